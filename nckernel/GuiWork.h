@@ -37,9 +37,11 @@ NCKERNEL_API long guiBatchSetLoadWork(long id, const wchar_t* path, int posFlag,
 // negative when the work is not stored or its model could not be built from the file.
 NCKERNEL_API long guiBatchSetLoadWorkEx(long id, long kind, const wchar_t* path, int posFlag, qxpos pos,
                                         int rotFlag, qxpos rot);
-// Define a jig from a model file or as a bar; its model is built at the next rebuild.
-NCKERNEL_API void guiBatchSetLoadFileJig(long id, long kind, const wchar_t* path, int posFlag, qxpos pos,
+// Defines a jig from a model file and builds its model: 0, or negative (the build's message posted)
+// when the file gives no model.
+NCKERNEL_API long guiBatchSetLoadFileJig(long id, long kind, const wchar_t* path, int posFlag, qxpos pos,
                                          int rotFlag, qxpos rot);
+// Defines a bar jig; its model is built at the next rebuild.
 NCKERNEL_API void guiBatchSetLoadBarJig(long id, double diameter, double length, int posFlag, qxpos pos,
                                         int rotFlag, qxpos rot);
 // Work 0's machine-model flag and file, then every model rebuilt.

@@ -61,8 +61,11 @@ long StoreWork(int list, tagWrkJigInterface& record) {
     return code;
 }
 
-void StoreJig(int list, tagWrkJigInterface& record) {
-    if (SetJigItem(list, &record) != 0) PostNcMessage(-1990, -1, Origin(108, 2), 0);
+// 0, or -1 (posted) when the jig lists refuse the record.
+long StoreJig(int list, tagWrkJigInterface& record) {
+    if (SetJigItem(list, &record) == 0) return 0;
+    PostNcMessage(-1990, -1, Origin(108, 2), 0);
+    return -1;
 }
 
 void RebuildAll() {
@@ -153,14 +156,26 @@ long guiBatchSetLoadWorkEx(long id, long kind, const wchar_t* path, int posFlag,
     return -1;
 }
 
-void guiBatchSetLoadFileJig(long id, long kind, const wchar_t* path, int posFlag, qxpos pos, int rotFlag,
+long guiBatchSetLoadFileJig(long id, long kind, const wchar_t* path, int posFlag, qxpos pos, int rotFlag,
                             qxpos rot) {
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     tagWrkJigInterface record;
     const int list = FindRecord(kKindJig, id, record);
     record.form = static_cast<int32_t>(kind);
     CopyPath(record.path, path);
     Place(record, posFlag, pos, rotFlag, rot);
-    StoreJig(list, record);
+    if (const long stored = StoreJig(list, record); stored != 0) return stored;
+    // The model is built now rather than in the next reset, whose result no batch step sees: a file
+    // that does not load fails the load (its -3919 posted by the build).
+    int slot = 0;
+    tagWrkJigItem* jig = FindWorkJigItem(kKindJig, record.id, &slot);
+    if (jig == nullptr) return -1;
+    const long built = BuildJigOrChuckItem(slot, kKindJig, jig);
+    if (jig->shape.facets != nullptr) return 0;
+    const long code = built < 0 ? built : -1;
+    SetMessageWordText(record.path);
+    PostNcMessage(-1990, code, Origin(108, 2), 0);
+    return code;
 }
 
 void guiBatchSetLoadBarJig(long id, double diameter, double length, int posFlag, qxpos pos, int rotFlag,

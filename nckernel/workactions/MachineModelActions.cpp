@@ -11,6 +11,8 @@
 #include "nckernel/nctext/NcMessageList.h"
 #include "toolform/qxltoollib.h"
 
+#include <cmath>
+
 namespace {
 
 int16_t g_limitCheck = 1;
@@ -30,6 +32,13 @@ const NcWordSlot* BlockWord(wchar_t letter) {
 double WordOr(wchar_t letter, double absent) {
     const NcWordSlot* w = BlockWord(letter);
     return w != nullptr ? w->value : absent;
+}
+
+// The block's word of the letter (0 when absent) as a whole number; -1, which names no component,
+// position or station, for a value that is no number or lies beyond the int range.
+int WordNumber(wchar_t letter) {
+    const double v = WordOr(letter, 0);
+    return std::isfinite(v) && v > -2147483649.0 && v < 2147483648.0 ? static_cast<int>(v) : -1;
 }
 
 // The side an A word selects, 0 for none.
@@ -70,9 +79,9 @@ int OnCmd_VMACT_ATTACH(NcAddressGroup*, NcCommandDef*) {
     if (!ModelActionsApply() || BlockWord(L'X') == nullptr || BlockWord(L'A') == nullptr) return 0;
     const long side = Side(WordOr(L'A', -1));
     if (side == 0) return 0;
-    const long component = static_cast<long>(WordOr(L'B', 0));
-    const long position = static_cast<long>(WordOr(L'C', 0));
-    const long number = static_cast<long>(WordOr(L'Y', 0));
+    const int component = WordNumber(L'B');
+    const long position = WordNumber(L'C');
+    const long number = WordNumber(L'Y');
     if (WordOr(L'X', -1) == 0) {
         tagToolMagazine* magazine = ToolChannelMagazine(CurrentToolChannel());
         if (const tagToolStation* s = magazine != nullptr ? qxlGetToolStation(magazine, number) : nullptr) {
@@ -82,7 +91,7 @@ int OnCmd_VMACT_ATTACH(NcAddressGroup*, NcCommandDef*) {
             station.tool = s->tool;
             station.holder = s->holder;
             station.attachment = s->attachment;
-            AttachToolToMachineModel(static_cast<int>(component), position, &station, false, side);
+            AttachToolToMachineModel(component, position, &station, false, side);
         }
     }
     g_modelChanged = 1;
@@ -93,7 +102,7 @@ int OnCmd_VMACT_DETACH(NcAddressGroup*, NcCommandDef*) {
     if (!ModelActionsApply() || BlockWord(L'A') == nullptr) return 0;
     const long side = Side(WordOr(L'A', -1));
     if (side == 0) return 0;
-    DetachToolSpecComps(static_cast<int>(WordOr(L'B', 0)), static_cast<long>(WordOr(L'C', 0)), false, side);
+    DetachToolSpecComps(WordNumber(L'B'), WordNumber(L'C'), false, side);
     g_modelChanged = 1;
     return 0;
 }

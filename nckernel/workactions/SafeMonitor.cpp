@@ -221,7 +221,12 @@ long LoadSafeMonFiles(const safemoninfo* entry) {
         const std::wstring ext = dot == std::wstring::npos ? L"" : name.substr(dot);
         const std::wstring copy = Join(folder, stem + L"@" + std::to_wstring(snapshot->number) +
                                                    std::to_wstring(entry->block) + ext);
-        platform::CopyFileReplace(recorded, copy, false);
+        // A copy that is not made would leave an older one, or none, to be replayed.
+        if (!platform::CopyFileReplace(recorded, copy, false)) {
+            g_replayFiles.clear();
+            PostMissing(copy, 0x2000111);
+            return 1;
+        }
         g_replayFiles.push_back(copy);
     }
     const std::wstring before = Join(records, SnapshotName(L'B', snapshot->number));

@@ -353,7 +353,11 @@ long ReloadWorkJigItemFromFile(int32_t id, const wchar_t* path) {
     record.hasWrkfile = 1;
     const long set = SetWorkItem(slot, &record);
     if (set != 0) return set;
-    return BuildWorkModels(id, 1);
+    const long built = BuildWorkModels(id, 1);
+    if (built != 0) return built;
+    // In the place of a file that does not load the build puts the work's shape, under its
+    // standard-stock file, and answers 0: the stock is not the file's all the same.
+    return GetKernelPath(kWorkPathKind, id) == record.wrkfile ? 0 : -1;
 }
 
 long ResetWorkItemsToNew() {

@@ -39,6 +39,12 @@ struct tagWrkJigShape {
     tagRvls* rvl = nullptr;
 };
 
+// A count parameter of a shape (sides, divisions) truncated to a whole number; -1, which no build
+// takes, for one that is no number or lies beyond a billion.
+inline long ShapeCountParameter(double value) {
+    return value > -1e9 && value < 1e9 ? static_cast<long>(value) : -1;
+}
+
 struct tagWrkJigItem {
     tagWrkJigItem* next = nullptr;
     int32_t id = 0;

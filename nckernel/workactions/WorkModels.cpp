@@ -62,10 +62,6 @@ void ResetShapeToDefault(tagWrkJigShape& shape) {
     FreeForms(shape);
 }
 
-long Count(double v) {
-    return static_cast<long>(v);
-}
-
 // The parameter shapes through the primitives, at the origin; null for a code that is not one.
 tagfacets* BuildParameterShape(const tagWrkJigShape& s) {
     const double* p = s.param;
@@ -77,23 +73,23 @@ tagfacets* BuildParameterShape(const tagWrkJigShape& s) {
     case kShapeChuckBar:
         return slCylinderFacets(p[1], p[5]);
     case 0x2304:
-        return slCylinderExFacets(p[1], p[2], p[5], Count(p[10]), p[11]);
+        return slCylinderExFacets(p[1], p[2], p[5], ShapeCountParameter(p[10]), p[11]);
     case 0x2403:
         return slConeFacets(p[1], p[2], p[5]);
     case 0x2506:
-        return slConeExFacets(p[1], p[2], p[3], p[5], Count(p[10]), p[11]);
+        return slConeExFacets(p[1], p[2], p[3], p[5], ShapeCountParameter(p[10]), p[11]);
     case 0x2604:
-        return slPrismFacets(p[1], p[5], Count(p[8]), p[9]);
+        return slPrismFacets(p[1], p[5], ShapeCountParameter(p[8]), p[9]);
     case 0x2707:
-        return slPrismExFacets(p[1], p[2], p[5], Count(p[8]), p[9], Count(p[10]), p[11]);
+        return slPrismExFacets(p[1], p[2], p[5], ShapeCountParameter(p[8]), p[9], ShapeCountParameter(p[10]), p[11]);
     case 0x2805:
-        return slPyramidFacets(p[1], p[2], p[5], Count(p[8]), p[9]);
+        return slPyramidFacets(p[1], p[2], p[5], ShapeCountParameter(p[8]), p[9]);
     case 0x2908:
-        return slPyramidExFacets(p[1], p[2], p[3], p[5], Count(p[8]), p[9], Count(p[10]), p[11]);
+        return slPyramidExFacets(p[1], p[2], p[3], p[5], ShapeCountParameter(p[8]), p[9], ShapeCountParameter(p[10]), p[11]);
     case 0x2a02:
         return slFilletFacets(p[1], p[12]);
     case 0x2b05:
-        return slFilletExFacets(p[1], p[12], p[2], Count(p[10]), p[11]);
+        return slFilletExFacets(p[1], p[12], p[2], ShapeCountParameter(p[10]), p[11]);
     case kShapeCylinderX:
     case kShapeCylinderY: {
         tagfacets* f = slCylinderFacets(p[1], p[5]);

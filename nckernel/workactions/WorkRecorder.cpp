@@ -141,12 +141,18 @@ std::wstring SectionName(size_t k) {
 
 void SaveWorkRecordIndex() {
     if (g_store == nullptr) return;
-    // The index is written afresh: a missing file loads as an empty document.
+    // The index is written afresh from the records; the former file stays until the new one has been
+    // written in full and replaces it. Only one that cannot be read (nothing in it to keep) goes
+    // first: a missing file loads as an empty document.
     const std::wstring path = InFolder(L"workrecorder.xml");
-    Remove(path);
     CQxXML xml;
     xml.SetRootName(L"WorkRecorder");
     xml.Load(path.c_str());
+    if (!xml.IsLoaded()) {
+        Remove(path);
+        xml.Load(path.c_str());
+    }
+    xml.Clear();
     for (size_t k = 0; k < g_store->records.size(); ++k) {
         const QxWorkRecord& r = g_store->records[k];
         const std::wstring section = SectionName(k + 1);

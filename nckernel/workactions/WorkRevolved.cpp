@@ -22,10 +22,6 @@
 
 namespace {
 
-long Count(double v) {
-    return static_cast<long>(v);
-}
-
 double Rad(double degrees) {
     return degrees * std::numbers::pi / 180.0;
 }
@@ -42,23 +38,23 @@ long BuildParameterRvl(tagRvls* rvl, const tagWrkJigShape& s) {
     case kShapeChuckBar:
         return slCylinderRvl(rvl, p[1], p[5]);
     case 0x2304:
-        return slCylinderExRvl(rvl, p[1], p[2], p[5], Count(p[10]), p[11]);
+        return slCylinderExRvl(rvl, p[1], p[2], p[5], ShapeCountParameter(p[10]), p[11]);
     case 0x2403:
         return slConeRvl(rvl, p[1], p[2], p[5]);
     case 0x2506:
-        return slConeExRvl(rvl, p[1], p[2], p[3], p[5], Count(p[10]), p[11]);
+        return slConeExRvl(rvl, p[1], p[2], p[3], p[5], ShapeCountParameter(p[10]), p[11]);
     case 0x2604:
-        return slPrismRvl(rvl, p[1], p[5], Count(p[8]), p[9]);
+        return slPrismRvl(rvl, p[1], p[5], ShapeCountParameter(p[8]), p[9]);
     case 0x2707:
-        return slPrismExRvl(rvl, p[1], p[2], p[5], Count(p[8]), p[9], Count(p[10]), p[11]);
+        return slPrismExRvl(rvl, p[1], p[2], p[5], ShapeCountParameter(p[8]), p[9], ShapeCountParameter(p[10]), p[11]);
     case 0x2805:
-        return slPyramidRvl(rvl, p[1], p[2], p[5], Count(p[8]), p[9]);
+        return slPyramidRvl(rvl, p[1], p[2], p[5], ShapeCountParameter(p[8]), p[9]);
     case 0x2908:
-        return slPyramidExRvl(rvl, p[1], p[2], p[3], p[5], Count(p[8]), p[9], Count(p[10]), p[11]);
+        return slPyramidExRvl(rvl, p[1], p[2], p[3], p[5], ShapeCountParameter(p[8]), p[9], ShapeCountParameter(p[10]), p[11]);
     case 0x2a02:
         return slFilletRvl(rvl, p[1], p[12]);
     case 0x2b05:
-        return slFilletExRvl(rvl, p[1], p[12], p[2], Count(p[10]), p[11]);
+        return slFilletExRvl(rvl, p[1], p[12], p[2], ShapeCountParameter(p[10]), p[11]);
     default:
         return kNoRevolvedForm;
     }
@@ -282,7 +278,7 @@ tagfacets* SweepJawProfile(const tagWrkJigShape* shape, const std::vector<tagfpo
     RotateFacets(body, 2, p[9] + 90);
     if (half) return body;
     // A jaw count below one still makes the one jaw rather than dividing by zero.
-    const long n = std::max(1L, Count(p[8]));
+    const long n = std::max(1L, ShapeCountParameter(p[8]));
     tagfacets* all = nullptr;
     for (long i = 0; i < n; ++i) {
         tagfacets* copy = slCopyFacets(body);

@@ -40,11 +40,12 @@ void TurnStock(QXLstock* stock, const tagSLm4x4s& turn) {
     slSetBassMc(stock->bass);
 }
 
-// Proves the file can be opened or created; a file that was missing is left empty.
+// Proves the file can be opened or created; a file that was missing is left empty. The second open
+// never truncates: a file that may be written but not read keeps its bytes until the save replaces it.
 bool CanOpenOrCreate(const wchar_t* path) {
     const std::string native = platform::NativePath(path);
     int fd = ::open(native.c_str(), O_RDONLY);
-    if (fd < 0) fd = ::open(native.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0666);
+    if (fd < 0) fd = ::open(native.c_str(), O_WRONLY | O_CREAT, 0666);
     if (fd < 0) return false;
     ::close(fd);
     return true;
@@ -81,7 +82,8 @@ long SaveWorkItemToFile(int32_t id, long record, const wchar_t* path, int16_t re
         PlaceStock(stock, at);
         if (turned) TurnStock(stock, turn);
     }
-    if (GetNcKernelSettings().batchMode && record != 0)
+    // A file whose save failed holds no stock: the work keeps the file it has.
+    if (GetNcKernelSettings().batchMode && record != 0 && result >= 0)
         SetKernelPath(4, id, path, kPathStore | kPathSlot | kPathDeriveFolder | kPathFolderSlot);
     return result;
 }

@@ -139,8 +139,7 @@ public:
     }
     long guiBatchSetLoadFileJig(long id, long kind, const wchar_t* path, int posFlag, qxpos pos, int rotFlag,
                                 qxpos rot) override {
-        ::guiBatchSetLoadFileJig(id, kind, path, posFlag, pos, rotFlag, rot);
-        return 0;
+        return ::guiBatchSetLoadFileJig(id, kind, path, posFlag, pos, rotFlag, rot);
     }
     void guiBatchUnLoadWrkJigAll(long list) override { ::guiBatchUnLoadWrkJigAll(list); }
     void guiBatchPrompt(long mode) override { ::guiBatchPrompt(mode); }

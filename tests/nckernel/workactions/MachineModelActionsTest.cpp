@@ -4,10 +4,15 @@
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/machinedef/NcCommandTable.h"
+#include "nckernel/interp/KernelPaths.h"
+#include "nckernel/workactions/MachineModel.h"
 #include "nckernel/workactions/MachineModelActions.h"
 #include "nckernel/workactions/SimulationReset.h"
 
 #include "nckernel/support/NcKernelTestSupport.h"
+
+#include <limits>
+#include <string>
 
 namespace {
 
@@ -85,6 +90,32 @@ TEST_F(MachineModelActionsTest, WithoutAMachineModelAttachAndDetachChangeNothing
     EXPECT_EQ(OnCmd_VMACT_ATTACH(nullptr, nullptr), 0);
     EXPECT_EQ(OnCmd_VMACT_DETACH(nullptr, nullptr), 0);
     EXPECT_EQ(MachineModelChanged(), 0);
+}
+
+// Component, position and station numbers come from the program's words: one that is no number or
+// lies beyond every number names nothing, and the block goes on as any other.
+TEST_F(MachineModelActionsTest, AttachAndDetachWordsBeyondEveryNumberNameNothing) {
+    ClearKernelPathTable();
+    const std::wstring model = std::wstring(L"" SIM_SAMPLES_DIR) + L"/machines/vertical_mill_3axis.msfx";
+    ASSERT_GE(LoadMachineModel(model.c_str()), 0);
+    GetNcRunState().RunMode = 1201;
+    const double huge[] = {1e20, -1e20, 4294967296.0, std::numeric_limits<double>::infinity(),
+                           std::numeric_limits<double>::quiet_NaN()};
+    for (const wchar_t letter : {L'B', L'C', L'Y'})
+        for (const double value : huge) {
+            SCOPED_TRACE(testing::Message() << static_cast<char>(letter) << " " << value);
+            LayOutWordChains(GetNcWordTable());
+            Word(L'X', 0, true);
+            Word(L'A', 0, true);
+            Word(letter, value, true);
+            MachineModelChanged() = 0;
+            EXPECT_EQ(OnCmd_VMACT_ATTACH(nullptr, nullptr), 0);
+            EXPECT_EQ(MachineModelChanged(), 1);
+            MachineModelChanged() = 0;
+            EXPECT_EQ(OnCmd_VMACT_DETACH(nullptr, nullptr), 0);
+            EXPECT_EQ(MachineModelChanged(), 1);
+        }
+    UnloadMachineModel();
 }
 
 TEST_F(MachineModelActionsTest, TheKeywordsAreBoundToTheirHandlers) {

@@ -18,6 +18,7 @@
 
 #include <cwchar>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,18 @@ TEST_F(SafeMonitorTest, LoadingAnEntryUsesTheNearestEarlierSnapshotOfItsProgram)
     ASSERT_EQ(SafeMonReplayFiles().size(), 1u);
     EXPECT_EQ(fs::path(SafeMonReplayFiles()[0]).filename(), "P@59.nc");
     EXPECT_TRUE(fs::exists(m_folder / "P@59.nc"));
+    // A copy that cannot be made (a folder stands in its place) fails the replay: it would run an
+    // older copy or none.
+    fs::remove(m_folder / "P@59.nc");
+    fs::create_directories(m_folder / "P@59.nc" / "keep");
+    EXPECT_EQ(LoadSafeMonFiles(entry), 1);
+    EXPECT_TRUE(SafeMonReplayFiles().empty());
+    fs::remove_all(m_folder / "P@59.nc");
+    ASSERT_EQ(LoadSafeMonFiles(entry), 0);
+    // A snapshot that does not load fails the replay; the stock is not the snapshot's.
+    const fs::path snapshot = m_folder / "P" / Snapshot(L"B", 5);
+    std::ofstream(snapshot, std::ios::trunc) << "not a stock\n";
+    EXPECT_EQ(LoadSafeMonFiles(entry), 1);
     // A recorded NC file that is gone: a failure, nothing prepared for a replay.
     fs::remove(m_folder / "P" / "P.nc");
     EXPECT_EQ(LoadSafeMonFiles(entry), 1);

@@ -65,6 +65,13 @@
 #include <iterator>
 #include <string>
 
+#include <csignal>
+#include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 namespace {
 
 std::string Program(int y) {
@@ -124,6 +131,17 @@ protected:
     void Configure(int workers, bool async) {
         slBassThreadPoolInit(workers);
         SetTempEnvFlag(kTempEnvAsyncCutting, async ? 1 : 0);
+    }
+    // The recorder switched on with its store in the folder "rec" of the work folder, for the
+    // program part.nc; the folder.
+    static std::filesystem::path StartRecorder() {
+        const std::filesystem::path folder = std::filesystem::path(GetNcKernelSettings().workFolder) / "rec";
+        std::filesystem::create_directories(folder);
+        ResetWorkRecorder();
+        OpenWorkRecordStore(folder.wstring());
+        GetWorkRecorderSettings().on = 1;
+        SetWorkRecordName(L"/programs/part.nc");
+        return folder;
     }
     static std::vector<std::string> ReadLines(const std::wstring& path) {
         std::vector<std::string> lines;
@@ -906,12 +924,7 @@ TEST_F(WorkEndToEndTest, RecorderSnapshotsEveryWorkAndReloadsItSkippingPathsOuts
     LoadBox(3, 300);
     std::wcscpy(FindWorkJigItem(kKindWork, 0)->name, L"A");
     std::wcscpy(FindWorkJigItem(kKindWork, 3)->name, L"B");
-    const std::filesystem::path folder = std::filesystem::path(GetNcKernelSettings().workFolder) / "rec";
-    std::filesystem::create_directories(folder);
-    ResetWorkRecorder();
-    OpenWorkRecordStore(folder.wstring());
-    GetWorkRecorderSettings().on = 1;
-    SetWorkRecordName(L"/programs/part.nc");
+    const std::filesystem::path folder = StartRecorder();
     // Triggers count only while a block is being executed.
     TriggerWorkRecordToolChange(5);
     ArmWorkRecorder(1);
@@ -952,6 +965,56 @@ TEST_F(WorkEndToEndTest, RecorderSnapshotsEveryWorkAndReloadsItSkippingPathsOuts
     ResetWorkRecorder();
 }
 
+// While this lives no file of the program grows beyond `bytes`: writes past it fail (the signal that
+// would end the program is ignored).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &m_kept);
+        const rlimit limit{bytes, m_kept.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &m_kept);
+        std::signal(SIGXFSZ, m_signal);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_kept{};
+    void (*m_signal)(int) = SIG_DFL;
+};
+
+// The recorder's index is replaced only by a complete new one: a write that fails keeps the former.
+TEST_F(WorkEndToEndTest, RecorderIndexThatCannotBeWrittenKeepsTheFormerOne) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    const std::filesystem::path folder = StartRecorder();
+    ArmWorkRecorder(1);
+    TriggerWorkRecordToolChange(5);
+    ASSERT_EQ(StoreWorkRecord(12), 0);
+    ArmWorkRecorder(0);
+    const std::filesystem::path index = folder / "workrecorder.xml";
+    ASSERT_TRUE(std::filesystem::exists(index));
+    const auto written = std::filesystem::file_size(index);
+    ASSERT_GT(written, 64u);
+    {
+        FileSizeLimit limit(64);
+        CloseWorkRecordStore(); // writes the index
+    }
+    ASSERT_TRUE(std::filesystem::exists(index));
+    EXPECT_EQ(std::filesystem::file_size(index), written);
+    OpenWorkRecordStore(folder.wstring());
+    std::vector<QxWorkRecord> records;
+    GetWorkRecords(records);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].workFiles, L"01_part_T5.wrk");
+    ResetWorkRecorder();
+}
+
 TEST_F(WorkEndToEndTest, RecorderNamesStayInItsFolderAndAFailedSnapshotLeavesNothing) {
     Configure(1, false);
     CreateWorkJigList(0);
@@ -960,12 +1023,7 @@ TEST_F(WorkEndToEndTest, RecorderNamesStayInItsFolderAndAFailedSnapshotLeavesNot
     std::wcscpy(FindWorkJigItem(kKindWork, 0)->name, L"../up");
     std::wcscpy(FindWorkJigItem(kKindWork, 3)->name, L"a\\b:c");
     const std::filesystem::path root(GetNcKernelSettings().workFolder);
-    const std::filesystem::path folder = root / "rec";
-    std::filesystem::create_directories(folder);
-    ResetWorkRecorder();
-    OpenWorkRecordStore(folder.wstring());
-    GetWorkRecorderSettings().on = 1;
-    SetWorkRecordName(L"/programs/part.nc");
+    const std::filesystem::path folder = StartRecorder();
     ArmWorkRecorder(1);
     TriggerWorkRecordToolChange(5);
     ASSERT_EQ(StoreWorkRecord(12), 0);
@@ -1189,6 +1247,125 @@ TEST_F(WorkEndToEndTest, SavingAnUnknownWorkOrIntoAMissingFolderMakesNoFile) {
     EXPECT_EQ(guiFileSaveWrk(0, 0, (dir / "missing" / "w.wrk").wstring().c_str()), -4);
 }
 
+// The kernel builds a work from its shape in the place of a file that does not load: a reload from
+// such a file fails, also for the cancel of an edit whose copy was damaged meanwhile.
+TEST_F(WorkEndToEndTest, ReloadFromAFileThatDoesNotLoadFails) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    const std::wstring good = WriteFile("good.wrk", "");
+    ASSERT_EQ(guiFileSaveWrk(0, -1, good.c_str()), 0);
+    EXPECT_EQ(ReloadWorkJigItemFromFile(0, good.c_str()), 0);
+    EXPECT_EQ(GetKernelPath(4, 0), good);
+    const struct {
+        const char* name;
+        const char* bytes;
+    } damaged[] = {{"empty.wrk", ""}, {"text.wrk", "not a stock\n"}, {"cut.wrk", "QXWRK\x01\x02"}};
+    for (const auto& d : damaged)
+        EXPECT_LT(ReloadWorkJigItemFromFile(0, WriteFile(d.name, d.bytes).c_str()), 0) << d.name;
+    const std::wstring gone = (std::filesystem::path(good).parent_path() / "gone.wrk").wstring();
+    EXPECT_LT(ReloadWorkJigItemFromFile(0, gone.c_str()), 0);
+    EXPECT_EQ(ReloadWorkJigItemFromFile(0, good.c_str()), 0) << "a good file loads again after them";
+    ASSERT_EQ(SaveTmpWorkEditFile(0, 1), 0);
+    std::ofstream(platform::NativePath(GetTmpWorkEditFileName()), std::ios::trunc) << "not a stock\n";
+    EXPECT_LT(RestoreWorkFromTmpEdit(), 0);
+}
+
+// Root passes over file modes; while this lives, the calling thread has no such override and is
+// refused like any other user (a thread's capabilities are its own).
+class FileModesBindThisThread {
+public:
+    FileModesBindThisThread() {
+        if (::geteuid() != 0) return;
+        if (::syscall(SYS_capget, &m_header, m_kept) != 0) return;
+        __user_cap_data_struct bound[2] = {m_kept[0], m_kept[1]};
+        bound[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        m_dropped = ::syscall(SYS_capset, &m_header, bound) == 0;
+    }
+    ~FileModesBindThisThread() {
+        if (m_dropped) ::syscall(SYS_capset, &m_header, m_kept);
+    }
+    FileModesBindThisThread(const FileModesBindThisThread&) = delete;
+    FileModesBindThisThread& operator=(const FileModesBindThisThread&) = delete;
+
+private:
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_kept[2] = {};
+    bool m_dropped = false;
+};
+
+long FailingStockSave(long, const wchar_t*) {
+    return -1;
+}
+
+// The save proves it can write its file before it starts; a file that may be written but not read
+// keeps its bytes when the save then fails, and takes the stock when it does not.
+TEST_F(WorkEndToEndTest, SaveIntoAWriteOnlyFileNeverEmptiesItFirst) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    const std::filesystem::path file = std::filesystem::path(GetNcKernelSettings().workFolder) / "mine.wrk";
+    const std::string data = "the user's own stock";
+    std::ofstream(file) << data;
+    std::filesystem::permissions(file, std::filesystem::perms::owner_write);
+    const std::wstring path = file.wstring();
+    bool bites = false;
+    long failed = 0;
+    {
+        FileModesBindThisThread modes;
+        const int probe = ::open(file.c_str(), O_RDONLY);
+        bites = probe < 0;
+        if (probe >= 0) ::close(probe);
+        if (bites) {
+            const SaveStockHookFn kept = GetKernelStockHooks().saveToFile;
+            GetKernelStockHooks().saveToFile = FailingStockSave;
+            failed = SaveWorkItemToFile(0, 0, path.c_str(), 0);
+            GetKernelStockHooks().saveToFile = kept;
+        }
+    }
+    if (!bites) {
+        std::filesystem::permissions(file, std::filesystem::perms::owner_all);
+        GTEST_SKIP() << "the file's mode does not keep this user from reading it";
+    }
+    EXPECT_EQ(failed, -1);
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), data);
+    in.close();
+    long saved = 0;
+    {
+        FileModesBindThisThread modes;
+        saved = SaveWorkItemToFile(0, 0, path.c_str(), 0);
+    }
+    std::filesystem::permissions(file, std::filesystem::perms::owner_all);
+    EXPECT_EQ(saved, 0);
+    EXPECT_GT(std::filesystem::file_size(file), data.size()) << "the stock was written";
+}
+
+// In a batch a saved file becomes the work's file; one whose save failed does not, and the work keeps
+// the file it came from.
+TEST_F(WorkEndToEndTest, BatchSaveThatFailsLeavesTheWorkItsFile) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    const std::wstring kept = GetKernelPath(4, 0);
+    ASSERT_FALSE(kept.empty());
+    const std::filesystem::path dir(GetNcKernelSettings().workFolder);
+    GetNcKernelSettings().batchMode = true;
+    const SaveStockHookFn hook = GetKernelStockHooks().saveToFile;
+    GetKernelStockHooks().saveToFile = FailingStockSave;
+    const long failed = SaveWorkItemToFile(0, 1, (dir / "failed.wrk").wstring().c_str(), 0);
+    GetKernelStockHooks().saveToFile = hook;
+    const std::wstring afterFailure = GetKernelPath(4, 0);
+    const std::wstring saved = (dir / "saved.wrk").wstring();
+    const long written = SaveWorkItemToFile(0, 1, saved.c_str(), 0);
+    const std::wstring afterSave = GetKernelPath(4, 0);
+    GetNcKernelSettings().batchMode = false;
+    EXPECT_EQ(failed, -1);
+    EXPECT_EQ(afterFailure, kept);
+    EXPECT_EQ(written, 0);
+    EXPECT_EQ(afterSave, saved);
+}
+
 // A safe-monitor replay from a snapshot taken before block S up to the entry's block E: blocks before
 // S run without cutting, S to E cut, nothing after E runs. The program's slot is cut by blocks 6
 // (plunge beside the stock) and 7 (X110.).
@@ -1245,6 +1422,10 @@ TEST_F(WorkEndToEndTest, BatchStockCallsReturnFailureOfTheirFiles) {
     ASSERT_EQ(guiFileSaveWrkToStl(0, stl.c_str()), 0);
     EXPECT_EQ(guiBatchSetLoadWork(0, wrk.c_str(), 0, qxpos{0, 0, 0}, 0, qxpos{0, 0, 0}), 0);
     EXPECT_EQ(guiBatchSetLoadWorkEx(0, kShapeStl, stl.c_str(), 0, qxpos{0, 0, 0}, 0, qxpos{0, 0, 0}), 0);
+    // A file jig's model is built by its load.
+    EXPECT_EQ(guiBatchSetLoadFileJig(1, kShapeJigStl, stl.c_str(), 0, qxpos{0, 0, 0}, 0, qxpos{0, 0, 0}), 0);
+    ASSERT_NE(FindWorkJigItem(kKindJig, 1), nullptr);
+    EXPECT_NE(FindWorkJigItem(kKindJig, 1)->shape.facets, nullptr);
     // The kernel builds the work from its shape in the place of a file that does not load; the load
     // says so and posts -1990.
     const struct {
@@ -1257,7 +1438,10 @@ TEST_F(WorkEndToEndTest, BatchStockCallsReturnFailureOfTheirFiles) {
         EXPECT_LT(guiBatchSetLoadWork(0, file.c_str(), 0, qxpos{0, 0, 0}, 0, qxpos{0, 0, 0}), 0) << d.name;
         EXPECT_LT(guiBatchSetLoadWorkEx(0, kShapeStl, file.c_str(), 0, qxpos{0, 0, 0}, 0, qxpos{0, 0, 0}), 0)
             << d.name;
-        EXPECT_EQ(CountMessages(-1990) - before, 2) << d.name;
+        EXPECT_LT(guiBatchSetLoadFileJig(1, kShapeJigStl, file.c_str(), 0, qxpos{0, 0, 0}, 0, qxpos{0, 0, 0}), 0)
+            << d.name;
+        EXPECT_EQ(FindWorkJigItem(kKindJig, 1)->shape.facets, nullptr) << d.name;
+        EXPECT_EQ(CountMessages(-1990) - before, 3) << d.name;
         // A model file that did not load leaves the next one to load as it is.
         EXPECT_EQ(guiBatchSetLoadWorkEx(0, kShapeStl, stl.c_str(), 0, qxpos{0, 0, 0}, 0, qxpos{0, 0, 0}), 0)
             << d.name;

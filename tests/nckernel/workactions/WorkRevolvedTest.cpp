@@ -165,6 +165,35 @@ TEST(WorkRevolved, ShapeRevolvedSolids) {
     EXPECT_EQ(BuildShapeRevolvedSolid(nullptr, 0), -1);
 }
 
+// Count parameters (sides, divisions) come from set-up and project files: one that is no number, or
+// no count at all, builds no facets and no revolved solid instead of a shape of some other count.
+TEST(WorkRevolved, ShapeCountsThatAreNoCountBuildNothing) {
+    const struct {
+        int32_t form;
+        int count;
+    } counted[] = {{0x2304, 10}, {0x2506, 10}, {0x2604, 8}, {0x2707, 8}, {0x2707, 10},
+                   {0x2805, 8},  {0x2908, 8},  {0x2908, 10}, {0x2b05, 10}};
+    const double bad[] = {std::nan(""), HUGE_VAL, 1e20, -1e20};
+    for (const auto& c : counted) {
+        tagWrkJigShape shape;
+        shape.form = c.form;
+        shape.param[1] = 40, shape.param[2] = 20, shape.param[3] = 10, shape.param[5] = 30;
+        shape.param[8] = 6, shape.param[10] = 8, shape.param[12] = 5;
+        SCOPED_TRACE(testing::Message() << std::hex << c.form << std::dec << " parameter " << c.count);
+        ASSERT_EQ(LoadWorkModelFacets(&shape, 0, 0), 0);
+        ASSERT_EQ(BuildShapeRevolvedSolid(&shape, 0), 0);
+        for (const double v : bad) {
+            shape.param[c.count] = v;
+            EXPECT_NE(LoadWorkModelFacets(&shape, 0, 0), 0) << v;
+            EXPECT_EQ(shape.facets, nullptr) << v;
+            EXPECT_NE(BuildShapeRevolvedSolid(&shape, 0), 0) << v;
+            EXPECT_EQ(shape.rvl, nullptr) << v;
+        }
+        shape.facets = slDestroyFacets(shape.facets);
+        if (shape.rvl != nullptr) shape.rvl = slDestroyRvl(shape.rvl);
+    }
+}
+
 class ChuckJawTest : public NcKernelTest {
 protected:
     void SetUp() override {

@@ -53,6 +53,11 @@ TEST(BatchKernel, BatchStepsTheKernelCouldNotCarryOutEndAsFailure) {
         {"LOADWORK bad.wrk\nCUT a.nc\n", 2},
         {"LOADSTL bad.stl\nCUT a.nc\n", 2},
         {"LBOX 100 100 50\nCUT a.nc ic_asw_b_ taken.wrk\n", 2},
+        // A jig's model is built from its file: one that gives no model fails the jig's load.
+        {"LBOX 100 100 50\nLSTLJIG 1 good.stl 0 0 -80\nCUT a.nc\n", 0},
+        {"LBOX 100 100 50\nLSTLJIG 1 bad.stl\nCUT a.nc\n", 2},
+        {"LBOX 100 100 50\nLSTLJIG 1 cut.stl\nCUT a.nc\n", 2},
+        {"LBOX 100 100 50\nLSTLJIG 1 empty.stl\nCUT a.nc\n", 2},
     };
     for (const auto& c : cases) {
         ScratchDir scratch;
@@ -63,6 +68,10 @@ TEST(BatchKernel, BatchStepsTheKernelCouldNotCarryOutEndAsFailure) {
         std::ofstream(dir / "a.nc") << "G0X0\n";
         std::ofstream(dir / "bad.wrk") << "not a stock\n";
         std::ofstream(dir / "bad.stl") << "not a model\n";
+        std::ofstream(dir / "empty.stl");
+        // The first bytes of the good binary STL: its header promises facets the file no longer has.
+        std::filesystem::copy_file(files.path / "good.stl", dir / "cut.stl");
+        std::filesystem::resize_file(dir / "cut.stl", 80 + 4 + 30);
         std::filesystem::copy_file(files.path / "good.wrk", dir / "good.wrk");
         std::filesystem::copy_file(files.path / "good.stl", dir / "good.stl");
         std::ofstream(dir / "job.bat") << c.text;
