@@ -84,6 +84,21 @@ TEST_F(QxFileTest, JapaneseTextRoundTripsByteForByte) {
     EXPECT_EQ(ReadBytes(copy), original);
 }
 
+// A stray surrogate in a line is one character the code page cannot hold: the line is written
+// with a substitute in its place and keeps its line end, so no line is lost from the file.
+TEST_F(QxFileTest, LineWithAStraySurrogateIsWrittenWithItsLineEnd) {
+    const auto path = dir.Path("stray.nc");
+    {
+        CQxFile file(932);
+        ASSERT_TRUE(file.OpenForWrite(path.wstring().c_str()));
+        file.WriteString(L"O1\n");
+        file.WriteString((L"G01" + std::wstring(1, static_cast<wchar_t>(0xDC00)) + L"X1.\n").c_str());
+        file.WriteString(L"M30\n");
+        EXPECT_TRUE(file.Close());
+    }
+    EXPECT_EQ(ReadBytes(path), "O1\r\nG01\xFC\xFCX1.\r\nM30\r\n");
+}
+
 TEST_F(QxFileTest, TextModeTranslationTable) {
     struct Case {
         const char* what;
