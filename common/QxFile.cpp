@@ -81,6 +81,17 @@ bool CQxFile::Open(const wchar_t* path, int mode) {
     } else {
         open = OpenThroughTemporary(target, mode);
     }
+    if (!open && (mode & ModeWrite)) {
+        // No temporary folder to use: opened in place, the target would be cut before a write could
+        // fail, so the temporary is made beside it instead.
+        if (!m_temporaryPath.empty()) platform::RemoveFile(m_temporaryPath);
+        m_temporaryPath.clear();
+        const size_t slash = target.find_last_of(L"/\\");
+        const std::wstring folder = slash == std::wstring::npos ? std::wstring() : target.substr(0, slash + 1);
+        if (MakeUniqueName(folder + L"." + kTemporaryPrefix + L"XXXXXX", m_temporaryPath))
+            open = (mode & ModeTruncate) ? OpenStream(m_temporaryPath, mode)
+                                         : OpenThroughTemporary(target, mode);
+    }
     if (!open) {
         if (!m_temporaryPath.empty()) platform::RemoveFile(m_temporaryPath);
         m_temporaryPath.clear();
@@ -95,7 +106,8 @@ bool CQxFile::Open(const wchar_t* path, int mode) {
 }
 
 bool CQxFile::OpenThroughTemporary(const std::wstring& path, int mode) {
-    if (!MakeTempFileName(kTemporaryPrefix, m_temporaryPath)) return false;
+    // A temporary path already chosen (beside the target) is used as it is.
+    if (m_temporaryPath.empty() && !MakeTempFileName(kTemporaryPrefix, m_temporaryPath)) return false;
     switch (platform::QueryPath(path)) {
     case platform::PathStatus::Exists:
         if (!platform::CopyFileReplace(path, m_temporaryPath, false)) return false;

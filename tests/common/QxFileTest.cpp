@@ -1,9 +1,11 @@
 #include "common/QxFile.h"
 
 #include "TestFiles.h"
+#include "support/FileSizeCap.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -420,6 +422,52 @@ TEST_F(QxFileTest, FailedWriteLeavesTheOriginalUntouched) {
 
     EXPECT_FALSE(closed);
     EXPECT_EQ(ReadBytes(path), "original\r\n");
+}
+
+// With no usable temporary folder (TMPDIR naming a folder that is gone) a save still must not
+// truncate the file before its new text is complete: the text goes to a temporary beside it.
+TEST_F(QxFileTest, WithoutATemporaryFolderAFailedWriteKeepsTheOriginal) {
+    const auto path = dir.Path("prog.nc");
+    WriteBytes(path, "O1\r\nM30\r\n");
+    ::setenv("TMPDIR", dir.Path("no-such-folder").c_str(), 1);
+
+    bool closed = true;
+    {
+        testsupport::FileSizeCap cap(4096);
+        ASSERT_TRUE(cap.Capped());
+        CQxFile file;
+        ASSERT_TRUE(file.OpenForWrite(path.wstring().c_str()));
+        EXPECT_EQ(ReadBytes(path), "O1\r\nM30\r\n"); // not truncated by the open
+        const std::wstring line(1000, L'x');
+        for (int i = 0; i < 20; ++i)
+            file.WriteString((line + L"\n").c_str());
+        closed = file.Close();
+    }
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(ReadBytes(path), "O1\r\nM30\r\n");
+
+    // Uncapped, the same save replaces the text and leaves nothing else in the folder.
+    {
+        CQxFile file;
+        ASSERT_TRUE(file.OpenForWrite(path.wstring().c_str()));
+        file.WriteString(L"O2\nM30\n");
+        EXPECT_TRUE(file.Close());
+    }
+    EXPECT_EQ(ReadBytes(path), "O2\r\nM30\r\n");
+    // An append starts from a copy beside the target, which stays as it was until the close.
+    {
+        CQxFile file;
+        ASSERT_TRUE(file.Open(path.wstring().c_str(), CQxFile::ModeWrite | CQxFile::ModeAppend));
+        file.WriteString(L"%\n");
+        EXPECT_EQ(ReadBytes(path), "O2\r\nM30\r\n");
+        EXPECT_TRUE(file.Close());
+    }
+    EXPECT_EQ(ReadBytes(path), "O2\r\nM30\r\n%\r\n");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Root()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"prog.nc", "tmp"}));
 }
 
 TEST_F(QxFileTest, ThreadsWriteAndReadTheirOwnFilesIndependently) {
