@@ -470,6 +470,47 @@ TEST_F(QxFileTest, WithoutATemporaryFolderAFailedWriteKeepsTheOriginal) {
     EXPECT_EQ(names, (std::vector<std::string>{"prog.nc", "tmp"}));
 }
 
+// The temporary folder may be shared with other users: the text being written there is readable
+// by its user only. The file it becomes keeps the target's permissions, and a new file gets the
+// ordinary ones (0666 less the umask), not the temporary's.
+TEST_F(QxFileTest, TemporaryCopiesArePrivateAndTargetsKeepTheirModes) {
+    const mode_t oldMask = ::umask(022);
+    const struct {
+        const char* what;
+        int mode;
+        bool existing;
+        mode_t expected;
+    } cases[] = {
+        {"new file, truncating", CQxFile::ModeWrite | CQxFile::ModeTruncate, false, 0644},
+        {"new file, appending", CQxFile::ModeWrite | CQxFile::ModeAppend, false, 0644},
+        {"existing file, truncating", CQxFile::ModeWrite | CQxFile::ModeTruncate, true, 0640},
+        {"existing file, appending", CQxFile::ModeWrite | CQxFile::ModeAppend, true, 0600},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const auto path = dir.Path("mode" + std::to_string(++n) + ".nc");
+        if (c.existing) {
+            WriteBytes(path, "O1\r\n");
+            ::chmod(path.c_str(), c.expected);
+        }
+        CQxFile file;
+        ASSERT_TRUE(file.Open(path.wstring().c_str(), c.mode)) << c.what;
+        file.WriteString(L"M30\n");
+        ASSERT_EQ(dir.TemporaryCount(), 1u) << c.what;
+        struct stat temporary {};
+        ASSERT_EQ(::lstat(dir.FirstTemporary().c_str(), &temporary), 0) << c.what;
+        EXPECT_TRUE(S_ISREG(temporary.st_mode)) << c.what;
+        EXPECT_EQ(temporary.st_mode & 077, 0u) << c.what;
+        EXPECT_TRUE(file.Close()) << c.what;
+        struct stat written {};
+        ASSERT_EQ(::stat(path.c_str(), &written), 0) << c.what;
+        EXPECT_EQ(written.st_mode & 0777, c.expected) << c.what;
+        EXPECT_EQ(ReadBytes(path), c.existing && (c.mode & CQxFile::ModeAppend) ? "O1\r\nM30\r\n" : "M30\r\n")
+            << c.what;
+    }
+    ::umask(oldMask);
+}
+
 TEST_F(QxFileTest, ThreadsWriteAndReadTheirOwnFilesIndependently) {
     // Temporary names are unique per thread: files written at the same time must not mix.
     constexpr int kThreads = 6, kLines = 200;
