@@ -76,6 +76,20 @@ TEST_F(NamesTest, LabelsSortIgnoringCase) {
     EXPECT_EQ(names, (std::vector<std::wstring>{L"abc", L"ABD"}));
 }
 
+// A file of many programs in scrambled order lists them in ascending number.
+TEST_F(NamesTest, ManyProgramsSortByNumber) {
+    std::string text;
+    for (int i = 0; i < 600; ++i)
+        text += "O" + std::to_string((i * 389) % 600 + 1) + "\nG1X1\nM99\n"; // every number once
+    LoadProgram(text);
+    std::vector<std::wstring> names;
+    store.GetPrgNameList(0, -1, names, 0);
+    std::vector<std::wstring> expected;
+    for (int n = 1; n <= 600; ++n)
+        expected.push_back(L"O" + std::to_wstring(n));
+    EXPECT_EQ(names, expected);
+}
+
 TEST_F(NamesTest, StartAndMarkerPrograms) {
     LoadProgram("O100\nG1\nO200\nG2\n");
     std::wstring name;
