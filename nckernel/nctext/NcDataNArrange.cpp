@@ -7,6 +7,7 @@
 #include "nckernel/NcData.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcTextBuffer.h"
+#include "nckernel/interp/RunMarks.h"
 #include "nckernel/nctext/NcDataChannel.h"
 
 #include "common/QxFile.h"
@@ -174,6 +175,7 @@ long CNcDataManager::DoNArrange(long ch, long slot) {
     std::wstring slotPath;
     d->GetFileName(slotPath);
     RestoreBlockSeparators();
+    ResetDumstop();
 
     const std::wstring work = GetKernelWorkFile();
     // A work file that cannot be removed is reported, not written over.

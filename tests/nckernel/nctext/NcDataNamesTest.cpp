@@ -252,6 +252,30 @@ TEST_F(RenumberTest, MacroLibraryIsNotWritten) {
     EXPECT_EQ(ReadBytes(out), "O1\r\nN0001G1\r\n");
 }
 
+// Saving clears the macro debugger's call and loop marks of the whole text, the appended libraries
+// included: a mark left behind in a library would stop a later step-over or step-out at a block it
+// no longer belongs to.
+TEST_F(RenumberTest, SavingClearsCallAndLoopMarksOfTheLibraries) {
+    AddMacroLibrary(WriteFile("lib.nc", "O9000\nG65\nWHILE\nM99\n"), true);
+    LoadProgram("O1\nG1\n");
+    ASSERT_EQ(store.LoadMaclib(true), 0);
+    NcTextBuffer& b = GetNcTextBuffer();
+    const std::wstring text(b.Data() + 1, static_cast<size_t>(b.textEnd - 1));
+    const size_t call = text.find(L"G65\n");
+    const size_t loop = text.find(L"WHILE\n");
+    ASSERT_NE(call, std::wstring::npos);
+    ASSERT_NE(loop, std::wstring::npos);
+    ASSERT_GT(static_cast<int64_t>(call) + 1, b.mainEnd);
+    b.Data()[call + 1 + 3] = 0x02; // as a call from the library's block leaves it
+    b.Data()[loop + 1 + 5] = 0x03;
+
+    const std::wstring out = (m_dir / "saved.nc").wstring();
+    ASSERT_EQ(store.Save(0, 0, out.c_str()), 0);
+    EXPECT_EQ(ReadBytes(out), "O1\r\nG1\r\n");
+    EXPECT_EQ(b.Data()[call + 1 + 3], L'\n');
+    EXPECT_EQ(b.Data()[loop + 1 + 5], L'\n');
+}
+
 TEST_F(NamesTest, TextBeforeTheMacroLibraryIsSaved) {
     // The empty line between the program and the appended libraries is left out of the file, but
     // what the user types on it, or inserts behind it, is program text and must be written.
