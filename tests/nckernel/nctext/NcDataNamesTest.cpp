@@ -4,6 +4,7 @@
 #include "nckernel/NcData.h"
 #include "nckernel/interp/NcProgramIndex.h"
 #include "nckernel/support/NcKernelTestSupport.h"
+#include "nckernel/workactions/WorkRecorder.h"
 
 #include <cstring>
 #include <vector>
@@ -193,6 +194,9 @@ TEST_F(RenumberTest, DefaultsFollowTheProgramNumber) {
     EXPECT_EQ(store.GetNcData(0, 0)->IsModified(), 1);
     EXPECT_FALSE(std::filesystem::exists(GetKernelWorkFile()));
     EXPECT_EQ(GetNcKernelSettings().ncProgramPath, before);
+    // Its work records still go by the program's name, not by the work file's.
+    EXPECT_EQ(WorkRecordProgramName(), L"p");
+    ResetWorkRecorder();
 }
 
 TEST_F(RenumberTest, SettingsCases) {
