@@ -3,8 +3,10 @@
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
 #include <unicode/ustring.h>
+#include <unicode/utf16.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <memory>
 
@@ -70,6 +72,36 @@ void ReplaceUndecodable(const void*, UConverterToUnicodeArgs* args, const char*,
     ucnv_cbToUWriteUChars(args, &kReplacement, 1, 0, error);
 }
 
+// The wide text up to its first zero as UTF-16 units (room for two per character). A surrogate pair
+// kept as two wide characters, as text from 16-bit sources holds it, passes as that pair. A lone
+// surrogate or a value beyond U+10FFFF is no character: it becomes U+FFFD and so takes the code
+// page's substitute (u_strFromWCS refused the whole text for it, and a written line vanished).
+int32_t WideToUnits(const std::wstring& text, UChar* units) {
+    int32_t n = 0;
+    for (size_t i = 0; i < text.size() && text[i] != 0; ++i) {
+        const auto c = static_cast<uint32_t>(text[i]);
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size()) {
+            const auto next = static_cast<uint32_t>(text[i + 1]);
+            if (next >= 0xDC00 && next <= 0xDFFF) {
+                units[n++] = static_cast<UChar>(c);
+                units[n++] = static_cast<UChar>(next);
+                ++i;
+                continue;
+            }
+        }
+        if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
+            units[n++] = 0xFFFD;
+        } else if (c >= 0x10000) {
+            units[n++] = U16_LEAD(c);
+            units[n++] = U16_TRAIL(c);
+        } else {
+            units[n++] = static_cast<UChar>(c);
+        }
+    }
+    units[n] = 0;
+    return n;
+}
+
 } // namespace
 
 CQxCharConverter::CQxCharConverter(int codePage) : CQxBaseCharConverter(codePage) {
@@ -113,10 +145,8 @@ std::string CQxCharConverter::FromWide(const std::wstring& text) {
     if (!m_handle) return {};
     // A wide character outside the basic plane takes two UTF-16 units.
     ScratchBuffer<UChar> units(text.size() * 2 + 1);
-    int32_t unitCount = 0;
+    const int32_t unitCount = WideToUnits(text, units.data());
     UErrorCode status = U_ZERO_ERROR;
-    u_strFromWCS(units.data(), units.capacity(), &unitCount, text.c_str(), -1, &status);
-    if (U_FAILURE(status)) return {};
     if (m_swapsPcControls) std::transform(units.data(), units.data() + unitCount, units.data(), UnitForIcu);
 
     size_t capacity =

@@ -5,6 +5,10 @@
 
 #include <cstring>
 #include <fstream>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -37,6 +41,31 @@ bool TranslateTextInput(std::string& bytes) {
     }
     bytes.resize(out);
     return endOfText;
+}
+
+// Creates a new, empty temporary in a folder other users may share: no link at the name is followed,
+// nothing planted there is taken over, and only the user can read what will be written to it.
+bool CreatePrivateFile(const std::wstring& path) {
+    const int fd = platform::OpenPrivateForWrite(path);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
+// Puts the temporary's bytes in the target's place. The target keeps its permissions; a new one gets
+// those of an ordinary new file, not the private ones of the temporary.
+bool CommitTemporary(const std::wstring& temporary, const std::wstring& target) {
+    platform::UniqueFd in(::open(platform::NativePath(temporary).c_str(), O_RDONLY | O_CLOEXEC));
+    platform::ReplacingFile out;
+    if (in.get() < 0 || !out.Open(target)) return false;
+    std::vector<char> buffer(1 << 16);
+    for (;;) {
+        const long long n = platform::ReadUpTo(in.get(), buffer.data(), buffer.size());
+        if (n < 0) return false;
+        if (n == 0) break;
+        if (!platform::WriteAll(out.get(), buffer.data(), static_cast<size_t>(n))) return false;
+    }
+    return out.Commit();
 }
 
 } // namespace
@@ -77,9 +106,21 @@ bool CQxFile::Open(const wchar_t* path, int mode) {
     if ((mode & ModeRead) && platform::IsSpecialFile(target)) return false;
     bool open = false;
     if (mode & ModeTruncate) {
-        if (MakeTempFileName(kTemporaryPrefix, m_temporaryPath)) open = OpenStream(m_temporaryPath, mode);
+        if (MakeTempFileName(kTemporaryPrefix, m_temporaryPath))
+            open = CreatePrivateFile(m_temporaryPath) && OpenStream(m_temporaryPath, mode);
     } else {
         open = OpenThroughTemporary(target, mode);
+    }
+    if (!open && (mode & ModeWrite)) {
+        // No temporary folder to use: opened in place, the target would be cut before a write could
+        // fail, so the temporary is made beside it instead.
+        if (!m_temporaryPath.empty()) platform::RemoveFile(m_temporaryPath);
+        m_temporaryPath.clear();
+        const size_t slash = target.find_last_of(L"/\\");
+        const std::wstring folder = slash == std::wstring::npos ? std::wstring() : target.substr(0, slash + 1);
+        if (MakeUniqueName(folder + L"." + kTemporaryPrefix + L"XXXXXX", m_temporaryPath))
+            open = (mode & ModeTruncate) ? CreatePrivateFile(m_temporaryPath) && OpenStream(m_temporaryPath, mode)
+                                         : OpenThroughTemporary(target, mode);
     }
     if (!open) {
         if (!m_temporaryPath.empty()) platform::RemoveFile(m_temporaryPath);
@@ -95,7 +136,8 @@ bool CQxFile::Open(const wchar_t* path, int mode) {
 }
 
 bool CQxFile::OpenThroughTemporary(const std::wstring& path, int mode) {
-    if (!MakeTempFileName(kTemporaryPrefix, m_temporaryPath)) return false;
+    // A temporary path already chosen (beside the target) is used as it is.
+    if (m_temporaryPath.empty() && !MakeTempFileName(kTemporaryPrefix, m_temporaryPath)) return false;
     switch (platform::QueryPath(path)) {
     case platform::PathStatus::Exists:
         if (!platform::CopyFileReplace(path, m_temporaryPath, false)) return false;
@@ -103,6 +145,7 @@ bool CQxFile::OpenThroughTemporary(const std::wstring& path, int mode) {
     case platform::PathStatus::Missing:
         // A missing file is then opened directly, which fails for reading.
         if (mode & ModeRead) return false;
+        if (!CreatePrivateFile(m_temporaryPath)) return false;
         break;
     case platform::PathStatus::Error:
         return false;
@@ -131,7 +174,7 @@ bool CQxFile::Close() {
             // The temporary holds an incomplete text: the target must stay as it was.
             ok = false;
             platform::RemoveFile(m_temporaryPath);
-        } else if (platform::CopyFileReplace(m_temporaryPath, m_targetPath)) {
+        } else if (CommitTemporary(m_temporaryPath, m_targetPath)) {
             platform::RemoveFile(m_temporaryPath);
         } else {
             ok = false;

@@ -7,6 +7,7 @@
 #include "nckernel/interp/NcProgramIndex.h"
 #include "nckernel/interp/NcProgramLoad.h"
 #include "nckernel/interp/NcTextBuffer.h"
+#include "nckernel/interp/RunMarks.h"
 #include "nckernel/interp/TextHelpers.h"
 #include "nckernel/nctext/NcDataObject.h"
 #include "nckernel/nctext/NcMessageList.h"
@@ -123,6 +124,9 @@ long CNcData::WriteData(const wchar_t* path) {
         flags[i] =
             m_obj->GetLineFlags(static_cast<int64_t>(i)) & (kLineBreakPoint | kLineDnc | kLineBookmark);
     RestoreBlockSeparators();
+    // The macro debugger's call and loop marks of the libraries go too: the rebuilt store and a
+    // later step must not meet a mark of a call that is over.
+    ResetDumstop();
     m_obj->RebuildLines();
     // Break points go back only after writing: their mark replaces the line feed in the buffer.
     flags.resize(std::min<size_t>(flags.size(), static_cast<size_t>(m_obj->GetLineCount())));

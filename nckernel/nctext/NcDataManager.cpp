@@ -8,6 +8,7 @@
 #include "nckernel/interp/NcProgramIndex.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/nctext/NcDataChannel.h"
+#include "nckernel/workactions/WorkRecorder.h"
 
 #include "common/QxFilePath.h"
 
@@ -119,7 +120,11 @@ long CNcDataManager::Load(long ch, long slot, const wchar_t* path, int keepPath)
     if (r != 0) return r;
     SetFileName(ch, slot, path);
     if (keepPath == 0) SetKernelPath(5, static_cast<int>(ch), path, 1);
-    return CheckPrgName(ch);
+    const long checked = CheckPrgName(ch);
+    if (checked != 0) return checked;
+    // Records made from now on belong to this program, and only its own records are handed out.
+    SetWorkRecordName(path);
+    return 0;
 }
 
 long CNcDataManager::AppendTextFromFile(long ch, long slot, const wchar_t* path) {

@@ -118,21 +118,26 @@ void CNcDataManager::GetPrgNameList(long ch, long filter, std::vector<std::wstri
         }
         names.push_back(name);
     }
+    // Ascending, equal names keeping their order. Each name's value is taken once and the sort is a
+    // stable one: swapping neighbours while parsing both names at every comparison took quadratic
+    // time, seconds for a file of a few thousand programs.
     const bool byNumber = GetNcProgramNaming().namingMode == 0;
-    for (size_t pass = 0; pass + 1 < names.size(); ++pass) {
-        for (size_t i = 0; i + 1 < names.size() - pass; ++i) {
-            bool swap;
-            if (byNumber) {
-                const double a = NameNumber(names[i]);
-                const double b = NameNumber(names[i + 1]);
-                swap = a > b && std::fabs(a - b) > 1e-10;
-            } else {
-                swap = GreaterFoldAZ(names[i], names[i + 1]);
-            }
-            if (swap) std::swap(names[i], names[i + 1]);
-        }
+    struct KeyedName {
+        double number;
+        std::wstring name;
+    };
+    std::vector<KeyedName> keyed;
+    keyed.reserve(names.size());
+    for (std::wstring& name : names) {
+        const double number = byNumber ? NameNumber(name) : 0.0;
+        keyed.push_back({number, std::move(name)});
     }
-    out = names;
+    std::stable_sort(keyed.begin(), keyed.end(), [byNumber](const KeyedName& a, const KeyedName& b) {
+        if (byNumber) return b.number > a.number && std::fabs(b.number - a.number) > 1e-10;
+        return GreaterFoldAZ(b.name, a.name);
+    });
+    for (KeyedName& k : keyed)
+        out.push_back(std::move(k.name));
 }
 
 int CNcDataManager::GetPrgNameLine(long ch, const std::wstring& name, long& slot, long long& line) {

@@ -7,7 +7,9 @@
 #include "nckernel/NcData.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcTextBuffer.h"
+#include "nckernel/interp/RunMarks.h"
 #include "nckernel/nctext/NcDataChannel.h"
+#include "nckernel/workactions/WorkRecorder.h"
 
 #include "common/QxFile.h"
 #include "platform/FileSystem.h"
@@ -174,6 +176,7 @@ long CNcDataManager::DoNArrange(long ch, long slot) {
     std::wstring slotPath;
     d->GetFileName(slotPath);
     RestoreBlockSeparators();
+    ResetDumstop();
 
     const std::wstring work = GetKernelWorkFile();
     // A work file that cannot be removed is reported, not written over.
@@ -199,8 +202,10 @@ long CNcDataManager::DoNArrange(long ch, long slot) {
     SetTextCursor(1);
     SetKernelPath(5, static_cast<int>(ch), savedProgramPath, 1);
     platform::RemoveFile(work);
-    // The text still belongs to the file it was loaded from, and now differs from it.
+    // The text still belongs to the file it was loaded from, and now differs from it; its work
+    // records keep that program's name, not the work file's.
     SetFileName(ch, slot, slotPath);
+    SetWorkRecordName(slotPath);
     d->SetModified(1);
     d->SetSaved(0);
     NcTextBuffer& buffer = GetNcTextBuffer();

@@ -1,6 +1,7 @@
 #include "simstudio/nceditor/MdbgFile.h"
 
 #include "common/QxFormat.h"
+#include "platform/FileSystem.h"
 
 #include <cwctype>
 #include <vector>
@@ -34,8 +35,11 @@ CMdbgFile::CMdbgFile(const std::wstring& dataFolder, long controllerId)
     : m_strPath(FormatWindowsWideText(L"%s%s", dataFolder.c_str(), L"mdbg.xml")),
       m_strSection(FormatWindowsWideText(L"%s%02ld", L"Macro", controllerId)) {
     m_doc.SetRootName(L"MacroDebugger");
-    m_doc.Load(m_strPath.c_str());
+    const bool whole = m_doc.Load(m_strPath.c_str());
     m_bOpen = m_doc.IsLoaded() ? 1 : 0;
+    // A file read only in part (another root element, a section twice) is read but not written: the
+    // save would keep what was read and drop the rest of it. A missing or empty file is written.
+    m_bKeepFile = !whole && platform::FileSize(m_strPath) > 0 ? 1 : 0;
 }
 
 CMdbgFile::~CMdbgFile() {
@@ -69,7 +73,7 @@ int CMdbgFile::ReadLayout(int kind, long& columns, std::vector<std::wstring>* li
 
 int CMdbgFile::WriteLayout(int kind, long columns, const std::vector<std::wstring>* list) {
     std::wstring code;
-    if (!m_bOpen || !GetListCode(kind, code)) return 0;
+    if (!m_bOpen || m_bKeepFile || !GetListCode(kind, code)) return 0;
     const wchar_t* section = m_strSection.c_str();
     if (list) {
         // The entries 1 .. count go; they are looked up among the keys there are, since the count is

@@ -23,8 +23,8 @@ public:
     // 1 when read; 0 when the file is not open or the kind has none. With `list`, the entries are
     // appended up to the first missing or empty one.
     int ReadLayout(int kind, long& columns, std::vector<std::wstring>* list);
-    // 1 when written; 0 when the file is not open or the kind has none. With `list`, the old entries
-    // are removed and the list written in its order.
+    // 1 when written; 0 when the file is not open, was read only in part, or the kind has none. With
+    // `list`, the old entries are removed and the list written in its order.
     int WriteLayout(int kind, long columns, const std::vector<std::wstring>* list);
     bool IsOpen() const { return m_bOpen != 0; }
     const std::wstring& Path() const { return m_strPath; }
@@ -35,4 +35,5 @@ private:
     std::wstring m_strPath;
     std::wstring m_strSection;
     int m_bOpen = 0;
+    int m_bKeepFile = 0;
 };

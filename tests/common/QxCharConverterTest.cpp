@@ -111,6 +111,38 @@ TEST(QxCharConverter, Utf8RoundTripsOutsideTheBasicPlane) {
     EXPECT_EQ(utf8.ToWideN(bytes.data(), static_cast<int>(bytes.size())), text);
 }
 
+// Wide text here holds code points, but text handed on from 16-bit sources keeps a character
+// outside the basic plane as two surrogate units. A stray surrogate or a value beyond Unicode is one
+// unconvertible character: it takes the code page's substitute, and the rest of the text is kept
+// (an empty result dropped the whole line, line end included, from a written file).
+TEST(QxCharConverter, SurrogatesAndOutOfRangeValuesKeepTheRestOfTheText) {
+    const std::wstring high(1, static_cast<wchar_t>(0xD83D));
+    const std::wstring low(1, static_cast<wchar_t>(0xDE00));
+    const std::wstring beyond(1, static_cast<wchar_t>(0x110000));
+    const std::wstring negative(1, static_cast<wchar_t>(-5));
+    const struct {
+        const char* what;
+        int codePage;
+        std::wstring text;
+        std::string bytes;
+    } cases[] = {
+        {"pair as two units, UTF-8", 65001, L"A" + high + low + L"B\n", "A\xF0\x9F\x98\x80" "B\n"},
+        {"lone high surrogate, UTF-8", 65001, L"A" + high + L"B\n", "A\xEF\xBF\xBD" "B\n"},
+        {"lone low surrogate, UTF-8", 65001, L"A" + low + L"B", "A\xEF\xBF\xBD" "B"},
+        {"reversed pair, UTF-8", 65001, L"A" + low + high + L"B", "A\xEF\xBF\xBD\xEF\xBF\xBD" "B"},
+        {"high surrogate at the end, UTF-8", 65001, L"AB" + high, "AB\xEF\xBF\xBD"},
+        {"beyond U+10FFFF, UTF-8", 65001, L"A" + beyond + L"B", "A\xEF\xBF\xBD" "B"},
+        {"negative value, UTF-8", 65001, L"A" + negative + L"B", "A\xEF\xBF\xBD" "B"},
+        {"lone surrogate, 932", 932, L"G01" + high + L"X1.\n", "G01\xFC\xFCX1.\n"},
+        {"pair as two units, 932", 932, L"G01" + high + low + L"X1.", "G01\xFC\xFCX1."},
+        {"beyond U+10FFFF, 932", 932, L"(" + beyond + L"\u5DE5)", "(\xFC\xFC\x8D\x48)"},
+    };
+    for (const auto& c : cases) {
+        CQxCharConverter converter(c.codePage);
+        EXPECT_EQ(converter.FromWide(c.text), c.bytes) << c.what;
+    }
+}
+
 TEST(QxCharConverter, LongTextsTakeTheHeapPathWithTheSameResult) {
     CQxCharConverter cp932(932);
     for (size_t length : {511u, 512u, 513u, 5000u}) {

@@ -1,9 +1,11 @@
 #include "common/QxFile.h"
 
 #include "TestFiles.h"
+#include "support/FileSizeCap.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -82,6 +84,21 @@ TEST_F(QxFileTest, JapaneseTextRoundTripsByteForByte) {
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[2], kJapaneseLine);
     EXPECT_EQ(ReadBytes(copy), original);
+}
+
+// A stray surrogate in a line is one character the code page cannot hold: the line is written
+// with a substitute in its place and keeps its line end, so no line is lost from the file.
+TEST_F(QxFileTest, LineWithAStraySurrogateIsWrittenWithItsLineEnd) {
+    const auto path = dir.Path("stray.nc");
+    {
+        CQxFile file(932);
+        ASSERT_TRUE(file.OpenForWrite(path.wstring().c_str()));
+        file.WriteString(L"O1\n");
+        file.WriteString((L"G01" + std::wstring(1, static_cast<wchar_t>(0xDC00)) + L"X1.\n").c_str());
+        file.WriteString(L"M30\n");
+        EXPECT_TRUE(file.Close());
+    }
+    EXPECT_EQ(ReadBytes(path), "O1\r\nG01\xFC\xFCX1.\r\nM30\r\n");
 }
 
 TEST_F(QxFileTest, TextModeTranslationTable) {
@@ -405,6 +422,93 @@ TEST_F(QxFileTest, FailedWriteLeavesTheOriginalUntouched) {
 
     EXPECT_FALSE(closed);
     EXPECT_EQ(ReadBytes(path), "original\r\n");
+}
+
+// With no usable temporary folder (TMPDIR naming a folder that is gone) a save still must not
+// truncate the file before its new text is complete: the text goes to a temporary beside it.
+TEST_F(QxFileTest, WithoutATemporaryFolderAFailedWriteKeepsTheOriginal) {
+    const auto path = dir.Path("prog.nc");
+    WriteBytes(path, "O1\r\nM30\r\n");
+    ::setenv("TMPDIR", dir.Path("no-such-folder").c_str(), 1);
+
+    bool closed = true;
+    {
+        testsupport::FileSizeCap cap(4096);
+        ASSERT_TRUE(cap.Capped());
+        CQxFile file;
+        ASSERT_TRUE(file.OpenForWrite(path.wstring().c_str()));
+        EXPECT_EQ(ReadBytes(path), "O1\r\nM30\r\n"); // not truncated by the open
+        const std::wstring line(1000, L'x');
+        for (int i = 0; i < 20; ++i)
+            file.WriteString((line + L"\n").c_str());
+        closed = file.Close();
+    }
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(ReadBytes(path), "O1\r\nM30\r\n");
+
+    // Uncapped, the same save replaces the text and leaves nothing else in the folder.
+    {
+        CQxFile file;
+        ASSERT_TRUE(file.OpenForWrite(path.wstring().c_str()));
+        file.WriteString(L"O2\nM30\n");
+        EXPECT_TRUE(file.Close());
+    }
+    EXPECT_EQ(ReadBytes(path), "O2\r\nM30\r\n");
+    // An append starts from a copy beside the target, which stays as it was until the close.
+    {
+        CQxFile file;
+        ASSERT_TRUE(file.Open(path.wstring().c_str(), CQxFile::ModeWrite | CQxFile::ModeAppend));
+        file.WriteString(L"%\n");
+        EXPECT_EQ(ReadBytes(path), "O2\r\nM30\r\n");
+        EXPECT_TRUE(file.Close());
+    }
+    EXPECT_EQ(ReadBytes(path), "O2\r\nM30\r\n%\r\n");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Root()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"prog.nc", "tmp"}));
+}
+
+// The temporary folder may be shared with other users: the text being written there is readable
+// by its user only. The file it becomes keeps the target's permissions, and a new file gets the
+// ordinary ones (0666 less the umask), not the temporary's.
+TEST_F(QxFileTest, TemporaryCopiesArePrivateAndTargetsKeepTheirModes) {
+    const mode_t oldMask = ::umask(022);
+    const struct {
+        const char* what;
+        int mode;
+        bool existing;
+        mode_t expected;
+    } cases[] = {
+        {"new file, truncating", CQxFile::ModeWrite | CQxFile::ModeTruncate, false, 0644},
+        {"new file, appending", CQxFile::ModeWrite | CQxFile::ModeAppend, false, 0644},
+        {"existing file, truncating", CQxFile::ModeWrite | CQxFile::ModeTruncate, true, 0640},
+        {"existing file, appending", CQxFile::ModeWrite | CQxFile::ModeAppend, true, 0600},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const auto path = dir.Path("mode" + std::to_string(++n) + ".nc");
+        if (c.existing) {
+            WriteBytes(path, "O1\r\n");
+            ::chmod(path.c_str(), c.expected);
+        }
+        CQxFile file;
+        ASSERT_TRUE(file.Open(path.wstring().c_str(), c.mode)) << c.what;
+        file.WriteString(L"M30\n");
+        ASSERT_EQ(dir.TemporaryCount(), 1u) << c.what;
+        struct stat temporary {};
+        ASSERT_EQ(::lstat(dir.FirstTemporary().c_str(), &temporary), 0) << c.what;
+        EXPECT_TRUE(S_ISREG(temporary.st_mode)) << c.what;
+        EXPECT_EQ(temporary.st_mode & 077, 0u) << c.what;
+        EXPECT_TRUE(file.Close()) << c.what;
+        struct stat written {};
+        ASSERT_EQ(::stat(path.c_str(), &written), 0) << c.what;
+        EXPECT_EQ(written.st_mode & 0777, c.expected) << c.what;
+        EXPECT_EQ(ReadBytes(path), c.existing && (c.mode & CQxFile::ModeAppend) ? "O1\r\nM30\r\n" : "M30\r\n")
+            << c.what;
+    }
+    ::umask(oldMask);
 }
 
 TEST_F(QxFileTest, ThreadsWriteAndReadTheirOwnFilesIndependently) {

@@ -3,6 +3,7 @@
 #include "nckernel/NcData.h"
 #include "nckernel/NcDataMarker.h"
 #include "nckernel/support/NcKernelTestSupport.h"
+#include "nckernel/workactions/WorkRecorder.h"
 
 #include <memory>
 #include <vector>
@@ -279,6 +280,19 @@ TEST_F(StoreTest, LoadDropsOnlyTheSlotsMarkers) {
     EXPECT_EQ(store.HasBookmark(0), 1);
     ASSERT_EQ(store.GetExecLinePrev(0, slot, line), 1);
     EXPECT_EQ(slot, 1);
+}
+
+// A loaded program names the work recorder's records from then on: records of the program loaded
+// before must not pass as this one's.
+TEST_F(StoreTest, LoadNamesTheWorkRecordsAfterTheProgram) {
+    MakeChannel(1, 3);
+    SetWorkRecordName(L"/programs/older.nc");
+    ASSERT_EQ(store.Load(0, 0, WriteFile("bracket.nc", "O1\nM30\n").c_str(), 0), 0);
+    EXPECT_EQ(WorkRecordProgramName(), L"bracket");
+    // A load that fails leaves the name of the program still in the store.
+    EXPECT_LT(store.Load(0, 0, (m_dir / "missing.nc").wstring().c_str(), 0), 0);
+    EXPECT_EQ(WorkRecordProgramName(), L"bracket");
+    ResetWorkRecorder();
 }
 
 TEST_F(StoreTest, InsertAndDeleteTextMoveMarkersByColumn) {

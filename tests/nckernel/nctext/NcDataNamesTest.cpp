@@ -4,6 +4,7 @@
 #include "nckernel/NcData.h"
 #include "nckernel/interp/NcProgramIndex.h"
 #include "nckernel/support/NcKernelTestSupport.h"
+#include "nckernel/workactions/WorkRecorder.h"
 
 #include <cstring>
 #include <vector>
@@ -74,6 +75,20 @@ TEST_F(NamesTest, LabelsSortIgnoringCase) {
     std::vector<std::wstring> names;
     store.GetPrgNameList(0, -1, names, 0);
     EXPECT_EQ(names, (std::vector<std::wstring>{L"abc", L"ABD"}));
+}
+
+// A file of many programs in scrambled order lists them in ascending number.
+TEST_F(NamesTest, ManyProgramsSortByNumber) {
+    std::string text;
+    for (int i = 0; i < 600; ++i)
+        text += "O" + std::to_string((i * 389) % 600 + 1) + "\nG1X1\nM99\n"; // every number once
+    LoadProgram(text);
+    std::vector<std::wstring> names;
+    store.GetPrgNameList(0, -1, names, 0);
+    std::vector<std::wstring> expected;
+    for (int n = 1; n <= 600; ++n)
+        expected.push_back(L"O" + std::to_wstring(n));
+    EXPECT_EQ(names, expected);
 }
 
 TEST_F(NamesTest, StartAndMarkerPrograms) {
@@ -179,6 +194,9 @@ TEST_F(RenumberTest, DefaultsFollowTheProgramNumber) {
     EXPECT_EQ(store.GetNcData(0, 0)->IsModified(), 1);
     EXPECT_FALSE(std::filesystem::exists(GetKernelWorkFile()));
     EXPECT_EQ(GetNcKernelSettings().ncProgramPath, before);
+    // Its work records still go by the program's name, not by the work file's.
+    EXPECT_EQ(WorkRecordProgramName(), L"p");
+    ResetWorkRecorder();
 }
 
 TEST_F(RenumberTest, SettingsCases) {
@@ -236,6 +254,30 @@ TEST_F(RenumberTest, MacroLibraryIsNotWritten) {
     const std::wstring out = (m_dir / "saved.nc").wstring();
     ASSERT_EQ(store.OutPut(0, 0, out.c_str()), 0);
     EXPECT_EQ(ReadBytes(out), "O1\r\nN0001G1\r\n");
+}
+
+// Saving clears the macro debugger's call and loop marks of the whole text, the appended libraries
+// included: a mark left behind in a library would stop a later step-over or step-out at a block it
+// no longer belongs to.
+TEST_F(RenumberTest, SavingClearsCallAndLoopMarksOfTheLibraries) {
+    AddMacroLibrary(WriteFile("lib.nc", "O9000\nG65\nWHILE\nM99\n"), true);
+    LoadProgram("O1\nG1\n");
+    ASSERT_EQ(store.LoadMaclib(true), 0);
+    NcTextBuffer& b = GetNcTextBuffer();
+    const std::wstring text(b.Data() + 1, static_cast<size_t>(b.textEnd - 1));
+    const size_t call = text.find(L"G65\n");
+    const size_t loop = text.find(L"WHILE\n");
+    ASSERT_NE(call, std::wstring::npos);
+    ASSERT_NE(loop, std::wstring::npos);
+    ASSERT_GT(static_cast<int64_t>(call) + 1, b.mainEnd);
+    b.Data()[call + 1 + 3] = 0x02; // as a call from the library's block leaves it
+    b.Data()[loop + 1 + 5] = 0x03;
+
+    const std::wstring out = (m_dir / "saved.nc").wstring();
+    ASSERT_EQ(store.Save(0, 0, out.c_str()), 0);
+    EXPECT_EQ(ReadBytes(out), "O1\r\nG1\r\n");
+    EXPECT_EQ(b.Data()[call + 1 + 3], L'\n');
+    EXPECT_EQ(b.Data()[loop + 1 + 5], L'\n');
 }
 
 TEST_F(NamesTest, TextBeforeTheMacroLibraryIsSaved) {

@@ -94,6 +94,38 @@ TEST(MdbgFile, HandWrittenFilesReadToTheFirstGapAndBrokenFilesStayAsTheyAre) {
     EXPECT_EQ(ReadAll(path), broken);
 }
 
+// A file that was read only in part is not written back: the save would keep what was read and
+// drop the rest (the sections after a repeated one, everything under another root element).
+TEST(MdbgFile, PartlyReadFilesAreReadButNotRewritten) {
+    const struct {
+        const char* what;
+        std::string text;
+        bool readsSection;
+    } cases[] = {
+        {"repeated section",
+         "<MacroDebugger><Macro07><LOColumn>2</LOColumn></Macro07><Macro01><LOColumn>1</LOColumn></Macro01>"
+         "<MACRO01><LOColumn>4</LOColumn></MACRO01><Macro09><LOColumn>5</LOColumn></Macro09></MacroDebugger>\n",
+         true},
+        {"another root", "<Settings><Macro07><LOColumn>2</LOColumn></Macro07></Settings>\n", false},
+    };
+    for (const auto& c : cases) {
+        ScratchDir dir;
+        const std::filesystem::path path = dir.path / "mdbg.xml";
+        std::ofstream(path) << c.text;
+        {
+            CMdbgFile file(Folder(dir), 7);
+            EXPECT_TRUE(file.IsOpen()) << c.what;
+            long columns = 0;
+            ASSERT_EQ(file.ReadLayout(CMdbgFile::kLocal, columns, nullptr), 1) << c.what;
+            EXPECT_EQ(columns, c.readsSection ? 2 : 0) << c.what;
+            const std::vector<std::wstring> watch = {L"#1"};
+            EXPECT_EQ(file.WriteLayout(CMdbgFile::kWatch1, 1, &watch), 0) << c.what;
+            EXPECT_EQ(file.WriteLayout(CMdbgFile::kLocal, 3, nullptr), 0) << c.what;
+        }
+        EXPECT_EQ(ReadAll(path), c.text) << c.what;
+    }
+}
+
 TEST(MdbgFile, AHugeListCountInTheFileIsNoLoopOverEveryNumber) {
     ScratchDir dir;
     const std::filesystem::path path = dir.path / "mdbg.xml";
