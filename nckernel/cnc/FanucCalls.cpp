@@ -301,5 +301,12 @@ void CNCFanucBase::EndSubprogram(NcAddressGroup*, NcCommandDef*) {
     }
     level.repeatCount = count;
     if (!Called(CallSubprogram(2, 0, level.code, CallWord{}, CallWord{}))) return;
+    // The repeat entered the macro with cleared locals: each repetition starts from the call's
+    // arguments again (after-move macros from cleared locals), and keeps them for the next one.
+    if (level.kind != 0 && !CallForm.plainArguments) {
+        RestoreLocalVariables();
+        if (!afterMoveMacro) StoreCallArguments();
+        SaveLocalVariables();
+    }
     if (!CountLoopJump()) return;
 }
