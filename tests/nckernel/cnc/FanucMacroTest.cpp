@@ -81,6 +81,42 @@ TEST_F(FanucMacroTest, VacantValues) {
     EXPECT_EQ(Moved()[1].second, 20);
 }
 
+// The modal values of the address letters, the running program's number and the machine and work
+// positions read as the system variables a macro uses to learn the state it runs in.
+TEST_F(FanucMacroTest, ModalAndPositionVariables) {
+    const long numbers[] = {4102, 4107, 4109, 4111, 4113, 4114, 4119, 4120, 4115, 5021, 5022, 5041, 5042};
+    const double expected[] = {4, 7, 300, 8, 3, 12, 1200, 5, 77, 10, 20, 10, 20};
+    std::string copy;
+    for (size_t i = 0; i < std::size(numbers); ++i)
+        copy += "#" + std::to_string(101 + i) + "=#" + std::to_string(numbers[i]) + "\n";
+    Run("M98 P77\n#4120=6\n#4130=2\n#4400=14\nM30\nO77\nN12 G01 X10. Y20. F300. S1200 D7 H8 M3 T5 B4.\n" +
+        copy + "M99\n");
+    for (size_t i = 0; i < std::size(numbers); ++i) {
+        SCOPED_TRACE(numbers[i]);
+        EXPECT_EQ(Var(101 + static_cast<long>(i)).state, 1);
+        EXPECT_DOUBLE_EQ(Value(101 + static_cast<long>(i)), expected[i]);
+    }
+    const std::pair<long, double> written[] = {{4120, 6}, {4130, 2}, {4400, 14}};
+    for (const auto& [number, value] : written)
+        EXPECT_EQ(Value(number), value) << number;
+    EXPECT_TRUE(Codes().empty());
+    Run("#4109=1\n#5021=1\n#4115=1\nM30\n"); // read-only
+    EXPECT_EQ(Codes(), (std::vector<long>{-2506, -2506, -2506}));
+}
+
+// #3006 stops the run with its message only where the machine file asks for it.
+TEST_F(FanucMacroTest, StopMessageVariable) {
+    Run("#3006=1\nG01 X5.\nM30\n");
+    EXPECT_TRUE(Codes().empty());
+    EXPECT_EQ(MovedX(), std::vector<double>{5});
+    GetNcMachineSettings().stopOnAlarm3006 = true;
+    Moved().clear();
+    Run("#3006=1\nG01 X5.\nM30\n");
+    GetNcMachineSettings().stopOnAlarm3006 = false;
+    EXPECT_EQ(Codes(), std::vector<long>{-2098});
+    EXPECT_TRUE(MovedX().empty());
+}
+
 TEST_F(FanucMacroTest, WritesNothingCanTakeAreAlarms) {
     Run("#0=5\n#4001=1\n#99999=1\n#1=1\nM30\n");
     EXPECT_EQ(Codes(), (std::vector<long>{-2506, -2506, -2506}));

@@ -4,6 +4,7 @@
 #include "nckernel/cnc/OffsetTables.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/machinedef/MachineSwitches.h"
 
 #include "nckernel/support/FanucProgramKernel.h"
 
@@ -58,6 +59,41 @@ TEST_F(FanucOffsetTest, MemoryCHasDiameterTablesAndAssumesL10) {
     EXPECT_DOUBLE_EQ(DiameterOffsetTable().wear[2], -0.1);
     EXPECT_DOUBLE_EQ(Offset(L'D', 3), 0.4);
     EXPECT_TRUE(Codes().empty());
+}
+
+// Memory C numbers the diameter offsets from #2401 (geometry) and #2601 (wear) while the machine
+// file's D15 switch is on, as it is by default; with it off #2500-#2806 are work offset columns.
+TEST_F(FanucOffsetTest, DiameterOffsetNumbersFollowTheD15Switch) {
+    Run("G10 L12 P4 R2.\nG10 L13 P4 R-0.1\n#2601=-0.2\n#2600=1.5\nM30\n");
+    EXPECT_EQ(Var(2404).value, 2);
+    EXPECT_DOUBLE_EQ(Var(2604).value, -0.1);
+    EXPECT_DOUBLE_EQ(DiameterOffsetTable().wear[0], -0.2);
+    EXPECT_EQ(DiameterOffsetTable().geometry[199], 1.5);
+    EXPECT_TRUE(Codes().empty());
+
+    Select(L"FANUC_CNC", 0, {L"MEMORY_C16"}); // wear first
+    Run("#2401=0.3\n#2601=4.\nM30\n");
+    EXPECT_DOUBLE_EQ(DiameterOffsetTable().wear[0], 0.3);
+    EXPECT_EQ(DiameterOffsetTable().geometry[0], 4);
+
+    machineSwitches[4] = 0;
+    Select(L"FANUC_CNC", 0, {});
+    Run("G10 L2 P1 X-5. Y6.\n#1=#2501\n#2=#2601\n#2700=9.\nM30\n");
+    EXPECT_EQ(Var(1).value, -5); // G54 X
+    EXPECT_EQ(Var(2).value, 6);
+    EXPECT_EQ(WorkCoordinateTable()[1].offset[2], 9); // external offset Z
+    EXPECT_EQ(Var(2404).state, 0);
+    EXPECT_TRUE(Codes().empty());
+}
+
+// With M98H under memory C the diameter offsets move to #16001 and #17001 and take the place of the
+// G54.1 numbers at #14001.
+TEST_F(FanucOffsetTest, ExtendedDiameterOffsetsReplaceTheG541Numbers) {
+    Select(L"FANUC_CNC", 0, {L"M98H"});
+    Run("G10 L12 P1 R3.\n#1=#16001\n#14001=1.\nM30\n");
+    EXPECT_EQ(Var(1).value, 3);
+    EXPECT_EQ(Codes(), std::vector<long>{-2506}); // #14001 is no variable
+    EXPECT_EQ(WorkCoordinateTable()[8].offset[0], 0);
 }
 
 TEST_F(FanucOffsetTest, OutOfRangeDataChangesNothing) {
