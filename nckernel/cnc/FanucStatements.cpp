@@ -10,6 +10,7 @@
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/NcTextSearch.h"
+#include "nckernel/interp/RunControl.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/nctext/NcMessageList.h"
 
@@ -162,8 +163,10 @@ wchar_t* CNCFanucBase::ParseKeywordStatement(wchar_t* p, int code, int length, N
         return p + length - 1;
     case kGoto: {
         result->code = 6000;
+        // A jump that cannot be made stops the run: the blocks after it were meant to be skipped.
         if (!Evaluate(r, operand, operandCount, 1.0)) {
             PostWithBlock(-2515, MessageSite);
+            GetRunControlState().stopRequest = 1;
             return copyEnd;
         }
         const double target = std::trunc(r.value);
@@ -173,6 +176,7 @@ wchar_t* CNCFanucBase::ParseKeywordStatement(wchar_t* p, int code, int length, N
                                            ? std::to_wstring(static_cast<long long>(target))
                                            : std::to_wstring(target)));
             PostNcMessage(-2516, 0, MessageSite, 0);
+            GetRunControlState().stopRequest = 1;
             return copyEnd;
         }
         FindOpenDoLoop();

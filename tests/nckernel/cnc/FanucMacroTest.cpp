@@ -134,6 +134,24 @@ TEST_F(FanucMacroTest, LoopsAndJumps) {
 TEST_F(FanucMacroTest, MissingTargetsAreAlarms) {
     Run("GOTO77\nM30\n");
     EXPECT_EQ(Codes(), std::vector<long>{-2516});
+    // The run stops at a jump it cannot make: the blocks after it never run. A subprogram's GOTO
+    // looks in its own program only.
+    const struct {
+        const char* program;
+        std::vector<long> codes;
+    } jumps[] = {
+        {"#1=5\nIF[#1GT3]GOTO99\nG01 X5.\nN98 G01 X6.\nM30\n", {-2516}},
+        {"GOTO[1+]\nG01 X5.\nM30\n", {-2506, -2515}}, // the expression's own alarm first
+        {"M98 P56\nN7 G01 X6.\nM30\nO56\nGOTO7\nG01 X5.\nM99\n", {-2516}},
+    };
+    for (const auto& j : jumps) {
+        SCOPED_TRACE(j.program);
+        ClearMessageList(0);
+        Moved().clear();
+        Run(j.program);
+        EXPECT_EQ(Codes(), j.codes);
+        EXPECT_TRUE(MovedX().empty());
+    }
     FreeMessageList();
     ASSERT_EQ(InitMessageList(), 0);
     Run("WHILE[1EQ1]DO1\nG1 X1.\nM30\n");
