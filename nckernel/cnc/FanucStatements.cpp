@@ -67,6 +67,13 @@ void PostWithBlock(long code, long site) {
     PostNcMessage(code, 0, site, 0);
 }
 
+// A jump or loop that cannot be made stops the run after its alarm: going on would run blocks the
+// program meant to skip or to repeat.
+void StopWithBlock(long code, long site) {
+    PostWithBlock(code, site);
+    GetRunControlState().stopRequest = 1;
+}
+
 // The identifier after END at a buffer position; false when it cannot be read.
 bool IdentifierAt(int64_t pos, double& value) {
     const NcTextBuffer& b = GetNcTextBuffer();
@@ -163,10 +170,8 @@ wchar_t* CNCFanucBase::ParseKeywordStatement(wchar_t* p, int code, int length, N
         return p + length - 1;
     case kGoto: {
         result->code = 6000;
-        // A jump that cannot be made stops the run: the blocks after it were meant to be skipped.
         if (!Evaluate(r, operand, operandCount, 1.0)) {
-            PostWithBlock(-2515, MessageSite);
-            GetRunControlState().stopRequest = 1;
+            StopWithBlock(-2515, MessageSite);
             return copyEnd;
         }
         const double target = std::trunc(r.value);
@@ -194,7 +199,7 @@ wchar_t* CNCFanucBase::ParseKeywordStatement(wchar_t* p, int code, int length, N
             doAt = SkipBlanks(p, length + (evaluated ? r.endPosition : 0), count);
             const MacroWordEntry* k = doAt < count ? FindMacroKeyword(p + doAt) : nullptr;
             if (k == nullptr || k->code != kDo) {
-                PostWithBlock(-2517, MessageSite);
+                StopWithBlock(-2517, MessageSite);
                 return copyEnd;
             }
             doAt += k->length;
@@ -203,7 +208,7 @@ wchar_t* CNCFanucBase::ParseKeywordStatement(wchar_t* p, int code, int length, N
         }
         MacroExprResult id;
         if (!Evaluate(id, p + doAt, count - doAt, 1.0)) {
-            PostWithBlock(-2517, MessageSite);
+            StopWithBlock(-2517, MessageSite);
             return copyEnd;
         }
         RecordDoLoop(id.value);
@@ -211,22 +216,24 @@ wchar_t* CNCFanucBase::ParseKeywordStatement(wchar_t* p, int code, int length, N
             const int64_t found = SearchSequenceForward(L"END");
             double value = 0.0;
             if (found < 0) {
-                PostWithBlock(-2519, MessageSite);
+                StopWithBlock(-2519, MessageSite);
                 return copyEnd;
             }
             if (IdentifierAt(found, value) && value == id.value) break;
         }
-        if (condition) BeginDoLoop(id.value);
+        // A loop the call level cannot open (its identifier already open, too many open) has
+        // posted its alarm.
+        if (condition && BeginDoLoop(id.value) != 0) GetRunControlState().stopRequest = 1;
         return copyEnd;
     }
     case kEnd: {
         result->code = 6000;
         if (!Evaluate(r, operand, operandCount, 1.0)) {
-            PostWithBlock(-2518, MessageSite);
+            StopWithBlock(-2518, MessageSite);
             return copyEnd;
         }
         if (EndDoLoop(r.value) != 0) {
-            PostWithBlock(-2520, MessageSite);
+            StopWithBlock(-2520, MessageSite);
             return copyEnd;
         }
         CountLoopJump();

@@ -158,6 +158,30 @@ TEST_F(FanucMacroTest, MissingTargetsAreAlarms) {
     EXPECT_EQ(Codes(), std::vector<long>{-2519});
 }
 
+// A loop the program cannot open or close stops the run after its alarm: the block after it never
+// runs (it used to run once as straight code).
+TEST_F(FanucMacroTest, BrokenLoopsStopTheRun) {
+    const struct {
+        const char* program;
+        std::vector<long> codes;
+    } loops[] = {
+        {"END1\nG01 X5.\nM30\n", {-2521, -2520}},
+        {"WHILE[1EQ1]\nG01 X5.\nEND1\nM30\n", {-2517}},
+        {"WHILE[1EQ1]DO[1+]\nG01 X5.\nEND1\nM30\n", {-2506, -2517}},
+        {"WHILE[#1LT2]DO1\n#1=#1+1\nEND[1+]\nG01 X5.\nM30\n", {-2506, -2519}},
+        {"WHILE[#1LT2]DO1\n#1=#1+1\nWHILE[#2LT2]DO1\nEND1\nEND1\nG01 X5.\nM30\n", {-2522}},
+        {"END[1+]\nG01 X5.\nM30\n", {-2506, -2518}},
+    };
+    for (const auto& l : loops) {
+        SCOPED_TRACE(l.program);
+        ClearMessageList(0);
+        Moved().clear();
+        Run(l.program);
+        EXPECT_EQ(Codes(), l.codes);
+        EXPECT_TRUE(MovedX().empty());
+    }
+}
+
 TEST_F(FanucMacroTest, EndlessLoopsStop) {
     GetMacroLoopLimits().sinceMotion = 10000;
     Run("WHILE[1EQ1]DO1\n#1=#1+1\nEND1\nM30\n");
