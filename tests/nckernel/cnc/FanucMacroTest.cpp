@@ -30,6 +30,15 @@ protected:
     }
     static double Value(long n) { return Var(n).value; }
     static bool Vacant(long n) { return Var(n).state == 0; }
+    // Runs a program whose only move follows the faulty statement: the run must stop before it.
+    void ExpectStopBeforeTheMove(const char* program, const std::vector<long>& codes) {
+        SCOPED_TRACE(program);
+        ClearMessageList(0);
+        Moved().clear();
+        Run(program);
+        EXPECT_EQ(Codes(), codes);
+        EXPECT_TRUE(MovedX().empty());
+    }
 };
 
 TEST_F(FanucMacroTest, FanucCncRunsOnItsObject) {
@@ -144,14 +153,8 @@ TEST_F(FanucMacroTest, MissingTargetsAreAlarms) {
         {"GOTO[1+]\nG01 X5.\nM30\n", {-2506, -2515}}, // the expression's own alarm first
         {"M98 P56\nN7 G01 X6.\nM30\nO56\nGOTO7\nG01 X5.\nM99\n", {-2516}},
     };
-    for (const auto& j : jumps) {
-        SCOPED_TRACE(j.program);
-        ClearMessageList(0);
-        Moved().clear();
-        Run(j.program);
-        EXPECT_EQ(Codes(), j.codes);
-        EXPECT_TRUE(MovedX().empty());
-    }
+    for (const auto& j : jumps)
+        ExpectStopBeforeTheMove(j.program, j.codes);
     FreeMessageList();
     ASSERT_EQ(InitMessageList(), 0);
     Run("WHILE[1EQ1]DO1\nG1 X1.\nM30\n");
@@ -172,14 +175,8 @@ TEST_F(FanucMacroTest, BrokenLoopsStopTheRun) {
         {"WHILE[#1LT2]DO1\n#1=#1+1\nWHILE[#2LT2]DO1\nEND1\nEND1\nG01 X5.\nM30\n", {-2522}},
         {"END[1+]\nG01 X5.\nM30\n", {-2506, -2518}},
     };
-    for (const auto& l : loops) {
-        SCOPED_TRACE(l.program);
-        ClearMessageList(0);
-        Moved().clear();
-        Run(l.program);
-        EXPECT_EQ(Codes(), l.codes);
-        EXPECT_TRUE(MovedX().empty());
-    }
+    for (const auto& l : loops)
+        ExpectStopBeforeTheMove(l.program, l.codes);
 }
 
 TEST_F(FanucMacroTest, EndlessLoopsStop) {
