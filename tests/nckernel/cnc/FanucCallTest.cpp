@@ -108,6 +108,29 @@ TEST_F(FanucCallTest, ModalCallEntersTheMacroWithTheArgumentsOfItsBlock) {
     EXPECT_TRUE(Codes().empty());
 }
 
+// The L word of a modal call's block repeats its macro at every call, each time from the call's
+// arguments (after-move calls by G66, each-block calls by G66.1, whose registering block calls too).
+TEST_F(FanucCallTest, ModalCallsRepeatTheirMacroByTheirLWord) {
+    testmachine::Define(L"CALL_MODAL_G661", L"G66.1", OnCmd_CALL_MODAL_G661);
+    const struct {
+        const char* calls;
+        double runs;
+        double sum; // of #24 over the runs
+    } cases[] = {
+        {"G66 P40 L2 X5.\nG01 X1.\nG01 X2.\n", 4, 20},
+        {"G66 P40 X5.\nG01 X1.\n", 1, 5},
+        {"G66.1 P40 L2 X1.\nX2.\n", 4, 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.calls);
+        Run(std::string(c.calls) + "G67\nM30\nO40\n#100=#100+1\n#101=#101+#24\n#24=0\nM99\n");
+        EXPECT_EQ(Var(100).value, c.runs);
+        EXPECT_EQ(Var(101).value, c.sum);
+        EXPECT_EQ(GetCallDepth(), 0);
+        EXPECT_TRUE(Codes().empty());
+    }
+}
+
 TEST_F(FanucCallTest, AResetForgetsTheModalCallsARunLeftRegistered) {
     // The program ends with its G66 still on; the reset before it ran the program once silently.
     Run("G66 P9020 A2.\nM30\nO9020\nM99\n");
