@@ -208,10 +208,14 @@ void CNCFanucBase::CallByCodeWord(NcAddressGroup* group, NcCommandDef* def, cons
         SuppressMotion();
         return;
     }
-    if (CallSubprogram(1, 0, code, program, WordOf(L'L')) == 0)
-        AssignArguments(!simple, ActiveModalCallCount());
-    if (!simple) SaveLocalVariables();
     SuppressMotion();
+    // A refused call (nesting limit, repeat count) stops the run, as every other call does.
+    if (CallSubprogram(1, 0, code, program, WordOf(L'L')) != 0) {
+        StopRun();
+        return;
+    }
+    AssignArguments(!simple, ActiveModalCallCount());
+    if (!simple) SaveLocalVariables();
 }
 
 void CNCFanucBase::CallMacroByCode(NcAddressGroup* group, NcCommandDef* def) {
