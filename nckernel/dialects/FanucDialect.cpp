@@ -161,10 +161,10 @@ bool FanucDialect::SetVariable(vardats* value, long number) {
     int32_t record = -1;
     const VariableTarget target = Tables.Write(number, *value, &record);
     if (target == VariableTarget::None) {
-        // Read-only and unknown numbers take nothing, silently.
+        // Read-only and unknown numbers take nothing; the assignment reports it (-2506).
         value->state = 0;
         value->value = 0.0;
-        return true;
+        return false;
     }
     if (target == VariableTarget::SystemMap || target == VariableTarget::WorkMap)
         AfterMapWrite(number, target, record, *value);
