@@ -113,6 +113,38 @@ TEST_F(VariableTest, MemoryBKeepsWearBesideGeometryAndAddsThemForD) {
     EXPECT_DOUBLE_EQ(offset.value, 1.2);
 }
 
+// The members without wear forms: L10 sets the H geometry and, under every memory C option word,
+// L12 the D geometry; wear forms and L12 under memory B are refused.
+TEST_F(VariableTest, ReducedDataInputByMemory) {
+    const struct {
+        const wchar_t* row;
+        const wchar_t* memory;
+        const char* block;
+        bool taken;
+    } cases[] = {
+        {L"FANUC_16M", L"", "G10 L12 P3 R2.", true},       {L"FANUC_16M", L"MEMORY_C16", "G10 L12 P3 R2.", true},
+        {L"FANUC_T", L"MEMORY_CI", "G10 L12 P3 R2.", true}, {L"FANUC_0M", L"MEMORY_B", "G10 L12 P3 R2.", false},
+        {L"FANUC_16M", L"MEMORY_C16", "G10 L13 P3 R2.", false}, {L"FANUC_16M", L"MEMORY_C16", "G10 L10 P3 R2.", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.block);
+        SCOPED_TRACE(c.memory);
+        SCOPED_TRACE(c.row);
+        LengthOffsetTable() = ToolOffsetTable{};
+        DiameterOffsetTable() = ToolOffsetTable{};
+        ClearMessageList(0);
+        std::vector<std::wstring> options;
+        if (c.memory[0] != 0) options.emplace_back(c.memory);
+        Select(c.row, 1, options);
+        Run(std::string(c.block) + "\nM30\n");
+        const bool diameter = std::string(c.block).find("L10") == std::string::npos;
+        const ToolOffsetTable& t = diameter ? DiameterOffsetTable() : LengthOffsetTable();
+        EXPECT_EQ(t.geometry[2], c.taken ? 2 : 0);
+        EXPECT_EQ(t.wear[2], 0);
+        EXPECT_EQ(Codes(), c.taken ? std::vector<long>{} : std::vector<long>{-2525});
+    }
+}
+
 TEST_F(VariableTest, OffsetNumbersBeyondTheTableReadNothing) {
     Select(L"FANUC_CNC");
     for (double n : {0.0, 10001.0, 1e12, -3.0}) {
