@@ -4,6 +4,7 @@
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/CoordWords.h"
 #include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/dialects/SkipMove.h"
 #include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/CallStack.h"
@@ -292,6 +293,8 @@ void CNCFanucBase::BuildSystemVariables(CNCSystemVariables& set) {
     // #5021-#5023 and #5041-#5043: the machine and the work position, X, Y, Z.
     set.Add(5021, 5023, StateView([](long e) { return &GetNcPositionState().machine[e]; }, false), false);
     set.Add(5041, 5043, StateView([](long e) { return &GetNcPositionState().offsetFree[e]; }, false), false);
+    // #5061-#5063: where the last skip move stopped, in the same coordinates as #5041.
+    set.Add(5061, 5063, StateView([](long e) { return &GetSkipPositions().offsetFree[e]; }, false), false);
     // #5081-#5083: the tool length offset in force, X, Y, Z.
     set.Add(5081, 5083, std::make_unique<CQxVariableView>([](long e, double& v) {
                 v = GetToolOffsetState().ActiveLengthOffset[e];

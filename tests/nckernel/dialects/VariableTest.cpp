@@ -4,6 +4,7 @@
 #include "nckernel/support/FanucProgramKernel.h"
 
 #include "nckernel/cnc/OffsetTables.h"
+#include "nckernel/dialects/SkipMove.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/coords/ChannelState.h"
@@ -197,6 +198,23 @@ TEST_F(VariableTest, WritesNothingCanTakeAreAlarms) {
         EXPECT_EQ(Var(1).value, 1);
         EXPECT_EQ(Var(0).state, 0);
         EXPECT_NE(Var(4001).value, 1);
+    }
+}
+
+// #5061-#5063 are where the last skip move stopped (here at its end: nothing is in the way), on
+// the evaluator and on the controller object; later moves leave them.
+TEST_F(VariableTest, SkipPositionVariables) {
+    testmachine::Define(L"SKIP_MOVE", L"G31", OnCmd_SKIP_MOVE);
+    for (int classic : {1, 0}) {
+        SCOPED_TRACE(classic);
+        ClearMessageList(0);
+        GetSkipPositions() = SkipPositions{};
+        Select(L"FANUC_CNC", classic);
+        Run("G31 X12. Y3. Z-4.\nG01 X1. Y1. Z1.\n#100=#5061\n#101=#5062\n#102=#5063\nM30\n");
+        EXPECT_EQ(Var(100).value, 12);
+        EXPECT_EQ(Var(101).value, 3);
+        EXPECT_EQ(Var(102).value, -4);
+        EXPECT_TRUE(Codes().empty());
     }
 }
 
