@@ -9,6 +9,7 @@
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
+#include "nckernel/motion/MotionState.h"
 
 #include <algorithm>
 #include <ctime>
@@ -215,6 +216,10 @@ TEST_F(VariableTest, SkipPositionVariables) {
         EXPECT_EQ(Var(101).value, 3);
         EXPECT_EQ(Var(102).value, -4);
         EXPECT_TRUE(Codes().empty());
+        // #5081-#5083 beside them: the tool length offset in force.
+        GetToolOffsetState().ActiveLengthOffset[2] = 7.5;
+        EXPECT_EQ(Var(5083).value, 7.5);
+        GetToolOffsetState().ActiveLengthOffset[2] = 0;
     }
 }
 
