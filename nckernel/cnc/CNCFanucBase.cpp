@@ -52,6 +52,12 @@ void AddToolOffsets(CNCSystemVariables& set, long first, long count, double* val
     set.Add(first, first + count - 1, std::make_unique<CQxVariableView>(get, put), true);
 }
 
+// A written work offset of the system in force, or of the external offset, takes effect at once.
+void ReapplyWorkOffset(int entry) {
+    if (WorkIndex() > 0 && (entry == 1 || std::fabs(entry - WorkIndex()) <= 1e-10))
+        SelectWorkCoordinate(nullptr, nullptr, 1, -1);
+}
+
 // Work offsets: 20 numbers per entry, the nine columns X Y Z A B C U V W first.
 void AddWorkOffsets(CNCSystemVariables& set, long first, int firstEntry, int entries) {
     auto column = [firstEntry](long e, int& entry, int& col) {
@@ -69,6 +75,7 @@ void AddWorkOffsets(CNCSystemVariables& set, long first, int firstEntry, int ent
         int entry = 0, col = 0;
         if (!column(e, entry, col)) return false;
         WorkCoordinateTable()[entry].offset[col] = v;
+        ReapplyWorkOffset(entry);
         return true;
     };
     set.Add(first, first + 20L * entries - 1, std::make_unique<CQxVariableView>(get, put), true);
@@ -311,7 +318,16 @@ void CNCFanucBase::BuildSystemVariables(CNCSystemVariables& set) {
     if (!dOffsetNumbers) {
         for (long column = 0; column < 4; ++column)
             set.Add(2500 + 100 * column, 2506 + 100 * column,
-                    StateView([column](long e) { return &WorkCoordinateTable()[1 + e].offset[column]; }, true),
+                    std::make_unique<CQxVariableView>(
+                        [column](long e, double& v) {
+                            v = WorkCoordinateTable()[1 + e].offset[column];
+                            return true;
+                        },
+                        [column](long e, double v) {
+                            WorkCoordinateTable()[1 + e].offset[column] = v;
+                            ReapplyWorkOffset(1 + static_cast<int>(e));
+                            return true;
+                        }),
                     true);
     }
     // The P-code switch keeps its value over a reset.

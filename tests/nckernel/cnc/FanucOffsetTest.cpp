@@ -41,6 +41,33 @@ TEST_F(FanucOffsetTest, WorkOffsetByG10IsItsVariable) {
     EXPECT_TRUE(Codes().empty());
 }
 
+// A work offset variable of the system in force, or of the external offset, takes effect at once;
+// one of another system waits for its selection.
+TEST_F(FanucOffsetTest, WorkOffsetVariablesOfTheSystemInForceApplyAtOnce) {
+    testmachine::Define(L"SELECT_WORK54", L"G54", OnCmd_SELECT_WORK54);
+    const struct {
+        const char* writes;
+        double applied; // X of the work offset in force after them
+    } cases[] = {
+        {"#5221=-100.", -100},
+        {"#5241=-50.", 0},               // G55 X
+        {"#5221=-100.\n#5201=5.", -95}, // the external offset adds
+        {"#2501=-30.", 0},               // with D15 on a diameter offset, no work offset
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.writes);
+        ResetWorkCoordinateTable();
+        Run(std::string("G54\n") + c.writes + "\nM30\n");
+        EXPECT_EQ(GetCoordinateState().WorkOffset[0], c.applied);
+        EXPECT_TRUE(Codes().empty());
+    }
+    machineSwitches[4] = 0;
+    Select(L"FANUC_CNC", 0, {});
+    ResetWorkCoordinateTable();
+    Run("G54\n#2501=-30.\nM30\n");
+    EXPECT_EQ(GetCoordinateState().WorkOffset[0], -30);
+}
+
 TEST_F(FanucOffsetTest, MemoryBKeepsGeometryAndWearApart) {
     Select(L"FANUC_CNC", 0, {L"MEMORY_B"});
     Run("G10 L10 P5 R5.\nG10 L11 P5 R-0.1\nM30\n");
