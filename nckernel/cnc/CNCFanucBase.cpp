@@ -58,27 +58,31 @@ void ReapplyWorkOffset(int entry) {
         SelectWorkCoordinate(nullptr, nullptr, 1, -1);
 }
 
-// Work offsets: 20 numbers per entry, the nine columns X Y Z A B C U V W first.
-void AddWorkOffsets(CNCSystemVariables& set, long first, int firstEntry, int entries) {
-    auto column = [firstEntry](long e, int& entry, int& col) {
-        entry = firstEntry + static_cast<int>(e / 20);
-        col = static_cast<int>(e % 20);
-        return col < 9;
+// Work offsets: stride numbers per entry, the nine columns X Y Z A B C U V W first. The fixture
+// offsets (G54.2) have the X Y Z A B C columns only and apply at their next selection.
+void AddWorkOffsets(CNCSystemVariables& set, long first, int firstEntry, int entries, long stride = 20,
+                    bool fixture = false) {
+    auto cell = [firstEntry, stride, fixture](long e) -> double* {
+        const int entry = firstEntry + static_cast<int>(e / stride);
+        const int col = static_cast<int>(e % stride);
+        if (col >= (fixture ? 6 : 9)) return nullptr;
+        WorkCoordEntry& w = WorkCoordinateTable()[entry];
+        return fixture ? &w.fixtureOffset[col] : &w.offset[col];
     };
-    auto get = [column](long e, double& v) {
-        int entry = 0, col = 0;
-        if (!column(e, entry, col)) return false;
-        v = WorkCoordinateTable()[entry].offset[col];
+    auto get = [cell](long e, double& v) {
+        const double* at = cell(e);
+        if (at == nullptr) return false;
+        v = *at;
         return true;
     };
-    auto put = [column](long e, double v) {
-        int entry = 0, col = 0;
-        if (!column(e, entry, col)) return false;
-        WorkCoordinateTable()[entry].offset[col] = v;
-        ReapplyWorkOffset(entry);
+    auto put = [cell, firstEntry, stride, fixture](long e, double v) {
+        double* at = cell(e);
+        if (at == nullptr) return false;
+        *at = v;
+        if (!fixture) ReapplyWorkOffset(firstEntry + static_cast<int>(e / stride));
         return true;
     };
-    set.Add(first, first + 20L * entries - 1, std::make_unique<CQxVariableView>(get, put), true);
+    set.Add(first, first + stride * entries - 1, std::make_unique<CQxVariableView>(get, put), true);
 }
 
 // The last value of an address letter's words; null when the machine has no such address.
@@ -311,8 +315,17 @@ void CNCFanucBase::BuildSystemVariables(CNCSystemVariables& set) {
     // #5201 external, #5221-#5329 G54-G59, #7001.. and #14001.. G54.1 P1-P48 / P1-P300.
     AddWorkOffsets(set, 5201, 1, 7);
     AddWorkOffsets(set, 7001, 8, 48);
-    // The extended diameter offsets of memory C take the place of the G54.1 numbers at #14001.
-    if (!(memory == 2 && M98H != 0 && geometryFirst)) AddWorkOffsets(set, 14001, 8, 300);
+    if (ObjectControllerId == 31) {
+        // FANUC15 keeps its G54.2 fixture offsets at #15001 and has none of the numbers below.
+        AddWorkOffsets(set, 15001, 308, 8, 20, true);
+    } else {
+        // The extended diameter offsets of memory C take the place of the G54.1 numbers at #14001.
+        if (!(memory == 2 && M98H != 0 && geometryFirst)) AddWorkOffsets(set, 14001, 8, 300);
+        AddWorkOffsets(set, 100301, 1, 7, 50);
+        AddWorkOffsets(set, 101001, 8, 300, 50);
+        AddWorkOffsets(set, 5521, 308, 8, 20, true);
+        AddWorkOffsets(set, 117051, 308, 8, 50, true);
+    }
     // Without D offset numbers, #2500-#2506, #2600-#2606, #2700-#2706 and #2800-#2806 are the first
     // four work offset columns of the external offset and G54-G59.
     if (!dOffsetNumbers) {

@@ -271,8 +271,9 @@ TEST_F(FanucMacroTest, VariablePagesOfTheControllers) {
         const bool has8001 = std::find(system.begin(), system.end(), L"#008001 - #009000") != system.end();
         EXPECT_EQ(has8001, std::wstring(row) == L"FANUC30i") << row;
         EXPECT_NE(std::find(system.begin(), system.end(), L"#003000 - #005000"), system.end()) << row;
-        // No registered number lies above #20000.
-        EXPECT_EQ(std::find(system.begin(), system.end(), L"#101001 - #102000"), system.end()) << row;
+        // The work offsets from #101001 on have their pages; nothing is registered from #118001 on.
+        EXPECT_NE(std::find(system.begin(), system.end(), L"#101001 - #102000"), system.end()) << row;
+        EXPECT_EQ(std::find(system.begin(), system.end(), L"#118001 - #119000"), system.end()) << row;
     }
 }
 

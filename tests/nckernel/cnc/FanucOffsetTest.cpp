@@ -68,6 +68,43 @@ TEST_F(FanucOffsetTest, WorkOffsetVariablesOfTheSystemInForceApplyAtOnce) {
     EXPECT_EQ(GetCoordinateState().WorkOffset[0], -30);
 }
 
+// The further numbers of the work and fixture offsets: #100301 and #101001 (50 apart) for the
+// external offset, G54-G59 and G54.1 P1-P300, #5521 and #117051 for G54.2 P1-P8; FANUC15 keeps its
+// fixture offsets at #15001 instead.
+TEST_F(FanucOffsetTest, FurtherWorkOffsetNumbers) {
+    const struct {
+        long number;
+        int entry;
+        int column;
+        bool fixture;
+    } cells[] = {
+        {100301, 1, 0, false}, {100352, 2, 1, false},  {101001, 8, 0, false},   {115953, 307, 2, false},
+        {5521, 308, 0, true},  {5546, 309, 5, true},   {117051, 308, 0, true},  {117403, 315, 2, true},
+    };
+    for (const auto& c : cells) {
+        SCOPED_TRACE(c.number);
+        ResetWorkCoordinateTable();
+        ClearMessageList(0);
+        Run("#" + std::to_string(c.number) + "=4.5\n#1=#" + std::to_string(c.number) + "\nM30\n");
+        const WorkCoordEntry& e = WorkCoordinateTable()[c.entry];
+        EXPECT_EQ(c.fixture ? e.fixtureOffset[c.column] : e.offset[c.column], 4.5);
+        EXPECT_EQ(Var(1).value, 4.5);
+        EXPECT_TRUE(Codes().empty());
+    }
+    // Columns past the ninth (the sixth of a fixture) are no variables.
+    for (const char* write : {"#100310=1.", "#5527=1."}) {
+        ClearMessageList(0);
+        Run(std::string(write) + "\nM30\n");
+        EXPECT_EQ(Codes(), std::vector<long>{-2506}) << write;
+    }
+    Select(L"FANUC15", 0, {});
+    ResetWorkCoordinateTable();
+    ClearMessageList(0);
+    Run("#15021=2.\n#14001=1.\nM30\n");
+    EXPECT_EQ(WorkCoordinateTable()[309].fixtureOffset[0], 2);
+    EXPECT_EQ(Codes(), std::vector<long>{-2506});
+}
+
 TEST_F(FanucOffsetTest, MemoryBKeepsGeometryAndWearApart) {
     Select(L"FANUC_CNC", 0, {L"MEMORY_B"});
     Run("G10 L10 P5 R5.\nG10 L11 P5 R-0.1\nM30\n");
