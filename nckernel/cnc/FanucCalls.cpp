@@ -305,6 +305,9 @@ void CNCFanucBase::EndSubprogram(NcAddressGroup*, NcCommandDef*) {
     }
     level.repeatCount = count;
     if (!Called(CallSubprogram(2, 0, level.code, CallWord{}, CallWord{}))) return;
+    // A call that started its program at a sequence starts each repetition there.
+    if (level.startSequence.present && !JumpToSequence(std::trunc(level.startSequence.value), MessageSite))
+        return;
     // The repeat entered the macro with cleared locals: each repetition starts from the call's
     // arguments again, and keeps them for the next one.
     if (level.kind != 0 && !CallForm.plainArguments) {

@@ -63,10 +63,13 @@ void FanucDialect::CallSubprogramM98(NcAddressGroup* group, NcCommandDef* def) {
             GetRunControlState().stopRequest = 1;
             return;
         }
-        if (sequence.present &&
-            (!FitsLong(sequence.value) || SeekAddressWord(L'N', std::trunc(sequence.value), L"") < 0)) {
-            PostWithBlock(-2516, MessageSite | (2L << 24));
-            GetRunControlState().stopRequest = 1;
+        if (sequence.present) {
+            if (!FitsLong(sequence.value) || SeekAddressWord(L'N', std::trunc(sequence.value), L"") < 0) {
+                PostWithBlock(-2516, MessageSite | (2L << 24));
+                GetRunControlState().stopRequest = 1;
+            } else {
+                GetCallStackState().levels[GetCallDepth() - 1].startSequence = sequence;
+            }
         }
         SaveLocalVariables();
         return;

@@ -183,6 +183,29 @@ TEST_P(RoadCallTest, SameProgramSwitchCallsTheRunningProgramAtQ) {
     EXPECT_TRUE(Codes().empty());
 }
 
+// A call that starts its program at a sequence starts every repetition there.
+TEST_P(RoadCallTest, RepeatedCallStartsEachRepetitionAtItsSequence) {
+    using Moves = std::vector<std::pair<double, double>>;
+    const struct {
+        std::vector<std::wstring> options;
+        const char* program;
+    } cases[] = {
+        {{}, "O1\nM98 Q50 L2\nG01 X7.\nM30\nG01 X3.\nN50 G01 X50.\nM99\n"},
+        {{L"M98H"}, "M98 P21 H50 L2\nG01 X7.\nM30\nO21\nG01 X3.\nN50 G01 X50.\nM99\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        Moved().clear();
+        ClearMessageList(0);
+        Select(L"FANUC_CNC", GetParam(), c.options);
+        machineSwitches[57] = 1;
+        Run(c.program);
+        machineSwitches[57] = 0;
+        EXPECT_EQ(Moved(), (Moves{{50, 0}, {50, 0}, {7, 0}}));
+        EXPECT_TRUE(Codes().empty());
+    }
+}
+
 // A move inside a modal macro calls the registration below it; a G66 inside a running modal macro
 // opens a level whose calls come first until its G67.
 TEST_P(RoadCallTest, ModalCallsNestByRegistrationAndLevel) {
