@@ -1,7 +1,10 @@
-// Loading and saving a large NC program: MB/s of the code page 932 file.
+// Loading and saving a large NC program: MB/s of the code page 932 file; the program index of a
+// text of many programs.
 
 #include "nckernel/NcData.h"
 #include "nckernel/interp/NcKernelState.h"
+#include "nckernel/interp/NcProgramIndex.h"
+#include "nckernel/interp/NcProgramLoad.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/nctext/NcMessageList.h"
 
@@ -103,6 +106,41 @@ void BM_SaveProgram(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(p.bytes));
 }
 BENCHMARK(BM_SaveProgram)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 200,000 subprograms written from the highest number down: the index orders them all.
+void BM_IndexManyPrograms(benchmark::State& state) {
+    Setup();
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "nckernel-bench-index";
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path path = dir / "programs.nc";
+    constexpr long kPrograms = 200000;
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "M98 P1\nM30\n";
+        for (long n = kPrograms; n >= 1; --n)
+            out << 'O' << n << "\nM99\n";
+    }
+    GetNcProgramNaming().pnumAddress = L"O";
+    if (LoadNcProgram(path.wstring()) != 0) {
+        state.SkipWithError("the program text did not load");
+        std::filesystem::remove_all(dir);
+        return;
+    }
+    for (auto _ : state) {
+        if (BuildProgramIndex() != 0) {
+            state.SkipWithError("the index refused the programs");
+            break;
+        }
+        if (GetNcProgramList().size() != kPrograms || GetNcProgramList().front().number != 1) {
+            state.SkipWithError("the index does not hold every program in order");
+            break;
+        }
+    }
+    state.counters["programs/s"] =
+        benchmark::Counter(static_cast<double>(kPrograms), benchmark::Counter::kIsIterationInvariantRate);
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_IndexManyPrograms)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -1,8 +1,10 @@
 #include "nckernel/cnc/CNCFanucBase.h"
 
 #include "nckernel/cnc/OffsetTables.h"
+#include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/CoordWords.h"
 #include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/dialects/SkipMove.h"
 #include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/CallStack.h"
@@ -13,7 +15,11 @@
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/NcTextSearch.h"
 #include "nckernel/interp/RunControl.h"
+#include "nckernel/machinedef/MachineSettings.h"
+#include "nckernel/machinedef/MachineSwitches.h"
+#include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/MotionState.h"
+#include "nckernel/motion/ToolChange.h"
 #include "nckernel/nctext/NcMessageList.h"
 
 #include <cmath>
@@ -46,26 +52,81 @@ void AddToolOffsets(CNCSystemVariables& set, long first, long count, double* val
     set.Add(first, first + count - 1, std::make_unique<CQxVariableView>(get, put), true);
 }
 
-// Work offsets: 20 numbers per entry, the nine columns X Y Z A B C U V W first.
-void AddWorkOffsets(CNCSystemVariables& set, long first, int firstEntry, int entries) {
-    auto column = [firstEntry](long e, int& entry, int& col) {
-        entry = firstEntry + static_cast<int>(e / 20);
-        col = static_cast<int>(e % 20);
-        return col < 9;
+// A written work offset of the system in force, or of the external offset, takes effect at once.
+void ReapplyWorkOffset(int entry) {
+    if (WorkIndex() > 0 && (entry == 1 || std::fabs(entry - WorkIndex()) <= 1e-10))
+        SelectWorkCoordinate(nullptr, nullptr, 1, -1);
+}
+
+// Work offsets: stride numbers per entry, the nine columns X Y Z A B C U V W first. The fixture
+// offsets (G54.2) have the X Y Z A B C columns only and apply at their next selection.
+void AddWorkOffsets(CNCSystemVariables& set, long first, int firstEntry, int entries, long stride = 20,
+                    bool fixture = false) {
+    auto cell = [firstEntry, stride, fixture](long e) -> double* {
+        const int entry = firstEntry + static_cast<int>(e / stride);
+        const int col = static_cast<int>(e % stride);
+        if (col >= (fixture ? 6 : 9)) return nullptr;
+        WorkCoordEntry& w = WorkCoordinateTable()[entry];
+        return fixture ? &w.fixtureOffset[col] : &w.offset[col];
     };
-    auto get = [column](long e, double& v) {
-        int entry = 0, col = 0;
-        if (!column(e, entry, col)) return false;
-        v = WorkCoordinateTable()[entry].offset[col];
+    auto get = [cell](long e, double& v) {
+        const double* at = cell(e);
+        if (at == nullptr) return false;
+        v = *at;
         return true;
     };
-    auto put = [column](long e, double v) {
-        int entry = 0, col = 0;
-        if (!column(e, entry, col)) return false;
-        WorkCoordinateTable()[entry].offset[col] = v;
+    auto put = [cell, firstEntry, stride, fixture](long e, double v) {
+        double* at = cell(e);
+        if (at == nullptr) return false;
+        *at = v;
+        if (!fixture) ReapplyWorkOffset(firstEntry + static_cast<int>(e / stride));
         return true;
     };
-    set.Add(first, first + 20L * entries - 1, std::make_unique<CQxVariableView>(get, put), true);
+    set.Add(first, first + stride * entries - 1, std::make_unique<CQxVariableView>(get, put), true);
+}
+
+// The last value of an address letter's words; null when the machine has no such address.
+double* LetterModalValue(wchar_t letter) {
+    for (NcAddressGroup* g = GetNcAddressTable().groups; g != nullptr; g = g->next)
+        if (g->letter == letter) return &g->lastValue;
+    return nullptr;
+}
+
+// Reads (and with writable, writes) one double of kernel state found at access time.
+template <class Locate>
+std::unique_ptr<CQxVariableView> StateView(Locate locate, bool writable) {
+    auto get = [locate](long e, double& v) {
+        const double* at = locate(e);
+        if (at == nullptr) return false;
+        v = *at;
+        return true;
+    };
+    if (!writable) return std::make_unique<CQxVariableView>(get);
+    auto put = [locate](long e, double v) {
+        double* at = locate(e);
+        if (at == nullptr) return false;
+        *at = v;
+        return true;
+    };
+    return std::make_unique<CQxVariableView>(get, put);
+}
+
+// A program alarm variable: it reads as 0; a value other than zero written while stops is true
+// posts code with the block that wrote it and stops the run.
+template <class Stops>
+std::unique_ptr<CQxVariableView> ProgramAlarmView(long code, int32_t site, Stops stops) {
+    return std::make_unique<CQxVariableView>(
+        [](long, double& v) {
+            v = 0.0;
+            return true;
+        },
+        [code, site, stops](long, double v) {
+            if (!(std::fabs(v) >= 1e-10) || !stops()) return true;
+            SetMessageWord(GetNcTextBuffer().currentBlockPos);
+            PostNcMessage(code, 0, site, 0);
+            GetRunControlState().stopRequest = 1;
+            return true;
+        });
 }
 
 } // namespace
@@ -175,7 +236,14 @@ void CNCFanucBase::BuildSystemVariables(CNCSystemVariables& set) {
         AddToolOffsets(set, 2201, 200, second);
         AddToolOffsets(set, 11001, 999, second);
     }
+    // The machine file's D15 switch (on by default; always on FANUC15) numbers the diameter offsets
+    // of memory C from #2401, in place of the work offsets at #2500-#2806.
+    const bool dOffsetNumbers = machineSwitches[4] != 0 || ObjectControllerId == 31;
     if (memory == 2) {
+        if (dOffsetNumbers) {
+            AddToolOffsets(set, 2401, 200, geometryFirst ? diameter.geometry : diameter.wear);
+            AddToolOffsets(set, 2601, 200, geometryFirst ? diameter.wear : diameter.geometry);
+        }
         const bool extended = M98H != 0 && geometryFirst;
         AddToolOffsets(set, extended ? 16001 : 12001, 999, geometryFirst ? diameter.geometry : diameter.wear);
         AddToolOffsets(set, extended ? 17001 : 13001, 999, geometryFirst ? diameter.wear : diameter.geometry);
@@ -183,20 +251,7 @@ void CNCFanucBase::BuildSystemVariables(CNCSystemVariables& set) {
 
     // #3000: the program's alarm. A value other than zero posts the alarm with the block that wrote
     // it and stops the run; it reads as 0.
-    set.Add(3000, 3000,
-            std::make_unique<CQxVariableView>(
-                [](long, double& v) {
-                    v = 0.0;
-                    return true;
-                },
-                [site = MessageSite](long, double v) {
-                    if (!(std::fabs(v) >= 1e-10)) return true;
-                    SetMessageWord(GetNcTextBuffer().currentBlockPos);
-                    PostNcMessage(-2099, 0, site, 0);
-                    GetRunControlState().stopRequest = 1;
-                    return true;
-                }),
-            true);
+    set.Add(3000, 3000, ProgramAlarmView(-2099, MessageSite, [] { return true; }), true);
     // #3011 date YYYYMMDD, #3012 time HHMMSS.
     set.Add(3011, 3012, std::make_unique<CQxVariableView>([](long e, double& v) {
                 const std::time_t now = std::time(nullptr);
@@ -214,12 +269,43 @@ void CNCFanucBase::BuildSystemVariables(CNCSystemVariables& set) {
                 return true;
             }),
             false);
+    // #4102-#4120: the modal B, D, E, F, H, M, sequence and S values are the last word of each
+    // letter; #4115 the running program's number. T (#4120), the added work coordinate number
+    // (#4130) and the loaded tool (#4400) take writes.
+    const std::pair<long, wchar_t> letters[] = {{4102, L'B'}, {4107, L'D'}, {4108, L'E'}, {4109, L'F'},
+                                                {4111, L'H'}, {4113, L'M'}, {4114, L'N'}, {4119, L'S'},
+                                                {4120, L'T'}};
+    for (const auto& [number, letter] : letters)
+        set.Add(number, number,
+                StateView([letter = letter](long) { return LetterModalValue(letter); }, number == 4120), number == 4120);
+    set.Add(4115, 4115, StateView([](long) { return &GetNcProgramNaming().programNumber; }, false), false);
+    set.Add(4130, 4130, StateView([](long) { return &ExtendedWorkNumber(); }, true), true);
+    set.Add(4400, 4400,
+            std::make_unique<CQxVariableView>(
+                [](long, double& v) {
+                    v = GetToolSelectionState().LoadedToolNumber;
+                    return true;
+                },
+                [](long, double v) {
+                    if (!(std::fabs(v) < 2147483647.0)) return false;
+                    GetToolSelectionState().LoadedToolNumber = static_cast<int32_t>(std::trunc(v));
+                    return true;
+                }),
+            true);
+    // #3006: the program's stop message; it stops the run when the machine file asks for it.
+    set.Add(3006, 3006,
+            ProgramAlarmView(-2098, MessageSite, [] { return GetNcMachineSettings().stopOnAlarm3006; }), true);
     // #5001-#5003: the block end point.
     set.Add(5001, 5003, std::make_unique<CQxVariableView>([](long e, double& v) {
                 v = GetNcPositionState().program[e];
                 return true;
             }),
             false);
+    // #5021-#5023 and #5041-#5043: the machine and the work position, X, Y, Z.
+    set.Add(5021, 5023, StateView([](long e) { return &GetNcPositionState().machine[e]; }, false), false);
+    set.Add(5041, 5043, StateView([](long e) { return &GetNcPositionState().offsetFree[e]; }, false), false);
+    // #5061-#5063: where the last skip move stopped, in the same coordinates as #5041.
+    set.Add(5061, 5063, StateView([](long e) { return &GetSkipPositions().offsetFree[e]; }, false), false);
     // #5081-#5083: the tool length offset in force, X, Y, Z.
     set.Add(5081, 5083, std::make_unique<CQxVariableView>([](long e, double& v) {
                 v = GetToolOffsetState().ActiveLengthOffset[e];
@@ -229,7 +315,34 @@ void CNCFanucBase::BuildSystemVariables(CNCSystemVariables& set) {
     // #5201 external, #5221-#5329 G54-G59, #7001.. and #14001.. G54.1 P1-P48 / P1-P300.
     AddWorkOffsets(set, 5201, 1, 7);
     AddWorkOffsets(set, 7001, 8, 48);
-    AddWorkOffsets(set, 14001, 8, 300);
+    if (ObjectControllerId == 31) {
+        // FANUC15 keeps its G54.2 fixture offsets at #15001 and has none of the numbers below.
+        AddWorkOffsets(set, 15001, 308, 8, 20, true);
+    } else {
+        // The extended diameter offsets of memory C take the place of the G54.1 numbers at #14001.
+        if (!(memory == 2 && M98H != 0 && geometryFirst)) AddWorkOffsets(set, 14001, 8, 300);
+        AddWorkOffsets(set, 100301, 1, 7, 50);
+        AddWorkOffsets(set, 101001, 8, 300, 50);
+        AddWorkOffsets(set, 5521, 308, 8, 20, true);
+        AddWorkOffsets(set, 117051, 308, 8, 50, true);
+    }
+    // Without D offset numbers, #2500-#2506, #2600-#2606, #2700-#2706 and #2800-#2806 are the first
+    // four work offset columns of the external offset and G54-G59.
+    if (!dOffsetNumbers) {
+        for (long column = 0; column < 4; ++column)
+            set.Add(2500 + 100 * column, 2506 + 100 * column,
+                    std::make_unique<CQxVariableView>(
+                        [column](long e, double& v) {
+                            v = WorkCoordinateTable()[1 + e].offset[column];
+                            return true;
+                        },
+                        [column](long e, double v) {
+                            WorkCoordinateTable()[1 + e].offset[column] = v;
+                            ReapplyWorkOffset(1 + static_cast<int>(e));
+                            return true;
+                        }),
+                    true);
+    }
     // The P-code switch keeps its value over a reset.
     if (PcodeSwitchNumber != 0)
         set.Add(PcodeSwitchNumber, PcodeSwitchNumber,

@@ -132,6 +132,7 @@ public:
     // A registered modal call: the program, the call word and the arguments of its G66 block.
     struct ModalCall {
         CallWord program;
+        CallWord repeat; // the L word of the registering block: the macro runs that many times per call
         CallCode code;
         vardats arguments[kLocalVariableCount];
         int16_t type = 0;

@@ -158,6 +158,7 @@ bool CNCFanucBase::RegisterModalCall(std::vector<ModalCall>& calls, int16_t type
         call.level = static_cast<int16_t>(ModalCallLevel);
     }
     call.program = program;
+    call.repeat = WordOf(L'L');
     call.code = CodeOf(group, def);
     call.type = type;
     // The arguments are the words of this block: stage them through the local table and keep them.
@@ -172,9 +173,12 @@ bool CNCFanucBase::RegisterModalCall(std::vector<ModalCall>& calls, int16_t type
 }
 
 bool CNCFanucBase::RunModalCall(const ModalCall& call, int flags) {
-    if (!Called(CallSubprogram(1, flags, call.code, call.program, CallWord{}))) return false;
+    if (!Called(CallSubprogram(1, flags, call.code, call.program, call.repeat))) return false;
     MacroVariableStorage& vars = GetMacroVariableStorage();
     std::copy(std::begin(call.arguments), std::end(call.arguments), vars.locals);
+    // Staged as the call's arguments too, so that each repetition of the macro starts from them.
+    for (int i = 0; i < kLocalVariableCount; ++i)
+        vars.CallArgumentArray[i] = CallArgument{call.arguments[i], 0};
     SaveLocalVariables();
     return true;
 }
@@ -251,7 +255,7 @@ void CNCFanucBase::CallModalMacroEachBlock() {
     const int32_t entry =
         std::min<int32_t>(EachBlockCallIndex, static_cast<int32_t>(EachBlockCalls.size())) - 1;
     const ModalCall& call = EachBlockCalls[static_cast<size_t>(entry)];
-    if (!Called(CallSubprogram(1, 3, call.code, call.program, CallWord{}))) return;
+    if (!Called(CallSubprogram(1, 3, call.code, call.program, call.repeat))) return;
     EachBlockCallIndex = entry;
     SyncEachBlockHold();
     // The held block's words are the macro's arguments, its G, L and P words as #10, #12 and #16.
@@ -301,5 +305,15 @@ void CNCFanucBase::EndSubprogram(NcAddressGroup*, NcCommandDef*) {
     }
     level.repeatCount = count;
     if (!Called(CallSubprogram(2, 0, level.code, CallWord{}, CallWord{}))) return;
+    // A call that started its program at a sequence starts each repetition there.
+    if (level.startSequence.present && !JumpToSequence(std::trunc(level.startSequence.value), MessageSite))
+        return;
+    // The repeat entered the macro with cleared locals: each repetition starts from the call's
+    // arguments again, and keeps them for the next one.
+    if (level.kind != 0 && !CallForm.plainArguments) {
+        RestoreLocalVariables();
+        StoreCallArguments();
+        SaveLocalVariables();
+    }
     if (!CountLoopJump()) return;
 }

@@ -140,6 +140,7 @@ void CNCFanucBase::CallSubprogramM98(NcAddressGroup* group, NcCommandDef* def) {
     }
     if (sequence.present) {
         if (!JumpToSequence(std::trunc(sequence.value), MessageSite)) return;
+        GetCallStackState().levels[GetCallDepth() - 1].startSequence = sequence;
         if (std::fabs(program.value - current) > 1e-10) SetCurrentProgramNumber(program.value);
     }
     SaveLocalVariables();
@@ -170,7 +171,8 @@ void CNCFanucBase::CallSubprogramM98H(NcAddressGroup* group, NcCommandDef* def) 
     const double current = GetNcProgramNaming().programNumber;
     const bool other = program.present && (m16 || std::fabs(program.value - current) > 1e-10);
     const CallWord called = other ? program : Numbered(current);
-    if (CallSubprogram(0, 1, CodeOf(group, def), called, repeat) != 0 && !m16) {
+    const bool entered = CallSubprogram(0, 1, CodeOf(group, def), called, repeat) == 0;
+    if (!entered && !m16) {
         StopRun();
         return;
     }
@@ -181,6 +183,7 @@ void CNCFanucBase::CallSubprogramM98H(NcAddressGroup* group, NcCommandDef* def) 
             return;
         }
         FindOpenDoLoop();
+        if (entered) GetCallStackState().levels[GetCallDepth() - 1].startSequence = sequence;
         if (other) SetCurrentProgramNumber(program.value);
     }
     SaveLocalVariables();
@@ -208,10 +211,14 @@ void CNCFanucBase::CallByCodeWord(NcAddressGroup* group, NcCommandDef* def, cons
         SuppressMotion();
         return;
     }
-    if (CallSubprogram(1, 0, code, program, WordOf(L'L')) == 0)
-        AssignArguments(!simple, ActiveModalCallCount());
-    if (!simple) SaveLocalVariables();
     SuppressMotion();
+    // A refused call (nesting limit, repeat count) stops the run, as every other call does.
+    if (CallSubprogram(1, 0, code, program, WordOf(L'L')) != 0) {
+        StopRun();
+        return;
+    }
+    AssignArguments(!simple, ActiveModalCallCount());
+    if (!simple) SaveLocalVariables();
 }
 
 void CNCFanucBase::CallMacroByCode(NcAddressGroup* group, NcCommandDef* def) {

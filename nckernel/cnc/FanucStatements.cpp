@@ -10,6 +10,7 @@
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/NcTextSearch.h"
+#include "nckernel/interp/RunControl.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/nctext/NcMessageList.h"
 
@@ -64,6 +65,13 @@ bool IsRunSilent() {
 void PostWithBlock(long code, long site) {
     SetMessageWord(GetNcTextBuffer().currentBlockPos);
     PostNcMessage(code, 0, site, 0);
+}
+
+// A jump or loop that cannot be made stops the run after its alarm: going on would run blocks the
+// program meant to skip or to repeat.
+void StopWithBlock(long code, long site) {
+    PostWithBlock(code, site);
+    GetRunControlState().stopRequest = 1;
 }
 
 // The identifier after END at a buffer position; false when it cannot be read.
@@ -163,7 +171,7 @@ wchar_t* CNCFanucBase::ParseKeywordStatement(wchar_t* p, int code, int length, N
     case kGoto: {
         result->code = 6000;
         if (!Evaluate(r, operand, operandCount, 1.0)) {
-            PostWithBlock(-2515, MessageSite);
+            StopWithBlock(-2515, MessageSite);
             return copyEnd;
         }
         const double target = std::trunc(r.value);
@@ -173,6 +181,7 @@ wchar_t* CNCFanucBase::ParseKeywordStatement(wchar_t* p, int code, int length, N
                                            ? std::to_wstring(static_cast<long long>(target))
                                            : std::to_wstring(target)));
             PostNcMessage(-2516, 0, MessageSite, 0);
+            GetRunControlState().stopRequest = 1;
             return copyEnd;
         }
         FindOpenDoLoop();
@@ -190,7 +199,7 @@ wchar_t* CNCFanucBase::ParseKeywordStatement(wchar_t* p, int code, int length, N
             doAt = SkipBlanks(p, length + (evaluated ? r.endPosition : 0), count);
             const MacroWordEntry* k = doAt < count ? FindMacroKeyword(p + doAt) : nullptr;
             if (k == nullptr || k->code != kDo) {
-                PostWithBlock(-2517, MessageSite);
+                StopWithBlock(-2517, MessageSite);
                 return copyEnd;
             }
             doAt += k->length;
@@ -199,7 +208,7 @@ wchar_t* CNCFanucBase::ParseKeywordStatement(wchar_t* p, int code, int length, N
         }
         MacroExprResult id;
         if (!Evaluate(id, p + doAt, count - doAt, 1.0)) {
-            PostWithBlock(-2517, MessageSite);
+            StopWithBlock(-2517, MessageSite);
             return copyEnd;
         }
         RecordDoLoop(id.value);
@@ -207,22 +216,24 @@ wchar_t* CNCFanucBase::ParseKeywordStatement(wchar_t* p, int code, int length, N
             const int64_t found = SearchSequenceForward(L"END");
             double value = 0.0;
             if (found < 0) {
-                PostWithBlock(-2519, MessageSite);
+                StopWithBlock(-2519, MessageSite);
                 return copyEnd;
             }
             if (IdentifierAt(found, value) && value == id.value) break;
         }
-        if (condition) BeginDoLoop(id.value);
+        // A loop the call level cannot open (its identifier already open, too many open) has
+        // posted its alarm.
+        if (condition && BeginDoLoop(id.value) != 0) GetRunControlState().stopRequest = 1;
         return copyEnd;
     }
     case kEnd: {
         result->code = 6000;
         if (!Evaluate(r, operand, operandCount, 1.0)) {
-            PostWithBlock(-2518, MessageSite);
+            StopWithBlock(-2518, MessageSite);
             return copyEnd;
         }
         if (EndDoLoop(r.value) != 0) {
-            PostWithBlock(-2520, MessageSite);
+            StopWithBlock(-2520, MessageSite);
             return copyEnd;
         }
         CountLoopJump();

@@ -12,6 +12,7 @@
 #include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/NcWordTable.h"
+#include "nckernel/interp/RunControl.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 
 #include <cmath>
@@ -57,10 +58,18 @@ void FanucDialect::CallSubprogramM98(NcAddressGroup* group, NcCommandDef* def) {
         const CallWord program =
             Slot(L'P').setMark != 0 ? WordOf(L'P') : Numbered(GetNcProgramNaming().programNumber);
         const CallWord sequence = WordOf(L'H');
-        const bool called = CallSubprogram(1, 1, CodeOf(group, def), program, WordOf(L'L')) == 0;
-        if (called && sequence.present &&
-            (!FitsLong(sequence.value) || SeekAddressWord(L'N', std::trunc(sequence.value), L"") < 0)) {
-            PostWithBlock(-2516, MessageSite | (2L << 24));
+        // A refused call, or a start sequence the called program lacks, stops the run.
+        if (CallSubprogram(1, 1, CodeOf(group, def), program, WordOf(L'L')) != 0) {
+            GetRunControlState().stopRequest = 1;
+            return;
+        }
+        if (sequence.present) {
+            if (!FitsLong(sequence.value) || SeekAddressWord(L'N', std::trunc(sequence.value), L"") < 0) {
+                PostWithBlock(-2516, MessageSite | (2L << 24));
+                GetRunControlState().stopRequest = 1;
+            } else {
+                GetCallStackState().levels[GetCallDepth() - 1].startSequence = sequence;
+            }
         }
         SaveLocalVariables();
         return;

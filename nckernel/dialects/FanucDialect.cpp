@@ -161,10 +161,10 @@ bool FanucDialect::SetVariable(vardats* value, long number) {
     int32_t record = -1;
     const VariableTarget target = Tables.Write(number, *value, &record);
     if (target == VariableTarget::None) {
-        // Read-only and unknown numbers take nothing, silently.
+        // Read-only and unknown numbers take nothing; the assignment reports it (-2506).
         value->state = 0;
         value->value = 0.0;
-        return true;
+        return false;
     }
     if (target == VariableTarget::SystemMap || target == VariableTarget::WorkMap)
         AfterMapWrite(number, target, record, *value);
@@ -282,9 +282,9 @@ void FanucDialect::ProgrammableDataInput(NcAddressGroup* group, NcCommandDef* de
     const bool noFixture = lv == 21;
     const bool tooFar = lv == 20 && pIn && p.value > lastP;
     const bool noParameterMode = lv == 50 && Data.member != FanucMember::FanucT;
-    // These members set no wear by G10: with memory B or C only L10 (or none) and, with C, L12.
-    const bool wear =
-        OffsetMemory != 1 && (lv == 1 || lv == 11 || lv == 13 || (lv == 12 && OffsetMemory != 0));
+    // These members set no wear by G10: with memory B or C only L10 (or none) and, with C (also
+    // MEMORY_C16 and MEMORY_CI), L12; memory B has no D table to take an L12.
+    const bool wear = OffsetMemory != 1 && (lv == 1 || lv == 11 || lv == 13);
     if (noWork || noFixture || tooFar || noParameterMode || wear) {
         refuse();
         return;

@@ -5,6 +5,7 @@
 
 #include "common/QxFormat.h"
 #include "nckernel/cnc/OffsetTables.h"
+#include "nckernel/dialects/SkipMove.h"
 #include "nckernel/coords/ControllerOptions.h"
 #include "nckernel/coords/CoordWords.h"
 #include "nckernel/coords/WorkCoordinates.h"
@@ -18,6 +19,7 @@
 #include "nckernel/machinedef/MachineSwitches.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
+#include "nckernel/motion/MotionState.h"
 
 #include <cstring>
 
@@ -243,7 +245,7 @@ void FanucDialect::BuildSystemMap() {
         map.push_back(Row(LetterValue(L'T', &Cells[9]), 4120, 4120, shortModal ? 1 : 2));
     };
     auto fixedPositions = [&] {
-        double* sets[4] = {pos.program, pos.machine, pos.offsetFree, &Cells[20]};
+        double* sets[4] = {pos.program, pos.machine, pos.offsetFree, GetSkipPositions().offsetFree};
         for (int s = 0; s < 4; ++s) {
             map.push_back(Row(sets[s] + 0, 5001 + 20 * s, 5001 + 20 * s, 1, ax));
             map.push_back(Row(sets[s] + 1, 5002 + 20 * s, 5002 + 20 * s, 1, ay));
@@ -366,11 +368,13 @@ void FanucDialect::AppendPositionRows() {
         map.push_back(Row(pos.program + b, 5001 + k, 5001 + k, 1, attribute));
         map.push_back(Row(pos.machine + b, 5021 + k, 5021 + k, 1, attribute));
         map.push_back(Row(pos.offsetFree + b, 5041 + k, 5041 + k, 1, attribute));
-        map.push_back(Row(&Cells[20 + b], 5061 + k, 5061 + k, 1, attribute));
+        map.push_back(Row(GetSkipPositions().offsetFree + b, 5061 + k, 5061 + k, 1, attribute));
         if (!lathe) map.push_back(Row(&a.offset[0], 5081 + k, 5081 + k, 1, attribute));
     }
     if (map.size() > Tables.paramMapEnd) return;
-    double* sets[5] = {pos.program, pos.machine, pos.offsetFree, &Cells[20], &Cells[23]};
+    // The skip positions of the last skip move; the tool length offset in force.
+    double* sets[5] = {pos.program, pos.machine, pos.offsetFree, GetSkipPositions().offsetFree,
+                       GetToolOffsetState().ActiveLengthOffset};
     const wchar_t letters[3] = {L'X', L'Y', L'Z'};
     for (int s = 0; s < (lathe ? 4 : 5); ++s)
         for (int i = 0; i < 3; ++i) {

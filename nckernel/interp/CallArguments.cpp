@@ -163,6 +163,10 @@ void ResetTosnucPattern() {
         Store(n);
 }
 
+void StoreCallArguments() {
+    StoreSet();
+}
+
 void ReapplyLocalVariables() {
     ClearArguments();
     MacroVariableStorage& v = GetMacroVariableStorage();

@@ -18,3 +18,6 @@ void SetPresetVariables(const MacroArgumentEntry map[26], int event);
 void ResetTosnucPattern();
 // Re-applies the saved local variables of the current call level.
 void ReapplyLocalVariables();
+// Stores the set entries of the argument array as they stand (a repeated call enters its macro with
+// the arguments restored there).
+void StoreCallArguments();

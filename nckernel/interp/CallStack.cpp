@@ -192,6 +192,7 @@ long Call(int kind, int callFlags, const CallCode& code, const CallWord& program
         level.nestedCodeCalls = (callFlags & 1) ? 1 : 0;
         level.modalKind = static_cast<int16_t>(callFlags & 6);
         level.reserved = 0.0;
+        level.startSequence = CallWord{};
         level.programWord = program;
         if (byName && code.flags == 4 && program.name[0] == 0)
             FormatWideString(level.programWord.name, 64, L"%0.lf", program.value);

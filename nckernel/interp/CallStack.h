@@ -36,6 +36,8 @@ struct CallLevel {
     int32_t repeatCount = 1;
     double reserved = 0.0;
     CallWord programWord;
+    // The sequence a call started the called program at; each repetition starts there again.
+    CallWord startSequence;
     wchar_t callingBlock[512] = {};
     wchar_t programNameCopy[64] = {};
     int64_t returnPosition = -1;

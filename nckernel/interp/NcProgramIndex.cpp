@@ -171,34 +171,49 @@ long BuildProgramIndex() {
     }
     const bool byName = GetNcProgramNaming().namingMode != 0 || g_indexByName;
     const wchar_t letter = ProgramAddressChars()[0];
-    std::wstring duplicates;
-    long status = 0;
+    // The heads in text order, then ordered by key: a sorted insertion per head made a text of many
+    // programs quadratic in their number.
+    std::vector<NcProgramEntry> heads;
     for (int64_t pos = 1; pos < b.textEnd;) {
         NcProgramEntry e;
         const int64_t head = FindNextProgramHead(pos, e.number, e.name);
         if (head < 0) break;
         e.headPos = head;
         e.show = GetLibraryShowFlag(head);
-        auto it = std::find_if(g_index.begin(), g_index.end(), [&](const NcProgramEntry& x) {
-            return Same(x, e, byName) || Less(e, x, byName);
-        });
-        if (it != g_index.end() && Same(*it, e, byName)) {
-            wchar_t item[96];
-            if (byName)
-                FormatWideString(item, 96, L"%c%s", static_cast<wint_t>(letter), e.name.c_str());
-            else
-                FormatWideString(item, 96, L"%c%ld", static_cast<wint_t>(letter),
-                                 SaturatingTrunc<long>(e.number));
-            if (!duplicates.empty()) duplicates += L",";
-            duplicates += item;
-            status = -2025;
-        } else {
-            g_index.insert(it, e);
-        }
+        heads.push_back(std::move(e));
         int64_t next = head;
         while (next < b.textEnd && !IsBlockEnd(t[next]))
             ++next;
         pos = next + 1;
+    }
+    std::vector<size_t> order(heads.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t x, size_t y) { return Less(heads[x], heads[y], byName); });
+    // Of the heads with one key the first in the text is indexed; the later ones are duplicates,
+    // reported in text order.
+    std::vector<bool> duplicate(heads.size(), false);
+    g_index.reserve(heads.size());
+    for (size_t k = 0; k < order.size(); ++k) {
+        if (!g_index.empty() && Same(g_index.back(), heads[order[k]], byName))
+            duplicate[order[k]] = true;
+        else
+            g_index.push_back(heads[order[k]]);
+    }
+    std::wstring duplicates;
+    long status = 0;
+    for (size_t i = 0; i < heads.size() && duplicates.size() <= 511; ++i) {
+        if (!duplicate[i]) continue;
+        const NcProgramEntry& e = heads[i];
+        wchar_t item[96];
+        if (byName)
+            FormatWideString(item, 96, L"%c%s", static_cast<wint_t>(letter), e.name.c_str());
+        else
+            FormatWideString(item, 96, L"%c%ld", static_cast<wint_t>(letter), SaturatingTrunc<long>(e.number));
+        if (!duplicates.empty()) duplicates += L",";
+        duplicates += item;
+        status = -2025;
     }
     if (status != 0) {
         FreeProgramIndex();

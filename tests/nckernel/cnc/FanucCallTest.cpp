@@ -43,6 +43,20 @@ TEST_F(FanucCallTest, SubprogramRepeatsAndSequenceReturn) {
 
 // A repeat count below 1 refuses the call, and the run stops on the range alarm with the block (it
 // used to stop with no message at all).
+// Each repetition of a repeated macro call starts from the call's arguments; the caller's locals
+// come back after the last one.
+TEST_F(FanucCallTest, RepeatedMacroCallGetsItsArgumentsEveryTime) {
+    Run("#1=50\n#2=60\nG65 P32 L3 A1. B2.\n#110=#1\n#111=#2\nM30\n"
+        "O32\n#100=#100+#1\n#101=#101+#2\n#102=#102+1\n#1=#1+10\n#3=7\nM99\n");
+    EXPECT_EQ(Var(102).value, 3);   // three repetitions
+    EXPECT_EQ(Var(100).value, 3);   // #1 was 1 in each of them
+    EXPECT_EQ(Var(101).value, 6);
+    EXPECT_EQ(Var(110).value, 50);
+    EXPECT_EQ(Var(111).value, 60);
+    EXPECT_EQ(Var(3).state, 0);
+    EXPECT_TRUE(Codes().empty());
+}
+
 TEST_F(FanucCallTest, RefusedRepeatCountStopsTheRunWithAnAlarm) {
     for (const char* call : {"M98 P20 L-1", "G65 P20 L-4"}) {
         SCOPED_TRACE(call);
@@ -92,6 +106,29 @@ TEST_F(FanucCallTest, ModalCallEntersTheMacroWithTheArgumentsOfItsBlock) {
     GetActiveCnc()->CallModalMacroAfterMove();
     EXPECT_EQ(GetCallDepth(), 0);
     EXPECT_TRUE(Codes().empty());
+}
+
+// The L word of a modal call's block repeats its macro at every call, each time from the call's
+// arguments (after-move calls by G66, each-block calls by G66.1, whose registering block calls too).
+TEST_F(FanucCallTest, ModalCallsRepeatTheirMacroByTheirLWord) {
+    testmachine::Define(L"CALL_MODAL_G661", L"G66.1", OnCmd_CALL_MODAL_G661);
+    const struct {
+        const char* calls;
+        double runs;
+        double sum; // of #24 over the runs
+    } cases[] = {
+        {"G66 P40 L2 X5.\nG01 X1.\nG01 X2.\n", 4, 20},
+        {"G66 P40 X5.\nG01 X1.\n", 1, 5},
+        {"G66.1 P40 L2 X1.\nX2.\n", 4, 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.calls);
+        Run(std::string(c.calls) + "G67\nM30\nO40\n#100=#100+1\n#101=#101+#24\n#24=0\nM99\n");
+        EXPECT_EQ(Var(100).value, c.runs);
+        EXPECT_EQ(Var(101).value, c.sum);
+        EXPECT_EQ(GetCallDepth(), 0);
+        EXPECT_TRUE(Codes().empty());
+    }
 }
 
 TEST_F(FanucCallTest, AResetForgetsTheModalCallsARunLeftRegistered) {

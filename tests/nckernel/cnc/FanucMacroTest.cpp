@@ -30,6 +30,15 @@ protected:
     }
     static double Value(long n) { return Var(n).value; }
     static bool Vacant(long n) { return Var(n).state == 0; }
+    // Runs a program whose only move follows the faulty statement: the run must stop before it.
+    void ExpectStopBeforeTheMove(const char* program, const std::vector<long>& codes) {
+        SCOPED_TRACE(program);
+        ClearMessageList(0);
+        Moved().clear();
+        Run(program);
+        EXPECT_EQ(Codes(), codes);
+        EXPECT_TRUE(MovedX().empty());
+    }
 };
 
 TEST_F(FanucMacroTest, FanucCncRunsOnItsObject) {
@@ -81,6 +90,42 @@ TEST_F(FanucMacroTest, VacantValues) {
     EXPECT_EQ(Moved()[1].second, 20);
 }
 
+// The modal values of the address letters, the running program's number and the machine and work
+// positions read as the system variables a macro uses to learn the state it runs in.
+TEST_F(FanucMacroTest, ModalAndPositionVariables) {
+    const long numbers[] = {4102, 4107, 4109, 4111, 4113, 4114, 4119, 4120, 4115, 5021, 5022, 5041, 5042};
+    const double expected[] = {4, 7, 300, 8, 3, 12, 1200, 5, 77, 10, 20, 10, 20};
+    std::string copy;
+    for (size_t i = 0; i < std::size(numbers); ++i)
+        copy += "#" + std::to_string(101 + i) + "=#" + std::to_string(numbers[i]) + "\n";
+    Run("M98 P77\n#4120=6\n#4130=2\n#4400=14\nM30\nO77\nN12 G01 X10. Y20. F300. S1200 D7 H8 M3 T5 B4.\n" +
+        copy + "M99\n");
+    for (size_t i = 0; i < std::size(numbers); ++i) {
+        SCOPED_TRACE(numbers[i]);
+        EXPECT_EQ(Var(101 + static_cast<long>(i)).state, 1);
+        EXPECT_DOUBLE_EQ(Value(101 + static_cast<long>(i)), expected[i]);
+    }
+    const std::pair<long, double> written[] = {{4120, 6}, {4130, 2}, {4400, 14}};
+    for (const auto& [number, value] : written)
+        EXPECT_EQ(Value(number), value) << number;
+    EXPECT_TRUE(Codes().empty());
+    Run("#4109=1\n#5021=1\n#4115=1\nM30\n"); // read-only
+    EXPECT_EQ(Codes(), (std::vector<long>{-2506, -2506, -2506}));
+}
+
+// #3006 stops the run with its message only where the machine file asks for it.
+TEST_F(FanucMacroTest, StopMessageVariable) {
+    Run("#3006=1\nG01 X5.\nM30\n");
+    EXPECT_TRUE(Codes().empty());
+    EXPECT_EQ(MovedX(), std::vector<double>{5});
+    GetNcMachineSettings().stopOnAlarm3006 = true;
+    Moved().clear();
+    Run("#3006=1\nG01 X5.\nM30\n");
+    GetNcMachineSettings().stopOnAlarm3006 = false;
+    EXPECT_EQ(Codes(), std::vector<long>{-2098});
+    EXPECT_TRUE(MovedX().empty());
+}
+
 TEST_F(FanucMacroTest, WritesNothingCanTakeAreAlarms) {
     Run("#0=5\n#4001=1\n#99999=1\n#1=1\nM30\n");
     EXPECT_EQ(Codes(), (std::vector<long>{-2506, -2506, -2506}));
@@ -98,10 +143,40 @@ TEST_F(FanucMacroTest, LoopsAndJumps) {
 TEST_F(FanucMacroTest, MissingTargetsAreAlarms) {
     Run("GOTO77\nM30\n");
     EXPECT_EQ(Codes(), std::vector<long>{-2516});
+    // The run stops at a jump it cannot make: the blocks after it never run. A subprogram's GOTO
+    // looks in its own program only.
+    const struct {
+        const char* program;
+        std::vector<long> codes;
+    } jumps[] = {
+        {"#1=5\nIF[#1GT3]GOTO99\nG01 X5.\nN98 G01 X6.\nM30\n", {-2516}},
+        {"GOTO[1+]\nG01 X5.\nM30\n", {-2506, -2515}}, // the expression's own alarm first
+        {"M98 P56\nN7 G01 X6.\nM30\nO56\nGOTO7\nG01 X5.\nM99\n", {-2516}},
+    };
+    for (const auto& j : jumps)
+        ExpectStopBeforeTheMove(j.program, j.codes);
     FreeMessageList();
     ASSERT_EQ(InitMessageList(), 0);
     Run("WHILE[1EQ1]DO1\nG1 X1.\nM30\n");
     EXPECT_EQ(Codes(), std::vector<long>{-2519});
+}
+
+// A loop the program cannot open or close stops the run after its alarm: the block after it never
+// runs (it used to run once as straight code).
+TEST_F(FanucMacroTest, BrokenLoopsStopTheRun) {
+    const struct {
+        const char* program;
+        std::vector<long> codes;
+    } loops[] = {
+        {"END1\nG01 X5.\nM30\n", {-2521, -2520}},
+        {"WHILE[1EQ1]\nG01 X5.\nEND1\nM30\n", {-2517}},
+        {"WHILE[1EQ1]DO[1+]\nG01 X5.\nEND1\nM30\n", {-2506, -2517}},
+        {"WHILE[#1LT2]DO1\n#1=#1+1\nEND[1+]\nG01 X5.\nM30\n", {-2506, -2519}},
+        {"WHILE[#1LT2]DO1\n#1=#1+1\nWHILE[#2LT2]DO1\nEND1\nEND1\nG01 X5.\nM30\n", {-2522}},
+        {"END[1+]\nG01 X5.\nM30\n", {-2506, -2518}},
+    };
+    for (const auto& l : loops)
+        ExpectStopBeforeTheMove(l.program, l.codes);
 }
 
 TEST_F(FanucMacroTest, EndlessLoopsStop) {
@@ -196,8 +271,9 @@ TEST_F(FanucMacroTest, VariablePagesOfTheControllers) {
         const bool has8001 = std::find(system.begin(), system.end(), L"#008001 - #009000") != system.end();
         EXPECT_EQ(has8001, std::wstring(row) == L"FANUC30i") << row;
         EXPECT_NE(std::find(system.begin(), system.end(), L"#003000 - #005000"), system.end()) << row;
-        // No registered number lies above #20000.
-        EXPECT_EQ(std::find(system.begin(), system.end(), L"#101001 - #102000"), system.end()) << row;
+        // The work offsets from #101001 on have their pages; nothing is registered from #118001 on.
+        EXPECT_NE(std::find(system.begin(), system.end(), L"#101001 - #102000"), system.end()) << row;
+        EXPECT_EQ(std::find(system.begin(), system.end(), L"#118001 - #119000"), system.end()) << row;
     }
 }
 

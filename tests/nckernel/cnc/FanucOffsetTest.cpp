@@ -4,6 +4,7 @@
 #include "nckernel/cnc/OffsetTables.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/machinedef/MachineSwitches.h"
 
 #include "nckernel/support/FanucProgramKernel.h"
 
@@ -40,6 +41,70 @@ TEST_F(FanucOffsetTest, WorkOffsetByG10IsItsVariable) {
     EXPECT_TRUE(Codes().empty());
 }
 
+// A work offset variable of the system in force, or of the external offset, takes effect at once;
+// one of another system waits for its selection.
+TEST_F(FanucOffsetTest, WorkOffsetVariablesOfTheSystemInForceApplyAtOnce) {
+    testmachine::Define(L"SELECT_WORK54", L"G54", OnCmd_SELECT_WORK54);
+    const struct {
+        const char* writes;
+        double applied; // X of the work offset in force after them
+    } cases[] = {
+        {"#5221=-100.", -100},
+        {"#5241=-50.", 0},               // G55 X
+        {"#5221=-100.\n#5201=5.", -95}, // the external offset adds
+        {"#2501=-30.", 0},               // with D15 on a diameter offset, no work offset
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.writes);
+        ResetWorkCoordinateTable();
+        Run(std::string("G54\n") + c.writes + "\nM30\n");
+        EXPECT_EQ(GetCoordinateState().WorkOffset[0], c.applied);
+        EXPECT_TRUE(Codes().empty());
+    }
+    machineSwitches[4] = 0;
+    Select(L"FANUC_CNC", 0, {});
+    ResetWorkCoordinateTable();
+    Run("G54\n#2501=-30.\nM30\n");
+    EXPECT_EQ(GetCoordinateState().WorkOffset[0], -30);
+}
+
+// The further numbers of the work and fixture offsets: #100301 and #101001 (50 apart) for the
+// external offset, G54-G59 and G54.1 P1-P300, #5521 and #117051 for G54.2 P1-P8; FANUC15 keeps its
+// fixture offsets at #15001 instead.
+TEST_F(FanucOffsetTest, FurtherWorkOffsetNumbers) {
+    const struct {
+        long number;
+        int entry;
+        int column;
+        bool fixture;
+    } cells[] = {
+        {100301, 1, 0, false}, {100352, 2, 1, false},  {101001, 8, 0, false},   {115953, 307, 2, false},
+        {5521, 308, 0, true},  {5546, 309, 5, true},   {117051, 308, 0, true},  {117403, 315, 2, true},
+    };
+    for (const auto& c : cells) {
+        SCOPED_TRACE(c.number);
+        ResetWorkCoordinateTable();
+        ClearMessageList(0);
+        Run("#" + std::to_string(c.number) + "=4.5\n#1=#" + std::to_string(c.number) + "\nM30\n");
+        const WorkCoordEntry& e = WorkCoordinateTable()[c.entry];
+        EXPECT_EQ(c.fixture ? e.fixtureOffset[c.column] : e.offset[c.column], 4.5);
+        EXPECT_EQ(Var(1).value, 4.5);
+        EXPECT_TRUE(Codes().empty());
+    }
+    // Columns past the ninth (the sixth of a fixture) are no variables.
+    for (const char* write : {"#100310=1.", "#5527=1."}) {
+        ClearMessageList(0);
+        Run(std::string(write) + "\nM30\n");
+        EXPECT_EQ(Codes(), std::vector<long>{-2506}) << write;
+    }
+    Select(L"FANUC15", 0, {});
+    ResetWorkCoordinateTable();
+    ClearMessageList(0);
+    Run("#15021=2.\n#14001=1.\nM30\n");
+    EXPECT_EQ(WorkCoordinateTable()[309].fixtureOffset[0], 2);
+    EXPECT_EQ(Codes(), std::vector<long>{-2506});
+}
+
 TEST_F(FanucOffsetTest, MemoryBKeepsGeometryAndWearApart) {
     Select(L"FANUC_CNC", 0, {L"MEMORY_B"});
     Run("G10 L10 P5 R5.\nG10 L11 P5 R-0.1\nM30\n");
@@ -58,6 +123,41 @@ TEST_F(FanucOffsetTest, MemoryCHasDiameterTablesAndAssumesL10) {
     EXPECT_DOUBLE_EQ(DiameterOffsetTable().wear[2], -0.1);
     EXPECT_DOUBLE_EQ(Offset(L'D', 3), 0.4);
     EXPECT_TRUE(Codes().empty());
+}
+
+// Memory C numbers the diameter offsets from #2401 (geometry) and #2601 (wear) while the machine
+// file's D15 switch is on, as it is by default; with it off #2500-#2806 are work offset columns.
+TEST_F(FanucOffsetTest, DiameterOffsetNumbersFollowTheD15Switch) {
+    Run("G10 L12 P4 R2.\nG10 L13 P4 R-0.1\n#2601=-0.2\n#2600=1.5\nM30\n");
+    EXPECT_EQ(Var(2404).value, 2);
+    EXPECT_DOUBLE_EQ(Var(2604).value, -0.1);
+    EXPECT_DOUBLE_EQ(DiameterOffsetTable().wear[0], -0.2);
+    EXPECT_EQ(DiameterOffsetTable().geometry[199], 1.5);
+    EXPECT_TRUE(Codes().empty());
+
+    Select(L"FANUC_CNC", 0, {L"MEMORY_C16"}); // wear first
+    Run("#2401=0.3\n#2601=4.\nM30\n");
+    EXPECT_DOUBLE_EQ(DiameterOffsetTable().wear[0], 0.3);
+    EXPECT_EQ(DiameterOffsetTable().geometry[0], 4);
+
+    machineSwitches[4] = 0;
+    Select(L"FANUC_CNC", 0, {});
+    Run("G10 L2 P1 X-5. Y6.\n#1=#2501\n#2=#2601\n#2700=9.\nM30\n");
+    EXPECT_EQ(Var(1).value, -5); // G54 X
+    EXPECT_EQ(Var(2).value, 6);
+    EXPECT_EQ(WorkCoordinateTable()[1].offset[2], 9); // external offset Z
+    EXPECT_EQ(Var(2404).state, 0);
+    EXPECT_TRUE(Codes().empty());
+}
+
+// With M98H under memory C the diameter offsets move to #16001 and #17001 and take the place of the
+// G54.1 numbers at #14001.
+TEST_F(FanucOffsetTest, ExtendedDiameterOffsetsReplaceTheG541Numbers) {
+    Select(L"FANUC_CNC", 0, {L"M98H"});
+    Run("G10 L12 P1 R3.\n#1=#16001\n#14001=1.\nM30\n");
+    EXPECT_EQ(Var(1).value, 3);
+    EXPECT_EQ(Codes(), std::vector<long>{-2506}); // #14001 is no variable
+    EXPECT_EQ(WorkCoordinateTable()[8].offset[0], 0);
 }
 
 TEST_F(FanucOffsetTest, OutOfRangeDataChangesNothing) {

@@ -167,6 +167,32 @@ TEST_F(MeldasCallTest, SubprogramStartsAtTheHSequence) {
     Run("#1=4\nM98 P21 H50\nG01 X[#1]\nM30\nO21\nG01 X1.\nN50 G01 X50.\nM99\n");
     EXPECT_EQ(Moved(), (std::vector<std::pair<double, double>>{{50, 0}, {4, 0}}));
     EXPECT_TRUE(Codes().empty());
+    // Each repetition starts at the sequence too.
+    Moved().clear();
+    Run("M98 P21 H50 L2\nG01 X4.\nM30\nO21\nG01 X1.\nN50 G01 X50.\nM99\n");
+    EXPECT_EQ(Moved(), (std::vector<std::pair<double, double>>{{50, 0}, {50, 0}, {4, 0}}));
+    EXPECT_TRUE(Codes().empty());
+}
+
+// A call the call stack refuses, or a start sequence the called program lacks, stops the run with
+// its alarm before the blocks after the call.
+TEST_F(MeldasCallTest, RefusedCallsStopTheRun) {
+    const struct {
+        const char* program;
+        long code;
+    } cases[] = {
+        {"M98 P21 L-1\nG01 X5.\nM30\nO21\nG01 X1.\nM99\n", -2525},
+        {"M98 P21 H77\nG01 X5.\nM30\nO21\nG01 X1.\nM99\n", -2516},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        ClearMessageList(0);
+        Moved().clear();
+        Select(L"MELDAS500L");
+        Run(c.program);
+        EXPECT_EQ(Codes(), std::vector<long>{c.code});
+        EXPECT_TRUE(Moved().empty());
+    }
 }
 
 } // namespace

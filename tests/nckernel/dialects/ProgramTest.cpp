@@ -113,6 +113,28 @@ TEST_P(RoadCallTest, CodeBoundToAMacroProgramCallsItWithArguments) {
     EXPECT_TRUE(Codes().empty());
 }
 
+// A call by a code that the call stack refuses stops the run with its alarm: the block after it
+// never runs.
+TEST_P(RoadCallTest, RefusedCallByCodeStopsTheRun) {
+    Select(L"FANUC_CNC", GetParam());
+    testmachine::Define(L"CALLP9010", L"G100", OnCmd_CALLP9010);
+    // The 32nd nested call is beyond the nesting limit.
+    const std::string nested = "G65 P5\nM30\nO5\n#100=#100+1\nIF[#100LT32]GOTO1\nG100\nG01 X5.\nM99\n"
+                               "N1 G65 P5\nM99\nO9010\nM99\n";
+    const struct {
+        std::string program;
+        long code;
+    } cases[] = {{"G100 L-1\nG01 X5.\nM30\nO9010\nM99\n", -2525}, {nested, -2010}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        ClearMessageList(0);
+        Moved().clear();
+        Run(c.program);
+        EXPECT_EQ(Codes(), std::vector<long>{c.code});
+        EXPECT_TRUE(Moved().empty());
+    }
+}
+
 TEST_P(RoadCallTest, CodeInsideItsOwnMacroRunsNothing) {
     Select(L"FANUC_CNC", GetParam());
     testmachine::Define(L"CALLP9010", L"G100", OnCmd_CALLP9010);
@@ -159,6 +181,29 @@ TEST_P(RoadCallTest, SameProgramSwitchCallsTheRunningProgramAtQ) {
     machineSwitches[57] = 0;
     EXPECT_EQ(Moved(), (std::vector<std::pair<double, double>>{{50, 0}, {7, 0}}));
     EXPECT_TRUE(Codes().empty());
+}
+
+// A call that starts its program at a sequence starts every repetition there.
+TEST_P(RoadCallTest, RepeatedCallStartsEachRepetitionAtItsSequence) {
+    using Moves = std::vector<std::pair<double, double>>;
+    const struct {
+        std::vector<std::wstring> options;
+        const char* program;
+    } cases[] = {
+        {{}, "O1\nM98 Q50 L2\nG01 X7.\nM30\nG01 X3.\nN50 G01 X50.\nM99\n"},
+        {{L"M98H"}, "M98 P21 H50 L2\nG01 X7.\nM30\nO21\nG01 X3.\nN50 G01 X50.\nM99\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        Moved().clear();
+        ClearMessageList(0);
+        Select(L"FANUC_CNC", GetParam(), c.options);
+        machineSwitches[57] = 1;
+        Run(c.program);
+        machineSwitches[57] = 0;
+        EXPECT_EQ(Moved(), (Moves{{50, 0}, {50, 0}, {7, 0}}));
+        EXPECT_TRUE(Codes().empty());
+    }
 }
 
 // A move inside a modal macro calls the registration below it; a G66 inside a running modal macro

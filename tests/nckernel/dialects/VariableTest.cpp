@@ -4,10 +4,12 @@
 #include "nckernel/support/FanucProgramKernel.h"
 
 #include "nckernel/cnc/OffsetTables.h"
+#include "nckernel/dialects/SkipMove.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
+#include "nckernel/motion/MotionState.h"
 
 #include <algorithm>
 #include <ctime>
@@ -113,6 +115,38 @@ TEST_F(VariableTest, MemoryBKeepsWearBesideGeometryAndAddsThemForD) {
     EXPECT_DOUBLE_EQ(offset.value, 1.2);
 }
 
+// The members without wear forms: L10 sets the H geometry and, under every memory C option word,
+// L12 the D geometry; wear forms and L12 under memory B are refused.
+TEST_F(VariableTest, ReducedDataInputByMemory) {
+    const struct {
+        const wchar_t* row;
+        const wchar_t* memory;
+        const char* block;
+        bool taken;
+    } cases[] = {
+        {L"FANUC_16M", L"", "G10 L12 P3 R2.", true},       {L"FANUC_16M", L"MEMORY_C16", "G10 L12 P3 R2.", true},
+        {L"FANUC_T", L"MEMORY_CI", "G10 L12 P3 R2.", true}, {L"FANUC_0M", L"MEMORY_B", "G10 L12 P3 R2.", false},
+        {L"FANUC_16M", L"MEMORY_C16", "G10 L13 P3 R2.", false}, {L"FANUC_16M", L"MEMORY_C16", "G10 L10 P3 R2.", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.block);
+        SCOPED_TRACE(c.memory);
+        SCOPED_TRACE(c.row);
+        LengthOffsetTable() = ToolOffsetTable{};
+        DiameterOffsetTable() = ToolOffsetTable{};
+        ClearMessageList(0);
+        std::vector<std::wstring> options;
+        if (c.memory[0] != 0) options.emplace_back(c.memory);
+        Select(c.row, 1, options);
+        Run(std::string(c.block) + "\nM30\n");
+        const bool diameter = std::string(c.block).find("L10") == std::string::npos;
+        const ToolOffsetTable& t = diameter ? DiameterOffsetTable() : LengthOffsetTable();
+        EXPECT_EQ(t.geometry[2], c.taken ? 2 : 0);
+        EXPECT_EQ(t.wear[2], 0);
+        EXPECT_EQ(Codes(), c.taken ? std::vector<long>{} : std::vector<long>{-2525});
+    }
+}
+
 TEST_F(VariableTest, OffsetNumbersBeyondTheTableReadNothing) {
     Select(L"FANUC_CNC");
     for (double n : {0.0, 10001.0, 1e12, -3.0}) {
@@ -151,6 +185,42 @@ TEST_F(VariableTest, NonVolatileRangeDependsOnTheMember) {
     // FANUC_CNC's #500 is the 301st non-volatile cell, 16M's the first.
     EXPECT_EQ(GetMacroVariableStorage().nonVolatile[300].value, 2);
     EXPECT_EQ(GetMacroVariableStorage().nonVolatile[0].value, 2);
+}
+
+// An assignment to #0, to a read-only number or to one no table holds is an alarm on the
+// evaluators as on the controller object, and the run goes on with the value stored nowhere.
+TEST_F(VariableTest, WritesNothingCanTakeAreAlarms) {
+    for (const wchar_t* row : {L"FANUC_CNC", L"FANUC_16M", L"FANUC_0M", L"FANUC_T", L"FANUC30i"}) {
+        SCOPED_TRACE(row);
+        ClearMessageList(0);
+        Select(row);
+        Run("#0=5\n#4001=1\n#99999=1\n#1=1\nM30\n");
+        EXPECT_EQ(Codes(), (std::vector<long>{-2506, -2506, -2506}));
+        EXPECT_EQ(Var(1).value, 1);
+        EXPECT_EQ(Var(0).state, 0);
+        EXPECT_NE(Var(4001).value, 1);
+    }
+}
+
+// #5061-#5063 are where the last skip move stopped (here at its end: nothing is in the way), on
+// the evaluator and on the controller object; later moves leave them.
+TEST_F(VariableTest, SkipPositionVariables) {
+    testmachine::Define(L"SKIP_MOVE", L"G31", OnCmd_SKIP_MOVE);
+    for (int classic : {1, 0}) {
+        SCOPED_TRACE(classic);
+        ClearMessageList(0);
+        GetSkipPositions() = SkipPositions{};
+        Select(L"FANUC_CNC", classic);
+        Run("G31 X12. Y3. Z-4.\nG01 X1. Y1. Z1.\n#100=#5061\n#101=#5062\n#102=#5063\nM30\n");
+        EXPECT_EQ(Var(100).value, 12);
+        EXPECT_EQ(Var(101).value, 3);
+        EXPECT_EQ(Var(102).value, -4);
+        EXPECT_TRUE(Codes().empty());
+        // #5081-#5083 beside them: the tool length offset in force.
+        GetToolOffsetState().ActiveLengthOffset[2] = 7.5;
+        EXPECT_EQ(Var(5083).value, 7.5);
+        GetToolOffsetState().ActiveLengthOffset[2] = 0;
+    }
 }
 
 TEST_F(VariableTest, SevenMReadsTheRegistersByDigit) {

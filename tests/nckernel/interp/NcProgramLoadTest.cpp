@@ -193,6 +193,22 @@ TEST_F(IndexTest, HeadsAfterSkipMarksOnlyAndOutsideComments) {
     EXPECT_EQ(FormatCurrentProgramName(name, pos), -1);
 }
 
+// Heads in any order: the index is ordered by number, and every repeated number after its first
+// head is reported, in text order.
+TEST_F(IndexTest, HeadsOfAnyOrderAndTheirDuplicates) {
+    LoadText("O30\nO10\nO20\nM30\n");
+    ASSERT_EQ(BuildProgramIndex(), 0);
+    EXPECT_EQ(Numbers(), (std::vector<double>{10, 20, 30}));
+    EXPECT_EQ(GetNcProgramList()[0].headPos, 5); // O10's block
+
+    LoadText("O30\nO10\nO30\nO20\nO10\nO30\nM30\n");
+    EXPECT_EQ(BuildProgramIndex(), -2025);
+    EXPECT_TRUE(GetNcProgramList().empty());
+    EXPECT_GT(PostNcMessage(-1052, -2025, 1, 1), 0);
+    ASSERT_NE(GetLastPostedMessage()->msg.cause, nullptr);
+    EXPECT_EQ(std::wstring(GetLastPostedMessage()->msg.cause->savedText), L"O30,O10,O30");
+}
+
 TEST_F(IndexTest, DuplicateProgramsAreReported) {
     AddMacroLibrary(WriteFile("lib.nc", "O1000\nM99\n"), true);
     LoadText("O1000\nM30\n");
