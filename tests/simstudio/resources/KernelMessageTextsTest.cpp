@@ -13,9 +13,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -219,6 +224,30 @@ TEST_F(KernelMessagePosting, ACauseShowsTheTextOfItsNumber) {
     EXPECT_STREQ(m.text, L"The process report cannot be written.");
     ASSERT_NE(m.cause, nullptr);
     EXPECT_STREQ(m.cause->text, L"The file cannot be opened or created.");
+}
+
+TEST_F(KernelMessagePosting, TheMessageLogAndTheBatchLogShowTheTextWithTheDetail) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("kernel-message-texts-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    SetLogFileName((dir / "messages.log").wstring());
+    SetCommLogFileName((dir / "batch.log").wstring());
+    GetNcKernelSettings().batchCommLog = true;
+    SetMessageWordText(L"G31 X10.");
+    ASSERT_GT(PostNcMessage(-7906, 0, 281, 0, L"T12"), 0);
+    GetNcKernelSettings().batchCommLog = false;
+    SetCommLogFileName(L"");
+    SetLogFileName(L"");
+    CloseMessageLogs();
+    const auto read = [](const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::string log = read(dir / "messages.log");
+    const std::string batch = read(dir / "batch.log");
+    std::filesystem::remove_all(dir);
+    EXPECT_NE(log.find("The skip move found no contact: T12  [E:-7906, F:281, I:0]"), std::string::npos) << log;
+    EXPECT_NE(batch.find("The skip move found no contact: T12 G31 X10."), std::string::npos) << batch;
 }
 
 } // namespace
