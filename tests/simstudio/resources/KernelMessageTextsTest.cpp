@@ -34,7 +34,8 @@ struct PostedArgs {
 
 const PostedArgs kPosted[] = {
     // Files, memory and plain refusals, posted bare and as causes; -5 also with the report's path.
-    {-2, ""}, {-3, ""}, {-5, ""}, {-6, ""}, {-7, ""}, {-8, ""}, {-100, ""}, {-200, ""},
+    {-2, ""}, {-3, ""}, {-4, ""}, {-5, ""}, {-6, ""}, {-7, ""}, {-8, ""}, {-10, ""}, {-12, ""},
+    {-100, ""}, {-200, ""},
     {-1001, ""}, {-1005, ""}, {-1007, ""}, {-1404, ""},
     {-1600, ""}, {-1602, ""}, // the batch's own errors, looked up by number and shown as they are
     // Files of the program: tool, stock, STL, DXF, machine, model, reports.
@@ -59,7 +60,7 @@ const PostedArgs kPosted[] = {
     {-1052, ""},  // the index status at the call, nothing at the program store's
     {-7906, "s"}, // the tool named by the skip move
     // Machine definition, index heads, machine model.
-    {-1000, ""}, {-1002, ""}, {-1003, ""}, {-1020, ""}, {-1106, ""}, {-1153, ""}, {-2002, ""},
+    {-300, ""}, {-1000, ""}, {-1002, ""}, {-1003, ""}, {-1020, ""}, {-1106, ""}, {-1153, ""}, {-2002, ""},
     {-3152, ""}, {-3154, ""}, {-3155, ""}, {-3202, ""}, {-5020, ""}, {-5021, ""}, {-5055, ""},
     {-5056, ""}, {-6012, ""}, {-6013, ""}, {-22003, ""}, {-22004, ""},
     // Moves, compensation, offsets, tool changes.
@@ -217,13 +218,28 @@ TEST_F(KernelMessagePosting, PostedMessagesShowTheirTextWithTheDetail) {
 }
 
 TEST_F(KernelMessagePosting, ACauseShowsTheTextOfItsNumber) {
-    // A report that cannot be written names the failure of its file as the cause.
-    const long serial = PostNcMessage(-3907, -5, 376 | 3 << 24, 0);
-    ASSERT_GT(serial, 0);
-    const tagMessage& m = Posted(serial);
-    EXPECT_STREQ(m.text, L"The process report cannot be written.");
-    ASSERT_NE(m.cause, nullptr);
-    EXPECT_STREQ(m.cause->text, L"The file cannot be opened or created.");
+    // A report whose file cannot be opened, a machine file line the reader does not know, a tool
+    // file that names a missing shape file.
+    const struct {
+        long code;
+        long related;
+        const wchar_t* text;
+        const wchar_t* cause;
+    } cases[] = {
+        {-3907, -5, L"The process report cannot be written.", L"The file cannot be opened or created."},
+        {-1994, -300, L"The machine definition file cannot be read.",
+         L"The line holds no keyword of the machine definition."},
+        {-1153, -3, L"A file or attachment that the tool definition names does not exist.",
+         L"The file cannot be found or opened."},
+    };
+    for (const auto& c : cases) {
+        const long serial = PostNcMessage(c.code, c.related, 376 | 3 << 24, 0);
+        ASSERT_GT(serial, 0) << c.code;
+        const tagMessage& m = Posted(serial);
+        EXPECT_STREQ(m.text, c.text);
+        ASSERT_NE(m.cause, nullptr) << c.code;
+        EXPECT_STREQ(m.cause->text, c.cause);
+    }
 }
 
 TEST_F(KernelMessagePosting, TheMessageLogAndTheBatchLogShowTheTextWithTheDetail) {
