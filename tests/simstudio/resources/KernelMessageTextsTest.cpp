@@ -63,6 +63,10 @@ const PostedArgs kPosted[] = {
     {-300, ""}, {-1000, ""}, {-1002, ""}, {-1003, ""}, {-1020, ""}, {-1106, ""}, {-1153, ""}, {-2002, ""},
     {-3152, ""}, {-3154, ""}, {-3155, ""}, {-3202, ""}, {-5020, ""}, {-5021, ""}, {-5055, ""},
     {-5056, ""}, {-6012, ""}, {-6013, ""}, {-22003, ""}, {-22004, ""},
+    // The machine model library's results, handed on as causes of the model file's messages.
+    {-21001, ""}, {-21002, ""}, {-21003, ""}, {-21004, ""}, {-21005, ""}, {-21101, ""}, {-21102, ""},
+    {-22005, ""}, {-22006, ""}, {-23001, ""}, {-23002, ""}, {-23003, ""}, {-23004, ""}, {-23005, ""},
+    {-23006, ""}, {-23007, ""}, {-23008, ""}, {-23009, ""}, {-23010, ""}, {-23011, ""}, {-23012, ""},
     // Moves, compensation, offsets, tool changes.
     {-1101, ""}, {-1105, ""}, {-1107, ""}, {-2008, ""}, {-2009, ""}, {-2011, ""}, {-2015, ""},
     {-2018, ""}, {-2019, ""}, {-2020, ""}, {-2021, ""}, {-2022, ""}, {-2033, ""}, {-2037, ""},
@@ -219,7 +223,7 @@ TEST_F(KernelMessagePosting, PostedMessagesShowTheirTextWithTheDetail) {
 
 TEST_F(KernelMessagePosting, ACauseShowsTheTextOfItsNumber) {
     // A report whose file cannot be opened, a machine file line the reader does not know, a tool
-    // file that names a missing shape file.
+    // file that names a missing shape file, a machine model file that defines an axis twice.
     const struct {
         long code;
         long related;
@@ -231,6 +235,7 @@ TEST_F(KernelMessagePosting, ACauseShowsTheTextOfItsNumber) {
          L"The line holds no keyword of the machine definition."},
         {-1153, -3, L"A file or attachment that the tool definition names does not exist.",
          L"The file cannot be found or opened."},
+        {-1992, -23008, L"The machine model file cannot be read.", L"An axis of the machine model file is defined twice."},
     };
     for (const auto& c : cases) {
         const long serial = PostNcMessage(c.code, c.related, 376 | 3 << 24, 0);
