@@ -32,6 +32,8 @@ struct PostedArgs {
     const char* kinds;
 };
 
+// Rows of numbers by family read better than one number a line.
+// clang-format off
 const PostedArgs kPosted[] = {
     // Files, memory and plain refusals, posted bare and as causes; -5 also with the report's path.
     {-2, ""}, {-3, ""}, {-4, ""}, {-5, ""}, {-6, ""}, {-7, ""}, {-8, ""}, {-10, ""}, {-12, ""},
@@ -89,6 +91,7 @@ const PostedArgs kPosted[] = {
     {-5050, "s"}, {-5051, "s"}, {-5052, "s"}, {-5053, "s"}, {-5140, "s"},
     {-7907, "s"}, // the tool that stops on a hit
 };
+// clang-format on
 
 // The kinds of the text's conversions in order, '?' for one no argument fits.
 std::string ConversionKinds(const char* text) {
@@ -235,7 +238,8 @@ TEST_F(KernelMessagePosting, ACauseShowsTheTextOfItsNumber) {
          L"The line holds no keyword of the machine definition."},
         {-1153, -3, L"A file or attachment that the tool definition names does not exist.",
          L"The file cannot be found or opened."},
-        {-1992, -23008, L"The machine model file cannot be read.", L"An axis of the machine model file is defined twice."},
+        {-1992, -23008, L"The machine model file cannot be read.",
+         L"An axis of the machine model file is defined twice."},
     };
     for (const auto& c : cases) {
         const long serial = PostNcMessage(c.code, c.related, 376 | 3 << 24, 0);
@@ -267,7 +271,8 @@ TEST_F(KernelMessagePosting, TheMessageLogAndTheBatchLogShowTheTextWithTheDetail
     const std::string log = read(dir / "messages.log");
     const std::string batch = read(dir / "batch.log");
     std::filesystem::remove_all(dir);
-    EXPECT_NE(log.find("The skip move found no contact: T12  [E:-7906, F:281, I:0]"), std::string::npos) << log;
+    EXPECT_NE(log.find("The skip move found no contact: T12  [E:-7906, F:281, I:0]"), std::string::npos)
+        << log;
     EXPECT_NE(batch.find("The skip move found no contact: T12 G31 X10."), std::string::npos) << batch;
 }
 
