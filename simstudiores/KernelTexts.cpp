@@ -15,6 +15,9 @@ const KernelText kLabels[] = {
 const KernelText kMessages[] = {
 #include "simstudiores/kernel_messages_app.inc"
 #include "simstudiores/kernel_messages_motion.inc"
+#include "simstudiores/kernel_messages_program.inc"
+#include "simstudiores/kernel_messages_machine.inc"
+#include "simstudiores/kernel_messages_checks.inc"
 };
 
 // The kernel searches its tables in id order; the files list them as they read best.

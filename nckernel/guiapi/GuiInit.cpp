@@ -13,6 +13,7 @@
 #include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/KernelStartup.h"
+#include "nckernel/interp/MessageTexts.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/PointStacks.h"
 #include "nckernel/interp/RunControl.h"
@@ -188,6 +189,8 @@ void guiTermDll() {
     ReleaseKernelObjects();
     FreePointStacks();
     FreeViewLayers();
+    // Last: the stop's own messages above still show their texts.
+    ReleaseMessageTexts();
 }
 
 void guiSetFrameHwnd(platform::INotificationSink* frame) {

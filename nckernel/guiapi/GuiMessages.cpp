@@ -6,16 +6,12 @@
 #include "nckernel/interp/MessageTexts.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/nctext/NcMessageDefs.h"
+#include "nckernel/nctext/NcMessageInternal.h"
 #include "nckernel/nctext/NcMessageList.h"
 
 #include <algorithm>
 
 namespace {
-
-const mlxConstLanguageTag* g_texts = nullptr;
-long g_textCount = 0;
-const mlxConstLanguageTag* g_infos = nullptr;
-long g_infoCount = 0;
 
 MessageMarker g_marker;
 // The selected block is kept as a text offset: the buffer may move when the program grows.
@@ -41,20 +37,12 @@ NcMessageDef* Listed(long listedIndex) {
     return FindMessageDef(1, listedIndex);
 }
 
-const wchar_t* TableText(const mlxConstLanguageTag* table, long count, int32_t index) {
-    return table && index >= 0 && index < count ? table[index].text : nullptr;
-}
-
 } // namespace
 
 long guiInitErrorMessLanguage(const mlxConstLanguageTag* texts, long textCount,
                               const mlxConstLanguageTag* infos, long infoCount) {
     if (!texts || textCount <= 0) return -1;
-    g_texts = texts;
-    g_textCount = textCount;
-    g_infos = infos;
-    g_infoCount = infos ? infoCount : 0;
-    SetErrorMessLanguageTables(texts, textCount, infos, g_infoCount);
+    SetErrorMessLanguageTables(texts, textCount, infos, infos ? infoCount : 0);
     return 0;
 }
 
@@ -123,14 +111,14 @@ long guiSetShowMessCategory(long category) {
 long guiGetMessageAttrStr(long listedIndex, const wchar_t** text) {
     const NcMessageDef* d = Listed(listedIndex);
     if (!text || !d) return -1;
-    *text = TableText(g_texts, g_textCount, d->errorTextIndex);
+    *text = GetDefinitionErrorText(*d);
     return 0;
 }
 
 long guiGetMessageAttrInfoStr(long listedIndex, const wchar_t** text) {
     const NcMessageDef* d = Listed(listedIndex);
     if (!text || !d) return -1;
-    *text = TableText(g_infos, g_infoCount, d->infoTextIndex);
+    *text = GetDefinitionInfoText(*d);
     return 0;
 }
 

@@ -84,6 +84,8 @@ double GetKernelTolerance() {
 void InitKernelState() {
     NcKernelSettings& settings = GetNcKernelSettings();
     std::wstring kernelFolder = WithSeparator(g_params.kernelFolder);
+    // Each start takes its folder from its own parameters, never from an earlier start.
+    settings.workFolder.clear();
     if (!g_params.workFolder.empty())
         settings.workFolder = WithSeparator(g_params.workFolder);
     else if (!kernelFolder.empty())

@@ -48,6 +48,11 @@ const wchar_t* FindMessageTextByNumber(long number) {
     return nullptr;
 }
 
+void ReleaseMessageTexts() {
+    Language_error(nullptr, 0);
+    ReleaseMessageLanguageTables();
+}
+
 void TraceCurrentBlock() {
     if (GetNcRunState().RunMode == 1205) return;
     const NcTextBuffer& b = GetNcTextBuffer();

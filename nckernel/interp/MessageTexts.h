@@ -13,6 +13,9 @@
 extern "C" NCKERNEL_API void Language_error(const mlxConstLanguageTag* table, long count);
 // The text of the message number, or null.
 const wchar_t* FindMessageTextByNumber(long number);
+// The kernel's stop forgets every text table the host installed (they are the host's and may go with
+// it) and the definitions' levels: a later start shows only the texts installed for it.
+void ReleaseMessageTexts();
 
 // Posts the current block as a trace line, indented by the macro call nesting level.
 void TraceCurrentBlock();

@@ -150,3 +150,12 @@ void ResetMessageDefSettings() {
         if (d.IsConfigurable()) d.flags = (d.flags & ~0xFu) | static_cast<uint32_t>(d.DefaultSetting());
     }
 }
+
+void ResetMessageDefs() {
+    for (NcMessageDef& d : Defs()) {
+        d.flags = (d.flags & ~0xFu) | static_cast<uint32_t>(d.DefaultSetting());
+        d.errorTextIndex = -1;
+        d.infoTextIndex = -1;
+        d.shownIndex = -1;
+    }
+}

@@ -29,3 +29,7 @@ NcMessageDef* FindMessageDef(int byShownIndex, long value);
 
 // Current setting back to the default (configurable definitions only).
 void ResetMessageDefSettings();
+
+// Every definition as built in: its default setting, no text indices, not listed. The kernel's stop
+// calls it, so a later start neither shows a text of the tables installed before nor a changed level.
+void ResetMessageDefs();

@@ -8,6 +8,8 @@ struct NcMessageDef;
 
 // The installed error text of a definition, null when the tables have none for it.
 const wchar_t* GetDefinitionErrorText(const NcMessageDef& def);
+// The installed information text of a definition, null likewise.
+const wchar_t* GetDefinitionInfoText(const NcMessageDef& def);
 
 bool CreateMessageQueue();
 bool HasMessageQueue();

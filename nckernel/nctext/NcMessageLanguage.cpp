@@ -38,6 +38,12 @@ const wchar_t* GetDefinitionErrorText(const NcMessageDef& def) {
     return nullptr;
 }
 
+const wchar_t* GetDefinitionInfoText(const NcMessageDef& def) {
+    if (def.infoTextIndex >= 0 && def.infoTextIndex < g_infos.count)
+        return g_infos.table[def.infoTextIndex].text;
+    return nullptr;
+}
+
 void SetMessLanguageTable(const mlxConstLanguageTag* table, long count) {
     std::vector<ResString> copy;
     if (table && count > 0) {
@@ -83,4 +89,10 @@ std::wstring LoadResString(long id) {
                                      [](const ResString& e, long v) { return e.id < v; });
     if (it == g_strings.end() || it->id != id) return L"unknown";
     return it->text;
+}
+
+void ReleaseMessageLanguageTables() {
+    SetErrorMessLanguageTables(nullptr, 0, nullptr, 0);
+    SetMessLanguageTable(nullptr, 0);
+    ResetMessageDefs();
 }

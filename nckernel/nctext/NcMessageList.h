@@ -75,6 +75,9 @@ void SetMessLanguageTable(const mlxConstLanguageTag* table, long count);
 // The error tables (kept by pointer) also index each definition's texts.
 void SetErrorMessLanguageTables(const mlxConstLanguageTag* errors, long errorCount,
                                 const mlxConstLanguageTag* infos, long infoCount);
+// At the kernel's stop: forgets the borrowed error tables and the string table, and puts the
+// definitions back as built in. The caller's tables need not outlive the kernel.
+void ReleaseMessageLanguageTables();
 // Text of a string id: "unknown" for an id the table lacks, empty for an entry without a text.
 std::wstring LoadResString(long id);
 

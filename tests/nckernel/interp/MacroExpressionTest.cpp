@@ -290,4 +290,28 @@ TEST_F(MacroExpressionTest, CommentsNestAndStopAtTheBlockEnd) {
     }
 }
 
+// The word each evaluation failure attaches to -2506: the failure's code, or the unresolved name.
+TEST_F(MacroExpressionTest, EvaluationFailuresNameTheirCauseInTheMessageWord) {
+    const struct {
+        const wchar_t* text;
+        long origin;
+        const wchar_t* word;
+    } cases[] = {
+        {L"2*-3", 148, L"DetailCode.-8"},
+        {L"1+*2", 148, L"DetailCode.-5"},
+        {L"*2", 148, L"DetailCode.-14"},
+        {L"1+#", 150, L"NotProcessedVALNUMBER"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.text)));
+        ClearMessageList(0);
+        Eval(c.text);
+        const NcMessageNode* n = GetLastPostedMessage();
+        ASSERT_NE(n, nullptr);
+        EXPECT_EQ(n->msg.code, -2506);
+        EXPECT_EQ(n->msg.origin, c.origin);
+        EXPECT_EQ(std::wstring(n->msg.word), c.word);
+    }
+}
+
 } // namespace

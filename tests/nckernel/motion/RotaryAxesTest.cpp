@@ -159,6 +159,10 @@ TEST_F(RotaryAxisObjectTest, SlantedAxesNeedKinematicsThatTakeThem) {
     entry.angles[1] = 30;
     BuildRotaryAxes();
     EXPECT_EQ(CountMessages(-1020), 1);
+    const NcMessageNode* refused = GetLastPostedMessage();
+    ASSERT_NE(refused, nullptr);
+    EXPECT_EQ(std::wstring(refused->msg.word), L"ROTATE_AXIS_ANGLE in current MULTIAXIS");
+    EXPECT_EQ(refused->msg.origin, 461);
     EXPECT_NE(dynamic_cast<const CRotateAxisA*>(RotaryAxisObject(1)), nullptr) << "built plain instead";
 
     SetKinematicRoutine(0, SlantCapable);

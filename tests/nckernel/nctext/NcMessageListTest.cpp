@@ -6,6 +6,7 @@
 #include <climits>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -289,6 +290,48 @@ TEST_F(MessageListTest, OffendingWordIsSetOrAppendedUpToTheBlockEnd) {
     SetMessageWordText(std::wstring(509, L'A'));
     AppendMessageWord(second);
     EXPECT_EQ(GetMessageWordText(), std::wstring(509, L'A') + L"Y2");
+}
+
+TEST_F(MessageListTest, EveryDefinitionPostsTheTextInstalledForItsCode) {
+    // A text per definition, the table in reverse order so that no definition finds its text by
+    // its own position; the log shows the same text with the code's tag.
+    const NcMessageDef* defs = GetNcMessageDefs();
+    const size_t n = GetNcMessageDefCount();
+    std::vector<std::wstring> texts;
+    texts.reserve(n);
+    for (size_t i = 0; i < n; ++i)
+        texts.push_back(L"text " + std::to_wstring(-defs[i].code) + L" of %s");
+    std::vector<mlxConstLanguageTag> table;
+    for (size_t i = n; i-- > 0;)
+        table.push_back({defs[i].code, texts[i].c_str()});
+    SetErrorMessLanguageTables(table.data(), static_cast<long>(n), nullptr, 0);
+
+    std::vector<std::string> expectedLines;
+    for (size_t i = 0; i < n; ++i) {
+        const NcMessageDef& d = defs[i];
+        const long serial = PostNcMessage(d.code, 0, 438 | 2 << 24, 1, L"w");
+        if (d.Setting() == 0) {
+            EXPECT_EQ(serial, 0) << d.code; // switched off: nothing shown, nothing logged
+            continue;
+        }
+        ASSERT_GT(serial, 0) << d.code;
+        const NcMessageNode* node = FindMessageBySerial(serial);
+        ASSERT_NE(node, nullptr) << d.code;
+        const std::string number = std::to_string(-d.code);
+        EXPECT_EQ(std::wstring(node->msg.text), L"text " + std::to_wstring(-d.code) + L" of w");
+        EXPECT_EQ(node->msg.code, d.code);
+        EXPECT_EQ(node->msg.kind, (d.Setting() & 2) ? 2 : 1) << d.code;
+        EXPECT_EQ(node->msg.category, d.Category()) << d.code;
+        expectedLines.push_back("text " + number + " of w  [E:-" + number + ", F:438, I:2]\r\n");
+    }
+    const std::string log = Log();
+    for (const std::string& line : expectedLines)
+        EXPECT_NE(log.find(line), std::string::npos) << line;
+
+    // Without a table every definition still posts, under its code alone.
+    SetErrorMessLanguageTables(nullptr, 0, nullptr, 0);
+    EXPECT_GT(PostNcMessage(-2525, 0, 0, 1, L"w"), 0);
+    EXPECT_EQ(std::wstring(GetLastPostedMessage()->msg.text), L"E-2525");
 }
 
 } // namespace

@@ -1,0 +1,149 @@
+// A stop followed by a second start: the second start sees only what was installed and configured
+// for it, never the texts, levels or folders of the first.
+
+#include "nckernel/GuiKernel.h"
+#include "nckernel/GuiMessages.h"
+#include "nckernel/guiapi/GuiGlobals.h"
+#include "nckernel/guiapi/GuiPack.h"
+#include "nckernel/guiapi/GuiSimSettings.h"
+#include "nckernel/interp/MessageTexts.h"
+#include "nckernel/interp/NcKernelState.h"
+#include "nckernel/nctext/NcMessageDefs.h"
+#include "nckernel/nctext/NcMessageList.h"
+
+#include "nckernel/guiapi/FrameTestSupport.h"
+#include "platform/FileSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::wstring RestartLastText() {
+    const NcMessageNode* node = GetLastPostedMessage();
+    return node ? std::wstring(node->msg.text) : std::wstring(L"(none)");
+}
+
+// The listed index of a configurable definition after guiSetShowMessCategory, or -1.
+long RestartListedIndex(long code) {
+    const NcMessageDef* d = FindMessageDef(0, code);
+    return d ? d->shownIndex : -1;
+}
+
+// The current level of an adjustable row as the settings page reads it.
+long RestartLevel(long code) {
+    std::vector<tagGUIMessAttr> rows(static_cast<size_t>(guiGetVariableMessAttrCount()));
+    if (guiGetVariableMessAttr(rows.data(), static_cast<long>(rows.size())) != 0) return -99;
+    for (const tagGUIMessAttr& r : rows)
+        if (r.number == code) return r.level;
+    return -99;
+}
+
+// A start as the host makes it: parameter fields (with or without a work folder), then guiInitDll;
+// no reset of the kernel's state in between, as in one process.
+long RestartStart(const std::wstring& workFolder) {
+    tagGUIPackParams pack{};
+    pack.bFlag[kFieldVorn] = 1;
+    pack.bFlag[58] = 1; // one cutting worker
+    if (!workFolder.empty()) {
+        pack.bFlag[kFieldWorkFolder] = 1;
+        SetPackPathAt(pack, 1, workFolder);
+    }
+    guiInitParamFields(pack);
+    return guiInitDll(1);
+}
+
+void RestartCleanUp() {
+    ResetNcKernelState();
+    if (!HasMessageList()) InitMessageList();
+}
+
+TEST(FrameRestart, ASecondStartShowsOnlyTheTextsInstalledForIt) {
+    // The first host's tables: a message text and explanation, a user-interface string and the
+    // texts by number.
+    const mlxConstLanguageTag errorsA[] = {{-1996, L"A cannot read %s"}, {-5003, L"A level name"}};
+    const mlxConstLanguageTag infosA[] = {{-5003, L"A explanation"}};
+    const mlxConstLanguageTag stringsA[] = {{9110, L"A size %d"}};
+    {
+        Language_wingui(stringsA, 1);
+        ASSERT_EQ(guiInitErrorMessLanguage(errorsA, 2, infosA, 1), 0);
+        Language_error(errorsA, 2);
+        FrameKernel kernel(kFieldVorn);
+        ASSERT_EQ(kernel.initResult, 0);
+        PostNcMessage(-1996, 0, 0, 1, L"a.nc");
+        EXPECT_EQ(RestartLastText(), L"A cannot read a.nc");
+        ASSERT_GT(guiSetShowMessCategory(1), 0);
+        ASSERT_GE(RestartListedIndex(-5003), 0);
+        EXPECT_EQ(guiSetMessCurSetting(-5003, 1), 0);
+        EXPECT_EQ(RestartLevel(-5003), 1);
+    }
+
+    // The second start, before its host has installed anything.
+    FrameKernel kernel(kFieldVorn);
+    ASSERT_EQ(kernel.initResult, 0);
+    PostNcMessage(-1996, 0, 0, 1, L"b.nc");
+    EXPECT_EQ(RestartLastText(), L"E-1996");
+    PostNcMessage(9110, 0, 0, 1, 5);
+    EXPECT_EQ(RestartLastText(), L"unknown");
+    wchar_t buffer[32] = L"junk";
+    guiGetMessageByErrorNo(-1996, buffer, 32);
+    EXPECT_STREQ(buffer, L"");
+    // The first start's listing and level are gone as well.
+    const wchar_t* text = L"junk";
+    EXPECT_EQ(guiGetMessageAttrStr(0, &text), -1);
+    EXPECT_EQ(RestartListedIndex(-5003), -1);
+    EXPECT_EQ(RestartLevel(-5003), 2);
+    ASSERT_GT(guiSetShowMessCategory(1), 0);
+    EXPECT_EQ(guiGetMessageAttrStr(RestartListedIndex(-5003), &text), 0);
+    EXPECT_EQ(text, nullptr);
+    EXPECT_EQ(guiGetMessageAttrInfoStr(RestartListedIndex(-5003), &text), 0);
+    EXPECT_EQ(text, nullptr);
+
+    // The second host's own tables.
+    const mlxConstLanguageTag errorsB[] = {{-1996, L"B cannot read %s"}};
+    const mlxConstLanguageTag stringsB[] = {{9110, L"B size %d"}};
+    Language_wingui(stringsB, 1);
+    ASSERT_EQ(guiInitErrorMessLanguage(errorsB, 1, nullptr, 0), 0);
+    Language_error(errorsB, 1);
+    PostNcMessage(-1996, 0, 0, 1, L"b.nc");
+    EXPECT_EQ(RestartLastText(), L"B cannot read b.nc");
+    PostNcMessage(9110, 0, 0, 1, 5);
+    EXPECT_EQ(RestartLastText(), L"B size 5");
+    guiGetMessageByErrorNo(-1996, buffer, 32);
+    EXPECT_STREQ(buffer, L"B cannot read %s");
+    kernel.Stop();
+    // The stop lets go of the second host's tables too.
+    EXPECT_EQ(FindMessageTextByNumber(-1996), nullptr);
+    EXPECT_EQ(LoadResString(9110), L"unknown");
+}
+
+TEST(FrameRestart, ASecondStartTakesTheWorkFolderOfItsOwnParameters) {
+    TempFolder first;
+    TempFolder second;
+    ResetNcKernelState();
+    ResetGuiSettings();
+    const std::wstring a = first.path.wstring();
+    const std::wstring b = second.path.wstring();
+    ASSERT_EQ(RestartStart(a), 0);
+    EXPECT_EQ(GetNcKernelSettings().workFolder, a + L"/");
+    EXPECT_EQ(GetNcKernelSettings().workFile, a + L"/_QXwrk_");
+    guiTermDll();
+
+    ASSERT_EQ(RestartStart(b), 0);
+    EXPECT_EQ(GetNcKernelSettings().workFolder, b + L"/");
+    guiTermDll();
+
+    // A start that names no folder uses the system's temporary folder, not the last start's.
+    std::wstring temp;
+    ASSERT_TRUE(platform::GetTempFolder(temp));
+    if (temp.back() != L'/') temp += L'/';
+    ASSERT_EQ(RestartStart(L""), 0);
+    EXPECT_EQ(GetNcKernelSettings().workFolder, temp);
+    EXPECT_EQ(GetNcKernelSettings().workFile, temp + L"_QXwrk_");
+    guiTermDll();
+    RestartCleanUp();
+}
+
+} // namespace
