@@ -252,6 +252,40 @@ TEST_F(PipelineCutTest, OverlappingMovesMergeEveryTileInMoveOrder) {
     EXPECT_GT(divided, 0);
 }
 
+// Every third move lies beside the material, where its window has no board to merge, yet its
+// window shares regions with the moves that cut: it takes its turn there without holding up or
+// overtaking the others, and the boards are those of the moves one after another.
+TEST_F(PipelineCutTest, MovesWithNothingToMergeTakeTheirTurnAmongOverlappingCuts) {
+    PipelineFacetsPtr box(BoxTool(3, 3, 3, 3)), tall(BoxTool(2, 4, 3, 4));
+    auto move = [](int i) {
+        const double y = 5.0 + 0.1 * i;
+        return i % 3 == 2 ? Move(11.2, y, 7.5) : Move(8.0 + 0.05 * (i % 7), y, 7.5 - 0.01 * i);
+    };
+    auto cut = [&](long workers, bool sync) {
+        slBassThreadPoolInit(workers);
+        auto s = std::make_unique<stocktest::StockPtr>();
+        qxpos lo{0, 0, 0}, hi{20, 20, 10}, origin{0, 0, 0};
+        double pitch = 0.2;
+        EXPECT_EQ(slSpecFormBass(*s, &lo, &hi, &origin, &pitch), 0);
+        stocktest::FillBox(*s, {0, 0, 0}, {10, 20, 10}); // no boards from x 10 on
+        slBassSubtractInit(*s);
+        for (int i = 0; i < 90; ++i) {
+            const tagSLm4x4s m = move(i);
+            tagfacets* tool = i % 2 ? box : tall;
+            if (sync)
+                EXPECT_GE(slBassSubtractSync(*s, tool, &m), 0) << i;
+            else
+                slBassSubtractPush(*s, tool, &m, nullptr);
+        }
+        EXPECT_EQ(slBassSubtractGetResult(s->p), 1) << workers << " workers";
+        slBassThreadPoolTerm();
+        return s;
+    };
+    const auto reference = cut(1, true);
+    for (long workers : {8L, 8L, 8L})
+        EXPECT_TRUE(SameBoards(*reference, *cut(workers, false))) << workers << " workers";
+}
+
 TEST(MergeRegions, CoverTheTilesAndTheirNeighboursAndWholeRowsAtTheSides) {
     struct Case {
         tagSLintpos first, end;
