@@ -514,6 +514,12 @@ TEST_F(WorkEndToEndTest, BatchWorkLoadsFromAWorkFileAndFromAnStl) {
     CoarseWork(2);
     guiBatchSetLoadWork(2, missing.c_str(), 0, qxpos{0, 0, 0}, 0, qxpos{0, 0, 0});
     EXPECT_EQ(CountMessages(-3909) - before, 1);
+    // The message names the file.
+    const NcMessageNode* reported = nullptr;
+    for (long serial = 1; const NcMessageNode* m = FindMessageBySerial(serial); ++serial)
+        if (m->msg.code == -3909) reported = m;
+    ASSERT_NE(reported, nullptr);
+    EXPECT_EQ(std::wstring(reported->msg.word), missing);
     EXPECT_NE(GetStockSlot(2), nullptr);
 }
 
