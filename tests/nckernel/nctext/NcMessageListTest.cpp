@@ -4,6 +4,7 @@
 #include "nckernel/support/NcKernelTestSupport.h"
 
 #include <climits>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,7 +24,7 @@ class MessageListTest : public NcKernelTest {
 protected:
     void SetUp() override {
         NcKernelTest::SetUp();
-        SetErrorMessLanguageTables(kErrors, 5, nullptr, 0);
+        SetErrorMessLanguageTables(kErrors, static_cast<long>(std::size(kErrors)), nullptr, 0);
         SetMessLanguageTable(kStrings, 1);
         m_log = (m_dir / "messages.log").wstring();
         SetLogFileName(m_log);
@@ -180,13 +181,18 @@ TEST_F(MessageListTest, InformationKindsAndCauses) {
     EXPECT_EQ(std::wstring(GetLastPostedMessage()->msg.text), L"plain %s");
     EXPECT_EQ(GetLastPostedMessage()->msg.kind, 4);
 
-    // A related code without a definition posts nothing.
-    EXPECT_EQ(PostNcMessage(-2500, -1006, 1, 0, 1, L"a"), -1);
-    EXPECT_EQ(GetMessageTotalCount(), 3);
+    // A related code without a definition still posts the message; the cause shows its number.
+    EXPECT_EQ(PostNcMessage(-2500, -1006, 1, 0, 1, L"a"), 4);
+    EXPECT_EQ(GetMessageTotalCount(), 4);
+    const tagMessage& undefined = GetLastPostedMessage()->msg;
+    EXPECT_EQ(std::wstring(undefined.text), L"Tool 1 broken at a");
+    ASSERT_NE(undefined.cause, nullptr);
+    EXPECT_EQ(undefined.cause->related, -1006);
+    EXPECT_EQ(std::wstring(undefined.cause->text), L"E-1006");
 
     SetMessageWordText(L"C:\\x.nc");
     SetMessageOrigin(159 | 1 << 24);
-    EXPECT_EQ(PostNcMessage(-1996, -5, 332 | 3 << 24, 1), 4);
+    EXPECT_EQ(PostNcMessage(-1996, -5, 332 | 3 << 24, 1), 5);
     const tagMessage& m = GetLastPostedMessage()->msg;
     ASSERT_NE(m.cause, nullptr);
     EXPECT_EQ(m.cause->related, -5);
