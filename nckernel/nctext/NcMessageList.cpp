@@ -308,8 +308,10 @@ long PostNcMessageArgs(long code, long related, long origin, long flags, const N
                 // A cause without a definition still leaves the message itself to be shown: the
                 // cause shows its number.
                 const NcMessageDef* rdef = FindMessageDef(0, related);
-                bool unused = false;
-                causeText = rdef ? DefinitionText(*rdef, unused) : L"E" + std::to_wstring(related);
+                // No arguments come with a cause: its text never shows a conversion unfilled.
+                bool isFormat = false;
+                causeText = rdef ? DefinitionText(*rdef, isFormat) : L"E" + std::to_wstring(related);
+                if (isFormat) causeText = PlainMessageText(causeText.c_str());
                 causeTag = Tag(related, g_list->savedOrigin);
             } else {
                 causeText = LoadResString(related);

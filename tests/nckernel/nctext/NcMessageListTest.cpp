@@ -17,6 +17,7 @@ const mlxConstLanguageTag kErrors[] = {
     {-1000, L"Fatal"},
     {-1996, L"Cannot read the file"},
     {-2501, L"%n%p%s"},
+    {-1200, L"Cutting move without a feed: %s"},
 };
 const mlxConstLanguageTag kStrings[] = {{9074, L"Information %d"}};
 
@@ -202,6 +203,33 @@ TEST_F(MessageListTest, InformationKindsAndCauses) {
     EXPECT_EQ(m.toolPathRecord, -1);
     const std::string log = Log();
     EXPECT_NE(log.find("--- E-5  [E:-5, F:159, I:1]    ==> C:\\x.nc"), std::string::npos) << log;
+}
+
+TEST(MessageFormat, PlainTextLeavesOutEveryConversion) {
+    const struct {
+        const wchar_t* format;
+        const wchar_t* shown;
+    } cases[] = {
+        {L"Cutting move without a feed: %s", L"Cutting move without a feed"},
+        {L"Tool %d broken at %s", L"Tool broken at"},
+        {L"The tool report cannot be written (error %ld).", L"The tool report cannot be written (error )."},
+        {L"%-8.3f%I64d%*s%ls", L""},
+        {L"100%% done", L"100% done"},
+        {L"Plain text: kept", L"Plain text: kept"},
+        {L"Cut %", L"Cut"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PlainMessageText(c.format), c.shown) << c.format;
+}
+
+TEST_F(MessageListTest, ACauseShowsItsTextWithoutUnfilledConversions) {
+    ASSERT_GT(PostNcMessage(-1996, -1200, 332 | 3 << 24, 1), 0);
+    const tagMessage& m = GetLastPostedMessage()->msg;
+    ASSERT_NE(m.cause, nullptr);
+    EXPECT_EQ(std::wstring(m.cause->text), L"Cutting move without a feed");
+    const std::string log = Log();
+    EXPECT_NE(log.find("--- Cutting move without a feed  [E:-1200"), std::string::npos) << log;
+    EXPECT_EQ(log.find('%'), std::string::npos) << log;
 }
 
 TEST_F(MessageListTest, PoolGrowsAndNumberingContinues) {

@@ -247,6 +247,13 @@ TEST_F(KernelMessagePosting, ACauseShowsTheTextOfItsNumber) {
         ASSERT_NE(m.cause, nullptr) << c.code;
         EXPECT_STREQ(m.cause->text, c.cause);
     }
+    // The facet library's "file not found" shares its number with a text that takes the tool: as a
+    // cause, which comes without arguments, it shows no unfilled conversion.
+    const long serial = PostNcMessage(-3919, -1200, 0x0D0001A4, 0, L"Vice 1");
+    ASSERT_GT(serial, 0);
+    EXPECT_STREQ(Posted(serial).text, L"The model of the jig or chuck cannot be built: Vice 1");
+    ASSERT_NE(Posted(serial).cause, nullptr);
+    EXPECT_STREQ(Posted(serial).cause->text, L"Cutting move without a feed");
 }
 
 TEST_F(KernelMessagePosting, TheMessageLogAndTheBatchLogShowTheTextWithTheDetail) {
