@@ -62,6 +62,7 @@
 #include <filesystem>
 #include <set>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
@@ -585,6 +586,31 @@ TEST_F(WorkEndToEndTest, StlOfTheCutStockIsClosedAndEnclosesItsVolume) {
         EXPECT_NEAR(a, 0, 1e-6 * 1e4);
     // No stock: no file, a failure.
     EXPECT_EQ(guiFileSaveWrkToStl(5, WriteFile("none.stl", "").c_str()), -1);
+}
+
+TEST_F(WorkEndToEndTest, SavingToAPathTooLongIsRefusedAndTheFileItWouldBeCutToStays) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    const std::wstring longest = WriteFileWithPathLength(259, "KEEP");
+    const std::wstring longer = longest + L".out";
+    const struct {
+        const char* save;
+        std::function<long()> run;
+        long result;
+    } cases[] = {
+        {"work file", [&] { return guiFileSaveWrk(0, -1, longer.c_str()); }, -5},
+        {"STL", [&] { return guiFileSaveWrkToStl(0, longer.c_str()); }, -1},
+        {"DXF", [&] { return guiFileSaveWrkToDxf(0, longer.c_str()); }, -1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.run(), c.result) << c.save;
+        EXPECT_TRUE(ReadBytes(longest) == "KEEP") << c.save; // not the stock written over it
+        const NcMessageNode* last = GetLastPostedMessage();
+        ASSERT_NE(last, nullptr) << c.save;
+        EXPECT_EQ(last->msg.code, -1991) << c.save;
+        EXPECT_EQ(std::wstring(last->msg.word), longer) << c.save;
+    }
 }
 
 TEST_F(WorkEndToEndTest, BatchCutVolumeRecordsEveryCutAndReportsTheHistoryOnce) {
