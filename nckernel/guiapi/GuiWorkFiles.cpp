@@ -13,9 +13,19 @@
 
 namespace {
 
+constexpr size_t kPathMax = 259;
+
 // Paths longer than 259 characters are cut before use.
 std::wstring CutPath(const wchar_t* path) {
-    return std::wstring(path != nullptr ? path : L"").substr(0, 259);
+    return std::wstring(path != nullptr ? path : L"").substr(0, kPathMax);
+}
+
+// A save refuses a longer path: cut, it could name another file, which the save would replace.
+bool RefuseLongSavePath(const std::wstring& file) {
+    if (file.size() <= kPathMax) return false;
+    SetMessageWordText(file);
+    PostNcMessage(-1991, -5, 0x0600014C, 1);
+    return true;
 }
 
 } // namespace
@@ -45,7 +55,8 @@ long guiFileOpenWrk(long id, const wchar_t* path) {
 }
 
 long guiFileSaveWrk(long id, long mode, const wchar_t* path) {
-    const std::wstring file = CutPath(path);
+    const std::wstring file(path != nullptr ? path : L"");
+    if (RefuseLongSavePath(file)) return -5;
     const long result = SaveWorkItemToFile(static_cast<int32_t>(id), mode, file.c_str(), 1);
     if (result < 0) {
         SetMessageWordText(file);
@@ -74,7 +85,8 @@ wchar_t guiCheckStdWrk(const wchar_t* path) {
 }
 
 long guiFileSaveWrkToStl(long id, const wchar_t* path) {
-    const std::wstring file = CutPath(path);
+    const std::wstring file(path != nullptr ? path : L"");
+    if (RefuseLongSavePath(file)) return -1;
     // Columns at half a millimetre keep the enclosed volume of a part-sized stock within a percent.
     const long result = SaveWorkStockToStl(static_cast<int32_t>(id), file.c_str(), 0.5);
     if (result == 0) return 0;
@@ -84,7 +96,8 @@ long guiFileSaveWrkToStl(long id, const wchar_t* path) {
 }
 
 long guiFileSaveWrkToDxf(long id, const wchar_t* path) {
-    const std::wstring file = CutPath(path);
+    const std::wstring file(path != nullptr ? path : L"");
+    if (RefuseLongSavePath(file)) return -1;
     const long result = SaveWorkStockToDxf(static_cast<int32_t>(id), file.c_str(), 0.5);
     if (result == 0) return 0;
     SetMessageWordText(file);

@@ -164,7 +164,9 @@ long Call(int kind, int callFlags, const CallCode& code, const CallWord& program
     if (!IsProgramIndexCurrent()) {
         const long status = BuildProgramIndex();
         if (status != 0) {
-            PostNcMessage(-1052, 0, Origin(place, 1), 0, status);
+            // The status goes as the cause, with what the index build saved about it (the
+            // duplicate program names): -1052's own text takes no detail.
+            PostNcMessage(-1052, status, Origin(place, 1), 0);
             return -1;
         }
     }

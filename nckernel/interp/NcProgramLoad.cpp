@@ -38,6 +38,10 @@ std::wstring MotionFilePath(const std::wstring& stem) {
     return folder + stem + MotionFileSuffix() + L".mof";
 }
 
+// The longest program path the load takes. A longer one is refused, not cut: the cut path could
+// name another file.
+constexpr size_t kProgramPathMax = 259;
+
 void PostLoadError(const std::wstring& path, long origin) {
     SetMessageWordText(path);
     SetMessageOrigin(origin);
@@ -173,6 +177,10 @@ long LoadNcProgram(const std::wstring& path) {
         FinishLoad(b);
         return 0;
     }
+    if (path.size() > kProgramPathMax) {
+        PostLoadError(path, 159 | 1 << 24);
+        return -5;
+    }
 
     GrowTextBuffer(static_cast<int64_t>(CQxFile::GetFileSize(path.c_str())) + 512000);
     const long check = CheckProgramFile(path);
@@ -206,9 +214,8 @@ long LoadNcProgram(const std::wstring& path) {
 }
 
 long OpenProgramForRun(const std::wstring& path) {
-    const std::wstring cut = path.substr(0, 259);
-    SetKernelPath(5, 0, cut, 1);
-    const long status = LoadNcProgram(cut);
+    SetKernelPath(5, 0, path, 1);
+    const long status = LoadNcProgram(path);
     if (status < 0) {
         SetKernelPath(5, 0, L"", 1);
         return status;
@@ -303,15 +310,18 @@ long LoadProgramText(const std::wstring& path) {
     naming.startNumber = -999999.999999;
     naming.startName.clear();
     if (path.empty()) return 0;
-    const std::wstring cut = path.substr(0, 259);
-    const long check = CheckProgramFile(cut);
+    if (path.size() > kProgramPathMax) {
+        PostLoadError(path, 159 | 1 << 24);
+        return -5;
+    }
+    const long check = CheckProgramFile(path);
     if (check != 0) {
-        PostLoadError(cut, 159 | 5 << 24);
+        PostLoadError(path, 159 | 5 << 24);
         return check;
     }
     CQxFile file(932);
-    if (!file.OpenForRead(cut.c_str())) {
-        PostLoadError(cut, 159 | 1 << 24);
+    if (!file.OpenForRead(path.c_str())) {
+        PostLoadError(path, 159 | 1 << 24);
         return -5;
     }
     // The text goes behind the program text; appended macro libraries are dropped and come back
@@ -319,8 +329,8 @@ long LoadProgramText(const std::wstring& path) {
     int64_t w = b.mainEnd == kNoTextPos ? 1 : b.mainEnd;
     if (w == 1) b.Data()[0] = 0;
     const int64_t from = w;
-    GrowTextBuffer(w + static_cast<int64_t>(CQxFile::GetFileSize(cut.c_str())) + 512000);
-    const long status = ReadTextInto(file, w, GetDncWordTable().InUse(), cut, 159);
+    GrowTextBuffer(w + static_cast<int64_t>(CQxFile::GetFileSize(path.c_str())) + 512000);
+    const long status = ReadTextInto(file, w, GetDncWordTable().InUse(), path, 159);
     if (status == -9003) return status;
     file.Close();
     AppendLineFeedIfMissing(w);

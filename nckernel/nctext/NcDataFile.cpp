@@ -20,12 +20,6 @@
 
 namespace {
 
-constexpr size_t kPathMax = 259;
-
-std::wstring CutPath(const wchar_t* path) {
-    return std::wstring(path).substr(0, kPathMax);
-}
-
 bool DncTableInUse() {
     const DncWordTable& dnc = GetDncWordTable();
     return dnc.count > 0 && dnc.entries[0].inUse > 0;
@@ -48,10 +42,11 @@ void CNcData::BuildIndexIfStale(bool post) {
 long CNcData::Load(const wchar_t* path, int keepPath) {
     if (!path) return -1;
     Initialize();
-    const std::wstring cut = CutPath(path);
-    const long result = OpenProgramForRun(cut);
+    // The loader refuses a path too long to open rather than cutting it to another file's.
+    const std::wstring file(path);
+    const long result = OpenProgramForRun(file);
     if (result < 0) {
-        SetMessageWordText(cut);
+        SetMessageWordText(file);
         PostNcMessage(-1996, result, 332 | 3 << 24, 1);
     }
     RebuildFromBuffer();
@@ -63,10 +58,11 @@ long CNcData::Load(const wchar_t* path, int keepPath) {
 
 long CNcData::AppendTextFromFile(const wchar_t* path) {
     if (!path) return -1;
-    const std::wstring cut = CutPath(path);
-    const long result = LoadProgramText(cut);
+    // The loader refuses a path too long to open rather than cutting it to another file's.
+    const std::wstring file(path);
+    const long result = LoadProgramText(file);
     if (result < 0) {
-        SetMessageWordText(cut);
+        SetMessageWordText(file);
         PostNcMessage(-1996, result, 332 | 3 << 24, 1);
     }
     RebuildFromBuffer();

@@ -201,3 +201,34 @@ std::wstring FormatNcMessage(const wchar_t* format, const NcMessageArg* args, si
     }
     return out;
 }
+
+std::wstring PlainMessageText(const wchar_t* format) {
+    std::wstring out;
+    if (format == nullptr) return out;
+    bool dropped = false;
+    for (const wchar_t* p = format; *p;) {
+        if (*p != L'%') {
+            out += *p++;
+            continue;
+        }
+        ++p;
+        if (*p == L'%') {
+            out += L'%';
+            ++p;
+            continue;
+        }
+        // Flags, width, precision and length modifiers, then the conversion character.
+        while (*p && (IsFlag(*p) || IsDigit(*p) || *p == L'*' || *p == L'.' || *p == L'h' || *p == L'l' ||
+                      *p == L'L' || *p == L'w' || *p == L'I' || *p == L'z' || *p == L'j' || *p == L't'))
+            ++p;
+        if (*p) ++p;
+        // "Tool %d broken" keeps one space between its words.
+        if (*p == L' ' && !out.empty() && out.back() == L' ') ++p;
+        dropped = true;
+    }
+    if (dropped) {
+        const size_t end = out.find_last_not_of(L" :");
+        out.resize(end == std::wstring::npos ? 0 : end + 1);
+    }
+    return out;
+}

@@ -42,3 +42,7 @@ private:
 // Fills format with the arguments. From the first conversion whose argument is missing or of
 // another type, or that message texts do not use (%n, %p), the format is copied unchanged.
 std::wstring FormatNcMessage(const wchar_t* format, const NcMessageArg* args, size_t count);
+
+// A format shown where no arguments come with it (the text of a cause): every conversion is left
+// out, "%%" becomes "%", and spaces and a colon left dangling at the end go with the conversion.
+std::wstring PlainMessageText(const wchar_t* format);

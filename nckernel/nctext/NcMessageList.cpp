@@ -305,13 +305,13 @@ long PostNcMessageArgs(long code, long related, long origin, long flags, const N
         tag = Tag(code, origin);
         if (related != 0 && related != -1) {
             if (related < 0) {
+                // A cause without a definition still leaves the message itself to be shown: the
+                // cause shows its number.
                 const NcMessageDef* rdef = FindMessageDef(0, related);
-                if (!rdef) {
-                    ClearSavedCause();
-                    return -1;
-                }
-                bool unused = false;
-                causeText = DefinitionText(*rdef, unused);
+                // No arguments come with a cause: its text never shows a conversion unfilled.
+                bool isFormat = false;
+                causeText = rdef ? DefinitionText(*rdef, isFormat) : L"E" + std::to_wstring(related);
+                if (isFormat) causeText = PlainMessageText(causeText.c_str());
                 causeTag = Tag(related, g_list->savedOrigin);
             } else {
                 causeText = LoadResString(related);

@@ -77,7 +77,8 @@ int WriteReportLine() {
     if (!g_reportFile.file || path != g_reportFile.path) {
         if (!g_reportFile.Open(path)) {
             g_reportFile.Close();
-            PostNcMessage(-5, 0, 0, 0, path);
+            SetMessageWordText(path);
+            PostNcMessage(-5, 0, 0, 0);
             g_line.clear();
             return -5;
         }
@@ -97,7 +98,8 @@ int RestartReportFile() {
     if (path.empty()) return closed ? 0 : -5;
     if (!g_reportFile.Open(path, "wb")) {
         g_reportFile.Close();
-        PostNcMessage(-5, 0, 0, 0, path);
+        SetMessageWordText(path);
+        PostNcMessage(-5, 0, 0, 0);
         return -5;
     }
     return closed ? 0 : -5;
@@ -111,7 +113,8 @@ int ReopenReportFile() {
     }
     const std::wstring path = GetKernelPath(18, 0);
     if (!g_reportFile.Close()) {
-        PostNcMessage(-5, 0, 0, 0, path);
+        SetMessageWordText(path);
+        PostNcMessage(-5, 0, 0, 0);
         return -5;
     }
     return 0; // the next line opens the file again for appending

@@ -222,7 +222,8 @@ int WriteChannelCsvReport(const std::wstring& path) {
     const bool multi = IsMultipleProcessMode();
     CQxFile file(932);
     if (CQxFile::OpenMode(file, path.c_str(), 1) < 0) {
-        PostNcMessage(-5, 0, 0, 0, path);
+        SetMessageWordText(path);
+        PostNcMessage(-5, 0, 0, 0);
         return -5;
     }
     std::wstring channelFiles;
@@ -297,7 +298,8 @@ int WriteChannelCsvReport(const std::wstring& path) {
         }
     }
     if (!file.Close()) {
-        PostNcMessage(-5, 0, 0, 0, path);
+        SetMessageWordText(path);
+        PostNcMessage(-5, 0, 0, 0);
         return -5;
     }
     return 0;

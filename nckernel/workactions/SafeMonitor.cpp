@@ -61,9 +61,10 @@ safemoninfo* Unlink(safemoninfo* pred, safemoninfo* e) {
     return next;
 }
 
-void PostMissing(const std::wstring& path, long origin) {
+// code: -3 for a file that is not there, -5 for one that cannot be created.
+void PostFileError(long code, const std::wstring& path, long origin) {
     SetMessageWordText(path);
-    PostNcMessage(-1, 0, origin, 0);
+    PostNcMessage(code, 0, origin, 0);
 }
 
 } // namespace
@@ -213,7 +214,7 @@ long LoadSafeMonFiles(const safemoninfo* entry) {
     for (const std::wstring& name : entry->ncFiles) {
         const std::wstring recorded = Join(records, name);
         if (!platform::PathExists(recorded)) {
-            PostMissing(recorded, 0x2000111);
+            PostFileError(-3, recorded, 0x2000111);
             return 1;
         }
         const size_t dot = name.find_last_of(L'.');
@@ -224,14 +225,14 @@ long LoadSafeMonFiles(const safemoninfo* entry) {
         // A copy that is not made would leave an older one, or none, to be replayed.
         if (!platform::CopyFileReplace(recorded, copy, false)) {
             g_replayFiles.clear();
-            PostMissing(copy, 0x2000111);
+            PostFileError(-5, copy, 0x2000111);
             return 1;
         }
         g_replayFiles.push_back(copy);
     }
     const std::wstring before = Join(records, SnapshotName(L'B', snapshot->number));
     if (!platform::PathExists(before)) {
-        PostMissing(before, 0x3000111);
+        PostFileError(-3, before, 0x3000111);
         return 1;
     }
     long reloaded = 0;

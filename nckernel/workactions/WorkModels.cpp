@@ -274,7 +274,8 @@ long BuildWorkShape(tagWrkJigItem* work, int retry) {
     if (work->shape.facets == nullptr) {
         long r = LoadWorkModelFacets(&work->shape, 0, 0);
         if (r < 0) {
-            PostNcMessage(-3909, r, 0x030001A4, 0, std::wstring(work->name));
+            SetMessageWordText(work->name);
+            PostNcMessage(-3909, r, 0x030001A4, 0);
             if (retry == 0) return -1;
             ResetShapeToDefault(work->shape);
             r = LoadWorkModelFacets(&work->shape, 0, 0);
@@ -284,7 +285,8 @@ long BuildWorkShape(tagWrkJigItem* work, int retry) {
             }
         }
         if (work->shape.facets == nullptr) {
-            PostNcMessage(-3909, -9998, 0x050001A4, 0, std::wstring(work->name));
+            SetMessageWordText(work->name);
+            PostNcMessage(-3909, -9998, 0x050001A4, 0);
             return -1;
         }
     }
@@ -297,7 +299,8 @@ long LoadWorkFromFile(tagWrkJigItem* work) {
     if (load == nullptr) return 0;
     const std::wstring path = GetKernelPath(kWorkPathKind, work->id);
     if (load(work->id, path.c_str(), &work->pos, work->rot) >= 0) return 0;
-    PostNcMessage(-3909, 0, 0x060001A4, 0, path);
+    SetMessageWordText(path);
+    PostNcMessage(-3909, 0, 0x060001A4, 0);
     bool rebuilt = false;
     if (!IsStdStockName(path.c_str()) && GetKernelStockHooks().buildFromWork != nullptr)
         rebuilt = BuildThroughHook(work->id, work->shape) == 0;

@@ -254,6 +254,19 @@ TEST_F(CallStackTest, RepeatWords) {
     EXPECT_EQ(std::wstring(GetLastPostedMessage()->msg.word), L"M98 P7 L-1");
 }
 
+TEST_F(CallStackTest, ACallIntoATextWithARepeatedProgramNumberNamesTheRepeat) {
+    Load("M98 P7\nM30\nO7\nM99\nO7\nM99\n");
+    contexec();
+    const NcMessageNode* refused = nullptr;
+    for (long serial = 1; const NcMessageNode* m = FindMessageBySerial(serial); ++serial)
+        if (m->msg.code == -1052) refused = m;
+    ASSERT_NE(refused, nullptr);
+    // Why the index failed and which program is repeated.
+    ASSERT_NE(refused->msg.cause, nullptr);
+    EXPECT_EQ(refused->msg.cause->related, -2025);
+    EXPECT_EQ(std::wstring(refused->msg.cause->savedText), L"O7");
+}
+
 TEST_F(CallStackTest, MissingProgramStopsTheRun) {
     Load("M98 P99\nG01 X1.\nM30\n");
     contexec();

@@ -48,6 +48,29 @@ TEST_F(LoaderTest, RefusedFilesLeaveThePreviousText) {
     EXPECT_EQ(GetNcKernelSettings().ncProgramPath, L"");
 }
 
+TEST_F(LoaderTest, APathTooLongToOpenIsRefusedNotCutToAnotherFile) {
+    // The longest path the loader takes names one program; the same path with more behind it is
+    // another file, which does not exist.
+    const std::wstring longest = WriteFileWithPathLength(259, "WRONG\n");
+    const std::wstring longer = longest + L".nc";
+    ASSERT_EQ(LoadNcProgram(longest), 0);
+    EXPECT_EQ(MainText(), L"WRONG\n");
+    const struct {
+        const char* load;
+        long (*run)(const std::wstring&);
+    } cases[] = {
+        {"LoadNcProgram", LoadNcProgram},
+        {"OpenProgramForRun", OpenProgramForRun},
+        {"LoadProgramText", LoadProgramText},
+    };
+    for (const auto& c : cases) {
+        LoadText("KEEP\n");
+        EXPECT_EQ(c.run(longer), -5) << c.load;
+        EXPECT_EQ(MainText(), L"KEEP\n") << c.load;
+        EXPECT_EQ(GetNcKernelSettings().ncProgramPath, L"") << c.load;
+    }
+}
+
 TEST_F(LoaderTest, ContinuationConversionAndDncWords) {
     SetContinuedBlock(L'&');
     CharConversionTable& conv = GetCharConversionTable();

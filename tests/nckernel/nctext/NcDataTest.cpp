@@ -50,6 +50,23 @@ TEST_F(NcDataTest, LoadEmptyAndLoadFile) {
     EXPECT_LT(d.Load((m_dir / "missing.nc").wstring().c_str(), 0), 0);
 }
 
+TEST_F(NcDataTest, APathTooLongToOpenIsRefusedNotCutToAnotherFile) {
+    const std::wstring longest = WriteFileWithPathLength(259, "WRONG\n");
+    const std::wstring longer = longest + L".nc";
+    CNcData d;
+    ASSERT_EQ(d.Load(longest.c_str(), 0), 0);
+    EXPECT_EQ(Lines(d), (std::vector<std::wstring>{L"WRONG"}));
+    for (const bool append : {false, true}) {
+        LoadLines(d, "KEEP\n");
+        EXPECT_EQ(append ? d.AppendTextFromFile(longer.c_str()) : d.Load(longer.c_str(), 0), -5) << append;
+        EXPECT_EQ(Lines(d), (std::vector<std::wstring>{L"KEEP"})) << append;
+        // The message names the whole path.
+        ASSERT_NE(GetLastPostedMessage(), nullptr);
+        EXPECT_EQ(GetLastPostedMessage()->msg.code, -1996);
+        EXPECT_EQ(std::wstring(GetLastPostedMessage()->msg.word), longer);
+    }
+}
+
 TEST_F(NcDataTest, InsertTextCases) {
     struct Case {
         long column;

@@ -4,6 +4,7 @@
 #include "nckernel/support/NcKernelTestSupport.h"
 
 #include <climits>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@ const mlxConstLanguageTag kErrors[] = {
     {-1000, L"Fatal"},
     {-1996, L"Cannot read the file"},
     {-2501, L"%n%p%s"},
+    {-1200, L"Cutting move without a feed: %s"},
 };
 const mlxConstLanguageTag kStrings[] = {{9074, L"Information %d"}};
 
@@ -23,7 +25,7 @@ class MessageListTest : public NcKernelTest {
 protected:
     void SetUp() override {
         NcKernelTest::SetUp();
-        SetErrorMessLanguageTables(kErrors, 5, nullptr, 0);
+        SetErrorMessLanguageTables(kErrors, static_cast<long>(std::size(kErrors)), nullptr, 0);
         SetMessLanguageTable(kStrings, 1);
         m_log = (m_dir / "messages.log").wstring();
         SetLogFileName(m_log);
@@ -180,13 +182,18 @@ TEST_F(MessageListTest, InformationKindsAndCauses) {
     EXPECT_EQ(std::wstring(GetLastPostedMessage()->msg.text), L"plain %s");
     EXPECT_EQ(GetLastPostedMessage()->msg.kind, 4);
 
-    // A related code without a definition posts nothing.
-    EXPECT_EQ(PostNcMessage(-2500, -1006, 1, 0, 1, L"a"), -1);
-    EXPECT_EQ(GetMessageTotalCount(), 3);
+    // A related code without a definition still posts the message; the cause shows its number.
+    EXPECT_EQ(PostNcMessage(-2500, -1006, 1, 0, 1, L"a"), 4);
+    EXPECT_EQ(GetMessageTotalCount(), 4);
+    const tagMessage& undefined = GetLastPostedMessage()->msg;
+    EXPECT_EQ(std::wstring(undefined.text), L"Tool 1 broken at a");
+    ASSERT_NE(undefined.cause, nullptr);
+    EXPECT_EQ(undefined.cause->related, -1006);
+    EXPECT_EQ(std::wstring(undefined.cause->text), L"E-1006");
 
     SetMessageWordText(L"C:\\x.nc");
     SetMessageOrigin(159 | 1 << 24);
-    EXPECT_EQ(PostNcMessage(-1996, -5, 332 | 3 << 24, 1), 4);
+    EXPECT_EQ(PostNcMessage(-1996, -5, 332 | 3 << 24, 1), 5);
     const tagMessage& m = GetLastPostedMessage()->msg;
     ASSERT_NE(m.cause, nullptr);
     EXPECT_EQ(m.cause->related, -5);
@@ -196,6 +203,33 @@ TEST_F(MessageListTest, InformationKindsAndCauses) {
     EXPECT_EQ(m.toolPathRecord, -1);
     const std::string log = Log();
     EXPECT_NE(log.find("--- E-5  [E:-5, F:159, I:1]    ==> C:\\x.nc"), std::string::npos) << log;
+}
+
+TEST(MessageFormat, PlainTextLeavesOutEveryConversion) {
+    const struct {
+        const wchar_t* format;
+        const wchar_t* shown;
+    } cases[] = {
+        {L"Cutting move without a feed: %s", L"Cutting move without a feed"},
+        {L"Tool %d broken at %s", L"Tool broken at"},
+        {L"The tool report cannot be written (error %ld).", L"The tool report cannot be written (error )."},
+        {L"%-8.3f%I64d%*s%ls", L""},
+        {L"100%% done", L"100% done"},
+        {L"Plain text: kept", L"Plain text: kept"},
+        {L"Cut %", L"Cut"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PlainMessageText(c.format), c.shown) << c.format;
+}
+
+TEST_F(MessageListTest, ACauseShowsItsTextWithoutUnfilledConversions) {
+    ASSERT_GT(PostNcMessage(-1996, -1200, 332 | 3 << 24, 1), 0);
+    const tagMessage& m = GetLastPostedMessage()->msg;
+    ASSERT_NE(m.cause, nullptr);
+    EXPECT_EQ(std::wstring(m.cause->text), L"Cutting move without a feed");
+    const std::string log = Log();
+    EXPECT_NE(log.find("--- Cutting move without a feed  [E:-1200"), std::string::npos) << log;
+    EXPECT_EQ(log.find('%'), std::string::npos) << log;
 }
 
 TEST_F(MessageListTest, PoolGrowsAndNumberingContinues) {

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cwchar>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 using namespace reporttest;
@@ -105,6 +106,41 @@ TEST_F(ReportRunTest, ThreeToolSampleMatchesTheGoldenReports) {
 TEST_F(ReportRunTest, UnwritableReportFileFailsTheToolReport) {
     SetKernelPath(18, 0, L"/nonexistent-folder/report.txt", 1);
     EXPECT_EQ(WriteToolReport(), -1);
+}
+
+TEST_F(ReportRunTest, AReportFileThatCannotBeOpenedIsNamedInItsMessage) {
+    const std::wstring path = L"/nonexistent-folder/report.csv";
+    // A report with rows: the CSV writer finds out at the end, when its file replaces the target.
+    ASSERT_EQ(Report(Sample("nc/O2000.nc")), 0);
+    ASSERT_EQ(PrepareCsvColumnOrder(), 0);
+    SetReportLinesToMessages(false);
+    const struct {
+        const char* site;
+        std::function<int()> write;
+    } cases[] = {
+        {"csv report", [&] { return WriteChannelCsvReport(path); }},
+        {"report line",
+         [&] {
+             SetKernelPath(18, 0, path, 1);
+             GetReportLine() = L"line";
+             return WriteReportLine();
+         }},
+        {"restarted report", [&] {
+             SetKernelPath(18, 0, path, 1);
+             return RestartReportFile();
+         }},
+    };
+    for (const auto& c : cases) {
+        SetMessageWordText(L"stale");
+        const long before = GetMessageTotalCount();
+        EXPECT_EQ(c.write(), -5) << c.site;
+        EXPECT_EQ(GetMessageTotalCount(), before + 1) << c.site;
+        const NcMessageNode* last = GetLastPostedMessage();
+        ASSERT_NE(last, nullptr) << c.site;
+        EXPECT_EQ(last->msg.code, -5) << c.site;
+        EXPECT_EQ(std::wstring(last->msg.word), path) << c.site;
+    }
+    CloseReportTextFile();
 }
 
 } // namespace

@@ -48,6 +48,19 @@ protected:
         return platform::WideFromNative(p.string());
     }
 
+    // Writes raw bytes to a file in folders below the test folder, its path exactly length
+    // characters long.
+    std::wstring WriteFileWithPathLength(size_t length, const std::string& bytes) {
+        std::string path = m_dir.string();
+        EXPECT_GT(length, path.size() + 2);
+        while (length > path.size() + 120)
+            path += "/" + std::string(100, 'd');
+        std::filesystem::create_directories(path);
+        path += "/" + std::string(length - path.size() - 1, 'f');
+        std::ofstream(path, std::ios::binary) << bytes;
+        return platform::WideFromNative(path);
+    }
+
     static std::string ReadBytes(const std::wstring& path) {
         std::ifstream in(platform::NativePath(path), std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

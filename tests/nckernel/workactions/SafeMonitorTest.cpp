@@ -89,6 +89,13 @@ protected:
         std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
     }
+    // The last message is a file error naming the file.
+    static void ExpectLastFileError(long code, const fs::path& file) {
+        const NcMessageNode* last = GetLastPostedMessage();
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(last->msg.code, code);
+        EXPECT_EQ(fs::path(last->msg.word), file);
+    }
     static std::vector<int32_t> Numbers() {
         std::vector<int32_t> n;
         for (const safemoninfo* e = SafeMonInfoHead(); e != nullptr; e = e->next)
@@ -179,6 +186,7 @@ TEST_F(SafeMonitorTest, LoadingAnEntryUsesTheNearestEarlierSnapshotOfItsProgram)
     fs::create_directories(m_folder / "P@59.nc" / "keep");
     EXPECT_EQ(LoadSafeMonFiles(entry), 1);
     EXPECT_TRUE(SafeMonReplayFiles().empty());
+    ExpectLastFileError(-5, m_folder / "P@59.nc");
     fs::remove_all(m_folder / "P@59.nc");
     ASSERT_EQ(LoadSafeMonFiles(entry), 0);
     // A snapshot that does not load fails the replay; the stock is not the snapshot's.
@@ -189,6 +197,12 @@ TEST_F(SafeMonitorTest, LoadingAnEntryUsesTheNearestEarlierSnapshotOfItsProgram)
     fs::remove(m_folder / "P" / "P.nc");
     EXPECT_EQ(LoadSafeMonFiles(entry), 1);
     EXPECT_TRUE(SafeMonReplayFiles().empty());
+    ExpectLastFileError(-3, m_folder / "P" / "P.nc");
+    // The snapshot the replay starts from is gone.
+    Touch(m_folder / "P" / "P.nc");
+    fs::remove(snapshot);
+    EXPECT_EQ(LoadSafeMonFiles(entry), 1);
+    ExpectLastFileError(-3, snapshot);
     EXPECT_EQ(LoadSafeMonFiles(nullptr), 1);
     TearDownWork();
 }

@@ -62,6 +62,7 @@
 #include <filesystem>
 #include <set>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
@@ -514,6 +515,12 @@ TEST_F(WorkEndToEndTest, BatchWorkLoadsFromAWorkFileAndFromAnStl) {
     CoarseWork(2);
     guiBatchSetLoadWork(2, missing.c_str(), 0, qxpos{0, 0, 0}, 0, qxpos{0, 0, 0});
     EXPECT_EQ(CountMessages(-3909) - before, 1);
+    // The message names the file.
+    const NcMessageNode* reported = nullptr;
+    for (long serial = 1; const NcMessageNode* m = FindMessageBySerial(serial); ++serial)
+        if (m->msg.code == -3909) reported = m;
+    ASSERT_NE(reported, nullptr);
+    EXPECT_EQ(std::wstring(reported->msg.word), missing);
     EXPECT_NE(GetStockSlot(2), nullptr);
 }
 
@@ -579,6 +586,31 @@ TEST_F(WorkEndToEndTest, StlOfTheCutStockIsClosedAndEnclosesItsVolume) {
         EXPECT_NEAR(a, 0, 1e-6 * 1e4);
     // No stock: no file, a failure.
     EXPECT_EQ(guiFileSaveWrkToStl(5, WriteFile("none.stl", "").c_str()), -1);
+}
+
+TEST_F(WorkEndToEndTest, SavingToAPathTooLongIsRefusedAndTheFileItWouldBeCutToStays) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    const std::wstring longest = WriteFileWithPathLength(259, "KEEP");
+    const std::wstring longer = longest + L".out";
+    const struct {
+        const char* save;
+        std::function<long()> run;
+        long result;
+    } cases[] = {
+        {"work file", [&] { return guiFileSaveWrk(0, -1, longer.c_str()); }, -5},
+        {"STL", [&] { return guiFileSaveWrkToStl(0, longer.c_str()); }, -1},
+        {"DXF", [&] { return guiFileSaveWrkToDxf(0, longer.c_str()); }, -1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.run(), c.result) << c.save;
+        EXPECT_TRUE(ReadBytes(longest) == "KEEP") << c.save; // not the stock written over it
+        const NcMessageNode* last = GetLastPostedMessage();
+        ASSERT_NE(last, nullptr) << c.save;
+        EXPECT_EQ(last->msg.code, -1991) << c.save;
+        EXPECT_EQ(std::wstring(last->msg.word), longer) << c.save;
+    }
 }
 
 TEST_F(WorkEndToEndTest, BatchCutVolumeRecordsEveryCutAndReportsTheHistoryOnce) {

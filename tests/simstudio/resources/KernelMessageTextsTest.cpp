@@ -35,7 +35,7 @@ struct PostedArgs {
 // Rows of numbers by family read better than one number a line.
 // clang-format off
 const PostedArgs kPosted[] = {
-    // Files, memory and plain refusals, posted bare and as causes; -5 also with the report's path.
+    // Files, memory and plain refusals, posted bare and as causes; a file's path goes as the word.
     {-2, ""}, {-3, ""}, {-4, ""}, {-5, ""}, {-6, ""}, {-7, ""}, {-8, ""}, {-10, ""}, {-12, ""},
     {-100, ""}, {-200, ""},
     {-1001, ""}, {-1005, ""}, {-1007, ""}, {-1404, ""},
@@ -48,7 +48,7 @@ const PostedArgs kPosted[] = {
     {-1997, ""}, {-2535, ""}, {-3050, ""}, {-3101, ""}, {-3110, ""}, {-3115, ""}, {-3116, ""},
     {-3201, ""}, {-3907, ""}, {-3908, ""}, {-3914, ""}, {-3917, ""}, {-9997, ""}, {-9998, ""},
     {-9999, ""},
-    {-3909, ""},  // the work model's name at one site, nothing at the stock build's
+    {-3909, ""},  // the work model's name or file goes as the word
     {-3918, "d"}, // the tool report's failure code
     // Program reading and running.
     {-1004, ""}, {-2001, ""}, {-2003, ""}, {-2004, ""}, {-2005, ""}, {-2007, ""}, {-2010, ""},
@@ -59,7 +59,7 @@ const PostedArgs kPosted[] = {
     {-2513, ""}, {-2514, ""}, {-2515, ""}, {-2516, ""}, {-2517, ""}, {-2518, ""}, {-2519, ""},
     {-2520, ""}, {-2521, ""}, {-2522, ""}, {-2523, ""}, {-2525, ""}, {-2532, ""}, {-3900, ""},
     {-3901, ""}, {-3930, ""}, {-3932, ""}, {-9002, ""}, {-9003, ""},
-    {-1052, ""},  // the index status at the call, nothing at the program store's
+    {-1052, ""},  // the index status goes as the cause
     {-7906, "s"}, // the tool named by the skip move
     // Machine definition, index heads, machine model.
     {-300, ""}, {-1000, ""}, {-1002, ""}, {-1003, ""}, {-1020, ""}, {-1106, ""}, {-1153, ""}, {-2002, ""},
@@ -213,8 +213,6 @@ TEST_F(KernelMessagePosting, PostedMessagesShowTheirTextWithTheDetail) {
         {PostNcMessage(-6003, 0, 0x10001a3, 0, L"T3 F = 0.100 S = 1000.000"),
          L"The feed differs from the tool's recommended feed and its range: T3 F = 0.100 S = 1000.000"},
         {PostNcMessage(-5045, 0, 0x10001a5, 0, L"T7"), L"The tool has run past its tool life: T7"},
-        // Numbers posted with and without a detail keep a text without one.
-        {PostNcMessage(-5, 0, 0, 0, L"/tmp/report.csv"), L"The file cannot be opened or created."},
         {PostNcMessage(-3909, 0, 423 | 1 << 24, 0), L"The stock cannot be built from the work model."},
         {PostNcMessage(-2516, 0, 0, 0), L"The sequence number to jump to cannot be found."},
     };
@@ -249,6 +247,13 @@ TEST_F(KernelMessagePosting, ACauseShowsTheTextOfItsNumber) {
         ASSERT_NE(m.cause, nullptr) << c.code;
         EXPECT_STREQ(m.cause->text, c.cause);
     }
+    // The facet library's "file not found" shares its number with a text that takes the tool: as a
+    // cause, which comes without arguments, it shows no unfilled conversion.
+    const long serial = PostNcMessage(-3919, -1200, 0x0D0001A4, 0, L"Vice 1");
+    ASSERT_GT(serial, 0);
+    EXPECT_STREQ(Posted(serial).text, L"The model of the jig or chuck cannot be built: Vice 1");
+    ASSERT_NE(Posted(serial).cause, nullptr);
+    EXPECT_STREQ(Posted(serial).cause->text, L"Cutting move without a feed");
 }
 
 TEST_F(KernelMessagePosting, TheMessageLogAndTheBatchLogShowTheTextWithTheDetail) {
