@@ -49,8 +49,10 @@ void FanucDialect::CallSubprogramM98(NcAddressGroup* group, NcCommandDef* def) {
             repeat = n % 100;
             program = n - repeat;
         }
-        CallSubprogram(0, 1, CodeOf(group, def), Numbered(static_cast<double>(program)),
-                       Numbered(static_cast<double>(repeat)));
+        // A refused call (nesting limit) stops the run, as the other call forms do.
+        if (CallSubprogram(0, 1, CodeOf(group, def), Numbered(static_cast<double>(program)),
+                           Numbered(static_cast<double>(repeat))) != 0)
+            GetRunControlState().stopRequest = 1;
         return;
     }
     if (Data.member == FanucMember::Meldas500l) {

@@ -134,6 +134,21 @@ TEST_F(SevenMCycleTest, BlocksWithAxisWordsRunTheCycleProgram) {
     EXPECT_TRUE(Codes().empty());
 }
 
+// A subprogram call by L runs program L x 100, and a call beyond the nesting limit stops the run with
+// its alarm: the block after the call never runs.
+TEST_F(SevenMCycleTest, RefusedCallByLStopsTheRun) {
+    testmachine::Define(L"CALL_SUBPRO_M98", L"L", OnCmd_CALL_SUBPRO_M98);
+    Select(L"FANUC_7M");
+    Run("L3\nG01 X5.\nM30\nL300\nG01 Y1.\nM99\n");
+    EXPECT_EQ(Moved(), (std::vector<std::pair<double, double>>{{0, 1}, {5, 1}}));
+    EXPECT_TRUE(Codes().empty());
+    Moved().clear();
+    Select(L"FANUC_7M");
+    Run("L3\nG01 X5.\nM30\nL300\nN1 L3\nM99\n");
+    EXPECT_EQ(Codes(), std::vector<long>{-2010});
+    EXPECT_TRUE(Moved().empty());
+}
+
 } // namespace
 
 namespace {
