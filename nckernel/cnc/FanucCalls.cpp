@@ -105,12 +105,12 @@ void CNCFanucBase::CallMacroG65(NcAddressGroup* group, NcCommandDef* def) {
     // The block's axis words are the macro's arguments: its modal motion must not run them.
     SuppressMotion();
     if (!Called(CallSubprogram(1, 1, CodeOf(group, def), WordOf(L'P'), WordOf(L'L')))) return;
-    if (CallForm.plainArguments) {
-        // The older controls take the first word of a letter and keep no copy of the locals.
+    // The older controls take the first word of a letter. Every form keeps a copy of the arguments:
+    // the return takes one back, and each repetition starts from it.
+    if (CallForm.plainArguments)
         AssignCallArguments(GetMacroArguments().assignment);
-        return;
-    }
-    AssignArguments(ActiveModalCallCount());
+    else
+        AssignArguments(ActiveModalCallCount());
     SaveLocalVariables();
 }
 
@@ -310,7 +310,7 @@ void CNCFanucBase::EndSubprogram(NcAddressGroup*, NcCommandDef*) {
         return;
     // The repeat entered the macro with cleared locals: each repetition starts from the call's
     // arguments again, and keeps them for the next one.
-    if (level.kind != 0 && !CallForm.plainArguments) {
+    if (level.kind != 0) {
         RestoreLocalVariables();
         StoreCallArguments();
         SaveLocalVariables();

@@ -218,7 +218,7 @@ void CNCFanucBase::CallByCodeWord(NcAddressGroup* group, NcCommandDef* def, cons
         return;
     }
     AssignArguments(!simple, ActiveModalCallCount());
-    if (!simple) SaveLocalVariables();
+    SaveLocalVariables();
 }
 
 void CNCFanucBase::CallMacroByCode(NcAddressGroup* group, NcCommandDef* def) {
@@ -320,11 +320,14 @@ void CNCFanucBase::CallNumberedMacro(int event, NcAddressGroup* group, NcCommand
         fallback();
         return;
     }
-    if (CallSubprogram(1, 0, code, program, WordOf(L'L')) == 0)
-        AssignArguments(save, ActiveModalCallCount());
-    else
-        StopRun();
-    if (save) SaveLocalVariables();
     SuppressMotion();
+    // A refused call leaves no copy of the arguments behind; a macro call keeps one in every form.
+    if (CallSubprogram(1, 0, code, program, WordOf(L'L')) != 0) {
+        StopRun();
+        if (CallForm.clearsLaterDefinitions) clearLater(true);
+        return;
+    }
+    AssignArguments(save, ActiveModalCallCount());
+    SaveLocalVariables();
     if (CallForm.clearsLaterDefinitions) clearLater(true);
 }

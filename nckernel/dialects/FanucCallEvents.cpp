@@ -6,6 +6,7 @@
 #include "nckernel/cnc/FanucCallWords.h"
 
 #include "nckernel/interp/BlockStep.h"
+#include "nckernel/interp/CallArguments.h"
 #include "nckernel/interp/CallStack.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcTextSearch.h"
@@ -73,6 +74,7 @@ void FanucDialect::CallSubprogramM98(NcAddressGroup* group, NcCommandDef* def) {
                 GetCallStackState().levels[GetCallDepth() - 1].startSequence = sequence;
             }
         }
+        ClearCallArguments();
         SaveLocalVariables();
         return;
     }

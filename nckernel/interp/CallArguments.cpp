@@ -167,6 +167,10 @@ void StoreCallArguments() {
     StoreSet();
 }
 
+void ClearCallArguments() {
+    ClearArguments();
+}
+
 void ReapplyLocalVariables() {
     ClearArguments();
     MacroVariableStorage& v = GetMacroVariableStorage();

@@ -21,3 +21,6 @@ void ReapplyLocalVariables();
 // Stores the set entries of the argument array as they stand (a repeated call enters its macro with
 // the arguments restored there).
 void StoreCallArguments();
+// Clears the argument array: a macro-style call without arguments keeps an empty copy, so that its
+// repetitions do not take up an earlier call's arguments.
+void ClearCallArguments();

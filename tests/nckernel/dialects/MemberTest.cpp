@@ -110,6 +110,43 @@ TEST_F(MeldasTest, OlderMembersCallWithArguments) {
     }
 }
 
+// Each repetition of a repeated macro call starts from the call's arguments, though the macro clears
+// them; the caller's locals come back after the last one.
+TEST_F(MeldasTest, OlderMembersRepeatMacroCallsWithTheirArguments) {
+    testmachine::Define(L"CALLP9010", L"G100", OnCmd_CALLP9010);
+    const struct {
+        const wchar_t* row;
+        const char* call;
+    } cases[] = {
+        {L"FANUC_0M", "G65 P9010 L3 A1."},
+        {L"MELDAS500L", "G65 P9010 L3 A1."},
+        {L"FANUC_0M", "G100 L3 A1."},
+        {L"MELDAS500L", "G100 L3 A1."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.row)) + " " + c.call);
+        ClearMessageList(0);
+        Select(c.row);
+        Run(std::string("#100=0\n#102=0\n#1=50\n") + c.call +
+            "\n#110=#1\nM30\nO9010\n#100=#100+#1\n#102=#102+1\n#1=#0\nM99\n");
+        EXPECT_EQ(Var(102).value, 3);
+        EXPECT_EQ(Var(100).value, 3); // #1 was 1 in each repetition
+        EXPECT_EQ(Var(110).value, 50);
+        EXPECT_EQ(GetCallDepth(), 0);
+        EXPECT_TRUE(Codes().empty());
+    }
+}
+
+// A repeated M98 enters its program with empty locals every time, even after a call with arguments.
+TEST_F(MeldasTest, RepeatedSubprogramTakesNoEarlierArguments) {
+    Select(L"MELDAS500L");
+    Run("#103=0\n#104=0\nG65 P30 A5.\nM98 P21 L2\nM30\nO30\nM99\n"
+        "O21\n#104=#104+1\nIF[#1NE#0]#103=#103+1\nM99\n");
+    EXPECT_EQ(Var(104).value, 2);
+    EXPECT_EQ(Var(103).value, 0);
+    EXPECT_TRUE(Codes().empty());
+}
+
 } // namespace
 
 namespace {
