@@ -137,6 +137,22 @@ TEST_F(MeldasTest, OlderMembersRepeatMacroCallsWithTheirArguments) {
     }
 }
 
+// A refused macro call by code stops the run and leaves no copy of the arguments on the save stack.
+TEST_F(MeldasTest, RefusedCallByCodeLeavesNoSavedArguments) {
+    testmachine::Define(L"CALLP9020", L"G101", OnCmd_CALLP9020);
+    for (const wchar_t* row : {L"FANUC_CNC", L"FANUC_0M"}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(row)));
+        ClearMessageList(0);
+        Moved().clear();
+        Select(row);
+        GetNcInterpreterState().argumentSaveCount = 0;
+        Run("G101 L-1 A1.\nG01 X5.\nM30\nO9020\nM99\n");
+        EXPECT_EQ(Codes(), std::vector<long>{-2525});
+        EXPECT_TRUE(Moved().empty());
+        EXPECT_EQ(GetNcInterpreterState().argumentSaveCount, 0);
+    }
+}
+
 // A repeated M98 enters its program with empty locals every time, even after a call with arguments.
 TEST_F(MeldasTest, RepeatedSubprogramTakesNoEarlierArguments) {
     Select(L"MELDAS500L");
