@@ -8,7 +8,8 @@
 
 // Every work back to a new work file's state, then the interpreter reset; 0.
 NCKERNEL_API long guiFileNewWrk();
-// Loads work `id` (a new default work when none) from the work file; 0, failures as messages.
+// Loads work `id` (a new default work when none) from the work file; 0, failures as messages. A path
+// longer than 259 characters loads nothing: -5, posted as -3909 with the whole path.
 NCKERNEL_API long guiFileOpenWrk(long id, const wchar_t* path);
 // Saves the work's stock; the save's result, -1991 posted on failure.
 NCKERNEL_API long guiFileSaveWrk(long id, long mode, const wchar_t* path);

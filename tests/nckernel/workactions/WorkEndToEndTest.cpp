@@ -614,6 +614,44 @@ TEST_F(WorkEndToEndTest, SavingToAPathTooLongIsRefusedAndTheFileItWouldBeCutToSt
     }
 }
 
+TEST_F(WorkEndToEndTest, OpeningAPathTooLongIsRefusedNotCutToAnotherWorkFile) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    const std::wstring kept = WriteFile("kept.wrk", "");
+    ASSERT_EQ(guiFileSaveWrk(0, -1, kept.c_str()), 0);
+    ASSERT_EQ(guiFileOpenWrk(0, kept.c_str()), 0);
+    // The cut stock in a work file whose path is as long as an open takes; that path with more behind
+    // it names another file, which does not exist.
+    Run(50);
+    const double cut = Volume(0);
+    const std::wstring longest = WriteFileWithPathLength(259, "");
+    ASSERT_EQ(guiFileSaveWrk(0, -1, longest.c_str()), 0);
+    ASSERT_EQ(guiFileOpenWrk(0, kept.c_str()), 0);
+    const double whole = Volume(0);
+    ASSERT_GT(whole, cut + 1);
+    const std::wstring longer = longest + L".wrk";
+    EXPECT_EQ(guiFileOpenWrk(0, longer.c_str()), -5);
+    const NcMessageNode* last = GetLastPostedMessage();
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->msg.code, -3909);
+    EXPECT_EQ(std::wstring(last->msg.word), longer);
+    // Nothing loaded: the work keeps its stock and its file.
+    EXPECT_NEAR(Volume(0), whole, 1e-6 * whole);
+    EXPECT_EQ(GetKernelPath(4, 0), kept);
+    ASSERT_NE(FindWorkJigItem(kKindWork, 0), nullptr);
+    tagWrkJigInterface record;
+    ASSERT_EQ(CopyWorkJigItemToInterface(kKindWork, FindWorkJigItem(kKindWork, 0), &record), 0);
+    EXPECT_EQ(std::wstring(record.wrkfile), kept);
+    // A new work is not made either.
+    EXPECT_EQ(guiFileOpenWrk(5, longer.c_str()), -5);
+    EXPECT_EQ(FindWorkJigItem(kKindWork, 5), nullptr);
+    // The longest path still opens.
+    EXPECT_EQ(guiFileOpenWrk(0, longest.c_str()), 0);
+    EXPECT_NEAR(Volume(0), cut, 1e-6 * cut);
+    EXPECT_EQ(GetKernelPath(4, 0), longest);
+}
+
 TEST_F(WorkEndToEndTest, BatchCutVolumeRecordsEveryCutAndReportsTheHistoryOnce) {
     for (const bool async : {false, true}) {
         SCOPED_TRACE(async);
