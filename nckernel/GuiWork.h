@@ -8,7 +8,8 @@
 
 // Every work back to a new work file's state, then the interpreter reset; 0.
 NCKERNEL_API long guiFileNewWrk();
-// Loads work `id` (a new default work when none) from the work file; 0, failures as messages.
+// Loads work `id` (a new default work when none) from the work file; 0, failures as messages. A path
+// longer than 259 characters loads nothing: -5, posted as -3909 with the whole path.
 NCKERNEL_API long guiFileOpenWrk(long id, const wchar_t* path);
 // Saves the work's stock; the save's result, -1991 posted on failure.
 NCKERNEL_API long guiFileSaveWrk(long id, long mode, const wchar_t* path);
@@ -25,8 +26,9 @@ NCKERNEL_API void guiBatchSetLoadBoxMaterial(long id, double sizeX, double sizeY
                                              qxpos pos, int rotFlag, qxpos rot);
 NCKERNEL_API void guiBatchSetLoadBarMaterial(long id, double diameter, double length, int posFlag, qxpos pos,
                                              int rotFlag, qxpos rot);
-// Defines a box jig; its model is built at the next rebuild.
-NCKERNEL_API void guiBatchSetLoadBoxJig(long id, double sizeX, double sizeY, double sizeZ, int posFlag,
+// Defines a box jig and builds its model: 0, or negative (-1990 posted with the sizes) when the sizes
+// give no model.
+NCKERNEL_API long guiBatchSetLoadBoxJig(long id, double sizeX, double sizeY, double sizeZ, int posFlag,
                                         qxpos pos, int rotFlag, qxpos rot);
 // Loads work `id` from a work file; build failures post -1990 (-1706 on a lathe whose stock has no
 // revolved form). 0, or negative when the stock does not come from the file (also when the kernel
@@ -41,8 +43,9 @@ NCKERNEL_API long guiBatchSetLoadWorkEx(long id, long kind, const wchar_t* path,
 // when the file gives no model.
 NCKERNEL_API long guiBatchSetLoadFileJig(long id, long kind, const wchar_t* path, int posFlag, qxpos pos,
                                          int rotFlag, qxpos rot);
-// Defines a bar jig; its model is built at the next rebuild.
-NCKERNEL_API void guiBatchSetLoadBarJig(long id, double diameter, double length, int posFlag, qxpos pos,
+// Defines a bar jig and builds its model: 0, or negative (-1990 posted with the sizes) when the sizes
+// give no model.
+NCKERNEL_API long guiBatchSetLoadBarJig(long id, double diameter, double length, int posFlag, qxpos pos,
                                         int rotFlag, qxpos rot);
 // Work 0's machine-model flag and file, then every model rebuilt.
 NCKERNEL_API void guiBatchSetWorkVM(int flag, const wchar_t* path);

@@ -11,7 +11,11 @@
 #include "toolform/toolstock.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cwchar>
+#include <initializer_list>
+#include <iterator>
+#include <string>
 
 namespace {
 
@@ -68,6 +72,32 @@ long StoreJig(int list, tagWrkJigInterface& record) {
     return -1;
 }
 
+// Builds the stored jig's model now rather than in the next reset, whose result no batch step sees:
+// 0, or the build's code (its -3919 posted) with -1990 posted naming `word`, when it gives no model.
+long BuildStoredJig(int32_t id, const std::wstring& word) {
+    int slot = 0;
+    tagWrkJigItem* jig = FindWorkJigItem(kKindJig, id, &slot);
+    if (jig == nullptr) return -1;
+    const long built = BuildJigOrChuckItem(slot, kKindJig, jig);
+    if (jig->shape.facets != nullptr) return 0;
+    const long code = built < 0 ? built : -1;
+    SetMessageWordText(word);
+    PostNcMessage(-1990, code, Origin(108, 2), 0);
+    return code;
+}
+
+// The sizes of a shape jig as its message word, e.g. "100 0 50".
+std::wstring SizesWord(std::initializer_list<double> sizes) {
+    std::wstring word;
+    for (const double size : sizes) {
+        wchar_t text[32];
+        std::swprintf(text, std::size(text), L"%g", size);
+        if (!word.empty()) word += L' ';
+        word += text;
+    }
+    return word;
+}
+
 void RebuildAll() {
     CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     RebuildWorkAndJigModels();
@@ -101,14 +131,16 @@ void guiBatchSetLoadBarMaterial(long id, double diameter, double length, int pos
     RebuildAll();
 }
 
-void guiBatchSetLoadBoxJig(long id, double sizeX, double sizeY, double sizeZ, int posFlag, qxpos pos,
+long guiBatchSetLoadBoxJig(long id, double sizeX, double sizeY, double sizeZ, int posFlag, qxpos pos,
                            int rotFlag, qxpos rot) {
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     tagWrkJigInterface record;
     const int list = FindRecord(kKindJig, id, record);
     record.form = kShapeBox;
     record.param[0] = sizeX, record.param[1] = sizeY, record.param[4] = sizeZ;
     Place(record, posFlag, pos, rotFlag, rot);
-    StoreJig(list, record);
+    if (const long stored = StoreJig(list, record); stored != 0) return stored;
+    return BuildStoredJig(record.id, SizesWord({sizeX, sizeY, sizeZ}));
 }
 
 long guiBatchSetLoadWork(long id, const wchar_t* path, int posFlag, qxpos pos, int rotFlag, qxpos rot) {
@@ -165,27 +197,19 @@ long guiBatchSetLoadFileJig(long id, long kind, const wchar_t* path, int posFlag
     CopyPath(record.path, path);
     Place(record, posFlag, pos, rotFlag, rot);
     if (const long stored = StoreJig(list, record); stored != 0) return stored;
-    // The model is built now rather than in the next reset, whose result no batch step sees: a file
-    // that does not load fails the load (its -3919 posted by the build).
-    int slot = 0;
-    tagWrkJigItem* jig = FindWorkJigItem(kKindJig, record.id, &slot);
-    if (jig == nullptr) return -1;
-    const long built = BuildJigOrChuckItem(slot, kKindJig, jig);
-    if (jig->shape.facets != nullptr) return 0;
-    const long code = built < 0 ? built : -1;
-    SetMessageWordText(record.path);
-    PostNcMessage(-1990, code, Origin(108, 2), 0);
-    return code;
+    return BuildStoredJig(record.id, record.path);
 }
 
-void guiBatchSetLoadBarJig(long id, double diameter, double length, int posFlag, qxpos pos, int rotFlag,
+long guiBatchSetLoadBarJig(long id, double diameter, double length, int posFlag, qxpos pos, int rotFlag,
                            qxpos rot) {
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     tagWrkJigInterface record;
     const int list = FindRecord(kKindJig, id, record);
     record.form = kShapeCylinder;
     record.param[1] = diameter, record.param[5] = length;
     Place(record, posFlag, pos, rotFlag, rot);
-    StoreJig(list, record);
+    if (const long stored = StoreJig(list, record); stored != 0) return stored;
+    return BuildStoredJig(record.id, SizesWord({diameter, length}));
 }
 
 void guiBatchSetWorkVM(int flag, const wchar_t* path) {

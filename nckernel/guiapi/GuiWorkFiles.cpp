@@ -15,17 +15,18 @@ namespace {
 
 constexpr size_t kPathMax = 259;
 
-// Paths longer than 259 characters are cut before use.
-std::wstring CutPath(const wchar_t* path) {
-    return std::wstring(path != nullptr ? path : L"").substr(0, kPathMax);
-}
-
-// A save refuses a longer path: cut, it could name another file, which the save would replace.
-bool RefuseLongSavePath(const std::wstring& file) {
+// A path longer than 259 characters is refused as a file that cannot be opened (-5), posted as
+// `code` with the whole path: cut, it could name another file, which a save would replace and an open
+// would load and keep as the work's file.
+bool RefuseLongPath(const std::wstring& file, long code, long origin) {
     if (file.size() <= kPathMax) return false;
     SetMessageWordText(file);
-    PostNcMessage(-1991, -5, 0x0600014C, 1);
+    PostNcMessage(code, -5, origin, 1);
     return true;
+}
+
+bool RefuseLongSavePath(const std::wstring& file) {
+    return RefuseLongPath(file, -1991, 0x0600014C);
 }
 
 } // namespace
@@ -37,6 +38,9 @@ long guiFileNewWrk() {
 }
 
 long guiFileOpenWrk(long id, const wchar_t* path) {
+    const std::wstring file(path != nullptr ? path : L"");
+    // Refused with the work load's message; nothing is loaded and the work keeps its record.
+    if (RefuseLongPath(file, -3909, 0x0500014C)) return -5;
     tagWrkJigInterface record;
     record.id = static_cast<int32_t>(id);
     int slot = 0;
@@ -47,7 +51,6 @@ long guiFileOpenWrk(long id, const wchar_t* path) {
         record.id = static_cast<int32_t>(id);
         SetDefaultWorkInterface(&record);
     }
-    const std::wstring file = CutPath(path);
     file.copy(record.wrkfile, kWorkPathLen - 1);
     record.hasWrkfile = 1;
     if (SetWorkItem(slot, &record) == 0) BuildWorkModels(record.id, 1);

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 #include <numbers>
 #include <vector>
@@ -143,8 +144,25 @@ long ProfileFileFacets(const tagWrkJigShape& shape, long divisions, tagfacets*& 
     return r;
 }
 
-// AABB trees and box of a built facet set; a failed box frees the facets (bad code returned).
+// Whether every vertex is a number within a quarter of the float range: the normals and the bounding
+// sphere kept with the facets are floats, so a model beyond that (sizes of 1e300, or no number) could
+// be neither placed nor checked against the tool.
+bool HoldableFacets(const tagfacets& facets) {
+    constexpr double kLimit = std::numeric_limits<float>::max() / 4.0;
+    for (int32_t b = 0; b < facets.blockCount; ++b)
+        for (int32_t i = 0; i < facets.blockSizes[b]; ++i)
+            if (!(std::abs(facets.vtxBlocks[b][i]) <= kLimit)) return false;
+    return true;
+}
+
+// AABB trees and box of a built facet set; a failed box, or a model that cannot be held, frees the
+// facets (bad code returned).
 long FinishFacets(tagfacets*& facets, const wchar_t* name, long treeOrigin, long boxCode) {
+    if (facets != nullptr && !HoldableFacets(*facets)) {
+        PostNcMessage(boxCode, -9998, 0x100001A4, 0, std::wstring(name));
+        facets = slDestroyFacets(facets);
+        return -9998;
+    }
     if (const long tree = slBuildAABBTreeModelFacets(facets); tree != 0)
         PostNcMessage(-1750, tree, treeOrigin, 0, std::wstring(name) + L" ," + std::to_wstring(tree));
     if (const long box = slSetMinMaxFacets(facets); box != 0) {

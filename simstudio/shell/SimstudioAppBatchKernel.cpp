@@ -129,13 +129,11 @@ public:
     void guiSetCutterCheck(int flag) override { ::guiSetCutterCheck(flag); }
     long guiBatchSetLoadBarJig(long id, double diameter, double length, int posFlag, qxpos pos, int rotFlag,
                                qxpos rot) override {
-        ::guiBatchSetLoadBarJig(id, diameter, length, posFlag, pos, rotFlag, rot);
-        return 0;
+        return ::guiBatchSetLoadBarJig(id, diameter, length, posFlag, pos, rotFlag, rot);
     }
     long guiBatchSetLoadBoxJig(long id, double x, double y, double z, int posFlag, qxpos pos, int rotFlag,
                                qxpos rot) override {
-        ::guiBatchSetLoadBoxJig(id, x, y, z, posFlag, pos, rotFlag, rot);
-        return 0;
+        return ::guiBatchSetLoadBoxJig(id, x, y, z, posFlag, pos, rotFlag, rot);
     }
     long guiBatchSetLoadFileJig(long id, long kind, const wchar_t* path, int posFlag, qxpos pos, int rotFlag,
                                 qxpos rot) override {

@@ -64,6 +64,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <string>
 
 #include <csignal>
@@ -611,6 +612,44 @@ TEST_F(WorkEndToEndTest, SavingToAPathTooLongIsRefusedAndTheFileItWouldBeCutToSt
         EXPECT_EQ(last->msg.code, -1991) << c.save;
         EXPECT_EQ(std::wstring(last->msg.word), longer) << c.save;
     }
+}
+
+TEST_F(WorkEndToEndTest, OpeningAPathTooLongIsRefusedNotCutToAnotherWorkFile) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    const std::wstring kept = WriteFile("kept.wrk", "");
+    ASSERT_EQ(guiFileSaveWrk(0, -1, kept.c_str()), 0);
+    ASSERT_EQ(guiFileOpenWrk(0, kept.c_str()), 0);
+    // The cut stock in a work file whose path is as long as an open takes; that path with more behind
+    // it names another file, which does not exist.
+    Run(50);
+    const double cut = Volume(0);
+    const std::wstring longest = WriteFileWithPathLength(259, "");
+    ASSERT_EQ(guiFileSaveWrk(0, -1, longest.c_str()), 0);
+    ASSERT_EQ(guiFileOpenWrk(0, kept.c_str()), 0);
+    const double whole = Volume(0);
+    ASSERT_GT(whole, cut + 1);
+    const std::wstring longer = longest + L".wrk";
+    EXPECT_EQ(guiFileOpenWrk(0, longer.c_str()), -5);
+    const NcMessageNode* last = GetLastPostedMessage();
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->msg.code, -3909);
+    EXPECT_EQ(std::wstring(last->msg.word), longer);
+    // Nothing loaded: the work keeps its stock and its file.
+    EXPECT_NEAR(Volume(0), whole, 1e-6 * whole);
+    EXPECT_EQ(GetKernelPath(4, 0), kept);
+    ASSERT_NE(FindWorkJigItem(kKindWork, 0), nullptr);
+    tagWrkJigInterface record;
+    ASSERT_EQ(CopyWorkJigItemToInterface(kKindWork, FindWorkJigItem(kKindWork, 0), &record), 0);
+    EXPECT_EQ(std::wstring(record.wrkfile), kept);
+    // A new work is not made either.
+    EXPECT_EQ(guiFileOpenWrk(5, longer.c_str()), -5);
+    EXPECT_EQ(FindWorkJigItem(kKindWork, 5), nullptr);
+    // The longest path still opens.
+    EXPECT_EQ(guiFileOpenWrk(0, longest.c_str()), 0);
+    EXPECT_NEAR(Volume(0), cut, 1e-6 * cut);
+    EXPECT_EQ(GetKernelPath(4, 0), longest);
 }
 
 TEST_F(WorkEndToEndTest, BatchCutVolumeRecordsEveryCutAndReportsTheHistoryOnce) {
@@ -1441,6 +1480,53 @@ TEST_F(WorkEndToEndTest, SafeMonitorReplayCutsOnlyFromTheSnapshotBlockToTheEntry
     }
     FreeSafeMonInfo(0, nullptr);
     guiSetSafeMonPath(L"");
+}
+
+// Bar and box jigs build their models in their load, so a batch sees sizes that give no model.
+TEST_F(WorkEndToEndTest, BatchShapeJigsBuildTheirModelsAndFailOnSizesThatGiveNone) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        bool bar;
+        double a, b, c;
+        const wchar_t* word; // empty when the jig builds
+    } cases[] = {
+        {false, 20, 12, 60, L""},
+        {true, 10, 40, 0, L""},
+        {false, 0, 12, 60, L"0 12 60"},
+        {false, 20, -12, 60, L"20 -12 60"},
+        {false, 20, 12, nan, L"20 12 nan"},
+        {true, 0, 40, 0, L"0 40"},
+        {true, 10, -40, 0, L"10 -40"},
+        {true, nan, 40, 0, L"nan 40"},
+        {true, 1e300, 40, 0, L"1e+300 40"},
+        {false, 1e300, 1e300, 1e300, L"1e+300 1e+300 1e+300"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.bar ? "bar " : "box ") << c.a << " " << c.b << " " << c.c);
+        const long before = CountMessages(-1990);
+        const long status =
+            c.bar ? guiBatchSetLoadBarJig(2, c.a, c.b, 1, qxpos{0, 200, 0}, 0, qxpos{0, 0, 0})
+                  : guiBatchSetLoadBoxJig(2, c.a, c.b, c.c, 1, qxpos{0, 200, 0}, 0, qxpos{0, 0, 0});
+        const tagWrkJigItem* jig = FindWorkJigItem(kKindJig, 2);
+        ASSERT_NE(jig, nullptr);
+        EXPECT_EQ(jig->shape.form, c.bar ? kShapeCylinder : kShapeBox);
+        if (std::wstring(c.word).empty()) {
+            EXPECT_EQ(status, 0);
+            EXPECT_NE(jig->shape.facets, nullptr);
+            EXPECT_EQ(CountMessages(-1990), before);
+            continue;
+        }
+        EXPECT_LT(status, 0);
+        EXPECT_EQ(jig->shape.facets, nullptr);
+        EXPECT_EQ(CountMessages(-1990) - before, 1);
+        const NcMessageNode* last = GetLastPostedMessage();
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(last->msg.code, -1990);
+        EXPECT_EQ(std::wstring(last->msg.word), c.word);
+    }
 }
 
 // The batch's stock calls tell their caller when a file could not be loaded or written; each still

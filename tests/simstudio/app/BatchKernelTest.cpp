@@ -58,6 +58,14 @@ TEST(BatchKernel, BatchStepsTheKernelCouldNotCarryOutEndAsFailure) {
         {"LBOX 100 100 50\nLSTLJIG 1 bad.stl\nCUT a.nc\n", 2},
         {"LBOX 100 100 50\nLSTLJIG 1 cut.stl\nCUT a.nc\n", 2},
         {"LBOX 100 100 50\nLSTLJIG 1 empty.stl\nCUT a.nc\n", 2},
+        // A bar or box jig's model is built from its sizes: sizes that give no model fail its load.
+        {"LBOX 100 100 50\nLOADBOX_JIG 1 20 20 20 0 200 0\nCUT a.nc\n", 0},
+        {"LBOX 100 100 50\nLOADBOX_JIG 1 0 20 20\nCUT a.nc\n", 2},
+        {"LBOX 100 100 50\nLOADBOX_JIG 1 20 -20 20\nCUT a.nc\n", 2},
+        {"LBOX 100 100 50\nLOADBAR_JIG 1 10 50 0 200 0\nCUT a.nc\n", 0},
+        {"LBOX 100 100 50\nLOADBAR_JIG 1 -10 50\nCUT a.nc\n", 2},
+        {"LBOX 100 100 50\nLOADBAR_JIG 1 10 0\nCUT a.nc\n", 2},
+        {"LBOX 100 100 50\nLOADBAR_JIG 1 1e300 50\nCUT a.nc\n", 2},
     };
     for (const auto& c : cases) {
         ScratchDir scratch;
