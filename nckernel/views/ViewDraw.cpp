@@ -1,6 +1,8 @@
 #include "nckernel/views/ViewDraw.h"
 
 #include "cutsolid/slview.h"
+#include "nckernel/GuiHoles.h"
+#include "nckernel/HoleCompare.h"
 #include "nckernel/guiapi/GuiViewLayers.h"
 #include "nckernel/views/KernelView.h"
 #include "nckernel/views/PickDetail.h"
@@ -38,6 +40,8 @@ long DrawViewScene(QxViewCtx* view, uint32_t flags) {
         const uint32_t frame = flags & kDrawFrameBits;
         DrawSweep(view, table, frame, true);
         DrawSweep(view, table, frame, false);
+        // The hole check's selected row stays marked over the scene.
+        guiGetHoleCompareInstance()->DrawComparePos(view);
         return 0;
     }
     if ((flags & kDrawPickBits) == 0) return -1;

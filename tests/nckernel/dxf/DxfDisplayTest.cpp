@@ -11,6 +11,7 @@
 #include "cutsolid/slgeometry.h"
 #include "cutsolid/slwireframe.h"
 
+#include "nckernel/support/DxfTestText.h"
 #include "nckernel/support/NcKernelTestSupport.h"
 
 #include <cmath>
@@ -19,48 +20,17 @@
 
 namespace {
 
-// A DXF text: the LAYER table of the names given, then the entities (already in group-code lines).
-std::string Dxf(const std::vector<std::string>& layers, const std::string& entities) {
-    std::ostringstream s;
-    s << "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n 70\n" << layers.size() << "\n";
-    for (const std::string& l : layers)
-        s << "  0\nLAYER\n  2\n" << l << "\n 70\n0\n 62\n7\n  6\nCONTINUOUS\n";
-    s << "  0\nENDTAB\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n" << entities << "  0\nENDSEC\n  0\nEOF\n";
-    return s.str();
-}
-
-std::string Line(const char* layer, double x0, double y0, double x1, double y1) {
-    std::ostringstream s;
-    s << "  0\nLINE\n  8\n" << layer << "\n 10\n" << x0 << "\n 20\n" << y0 << "\n 30\n0\n 11\n" << x1
-      << "\n 21\n" << y1 << "\n 31\n0\n";
-    return s.str();
-}
-
-std::string Circle(const char* layer, double x, double y, double r) {
-    std::ostringstream s;
-    s << "  0\nCIRCLE\n  8\n" << layer << "\n 10\n" << x << "\n 20\n" << y << "\n 30\n0\n 40\n" << r << "\n";
-    return s.str();
-}
-
-// A circle with its own DXF colour number.
-std::string ColourCircle(const char* layer, double x, double y, double r, int colour) {
-    return Circle(layer, x, y, r) + " 62\n" + std::to_string(colour) + "\n";
-}
-
-std::string Arc(const char* layer, double x, double y, double r, double a, double b) {
-    std::ostringstream s;
-    s << "  0\nARC\n  8\n" << layer << "\n 10\n" << x << "\n 20\n" << y << "\n 30\n0\n 40\n" << r << "\n 50\n"
-      << a << "\n 51\n" << b << "\n";
-    return s.str();
-}
+using dxftext::Arc;
+using dxftext::Circle;
+using dxftext::ColourCircle;
+using dxftext::Dxf;
+using dxftext::Line;
 
 class DxfDisplayTest : public NcKernelTest {
 protected:
     void SetUp() override {
         NcKernelTest::SetUp();
-        guiFreeDxfDisplay();
-        GetDxfDisplaySettings() = DxfDisplaySettings{};
-        GetDxfDisplay().baseRotation[0] = GetDxfDisplay().baseRotation[1] = GetDxfDisplay().baseRotation[2] = 0;
+        dxftext::ClearDxfDisplay();
         GetViewLayerSwitches().dxf = 1;
         // Layer EDGE: two lines; layer HOLES: two circles about one centre, one elsewhere and the upper
         // half of a circle, nothing straight.

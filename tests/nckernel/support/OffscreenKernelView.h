@@ -6,6 +6,7 @@
 #include "nckernel/coords/ViewFit.h"
 #include "nckernel/views/KernelView.h"
 #include "nckernel/views/ViewCamera.h"
+#include "nckernel/views/ViewPick.h"
 #include "platform/GlSurface.h"
 
 #include <gtest/gtest.h>

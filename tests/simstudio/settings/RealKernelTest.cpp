@@ -3,9 +3,11 @@
 #include "SettingsFakes.h"
 
 #include "nckernel/GuiFiles.h"
+#include "nckernel/GuiHoles.h"
 #include "nckernel/GuiKernel.h"
 #include "nckernel/GuiMessages.h"
 #include "nckernel/GuiSettings.h"
+#include "nckernel/HoleCompare.h"
 
 namespace {
 
@@ -52,6 +54,9 @@ public:
     long guiSetCutColor_FEnv(tagGUIPackParams* pack) override { return ::guiSetCutColor_FEnv(pack); }
     long guiGetCutColor_FEnv(tagGUIPackParams* pack) override { return ::guiGetCutColor_FEnv(pack); }
     long guiSetDefault_CutColor_F(tagGUIPackParams* pack) override { return ::guiSetDefault_CutColor_F(pack); }
+    void SetHoleCompareTolerance(double tolerance) override {
+        ::guiGetHoleCompareInstance()->SetTolerance(tolerance);
+    }
 };
 
 struct StartedKernel {
@@ -159,4 +164,28 @@ TEST(RealKernel, CutColoursByFeedRoundTripThroughTheKernel) {
     EXPECT_NE(bytes.find("<CutColorbyF_Color_Trial>20:19:"), std::string::npos);
     EXPECT_NE(bytes.find(":2:1:0:</CutColorbyF_Color_Trial>"), std::string::npos);
     EXPECT_NE(bytes.find(":1:1:0:1:</CutColorbyF_Enable_Trial>"), std::string::npos);
+}
+
+// The hole check's tolerance of the settings file reaches the kernel's one comparison; a value the
+// comparison refuses leaves the one in force.
+TEST(RealKernel, HoleCheckToleranceReachesTheKernelsComparison) {
+    StartedKernel started;
+    ASSERT_EQ(started.initResult, 0);
+    CQxHoleCompare& compare = *guiGetHoleCompareInstance();
+    const double kept = compare.GetTolerance();
+    NcKernelCalls kernel;
+    const struct {
+        const char* text;
+        double tolerance;
+    } cases[] = {{"0.25", 0.25}, {"0", 0.25}, {"1e-11", 0.25}, {"0.002", 0.002}, {"-3", 0.002}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EnvFixture f;
+        WriteBytes(f.SettingsPath(), SettingsXml({{"Common", {{"HoleCompTolerance", c.text}}}}));
+        EnvFileContext context = f.Context();
+        context.kernel = &kernel;
+        ASSERT_TRUE(CEnvFile(context).Load(0));
+        EXPECT_EQ(compare.GetTolerance(), c.tolerance);
+    }
+    compare.SetTolerance(kept);
 }

@@ -1,0 +1,36 @@
+#include "nckernel/GuiHoles.h"
+
+#include "nckernel/HoleCompare.h"
+#include "nckernel/interp/NcTextBuffer.h"
+#include "nckernel/views/HoleReport.h"
+#include "toolform/qxlholelist.h"
+
+namespace {
+
+// Created with the library, so that every caller works on the same comparison.
+CQxHoleCompare g_holeCompare;
+
+} // namespace
+
+long guiInitHoleState(long value) {
+    tagHoleList* list = GetKernelHoleList();
+    if (!list) return -1;
+    ForEachHole(list, [&](tagHole* h) { h->state = value; });
+    return 0;
+}
+
+CQxHoleCompare* guiGetHoleCompareInstance() {
+    return &g_holeCompare;
+}
+
+const wchar_t* guiGetHoleCompareObj(long* id) {
+    if (id) *id = -1;
+    const tagHoleProcess* process = g_holeCompare.GetCurrentProcess();
+    if (!process) return nullptr;
+    const NcTextBuffer& text = GetNcTextBuffer();
+    // The process keeps the block's position minus one.
+    const int64_t block = process->textPosition + 1;
+    if (block < 1 || block >= text.textEnd || block >= text.Capacity()) return nullptr;
+    if (id) *id = process->kind;
+    return text.Data() + block;
+}
