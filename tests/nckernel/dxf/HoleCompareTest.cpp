@@ -291,6 +291,37 @@ TEST_F(HoleCompareTest, BadArgumentsAreAnsweredByTheirResults) {
     compare.DrawComparePos(nullptr);
 }
 
+// A rebuild with fewer directions leaves the current direction pointing past them: the comparison
+// then fails like any invalid direction, keeping the last error count, and nothing reads a stale row.
+TEST_F(HoleCompareTest, ADirectionGoneAfterARebuildIsInvalid) {
+    Drill(10, 10, m_drill)->index = 1;
+    Move({100, 20, -5}, {90, 20, -5}, m_drill)->index = 2;
+    const std::vector<long> layers = Load(Dxf({"HOLES"}, Circle("HOLES", 10, 10, 3)), {L"HOLES"});
+    CQxHoleCompare compare;
+    compare.Init(1);
+    ASSERT_EQ(compare.SetCurrentHoleDir(1, -1), 0);
+    ASSERT_EQ(compare.Exec(layers), 0);
+    EXPECT_EQ(compare.GetErrorCount(), 2);
+    compare.SetCurrentResult(0);
+    compare.SetCurrentProcess(0);
+    ASSERT_NE(compare.GetCurrentProcess(), nullptr);
+
+    qxlResetHoleList(GetKernelHoleList());
+    Drill(10, 10, m_drill)->index = 1;
+    compare.Init(1);
+    EXPECT_EQ(compare.Exec(layers), -1);
+    EXPECT_EQ(compare.GetErrorCount(), 2);
+    std::vector<qxHoleCompResult> rows;
+    EXPECT_FALSE(compare.GetResult(rows));
+    compare.SetCurrentResult(0);
+    EXPECT_EQ(compare.GetCurrentProcess(), nullptr);
+    std::vector<long> tools;
+    EXPECT_FALSE(compare.GetCurrentProcessParam(tools));
+    ASSERT_EQ(compare.SetCurrentHoleDir(0, -1), 0);
+    ASSERT_EQ(compare.Exec(layers), 0);
+    EXPECT_EQ(compare.GetErrorCount(), 0);
+}
+
 // Choosing a direction marks its holes for the views; a row marks its own hole as the current one,
 // a lone centre's row none, and a row out of range clears the current row.
 TEST_F(HoleCompareTest, SelectionMarksTheDirectionsHoles) {
