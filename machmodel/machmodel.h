@@ -289,7 +289,8 @@ MACHMODEL_API long vmlSetColCheckSpecCompShape(long slot, long specId, long kind
 // ---------------------------------------------------------------------------------------------------------
 // Axes and placement
 
-// Moves the axes (flags 0x01: the values are increments); positive when something moved over a stroke.
+// Moves the axes (flags 0x01: the values are increments); positive when something moved over a stroke;
+// -200, moving nothing, when a defined axis would get a value that is no finite number.
 MACHMODEL_API long vmlTranslate(long slot, const double* values, const double* specValues, long flags);
 MACHMODEL_API long vmlGetAxisCount(long slot);
 MACHMODEL_API long vmlGetAxisProperty(long slot, long axis, tagVmAxisElms* out);

@@ -103,6 +103,16 @@ bool setTargets(VmAxis* axes, int count, const double* values, long flags) {
     return any;
 }
 
+// A value that is no number, or an increment that leaves one, would be placed into every component the
+// axis moves and, the placement being incremental, stay there through every later move.
+bool finiteTargets(const VmAxis* axes, int count, const double* values, long flags) {
+    for (int i = 0; i < count && values; ++i) {
+        if (!axes[i].direction) continue;
+        if (!std::isfinite(flags & 0x01 ? axes[i].value + values[i] : values[i])) return false;
+    }
+    return true;
+}
+
 } // namespace
 
 long vmClearAxis(VmAxis* axis) {
@@ -251,6 +261,9 @@ void vmInitialPlacement(tagVmComponents* p, tagVmComponents* c) {
 }
 
 long vmTranslateModel(tagVmMchStructures* model, const double* values, const double* specValues, long flags) {
+    if (!finiteTargets(model->axes, VM_AXIS_COUNT, values, flags) ||
+        !finiteTargets(model->specAxes, VM_SPEC_AXIS_COUNT, specValues, flags))
+        return -200;
     model->moved = 0;
     model->collisionFound = 0;
     const bool a = setTargets(model->axes, VM_AXIS_COUNT, values, flags);

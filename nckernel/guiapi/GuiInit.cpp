@@ -189,6 +189,8 @@ void guiTermDll() {
     ReleaseKernelObjects();
     FreePointStacks();
     FreeViewLayers();
+    // The host names the data folder for each start; the next start must not write into this one's.
+    GetNcKernelSettings().appDataFolder.clear();
     // Last: the stop's own messages above still show their texts.
     ReleaseMessageTexts();
 }

@@ -31,7 +31,8 @@ long guiSetVmAxisVal(const double* axes, const double* specAxes, long check) {
     MoveMachineModelAxes();
     ReportMachineModelStrokeErrors(kManualMoveFlags);
     if (check == 1) {
-        vmlCollisionCheck(m.slot, m.values, m.specValues, 0, kCheckKinds, 0);
+        const long checked = vmlCollisionCheck(m.slot, m.values, m.specValues, 0, kCheckKinds, 0);
+        if (checked < 0) ReportUncheckedMachineModelMove(checked, kManualMoveFlags);
         ReportMachineModelCollisions(kManualMoveFlags);
     }
     return 0;

@@ -27,6 +27,7 @@ namespace {
 constexpr long kOriginPlace = 392;
 constexpr long kCheckKinds = 0xe000000;
 constexpr long kVerifyOrigin = 17;
+constexpr long kUncheckedMove = -3151;
 
 // Tool optimisation in the editions with several dexel stocks reports with its own codes.
 bool OptimisationReports() {
@@ -156,7 +157,11 @@ void CollisionFreeProtrusionSearch() {
     // The tool placed as if it were only its required length long.
     shift(-(length - tool->worklength));
     const double tolerance = GetNcMachineSettings().axisChangeThreshold;
-    if (vmlCollisionCheck(m.slot, m.values, m.specValues, 0, kSearchKinds, true) > 0) {
+    const long first = vmlCollisionCheck(m.slot, m.values, m.specValues, 0, kSearchKinds, true);
+    // The search's collisions only go to the log; a check it cannot make fails the search and is
+    // posted in full, as its other failures are.
+    if (first < 0) ReportUncheckedMachineModelMove(first, 0);
+    if (first > 0) {
         ReportMachineModelCollisions(11);
         for (long step = 0;; ++step) {
             shift(1.0);
@@ -176,7 +181,12 @@ void CollisionFreeProtrusionSearch() {
                 PostNcMessage(-3154, 0, kVerifyOrigin, 0);
                 break;
             }
-            if (hit <= 0) break;
+            // A length the model could not check is no collision-free one: the search stops there.
+            if (hit < 0) {
+                ReportUncheckedMachineModelMove(hit, 0);
+                break;
+            }
+            if (hit == 0) break;
             if (step >= kMaxSearchSteps) {
                 PostNcMessage(-9998, 0, kVerifyOrigin, 0);
                 break;
@@ -184,8 +194,9 @@ void CollisionFreeProtrusionSearch() {
         }
         ReportMachineModelStrokeErrors(0);
         ResetModelStatus();
-        if (vmlCollisionCheck(m.slot, nullptr, nullptr, 0, kSearchKinds, false) > 0)
-            PostNcMessage(-3152, 0, kVerifyOrigin, 0);
+        const long last = vmlCollisionCheck(m.slot, nullptr, nullptr, 0, kSearchKinds, false);
+        if (last > 0) PostNcMessage(-3152, 0, kVerifyOrigin, 0);
+        if (last < 0) ReportUncheckedMachineModelMove(last, 0);
     } else {
         ReportMachineModelCollisions(11);
     }
@@ -203,19 +214,27 @@ long CheckMachineModelCollision() {
     uint64_t divisions = 0;
     if (GetGuiSimSettings().vmColCheck != 0) {
         result = vmlCollisionCheck(m.slot, m.target, m.targetSpec, 0, kCheckKinds, OptimisationReports());
+        if (result < 0) ReportUncheckedMachineModelMove(result, 0);
         // The replay steps through a colliding move as finely as the model checked it.
         if (result > 0 && GetVmReplaySettings().replay != 0) {
             const long count = vmlGetColCheckDivideCount(m.slot);
             divisions = count > 0 ? static_cast<uint64_t>(count) : 0;
         }
-        // A collision while an optimised program is being verified; otherwise the tool-length search.
+        // A collision while an optimised program is being verified; otherwise the tool-length search,
+        // but not after a move the model could not check: it would start from a posture never judged.
         if (result > 0 && GetOptVerifyStatus() == 2)
             PostNcMessage(-3155, 0, kVerifyOrigin, 0);
-        else
+        else if (result >= 0)
             CollisionFreeProtrusionSearch();
     }
     RecordVmMotionPosture(divisions);
     return result;
+}
+
+void ReportUncheckedMachineModelMove(long result, long flags) {
+    if (GetKernelMachineModel().slot < 0) return;
+    SetMessageWord(GetNcTextBuffer().currentBlockPos);
+    PostNcMessage(kUncheckedMove, 0, kOriginPlace, flags, result);
 }
 
 void ReportMachineModelCollisions(long flags) {

@@ -12,13 +12,17 @@ struct tagWrkJigItem;
 // kind: 1 when a place was written, 0 when the entry names none, -1 for null arguments.
 long FormatVmErrorPlace(const tagVmErrList* entry, wchar_t* buffer, long size);
 // The model's collision check to the target values: above 0 a collision; 0 without a model or with
-// the check switched off.
+// the check switched off; below 0 the model could not check the move (posted as -3151, and no
+// tool-length search follows).
 long CheckMachineModelCollision();
+// Posts -3151 with the model's result for a move its collision check refused (a target that is no
+// number, margins that give no step, more steps than the check takes), with the offending word.
+void ReportUncheckedMachineModelMove(long result, long flags);
 // In tool optimisation of the dexel editions, with a mill tool mounted on the model: the shortest
 // working length (whole units from the current one up to twice the tool's length, -3154 beyond) with
 // which the holder clears the machine, searched with the X, Y and Z axes moved along the tool's axis;
 // the length stays raised, the axes go back. A length that is no number or needs more than 1,000,000
-// steps posts -9998 and is not searched.
+// steps posts -9998 and is not searched. A check the model cannot make ends the search with -3151.
 void CollisionFreeProtrusionSearch();
 // Every colliding pair as message -5020 (-5055 while tool optimisation runs in the dexel editions).
 void ReportMachineModelCollisions(long flags);

@@ -1,7 +1,9 @@
 // Axis moves placing components, the machine frame and the stroke check of a move.
 #include "machmodel/model/ModelFiles.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 using namespace machmodel_test;
 
@@ -62,6 +64,46 @@ TEST(AxisPlacement, SmallChangesDoNotMoveAndIncrementsAdd) {
     EXPECT_NEAR(x, 20.0001, 1e-12);
     EXPECT_NEAR(Pos(slot, 2).x, 20.0001, 1e-9);
     EXPECT_EQ(vmlGetAxisValue(slot, 3, &x), -22001) << "axis 4 is not defined";
+}
+
+// A value that is no finite number moves nothing: placed, it would stay in the components for good.
+TEST(AxisPlacement, ValuesThatAreNoFiniteNumberAreRefusedAndMoveNothing) {
+    SlotsGuard guard;
+    const long slot = Load(SamplePath("vertical_mill_3axis.msfx"));
+    ASSERT_EQ(slot, 0);
+    const double start[15] = {10, 20, -30};
+    ASSERT_EQ(vmlTranslate(slot, start, nullptr, 0), 0);
+    const struct {
+        const char* what;
+        int axis;
+        double value;
+        long flags;
+    } cases[] = {
+        {"X no number", 0, std::nan(""), 0},
+        {"Z infinite", 2, HUGE_VAL, 0},
+        {"Y minus infinite", 1, -HUGE_VAL, 0},
+        {"an infinite increment", 0, HUGE_VAL, 0x01},
+        {"an increment of no number", 1, std::nan(""), 0x01},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        double values[15] = {};
+        if (c.flags == 0) std::copy(std::begin(start), std::end(start), values);
+        values[c.axis] = c.value;
+        EXPECT_EQ(vmlTranslate(slot, values, nullptr, c.flags), -200);
+        double now[15] = {};
+        ASSERT_EQ(vmlGetAllAxisValue(slot, now), 0);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(now[k], start[k]) << k;
+        ExpectNear(Pos(slot, 2), {10, 20, -25}, "table stays");
+    }
+    const double back[15] = {100, 50, -20};
+    EXPECT_EQ(vmlTranslate(slot, back, nullptr, 0), 0);
+    ExpectNear(Pos(slot, 2), {100, 50, -25}, "table after the refused moves");
+    // An axis the model does not define takes no value, so none of its values is looked at.
+    double undefined[15] = {100, 50, -20};
+    undefined[3] = std::nan("");
+    EXPECT_EQ(vmlTranslate(slot, undefined, nullptr, 0), 0);
 }
 
 TEST(AxisPlacement, LinearAxesEachRewriteOnlyTheirOwnCoordinate) {

@@ -1,11 +1,13 @@
 // A stop followed by a second start: the second start sees only what was installed and configured
 // for it, never the texts, levels or folders of the first.
 
+#include "nckernel/GuiFiles.h"
 #include "nckernel/GuiKernel.h"
 #include "nckernel/GuiMessages.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/GuiPack.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
+#include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/MessageTexts.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/nctext/NcMessageDefs.h"
@@ -16,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -143,6 +147,44 @@ TEST(FrameRestart, ASecondStartTakesTheWorkFolderOfItsOwnParameters) {
     EXPECT_EQ(GetNcKernelSettings().workFolder, temp);
     EXPECT_EQ(GetNcKernelSettings().workFile, temp + L"_QXwrk_");
     guiTermDll();
+    RestartCleanUp();
+}
+
+// The stop keeps the last log in the data folder the host named for that start; the next start writes
+// into that folder only when its host names it again, else into its own work folder.
+TEST(FrameRestart, ASecondStartKeepsItsLogInTheDataFolderNamedForIt) {
+    TempFolder folder;
+    const std::filesystem::path data = folder.path / "data", work = folder.path / "work",
+                                other = folder.path / "other";
+    for (const auto& f : {data, work, other})
+        std::filesystem::create_directories(f);
+    ResetNcKernelState();
+    ResetGuiSettings();
+    const std::filesystem::path log = work / "kernel.log";
+    // An empty folder: the host names none for this start.
+    const auto StartWithLog = [&](const std::wstring& dataFolder) {
+        if (!dataFolder.empty()) guiSetAppDataPath(dataFolder.c_str());
+        ASSERT_EQ(RestartStart(work.wstring()), 0);
+        std::ofstream(log) << "a log\n";
+        SetKernelPath(101, 0, log.wstring(), kPathStore);
+    };
+
+    StartWithLog(data.wstring());
+    EXPECT_EQ(GetNcKernelSettings().appDataFolder, data.wstring());
+    guiTermDll();
+    EXPECT_TRUE(std::filesystem::exists(data / "last.log"));
+    std::filesystem::remove(data / "last.log");
+
+    StartWithLog(L"");
+    EXPECT_EQ(GetNcKernelSettings().appDataFolder, L"");
+    guiTermDll();
+    EXPECT_FALSE(std::filesystem::exists(data / "last.log"));
+    EXPECT_TRUE(std::filesystem::exists(work / "last.log"));
+
+    StartWithLog(other.wstring());
+    guiTermDll();
+    EXPECT_TRUE(std::filesystem::exists(other / "last.log"));
+    EXPECT_FALSE(std::filesystem::exists(data / "last.log"));
     RestartCleanUp();
 }
 

@@ -408,6 +408,32 @@ TEST_F(ProtrusionSearchTest, NoClearLengthUpToTwiceTheToolsIsReported) {
     ExpectAxes(GetKernelMachineModel().values, 0, 0, z);
 }
 
+// A minimum margin below 0 leaves the fine test no step: the model cannot check a move whose coarse
+// test touches. Such a check is posted once and never taken for a clear one.
+TEST_F(ProtrusionSearchTest, ACheckTheModelCannotMakeIsPostedOnceAndEndsTheSearch) {
+    const double z = -40;
+    PutZ(z);
+    ASSERT_TRUE(CollidesAs(z, 0));
+    KernelMachineModel& m = GetKernelMachineModel();
+    ASSERT_EQ(vmlSetVmOption(m.slot, L"-1", 102), 0);
+    Tool().worklength = 0; // as if 0 long: the first check of the search touches
+    const double kept = Tool().worklength;
+    const size_t unchecked = MessageWords(-3151).size();
+    const size_t others = MessageWords(-3154).size() + MessageWords(-3152).size() + MessageWords(-5055).size();
+    // The search's first check cannot be made: no length is searched, the machine goes back.
+    CollisionFreeProtrusionSearch();
+    EXPECT_EQ(MessageWords(-3151).size(), unchecked + 1);
+    EXPECT_EQ(Tool().worklength, kept);
+    ExpectAxes(m.values, 0, 0, z);
+    // A move that cannot be checked is posted once: no search follows it to post again.
+    GetGuiSimSettings().vmColCheck = 1;
+    m.target[2] = -140;
+    EXPECT_EQ(CheckMachineModelCollision(), -200);
+    EXPECT_EQ(MessageWords(-3151).size(), unchecked + 2);
+    EXPECT_EQ(Tool().worklength, kept);
+    EXPECT_EQ(MessageWords(-3154).size() + MessageWords(-3152).size() + MessageWords(-5055).size(), others);
+}
+
 TEST_F(ProtrusionSearchTest, SearchesOnlyInToolOptimisationAndOnlyWithANumberForALength) {
     PutZ(-40);
     const struct {

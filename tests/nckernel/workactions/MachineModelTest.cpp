@@ -14,6 +14,7 @@
 #include "nckernel/workactions/WorkJigItems.h"
 #include "nckernel/workactions/WorkModels.h"
 #include "nckernel/GuiPackParams.h"
+#include "nckernel/GuiVmMotion.h"
 #include "nckernel/GuiWorkSetup.h"
 #include "nckernel/guiapi/GuiPack.h"
 #include "nckernel/interp/NcKernelState.h"
@@ -21,6 +22,8 @@
 #include "nckernel/support/NcKernelTestSupport.h"
 #include "MachineModelTestSupport.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cwchar>
 #include <memory>
 #include <string>
@@ -173,6 +176,63 @@ TEST_F(MachineModelTest, CollisionWhileVerifyingAnOptimisedProgramIsReported) {
     EXPECT_EQ(CheckMachineModelCollision(), 1);
     EXPECT_EQ(MessageWords(-3155).size(), before + 1); // not verifying
     GetGuiSimSettings().vmColCheck = 0;
+}
+
+// A target the model cannot check is posted once with the model's result and is never taken as a
+// move free of collisions: no collision message, no clean result, and the machine stays where it was.
+TEST_F(MachineModelTest, MoveTheModelCannotCheckIsReportedOnceAndNotTakenAsFree) {
+    const mlxConstLanguageTag texts[] = {{-3151, L"unchecked, result %d"}};
+    SetErrorMessLanguageTables(texts, 1, nullptr, 0);
+    ASSERT_GE(LoadMachineModel(kModelSampleModel.c_str()), 0);
+    KernelMachineModel& m = GetKernelMachineModel();
+    vmlSetColCheck(m.slot, 1);
+    GetGuiSimSettings().vmColCheck = 1;
+    const struct {
+        const char* what;
+        int axis;
+        double target;
+    } cases[] = {
+        {"Z no number", 2, std::nan("")},
+        {"X infinite", 0, HUGE_VAL},
+        {"Y minus infinite", 1, -HUGE_VAL},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m.values[0] = 10, m.values[1] = 20, m.values[2] = -30;
+        MoveMachineModelAxes();
+        const qxpos before = TablePosition();
+        m.target[0] = 10, m.target[1] = 20, m.target[2] = -140; // into the table, were it checked
+        m.target[c.axis] = c.target;
+        const size_t unchecked = MessageWords(-3151).size();
+        const size_t collided = MessageWords(-5020).size();
+        EXPECT_EQ(CheckMachineModelCollision(), -200);
+        ReportMachineModelCollisions(0);
+        EXPECT_EQ(MessageWords(-3151).size(), unchecked + 1);
+        EXPECT_EQ(MessageWords(-5020).size(), collided);
+        const NcMessageNode* posted = GetLastPostedMessage();
+        ASSERT_NE(posted, nullptr);
+        EXPECT_EQ(posted->msg.code, -3151);
+        EXPECT_EQ(std::wstring(posted->msg.text), L"unchecked, result -200");
+        const qxpos after = TablePosition();
+        EXPECT_EQ(after.x, before.x);
+        EXPECT_EQ(after.y, before.y);
+        // The same target checked by hand is reported the same way.
+        double axes[kVmAxes] = {};
+        std::copy(std::begin(m.target), std::end(m.target), axes);
+        EXPECT_EQ(guiSetVmAxisVal(axes, nullptr, 1), 0);
+        EXPECT_EQ(MessageWords(-3151).size(), unchecked + 2);
+        EXPECT_EQ(MessageWords(-5020).size(), collided);
+        vmlInitErrorStatus(m.slot);
+    }
+    // A target that can be checked still finds the collision.
+    m.values[0] = 10, m.values[1] = 20, m.values[2] = -30;
+    MoveMachineModelAxes();
+    m.target[0] = 10, m.target[1] = 20, m.target[2] = -140;
+    const size_t unchecked = MessageWords(-3151).size();
+    EXPECT_EQ(CheckMachineModelCollision(), 1);
+    EXPECT_EQ(MessageWords(-3151).size(), unchecked);
+    GetGuiSimSettings().vmColCheck = 0;
+    SetErrorMessLanguageTables(nullptr, 0, nullptr, 0);
 }
 
 TEST_F(MachineModelTest, EveryAxisBeyondItsStrokeIsReportedWithItsNumber) {
