@@ -29,7 +29,13 @@ void DrawSweep(QxViewCtx* view, const ViewLayerTable& table, uint32_t frameBits,
     }
 }
 
+PickAfterDrawFn g_afterDraw = nullptr;
+
 } // namespace
+
+PickAfterDrawFn& PickAfterDrawHook() {
+    return g_afterDraw;
+}
 
 long DrawViewScene(QxViewCtx* view, uint32_t flags) {
     if (view == nullptr) return -1;
@@ -38,6 +44,7 @@ long DrawViewScene(QxViewCtx* view, uint32_t flags) {
         const uint32_t frame = flags & kDrawFrameBits;
         DrawSweep(view, table, frame, true);
         DrawSweep(view, table, frame, false);
+        if (g_afterDraw != nullptr) g_afterDraw(view);
         return 0;
     }
     if ((flags & kDrawPickBits) == 0) return -1;
