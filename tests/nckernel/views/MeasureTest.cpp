@@ -23,16 +23,16 @@ using namespace stockslots;
 
 namespace {
 
-constexpr double kDeg = std::numbers::pi / 180.0;
+constexpr double kMeasureDeg = std::numbers::pi / 180.0;
 
-void ExpectPos(const qxpos& got, const qxpos& want, const std::string& what, double tol = 1e-9) {
+void ExpectMeasurePos(const qxpos& got, const qxpos& want, const std::string& what, double tol = 1e-9) {
     EXPECT_NEAR(got.x, want.x, tol) << what;
     EXPECT_NEAR(got.y, want.y, tol) << what;
     EXPECT_NEAR(got.z, want.z, tol) << what;
 }
 
 // A stock surface pick at a machine point with its outward normal, at the end of the pick list.
-void AddStockPick(const qxpos& point, const qxpos& normal, int32_t stock = 0, int32_t kind = kPickStock) {
+void AddMeasureStockPick(const qxpos& point, const qxpos& normal, int32_t stock = 0, int32_t kind = kPickStock) {
     auto* r = new PickRecord;
     r->kind = kind;
     r->point = point;
@@ -42,9 +42,9 @@ void AddStockPick(const qxpos& point, const qxpos& normal, int32_t stock = 0, in
     AppendPickRecord(r);
 }
 
-void PickOnly(const qxpos& point, const qxpos& normal, int32_t stock = 0) {
+void PickOnlyForMeasure(const qxpos& point, const qxpos& normal, int32_t stock = 0) {
     FreePickList();
-    AddStockPick(point, normal, stock);
+    AddMeasureStockPick(point, normal, stock);
 }
 
 class MeasureTest : public ::testing::Test {
@@ -76,7 +76,7 @@ struct TwoElementCase {
 };
 
 TEST_F(MeasureTest, TwoElementResultsFollowTheKindsOfBothElements) {
-    const double c30 = std::cos(30 * kDeg), s30 = std::sin(30 * kDeg);
+    const double c30 = std::cos(30 * kMeasureDeg), s30 = std::sin(30 * kMeasureDeg);
     const TwoElementCase cases[] = {
         {"point to point", {{1, 0, 0}, {}, 0}, {{4, 4, 0}, {}, 0}, 0, 5.0, 0x1, 0x1, {1, 0, 0}, {4, 4, 0}},
         {"point to line", {{0, 5, 0}, {}, 0}, {{10, 0, 0}, {2, 0, 0}, 1}, 0, 5.0, 0x1, 0x3, {0, 5, 0}, {0, 0, 0}},
@@ -88,7 +88,7 @@ TEST_F(MeasureTest, TwoElementResultsFollowTheKindsOfBothElements) {
         {"lines at 135 degrees give the acute angle", {{0, 0, 0}, {1, 0, 0}, 1}, {{5, 5, 5}, {-1, 1, 0}, 1}, 1,
          45.0, 0x2, 0x2, {}, {}},
         {"lines at 89.95 degrees", {{0, 0, 0}, {1, 0, 0}, 1},
-         {{0, 0, 0}, {std::cos(89.95 * kDeg), std::sin(89.95 * kDeg), 0}, 1}, 1, 89.95, 0x2, 0x2, {}, {}},
+         {{0, 0, 0}, {std::cos(89.95 * kMeasureDeg), std::sin(89.95 * kMeasureDeg), 0}, 1}, 1, 89.95, 0x2, 0x2, {}, {}},
         {"antiparallel lines are parallel", {{0, 0, 0}, {1, 0, 0}, 1}, {{7, 0, 4}, {-3, 0, 0}, 1}, 0, 4.0, 0x3,
          0x3, {0, 0, 0}, {0, 0, 4}},
         {"line inclined 30 degrees to a plane", {{0, 0, 0}, {c30, 0, s30}, 1}, {{0, 0, 0}, {0, 0, 1}, 2}, 1, 30.0,
@@ -118,25 +118,25 @@ TEST_F(MeasureTest, TwoElementResultsFollowTheKindsOfBothElements) {
         EXPECT_EQ(s.Marks1, c.marks1) << c.what;
         EXPECT_EQ(s.Marks2, c.marks2) << c.what;
         // An angle leaves the result points as they were (cleared by the start).
-        ExpectPos(s.ResultPointA, c.a, c.what);
-        ExpectPos(s.ResultPointB, c.b, c.what);
+        ExpectMeasurePos(s.ResultPointA, c.a, c.what);
+        ExpectMeasurePos(s.ResultPointB, c.b, c.what);
     }
 }
 
 TEST_F(MeasureTest, NearlyParallelLinesGiveTheirDistanceAndAnglesRoundToFourPlaces) {
     // 0.05 degrees apart: parallel, so the distance from the first line's point to the second line.
-    const double t = 0.05 * kDeg;
+    const double t = 0.05 * kMeasureDeg;
     const MeasureElement a{{0, 0, 0}, {1, 0, 0}, 1}, b{{0, 3, 0}, {std::cos(t), std::sin(t), 0}, 1};
     InitTwoElementMeasure(1, &a, &b);
     ASSERT_EQ(PickTwoElementMeasure(1), 1);
     const MeasureState& s = GetMeasureState();
     EXPECT_EQ(s.ResultKind, 0);
     EXPECT_NEAR(s.Result, 3 * std::cos(t), 1e-9);
-    ExpectPos(s.ResultPointB, {-3 * std::sin(t) * std::cos(t), 3 - 3 * std::sin(t) * std::sin(t), 0}, "foot");
+    ExpectMeasurePos(s.ResultPointB, {-3 * std::sin(t) * std::cos(t), 3 - 3 * std::sin(t) * std::sin(t), 0}, "foot");
 
     // 0.10004 degrees rounds to 0.1000: still parallel; 0.10006 rounds to 0.1001: an angle.
     for (const double deg : {0.10004, 0.10006}) {
-        const MeasureElement c{{0, 0, 0}, {std::cos(deg * kDeg), std::sin(deg * kDeg), 0}, 1};
+        const MeasureElement c{{0, 0, 0}, {std::cos(deg * kMeasureDeg), std::sin(deg * kMeasureDeg), 0}, 1};
         InitTwoElementMeasure(1, &a, &c);
         ASSERT_EQ(PickTwoElementMeasure(1), 1);
         if (deg < 0.10005) {
@@ -146,7 +146,7 @@ TEST_F(MeasureTest, NearlyParallelLinesGiveTheirDistanceAndAnglesRoundToFourPlac
             EXPECT_NEAR(GetMeasureState().Result, 0.1001, 1e-12) << deg;
         }
     }
-    const MeasureElement d{{0, 0, 0}, {std::cos(12.345678 * kDeg), std::sin(12.345678 * kDeg), 0}, 1};
+    const MeasureElement d{{0, 0, 0}, {std::cos(12.345678 * kMeasureDeg), std::sin(12.345678 * kMeasureDeg), 0}, 1};
     InitTwoElementMeasure(1, &a, &d);
     ASSERT_EQ(PickTwoElementMeasure(1), 1);
     EXPECT_NEAR(GetMeasureState().Result, 12.3457, 1e-12);
@@ -178,36 +178,36 @@ TEST_F(MeasureTest, PointsArePickedOneElementAfterTheOther) {
     MeasureElement point{{}, {}, 0};
     ASSERT_EQ(InitTwoElementMeasure(0, &point, &point), 0);
     // No stock surface among the picks: nothing is taken and nothing changes.
-    AddStockPick({9, 9, 9}, {0, 0, 1}, 0, kPickToolPath);
+    AddMeasureStockPick({9, 9, 9}, {0, 0, 1}, 0, kPickToolPath);
     EXPECT_EQ(PickTwoElementMeasure(0), 0);
-    ExpectPos(GetMeasureState().Element1.Point, {0, 0, 0}, "untouched");
+    ExpectMeasurePos(GetMeasureState().Element1.Point, {0, 0, 0}, "untouched");
     EXPECT_EQ(GetMeasureState().Marks1, 0);
 
     // The first stock record counts, behind other kinds.
-    AddStockPick({1, 0, 0}, {0, 0, 1});
-    AddStockPick({50, 50, 50}, {0, 0, 1});
+    AddMeasureStockPick({1, 0, 0}, {0, 0, 1});
+    AddMeasureStockPick({50, 50, 50}, {0, 0, 1});
     EXPECT_EQ(PickTwoElementMeasure(0), 1);
     MeasureState& s = GetMeasureState();
-    ExpectPos(s.Element1.Point, {1, 0, 0}, "element 1");
-    ExpectPos(s.ResultPointA, {1, 0, 0}, "A");
+    ExpectMeasurePos(s.Element1.Point, {1, 0, 0}, "element 1");
+    ExpectMeasurePos(s.ResultPointA, {1, 0, 0}, "A");
     EXPECT_EQ(s.Marks1, 0x1);
     EXPECT_EQ(s.Marks2, 0);
 
     s.CurrentElement = 1;
-    PickOnly({4, 4, 0}, {0, 0, 1});
+    PickOnlyForMeasure({4, 4, 0}, {0, 0, 1});
     EXPECT_EQ(PickTwoElementMeasure(0), 1);
     EXPECT_NEAR(s.Result, 5.0, 1e-12);
-    ExpectPos(s.ResultPointB, {4, 4, 0}, "B");
+    ExpectMeasurePos(s.ResultPointB, {4, 4, 0}, "B");
     EXPECT_EQ(s.Marks2, 0x1);
 
     // Picking element 1 again starts its marks afresh.
     s.CurrentElement = 0;
     s.Element1.Kind = 2;
-    PickOnly({0, 0, -5}, {0, 0, 1});
+    PickOnlyForMeasure({0, 0, -5}, {0, 0, 1});
     EXPECT_EQ(PickTwoElementMeasure(0), 1);
     EXPECT_EQ(s.Marks1, 0x4);
     EXPECT_EQ(s.Marks2, 0);
-    ExpectPos(s.Element1.Vector, {0, 0, 1}, "plane normal");
+    ExpectMeasurePos(s.Element1.Vector, {0, 0, 1}, "plane normal");
 }
 
 TEST_F(MeasureTest, ALineIsTheMeetingOfTwoPickedPlanes) {
@@ -215,39 +215,39 @@ TEST_F(MeasureTest, ALineIsTheMeetingOfTwoPickedPlanes) {
     InitTwoElementMeasure(0, &line, &wall);
     MeasureState& s = GetMeasureState();
     // The slot's floor, then a plane parallel to it: the line still waits for its second plane.
-    PickOnly({10, 50, -5}, {0, 0, 1});
+    PickOnlyForMeasure({10, 50, -5}, {0, 0, 1});
     EXPECT_EQ(PickTwoElementMeasure(0), 0);
     EXPECT_EQ(s.PlanePickCount, 1);
     ASSERT_NE(s.PendingPlane1, nullptr);
-    PickOnly({20, 20, 0}, {0, 0, 1});
+    PickOnlyForMeasure({20, 20, 0}, {0, 0, 1});
     EXPECT_EQ(PickTwoElementMeasure(0), 0);
     EXPECT_EQ(s.PlanePickCount, 1);
     EXPECT_EQ(s.PendingPlane2, nullptr);
     // The wall at Y45 meets the floor in the line along X; its point is the foot of the wall pick.
-    PickOnly({30, 45, -2}, {0, 1, 0});
+    PickOnlyForMeasure({30, 45, -2}, {0, 1, 0});
     EXPECT_EQ(PickTwoElementMeasure(0), 1);
     EXPECT_EQ(s.PlanePickCount, 0);
     EXPECT_EQ(s.PendingPlane1, nullptr);
     EXPECT_EQ(s.PendingPlane2, nullptr);
     EXPECT_EQ(s.Marks1, 0x2);
-    ExpectPos(s.Element1.Point, {30, 45, -5}, "foot on the line");
+    ExpectMeasurePos(s.Element1.Point, {30, 45, -5}, "foot on the line");
     EXPECT_NEAR(std::fabs(s.Element1.Vector.x), std::sqrt(slG3PosInnerProduct(s.Element1.Vector, s.Element1.Vector)),
                 1e-12);
     EXPECT_GT(std::fabs(s.Element1.Vector.x), 0.0);
 
     // The facing wall: parallel to the line, so the distance across the slot.
     s.CurrentElement = 1;
-    PickOnly({0, 55, -3}, {0, -1, 0});
+    PickOnlyForMeasure({0, 55, -3}, {0, -1, 0});
     EXPECT_EQ(PickTwoElementMeasure(0), 1);
     EXPECT_EQ(s.ResultKind, 0);
     EXPECT_NEAR(s.Result, 10.0, 1e-9);
-    ExpectPos(s.ResultPointA, {30, 45, -5}, "A");
-    ExpectPos(s.ResultPointB, {30, 55, -5}, "B");
+    ExpectMeasurePos(s.ResultPointA, {30, 45, -5}, "A");
+    ExpectMeasurePos(s.ResultPointB, {30, 55, -5}, "B");
     EXPECT_EQ(s.Marks1, 0x3);
     EXPECT_EQ(s.Marks2, 0x5);
 
     // A new start frees a half-built line.
-    PickOnly({10, 50, -5}, {0, 0, 1});
+    PickOnlyForMeasure({10, 50, -5}, {0, 0, 1});
     s.CurrentElement = 0;
     EXPECT_EQ(PickTwoElementMeasure(0), 0);
     ASSERT_NE(s.PendingPlane1, nullptr);
@@ -263,11 +263,11 @@ TEST_F(MeasureTest, ElementsAreKeptInWorkCoordinates) {
     // On the XY base plane only the standard point moves points; vectors stay.
     qxpos out;
     ConvertMeasurePoint(&out, {1, 0, 0}, 1, 0);
-    ExpectPos(out, {2, 2, 3}, "point to machine");
+    ExpectMeasurePos(out, {2, 2, 3}, "point to machine");
     ConvertMeasurePoint(&out, {1, 0, 0}, 1, 1);
-    ExpectPos(out, {1, 0, 0}, "vector to machine");
+    ExpectMeasurePos(out, {1, 0, 0}, "vector to machine");
     ConvertMeasurePoint(&out, {2, 2, 3}, 0, 0);
-    ExpectPos(out, {1, 0, 0}, "point from machine");
+    ExpectMeasurePos(out, {1, 0, 0}, "point from machine");
 
     // Another base plane: the channel's work-to-machine matrix, a quarter turn about Z and a shift.
     GetNcMachineSettings().workTablePlane = 11;
@@ -275,27 +275,27 @@ TEST_F(MeasureTest, ElementsAreKeptInWorkCoordinates) {
     const double turn[16] = {0, -1, 0, 100, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     CopyMatrix4(m, turn);
     ConvertMeasurePoint(&out, {1, 0, 0}, 1, 0);
-    ExpectPos(out, {98, 2, 3}, "point to machine");
+    ExpectMeasurePos(out, {98, 2, 3}, "point to machine");
     ConvertMeasurePoint(&out, {1, 0, 0}, 1, 1);
-    ExpectPos(out, {0, 1, 0}, "a vector takes no shift");
+    ExpectMeasurePos(out, {0, 1, 0}, "a vector takes no shift");
     ConvertMeasurePoint(&out, {98, 2, 3}, 0, 0);
-    ExpectPos(out, {1, 0, 0}, "point back");
+    ExpectMeasurePos(out, {1, 0, 0}, "point back");
     ConvertMeasurePoint(&out, {0, 1, 0}, 0, 1);
-    ExpectPos(out, {1, 0, 0}, "vector back");
+    ExpectMeasurePos(out, {1, 0, 0}, "vector back");
 
     // A picked point is kept in work coordinates; the distance is measured in machine coordinates.
     const MeasureElement point{{}, {}, 0};
     InitTwoElementMeasure(0, &point, &point);
-    PickOnly({98, 2, 3}, {0, 0, 1});
+    PickOnlyForMeasure({98, 2, 3}, {0, 0, 1});
     ASSERT_EQ(PickTwoElementMeasure(0), 1);
-    ExpectPos(GetMeasureState().Element1.Point, {1, 0, 0}, "element 1");
-    ExpectPos(GetMeasureState().Element1.Vector, {0, 0, 1}, "its normal");
+    ExpectMeasurePos(GetMeasureState().Element1.Point, {1, 0, 0}, "element 1");
+    ExpectMeasurePos(GetMeasureState().Element1.Vector, {0, 0, 1}, "its normal");
     GetMeasureState().CurrentElement = 1;
-    PickOnly({98, 7, 3}, {0, 0, 1});
+    PickOnlyForMeasure({98, 7, 3}, {0, 0, 1});
     ASSERT_EQ(PickTwoElementMeasure(0), 1);
-    ExpectPos(GetMeasureState().Element2.Point, {6, 0, 0}, "element 2");
+    ExpectMeasurePos(GetMeasureState().Element2.Point, {6, 0, 0}, "element 2");
     EXPECT_NEAR(GetMeasureState().Result, 5.0, 1e-9);
-    ExpectPos(GetMeasureState().ResultPointB, {98, 7, 3}, "B in machine coordinates");
+    ExpectMeasurePos(GetMeasureState().ResultPointB, {98, 7, 3}, "B in machine coordinates");
 }
 
 class MeasureStock : public MeasureStockTest {
@@ -334,14 +334,14 @@ TEST_F(MeasureStock, ThicknessRunsAgainstThePickedNormalToWhereTheMaterialEnds) 
     };
     for (const Case& c : cases) {
         StartThickness(0, 0);
-        PickOnly(c.point, c.normal);
+        PickOnlyForMeasure(c.point, c.normal);
         EXPECT_EQ(PickThicknessMeasure(0), 1) << c.what;
         const MeasureState& s = GetMeasureState();
-        ExpectPos(s.ResultPointA, c.point, c.what);
-        ExpectPos(s.Element1.Point, c.point, c.what);
-        ExpectPos(s.Element1.Vector, {-c.normal.x, -c.normal.y, -c.normal.z}, c.what);
-        ExpectPos(s.ResultPointB, c.exit, c.what, 0.05);
-        ExpectPos(s.Element2.Point, c.exit, c.what, 0.05);
+        ExpectMeasurePos(s.ResultPointA, c.point, c.what);
+        ExpectMeasurePos(s.Element1.Point, c.point, c.what);
+        ExpectMeasurePos(s.Element1.Vector, {-c.normal.x, -c.normal.y, -c.normal.z}, c.what);
+        ExpectMeasurePos(s.ResultPointB, c.exit, c.what, 0.05);
+        ExpectMeasurePos(s.Element2.Point, c.exit, c.what, 0.05);
         EXPECT_EQ(s.Marks1, 0x1) << c.what;
         EXPECT_EQ(s.Marks2, 0x1) << c.what;
         EXPECT_EQ(s.StockIndex, 0) << c.what;
@@ -350,33 +350,33 @@ TEST_F(MeasureStock, ThicknessRunsAgainstThePickedNormalToWhereTheMaterialEnds) 
 
 TEST_F(MeasureStock, AlongTheNormalTheRayCrossesTheGapToTheNextMaterial) {
     StartThickness(1, 0);
-    PickOnly({50, 45, -2}, {0, 1, 0});
+    PickOnlyForMeasure({50, 45, -2}, {0, 1, 0});
     EXPECT_EQ(PickThicknessMeasure(0), 1);
-    ExpectPos(GetMeasureState().Element2.Point, {50, 55, -2}, "the facing wall", 0.05);
-    ExpectPos(GetMeasureState().Element1.Vector, {0, 1, 0}, "along the normal");
+    ExpectMeasurePos(GetMeasureState().Element2.Point, {50, 55, -2}, "the facing wall", 0.05);
+    ExpectMeasurePos(GetMeasureState().Element1.Vector, {0, 1, 0}, "along the normal");
 }
 
 TEST_F(MeasureStock, ARayThatMeetsNothingOrHasNoStockFails) {
     // Up from the top face along its normal: no material ahead.
     StartThickness(1, 0);
-    PickOnly({20, 20, 0}, {0, 0, 1});
+    PickOnlyForMeasure({20, 20, 0}, {0, 0, 1});
     EXPECT_EQ(PickThicknessMeasure(0), -1);
     EXPECT_EQ(GetMeasureState().Marks1, 0x1);
     EXPECT_EQ(GetMeasureState().Marks2, 0);
-    ExpectPos(GetMeasureState().ResultPointB, {0, 0, 0}, "no exit point");
+    ExpectMeasurePos(GetMeasureState().ResultPointB, {0, 0, 0}, "no exit point");
 
     // A pick on a slot without a stock.
     StartThickness(0, 0);
-    PickOnly({20, 20, 0}, {0, 0, 1}, 3);
+    PickOnlyForMeasure({20, 20, 0}, {0, 0, 1}, 3);
     EXPECT_EQ(PickThicknessMeasure(0), -1);
     EXPECT_EQ(GetMeasureState().StockIndex, 3);
-    PickOnly({20, 20, 0}, {0, 0, 1}, 99);
+    PickOnlyForMeasure({20, 20, 0}, {0, 0, 1}, 99);
     EXPECT_EQ(PickThicknessMeasure(0), -1);
 
     // No stock pick at all.
     StartThickness(0, 0);
     FreePickList();
-    AddStockPick({20, 20, 0}, {0, 0, 1}, 0, kPickToolPath);
+    AddMeasureStockPick({20, 20, 0}, {0, 0, 1}, 0, kPickToolPath);
     EXPECT_EQ(PickThicknessMeasure(0), 0);
     EXPECT_EQ(GetMeasureState().Marks1, 0);
 }
@@ -384,20 +384,20 @@ TEST_F(MeasureStock, ARayThatMeetsNothingOrHasNoStockFails) {
 TEST_F(MeasureStock, AKeptDirectionReplacesThePickedNormal) {
     // Sideways from the top face's pick point, through the X extent of the box.
     StartThickness(0, 1, {1, 0, 0});
-    PickOnly({20, 20, -1}, {0, 0, 1});
+    PickOnlyForMeasure({20, 20, -1}, {0, 0, 1});
     EXPECT_EQ(PickThicknessMeasure(0), 1);
-    ExpectPos(GetMeasureState().Element2.Point, {100, 20, -1}, "the far side", 0.05);
-    ExpectPos(GetMeasureState().Element1.Vector, {1, 0, 0}, "kept");
+    ExpectMeasurePos(GetMeasureState().Element2.Point, {100, 20, -1}, "the far side", 0.05);
+    ExpectMeasurePos(GetMeasureState().Element1.Vector, {1, 0, 0}, "kept");
 
     // Measured again from the same point in the opposite direction, with no pick.
     FreePickList();
     GetMeasureState().Element1.Vector = {-1, 0, 0};
     EXPECT_EQ(PickThicknessMeasure(1), 1);
-    ExpectPos(GetMeasureState().Element2.Point, {0, 20, -1}, "the near side", 0.05);
+    ExpectMeasurePos(GetMeasureState().Element2.Point, {0, 20, -1}, "the near side", 0.05);
 
     // No direction.
     StartThickness(0, 1, {0, 0, 0});
-    PickOnly({20, 20, 0}, {0, 0, 1});
+    PickOnlyForMeasure({20, 20, 0}, {0, 0, 1});
     EXPECT_EQ(PickThicknessMeasure(0), 2);
     EXPECT_EQ(GetMeasureState().Marks1, 0x1);
     EXPECT_EQ(GetMeasureState().Marks2, 0);
