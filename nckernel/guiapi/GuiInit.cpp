@@ -18,6 +18,7 @@
 #include "nckernel/interp/PointStacks.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/views/Measure.h"
 #include "nckernel/workactions/MachineModelMotion.h"
 #include "nckernel/workactions/WorkJigItems.h"
 
@@ -188,6 +189,7 @@ void guiTermDll() {
     }
     ReleaseKernelObjects();
     FreePointStacks();
+    ClearMeasureState(); // a line element's pending planes
     FreeViewLayers();
     // The host names the data folder for each start; the next start must not write into this one's.
     GetNcKernelSettings().appDataFolder.clear();

@@ -9,6 +9,7 @@
 #include "nckernel/GuiPackParams.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/guiapi/GuiGlobals.h"
+#include "nckernel/guiapi/GuiPack.h"
 #include "nckernel/guiapi/KernelStockHooks.h"
 #include "nckernel/guiapi/ModelCompare.h"
 #include "nckernel/guiapi/StockSlots.h"
@@ -42,16 +43,6 @@ void SetPackPath(tagGUIPackParams& pack, int k, const std::wstring& path) {
     for (size_t i = 0; i < n; ++i)
         pack.szPath[k][i] = static_cast<char16_t>(path[i]);
     pack.szPath[k][n] = 0;
-}
-
-qxpos ExPoint(const tagGUIPackParams& pack, int first) {
-    return {pack.dValueEx[first], pack.dValueEx[first + 1], pack.dValueEx[first + 2]};
-}
-
-void SetExPoint(tagGUIPackParams& pack, int first, const qxpos& p) {
-    pack.dValueEx[first] = p.x;
-    pack.dValueEx[first + 1] = p.y;
-    pack.dValueEx[first + 2] = p.z;
 }
 
 bool MachineKindSet() {

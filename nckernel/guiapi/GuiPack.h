@@ -3,6 +3,7 @@
 // Reading and writing the texts and flags of the parameter pack. Slots hold 16-bit text; the kernel
 // keeps wide strings (code page 932 lies in the BMP, so each character is one unit either way).
 
+#include "cutsolid/sltypes.h"
 #include "nckernel/GuiPackParams.h"
 
 #include <cstddef>
@@ -28,6 +29,15 @@ inline void SetPackPathAt(tagGUIPackParams& pack, int k, const std::wstring& tex
 }
 inline void SetPackFlag(tagGUIPackParams& pack, int k, bool on) {
     pack.bFlag[k] = on ? 1 : 0;
+}
+// A point of three doubles in dValueEx from index `first`.
+inline qxpos ExPoint(const tagGUIPackParams& pack, int first) {
+    return {pack.dValueEx[first], pack.dValueEx[first + 1], pack.dValueEx[first + 2]};
+}
+inline void SetExPoint(tagGUIPackParams& pack, int first, const qxpos& p) {
+    pack.dValueEx[first] = p.x;
+    pack.dValueEx[first + 1] = p.y;
+    pack.dValueEx[first + 2] = p.z;
 }
 
 // Wide buffers of the exports: bounded copy that always terminates (nothing for a null buffer).

@@ -2,6 +2,8 @@
 
 #include "nckernel/coords/PickServices.h"
 #include "nckernel/interp/KernelStateLock.h"
+#include "nckernel/views/Measure.h"
+#include "nckernel/views/ViewDraw.h"
 
 #include <cstdint>
 
@@ -24,6 +26,7 @@ long guiTermPickQxView() {
     s.kind = 0;
     FreePickList();
     s.attributes &= ~kTargetBits;
+    PickAfterDrawHook() = nullptr;
     return 0;
 }
 
@@ -47,6 +50,8 @@ long guiInitPickQxView(long targets) {
     {
         CKernelStateLockGuard lock(CKernelStateLockGuard::Mode::NoHandOver);
         KernelPickState& s = GetKernelPickState();
+        // Each mode starts without the after-draw hook of the mode before.
+        PickAfterDrawHook() = nullptr;
         if (t & (0xA30000u | 0x40000u)) {
             SetTargets(s, (t & 0xA30000u) ? 1 : 2, t);
             return 0;
@@ -58,6 +63,7 @@ long guiInitPickQxView(long targets) {
         }
         if (t & (0x80000u | 0x100000u | 0x1000000u)) {
             SetTargets(s, 1, t);
+            if (!(t & 0x80000u) && (t & 0x100000u)) PickAfterDrawHook() = DrawMeasureMarks;
             return 0;
         }
     }

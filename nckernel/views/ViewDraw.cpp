@@ -31,7 +31,13 @@ void DrawSweep(QxViewCtx* view, const ViewLayerTable& table, uint32_t frameBits,
     }
 }
 
+PickAfterDrawFn g_afterDraw = nullptr;
+
 } // namespace
+
+PickAfterDrawFn& PickAfterDrawHook() {
+    return g_afterDraw;
+}
 
 long DrawViewScene(QxViewCtx* view, uint32_t flags) {
     if (view == nullptr) return -1;
@@ -42,6 +48,7 @@ long DrawViewScene(QxViewCtx* view, uint32_t flags) {
         DrawSweep(view, table, frame, false);
         // The hole check's selected row stays marked over the scene.
         guiGetHoleCompareInstance()->DrawComparePos(view);
+        if (g_afterDraw != nullptr) g_afterDraw(view);
         return 0;
     }
     if ((flags & kDrawPickBits) == 0) return -1;

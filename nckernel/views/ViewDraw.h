@@ -25,6 +25,11 @@ long DrawView(QxViewCtx* view, uint32_t flags);
 // pick, -1 for a null view or a request that is neither.
 long DrawViewScene(QxViewCtx* view, uint32_t flags);
 
+// The after-draw hook of the pick mode that guiInitPickQxView set: drawn at the end of every frame
+// of a main view; null for none.
+using PickAfterDrawFn = long (*)(QxViewCtx* view);
+PickAfterDrawFn& PickAfterDrawHook();
+
 // The state of a shaded drawing: depth test, lighting with two lights, filled polygons, smooth
 // shading. Callers that must leave the state as they found it save it around the drawing.
 void SetSolidRenderState(QxViewCtx* view);

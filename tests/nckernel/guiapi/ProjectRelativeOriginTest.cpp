@@ -4,6 +4,7 @@
 #include "nckernel/GuiFiles.h"
 #include "nckernel/GuiSettings.h"
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/views/RelativePick.h"
 
 #include "nckernel/guiapi/FrameTestSupport.h"
