@@ -2,57 +2,14 @@
 // the savers read comes back.
 #include "SettingsFakes.h"
 
+#include "simstudio/settings/NcKernelCalls.h"
+
 #include "nckernel/GuiFiles.h"
 #include "nckernel/GuiKernel.h"
 #include "nckernel/GuiMessages.h"
 #include "nckernel/GuiSettings.h"
 
 namespace {
-
-// The interface wired to the exports that exist; the others keep the absent-kernel behaviour.
-class NcKernelCalls : public KernelCalls {
-public:
-    long guiGetMajorVersion() override { return ::guiGetMajorVersion(); }
-    long guiSetSimSetting(long group, tagGUIPackParams* pack, long rebuild) override {
-        return ::guiSetSimSetting(group, pack, static_cast<uint8_t>(rebuild != 0));
-    }
-    long guiGetSimSetting(long group, tagGUIPackParams* pack) override {
-        return ::guiGetSimSetting(group, pack);
-    }
-    // The kernel does not export guiSetViewShowSize yet; group 21 holds the same two sizes.
-    long guiSetViewShowSize(tagGUIPackParams* pack, long) override { return ::guiSetSimSetting(21, pack, 0); }
-    long guiSetTimeSetting(TimeDisp* param) override {
-        qxTimeDispSettingParam p;
-        p.mode = param->mode;
-        ::guiSetTimeSetting(p);
-        return 0;
-    }
-    long guiGetTimeSetting(TimeDisp* param) override {
-        qxTimeDispSettingParam p;
-        ::guiGetTimeSetting(p);
-        param->mode = p.mode;
-        return 0;
-    }
-    long guiGetVariableMessAttrCount() override { return ::guiGetVariableMessAttrCount(); }
-    long guiSetDefaultMessSetting() override {
-        ::guiSetDefaultMessSetting();
-        return 0;
-    }
-    long guiGetVariableMessAttr(MessAttr* records, long capacity) override {
-        std::vector<tagGUIMessAttr> kernel(static_cast<size_t>(capacity > 0 ? capacity : 0));
-        const long result = ::guiGetVariableMessAttr(kernel.data(), capacity);
-        if (result != 0) return result;
-        for (size_t i = 0; i < kernel.size(); ++i)
-            records[i] = {kernel[i].number, kernel[i].level, kernel[i].defaultLevel, kernel[i].category};
-        return 0;
-    }
-    long guiSetMessCurSetting(long number, long level) override {
-        return ::guiSetMessCurSetting(number, level);
-    }
-    long guiSetCutColor_FEnv(tagGUIPackParams* pack) override { return ::guiSetCutColor_FEnv(pack); }
-    long guiGetCutColor_FEnv(tagGUIPackParams* pack) override { return ::guiGetCutColor_FEnv(pack); }
-    long guiSetDefault_CutColor_F(tagGUIPackParams* pack) override { return ::guiSetDefault_CutColor_F(pack); }
-};
 
 struct StartedKernel {
     StartedKernel() {
