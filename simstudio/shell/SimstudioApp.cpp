@@ -121,7 +121,7 @@ EnvFileContext CSimstudioApp::SettingsContext() const {
 
 void CSimstudioApp::ReadSettings() {
     // Before the kernel's start: the start takes the simulation settings it finds as the defaults
-    // that every project load returns to, and the tolerance among the run switches as its own.
+    // that every project load returns to, and the run switches' tolerance as its base tolerance.
     m_pStartSettings = std::make_unique<CEnvFile>(SettingsContext());
     m_pStartSettings->Load(0);
 }
