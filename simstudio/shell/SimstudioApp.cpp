@@ -5,6 +5,7 @@
 #include "simstudio/project/PrjSerializeManager.h"
 #include "simstudio/settings/EnvFile.h"
 #include "simstudio/settings/EnvValues.h"
+#include "simstudio/settings/NcKernelCalls.h"
 #include "simstudio/shell/CommandLineInfo.h"
 #include "simstudio/uikit/QxMessageDlg.h"
 #include "simstudio/shell/MainFrame.h"
@@ -56,7 +57,8 @@ AppEnvironment AppEnvironment::FromProcess() {
 }
 
 CSimstudioApp::CSimstudioApp(IShellOutput& out, AppEnvironment env)
-    : m_out(out), m_env(std::move(env)), m_pValues(std::make_unique<EnvValues>()) {}
+    : m_out(out), m_env(std::move(env)), m_pValues(std::make_unique<EnvValues>()),
+      m_pKernelCalls(std::make_unique<NcKernelCalls>()) {}
 
 CSimstudioApp::~CSimstudioApp() {
     if (m_bStarted || m_bKernelStarted || m_pFrame) ExitInstance();
@@ -108,12 +110,20 @@ int CSimstudioApp::InitDataFolder() {
     return 1;
 }
 
-void CSimstudioApp::ReadSettings() {
+EnvFileContext CSimstudioApp::SettingsContext() const {
     EnvFileContext context;
     context.dataFolder = platform::WideFromNative(m_strDataFolder);
     context.editionFlags = m_nProductMode;
     context.values = m_pValues.get();
-    CEnvFile(context).Load(0);
+    context.kernel = m_pKernelCalls.get();
+    return context;
+}
+
+void CSimstudioApp::ReadSettings() {
+    // Before the kernel's start: the start takes the simulation settings it finds as the defaults
+    // that every project load returns to, and the run switches' tolerance as its base tolerance.
+    m_pStartSettings = std::make_unique<CEnvFile>(SettingsContext());
+    m_pStartSettings->Load(0);
 }
 
 bool CSimstudioApp::InitInstance(const std::vector<std::wstring>& arguments) {
@@ -176,6 +186,9 @@ bool CSimstudioApp::InitInstance(const std::vector<std::wstring>& arguments) {
     if (guiInitDll(1) != 0) return Fail(kMsgKernelStart);
     m_bKernelStarted = true;
     guiSetRunNo(m_lock.RunNumber());
+    // The cut colours go into the kernel's colour map, which exists only from its start on.
+    m_pStartSettings->ApplyCutColors();
+    m_pStartSettings.reset();
 
     m_pPrjApi = std::make_unique<PrjKernelApi>();
     BindKernelExports(*m_pPrjApi);
@@ -240,6 +253,7 @@ int CSimstudioApp::ExitInstance() {
         m_pProject.reset();
     }
     m_pFrame.reset();
+    m_pStartSettings.reset();
     m_pBatchKernel.reset();
     m_pKernel.reset();
     if (m_bKernelStarted) guiTermDll();

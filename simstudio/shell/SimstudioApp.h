@@ -12,12 +12,15 @@
 #include <string>
 #include <vector>
 
+class CEnvFile;
 class CMainFrame;
 class CQxPrjSerializeManagerEx;
 class IBatchHost;
 class IProjectLoadHost;
 class IShellOutput;
+class KernelCalls;
 class NcKernelShell;
+struct EnvFileContext;
 struct EnvValues;
 struct PrjKernelApi;
 
@@ -66,6 +69,9 @@ public:
     // there are none, else the dialog's answer (1 OK, 2 continue, 3 close). A caller at a job's end
     // raises the stop flag only for an answer given after errors were shown (`shown` true).
     long ShowMessageDialog(bool* shown = nullptr);
+    // What a settings-file object needs from the program: the data folder, the edition, the settings
+    // record and the kernel. Every saver builds its CEnvFile from it, so it reads the kernel's values.
+    EnvFileContext SettingsContext() const;
     // An error box: the text on the error stream. Returns 1 (OK).
     int DoMessageBox(const std::wstring& text);
     int DoMessageBox(std::uint32_t stringId);
@@ -104,6 +110,9 @@ private:
     std::string m_strKernelDataFolder;
     CRunNumberLock m_lock;
     std::unique_ptr<EnvValues> m_pValues;
+    std::unique_ptr<KernelCalls> m_pKernelCalls; // the settings' way to the kernel's exports
+    // The start-up's settings file, kept from its load until the kernel has taken the cut colours.
+    std::unique_ptr<CEnvFile> m_pStartSettings;
     std::unique_ptr<NcKernelShell> m_pKernel;
     std::unique_ptr<IBatchHost> m_pBatchKernel;
     std::unique_ptr<IProjectLoadHost> m_pProjectLoad; // outlives the frame that points to it

@@ -1,5 +1,7 @@
 // Starting the program with scratch data and runtime folders: exit statuses, the exit report on an
 // inherited descriptor, the edition check, the data folder and the run-number lock.
+#include "SampleProject.h"
+
 #include "simstudio/shell/SimstudioApp.h"
 #include "simstudio/shell/NcStatWnd.h"
 #include "simstudio/shell/SimstudioAppOutput.h"
@@ -683,15 +685,7 @@ namespace {
 // worker, then its tool file and program, so that the program stands ready to run.
 TEST(AppProject, TheStartupProjectLoadsItsMachineToolsAndProgram) {
     Scratch scratch;
-    const fs::path folder = scratch.root / "p";
-    fs::create_directories(folder);
-    for (const char* sub : {"machines", "tools", "nc"})
-        fs::copy(fs::path(SIM_SAMPLES_DIR) / sub, folder / sub, fs::copy_options::recursive);
-    const fs::path project = folder / "job.prjx";
-    std::ofstream(project, std::ios::binary)
-        << "# /_/_/_/ MILVOX_PROJECT_FILE PROJECT_VERSION 2.1 _/_/_/_/ M7.0.3 2025-01-06(mon) 00:05\r\n"
-           ".ncdfile1 \"nc/O0001.nc\"\r\n.mchfile \"machines/vertical_mill_3axis.mch\"\r\n"
-           ".tolfiles1 \"tools/sample.tol\"\r\n.operation.lastncdata_open ON\r\n";
+    const fs::path project = WriteSampleProject(scratch.root / "p");
     CAppConsoleOutput out;
     CSimstudioApp app(out, scratch.Environment());
     ASSERT_TRUE(app.InitInstance({L"/vorn_%_", L"/prjf", project.wstring()}));

@@ -2,62 +2,24 @@
 // the savers read comes back.
 #include "SettingsFakes.h"
 
+#include "simstudio/settings/NcKernelCalls.h"
+
+#include "nckernel/GuiDxfDisplay.h"
 #include "nckernel/GuiFiles.h"
 #include "nckernel/GuiHoles.h"
 #include "nckernel/GuiKernel.h"
+#include "nckernel/GuiMachineModel.h"
 #include "nckernel/GuiMessages.h"
+#include "nckernel/GuiReports.h"
 #include "nckernel/GuiSettings.h"
 #include "nckernel/HoleCompare.h"
+#include "nckernel/guiapi/ToolChannelParams.h"
+#include "nckernel/views/HoleReport.h"
+#include "nckernel/workactions/VmMotionHistory.h"
+
+#include <functional>
 
 namespace {
-
-// The interface wired to the exports that exist; the others keep the absent-kernel behaviour.
-class NcKernelCalls : public KernelCalls {
-public:
-    long guiGetMajorVersion() override { return ::guiGetMajorVersion(); }
-    long guiSetSimSetting(long group, tagGUIPackParams* pack, long rebuild) override {
-        return ::guiSetSimSetting(group, pack, static_cast<uint8_t>(rebuild != 0));
-    }
-    long guiGetSimSetting(long group, tagGUIPackParams* pack) override {
-        return ::guiGetSimSetting(group, pack);
-    }
-    // The kernel does not export guiSetViewShowSize yet; group 21 holds the same two sizes.
-    long guiSetViewShowSize(tagGUIPackParams* pack, long) override { return ::guiSetSimSetting(21, pack, 0); }
-    long guiSetTimeSetting(TimeDisp* param) override {
-        qxTimeDispSettingParam p;
-        p.mode = param->mode;
-        ::guiSetTimeSetting(p);
-        return 0;
-    }
-    long guiGetTimeSetting(TimeDisp* param) override {
-        qxTimeDispSettingParam p;
-        ::guiGetTimeSetting(p);
-        param->mode = p.mode;
-        return 0;
-    }
-    long guiGetVariableMessAttrCount() override { return ::guiGetVariableMessAttrCount(); }
-    long guiSetDefaultMessSetting() override {
-        ::guiSetDefaultMessSetting();
-        return 0;
-    }
-    long guiGetVariableMessAttr(MessAttr* records, long capacity) override {
-        std::vector<tagGUIMessAttr> kernel(static_cast<size_t>(capacity > 0 ? capacity : 0));
-        const long result = ::guiGetVariableMessAttr(kernel.data(), capacity);
-        if (result != 0) return result;
-        for (size_t i = 0; i < kernel.size(); ++i)
-            records[i] = {kernel[i].number, kernel[i].level, kernel[i].defaultLevel, kernel[i].category};
-        return 0;
-    }
-    long guiSetMessCurSetting(long number, long level) override {
-        return ::guiSetMessCurSetting(number, level);
-    }
-    long guiSetCutColor_FEnv(tagGUIPackParams* pack) override { return ::guiSetCutColor_FEnv(pack); }
-    long guiGetCutColor_FEnv(tagGUIPackParams* pack) override { return ::guiGetCutColor_FEnv(pack); }
-    long guiSetDefault_CutColor_F(tagGUIPackParams* pack) override { return ::guiSetDefault_CutColor_F(pack); }
-    void SetHoleCompareTolerance(double tolerance) override {
-        ::guiGetHoleCompareInstance()->SetTolerance(tolerance);
-    }
-};
 
 struct StartedKernel {
     StartedKernel() {
@@ -188,4 +150,96 @@ TEST(RealKernel, HoleCheckToleranceReachesTheKernelsComparison) {
         EXPECT_EQ(compare.GetTolerance(), c.tolerance);
     }
     compare.SetTolerance(kept);
+}
+
+// Each setting the load hands to an export arrives there: a value that is not the kernel's default,
+// read back through the kernel's own getter.
+TEST(RealKernel, EverySettingWithAnExportArrivesThere) {
+    StartedKernel started;
+    ASSERT_EQ(started.initResult, 0);
+    EnvFixture f;
+    NcKernelCalls kernel;
+    WriteBytes(f.SettingsPath(), SettingsXml({{"Common",
+                                               {{"VmActAxis", "1"},
+                                                {"ToolBiteMcLathe", "1"},
+                                                {"TimeDisplay", "2"},
+                                                {"HoleReportCoord", "1"},
+                                                {"DxfGravityCoord", "0"},
+                                                {"DxfStdColor", "10:20:30"},
+                                                {"DxfStdLineWidth", "3"},
+                                                {"VmOptionRender", "5"},
+                                                {"VmErrEffect", "1"},
+                                                {"VmColColor", "1:2:3"},
+                                                {"VmStrokeColor", "4:5:6"},
+                                                {"VmAllCollision", "1"},
+                                                {"VmReplayCount", "7"},
+                                                {"EnableClassicNC", "1"},
+                                                {"RotatePlaneTolerance", "0.25"},
+                                                {"MarkSize", "8"},
+                                                {"MessageOptionSequenceName", "0"}}},
+                                              {"Vorn",
+                                               {{"OptimToolJig", "0"},
+                                                {"BackColorMode", "2"},
+                                                {"BackSimpleColor", "7:8:9"},
+                                                {"OrderCutHist", "3:1:2"},
+                                                {"DecimalCutHist", "3"}}}}));
+    guiSetVmActAxis(0); // the kernel's own start value, so that the load must change it
+    EnvFileContext context = f.Context();
+    context.kernel = &kernel;
+    ASSERT_TRUE(CEnvFile(context).Load(0));
+
+    tagGUIPackParams vmShow{}, temp{}, group7{}, group21{}, group24{}, cutHist{};
+    ASSERT_EQ(guiGetVmShowSetting(&vmShow), 0);
+    guiGetTempEnvSetting(temp);
+    ASSERT_EQ(guiGetSimSetting(7, &group7), 0);
+    ASSERT_EQ(guiGetSimSetting(21, &group21), 0);
+    ASSERT_EQ(guiGetSimSetting(24, &group24), 0);
+    guiGetReportEnv(&cutHist); // flag slot 0 = 0: the cut-history report
+    qxDxfStdSettingParam dxf;
+    guiGetDxfStdSetting(&dxf);
+    qxTimeDispSettingParam time;
+    guiGetTimeSetting(time);
+    const CVmSettingParam vm;
+    const struct {
+        const char* what;
+        std::function<double()> seen;
+        double expected;
+    } kCases[] = {
+        {"VmActAxis", [] { return guiIsVmActAxis(); }, 1},
+        {"ToolBiteMcLathe", [] { return guiGetMcLatheOnOff(); }, 1},
+        {"TimeDisplay", [&] { return time.mode; }, 2},
+        {"HoleReportCoord", [] { return guiGetCoord(); }, 1},
+        {"DxfGravityCoord", [] { return guiGetDxfGravityCoord() ? 1 : 0; }, 0},
+        {"DxfStdColor green", [&] { return dxf.g; }, 20},
+        {"DxfStdLineWidth", [&] { return dxf.lineWidth; }, 3},
+        {"VmOptionRender", [&] { return PackIntSlot(vmShow, 0); }, 5},
+        {"VmErrEffect", [&] { return PackIntSlot(vmShow, 1); }, 1},
+        {"VmColColor blue", [&] { return vmShow.bFlag[2]; }, 3},
+        {"VmStrokeColor red", [&] { return vmShow.bFlag[3]; }, 4},
+        {"VmAllCollision", [&] { return vm.GetAllColCheck(); }, 1},
+        {"VmReplayCount", [&] { return vm.GetReplayCount(); }, 7},
+        {"OptimToolJig", [&] { return temp.bFlag[0]; }, 0},
+        {"EnableClassicNC", [&] { return temp.bFlag[1]; }, 1},
+        {"RotatePlaneTolerance", [&] { return temp.dValue[2]; }, 0.25},
+        {"BackColorMode", [&] { return group7.bFlag[0]; }, 2},
+        {"BackSimpleColor blue", [&] { return group7.bFlag[3]; }, 9},
+        {"MarkSize", [&] { return PackIntSlot(group21, 0); }, 8},
+        {"MessageOptionSequenceName", [&] { return PackIntSlot(group24, 0) & 0x1C; }, 0x4 | 0x8},
+        {"DecimalCutHist", [&] { return PackIntSlot(cutHist, 0); }, 3},
+    };
+    for (const auto& c : kCases)
+        EXPECT_EQ(c.seen(), c.expected) << c.what;
+
+    // The savers that read the kernel write these values back.
+    ASSERT_TRUE(CEnvFile(context).SaveVmShowSettings());
+    ASSERT_TRUE(CEnvFile(context).SaveCutHistoryReport());
+    ASSERT_TRUE(CEnvFile(context).SaveDxfStd());
+    ASSERT_TRUE(CEnvFile(context).SaveVmSettings());
+    const std::string bytes = ReadBytes(f.SettingsPath());
+    for (const char* expected :
+         {"<VmColColor>1:2:3</VmColColor>", "<VmStrokeColor>4:5:6</VmStrokeColor>", "<VmOptionRender>5</VmOptionRender>",
+          "<OrderCutHist>3:1:2:", "<DecimalCutHist>3</DecimalCutHist>",
+          "<DxfStdColor>10:20:30</DxfStdColor>", "<DxfGravityCoord>0</DxfGravityCoord>",
+          "<VmReplayCount>7</VmReplayCount>"})
+        EXPECT_NE(bytes.find(expected), std::string::npos) << expected << " in\n" << bytes;
 }

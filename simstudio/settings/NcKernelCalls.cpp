@@ -1,0 +1,281 @@
+#include "simstudio/settings/NcKernelCalls.h"
+
+#include "nckernel/GuiDxfDisplay.h"
+#include "nckernel/GuiFiles.h"
+#include "nckernel/GuiHoles.h"
+#include "nckernel/GuiInactive.h"
+#include "nckernel/GuiKernel.h"
+#include "nckernel/GuiMachineModel.h"
+#include "nckernel/GuiMessages.h"
+#include "nckernel/GuiReports.h"
+#include "nckernel/GuiSettings.h"
+#include "nckernel/GuiViewNavigation.h"
+#include "nckernel/HoleCompare.h"
+#include "nckernel/guiapi/ToolChannelParams.h"
+#include "nckernel/views/HoleReport.h"
+#include "nckernel/workactions/VmMotionHistory.h"
+
+#include <algorithm>
+#include <vector>
+
+long NcKernelCalls::guiGetMajorVersion() {
+    return ::guiGetMajorVersion();
+}
+
+long NcKernelCalls::guiSetEnvValueCommon(long flags) {
+    ::guiSetEnvValueCommon(flags);
+    return 0;
+}
+
+long NcKernelCalls::guiSetSimSetting(long group, tagGUIPackParams* pack, long rebuild) {
+    return ::guiSetSimSetting(group, pack, static_cast<uint8_t>(rebuild != 0));
+}
+
+long NcKernelCalls::guiGetSimSetting(long group, tagGUIPackParams* pack) {
+    return ::guiGetSimSetting(group, pack);
+}
+
+void NcKernelCalls::ApplyVmSetting(int allColCheck, int replayCount, int mask) {
+    CVmSettingParam param;
+    param.SetAllColCheck(static_cast<int16_t>(allColCheck != 0));
+    if (mask & 4) param.SetReplayCount(replayCount);
+    param.Apply(static_cast<unsigned long>(mask));
+}
+
+bool NcKernelCalls::GetVmSetting(int& allColCheck, int& replayCount) {
+    const CVmSettingParam param;
+    allColCheck = param.GetAllColCheck();
+    replayCount = static_cast<int>(param.GetReplayCount());
+    return true;
+}
+
+long NcKernelCalls::guiSetVmShowSetting(tagGUIPackParams* pack) {
+    return ::guiSetVmShowSetting(pack);
+}
+
+long NcKernelCalls::guiGetVmShowSetting(tagGUIPackParams* pack) {
+    return ::guiGetVmShowSetting(pack);
+}
+
+long NcKernelCalls::guiSetVmActAxis(long value) {
+    ::guiSetVmActAxis(value);
+    return 0;
+}
+
+long NcKernelCalls::guiSetViewShowSize(tagGUIPackParams* pack, long redraw) {
+    return ::guiSetViewShowSize(pack, static_cast<int16_t>(redraw != 0));
+}
+
+long NcKernelCalls::guiSetLsStackSize(long units) {
+    ::guiSetLsStackSize(units);
+    return 0;
+}
+
+long NcKernelCalls::guiSetTimeSetting(TimeDisp* param) {
+    if (!param) return -1;
+    qxTimeDispSettingParam p;
+    p.mode = param->mode;
+    ::guiSetTimeSetting(p);
+    return 0;
+}
+
+long NcKernelCalls::guiGetTimeSetting(TimeDisp* param) {
+    if (!param) return -1;
+    qxTimeDispSettingParam p;
+    ::guiGetTimeSetting(p);
+    param->mode = p.mode;
+    return 0;
+}
+
+long NcKernelCalls::guiSetCoord(long value) {
+    ::guiSetCoord(value);
+    return 0;
+}
+
+long NcKernelCalls::guiGetCoord() {
+    return ::guiGetCoord();
+}
+
+long NcKernelCalls::guiSetMcLatheOnOff(long on) {
+    ::guiSetMcLatheOnOff(static_cast<char>(on != 0));
+    return 0;
+}
+
+void NcKernelCalls::SetHoleCompareTolerance(double tolerance) {
+    ::guiGetHoleCompareInstance()->SetTolerance(tolerance);
+}
+
+long NcKernelCalls::guisetPrsheetCustom(long value) {
+    // The kernel's switch is a byte; the settings value is any integer, "on" when not 0.
+    ::guisetPrsheetCustom(static_cast<uint8_t>(value != 0));
+    return 0;
+}
+
+long NcKernelCalls::guiSetReportEnv(tagGUIPackParams* pack) {
+    if (!pack) return -1;
+    ::guiSetReportEnv(pack);
+    return 0;
+}
+
+long NcKernelCalls::guiGetReportEnv(tagGUIPackParams* pack) {
+    if (!pack) return -1;
+    ::guiGetReportEnv(pack);
+    return 0;
+}
+
+long NcKernelCalls::guiSetCutColor_FEnv(tagGUIPackParams* pack) {
+    return ::guiSetCutColor_FEnv(pack);
+}
+
+long NcKernelCalls::guiGetCutColor_FEnv(tagGUIPackParams* pack) {
+    return ::guiGetCutColor_FEnv(pack);
+}
+
+long NcKernelCalls::guiSetDefault_CutColor_F(tagGUIPackParams* pack) {
+    return ::guiSetDefault_CutColor_F(pack);
+}
+
+long NcKernelCalls::guiSetViewBackColor(long kind, const wchar_t* text) {
+    return ::guiSetViewBackColor(kind, text);
+}
+
+long NcKernelCalls::guiDisableHolderDdabuf3(long value) {
+    ::guiDisableHolderDdabuf3(value);
+    return 0;
+}
+
+long NcKernelCalls::guiEnableShowHolderDdabuf3(long value) {
+    ::guiEnableShowHolderDdabuf3(value);
+    return 0;
+}
+
+long NcKernelCalls::guiSetOptionHolderDdabuf3(long option, long value) {
+    ::guiSetOptionHolderDdabuf3(option, value);
+    return 0;
+}
+
+long NcKernelCalls::guiSetMeshHolderDdabuf3(double mesh) {
+    // The kernel takes a whole size and ignores it; a value out of long's range is not passed.
+    if (!(mesh > -2147483648.0 && mesh < 2147483648.0)) return -1;
+    ::guiSetMeshHolderDdabuf3(static_cast<long>(mesh));
+    return 0;
+}
+
+long NcKernelCalls::guiSetHolderCol3Classic(long value) {
+    ::guiSetHolderCol3Classic(value);
+    return 0;
+}
+
+long NcKernelCalls::guiSetDxfStdSetting(DxfStd* param) {
+    if (!param) return -1;
+    qxDxfStdSettingParam p;
+    p.r = param->color[0];
+    p.g = param->color[1];
+    p.b = param->color[2];
+    p.lineWidth = param->lineWidth;
+    ::guiSetDxfStdSetting(&p);
+    return 0;
+}
+
+long NcKernelCalls::guiGetDxfStdSetting(DxfStd* param) {
+    if (!param) return -1;
+    qxDxfStdSettingParam p;
+    ::guiGetDxfStdSetting(&p);
+    param->color[0] = p.r;
+    param->color[1] = p.g;
+    param->color[2] = p.b;
+    param->lineWidth = p.lineWidth;
+    return 0;
+}
+
+long NcKernelCalls::guiSetDxfGravityCoord(long on) {
+    ::guiSetDxfGravityCoord(on != 0);
+    return 0;
+}
+
+long NcKernelCalls::guiGetDxfGravityCoord() {
+    return ::guiGetDxfGravityCoord() ? 1 : 0;
+}
+
+long NcKernelCalls::guiSetTempEnvSetting(tagGUIPackParams* pack) {
+    if (!pack) return -1;
+    ::guiSetTempEnvSetting(*pack);
+    return 0;
+}
+
+long NcKernelCalls::guiGetDefaultCutColor(tagGUIPackParams* pack) {
+    return ::guiGetDefaultCutColor(pack);
+}
+
+long NcKernelCalls::guiSetCutColor(tagGUIPackParams* pack) {
+    return ::guiSetCutColor(pack);
+}
+
+long NcKernelCalls::guiGetVariableMessAttrCount() {
+    return ::guiGetVariableMessAttrCount();
+}
+
+long NcKernelCalls::guiSetDefaultMessSetting() {
+    ::guiSetDefaultMessSetting();
+    return 0;
+}
+
+long NcKernelCalls::guiGetVariableMessAttr(MessAttr* records, long capacity) {
+    if (!records || capacity <= 0) return -1;
+    std::vector<tagGUIMessAttr> kernel(static_cast<size_t>(capacity));
+    const long result = ::guiGetVariableMessAttr(kernel.data(), capacity);
+    if (result != 0) return result;
+    // The kernel fills its own count of records; the caller's others stay as they were.
+    const size_t filled = std::min(kernel.size(), static_cast<size_t>(std::max(0L, ::guiGetVariableMessAttrCount())));
+    for (size_t i = 0; i < filled; ++i)
+        records[i] = {kernel[i].number, kernel[i].level, kernel[i].defaultLevel, kernel[i].category};
+    return 0;
+}
+
+long NcKernelCalls::guiSetMessCurSetting(long number, long level) {
+    return ::guiSetMessCurSetting(number, level);
+}
+
+long NcKernelCalls::guiRotateKeyQxView(long view, long a, long b) {
+    return ::guiRotateKeyQxView(view, static_cast<double>(a), static_cast<double>(b));
+}
+
+long NcKernelCalls::guiScrollKeyQxView(long view, long dx, long dy) {
+    return ::guiScrollKeyQxView(view, dx, dy);
+}
+
+long NcKernelCalls::guiZoomKeyQxView(long view, long key) {
+    return ::guiZoomKeyQxView(view, key);
+}
+
+long NcKernelCalls::guiSwitchQxView(long view, long direction) {
+    return ::guiSwitchQxView(view, static_cast<int16_t>(direction != 0));
+}
+
+long NcKernelCalls::guiRotateQxView(long view, long phase, long dx, long dy) {
+    return ::guiRotateQxView(view, phase, dx, dy);
+}
+
+long NcKernelCalls::guiScrollQxView(long view, long phase, long dx, long dy) {
+    return ::guiScrollQxView(view, phase, dx, dy);
+}
+
+long NcKernelCalls::guiZoomQxView(long view, long phase, long dy) {
+    return ::guiZoomQxView(view, phase, dy);
+}
+
+long NcKernelCalls::guiAreaZoomQxView(long view, long x, long y) {
+    return ::guiAreaZoomQxView(view, x, y);
+}
+
+long NcKernelCalls::guiBeginRubberBandQxView(long view, long x, long y) {
+    return ::guiBeginRubberBandQxView(view, x, y);
+}
+
+long NcKernelCalls::guiDrawRubberBandQxView(long view, long x, long y) {
+    return ::guiDrawRubberBandQxView(view, x, y);
+}
+
+long NcKernelCalls::guiEndRubberBandQxView(long view) {
+    return ::guiEndRubberBandQxView(view);
+}

@@ -1,0 +1,19 @@
+// A project of the sample machine, tools and program in a folder of its own, for the program's
+// start-up tests.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+
+inline std::filesystem::path WriteSampleProject(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    fs::create_directories(folder);
+    for (const char* sub : {"machines", "tools", "nc"})
+        fs::copy(fs::path(SIM_SAMPLES_DIR) / sub, folder / sub, fs::copy_options::recursive);
+    const fs::path project = folder / "job.prjx";
+    std::ofstream(project, std::ios::binary)
+        << "# /_/_/_/ MILVOX_PROJECT_FILE PROJECT_VERSION 2.1 _/_/_/_/ M7.0.3 2025-01-06(mon) 00:05\r\n"
+           ".ncdfile1 \"nc/O0001.nc\"\r\n.mchfile \"machines/vertical_mill_3axis.mch\"\r\n"
+           ".tolfiles1 \"tools/sample.tol\"\r\n.operation.lastncdata_open ON\r\n";
+    return project;
+}
