@@ -202,6 +202,33 @@ TEST_F(SevenMCycleTest, RefusedCallByLStopsTheRun) {
     EXPECT_TRUE(Moved().empty());
 }
 
+// G80's call of program 8000 and a cycle's call of its program stop the run when the call stack
+// refuses them, as every other call does: the blocks after the refused call never run.
+TEST_F(SevenMCycleTest, RefusedCycleProgramCallsStopTheRun) {
+    const struct {
+        const char* program;
+        int32_t nestingLimit;
+        std::vector<std::pair<double, double>> moves;
+    } cases[] = {
+        // Program 8000 runs G80 again, until the 33rd call is beyond the nesting limit.
+        {"G80\nG01 X5.\nM30\nL8000\nG80\nM99\n", 32, {}},
+        // With no call allowed the first block with an axis word cannot enter the cycle program: that
+        // block makes its own move, as it does before a cycle program it enters.
+        {"G81\nG01 X1.\nG01 X2.\nM30\nL8100\nM99\n", 0, {{1, 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        ClearMessageList(0);
+        Moved().clear();
+        Select(L"FANUC_7M");
+        GetCallStackState().totalLimit = c.nestingLimit;
+        Run(c.program);
+        GetCallStackState().totalLimit = 32;
+        EXPECT_EQ(Codes(), std::vector<long>{-2010});
+        EXPECT_EQ(Moved(), c.moves);
+    }
+}
+
 } // namespace
 
 namespace {
