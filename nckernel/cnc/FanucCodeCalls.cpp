@@ -256,7 +256,7 @@ void CNCFanucBase::CallNumberedMacro(int event, NcAddressGroup* group, NcCommand
     const CallCode code = CodeOf(group, def);
     const wchar_t letter = group != nullptr ? group->letter : 0;
     const bool byValue = CallForm.valueCallsByNumber;
-    const bool save = !CallForm.plainArguments;
+    const bool alternative = !CallForm.plainArguments;
     const auto fallback = [&] {
         if (byValue) return;
         RunOrdinaryDefinition(def, CallForm.fallbackEvery, !CallForm.fallbackEvery);
@@ -293,7 +293,9 @@ void CNCFanucBase::CallNumberedMacro(int event, NcAddressGroup* group, NcCommand
             SetCommonVariable(&value, valueVariable);
         }
         word.setMark = 0;
-        if (save) SaveLocalVariables();
+        // Every call keeps a copy of the arguments for its return to take back, though these
+        // calls pass none: without it the return took the caller's copy.
+        SaveLocalVariables();
         if (!byValue) clearLater(false);
         return;
     }
@@ -307,7 +309,7 @@ void CNCFanucBase::CallNumberedMacro(int event, NcAddressGroup* group, NcCommand
             return;
         }
         Slot(L'M').setMark = 0;
-        if (save) SaveLocalVariables();
+        SaveLocalVariables();
         if (CallForm.clearsLaterDefinitions) clearLater(true);
         return;
     }
@@ -327,7 +329,7 @@ void CNCFanucBase::CallNumberedMacro(int event, NcAddressGroup* group, NcCommand
         if (CallForm.clearsLaterDefinitions) clearLater(true);
         return;
     }
-    AssignArguments(save, ActiveModalCallCount());
+    AssignArguments(alternative, ActiveModalCallCount());
     SaveLocalVariables();
     if (CallForm.clearsLaterDefinitions) clearLater(true);
 }

@@ -153,6 +153,30 @@ TEST_F(MeldasTest, RefusedCallByCodeLeavesNoSavedArguments) {
     }
 }
 
+// A T, M, S or B code call inside a repeated macro keeps its own copy of the arguments for its M99 to
+// take back: the macro's second run still starts from its own arguments (B2.), not the outer call's.
+TEST_F(MeldasTest, CodeCallsInsideARepeatedMacroLeaveItsArguments) {
+    for (const wchar_t* row : {L"FANUC_0M", L"MELDAS500L"}) {
+        for (const char* code : {"T5", "M06", "S100", "B3"}) {
+            SCOPED_TRACE(testing::PrintToString(std::wstring(row)) + " " + code);
+            ClearMessageList(0);
+            Select(row);
+            testmachine::Define(L"CALLP9000", L"T", OnCmd_CALLP9000);
+            testmachine::Define(L"CALLP9001", L"M06", OnCmd_CALLP9001);
+            testmachine::Define(L"CALLP9029", L"S", OnCmd_CALLP9029);
+            testmachine::Define(L"CALLP9028", L"B", OnCmd_CALLP9028);
+            Run(std::string("#100=0\n#101=0\nG65 P100 A1.\nM30\nO100\nG65 P200 L2 B2.\nM99\n"
+                            "O200\n#100=#100+#2\n#101=#101+1\n") +
+                code + "\nM99\nO9000\nM99\nO9001\nM99\nO9028\nM99\nO9029\nM99\n");
+            EXPECT_EQ(Var(101).value, 2);
+            EXPECT_EQ(Var(100).value, 4); // #2 was 2 in both runs
+            EXPECT_EQ(GetCallDepth(), 0);
+            EXPECT_EQ(GetNcInterpreterState().argumentSaveCount, 0);
+            EXPECT_TRUE(Codes().empty());
+        }
+    }
+}
+
 // A repeated M98 enters its program with empty locals every time, even after a call with arguments.
 TEST_F(MeldasTest, RepeatedSubprogramTakesNoEarlierArguments) {
     Select(L"MELDAS500L");
