@@ -235,11 +235,14 @@ void CNCFanucBase::CallMacroByCode(NcAddressGroup* group, NcCommandDef* def) {
             ++p;
         number = std::wcstod(p, nullptr);
     }
-    if (CallSubprogram(1, 0, code, Numbered(number), CallWord{}) == 0)
-        AssignArguments(true, ActiveModalCallCount());
-    else
-        StopRun();
     SuppressMotion();
+    if (CallSubprogram(1, 0, code, Numbered(number), CallWord{}) != 0) {
+        StopRun();
+        return;
+    }
+    AssignArguments(true, ActiveModalCallCount());
+    // The return takes a copy of the arguments back: without one of its own it took the caller's.
+    SaveLocalVariables();
 }
 
 void CNCFanucBase::CallNumberedMacro(int event, NcAddressGroup* group, NcCommandDef* def) {

@@ -265,6 +265,27 @@ TEST_F(CallTest, CallBandsCallTheirPrograms) {
     ClearCallCodes();
 }
 
+// A call by a band code inside a repeated macro keeps its own copy of the arguments for its return:
+// the macro's second run still starts from its own arguments (B2.), not the outer call's.
+TEST_F(CallTest, BandCallInsideARepeatedMacroLeavesItsArguments) {
+    for (int classic : {1, 0}) {
+        SCOPED_TRACE(classic);
+        ClearMessageList(0);
+        ClearCallCodes();
+        ASSERT_TRUE(AddCallCodeBand(L'G', 120, 121, L'O', 9300));
+        testmachine::Define(L"CALLBYGM", L"G120", OnCmd_CALLBYGM);
+        Select(L"FANUC_CNC", classic);
+        Run("#100=0\n#101=0\nG65 P100 A1.\nM30\nO100\nG65 P200 L2 B2.\nM99\n"
+            "O200\n#100=#100+#2\n#101=#101+1\nG120 C3.\nM99\nO9300\nM99\n");
+        EXPECT_EQ(Var(101).value, 2);
+        EXPECT_EQ(Var(100).value, 4); // #2 was 2 in both runs
+        EXPECT_EQ(GetCallDepth(), 0);
+        EXPECT_EQ(GetNcInterpreterState().argumentSaveCount, 0);
+        EXPECT_TRUE(Codes().empty());
+    }
+    ClearCallCodes();
+}
+
 // G66.1: the registering block runs the macro, then every block runs it instead of itself with its
 // words as arguments until G67, which runs as itself.
 TEST_P(RoadCallTest, EachBlockMacroTakesTheBlocksUntilCancelled) {
