@@ -226,6 +226,16 @@ TEST_F(SevenMCycleTest, RefusedCallByLStopsTheRun) {
     EXPECT_TRUE(Moved().empty());
 }
 
+// Only L words in whole hundreds head programs: blocks that start with a call by L (the same one
+// twice, or one with a repeat count) are no program heads, so they name no program twice.
+TEST_F(SevenMCycleTest, CallsByLAtABlockStartHeadNoProgram) {
+    testmachine::Define(L"CALL_SUBPRO_M98", L"L", OnCmd_CALL_SUBPRO_M98);
+    Select(L"FANUC_7M");
+    Run("G01 X1.\nL3\nG01 X5.\nL3\nL302\nM30\nL300\nG01 Y1.\nM99\n");
+    EXPECT_TRUE(Codes().empty());
+    EXPECT_EQ(Moved(), (std::vector<std::pair<double, double>>{{1, 0}, {1, 1}, {5, 1}, {5, 1}, {5, 1}, {5, 1}}));
+}
+
 // G80's call of program 8000 and a cycle's call of its program stop the run when the call stack
 // refuses them, as every other call does: the blocks after the refused call never run.
 TEST_F(SevenMCycleTest, RefusedCycleProgramCallsStopTheRun) {
