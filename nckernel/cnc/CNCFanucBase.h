@@ -195,6 +195,9 @@ public:
     // Origin of the dialect's messages, and of the IF-without-GOTO/THEN message (0: not checked).
     int32_t MessageSite = 29;
     int32_t IfAlarmSite = 29;
+    // A value written as one bracketed variable ([#1]) takes the variable's state too, so a vacant
+    // one gives no value (the dialect evaluators but the older members); otherwise it gives 0.
+    bool ReadsBracketedVariable = false;
 
 protected:
     void BuildSystemVariables(CNCSystemVariables& set);

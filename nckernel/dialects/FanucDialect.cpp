@@ -72,6 +72,7 @@ FanucDialect::FanucDialect(FanucMember member) : Data(GetFanucMemberData(member)
     CallForm.series16m = m16;
     CallForm.callsByM = member == FanucMember::Fanuc30i;
     CallForm.plainArguments = m0 || meldas;
+    ReadsBracketedVariable = !m0 && !meldas;
     CallForm.valueCallsByNumber = meldas;
     CallForm.fallbackEvery = m16 || m0;
     CallForm.clearsLaterDefinitions = member == FanucMember::FanucT;
