@@ -48,6 +48,23 @@ TEST_P(AsahiTest, LeavesOrdinaryEndsAlone) {
     }
 }
 
+// The injected macro runs after each end of the custom subprogram; its return takes back a copy of
+// its own, so the repeated macro that called the subprogram still starts its second run from its
+// own arguments (B2.).
+TEST_P(AsahiTest, InjectedMacroLeavesTheCallersArguments) {
+    FindAddressGroup(L'O')->decimalDigits = 1; // for the head O8450.1
+    Select(L"ASAHI8450_CNC", GetParam());
+    Run("#9000=1\n#100=0\n#101=0\n#102=0\nG65 P50 A1.\nM30\nO50\nG65 P100 L2 B2.\nM99\n"
+        "O100\n#100=#100+#2\n#101=#101+1\nM98 P1000\nM99\nO1000\nM99\nO8450.1\n#102=#102+1\nM99\n");
+    EXPECT_TRUE(Codes().empty());
+    EXPECT_EQ(Var(102).value, 2); // once after each end of program 1000
+    EXPECT_EQ(Var(101).value, 2);
+    EXPECT_EQ(Var(100).value, 4); // #2 was 2 in both runs
+    EXPECT_EQ(GetCallDepth(), 0);
+    EXPECT_EQ(GetNcInterpreterState().argumentSaveCount, 0);
+    FindAddressGroup(L'O')->decimalDigits = 0;
+}
+
 INSTANTIATE_TEST_SUITE_P(Roads, AsahiTest, ::testing::Values(1, 0));
 
 TEST_F(MemberTest, DwellJumpGoesToTheThousandsBlockUnlessKExceedsJ) {
