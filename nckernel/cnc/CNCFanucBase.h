@@ -48,8 +48,6 @@ struct FanucCallForm {
     bool clearsLaterDefinitions = false;
 };
 
-struct tagToolMagazine;
-
 // How ENTOOL mounts the tool it defines.
 struct FanucToolDefinitionForm {
     // The tool goes into a magazine built from a one-line tool file (else a tool record is written).
@@ -153,10 +151,8 @@ public:
         std::wstring kind;
         bool kept = false;
     } KeptTool;
-    tagToolMagazine* ToolMagazine = nullptr;
     // Defines tool 99 from the statement's items and mounts it; false when nothing was mounted.
     bool RunEnTool(const wchar_t* arguments, int count);
-    void ReleaseToolMagazine();
     std::unique_ptr<CNCSystemVariables> LocalVariables;
     std::unique_ptr<CNCSystemVariables> CommonVariables;
     std::unique_ptr<CNCSystemVariables> SystemVariables;
