@@ -35,8 +35,7 @@ struct FanucCallForm {
     bool series16m = false;
     // M codes registered as macro calls call as G codes do (of the dialect members only FANUC30i).
     bool callsByM = true;
-    // Macro calls assign the first word of each letter and keep no copy of the locals; a modal call
-    // by code runs after moves.
+    // Macro calls assign the first word of each letter; a modal call by code runs after moves.
     bool plainArguments = false;
     // Programs 9028 and 9029 take the B and S words whatever the calling letter; a refused call by
     // number runs nothing else.
@@ -46,6 +45,9 @@ struct FanucCallForm {
     bool fallbackEvery = false;
     // A call by number clears the later definitions of the same code.
     bool clearsLaterDefinitions = false;
+    // M99 returns to the sequence of its H word (not P) and reads no repeat word: each return
+    // counts the repetitions down.
+    bool returnsByH = false;
 };
 
 // How ENTOOL mounts the tool it defines.

@@ -270,8 +270,8 @@ void CNCFanucBase::CallModalMacroEachBlock() {
 }
 
 void CNCFanucBase::EndSubprogram(NcAddressGroup*, NcCommandDef*) {
-    const CallWord sequence = WordOf(L'P');
-    const CallWord repeat = WordOf(L'L');
+    const CallWord sequence = WordOf(CallForm.returnsByH ? L'H' : L'P');
+    const CallWord repeat = CallForm.returnsByH ? CallWord{} : WordOf(L'L');
     if (GetCallDepth() < 1) {
         // M99 in the main program: the run ends here (-2510 when it is not the start program).
         ReturnFromSubprogram();

@@ -74,6 +74,7 @@ FanucDialect::FanucDialect(FanucMember member) : Data(GetFanucMemberData(member)
     CallForm.plainArguments = m0 || meldas;
     ReadsBracketedVariable = !m0 && !meldas;
     CallForm.valueCallsByNumber = meldas;
+    CallForm.returnsByH = meldas;
     CallForm.fallbackEvery = m16 || m0;
     CallForm.clearsLaterDefinitions = member == FanucMember::FanucT;
     ToolDefinition.keepsFile = member == FanucMember::Cnc || member == FanucMember::Fanuc30i;

@@ -308,6 +308,34 @@ namespace {
 
 using MeldasCallTest = FanucProgramKernel;
 
+// MELDAS500L's M99 returns to the sequence its H word names and counts every repetition down (an L
+// word is no repeat count); FANUC_CNC's returns to P and takes L as the remaining count.
+TEST_F(MeldasCallTest, ReturnGoesToTheHSequenceAndCountsDown) {
+    const struct {
+        const wchar_t* row;
+        const char* program;
+        std::vector<std::pair<double, double>> moves;
+        double runs;
+    } cases[] = {
+        {L"MELDAS500L", "M98 P21\nG01 X100.\nN20 G01 X20.\nM30\nO21\n#100=#100+1\nM99 H20\n", {{20, 0}}, 1},
+        {L"MELDAS500L", "M98 P21\nG01 X100.\nN20 G01 X20.\nM30\nO21\n#100=#100+1\nM99 P20\n",
+         {{100, 0}, {20, 0}}, 1},
+        {L"MELDAS500L", "M98 P21 L3\nG01 X5.\nM30\nO21\n#100=#100+1\nM99 L0\n", {{5, 0}}, 3},
+        {L"FANUC_CNC", "M98 P21\nG01 X100.\nN20 G01 X20.\nM30\nO21\n#100=#100+1\nM99 P20\n", {{20, 0}}, 1},
+        {L"FANUC_CNC", "M98 P21 L3\nG01 X5.\nM30\nO21\n#100=#100+1\nM99 L0\n", {{5, 0}}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.row)) + " " + c.program);
+        ClearMessageList(0);
+        Moved().clear();
+        Select(c.row);
+        Run(std::string("#100=0\n") + c.program);
+        EXPECT_TRUE(Codes().empty());
+        EXPECT_EQ(Moved(), c.moves);
+        EXPECT_EQ(Var(100).value, c.runs);
+    }
+}
+
 TEST_F(MeldasCallTest, SubprogramStartsAtTheHSequence) {
     Select(L"MELDAS500L");
     Run("#1=4\nM98 P21 H50\nG01 X[#1]\nM30\nO21\nG01 X1.\nN50 G01 X50.\nM99\n");
