@@ -11,6 +11,9 @@ struct NcWordSlot;
 
 namespace fanuccall {
 
+// Call code flag of an M98H call whose program word was L or A: its M99 reads P as the count.
+inline constexpr int16_t kProgramFromLOrA = 2;
+
 // The block's word of a letter, or null when the block has none.
 NcWordSlot* BlockSlot(wchar_t letter);
 // The block's word as a call word (absent when the block has none).

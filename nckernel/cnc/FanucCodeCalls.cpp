@@ -152,12 +152,15 @@ void CNCFanucBase::CallSubprogramM98H(NcAddressGroup* group, NcCommandDef* def) 
     const bool m16 = CallForm.series16m;
     const std::wstring& programLetters = GetNcMachineSettings().programNumberLetters;
     CallWord program, repeat;
+    CallCode code = CodeOf(group, def);
     if (Slot(L'L').setMark != 0 && programLetters.find(L'L') != std::wstring::npos) {
         program = WordOf(L'L');
         repeat = WordOf(L'P');
+        code.flags = kProgramFromLOrA;
     } else if (Slot(L'A').setMark != 0) {
         program = WordOf(L'A');
         repeat = WordOf(L'P');
+        code.flags = kProgramFromLOrA;
     } else {
         program = WordOf(L'P');
         repeat = WordOf(L'L');
@@ -171,7 +174,7 @@ void CNCFanucBase::CallSubprogramM98H(NcAddressGroup* group, NcCommandDef* def) 
     const double current = GetNcProgramNaming().programNumber;
     const bool other = program.present && (m16 || std::fabs(program.value - current) > 1e-10);
     const CallWord called = other ? program : Numbered(current);
-    const bool entered = CallSubprogram(0, 1, CodeOf(group, def), called, repeat) == 0;
+    const bool entered = CallSubprogram(0, 1, code, called, repeat) == 0;
     if (!entered && !m16) {
         StopRun();
         return;

@@ -173,6 +173,30 @@ TEST_P(M98hTest, ProgramAndRepeatLettersOfTheM98hForm) {
     EXPECT_TRUE(Codes().empty());
 }
 
+// The M99 of a program that an A word named reads P as the remaining count and H as the return
+// sequence; after a P-named call P is the return sequence, as without M98H.
+TEST_P(M98hTest, ReturnOfAnAWordCallReadsPAsCountAndHAsSequence) {
+    const struct {
+        const char* program;
+        std::vector<std::pair<double, double>> moves;
+        double runs;
+    } cases[] = {
+        {"M98 A21 P3\nG01 X100.\nN20 G01 X20.\nM30\nO21\n#100=#100+1\nM99 P0 H20\n", {{20, 0}}, 1},
+        {"M98 A21 P3\nG01 X100.\nN20 G01 X20.\nM30\nO21\n#100=#100+1\nM99\n", {{100, 0}, {20, 0}}, 3},
+        {"M98 P21 L3\nG01 X100.\nN20 G01 X20.\nM30\nO21\n#100=#100+1\nM99 P20 L0\n", {{20, 0}}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        ClearMessageList(0);
+        Moved().clear();
+        Select(L"FANUC_CNC", GetParam(), {L"M98H"});
+        Run(std::string("#100=0\n") + c.program);
+        EXPECT_TRUE(Codes().empty());
+        EXPECT_EQ(Moved(), c.moves);
+        EXPECT_EQ(Var(100).value, c.runs);
+    }
+}
+
 // The same-program switch: M98 without P calls the running program, Q names where it starts.
 TEST_P(RoadCallTest, SameProgramSwitchCallsTheRunningProgramAtQ) {
     Select(L"FANUC_CNC", GetParam());
