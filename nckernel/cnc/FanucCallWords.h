@@ -30,5 +30,8 @@ void PostWithBlock(long code, long site);
 bool JumpToSequence(double value, long site);
 // The block's axis words belong to the call: no modal motion runs them.
 void SuppressMotion();
+// The number after a program head's letter, read as block words are (sign, digits, fraction,
+// exponent; nothing hexadecimal or infinite); the block cursor stays where it was.
+double HeadNumberAt(const wchar_t* text);
 
 } // namespace fanuccall

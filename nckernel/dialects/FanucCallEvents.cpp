@@ -139,7 +139,7 @@ void FanucDialect::ReadProgramNumber(const wchar_t* text) {
         return;
     }
     if (text == nullptr) return;
-    const double n = std::wcstod(text + 1, nullptr);
+    const double n = HeadNumberAt(text + 1);
     if (n >= 100 && std::fmod(n, 100.0) == 0.0) ProgramHeadNumberField() = n;
 }
 

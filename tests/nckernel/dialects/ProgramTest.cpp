@@ -289,6 +289,30 @@ TEST_F(CallTest, CallBandsCallTheirPrograms) {
     ClearCallCodes();
 }
 
+// A head's number is read as block numbers are: O0X10 heads program 0 (the X ends the number), not
+// a hexadecimal 16; O1E3 heads program 1000.
+TEST_F(CallTest, HeadNumbersReadAsBlockNumbers) {
+    const struct {
+        const char* program;
+        std::vector<std::pair<double, double>> moves;
+        std::vector<long> codes;
+    } cases[] = {
+        {"M98 P16\nG01 X5.\nM30\nO0X10\nG01 Y1.\nM99\n", {}, {-2512}},
+        {"M98 P1000\nG01 X5.\nM30\nO1E3\nG01 Y1.\nM99\n", {{0, 1}, {5, 1}}, {}},
+    };
+    for (int classic : {1, 0}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::to_string(classic) + " " + c.program);
+            ClearMessageList(0);
+            Moved().clear();
+            Select(L"FANUC_CNC", classic);
+            Run(c.program);
+            EXPECT_EQ(Codes(), c.codes);
+            EXPECT_EQ(Moved(), c.moves);
+        }
+    }
+}
+
 // A call by a band code inside a repeated macro keeps its own copy of the arguments for its return:
 // the macro's second run still starts from its own arguments (B2.), not the outer call's.
 TEST_F(CallTest, BandCallInsideARepeatedMacroLeavesItsArguments) {
