@@ -45,9 +45,10 @@ struct FanucCallForm {
     bool fallbackEvery = false;
     // A call by number clears the later definitions of the same code.
     bool clearsLaterDefinitions = false;
-    // M99 returns to the sequence of its H word (not P) and reads no repeat word: each return
-    // counts the repetitions down.
-    bool returnsByH = false;
+    // The letter of M99's return sequence (0: M99 jumps to no sequence), and whether its L word
+    // gives the remaining count (else each return counts the repetitions down).
+    wchar_t returnSequenceLetter = L'P';
+    bool returnTakesCount = true;
 };
 
 // How ENTOOL mounts the tool it defines.

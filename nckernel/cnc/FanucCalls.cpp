@@ -281,8 +281,9 @@ void CNCFanucBase::EndSubprogram(NcAddressGroup*, NcCommandDef*) {
     CallLevel& level = GetCallStackState().levels[GetCallDepth()];
     // After an M98H call whose program came from L or A, P is the count and H the return sequence.
     const bool countInP = HasM98hMode() && (level.code.flags & kProgramFromLOrA) != 0;
-    const CallWord sequence = WordOf(CallForm.returnsByH || countInP ? L'H' : L'P');
-    const CallWord repeat = CallForm.returnsByH ? CallWord{} : WordOf(countInP ? L'P' : L'L');
+    const wchar_t sequenceLetter = countInP ? L'H' : CallForm.returnSequenceLetter;
+    const CallWord sequence = sequenceLetter != 0 ? WordOf(sequenceLetter) : CallWord{};
+    const CallWord repeat = CallForm.returnTakesCount ? WordOf(countInP ? L'P' : L'L') : CallWord{};
     // A repeat word beyond what a counter holds (or NaN) takes the range alarm, never a conversion.
     if (repeat.present && !(std::fabs(repeat.value) < 2147483647.0)) {
         PostWithBlock(-2525, MessageSite);

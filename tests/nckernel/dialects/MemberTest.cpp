@@ -253,6 +253,16 @@ TEST_F(SevenMCycleTest, CallsByLAtABlockStartHeadNoProgram) {
     EXPECT_EQ(Moved(), (std::vector<std::pair<double, double>>{{1, 0}, {1, 1}, {5, 1}, {5, 1}, {5, 1}, {5, 1}}));
 }
 
+// 7M's M99 reads no word: no return sequence (P) and no remaining count (L); each return counts
+// the repetitions of an L call down.
+TEST_F(SevenMCycleTest, ReturnReadsNoWords) {
+    testmachine::Define(L"CALL_SUBPRO_M98", L"L", OnCmd_CALL_SUBPRO_M98);
+    Select(L"FANUC_7M");
+    Run("L302\nG01 X5.\nM30\nL300\nG01 Y1.\nM99 P5\n");
+    EXPECT_TRUE(Codes().empty());
+    EXPECT_EQ(Moved(), (std::vector<std::pair<double, double>>{{0, 1}, {0, 1}, {5, 1}}));
+}
+
 // G80's call of program 8000 and a cycle's call of its program stop the run when the call stack
 // refuses them, as every other call does: the blocks after the refused call never run.
 TEST_F(SevenMCycleTest, RefusedCycleProgramCallsStopTheRun) {
