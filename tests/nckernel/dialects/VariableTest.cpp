@@ -50,9 +50,13 @@ TEST_F(VariableTest, BracketedVacantVariableGivesNoValue) {
         ClearMessageList(0);
         Moved().clear();
         Select(c.row, c.classic);
-        Run(std::string("#2=1\n#3=7.\nG01 X3.\nG01 ") + c.word + " Y5.\nM30\n");
+        Run(std::string("#2=1\n#3=7.\n#4=[#1]\n#5=#1\nG01 X3.\nG01 ") + c.word + " Y5.\nM30\n");
         EXPECT_EQ(Moved(), (std::vector<std::pair<double, double>>{{3, 0}, {c.x, 5}}));
         EXPECT_TRUE(Codes().empty());
+        // An assignment copies the vacancy of a single variable only: [#1] assigns 0.
+        EXPECT_EQ(Var(4).state, 1);
+        EXPECT_EQ(Var(4).value, 0);
+        EXPECT_EQ(Var(5).state, 0);
     }
 }
 
