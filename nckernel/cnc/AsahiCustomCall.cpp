@@ -46,6 +46,9 @@ void AsahiCustomCall::AfterEnd(const std::function<bool(double&)>& readSwitch,
     program.value = 8450.1;
     // Only a call that happened may later restore the cursor.
     if (CallSubprogram(0, 1, m98, program, CallWord{}) != 0) return;
+    // The macro's return takes a copy of the arguments back, as after any M98: without one of its
+    // own it took the caller's.
+    SaveLocalVariables();
     savedCursor = cursor;
     savedReturn = returnMark;
     callActive = 1;

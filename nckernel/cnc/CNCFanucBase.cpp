@@ -139,7 +139,6 @@ CNCFanucBase::CNCFanucBase() = default;
 
 CNCFanucBase::~CNCFanucBase() {
     SetWorkSelectionDialect({nullptr, nullptr});
-    ReleaseToolMagazine();
     if (!EachBlockCalls.empty()) GetBlockHoldState() = BlockHoldState{};
     PcodeVariables.reset();
     SystemVariables.reset();

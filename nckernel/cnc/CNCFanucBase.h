@@ -35,8 +35,7 @@ struct FanucCallForm {
     bool series16m = false;
     // M codes registered as macro calls call as G codes do (of the dialect members only FANUC30i).
     bool callsByM = true;
-    // Macro calls assign the first word of each letter and keep no copy of the locals; a modal call
-    // by code runs after moves.
+    // Macro calls assign the first word of each letter; a modal call by code runs after moves.
     bool plainArguments = false;
     // Programs 9028 and 9029 take the B and S words whatever the calling letter; a refused call by
     // number runs nothing else.
@@ -46,9 +45,11 @@ struct FanucCallForm {
     bool fallbackEvery = false;
     // A call by number clears the later definitions of the same code.
     bool clearsLaterDefinitions = false;
+    // The letter of M99's return sequence (0: M99 jumps to no sequence), and whether its L word
+    // gives the remaining count (else each return counts the repetitions down).
+    wchar_t returnSequenceLetter = L'P';
+    bool returnTakesCount = true;
 };
-
-struct tagToolMagazine;
 
 // How ENTOOL mounts the tool it defines.
 struct FanucToolDefinitionForm {
@@ -153,10 +154,8 @@ public:
         std::wstring kind;
         bool kept = false;
     } KeptTool;
-    tagToolMagazine* ToolMagazine = nullptr;
     // Defines tool 99 from the statement's items and mounts it; false when nothing was mounted.
     bool RunEnTool(const wchar_t* arguments, int count);
-    void ReleaseToolMagazine();
     std::unique_ptr<CNCSystemVariables> LocalVariables;
     std::unique_ptr<CNCSystemVariables> CommonVariables;
     std::unique_ptr<CNCSystemVariables> SystemVariables;
@@ -195,6 +194,9 @@ public:
     // Origin of the dialect's messages, and of the IF-without-GOTO/THEN message (0: not checked).
     int32_t MessageSite = 29;
     int32_t IfAlarmSite = 29;
+    // A value written as one bracketed variable ([#1]) takes the variable's state too, so a vacant
+    // one gives no value (the dialect evaluators but the older members); otherwise it gives 0.
+    bool ReadsBracketedVariable = false;
 
 protected:
     void BuildSystemVariables(CNCSystemVariables& set);

@@ -11,6 +11,9 @@ struct NcWordSlot;
 
 namespace fanuccall {
 
+// Call code flag of an M98H call whose program word was L or A: its M99 reads P as the count.
+inline constexpr int16_t kProgramFromLOrA = 2;
+
 // The block's word of a letter, or null when the block has none.
 NcWordSlot* BlockSlot(wchar_t letter);
 // The block's word as a call word (absent when the block has none).
@@ -27,5 +30,8 @@ void PostWithBlock(long code, long site);
 bool JumpToSequence(double value, long site);
 // The block's axis words belong to the call: no modal motion runs them.
 void SuppressMotion();
+// The number after a program head's letter, read as block words are (sign, digits, fraction,
+// exponent; nothing hexadecimal or infinite); the block cursor stays where it was.
+double HeadNumberAt(const wchar_t* text);
 
 } // namespace fanuccall

@@ -270,8 +270,6 @@ void CNCFanucBase::CallModalMacroEachBlock() {
 }
 
 void CNCFanucBase::EndSubprogram(NcAddressGroup*, NcCommandDef*) {
-    const CallWord sequence = WordOf(L'P');
-    const CallWord repeat = WordOf(L'L');
     if (GetCallDepth() < 1) {
         // M99 in the main program: the run ends here (-2510 when it is not the start program).
         ReturnFromSubprogram();
@@ -281,6 +279,11 @@ void CNCFanucBase::EndSubprogram(NcAddressGroup*, NcCommandDef*) {
     const bool eachBlockMacro = InsideModalCall(2);
     if (ReturnFromSubprogram() != 0) return;
     CallLevel& level = GetCallStackState().levels[GetCallDepth()];
+    // After an M98H call whose program came from L or A, P is the count and H the return sequence.
+    const bool countInP = HasM98hMode() && (level.code.flags & kProgramFromLOrA) != 0;
+    const wchar_t sequenceLetter = countInP ? L'H' : CallForm.returnSequenceLetter;
+    const CallWord sequence = sequenceLetter != 0 ? WordOf(sequenceLetter) : CallWord{};
+    const CallWord repeat = CallForm.returnTakesCount ? WordOf(countInP ? L'P' : L'L') : CallWord{};
     // A repeat word beyond what a counter holds (or NaN) takes the range alarm, never a conversion.
     if (repeat.present && !(std::fabs(repeat.value) < 2147483647.0)) {
         PostWithBlock(-2525, MessageSite);

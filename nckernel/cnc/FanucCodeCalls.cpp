@@ -152,12 +152,15 @@ void CNCFanucBase::CallSubprogramM98H(NcAddressGroup* group, NcCommandDef* def) 
     const bool m16 = CallForm.series16m;
     const std::wstring& programLetters = GetNcMachineSettings().programNumberLetters;
     CallWord program, repeat;
+    CallCode code = CodeOf(group, def);
     if (Slot(L'L').setMark != 0 && programLetters.find(L'L') != std::wstring::npos) {
         program = WordOf(L'L');
         repeat = WordOf(L'P');
+        code.flags = kProgramFromLOrA;
     } else if (Slot(L'A').setMark != 0) {
         program = WordOf(L'A');
         repeat = WordOf(L'P');
+        code.flags = kProgramFromLOrA;
     } else {
         program = WordOf(L'P');
         repeat = WordOf(L'L');
@@ -171,7 +174,7 @@ void CNCFanucBase::CallSubprogramM98H(NcAddressGroup* group, NcCommandDef* def) 
     const double current = GetNcProgramNaming().programNumber;
     const bool other = program.present && (m16 || std::fabs(program.value - current) > 1e-10);
     const CallWord called = other ? program : Numbered(current);
-    const bool entered = CallSubprogram(0, 1, CodeOf(group, def), called, repeat) == 0;
+    const bool entered = CallSubprogram(0, 1, code, called, repeat) == 0;
     if (!entered && !m16) {
         StopRun();
         return;
@@ -235,11 +238,14 @@ void CNCFanucBase::CallMacroByCode(NcAddressGroup* group, NcCommandDef* def) {
             ++p;
         number = std::wcstod(p, nullptr);
     }
-    if (CallSubprogram(1, 0, code, Numbered(number), CallWord{}) == 0)
-        AssignArguments(true, ActiveModalCallCount());
-    else
-        StopRun();
     SuppressMotion();
+    if (CallSubprogram(1, 0, code, Numbered(number), CallWord{}) != 0) {
+        StopRun();
+        return;
+    }
+    AssignArguments(true, ActiveModalCallCount());
+    // The return takes a copy of the arguments back: without one of its own it took the caller's.
+    SaveLocalVariables();
 }
 
 void CNCFanucBase::CallNumberedMacro(int event, NcAddressGroup* group, NcCommandDef* def) {
@@ -256,7 +262,7 @@ void CNCFanucBase::CallNumberedMacro(int event, NcAddressGroup* group, NcCommand
     const CallCode code = CodeOf(group, def);
     const wchar_t letter = group != nullptr ? group->letter : 0;
     const bool byValue = CallForm.valueCallsByNumber;
-    const bool save = !CallForm.plainArguments;
+    const bool alternative = !CallForm.plainArguments;
     const auto fallback = [&] {
         if (byValue) return;
         RunOrdinaryDefinition(def, CallForm.fallbackEvery, !CallForm.fallbackEvery);
@@ -293,7 +299,9 @@ void CNCFanucBase::CallNumberedMacro(int event, NcAddressGroup* group, NcCommand
             SetCommonVariable(&value, valueVariable);
         }
         word.setMark = 0;
-        if (save) SaveLocalVariables();
+        // Every call keeps a copy of the arguments for its return to take back, though these
+        // calls pass none: without it the return took the caller's copy.
+        SaveLocalVariables();
         if (!byValue) clearLater(false);
         return;
     }
@@ -307,7 +315,7 @@ void CNCFanucBase::CallNumberedMacro(int event, NcAddressGroup* group, NcCommand
             return;
         }
         Slot(L'M').setMark = 0;
-        if (save) SaveLocalVariables();
+        SaveLocalVariables();
         if (CallForm.clearsLaterDefinitions) clearLater(true);
         return;
     }
@@ -327,7 +335,7 @@ void CNCFanucBase::CallNumberedMacro(int event, NcAddressGroup* group, NcCommand
         if (CallForm.clearsLaterDefinitions) clearLater(true);
         return;
     }
-    AssignArguments(save, ActiveModalCallCount());
+    AssignArguments(alternative, ActiveModalCallCount());
     SaveLocalVariables();
     if (CallForm.clearsLaterDefinitions) clearLater(true);
 }

@@ -5,6 +5,7 @@
 
 #include "common/QxFile.h"
 #include "nckernel/dialects/EnTool.h"
+#include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/MacroExpression.h"
 #include "nckernel/interp/MotionStream.h"
@@ -30,11 +31,6 @@ constexpr int kTapered = 90004;
 constexpr double kPi = 3.14159265358979323846;
 
 } // namespace
-
-void CNCFanucBase::ReleaseToolMagazine() {
-    if (ToolMagazine != nullptr) qxlDestroyToolMagazine(ToolMagazine);
-    ToolMagazine = nullptr;
-}
 
 bool CNCFanucBase::RunEnTool(const wchar_t* arguments, int count) {
     const int32_t mode = GetNcRunState().RunMode;
@@ -100,15 +96,22 @@ bool CNCFanucBase::RunEnTool(const wchar_t* arguments, int count) {
             file.WriteString(FormatToolLine(kTool, kind, p).c_str());
             file.Close();
         }
-        tagToolMagazine* magazine = qxlCreateToolMagazine();
-        if (magazine == nullptr) return false;
-        if (qxlBuildToolMagazine(magazine, path.c_str(), 40.0, 100.0, false) != 0) {
-            qxlDestroyToolMagazine(magazine);
+        // A file no magazine can be built from keeps the current tool channel's magazine as it is.
+        tagToolMagazine* trial = qxlCreateToolMagazine();
+        if (trial == nullptr) return false;
+        const long built = qxlBuildToolMagazine(trial, path.c_str(), 40.0, 100.0, false);
+        qxlDestroyToolMagazine(trial);
+        if (built != 0) {
             fail(-200, 0);
             return false;
         }
-        if (ToolMagazine != nullptr) qxlDestroyToolMagazine(ToolMagazine);
-        ToolMagazine = magazine;
+        // The tool change takes tool 99 from the channel's magazine: the new one replaces it.
+        const int channel = CurrentToolChannel();
+        if (CreateToolMagazine(channel) != 0) return false;
+        if (qxlBuildToolMagazine(ToolChannelMagazine(channel), path.c_str(), 40.0, 100.0, false) != 0) {
+            fail(-200, 0);
+            return false;
+        }
     }
     selection.SelectedToolNumber = kTool;
     selection.ToolNumber = kTool;

@@ -2,6 +2,8 @@
 
 #include "nckernel/cnc/CNCFanucBase.h"
 
+#include "nckernel/cnc/FanucCallWords.h"
+
 #include "nckernel/dialects/LocalVariableDump.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/DialectHooks.h"
@@ -12,6 +14,7 @@
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/motion/NumberParsers.h"
 #include "nckernel/nctext/NcMessageList.h"
 
 #include <cwchar>
@@ -50,6 +53,14 @@ bool StartsTheBlock(wchar_t letter) {
 }
 
 } // namespace
+
+double fanuccall::HeadNumberAt(const wchar_t* text) {
+    const wchar_t*& cursor = BlockWordCursor();
+    const wchar_t* kept = cursor;
+    const double number = ParseNumberAt(text);
+    cursor = kept;
+    return number;
+}
 
 bool CNCFanucBase::HasM98hMode() const {
     return M98H != 0 && (CallForm.countedProgramWord || CallForm.series16m);
@@ -92,7 +103,7 @@ void CNCFanucBase::ReadProgramNumber(const wchar_t* text) {
     if (text[-1] > L'9') return;
     const wchar_t next = text[1];
     if ((next >= L'0' && next <= L'9') || next == L'+' || next == L'-')
-        ProgramHeadNumberField() = std::wcstod(text + 1, nullptr);
+        ProgramHeadNumberField() = fanuccall::HeadNumberAt(text + 1);
 }
 
 void CNCFanucBase::EndBlock() {

@@ -110,7 +110,10 @@ wchar_t* CNCFanucBase::ParseAssignment(wchar_t* p, NcStatementResult* result, in
         v.state = 1;
         v.value = left.value;
         v.attribute = p[0] == L'[' ? 0 : left.integerFlag;
-        if (left.variableNumber >= 0) GetVariable(&v, left.variableNumber);
+        if (left.variableNumber >= 0)
+            GetVariable(&v, left.variableNumber);
+        else if (ReadsBracketedVariable && left.lastVariableNumber >= 0 && left.operationCount == 0)
+            GetVariable(&v, left.lastVariableNumber);
         result->value = v.state != 0 ? v.value : 0.0;
         result->integerFlag = v.attribute;
         result->op = v.state != 0 ? L'=' : 0;

@@ -36,7 +36,10 @@ void FanucDialect::CallSubprogramM98(NcAddressGroup* group, NcCommandDef* def) {
             const double c = def != nullptr ? def->value - 80.0 : -1.0;
             if (!(c >= 0.0 && c <= 9.0)) return;
             SevenMCycle = static_cast<int>(c);
-            if (SevenMCycle == 0) CallSubprogram(0, 1, CodeOf(group, def), Numbered(8000.0), Numbered(1.0));
+            // A refused call stops the run, as the other call forms do.
+            if (SevenMCycle == 0 &&
+                CallSubprogram(0, 1, CodeOf(group, def), Numbered(8000.0), Numbered(1.0)) != 0)
+                GetRunControlState().stopRequest = 1;
             return;
         }
         // Programs numbered by L in hundreds.
@@ -91,7 +94,8 @@ void FanucDialect::PrepareBlock() {
         if (axis) {
             CallCode code;
             code.letter = L'G';
-            CallSubprogram(0, 0, code, Numbered(8000.0 + 100.0 * SevenMCycle), Numbered(1.0));
+            if (CallSubprogram(0, 0, code, Numbered(8000.0 + 100.0 * SevenMCycle), Numbered(1.0)) != 0)
+                GetRunControlState().stopRequest = 1;
         }
     }
     if (CycleProgramReturned) {
@@ -135,7 +139,7 @@ void FanucDialect::ReadProgramNumber(const wchar_t* text) {
         return;
     }
     if (text == nullptr) return;
-    const double n = std::wcstod(text + 1, nullptr);
+    const double n = HeadNumberAt(text + 1);
     if (n >= 100 && std::fmod(n, 100.0) == 0.0) ProgramHeadNumberField() = n;
 }
 

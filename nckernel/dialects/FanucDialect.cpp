@@ -72,7 +72,11 @@ FanucDialect::FanucDialect(FanucMember member) : Data(GetFanucMemberData(member)
     CallForm.series16m = m16;
     CallForm.callsByM = member == FanucMember::Fanuc30i;
     CallForm.plainArguments = m0 || meldas;
+    ReadsBracketedVariable = !m0 && !meldas;
     CallForm.valueCallsByNumber = meldas;
+    // MELDAS500L returns to the H sequence; 7M's M99 reads no word at all.
+    CallForm.returnSequenceLetter = meldas ? L'H' : member == FanucMember::Fanuc7m ? 0 : L'P';
+    CallForm.returnTakesCount = !meldas && member != FanucMember::Fanuc7m;
     CallForm.fallbackEvery = m16 || m0;
     CallForm.clearsLaterDefinitions = member == FanucMember::FanucT;
     ToolDefinition.keepsFile = member == FanucMember::Cnc || member == FanucMember::Fanuc30i;

@@ -149,6 +149,16 @@ void CncParseProgramHead(wchar_t* text) {
         cnc->ReadProgramNumber(text);
 }
 
+bool CncReadsProgramHeads() {
+    const DialectEvaluator e = Evaluator();
+    if (e == nullptr) return LiveObject() != nullptr;
+    for (DialectEvaluator reader : {FanucCncEvaluator, Fanuc16mEvaluator, Fanuc7mEvaluator, Fanuc0mEvaluator,
+                                    FanucTEvaluator, FanucCncExEvaluator, Fanuc30iEvaluator,
+                                    Meldas500lEvaluator, Asahi8450Evaluator})
+        if (e == reader) return true;
+    return false;
+}
+
 void CncSelectWork(NcAddressGroup* group, NcCommandDef* def) {
     if (Evaluator() != nullptr)
         Send(7014, nullptr, nullptr, 0, group, def);

@@ -26,6 +26,9 @@ void CncBlockEvent6025();
 void CncModalCallAfterMove();
 // Sets the program-head number field to -999999.999999 and lets the dialect read the head.
 void CncParseProgramHead(wchar_t* text);
+// True when the selected dialect reads program heads itself (the Fanuc family, on its evaluators or
+// its controller objects); the program index then takes a head only where the dialect finds one.
+bool CncReadsProgramHeads();
 void CncSelectWork(NcAddressGroup* group, NcCommandDef* def);
 void NotifyWorkCoordinateChange(NcAddressGroup* group, NcCommandDef* def);
 // The length-offset command is about to apply its word: the dialect may mark it as no length offset

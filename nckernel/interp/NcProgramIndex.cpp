@@ -3,6 +3,7 @@
 #include "common/QxFormat.h"
 #include "common/SaturatingCast.h"
 
+#include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcProgramLoad.h"
 #include "nckernel/interp/NcTextBuffer.h"
@@ -43,6 +44,19 @@ bool DefaultProgramHead(const wchar_t* t, int64_t pos, int64_t end, double& numb
         return true;
     }
     if (p >= end || !IsDigit(t[p])) return false;
+    if (CncReadsProgramHeads()) {
+        // The dialect's own rule decides (FANUC_7M heads only whole hundreds, so a call by L at a
+        // block start is no head); the field is put back for the caller that was reading it.
+        double& field = ProgramHeadNumberField();
+        const double saved = field;
+        CncParseProgramHead(const_cast<wchar_t*>(t + pos));
+        const double read = field;
+        field = saved;
+        if (std::fabs(read - kNoProgram) <= 1e-10) return false;
+        number = read;
+        name.clear();
+        return true;
+    }
     double v = 0.0;
     while (p < end && IsDigit(t[p]))
         v = v * 10.0 + (t[p++] - L'0');

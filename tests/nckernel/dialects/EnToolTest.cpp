@@ -4,6 +4,7 @@
 #include "nckernel/support/FanucProgramKernel.h"
 
 #include "nckernel/dialects/EnTool.h"
+#include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/motion/ToolChange.h"
 
@@ -35,7 +36,25 @@ TEST_P(EnToolRoadTest, DefinesWritesAndMountsToolNinetyNine) {
     EXPECT_EQ(ToolFile(), "T99 BULLNOSE 10.000000 50.000000 30.000000 0.000000 0.000000");
     EXPECT_EQ(GetToolSelectionState().SelectedToolNumber, 99);
     EXPECT_EQ(GetToolSelectionState().ToolNumber, 99);
-    EXPECT_NE(Dialect().ToolMagazine, nullptr);
+    EXPECT_NE(ToolChannelMagazine(CurrentToolChannel()), nullptr);
+}
+
+// The defined tool is the current tool channel's tool 99, which the tool change mounts: the
+// channel's magazine is the one built from the tool file.
+TEST_P(EnToolRoadTest, ToolNinetyNineIsTheChannelsTool) {
+    Select(L"FANUC_CNC", GetParam());
+    Run("ENTOOL BULLNOSE 10. 50. 30. 0. 0. 1. 0.\nM30\n");
+    EXPECT_TRUE(Codes().empty());
+    ToolDefinitionView tool;
+    ASSERT_TRUE(LookupChannelTool(CurrentToolChannel(), 99, tool));
+    EXPECT_EQ(tool.typeWord, 90003);
+    EXPECT_EQ(tool.dimensions[0], 10);
+    EXPECT_EQ(tool.dimensions[1], 50);
+    // A second definition replaces it.
+    Run("ENTOOL FLAT 6. 40. 20. 0. 0. 0. 0.\nM30\n");
+    ASSERT_TRUE(LookupChannelTool(CurrentToolChannel(), 99, tool));
+    EXPECT_EQ(tool.typeWord, 90001);
+    EXPECT_EQ(tool.dimensions[0], 6);
 }
 
 TEST_F(EnToolTest, LineFormatFollowsTheKind) {

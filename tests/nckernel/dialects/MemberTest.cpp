@@ -48,6 +48,23 @@ TEST_P(AsahiTest, LeavesOrdinaryEndsAlone) {
     }
 }
 
+// The injected macro runs after each end of the custom subprogram; its return takes back a copy of
+// its own, so the repeated macro that called the subprogram still starts its second run from its
+// own arguments (B2.).
+TEST_P(AsahiTest, InjectedMacroLeavesTheCallersArguments) {
+    FindAddressGroup(L'O')->decimalDigits = 1; // for the head O8450.1
+    Select(L"ASAHI8450_CNC", GetParam());
+    Run("#9000=1\n#100=0\n#101=0\n#102=0\nG65 P50 A1.\nM30\nO50\nG65 P100 L2 B2.\nM99\n"
+        "O100\n#100=#100+#2\n#101=#101+1\nM98 P1000\nM99\nO1000\nM99\nO8450.1\n#102=#102+1\nM99\n");
+    EXPECT_TRUE(Codes().empty());
+    EXPECT_EQ(Var(102).value, 2); // once after each end of program 1000
+    EXPECT_EQ(Var(101).value, 2);
+    EXPECT_EQ(Var(100).value, 4); // #2 was 2 in both runs
+    EXPECT_EQ(GetCallDepth(), 0);
+    EXPECT_EQ(GetNcInterpreterState().argumentSaveCount, 0);
+    FindAddressGroup(L'O')->decimalDigits = 0;
+}
+
 INSTANTIATE_TEST_SUITE_P(Roads, AsahiTest, ::testing::Values(1, 0));
 
 TEST_F(MemberTest, DwellJumpGoesToTheThousandsBlockUnlessKExceedsJ) {
@@ -153,6 +170,30 @@ TEST_F(MeldasTest, RefusedCallByCodeLeavesNoSavedArguments) {
     }
 }
 
+// A T, M, S or B code call inside a repeated macro keeps its own copy of the arguments for its M99 to
+// take back: the macro's second run still starts from its own arguments (B2.), not the outer call's.
+TEST_F(MeldasTest, CodeCallsInsideARepeatedMacroLeaveItsArguments) {
+    for (const wchar_t* row : {L"FANUC_0M", L"MELDAS500L"}) {
+        for (const char* code : {"T5", "M06", "S100", "B3"}) {
+            SCOPED_TRACE(testing::PrintToString(std::wstring(row)) + " " + code);
+            ClearMessageList(0);
+            Select(row);
+            testmachine::Define(L"CALLP9000", L"T", OnCmd_CALLP9000);
+            testmachine::Define(L"CALLP9001", L"M06", OnCmd_CALLP9001);
+            testmachine::Define(L"CALLP9029", L"S", OnCmd_CALLP9029);
+            testmachine::Define(L"CALLP9028", L"B", OnCmd_CALLP9028);
+            Run(std::string("#100=0\n#101=0\nG65 P100 A1.\nM30\nO100\nG65 P200 L2 B2.\nM99\n"
+                            "O200\n#100=#100+#2\n#101=#101+1\n") +
+                code + "\nM99\nO9000\nM99\nO9001\nM99\nO9028\nM99\nO9029\nM99\n");
+            EXPECT_EQ(Var(101).value, 2);
+            EXPECT_EQ(Var(100).value, 4); // #2 was 2 in both runs
+            EXPECT_EQ(GetCallDepth(), 0);
+            EXPECT_EQ(GetNcInterpreterState().argumentSaveCount, 0);
+            EXPECT_TRUE(Codes().empty());
+        }
+    }
+}
+
 // A repeated M98 enters its program with empty locals every time, even after a call with arguments.
 TEST_F(MeldasTest, RepeatedSubprogramTakesNoEarlierArguments) {
     Select(L"MELDAS500L");
@@ -202,6 +243,53 @@ TEST_F(SevenMCycleTest, RefusedCallByLStopsTheRun) {
     EXPECT_TRUE(Moved().empty());
 }
 
+// Only L words in whole hundreds head programs: blocks that start with a call by L (the same one
+// twice, or one with a repeat count) are no program heads, so they name no program twice.
+TEST_F(SevenMCycleTest, CallsByLAtABlockStartHeadNoProgram) {
+    testmachine::Define(L"CALL_SUBPRO_M98", L"L", OnCmd_CALL_SUBPRO_M98);
+    Select(L"FANUC_7M");
+    Run("G01 X1.\nL3\nG01 X5.\nL3\nL302\nM30\nL300\nG01 Y1.\nM99\n");
+    EXPECT_TRUE(Codes().empty());
+    EXPECT_EQ(Moved(), (std::vector<std::pair<double, double>>{{1, 0}, {1, 1}, {5, 1}, {5, 1}, {5, 1}, {5, 1}}));
+}
+
+// 7M's M99 reads no word: no return sequence (P) and no remaining count (L); each return counts
+// the repetitions of an L call down.
+TEST_F(SevenMCycleTest, ReturnReadsNoWords) {
+    testmachine::Define(L"CALL_SUBPRO_M98", L"L", OnCmd_CALL_SUBPRO_M98);
+    Select(L"FANUC_7M");
+    Run("L302\nG01 X5.\nM30\nL300\nG01 Y1.\nM99 P5\n");
+    EXPECT_TRUE(Codes().empty());
+    EXPECT_EQ(Moved(), (std::vector<std::pair<double, double>>{{0, 1}, {0, 1}, {5, 1}}));
+}
+
+// G80's call of program 8000 and a cycle's call of its program stop the run when the call stack
+// refuses them, as every other call does: the blocks after the refused call never run.
+TEST_F(SevenMCycleTest, RefusedCycleProgramCallsStopTheRun) {
+    const struct {
+        const char* program;
+        int32_t nestingLimit;
+        std::vector<std::pair<double, double>> moves;
+    } cases[] = {
+        // Program 8000 runs G80 again, until the 33rd call is beyond the nesting limit.
+        {"G80\nG01 X5.\nM30\nL8000\nG80\nM99\n", 32, {}},
+        // With no call allowed the first block with an axis word cannot enter the cycle program: that
+        // block makes its own move, as it does before a cycle program it enters.
+        {"G81\nG01 X1.\nG01 X2.\nM30\nL8100\nM99\n", 0, {{1, 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        ClearMessageList(0);
+        Moved().clear();
+        Select(L"FANUC_7M");
+        GetCallStackState().totalLimit = c.nestingLimit;
+        Run(c.program);
+        GetCallStackState().totalLimit = 32;
+        EXPECT_EQ(Codes(), std::vector<long>{-2010});
+        EXPECT_EQ(Moved(), c.moves);
+    }
+}
+
 } // namespace
 
 namespace {
@@ -229,6 +317,34 @@ TEST_F(DumpTest, LocalVariablesInFiveLinesOfSevenColumns) {
 namespace {
 
 using MeldasCallTest = FanucProgramKernel;
+
+// MELDAS500L's M99 returns to the sequence its H word names and counts every repetition down (an L
+// word is no repeat count); FANUC_CNC's returns to P and takes L as the remaining count.
+TEST_F(MeldasCallTest, ReturnGoesToTheHSequenceAndCountsDown) {
+    const struct {
+        const wchar_t* row;
+        const char* program;
+        std::vector<std::pair<double, double>> moves;
+        double runs;
+    } cases[] = {
+        {L"MELDAS500L", "M98 P21\nG01 X100.\nN20 G01 X20.\nM30\nO21\n#100=#100+1\nM99 H20\n", {{20, 0}}, 1},
+        {L"MELDAS500L", "M98 P21\nG01 X100.\nN20 G01 X20.\nM30\nO21\n#100=#100+1\nM99 P20\n",
+         {{100, 0}, {20, 0}}, 1},
+        {L"MELDAS500L", "M98 P21 L3\nG01 X5.\nM30\nO21\n#100=#100+1\nM99 L0\n", {{5, 0}}, 3},
+        {L"FANUC_CNC", "M98 P21\nG01 X100.\nN20 G01 X20.\nM30\nO21\n#100=#100+1\nM99 P20\n", {{20, 0}}, 1},
+        {L"FANUC_CNC", "M98 P21 L3\nG01 X5.\nM30\nO21\n#100=#100+1\nM99 L0\n", {{5, 0}}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.row)) + " " + c.program);
+        ClearMessageList(0);
+        Moved().clear();
+        Select(c.row);
+        Run(std::string("#100=0\n") + c.program);
+        EXPECT_TRUE(Codes().empty());
+        EXPECT_EQ(Moved(), c.moves);
+        EXPECT_EQ(Var(100).value, c.runs);
+    }
+}
 
 TEST_F(MeldasCallTest, SubprogramStartsAtTheHSequence) {
     Select(L"MELDAS500L");

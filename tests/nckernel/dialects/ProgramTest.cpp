@@ -173,6 +173,30 @@ TEST_P(M98hTest, ProgramAndRepeatLettersOfTheM98hForm) {
     EXPECT_TRUE(Codes().empty());
 }
 
+// The M99 of a program that an A word named reads P as the remaining count and H as the return
+// sequence; after a P-named call P is the return sequence, as without M98H.
+TEST_P(M98hTest, ReturnOfAnAWordCallReadsPAsCountAndHAsSequence) {
+    const struct {
+        const char* program;
+        std::vector<std::pair<double, double>> moves;
+        double runs;
+    } cases[] = {
+        {"M98 A21 P3\nG01 X100.\nN20 G01 X20.\nM30\nO21\n#100=#100+1\nM99 P0 H20\n", {{20, 0}}, 1},
+        {"M98 A21 P3\nG01 X100.\nN20 G01 X20.\nM30\nO21\n#100=#100+1\nM99\n", {{100, 0}, {20, 0}}, 3},
+        {"M98 P21 L3\nG01 X100.\nN20 G01 X20.\nM30\nO21\n#100=#100+1\nM99 P20 L0\n", {{20, 0}}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        ClearMessageList(0);
+        Moved().clear();
+        Select(L"FANUC_CNC", GetParam(), {L"M98H"});
+        Run(std::string("#100=0\n") + c.program);
+        EXPECT_TRUE(Codes().empty());
+        EXPECT_EQ(Moved(), c.moves);
+        EXPECT_EQ(Var(100).value, c.runs);
+    }
+}
+
 // The same-program switch: M98 without P calls the running program, Q names where it starts.
 TEST_P(RoadCallTest, SameProgramSwitchCallsTheRunningProgramAtQ) {
     Select(L"FANUC_CNC", GetParam());
@@ -261,6 +285,51 @@ TEST_F(CallTest, CallBandsCallTheirPrograms) {
         EXPECT_EQ(Var(101).state != 0, c.mCalls) << c.row << c.classic;
         EXPECT_EQ(Var(101).value, c.mCalls ? 6 : 0) << c.row << c.classic;
         EXPECT_EQ(GetCallDepth(), 0);
+    }
+    ClearCallCodes();
+}
+
+// A head's number is read as block numbers are: O0X10 heads program 0 (the X ends the number), not
+// a hexadecimal 16; O1E3 heads program 1000.
+TEST_F(CallTest, HeadNumbersReadAsBlockNumbers) {
+    const struct {
+        const char* program;
+        std::vector<std::pair<double, double>> moves;
+        std::vector<long> codes;
+    } cases[] = {
+        {"M98 P16\nG01 X5.\nM30\nO0X10\nG01 Y1.\nM99\n", {}, {-2512}},
+        {"M98 P1000\nG01 X5.\nM30\nO1E3\nG01 Y1.\nM99\n", {{0, 1}, {5, 1}}, {}},
+    };
+    for (int classic : {1, 0}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::to_string(classic) + " " + c.program);
+            ClearMessageList(0);
+            Moved().clear();
+            Select(L"FANUC_CNC", classic);
+            Run(c.program);
+            EXPECT_EQ(Codes(), c.codes);
+            EXPECT_EQ(Moved(), c.moves);
+        }
+    }
+}
+
+// A call by a band code inside a repeated macro keeps its own copy of the arguments for its return:
+// the macro's second run still starts from its own arguments (B2.), not the outer call's.
+TEST_F(CallTest, BandCallInsideARepeatedMacroLeavesItsArguments) {
+    for (int classic : {1, 0}) {
+        SCOPED_TRACE(classic);
+        ClearMessageList(0);
+        ClearCallCodes();
+        ASSERT_TRUE(AddCallCodeBand(L'G', 120, 121, L'O', 9300));
+        testmachine::Define(L"CALLBYGM", L"G120", OnCmd_CALLBYGM);
+        Select(L"FANUC_CNC", classic);
+        Run("#100=0\n#101=0\nG65 P100 A1.\nM30\nO100\nG65 P200 L2 B2.\nM99\n"
+            "O200\n#100=#100+#2\n#101=#101+1\nG120 C3.\nM99\nO9300\nM99\n");
+        EXPECT_EQ(Var(101).value, 2);
+        EXPECT_EQ(Var(100).value, 4); // #2 was 2 in both runs
+        EXPECT_EQ(GetCallDepth(), 0);
+        EXPECT_EQ(GetNcInterpreterState().argumentSaveCount, 0);
+        EXPECT_TRUE(Codes().empty());
     }
     ClearCallCodes();
 }

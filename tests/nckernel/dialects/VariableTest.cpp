@@ -29,6 +29,37 @@ TEST_F(VariableTest, DataInputReachesTheWorkOffsetVariables) {
     EXPECT_TRUE(Codes().empty());
 }
 
+// An address written as one bracketed variable takes the variable's state on the evaluators: a vacant
+// one gives the word no value. The older members and the controller object read such a value as a
+// number (0), and an operation inside the brackets gives a number everywhere.
+TEST_F(VariableTest, BracketedVacantVariableGivesNoValue) {
+    const struct {
+        const wchar_t* row;
+        int classic;
+        const char* word;
+        double x;
+    } cases[] = {
+        {L"FANUC_CNC", 1, "X[#1]", 3},    {L"FANUC30i", 1, "X[#1]", 3},     {L"FANUC_16M", 1, "X[#1]", 3},
+        {L"FANUC_T", 1, "X[#1]", 3},      {L"FANUC_CNC", 1, "X[#[#2]]", 3}, {L"FANUC_CNC", 1, "X[#1+0]", 0},
+        {L"FANUC_CNC", 1, "X[-#1]", 0},   {L"FANUC_0M", 1, "X[#1]", 0},     {L"MELDAS500L", 1, "X[#1]", 0},
+        {L"FANUC_CNC", 0, "X[#1]", 0},    {L"FANUC_CNC", 1, "X[#3]", 7},    {L"FANUC_0M", 1, "X[#3]", 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.row)) + " " + std::to_string(c.classic) + " " +
+                     c.word);
+        ClearMessageList(0);
+        Moved().clear();
+        Select(c.row, c.classic);
+        Run(std::string("#2=1\n#3=7.\n#4=[#1]\n#5=#1\nG01 X3.\nG01 ") + c.word + " Y5.\nM30\n");
+        EXPECT_EQ(Moved(), (std::vector<std::pair<double, double>>{{3, 0}, {c.x, 5}}));
+        EXPECT_TRUE(Codes().empty());
+        // An assignment copies the vacancy of a single variable only: [#1] assigns 0.
+        EXPECT_EQ(Var(4).state, 1);
+        EXPECT_EQ(Var(4).value, 0);
+        EXPECT_EQ(Var(5).state, 0);
+    }
+}
+
 // The reset's silent pre-run writes the work offsets too; the run starts from the table as it was,
 // so a work offset moved by its own value moves once per run.
 TEST_F(VariableTest, WorkOffsetWrittenFromItselfMovesOncePerRun) {
