@@ -15,6 +15,7 @@
 
 #include "nckernel/support/NcKernelTestSupport.h"
 #include "nckernel/support/SampleMillKernel.h"
+#include "../workactions/WorkTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -78,10 +79,14 @@ class DrillKernelTest : public NcKernelTest {
 protected:
     void SetUp() override {
         NcKernelTest::SetUp();
+        // The machine load builds the set-up's default work: on the coarse grid.
+        ASSERT_EQ(CreateWorkJigList(0), 0);
+        CoarseWork(0);
         ASSERT_EQ(samplemill::SetUp(0x20, drilltest::MachinePath()), 0);
         SetMotionRecordConsumer(drilltest::KeepStraightRecords);
     }
     void TearDown() override {
+        FreeWorkJigList(0);
         samplemill::TearDown();
         NcKernelTest::TearDown();
     }
@@ -104,12 +109,5 @@ protected:
         for (const drilltest::Move& m : drilltest::Moves())
             if (m.pathClass == classes.cycle || m.pathClass == classes.reset) out.push_back(m);
         return out;
-    }
-
-    static int CountMessages(long code) {
-        int n = 0;
-        for (long s = 1; const NcMessageNode* node = FindMessageBySerial(s); ++s)
-            if (node->msg.code == code) ++n;
-        return n;
     }
 };
