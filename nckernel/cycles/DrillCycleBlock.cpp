@@ -6,6 +6,7 @@
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/machinedef/MachineSettings.h"
+#include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/motion/CycleHelpers.h"
 #include "nckernel/motion/MotionCommon.h"
@@ -42,6 +43,12 @@ DrillAxes DrillAxesOfPlane(int plane) {
     default:
         return DrillAxes{2, 0, 1};
     }
+}
+
+DrillAxes DrillAxesOf(const DrillCycleRequest& request) {
+    if ((request.flags & kDrillTurning) == 0) return DrillAxesOfPlane(ActivePlane());
+    const bool side = (request.flags & kDrillSide) != 0 || GetDrillCycleState().nomuraState == 2;
+    return side ? DrillAxes{0, 1, 2, true} : DrillAxes{2, 0, 1, true};
 }
 
 wchar_t AxisLetter(int axis) {
@@ -86,8 +93,8 @@ DrillRepeat ReadDrillRepeat(const DrillAxes& axes, bool useK) {
 bool StartDrillBlock(const DrillCycleRequest& request, bool useK, DrillAxes& axes, DrillRepeat& repeat,
                      bool& first) {
     DrillCycleState& s = GetDrillCycleState();
-    axes = DrillAxesOfPlane(ActivePlane());
-    s.cycleAxis = PlaneDrillingAxis(ActivePlane());
+    axes = DrillAxesOf(request);
+    s.cycleAxis = 56 + axes.drill;
     if (request.recordType == 0) {
         SetCycleContourName();
         return false;
@@ -95,7 +102,7 @@ bool StartDrillBlock(const DrillCycleRequest& request, bool useK, DrillAxes& axe
     repeat = ReadDrillRepeat(axes, useK);
     first = GetMoveState().CurrentMotionCode != kDrillCycleMotionCode;
     CaptureInitialLevel(axes);
-    UpdateDrillLevels(axes);
+    UpdateDrillLevels(request, axes);
     if (const NcWordSlot* q = MotionWord(L'Q')) s.steppedQ = q->value;
     return true;
 }
@@ -109,11 +116,28 @@ void CaptureInitialLevel(const DrillAxes& axes) {
     s.rLevel = s.bottomLevel = s.initialLevel;
 }
 
-void UpdateDrillLevels(const DrillAxes& axes) {
+void UpdateDrillLevels(const DrillCycleRequest& request, const DrillAxes& axes) {
     DrillCycleState& s = GetDrillCycleState();
     const double offset = DrillOffset(axes.drill);
     const NcWordSlot* r = MotionWord(L'R');
     const NcWordSlot* depth = MotionWord(AxisLetter(axes.drill));
+    if (axes.turning) {
+        const bool side = axes.drill == 0;
+        if (r != nullptr) {
+            double distance = std::fabs(r->value);
+            // Diameter programming of the side drilling's R.
+            if ((ActivePlane() == 13 || side) && request.definition != nullptr &&
+                request.definition->FindOption(L"dia_r_g19") != 0)
+                distance *= 0.5;
+            s.rawR = distance;
+            s.rLevel = s.nomuraState == 1 ? s.initialLevel + distance : s.initialLevel - distance;
+        }
+        if (const NcWordSlot* w = MotionWord(side ? L'U' : L'W'))
+            s.bottomLevel = s.rLevel + w->value;
+        else if (depth != nullptr)
+            s.bottomLevel = depth->value + offset;
+        return;
+    }
     if (Incremental()) {
         if (r != nullptr) {
             s.rawR = r->value;
@@ -141,14 +165,27 @@ void UpdateDrillLevels(const DrillAxes& axes) {
     }
 }
 
-void NextHolePosition(const DrillAxes& axes, const double current[3], double hole[3]) {
-    for (int i = 0; i < 3; ++i)
-        hole[i] = current[i];
+void NextHolePosition(const DrillAxes& axes, int i, const double start[3], const double current[3], double hole[3]) {
+    for (int k = 0; k < 3; ++k)
+        hole[k] = current[k];
     const bool incremental = Incremental();
+    const bool lathe = GetNcMachineSettings().lathe != 0;
+    // The repeat step of each axis: U for X, V for Y, W for Z.
+    const auto step = [](int axis) { return MotionWord(axis == 0 ? L'U' : axis == 1 ? L'V' : L'W'); };
     for (int axis : {axes.first, axes.second}) {
         const NcWordSlot* w = MotionWord(AxisLetter(axis));
-        if (w == nullptr) continue;
-        hole[axis] = incremental ? current[axis] + w->value : w->value;
+        const NcWordSlot* u = step(axis);
+        if (axes.turning) {
+            // Steps count from the first hole, so that the holes are equally spaced.
+            if (w != nullptr)
+                hole[axis] = w->value;
+            else if (u != nullptr)
+                hole[axis] = start[axis] + i * u->value;
+        } else if (incremental) {
+            if (w != nullptr) hole[axis] = current[axis] + w->value;
+        } else if (w != nullptr) {
+            hole[axis] = lathe && u != nullptr ? start[axis] + i * u->value : w->value;
+        }
     }
 }
 
@@ -188,10 +225,11 @@ double ReturnToMachineZero(const DrillAxes& axes, double point[3]) {
 void DrillHoles(const DrillCycleRequest& request, const DrillAxes& axes, const DrillRepeat& repeat,
                 DrillHoleBody body) {
     const PathClassSettings& classes = GetPathClassSettings();
-    double current[3] = {ProgramPosition()[0], ProgramPosition()[1], ProgramPosition()[2]};
+    const double start[3] = {ProgramPosition()[0], ProgramPosition()[1], ProgramPosition()[2]};
+    double current[3] = {start[0], start[1], start[2]};
     for (int i = 0; i < repeat.count; ++i) {
         double hole[3];
-        NextHolePosition(axes, current, hole);
+        NextHolePosition(axes, i, start, current, hole);
         double point[3] = {hole[0], hole[1], hole[2]};
         point[axes.first] += DrillOffset(axes.first);
         point[axes.second] += DrillOffset(axes.second);
@@ -211,6 +249,6 @@ void DrillHoles(const DrillCycleRequest& request, const DrillAxes& axes, const D
             current[k] = end[k];
         SetCycleContourName();
     }
-    SetStatusLetterByValue(PlaneDrillingAxis(ActivePlane()));
+    SetStatusLetterByValue(56 + axes.drill);
     FormatCycleStatus();
 }

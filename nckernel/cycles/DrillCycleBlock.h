@@ -7,11 +7,14 @@
 
 struct NcWordSlot;
 
-// Axis indexes (0 X, 1 Y, 2 Z) of the drilling axis and the two positioning axes.
+// Axis indexes (0 X, 1 Y, 2 Z) of the drilling axis and the two positioning axes; turning cycles
+// drill along Z (face) or X (side) whatever the plane.
 struct DrillAxes {
     int drill = 2, first = 0, second = 1;
+    bool turning = false;
 };
 DrillAxes DrillAxesOfPlane(int plane);
+DrillAxes DrillAxesOf(const DrillCycleRequest& request);
 wchar_t AxisLetter(int axis);
 
 struct DrillRepeat {
@@ -31,13 +34,15 @@ bool StartDrillBlock(const DrillCycleRequest& request, bool useK, DrillAxes& axe
 // First block of a cycle: the initial level from the current position (offset included); the
 // interpreter's motion mode becomes the drilling cycle.
 void CaptureInitialLevel(const DrillAxes& axes);
-// The R level and the bottom from R and the drilling-axis word (absolute or incremental).
-void UpdateDrillLevels(const DrillAxes& axes);
+// The R level and the bottom from R and the drilling-axis word (absolute or incremental); in a
+// turning cycle R is a distance from the initial level and W (face) or U (side) a depth below R.
+void UpdateDrillLevels(const DrillCycleRequest& request, const DrillAxes& axes);
 
 // The tool compensation offset of an axis.
 double DrillOffset(int axis);
-// The hole position of repeat i from the positioning words and the current position.
-void NextHolePosition(const DrillAxes& axes, const double current[3], double hole[3]);
+// The hole position of repeat i from the positioning words, the current position and, on a
+// turning machine, the repeat steps U, V, W counted from the first hole's start.
+void NextHolePosition(const DrillAxes& axes, int i, const double start[3], const double current[3], double hole[3]);
 
 // One cycle record 403 at point (offsets included) with the program position following it.
 void PutDrillRecord(const double point[3], int moveType, int pathClass);

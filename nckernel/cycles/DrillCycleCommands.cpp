@@ -7,6 +7,7 @@
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/NcWordTable.h"
+#include "nckernel/interp/RunControl.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
@@ -15,7 +16,9 @@
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/nctext/NcMessageList.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -62,8 +65,9 @@ void PostRefusal(long code, long location) {
     PostNcMessage(code, 0, location, 0);
 }
 
-int RunPlain(const CycleRow& row, NcAddressGroup* group, NcCommandDef* def, bool withDwell) {
+int RunPlain(const CycleRow& row, NcAddressGroup* group, NcCommandDef* def, bool withDwell, int16_t flags = 0) {
     DrillCycleRequest r = RequestOf(row, group, def);
+    r.flags = flags;
     if (withDwell) r.dwell = DwellOfP();
     RunDrillCycle(r);
     return 0;
@@ -79,6 +83,50 @@ bool BlockHasAxisWords() {
     for (wchar_t letter : {L'X', L'Y', L'Z', L'A', L'B', L'C'})
         if (MotionWord(letter) != nullptr) return true;
     return false;
+}
+
+bool IsTurningVariant(const NcCommandDef* def) {
+    return HasOption(def, L"ref_turn");
+}
+
+// The turning cycles add the machine's dwell count to P; no P, no dwell.
+double TurningDwell() {
+    DrillCycleState& s = GetDrillCycleState();
+    const NcWordSlot* p = MotionWord(L'P');
+    if (p != nullptr) s.p = p->value;
+    if (p == nullptr && s.p == 0.0) return 0.0;
+    const NcMachineSettings& m = GetNcMachineSettings();
+    return std::trunc(s.p + m.latheDrillDwell) * m.dwellUnit / 60.0;
+}
+
+// Face (flags 1) and side (flags 3) drilling of a turning machine.
+int RunTurningCycle(int number, NcAddressGroup* group, NcCommandDef* def) {
+    struct TurningRow {
+        int32_t number;
+        int16_t recordType, returnMove, flags;
+        bool pecks;
+    };
+    static const TurningRow rows[] = {{83, 31, 5, 1, true},  {84, 32, 3, 1, false}, {85, 33, 3, 1, false},
+                                      {87, 35, 5, 3, true},  {88, 36, 5, 3, false}, {89, 37, 3, 3, false}};
+    const TurningRow* row = nullptr;
+    for (const TurningRow& t : rows)
+        if (t.number == number) row = &t;
+    if (row == nullptr) return 0;
+    DrillCycleState& s = GetDrillCycleState();
+    if (row->pecks) {
+        const NcWordSlot* q = MotionWord(L'Q');
+        s.q = q != nullptr ? ScaledWord(*q) : 0.0;
+    }
+    DrillCycleRequest r = RequestOf(CycleRow{row->number, row->recordType, row->returnMove}, group, def);
+    r.flags = row->flags;
+    r.dwell = TurningDwell();
+    if (row->pecks) r.returnAmount = GetNcMachineSettings().cycle83Return;
+    if (MotionWord(L'M') != nullptr) UnclampCycleCAxis();
+    NcInterpreterState& interp = GetNcInterpreterState();
+    const bool feedPerRevolution = interp.feedPerRevolution;
+    RunDrillCycle(r);
+    interp.feedPerRevolution = feedPerRevolution;
+    return 0;
 }
 
 // Peck drilling on face and side drilling machines: the depth words that may go together, then the
@@ -257,14 +305,15 @@ int OnCmd_MC_CYCLE80(NcAddressGroup* group, NcCommandDef* def) {
 }
 
 int OnCmd_MC_CYCLE81(NcAddressGroup* group, NcCommandDef* def) {
-    return RunPlain(CycleRow{81, 29, 5}, group, def, true);
+    return RunPlain(CycleRow{81, 29, 5}, group, def, true, IsTurningVariant(def) ? kDrillTurning : 0);
 }
 
 int OnCmd_MC_CYCLE82(NcAddressGroup* group, NcCommandDef* def) {
-    return RunPlain(CycleRow{82, 30, 5}, group, def, true);
+    return RunPlain(CycleRow{82, 30, 5}, group, def, true, IsTurningVariant(def) ? kDrillTurning : 0);
 }
 
 int OnCmd_MC_CYCLE83(NcAddressGroup* group, NcCommandDef* def) {
+    if (IsTurningVariant(def)) return RunTurningCycle(83, group, def);
     DrillCycleState& s = GetDrillCycleState();
     bool unpecked = false;
     if (const NcWordSlot* q = MotionWord(L'Q')) {
@@ -288,6 +337,7 @@ int OnCmd_MC_CYCLE83(NcAddressGroup* group, NcCommandDef* def) {
 }
 
 int OnCmd_MC_CYCLE84(NcAddressGroup* group, NcCommandDef* def) {
+    if (IsTurningVariant(def)) return RunTurningCycle(84, group, def);
     DrillCycleRequest r = RequestOf(CycleRow{84, 32, 3}, group, def);
     // A dwell at the bottom before and after the spindle reverses.
     const double p = DwellOfP();
@@ -303,6 +353,7 @@ int OnCmd_MC_CYCLE84(NcAddressGroup* group, NcCommandDef* def) {
 }
 
 int OnCmd_MC_CYCLE85(NcAddressGroup* group, NcCommandDef* def) {
+    if (IsTurningVariant(def)) return RunTurningCycle(85, group, def);
     return RunPlain(CycleRow{85, 33, 3}, group, def, false);
 }
 
@@ -311,6 +362,7 @@ int OnCmd_MC_CYCLE86(NcAddressGroup* group, NcCommandDef* def) {
 }
 
 int OnCmd_MC_CYCLE87(NcAddressGroup* group, NcCommandDef* def) {
+    if (IsTurningVariant(def)) return RunTurningCycle(87, group, def);
     DrillCycleRequest r = RequestOf(CycleRow{87, 35, 5}, group, def);
     r.dwell = DwellOfP();
     r.returnToInitial = HasOption(def, L"initial") ? 1 : 0;
@@ -322,10 +374,12 @@ int OnCmd_MC_CYCLE87(NcAddressGroup* group, NcCommandDef* def) {
 }
 
 int OnCmd_MC_CYCLE88(NcAddressGroup* group, NcCommandDef* def) {
+    if (IsTurningVariant(def)) return RunTurningCycle(88, group, def);
     return RunPlain(CycleRow{88, 36, 5}, group, def, true);
 }
 
 int OnCmd_MC_CYCLE89(NcAddressGroup* group, NcCommandDef* def) {
+    if (IsTurningVariant(def)) return RunTurningCycle(89, group, def);
     return RunPlain(CycleRow{89, 37, 3}, group, def, true);
 }
 
@@ -381,4 +435,41 @@ int OnCmd_MC_CYCLE_RETURN_POINT(NcAddressGroup*, NcCommandDef*) {
         RemoveWord(letter);
     }
     return 1;
+}
+
+int OnCmd_L_CYCLE83(NcAddressGroup* group, NcCommandDef* def) {
+    return RunTurningCycle(83, group, def);
+}
+
+int OnCmd_L_CYCLE84(NcAddressGroup* group, NcCommandDef* def) {
+    return RunTurningCycle(84, group, def);
+}
+
+int OnCmd_L_CYCLE85(NcAddressGroup* group, NcCommandDef* def) {
+    return RunTurningCycle(85, group, def);
+}
+
+int OnCmd_L_CYCLE87(NcAddressGroup* group, NcCommandDef* def) {
+    return RunTurningCycle(87, group, def);
+}
+
+int OnCmd_L_CYCLE88(NcAddressGroup* group, NcCommandDef* def) {
+    return RunTurningCycle(88, group, def);
+}
+
+int OnCmd_L_CYCLE89(NcAddressGroup* group, NcCommandDef* def) {
+    return RunTurningCycle(89, group, def);
+}
+
+void UnclampCycleCAxis() {
+    NcMachineAxes& axes = GetNcMachineAxes();
+    int last = -1;
+    for (int i = 0; i < kNcAxisCount; ++i) {
+        const int32_t code = axes.axes[i].code;
+        if (axes.axes[i].letter != 0 && (code == 118 || code == 127 || code == 133)) last = i;
+    }
+    if (last < 0 || GetRunControlState().stopRequest != 0) return;
+    const std::vector<int32_t>& clampable = GetNcMachineSettings().clampAxes;
+    if (std::find(clampable.begin(), clampable.end(), last + 1) == clampable.end()) return;
+    axes.axes[last].clampState = 0;
 }

@@ -31,6 +31,18 @@ int OnCmd_MC_CYCLE88(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_MC_CYCLE89(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_MC_CYCLE_MULTIBORING(NcAddressGroup* group, NcCommandDef* def);
 
+// Face (83, 84, 85) and side (87, 88, 89) drilling of turning machines; the "ref_turn" option of
+// MC_CYCLE81 to MC_CYCLE89 asks for the same.
+int OnCmd_L_CYCLE83(NcAddressGroup* group, NcCommandDef* def);
+int OnCmd_L_CYCLE84(NcAddressGroup* group, NcCommandDef* def);
+int OnCmd_L_CYCLE85(NcAddressGroup* group, NcCommandDef* def);
+int OnCmd_L_CYCLE87(NcAddressGroup* group, NcCommandDef* def);
+int OnCmd_L_CYCLE88(NcAddressGroup* group, NcCommandDef* def);
+int OnCmd_L_CYCLE89(NcAddressGroup* group, NcCommandDef* def);
+
+// Releases the clamp of the channel's C axis before a turning drilling cycle with an M word.
+void UnclampCycleCAxis();
+
 int OnCmd_MC_CYCLE_RETURN_TO_INITIAL(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_MC_CYCLE_RETURN_TO_RPOINT(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_MC_CYCLE_RETURN_TO_SPOINT(NcAddressGroup* group, NcCommandDef* def);

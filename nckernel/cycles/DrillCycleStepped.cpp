@@ -128,6 +128,9 @@ void ExpandStepDrillCycle(DrillCycleRequest r) {
     DrillAxes axes;
     DrillRepeat repeat;
     bool first = false;
+    // The stepped cycles drill along the plane's axis and know no back-boring exception.
+    r.flags = 0;
+    r.toolCheck = 0;
     if (!StartDrillBlock(r, false, axes, repeat, first)) return;
     const NcWordSlot* q = MotionWord(L'Q');
     switch (r.steppedVariant) {

@@ -142,3 +142,54 @@ TEST_F(DrillCycleModesTest, FaceDrillingPeckAccounting) {
 }
 
 } // namespace
+
+namespace {
+
+using DrillCycleTurningTest = DrillKernelTest;
+
+// Face drilling of a turning machine: R is a distance below the start, the bottom is the Z word or
+// W below the R level; the pecks of Q2 over the depth 14 are accounted (clearance 1.0): six
+// retractions, 4 x (1 + ... + 6) - 6 = 78 of rapid travel and 6 of feed.
+TEST_F(DrillCycleTurningTest, FaceDrilling) {
+    Run("G90 G00 X0 Y0 Z5.\nG283 Z-10. R1. F100\nG80\nM30\n");
+    const WantMoves want = {{5, 0, 0, 5}, {31, 0, 0, 5}, {5, 0, 0, 4}, {3, 0, 0, -10}, {5, 0, 0, 4}, {5, 0, 0, 5}};
+    ExpectCycleMoves(CycleMoves(), want);
+    const MoveTotals plain = GetMoveTotals();
+    Run("G90 G00 X0 Y0 Z5.\nG283 Z-10. R1. Q2. F100\nG80\nM30\n");
+    ExpectCycleMoves(CycleMoves(), want);
+    EXPECT_NEAR(GetMoveTotals().rapidLength - plain.rapidLength, 78.0, 1e-9);
+    EXPECT_NEAR(GetMoveTotals().cuttingLength - plain.cuttingLength, 6.0, 1e-9);
+
+    Run("G90 G00 X0 Y0 Z5.\nG281 W-8. R1. F100\nG80\nM30\n");
+    const WantMoves byW = {{5, 0, 0, 5}, {29, 0, 0, 5}, {5, 0, 0, 4}, {3, 0, 0, -4}, {5, 0, 0, 4}, {5, 0, 0, 5}};
+    ExpectCycleMoves(CycleMoves(), byW);
+}
+
+// Side drilling along X; W steps the repeats along Z from the first hole: -5, -15, -25.
+TEST_F(DrillCycleTurningTest, SideDrillingWithRepeats) {
+    Run("G90 G00 X30. Y0 Z-5.\nG99 G287 X5. R2. W-10. K3 F100\nG80\nM30\n");
+    WantMoves want;
+    for (int i = 0; i < 3; ++i) {
+        const double z = -5.0 - 10.0 * i;
+        const double from = i == 0 ? 30.0 : 28.0;
+        want.push_back({5, from, 0, z});
+        want.push_back({35, from, 0, z});
+        want.push_back({5, 28, 0, z});
+        want.push_back({3, 5, 0, z});
+        want.push_back({5, 28, 0, z});
+    }
+    ExpectCycleMoves(CycleMoves(), want);
+}
+
+// The turning dwell adds the machine's count (500) to P: int(1000 + 500) thousandths per hole, and
+// nothing without P.
+TEST_F(DrillCycleTurningTest, TurningDwellAddsTheMachineCount) {
+    Run("G90 G00 X0 Y0 Z5.\nG284 Z-10. R1. P1000 F100\nG80\nM30\n");
+    EXPECT_NEAR(GetMoveTotals().dwellTime, 1.5 / 60.0, 1e-12);
+    ASSERT_EQ(CycleMoves().size(), 6u);
+    EXPECT_EQ(CycleMoves()[4].kind, 3) << "tapping leaves the hole at feed";
+    Run("G90 G00 X0 Y0 Z5.\nG284 Z-10. R1. F100\nG80\nM30\n");
+    EXPECT_NEAR(GetMoveTotals().dwellTime, 0.0, 1e-12);
+}
+
+} // namespace
