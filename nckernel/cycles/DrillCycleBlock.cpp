@@ -234,7 +234,12 @@ void DrillHoles(const DrillCycleRequest& request, const DrillAxes& axes, const D
         point[axes.first] += DrillOffset(axes.first);
         point[axes.second] += DrillOffset(axes.second);
         point[axes.drill] = current[axes.drill] + DrillOffset(axes.drill);
-        PutDrillRecord(point, request.positioningMoveType, classes.cycle);
+        // After a 45-degree rapid the positioning rapids diagonally first, then along one axis.
+        if (request.positioningMoveType == 5 && GetMoveState().Rapid45Active != 0)
+            EmitCycleAxisMove(5, axes.first, axes.second, current[axes.first] + DrillOffset(axes.first),
+                              current[axes.second] + DrillOffset(axes.second), point);
+        else
+            PutDrillRecord(point, request.positioningMoveType, classes.cycle);
         double finalLevel = point[axes.drill];
         if (!repeat.positionOnly) {
             // Hole markers travel in their own display class.

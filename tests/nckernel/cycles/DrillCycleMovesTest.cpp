@@ -177,4 +177,19 @@ TEST_F(DrillCycleMovesTest, FineBoringEmitsNoShiftMove) {
     EXPECT_NEAR(GetMoveTotals().dwellTime, 1.0 / 60.0, 1e-12);
 }
 
+// After a 45-degree rapid the positioning goes diagonally first: (0, 0) to (30, 10) passes (10, 10).
+// A feed move before the cycle makes the positioning a feed.
+TEST_F(DrillCycleMovesTest, PositioningFollowsTheMotionModeBeforeTheCycle) {
+    Run("G90 G06 X0 Y0 Z50.\nG98 G81 X30. Y10. Z-5. R2. F100\nG80\nM30\n");
+    WantMoves want = {{5, 10, 10, 50}};
+    AddHole(want, kMark81, 30, 10, 50, 50);
+    ExpectCycleMoves(CycleMoves(), want);
+
+    Run("G90 G00 X0 Y0 Z50.\nG01 X1. F500\nG98 G81 X30. Y10. Z-5. R2. F100\nG80\nM30\n");
+    want.clear();
+    AddHole(want, kMark81, 30, 10, 50, 50);
+    want[0][0] = 3;
+    ExpectCycleMoves(CycleMoves(), want);
+}
+
 } // namespace
