@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <utility>
 
 namespace {
 
@@ -81,4 +83,45 @@ TEST_F(DrillCycleStockTest, EachHoleRemovesItsCylinder) {
     EXPECT_NEAR(xs[2], 80.0, 1e-9);
 }
 
+// The sample program on the sample mill: six holes of three cycles, each drilled by the cycle and
+// entered in the hole list.
+class SampleDrillingTest : public DrillKernelTest {
+protected:
+    void SetUp() override {
+        NcKernelTest::SetUp();
+        ASSERT_EQ(CreateWorkJigList(0), 0);
+        CoarseWork(0);
+        ASSERT_EQ(samplemill::SetUp(0x20), 0);
+        SetMotionRecordConsumer(drilltest::KeepStraightRecords);
+    }
+};
+
+TEST_F(SampleDrillingTest, SampleProgramDrillsItsHoles) {
+    ASSERT_EQ(LoadToolFile(0, WriteFile("flat.tol", "T1 FLAT 6 50 20\r\n").c_str(), false), 0);
+    drilltest::Moves().clear();
+    ASSERT_EQ(LoadNcProgram(SIM_SAMPLES_DIR L"/nc/O3000.nc"), 0);
+    ResetInterpreterRun();
+    ResetKernelHoleList();
+    for (int i = 0; i < 3; ++i)
+        MachinePosition()[i] = ProgramPosition()[i] = 0;
+    contexec();
+    std::vector<std::array<double, 3>> bottoms;
+    for (const drilltest::Move& m : CycleMoves())
+        if (m.kind == 3 && m.at[2] < 0) bottoms.push_back(m.at);
+    const std::vector<std::array<double, 3>> want = {{10, 10, -5}, {25, 10, -5}, {40, 10, -5},
+                                                     {10, 20, -8}, {25, 20, -8}, {40, 20, -10}};
+    EXPECT_EQ(bottoms, want);
+    // Every hole position is in the hole list (the feed out of G85 enters its hole a second time, in
+    // the opposite direction).
+    std::set<std::pair<double, double>> positions;
+    tagHole* h = nullptr;
+    for (long i = 0; GetHoleListEntry(i, kHoleSelectAll, nullptr, &h) == 0 && h != nullptr; ++i, h = nullptr)
+        positions.insert({h->programmed.x, h->programmed.y});
+    const std::set<std::pair<double, double>> programmed = {{10, 10}, {25, 10}, {40, 10},
+                                                            {10, 20}, {25, 20}, {40, 20}};
+    EXPECT_EQ(positions, programmed);
+    EXPECT_NEAR(GetMoveTotals().dwellTime, 2 * 0.5 / 60.0, 1e-12);
+}
+
 } // namespace
+
