@@ -255,7 +255,9 @@ void RunDrillCycle(const DrillCycleRequest& request) {
     else
         ExpandDrillCycle(r);
     ModalMotionSuppressed() = 1;
-    if (mode != 1205) CncModalCallAfterMove();
+    // A cancel moves nothing here: the after-move call comes with the positioning the interpreter
+    // makes of its words, once.
+    if (mode != 1205 && r.recordType != 0) CncModalCallAfterMove();
 
     if (r.stepped == 0) {
         if (g_drill.q != 0.0 && std::fabs(r.returnAmount) > 1e-10) {

@@ -73,6 +73,27 @@ TEST_F(DrillCycleModesTest, RepeatAndMemorizeSettings) {
     }
 }
 
+// MEMORIZE_CYCLE (G280) makes the cycle block position only; the next block drills.
+TEST_F(DrillCycleModesTest, MemorizedCycleDrillsFromTheNextBlock) {
+    Run("G90 G00 X0 Y0 Z50.\nG98 G280 G81 X10. Y10. Z-5. R2. F100\nX20.\nG80\nM30\n");
+    WantMoves want = {{5, 10, 10, 50}};
+    AddHole(want, 29, 20, 10, 50, 50);
+    ExpectCycleMoves(CycleMoves(), want);
+}
+
+// With the "ijk" option the fine boring's I, J and K are neither positions nor a repeat count.
+TEST_F(DrillCycleModesTest, FineBoringOptionDropsIJK) {
+    struct Case {
+        const char* code;
+        size_t holes;
+    };
+    for (const Case& c : {Case{"G76", 3}, Case{"G276", 1}}) {
+        SCOPED_TRACE(c.code);
+        Run(std::string("G90 G00 X0 Y0 Z50.\nG98 ") + c.code + " X10. Y10. Z-5. R2. K3 Q1. F100\nG80\nM30\n");
+        EXPECT_EQ(CycleMoves().size(), 6 * c.holes);
+    }
+}
+
 // Two-stage drilling: a feed to the level K, a feed to the bottom; with a peck Q the pecks of both
 // stages are accounted: 2 x (5 + 7 + 9) = 42 of rapid travel for Q2 over two stages of 5.
 TEST_F(DrillCycleModesTest, TwoStageCycle) {
