@@ -43,6 +43,12 @@ DrillCycleRequest RequestOf(const CycleRow& row, NcAddressGroup* group, NcComman
     return r;
 }
 
+// Cycle handlers do nothing while blocks are read ahead or a reset runs its commands: no message
+// twice, no modal word taken early.
+bool Idle() {
+    return RunMode() == 1203 || RunMode() == 1204;
+}
+
 bool HasOption(const NcCommandDef* def, const wchar_t* word) {
     return def != nullptr && def->FindOption(word) != 0;
 }
@@ -204,18 +210,22 @@ int RunNomuraPecks(NcAddressGroup* group, NcCommandDef* def) {
 } // namespace
 
 int OnCmd_MC_CYCLE70(NcAddressGroup* group, NcCommandDef* def) {
+    if (Idle()) return 0;
     return RunPlain(CycleRow{70, 41, 5}, group, def, false);
 }
 
 int OnCmd_MC_CYCLE71(NcAddressGroup* group, NcCommandDef* def) {
+    if (Idle()) return 0;
     return RunPlain(CycleRow{71, 42, 5}, group, def, false);
 }
 
 int OnCmd_MC_CYCLE72(NcAddressGroup* group, NcCommandDef* def) {
+    if (Idle()) return 0;
     return RunPlain(CycleRow{72, 43, 5}, group, def, false);
 }
 
 int OnCmd_MC_CYCLE73(NcAddressGroup* group, NcCommandDef* def) {
+    if (Idle()) return 0;
     DrillCycleState& s = GetDrillCycleState();
     if (const NcWordSlot* q = MotionWord(L'Q')) {
         s.q = ScaledWord(*q);
@@ -230,14 +240,17 @@ int OnCmd_MC_CYCLE73(NcAddressGroup* group, NcCommandDef* def) {
 }
 
 int OnCmd_MC_CYCLE74(NcAddressGroup* group, NcCommandDef* def) {
+    if (Idle()) return 0;
     return RunPlain(CycleRow{74, 45, 3}, group, def, false);
 }
 
 int OnCmd_MC_CYCLE75(NcAddressGroup* group, NcCommandDef* def) {
+    if (Idle()) return 0;
     return RunPlain(CycleRow{75, 46, 5}, group, def, false);
 }
 
 int OnCmd_MC_CYCLE76(NcAddressGroup* group, NcCommandDef* def) {
+    if (Idle()) return 0;
     // The shift words of the fine boring act neither as positions nor as modal values.
     if (HasOption(def, L"ijk"))
         for (wchar_t letter : {L'I', L'J', L'K'})
@@ -246,6 +259,7 @@ int OnCmd_MC_CYCLE76(NcAddressGroup* group, NcCommandDef* def) {
 }
 
 int OnCmd_MC_CYCLE77(NcAddressGroup* group, NcCommandDef* def) {
+    if (Idle()) return 0;
     DrillCycleRequest r = RequestOf(CycleRow{77, 48, 5}, group, def);
     r.stepped = HasOption(def, L"tosnuc") ? 1 : 0;
     r.steppedVariant = kStepTwoStage;
@@ -254,6 +268,7 @@ int OnCmd_MC_CYCLE77(NcAddressGroup* group, NcCommandDef* def) {
 }
 
 int OnCmd_MC_CYCLE78(NcAddressGroup* group, NcCommandDef* def) {
+    if (Idle()) return 0;
     DrillCycleRequest r = RequestOf(CycleRow{78, 49, 5}, group, def);
     r.stepped = HasOption(def, L"tosnuc") ? 1 : 0;
     r.steppedVariant = kStepDiminishing;
@@ -262,10 +277,12 @@ int OnCmd_MC_CYCLE78(NcAddressGroup* group, NcCommandDef* def) {
 }
 
 int OnCmd_MC_CYCLE79(NcAddressGroup* group, NcCommandDef* def) {
+    if (Idle()) return 0;
     return RunPlain(CycleRow{79, 50, 5}, group, def, false);
 }
 
 int OnCmd_MC_CYCLE79_NOMURA(NcAddressGroup* group, NcCommandDef* def) {
+    if (Idle()) return 0;
     return RunNomuraPecks(group, def);
 }
 
@@ -305,14 +322,17 @@ int OnCmd_MC_CYCLE80(NcAddressGroup* group, NcCommandDef* def) {
 }
 
 int OnCmd_MC_CYCLE81(NcAddressGroup* group, NcCommandDef* def) {
+    if (Idle()) return 0;
     return RunPlain(CycleRow{81, 29, 5}, group, def, true, IsTurningVariant(def) ? kDrillTurning : 0);
 }
 
 int OnCmd_MC_CYCLE82(NcAddressGroup* group, NcCommandDef* def) {
+    if (Idle()) return 0;
     return RunPlain(CycleRow{82, 30, 5}, group, def, true, IsTurningVariant(def) ? kDrillTurning : 0);
 }
 
 int OnCmd_MC_CYCLE83(NcAddressGroup* group, NcCommandDef* def) {
+    if (Idle()) return 0;
     if (IsTurningVariant(def)) return RunTurningCycle(83, group, def);
     DrillCycleState& s = GetDrillCycleState();
     bool unpecked = false;
@@ -337,6 +357,7 @@ int OnCmd_MC_CYCLE83(NcAddressGroup* group, NcCommandDef* def) {
 }
 
 int OnCmd_MC_CYCLE84(NcAddressGroup* group, NcCommandDef* def) {
+    if (Idle()) return 0;
     if (IsTurningVariant(def)) return RunTurningCycle(84, group, def);
     DrillCycleRequest r = RequestOf(CycleRow{84, 32, 3}, group, def);
     // A dwell at the bottom before and after the spindle reverses.
@@ -353,15 +374,18 @@ int OnCmd_MC_CYCLE84(NcAddressGroup* group, NcCommandDef* def) {
 }
 
 int OnCmd_MC_CYCLE85(NcAddressGroup* group, NcCommandDef* def) {
+    if (Idle()) return 0;
     if (IsTurningVariant(def)) return RunTurningCycle(85, group, def);
     return RunPlain(CycleRow{85, 33, 3}, group, def, false);
 }
 
 int OnCmd_MC_CYCLE86(NcAddressGroup* group, NcCommandDef* def) {
+    if (Idle()) return 0;
     return RunPlain(CycleRow{86, 34, 5}, group, def, true);
 }
 
 int OnCmd_MC_CYCLE87(NcAddressGroup* group, NcCommandDef* def) {
+    if (Idle()) return 0;
     if (IsTurningVariant(def)) return RunTurningCycle(87, group, def);
     DrillCycleRequest r = RequestOf(CycleRow{87, 35, 5}, group, def);
     r.dwell = DwellOfP();
@@ -374,16 +398,19 @@ int OnCmd_MC_CYCLE87(NcAddressGroup* group, NcCommandDef* def) {
 }
 
 int OnCmd_MC_CYCLE88(NcAddressGroup* group, NcCommandDef* def) {
+    if (Idle()) return 0;
     if (IsTurningVariant(def)) return RunTurningCycle(88, group, def);
     return RunPlain(CycleRow{88, 36, 5}, group, def, true);
 }
 
 int OnCmd_MC_CYCLE89(NcAddressGroup* group, NcCommandDef* def) {
+    if (Idle()) return 0;
     if (IsTurningVariant(def)) return RunTurningCycle(89, group, def);
     return RunPlain(CycleRow{89, 37, 3}, group, def, true);
 }
 
 int OnCmd_MC_CYCLE_MULTIBORING(NcAddressGroup* group, NcCommandDef* def) {
+    if (Idle()) return 0;
     if (!HasOption(def, L"tosnuc")) return 0;
     DrillCycleRequest r = RequestOf(CycleRow{186, 94, 5}, group, def);
     r.stepped = 1;
@@ -438,26 +465,32 @@ int OnCmd_MC_CYCLE_RETURN_POINT(NcAddressGroup*, NcCommandDef*) {
 }
 
 int OnCmd_L_CYCLE83(NcAddressGroup* group, NcCommandDef* def) {
+    if (Idle()) return 0;
     return RunTurningCycle(83, group, def);
 }
 
 int OnCmd_L_CYCLE84(NcAddressGroup* group, NcCommandDef* def) {
+    if (Idle()) return 0;
     return RunTurningCycle(84, group, def);
 }
 
 int OnCmd_L_CYCLE85(NcAddressGroup* group, NcCommandDef* def) {
+    if (Idle()) return 0;
     return RunTurningCycle(85, group, def);
 }
 
 int OnCmd_L_CYCLE87(NcAddressGroup* group, NcCommandDef* def) {
+    if (Idle()) return 0;
     return RunTurningCycle(87, group, def);
 }
 
 int OnCmd_L_CYCLE88(NcAddressGroup* group, NcCommandDef* def) {
+    if (Idle()) return 0;
     return RunTurningCycle(88, group, def);
 }
 
 int OnCmd_L_CYCLE89(NcAddressGroup* group, NcCommandDef* def) {
+    if (Idle()) return 0;
     return RunTurningCycle(89, group, def);
 }
 
