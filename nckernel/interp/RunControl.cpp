@@ -1,5 +1,6 @@
 #include "nckernel/interp/RunControl.h"
 
+#include "nckernel/cycles/DrillCycle.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/GuiWordRegistry.h"
 #include "nckernel/interp/DialectHooks.h"
@@ -350,6 +351,7 @@ void ResetInterpreterRun() {
     ResetInterpreterState();
     ClearNcWordRegistry();
     ResetCompensationForRun();
+    ResetDrillCycleState();
     // Head and table angles start at 0 with the program position.
     ResetIndexHeadState();
     ForgetPostedToolInformation();

@@ -128,3 +128,7 @@ void EmitCycleAxisMove(int moveKind, int i, int j, double b, double d, const dou
     PutPointRecord(target, moveKind, pathClass);
     SetProgramPosition(target[0], target[1], target[2]);
 }
+
+void AccountVirtualMove(int moveType, int moveClass, double x, double y, double z, double a, double b, double c) {
+    AccumulateMoveStatistics(moveType, moveClass, x, y, z, a, b, c);
+}

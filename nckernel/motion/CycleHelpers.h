@@ -40,3 +40,8 @@ double GetReferencePointInWork(int code);
 // Positioning along axes i and j (0 X, 1 Y, 2 Z) from (b, d) to the target: 45 degrees while both
 // move, then the rest on one axis.
 void EmitCycleAxisMove(int moveKind, int i, int j, double b, double d, const double target[3]);
+
+// Adds a move that the cycle makes but does not record (pecks, retractions) to the machining
+// statistics: rapid length and time for move type 5, cutting length and time for move type 3, with
+// the class rules of a replayed move. No motion record.
+void AccountVirtualMove(int moveType, int moveClass, double x, double y, double z, double a, double b, double c);

@@ -28,8 +28,10 @@
 
 namespace samplemill {
 
-// Fresh kernel state, then the sample mill: the result of loading its machine file (0 when it loaded).
-inline long SetUp(int32_t productMode) {
+// Fresh kernel state, then the sample mill (or the machine file given): the result of loading its
+// machine file (0 when it loaded).
+inline long SetUp(int32_t productMode,
+                  const std::wstring& machineFile = SIM_SAMPLES_DIR L"/machines/vertical_mill_3axis.mch") {
     CloseMotionFile();
     GetNcKernelSettings().motionFilePath.clear();
     GetNcKernelSettings().productMode = productMode;
@@ -39,8 +41,7 @@ inline long SetUp(int32_t productMode) {
     ResetWorkCoordinateTable();
     ResetMotionState();
     InstallKernelStockHooks(productMode);
-    const long loaded =
-        LoadMachineFile((std::wstring(SIM_SAMPLES_DIR L"/machines/vertical_mill_3axis.mch")).c_str());
+    const long loaded = LoadMachineFile(machineFile.c_str());
     SetMotionRecordConsumer(ApplyMotionRecord);
     InstallStockCutDispatch();
     SetToolLookup(LookupChannelTool);

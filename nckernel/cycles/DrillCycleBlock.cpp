@@ -1,0 +1,259 @@
+#include "nckernel/cycles/DrillCycleBlock.h"
+
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/interp/MotionStream.h"
+#include "nckernel/interp/NcInterpState.h"
+#include "nckernel/interp/NcTextBuffer.h"
+#include "nckernel/interp/NcWordTable.h"
+#include "nckernel/machinedef/MachineSettings.h"
+#include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/machinedef/NcMachineAxes.h"
+#include "nckernel/motion/CycleHelpers.h"
+#include "nckernel/motion/MotionCommon.h"
+#include "nckernel/motion/MotionState.h"
+#include "nckernel/nctext/NcMessageList.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int kMaxRepeats = 9999;
+constexpr long kSPointLocation = 433;
+
+bool Incremental() {
+    return GetCoordinateState().IncrementalMode == 1;
+}
+
+// A repeat count from a word value; counts beyond the control's four digits are cut there so that
+// a mistyped count cannot run for ever.
+int CountOf(double value) {
+    if (!std::isfinite(value) || value <= 0.0) return 0;
+    if (value >= kMaxRepeats) return kMaxRepeats;
+    return static_cast<int>(value + 1e-9);
+}
+
+} // namespace
+
+DrillAxes DrillAxesOfPlane(int plane) {
+    switch (plane) {
+    case 11:
+        return DrillAxes{1, 2, 0};
+    case 13:
+        return DrillAxes{0, 1, 2};
+    default:
+        return DrillAxes{2, 0, 1};
+    }
+}
+
+DrillAxes DrillAxesOf(const DrillCycleRequest& request) {
+    if ((request.flags & kDrillTurning) == 0) return DrillAxesOfPlane(ActivePlane());
+    const bool side = (request.flags & kDrillSide) != 0 || GetDrillCycleState().nomuraState == 2;
+    return side ? DrillAxes{0, 1, 2, true} : DrillAxes{2, 0, 1, true};
+}
+
+wchar_t AxisLetter(int axis) {
+    return axis == 0 ? L'X' : axis == 1 ? L'Y' : L'Z';
+}
+
+double DrillOffset(int axis) {
+    return GetCoordinateState().CompensationVector[axis];
+}
+
+DrillRepeat ReadDrillRepeat(const DrillAxes& axes, bool useK) {
+    const NcMachineSettings& settings = GetNcMachineSettings();
+    DrillRepeat r;
+    if (const NcWordSlot* l = MotionWord(L'L')) {
+        if (std::fabs(l->value) < 1e-10) {
+            if (settings.cycleMemoryMode == 1) r.positionOnly = true;
+        } else {
+            r.count = CountOf(l->value);
+        }
+    } else if (const NcWordSlot* k = MotionWord(L'K'); useK && k != nullptr) {
+        // K went through the axis-word conversion: a K without a point is a count of increments.
+        const double value = k->decimalPoint ? k->value : k->value / settings.leastIncrement;
+        if (value <= 1e-10 && settings.cycleMemoryMode == 2)
+            r.positionOnly = true;
+        else
+            r.count = CountOf(value);
+    }
+    const bool positioned = MotionWord(AxisLetter(axes.first)) != nullptr || MotionWord(AxisLetter(axes.second)) != nullptr;
+    int16_t& memorize = GetCoordinateState().MemorizeCycleOnly;
+    if (!positioned && settings.cycleMemoryMode == 4) {
+        r.positionOnly = true;
+        r.count = 0;
+    } else if (memorize == 8) {
+        r.positionOnly = true;
+        memorize = 0;
+    } else if (!positioned && settings.cycleExecutionMode == 2) {
+        r.count = 0;
+    }
+    return r;
+}
+
+bool StartDrillBlock(const DrillCycleRequest& request, bool useK, DrillAxes& axes, DrillRepeat& repeat,
+                     bool& first) {
+    DrillCycleState& s = GetDrillCycleState();
+    axes = DrillAxesOf(request);
+    s.cycleAxis = 56 + axes.drill;
+    if (request.recordType == 0) {
+        SetCycleContourName();
+        return false;
+    }
+    repeat = ReadDrillRepeat(axes, useK);
+    first = GetMoveState().CurrentMotionCode != kDrillCycleMotionCode;
+    CaptureInitialLevel(axes);
+    UpdateDrillLevels(request, axes);
+    if (const NcWordSlot* q = MotionWord(L'Q')) s.steppedQ = q->value;
+    return true;
+}
+
+void CaptureInitialLevel(const DrillAxes& axes) {
+    MoveState& moves = GetMoveState();
+    if (moves.CurrentMotionCode == kDrillCycleMotionCode) return;
+    DrillCycleState& s = GetDrillCycleState();
+    s.initialLevel = ProgramPosition()[axes.drill] + DrillOffset(axes.drill);
+    moves.CurrentMotionCode = kDrillCycleMotionCode;
+    s.rLevel = s.bottomLevel = s.initialLevel;
+}
+
+void UpdateDrillLevels(const DrillCycleRequest& request, const DrillAxes& axes) {
+    DrillCycleState& s = GetDrillCycleState();
+    const double offset = DrillOffset(axes.drill);
+    const NcWordSlot* r = MotionWord(L'R');
+    const NcWordSlot* depth = MotionWord(AxisLetter(axes.drill));
+    if (axes.turning) {
+        const bool side = axes.drill == 0;
+        if (r != nullptr) {
+            double distance = std::fabs(r->value);
+            // Diameter programming of the side drilling's R.
+            if ((ActivePlane() == 13 || side) && request.definition != nullptr &&
+                request.definition->FindOption(L"dia_r_g19") != 0)
+                distance *= 0.5;
+            s.rawR = distance;
+            s.rLevel = s.nomuraState == 1 ? s.initialLevel + distance : s.initialLevel - distance;
+        }
+        if (const NcWordSlot* w = MotionWord(side ? L'U' : L'W'))
+            s.bottomLevel = s.rLevel + w->value;
+        else if (depth != nullptr)
+            s.bottomLevel = depth->value + offset;
+        return;
+    }
+    if (Incremental()) {
+        if (r != nullptr) {
+            s.rawR = r->value;
+            s.incrementalFlags |= 1;
+            s.rLevel = r->value + s.initialLevel;
+        }
+        if (depth != nullptr) {
+            s.incrementalFlags |= 0x20;
+            s.rawZ = depth->value;
+            s.bottomLevel = s.rLevel + depth->value;
+        } else if (r != nullptr && (s.incrementalFlags & 0x20) != 0) {
+            s.bottomLevel = s.rLevel + s.rawZ;
+        }
+        return;
+    }
+    if (r != nullptr) {
+        s.incrementalFlags &= ~1;
+        s.rLevel = r->value + offset;
+    }
+    if (depth != nullptr) {
+        s.incrementalFlags &= ~0x20;
+        s.bottomLevel = depth->value + offset;
+    } else if ((s.incrementalFlags & 0x20) != 0) {
+        s.bottomLevel = s.rLevel + s.rawZ;
+    }
+}
+
+void NextHolePosition(const DrillAxes& axes, int i, const double start[3], const double current[3], double hole[3]) {
+    for (int k = 0; k < 3; ++k)
+        hole[k] = current[k];
+    const bool incremental = Incremental();
+    const bool lathe = GetNcMachineSettings().lathe != 0;
+    // The repeat step of each axis: U for X, V for Y, W for Z.
+    const auto step = [](int axis) { return MotionWord(axis == 0 ? L'U' : axis == 1 ? L'V' : L'W'); };
+    for (int axis : {axes.first, axes.second}) {
+        const NcWordSlot* w = MotionWord(AxisLetter(axis));
+        const NcWordSlot* u = step(axis);
+        if (axes.turning) {
+            // Steps count from the first hole, so that the holes are equally spaced.
+            if (w != nullptr)
+                hole[axis] = w->value;
+            else if (u != nullptr)
+                hole[axis] = start[axis] + i * u->value;
+        } else if (incremental) {
+            if (w != nullptr) hole[axis] = current[axis] + w->value;
+        } else if (w != nullptr) {
+            hole[axis] = lathe && u != nullptr ? start[axis] + i * u->value : w->value;
+        }
+    }
+}
+
+void PutDrillRecord(const double point[3], int moveType, int pathClass) {
+    PutPointRecord(point, moveType, pathClass);
+    SetProgramPosition(point[0] - DrillOffset(0), point[1] - DrillOffset(1), point[2] - DrillOffset(2));
+}
+
+int MachineAxisOfLetter(wchar_t letter) {
+    const NcMachineAxes& m = GetNcMachineAxes();
+    for (int i = 0; i < kNcAxisCount; ++i)
+        if (m.axes[i].letter == letter) return i;
+    return -1;
+}
+
+double ReturnToSPoint(const DrillAxes& axes, double point[3], int moveType) {
+    const DrillCycleState& s = GetDrillCycleState();
+    const int axis = MachineAxisOfLetter(AxisLetter(axes.drill));
+    double level = 0.0;
+    if (axis >= 0 && axis < kDrillAxisCount && s.sPointDefined[axis] != 0) {
+        level = s.sPoint[axis];
+    } else {
+        SetMessageWord(GetNcTextBuffer().currentBlockPos);
+        PostNcMessage(-2087, 0, kSPointLocation, 0);
+    }
+    point[axes.drill] = level + DrillOffset(axes.drill);
+    PutDrillRecord(point, moveType, GetPathClassSettings().cycle);
+    return point[axes.drill];
+}
+
+double ReturnToMachineZero(const DrillAxes& axes, double point[3]) {
+    point[axes.drill] = GetReferencePointInWork(56 + axes.drill) + DrillOffset(axes.drill);
+    PutDrillRecord(point, 5, GetPathClassSettings().cycle);
+    return point[axes.drill];
+}
+
+void DrillHoles(const DrillCycleRequest& request, const DrillAxes& axes, const DrillRepeat& repeat,
+                DrillHoleBody body) {
+    const PathClassSettings& classes = GetPathClassSettings();
+    const double start[3] = {ProgramPosition()[0], ProgramPosition()[1], ProgramPosition()[2]};
+    double current[3] = {start[0], start[1], start[2]};
+    for (int i = 0; i < repeat.count; ++i) {
+        double hole[3];
+        NextHolePosition(axes, i, start, current, hole);
+        double point[3] = {hole[0], hole[1], hole[2]};
+        point[axes.first] += DrillOffset(axes.first);
+        point[axes.second] += DrillOffset(axes.second);
+        point[axes.drill] = current[axes.drill] + DrillOffset(axes.drill);
+        // After a 45-degree rapid the positioning rapids diagonally first, then along one axis.
+        if (request.positioningMoveType == 5 && GetMoveState().Rapid45Active != 0)
+            EmitCycleAxisMove(5, axes.first, axes.second, current[axes.first] + DrillOffset(axes.first),
+                              current[axes.second] + DrillOffset(axes.second), point);
+        else
+            PutDrillRecord(point, request.positioningMoveType, classes.cycle);
+        double finalLevel = point[axes.drill];
+        if (!repeat.positionOnly) {
+            // Hole markers travel in their own display class.
+            PutDrillRecord(point, request.recordType, classes.reset);
+            finalLevel = body(request, axes, point);
+        }
+        // The hole ends at its position at the final level.
+        double end[3] = {hole[0], hole[1], hole[2]};
+        end[axes.drill] = finalLevel - DrillOffset(axes.drill);
+        SetProgramPosition(end[0], end[1], end[2]);
+        for (int k = 0; k < 3; ++k)
+            current[k] = end[k];
+        SetCycleContourName();
+    }
+    SetStatusLetterByValue(56 + axes.drill);
+    FormatCycleStatus();
+}

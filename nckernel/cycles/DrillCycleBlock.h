@@ -1,0 +1,64 @@
+#pragma once
+
+// What both drilling engines read from a cycle block: the axes of the plane, the repeat count and
+// the position-only decision, the levels, and the records and position bookkeeping of one hole.
+
+#include "nckernel/cycles/DrillCycle.h"
+
+struct NcWordSlot;
+
+// Axis indexes (0 X, 1 Y, 2 Z) of the drilling axis and the two positioning axes; turning cycles
+// drill along Z (face) or X (side) whatever the plane.
+struct DrillAxes {
+    int drill = 2, first = 0, second = 1;
+    bool turning = false;
+};
+DrillAxes DrillAxesOfPlane(int plane);
+DrillAxes DrillAxesOf(const DrillCycleRequest& request);
+wchar_t AxisLetter(int axis);
+
+struct DrillRepeat {
+    int count = 1;
+    bool positionOnly = false;
+};
+// The count from L (and, in the plain engine, from K) and the position-only rules of the settings
+// and of the memorize flag (consumed here).
+DrillRepeat ReadDrillRepeat(const DrillAxes& axes, bool useK);
+
+// The start of a cycle block in either engine: the plane's axes, the repeat, the levels and the
+// raw Q. False for a cancel request (record type 0), which only refreshes the status. first tells
+// whether the block started the cycle.
+bool StartDrillBlock(const DrillCycleRequest& request, bool useK, DrillAxes& axes, DrillRepeat& repeat,
+                     bool& first);
+
+// First block of a cycle: the initial level from the current position (offset included); the
+// interpreter's motion mode becomes the drilling cycle.
+void CaptureInitialLevel(const DrillAxes& axes);
+// The R level and the bottom from R and the drilling-axis word (absolute or incremental); in a
+// turning cycle R is a distance from the initial level and W (face) or U (side) a depth below R.
+void UpdateDrillLevels(const DrillCycleRequest& request, const DrillAxes& axes);
+
+// The tool compensation offset of an axis.
+double DrillOffset(int axis);
+// The hole position of repeat i from the positioning words, the current position and, on a
+// turning machine, the repeat steps U, V, W counted from the first hole's start.
+void NextHolePosition(const DrillAxes& axes, int i, const double start[3], const double current[3], double hole[3]);
+
+// One cycle record 403 at point (offsets included) with the program position following it.
+void PutDrillRecord(const double point[3], int moveType, int pathClass);
+// Machine axis index of an address letter, -1 when the machine has none.
+int MachineAxisOfLetter(wchar_t letter);
+
+// Return to the S point, the machine zero or the retract level of the drilling axis from the
+// current record point; gives the level reached.
+double ReturnToSPoint(const DrillAxes& axes, double point[3], int moveType);
+double ReturnToMachineZero(const DrillAxes& axes, double point[3]);
+
+// The drilling and the return of one hole, from the hole marker at point on; gives the level the
+// hole ends at.
+using DrillHoleBody = double (*)(const DrillCycleRequest& request, const DrillAxes& axes, double point[3]);
+
+// Every hole of the block: positioning, then (unless position-only) the hole marker and the body;
+// the hole ends at its position at the body's final level. The status follows each hole.
+void DrillHoles(const DrillCycleRequest& request, const DrillAxes& axes, const DrillRepeat& repeat,
+                DrillHoleBody body);

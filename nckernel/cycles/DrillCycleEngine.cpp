@@ -1,0 +1,78 @@
+// The plain drilling engine: per hole the positioning, a hole marker, the rapid approach to the R
+// level, one feed to the bottom, the dwell and the return by the modal return mode. Pecks, spindle
+// reversal and orientation are not separate moves; RunDrillCycle accounts for them afterwards.
+
+#include "nckernel/cycles/DrillCycle.h"
+#include "nckernel/cycles/DrillCycleBlock.h"
+
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/interp/MotionStream.h"
+#include "nckernel/interp/NcWordTable.h"
+#include "nckernel/motion/MotionCommon.h"
+#include "nckernel/motion/CycleHelpers.h"
+#include "nckernel/motion/MotionState.h"
+
+#include <cmath>
+
+namespace {
+
+// The return of one hole from the bottom; gives the level the hole ends at.
+double ReturnFromHole(const DrillCycleRequest& r, const DrillAxes& axes, double point[3]) {
+    DrillCycleState& s = GetDrillCycleState();
+    const int cycle = GetPathClassSettings().cycle;
+    const auto toRLevel = [&] {
+        point[axes.drill] = s.rLevel;
+        PutDrillRecord(point, r.returnMoveType, cycle);
+    };
+    switch (s.returnMode) {
+    case kDrillReturnSPoint:
+        toRLevel();
+        return ReturnToSPoint(axes, point, 5);
+    case kDrillReturnMachineZero:
+        toRLevel();
+        return ReturnToMachineZero(axes, point);
+    case kDrillReturnRetract:
+        toRLevel();
+        point[axes.drill] = s.retractLevel + DrillOffset(axes.drill);
+        PutDrillRecord(point, 5, cycle);
+        return point[axes.drill];
+    default:
+        break;
+    }
+    // Back boring leaves the hole upwards from its bottom: no return to the R level, and in the R
+    // level mode the tool stays where it is, so that no move goes unrecorded.
+    double level = point[axes.drill];
+    if (r.toolCheck == 0) {
+        toRLevel();
+        level = s.rLevel;
+    }
+    if (s.returnMode == kDrillReturnInitial || r.returnToInitial == 1) {
+        point[axes.drill] = s.initialLevel;
+        PutDrillRecord(point, 5, cycle);
+        level = s.initialLevel;
+    }
+    return level;
+}
+
+// Approach, one feed to the bottom, the dwell and the return.
+double DrillPlainHole(const DrillCycleRequest& r, const DrillAxes& axes, double point[3]) {
+    DrillCycleState& s = GetDrillCycleState();
+    const int cycle = GetPathClassSettings().cycle;
+    point[axes.drill] = s.rLevel;
+    PutDrillRecord(point, 5, cycle);
+    s.holeDepth = std::fabs(s.bottomLevel - s.rLevel);
+    point[axes.drill] = s.bottomLevel;
+    PutDrillRecord(point, 3, cycle);
+    GetMoveTotals().dwellTime += r.dwell;
+    return ReturnFromHole(r, axes, point);
+}
+
+} // namespace
+
+void ExpandDrillCycle(DrillCycleRequest r) {
+    DrillAxes axes;
+    DrillRepeat repeat;
+    bool first = false;
+    if (!StartDrillBlock(r, true, axes, repeat, first)) return;
+    DrillHoles(r, axes, repeat, DrillPlainHole);
+}

@@ -1,0 +1,129 @@
+// What the drilling cycles add to the machining statistics beside their records: the peck travel of
+// G73 and G83, the dwell of P (and E for tapping), the time option of a definition; and the blocks
+// they refuse.
+
+#include "DrillTestKernel.h"
+
+#include "nckernel/guiapi/ToolChannels.h"
+#include "nckernel/machinedef/NcAddressTable.h"
+#include "toolform/qxltoollib.h"
+#include "toolform/toolform.h"
+
+#include <cwchar>
+
+namespace {
+
+using DrillCycleAccountingTest = DrillKernelTest;
+
+// One hole of depth 10 (R2 to Z-8) at feed 100 with the cycle and its words.
+std::string OneHole(const std::string& cycle) {
+    return "G90 G00 X0 Y0 Z50.\nG99 " + cycle + " X10. Y10. Z-8. R2. F100\nG80\nM30\n";
+}
+
+// Depth 10 with Q 2.5: three retractions. Deep-hole pecking (G83, clearance 1.0 from the machine
+// file) goes out to the R level and back to 1.0 above the depth reached: 4, 9 and 14, and feeds the
+// three clearances again. High-speed pecking (G73, return 0.5) feeds 3 x 0.5 and retracts 3 x 0.5.
+// A Q without a point is a count of thousandths.
+TEST_F(DrillCycleAccountingTest, PeckTravelIsAddedToTheTotals) {
+    Run(OneHole("G81"));
+    const MoveTotals plain = GetMoveTotals();
+    ASSERT_GT(plain.cuttingLength, 0.0);
+    struct Case {
+        const char* cycle;
+        double rapid, feed;
+    };
+    const Case cases[] = {{"G83 Q2.5", 27.0, 3.0}, {"G83 Q2500", 27.0, 3.0}, {"G73 Q2.5", 1.5, 1.5},
+                          {"G83 Q5.", 9.0, 1.0},   {"G83 Q12.", 0.0, 0.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cycle);
+        Run(OneHole(c.cycle));
+        const MoveTotals& t = GetMoveTotals();
+        EXPECT_NEAR(t.rapidLength - plain.rapidLength, c.rapid, 1e-9);
+        EXPECT_NEAR(t.cuttingLength - plain.cuttingLength, c.feed, 1e-9);
+        // Rapid 10000 per minute on every axis, feed 100.
+        EXPECT_NEAR(t.rapidTime - plain.rapidTime, c.rapid / 10000.0, 1e-12);
+        EXPECT_NEAR(t.cuttingTime - plain.cuttingTime, c.feed / 100.0, 1e-12);
+        EXPECT_EQ(CycleMoves().size(), 5u) << "pecks are no records";
+    }
+}
+
+// The modal Q of G83 stays for the next hole and is dropped by G80.
+TEST_F(DrillCycleAccountingTest, PeckDepthIsModalUntilCancel) {
+    Run("G90 G00 X0 Y0 Z50.\nG99 G83 X10. Y10. Z-8. R2. Q2.5 F100\nX20.\nG80\nG83 X30. Z-8. R2.\nG80\nM30\n");
+    EXPECT_EQ(CountMessages(-2060), 1) << "the cycle after the cancel has no peck depth";
+    EXPECT_EQ(CycleMoves().size(), 10u);
+    EXPECT_NEAR(GetMoveTotals().cuttingLength, 2 * 10.0 + 2 * 3.0, 1e-9);
+}
+
+// P counts dwell units of the machine (0.001 s by default): G82 P1000 dwells a second per hole; G84
+// dwells E (or P) before and P after the spindle reversal.
+TEST_F(DrillCycleAccountingTest, DwellPerHole) {
+    struct Case {
+        const char* cycle;
+        double seconds;
+    };
+    const Case cases[] = {{"G82 P1000", 2.0}, {"G89 P250", 0.5},        {"G84 P1000 E500", 3.0},
+                          {"G84 P1000", 4.0}, {"G81 P1000", 2.0},       {"G85 P1000", 0.0},
+                          {"G83 Q2. P1000", 0.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cycle);
+        Run(std::string("G90 G00 X0 Y0 Z50.\nG99 ") + c.cycle + " X10. Y10. Z-8. R2. F100\nX20.\nG80\nM30\n");
+        EXPECT_NEAR(GetMoveTotals().dwellTime, c.seconds / 60.0, 1e-12);
+        EXPECT_EQ(CycleMoves().size(), 10u);
+    }
+}
+
+// The time option of a definition: minutes, hours, or seconds for any other last character.
+TEST_F(DrillCycleAccountingTest, TimeOptionAddsToTheDwellTotal) {
+    struct Case {
+        const wchar_t* option;
+        double minutes;
+    };
+    const Case cases[] = {{L"at=2m", 2.0}, {L"AT=0.5h", 30.0}, {L"at=90", 1.5}, {L"at=45s", 0.75}, {L"tosnuc", 0.0}};
+    for (const Case& c : cases) {
+        NcCommandDef def;
+        std::wcscpy(def.options[2], c.option);
+        GetMoveTotals() = MoveTotals{};
+        AddCycleTimeOption(&def);
+        EXPECT_NEAR(GetMoveTotals().dwellTime, c.minutes, 1e-12) << c.option;
+    }
+}
+
+// Cycle blocks refused by their handler post their code and move nothing.
+TEST_F(DrillCycleAccountingTest, RefusedBlocksPostTheirCode) {
+    struct Case {
+        const char* cycle;
+        long code;
+    };
+    const Case cases[] = {{"G73", -2060}, {"G83", -2060}, {"G83 Q0", -2060}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cycle);
+        FreeMessageList();
+        ASSERT_EQ(InitMessageList(), 0);
+        Run(OneHole(c.cycle));
+        EXPECT_EQ(CountMessages(c.code), 1);
+        EXPECT_TRUE(CycleMoves().empty());
+    }
+}
+
+// A peck deeper than the mounted drill allows moves nothing; back boring with another tool type
+// warns and drills.
+TEST_F(DrillCycleAccountingTest, ToolChecksOfPeckingAndBackBoring) {
+    ASSERT_EQ(LoadToolFile(0, WriteFile("drills.tol", "T1 DRILL 10 50 20\r\nT2 FLAT 10 50 20\r\n").c_str(), false), 0);
+    tagToolList* drill = qxlGetToolAttr(ToolChannelMagazine(0), 1);
+    ASSERT_NE(drill, nullptr);
+    ASSERT_EQ(drill->type, kToolDrill);
+    drill->cutdepthq = 2.0;
+    Run("T1 M06\nG90 G00 X0 Y0 Z50.\nG99 G83 X10. Y10. Z-8. R2. Q3. F100\nG80\nM30\n");
+    EXPECT_EQ(CountMessages(-2061), 1);
+    EXPECT_TRUE(CycleMoves().empty());
+    Run("T1 M06\nG90 G00 X0 Y0 Z50.\nG99 G83 X10. Y10. Z-8. R2. Q2. F100\nG80\nM30\n");
+    EXPECT_EQ(CountMessages(-2061), 1) << "a peck the drill allows";
+    EXPECT_EQ(CycleMoves().size(), 5u);
+
+    Run("T2 M06\nG90 G00 X0 Y0 Z50.\nG98 G87 X10. Y10. Z-5. R-20. F100\nG80\nM30\n");
+    EXPECT_EQ(CountMessages(-5054), 1);
+    EXPECT_EQ(CycleMoves().size(), 5u);
+}
+
+} // namespace
