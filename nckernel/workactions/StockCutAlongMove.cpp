@@ -90,6 +90,14 @@ bool Stopped() {
     return run.programEnd != 0 || run.stopRequest != 0;
 }
 
+// The last drilling-cycle feed, while no other move has followed it.
+struct LastCycleFeed {
+    qxpos start{};
+    qxpos end{};
+    bool valid = false;
+};
+LastCycleFeed g_lastCycleFeed;
+
 bool Moved(const qxpos& a, const qxpos& b) {
     return std::fabs(a.x - b.x) > 1e-10 || std::fabs(a.y - b.y) > 1e-10 || std::fabs(a.z - b.z) > 1e-10;
 }
@@ -247,8 +255,16 @@ void CutStockAlongMove(const qxpos& end, uint16_t code, int32_t moveClass) {
     // A full tool path stops the move after its point: the tool stays where it was.
     if (!RecordToolPathSegment(p, f, code, moveClass)) return;
     if (f == 3 && (GetNcKernelSettings().productMode & 0x30) != 0) AppendThreadCutRecord(q, p);
-    // Every feed of a drilling cycle makes or continues a hole.
-    if (f == 3 && moveClass == GetPathClassSettings().cycle) RecordCycleHole(q, p, CycleFrame());
+    // Every feed of a drilling cycle makes or continues a hole, but the feed out of a tapping or
+    // boring cycle only retraces the feed in: recorded, it would enter the hole again the other way.
+    if (f == 3 && moveClass == GetPathClassSettings().cycle) {
+        const bool retrace = g_lastCycleFeed.valid && !Moved(q, g_lastCycleFeed.end) &&
+                             !Moved(p, g_lastCycleFeed.start);
+        if (!retrace) RecordCycleHole(q, p, CycleFrame());
+        g_lastCycleFeed = {q, p, !retrace};
+    } else {
+        g_lastCycleFeed.valid = false;
+    }
     if (f == 3 || f == 5) {
         if (!Stopped()) SubdivideMoveForAnimation(q, p, f);
         // A move that cuts nothing still checks the mounted tool: a replay or search that does not

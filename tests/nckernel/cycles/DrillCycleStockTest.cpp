@@ -111,12 +111,16 @@ TEST_F(SampleDrillingTest, SampleProgramDrillsItsHoles) {
     const std::vector<std::array<double, 3>> want = {{10, 10, -5}, {25, 10, -5}, {40, 10, -5},
                                                      {10, 20, -8}, {25, 20, -8}, {40, 20, -10}};
     EXPECT_EQ(bottoms, want);
-    // Every hole position is in the hole list (the feed out of G85 enters its hole a second time, in
-    // the opposite direction).
+    // Every hole is in the hole list once: the feed out of G85 retraces its feed in and makes no
+    // second hole the other way.
     std::set<std::pair<double, double>> positions;
+    size_t entries = 0;
     tagHole* h = nullptr;
-    for (long i = 0; GetHoleListEntry(i, kHoleSelectAll, nullptr, &h) == 0 && h != nullptr; ++i, h = nullptr)
+    for (long i = 0; GetHoleListEntry(i, kHoleSelectAll, nullptr, &h) == 0 && h != nullptr; ++i, h = nullptr) {
         positions.insert({h->programmed.x, h->programmed.y});
+        ++entries;
+    }
+    EXPECT_EQ(entries, 6u);
     const std::set<std::pair<double, double>> programmed = {{10, 10}, {25, 10}, {40, 10},
                                                             {10, 20}, {25, 20}, {40, 20}};
     EXPECT_EQ(positions, programmed);
