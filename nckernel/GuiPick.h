@@ -16,3 +16,9 @@ NCKERNEL_API long guiTermPickQxView();
 NCKERNEL_API long guiGetPickInfo(long* attributes, long* count);
 // The attribute bits 0-7 become `attributes`; the target bits stay. 0.
 NCKERNEL_API long guiSetPickAttr(long attributes);
+// Picks in view `index` at window point (x, y) (y from the top) for the targets of `flags` (0x100: a
+// hover, which neither resets the pick list nor takes a pick): 1 when something was picked, 0 when
+// nothing was or the pick may not run now, the pass's negative result when it failed; -1 for a bad
+// index, an empty slot or flags without a target (each posted as -3906). With 0x80000 the picked
+// point becomes the view's rotation centre, keeping its place in the window.
+NCKERNEL_API long guiPickQxView(long index, long flags, long x, long y);

@@ -411,7 +411,11 @@ HolePickState& GetHolePickState() {
     return g_holePick;
 }
 
-long ScanMotionFile(int mode, const wchar_t* textPointer, mof_records* pickedHead) {
+namespace {
+
+int16_t g_readingBack = 0;
+
+long ReplayMotionFile(int mode, const wchar_t* textPointer, mof_records* pickedHead) {
     if (g_file.writeFd < 0) return -103;
     if (mode < 1 || mode > 4) return 0;
     // Mode 1 looks for the record of the picked line: its text position counts from the character
@@ -511,5 +515,20 @@ long ScanMotionFile(int mode, const wchar_t* textPointer, mof_records* pickedHea
         NoteStatusItemChanged(9); // the tool item shows the tool of the picked line
         return found ? 1 : 0;
     }
+    return result;
+}
+
+} // namespace
+
+int16_t& MotionFileBackFlag() {
+    return g_readingBack;
+}
+
+long ScanMotionFile(int mode, const wchar_t* textPointer, mof_records* pickedHead) {
+    // Nested scans keep the flag of the outer one.
+    const int16_t outer = g_readingBack;
+    g_readingBack = 1;
+    const long result = ReplayMotionFile(mode, textPointer, pickedHead);
+    g_readingBack = outer;
     return result;
 }

@@ -45,6 +45,8 @@ bool IsMotionWriterStopped();
 // until the end or until ReplayStopFlag is raised (1); mode 4 replays it for picking a hole
 // (HolePickState), result 1. Modes 1, 3 and 4 empty the drawn path first (ResetToolPathDisplay).
 long ScanMotionFile(int mode, const wchar_t* textPointer, mof_records* pickedHead);
+// 1 while ScanMotionFile reads the records back: the main views do not pick meanwhile.
+int16_t& MotionFileBackFlag();
 
 // What the consumer sees of a hole-pick replay: whether the record being replayed is a cycle feed
 // (a drilled hole), and the text position of the hole drilled before it by the same tool (0 when

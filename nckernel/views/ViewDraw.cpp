@@ -32,11 +32,16 @@ void DrawSweep(QxViewCtx* view, const ViewLayerTable& table, uint32_t frameBits,
 }
 
 PickAfterDrawFn g_afterDraw = nullptr;
+PickBeforeDrawFn g_beforeDraw = nullptr;
 
 } // namespace
 
 PickAfterDrawFn& PickAfterDrawHook() {
     return g_afterDraw;
+}
+
+PickBeforeDrawFn& PickBeforeDrawHook() {
+    return g_beforeDraw;
 }
 
 long DrawViewScene(QxViewCtx* view, uint32_t flags) {

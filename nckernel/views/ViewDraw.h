@@ -29,6 +29,10 @@ long DrawViewScene(QxViewCtx* view, uint32_t flags);
 // of a main view; null for none.
 using PickAfterDrawFn = long (*)(QxViewCtx* view);
 PickAfterDrawFn& PickAfterDrawHook();
+// The before-pick routine of the pick mode, run by a click pick (not a hover) before its pass; null
+// for none.
+using PickBeforeDrawFn = void (*)();
+PickBeforeDrawFn& PickBeforeDrawHook();
 
 // The state of a shaded drawing: depth test, lighting with two lights, filled polygons, smooth
 // shading. Callers that must leave the state as they found it save it around the drawing.

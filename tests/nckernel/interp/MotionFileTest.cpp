@@ -336,6 +336,30 @@ TEST_F(MotionFileTest, RebuildReplaysEveryRecordWithItsDisplayClass) {
     EXPECT_EQ(ScanMotionFile(2, nullptr, nullptr), -103);
 }
 
+std::vector<int16_t> g_backFlagSeen;
+
+void BackFlagConsumer(int, int, int) {
+    g_backFlagSeen.push_back(MotionFileBackFlag());
+}
+
+// The views refuse to pick while the records are read back, and only then.
+TEST_F(MotionFileTest, TheReadBackFlagIsRaisedForTheScanOnly) {
+    WriteSampleRecords();
+    SetMotionRecordConsumer(BackFlagConsumer);
+    g_backFlagSeen.clear();
+    EXPECT_EQ(MotionFileBackFlag(), 0);
+    EXPECT_EQ(ScanMotionFile(2, nullptr, nullptr), 0);
+    EXPECT_EQ(g_backFlagSeen, std::vector<int16_t>(4, 1));
+    EXPECT_EQ(MotionFileBackFlag(), 0);
+    // A scan inside a scan leaves it raised for the outer one.
+    MotionFileBackFlag() = 1;
+    g_backFlagSeen.clear();
+    EXPECT_EQ(ScanMotionFile(2, nullptr, nullptr), 0);
+    EXPECT_EQ(g_backFlagSeen.size(), 4u);
+    EXPECT_EQ(MotionFileBackFlag(), 1);
+    MotionFileBackFlag() = 0;
+}
+
 // The display adds one point per record, as the path drawing does.
 void PointAddingConsumer(int kind, int motionKind, int pathClass) {
     RecordingConsumer(kind, motionKind, pathClass);
