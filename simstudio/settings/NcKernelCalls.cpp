@@ -7,6 +7,7 @@
 #include "nckernel/GuiKernel.h"
 #include "nckernel/GuiMachineModel.h"
 #include "nckernel/GuiMessages.h"
+#include "nckernel/GuiPick.h"
 #include "nckernel/GuiReports.h"
 #include "nckernel/GuiSettings.h"
 #include "nckernel/GuiViewNavigation.h"
@@ -278,4 +279,8 @@ long NcKernelCalls::guiDrawRubberBandQxView(long view, long x, long y) {
 
 long NcKernelCalls::guiEndRubberBandQxView(long view) {
     return ::guiEndRubberBandQxView(view);
+}
+
+long NcKernelCalls::guiPickQxView(long view, long flags, long x, long y) {
+    return ::guiPickQxView(view, flags, x, y);
 }

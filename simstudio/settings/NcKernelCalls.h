@@ -59,4 +59,5 @@ public:
     long guiBeginRubberBandQxView(long view, long x, long y) override;
     long guiDrawRubberBandQxView(long view, long x, long y) override;
     long guiEndRubberBandQxView(long view) override;
+    long guiPickQxView(long view, long flags, long x, long y) override;
 };

@@ -243,3 +243,13 @@ TEST(RealKernel, EverySettingWithAnExportArrivesThere) {
           "<VmReplayCount>7</VmReplayCount>"})
         EXPECT_NE(bytes.find(expected), std::string::npos) << expected << " in\n" << bytes;
 }
+
+// A pick from the key-and-mouse bindings reaches the kernel's pick: a view index the kernel does not
+// have is refused there (the absent-kernel body would answer 0, nothing picked).
+TEST(RealKernel, BindingsPickReachesTheKernel) {
+    StartedKernel started;
+    ASSERT_EQ(started.initResult, 0);
+    NcKernelCalls kernel;
+    EXPECT_EQ(kernel.guiPickQxView(9, 0x10000, 10, 10), -1);
+    EXPECT_EQ(kernel.guiPickQxView(7, 0, 10, 10), -1);
+}
