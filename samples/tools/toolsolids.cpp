@@ -119,7 +119,12 @@ struct Bite {
 };
 
 std::string ToolName(const tagToolList& t) {
-    if (t.number != -2) return "T" + std::to_string(t.number);
+    if (t.number != -2) {
+        // Appended, not "T" + to_string(): g++ 12 warns falsely (-Wrestrict) on that form at -O2.
+        std::string name = "T";
+        name += std::to_string(t.number);
+        return name;
+    }
     std::string name;
     for (const wchar_t* c = t.name; *c; ++c)
         name += *c < 128 && *c != L'$' ? static_cast<char>(*c) : '_';
