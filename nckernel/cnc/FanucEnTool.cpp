@@ -13,6 +13,7 @@
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/motion/ToolChange.h"
 #include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/views/HoleReport.h"
 #include "platform/FileSystem.h"
 #include "cutsolid/slutil.h"
 #include "toolform/qxltoollib.h"
@@ -107,7 +108,12 @@ bool CNCFanucBase::RunEnTool(const wchar_t* arguments, int count) {
         }
         // The tool change takes tool 99 from the channel's magazine: the new one replaces it.
         const int channel = CurrentToolChannel();
-        if (CreateToolMagazine(channel) != 0) return false;
+        // Replacing the magazine frees the hole list, whose steps point at its tools; a run that was
+        // recording holes records the rest of them in a fresh list instead of none.
+        const bool recording = GetKernelHoleList() != nullptr;
+        const long created = CreateToolMagazine(channel);
+        if (recording) ResetKernelHoleList();
+        if (created != 0) return false;
         if (qxlBuildToolMagazine(ToolChannelMagazine(channel), path.c_str(), 40.0, 100.0, false) != 0) {
             fail(-200, 0);
             return false;

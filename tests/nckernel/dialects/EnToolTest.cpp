@@ -7,6 +7,10 @@
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/motion/ToolChange.h"
+#include "cutsolid/slgeometry.h"
+#include "nckernel/views/HoleReport.h"
+#include "toolform/qxlholelist.h"
+#include "toolform/toolform.h"
 
 #include <fstream>
 
@@ -55,6 +59,30 @@ TEST_P(EnToolRoadTest, ToolNinetyNineIsTheChannelsTool) {
     ASSERT_TRUE(LookupChannelTool(CurrentToolChannel(), 99, tool));
     EXPECT_EQ(tool.typeWord, 90001);
     EXPECT_EQ(tool.dimensions[0], 6);
+}
+
+// The new magazine drops the hole list, whose steps point at the old one's tools: the run must go
+// on recording its holes in a fresh list, not lose every hole drilled after the statement.
+TEST_P(EnToolRoadTest, HolesAreStillRecordedAfterTheStatement) {
+    Select(L"FANUC_CNC", GetParam());
+    ResetKernelHoleList();
+    ASSERT_NE(GetKernelHoleList(), nullptr);
+    Run("ENTOOL BULLNOSE 10. 50. 30. 0. 0. 1. 0.\nM30\n");
+    EXPECT_TRUE(Codes().empty());
+    tagHoleList* list = GetKernelHoleList();
+    ASSERT_NE(list, nullptr);
+    tagToolList tool{};
+    tool.number = 99;
+    tool.type = kToolDrill;
+    tool.diameter = 10;
+    tagSLm4x4s identity;
+    slM4x4pReset(&identity);
+    tagHole* hole = nullptr;
+    EXPECT_GE(qxlAddHoleList(list, {5, 5, 5}, {5, 5, -10}, &tool, identity, -1, 3000, 250, L"G81", 5, -10, 0, 0,
+                             &hole, 0, 0, 0, 0, 0, 0, 0),
+              0);
+    EXPECT_NE(hole, nullptr);
+    FreeKernelHoleList();
 }
 
 TEST_F(EnToolTest, LineFormatFollowsTheKind) {
