@@ -54,6 +54,9 @@ NCKERNEL_API long guiSetPostureValue(long mode, std::vector<int32_t> values, lon
 // Copies the active view's six hide lists into lists[0..5] and gives its tool-path show flags and
 // layer mask. 0, -1 without an active view or for null arguments.
 NCKERNEL_API long guiGetPostureValue(std::vector<int32_t>* lists, long* showFlags, long* layerMask);
+// The view's tool-path show flags become flags AND 0x60; hide list 4 holds one entry 1 exactly when
+// flag 0x20 is clear. 0, -1 for a bad index or an empty slot.
+NCKERNEL_API long guiSetShowToolPath(long index, long flags);
 // Switches the filter off and empties it: -1 for every main view (putting back list 4's entry 1
 // where show flag 0x20 is clear), or one view 0-8.
 NCKERNEL_API void guiClearPostureValue(long index);

@@ -186,6 +186,16 @@ long guiGetPostureValue(std::vector<int32_t>* lists, long* showFlags, long* laye
     return 0;
 }
 
+long guiSetShowToolPath(long index, long flags) {
+    QxViewCtx* view = index >= 0 && index < kKernelViewSlots ? GetKernelView(static_cast<int>(index)) : nullptr;
+    if (view == nullptr) return -1;
+    view->toolPathShow = static_cast<int32_t>(flags & 0x60);
+    std::vector<int32_t>& list = view->hideLists[3];
+    if (const auto one = std::find(list.begin(), list.end(), 1); one != list.end()) list.erase(one);
+    if (!(flags & kToolPathShowKind1)) list.push_back(1);
+    return 0;
+}
+
 void guiClearPostureValue(long index) {
     if (index == -1) {
         for (int slot = 0; slot < kKernelMainViews; ++slot) {

@@ -74,6 +74,20 @@ TEST_F(ToolPathFilter, ListFourCarriesTheFirstShowFlag) {
     EXPECT_TRUE(view->toolPathShow & kToolPathShowKind1) << "showing everything sets it again";
 }
 
+TEST_F(ToolPathFilter, ShowSwitchKeepsOneEntryOneInListFour) {
+    view->hideLists[3] = {4, 1, 8};
+    ASSERT_EQ(guiSetShowToolPath(slot, 0x40), 0);
+    EXPECT_EQ(view->toolPathShow, 0x40);
+    EXPECT_EQ(view->hideLists[3], (IntList{4, 8, 1}));
+    ASSERT_EQ(guiSetShowToolPath(slot, 0x40), 0);
+    EXPECT_EQ(view->hideLists[3], (IntList{4, 8, 1})) << "never a second entry 1";
+    ASSERT_EQ(guiSetShowToolPath(slot, 0xFF), 0);
+    EXPECT_EQ(view->toolPathShow, 0x60);
+    EXPECT_EQ(view->hideLists[3], (IntList{4, 8}));
+    EXPECT_EQ(guiSetShowToolPath(slot + 1, 0x20), -1);
+    EXPECT_EQ(guiSetShowToolPath(9, 0x20), -1);
+}
+
 TEST_F(ToolPathFilter, OtherTypesOnlySwitchTheFilterOn) {
     ASSERT_EQ(guiSetPostureValue(0, {5}, 1), 0);
     ASSERT_EQ(guiSetPostureValue(1, {}, 0), 0);
