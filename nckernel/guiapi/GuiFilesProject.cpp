@@ -19,6 +19,7 @@
 #include "nckernel/motion/ToolLife.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/views/HoleReport.h"
+#include "nckernel/views/Postures.h"
 #include "nckernel/views/RelativePick.h"
 #include "nckernel/workactions/MachineModel.h"
 #include "nckernel/workactions/SavePreparation.h"
@@ -214,6 +215,7 @@ long guiInitLoadPrj() {
         ResetWorkRecorder();
         FreeKernelHoleList();
         ClearRelativeOrigin();
+        LastViewCounter() = -1; // until the project's last views are restored
     } catch (const std::exception&) {
         PostNcMessage(-9998, 0, kOriginProjectFiles, 0);
     }

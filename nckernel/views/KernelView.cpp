@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <new>
 
 namespace {
@@ -50,6 +51,23 @@ long DestroyKernelView(int slot) {
         g_views.active = -1;
     }
     return 0;
+}
+
+bool IsToolPathSegmentHidden(const QxViewCtx* view, const tagSegmentAttr& attr) {
+    if (view == nullptr || !view->filterOn) return false;
+    const auto holds = [](const std::vector<int32_t>& list, int32_t v) {
+        return std::find(list.begin(), list.end(), v) != list.end();
+    };
+    const auto holdsSetBit = [&](const std::vector<int32_t>& list, std::initializer_list<int32_t> bits, int32_t word) {
+        for (int32_t bit : bits)
+            if ((word & bit) && holds(list, bit)) return true;
+        return false;
+    };
+    const auto& lists = view->hideLists;
+    const int32_t* a = attr.value;
+    return holds(lists[0], a[0]) || holds(lists[1], a[1]) || holds(lists[2], a[2]) ||
+           holdsSetBit(lists[3], {1, 2, 4, 8}, a[3]) || holdsSetBit(lists[4], {16, 32}, a[4]) ||
+           holdsSetBit(lists[5], {64, 128}, a[5] & 0xff) || holdsSetBit(lists[5], {256, 512}, a[5]);
 }
 
 void DestroyAllKernelViews() {

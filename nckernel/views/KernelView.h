@@ -5,6 +5,7 @@
 // thread that holds the kernel state lock.
 
 #include <cstdint>
+#include <vector>
 
 struct SLview;
 
@@ -16,7 +17,14 @@ inline constexpr int kViewChannelPoints = 48;
 inline constexpr int32_t kViewWire = 1;
 inline constexpr int32_t kViewMachineModel = 32;
 
-struct SLview;
+// The attributes a tool-path segment carries for the filter: tool number, work coordinate index,
+// plane value (1, 2, 4) and three groups of mode bits (1-8; 16, 32; 64-512).
+struct tagSegmentAttr {
+    int32_t value[6] = {};
+};
+
+inline constexpr int kToolPathHideLists = 6;
+inline constexpr int32_t kToolPathShowKind1 = 0x20;
 
 // One view: the fields the kernel reads without drawing.
 struct QxViewCtx {
@@ -71,7 +79,15 @@ struct QxViewCtx {
     int32_t bandStart[2] = {};
     int32_t bandCorner[2] = {};
     int32_t fullRedraws = 0; // whole-view redraws asked of the view
+    // The tool-path filter: while on, a segment matching any hide list is not drawn. List 4 holding
+    // 1 is the same switch as show flag 0x20 being clear.
+    std::vector<int32_t> hideLists[kToolPathHideLists];
+    int16_t filterOn = 0;
+    int32_t toolPathShow = 0x60; // tool-path show flags 0x20 and 0x40
 };
+
+// Whether the view's filter leaves out a segment with these attributes; never while it is off.
+bool IsToolPathSegmentHidden(const QxViewCtx* view, const tagSegmentAttr& attr);
 
 // The views' redraw count (guiSetRedraw) is the machine-model animation's counter: one count lets
 // the views draw and the moves play in steps (GetMachineAnimationState().redrawCounter).

@@ -2,6 +2,7 @@
 
 #include "nckernel/coords/ViewFit.h"
 #include "nckernel/views/KernelView.h"
+#include "nckernel/views/Postures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -95,10 +96,6 @@ int32_t& MouseOperationMode() {
 
 double& TurningToolMountAngle() {
     return g_toolMountAngle;
-}
-
-bool ViewPostureExists(int) {
-    return false;
 }
 
 void SetRotationX(double m[16], double r) {
@@ -206,8 +203,7 @@ long BuildViewProjection(QxViewCtx* view) {
         UpdateViewRotation(view);
         FitViewToScene(view);
     } else if (posture <= 119) {
-        // A stored posture: none is kept yet, so it cannot be applied.
-        if (!ViewPostureExists(posture - 14)) return -1;
+        if (ApplyViewPosture(view, posture - 14) != 0) return -1;
     }
     view->resetPending[0] = 0;
     UpdateFinestViewScale();

@@ -31,5 +31,5 @@ void SetViewSize(QxViewCtx* view, int32_t width, int32_t height);
 double NormaliseViewAngle(double degrees);
 // The mounting angle of the current turning tool, which postures 10-13 look along.
 double& TurningToolMountAngle();
-// Whether stored posture `record` (0-99) exists; none until postures are stored.
+// Whether stored posture `record` (0-99 named, 100-105 last views) exists.
 bool ViewPostureExists(int record);

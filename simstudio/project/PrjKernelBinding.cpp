@@ -5,9 +5,15 @@
 #include "nckernel/GuiFiles.h"
 #include "nckernel/GuiKernel.h"
 #include "nckernel/GuiModelCompare.h"
+#include "nckernel/GuiPostures.h"
 #include "nckernel/GuiReports.h"
 #include "nckernel/GuiSettings.h"
 #include "simstudio/project/PrjKernelApi.h"
+
+#include <cwchar>
+#include <memory>
+#include <string>
+#include <vector>
 
 void BindKernelExports(PrjKernelApi& api) {
     api.guiInitLoadPrj = [] { return static_cast<int32_t>(guiInitLoadPrj()); };
@@ -70,5 +76,14 @@ void BindKernelExports(PrjKernelApi& api) {
     api.guiSetOpStop = [](wchar_t v) { guiSetOpStop(static_cast<int16_t>(v)); };
     api.guiGetAxisCenter = [](tagGUIPackParams* pack) { guiGetAxisCenter(pack); };
     api.guiSetAxisCenter = [](tagGUIPackParams* pack) { guiSetAxisCenter(pack); };
+    api.guiGetLastViewCnt = [] { return static_cast<int32_t>(guiGetLastViewCnt()); };
+    api.guiSaveLastViewInfo = [](int32_t view) { return static_cast<int32_t>(guiSaveLastViewInfo(view)); };
+    api.guiGetLastPstInfo = [](int32_t index, std::wstring& text) {
+        auto infos = std::make_unique<tagGUIPstInfos>();
+        const long result = guiGetLastPstInfo(infos.get(), index);
+        text.assign(infos->info[0], wcsnlen(infos->info[0], 256));
+        return static_cast<int32_t>(result);
+    };
+    api.guiSetPstInfo = [](const std::vector<std::wstring>& postures) { guiSetPstInfo(postures); };
     BindWorkExports(api);
 }

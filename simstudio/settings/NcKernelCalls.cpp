@@ -8,6 +8,7 @@
 #include "nckernel/GuiMachineModel.h"
 #include "nckernel/GuiMessages.h"
 #include "nckernel/GuiPick.h"
+#include "nckernel/GuiPostures.h"
 #include "nckernel/GuiReports.h"
 #include "nckernel/GuiSettings.h"
 #include "nckernel/GuiViewNavigation.h"
@@ -17,6 +18,7 @@
 #include "nckernel/workactions/VmMotionHistory.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 long NcKernelCalls::guiGetMajorVersion() {
@@ -134,6 +136,23 @@ long NcKernelCalls::guiGetCutColor_FEnv(tagGUIPackParams* pack) {
 
 long NcKernelCalls::guiSetDefault_CutColor_F(tagGUIPackParams* pack) {
     return ::guiSetDefault_CutColor_F(pack);
+}
+
+long NcKernelCalls::guiSetPstInfo(long index, const wchar_t* name, const wchar_t* data) {
+    return ::guiSetPstInfo(index, name, data);
+}
+
+long NcKernelCalls::guiGetPstInfo(PstInfos* infos) {
+    if (infos == nullptr) return -1;
+    auto kernel = std::make_unique<tagGUIPstInfos>();
+    const long result = ::guiGetPstInfo(kernel.get());
+    if (result != 0) return result;
+    for (int i = 0; i < 100; ++i) {
+        infos->entry[i].flags = static_cast<uint32_t>(kernel->entry[i].number);
+        std::copy(std::begin(kernel->entry[i].name), std::end(kernel->entry[i].name), infos->entry[i].name);
+        std::copy(std::begin(kernel->info[i]), std::end(kernel->info[i]), infos->data[i]);
+    }
+    return 0;
 }
 
 long NcKernelCalls::guiSetViewBackColor(long kind, const wchar_t* text) {

@@ -47,6 +47,8 @@ public:
     long guiSetDefaultMessSetting() override;
     long guiGetVariableMessAttr(MessAttr* records, long capacity) override;
     long guiSetMessCurSetting(long number, long level) override;
+    long guiSetPstInfo(long index, const wchar_t* name, const wchar_t* data) override;
+    long guiGetPstInfo(PstInfos* infos) override;
 
     long guiRotateKeyQxView(long view, long a, long b) override;
     long guiScrollKeyQxView(long view, long dx, long dy) override;

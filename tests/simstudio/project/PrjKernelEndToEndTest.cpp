@@ -5,6 +5,7 @@
 
 #include "nckernel/GuiFiles.h"
 #include "nckernel/GuiKernel.h"
+#include "nckernel/GuiPostures.h"
 #include "nckernel/GuiSettings.h"
 #include "nckernel/GuiWork.h"
 #include "platform/FileSystem.h"
@@ -145,6 +146,38 @@ TEST(PrjKernelEndToEnd, SaveLoadSaveKeepsMachineToolAndProgramPaths) {
     const auto second = folder / "again.prjx";
     ASSERT_EQ(manager->Save(W(second), 2, 1, true, nullptr), 0);
     EXPECT_EQ(prjtest::FirstDifference(prjtest::Body(second), body), "");
+    guiTermDll();
+}
+
+// The view section's postures reach the kernel's last views on a load; a kernel without open views
+// then has nothing to collect, so the next save writes no posture line.
+TEST(PrjKernelEndToEnd, ViewPosturesOfAProjectBecomeTheKernelsLastViews) {
+    ASSERT_EQ(StartKernel(), 0);
+    PrjKernelApi api;
+    BindKernelExports(api);
+    testfiles::ScratchDir scratch;
+    const std::string a = "48:-30.000:0.000:-45.000:-60.000:-30.000:60.000:30.000:1.000:2.000:3.000:0";
+    const std::string b = "50:0.000:-90.000:0.000:-5.000:-5.000:5.000:5.000:0.000:0.000:0.000:0";
+    const auto path = scratch.Path("views.prjx");
+    testfiles::WriteBytes(path, prjtest::kHeader21 + ".ViewInfo " + a + "\r\n.ViewInfo " + b + "\r\n");
+    {
+        CQxPrjSerializeManager loader(&api);
+        ASSERT_EQ(loader.Load(path.wstring(), false), 0);
+    }
+    std::wstring text;
+    EXPECT_EQ(api.guiGetLastPstInfo(0, text), 1);
+    EXPECT_EQ(text, std::wstring(a.begin(), a.end()));
+    EXPECT_EQ(api.guiGetLastPstInfo(1, text), 1);
+    EXPECT_EQ(text, std::wstring(b.begin(), b.end()));
+    EXPECT_EQ(api.guiGetLastPstInfo(2, text), 0);
+    EXPECT_EQ(text, L"");
+    EXPECT_EQ(api.guiGetLastPstInfo(6, text), -1);
+
+    CQxPrjSerializeManager saver(&api);
+    const auto out = scratch.Path("again.prjx");
+    ASSERT_EQ(saver.Save(out.wstring(), 2, 1, false, nullptr), 0);
+    EXPECT_EQ(prjtest::Body(out).find(".ViewInfo"), std::string::npos) << "no view is open";
+    EXPECT_EQ(api.guiSaveLastViewInfo(0), -1);
     guiTermDll();
 }
 

@@ -10,6 +10,7 @@
 #include "nckernel/GuiKernel.h"
 #include "nckernel/GuiMachineModel.h"
 #include "nckernel/GuiMessages.h"
+#include "nckernel/GuiPostures.h"
 #include "nckernel/GuiReports.h"
 #include "nckernel/GuiSettings.h"
 #include "nckernel/HoleCompare.h"
@@ -17,7 +18,10 @@
 #include "nckernel/views/HoleReport.h"
 #include "nckernel/workactions/VmMotionHistory.h"
 
+#include <cwchar>
 #include <functional>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -252,4 +256,47 @@ TEST(RealKernel, BindingsPickReachesTheKernel) {
     NcKernelCalls kernel;
     EXPECT_EQ(kernel.guiPickQxView(9, 0x10000, 10, 10), -1);
     EXPECT_EQ(kernel.guiPickQxView(7, 0, 10, 10), -1);
+}
+
+// The stored views of the settings file become the kernel's named postures, and the saver writes the
+// kernel's postures back in the kernel's own text form.
+TEST(RealKernel, StoredViewsReachTheKernelAndComeBack) {
+    EnvFixture f;
+    NcKernelCalls kernel;
+    WriteBytes(f.SettingsPath(), SettingsXml({{"Vorn",
+                                               {{"UserViewName2", "Top"},
+                                                {"UserView2", "48:-30:0:-45:-10:-20:10:20:1:2:3:7"},
+                                                {"UserViewName9", "Side"},
+                                                {"UserView9", "50:0:-90:0:-5:-5:5:5:0:0:0:0"}}}}));
+    EnvFileContext context = f.Context();
+    context.kernel = &kernel;
+    ASSERT_TRUE(CEnvFile(context).Load(0));
+
+    auto infos = std::make_unique<tagGUIPstInfos>();
+    ASSERT_EQ(guiGetPstInfo(infos.get()), 0);
+    EXPECT_EQ(std::wstring(infos->entry[2].name), L"Top");
+    EXPECT_EQ(infos->entry[2].number, 0x40000007);
+    EXPECT_EQ(std::wstring(infos->info[2]),
+              L"48:-30.000:0.000:-45.000:-10.000:-20.000:10.000:20.000:1.000:2.000:3.000:7");
+    EXPECT_EQ(std::wstring(infos->entry[9].name), L"Side");
+    EXPECT_EQ(infos->entry[5].number, 0);
+
+    // A rename in the kernel, then the saver.
+    auto names = std::make_unique<tagGUIPstInfoNames>();
+    ASSERT_EQ(guiGetPstInfoName(names.get()), 2);
+    std::wcscpy(names->entry[9].name, L"Left");
+    ASSERT_EQ(guiSetPstInfoName(0, names.get()), 0);
+    ASSERT_TRUE(CEnvFile(context).SaveUserViews());
+    const std::string bytes = ReadBytes(f.SettingsPath());
+    for (const char* expected :
+         {"<UserViewName2>Top</UserViewName2>",
+          "<UserView2>48:-30.000:0.000:-45.000:-10.000:-20.000:10.000:20.000:1.000:2.000:3.000:7</UserView2>",
+          "<UserViewName9>Left</UserViewName9>",
+          "<UserView9>50:0.000:-90.000:0.000:-5.000:-5.000:5.000:5.000:0.000:0.000:0.000:0</UserView9>"})
+        EXPECT_NE(bytes.find(expected), std::string::npos) << expected << " in\n" << bytes;
+
+    // Leave no posture behind for the other tests: a block of plain words deletes them all.
+    auto none = std::make_unique<tagGUIPstInfoNames>();
+    ASSERT_EQ(guiSetPstInfoName(0, none.get()), 0);
+    ASSERT_EQ(guiGetPstInfoName(names.get()), 0);
 }
