@@ -8,6 +8,7 @@
 #include "nckernel/coords/TransformedRecords.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/cycles/DrillCycleCommands.h"
+#include "nckernel/cycles/LatheSingleCycle.h"
 #include "nckernel/dialects/DwellJump.h"
 #include "nckernel/dialects/SkipMove.h"
 #include "nckernel/interp/CallCommands.h"
@@ -424,15 +425,15 @@ const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     {L"L_CYCLE76", 5176, nullptr, 8, 0, 0},
     {L"L_CYCLE76_12T", 5176, nullptr, 8, 0, 0},
     {L"L_CYCLE76_16T", 5176, nullptr, 8, 0, 0},
-    {L"L_CYCLE90", 5190, nullptr, 0, 0, 0},
-    {L"L_CYCLE90_12T", 5190, nullptr, 0, 0, 0},
-    {L"L_CYCLE90_16T", 5190, nullptr, 0, 0, 0},
-    {L"L_CYCLE92", 5192, nullptr, 0, 0, 0},
-    {L"L_CYCLE92_12T", 5192, nullptr, 0, 0, 0},
-    {L"L_CYCLE92_16T", 5192, nullptr, 0, 0, 0},
-    {L"L_CYCLE94", 5194, nullptr, 0, 0, 0},
-    {L"L_CYCLE94_12T", 5194, nullptr, 0, 0, 0},
-    {L"L_CYCLE94_16T", 5194, nullptr, 0, 0, 0},
+    {L"L_CYCLE90", 5190, OnCmd_L_CYCLE90, 0, 0, 0},
+    {L"L_CYCLE90_12T", 5190, OnCmd_L_CYCLE90, 0, 0, 0},
+    {L"L_CYCLE90_16T", 5190, OnCmd_L_CYCLE90_16T, 0, 0, 0},
+    {L"L_CYCLE92", 5192, OnCmd_L_CYCLE92, 0, 0, 0},
+    {L"L_CYCLE92_12T", 5192, OnCmd_L_CYCLE92, 0, 0, 0},
+    {L"L_CYCLE92_16T", 5192, OnCmd_L_CYCLE92_16T, 0, 0, 0},
+    {L"L_CYCLE94", 5194, OnCmd_L_CYCLE94, 0, 0, 0},
+    {L"L_CYCLE94_12T", 5194, OnCmd_L_CYCLE94, 0, 0, 0},
+    {L"L_CYCLE94_16T", 5194, OnCmd_L_CYCLE94_16T, 0, 0, 0},
     {L"L_CYCLE70_SEICOS", 5570, nullptr, 8, 0, 0},
     {L"L_CYCLE71_SEICOS", 5571, nullptr, 8, 0, 0},
     {L"L_CYCLE72_SEICOS", 5572, nullptr, 8, 0, 0},

@@ -1,0 +1,59 @@
+# Two-axis turning centre with a Y axis and the lathe canned cycles of a Fanuc-style control; X is
+# programmed as a diameter, U and W are the incremental words.
+MACHINE   lathe_cycles
+MACRO     FANUC_T
+LATHE     DIA
+
+ADDRESS   G3.1M3.0X5.4Y5.4Z5.4U5.4W5.4I5.4K5.4R5.4D5.4F5.4S5.0T4.0N5.0O4.0P6.0Q7.0%/
+OPTIONAL_SKIP /
+
+MODAL_GROUP 1  G00 G01 G02 G03 G90 G92 G94 G190 G192 G194
+MODAL_GROUP 5  G99 G98
+MODAL_GROUP 16 G18
+MODAL_GROUP_INTERPOLATION 1
+
+DIA_X_AXIS      X
+Y_AXIS          Y
+Z_AXIS          Z
+INCR_DIA_X_AXIS U
+INCR_Z_AXIS     W
+
+DIMENSION 0.001 1.0
+RAPIDRATE 20000 24000
+
+RAPID_MOVE      G00
+CUTTING_MOVE    G01
+CLW_MOVE        G02
+CCW_MOVE        G03
+SELECT_ZXPLANE  G18
+SELECT_MPM      G98
+SELECT_MPR      G99
+
+L_CYCLE70       G70
+L_CYCLE71       G71
+L_CYCLE72       G72
+L_CYCLE73       G73
+L_CYCLE90       G90
+L_CYCLE92       G92
+L_CYCLE94       G94
+L_CYCLE90_16T   G190
+L_CYCLE92_16T   G192
+L_CYCLE94_16T   G194
+
+PROGRAM_END     M02
+SPINDLE_CLW     M03
+SPINDLE_OFF     M05
+REWIND_STOP     M30
+
+I_AXIS          I
+K_AXIS          K
+R_AXIS          R
+FEEDRATE        F
+SPINDLE_SPEED   S
+TURRET_Ttthh    T
+SEQUENCE_NUMBER N
+PROGRAM_NUMBER  O
+EOR             %
+NO_MOVE         P
+NO_MOVE         Q
+NO_MOVE         D
