@@ -2,6 +2,7 @@
 
 #include "nckernel/cycles/DrillCycle.h"
 #include "nckernel/cycles/LatheSingleCycle.h"
+#include "nckernel/coords/LatheContourRecorder.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/GuiWordRegistry.h"
 #include "nckernel/interp/DialectHooks.h"
@@ -354,6 +355,7 @@ void ResetInterpreterRun() {
     ResetCompensationForRun();
     ResetDrillCycleState();
     ResetLatheSingleCycleState();
+    DiscardLatheCycles();
     // Head and table angles start at 0 with the program position.
     ResetIndexHeadState();
     ForgetPostedToolInformation();

@@ -8,6 +8,7 @@
 #include "nckernel/coords/TransformedRecords.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/cycles/DrillCycleCommands.h"
+#include "nckernel/cycles/LatheMultiCycle.h"
 #include "nckernel/cycles/LatheSingleCycle.h"
 #include "nckernel/dialects/DwellJump.h"
 #include "nckernel/dialects/SkipMove.h"
@@ -406,15 +407,15 @@ const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     {L"SCREW_CUTTING_MOVE_SEICOS", 5012, nullptr, 0, 0, 0},
     {L"SCREW_CUTING_MOVE_MELDAS", 5012, nullptr, 0, 0, 0},
     {L"SCREW_CUTTING_MOVE_MELDAS", 5012, nullptr, 0, 0, 0},
-    {L"L_CYCLE70", 5170, nullptr, 0, 0, 0},
-    {L"L_CYCLE71", 5171, nullptr, 8, 0, 0},
-    {L"L_CYCLE71_12T", 5171, nullptr, 8, 0, 0},
+    {L"L_CYCLE70", 5170, OnCmd_L_CYCLE70, 0, 0, 0},
+    {L"L_CYCLE71", 5171, OnCmd_L_CYCLE71, 8, 0, 0},
+    {L"L_CYCLE71_12T", 5171, OnCmd_L_CYCLE71, 8, 0, 0},
     {L"L_CYCLE71_16T", 5171, nullptr, 8, 0, 0},
-    {L"L_CYCLE72", 5172, nullptr, 8, 0, 0},
-    {L"L_CYCLE72_12T", 5172, nullptr, 8, 0, 0},
+    {L"L_CYCLE72", 5172, OnCmd_L_CYCLE72, 8, 0, 0},
+    {L"L_CYCLE72_12T", 5172, OnCmd_L_CYCLE72, 8, 0, 0},
     {L"L_CYCLE72_16T", 5172, nullptr, 8, 0, 0},
-    {L"L_CYCLE73", 5173, nullptr, 8, 0, 0},
-    {L"L_CYCLE73_12T", 5173, nullptr, 8, 0, 0},
+    {L"L_CYCLE73", 5173, OnCmd_L_CYCLE73, 8, 0, 0},
+    {L"L_CYCLE73_12T", 5173, OnCmd_L_CYCLE73, 8, 0, 0},
     {L"L_CYCLE73_16T", 5173, nullptr, 8, 0, 0},
     {L"L_CYCLE74", 5174, nullptr, 8, 0, 0},
     {L"L_CYCLE74_12T", 5174, nullptr, 8, 0, 0},
@@ -434,10 +435,10 @@ const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     {L"L_CYCLE94", 5194, OnCmd_L_CYCLE94, 0, 0, 0},
     {L"L_CYCLE94_12T", 5194, OnCmd_L_CYCLE94, 0, 0, 0},
     {L"L_CYCLE94_16T", 5194, OnCmd_L_CYCLE94_16T, 0, 0, 0},
-    {L"L_CYCLE70_SEICOS", 5570, nullptr, 8, 0, 0},
-    {L"L_CYCLE71_SEICOS", 5571, nullptr, 8, 0, 0},
-    {L"L_CYCLE72_SEICOS", 5572, nullptr, 8, 0, 0},
-    {L"L_CYCLE73_SEICOS", 5573, nullptr, 8, 0, 0},
+    {L"L_CYCLE70_SEICOS", 5570, OnCmd_L_CYCLE70_SEICOS, 8, 0, 0},
+    {L"L_CYCLE71_SEICOS", 5571, OnCmd_L_CYCLE71_SEICOS, 8, 0, 0},
+    {L"L_CYCLE72_SEICOS", 5572, OnCmd_L_CYCLE72_SEICOS, 8, 0, 0},
+    {L"L_CYCLE73_SEICOS", 5573, OnCmd_L_CYCLE73_SEICOS, 8, 0, 0},
     {L"L_CYCLE74_SEICOS", 5574, nullptr, 8, 0, 0},
     {L"L_CYCLE75_SEICOS", 5575, nullptr, 8, 0, 0},
     {L"L_CYCLE76_SEICOS", 5576, nullptr, 8, 0, 0},

@@ -1,0 +1,326 @@
+#include "nckernel/cycles/LatheMultiCycle.h"
+
+#include "cutsolid/slgeometry.h"
+#include "nckernel/GuiKernel.h"
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/LatheContourRecorder.h"
+#include "nckernel/interp/BlockStep.h"
+#include "nckernel/interp/DialectHooks.h"
+#include "nckernel/interp/FeedRate.h"
+#include "nckernel/interp/InterpreterState.h"
+#include "nckernel/interp/LatheContourMoves.h"
+#include "nckernel/interp/MotionStream.h"
+#include "nckernel/interp/NcInterpState.h"
+#include "nckernel/interp/NcTextBuffer.h"
+#include "nckernel/interp/NcTextSearch.h"
+#include "nckernel/interp/NcWordTable.h"
+#include "nckernel/machinedef/MachineSettings.h"
+#include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/motion/MotionCommon.h"
+#include "nckernel/motion/NumberParsers.h"
+#include "nckernel/nctext/NcMessageList.h"
+#include "toolform/qxltoollib.h"
+
+#include <cmath>
+
+using namespace lathecycle;
+
+namespace {
+
+constexpr int kRunLookAhead = 1204;
+
+void Post(long code, long location) {
+    SetMessageWord(GetNcTextBuffer().currentBlockPos);
+    PostNcMessage(code, 0, location, 0);
+}
+
+void SetParam(tagLatheCycle* c, int i, double v) {
+    c->params[i] = v;
+    c->paramSet[i] = 1;
+}
+
+double Param(const tagLatheCycle* c, int i) {
+    return c->paramSet[i] != 0 ? c->params[i] : 0.0;
+}
+
+// A word written with a point is used as written, one without is a count of least increments.
+double Scaled(const NcWordSlot& w) {
+    return w.value * (w.decimalPoint ? 1.0 : GetNcMachineSettings().leastIncrement);
+}
+
+// The number in option word n (1-based) of the definition, 0 when it is empty.
+double OptionNumber(const NcCommandDef* def, int n) {
+    if (def == nullptr || def->options[n - 1][0] == 0) return 0.0;
+    return ParseNumberAt(def->options[n - 1]);
+}
+
+bool OptionBeginsWithOne(const NcCommandDef* def, int n) {
+    return def != nullptr && def->options[n - 1][0] == L'1';
+}
+
+tagLatheCycle* Pending(void** slot) {
+    return static_cast<tagLatheCycle*>(*slot);
+}
+
+// The common entry: the record this block fills, or null when the handler is done.
+tagLatheCycle* EnterCycle(int number, long location) {
+    void** slot = CncGetCycleData();
+    if (slot == nullptr) {
+        Post(-2057, location);
+        return nullptr;
+    }
+    const bool lookAhead = RunMode() == kRunLookAhead;
+    if (tagLatheCycle* p = Pending(slot)) {
+        if (p->code == number && p->lookAhead != 0) {
+            if (lookAhead) return nullptr;
+            if (number == 70) {
+                p->lookAhead = 0;
+                return nullptr;
+            }
+            RetirePendingLatheCycle();
+        } else {
+            if (lookAhead) return nullptr;
+            Post(-2055, location);
+            if (p->code == 70 && p->resumeSet) SetTextCursor(p->resumePosition);
+            RetirePendingLatheCycle();
+            return nullptr;
+        }
+    }
+    FreeLastLatheCycle();
+    tagLatheCycle* c = qxlCreateLatheCycle();
+    if (c == nullptr) {
+        Post(-100, location);
+        return nullptr;
+    }
+    c->code = number;
+    *slot = c;
+    return c;
+}
+
+// The common end once the words are accepted: start point, body, resume position, capture.
+bool FinishCycleBlock(tagLatheCycle* c, int (*body)(tagLatheCycle*), long location) {
+    const double* p = ProgramPosition();
+    for (int i = 0; i < 3; ++i)
+        SetParam(c, kStartX + i, p[i]);
+    SetParam(c, kStartZAgain, p[2]);
+    SetParam(c, kStartXAgain, p[0]);
+    c->lastPoint[0] = p[2];
+    c->lastPoint[1] = p[0];
+    c->body = body;
+    // Execution goes on after the cycle block once a finishing cycle has cut its contour.
+    c->resumePosition = GetNcTextBuffer().cursor;
+    c->resumeSet = 1;
+    c->areas[0] = slCreateArea();
+    if (c->areas[0] == nullptr) {
+        Post(-100, location);
+        return false;
+    }
+    InstallLatheContourHook();
+    if (RunMode() == kRunLookAhead) c->lookAhead = 1;
+    return true;
+}
+
+// P and Q: both required, Q after P.
+bool ReadSequenceRange(tagLatheCycle* c, long location) {
+    const NcWordSlot* p = MotionWord(L'P');
+    if (p == nullptr) {
+        Post(-2058, location);
+        return false;
+    }
+    SetParam(c, kP, p->value);
+    const NcWordSlot* q = MotionWord(L'Q');
+    if (q == nullptr) {
+        Post(-2058, location);
+        return false;
+    }
+    SetParam(c, kQ, q->value);
+    if (q->value <= p->value) {
+        Post(-2059, location);
+        return false;
+    }
+    return true;
+}
+
+void ReadScaled(tagLatheCycle* c, wchar_t letter, int index) {
+    if (const NcWordSlot* w = MotionWord(letter)) SetParam(c, index, Scaled(*w));
+}
+
+// D, the depth of cut or number of divisions: a non-positive value is refused.
+bool ReadD(tagLatheCycle* c, bool required, long location) {
+    const NcWordSlot* d = MotionWord(L'D');
+    if (d == nullptr) {
+        if (required) Post(-2058, location);
+        return !required;
+    }
+    if (d->value <= 0.0) {
+        Post(-2059, location);
+        return false;
+    }
+    SetParam(c, kDepth, Scaled(*d));
+    return true;
+}
+
+int Rough(int number, long location, NcCommandDef* def) {
+    tagLatheCycle* c = EnterCycle(number, location);
+    if (c == nullptr) return 0;
+    SetParam(c, kEscape, OptionNumber(def, 1));
+    SetParam(c, kOption2, OptionNumber(def, 2));
+    SetParam(c, kOption3, OptionBeginsWithOne(def, 3) ? 1.0 : 0.0);
+    const bool option4 = OptionBeginsWithOne(def, 4);
+    SetParam(c, kOption4, option4 ? 1.0 : 0.0);
+    SetParam(c, kOption5, option4 ? OptionNumber(def, 5) : 0.0);
+    if (!ReadSequenceRange(c, location)) return 0;
+    ReadScaled(c, L'U', kU);
+    ReadScaled(c, L'W', kW);
+    ReadScaled(c, L'I', kI);
+    ReadScaled(c, L'K', kK);
+    if (!ReadD(c, number == 72, location)) return 0;
+    if (c->paramSet[kDepth] == 0) SetParam(c, kDepth, OptionNumber(def, 2));
+    if (c->params[kDepth] == 0.0) {
+        Post(-2058, location);
+        return 0;
+    }
+    ReadScaled(c, L'F', kF);
+    ReadScaled(c, L'S', kS);
+    if (number == 72) {
+        if (const NcWordSlot* t = MotionWord(L'T')) SetParam(c, kT, t->value);
+    } else {
+        ReadScaled(c, L'T', kT);
+    }
+    SetParam(c, kDirection, number);
+    if (FinishCycleBlock(c, RunLatheRoughing, location)) ModalMotionSuppressed() = 1;
+    return 0;
+}
+
+int Pattern(long location, bool seicos) {
+    tagLatheCycle* c = EnterCycle(73, location);
+    if (c == nullptr) return 0;
+    if (!ReadSequenceRange(c, location)) return 0;
+    ReadScaled(c, L'I', kI);
+    ReadScaled(c, L'K', kK);
+    ReadScaled(c, L'U', kU);
+    ReadScaled(c, L'W', kW);
+    if (!ReadD(c, true, location)) return 0;
+    ReadScaled(c, L'F', kF);
+    ReadScaled(c, L'S', kS);
+    if (const NcWordSlot* t = MotionWord(L'T')) SetParam(c, kT, t->value);
+    if (seicos) {
+        if (Param(c, kU) < 0.0 || Param(c, kW) < 0.0) {
+            Post(-2059, location);
+            return 0;
+        }
+    } else {
+        c->signsAsProgrammed = 1;
+    }
+    if (FinishCycleBlock(c, PatternRepeatBody, location)) ModalMotionSuppressed() = 1;
+    return 0;
+}
+
+int Finish(long location) {
+    tagLatheCycle* c = EnterCycle(70, location);
+    if (c == nullptr) return 0;
+    if (!ReadSequenceRange(c, location)) return 0;
+    if (!FinishCycleBlock(c, FinishingCycleBody, location)) return 0;
+    const double p = c->params[kP];
+    if (!std::isfinite(p) || std::fabs(p) > 1e15 || SeekAddressWord(L'N', std::trunc(p), L"") < 0) {
+        Post(-2516, location);
+        // Without its contour the capture would swallow every following move.
+        RemoveLatheContourHook();
+        return 0;
+    }
+    ModalMotionSuppressed() = 1;
+    return 0;
+}
+
+// The elements after the contour's last one, up to the outline's final element.
+void EmitTail(const tagLatheCycle* c, const tagArea* a) {
+    if (a->last == nullptr || a->last->next == nullptr) return;
+    const tagPrimList* next = a->last->next;
+    AxisMaskMoveAlongPoints(c, next, next->start, a->tail, a->tail->end);
+}
+
+void RapidTo(const tagLatheCycle* c, double x, double z) {
+    AxisMaskMove(c, 0, x, 0.0, z, 0.0, 0.0, 0.0);
+}
+
+} // namespace
+
+int FinishingCycleBody(tagLatheCycle* c) {
+    SetProgramPosition(Param(c, kStartX), Param(c, kStartY), Param(c, kStartZ));
+    double end[3];
+    EmitAreaContour(end, c, c->areas[0], Param(c, kFirstCuts) != 0.0 ? 1 : 0, 0.0, 0.0);
+    RapidTo(c, Param(c, kStartX), Param(c, kStartZ));
+    EmitTail(c, c->areas[0]);
+    return 0;
+}
+
+int PatternRepeatBody(tagLatheCycle* c) {
+    const tagArea* contour = c->areas[0];
+    const tagfposuv start = contour->head->start;
+    SetProgramPosition(Param(c, kStartX), Param(c, kStartY), Param(c, kStartZ));
+    if (c->paramSet[kFirstCuts] == 0 || c->paramSet[kDepth] == 0) return 1;
+    const int n = static_cast<int>(c->params[kDepth]);
+    const double i = Param(c, kI), k = Param(c, kK);
+    const int f = c->paramSet[kF] ? static_cast<int>(c->params[kF]) : 0;
+    FeedRateState& feeds = GetFeedRateState();
+    feeds.savedFeed = feeds.currentFeed;
+    const double spindle = GetNcInterpState().spindleSpeed;
+    if (spindle != 0.0) {
+        NcWordSlot& w = GetNcWordTable().slots[NcWordSlotIndex(L'F')];
+        w.setMark = 1;
+        w.decimalPoint = 1;
+        w.value = GetNcInterpreterState().feedPerRevolution ? Param(c, kF) : Param(c, kF) * spindle;
+        NoteSetSlot(&w);
+        OnCmd_FEEDRATE(nullptr, nullptr);
+    }
+    std::atomic<int16_t>* stop = guiGetGuiStop();
+    if (stop != nullptr) stop->store(1);
+    if (f > 0) AxisMaskMove(c, kMoveFeed, f, 0.0, 0.0, 0.0, 0.0, 0.0);
+    const int cutFirst = Param(c, kFirstCuts) != 0.0 ? 1 : 0;
+    const tagArea* relief = c->areas[2];
+    const tagArea* allowance = c->areas[1];
+    double end[3];
+    if (relief != nullptr && relief->head != nullptr) {
+        const tagfposuv r = relief->head->start;
+        for (int pass = 0; pass <= n - 2; ++pass) {
+            const double t = n < 2 ? 0.0 : pass * std::fabs(i) / (n - 1);
+            const double s = n < 2 ? 0.0 : pass * std::fabs(k) / (n - 1);
+            RapidTo(c, r.v - t, r.u - s);
+            EmitAreaContour(end, c, relief, cutFirst, -s, -t);
+        }
+    }
+    if (allowance != nullptr && allowance->head != nullptr) {
+        RapidTo(c, allowance->head->start.v, allowance->head->start.u);
+        EmitAreaContour(end, c, allowance, cutFirst, 0.0, 0.0);
+    }
+    RapidTo(c, start.v, start.u);
+    EmitTail(c, contour);
+    PutRecord6101();
+    if (stop != nullptr) stop->store(0);
+    return 0;
+}
+
+int OnCmd_L_CYCLE70(NcAddressGroup*, NcCommandDef*) {
+    return Finish(179);
+}
+int OnCmd_L_CYCLE70_SEICOS(NcAddressGroup*, NcCommandDef*) {
+    return Finish(180);
+}
+int OnCmd_L_CYCLE71(NcAddressGroup*, NcCommandDef* def) {
+    return Rough(71, 182, def);
+}
+int OnCmd_L_CYCLE71_SEICOS(NcAddressGroup*, NcCommandDef* def) {
+    return Rough(71, 184, def);
+}
+int OnCmd_L_CYCLE72(NcAddressGroup*, NcCommandDef* def) {
+    return Rough(72, 186, def);
+}
+int OnCmd_L_CYCLE72_SEICOS(NcAddressGroup*, NcCommandDef* def) {
+    return Rough(72, 188, def);
+}
+int OnCmd_L_CYCLE73(NcAddressGroup*, NcCommandDef*) {
+    return Pattern(190, false);
+}
+int OnCmd_L_CYCLE73_SEICOS(NcAddressGroup*, NcCommandDef*) {
+    return Pattern(192, true);
+}
