@@ -266,12 +266,7 @@ int PatternRepeatBody(tagLatheCycle* c) {
     feeds.savedFeed = feeds.currentFeed;
     const double spindle = GetNcInterpState().spindleSpeed;
     if (spindle != 0.0) {
-        NcWordSlot& w = GetNcWordTable().slots[NcWordSlotIndex(L'F')];
-        w.setMark = 1;
-        w.decimalPoint = 1;
-        w.value = GetNcInterpreterState().feedPerRevolution ? Param(c, kF) : Param(c, kF) * spindle;
-        NoteSetSlot(&w);
-        OnCmd_FEEDRATE(nullptr, nullptr);
+        ApplyCycleFeedWord(GetNcInterpreterState().feedPerRevolution ? Param(c, kF) : Param(c, kF) * spindle, false);
     }
     std::atomic<int16_t>* stop = guiGetGuiStop();
     if (stop != nullptr) stop->store(1);

@@ -99,14 +99,7 @@ void ApplyThreadFeed() {
     }
     const double perRevolution = GetFeedRateState().feedPerRevolution;
     interp.threadLead = interp.feedPerRevolution ? perRevolution : perRevolution * spindle;
-    NcWordSlot& f = GetNcWordTable().slots[NcWordSlotIndex(L'F')];
-    f.setMark = 1;
-    f.decimalPoint = 1;
-    f.value = interp.threadLead;
-    NoteSetSlot(&f);
-    // A definition without options: the value is taken as it stands and a feed record is written.
-    static NcCommandDef plain;
-    OnCmd_FEEDRATE(nullptr, &plain);
+    ApplyCycleFeedWord(interp.threadLead, true);
 }
 
 } // namespace

@@ -147,12 +147,8 @@ int RunLatheRoughing(tagLatheCycle* c) {
     feeds.savedFeed = feeds.currentFeed;
     const double spindle = GetNcInterpState().spindleSpeed;
     if (spindle != 0.0 && c->paramSet[kFeed]) {
-        NcWordSlot& f = GetNcWordTable().slots[NcWordSlotIndex(L'F')];
-        f.setMark = 1;
-        f.decimalPoint = 1;
-        f.value = GetNcInterpreterState().feedPerRevolution ? c->params[kFeed] : c->params[kFeed] * spindle;
-        NoteSetSlot(&f);
-        OnCmd_FEEDRATE(nullptr, nullptr);
+        ApplyCycleFeedWord(GetNcInterpreterState().feedPerRevolution ? c->params[kFeed] : c->params[kFeed] * spindle,
+                           false);
     }
     for (int i : kRequired)
         if (c->paramSet[i] == 0) return 1;

@@ -59,6 +59,29 @@ TEST_F(LatheMultiCycleTest, RoughTurningPassesLeaveTheAllowance) {
     EXPECT_EQ(LastLatheCycle()->code, 71);
 }
 
+// G72 faces: the contour is exchanged about the 45-degree line through the start (Z2, radius
+// 25.5) and the passes step along Z by D2.5 from Z2 (escape 0.5 from the machine's G72): faces at
+// Z-0.5 and -3 end at radius 5, at Z-5.5 and -8 at radius 15 (the contour's floor is Z-10).
+TEST_F(LatheMultiCycleTest, RoughFacingPassesStepAlongZ) {
+    Run("G00 X51. Z2.\nG72 P10 Q50 U0 W0 D2.5\nN10 G00 Z-10.\nN20 G01 X30.\nN30 Z-4.\nN40 X10.\nN50 Z2.\n"
+        "M30\n");
+    EXPECT_EQ(CountMessages(-2056), 0);
+    Want want = {{5, 25.5, 0, 2}};
+    const double faces[][2] = {{-0.5, 5}, {-3, 5}, {-5.5, 15}, {-8, 15}};
+    for (const auto& f : faces) {
+        const double z = f[0], x = f[1];
+        want.push_back({5, 25.5, 0, z});
+        want.push_back({3, x, 0, z});
+        want.push_back({3, x + 0.5, 0, z + 0.5});
+        want.push_back({5, 25.5, 0, z + 0.5});
+        want.push_back({5, 25.5, 0, z});
+    }
+    const Want finish = {{5, 25.5, 0, -10}, {3, 15, 0, -10}, {3, 15, 0, -4},
+                         {3, 5, 0, -4},     {3, 5, 0, 2},    {5, 25.5, 0, 2}};
+    want.insert(want.end(), finish.begin(), finish.end());
+    ExpectRecords(MovesAfter(1), want);
+}
+
 // G70 runs the contour blocks from N10 to N50 again as the finishing pass and goes on after
 // itself; the first element is a rapid because N10 is a G00 block.
 TEST_F(LatheMultiCycleTest, FinishingFollowsTheContour) {
