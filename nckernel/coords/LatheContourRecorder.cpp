@@ -15,6 +15,7 @@
 #include "toolform/qxltoollib.h"
 
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -90,7 +91,7 @@ const tagPrimList* EndElement(const tagArea* a) {
 bool PrepareOutlines(tagLatheCycle* c) {
     tagArea* contour = c->areas[0];
     const tagPrimList* first = contour->head;
-    const bool pattern = c->code == 73;
+    const bool pattern = std::abs(c->code) == 73;
     double u = Param(c, kU), w = Param(c, kW);
     if (pattern && c->signsAsProgrammed == 0) {
         // The signs of U and W follow the contour's direction.

@@ -232,6 +232,95 @@ int Finish(long location) {
     return 0;
 }
 
+// The common entry of the two-block handlers: a first block's record is kept (the second block
+// completes it), a completed record read ahead is left to the real run.
+tagLatheCycle* EnterTwoBlockCycle(int number, long location) {
+    void** slot = CncGetCycleData();
+    if (slot == nullptr) {
+        Post(-2057, location);
+        return nullptr;
+    }
+    tagLatheCycle* p = Pending(slot);
+    if (p != nullptr && p->code == number) return p;
+    if (p != nullptr && p->code == -number && p->lookAhead != 0) {
+        if (RunMode() == kRunLookAhead) return nullptr;
+        RetirePendingLatheCycle();
+    }
+    return EnterCycle(number, location);
+}
+
+bool IsFirstBlock() {
+    return MotionWord(L'P') == nullptr && MotionWord(L'Q') == nullptr;
+}
+
+int RoughTwoBlock(int number, long location, NcCommandDef* def) {
+    tagLatheCycle* c = EnterTwoBlockCycle(number, location);
+    if (c == nullptr) return 0;
+    if (IsFirstBlock()) {
+        c->code = number;
+        ReadScaled(c, number == 71 ? L'U' : L'W', kDepth);
+        ReadScaled(c, L'R', kEscape);
+        ModalMotionSuppressed() = 1;
+        return 0;
+    }
+    c->code = -number;
+    // The option words stand in for a missing first block; G72 reads them the other way round.
+    const int depthOption = number == 71 ? 1 : 2;
+    if (c->paramSet[kDepth] == 0) SetParam(c, kDepth, OptionNumber(def, depthOption));
+    if (c->paramSet[kEscape] == 0) SetParam(c, kEscape, OptionNumber(def, 3 - depthOption));
+    if (c->params[kDepth] == 0.0) {
+        Post(-2058, location);
+        return 0;
+    }
+    SetParam(c, kOption3, 0.0);
+    SetParam(c, kOption4, 0.0);
+    SetParam(c, kOption5, 0.0);
+    if (!ReadSequenceRange(c, location)) return 0;
+    ReadScaled(c, L'U', kU);
+    ReadScaled(c, L'W', kW);
+    ReadScaled(c, L'F', kF);
+    ReadScaled(c, L'S', kS);
+    ReadScaled(c, L'T', kT);
+    SetParam(c, kDirection, number);
+    if (FinishCycleBlock(c, RunLatheRoughing, location)) ModalMotionSuppressed() = 1;
+    return 0;
+}
+
+int PatternTwoBlock(long location, NcCommandDef* def) {
+    if (void** slot = CncGetCycleData(); slot != nullptr && Pending(slot) != nullptr)
+        Pending(slot)->signsAsProgrammed = 1;
+    tagLatheCycle* c = EnterTwoBlockCycle(73, location);
+    if (c == nullptr) return 0;
+    if (IsFirstBlock()) {
+        c->code = 73;
+        const NcWordSlot* u = MotionWord(L'U');
+        SetParam(c, kI, u != nullptr ? Scaled(*u) : OptionNumber(def, 1));
+        const NcWordSlot* w = MotionWord(L'W');
+        SetParam(c, kK, w != nullptr ? Scaled(*w) : OptionNumber(def, 2));
+        const NcWordSlot* r = MotionWord(L'R');
+        if (r == nullptr) {
+            Post(-2058, location);
+            return 0;
+        }
+        SetParam(c, kDepth, r->value);
+        if (r->value <= 0.0) {
+            Post(-2059, location);
+            return 0;
+        }
+        ModalMotionSuppressed() = 1;
+        return 0;
+    }
+    c->code = -73;
+    if (!ReadSequenceRange(c, location)) return 0;
+    ReadScaled(c, L'U', kU);
+    ReadScaled(c, L'W', kW);
+    ReadScaled(c, L'F', kF);
+    ReadScaled(c, L'S', kS);
+    if (const NcWordSlot* t = MotionWord(L'T')) SetParam(c, kT, t->value);
+    if (FinishCycleBlock(c, PatternRepeatBody, location)) ModalMotionSuppressed() = 1;
+    return 0;
+}
+
 // The elements after the contour's last one, up to the outline's final element.
 void EmitTail(const tagLatheCycle* c, const tagArea* a) {
     if (a->last == nullptr || a->last->next == nullptr) return;
@@ -306,6 +395,15 @@ int OnCmd_L_CYCLE71(NcAddressGroup*, NcCommandDef* def) {
 }
 int OnCmd_L_CYCLE71_SEICOS(NcAddressGroup*, NcCommandDef* def) {
     return Rough(71, 184, def);
+}
+int OnCmd_L_CYCLE71_16T(NcAddressGroup*, NcCommandDef* def) {
+    return RoughTwoBlock(71, 181, def);
+}
+int OnCmd_L_CYCLE72_16T(NcAddressGroup*, NcCommandDef* def) {
+    return RoughTwoBlock(72, 185, def);
+}
+int OnCmd_L_CYCLE73_16T(NcAddressGroup*, NcCommandDef* def) {
+    return PatternTwoBlock(189, def);
 }
 int OnCmd_L_CYCLE72(NcAddressGroup*, NcCommandDef* def) {
     return Rough(72, 186, def);

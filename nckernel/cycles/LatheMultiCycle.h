@@ -26,6 +26,10 @@ int OnCmd_L_CYCLE70_SEICOS(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_L_CYCLE71(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_L_CYCLE71_SEICOS(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_L_CYCLE72(NcAddressGroup* group, NcCommandDef* def);
+// The two-block forms: a first block with the cycle's amounts, a second with P and Q.
+int OnCmd_L_CYCLE71_16T(NcAddressGroup* group, NcCommandDef* def);
+int OnCmd_L_CYCLE72_16T(NcAddressGroup* group, NcCommandDef* def);
+int OnCmd_L_CYCLE73_16T(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_L_CYCLE72_SEICOS(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_L_CYCLE73(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_L_CYCLE73_SEICOS(NcAddressGroup* group, NcCommandDef* def);

@@ -38,25 +38,48 @@ void AddPass(Want& w, double u0, double v, double uEnd, double r) {
 
 // Start X51. (radius 25.5) Z2.; U0.4 W0.2 shift the contour by 0.2 in X and Z: passes from Z2.2 at
 // X radius 23.7 down by 2.0 to 5.7 (the contour's floor is 5.2), ending at the wall Z-19.8 above
-// radius 15.2 and at Z-9.8 below; then along the shifted contour and back to the start.
-TEST_F(LatheMultiCycleTest, RoughTurningPassesLeaveTheAllowance) {
-    Run(std::string("G00 X51. Z2.\nM03 S1000\nG99\nG71 P10 Q50 U0.4 W0.2 D2. F0.25\n") + kStepContour +
-        "M30\n");
-    EXPECT_EQ(CountMessages(-2056), 0);
-    EXPECT_EQ(CountMessages(-2059), 0);
+// radius 15.2 and at Z-9.8 below, each retracted by the escape 0.5; then along the shifted contour
+// and back to the start.
+Want StepContourRoughing() {
     Want want = {{5, 25.7, 0, 2.2}};
     for (double v = 23.7; v > 5.5; v -= 2.0)
         AddPass(want, 2.2, v, v > 15.2 ? -19.8 : -9.8, 0.5);
     const Want finish = {{5, 5.2, 0, 2.2},    {3, 5.2, 0, -9.8},  {3, 15.2, 0, -9.8},
                          {3, 15.2, 0, -19.8}, {3, 25.2, 0, -19.8}, {5, 25.5, 0, 2.0}};
     want.insert(want.end(), finish.begin(), finish.end());
-    ExpectRecords(MovesAfter(1), want);
+    return want;
+}
+
+TEST_F(LatheMultiCycleTest, RoughTurningPassesLeaveTheAllowance) {
+    Run(std::string("G00 X51. Z2.\nM03 S1000\nG99\nG71 P10 Q50 U0.4 W0.2 D2. F0.25\n") + kStepContour +
+        "M30\n");
+    EXPECT_EQ(CountMessages(-2056), 0);
+    EXPECT_EQ(CountMessages(-2059), 0);
+    ExpectRecords(MovesAfter(1), StepContourRoughing());
     // The cycle's feed per revolution, then the feed before the cycle again.
     const std::vector<double> feeds = Feeds();
     ASSERT_GE(feeds.size(), 2u);
     EXPECT_NEAR(feeds[feeds.size() - 2], 0.25 * 1000, 1e-9);
     ASSERT_NE(LastLatheCycle(), nullptr) << "the finished cycle is kept in the last-cycle slot";
     EXPECT_EQ(LastLatheCycle()->code, 71);
+    // D1500 without a point is 1500 least increments of 0.001: the same depth of 1.5 as D1.5.
+    Run(std::string("G00 X51. Z2.\nG71 P10 Q50 U0.4 W0.2 D1500\n") + kStepContour + "M30\n");
+    const size_t byIncrements = MovesAfter(1).size();
+    Run(std::string("G00 X51. Z2.\nG71 P10 Q50 U0.4 W0.2 D1.5\n") + kStepContour + "M30\n");
+    EXPECT_EQ(MovesAfter(1).size(), byIncrements);
+    EXPECT_EQ(byIncrements, 1u + 5u * 13u + 6u) << "levels 24.2 down to 6.2 by 1.5";
+}
+
+// The two-block form: the first block gives the depth (U) and the escape (R), the second the
+// contour and the allowances; the same passes as the one-block form.
+TEST_F(LatheMultiCycleTest, TwoBlockRoughingKeepsTheFirstBlocksAmounts) {
+    Run(std::string("G00 X51. Z2.\nG171 U2. R0.5\nG171 P10 Q50 U0.4 W0.2\n") + kStepContour + "M30\n");
+    ExpectRecords(MovesAfter(1), StepContourRoughing());
+    EXPECT_EQ(LastLatheCycle()->code, -71);
+    // A second block alone has no depth (the machine's option word 1 is empty).
+    const long before = CountMessages(-2058);
+    Run(std::string("G00 X51. Z2.\nG171 P10 Q50 U0.4 W0.2\n") + kStepContour + "M30\n");
+    EXPECT_EQ(CountMessages(-2058) - before, 1);
 }
 
 // G72 faces: the contour is exchanged about the 45-degree line through the start (Z2, radius
@@ -115,6 +138,25 @@ TEST_F(LatheMultiCycleTest, PatternRepeatPasses) {
     const Want last = {{5, 25.5, 0, 2}, {3, 10, 0, 0}, {3, 10, 0, -10}, {3, 20, 0, -20}, {5, 25.5, 0, 2}};
     want.insert(want.end(), last.begin(), last.end());
     ExpectRecords(MovesAfter(1), want);
+}
+
+// The two-block G73: reliefs from U and W and the divisions from R in the first block.
+TEST_F(LatheMultiCycleTest, TwoBlockPatternRepeat) {
+    const std::string contour = "N10 G01 X20. Z0\nN20 Z-10.\nN30 X40. Z-20.\nM30\n";
+    Run("G00 X51. Z2.\nG73 P10 Q30 I4. K2. U0. W0. D3.\n" + contour);
+    const std::vector<lathetest::Record> oneBlock = MovesAfter(1);
+    ASSERT_EQ(oneBlock.size(), 13u);
+    Run("G00 X51. Z2.\nG173 U4. W2. R3.\nG173 P10 Q30 U0. W0.\n" + contour);
+    const std::vector<lathetest::Record> twoBlock = MovesAfter(1);
+    ASSERT_EQ(twoBlock.size(), oneBlock.size());
+    for (size_t i = 0; i < twoBlock.size(); ++i) {
+        EXPECT_EQ(twoBlock[i].kind, oneBlock[i].kind) << i;
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(twoBlock[i].at[k], oneBlock[i].at[k], 1e-9) << i;
+    }
+    // D1. cuts the allowance pass only.
+    Run("G00 X51. Z2.\nG73 P10 Q30 I4. K2. U0. W0. D1.\n" + contour);
+    EXPECT_EQ(MovesAfter(1).size(), 5u);
 }
 
 // Refused cycle blocks post their code and cut nothing: the record stays pending without the
