@@ -1,7 +1,8 @@
 #include "nckernel/cycles/LatheMultiCycle.h"
 
+#include "nckernel/cycles/LatheCycleRecord.h"
+
 #include "cutsolid/slgeometry.h"
-#include "nckernel/GuiKernel.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/LatheContourRecorder.h"
 #include "nckernel/interp/BlockStep.h"
@@ -30,28 +31,23 @@ namespace {
 constexpr int kRunLookAhead = 1204;
 
 void Post(long code, long location) {
-    SetMessageWord(GetNcTextBuffer().currentBlockPos);
-    PostNcMessage(code, 0, location, 0);
+    PostLatheCycleMessage(code, location);
 }
 
 void SetParam(tagLatheCycle* c, int i, double v) {
-    c->params[i] = v;
-    c->paramSet[i] = 1;
+    SetCycleParam(c, i, v);
 }
 
 double Param(const tagLatheCycle* c, int i) {
-    return c->paramSet[i] != 0 ? c->params[i] : 0.0;
+    return CycleParam(c, i);
 }
 
-// A word written with a point is used as written, one without is a count of least increments.
 double Scaled(const NcWordSlot& w) {
-    return w.value * (w.decimalPoint ? 1.0 : GetNcMachineSettings().leastIncrement);
+    return ScaledCycleWord(w);
 }
 
-// The number in option word n (1-based) of the definition, 0 when it is empty.
 double OptionNumber(const NcCommandDef* def, int n) {
-    if (def == nullptr || def->options[n - 1][0] == 0) return 0.0;
-    return ParseNumberAt(def->options[n - 1]);
+    return CycleOptionNumber(def, n);
 }
 
 bool OptionBeginsWithOne(const NcCommandDef* def, int n) {
@@ -351,14 +347,7 @@ int PatternRepeatBody(tagLatheCycle* c) {
     const int n = static_cast<int>(c->params[kDepth]);
     const double i = Param(c, kI), k = Param(c, kK);
     const int f = c->paramSet[kF] ? static_cast<int>(c->params[kF]) : 0;
-    FeedRateState& feeds = GetFeedRateState();
-    feeds.savedFeed = feeds.currentFeed;
-    const double spindle = GetNcInterpState().spindleSpeed;
-    if (spindle != 0.0) {
-        ApplyCycleFeedWord(GetNcInterpreterState().feedPerRevolution ? Param(c, kF) : Param(c, kF) * spindle, false);
-    }
-    std::atomic<int16_t>* stop = guiGetGuiStop();
-    if (stop != nullptr) stop->store(1);
+    BeginCycleFeed(Param(c, kF));
     if (f > 0) AxisMaskMove(c, kMoveFeed, f, 0.0, 0.0, 0.0, 0.0, 0.0);
     const int cutFirst = Param(c, kFirstCuts) != 0.0 ? 1 : 0;
     const tagArea* relief = c->areas[2];
@@ -379,8 +368,7 @@ int PatternRepeatBody(tagLatheCycle* c) {
     }
     RapidTo(c, start.v, start.u);
     EmitTail(c, contour);
-    PutRecord6101();
-    if (stop != nullptr) stop->store(0);
+    EndCycleFeed();
     return 0;
 }
 

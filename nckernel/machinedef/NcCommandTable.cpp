@@ -8,6 +8,7 @@
 #include "nckernel/coords/TransformedRecords.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/cycles/DrillCycleCommands.h"
+#include "nckernel/cycles/LatheGrooveCycle.h"
 #include "nckernel/cycles/LatheMultiCycle.h"
 #include "nckernel/cycles/LatheSingleCycle.h"
 #include "nckernel/dialects/DwellJump.h"
@@ -417,12 +418,12 @@ const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     {L"L_CYCLE73", 5173, OnCmd_L_CYCLE73, 8, 0, 0},
     {L"L_CYCLE73_12T", 5173, OnCmd_L_CYCLE73, 8, 0, 0},
     {L"L_CYCLE73_16T", 5173, OnCmd_L_CYCLE73_16T, 8, 0, 0},
-    {L"L_CYCLE74", 5174, nullptr, 8, 0, 0},
-    {L"L_CYCLE74_12T", 5174, nullptr, 8, 0, 0},
-    {L"L_CYCLE74_16T", 5174, nullptr, 8, 0, 0},
-    {L"L_CYCLE75", 5175, nullptr, 8, 0, 0},
-    {L"L_CYCLE75_12T", 5175, nullptr, 8, 0, 0},
-    {L"L_CYCLE75_16T", 5175, nullptr, 8, 0, 0},
+    {L"L_CYCLE74", 5174, OnCmd_L_CYCLE74, 8, 0, 0},
+    {L"L_CYCLE74_12T", 5174, OnCmd_L_CYCLE74, 8, 0, 0},
+    {L"L_CYCLE74_16T", 5174, OnCmd_L_CYCLE74_16T, 8, 0, 0},
+    {L"L_CYCLE75", 5175, OnCmd_L_CYCLE75, 8, 0, 0},
+    {L"L_CYCLE75_12T", 5175, OnCmd_L_CYCLE75, 8, 0, 0},
+    {L"L_CYCLE75_16T", 5175, OnCmd_L_CYCLE75_16T, 8, 0, 0},
     {L"L_CYCLE76", 5176, nullptr, 8, 0, 0},
     {L"L_CYCLE76_12T", 5176, nullptr, 8, 0, 0},
     {L"L_CYCLE76_16T", 5176, nullptr, 8, 0, 0},
@@ -439,8 +440,8 @@ const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     {L"L_CYCLE71_SEICOS", 5571, OnCmd_L_CYCLE71_SEICOS, 8, 0, 0},
     {L"L_CYCLE72_SEICOS", 5572, OnCmd_L_CYCLE72_SEICOS, 8, 0, 0},
     {L"L_CYCLE73_SEICOS", 5573, OnCmd_L_CYCLE73_SEICOS, 8, 0, 0},
-    {L"L_CYCLE74_SEICOS", 5574, nullptr, 8, 0, 0},
-    {L"L_CYCLE75_SEICOS", 5575, nullptr, 8, 0, 0},
+    {L"L_CYCLE74_SEICOS", 5574, OnCmd_L_CYCLE74_SEICOS, 8, 0, 0},
+    {L"L_CYCLE75_SEICOS", 5575, OnCmd_L_CYCLE75_SEICOS, 8, 0, 0},
     {L"L_CYCLE76_SEICOS", 5576, nullptr, 8, 0, 0},
     {L"L_CYCLE83", 5183, OnCmd_L_CYCLE83, 0, 0, 0},
     {L"L_CYCLE84", 5184, OnCmd_L_CYCLE84, 0, 0, 0},
