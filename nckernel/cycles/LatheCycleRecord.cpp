@@ -1,6 +1,9 @@
 #include "nckernel/cycles/LatheCycleRecord.h"
 
 #include "nckernel/GuiKernel.h"
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/LatheContourRecorder.h"
+#include "nckernel/interp/LatheContourMoves.h"
 #include "nckernel/interp/FeedRate.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/NcInterpState.h"
@@ -49,4 +52,30 @@ void BeginCycleFeed(double feed) {
 void EndCycleFeed() {
     PutRecord6101();
     if (std::atomic<int16_t>* stop = guiGetGuiStop()) stop->store(0);
+}
+
+tagLatheCycle* NewLatheCycleRecord(void** slot, int number, long location) {
+    FreeLastLatheCycle();
+    RemoveLatheContourHook();
+    *slot = qxlDestroyLatheCycle(static_cast<tagLatheCycle*>(*slot));
+    tagLatheCycle* c = qxlCreateLatheCycle();
+    if (c == nullptr) {
+        PostLatheCycleMessage(-100, location);
+        return nullptr;
+    }
+    c->code = number;
+    *slot = c;
+    return c;
+}
+
+void ParkLatheCycleRecord(void** slot, tagLatheCycle* c) {
+    FreeLastLatheCycle();
+    LastLatheCycle() = c;
+    *slot = nullptr;
+    RemoveLatheContourHook();
+    ModalMotionSuppressed() = 1;
+}
+
+bool LatheCycleIdle() {
+    return RunMode() == 1203 || RunMode() == 1204;
 }

@@ -21,6 +21,15 @@ double ScaledCycleWord(const NcWordSlot& word);
 // The number in option word n (1-based) of the definition; 0 when it is empty or not a number.
 double CycleOptionNumber(const NcCommandDef* def, int n);
 
+// A new record of cycle number in the pending slot: the last-cycle record, any pending record and
+// the contour capture go first. Null (message -100 posted) when it cannot be created.
+tagLatheCycle* NewLatheCycleRecord(void** slot, int number, long location);
+// Parks the record of a cycle that emitted its moves at once in the last-cycle slot (no position
+// reset) and sets the block's move-done flag.
+void ParkLatheCycleRecord(void** slot, tagLatheCycle* cycle);
+// Cycle handlers do nothing while blocks are read ahead or a reset runs its commands.
+bool LatheCycleIdle();
+
 // The cycle's feed per revolution value becomes the modal feed while the cycle emits (when the
 // spindle turns), the previous feed is saved and the stop-request cell is raised; the end writes
 // the saved feed back (record 6101) and lowers the cell.

@@ -96,31 +96,14 @@ bool ReadRelief(tagLatheCycle* c, wchar_t letter, bool spanned) {
     return true;
 }
 
-tagLatheCycle* NewRecord(void** slot, int number, long location) {
-    FreeLastLatheCycle();
-    RemoveLatheContourHook();
-    *slot = qxlDestroyLatheCycle(static_cast<tagLatheCycle*>(*slot));
-    tagLatheCycle* c = qxlCreateLatheCycle();
-    if (c == nullptr) {
-        PostLatheCycleMessage(-100, location);
-        return nullptr;
-    }
-    c->code = number;
-    *slot = c;
-    return c;
-}
 
 // Cuts the pattern of the accepted record and parks it in the last-cycle slot.
 void RunPattern(void** slot, tagLatheCycle* c, bool face, double step, double peck, bool single) {
     BeginCycleFeed(CycleParam(c, kF));
     CutGrooves(face, CycleParam(c, kEndX), CycleParam(c, kEndZ), step, peck, CycleParam(c, kRelief),
                CycleParam(c, kReturn), single);
-    FreeLastLatheCycle();
-    LastLatheCycle() = c;
-    *slot = nullptr;
-    RemoveLatheContourHook();
     EndCycleFeed();
-    ModalMotionSuppressed() = 1;
+    ParkLatheCycleRecord(slot, c);
 }
 
 // A refused cycle block moves nothing: its end point is no positioning target.
@@ -130,18 +113,15 @@ int Refuse(long code, long location) {
     return 0;
 }
 
-bool Idle() {
-    return RunMode() == 1203 || RunMode() == 1204;
-}
 
 int Plain(int number, long location, NcCommandDef* def) {
-    if (Idle()) return 0;
+    if (LatheCycleIdle()) return 0;
     void** slot = CncGetCycleData();
     if (slot == nullptr) {
         PostLatheCycleMessage(-2057, location);
         return 0;
     }
-    tagLatheCycle* c = NewRecord(slot, number, location);
+    tagLatheCycle* c = NewLatheCycleRecord(slot, number, location);
     if (c == nullptr) return 0;
     const bool face = number == 74;
     const bool xGiven = Given(L'X') || Given(L'U'), zGiven = Given(L'Z') || Given(L'W');
@@ -159,7 +139,7 @@ int Plain(int number, long location, NcCommandDef* def) {
 }
 
 int TwoBlock(int number, long location, NcCommandDef* def) {
-    if (Idle()) return 0;
+    if (LatheCycleIdle()) return 0;
     void** slot = CncGetCycleData();
     if (slot == nullptr) {
         PostLatheCycleMessage(-2057, location);
@@ -167,7 +147,7 @@ int TwoBlock(int number, long location, NcCommandDef* def) {
     }
     tagLatheCycle* c = static_cast<tagLatheCycle*>(*slot);
     if (c == nullptr || c->code != number) {
-        c = NewRecord(slot, number, location);
+        c = NewLatheCycleRecord(slot, number, location);
         if (c == nullptr) return 0;
     }
     const bool face = number == 74;

@@ -11,6 +11,7 @@
 #include "nckernel/cycles/LatheGrooveCycle.h"
 #include "nckernel/cycles/LatheMultiCycle.h"
 #include "nckernel/cycles/LatheSingleCycle.h"
+#include "nckernel/cycles/LatheThreadCycle.h"
 #include "nckernel/dialects/DwellJump.h"
 #include "nckernel/dialects/SkipMove.h"
 #include "nckernel/interp/CallCommands.h"
@@ -424,9 +425,9 @@ const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     {L"L_CYCLE75", 5175, OnCmd_L_CYCLE75, 8, 0, 0},
     {L"L_CYCLE75_12T", 5175, OnCmd_L_CYCLE75, 8, 0, 0},
     {L"L_CYCLE75_16T", 5175, OnCmd_L_CYCLE75_16T, 8, 0, 0},
-    {L"L_CYCLE76", 5176, nullptr, 8, 0, 0},
-    {L"L_CYCLE76_12T", 5176, nullptr, 8, 0, 0},
-    {L"L_CYCLE76_16T", 5176, nullptr, 8, 0, 0},
+    {L"L_CYCLE76", 5176, OnCmd_L_CYCLE76, 8, 0, 0},
+    {L"L_CYCLE76_12T", 5176, OnCmd_L_CYCLE76, 8, 0, 0},
+    {L"L_CYCLE76_16T", 5176, OnCmd_L_CYCLE76_16T, 8, 0, 0},
     {L"L_CYCLE90", 5190, OnCmd_L_CYCLE90, 0, 0, 0},
     {L"L_CYCLE90_12T", 5190, OnCmd_L_CYCLE90, 0, 0, 0},
     {L"L_CYCLE90_16T", 5190, OnCmd_L_CYCLE90_16T, 0, 0, 0},
@@ -442,7 +443,7 @@ const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     {L"L_CYCLE73_SEICOS", 5573, OnCmd_L_CYCLE73_SEICOS, 8, 0, 0},
     {L"L_CYCLE74_SEICOS", 5574, OnCmd_L_CYCLE74_SEICOS, 8, 0, 0},
     {L"L_CYCLE75_SEICOS", 5575, OnCmd_L_CYCLE75_SEICOS, 8, 0, 0},
-    {L"L_CYCLE76_SEICOS", 5576, nullptr, 8, 0, 0},
+    {L"L_CYCLE76_SEICOS", 5576, OnCmd_L_CYCLE76_SEICOS, 8, 0, 0},
     {L"L_CYCLE83", 5183, OnCmd_L_CYCLE83, 0, 0, 0},
     {L"L_CYCLE84", 5184, OnCmd_L_CYCLE84, 0, 0, 0},
     {L"L_CYCLE85", 5185, OnCmd_L_CYCLE85, 0, 0, 0},
