@@ -20,6 +20,8 @@
 namespace {
 
 constexpr long kRecorderLocation = 155;
+
+bool g_hookInstalled = false;
 constexpr double kLevel = 1e-4;
 
 // Parameter indices of the record.
@@ -232,11 +234,14 @@ void EndOfBlock(tagLatheCycle* c) {
 
 void InstallLatheContourHook() {
     SetMotionRecordInterceptor(RecordLatheContour);
+    g_hookInstalled = true;
     GetBlockStepState().latheCycleHook = BlockHookAdapter;
 }
 
 void RemoveLatheContourHook() {
-    SetMotionRecordInterceptor(nullptr);
+    // Another interceptor (a record capture of the host) stays.
+    if (g_hookInstalled) SetMotionRecordInterceptor(nullptr);
+    g_hookInstalled = false;
     if (GetBlockStepState().latheCycleHook == BlockHookAdapter) GetBlockStepState().latheCycleHook = nullptr;
 }
 
