@@ -26,7 +26,7 @@ constexpr double kProbeLength = 100000.0;
 
 // Parameter indices of the record.
 constexpr int kStartX = 0, kStartY = 1, kStartZ = 2, kDepth = 9, kFeed = 10, kRetract = 21, kEntry = 22,
-              kProfileType = 23, kFirstCuts = 24;
+              kProfileType = 23, kFirstCuts = 24, kFinishMode = 26;
 constexpr int kRequired[] = {kStartX, kStartY, kStartZ, kDepth, kRetract, kProfileType, kFirstCuts};
 
 double Param(const tagLatheCycle* c, int i) {
@@ -81,21 +81,31 @@ void EmitRoughingPass(const tagLatheCycle* c, tagfposuv p, tagfposuv q, double r
 // Where a pass at level v from u0 meets the outline: the nearest crossing beyond the start (the
 // element that leads from the start onto the profile passes through the start itself). False when
 // the probe meets nothing there.
-bool PassEnd(tagArea* outline, double u0, double v, tagfposuv& end) {
+bool PassEnd(tagArea* outline, double u0, double v, tagfposuv& end, const tagPrimList*& element) {
     tagfposuv crossings[SL_AREA_MAX_CROSS];
-    const long n = slGetCrossPos(outline, tagfposuv{u0, v}, tagfposuv{u0 - kProbeLength, v}, crossings, nullptr);
+    tagPrimList* elements[SL_AREA_MAX_CROSS];
+    const long n = slGetCrossPos(outline, tagfposuv{u0, v}, tagfposuv{u0 - kProbeLength, v}, crossings, elements);
     bool found = false;
     for (long i = 0; i < n; ++i) {
         if (u0 - crossings[i].u < kSmallestDepth) continue;
-        if (!found || crossings[i].u > end.u) end = crossings[i];
+        if (!found || crossings[i].u > end.u) {
+            end = crossings[i];
+            element = elements[i];
+        }
         found = true;
     }
     return found;
 }
 
+// Where the last pass met the outline (no element when no pass was cut).
+struct LastCrossing {
+    const tagPrimList* element = nullptr;
+    tagfposuv point{0.0, 0.0};
+};
+
 // The passes from the level of s down to vEnd; 1 when a probe finds no crossing.
 int RoughToProfile(const tagLatheCycle* c, const tagArea* outline, tagfposuv s, double vEnd, double d, double r,
-                   bool entry) {
+                   bool entry, LastCrossing& last) {
     if (vEnd >= s.v - d) return 0;
     const double top = EndElement(outline)->end.v;
     double v = s.v;
@@ -104,8 +114,11 @@ int RoughToProfile(const tagLatheCycle* c, const tagArea* outline, tagfposuv s, 
         if (v >= top) continue;
         if (v - vEnd < 1e-10) break;
         tagfposuv end{};
-        if (!PassEnd(const_cast<tagArea*>(outline), s.u, v, end)) return 1;
+        const tagPrimList* element = nullptr;
+        if (!PassEnd(const_cast<tagArea*>(outline), s.u, v, end, element)) return 1;
         EmitRoughingPass(c, tagfposuv{s.u, v}, end, r, entry);
+        last.element = element;
+        last.point = end;
     }
     return 0;
 }
@@ -117,7 +130,7 @@ void GoAlongTail(const tagLatheCycle* c, const tagArea* a) {
 }
 
 int RoughMonotoneProfile(const tagLatheCycle* c, const tagArea* outline, tagfposuv s, double d, double feed,
-                         double r, bool entry) {
+                         double r, bool entry, bool finishMode) {
     if (feed > 0.0) AxisMaskMove(c, kMoveFeed, feed, 0.0, 0.0, 0.0, 0.0, 0.0);
     const tagPrimList* head = outline->head;
     Rapid(c, head->start);
@@ -125,10 +138,18 @@ int RoughMonotoneProfile(const tagLatheCycle* c, const tagArea* outline, tagfpos
     const tagArea* cut = machineSwitches[kSwitchSkipToEnd] != 0
                              ? outline
                              : ExtendContourToLevel(extended.area, outline, head->start.v);
-    const int result = RoughToProfile(c, cut, head->start, head->end.v, d, r, entry);
+    LastCrossing last;
+    const int result = RoughToProfile(c, cut, head->start, head->end.v, d, r, entry, last);
     Move(c, head->end, entry);
     const tagPrimList* end = EndElement(outline);
-    if (head->next != nullptr && head != end) AxisMaskMoveAlongPoints(c, head->next, head->next->start, end, end->end);
+    if (finishMode && last.element != nullptr && cut->head->next != nullptr) {
+        // Along the profile only up to the last pass, then away from it and up to the start level.
+        AxisMaskMoveAlongPoints(c, cut->head->next, cut->head->next->start, last.element, last.point);
+        Feed(c, tagfposuv{last.point.u + r, last.point.v + r});
+        Rapid(c, tagfposuv{last.point.u + r, s.v});
+    } else if (head->next != nullptr && head != end) {
+        AxisMaskMoveAlongPoints(c, head->next, head->next->start, end, end->end);
+    }
     if (machineSwitches[kSwitchReturnPath] == 0) {
         Rapid(c, s);
     } else if (machineSwitches[kSwitchReturnPath] == 1) {
@@ -159,7 +180,7 @@ int RunLatheRoughing(tagLatheCycle* c) {
         // The contour starts at the cycle's start point, the centre of every mirror of the outlines.
         const tagfposuv start = c->areas[0]->head->start;
         result = RoughMonotoneProfile(c, c->areas[1], start, Param(c, kDepth), feed, Param(c, kRetract),
-                                      Param(c, kEntry) != 0.0);
+                                      Param(c, kEntry) != 0.0, Param(c, kFinishMode) != 0.0);
     }
     PutRecord6101();
     return result;

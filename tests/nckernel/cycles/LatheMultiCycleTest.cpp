@@ -70,6 +70,22 @@ TEST_F(LatheMultiCycleTest, RoughTurningPassesLeaveTheAllowance) {
     EXPECT_EQ(byIncrements, 1u + 5u * 13u + 6u) << "levels 24.2 down to 6.2 by 1.5";
 }
 
+// The machine's G271 is G71 with option words 3 and 4 set: each pass and the move onto the profile
+// start at feed, and the finishing goes along the profile only up to the last pass, leaves it by
+// the escape and rises to the start level before the return.
+TEST_F(LatheMultiCycleTest, RoughingOptionsEntryAtFeedAndFinishToTheLastPass) {
+    Run(std::string("G00 X51. Z2.\nG271 P10 Q50 U0.4 W0.2 D2.\n") + kStepContour + "M30\n");
+    Want want = {{5, 25.7, 0, 2.2}};
+    for (double v = 23.7; v > 5.5; v -= 2.0) {
+        AddPass(want, 2.2, v, v > 15.2 ? -19.8 : -9.8, 0.5);
+        want[want.size() - 5][0] = 3;
+    }
+    const Want finish = {{3, 5.2, 0, 2.2}, {3, 5.2, 0, -9.8},  {3, 5.7, 0, -9.8},
+                         {3, 6.2, 0, -9.3}, {5, 25.5, 0, -9.3}, {5, 25.5, 0, 2.0}};
+    want.insert(want.end(), finish.begin(), finish.end());
+    ExpectRecords(MovesAfter(1), want);
+}
+
 // The two-block form: the first block gives the depth (U) and the escape (R), the second the
 // contour and the allowances; the same passes as the one-block form.
 TEST_F(LatheMultiCycleTest, TwoBlockRoughingKeepsTheFirstBlocksAmounts) {
@@ -118,6 +134,14 @@ TEST_F(LatheMultiCycleTest, FinishingFollowsTheContour) {
     ExpectRecords(moves, want);
     EXPECT_EQ(LastLatheCycle()->code, 70);
     EXPECT_EQ(CountMessages(-2516), 0);
+}
+
+// A contour whose P block is a cutting move: G70 cuts its first element too; the rapid back to
+// the start and the following block as before.
+TEST_F(LatheMultiCycleTest, FinishingCutsAFirstElementProgrammedAsACut) {
+    Run("G00 X51. Z2.\nG70 P10 Q30\nG00 X80. Z20.\nM30\nN10 G01 X10. F0.1\nN20 Z-10.\nN30 X50.\n");
+    const Want want = {{3, 5, 0, 2}, {3, 5, 0, -10}, {3, 25, 0, -10}, {5, 25.5, 0, 2}, {5, 40, 0, 20}};
+    ExpectRecords(MovesAfter(1), want);
 }
 
 // G73 D3. I4. K2.: two passes along the relief outline (the allowance outline shifted by I and K),
