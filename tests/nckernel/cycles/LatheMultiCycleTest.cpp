@@ -5,6 +5,7 @@
 #include "LatheTestKernel.h"
 
 #include "nckernel/interp/LatheContourMoves.h"
+#include "nckernel/machinedef/MachineSwitches.h"
 
 namespace {
 
@@ -83,6 +84,18 @@ TEST_F(LatheMultiCycleTest, RoughingOptionsEntryAtFeedAndFinishToTheLastPass) {
     const Want finish = {{3, 5.2, 0, 2.2}, {3, 5.2, 0, -9.8},  {3, 5.7, 0, -9.8},
                          {3, 6.2, 0, -9.3}, {5, 25.5, 0, -9.3}, {5, 25.5, 0, 2.0}};
     want.insert(want.end(), finish.begin(), finish.end());
+    ExpectRecords(MovesAfter(1), want);
+}
+
+// The machine switch of the way back (TCRP): 1 returns through the start of the profile.
+TEST_F(LatheMultiCycleTest, WayBackThroughTheProfileStart) {
+    constexpr int kReturnPathSwitch = 34;
+    machineSwitches[kReturnPathSwitch] = 1;
+    Run(std::string("G00 X51. Z2.\nG71 P10 Q50 U0.4 W0.2 D2.\n") + kStepContour + "M30\n");
+    machineSwitches[kReturnPathSwitch] = 0;
+    Want want = StepContourRoughing();
+    want.back() = {5, 25.7, 0, 2.2};
+    want.push_back({5, 25.5, 0, 2.0});
     ExpectRecords(MovesAfter(1), want);
 }
 
