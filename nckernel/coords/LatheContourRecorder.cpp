@@ -2,6 +2,7 @@
 
 #include "cutsolid/slgeometry.h"
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/cycles/LatheMultiCycle.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/InterpreterState.h"
@@ -158,10 +159,14 @@ bool PrepareOutlines(tagLatheCycle* c) {
             MirrorAll(c, 1, start.u);
             w = -w, k = -k;
         }
-        if (halfU < 0.0 || w < 0.0 || i < 0.0 || k < 0.0) {
-            PostRecorderMessage(-2059);
-            return false;
-        }
+    }
+    // Allowances that point into the part after the normalisation, or a start the contour type
+    // does not allow.
+    const bool wrongSign = c->signsAsProgrammed == 0 && (halfU < 0.0 || w < 0.0 || i < 0.0 || k < 0.0);
+    if (wrongSign ||
+        (c->paramSet[kProfileType] != 0 && CheckContourStart(c->areas[0], c->params[kProfileType]) != 0)) {
+        PostRecorderMessage(-2059);
+        return false;
     }
     return true;
 }

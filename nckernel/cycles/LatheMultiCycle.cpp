@@ -330,6 +330,13 @@ void RapidTo(const tagLatheCycle* c, double x, double z) {
 
 } // namespace
 
+int CheckContourStart(const tagArea* outline, double contourType) {
+    const tagPrimList* first = outline != nullptr ? outline->head : nullptr;
+    if (first == nullptr || (first->kind != 101 && first->kind != 105)) return -1;
+    if (contourType == 1.0 && std::fabs(first->end.u - first->start.u) > 0.001) return -1;
+    return 0;
+}
+
 int FinishingCycleBody(tagLatheCycle* c) {
     SetProgramPosition(Param(c, kStartX), Param(c, kStartY), Param(c, kStartZ));
     double end[3];

@@ -7,6 +7,7 @@
 
 struct NcAddressGroup;
 struct NcCommandDef;
+struct tagArea;
 struct tagLatheCycle;
 
 // Parameter indices of the cycle record.
@@ -16,6 +17,10 @@ inline constexpr int kStartX = 0, kStartY = 1, kStartZ = 2, kP = 3, kQ = 4, kU =
                      kFirstCuts = 24, kOption2 = 25, kOption4 = 26, kOption5 = 27, kDirection = 28,
                      kStartZAgain = 30, kStartXAgain = 31;
 } // namespace lathecycle
+
+// -1 when the outline's first element is not a line or does not suit the contour type (1.0: the
+// first move of a type I contour runs in X only), else 0.
+int CheckContourStart(const tagArea* outline, double contourType);
 
 // The bodies of G70 and G73, run by the contour capture at block Q: 0 when they cut the cycle.
 int FinishingCycleBody(tagLatheCycle* cycle);

@@ -4,6 +4,8 @@
 
 #include "LatheTestKernel.h"
 
+#include "cutsolid/slgeometry.h"
+#include "nckernel/cycles/LatheMultiCycle.h"
 #include "nckernel/interp/LatheContourMoves.h"
 #include "nckernel/machinedef/MachineSwitches.h"
 
@@ -241,6 +243,8 @@ TEST_F(LatheMultiCycleTest, ContoursTheRoughingRefuses) {
         {"G00 X11. Z2.\nG71 P10 Q30 U0.4 D2.\nN10 G01 X50.\nN20 Z-10.\nN30 X60.\nM30\n", -2059},
         // The P block without a G word: the roughing declines.
         {"G00 X51. Z2.\nG00\nG71 P10 Q30 D2.\nN10 X10.\nN20 G01 Z-10.\nN30 X50.\nM30\n", -2056},
+        // A contour that starts with an arc.
+        {"G00 X51. Z2.\nG71 P10 Q30 D2.\nN10 G02 X10. Z-3. R20.\nN20 G01 Z-10.\nN30 X50.\nM30\n", -2059},
     };
     for (const auto& c : cases) {
         const long before = CountMessages(c.code);
@@ -251,6 +255,25 @@ TEST_F(LatheMultiCycleTest, ContoursTheRoughingRefuses) {
     // With the first move towards the axis a positive U passes.
     Run("G00 X51. Z2.\nG71 P10 Q30 U0.4 D2.\nN10 G01 X10.\nN20 Z-10.\nN30 X50.\nM30\n");
     EXPECT_GT(MovesAfter(1).size(), 5u);
+}
+
+// The first element a contour type allows: type I (no Z in the P block) moves in X only, type II
+// may start obliquely; neither starts with an arc.
+TEST(LatheContourStartTest, FirstElementOfEachContourType) {
+    const struct {
+        long kind;
+        tagfposuv end;
+        double type;
+        int result;
+    } cases[] = {{101, {2, 5}, 1.0, 0},  {105, {2, 5}, 1.0, 0},  {101, {0, 5}, 1.0, -1},
+                 {101, {0, 5}, 2.0, 0},  {102, {0, 5}, 2.0, -1}, {103, {2, 5}, 1.0, -1}};
+    for (const auto& c : cases) {
+        tagArea* area = slCreateArea();
+        ASSERT_NE(area, nullptr);
+        slPutAreaPrim(area, c.kind, tagfposuv{2, 25}, c.end, tagfposuv{2, 15}, 1);
+        EXPECT_EQ(CheckContourStart(area, c.type), c.result) << c.kind << " type " << c.type;
+        slDestroyArea(area);
+    }
 }
 
 } // namespace
