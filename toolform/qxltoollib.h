@@ -335,6 +335,17 @@ struct tagLatheCycle {
     tagArea* areas[3];
     double work[64];
     int32_t flags[16];
+    // The multiple repetitive cycles: parameters with their set flags, the contour's bookkeeping and
+    // the routine that cuts the cycle once its contour is complete (0 when it emitted the cycle).
+    double params[32];
+    int16_t paramSet[32];
+    int16_t signsAsProgrammed;
+    uint8_t lookAhead;
+    uint8_t resumeSet;
+    int64_t resumePosition;
+    int32_t endSeen;     // number of the last contour block once its move was recorded
+    double lastPoint[2]; // (u, v) where the last recorded element ends
+    int (*body)(tagLatheCycle* cycle);
 };
 
 TOOLFORM_API tagLatheCycle* qxlCreateLatheCycle();

@@ -21,6 +21,7 @@
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/ToolChange.h"
 #include "nckernel/nctext/NcMessageList.h"
+#include "toolform/qxltoollib.h"
 
 #include <cmath>
 #include <cstring>
@@ -409,7 +410,8 @@ void CNCFanucBase::TermDialect() {
 }
 
 void CNCFanucBase::ReleaseCycleData() {
-    LatheCycle = nullptr;
+    // The slot owns the pending lathe-cycle record.
+    LatheCycle = qxlDestroyLatheCycle(static_cast<tagLatheCycle*>(LatheCycle));
 }
 
 void CNCFanucBase::CollectPersistentRegions(std::vector<std::pair<void*, size_t>>& regions) {

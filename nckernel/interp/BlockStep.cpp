@@ -855,6 +855,7 @@ wchar_t* BlockStep(int32_t mode, wchar_t* text) {
         }
         if (hold < 0) CncBlockEvent6025();
         if (st.postBlockHook) st.postBlockHook(nullptr, nullptr);
+        if (st.latheCycleHook) st.latheCycleHook(nullptr, nullptr);
         if (st.endFrameWithBlock) CncEndSubprogram(nullptr, nullptr);
     }
     CncPrepareBlock();

@@ -39,6 +39,8 @@ struct BlockStepState {
     int16_t writtenWithoutValue[6] = {}; // U V W X Y Z
     BlockHook preBlockHook = nullptr;
     BlockHook postBlockHook = nullptr;
+    // The lathe cycles' contour capture: called at the end of every executed block while installed.
+    BlockHook latheCycleHook = nullptr;
     NcStatementResult statement;
     int16_t sequenceFlag = 0;
     double gValues[31] = {};

@@ -95,6 +95,17 @@ int OnCmd_FEEDRATE(NcAddressGroup* group, NcCommandDef* def) {
     return 0;
 }
 
+void ApplyCycleFeedWord(double value, bool record) {
+    NcWordSlot& f = GetNcWordTable().slots[NcWordSlotIndex(L'F')];
+    f.setMark = 1;
+    f.decimalPoint = 1;
+    f.value = value;
+    NoteSetSlot(&f);
+    // A definition without options takes the value as it stands.
+    static NcCommandDef plain;
+    OnCmd_FEEDRATE(nullptr, record ? &plain : nullptr);
+}
+
 void PutRecord6101() {
     g_feed.currentFeed = g_feed.savedFeed;
     PutFeedRecord(g_feed.currentFeed);

@@ -21,5 +21,9 @@ void SetOneDigitFeed(int digit, double value);
 // 0 when the feed of a block was applied, -1 otherwise.
 int OnCmd_FEEDRATE(NcAddressGroup* group, NcCommandDef* def);
 
+// A cycle's feed: value goes into the block's F word (as if written with a point) and becomes the
+// modal feed; with record the feed record is written too.
+void ApplyCycleFeedWord(double value, bool record);
+
 // Writes the saved feed back as the current feed (record 6101).
 void PutRecord6101();

@@ -117,6 +117,8 @@ void ResetInterpreterState() {
     g_state.workOffsetValue = 0.0;
     g_state.maxFeed = 0.0;
     g_state.minFeed = 999999.999999;
+    g_state.threadCuttingActive = 0;
+    g_state.threadLead = g_state.threadShiftAngle = g_state.threadPhaseAngle = 0.0;
     const double rapid2 = s.rapidRate[1];
     g_state.cycleRapidFeed = (std::fabs(rapid2) <= 1e-10 || rapid2 < 0.0) ? 120000.0 : rapid2;
     g_state.turnMill = (GetNcKernelSettings().productMode & kProductTurnMill) != 0 && !lathe;

@@ -72,6 +72,10 @@ struct NcInterpreterState {
     uint8_t dialectFlag = 0;
     CallLevelRecord callLevels[kCallLevels];
     int32_t debuggerStep = 0, debuggerStepMode = 0;
+    // Thread cutting: set around each thread cut, its lead (thread feed), the spindle angle the cut
+    // starts at, and the phase a following thread move would continue from.
+    int16_t threadCuttingActive = 0;
+    double threadLead = 0.0, threadShiftAngle = 0.0, threadPhaseAngle = 0.0;
 };
 
 NcInterpreterState& GetNcInterpreterState();

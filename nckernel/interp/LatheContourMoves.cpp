@@ -196,3 +196,15 @@ int FindContourTurnPoint(tagfposuv point, const tagPrimList* start, const tagPri
     }
     return 0;
 }
+
+namespace {
+tagLatheCycle* g_lastCycle = nullptr;
+} // namespace
+
+tagLatheCycle*& LastLatheCycle() {
+    return g_lastCycle;
+}
+
+void FreeLastLatheCycle() {
+    g_lastCycle = qxlDestroyLatheCycle(g_lastCycle);
+}

@@ -42,3 +42,12 @@ void SetContourAlternativeDirection(bool on);
 // start point (or an arc's top point), 0 when there is none.
 int FindContourTurnPoint(tagfposuv point, const tagPrimList* start, const tagPrimList* stop,
                          const tagPrimList** found, tagfposuv* foundPoint);
+
+// The interpreter's last-cycle slot: the last finished or abandoned lathe cycle, kept until the
+// next cycle block replaces it (or the run is reset).
+tagLatheCycle*& LastLatheCycle();
+void FreeLastLatheCycle();
+
+// The stock-removal body of the roughing cycles: the passes from the record's outlines. 0 when it
+// cut the cycle, 1 when a parameter was missing or the outline could not be cut.
+int RunLatheRoughing(tagLatheCycle* cycle);

@@ -1,6 +1,8 @@
 #include "nckernel/interp/RunControl.h"
 
 #include "nckernel/cycles/DrillCycle.h"
+#include "nckernel/cycles/LatheSingleCycle.h"
+#include "nckernel/coords/LatheContourRecorder.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/GuiWordRegistry.h"
 #include "nckernel/interp/DialectHooks.h"
@@ -352,6 +354,8 @@ void ResetInterpreterRun() {
     ClearNcWordRegistry();
     ResetCompensationForRun();
     ResetDrillCycleState();
+    ResetLatheSingleCycleState();
+    DiscardLatheCycles();
     // Head and table angles start at 0 with the program position.
     ResetIndexHeadState();
     ForgetPostedToolInformation();

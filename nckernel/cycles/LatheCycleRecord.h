@@ -1,0 +1,37 @@
+#pragma once
+
+// What the lathe cycle handlers share: messages with the handler's location number, the record's
+// parameters with their set flags, word values scaled by the least increment, the option words of
+// the command definition, and the cycle feed that is in force while a cycle emits its moves.
+
+struct NcCommandDef;
+struct NcWordSlot;
+struct tagLatheCycle;
+
+// Posts code on the current block with the handler's location number.
+void PostLatheCycleMessage(long code, long location);
+
+void SetCycleParam(tagLatheCycle* cycle, int index, double value);
+// The parameter, 0 when it is not set.
+double CycleParam(const tagLatheCycle* cycle, int index);
+
+// A word written with a point is used as written, one without is a count of least increments.
+double ScaledCycleWord(const NcWordSlot& word);
+
+// The number in option word n (1-based) of the definition; 0 when it is empty or not a number.
+double CycleOptionNumber(const NcCommandDef* def, int n);
+
+// A new record of cycle number in the pending slot: the last-cycle record, any pending record and
+// the contour capture go first. Null (message -100 posted) when it cannot be created.
+tagLatheCycle* NewLatheCycleRecord(void** slot, int number, long location);
+// Parks the record of a cycle that emitted its moves at once in the last-cycle slot (no position
+// reset) and sets the block's move-done flag.
+void ParkLatheCycleRecord(void** slot, tagLatheCycle* cycle);
+// Cycle handlers do nothing while blocks are read ahead or a reset runs its commands.
+bool LatheCycleIdle();
+
+// The cycle's feed per revolution value becomes the modal feed while the cycle emits (when the
+// spindle turns), the previous feed is saved and the stop-request cell is raised; the end writes
+// the saved feed back (record 6101) and lowers the cell.
+void BeginCycleFeed(double feed);
+void EndCycleFeed();

@@ -1,0 +1,104 @@
+// The peck patterns of G74 and G75 worked out by hand: X, U, I and P are diameters, the return
+// after each peck is the machine's option word 1 (0.5) or the first block's R.
+
+#include "LatheTestKernel.h"
+
+#include "nckernel/interp/LatheContourMoves.h"
+
+namespace {
+
+using LatheGrooveCycleTest = LatheKernelTest;
+using lathetest::ExpectRecords;
+using lathetest::Want;
+
+std::vector<lathetest::Record> StraightMovesAfter(size_t n) {
+    std::vector<lathetest::Record> out;
+    for (const lathetest::Record& r : lathetest::Records())
+        if (r.kind == 3 || r.kind == 5) out.push_back(r);
+    out.erase(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(std::min(n, out.size())));
+    return out;
+}
+
+// G74 Z-20. K5. on the centre line: pecks at -5, -10, -15, each with a rapid back by 0.5 and a cut
+// to the same depth, the cut to -20, the relief rapids (no D: none) and the return to Z0.
+TEST_F(LatheGrooveCycleTest, PeckDrillingOnTheCentreLine) {
+    Run("G00 X0 Z0\nG74 Z-20. K5. F0.1\nM30\n");
+    Want want = {{5, 0, 0, 0}};
+    for (double m : {-5.0, -10.0, -15.0}) {
+        want.push_back({3, 0, 0, m});
+        want.push_back({5, 0, 0, m + 0.5});
+        want.push_back({3, 0, 0, m});
+    }
+    const Want end = {{3, 0, 0, -20}, {5, 0, 0, -20}, {5, 0, 0, 0}, {5, 0, 0, 0}};
+    want.insert(want.end(), end.begin(), end.end());
+    ExpectRecords(StraightMovesAfter(1), want);
+    ASSERT_NE(LastLatheCycle(), nullptr);
+    EXPECT_EQ(LastLatheCycle()->code, 74);
+}
+
+// G75 from X50. (radius 25) Z0 to X20. Z-30. with I4. K10.: grooves at Z 0, -10, -20, -30, each
+// with pecks at radius 23, 21, ..., 11 and the cut to 10; a relief D1. along +Z.
+TEST_F(LatheGrooveCycleTest, DiameterGroovesStepAlongZ) {
+    Run("G00 X50. Z0\nG75 X20. Z-30. I4. K10. D1. F0.1\nM30\n");
+    Want want;
+    for (int g = 0; g < 4; ++g) {
+        const double z = -10.0 * g;
+        if (g > 0) want.push_back({5, 25, 0, z});
+        want.push_back({5, 25, 0, z});
+        for (double x = 23; x > 10.5; x -= 2) {
+            want.push_back({3, x, 0, z});
+            want.push_back({5, x + 0.5, 0, z});
+            want.push_back({3, x, 0, z});
+        }
+        want.push_back({3, 10, 0, z});
+        want.push_back({5, 10, 0, z + 1});
+        want.push_back({5, 25, 0, z + 1});
+    }
+    want.push_back({5, 25, 0, -30});
+    ExpectRecords(StraightMovesAfter(1), want);
+}
+
+// A step that does not divide the width: the last groove is at the end exactly.
+TEST_F(LatheGrooveCycleTest, LastGrooveAtTheEnd) {
+    Run("G00 X40. Z0\nG74 X10. Z-2. I12. K5. F0.1\nM30\n");
+    std::vector<double> grooves;
+    for (const lathetest::Record& r : StraightMovesAfter(1))
+        if (r.kind == 3 && std::fabs(r.at[2] + 2.0) < 1e-9) grooves.push_back(r.at[0]);
+    EXPECT_EQ(grooves, (std::vector<double>{20, 14, 8, 5}));
+}
+
+// The two-block form: R alone keeps the return amount and moves nothing; the second block then
+// pecks with it (Q5000: 5.0 in least increments). A second block without Q is refused.
+TEST_F(LatheGrooveCycleTest, TwoBlockReturnAmount) {
+    Run("G00 X0 Z0\nG174 R1.\nG174 Z-10. Q5000 F0.1\nM30\n");
+    const Want want = {{5, 0, 0, 0},  {3, 0, 0, -5}, {5, 0, 0, -4}, {3, 0, 0, -5},
+                       {3, 0, 0, -10}, {5, 0, 0, -10}, {5, 0, 0, 0}, {5, 0, 0, 0}};
+    ExpectRecords(StraightMovesAfter(1), want);
+    const long before = CountMessages(-2058);
+    Run("G00 X0 Z0\nG174 R1.\nG174 Z-10. F0.1\nM30\n");
+    EXPECT_EQ(CountMessages(-2058) - before, 1);
+    EXPECT_TRUE(StraightMovesAfter(1).empty());
+}
+
+// Refusals: missing words, negative amounts, a negative relief only when the pattern is spanned.
+// A refused block does not move to its end point either.
+TEST_F(LatheGrooveCycleTest, RefusedWords) {
+    const struct {
+        const char* block;
+        int code;
+    } cases[] = {{"G74 Z-20.", -2058}, {"G74 K5.", -2058},         {"G75 X20.", -2058},
+                 {"G74 Z-20. K-5.", -2059}, {"G75 X20. I-4.", -2059}, {"G74 X10. Z-2. I4. K1. D-1.", -2059}};
+    for (const auto& c : cases) {
+        const long before = CountMessages(c.code);
+        Run(std::string("G00 X40. Z0\n") + c.block + "\nM30\n");
+        EXPECT_EQ(CountMessages(c.code) - before, 1) << c.block;
+        EXPECT_TRUE(StraightMovesAfter(1).empty()) << c.block;
+    }
+    // Without I the pattern is one groove and a negative relief goes toward -X.
+    Run("G00 X40. Z0\nG74 Z-2. K5. D-1.\nM30\n");
+    const std::vector<lathetest::Record> r = StraightMovesAfter(1);
+    ASSERT_EQ(r.size(), 5u);
+    EXPECT_NEAR(r[2].at[0], 19.0, 1e-9);
+}
+
+} // namespace

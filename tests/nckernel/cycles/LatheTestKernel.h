@@ -1,0 +1,107 @@
+#pragma once
+
+// A turning centre with the lathe cycles bound (tests/data/nckernel/cycles/lathe_cycles.mch) behind
+// the whole kernel: programs run continuously; every straight record and feed record is kept as it
+// reaches the kernel's record consumer.
+
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/interp/FeedRate.h"
+#include "nckernel/interp/InterpreterState.h"
+#include "nckernel/interp/MotionStream.h"
+#include "nckernel/interp/RunControl.h"
+#include "nckernel/motion/MotionReplay.h"
+#include "nckernel/motion/MotionState.h"
+#include "nckernel/nctext/NcMessageList.h"
+
+#include "nckernel/support/NcKernelTestSupport.h"
+#include "nckernel/support/SampleMillKernel.h"
+#include "../workactions/WorkTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace lathetest {
+
+// A straight record (move type, class, end point) or a feed record (kind 61, feed in at[0]).
+struct Record {
+    int kind = 0;
+    int pathClass = 0;
+    std::array<double, 3> at{};
+    // Thread state while the record was carried out.
+    int threading = 0;
+    double startAngle = 0.0;
+};
+
+inline std::vector<Record>& Records() {
+    static std::vector<Record> records;
+    return records;
+}
+
+inline void KeepLatheRecords(int kind, int motionKind, int pathClass) {
+    const MotionBuffer& b = GetMotionBuffer();
+    const int count = static_cast<int>(b.write - b.read) - 1;
+    const double* v = b.values.data() + b.read;
+    const NcInterpreterState& interp = GetNcInterpreterState();
+    if (kind == 4 && count == 3)
+        Records().push_back(Record{motionKind, pathClass, {v[0], v[1], v[2]}, interp.threadCuttingActive,
+                                   interp.threadShiftAngle});
+    if (kind == 61 && count >= 1) Records().push_back(Record{61, 0, {v[0], 0.0, 0.0}});
+    ApplyMotionRecord(kind, motionKind, pathClass);
+}
+
+// kind, x, y, z of each expected record.
+using Want = std::vector<std::array<double, 4>>;
+
+inline void ExpectRecords(const std::vector<Record>& got, const Want& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(got[i].kind, static_cast<int>(want[i][0])) << "record " << i;
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(got[i].at[k], want[i][k + 1], 1e-9) << "record " << i << " axis " << k;
+    }
+}
+
+} // namespace lathetest
+
+class LatheKernelTest : public NcKernelTest {
+protected:
+    void SetUp() override {
+        NcKernelTest::SetUp();
+        ASSERT_EQ(CreateWorkJigList(0), 0);
+        CoarseWork(0);
+        ASSERT_EQ(samplemill::SetUp(0x20, SIM_TEST_DATA_DIR L"/nckernel/cycles/lathe_cycles.mch"), 0);
+        SetMotionRecordConsumer(lathetest::KeepLatheRecords);
+    }
+    void TearDown() override {
+        FreeWorkJigList(0);
+        samplemill::TearDown();
+        NcKernelTest::TearDown();
+    }
+
+    void Run(const std::string& program) {
+        lathetest::Records().clear();
+        LoadText(program);
+        ResetInterpreterRun();
+        for (int i = 0; i < 3; ++i)
+            MachinePosition()[i] = ProgramPosition()[i] = 0;
+        contexec();
+    }
+
+    // The records the cycles wrote: cycle moves and cycle markers.
+    static std::vector<lathetest::Record> CycleRecords() {
+        std::vector<lathetest::Record> out;
+        const PathClassSettings& classes = GetPathClassSettings();
+        for (const lathetest::Record& r : lathetest::Records())
+            if (r.kind != 61 && (r.pathClass == classes.cycle || r.pathClass == classes.reset)) out.push_back(r);
+        return out;
+    }
+    static std::vector<double> Feeds() {
+        std::vector<double> out;
+        for (const lathetest::Record& r : lathetest::Records())
+            if (r.kind == 61) out.push_back(r.at[0]);
+        return out;
+    }
+};

@@ -1,0 +1,108 @@
+// The passes of G76 worked out by hand: X40. is the thread root (radius 20) from X50. (radius 25),
+// thread height K1.; the tool angle 60 and the chamfer 0.5 come from the machine's option words.
+
+#include "LatheTestKernel.h"
+
+#include "nckernel/interp/InterpreterState.h"
+#include "nckernel/interp/LatheContourMoves.h"
+
+#include <cmath>
+
+namespace {
+
+using LatheThreadCycleTest = LatheKernelTest;
+
+// Depth of each thread cut (the cuts that end at the thread's end Z): the root at radius 20 lies
+// the height 1 below the depth v, so a cut at radius x has the depth 21 - x.
+std::vector<double> CutDepths(double endZ, double root = 20.0, double height = 1.0) {
+    std::vector<double> depths;
+    const std::vector<lathetest::Record>& records = lathetest::Records();
+    for (size_t i = 0; i < records.size(); ++i) {
+        const lathetest::Record& r = records[i];
+        // Without a chamfer its cut has no length: the same point twice.
+        if (i > 0 && records[i - 1].kind == 3 && records[i - 1].at == r.at) continue;
+        if (r.kind == 3 && std::fabs(r.at[2] - endZ) < 1e-9) depths.push_back(root + height - r.at[0]);
+    }
+    return depths;
+}
+
+void ExpectDepths(const std::vector<double>& got, const std::vector<double>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i)
+        EXPECT_NEAR(got[i], want[i], 1e-4) << "pass " << i;
+}
+
+// Method 1: depths D sqrt(n) while they stay within the height, then the pass at the height and
+// the finishing pass (chamfering off: the cut runs to the end at its depth).
+TEST_F(LatheThreadCycleTest, SquareRootDepths) {
+    Run("G00 X50. Z5.\nM03 S500\nM24\nG76 X40. Z-30. P1 K1. D0.3 F1.5\nM30\n");
+    ExpectDepths(CutDepths(-30),
+                 {0.3, 0.4243, 0.5196, 0.6, 0.6708, 0.7348, 0.7937, 0.8485, 0.9, 0.9487, 0.995, 1.0, 1.0});
+    // The first pass approaches at its depth, shifted along the flank by tan(30) times its depth.
+    const std::vector<lathetest::Record>& r = lathetest::Records();
+    size_t first = 0;
+    while (first < r.size() && !(r[first].kind == 5 && std::fabs(r[first].at[0] - 24.7) < 1e-9))
+        ++first;
+    ASSERT_LT(first, r.size());
+    EXPECT_NEAR(r[first].at[2], 5.0 - std::tan(kPi / 6.0) * 0.3, 1e-9);
+    EXPECT_EQ(GetNcInterpreterState().threadCuttingActive, 0);
+    EXPECT_NEAR(GetNcInterpreterState().threadLead, 1.5, 1e-9);
+    ASSERT_NE(LastLatheCycle(), nullptr);
+    EXPECT_EQ(LastLatheCycle()->code, 76);
+}
+
+// Method 3: n times D; chamfering is on, so each cut reaches the end Z 0.5 (the machine's chamfer)
+// further out.
+TEST_F(LatheThreadCycleTest, ConstantDepths) {
+    Run("G00 X50. Z5.\nG76 X40. Z-30. P3 K1. D0.3 F1.5\nM30\n");
+    ExpectDepths(CutDepths(-30, 20.5), {0.3, 0.6, 0.9, 1.0, 1.0});
+    // The chamfer starts 0.5 before the end.
+    size_t chamferStarts = 0;
+    for (const lathetest::Record& r : lathetest::Records())
+        if (r.kind == 3 && std::fabs(r.at[2] + 29.5) < 1e-9) ++chamferStarts;
+    EXPECT_EQ(chamferStarts, 5u);
+}
+
+// The two-block form: P021060 asks for two finishing passes, the chamfer 1.0 times the lead
+// while chamfering is on and the tool angle 60; Q100 (0.1) is the minimum depth, R0.05 the
+// allowance left by the rough passes; the second block's P1000 and Q300 are the height 1.0 and the
+// first depth 0.3.
+TEST_F(LatheThreadCycleTest, TwoBlockFinishingRepetitions) {
+    Run("G00 X50. Z5.\nM23\nG176 P021060 Q100 R0.05\nG176 X40. Z-30. P1000 Q300 F1.5\nM30\n");
+    // The thread cut ends at Z-30 from the chamfer start 1.5 before it.
+    // From the third pass on 0.3 sqrt(n) grows by less than the minimum 0.1: each pass goes 0.1 deeper.
+    ExpectDepths(CutDepths(-30, 20.0 + 1.5, 1.0), {0.3, 0.4243, 0.5243, 0.6243, 0.7243, 0.8243, 0.9243, 0.95, 1.0, 1.0});
+    Run("G00 X50. Z5.\nM24\nG176 P000060 Q100 R0.05\nG176 X40. Z-30. P1000 Q300 F1.5\nM30\n");
+    const std::vector<double> depths = CutDepths(-30);
+    ASSERT_FALSE(depths.empty());
+    EXPECT_NEAR(depths.back(), 0.95, 1e-9) << "without finishing repetitions the last pass is at k - d";
+}
+
+// The SEICOS form finishes at the allowance less 0.00001 and leaves the allowance uncut.
+TEST_F(LatheThreadCycleTest, SeicosFinishingLeavesTheAllowance) {
+    // The chamfer of this form is the option word times the lead: 0.5 x 1.5.
+    Run("G00 X50. Z5.\nG276 X40. Z-30. K1. D0.3 F1.5\nM30\n");
+    const std::vector<double> depths = CutDepths(-30, 20.75);
+    ASSERT_FALSE(depths.empty());
+    EXPECT_NEAR(depths.back(), 0.95 - 0.00001, 1e-9);
+}
+
+// Refusals and the cycle that does not move.
+TEST_F(LatheThreadCycleTest, RangesAndTheEmptyCycle) {
+    const struct {
+        const char* block;
+        int code;
+    } cases[] = {{"G76 X40. U-10. Z-30. K1. D0.3 F1.5", -2059}, {"G76 X40. Z-30. P5 K1. D0.3 F1.5", -2059},
+                 {"G76 X40. Z-30. D0.3 F1.5", -2059},           {"G76 X40. Z-30. K1. F1.5", -2059},
+                 {"G76 X40. Z-30. K1. D0.3 A130. F1.5", -2059}, {"G76 X40. Z-30. K1. D0.3 F100.", -2059}};
+    for (const auto& c : cases) {
+        const long before = CountMessages(c.code);
+        Run(std::string("G00 X50. Z5.\n") + c.block + "\nM30\n");
+        EXPECT_EQ(CountMessages(c.code) - before, 1) << c.block;
+    }
+    Run("G00 X50. Z5.\nG76 X50. Z5. K1. D0.3 F1.5\nM30\n");
+    EXPECT_TRUE(CutDepths(5).empty());
+    ASSERT_NE(LastLatheCycle(), nullptr) << "the record is retired";
+}
+
+} // namespace
