@@ -181,7 +181,12 @@ int RunNomuraPecks(NcAddressGroup* group, NcCommandDef* def) {
         a = std::fabs(aw->value);
         RemoveWord(L'A');
     }
-    const int pecks = m != 0.0 && f > l ? static_cast<int>((f - l) / m) + 2 : 1;
+    // A peck count beyond any real hole (a following peck near 0, a huge depth) stops at the
+    // control's limit rather than overflowing.
+    constexpr double kMaxNomuraPecks = 99999.0;
+    const double following = m != 0.0 && f > l ? std::trunc((f - l) / m) : -1.0;
+    const int pecks = !(following >= 0.0) ? 1 : following >= kMaxNomuraPecks ? static_cast<int>(kMaxNomuraPecks) + 2
+                                                                               : static_cast<int>(following) + 2;
     const NcWordSlot* q = MotionWord(L'Q');
     const NcWordSlot* j = MotionWord(L'J');
     double counts = 0.0;

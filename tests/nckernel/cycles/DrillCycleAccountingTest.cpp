@@ -9,7 +9,9 @@
 #include "toolform/qxltoollib.h"
 #include "toolform/toolform.h"
 
+#include <cmath>
 #include <cwchar>
+#include <limits>
 
 namespace {
 
@@ -124,6 +126,45 @@ TEST_F(DrillCycleAccountingTest, ToolChecksOfPeckingAndBackBoring) {
     Run("T2 M06\nG90 G00 X0 Y0 Z50.\nG98 G87 X10. Y10. Z-5. R-20. F100\nG80\nM30\n");
     EXPECT_EQ(CountMessages(-5054), 1);
     EXPECT_EQ(CycleMoves().size(), 5u);
+}
+
+
+// Hostile depths and peck amounts (a Q near zero, a depth from a runaway macro value) neither
+// overflow the peck count nor run for ever; what they add stays finite.
+TEST_F(DrillCycleAccountingTest, HostilePeckNumbersEndAndStayFinite) {
+    struct Case {
+        double depth, q, diminishing;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {{1e12, 1e-3, 0.0}, {inf, 2.5, 0.0}, {10.0, 2e-10, 0.0},
+                          {nan, 2.5, 0.0},   {1e12, 1e-3, 1e-9}, {inf, 2.5, 1e-9}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.depth << " / " << c.q);
+        GetMoveTotals() = MoveTotals{};
+        DrillCycleState& s = GetDrillCycleState();
+        s.holeDepth = c.depth;
+        s.q = c.q;
+        s.steppedQ = c.q;
+        s.diminishing = c.diminishing;
+        s.rLevel = 0.0;
+        s.twoStageLevel = -c.depth / 2;
+        s.bottomLevel = -c.depth;
+        AccountHighSpeedPecks(0.5);
+        AccountDeepHolePecks(0.5);
+        AccountTwoStagePecks();
+        AccountDiminishingPecks();
+        EXPECT_TRUE(std::isfinite(GetMoveTotals().rapidLength));
+        EXPECT_TRUE(std::isfinite(GetMoveTotals().cuttingLength));
+    }
+}
+
+// Peck drilling with a following peck near zero counts the pecks without overflow.
+TEST_F(DrillCycleAccountingTest, NomuraPecksWithATinyFollowingPeck) {
+    Run("#1=1/1000000/1000000/1000000\n#2=1000000*1000000\nG90 G00 X0 Y0 Z50.\n"
+        "G79 W#2 I3. K#1 A0.5 F100\nG80\nM30\n");
+    EXPECT_TRUE(std::isfinite(GetMoveTotals().rapidLength));
+    EXPECT_EQ(CountMessages(-2059), 0);
 }
 
 } // namespace
