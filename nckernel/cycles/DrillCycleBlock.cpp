@@ -69,8 +69,10 @@ DrillRepeat ReadDrillRepeat(const DrillAxes& axes, bool useK) {
             r.count = CountOf(l->value);
         }
     } else if (const NcWordSlot* k = MotionWord(L'K'); useK && k != nullptr) {
-        // K went through the axis-word conversion: a K without a point is a count of increments.
-        const double value = k->decimalPoint ? k->value : k->value / settings.leastIncrement;
+        // K went through the axis-word conversion: a K without a point is a count of increments,
+        // one with a point carries the factor of decimal input.
+        const double pointFactor = settings.dimension2 != 0.0 ? settings.dimension2 : 1.0;
+        const double value = k->value / (k->decimalPoint ? pointFactor : settings.leastIncrement);
         if (value <= 1e-10 && settings.cycleMemoryMode == 2)
             r.positionOnly = true;
         else
