@@ -118,8 +118,14 @@ int StepsToCover(double length, double q) {
     return n;
 }
 
+// Peck moves accounted for the block being expanded; its holes stop adding pecks beyond a
+// budget, so that a hostile Q with many repeats stays bounded too.
+int g_accountedPecks = 0;
+constexpr int kPeckBudget = 2 * kMaxPecks;
+
 // Travel along the drilling axis of the cycle, for the statistics.
 void AccountAlongDrillAxis(int moveType, double length) {
+    ++g_accountedPecks;
     const int axis = g_drill.cycleAxis == 56 ? 0 : g_drill.cycleAxis == 57 ? 1 : 2;
     double d[3] = {};
     d[axis] = length;
@@ -260,6 +266,7 @@ void RunDrillCycle(const DrillCycleRequest& request) {
         return;
     }
     AddCycleTimeOption(request.definition);
+    g_drill.holesDrilled = 0;
     if (r.stepped != 0)
         ExpandStepDrillCycle(r);
     else
@@ -269,15 +276,19 @@ void RunDrillCycle(const DrillCycleRequest& request) {
     // makes of its words, once.
     if (mode != 1205 && r.recordType != 0) CncModalCallAfterMove();
 
-    if (r.stepped == 0) {
-        if (g_drill.q != 0.0 && std::fabs(r.returnAmount) > 1e-10) {
-            if (IsHighSpeedPeck(r))
-                AccountHighSpeedPecks(r.returnAmount);
-            else
-                AccountDeepHolePecks(r.returnAmount);
+    // Every hole drilled pecks alike; a block that only positions pecks nowhere.
+    g_accountedPecks = 0;
+    for (int hole = 0; hole < g_drill.holesDrilled && g_accountedPecks < kPeckBudget; ++hole) {
+        if (r.stepped == 0) {
+            if (g_drill.q != 0.0 && std::fabs(r.returnAmount) > 1e-10) {
+                if (IsHighSpeedPeck(r))
+                    AccountHighSpeedPecks(r.returnAmount);
+                else
+                    AccountDeepHolePecks(r.returnAmount);
+            }
+        } else if (g_drill.steppedQ > 0.0) {
+            if (r.cycleNumber == 77) AccountTwoStagePecks();
+            if (r.cycleNumber == 78) AccountDiminishingPecks();
         }
-    } else if (g_drill.steppedQ > 0.0) {
-        if (r.cycleNumber == 77) AccountTwoStagePecks();
-        if (r.cycleNumber == 78) AccountDiminishingPecks();
     }
 }

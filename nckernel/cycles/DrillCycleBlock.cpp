@@ -247,6 +247,7 @@ void DrillHoles(const DrillCycleRequest& request, const DrillAxes& axes, const D
             // Hole markers travel in their own display class.
             PutDrillRecord(point, request.recordType, classes.reset);
             finalLevel = body(request, axes, point);
+            ++GetDrillCycleState().holesDrilled;
         }
         // The hole ends at its position at the final level.
         double end[3] = {hole[0], hole[1], hole[2]};

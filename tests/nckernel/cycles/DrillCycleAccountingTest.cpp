@@ -49,6 +49,31 @@ TEST_F(DrillCycleAccountingTest, PeckTravelIsAddedToTheTotals) {
     }
 }
 
+// Each hole of a repeated block pecks: three holes 7 deep with Q 2.5 add 2 clearances of 1.0 each
+// to the feed; a block that only positions (L0 with the memorize setting) pecks nowhere.
+TEST_F(DrillCycleAccountingTest, PeckTravelPerDrilledHole) {
+    struct Case {
+        const char* words;
+        const char* next; // a following block of the cycle
+        int memory;
+        double cutting;
+    };
+    const Case cases[] = {{"Q2.5 K3", "", 0, 3 * (7.0 + 2.0)},
+                          {"Q2.5 L2", "", 0, 2 * (7.0 + 2.0)},
+                          {"Q2.5", "", 0, 7.0 + 2.0},
+                          {"Q2.5", "G83 X10. L0\n", 1, 7.0 + 2.0},
+                          {"Q2.5", "X10.\n", 0, 2 * (7.0 + 2.0)},
+                          {"Q2.5", "X10. K2\n", 0, 3 * (7.0 + 2.0)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.words << " / " << c.next);
+        GetNcMachineSettings().cycleMemoryMode = c.memory;
+        Run(std::string("G90 G00 X0 Y0 Z50.\nG91 G99 G83 X10. Z-7. R-48. ") + c.words + " F100\n" + c.next +
+            "G90 G80\nM30\n");
+        EXPECT_NEAR(GetMoveTotals().cuttingLength, c.cutting, 1e-9);
+    }
+    GetNcMachineSettings().cycleMemoryMode = 0;
+}
+
 // The modal Q of G83 stays for the next hole and is dropped by G80.
 TEST_F(DrillCycleAccountingTest, PeckDepthIsModalUntilCancel) {
     Run("G90 G00 X0 Y0 Z50.\nG99 G83 X10. Y10. Z-8. R2. Q2.5 F100\nX20.\nG80\nG83 X30. Z-8. R2.\nG80\nM30\n");
