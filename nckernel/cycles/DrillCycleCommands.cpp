@@ -66,6 +66,11 @@ double ScaledWord(const NcWordSlot& w) {
     return w.value * (w.decimalPoint ? 1.0 : GetNcMachineSettings().leastIncrement);
 }
 
+// A peck depth is a distance: the control ignores its sign.
+double PeckDepth(const NcWordSlot& q) {
+    return std::fabs(ScaledWord(q));
+}
+
 void PostRefusal(long code, long location) {
     SetMessageWord(GetNcTextBuffer().currentBlockPos);
     PostNcMessage(code, 0, location, 0);
@@ -121,7 +126,7 @@ int RunTurningCycle(int number, NcAddressGroup* group, NcCommandDef* def) {
     DrillCycleState& s = GetDrillCycleState();
     if (row->pecks) {
         const NcWordSlot* q = MotionWord(L'Q');
-        s.q = q != nullptr ? ScaledWord(*q) : 0.0;
+        s.q = q != nullptr ? PeckDepth(*q) : 0.0;
     }
     DrillCycleRequest r = RequestOf(CycleRow{row->number, row->recordType, row->returnMove}, group, def);
     r.flags = row->flags;
@@ -233,7 +238,7 @@ int OnCmd_MC_CYCLE73(NcAddressGroup* group, NcCommandDef* def) {
     if (Idle()) return 0;
     DrillCycleState& s = GetDrillCycleState();
     if (const NcWordSlot* q = MotionWord(L'Q')) {
-        s.q = ScaledWord(*q);
+        s.q = PeckDepth(*q);
     } else if (s.q < 1e-10) {
         PostRefusal(-2060, kCycle73Location);
         return -1;
@@ -342,10 +347,10 @@ int OnCmd_MC_CYCLE83(NcAddressGroup* group, NcCommandDef* def) {
     DrillCycleState& s = GetDrillCycleState();
     bool unpecked = false;
     if (const NcWordSlot* q = MotionWord(L'Q')) {
-        s.q = ScaledWord(*q);
+        s.q = PeckDepth(*q);
     } else if (const NcWordSlot* i = MotionWord(L'I')) {
         // I went through the axis-word conversion already: it is a length.
-        s.q = i->value;
+        s.q = std::fabs(i->value);
     } else if (GetNcMachineSettings().lathe != 0) {
         // A turning machine drills the hole in one go.
         s.q = 0.0;

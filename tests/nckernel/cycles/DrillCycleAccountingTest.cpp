@@ -25,7 +25,7 @@ std::string OneHole(const std::string& cycle) {
 // Depth 10 with Q 2.5: three retractions. Deep-hole pecking (G83, clearance 1.0 from the machine
 // file) goes out to the R level and back to 1.0 above the depth reached: 4, 9 and 14, and feeds the
 // three clearances again. High-speed pecking (G73, return 0.5) feeds 3 x 0.5 and retracts 3 x 0.5.
-// A Q without a point is a count of thousandths.
+// A Q without a point is a count of thousandths; the sign of the peck depth is ignored.
 TEST_F(DrillCycleAccountingTest, PeckTravelIsAddedToTheTotals) {
     Run(OneHole("G81"));
     const MoveTotals plain = GetMoveTotals();
@@ -35,7 +35,8 @@ TEST_F(DrillCycleAccountingTest, PeckTravelIsAddedToTheTotals) {
         double rapid, feed;
     };
     const Case cases[] = {{"G83 Q2.5", 27.0, 3.0}, {"G83 Q2500", 27.0, 3.0}, {"G73 Q2.5", 1.5, 1.5},
-                          {"G83 Q5.", 9.0, 1.0},   {"G83 Q12.", 0.0, 0.0}};
+                          {"G83 Q5.", 9.0, 1.0},   {"G83 Q12.", 0.0, 0.0},  {"G83 Q-2.5", 27.0, 3.0},
+                          {"G73 Q-2.5", 1.5, 1.5}, {"G83 I-2.5", 27.0, 3.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cycle);
         Run(OneHole(c.cycle));
