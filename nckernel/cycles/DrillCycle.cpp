@@ -98,18 +98,34 @@ bool PeckTooDeepForDrill() {
     return tool->cutdepthq > 1e-10 && tool->cutdepthq < g_drill.q;
 }
 
+// Pecks of one hole beyond this are a mistyped depth or Q: the count stops there, so that the
+// accounting neither overflows nor runs for ever.
+constexpr int kMaxPecks = 100000;
+
+// A count from a non-negative ratio, NaN as 0 and at most kMaxPecks.
+int BoundedPecks(double ratio) {
+    if (!(ratio > 0.0)) return 0;
+    return ratio >= kMaxPecks ? kMaxPecks : static_cast<int>(ratio);
+}
+
 // Number of q steps that cover a length, counting while the covered length falls short by more
 // than 1e-10.
 int StepsToCover(double length, double q) {
-    if (q <= 1e-10) return 0;
+    if (!(q > 1e-10)) return 0;
     int n = 0;
-    for (double covered = 0.0; length - covered > 1e-10; covered += q)
+    for (double covered = 0.0; length - covered > 1e-10 && n < kMaxPecks; covered += q)
         ++n;
     return n;
 }
 
+// Peck moves accounted for the block being expanded; its holes stop adding pecks beyond a
+// budget, so that a hostile Q with many repeats stays bounded too.
+int g_accountedPecks = 0;
+constexpr int kPeckBudget = 2 * kMaxPecks;
+
 // Travel along the drilling axis of the cycle, for the statistics.
 void AccountAlongDrillAxis(int moveType, double length) {
+    ++g_accountedPecks;
     const int axis = g_drill.cycleAxis == 56 ? 0 : g_drill.cycleAxis == 57 ? 1 : 2;
     double d[3] = {};
     d[axis] = length;
@@ -118,9 +134,9 @@ void AccountAlongDrillAxis(int moveType, double length) {
 }
 
 int PeckCount(double depth, double q) {
-    if (q <= 1e-10) return 0;
-    int n = static_cast<int>(depth / q);
-    if (std::fmod(depth, q) < 1e-10) --n;
+    if (!(q > 1e-10) || !std::isfinite(depth)) return 0;
+    int n = BoundedPecks(depth / q);
+    if (n < kMaxPecks && std::fmod(depth, q) < 1e-10) --n;
     return n;
 }
 
@@ -200,11 +216,11 @@ void AccountDiminishingPecks() {
     // at the g-th peck.
     int limit = -1;
     if (k > 1e-10 && (2.0 * q + k) * (2.0 * q + k) - 8.0 * k * depth <= 0.0)
-        limit = std::max(0, static_cast<int>((2.0 * q + k) / (2.0 * k)) - 1);
+        limit = std::max(0, BoundedPecks((2.0 * q + k) / (2.0 * k)) - 1);
     double reached = 0.0;
     double rapid = 0.0;
     int count = 0;
-    while (depth - reached > 1e-10) {
+    while (depth - reached > 1e-10 && count < kMaxPecks) {
         const int steps = limit >= 0 ? std::min(count, limit) : count;
         const double peck = q - steps * k;
         if (peck <= 1e-10) break;
@@ -250,6 +266,7 @@ void RunDrillCycle(const DrillCycleRequest& request) {
         return;
     }
     AddCycleTimeOption(request.definition);
+    g_drill.holesDrilled = 0;
     if (r.stepped != 0)
         ExpandStepDrillCycle(r);
     else
@@ -259,15 +276,19 @@ void RunDrillCycle(const DrillCycleRequest& request) {
     // makes of its words, once.
     if (mode != 1205 && r.recordType != 0) CncModalCallAfterMove();
 
-    if (r.stepped == 0) {
-        if (g_drill.q != 0.0 && std::fabs(r.returnAmount) > 1e-10) {
-            if (IsHighSpeedPeck(r))
-                AccountHighSpeedPecks(r.returnAmount);
-            else
-                AccountDeepHolePecks(r.returnAmount);
+    // Every hole drilled pecks alike; a block that only positions pecks nowhere.
+    g_accountedPecks = 0;
+    for (int hole = 0; hole < g_drill.holesDrilled && g_accountedPecks < kPeckBudget; ++hole) {
+        if (r.stepped == 0) {
+            if (g_drill.q != 0.0 && std::fabs(r.returnAmount) > 1e-10) {
+                if (IsHighSpeedPeck(r))
+                    AccountHighSpeedPecks(r.returnAmount);
+                else
+                    AccountDeepHolePecks(r.returnAmount);
+            }
+        } else if (g_drill.steppedQ > 0.0) {
+            if (r.cycleNumber == 77) AccountTwoStagePecks();
+            if (r.cycleNumber == 78) AccountDiminishingPecks();
         }
-    } else if (g_drill.steppedQ > 0.0) {
-        if (r.cycleNumber == 77) AccountTwoStagePecks();
-        if (r.cycleNumber == 78) AccountDiminishingPecks();
     }
 }

@@ -81,6 +81,7 @@ struct DrillCycleState {
     double steppedQ = 0.0; // raw Q of the stepped engine and the shift
     double diminishing = 0.0;
     double holeDepth = 0.0;
+    int32_t holesDrilled = 0; // holes the last block drilled (position-only holes not counted)
     int16_t shiftOn = 0;
     double shiftAmount = 0.0;
     int16_t nomuraState = 0; // peck drilling of face and side drilling machines: 1 face, 2 side

@@ -69,8 +69,10 @@ DrillRepeat ReadDrillRepeat(const DrillAxes& axes, bool useK) {
             r.count = CountOf(l->value);
         }
     } else if (const NcWordSlot* k = MotionWord(L'K'); useK && k != nullptr) {
-        // K went through the axis-word conversion: a K without a point is a count of increments.
-        const double value = k->decimalPoint ? k->value : k->value / settings.leastIncrement;
+        // K went through the axis-word conversion: a K without a point is a count of increments,
+        // one with a point carries the factor of decimal input.
+        const double pointFactor = settings.dimension2 != 0.0 ? settings.dimension2 : 1.0;
+        const double value = k->value / (k->decimalPoint ? pointFactor : settings.leastIncrement);
         if (value <= 1e-10 && settings.cycleMemoryMode == 2)
             r.positionOnly = true;
         else
@@ -245,6 +247,7 @@ void DrillHoles(const DrillCycleRequest& request, const DrillAxes& axes, const D
             // Hole markers travel in their own display class.
             PutDrillRecord(point, request.recordType, classes.reset);
             finalLevel = body(request, axes, point);
+            ++GetDrillCycleState().holesDrilled;
         }
         // The hole ends at its position at the final level.
         double end[3] = {hole[0], hole[1], hole[2]};

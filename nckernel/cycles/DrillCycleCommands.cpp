@@ -66,6 +66,11 @@ double ScaledWord(const NcWordSlot& w) {
     return w.value * (w.decimalPoint ? 1.0 : GetNcMachineSettings().leastIncrement);
 }
 
+// A peck depth is a distance: the control ignores its sign.
+double PeckDepth(const NcWordSlot& q) {
+    return std::fabs(ScaledWord(q));
+}
+
 void PostRefusal(long code, long location) {
     SetMessageWord(GetNcTextBuffer().currentBlockPos);
     PostNcMessage(code, 0, location, 0);
@@ -121,7 +126,7 @@ int RunTurningCycle(int number, NcAddressGroup* group, NcCommandDef* def) {
     DrillCycleState& s = GetDrillCycleState();
     if (row->pecks) {
         const NcWordSlot* q = MotionWord(L'Q');
-        s.q = q != nullptr ? ScaledWord(*q) : 0.0;
+        s.q = q != nullptr ? PeckDepth(*q) : 0.0;
     }
     DrillCycleRequest r = RequestOf(CycleRow{row->number, row->recordType, row->returnMove}, group, def);
     r.flags = row->flags;
@@ -181,7 +186,12 @@ int RunNomuraPecks(NcAddressGroup* group, NcCommandDef* def) {
         a = std::fabs(aw->value);
         RemoveWord(L'A');
     }
-    const int pecks = m != 0.0 && f > l ? static_cast<int>((f - l) / m) + 2 : 1;
+    // A peck count beyond any real hole (a following peck near 0, a huge depth) stops at the
+    // control's limit rather than overflowing.
+    constexpr double kMaxNomuraPecks = 99999.0;
+    const double following = m != 0.0 && f > l ? std::trunc((f - l) / m) : -1.0;
+    const int pecks = !(following >= 0.0) ? 1 : following >= kMaxNomuraPecks ? static_cast<int>(kMaxNomuraPecks) + 2
+                                                                               : static_cast<int>(following) + 2;
     const NcWordSlot* q = MotionWord(L'Q');
     const NcWordSlot* j = MotionWord(L'J');
     double counts = 0.0;
@@ -228,7 +238,7 @@ int OnCmd_MC_CYCLE73(NcAddressGroup* group, NcCommandDef* def) {
     if (Idle()) return 0;
     DrillCycleState& s = GetDrillCycleState();
     if (const NcWordSlot* q = MotionWord(L'Q')) {
-        s.q = ScaledWord(*q);
+        s.q = PeckDepth(*q);
     } else if (s.q < 1e-10) {
         PostRefusal(-2060, kCycle73Location);
         return -1;
@@ -337,10 +347,10 @@ int OnCmd_MC_CYCLE83(NcAddressGroup* group, NcCommandDef* def) {
     DrillCycleState& s = GetDrillCycleState();
     bool unpecked = false;
     if (const NcWordSlot* q = MotionWord(L'Q')) {
-        s.q = ScaledWord(*q);
+        s.q = PeckDepth(*q);
     } else if (const NcWordSlot* i = MotionWord(L'I')) {
         // I went through the axis-word conversion already: it is a length.
-        s.q = i->value;
+        s.q = std::fabs(i->value);
     } else if (GetNcMachineSettings().lathe != 0) {
         // A turning machine drills the hole in one go.
         s.q = 0.0;

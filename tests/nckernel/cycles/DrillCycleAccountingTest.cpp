@@ -9,7 +9,9 @@
 #include "toolform/qxltoollib.h"
 #include "toolform/toolform.h"
 
+#include <cmath>
 #include <cwchar>
+#include <limits>
 
 namespace {
 
@@ -23,7 +25,7 @@ std::string OneHole(const std::string& cycle) {
 // Depth 10 with Q 2.5: three retractions. Deep-hole pecking (G83, clearance 1.0 from the machine
 // file) goes out to the R level and back to 1.0 above the depth reached: 4, 9 and 14, and feeds the
 // three clearances again. High-speed pecking (G73, return 0.5) feeds 3 x 0.5 and retracts 3 x 0.5.
-// A Q without a point is a count of thousandths.
+// A Q without a point is a count of thousandths; the sign of the peck depth is ignored.
 TEST_F(DrillCycleAccountingTest, PeckTravelIsAddedToTheTotals) {
     Run(OneHole("G81"));
     const MoveTotals plain = GetMoveTotals();
@@ -33,7 +35,8 @@ TEST_F(DrillCycleAccountingTest, PeckTravelIsAddedToTheTotals) {
         double rapid, feed;
     };
     const Case cases[] = {{"G83 Q2.5", 27.0, 3.0}, {"G83 Q2500", 27.0, 3.0}, {"G73 Q2.5", 1.5, 1.5},
-                          {"G83 Q5.", 9.0, 1.0},   {"G83 Q12.", 0.0, 0.0}};
+                          {"G83 Q5.", 9.0, 1.0},   {"G83 Q12.", 0.0, 0.0},  {"G83 Q-2.5", 27.0, 3.0},
+                          {"G73 Q-2.5", 1.5, 1.5}, {"G83 I-2.5", 27.0, 3.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cycle);
         Run(OneHole(c.cycle));
@@ -45,6 +48,31 @@ TEST_F(DrillCycleAccountingTest, PeckTravelIsAddedToTheTotals) {
         EXPECT_NEAR(t.cuttingTime - plain.cuttingTime, c.feed / 100.0, 1e-12);
         EXPECT_EQ(CycleMoves().size(), 5u) << "pecks are no records";
     }
+}
+
+// Each hole of a repeated block pecks: three holes 7 deep with Q 2.5 add 2 clearances of 1.0 each
+// to the feed; a block that only positions (L0 with the memorize setting) pecks nowhere.
+TEST_F(DrillCycleAccountingTest, PeckTravelPerDrilledHole) {
+    struct Case {
+        const char* words;
+        const char* next; // a following block of the cycle
+        int memory;
+        double cutting;
+    };
+    const Case cases[] = {{"Q2.5 K3", "", 0, 3 * (7.0 + 2.0)},
+                          {"Q2.5 L2", "", 0, 2 * (7.0 + 2.0)},
+                          {"Q2.5", "", 0, 7.0 + 2.0},
+                          {"Q2.5", "G83 X10. L0\n", 1, 7.0 + 2.0},
+                          {"Q2.5", "X10.\n", 0, 2 * (7.0 + 2.0)},
+                          {"Q2.5", "X10. K2\n", 0, 3 * (7.0 + 2.0)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.words << " / " << c.next);
+        GetNcMachineSettings().cycleMemoryMode = c.memory;
+        Run(std::string("G90 G00 X0 Y0 Z50.\nG91 G99 G83 X10. Z-7. R-48. ") + c.words + " F100\n" + c.next +
+            "G90 G80\nM30\n");
+        EXPECT_NEAR(GetMoveTotals().cuttingLength, c.cutting, 1e-9);
+    }
+    GetNcMachineSettings().cycleMemoryMode = 0;
 }
 
 // The modal Q of G83 stays for the next hole and is dropped by G80.
@@ -124,6 +152,45 @@ TEST_F(DrillCycleAccountingTest, ToolChecksOfPeckingAndBackBoring) {
     Run("T2 M06\nG90 G00 X0 Y0 Z50.\nG98 G87 X10. Y10. Z-5. R-20. F100\nG80\nM30\n");
     EXPECT_EQ(CountMessages(-5054), 1);
     EXPECT_EQ(CycleMoves().size(), 5u);
+}
+
+
+// Hostile depths and peck amounts (a Q near zero, a depth from a runaway macro value) neither
+// overflow the peck count nor run for ever; what they add stays finite.
+TEST_F(DrillCycleAccountingTest, HostilePeckNumbersEndAndStayFinite) {
+    struct Case {
+        double depth, q, diminishing;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {{1e12, 1e-3, 0.0}, {inf, 2.5, 0.0}, {10.0, 2e-10, 0.0},
+                          {nan, 2.5, 0.0},   {1e12, 1e-3, 1e-9}, {inf, 2.5, 1e-9}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.depth << " / " << c.q);
+        GetMoveTotals() = MoveTotals{};
+        DrillCycleState& s = GetDrillCycleState();
+        s.holeDepth = c.depth;
+        s.q = c.q;
+        s.steppedQ = c.q;
+        s.diminishing = c.diminishing;
+        s.rLevel = 0.0;
+        s.twoStageLevel = -c.depth / 2;
+        s.bottomLevel = -c.depth;
+        AccountHighSpeedPecks(0.5);
+        AccountDeepHolePecks(0.5);
+        AccountTwoStagePecks();
+        AccountDiminishingPecks();
+        EXPECT_TRUE(std::isfinite(GetMoveTotals().rapidLength));
+        EXPECT_TRUE(std::isfinite(GetMoveTotals().cuttingLength));
+    }
+}
+
+// Peck drilling with a following peck near zero counts the pecks without overflow.
+TEST_F(DrillCycleAccountingTest, NomuraPecksWithATinyFollowingPeck) {
+    Run("#1=1/1000000/1000000/1000000\n#2=1000000*1000000\nG90 G00 X0 Y0 Z50.\n"
+        "G79 W#2 I3. K#1 A0.5 F100\nG80\nM30\n");
+    EXPECT_TRUE(std::isfinite(GetMoveTotals().rapidLength));
+    EXPECT_EQ(CountMessages(-2059), 0);
 }
 
 } // namespace

@@ -56,6 +56,25 @@ TEST_F(DrillCycleMovesTest, IncrementalLevelsAndRepeatsByK) {
     ExpectCycleMoves(CycleMoves(), want);
 }
 
+// A repeat count K is a count whatever factor the machine gives to decimal input.
+TEST_F(DrillCycleMovesTest, RepeatCountKIgnoresTheDecimalInputFactor) {
+    struct Case {
+        const char* k;
+        double factor;
+    };
+    const Case cases[] = {{"K3.", 25.4}, {"K3", 25.4}, {"K3.", 1.0}, {"K3.", 0.1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.k << " " << c.factor);
+        GetNcMachineSettings().dimension2 = c.factor;
+        Run(std::string("G90 G00 X0 Y0 Z50.\nG91 G99 G81 X10. Z-7. R-48. ") + c.k + " F100\nG90 G80\nM30\n");
+        int holes = 0;
+        for (const drilltest::Move& m : CycleMoves())
+            holes += m.kind == kMark81 ? 1 : 0;
+        EXPECT_EQ(holes, 3);
+    }
+    GetNcMachineSettings().dimension2 = 1.0;
+}
+
 // A block that changes only R keeps an incremental depth below the new R level.
 TEST_F(DrillCycleMovesTest, NewRLevelCarriesTheIncrementalDepth) {
     Run("G90 G00 X0 Y0 Z50.\n"
