@@ -245,6 +245,8 @@ TEST_F(LatheMultiCycleTest, ContoursTheRoughingRefuses) {
         {"G00 X51. Z2.\nG00\nG71 P10 Q30 D2.\nN10 X10.\nN20 G01 Z-10.\nN30 X50.\nM30\n", -2056},
         // A contour that starts with an arc.
         {"G00 X51. Z2.\nG71 P10 Q30 D2.\nN10 G02 X10. Z-3. R20.\nN20 G01 Z-10.\nN30 X50.\nM30\n", -2059},
+        // A depth of 0.001 over a profile 50000 high: more passes than a cycle cuts.
+        {"G00 X99998. Z2.\nG71 P10 Q30 D0.001\nN10 G01 X10.\nN20 Z-10.\nN30 X99990.\nM30\n", -2056},
     };
     for (const auto& c : cases) {
         const long before = CountMessages(c.code);
