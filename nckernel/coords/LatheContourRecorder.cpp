@@ -213,11 +213,12 @@ void EndOfBlock(tagLatheCycle* c) {
     }
     if (!SameNumber(n, Param(c, kQ))) return;
     if (c->areas[0] == nullptr) return;
+    // The capture ends at Q whatever follows: left installed it would swallow every later move.
+    RemoveLatheContourHook();
     if (c->areas[0]->head == nullptr) {
         PostRecorderMessage(-2056);
         return;
     }
-    RemoveLatheContourHook();
     if (c->code != 70) {
         if (!PrepareOutlines(c)) return;
         SetProgramPosition(Param(c, kStartX), Param(c, 1), Param(c, kStartZ));

@@ -8,6 +8,10 @@ struct NcCommandDef;
 struct NcWordSlot;
 struct tagLatheCycle;
 
+// The most passes (or pecks) one cycle block cuts: the bound that keeps a hostile depth, count or
+// height from running a cycle without end.
+constexpr int kMaxLathePasses = 100000;
+
 // Posts code on the current block with the handler's location number.
 void PostLatheCycleMessage(long code, long location);
 

@@ -11,6 +11,8 @@
 #include "nckernel/motion/MotionCommon.h"
 #include "toolform/qxltoollib.h"
 
+#include <cmath>
+
 using namespace groovecycle;
 
 namespace {
@@ -97,6 +99,17 @@ bool ReadRelief(tagLatheCycle* c, wchar_t letter, bool spanned) {
 }
 
 
+// Whether the pattern would cut more pecks than a cycle cuts: a tiny peck or step over a long
+// distance would run without end.
+bool PatternTooLarge(bool face, double endX, double endZ, double step, double peck, bool single) {
+    const double* pos = ProgramPosition();
+    const double peckLength = std::fabs(face ? endZ - pos[2] : endX - pos[0]);
+    const double stepLength = std::fabs(face ? endX - pos[0] : endZ - pos[2]);
+    const double pecks = peck >= kTolerance ? peckLength / peck + 1.0 : 1.0;
+    const double grooves = single || step < kTolerance ? 1.0 : stepLength / step + 1.0;
+    return !(pecks * grooves <= kMaxLathePasses);
+}
+
 // Cuts the pattern of the accepted record and parks it in the last-cycle slot.
 void RunPattern(void** slot, tagLatheCycle* c, bool face, double step, double peck, bool single) {
     BeginCycleFeed(CycleParam(c, kF));
@@ -134,6 +147,8 @@ int Plain(int number, long location, NcCommandDef* def) {
     if (const NcWordSlot* f = MotionWord(L'F')) SetCycleParam(c, kF, ScaledCycleWord(*f));
     const double step = CycleParam(c, face ? kI : kK), peck = CycleParam(c, face ? kK : kI);
     const bool single = face ? !xGiven && !Given(L'I') : !zGiven && !Given(L'K');
+    if (PatternTooLarge(face, CycleParam(c, kEndX), CycleParam(c, kEndZ), step, peck, single))
+        return Refuse(-2059, location);
     RunPattern(slot, c, face, step, peck, single);
     return 0;
 }
@@ -171,6 +186,8 @@ int TwoBlock(int number, long location, NcCommandDef* def) {
     if (const NcWordSlot* f = MotionWord(L'F')) SetCycleParam(c, kF, ScaledCycleWord(*f));
     const double step = CycleParam(c, face ? kP : kQ), peck = CycleParam(c, face ? kQ : kP);
     const bool single = face ? !xGiven && !Given(L'P') : !zGiven && !Given(L'Q');
+    if (PatternTooLarge(face, CycleParam(c, kEndX), CycleParam(c, kEndZ), step, peck, single))
+        return Refuse(-2059, location);
     RunPattern(slot, c, face, step, peck, single);
     return 0;
 }

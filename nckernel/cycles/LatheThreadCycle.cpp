@@ -116,7 +116,7 @@ int EmitThreadPass(PassState& st, const Thread& t, int n) {
         // A zero allowance never takes method 4 past the limit: the pass at the full height is the last.
         for (;; ++j) {
             const double depth = ThreadInfeedDepth(st, t, j);
-            if (depth > limit || j >= 100000) break;
+            if (depth > limit || j >= kMaxLathePasses) break;
             if (depth >= t.height) {
                 ++j;
                 break;
@@ -217,7 +217,8 @@ void RunPasses(Form form, const Thread& t) {
             return EmitThreadPassSeicos(st, t, n);
         }
     };
-    for (int n = 1; pass(n) != 0; ++n) {
+    // A tiny first depth under a large height would need passes without end.
+    for (int n = 1; n <= kMaxLathePasses && pass(n) != 0; ++n) {
     }
     if (form != Form::Seicos) pass(0);
     const int finishes = form == Form::TwoBlock ? t.finishes : 1;

@@ -23,6 +23,8 @@ constexpr int kSwitchReturnPath = 34; // TCRP
 constexpr int kSwitchSkipToEnd = 50;  // TC_ROUGH_SKIPTOEND
 constexpr double kSmallestDepth = 0.001;
 constexpr double kProbeLength = 100000.0;
+// The most passes one cycle cuts: a tiny depth over a tall profile would run without end.
+constexpr double kMaxPasses = 100000.0;
 
 // Parameter indices of the record.
 constexpr int kStartX = 0, kStartY = 1, kStartZ = 2, kDepth = 9, kFeed = 10, kRetract = 21, kEntry = 22,
@@ -179,6 +181,11 @@ int RunLatheRoughing(tagLatheCycle* c) {
     if (Param(c, kProfileType) == 1.0 && c->areas[1] != nullptr && c->areas[1]->head != nullptr) {
         // The contour starts at the cycle's start point, the centre of every mirror of the outlines.
         const tagfposuv start = c->areas[0]->head->start;
+        const tagPrimList* head = c->areas[1]->head;
+        if (!((head->start.v - head->end.v) / Param(c, kDepth) <= kMaxPasses)) {
+            PutRecord6101();
+            return 1;
+        }
         result = RoughMonotoneProfile(c, c->areas[1], start, Param(c, kDepth), feed, Param(c, kRetract),
                                       Param(c, kEntry) != 0.0, Param(c, kFinishMode) != 0.0);
     }

@@ -80,14 +80,18 @@ TEST_F(LatheGrooveCycleTest, TwoBlockReturnAmount) {
     EXPECT_TRUE(StraightMovesAfter(1).empty());
 }
 
-// Refusals: missing words, negative amounts, a negative relief only when the pattern is spanned.
+// Refusals: missing words, negative amounts, a negative relief only when the pattern is spanned,
+// patterns of more pecks than a cycle cuts.
 // A refused block does not move to its end point either.
 TEST_F(LatheGrooveCycleTest, RefusedWords) {
     const struct {
         const char* block;
         int code;
     } cases[] = {{"G74 Z-20.", -2058}, {"G74 K5.", -2058},         {"G75 X20.", -2058},
-                 {"G74 Z-20. K-5.", -2059}, {"G75 X20. I-4.", -2059}, {"G74 X10. Z-2. I4. K1. D-1.", -2059}};
+                 {"G74 Z-20. K-5.", -2059}, {"G75 X20. I-4.", -2059}, {"G74 X10. Z-2. I4. K1. D-1.", -2059},
+                 // Pecks or grooves without number: a tiny peck or step over a long distance.
+                 {"G74 Z-99999. K0.001", -2059}, {"G75 X0 Z-99999. I0.002 K0.001", -2059},
+                 {"G174 Z-99999. Q1", -2059}};
     for (const auto& c : cases) {
         const long before = CountMessages(c.code);
         Run(std::string("G00 X40. Z0\n") + c.block + "\nM30\n");

@@ -245,6 +245,8 @@ TEST_F(LatheMultiCycleTest, ContoursTheRoughingRefuses) {
         {"G00 X51. Z2.\nG00\nG71 P10 Q30 D2.\nN10 X10.\nN20 G01 Z-10.\nN30 X50.\nM30\n", -2056},
         // A contour that starts with an arc.
         {"G00 X51. Z2.\nG71 P10 Q30 D2.\nN10 G02 X10. Z-3. R20.\nN20 G01 Z-10.\nN30 X50.\nM30\n", -2059},
+        // A depth of 0.001 over a profile 50000 high: more passes than a cycle cuts.
+        {"G00 X99998. Z2.\nG71 P10 Q30 D0.001\nN10 G01 X10.\nN20 Z-10.\nN30 X99990.\nM30\n", -2056},
     };
     for (const auto& c : cases) {
         const long before = CountMessages(c.code);
@@ -252,6 +254,14 @@ TEST_F(LatheMultiCycleTest, ContoursTheRoughingRefuses) {
         EXPECT_EQ(CountMessages(c.code) - before, 1) << c.program;
         EXPECT_EQ(MovesAfter(1).size(), 0u) << "no pass is cut: " << c.program;
     }
+    // A contour without a move: declined, and the blocks after Q move again.
+    const long declined = CountMessages(-2056);
+    Run("G00 X51. Z2.\nG71 P10 Q20 D2.\nN10 M08\nN20 M09\nG00 X60. Z5.\nM30\n");
+    EXPECT_EQ(CountMessages(-2056) - declined, 1);
+    const std::vector<lathetest::Record> after = MovesAfter(1);
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_NEAR(after[0].at[0], 30.0, 1e-9);
+    EXPECT_NEAR(after[0].at[2], 5.0, 1e-9);
     // With the first move towards the axis a positive U passes.
     Run("G00 X51. Z2.\nG71 P10 Q30 U0.4 D2.\nN10 G01 X10.\nN20 Z-10.\nN30 X50.\nM30\n");
     EXPECT_GT(MovesAfter(1).size(), 5u);

@@ -3,6 +3,8 @@
 
 #include "LatheTestKernel.h"
 
+#include "nckernel/cycles/LatheCycleRecord.h"
+
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/LatheContourMoves.h"
 
@@ -103,6 +105,18 @@ TEST_F(LatheThreadCycleTest, RangesAndTheEmptyCycle) {
     Run("G00 X50. Z5.\nG76 X50. Z5. K1. D0.3 F1.5\nM30\n");
     EXPECT_TRUE(CutDepths(5).empty());
     ASSERT_NE(LastLatheCycle(), nullptr) << "the record is retired";
+}
+
+// A first depth that is tiny against the height would need millions of passes: the passes stop at
+// the cycle's pass bound, each of them a full pass of six moves.
+TEST_F(LatheThreadCycleTest, PassesStopAtTheBound) {
+    for (const char* block : {"G276 X40. Z-30. K10. D0.001 F1.5"}) {
+        Run(std::string("G00 X50. Z5.\n") + block + "\nM30\n");
+        const std::vector<lathetest::Record>& moves = lathetest::Records();
+        EXPECT_GE(moves.size(), 6u * 1000) << block;
+        EXPECT_LE(moves.size(), 6u * (kMaxLathePasses + 3)) << block;
+        ASSERT_NE(LastLatheCycle(), nullptr) << block;
+    }
 }
 
 } // namespace
