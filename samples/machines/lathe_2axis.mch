@@ -57,5 +57,3 @@ TURRET_Ttthh    T
 SEQUENCE_NUMBER N
 PROGRAM_NUMBER  O
 EOR             %
-NO_MOVE         P
-NO_MOVE         Q

@@ -33,6 +33,41 @@ TEST_F(DrillCycleMovesTest, AbsoluteHolesReturnToTheRLevelOrTheInitialLevel) {
     EXPECT_NEAR(ProgramPosition()[2], 50.0, 1e-9);
 }
 
+// A repeat block drills also when it carries a dwell P or a repeat count L: those words are data of
+// the cycle, not a motion of their own (a new P is the dwell of this hole and the later ones). L2
+// drills twice at the same place in absolute mode and steps by the block's distance in incremental
+// mode. The sample mill binds the same words.
+TEST_F(DrillCycleMovesTest, RepeatBlocksWithDwellOrRepeatWordsDrill) {
+    struct Case {
+        const char* cycle;
+        const char* repeats;
+        std::vector<std::array<double, 2>> holes; // after the first hole at (10, 10)
+        double dwellSeconds;
+    };
+    const Case cases[] = {
+        {"G81", "X20. P500\nX30. L2\n", {{20, 10}, {30, 10}, {30, 10}}, 3 * 0.5},
+        {"G82 P300", "X20. P500\nY20. L3\n", {{20, 10}, {20, 20}, {20, 20}, {20, 20}}, 0.3 + 4 * 0.5},
+        {"G81", "G91 X5. L2\nY5. P100\n", {{15, 10}, {20, 10}, {20, 15}}, 0.1},
+    };
+    for (const std::wstring& machine :
+         {drilltest::MachinePath(), std::wstring(SIM_SAMPLES_DIR L"/machines/vertical_mill_3axis.mch")}) {
+        ASSERT_EQ(samplemill::SetUp(0x20, machine), 0);
+        SetMotionRecordConsumer(drilltest::KeepStraightRecords);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.cycle << " / " << c.repeats << " on " << machine);
+            Run(std::string("G90 G00 X0 Y0 Z50.\n") + c.cycle + " X10. Y10. Z-5. R2. F100\n" + c.repeats +
+                "G90 G80\nM30\n");
+            std::vector<std::array<double, 2>> holes;
+            for (const drilltest::Move& m : CycleMoves())
+                if (m.kind == kMark81 || m.kind == 30) holes.push_back({m.at[0], m.at[1]});
+            std::vector<std::array<double, 2>> want = {{10, 10}};
+            want.insert(want.end(), c.holes.begin(), c.holes.end());
+            EXPECT_EQ(holes, want);
+            EXPECT_NEAR(GetMoveTotals().dwellTime, c.dwellSeconds / 60.0, 1e-12);
+        }
+    }
+}
+
 // Incremental R is measured from the initial level, Z from the R level; K3 drills three holes each
 // a step of X further.
 TEST_F(DrillCycleMovesTest, IncrementalLevelsAndRepeatsByK) {

@@ -48,6 +48,19 @@ TEST_F(LatheSingleCycleTest, FacingPass) {
     ExpectRecords(CycleRecords(), want);
 }
 
+// A repeat block of the modal threading cycle cuts again also when it carries a new start angle Q:
+// Q is data of the cycle, not a motion of its own.
+TEST_F(LatheSingleCycleTest, RepeatBlockWithStartAngleCuts) {
+    Run("G00 X50. Z5.\nM03 S500\nG99 G92 X48. Z-30. F1.5\nX47. Q180000\nM30\n");
+    const Want want = {{39, 25, 0, 5}, {5, 24, 0, 5},   {3, 24, 0, -30},   {5, 25, 0, -30}, {5, 25, 0, 5},
+                       {39, 25, 0, 5}, {5, 23.5, 0, 5}, {3, 23.5, 0, -30}, {5, 25, 0, -30}, {5, 25, 0, 5}};
+    const std::vector<lathetest::Record> r = CycleRecords();
+    ExpectRecords(r, want);
+    ASSERT_EQ(r.size(), 10u);
+    EXPECT_EQ(r[2].startAngle, 0.0);
+    EXPECT_EQ(r[7].startAngle, 180.0);
+}
+
 // In incremental mode the end point is the word added to the start; a cycle with only Y still runs.
 TEST_F(LatheSingleCycleTest, IncrementalEndPointAndYTrigger) {
     Run("G00 X50. Z2.\nG90 U-10. W-22. F0.2\nM30\n");

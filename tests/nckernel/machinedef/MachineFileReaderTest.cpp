@@ -55,7 +55,16 @@ TEST_F(MachineFileTest, MillLoadsAndCountsGenerations) {
     EXPECT_NE(GetRunControlState().machineReady, 0);
     EXPECT_NE(GetRunControlState().machineReady, firstMark); // a reset sees a new machine
     // Reading twice gives the same definitions.
-    EXPECT_EQ(CountDefinitions(L'G'), 1 + 36);
+    EXPECT_EQ(CountDefinitions(L'G'), 1 + 37);
+    // G10 sets data: its handler keeps the block from moving, so P and L stay plain words.
+    const NcCommandDef* g10 = FindAddressGroup(L'G')->definitions;
+    while (g10 != nullptr && !(g10->row >= 0 && g10->value == 10.0))
+        g10 = g10->next;
+    ASSERT_NE(g10, nullptr);
+    EXPECT_EQ(NcCommandTable[g10->row].handler,
+              NcCommandTable[FindCommandRow(L"PROGRAMMABLE_DATA_INPUT")].handler);
+    EXPECT_EQ(CountDefinitions(L'P'), 1);
+    EXPECT_EQ(CountDefinitions(L'L'), 1);
     EXPECT_EQ(CountDefinitions(L'M'), 1 + 13);
 }
 
@@ -146,7 +155,7 @@ TEST_F(MachineFileTest, KeywordsDispatchByTheirRowsCode) {
     EXPECT_EQ(machineIntegers[10], 3);
     EXPECT_EQ(machineIntegers[11], 2);
     ASSERT_EQ(Load(MillWith("SELECT_WORK5X_BAND P1 P48")), 0);
-    EXPECT_EQ(CountDefinitions(L'P'), 2 + 48);
+    EXPECT_EQ(CountDefinitions(L'P'), 1 + 48);
     std::string optioned = Mill();
     optioned.replace(optioned.find("MACRO     FANUC_CNC"), 19, "MACRO FANUC_CNC %1%213");
     ASSERT_EQ(Load(optioned), 0);
@@ -158,5 +167,5 @@ TEST_F(MachineFileTest, KeywordsDispatchByTheirRowsCode) {
     // The next read starts from the defaults again.
     ASSERT_EQ(Load(Mill()), 0);
     EXPECT_EQ(machineIntegers[0], 0);
-    EXPECT_EQ(CountDefinitions(L'P'), 2);
+    EXPECT_EQ(CountDefinitions(L'P'), 1);
 }

@@ -73,7 +73,6 @@ TEST_F(SampleMillCompensationTest, ContourInMillimetresOrThousandths) {
 // G10 sets the offsets that G43 and G41 use, and the length offset in force reads as #5081-#5083:
 // H1's 120 in Z under G43, 0 after G49; the D2 of G10 L12 is the compensation's offset.
 TEST_F(SampleMillCompensationTest, OffsetsSetByG10AreTheOnesInForce) {
-    ASSERT_NE(Define(L"PROGRAMMABLE_DATA_INPUT", L"G10"), nullptr);
     Run("G10 L10 P1 R120.\nG10 L12 P2 R5.5\nG0 X0 Y0 Z0\nG43 H1 Z50.\n#100=#5083\n#102=#5081\nG49 Z100.\n"
         "#101=#5083\nG1 G41 D2 X10. F100\nX20.\nM30\n");
     for (const auto& [number, want] : {std::pair{100L, 120.0}, std::pair{101L, 0.0}, std::pair{102L, 0.0}}) {
@@ -89,7 +88,6 @@ TEST_F(SampleMillCompensationTest, OffsetsSetByG10AreTheOnesInForce) {
 // SETD_OFFSET set_auto_radius: the mounted tool's radius is the D value until the program sets one
 // with G10 L12; then the tool change leaves it.
 TEST_F(SampleMillCompensationTest, G10DiameterOutlastsTheToolsRadius) {
-    ASSERT_NE(Define(L"PROGRAMMABLE_DATA_INPUT", L"G10"), nullptr);
     ASSERT_EQ(LoadToolFile(0, WriteFile("auto.tol", "T1 FLAT 10 50 20\r\nT2 BALL 12 60 30\r\n").c_str(), false), 0);
     GetToolOffsetState().SetDOffsetMode = 2;
     const char* contour = "G0 X0 Y0 Z0\nG1 G41 D2 X10. F100\nX20.\nG40 X30.\n";
@@ -111,14 +109,20 @@ TEST_F(SampleMillCompensationTest, PreRunGivesUpOnALoopThatNoLongerMoves) {
     EXPECT_EQ(ProgramPosition()[0], 5.0) << "the pre-run read the program";
 }
 
-// Words that are data, not targets: a dwell's time and a work offset set by G10 move nothing.
+// Words that are data, not targets: a dwell's time and a work offset set by G10 move nothing. The
+// new G54 offset is in force at once: the tool stays at machine X10 Z0, which now reads X210 Z300,
+// and Y5. moves Y alone.
 TEST_F(SampleMillCompensationTest, DwellAndOffsetSettingMoveNothing) {
     Run("G90 G0 X0 Y0 Z0\nG1 X10. F100\nG04 X1.5\nG10 L2 P1 X-200. Y-100. Z-300.\nY5.\nM30\n");
     std::vector<std::vector<double>> cuts;
     for (const Record& r : Records())
         if (r.code == 403 && r.kind == 3) cuts.push_back({r.values[0], r.values[1], r.values[2]});
-    EXPECT_EQ(cuts, (std::vector<std::vector<double>>{{10, 0, 0}, {10, 5, 0}}));
+    EXPECT_EQ(cuts, (std::vector<std::vector<double>>{{10, 0, 0}, {210, 5, 300}}));
     EXPECT_NEAR(GetMoveTotals().dwellTime, 1.5 / 60.0, 1e-12);
+    const WorkCoordEntry& g54 = WorkCoordinateTable()[2];
+    EXPECT_EQ(std::vector<double>(g54.offset, g54.offset + 3), (std::vector<double>{-200, -100, -300}));
+    EXPECT_EQ(std::vector<double>(MachinePosition(), MachinePosition() + 3),
+              (std::vector<double>{10, -95, 0}));
 }
 
 } // namespace

@@ -85,5 +85,3 @@ PROGRAM_NUMBER      O
 EOR                 %
 SET_CUTTER_LENGTH_OFFSET    H
 SET_CUTTER_DIAMETER_OFFSET  D
-NO_MOVE             P
-NO_MOVE             L

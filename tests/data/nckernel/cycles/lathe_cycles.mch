@@ -67,7 +67,3 @@ TURRET_Ttthh    T
 SEQUENCE_NUMBER N
 PROGRAM_NUMBER  O
 EOR             %
-NO_MOVE         P
-NO_MOVE         Q
-NO_MOVE         D
-NO_MOVE         A
