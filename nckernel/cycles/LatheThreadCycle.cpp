@@ -284,8 +284,10 @@ int OneBlock(Form form, long location, NcCommandDef* def) {
     const bool plain = form == Form::Plain;
     if (plain) {
         const NcWordSlot* p = MotionWord(L'P');
-        t.method = p != nullptr ? static_cast<int>(std::trunc(p->value)) : 1;
-        ok = ok && InRange(t.method, 1, 4);
+        // Range-checked before the cast: a P from a variable can be any number.
+        const double method = p != nullptr ? std::trunc(p->value) : 1.0;
+        t.method = InRange(method, 1.0, 4.0) ? static_cast<int>(method) : 0;
+        ok = ok && t.method != 0;
     }
     const double q = Word(L'Q', 0.0);
     ok = ok && InRange(q, 0.0, 360.0);
@@ -373,7 +375,10 @@ int TwoBlock(long location, NcCommandDef* def) {
         ok = ok && t.finishes < 100 && InRange(chamfer, 0.0, 9.91);
         t.chamfer = GetChamferingMode() == 1 ? chamfer * t.lead : 0.0;
     } else {
-        t.finishes = static_cast<int>(CycleOptionNumber(def, 4));
+        // A count beyond the pass bound (or not a number) is a range violation, not a cast.
+        const double repeats = CycleOptionNumber(def, 4);
+        ok = ok && repeats <= kMaxLathePasses;
+        t.finishes = repeats >= 1.0 && repeats <= kMaxLathePasses ? static_cast<int>(repeats) : 0;
         t.angle = CycleOptionNumber(def, 2);
         t.chamfer = CycleOptionNumber(def, 1);
     }

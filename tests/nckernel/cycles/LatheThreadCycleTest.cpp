@@ -80,6 +80,42 @@ TEST_F(LatheThreadCycleTest, TwoBlockFinishingRepetitions) {
     EXPECT_NEAR(depths.back(), 0.95, 1e-9) << "without finishing repetitions the last pass is at k - d";
 }
 
+// Without a first-block P the finishing repetitions are the machine's option word 4: a count that
+// is not a number or beyond the cycle's pass bound is refused with the cycle's range code and cuts
+// nothing; a negative count finishes nothing.
+TEST_F(LatheThreadCycleTest, FinishingRepetitionsFromTheOptionWord) {
+    std::string machine = ReadBytes(SIM_TEST_DATA_DIR L"/nckernel/cycles/lathe_cycles.mch");
+    const std::string line = "L_CYCLE76_16T   G176\n";
+    const size_t at = machine.find(line);
+    ASSERT_NE(at, std::string::npos);
+    const struct {
+        const char* count;
+        int finishes; // -1: refused
+    } cases[] = {{"3", 3},    {"0", 0},    {"-2", 0},    {"-inf", 0},
+                 {"nan", -1}, {"inf", -1}, {"1e30", -1}, {"100001", -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        std::string text = machine;
+        text.replace(at, line.size(), std::string("L_CYCLE76_16T   G176 0 60 0.05 ") + c.count + "\n");
+        ASSERT_EQ(samplemill::SetUp(0x20, WriteFile("option.mch", text)), 0);
+        SetMotionRecordConsumer(lathetest::KeepLatheRecords);
+        const long before = CountMessages(-2059);
+        Run("G00 X50. Z5.\nM24\nG176 Q100\nG176 X40. Z-30. P1000 Q300 F1.5\nM30\n");
+        const std::vector<double> depths = CutDepths(-30);
+        if (c.finishes < 0) {
+            EXPECT_EQ(CountMessages(-2059) - before, 1);
+            EXPECT_TRUE(depths.empty());
+            continue;
+        }
+        EXPECT_EQ(CountMessages(-2059) - before, 0);
+        // Rough passes 0.3, 0.4243, 0.5243, ... below k - d = 0.95, the pass at 0.95, then the finishes.
+        ASSERT_GE(depths.size(), 2u + c.finishes);
+        EXPECT_NEAR(depths[depths.size() - 1 - c.finishes], 0.95, 1e-9);
+        for (int i = 0; i < c.finishes; ++i)
+            EXPECT_NEAR(depths[depths.size() - 1 - i], 1.0, 1e-9) << i;
+    }
+}
+
 // The SEICOS form finishes at the allowance less 0.00001 and leaves the allowance uncut.
 TEST_F(LatheThreadCycleTest, SeicosFinishingLeavesTheAllowance) {
     // The chamfer of this form is the option word times the lead: 0.5 x 1.5.
@@ -105,6 +141,27 @@ TEST_F(LatheThreadCycleTest, RangesAndTheEmptyCycle) {
     Run("G00 X50. Z5.\nG76 X50. Z5. K1. D0.3 F1.5\nM30\n");
     EXPECT_TRUE(CutDepths(5).empty());
     ASSERT_NE(LastLatheCycle(), nullptr) << "the record is retired";
+}
+
+// On a machine whose P takes decimals the method can come from a variable of any size: one far
+// outside the methods is refused like P5.
+TEST_F(LatheThreadCycleTest, MethodFromAVariableOutsideTheMethods) {
+    std::string machine = ReadBytes(SIM_TEST_DATA_DIR L"/nckernel/cycles/lathe_cycles.mch");
+    const size_t at = machine.find("P6.0");
+    ASSERT_NE(at, std::string::npos);
+    machine.replace(at, 4, "P6.3");
+    ASSERT_EQ(samplemill::SetUp(0x20, WriteFile("decimal_p.mch", machine)), 0);
+    SetMotionRecordConsumer(lathetest::KeepLatheRecords);
+    for (const char* value : {"100000000000.*100000000000.", "-100000000000.*100000000000.", "5.2", "0.5"}) {
+        SCOPED_TRACE(value);
+        const long before = CountMessages(-2059);
+        Run(std::string("#100=") + value + "\nG00 X50. Z5.\nG76 X40. Z-30. P#100 K1. D0.3 F1.5\nM30\n");
+        EXPECT_EQ(CountMessages(-2059) - before, 1);
+        EXPECT_TRUE(CutDepths(-30).empty());
+    }
+    // Within the methods the variable's P is the method: 3 cuts n times D.
+    Run("#100=3.7\nG00 X50. Z5.\nG76 X40. Z-30. P#100 K1. D0.3 F1.5\nM30\n");
+    ExpectDepths(CutDepths(-30, 20.5), {0.3, 0.6, 0.9, 1.0, 1.0});
 }
 
 // A first depth that is tiny against the height would need millions of passes: the passes stop at
