@@ -1,6 +1,7 @@
 // Editing the component tree and the component properties.
 #include "machmodel/model/vmmodel.h"
 
+#include <cmath>
 #include <cwchar>
 #include <new>
 
@@ -296,6 +297,9 @@ long vmlSetVmOption(long slot, const wchar_t* text, long code) {
     switch (code) {
     case 102: {
         const double x = vmWtof(text);
+        // The minimum margin is the collision check's step length: 0 or below (or not a number)
+        // would leave every check unable to step, so it is refused and the old one kept.
+        if (!(x > 0) || !std::isfinite(x)) return -200;
         m->options.minMargin = x;
         m->options.margin = 2 * x >= m->options.margin ? 2 * x : 3.0;
         m->modified = 1;

@@ -1,6 +1,7 @@
 // The keyword readers of the machine file.
 #include "machmodel/model/vmreader.h"
 
+#include <cmath>
 #include <cwchar>
 #include <cwctype>
 #include <new>
@@ -428,8 +429,9 @@ long vmReadKeyword(VmReader& r, long code) {
         vmCopyName(m->name, r.n >= 2 ? r.it[1] : L"", VM_MACHINE_NAME_LENGTH);
         return 0;
     case 1047:
-        if (r.n >= 2) {
-            double v = num(r, 1);
+        // A value that is not a finite number keeps the margins as they are.
+        if (r.n >= 2 && std::isfinite(num(r, 1))) {
+            const double v = num(r, 1);
             m->options.minMargin = v < 0.1 ? 0.1 : v;
             if (!(m->options.margin > 2 * m->options.minMargin)) m->options.margin = 2 * m->options.minMargin;
         }

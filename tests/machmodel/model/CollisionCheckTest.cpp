@@ -55,8 +55,9 @@ std::string TwoBoxesTurning() {
     return TwoBoxes() + "AXIS_START 6\nAXIS_MOVE +C_AXIS\nAXIS_COMP 2\nAXIS_END\n";
 }
 
-// Moves the check cannot step through (travel beyond any real move, non-finite values, a step length of
-// 0 or below) are refused with -200, never reported free, and leave the axes where they were.
+// Moves the check cannot step through (travel beyond any real move, non-finite values) are refused
+// with -200, never reported free, and leave the axes where they were. A minimum margin of 0 or below
+// would leave no step length: it is refused itself, and the move is checked with the margin kept.
 TEST(CollisionCheck, MovesThatCannotBeSteppedAreRefusedAndLeaveTheModelInPlace) {
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -73,8 +74,8 @@ TEST(CollisionCheck, MovesThatCannotBeSteppedAreRefusedAndLeaveTheModelInPlace) 
         {"travel of 1e300", 1e300, 0, nullptr, -200},
         {"travel to NaN", nan, 0, nullptr, -200},
         {"turn to NaN", 85, nan, nullptr, -200},
-        {"minimum margin 0", 85, 0, L"0", -200},
-        {"negative minimum margin", 85, 0, L"-1", -200},
+        {"minimum margin 0", 85, 0, L"0", 1},
+        {"negative minimum margin", 85, 0, L"-1", 1},
         {"two turns into the other box", 85, 720, nullptr, 1},
         {"two turns clear of it", 50, 720, nullptr, 0},
     };
@@ -85,7 +86,7 @@ TEST(CollisionCheck, MovesThatCannotBeSteppedAreRefusedAndLeaveTheModelInPlace) 
         ASSERT_EQ(slot, 0);
         ASSERT_EQ(vmlSetColCheck(slot, 1), 0);
         if (c.minMargin) {
-            ASSERT_EQ(vmlSetVmOption(slot, c.minMargin, 102), 0);
+            ASSERT_EQ(vmlSetVmOption(slot, c.minMargin, 102), -200);
         }
         const double before[15] = {3, 0, 0, 0, 0, 10};
         ASSERT_EQ(vmlTranslate(slot, before, nullptr, 0), 0);
@@ -100,7 +101,7 @@ TEST(CollisionCheck, MovesThatCannotBeSteppedAreRefusedAndLeaveTheModelInPlace) 
         qxpos p{};
         vmlGetVmCompGravPos(slot, 2, &p, nullptr);
         EXPECT_NEAR(p.x, 3, 1e-9) << c.what;
-        if (c.result == 1) {
+        if (c.result == 1 && c.c == 720) {
             // One test step per 0.05 degree of the 710 degrees turned.
             EXPECT_EQ(vmlGetColCheckDivideCount(slot), 1 + 14200) << c.what;
         }

@@ -179,6 +179,14 @@ TEST(ComponentEdit, MinimumMarginRaisesTheMarginOnlyPastIt) {
         EXPECT_DOUBLE_EQ(o.minMargin, c.minMargin);
         EXPECT_DOUBLE_EQ(o.margin, c.margin);
     }
+    // A minimum margin that leaves the collision check no step length is refused; both margins stay.
+    for (const wchar_t* text : {L"-1", L"0", L"-0.5", L"nan", L"inf", L"abc"}) {
+        EXPECT_EQ(vmlSetVmOption(slot, text, 102), -200) << text;
+        tagVmOptions o{};
+        vmlGetVmOption(slot, &o);
+        EXPECT_EQ(o.minMargin, 1.0) << text;
+        EXPECT_EQ(o.margin, 3.0) << text;
+    }
     vmlSetVmOption(slot, L"130", 106);
     tagVmOptions o{};
     vmlGetVmOption(slot, &o);

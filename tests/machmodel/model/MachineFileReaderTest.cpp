@@ -70,6 +70,32 @@ TEST(MachineFileReader, FormatIsTakenFromTheFirstLine) {
     EXPECT_EQ(vmlGetMsfFileVersion(folder.Write("empty.msfx", "").wstring().c_str(), &format), -7);
 }
 
+// VM_COL_MINMARGIN is at least 0.1 and raises the collision margin (3.0 by default) past twice
+// itself; a value that is not a finite number leaves both margins as they were.
+TEST(MachineFileReader, MinimumMarginLine) {
+    SlotsGuard guard;
+    ModelFolder folder;
+    struct Case {
+        const char* lines;
+        double minMargin, margin;
+    } cases[] = {
+        {"VM_COL_MINMARGIN 1.0\n", 1.0, 3.0},  {"VM_COL_MINMARGIN 2.0\n", 2.0, 4.0},
+        {"VM_COL_MINMARGIN -1\n", 0.1, 3.0},   {"VM_COL_MINMARGIN 0\n", 0.1, 3.0},
+        {"VM_COL_MINMARGIN nan\n", 0.5, 3.0},  {"VM_COL_MINMARGIN inf\n", 0.5, 3.0},
+        {"VM_COL_MINMARGIN -inf\n", 0.5, 3.0}, {"VM_COL_MINMARGIN 2.0\nVM_COL_MINMARGIN nan\n", 2.0, 4.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        const long slot =
+            Load(folder.Write("margin.msfx", std::string("MSFVER 2.0\n") + c.lines + Comp(1, "ROOT", "")));
+        ASSERT_GE(slot, 0);
+        tagVmOptions o{};
+        ASSERT_EQ(vmlGetVmOption(slot, &o), 0);
+        EXPECT_EQ(o.minMargin, c.minMargin);
+        EXPECT_EQ(o.margin, c.margin);
+        vmlUnloadVM(slot);
+    }
+}
+
 // Fatal errors stop the load, empty the slot and name the line in the last-load record.
 TEST(MachineFileReader, FatalErrorsReportCodeLineAndText) {
     SlotsGuard guard;

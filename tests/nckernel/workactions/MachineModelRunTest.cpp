@@ -408,14 +408,15 @@ TEST_F(ProtrusionSearchTest, NoClearLengthUpToTwiceTheToolsIsReported) {
     ExpectAxes(GetKernelMachineModel().values, 0, 0, z);
 }
 
-// A minimum margin below 0 leaves the fine test no step: the model cannot check a move whose coarse
-// test touches. Such a check is posted once and never taken for a clear one.
+// A model left standing beyond any real travel cannot check a move from there. Such a check is
+// posted once and never taken for a clear one.
 TEST_F(ProtrusionSearchTest, ACheckTheModelCannotMakeIsPostedOnceAndEndsTheSearch) {
     const double z = -40;
     PutZ(z);
     ASSERT_TRUE(CollidesAs(z, 0));
     KernelMachineModel& m = GetKernelMachineModel();
-    ASSERT_EQ(vmlSetVmOption(m.slot, L"-1", 102), 0);
+    double far[15] = {1e300, 0, z};
+    ASSERT_GE(vmlTranslate(m.slot, far, nullptr, 0), 0); // 1: beyond the stroke
     Tool().worklength = 0; // as if 0 long: the first check of the search touches
     const double kept = Tool().worklength;
     const size_t unchecked = MessageWords(-3151).size();
@@ -427,6 +428,7 @@ TEST_F(ProtrusionSearchTest, ACheckTheModelCannotMakeIsPostedOnceAndEndsTheSearc
     ExpectAxes(m.values, 0, 0, z);
     // A move that cannot be checked is posted once: no search follows it to post again.
     GetGuiSimSettings().vmColCheck = 1;
+    ASSERT_GE(vmlTranslate(m.slot, far, nullptr, 0), 0);
     m.target[2] = -140;
     EXPECT_EQ(CheckMachineModelCollision(), -200);
     EXPECT_EQ(MessageWords(-3151).size(), unchecked + 2);
