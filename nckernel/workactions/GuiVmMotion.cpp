@@ -1,6 +1,7 @@
 #include "nckernel/GuiVmMotion.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "machmodel/machmodel.h"
 #include "nckernel/workactions/MachineModel.h"
@@ -22,16 +23,25 @@ CVmMotionHistory* CurrentHistory() {
 long guiSetVmAxisVal(const double* axes, const double* specAxes, long check) {
     if (!MachineModelLoaded() || axes == nullptr) return -1;
     KernelMachineModel& m = GetKernelMachineModel();
-    RememberMachineModelAxisStart();
-    std::copy(axes, axes + kVmAxes, m.values);
-    if (specAxes != nullptr) std::copy(specAxes, specAxes + kVmSpecAxes, m.specValues);
-    vmlInitShowStatus(m.slot);
-    vmlInitErrorStatus(m.slot);
-    std::fill(std::begin(m.overStroke), std::end(m.overStroke), int16_t{0});
-    MoveMachineModelAxes();
-    ReportMachineModelStrokeErrors(kManualMoveFlags);
+    // The model does not move to a value that is no finite number; the kernel's table and the
+    // moved-by-hand mark then stay as they are, so that the next move starts from the real posture.
+    const auto finite = [](const double* v, int n) {
+        return std::all_of(v, v + n, [](double x) { return std::isfinite(x); });
+    };
+    if (finite(axes, kVmAxes) && (specAxes == nullptr || finite(specAxes, kVmSpecAxes))) {
+        RememberMachineModelAxisStart();
+        std::copy(axes, axes + kVmAxes, m.values);
+        if (specAxes != nullptr) std::copy(specAxes, specAxes + kVmSpecAxes, m.specValues);
+        vmlInitShowStatus(m.slot);
+        vmlInitErrorStatus(m.slot);
+        std::fill(std::begin(m.overStroke), std::end(m.overStroke), int16_t{0});
+        MoveMachineModelAxes();
+        ReportMachineModelStrokeErrors(kManualMoveFlags);
+    }
     if (check == 1) {
-        const long checked = vmlCollisionCheck(m.slot, m.values, m.specValues, 0, kCheckKinds, 0);
+        // The requested posture: a refused one is reported as a move the model could not check.
+        const double* spec = specAxes != nullptr ? specAxes : m.specValues;
+        const long checked = vmlCollisionCheck(m.slot, axes, spec, 0, kCheckKinds, 0);
         if (checked < 0) ReportUncheckedMachineModelMove(checked, kManualMoveFlags);
         ReportMachineModelCollisions(kManualMoveFlags);
     }

@@ -12,6 +12,8 @@
 
 #include "nckernel/support/NcKernelTestSupport.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -201,6 +203,37 @@ TEST_F(MachineModelExportsTest, ManualMoveLoadTakesBackThePostureBeforeTheFirstM
     // A second call only moves the model to what it already has.
     EXPECT_EQ(guiLoadVmAxisVal(), 0);
     EXPECT_DOUBLE_EQ(ModelAxis(0), before);
+}
+
+// A move by hand to values the model refuses (no number, infinite) moves nothing and leaves the
+// kernel's axis table and the moved-by-hand mark as they were.
+TEST_F(MachineModelExportsTest, ManualMoveTheModelRefusesLeavesTheAxisTable) {
+    ASSERT_GE(guiVmLoad(kSampleModel.c_str()), 0);
+    double axes[kVmAxes] = {};
+    axes[0] = ModelAxis(0) + 25.0;
+    const double spec[kVmSpecAxes] = {};
+    for (const double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        SCOPED_TRACE(bad);
+        for (const bool inSpec : {false, true}) {
+            guiVmSetManualMoved(0);
+            ASSERT_EQ(guiSetVmAxisVal(axes, spec, 0), 0);
+            guiVmSetManualMoved(0);
+            const KernelMachineModel& m = GetKernelMachineModel();
+            const std::vector<double> values(std::begin(m.values), std::end(m.values));
+            const std::vector<double> specValues(std::begin(m.specValues), std::end(m.specValues));
+            double wrong[kVmAxes], wrongSpec[kVmSpecAxes];
+            std::copy(std::begin(axes), std::end(axes), wrong);
+            std::copy(std::begin(spec), std::end(spec), wrongSpec);
+            wrong[0] = ModelAxis(0) + 10.0;
+            (inSpec ? wrongSpec[0] : wrong[2]) = bad;
+            EXPECT_EQ(guiSetVmAxisVal(wrong, wrongSpec, 0), 0);
+            EXPECT_EQ(std::vector<double>(std::begin(m.values), std::end(m.values)), values) << inSpec;
+            EXPECT_EQ(std::vector<double>(std::begin(m.specValues), std::end(m.specValues)), specValues)
+                << inSpec;
+            EXPECT_DOUBLE_EQ(ModelAxis(0), axes[0]) << inSpec;
+            EXPECT_EQ(guiVmIsManualMoved(), 0) << inSpec;
+        }
+    }
 }
 
 TEST_F(MachineModelExportsTest, ManualMoveClearedMarkKeepsTheMovedPosture) {
