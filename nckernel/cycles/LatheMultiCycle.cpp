@@ -351,9 +351,11 @@ int PatternRepeatBody(tagLatheCycle* c) {
     const tagfposuv start = contour->head->start;
     SetProgramPosition(Param(c, kStartX), Param(c, kStartY), Param(c, kStartZ));
     if (c->paramSet[kFirstCuts] == 0 || c->paramSet[kDepth] == 0) return 1;
+    // More divisions than a cycle cuts (a count from a variable can be any number) are declined.
+    if (!(c->params[kDepth] <= kMaxLathePasses)) return 1;
     const int n = static_cast<int>(c->params[kDepth]);
     const double i = Param(c, kI), k = Param(c, kK);
-    const int f = c->paramSet[kF] ? static_cast<int>(c->params[kF]) : 0;
+    const double f = c->paramSet[kF] ? std::trunc(c->params[kF]) : 0.0;
     BeginCycleFeed(Param(c, kF));
     if (f > 0) AxisMaskMove(c, kMoveFeed, f, 0.0, 0.0, 0.0, 0.0, 0.0);
     const int cutFirst = Param(c, kFirstCuts) != 0.0 ? 1 : 0;

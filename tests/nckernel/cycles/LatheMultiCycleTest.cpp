@@ -9,6 +9,8 @@
 #include "nckernel/interp/LatheContourMoves.h"
 #include "nckernel/machinedef/MachineSwitches.h"
 
+#include <algorithm>
+
 namespace {
 
 using LatheMultiCycleTest = LatheKernelTest;
@@ -196,6 +198,24 @@ TEST_F(LatheMultiCycleTest, TwoBlockPatternRepeat) {
     // D1. cuts the allowance pass only.
     Run("G00 X51. Z2.\nG73 P10 Q30 I4. K2. U0. W0. D1.\n" + contour);
     EXPECT_EQ(MovesAfter(1).size(), 5u);
+}
+
+// A number of divisions from a variable beyond the passes a cycle cuts: the pattern repeat declines
+// (no pass is cut), in both forms. A feed from a variable beyond any count is still the feed.
+TEST_F(LatheMultiCycleTest, PatternRepeatDeclinesMoreDivisionsThanACycleCuts) {
+    const std::string contour = "N10 G01 X20. Z0\nN20 Z-10.\nN30 X40. Z-20.\nM30\n";
+    for (const char* cycle : {"#1=100000000000.\nG73 P10 Q30 I4. K2. U0. W0. D#1\n",
+                              "#1=100001.\nG73 P10 Q30 I4. K2. U0. W0. D#1\n",
+                              "#1=100000000000.\nG173 U4. W2. R#1\nG173 P10 Q30 U0. W0.\n"}) {
+        const long before = CountMessages(-2056);
+        Run(std::string("G00 X51. Z2.\n") + cycle + contour);
+        EXPECT_EQ(CountMessages(-2056) - before, 1) << cycle;
+        EXPECT_EQ(MovesAfter(1).size(), 0u) << cycle;
+    }
+    Run("#2=100000000000.\nG00 X51. Z2.\nG98\nG73 P10 Q30 I4. K2. U0. W0. D3. F#2\n" + contour);
+    EXPECT_EQ(MovesAfter(1).size(), 13u);
+    const std::vector<double> feeds = Feeds();
+    EXPECT_NE(std::find(feeds.begin(), feeds.end(), 1e11), feeds.end());
 }
 
 // Refused cycle blocks post their code and cut nothing: the record stays pending without the
