@@ -68,6 +68,12 @@ tagLatheCycle* NewLatheCycleRecord(void** slot, int number, long location) {
     return c;
 }
 
+int RefuseLatheCycleBlock(long code, long location) {
+    PostLatheCycleMessage(code, location);
+    ModalMotionSuppressed() = 1;
+    return 0;
+}
+
 void ParkLatheCycleRecord(void** slot, tagLatheCycle* c) {
     FreeLastLatheCycle();
     LastLatheCycle() = c;

@@ -14,6 +14,9 @@ constexpr int kMaxLathePasses = 100000;
 
 // Posts code on the current block with the handler's location number.
 void PostLatheCycleMessage(long code, long location);
+// A refused cycle block of a cycle that cuts at once moves nothing either: its end point is no
+// positioning target. Posts code, sets the block's move-done flag, returns 0.
+int RefuseLatheCycleBlock(long code, long location);
 
 void SetCycleParam(tagLatheCycle* cycle, int index, double value);
 // The parameter, 0 when it is not set.

@@ -119,14 +119,6 @@ void RunPattern(void** slot, tagLatheCycle* c, bool face, double step, double pe
     ParkLatheCycleRecord(slot, c);
 }
 
-// A refused cycle block moves nothing: its end point is no positioning target.
-int Refuse(long code, long location) {
-    PostLatheCycleMessage(code, location);
-    ModalMotionSuppressed() = 1;
-    return 0;
-}
-
-
 int Plain(int number, long location, NcCommandDef* def) {
     if (LatheCycleIdle()) return 0;
     void** slot = CncGetCycleData();
@@ -138,17 +130,18 @@ int Plain(int number, long location, NcCommandDef* def) {
     if (c == nullptr) return 0;
     const bool face = number == 74;
     const bool xGiven = Given(L'X') || Given(L'U'), zGiven = Given(L'Z') || Given(L'W');
-    if (face ? !(zGiven && Given(L'K')) : !(xGiven && Given(L'I'))) return Refuse(-2058, location);
+    if (face ? !(zGiven && Given(L'K')) : !(xGiven && Given(L'I')))
+        return RefuseLatheCycleBlock(-2058, location);
     ReadEndPoint(c);
     const bool spanned = face ? xGiven && Given(L'I') : zGiven && Given(L'K');
     if (!ReadAmount(c, L'I', kI, true) || !ReadAmount(c, L'K', kK, false) || !ReadRelief(c, L'D', spanned))
-        return Refuse(-2059, location);
+        return RefuseLatheCycleBlock(-2059, location);
     SetCycleParam(c, kReturn, CycleOptionNumber(def, 1));
     if (const NcWordSlot* f = MotionWord(L'F')) SetCycleParam(c, kF, ScaledCycleWord(*f));
     const double step = CycleParam(c, face ? kI : kK), peck = CycleParam(c, face ? kK : kI);
     const bool single = face ? !xGiven && !Given(L'I') : !zGiven && !Given(L'K');
     if (PatternTooLarge(face, CycleParam(c, kEndX), CycleParam(c, kEndZ), step, peck, single))
-        return Refuse(-2059, location);
+        return RefuseLatheCycleBlock(-2059, location);
     RunPattern(slot, c, face, step, peck, single);
     return 0;
 }
@@ -175,19 +168,19 @@ int TwoBlock(int number, long location, NcCommandDef* def) {
         SetCycleParam(c, kReturn, ScaledCycleWord(*MotionWord(L'R')));
         return 0;
     }
-    if (face ? !xGiven && !zGiven : !xGiven) return Refuse(-2058, location);
+    if (face ? !xGiven && !zGiven : !xGiven) return RefuseLatheCycleBlock(-2058, location);
     if ((face && ((xGiven && !zGiven) || !Given(L'Q'))) || (!face && xGiven && !Given(L'P')))
-        return Refuse(-2058, location);
+        return RefuseLatheCycleBlock(-2058, location);
     ReadEndPoint(c);
     const bool spanned = face ? xGiven && Given(L'P') : zGiven && Given(L'Q');
     if (!ReadAmount(c, L'P', kP, true) || !ReadAmount(c, L'Q', kQ, false) || !ReadRelief(c, L'R', spanned))
-        return Refuse(-2059, location);
+        return RefuseLatheCycleBlock(-2059, location);
     if (c->paramSet[kReturn] == 0) SetCycleParam(c, kReturn, CycleOptionNumber(def, 1));
     if (const NcWordSlot* f = MotionWord(L'F')) SetCycleParam(c, kF, ScaledCycleWord(*f));
     const double step = CycleParam(c, face ? kP : kQ), peck = CycleParam(c, face ? kQ : kP);
     const bool single = face ? !xGiven && !Given(L'P') : !zGiven && !Given(L'Q');
     if (PatternTooLarge(face, CycleParam(c, kEndX), CycleParam(c, kEndZ), step, peck, single))
-        return Refuse(-2059, location);
+        return RefuseLatheCycleBlock(-2059, location);
     RunPattern(slot, c, face, step, peck, single);
     return 0;
 }

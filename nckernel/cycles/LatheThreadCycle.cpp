@@ -273,12 +273,12 @@ void Finish(void** slot, tagLatheCycle* c, Form form, const Thread& t) {
 int OneBlock(Form form, long location, NcCommandDef* def) {
     if (LatheCycleIdle()) return 0;
     void** slot = CncGetCycleData();
-    if (slot == nullptr) {
-        PostLatheCycleMessage(-2057, location);
+    if (slot == nullptr) return RefuseLatheCycleBlock(-2057, location);
+    tagLatheCycle* c = NewLatheCycleRecord(slot, 76, location);
+    if (c == nullptr) {
+        ModalMotionSuppressed() = 1; // -100 posted
         return 0;
     }
-    tagLatheCycle* c = NewLatheCycleRecord(slot, 76, location);
-    if (c == nullptr) return 0;
     Thread t = StartThread();
     bool ok = ReadDistances(t);
     const bool plain = form == Form::Plain;
@@ -310,10 +310,7 @@ int OneBlock(Form form, long location, NcCommandDef* def) {
     }
     ok = ok && t.height > 0.0 && t.firstDepth > 0.0 && InRange(t.angle, 0.0, 120.0) && t.allowance >= 0.0 &&
          t.minDepth >= 0.0 && t.lead > 0.0;
-    if (!ok) {
-        PostLatheCycleMessage(-2059, location);
-        return 0;
-    }
+    if (!ok) return RefuseLatheCycleBlock(-2059, location);
     if (plain) GetNcInterpreterState().threadShiftAngle = q;
     Finish(slot, c, form, t);
     return 0;
@@ -322,10 +319,7 @@ int OneBlock(Form form, long location, NcCommandDef* def) {
 int TwoBlock(long location, NcCommandDef* def) {
     if (LatheCycleIdle()) return 0;
     void** slot = CncGetCycleData();
-    if (slot == nullptr) {
-        PostLatheCycleMessage(-2057, location);
-        return 0;
-    }
+    if (slot == nullptr) return RefuseLatheCycleBlock(-2057, location);
     const bool second = MotionWord(L'X') || MotionWord(L'Z') || MotionWord(L'U') || MotionWord(L'W');
     if (!second) {
         tagLatheCycle* c = NewLatheCycleRecord(slot, 76, location);
@@ -339,10 +333,7 @@ int TwoBlock(long location, NcCommandDef* def) {
     tagLatheCycle* c = static_cast<tagLatheCycle*>(*slot);
     if (c == nullptr) {
         c = qxlCreateLatheCycle();
-        if (c == nullptr) {
-            PostLatheCycleMessage(-100, location);
-            return 0;
-        }
+        if (c == nullptr) return RefuseLatheCycleBlock(-100, location);
         c->code = 76;
         *slot = c;
     }
@@ -386,10 +377,7 @@ int TwoBlock(long location, NcCommandDef* def) {
     t.minDepth = CycleParam(c, kFirstQ);
     ok = ok && t.height > 0.0 && t.firstDepth > 0.0 && InRange(t.angle, 0.0, 80.0) && t.allowance >= 0.0 &&
          t.minDepth >= 0.0 && t.lead > 0.0;
-    if (!ok) {
-        PostLatheCycleMessage(-2059, location);
-        return 0;
-    }
+    if (!ok) return RefuseLatheCycleBlock(-2059, location);
     Finish(slot, c, Form::TwoBlock, t);
     return 0;
 }

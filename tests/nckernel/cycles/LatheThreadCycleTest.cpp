@@ -125,18 +125,30 @@ TEST_F(LatheThreadCycleTest, SeicosFinishingLeavesTheAllowance) {
     EXPECT_NEAR(depths.back(), 0.95 - 0.00001, 1e-9);
 }
 
-// Refusals and the cycle that does not move.
+// Refusals and the cycle that does not move. A refused block moves nothing: its X and Z are the
+// thread's end, no positioning target.
 TEST_F(LatheThreadCycleTest, RangesAndTheEmptyCycle) {
     const struct {
         const char* block;
         int code;
-    } cases[] = {{"G76 X40. U-10. Z-30. K1. D0.3 F1.5", -2059}, {"G76 X40. Z-30. P5 K1. D0.3 F1.5", -2059},
-                 {"G76 X40. Z-30. D0.3 F1.5", -2059},           {"G76 X40. Z-30. K1. F1.5", -2059},
-                 {"G76 X40. Z-30. K1. D0.3 A130. F1.5", -2059}, {"G76 X40. Z-30. K1. D0.3 F100.", -2059}};
+    } cases[] = {{"G76 X40. U-10. Z-30. K1. D0.3 F1.5", -2059},
+                 {"G76 X40. Z-30. P5 K1. D0.3 F1.5", -2059},
+                 {"G76 X40. Z-30. D0.3 F1.5", -2059},
+                 {"G76 X40. Z-30. K1. F1.5", -2059},
+                 {"G76 X40. Z-30. K1. D0.3 A130. F1.5", -2059},
+                 {"G76 X40. Z-30. K1. D0.3 F100.", -2059},
+                 {"G176 P021060 Q100 R0.05\nG176 X40. Z-30. P1000 Q300 F0", -2059},
+                 {"G176 P021060 Q100 R-0.05\nG176 X40. Z-30. P1000 Q300 F1.5", -2059},
+                 {"G276 X40. Z-30. K1. F1.5", -2059},
+                 {"G276 X40. W-35. K1. D0.3 F1.5 Z-30.", -2059}};
     for (const auto& c : cases) {
         const long before = CountMessages(c.code);
         Run(std::string("G00 X50. Z5.\n") + c.block + "\nM30\n");
         EXPECT_EQ(CountMessages(c.code) - before, 1) << c.block;
+        // Only the positioning before the cycle.
+        EXPECT_EQ(lathetest::Records().size(), 1u) << c.block;
+        EXPECT_NEAR(ProgramPosition()[0], 25.0, 1e-9) << c.block;
+        EXPECT_NEAR(ProgramPosition()[2], 5.0, 1e-9) << c.block;
     }
     Run("G00 X50. Z5.\nG76 X50. Z5. K1. D0.3 F1.5\nM30\n");
     EXPECT_TRUE(CutDepths(5).empty());
