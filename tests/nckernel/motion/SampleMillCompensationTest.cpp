@@ -109,16 +109,16 @@ TEST_F(SampleMillCompensationTest, PreRunGivesUpOnALoopThatNoLongerMoves) {
     EXPECT_EQ(ProgramPosition()[0], 5.0) << "the pre-run read the program";
 }
 
-// Words that are data, not targets: a dwell's time and a work offset set by G10 move nothing. The
-// new G54 offset is in force at once: the tool stays at machine X10 Z0, which now reads X210 Z300,
-// and Y5. moves Y alone.
+// Words that are data, not targets: a dwell's time (X in seconds, P in thousandths) and a work
+// offset set by G10 move nothing. The new G54 offset is in force at once: the tool stays at machine
+// X10 Z0, which now reads X210 Z300, and Y5. moves Y alone.
 TEST_F(SampleMillCompensationTest, DwellAndOffsetSettingMoveNothing) {
-    Run("G90 G0 X0 Y0 Z0\nG1 X10. F100\nG04 X1.5\nG10 L2 P1 X-200. Y-100. Z-300.\nY5.\nM30\n");
+    Run("G90 G0 X0 Y0 Z0\nG1 X10. F100\nG04 X1.5\nG04 P500\nG10 L2 P1 X-200. Y-100. Z-300.\nY5.\nM30\n");
     std::vector<std::vector<double>> cuts;
     for (const Record& r : Records())
         if (r.code == 403 && r.kind == 3) cuts.push_back({r.values[0], r.values[1], r.values[2]});
     EXPECT_EQ(cuts, (std::vector<std::vector<double>>{{10, 0, 0}, {210, 5, 300}}));
-    EXPECT_NEAR(GetMoveTotals().dwellTime, 1.5 / 60.0, 1e-12);
+    EXPECT_NEAR(GetMoveTotals().dwellTime, (1.5 + 0.5) / 60.0, 1e-12);
     const WorkCoordEntry& g54 = WorkCoordinateTable()[2];
     EXPECT_EQ(std::vector<double>(g54.offset, g54.offset + 3), (std::vector<double>{-200, -100, -300}));
     EXPECT_EQ(std::vector<double>(MachinePosition(), MachinePosition() + 3),
