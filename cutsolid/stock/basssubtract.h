@@ -114,9 +114,10 @@ BassBlockLayout BassLayoutWindow(int32_t x0, int32_t x1, int32_t y0, int32_t y1)
 constexpr int32_t kBassWholeMergeTiles = 16;
 // A deferred merge of the oldest subtraction still merging is divided over other workers past
 // this many tiles: successive moves over the same tiles merge one after another, and the
-// merge at the head of that chain is the one every later move waits for. Smaller merges (a flat
-// tool's leading edge of 30-40 tiles) gained nothing measurable from two or three parts.
-constexpr int32_t kBassDivideMergeTiles = 64;
+// merge at the head of that chain is the one every later move waits for. A flat tool's leading
+// edge (25-40 tiles) merges in two or three parts; smaller merges cost more to hand over than
+// they take.
+constexpr int32_t kBassDivideMergeTiles = 24;
 // Sizes of the parts a deferred merge of n tiles is divided into: the parts split off
 // first, the head part that stays on the dividing worker last.
 std::vector<int32_t> BassDivideParts(int32_t n);
