@@ -1,0 +1,409 @@
+// Programs run on the MACTURN row: named programs and labels, named variables, the TL/BA/BT/SB
+// assignments turned into NC words, calls, modal calls, jumps and COPY sections.
+
+#include "nckernel/support/FanucProgramKernel.h"
+
+#include "nckernel/cnc/OffsetTables.h"
+#include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/dialects/MacturnDialect.h"
+#include "nckernel/interp/BlockStep.h"
+#include "nckernel/interp/CallCommands.h"
+#include "nckernel/motion/ToolChange.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::wstring> g_macturnWords;
+
+// The T, B and S words of the block, as one text ("T5 B45"); a block whose handlers run one after
+// the other is recorded once.
+int RecordToolWords(NcAddressGroup*, NcCommandDef*) {
+    if (GetNcRunState().RunMode == 1205) return 0; // the reset's silent pre-run
+    std::wstring words;
+    for (const wchar_t letter : {L'T', L'B', L'S'}) {
+        const NcWordSlot& s = GetNcWordTable().slots[NcWordSlotIndex(letter)];
+        if (s.setMark == 0) continue;
+        wchar_t buffer[64];
+        std::swprintf(buffer, 64, L"%ls%lc%g", words.empty() ? L"" : L" ", static_cast<wint_t>(letter), s.value);
+        words += buffer;
+    }
+    if (g_macturnWords.empty() || g_macturnWords.back() != words) g_macturnWords.push_back(words);
+    return 0;
+}
+
+using Moves = std::vector<std::pair<double, double>>;
+
+class MacturnKernel : public FanucProgramKernel {
+protected:
+    void SetUp() override {
+        FanucProgramKernel::SetUp();
+        using namespace testmachine;
+        Define(L"PROGRAM_NUMBER", L"O", OnCmd_PROGRAM_NUMBER);
+        Define(L"TOOL_NUMBER", L"T", RecordToolWords);
+        Define(L"B_AXIS", L"B", RecordToolWords);
+        Define(L"SPINDLE_SPEED", L"S", RecordToolWords);
+        g_macturnWords.clear();
+        ClearCallCodes();
+        Select(L"MACTURN");
+    }
+    void TearDown() override {
+        ClearCallCodes();
+        GetMacroLoopLimits() = MacroLoopLimits{};
+        FanucProgramKernel::TearDown();
+    }
+    const wchar_t* AddressLine() override {
+        return L"G3.1M2.0X4.3Y4.3Z4.3I4.3J4.3K4.3R4.3F5.3N5.0P5.0L4.0O4.0/"
+               L"A4.3B4.6C4.3D4.0E4.0H4.0Q4.3S5.6T4.2U4.3V4.3W4.3";
+    }
+    // Common variable VCn as the user interface reads it.
+    static vardats Common(long n) {
+        vardats v;
+        GetControllerSelection().installedEvaluator(7005, nullptr, &v, static_cast<uint64_t>(n), nullptr, nullptr,
+                                                    nullptr);
+        return v;
+    }
+    static vardats Named(const wchar_t* name) {
+        vardats v;
+        std::wcsncpy(v.name, name, 15);
+        CncReadVariable(&v, -1);
+        return v;
+    }
+};
+
+TEST_F(MacturnKernel, RowInstallsTheDialect) {
+    EXPECT_EQ(GetControllerSelection().installedEvaluator, MacturnEvaluator);
+    EXPECT_EQ(GetControllerSelection().controllerId, 19);
+    EXPECT_EQ(GetNcProgramNaming().namingMode, 1);
+    EXPECT_EQ(GetNcProgramNaming().sequenceMode, 1);
+}
+
+// Tool, B-axis and milling-spindle assignments become a block of NC words run after their own block.
+TEST_F(MacturnKernel, ToolAxisAndSpindleAssignmentsBecomeWords) {
+    const struct {
+        const char* program;
+        std::vector<std::wstring> words;
+    } cases[] = {
+        {"TL=1203\n", {L"T1203"}},
+        {"TL=12.03\n", {L"T12.03"}},
+        {"TL=5 BA=45\n", {L"T5 B45"}},
+        {"BA=30.5\n", {L"B30.5"}},
+        {"BT=1\n", {L"B90"}},
+        {"BT=2\n", {L"B0"}},
+        {"TL=7 BT=1 BT=0\n", {L"T7 B0"}}, // the second BT replaces the first one's B word
+        {"SB=2000\n", {L"S2000"}},
+        {"TL=3 SB=500\n", {L"T3 S500"}},
+        {"VC1=4\nTL=VC1+2\n", {L"T6"}},
+        {"TL=4\nG01 X1.\nTL=9\n", {L"T4", L"T9"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        g_macturnWords.clear();
+        ClearMessageList(0);
+        Run(std::string(c.program) + "M30\n");
+        EXPECT_EQ(g_macturnWords, c.words);
+        EXPECT_TRUE(Codes().empty());
+    }
+}
+
+TEST_F(MacturnKernel, CommonVariablesHoldOnlyVc1ToVc999) {
+    Run("VC12=3.5\nVC13=VC12*2+1\nVC999=-2\nVC1000=1\nVC0=4\nVC14=VC0\nM30\n");
+    EXPECT_EQ(Common(12).state, 1);
+    EXPECT_DOUBLE_EQ(Common(12).value, 3.5);
+    EXPECT_DOUBLE_EQ(Common(13).value, 8.0);
+    EXPECT_DOUBLE_EQ(Common(999).value, -2.0);
+    EXPECT_EQ(Common(0).state, 0);
+    EXPECT_EQ(Common(1000).state, 0);
+    EXPECT_EQ(Common(14).state, 0); // VC0 reads empty
+    EXPECT_TRUE(Codes().empty());
+}
+
+TEST_F(MacturnKernel, NamedLocalsAndEmpty) {
+    Run("DEPTH=4\nVC1=DEPTH+1\nVC2=NOSUCH\nVC3=7\nVC3=EMPTY\nM30\n");
+    EXPECT_DOUBLE_EQ(Common(1).value, 5.0);
+    EXPECT_EQ(Common(2).state, 0); // an unknown name reads empty
+    EXPECT_EQ(Common(3).state, 0);
+    EXPECT_DOUBLE_EQ(Named(L"DEPTH").value, 4.0);
+}
+
+TEST_F(MacturnKernel, SystemVariablesReachKernelState) {
+    GetToolSelectionState().SelectedToolNumber = -1;
+    Run("VTOFH[3]=1.5\nVC1=VNTOL\nVPAI=3\nVC2=VPAI\nVZOFX[2]=12.5\nVDOUT=1\nVC3=VDOUT\nM30\n");
+    EXPECT_DOUBLE_EQ(LengthOffsetTable().geometry[2], 1.5);
+    EXPECT_EQ(Common(1).state, 1);
+    EXPECT_DOUBLE_EQ(Common(1).value, 0.0); // a negative selected tool reads 0
+    EXPECT_DOUBLE_EQ(Common(2).value, 3.0);
+    EXPECT_DOUBLE_EQ(WorkCoordinateTable()[2].offset[0], 12.5);
+    EXPECT_EQ(Common(3).state, 1);
+    EXPECT_DOUBLE_EQ(Common(3).value, 0.0);
+    GetToolSelectionState().SelectedToolNumber = 7;
+    Run("VC1=VNTOL\nM30\n");
+    EXPECT_DOUBLE_EQ(Common(1).value, 7.0);
+    GetToolSelectionState() = ToolSelectionState{};
+    LengthOffsetTable().geometry[2] = 0.0;
+    WorkCoordinateTable()[2].offset[0] = 0.0;
+}
+
+TEST_F(MacturnKernel, AxisWordsTakeExpressionsAndSignedNumbers) {
+    Run("VC1=10\nG01 X=VC1+5 F100\nG01 X10+5\nG01 X10-4 Y=VC1/2\nM30\n");
+    EXPECT_EQ(Moved(), (Moves{{15, 0}, {15, 0}, {6, 5}}));
+    EXPECT_TRUE(Codes().empty());
+}
+
+TEST_F(MacturnKernel, GotoAndIfJumpToNamedLabels) {
+    Run("VC1=0\n"
+        "NLOOP VC1=VC1+1\n"
+        "IF [VC1 EQ 3] NEND\n"
+        "GOTO NLOOP\n"
+        "G01 X99.\n"
+        "NEND G01 X=VC1\n"
+        "IF [VC1 EQ 3] G01 X7.\n"
+        "IF [VC1 EQ 4] G01 X8.\n"
+        "M30\n");
+    EXPECT_DOUBLE_EQ(Common(1).value, 3.0);
+    EXPECT_EQ(MovedX(), (std::vector<double>{3, 7}));
+    EXPECT_TRUE(Codes().empty());
+}
+
+TEST_F(MacturnKernel, NumberedLabelsAreLabelsToo) {
+    Run("GOTO N20\nG01 X1.\nN20 G01 X2.\nM30\n");
+    EXPECT_EQ(MovedX(), (std::vector<double>{2}));
+}
+
+TEST_F(MacturnKernel, EndlessJumpLoopIsStopped) {
+    GetMacroLoopLimits().sinceMotion = 50;
+    Run("NA VC1=VC1+1\nGOTO NA\nM30\n");
+    EXPECT_EQ(Codes(), std::vector<long>{-2523});
+    EXPECT_DOUBLE_EQ(Common(1).value, 51.0);
+}
+
+TEST_F(MacturnKernel, CallHandsNamedArgumentsAndReturns) {
+    Run("CALL OSUB VA=5 VB=2\n"
+        "G01 X=VC1\n"
+        "VC2=VA\n"
+        "M30\n"
+        "OSUB\n"
+        "VC1=VA*VB\n"
+        "RTS\n");
+    EXPECT_DOUBLE_EQ(Common(1).value, 10.0);
+    EXPECT_EQ(MovedX(), (std::vector<double>{10}));
+    EXPECT_EQ(Common(2).state, 0); // the arguments were the called program's locals only
+    EXPECT_EQ(GetCallDepth(), 0);
+    EXPECT_TRUE(Codes().empty());
+}
+
+TEST_F(MacturnKernel, CalledProgramsKeepTheCallersLocals) {
+    Run("DEPTH=1\nCALL OSUB DEPTH=9\nVC2=DEPTH\nM30\nOSUB\nVC1=DEPTH\nRTS\n");
+    EXPECT_DOUBLE_EQ(Common(1).value, 9.0);
+    EXPECT_DOUBLE_EQ(Common(2).value, 1.0);
+}
+
+TEST_F(MacturnKernel, CallRepeatsQTimes) {
+    Run("CALL OSUB Q3\nCALL OSUB\nM30\nOSUB\nVC1=VC1+1\nRTS\n");
+    EXPECT_DOUBLE_EQ(Common(1).value, 4.0);
+    EXPECT_TRUE(Codes().empty());
+}
+
+TEST_F(MacturnKernel, NestedCallsReturnToTheirCallers) {
+    Run("CALL OA\nG01 X=VC1\nM30\nOA\nCALL OB VN=2\nVC1=VC1*10\nRTS\nOB\nVC1=VN\nRTS\n");
+    EXPECT_EQ(MovedX(), (std::vector<double>{20}));
+    EXPECT_EQ(GetCallDepth(), 0);
+}
+
+// A jump or call that cannot be made stops the run after its alarm.
+TEST_F(MacturnKernel, JumpAndCallErrorsStopTheRun) {
+    const struct {
+        const char* program;
+        long code;
+    } cases[] = {
+        {"GOTO LOOP\nG01 X1.\nM30\n", -2515},
+        {"GOTO NMISS\nG01 X1.\nM30\n", -2516},
+        {"VC1=1\nIF [VC1 EQ 1] NMISS\nG01 X1.\nM30\n", -2516},
+        {"GOTO NABCDEFGHIJKLMNOP\nG01 X1.\nM30\nNABCDEFGHIJKLMNOP G01 X2.\n", -2516},
+        {"CALL OZZZ\nG01 X1.\nM30\n", -2512},
+        {"RTS\nG01 X1.\nM30\n", -2510},
+        {"CALL OREC\nM30\nOREC\nCALL OREC\nRTS\n", -2010}, // no end to the nesting
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        ClearMessageList(0);
+        Moved().clear();
+        Run(c.program);
+        EXPECT_EQ(Codes(), std::vector<long>{c.code});
+        EXPECT_TRUE(Moved().empty());
+    }
+}
+
+TEST_F(MacturnKernel, ModalCallRunsAfterEachMoveUntilModout) {
+    Run("MODIN OSUB VA=2\n"
+        "G01 X1.\n"
+        "G01 X2.\n"
+        "MODOUT\n"
+        "G01 X3.\n"
+        "M30\n"
+        "OSUB\n"
+        "VC1=VC1+VA\n"
+        "RTS\n");
+    EXPECT_DOUBLE_EQ(Common(1).value, 4.0);
+    EXPECT_EQ(MovedX(), (std::vector<double>{1, 2, 3}));
+    EXPECT_TRUE(Codes().empty());
+}
+
+TEST_F(MacturnKernel, ModalCallMovesDoNotCallAgain) {
+    Run("MODIN OSUB\nG01 X1.\nMODOUT\nM30\nOSUB\nVC1=VC1+1\nG01 Y5.\nRTS\n");
+    EXPECT_DOUBLE_EQ(Common(1).value, 1.0);
+    EXPECT_EQ(Moved(), (Moves{{1, 0}, {1, 5}}));
+}
+
+TEST_F(MacturnKernel, ModalRegistrationLimits) {
+    std::string seven;
+    for (const char* name : {"OA", "OB", "OC", "OD", "OE", "OF", "OG"})
+        seven += std::string("MODIN ") + name + "\n";
+    const struct {
+        std::string program;
+        long code;
+    } cases[] = {
+        {seven + "M30\n", -2029},
+        {"MODIN OA\nMODIN OA\nM30\n", -2031},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        ClearMessageList(0);
+        Run(c.program);
+        EXPECT_EQ(Codes(), std::vector<long>{c.code});
+        EXPECT_EQ(GetMacturnState().modal->levels[0].count, c.code == -2029 ? 6 : 1);
+    }
+}
+
+TEST_F(MacturnKernel, ModinInsideARunningModalCallOpensTheNextLevel) {
+    Run("MODIN OA\nG01 X1.\nM30\nOA\nMODIN OB\nVC1=VC1+1\nG01 X2.\nRTS\nOB\nVC2=VC2+1\nRTS\n");
+    const MacturnModalStack& stack = *GetMacturnState().modal;
+    EXPECT_EQ(stack.top, 1);
+    EXPECT_EQ(stack.levels[1].count, 1);
+    // Both entries wait for moves again, none beyond what is registered.
+    EXPECT_EQ(stack.levels[0].remaining, 1);
+    EXPECT_EQ(stack.levels[1].remaining, 1);
+    EXPECT_DOUBLE_EQ(Common(1).value, 1.0);
+    EXPECT_DOUBLE_EQ(Common(2).value, 1.0); // the move inside OA ran the MODIN registered there
+    EXPECT_EQ(MovedX(), (std::vector<double>{1, 2}));
+}
+
+TEST_F(MacturnKernel, MacroGCodeCallsItsProgramWithLetterArguments) {
+    testmachine::Define(L"CALLBYGM", L"G150", OnCmd_CALLBYGM);
+    ASSERT_TRUE(AddCallCodeBand(L'G', 150, 150, L'O', 150));
+    Run("G150 X5. VA=3\nM30\nO150\nVC1=PX\nVC2=VA\nG150 X9.\nRTS\n");
+    EXPECT_DOUBLE_EQ(Common(1).value, 5.0);
+    EXPECT_DOUBLE_EQ(Common(2).value, 3.0);
+    EXPECT_TRUE(Moved().empty()); // the axis word was an argument; the inner G150 called nothing
+    EXPECT_EQ(GetCallDepth(), 0);
+}
+
+TEST_F(MacturnKernel, CopySectionRepeatsQTimesInAll) {
+    const struct {
+        const char* program;
+        double runs;
+    } cases[] = {
+        {"COPY Q3\nVC1=VC1+1\nCOPYE\nM30\n", 3},
+        {"COPY\nVC1=VC1+1\nCOPYE\nM30\n", 1},
+        {"COPY Q-2\nVC1=VC1+1\nCOPYE\nM30\n", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        Run(c.program);
+        EXPECT_DOUBLE_EQ(Common(1).value, c.runs);
+        EXPECT_TRUE(Codes().empty());
+    }
+}
+
+TEST_F(MacturnKernel, ProgramNameOfTheMainProgram) {
+    Run("OMAIN\nG01 X1.\nM30\n");
+    EXPECT_EQ(GetNcProgramNaming().startName, L"MAIN");
+    EXPECT_EQ(MovedX(), (std::vector<double>{1}));
+}
+
+TEST_F(MacturnKernel, HostileTextEndsInAlarmsNotHangs) {
+    const char* programs[] = {
+        "VC99999999999999999999=1\nM30\n",
+        "TL=99999999999999999999\nM30\n",
+        "IF [VC1 EQ\nM30\n",
+        "VERYLONGVARIABLENAMEOFMANYLETTERS=1\nM30\n",
+        "VC1=[[[[[[[[1]]]]]]]]\nM30\n",
+        "CALL\nM30\n",
+        "COPYE\nCOPYE\nM30\n",
+        "MODOUT\nMODOUT\nM30\n",
+        "#FFFFFFFFFFFFFFFFFFFF\nM30\n",
+        "G01 X1+99999999999999999999999\nM30\n",
+    };
+    for (const char* program : programs) {
+        SCOPED_TRACE(program);
+        Run(program);
+        EXPECT_EQ(GetCallDepth(), 0);
+    }
+    EXPECT_EQ(Common(1).state, 0);
+}
+
+// The events answered without a program: offsets, work selection and the lathe-cycle slot.
+TEST_F(MacturnKernel, OffsetQueriesReadTheNumberedOffset) {
+    LengthOffsetTable() = ToolOffsetTable{};
+    DiameterOffsetTable() = ToolOffsetTable{};
+    LengthOffsetTable().geometry[2] = 4.5;
+    DiameterOffsetTable().wear[0] = 0.5;
+    DiameterOffsetTable().geometry[0] = 0.25; // geometry and wear together
+    NcWordSlot& h = GetNcWordTable().slots[NcWordSlotIndex(L'H')];
+    NcWordSlot& d = GetNcWordTable().slots[NcWordSlotIndex(L'D')];
+    const struct {
+        wchar_t letter;
+        double value;
+        int16_t state;
+        double result;
+    } cases[] = {{L'H', 3, 1, 4.5}, {L'D', 1, 1, 0.75}, {L'D', 0, 0, -1}, {L'D', 10000, 0, -1}, {L'H', -2, 0, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        NcWordSlot& w = c.letter == L'H' ? h : d;
+        w.setMark = 1;
+        w.value = c.value;
+        vardats out;
+        out.value = -1;
+        MacturnEvaluator(7011, nullptr, &out, 0, FindAddressGroup(c.letter), nullptr, nullptr);
+        EXPECT_EQ(out.state, c.state);
+        EXPECT_DOUBLE_EQ(out.value, c.result);
+        w.setMark = 0;
+    }
+    LengthOffsetTable() = ToolOffsetTable{};
+    DiameterOffsetTable() = ToolOffsetTable{};
+}
+
+TEST_F(MacturnKernel, G15SelectsTheNamedWorkOffset) {
+    EXPECT_STREQ(WorkCoordinateTable()[5].name, L"G15H05");
+    EXPECT_STREQ(WorkCoordinateTable()[50].name, L"G15H50");
+    EXPECT_STREQ(WorkCoordinateTable()[51].name, L"");
+    NcWordSlot& h = GetNcWordTable().slots[NcWordSlotIndex(L'H')];
+    NcCommandDef def;
+    const struct {
+        double code;
+        double h;
+        double index;
+    } cases[] = {{15, 5, 5}, {15, 0, 0}, {15, 51, -1}, {15, 2.5, -1}, {16, 5, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.h);
+        def.value = c.code;
+        h.setMark = 1;
+        h.value = c.h;
+        MacturnEvaluator(7014, nullptr, nullptr, 0, nullptr, &def, nullptr);
+        EXPECT_DOUBLE_EQ(WorkIndex(), c.index);
+    }
+    h.setMark = 0;
+    MacturnEvaluator(7014, nullptr, nullptr, 0, nullptr, &def, nullptr);
+    EXPECT_DOUBLE_EQ(WorkIndex(), -1);
+}
+
+TEST_F(MacturnKernel, LatheCycleSlotIsStable) {
+    void** first = CncGetCycleData();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(CncGetCycleData(), first);
+    EXPECT_EQ(*first, nullptr);
+}
+
+} // namespace
