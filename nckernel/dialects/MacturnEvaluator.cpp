@@ -206,7 +206,13 @@ void ModalCallByCode(NcAddressGroup* group, NcCommandDef* def) {
     if (GetCallDepth() != 0 && (CodeRunsOnStack(code) || IsCallNestable(code) == 0)) return;
     if (Tracing()) TraceCurrentBlock();
     const CallWord program = ProgramOfCode(code);
+    // The letter words join the block's arguments; the preset also writes them into the local
+    // table, which still belongs to the registering program and is kept.
+    MacroVariableStorage& vars = GetMacroVariableStorage();
+    auto kept = std::make_unique<vardats[]>(kLocalVariableCount);
+    std::copy(std::begin(vars.locals), std::end(vars.locals), kept.get());
     SetPresetVariables(GetMacroArguments().assignment, 6062);
+    std::copy(kept.get(), kept.get() + kLocalVariableCount, vars.locals);
     NcWordSlot& o = Slot(GetNcProgramNaming().pnumAddress.empty() ? L'O' : GetNcProgramNaming().pnumAddress[0]);
     o.setMark = 1;
     o.value = program.value;

@@ -8,6 +8,7 @@
 #include "nckernel/dialects/MacturnDialect.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/CallCommands.h"
+#include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/ToolChange.h"
 
 #include <cstdio>
@@ -342,6 +343,64 @@ TEST_F(MacturnKernel, HostileTextEndsInAlarmsNotHangs) {
         EXPECT_EQ(GetCallDepth(), 0);
     }
     EXPECT_EQ(Common(1).state, 0);
+}
+
+TEST_F(MacturnKernel, ModalMacroGCodeRunsAfterEachMove) {
+    testmachine::Define(L"MODALCALL2BYGM", L"G160", OnCmd_MODALCALL2BYGM);
+    ASSERT_TRUE(AddCallCodeBand(L'G', 160, 160, L'O', 160));
+    Run("DEPTH=1\nG160 VA=2 X5.\nG01 X1.\nG01 X2.\nMODOUT\nG01 X3.\nVC2=DEPTH\nM30\n"
+        "O160\nVC1=VC1+VA\nVC3=PX\nRTS\n");
+    EXPECT_DOUBLE_EQ(Common(1).value, 4.0);
+    EXPECT_DOUBLE_EQ(Common(2).value, 1.0); // the registering program's locals are its own
+    EXPECT_DOUBLE_EQ(Common(3).value, 5.0); // the letter words of the registering block
+    EXPECT_EQ(MovedX(), (std::vector<double>{1, 2, 3}));
+    EXPECT_TRUE(Codes().empty());
+}
+
+// The statements that only take their keyword, the hexadecimal value form and HA.
+TEST_F(MacturnKernel, MinorStatementsAndValueForms) {
+    GetActiveToolState().ActiveToolNumber = 4;
+    Run("MSG (CHECK THE JAWS)\nNMSG\nSX G01 X#1A\nMHPS\nTLID\nHA\nMT=3\nM30\n");
+    EXPECT_TRUE(Codes().empty());
+    EXPECT_EQ(MovedX(), (std::vector<double>{26}));
+    EXPECT_EQ(GetToolOffsetState().HNumber, 4);
+    GetActiveToolState() = ActiveToolState{};
+}
+
+TEST_F(MacturnKernel, ToolGroupAndNumberWithExtendedAddresses) {
+    Select(L"MACTURN", 1, {L"smt_ext_adr"});
+    Run("TG=12345\nVC1=TG\nPN=1234\nVC2=PN\nM30\n");
+    EXPECT_DOUBLE_EQ(Common(1).value, 234.0); // (12345 mod 10000) / 10
+    EXPECT_DOUBLE_EQ(Common(2).value, 34.0);
+    GetActiveToolState() = ActiveToolState{};
+    Select(L"MACTURN");
+    Run("TG=12345\nVC1=TG\nM30\n");
+    EXPECT_DOUBLE_EQ(Common(1).value, 12345.0); // an ordinary local without the option
+    EXPECT_EQ(GetActiveToolState().ActiveToolNumber, 0);
+}
+
+// With the strict OSP syntax an unknown name is an alarm, except where a call reads its arguments.
+TEST_F(MacturnKernel, StrictSyntaxReportsUnknownNames) {
+    MacturnState& st = GetMacturnState();
+    st.ospSyntax = 1;
+    const struct {
+        const wchar_t* name;
+        int16_t reading;
+        std::vector<long> codes;
+    } cases[] = {{L"NOSUCH", 0, {-2524}}, {L"PNAME", 0, {}}, {L"NOSUCH", 1, {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearMessageList(0);
+        st.variableRead = c.reading;
+        vardats v;
+        std::wcscpy(v.name, c.name);
+        v.state = 1;
+        AccessMacturnVariable(0, v, 0, false, nullptr);
+        EXPECT_EQ(v.state, 0);
+        EXPECT_EQ(Codes(), c.codes);
+    }
+    st.variableRead = 0;
+    st.ospSyntax = 0;
 }
 
 // The events answered without a program: offsets, work selection and the lathe-cycle slot.
