@@ -6,6 +6,7 @@
 // and SB become NC text that the interpreter runs as a block of its own after the current one.
 
 #include "nckernel/cnc/vardats.h"
+#include "nckernel/dialects/ShiftRepeat.h"
 #include "nckernel/interp/CallStack.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/NcWordTable.h"
@@ -73,13 +74,11 @@ struct MacturnModalStack {
     int index = 0; // level the next move runs
 };
 
-// A COPY section: where it starts, what it is to repeat and the saved words of its block.
+// A COPY section: the block after the COPY block starts it; the shift of each pass.
 struct MacturnCopyRecord {
-    int64_t sectionStart = -1; // the block after the COPY block
-    std::wstring text;
-    NcWordSlot p, x, y, z;
-    int repeatCount = 1;
-    int executed = 0;
+    int64_t sectionStart = -1;
+    bool stepsTaken = false; // the COPYE block's words are the steps, taken when it is first reached
+    tagShiftRepeat shift;
 };
 
 struct MacturnState {

@@ -359,45 +359,53 @@ void SelectWork(NcCommandDef* def) {
     if (h.value == std::trunc(h.value) && h.value >= 0 && h.value < kNamedWorkOffsets) WorkIndex() = h.value;
 }
 
-// COPY: the section after the block repeats Q times in all.
+// COPY: the section after the block runs Q times in all, each pass with its G11 shift.
 void StartCopy() {
     if (!g_state.copy) g_state.copy = std::make_unique<MacturnCopyRecord>();
     MacturnCopyRecord& c = *g_state.copy;
+    tagShiftRepeat& r = c.shift;
+    r = tagShiftRepeat{};
+    c.stepsTaken = false;
     const NcWordSlot& q = Slot(L'Q');
     const double count = q.setMark != 0 ? std::trunc(q.value) : 1.0;
-    c.repeatCount = count >= 1.0 && count < 2147483647.0 ? static_cast<int>(count) : 1;
-    c.executed = 0;
-    c.p = Slot(L'P');
-    c.x = Slot(L'X');
-    c.y = Slot(L'Y');
-    c.z = Slot(L'Z');
+    r.repeatCount = count >= 1.0 && count < 2147483647.0 ? static_cast<int32_t>(count) : 1;
+    r.x = Slot(L'X');
+    r.y = Slot(L'Y');
+    r.z = Slot(L'Z');
+    r.p = Slot(L'P');
     const NcTextBuffer& b = GetNcTextBuffer();
     const wchar_t* t = b.Data();
     int64_t p = b.currentBlockPos;
     while (p < b.textEnd && (t[p] == L' ' || t[p] == L'\t'))
         ++p;
-    const int64_t first = p;
-    while (p < b.textEnd && t[p] != 0 && t[p] != L' ' && !IsBlockEnd(t[p]))
-        ++p;
-    c.text.assign(t + first, t + p);
+    for (size_t n = 0; p < b.textEnd && t[p] != 0 && t[p] != L' ' && !IsBlockEnd(t[p]); ++p)
+        if (n < 30) r.firstWord[n++] = t[p];
     while (p < b.textEnd && t[p] != 0 && !IsBlockEnd(t[p]))
         ++p;
     c.sectionStart = p + 1 < b.textEnd ? p + 1 : -1;
+    FormatG10Block(&r);
 }
 
+// COPYE: back to the section for the next pass, or the shift ends.
 void EndCopy() {
     if (!g_state.copy) return;
     MacturnCopyRecord& c = *g_state.copy;
-    if (c.executed >= c.repeatCount - 1 || c.sectionStart < 0) {
+    tagShiftRepeat& r = c.shift;
+    if (!c.stepsTaken) {
+        r.xStep = Slot(L'X');
+        r.yStep = Slot(L'Y');
+        r.zStep = Slot(L'Z');
+        r.pStep = Slot(L'P');
+        c.stepsTaken = true;
+    }
+    if (r.passIndex >= r.repeatCount - 1 || c.sectionStart < 0 || !CountMacturnJump()) {
+        FormatG10Block(nullptr);
         g_state.copy.reset();
         return;
     }
-    if (!CountMacturnJump()) {
-        g_state.copy.reset();
-        return;
-    }
+    ++r.passIndex;
+    FormatG10Block(&r);
     SetTextCursor(c.sectionStart);
-    ++c.executed;
 }
 
 void EndBlock() {

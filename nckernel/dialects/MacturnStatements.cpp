@@ -198,10 +198,10 @@ void InsertBWord(double value, bool replaceB) {
             text.erase(b);
         else if (text.back() == L'\n')
             text.pop_back();
-        SetInsertedBlock(text + Format(L" B%lf\n", value));
+        SetInsertedBlock(text + L" B" + GeneratedWordValue(value, true) + L"\n");
         return;
     }
-    SetInsertedBlock(Format(L"B%lf\n", value));
+    SetInsertedBlock(L"B" + GeneratedWordValue(value, true) + L"\n");
 }
 
 // TL, BA, BT and SB become NC words of the inserted block; false for any other name.
@@ -230,7 +230,8 @@ bool ConvertToWords(const std::wstring& name, const vardats& v) {
         // Joined to a waiting T or B line, which would be lost otherwise.
         std::wstring text = InsertedBlock();
         if (!text.empty() && text.back() == L'\n') text.pop_back();
-        SetInsertedBlock(text.empty() ? Format(L"S%lf\n", v.value) : text + Format(L" S%lf\n", v.value));
+        const std::wstring word = L"S" + GeneratedWordValue(v.value, false) + L"\n";
+        SetInsertedBlock(text.empty() ? word : text + L" " + word);
         return true;
     }
     return false;

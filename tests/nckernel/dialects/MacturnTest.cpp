@@ -35,6 +35,26 @@ int RecordToolWords(NcAddressGroup*, NcCommandDef*) {
     return 0;
 }
 
+// The shift blocks a COPY section generates, as "G11 X.. Y.. Z.. P.." or "G10".
+std::vector<std::wstring> g_macturnShifts;
+
+int RecordShift(NcAddressGroup*, NcCommandDef* def) {
+    if (GetNcRunState().RunMode == 1205) return 0;
+    std::wstring text = def != nullptr && def->value == 10.0 ? L"G10" : L"G11";
+    if (text == L"G11") {
+        for (const wchar_t letter : {L'X', L'Y', L'Z', L'P'}) {
+            const NcWordSlot& s = GetNcWordTable().slots[NcWordSlotIndex(letter)];
+            wchar_t buffer[64];
+            std::swprintf(buffer, 64, L" %lc%g%ls", static_cast<wint_t>(letter), s.value,
+                          s.setMark != 0 && s.decimalPoint == 0 ? L"i" : L"");
+            text += buffer;
+        }
+    }
+    g_macturnShifts.push_back(text);
+    GetBlockStepState().motionPresent = 1; // the shift's words are no move
+    return 0;
+}
+
 using Moves = std::vector<std::pair<double, double>>;
 
 class MacturnKernel : public FanucProgramKernel {
@@ -57,7 +77,7 @@ protected:
     }
     const wchar_t* AddressLine() override {
         return L"G3.1M2.0X4.3Y4.3Z4.3I4.3J4.3K4.3R4.3F5.3N5.0P5.0L4.0O4.0/"
-               L"A4.3B4.6C4.3D4.0E4.0H4.0Q4.3S5.6T4.2U4.3V4.3W4.3";
+               L"A4.3B4.3C4.3D4.0E4.0H4.0Q4.3S5.0T4.2U4.3V4.3W4.3";
     }
     // Common variable VCn as the user interface reads it.
     static vardats Common(long n) {
@@ -301,6 +321,20 @@ TEST_F(MacturnKernel, MacroGCodeCallsItsProgramWithLetterArguments) {
     EXPECT_EQ(GetCallDepth(), 0);
 }
 
+// Each pass of a COPY section is shifted by the COPY block's words plus the pass number times the
+// COPYE block's words; the shift ends with G10.
+TEST_F(MacturnKernel, CopyPassesAreShifted) {
+    testmachine::Define(L"SPSPEEDCTL_ON", L"G11", RecordShift);
+    testmachine::Define(L"SPSPEEDCTL_OFF", L"G10", RecordShift);
+    g_macturnShifts.clear();
+    Run("COPY X10. P30 Q3\nVC1=VC1+1\nCOPYE X5. P15\nM30\n");
+    EXPECT_DOUBLE_EQ(Common(1).value, 3.0);
+    const std::vector<std::wstring> expected = {L"G11 X10 Y0 Z0 P30i", L"G11 X15 Y0 Z0 P45i", L"G11 X20 Y0 Z0 P60i",
+                                                L"G10"};
+    EXPECT_EQ(g_macturnShifts, expected);
+    EXPECT_TRUE(Codes().empty());
+}
+
 TEST_F(MacturnKernel, CopySectionRepeatsQTimesInAll) {
     const struct {
         const char* program;
@@ -401,6 +435,56 @@ TEST_F(MacturnKernel, StrictSyntaxReportsUnknownNames) {
     }
     st.variableRead = 0;
     st.ospSyntax = 0;
+}
+
+// The text of the generated blocks, character for character.
+TEST_F(MacturnKernel, GeneratedBlockText) {
+    std::wstring& block = GetControllerSelection().secondaryText;
+    tagShiftRepeat r;
+    r.x.setMark = 1;
+    r.x.value = 10;
+    r.p.setMark = 1;
+    r.p.value = 30;
+    r.xStep.setMark = 1;
+    r.xStep.value = 5;
+    r.pStep.setMark = 1;
+    r.pStep.value = 15;
+    r.passIndex = 2;
+    block.clear();
+    FormatG10Block(&r);
+    EXPECT_EQ(block, L"G11 X20. Y0. Z0. P60 \n");
+    r.pStep.decimalPoint = 1;
+    r.y.setMark = 1;
+    r.y.value = -0.25;
+    block.clear();
+    FormatG10Block(&r);
+    EXPECT_EQ(block, L"G11 X20. Y-0.25 Z0. P60 \n");
+    FormatG10Block(nullptr);
+    EXPECT_EQ(block, L"G11 X20. Y-0.25 Z0. P60 \nG10\n");
+    const struct {
+        const wchar_t* statements;
+        const wchar_t* text;
+    } cases[] = {
+        {L"TL=1203", L"T1203\n"},        {L"TL=12.03", L"T12.03\n"},   {L"TL=5|BA=45", L"T5 B45.\n"},
+        {L"BT=1", L"B90.\n"},            {L"BT=2", L"B0.\n"},          {L"TL=5|BT=1|BT=2", L"T5 B0.\n"},
+        {L"SB=2000", L"S2000\n"},        {L"BA=1.5|SB=80", L"B1.5 S80\n"}, {L"SB=80|TL=3", L"T3 S80\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.statements);
+        block.clear();
+        std::wstring all = c.statements;
+        for (size_t at = 0; at <= all.size();) {
+            size_t end = all.find(L'|', at);
+            if (end == std::wstring::npos) end = all.size();
+            std::wstring one = all.substr(at, end - at) + L"\n";
+            NcStatementResult result;
+            ParseMacturnStatement(one.data(), &result, 0);
+            EXPECT_EQ(result.code, 12);
+            at = end + 1;
+        }
+        EXPECT_EQ(block, c.text);
+    }
+    block.clear();
 }
 
 // The events answered without a program: offsets, work selection and the lathe-cycle slot.
