@@ -159,6 +159,15 @@ TEST_F(MacturnKernel, SystemVariablesReachKernelState) {
     EXPECT_DOUBLE_EQ(WorkCoordinateTable()[2].offset[0], 12.5);
     EXPECT_EQ(Common(3).state, 1);
     EXPECT_DOUBLE_EQ(Common(3).value, 0.0);
+    // Tool offsets count from 1: element 0 reads 0 and takes no write.
+    const double keptWork = WorkIndex();
+    Run("VTOFD[1]=2.5\nVTOFD[0]=9\nVC1=VTOFD\nVACOD=3\nVC2=VACOD\nM30\n");
+    EXPECT_DOUBLE_EQ(DiameterOffsetTable().geometry[0], 2.5);
+    EXPECT_EQ(Common(1).state, 1);
+    EXPECT_DOUBLE_EQ(Common(1).value, 0.0);
+    EXPECT_DOUBLE_EQ(Common(2).value, 3.0);
+    DiameterOffsetTable().geometry[0] = 0.0;
+    WorkIndex() = keptWork;
     GetToolSelectionState().SelectedToolNumber = 7;
     Run("VC1=VNTOL\nM30\n");
     EXPECT_DOUBLE_EQ(Common(1).value, 7.0);
@@ -296,6 +305,22 @@ TEST_F(MacturnKernel, ModalRegistrationLimits) {
         EXPECT_EQ(Codes(), std::vector<long>{c.code});
         EXPECT_EQ(GetMacturnState().modal->levels[0].count, c.code == -2029 ? 6 : 1);
     }
+}
+
+// Each MODIN made inside a running modal call opens the next level; a sixth level does not exist.
+TEST_F(MacturnKernel, ModalLevelsEndAtTheSixth) {
+    std::string program = "MODIN OP1\nG01 X1.\nM30\n";
+    for (int k = 1; k <= 6; ++k)
+        program += "OP" + std::to_string(k) + "\nMODIN OP" + std::to_string(k + 1) + "\nVC" + std::to_string(k) +
+                   "=1\nG01 X1.\nRTS\n";
+    program += "OP7\nVC7=1\nRTS\n";
+    Run(program);
+    EXPECT_EQ(Codes(), std::vector<long>{-2029});
+    EXPECT_EQ(GetMacturnState().modal->top, 5);
+    for (long k = 1; k <= 6; ++k)
+        EXPECT_DOUBLE_EQ(Common(k).value, 1.0) << k;
+    EXPECT_EQ(Common(7).state, 0); // never registered, never run
+    EXPECT_EQ(GetCallDepth(), 0);
 }
 
 TEST_F(MacturnKernel, ModinInsideARunningModalCallOpensTheNextLevel) {
