@@ -88,8 +88,6 @@ struct MacturnState {
     int16_t variableRead = 0;
     int16_t ospSyntax = 0;
     int32_t pendingPattern = 0;
-    int32_t patternCount = -1;
-    int32_t patternIndex = -1;
     int16_t copyPending = 0;
     int16_t copyEndPending = 0;
     std::unique_ptr<MacturnCopyRecord> copy;

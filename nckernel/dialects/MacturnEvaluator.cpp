@@ -8,6 +8,7 @@
 #include "nckernel/cnc/OffsetTables.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/cycles/OspHolePatterns.h"
 #include "nckernel/dialects/LocalVariableDump.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/CallArguments.h"
@@ -113,6 +114,7 @@ void DestroyLatheCycle() {
 
 void Reset() {
     ResetMacturnStatements();
+    ResetOspPatternState();
     MarkCallReturnPosition();
     ResetSubprogramStack();
     DestroyLatheCycle();
@@ -258,7 +260,9 @@ void RunModalCall() {
     }
     ForgetBlockSlotLists();
     const CallWord repeat = WordRecord(L'Q');
-    const bool patternPending = g_state.patternCount > 0 && g_state.patternCount > g_state.patternIndex;
+    // A stepped hole pattern returns to its block for the next hole, but after the last one.
+    const OspPatternState& pattern = GetOspPatternState();
+    const bool patternPending = pattern.holeCount > 0 && pattern.holeCount > pattern.nextHole;
     const long r = patternPending ? CallSubprogramAlt(1, entry.callFlags, entry.code, entry.program, repeat)
                                   : CallSubprogram(1, entry.callFlags, entry.code, entry.program, repeat);
     if (r == 0) {
@@ -408,10 +412,35 @@ void EndCopy() {
     SetTextCursor(c.sectionStart);
 }
 
+// The block's pattern statement. While a MODIN call waits, each execution of the block runs one hole
+// (the modal call at the hole returns to the block); otherwise every hole runs at once.
+void RunPattern() {
+    OspPatternState& p = GetOspPatternState();
+    p.patternType = g_state.pendingPattern;
+    const MacturnModalStack& stack = *g_state.modal;
+    // OMIT and RSTRT have no holes: stepped, the omission list would be cleared at once.
+    const bool holes = p.patternType != 135 && p.patternType != 136;
+    if (holes && stack.levels[stack.index].remaining > 0) {
+        if (p.holeCount < 0) {
+            p.holeCount = CountOspPatternHoles();
+            p.nextHole = 1;
+        }
+        RunOspPatternCommand();
+        if (p.nextHole > p.holeCount || p.nextHole < 0) {
+            p.holeCount = p.nextHole = -1;
+            p.patternType = 0;
+            RunOspPatternCommand();
+        }
+    } else {
+        RunOspPatternCommand();
+    }
+    p.patternType = 0;
+    g_state.pendingPattern = 0;
+}
+
 void EndBlock() {
     if (g_state.pendingPattern != 0) {
-        // The hole patterns of the OSP cycles are not simulated: the statement is taken and cleared.
-        g_state.pendingPattern = 0;
+        RunPattern();
     } else if (g_state.copyPending) {
         StartCopy();
         g_state.copyPending = 0;

@@ -717,8 +717,6 @@ void ResetMacturnStatements() {
     st.copyPending = 0;
     st.copyEndPending = 0;
     st.pendingPattern = 0;
-    st.patternCount = -1;
-    st.patternIndex = -1;
     st.gCall = 0;
     st.variableRead = 0;
     st.pendingName = 0;

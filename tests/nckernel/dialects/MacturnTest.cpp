@@ -1,13 +1,12 @@
 // Programs run on the MACTURN row: named programs and labels, named variables, the TL/BA/BT/SB
 // assignments turned into NC words, calls, modal calls, jumps and COPY sections.
 
-#include "nckernel/support/FanucProgramKernel.h"
+#include "nckernel/support/MacturnProgramKernel.h"
 
 #include "nckernel/cnc/OffsetTables.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/dialects/MacturnDialect.h"
 #include "nckernel/interp/BlockStep.h"
-#include "nckernel/interp/CallCommands.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/ToolChange.h"
 
@@ -57,40 +56,15 @@ int RecordShift(NcAddressGroup*, NcCommandDef* def) {
 
 using Moves = std::vector<std::pair<double, double>>;
 
-class MacturnKernel : public FanucProgramKernel {
+class MacturnKernel : public MacturnProgramKernel {
 protected:
     void SetUp() override {
-        FanucProgramKernel::SetUp();
-        using namespace testmachine;
-        Define(L"PROGRAM_NUMBER", L"O", OnCmd_PROGRAM_NUMBER);
-        Define(L"TOOL_NUMBER", L"T", RecordToolWords);
-        Define(L"B_AXIS", L"B", RecordToolWords);
-        Define(L"SPINDLE_SPEED", L"S", RecordToolWords);
+        MacturnProgramKernel::SetUp();
+        testmachine::Define(L"TOOL_NUMBER", L"T", RecordToolWords);
+        testmachine::Define(L"B_AXIS", L"B", RecordToolWords);
+        testmachine::Define(L"SPINDLE_SPEED", L"S", RecordToolWords);
         g_macturnWords.clear();
-        ClearCallCodes();
         Select(L"MACTURN");
-    }
-    void TearDown() override {
-        ClearCallCodes();
-        GetMacroLoopLimits() = MacroLoopLimits{};
-        FanucProgramKernel::TearDown();
-    }
-    const wchar_t* AddressLine() override {
-        return L"G3.1M2.0X4.3Y4.3Z4.3I4.3J4.3K4.3R4.3F5.3N5.0P5.0L4.0O4.0/"
-               L"A4.3B4.3C4.3D4.0E4.0H4.0Q4.3S5.0T4.2U4.3V4.3W4.3";
-    }
-    // Common variable VCn as the user interface reads it.
-    static vardats Common(long n) {
-        vardats v;
-        GetControllerSelection().installedEvaluator(7005, nullptr, &v, static_cast<uint64_t>(n), nullptr, nullptr,
-                                                    nullptr);
-        return v;
-    }
-    static vardats Named(const wchar_t* name) {
-        vardats v;
-        std::wcsncpy(v.name, name, 15);
-        CncReadVariable(&v, -1);
-        return v;
     }
 };
 
@@ -244,10 +218,7 @@ TEST_F(MacturnKernel, NestedCallsReturnToTheirCallers) {
 
 // A jump or call that cannot be made stops the run after its alarm.
 TEST_F(MacturnKernel, JumpAndCallErrorsStopTheRun) {
-    const struct {
-        const char* program;
-        long code;
-    } cases[] = {
+    ExpectAlarmWithoutMoves({
         {"GOTO LOOP\nG01 X1.\nM30\n", -2515},
         {"GOTO NMISS\nG01 X1.\nM30\n", -2516},
         {"VC1=1\nIF [VC1 EQ 1] NMISS\nG01 X1.\nM30\n", -2516},
@@ -255,15 +226,7 @@ TEST_F(MacturnKernel, JumpAndCallErrorsStopTheRun) {
         {"CALL OZZZ\nG01 X1.\nM30\n", -2512},
         {"RTS\nG01 X1.\nM30\n", -2510},
         {"CALL OREC\nM30\nOREC\nCALL OREC\nRTS\n", -2010}, // no end to the nesting
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.program);
-        ClearMessageList(0);
-        Moved().clear();
-        Run(c.program);
-        EXPECT_EQ(Codes(), std::vector<long>{c.code});
-        EXPECT_TRUE(Moved().empty());
-    }
+    });
 }
 
 TEST_F(MacturnKernel, ModalCallRunsAfterEachMoveUntilModout) {
