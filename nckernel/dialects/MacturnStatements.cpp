@@ -274,6 +274,12 @@ wchar_t* ParseAssignment(wchar_t* p, const std::wstring& s, NcStatementResult* r
         result->code = 12;
         return last;
     }
+    // The words only matter when the block really runs: look-ahead reading and the reset's scan
+    // insert nothing.
+    if ((name == L"TL" || name == L"BA" || name == L"BT" || name == L"SB") && IsSilentRun()) {
+        result->code = 12;
+        return last;
+    }
     if (ConvertToWords(name, v)) {
         const int32_t trace = GetNcInterpreterState().traceMode;
         if ((trace == 3 || trace == 4) && !IsSilentRun() && name != L"SB") {

@@ -21,7 +21,6 @@ std::vector<std::wstring> g_macturnWords;
 // The T, B and S words of the block, as one text ("T5 B45"); a block whose handlers run one after
 // the other is recorded once.
 int RecordToolWords(NcAddressGroup*, NcCommandDef*) {
-    if (GetNcRunState().RunMode == 1205) return 0; // the reset's silent pre-run
     std::wstring words;
     for (const wchar_t letter : {L'T', L'B', L'S'}) {
         const NcWordSlot& s = GetNcWordTable().slots[NcWordSlotIndex(letter)];
