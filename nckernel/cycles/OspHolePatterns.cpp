@@ -63,12 +63,16 @@ bool Fail(long code) {
     return false;
 }
 
+} // namespace
+
 // X and U, Y and V, Z and W exclude each other.
-bool CheckAxisPairs() {
+bool CheckOspAxisPairs() {
     for (const auto& [basic, parallel] : {std::pair{L'X', L'U'}, std::pair{L'Y', L'V'}, std::pair{L'Z', L'W'}})
         if (Given(basic) && Given(parallel)) return Fail(-2526);
     return true;
 }
+
+namespace {
 
 // A count word: magnitude above 1e-10 and at most 65535, truncated.
 bool CountOf(double value, int32_t& count) {
@@ -112,7 +116,7 @@ bool ReadRadius(OspPatternWords& w) {
 
 bool ReadWords(int type, OspPatternWords& w) {
     w = OspPatternWords{};
-    if (!CheckAxisPairs()) return false;
+    if (!CheckOspAxisPairs()) return false;
     switch (type) {
     case kTypeLaa:
         if (!Given(L'J')) return Fail(-2526);
@@ -142,8 +146,9 @@ bool ReadWords(int type, OspPatternWords& w) {
     }
 }
 
-// The plane's axes: indexes into X, Y, Z of the first, second and third axis.
-void PlaneAxes(int axes[3]) {
+} // namespace
+
+void OspPlaneAxes(int axes[3]) {
     switch (GetNcInterpreterState().plane) {
     case 11:
         axes[0] = 2, axes[1] = 0, axes[2] = 1;
@@ -157,13 +162,12 @@ void PlaneAxes(int axes[3]) {
     }
 }
 
-PatternStart ComputeOspPatternStart() {
+PatternStart ComputeOspPatternStart(bool writeRecord) {
     PatternStart start;
     int axes[3];
-    PlaneAxes(axes);
+    OspPlaneAxes(axes);
     const double* now = GetNcPositionState().program;
     const bool incremental = GetCoordinateState().IncrementalMode != 0;
-    bool moved = false;
     for (int n = 0; n < 3; ++n) {
         const int a = axes[n];
         const wchar_t basic = static_cast<wchar_t>(L'X' + a);
@@ -171,7 +175,7 @@ PatternStart ComputeOspPatternStart() {
         start.letters[n] = basic;
         if (Given(basic)) {
             start.values[n] = Slot(basic).value + (incremental ? now[a] : 0.0);
-            if (n < 2) moved = true;
+            if (n < 2) start.named = true;
         } else if (Given(parallel)) {
             start.values[n] = Slot(parallel).value;
             start.letters[n] = parallel;
@@ -179,14 +183,22 @@ PatternStart ComputeOspPatternStart() {
             start.values[n] = now[a];
         }
     }
-    if (moved) {
-        double point[3] = {now[0], now[1], now[2]};
-        point[axes[0]] = start.values[0];
-        point[axes[1]] = start.values[1];
-        PutMotionRecord(403, point, 5, 2);
-    }
+    if (writeRecord) PutOspPatternStartRecord(start);
     return start;
 }
+
+void PutOspPatternStartRecord(const PatternStart& start) {
+    if (!start.named) return;
+    int axes[3];
+    OspPlaneAxes(axes);
+    const double* now = GetNcPositionState().program;
+    double point[3] = {now[0], now[1], now[2]};
+    point[axes[0]] = start.values[0];
+    point[axes[1]] = start.values[1];
+    PutMotionRecord(403, point, 5, 2);
+}
+
+namespace {
 
 // Holes in generation order, each through the stepping and omission rules.
 class HoleRun {
@@ -383,6 +395,7 @@ int RunOspPatternCommand() {
     const int keptIncremental = GetCoordinateState().IncrementalMode;
     if (type >= 146 && type <= 151) s.nextHole = -1;
     if (type >= kTypeLaa && type <= kTypeBhc) RunGenerator(type);
+    if (type >= 146 && type <= 151) RunOspMillingPattern(type);
     GetCoordinateState().IncrementalMode = keptIncremental;
     if (s.nextHole < 0) s.omittedCount = 0;
     return 1;

@@ -20,6 +20,7 @@ struct OspPatternState {
 struct PatternStart {
     wchar_t letters[3] = {L'X', L'Y', L'Z'};
     double values[3] = {};
+    bool named = false; // the basic word of the first or second plane axis was given
 };
 
 OspPatternState& GetOspPatternState();
@@ -31,3 +32,16 @@ int RunOspPatternCommand();
 int CountOspPatternHoles();
 // Back to idle: no pattern, counters -1, no omitted holes.
 void ResetOspPatternState();
+
+// Shared by the hole and milling patterns.
+// False after -2526 when both words of X/U, Y/V or Z/W are given.
+bool CheckOspAxisPairs();
+// Indexes into X, Y, Z of the active plane's first, second and third axis.
+void OspPlaneAxes(int axes[3]);
+// The start from the block's axis words (the current position where none is given); with
+// writeRecord, its record too (PutOspPatternStartRecord).
+PatternStart ComputeOspPatternStart(bool writeRecord = true);
+// The start record (403) when the start names the first or second plane axis.
+void PutOspPatternStartRecord(const PatternStart& start);
+// The milling patterns FMILR, FMILF, PMIL, PMILR, RMILO and RMILI (codes 146-151).
+void RunOspMillingPattern(int type);

@@ -3,9 +3,12 @@
 
 #include "nckernel/support/MacturnProgramKernel.h"
 
+#include "nckernel/cnc/OffsetTables.h"
 #include "nckernel/cycles/OspHolePatterns.h"
+#include "nckernel/interp/MotionFile.h"
 #include "nckernel/machinedef/MachineSettings.h"
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -135,6 +138,114 @@ TEST_F(MacturnPatternKernel, HoleCountsOfThePatterns) {
         slot.setMark = 0;
     ForgetBlockSlotLists();
     ResetOspPatternState();
+}
+
+
+// The milling patterns: end points of every move (x, y, z), with a tool of radius 2 in D1.
+std::vector<std::array<double, 3>> g_millingMoves;
+
+void RecordMillingMove(int kind, int, int) {
+    if (kind != 4) return;
+    const std::vector<double>& v = GetMotionBuffer().values;
+    if (v.size() < 3) return;
+    std::array<double, 3> p;
+    for (int i = 0; i < 3; ++i)
+        p[i] = std::round(v[i] * 1000.0) / 1000.0 + 0.0;
+    g_millingMoves.push_back(p);
+    fanuckernel::g_moves.emplace_back(p[0], p[1]); // what the shared checks look at
+}
+
+class MacturnMillingKernel : public MacturnPatternKernel {
+protected:
+    void SetUp() override {
+        MacturnPatternKernel::SetUp();
+        SetMotionRecordConsumer(RecordMillingMove);
+        g_millingMoves.clear();
+        DiameterOffsetTable() = ToolOffsetTable{};
+        DiameterOffsetTable().geometry[0] = 2.0;
+    }
+    void TearDown() override {
+        DiameterOffsetTable() = ToolOffsetTable{};
+        MacturnPatternKernel::TearDown();
+    }
+};
+
+using Path = std::vector<std::array<double, 3>>;
+
+TEST_F(MacturnMillingKernel, MillingPatternsCutTheirPaths) {
+    const struct {
+        const char* pattern;
+        Path path;
+    } cases[] = {
+        {"PMIL X0 Y0 Z-1. I40. J12. R1. D1 P100",
+         {{0, 0, 0}, {3, 3, 0}, {3, 3, 1}, {3, 3, -1}, {37, 3, -1}, {37, 5, -1}, {3, 5, -1}, {3, 7, -1},
+          {37, 7, -1}, {37, 9, -1}, {3, 9, -1}, {3, 3, -1}, {2, 2, -1}, {2, 10, -1}, {38, 10, -1}, {38, 2, -1},
+          {2, 2, -1}, {7, 7, 4}}},
+        // Two levels of 2 down to the floor.
+        {"PMIL X0 Y0 Z-4. I40. J12. Q2. R1. D1 P100",
+         {{0, 0, 0},    {3, 3, 0},     {3, 3, 1},     {3, 3, -2},    {37, 3, -2},  {37, 5, -2},  {3, 5, -2},
+          {3, 7, -2},   {37, 7, -2},   {37, 9, -2},   {3, 9, -2},    {3, 3, -2},   {3, 3, -4},   {37, 3, -4},
+          {37, 5, -4},  {3, 5, -4},    {3, 7, -4},    {37, 7, -4},   {37, 9, -4},  {3, 9, -4},   {3, 3, -4},
+          {2, 2, -4},   {2, 10, -4},   {38, 10, -4},  {38, 2, -4},   {2, 2, -4},   {7, 7, 1}}},
+        {"RMILO X0 Y0 Z-1. I20. J10. Q2. R1. D1 P100 F50.",
+         {{0, 0, 0}, {-9, -2, 0}, {-9, -2, 1}, {-9, -2, -1}, {22, -2, -1}, {22, 12, -1}, {-2, 12, -1},
+          {-2, -2, -1}}},
+        {"RMILI X0 Y0 Z-1. I40. J30. Q2. R1. D1 P100",
+         {{0, 0, 0}, {9, 9, 0}, {9, 9, 1}, {9, 9, -1}, {4, 4, -1}, {2, 2, -1}, {38, 2, -1}, {38, 28, -1},
+          {2, 28, -1}, {2, 2, -1}, {7, 7, 4}}},
+        // The spiral from the pocket's middle line out to the walls, laps 4 apart.
+        {"PMILR X0 Y0 Z-1. I30. J20. R1. D1 P100",
+         {{0, 0, 0}, {10, 10, 0}, {10, 10, 1}, {10, 10, -1}, {20, 10, -1}, {24, 6, -1}, {24, 14, -1},
+          {6, 14, -1}, {6, 6, -1}, {24, 6, -1}, {28, 2, -1}, {28, 18, -1}, {2, 18, -1}, {2, 2, -1}, {28, 2, -1},
+          {28, 2, 1}, {7, 7, 4}}},
+        {"PMILR X0 Y0 Z-1. I20. J30. R1. D1 P100",
+         {{0, 0, 0}, {10, 10, 0}, {10, 10, 1}, {10, 10, -1}, {10, 20, -1}, {14, 24, -1}, {6, 24, -1},
+          {6, 6, -1}, {14, 6, -1}, {14, 24, -1}, {18, 28, -1}, {2, 28, -1}, {2, 2, -1}, {18, 2, -1},
+          {18, 2, 1}, {7, 7, 4}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        ClearMessageList(0);
+        g_millingMoves.clear();
+        Run(std::string("G01 F100.\n") + c.pattern + "\nM30\n");
+        EXPECT_EQ(g_millingMoves, c.path);
+        EXPECT_TRUE(Codes().empty());
+    }
+}
+
+// The worked face-milling example: I100 J40 with a radius of 10 at 70 % gives four passes 11.25
+// apart, the first at 1.25, the last one a radius further than the others.
+TEST_F(MacturnMillingKernel, FaceMillingPasses) {
+    DiameterOffsetTable().geometry[0] = 10.0;
+    Run("G01 F100.\nFMILR X0 Y0 Z-2. I100. J40. K0.5 Q3. R2. D1\nM30\n");
+    const Path expected = {{0, 0, 0},        {-5, 1.25, 0},     {-5, 1.25, 2},     {-5, 1.25, -1.5},
+                           {105, 1.25, -1.5}, {105, 12.5, -1.5}, {-5, 12.5, -1.5},  {-5, 23.75, -1.5},
+                           {105, 23.75, -1.5}, {105, 35, -1.5},  {-15, 35, -1.5},   {-15, 35, 2}};
+    EXPECT_EQ(g_millingMoves, expected);
+    EXPECT_TRUE(Codes().empty());
+    g_millingMoves.clear();
+    // FMILF overhangs by the radius on both ends and steps from the start side.
+    Run("G01 F100.\nFMILF X0 Y0 Z-2. I100. J40. R2. D1\nM30\n");
+    const Path face = {{0, 0, 0},       {-15, 1.25, 0},  {-15, 1.25, 2},  {-15, 1.25, -2},
+                       {115, 1.25, -2}, {115, 11.25, -2}, {-15, 11.25, -2}, {-15, 22.5, -2},
+                       {115, 22.5, -2}, {115, 33.75, -2}, {-15, 33.75, -2}, {-15, 33.75, 2}};
+    EXPECT_EQ(g_millingMoves, face);
+}
+
+TEST_F(MacturnMillingKernel, MillingPatternsRefuseWhatCannotBeCut) {
+    ExpectAlarmWithoutMoves({
+        {"FMILR X0 Y0 Z-2. I100. J40. K0.5 R2. D1\nM30\n", -2097}, // allowance without a depth of cut
+        {"PMIL X0 Y0 Z-1. I40. J9. R1. D1\nM30\n", -2096},         // narrower than the tool and walls
+        {"PMILR X0 Y0 Z-1. I40. J8. R1. D1\nM30\n", -2096},
+        {"RMILO X0 Y0 Z-1. I20. J10. K3. Q2. R1. D1\nM30\n", -2097},
+        {"RMILI X0 Y0 Z-1. I18. J30. Q2. R1. D1\nM30\n", -2097},  // no room for the rings
+        {"RMILI X0 Y0 Z-1. I40. J30. K3. Q2. R1. D1\nM30\n", -2097},
+        {"PMIL X0 Y0 Z-1. I40. J12. D1\nM30\n", -2526},      // no R level
+        {"PMIL X0 Y0 Z-1. I40. J12. R1. D1 P0\nM30\n", -2526}, // no step-over
+        {"PMIL X0 Y0 Z-1. I40. J12. Q0 R1. D1\nM30\n", -2526},  // a depth of cut that never gets down
+        {"PMIL X0 Y0 Z-1. I40. J12. R1. D5\nM30\n", -2526},    // no tool radius in D5
+        {"FMILF X0 Y0 Z-2. I9999. J9999. R2. D1 P1\nM30\n", -2526}, // beyond the move budget
+    });
 }
 
 } // namespace
