@@ -3,6 +3,11 @@
 #include "nckernel/cnc/OffsetTables.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/dialects/SkipMove.h"
+#include "nckernel/interp/FeedRate.h"
+#include "nckernel/interp/NcInterpState.h"
+#include "nckernel/interp/NcWordTable.h"
+#include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/ToolChange.h"
 
 #include <cmath>
@@ -46,6 +51,22 @@ template <int slot> double* Own(long index) {
     return index <= 0 ? &g_own[slot] : nullptr;
 }
 
+template <int axis> double* MachinePosition(long index) {
+    return index <= 0 ? &GetNcPositionState().machine[axis] : nullptr;
+}
+template <int axis> double* SkipPosition(long index) {
+    return index <= 0 ? &GetSkipPositions().machine[axis] : nullptr;
+}
+double* ModalD(long index) {
+    return index <= 0 ? &GetToolOffsetState().ModalDCode : nullptr;
+}
+double* ModalH(long index) {
+    return index <= 0 ? &GetToolOffsetState().ModalHCode : nullptr;
+}
+double* ModalF(long index) {
+    return index <= 0 ? &GetFeedRateState().currentFeed : nullptr;
+}
+
 double* Nothing(long) {
     return nullptr;
 }
@@ -68,6 +89,18 @@ const ClassicVariableEntry kTable[] = {
     {L"VZOFU", WorkZero<6>, nullptr, 1, false},
     {L"VZOFV", WorkZero<7>, nullptr, 1, false},
     {L"VZOFW", WorkZero<8>, nullptr, 1, false},
+    {L"VAPAX", MachinePosition<0>, nullptr, 1, false, L'X'},
+    {L"VAPAY", MachinePosition<1>, nullptr, 1, false, L'Y'},
+    {L"VAPAZ", MachinePosition<2>, nullptr, 1, false, L'Z'},
+    {L"VRCOX", MachinePosition<0>, nullptr, 1, false, L'X'},
+    {L"VRCOY", MachinePosition<1>, nullptr, 1, false, L'Y'},
+    {L"VRCOZ", MachinePosition<2>, nullptr, 1, false, L'Z'},
+    {L"VSAPX", SkipPosition<0>, nullptr, 1, false, L'X'},
+    {L"VSAPY", SkipPosition<1>, nullptr, 1, false, L'Y'},
+    {L"VSAPZ", SkipPosition<2>, nullptr, 1, false, L'Z'},
+    {L"VDCOD", ModalD, nullptr, 1, false},
+    {L"VHCOD", ModalH, nullptr, 1, false},
+    {L"VFCOD", ModalF, nullptr, 1, false},
     {L"VPAI", Own<0>, nullptr, 1, false},
     {L"VRSTT", Own<1>, nullptr, 1, false},
     {L"VMOFX", Own<2>, nullptr, 1, false},
@@ -95,6 +128,8 @@ double ReadClassicVariable(const ClassicVariableEntry& e, long index) {
         if (const int32_t* p = e.integer(index)) v = *p;
     }
     if (e.neverNegative && v < 0.0) v = 0.0;
+    if (e.diameterLetter != 0 && (GetNcWordTable().slots[NcWordSlotIndex(e.diameterLetter)].flags & 1) != 0)
+        v *= 2.0;
     return v;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 // The named system variables of the OSP-style controllers that read and write kernel state straight
-// (tool offsets, tool numbers, work zero offsets, the selected work system and a few values of their
-// own). Searched by exact name.
+// (tool offsets, tool numbers, machine and skip positions, modal D, H and F, work zero offsets, the
+// selected work system and a few values of their own). Searched by exact name.
 
 #include <cstdint>
 
@@ -13,6 +13,7 @@ struct ClassicVariableEntry {
     int32_t* (*integer)(long index);
     int32_t accessClass; // 3: digital input/output, reads 0 and ignores writes
     bool neverNegative;  // a negative value reads 0
+    wchar_t diameterLetter = 0; // reads are doubled while this address is programmed in diameter
 };
 
 // The entry of the name, or null.

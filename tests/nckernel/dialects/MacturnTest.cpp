@@ -5,6 +5,7 @@
 
 #include "nckernel/cnc/OffsetTables.h"
 #include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/dialects/SkipMove.h"
 #include "nckernel/dialects/MacturnDialect.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/motion/MotionState.h"
@@ -147,6 +148,33 @@ TEST_F(MacturnKernel, SystemVariablesReachKernelState) {
     GetToolSelectionState() = ToolSelectionState{};
     LengthOffsetTable().geometry[2] = 0.0;
     WorkCoordinateTable()[2].offset[0] = 0.0;
+}
+
+// Positions read in diameter where the address is programmed in diameter.
+TEST_F(MacturnKernel, PositionVariablesFollowTheDiameterAddresses) {
+    Run("G01 X10. Y4. Z-3.\nM30\n");
+    NcPositionState& pos = GetNcPositionState();
+    const double kept[3] = {pos.machine[0], pos.machine[1], pos.machine[2]};
+    pos.machine[0] = 12.5;
+    pos.machine[2] = -3.0;
+    GetSkipPositions().machine[1] = 7.0;
+    NcWordSlot& x = GetNcWordTable().slots[NcWordSlotIndex(L'X')];
+    const struct {
+        const wchar_t* name;
+        uint8_t xFlags;
+        double value;
+    } cases[] = {{L"VAPAX", 0, 12.5}, {L"VAPAX", 1, 25.0}, {L"VRCOZ", 1, -3.0}, {L"VSAPY", 0, 7.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        x.flags = c.xFlags;
+        const vardats v = Named(c.name);
+        EXPECT_EQ(v.state, 1);
+        EXPECT_DOUBLE_EQ(v.value, c.value);
+    }
+    x.flags = 0;
+    for (int i = 0; i < 3; ++i)
+        pos.machine[i] = kept[i];
+    GetSkipPositions() = SkipPositions{};
 }
 
 TEST_F(MacturnKernel, AxisWordsTakeExpressionsAndSignedNumbers) {
