@@ -28,6 +28,7 @@
 #include <cstring>
 #include <cwchar>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -113,10 +114,78 @@ void StopWithBlock(long code, long origin) {
     GetRunControlState().stopRequest = 1;
 }
 
-bool Evaluate(MacroExprResult& r, const std::wstring& s, size_t from, double scale) {
+bool Evaluate(MacroExprResult& r, const std::wstring& s, size_t from, double scale, int depth = 0);
+
+bool IsNameChar(wchar_t c) {
+    return IsCapital(c) || IsDigit(c) || c == L'_';
+}
+
+bool IsOperatorWord(const std::wstring& word) {
+    for (const MacroWordEntry* table : {kFunctions, kComparisons, kOrWords, kAndWords})
+        for (const MacroWordEntry* e = table; e->name != nullptr; ++e)
+            if (word == e->name) return true;
+    return false;
+}
+
+// The expression engine reads a name only whole: element reads NAME[index] are read here and put
+// in as bracketed values. map[k] is the position in s of character k of the result.
+std::wstring ExpandElementReads(const std::wstring& s, std::vector<int>& map, int depth) {
+    constexpr int kNestingMax = 8;
+    std::wstring out;
+    map.clear();
+    size_t i = 0;
+    while (i < s.size()) {
+        const bool nameStart = IsCapital(s[i]) && (i == 0 || !IsNameChar(s[i - 1]));
+        size_t end = i;
+        if (nameStart)
+            while (end < s.size() && IsNameChar(s[end]))
+                ++end;
+        const std::wstring name = s.substr(i, end - i);
+        if (!nameStart || end >= s.size() || s[end] != L'[' || IsOperatorWord(name) || name.size() > 15 ||
+            depth >= kNestingMax) {
+            out += s[i];
+            map.push_back(static_cast<int>(i));
+            ++i;
+            continue;
+        }
+        size_t close = end;
+        for (int open = 0; close < s.size(); ++close) {
+            if (s[close] == L'[') ++open;
+            if (s[close] == L']' && --open == 0) break;
+        }
+        if (close >= s.size()) {
+            out += s[i];
+            map.push_back(static_cast<int>(i));
+            ++i;
+            continue;
+        }
+        MacroExprResult index;
+        const std::wstring inner = s.substr(end, close - end + 1);
+        vardats v;
+        if (Evaluate(index, inner, 0, 1.0, depth + 1) && std::fabs(index.value) < 2147483647.0) {
+            std::wcsncpy(v.name, name.c_str(), 15);
+            CncReadVariable(&v, static_cast<long>(std::trunc(index.value)));
+        }
+        wchar_t value[400];
+        FormatWideString(value, 400, L"[%.10lf]", v.state != 0 ? v.value : 0.0);
+        for (const wchar_t* c = value; *c != 0; ++c) {
+            out += *c;
+            map.push_back(static_cast<int>(c[1] == 0 ? close : i));
+        }
+        i = close + 1;
+    }
+    return out;
+}
+
+bool Evaluate(MacroExprResult& r, const std::wstring& s, size_t from, double scale, int depth) {
     r = MacroExprResult{};
     if (from >= s.size()) return false;
-    EvaluateExpressionText(r, s.c_str() + from, static_cast<int>(s.size() - from), scale, 0);
+    std::vector<int> map;
+    const std::wstring text = ExpandElementReads(s.substr(from), map, depth);
+    if (text.empty()) return false;
+    EvaluateExpressionText(r, text.c_str(), static_cast<int>(text.size()), scale, 0);
+    if (r.endPosition > 0 && static_cast<size_t>(r.endPosition) <= map.size())
+        r.endPosition = map[static_cast<size_t>(r.endPosition) - 1] + 1;
     return r.error == 0 && r.endPosition > 0;
 }
 

@@ -115,6 +115,22 @@ TEST_F(MacturnKernel, CommonVariablesHoldOnlyVc1ToVc999) {
     EXPECT_TRUE(Codes().empty());
 }
 
+// An element index reads and writes VCn by number and the offsets by their element.
+TEST_F(MacturnKernel, ElementIndexesInExpressions) {
+    LengthOffsetTable() = ToolOffsetTable{};
+    Run("VC[2]=7\nVC5=2\nVC6=VC[VC5]+VC[VC5-1]*0\nVTOFH[4]=1.25\nVC7=VTOFH[VC5*2]*2\n"
+        "G01 X=VC[VC5]+1 F100\nVC8=ABS[-3]+FIX[2.7]\nVC9=VC[VC[VC[VC5]]]\nM30\n");
+    EXPECT_DOUBLE_EQ(Common(2).value, 7.0);
+    EXPECT_DOUBLE_EQ(Common(6).value, 7.0);
+    EXPECT_DOUBLE_EQ(Common(7).value, 2.5);
+    EXPECT_DOUBLE_EQ(Common(8).value, 5.0); // functions keep their brackets
+    EXPECT_EQ(Common(9).state, 1);          // VC7 through three levels: VC[VC[7]] = VC[2.5] = VC2
+    EXPECT_DOUBLE_EQ(Common(9).value, 7.0);
+    EXPECT_EQ(MovedX(), (std::vector<double>{8}));
+    EXPECT_TRUE(Codes().empty());
+    LengthOffsetTable() = ToolOffsetTable{};
+}
+
 TEST_F(MacturnKernel, NamedLocalsAndEmpty) {
     Run("DEPTH=4\nVC1=DEPTH+1\nVC2=NOSUCH\nVC3=7\nVC3=EMPTY\nM30\n");
     EXPECT_DOUBLE_EQ(Common(1).value, 5.0);
@@ -380,6 +396,7 @@ TEST_F(MacturnKernel, HostileTextEndsInAlarmsNotHangs) {
         "IF [VC1 EQ\nM30\n",
         "VERYLONGVARIABLENAMEOFMANYLETTERS=1\nM30\n",
         "VC1=[[[[[[[[1]]]]]]]]\nM30\n",
+        "VC2=VC[VC[VC[VC[VC[VC[VC[VC[VC[VC[VC[VC[1]]]]]]]]]]]]\nVC3=VC[[[[[[[[[[[[[[[[[[[\nM30\n",
         "CALL\nM30\n",
         "COPYE\nCOPYE\nM30\n",
         "MODOUT\nMODOUT\nM30\n",
