@@ -90,14 +90,6 @@ CallWord ProgramOfCode(const CallCode& code) {
     return w;
 }
 
-bool CodeRunsOnStack(const CallCode& code) {
-    const CallStackState& s = GetCallStackState();
-    for (int k = 0; k < GetCallDepth(); ++k)
-        if (s.levels[k].code.letter == code.letter && std::fabs(s.levels[k].code.value - code.value) <= 1e-10)
-            return true;
-    return false;
-}
-
 void SetUp() {
     // Work offsets are named G15H00 to G15H50.
     WorkCoordEntry* work = WorkCoordinateTable();
@@ -194,7 +186,7 @@ void CallByCode(NcAddressGroup* group, NcCommandDef* def) {
     if (depth < 0) return;
     const CallCode code = CodeOf(group, def, 0.0);
     // A macro does not call itself through its own code.
-    if (depth > 0 && CodeRunsOnStack(code)) return;
+    if (depth > 0 && CallRecord::IsActiveOnStack2(code) == 0) return;
     if (Tracing()) TraceCurrentBlock();
     if (CallSubprogram(1, 0, code, ProgramOfCode(code), CallWord{}) == 0)
         SetPresetVariables(GetMacroArguments().assignment, 6062);
@@ -205,7 +197,8 @@ void CallByCode(NcAddressGroup* group, NcCommandDef* def) {
 
 void ModalCallByCode(NcAddressGroup* group, NcCommandDef* def) {
     const CallCode code = CodeOf(group, def, 0.0);
-    if (GetCallDepth() != 0 && (CodeRunsOnStack(code) || IsCallNestable(code) == 0)) return;
+    // The same code on the stack, or a level that allows no nested call.
+    if (GetCallDepth() != 0 && IsMacroCallActive(code) == 0) return;
     if (Tracing()) TraceCurrentBlock();
     const CallWord program = ProgramOfCode(code);
     // The letter words join the block's arguments; the preset also writes them into the local
