@@ -403,8 +403,15 @@ TEST_F(MacturnKernel, HostileTextEndsInAlarmsNotHangs) {
         "#FFFFFFFFFFFFFFFFFFFF\nM30\n",
         "G01 X1+99999999999999999999999\nM30\n",
     };
-    for (const char* program : programs) {
-        SCOPED_TRACE(program);
+    std::vector<std::string> all(std::begin(programs), std::end(programs));
+    std::string sum = "VC4=0";
+    for (int i = 0; i < 1000; ++i)
+        sum += "+1";
+    all.push_back(sum + "\nM30\n");
+    all.push_back("N" + std::string(300, 'A') + " G01 X1.\nGOTO N" + std::string(300, 'A') + "\nM30\n");
+    all.push_back("CALL O" + std::string(200, 'B') + "\nM30\n");
+    for (const std::string& program : all) {
+        SCOPED_TRACE(program.substr(0, 60));
         Run(program);
         EXPECT_EQ(GetCallDepth(), 0);
     }
