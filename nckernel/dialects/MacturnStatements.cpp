@@ -568,6 +568,13 @@ wchar_t* ParseSignedNumber(wchar_t* p, NcStatementResult* result) {
     return p + n;
 }
 
+// p starts the program text ("$NAME.MIN%"): only the buffer's guard character comes before it.
+bool IsFileHeadLine(const wchar_t* p) {
+    const NcTextBuffer& b = GetNcTextBuffer();
+    const wchar_t* start = b.Data();
+    return start != nullptr && p >= start && p <= start + 1;
+}
+
 bool IsMacroGCode(const wchar_t* p) {
     int n = 0;
     long value = 0;
@@ -595,6 +602,11 @@ wchar_t* ParseMacturnStatement(wchar_t* p, NcStatementResult* result, int index)
         return p;
     }
     if ((c0 == L'+' || c0 == L'-') && index == 0) return ParseSignedNumber(p, result);
+    if (c0 == L'$' && IsFileHeadLine(p)) {
+        // The file-name line that opens an OSP program file is no block.
+        while (*p != 0 && !IsBlockEnd(*p))
+            ++p;
+    }
     return p;
 }
 
@@ -827,6 +839,8 @@ bool MacturnQuietPosition(const wchar_t* p, int index) {
     case L'+':
     case L'-':
         return index != 0;
+    case L'$':
+        return !IsFileHeadLine(p);
     default:
         return true;
     }

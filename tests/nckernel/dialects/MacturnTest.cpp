@@ -383,6 +383,16 @@ TEST_F(MacturnKernel, CopySectionRepeatsQTimesInAll) {
     }
 }
 
+// An OSP program file opens with its file name after '$'; elsewhere '$' is no statement.
+TEST_F(MacturnKernel, FileNameLineIsSkipped) {
+    Run("$MAIN.MIN%\nG01 X1.\nM30\n");
+    EXPECT_EQ(MovedX(), (std::vector<double>{1}));
+    EXPECT_TRUE(Codes().empty());
+    Moved().clear();
+    Run("G01 X1.\n$MAIN.MIN%\nG01 X2.\nM30\n");
+    EXPECT_FALSE(Codes().empty());
+}
+
 TEST_F(MacturnKernel, ProgramNameOfTheMainProgram) {
     Run("OMAIN\nG01 X1.\nM30\n");
     EXPECT_EQ(GetNcProgramNaming().startName, L"MAIN");
