@@ -15,6 +15,7 @@
 #include "nckernel/interp/RunHandlers.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/MachineSwitches.h"
+#include "nckernel/machinedef/NcMachineAxes.h"
 
 #include "nckernel/interp/TestMachine.h"
 #include "nckernel/support/NcKernelTestSupport.h"
@@ -58,6 +59,8 @@ protected:
     void SetUp() override {
         NcKernelTest::SetUp();
         ResetMachineSwitches();
+        // The axes of a machine file an earlier test loaded are not this mill's.
+        GetNcMachineAxes() = NcMachineAxes{};
         testmachine::SetUp();
         FreeCommandDefinitions();
         const wchar_t* address[] = {L"ADDRESS", AddressLine()};
