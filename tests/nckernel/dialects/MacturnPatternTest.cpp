@@ -1,15 +1,21 @@
-// The OSP hole patterns run from MACTURN pattern statements: each hole runs the modal motion (here
-// G01) at the hole's position; with a MODIN call waiting, each hole runs the called program once.
+// The OSP hole and milling patterns run from MACTURN pattern statements, and a machine file that
+// names MACTURN. Each hole runs the modal motion (here G01) at the hole's position; with a MODIN call
+// waiting, each hole runs the called program once.
 
 #include "nckernel/support/MacturnProgramKernel.h"
 
 #include "nckernel/cnc/OffsetTables.h"
 #include "nckernel/cycles/OspHolePatterns.h"
 #include "nckernel/interp/MotionFile.h"
+#include "nckernel/interp/MotionStream.h"
+#include "nckernel/machinedef/MachineFileReader.h"
 #include "nckernel/machinedef/MachineSettings.h"
 
 #include <array>
 #include <cmath>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -246,6 +252,56 @@ TEST_F(MacturnMillingKernel, MillingPatternsRefuseWhatCannotBeCut) {
         {"PMIL X0 Y0 Z-1. I40. J12. R1. D5\nM30\n", -2526},    // no tool radius in D5
         {"FMILF X0 Y0 Z-2. I9999. J9999. R2. D1 P1\nM30\n", -2526}, // beyond the move budget
     });
+}
+
+} // namespace
+
+namespace {
+
+std::vector<double> g_machineFileMoves;
+
+void RecordMachineFileMove(int kind, int motionKind, int) {
+    if (kind == 4 && motionKind != 0) g_machineFileMoves.push_back(GetMotionBuffer().values[0]);
+}
+
+int StraightCut(NcAddressGroup*, NcCommandDef*) {
+    if (GetNcRunState().RunMode == 1204) return 0;
+    const double* now = ProgramPosition();
+    const NcWordSlot& x = GetNcWordTable().slots[NcWordSlotIndex(L'X')];
+    if (x.setMark != 0) EmitMove(kMoveLinear, x.value, now[1], now[2], 0, 0, 0);
+    return 0;
+}
+
+class MacturnMachineFileTest : public NcKernelTest {};
+
+// The sample mill's machine file naming MACTURN on its MACRO line: the row installs the dialect,
+// and its program runs through the file's own commands.
+TEST_F(MacturnMachineFileTest, MacroLineSelectsTheDialect) {
+    CloseMotionFile();
+    GetNcKernelSettings().motionFilePath.clear();
+    std::ifstream in(std::string(SIM_SAMPLES_DIR) + "/machines/vertical_mill_3axis.mch", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string mch = std::regex_replace(text.str(), std::regex("MACRO +FANUC_CNC"), "MACRO     MACTURN");
+    ASSERT_EQ(LoadMachineFile(WriteFile("mill.mch", mch).c_str()), 0);
+    EXPECT_EQ(GetControllerSelection().installedEvaluator, MacturnEvaluator);
+    for (NcCommandDef* d = FindAddressGroup(L'G')->definitions; d; d = d->next)
+        if (d->row >= 0 && d->kind == 1 && d->value == 1) d->handler = StraightCut;
+    GetRunControlState().machineReady = 1;
+    SetMotionRecordConsumer(RecordMachineFileMove);
+    g_machineFileMoves.clear();
+    LoadText("OMAIN\nVC1=5\nCALL OSUB VA=2\nG01 X=VC1 F100.\nNLOOP VC1=VC1-4\nIF [VC1 GT 0] NLOOP\n"
+             "G01 X=VC1\nM30\nOSUB\nVC1=VC1*VA\nRTS\n");
+    treset_sw(0);
+    ResetTextCursor();
+    contexec();
+    EXPECT_EQ(g_machineFileMoves, (std::vector<double>{10, -2}));
+    std::vector<long> codes;
+    for (long s = 1; const NcMessageNode* n = FindMessageBySerial(s); ++s)
+        if (n->msg.code != 0) codes.push_back(n->msg.code);
+    EXPECT_TRUE(codes.empty());
+    SetMotionRecordConsumer(nullptr);
+    LoadMachineFile(nullptr);
 }
 
 } // namespace
