@@ -5,9 +5,6 @@
 // The dialects that have not landed: every evaluator handles no event and answers null. Each body moves
 // to its dialect when that arrives (the Fanuc family lives in dialects/).
 
-int64_t MacturnEvaluator(uint64_t, wchar_t*, void*, uint64_t, NcAddressGroup*, NcCommandDef*, void*) {
-    return 0;
-}
 // Of the HEIDENHAIN dialect only the end of a block (event 6002) is built: a TOOL CALL of the block
 // changes the tool there.
 int64_t HeidenhainEvaluator(uint64_t event, wchar_t*, void*, uint64_t, NcAddressGroup*, NcCommandDef*, void*) {

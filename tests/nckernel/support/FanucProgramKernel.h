@@ -15,6 +15,7 @@
 #include "nckernel/interp/RunHandlers.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/MachineSwitches.h"
+#include "nckernel/machinedef/NcMachineAxes.h"
 
 #include "nckernel/interp/TestMachine.h"
 #include "nckernel/support/NcKernelTestSupport.h"
@@ -58,10 +59,11 @@ protected:
     void SetUp() override {
         NcKernelTest::SetUp();
         ResetMachineSwitches();
+        // The axes of a machine file an earlier test loaded are not this mill's.
+        GetNcMachineAxes() = NcMachineAxes{};
         testmachine::SetUp();
         FreeCommandDefinitions();
-        const wchar_t* address[] = {L"ADDRESS", L"G3.1M2.0X4.3Y4.3Z4.3I4.3J4.3K4.3R4.3F5.3N5.0P5.0L4.0O4.0/"
-                                                L"A4.3B4.3C4.3D4.0E4.0H4.0Q4.3S5.0T4.0U4.3V4.3W4.3"};
+        const wchar_t* address[] = {L"ADDRESS", AddressLine()};
         ASSERT_EQ(ApplyAddressLine(2, address), 0);
         const wchar_t* motion[] = {L"MODAL_GROUP", L"1", L"G00", L"G01", L"G02", L"G03"};
         ApplyModalGroupLine(false, 6, motion);
@@ -103,6 +105,10 @@ protected:
         NcKernelTest::TearDown();
     }
     virtual const wchar_t* Options98() { return nullptr; }
+    virtual const wchar_t* AddressLine() {
+        return L"G3.1M2.0X4.3Y4.3Z4.3I4.3J4.3K4.3R4.3F5.3N5.0P5.0L4.0O4.0/"
+               L"A4.3B4.3C4.3D4.0E4.0H4.0Q4.3S5.0T4.0U4.3V4.3W4.3";
+    }
 
     // Selects a controller row as the machine file's MACRO line would, then sets the dialect up.
     static void Select(const wchar_t* row, int classic = 1, std::vector<std::wstring> options = {}) {

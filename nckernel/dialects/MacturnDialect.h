@@ -1,0 +1,122 @@
+#pragma once
+
+// The MACTURN dialect: an OSP-style turning centre whose programs and sequences carry names,
+// whose variables are named (VC1-VC999, named locals, named system variables) and whose macro
+// statements are keywords (CALL, RTS, MODIN, MODOUT, IF, GOTO, COPY ...). Assignments to TL, BA, BT
+// and SB become NC text that the interpreter runs as a block of its own after the current one.
+
+#include "nckernel/cnc/vardats.h"
+#include "nckernel/dialects/ShiftRepeat.h"
+#include "nckernel/interp/CallStack.h"
+#include "nckernel/interp/InterpreterState.h"
+#include "nckernel/interp/NcWordTable.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+struct NcAddressGroup;
+struct NcCommandDef;
+struct NcStatementResult;
+
+inline constexpr int kMacturnCommonCount = 999;
+inline constexpr int kMacturnModalLevels = 6;
+inline constexpr int kMacturnModalEntries = 6;
+inline constexpr size_t kMacturnInsertedBlockLength = 128;
+
+// Statement keyword ids.
+enum MacturnKeyword : int32_t {
+    kMtNcyl = 4,
+    kMtIf = 101,
+    kMtGoto = 102,
+    kMtCall = 130,
+    kMtModin = 131,
+    kMtModout = 132,
+    kMtRts = 133,
+    kMtPatternFirst = 135, // OMIT ... RMILI
+    kMtPatternLast = 151,
+    kMtCopy = 152,
+    kMtCopyEnd = 153,
+    kMtMessage = 154,
+    kMtNoMessage = 155,
+    kMtHa = 156,
+    kMtCalrg = 158,
+    kMtSx = 159,
+    kMtSy = 160,
+    kMtSz = 161,
+    kMtChfr = 162,
+    kMtChfc = 163,
+    kMtHp = 164,
+    kMtIgnored = 999,
+};
+
+// One registered modal call: the words of its MODIN block, its program, its code and the arguments
+// that the block's assignments gave.
+struct MacturnModalEntry {
+    NcWordTable words;
+    CallWord program;
+    CallCode code;
+    int callFlags = 5;
+    bool argumentsPending = false;
+    vardats locals[kLocalVariableCount];
+};
+
+// Registered calls of one level: count registered, remaining not running.
+struct MacturnModalLevel {
+    int count = 0;
+    int remaining = 0;
+    MacturnModalEntry entries[kMacturnModalEntries];
+};
+
+struct MacturnModalStack {
+    MacturnModalLevel levels[kMacturnModalLevels];
+    int top = 0;   // highest level in use
+    int index = 0; // level the next move runs
+};
+
+// A COPY section: the block after the COPY block starts it; the shift of each pass.
+struct MacturnCopyRecord {
+    int64_t sectionStart = -1;
+    bool stepsTaken = false; // the COPYE block's words are the steps, taken when it is first reached
+    tagShiftRepeat shift;
+};
+
+struct MacturnState {
+    int32_t pendingName = 0; // 0, 'O' or 'N'
+    wchar_t nameBuffer[64] = {};
+    int16_t gCall = 0; // the block calls a macro: its assignments are call arguments
+    int16_t variableRead = 0;
+    int16_t ospSyntax = 0;
+    int32_t pendingPattern = 0;
+    int16_t copyPending = 0;
+    int16_t copyEndPending = 0;
+    std::unique_ptr<MacturnCopyRecord> copy;
+    void* latheCycle = nullptr;
+    vardats commons[kMacturnCommonCount];
+    std::unique_ptr<MacturnModalStack> modal = std::make_unique<MacturnModalStack>();
+    // The endless-loop guard: jumps back since the last motion and in the run.
+    int64_t jumpsSinceMotion = 0;
+    int64_t jumpsInRun = 0;
+};
+
+MacturnState& GetMacturnState();
+
+// The dialect's work: the events of the evaluator protocol.
+int64_t MacturnEventHandler(uint64_t event, wchar_t* text, void* data, uint64_t index, NcAddressGroup* group,
+                            NcCommandDef* def);
+
+// Event 6000: the statement at text; the position after what it consumed.
+wchar_t* ParseMacturnStatement(wchar_t* text, NcStatementResult* result, int index);
+
+// mode 0 reads into record, 1 writes from it; local: the write is a call argument.
+void AccessMacturnVariable(int mode, vardats& record, long index, bool local, const vardats* source);
+
+// Registers a MODIN call at the current modal level; 0 (also after an alarm).
+long PushMacturnModalCall(const CallCode& code, const CallWord& program);
+
+// Set-up of the statement tables, the expression words and the variable naming.
+void SetUpMacturnStatements();
+// Reset of the statement and variable state.
+void ResetMacturnStatements();
+// Counts one jump back; false after -2523 and a stop once the run looks endless.
+bool CountMacturnJump();
