@@ -1,0 +1,152 @@
+// Drawing modes of the stock display: a view whose stock axis is tilted in the window (rendered turned
+// and turned back), the incremental redraw, picking and the transparent fill.
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "cutsolid/stock/stockfixtures.h"
+#include "stockviewfixture.h"
+
+namespace {
+
+using stockview::Frame;
+using stockview::kHeight;
+using stockview::kWidth;
+using stockview::StockView;
+
+// Window depth where the ray through a window point meets the plane coordinate[axis] = at.
+double RayPlaneDepth(double wx, double wy, int axis, double at) {
+    GLdouble mv[16], pr[16];
+    GLint vp[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, mv);
+    glGetDoublev(GL_PROJECTION_MATRIX, pr);
+    glGetIntegerv(GL_VIEWPORT, vp);
+    double a[3], b[3];
+    gluUnProject(wx, wy, 0.0, mv, pr, vp, &a[0], &a[1], &a[2]);
+    gluUnProject(wx, wy, 1.0, mv, pr, vp, &b[0], &b[1], &b[2]);
+    return (at - a[axis]) / (b[axis] - a[axis]);
+}
+
+stocktest::FacetsPtr Cutter(qxpos lo, qxpos hi) {
+    stocktest::FacetsPtr box = stocktest::SweptBox(lo, hi);
+    for (int32_t b = 0; b < box->blockCount; ++b)
+        for (int32_t i = 0; i < box->blockSizes[b]; ++i)
+            box->nrmBlocks[b][i] = -box->nrmBlocks[b][i];
+    return box;
+}
+
+TEST_F(StockView, TiltedStockAxisIsRenderedTurnedAndTurnedBack) {
+    view->rotationOrder = '2';
+    Camera(-60, 25, -35);
+    Begin();
+    // The stock's Z axis leans in the window.
+    const qxpos base = Project({0, 0, 0}), up = Project({0, 0, 50});
+    ASSERT_GT(std::fabs(up.x - base.x), 3.0);
+    ASSERT_EQ(slShowBass_OLD(kBassDrawPlain, stock, view, 0, nullptr), 0);
+    const Frame f = Read();
+    // The large images took the turned render.
+    const auto* turned = reinterpret_cast<const float*>(view->stockBuf[0]->squareBuf2);
+    int rendered = 0;
+    for (int i = 0; i < view->diagonal * view->diagonal; ++i)
+        rendered += turned[i] > 0.0f && turned[i] < 1.0f;
+    EXPECT_GT(rendered, 500);
+    for (qxpos p : {qxpos{50, 50, 50}, qxpos{30, 65, 50}, qxpos{70, 35, 50}}) {
+        const qxpos w = Project(p);
+        const int x = int(w.x), y = int(w.y);
+        ASSERT_TRUE(x > 0 && x < kWidth && y > 0 && y < kHeight);
+        EXPECT_TRUE(SameColour(f.At(x, y), Lit(stockview::kBlockColour, {0, 0, 1}), 4)) << p.x << "," << p.y;
+        // Nearest-pixel turning back moves a pixel by up to one pixel in x and y.
+        const double d = RayPlaneDepth(x + 0.5, y + 0.5, 2, 50);
+        const double slope = std::fabs(RayPlaneDepth(x + 0.5, y + 1.5, 2, 50) - d) +
+                             std::fabs(RayPlaneDepth(x + 1.5, y + 0.5, 2, 50) - d);
+        EXPECT_NEAR(f.DepthAt(x, y), d, 2.5 * slope + 1e-4) << p.x << "," << p.y;
+    }
+    // Pixels beyond the window box of the block's corners keep the background depth.
+    double lo[2] = {1e9, 1e9}, hi[2] = {-1e9, -1e9};
+    for (int c = 0; c < 8; ++c) {
+        const qxpos w = Project({(c & 1) ? 100.0 : 0.0, (c & 2) ? 100.0 : 0.0, (c & 4) ? 50.0 : 0.0});
+        lo[0] = std::fmin(lo[0], w.x), lo[1] = std::fmin(lo[1], w.y);
+        hi[0] = std::fmax(hi[0], w.x), hi[1] = std::fmax(hi[1], w.y);
+    }
+    int outside = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            if (x + 1 < lo[0] - 2 || x > hi[0] + 2 || y + 1 < lo[1] - 2 || y > hi[1] + 2) {
+                ++outside;
+                ASSERT_EQ(f.DepthAt(x, y), 1.0f) << x << "," << y;
+            }
+    EXPECT_GT(outside, 100);
+    slEndDraw(view, 0);
+}
+
+TEST_F(StockView, IncrementalRedrawRendersOnlyTheColumnsOverChangedCells) {
+    Camera(0, 0, 0);
+    Begin();
+    ASSERT_EQ(slShowBass_OLD(kBassDrawPlain, stock, view, 0, nullptr), 0);
+    // Two pockets; the changed cells are then narrowed to the first one only.
+    stocktest::FacetsPtr first = Cutter({10, 40, 30}, {30, 60, 60});
+    stocktest::FacetsPtr second = Cutter({70, 40, 30}, {90, 60, 60});
+    ASSERT_GT(slSubtBass(stock, first, nullptr), 0);
+    ASSERT_GT(slSubtBass(stock, second, nullptr), 0);
+    SLbassExt* e = stock->pExt;
+    const double cells = e->dInvTileSize;
+    e->nChgMinX = static_cast<int32_t>((10 - stock->BassOriginInWorld.x) * cells);
+    e->nChgMaxX = static_cast<int32_t>((30 - stock->BassOriginInWorld.x) * cells);
+    e->nChgMinY = static_cast<int32_t>((40 - stock->BassOriginInWorld.y) * cells);
+    e->nChgMaxY = static_cast<int32_t>((60 - stock->BassOriginInWorld.y) * cells);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    ASSERT_EQ(slShowBass_OLD(kBassDrawIncremental | 0x8, stock, view, 0, nullptr), 0);
+    EXPECT_EQ(e->nChgMinX, -1);
+    const Frame f = Read();
+    const qxpos inFirst = Project({20, 50, 30}), inSecond = Project({80, 50, 30});
+    EXPECT_NEAR(f.DepthAt(int(inFirst.x), int(inFirst.y)), inFirst.z, 1e-3);
+    // The second pocket lies outside the redrawn columns: the previous image shows the top face.
+    const qxpos topSecond = Project({80, 50, 50});
+    EXPECT_NEAR(f.DepthAt(int(inSecond.x), int(inSecond.y)), topSecond.z, 1e-3);
+    slEndDraw(view, 0);
+}
+
+TEST_F(StockView, PickReportsTheCellUnderThePointAndDrawsNothing) {
+    Camera(0, 0, 0);
+    Begin();
+    ASSERT_EQ(slShowBass_OLD(kBassDrawPlain, stock, view, 0, nullptr), 0);
+    EXPECT_EQ(view->stockDrawMode, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const qxpos at = Project({40, 60, 50});
+    view->pickPoint[0] = int(at.x);
+    view->pickPoint[1] = int(at.y);
+    SLbassExt* e = stock->pExt;
+    ASSERT_EQ(slShowBass_OLD(kBassDrawPick | 0x1, stock, view, 0, nullptr), 0);
+    ASSERT_EQ(e->bPickHit, 1);
+    // The plan view maps image rows and columns to cells to within a pixel.
+    const double cells = e->dInvTileSize, perPixel = cells * view->boxWidth / view->width;
+    EXPECT_NEAR(e->nPickTileX, (40 - stock->BassOriginInWorld.x) * cells, 1.5 * perPixel + 1);
+    EXPECT_NEAR(e->nPickTileY, (60 - stock->BassOriginInWorld.y) * cells, 1.5 * perPixel + 1);
+    EXPECT_NEAR(e->nPickLevel * e->dZStep + stock->BassOriginInWorld.z, 50.0, 0.01);
+    const Frame f = Read();
+    for (float d : f.depth)
+        ASSERT_EQ(d, 1.0f);
+    // A pick beside the stock meets nothing.
+    const qxpos beside = Project({-8, 50, 50});
+    view->pickPoint[0] = int(beside.x);
+    view->pickPoint[1] = int(beside.y);
+    ASSERT_EQ(slShowBass_OLD(kBassDrawPick | 0x1, stock, view, 0, nullptr), 0);
+    EXPECT_EQ(e->bPickHit, 0);
+    slEndDraw(view, 0);
+}
+
+TEST_F(StockView, TransparentFillCarriesAlpha180) {
+    Camera(0, 0, 0);
+    Begin();
+    for (long flags : {kBassDrawPlain, kBassDrawPlain | kBassDrawAlpha}) {
+        ASSERT_EQ(slShowBass_OLD(flags, stock, view, 0, nullptr), 0);
+        const auto* rgba = reinterpret_cast<const uint8_t*>(view->stockBuf[0]->pixelBuf1);
+        EXPECT_EQ(rgba[3], (flags & kBassDrawAlpha) ? 180 : 255);
+    }
+    slEndDraw(view, 0);
+}
+
+} // namespace
