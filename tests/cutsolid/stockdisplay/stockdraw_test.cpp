@@ -18,16 +18,6 @@ using stockview::kHeight;
 using stockview::kWidth;
 using stockview::StockView;
 
-// A tool volume as the cutting callers hand it over: a closed box whose normals point into the volume,
-// so that the surfaces it leaves face out of the remaining material. Colour 7.
-stocktest::FacetsPtr CutterBox(qxpos lo, qxpos hi) {
-    stocktest::FacetsPtr box = stocktest::SweptBox(lo, hi);
-    for (int32_t b = 0; b < box->blockCount; ++b)
-        for (int32_t i = 0; i < box->blockSizes[b]; ++i)
-            box->nrmBlocks[b][i] = -box->nrmBlocks[b][i];
-    return box;
-}
-
 // Orthographic camera without rotation: the view box spans boxLeft .. boxRight about the rotation centre
 // and window depth runs from the near plane (0) to the far plane (1), the eye looking down -Z.
 double TopDepth(const SLview* v, double z) {
@@ -39,20 +29,6 @@ double TopWinX(const SLview* v, double x) {
 }
 double TopWinY(const SLview* v, double y) {
     return (y - v->rotateCentre[1] - v->boxBottom) / v->boxHeight * v->height;
-}
-
-// Window depth where the ray through a window point meets the plane coordinate[axis] = at.
-double PlaneDepth(double wx, double wy, int axis, double at) {
-    GLdouble mv[16], pr[16];
-    GLint vp[4];
-    glGetDoublev(GL_MODELVIEW_MATRIX, mv);
-    glGetDoublev(GL_PROJECTION_MATRIX, pr);
-    glGetIntegerv(GL_VIEWPORT, vp);
-    double a[3], b[3];
-    gluUnProject(wx, wy, 0.0, mv, pr, vp, &a[0], &a[1], &a[2]);
-    gluUnProject(wx, wy, 1.0, mv, pr, vp, &b[0], &b[1], &b[2]);
-    const double t = (at - a[axis]) / (b[axis] - a[axis]);
-    return t; // window depth is linear along the ray in an orthographic view
 }
 
 // A depth tolerance of a quarter unit of length along the view.
@@ -117,8 +93,8 @@ TEST_F(StockView, ObliqueViewShowsTopAndSideFacesAtTheirProjectedDepths) {
             << int(f.At(x, y)[1]) << " " << int(f.At(x, y)[2]);
         // The depth of the face point seen through the pixel's centre; the renderer steps depth per
         // whole row from a cell's centre, so it may lie up to a row's depth step away.
-        const double expected = PlaneDepth(x + 0.5, y + 0.5, s.axis, s.at);
-        const double perRow = std::fabs(PlaneDepth(x + 0.5, y + 1.5, s.axis, s.at) - expected);
+        const double expected = stockview::PlaneDepth(x + 0.5, y + 0.5, s.axis, s.at);
+        const double perRow = std::fabs(stockview::PlaneDepth(x + 0.5, y + 1.5, s.axis, s.at) - expected);
         EXPECT_NEAR(f.DepthAt(x, y), expected, 1.5 * perRow + DepthTolerance(view)) << s.world.x << "," << s.world.z;
     }
     // Pixels beyond the window box of the block's eight corners keep the background.
@@ -142,7 +118,7 @@ TEST_F(StockView, ObliqueViewShowsTopAndSideFacesAtTheirProjectedDepths) {
 }
 
 TEST_F(StockView, CutPocketShowsItsFloorInTheCutColour) {
-    stocktest::FacetsPtr tool = CutterBox({30, 30, 30}, {70, 70, 70});
+    stocktest::FacetsPtr tool = stockview::CutterBox({30, 30, 30}, {70, 70, 70});
     ASSERT_GT(slSubtBass(stock, tool, nullptr), 0);
     Camera(0, 0, 0);
     Begin();
@@ -194,14 +170,14 @@ TEST_F(StockView, ZSectionShowsTheCapAtThePlaneAndHidesWhatLiesBeyond) {
     const Frame f = Read();
     const qxpos gone = Project({50, 20, 50}); // top face before the plane
     const int gx = int(gone.x), gy = int(gone.y);
-    EXPECT_GT(f.DepthAt(gx, gy), PlaneDepth(gx + 0.5, gy + 0.5, 2, 50) + 10 * DepthTolerance(view));
+    EXPECT_GT(f.DepthAt(gx, gy), stockview::PlaneDepth(gx + 0.5, gy + 0.5, 2, 50) + 10 * DepthTolerance(view));
     const qxpos kept = Project({50, 80, 50});
     EXPECT_TRUE(SameColour(f.At(int(kept.x), int(kept.y)), Lit(stockview::kBlockColour, {0, 0, 1}), 4));
     const qxpos cap = Project({50, 40, 25});
     const int cx = int(cap.x), cy = int(cap.y);
     EXPECT_TRUE(SameColour(f.At(cx, cy), Lit(kSectionColour, {0, -1, 0}), 4));
-    const double capDepth = PlaneDepth(cx + 0.5, cy + 0.5, 1, 40);
-    EXPECT_NEAR(f.DepthAt(cx, cy), capDepth, 1.5 * std::fabs(PlaneDepth(cx + 0.5, cy + 1.5, 1, 40) - capDepth) +
+    const double capDepth = stockview::PlaneDepth(cx + 0.5, cy + 0.5, 1, 40);
+    EXPECT_NEAR(f.DepthAt(cx, cy), capDepth, 1.5 * std::fabs(stockview::PlaneDepth(cx + 0.5, cy + 1.5, 1, 40) - capDepth) +
                                                   4 * DepthTolerance(view));
     slEndDraw(view, 0);
 }
@@ -248,7 +224,7 @@ TEST_F(StockView, GeometryBehindTheStockStaysHidden) {
 }
 
 TEST_F(StockView, OneAndEightWorkersGiveTheSameImage) {
-    stocktest::FacetsPtr tool = CutterBox({10, 20, 35}, {60, 45, 70});
+    stocktest::FacetsPtr tool = stockview::CutterBox({10, 20, 35}, {60, 45, 70});
     ASSERT_GT(slSubtBass(stock, tool, nullptr), 0);
     Frame frames[2];
     const long workers[2] = {1, 8};

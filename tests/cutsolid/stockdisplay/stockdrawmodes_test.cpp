@@ -17,27 +17,6 @@ using stockview::kHeight;
 using stockview::kWidth;
 using stockview::StockView;
 
-// Window depth where the ray through a window point meets the plane coordinate[axis] = at.
-double RayPlaneDepth(double wx, double wy, int axis, double at) {
-    GLdouble mv[16], pr[16];
-    GLint vp[4];
-    glGetDoublev(GL_MODELVIEW_MATRIX, mv);
-    glGetDoublev(GL_PROJECTION_MATRIX, pr);
-    glGetIntegerv(GL_VIEWPORT, vp);
-    double a[3], b[3];
-    gluUnProject(wx, wy, 0.0, mv, pr, vp, &a[0], &a[1], &a[2]);
-    gluUnProject(wx, wy, 1.0, mv, pr, vp, &b[0], &b[1], &b[2]);
-    return (at - a[axis]) / (b[axis] - a[axis]);
-}
-
-stocktest::FacetsPtr Cutter(qxpos lo, qxpos hi) {
-    stocktest::FacetsPtr box = stocktest::SweptBox(lo, hi);
-    for (int32_t b = 0; b < box->blockCount; ++b)
-        for (int32_t i = 0; i < box->blockSizes[b]; ++i)
-            box->nrmBlocks[b][i] = -box->nrmBlocks[b][i];
-    return box;
-}
-
 TEST_F(StockView, TiltedStockAxisIsRenderedTurnedAndTurnedBack) {
     view->rotationOrder = '2';
     Camera(-60, 25, -35);
@@ -59,9 +38,9 @@ TEST_F(StockView, TiltedStockAxisIsRenderedTurnedAndTurnedBack) {
         ASSERT_TRUE(x > 0 && x < kWidth && y > 0 && y < kHeight);
         EXPECT_TRUE(SameColour(f.At(x, y), Lit(stockview::kBlockColour, {0, 0, 1}), 4)) << p.x << "," << p.y;
         // Nearest-pixel turning back moves a pixel by up to one pixel in x and y.
-        const double d = RayPlaneDepth(x + 0.5, y + 0.5, 2, 50);
-        const double slope = std::fabs(RayPlaneDepth(x + 0.5, y + 1.5, 2, 50) - d) +
-                             std::fabs(RayPlaneDepth(x + 1.5, y + 0.5, 2, 50) - d);
+        const double d = stockview::PlaneDepth(x + 0.5, y + 0.5, 2, 50);
+        const double slope = std::fabs(stockview::PlaneDepth(x + 0.5, y + 1.5, 2, 50) - d) +
+                             std::fabs(stockview::PlaneDepth(x + 1.5, y + 0.5, 2, 50) - d);
         EXPECT_NEAR(f.DepthAt(x, y), d, 2.5 * slope + 1e-4) << p.x << "," << p.y;
     }
     // Pixels beyond the window box of the block's corners keep the background depth.
@@ -87,8 +66,8 @@ TEST_F(StockView, IncrementalRedrawRendersOnlyTheColumnsOverChangedCells) {
     Begin();
     ASSERT_EQ(slShowBass_OLD(kBassDrawPlain, stock, view, 0, nullptr), 0);
     // Two pockets; the changed cells are then narrowed to the first one only.
-    stocktest::FacetsPtr first = Cutter({10, 40, 30}, {30, 60, 60});
-    stocktest::FacetsPtr second = Cutter({70, 40, 30}, {90, 60, 60});
+    stocktest::FacetsPtr first = stockview::CutterBox({10, 40, 30}, {30, 60, 60});
+    stocktest::FacetsPtr second = stockview::CutterBox({70, 40, 30}, {90, 60, 60});
     ASSERT_GT(slSubtBass(stock, first, nullptr), 0);
     ASSERT_GT(slSubtBass(stock, second, nullptr), 0);
     SLbassExt* e = stock->pExt;

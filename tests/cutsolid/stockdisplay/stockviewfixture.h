@@ -14,6 +14,7 @@
 #include "cutsolid/slcolor.h"
 #include "cutsolid/slview.h"
 #include "cutsolid/stock/bassext.h"
+#include "cutsolid/stock/stockfixtures.h"
 #include "platform/GlSurface.h"
 
 namespace stockview {
@@ -28,6 +29,30 @@ struct Frame {
     const uint8_t* At(int x, int y) const { return rgba.data() + 4 * (static_cast<std::size_t>(y) * kWidth + x); }
     float DepthAt(int x, int y) const { return depth[static_cast<std::size_t>(y) * kWidth + x]; }
 };
+
+// Window depth where the ray through a window point meets the plane coordinate[axis] = at, under the
+// current camera (window depth is linear along the ray in an orthographic view).
+inline double PlaneDepth(double wx, double wy, int axis, double at) {
+    GLdouble mv[16], pr[16];
+    GLint vp[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, mv);
+    glGetDoublev(GL_PROJECTION_MATRIX, pr);
+    glGetIntegerv(GL_VIEWPORT, vp);
+    double a[3], b[3];
+    gluUnProject(wx, wy, 0.0, mv, pr, vp, &a[0], &a[1], &a[2]);
+    gluUnProject(wx, wy, 1.0, mv, pr, vp, &b[0], &b[1], &b[2]);
+    return (at - a[axis]) / (b[axis] - a[axis]);
+}
+
+// A tool volume as the cutting callers hand it over: a closed box whose normals point into the volume,
+// so that the surfaces it leaves face out of the remaining material. Colour 7.
+inline stocktest::FacetsPtr CutterBox(qxpos lo, qxpos hi) {
+    stocktest::FacetsPtr box = stocktest::SweptBox(lo, hi);
+    for (int32_t b = 0; b < box->blockCount; ++b)
+        for (int32_t i = 0; i < box->blockSizes[b]; ++i)
+            box->nrmBlocks[b][i] = -box->nrmBlocks[b][i];
+    return box;
+}
 
 struct StockView : ::testing::Test {
     void SetUp() override {
