@@ -193,6 +193,12 @@ void ProjectBarVertex(const SLbass* stock, const tagBassView* view, BassViewVert
 // Event attribute decoding shared with the wire drawing.
 int BassBarGetNormals(const BassBar* bar, uint32_t* colour11, uint32_t* colour10, double first[3],
                       qxpos* second);
+// The two end points of an event's extent on its edge, from the cell corner.
+void BassBarCorners(const SLbass* stock, const BassBar* bar, qxpos* first, qxpos* second, const qxpos* corner);
+// The runs of one edge list of a cell as line loops (list kind 128: the X edge list); 0 drawn, -1 when
+// its events cannot be paired.
+int BassDebugDrawCellBars(SLbass* stock, int32_t x, int32_t y, int highlight, int thick, int listKind,
+                          double zScale);
 qxpos BassRotateNormal(const tagBassView* view, const qxpos& n);
 bool BassViewRotated(const tagBassView* view);
 
