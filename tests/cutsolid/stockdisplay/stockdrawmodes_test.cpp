@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <numbers>
 
 #include "cutsolid/stock/stockfixtures.h"
 #include "stockviewfixture.h"
@@ -124,6 +125,67 @@ TEST_F(StockView, TransparentFillCarriesAlpha180) {
         ASSERT_EQ(slShowBass_OLD(flags, stock, view, 0, nullptr), 0);
         const auto* rgba = reinterpret_cast<const uint8_t*>(view->stockBuf[0]->pixelBuf1);
         EXPECT_EQ(rgba[3], (flags & kBassDrawAlpha) ? 180 : 255);
+    }
+    slEndDraw(view, 0);
+}
+
+} // namespace
+
+namespace {
+
+double TopX(const SLview* v, double x) {
+    return (x - v->rotateCentre[0] - v->boxLeft) / v->boxWidth * v->width;
+}
+double TopY(const SLview* v, double y) {
+    return (y - v->rotateCentre[1] - v->boxBottom) / v->boxHeight * v->height;
+}
+
+TEST_F(StockView, TurnedStockIsDrawnTurnedAndRestored) {
+    slSetViewAngle(view, 0, 0, 0);
+    slSetViewRange(view, 130, 150, 60, -70, -10, -10);
+    Begin();
+    // A quarter of a right angle and more about Z through the world origin: (x, y) -> (x c - y s, x s + y c).
+    const double a = std::numbers::pi / 6, c = std::cos(a), s = std::sin(a);
+    tagSLm4x4s turn{};
+    turn.m[0][0] = c, turn.m[0][1] = s;
+    turn.m[1][0] = -s, turn.m[1][1] = c;
+    turn.m[2][2] = 1, turn.m[3][3] = 1;
+    const SLbass before = *stock;
+    ASSERT_EQ(slShowBassEx(kBassDrawPlain, stock, view, 0, nullptr, &turn), 0);
+    EXPECT_EQ(std::memcmp(&before, stock, sizeof(SLbass)), 0);
+    const Frame f = Read();
+    struct Probe {
+        double x, y;
+        bool covered;
+    };
+    const double z50 = (view->boxFar / 2 - (50 - view->rotateCentre[2])) / view->boxFar;
+    // Turned block points: (50, 50) -> (18.3, 68.3); (-30, 60) and (20, 110) lie in the turned block
+    // only, (95, 10) and (80, 80) in the unturned one only.
+    for (const Probe& p : {Probe{18.3, 68.3, true}, Probe{-30, 60, true}, Probe{20, 110, true},
+                           Probe{95, 10, false}, Probe{80, 80, false}}) {
+        const int x = int(TopX(view, p.x)), y = int(TopY(view, p.y));
+        ASSERT_TRUE(x >= 0 && x < kWidth && y >= 0 && y < kHeight) << p.x << "," << p.y;
+        if (p.covered) {
+            EXPECT_NEAR(f.DepthAt(x, y), z50, 1e-3) << p.x << "," << p.y;
+            EXPECT_TRUE(SameColour(f.At(x, y), Lit(stockview::kBlockColour, {0, 0, 1}))) << p.x << "," << p.y;
+        } else {
+            EXPECT_EQ(f.DepthAt(x, y), 1.0f) << p.x << "," << p.y;
+        }
+    }
+    slEndDraw(view, 0);
+    // Seen obliquely, the turned block's top face lies at its height.
+    slSetViewAngle(view, -60, 0, -35);
+    slSetViewRange(view, 130, 150, 60, -70, -10, -10);
+    Begin();
+    ASSERT_EQ(slShowBassEx(kBassDrawPlain, stock, view, 0, nullptr, &turn), 0);
+    const Frame g = Read();
+    for (qxpos p : {qxpos{18.3, 68.3, 50}, qxpos{-10, 70, 50}, qxpos{40, 60, 50}}) {
+        const qxpos w = Project(p);
+        const int x = int(w.x), y = int(w.y);
+        const double d = stockview::PlaneDepth(x + 0.5, y + 0.5, 2, 50);
+        const double perRow = std::fabs(stockview::PlaneDepth(x + 0.5, y + 1.5, 2, 50) - d);
+        EXPECT_NEAR(g.DepthAt(x, y), d, 1.5 * perRow + 1e-4) << p.x << "," << p.y;
+        EXPECT_TRUE(SameColour(g.At(x, y), Lit(stockview::kBlockColour, {0, 0, 1}), 4)) << p.x << "," << p.y;
     }
     slEndDraw(view, 0);
 }
