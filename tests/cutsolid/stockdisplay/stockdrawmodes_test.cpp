@@ -6,7 +6,12 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <numbers>
+#include <string>
+
+#include <unistd.h>
 
 #include "cutsolid/stock/stockfixtures.h"
 #include "stockviewfixture.h"
@@ -188,6 +193,88 @@ TEST_F(StockView, TurnedStockIsDrawnTurnedAndRestored) {
         EXPECT_TRUE(SameColour(g.At(x, y), Lit(stockview::kBlockColour, {0, 0, 1}), 4)) << p.x << "," << p.y;
     }
     slEndDraw(view, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StockView, ComparisonDrawColoursByTheEventsBands) {
+    view->buildMdlCmpBuf = 1;
+    Camera(0, 0, 0);
+    Begin();
+    ASSERT_NE(view->mdlCmpBuf[0], nullptr);
+    SLbass* design = slCreateBass();
+    ASSERT_EQ(slDbgBuildBassBox(design, 100, 100, 50, 1, qxpos{0, 0, 0}), 0);
+    // Band 1 on the top events of the cells with x below the middle.
+    SLbassExt* e = stock->pExt;
+    const int32_t middle = static_cast<int32_t>((50 - stock->BassOriginInWorld.x) * e->dInvTileSize);
+    for (int32_t y = 0; y < e->nTileCntY; ++y)
+        for (int32_t x = 0; x < middle; ++x)
+            for (BassBarList* list : {&e->pBoards->xBoards[BassTileNo(*e, x, y)], &e->pBoards->yBoards[BassTileNo(*e, x, y)]})
+                for (BassBar& b : *list)
+                    b.attrL = b.attrU = 0x01;
+    BassMdlcmpView compare{};
+    compare.stock = design;
+    compare.boxMin = {-10, -10, -10};
+    compare.boxMax = {110, 110, 60};
+    compare.thresholdCount[0] = 1;
+    compare.threshold1[0] = 0.1;
+    compare.bandColour[0] = {1, 0, 0};
+    ASSERT_EQ(slShowBass_OLD(kBassDrawPlain | kBassDrawCompare1, stock, view, 0, &compare), 0);
+    const Frame f = Read();
+    tagfloatpos red{1, 0, 0}, grey{210 / 255.0f, 210 / 255.0f, 210 / 255.0f};
+    qxpos up{0, 0, 1};
+    const auto banded = static_cast<uint32_t>(slBassCompGlColor(&red, &up));
+    const auto plain = static_cast<uint32_t>(slBassCompGlColor(&grey, &up));
+    ASSERT_NE(banded, plain);
+    const int y = int(TopY(view, 50));
+    EXPECT_TRUE(SameColour(f.At(int(TopX(view, 20)), y), banded));
+    EXPECT_TRUE(SameColour(f.At(int(TopX(view, 80)), y), plain));
+    // Without its band flag the band shows the default colour.
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    ASSERT_EQ(slShowBass_OLD(kBassDrawPlain | kBassDrawCompare2, stock, view, 0, &compare), 0);
+    const Frame g = Read();
+    EXPECT_TRUE(SameColour(g.At(int(TopX(view, 20)), y), plain));
+    // A comparison buffer without its stock draws nothing.
+    compare.stock = nullptr;
+    EXPECT_EQ(slShowBass_OLD(kBassDrawPlain | kBassDrawCompare1, stock, view, 0, &compare), -1);
+    slDestroyBass(design);
+    slEndDraw(view, 0);
+}
+
+TEST_F(StockView, DiagnosticsFolderReceivesTheBufferDumps) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("stockdump_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    std::wstring name = (folder / "").wstring();
+    slSetViewDump(view, name.data());
+    Camera(0, 0, 0);
+    Begin();
+    ASSERT_EQ(slShowBass_OLD(kBassDrawPlain, stock, view, 0, nullptr), 0);
+    for (const char* file : {"StencilBuf_init.txt", "DepthBuf_init.txt", "ColorBuf_init.txt", "Status_Kiv.txt",
+                             "StencilBuf_afterDepth.txt", "DepthBuf_afterDepth.txt", "DepthBuf_afterCol.txt",
+                             "ColorBuf_afterCol.txt"})
+        EXPECT_TRUE(fs::exists(folder / file)) << file;
+    // After the depth pass the stencil holds 0 where the stock won and 1 elsewhere, rows from the top.
+    std::ifstream stencil(folder / "StencilBuf_afterDepth.txt");
+    std::string line;
+    int rows = 0, zeros = 0, ones = 0;
+    while (std::getline(stencil, line)) {
+        ++rows;
+        for (char ch : line) {
+            zeros += ch == '0';
+            ones += ch == '1';
+        }
+    }
+    EXPECT_GT(rows, 10);
+    EXPECT_GT(zeros, 100);
+    EXPECT_GT(ones, 0);
+    std::ifstream state(folder / "Status_Kiv.txt");
+    std::getline(state, line);
+    EXPECT_EQ(line, "------ Matrix/ViewPort ------");
+    slEndDraw(view, 0);
+    fs::remove_all(folder);
 }
 
 } // namespace
