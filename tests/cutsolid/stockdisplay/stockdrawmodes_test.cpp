@@ -4,6 +4,7 @@
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -275,6 +276,36 @@ TEST_F(StockView, DiagnosticsFolderReceivesTheBufferDumps) {
     EXPECT_EQ(line, "------ Matrix/ViewPort ------");
     slEndDraw(view, 0);
     fs::remove_all(folder);
+}
+
+} // namespace
+
+namespace {
+
+// The view covers only part of the block: the image is clipped to the window and the scan walk trimmed
+// to the columns inside it, and what is seen still lies at the right depth.
+TEST_F(StockView, StockPartlyOutsideTheViewIsClippedAndStillRightInside) {
+    const std::array<double, 3> cameras[] = {{0, 0, 0}, {-60, 0, -35}};
+    for (const std::array<double, 3>& angles : cameras) {
+        slSetViewAngle(view, angles[0], angles[1], angles[2]);
+        slSetViewRange(view, 90, 70, 55, 50, 30, 45); // a window over the block's right part
+        Begin();
+        ASSERT_EQ(slShowBass_OLD(kBassDrawPlain, stock, view, 0, nullptr), 0);
+        const Frame f = Read();
+        int checked = 0;
+        for (qxpos p : {qxpos{60, 40, 50}, qxpos{75, 55, 50}, qxpos{85, 60, 50}, qxpos{55, 65, 50}}) {
+            const qxpos w = Project(p);
+            const int x = int(w.x), y = int(w.y);
+            if (x < 1 || x >= kWidth - 1 || y < 1 || y >= kHeight - 1) continue;
+            ++checked;
+            const double d = stockview::PlaneDepth(x + 0.5, y + 0.5, 2, 50);
+            const double perRow = std::fabs(stockview::PlaneDepth(x + 0.5, y + 1.5, 2, 50) - d);
+            EXPECT_NEAR(f.DepthAt(x, y), d, 1.5 * perRow + 2e-4) << p.x << "," << p.y << " " << angles[0];
+            EXPECT_TRUE(SameColour(f.At(x, y), Lit(stockview::kBlockColour, {0, 0, 1}), 4)) << p.x << "," << p.y;
+        }
+        EXPECT_GE(checked, 3);
+        slEndDraw(view, 0);
+    }
 }
 
 } // namespace
