@@ -41,6 +41,25 @@ GridInfo GridOf(const SLbass* stock) {
     return g;
 }
 
+bool ComparisonDraw(const tagBassView* rec) {
+    return (rec->flags & (kBassDrawCompare1 | kBassDrawCompare2)) && rec->compare && rec->compare->stock &&
+           rec->compare->stock->pExt;
+}
+
+// The outline the scan covers: the drawn stock's grid, in a comparison draw widened to the comparison
+// stock's grid. Corners in world units.
+void ScanOutline(const SLbass* stock, const tagBassView* rec, double lo[2], double hi[2], double& bottom,
+                 double& top) {
+    const GridInfo g = GridOf(stock);
+    lo[0] = g.x0, lo[1] = g.y0, hi[0] = g.x0 + g.nx * g.pitch, hi[1] = g.y0 + g.ny * g.pitch;
+    bottom = g.bottom, top = g.top;
+    if (!ComparisonDraw(rec)) return;
+    const GridInfo c = GridOf(rec->compare->stock);
+    lo[0] = std::min(lo[0], c.x0), lo[1] = std::min(lo[1], c.y0);
+    hi[0] = std::max(hi[0], c.x0 + c.nx * c.pitch), hi[1] = std::max(hi[1], c.y0 + c.ny * c.pitch);
+    bottom = std::min(bottom, c.bottom), top = std::max(top, c.top);
+}
+
 qxpos ToWorld(const tagBassView* rec, qxpos p) {
     return BassViewRotated(rec) ? slMultiM4x4(p, &rec->stockMatrix) : p;
 }
@@ -96,26 +115,38 @@ double RoundAngle(double a) {
 }
 
 // Box corners C0..C7 in world coordinates before the stock rotation.
-void BoxCorners(const GridInfo& g, qxpos c[8]) {
-    const double x1 = g.x0 + g.nx * g.pitch, y1 = g.y0 + g.ny * g.pitch;
-    const double xs[4] = {g.x0, x1, x1, g.x0}, ys[4] = {g.y0, g.y0, y1, y1};
+void BoxCorners(const SLbass* stock, const tagBassView* rec, qxpos c[8]) {
+    double lo[2], hi[2], bottom, top;
+    ScanOutline(stock, rec, lo, hi, bottom, top);
+    const double xs[4] = {lo[0], hi[0], hi[0], lo[0]}, ys[4] = {lo[1], lo[1], hi[1], hi[1]};
     for (int i = 0; i < 4; ++i) {
-        c[i] = {xs[i], ys[i], g.bottom};
-        c[i + 4] = {xs[i], ys[i], g.top};
+        c[i] = {xs[i], ys[i], bottom};
+        c[i + 4] = {xs[i], ys[i], top};
     }
+}
+
+int32_t CellsOver(double extent, double pitch) {
+    const double cells = extent / pitch;
+    const double whole = std::round(cells);
+    return static_cast<int32_t>(std::fabs(cells - whole) <= 1e-10 ? whole : std::ceil(cells));
 }
 
 int CalcStockWindowBox(const SLbass* stock, tagBassView* rec, double nearPoint[3]) {
     if (!stock || !rec->view) return -1;
     const GridInfo g = GridOf(stock);
     qxpos c[8];
-    BoxCorners(g, c);
+    BoxCorners(stock, rec, c);
+    if (ComparisonDraw(rec)) {
+        rec->unionCellsX = CellsOver(c[1].x - c[0].x, g.pitch);
+        rec->unionCellsY = CellsOver(c[3].y - c[0].y, g.pitch);
+        rec->walkCapacity = 2 * std::max(rec->unionCellsX, rec->unionCellsY) + 2;
+    }
     double pc[8][3];
     for (int i = 0; i < 8; ++i) {
         ProjectGrid(pc[i], rec, c[i]);
         GrowBox(rec->boxMin, rec->boxMax, pc[i], i == 0);
     }
-    const double ex = g.nx * g.pitch, ey = g.ny * g.pitch, ez = g.top - g.bottom;
+    const double ex = c[1].x - c[0].x, ey = c[3].y - c[0].y, ez = c[4].z - c[0].z;
     double u[3];
     if (ez < ex || ez < ey)
         ProjectGrid(u, rec, {c[0].x, c[0].y, c[0].z + std::max(ex, ey)});
@@ -201,7 +232,11 @@ int CalcScanCells(const SLbass* stock, tagBassView* rec, ScanCells& out) {
     int p = (s + 3) % 4, n = (s + 1) % 4;
     const int o = (s + 2) % 4;
     if (rec->axisView == -1) std::swap(p, n);
-    const double cellCorner[4][2] = {{0, 0}, {double(g.nx), 0}, {double(g.nx), double(g.ny)}, {0, double(g.ny)}};
+    double lo[2], hi[2], bottom, top;
+    ScanOutline(stock, rec, lo, hi, bottom, top);
+    const double c = stock->pExt->dInvTileSize;
+    const double ax = (lo[0] - g.x0) * c, ay = (lo[1] - g.y0) * c, bx = (hi[0] - g.x0) * c, by = (hi[1] - g.y0) * c;
+    const double cellCorner[4][2] = {{ax, ay}, {bx, ay}, {bx, by}, {ax, by}};
     double m[2];
     CrossMeet(m, cellCorner[s], cellCorner[p], h, l);
     out.start[0] = FloorCell(m[0]), out.start[1] = FloorCell(m[1]), out.start[2] = 0;
@@ -503,9 +538,8 @@ bool Fill(tagBassView* rec, SLbass* stock) {
         rec->rotCentre[1] = (rec->boxMin[1] + rec->boxMax[1]) / 2;
         rec->rotCentre[2] = 0.0;
         MakeRotation2D(r, rec->imageAngle, rec->rotCentre);
-        const GridInfo g = GridOf(stock);
         qxpos c[8];
-        BoxCorners(g, c);
+        BoxCorners(stock, rec, c);
         double pc[8][3];
         for (int i = 0; i < 8; ++i)
             ProjectGrid(pc[i], rec, c[i]);

@@ -202,11 +202,13 @@ namespace {
 
 TEST_F(StockView, ComparisonDrawColoursByTheEventsBands) {
     view->buildMdlCmpBuf = 1;
-    Camera(0, 0, 0);
+    slSetViewAngle(view, 0, 0, 0);
+    slSetViewRange(view, 110, 110, 60, -40, -10, -10);
     Begin();
     ASSERT_NE(view->mdlCmpBuf[0], nullptr);
+    // The design stock reaches beyond the drawn one: the scan covers both grids.
     SLbass* design = slCreateBass();
-    ASSERT_EQ(slDbgBuildBassBox(design, 100, 100, 50, 1, qxpos{0, 0, 0}), 0);
+    ASSERT_EQ(slDbgBuildBassBox(design, 100, 100, 50, 1, qxpos{-30, 0, 0}), 0);
     // Band 1 on the top events of the cells with x below the middle.
     SLbassExt* e = stock->pExt;
     const int32_t middle = static_cast<int32_t>((50 - stock->BassOriginInWorld.x) * e->dInvTileSize);
@@ -232,6 +234,7 @@ TEST_F(StockView, ComparisonDrawColoursByTheEventsBands) {
     const int y = int(TopY(view, 50));
     EXPECT_TRUE(SameColour(f.At(int(TopX(view, 20)), y), banded));
     EXPECT_TRUE(SameColour(f.At(int(TopX(view, 80)), y), plain));
+    EXPECT_EQ(f.DepthAt(int(TopX(view, -20)), y), 1.0f); // the design stock itself is not drawn
     // Without its band flag the band shows the default colour.
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     ASSERT_EQ(slShowBass_OLD(kBassDrawPlain | kBassDrawCompare2, stock, view, 0, &compare), 0);
