@@ -312,3 +312,28 @@ TEST_F(StockView, StockPartlyOutsideTheViewIsClippedAndStillRightInside) {
 }
 
 } // namespace
+
+namespace {
+
+// Seen from below, the walk takes each edge list's runs upward and the bottom face shows.
+TEST_F(StockView, ViewFromBelowShowsTheBottomFace) {
+    Camera(-120, 0, -35);
+    Begin();
+    ASSERT_EQ(slShowBass_OLD(kBassDrawPlain, stock, view, 0, nullptr), 0);
+    const Frame f = Read();
+    const qxpos up = Project({50, 50, 50}), down = Project({50, 50, 0});
+    ASSERT_GT(up.z, down.z); // the bottom is nearer
+    ASSERT_NE(Lit(stockview::kBlockColour, {0, 0, -1}), Lit(stockview::kBlockColour, {0, 0, 1}));
+    for (qxpos p : {qxpos{50, 50, 0}, qxpos{25, 70, 0}, qxpos{75, 30, 0}}) {
+        const qxpos w = Project(p);
+        const int x = int(w.x), y = int(w.y);
+        ASSERT_TRUE(x > 0 && x < kWidth && y > 0 && y < kHeight);
+        const double d = stockview::PlaneDepth(x + 0.5, y + 0.5, 2, 0);
+        const double perRow = std::fabs(stockview::PlaneDepth(x + 0.5, y + 1.5, 2, 0) - d);
+        EXPECT_NEAR(f.DepthAt(x, y), d, 1.5 * perRow + 2e-4) << p.x << "," << p.y;
+        EXPECT_TRUE(SameColour(f.At(x, y), Lit(stockview::kBlockColour, {0, 0, -1}), 4)) << p.x << "," << p.y;
+    }
+    slEndDraw(view, 0);
+}
+
+} // namespace
