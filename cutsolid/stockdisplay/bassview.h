@@ -172,6 +172,10 @@ void ViewDirFromAngles(double out[3], const SLview* view, const double direction
 void MakeRotation2D(double out[3][3], double angle, const double centre[3]);
 int ClipRectToView(const SLview* view, double lower[3], double upper[3]);
 
+// Chains the 512 nodes of a column in pool order behind the head, node 0 the one open span
+// [firstRow, lastRow]; the tail is the last node.
+void InitRowSpanChain(BassRowSpan* head, BassRowSpan* nodes, int32_t firstRow, int32_t lastRow);
+
 // The one place where pixels are written.
 void DrawFaceRows(tagBassView* view, BassViewFace* face, BassRowSpan* head, BassRowSpan** tail, int* open);
 void CapturePickedCell(tagBassView* view, const BassViewFace* face);

@@ -19,15 +19,8 @@ struct ColumnPool {
 };
 
 void InitPool(ColumnPool& pool, const tagBassView* v) {
-    for (int i = 0; i < kBassSpanNodes; ++i) {
-        pool.nodes[i].next = i + 1 < kBassSpanNodes ? &pool.nodes[i + 1] : nullptr;
-        pool.nodes[i].previous = i > 0 ? &pool.nodes[i - 1] : nullptr;
-        pool.nodes[i].firstRow = pool.nodes[i].lastRow = 0;
-    }
-    pool.head.next = &pool.nodes[0];
-    pool.nodes[0].previous = nullptr;
-    pool.nodes[0].firstRow = static_cast<int32_t>(std::trunc(v->imageMin[1]));
-    pool.nodes[0].lastRow = static_cast<int32_t>(std::trunc(v->imageMax[1]));
+    InitRowSpanChain(&pool.head, pool.nodes, static_cast<int32_t>(std::trunc(v->imageMin[1])),
+                     static_cast<int32_t>(std::trunc(v->imageMax[1])));
     pool.tail = &pool.nodes[kBassSpanNodes - 1];
     pool.open = 1;
 }
@@ -323,6 +316,18 @@ const uint8_t* Bytes(const BassBar* b) {
 }
 
 } // namespace
+
+void InitRowSpanChain(BassRowSpan* head, BassRowSpan* nodes, int32_t firstRow, int32_t lastRow) {
+    for (int i = 0; i < kBassSpanNodes; ++i) {
+        nodes[i].next = i + 1 < kBassSpanNodes ? &nodes[i + 1] : nullptr;
+        nodes[i].previous = i > 0 ? &nodes[i - 1] : nullptr;
+        nodes[i].firstRow = nodes[i].lastRow = 0;
+    }
+    head->next = &nodes[0];
+    head->previous = nullptr;
+    nodes[0].firstRow = firstRow;
+    nodes[0].lastRow = lastRow;
+}
 
 int SectionHidesCell(const BassColumnBuilder* b, int cellX, int cellY, int16_t* onPlane, int16_t* onPlaneSide) {
     if (onPlane) *onPlane = 0;

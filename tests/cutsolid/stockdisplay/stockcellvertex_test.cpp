@@ -55,12 +55,7 @@ struct CellScene {
         view.colorImage = colour.data();
         view.stock = stock;
         view.viewDir[2] = -1;
-        for (int i = 0; i < kBassSpanNodes; ++i) {
-            nodes[i].next = i + 1 < kBassSpanNodes ? &nodes[i + 1] : nullptr;
-            nodes[i].previous = i > 0 ? &nodes[i - 1] : nullptr;
-        }
-        head.next = &nodes[0];
-        nodes[0].lastRow = 63;
+        InitRowSpanChain(&head, nodes, 0, 63);
         job.spanHead = &head;
         job.spanTail = &nodes[kBassSpanNodes - 1];
         job.openCount = 1;

@@ -206,13 +206,7 @@ struct ColumnChain {
         record.colorImage = colour.data();
         record.stock = stock;
         record.zDepthPerStepF = 0.0f;
-        for (int i = 0; i < kBassSpanNodes; ++i) {
-            nodes[i].next = i + 1 < kBassSpanNodes ? &nodes[i + 1] : nullptr;
-            nodes[i].previous = i > 0 ? &nodes[i - 1] : nullptr;
-        }
-        head.next = &nodes[0];
-        nodes[0].firstRow = 0;
-        nodes[0].lastRow = 9;
+        InitRowSpanChain(&head, nodes, 0, 9);
     }
     ~ColumnChain() { slDestroyBass(stock); }
     void Face(int top, int bottom, float depthValue) {
