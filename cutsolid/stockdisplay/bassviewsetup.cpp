@@ -213,18 +213,44 @@ qxpos ToGridDirection(const SLbass* stock, const tagBassView* rec, qxpos d) {
     return BassViewRotated(rec) ? slMultiM4x4(d, &stock->mPostureInv) : d;
 }
 
+// The world direction of an eye axis under the model-view of the ordinary drawing (column-major GL
+// matrix: row k of its rotation is eye axis k in world coordinates).
+void EyeAxisInWorld(const tagBassView* rec, int axis, double sign, double out[3]) {
+    const SLview* v = rec->view;
+    const bool saved =
+        v->savedViewport[0] != 0 || v->savedViewport[1] != 0 || v->savedViewport[2] != 0 || v->savedViewport[3] != 0;
+    const double* m = saved ? v->savedModelView : rec->modelview;
+    double d[3] = {m[axis], m[4 + axis], m[8 + axis]};
+    const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    for (int i = 0; i < 3; ++i)
+        out[i] = length > 0 ? sign * d[i] / length : 0.0;
+}
+
+// The direction the view's angles give, unless the camera composes its angles otherwise (an angle the
+// order code's formula leaves out): the picture must be scanned along the direction it is drawn with.
+void CameraDirection(const tagBassView* rec, const double local[3], int axis, double sign, double out[3]) {
+    ViewDirFromAngles(out, rec->view, local);
+    double eye[3];
+    EyeAxisInWorld(rec, axis, sign, eye);
+    const double dot = out[0] * eye[0] + out[1] * eye[1] + out[2] * eye[2];
+    const bool known = eye[0] != 0.0 || eye[1] != 0.0 || eye[2] != 0.0;
+    if (known && dot < 1.0 - 1e-9)
+        for (int i = 0; i < 3; ++i)
+            out[i] = eye[i];
+}
+
 int CalcScanCells(const SLbass* stock, tagBassView* rec, ScanCells& out) {
     if (!stock || !rec->view) return -1;
     const GridInfo g = GridOf(stock);
     const double down[3] = {0, 0, -1};
-    ViewDirFromAngles(rec->viewDir, rec->view, down);
+    CameraDirection(rec, down, 2, -1.0, rec->viewDir);
     const qxpos body = ToGridDirection(stock, rec, {rec->viewDir[0], rec->viewDir[1], rec->viewDir[2]});
     rec->viewDirBody[0] = body.x, rec->viewDirBody[1] = body.y, rec->viewDirBody[2] = body.z;
     double h = body.x, l = body.y;
     if (rec->axisView != 0 || (std::fabs(h) < kTiny && std::fabs(l) < kTiny)) {
         const double up[3] = {0, 1, 0};
         double w[3];
-        ViewDirFromAngles(w, rec->view, up);
+        CameraDirection(rec, up, 1, 1.0, w);
         const qxpos b = ToGridDirection(stock, rec, {w[0], w[1], w[2]});
         h = b.x, l = b.y;
     }

@@ -337,3 +337,33 @@ TEST_F(StockView, ViewFromBelowShowsTheBottomFace) {
 }
 
 } // namespace
+
+namespace {
+
+// The scan direction follows the camera's own composition of its angles, also where the order code's
+// direction formula leaves an angle out.
+TEST_F(StockView, CameraWithAllThreeAnglesScansInItsViewDirection) {
+    struct Angles {
+        int order;
+        double x, y, z;
+    };
+    for (const Angles& a : {Angles{'0', -60, 20, -35}, Angles{'1', -50, 15, 30}, Angles{'5', -70, -25, 40}}) {
+        view->rotationOrder = a.order;
+        Camera(a.x, a.y, a.z);
+        Begin();
+        ASSERT_EQ(slShowBass_OLD(kBassDrawPlain, stock, view, 0, nullptr), 0);
+        const Frame f = Read();
+        for (qxpos p : {qxpos{50, 50, 50}, qxpos{30, 65, 50}, qxpos{70, 35, 50}}) {
+            const qxpos w = Project(p);
+            const int x = int(w.x), y = int(w.y);
+            ASSERT_TRUE(x > 0 && x < kWidth && y > 0 && y < kHeight);
+            const double d = stockview::PlaneDepth(x + 0.5, y + 0.5, 2, 50);
+            const double slope = std::fabs(stockview::PlaneDepth(x + 0.5, y + 1.5, 2, 50) - d) +
+                                 std::fabs(stockview::PlaneDepth(x + 1.5, y + 0.5, 2, 50) - d);
+            EXPECT_NEAR(f.DepthAt(x, y), d, 2.5 * slope + 1e-4) << char(a.order) << " " << p.x << "," << p.y;
+        }
+        slEndDraw(view, 0);
+    }
+}
+
+} // namespace
