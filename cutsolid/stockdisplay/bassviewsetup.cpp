@@ -326,7 +326,7 @@ void CalcRotatedRect(tagBassView* rec, const double r[3][3], const double corner
     }
     const double wx[4] = {rec->imageMin[0], rec->imageMax[0], rec->imageMax[0], rec->imageMin[0]};
     const double wy[4] = {rec->imageMin[1], rec->imageMin[1], rec->imageMax[1], rec->imageMax[1]};
-    double wlo[3], whi[3];
+    double wlo[3] = {}, whi[3] = {};
     for (int i = 0; i < 4; ++i) {
         double p[3] = {wx[i], wy[i], 0.0};
         ApplyR(r, p);
@@ -439,7 +439,7 @@ bool SetupColumnMode(SLbass* stock, tagBassView* rec, const double r[3][3], Scan
     rec->firstColumn = 0;
     rec->lastColumn = static_cast<int32_t>(std::trunc(rec->imageMax[0]) - std::trunc(rec->imageMin[0]));
     if (rec->flags & kBassDrawIncremental) {
-        double lo[3], hi[3];
+        double lo[3] = {}, hi[3] = {};
         if (CalcChangedRect(stock, rec, r, lo, hi) != 0) return false;
         const double shift = rec->imageAngle != 0.0 ? rec->rotOrigin[0] : 0.0;
         const int32_t base = static_cast<int32_t>(std::trunc(rec->imageMin[0]));
@@ -569,7 +569,7 @@ bool Fill(tagBassView* rec, SLbass* stock) {
         double pc[8][3];
         for (int i = 0; i < 8; ++i)
             ProjectGrid(pc[i], rec, c[i]);
-        double rotLo[3], rotHi[3], rectLo[3], rectHi[3];
+        double rotLo[3] = {}, rotHi[3] = {}, rectLo[3] = {}, rectHi[3] = {};
         CalcRotatedRect(rec, r, pc, rotLo, rotHi, rectLo, rectHi);
         const double w = rectHi[0] - rectLo[0], h = rectHi[1] - rectLo[1];
         if (!(w >= 0) || !(h >= 0)) return false;
