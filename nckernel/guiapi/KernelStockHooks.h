@@ -49,8 +49,8 @@ struct KernelStockHooks {
 };
 
 KernelStockHooks& GetKernelStockHooks();
-// Fills the table for the edition flags: hooks 0-3 in the dexel editions (0x10, 0x20), nothing
-// else here (the drawing hooks belong to the views); other editions get an empty table.
+// Fills the table for the edition flags: in the dexel editions (0x10, 0x20) hooks 0-3 and the
+// stock drawing hooks 4, 6 and 7; other editions get an empty table.
 void InstallKernelStockHooks(uint32_t editionFlags);
 
 // The stock of a slot, null for an empty slot or a slot outside 0-7.

@@ -82,7 +82,9 @@ void InstallKernelStockHooks(uint32_t editionFlags) {
     g_hooks.loadFromFile = LoadStockFromFile;
     g_hooks.saveToFile = SaveStockToFile;
     g_hooks.buildFromWork = BuildStockFromWorkModel;
+    g_hooks.drawSlot = DrawStockSlot;
     g_hooks.drawDragMesh = DrawStockDragMesh;
+    g_hooks.drawRunFrame = DrawStockRunFrame;
 }
 
 QXLstock* GetStockSlot(long slot) {

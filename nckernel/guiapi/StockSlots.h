@@ -83,6 +83,14 @@ long DrawStockDragMesh(long slot, void* view, long flags);
 const tagSLpolygon4* GetStockDragMesh(long slot);
 // Frees every drag mesh and withdraws it from the machine model.
 void FreeStockDragMeshes();
+// Hook 4: the slot's stock drawn into the view (its dexel stock while the view shows dexels); -1 for
+// a null view, else 0.
+long DrawStockSlot(long slot, void* view, long flags);
+// Hook 7, the redraw of a running simulation: the dexel stock (incrementally over the cells the last
+// moves changed, when the view's images still hold the previous frame); -1 for a null view, else 0.
+long DrawStockRunFrame(long slot, void* view, long flags);
+// The rendering of the slot's dexel stock behind both hooks; 0.
+long DrawDexelStock(long slot, void* view, long flags);
 // The dexel display buffers of a drawing view, one per filled slot; 0.
 long BuildStockViewBuffer(QxViewCtx* view);
 // After a block or run with asynchronous subtraction: takes each slot's subtraction result, posts

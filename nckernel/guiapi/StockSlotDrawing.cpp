@@ -1,0 +1,152 @@
+// Hooks 4 and 7: the dexel stock of a slot drawn into a main view on every repaint. The view's stock
+// display (its dexel view) follows the kernel camera and window size; the stock is rendered in software
+// and composited with per-pixel depth, so the tool and the machine hide and are hidden by it.
+#include "nckernel/guiapi/StockSlots.h"
+
+#include <GL/gl.h>
+
+#include <cstring>
+#include <unordered_map>
+
+#include "cutsolid/slbass.h"
+#include "cutsolid/slbassview.h"
+#include "cutsolid/slcolor.h"
+#include "cutsolid/slview.h"
+#include "nckernel/guiapi/GuiGlobals.h"
+#include "nckernel/interp/InterpreterState.h"
+#include "nckernel/views/KernelView.h"
+#include "nckernel/views/ViewDraw.h"
+#include "nckernel/views/ViewPick.h"
+#include "toolform/toolstock.h"
+
+namespace {
+
+constexpr int32_t kShadedStock = 0x100;
+constexpr long kRunRedraw = 0x40000000;
+
+// What the images of a view's stock display were last drawn with: an incremental redraw is only
+// sound over images of the same camera and size.
+struct DrawnState {
+    double modelview[16] = {};
+    double projection[16] = {};
+    int32_t width = -1, height = -1;
+    long slots = -1;
+};
+std::unordered_map<const QxViewCtx*, DrawnState> g_drawn;
+
+long FilledSlots() {
+    long filled = 0;
+    for (long slot = 0; slot < kStockSlotCount; ++slot)
+        if (GetStockSlot(slot) != nullptr) ++filled;
+    return filled;
+}
+
+// The view's stock display takes the kernel camera's angles and order, the window size and the
+// background of the view's GL view; its images are rebuilt when the size or the stock count changes.
+// Returns false when it cannot be made.
+bool PrepareDexelView(QxViewCtx* view, bool& fresh) {
+    if (view->dexelView == nullptr) {
+        view->dexelView = slCreateView();
+        if (view->dexelView == nullptr) return false;
+    }
+    SLview* d = view->dexelView;
+    for (int i = 0; i < 3; ++i)
+        d->angle[i] = view->angle[i];
+    d->rotationOrder = view->rotationOrder;
+    if (view->slView != nullptr) std::memcpy(d->clearColour, view->slView->clearColour, sizeof d->clearColour);
+    DrawnState& state = g_drawn[view];
+    const long slots = FilledSlots();
+    fresh = false;
+    if (d->width != view->windowWidth || d->height != view->windowHeight || state.slots != slots ||
+        d->stockBuf[0] == nullptr) {
+        d->width = view->windowWidth;
+        d->height = view->windowHeight;
+        if (slBuildBassViewBuf(d, slots) != 0) return false;
+        state.slots = slots;
+        fresh = true;
+    }
+    double mv[16] = {}, pr[16] = {};
+    glGetDoublev(GL_MODELVIEW_MATRIX, mv);
+    glGetDoublev(GL_PROJECTION_MATRIX, pr);
+    if (std::memcmp(mv, state.modelview, sizeof mv) != 0 || std::memcmp(pr, state.projection, sizeof pr) != 0 ||
+        state.width != d->width || state.height != d->height) {
+        fresh = true;
+        std::memcpy(state.modelview, mv, sizeof mv);
+        std::memcpy(state.projection, pr, sizeof pr);
+        state.width = d->width;
+        state.height = d->height;
+    }
+    return true;
+}
+
+// A pick renders the column under the pick point with the matrices of the ordinary drawing, which the
+// selection pass has replaced: they are rebuilt from the camera and saved in the stock display.
+void SavePickState(QxViewCtx* view) {
+    SLview* d = view->dexelView;
+    d->pickPoint[0] = view->pickPoint[0];
+    d->pickPoint[1] = view->windowHeight - view->pickPoint[1];
+    glGetDoublev(GL_MODELVIEW_MATRIX, d->savedModelView);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    SetViewProjection(view, 0x1);
+    glGetDoublev(GL_PROJECTION_MATRIX, d->savedProjection);
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    d->savedViewport[0] = 0;
+    d->savedViewport[1] = 0;
+    d->savedViewport[2] = view->windowWidth;
+    d->savedViewport[3] = view->windowHeight;
+}
+
+} // namespace
+
+long DrawDexelStock(long slot, void* context, long flags) {
+    auto* view = static_cast<QxViewCtx*>(context);
+    QXLstock* stock = GetStockSlot(slot);
+    if (view == nullptr || stock == nullptr || stock->bass == nullptr) return 0;
+    // Without a current GL context there is nothing to draw into (a view made without a window).
+    if (glGetString(GL_VERSION) == nullptr) return 0;
+    const bool pick = (static_cast<uint32_t>(flags) & kDrawPickBits) != 0;
+    bool fresh = false;
+    if (!PrepareDexelView(view, fresh)) return 0;
+    SLview* d = view->dexelView;
+    long drawFlags = kBassDrawPlain;
+    if (pick)
+        drawFlags = kBassDrawPick | 0x1;
+    else if ((flags & kRunRedraw) != 0 && d->stockDrawMode == 1 && !fresh)
+        drawFlags = kBassDrawIncremental | 0x8;
+    SetSolidRenderState(view);
+    slGlLight();
+    // Queued subtractions finish before the stock is read.
+    slBassThreadPoolWait();
+    if (pick) SavePickState(view);
+    const long drawn = slShowBass_OLD(drawFlags, stock->bass, d, slot, nullptr);
+    if (pick) std::memset(d->savedViewport, 0, sizeof d->savedViewport);
+    // A failed draw leaves the images partly rendered: the next run frame must redraw them whole.
+    if (drawn != 0) g_drawn[view].width = -1;
+    glShadeModel(GL_FLAT);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_LIGHT0);
+    glDisable(GL_LIGHT1);
+    return 0;
+}
+
+long DrawStockSlot(long slot, void* context, long flags) {
+    const auto* view = static_cast<const QxViewCtx*>(context);
+    if (view == nullptr) return -1;
+    if (GetStockSlot(slot) == nullptr) return 0;
+    // The revolved forms' section drawing is not built: a view showing them draws no dexel stock.
+    if (view->rvlStockDisplay == 0) return DrawDexelStock(slot, context, flags);
+    return 0;
+}
+
+long DrawStockRunFrame(long slot, void* context, long flags) {
+    const auto* view = static_cast<const QxViewCtx*>(context);
+    if (view == nullptr) return -1;
+    if (GetStockSlot(slot) == nullptr || (view->displayMode & kShadedStock) == 0) return 0;
+    if (GetNcInterpreterState().turnMill) return DrawDexelStock(slot, context, flags);
+    return DrawStockSlot(slot, context, flags);
+}

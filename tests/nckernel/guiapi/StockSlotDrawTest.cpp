@@ -1,0 +1,127 @@
+// Hooks 4 and 7 draw a slot's dexel stock into a headless kernel view: the frame shows the block
+// where the camera puts it, and a run frame redraws only what the last cut changed.
+#include <GL/gl.h>
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "cutsolid/slcolor.h"
+#include "cutsolid/slgeometry.h"
+#include "cutsolid/slview.h"
+#include "nckernel/views/KernelView.h"
+#include "nckernel/views/ViewDraw.h"
+#include "nckernel/views/ViewPick.h"
+#include "platform/GlSurface.h"
+#include "StockSlotFixture.h"
+
+namespace {
+
+using stockslots::StockSlotTest;
+
+constexpr int kViewWidth = 160, kViewHeight = 120;
+
+struct DrawnFrame {
+    std::vector<uint8_t> rgba;
+    std::vector<float> depth;
+    float DepthAt(int x, int y) const { return depth[static_cast<std::size_t>(y) * kViewWidth + x]; }
+};
+
+class StockSlotDrawTest : public StockSlotTest {
+protected:
+    void SetUp() override {
+        StockSlotTest::SetUp();
+        surface = platform::GlCreateOffscreenSurface(kViewWidth, kViewHeight);
+        ASSERT_NE(surface, nullptr) << "no offscreen GL available";
+        view.slView = slCreateView();
+        ASSERT_EQ(slBuildView(view.slView, surface, ""), 0);
+        slSetBackgroundColor(view.slView, 0, 0, 64);
+        map = slCreateColorMap();
+        slColorMap(map);
+        view.windowWidth = kViewWidth;
+        view.windowHeight = kViewHeight;
+        view.displayMode = 0x100;
+        const double box[6] = {-80, -60, -400, 80, 60, 400};
+        std::copy(box, box + 6, view.currentBox);
+        view.rotateCentre[2] = -25;
+        view.angle[0] = -60;
+        view.angle[2] = -35;
+        ASSERT_EQ(BuildBox(0, 100, 100, 50), 0);
+    }
+    void TearDown() override {
+        slDestroyView(view.dexelView);
+        view.dexelView = nullptr;
+        slDestroyView(view.slView);
+        view.slView = nullptr;
+        slColorMap(nullptr);
+        slDestroyColorMap(map);
+        platform::GlDestroySurface(surface);
+        StockSlotTest::TearDown();
+    }
+    DrawnFrame Draw(DrawStockHookFn hook, long flags) {
+        EXPECT_EQ(slMakeCurrentView(view.slView), 1);
+        EXPECT_EQ(SetViewProjection(&view, 0x111), 0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        EXPECT_EQ(hook(0, &view, flags), 0);
+        DrawnFrame f;
+        f.rgba.resize(4u * kViewWidth * kViewHeight);
+        f.depth.resize(static_cast<std::size_t>(kViewWidth) * kViewHeight);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, kViewWidth, kViewHeight, GL_RGBA, GL_UNSIGNED_BYTE, f.rgba.data());
+        glReadPixels(0, 0, kViewWidth, kViewHeight, GL_DEPTH_COMPONENT, GL_FLOAT, f.depth.data());
+        // The window points asked for under this frame's camera (GL window coordinates, with depth).
+        for (auto& [world, window] : probes)
+            window = slGetGLScreenPoint3f(world);
+        slEndDraw(view.slView, 0);
+        return f;
+    }
+
+    platform::GlSurface* surface = nullptr;
+    tagColorMap* map = nullptr;
+    QxViewCtx view;
+    std::vector<std::pair<qxpos, qxpos>> probes;
+};
+
+TEST_F(StockSlotDrawTest, SlotHookDrawsTheBlockWhereTheCameraPutsIt) {
+    const DrawStockHookFn hook = GetKernelStockHooks().drawSlot;
+    ASSERT_NE(hook, nullptr);
+    qxpos lo, hi;
+    ASSERT_EQ(slMinMaxBassInWorld(&lo, &hi, GetStockSlot(0)->bass), 0);
+    probes = {{{(lo.x + hi.x) / 2, (lo.y + hi.y) / 2, hi.z}, {}}, {{hi.x + 20, hi.y + 20, hi.z + 20}, {}}};
+    const DrawnFrame f = Draw(hook, static_cast<long>(kDrawFrame));
+    const qxpos centre = probes[0].second;
+    EXPECT_LT(f.DepthAt(int(centre.x), int(centre.y)), 1.0f);
+    EXPECT_NEAR(f.DepthAt(int(centre.x), int(centre.y)), centre.z, 0.01);
+    const qxpos beside = probes[1].second;
+    EXPECT_EQ(f.DepthAt(int(beside.x), int(beside.y)), 1.0f);
+    // The drawing leaves the state the views expect after the stock.
+    EXPECT_EQ(hook(0, nullptr, 0), -1);
+    EXPECT_EQ(hook(3, &view, static_cast<long>(kDrawFrame)), 0); // an empty slot draws nothing
+}
+
+TEST_F(StockSlotDrawTest, RunFrameRedrawsTheChangedCellsAsAFullDrawWould) {
+    const KernelStockHooks& hooks = GetKernelStockHooks();
+    ASSERT_NE(hooks.drawRunFrame, nullptr);
+    qxpos lo, hi;
+    ASSERT_EQ(slMinMaxBassInWorld(&lo, &hi, GetStockSlot(0)->bass), 0);
+    const qxpos a{lo.x + 30, lo.y + 30, hi.z - 20}, b{lo.x + 60, lo.y + 60, hi.z + 10};
+    probes = {{{(a.x + b.x) / 2, (a.y + b.y) / 2, hi.z}, {}}};
+    const DrawnFrame before = Draw(hooks.drawSlot, static_cast<long>(kDrawFrame));
+    tagfacets* tool = slBoxFacets(b.x - a.x, b.y - a.y, b.z - a.z);
+    tagSLm4x4s place;
+    slM4x4pReset(&place);
+    slM4x4pTransn(&place, a.x, a.y, a.z);
+    ASSERT_GT(slSubtBass(GetStockSlot(0)->bass, tool, &place), 0);
+    slDestroyFacets(tool);
+    const DrawnFrame run = Draw(hooks.drawRunFrame, static_cast<long>(kDrawFrame | kDrawDuringRun));
+    const DrawnFrame full = Draw(hooks.drawSlot, static_cast<long>(kDrawFrame));
+    // Where the top face was, the view now looks into the pocket.
+    const qxpos top = probes[0].second;
+    EXPECT_NEAR(before.DepthAt(int(top.x), int(top.y)), top.z, 0.01);
+    EXPECT_GT(run.DepthAt(int(top.x), int(top.y)), top.z + 0.01);
+    EXPECT_EQ(run.depth, full.depth);
+    EXPECT_EQ(run.rgba, full.rgba);
+}
+
+} // namespace
