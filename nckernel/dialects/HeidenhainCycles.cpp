@@ -1,0 +1,408 @@
+// Heidenhain machining cycles: CYCL DEF with its Q parameters in continuation blocks, CYCL CALL, the
+// call at the end of a move (M99), the hole patterns of cycles 220 and 221 and PATTERN DEF POS.
+
+#include "nckernel/dialects/HeidenhainDialect.h"
+
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/interp/BlockStep.h"
+#include "nckernel/interp/NcTextBuffer.h"
+#include "nckernel/interp/NcWordTable.h"
+#include "nckernel/interp/ParameterFormula.h"
+#include "nckernel/motion/LengthComp.h"
+#include "nckernel/motion/MoveHandlers.h"
+#include "nckernel/nctext/NcMessageList.h"
+
+#include <cmath>
+#include <cwchar>
+#include <cwctype>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kDegree = std::numbers::pi / 180.0;
+constexpr size_t kMaxPatternPoints = 10000;
+constexpr int kMaxPecks = 10000;
+
+struct PatternPoint {
+    double v[3];
+    bool hasNormal;
+};
+
+int g_activeCycle = 0;
+int g_activePattern = 0;
+std::vector<PatternPoint> g_pattern;
+
+bool Executing() {
+    const int mode = RunMode();
+    return mode != 1203 && mode != 1204 && mode != 1205;
+}
+
+bool IsMachiningCycle(int n) {
+    return (n >= 200 && n <= 207) || n == 209 || n == 240 || n == 241 || n == 256 || n == 257;
+}
+
+bool IsMultiBlockCycle(int n) {
+    return IsMachiningCycle(n) || n == 220 || n == 221 || n == 247;
+}
+
+// The tool axis index (0 X, 1 Y, 2 Z) and the two in-plane axes.
+int NormalAxis() {
+    const int w = GetHeidenhainState().toolAxisWord;
+    return w == 56 ? 0 : w == 57 ? 1 : 2;
+}
+void PlaneAxes(int& first, int& second) {
+    const int n = NormalAxis();
+    first = n == 0 ? 1 : n == 1 ? 2 : 0;
+    second = n == 0 ? 2 : n == 1 ? 0 : 1;
+}
+
+double Q(long n) {
+    return GetParameterValue(n);
+}
+
+void ClearAxisWords() {
+    for (wchar_t c : {L'X', L'Y', L'Z', L'F', L'I', L'J', L'K', L'R', L'L'})
+        HeidenhainSlot(c).setMark = 0;
+}
+
+// One straight move of the cycle: the given axes to their values, rapid or at feed.
+void CycleMove(const int* axes, const double* values, int count, bool rapid, double feed) {
+    ClearAxisWords();
+    for (int i = 0; i < count; ++i)
+        SetHeidenhainWord(static_cast<wchar_t>(L'X' + axes[i]), values[i]);
+    if (rapid) {
+        OnCmd_RAPID_MOVE(HeidenhainAddress(L'G'), HeidenhainCommand(0));
+        return;
+    }
+    if (feed > 0.0) {
+        SetHeidenhainWord(L'F', feed);
+        ApplyFeedrateWord();
+    }
+    OnCmd_CUTTING_MOVE(HeidenhainAddress(L'G'), HeidenhainCommand(1));
+}
+void NormalMove(double level, bool rapid, double feed = 0.0) {
+    const int axis = NormalAxis();
+    CycleMove(&axis, &level, 1, rapid, feed);
+}
+
+// A drilling-type cycle at the current position: to the set-up clearance above the surface, down to
+// the depth (in pecks when the cycle has a plunging depth), back to the clearance and to the second
+// set-up clearance.
+void RunDrilling(int n) {
+    const double surface = Q(203), clearance = surface + Q(200);
+    const double second = surface + std::fmax(Q(204), Q(200));
+    const double depth = Q(201);
+    const double bottom = surface + depth;
+    const double feed = Q(206);
+    const double step = (n == 200 || n == 203 || n == 205 || n == 241) ? std::fabs(Q(202)) : 0.0;
+    NormalMove(clearance, true);
+    const double direction = depth < 0.0 ? -1.0 : 1.0;
+    int pecks = step > 1e-10 ? static_cast<int>(std::ceil(std::fabs(depth) / step - 1e-9)) : 1;
+    if (pecks > kMaxPecks) pecks = kMaxPecks; // a hostile step must not run without end
+    double reached = surface;
+    for (int i = 1; i <= pecks; ++i) {
+        const double target = i == pecks ? bottom : surface + direction * step * i;
+        if (i > 1) {
+            // Back to the clearance to clear the chips, then rapid to just above the last depth.
+            NormalMove(clearance, true);
+            NormalMove(reached, true);
+        }
+        NormalMove(target, false, feed);
+        reached = target;
+    }
+    NormalMove(clearance, true);
+    if (second > clearance + 1e-10) NormalMove(second, true);
+}
+
+void ExecuteStatements(int first) {
+    const HeidenhainWordBuffer& b = GetHeidenhainWords();
+    // Each "Qn=..." word starts an assignment; the words up to the next one belong to it.
+    std::wstring statement;
+    const auto flush = [&] {
+        if (!statement.empty()) ExecHeidenhainFormulaText(statement.c_str(), -1, -1);
+        statement.clear();
+    };
+    for (int i = first; i < b.count; ++i) {
+        const wchar_t* w = b.words[i];
+        if (w[0] == L'Q' && std::iswdigit(w[1])) flush();
+        if (!statement.empty()) statement += L' ';
+        statement += w;
+    }
+    flush();
+}
+
+// Centre, start and step of cycle 220 and the grid of cycle 221, in the working plane.
+bool BuildCyclePattern(int n) {
+    g_pattern.clear();
+    int first = 0, second = 1;
+    PlaneAxes(first, second);
+    if (n == 220) {
+        const double count = Q(241);
+        if (!(count >= 1.0 && count <= kMaxPatternPoints)) return false;
+        const int holes = static_cast<int>(count);
+        const double start = Q(245), end = Q(246), radius = Q(244) / 2.0;
+        double step = Q(247);
+        if (std::fabs(step) <= 1e-10)
+            step = std::fabs(end - start) <= 1e-10 ? 360.0 / holes : holes > 1 ? (end - start) / (holes - 1) : 0.0;
+        for (int i = 0; i < holes; ++i) {
+            PatternPoint p{{0, 0, 0}, false};
+            const double a = (start + step * i) * kDegree;
+            p.v[first] = Q(216) + radius * std::cos(a);
+            p.v[second] = Q(217) + radius * std::sin(a);
+            g_pattern.push_back(p);
+        }
+        return true;
+    }
+    const double columns = Q(242), lines = Q(243);
+    if (!(columns >= 1.0 && lines >= 1.0 && columns * lines <= kMaxPatternPoints)) return false;
+    const double turn = Q(224) * kDegree;
+    for (int l = 0; l < static_cast<int>(lines); ++l)
+        for (int c = 0; c < static_cast<int>(columns); ++c) {
+            const double u = c * Q(237), v = l * Q(238);
+            PatternPoint p{{0, 0, 0}, false};
+            p.v[first] = Q(225) + u * std::cos(turn) - v * std::sin(turn);
+            p.v[second] = Q(226) + u * std::sin(turn) + v * std::cos(turn);
+            g_pattern.push_back(p);
+        }
+    return true;
+}
+
+// The active cycle at every pattern point: in-plane rapid to the point, then the cycle.
+void RunPatternPoints() {
+    int first = 0, second = 1;
+    PlaneAxes(first, second);
+    const int axes[2] = {first, second};
+    for (const PatternPoint& p : g_pattern) {
+        const double values[2] = {p.v[first], p.v[second]};
+        CycleMove(axes, values, 2, true, 0.0);
+        CallActiveCycle();
+    }
+}
+
+// PATTERN DEF kind from the start of a text: POS 1, ROW 2, PAT 3, FRAME 4, CIRC 5, PITCHCIRC 6.
+int PatternKindOf(const wchar_t* text) {
+    static const wchar_t* const kinds[] = {L"POS", L"ROW", L"PAT", L"FRAME", L"CIRC", L"PITCHCIRC"};
+    for (int k = 5; k >= 0; --k) {
+        const size_t n = std::wcslen(kinds[k]);
+        if (std::wcsncmp(text, kinds[k], n) == 0 && text[n] >= L'1' && text[n] <= L'9') return k + 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int ActiveMachiningCycle() {
+    return g_activeCycle;
+}
+
+int ActivePatternCycle() {
+    return g_activePattern;
+}
+
+void ResetHeidenhainCycles() {
+    g_activeCycle = 0;
+    g_activePattern = 0;
+    g_pattern.clear();
+    HeidenhainState& s = GetHeidenhainState();
+    s.openCycle = 0;
+    s.openPattern = 0;
+}
+
+int CallActiveCycle() {
+    if (!Executing()) return 0;
+    const int n = g_activeCycle;
+    if (n == 0 || n == 256 || n == 257) return 0;
+    RunDrilling(n);
+    return 0;
+}
+
+// The cycle number of a CYCL block: DEF n (up to a '.'), CALL 1000.
+int ParseHeidenhainCycleNumber(int index) {
+    const HeidenhainWordBuffer& b = GetHeidenhainWords();
+    if (index >= b.count) return 0;
+    if (std::wcscmp(b.words[index], L"CALL") == 0) return 1000;
+    if (std::wcscmp(b.words[index], L"DEF") != 0 || index + 1 >= b.count) return 0;
+    const wchar_t* w = b.words[index + 1];
+    long n = 0;
+    int digits = 0;
+    for (; *w >= L'0' && *w <= L'9'; ++w, ++digits)
+        if (digits < 6) n = n * 10 + (*w - L'0');
+    if (digits == 0 || (*w != 0 && *w != L'.')) return 0;
+    if (n == 7 || n == 8 || n == 10 || n == 11 || n == 16 || n == 19) return static_cast<int>(n);
+    if (IsMultiBlockCycle(static_cast<int>(n))) return b.continued ? static_cast<int>(n) : 0;
+    return 0;
+}
+
+int OnHeidenhainCYCL(int next) {
+    HeidenhainState& s = GetHeidenhainState();
+    const int n = ParseHeidenhainCycleNumber(next);
+    s.openCycle = 0;
+    if (n == 7) {
+        // Datum shift: the X, Y, Z words after the number become the local offset.
+        ParseHeidenhainWords(next + 2);
+        if (Executing() && (HeidenhainSlot(L'X').setMark || HeidenhainSlot(L'Y').setMark ||
+                            HeidenhainSlot(L'Z').setMark))
+            OnCmd_SELECT_WORK52(HeidenhainAddress(L'G'), HeidenhainCommand(52));
+        s.openCycle = 7;
+    } else if (n == 8 || n == 10 || n == 11 || n == 16) {
+        // Accepted; mirror, rotation, scaling and oriented stop are not simulated.
+    } else if (n == 19) {
+        ParseHeidenhainWords(next + 2);
+        for (int i = 0; i < 3; ++i) {
+            const NcWordSlot& w = HeidenhainSlot(static_cast<wchar_t>(L'A' + i));
+            s.planeAngles[i] = w.setMark ? w.value : 0.0;
+        }
+        s.planeChanged = 1;
+        OnCmd_LENGTH_COMP_CANCEL(HeidenhainAddress(L'G'), HeidenhainCommand(49));
+        MoveHeidenhainPlaneAxes(0, 0, HeidenhainCommand(68.2, L"spatial"));
+        if (GetHeidenhainWords().continued) s.openCycle = 19;
+    } else if (IsMachiningCycle(n)) {
+        g_activeCycle = s.openCycle = n;
+    } else if (n == 220 || n == 221) {
+        g_activePattern = s.openCycle = n;
+    } else if (n == 247) {
+        s.openCycle = 247;
+    } else if (n == 1000) {
+        const HeidenhainWordBuffer& b = GetHeidenhainWords();
+        const bool pat = next + 1 < b.count && std::wcscmp(b.words[next + 1], L"PAT") == 0;
+        const bool pos = next + 1 < b.count && std::wcscmp(b.words[next + 1], L"POS") == 0;
+        if (pat) {
+            if (Executing() && g_activeCycle != 0) RunPatternPoints();
+        } else if (pos) {
+            ParseHeidenhainWords(next + 2);
+            if (Executing() && g_activeCycle != 0) {
+                // The normal axis first when the tool is below the surface, else last.
+                const int normal = NormalAxis();
+                int first = 0, second = 1;
+                PlaneAxes(first, second);
+                const NcWordSlot& nw = HeidenhainSlot(static_cast<wchar_t>(L'X' + normal));
+                const double level = nw.setMark ? nw.value : ProgramPosition()[normal];
+                double in[2];
+                for (int i = 0; i < 2; ++i) {
+                    const NcWordSlot& w = HeidenhainSlot(static_cast<wchar_t>(L'X' + (i ? second : first)));
+                    in[i] = w.setMark ? w.value : ProgramPosition()[i ? second : first];
+                }
+                const int axes[2] = {first, second};
+                const bool below = ProgramPosition()[normal] < Q(203);
+                if (below) NormalMove(level, true);
+                CycleMove(axes, in, 2, true, 0.0);
+                if (!below) NormalMove(level, true);
+                CallActiveCycle();
+            }
+        } else {
+            CallActiveCycle();
+        }
+    } else if (n == -1) {
+        g_activeCycle = g_activePattern = 0;
+    } else {
+        SetMessageWord(CurrentHeidenhainBlockPosition());
+        PostNcMessage(-2059, 0, 0, 0x5000020);
+        g_activeCycle = g_activePattern = 0;
+    }
+    return 0;
+}
+
+void ContinueHeidenhainCycle(int first) {
+    HeidenhainState& s = GetHeidenhainState();
+    const int n = s.openCycle;
+    BlockStepState& step = GetBlockStepState();
+    step.blockFlags |= 0x10;
+    if (IsMachiningCycle(n)) {
+        ExecuteStatements(first);
+        if (!GetHeidenhainWords().continued) s.openCycle = 0;
+        return;
+    }
+    if (n == 220 || n == 221) {
+        ExecuteStatements(first);
+        if (GetHeidenhainWords().continued) return;
+        s.openCycle = 0;
+        if (Executing()) {
+            if (!BuildCyclePattern(n)) {
+                SetMessageWord(CurrentHeidenhainBlockPosition());
+                PostNcMessage(kHeidenhainMalformed, 0, 0, 0);
+            } else {
+                NormalMove(Q(203) + Q(204), true);
+                RunPatternPoints();
+            }
+        }
+        g_activePattern = 0;
+        return;
+    }
+    if (n == 247) {
+        ExecuteStatements(first);
+        if (GetHeidenhainWords().continued) return;
+        s.openCycle = 0;
+        const double preset = Q(339);
+        if (Executing() && preset >= 0.0 && preset < kWorkCoordCount) {
+            WorkIndex() = std::trunc(preset);
+            SelectWorkCoordinate(HeidenhainAddress(L'G'), HeidenhainCommand(54), 1, -1);
+        }
+        return;
+    }
+    s.openCycle = 0;
+}
+
+int OnHeidenhainPATTERN(int next) {
+    HeidenhainState& s = GetHeidenhainState();
+    HeidenhainWordBuffer& b = GetHeidenhainWords();
+    if (next >= b.count || std::wcscmp(b.words[next], L"DEF") != 0 || !b.continued) {
+        s.openPattern = 0;
+        return 0;
+    }
+    const NcTextBuffer& t = GetNcTextBuffer();
+    const int64_t at = NextBlockPosition();
+    if (at >= t.textEnd) {
+        s.openPattern = 0;
+        return 0;
+    }
+    wchar_t block[kHeidenhainBlockLength];
+    int n = 0;
+    for (; n < kHeidenhainBlockLength - 1 && at + n < t.textEnd && !IsBlockEnd(t.At(at + n)) && t.At(at + n) != 0; ++n)
+        block[n] = t.At(at + n);
+    block[n] = 0;
+    SplitHeidenhainBlock(b, block);
+    const int first = b.count > 0 && std::iswdigit(b.words[0][0]) ? 1 : 0;
+    wchar_t joined[1024];
+    JoinHeidenhainWords(first, joined, 1024, false);
+    s.openPattern = PatternKindOf(joined);
+    if (s.openPattern != 0) g_pattern.clear();
+    return 0;
+}
+
+void ReadHeidenhainPatternBlock(int first) {
+    HeidenhainState& s = GetHeidenhainState();
+    const HeidenhainWordBuffer& b = GetHeidenhainWords();
+    if (s.openPattern == 1 && first < b.count && PatternKindOf(b.words[first]) == 1) {
+        // POSn (X+.. Y+.. Z+..): one point; a missing coordinate is the current position's.
+        std::wstring text;
+        for (int i = first; i < b.count; ++i)
+            text += std::wstring(b.words[i]) + L" ";
+        PatternPoint p{{ProgramPosition()[0], ProgramPosition()[1], ProgramPosition()[2]}, false};
+        size_t open = text.find(L'(');
+        const size_t close = text.find(L')');
+        if (open != std::wstring::npos && g_pattern.size() < kMaxPatternPoints) {
+            std::wstring inner = text.substr(open + 1, close == std::wstring::npos ? std::wstring::npos : close - open - 1);
+            size_t i = 0;
+            while (i < inner.size()) {
+                while (i < inner.size() && inner[i] == L' ')
+                    ++i;
+                size_t j = i;
+                while (j < inner.size() && inner[j] != L' ')
+                    ++j;
+                const std::wstring w = inner.substr(i, j - i);
+                if (w.size() >= 1 && (w[0] == L'X' || w[0] == L'Y' || w[0] == L'Z')) {
+                    double v = 0.0;
+                    int16_t point = 0;
+                    if (ReadHeidenhainNumber(w.c_str() + 1, v, point)) p.v[w[0] - L'X'] = v;
+                    if (w[0] - L'X' == NormalAxis()) p.hasNormal = true;
+                }
+                i = j;
+            }
+            g_pattern.push_back(p);
+        }
+    }
+    if (!b.continued) s.openPattern = 0;
+}
