@@ -145,8 +145,13 @@ bool BuildCyclePattern(int n) {
         const int holes = static_cast<int>(count);
         const double start = Q(245), end = Q(246), radius = Q(244) / 2.0;
         double step = Q(247);
-        if (std::fabs(step) <= 1e-10)
-            step = std::fabs(end - start) <= 1e-10 ? 360.0 / holes : holes > 1 ? (end - start) / (holes - 1) : 0.0;
+        if (std::fabs(step) <= 1e-10) {
+            // A whole circle spreads the holes evenly; an arc puts the last one on the end angle.
+            const double span = std::fabs(end - start) <= 1e-10 ? 360.0 : end - start;
+            const double rest = std::fmod(std::fabs(span), 360.0);
+            const bool whole = rest <= 1e-10 || 360.0 - rest <= 1e-10;
+            step = whole ? span / holes : holes > 1 ? span / (holes - 1) : 0.0;
+        }
         for (int i = 0; i < holes; ++i) {
             PatternPoint p{{0, 0, 0}, false};
             const double a = (start + step * i) * kDegree;

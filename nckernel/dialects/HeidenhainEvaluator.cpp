@@ -6,10 +6,10 @@
 #include "nckernel/cnc/OffsetTables.h"
 #include "nckernel/cnc/vardats.h"
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/CoordWords.h"
 #include "nckernel/coords/Planes.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/interp/BlockStep.h"
-#include "nckernel/interp/CallCommands.h"
 #include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/DialectEvaluator.h"
 #include "nckernel/interp/DialectHooks.h"
@@ -18,6 +18,7 @@
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/interp/ParameterFormula.h"
 #include "nckernel/interp/ProgramLabels.h"
+#include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/ToolChange.h"
 #include "nckernel/nctext/NcMessageList.h"
@@ -67,6 +68,8 @@ void SetUp() {
     s.toolCentrePoint = tcp;
     s.keywordRow = -1;
     GetControllerSelection().blockCallback = ExecHeidenhainBlock;
+    // Work selections and changes reach the dialect as events 7014 and 7013.
+    SetWorkSelectionDialect({CncSelectWork, NotifyWorkCoordinateChange});
     GetNcProgramNaming().namingMode = 1;
     SelectXyPlane();
     ResetPlaneMatrix();
@@ -122,9 +125,14 @@ void AnswerDiameterOffset(NcAddressGroup* group, void* data) {
 // G or M code bound to a program label in the machine definition's code-value table.
 void CallLabelByCode(NcAddressGroup* group, NcCommandDef* def) {
     if (group == nullptr || def == nullptr) return;
-    const CallCodeEntry* code = GetCallCode(FindCodeValue(group->letter, def->value));
+    const GmCallEntry* code = nullptr;
+    for (const GmCallEntry& e : GetNcMachineSettings().gmCalls)
+        if (e.letter == group->letter && e.number == def->value) {
+            code = &e;
+            break;
+        }
     if (code == nullptr) return;
-    if (JumpToLabel(code->program, CurrentHeidenhainBlockPosition(), NextBlockPosition()) == 0) return;
+    if (JumpToLabel(code->program.c_str(), CurrentHeidenhainBlockPosition(), NextBlockPosition()) == 0) return;
     SetMessageWord(CurrentHeidenhainBlockPosition());
     SetMessageWordText(GetMessageWordText() + L":" + code->program);
     PostNcMessage(-2512, 0, 0, 0x4000020);
@@ -338,7 +346,14 @@ int64_t HeidenhainEvaluator(uint64_t event, wchar_t* text, void* data, uint64_t 
         return reinterpret_cast<int64_t>(text);
     case 6002:
         NoteHeidenhainBlockMotion();
-        if (GetToolSelectionState().PendingToolCall & 1) ExecHeidenhainToolChange();
+        // A change a binding deferred repeats the last TOOL CALL; before any, the kernel's own
+        // pending change (the selected tool) is carried out.
+        if (GetToolSelectionState().PendingToolCall & 1) {
+            if (g_toolCall.toolGiven)
+                ExecHeidenhainToolChange();
+            else
+                RunPendingToolCall();
+        }
         GetToolSelectionState().PendingToolCall = 0;
         return 0;
     case 6062:

@@ -112,7 +112,10 @@ void SelectHeidenhainPlane(int code) {
 }
 
 int ApplyHeidenhainLengthOffset() {
-    HeidenhainSlot(L'H').value = GetHeidenhainState().calledTool;
+    // The offset handler reads only a present word: the called tool's number is made one.
+    NcWordSlot& h = HeidenhainSlot(L'H');
+    h.value = GetHeidenhainState().calledTool;
+    h.setMark = 1;
     return OnCmd_SET_CUTTER_LENGTH_OFFSET(HeidenhainAddress(L'H'), HeidenhainCommand(0));
 }
 

@@ -65,20 +65,21 @@ void PostMissingLabel(const std::wstring& name, long flags, int64_t blockPositio
     PostNcMessage(-2512, 0, 0, flags);
 }
 
+// The REP count of a call, -1 when the call has none.
 int32_t RepeatCount(const std::vector<std::wstring>& t, size_t from) {
-    for (size_t i = from; i + 1 < t.size(); ++i) {
+    for (size_t i = from; i < t.size(); ++i) {
         if (t[i] != L"REP") continue;
         double v = 0.0;
         int16_t point = 0;
-        if (!ReadHeidenhainNumber(t[i + 1].c_str(), v, point) || !(v >= 0.0)) return 0;
+        if (i + 1 >= t.size() || !ReadHeidenhainNumber(t[i + 1].c_str(), v, point) || !(v >= 0.0)) return 0;
         return v > kMaxRepeats ? kMaxRepeats : static_cast<int32_t>(v);
     }
-    return 0;
+    return -1;
 }
 
 void CallLabel(const std::wstring& name, int32_t repeats, int64_t block, int64_t next) {
     const int64_t at = FindProgramLabel(name);
-    if (at >= 0 && block >= 0 && at < block && repeats > 0) {
+    if (at >= 0 && block >= 0 && at < block && repeats >= 0) {
         // A section before its CALL: run it again until the count is used up.
         auto it = g_repeats.try_emplace(block, repeats).first;
         if (it->second <= 0) {
@@ -94,7 +95,7 @@ void CallLabel(const std::wstring& name, int32_t repeats, int64_t block, int64_t
         PostMissingLabel(name, 0x4000020, block);
         return;
     }
-    InnermostLabelCall()->repeats = repeats;
+    InnermostLabelCall()->repeats = repeats > 0 ? repeats : 0;
 }
 
 } // namespace

@@ -3,8 +3,11 @@
 
 #include "nckernel/support/HeidenhainKernel.h"
 
+#include "nckernel/cnc/OffsetTables.h"
+#include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/motion/MotionState.h"
+#include "nckernel/motion/ToolChange.h"
 
 #include <cmath>
 
@@ -148,6 +151,41 @@ TEST_F(HeidenhainPathTest, ToolCentrePointSwitchesFiveAxisLengthCompensation) {
     Run("L X+1 M128 F100\nL X+2\nM30\n");
     EXPECT_EQ(GetHeidenhainState().toolCentrePoint, 1);
     EXPECT_TRUE(LengthCompMode() == 1517 || LengthCompMode() == 1518) << LengthCompMode();
+}
+
+// The compensated path of a square corner with the cutter of offset 1 (radius 2) on either side.
+TEST_F(HeidenhainPathTest, RadiusCompensationOffsetsThePathToItsSide) {
+    DiameterOffsetTable().geometry[0] = 2;
+    const struct {
+        const char* side;
+        std::vector<Line> cut;
+    } cases[] = {{"RL", {{0, 2, 0, 3}, {18, 2, 0, 3}, {18, 20, 0, 3}, {30, 30, 0, 3}}},
+                 {"RR", {{0, -2, 0, 3}, {22, -2, 0, 3}, {22, 20, 0, 3}, {30, 30, 0, 3}}}};
+    for (const auto& c : cases) {
+        Run("TOOL CALL 1 Z\nM30\n");
+        // The test's tool change mounts no tool record: the mounted tool is named here.
+        GetActiveToolState().ActiveToolNumber = 1;
+        Run(std::string("L X-10 Y-10 Z+0 R0 FMAX\nL X+0 Y+0 ") + c.side + " F100\nL X+20\nL Y+20\nL X+30 Y+30 R0\nM30\n");
+        std::vector<Line> cut;
+        for (const Line& l : LinesOf(Records()))
+            if (l.kind == 3) cut.push_back(l);
+        ExpectLines(cut, c.cut);
+        EXPECT_EQ(RadiusCompMode(), 1441) << c.side;
+        EXPECT_EQ(GetToolOffsetState().DNumber, 1) << c.side;
+        EXPECT_TRUE(Codes().empty()) << c.side;
+    }
+}
+
+TEST_F(HeidenhainPathTest, DatumPresetAndMachineCoordinates) {
+    WorkCoordinateTable()[1].offset[0] = 100;
+    // Preset 1 from cycle 247, then the same X in work and in machine coordinates.
+    Run("CYCL DEF 247 DATUM SETTING ~\nQ339=1\nL X+10 FMAX\nM30\n");
+    EXPECT_EQ(GetCoordinateState().WorkOffset[0], 100);
+    EXPECT_NEAR(MachinePosition()[0], 110, 1e-9);
+    Run("CYCL DEF 247 DATUM SETTING ~\nQ339=1\nTOOL CALL 3\nL X+10 M91 FMAX\nM30\n");
+    EXPECT_EQ(LengthCompMode(), 1520); // M91 does not switch length compensation on
+    EXPECT_NEAR(MachinePosition()[0], 10, 1e-9);
+    EXPECT_TRUE(Codes().empty());
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "nckernel/interp/MotionFile.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/RunHandlers.h"
+#include "nckernel/machinedef/MachineAxisLines.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/MachineSwitches.h"
 
@@ -57,6 +58,8 @@ class FanucProgramKernel : public NcKernelTest {
 protected:
     void SetUp() override {
         NcKernelTest::SetUp();
+        // A machine file loaded by an earlier test leaves its axes, which the variable maps read.
+        ResetAxisDefinitions();
         ResetMachineSwitches();
         testmachine::SetUp();
         FreeCommandDefinitions();

@@ -15,7 +15,9 @@
 #include "nckernel/interp/ParameterFormula.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/interp/RunHandlers.h"
+#include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/machinedef/MachineFileReader.h"
+#include "nckernel/motion/MotionState.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/cnc/vardats.h"
 
@@ -86,12 +88,16 @@ protected:
         GetNcKernelSettings().motionFilePath.clear();
         SetTempEnvFlag(1, 0);
         ResetCoordinateState();
+        ResetWorkCoordinateTable();
+        ResetMotionState();
         ASSERT_EQ(LoadMachineFile(WriteFile("heidenhain.mch", heidenhainkernel::kMachine).c_str()), 0);
         GetRunControlState().machineReady = 1;
         heidenhainkernel::g_records.clear();
         SetMotionRecordInterceptor(heidenhainkernel::Capture);
+        SetCompensationPassThrough(true);
     }
     void TearDown() override {
+        SetCompensationPassThrough(false);
         SetMotionRecordInterceptor(nullptr);
         LoadMachineFile(nullptr);
         NcKernelTest::TearDown();
@@ -100,6 +106,7 @@ protected:
     void Run(const std::string& program, double x = 0, double y = 0, double z = 0) {
         LoadText(program);
         ResetInterpreterRun();
+        ClearMessageList(0);
         heidenhainkernel::g_records.clear();
         SetProgramPosition(x, y, z);
         MachinePosition()[0] = x, MachinePosition()[1] = y, MachinePosition()[2] = z;
