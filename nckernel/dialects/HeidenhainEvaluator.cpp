@@ -28,6 +28,7 @@
 #include <cwchar>
 #include <cwctype>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace {
@@ -278,7 +279,46 @@ int FindHeidenhainKeyword(int first) {
     return -1;
 }
 
+namespace {
+
+// A block read ahead (for the compensation) runs inside the move of the block being executed: it
+// must leave that block's words, flags and pending change as they were, and must not count its
+// incremental polar angle twice (it runs again when its turn comes).
+class LookAheadGuard {
+public:
+    LookAheadGuard() : m_active(RunMode() == 1204) {
+        if (!m_active) return;
+        if (!m_saved) m_saved = std::make_unique<Saved>();
+        m_saved->state = g_state;
+        m_saved->words = g_words;
+        m_saved->toolCall = g_toolCall;
+        m_saved->pending = GetToolSelectionState().PendingToolCall;
+    }
+    ~LookAheadGuard() {
+        if (!m_active) return;
+        g_state = m_saved->state;
+        g_words = m_saved->words;
+        g_toolCall = m_saved->toolCall;
+        GetToolSelectionState().PendingToolCall = m_saved->pending;
+    }
+    LookAheadGuard(const LookAheadGuard&) = delete;
+    LookAheadGuard& operator=(const LookAheadGuard&) = delete;
+
+private:
+    struct Saved {
+        HeidenhainState state;
+        HeidenhainWordBuffer words;
+        HeidenhainToolCall toolCall;
+        int16_t pending;
+    };
+    bool m_active;
+    static inline std::unique_ptr<Saved> m_saved;
+};
+
+} // namespace
+
 wchar_t* ExecHeidenhainBlock(int32_t, wchar_t* text) {
+    const LookAheadGuard guard;
     HeidenhainState& s = g_state;
     ClearHeidenhainWords();
     s.blockError = 0;

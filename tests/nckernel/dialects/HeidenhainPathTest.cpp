@@ -176,6 +176,30 @@ TEST_F(HeidenhainPathTest, RadiusCompensationOffsetsThePathToItsSide) {
     }
 }
 
+// Blocks read ahead for the compensation leave the dialect's state as the running block had it:
+// incremental polar angles count once, and the running block's cycle call (M99) still runs.
+TEST_F(HeidenhainPathTest, CompensationLookAheadLeavesTheDialectStateAlone) {
+    DiameterOffsetTable().geometry[0] = 2;
+    Run("TOOL CALL 1 Z\nM30\n");
+    GetActiveToolState().ActiveToolNumber = 1;
+    Run("CYCL DEF 200 DRILLING ~\nQ200=2 ~\nQ201=-1 ~\nQ203=+0 ~\nQ204=2\n"
+        "CC X+0 Y+0\nL X+10 Y-10 Z+5 R0 FMAX\nLP PR+10 PA+0 RR F100\nLP IPA+90 M99\nLP IPA+90\n"
+        "L X-30 Y+30 R0\nM30\n");
+    // The programmed path (kind 2): the polar points a quarter turn apart, the drilling at the
+    // second point (clearance 2, depth -1, back), then on at the clearance height.
+    std::vector<Line> programmed;
+    for (const Line& l : LinesOf(Records()))
+        if (l.kind == 2) programmed.push_back(l);
+    for (Line& l : programmed)
+        l.kind = 0;
+    ExpectLines(programmed, {{10, 0, 5, 0}, {0, 10, 5, 0}, {0, 10, -1, 0}, {-10, 0, 2, 0}, {-30, 30, 2, 0}});
+    // The drilling of M99 went down to Q201 once.
+    int plunges = 0;
+    for (const Line& l : LinesOf(Records()))
+        if (std::fabs(l.z + 1) < 1e-9 && l.kind == 3) ++plunges;
+    EXPECT_EQ(plunges, 1);
+}
+
 TEST_F(HeidenhainPathTest, DatumPresetAndMachineCoordinates) {
     WorkCoordinateTable()[1].offset[0] = 100;
     // Preset 1 from cycle 247, then the same X in work and in machine coordinates.
