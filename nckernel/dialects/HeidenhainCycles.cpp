@@ -13,9 +13,11 @@
 #include "nckernel/motion/MoveHandlers.h"
 #include "nckernel/nctext/NcMessageList.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cwchar>
 #include <cwctype>
+#include <map>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -91,8 +93,8 @@ void NormalMove(double level, bool rapid, double feed = 0.0) {
 // A drilling-type cycle at the current position: to the set-up clearance above the surface, down to
 // the depth (in pecks when the cycle has a plunging depth), back to the clearance and to the second
 // set-up clearance.
-void RunDrilling(int n) {
-    const double surface = Q(203), clearance = surface + Q(200);
+void RunDrilling(int n, double surfaceShift) {
+    const double surface = Q(203) + surfaceShift, clearance = surface + Q(200);
     const double second = surface + std::fmax(Q(204), Q(200));
     const double depth = Q(201);
     const double bottom = surface + depth;
@@ -175,7 +177,17 @@ bool BuildCyclePattern(int n) {
     return true;
 }
 
-// The active cycle at every pattern point: in-plane rapid to the point, then the cycle.
+int RunActiveCycle(double surfaceShift) {
+    if (!Executing()) return 0;
+    const int n = g_activeCycle;
+    // The pocket and stud cycles are not cut.
+    if (n == 0 || n == 256 || n == 257) return 0;
+    RunDrilling(n, surfaceShift);
+    return 0;
+}
+
+// The active cycle at every pattern point: in-plane rapid to the point, then the cycle, on the
+// point's own surface height when the pattern gave one.
 void RunPatternPoints() {
     int first = 0, second = 1;
     PlaneAxes(first, second);
@@ -183,7 +195,83 @@ void RunPatternPoints() {
     for (const PatternPoint& p : g_pattern) {
         const double values[2] = {p.v[first], p.v[second]};
         CycleMove(axes, values, 2, true, 0.0);
-        CallActiveCycle();
+        RunActiveCycle(p.hasNormal ? p.v[NormalAxis()] : 0.0);
+    }
+}
+
+// The values of a pattern element's words inside its brackets ("X+25 D80 NUM8 START+45 ...") by
+// name; a malformed value leaves the element unread.
+bool ReadPatternWords(const std::wstring& inner, std::map<std::wstring, double>& values) {
+    size_t i = 0;
+    while (i < inner.size()) {
+        while (i < inner.size() && inner[i] == L' ')
+            ++i;
+        size_t j = i;
+        while (j < inner.size() && inner[j] != L' ')
+            ++j;
+        const std::wstring w = inner.substr(i, j - i);
+        i = j;
+        if (w.empty()) continue;
+        size_t k = 0;
+        while (k < w.size() && std::iswupper(w[k]))
+            ++k;
+        double v = 0.0;
+        int16_t point = 0;
+        if (k == 0 || !ReadHeidenhainNumber(w.c_str() + k, v, point)) return false;
+        values[w.substr(0, k)] = v;
+    }
+    return true;
+}
+
+// The points of one pattern element of kind 1 to 6 in the XY plane (Z: the surface of the points).
+void AddPatternPoints(int kind, const std::map<std::wstring, double>& w) {
+    const auto get = [&w](const wchar_t* name, double fallback) {
+        const auto it = w.find(name);
+        return it == w.end() ? fallback : it->second;
+    };
+    const double* now = ProgramPosition();
+    const double x = get(L"X", now[0]), y = get(L"Y", now[1]);
+    const bool hasZ = w.count(L"Z") != 0;
+    const double z = get(L"Z", 0.0);
+    const auto add = [&](double px, double py) {
+        if (g_pattern.size() < kMaxPatternPoints) g_pattern.push_back({{px, py, z}, hasZ});
+    };
+    const auto count = [](double n) { return n >= 1.0 && n <= kMaxPatternPoints ? static_cast<int>(n) : 0; };
+    const double rot = get(L"ROT", 0.0) * kDegree;
+    const auto turned = [&](double u, double v) {
+        add(x + u * std::cos(rot) - v * std::sin(rot), y + u * std::sin(rot) + v * std::cos(rot));
+    };
+    switch (kind) {
+    case 1:
+        add(x, y);
+        break;
+    case 2:
+        for (int i = 0, n = count(get(L"NUM", 1)); i < n; ++i)
+            turned(i * get(L"D", 0.0), 0.0);
+        break;
+    case 3:
+    case 4: {
+        const int nx = count(get(L"NUMX", 1)), ny = count(get(L"NUMY", 1));
+        if (static_cast<double>(nx) * ny > kMaxPatternPoints) break;
+        for (int r = 0; r < ny; ++r)
+            for (int c = 0; c < nx; ++c)
+                if (kind == 3 || r == 0 || r == ny - 1 || c == 0 || c == nx - 1)
+                    turned(c * get(L"DX", 0.0), r * get(L"DY", 0.0));
+        break;
+    }
+    case 5:
+    case 6: {
+        const int n = count(get(L"NUM", 1));
+        const double radius = get(L"D", 0.0) / 2.0, start = get(L"START", 0.0);
+        const double step = kind == 5 ? 360.0 / std::max(n, 1) : get(L"STEP", 0.0);
+        for (int i = 0; i < n; ++i) {
+            const double a = (start + step * i) * kDegree;
+            add(x + radius * std::cos(a), y + radius * std::sin(a));
+        }
+        break;
+    }
+    default:
+        break;
     }
 }
 
@@ -217,11 +305,7 @@ void ResetHeidenhainCycles() {
 }
 
 int CallActiveCycle() {
-    if (!Executing()) return 0;
-    const int n = g_activeCycle;
-    if (n == 0 || n == 256 || n == 257) return 0;
-    RunDrilling(n);
-    return 0;
+    return RunActiveCycle(0.0);
 }
 
 // The cycle number of a CYCL block: DEF n (up to a '.'), CALL 1000.
@@ -380,34 +464,17 @@ int OnHeidenhainPATTERN(int next) {
 void ReadHeidenhainPatternBlock(int first) {
     HeidenhainState& s = GetHeidenhainState();
     const HeidenhainWordBuffer& b = GetHeidenhainWords();
-    if (s.openPattern == 1 && first < b.count && PatternKindOf(b.words[first]) == 1) {
-        // POSn (X+.. Y+.. Z+..): one point; a missing coordinate is the current position's.
-        std::wstring text;
-        for (int i = first; i < b.count; ++i)
-            text += std::wstring(b.words[i]) + L" ";
-        PatternPoint p{{ProgramPosition()[0], ProgramPosition()[1], ProgramPosition()[2]}, false};
-        size_t open = text.find(L'(');
-        const size_t close = text.find(L')');
-        if (open != std::wstring::npos && g_pattern.size() < kMaxPatternPoints) {
-            std::wstring inner = text.substr(open + 1, close == std::wstring::npos ? std::wstring::npos : close - open - 1);
-            size_t i = 0;
-            while (i < inner.size()) {
-                while (i < inner.size() && inner[i] == L' ')
-                    ++i;
-                size_t j = i;
-                while (j < inner.size() && inner[j] != L' ')
-                    ++j;
-                const std::wstring w = inner.substr(i, j - i);
-                if (w.size() >= 1 && (w[0] == L'X' || w[0] == L'Y' || w[0] == L'Z')) {
-                    double v = 0.0;
-                    int16_t point = 0;
-                    if (ReadHeidenhainNumber(w.c_str() + 1, v, point)) p.v[w[0] - L'X'] = v;
-                    if (w[0] - L'X' == NormalAxis()) p.hasNormal = true;
-                }
-                i = j;
-            }
-            g_pattern.push_back(p);
-        }
-    }
+    std::wstring text;
+    for (int i = first; i < b.count; ++i)
+        text += std::wstring(b.words[i]) + L" ";
+    // KINDn (words): one element; a definition may list elements of several kinds.
+    const size_t open = text.find(L'('), close = text.find(L')');
+    std::map<std::wstring, double> values;
+    const int kind = first < b.count ? PatternKindOf(b.words[first]) : 0;
+    if (kind != 0 && open != std::wstring::npos &&
+        ReadPatternWords(text.substr(open + 1, close == std::wstring::npos || close < open ? std::wstring::npos
+                                                                                          : close - open - 1),
+                         values))
+        AddPatternPoints(kind, values);
     if (!b.continued) s.openPattern = 0;
 }

@@ -257,6 +257,37 @@ TEST_F(HeidenhainProgramTest, DatumShiftCycleMovesTheLocalOrigin) {
     EXPECT_EQ(m, (std::vector<double>{10, 5}));
 }
 
+// The holes of every pattern kind, each drilled to its own surface (Q203 plus the element's Z).
+TEST_F(HeidenhainProgramTest, PatternKindsGiveTheirPoints) {
+    const struct {
+        const char* element;
+        std::vector<std::pair<double, double>> holes;
+    } cases[] = {
+        {"POS1 (X+10 Y+10 Z+0)", {{10, 10}}},
+        {"ROW1 (X+0 Y+0 D+10 NUM3 ROT+90 Z+0)", {{0, 0}, {0, 10}, {0, 20}}},
+        {"PAT1 (X+0 Y+0 DX+10 DY+5 NUMX2 NUMY2 ROT+0 ROTX+0 ROTY+0 Z+0)", {{0, 0}, {10, 0}, {0, 5}, {10, 5}}},
+        {"FRAME1 (X+0 Y+0 DX+1 DY+1 NUMX3 NUMY3 ROT+0 Z+0)",
+         {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}}},
+        {"CIRC1 (X+0 Y+0 D20 START+90 NUM4 Z+0)", {{0, 10}, {-10, 0}, {0, -10}, {10, 0}}},
+        {"PITCHCIRC1 (X+0 Y+0 D20 START+0 STEP+90 NUM2 Z+0)", {{10, 0}, {0, 10}}},
+    };
+    for (const auto& c : cases) {
+        Run(std::string(kDrilling) + "Q202=0\nPATTERN DEF ~\n" + c.element + "\nCYCL CALL PAT\nM30\n", 0, 0, 100);
+        std::vector<std::pair<double, double>> bottoms;
+        for (const Record& r : Of(403))
+            if (std::fabs(r.values[2] + 10) < 1e-9) bottoms.emplace_back(r.values[0], r.values[1]);
+        ASSERT_EQ(bottoms.size(), c.holes.size()) << c.element;
+        for (size_t i = 0; i < bottoms.size(); ++i) {
+            EXPECT_NEAR(bottoms[i].first, c.holes[i].first, 1e-9) << c.element << " " << i;
+            EXPECT_NEAR(bottoms[i].second, c.holes[i].second, 1e-9) << c.element << " " << i;
+        }
+        EXPECT_TRUE(Codes().empty()) << c.element;
+    }
+    // A raised element surface lifts the whole cycle: depth 10 below Z+5.
+    Run(std::string(kDrilling) + "Q202=0\nPATTERN DEF ~\nPOS1 (X+1 Y+1 Z+5)\nCYCL CALL PAT\nM30\n", 0, 0, 100);
+    EXPECT_EQ(Zs(), (std::vector<double>{100, 7, -5, 7, 55}));
+}
+
 TEST_F(HeidenhainProgramTest, PatternDefinitionFeedsCyclCallPat) {
     Run(std::string(kDrilling) + "Q202=0\nPATTERN DEF ~\nPOS1 (X+10 Y+10 Z+0) ~\nPOS2 (X+20 Y+15 Z+0)\n"
                                  "CYCL CALL PAT\nM30\n",
