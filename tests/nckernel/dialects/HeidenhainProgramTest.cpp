@@ -6,6 +6,7 @@
 #include "nckernel/cnc/CNCFanucBase.h"
 #include "nckernel/cnc/OffsetTables.h"
 #include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/ProgramLabels.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/MotionState.h"
@@ -314,6 +315,44 @@ TEST_F(HeidenhainCodeCallTest, BoundCodeCallsItsLabel) {
     EXPECT_EQ(Xs(), (std::vector<double>{1, 5, 6}));
     EXPECT_EQ(Codes(), (std::vector<long>{-2512}));
     EXPECT_EQ(LabelCallDepth(), 0);
+}
+
+TEST_F(HeidenhainProgramTest, PlainBlocksRunTheirMAndSBindings) {
+    Run("M3 S2000\nL X+1 F100\nM5\nM30\n");
+    EXPECT_EQ(GetMoveState().SpindleSpeed, 2000);
+    EXPECT_EQ(GetMoveState().SpindleState, 0); // M5 stopped it again
+    Run("S1500 M3\nM30\n");
+    EXPECT_EQ(GetMoveState().SpindleSpeed, 1500);
+    EXPECT_EQ(GetMoveState().SpindleState, 1);
+    EXPECT_TRUE(Codes().empty());
+}
+
+// A reset keeps the pole and the Q parameters and forgets tools, cycles and calls; the set-up
+// forgets the parameters too.
+TEST_F(HeidenhainProgramTest, ResetAndSetUpForgetWhatTheyShould) {
+    Run(std::string("CC X+5 Y+6\nTOOL CALL 2\nQ7 = 3\n") + kDrilling + "M30\nLBL 1\nLBL 0\n");
+    ASSERT_EQ(ActiveMachiningCycle(), 200);
+    ASSERT_EQ(GetHeidenhainState().toolCalled, 1);
+    CncResetDialect();
+    const HeidenhainState& s = GetHeidenhainState();
+    EXPECT_EQ(s.pole[0], 5);
+    EXPECT_EQ(s.pole[1], 6);
+    EXPECT_EQ(s.toolCalled, 0);
+    EXPECT_EQ(s.calledTool, 0);
+    EXPECT_EQ(ActiveMachiningCycle(), 0);
+    EXPECT_EQ(GetHeidenhainToolCall().toolGiven, 0);
+    EXPECT_EQ(Q(7), 3);
+    CncInitDialect();
+    EXPECT_EQ(Q(7), 0);
+    EXPECT_EQ(s.pole[0], 0);
+    EXPECT_EQ(GetNcProgramNaming().namingMode, 1);
+    EXPECT_EQ(ActivePlane(), 10);
+    // The dialect has no macro statements: event 6000 answers the text unchanged.
+    wchar_t text[] = L"#1=5";
+    NcStatementResult result;
+    result.code = 99;
+    EXPECT_EQ(HeidenhainEvaluator(6000, text, &result, 0, nullptr, nullptr, nullptr), reinterpret_cast<int64_t>(text));
+    EXPECT_EQ(result.code, 0);
 }
 
 TEST_F(HeidenhainProgramTest, TcpmPostsItsAlarmAndRunsNothing) {
