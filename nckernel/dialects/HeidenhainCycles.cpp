@@ -325,7 +325,18 @@ int ParseHeidenhainCycleNumber(int index) {
     return 0;
 }
 
+namespace {
+
+// Cycle definitions and calls change the cycle state only when their block runs, not when the
+// compensation reads them ahead.
+bool ReadAhead() {
+    return RunMode() == 1204;
+}
+
+} // namespace
+
 int OnHeidenhainCYCL(int next) {
+    if (ReadAhead()) return 0;
     HeidenhainState& s = GetHeidenhainState();
     const int n = ParseHeidenhainCycleNumber(next);
     s.openCycle = 0;
@@ -395,6 +406,7 @@ int OnHeidenhainCYCL(int next) {
 }
 
 void ContinueHeidenhainCycle(int first) {
+    if (ReadAhead()) return;
     HeidenhainState& s = GetHeidenhainState();
     const int n = s.openCycle;
     BlockStepState& step = GetBlockStepState();
@@ -435,6 +447,7 @@ void ContinueHeidenhainCycle(int first) {
 }
 
 int OnHeidenhainPATTERN(int next) {
+    if (ReadAhead()) return 0;
     HeidenhainState& s = GetHeidenhainState();
     HeidenhainWordBuffer& b = GetHeidenhainWords();
     if (next >= b.count || std::wcscmp(b.words[next], L"DEF") != 0 || !b.continued) {
@@ -462,6 +475,7 @@ int OnHeidenhainPATTERN(int next) {
 }
 
 void ReadHeidenhainPatternBlock(int first) {
+    if (ReadAhead()) return;
     HeidenhainState& s = GetHeidenhainState();
     const HeidenhainWordBuffer& b = GetHeidenhainWords();
     std::wstring text;

@@ -356,6 +356,8 @@ wchar_t* ExecHeidenhainBlock(int32_t, wchar_t* text) {
     } else {
         ExecHeidenhainPlainBlock(first);
     }
+    // A block read ahead is only looked at: marked as handled, it is kept and runs in its turn.
+    if (RunMode() == 1204) step.blockFlags |= 0x10;
     if (DialectEvaluator e = GetControllerSelection().installedEvaluator)
         e(6002, nullptr, nullptr, 0, nullptr, nullptr, nullptr);
     return text;

@@ -92,9 +92,12 @@ int PlaneCodeOf(int code) {
 } // namespace
 
 void SelectHeidenhainPlane(int code) {
-    SelectPlane(PlaneCodeOf(code), HeidenhainAddress(L'G'),
-                HeidenhainCommand(code == 1101 ? 18 : code == 1102 ? 19 : 17));
-    CyclePlaneCode() = code == 1101 ? 57 : code == 1102 ? 56 : 58;
+    // A block read ahead must not change the plane of the move that reads it.
+    if (RunMode() != 1204) {
+        SelectPlane(PlaneCodeOf(code), HeidenhainAddress(L'G'),
+                    HeidenhainCommand(code == 1101 ? 18 : code == 1102 ? 19 : 17));
+        CyclePlaneCode() = code == 1101 ? 57 : code == 1102 ? 56 : 58;
+    }
     HeidenhainState& s = GetHeidenhainState();
     std::memset(&s.plane, 0, sizeof s.plane);
     s.plane.m[3][3] = 1.0;

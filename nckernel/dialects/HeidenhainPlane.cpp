@@ -84,6 +84,8 @@ int MoveHeidenhainPlaneAxes(int flags, int mode, NcCommandDef*) {
 }
 
 int OnHeidenhainPLANE(int next) {
+    // A plane read ahead is set when its block runs.
+    if (RunMode() == 1204) return 0;
     HeidenhainState& s = GetHeidenhainState();
     const HeidenhainWordBuffer& b = GetHeidenhainWords();
     s.planeChanged = 1;

@@ -209,7 +209,8 @@ void ResetHeidenhainToolCall() {
 int OnHeidenhainTOOL(int next) {
     const HeidenhainWordBuffer& b = GetHeidenhainWords();
     HeidenhainState& s = GetHeidenhainState();
-    if (next >= b.count || std::wcscmp(b.words[next], L"CALL") != 0) return 0;
+    // TOOL DEF and anything else is accepted; a call read ahead is made when its block runs.
+    if (next >= b.count || std::wcscmp(b.words[next], L"CALL") != 0 || !Executing()) return 0;
     ResetHeidenhainToolCall();
     HeidenhainToolCall& c = GetHeidenhainToolCall();
     double value = 0.0;

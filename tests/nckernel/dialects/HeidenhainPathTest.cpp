@@ -200,6 +200,24 @@ TEST_F(HeidenhainPathTest, CompensationLookAheadLeavesTheDialectStateAlone) {
     EXPECT_EQ(plunges, 1);
 }
 
+// Blocks the compensation reads ahead run for real in their turn: parameter blocks between the
+// compensated moves assign once and in order, and the moves after them use the new values.
+TEST_F(HeidenhainPathTest, BlocksReadAheadRunInTheirTurn) {
+    DiameterOffsetTable().geometry[0] = 2;
+    Run("TOOL CALL 1 Z\nM30\n");
+    GetActiveToolState().ActiveToolNumber = 1;
+    Run("Q1 = 10\nL X-10 Y-10 Z+0 R0 FMAX\nL X+0 Y+0 RL F100\nL X+Q1\nQ1 = Q1 + 10\nFN 1: Q2 = +Q1 + +1\n"
+        "L Y+Q1\nCC X+0 Y+0\nL X+30 Y+30 R0\nM30\n");
+    EXPECT_EQ(Q(1), 20);
+    EXPECT_EQ(Q(2), 21);
+    std::vector<Line> programmed;
+    for (const Line& l : LinesOf(Records()))
+        if (l.kind == 2) programmed.push_back({l.x, l.y, l.z, 0});
+    ExpectLines(programmed, {{0, 0, 0, 0}, {10, 0, 0, 0}, {10, 20, 0, 0}, {30, 30, 0, 0}});
+    EXPECT_EQ(ActivePlane(), 10);
+    EXPECT_TRUE(Codes().empty());
+}
+
 TEST_F(HeidenhainPathTest, DatumPresetAndMachineCoordinates) {
     WorkCoordinateTable()[1].offset[0] = 100;
     // Preset 1 from cycle 247, then the same X in work and in machine coordinates.
