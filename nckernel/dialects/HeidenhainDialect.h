@@ -123,6 +123,8 @@ int ExecHeidenhainStatement(int first);
 // A formula statement of the dialect (assignment, LBL, CALL LBL/PGM, BEGIN/END PGM, IF ... GOTO);
 // blockPosition < 0 when it has no block of its own (FN texts).
 int ExecHeidenhainFormulaText(const wchar_t* text, int64_t blockPosition, int64_t nextPosition);
+// Set when a statement of the current block ran (cleared by the block step).
+bool& HeidenhainStatementRan();
 // The active machining cycle at the current position (M99, CYCL CALL).
 int CallActiveCycle();
 // A block without keyword while a cycle definition is open: its Q assignments continue it.

@@ -327,6 +327,7 @@ wchar_t* ExecHeidenhainBlock(int32_t, wchar_t* text) {
     s.rapid = s.clockwise = s.m91 = s.m99 = 0;
     s.radiusWord = 0;
     GetToolSelectionState().PendingToolCall = 0;
+    HeidenhainStatementRan() = false;
     int n = 0;
     if (text != nullptr)
         for (; n < kHeidenhainBlockLength - 1 && text[n] != 0 && !IsBlockEnd(text[n]); ++n)
@@ -356,8 +357,13 @@ wchar_t* ExecHeidenhainBlock(int32_t, wchar_t* text) {
     } else {
         ExecHeidenhainPlainBlock(first);
     }
-    // A block read ahead is only looked at: marked as handled, it is kept and runs in its turn.
-    if (RunMode() == 1204) step.blockFlags |= 0x10;
+    // A block read ahead is kept and runs in its turn, unless its statement ran already (used up).
+    if (RunMode() == 1204) {
+        if (HeidenhainStatementRan())
+            step.blockFlags &= ~0x10u;
+        else
+            step.blockFlags |= 0x10;
+    }
     if (DialectEvaluator e = GetControllerSelection().installedEvaluator)
         e(6002, nullptr, nullptr, 0, nullptr, nullptr, nullptr);
     return text;

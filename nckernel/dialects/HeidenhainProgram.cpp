@@ -33,9 +33,12 @@ std::map<int64_t, int32_t> g_repeats;
 int64_t g_jumpsSinceMotion = 0;
 int64_t g_jumpsInRun = 0;
 
+bool g_statementRan = false;
+
+// Statements run when their block is read, also when the compensation reads it ahead (the block
+// is then used up, as the macro statements of the G-code dialects are); the reset's scan skips them.
 bool Executing() {
-    const int mode = RunMode();
-    return mode != 1204 && mode != 1205;
+    return RunMode() != 1205;
 }
 
 std::vector<std::wstring> Tokens(const wchar_t* text) {
@@ -109,11 +112,18 @@ void NoteHeidenhainBlockMotion() {
     if (GetBlockStepState().motionPresent) g_jumpsSinceMotion = 0;
 }
 
+bool& HeidenhainStatementRan() {
+    return g_statementRan;
+}
+
 int ExecHeidenhainFormulaText(const wchar_t* text, int64_t block, int64_t next) {
     if (!Executing() || text == nullptr) return 0;
     const std::vector<std::wstring> t = Tokens(text);
     if (t.empty()) return 0;
     const std::wstring& head = t[0];
+    // The end of the program is reached when its block runs, not when it is read ahead.
+    if (head == L"END" && RunMode() == 1204) return 0;
+    g_statementRan = true;
     if (head == L"LBL") {
         // The end of a called section returns to its caller.
         if (t.size() > 1 && t[1] == L"0" && LabelCallDepth() > 0) ReturnFromLabelCall();
@@ -210,7 +220,8 @@ int OnHeidenhainTOOL(int next) {
     const HeidenhainWordBuffer& b = GetHeidenhainWords();
     HeidenhainState& s = GetHeidenhainState();
     // TOOL DEF and anything else is accepted; a call read ahead is made when its block runs.
-    if (next >= b.count || std::wcscmp(b.words[next], L"CALL") != 0 || !Executing()) return 0;
+    if (next >= b.count || std::wcscmp(b.words[next], L"CALL") != 0 || RunMode() == 1204 || RunMode() == 1205)
+        return 0;
     ResetHeidenhainToolCall();
     HeidenhainToolCall& c = GetHeidenhainToolCall();
     double value = 0.0;

@@ -216,6 +216,14 @@ TEST_F(HeidenhainPathTest, BlocksReadAheadRunInTheirTurn) {
     ExpectLines(programmed, {{0, 0, 0, 0}, {10, 0, 0, 0}, {10, 20, 0, 0}, {30, 30, 0, 0}});
     EXPECT_EQ(ActivePlane(), 10);
     EXPECT_TRUE(Codes().empty());
+    // A repeated section inside the contour: the look-ahead follows the repeats.
+    Run("L X-10 Y-10 Z+0 R0 FMAX\nL X+0 Y+0 RL F100\nLBL 1\nL IX+10\nCALL LBL 1 REP 2\nL Y+10\n"
+        "L X+50 Y+50 R0\nM30\n");
+    programmed.clear();
+    for (const Line& l : LinesOf(Records()))
+        if (l.kind == 2) programmed.push_back({l.x, l.y, l.z, 0});
+    ExpectLines(programmed, {{0, 0, 0, 0}, {10, 0, 0, 0}, {20, 0, 0, 0}, {30, 0, 0, 0}, {30, 10, 0, 0}, {50, 50, 0, 0}});
+    EXPECT_TRUE(Codes().empty());
 }
 
 TEST_F(HeidenhainPathTest, DatumPresetAndMachineCoordinates) {
