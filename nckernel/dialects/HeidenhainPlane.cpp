@@ -7,9 +7,13 @@
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/interp/ParameterFormula.h"
+#include "nckernel/interp/NcInterpState.h"
 #include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/machinedef/NcCommandTable.h"
+#include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/motion/LengthComp.h"
 
+#include <algorithm>
 #include <cwchar>
 
 namespace {
@@ -22,6 +26,19 @@ bool StartsWith(const wchar_t* w, const wchar_t* prefix) {
 
 bool StoreAngle(const wchar_t* text, wchar_t letter, int index) {
     return StoreHeidenhainWordValue(text, NcWordSlotIndex(letter), index) != nullptr;
+}
+
+NcCommandHandler TableHandler(const wchar_t* keyword) {
+    const int row = FindCommandRow(keyword);
+    return row >= 0 ? NcCommandTable[row].handler : nullptr;
+}
+
+// A rotary axis of the machine definition.
+bool IsRotaryAxis(wchar_t letter) {
+    const NcMachineAxes& axes = GetNcMachineAxes();
+    for (int k = 0; k < std::min(axes.axisCount, kNcAxisCount); ++k)
+        if (axes.axes[k].letter == letter && axes.axes[k].binding == NcAxisBinding::Rotary) return true;
+    return false;
 }
 
 void SetResultParameters(double a, double b, double c) {
@@ -71,15 +88,30 @@ int ApplyHeidenhainPlane(int keywordIndex) {
     return (flags << 16) | mode;
 }
 
-int MoveHeidenhainPlaneAxes(int flags, int mode, NcCommandDef*) {
-    // The tilt itself and the rotary-axis solution belong to the kernel's rotation handlers; with
-    // the plane's angles recorded here, STAY keeps the axes where they are and records the position.
-    if (mode == 0) {
-        const double* p = ProgramPosition();
-        const double position[3] = {p[0], p[1], p[2]};
-        PutMotionRecord(4703, position, 0, 0);
+int MoveHeidenhainPlaneAxes(int flags, int mode, NcCommandDef* def) {
+    // The tilt goes to the machine's coordinate-rotation handlers, which read the A, B, C words;
+    // with a handler not built the step is left out.
+    const NcCommandHandler cancel = TableHandler(L"ROTATE_CANCEL"), on = TableHandler(L"ROTATE_ON");
+    NcWordSlot* words[3] = {&HeidenhainSlot(L'A'), &HeidenhainSlot(L'B'), &HeidenhainSlot(L'C')};
+    double kept[3];
+    for (int i = 0; i < 3; ++i) {
+        kept[i] = words[i]->value;
+        if (words[i]->setMark) words[i]->value = 0.0;
     }
-    (void)flags;
+    if (cancel != nullptr) cancel(HeidenhainAddress(L'G'), def);
+    for (int i = 0; i < 3; ++i)
+        words[i]->value = kept[i];
+    if (on != nullptr) on(HeidenhainAddress(L'G'), def);
+    if (mode == 1 || mode == 2) {
+        if (const NcCommandHandler feature = TableHandler(L"ROTTOOL_FEATURE"))
+            feature(HeidenhainAddress(L'G'),
+                    HeidenhainCommand(53.1, mode == 2 ? L"plane_move" : nullptr, flags & 2 ? L"plane_table" : nullptr));
+        return 0;
+    }
+    // STAY: the axes keep their place; the position is recorded.
+    const double* p = ProgramPosition();
+    const double position[3] = {p[0], p[1], p[2]};
+    PutMotionRecord(4703, position, 0, 0);
     return 0;
 }
 
@@ -95,9 +127,26 @@ int OnHeidenhainPLANE(int next) {
     const bool spatial = std::wcscmp(sub, L"SPATIAL") == 0, relative = std::wcscmp(sub, L"RELATIV") == 0;
     const bool euler = std::wcscmp(sub, L"EULER") == 0;
     if (std::wcscmp(sub, L"RESET") == 0) {
-        ApplyHeidenhainPlane(next);
+        const int mode = ApplyHeidenhainPlane(next) & 0xFFFF;
+        const double* p = ProgramPosition();
+        const double kept[3] = {p[0], p[1], p[2]};
         for (double& a : s.planeAngles)
             a = 0.0;
+        if (const NcCommandHandler cancel = TableHandler(L"ROTATE_CANCEL"))
+            cancel(HeidenhainAddress(L'G'), HeidenhainCommand(69));
+        if (mode == 2) SetProgramPosition(kept[0], kept[1], kept[2]);
+        if (mode == 1 || mode == 2) {
+            // The machine's rotary axes turn back to 0 in one rapid move.
+            for (wchar_t c = L'X'; c <= L'Z'; ++c)
+                HeidenhainSlot(c).setMark = 0;
+            bool any = false;
+            for (wchar_t c : {L'A', L'B', L'C'})
+                if (IsRotaryAxis(c)) {
+                    SetHeidenhainWord(c, 0.0);
+                    any = true;
+                }
+            if (any) EmitHeidenhainLinearMove(1);
+        }
         SetResultParameters(0.0, 0.0, 0.0);
         return 0;
     }

@@ -79,4 +79,15 @@ TEST_F(HeidenhainPlaneTest, UnknownSubKeywordOnlyCancelsLengthCompensation) {
     EXPECT_TRUE(Codes().empty());
 }
 
+// A machine with a B axis: PLANE RESET TURN turns it back to 0, STAY leaves it.
+TEST_F(HeidenhainPlaneTest, ResetTurnReturnsTheRotaryAxes) {
+    const std::string machine = std::string(heidenhainkernel::kMachine) + "B_AXIS    B 4 +GB\n";
+    ASSERT_EQ(LoadMachineFile(WriteFile("rotary.mch", machine).c_str()), 0);
+    Run("L B+30 FMAX\nPLANE RESET STAY\nM30\n");
+    EXPECT_EQ(GetCoordinateState().RotaryProgramPosition[1], 30);
+    Run("L B+30 FMAX\nPLANE RESET TURN\nM30\n");
+    EXPECT_EQ(GetCoordinateState().RotaryProgramPosition[1], 0);
+    EXPECT_TRUE(Codes().empty());
+}
+
 } // namespace
