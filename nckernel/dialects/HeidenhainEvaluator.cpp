@@ -197,7 +197,11 @@ int64_t NextBlockPosition() {
 }
 
 int SplitHeidenhainBlock(HeidenhainWordBuffer& buffer, const wchar_t* text) {
-    std::memset(&buffer, 0, sizeof buffer);
+    // Every word is read as a terminated string: emptying each slot clears the buffer.
+    for (auto& w : buffer.words)
+        w[0] = 0;
+    buffer.count = 0;
+    buffer.continued = 0;
     if (text == nullptr) return 0;
     // The line up to its first carriage return or line feed, tabs read as blanks.
     std::wstring line;
@@ -396,7 +400,7 @@ int64_t HeidenhainEvaluator(uint64_t event, wchar_t* text, void* data, uint64_t 
         NoteHeidenhainBlockMotion();
         // A change a binding deferred repeats the last TOOL CALL; before any, the kernel's own
         // pending change (the selected tool) is carried out.
-        if (GetToolSelectionState().PendingToolCall & 1) {
+        if ((GetToolSelectionState().PendingToolCall & 1) && RunMode() != 1204) {
             if (g_toolCall.toolGiven)
                 ExecHeidenhainToolChange();
             else
