@@ -100,15 +100,21 @@ void RunDrilling(int n, double surfaceShift) {
     const double bottom = surface + depth;
     const double feed = Q(206);
     const double step = (n == 200 || n == 203 || n == 205 || n == 241) ? std::fabs(Q(202)) : 0.0;
+    const double count = step > 1e-10 ? std::ceil(std::fabs(depth) / step - 1e-9) : 1.0;
+    // A tiny plunging depth over a long hole would run without end: such a cycle is refused.
+    if (!(count <= kMaxPecks)) {
+        SetMessageWord(CurrentHeidenhainBlockPosition());
+        PostNcMessage(-2059, 0, 0, 0x5000020);
+        return;
+    }
+    const int pecks = std::max(1, static_cast<int>(count));
     NormalMove(clearance, true);
     const double direction = depth < 0.0 ? -1.0 : 1.0;
-    int pecks = step > 1e-10 ? static_cast<int>(std::ceil(std::fabs(depth) / step - 1e-9)) : 1;
-    if (pecks > kMaxPecks) pecks = kMaxPecks; // a hostile step must not run without end
     double reached = surface;
     for (int i = 1; i <= pecks; ++i) {
         const double target = i == pecks ? bottom : surface + direction * step * i;
         if (i > 1) {
-            // Back to the clearance to clear the chips, then rapid to just above the last depth.
+            // Back to the clearance to clear the chips, then rapid down to the depth reached.
             NormalMove(clearance, true);
             NormalMove(reached, true);
         }

@@ -243,7 +243,7 @@ int OnHeidenhainCP(int next) {
     if (v <= kTiny) return -1;
     const double w = std::fmod(v, 360.0);
     // Whole turns, rounded through their printed form.
-    char turnsText[64];
+    char turnsText[400]; // room for the largest double printed without exponent
     std::snprintf(turnsText, sizeof turnsText, "%.0f", (v - w) / 360.0);
     const double turns = std::strtod(turnsText, nullptr);
     const double end = (a0 > s.polarAngle ? a0 - w : a0 + w) * kDegree;

@@ -236,6 +236,13 @@ TEST_F(HeidenhainProgramTest, CircularHolePatternDrillsEveryHole) {
     EXPECT_TRUE(Codes().empty());
 }
 
+TEST_F(HeidenhainProgramTest, HostilePlungingDepthIsRefused) {
+    Run(std::string(kDrilling) + "Q201=-1E9\nQ202=0.001\nL X+1 FMAX M99\nQ201=-10\nQ202=5\nL X+2 FMAX M99\nM30\n", 0, 0, 100);
+    EXPECT_EQ(Codes(), (std::vector<long>{-2059}));
+    // The refused hole drills nothing; the next one drills in its two pecks.
+    EXPECT_EQ(Zs(), (std::vector<double>{100, 100, 2, -5, 2, -5, -10, 2, 50}));
+}
+
 TEST_F(HeidenhainProgramTest, HostileHoleCountIsRefused) {
     Run(std::string(kDrilling) + "CYCL DEF 221 CARTESIAN ~\nQ242=1E9 ~\nQ243=1E9\nM30\n", 0, 0, 100);
     EXPECT_EQ(Codes(), (std::vector<long>{-2007}));
@@ -368,7 +375,8 @@ TEST_F(HeidenhainProgramTest, HostileTextsNeitherHangNorCrash) {
     const std::string longWord = "L X+" + std::string(5000, '9') + " FMAX";
     const std::string deep = "Q1 = " + std::string(3000, '(') + "1";
     Run(many + "\n" + longWord + "\n" + deep + "\nL X+1E999 FMAX\nCALL LBL\nLBL\nFN :\nFN 123456789012: Q1=1\n"
-            "IF GOTO\nCYCL DEF\nCYCL DEF 200.5.5 ~\nPATTERN DEF ~\n\"unterminated\nL X+2 FMAX\nM30\n");
+            "IF GOTO\nCYCL DEF\nCYCL DEF 200.5.5 ~\nPATTERN DEF ~\n\"unterminated\n"
+            "CC X+0 Y+0\nL X+10 Y+0 FMAX\nCP IPA+1E300 DR+ F100\nLP PR+1E300 PA+1E300\nL X+2 FMAX\nM30\n");
     EXPECT_EQ(Xs().back(), 2);
     EXPECT_EQ(Q(1), 0);
 }
