@@ -362,6 +362,31 @@ TEST_F(HeidenhainProgramTest, ResetAndSetUpForgetWhatTheyShould) {
     EXPECT_EQ(result.code, 0);
 }
 
+// The reset's scan reads the program without its statements: the run after a reset makes the
+// same moves and leaves the same parameters.
+TEST_F(HeidenhainProgramTest, RunAfterResetMatchesAPlainRun) {
+    const std::string program = std::string(kDrilling) +
+                                "TOOL CALL 3 Z S1000\nQ1 = 0\nLBL 1\nQ1 = Q1 + 1\nL X+Q1 Y+0 F100 M99\n"
+                                "CALL LBL 2\nFN 12: IF +Q1 LT +3 GOTO LBL 1\nM30\nLBL 2\nL IY+1\nLBL 0\n";
+    Run(program, 0, 0, 100);
+    const std::vector<Record> plain = Of(403);
+    ASSERT_FALSE(plain.empty());
+    LoadText(program);
+    treset_sw(0);
+    ResetTextCursor();
+    ClearMessageList(0);
+    heidenhainkernel::g_records.clear();
+    SetProgramPosition(0, 0, 100);
+    contexec();
+    const std::vector<Record> after = Of(403);
+    ASSERT_EQ(after.size(), plain.size());
+    for (size_t i = 0; i < after.size(); ++i)
+        EXPECT_EQ(after[i].values, plain[i].values) << i;
+    EXPECT_EQ(Q(1), 3);
+    EXPECT_EQ(LabelCallDepth(), 0);
+    EXPECT_TRUE(Codes().empty());
+}
+
 TEST_F(HeidenhainProgramTest, TcpmPostsItsAlarmAndRunsNothing) {
     Run("TCPM F TCP AXIS POS PATHCTRL AXIS\nL X+1 FMAX\nM30\n");
     EXPECT_EQ(Codes(), (std::vector<long>{-2004}));
