@@ -347,11 +347,21 @@ int OnHeidenhainCYCL(int next) {
     const int n = ParseHeidenhainCycleNumber(next);
     s.openCycle = 0;
     if (n == 7) {
-        // Datum shift: the X, Y, Z words after the number become the local offset.
-        ParseHeidenhainWords(next + 2);
-        if (Executing() && (HeidenhainSlot(L'X').setMark || HeidenhainSlot(L'Y').setMark ||
-                            HeidenhainSlot(L'Z').setMark))
-            OnCmd_SELECT_WORK52(HeidenhainAddress(L'G'), HeidenhainCommand(52));
+        // Datum shift: X, Y, Z after the number set the local offset, IX, IY, IZ add to it.
+        const HeidenhainWordBuffer& b = GetHeidenhainWords();
+        const double* local = GetCoordinateState().LocalOffset;
+        bool any = false;
+        for (int i = next + 2; i < b.count; ++i) {
+            const wchar_t* w = b.words[i];
+            const bool incremental = w[0] == L'I';
+            const wchar_t axis = incremental ? w[1] : w[0];
+            if (axis < L'X' || axis > L'Z') continue;
+            NcWordSlot* slot = StoreHeidenhainWordValue(w + (incremental ? 2 : 1), NcWordSlotIndex(axis), i);
+            if (slot == nullptr) break;
+            if (incremental) slot->value += local[axis - L'X'];
+            any = true;
+        }
+        if (Executing() && any) OnCmd_SELECT_WORK52(HeidenhainAddress(L'G'), HeidenhainCommand(52));
         s.openCycle = 7;
     } else if (n == 8 || n == 10 || n == 11 || n == 16) {
         // Accepted; mirror, rotation, scaling and oriented stop are not simulated.

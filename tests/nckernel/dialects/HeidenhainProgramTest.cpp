@@ -263,6 +263,10 @@ TEST_F(HeidenhainProgramTest, DatumShiftCycleMovesTheLocalOrigin) {
     EXPECT_EQ(GetCoordinateState().LocalOffset[1], 5);
     const std::vector<double>& m = {MachinePosition()[0], MachinePosition()[1]};
     EXPECT_EQ(m, (std::vector<double>{10, 5}));
+    // Incremental shifts add to the shift in force.
+    Run("CYCL DEF 7.0 DATUM SHIFT\nCYCL DEF 7.1 X+10\nCYCL DEF 7.1 IX+5\nCYCL DEF 7.2 IY-2\nM30\n");
+    EXPECT_EQ(GetCoordinateState().LocalOffset[0], 15);
+    EXPECT_EQ(GetCoordinateState().LocalOffset[1], -2); // a new run starts without a shift
 }
 
 // The holes of every pattern kind, each drilled to its own surface (Q203 plus the element's Z).
