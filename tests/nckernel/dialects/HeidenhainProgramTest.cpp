@@ -391,6 +391,36 @@ TEST_F(HeidenhainProgramTest, RunAfterResetMatchesAPlainRun) {
     EXPECT_TRUE(Codes().empty());
 }
 
+// What each block marks as executed, and how a cycle definition stays open over its continuation
+// blocks, block by block through the dialect's block step.
+TEST_F(HeidenhainProgramTest, BlockFlagsAndOpenCycleDefinition) {
+    const struct {
+        const wchar_t* block;
+        uint32_t flags;
+        int openCycle;
+    } steps[] = {
+        {L"FN 0: Q1 = 5", 0, 0},
+        {L"RND R1", 0x10, 0},
+        {L"; comment only", 0, 0},
+        {L"CYCL DEF 200 DRILLING ~", 0x10, 200},
+        {L"Q200=2 ;SAFETY ~", 0x10, 200},
+        {L"Q201=-10", 0x10, 0},
+        {L"Q2 = 7", 0, 0},
+    };
+    for (const auto& st : steps) {
+        std::wstring text = st.block;
+        GetBlockStepState().blockFlags = 0;
+        ExecHeidenhainBlock(kBlockExecute, text.data());
+        EXPECT_EQ(GetBlockStepState().blockFlags & 0x10, st.flags) << st.block;
+        EXPECT_EQ(GetHeidenhainState().openCycle, st.openCycle) << st.block;
+    }
+    EXPECT_EQ(Q(1), 5);
+    EXPECT_EQ(Q(200), 2);
+    EXPECT_EQ(Q(201), -10);
+    EXPECT_EQ(Q(2), 7);
+    EXPECT_EQ(ActiveMachiningCycle(), 200);
+}
+
 TEST_F(HeidenhainProgramTest, TcpmPostsItsAlarmAndRunsNothing) {
     Run("TCPM F TCP AXIS POS PATHCTRL AXIS\nL X+1 FMAX\nM30\n");
     EXPECT_EQ(Codes(), (std::vector<long>{-2004}));
