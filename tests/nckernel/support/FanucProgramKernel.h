@@ -13,6 +13,7 @@
 #include "nckernel/interp/MotionFile.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/RunHandlers.h"
+#include "nckernel/machinedef/MachineAxisLines.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/MachineSwitches.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
@@ -58,6 +59,8 @@ class FanucProgramKernel : public NcKernelTest {
 protected:
     void SetUp() override {
         NcKernelTest::SetUp();
+        // A machine file loaded by an earlier test leaves its axes, which the variable maps read.
+        ResetAxisDefinitions();
         ResetMachineSwitches();
         // The axes of a machine file an earlier test loaded are not this mill's.
         GetNcMachineAxes() = NcMachineAxes{};

@@ -1,0 +1,510 @@
+// Heidenhain machining cycles: CYCL DEF with its Q parameters in continuation blocks, CYCL CALL, the
+// call at the end of a move (M99), the hole patterns of cycles 220 and 221 and PATTERN DEF POS.
+
+#include "nckernel/dialects/HeidenhainDialect.h"
+
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/interp/BlockStep.h"
+#include "nckernel/interp/NcTextBuffer.h"
+#include "nckernel/interp/NcWordTable.h"
+#include "nckernel/interp/ParameterFormula.h"
+#include "nckernel/motion/LengthComp.h"
+#include "nckernel/motion/MoveHandlers.h"
+#include "nckernel/nctext/NcMessageList.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cwchar>
+#include <cwctype>
+#include <map>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kDegree = std::numbers::pi / 180.0;
+constexpr size_t kMaxPatternPoints = 10000;
+constexpr int kMaxPecks = 10000;
+
+struct PatternPoint {
+    double v[3];
+    bool hasNormal;
+};
+
+int g_activeCycle = 0;
+int g_activePattern = 0;
+std::vector<PatternPoint> g_pattern;
+
+bool Executing() {
+    const int mode = RunMode();
+    return mode != 1203 && mode != 1204 && mode != 1205;
+}
+
+bool IsMachiningCycle(int n) {
+    return (n >= 200 && n <= 207) || n == 209 || n == 240 || n == 241 || n == 256 || n == 257;
+}
+
+bool IsMultiBlockCycle(int n) {
+    return IsMachiningCycle(n) || n == 220 || n == 221 || n == 247;
+}
+
+// The tool axis index (0 X, 1 Y, 2 Z) and the two in-plane axes.
+int NormalAxis() {
+    const int w = GetHeidenhainState().toolAxisWord;
+    return w == 56 ? 0 : w == 57 ? 1 : 2;
+}
+void PlaneAxes(int& first, int& second) {
+    const int n = NormalAxis();
+    first = n == 0 ? 1 : n == 1 ? 2 : 0;
+    second = n == 0 ? 2 : n == 1 ? 0 : 1;
+}
+
+double Q(long n) {
+    return GetParameterValue(n);
+}
+
+void ClearAxisWords() {
+    for (wchar_t c : {L'X', L'Y', L'Z', L'F', L'I', L'J', L'K', L'R', L'L'})
+        HeidenhainSlot(c).setMark = 0;
+}
+
+// One straight move of the cycle: the given axes to their values, rapid or at feed.
+void CycleMove(const int* axes, const double* values, int count, bool rapid, double feed) {
+    ClearAxisWords();
+    for (int i = 0; i < count; ++i)
+        SetHeidenhainWord(static_cast<wchar_t>(L'X' + axes[i]), values[i]);
+    if (rapid) {
+        OnCmd_RAPID_MOVE(HeidenhainAddress(L'G'), HeidenhainCommand(0));
+        return;
+    }
+    if (feed > 0.0) {
+        SetHeidenhainWord(L'F', feed);
+        ApplyFeedrateWord();
+    }
+    OnCmd_CUTTING_MOVE(HeidenhainAddress(L'G'), HeidenhainCommand(1));
+}
+void NormalMove(double level, bool rapid, double feed = 0.0) {
+    const int axis = NormalAxis();
+    CycleMove(&axis, &level, 1, rapid, feed);
+}
+
+// A drilling-type cycle at the current position: to the set-up clearance above the surface, down to
+// the depth (in pecks when the cycle has a plunging depth), back to the clearance and to the second
+// set-up clearance.
+void RunDrilling(int n, double surfaceShift) {
+    const double surface = Q(203) + surfaceShift, clearance = surface + Q(200);
+    const double second = surface + std::fmax(Q(204), Q(200));
+    const double depth = Q(201);
+    const double bottom = surface + depth;
+    const double feed = Q(206);
+    const double step = (n == 200 || n == 203 || n == 205 || n == 241) ? std::fabs(Q(202)) : 0.0;
+    const double count = step > 1e-10 ? std::ceil(std::fabs(depth) / step - 1e-9) : 1.0;
+    // A tiny plunging depth over a long hole would run without end: such a cycle is refused.
+    if (!(count <= kMaxPecks)) {
+        SetMessageWord(CurrentHeidenhainBlockPosition());
+        PostNcMessage(-2059, 0, 0, 0x5000020);
+        return;
+    }
+    const int pecks = std::max(1, static_cast<int>(count));
+    NormalMove(clearance, true);
+    const double direction = depth < 0.0 ? -1.0 : 1.0;
+    double reached = surface;
+    for (int i = 1; i <= pecks; ++i) {
+        const double target = i == pecks ? bottom : surface + direction * step * i;
+        if (i > 1) {
+            // Back to the clearance to clear the chips, then rapid down to the depth reached.
+            NormalMove(clearance, true);
+            NormalMove(reached, true);
+        }
+        NormalMove(target, false, feed);
+        reached = target;
+    }
+    NormalMove(clearance, true);
+    if (second > clearance + 1e-10) NormalMove(second, true);
+}
+
+void ExecuteStatements(int first) {
+    const HeidenhainWordBuffer& b = GetHeidenhainWords();
+    // Each "Qn=..." word starts an assignment; the words up to the next one belong to it.
+    std::wstring statement;
+    const auto flush = [&] {
+        if (!statement.empty()) ExecHeidenhainFormulaText(statement.c_str(), -1, -1);
+        statement.clear();
+    };
+    for (int i = first; i < b.count; ++i) {
+        const wchar_t* w = b.words[i];
+        if (w[0] == L'Q' && std::iswdigit(w[1])) flush();
+        if (!statement.empty()) statement += L' ';
+        statement += w;
+    }
+    flush();
+}
+
+// Centre, start and step of cycle 220 and the grid of cycle 221, in the working plane.
+bool BuildCyclePattern(int n) {
+    g_pattern.clear();
+    int first = 0, second = 1;
+    PlaneAxes(first, second);
+    if (n == 220) {
+        const double count = Q(241);
+        if (!(count >= 1.0 && count <= kMaxPatternPoints)) return false;
+        const int holes = static_cast<int>(count);
+        const double start = Q(245), end = Q(246), radius = Q(244) / 2.0;
+        double step = Q(247);
+        if (std::fabs(step) <= 1e-10) {
+            // A whole circle spreads the holes evenly; an arc puts the last one on the end angle.
+            const double span = std::fabs(end - start) <= 1e-10 ? 360.0 : end - start;
+            const double rest = std::fmod(std::fabs(span), 360.0);
+            const bool whole = rest <= 1e-10 || 360.0 - rest <= 1e-10;
+            step = whole ? span / holes : holes > 1 ? span / (holes - 1) : 0.0;
+        }
+        for (int i = 0; i < holes; ++i) {
+            PatternPoint p{{0, 0, 0}, false};
+            const double a = (start + step * i) * kDegree;
+            p.v[first] = Q(216) + radius * std::cos(a);
+            p.v[second] = Q(217) + radius * std::sin(a);
+            g_pattern.push_back(p);
+        }
+        return true;
+    }
+    const double columns = Q(242), lines = Q(243);
+    if (!(columns >= 1.0 && lines >= 1.0 && columns * lines <= kMaxPatternPoints)) return false;
+    const double turn = Q(224) * kDegree;
+    for (int l = 0; l < static_cast<int>(lines); ++l)
+        for (int c = 0; c < static_cast<int>(columns); ++c) {
+            const double u = c * Q(237), v = l * Q(238);
+            PatternPoint p{{0, 0, 0}, false};
+            p.v[first] = Q(225) + u * std::cos(turn) - v * std::sin(turn);
+            p.v[second] = Q(226) + u * std::sin(turn) + v * std::cos(turn);
+            g_pattern.push_back(p);
+        }
+    return true;
+}
+
+int RunActiveCycle(double surfaceShift) {
+    if (!Executing()) return 0;
+    const int n = g_activeCycle;
+    // The pocket and stud cycles are not cut.
+    if (n == 0 || n == 256 || n == 257) return 0;
+    RunDrilling(n, surfaceShift);
+    return 0;
+}
+
+// The active cycle at every pattern point: in-plane rapid to the point, then the cycle, on the
+// point's own surface height when the pattern gave one.
+void RunPatternPoints() {
+    int first = 0, second = 1;
+    PlaneAxes(first, second);
+    const int axes[2] = {first, second};
+    for (const PatternPoint& p : g_pattern) {
+        const double values[2] = {p.v[first], p.v[second]};
+        CycleMove(axes, values, 2, true, 0.0);
+        RunActiveCycle(p.hasNormal ? p.v[NormalAxis()] : 0.0);
+    }
+}
+
+// The values of a pattern element's words inside its brackets ("X+25 D80 NUM8 START+45 ...") by
+// name; a malformed value leaves the element unread.
+bool ReadPatternWords(const std::wstring& inner, std::map<std::wstring, double>& values) {
+    size_t i = 0;
+    while (i < inner.size()) {
+        while (i < inner.size() && inner[i] == L' ')
+            ++i;
+        size_t j = i;
+        while (j < inner.size() && inner[j] != L' ')
+            ++j;
+        const std::wstring w = inner.substr(i, j - i);
+        i = j;
+        if (w.empty()) continue;
+        size_t k = 0;
+        while (k < w.size() && std::iswupper(w[k]))
+            ++k;
+        double v = 0.0;
+        int16_t point = 0;
+        if (k == 0 || !ReadHeidenhainNumber(w.c_str() + k, v, point)) return false;
+        values[w.substr(0, k)] = v;
+    }
+    return true;
+}
+
+// The points of one pattern element of kind 1 to 6 in the XY plane (Z: the surface of the points).
+void AddPatternPoints(int kind, const std::map<std::wstring, double>& w) {
+    const auto get = [&w](const wchar_t* name, double fallback) {
+        const auto it = w.find(name);
+        return it == w.end() ? fallback : it->second;
+    };
+    const double* now = ProgramPosition();
+    const double x = get(L"X", now[0]), y = get(L"Y", now[1]);
+    const bool hasZ = w.count(L"Z") != 0;
+    const double z = get(L"Z", 0.0);
+    const auto add = [&](double px, double py) {
+        if (g_pattern.size() < kMaxPatternPoints) g_pattern.push_back({{px, py, z}, hasZ});
+    };
+    const auto count = [](double n) { return n >= 1.0 && n <= kMaxPatternPoints ? static_cast<int>(n) : 0; };
+    const double rot = get(L"ROT", 0.0) * kDegree;
+    const auto turned = [&](double u, double v) {
+        add(x + u * std::cos(rot) - v * std::sin(rot), y + u * std::sin(rot) + v * std::cos(rot));
+    };
+    switch (kind) {
+    case 1:
+        add(x, y);
+        break;
+    case 2:
+        for (int i = 0, n = count(get(L"NUM", 1)); i < n; ++i)
+            turned(i * get(L"D", 0.0), 0.0);
+        break;
+    case 3:
+    case 4: {
+        const int nx = count(get(L"NUMX", 1)), ny = count(get(L"NUMY", 1));
+        if (static_cast<double>(nx) * ny > kMaxPatternPoints) break;
+        for (int r = 0; r < ny; ++r)
+            for (int c = 0; c < nx; ++c)
+                if (kind == 3 || r == 0 || r == ny - 1 || c == 0 || c == nx - 1)
+                    turned(c * get(L"DX", 0.0), r * get(L"DY", 0.0));
+        break;
+    }
+    case 5:
+    case 6: {
+        const int n = count(get(L"NUM", 1));
+        const double radius = get(L"D", 0.0) / 2.0, start = get(L"START", 0.0);
+        const double step = kind == 5 ? 360.0 / std::max(n, 1) : get(L"STEP", 0.0);
+        for (int i = 0; i < n; ++i) {
+            const double a = (start + step * i) * kDegree;
+            add(x + radius * std::cos(a), y + radius * std::sin(a));
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// PATTERN DEF kind from the start of a text: POS 1, ROW 2, PAT 3, FRAME 4, CIRC 5, PITCHCIRC 6.
+int PatternKindOf(const wchar_t* text) {
+    static const wchar_t* const kinds[] = {L"POS", L"ROW", L"PAT", L"FRAME", L"CIRC", L"PITCHCIRC"};
+    for (int k = 5; k >= 0; --k) {
+        const size_t n = std::wcslen(kinds[k]);
+        if (std::wcsncmp(text, kinds[k], n) == 0 && text[n] >= L'1' && text[n] <= L'9') return k + 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int ActiveMachiningCycle() {
+    return g_activeCycle;
+}
+
+int ActivePatternCycle() {
+    return g_activePattern;
+}
+
+void ResetHeidenhainCycles() {
+    g_activeCycle = 0;
+    g_activePattern = 0;
+    g_pattern.clear();
+    HeidenhainState& s = GetHeidenhainState();
+    s.openCycle = 0;
+    s.openPattern = 0;
+}
+
+int CallActiveCycle() {
+    return RunActiveCycle(0.0);
+}
+
+// The cycle number of a CYCL block: DEF n (up to a '.'), CALL 1000.
+int ParseHeidenhainCycleNumber(int index) {
+    const HeidenhainWordBuffer& b = GetHeidenhainWords();
+    if (index >= b.count) return 0;
+    if (std::wcscmp(b.words[index], L"CALL") == 0) return 1000;
+    if (std::wcscmp(b.words[index], L"DEF") != 0 || index + 1 >= b.count) return 0;
+    const wchar_t* w = b.words[index + 1];
+    long n = 0;
+    int digits = 0;
+    for (; *w >= L'0' && *w <= L'9'; ++w, ++digits)
+        if (digits < 6) n = n * 10 + (*w - L'0');
+    if (digits == 0 || (*w != 0 && *w != L'.')) return 0;
+    if (n == 7 || n == 8 || n == 10 || n == 11 || n == 16 || n == 19) return static_cast<int>(n);
+    if (IsMultiBlockCycle(static_cast<int>(n))) return b.continued ? static_cast<int>(n) : 0;
+    return 0;
+}
+
+namespace {
+
+// Cycle definitions and calls change the cycle state only when their block runs, not when the
+// compensation reads them ahead.
+bool ReadAhead() {
+    return RunMode() == 1204;
+}
+
+} // namespace
+
+int OnHeidenhainCYCL(int next) {
+    if (ReadAhead()) return 0;
+    HeidenhainState& s = GetHeidenhainState();
+    const int n = ParseHeidenhainCycleNumber(next);
+    s.openCycle = 0;
+    if (n == 7) {
+        // Datum shift: X, Y, Z after the number set the local offset, IX, IY, IZ add to it.
+        const HeidenhainWordBuffer& b = GetHeidenhainWords();
+        const double* local = GetCoordinateState().LocalOffset;
+        bool any = false;
+        for (int i = next + 2; i < b.count; ++i) {
+            const wchar_t* w = b.words[i];
+            const bool incremental = w[0] == L'I';
+            const wchar_t axis = incremental ? w[1] : w[0];
+            if (axis < L'X' || axis > L'Z') continue;
+            NcWordSlot* slot = StoreHeidenhainWordValue(w + (incremental ? 2 : 1), NcWordSlotIndex(axis), i);
+            if (slot == nullptr) break;
+            if (incremental) slot->value += local[axis - L'X'];
+            any = true;
+        }
+        if (Executing() && any) OnCmd_SELECT_WORK52(HeidenhainAddress(L'G'), HeidenhainCommand(52));
+        s.openCycle = 7;
+    } else if (n == 8 || n == 10 || n == 11 || n == 16) {
+        // Accepted; mirror, rotation, scaling and oriented stop are not simulated.
+    } else if (n == 19) {
+        ParseHeidenhainWords(next + 2);
+        for (int i = 0; i < 3; ++i) {
+            const NcWordSlot& w = HeidenhainSlot(static_cast<wchar_t>(L'A' + i));
+            s.planeAngles[i] = w.setMark ? w.value : 0.0;
+        }
+        s.planeChanged = 1;
+        OnCmd_LENGTH_COMP_CANCEL(HeidenhainAddress(L'G'), HeidenhainCommand(49));
+        MoveHeidenhainPlaneAxes(0, 0, HeidenhainCommand(68.2, L"spatial"));
+        if (GetHeidenhainWords().continued) s.openCycle = 19;
+    } else if (IsMachiningCycle(n)) {
+        g_activeCycle = s.openCycle = n;
+    } else if (n == 220 || n == 221) {
+        g_activePattern = s.openCycle = n;
+    } else if (n == 247) {
+        s.openCycle = 247;
+    } else if (n == 1000) {
+        const HeidenhainWordBuffer& b = GetHeidenhainWords();
+        const bool pat = next + 1 < b.count && std::wcscmp(b.words[next + 1], L"PAT") == 0;
+        const bool pos = next + 1 < b.count && std::wcscmp(b.words[next + 1], L"POS") == 0;
+        if (pat) {
+            if (Executing() && g_activeCycle != 0) RunPatternPoints();
+        } else if (pos) {
+            ParseHeidenhainWords(next + 2);
+            if (Executing() && g_activeCycle != 0) {
+                // The normal axis first when the tool is below the surface, else last.
+                const int normal = NormalAxis();
+                int first = 0, second = 1;
+                PlaneAxes(first, second);
+                const NcWordSlot& nw = HeidenhainSlot(static_cast<wchar_t>(L'X' + normal));
+                const double level = nw.setMark ? nw.value : ProgramPosition()[normal];
+                double in[2];
+                for (int i = 0; i < 2; ++i) {
+                    const NcWordSlot& w = HeidenhainSlot(static_cast<wchar_t>(L'X' + (i ? second : first)));
+                    in[i] = w.setMark ? w.value : ProgramPosition()[i ? second : first];
+                }
+                const int axes[2] = {first, second};
+                const bool below = ProgramPosition()[normal] < Q(203);
+                if (below) NormalMove(level, true);
+                CycleMove(axes, in, 2, true, 0.0);
+                if (!below) NormalMove(level, true);
+                CallActiveCycle();
+            }
+        } else {
+            CallActiveCycle();
+        }
+    } else if (n == -1) {
+        g_activeCycle = g_activePattern = 0;
+    } else {
+        SetMessageWord(CurrentHeidenhainBlockPosition());
+        PostNcMessage(-2059, 0, 0, 0x5000020);
+        g_activeCycle = g_activePattern = 0;
+    }
+    return 0;
+}
+
+void ContinueHeidenhainCycle(int first) {
+    if (ReadAhead()) return;
+    HeidenhainState& s = GetHeidenhainState();
+    const int n = s.openCycle;
+    BlockStepState& step = GetBlockStepState();
+    step.blockFlags |= 0x10;
+    if (IsMachiningCycle(n)) {
+        ExecuteStatements(first);
+        if (!GetHeidenhainWords().continued) s.openCycle = 0;
+        return;
+    }
+    if (n == 220 || n == 221) {
+        ExecuteStatements(first);
+        if (GetHeidenhainWords().continued) return;
+        s.openCycle = 0;
+        if (Executing()) {
+            if (!BuildCyclePattern(n)) {
+                SetMessageWord(CurrentHeidenhainBlockPosition());
+                PostNcMessage(kHeidenhainMalformed, 0, 0, 0);
+            } else {
+                NormalMove(Q(203) + Q(204), true);
+                RunPatternPoints();
+            }
+        }
+        g_activePattern = 0;
+        return;
+    }
+    if (n == 247) {
+        ExecuteStatements(first);
+        if (GetHeidenhainWords().continued) return;
+        s.openCycle = 0;
+        const double preset = Q(339);
+        if (Executing() && preset >= 0.0 && preset < kWorkCoordCount) {
+            WorkIndex() = std::trunc(preset);
+            SelectWorkCoordinate(HeidenhainAddress(L'G'), HeidenhainCommand(54), 1, -1);
+        }
+        return;
+    }
+    s.openCycle = 0;
+}
+
+int OnHeidenhainPATTERN(int next) {
+    if (ReadAhead()) return 0;
+    HeidenhainState& s = GetHeidenhainState();
+    HeidenhainWordBuffer& b = GetHeidenhainWords();
+    if (next >= b.count || std::wcscmp(b.words[next], L"DEF") != 0 || !b.continued) {
+        s.openPattern = 0;
+        return 0;
+    }
+    const NcTextBuffer& t = GetNcTextBuffer();
+    const int64_t at = NextBlockPosition();
+    if (at >= t.textEnd) {
+        s.openPattern = 0;
+        return 0;
+    }
+    wchar_t block[kHeidenhainBlockLength];
+    int n = 0;
+    for (; n < kHeidenhainBlockLength - 1 && at + n < t.textEnd && !IsBlockEnd(t.At(at + n)) && t.At(at + n) != 0; ++n)
+        block[n] = t.At(at + n);
+    block[n] = 0;
+    SplitHeidenhainBlock(b, block);
+    const int first = b.count > 0 && std::iswdigit(b.words[0][0]) ? 1 : 0;
+    wchar_t joined[1024];
+    JoinHeidenhainWords(first, joined, 1024, false);
+    s.openPattern = PatternKindOf(joined);
+    if (s.openPattern != 0) g_pattern.clear();
+    return 0;
+}
+
+void ReadHeidenhainPatternBlock(int first) {
+    if (ReadAhead()) return;
+    HeidenhainState& s = GetHeidenhainState();
+    const HeidenhainWordBuffer& b = GetHeidenhainWords();
+    std::wstring text;
+    for (int i = first; i < b.count; ++i)
+        text += std::wstring(b.words[i]) + L" ";
+    // KINDn (words): one element; a definition may list elements of several kinds.
+    const size_t open = text.find(L'('), close = text.find(L')');
+    std::map<std::wstring, double> values;
+    const int kind = first < b.count ? PatternKindOf(b.words[first]) : 0;
+    if (kind != 0 && open != std::wstring::npos &&
+        ReadPatternWords(text.substr(open + 1, close == std::wstring::npos || close < open ? std::wstring::npos
+                                                                                          : close - open - 1),
+                         values))
+        AddPatternPoints(kind, values);
+    if (!b.continued) s.openPattern = 0;
+}

@@ -1,0 +1,259 @@
+// Heidenhain path keywords: straight lines (L, LN, LP), the circle centre or pole (CC), arcs about
+// the pole (C, CP), arcs by radius (CR) and the tangential arc (CT). Polar and circular geometry is
+// worked in working-plane coordinates (first axis, second axis, normal).
+
+#include "nckernel/dialects/HeidenhainDialect.h"
+
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/Planes.h"
+#include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/interp/NcWordTable.h"
+#include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/motion/LengthComp.h"
+#include "nckernel/motion/MotionState.h"
+#include "nckernel/motion/MoveHandlers.h"
+#include "nckernel/motion/OffsetWords.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <numbers>
+
+namespace {
+
+constexpr double kDegree = std::numbers::pi / 180.0;
+constexpr double kTiny = 1e-10;
+
+struct Point {
+    double v[3];
+};
+
+// p·M with the 3x3 part of the matrix (points are row vectors).
+Point Map(const Point& p, const tagSLm4x4s& m) {
+    Point r{};
+    for (int j = 0; j < 3; ++j)
+        r.v[j] = p.v[0] * m.m[0][j] + p.v[1] * m.m[1][j] + p.v[2] * m.m[2][j];
+    return r;
+}
+Point ToPlane(const Point& p) {
+    return Map(p, GetHeidenhainState().plane);
+}
+Point FromPlane(const Point& p) {
+    return Map(p, GetHeidenhainState().planeInverse);
+}
+
+Point Current() {
+    const double* p = ProgramPosition();
+    return Point{{p[0], p[1], p[2]}};
+}
+
+// The block's end point: the X, Y, Z words where present, else the current position.
+Point WordEnd() {
+    Point p = Current();
+    for (int i = 0; i < 3; ++i) {
+        const NcWordSlot& w = HeidenhainSlot(static_cast<wchar_t>(L'X' + i));
+        if (w.setMark) p.v[i] = w.value;
+    }
+    return p;
+}
+
+// X, Y, Z words present where the point leaves the current position, absent elsewhere.
+void SetEndWords(const Point& end) {
+    const Point now = Current();
+    for (int i = 0; i < 3; ++i) {
+        NcWordSlot& w = HeidenhainSlot(static_cast<wchar_t>(L'X' + i));
+        w.setMark = 0;
+        if (std::fabs(end.v[i] - now.v[i]) > kTiny) SetHeidenhainWord(static_cast<wchar_t>(L'X' + i), end.v[i]);
+    }
+}
+
+// I, J, K words: the centre's offsets from the current position that are not zero.
+void SetCentreWords(const Point& centre) {
+    const Point now = Current();
+    for (int i = 0; i < 3; ++i) {
+        NcWordSlot& w = HeidenhainSlot(static_cast<wchar_t>(L'I' + i));
+        w.setMark = 0;
+        const double d = centre.v[i] - now.v[i];
+        if (std::fabs(d) > kTiny) SetHeidenhainWord(static_cast<wchar_t>(L'I' + i), d);
+    }
+}
+
+bool AnyAxisWord() {
+    for (wchar_t c : {L'X', L'Y', L'Z'})
+        if (HeidenhainSlot(c).setMark) return true;
+    return false;
+}
+
+int PlaneCodeOf(int code) {
+    return code == 1101 ? 11 : code == 1102 ? 13 : 10;
+}
+
+} // namespace
+
+void SelectHeidenhainPlane(int code) {
+    // A block read ahead must not change the plane of the move that reads it.
+    if (RunMode() != 1204) {
+        SelectPlane(PlaneCodeOf(code), HeidenhainAddress(L'G'),
+                    HeidenhainCommand(code == 1101 ? 18 : code == 1102 ? 19 : 17));
+        CyclePlaneCode() = code == 1101 ? 57 : code == 1102 ? 56 : 58;
+    }
+    HeidenhainState& s = GetHeidenhainState();
+    std::memset(&s.plane, 0, sizeof s.plane);
+    s.plane.m[3][3] = 1.0;
+    if (code == 1101) {
+        s.plane.m[2][0] = s.plane.m[0][1] = s.plane.m[1][2] = 1.0; // (Z, X, Y)
+    } else if (code == 1102) {
+        s.plane.m[1][0] = s.plane.m[2][1] = s.plane.m[0][2] = 1.0; // (Y, Z, X)
+    } else {
+        s.plane.m[0][0] = s.plane.m[1][1] = s.plane.m[2][2] = 1.0;
+    }
+    // A permutation: the inverse is the transpose.
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            s.planeInverse.m[i][j] = s.plane.m[j][i];
+}
+
+int ApplyHeidenhainLengthOffset() {
+    // The offset handler reads only a present word: the called tool's number is made one.
+    NcWordSlot& h = HeidenhainSlot(L'H');
+    h.value = GetHeidenhainState().calledTool;
+    h.setMark = 1;
+    return OnCmd_SET_CUTTER_LENGTH_OFFSET(HeidenhainAddress(L'H'), HeidenhainCommand(0));
+}
+
+int EmitHeidenhainLinearMove(int rapid) {
+    HeidenhainState& s = GetHeidenhainState();
+    const bool wantsLength = s.planeChanged == 1 || (s.planeChanged == 0 && s.toolCalled == 1);
+    if (LengthCompMode() == 1520 && wantsLength && s.m91 == 0 && AnyAxisWord()) {
+        s.planeChanged = 0;
+        ApplyHeidenhainLengthOffset();
+        OnCmd_LENGTH_COMP2_ON(HeidenhainAddress(L'G'), HeidenhainCommand(43.1));
+    }
+    if (s.m91) {
+        for (NcWordSlot* m = &HeidenhainSlot(L'M'); m != nullptr && m->setMark; m = m->next)
+            if (std::fabs(m->value - 91) <= kTiny) {
+                m->setMark = 0;
+                break;
+            }
+        OnCmd_SELECT_WORK53(HeidenhainAddress(L'G'), HeidenhainCommand(0, L"LCOMPCANCEL"));
+        s.m91 = 0;
+    }
+    if (rapid) {
+        OnCmd_RAPID_MOVE(HeidenhainAddress(L'G'), HeidenhainCommand(0));
+    } else {
+        ApplyFeedrateWord();
+        OnCmd_CUTTING_MOVE(HeidenhainAddress(L'G'), HeidenhainCommand(1));
+    }
+    if (s.m99) {
+        s.m99 = 0;
+        CallActiveCycle();
+    }
+    return 0;
+}
+
+int EmitHeidenhainArcMove(int clockwise) {
+    HeidenhainState& s = GetHeidenhainState();
+    if (s.toolCalled == 1 && LengthCompMode() == 1520 && s.m91 == 0) {
+        ApplyHeidenhainLengthOffset();
+        OnCmd_LENGTH_COMP_ON(HeidenhainAddress(L'G'), HeidenhainCommand(43));
+    }
+    ApplyFeedrateWord();
+    if (clockwise) return OnCmd_CLW_MOVE(HeidenhainAddress(L'G'), HeidenhainCommand(2, L"Radius=R"));
+    return OnCmd_CCW_MOVE(HeidenhainAddress(L'G'), HeidenhainCommand(3, L"Radius=R"));
+}
+
+int OnHeidenhainL(int next) {
+    ParseHeidenhainWords(next);
+    const int mode = LengthCompMode();
+    if (GetHeidenhainState().toolCentrePoint && mode != 1517 && mode != 1518)
+        OnCmd_LENGTH_COMP5_ON(HeidenhainAddress(L'G'), HeidenhainCommand(43.4));
+    return ApplyHeidenhainRadiusComp(GetHeidenhainState().rapid);
+}
+
+int OnHeidenhainLN(int next) {
+    ParseHeidenhainWords(next);
+    const int mode = LengthCompMode();
+    if (GetHeidenhainState().toolCentrePoint && mode != 1519 && mode != 1522)
+        OnCmd_LENGTH_COMP6_ON(HeidenhainAddress(L'G'), HeidenhainCommand(43.5));
+    return ApplyHeidenhainRadiusComp(GetHeidenhainState().rapid);
+}
+
+int OnHeidenhainCC(int next) {
+    ParseHeidenhainWords(next);
+    HeidenhainState& s = GetHeidenhainState();
+    const Point now = Current();
+    for (int i = 0; i < 3; ++i) {
+        const NcWordSlot& w = HeidenhainSlot(static_cast<wchar_t>(L'X' + i));
+        s.pole[i] = w.setMark ? w.value : now.v[i];
+    }
+    const bool x = HeidenhainSlot(L'X').setMark != 0, y = HeidenhainSlot(L'Y').setMark != 0;
+    SelectHeidenhainPlane(x && y ? 1100 : x ? 1101 : 1102);
+    return 0;
+}
+
+int OnHeidenhainC(int next) {
+    ParseHeidenhainWords(next);
+    const HeidenhainState& s = GetHeidenhainState();
+    const Point pole = ToPlane(Point{{s.pole[0], s.pole[1], s.pole[2]}});
+    const Point now = ToPlane(Current());
+    SetCentreWords(FromPlane(Point{{pole.v[0], pole.v[1], now.v[2]}}));
+    RunHeidenhainMSWords();
+    return EmitHeidenhainArcMove(s.clockwise);
+}
+
+int OnHeidenhainCR(int next) {
+    ParseHeidenhainWords(next);
+    RunHeidenhainMSWords();
+    return EmitHeidenhainArcMove(GetHeidenhainState().clockwise);
+}
+
+int OnHeidenhainCT(int next) {
+    // The tangential arc is read, not cut: nothing downstream depends on its move.
+    ParseHeidenhainWords(next);
+    (void)ToPlane(Current());
+    (void)ToPlane(WordEnd());
+    return 0;
+}
+
+int OnHeidenhainLP(int next) {
+    HeidenhainState& s = GetHeidenhainState();
+    const Point pole = ToPlane(Point{{s.pole[0], s.pole[1], s.pole[2]}});
+    ParseHeidenhainWords(next);
+    const double normal = ToPlane(WordEnd()).v[2];
+    const double a = s.polarAngle * kDegree;
+    SetEndWords(FromPlane(
+        Point{{pole.v[0] + s.polarRadius * std::cos(a), pole.v[1] + s.polarRadius * std::sin(a), normal}}));
+    return ApplyHeidenhainRadiusComp(s.rapid);
+}
+
+int OnHeidenhainCP(int next) {
+    HeidenhainState& s = GetHeidenhainState();
+    const Point pole = ToPlane(Point{{s.pole[0], s.pole[1], s.pole[2]}});
+    const Point now = ToPlane(Current());
+    const double dx = now.v[0] - pole.v[0], dy = now.v[1] - pole.v[1];
+    const double r = std::hypot(dx, dy);
+    if (r <= kTiny) return -1;
+    double a0 = std::acos(std::fmax(-1.0, std::fmin(1.0, dx / r))) / kDegree;
+    if (dy < 0.0) a0 = 360.0 - a0;
+    s.polarAngle = a0;
+    ParseHeidenhainWords(next);
+    const double normal = ToPlane(WordEnd()).v[2];
+    const double v = std::fabs(s.polarAngle - a0);
+    if (v <= kTiny) return -1;
+    const double w = std::fmod(v, 360.0);
+    // Whole turns, rounded through their printed form.
+    char turnsText[400]; // room for the largest double printed without exponent
+    std::snprintf(turnsText, sizeof turnsText, "%.0f", (v - w) / 360.0);
+    const double turns = std::strtod(turnsText, nullptr);
+    const double end = (a0 > s.polarAngle ? a0 - w : a0 + w) * kDegree;
+    SetEndWords(FromPlane(Point{{pole.v[0] + r * std::cos(end), pole.v[1] + r * std::sin(end), normal}}));
+    SetCentreWords(FromPlane(Point{{pole.v[0], pole.v[1], now.v[2]}}));
+    NcWordSlot& l = HeidenhainSlot(L'L');
+    l.setMark = 0;
+    const double count = turns + (w > kTiny ? 1.0 : 0.0);
+    if (count > 0.0) SetHeidenhainWord(L'L', count);
+    RunHeidenhainMSWords();
+    EmitHeidenhainArcMove(s.clockwise);
+    return 0;
+}

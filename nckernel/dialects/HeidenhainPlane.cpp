@@ -1,0 +1,169 @@
+// Heidenhain PLANE: the tilted working plane (SPATIAL, RELATIV, EULER) and its cancel (RESET), with
+// the positioning mode (MOVE, TURN, STAY), the rotary solution (SEQ+/SEQ-) and the TABLE/COORD words.
+
+#include "nckernel/dialects/HeidenhainDialect.h"
+
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/interp/MotionStream.h"
+#include "nckernel/interp/NcWordTable.h"
+#include "nckernel/interp/ParameterFormula.h"
+#include "nckernel/interp/NcInterpState.h"
+#include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/machinedef/NcCommandTable.h"
+#include "nckernel/machinedef/NcMachineAxes.h"
+#include "nckernel/motion/LengthComp.h"
+
+#include <algorithm>
+#include <cwchar>
+
+namespace {
+
+int16_t g_solution = 0;
+
+bool StartsWith(const wchar_t* w, const wchar_t* prefix) {
+    return std::wcsncmp(w, prefix, std::wcslen(prefix)) == 0;
+}
+
+bool StoreAngle(const wchar_t* text, wchar_t letter, int index) {
+    return StoreHeidenhainWordValue(text, NcWordSlotIndex(letter), index) != nullptr;
+}
+
+NcCommandHandler TableHandler(const wchar_t* keyword) {
+    const int row = FindCommandRow(keyword);
+    return row >= 0 ? NcCommandTable[row].handler : nullptr;
+}
+
+// A rotary axis of the machine definition.
+bool IsRotaryAxis(wchar_t letter) {
+    const NcMachineAxes& axes = GetNcMachineAxes();
+    for (int k = 0; k < std::min(axes.axisCount, kNcAxisCount); ++k)
+        if (axes.axes[k].letter == letter && axes.axes[k].binding == NcAxisBinding::Rotary) return true;
+    return false;
+}
+
+void SetResultParameters(double a, double b, double c) {
+    SetParameterValue(120, a);
+    SetParameterValue(121, b);
+    SetParameterValue(122, c);
+}
+
+} // namespace
+
+int16_t& RotarySolutionChoice() {
+    return g_solution;
+}
+
+int ApplyHeidenhainPlane(int keywordIndex) {
+    const HeidenhainWordBuffer& b = GetHeidenhainWords();
+    g_solution = 0;
+    int mode = 0, flags = 0;
+    for (int i = keywordIndex + 1; i < b.count; ++i) {
+        const wchar_t* w = b.words[i];
+        const wchar_t* following = i + 1 < b.count ? b.words[i + 1] : L"";
+        bool good = true;
+        if (StartsWith(w, L"SPA") || StartsWith(w, L"SPB") || StartsWith(w, L"SPC")) {
+            good = StoreAngle(w + 3, w[2], i);
+        } else if (StartsWith(w, L"EULPR")) {
+            good = StoreAngle(w + 5, L'A', i);
+        } else if (StartsWith(w, L"EULNU")) {
+            good = StoreAngle(w + 5, L'B', i);
+        } else if (StartsWith(w, L"EULROT")) {
+            good = StoreAngle(w + 6, L'C', i);
+        } else if (std::wcscmp(w, L"MOVE") == 0) {
+            mode = 2;
+        } else if (std::wcscmp(w, L"TURN") == 0) {
+            mode = 1;
+        } else if (std::wcscmp(w, L"STAY") == 0) {
+            mode = 0;
+        } else if (std::wcscmp(w, L"SEQ+") == 0 || (std::wcscmp(w, L"SEQ") == 0 && std::wcscmp(following, L"+") == 0)) {
+            g_solution = 1;
+        } else if (std::wcscmp(w, L"SEQ-") == 0 || (std::wcscmp(w, L"SEQ") == 0 && std::wcscmp(following, L"-") == 0)) {
+            g_solution = 2;
+        } else if (std::wcscmp(w, L"COORD") == 0 || std::wcscmp(w, L"TABLE") == 0) {
+            flags |= w[0] == L'C' ? 1 : 2;
+            if (std::wcscmp(following, L"ROT") == 0) flags |= 0x10;
+        }
+        if (!good && GetHeidenhainState().blockError != 0) break;
+    }
+    return (flags << 16) | mode;
+}
+
+int MoveHeidenhainPlaneAxes(int flags, int mode, NcCommandDef* def) {
+    // The tilt goes to the machine's coordinate-rotation handlers, which read the A, B, C words;
+    // with a handler not built the step is left out.
+    const NcCommandHandler cancel = TableHandler(L"ROTATE_CANCEL"), on = TableHandler(L"ROTATE_ON");
+    NcWordSlot* words[3] = {&HeidenhainSlot(L'A'), &HeidenhainSlot(L'B'), &HeidenhainSlot(L'C')};
+    double kept[3];
+    for (int i = 0; i < 3; ++i) {
+        kept[i] = words[i]->value;
+        if (words[i]->setMark) words[i]->value = 0.0;
+    }
+    if (cancel != nullptr) cancel(HeidenhainAddress(L'G'), def);
+    for (int i = 0; i < 3; ++i)
+        words[i]->value = kept[i];
+    if (on != nullptr) on(HeidenhainAddress(L'G'), def);
+    if (mode == 1 || mode == 2) {
+        if (const NcCommandHandler feature = TableHandler(L"ROTTOOL_FEATURE"))
+            feature(HeidenhainAddress(L'G'),
+                    HeidenhainCommand(53.1, mode == 2 ? L"plane_move" : nullptr, flags & 2 ? L"plane_table" : nullptr));
+        return 0;
+    }
+    // STAY: the axes keep their place; the position is recorded.
+    const double* p = ProgramPosition();
+    const double position[3] = {p[0], p[1], p[2]};
+    PutMotionRecord(4703, position, 0, 0);
+    return 0;
+}
+
+int OnHeidenhainPLANE(int next) {
+    // A plane read ahead is set when its block runs.
+    if (RunMode() == 1204) return 0;
+    HeidenhainState& s = GetHeidenhainState();
+    const HeidenhainWordBuffer& b = GetHeidenhainWords();
+    s.planeChanged = 1;
+    OnCmd_LENGTH_COMP_CANCEL(HeidenhainAddress(L'G'), HeidenhainCommand(49));
+    if (next >= b.count) return 0;
+    const wchar_t* sub = b.words[next];
+    const bool spatial = std::wcscmp(sub, L"SPATIAL") == 0, relative = std::wcscmp(sub, L"RELATIV") == 0;
+    const bool euler = std::wcscmp(sub, L"EULER") == 0;
+    if (std::wcscmp(sub, L"RESET") == 0) {
+        const int mode = ApplyHeidenhainPlane(next) & 0xFFFF;
+        const double* p = ProgramPosition();
+        const double kept[3] = {p[0], p[1], p[2]};
+        for (double& a : s.planeAngles)
+            a = 0.0;
+        if (const NcCommandHandler cancel = TableHandler(L"ROTATE_CANCEL"))
+            cancel(HeidenhainAddress(L'G'), HeidenhainCommand(69));
+        if (mode == 2) SetProgramPosition(kept[0], kept[1], kept[2]);
+        if (mode == 1 || mode == 2) {
+            // The machine's rotary axes turn back to 0 in one rapid move.
+            for (wchar_t c = L'X'; c <= L'Z'; ++c)
+                HeidenhainSlot(c).setMark = 0;
+            bool any = false;
+            for (wchar_t c : {L'A', L'B', L'C'})
+                if (IsRotaryAxis(c)) {
+                    SetHeidenhainWord(c, 0.0);
+                    any = true;
+                }
+            if (any) EmitHeidenhainLinearMove(1);
+        }
+        SetResultParameters(0.0, 0.0, 0.0);
+        return 0;
+    }
+    if (!spatial && !relative && !euler) return 0;
+    const int result = ApplyHeidenhainPlane(next);
+    NcWordSlot* words[3] = {&HeidenhainSlot(L'A'), &HeidenhainSlot(L'B'), &HeidenhainSlot(L'C')};
+    if (spatial) {
+        for (int i = 0; i < 3; ++i)
+            s.planeAngles[i] = words[i]->setMark ? words[i]->value : 0.0;
+    } else if (relative) {
+        for (int i = 0; i < 3; ++i) {
+            if (words[i]->setMark) s.planeAngles[i] += words[i]->value;
+            SetHeidenhainWord(static_cast<wchar_t>(L'A' + i), s.planeAngles[i]);
+        }
+    }
+    const int flags = result >> 16;
+    NcCommandDef* def = HeidenhainCommand(68.2, euler ? L"euler" : L"spatial", flags & 2 ? L"plane_table" : nullptr);
+    MoveHeidenhainPlaneAxes(flags, result & 0xFFFF, def);
+    return 0;
+}

@@ -1,0 +1,267 @@
+#include "nckernel/interp/ParameterFormula.h"
+
+#include "nckernel/interp/ProgramLabels.h"
+
+#include <cmath>
+#include <cwchar>
+#include <cwctype>
+#include <map>
+#include <numbers>
+
+namespace {
+
+std::map<long, double> g_parameters;
+
+constexpr int kMaxNesting = 64; // hostile texts must not exhaust the stack
+constexpr double kDegree = std::numbers::pi / 180.0;
+
+bool SameWord(const wchar_t* a, const wchar_t* word, size_t n) {
+    return std::wcsncmp(a, word, n) == 0 && !std::iswalpha(a[n]);
+}
+
+// Recursive descent over one text; any fault leaves ok false and the rest unread.
+class FormulaParser {
+public:
+    explicit FormulaParser(const wchar_t* text) : m_p(text) {}
+
+    bool Whole(double& value) {
+        value = Compare();
+        SkipBlanks();
+        return m_ok && *m_p == 0 && std::isfinite(value);
+    }
+
+private:
+    void SkipBlanks() {
+        while (*m_p == L' ' || *m_p == L'\t')
+            ++m_p;
+    }
+    bool Fail() {
+        m_ok = false;
+        return false;
+    }
+    // Consumes the keyword (letters followed by no letter) or operator text when it comes next.
+    bool Take(const wchar_t* word) {
+        SkipBlanks();
+        const size_t n = std::wcslen(word);
+        if (std::iswalpha(word[0]) ? !SameWord(m_p, word, n) : std::wcsncmp(m_p, word, n) != 0) return false;
+        m_p += n;
+        return true;
+    }
+
+    double Compare() {
+        const double a = Additive();
+        static const wchar_t* const ops[] = {L"EQU", L"NE", L"GT", L"LT", L"==", L"!=", L"<=", L">=", L"<", L">"};
+        for (int i = 0; i < 10; ++i) {
+            if (!m_ok || !Take(ops[i])) continue;
+            const double b = Additive();
+            switch (i) {
+            case 0:
+            case 4:
+                return a == b ? 1.0 : 0.0;
+            case 1:
+            case 5:
+                return a != b ? 1.0 : 0.0;
+            case 2:
+            case 9:
+                return a > b ? 1.0 : 0.0;
+            case 3:
+            case 8:
+                return a < b ? 1.0 : 0.0;
+            case 6:
+                return a <= b ? 1.0 : 0.0;
+            default:
+                return a >= b ? 1.0 : 0.0;
+            }
+        }
+        return a;
+    }
+    double Additive() {
+        double v = Term();
+        while (m_ok) {
+            if (Take(L"+")) {
+                v += Term();
+            } else if (Take(L"-")) {
+                v -= Term();
+            } else {
+                break;
+            }
+        }
+        return v;
+    }
+    double Term() {
+        double v = Power();
+        while (m_ok) {
+            if (Take(L"*")) {
+                v *= Power();
+            } else if (Take(L"/") || Take(L"DIV")) {
+                const double d = Power();
+                if (d == 0.0) return Fail(), 0.0;
+                v /= d;
+            } else if (Take(L"LEN")) {
+                v = std::hypot(v, Power());
+            } else if (Take(L"ANG")) {
+                // Angle of the point (first, second) in 0 to 360 degrees.
+                double a = std::atan2(Power(), v) / kDegree;
+                if (a < 0.0) a += 360.0;
+                v = a;
+            } else {
+                break;
+            }
+        }
+        return v;
+    }
+    double Power() {
+        const double base = Unary();
+        if (m_ok && Take(L"^")) return std::pow(base, Power());
+        return base;
+    }
+    double Unary() {
+        if (++m_depth > kMaxNesting) return Fail(), 0.0;
+        double v = 0.0;
+        if (Take(L"+")) {
+            v = Unary();
+        } else if (Take(L"-")) {
+            v = -Unary();
+        } else if (!Function(v)) {
+            v = Primary();
+        }
+        --m_depth;
+        return v;
+    }
+    bool Function(double& v) {
+        struct Fn {
+            const wchar_t* name;
+            double (*apply)(double);
+        };
+        static const Fn fns[] = {
+            {L"ABS", [](double x) { return std::fabs(x); }},
+            {L"SQRT", [](double x) { return x < 0.0 ? NAN : std::sqrt(x); }},
+            {L"SIN", [](double x) { return std::sin(x * kDegree); }},
+            {L"COS", [](double x) { return std::cos(x * kDegree); }},
+            {L"TAN", [](double x) { return std::tan(x * kDegree); }},
+            {L"ASIN", [](double x) { return std::asin(x) / kDegree; }},
+            {L"ACOS", [](double x) { return std::acos(x) / kDegree; }},
+            {L"ATAN", [](double x) { return std::atan(x) / kDegree; }},
+            {L"EXP", [](double x) { return std::exp(x); }},
+            {L"LN", [](double x) { return x <= 0.0 ? NAN : std::log(x); }},
+            {L"LOG", [](double x) { return x <= 0.0 ? NAN : std::log10(x); }},
+            {L"INT", [](double x) { return std::trunc(x); }},
+            {L"FRAC", [](double x) { return x - std::trunc(x); }},
+            {L"NEG", [](double x) { return -x; }},
+            {L"SGN", [](double x) { return x > 0.0 ? 1.0 : x < 0.0 ? -1.0 : 0.0; }},
+            {L"SQ", [](double x) { return x * x; }},
+        };
+        for (const Fn& f : fns) {
+            if (!Take(f.name)) continue;
+            v = f.apply(Unary());
+            if (!std::isfinite(v)) Fail();
+            return true;
+        }
+        return false;
+    }
+    double Primary() {
+        SkipBlanks();
+        if (Take(L"PI")) return std::numbers::pi;
+        if (Take(L"(")) return Closed(L")");
+        if (Take(L"[")) return Closed(L"]");
+        if (*m_p == L'Q' && std::iswdigit(m_p[1])) {
+            ++m_p;
+            long n = 0;
+            while (std::iswdigit(*m_p)) {
+                if (n > 99999999) return Fail(), 0.0;
+                n = n * 10 + (*m_p++ - L'0');
+            }
+            return GetParameterValue(n);
+        }
+        return Number();
+    }
+    double Closed(const wchar_t* closer) {
+        const double v = Compare();
+        if (!Take(closer)) Fail();
+        return v;
+    }
+    double Number() {
+        const wchar_t* start = m_p;
+        while (std::iswdigit(*m_p))
+            ++m_p;
+        if (*m_p == L'.') {
+            ++m_p;
+            while (std::iswdigit(*m_p))
+                ++m_p;
+        }
+        if (m_p == start || (m_p == start + 1 && *start == L'.')) return Fail(), 0.0;
+        if ((*m_p == L'E' || *m_p == L'e') && (std::iswdigit(m_p[1]) || ((m_p[1] == L'+' || m_p[1] == L'-') &&
+                                                                          std::iswdigit(m_p[2])))) {
+            m_p += 2;
+            while (std::iswdigit(*m_p))
+                ++m_p;
+        }
+        // The digits were checked above: the conversion reads exactly them.
+        return std::wcstod(start, nullptr);
+    }
+
+    const wchar_t* m_p;
+    bool m_ok = true;
+    int m_depth = 0;
+};
+
+} // namespace
+
+double GetParameterValue(long n) {
+    return g_parameters.try_emplace(n, 0.0).first->second;
+}
+
+bool FindParameter(long n) {
+    return g_parameters.find(n) != g_parameters.end();
+}
+
+void SetParameterValue(long n, double value) {
+    g_parameters[n] = value;
+}
+
+void FreeParameters() {
+    g_parameters.clear();
+}
+
+size_t ParameterCount() {
+    return g_parameters.size();
+}
+
+void ResetFormulaEngine() {
+    FreeParameters();
+    FreeProgramLabels();
+    FormulaReset();
+}
+
+void FormulaReset() {
+    ResetLabelCalls();
+}
+
+double EvaluateFormula(const wchar_t* text, bool* ok) {
+    double value = 0.0;
+    const bool good = text != nullptr && FormulaParser(text).Whole(value);
+    if (ok) *ok = good;
+    return good ? value : 0.0;
+}
+
+long ExecuteFormulaStatement(const wchar_t* text, int assign) {
+    if (text == nullptr) return -1;
+    const wchar_t* p = text;
+    while (*p == L' ')
+        ++p;
+    if (*p != L'Q' || !std::iswdigit(p[1])) return -1;
+    ++p;
+    long n = 0;
+    while (std::iswdigit(*p)) {
+        if (n > 99999999) return -1;
+        n = n * 10 + (*p++ - L'0');
+    }
+    while (*p == L' ')
+        ++p;
+    if (*p != L'=' || p[1] == L'=') return -1;
+    bool ok = false;
+    const double value = EvaluateFormula(p + 1, &ok);
+    if (!ok) return -1;
+    if (assign == 1) SetParameterValue(n, value);
+    return 0;
+}

@@ -1,0 +1,241 @@
+// Heidenhain path keywords run through the kernel's move handlers: the motion records of hand-worked
+// programs of straight lines, arcs about a pole, arcs by radius, polar lines and helices.
+
+#include "nckernel/support/HeidenhainKernel.h"
+
+#include "nckernel/cnc/OffsetTables.h"
+#include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/interp/BlockStep.h"
+#include "nckernel/motion/MotionState.h"
+#include "nckernel/motion/ToolChange.h"
+
+#include <cmath>
+
+namespace {
+
+using heidenhainkernel::Record;
+
+struct Line {
+    double x, y, z;
+    int kind; // 5 rapid, 3 feed
+};
+
+std::vector<Line> LinesOf(const std::vector<Record>& records) {
+    std::vector<Line> out;
+    for (const Record& r : records)
+        if (r.code == 403) out.push_back({r.values[0], r.values[1], r.values[2], r.motionKind});
+    return out;
+}
+
+void ExpectLines(const std::vector<Line>& got, const std::vector<Line>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_NEAR(got[i].x, want[i].x, 1e-9) << i;
+        EXPECT_NEAR(got[i].y, want[i].y, 1e-9) << i;
+        EXPECT_NEAR(got[i].z, want[i].z, 1e-9) << i;
+        EXPECT_EQ(got[i].kind, want[i].kind) << i;
+    }
+}
+
+using HeidenhainPathTest = HeidenhainKernel;
+
+TEST_F(HeidenhainPathTest, StraightLinesAbsoluteIncrementalAndRapid) {
+    Run("BEGIN PGM LINES MM\n"
+        "L X+20 Y+20 R0 FMAX\n"
+        "L IX+10 IY-5 R0 F MAX\n" // incremental words store absolute values
+        "L Z-5 F300\n"
+        "L X+10 MAX\n" // MAX without F: a feed move
+        "15 L X+0 Y+0 R0 FMAX\n" // a block number before the keyword
+        "L X+1.5E1 F+Q7\n"       // Q7 undefined: feed 0 (the modal feed stays)
+        "END PGM LINES MM\n"
+        "L X+99 FMAX\n"); // after the end of the outermost program: never runs
+    ExpectLines(LinesOf(Records()),
+                {{20, 20, 0, 5}, {30, 15, 0, 5}, {30, 15, -5, 3}, {10, 15, -5, 3}, {0, 0, -5, 5}, {15, 0, -5, 3}});
+    ASSERT_FALSE(Of(6101).empty());
+    EXPECT_EQ(Of(6101)[0].values[0], 300);
+    EXPECT_TRUE(Codes().empty());
+}
+
+TEST_F(HeidenhainPathTest, MalformedNumberStopsTheWordsButTheMoveRuns) {
+    Run("L X+5 Y+5 FMAX\nL Y+20 X+1-2 Z+9 FMAX\nM30\n");
+    // Y was stored before the malformed X; X and Z were not.
+    ExpectLines(LinesOf(Records()), {{5, 5, 0, 5}, {5, 20, 0, 3}});
+    EXPECT_TRUE(Codes().empty());
+}
+
+TEST_F(HeidenhainPathTest, ArcAboutThePoleTakesItsDirectionFromDr) {
+    Run("CC X+0 Y+0\nC X+10 Y+0 DR- F100\nC X-10 Y+0 DR+\nM30\n", -10, 0, 0);
+    const std::vector<Record> cw = Of(512), ccw = Of(912);
+    ASSERT_EQ(cw.size(), 1u);
+    ASSERT_EQ(ccw.size(), 1u);
+    // End point, then the centre in plane coordinates.
+    EXPECT_EQ((std::vector<double>(cw[0].values.begin(), cw[0].values.begin() + 4)),
+              (std::vector<double>{10, 0, 0, 0}));
+    EXPECT_EQ((std::vector<double>(ccw[0].values.begin(), ccw[0].values.begin() + 4)),
+              (std::vector<double>{-10, 0, 0, 0}));
+    EXPECT_EQ(ActivePlane(), 10);
+    EXPECT_TRUE(Codes().empty());
+}
+
+TEST_F(HeidenhainPathTest, PoleWithoutCoordinatesSelectsTheYzPlaneAtTheCurrentPoint) {
+    Run("L X+3 Y+4 Z+5 FMAX\nCC\nCC X+1\nM30\n");
+    const HeidenhainState& s = GetHeidenhainState();
+    EXPECT_EQ(s.pole[0], 1);
+    EXPECT_EQ(s.pole[1], 4);
+    EXPECT_EQ(s.pole[2], 5);
+    EXPECT_EQ(ActivePlane(), 11); // X without Y: the ZX plane
+}
+
+TEST_F(HeidenhainPathTest, RadiusSignChoosesTheShortOrLongArc) {
+    // From (0,0) to (10,10) clockwise with radius 10: the centres (10,0) (90 degrees) and (0,10)
+    // (270 degrees).
+    const struct {
+        const char* block;
+        int code;
+        double cx, cy;
+    } cases[] = {{"CR X+10 Y+10 R+10 DR- F100", 512, 10, 0},
+                 {"CR X+10 Y+10 R-10 DR- F100", 512, 0, 10},
+                 {"CR X+10 Y+10 R+10 DR+ F100", 912, 0, 10},
+                 {"CR X+10 Y+10 R-10 DR+ F100", 912, 10, 0}};
+    for (const auto& c : cases) {
+        Run(std::string(c.block) + "\nM30\n");
+        const std::vector<Record> arcs = Of(c.code);
+        ASSERT_EQ(arcs.size(), 1u) << c.block;
+        EXPECT_NEAR(arcs[0].values[0], 10, 1e-9) << c.block;
+        EXPECT_NEAR(arcs[0].values[1], 10, 1e-9) << c.block;
+        EXPECT_NEAR(arcs[0].values[2], c.cx, 1e-9) << c.block;
+        EXPECT_NEAR(arcs[0].values[3], c.cy, 1e-9) << c.block;
+    }
+}
+
+TEST_F(HeidenhainPathTest, PolarLinesAboutThePole) {
+    Run("CC X+0 Y+0\nLP PR+10 PA+90 R0 FMAX\nLP PA+180 F100\nLP IPA+90\nLP PR+Q1 PA+0\nM30\n", 10, 0, 0);
+    // PR+Q1 with Q1 undefined is radius 0: the pole itself.
+    ExpectLines(LinesOf(Records()), {{0, 10, 0, 5}, {-10, 0, 0, 3}, {0, -10, 0, 3}, {0, 0, 0, 3}});
+    EXPECT_TRUE(Codes().empty());
+}
+
+TEST_F(HeidenhainPathTest, PolarArcsAndHelices) {
+    Run("CC X+0 Y+0\nCP IPA+720 IZ-5 DR+ F100\nCP IPA+450 DR+\nCP PA+270 DR+\nM30\n", 10, 0, 0);
+    const std::vector<Record> arcs = Of(912);
+    ASSERT_EQ(arcs.size(), 3u);
+    // End point, centre, end of the normal axis and turns: two whole turns down 5 back at the start;
+    // one turn and a quarter to the top; half a turn (270 - 90) to the bottom.
+    const double want[3][6] = {{10, 0, 0, 0, -5, 2}, {0, 10, 0, 0, -5, 2}, {0, -10, 0, 0, -5, 1}};
+    for (size_t i = 0; i < 3; ++i)
+        for (size_t k = 0; k < 6; ++k)
+            EXPECT_NEAR(arcs[i].values[k], want[i][k], 1e-9) << i << " " << k;
+    EXPECT_TRUE(Codes().empty());
+}
+
+TEST_F(HeidenhainPathTest, PolarArcFromThePoleEmitsNothing) {
+    Run("CC X+0 Y+0\nCP PA+30 DR+ F100\nM30\n");
+    EXPECT_TRUE(Of(912).empty());
+    EXPECT_TRUE(Of(512).empty());
+    EXPECT_TRUE(Codes().empty());
+}
+
+TEST_F(HeidenhainPathTest, CornerApproachAndTangentBlocksAreAcceptedWithoutMoving) {
+    Run("BLK FORM 0.1 Z X+0 Y+0 Z-20\nBLK FORM 0.2 X+100 Y+100 Z+0\nRND R5\nCHF 2\n"
+        "APPR LT X+0 Y+0 LEN10 RL F100\nDEP LT LEN10 F100\nCTP X+1 Y+1\nCT X+5 Y+5\nM30\n");
+    EXPECT_TRUE(LinesOf(Records()).empty());
+    EXPECT_TRUE(Of(912).empty());
+    EXPECT_TRUE(Of(512).empty());
+    EXPECT_TRUE(Codes().empty());
+}
+
+TEST_F(HeidenhainPathTest, ToolCentrePointSwitchesFiveAxisLengthCompensation) {
+    Run("L X+1 M128 F100\nL X+2\nL X+3 M129\nM30\n");
+    EXPECT_EQ(GetHeidenhainState().toolCentrePoint, 0);
+    EXPECT_EQ(LengthCompMode(), 1520);
+    Run("L X+1 M128 F100\nL X+2\nM30\n");
+    EXPECT_EQ(GetHeidenhainState().toolCentrePoint, 1);
+    EXPECT_TRUE(LengthCompMode() == 1517 || LengthCompMode() == 1518) << LengthCompMode();
+}
+
+// The compensated path of a square corner with the cutter of offset 1 (radius 2) on either side.
+TEST_F(HeidenhainPathTest, RadiusCompensationOffsetsThePathToItsSide) {
+    DiameterOffsetTable().geometry[0] = 2;
+    const struct {
+        const char* side;
+        std::vector<Line> cut;
+    } cases[] = {{"RL", {{0, 2, 0, 3}, {18, 2, 0, 3}, {18, 20, 0, 3}, {30, 30, 0, 3}}},
+                 {"RR", {{0, -2, 0, 3}, {22, -2, 0, 3}, {22, 20, 0, 3}, {30, 30, 0, 3}}}};
+    for (const auto& c : cases) {
+        Run("TOOL CALL 1 Z\nM30\n");
+        // The test's tool change mounts no tool record: the mounted tool is named here.
+        GetActiveToolState().ActiveToolNumber = 1;
+        Run(std::string("L X-10 Y-10 Z+0 R0 FMAX\nL X+0 Y+0 ") + c.side + " F100\nL X+20\nL Y+20\nL X+30 Y+30 R0\nM30\n");
+        std::vector<Line> cut;
+        for (const Line& l : LinesOf(Records()))
+            if (l.kind == 3) cut.push_back(l);
+        ExpectLines(cut, c.cut);
+        EXPECT_EQ(RadiusCompMode(), 1441) << c.side;
+        EXPECT_EQ(GetToolOffsetState().DNumber, 1) << c.side;
+        EXPECT_TRUE(Codes().empty()) << c.side;
+    }
+}
+
+// Blocks read ahead for the compensation leave the dialect's state as the running block had it:
+// incremental polar angles count once, and the running block's cycle call (M99) still runs.
+TEST_F(HeidenhainPathTest, CompensationLookAheadLeavesTheDialectStateAlone) {
+    DiameterOffsetTable().geometry[0] = 2;
+    Run("TOOL CALL 1 Z\nM30\n");
+    GetActiveToolState().ActiveToolNumber = 1;
+    Run("CYCL DEF 200 DRILLING ~\nQ200=2 ~\nQ201=-1 ~\nQ203=+0 ~\nQ204=2\n"
+        "CC X+0 Y+0\nL X+10 Y-10 Z+5 R0 FMAX\nLP PR+10 PA+0 RR F100\nLP IPA+90 M99\nLP IPA+90\n"
+        "L X-30 Y+30 R0\nM30\n");
+    // The programmed path (kind 2): the polar points a quarter turn apart, the drilling at the
+    // second point (clearance 2, depth -1, back), then on at the clearance height.
+    std::vector<Line> programmed;
+    for (const Line& l : LinesOf(Records()))
+        if (l.kind == 2) programmed.push_back(l);
+    for (Line& l : programmed)
+        l.kind = 0;
+    ExpectLines(programmed, {{10, 0, 5, 0}, {0, 10, 5, 0}, {0, 10, -1, 0}, {-10, 0, 2, 0}, {-30, 30, 2, 0}});
+    // The drilling of M99 went down to Q201 once.
+    int plunges = 0;
+    for (const Line& l : LinesOf(Records()))
+        if (std::fabs(l.z + 1) < 1e-9 && l.kind == 3) ++plunges;
+    EXPECT_EQ(plunges, 1);
+}
+
+// Blocks the compensation reads ahead run for real in their turn: parameter blocks between the
+// compensated moves assign once and in order, and the moves after them use the new values.
+TEST_F(HeidenhainPathTest, BlocksReadAheadRunInTheirTurn) {
+    DiameterOffsetTable().geometry[0] = 2;
+    Run("TOOL CALL 1 Z\nM30\n");
+    GetActiveToolState().ActiveToolNumber = 1;
+    Run("Q1 = 10\nL X-10 Y-10 Z+0 R0 FMAX\nL X+0 Y+0 RL F100\nL X+Q1\nQ1 = Q1 + 10\nFN 1: Q2 = +Q1 + +1\n"
+        "L Y+Q1\nCC X+0 Y+0\nL X+30 Y+30 R0\nM30\n");
+    EXPECT_EQ(Q(1), 20);
+    EXPECT_EQ(Q(2), 21);
+    std::vector<Line> programmed;
+    for (const Line& l : LinesOf(Records()))
+        if (l.kind == 2) programmed.push_back({l.x, l.y, l.z, 0});
+    ExpectLines(programmed, {{0, 0, 0, 0}, {10, 0, 0, 0}, {10, 20, 0, 0}, {30, 30, 0, 0}});
+    EXPECT_EQ(ActivePlane(), 10);
+    EXPECT_TRUE(Codes().empty());
+    // A repeated section inside the contour: the look-ahead follows the repeats.
+    Run("L X-10 Y-10 Z+0 R0 FMAX\nL X+0 Y+0 RL F100\nLBL 1\nL IX+10\nCALL LBL 1 REP 2\nL Y+10\n"
+        "L X+50 Y+50 R0\nM30\n");
+    programmed.clear();
+    for (const Line& l : LinesOf(Records()))
+        if (l.kind == 2) programmed.push_back({l.x, l.y, l.z, 0});
+    ExpectLines(programmed, {{0, 0, 0, 0}, {10, 0, 0, 0}, {20, 0, 0, 0}, {30, 0, 0, 0}, {30, 10, 0, 0}, {50, 50, 0, 0}});
+    EXPECT_TRUE(Codes().empty());
+}
+
+TEST_F(HeidenhainPathTest, DatumPresetAndMachineCoordinates) {
+    WorkCoordinateTable()[1].offset[0] = 100;
+    // Preset 1 from cycle 247, then the same X in work and in machine coordinates.
+    Run("CYCL DEF 247 DATUM SETTING ~\nQ339=1\nL X+10 FMAX\nM30\n");
+    EXPECT_EQ(GetCoordinateState().WorkOffset[0], 100);
+    EXPECT_NEAR(MachinePosition()[0], 110, 1e-9);
+    Run("CYCL DEF 247 DATUM SETTING ~\nQ339=1\nTOOL CALL 3\nL X+10 M91 FMAX\nM30\n");
+    EXPECT_EQ(LengthCompMode(), 1520); // M91 does not switch length compensation on
+    EXPECT_NEAR(MachinePosition()[0], 10, 1e-9);
+    EXPECT_TRUE(Codes().empty());
+}
+
+} // namespace

@@ -1,0 +1,93 @@
+// Heidenhain PLANE blocks: the plane words, the accumulated plane angles, the positioning modes and
+// what the plane change does to the next straight move.
+
+#include "nckernel/support/HeidenhainKernel.h"
+
+#include "nckernel/interp/NcWordTable.h"
+
+namespace {
+
+using HeidenhainPlaneTest = HeidenhainKernel;
+
+// Splits one block and parses its plane words after the sub-keyword (word 1).
+int PlaneWordsOf(const wchar_t* block) {
+    for (NcWordSlot& s : GetNcWordTable().slots)
+        s.setMark = 0;
+    SplitHeidenhainBlock(GetHeidenhainWords(), block);
+    GetHeidenhainState().blockError = 0;
+    return ApplyHeidenhainPlane(1);
+}
+
+double Word(wchar_t letter) {
+    const NcWordSlot& s = GetNcWordTable().slots[NcWordSlotIndex(letter)];
+    return s.setMark ? s.value : -999;
+}
+
+TEST_F(HeidenhainPlaneTest, PlaneWordsGiveAnglesModeAndFlags) {
+    const struct {
+        const wchar_t* block;
+        int mode, flags, solution;
+        double a, b, c;
+    } cases[] = {
+        {L"PLANE SPATIAL SPA+0 SPB+45 SPC+0 TURN", 1, 0, 0, 0, 45, 0},
+        {L"PLANE SPATIAL SPB+45 STAY", 0, 0, 0, -999, 45, -999},
+        {L"PLANE SPATIAL SPA+0 SPB+45 SPC+0 TABLE ROT TURN SEQ-", 1, 0x12, 2, 0, 45, 0},
+        {L"PLANE SPATIAL SPA+10 COORD ROT SEQ + MOVE", 2, 0x11, 1, 10, -999, -999},
+        {L"PLANE EULER EULPR+90 EULNU+30 EULROT-90 MOVE", 2, 0, 0, 90, 30, -90},
+        {L"PLANE RESET F2000 ABST50 TURN", 1, 0, 0, -999, -999, -999},
+        // A malformed angle ends the parse with what was found before it.
+        {L"PLANE SPATIAL SPA+1 MOVE SPB+1-1 TURN", 2, 0, 0, 1, -999, -999},
+    };
+    for (const auto& c : cases) {
+        const int result = PlaneWordsOf(c.block);
+        EXPECT_EQ(result & 0xFFFF, c.mode) << c.block;
+        EXPECT_EQ(result >> 16, c.flags) << c.block;
+        EXPECT_EQ(RotarySolutionChoice(), c.solution) << c.block;
+        EXPECT_EQ(Word(L'A'), c.a) << c.block;
+        EXPECT_EQ(Word(L'B'), c.b) << c.block;
+        EXPECT_EQ(Word(L'C'), c.c) << c.block;
+    }
+}
+
+TEST_F(HeidenhainPlaneTest, RelativePlanesAccumulateAndResetClears) {
+    Run("PLANE SPATIAL SPA+5 SPB+0 SPC+0 STAY\nPLANE RELATIV SPB+10 STAY\nPLANE RELATIV SPB+10 STAY\nM30\n");
+    const HeidenhainState& s = GetHeidenhainState();
+    EXPECT_EQ(s.planeAngles[0], 5);
+    EXPECT_EQ(s.planeAngles[1], 20);
+    EXPECT_EQ(s.planeAngles[2], 0);
+    EXPECT_EQ(s.planeChanged, 1);
+    Run("Q120 = 7\nQ121 = 7\nQ122 = 7\nPLANE SPATIAL SPB+30 STAY\nPLANE RESET STAY\nM30\n");
+    EXPECT_EQ(s.planeAngles[1], 0);
+    for (long q : {120, 121, 122})
+        EXPECT_EQ(Q(q), 0) << q;
+}
+
+TEST_F(HeidenhainPlaneTest, StayRecordsThePositionAndTheNextMoveCompensatesLength) {
+    Run("TOOL CALL 0\nL X+1 Y+2 Z+3 FMAX\nPLANE SPATIAL SPB+45 STAY\nM30\n");
+    ASSERT_FALSE(Of(4703).empty());
+    EXPECT_EQ(Of(4703).back().values, (std::vector<double>{1, 2, 3}));
+    EXPECT_EQ(LengthCompMode(), 1520); // the plane cancelled it; no straight move since
+    Run("TOOL CALL 0\nPLANE SPATIAL SPB+45 STAY\nL X+5 FMAX\nM30\n");
+    EXPECT_NE(LengthCompMode(), 1520);
+    EXPECT_EQ(GetHeidenhainState().planeChanged, 0);
+}
+
+TEST_F(HeidenhainPlaneTest, UnknownSubKeywordOnlyCancelsLengthCompensation) {
+    Run("TOOL CALL 2\nL X+5 FMAX\nPLANE FUNCTION\nM30\n");
+    EXPECT_EQ(LengthCompMode(), 1520);
+    EXPECT_EQ(GetHeidenhainState().planeChanged, 1);
+    EXPECT_TRUE(Codes().empty());
+}
+
+// A machine with a B axis: PLANE RESET TURN turns it back to 0, STAY leaves it.
+TEST_F(HeidenhainPlaneTest, ResetTurnReturnsTheRotaryAxes) {
+    const std::string machine = std::string(heidenhainkernel::kMachine) + "B_AXIS    B 4 +GB\n";
+    ASSERT_EQ(LoadMachineFile(WriteFile("rotary.mch", machine).c_str()), 0);
+    Run("L B+30 FMAX\nPLANE RESET STAY\nM30\n");
+    EXPECT_EQ(GetCoordinateState().RotaryProgramPosition[1], 30);
+    Run("L B+30 FMAX\nPLANE RESET TURN\nM30\n");
+    EXPECT_EQ(GetCoordinateState().RotaryProgramPosition[1], 0);
+    EXPECT_TRUE(Codes().empty());
+}
+
+} // namespace

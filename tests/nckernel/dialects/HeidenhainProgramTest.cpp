@@ -1,0 +1,474 @@
+// Heidenhain programs with Q parameters, FN functions, jumps, label calls and repeats, tool calls,
+// machining cycles and patterns, and the alarms and hostile texts of the dialect.
+
+#include "nckernel/support/HeidenhainKernel.h"
+
+#include "nckernel/cnc/CNCFanucBase.h"
+#include "nckernel/cnc/OffsetTables.h"
+#include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/interp/BlockStep.h"
+#include "nckernel/interp/ProgramLabels.h"
+#include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/motion/MotionState.h"
+#include "nckernel/motion/ToolChange.h"
+
+#include <cmath>
+
+namespace {
+
+using heidenhainkernel::Record;
+
+std::vector<double> AxisOfLines(const std::vector<Record>& records, int axis) {
+    std::vector<double> out;
+    for (const Record& r : records)
+        if (r.code == 403) out.push_back(r.values[static_cast<size_t>(axis)]);
+    return out;
+}
+
+class HeidenhainProgramTest : public HeidenhainKernel {
+protected:
+    void TearDown() override {
+        GetMacroLoopLimits() = MacroLoopLimits{};
+        HeidenhainKernel::TearDown();
+    }
+    static std::vector<double> Xs() { return AxisOfLines(Records(), 0); }
+    static std::vector<double> Zs() { return AxisOfLines(Records(), 2); }
+};
+
+TEST_F(HeidenhainProgramTest, FnFunctionsAndFormulaBlocksAssignParameters) {
+    Run("FN 0: Q1 = +5\n"
+        "FN 1: Q2 = +Q1 + +3\n"
+        "FN 2: Q3 = +Q2 - +10\n"
+        "FN 3: Q4 = +Q2 * +2\n"
+        "FN 4: Q5 = +Q4 DIV +4\n"
+        "FN 5: Q6 = SQRT 25\n"
+        "FN 6: Q7 = SIN+30\n"
+        "FN 7: Q8 = COS+60\n"
+        "FN 8: Q9 = +3 LEN +4\n"
+        "FN 13: Q10 = +10 ANG +10\n"
+        "Q11 = Q1 + 1\n"
+        "FN0: Q12 = 7\n"      // the compact form of a block without keyword
+        "FN 99: Q13 = 5\n"    // no such function: ignored
+        "FN 0 Q14 = 5\n"      // no colon: ignored
+        "Q15 = 1/0\n"         // no value: nothing assigned
+        "M30\n");
+    const double want[] = {5, 8, -2, 16, 4, 5, 0.5, 0.5, 5, 45, 6, 7, 0, 0, 0};
+    for (long q = 1; q <= 15; ++q)
+        EXPECT_NEAR(Q(q), want[q - 1], 1e-12) << "Q" << q;
+    EXPECT_TRUE(Codes().empty());
+}
+
+TEST_F(HeidenhainProgramTest, ConditionalJumpsLoopUntilTheConditionFails) {
+    Run("Q1 = 0\n"
+        "LBL 1\n"
+        "Q1 = Q1 + 1\n"
+        "L X+Q1 F100\n"
+        "FN 12: IF +Q1 LT +3 GOTO LBL 1\n"
+        "FN 9: IF +Q1 EQU +3 GOTO LBL \"SKIP\"\n"
+        "L X+99 FMAX\n"
+        "LBL \"SKIP\"\n"
+        "L X+50 FMAX\n"
+        "M30\n");
+    EXPECT_EQ(Xs(), (std::vector<double>{1, 2, 3, 50}));
+    EXPECT_TRUE(Codes().empty());
+}
+
+TEST_F(HeidenhainProgramTest, LabelCallsReturnAtLabelZero) {
+    Run("CALL LBL 5\n"
+        "CALL LBL \"PART\"\n"
+        "L X+100 FMAX\n"
+        "M30\n"
+        "LBL 5\n"
+        "L IX+1 F100\n"
+        "LBL 0\n"
+        "LBL \"PART\"\n"
+        "CALL LBL 5\n" // nested
+        "L IX+10 F100\n"
+        "LBL 0\n");
+    EXPECT_EQ(Xs(), (std::vector<double>{1, 2, 12, 100}));
+    EXPECT_EQ(LabelCallDepth(), 0);
+    EXPECT_TRUE(Codes().empty());
+}
+
+TEST_F(HeidenhainProgramTest, RepeatCountsRunASectionOrSubprogramAgain) {
+    const struct {
+        const char* program;
+        std::vector<double> xs;
+    } cases[] = {
+        // A section before its call: once plus two repeats; a second pass counts again.
+        {"LBL 1\nL IX+1 F100\nCALL LBL 1 REP 2\nL IY+1\nM30\n", {1, 2, 3, 3}},
+        {"LBL 1\nL IX+1 F100\nCALL LBL 1 REP 0\nM30\n", {1}},
+        {"CALL LBL 7 REP 2\nM30\nLBL 7\nL IX+1 F100\nLBL 0\n", {1, 2, 3}},
+        {"LBL 2\nQ1 = Q1 + 1\nL X+Q1 F100\nCALL LBL 2 REP 1\nFN 9: IF +Q1 LT +4 GOTO LBL 2\nM30\n", {1, 2, 3, 4}},
+    };
+    for (const auto& c : cases) {
+        Run(c.program);
+        EXPECT_EQ(Xs(), c.xs) << c.program;
+        EXPECT_TRUE(Codes().empty()) << c.program;
+    }
+}
+
+TEST_F(HeidenhainProgramTest, ProgramCallsReturnAtTheirEnd) {
+    Run("BEGIN PGM MAIN MM\nCALL PGM SUB\nL X+5 FMAX\nEND PGM MAIN MM\n"
+        "BEGIN PGM SUB MM\nL X+1 FMAX\nEND PGM SUB MM\n");
+    EXPECT_EQ(Xs(), (std::vector<double>{1, 5}));
+    EXPECT_TRUE(Codes().empty());
+}
+
+TEST_F(HeidenhainProgramTest, MissingLabelsAndRunawayCallsAreReported) {
+    Run("CALL LBL 99\nL X+1 FMAX\nFN 9: IF +1 EQU +1 GOTO LBL 42\nL X+2 FMAX\nM30\n");
+    EXPECT_EQ(Codes(), (std::vector<long>{-2512, -2512}));
+    EXPECT_EQ(Xs(), (std::vector<double>{1, 2}));
+    // A label that calls itself stops at the depth of the label-call stack.
+    Run("LBL 1\nCALL LBL 1\nL X+3 FMAX\nM30\n");
+    EXPECT_EQ(Codes(), (std::vector<long>{-2512}));
+    EXPECT_EQ(LabelCallDepth(), kLabelCallLevels);
+}
+
+TEST_F(HeidenhainProgramTest, EndlessJumpWithoutMotionStopsTheRun) {
+    GetMacroLoopLimits().sinceMotion = 500;
+    Run("LBL 1\nFN 9: IF +0 EQU +0 GOTO LBL 1\nL X+1 FMAX\nM30\n");
+    EXPECT_EQ(Codes(), (std::vector<long>{-2523}));
+    EXPECT_TRUE(Xs().empty());
+    // Moves between the jumps restart the count: a long loop that moves runs to its end.
+    Run("Q1 = 0\nLBL 1\nQ1 = Q1 + 1\nL X+Q1 F100\nFN 12: IF +Q1 LT +800 GOTO LBL 1\nM30\n");
+    EXPECT_TRUE(Codes().empty());
+    EXPECT_EQ(Xs().size(), 800u);
+}
+
+TEST_F(HeidenhainProgramTest, ToolCallChangesTheToolAndTheNextMoveCompensatesItsLength) {
+    LengthOffsetTable().geometry[4] = 100; // offset 5
+    Run("TOOL CALL 5 Z S3000 F200\nL X+10 FMAX\nM30\n");
+    EXPECT_EQ(GetToolSelectionState().ToolNumber, 5);
+    EXPECT_EQ(GetHeidenhainState().calledTool, 5);
+    EXPECT_EQ(GetHeidenhainState().toolCalled, 1);
+    EXPECT_EQ(GetToolOffsetState().HNumber, 5);
+    EXPECT_NE(LengthCompMode(), 1520);
+    EXPECT_EQ(GetMoveState().SpindleSpeed, 3000);
+    ASSERT_FALSE(Of(6101).empty());
+    EXPECT_EQ(Of(6101)[0].values[0], 200);
+    EXPECT_EQ(ActivePlane(), 10);
+    EXPECT_TRUE(Codes().empty());
+}
+
+TEST_F(HeidenhainProgramTest, ToolZeroAndToolAxesSelectTheirPlane) {
+    Run("TOOL CALL 0\nL X+10 FMAX\nM30\n");
+    EXPECT_EQ(GetHeidenhainState().toolCalled, 0);
+    EXPECT_EQ(LengthCompMode(), 1520);
+    const struct {
+        const char* block;
+        int plane, axisWord;
+    } cases[] = {{"TOOL CALL 3 X", 13, 56}, {"TOOL CALL 3 Y", 11, 57}, {"TOOL CALL 3 Z", 10, 58}};
+    for (const auto& c : cases) {
+        Run(std::string(c.block) + "\nM30\n");
+        EXPECT_EQ(ActivePlane(), c.plane) << c.block;
+        EXPECT_EQ(GetHeidenhainState().toolAxisWord, c.axisWord) << c.block;
+        EXPECT_EQ(GetToolSelectionState().ToolNumber, 3) << c.block;
+    }
+}
+
+TEST_F(HeidenhainProgramTest, MalformedToolNumberMakesNoChange) {
+    Run("TOOL CALL 4\nTOOL CALL 5X Z\nTOOL DEF 7\nM30\n");
+    EXPECT_EQ(GetToolSelectionState().ToolNumber, 4);
+    EXPECT_TRUE(Codes().empty());
+}
+
+TEST_F(HeidenhainProgramTest, ToolcallLabelReplacesTheToolChange) {
+    const int32_t before = GetToolSelectionState().ToolNumber;
+    Run("TOOL CALL 5 Z DR+0.5\nL X+1 FMAX\nM30\nLBL TOOLCALL\nQ10 = Q10 + 1\nLBL 0\n");
+    EXPECT_EQ(Q(10), 1);
+    EXPECT_NE(before, 5);
+    EXPECT_EQ(GetToolSelectionState().ToolNumber, before);
+    EXPECT_EQ(GetHeidenhainToolCall().tool, 5);
+    EXPECT_EQ(GetHeidenhainToolCall().dr, 0.5);
+    EXPECT_EQ(Xs(), (std::vector<double>{1}));
+}
+
+constexpr const char* kDrilling = "CYCL DEF 200 DRILLING ~\n"
+                                  "Q200=2 ;SAFETY CLEARANCE ~\n"
+                                  "Q201=-10 ;DEPTH ~\n"
+                                  "Q206=150 ;FEED ~\n"
+                                  "Q202=5 ;PLUNGING DEPTH ~\n"
+                                  "Q203=+0 ;SURFACE ~\n"
+                                  "Q204=50 ;2ND CLEARANCE\n";
+
+TEST_F(HeidenhainProgramTest, DrillingCycleRunsAtTheEndOfAMoveWithM99) {
+    Run(std::string(kDrilling) + "L X+10 Y+10 R0 FMAX M99\nM30\n", 0, 0, 100);
+    EXPECT_EQ(Q(201), -10);
+    // To the clearance, two pecks of 5 with a chip-clearing return, back to the second clearance.
+    EXPECT_EQ(Zs(), (std::vector<double>{100, 2, -5, 2, -5, -10, 2, 50}));
+    std::vector<int> kinds;
+    for (const Record& r : Of(403))
+        kinds.push_back(r.motionKind);
+    EXPECT_EQ(kinds, (std::vector<int>{5, 5, 3, 5, 5, 3, 5, 5}));
+    for (const Record& r : Of(403)) {
+        EXPECT_EQ(r.values[0], 10);
+        EXPECT_EQ(r.values[1], 10);
+    }
+    EXPECT_TRUE(Codes().empty());
+}
+
+TEST_F(HeidenhainProgramTest, CycleCallPositionsAndRunsTheActiveCycle) {
+    Run(std::string(kDrilling) + "Q202=0\nCYCL CALL POS X+20 Y+30 Z+60\nM30\n", 0, 0, 100);
+    // Above the surface: in the plane first, then the normal axis; then the cycle in one plunge.
+    const std::vector<Record> lines = Of(403);
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[0].values, (std::vector<double>{20, 30, 100}));
+    EXPECT_EQ(Zs(), (std::vector<double>{100, 60, 2, -10, 2, 50}));
+    EXPECT_TRUE(Codes().empty());
+}
+
+TEST_F(HeidenhainProgramTest, CircularHolePatternDrillsEveryHole) {
+    Run(std::string(kDrilling) +
+            "Q202=0\n"
+            "CYCL DEF 220 POLAR PATTERN ~\nQ216=+0 ~\nQ217=+0 ~\nQ244=20 ~\nQ245=+0 ~\nQ246=+360 ~\nQ247=+0 ~\n"
+            "Q241=4\nM30\n",
+        0, 0, 100);
+    std::vector<std::pair<double, double>> bottoms;
+    for (const Record& r : Of(403))
+        if (std::fabs(r.values[2] + 10) < 1e-9) bottoms.emplace_back(r.values[0], r.values[1]);
+    const std::vector<std::pair<double, double>> want = {{10, 0}, {0, 10}, {-10, 0}, {0, -10}};
+    ASSERT_EQ(bottoms.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_NEAR(bottoms[i].first, want[i].first, 1e-9) << i;
+        EXPECT_NEAR(bottoms[i].second, want[i].second, 1e-9) << i;
+    }
+    EXPECT_TRUE(Codes().empty());
+}
+
+TEST_F(HeidenhainProgramTest, HostilePlungingDepthIsRefused) {
+    Run(std::string(kDrilling) + "Q201=-1E9\nQ202=0.001\nL X+1 FMAX M99\nQ201=-10\nQ202=5\nL X+2 FMAX M99\nM30\n", 0, 0, 100);
+    EXPECT_EQ(Codes(), (std::vector<long>{-2059}));
+    // The refused hole drills nothing; the next one drills in its two pecks.
+    EXPECT_EQ(Zs(), (std::vector<double>{100, 100, 2, -5, 2, -5, -10, 2, 50}));
+}
+
+TEST_F(HeidenhainProgramTest, HostileHoleCountIsRefused) {
+    Run(std::string(kDrilling) + "CYCL DEF 221 CARTESIAN ~\nQ242=1E9 ~\nQ243=1E9\nM30\n", 0, 0, 100);
+    EXPECT_EQ(Codes(), (std::vector<long>{-2007}));
+    EXPECT_LE(Of(403).size(), 1u);
+}
+
+TEST_F(HeidenhainProgramTest, CycleDefinitionsThatNeedContinuationAndUnknownCycles) {
+    Run("CYCL DEF 200 DRILLING\nCYCL DEF 999 NONE\nCYCL CALL\nL X+1 FMAX M99\nCYCL DEF 8.0 MIRROR\n"
+        "CYCL DEF 256 ~\nQ200=1\nM30\n");
+    EXPECT_EQ(Codes(), (std::vector<long>{-2059, -2059}));
+    // No active cycle: the call and M99 drill nothing.
+    EXPECT_EQ(Zs(), (std::vector<double>{0}));
+}
+
+TEST_F(HeidenhainProgramTest, DatumShiftCycleMovesTheLocalOrigin) {
+    Run("CYCL DEF 7.0 DATUM SHIFT\nCYCL DEF 7.1 X+10\nCYCL DEF 7.2 Y+5\nL X+0 Y+0 FMAX\nM30\n");
+    EXPECT_EQ(GetCoordinateState().LocalOffset[0], 10);
+    EXPECT_EQ(GetCoordinateState().LocalOffset[1], 5);
+    const std::vector<double>& m = {MachinePosition()[0], MachinePosition()[1]};
+    EXPECT_EQ(m, (std::vector<double>{10, 5}));
+    // Incremental shifts add to the shift in force.
+    Run("CYCL DEF 7.0 DATUM SHIFT\nCYCL DEF 7.1 X+10\nCYCL DEF 7.1 IX+5\nCYCL DEF 7.2 IY-2\nM30\n");
+    EXPECT_EQ(GetCoordinateState().LocalOffset[0], 15);
+    EXPECT_EQ(GetCoordinateState().LocalOffset[1], -2); // a new run starts without a shift
+}
+
+// The holes of every pattern kind, each drilled to its own surface (Q203 plus the element's Z).
+TEST_F(HeidenhainProgramTest, PatternKindsGiveTheirPoints) {
+    const struct {
+        const char* element;
+        std::vector<std::pair<double, double>> holes;
+    } cases[] = {
+        {"POS1 (X+10 Y+10 Z+0)", {{10, 10}}},
+        {"ROW1 (X+0 Y+0 D+10 NUM3 ROT+90 Z+0)", {{0, 0}, {0, 10}, {0, 20}}},
+        {"PAT1 (X+0 Y+0 DX+10 DY+5 NUMX2 NUMY2 ROT+0 ROTX+0 ROTY+0 Z+0)", {{0, 0}, {10, 0}, {0, 5}, {10, 5}}},
+        {"FRAME1 (X+0 Y+0 DX+1 DY+1 NUMX3 NUMY3 ROT+0 Z+0)",
+         {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}}},
+        {"CIRC1 (X+0 Y+0 D20 START+90 NUM4 Z+0)", {{0, 10}, {-10, 0}, {0, -10}, {10, 0}}},
+        {"PITCHCIRC1 (X+0 Y+0 D20 START+0 STEP+90 NUM2 Z+0)", {{10, 0}, {0, 10}}},
+    };
+    for (const auto& c : cases) {
+        Run(std::string(kDrilling) + "Q202=0\nPATTERN DEF ~\n" + c.element + "\nCYCL CALL PAT\nM30\n", 0, 0, 100);
+        std::vector<std::pair<double, double>> bottoms;
+        for (const Record& r : Of(403))
+            if (std::fabs(r.values[2] + 10) < 1e-9) bottoms.emplace_back(r.values[0], r.values[1]);
+        ASSERT_EQ(bottoms.size(), c.holes.size()) << c.element;
+        for (size_t i = 0; i < bottoms.size(); ++i) {
+            EXPECT_NEAR(bottoms[i].first, c.holes[i].first, 1e-9) << c.element << " " << i;
+            EXPECT_NEAR(bottoms[i].second, c.holes[i].second, 1e-9) << c.element << " " << i;
+        }
+        EXPECT_TRUE(Codes().empty()) << c.element;
+    }
+    // A raised element surface lifts the whole cycle: depth 10 below Z+5.
+    Run(std::string(kDrilling) + "Q202=0\nPATTERN DEF ~\nPOS1 (X+1 Y+1 Z+5)\nCYCL CALL PAT\nM30\n", 0, 0, 100);
+    EXPECT_EQ(Zs(), (std::vector<double>{100, 7, -5, 7, 55}));
+}
+
+TEST_F(HeidenhainProgramTest, PatternDefinitionFeedsCyclCallPat) {
+    Run(std::string(kDrilling) + "Q202=0\nPATTERN DEF ~\nPOS1 (X+10 Y+10 Z+0) ~\nPOS2 (X+20 Y+15 Z+0)\n"
+                                 "CYCL CALL PAT\nM30\n",
+        0, 0, 100);
+    std::vector<std::pair<double, double>> bottoms;
+    for (const Record& r : Of(403))
+        if (std::fabs(r.values[2] + 10) < 1e-9) bottoms.emplace_back(r.values[0], r.values[1]);
+    EXPECT_EQ(bottoms, (std::vector<std::pair<double, double>>{{10, 10}, {20, 15}}));
+    EXPECT_EQ(GetHeidenhainState().openPattern, 0);
+}
+
+// A machine with M50 and M51 bound to program labels.
+class HeidenhainCodeCallTest : public HeidenhainProgramTest {
+protected:
+    void SetUp() override {
+        HeidenhainProgramTest::SetUp();
+        const std::string machine = std::string(heidenhainkernel::kMachine) + "CALLBYGM M50 DRILLIT\nCALLBYGM M51 NOWHERE\n";
+        ASSERT_EQ(LoadMachineFile(WriteFile("codecall.mch", machine).c_str()), 0);
+    }
+};
+
+TEST_F(HeidenhainCodeCallTest, BoundCodeCallsItsLabel) {
+    Run("M50\nL X+5 FMAX\nM51\nL X+6 FMAX\nM30\nLBL DRILLIT\nL X+1 FMAX\nLBL 0\n");
+    EXPECT_EQ(Xs(), (std::vector<double>{1, 5, 6}));
+    EXPECT_EQ(Codes(), (std::vector<long>{-2512}));
+    EXPECT_EQ(LabelCallDepth(), 0);
+}
+
+TEST_F(HeidenhainProgramTest, PlainBlocksRunTheirMAndSBindings) {
+    Run("M3 S2000\nL X+1 F100\nM5\nM30\n");
+    EXPECT_EQ(GetMoveState().SpindleSpeed, 2000);
+    EXPECT_EQ(GetMoveState().SpindleState, 0); // M5 stopped it again
+    Run("S1500 M3\nM30\n");
+    EXPECT_EQ(GetMoveState().SpindleSpeed, 1500);
+    EXPECT_EQ(GetMoveState().SpindleState, 1);
+    EXPECT_TRUE(Codes().empty());
+}
+
+// A reset keeps the pole and the Q parameters and forgets tools, cycles and calls; the set-up
+// forgets the parameters too.
+TEST_F(HeidenhainProgramTest, ResetAndSetUpForgetWhatTheyShould) {
+    Run(std::string("CC X+5 Y+6\nTOOL CALL 2\nQ7 = 3\n") + kDrilling + "M30\nLBL 1\nLBL 0\n");
+    ASSERT_EQ(ActiveMachiningCycle(), 200);
+    ASSERT_EQ(GetHeidenhainState().toolCalled, 1);
+    CncResetDialect();
+    const HeidenhainState& s = GetHeidenhainState();
+    EXPECT_EQ(s.pole[0], 5);
+    EXPECT_EQ(s.pole[1], 6);
+    EXPECT_EQ(s.toolCalled, 0);
+    EXPECT_EQ(s.calledTool, 0);
+    EXPECT_EQ(ActiveMachiningCycle(), 0);
+    EXPECT_EQ(GetHeidenhainToolCall().toolGiven, 0);
+    EXPECT_EQ(Q(7), 3);
+    CncInitDialect();
+    EXPECT_EQ(Q(7), 0);
+    EXPECT_EQ(s.pole[0], 0);
+    EXPECT_EQ(GetNcProgramNaming().namingMode, 1);
+    EXPECT_EQ(ActivePlane(), 10);
+    // The dialect has no macro statements: event 6000 answers the text unchanged.
+    wchar_t text[] = L"#1=5";
+    NcStatementResult result;
+    result.code = 99;
+    EXPECT_EQ(HeidenhainEvaluator(6000, text, &result, 0, nullptr, nullptr, nullptr), reinterpret_cast<int64_t>(text));
+    EXPECT_EQ(result.code, 0);
+}
+
+// The reset's scan reads the program without its statements: the run after a reset makes the
+// same moves and leaves the same parameters.
+TEST_F(HeidenhainProgramTest, RunAfterResetMatchesAPlainRun) {
+    const std::string program = std::string(kDrilling) +
+                                "TOOL CALL 3 Z S1000\nQ1 = 0\nLBL 1\nQ1 = Q1 + 1\nL X+Q1 Y+0 F100 M99\n"
+                                "CALL LBL 2\nFN 12: IF +Q1 LT +3 GOTO LBL 1\nM30\nLBL 2\nL IY+1\nLBL 0\n";
+    Run(program, 0, 0, 100);
+    const std::vector<Record> plain = Of(403);
+    ASSERT_FALSE(plain.empty());
+    LoadText(program);
+    treset_sw(0);
+    ResetTextCursor();
+    ClearMessageList(0);
+    heidenhainkernel::g_records.clear();
+    SetProgramPosition(0, 0, 100);
+    contexec();
+    const std::vector<Record> after = Of(403);
+    ASSERT_EQ(after.size(), plain.size());
+    for (size_t i = 0; i < after.size(); ++i)
+        EXPECT_EQ(after[i].values, plain[i].values) << i;
+    EXPECT_EQ(Q(1), 3);
+    EXPECT_EQ(LabelCallDepth(), 0);
+    EXPECT_TRUE(Codes().empty());
+}
+
+// What each block marks as executed, and how a cycle definition stays open over its continuation
+// blocks, block by block through the dialect's block step.
+TEST_F(HeidenhainProgramTest, BlockFlagsAndOpenCycleDefinition) {
+    const struct {
+        const wchar_t* block;
+        uint32_t flags;
+        int openCycle;
+    } steps[] = {
+        {L"FN 0: Q1 = 5", 0, 0},
+        {L"RND R1", 0x10, 0},
+        {L"; comment only", 0, 0},
+        {L"CYCL DEF 200 DRILLING ~", 0x10, 200},
+        {L"Q200=2 ;SAFETY ~", 0x10, 200},
+        {L"Q201=-10", 0x10, 0},
+        {L"Q2 = 7", 0, 0},
+    };
+    for (const auto& st : steps) {
+        std::wstring text = st.block;
+        GetBlockStepState().blockFlags = 0;
+        ExecHeidenhainBlock(kBlockExecute, text.data());
+        EXPECT_EQ(GetBlockStepState().blockFlags & 0x10, st.flags) << st.block;
+        EXPECT_EQ(GetHeidenhainState().openCycle, st.openCycle) << st.block;
+    }
+    EXPECT_EQ(Q(1), 5);
+    EXPECT_EQ(Q(200), 2);
+    EXPECT_EQ(Q(201), -10);
+    EXPECT_EQ(Q(2), 7);
+    EXPECT_EQ(ActiveMachiningCycle(), 200);
+}
+
+TEST_F(HeidenhainProgramTest, TcpmPostsItsAlarmAndRunsNothing) {
+    Run("TCPM F TCP AXIS POS PATHCTRL AXIS\nL X+1 FMAX\nM30\n");
+    EXPECT_EQ(Codes(), (std::vector<long>{-2004}));
+    EXPECT_EQ(Xs(), (std::vector<double>{1}));
+}
+
+TEST_F(HeidenhainProgramTest, HostileTextsNeitherHangNorCrash) {
+    std::string many = "L";
+    for (int i = 0; i < 300; ++i)
+        many += " M" + std::to_string(i % 3 + 3);
+    const std::string longWord = "L X+" + std::string(5000, '9') + " FMAX";
+    const std::string deep = "Q1 = " + std::string(3000, '(') + "1";
+    Run(many + "\n" + longWord + "\n" + deep + "\nL X+1E999 FMAX\nCALL LBL\nLBL\nFN :\nFN 123456789012: Q1=1\n"
+            "IF GOTO\nCYCL DEF\nCYCL DEF 200.5.5 ~\nPATTERN DEF ~\n\"unterminated\n"
+            "CC X+0 Y+0\nL X+10 Y+0 FMAX\nCP IPA+1E300 DR+ F100\nLP PR+1E300 PA+1E300\nL X+2 FMAX\nM30\n");
+    EXPECT_EQ(Xs().back(), 2);
+    EXPECT_EQ(Q(1), 0);
+}
+
+TEST_F(HeidenhainProgramTest, EventsAnswerOffsetsAndWorkSelection) {
+    DiameterOffsetTable().geometry[4] = 2.5;
+    Run("TOOL CALL 1 DR+0.5\nM30\n");
+    NcWordSlot& d = GetNcWordTable().slots[NcWordSlotIndex(L'D')];
+    NcAddressGroup group;
+    group.letter = L'D';
+    const struct {
+        double word;
+        bool answered;
+        double value;
+    } cases[] = {{5, true, 3.0}, {0, false, 0}, {10000, false, 0}, {5.9, true, 3.0}};
+    for (const auto& c : cases) {
+        d.value = c.word;
+        vardats v;
+        v.value = -1;
+        HeidenhainEvaluator(7011, nullptr, &v, 0, &group, nullptr, nullptr);
+        EXPECT_EQ(v.state, c.answered ? 1 : 0) << c.word;
+        EXPECT_EQ(v.value, c.answered ? c.value : -1) << c.word;
+    }
+    NcCommandDef def;
+    for (const auto& [value, index] : {std::pair{5.0, 5.0}, {315.0, 315.0}, {316.0, -1.0}, {-1.0, -1.0}}) {
+        def.value = value;
+        HeidenhainEvaluator(7014, nullptr, nullptr, 0, nullptr, &def, nullptr);
+        EXPECT_EQ(WorkIndex(), index) << value;
+    }
+    HeidenhainEvaluator(7013, nullptr, nullptr, 0, nullptr, nullptr, nullptr);
+    EXPECT_EQ(WorkIndex(), 315);
+    EXPECT_STREQ(WorkCoordinateTable()[7].name, L"  7");
+    EXPECT_STREQ(WorkCoordinateTable()[315].name, L"EXOFS");
+}
+
+} // namespace

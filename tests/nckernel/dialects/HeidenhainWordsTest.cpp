@@ -1,0 +1,177 @@
+// The Heidenhain block splitter, keyword lookup and number syntax, and the parameter-formula engine
+// they hand expressions to.
+
+#include "nckernel/dialects/HeidenhainDialect.h"
+#include "nckernel/interp/ParameterFormula.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct SplitCase {
+    const wchar_t* text;
+    std::vector<std::wstring> words; // the counted words
+    int continued;
+};
+
+std::vector<std::wstring> SplitWords(const wchar_t* text, int* result = nullptr) {
+    HeidenhainWordBuffer& b = GetHeidenhainWords();
+    const int r = SplitHeidenhainBlock(b, text);
+    if (result) *result = r;
+    std::vector<std::wstring> out;
+    for (int i = 0; i < b.count; ++i)
+        out.emplace_back(b.words[i]);
+    return out;
+}
+
+TEST(HeidenhainSplit, BlocksSplitIntoTheirWords) {
+    const SplitCase cases[] = {
+        {L"15 L X+10 Y+5 R0 FMAX", {L"15", L"L", L"X+10", L"Y+5", L"R0", L"FMAX"}, 0},
+        {L"   L\tX+1\tY+2\r\nL X+9", {L"L", L"X+1", L"Y+2"}, 0},
+        {L"TOOL CALL \"MILL D10\" Z S5000", {L"TOOL", L"CALL", L"MILL D10", L"Z", L"S5000"}, 0},
+        {L"CYCL DEF 200 DRILLING ~", {L"CYCL", L"DEF", L"200", L"DRILLING"}, 1},
+        {L"Q200=2 ;SAFETY ~", {L"Q200=2"}, 1},
+        {L"Q201=-10 ;DEPTH", {L"Q201=-10"}, 0},
+        {L"L X+1~ Y+2", {L"L", L"X+1"}, 1},
+        {L"LBL \"A;B C\" ; note", {L"LBL", L"A;B C"}, 0},
+        {L"L X+1   ", {L"L", L"X+1"}, 0},
+    };
+    for (const SplitCase& c : cases) {
+        int result = 0;
+        EXPECT_EQ(SplitWords(c.text, &result), c.words) << c.text;
+        EXPECT_EQ(result, 1) << c.text;
+        EXPECT_EQ(GetHeidenhainWords().continued, c.continued) << c.text;
+    }
+}
+
+TEST(HeidenhainSplit, CommentOnlyAndEmptyBlocksHaveNoWord) {
+    for (const wchar_t* text : {L"; text", L"", L"    ", L"\t;", L"~"}) {
+        int result = 1;
+        EXPECT_TRUE(SplitWords(text, &result).empty()) << text;
+        EXPECT_EQ(result, 0) << text;
+    }
+    // The comment is kept behind the counted words.
+    SplitWords(L"L X+1 ;go there");
+    EXPECT_EQ(std::wstring(GetHeidenhainWords().words[2]), L";go there");
+}
+
+TEST(HeidenhainSplit, OverlongWordsAndBlocksAreCutToTheBuffer) {
+    const std::wstring longWord(1000, L'X');
+    std::vector<std::wstring> words = SplitWords((L"L " + longWord + L" Y+1").c_str());
+    ASSERT_EQ(words.size(), 3u);
+    EXPECT_EQ(words[1], std::wstring(kHeidenhainWordLength - 1, L'X'));
+    std::wstring many;
+    for (int i = 0; i < 400; ++i)
+        many += L"M" + std::to_wstring(i) + L" ";
+    words = SplitWords(many.c_str());
+    ASSERT_EQ(words.size(), static_cast<size_t>(kHeidenhainWords));
+    EXPECT_EQ(words.back(), L"M127");
+    // An unterminated quote takes the rest of the line.
+    EXPECT_EQ(SplitWords(L"TOOL CALL \"MILL"), (std::vector<std::wstring>{L"TOOL", L"CALL", L"MILL"}));
+}
+
+TEST(HeidenhainSplit, KeywordsMatchWholeWordsInTableOrder) {
+    const struct {
+        const wchar_t* text;
+        const wchar_t* keyword; // null: no row
+    } cases[] = {{L"L X+1", L"L"},   {L"LN X+1", L"LN"},   {L"CTP X+1", L"CTP"}, {L"CT X+1", L"CT"},
+                 {L"C X+1", L"C"},   {L"CC X+1", L"CC"},   {L"TCPM ON", L"TCPM"}, {L"l X+1", nullptr},
+                 {L"LX+1", nullptr}, {L"CYCLE", nullptr}, {L"FN 0: Q1=1", L"FN"}};
+    for (const auto& c : cases) {
+        SplitWords(c.text);
+        const int row = FindHeidenhainKeyword(0);
+        if (c.keyword == nullptr) {
+            EXPECT_EQ(row, -1) << c.text;
+        } else {
+            ASSERT_GE(row, 0) << c.text;
+            EXPECT_STREQ(HeidenhainKeywordTable[row].keyword, c.keyword) << c.text;
+        }
+    }
+}
+
+TEST(HeidenhainNumbers, NumberSyntax) {
+    FreeParameters();
+    SetParameterValue(7, 2.5);
+    const struct {
+        const wchar_t* text;
+        bool good;
+        double value;
+        int point;
+    } cases[] = {
+        {L"+10", true, 10, 0},          {L"-10", true, -10, 0},         {L"+1.5E2", true, 150, 1},
+        {L"1.5e-1", true, 0.15, 1},      {L"+0.1234567891", true, 0.123456789, 1},
+        {L"", true, 0, 0},               {L"-Q7", true, -2.5, 1},        {L"Q7", true, 2.5, 1},
+        {L".5", true, 0.5, 1},           {L"+1-2", false, 0, 0},         {L"1..2", false, 0, 0},
+        {L"1E+-2", false, 0, 0},         {L"1E2.5", false, 0, 0},        {L"abc", false, 0, 0},
+        {L"++1", false, 0, 0},           {L"1E999", false, 0, 0},        {L"Q", false, 0, 0},
+        {L"Q7A", false, 0, 0},           {L"1Q7", false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        double v = -1;
+        int16_t point = -1;
+        EXPECT_EQ(ReadHeidenhainNumber(c.text, v, point), c.good) << c.text;
+        if (!c.good) continue;
+        EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+        EXPECT_EQ(point, c.point) << c.text;
+    }
+    // A missing parameter reads as a new one of value 0.
+    FreeParameters();
+    double v = -1;
+    int16_t point = 0;
+    EXPECT_TRUE(ReadHeidenhainNumber(L"+Q12", v, point));
+    EXPECT_EQ(v, 0);
+    EXPECT_TRUE(FindParameter(12));
+}
+
+TEST(HeidenhainFormula, ExpressionsEvaluate) {
+    FreeParameters();
+    SetParameterValue(1, 5);
+    const double pi = std::acos(-1.0);
+    const struct {
+        const wchar_t* text;
+        double value;
+    } cases[] = {
+        {L"2+3*4", 14},       {L"(2+3)*4", 20},    {L"+Q1 * +3", 15},   {L"-Q1", -5},       {L"SQRT 25", 5},
+        {L"SIN 30", 0.5},     {L"COS+60", 0.5},    {L"10 ANG 10", 45},  {L"-10 ANG 0", 180}, {L"0 ANG -10", 270},
+        {L"3 LEN 4", 5},      {L"12 DIV 4", 3},    {L"2^3", 8},         {L"5 GT 3", 1},     {L"5 LT 3", 0},
+        {L"+Q1 EQU +5", 1},   {L"5 NE 5", 0},      {L"2 <= 2", 1},      {L"PI", pi},        {L"INT 2.7", 2},
+        {L"FRAC 2.5", 0.5},   {L"SGN -3", -1},     {L"ABS -3", 3},      {L"SQ 3", 9},       {L"NEG 4", -4},
+        {L"[1+1]*2", 4},      {L"LOG 100", 2},     {L"ATAN 1", 45},     {L" 7 ", 7},        {L"1.5E2", 150},
+    };
+    for (const auto& c : cases) {
+        bool ok = false;
+        EXPECT_NEAR(EvaluateFormula(c.text, &ok), c.value, 1e-12) << c.text;
+        EXPECT_TRUE(ok) << c.text;
+    }
+}
+
+TEST(HeidenhainFormula, BadExpressionsGiveZero) {
+    std::wstring deep(5000, L'(');
+    deep += L"1";
+    for (const wchar_t* text : {L"1/0", L"SQRT -1", L"2 +", L"((((", L"(1", L"1)", L"LN 0", L"Q", L"ABC",
+                                L"1 2", L"", L"*3", deep.c_str()}) {
+        bool ok = true;
+        EXPECT_EQ(EvaluateFormula(text, &ok), 0) << text;
+        EXPECT_FALSE(ok) << text;
+    }
+}
+
+TEST(HeidenhainFormula, AssignmentsSetParameters) {
+    FreeParameters();
+    EXPECT_EQ(ExecuteFormulaStatement(L"Q1 = 5", 1), 0);
+    EXPECT_EQ(ExecuteFormulaStatement(L"Q2=Q1*2+1", 1), 0);
+    EXPECT_EQ(GetParameterValue(2), 11);
+    EXPECT_EQ(ExecuteFormulaStatement(L"Q3 = 1/0", 1), -1);
+    EXPECT_FALSE(FindParameter(3));
+    EXPECT_EQ(ExecuteFormulaStatement(L"Q4 == 1", 1), -1);
+    EXPECT_EQ(ExecuteFormulaStatement(L"X = 1", 1), -1);
+    // Checked without assignment: nothing stored.
+    EXPECT_EQ(ExecuteFormulaStatement(L"Q5 = 1", 0), 0);
+    EXPECT_FALSE(FindParameter(5));
+}
+
+} // namespace
