@@ -130,7 +130,8 @@ int CNCFanucBase::WaitingModalCalls(int level) const {
 }
 
 bool CNCFanucBase::RegisterModalCall(std::vector<ModalCall>& calls, int16_t type, NcAddressGroup* group,
-                                     NcCommandDef* def) {
+                                     NcCommandDef* def, const CallWord* namedProgram,
+                                     const CallWord* namedRepeat) {
     const bool afterMove = &calls == &AfterMoveCalls;
     if (afterMove && calls.empty()) ModalCallLevel = ModalCallTopLevel = 0;
     const int16_t level = afterMove ? static_cast<int16_t>(ModalCallLevel) : 0;
@@ -139,7 +140,7 @@ bool CNCFanucBase::RegisterModalCall(std::vector<ModalCall>& calls, int16_t type
         PostWithBlock(-2029, MessageSite);
         return false;
     }
-    const CallWord program = WordOf(L'P');
+    const CallWord program = namedProgram != nullptr ? *namedProgram : WordOf(L'P');
     for (const ModalCall& c : calls)
         if (c.level == level && program.present && c.program.present &&
             std::fabs(c.program.value - program.value) <= 1e-10) {
@@ -158,7 +159,7 @@ bool CNCFanucBase::RegisterModalCall(std::vector<ModalCall>& calls, int16_t type
         call.level = static_cast<int16_t>(ModalCallLevel);
     }
     call.program = program;
-    call.repeat = WordOf(L'L');
+    call.repeat = namedRepeat != nullptr ? *namedRepeat : WordOf(L'L');
     call.code = CodeOf(group, def);
     call.type = type;
     // The arguments are the words of this block: stage them through the local table and keep them.
