@@ -72,10 +72,19 @@ bool IsSilentRun() {
     return mode == 1204 || mode == 1205;
 }
 
-// The block holds a G22 word (G words are read before the statement positions after them).
-bool BlockHasG22() {
-    for (const NcWordSlot* s = &GetNcWordTable().slots[NcWordSlotIndex(L'G')]; s != nullptr; s = s->next)
-        if (s->setMark != 0 && std::fabs(s->value - 22.0) < 1e-9) return true;
+// A G22 word stands before the position in its block (the word may still be open there).
+bool BlockHasG22(const wchar_t* text) {
+    const wchar_t* start = text;
+    const wchar_t* const bufferStart = GetNcTextBuffer().Data();
+    while (start > bufferStart && start[-1] != 0 && !IsBlockEnd(start[-1]))
+        --start;
+    for (const wchar_t* p = start; p + 2 < text; ++p) {
+        if (p[0] != L'G') continue;
+        const wchar_t* d = p + 1;
+        while (*d == L'0' && d + 2 < text)
+            ++d;
+        if (d[0] == L'2' && d[1] == L'2' && !(d[2] >= L'0' && d[2] <= L'9') && d[2] != L'.') return true;
+    }
     return false;
 }
 
@@ -223,7 +232,7 @@ wchar_t* MacroDialect::ParseStatement(wchar_t* text, NcStatementResult* result, 
         return ParseKeywordStatement(text, k->code, k->length, result);
     }
     if (!valueStart) return text;
-    if (Member == MacroMember::MeldasM2A && BlockHasG22()) return ParseVariableList(text, result);
+    if (Member == MacroMember::MeldasM2A && BlockHasG22(text)) return ParseVariableList(text, result);
     return ParseAssignment(text, result, scaleFlag);
 }
 
@@ -269,13 +278,13 @@ wchar_t* MacroDialect::ParseM2AStatement(wchar_t* text, NcStatementResult* resul
         return text + length;
     }
     if (c0 == L'D' && static_cast<wchar_t>(Prefix) == L'D' && scaleFlag == 0) {
+        if (BlockHasG22(text)) return ParseVariableList(text, result);
         // "D" variables are assigned with "/" where nothing but numbers and D words lead the block.
         const wchar_t* start = text;
         while (start > GetNcTextBuffer().Data() && start[-1] != 0 && !IsBlockEnd(start[-1]))
             --start;
         for (const wchar_t* p = start; p < text; ++p)
             if (std::wcschr(L" 0123456789*+-./=D", *p) == nullptr) return text;
-        if (BlockHasG22()) return ParseVariableList(text, result);
         wchar_t copy[kStatementMax + 1];
         for (int i = 0; i < length; ++i)
             copy[i] = text[i] == L'/' ? L'=' : text[i];

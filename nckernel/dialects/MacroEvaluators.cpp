@@ -3,6 +3,8 @@
 
 #include "nckernel/dialects/MacroDialect.h"
 
+#include "nckernel/dialects/FanucDialect.h"
+
 #include "common/QxFormat.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/DialectEvaluator.h"
@@ -114,6 +116,18 @@ int64_t EvaluateMember(uint64_t event, wchar_t* text, void* data, uint64_t index
     return RunMacroEvent(d, code, text, data, index, group, def, enumerator);
 }
 
+// Most positions the block step offers cannot start a statement: the quick test answers those as
+// event 6000 would (MELDAS_M2A has too many statement starts to gain from one).
+template <MacroMember member> bool QuietPosition(const wchar_t* text, int) {
+    if (text == nullptr) return true;
+    const wchar_t c0 = text[0];
+    if (c0 == L'[') return false;
+    if constexpr (member == MacroMember::MeldasM)
+        return c0 != static_cast<wchar_t>(GetMacroDialect(member).Prefix) && !IsStatementPair(text);
+    const auto capital = [](wchar_t c) { return c >= L'A' && c <= L'Z'; };
+    return c0 != L'#' && !(capital(c0) && capital(text[1]));
+}
+
 // Hundreds (or thousands) of numbers shown as one page each, named by their first and last number.
 void AppendFilter(VariableFilterList& list, int32_t first, int32_t last) {
     wchar_t name[48];
@@ -206,3 +220,14 @@ int64_t EvaluateYasnac(uint64_t e, wchar_t* t, void* d, uint64_t i, NcAddressGro
                        void* x) {
     return EvaluateMember<MacroMember::Yasnac>(e, t, d, i, g, c, x);
 }
+
+namespace {
+
+const bool g_filtersRegistered = [] {
+    RegisterStatementFilter(EvaluateMeldasM, QuietPosition<MacroMember::MeldasM>);
+    RegisterStatementFilter(EvaluateNedac, QuietPosition<MacroMember::Nedac>);
+    RegisterStatementFilter(EvaluateYasnac, QuietPosition<MacroMember::Yasnac>);
+    return true;
+}();
+
+} // namespace

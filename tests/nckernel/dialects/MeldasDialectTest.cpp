@@ -1,48 +1,14 @@
 // Programs run on the MELDAS_M evaluator: its variable tables, statements, calls and returns, and
 // the offsets its system variables, G10 and the D and H words reach.
 
-#include "nckernel/support/FanucProgramKernel.h"
-
-#include "nckernel/cnc/OffsetTables.h"
-#include "nckernel/coords/WorkCoordinates.h"
-#include "nckernel/dialects/MacroDialect.h"
-#include "nckernel/interp/InterpreterState.h"
+#include "nckernel/support/MacroDialectKernel.h"
 
 #include <cmath>
 #include <string>
 
 namespace {
 
-using Moves = std::vector<std::pair<double, double>>;
-
-class MeldasKernel : public FanucProgramKernel {
-protected:
-    void SetUp() override {
-        FanucProgramKernel::SetUp();
-        for (int i = 0; i < kToolOffsetCount; ++i)
-            LengthOffsetTable().geometry[i] = DiameterOffsetTable().geometry[i] = 0.0;
-        // The kept commons outlive a reset; each test starts without them.
-        for (vardats& v : GetMacroVariableStorage().nonVolatile)
-            v = vardats{};
-        for (int s = 0; s < 60; ++s)
-            for (double& v : WorkCoordinateTable()[s].offset)
-                v = 0.0;
-    }
-    static std::vector<int32_t> Origins() {
-        std::vector<int32_t> origins;
-        for (long s = 1; const NcMessageNode* n = FindMessageBySerial(s); ++s)
-            if (n->msg.code != 0) origins.push_back(n->msg.origin);
-        return origins;
-    }
-    static std::wstring FirstWord() {
-        for (long s = 1; const NcMessageNode* n = FindMessageBySerial(s); ++s)
-            if (n->msg.code != 0) return n->msg.word;
-        return L"";
-    }
-    static bool IsNull(long n) { return Var(n).state == 0; }
-};
-
-using MeldasStatementTest = MeldasKernel;
+using MeldasStatementTest = MacroDialectKernel;
 
 // Each program ends with the variables it names holding the values worked out by hand.
 TEST_F(MeldasStatementTest, AssignmentsLoopsAndJumpsGiveTheWorkedValues) {
@@ -195,7 +161,7 @@ TEST_F(MeldasStatementTest, OnlyItsStatementStartsAreStatements) {
     }
 }
 
-using MeldasCallsTest = MeldasKernel;
+using MeldasCallsTest = MacroDialectKernel;
 
 // L (or A) names the program and P counts; the arguments A, B, X arrive as #1, #2, #24.
 TEST_F(MeldasCallsTest, MacroAndSubprogramCallsWithCountsAndArguments) {
@@ -292,7 +258,7 @@ TEST_F(MeldasCallsTest, M99InTheMainProgramEndsTheRun) {
     EXPECT_TRUE(Codes().empty());
 }
 
-using MeldasOffsetTest = MeldasKernel;
+using MeldasOffsetTest = MacroDialectKernel;
 
 TEST_F(MeldasOffsetTest, WorkOffsetVariablesAndDataInput) {
     Select(L"MELDAS_M");

@@ -1,0 +1,57 @@
+#pragma once
+
+// The small mill of FanucProgramKernel running programs on a macro-dialect controller row: offsets,
+// work slots and kept commons start empty; messages are read with their origin and offending words.
+
+#include "nckernel/support/FanucProgramKernel.h"
+
+#include "nckernel/cnc/OffsetTables.h"
+#include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/dialects/MacroDialect.h"
+#include "nckernel/interp/InterpreterState.h"
+#include "nckernel/interp/MacroExpression.h"
+#include "nckernel/interp/NcKernelState.h"
+
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+using Moves = std::vector<std::pair<double, double>>;
+
+class MacroDialectKernel : public FanucProgramKernel {
+protected:
+    void SetUp() override {
+        FanucProgramKernel::SetUp();
+        for (int i = 0; i < kToolOffsetCount; ++i)
+            LengthOffsetTable().geometry[i] = DiameterOffsetTable().geometry[i] = 0.0;
+        // The kept commons outlive a reset; each test starts without them.
+        for (vardats& v : GetMacroVariableStorage().nonVolatile)
+            v = vardats{};
+        for (int s = 0; s < 316; ++s)
+            for (double& v : WorkCoordinateTable()[s].offset)
+                v = 0.0;
+        GetCoordinateState().RequestedWorkCode = 0;
+        WorkIndex() = -1;
+    }
+    void TearDown() override {
+        // MELDAS_M2A's "D2" changes the comment brackets.
+        GetNcKernelSettings().commentOpen = L'(';
+        GetNcKernelSettings().commentClose = L')';
+        GetMacroExpressionDialect().commentOpen = L'(';
+        GetMacroExpressionDialect().commentClose = L')';
+        FanucProgramKernel::TearDown();
+    }
+    static std::vector<int32_t> Origins() {
+        std::vector<int32_t> origins;
+        for (long s = 1; const NcMessageNode* n = FindMessageBySerial(s); ++s)
+            if (n->msg.code != 0) origins.push_back(n->msg.origin);
+        return origins;
+    }
+    static std::wstring FirstWord() {
+        for (long s = 1; const NcMessageNode* n = FindMessageBySerial(s); ++s)
+            if (n->msg.code != 0) return n->msg.word;
+        return L"";
+    }
+    static bool IsNull(long n) { return Var(n).state == 0; }
+};
