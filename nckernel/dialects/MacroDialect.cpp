@@ -114,7 +114,8 @@ MacroDialect::MacroDialect(MacroMember member) : Member(member), Place(PlaceOf(m
     ReadsBracketedVariable = true;
     const bool meldas = IsMeldas(member);
     CallForm.countedProgramWord = false;
-    CallForm.callsByM = false;
+    // Yasnac binds M codes to programs as it binds G codes.
+    CallForm.callsByM = member == MacroMember::Yasnac;
     CallForm.plainArguments = meldas;
     CallForm.valueCallsByNumber = true;
     // Meldas returns to the H sequence and counts the repetitions down; Nedac and Yasnac return to

@@ -160,13 +160,13 @@ void MacroDialect::ProgrammableDataInput(NcAddressGroup* group, NcCommandDef* de
             lv = 10.0;
             SetLWord(lv);
         }
+        // Q1 names the D offsets, which only the separate (SP) forms keep apart.
+        const bool dForm = q != nullptr && Near(q->value, 1.0);
         double* table = nullptr;
         if (YasnacOffsets >= 4)
-            table = Near(lv, 10.0) ? HOffsetSource
-                    : (Near(lv, 12.0) || (q != nullptr && Near(q->value, 1.0))) ? DOffsetSource
-                                                                                : nullptr;
+            table = (Near(lv, 12.0) || dForm) ? DOffsetSource : Near(lv, 10.0) ? HOffsetSource : nullptr;
         else
-            table = Near(lv, 10.0) ? HOffsetSource : nullptr;
+            table = Near(lv, 10.0) && !dForm ? HOffsetSource : nullptr;
         SetToolOffset(table, p, r);
         return;
     }

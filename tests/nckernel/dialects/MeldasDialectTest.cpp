@@ -28,6 +28,7 @@ TEST_F(MeldasStatementTest, AssignmentsLoopsAndJumpsGiveTheWorkedValues) {
         {"IF THEN assigns when true", "#1=1\nIF[#1EQ1]THEN#2=5\nIF[#1EQ2]THEN#3=5\n#3=#3+1\n", {{2, 5}, {3, 1}}},
         {"GOTO back counts down", "#1=3\n#2=0\nN5 #2=#2+#1\n#1=#1-1\nIF[#1GT0]GOTO5\n", {{1, 0}, {2, 6}}},
         {"commons keep, #9000 range", "#9000=2\n#9299=#9000*2\n#999=1\n", {{9299, 4}, {999, 1}}},
+        {"arc tangent", "#1=ATAN[1]/[1]\n#2=ATAN[1]\n", {{1, 45}, {2, 45}}},
         {"relational and logic words", "#1=[3GE3]+[2NE2]\n#2=[5MOD3]\n#3=[1OR2]\n", {{1, 1}, {2, 2}, {3, 3}}},
     };
     for (const auto& c : cases) {
@@ -165,12 +166,7 @@ using MeldasCallsTest = MacroDialectKernel;
 
 // L (or A) names the program and P counts; the arguments A, B, X arrive as #1, #2, #24.
 TEST_F(MeldasCallsTest, MacroAndSubprogramCallsWithCountsAndArguments) {
-    const struct {
-        const char* what;
-        const char* program;
-        Moves moves;
-        double runs;
-    } cases[] = {
+    const std::vector<CallCase> cases = {
         {"G65 L with arguments", "G65 L9010 A5. B2.\nM30\nO9010\nG01 X#1 Y#2\n#100=#100+1\nM99\n", {{5, 2}}, 1},
         {"G65 A names the program", "G65 A9010 B2. P2\nM30\nO9010\nG01 X#2\n#100=#100+1\nM99\n", {{2, 0}, {2, 0}}, 2},
         {"G65 without L or A calls nothing", "G65 P9010\nG01 X1.\nM30\nO9010\n#100=9\nM99\n", {{1, 0}}, 0},
@@ -181,17 +177,7 @@ TEST_F(MeldasCallsTest, MacroAndSubprogramCallsWithCountsAndArguments) {
         {"locals come back after the call", "#1=4\nG65 L9010 A7.\nG01 X#1\nM30\nO9010\n#1=#1+1\nM99\n",
          {{4, 0}}, 0},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        ClearMessageList(0);
-        Moved().clear();
-        Select(L"MELDAS_M");
-        Run(std::string("#100=0\n") + c.program);
-        EXPECT_TRUE(Codes().empty());
-        EXPECT_EQ(Moved(), c.moves);
-        EXPECT_DOUBLE_EQ(Var(100).value, c.runs);
-        EXPECT_EQ(GetCallDepth(), 0);
-    }
+    ExpectCallCases(L"MELDAS_M", cases);
 }
 
 TEST_F(MeldasCallsTest, CallAndReturnFaults) {

@@ -54,4 +54,26 @@ protected:
         return L"";
     }
     static bool IsNull(long n) { return Var(n).state == 0; }
+
+    // A call program that counts its passes in #100: the moves and passes it gives, no message,
+    // and no call level left open.
+    struct CallCase {
+        const char* what;
+        const char* program;
+        Moves moves;
+        double runs;
+    };
+    void ExpectCallCases(const wchar_t* row, const std::vector<CallCase>& cases) {
+        for (const CallCase& c : cases) {
+            SCOPED_TRACE(c.what);
+            ClearMessageList(0);
+            Moved().clear();
+            Select(row);
+            Run(std::string("#100=0\n") + c.program);
+            EXPECT_TRUE(Codes().empty());
+            EXPECT_EQ(Moved(), c.moves);
+            EXPECT_DOUBLE_EQ(Var(100).value, c.runs);
+            EXPECT_EQ(GetCallDepth(), 0);
+        }
+    }
 };
