@@ -12,6 +12,7 @@
 #include "nckernel/interp/MessageTexts.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcTextBuffer.h"
+#include "nckernel/interp/NcTextSearch.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/machinedef/NcAddressTable.h"
@@ -104,8 +105,18 @@ void MacroDialect::CallSubprogramM98(NcAddressGroup* group, NcCommandDef* def) {
         if (!Called(CallSubprogram(0, 1, code, program, WordOf(L'L')))) return;
         if (M98N) {
             Slot(L'P').setMark = 0;
+            // The called program may be this one: the N word of the calling block is no target.
             const CallWord sequence = WordOf(L'N');
-            if (sequence.present && !JumpToSequence(std::trunc(sequence.value), Place)) return;
+            if (sequence.present) {
+                const int64_t at = FindAddressWord(L'N', std::trunc(sequence.value), L"", true);
+                if (at < 0) {
+                    PostWithBlock(-2516, Place);
+                    GetRunControlState().stopRequest = 1;
+                    return;
+                }
+                SetTextCursor(at);
+                FindOpenDoLoop();
+            }
         }
         SaveLocalVariables();
         return;
@@ -158,7 +169,15 @@ void MacroDialect::CallNumberedMacro(int code, NcAddressGroup* group, NcCommandD
         CallByCode(group, def, Numbered(9000.0 + (code - 6030)));
         return;
     }
+    const int depth = GetCallDepth();
     CNCFanucBase::CallNumberedMacro(code, group, def);
+    // Nedac: the T, B and S programs take the rest of their block; its other commands do not run.
+    const bool valueCall = code == 6030 || code == 6058 || code == 6059;
+    if (Member != MacroMember::Nedac || !valueCall || GetCallDepth() <= depth) return;
+    for (NcAddressGroup* g = GetNcAddressTable().groups; g != nullptr; g = g->next)
+        for (NcCommandDef* d = g->definitions; d != nullptr; d = d->next)
+            if (d->blockMark == 1) d->blockMark = 0;
+    SuppressMotion();
 }
 
 // A G code bound to a fixed program: a modal registration when its definition's first option is
@@ -197,6 +216,6 @@ void MacroDialect::SetProgramNumber(NcAddressGroup* group, NcCommandDef* def) {
 void MacroDialect::ReadProgramNumber(const wchar_t* text) {
     if (text == nullptr) return;
     // Meldas: a program head starts its line.
-    if (IsMeldas(Member) && text != GetNcTextBuffer().Data() && !IsBlockEnd(text[-1])) return;
+    if (IsMeldas(Member) && text != GetNcTextBuffer().Data() && text[-1] != 0 && !IsBlockEnd(text[-1])) return;
     CNCFanucBase::ReadProgramNumber(text);
 }

@@ -237,6 +237,26 @@ TEST_F(MeldasCallsTest, CodesBoundToFixedPrograms) {
     EXPECT_EQ(GetCallDepth(), 0);
 }
 
+// Without A or L, M98 calls the running program.
+TEST_F(MeldasCallsTest, M98WithoutADesignationCallsTheRunningProgram) {
+    testmachine::Define(L"PROGRAM_NUMBER", L"O", OnCmd_PROGRAM_NUMBER);
+    Select(L"MELDAS_M");
+    Run("O7\n#100=0\nM98 H100\n#101=#100+#4115\nM30\nN100 #100=#100+1\nM99\n");
+    EXPECT_DOUBLE_EQ(Var(101).value, 8.0);
+    EXPECT_TRUE(Codes().empty());
+}
+
+// A program that calls itself without end stops at the call-depth limit.
+TEST_F(MeldasCallsTest, EndlessRecursionStopsAtTheDepthLimit) {
+    testmachine::Define(L"PROGRAM_NUMBER", L"O", OnCmd_PROGRAM_NUMBER);
+    Select(L"MELDAS_M");
+    Run("O5\n#100=#100+1\nM98\nM30\n");
+    const std::vector<long> codes = Codes();
+    ASSERT_EQ(codes.size(), 1u);
+    EXPECT_EQ(codes[0], -2010);
+    EXPECT_LE(Var(100).value, 33.0);
+}
+
 TEST_F(MeldasCallsTest, M99InTheMainProgramEndsTheRun) {
     Select(L"MELDAS_M");
     Run("G01 X1.\nM99\nG01 X2.\nM30\n");
@@ -307,19 +327,8 @@ TEST_F(MeldasOffsetTest, WorkSelectionNotesTheSlot) {
         double p;
         double slot;
     } cases[] = {{53, 0, 0}, {54, 0, 1}, {59, 0, 6}, {54.1, 1, 7}, {54.1, 48, 54}, {54.1, 49, -1}, {54.1, 0, -1}};
-    NcWordSlot& p = GetNcWordTable().slots[NcWordSlotIndex(L'P')];
-    for (const auto& c : cases) {
-        GetCoordinateState().RequestedWorkCode = 0;
-        p.setMark = c.p != 0 ? 1 : 0;
-        p.value = c.p;
-        NcCommandDef def;
-        def.value = c.code;
-        NcAddressGroup group;
-        group.letter = L'G';
-        CncSelectWork(&group, &def);
-        EXPECT_DOUBLE_EQ(WorkIndex(), c.slot) << c.code << " P" << c.p;
-    }
-    p.setMark = 0;
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(SelectedSlot(c.code, c.p), c.slot) << c.code << " P" << c.p;
     NotifyWorkCoordinateChange(nullptr, nullptr);
     EXPECT_DOUBLE_EQ(WorkIndex(), -1);
 }

@@ -104,26 +104,13 @@ TEST_F(YasnacTest, ToolOffsetOptionsLayTheNumbersOut) {
 }
 
 TEST_F(YasnacTest, DataInputOfToolOffsetsFollowsTheOption) {
-    const struct {
-        std::vector<std::wstring> options;
-        const char* block;
-        bool tableB;
-        bool written;
-    } cases[] = {
+    const std::vector<OffsetInputCase> cases = {
         {{L"BASIC_SP"}, "G10 L12 P5 R0.1", true, true}, {{L"BASIC_SP"}, "G10 Q1 P5 R0.1", true, true},
         {{L"BASIC_SP"}, "G10 P5 R0.1", false, true},    {{}, "G10 L12 P5 R0.1", true, false},
         {{}, "G10 Q1 P5 R0.1", false, false},           {{}, "G10 P5 R0.1", false, true},
         {{}, "G10 L10 P2000 R0.1", false, false},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.block);
-        LengthOffsetTable().geometry[4] = DiameterOffsetTable().geometry[4] = 0.0;
-        Select(L"YASNAC", 1, c.options);
-        Run(std::string(c.block) + "\nM30\n");
-        const double a = LengthOffsetTable().geometry[4], b = DiameterOffsetTable().geometry[4];
-        EXPECT_DOUBLE_EQ(c.tableB ? b : a, c.written ? 0.1 : 0.0);
-        EXPECT_DOUBLE_EQ(c.tableB ? a : b, 0.0);
-    }
+    ExpectOffsetInputs(L"YASNAC", cases, 4, 0.1);
 }
 
 TEST_F(YasnacTest, SystemVariablePagesWithoutAnOption) {

@@ -55,6 +55,39 @@ protected:
     }
     static bool IsNull(long n) { return Var(n).state == 0; }
 
+    // A G10 block of tool data: which table's offset (element) takes the value, or that none does.
+    struct OffsetInputCase {
+        std::vector<std::wstring> options;
+        const char* block;
+        bool tableB;
+        bool written;
+    };
+    void ExpectOffsetInputs(const wchar_t* row, const std::vector<OffsetInputCase>& cases, int element,
+                            double value) {
+        for (const OffsetInputCase& c : cases) {
+            SCOPED_TRACE(c.block);
+            LengthOffsetTable().geometry[element] = DiameterOffsetTable().geometry[element] = 0.0;
+            Select(row, 1, c.options);
+            Run(std::string(c.block) + "\nM30\n");
+            const double a = LengthOffsetTable().geometry[element], b = DiameterOffsetTable().geometry[element];
+            EXPECT_DOUBLE_EQ(c.tableB ? b : a, c.written ? value : 0.0);
+            EXPECT_DOUBLE_EQ(c.tableB ? a : b, 0.0);
+        }
+    }
+    // The slot the dialect selects for a work code with the block's P word (0: none).
+    static double SelectedSlot(double code, double p) {
+        NcWordSlot& w = GetNcWordTable().slots[NcWordSlotIndex(L'P')];
+        w.setMark = p != 0 ? 1 : 0;
+        w.value = p;
+        NcCommandDef def;
+        def.value = code;
+        NcAddressGroup group;
+        group.letter = L'G';
+        CncSelectWork(&group, &def);
+        w.setMark = 0;
+        return WorkIndex();
+    }
+
     // A call program that counts its passes in #100: the moves and passes it gives, no message,
     // and no call level left open.
     struct CallCase {
