@@ -13,6 +13,7 @@
 #include <cstdint>
 
 struct MacroWordEntry;
+struct NcAddressGroup;
 
 enum class MacroMember : int { MeldasM, MeldasM2A, Nedac, Yasnac };
 inline constexpr int kMacroMemberCount = 4;
@@ -89,6 +90,12 @@ private:
                                      const CallWord& designation);
     void CallByCode(NcAddressGroup* group, NcCommandDef* def, const CallWord& designation);
 };
+
+// The offset a D or H word (numbers 1-9999) reads into result (a vardats); other words leave it.
+void ReadOffsetWord(const NcAddressGroup* group, void* result, const double* hSource, const double* dSource);
+
+// The family's statement keywords, for the members that install them without reading them.
+const MacroWordEntry* MacroFamilyKeywords();
 
 // The member's dialect object, built on first use and kept for the life of the process.
 MacroDialect& GetMacroDialect(MacroMember member);

@@ -173,17 +173,21 @@ void MacroDialect::ProgrammableDataInput(NcAddressGroup* group, NcCommandDef* de
     }
 }
 
-void MacroDialect::GetOffsetValue(NcAddressGroup* group, NcCommandDef*, void* result) {
+void ReadOffsetWord(const NcAddressGroup* group, void* result, const double* hSource, const double* dSource) {
     if (group == nullptr || result == nullptr) return;
     const wchar_t letter = group->letter;
     if (letter != L'D' && letter != L'H') return;
     int n = 0;
     if (!WholeIn(Word(letter), 1, 9999, n)) return;
-    double* table = letter == L'D' ? DOffsetSource : HOffsetSource;
+    const double* table = letter == L'D' ? dSource : hSource;
     if (table == nullptr) return;
     vardats& out = *static_cast<vardats*>(result);
     out.state = 1;
     out.value = table[n - 1];
+}
+
+void MacroDialect::GetOffsetValue(NcAddressGroup* group, NcCommandDef*, void* result) {
+    ReadOffsetWord(group, result, HOffsetSource, DOffsetSource);
 }
 
 void MacroDialect::SelectWork(NcAddressGroup*, NcCommandDef* def) {

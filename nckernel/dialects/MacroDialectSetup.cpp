@@ -76,6 +76,10 @@ const wchar_t* const kYasnacOffsetOptions[] = {L"BASIC_SH", L"999_SH",  L"1199_S
 
 } // namespace
 
+const MacroWordEntry* MacroFamilyKeywords() {
+    return kFamilyKeywords;
+}
+
 void MacroDialect::InitDialect() {
     MacroVariableStorage& s = GetMacroVariableStorage();
     for (vardats& v : s.locals)

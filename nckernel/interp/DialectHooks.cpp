@@ -155,7 +155,7 @@ bool CncReadsProgramHeads() {
     for (DialectEvaluator reader : {FanucCncEvaluator, Fanuc16mEvaluator, Fanuc7mEvaluator, Fanuc0mEvaluator,
                                     FanucTEvaluator, FanucCncExEvaluator, Fanuc30iEvaluator,
                                     Meldas500lEvaluator, Asahi8450Evaluator, EvaluateMeldasM,
-                                    EvaluateMeldasM2A, EvaluateNedac, EvaluateYasnac})
+                                    EvaluateMeldasM2A, EvaluateNedac, EvaluateYasnac, EvaluateNedacM})
         if (e == reader) return true;
     return false;
 }
