@@ -9,6 +9,7 @@
 #include "nckernel/cnc/CNCFanucBase.h"
 #include "nckernel/cnc/VariableFilters.h"
 #include "nckernel/dialects/VariableTables.h"
+#include "nckernel/interp/DialectEvaluator.h"
 
 #include <cstdint>
 
@@ -17,12 +18,6 @@ struct NcAddressGroup;
 
 enum class MacroMember : int { MeldasM, MeldasM2A, Nedac, Yasnac };
 inline constexpr int kMacroMemberCount = 4;
-
-// The kernel's macro-variable list hands each variable to this callback (events 7021-7023): the
-// variable's defined flag, an extra word (the diameter flag of a system row, else null), the kind
-// (2 for cells and writable rows, 1 read-only), the name, the number and the value. -1 ends the row.
-using MacroVariableEnumerator = int (*)(const int16_t* defined, const void* extra, int kind,
-                                        const wchar_t* name, long* number, double* value);
 
 class MacroDialect : public CNCFanucBase {
 public:
@@ -51,7 +46,7 @@ public:
     void ResetWorkSelection() override;
 
     // The variable lists of the macro debugger (events 7021 locals, 7022 commons, 7023 system).
-    void EnumerateVariables(int event, MacroVariableEnumerator enumerator);
+    void EnumerateVariables(int event, MacroVarEnumCallback enumerator);
     // The page filters of the common and system variables.
     bool ListCommonVariableFilters(VariableFilterList& list) const;
     bool ListSystemVariableFilters(VariableFilterList& list) const;

@@ -96,7 +96,7 @@ int64_t RunMacroEvent(MacroDialect& d, int32_t code, wchar_t* text, void* data, 
     case 7021:
     case 7022:
     case 7023:
-        d.EnumerateVariables(code, reinterpret_cast<MacroVariableEnumerator>(enumerator));
+        d.EnumerateVariables(code, reinterpret_cast<MacroVarEnumCallback>(enumerator));
         return 0;
     default:
         break;
@@ -141,36 +141,43 @@ bool Overlaps(int32_t first, int32_t last, int32_t rowFirst, int32_t rowLast) {
 
 } // namespace
 
-void MacroDialect::EnumerateVariables(int event, MacroVariableEnumerator enumerator) {
+void MacroDialect::EnumerateVariables(int event, MacroVarEnumCallback enumerator) {
     if (enumerator == nullptr) return;
-    const wchar_t prefix = static_cast<wchar_t>(Prefix);
+    static const int16_t kNoAttribute = 0;
+    const auto walk = [&](int32_t first, int32_t last, const auto& record, const auto& value, int16_t kind,
+                          const void* attribute) {
+        // One step per call whatever the callback does to the number, so a callback that sets it
+        // back cannot hold the walk.
+        int32_t n = first;
+        for (int64_t step = 0; n <= last && step <= static_cast<int64_t>(last) - first; ++step) {
+            wchar_t name[16];
+            FormatWideString(name, 16, L"%c%0.5ld", static_cast<wchar_t>(Prefix), static_cast<long>(n));
+            int16_t k = kind;
+            int32_t number = n;
+            if (enumerator(record(step), attribute, &k, name, &number, value(step)) == -1) return;
+            if (number >= last) return;
+            n = number + 1;
+        }
+    };
     if (event == 7021 || event == 7022) {
         const size_t firstRow = event == 7021 ? 0 : 1;
         const size_t lastRow = event == 7021 ? 0 : 2;
         for (size_t r = firstRow; r <= lastRow && r < Tables.ranges.size(); ++r) {
-            const VariableRangeRow& row = Tables.ranges[r];
-            for (long n = row.first; n <= row.last; ++n) {
-                vardats& cell = row.cells[n - row.first];
-                wchar_t name[16];
-                FormatWideString(name, 16, L"%c%0.5ld", prefix, n);
-                long number = n;
-                if (enumerator(&cell.state, nullptr, 2, name, &number, &cell.value) == -1) break;
-            }
+            vardats* cells = Tables.ranges[r].cells;
+            walk(Tables.ranges[r].first, Tables.ranges[r].last, [cells](int64_t i) { return &cells[i]; },
+                 [cells](int64_t i) { return &cells[i].value; }, 2, &kNoAttribute);
         }
         return;
     }
-    static const int16_t kDefined = 1;
+    // System rows share one record whose kind is "a number".
+    static vardats sharedNumberRecord{1, 0.0, {}, 0};
     for (const std::vector<SystemVariableRow>* map : {&Tables.systemMap, &Tables.workMap})
         for (const SystemVariableRow& row : *map) {
             if (row.values == nullptr || row.first <= 0 || row.last <= 0 || row.first > row.last) continue;
-            for (long n = row.first; n <= row.last; ++n) {
-                wchar_t name[16];
-                FormatWideString(name, 16, L"%c%0.5ld", prefix, n);
-                long number = n;
-                if (enumerator(&kDefined, row.attribute, row.kind, name, &number, &row.values[n - row.first]) ==
-                    -1)
-                    break;
-            }
+            double* values = row.values;
+            walk(row.first, row.last, [](int64_t) { return &sharedNumberRecord; },
+                 [values](int64_t i) { return &values[i]; }, row.kind,
+                 row.attribute != nullptr ? static_cast<const void*>(row.attribute) : &kNoAttribute);
         }
 }
 

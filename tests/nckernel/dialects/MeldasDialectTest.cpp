@@ -365,10 +365,26 @@ TEST_F(MeldasOffsetTest, VariablePagesAndLists) {
 
 // The macro-debugger lists hand each variable to the kernel's enumerator, which may stop a row.
 std::vector<std::wstring> g_listed;
-int ListOne(const int16_t* defined, const void*, int kind, const wchar_t* name, long* number, double* value) {
-    if (*defined != 0) g_listed.push_back(std::wstring(name) + L"=" + std::to_wstring(static_cast<int>(*value)) +
-                                          L"/" + std::to_wstring(kind));
+int32_t ListOne(void* record, const void*, int16_t* kind, const wchar_t* name, int32_t* number, double* value) {
+    if (static_cast<vardats*>(record)->state != 0)
+        g_listed.push_back(std::wstring(name) + L"=" + std::to_wstring(static_cast<int>(*value)) + L"/" +
+                           std::to_wstring(*kind));
     return *number >= 3 && *number < 100 ? -1 : 0;
+}
+
+// A callback that moves the number on: the names follow the number, the cells go one per call.
+int32_t SkipToFive(void* record, const void*, int16_t*, const wchar_t* name, int32_t* number, double*) {
+    if (static_cast<vardats*>(record)->state != 0) g_listed.push_back(name);
+    if (*number == 1) *number = 4;
+    return 0;
+}
+
+// System rows: read-only and writable kinds, one value each.
+int32_t ListSystem(void*, const void*, int16_t* kind, const wchar_t* name, int32_t* number, double* value) {
+    if (*number == 3000 || *number == 4115 || *number == 5221)
+        g_listed.push_back(std::wstring(name) + L"=" + std::to_wstring(static_cast<int>(*value)) + L"/" +
+                           std::to_wstring(*kind));
+    return 0;
 }
 
 TEST_F(MeldasOffsetTest, DebuggerListsNameTheVariables) {
@@ -381,6 +397,14 @@ TEST_F(MeldasOffsetTest, DebuggerListsNameTheVariables) {
     CncMacroVarEvent(7022, reinterpret_cast<void*>(&ListOne));
     EXPECT_EQ(g_listed.front(), L"#00100=7/2");
     EXPECT_EQ(g_listed.back(), L"#00500=8/2");
+    g_listed.clear();
+    CncMacroVarEvent(7021, reinterpret_cast<void*>(&SkipToFive));
+    // #1 (cell #1), then names #00005-#00008 on cells #2-#5: the set cells #3 and #5.
+    EXPECT_EQ(g_listed, (std::vector<std::wstring>{L"#00001", L"#00006", L"#00008"}));
+    g_listed.clear();
+    WorkCoordinateTable()[1].offset[0] = 2.0;
+    CncMacroVarEvent(7023, reinterpret_cast<void*>(&ListSystem));
+    EXPECT_EQ(g_listed, (std::vector<std::wstring>{L"#04115=0/1", L"#05221=2/2", L"#03000=0/2"}));
 }
 
 } // namespace
