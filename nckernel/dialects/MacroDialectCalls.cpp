@@ -169,6 +169,17 @@ void MacroDialect::CallNumberedMacro(int code, NcAddressGroup* group, NcCommandD
         CallByCode(group, def, Numbered(9000.0 + (code - 6030)));
         return;
     }
+    // MELDAS_M2A assigns the arguments of the M codes with arguments its own way.
+    if (Member == MacroMember::MeldasM2A && code >= 6050 && code <= 6057) {
+        const CallCode key = CodeOf(group, def);
+        if (!CallAllowed(key)) return;
+        TraceAtLevelTwo();
+        SuppressMotion();
+        if (!Called(CallSubprogram(1, 0, key, Numbered(9000.0 + (code - 6030)), WordOf(L'L')))) return;
+        AssignMeldasCallArguments(GetMacroArguments().assignment);
+        SaveLocalVariables();
+        return;
+    }
     const int depth = GetCallDepth();
     CNCFanucBase::CallNumberedMacro(code, group, def);
     // Nedac: the T, B and S programs take the rest of their block; its other commands do not run.

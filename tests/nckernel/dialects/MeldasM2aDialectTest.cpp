@@ -89,6 +89,24 @@ TEST_F(M2aTest, DataInputWritesTheCurrentWorkSystem) {
     EXPECT_DOUBLE_EQ(LengthOffsetTable().geometry[2], 0.25);
 }
 
+TEST_F(M2aTest, MCodeWithArgumentsTakesFirstWordsScaled) {
+    testmachine::Define(L"CALLP9020", L"M50", OnCmd_CALLP9020);
+    Select(L"MELDAS_M2A");
+    // A written with a point stands as written; B without one counts in least input increments.
+    Run("M50 A2.5 B1500\nM30\nO9020\n#1=#101\n#2=#102\nM99\n");
+    EXPECT_TRUE(Codes().empty());
+    EXPECT_DOUBLE_EQ(Var(1).value, 2.5);
+    EXPECT_DOUBLE_EQ(Var(2).value, 1.5);
+    EXPECT_EQ(GetCallDepth(), 0);
+}
+
+TEST_F(M2aTest, HostileSettingListsStoreNothingOutOfRange) {
+    Select(L"MELDAS_M2A");
+    Run("G22 #99999999999999999999999=1 #1=" + std::string(400, '9') + " #2=3\nM30\n");
+    EXPECT_TRUE(IsNull(1)); // no double holds the value
+    EXPECT_DOUBLE_EQ(Var(2).value, 3.0);
+}
+
 TEST_F(M2aTest, MessagesCarryItsPlace) {
     Select(L"MELDAS_M2A");
     Run("#3000=2\nM30\n");
