@@ -199,6 +199,9 @@ public:
     bool ReadsBracketedVariable = false;
     // An assignment to a number no table takes (read-only, unknown) is dropped without -2506.
     bool QuietUnassignable = false;
+    // The macro-dialect family tells its call sites apart by an index in bits 24-31 of the origin.
+    bool IndexedMessages = false;
+    long SiteWithIndex(long index) const { return MessageSite | (IndexedMessages ? index << 24 : 0); }
 
 protected:
     void BuildSystemVariables(CNCSystemVariables& set);

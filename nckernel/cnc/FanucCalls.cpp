@@ -137,7 +137,7 @@ bool CNCFanucBase::RegisterModalCall(std::vector<ModalCall>& calls, int16_t type
     const int16_t level = afterMove ? static_cast<int16_t>(ModalCallLevel) : 0;
     const int count = afterMove ? CountModalCalls(level) : static_cast<int>(calls.size());
     if (count >= kModalCallsMax) {
-        PostWithBlock(-2029, MessageSite);
+        PostWithBlock(-2029, SiteWithIndex(1));
         return false;
     }
     const CallWord program = namedProgram != nullptr ? *namedProgram : WordOf(L'P');
@@ -152,7 +152,7 @@ bool CNCFanucBase::RegisterModalCall(std::vector<ModalCall>& calls, int16_t type
     // Registered inside a running modal macro of the level: the call belongs to a new level.
     if (afterMove && WaitingModalCalls(level) < count) {
         if (ModalCallTopLevel >= kModalLevelsMax - 1) {
-            PostWithBlock(-2029, MessageSite);
+            PostWithBlock(-2029, SiteWithIndex(2));
             return false;
         }
         ModalCallLevel = ++ModalCallTopLevel;
@@ -303,14 +303,15 @@ void CNCFanucBase::EndSubprogram(NcAddressGroup*, NcCommandDef*) {
         }
         if (sequence.present) {
             if (!CountLoopJump()) return;
-            JumpToSequence(std::trunc(sequence.value), MessageSite);
+            JumpToSequence(std::trunc(sequence.value), SiteWithIndex(4));
         }
         return;
     }
     level.repeatCount = count;
     if (!Called(CallSubprogram(2, 0, level.code, CallWord{}, CallWord{}))) return;
     // A call that started its program at a sequence starts each repetition there.
-    if (level.startSequence.present && !JumpToSequence(std::trunc(level.startSequence.value), MessageSite))
+    if (level.startSequence.present &&
+        !JumpToSequence(std::trunc(level.startSequence.value), SiteWithIndex(3)))
         return;
     // The repeat entered the macro with cleared locals: each repetition starts from the call's
     // arguments again, and keeps them for the next one.

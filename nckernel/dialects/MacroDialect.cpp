@@ -111,6 +111,7 @@ MacroDialect::MacroDialect(MacroMember member) : Member(member), Place(PlaceOf(m
     IfAlarmSite = 0;
     Valid = 1;
     QuietUnassignable = true;
+    IndexedMessages = true;
     ReadsBracketedVariable = true;
     const bool meldas = IsMeldas(member);
     CallForm.countedProgramWord = false;

@@ -87,12 +87,14 @@ TEST_F(MeldasStatementTest, LoopAndJumpFaultsAreReported) {
     const struct {
         const char* program;
         long code;
+        int32_t index;
     } cases[] = {
-        {"WHILE[1]DO1\nG01 X1.\n", -2519},     // no END1 after the DO
-        {"WHILE[1]\nEND1\n", -2517},            // WHILE without DO
-        {"GOTO77\n", -2516},                    // no N77
-        {"#1=1\nEND1\n", -2520},                // END with no loop open
-        {"GOTO[#1+]\n", -2515},                 // the target does not evaluate
+        {"WHILE[1]DO1\nG01 X1.\n", -2519, 0},  // no END1 after the DO
+        {"WHILE[1]\nEND1\n", -2517, 1},         // WHILE without DO
+        {"DO[#1+]\nEND1\n", -2517, 2},          // the loop number does not evaluate
+        {"GOTO77\n", -2516, 1},                 // no N77
+        {"#1=1\nEND1\n", -2520, 0},             // END with no loop open
+        {"GOTO[#1+]\n", -2515, 0},              // the target does not evaluate
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.program);
@@ -102,7 +104,7 @@ TEST_F(MeldasStatementTest, LoopAndJumpFaultsAreReported) {
         const std::vector<long> codes = Codes();
         ASSERT_FALSE(codes.empty());
         EXPECT_EQ(codes.back(), c.code);
-        EXPECT_EQ(Origins().back() & 0xffffff, 35);
+        EXPECT_EQ(Origins().back(), 35 | (c.index << 24));
     }
 }
 
@@ -187,7 +189,8 @@ TEST_F(MeldasCallsTest, CallAndReturnFaults) {
         int32_t index;
     } cases[] = {
         {"M98 L12 H77\nM30\nO12\nM99\n", -2516, 2},        // no N77 in the called program
-        {"M98 L12\nM30\nO12\nM99 H77\n", -2516, -1},        // no N77 after the return
+        {"M98 L12\nM30\nO12\nM99 H77\n", -2516, 4},         // no N77 after the return
+        {"M98 L12 P2 H5\nM30\nO12\nN5 M99 H77\n", -2516, 4}, // nor after the last pass
         {"G65 L4444\nM30\n", -2512, -1},                   // no such program
     };
     for (const auto& c : cases) {
@@ -220,6 +223,7 @@ TEST_F(MeldasCallsTest, ModalCallRegistrationLimits) {
     Select(L"MELDAS_M");
     Run("G66 L9101\nG66 L9102\nG66 L9103\nG66 L9104\nG66 L9105\nG66 L9106\nG66 L9107\nM30\n");
     EXPECT_EQ(Codes(), std::vector<long>{-2029});
+    EXPECT_EQ(Origins()[0], 35 | (1 << 24)); // the level holds six
 }
 
 TEST_F(MeldasCallsTest, CodesBoundToFixedPrograms) {
