@@ -3,6 +3,8 @@
 
 #include "nckernel/support/MacroDialectKernel.h"
 
+#include "nckernel/motion/ToolChange.h"
+
 #include <cmath>
 #include <string>
 
@@ -142,6 +144,20 @@ TEST_F(MeldasStatementTest, PrintAndWarningStatements) {
     EXPECT_EQ(all, L" 1.25007       TEXT\n <null>\n");
     EXPECT_EQ(Codes(), std::vector<long>{-2001});
     EXPECT_NE(FirstWord().find(L"CHECK TOOL"), std::wstring::npos);
+}
+
+TEST_F(MeldasStatementTest, ToolDefinitionStatement) {
+    Select(L"MELDAS_M");
+    GetToolSelectionState() = ToolSelectionState{};
+    Run("ENTOOL BULLNOSE 10. 50. 30. 0. 0. 1. 0.\nM30\n");
+    EXPECT_TRUE(Codes().empty());
+    EXPECT_EQ(GetToolSelectionState().SelectedToolNumber, 99);
+    ClearMessageList(0);
+    GetToolSelectionState() = ToolSelectionState{};
+    Run("ENTOOL FLAT 10. 50.\nM30\n");
+    EXPECT_EQ(Codes(), std::vector<long>{-200}); // fewer than eight items
+    EXPECT_EQ(Origins()[0], 35);
+    EXPECT_NE(GetToolSelectionState().SelectedToolNumber, 99);
 }
 
 TEST_F(MeldasStatementTest, OnlyItsStatementStartsAreStatements) {

@@ -86,6 +86,20 @@ TEST_F(NedacTest, CallsAndReturns) {
     ExpectCallCases(L"NEDAC", cases);
 }
 
+TEST_F(NedacTest, MacroCallWithoutAProgramIsRefused) {
+    Select(L"NEDAC");
+    Run("G65 A1.\nG01 X1.\nM30\n");
+    const std::vector<long> codes = Codes();
+    ASSERT_EQ(codes.size(), 1u);
+    EXPECT_EQ(codes[0], -2511); // the interpreter's own message for a call without its program
+    EXPECT_TRUE(Moved().empty()); // and the run stops there
+    ClearMessageList(0);
+    Select(L"NEDAC");
+    Run("#1=2\nDPRNT[#1]\nM30\n");
+    EXPECT_TRUE(Codes().empty());
+    EXPECT_TRUE(Texts().empty());
+}
+
 TEST_F(NedacTest, M98NStartsTheCurrentProgramAtTheSequence) {
     testmachine::Define(L"PROGRAM_NUMBER", L"O", OnCmd_PROGRAM_NUMBER);
     Select(L"NEDAC", 1, {L"M98N"});
