@@ -65,7 +65,7 @@ public:
     bool QuoteComments = false; // MELDAS_M2A "D2"
     bool M98N = false;          // NEDAC
     int YasnacOffsets = 0;      // 0 none, 1-3 the shared (SH) forms, 4-7 the separate (SP) forms
-    // Cells of the modal word values the kernel keeps nowhere else, and of #5076-#5083.
+    // Cells of the modal word values the kernel keeps nowhere else, and of #5076-#5078.
     double Cells[16] = {};
 
 private:

@@ -17,6 +17,7 @@
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcWordTable.h"
+#include "nckernel/motion/MotionState.h"
 
 #include <cstring>
 
@@ -235,11 +236,13 @@ void MacroDialect::BuildSystemRows() {
     xyz(meldas ? pos.offsetFree : pos.machine, 5041);
     xyz(GetSkipPositions().offsetFree, 5061);
     xyz(&Cells[9], 5076);
-    map.push_back(Row(&Cells[12], 5081, 5081, 1, ax));
-    map.push_back(Row(&Cells[13], 5082, 5082, 1, ay));
-    map.push_back(Row(&Cells[12], 5081, 5081, 1, ax));
-    map.push_back(Row(&Cells[13], 5082, 5082, 1, ay));
-    map.push_back(Row(&Cells[14], 5083, 5083, 1, az));
+    // #5081-#5083: the tool length offset in force (the table lists #5081 and #5082 twice).
+    double* length = GetToolOffsetState().ActiveLengthOffset;
+    for (int twice = 0; twice < 2; ++twice) {
+        map.push_back(Row(length + 0, 5081, 5081, 1, ax));
+        map.push_back(Row(length + 1, 5082, 5082, 1, ay));
+    }
+    map.push_back(Row(length + 2, 5083, 5083, 1, az));
     if (meldas) {
         // The external offset (set 0, slot 0) and G54-G59 (sets 1-6, slots 1-6), axes 1-6.
         WorkCoordEntry* table = WorkCoordinateTable();

@@ -3,6 +3,8 @@
 
 #include "nckernel/support/MacroDialectKernel.h"
 
+#include "nckernel/motion/MotionState.h"
+
 namespace {
 
 using NedacTest = MacroDialectKernel;
@@ -27,6 +29,27 @@ TEST_F(NedacTest, PositionAndWorkOffsetVariables) {
     EXPECT_EQ(std::wstring(t[8].name), L"G54.1P01");
     EXPECT_EQ(std::wstring(t[55].name), L"G54.1P48");
     EXPECT_TRUE(Codes().empty());
+}
+
+TEST_F(NedacTest, F6WNumbersTheWorkOffsetsByAxisToo) {
+    // Without a MEMORY option #2401-#2600 are D offsets, searched first.
+    Select(L"NEDAC", 1, {L"F6W", L"MEMORY_B"});
+    Run("#2500=1\n#2601=2\n#2706=3\n#5222=4\nM30\n");
+    const WorkCoordEntry* t = WorkCoordinateTable();
+    EXPECT_DOUBLE_EQ(t[1].offset[0], 1.0); // EXOFS X
+    EXPECT_DOUBLE_EQ(t[2].offset[1], 4.0); // G54 Y: #2601 first, then #5222
+    EXPECT_DOUBLE_EQ(t[7].offset[2], 3.0); // G59 Z
+    EXPECT_DOUBLE_EQ(Var(2601).value, 4.0);
+    EXPECT_TRUE(IsNull(2800));
+    Select(L"NEDAC");
+    EXPECT_TRUE(IsNull(2700));
+}
+
+TEST_F(NedacTest, LengthOffsetInForceReadsAsSystemVariables) {
+    Select(L"NEDAC");
+    GetToolOffsetState().ActiveLengthOffset[2] = 7.5;
+    EXPECT_DOUBLE_EQ(Var(5083).value, 7.5);
+    GetToolOffsetState().ActiveLengthOffset[2] = 0;
 }
 
 TEST_F(NedacTest, WorkDataInputBySlot) {
