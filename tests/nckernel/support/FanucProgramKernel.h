@@ -15,6 +15,7 @@
 #include "nckernel/interp/RunHandlers.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/MachineSwitches.h"
+#include "nckernel/machinedef/NcMachineAxes.h"
 
 #include "nckernel/interp/TestMachine.h"
 #include "nckernel/support/NcKernelTestSupport.h"
@@ -59,6 +60,8 @@ protected:
         NcKernelTest::SetUp();
         ResetMachineSwitches();
         testmachine::SetUp();
+        // The axes of a machine file an earlier test loaded are no axes of this mill.
+        GetNcMachineAxes() = NcMachineAxes{};
         FreeCommandDefinitions();
         const wchar_t* address[] = {L"ADDRESS", L"G3.1M2.0X4.3Y4.3Z4.3I4.3J4.3K4.3R4.3F5.3N5.0P5.0L4.0O4.0/"
                                                 L"A4.3B4.3C4.3D4.0E4.0H4.0Q4.3S5.0T4.0U4.3V4.3W4.3"};
