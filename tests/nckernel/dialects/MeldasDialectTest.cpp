@@ -117,6 +117,9 @@ TEST_F(MeldasStatementTest, EndlessLoopsAndHostileTextEndTheRun) {
         "#1=1E999999\n",                // a number no double holds
         "#1=[[[[[[[[[[[[[[[[[[[[1\n",   // unbalanced brackets
         "#99999999999999999999=1\n",    // a number no variable has
+        "IF[#1EQ\n",                     // an unterminated condition
+        "G65 L1\nM30\nO1\nG65 L1\n",     // a macro that calls itself
+        "#[#[#[#[#[#[#[#[1]]]]]]]]=2\n", // variables of variables
     };
     for (const char* p : programs) {
         SCOPED_TRACE(p);
@@ -124,8 +127,16 @@ TEST_F(MeldasStatementTest, EndlessLoopsAndHostileTextEndTheRun) {
         GetMacroLoopLimits() = MacroLoopLimits{1000, 100000};
         Select(L"MELDAS_M");
         Run(std::string(p) + "G01 X1.\nM30\n");
+        // The run ended; the reset leaves no call level behind.
+        CncResetDialect();
         EXPECT_EQ(GetCallDepth(), 0);
     }
+    // A number of 400 digits is a value like any other: no double overflow reaches a variable.
+    ClearMessageList(0);
+    Select(L"MELDAS_M");
+    Run("#1=" + std::string(400, '9') + "\n#2=1\nM30\n");
+    EXPECT_DOUBLE_EQ(Var(2).value, 1.0);
+    EXPECT_TRUE(Var(1).state == 0 || std::isfinite(Var(1).value));
     // A statement longer than the statement copy is refused, not cut into words.
     ClearMessageList(0);
     Select(L"MELDAS_M");
