@@ -174,9 +174,10 @@ bool MacroDialect::SetVariable(vardats* value, long number) {
         range->cells[number - range->first].attribute = keptAttribute;
     if (target == VariableTarget::SystemMap || target == VariableTarget::WorkMap) {
         CheckAlarm();
-        // A changed offset of the work system in force takes effect at once.
-        if (Tables.FindRow(Tables.systemMap, number, true) != nullptr || target == VariableTarget::WorkMap)
-            if (number != 3000 && WorkIndex() > 0.0) SelectWorkCoordinate(nullptr, nullptr, 1, -1);
+        // A changed work offset takes effect at once (Meldas keeps its work offsets in the system rows).
+        const bool workOffset =
+            target == VariableTarget::WorkMap || (IsMeldas(Member) && number >= 5201 && number <= 5326);
+        if (workOffset && WorkIndex() > 0.0) SelectWorkCoordinate(nullptr, nullptr, 1, -1);
     }
     return true;
 }

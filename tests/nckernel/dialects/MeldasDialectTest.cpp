@@ -316,6 +316,17 @@ TEST_F(MeldasOffsetTest, WorkOffsetVariablesAndDataInput) {
     EXPECT_EQ(std::wstring(t[55].name), L"");
 }
 
+// A program that changes the offset of the work system in force moves by the new offset at once.
+TEST_F(MeldasOffsetTest, ChangedWorkOffsetTakesEffect) {
+    testmachine::Define(L"SELECT_WORK54", L"G54", OnCmd_SELECT_WORK54);
+    Select(L"MELDAS_M");
+    Run("G54\n#5221=10.\n#1=#5021\nG10 L2 P1 Y4.\nM30\n");
+    EXPECT_TRUE(Codes().empty());
+    EXPECT_DOUBLE_EQ(WorkIndex(), 1);
+    EXPECT_DOUBLE_EQ(GetCoordinateState().WorkOffset[0], 10.0);
+    EXPECT_DOUBLE_EQ(GetCoordinateState().WorkOffset[1], 4.0);
+}
+
 TEST_F(MeldasOffsetTest, ToolOffsetsByOptionAndWord) {
     const struct {
         std::vector<std::wstring> options;
