@@ -542,6 +542,7 @@ bool CNCFanucBase::SetVariable(vardats* value, long number) {
 
 bool CNCFanucBase::AssignVariable(long number, vardats& value) {
     if (SetVariable(&value, number)) return true;
+    if (QuietUnassignable) return false;
     // #0, read-only and unmapped numbers take no value.
     SetMessageWordText(L"#" + std::to_wstring(number));
     PostNcMessage(-2506, 0, MessageSite, 0);

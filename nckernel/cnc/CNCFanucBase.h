@@ -197,14 +197,21 @@ public:
     // A value written as one bracketed variable ([#1]) takes the variable's state too, so a vacant
     // one gives no value (the dialect evaluators but the older members); otherwise it gives 0.
     bool ReadsBracketedVariable = false;
+    // An assignment to a number no table takes (read-only, unknown) is dropped without -2506.
+    bool QuietUnassignable = false;
+    // The macro-dialect family tells its call sites apart by an index in bits 24-31 of the origin.
+    bool IndexedMessages = false;
+    long SiteWithIndex(long index) const { return MessageSite | (IndexedMessages ? index << 24 : 0); }
 
 protected:
     void BuildSystemVariables(CNCSystemVariables& set);
     // Writes the value; -2506 naming the number when nothing took it.
     bool AssignVariable(long number, vardats& value);
     wchar_t* ParseAssignment(wchar_t* p, NcStatementResult* result, int scaleFlag);
+    // The program is the block's P word and the repeat its L word unless the caller names them.
     bool RegisterModalCall(std::vector<ModalCall>& calls, int16_t type, NcAddressGroup* group,
-                           NcCommandDef* def);
+                           NcCommandDef* def, const CallWord* program = nullptr,
+                           const CallWord* repeat = nullptr);
     // Enters the modal macro with the arguments of its registration; false when the call failed.
     bool RunModalCall(const ModalCall& call, int flags);
     // After-move calls of a level: how many there are and how many are not running.

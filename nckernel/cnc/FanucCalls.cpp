@@ -130,16 +130,17 @@ int CNCFanucBase::WaitingModalCalls(int level) const {
 }
 
 bool CNCFanucBase::RegisterModalCall(std::vector<ModalCall>& calls, int16_t type, NcAddressGroup* group,
-                                     NcCommandDef* def) {
+                                     NcCommandDef* def, const CallWord* namedProgram,
+                                     const CallWord* namedRepeat) {
     const bool afterMove = &calls == &AfterMoveCalls;
     if (afterMove && calls.empty()) ModalCallLevel = ModalCallTopLevel = 0;
     const int16_t level = afterMove ? static_cast<int16_t>(ModalCallLevel) : 0;
     const int count = afterMove ? CountModalCalls(level) : static_cast<int>(calls.size());
     if (count >= kModalCallsMax) {
-        PostWithBlock(-2029, MessageSite);
+        PostWithBlock(-2029, SiteWithIndex(1));
         return false;
     }
-    const CallWord program = WordOf(L'P');
+    const CallWord program = namedProgram != nullptr ? *namedProgram : WordOf(L'P');
     for (const ModalCall& c : calls)
         if (c.level == level && program.present && c.program.present &&
             std::fabs(c.program.value - program.value) <= 1e-10) {
@@ -151,14 +152,14 @@ bool CNCFanucBase::RegisterModalCall(std::vector<ModalCall>& calls, int16_t type
     // Registered inside a running modal macro of the level: the call belongs to a new level.
     if (afterMove && WaitingModalCalls(level) < count) {
         if (ModalCallTopLevel >= kModalLevelsMax - 1) {
-            PostWithBlock(-2029, MessageSite);
+            PostWithBlock(-2029, SiteWithIndex(2));
             return false;
         }
         ModalCallLevel = ++ModalCallTopLevel;
         call.level = static_cast<int16_t>(ModalCallLevel);
     }
     call.program = program;
-    call.repeat = WordOf(L'L');
+    call.repeat = namedRepeat != nullptr ? *namedRepeat : WordOf(L'L');
     call.code = CodeOf(group, def);
     call.type = type;
     // The arguments are the words of this block: stage them through the local table and keep them.
@@ -302,14 +303,15 @@ void CNCFanucBase::EndSubprogram(NcAddressGroup*, NcCommandDef*) {
         }
         if (sequence.present) {
             if (!CountLoopJump()) return;
-            JumpToSequence(std::trunc(sequence.value), MessageSite);
+            JumpToSequence(std::trunc(sequence.value), SiteWithIndex(4));
         }
         return;
     }
     level.repeatCount = count;
     if (!Called(CallSubprogram(2, 0, level.code, CallWord{}, CallWord{}))) return;
     // A call that started its program at a sequence starts each repetition there.
-    if (level.startSequence.present && !JumpToSequence(std::trunc(level.startSequence.value), MessageSite))
+    if (level.startSequence.present &&
+        !JumpToSequence(std::trunc(level.startSequence.value), SiteWithIndex(3)))
         return;
     // The repeat entered the macro with cleared locals: each repetition starts from the call's
     // arguments again, and keeps them for the next one.

@@ -183,7 +183,7 @@ wchar_t* CNCFanucBase::ParseKeywordStatement(wchar_t* p, int code, int length, N
             SetMessageWordText(L"N" + (std::fabs(target) < 1e18
                                            ? std::to_wstring(static_cast<long long>(target))
                                            : std::to_wstring(target)));
-            PostNcMessage(-2516, 0, MessageSite, 0);
+            PostNcMessage(-2516, 0, SiteWithIndex(1), 0);
             GetRunControlState().stopRequest = 1;
             return copyEnd;
         }
@@ -202,7 +202,7 @@ wchar_t* CNCFanucBase::ParseKeywordStatement(wchar_t* p, int code, int length, N
             doAt = SkipBlanks(p, length + (evaluated ? r.endPosition : 0), count);
             const MacroWordEntry* k = doAt < count ? FindMacroKeyword(p + doAt) : nullptr;
             if (k == nullptr || k->code != kDo) {
-                StopWithBlock(-2517, MessageSite);
+                StopWithBlock(-2517, SiteWithIndex(1));
                 return copyEnd;
             }
             doAt += k->length;
@@ -211,7 +211,7 @@ wchar_t* CNCFanucBase::ParseKeywordStatement(wchar_t* p, int code, int length, N
         }
         MacroExprResult id;
         if (!Evaluate(id, p + doAt, count - doAt, 1.0)) {
-            StopWithBlock(-2517, MessageSite);
+            StopWithBlock(-2517, SiteWithIndex(2));
             return copyEnd;
         }
         RecordDoLoop(id.value);

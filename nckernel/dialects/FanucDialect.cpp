@@ -24,14 +24,6 @@ namespace {
 constexpr int kStatementMax = 511;
 constexpr long kExtendedSwitch = 8570;
 
-// Starts of the statements a member with the restricted start accepts besides '#' and '['.
-bool IsStatementPair(const wchar_t* p) {
-    static const wchar_t* const pairs[] = {L"IF", L"WH", L"GO", L"TH", L"DO", L"EN"};
-    for (const wchar_t* pair : pairs)
-        if (p[0] == pair[0] && p[1] == pair[1]) return true;
-    return false;
-}
-
 bool IsCapital(wchar_t c) {
     return c >= L'A' && c <= L'Z';
 }
@@ -44,6 +36,13 @@ bool IsSpindleValueForm(const wchar_t* text, int wordOpen) {
     return wordOpen == 1 && text[-1] == L'S' && text[0] != 0 && !IsBlockEnd(text[0]) && text[1] == L'=';
 }
 
+bool IsStatementPair(const wchar_t* p) {
+    static const wchar_t* const pairs[] = {L"IF", L"WH", L"GO", L"TH", L"DO", L"EN"};
+    for (const wchar_t* pair : pairs)
+        if (p[0] == pair[0] && p[1] == pair[1]) return true;
+    return false;
+}
+
 namespace {
 
 bool IsStatementEnd(wchar_t c) {
@@ -53,6 +52,18 @@ bool IsStatementEnd(wchar_t c) {
 std::unique_ptr<FanucDialect> g_dialects[kFanucMemberCount];
 
 } // namespace
+
+int MeasureStatement(const wchar_t* text, NcStatementResult* result, long site) {
+    int length = 0;
+    while (!IsStatementEnd(text[length]))
+        ++length;
+    if (length > kStatementMax) {
+        SetMessageWord(GetNcTextBuffer().currentBlockPos);
+        PostNcMessage(-2506, 0, site, 0);
+        result->code = 6000;
+    }
+    return length;
+}
 
 FanucDialect& GetFanucDialect(FanucMember member) {
     std::unique_ptr<FanucDialect>& d = g_dialects[static_cast<int>(member)];
@@ -221,16 +232,8 @@ wchar_t* FanucDialect::ParseStatement(wchar_t* text, NcStatementResult* result, 
         ((std::wcsncmp(text, L"WHI", 3) == 0 && std::wcsncmp(text, L"WHILE", 5) != 0) ||
          (std::wcsncmp(text, L"TH", 2) == 0 && std::wcsncmp(text, L"THEN", 4) != 0)))
         return text;
-    // A statement longer than the statement buffer would run its tail as words: refuse the block.
-    int length = 0;
-    while (!IsStatementEnd(text[length]))
-        ++length;
-    if (length > kStatementMax) {
-        SetMessageWord(GetNcTextBuffer().currentBlockPos);
-        PostNcMessage(-2506, 0, MessageSite, 0);
-        result->code = 6000;
-        return text + length;
-    }
+    const int length = MeasureStatement(text, result, MessageSite);
+    if (result->code == 6000) return text + length;
     if (c0 == L'E' && std::wcsncmp(text, L"ENTOOL", 6) == 0 && std::wcsncmp(text, L"ENTOOLSET", 9) != 0) {
         if (!Data.enToolIgnored && RunEnTool(text + 6, length - 6)) Cells[11] = 99.0; // #4400
         return text + length;

@@ -12,10 +12,23 @@
 #include <vector>
 
 struct CallWord;
+struct NcStatementResult;
 
 // Axis positions of X, Y, Z, A, B, C, U, V, W in the machine's axis list: a letter without an axis
 // takes the next free position after the last axis, or -1 when all nine are taken.
 void GetAxisWordPositions(int positions[9]);
+
+// The modal value of an address letter, where the kernel keeps one; spare where it keeps none.
+double* LetterValue(wchar_t letter, double* spare);
+
+// Statements of the members with the restricted start begin, besides '#' and '[', with IF, WH,
+// GO, TH, DO or EN.
+bool IsStatementPair(const wchar_t* p);
+
+// Characters of the statement at text up to its block end. A statement longer than the statement
+// copy (511 characters) would run its tail as words: it is refused with -2506 from site and the
+// result code 6000, which consumes the block.
+int MeasureStatement(const wchar_t* text, NcStatementResult* result, long site);
 
 // MELDAS500L's spindle value form at a statement position: an open S word, one character, "=".
 bool IsSpindleValueForm(const wchar_t* text, int wordOpen);

@@ -31,14 +31,7 @@ constexpr int kD15Switch = 4;
 
 SystemVariableRow Row(double* values, int32_t first, int32_t last, int16_t kind,
                       const uint8_t* attribute = nullptr, int32_t index = 0) {
-    SystemVariableRow r;
-    r.values = values;
-    r.first = first;
-    r.last = last;
-    r.kind = kind;
-    r.attribute = attribute;
-    r.index = index;
-    return r;
+    return MakeSystemRow(values, first, last, kind, attribute, index);
 }
 
 const uint8_t* LetterAttribute(wchar_t letter) {
@@ -213,16 +206,11 @@ void FanucDialect::BuildToolOffsetRows(std::vector<SystemVariableRow>& rows) {
     }
 }
 
-namespace {
-
-// The modal value of an address letter, where the kernel keeps one.
 double* LetterValue(wchar_t letter, double* spare) {
     for (NcAddressGroup* g = GetNcAddressTable().groups; g != nullptr; g = g->next)
         if (g->letter == letter) return &g->lastValue;
     return spare;
 }
-
-} // namespace
 
 void FanucDialect::BuildSystemMap() {
     std::vector<SystemVariableRow>& map = Tables.systemMap;

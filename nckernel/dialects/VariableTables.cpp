@@ -21,6 +21,18 @@ void RefreshDateTime(DateTimeEntry& e) {
 
 } // namespace
 
+SystemVariableRow MakeSystemRow(double* values, int32_t first, int32_t last, int16_t kind,
+                                const uint8_t* attribute, int32_t index) {
+    SystemVariableRow r;
+    r.values = values;
+    r.first = first;
+    r.last = last;
+    r.kind = kind;
+    r.attribute = attribute;
+    r.index = index;
+    return r;
+}
+
 double RowValue(const SystemVariableRow& row, long number) {
     const double v = row.values[number - row.first];
     return row.attribute != nullptr && (*row.attribute & 1) != 0 ? 2.0 * v : v;

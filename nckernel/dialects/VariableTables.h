@@ -32,6 +32,10 @@ struct DateTimeEntry {
     double value = 0.0;
 };
 
+// A system-variable row over values[0 ..] for first..last.
+SystemVariableRow MakeSystemRow(double* values, int32_t first, int32_t last, int16_t kind,
+                                const uint8_t* attribute = nullptr, int32_t index = 0);
+
 // Where a write to a number landed.
 enum class VariableTarget { None, Cell, DateTime, SystemMap, WorkMap };
 

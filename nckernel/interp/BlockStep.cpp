@@ -545,7 +545,14 @@ long Scanner::Run() {
                 int depth = 0;
                 int p = i;
                 int lastOpen = i;
+                // One mark for both ends (a dialect's double quotes) does not nest: the next mark
+                // closes.
+                const bool sameMark = ks.commentOpen == ks.commentClose;
                 for (; p < m_end; ++p) {
+                    if (sameMark) {
+                        if (p > i && m_text[p] == ks.commentClose) break;
+                        continue;
+                    }
                     if (m_text[p] == ks.commentOpen) ++depth, lastOpen = p;
                     if (m_text[p] == ks.commentClose && --depth == 0) break;
                 }

@@ -12,6 +12,12 @@ struct NcCommandDef;
 using DialectEvaluator = int64_t (*)(uint64_t event, wchar_t* text, void* item, uint64_t index,
                                      NcAddressGroup* address, NcCommandDef* def, void* enumerator);
 
+// The enumeration callback of the macro-variable list events (7021-7023): the variable's record
+// (its kind word first), an attribute word, its kind (2 for cells), its display name, its number
+// and its value. The walk goes on with the number as the callback leaves it plus 1; -1 ends the row.
+using MacroVarEnumCallback = int32_t (*)(void* record, const void* attribute, int16_t* kind, const wchar_t* name,
+                                         int32_t* number, double* value);
+
 // An evaluator may register a quick test for the positions the block step offers as statement
 // starts (event 6000): true when no statement can start at text, so the block step reads the
 // position as an ordinary character without the event. It must answer exactly as the event would

@@ -6,12 +6,6 @@
 int64_t EvaluateSeicosT(uint64_t, wchar_t*, void*, uint64_t, NcAddressGroup*, NcCommandDef*, void*) {
     return 0;
 }
-int64_t EvaluateMeldasM(uint64_t, wchar_t*, void*, uint64_t, NcAddressGroup*, NcCommandDef*, void*) {
-    return 0;
-}
-int64_t EvaluateMeldasM2A(uint64_t, wchar_t*, void*, uint64_t, NcAddressGroup*, NcCommandDef*, void*) {
-    return 0;
-}
 int64_t EvaluateTosnucM(uint64_t, wchar_t*, void*, uint64_t, NcAddressGroup*, NcCommandDef*, void*) {
     return 0;
 }
@@ -25,15 +19,6 @@ int64_t EvaluateMultus(uint64_t, wchar_t*, void*, uint64_t, NcAddressGroup*, NcC
     return 0;
 }
 int64_t EvaluateMultusL(uint64_t, wchar_t*, void*, uint64_t, NcAddressGroup*, NcCommandDef*, void*) {
-    return 0;
-}
-int64_t EvaluateYasnac(uint64_t, wchar_t*, void*, uint64_t, NcAddressGroup*, NcCommandDef*, void*) {
-    return 0;
-}
-int64_t EvaluateNedac(uint64_t, wchar_t*, void*, uint64_t, NcAddressGroup*, NcCommandDef*, void*) {
-    return 0;
-}
-int64_t EvaluateNedacM(uint64_t, wchar_t*, void*, uint64_t, NcAddressGroup*, NcCommandDef*, void*) {
     return 0;
 }
 int64_t EvaluateSiemens(uint64_t, wchar_t*, void*, uint64_t, NcAddressGroup*, NcCommandDef*, void*) {

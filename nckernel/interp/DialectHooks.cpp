@@ -154,7 +154,8 @@ bool CncReadsProgramHeads() {
     if (e == nullptr) return LiveObject() != nullptr;
     for (DialectEvaluator reader : {FanucCncEvaluator, Fanuc16mEvaluator, Fanuc7mEvaluator, Fanuc0mEvaluator,
                                     FanucTEvaluator, FanucCncExEvaluator, Fanuc30iEvaluator,
-                                    Meldas500lEvaluator, Asahi8450Evaluator})
+                                    Meldas500lEvaluator, Asahi8450Evaluator, EvaluateMeldasM,
+                                    EvaluateMeldasM2A, EvaluateNedac, EvaluateYasnac, EvaluateNedacM})
         if (e == reader) return true;
     return false;
 }

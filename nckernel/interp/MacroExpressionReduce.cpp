@@ -359,7 +359,9 @@ private:
             }
         } else if (f.subcode == 24 || f.subcode == 25) {
             int after = -1;
-            if (!SignedNumber(f.next, a, after)) {
+            // The in-line argument list's opening bracket stays linked before its contents.
+            const int first = f.next >= 0 && N(f.next).kind == kInline ? N(f.next).next : f.next;
+            if (!SignedNumber(first, a, after)) {
                 Post(-2514, 150, f.subcode == 24 ? 9 : 18);
                 return kFunctionError;
             }

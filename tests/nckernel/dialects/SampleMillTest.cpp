@@ -14,6 +14,7 @@
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/machinedef/NcCommandTable.h"
 
+#include "../support/MillMoves.h"
 #include "../support/NcKernelTestSupport.h"
 
 #include <fstream>
@@ -25,33 +26,10 @@
 
 namespace {
 
-std::vector<std::pair<double, double>> g_ends;
-
-// The ends of the straight moves; the reset's position marker (motion kind 0) moves nothing.
-void Consumer(int kind, int motionKind, int) {
-    if (kind == 4 && motionKind != 0) g_ends.emplace_back(GetMotionBuffer().values[0], GetMotionBuffer().values[1]);
-}
-
-// Straight to the programmed point, absolute or incremental by the kernel's own G90/G91.
-int Cut(NcAddressGroup*, NcCommandDef*) {
-    if (GetNcRunState().RunMode == 1204) return 0;
-    const double* now = ProgramPosition();
-    double p[3] = {now[0], now[1], now[2]};
-    bool any = false;
-    for (int i = 0; i < 3; ++i) {
-        const NcWordSlot& w = GetNcWordTable().slots[NcWordSlotIndex(L"XYZ"[i])];
-        if (!w.setMark) continue;
-        p[i] = GetCoordinateState().IncrementalMode ? now[i] + w.value : w.value;
-        any = true;
-    }
-    if (any) EmitMove(kMoveLinear, p[0], p[1], p[2], 0, 0, 0);
-    return 0;
-}
-
-void Bind(wchar_t letter, double value, NcCommandHandler handler) {
-    for (NcCommandDef* d = FindAddressGroup(letter)->definitions; d; d = d->next)
-        if (d->row >= 0 && d->kind == 1 && d->value == value) d->handler = handler;
-}
+using millmoves::Bind;
+using millmoves::Consumer;
+using millmoves::Cut;
+using millmoves::g_ends;
 
 class SampleMillTest : public NcKernelTest, public ::testing::WithParamInterface<const char*> {
 protected:

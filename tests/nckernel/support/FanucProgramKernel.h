@@ -65,6 +65,8 @@ protected:
         // The axes of a machine file an earlier test loaded are not this mill's.
         GetNcMachineAxes() = NcMachineAxes{};
         testmachine::SetUp();
+        // The axes of a machine file an earlier test loaded are no axes of this mill.
+        GetNcMachineAxes() = NcMachineAxes{};
         FreeCommandDefinitions();
         const wchar_t* address[] = {L"ADDRESS", AddressLine()};
         ASSERT_EQ(ApplyAddressLine(2, address), 0);
