@@ -205,6 +205,24 @@ void RecordMove(tagLatheCycle* c, int code, const double* v, int pathClass) {
     }
 }
 
+// A finishing cycle goes on after its own block, not after the contour's last block.
+void ResumeAfterFinishingBlock(tagLatheCycle* c) {
+    if (c->code == 70 && c->resumeSet) {
+        SetTextCursor(c->resumePosition);
+        c->resumeSet = 0;
+    }
+}
+
+// A cycle refused at its contour's end cuts nothing: the tool is still at the cycle's start point,
+// execution goes on as after a finished cycle, and the record goes, so that no later cycle block
+// meets it as a cycle still open.
+void DeclineCycle(tagLatheCycle* c) {
+    SetProgramPosition(Param(c, kStartX), Param(c, 1), Param(c, kStartZ));
+    ResumeAfterFinishingBlock(c);
+    if (void** slot = CncGetCycleData(); slot != nullptr && *slot == c) *slot = nullptr;
+    qxlDestroyLatheCycle(c);
+}
+
 void EndOfBlock(tagLatheCycle* c) {
     double n = BlockNumber();
     if (c->endSeen > 0) {
@@ -217,20 +235,22 @@ void EndOfBlock(tagLatheCycle* c) {
     RemoveLatheContourHook();
     if (c->areas[0]->head == nullptr) {
         PostRecorderMessage(-2056);
+        DeclineCycle(c);
         return;
     }
     if (c->code != 70) {
-        if (!PrepareOutlines(c)) return;
+        if (!PrepareOutlines(c)) {
+            DeclineCycle(c);
+            return;
+        }
         SetProgramPosition(Param(c, kStartX), Param(c, 1), Param(c, kStartZ));
     }
     if (c->body == nullptr || c->body(c) != 0) {
         PostRecorderMessage(-2056);
+        DeclineCycle(c);
         return;
     }
-    if (c->code == 70 && c->resumeSet) {
-        SetTextCursor(c->resumePosition);
-        c->resumeSet = 0;
-    }
+    ResumeAfterFinishingBlock(c);
     FreeLastLatheCycle();
     LastLatheCycle() = c;
     if (void** slot = CncGetCycleData()) *slot = nullptr;

@@ -4,6 +4,7 @@
 
 #include "machmodel/machmodel.h"
 #include "nckernel/GuiPackParams.h"
+#include "nckernel/guiapi/GuiVmJogSteps.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/MachineModel.h"
 
@@ -59,6 +60,10 @@ long SetStatusColour(long which, const tagGUIPackParams& pack, int first) {
 }
 
 } // namespace
+
+double VmJogStep(bool rotary) {
+    return rotary ? g_vm.rotaryJogStep : g_vm.linearJogStep;
+}
 
 long guiVmSave(const wchar_t* path, long flags) {
     const long result = vmlSaveVM(CurrentSlot(), path, VM_FORMAT_MSFX, flags);

@@ -98,20 +98,36 @@ double DwellRevolutionsToSeconds(double value) {
 
 namespace {
 
-// A dwell word's value: written without a point it counts in dwell units; X and U are doubled on a
-// diameter-programmed lathe.
-double DwellWordValue(wchar_t letter) {
+// The block's word of a dwell letter. A lathe's incremental X letter (U) reaches the X slot as the
+// position it leads to; the time is the amount written, so X then reads the incremental word.
+const NcWordSlot* DwellWord(wchar_t letter) {
     const NcWordSlot* w = MotionWord(letter);
-    if (w == nullptr || IsBadWord(w)) return 0.0;
+    if (w == nullptr || IsBadWord(w)) return nullptr;
+    const wchar_t incremental = GetNcMachineKeptSettings().incrementalLetter[0];
+    if (letter == L'X' && incremental != 0 && incremental != L'X') {
+        const NcWordSlot* u = MotionWord(incremental);
+        if (u != nullptr && !IsBadWord(u) && u->orderIndex == w->orderIndex) return u;
+    }
+    return w;
+}
+
+// A dwell word's value: written without a point it counts in dwell units; X and U are doubled on a
+// diameter-programmed lathe (their axis handlers halved them).
+double DwellWordValue(wchar_t letter) {
+    const NcWordSlot* w = DwellWord(letter);
+    if (w == nullptr) return 0.0;
+    const NcMachineSettings& s = GetNcMachineSettings();
     double v = w->value;
-    if (!w->decimalPoint) v *= GetNcMachineSettings().dwellUnit;
-    if ((letter == L'X' || letter == L'U') && GetNcMachineSettings().lathe == 1) v *= 2.0;
+    // An axis handler already scaled a word without a point by the least increment: the dwell
+    // counts the number as written.
+    const bool axisScaled = (letter == L'X' || letter == L'U') && w->flags != 0 && s.leastIncrement > 0.0;
+    if (!w->decimalPoint) v = (axisScaled ? v / s.leastIncrement : v) * s.dwellUnit;
+    if ((letter == L'X' || letter == L'U') && s.lathe == 1) v *= 2.0;
     return v;
 }
 
 bool GivenDwellWord(wchar_t letter) {
-    const NcWordSlot* w = MotionWord(letter);
-    return w != nullptr && !IsBadWord(w);
+    return DwellWord(letter) != nullptr;
 }
 
 // P counts whole dwell units, whatever its decimal point.

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "machmodel/machmodel.h"
+#include "nckernel/guiapi/GuiVmJogSteps.h"
+#include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/workactions/MachineModel.h"
 #include "nckernel/workactions/MachineModelChecks.h"
 #include "nckernel/workactions/VmMotionHistory.h"
@@ -13,38 +15,101 @@ namespace {
 // Messages of a move made by hand.
 constexpr long kManualMoveFlags = 9;
 constexpr long kCheckKinds = 0x0E000000;
+// The model's answer to a value it cannot take.
+constexpr long kRefusedValue = -200;
 
 CVmMotionHistory* CurrentHistory() {
     return MachineModelLoaded() ? GetVmMotionHistory(GetKernelMachineModel().slot) : nullptr;
 }
 
-} // namespace
-
-long guiSetVmAxisVal(const double* axes, const double* specAxes, long check) {
-    if (!MachineModelLoaded() || axes == nullptr) return -1;
-    KernelMachineModel& m = GetKernelMachineModel();
-    // The model does not move to a value that is no finite number; the kernel's table and the
-    // moved-by-hand mark then stay as they are, so that the next move starts from the real posture.
+// The model does not move to a value that is no finite number; such a request leaves the kernel's
+// table and the moved-by-hand mark as they are, so that the next move starts from the real posture.
+bool FinitePosture(const double* axes, const double* specAxes) {
     const auto finite = [](const double* v, int n) {
         return std::all_of(v, v + n, [](double x) { return std::isfinite(x); });
     };
-    if (finite(axes, kVmAxes) && (specAxes == nullptr || finite(specAxes, kVmSpecAxes))) {
-        RememberMachineModelAxisStart();
-        std::copy(axes, axes + kVmAxes, m.values);
-        if (specAxes != nullptr) std::copy(specAxes, specAxes + kVmSpecAxes, m.specValues);
-        vmlInitShowStatus(m.slot);
-        vmlInitErrorStatus(m.slot);
-        std::fill(std::begin(m.overStroke), std::end(m.overStroke), int16_t{0});
-        MoveMachineModelAxes();
-        ReportMachineModelStrokeErrors(kManualMoveFlags);
+    return finite(axes, kVmAxes) && (specAxes == nullptr || finite(specAxes, kVmSpecAxes));
+}
+
+// The collisions of the model at a posture; a posture the model cannot check is reported as such.
+void CheckPosture(const double* axes, const double* specAxes) {
+    const KernelMachineModel& m = GetKernelMachineModel();
+    const long checked = vmlCollisionCheck(m.slot, axes, specAxes != nullptr ? specAxes : m.specValues, 0,
+                                           kCheckKinds, 0);
+    if (checked < 0) ReportUncheckedMachineModelMove(checked, kManualMoveFlags);
+    ReportMachineModelCollisions(kManualMoveFlags);
+}
+
+// A move by hand edits every axis (its previous target kept, a change marked) and the spec axes
+// when given; the model is then moved to the edited values.
+void EditAxisTable(const double* axes, const double* specAxes) {
+    KernelMachineModel& m = GetKernelMachineModel();
+    const double tolerance = GetNcMachineSettings().axisChangeThreshold;
+    RememberMachineModelAxisStart();
+    for (int k = 0; k < kVmAxes; ++k) {
+        m.previousTarget[k] = m.target[k];
+        if (std::fabs(axes[k] - m.target[k]) >= tolerance) m.moved[k] = 1;
+        m.target[k] = m.values[k] = axes[k];
     }
-    if (check == 1) {
-        // The requested posture: a refused one is reported as a move the model could not check.
-        const double* spec = specAxes != nullptr ? specAxes : m.specValues;
-        const long checked = vmlCollisionCheck(m.slot, axes, spec, 0, kCheckKinds, 0);
-        if (checked < 0) ReportUncheckedMachineModelMove(checked, kManualMoveFlags);
-        ReportMachineModelCollisions(kManualMoveFlags);
+    if (specAxes != nullptr) {
+        std::copy(specAxes, specAxes + kVmSpecAxes, m.specValues);
+        std::copy(specAxes, specAxes + kVmSpecAxes, m.targetSpec);
     }
+}
+
+// Moves the model to the kernel's table, checked for collisions first when asked; axes past their
+// strokes are reported. The model's result.
+long ApplyAxisTable(bool check) {
+    KernelMachineModel& m = GetKernelMachineModel();
+    vmlInitShowStatus(m.slot);
+    vmlInitErrorStatus(m.slot);
+    std::fill(std::begin(m.overStroke), std::end(m.overStroke), int16_t{0});
+    if (check) CheckPosture(m.values, m.specValues);
+    const long moved = MoveMachineModelAxes();
+    ReportMachineModelStrokeErrors(kManualMoveFlags);
+    return moved;
+}
+
+// A checked move by hand: the model's result, or the refusal of a value that is no finite number
+// (the refused posture is still checked, so that the user learns it could not be).
+long CheckedMoveByHand(const double* axes, const double* specAxes) {
+    if (!FinitePosture(axes, specAxes)) {
+        CheckPosture(axes, specAxes);
+        return kRefusedValue;
+    }
+    EditAxisTable(axes, specAxes);
+    return ApplyAxisTable(true);
+}
+
+} // namespace
+
+long guiVmManualMove(const double* axes, const double* specAxes) {
+    if (!MachineModelLoaded() || axes == nullptr) return -1;
+    return CheckedMoveByHand(axes, specAxes);
+}
+
+long guiVmJogMove(long axis, long direction) {
+    if (!MachineModelLoaded() || axis < 0 || axis >= kVmAxes) return -1;
+    const KernelMachineModel& m = GetKernelMachineModel();
+    long type = -1;
+    if (const long r = vmlGetAxisMoveType(m.slot, axis, &type); r != 0) return r;
+    if (type == -1) return 0; // an axis slot without an axis
+    double axes[kVmAxes];
+    std::copy(std::begin(m.values), std::end(m.values), axes);
+    const double step = VmJogStep(type == 1);
+    double& v = axes[axis];
+    v = direction == 1 ? v + step : direction == -1 ? v - step : 0.0;
+    return CheckedMoveByHand(axes, nullptr);
+}
+
+long guiSetVmAxisVal(const double* axes, const double* specAxes, long check) {
+    if (!MachineModelLoaded() || axes == nullptr) return -1;
+    if (FinitePosture(axes, specAxes)) {
+        EditAxisTable(axes, specAxes);
+        ApplyAxisTable(false);
+    }
+    // The requested posture: a refused one is reported as a move the model could not check.
+    if (check == 1) CheckPosture(axes, specAxes);
     return 0;
 }
 

@@ -27,6 +27,9 @@ CCW_MOVE        G03
 SELECT_ZXPLANE  G18
 SELECT_MPM      G98
 SELECT_MPR      G99
+# G04: the time in seconds by X or U (least increments without a point), else by P in thousandths
+# of a second; no G04 word moves the tool. TIMEFIXED: the time stays seconds under G99.
+DWELL           G04 PX 0.001 TIMEFIXED
 
 # Turning cycles.
 L_CYCLE70       G70

@@ -3,7 +3,7 @@ MACHINE   lathe_2axis
 MACRO     FANUC_T
 LATHE     DIA
 
-ADDRESS   G3.1M3.0X5.4Z5.4U5.4W5.4I5.4K5.4R5.4F5.4S5.0T4.0N5.0O4.0P5.3Q5.3/
+ADDRESS   G3.1M3.0X5.4Z5.4U5.4W5.4I5.4K5.4R5.4F5.4S5.0T4.0N5.0O4.0P5.3Q5.3%/
 OPTIONAL_SKIP /
 
 MODAL_GROUP 1  G00 G01 G02 G03
@@ -27,6 +27,9 @@ CCW_MOVE        G03
 SELECT_ZXPLANE  G18
 SELECT_MPM      G98
 SELECT_MPR      G99
+# G04: the time in seconds by X or U (least increments without a point), else by P in thousandths
+# of a second; no G04 word moves the tool. TIMEFIXED: the time stays seconds under G99.
+DWELL           G04 PX 0.001 TIMEFIXED
 
 # Turning cycles.
 L_CYCLE70       G70
@@ -56,5 +59,4 @@ SPINDLE_SPEED   S
 TURRET_Ttthh    T
 SEQUENCE_NUMBER N
 PROGRAM_NUMBER  O
-NO_MOVE         P
-NO_MOVE         Q
+EOR             %

@@ -2,8 +2,9 @@
 MACHINE   vertical_mill_3axis
 MACRO     FANUC_CNC
 
-# Address letters with their integer and decimal digit counts; "/" is the optional skip.
-ADDRESS   G3.1M3.0X5.4Y5.4Z5.4I5.4J5.4K5.4R5.4F5.3S5.0T4.0N5.0O4.0P5.3L4.0H3.0D3.0/
+# Address letters with their integer and decimal digit counts; "%" marks the start and end of a
+# program (EOR), "/" is the optional skip.
+ADDRESS   G3.1M3.0X5.4Y5.4Z5.4I5.4J5.4K5.4R5.4F5.3S5.0T4.0N5.0O4.0P5.3L4.0H3.0D3.0%/
 OPTIONAL_SKIP /
 COMMENTDEF ( )
 
@@ -44,6 +45,8 @@ SELECT_ABS      G90
 SELECT_INCR     G91
 SELECT_MPM      G94
 SELECT_MPR      G95
+DWELL           G04 PX
+PROGRAMMABLE_DATA_INPUT G10
 
 # Compensation.
 RADIUS_COMP_CANCEL  G40
@@ -102,7 +105,6 @@ SPINDLE_SPEED       S
 TOOL_NUMBER         T
 SEQUENCE_NUMBER     N
 PROGRAM_NUMBER      O
+EOR                 %
 SET_CUTTER_LENGTH_OFFSET    H
 SET_CUTTER_DIAMETER_OFFSET  D
-NO_MOVE             P
-NO_MOVE             L

@@ -6,6 +6,7 @@
 
 #include "cutsolid/slgeometry.h"
 #include "nckernel/cycles/LatheMultiCycle.h"
+#include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/LatheContourMoves.h"
 #include "nckernel/machinedef/MachineSwitches.h"
 
@@ -285,6 +286,50 @@ TEST_F(LatheMultiCycleTest, ContoursTheRoughingRefuses) {
     // With the first move towards the axis a positive U passes.
     Run("G00 X51. Z2.\nG71 P10 Q30 U0.4 D2.\nN10 G01 X10.\nN20 Z-10.\nN30 X50.\nM30\n");
     EXPECT_GT(MovesAfter(1).size(), 5u);
+}
+
+// A finishing cycle whose contour holds no move, or whose contour comes after a declined roughing
+// cycle: the decline is posted once, execution goes on after the cycle block as after a finished
+// cycle, and no record is left pending for a later cycle block to trip over.
+TEST_F(LatheMultiCycleTest, DeclinedContourGoesOnAfterTheCycleBlock) {
+    const char* const programs[] = {
+        // G70 over a contour of M words only: the next block is the G00 after the G70.
+        "G00 X51. Z2.\nG70 P10 Q20\nG00 X60. Z5.\nM30\nN10 M08\nN20 M09\n",
+        // The contour lies before the G70: after its Q block comes the G70 again.
+        "G00 X51. Z2.\nN10 M08\nN20 M09\nN30 G70 P10 Q20\nG00 X60. Z5.\nM30\n",
+    };
+    for (const char* program : programs) {
+        const long before = CountMessages(-2056), open = CountMessages(-2055);
+        Run(program);
+        EXPECT_EQ(CountMessages(-2056) - before, 1) << program;
+        EXPECT_EQ(CountMessages(-2055) - open, 0) << program;
+        const std::vector<lathetest::Record> after = MovesAfter(1);
+        ASSERT_EQ(after.size(), 1u) << program;
+        EXPECT_NEAR(after.back().at[0], 30.0, 1e-9) << program;
+        EXPECT_NEAR(after.back().at[2], 5.0, 1e-9) << program;
+        ASSERT_NE(CncGetCycleData(), nullptr);
+        EXPECT_EQ(*CncGetCycleData(), nullptr) << "no record left pending: " << program;
+    }
+    // A roughing cycle declined at its contour's end leaves nothing pending: the G70 after it
+    // finishes along the same contour without a message of a cycle still open.
+    const long open = CountMessages(-2055), declined = CountMessages(-2056);
+    Run("G00 X51. Z2.\nG71 P10 Q30 U0.4 D2.\nN10 G01 Z0\nN20 X10.\nN30 Z-10. X50.\nG70 P10 Q30\n"
+        "G00 X60. Z5.\nM30\n");
+    EXPECT_EQ(CountMessages(-2056) - declined, 1);
+    EXPECT_EQ(CountMessages(-2055) - open, 0);
+    ASSERT_NE(LastLatheCycle(), nullptr);
+    EXPECT_EQ(LastLatheCycle()->code, 70);
+    const std::vector<lathetest::Record> moves = MovesAfter(1);
+    ASSERT_FALSE(moves.empty());
+    EXPECT_NEAR(moves.back().at[0], 30.0, 1e-9);
+    EXPECT_NEAR(moves.back().at[2], 5.0, 1e-9);
+    // The declined cycle moved nothing: an incremental move after it starts at the cycle's start
+    // point (X51. Z2.), not at the end of the contour it read.
+    Run("G00 X51. Z2.\nG71 P10 Q30 U0.4 D2.\nN10 G01 Z0\nN20 X10.\nN30 Z-10. X50.\nG00 U-10. W-1.\nM30\n");
+    const std::vector<lathetest::Record> after = MovesAfter(1);
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_NEAR(after[0].at[0], 20.5, 1e-9);
+    EXPECT_NEAR(after[0].at[2], 1.0, 1e-9);
 }
 
 // The first element a contour type allows: type I (no Z in the P block) moves in X only, type II

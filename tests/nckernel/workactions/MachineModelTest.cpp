@@ -1,9 +1,11 @@
 // The kernel's machine model: loading the sample mill's model, its axis names and values, moving it
-// and the stroke flags, the jog start, unloading, and loads that cannot be made.
+// and the stroke flags, the jog start, moves and jogs by hand, unloading, and loads that cannot be
+// made.
 #include "machmodel/machmodel.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/workactions/MachineModel.h"
+#include "nckernel/GuiMachineModel.h"
 #include "nckernel/GuiMessages.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/nctext/NcMessageList.h"
@@ -425,6 +427,201 @@ TEST_F(MachineModelTest, SetupParametersComeFromTheModelsWorkSetPoint) {
     EXPECT_EQ(PackTextAt(*pack, 0), L"");
     EXPECT_EQ(pack->lValue[8], 0);
     FreeWorkJigList(0);
+}
+
+// Moves by hand: typed axis values checked for collisions on the way before the model moves, jog
+// steps by the axis's kind, the strokes, and requests the model cannot take.
+class MachineModelHandMoveTest : public MachineModelTest {
+protected:
+    void TearDown() override {
+        // The jog steps are the host's settings: back to their defaults for the next test.
+        guiSetVmProperty(L"100", 104);
+        guiSetVmProperty(L"10", 105);
+        MachineModelTest::TearDown();
+    }
+    void LoadAt(double x, double y, double z) {
+        ASSERT_GE(LoadMachineModel(kModelSampleModel.c_str()), 0);
+        KernelMachineModel& m = GetKernelMachineModel();
+        m.values[0] = m.target[0] = x;
+        m.values[1] = m.target[1] = y;
+        m.values[2] = m.target[2] = z;
+        MoveMachineModelAxes();
+        guiVmSetManualMoved(0);
+    }
+    static std::vector<double> HandMoveAxes() {
+        const KernelMachineModel& m = GetKernelMachineModel();
+        return {std::begin(m.values), std::end(m.values)};
+    }
+    static std::vector<double> HandMoveSpecAxes() {
+        const KernelMachineModel& m = GetKernelMachineModel();
+        return {std::begin(m.specValues), std::end(m.specValues)};
+    }
+};
+
+TEST_F(MachineModelHandMoveTest, WithoutAModelOrAxisValuesNothingMoves) {
+    double axes[kVmAxes] = {};
+    EXPECT_EQ(guiVmManualMove(axes, nullptr), -1);
+    EXPECT_EQ(guiVmJogMove(0, 1), -1);
+    LoadAt(0, 0, -30);
+    EXPECT_EQ(guiVmManualMove(nullptr, nullptr), -1);
+    for (const long axis : {-1L, 15L, 1000L})
+        EXPECT_EQ(guiVmJogMove(axis, 1), -1) << axis;
+    EXPECT_EQ(guiVmIsManualMoved(), 0);
+}
+
+// A typed posture: the table and the model move there, the first move by hand keeps the posture
+// before it, and guiLoadVmAxisVal takes that back.
+TEST_F(MachineModelHandMoveTest, ManualMoveMovesTheModelAndKeepsTheStart) {
+    LoadAt(10, 20, -30);
+    const qxpos home = TablePosition();
+    double axes[kVmAxes] = {};
+    axes[0] = 130, axes[1] = -20, axes[2] = -50;
+    double spec[kVmSpecAxes] = {};
+    spec[3] = 7.5;
+    EXPECT_GE(guiVmManualMove(axes, spec), 0);
+    EXPECT_EQ(HandMoveAxes(), std::vector<double>(std::begin(axes), std::end(axes)));
+    EXPECT_EQ(HandMoveSpecAxes(), std::vector<double>(std::begin(spec), std::end(spec)));
+    const KernelMachineModel& m = GetKernelMachineModel();
+    EXPECT_EQ(m.target[0], 130.0) << "the move's target follows the hand";
+    EXPECT_EQ(m.previousTarget[0], 10.0);
+    const qxpos moved = TablePosition();
+    EXPECT_NEAR(moved.x - home.x, 120, 1e-9);
+    EXPECT_NEAR(moved.y - home.y, -40, 1e-9);
+    EXPECT_EQ(guiVmIsManualMoved(), 1);
+    // Without spec axes they stay.
+    axes[0] = 50;
+    guiVmManualMove(axes, nullptr);
+    EXPECT_EQ(m.specValues[3], 7.5);
+    guiLoadVmAxisVal();
+    EXPECT_EQ(m.values[0], 10.0);
+    EXPECT_EQ(m.values[2], -30.0);
+    EXPECT_EQ(m.specValues[3], 0.0);
+}
+
+// Values that are no finite number: refused by the model's code, the table, the posture and the
+// moved-by-hand mark stay; the check that comes with a move by hand says it could not check.
+TEST_F(MachineModelHandMoveTest, ManualMoveRefusesValuesThatAreNoNumber) {
+    LoadAt(10, 20, -30);
+    vmlSetColCheck(GetKernelMachineModel().slot, 1);
+    const qxpos before = TablePosition();
+    const std::vector<double> axesBefore = HandMoveAxes(), specBefore = HandMoveSpecAxes();
+    for (const double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        for (const int place : {2, 14, kVmAxes + 0, kVmAxes + 15}) { // an axis, an unused one, spec axes
+            SCOPED_TRACE(testing::Message() << bad << " at " << place);
+            double axes[kVmAxes] = {};
+            axes[0] = 100, axes[1] = 20, axes[2] = -30;
+            double spec[kVmSpecAxes] = {};
+            (place < kVmAxes ? axes[place] : spec[place - kVmAxes]) = bad;
+            const size_t unchecked = MessageWords(-3151).size();
+            EXPECT_EQ(guiVmManualMove(axes, spec), -200);
+            // The model checks the axes it has: a value there is a posture it cannot check.
+            if (place == 2) {
+                EXPECT_EQ(MessageWords(-3151).size(), unchecked + 1);
+            }
+            EXPECT_EQ(HandMoveAxes(), axesBefore);
+            EXPECT_EQ(HandMoveSpecAxes(), specBefore);
+            EXPECT_EQ(GetKernelMachineModel().target[0], 10.0);
+            EXPECT_EQ(TablePosition().x, before.x);
+            EXPECT_EQ(guiVmIsManualMoved(), 0);
+        }
+    }
+}
+
+// The head into the table: the collision is found on the way there and posted with both names;
+// the model still goes where it was sent. X past its stroke is posted with its number.
+TEST_F(MachineModelHandMoveTest, ManualMoveReportsCollisionsAndStrokes) {
+    const mlxConstLanguageTag texts[] = {{9147, L"%s - %s"}};
+    Language_wingui(texts, 1);
+    LoadAt(10, 20, -30);
+    vmlSetColCheck(GetKernelMachineModel().slot, 1);
+    double axes[kVmAxes] = {};
+    axes[0] = 10, axes[1] = 20, axes[2] = -140;
+    const size_t collided = MessageWords(-5020).size(), strokes = MessageWords(-5021).size();
+    guiVmManualMove(axes, nullptr);
+    const std::vector<std::wstring> words = MessageWords(-5020);
+    ASSERT_EQ(words.size(), collided + 1);
+    EXPECT_NE(words.back().find(L"(Table - Spindle )"), std::wstring::npos) << words.back();
+    EXPECT_EQ(MessageWords(-5021).size(), strokes);
+    EXPECT_EQ(GetKernelMachineModel().values[2], -140.0);
+    // The check sweeps from where the model is: from a clear posture, X beyond its upper limit 300.
+    LoadAt(10, 20, -30);
+    vmlSetColCheck(GetKernelMachineModel().slot, 1);
+    axes[0] = 301, axes[2] = -30;
+    guiVmManualMove(axes, nullptr);
+    EXPECT_EQ(MessageWords(-5020).size(), collided + 1);
+    const std::vector<std::wstring> over = MessageWords(-5021);
+    ASSERT_EQ(over.size(), strokes + 1);
+    EXPECT_EQ(over.back(), L"[AxisNo : 1]");
+    EXPECT_EQ(GetKernelMachineModel().overStroke[0], 1);
+    Language_wingui(nullptr, 0);
+}
+
+// A jog step by the axis's kind from where the model is: the linear step for X (default 100, then
+// as set), the rotary step for an axis made rotary (default 10); direction 0 sets the axis to 0.
+TEST_F(MachineModelHandMoveTest, JogStepsByTheAxisKind) {
+    const struct {
+        const wchar_t* linearStep;
+        long axis, direction;
+        double from, to;
+    } cases[] = {
+        {L"100", 0, 1, 10, 110},   {L"100", 0, -1, 10, -90}, {L"100", 0, 0, 10, 0},
+        {L"2.5", 1, 1, 20, 22.5},  {L"2.5", 1, -1, 20, 17.5}, {L"2.5", 1, 7, 20, 0},
+        {L"2.5", 3, 1, 0, 10},     {L"2.5", 3, -1, 0, -10},  {L"100", 2, -1, -30, -130},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.axis << " " << c.direction);
+        LoadAt(10, 20, -30);
+        // The fourth axis turns about +C.
+        ASSERT_EQ(vmlSetAxisProperty(GetKernelMachineModel().slot, 3, L"11", 300), 0);
+        guiSetVmProperty(c.linearStep, 104);
+        std::vector<double> want = HandMoveAxes();
+        ASSERT_EQ(want[c.axis], c.from);
+        want[c.axis] = c.to;
+        const qxpos before = TablePosition();
+        const long moved = guiVmJogMove(c.axis, c.direction);
+        EXPECT_GE(moved, 0);
+        EXPECT_EQ(HandMoveAxes(), want);
+        EXPECT_EQ(guiVmIsManualMoved(), 1);
+        if (c.axis == 0) {
+            EXPECT_NEAR(TablePosition().x - before.x, c.to - c.from, 1e-9);
+        }
+    }
+    // The rotary step as set; jogs add up from the posture a jog left.
+    LoadAt(10, 20, -30);
+    ASSERT_EQ(vmlSetAxisProperty(GetKernelMachineModel().slot, 3, L"11", 300), 0);
+    guiSetVmProperty(L"45", 105);
+    guiVmJogMove(3, 1);
+    guiVmJogMove(3, 1);
+    guiVmJogMove(0, 1);
+    EXPECT_EQ(GetKernelMachineModel().values[3], 90.0);
+    EXPECT_EQ(GetKernelMachineModel().values[0], 110.0);
+    guiLoadVmAxisVal();
+    EXPECT_EQ(GetKernelMachineModel().values[3], 0.0) << "the start of the first jog came back";
+}
+
+// An axis slot without an axis does not jog; a step that is no number (or leads past the range of
+// numbers) is refused like a typed value and moves nothing.
+TEST_F(MachineModelHandMoveTest, JogsThatMoveNothing) {
+    LoadAt(10, 20, -30);
+    const std::vector<double> before = HandMoveAxes();
+    EXPECT_EQ(guiVmJogMove(5, 1), 0);
+    EXPECT_EQ(HandMoveAxes(), before);
+    EXPECT_EQ(guiVmIsManualMoved(), 0);
+    const struct {
+        const wchar_t* step;
+        double x;
+    } cases[] = {{L"nan", 10}, {L"inf", 10}, {L"1e308", 1e308}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.step);
+        LoadAt(c.x, 20, -30);
+        guiSetVmProperty(c.step, 104);
+        const std::vector<double> at = HandMoveAxes();
+        const qxpos table = TablePosition();
+        EXPECT_EQ(guiVmJogMove(0, 1), -200);
+        EXPECT_EQ(HandMoveAxes(), at);
+        EXPECT_EQ(TablePosition().x, table.x);
+        EXPECT_EQ(guiVmIsManualMoved(), 0);
+    }
 }
 
 } // namespace

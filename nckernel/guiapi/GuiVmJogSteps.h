@@ -1,0 +1,5 @@
+#pragma once
+
+// The machine model's jog steps as the host set them (guiSetVmProperty kinds 104 and 105): the
+// rotary step for a rotary axis, else the linear one.
+double VmJogStep(bool rotary);
