@@ -1,0 +1,298 @@
+#include "nckernel/kinematics/Kinematics.h"
+
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/HeadChains.h"
+#include "nckernel/coords/KernelMatrix.h"
+#include "nckernel/guiapi/GuiGlobals.h"
+#include "nckernel/interp/IgnoreAbcKinematics.h"
+#include "nckernel/interp/NcChannelTable.h"
+#include "nckernel/kinematics/HeadRoutines.h"
+#include "nckernel/kinematics/RotateAxis.h"
+#include "nckernel/kinematics/TableRoutines.h"
+#include "nckernel/machinedef/MachineSettings.h"
+#include "nckernel/machinedef/NcMachineAxes.h"
+
+#include <cmath>
+
+// Rows whose routine is null are types whose routine this kernel does not have yet.
+const KinematicTableRow kinematicsTable[kKinematicTypeCount + 1] = {
+    {L"INGERSOLL", 0, nullptr, -1},
+    {L"GIMBLE", 1, nullptr, -1},
+    {L"SPN_AonB", 5, nullptr, 2401},
+    {L"SPN_AonC", 3, nullptr, 2402},
+    {L"SPN_BonA", 4, nullptr, 2403},
+    {L"SPN_BonC", 2, nullptr, 2404},
+    {L"TABLE_ABC", 6, TableAbcRoutine, -1},
+    {L"TABLE_A", 7, TableARoutine, 2405},
+    {L"TABLE_B", 8, TableBRoutine, 2406},
+    {L"TABLE_C", 9, TableCRoutine, 2407},
+    {L"TABLE_C_InvZ", 37, nullptr, -1},
+    {L"TABLE_AonB", 10, nullptr, 2408},
+    {L"TABLE_AonC", 11, nullptr, 2409},
+    {L"TABLE_BonA", 12, nullptr, 2410},
+    {L"TABLE_BonC", 13, nullptr, 2411},
+    {L"TABLE_ConA", 14, nullptr, 2412},
+    {L"TABLE_ConB", 15, nullptr, 2413},
+    {L"TABLE_ConB43", 39, nullptr, -1},
+    {L"SPN_A", 16, SpnARoutine, 2414},
+    {L"SPN_B", 17, SpnBRoutine, 2415},
+    {L"SPN_B90", 34, SpnB90Routine, -1},
+    {L"SPN_B90_TBL_C", 35, nullptr, -1},
+    {L"SPN_B_M0L90_TBL_C", 36, nullptr, -1},
+    {L"SPN_A_TBL_B", 18, nullptr, 2416},
+    {L"SPN_A_TBL_C", 19, nullptr, 2417},
+    {L"SPN_B_TBL_A", 20, nullptr, 2418},
+    {L"SPN_B_TBL_C", 21, nullptr, 2419},
+    {L"EX_SPN_B_TBL_C", 38, nullptr, -1},
+    {L"SPN_INDEX_TBL_INDEX", 22, nullptr, 2420},
+    {L"SPN_INDEX_TBL_A", 25, TableARoutine, 2421},
+    {L"SPN_INDEX_TBL_B", 23, TableBRoutine, 2422},
+    {L"SPN_INDEX_TBL_C", 24, TableCRoutine, 2423},
+    {L"SPN_INDEX_TBL_YonC", 28, nullptr, -1},
+    {L"SPN_UINDEX", 29, TableAbcRoutine, 2424},
+    {L"SPN_UINDEX_BonC", 29, TableAbcRoutine, -1},
+    {L"TURRET_TBL_C", 31, nullptr, -1},
+    {L"TURRET_Bp90_TBL_C", 31, nullptr, -1},
+    {L"TURRET_Bm90_TBL_C", 32, nullptr, -1},
+    {L"TGR_200", 26, nullptr, -1},
+    {L"SPN_A90_TBL_BonC", 26, nullptr, -1},
+    {L"SPN_A90_TBL_AonC", 27, nullptr, -1},
+    {L"IGNORE_ABC", 40, IgnoreAbcKinematics, -1},
+    {nullptr, 0, nullptr, -1},
+};
+
+const int32_t kRotaryAxisCodes[3][3] = {{116, 125, 131}, {117, 126, 132}, {118, 127, 133}};
+
+namespace {
+
+constexpr int kDefaultRow = 6; // TABLE_ABC
+
+KinematicState g_states[kChannelCount];
+double g_rotaryInverse[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+void Translation(double* out, const double v[3], double sign) {
+    IdentityMatrix4(out);
+    out[3] = sign * v[0];
+    out[7] = sign * v[1];
+    out[11] = sign * v[2];
+}
+
+// The axis matrix of the current channel's object for axis 0-2, or null when there is none.
+CRotateAxis* ChannelAxisObject(int axis) {
+    const int index = GetRotateAxisTable().rotaryAxisIndex[axis];
+    return index >= 0 ? RotaryAxisObject(index) : nullptr;
+}
+
+double* AxisMatrix(double* out, int axis, double t) {
+    if (CRotateAxis* object = ChannelAxisObject(axis)) {
+        tagSLm4x4s m;
+        object->Matrix(&m, t);
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j)
+                out[4 * i + j] = m.m[i][j];
+        return out;
+    }
+    return axis == 0 ? RotationXMatrix4(out, t) : axis == 1 ? RotationYMatrix4(out, t) : RotationZMatrix4(out, t);
+}
+
+// The table steps share everything but the table rotation R.
+void TableTransformWith(const double* rotation) {
+    KinematicState& k = CurrentKinematicState();
+    ComputeHeadTransform();
+    Translation(k.headOffsetMatrix, k.headOffset, 1.0);
+    Translation(k.tablePivotInverse, k.tablePivot, -1.0);
+    Translation(k.tablePivotMatrix, k.tablePivot, 1.0);
+    double m[16];
+    MultiplyMatrix4(m, k.headOffsetMatrix, k.tablePivotInverse);
+    MultiplyMatrix4(m, m, rotation);
+    MultiplyMatrix4(m, m, k.tablePivotMatrix);
+    if (MachinePlane() != 10) MultiplyMatrix4(m, m, k.workMatrix);
+    MultiplyMatrix4(k.transform, k.headTransform, m);
+    // The coordinate chain turns program points into machine points with this matrix.
+    CopyMatrix4(CurrentChannelState().kinematicMatrix, k.transform);
+}
+
+} // namespace
+
+KinematicRoutine KinematicRoutineOfRow(int row) {
+    return row >= 0 && row < kKinematicTypeCount ? kinematicsTable[row].routine : nullptr;
+}
+
+KinematicState::KinematicState() {
+    for (double* m : {transform, headTransform, workMatrix, innerChain, tableRotation, outerChain, headOffsetMatrix,
+                      tablePivotInverse, tablePivotMatrix, rotationA, rotationB, rotationC, headBaseMatrix,
+                      coordRotation, programToMachine, workRotation, headOrientation, rotationCopyA, rotationCopyB,
+                      rotationCopyC, headRotation, headOrientationInverse, workMatrixInverse, inverseA, inverseB,
+                      inverseC, postureRotation, tiltRotation, postureInverse, previewMatrix})
+        IdentityMatrix4(m);
+}
+
+void KinematicState::ResetTransforms() {
+    for (double* m : {rotationA, rotationB, rotationC, rotationCopyA, rotationCopyB, rotationCopyC, inverseA, inverseB,
+                      inverseC, transform, coordRotation, workRotation})
+        IdentityMatrix4(m);
+    for (double* v : {lastAngles, toolDirection})
+        v[0] = v[1] = v[2] = 0.0;
+    for (double& o : rotaryOffsets)
+        o = 0.0;
+    indexHeadAngleB = indexHeadAngleC = 0.0;
+}
+
+KinematicState& GetKinematicState(int index) {
+    return g_states[index >= 0 && index < kChannelCount ? index : 0];
+}
+
+KinematicState& CurrentKinematicState() {
+    return g_states[ChannelStateIndexOf(CurrentChannel())];
+}
+
+void ResetKinematicStates() {
+    for (KinematicState& k : g_states)
+        k = KinematicState{};
+    IdentityMatrix4(g_rotaryInverse);
+}
+
+double* RotaryInverseMatrix() {
+    return g_rotaryInverse;
+}
+
+double* CurrentPreviewMatrix() {
+    return CurrentKinematicState().previewMatrix;
+}
+
+double* AxisRotationMatrixA(double* out, double t) {
+    return AxisMatrix(out, 0, t);
+}
+double* AxisRotationMatrixB(double* out, double t) {
+    return AxisMatrix(out, 1, t);
+}
+double* AxisRotationMatrixC(double* out, double t) {
+    return AxisMatrix(out, 2, t);
+}
+
+void UnitDirection(const double v[3], double out[3]) {
+    const double squared = v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
+    const double length = std::sqrt(squared);
+    const bool unit = std::fabs(squared - 1.0) <= 1e-10;
+    for (int i = 0; i < 3; ++i)
+        out[i] = unit || !(length > 0.0) ? v[i] : v[i] / length;
+}
+
+// The tool length and the tool offsets enter the coordinate chain of the channel (its tool length
+// vector, turned by request 31) outside this transform, so the head transform holds only the work
+// rotation that request 45 builds from the rotary offsets.
+void ComputeHeadTransform() {
+    KinematicState& k = CurrentKinematicState();
+    CopyMatrix4(k.headTransform, k.workRotation);
+}
+
+void TableRotaryTransform() {
+    TableTransformWith(CurrentKinematicState().tableRotation);
+}
+
+void TableRotaryTransformC() {
+    TableTransformWith(CurrentKinematicState().rotationC);
+}
+
+void ComposeHeadChain() {
+    KinematicState& k = CurrentKinematicState();
+    ComputeHeadTransform();
+    Translation(k.headOffsetMatrix, k.headOffset, 1.0);
+    double m[16];
+    CopyMatrix4(m, k.headOffsetMatrix);
+    if (MachinePlane() != 10) MultiplyMatrix4(m, m, k.workMatrix);
+    MultiplyMatrix4(k.transform, k.headTransform, m);
+    CopyMatrix4(CurrentChannelState().kinematicMatrix, k.transform);
+}
+
+int FindChannelRotaryAxis(const int32_t codes[3]) {
+    const int channel = CurrentChannel();
+    if (channel < 0 || channel >= kNcChannelCount) return -1;
+    const NcChannelRecord& r = GetNcChannelTable().records[channel];
+    const NcMachineAxes& m = GetNcMachineAxes();
+    auto matches = [&](int32_t axis) {
+        if (axis < 1 || axis > kNcAxisCount) return false;
+        const int32_t code = m.axes[axis - 1].code;
+        return code == codes[0] || code == codes[1] || code == codes[2];
+    };
+    int found = -1;
+    for (int i = 0; i < kNcChannelAxes && r.secondAxes[i] > 0; ++i) {
+        if (matches(r.secondAxes[i])) found = r.secondAxes[i] - 1;
+        if (r.firstAxes[i] > 0 && matches(r.firstAxes[i])) found = r.firstAxes[i] - 1;
+    }
+    return found;
+}
+
+void RebuildWorkMatrices(KinematicState& k) {
+    ChannelState& cs = CurrentChannelState();
+    RotaryAnglesToMatrix(cs);
+    RotaryAnglesToInverseMatrix(cs);
+    CopyMatrix4(k.workMatrix, cs.angleMatrix);
+    CopyMatrix4(k.workMatrixInverse, cs.angleInverseMatrix);
+}
+
+void SetHeadOrientations(KinematicState& k, const double* m1, const double* m2, const double* m3, const double* i1,
+                         const double* i2, const double* i3) {
+    ChannelState& cs = CurrentChannelState();
+    HeadMatrixFromAxes(k.headOrientation, m1, m2, m3);
+    CopyMatrix4(k.tiltRotation, cs.tiltAboutY);
+    HeadInverseMatrixFromAxes(k.headOrientationInverse, i1, i2, i3);
+    // The tool direction, the drawing and the stock cut read the channel's own copies.
+    CopyMatrix4(cs.headOrientation, k.headOrientation);
+    CopyMatrix4(cs.headOrientationInverse, k.headOrientationInverse);
+}
+
+double* CopyInputs(double* out, const double* x, const double* y, const double* z) {
+    out[0] = x ? *x : 0.0;
+    out[1] = y ? *y : 0.0;
+    out[2] = z ? *z : 0.0;
+    return out;
+}
+
+double* ApplyPoint(double* out, const double* m, const double* x, const double* y, const double* z) {
+    const double p[3] = {x ? *x : 0.0, y ? *y : 0.0, z ? *z : 0.0};
+    TransformPoint4(m, p, out);
+    return out;
+}
+
+bool InstallChannelKinematics(int channel, int row) {
+    KinematicRoutine routine = KinematicRoutineOfRow(row);
+    if (routine == nullptr) return false;
+    if (GetEditionBits() & kEditionVorn) routine = IgnoreAbcKinematics;
+    SetKinematicRoutine(channel, routine);
+    return true;
+}
+
+void RemoveKinematics() {
+    for (int slot = 0; slot < kKinematicRoutineSlots; ++slot)
+        SetKinematicRoutine(slot, nullptr);
+    ResetKinematicStates();
+    GetRotateAxisTable() = CRotateAxisTable{};
+    for (int slot = 0; slot < 12; ++slot)
+        GetFixedHeadPosture(slot) = StationTransform{};
+}
+
+void ResetKinematicsForDefinition() {
+    RemoveKinematics();
+    SetKinematicRoutine(CurrentRoutineIndex(), kinematicsTable[kDefaultRow].routine);
+}
+
+void FinishKinematicsForDefinition(bool multiAxisGiven) {
+    if (!multiAxisGiven && (GetEditionBits() & kEditionVorn)) SetKinematicRoutine(0, IgnoreAbcKinematics);
+    // The fixed posture the machine definition gave a B90 head enters its orientations; it is kept
+    // in the geometry library's row form.
+    const NcMachineSettings& s = GetNcMachineSettings();
+    for (int slot = 0; slot < 12; ++slot) {
+        if (GetKinematicRoutine(slot) != SpnB90Routine) continue;
+        StationTransform& posture = GetFixedHeadPosture(slot);
+        posture.flag = 1;
+        IdentityMatrix4(posture.matrix);
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                posture.matrix[4 * i + j] = s.heads[slot].matrix[3 * i + j];
+    }
+    if (KinematicRoutine routine = GetKinematicRoutine(CurrentRoutineIndex())) {
+        double out[3];
+        routine(out, KREQ_RESET, nullptr, nullptr, nullptr, nullptr);
+    }
+}
