@@ -17,11 +17,11 @@
 // Rows whose routine is null are types whose routine this kernel does not have yet.
 const KinematicTableRow kinematicsTable[kKinematicTypeCount + 1] = {
     {L"INGERSOLL", 0, nullptr, -1},
-    {L"GIMBLE", 1, nullptr, -1},
-    {L"SPN_AonB", 5, nullptr, 2401},
-    {L"SPN_AonC", 3, nullptr, 2402},
-    {L"SPN_BonA", 4, nullptr, 2403},
-    {L"SPN_BonC", 2, nullptr, 2404},
+    {L"GIMBLE", 1, SpnBonCRoutine, -1},
+    {L"SPN_AonB", 5, SpnAonBRoutine, 2401},
+    {L"SPN_AonC", 3, SpnAonCRoutine, 2402},
+    {L"SPN_BonA", 4, SpnBonARoutine, 2403},
+    {L"SPN_BonC", 2, SpnBonCRoutine, 2404},
     {L"TABLE_ABC", 6, TableAbcRoutine, -1},
     {L"TABLE_A", 7, TableARoutine, 2405},
     {L"TABLE_B", 8, TableBRoutine, 2406},

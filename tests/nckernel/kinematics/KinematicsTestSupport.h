@@ -7,6 +7,7 @@
 
 #include "nckernel/coords/KinematicRoutines.h"
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/RotarySolutions.h"
 #include "nckernel/kinematics/Kinematics.h"
 #include "nckernel/nctext/NcMessageList.h"
 
@@ -18,6 +19,12 @@ using Vec3 = std::array<double, 3>;
 
 class KinematicsTest : public MachineFileTest {
 protected:
+    // Rotary positions, offsets and the choice rule start afresh: they steer every solution.
+    void SetUp() override {
+        MachineFileTest::SetUp();
+        ResetCoordinateState();
+        RotarySelectionMode() = 0;
+    }
     // The mill with the rotary axes and the lines given (each ends with a newline).
     static std::string FiveAxisMill(const std::string& lines) {
         std::string text = Mill();

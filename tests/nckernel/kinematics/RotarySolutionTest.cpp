@@ -44,6 +44,7 @@ TEST(SelectRotarySolution, TravelFromWhereTheAxisStands) {
         EXPECT_DOUBLE_EQ(s.RotaryAxisAngle[axis], c.standsAt);
     }
     ResetChannelKinematics();
+    ResetCoordinateState();
 }
 
 TEST(SelectRotarySolution, AbsentOrBrokenWordsMoveNothing) {
@@ -57,6 +58,7 @@ TEST(SelectRotarySolution, AbsentOrBrokenWordsMoveNothing) {
     EXPECT_EQ(SelectRotarySolution(36, &word), 0.0) << "no rotary letter";
     EXPECT_EQ(word, 5);
     EXPECT_EQ(GetCoordinateState().RotaryAxisAngle[0], 12);
+    ResetCoordinateState();
 }
 
 } // namespace
