@@ -483,6 +483,4 @@ void FinishAxes() {
     }
     for (NcAxisRecord& axis : m.axes)
         axis.offset[0] = axis.offset[1] = 0.0;
-    for (auto& entry : s.rotateAxisAngles)
-        entry = {};
 }

@@ -446,6 +446,9 @@ void FinishMachineFile() {
     ApplyMachineMotionSettings();
     CreateToolDirectionOrientation();
     BuildRotaryAxes();
+    // The slanted-axis declarations have served once the objects are built.
+    for (auto& entry : s.rotateAxisAngles)
+        entry = {};
     FinishKinematicsForDefinition(s.multiAxisGiven);
     NcKernelSettings& k = GetNcKernelSettings();
     k.commentOpen = s.commentOpen;

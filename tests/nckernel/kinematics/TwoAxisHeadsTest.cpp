@@ -124,6 +124,26 @@ TEST_F(TwoAxisHeadsTest, TheOtherSolutionIsChosenWhenItIsNearer) {
     }
 }
 
+// A slanted B axis with no tilt turns about Y like the plain one, but its own tilt formula finds the
+// other pair of the two solutions: both point the tool along the direction.
+TEST_F(TwoAxisHeadsTest, SlantedAxisSolvesThroughItsOwnFormulas) {
+    ASSERT_EQ(Load(FiveAxisMill("ROTATE_AXIS_ANGLE 5 0 0 0\nMULTIAXIS SPN_BonC\n")), 0);
+    ASSERT_TRUE(SlantAxesPresent());
+    ASSERT_NE(RotaryAxisObject(4), nullptr);
+    EXPECT_EQ(RotaryAxisObject(4)->slanted, 1);
+    for (const Vec3& d : {Vec3{0.3, 0.4, 0.866}, Vec3{-0.6, 0.1, 0.3}}) {
+        const Vec3 u = Unit(d);
+        const Vec3 abc = AskVector(KREQ_VECTOR_ANGLES, u);
+        EXPECT_EQ(abc[0], 0);
+        ExpectVec(ToolAxisAt(abc), u, 1e-9);
+    }
+    // A head that cannot take slanted axes gets plain ones and the message.
+    const int before = CountMessage(-1020);
+    ASSERT_EQ(Load(FiveAxisMill("ROTATE_AXIS_ANGLE 5 0 0 0\nMULTIAXIS SPN_B\n")), 0);
+    EXPECT_FALSE(SlantAxesPresent());
+    EXPECT_EQ(CountMessage(-1020), before + 1);
+}
+
 TEST_F(TwoAxisHeadsTest, DirectionAlongTheTurningAxis) {
     ASSERT_EQ(LoadType("SPN_BonC"), 0);
     ExpectVec(AskVector(KREQ_VECTOR_ANGLES, {0, 0, 1}), {0, 0, 0});
