@@ -75,6 +75,8 @@ const DirectionAngleMember SpnAonBDirectionAngles = {0, 1, -1, 1, -33, 34, 1, 0,
 const DirectionAngleMember SpnAonCDirectionAngles = {0, 2, 1, -1, 33, -35, 2, 0, 35, 33};
 const DirectionAngleMember SpnBonADirectionAngles = {1, 0, 1, -1, 34, -33, 0, 1, 33, 34};
 const DirectionAngleMember SpnBonCDirectionAngles = {1, 2, 1, -1, 34, -35, 2, 1, 35, 34};
+const DirectionAngleMember TableAonBDirectionAngles = {1, 0, -1, -1, -34, -33, 1, 0, 34, 85};
+const DirectionAngleMember TableBonADirectionAngles = {0, 1, -1, -1, -33, -34, 0, 1, 33, 86};
 
 double NormaliseAngle(double angle, double low) {
     if (!std::isfinite(angle)) return angle;

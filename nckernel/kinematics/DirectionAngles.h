@@ -22,6 +22,8 @@ extern const DirectionAngleMember SpnAonBDirectionAngles;
 extern const DirectionAngleMember SpnAonCDirectionAngles;
 extern const DirectionAngleMember SpnBonADirectionAngles;
 extern const DirectionAngleMember SpnBonCDirectionAngles;
+extern const DirectionAngleMember TableAonBDirectionAngles;
+extern const DirectionAngleMember TableBonADirectionAngles;
 
 // out = the rotary values (A, B, C degrees; the axis the type lacks 0) that point the tool along
 // the direction. relative: 1 for the tool-direction requests 43, 50, 51, 0 for 46. A channel without

@@ -9,8 +9,10 @@
 #include "nckernel/kinematics/HeadRoutines.h"
 #include "nckernel/kinematics/RotateAxis.h"
 #include "nckernel/kinematics/TableRoutines.h"
+#include "nckernel/kinematics/TiltTableRoutines.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
+#include "nckernel/motion/RotaryAxes.h"
 
 #include <cmath>
 
@@ -27,9 +29,9 @@ const KinematicTableRow kinematicsTable[kKinematicTypeCount + 1] = {
     {L"TABLE_B", 8, TableBRoutine, 2406},
     {L"TABLE_C", 9, TableCRoutine, 2407},
     {L"TABLE_C_InvZ", 37, nullptr, -1},
-    {L"TABLE_AonB", 10, nullptr, 2408},
+    {L"TABLE_AonB", 10, TableAonBRoutine, 2408},
     {L"TABLE_AonC", 11, nullptr, 2409},
-    {L"TABLE_BonA", 12, nullptr, 2410},
+    {L"TABLE_BonA", 12, TableBonARoutine, 2410},
     {L"TABLE_BonC", 13, nullptr, 2411},
     {L"TABLE_ConA", 14, nullptr, 2412},
     {L"TABLE_ConB", 15, nullptr, 2413},
@@ -121,7 +123,7 @@ KinematicRoutine KinematicRoutineOfRow(int row) {
 KinematicState::KinematicState() {
     for (double* m : {transform, headTransform, workMatrix, innerChain, tableRotation, outerChain, headOffsetMatrix,
                       tablePivotInverse, tablePivotMatrix, rotationA, rotationB, rotationC, headBaseMatrix,
-                      coordRotation, programToMachine, workRotation, headOrientation, rotationCopyA, rotationCopyB,
+                      coordRotation, coordRotationInverse, coordRotationInverse2, programToMachine, workRotation, headOrientation, rotationCopyA, rotationCopyB,
                       rotationCopyC, headRotation, headOrientationInverse, workMatrixInverse, inverseA, inverseB,
                       inverseC, postureRotation, tiltRotation, postureInverse, previewMatrix})
         IdentityMatrix4(m);
@@ -240,6 +242,48 @@ void SetHeadOrientations(KinematicState& k, const double* m1, const double* m2, 
     // The tool direction, the drawing and the stock cut read the channel's own copies.
     CopyMatrix4(cs.headOrientation, k.headOrientation);
     CopyMatrix4(cs.headOrientationInverse, k.headOrientationInverse);
+}
+
+double* ChainMatrices(double* out, std::initializer_list<const double*> factors) {
+    double m[16];
+    IdentityMatrix4(m);
+    for (const double* f : factors)
+        MultiplyMatrix4(m, f, m);
+    CopyMatrix4(out, m);
+    return out;
+}
+
+double* AboutPoint(double* out, const double* rotation, const double d[3]) {
+    double to[16], back[16];
+    Translation(to, d, 1.0);
+    Translation(back, d, -1.0);
+    return ChainMatrices(out, {to, rotation, back});
+}
+
+namespace {
+
+double* ColumnForm(double* out, const tagSLm4x4s& m) {
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            out[4 * j + i] = m.m[i][j];
+    return out;
+}
+
+} // namespace
+
+double* CentredAxisMatrixA(double* out, double angle, bool useAxisObject) {
+    tagSLm4x4s m;
+    return ColumnForm(out, *RotaryAxisAMatrix(&m, angle, useAxisObject));
+}
+
+double* CentredAxisMatrixB(double* out, double angle, bool useAxisObject) {
+    tagSLm4x4s m;
+    return ColumnForm(out, *RotaryAxisBMatrix(&m, angle, useAxisObject));
+}
+
+double* CentredAxisMatrixC(double* out, double angle) {
+    tagSLm4x4s m;
+    return ColumnForm(out, *RotaryAxisCMatrix(&m, angle));
 }
 
 double* CopyInputs(double* out, const double* x, const double* y, const double* z) {

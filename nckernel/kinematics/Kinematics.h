@@ -10,6 +10,7 @@
 #include "nckernel/coords/KinematicRoutines.h"
 
 #include <cstdint>
+#include <initializer_list>
 
 enum KinematicRequest : int {
     KREQ_RESET = -1,
@@ -80,6 +81,8 @@ struct KinematicState {
     double rotationC[16];
     double headBaseMatrix[16];
     double coordRotation[16];
+    double coordRotationInverse[16];
+    double coordRotationInverse2[16];
     double programToMachine[16];
     double workRotation[16];
     double headOrientation[16];
@@ -149,6 +152,15 @@ void SetHeadOrientations(KinematicState& k, const double* m1, const double* m2, 
                          const double* i1, const double* i2, const double* i3);
 // out = (x, y, z) with null inputs read as 0: the vector of request 31 on types that turn no head.
 double* CopyInputs(double* out, const double* x, const double* y, const double* z);
+// out = m1 m2 ... mn (the last applied first to a column vector).
+double* ChainMatrices(double* out, std::initializer_list<const double*> factors);
+// out = T(d) R T(-d): the rotation R about the point d.
+double* AboutPoint(double* out, const double* rotation, const double d[3]);
+// The turn of the A or B axis by the angle (degrees) about its centre on the machine (the rotary
+// axis matrices of the motion records), in the column form; useAxisObject as there.
+double* CentredAxisMatrixA(double* out, double angle, bool useAxisObject);
+double* CentredAxisMatrixB(double* out, double angle, bool useAxisObject);
+double* CentredAxisMatrixC(double* out, double angle);
 // out = M (x, y, z, 1) with null inputs read as 0.
 double* ApplyPoint(double* out, const double* m, const double* x, const double* y, const double* z);
 

@@ -137,16 +137,12 @@ void WorkRotation(double* out, KinematicState& k, int axis, const double* value)
 
 // The axis's turn about its centre in the column form (requests 47 and 54).
 void CentreMatrix(double* out, int axis, double v) {
-    tagSLm4x4s m;
     if (axis == 0)
-        RotaryAxisAMatrix(&m, v, false);
+        CentredAxisMatrixA(out, v, false);
     else if (axis == 1)
-        RotaryAxisBMatrix(&m, v, false);
+        CentredAxisMatrixB(out, v, false);
     else
-        RotaryAxisCMatrix(&m, v);
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j)
-            out[4 * j + i] = m.m[i][j];
+        CentredAxisMatrixC(out, v);
 }
 
 double* TableRoutine(int axis, double* out, int request, double* in1, double* in2, double* in3, double* extra) {
