@@ -77,6 +77,8 @@ const DirectionAngleMember SpnBonADirectionAngles = {1, 0, 1, -1, 34, -33, 0, 1,
 const DirectionAngleMember SpnBonCDirectionAngles = {1, 2, 1, -1, 34, -35, 2, 1, 35, 34};
 const DirectionAngleMember TableAonBDirectionAngles = {1, 0, -1, -1, -34, -33, 1, 0, 34, 85};
 const DirectionAngleMember TableBonADirectionAngles = {0, 1, -1, -1, -33, -34, 0, 1, 33, 86};
+const DirectionAngleMember TableConADirectionAngles = {0, 2, -1, -1, -33, -35, 0, 2, 33, 87};
+const DirectionAngleMember TableConBDirectionAngles = {1, 2, -1, -1, -34, -35, 1, 2, 34, 87};
 
 double NormaliseAngle(double angle, double low) {
     if (!std::isfinite(angle)) return angle;

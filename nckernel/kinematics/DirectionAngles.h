@@ -24,6 +24,8 @@ extern const DirectionAngleMember SpnBonADirectionAngles;
 extern const DirectionAngleMember SpnBonCDirectionAngles;
 extern const DirectionAngleMember TableAonBDirectionAngles;
 extern const DirectionAngleMember TableBonADirectionAngles;
+extern const DirectionAngleMember TableConADirectionAngles;
+extern const DirectionAngleMember TableConBDirectionAngles;
 
 // out = the rotary values (A, B, C degrees; the axis the type lacks 0) that point the tool along
 // the direction. relative: 1 for the tool-direction requests 43, 50, 51, 0 for 46. A channel without

@@ -253,18 +253,9 @@ double* TwoAxisHeadRoutine(const TwoAxisHead& h, double* out, int request, doubl
     case KREQ_SLANT_CAPABLE:
         out[0] = 1.0;
         break;
-    case KREQ_ADJUST_TARGET: {
-        if (!h.adjustsTarget || extra == nullptr) break;
-        const double* tilt = Input(h.inner, in1, in2, in3);
-        const CRotateAxisTable& table = GetRotateAxisTable();
-        const int ti = table.rotaryAxisIndex[h.inner], ci = table.rotaryAxisIndex[2];
-        const CRotateAxis* tiltAxis = ti >= 0 ? RotaryAxisObject(ti) : nullptr;
-        const CRotateAxis* cAxis = ci >= 0 ? RotaryAxisObject(ci) : nullptr;
-        if (tilt == nullptr || tiltAxis == nullptr || cAxis == nullptr || tiltAxis->slanted || cAxis->slanted) break;
-        // An untilted head points along C whatever C does: no C turn.
-        if (std::fabs(*tilt) < 1e-10) extra[2] = 0.0;
+    case KREQ_ADJUST_TARGET:
+        if (h.adjustsTarget) DropUntiltedCTurn(h.inner, Input(h.inner, in1, in2, in3), extra);
         break;
-    }
     default:
         break;
     }

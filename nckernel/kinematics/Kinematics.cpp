@@ -6,6 +6,7 @@
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/interp/IgnoreAbcKinematics.h"
 #include "nckernel/interp/NcChannelTable.h"
+#include "nckernel/kinematics/CTableOnTiltRoutines.h"
 #include "nckernel/kinematics/HeadRoutines.h"
 #include "nckernel/kinematics/RotateAxis.h"
 #include "nckernel/kinematics/TableRoutines.h"
@@ -33,8 +34,8 @@ const KinematicTableRow kinematicsTable[kKinematicTypeCount + 1] = {
     {L"TABLE_AonC", 11, nullptr, 2409},
     {L"TABLE_BonA", 12, TableBonARoutine, 2410},
     {L"TABLE_BonC", 13, nullptr, 2411},
-    {L"TABLE_ConA", 14, nullptr, 2412},
-    {L"TABLE_ConB", 15, nullptr, 2413},
+    {L"TABLE_ConA", 14, TableConARoutine, 2412},
+    {L"TABLE_ConB", 15, TableConBRoutine, 2413},
     {L"TABLE_ConB43", 39, nullptr, -1},
     {L"SPN_A", 16, SpnARoutine, 2414},
     {L"SPN_B", 17, SpnBRoutine, 2415},
@@ -100,18 +101,11 @@ double* AxisMatrix(double* out, int axis, double t) {
 // The table steps share everything but the table rotation R.
 void TableTransformWith(const double* rotation) {
     KinematicState& k = CurrentKinematicState();
-    ComputeHeadTransform();
-    Translation(k.headOffsetMatrix, k.headOffset, 1.0);
-    Translation(k.tablePivotInverse, k.tablePivot, -1.0);
-    Translation(k.tablePivotMatrix, k.tablePivot, 1.0);
+    SetHeadOffsetMatrix(k);
+    SetPivotMatrices(k);
     double m[16];
-    MultiplyMatrix4(m, k.headOffsetMatrix, k.tablePivotInverse);
-    MultiplyMatrix4(m, m, rotation);
-    MultiplyMatrix4(m, m, k.tablePivotMatrix);
-    if (MachinePlane() != 10) MultiplyMatrix4(m, m, k.workMatrix);
-    MultiplyMatrix4(k.transform, k.headTransform, m);
-    // The coordinate chain turns program points into machine points with this matrix.
-    CopyMatrix4(CurrentChannelState().kinematicMatrix, k.transform);
+    ChainMatrices(m, {k.tablePivotMatrix, rotation, k.tablePivotInverse, k.headOffsetMatrix});
+    FinishTableTransform(k, m);
 }
 
 } // namespace
@@ -198,13 +192,38 @@ void TableRotaryTransformC() {
 
 void ComposeHeadChain() {
     KinematicState& k = CurrentKinematicState();
-    ComputeHeadTransform();
+    SetHeadOffsetMatrix(k);
+    FinishTableTransform(k, k.headOffsetMatrix);
+}
+
+void SetHeadOffsetMatrix(KinematicState& k) {
     Translation(k.headOffsetMatrix, k.headOffset, 1.0);
-    double m[16];
-    CopyMatrix4(m, k.headOffsetMatrix);
-    if (MachinePlane() != 10) MultiplyMatrix4(m, m, k.workMatrix);
-    MultiplyMatrix4(k.transform, k.headTransform, m);
+}
+
+void SetPivotMatrices(KinematicState& k) {
+    Translation(k.tablePivotInverse, k.tablePivot, -1.0);
+    Translation(k.tablePivotMatrix, k.tablePivot, 1.0);
+}
+
+void FinishTableTransform(KinematicState& k, const double* m) {
+    ComputeHeadTransform();
+    double w[16];
+    CopyMatrix4(w, m);
+    if (MachinePlane() != 10) MultiplyMatrix4(w, w, k.workMatrix);
+    MultiplyMatrix4(k.transform, k.headTransform, w);
+    // The coordinate chain turns program points into machine points with this matrix.
     CopyMatrix4(CurrentChannelState().kinematicMatrix, k.transform);
+}
+
+void DropUntiltedCTurn(int tiltAxis, const double* tilt, double* extra) {
+    if (tilt == nullptr || extra == nullptr) return;
+    const CRotateAxisTable& table = GetRotateAxisTable();
+    const int ti = table.rotaryAxisIndex[tiltAxis], ci = table.rotaryAxisIndex[2];
+    const CRotateAxis* tiltObject = ti >= 0 ? RotaryAxisObject(ti) : nullptr;
+    const CRotateAxis* cObject = ci >= 0 ? RotaryAxisObject(ci) : nullptr;
+    if (tiltObject == nullptr || cObject == nullptr || tiltObject->slanted || cObject->slanted) return;
+    // An untilted tool or table points along C whatever C does: no C turn.
+    if (std::fabs(*tilt) < 1e-10) extra[2] = 0.0;
 }
 
 int FindChannelRotaryAxis(const int32_t codes[3]) {

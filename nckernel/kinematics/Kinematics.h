@@ -136,6 +136,16 @@ void TableRotaryTransform();
 void TableRotaryTransformC();
 // The transform step of the spindle-head types: transform = [work] T H.
 void ComposeHeadChain();
+// Parts of the transform steps: headOffsetMatrix = T(headOffset); tablePivotMatrix and
+// tablePivotInverse = T(+-tablePivot); transform = [work] M H (the head transform recomputed), also
+// the coordinate chain's kinematic matrix.
+void SetHeadOffsetMatrix(KinematicState& k);
+void SetPivotMatrices(KinematicState& k);
+void FinishTableTransform(KinematicState& k, const double* m);
+
+// Request 53 of the types that pair a tilt axis with C: the C target (extra z) becomes 0 when the
+// tilt target is below 1e-10 and both axes are plain rotary axis objects of the channel.
+void DropUntiltedCTurn(int tiltAxis, const double* tilt, double* extra);
 
 // The channel's axis (0-based machine axis index) whose axis word code is one of the three codes,
 // searched through the current channel's declared and own axis lists (the last match wins); -1 none.

@@ -57,20 +57,12 @@ double* GB(const TiltTables& h, KinematicState& k, double* out, double t) {
 }
 
 void Transform(const TiltTables& h, KinematicState& k) {
-    ComputeHeadTransform();
-    double t[16], m[16];
-    IdentityMatrix4(k.headOffsetMatrix);
-    for (int i = 0; i < 3; ++i)
-        k.headOffsetMatrix[4 * i + 3] = k.headOffset[i];
+    SetHeadOffsetMatrix(k);
+    double m[16];
     const double* upper = h.aOnB ? k.rotationA : k.rotationB;
     const double* lower = h.aOnB ? k.rotationB : k.rotationA;
     if (k.stateFlags == 0) {
-        IdentityMatrix4(k.tablePivotInverse);
-        IdentityMatrix4(k.tablePivotMatrix);
-        for (int i = 0; i < 3; ++i) {
-            k.tablePivotInverse[4 * i + 3] = -k.tablePivot[i];
-            k.tablePivotMatrix[4 * i + 3] = k.tablePivot[i];
-        }
+        SetPivotMatrices(k);
         ChainMatrices(m, {k.tablePivotMatrix, upper, lower, k.tablePivotInverse, k.headOffsetMatrix});
     } else {
         // Two centres: the A turn ignores the x of its centre, the B turn the y of its.
@@ -84,10 +76,7 @@ void Transform(const TiltTables& h, KinematicState& k) {
         else
             ChainMatrices(m, {turnB, turnA, k.headOffsetMatrix});
     }
-    if (MachinePlane() != 10) MultiplyMatrix4(m, m, k.workMatrix);
-    MultiplyMatrix4(t, k.headTransform, m);
-    CopyMatrix4(k.transform, t);
-    CopyMatrix4(CurrentChannelState().kinematicMatrix, k.transform);
+    FinishTableTransform(k, m);
 }
 
 void Orientations(const TiltTables& h, KinematicState& k) {
