@@ -6,6 +6,7 @@
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/interp/IgnoreAbcKinematics.h"
 #include "nckernel/interp/NcChannelTable.h"
+#include "nckernel/kinematics/BTableOnCRoutine.h"
 #include "nckernel/kinematics/CTableOnTiltRoutines.h"
 #include "nckernel/kinematics/HeadRoutines.h"
 #include "nckernel/kinematics/RotateAxis.h"
@@ -33,7 +34,7 @@ const KinematicTableRow kinematicsTable[kKinematicTypeCount + 1] = {
     {L"TABLE_AonB", 10, TableAonBRoutine, 2408},
     {L"TABLE_AonC", 11, nullptr, 2409},
     {L"TABLE_BonA", 12, TableBonARoutine, 2410},
-    {L"TABLE_BonC", 13, nullptr, 2411},
+    {L"TABLE_BonC", 13, TableBonCRoutine, 2411},
     {L"TABLE_ConA", 14, TableConARoutine, 2412},
     {L"TABLE_ConB", 15, TableConBRoutine, 2413},
     {L"TABLE_ConB43", 39, nullptr, -1},
@@ -47,7 +48,7 @@ const KinematicTableRow kinematicsTable[kKinematicTypeCount + 1] = {
     {L"SPN_B_TBL_A", 20, nullptr, 2418},
     {L"SPN_B_TBL_C", 21, nullptr, 2419},
     {L"EX_SPN_B_TBL_C", 38, nullptr, -1},
-    {L"SPN_INDEX_TBL_INDEX", 22, nullptr, 2420},
+    {L"SPN_INDEX_TBL_INDEX", 22, TableBonCRoutine, 2420},
     {L"SPN_INDEX_TBL_A", 25, TableARoutine, 2421},
     {L"SPN_INDEX_TBL_B", 23, TableBRoutine, 2422},
     {L"SPN_INDEX_TBL_C", 24, TableCRoutine, 2423},
