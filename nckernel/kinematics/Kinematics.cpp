@@ -8,6 +8,7 @@
 #include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/kinematics/BTableOnCRoutine.h"
 #include "nckernel/kinematics/CTableOnTiltRoutines.h"
+#include "nckernel/kinematics/HeadOverTableRoutines.h"
 #include "nckernel/kinematics/HeadRoutines.h"
 #include "nckernel/kinematics/RotateAxis.h"
 #include "nckernel/kinematics/TableRoutines.h"
@@ -43,9 +44,9 @@ const KinematicTableRow kinematicsTable[kKinematicTypeCount + 1] = {
     {L"SPN_B90", 34, SpnB90Routine, -1},
     {L"SPN_B90_TBL_C", 35, nullptr, -1},
     {L"SPN_B_M0L90_TBL_C", 36, nullptr, -1},
-    {L"SPN_A_TBL_B", 18, nullptr, 2416},
-    {L"SPN_A_TBL_C", 19, nullptr, 2417},
-    {L"SPN_B_TBL_A", 20, nullptr, 2418},
+    {L"SPN_A_TBL_B", 18, SpnATblBRoutine, 2416},
+    {L"SPN_A_TBL_C", 19, SpnATblCRoutine, 2417},
+    {L"SPN_B_TBL_A", 20, SpnBTblARoutine, 2418},
     {L"SPN_B_TBL_C", 21, nullptr, 2419},
     {L"EX_SPN_B_TBL_C", 38, nullptr, -1},
     {L"SPN_INDEX_TBL_INDEX", 22, TableBonCRoutine, 2420},

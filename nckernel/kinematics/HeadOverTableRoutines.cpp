@@ -1,0 +1,267 @@
+#include "nckernel/kinematics/HeadOverTableRoutines.h"
+
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/KernelMatrix.h"
+#include "nckernel/interp/RotarySolution.h"
+#include "nckernel/kinematics/DirectionAngles.h"
+#include "nckernel/kinematics/Kinematics.h"
+#include "nckernel/kinematics/RotateAxis.h"
+#include "nckernel/machinedef/MachineSettings.h"
+#include "nckernel/machinedef/MachineSwitches.h"
+#include "nckernel/motion/RotaryAxes.h"
+
+namespace {
+
+constexpr double kRad = 0.017453292519943295;
+
+struct HeadOverTable {
+    int head, table; // 0 A, 1 B, 2 C
+    const DirectionAngleMember* solver;
+};
+
+const HeadOverTable kATblB = {0, 1, &SpnATblBDirectionAngles};
+const HeadOverTable kATblC = {0, 2, &SpnATblCDirectionAngles};
+const HeadOverTable kBTblA = {1, 0, &SpnBTblADirectionAngles};
+
+struct AxisMatrices {
+    double* rotation;
+    double* copy;
+    double* inverse;
+    double* centre;
+};
+
+AxisMatrices Of(KinematicState& k, int axis) {
+    switch (axis) {
+    case 0:
+        return {k.rotationA, k.rotationCopyA, k.inverseA, k.tableCentreA};
+    case 1:
+        return {k.rotationB, k.rotationCopyB, k.inverseB, k.tableCentreB};
+    default:
+        return {k.rotationC, k.rotationCopyC, k.inverseC, k.tableCentreC};
+    }
+}
+
+// The right-handed turn by t about the table axis, built in the routine.
+double* TableTurn(int axis, double* out, double t) {
+    return axis == 0 ? RotationXMatrix4(out, -t) : axis == 1 ? RotationYMatrix4(out, -t) : RotationZMatrix4(out, -t);
+}
+
+double* Input(int axis, double* in1, double* in2, double* in3) {
+    return axis == 0 ? in1 : axis == 1 ? in2 : in3;
+}
+
+double Value(const double* v) {
+    return v ? *v : 0.0;
+}
+
+// The table turn by t about its centre less the machine position.
+double* AboutTableCentre(const HeadOverTable& h, KinematicState& k, double* out, double t) {
+    const double* at = CurrentChannelState().lastMachinePosition;
+    const double* centre = Of(k, h.table).centre;
+    const double d[3] = {centre[0] - at[0], centre[1] - at[1], centre[2] - at[2]};
+    double r[16];
+    return AboutPoint(out, TableTurn(h.table, r, t), d);
+}
+
+void TransformOf(int table) {
+    KinematicState& k = CurrentKinematicState();
+    SetHeadOffsetMatrix(k);
+    SetPivotMatrices(k);
+    double m[16];
+    ChainMatrices(m, {k.tablePivotMatrix, Of(k, table).rotation, k.tablePivotInverse, k.headOffsetMatrix});
+    FinishTableTransform(k, m);
+}
+
+void Orientations(const HeadOverTable& h, KinematicState& k) {
+    const AxisMatrices head = Of(k, h.head), table = Of(k, h.table);
+    CopyMatrix4(k.headRotation, head.copy);
+    SetHeadOrientations(k, head.copy, table.copy, nullptr, table.inverse, head.inverse, nullptr);
+}
+
+void Reset(const HeadOverTable& h, KinematicState& k) {
+    CRotateAxisTable& index = GetRotateAxisTable();
+    for (int i = 0; i < 3; ++i)
+        index.rotaryAxisIndex[i] = i == h.head || i == h.table ? FindChannelRotaryAxis(kRotaryAxisCodes[i]) : -1;
+    const NcMachineSettings& s = GetNcMachineSettings();
+    const RotaryAxisCenters& c = GetRotaryAxisCenters();
+    const double* offset = h.table == 0 ? c.a : h.table == 1 ? c.b : c.c;
+    const double half = h.table != 0 && s.lathe == 1 ? 0.5 : 1.0;
+    double* centre = Of(k, h.table).centre;
+    centre[0] = s.origin.x + half * offset[0];
+    centre[1] = s.origin.y + offset[1];
+    centre[2] = s.origin.z + offset[2];
+    // A B table turns about the line through its centre parallel to Y.
+    for (int i = 0; i < 3; ++i)
+        k.tablePivot[i] = h.table == 1 && i == 1 ? 0.0 : centre[i];
+    k.stateFlags = 0;
+    RebuildWorkMatrices(k);
+    Orientations(h, k);
+    IdentityMatrix4(k.programToMachine);
+    TransformOf(h.table);
+}
+
+// Rebuilds an axis only when its value changed since the last rebuild.
+void SetAxes(const HeadOverTable& h, KinematicState& k, const double values[3]) {
+    for (int axis = 0; axis < 3; ++axis) {
+        if (axis != h.head && axis != h.table) continue;
+        const double v = values[axis];
+        if (v == k.lastAngles[axis]) continue;
+        const double t = v * kRad;
+        const AxisMatrices m = Of(k, axis);
+        if (axis == h.head) {
+            if (axis == 0) {
+                AxisRotationMatrixA(m.rotation, -t);
+                AxisRotationMatrixA(m.inverse, t);
+            } else {
+                AxisRotationMatrixB(m.rotation, -t);
+                AxisRotationMatrixB(m.inverse, t);
+            }
+            CopyMatrix4(m.copy, m.rotation);
+            if (axis == 1) CopyMatrix4(k.tiltRotation, m.rotation);
+        } else if (axis == 1) {
+            // A B table: its copy and inverse leave out the index-head angle.
+            const double shifted = t - k.indexHeadAngleB;
+            TableTurn(1, m.rotation, -t);
+            TableTurn(1, m.copy, -shifted);
+            CopyMatrix4(k.tiltRotation, m.copy);
+            TableTurn(1, m.inverse, shifted);
+        } else if (axis == 2) {
+            TableTurn(2, m.rotation, -(t + k.indexHeadAngleC));
+            CopyMatrix4(m.copy, m.rotation);
+            TableTurn(2, m.inverse, t - k.indexHeadAngleC);
+        } else {
+            // The table turns the work the other way from its angle, as the table point does.
+            TableTurn(0, m.rotation, -t);
+            CopyMatrix4(m.copy, m.rotation);
+            TableTurn(0, m.inverse, t);
+        }
+        k.lastAngles[axis] = v;
+    }
+    TransformOf(h.table);
+    Orientations(h, k);
+}
+
+// The table's turn about its centre on the machine (the axis matrices of the motion records).
+void CentredTableMatrix(int table, double* out, double v) {
+    if (table == 0)
+        CentredAxisMatrixA(out, v, false);
+    else if (table == 1)
+        CentredAxisMatrixB(out, v, false);
+    else
+        CentredAxisMatrixC(out, v);
+}
+
+double* HeadOverTableRoutine(const HeadOverTable& h, double* out, int request, double* in1, double* in2,
+                             double* in3, double* extra) {
+    out[0] = out[1] = out[2] = 0.0;
+    KinematicState& k = CurrentKinematicState();
+    double* tableInput = Input(h.table, in1, in2, in3);
+    const double v = Value(tableInput), t = v * kRad;
+    const double offsets = k.rotaryOffsets[h.table] + k.rotaryOffsets[3 + h.table];
+    double m[16], p[16];
+    switch (request) {
+    case KREQ_RESET:
+        Reset(h, k);
+        break;
+    case KREQ_SET_AXES: {
+        const double values[3] = {Value(in1), Value(in2), Value(in3)};
+        SetAxes(h, k, values);
+        break;
+    }
+    case KREQ_ROTARY_TRAVEL:
+        for (int axis = 0; axis < 3; ++axis)
+            if (axis == h.head || axis == h.table)
+                out[axis] = SelectRotarySolution(33 + axis, Input(axis, in1, in2, in3));
+        break;
+    case KREQ_HEAD_VECTOR:
+        ApplyPoint(out, k.headRotation, in1, in2, in3);
+        break;
+    case KREQ_UPDATE_TRANSFORM:
+        TransformOf(h.table);
+        break;
+    case KREQ_TABLE_POINT:
+        if (extra == nullptr) break;
+        AboutTableCentre(h, k, m, -t);
+        TransformPoint4(m, extra, out);
+        break;
+    case KREQ_PROGRAM_TO_MACHINE:
+        ApplyPoint(out, k.programToMachine, in1, in2, in3);
+        break;
+    case KREQ_TABLE_VECTOR:
+        if (extra == nullptr) break;
+        TransformVector4(TableTurn(h.table, m, t), extra, out);
+        break;
+    case KREQ_TOOL_DIR_ANGLES:
+    case KREQ_TOOL_DIR_ANGLES_PLUS:
+    case KREQ_TOOL_DIR_ANGLES_MINUS:
+        SolveDirectionAngles(*h.solver, out, k.toolDirection, 1, request);
+        break;
+    case KREQ_PLANE_FROM_ANGLES:
+        AboutTableCentre(h, k, p, t);
+        ChainMatrices(k.coordRotation, {p, k.coordRotation});
+        InvertMatrix4(k.coordRotationInverse2, k.coordRotation);
+        InvertMatrix4(k.coordRotationInverse, k.coordRotation);
+        break;
+    case KREQ_WORK_ROTATION: {
+        double p1[16];
+        AboutTableCentre(h, k, p1, offsets * kRad);
+        if (tableInput) out[h.table] = *tableInput;
+        AboutTableCentre(h, k, p, out[h.table] * kRad);
+        ChainMatrices(k.workRotation, {p, p1});
+        break;
+    }
+    case KREQ_VECTOR_ANGLES: {
+        double u[3], w[3];
+        CopyInputs(u, in1, in2, in3);
+        if (machineSwitches[56] == 1) UnitDirection(u, u);
+        TransformVector4(TableTurn(h.table, m, offsets * kRad), u, w);
+        SolveDirectionAngles(*h.solver, out, w, 0, KREQ_VECTOR_ANGLES);
+        out[h.table] -= k.rotaryOffsets[3 + h.table];
+        break;
+    }
+    case KREQ_REVERSE_ROTATION:
+        CentredTableMatrix(h.table, RotaryInverseMatrix(), -v);
+        break;
+    case KREQ_PLANE_MATRIX:
+        AboutTableCentre(h, k, p, -RotaryAxisSign(CurrentChannel(), h.table) * t);
+        ChainMatrices(k.coordRotation, {p, k.coordRotation});
+        break;
+    case KREQ_ROTARY_MASK:
+        out[h.head] = out[h.table] = 1.0;
+        break;
+    case KREQ_SLANT_CAPABLE:
+        out[0] = 1.0;
+        break;
+    case KREQ_ADJUST_TARGET:
+        if (h.table == 2) DropUntiltedCTurn(h.head, Input(h.head, in1, in2, in3), extra);
+        break;
+    case KREQ_PREVIEW_MATRIX:
+        CentredTableMatrix(h.table, k.previewMatrix, v);
+        break;
+    default:
+        break;
+    }
+    return out;
+}
+
+} // namespace
+
+double* SpnATblBRoutine(double* out, int request, double* in1, double* in2, double* in3, double* extra) {
+    return HeadOverTableRoutine(kATblB, out, request, in1, in2, in3, extra);
+}
+
+double* SpnATblCRoutine(double* out, int request, double* in1, double* in2, double* in3, double* extra) {
+    return HeadOverTableRoutine(kATblC, out, request, in1, in2, in3, extra);
+}
+
+double* SpnBTblARoutine(double* out, int request, double* in1, double* in2, double* in3, double* extra) {
+    return HeadOverTableRoutine(kBTblA, out, request, in1, in2, in3, extra);
+}
+
+void TableRotaryTransformA() {
+    TransformOf(0);
+}
+
+void TableRotaryTransformB() {
+    TransformOf(1);
+}
