@@ -23,24 +23,6 @@ const HeadOverTable kATblB = {0, 1, &SpnATblBDirectionAngles};
 const HeadOverTable kATblC = {0, 2, &SpnATblCDirectionAngles};
 const HeadOverTable kBTblA = {1, 0, &SpnBTblADirectionAngles};
 
-struct AxisMatrices {
-    double* rotation;
-    double* copy;
-    double* inverse;
-    double* centre;
-};
-
-AxisMatrices Of(KinematicState& k, int axis) {
-    switch (axis) {
-    case 0:
-        return {k.rotationA, k.rotationCopyA, k.inverseA, k.tableCentreA};
-    case 1:
-        return {k.rotationB, k.rotationCopyB, k.inverseB, k.tableCentreB};
-    default:
-        return {k.rotationC, k.rotationCopyC, k.inverseC, k.tableCentreC};
-    }
-}
-
 // The right-handed turn by t about the table axis, built in the routine.
 double* TableTurn(int axis, double* out, double t) {
     return axis == 0 ? RotationXMatrix4(out, -t) : axis == 1 ? RotationYMatrix4(out, -t) : RotationZMatrix4(out, -t);
@@ -57,7 +39,7 @@ double Value(const double* v) {
 // The table turn by t about its centre less the machine position.
 double* AboutTableCentre(const HeadOverTable& h, KinematicState& k, double* out, double t) {
     const double* at = CurrentChannelState().lastMachinePosition;
-    const double* centre = Of(k, h.table).centre;
+    const double* centre = KinematicAxisOf(k, h.table).centre;
     const double d[3] = {centre[0] - at[0], centre[1] - at[1], centre[2] - at[2]};
     double r[16];
     return AboutPoint(out, TableTurn(h.table, r, t), d);
@@ -68,12 +50,12 @@ void TransformOf(int table) {
     SetHeadOffsetMatrix(k);
     SetPivotMatrices(k);
     double m[16];
-    ChainMatrices(m, {k.tablePivotMatrix, Of(k, table).rotation, k.tablePivotInverse, k.headOffsetMatrix});
+    ChainMatrices(m, {k.tablePivotMatrix, KinematicAxisOf(k, table).rotation, k.tablePivotInverse, k.headOffsetMatrix});
     FinishTableTransform(k, m);
 }
 
 void Orientations(const HeadOverTable& h, KinematicState& k) {
-    const AxisMatrices head = Of(k, h.head), table = Of(k, h.table);
+    const KinematicAxis head = KinematicAxisOf(k, h.head), table = KinematicAxisOf(k, h.table);
     CopyMatrix4(k.headRotation, head.copy);
     SetHeadOrientations(k, head.copy, table.copy, nullptr, table.inverse, head.inverse, nullptr);
 }
@@ -86,7 +68,7 @@ void Reset(const HeadOverTable& h, KinematicState& k) {
     const RotaryAxisCenters& c = GetRotaryAxisCenters();
     const double* offset = h.table == 0 ? c.a : h.table == 1 ? c.b : c.c;
     const double half = h.table != 0 && s.lathe == 1 ? 0.5 : 1.0;
-    double* centre = Of(k, h.table).centre;
+    double* centre = KinematicAxisOf(k, h.table).centre;
     centre[0] = s.origin.x + half * offset[0];
     centre[1] = s.origin.y + offset[1];
     centre[2] = s.origin.z + offset[2];
@@ -107,7 +89,7 @@ void SetAxes(const HeadOverTable& h, KinematicState& k, const double values[3]) 
         const double v = values[axis];
         if (v == k.lastAngles[axis]) continue;
         const double t = v * kRad;
-        const AxisMatrices m = Of(k, axis);
+        const KinematicAxis m = KinematicAxisOf(k, axis);
         if (axis == h.head) {
             if (axis == 0) {
                 AxisRotationMatrixA(m.rotation, -t);

@@ -126,27 +126,10 @@ const TwoAxisHead kAonC = {0, 2, true, true, false, &SpnAonCDirectionAngles};
 const TwoAxisHead kBonA = {1, 0, false, false, true, &SpnBonADirectionAngles};
 const TwoAxisHead kBonC = {1, 2, true, true, false, &SpnBonCDirectionAngles};
 
-struct AxisMatrices {
-    double* rotation;
-    double* copy;
-    double* inverse;
-};
-
-AxisMatrices MatricesOf(KinematicState& k, int axis) {
-    switch (axis) {
-    case 0:
-        return {k.rotationA, k.rotationCopyA, k.inverseA};
-    case 1:
-        return {k.rotationB, k.rotationCopyB, k.inverseB};
-    default:
-        return {k.rotationC, k.rotationCopyC, k.inverseC};
-    }
-}
-
 // The inner axis through its axis object: A on B turns Rx(-a) (without an object), A on C Rx(a),
 // B always Ry(b). The outer axis is built directly: B as Ry(b), A as Rx(-a), C as Rz(-c).
 void BuildInner(const TwoAxisHead& h, KinematicState& k, double t) {
-    const AxisMatrices m = MatricesOf(k, h.inner);
+    const KinematicAxis m = KinematicAxisOf(k, h.inner);
     if (h.inner == 0) {
         const double sense = h.outer == 1 ? 1.0 : -1.0;
         AxisRotationMatrixA(m.rotation, sense * t);
@@ -159,7 +142,7 @@ void BuildInner(const TwoAxisHead& h, KinematicState& k, double t) {
 }
 
 void BuildOuter(const TwoAxisHead& h, KinematicState& k, double t) {
-    const AxisMatrices m = MatricesOf(k, h.outer);
+    const KinematicAxis m = KinematicAxisOf(k, h.outer);
     if (h.outer == 1) {
         Ry(m.rotation, t);
         Ry(m.inverse, -t);
@@ -174,7 +157,7 @@ void BuildOuter(const TwoAxisHead& h, KinematicState& k, double t) {
 }
 
 void HeadOrientationsOf(const TwoAxisHead& h, KinematicState& k) {
-    const AxisMatrices inner = MatricesOf(k, h.inner), outer = MatricesOf(k, h.outer);
+    const KinematicAxis inner = KinematicAxisOf(k, h.inner), outer = KinematicAxisOf(k, h.outer);
     MultiplyMatrix4(k.headRotation, inner.copy, outer.copy);
     SetHeadOrientations(k, k.headRotation, nullptr, nullptr, outer.inverse, inner.inverse, nullptr);
 }

@@ -136,6 +136,17 @@ void KinematicState::ResetTransforms() {
     indexHeadAngleB = indexHeadAngleC = 0.0;
 }
 
+KinematicAxis KinematicAxisOf(KinematicState& k, int axis) {
+    switch (axis) {
+    case 0:
+        return {k.rotationA, k.rotationCopyA, k.inverseA, k.tableCentreA};
+    case 1:
+        return {k.rotationB, k.rotationCopyB, k.inverseB, k.tableCentreB};
+    default:
+        return {k.rotationC, k.rotationCopyC, k.inverseC, k.tableCentreC};
+    }
+}
+
 KinematicState& GetKinematicState(int index) {
     return g_states[index >= 0 && index < kChannelCount ? index : 0];
 }

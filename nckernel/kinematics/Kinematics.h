@@ -109,6 +109,15 @@ struct KinematicState {
     void ResetTransforms();
 };
 
+// The matrices and the table centre of axis 0 (A), 1 (B) or 2 (C) of a state.
+struct KinematicAxis {
+    double* rotation;
+    double* copy;
+    double* inverse;
+    double* centre;
+};
+KinematicAxis KinematicAxisOf(KinematicState& k, int axis);
+
 KinematicState& GetKinematicState(int index);
 // The state of the current channel.
 KinematicState& CurrentKinematicState();

@@ -18,24 +18,6 @@ double* TableForm(double* out, int axis, double t) {
     return axis == 0 ? RotationXMatrix4(out, t) : axis == 1 ? RotationYMatrix4(out, t) : RotationZMatrix4(out, t);
 }
 
-struct TableAxis {
-    double* rotation;
-    double* copy;
-    double* inverse;
-    double* centre;
-};
-
-TableAxis AxisOf(KinematicState& k, int axis) {
-    switch (axis) {
-    case 0:
-        return {k.rotationA, k.rotationCopyA, k.inverseA, k.tableCentreA};
-    case 1:
-        return {k.rotationB, k.rotationCopyB, k.inverseB, k.tableCentreB};
-    default:
-        return {k.rotationC, k.rotationCopyC, k.inverseC, k.tableCentreC};
-    }
-}
-
 double* Input(int axis, double* in1, double* in2, double* in3) {
     return axis == 0 ? in1 : axis == 1 ? in2 : in3;
 }
@@ -51,7 +33,7 @@ void Reset(KinematicState& k, int axis) {
     const RotaryAxisCenters& centres = GetRotaryAxisCenters();
     const double* offset = axis == 0 ? centres.a : axis == 1 ? centres.b : centres.c;
     const bool halveX = axis != 0 && s.lathe == 1;
-    const TableAxis a = AxisOf(k, axis);
+    const KinematicAxis a = KinematicAxisOf(k, axis);
     a.centre[0] = s.origin.x + (halveX ? 0.5 : 1.0) * offset[0];
     a.centre[1] = s.origin.y + offset[1];
     a.centre[2] = s.origin.z + offset[2];
@@ -66,7 +48,7 @@ void Reset(KinematicState& k, int axis) {
 
 // Rebuilds the A or B rotation only when the value changed since the last rebuild.
 void SetTiltTable(KinematicState& k, int axis, double v) {
-    const TableAxis a = AxisOf(k, axis);
+    const KinematicAxis a = KinematicAxisOf(k, axis);
     if (v != k.lastAngles[axis]) {
         const double t = v * kRad + (axis == 1 ? k.indexHeadAngleB : 0.0);
         TableForm(a.rotation, axis, t);
@@ -110,7 +92,7 @@ void AboutTableCentre(double* m, KinematicState& k, int axis, double t) {
     const double* at = CurrentChannelState().lastMachinePosition;
     for (int i = 0; i < 3; ++i)
         k.machinePosition[i] = at[i];
-    const double* centre = AxisOf(k, axis).centre;
+    const double* centre = KinematicAxisOf(k, axis).centre;
     double to[16], back[16], f[16];
     IdentityMatrix4(to);
     IdentityMatrix4(back);
