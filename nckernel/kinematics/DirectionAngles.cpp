@@ -78,6 +78,7 @@ const DirectionAngleMember SpnBonCDirectionAngles = {1, 2, 1, -1, 34, -35, 2, 1,
 const DirectionAngleMember SpnATblBDirectionAngles = {0, 1, 1, -1, 33, -34, 1, 0, 34, 33};
 const DirectionAngleMember SpnATblCDirectionAngles = {0, 2, 1, -1, 33, -35, 2, 0, 35, 33};
 const DirectionAngleMember SpnBTblADirectionAngles = {1, 0, 1, -1, 34, -33, 0, 1, 33, 34};
+const DirectionAngleMember SpnBTblCDirectionAngles = {1, 2, 1, -1, 34, -35, 2, 1, 35, 34};
 const DirectionAngleMember TableAonBDirectionAngles = {1, 0, -1, -1, -34, -33, 1, 0, 34, 85};
 const DirectionAngleMember TableBonADirectionAngles = {0, 1, -1, -1, -33, -34, 0, 1, 33, 86};
 const DirectionAngleMember TableConADirectionAngles = {0, 2, -1, -1, -33, -35, 0, 2, 33, 87};

@@ -25,6 +25,7 @@ extern const DirectionAngleMember SpnBonCDirectionAngles;
 extern const DirectionAngleMember SpnATblBDirectionAngles;
 extern const DirectionAngleMember SpnATblCDirectionAngles;
 extern const DirectionAngleMember SpnBTblADirectionAngles;
+extern const DirectionAngleMember SpnBTblCDirectionAngles;
 extern const DirectionAngleMember TableAonBDirectionAngles;
 extern const DirectionAngleMember TableBonADirectionAngles;
 extern const DirectionAngleMember TableConADirectionAngles;

@@ -2,6 +2,7 @@
 
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/KernelMatrix.h"
+#include "nckernel/interp/KinematicTypes.h"
 #include "nckernel/interp/RotarySolution.h"
 #include "nckernel/kinematics/DirectionAngles.h"
 #include "nckernel/kinematics/Kinematics.h"
@@ -9,6 +10,8 @@
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/MachineSwitches.h"
 #include "nckernel/motion/RotaryAxes.h"
+
+#include <cmath>
 
 namespace {
 
@@ -22,6 +25,7 @@ struct HeadOverTable {
 const HeadOverTable kATblB = {0, 1, &SpnATblBDirectionAngles};
 const HeadOverTable kATblC = {0, 2, &SpnATblCDirectionAngles};
 const HeadOverTable kBTblA = {1, 0, &SpnBTblADirectionAngles};
+const HeadOverTable kBTblC = {1, 2, &SpnBTblCDirectionAngles};
 
 // The right-handed turn by t about the table axis, built in the routine.
 double* TableTurn(int axis, double* out, double t) {
@@ -238,6 +242,125 @@ double* SpnATblCRoutine(double* out, int request, double* in1, double* in2, doub
 
 double* SpnBTblARoutine(double* out, int request, double* in1, double* in2, double* in3, double* extra) {
     return HeadOverTableRoutine(kBTblA, out, request, in1, in2, in3, extra);
+}
+
+double* SpnBTblCPivotRoutine(double* out, int request, double* in1, double* in2, double* in3, double* extra) {
+    return HeadOverTableRoutine(kBTblC, out, request, in1, in2, in3, extra);
+}
+
+namespace {
+
+void SetHeadB(KinematicState& k, double t) {
+    AxisRotationMatrixB(k.rotationB, -t);
+    CopyMatrix4(k.rotationCopyB, k.rotationB);
+    CopyMatrix4(k.tiltRotation, k.rotationB);
+    AxisRotationMatrixB(k.inverseB, t);
+}
+
+void ResetWithHeadPivot(KinematicState& k) {
+    CRotateAxisTable& index = GetRotateAxisTable();
+    index.rotaryAxisIndex[0] = -1;
+    index.rotaryAxisIndex[1] = FindChannelRotaryAxis(kRotaryAxisCodes[1]);
+    index.rotaryAxisIndex[2] = FindChannelRotaryAxis(kRotaryAxisCodes[2]);
+    const NcMachineSettings& s = GetNcMachineSettings();
+    const RotaryAxisCenters& c = GetRotaryAxisCenters();
+    const double half = s.lathe == 1 ? 0.5 : 1.0;
+    const double b0 = GetChannelKinematics(CurrentChannel()).parameters[8] * kRad;
+    double* p = k.headPivotVector;
+    p[0] = s.origin.x + half * c.b[0], p[1] = s.origin.y + c.b[1], p[2] = s.origin.z + c.b[2];
+    k.headPivotFlag = 0;
+    if (!(p[0] == 0.0) || !(p[2] == 0.0)) {
+        k.headPivotFlag = 1;
+        double r[16];
+        AxisRotationMatrixB(r, b0);
+        const double q[3] = {p[0], p[1], p[2]};
+        TransformPoint4(r, q, p);
+    }
+    k.tableCentreC[0] = s.origin.x + half * c.c[0];
+    k.tableCentreC[1] = s.origin.y + c.c[1];
+    k.tableCentreC[2] = s.origin.z + c.c[2];
+    for (int i = 0; i < 3; ++i)
+        k.tablePivot[i] = k.tableCentreC[i];
+    k.stateFlags = 0;
+    SetHeadB(k, b0);
+    RebuildWorkMatrices(k);
+    CopyMatrix4(k.headRotation, k.rotationCopyB);
+    SetHeadOrientations(k, k.rotationCopyB, k.rotationCopyC, nullptr, k.inverseC, k.inverseB, nullptr);
+    TableRotaryTransformCHeadPivot();
+    IdentityMatrix4(k.programToMachine);
+}
+
+} // namespace
+
+double* SpnBTblCNoPivotRoutine(double* out, int request, double* in1, double* in2, double* in3, double*) {
+    out[0] = out[1] = out[2] = 0.0;
+    KinematicState& k = CurrentKinematicState();
+    switch (request) {
+    case KREQ_RESET:
+        ResetWithHeadPivot(k);
+        break;
+    case KREQ_SET_AXES: {
+        const double b = Value(in2), c = Value(in3);
+        if (!(b == k.lastAngles[1])) {
+            SetHeadB(k, (b + GetChannelKinematics(CurrentChannel()).parameters[8]) * kRad);
+            k.lastAngles[1] = b;
+        }
+        if (!(c == k.lastAngles[2])) {
+            TableTurn(2, k.rotationC, -(c * kRad + k.indexHeadAngleC));
+            CopyMatrix4(k.rotationCopyC, k.rotationC);
+            TableTurn(2, k.inverseC, c * kRad - k.indexHeadAngleC);
+            k.lastAngles[2] = c;
+        }
+        TableRotaryTransformCHeadPivot();
+        // The head rotation stays at the B offset of the reset.
+        SetHeadOrientations(k, k.rotationCopyB, k.rotationCopyC, nullptr, k.inverseC, k.inverseB, nullptr);
+        break;
+    }
+    case KREQ_ROTARY_TRAVEL:
+        out[1] = SelectRotarySolution(34, in2);
+        out[2] = SelectRotarySolution(35, in3);
+        break;
+    case KREQ_HEAD_VECTOR:
+        ApplyPoint(out, k.headRotation, in1, in2, in3);
+        break;
+    case KREQ_UPDATE_TRANSFORM:
+        TableRotaryTransformCHeadPivot();
+        break;
+    case KREQ_PROGRAM_TO_MACHINE:
+        ApplyPoint(out, k.programToMachine, in1, in2, in3);
+        break;
+    case KREQ_ROTARY_MASK:
+        out[1] = out[2] = 1.0;
+        break;
+    default:
+        break;
+    }
+    return out;
+}
+
+double* SpnBTblCRoutine(double* out, int request, double* in1, double* in2, double* in3, double* extra) {
+    // A MULTIAXIS line with a pivot item leaves a pivot length other than the no-pivot mark.
+    if (std::fabs(-999999.999999 - GetNcMachineSettings().pivotLength) >= 1e-10)
+        return SpnBTblCPivotRoutine(out, request, in1, in2, in3, extra);
+    return SpnBTblCNoPivotRoutine(out, request, in1, in2, in3, nullptr);
+}
+
+void TableRotaryTransformCHeadPivot() {
+    KinematicState& k = CurrentKinematicState();
+    double h[3] = {k.headOffset[0], k.headOffset[1], k.headOffset[2]};
+    if (k.headPivotFlag != 0) {
+        double turned[3];
+        TransformPoint4(k.rotationB, k.headPivotVector, turned);
+        for (int i = 0; i < 3; ++i)
+            h[i] += turned[i];
+    }
+    IdentityMatrix4(k.headOffsetMatrix);
+    for (int i = 0; i < 3; ++i)
+        k.headOffsetMatrix[4 * i + 3] = h[i];
+    SetPivotMatrices(k);
+    double m[16];
+    ChainMatrices(m, {k.tablePivotMatrix, k.rotationC, k.tablePivotInverse, k.headOffsetMatrix});
+    FinishTableTransform(k, m);
 }
 
 void TableRotaryTransformA() {

@@ -47,7 +47,7 @@ const KinematicTableRow kinematicsTable[kKinematicTypeCount + 1] = {
     {L"SPN_A_TBL_B", 18, SpnATblBRoutine, 2416},
     {L"SPN_A_TBL_C", 19, SpnATblCRoutine, 2417},
     {L"SPN_B_TBL_A", 20, SpnBTblARoutine, 2418},
-    {L"SPN_B_TBL_C", 21, nullptr, 2419},
+    {L"SPN_B_TBL_C", 21, SpnBTblCRoutine, 2419},
     {L"EX_SPN_B_TBL_C", 38, nullptr, -1},
     {L"SPN_INDEX_TBL_INDEX", 22, TableBonCRoutine, 2420},
     {L"SPN_INDEX_TBL_A", 25, TableARoutine, 2421},

@@ -102,6 +102,10 @@ struct KinematicState {
     double indexHeadAngleB = 0.0; // radians
     double indexHeadAngleC = 0.0;
     double previewMatrix[16];
+    // The B-axis centre carried into the head offset by a B head over a C table without a pivot
+    // item (kept per channel).
+    int32_t headPivotFlag = 0;
+    double headPivotVector[3] = {};
 
     KinematicState();
     // The rotations, their copies and inverses, transform, coordRotation and workRotation to the
