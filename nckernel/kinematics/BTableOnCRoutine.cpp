@@ -11,30 +11,9 @@ namespace {
 
 constexpr double kRad = 0.017453292519943295;
 
-// The centre less the channel's machine position.
-void Relative(const double* centre, double d[3]) {
-    const double* at = CurrentChannelState().lastMachinePosition;
-    for (int i = 0; i < 3; ++i)
-        d[i] = centre[i] - at[i];
-}
-
-// T(d) R T(-d) about a table centre taken relative to the machine position.
-double* AboutTable(double* out, const double* rotation, const double* centre) {
-    double d[3];
-    Relative(centre, d);
-    return AboutPoint(out, rotation, d);
-}
-
 void Reset(KinematicState& k) {
-    const NcMachineSettings& s = GetNcMachineSettings();
-    const RotaryAxisCenters& c = GetRotaryAxisCenters();
-    const double half = s.lathe == 1 ? 0.5 : 1.0;
-    const double origin[3] = {s.origin.x, s.origin.y, s.origin.z};
-    for (int i = 0; i < 3; ++i) {
-        const double scale = i == 0 ? half : 1.0;
-        k.tableCentreC[i] = origin[i] + scale * c.c[i];
-        k.tableCentreB[i] = origin[i] + scale * c.b[i];
-    }
+    AxisCentreOnMachine(2, true, k.tableCentreC);
+    AxisCentreOnMachine(1, true, k.tableCentreB);
     if (k.tableCentreC[0] == k.tableCentreB[0]) {
         // The B axis crosses the C axis: one pivot serves both.
         k.tablePivot[0] = k.tableCentreB[0];
@@ -117,8 +96,8 @@ double* TableBonCRoutine(double* out, int request, double* in1, double* in2, dou
         break;
     case KREQ_TABLE_POINT:
         if (extra == nullptr) break;
-        AboutTable(gc, AxisRotationMatrixC(rc, c), k.tableCentreC);
-        AboutTable(gb, RotationYMatrix4(rb, b), k.tableCentreB);
+        AboutTableCentre(gc, AxisRotationMatrixC(rc, c), k.tableCentreC);
+        AboutTableCentre(gb, RotationYMatrix4(rb, b), k.tableCentreB);
         ChainMatrices(m, {gb, gc});
         TransformPoint4(m, extra, out);
         break;
@@ -136,10 +115,10 @@ double* TableBonCRoutine(double* out, int request, double* in1, double* in2, dou
         const double thetaB = (k.rotaryOffsets[1] + k.rotaryOffsets[4]) * kRad;
         const double thetaC = (k.rotaryOffsets[2] + k.rotaryOffsets[5]) * kRad;
         double gbo[16], gco[16];
-        AboutTable(gc, RotationZMatrix4(rc, -c), k.tableCentreC);
-        AboutTable(gb, RotationYMatrix4(rb, -b), k.tableCentreB);
-        AboutTable(gbo, RotationYMatrix4(rb, -thetaB), k.tableCentreB);
-        AboutTable(gco, RotationZMatrix4(rc, -thetaC), k.tableCentreC);
+        AboutTableCentre(gc, RotationZMatrix4(rc, -c), k.tableCentreC);
+        AboutTableCentre(gb, RotationYMatrix4(rb, -b), k.tableCentreB);
+        AboutTableCentre(gbo, RotationYMatrix4(rb, -thetaB), k.tableCentreB);
+        AboutTableCentre(gco, RotationZMatrix4(rc, -thetaC), k.tableCentreC);
         ChainMatrices(k.workRotation, {gc, gb, gbo, gco});
         out[1] = Value(in2);
         out[2] = Value(in3);

@@ -46,22 +46,13 @@ double* TiltInverse(const CTableOnTilt& h, KinematicState& k) {
     return h.tilt == 0 ? k.inverseA : k.inverseB;
 }
 
-// The centre less the channel's machine position.
-void Relative(const double* centre, double d[3]) {
-    const double* at = CurrentChannelState().lastMachinePosition;
-    for (int i = 0; i < 3; ++i)
-        d[i] = centre[i] - at[i];
-}
-
 double* GT(const CTableOnTilt& h, KinematicState& k, double* out, double t) {
-    double r[16], d[3];
-    Relative(Centre(h, k), d);
-    return AboutPoint(out, Tilt(h, r, t), d);
+    double r[16];
+    return AboutTableCentre(out, Tilt(h, r, t), Centre(h, k));
 }
 double* GC(KinematicState& k, double* out, double t) {
-    double r[16], d[3];
-    Relative(k.tableCentreC, d);
-    return AboutPoint(out, Rz(r, t), d);
+    double r[16];
+    return AboutTableCentre(out, Rz(r, t), k.tableCentreC);
 }
 
 void Transform(const CTableOnTilt& h, KinematicState& k) {
@@ -93,16 +84,9 @@ void Reset(const CTableOnTilt& h, KinematicState& k) {
     table.rotaryAxisIndex[1 - h.tilt] = -1;
     table.rotaryAxisIndex[h.tilt] = FindChannelRotaryAxis(kRotaryAxisCodes[h.tilt]);
     table.rotaryAxisIndex[2] = FindChannelRotaryAxis(kRotaryAxisCodes[2]);
-    const NcMachineSettings& s = GetNcMachineSettings();
-    const RotaryAxisCenters& centres = GetRotaryAxisCenters();
-    const double half = s.lathe == 1 ? 0.5 : 1.0;
-    const double origin[3] = {s.origin.x, s.origin.y, s.origin.z};
-    const double* tiltCentre = h.tilt == 0 ? centres.a : centres.b;
     double* cT = Centre(h, k);
-    for (int i = 0; i < 3; ++i) {
-        k.tableCentreC[i] = origin[i] + (i == 0 ? half : 1.0) * centres.c[i];
-        cT[i] = origin[i] + (i == 0 && h.tilt == 1 ? half : 1.0) * tiltCentre[i];
-    }
+    AxisCentreOnMachine(2, true, k.tableCentreC);
+    AxisCentreOnMachine(h.tilt, h.tilt == 1, cT);
     // The tilt axis meets the C axis: one pivot serves both.
     const bool meet = h.tilt == 0 ? cT[1] == k.tableCentreC[1] : cT[0] == k.tableCentreC[0];
     if (meet) {

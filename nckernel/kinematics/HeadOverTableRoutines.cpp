@@ -41,12 +41,9 @@ double Value(const double* v) {
 }
 
 // The table turn by t about its centre less the machine position.
-double* AboutTableCentre(const HeadOverTable& h, KinematicState& k, double* out, double t) {
-    const double* at = CurrentChannelState().lastMachinePosition;
-    const double* centre = KinematicAxisOf(k, h.table).centre;
-    const double d[3] = {centre[0] - at[0], centre[1] - at[1], centre[2] - at[2]};
+double* TurnAboutTable(const HeadOverTable& h, KinematicState& k, double* out, double t) {
     double r[16];
-    return AboutPoint(out, TableTurn(h.table, r, t), d);
+    return AboutTableCentre(out, TableTurn(h.table, r, t), KinematicAxisOf(k, h.table).centre);
 }
 
 void TransformOf(int table) {
@@ -68,14 +65,8 @@ void Reset(const HeadOverTable& h, KinematicState& k) {
     CRotateAxisTable& index = GetRotateAxisTable();
     for (int i = 0; i < 3; ++i)
         index.rotaryAxisIndex[i] = i == h.head || i == h.table ? FindChannelRotaryAxis(kRotaryAxisCodes[i]) : -1;
-    const NcMachineSettings& s = GetNcMachineSettings();
-    const RotaryAxisCenters& c = GetRotaryAxisCenters();
-    const double* offset = h.table == 0 ? c.a : h.table == 1 ? c.b : c.c;
-    const double half = h.table != 0 && s.lathe == 1 ? 0.5 : 1.0;
     double* centre = KinematicAxisOf(k, h.table).centre;
-    centre[0] = s.origin.x + half * offset[0];
-    centre[1] = s.origin.y + offset[1];
-    centre[2] = s.origin.z + offset[2];
+    AxisCentreOnMachine(h.table, h.table != 0, centre);
     // A B table turns about the line through its centre parallel to Y.
     for (int i = 0; i < 3; ++i)
         k.tablePivot[i] = h.table == 1 && i == 1 ? 0.0 : centre[i];
@@ -167,7 +158,7 @@ double* HeadOverTableRoutine(const HeadOverTable& h, double* out, int request, d
         break;
     case KREQ_TABLE_POINT:
         if (extra == nullptr) break;
-        AboutTableCentre(h, k, m, -t);
+        TurnAboutTable(h, k, m, -t);
         TransformPoint4(m, extra, out);
         break;
     case KREQ_PROGRAM_TO_MACHINE:
@@ -183,16 +174,16 @@ double* HeadOverTableRoutine(const HeadOverTable& h, double* out, int request, d
         SolveDirectionAngles(*h.solver, out, k.toolDirection, 1, request);
         break;
     case KREQ_PLANE_FROM_ANGLES:
-        AboutTableCentre(h, k, p, t);
+        TurnAboutTable(h, k, p, t);
         ChainMatrices(k.coordRotation, {p, k.coordRotation});
         InvertMatrix4(k.coordRotationInverse2, k.coordRotation);
         InvertMatrix4(k.coordRotationInverse, k.coordRotation);
         break;
     case KREQ_WORK_ROTATION: {
         double p1[16];
-        AboutTableCentre(h, k, p1, offsets * kRad);
+        TurnAboutTable(h, k, p1, offsets * kRad);
         if (tableInput) out[h.table] = *tableInput;
-        AboutTableCentre(h, k, p, out[h.table] * kRad);
+        TurnAboutTable(h, k, p, out[h.table] * kRad);
         ChainMatrices(k.workRotation, {p, p1});
         break;
     }
@@ -209,7 +200,7 @@ double* HeadOverTableRoutine(const HeadOverTable& h, double* out, int request, d
         CentredTableMatrix(h.table, RotaryInverseMatrix(), -v);
         break;
     case KREQ_PLANE_MATRIX:
-        AboutTableCentre(h, k, p, -RotaryAxisSign(CurrentChannel(), h.table) * t);
+        TurnAboutTable(h, k, p, -RotaryAxisSign(CurrentChannel(), h.table) * t);
         ChainMatrices(k.coordRotation, {p, k.coordRotation});
         break;
     case KREQ_ROTARY_MASK:
@@ -262,12 +253,9 @@ void ResetWithHeadPivot(KinematicState& k) {
     index.rotaryAxisIndex[0] = -1;
     index.rotaryAxisIndex[1] = FindChannelRotaryAxis(kRotaryAxisCodes[1]);
     index.rotaryAxisIndex[2] = FindChannelRotaryAxis(kRotaryAxisCodes[2]);
-    const NcMachineSettings& s = GetNcMachineSettings();
-    const RotaryAxisCenters& c = GetRotaryAxisCenters();
-    const double half = s.lathe == 1 ? 0.5 : 1.0;
     const double b0 = GetChannelKinematics(CurrentChannel()).parameters[8] * kRad;
     double* p = k.headPivotVector;
-    p[0] = s.origin.x + half * c.b[0], p[1] = s.origin.y + c.b[1], p[2] = s.origin.z + c.b[2];
+    AxisCentreOnMachine(1, true, p);
     k.headPivotFlag = 0;
     if (!(p[0] == 0.0) || !(p[2] == 0.0)) {
         k.headPivotFlag = 1;
@@ -276,9 +264,7 @@ void ResetWithHeadPivot(KinematicState& k) {
         const double q[3] = {p[0], p[1], p[2]};
         TransformPoint4(r, q, p);
     }
-    k.tableCentreC[0] = s.origin.x + half * c.c[0];
-    k.tableCentreC[1] = s.origin.y + c.c[1];
-    k.tableCentreC[2] = s.origin.z + c.c[2];
+    AxisCentreOnMachine(2, true, k.tableCentreC);
     for (int i = 0; i < 3; ++i)
         k.tablePivot[i] = k.tableCentreC[i];
     k.stateFlags = 0;

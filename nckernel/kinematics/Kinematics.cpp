@@ -33,7 +33,7 @@ const KinematicTableRow kinematicsTable[kKinematicTypeCount + 1] = {
     {L"TABLE_C", 9, TableCRoutine, 2407},
     {L"TABLE_C_InvZ", 37, nullptr, -1},
     {L"TABLE_AonB", 10, TableAonBRoutine, 2408},
-    {L"TABLE_AonC", 11, nullptr, 2409},
+    {L"TABLE_AonC", 11, TableAonCRoutine, 2409},
     {L"TABLE_BonA", 12, TableBonARoutine, 2410},
     {L"TABLE_BonC", 13, TableBonCRoutine, 2411},
     {L"TABLE_ConA", 14, TableConARoutine, 2412},
@@ -290,6 +290,26 @@ double* AboutPoint(double* out, const double* rotation, const double d[3]) {
     Translation(to, d, 1.0);
     Translation(back, d, -1.0);
     return ChainMatrices(out, {to, rotation, back});
+}
+
+void AxisCentreOnMachine(int axis, bool halveX, double out[3]) {
+    const NcMachineSettings& s = GetNcMachineSettings();
+    const RotaryAxisCenters& c = GetRotaryAxisCenters();
+    const double* centre = axis == 0 ? c.a : axis == 1 ? c.b : c.c;
+    out[0] = s.origin.x + (halveX && s.lathe == 1 ? 0.5 : 1.0) * centre[0];
+    out[1] = s.origin.y + centre[1];
+    out[2] = s.origin.z + centre[2];
+}
+
+double* AboutTableCentre(double* out, const double* rotation, const double* centre) {
+    KinematicState& k = CurrentKinematicState();
+    const double* at = CurrentChannelState().lastMachinePosition;
+    double d[3];
+    for (int i = 0; i < 3; ++i) {
+        k.machinePosition[i] = at[i];
+        d[i] = centre[i] - at[i];
+    }
+    return AboutPoint(out, rotation, d);
 }
 
 namespace {

@@ -179,6 +179,12 @@ double* CopyInputs(double* out, const double* x, const double* y, const double* 
 double* ChainMatrices(double* out, std::initializer_list<const double*> factors);
 // out = T(d) R T(-d): the rotation R about the point d.
 double* AboutPoint(double* out, const double* rotation, const double d[3]);
+// The machine origin plus the centre of rotary axis 0-2 (A, B, C); the centre's x is halved first on
+// a lathe programmed in diameters when halveX is set (the B and C centres; the A centre never is).
+void AxisCentreOnMachine(int axis, bool halveX, double out[3]);
+// T(d) R T(-d) with d the table centre less the channel's machine position (the table point, plane
+// and work-rotation requests turn about it); machinePosition is taken from the channel first.
+double* AboutTableCentre(double* out, const double* rotation, const double* centre);
 // The turn of the A or B axis by the angle (degrees) about its centre on the machine (the rotary
 // axis matrices of the motion records), in the column form; useAxisObject as there.
 double* CentredAxisMatrixA(double* out, double angle, bool useAxisObject);

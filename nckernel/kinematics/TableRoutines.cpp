@@ -29,14 +29,8 @@ void Reset(KinematicState& k, int axis) {
         table.rotaryAxisIndex[0] = table.rotaryAxisIndex[1] = table.rotaryAxisIndex[2] = -1;
         table.rotaryAxisIndex[axis] = FindChannelRotaryAxis(kRotaryAxisCodes[axis]);
     }
-    const NcMachineSettings& s = GetNcMachineSettings();
-    const RotaryAxisCenters& centres = GetRotaryAxisCenters();
-    const double* offset = axis == 0 ? centres.a : axis == 1 ? centres.b : centres.c;
-    const bool halveX = axis != 0 && s.lathe == 1;
     const KinematicAxis a = KinematicAxisOf(k, axis);
-    a.centre[0] = s.origin.x + (halveX ? 0.5 : 1.0) * offset[0];
-    a.centre[1] = s.origin.y + offset[1];
-    a.centre[2] = s.origin.z + offset[2];
+    AxisCentreOnMachine(axis, axis != 0, a.centre);
     for (int i = 0; i < 3; ++i)
         k.tablePivot[i] = i == axis ? 0.0 : a.centre[i];
     k.stateFlags = 0;
@@ -88,31 +82,19 @@ void SetCTable(KinematicState& k, const double* b, const double* c) {
 }
 
 // M = T(c) F(t) T(-c) about the table centre taken from the channel's machine position.
-void AboutTableCentre(double* m, KinematicState& k, int axis, double t) {
-    const double* at = CurrentChannelState().lastMachinePosition;
-    for (int i = 0; i < 3; ++i)
-        k.machinePosition[i] = at[i];
-    const double* centre = KinematicAxisOf(k, axis).centre;
-    double to[16], back[16], f[16];
-    IdentityMatrix4(to);
-    IdentityMatrix4(back);
-    for (int i = 0; i < 3; ++i) {
-        to[4 * i + 3] = centre[i] - k.machinePosition[i];
-        back[4 * i + 3] = -(centre[i] - k.machinePosition[i]);
-    }
-    TableForm(f, axis, t);
-    MultiplyMatrix4(m, back, f);
-    MultiplyMatrix4(m, m, to);
+void AboutTableAxis(double* m, KinematicState& k, int axis, double t) {
+    double f[16];
+    AboutTableCentre(m, TableForm(f, axis, t), KinematicAxisOf(k, axis).centre);
 }
 
 void WorkRotation(double* out, KinematicState& k, int axis, const double* value) {
     double w0[16], w1[16];
     const double offsets = k.rotaryOffsets[axis] + k.rotaryOffsets[axis + 3];
-    AboutTableCentre(w0, k, axis, -offsets * kRad);
+    AboutTableAxis(w0, k, axis, -offsets * kRad);
     IdentityMatrix4(w1);
     if (value != nullptr) {
         out[axis] = *value;
-        AboutTableCentre(w1, k, axis, -*value * kRad);
+        AboutTableAxis(w1, k, axis, -*value * kRad);
     }
     MultiplyMatrix4(k.workRotation, w0, w1);
 }
@@ -154,7 +136,7 @@ double* TableRoutine(int axis, double* out, int request, double* in1, double* in
     case KREQ_TABLE_POINT:
         if (extra != nullptr) {
             double m[16];
-            AboutTableCentre(m, k, axis, v * kRad);
+            AboutTableAxis(m, k, axis, v * kRad);
             TransformPoint4(m, extra, out);
         }
         break;

@@ -38,22 +38,14 @@ double* RotB(const TiltTables& h, double* out, double t) {
     return h.aOnB ? AxisRotationMatrixB(out, -t) : Ry(out, t);
 }
 
-void Delta(const double* centre, double d[3]) {
-    const double* at = CurrentChannelState().lastMachinePosition;
-    for (int i = 0; i < 3; ++i)
-        d[i] = centre[i] - at[i];
-}
-
 // The turn of a table by t about its centre less the machine position.
 double* GA(const TiltTables& h, KinematicState& k, double* out, double t) {
-    double r[16], d[3];
-    Delta(k.tableCentreA, d);
-    return AboutPoint(out, RotA(h, r, t), d);
+    double r[16];
+    return AboutTableCentre(out, RotA(h, r, t), k.tableCentreA);
 }
 double* GB(const TiltTables& h, KinematicState& k, double* out, double t) {
-    double r[16], d[3];
-    Delta(k.tableCentreB, d);
-    return AboutPoint(out, RotB(h, r, t), d);
+    double r[16];
+    return AboutTableCentre(out, RotB(h, r, t), k.tableCentreB);
 }
 
 void Transform(const TiltTables& h, KinematicState& k) {
@@ -91,14 +83,8 @@ void Reset(const TiltTables& h, KinematicState& k) {
     table.rotaryAxisIndex[0] = FindChannelRotaryAxis(kRotaryAxisCodes[0]);
     table.rotaryAxisIndex[1] = FindChannelRotaryAxis(kRotaryAxisCodes[1]);
     table.rotaryAxisIndex[2] = -1;
-    const NcMachineSettings& s = GetNcMachineSettings();
-    const RotaryAxisCenters& c = GetRotaryAxisCenters();
-    const double half = s.lathe == 1 ? 0.5 : 1.0;
-    const double origin[3] = {s.origin.x, s.origin.y, s.origin.z};
-    for (int i = 0; i < 3; ++i) {
-        k.tableCentreA[i] = origin[i] + c.a[i];
-        k.tableCentreB[i] = origin[i] + (i == 0 ? half : 1.0) * c.b[i];
-    }
+    AxisCentreOnMachine(0, false, k.tableCentreA);
+    AxisCentreOnMachine(1, true, k.tableCentreB);
     if (k.tableCentreA[2] == k.tableCentreB[2]) {
         // The axes meet: one pivot serves both.
         k.stateFlags = 0;
@@ -275,4 +261,136 @@ double* TableAonBRoutine(double* out, int request, double* in1, double* in2, dou
 
 double* TableBonARoutine(double* out, int request, double* in1, double* in2, double* in3, double* extra) {
     return TiltTableRoutine(kBonA, out, request, in1, in2, in3, extra);
+}
+
+namespace {
+
+void AonCOrientations(KinematicState& k) {
+    SetHeadOrientations(k, k.rotationCopyC, k.rotationCopyA, nullptr, k.inverseA, k.inverseC, nullptr);
+}
+
+void ResetAonC(KinematicState& k) {
+    AxisCentreOnMachine(0, false, k.tableCentreA);
+    AxisCentreOnMachine(2, true, k.tableCentreC);
+    if (k.tableCentreA[1] == k.tableCentreC[1]) {
+        // The A axis crosses the C axis: one pivot serves both.
+        k.stateFlags = 0;
+        k.tablePivot[0] = k.tableCentreC[0];
+        k.tablePivot[1] = k.tableCentreA[1];
+        k.tablePivot[2] = k.tableCentreA[2];
+    } else {
+        k.stateFlags = 1;
+    }
+    RebuildWorkMatrices(k);
+    AonCOrientations(k);
+    TableRotaryTransformAonC();
+    IdentityMatrix4(k.programToMachine);
+}
+
+void SetAonC(KinematicState& k, double a, double c) {
+    if (!(a == k.lastAngles[0])) {
+        RotationXMatrix4(k.rotationA, a * kRad);
+        CopyMatrix4(k.rotationCopyA, k.rotationA);
+        RotationXMatrix4(k.inverseA, -a * kRad);
+        k.lastAngles[0] = a;
+    }
+    if (!(c == k.lastAngles[2])) {
+        RotationZMatrix4(k.rotationC, c * kRad + k.indexHeadAngleC);
+        CopyMatrix4(k.rotationCopyC, k.rotationC);
+        RotationZMatrix4(k.inverseC, k.indexHeadAngleC - c * kRad);
+        k.lastAngles[2] = c;
+    }
+    TableRotaryTransformAonC();
+    AonCOrientations(k);
+}
+
+} // namespace
+
+void TableRotaryTransformAonC() {
+    KinematicState& k = CurrentKinematicState();
+    SetHeadOffsetMatrix(k);
+    double m[16];
+    if (k.stateFlags == 0) {
+        SetPivotMatrices(k);
+        ChainMatrices(m, {k.tablePivotMatrix, k.rotationA, k.rotationC, k.tablePivotInverse, k.headOffsetMatrix});
+    } else {
+        // Two centres: the A turn ignores the x of its centre, the C turn the z of its.
+        const double a[3] = {0, k.tableCentreA[1], k.tableCentreA[2]};
+        const double c[3] = {k.tableCentreC[0], k.tableCentreC[1], 0};
+        double turnA[16], turnC[16];
+        AboutPoint(turnA, k.rotationA, a);
+        AboutPoint(turnC, k.rotationC, c);
+        ChainMatrices(m, {turnA, turnC, k.headOffsetMatrix});
+    }
+    FinishTableTransform(k, m);
+}
+
+double* TableAonCRoutine(double* out, int request, double* in1, double* in2, double* in3, double* extra) {
+    out[0] = out[1] = out[2] = 0.0;
+    KinematicState& k = CurrentKinematicState();
+    const double a = Value(in1) * kRad, c = Value(in3) * kRad;
+    double ra[16], rc[16], ga[16], gc[16], m[16];
+    switch (request) {
+    case KREQ_RESET:
+        ResetAonC(k);
+        break;
+    case KREQ_SET_AXES:
+        SetAonC(k, Value(in1), Value(in3));
+        break;
+    case KREQ_ROTARY_TRAVEL:
+        out[0] = SelectRotarySolution(33, in1);
+        out[2] = SelectRotarySolution(35, in3);
+        break;
+    case KREQ_HEAD_VECTOR:
+        CopyInputs(out, in1, in2, in3);
+        break;
+    case KREQ_UPDATE_TRANSFORM:
+        TableRotaryTransformAonC();
+        break;
+    case KREQ_TABLE_POINT:
+        // C first (through its axis object), then the plain A turn.
+        if (extra == nullptr) break;
+        AboutTableCentre(ga, Rx(ra, -a), k.tableCentreA);
+        AboutTableCentre(gc, AxisRotationMatrixC(rc, c), k.tableCentreC);
+        ChainMatrices(m, {ga, gc});
+        TransformPoint4(m, extra, out);
+        break;
+    case KREQ_PROGRAM_TO_MACHINE:
+        ApplyPoint(out, k.programToMachine, in1, in2, in3);
+        break;
+    case KREQ_TABLE_VECTOR:
+        if (extra == nullptr) break;
+        ChainMatrices(m, {AxisRotationMatrixC(rc, -c), Rx(ra, a)});
+        TransformVector4(m, extra, out);
+        break;
+    case KREQ_WORK_ROTATION: {
+        const double oa = (k.rotaryOffsets[0] + k.rotaryOffsets[3]) * kRad;
+        const double oc = (k.rotaryOffsets[2] + k.rotaryOffsets[5]) * kRad;
+        double gao[16], gco[16];
+        AboutTableCentre(gc, RotationZMatrix4(rc, -c), k.tableCentreC);
+        AboutTableCentre(ga, Rx(ra, a), k.tableCentreA);
+        AboutTableCentre(gao, Rx(ra, oa), k.tableCentreA);
+        AboutTableCentre(gco, RotationZMatrix4(rc, -oc), k.tableCentreC);
+        ChainMatrices(k.workRotation, {gc, ga, gao, gco});
+        if (in1) out[0] = *in1;
+        if (in3) out[2] = *in3;
+        break;
+    }
+    case KREQ_REVERSE_ROTATION:
+        CentredAxisMatrixC(gc, -Value(in3));
+        CentredAxisMatrixA(ga, -Value(in1), false);
+        ChainMatrices(RotaryInverseMatrix(), {gc, ga});
+        break;
+    case KREQ_ROTARY_MASK:
+        out[0] = out[2] = 1.0;
+        break;
+    case KREQ_PREVIEW_MATRIX:
+        CentredAxisMatrixA(ga, Value(in1), false);
+        CentredAxisMatrixC(gc, Value(in3));
+        ChainMatrices(k.previewMatrix, {ga, gc});
+        break;
+    default:
+        break;
+    }
+    return out;
 }

@@ -177,4 +177,55 @@ TEST_F(TiltTablesTest, PlaneRequestsAccumulateAndUndo) {
     }
 }
 
+// The A table on a C table: worked by hand with the centres at the machine position.
+TEST_F(TiltTablesTest, ATableOnCTableTurnsCFirst) {
+    ASSERT_EQ(LoadType("TABLE_AonC"), 0);
+    const double h = std::sqrt(3.0) / 2;
+    const struct {
+        double a, c;
+        Vec3 vector, turnedVector, point, turnedPoint;
+    } cases[] = {
+        {90, 90, {0, 0, 1}, {1, 0, 0}, {1, 2, 3}, {2, 3, 1}},
+        {30, 0, {0, 0, 1}, {0, -0.5, h}, {0, 0, 0}, {0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        double a = c.a, cv = c.c;
+        Vec3 v = c.vector, p = c.point;
+        ExpectVec(Ask(KREQ_TABLE_VECTOR, &a, nullptr, &cv, v.data()), c.turnedVector, 1e-12);
+        ExpectVec(Ask(KREQ_TABLE_POINT, &a, nullptr, &cv, p.data()), c.turnedPoint, 1e-12);
+    }
+    ExpectVec(Ask(KREQ_ROTARY_MASK), {1, 0, 1});
+    CurrentKinematicState().toolDirection[2] = 1;
+    double start[16];
+    CopyMatrix4(start, CurrentKinematicState().coordRotation);
+    double a = 20, b = 10, c = 30;
+    for (int request : {42, 43, 44, 46, 48, 50, 51, 52, 53})
+        ExpectVec(Ask(request, &a, &b, &c), {0, 0, 0});
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(CurrentKinematicState().coordRotation[i], start[i]);
+    ExpectVec(Ask(KREQ_WORK_ROTATION, nullptr, nullptr, &c), {0, 0, 30});
+    // B is no axis of this type.
+    ExpectVec(Ask(KREQ_ROTARY_TRAVEL, &a, &b, &c), {20, 0, 30});
+
+    // The axes cross where the A and C centres have the same y.
+    RotaryAxisCenters centres;
+    centres.a[0] = 99, centres.a[1] = 4, centres.a[2] = 7;
+    centres.c[0] = 12, centres.c[1] = 4, centres.c[2] = 99;
+    LoadWithCentres("TABLE_AonC", centres);
+    KinematicState& k = CurrentKinematicState();
+    EXPECT_EQ(k.stateFlags, 0);
+    ExpectVec({k.tablePivot[0], k.tablePivot[1], k.tablePivot[2]}, {12, 4, 7});
+    AskAbc(KREQ_SET_AXES, 25, 0, -60);
+    double meeting[16];
+    CopyMatrix4(meeting, k.transform);
+    k.stateFlags = 1;
+    Ask(KREQ_UPDATE_TRANSFORM);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(k.transform[i], meeting[i], 1e-12) << i;
+    // Slanted axes are refused under this type.
+    const int before = CountMessage(-1020);
+    ASSERT_EQ(Load(FiveAxisMill("ROTATE_AXIS_ANGLE 4 0 0 10\nMULTIAXIS TABLE_AonC\n")), 0);
+    EXPECT_EQ(CountMessage(-1020), before + 1);
+}
+
 } // namespace
