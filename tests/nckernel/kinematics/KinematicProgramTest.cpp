@@ -62,6 +62,11 @@ TEST_F(KinematicProgramTest, RotaryWordsBecomeTheTravelOfTheTypesAxes) {
         // A C table: the words of other rotary axes are not its motion.
         {"MULTIAXIS TABLE_C\n", "G90 G0 X0 Y0 Z0\nG0 C90.\nG0 C450. A20.\nG0 C0\nM30\n",
          {{0, 0, 90}, {0, 0, 360}, {0, 0, -450}}},
+        // Five-axis heads and tables: each type moves its own two axes.
+        {"MULTIAXIS SPN_BonC\n", "G90 G0 X0 Y0 Z0\nG0 A15. B30. C-90.\nG91 G0 B-40. C10.\nM30\n",
+         {{0, 30, -90}, {0, -40, 10}}},
+        {"MULTIAXIS TABLE_AonB\n", "G90 G0 X0 Y0 Z0\nG0 A15. B30. C-90.\nM30\n", {{15, 30, 0}}},
+        {"MULTIAXIS SPN_A_TBL_C 0 0 0 -1 1 1\n", "G90 G0 X0 Y0 Z0\nG0 A15. B30. C-90.\nM30\n", {{-15, 0, -90}}},
         // The default kinematics turns all three.
         {"", "G90 G0 X0 Y0 Z0\nG0 A10. B20. C30.\nG0 A0 C-30.\nM30\n", {{10, 20, 30}, {-10, 0, -60}}},
     };
