@@ -10,6 +10,7 @@
 #include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcKernelState.h"
+#include "nckernel/kinematics/Kinematics.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/MachineSwitches.h"
 
@@ -176,6 +177,7 @@ void ResetChannelTransforms() {
             k.postureAngles[2] = 0;
         RotaryAnglesToMatrix(k);
         RotaryAnglesToInverseMatrix(k);
+        CurrentKinematicState().ResetTransforms();
         double result[3];
         CallChannelKinematics(result, -1);
     }

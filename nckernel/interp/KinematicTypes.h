@@ -1,18 +1,11 @@
 #pragma once
 
-// The kinematic types a channel's MULTIAXIS line names, and the kinematics of the 48 channels.
+// The kinematic type a channel's MULTIAXIS line names (a row of kinematicsTable) and the line's
+// values, for the 48 channels.
+
+#include "nckernel/kinematics/Kinematics.h"
 
 #include <cstdint>
-
-struct KinematicTypeRow {
-    const wchar_t* name; // null in the terminating row
-    int32_t type;
-    int32_t textId;  // description text, -1 none
-    int32_t routine; // rows with one routine share this number
-};
-
-inline constexpr int kKinematicTypeCount = 42;
-extern const KinematicTypeRow KinematicTypeTable[kKinematicTypeCount + 1];
 
 // Row whose name equals the text exactly, or -1.
 int FindKinematicType(const wchar_t* name);

@@ -74,6 +74,10 @@ void SetRotaryStrokeSource(RotaryStrokeSource source) {
     g_stroke = source;
 }
 
+bool QueryRotaryStroke(int slot, RotaryStroke& stroke) {
+    return g_stroke != nullptr && g_stroke(slot, stroke);
+}
+
 // Turning r about the unit axis u reaches d only when both make the same angle with u; the angle is
 // then the one between their parts normal to u.
 int SolveSingleAxisAngles(CRotateAngleCalculator& calculator, const double direction[3]) {
@@ -117,6 +121,7 @@ void InitRotaryTarget(RotaryTarget& target, int slot, int word, double angle1, d
     target.relative2 = OnceAbout0(target.target2 - target.origin);
     RotaryStroke stroke;
     if (g_stroke && g_stroke(slot, stroke)) {
+        target.strokeChecked = true;
         target.machineAngle = stroke.machineAngle;
         const bool limited = stroke.limited && slot >= 0 && slot < kNcAxisCount;
         target.lower = limited ? stroke.lower : -1.7976931348623157e308;

@@ -17,13 +17,23 @@ struct RotaryAxisDefinition {
 RotaryAxisDefinition GetRotaryAxisDefinition(int slot);
 void SetRotaryAxisDefinition(int slot, const RotaryAxisDefinition* definition); // null: from the axis
 
+class CRotateAxis;
+
 class CRotateAngleCalculator {
 public:
     explicit CRotateAngleCalculator(const RotaryAxisDefinition* first,
                                     const RotaryAxisDefinition* second = nullptr);
+    // The machine's rotary axis objects, first and second (or none).
+    CRotateAngleCalculator(const CRotateAxis* first, const CRotateAxis* second);
     virtual ~CRotateAngleCalculator() = default;
 
+    // The angles of the axis objects that turn the reference onto target: angles 0 and 1 of the
+    // first and second axis, 2 and 3 the pair's second solution. False when the target cannot be
+    // reached.
+    bool Solve(const double target[3]);
+
     std::vector<const RotaryAxisDefinition*> axes;
+    std::vector<const CRotateAxis*> rotaryAxes;
     std::vector<double> angles = std::vector<double>(4, 0.0); // radians, written by the solver
     double reference[3] = {0.0, 0.0, 1.0};
 };
@@ -44,6 +54,12 @@ struct RotaryTarget {
     double spare[2] = {};
     double relative1 = 0.0, relative2 = 0.0; // degrees from the origin, -180 to 180
     double machineAngle = 0.0;
+    bool strokeChecked = false; // machineAngle and the limits come from the machine model
+    double position1 = 0.0, position2 = 0.0; // machine positions of the candidates (stroke check)
+
+    // Chooses between the candidate pairs of this (the first axis's) target and the second axis's:
+    // true for candidate 1 of both, false for candidate 2, by the strokes and the selection rule.
+    bool ChooseNearer(RotaryTarget& second, bool prefer);
 };
 
 // The machine model's side of a target: the axis's current machine angle, its stroke and the model's
@@ -57,6 +73,8 @@ struct RotaryStroke {
 };
 using RotaryStrokeSource = bool (*)(int slot, RotaryStroke& stroke);
 void SetRotaryStrokeSource(RotaryStrokeSource source);
+// The stroke source's answer for an axis slot; false without a source or when it does not answer.
+bool QueryRotaryStroke(int slot, RotaryStroke& stroke);
 
 // Fills a target record: angles in radians, word 33/34/35 (negative: reversed direction).
 void InitRotaryTarget(RotaryTarget& target, int slot, int word, double angle1, double angle2);

@@ -7,6 +7,7 @@
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/nctext/NcMessageList.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -150,4 +151,140 @@ void FreeRotaryAxes() {
     for (auto& a : g_axes)
         a.reset();
     g_slantAxesPresent = false;
+}
+
+namespace {
+
+CRotateAxisTable g_axisTable;
+
+double DirectionTolerance() {
+    const double t = GetDebugSettings().values[2];
+    return t > 0.0 ? t : 1e-6;
+}
+
+bool SameComponent(int axis, const double* reference, const double* target) {
+    return std::fabs(reference[axis] - target[axis]) < DirectionTolerance();
+}
+
+// atan2(w.b, w.a) - atan2(v.b, v.a) in the plane normal to the axis; 0 when v lies on the axis.
+bool TurnInPlane(double* out, const double* v, const double* w, int a, int b) {
+    if (std::fabs(v[b]) < 1e-7 && std::fabs(v[a]) < 1e-7)
+        *out = 0.0;
+    else
+        *out = std::atan2(w[b], w[a]) - std::atan2(v[b], v[a]);
+    return true;
+}
+
+// -(asin e - asin f) of the slanted tilts S5 and S6; false when either leaves [-1, 1] by more than
+// the tolerance or the radius is 0.
+bool SlantTilt(double* out, double e, double f, double r, double tolerance) {
+    if (r == 0.0) return false;
+    e /= r, f /= r;
+    if (std::fabs(e) - 1.0 > tolerance || std::fabs(f) - 1.0 > tolerance) return false;
+    *out = -(std::asin(std::clamp(e, -1.0, 1.0)) - std::asin(std::clamp(f, -1.0, 1.0)));
+    return true;
+}
+
+} // namespace
+
+CRotateAxisTable& GetRotateAxisTable() {
+    return g_axisTable;
+}
+
+bool CRotateAxis::SecondSolution(double* out, double angle, const CRotateAxis* partner) const {
+    *out = 0.0;
+    if (partner == nullptr) return false;
+    if (partner->letter == 33 || partner->letter == 34)
+        *out = 3.14159265358979323846 - angle;
+    else if (partner->letter == 35)
+        *out = -angle;
+    return true;
+}
+
+bool CRotateAxis::SameHeight(const double*, const double*) const {
+    return false;
+}
+bool CRotateAxis::TiltForPartnerA(double*, const double*) const {
+    return false;
+}
+bool CRotateAxis::TiltForPartnerB(double*, const double*) const {
+    return false;
+}
+bool CRotateAxis::TiltForPartnerC(double*, const double*) const {
+    return false;
+}
+bool CRotateAxis::TurnAngle(double*, const double*, const double*) const {
+    return false;
+}
+
+double* CRotateAxis::RotateVector(double* out, double angle, const double v[3]) const {
+    tagSLm4x4s m;
+    Matrix(&m, -angle);
+    const double x = v[0], y = v[1], z = v[2];
+    for (int i = 0; i < 3; ++i)
+        out[i] = m.m[i][0] * x + m.m[i][1] * y + m.m[i][2] * z;
+    return out;
+}
+
+bool CRotateAxisA::SameHeight(const double reference[3], const double target[3]) const {
+    return SameComponent(0, reference, target);
+}
+bool CRotateAxisA::TiltForPartnerB(double* out, const double t[3]) const {
+    *out = std::atan2(-t[1], std::sqrt(t[0] * t[0] + t[2] * t[2]));
+    return true;
+}
+bool CRotateAxisA::TiltForPartnerC(double* out, const double t[3]) const {
+    *out = std::atan2(std::sqrt(t[0] * t[0] + t[1] * t[1]), t[2]);
+    return true;
+}
+bool CRotateAxisA::TurnAngle(double* out, const double from[3], const double to[3]) const {
+    return TurnInPlane(out, from, to, 1, 2);
+}
+
+bool CRotateAxisB::SameHeight(const double reference[3], const double target[3]) const {
+    return SameComponent(1, reference, target);
+}
+bool CRotateAxisB::TiltForPartnerA(double* out, const double t[3]) const {
+    *out = std::atan2(t[0], std::sqrt(t[1] * t[1] + t[2] * t[2]));
+    return true;
+}
+bool CRotateAxisB::TiltForPartnerC(double* out, const double t[3]) const {
+    *out = std::atan2(std::sqrt(t[0] * t[0] + t[1] * t[1]), t[2]);
+    return true;
+}
+bool CRotateAxisB::TurnAngle(double* out, const double from[3], const double to[3]) const {
+    return TurnInPlane(out, from, to, 2, 0);
+}
+
+bool CRotateAxisC::SameHeight(const double reference[3], const double target[3]) const {
+    return SameComponent(2, reference, target);
+}
+bool CRotateAxisC::TurnAngle(double* out, const double from[3], const double to[3]) const {
+    return TurnInPlane(out, from, to, 0, 1);
+}
+
+bool CRotateSlantAxis::SecondSolution(double* out, double angle, const CRotateAxis*) const {
+    *out = -angle;
+    return true;
+}
+
+bool CRotateSlantAxis::TiltForPartnerA(double* out, const double t[3]) const {
+    const double* d = direction;
+    const double k = d[2] * d[0];
+    return SlantTilt(out, t[0] - k, -k, std::sqrt(d[1] * d[1] + k * k), tolerance);
+}
+
+bool CRotateSlantAxis::TiltForPartnerB(double* out, const double t[3]) const {
+    const double* d = direction;
+    const double k = d[2] * d[1];
+    return SlantTilt(out, k - t[1], k, std::sqrt(d[0] * d[0] + k * k), tolerance);
+}
+
+bool CRotateSlantAxis::TiltForPartnerC(double* out, const double t[3]) const {
+    const double k = direction[2] * direction[2];
+    if (1.0 - k == 0.0) return false;
+    const double e = (t[2] - k) / (1.0 - k);
+    if (std::fabs(e) - 1.0 > tolerance) return false;
+    *out = -std::acos(std::clamp(e, -1.0, 1.0));
+    return true;
 }

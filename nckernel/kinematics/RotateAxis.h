@@ -21,6 +21,20 @@ public:
     virtual tagSLm4x4s* Matrix(tagSLm4x4s* out, double angle) const = 0;
     // The letter's unit direction and the tolerance again; false for a letter other than A, B, C.
     virtual bool ResetDirection();
+    // The second angle of a pair whose first is angle, for a partner axis: pi - angle beside an A or
+    // B partner, -angle beside C; false (and 0) without a partner.
+    virtual bool SecondSolution(double* out, double angle, const CRotateAxis* partner) const;
+    // The two directions have the same component along the axis (within the direction tolerance).
+    virtual bool SameHeight(const double reference[3], const double target[3]) const;
+    // The tilt of this first axis that lets an A, B or C partner reach the target; false when this
+    // axis cannot tilt for that partner or no angle exists.
+    virtual bool TiltForPartnerA(double* out, const double target[3]) const;
+    virtual bool TiltForPartnerB(double* out, const double target[3]) const;
+    virtual bool TiltForPartnerC(double* out, const double target[3]) const;
+    // The turn about the axis that brings from onto to (not normalised); false for a slanted axis.
+    virtual bool TurnAngle(double* out, const double from[3], const double to[3]) const;
+    // out = Matrix(-angle) applied to v (rotation part only); returns out.
+    double* RotateVector(double* out, double angle, const double v[3]) const;
 
     int32_t letter = 0;
     double slantAngles[3] = {}; // degrees
@@ -33,18 +47,28 @@ class CRotateAxisA : public CRotateAxis {
 public:
     CRotateAxisA() : CRotateAxis(33) {}
     tagSLm4x4s* Matrix(tagSLm4x4s* out, double angle) const override;
+    bool SameHeight(const double reference[3], const double target[3]) const override;
+    bool TiltForPartnerB(double* out, const double target[3]) const override;
+    bool TiltForPartnerC(double* out, const double target[3]) const override;
+    bool TurnAngle(double* out, const double from[3], const double to[3]) const override;
 };
 
 class CRotateAxisB : public CRotateAxis {
 public:
     CRotateAxisB() : CRotateAxis(34) {}
     tagSLm4x4s* Matrix(tagSLm4x4s* out, double angle) const override;
+    bool SameHeight(const double reference[3], const double target[3]) const override;
+    bool TiltForPartnerA(double* out, const double target[3]) const override;
+    bool TiltForPartnerC(double* out, const double target[3]) const override;
+    bool TurnAngle(double* out, const double from[3], const double to[3]) const override;
 };
 
 class CRotateAxisC : public CRotateAxis {
 public:
     CRotateAxisC() : CRotateAxis(35) {}
     tagSLm4x4s* Matrix(tagSLm4x4s* out, double angle) const override;
+    bool SameHeight(const double reference[3], const double target[3]) const override;
+    bool TurnAngle(double* out, const double from[3], const double to[3]) const override;
 };
 
 class CRotateSlantAxis : public CRotateAxis {
@@ -55,7 +79,20 @@ public:
     // Tilts the direction as the constructor left it by the slant angles (first about X, then Y, then
     // Z); called once per object.
     bool ResetDirection() override;
+    bool SecondSolution(double* out, double angle, const CRotateAxis* partner) const override;
+    bool TiltForPartnerA(double* out, const double target[3]) const override;
+    bool TiltForPartnerB(double* out, const double target[3]) const override;
+    bool TiltForPartnerC(double* out, const double target[3]) const override;
 };
+
+// The indices (machine axis 0-14) of the current channel's A, B and C rotary axes, -1 for none;
+// every kinematic routine's reset rewrites the entries of the axes its type turns.
+class CRotateAxisTable {
+public:
+    virtual ~CRotateAxisTable() = default;
+    int32_t rotaryAxisIndex[3] = {-1, -1, -1};
+};
+CRotateAxisTable& GetRotateAxisTable();
 
 // Builds one object per A, B and C axis of the machine after its definition: slanted where a
 // ROTATE_AXIS_ANGLE entry exists and the first channel's kinematic routine takes slanted axes

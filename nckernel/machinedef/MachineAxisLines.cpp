@@ -380,7 +380,8 @@ long ApplyAxisLineSetting(int n, int row) {
 long ApplyMultiAxisLine(int n) {
     if (n < 2) return -200;
     const int type = FindKinematicType(It(1));
-    if (type < 0) return -200;
+    // A type without a kinematic routine cannot be simulated: refused like an unknown name.
+    if (type < 0 || KinematicRoutineOfRow(type) == nullptr) return -200;
     NcChannelTable& t = GetNcChannelTable();
     NcMachineSettings& s = GetNcMachineSettings();
     const int channel = t.sectionCounter;
@@ -397,6 +398,7 @@ long ApplyMultiAxisLine(int n) {
         s.pivotLength = -999999.999999;
     }
     InitChannelFromFirstAxes(channel, false);
+    InstallChannelKinematics(channel, type);
     ++t.sectionCounter;
     s.multiAxisGiven = true;
     return 0;
@@ -440,7 +442,7 @@ void FinishAxes() {
     for (int ch = 0; ch < 12; ++ch) {
         auto& head = s.heads[ch];
         if (head.set) continue;
-        const wchar_t* type = KinematicTypeTable[GetChannelKinematics(ch).typeRow].name;
+        const wchar_t* type = kinematicsTable[GetChannelKinematics(ch).typeRow].name;
         auto is = [type](const wchar_t* name) { return std::wcscmp(type, name) == 0; };
         if (is(L"SPN_B90") || is(L"SPN_B90_TBL_C") || is(L"TURRET_TBL_C") || is(L"TURRET_Bp90_TBL_C")) {
             head.bAngle = 90.0;
@@ -481,6 +483,4 @@ void FinishAxes() {
     }
     for (NcAxisRecord& axis : m.axes)
         axis.offset[0] = axis.offset[1] = 0.0;
-    for (auto& entry : s.rotateAxisAngles)
-        entry = {};
 }

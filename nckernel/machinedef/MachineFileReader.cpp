@@ -15,6 +15,7 @@
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/interp/RunControl.h"
+#include "nckernel/kinematics/Kinematics.h"
 #include "nckernel/kinematics/Orientation.h"
 #include "nckernel/kinematics/RotateAxis.h"
 #include "nckernel/machinedef/MachineAxisLines.h"
@@ -221,6 +222,7 @@ void ResetMachineDefaults() {
     ResetMachineSettings();
     if (CWordDuplicationManager* m = GetWordDuplicationManager()) ClearWordDuplications(m->duplication);
     ResetChannelKinematics();
+    ResetKinematicsForDefinition();
     DeleteToolDirectionOrientation();
     FreeRotaryAxes();
     ResetAxisValues();
@@ -444,6 +446,10 @@ void FinishMachineFile() {
     ApplyMachineMotionSettings();
     CreateToolDirectionOrientation();
     BuildRotaryAxes();
+    // The slanted-axis declarations have served once the objects are built.
+    for (auto& entry : s.rotateAxisAngles)
+        entry = {};
+    FinishKinematicsForDefinition(s.multiAxisGiven);
     NcKernelSettings& k = GetNcKernelSettings();
     k.commentOpen = s.commentOpen;
     k.commentClose = s.commentClose;
@@ -465,6 +471,7 @@ long LoadMachineFile(const wchar_t* path) {
     g_reader.offendingOrigin = 0;
     if (path == nullptr || path[0] == 0) {
         ClearMachineFile();
+        RemoveKinematics();
         ResetChannelRecords();
         ResetSimulationState();
         SetKernelPath(2, 0, L"", kPathSlot | kPathFolderSlot);
