@@ -6,6 +6,7 @@
 #include "nckernel/coords/OriginSetting.h"
 #include "nckernel/coords/Planes.h"
 #include "nckernel/coords/PolarCoordinates.h"
+#include "nckernel/coords/ToolFeature.h"
 #include "nckernel/coords/TransformedRecords.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/cycles/DrillCycleCommands.h"
@@ -267,7 +268,7 @@ const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     {L"ROTIJK_CANCEL", 1223, OnCmd_ROTIJK_CANCEL, 0, 0, 0},
     {L"ROTATE_ON", 1220, OnCmd_ROTATE_ON, 0, 0, 0},
     {L"ROTATE_CANCEL", 1221, OnCmd_ROTATE_CANCEL, 0, 0, 0},
-    {L"ROTTOOL_FEATURE", 1224, nullptr, 0, 0, 0},
+    {L"ROTTOOL_FEATURE", 1224, OnCmd_ROTTOOL_FEATURE, 0, 0, 0},
     {L"SET_ORIGIN", 1201, OnCmd_SET_ORIGIN, 0, 0, 0},
     {L"POLARCOORD_ON", 1150, OnCmd_POLARCOORD_ON, 0, 0, 0},
     {L"POLARCOORD_CANCEL", 1151, OnCmd_POLARCOORD_CANCEL, 0, 0, 0},

@@ -5,6 +5,7 @@
 #include "nckernel/coords/KernelMatrix.h"
 #include "nckernel/coords/KinematicRoutines.h"
 #include "nckernel/coords/RotationFrame.h"
+#include "nckernel/coords/ToolFeature.h"
 #include "nckernel/coords/TransformChain.h"
 #include "nckernel/interp/MotionFile.h"
 #include "nckernel/motion/MotionReplay.h"
@@ -625,6 +626,82 @@ TEST_F(CoordinateRotationTest, RecordReadBackFromTheMotionFileBuildsTheSameFrame
     CloseMotionFile();
     GetNcKernelSettings().motionFilePath.clear();
     std::filesystem::remove_all(dir);
+}
+
+// A head whose routine turns B by 90 degrees onto the tilted tool axis; its machine moves are the
+// angle moves it is given.
+double* TurnBByNinety(double* result, int request, double* a, double* b, double* c, double*) {
+    result[0] = result[1] = result[2] = 0.0;
+    if (request == 43) result[1] = 90.0;
+    if (request == 30) {
+        result[0] = a ? *a : 0.0;
+        result[1] = b ? *b : 0.0;
+        result[2] = c ? *c : 0.0;
+    }
+    return result;
+}
+
+TEST_F(CoordinateRotationTest, ToolFeatureNeedsATiltedPlane) {
+    Block({});
+    NcCommandDef d = Def(53.1);
+    EXPECT_EQ(OnCmd_ROTTOOL_FEATURE(nullptr, &d), -1);
+    EXPECT_EQ(LastCode(), -2084);
+    On({{L'B', 90}}, {L"spatial"});
+    Off();
+    ClearMessageList(0);
+    EXPECT_EQ(OnCmd_ROTTOOL_FEATURE(nullptr, &d), -1);
+    EXPECT_EQ(LastCode(), -2084);
+    EXPECT_TRUE(RecordsOf(1621).empty());
+    GetNcRunState().RunMode = 1204;
+    EXPECT_EQ(OnCmd_ROTTOOL_FEATURE(nullptr, &d), -1);
+}
+
+TEST_F(CoordinateRotationTest, ToolFeatureTurnsTheHeadInOnePositioningRecord) {
+    SetKinematicRoutine(CurrentRoutineIndex(), TurnBByNinety);
+    MoveTo(10, 0, 20);
+    On({{L'B', 90}}, {L"spatial"});
+    GetCoordinateState().RotaryMachinePosition[1] = 15;
+    const double before[3] = {ProgramPosition()[0], ProgramPosition()[1], ProgramPosition()[2]};
+    Block({});
+    NcCommandDef d = Def(53.1);
+    EXPECT_EQ(OnCmd_ROTTOOL_FEATURE(nullptr, &d), 0);
+    const std::vector<double> feature = RecordsOf(4314).back().values;
+    EXPECT_EQ(feature, (std::vector<double>{0, 0, 0, 0, 0, 15, 0, 15, 16, 4314, 0, 0, 0, 0}));
+    const std::vector<double> move = LastOf(1621);
+    ASSERT_EQ(move.size(), 21u);
+    ExpectPointNear(move.data(), before[0], before[1], before[2]); // the program position, unchanged
+    ExpectPointNear(move.data() + 3, 0, 90, 0);
+    EXPECT_EQ(move[6], 12);
+    EXPECT_EQ(move[19], 0);
+    EXPECT_EQ(GetCoordinateState().RotaryProgramPosition[1], 90);
+    EXPECT_EQ(GetCoordinateState().IncrementalMode, 0);
+    EXPECT_EQ(GetCoordinateState().ToolFeatureActive, 1);
+    ExpectSameMatrix(CurrentChannelState().savedTilt, CurrentChannelState().tiltMatrix);
+
+    // The table form adds the C word to the table's turn and compensates it in the record.
+    Block({{L'C', 30}});
+    NcCommandDef table = Def(53.1, {L"plane_move", L"plane_table"});
+    EXPECT_EQ(OnCmd_ROTTOOL_FEATURE(nullptr, &table), 0);
+    ExpectPointNear(LastOf(1621).data() + 3, 0, 90, 30);
+    EXPECT_EQ(LastOf(1621)[19], -30);
+    // plane_move: the record's point is the work-coordinate position before the change.
+    ExpectPointNear(LastOf(1621).data(), 10, 0, 20);
+    EXPECT_EQ(GetCoordinateState().RotaryProgramPosition[2], 30);
+    SetKinematicRoutine(CurrentRoutineIndex(), nullptr);
+}
+
+TEST_F(CoordinateRotationTest, ToolFeatureWithNothingToTurnOnlyRebasesTheFrame) {
+    On({{L'A', 30}}, {L"spatial"});
+    const size_t before = RecordsOf(4314).size();
+    Block({});
+    NcCommandDef d = Def(53.1);
+    EXPECT_EQ(OnCmd_ROTTOOL_FEATURE(nullptr, &d), 0);
+    EXPECT_EQ(RecordsOf(4314).size(), before + 1);
+    EXPECT_EQ(RecordsOf(4314).back().values[8], 16);
+    EXPECT_TRUE(RecordsOf(1621).empty());
+    // ROTATE_CANCEL clears the feature with the rotation.
+    Off();
+    EXPECT_EQ(GetCoordinateState().ToolFeatureActive, 0);
 }
 
 } // namespace
