@@ -161,16 +161,12 @@ void OspRotation(const NcCommandDef* def, double* v) {
 // Modes 14 and 19: I, J, K are the three angles.
 void AngleRotation(const NcCommandDef* def, int mode, double* v) {
     CoordinateState& s = GetCoordinateState();
-    if (s.SpatialRotationActive == 1) {
-        PostRotationAlarm(kAlarmAlreadySpatial);
-    } else {
-        CentreFromWords(v);
-        for (int i = 0; i < 3; ++i)
-            v[4 + i] = -WordValue(L"IJK"[i]);
-        v[0] = ToolAxisCode(def);
-        RotaryOffsets(v + 10);
-        s.SpatialRotationActive = 1;
-    }
+    CentreFromWords(v);
+    for (int i = 0; i < 3; ++i)
+        v[4 + i] = -WordValue(L"IJK"[i]);
+    v[0] = ToolAxisCode(def);
+    RotaryOffsets(v + 10);
+    s.SpatialRotationActive = 1;
     if (mode == 14 && !HasOption(def, L"IJK0") && v[4] == 0.0 && v[5] == 0.0 && v[6] == 0.0)
         PostRotationAlarm(kAlarmZeroAngles);
     if (mode == 19) {
@@ -190,10 +186,6 @@ void SpatialRotation(const NcCommandDef* def, int mode, double* v) {
     CoordinateState& s = GetCoordinateState();
     v[7] = 15;
     v[8] = mode;
-    if (s.SpatialRotationActive == 1) {
-        PostRotationAlarm(kAlarmAlreadySpatial);
-        return;
-    }
     for (int i = 0; i < 3; ++i)
         v[4 + i] = -WordOrZero(L"ABC"[i]);
     v[0] = ToolAxisCode(def);
@@ -238,6 +230,13 @@ int OnCmd_ROTATE_ON(NcAddressGroup*, NcCommandDef* def) {
     double v[kRecordCount] = {};
     v[9] = 4314;
     const int mode = RotateOnMode(def);
+    const bool threeDimensional = mode == 14 || mode == 17 || mode == 18 || mode == 19;
+    if (threeDimensional && s.SpatialRotationActive == 1) {
+        // Refused: a record of zero angles would replace the tilted frame in force, and the moves
+        // after it would land elsewhere. The frame and the position stay.
+        PostRotationAlarm(kAlarmAlreadySpatial);
+        return 1;
+    }
     switch (mode) {
     case 1:
         PlaneRotation(def, v);
@@ -276,10 +275,14 @@ int OnCmd_ROTATE_CANCEL(NcAddressGroup*, NcCommandDef* def) {
     ChannelState& k = CurrentChannelState();
     double* p = ProgramPosition();
     const double* frame = k.rotationMatrix;
-    if (k.rotationSpatial) {
-        frame = k.tiltNesting == 2 ? k.tiltLevel2 : k.tiltNesting == 3 ? k.tiltLevel3 : k.tiltMatrix;
-        if (k.tiltNesting >= 2) s.TransformModeBits |= kRotationBit | kRotateOnBit;
-    }
+    // A cancel of a nested level leaves the levels below it in force; any other cancel ends the
+    // rotation, so a second cancel finds nothing to do.
+    const bool partial = k.rotationSpatial && k.tiltNesting >= 2;
+    if (k.rotationSpatial) frame = k.tiltNesting == 2 ? k.tiltLevel2 : k.tiltNesting == 3 ? k.tiltLevel3 : k.tiltMatrix;
+    if (partial)
+        s.TransformModeBits |= kRotationBit | kRotateOnBit;
+    else
+        s.TransformModeBits &= ~(kRotationBit | kRotateOnBit);
     TransformPoint4(frame, p, p);
     double v[kRecordCount] = {};
     v[9] = 4314;

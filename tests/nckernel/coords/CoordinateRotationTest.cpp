@@ -342,6 +342,31 @@ TEST_F(CoordinateRotationTest, SquareAfterPlaneRotationComesOutTurnedAboutTheCen
     MoveTo(20, 10, 0);
     ExpectPointNear(MachinePosition(), 20, 10, 0);
     EXPECT_EQ(CurrentChannelState().rotationActive, 0);
+    // The cancel ended the rotation: a second one writes nothing.
+    EXPECT_EQ(GetCoordinateState().TransformModeBits & 0xA0, 0);
+    const size_t records = Records().size();
+    Off();
+    EXPECT_EQ(Records().size(), records);
+}
+
+TEST_F(CoordinateRotationTest, CancelOfNestedOspRotationsRemovesOneLevelAtATime) {
+    MoveTo(10, 0, 0);
+    On({{L'P', 90}}, {L"osp"});
+    On({{L'P', 90}}, {L"osp"});
+    EXPECT_EQ(CurrentChannelState().tiltNesting, 2);
+    double m[3];
+    const double* p = ProgramPosition();
+    ProgramToMachinePosition(p[0], p[1], p[2], m, nullptr, nullptr);
+    ExpectPointNear(m, 10, 0, 0);
+    ExpectPointNear(ProgramPosition(), -10, 0, 0); // turned twice by 90 about Z
+    Off();
+    EXPECT_EQ(CurrentChannelState().tiltNesting, 1);
+    EXPECT_EQ(GetCoordinateState().TransformModeBits & 0xA0, 0xA0);
+    ExpectPointNear(ProgramPosition(), 0, -10, 0);
+    Off();
+    EXPECT_EQ(CurrentChannelState().rotationActive, 0);
+    ExpectPointNear(ProgramPosition(), 10, 0, 0);
+    EXPECT_EQ(GetCoordinateState().TransformModeBits & 0xA0, 0);
 }
 
 TEST_F(CoordinateRotationTest, RotationKeepsTheMachineWhereItIs) {
@@ -449,11 +474,24 @@ TEST_F(CoordinateRotationTest, EulerAnglesAlarms) {
     On({{L'I', 0}, {L'J', 0}, {L'K', 0}}, {L"feature"});
     EXPECT_EQ(LastCode(), -2083);
     EXPECT_EQ(GetCoordinateState().SpatialRotationActive, 1);
-    // A second without a cancel: refused, its record with zero angles, which then also raise 2083.
+    // A second without a cancel is refused and leaves the tilted frame in force.
+    SetUp();
+    On({{L'I', 10}, {L'J', 20}, {L'K', 30}, {L'Z', 5}}, {L"feature"});
+    double tilt[16];
+    CopyMatrix4(tilt, CurrentChannelState().tiltMatrix);
+    const double kept[3] = {ProgramPosition()[0], ProgramPosition()[1], ProgramPosition()[2]};
+    const size_t records = Records().size();
     ClearMessageList(0);
-    On({{L'I', 10}, {L'J', 20}, {L'K', 30}}, {L"feature"});
-    EXPECT_EQ(PostedCodes(), (std::vector<long>{-2085, -2083}));
-    EXPECT_EQ(LastOf(4314)[4], 0);
+    On({{L'I', 40}, {L'J', 50}, {L'K', 60}}, {L"feature"});
+    EXPECT_EQ(PostedCodes(), (std::vector<long>{-2085}));
+    EXPECT_EQ(Records().size(), records);
+    ExpectSameMatrix(CurrentChannelState().tiltMatrix, tilt);
+    ExpectPointNear(ProgramPosition(), kept[0], kept[1], kept[2]);
+    On({{L'A', 10}}, {L"spatial"});
+    EXPECT_EQ(Records().size(), records);
+    // A plane rotation is not three-dimensional and is not refused.
+    On({{L'R', 10}});
+    EXPECT_EQ(Records().size(), records + 2);
     // IJK0 allows zero angles.
     SetUp();
     On({{L'I', 0}, {L'J', 0}, {L'K', 0}}, {L"feature", L"IJK0"});
