@@ -105,7 +105,7 @@ void ReplayTiltedPlaneRecord(int kind, int motionKind, int pathClass) {
     g_tiltedMoveEnds.push_back({machine[0], machine[1], machine[2]});
 }
 
-TEST_F(HeidenhainPlaneTest, TiltedPlaneTurnsTheMovesThatFollow) {
+TEST_F(HeidenhainPlaneTest, TiltedPlaneAndWorkingPlaneCycleTurnTheMovesThatFollow) {
     SetMotionRecordInterceptor(nullptr);
     SetMotionRecordConsumer(ReplayTiltedPlaneRecord);
     const struct {
@@ -116,6 +116,7 @@ TEST_F(HeidenhainPlaneTest, TiltedPlaneTurnsTheMovesThatFollow) {
         {"PLANE SPATIAL SPB+90 STAY\nL X+0 Y+0 Z+10 FMAX\n", 10, 0, 0},
         {"PLANE SPATIAL SPB+90 STAY\nPLANE RESET STAY\nL X+0 Y+0 Z+10 FMAX\n", 0, 0, 10},
         {"PLANE EULER EULPR+90 STAY\nL X+10 Y+0 Z+0 FMAX\n", 0, 10, 0},
+        {"CYCL DEF 19.0 WORKING PLANE\nCYCL DEF 19.1 B+90\nL X+0 Y+0 Z+10 FMAX\n", 10, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.program);
