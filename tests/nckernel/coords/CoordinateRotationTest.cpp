@@ -742,4 +742,47 @@ TEST_F(CoordinateRotationTest, ToolFeatureWithNothingToTurnOnlyRebasesTheFrame) 
     EXPECT_EQ(GetCoordinateState().ToolFeatureActive, 0);
 }
 
+TEST_F(CoordinateRotationTest, OspRotationTakesItsAxisFromTheLetterAndScalesTheAngle) {
+    const struct {
+        wchar_t letter;
+        const wchar_t* factor;
+        double angle, axis[3];
+    } cases[] = {
+        {L'P', nullptr, -30, {0, 0, 1}},
+        {L'Q', nullptr, -30, {0, 1, 0}},
+        {L'R', nullptr, -30, {1, 0, 0}},
+        {L'P', L"0.5", -15, {0, 0, 1}},
+        {L'P', L"-2", -30, {0, 0, 1}}, // not a positive factor: 1
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.angle);
+        SetUp();
+        Block({{c.letter, 30}, {L'Z', 4}});
+        NcCommandDef d = c.factor ? Def(68, {L"OSP", c.factor}) : Def(68, {L"OSP"});
+        OnCmd_ROTATE_ON(nullptr, &d);
+        const std::vector<double> r = LastOf(4314);
+        EXPECT_EQ(r[0], c.angle);
+        EXPECT_EQ(r[3], 4);
+        EXPECT_EQ((std::vector<double>{r[4], r[5], r[6]}), (std::vector<double>{c.axis[0], c.axis[1], c.axis[2]}));
+        EXPECT_EQ(r[8], 13);
+    }
+}
+
+TEST_F(CoordinateRotationTest, TableFormShiftsTheOriginAsTheTableTurnsAboutItsCentre) {
+    ChannelState& k = CurrentChannelState();
+    k.tableRotationCentre[2][0] = 12;
+    k.totalWorkShift[0] = 2;
+    On({{L'C', 90}}, {L"spatial", L"plane_table"});
+    const std::vector<double> r = LastOf(4314);
+    // c = (10, 0, 0) turned by 90 about Z is (0, 10, 0): the centre is c less that.
+    EXPECT_NEAR(r[1], 10, 1e-12);
+    EXPECT_NEAR(r[2], -10, 1e-12);
+    EXPECT_NEAR(r[3], 0, 1e-12);
+    EXPECT_EQ(r[6], -90);
+    // Without the option the centre stays at the origin.
+    SetUp();
+    On({{L'C', 90}}, {L"spatial"});
+    EXPECT_EQ((std::vector<double>{LastOf(4314)[1], LastOf(4314)[2], LastOf(4314)[3]}), (std::vector<double>{0, 0, 0}));
+}
+
 } // namespace
