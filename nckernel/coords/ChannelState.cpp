@@ -32,7 +32,8 @@ void ChannelState::ResetTransforms() {
     for (double* m :
          {angleMatrix, programTransform, programTransformInverse, tiltMatrix, tiltInverse, kinematicMatrix,
           angleInverseMatrix, headOrientation, headOrientationInverse, stationChainTranspose, tiltAboutY,
-          scaleMatrix, rotationMatrix, mirrorMatrix, extraTransform, tableChain})
+          scaleMatrix, rotationMatrix, mirrorMatrix, extraTransform, tableChain, tiltLevel1, tiltLevel2, tiltLevel3,
+          tiltStepInverse, savedTilt})
         IdentityMatrix4(m);
     RotationYMatrix4(quarterTurnY, 1.5707963267948966);
     for (double* v : {toolReferenceOffset, toolLengthVector, totalWorkShift, toolPosition})
@@ -42,6 +43,10 @@ void ChannelState::ResetTransforms() {
         toolTransform[i] = i % 5 == 0 ? 1.0 : 0.0;
     rotationActive = 0;
     rotationSpatial = 0;
+    tiltNesting = 0;
+    tiltToolDirection[0] = tiltToolDirection[1] = 0.0;
+    tiltToolDirection[2] = 1.0;
+    rotationSequence = 0.0;
     channelLengthCompMode = 1520;
 }
 
@@ -216,6 +221,14 @@ void ResetCoordinateStateForRun() {
     s.OneShotWorkFlag = 0;
     s.conversionMode = 0;
     s.CompSideReversed = 0;
+    // The channel frames start as the identity again: no rotation survives into the next run.
+    s.TransformModeBits &= ~0xA0;
+    s.SpatialRotationActive = 0;
+    s.ToolFeatureActive = 0;
+    s.PlaneRotationAngle = 0.0;
+    s.SavedXWordState = 255;
+    s.RotationCentreIJK[0] = s.RotationCentreIJK[1] = s.RotationCentreIJK[2] = 0.0;
+    s.RotationAngleIJK = 0.0;
     ResetPolarState();
     ResetCylinderState();
 }

@@ -49,6 +49,18 @@ struct ChannelState {
     // acting on column vectors; the identity until the tool's frame is set.
     double toolTransform[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
 
+    // The rotation frame: up to three nested OSP levels (each in the frame of the level before),
+    // the step inverse that carries a position from the frame before the last step into the new one,
+    // the frame kept by a tool-feature record and the tool direction of the tilted plane.
+    double tiltLevel1[16];
+    double tiltLevel2[16];
+    double tiltLevel3[16];
+    double tiltStepInverse[16];
+    double savedTilt[16];
+    double tiltToolDirection[3] = {0.0, 0.0, 1.0};
+    int16_t tiltNesting = 0;
+    double rotationSequence = 0.0; // sequence number of the last rotation record replayed
+
     ChannelState();
     // Every matrix to the identity, every vector and offset to zero.
     void ResetTransforms();
@@ -90,6 +102,16 @@ struct CoordinateState {
     double ToolAxisLevel = 0;
     int16_t ModalChangeFlag = 0;
     int16_t AdditionalAxisWords = 0; // U V W words are in use by the axis-word handlers
+
+    // Coordinate rotation commands.
+    int TransformModeBits = 0;          // 0x20 rotation, 0x80 set by ROTATE_ON, 0x40 scaling, 0x01-0x04 mirror
+    int16_t SpatialRotationActive = 0;  // a three-dimensional ROTATE_ON is in force
+    int16_t ToolFeatureActive = 0;
+    double PlaneRotationAngle = 0.0;    // negated angle of the last plane rotation
+    uint8_t SavedXWordState = 255;      // X word conversion state kept by "radius_x"; 255 none
+    double RotationCentreIJK[3] = {};
+    double RotationAngleIJK = 0.0;      // negated
+    int16_t RotationRIncremental = 1;   // an incremental R adds to the previous plane angle
 
     // Absolute/incremental and origin setting.
     int IncrementalMode = 0;

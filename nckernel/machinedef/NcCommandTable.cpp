@@ -1,10 +1,12 @@
 #include "nckernel/machinedef/NcCommandTable.h"
 
 #include "nckernel/coords/BlockFlags.h"
+#include "nckernel/coords/CoordinateRotation.h"
 #include "nckernel/coords/CylindricalCoordinates.h"
 #include "nckernel/coords/OriginSetting.h"
 #include "nckernel/coords/Planes.h"
 #include "nckernel/coords/PolarCoordinates.h"
+#include "nckernel/coords/ToolFeature.h"
 #include "nckernel/coords/TransformedRecords.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/cycles/DrillCycleCommands.h"
@@ -262,11 +264,11 @@ const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     {L"MIRROR_ONOFF", 1232, nullptr, 0, 0, 0},
     {L"SCALE_CANCEL", 1211, nullptr, 0, 0, 0},
     {L"SCALE_ON", 1210, nullptr, 0, 0, 0},
-    {L"ROTIJK_ON", 1222, nullptr, 0, 0, 0},
-    {L"ROTIJK_CANCEL", 1223, nullptr, 0, 0, 0},
-    {L"ROTATE_ON", 1220, nullptr, 0, 0, 0},
-    {L"ROTATE_CANCEL", 1221, nullptr, 0, 0, 0},
-    {L"ROTTOOL_FEATURE", 1224, nullptr, 0, 0, 0},
+    {L"ROTIJK_ON", 1222, OnCmd_ROTIJK_ON, 0, 0, 0},
+    {L"ROTIJK_CANCEL", 1223, OnCmd_ROTIJK_CANCEL, 0, 0, 0},
+    {L"ROTATE_ON", 1220, OnCmd_ROTATE_ON, 0, 0, 0},
+    {L"ROTATE_CANCEL", 1221, OnCmd_ROTATE_CANCEL, 0, 0, 0},
+    {L"ROTTOOL_FEATURE", 1224, OnCmd_ROTTOOL_FEATURE, 0, 0, 0},
     {L"SET_ORIGIN", 1201, OnCmd_SET_ORIGIN, 0, 0, 0},
     {L"POLARCOORD_ON", 1150, OnCmd_POLARCOORD_ON, 0, 0, 0},
     {L"POLARCOORD_CANCEL", 1151, OnCmd_POLARCOORD_CANCEL, 0, 0, 0},

@@ -142,7 +142,7 @@ void PutRotaryMoveRecord(double* record, const double end[3], const double targe
 }
 
 void PutRotaryRecordValues(double* record, const double end[3], const double rotary[3], int kind, int pathClass,
-                           double kindValue) {
+                           double kindValue, double tableCompensation) {
     const CoordinateState& cs = GetCoordinateState();
     const ChannelState& k = CurrentChannelState();
     const ToolOffsetState& o = GetToolOffsetState();
@@ -157,7 +157,7 @@ void PutRotaryRecordValues(double* record, const double end[3], const double rot
     record[10] = LengthCompMode();
     record[14] = 0.0;
     record[15] = cs.MachineCoordinateFlag;
-    record[19] = 0.0;
+    record[19] = tableCompensation;
     record[20] = FirstAdditionalAxisPosition();
     PutMotionRecord(1621, record, static_cast<short>(kind), pathClass);
 }

@@ -18,9 +18,10 @@ void RotaryTravel(const double target[3], const bool given[3], double travel[3],
 void PutRotaryMoveRecord(double* record, const double end[3], const double target[3], const bool given[3],
                          int kind, int pathClass, double kindValue, const double* from = nullptr);
 
-// Record 1621 of a move to end with the rotary values as they are (no kinematics asked).
+// Record 1621 of a move to end with the rotary values as they are (no kinematics asked); the table
+// compensation goes to its place 19.
 void PutRotaryRecordValues(double* record, const double end[3], const double rotary[3], int kind, int pathClass,
-                           double kindValue);
+                           double kindValue, double tableCompensation = 0.0);
 
 // The rotary offset sets and shift of A, B and C, kept across a call to the kinematics.
 struct RotaryOffsetSets {

@@ -2,6 +2,7 @@
 
 #include "common/SaturatingCast.h"
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/RotationFrame.h"
 #include "nckernel/interp/MotionFile.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/RunControl.h"
@@ -404,6 +405,16 @@ void ApplyMotionRecordValues(int kind, const double* values, int count, int moti
         }
         g_replay.lengthCompMode = SaturatingTrunc<int32_t>(values[9]);
         break;
+    case 43:
+    case 44: {
+        // Rotation records (4314, and 4410 of the plane rotation by I, J, K, whose last four
+        // parameters keep their values) are the only carriers of a rotation frame.
+        RotationParameters& r = GetRotationParameters();
+        std::copy_n(values, expected, r.P);
+        if (count > expected) CurrentChannelState().rotationSequence = values[expected];
+        BuildRotationFrame();
+        break;
+    }
     case 46:
         g_replay.workIndex = values[0];
         break;

@@ -5,6 +5,7 @@
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/CylindricalCoordinates.h"
 #include "nckernel/coords/Planes.h"
+#include "nckernel/coords/TransformChain.h"
 #include "nckernel/coords/TransformedRecords.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/interp/FeedRate.h"
@@ -13,6 +14,7 @@
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/interp/RunHandlers.h"
+#include "nckernel/motion/MotionReplay.h"
 #include "nckernel/motion/MoveHandlers.h"
 #include "nckernel/machinedef/MachineFileReader.h"
 #include "nckernel/machinedef/NcAddressTable.h"
@@ -104,7 +106,8 @@ protected:
         text << in.rdbuf() << "SELECT_WORK52 G52\nSET_ORIGIN G92\n"
              << "POLARCOORD_ON G12.1 XC\nPOLARCOORD_CANCEL G13.1\nCYLINDERCOORD G7.1\n"
              // Forms with option words the handlers refuse.
-             << "POLARCOORD_ON G12.2\nCYLINDERCOORD G7.2 sideways\n";
+             << "POLARCOORD_ON G12.2\nCYLINDERCOORD G7.2 sideways\n"
+             << "ROTATE_ON G68\nROTATE_CANCEL G69\n";
         // C words for the polar and cylindrical blocks.
         std::string machine = text.str();
         const size_t k = machine.find("K5.4");
@@ -277,6 +280,48 @@ TEST_F(MillProgramTest, CoordinateAlarmsQuoteTheirOwnBlock) {
             << text;
     }
     SetLogFileName(L"");
+}
+
+// Records carried out as the kernel does (so that rotation records build their frame), with the
+// tool tip point (before the work offsets) at which each straight move ends.
+std::vector<std::vector<double>> g_rotatedMoveEnds;
+void ReplayRotatedMillRecord(int kind, int motionKind, int pathClass) {
+    const MotionBuffer& b = GetMotionBuffer();
+    const double* v = b.values.data() + b.read;
+    const int count = static_cast<int>(b.write - b.read - 1);
+    g_records.push_back({kind * 100 + count, std::vector<double>(v, v + count)});
+    ApplyMotionRecord(kind, motionKind, pathClass);
+    if (kind != 4) return;
+    double tip[3];
+    ProgramToMachinePosition(v[0], v[1], v[2], nullptr, tip, nullptr);
+    g_rotatedMoveEnds.push_back({tip[0], tip[1], tip[2]});
+}
+
+// G68 about (10, 10) by 30 degrees: the square's corners come out turned about the centre, an
+// incremental move runs along the turned X axis, and after G69 the moves are plain again.
+TEST_F(MillProgramTest, PlaneRotationTurnsTheSquareAboutItsCentre) {
+    Bind(L'G', 0, OnCmd_RAPID_MOVE);
+    Bind(L'G', 1, OnCmd_CUTTING_MOVE);
+    SetMotionRecordInterceptor(nullptr);
+    SetMotionRecordConsumer(ReplayRotatedMillRecord);
+    g_rotatedMoveEnds.clear();
+    RunFromMachineZero("G90 G00 X10. Y10. Z0\nG68 X10. Y10. R30.\nG01 X20. Y10. F100\nY20.\nX10.\nY10.\n"
+                       "G91 X10.\nG90\nG69\nG00 X20. Y10.\nM30\n");
+    SetMotionRecordConsumer(nullptr);
+    const double c = 10 * std::cos(30 * std::acos(-1.0) / 180), s = 10 * std::sin(30 * std::acos(-1.0) / 180);
+    const std::vector<std::vector<double>> expected = {
+        {10, 10, 0}, {10 + c, 10 + s, 0}, {10 + c - s, 10 + s + c, 0}, {10 - s, 10 + c, 0},
+        {10, 10, 0}, {10 + c, 10 + s, 0}, {20, 10, 0},
+    };
+    ASSERT_EQ(g_rotatedMoveEnds.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(g_rotatedMoveEnds[i][k], expected[i][k], 1e-9) << i << " " << k;
+    const std::vector<Snapshot> rotations = Of(4314);
+    ASSERT_EQ(rotations.size(), 2u);
+    EXPECT_EQ(rotations[0].values, (std::vector<double>{-30, 10, 10, 0, 0, 0, 0, 10, 1, 4314, 0, 0, 0, 0}));
+    EXPECT_EQ(rotations[1].values[8], 0);
+    EXPECT_EQ(CurrentChannelState().rotationActive, 0);
 }
 
 } // namespace

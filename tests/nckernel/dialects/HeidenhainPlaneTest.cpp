@@ -4,6 +4,8 @@
 #include "nckernel/support/HeidenhainKernel.h"
 
 #include "nckernel/interp/NcWordTable.h"
+#include "nckernel/coords/TransformChain.h"
+#include "nckernel/motion/MotionReplay.h"
 
 namespace {
 
@@ -88,6 +90,45 @@ TEST_F(HeidenhainPlaneTest, ResetTurnReturnsTheRotaryAxes) {
     Run("L B+30 FMAX\nPLANE RESET TURN\nM30\n");
     EXPECT_EQ(GetCoordinateState().RotaryProgramPosition[1], 0);
     EXPECT_TRUE(Codes().empty());
+}
+
+// Every record carried out as the kernel does, so that the rotation records build their frames; the
+// machine point each straight move ends at is kept.
+std::vector<std::vector<double>> g_tiltedMoveEnds;
+void ReplayTiltedPlaneRecord(int kind, int motionKind, int pathClass) {
+    ApplyMotionRecord(kind, motionKind, pathClass);
+    if (kind != 4) return;
+    const MotionBuffer& b = GetMotionBuffer();
+    const double* v = b.values.data() + b.read;
+    double machine[3];
+    ProgramToMachinePosition(v[0], v[1], v[2], machine, nullptr, nullptr);
+    g_tiltedMoveEnds.push_back({machine[0], machine[1], machine[2]});
+}
+
+TEST_F(HeidenhainPlaneTest, TiltedPlaneAndWorkingPlaneCycleTurnTheMovesThatFollow) {
+    SetMotionRecordInterceptor(nullptr);
+    SetMotionRecordConsumer(ReplayTiltedPlaneRecord);
+    const struct {
+        const char* program;
+        double x, y, z;
+    } cases[] = {
+        {"PLANE SPATIAL SPC+90 STAY\nL X+10 Y+0 Z+0 FMAX\n", 0, 10, 0},
+        {"PLANE SPATIAL SPB+90 STAY\nL X+0 Y+0 Z+10 FMAX\n", 10, 0, 0},
+        {"PLANE SPATIAL SPB+90 STAY\nPLANE RESET STAY\nL X+0 Y+0 Z+10 FMAX\n", 0, 0, 10},
+        {"PLANE EULER EULPR+90 STAY\nL X+10 Y+0 Z+0 FMAX\n", 0, 10, 0},
+        {"CYCL DEF 19.0 WORKING PLANE\nCYCL DEF 19.1 B+90\nL X+0 Y+0 Z+10 FMAX\n", 10, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        g_tiltedMoveEnds.clear();
+        Run(c.program);
+        ASSERT_FALSE(g_tiltedMoveEnds.empty());
+        const std::vector<double>& end = g_tiltedMoveEnds.back();
+        EXPECT_NEAR(end[0], c.x, 1e-9);
+        EXPECT_NEAR(end[1], c.y, 1e-9);
+        EXPECT_NEAR(end[2], c.z, 1e-9);
+    }
+    SetMotionRecordConsumer(nullptr);
 }
 
 } // namespace

@@ -1,0 +1,16 @@
+#pragma once
+
+// Turning the tool onto the tool axis of the tilted working plane in force: the rotary moves come from
+// the channel's kinematics routine, go out in one positioning record, and the tilted frame is re-based
+// on the new orientation.
+
+struct NcAddressGroup;
+struct NcCommandDef;
+
+// ROTTOOL_FEATURE: 0, or -1 while blocks are read ahead or when no three-dimensional rotation is in
+// force (alarm 2084).
+int OnCmd_ROTTOOL_FEATURE(NcAddressGroup* group, NcCommandDef* def);
+
+// Re-bases the tilted frame on the rotary angles A, B, C (degrees) through a tool-feature record; the
+// program position keeps its work-coordinate place, which goes to workPosition when given.
+void ApplyToolFeatureRecord(const double angles[3], double* workPosition = nullptr);
