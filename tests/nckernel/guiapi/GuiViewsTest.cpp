@@ -1,0 +1,206 @@
+// Main views made on a window as the host makes them (offscreen surfaces here): the view gets its GL
+// view, draws the stock where its camera puts it, rebuilds its stock images on a resize and frees
+// everything when it goes.
+#include "FrameTestSupport.h"
+#include "StockSlotFixture.h"
+
+#include "cutsolid/slbass.h"
+#include "cutsolid/slfacets.h"
+#include "cutsolid/slprimitives.h"
+#include "cutsolid/slview.h"
+#include "nckernel/GuiSettings.h"
+#include "nckernel/GuiViews.h"
+#include "nckernel/guiapi/GuiGlobals.h"
+#include "nckernel/guiapi/KernelStockHooks.h"
+#include "nckernel/guiapi/StockSlots.h"
+#include "nckernel/interp/NcChannelTable.h"
+#include "nckernel/views/KernelView.h"
+#include "nckernel/views/ViewPick.h"
+#include "nckernel/workactions/WorkJigItems.h"
+#include "toolform/toolstock.h"
+#include "platform/GlSurface.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr int kMainViewWidth = 160, kMainViewHeight = 120;
+
+using stockslots::CountMessages;
+
+class GuiViewsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(kernel.paramResult, 0);
+        ASSERT_EQ(kernel.initResult, 0);
+        surface = platform::GlCreateOffscreenSurface(kMainViewWidth, kMainViewHeight);
+        if (surface == nullptr) GTEST_SKIP() << "no offscreen GL available";
+    }
+    void TearDown() override {
+        for (long slot = 0; slot < kKernelViewSlots; ++slot)
+            guiTermQxView(slot, 0);
+        FreeWorkJigList(0);
+        FreeStockSlots();
+        for (platform::GlSurface* s : extra)
+            platform::GlDestroySurface(s);
+        platform::GlDestroySurface(surface);
+    }
+
+    // A box stock of 100 x 100 x 50 with its top at Z 0 for work 0 of channel 0's set-up.
+    void LoadBoxStock() {
+        GetNcChannelTable().current = 0;
+        GetNcChannelTable().records[0].pathListIndex = 0;
+        ASSERT_EQ(CreateWorkJigList(0), 0);
+        tagWrkJigInterface record;
+        ASSERT_EQ(SetDefaultWorkInterface(&record), 0);
+        record.id = 0;
+        ASSERT_GE(SetWorkItem(0, &record), 0);
+        slSetPrimitiveAttr(0, 0, -50, 0);
+        tagfacets* box = slBoxFacets(100, 100, 50);
+        slSetPrimitiveAttr(0, 0, 0, 0);
+        WorkShapeRecord shape;
+        shape.shapeCode = 1;
+        shape.precisionLevel = 5;
+        shape.facets = box;
+        ASSERT_NE(GetKernelStockHooks().buildFromWork, nullptr);
+        const long built = GetKernelStockHooks().buildFromWork(0, &shape);
+        slDestroyFacets(box);
+        ASSERT_EQ(built, 0);
+        ASSERT_NE(GetStockSlot(0), nullptr);
+    }
+
+    // The colour left in the view's frame at a model point, read back through the view's GL view;
+    // false when the point falls outside the window.
+    static bool PixelAt(QxViewCtx* view, qxpos at, std::vector<uint8_t>& rgb) {
+        if (!slMakeCurrentView(view->slView) || SetViewProjection(view, 0x111) != 0) return false;
+        const qxpos w = slGetGLScreenPoint3f(at);
+        const int x = static_cast<int>(w.x), y = static_cast<int>(w.y);
+        const bool inside = x >= 0 && y >= 0 && x < view->windowWidth && y < view->windowHeight;
+        rgb.assign(3, 0);
+        if (inside) {
+            glPixelStorei(GL_PACK_ALIGNMENT, 1);
+            glReadPixels(x, y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+        }
+        const bool read = glGetError() == GL_NO_ERROR;
+        slEndDraw(view->slView, 0);
+        return inside && read;
+    }
+
+    FrameKernel kernel{kFieldVorn};
+    platform::GlSurface* surface = nullptr;
+    std::vector<platform::GlSurface*> extra;
+};
+
+TEST_F(GuiViewsTest, AViewMadeOnAWindowDrawsTheStockInsideItsProjection) {
+    LoadBoxStock();
+    const long slot = guiInitQxView(surface, surface, kMainViewWidth, kMainViewHeight, "");
+    ASSERT_EQ(slot, 0);
+    QxViewCtx* view = GetKernelView(0);
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->slView, nullptr);
+    EXPECT_EQ(view->windowWidth, kMainViewWidth);
+    EXPECT_EQ(view->slView->width, kMainViewWidth);
+    EXPECT_EQ(view->slView->height, kMainViewHeight);
+    EXPECT_EQ(view->slView->glyphsReady, 1);
+    ASSERT_EQ(guiSetActiveQxView(slot), 0);
+    ASSERT_EQ(guiSetShadeQxView(slot, 1), 0);
+    EXPECT_EQ(view->displayMode, kViewShadedDexel);
+    ASSERT_EQ(guiDrawQxView(slot), 0);
+
+    qxpos lo, hi;
+    ASSERT_EQ(slMinMaxBassInWorld(&lo, &hi, GetStockSlot(0)->bass), 0);
+    const qxpos middle{(lo.x + hi.x) / 2, (lo.y + hi.y) / 2, hi.z};
+    const qxpos quarter{lo.x + (hi.x - lo.x) / 4, lo.y + (hi.y - lo.y) / 4, hi.z};
+    std::vector<uint8_t> inside, nearCorner, beside;
+    ASSERT_TRUE(PixelAt(view, middle, inside)) << "the block's top centre is out of the window";
+    ASSERT_TRUE(PixelAt(view, quarter, nearCorner));
+    ASSERT_TRUE(PixelAt(view, qxpos{lo.x - 8, quarter.y, hi.z}, beside));
+    const std::vector<uint8_t> background(3, 0);
+    EXPECT_NE(inside, background);
+    EXPECT_EQ(nearCorner, inside); // the top face is one flat, evenly lit colour
+    EXPECT_EQ(beside, background);
+
+    // Line display leaves the dexel stock out.
+    ASSERT_EQ(guiSetShadeQxView(slot, 0), 0);
+    EXPECT_EQ(view->displayMode, kViewWire);
+    ASSERT_TRUE(PixelAt(view, middle, inside));
+    EXPECT_EQ(inside, background);
+}
+
+TEST_F(GuiViewsTest, AResizeRebuildsTheStockImagesAtTheNewSize) {
+    LoadBoxStock();
+    const long slot = guiInitQxView(surface, surface, kMainViewWidth, kMainViewHeight, nullptr);
+    ASSERT_EQ(slot, 0);
+    QxViewCtx* view = GetKernelView(0);
+    ASSERT_EQ(guiSetShadeQxView(slot, 1), 0);
+    ASSERT_NE(view->dexelView, nullptr);
+    EXPECT_EQ(view->dexelView->width, kMainViewWidth);
+    ASSERT_NE(view->dexelView->stockBuf[0], nullptr);
+    EXPECT_EQ(view->dexelView->stockBuf[1], nullptr); // one slot holds a stock
+
+    ASSERT_TRUE(platform::GlResizeSurface(surface, 100, 80));
+    // With drawing held back the resize itself rebuilds the images.
+    guiSetRedraw(0);
+    ASSERT_EQ(guiSetSizeQxView(slot, 100, 80), 0);
+    guiSetRedraw(1);
+    EXPECT_EQ(view->slView->width, 100);
+    EXPECT_EQ(view->slView->height, 80);
+    EXPECT_EQ(view->dexelView->width, 100);
+    EXPECT_EQ(view->dexelView->height, 80);
+    EXPECT_EQ(view->dexelView->diagonal, static_cast<int>(std::sqrt(101.0 * 101 + 81.0 * 81)) + 1);
+    ASSERT_NE(view->dexelView->stockBuf[0], nullptr);
+    ASSERT_EQ(guiDrawQxView(slot), 0);
+    std::vector<uint8_t> inside;
+    ASSERT_TRUE(PixelAt(view, qxpos{10, 10, 0}, inside));
+    EXPECT_NE(inside, std::vector<uint8_t>(3, 0));
+
+    // Gone with the view: the sanitizer's leak check sees anything left behind.
+    const int32_t live = GetKernelViewTable().live;
+    EXPECT_EQ(guiTermQxView(slot, 0), 0);
+    EXPECT_EQ(GetKernelView(0), nullptr);
+    EXPECT_EQ(GetKernelViewTable().live, live - 1);
+}
+
+TEST_F(GuiViewsTest, SlotsIndexesAndRefusals) {
+    EXPECT_EQ(guiInitQxView(nullptr, surface, 10, 10, ""), -1);
+    EXPECT_EQ(CountMessages(-9996), 0);
+    for (long i = 0; i < kKernelMainViews; ++i) {
+        extra.push_back(platform::GlCreateOffscreenSurface(20, 20));
+        ASSERT_NE(extra.back(), nullptr);
+        EXPECT_EQ(guiInitQxView(extra.back(), extra.back(), 20, 20, "abc"), i);
+    }
+    EXPECT_EQ(guiInitQxView(surface, surface, 20, 20, ""), -9996); // a seventh main view
+    EXPECT_EQ(CountMessages(-9996), 1);
+    for (long slot = kKernelMainViews; slot < kKernelViewSlots; ++slot)
+        EXPECT_EQ(GetKernelView(static_cast<int>(slot)), nullptr);
+    EXPECT_EQ(GetKernelViewTable().live, kKernelMainViews);
+
+    struct Case {
+        long index;
+        long draw, size, active, term;
+    };
+    const Case cases[] = {
+        {-1, -1, -1, -1, -1}, {9, -1, -1, -1, -1}, {7, 0, 0, -1, 0}, // bad, bad, empty preview slot
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        EXPECT_EQ(guiDrawQxView(c.index), c.draw);
+        EXPECT_EQ(guiSetSizeQxView(c.index, 30, 30), c.size);
+        EXPECT_EQ(guiSetActiveQxView(c.index), c.active);
+        EXPECT_EQ(guiTermQxView(c.index, 1), c.term);
+    }
+
+    ASSERT_EQ(guiSetActiveQxView(2), 0);
+    EXPECT_EQ(guiTermQxView(4, 0), 0);
+    EXPECT_EQ(GetKernelViewTable().active, 2); // another view still exists
+    EXPECT_EQ(guiInitQxView(surface, surface, 20, 20, ""), 4); // the freed slot is taken again
+    for (long slot = 0; slot < kKernelMainViews; ++slot)
+        EXPECT_EQ(guiTermQxView(slot, 0), 0);
+    EXPECT_EQ(GetKernelViewTable().live, 0);
+    EXPECT_EQ(GetKernelViewTable().active, -1);
+}
+
+} // namespace
