@@ -203,4 +203,52 @@ TEST_F(GuiViewsTest, SlotsIndexesAndRefusals) {
     EXPECT_EQ(GetKernelViewTable().active, -1);
 }
 
+// Outside a run activation only moves the active index; during a run the newly active view is drawn.
+TEST_F(GuiViewsTest, ActivationDuringARunDrawsTheNewView) {
+    LoadBoxStock();
+    extra.push_back(platform::GlCreateOffscreenSurface(kMainViewWidth, kMainViewHeight));
+    ASSERT_NE(extra.back(), nullptr);
+    ASSERT_EQ(guiInitQxView(surface, surface, kMainViewWidth, kMainViewHeight, ""), 0);
+    ASSERT_EQ(guiInitQxView(extra.back(), extra.back(), kMainViewWidth, kMainViewHeight, ""), 1);
+    QxViewCtx* second = GetKernelView(1);
+    // Shaded without a redraw, and its frame painted red.
+    guiSetRedraw(0);
+    ASSERT_EQ(guiSetShadeQxView(1, 1), 0);
+    guiSetRedraw(1);
+    const auto paintRed = [&] {
+        ASSERT_EQ(slMakeCurrentView(second->slView), 1);
+        glClearColor(1, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        slEndDraw(second->slView, 0);
+    };
+    const std::vector<uint8_t> red{255, 0, 0};
+    const qxpos onTop{10, 10, 0};
+    std::vector<uint8_t> seen;
+    struct Case {
+        int32_t runMode;
+        bool drawn;
+    };
+    for (const Case c : {Case{0, false}, Case{1202, true}, Case{1201, true}}) {
+        SCOPED_TRACE(c.runMode);
+        ASSERT_EQ(guiSetActiveQxView(0), 0);
+        paintRed();
+        GetNcRunState().RunMode = c.runMode;
+        EXPECT_EQ(guiSetActiveQxView(1), 0);
+        EXPECT_EQ(GetKernelViewTable().active, 1);
+        ASSERT_TRUE(PixelAt(second, onTop, seen));
+        if (c.drawn) {
+            EXPECT_NE(seen, red);
+            EXPECT_NE(seen, std::vector<uint8_t>(3, 0));
+        } else {
+            EXPECT_EQ(seen, red);
+        }
+        // Activating the view already active draws nothing.
+        paintRed();
+        EXPECT_EQ(guiSetActiveQxView(1), 0);
+        ASSERT_TRUE(PixelAt(second, onTop, seen));
+        EXPECT_EQ(seen, red);
+    }
+    GetNcRunState().RunMode = 0;
+}
+
 } // namespace
