@@ -1,5 +1,6 @@
 #include "nckernel/GuiViews.h"
 
+#include "cutsolid/slview.h"
 #include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/nctext/NcMessageList.h"
@@ -104,4 +105,16 @@ long guiSetShadeQxView(long index, long mode) {
         result = FullRedraw(view);
     }
     return result;
+}
+
+void guiOpenGraphicDump(long index, const wchar_t* folder) {
+    QxViewCtx* view = IsViewIndex(index) ? GetKernelView(static_cast<int>(index)) : nullptr;
+    if (view == nullptr || view->slView == nullptr || folder == nullptr) return;
+    slSetViewDump(view->slView, const_cast<wchar_t*>(folder));
+}
+
+void guiCloseGraphicDump(long index) {
+    QxViewCtx* view = IsViewIndex(index) ? GetKernelView(static_cast<int>(index)) : nullptr;
+    if (view == nullptr || view->slView == nullptr) return;
+    view->slView->dumpFolder[0] = L'\0';
 }

@@ -23,6 +23,8 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 namespace {
@@ -196,7 +198,10 @@ TEST_F(GuiViewsTest, SlotsIndexesAndRefusals) {
     ASSERT_EQ(guiSetActiveQxView(2), 0);
     EXPECT_EQ(guiTermQxView(4, 0), 0);
     EXPECT_EQ(GetKernelViewTable().active, 2); // another view still exists
-    EXPECT_EQ(guiInitQxView(surface, surface, 20, 20, ""), 4); // the freed slot is taken again
+    const std::string longFormat(40, 'p');
+    EXPECT_EQ(guiInitQxView(surface, surface, 20, 20, longFormat.c_str()), 4); // the freed slot again
+    EXPECT_EQ(std::string(GetKernelView(4)->pixelFormat), longFormat.substr(0, 31));
+    EXPECT_EQ(std::string(GetKernelView(0)->pixelFormat), "abc");
     for (long slot = 0; slot < kKernelMainViews; ++slot)
         EXPECT_EQ(guiTermQxView(slot, 0), 0);
     EXPECT_EQ(GetKernelViewTable().live, 0);
@@ -249,6 +254,28 @@ TEST_F(GuiViewsTest, ActivationDuringARunDrawsTheNewView) {
         EXPECT_EQ(seen, red);
     }
     GetNcRunState().RunMode = 0;
+}
+
+// The dump folder set on a view reaches its stock display: each draw writes the images and the GL
+// state there until the dump is closed.
+TEST_F(GuiViewsTest, GraphicDumpWritesIntoTheFolderUntilClosed) {
+    TempFolder folder;
+    LoadBoxStock();
+    ASSERT_EQ(guiInitQxView(surface, surface, kMainViewWidth, kMainViewHeight, ""), 0);
+    ASSERT_EQ(guiSetShadeQxView(0, 1), 0);
+    const std::filesystem::path status = folder.path / "Status_Kiv.txt";
+    EXPECT_FALSE(std::filesystem::exists(status));
+    guiOpenGraphicDump(9, (folder.path.wstring() + L"/").c_str()); // a bad index changes nothing
+    guiOpenGraphicDump(3, (folder.path.wstring() + L"/").c_str()); // nor does an empty slot
+    guiOpenGraphicDump(0, (folder.path.wstring() + L"/").c_str());
+    ASSERT_EQ(guiDrawQxView(0), 0);
+    EXPECT_TRUE(std::filesystem::exists(status));
+    EXPECT_TRUE(std::filesystem::exists(folder.path / "DepthBuf_init.txt"));
+
+    std::filesystem::remove(status);
+    guiCloseGraphicDump(0);
+    ASSERT_EQ(guiDrawQxView(0), 0);
+    EXPECT_FALSE(std::filesystem::exists(status));
 }
 
 } // namespace
