@@ -56,6 +56,13 @@ struct QxViewCtx {
     char pixelFormat[32] = {}; // handed to the GL view's binding; empty when none was given
     // Axis marks: origin, rotation centre, tool.
     SLglaxis* axisMarks[3] = {};
+    // The display colours: background mode (1 horizontal, 2 vertical gradient, 0 none), clear colour,
+    // gradient colours B and C (0-255 each), and the colour that reads against them (0xBBGGRR).
+    int16_t backgroundMode = 0;
+    uint16_t clearRgb[3] = {};
+    uint16_t gradientB[3] = {};
+    uint16_t gradientC[3] = {};
+    uint32_t contrastColour = 0;
     // The machine-model pass: the model drawn shaded (option 0 set) or as lines, and drawn with its
     // second display (option 1); the status flag picks how works show their stock in the Kiv edition.
     int16_t modelOptions[2] = {};

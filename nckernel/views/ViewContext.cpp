@@ -3,6 +3,7 @@
 #include "cutsolid/sloverlay.h"
 #include "cutsolid/slview.h"
 #include "nckernel/guiapi/GuiGlobals.h"
+#include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/views/KernelView.h"
 #include "nckernel/views/ViewCamera.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-// Origin mark, rotation-centre mark (blue), tool mark (yellow).
+// Rotation-centre mark (blue), tool mark (yellow); the origin mark takes the contrast colour.
 constexpr int kMarkColours[3][3] = {{255, 255, 255}, {0, 0, 255}, {255, 255, 0}};
 
 void FreeViewParts(QxViewCtx* view) {
@@ -106,6 +107,7 @@ QxViewCtx* CreateViewContext(platform::GlSurface* window, platform::GlSurface* d
     RecreateViewGlContext(view);
     SetViewSize(view, width, height);
     ResetViewTransform(view);
+    ApplyViewColors(view);
     ++GetKernelViewTable().live;
     return view;
 }
@@ -138,5 +140,38 @@ long SetViewShadeMode(QxViewCtx* view, long shaded) {
         view->displayMode = kViewShadedDexel;
     else if (edition & kEditionTool)
         view->displayMode = kViewShadedTool;
+    return 0;
+}
+
+void ApplyViewColors(QxViewCtx* view) {
+    if (view == nullptr) return;
+    const int16_t* words = GetGuiSimSettings().backWords;
+    view->backgroundMode = words[0];
+    for (int i = 0; i < 3; ++i) {
+        view->clearRgb[i] = static_cast<uint16_t>(words[1 + i]);
+        view->gradientB[i] = static_cast<uint16_t>(words[4 + i]);
+        view->gradientC[i] = static_cast<uint16_t>(words[7 + i]);
+    }
+    const auto bgr = [](unsigned r, unsigned g, unsigned b) { return (r & 0xFF) | (g & 0xFF) << 8 | (b & 0xFF) << 16; };
+    if (view->backgroundMode == 0) {
+        view->contrastColour = ~bgr(view->clearRgb[0], view->clearRgb[1], view->clearRgb[2]) & 0xFFFFFF;
+    } else {
+        // Red of gradient colour B, and the means of that red with B's green and blue, complemented.
+        const unsigned r = view->gradientB[0];
+        view->contrastColour = ~bgr(r, (r + view->gradientB[1]) / 2, (r + view->gradientB[2]) / 2) & 0xFFFFFF;
+    }
+    slSetBackgroundColor(view->slView, view->clearRgb[0], view->clearRgb[1], view->clearRgb[2]);
+    const int c[3] = {static_cast<int>(view->contrastColour & 0xFF), static_cast<int>(view->contrastColour >> 8 & 0xFF),
+                      static_cast<int>(view->contrastColour >> 16 & 0xFF)};
+    slSetColorGLAxis(view->axisMarks[0], c[0], c[1], c[2], c[0], c[1], c[2], c[0], c[1], c[2]);
+}
+
+long ApplyViewColorsToAll(QxViewCtx* view) {
+    if (view != nullptr) {
+        ApplyViewColors(view);
+        return 0;
+    }
+    for (int slot = 0; slot < kKernelViewSlots; ++slot)
+        ApplyViewColors(GetKernelView(slot));
     return 0;
 }

@@ -26,3 +26,8 @@ void UpdateSLviewCamera(QxViewCtx* view);
 // Wire (bit 0 of shaded clear) or shaded display; a machine-model view keeps its mode and takes the
 // bit as its model's shading. 0, or -1 for a null view.
 long SetViewShadeMode(QxViewCtx* view, long shaded);
+// The display colours of the simulation settings into the view: its background, its GL view's clear
+// colour, and the contrast colour for its origin mark. The ToAll form does so for the given view, or
+// for every view when given none; 0.
+void ApplyViewColors(QxViewCtx* view);
+long ApplyViewColorsToAll(QxViewCtx* view);

@@ -10,6 +10,7 @@
 #include "cutsolid/slview.h"
 #include "nckernel/GuiSettings.h"
 #include "nckernel/GuiViews.h"
+#include "cutsolid/sloverlay.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/KernelStockHooks.h"
 #include "nckernel/guiapi/StockSlots.h"
@@ -22,6 +23,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -276,6 +278,47 @@ TEST_F(GuiViewsTest, GraphicDumpWritesIntoTheFolderUntilClosed) {
     guiCloseGraphicDump(0);
     ASSERT_EQ(guiDrawQxView(0), 0);
     EXPECT_FALSE(std::filesystem::exists(status));
+}
+
+// The display colours reach a view made after they were set and every view when they change: the
+// frame clears to the background, and the origin mark takes the colour that reads against it.
+TEST_F(GuiViewsTest, DisplayColoursBecomeTheViewsBackgroundAndMarkColour) {
+    ASSERT_EQ(guiSetViewBackColor(1, L"255:255:255"), 0);
+    ASSERT_EQ(guiInitQxView(surface, surface, kMainViewWidth, kMainViewHeight, ""), 0);
+    QxViewCtx* view = GetKernelView(0);
+    EXPECT_EQ(view->contrastColour, 0u); // black against white
+    EXPECT_EQ(view->axisMarks[0]->axisColour[0][0], 0);
+    EXPECT_EQ(view->axisMarks[0]->axisColour[2][2], 0);
+    ASSERT_EQ(guiDrawQxView(0), 0);
+    std::vector<uint8_t> seen;
+    ASSERT_TRUE(PixelAt(view, qxpos{0, 0, 0}, seen));
+    EXPECT_EQ(seen, (std::vector<uint8_t>{255, 255, 255}));
+
+    struct Case {
+        const char* name;
+        int16_t words[10];
+        uint32_t contrast;
+    };
+    const Case cases[] = {
+        {"plain dark red", {0, 128, 0, 0, 0, 0, 0, 0, 0, 0}, 0xFFFF7F},
+        {"gradient from (200, 100, 0)", {2, 9, 9, 9, 200, 100, 0, 0, 0, 0}, ~(200u | 150u << 8 | 100u << 16) & 0xFFFFFF},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tagGUIPackParams pack{};
+        std::copy_n(c.words, 10, pack.bFlag);
+        ASSERT_EQ(guiSetSimSetting(7, &pack, 0), 0);
+        EXPECT_EQ(view->backgroundMode, c.words[0]);
+        EXPECT_EQ(view->clearRgb[0], static_cast<uint16_t>(c.words[1]));
+        EXPECT_EQ(view->contrastColour, c.contrast);
+        EXPECT_EQ(view->axisMarks[0]->axisColour[1][0], c.contrast & 0xFF);
+        EXPECT_EQ(view->axisMarks[0]->axisColour[1][2], c.contrast >> 16);
+        ASSERT_EQ(guiDrawQxView(0), 0);
+        ASSERT_TRUE(PixelAt(view, qxpos{0, 0, 0}, seen));
+        EXPECT_EQ(seen, (std::vector<uint8_t>{static_cast<uint8_t>(c.words[1]), static_cast<uint8_t>(c.words[2]),
+                                              static_cast<uint8_t>(c.words[3])}));
+    }
+    ResetGuiSettings();
 }
 
 } // namespace
