@@ -16,6 +16,7 @@
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/views/KernelView.h"
+#include "nckernel/views/Postures.h"
 #include "nckernel/views/ViewPick.h"
 #include "nckernel/workactions/WorkJigItems.h"
 #include "toolform/toolstock.h"
@@ -319,6 +320,25 @@ TEST_F(GuiViewsTest, DisplayColoursBecomeTheViewsBackgroundAndMarkColour) {
                                               static_cast<uint8_t>(c.words[3])}));
     }
     ResetGuiSettings();
+}
+
+// Forget 1 drops the last-view posture of a main slot; forget 0, or a preview slot, keeps them.
+TEST_F(GuiViewsTest, TermWithForgetDropsTheLastViewOfItsMainSlot) {
+    ASSERT_EQ(guiInitQxView(surface, surface, 20, 20, ""), 0);
+    ASSERT_EQ(guiInitQxView(surface, surface, 20, 20, ""), 1);
+    for (long record = 100; record <= 105; ++record)
+        ASSERT_EQ(SaveViewInfo(GetKernelView(0), record, L"last", 0), 0);
+    EXPECT_EQ(guiTermQxView(1, 0), 0);
+    EXPECT_NE(GetPostureRecord(101), nullptr);
+    EXPECT_EQ(guiTermQxView(6, 1), 0); // a preview slot has no last view
+    EXPECT_EQ(guiTermQxView(0, 1), 0);
+    EXPECT_EQ(GetPostureRecord(100), nullptr);
+    EXPECT_EQ(guiTermQxView(3, 1), 0); // an empty main slot still forgets its last view
+    EXPECT_EQ(GetPostureRecord(103), nullptr);
+    for (long record : {101, 102, 104, 105}) {
+        EXPECT_NE(GetPostureRecord(static_cast<int>(record)), nullptr) << record;
+        DeletePostureRecord(static_cast<int>(record));
+    }
 }
 
 } // namespace
