@@ -33,3 +33,7 @@ NCKERNEL_API long guiSetShadeQxView(long index, long mode);
 // dumps its images and GL state on each draw; close empties it. Nothing for a bad index or an empty slot.
 NCKERNEL_API void guiOpenGraphicDump(long index, const wchar_t* folder);
 NCKERNEL_API void guiCloseGraphicDump(long index);
+// Draws the view once into the printer's device context at width x height pixels, with the view's
+// size and display switches restored afterwards; bit 0 of flags prints without the DXF display and
+// with the tool-path show flags 0x60. 0, or -1 (posted for a bad index or no printer context).
+NCKERNEL_API long guiPrintQxView(long index, platform::GlSurface* printer, long flags, int32_t width, int32_t height);

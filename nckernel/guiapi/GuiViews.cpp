@@ -1,6 +1,7 @@
 #include "nckernel/GuiViews.h"
 
 #include "cutsolid/slview.h"
+#include "nckernel/guiapi/GuiViewLayers.h"
 #include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/nctext/NcMessageList.h"
@@ -16,6 +17,9 @@ constexpr long kViewCreationFailed = -9996;
 constexpr long kNoFreeSlotOrigin = 0x1000018;
 constexpr long kCreationFailedOrigin = 0x2000018;
 constexpr int kLastViewRecordBase = 100;
+constexpr long kPrintFailed = -3905;
+constexpr long kPrintBadCallOrigin = 0x1000149;
+constexpr long kPrintPassOrigin = 0x3000149;
 
 bool IsViewIndex(long index) {
     return static_cast<unsigned long>(index) < static_cast<unsigned long>(kKernelViewSlots);
@@ -117,4 +121,45 @@ void guiCloseGraphicDump(long index) {
     QxViewCtx* view = IsViewIndex(index) ? GetKernelView(static_cast<int>(index)) : nullptr;
     if (view == nullptr || view->slView == nullptr) return;
     view->slView->dumpFolder[0] = L'\0';
+}
+
+long guiPrintQxView(long index, platform::GlSurface* printer, long flags, int32_t width, int32_t height) {
+    if (index < 0 || index > 8 || printer == nullptr) {
+        PostNcMessage(kPrintFailed, 0, kPrintBadCallOrigin, 1);
+        return -1;
+    }
+    QxViewCtx* view = GetKernelView(static_cast<int>(index));
+    if (view == nullptr) return -1;
+    // The print context: a GL view of its own on the printer's surface, standing in for the view's
+    // GL view for the one pass.
+    SLview* print = slCreateView();
+    if (print == nullptr || slBuildView(print, printer, view->pixelFormat) != 0) {
+        slDestroyView(print);
+        return -1;
+    }
+    slSetBackgroundColor(print, view->clearRgb[0], view->clearRgb[1], view->clearRgb[2]);
+    ViewLayerSwitches& switches = GetViewLayerSwitches();
+    const int16_t keptDxf = switches.dxf;
+    const int32_t keptShow = view->toolPathShow;
+    if (flags & 0x1) {
+        switches.dxf = 0;
+        view->toolPathShow = 0x60;
+    }
+    const int32_t keptWidth = view->windowWidth, keptHeight = view->windowHeight;
+    SLview* shown = view->slView;
+    view->slView = print;
+    SetViewSize(view, width, height);
+    long result = DrawView(view, kDrawPrint);
+    if (result != 0) {
+        PostNcMessage(kPrintFailed, 0, kPrintPassOrigin, 1);
+        result = -1;
+    }
+    view->slView = shown;
+    if (flags & 0x1) {
+        switches.dxf = keptDxf;
+        view->toolPathShow = keptShow;
+    }
+    SetViewSize(view, keptWidth, keptHeight);
+    slDestroyView(print);
+    return result;
 }

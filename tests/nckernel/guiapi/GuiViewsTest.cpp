@@ -12,6 +12,7 @@
 #include "nckernel/GuiViews.h"
 #include "cutsolid/sloverlay.h"
 #include "nckernel/guiapi/GuiGlobals.h"
+#include "nckernel/guiapi/GuiViewLayers.h"
 #include "nckernel/guiapi/KernelStockHooks.h"
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/interp/NcChannelTable.h"
@@ -339,6 +340,56 @@ TEST_F(GuiViewsTest, TermWithForgetDropsTheLastViewOfItsMainSlot) {
         EXPECT_NE(GetPostureRecord(static_cast<int>(record)), nullptr) << record;
         DeletePostureRecord(static_cast<int>(record));
     }
+}
+
+// A print draws the view once into the printer's surface at the print size and leaves the view's
+// own window, size and switches as they were.
+TEST_F(GuiViewsTest, PrintDrawsTheStockIntoThePrinterSurfaceAndRestoresTheView) {
+    LoadBoxStock();
+    ASSERT_EQ(guiSetViewBackColor(1, L"0:0:64"), 0);
+    ASSERT_EQ(guiInitQxView(surface, surface, kMainViewWidth, kMainViewHeight, ""), 0);
+    QxViewCtx* view = GetKernelView(0);
+    guiSetRedraw(0);
+    ASSERT_EQ(guiSetShadeQxView(0, 1), 0);
+    guiSetRedraw(1);
+    platform::GlSurface* printer = platform::GlCreateOffscreenSurface(80, 60);
+    ASSERT_NE(printer, nullptr);
+    extra.push_back(printer);
+
+    EXPECT_EQ(guiPrintQxView(9, printer, 0, 80, 60), -1);
+    EXPECT_EQ(guiPrintQxView(0, nullptr, 0, 80, 60), -1);
+    EXPECT_EQ(CountMessages(-3905), 2);
+    EXPECT_EQ(guiPrintQxView(2, printer, 0, 80, 60), -1); // an empty slot, no message
+    EXPECT_EQ(CountMessages(-3905), 2);
+
+    GetViewLayerSwitches().dxf = 1;
+    view->toolPathShow = 0x20;
+    SLview* shown = view->slView;
+    for (long flags : {0L, 1L}) {
+        SCOPED_TRACE(flags);
+        ASSERT_EQ(guiPrintQxView(0, printer, flags, 80, 60), 0);
+        EXPECT_EQ(view->slView, shown);
+        EXPECT_EQ(view->windowWidth, kMainViewWidth);
+        EXPECT_EQ(view->windowHeight, kMainViewHeight);
+        EXPECT_EQ(view->dexelView->width, kMainViewWidth);
+        EXPECT_EQ(GetViewLayerSwitches().dxf, 1);
+        EXPECT_EQ(view->toolPathShow, 0x20);
+
+        platform::GlContext* reader = platform::GlCreateContext(printer);
+        ASSERT_NE(reader, nullptr);
+        ASSERT_TRUE(platform::GlMakeCurrent(reader));
+        // The block (0 to 100 in X and Y) fills the upper right of a view centred on the origin; the
+        // lower left is background.
+        uint8_t block[3] = {}, empty[3] = {};
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(60, 45, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, block);
+        glReadPixels(10, 8, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, empty);
+        platform::GlDeleteContext(reader);
+        EXPECT_EQ(std::vector<uint8_t>(empty, empty + 3), (std::vector<uint8_t>{0, 0, 64}));
+        EXPECT_NE(std::vector<uint8_t>(block, block + 3), (std::vector<uint8_t>{0, 0, 64}));
+    }
+    GetViewLayerSwitches().dxf = 0;
+    ResetGuiSettings();
 }
 
 } // namespace
