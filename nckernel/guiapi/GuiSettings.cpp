@@ -13,6 +13,7 @@
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/motion/MotionState.h"
+#include "nckernel/views/ViewContext.h"
 #include "nckernel/workactions/MachineModel.h"
 #include "nckernel/workactions/MachineModelPush.h"
 #include "nckernel/workactions/WorkJigItems.h"
@@ -338,6 +339,7 @@ long guiSetSimSetting(long group, tagGUIPackParams* pack, uint8_t force) {
         return 0;
     case 7:
         std::copy_n(p.bFlag, 10, s.backWords);
+        ApplyViewColorsToAll(nullptr);
         guiSetToolColor(p.lValue[8], p.bFlag[10], p.bFlag[11], p.bFlag[12]);
         for (int channel = 0; channel < CountToolChannels(); ++channel)
             RefreshToolSpecCompColours(channel);

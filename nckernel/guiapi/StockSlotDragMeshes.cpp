@@ -74,6 +74,9 @@ long BuildStockViewBuffer(QxViewCtx* view) {
     long filled = 0;
     for (long slot = 0; slot < kStockSlotCount; ++slot)
         if (GetStockSlot(slot) != nullptr) ++filled;
+    // The images are sized from the stock display's own size, which follows the window.
+    view->dexelView->width = view->windowWidth;
+    view->dexelView->height = view->windowHeight;
     slBuildBassViewBuf(view->dexelView, filled);
     return 0;
 }

@@ -42,7 +42,8 @@ long FilledSlots() {
 }
 
 // The view's stock display takes the kernel camera's angles and order, the window size and the
-// background of the view's GL view; its images are rebuilt when the size or the stock count changes.
+// background and dump folder of the view's GL view; its images are rebuilt when the size or the stock
+// count changes.
 // Returns false when it cannot be made.
 bool PrepareDexelView(QxViewCtx* view, bool& fresh) {
     if (view->dexelView == nullptr) {
@@ -53,7 +54,11 @@ bool PrepareDexelView(QxViewCtx* view, bool& fresh) {
     for (int i = 0; i < 3; ++i)
         d->angle[i] = view->angle[i];
     d->rotationOrder = view->rotationOrder;
-    if (view->slView != nullptr) std::memcpy(d->clearColour, view->slView->clearColour, sizeof d->clearColour);
+    if (view->slView != nullptr) {
+        std::memcpy(d->clearColour, view->slView->clearColour, sizeof d->clearColour);
+        // The dump folder is set on the view's GL view; the stock display is what dumps.
+        std::memcpy(d->dumpFolder, view->slView->dumpFolder, sizeof d->dumpFolder);
+    }
     DrawnState& state = g_drawn[view];
     const long slots = FilledSlots();
     fresh = false;

@@ -1,6 +1,6 @@
 #include "nckernel/views/KernelView.h"
 
-#include "cutsolid/slview.h"
+#include "nckernel/views/ViewContext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,13 +43,7 @@ int CreateKernelView(bool preview) {
 long DestroyKernelView(int slot) {
     QxViewCtx* view = GetKernelView(slot);
     if (!view) return -1;
-    slDestroyView(view->dexelView);
-    delete view;
-    g_views.slots[slot] = nullptr;
-    if (--g_views.live <= 0) {
-        g_views.live = 0;
-        g_views.active = -1;
-    }
+    g_views.slots[slot] = DestroyViewContext(view);
     return 0;
 }
 

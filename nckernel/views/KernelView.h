@@ -8,6 +8,10 @@
 #include <vector>
 
 struct SLview;
+struct SLglaxis;
+namespace platform {
+struct GlSurface;
+}
 
 inline constexpr int kKernelViewSlots = 9; // 0-5 main windows, 6-8 previews
 inline constexpr int kKernelMainViews = 6;
@@ -16,6 +20,8 @@ inline constexpr int kViewChannelPoints = 48;
 // Display-mode bits.
 inline constexpr int32_t kViewWire = 1;
 inline constexpr int32_t kViewMachineModel = 32;
+inline constexpr int32_t kViewShadedDexel = 256; // shaded in the Kiv and Vorn editions
+inline constexpr int32_t kViewShadedTool = 512;  // shaded in the TOOL edition
 
 // The attributes a tool-path segment carries for the filter: tool number, work coordinate index,
 // plane value (1, 2, 4) and three groups of mode bits (1-8; 16, 32; 64-512).
@@ -43,6 +49,20 @@ struct QxViewCtx {
     double sceneSize = 0.0;
     double sceneOffset[3] = {};
     SLview* slView = nullptr; // the camera and GL view; none in a view made without a window
+    // The window and its device context the view was created on (the same offscreen surface in a
+    // headless run); null in a view made without a window.
+    platform::GlSurface* window = nullptr;
+    platform::GlSurface* deviceContext = nullptr;
+    char pixelFormat[32] = {}; // handed to the GL view's binding; empty when none was given
+    // Axis marks: origin, rotation centre, tool.
+    SLglaxis* axisMarks[3] = {};
+    // The display colours: background mode (1 horizontal, 2 vertical gradient, 0 none), clear colour,
+    // gradient colours B and C (0-255 each), and the colour that reads against them (0xBBGGRR).
+    int16_t backgroundMode = 0;
+    uint16_t clearRgb[3] = {};
+    uint16_t gradientB[3] = {};
+    uint16_t gradientC[3] = {};
+    uint32_t contrastColour = 0;
     // The machine-model pass: the model drawn shaded (option 0 set) or as lines, and drawn with its
     // second display (option 1); the status flag picks how works show their stock in the Kiv edition.
     int16_t modelOptions[2] = {};
@@ -103,7 +123,8 @@ QxViewCtx* GetKernelView(int slot);
 // Creates a view in the lowest empty slot of the main (0-5) or preview (6-8) range: the slot, or -1
 // when the range is full or memory runs out.
 int CreateKernelView(bool preview);
-// Destroys the view of a slot; the active index goes when the last view goes. 0, or -1.
+// Destroys the view of a slot with everything it owns; the active index goes when the last view goes.
+// 0, or -1.
 long DestroyKernelView(int slot);
 void DestroyAllKernelViews();
 

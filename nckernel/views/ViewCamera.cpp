@@ -1,6 +1,8 @@
 #include "nckernel/views/ViewCamera.h"
 
+#include "cutsolid/slview.h"
 #include "nckernel/coords/ViewFit.h"
+#include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/views/KernelView.h"
 #include "nckernel/views/Postures.h"
 
@@ -219,9 +221,11 @@ long ResetViewTransform(QxViewCtx* view) {
 
 void SetViewSize(QxViewCtx* view, int32_t width, int32_t height) {
     if (view == nullptr) return;
+    slSetViewSize(view->slView, width, height);
     view->imageWidth = view->windowWidth = width;
     view->imageHeight = view->windowHeight = height;
     if (height == 0) return;
+    BuildStockViewBuffer(view);
     if (view->resetPending[0] || view->resetPending[1] || view->resetPending[2]) {
         std::copy(view->homeBox, view->homeBox + 6, view->currentBox);
         ZoomView(view, 1.0);

@@ -25,7 +25,8 @@ long BuildViewProjection(QxViewCtx* view);
 long ResetViewTransform(QxViewCtx* view);
 // The rotation centre to the scene's middle, and both boxes to 1.2 times the scene's turned extent.
 long FitViewToScene(QxViewCtx* view);
-// A new window size; while a restore is pending the current box becomes the home box again.
+// A new window size for the view and its GL view; a window with height rebuilds the stock images, and
+// while a restore is pending the current box becomes the home box again.
 void SetViewSize(QxViewCtx* view, int32_t width, int32_t height);
 // An angle brought into [0, 360), values within 1e-10 of 0 or 360 becoming 0.
 double NormaliseViewAngle(double degrees);

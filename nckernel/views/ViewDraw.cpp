@@ -83,7 +83,8 @@ long DrawView(QxViewCtx* view, uint32_t flags) {
         slEndDraw(view->slView, 0);
         return -1;
     }
-    if (flags & (kDrawFrame | kDrawDuringRun)) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // A frame and a print pass start from a cleared buffer.
+    if (flags & (kDrawFrame | kDrawDuringRun | kDrawPrint)) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const long result = DrawViewScene(view, flags);
     // A frame is shown; a pick or a print is not.
     const bool show = !(flags & kDrawPickBits) && !(flags & kDrawPrint) && result >= 0;

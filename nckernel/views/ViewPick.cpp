@@ -3,6 +3,7 @@
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/views/KernelView.h"
+#include "nckernel/views/ViewContext.h"
 
 #include <GL/gl.h>
 
@@ -65,6 +66,7 @@ long SetViewProjection(QxViewCtx* view, int32_t flags) {
                      static_cast<GLfloat>(-view->rotateCentre[2]));
     }
     glFlush();
+    UpdateSLviewCamera(view);
     return 0;
 }
 

@@ -504,7 +504,7 @@ protected:
     void TearDown() override {
         guiGetHoleCompareInstance()->Init(0);
         guiGetHoleCompareInstance()->SetCurrentResult(-1);
-        if (m_view.view) slDestroyView(m_view.view->slView);
+        if (m_view.view) m_view.view->slView = slDestroyView(m_view.view->slView);
         m_view.CloseView();
         HoleCompareTest::TearDown();
     }

@@ -65,7 +65,7 @@ protected:
     void TearDown() override {
         if (surface) {
             FreePickList();
-            if (view) slDestroyView(view->slView);
+            if (view) view->slView = slDestroyView(view->slView);
             DestroyAllKernelViews();
             GetNcKernelSettings().productMode = keptEdition;
             InstallViewLayers();

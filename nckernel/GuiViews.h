@@ -1,0 +1,39 @@
+#pragma once
+
+// The kernel's main views: created on the host's window and device context (offscreen surfaces in a
+// headless run), named by slot from then on, drawn, resized, activated and destroyed. Slots 0-5 are
+// main views; every export taking an index answers -1 for one outside 0-8.
+
+#include "nckernel/nckernel_export.h"
+
+#include <cstdint>
+
+namespace platform {
+struct GlSurface;
+}
+
+// A main view in the first empty slot of 0-5: the slot; -1 for a null window; -9996 (posted) when no
+// main slot is free or the view cannot be made. At most 31 characters of the pixel-format text count.
+NCKERNEL_API long guiInitQxView(platform::GlSurface* window, platform::GlSurface* dc, int32_t width, int32_t height,
+                                const char* pixelFormat);
+// Destroys the view of a slot (an empty one is left alone); forget 1 on a main slot also drops its
+// last-view posture. 0, or -1 for a bad index.
+NCKERNEL_API long guiTermQxView(long index, int16_t forget);
+// 0 when the slot holds a view and becomes the active one, else -1. During a run a switch to another
+// view draws it at once.
+NCKERNEL_API long guiSetActiveQxView(long index);
+// A full redraw: the draw's result; 0 for an empty slot or a view without height.
+NCKERNEL_API long guiDrawQxView(long index);
+// The new window size, then a full redraw; 0 (also for an empty slot), or -1 for a bad index.
+NCKERNEL_API long guiSetSizeQxView(long index, int32_t width, int32_t height);
+// Bit 0 of mode: shaded, else line display; then a full redraw. Index -1 does so for each main
+// view 0-5 in turn. The (last) draw's result; 0 for a bad index, an empty slot or no view.
+NCKERNEL_API long guiSetShadeQxView(long index, long mode);
+// The folder (at most 259 characters, a prefix of the file names) into which the view's stock display
+// dumps its images and GL state on each draw; close empties it. Nothing for a bad index or an empty slot.
+NCKERNEL_API void guiOpenGraphicDump(long index, const wchar_t* folder);
+NCKERNEL_API void guiCloseGraphicDump(long index);
+// Draws the view once into the printer's device context at width x height pixels, with the view's
+// size and display switches restored afterwards; bit 0 of flags prints without the DXF display and
+// with the tool-path show flags 0x60. 0, or -1 (posted for a bad index or no printer context).
+NCKERNEL_API long guiPrintQxView(long index, platform::GlSurface* printer, long flags, int32_t width, int32_t height);

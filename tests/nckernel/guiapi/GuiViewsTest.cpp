@@ -1,0 +1,395 @@
+// Main views made on a window as the host makes them (offscreen surfaces here): the view gets its GL
+// view, draws the stock where its camera puts it, rebuilds its stock images on a resize and frees
+// everything when it goes.
+#include "FrameTestSupport.h"
+#include "StockSlotFixture.h"
+
+#include "cutsolid/slbass.h"
+#include "cutsolid/slfacets.h"
+#include "cutsolid/slprimitives.h"
+#include "cutsolid/slview.h"
+#include "nckernel/GuiSettings.h"
+#include "nckernel/GuiViews.h"
+#include "cutsolid/sloverlay.h"
+#include "nckernel/guiapi/GuiGlobals.h"
+#include "nckernel/guiapi/GuiViewLayers.h"
+#include "nckernel/guiapi/KernelStockHooks.h"
+#include "nckernel/guiapi/StockSlots.h"
+#include "nckernel/interp/NcChannelTable.h"
+#include "nckernel/views/KernelView.h"
+#include "nckernel/views/Postures.h"
+#include "nckernel/views/ViewPick.h"
+#include "nckernel/workactions/WorkJigItems.h"
+#include "toolform/toolstock.h"
+#include "platform/GlSurface.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kMainViewWidth = 160, kMainViewHeight = 120;
+
+using stockslots::CountMessages;
+
+class GuiViewsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(kernel.paramResult, 0);
+        ASSERT_EQ(kernel.initResult, 0);
+        surface = platform::GlCreateOffscreenSurface(kMainViewWidth, kMainViewHeight);
+        if (surface == nullptr) GTEST_SKIP() << "no offscreen GL available";
+    }
+    void TearDown() override {
+        for (long slot = 0; slot < kKernelViewSlots; ++slot)
+            guiTermQxView(slot, 0);
+        FreeWorkJigList(0);
+        FreeStockSlots();
+        for (platform::GlSurface* s : extra)
+            platform::GlDestroySurface(s);
+        platform::GlDestroySurface(surface);
+    }
+
+    // A box stock of 100 x 100 x 50 with its top at Z 0 for work 0 of channel 0's set-up.
+    void LoadBoxStock() {
+        GetNcChannelTable().current = 0;
+        GetNcChannelTable().records[0].pathListIndex = 0;
+        ASSERT_EQ(CreateWorkJigList(0), 0);
+        tagWrkJigInterface record;
+        ASSERT_EQ(SetDefaultWorkInterface(&record), 0);
+        record.id = 0;
+        ASSERT_GE(SetWorkItem(0, &record), 0);
+        slSetPrimitiveAttr(0, 0, -50, 0);
+        tagfacets* box = slBoxFacets(100, 100, 50);
+        slSetPrimitiveAttr(0, 0, 0, 0);
+        WorkShapeRecord shape;
+        shape.shapeCode = 1;
+        shape.precisionLevel = 5;
+        shape.facets = box;
+        ASSERT_NE(GetKernelStockHooks().buildFromWork, nullptr);
+        const long built = GetKernelStockHooks().buildFromWork(0, &shape);
+        slDestroyFacets(box);
+        ASSERT_EQ(built, 0);
+        ASSERT_NE(GetStockSlot(0), nullptr);
+    }
+
+    // The colour left in the view's frame at a model point, read back through the view's GL view;
+    // false when the point falls outside the window.
+    static bool PixelAt(QxViewCtx* view, qxpos at, std::vector<uint8_t>& rgb) {
+        if (!slMakeCurrentView(view->slView) || SetViewProjection(view, 0x111) != 0) return false;
+        const qxpos w = slGetGLScreenPoint3f(at);
+        const int x = static_cast<int>(w.x), y = static_cast<int>(w.y);
+        const bool inside = x >= 0 && y >= 0 && x < view->windowWidth && y < view->windowHeight;
+        rgb.assign(3, 0);
+        if (inside) {
+            glPixelStorei(GL_PACK_ALIGNMENT, 1);
+            glReadPixels(x, y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+        }
+        const bool read = glGetError() == GL_NO_ERROR;
+        slEndDraw(view->slView, 0);
+        return inside && read;
+    }
+
+    FrameKernel kernel{kFieldVorn};
+    platform::GlSurface* surface = nullptr;
+    std::vector<platform::GlSurface*> extra;
+};
+
+TEST_F(GuiViewsTest, AViewMadeOnAWindowDrawsTheStockInsideItsProjection) {
+    LoadBoxStock();
+    const long slot = guiInitQxView(surface, surface, kMainViewWidth, kMainViewHeight, "");
+    ASSERT_EQ(slot, 0);
+    QxViewCtx* view = GetKernelView(0);
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->slView, nullptr);
+    EXPECT_EQ(view->windowWidth, kMainViewWidth);
+    EXPECT_EQ(view->slView->width, kMainViewWidth);
+    EXPECT_EQ(view->slView->height, kMainViewHeight);
+    EXPECT_EQ(view->slView->glyphsReady, 1);
+    ASSERT_EQ(guiSetActiveQxView(slot), 0);
+    ASSERT_EQ(guiSetShadeQxView(slot, 1), 0);
+    EXPECT_EQ(view->displayMode, kViewShadedDexel);
+    ASSERT_EQ(guiDrawQxView(slot), 0);
+
+    qxpos lo, hi;
+    ASSERT_EQ(slMinMaxBassInWorld(&lo, &hi, GetStockSlot(0)->bass), 0);
+    const qxpos middle{(lo.x + hi.x) / 2, (lo.y + hi.y) / 2, hi.z};
+    const qxpos quarter{lo.x + (hi.x - lo.x) / 4, lo.y + (hi.y - lo.y) / 4, hi.z};
+    std::vector<uint8_t> inside, nearCorner, beside;
+    ASSERT_TRUE(PixelAt(view, middle, inside)) << "the block's top centre is out of the window";
+    ASSERT_TRUE(PixelAt(view, quarter, nearCorner));
+    ASSERT_TRUE(PixelAt(view, qxpos{lo.x - 8, quarter.y, hi.z}, beside));
+    const std::vector<uint8_t> background(3, 0);
+    EXPECT_NE(inside, background);
+    EXPECT_EQ(nearCorner, inside); // the top face is one flat, evenly lit colour
+    EXPECT_EQ(beside, background);
+
+    // Line display leaves the dexel stock out.
+    ASSERT_EQ(guiSetShadeQxView(slot, 0), 0);
+    EXPECT_EQ(view->displayMode, kViewWire);
+    ASSERT_TRUE(PixelAt(view, middle, inside));
+    EXPECT_EQ(inside, background);
+}
+
+TEST_F(GuiViewsTest, AResizeRebuildsTheStockImagesAtTheNewSize) {
+    LoadBoxStock();
+    const long slot = guiInitQxView(surface, surface, kMainViewWidth, kMainViewHeight, nullptr);
+    ASSERT_EQ(slot, 0);
+    QxViewCtx* view = GetKernelView(0);
+    ASSERT_EQ(guiSetShadeQxView(slot, 1), 0);
+    ASSERT_NE(view->dexelView, nullptr);
+    EXPECT_EQ(view->dexelView->width, kMainViewWidth);
+    ASSERT_NE(view->dexelView->stockBuf[0], nullptr);
+    EXPECT_EQ(view->dexelView->stockBuf[1], nullptr); // one slot holds a stock
+
+    ASSERT_TRUE(platform::GlResizeSurface(surface, 100, 80));
+    // With drawing held back the resize itself rebuilds the images.
+    guiSetRedraw(0);
+    ASSERT_EQ(guiSetSizeQxView(slot, 100, 80), 0);
+    guiSetRedraw(1);
+    EXPECT_EQ(view->slView->width, 100);
+    EXPECT_EQ(view->slView->height, 80);
+    EXPECT_EQ(view->dexelView->width, 100);
+    EXPECT_EQ(view->dexelView->height, 80);
+    EXPECT_EQ(view->dexelView->diagonal, static_cast<int>(std::sqrt(101.0 * 101 + 81.0 * 81)) + 1);
+    ASSERT_NE(view->dexelView->stockBuf[0], nullptr);
+    ASSERT_EQ(guiDrawQxView(slot), 0);
+    std::vector<uint8_t> inside;
+    ASSERT_TRUE(PixelAt(view, qxpos{10, 10, 0}, inside));
+    EXPECT_NE(inside, std::vector<uint8_t>(3, 0));
+
+    // Gone with the view: the sanitizer's leak check sees anything left behind.
+    const int32_t live = GetKernelViewTable().live;
+    EXPECT_EQ(guiTermQxView(slot, 0), 0);
+    EXPECT_EQ(GetKernelView(0), nullptr);
+    EXPECT_EQ(GetKernelViewTable().live, live - 1);
+}
+
+TEST_F(GuiViewsTest, SlotsIndexesAndRefusals) {
+    EXPECT_EQ(guiInitQxView(nullptr, surface, 10, 10, ""), -1);
+    EXPECT_EQ(CountMessages(-9996), 0);
+    for (long i = 0; i < kKernelMainViews; ++i) {
+        extra.push_back(platform::GlCreateOffscreenSurface(20, 20));
+        ASSERT_NE(extra.back(), nullptr);
+        EXPECT_EQ(guiInitQxView(extra.back(), extra.back(), 20, 20, "abc"), i);
+    }
+    EXPECT_EQ(guiInitQxView(surface, surface, 20, 20, ""), -9996); // a seventh main view
+    EXPECT_EQ(CountMessages(-9996), 1);
+    for (long slot = kKernelMainViews; slot < kKernelViewSlots; ++slot)
+        EXPECT_EQ(GetKernelView(static_cast<int>(slot)), nullptr);
+    EXPECT_EQ(GetKernelViewTable().live, kKernelMainViews);
+
+    struct Case {
+        long index;
+        long draw, size, active, term;
+    };
+    const Case cases[] = {
+        {-1, -1, -1, -1, -1}, {9, -1, -1, -1, -1}, {7, 0, 0, -1, 0}, // bad, bad, empty preview slot
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        EXPECT_EQ(guiDrawQxView(c.index), c.draw);
+        EXPECT_EQ(guiSetSizeQxView(c.index, 30, 30), c.size);
+        EXPECT_EQ(guiSetActiveQxView(c.index), c.active);
+        EXPECT_EQ(guiTermQxView(c.index, 1), c.term);
+    }
+
+    ASSERT_EQ(guiSetActiveQxView(2), 0);
+    EXPECT_EQ(guiTermQxView(4, 0), 0);
+    EXPECT_EQ(GetKernelViewTable().active, 2); // another view still exists
+    const std::string longFormat(40, 'p');
+    EXPECT_EQ(guiInitQxView(surface, surface, 20, 20, longFormat.c_str()), 4); // the freed slot again
+    EXPECT_EQ(std::string(GetKernelView(4)->pixelFormat), longFormat.substr(0, 31));
+    EXPECT_EQ(std::string(GetKernelView(0)->pixelFormat), "abc");
+    for (long slot = 0; slot < kKernelMainViews; ++slot)
+        EXPECT_EQ(guiTermQxView(slot, 0), 0);
+    EXPECT_EQ(GetKernelViewTable().live, 0);
+    EXPECT_EQ(GetKernelViewTable().active, -1);
+}
+
+// Outside a run activation only moves the active index; during a run the newly active view is drawn.
+TEST_F(GuiViewsTest, ActivationDuringARunDrawsTheNewView) {
+    LoadBoxStock();
+    extra.push_back(platform::GlCreateOffscreenSurface(kMainViewWidth, kMainViewHeight));
+    ASSERT_NE(extra.back(), nullptr);
+    ASSERT_EQ(guiInitQxView(surface, surface, kMainViewWidth, kMainViewHeight, ""), 0);
+    ASSERT_EQ(guiInitQxView(extra.back(), extra.back(), kMainViewWidth, kMainViewHeight, ""), 1);
+    QxViewCtx* second = GetKernelView(1);
+    // Shaded without a redraw, and its frame painted red.
+    guiSetRedraw(0);
+    ASSERT_EQ(guiSetShadeQxView(1, 1), 0);
+    guiSetRedraw(1);
+    const auto paintRed = [&] {
+        ASSERT_EQ(slMakeCurrentView(second->slView), 1);
+        glClearColor(1, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        slEndDraw(second->slView, 0);
+    };
+    const std::vector<uint8_t> red{255, 0, 0};
+    const qxpos onTop{10, 10, 0};
+    std::vector<uint8_t> seen;
+    struct Case {
+        int32_t runMode;
+        bool drawn;
+    };
+    for (const Case c : {Case{0, false}, Case{1202, true}, Case{1201, true}}) {
+        SCOPED_TRACE(c.runMode);
+        ASSERT_EQ(guiSetActiveQxView(0), 0);
+        paintRed();
+        GetNcRunState().RunMode = c.runMode;
+        EXPECT_EQ(guiSetActiveQxView(1), 0);
+        EXPECT_EQ(GetKernelViewTable().active, 1);
+        ASSERT_TRUE(PixelAt(second, onTop, seen));
+        if (c.drawn) {
+            EXPECT_NE(seen, red);
+            EXPECT_NE(seen, std::vector<uint8_t>(3, 0));
+        } else {
+            EXPECT_EQ(seen, red);
+        }
+        // Activating the view already active draws nothing.
+        paintRed();
+        EXPECT_EQ(guiSetActiveQxView(1), 0);
+        ASSERT_TRUE(PixelAt(second, onTop, seen));
+        EXPECT_EQ(seen, red);
+    }
+    GetNcRunState().RunMode = 0;
+}
+
+// The dump folder set on a view reaches its stock display: each draw writes the images and the GL
+// state there until the dump is closed.
+TEST_F(GuiViewsTest, GraphicDumpWritesIntoTheFolderUntilClosed) {
+    TempFolder folder;
+    LoadBoxStock();
+    ASSERT_EQ(guiInitQxView(surface, surface, kMainViewWidth, kMainViewHeight, ""), 0);
+    ASSERT_EQ(guiSetShadeQxView(0, 1), 0);
+    const std::filesystem::path status = folder.path / "Status_Kiv.txt";
+    EXPECT_FALSE(std::filesystem::exists(status));
+    guiOpenGraphicDump(9, (folder.path.wstring() + L"/").c_str()); // a bad index changes nothing
+    guiOpenGraphicDump(3, (folder.path.wstring() + L"/").c_str()); // nor does an empty slot
+    guiOpenGraphicDump(0, (folder.path.wstring() + L"/").c_str());
+    ASSERT_EQ(guiDrawQxView(0), 0);
+    EXPECT_TRUE(std::filesystem::exists(status));
+    EXPECT_TRUE(std::filesystem::exists(folder.path / "DepthBuf_init.txt"));
+
+    std::filesystem::remove(status);
+    guiCloseGraphicDump(0);
+    ASSERT_EQ(guiDrawQxView(0), 0);
+    EXPECT_FALSE(std::filesystem::exists(status));
+}
+
+// The display colours reach a view made after they were set and every view when they change: the
+// frame clears to the background, and the origin mark takes the colour that reads against it.
+TEST_F(GuiViewsTest, DisplayColoursBecomeTheViewsBackgroundAndMarkColour) {
+    ASSERT_EQ(guiSetViewBackColor(1, L"255:255:255"), 0);
+    ASSERT_EQ(guiInitQxView(surface, surface, kMainViewWidth, kMainViewHeight, ""), 0);
+    QxViewCtx* view = GetKernelView(0);
+    EXPECT_EQ(view->contrastColour, 0u); // black against white
+    EXPECT_EQ(view->axisMarks[0]->axisColour[0][0], 0);
+    EXPECT_EQ(view->axisMarks[0]->axisColour[2][2], 0);
+    ASSERT_EQ(guiDrawQxView(0), 0);
+    std::vector<uint8_t> seen;
+    ASSERT_TRUE(PixelAt(view, qxpos{0, 0, 0}, seen));
+    EXPECT_EQ(seen, (std::vector<uint8_t>{255, 255, 255}));
+
+    struct Case {
+        const char* name;
+        int16_t words[10];
+        uint32_t contrast;
+    };
+    const Case cases[] = {
+        {"plain dark red", {0, 128, 0, 0, 0, 0, 0, 0, 0, 0}, 0xFFFF7F},
+        {"gradient from (200, 100, 0)", {2, 9, 9, 9, 200, 100, 0, 0, 0, 0}, ~(200u | 150u << 8 | 100u << 16) & 0xFFFFFF},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tagGUIPackParams pack{};
+        std::copy_n(c.words, 10, pack.bFlag);
+        ASSERT_EQ(guiSetSimSetting(7, &pack, 0), 0);
+        EXPECT_EQ(view->backgroundMode, c.words[0]);
+        EXPECT_EQ(view->clearRgb[0], static_cast<uint16_t>(c.words[1]));
+        EXPECT_EQ(view->contrastColour, c.contrast);
+        EXPECT_EQ(view->axisMarks[0]->axisColour[1][0], c.contrast & 0xFF);
+        EXPECT_EQ(view->axisMarks[0]->axisColour[1][2], c.contrast >> 16);
+        ASSERT_EQ(guiDrawQxView(0), 0);
+        ASSERT_TRUE(PixelAt(view, qxpos{0, 0, 0}, seen));
+        EXPECT_EQ(seen, (std::vector<uint8_t>{static_cast<uint8_t>(c.words[1]), static_cast<uint8_t>(c.words[2]),
+                                              static_cast<uint8_t>(c.words[3])}));
+    }
+    ResetGuiSettings();
+}
+
+// Forget 1 drops the last-view posture of a main slot; forget 0, or a preview slot, keeps them.
+TEST_F(GuiViewsTest, TermWithForgetDropsTheLastViewOfItsMainSlot) {
+    ASSERT_EQ(guiInitQxView(surface, surface, 20, 20, ""), 0);
+    ASSERT_EQ(guiInitQxView(surface, surface, 20, 20, ""), 1);
+    for (long record = 100; record <= 105; ++record)
+        ASSERT_EQ(SaveViewInfo(GetKernelView(0), record, L"last", 0), 0);
+    EXPECT_EQ(guiTermQxView(1, 0), 0);
+    EXPECT_NE(GetPostureRecord(101), nullptr);
+    EXPECT_EQ(guiTermQxView(6, 1), 0); // a preview slot has no last view
+    EXPECT_EQ(guiTermQxView(0, 1), 0);
+    EXPECT_EQ(GetPostureRecord(100), nullptr);
+    EXPECT_EQ(guiTermQxView(3, 1), 0); // an empty main slot still forgets its last view
+    EXPECT_EQ(GetPostureRecord(103), nullptr);
+    for (long record : {101, 102, 104, 105}) {
+        EXPECT_NE(GetPostureRecord(static_cast<int>(record)), nullptr) << record;
+        DeletePostureRecord(static_cast<int>(record));
+    }
+}
+
+// A print draws the view once into the printer's surface at the print size and leaves the view's
+// own window, size and switches as they were.
+TEST_F(GuiViewsTest, PrintDrawsTheStockIntoThePrinterSurfaceAndRestoresTheView) {
+    LoadBoxStock();
+    ASSERT_EQ(guiSetViewBackColor(1, L"0:0:64"), 0);
+    ASSERT_EQ(guiInitQxView(surface, surface, kMainViewWidth, kMainViewHeight, ""), 0);
+    QxViewCtx* view = GetKernelView(0);
+    guiSetRedraw(0);
+    ASSERT_EQ(guiSetShadeQxView(0, 1), 0);
+    guiSetRedraw(1);
+    platform::GlSurface* printer = platform::GlCreateOffscreenSurface(80, 60);
+    ASSERT_NE(printer, nullptr);
+    extra.push_back(printer);
+
+    EXPECT_EQ(guiPrintQxView(9, printer, 0, 80, 60), -1);
+    EXPECT_EQ(guiPrintQxView(0, nullptr, 0, 80, 60), -1);
+    EXPECT_EQ(CountMessages(-3905), 2);
+    EXPECT_EQ(guiPrintQxView(2, printer, 0, 80, 60), -1); // an empty slot, no message
+    EXPECT_EQ(CountMessages(-3905), 2);
+
+    GetViewLayerSwitches().dxf = 1;
+    view->toolPathShow = 0x20;
+    SLview* shown = view->slView;
+    for (long flags : {0L, 1L}) {
+        SCOPED_TRACE(flags);
+        ASSERT_EQ(guiPrintQxView(0, printer, flags, 80, 60), 0);
+        EXPECT_EQ(view->slView, shown);
+        EXPECT_EQ(view->windowWidth, kMainViewWidth);
+        EXPECT_EQ(view->windowHeight, kMainViewHeight);
+        EXPECT_EQ(view->dexelView->width, kMainViewWidth);
+        EXPECT_EQ(GetViewLayerSwitches().dxf, 1);
+        EXPECT_EQ(view->toolPathShow, 0x20);
+
+        platform::GlContext* reader = platform::GlCreateContext(printer);
+        ASSERT_NE(reader, nullptr);
+        ASSERT_TRUE(platform::GlMakeCurrent(reader));
+        // The block (0 to 100 in X and Y) fills the upper right of a view centred on the origin; the
+        // lower left is background.
+        uint8_t block[3] = {}, empty[3] = {};
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(60, 45, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, block);
+        glReadPixels(10, 8, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, empty);
+        platform::GlDeleteContext(reader);
+        EXPECT_EQ(std::vector<uint8_t>(empty, empty + 3), (std::vector<uint8_t>{0, 0, 64}));
+        EXPECT_NE(std::vector<uint8_t>(block, block + 3), (std::vector<uint8_t>{0, 0, 64}));
+    }
+    GetViewLayerSwitches().dxf = 0;
+    ResetGuiSettings();
+}
+
+} // namespace
