@@ -134,3 +134,5 @@ void EndSiemensSubprogram();
 // After a move: the modal call of MCALL, then the block counts as moved.
 void RunSiemensModalCall();
 void ResetSiemensKeywords();
+// Block preparation: the translation of a TRANS or ATRANS block.
+void EmitPendingFrame();

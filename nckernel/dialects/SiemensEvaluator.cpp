@@ -336,6 +336,7 @@ void Reset() {
 void PrepareBlock() {
     SiemensState& s = g_state;
     if (GetBlockStepState().motionPresent) s.jumpsSinceMotion = 0;
+    EmitPendingFrame();
     if (s.sectionEnd) {
         s.sectionEnd = 0;
         CloseControlBlock(9);

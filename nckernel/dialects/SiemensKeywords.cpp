@@ -4,6 +4,8 @@
 
 #include "nckernel/dialects/SiemensDialect.h"
 
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/CallStack.h"
 #include "nckernel/interp/InterpreterState.h"
@@ -19,6 +21,8 @@ namespace {
 enum KeywordCode : int {
     kCompof = 3,
     kSupa = 4,
+    kTrans = 6,
+    kAtrans = 7,
     kFgroup = 12,
     kDiamof = 13,
     kDiamon = 14,
@@ -33,12 +37,21 @@ struct KeywordRow {
     const wchar_t* keyword;
     int code;
 };
-// Matched as prefixes in this order. The frame, transformation and cycle statements are not here:
-// this kernel has no frame routines for them yet, so they are left to the interpreter.
+// Matched as prefixes in this order. The rotations, the orientation transformation and the cycle
+// statements are not here: this kernel has no frame-rotation routines for them yet, so they are left
+// to the interpreter.
 const KeywordRow kKeywordRows[] = {{L"FGROUP", kFgroup}, {L"DIAMOF", kDiamof}, {L"DIAMON", kDiamon},
-                                   {L"COMPOF", kCompof}, {L"MCALL", kMcall},   {L"SETAL", kSetal},
-                                   {L"SOFT", kSoft},     {L"SUPA", kSupa},     {L"CALL", kCall},
-                                   {L"MSG", kMsg}};
+                                   {L"COMPOF", kCompof}, {L"ATRANS", kAtrans}, {L"TRANS", kTrans},
+                                   {L"MCALL", kMcall},   {L"SETAL", kSetal},   {L"SOFT", kSoft},
+                                   {L"SUPA", kSupa},     {L"CALL", kCall},     {L"MSG", kMsg}};
+
+// The translation a TRANS or ATRANS block asks for, emitted at block preparation once the block's
+// axis words are read.
+struct FrameStatement {
+    int16_t translation = 0;
+    int16_t additive = 0;
+};
+FrameStatement g_frame;
 
 struct ModalCall {
     int kind = 0; // 1 subprogram by name
@@ -86,6 +99,12 @@ int RunSiemensKeywordStatement(int code, int keywordLength, const std::wstring& 
     case kSupa:
         result = 16;
         return keywordLength - 1;
+    case kTrans:
+    case kAtrans:
+        g_frame.translation = 1;
+        g_frame.additive = code == kAtrans ? 1 : 0;
+        result = 6000;
+        return keywordLength;
     case kDiamof:
     case kDiamon: {
         uint8_t& flags = GetNcWordTable().slots[NcWordSlotIndex(L'X')].flags;
@@ -165,4 +184,24 @@ void RunSiemensModalCall() {
 
 void ResetSiemensKeywords() {
     g_modal = ModalCall{};
+    g_frame = FrameStatement{};
+}
+
+void EmitPendingFrame() {
+    const FrameStatement frame = g_frame;
+    g_frame = FrameStatement{};
+    if (!frame.translation) return;
+    // The program zero moves by the block's X, Y and Z (0 where not written); ATRANS adds to the
+    // translation in force, TRANS replaces it, and TRANS without words cancels it. The tool stays.
+    NcWordTable& table = GetNcWordTable();
+    const double* local = GetCoordinateState().LocalOffset;
+    for (int i = 0; i < 3; ++i) {
+        NcWordSlot& slot = table.slots[NcWordSlotIndex(L"XYZ"[i])];
+        const double given = slot.setMark != 0 ? slot.value : 0.0;
+        slot.value = (frame.additive ? local[i] : 0.0) + given;
+        slot.setMark = 1;
+        slot.decimalPoint = 1;
+        NoteSetSlot(&slot);
+    }
+    OnCmd_SELECT_WORK52(nullptr, nullptr);
 }

@@ -3,6 +3,7 @@
 
 #include "nckernel/support/MacroDialectKernel.h"
 
+#include "nckernel/coords/ChannelState.h"
 #include "nckernel/dialects/SiemensDialect.h"
 #include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/interp/ParameterFormula.h"
@@ -357,6 +358,37 @@ TEST_F(SiemensTest, CallOfAMissingProgram) {
     EXPECT_EQ(Origins(), (std::vector<int32_t>{0x10001B5}));
     EXPECT_NE(FirstWord().find(L":NOSUCH"), std::wstring::npos);
     EXPECT_EQ(MovedX(), (std::vector<double>{1})); // the block goes on
+}
+
+TEST_F(SiemensTest, TranslationFramesShiftTheProgramZero) {
+    struct Case {
+        const char* frames;
+        double x, y, z;
+    } cases[] = {
+        {"TRANS X10 Y5", 10, 5, 0},
+        {"TRANS X10 Y5\nATRANS X5 Z-1", 15, 5, -1},
+        {"TRANS X10 Y5\nTRANS Z2", 0, 0, 2}, // TRANS replaces, unwritten axes 0
+        {"TRANS X10 Y5\nTRANS", 0, 0, 0},     // alone it cancels
+        {"R1=3\nTRANS X=R1*2", 6, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frames);
+        Select(L"SIEMENS");
+        for (double& v : GetCoordinateState().LocalOffset)
+            v = 0.0;
+        RunFresh(std::string("G01 X20 Y10\n") + c.frames + "\nM30\n");
+        const double* local = GetCoordinateState().LocalOffset;
+        EXPECT_DOUBLE_EQ(local[0], c.x);
+        EXPECT_DOUBLE_EQ(local[1], c.y);
+        EXPECT_DOUBLE_EQ(local[2], c.z);
+        // The frame statements move nothing; the position is now counted from the new zero.
+        EXPECT_EQ(Moved(), (Moves{{20, 10}}));
+        EXPECT_DOUBLE_EQ(ProgramPosition()[0], 20 - c.x);
+        EXPECT_DOUBLE_EQ(ProgramPosition()[1], 10 - c.y);
+        EXPECT_TRUE(Codes().empty());
+    }
+    for (double& v : GetCoordinateState().LocalOffset)
+        v = 0.0;
 }
 
 TEST_F(SiemensTest, WorkSelection) {
