@@ -15,6 +15,8 @@
 #include "nckernel/interp/DialectEvaluator.h"
 #include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/NcKernelState.h"
+#include "nckernel/interp/NcTextSearch.h"
+#include "nckernel/interp/RunControl.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/interp/ParameterFormula.h"
@@ -382,6 +384,33 @@ void ReadProgramHead(wchar_t* text) {
     ProgramHeadNumberField() = 0.0;
 }
 
+// The O word of a program head: the running program's number and name (the name from the text the
+// head's statement gave the word).
+void SetProgramNumber(NcAddressGroup* group) {
+    const int32_t mode = GetNcRunState().RunMode;
+    if ((mode == 1201 || mode == 1202) && group != nullptr) {
+        const NcWordSlot& w = GetNcWordTable().slots[NcWordSlotIndex(group->letter)];
+        const double number = w.setMark != 0 && std::isfinite(w.value) ? w.value : 0.0;
+        const std::wstring name(w.setMark != 0 ? w.text : L"");
+        NcProgramNaming& naming = GetNcProgramNaming();
+        naming.programNumber = number;
+        naming.programName = name.substr(0, 63);
+        const int depth = GetCallDepth();
+        if (depth == 0) {
+            naming.startNumber = number;
+            naming.startName = naming.programName;
+        }
+        if (depth >= 0 && depth < kCallLevels) {
+            CallLevel& level = GetCallStackState().levels[depth];
+            level.programNumber = number;
+            std::wcsncpy(level.programName, naming.programName.c_str(), 63);
+            level.programName[63] = 0;
+        }
+    }
+    MarkCallReturnPosition();
+    GetBlockStepState().motionPresent = 1;
+}
+
 [[maybe_unused]] const bool g_filterRegistered = (RegisterStatementFilter(EvaluateSiemens, QuickNoStatement), true);
 
 } // namespace
@@ -573,6 +602,9 @@ int64_t EvaluateSiemens(uint64_t event, wchar_t* text, void* item, uint64_t inde
         return 0;
     case 6060:
         EndSiemensSubprogram();
+        return 0;
+    case 6010:
+        SetProgramNumber(group);
         return 0;
     case 6011:
         ReadProgramHead(text);

@@ -352,6 +352,14 @@ TEST_F(SiemensTest, CallsOfNamedPrograms) {
     }
 }
 
+TEST_F(SiemensTest, ProgramHeadsNameTheRunningProgram) {
+    testmachine::Define(L"PROGRAM_NUMBER", L"O", OnCmd_PROGRAM_NUMBER);
+    RunFresh("OMAIN\nR1=1\nSUB_A\nG01 X=R1\nM30\nOSUB_A\nR1=R1+1\nM17\n");
+    EXPECT_TRUE(Codes().empty());
+    EXPECT_EQ(MovedX(), (std::vector<double>{2}));
+    EXPECT_EQ(GetNcProgramNaming().programName, L"MAIN");
+}
+
 TEST_F(SiemensTest, CallOfAMissingProgram) {
     RunFresh("NOSUCH\nG01 X1\nM30\n");
     EXPECT_EQ(Codes(), (std::vector<long>{-2512}));
