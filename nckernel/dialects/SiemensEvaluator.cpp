@@ -411,6 +411,18 @@ void SetProgramNumber(NcAddressGroup* group) {
     GetBlockStepState().motionPresent = 1;
 }
 
+// A G or M code bound to a program in the machine definition's code-value table.
+void CallByCode(NcAddressGroup* group, NcCommandDef* def) {
+    if (group != nullptr && def != nullptr) {
+        for (const GmCallEntry& e : GetNcMachineSettings().gmCalls) {
+            if (e.letter != group->letter || std::fabs(e.number - def->value) > 1e-6) continue;
+            CallSubprogramByName(e.program.substr(0, 63), 0, 1);
+            break;
+        }
+    }
+    GetBlockStepState().motionPresent = 1;
+}
+
 [[maybe_unused]] const bool g_filterRegistered = (RegisterStatementFilter(EvaluateSiemens, QuickNoStatement), true);
 
 } // namespace
@@ -605,6 +617,9 @@ int64_t EvaluateSiemens(uint64_t event, wchar_t* text, void* item, uint64_t inde
         return 0;
     case 6010:
         SetProgramNumber(group);
+        return 0;
+    case 6062:
+        CallByCode(group, def);
         return 0;
     case 6011:
         ReadProgramHead(text);

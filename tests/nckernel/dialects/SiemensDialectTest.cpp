@@ -7,6 +7,8 @@
 #include "nckernel/dialects/SiemensDialect.h"
 #include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/interp/ParameterFormula.h"
+#include "nckernel/interp/RunHandlers.h"
+#include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/motion/MotionState.h"
 
@@ -358,6 +360,26 @@ TEST_F(SiemensTest, ProgramHeadsNameTheRunningProgram) {
     EXPECT_TRUE(Codes().empty());
     EXPECT_EQ(MovedX(), (std::vector<double>{2}));
     EXPECT_EQ(GetNcProgramNaming().programName, L"MAIN");
+}
+
+TEST_F(SiemensTest, CodeBoundToAProgramCallsIt) {
+    testmachine::Define(L"CALLBYGM", L"M88", OnCmd_CALLBYGM);
+    GetNcMachineSettings().gmCalls.push_back({L'M', 88.0, L"DRILL_SUB"});
+    RunFresh("M88\nM88\nG01 X=R1\nM30\nODRILL_SUB\nR1=R1+1\nM17\n");
+    GetNcMachineSettings().gmCalls.clear();
+    EXPECT_TRUE(Codes().empty());
+    EXPECT_EQ(MovedX(), (std::vector<double>{2}));
+    EXPECT_EQ(GetCallDepth(), 0);
+}
+
+TEST_F(SiemensTest, PassedOverStatementsAndDiameterProgramming) {
+    RunFresh("MSG(\"HELLO: WORLD\")\nCOMPOF\nSOFT\nFGROUP(X,Y)\nG01 X1\nDIAMON\nM30\n");
+    EXPECT_TRUE(Codes().empty());
+    EXPECT_EQ(MovedX(), (std::vector<double>{1}));
+    uint8_t& flags = GetNcWordTable().slots[NcWordSlotIndex(L'X')].flags;
+    EXPECT_EQ(flags & 1, 1); // X words are diameters now
+    RunFresh("DIAMOF\nM30\n");
+    EXPECT_EQ(flags & 1, 0);
 }
 
 TEST_F(SiemensTest, CallOfAMissingProgram) {
