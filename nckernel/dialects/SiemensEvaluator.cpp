@@ -120,8 +120,9 @@ bool MayStartStatement(const wchar_t* t) {
     return IsCapitalLetter(c) && IsCapitalLetter(t[1]);
 }
 
+// A pending program name is taken at whatever character follows the prefix.
 bool QuickNoStatement(const wchar_t* text, int) {
-    return !MayStartStatement(text);
+    return g_state.pendingNameChar == 0 && !MayStartStatement(text);
 }
 
 // A word that is a label name: at least two letters or underscores before its first digit.
