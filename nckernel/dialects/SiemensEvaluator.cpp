@@ -10,6 +10,7 @@
 #include "nckernel/coords/CoordWords.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/dialects/MacroDialect.h"
+#include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/CallStack.h"
 #include "nckernel/interp/DialectEvaluator.h"
@@ -24,6 +25,8 @@
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/nctext/NcMessageList.h"
+#include "toolform/qxltoollib.h"
+#include "toolform/toolform.h"
 
 #include <cmath>
 #include <cstring>
@@ -224,10 +227,13 @@ wchar_t* Recognize(wchar_t* text, NcStatementResult* r) {
             const wchar_t* p = text - 1;
             while (InBuffer(p) && (*p == L' ' || *p == L'\t'))
                 --p;
-            // Only a T word takes a text: the tool whose comment it is, which this kernel's
-            // magazine does not keep by comment, so none.
+            // Only a T word takes a text: the number of the tool with that comment in the current
+            // channel's magazine, 0 when none has it.
             if (!InBuffer(p) || *p != L'T') return text;
-            value = 0.0;
+            tagToolMagazine* magazine = ToolChannelMagazine(CurrentToolChannel());
+            const tagToolList* tool =
+                magazine != nullptr ? qxlGetToolAttrByComment(magazine, v.text.substr(0, 63).c_str()) : nullptr;
+            value = tool != nullptr ? static_cast<double>(tool->number) : 0.0;
         } else {
             return text;
         }

@@ -5,12 +5,17 @@
 
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/dialects/SiemensDialect.h"
+#include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/interp/ParameterFormula.h"
 #include "nckernel/interp/RunHandlers.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/motion/MotionState.h"
+#include "toolform/qxltoollib.h"
+#include "toolform/toolform.h"
+
+#include <cwchar>
 
 #include <string>
 #include <vector>
@@ -132,6 +137,40 @@ TEST_F(SiemensTest, ValueStatementsGiveAddressWordsTheirValue) {
     RunFresh("R1=4\nG01 X=R1+5 Y=R1*2\nG01 X=R1 Y10\nG01 X=(R1-1)*2 Y=-R1\nM30\n");
     EXPECT_EQ(Moved(), (Moves{{9, 8}, {4, 10}, {6, -4}}));
     EXPECT_TRUE(Codes().empty());
+}
+
+// A T word given a text selects the tool with that comment in the channel's magazine.
+int g_siemensToolWord = -1;
+int RecordSiemensToolWord(NcAddressGroup*, NcCommandDef*) {
+    const NcWordSlot& t = GetNcWordTable().slots[NcWordSlotIndex(L'T')];
+    g_siemensToolWord = t.setMark != 0 ? static_cast<int>(t.value) : -1;
+    return 0;
+}
+
+TEST_F(SiemensTest, ToolWordByComment) {
+    ASSERT_EQ(CreateToolMagazine(CurrentToolChannel()), 0);
+    tagToolMagazine* magazine = ToolChannelMagazine(CurrentToolChannel());
+    tagToolList* tool = qxlMallocNewToolList();
+    tool->kind = L'T';
+    tool->number = 12;
+    std::wcsncpy(tool->comment, L"DRILL10", 63);
+    magazine->tools = tool;
+    testmachine::Define(L"TOOL_NUMBER", L"T", RecordSiemensToolWord);
+    const struct {
+        const char* block;
+        int tool;
+    } cases[] = {{"T=\"DRILL10\"", 12}, {"T=\"NONE\"", 0}, {"T=3+4", 7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.block);
+        g_siemensToolWord = -1;
+        RunFresh(std::string(c.block) + "\nM30\n");
+        EXPECT_EQ(g_siemensToolWord, c.tool);
+        EXPECT_TRUE(Codes().empty());
+    }
+    // A text for any other address is no value.
+    RunFresh("R1=5\nG01 X=\"DRILL10\"\nM30\n");
+    EXPECT_FALSE(Codes().empty());
+    DestroyToolMagazines(CurrentToolChannel());
 }
 
 TEST_F(SiemensTest, ValueStatementStopsAtACommentMark) {
