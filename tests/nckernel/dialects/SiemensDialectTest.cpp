@@ -421,6 +421,16 @@ TEST_F(SiemensTest, PassedOverStatementsAndDiameterProgramming) {
     EXPECT_EQ(flags & 1, 0);
 }
 
+TEST_F(SiemensTest, SubprogramEndInTheMainProgramEndsTheRun) {
+    RunFresh("G01 X1\nM17\nG01 X2\nM30\n");
+    EXPECT_EQ(MovedX(), (std::vector<double>{1}));
+    EXPECT_TRUE(Codes().empty());
+    // A called program that calls itself stops at the call depth the kernel allows.
+    RunFresh("SELF\nM30\nOSELF\nR1=R1+1\nSELF\nM17\n");
+    EXPECT_FALSE(Codes().empty());
+    EXPECT_LE(R(1), 40.0);
+}
+
 TEST_F(SiemensTest, CallOfAMissingProgram) {
     RunFresh("NOSUCH\nG01 X1\nM30\n");
     EXPECT_EQ(Codes(), (std::vector<long>{-2512}));
