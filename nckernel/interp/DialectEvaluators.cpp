@@ -21,6 +21,3 @@ int64_t EvaluateMultus(uint64_t, wchar_t*, void*, uint64_t, NcAddressGroup*, NcC
 int64_t EvaluateMultusL(uint64_t, wchar_t*, void*, uint64_t, NcAddressGroup*, NcCommandDef*, void*) {
     return 0;
 }
-int64_t EvaluateSiemens(uint64_t, wchar_t*, void*, uint64_t, NcAddressGroup*, NcCommandDef*, void*) {
-    return 0;
-}

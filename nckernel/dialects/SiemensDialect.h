@@ -1,0 +1,138 @@
+#pragma once
+
+// The Siemens dialect: R parameters and "$" system variables written as formula statements, labels
+// ("NAME:"), subprograms called by name, IF/ELSE/ENDIF, WHILE/ENDWHILE, REPEAT and GOTO jumps, and the
+// keyword statements that need nothing of the frame machinery. Everything else goes back to the
+// interpreter as ordinary address words.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct NcAddressGroup;
+struct NcCommandDef;
+
+inline constexpr int kSiemensControlLevels = 33;
+inline constexpr int kSiemensOpenStructures = 16;
+inline constexpr int kSiemensStatementLength = 511;
+inline constexpr int kSiemensNameLength = 63;
+inline constexpr int32_t kSiemensOrigin = 438;
+
+// --- Expressions -------------------------------------------------------------------------------
+
+// An evaluated expression: type 0 none (empty or malformed), 1 number, 2 text.
+struct SiemensValue {
+    int type = 0;
+    double value = 0.0;
+    std::wstring text;
+};
+
+// Evaluates a whole expression text (R parameters, system variables, numbers, quoted texts, the
+// operators and functions of the dialect). A text that does not form one expression gives type 0.
+SiemensValue EvaluateSiemensExpression(const std::wstring& text);
+
+// One or more assignments "target = expression" separated by blanks, where a target is Rn, R[expr]
+// or a writable system variable. With assign false only the syntax is checked. True when the whole
+// text is such a list (and, when assigning, every value was a number and was stored).
+bool ExecuteSiemensFormulaStatement(const std::wstring& text, bool assign);
+
+// The R parameter store (shared with the kernel's parameter-formula store).
+double GetRParameter(long n);
+void SetRParameter(long n, double value);
+
+// --- Statement words ---------------------------------------------------------------------------
+
+// The blank-separated words of a statement (blanks inside parentheses and quotes do not split); the
+// line comment mark cuts the word holding it and drops the rest. Words are cut to 259 characters.
+std::vector<std::wstring> SplitStatementWords(const std::wstring& text, wchar_t commentMark);
+
+// True when only block-start material (blanks, "/" with an optional digit, comments in brackets and,
+// with allowN, an N word) lies between the block start and position.
+bool IsAtBlockStart(int64_t position, bool allowN);
+
+// --- Dialect state -----------------------------------------------------------------------------
+
+struct SiemensControlEntry {
+    int32_t kind = 0; // 1 IF, 4 WHILE, 9 REPEAT
+    int32_t count = 0;
+    int64_t structureStart = -1;
+    int64_t bodyStart = -1;
+    int64_t endPosition = -1; // the end of the structure's last block
+    int64_t resume = -1;
+};
+
+struct SiemensControlLevel {
+    int32_t count = 0;
+    SiemensControlEntry entries[kSiemensOpenStructures];
+};
+
+struct SiemensLabel {
+    std::wstring name;
+    int64_t position = -1; // start of the block that holds it
+};
+
+struct SiemensState {
+    int16_t sectionEnd = 0;
+    wchar_t pendingNameChar = 0;
+    std::wstring pendingCall;
+    SiemensControlEntry pendingRepeat;
+    int16_t chamferKind = 0; // 1 CHF, 2 CHR, 3 RND
+    double chamferSize = 0.0;
+    int16_t diameterProgramming = 0;
+    SiemensControlLevel levels[kSiemensControlLevels];
+    // The labels and program heads of the loaded text, in text order.
+    std::vector<SiemensLabel> labels;
+    std::vector<SiemensLabel> headers;
+    int32_t indexedGeneration = -100;
+    // Jumps back since the last move and in the run (the endless-loop guard).
+    int64_t jumpsSinceMotion = 0;
+    int64_t jumpsInRun = 0;
+};
+
+SiemensState& GetSiemensState();
+
+// The line comment mark of the machine definition (";" when none is configured).
+wchar_t SiemensCommentMark();
+
+// Rebuilds the label and program-head lists when the program text changed since the last build.
+void IndexSiemensProgram();
+// Registers the labels and program head of one block (text from its start to its end).
+void RegisterSiemensLabels(const std::wstring& block, int64_t position);
+
+// --- Flow control ------------------------------------------------------------------------------
+
+// Keyword row of the control table whose keyword starts text: its code, or 0.
+int FindSiemensControlKeyword(const std::wstring& text, int* length = nullptr);
+// Runs a control statement (text is the statement from its keyword on); the characters consumed.
+int RunSiemensControlStatement(int code, int keywordLength, const std::wstring& text, int32_t& result);
+// Leaves or repeats the innermost structure; 1 when a structure of that kind was left.
+int CloseControlBlock(int kind);
+// The block position of a jump target (label or N number), -1 when none.
+int64_t FindJumpTarget(const std::wstring& target, int code);
+void ClearControlStacks();
+// Pushes the REPEAT that the block recorded (block preparation).
+void PushPendingRepeat();
+// Counts one jump back; false (after the endless-loop message and a stop) once the run looks endless.
+bool CountSiemensJump();
+
+// The start of the block holding position, and the position of its end character.
+int64_t BlockStartOf(int64_t position);
+int64_t BlockEndOf(int64_t position);
+// Posts code with the current block as the offending word and detail (":%s") appended when given.
+void PostSiemensMessage(long code, long origin, const std::wstring& detail = L"");
+
+// --- Keyword statements ------------------------------------------------------------------------
+
+// Keyword row of the statement table whose keyword starts text: its code, or 0.
+int FindSiemensKeyword(const std::wstring& text, int* length = nullptr);
+int RunSiemensKeywordStatement(int code, int keywordLength, const std::wstring& text, int32_t& result);
+
+// Calls the program whose head names name (cut at "("); 0, or -1 after -2512.
+long CallSubprogramByName(const std::wstring& name, int flags, long count);
+// Subprogram end (M17 and the other END_SUBPRO words): returns, repeats while the count lasts.
+void EndSiemensSubprogram();
+// After a move: the modal call of MCALL, then the block counts as moved.
+void RunSiemensModalCall();
+void ResetSiemensKeywords();
+// Block preparation: the translation of a TRANS or ATRANS block.
+void EmitPendingFrame();

@@ -1,0 +1,207 @@
+// Keyword statements of the Siemens dialect that need no frame or cycle machinery (CALL, MCALL,
+// DIAMON/DIAMOF, SUPA and the statements the simulation passes over), the calls of subprograms by
+// name and their ends.
+
+#include "nckernel/dialects/SiemensDialect.h"
+
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/interp/BlockStep.h"
+#include "nckernel/interp/CallStack.h"
+#include "nckernel/interp/InterpreterState.h"
+#include "nckernel/interp/NcKernelState.h"
+#include "nckernel/interp/NcTextBuffer.h"
+#include "nckernel/interp/NcWordTable.h"
+#include "nckernel/interp/RunControl.h"
+
+#include <cwchar>
+
+namespace {
+
+enum KeywordCode : int {
+    kCompof = 3,
+    kSupa = 4,
+    kTrans = 6,
+    kAtrans = 7,
+    kFgroup = 12,
+    kDiamof = 13,
+    kDiamon = 14,
+    kMcall = 15,
+    kCall = 16,
+    kMsg = 17,
+    kSetal = 18,
+    kSoft = 19,
+};
+
+struct KeywordRow {
+    const wchar_t* keyword;
+    int code;
+};
+// Matched as prefixes in this order. The rotations, the orientation transformation and the cycle
+// statements are not here: this kernel has no frame-rotation routines for them yet, so they are left
+// to the interpreter.
+const KeywordRow kKeywordRows[] = {{L"FGROUP", kFgroup}, {L"DIAMOF", kDiamof}, {L"DIAMON", kDiamon},
+                                   {L"COMPOF", kCompof}, {L"ATRANS", kAtrans}, {L"TRANS", kTrans},
+                                   {L"MCALL", kMcall},   {L"SETAL", kSetal},   {L"SOFT", kSoft},
+                                   {L"SUPA", kSupa},     {L"CALL", kCall},     {L"MSG", kMsg}};
+
+// The translation a TRANS or ATRANS block asks for, emitted at block preparation once the block's
+// axis words are read.
+struct FrameStatement {
+    int16_t translation = 0;
+    int16_t additive = 0;
+};
+FrameStatement g_frame;
+
+struct ModalCall {
+    int kind = 0; // 1 subprogram by name
+    std::wstring text;
+    bool active = false;
+};
+ModalCall g_modal;
+
+// The operand's words joined; a text value of the joined words replaces them, and a name L<digits>
+// is cut at its first ".".
+std::wstring ResolveCallName(const std::wstring& operand) {
+    std::wstring joined;
+    for (const std::wstring& w : SplitStatementWords(operand, SiemensCommentMark()))
+        joined += w;
+    joined.resize(std::min<size_t>(joined.size(), 511));
+    const SiemensValue v = EvaluateSiemensExpression(joined);
+    if (v.type == 2) joined = v.text;
+    if (joined.size() >= 2 && joined[0] == L'L' && joined[1] >= L'0' && joined[1] <= L'9') {
+        const size_t dot = joined.find(L'.');
+        if (dot != std::wstring::npos) joined.resize(dot);
+    }
+    return joined;
+}
+
+bool EnteredByModalCall(int depth) {
+    return depth > 0 && GetCallStackState().levels[depth - 1].modalKind == 4;
+}
+
+} // namespace
+
+int FindSiemensKeyword(const std::wstring& text, int* length) {
+    for (const KeywordRow& row : kKeywordRows) {
+        const size_t n = std::wcslen(row.keyword);
+        if (text.compare(0, n, row.keyword) != 0) continue;
+        if (length != nullptr) *length = static_cast<int>(n);
+        return row.code;
+    }
+    return 0;
+}
+
+int RunSiemensKeywordStatement(int code, int keywordLength, const std::wstring& text, int32_t& result) {
+    const int whole = static_cast<int>(text.size());
+    const std::wstring operand = text.substr(static_cast<size_t>(keywordLength));
+    switch (code) {
+    case kSupa:
+        result = 16;
+        return keywordLength - 1;
+    case kTrans:
+    case kAtrans:
+        g_frame.translation = 1;
+        g_frame.additive = code == kAtrans ? 1 : 0;
+        result = 6000;
+        return keywordLength;
+    case kDiamof:
+    case kDiamon: {
+        uint8_t& flags = GetNcWordTable().slots[NcWordSlotIndex(L'X')].flags;
+        flags = code == kDiamon ? static_cast<uint8_t>(flags | 1u) : static_cast<uint8_t>(flags & ~1u);
+        result = 6000;
+        return whole;
+    }
+    case kCall:
+        result = 6000;
+        CallSubprogramByName(ResolveCallName(operand), 1, 1);
+        return whole;
+    case kMcall: {
+        result = 6000;
+        const std::vector<std::wstring> words = SplitStatementWords(operand, SiemensCommentMark());
+        if (words.empty()) {
+            g_modal = ModalCall{};
+            return whole;
+        }
+        g_modal.kind = 1;
+        g_modal.text = ResolveCallName(operand);
+        g_modal.active = true;
+        return whole;
+    }
+    default:
+        // Statements the simulation passes over: the rest of the block goes with them.
+        result = 0;
+        return whole;
+    }
+}
+
+long CallSubprogramByName(const std::wstring& raw, int flags, long count) {
+    std::wstring name = raw.substr(0, raw.find(L'('));
+    name.resize(std::min<size_t>(name.size(), 63));
+    IndexSiemensProgram();
+    bool found = false;
+    for (const SiemensLabel& h : GetSiemensState().headers)
+        found = found || h.name == name;
+    if (!found || count < 0) {
+        PostSiemensMessage(-2512, 0x10001B5, name);
+        return -1;
+    }
+    CallWord program;
+    program.present = 1;
+    std::wcsncpy(program.name, name.c_str(), 63);
+    CallWord repeat;
+    if (count > 0) {
+        repeat.present = 1;
+        repeat.value = static_cast<double>(count);
+    }
+    if (CallSubprogram(0, flags, CallCode{}, program, repeat) != 0) return -1;
+    SaveLocalVariables();
+    return 0;
+}
+
+void EndSiemensSubprogram() {
+    const int entered = GetCallDepth();
+    const bool modal = EnteredByModalCall(entered);
+    if (ReturnFromSubprogram() != 0 || entered < 1) return;
+    CallLevel& level = GetCallStackState().levels[GetCallDepth()];
+    if (--level.repeatCount > 0) {
+        if (CountSiemensJump()) CallSubprogram(2, 0, level.code, CallWord{}, CallWord{});
+        return;
+    }
+    RestoreLocalVariables();
+    // The modal call waits for the next move again.
+    if (modal && g_modal.kind != 0) g_modal.active = true;
+}
+
+void RunSiemensModalCall() {
+    if (g_modal.active && g_modal.kind == 1 && GetNcRunState().RunMode != 1204) {
+        g_modal.active = false;
+        // A program that is not there ends the modal call (its message is posted once).
+        if (CallSubprogramByName(g_modal.text, 5, 1) != 0) g_modal = ModalCall{};
+    }
+    GetBlockStepState().motionPresent = 1;
+}
+
+void ResetSiemensKeywords() {
+    g_modal = ModalCall{};
+    g_frame = FrameStatement{};
+}
+
+void EmitPendingFrame() {
+    const FrameStatement frame = g_frame;
+    g_frame = FrameStatement{};
+    if (!frame.translation) return;
+    // The program zero moves by the block's X, Y and Z (0 where not written); ATRANS adds to the
+    // translation in force, TRANS replaces it, and TRANS without words cancels it. The tool stays.
+    NcWordTable& table = GetNcWordTable();
+    const double* local = GetCoordinateState().LocalOffset;
+    for (int i = 0; i < 3; ++i) {
+        NcWordSlot& slot = table.slots[NcWordSlotIndex(L"XYZ"[i])];
+        const double given = slot.setMark != 0 ? slot.value : 0.0;
+        slot.value = (frame.additive ? local[i] : 0.0) + given;
+        slot.setMark = 1;
+        slot.decimalPoint = 1;
+        NoteSetSlot(&slot);
+    }
+    OnCmd_SELECT_WORK52(nullptr, nullptr);
+}

@@ -1,0 +1,510 @@
+// Programs run on the SIEMENS row: R-parameter formulas, "$" system variables, value statements,
+// labels and jumps, IF/ELSE/ENDIF, WHILE, REPEAT sections, calls of named programs and hostile text.
+
+#include "nckernel/support/MacroDialectKernel.h"
+
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/dialects/SiemensDialect.h"
+#include "nckernel/guiapi/ToolChannels.h"
+#include "nckernel/interp/NcChannelTable.h"
+#include "nckernel/interp/ParameterFormula.h"
+#include "nckernel/interp/RunHandlers.h"
+#include "nckernel/machinedef/MachineSettings.h"
+#include "nckernel/machinedef/NcMachineAxes.h"
+#include "nckernel/motion/MotionState.h"
+#include "toolform/qxltoollib.h"
+#include "toolform/toolform.h"
+
+#include <cwchar>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class SiemensTest : public MacroDialectKernel {
+protected:
+    void SetUp() override {
+        MacroDialectKernel::SetUp();
+        testmachine::Define(L"END_SUBPRO_M99", L"M17", OnCmd_END_SUBPRO_M99);
+        Select(L"SIEMENS");
+    }
+    void TearDown() override {
+        GetBlockStepState().lineComment = 0;
+        FreeParameters();
+        MacroDialectKernel::TearDown();
+    }
+    static double R(long n) { return Var(n).value; }
+    // Runs the program from a clean message list and move list.
+    void RunFresh(const std::string& program) {
+        ClearMessageList(0);
+        Moved().clear();
+        Run(program);
+    }
+};
+
+TEST_F(SiemensTest, RParameterFormulas) {
+    struct Case {
+        const char* statement;
+        double value;
+    } cases[] = {
+        {"R1=R2+R3*2", 11.0},          // * binds before +
+        {"R1=(R2+R3)*2", 14.0},
+        {"R1=R2+R3 AND R4", 0.0},       // + binds before AND, R4 is 0
+        {"R1=R2+R3 OR R4", 1.0},
+        {"R1=R2+1==R3", 1.0},           // comparisons bind last
+        {"R1=R2<>R3", 1.0},
+        {"R1=R2>=R3", 0.0},
+        {"R1=R2<R3", 1.0},
+        {"R1=17 DIV 5", 3.0},
+        {"R1=17 MOD 5", 2.0},
+        {"R1=SQRT(POT(R2)+POT(R3))", 5.0},
+        {"R1=ATAN2(1,1)", 45.0},
+        {"R1=ASIN(1)", 90.0},
+        {"R1=6 B_AND 3", 2.0},
+        {"R1=6 B_OR 3", 7.0},
+        {"R1=6 B_XOR 3", 5.0},
+        {"R1=NOT R2", 0.0},
+        {"R1=MINVAL(R2,R3)+MAXVAL(R2,R3)", 7.0},
+        {"R1=BOUND(0,3.5,R3)", 3.5},
+        {"R1=TRUNC(-2.7)+ROUND(2.5)", 1.0},
+        {"R1=-R2", -3.0},
+        {"R1=2.5EX2", 250.0},
+        {"R1=ABS(R2-R3*4)", 13.0},
+        {"R1 = R2 * R3", 12.0},
+        {"N20 R1=R2*2", 6.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.statement);
+        Select(L"SIEMENS");
+        RunFresh(std::string("R2=3 R3=4\n") + c.statement + "\nM30\n");
+        EXPECT_NEAR(R(1), c.value, 1e-9);
+        EXPECT_TRUE(Codes().empty());
+    }
+}
+
+TEST_F(SiemensTest, IndexedParametersAndSeveralAssignmentsInOneBlock) {
+    RunFresh("R2=3\nR[R2]=9 R4=R3+1\nR[R2+2]=R4*2\nM30\n");
+    EXPECT_DOUBLE_EQ(R(3), 9.0);
+    EXPECT_DOUBLE_EQ(R(4), 10.0); // the second assignment sees the first
+    EXPECT_DOUBLE_EQ(R(5), 20.0);
+}
+
+TEST_F(SiemensTest, MalformedFormulasStoreNothing) {
+    const char* statements[] = {"R1=R2+", "R1=1/0", "R1=$AA_IM[X]", "R1=SQRT(-1)", "R1=5 R2=", "R1=(2"};
+    for (const char* s : statements) {
+        SCOPED_TRACE(s);
+        Select(L"SIEMENS");
+        RunFresh(std::string("R1=7\n") + s + "\nM30\n");
+        EXPECT_DOUBLE_EQ(R(1), 7.0);
+        EXPECT_DOUBLE_EQ(R(2), 0.0);
+    }
+}
+
+TEST_F(SiemensTest, ResetClearsTheParameters) {
+    RunFresh("R7=5\nM30\n");
+    EXPECT_DOUBLE_EQ(R(7), 5.0);
+    CncResetDialect();
+    EXPECT_DOUBLE_EQ(R(7), 0.0);
+}
+
+TEST_F(SiemensTest, FrameSystemVariablesWriteAndReadWorkOffsets) {
+    // The frame variables address the work offsets through the channel's axes.
+    const struct {
+        wchar_t letter;
+        int32_t code;
+    } axes[] = {{L'X', 110}, {L'Y', 111}, {L'Z', 112}};
+    for (int i = 0; i < 3; ++i) {
+        GetNcMachineAxes().axes[i].letter = axes[i].letter;
+        GetNcMachineAxes().axes[i].code = axes[i].code;
+        GetNcChannelTable().records[0].firstAxes[i] = i + 1;
+    }
+    RunFresh("$P_UIFR[1,X,TR]=10\n$P_UIFR[2,Y,TR]=-4.5\n$P_SETFR[Z,TR]=2\nR1=$P_UIFR[1,X,TR]+$P_SETFR[Z,TR]\n"
+             "R2=$TC_DP1[1,1]\nR3=$P_TOOLNO\nM30\n");
+    const WorkCoordEntry* t = WorkCoordinateTable();
+    EXPECT_DOUBLE_EQ(t[2].offset[0], 10.0); // $P_UIFR[1] is the G54 slot
+    EXPECT_DOUBLE_EQ(t[3].offset[1], -4.5);
+    EXPECT_DOUBLE_EQ(t[1].offset[2], 2.0);
+    EXPECT_DOUBLE_EQ(R(1), 12.0);
+    EXPECT_DOUBLE_EQ(R(2), 0.0);
+    EXPECT_DOUBLE_EQ(R(3), 0.0); // no tool in the spindle
+    EXPECT_TRUE(Codes().empty());
+    GetNcMachineAxes() = NcMachineAxes{};
+    GetNcChannelTable().records[0] = NcChannelRecord{};
+}
+
+TEST_F(SiemensTest, ValueStatementsGiveAddressWordsTheirValue) {
+    RunFresh("R1=4\nG01 X=R1+5 Y=R1*2\nG01 X=R1 Y10\nG01 X=(R1-1)*2 Y=-R1\nM30\n");
+    EXPECT_EQ(Moved(), (Moves{{9, 8}, {4, 10}, {6, -4}}));
+    EXPECT_TRUE(Codes().empty());
+}
+
+// A T word given a text selects the tool with that comment in the channel's magazine.
+int g_siemensToolWord = -1;
+int RecordSiemensToolWord(NcAddressGroup*, NcCommandDef*) {
+    const NcWordSlot& t = GetNcWordTable().slots[NcWordSlotIndex(L'T')];
+    g_siemensToolWord = t.setMark != 0 ? static_cast<int>(t.value) : -1;
+    return 0;
+}
+
+TEST_F(SiemensTest, ToolWordByComment) {
+    ASSERT_EQ(CreateToolMagazine(CurrentToolChannel()), 0);
+    tagToolMagazine* magazine = ToolChannelMagazine(CurrentToolChannel());
+    tagToolList* tool = qxlMallocNewToolList();
+    tool->kind = L'T';
+    tool->number = 12;
+    std::wcsncpy(tool->comment, L"DRILL10", 63);
+    magazine->tools = tool;
+    testmachine::Define(L"TOOL_NUMBER", L"T", RecordSiemensToolWord);
+    const struct {
+        const char* block;
+        int tool;
+    } cases[] = {{"T=\"DRILL10\"", 12}, {"T=\"NONE\"", 0}, {"T=3+4", 7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.block);
+        g_siemensToolWord = -1;
+        RunFresh(std::string(c.block) + "\nM30\n");
+        EXPECT_EQ(g_siemensToolWord, c.tool);
+        EXPECT_TRUE(Codes().empty());
+    }
+    // A text for any other address is no value.
+    RunFresh("R1=5\nG01 X=\"DRILL10\"\nM30\n");
+    EXPECT_FALSE(Codes().empty());
+    DestroyToolMagazines(CurrentToolChannel());
+}
+
+TEST_F(SiemensTest, ValueStatementStopsAtACommentMark) {
+    GetBlockStepState().lineComment = L';';
+    RunFresh("R1=2\nG01 X=R1 ;comment\nM30\n");
+    EXPECT_EQ(Moved(), (Moves{{2, 0}}));
+    EXPECT_TRUE(Codes().empty());
+}
+
+TEST_F(SiemensTest, ChamferAndTurnWordsAreRecorded) {
+    // The words are taken by their statements and do not reach the block as addresses.
+    RunFresh("G01 X1 CHF=0.5\nG01 X2 RND=0\nG01 X3 TURN=2\nM30\n");
+    EXPECT_EQ(MovedX(), (std::vector<double>{1, 2, 3}));
+    EXPECT_TRUE(Codes().empty());
+    // The helix turns wait for the arc handler, which takes them.
+    EXPECT_EQ(GetMoveState().SiemensTurnGiven, 1);
+    EXPECT_DOUBLE_EQ(GetMoveState().SiemensTurnCount, 2.0);
+    GetMoveState().SiemensTurnGiven = 0;
+    GetMoveState().SiemensTurnCount = 0.0;
+    // The statement itself: the chamfer kind and size until the block's preparation.
+    const struct {
+        const wchar_t* text;
+        int16_t kind;
+        double size;
+        size_t used;
+    } cases[] = {{L"CHF=0.5 X1", 1, 0.5, 8}, {L"CHR=R1+2", 2, 2.0, 8}, {L"RND = 1.5", 3, 1.5, 9}, {L"CHF=0", 0, 0.0, 5}};
+    for (const auto& c : cases) {
+        std::wstring text = c.text;
+        NcStatementResult r;
+        const wchar_t* at = CncParseStatement(text.data(), &r, 0);
+        EXPECT_EQ(r.code, 10) << text;
+        EXPECT_EQ(static_cast<size_t>(at - text.data()), c.used) << text;
+        EXPECT_EQ(GetSiemensState().chamferKind, c.kind) << text;
+        EXPECT_DOUBLE_EQ(GetSiemensState().chamferSize, c.size) << text;
+    }
+}
+
+TEST_F(SiemensTest, LabelsAndBackwardJumps) {
+    RunFresh("R1=0\nLOOP1: R1=R1+1\nIF R1<3 GOTOB LOOP1\nG01 X=R1\nM30\n");
+    EXPECT_EQ(Moved(), (Moves{{3, 0}}));
+    EXPECT_TRUE(Codes().empty());
+}
+
+TEST_F(SiemensTest, ConditionalForwardJumps) {
+    struct Case {
+        const char* r1;
+        double x;
+    } cases[] = {{"1", 2}, {"0", 1}, {"2", 1}, {"0.00000000001", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.r1);
+        Select(L"SIEMENS");
+        RunFresh(std::string("R1=") + c.r1 + "\nIF R1==1 GOTOF LBL\nG01 X1\nM30\nLBL: G01 X2\nM30\n");
+        EXPECT_EQ(MovedX(), (std::vector<double>{c.x}));
+        Select(L"SIEMENS");
+        // A bare condition: 1e-11 counts as false.
+        RunFresh(std::string("R1=") + c.r1 + "\nIF R1 GOTOF LBL\nG01 X1\nM30\nLBL: G01 X2\nM30\n");
+        EXPECT_EQ(MovedX(), (std::vector<double>{c.x == 2 || std::string(c.r1) == "2" ? 2.0 : 1.0}));
+    }
+}
+
+TEST_F(SiemensTest, JumpsToSequenceNumbersAndQuotedLabels) {
+    RunFresh("GOTOF N100\nG01 X5\nN100 G01 X7\nGOTOF \"DONE\"\nG01 X8\nDONE: G01 X9\nM30\n");
+    EXPECT_EQ(MovedX(), (std::vector<double>{7, 9}));
+    RunFresh("N10 G01 X1\nR1=R1+1\nIF R1<2 GOTOB N10\nGOTO END1\nG01 X3\nEND1: M30\n");
+    EXPECT_EQ(MovedX(), (std::vector<double>{1, 1}));
+    EXPECT_TRUE(Codes().empty());
+}
+
+TEST_F(SiemensTest, MissingJumpTargetIsReportedAndTheRunGoesOn) {
+    RunFresh("GOTOF NOWHERE\nG01 X1\nGOTOB N50\nG01 X2\nM30\n");
+    EXPECT_EQ(Codes(), (std::vector<long>{-2533, -2533}));
+    EXPECT_NE(FirstWord().find(L":NOWHERE"), std::wstring::npos);
+    EXPECT_EQ(MovedX(), (std::vector<double>{1, 2}));
+}
+
+TEST_F(SiemensTest, StructuredIfElse) {
+    const std::string body = "IF R1==1\nG01 X1\nELSE\nG01 X2\nENDIF\nG01 X3\nM30\n";
+    RunFresh("R1=1\n" + body);
+    EXPECT_EQ(MovedX(), (std::vector<double>{1, 3}));
+    RunFresh("R1=0\n" + body);
+    EXPECT_EQ(MovedX(), (std::vector<double>{2, 3}));
+    RunFresh("R1=0\nIF R1==1\nG01 X1\nENDIF\nG01 X3\nM30\n");
+    EXPECT_EQ(MovedX(), (std::vector<double>{3}));
+    EXPECT_TRUE(Codes().empty());
+}
+
+TEST_F(SiemensTest, NestedIfsFindTheirOwnElseAndEndif) {
+    const std::string body = "IF R1==1\nIF R2==1\nG01 X1\nENDIF\nG01 X2\nELSE\nG01 X3\nENDIF\nG01 X4\n"
+                             "IF R2==1\nG01 X5\nELSE\nG01 X6\nENDIF\nM30\n";
+    struct Case {
+        const char* set;
+        std::vector<double> xs;
+    } cases[] = {{"R1=1 R2=1", {1, 2, 4, 5}}, {"R1=1 R2=0", {2, 4, 6}}, {"R1=0 R2=1", {3, 4, 5}}, {"R1=0 R2=0", {3, 4, 6}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.set);
+        Select(L"SIEMENS");
+        RunFresh(std::string(c.set) + "\n" + body);
+        EXPECT_EQ(MovedX(), c.xs);
+        EXPECT_TRUE(Codes().empty());
+    }
+}
+
+TEST_F(SiemensTest, WhileLoops) {
+    RunFresh("R1=0\nWHILE R1<4\nR1=R1+1\nG01 X=R1\nENDWHILE\nG01 Y1\nM30\n");
+    EXPECT_EQ(MovedX(), (std::vector<double>{1, 2, 3, 4, 4}));
+    // A false outer loop skips past its own ENDWHILE, not the inner one.
+    RunFresh("R1=5\nWHILE R1<4\nWHILE R1<2\nR1=R1+1\nENDWHILE\nG01 X7\nENDWHILE\nG01 X8\nM30\n");
+    EXPECT_EQ(MovedX(), (std::vector<double>{8}));
+    RunFresh("R1=0 R2=0\nWHILE R1<2\nR1=R1+1 R3=0\nWHILE R3<3\nR3=R3+1 R2=R2+1\nENDWHILE\nENDWHILE\nM30\n");
+    EXPECT_DOUBLE_EQ(R(2), 6.0);
+    EXPECT_TRUE(Codes().empty());
+}
+
+TEST_F(SiemensTest, GotoOutOfAWhileDropsTheLoop) {
+    GetMacroLoopLimits().sinceMotion = 200;
+    RunFresh("R1=0\nWHILE 1\nR1=R1+1\nIF R1==3 GOTOF OUT\nENDWHILE\nOUT: G01 X=R1\nENDWHILE\nM30\n");
+    EXPECT_EQ(MovedX(), (std::vector<double>{3}));
+    // The dropped loop is no longer open: the stray ENDWHILE has nothing to close.
+    EXPECT_EQ(Codes(), (std::vector<long>{-2521}));
+}
+
+TEST_F(SiemensTest, StructureErrors) {
+    struct Case {
+        const char* program;
+        std::vector<long> codes;
+    } cases[] = {
+        {"IF 1\nG01 X1\nM30\n", {-2532}},
+        {"WHILE 1\nG01 X1\nM30\n", {-2519}},
+        {"ENDIF\nM30\n", {-2521}},
+        {"ELSE\nM30\n", {-2521}},
+        {"ENDWHILE\nM30\n", {-2521}},
+        {"IF 1\nENDWHILE\nENDIF\nM30\n", {-2521, -2521}}, // ENDWHILE meets the open IF
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        Select(L"SIEMENS");
+        RunFresh(c.program);
+        EXPECT_EQ(Codes(), c.codes);
+        if (!Codes().empty()) {
+            EXPECT_EQ(Origins()[0], 438);
+        }
+    }
+}
+
+TEST_F(SiemensTest, SixteenOpenStructuresPerLevel) {
+    std::string sixteen, seventeen;
+    for (int i = 0; i < 16; ++i)
+        sixteen += "IF 1\n";
+    seventeen = sixteen + "IF 1\n";
+    std::string close16, close17;
+    for (int i = 0; i < 16; ++i)
+        close16 += "ENDIF\n";
+    close17 = close16 + "ENDIF\n";
+    RunFresh(sixteen + "G01 X1\n" + close16 + "M30\n");
+    EXPECT_TRUE(Codes().empty());
+    EXPECT_EQ(MovedX(), (std::vector<double>{1}));
+    // The seventeenth IF is refused; its ENDIF closes the sixteenth, which resumes behind its own.
+    RunFresh(seventeen + "G01 X1\n" + close17 + "M30\n");
+    EXPECT_EQ(Codes(), (std::vector<long>{-2505}));
+    EXPECT_EQ(MovedX(), (std::vector<double>{1}));
+}
+
+TEST_F(SiemensTest, RepeatSections) {
+    struct Case {
+        const char* program;
+        double r1;
+        std::vector<double> xs;
+    } cases[] = {
+        {"R1=0\nLA1: R1=R1+1\nLA2: G01 X=R1\nG01 X20\nREPEAT LA1 LA2 P=3\nM30\n", 4, {1, 20, 2, 3, 4}},
+        {"R1=0\nLA1: R1=R1+1\nREPEAT LA1 P=2\nG01 X=R1\nM30\n", 3, {3}},
+        {"R1=0\nGOTOF START\nLA1: R1=R1+1\nENDLABEL:\nR1=R1+100\nSTART: REPEAT LA1 P=2\nG01 X=R1\nM30\n", 2, {2}},
+        {"R1=0\nLA1: R1=R1+1\nREPEAT LA1\nM30\n", 2, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        Select(L"SIEMENS");
+        RunFresh(c.program);
+        EXPECT_DOUBLE_EQ(R(1), c.r1);
+        EXPECT_EQ(MovedX(), c.xs);
+        EXPECT_TRUE(Codes().empty());
+    }
+    Select(L"SIEMENS");
+    RunFresh("REPEAT NOWHERE P=2\nG01 X1\nM30\n");
+    EXPECT_EQ(Codes(), (std::vector<long>{-2533}));
+    EXPECT_EQ(MovedX(), (std::vector<double>{1}));
+}
+
+TEST_F(SiemensTest, EndlessLoopsAreStopped) {
+    GetMacroLoopLimits().sinceMotion = 200;
+    const char* programs[] = {"LOOP1: GOTOB LOOP1\nM30\n", "WHILE 1\nENDWHILE\nM30\n",
+                              "AA: R1=R1+1\nREPEAT AA P=2147483647\nM30\n"};
+    for (const char* p : programs) {
+        SCOPED_TRACE(p);
+        Select(L"SIEMENS");
+        RunFresh(p);
+        EXPECT_EQ(Codes(), (std::vector<long>{-2523}));
+    }
+}
+
+TEST_F(SiemensTest, CallsOfNamedPrograms) {
+    struct Case {
+        const char* program;
+        double runs;
+        std::vector<double> xs;
+    } cases[] = {
+        {"MYSUB\nG01 X1\nM30\nOMYSUB\nR1=R1+1\nM17\n", 1, {1}},
+        {"N10 MYSUB P3\nG01 X1\nM30\nOMYSUB\nR1=R1+1\nM17\n", 3, {1}},
+        {"L100\nM30\nOL100\nR1=R1+1\nG01 X=R1\nM17\n", 1, {1}},
+        {"CALL \"SUB1\"\nM30\nOSUB1\nR1=R1+1\nM17\n", 1, {}},
+        {"R1=0\nMCALL SUB2\nG01 X1\nG01 X2\nMCALL\nG01 X3\nM30\nOSUB2\nR1=R1+1\nM17\n", 2, {1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        Select(L"SIEMENS");
+        RunFresh(c.program);
+        EXPECT_DOUBLE_EQ(R(1), c.runs);
+        EXPECT_EQ(MovedX(), c.xs);
+        EXPECT_TRUE(Codes().empty());
+        EXPECT_EQ(GetCallDepth(), 0);
+    }
+}
+
+TEST_F(SiemensTest, ProgramHeadsNameTheRunningProgram) {
+    testmachine::Define(L"PROGRAM_NUMBER", L"O", OnCmd_PROGRAM_NUMBER);
+    RunFresh("OMAIN\nR1=1\nSUB_A\nG01 X=R1\nM30\nOSUB_A\nR1=R1+1\nM17\n");
+    EXPECT_TRUE(Codes().empty());
+    EXPECT_EQ(MovedX(), (std::vector<double>{2}));
+    EXPECT_EQ(GetNcProgramNaming().programName, L"MAIN");
+}
+
+TEST_F(SiemensTest, CodeBoundToAProgramCallsIt) {
+    testmachine::Define(L"CALLBYGM", L"M88", OnCmd_CALLBYGM);
+    GetNcMachineSettings().gmCalls.push_back({L'M', 88.0, L"DRILL_SUB"});
+    RunFresh("M88\nM88\nG01 X=R1\nM30\nODRILL_SUB\nR1=R1+1\nM17\n");
+    GetNcMachineSettings().gmCalls.clear();
+    EXPECT_TRUE(Codes().empty());
+    EXPECT_EQ(MovedX(), (std::vector<double>{2}));
+    EXPECT_EQ(GetCallDepth(), 0);
+}
+
+TEST_F(SiemensTest, PassedOverStatementsAndDiameterProgramming) {
+    RunFresh("MSG(\"HELLO: WORLD\")\nCOMPOF\nSOFT\nFGROUP(X,Y)\nG01 X1\nDIAMON\nM30\n");
+    EXPECT_TRUE(Codes().empty());
+    EXPECT_EQ(MovedX(), (std::vector<double>{1}));
+    uint8_t& flags = GetNcWordTable().slots[NcWordSlotIndex(L'X')].flags;
+    EXPECT_EQ(flags & 1, 1); // X words are diameters now
+    RunFresh("DIAMOF\nM30\n");
+    EXPECT_EQ(flags & 1, 0);
+}
+
+TEST_F(SiemensTest, SubprogramEndInTheMainProgramEndsTheRun) {
+    RunFresh("G01 X1\nM17\nG01 X2\nM30\n");
+    EXPECT_EQ(MovedX(), (std::vector<double>{1}));
+    EXPECT_TRUE(Codes().empty());
+    // A called program that calls itself stops at the call depth the kernel allows.
+    RunFresh("SELF\nM30\nOSELF\nR1=R1+1\nSELF\nM17\n");
+    EXPECT_FALSE(Codes().empty());
+    EXPECT_LE(R(1), 40.0);
+}
+
+TEST_F(SiemensTest, CallOfAMissingProgram) {
+    RunFresh("NOSUCH\nG01 X1\nM30\n");
+    EXPECT_EQ(Codes(), (std::vector<long>{-2512}));
+    EXPECT_EQ(Origins(), (std::vector<int32_t>{0x10001B5}));
+    EXPECT_NE(FirstWord().find(L":NOSUCH"), std::wstring::npos);
+    EXPECT_EQ(MovedX(), (std::vector<double>{1})); // the block goes on
+}
+
+TEST_F(SiemensTest, TranslationFramesShiftTheProgramZero) {
+    struct Case {
+        const char* frames;
+        double x, y, z;
+    } cases[] = {
+        {"TRANS X10 Y5", 10, 5, 0},
+        {"TRANS X10 Y5\nATRANS X5 Z-1", 15, 5, -1},
+        {"TRANS X10 Y5\nTRANS Z2", 0, 0, 2}, // TRANS replaces, unwritten axes 0
+        {"TRANS X10 Y5\nTRANS", 0, 0, 0},     // alone it cancels
+        {"R1=3\nTRANS X=R1*2", 6, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frames);
+        Select(L"SIEMENS");
+        for (double& v : GetCoordinateState().LocalOffset)
+            v = 0.0;
+        RunFresh(std::string("G01 X20 Y10\n") + c.frames + "\nM30\n");
+        const double* local = GetCoordinateState().LocalOffset;
+        EXPECT_DOUBLE_EQ(local[0], c.x);
+        EXPECT_DOUBLE_EQ(local[1], c.y);
+        EXPECT_DOUBLE_EQ(local[2], c.z);
+        // The frame statements move nothing; the position is now counted from the new zero.
+        EXPECT_EQ(Moved(), (Moves{{20, 10}}));
+        EXPECT_DOUBLE_EQ(ProgramPosition()[0], 20 - c.x);
+        EXPECT_DOUBLE_EQ(ProgramPosition()[1], 10 - c.y);
+        EXPECT_TRUE(Codes().empty());
+    }
+    for (double& v : GetCoordinateState().LocalOffset)
+        v = 0.0;
+}
+
+TEST_F(SiemensTest, WorkSelection) {
+    const struct {
+        double code, slot;
+    } cases[] = {{53, 0}, {153, 0}, {54, 2}, {57, 5}, {58, 6}, {505, 6}, {59, 7}, {506, 7}, {507, 8}, {599, 100}, {52, -1}, {600, -1}};
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(SelectedSlot(c.code, 0), c.slot) << c.code;
+    NotifyWorkCoordinateChange(nullptr, nullptr);
+    EXPECT_DOUBLE_EQ(WorkIndex(), 1);
+    EXPECT_EQ(std::wstring(WorkCoordinateTable()[6].name), L"G505");
+    EXPECT_EQ(std::wstring(WorkCoordinateTable()[8].name), L"G507");
+    Select(L"SIEMENS", 1, {L"828D"});
+    EXPECT_EQ(std::wstring(WorkCoordinateTable()[6].name), L"G58");
+}
+
+TEST_F(SiemensTest, HostileText) {
+    std::string sum = "R1=1";
+    for (int i = 0; i < 3000; ++i)
+        sum += "+1";
+    std::string deep = "R2=" + std::string(500, '(') + "1" + std::string(500, ')');
+    std::string huge = "R3=1" + std::string(400, '0');
+    std::string longLabel = std::string(300, 'A') + ": G01 X1";
+    std::string longJump = "GOTOF " + std::string(600, 'B');
+    RunFresh("R1=5 R2=5 R3=5\n" + sum + "\n" + deep + "\n" + huge + "\n" + longLabel + "\n" + longJump +
+             "\nR[99999999]=1\nWHILE\nENDWHILE\nIF\nENDIF\nG01 X2\nM30\n");
+    EXPECT_DOUBLE_EQ(R(1), 5.0); // a block of more than 511 characters is not one statement
+    EXPECT_DOUBLE_EQ(R(2), 5.0); // nesting deeper than the parser takes
+    EXPECT_DOUBLE_EQ(R(3), 5.0); // a number no double holds
+    ASSERT_FALSE(MovedX().empty());
+    EXPECT_DOUBLE_EQ(MovedX().back(), 2.0);
+    Select(L"SIEMENS");
+    std::string shortSum = "R1=0";
+    for (int i = 0; i < 200; ++i)
+        shortSum += "+1";
+    RunFresh(shortSum + "\nM30\n");
+    EXPECT_DOUBLE_EQ(R(1), 200.0);
+}
+
+} // namespace
