@@ -1,10 +1,12 @@
-// Keyword statements of the Siemens dialect that need no frame or cycle machinery (CALL, MCALL,
-// DIAMON/DIAMOF, SUPA and the statements the simulation passes over), the calls of subprograms by
-// name and their ends.
+// Keyword statements of the Siemens dialect that need no cycle machinery (the TRANS/ATRANS and
+// ROT/AROT frames, CALL, MCALL, DIAMON/DIAMOF, SUPA and the statements the simulation passes over),
+// the calls of subprograms by name and their ends.
 
 #include "nckernel/dialects/SiemensDialect.h"
 
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/CoordWords.h"
+#include "nckernel/coords/FrameRotation.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/CallStack.h"
@@ -23,6 +25,8 @@ enum KeywordCode : int {
     kSupa = 4,
     kTrans = 6,
     kAtrans = 7,
+    kRot = 10,
+    kArot = 11,
     kFgroup = 12,
     kDiamof = 13,
     kDiamon = 14,
@@ -37,18 +41,21 @@ struct KeywordRow {
     const wchar_t* keyword;
     int code;
 };
-// Matched as prefixes in this order. The rotations, the orientation transformation and the cycle
-// statements are not here: this kernel has no frame-rotation routines for them yet, so they are left
-// to the interpreter.
+// Matched as prefixes in this order. The solid-angle rotations (code 0 here: they are not run), the
+// orientation transformation and the cycle statements are left to the interpreter; AROTS and ROTS
+// stand before AROT and ROT so that they are never taken for them.
 const KeywordRow kKeywordRows[] = {{L"FGROUP", kFgroup}, {L"DIAMOF", kDiamof}, {L"DIAMON", kDiamon},
                                    {L"COMPOF", kCompof}, {L"ATRANS", kAtrans}, {L"TRANS", kTrans},
-                                   {L"MCALL", kMcall},   {L"SETAL", kSetal},   {L"SOFT", kSoft},
-                                   {L"SUPA", kSupa},     {L"CALL", kCall},     {L"MSG", kMsg}};
+                                   {L"AROTS", 0},        {L"MCALL", kMcall},   {L"SETAL", kSetal},
+                                   {L"SOFT", kSoft},     {L"SUPA", kSupa},     {L"ROTS", 0},
+                                   {L"AROT", kArot},     {L"CALL", kCall},     {L"ROT", kRot},
+                                   {L"MSG", kMsg}};
 
-// The translation a TRANS or ATRANS block asks for, emitted at block preparation once the block's
-// axis words are read.
+// The translation or rotation a frame statement asks for, emitted at block preparation once the
+// block's axis words are read.
 struct FrameStatement {
     int16_t translation = 0;
+    int16_t rotation = 0;
     int16_t additive = 0;
 };
 FrameStatement g_frame;
@@ -86,7 +93,7 @@ int FindSiemensKeyword(const std::wstring& text, int* length) {
     for (const KeywordRow& row : kKeywordRows) {
         const size_t n = std::wcslen(row.keyword);
         if (text.compare(0, n, row.keyword) != 0) continue;
-        if (length != nullptr) *length = static_cast<int>(n);
+        if (length != nullptr) *length = row.code != 0 ? static_cast<int>(n) : 0;
         return row.code;
     }
     return 0;
@@ -101,8 +108,12 @@ int RunSiemensKeywordStatement(int code, int keywordLength, const std::wstring& 
         return keywordLength - 1;
     case kTrans:
     case kAtrans:
-        g_frame.translation = 1;
-        g_frame.additive = code == kAtrans ? 1 : 0;
+    case kRot:
+    case kArot:
+        g_frame = FrameStatement{};
+        g_frame.translation = code == kTrans || code == kAtrans ? 1 : 0;
+        g_frame.rotation = code == kRot || code == kArot ? 1 : 0;
+        g_frame.additive = code == kAtrans || code == kArot ? 1 : 0;
         result = 6000;
         return keywordLength;
     case kDiamof:
@@ -187,9 +198,40 @@ void ResetSiemensKeywords() {
     g_frame = FrameStatement{};
 }
 
+namespace {
+
+// ROT and AROT: RPL= (read as the L word) turns about the active plane's normal, otherwise the Z, Y
+// and X words give the angles about those axes, Z outermost; without any of them the statement
+// cancels the rotation.
+void EmitPendingRotation(bool additive) {
+    if (HasWord(L'L')) {
+        const double angle = WordValue(L'L');
+        ConsumeWords(L"L");
+        const int plane = ActivePlane();
+        const int axis = plane == 11 ? 57 : plane == 13 ? 56 : 58;
+        EmitFrameRotationByAngles(additive, angle, 0, 0, 0, axis, 0, 0);
+        return;
+    }
+    if (!HasWord(L'X') && !HasWord(L'Y') && !HasWord(L'Z')) {
+        CancelFrameMirrorRotation();
+        return;
+    }
+    double angle[3] = {};
+    for (int i = 0; i < 3; ++i)
+        if (HasWord(L"ZYX"[i])) angle[i] = WordValue(L"ZYX"[i]);
+    ConsumeWords(L"XYZ");
+    EmitFrameRotationByAngles(additive, angle[0], angle[1], angle[2], 0, 58, 57, 56);
+}
+
+} // namespace
+
 void EmitPendingFrame() {
     const FrameStatement frame = g_frame;
     g_frame = FrameStatement{};
+    if (frame.rotation) {
+        EmitPendingRotation(frame.additive != 0);
+        return;
+    }
     if (!frame.translation) return;
     // The program zero moves by the block's X, Y and Z (0 where not written); ATRANS adds to the
     // translation in force, TRANS replaces it, and TRANS without words cancels it. The tool stays.

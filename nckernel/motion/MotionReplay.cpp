@@ -2,6 +2,7 @@
 
 #include "common/SaturatingCast.h"
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/FrameRotation.h"
 #include "nckernel/coords/RotationFrame.h"
 #include "nckernel/interp/MotionFile.h"
 #include "nckernel/interp/MotionStream.h"
@@ -415,6 +416,9 @@ void ApplyMotionRecordValues(int kind, const double* values, int count, int moti
         BuildRotationFrame();
         break;
     }
+    case 65:
+        ReplayFrameRotationRecord(values);
+        break;
     case 46:
         g_replay.workIndex = values[0];
         break;

@@ -4,6 +4,7 @@
 #include "nckernel/support/MacroDialectKernel.h"
 
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/TransformChain.h"
 #include "nckernel/dialects/SiemensDialect.h"
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/NcChannelTable.h"
@@ -11,10 +12,12 @@
 #include "nckernel/interp/RunHandlers.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
+#include "nckernel/motion/MotionReplay.h"
 #include "nckernel/motion/MotionState.h"
 #include "toolform/qxltoollib.h"
 #include "toolform/toolform.h"
 
+#include <cmath>
 #include <cwchar>
 
 #include <string>
@@ -505,6 +508,93 @@ TEST_F(SiemensTest, HostileText) {
         shortSum += "+1";
     RunFresh(shortSum + "\nM30\n");
     EXPECT_DOUBLE_EQ(R(1), 200.0);
+}
+
+// Records carried out as the kernel does, so that frame records build their rotation; each straight
+// move's end is kept as the machine point it reaches, and every frame record as written.
+std::vector<std::vector<double>> g_siemensMoveEnds;
+std::vector<std::vector<double>> g_siemensFrameRecords;
+void ReplaySiemensRecord(int kind, int motionKind, int pathClass) {
+    const MotionBuffer& b = GetMotionBuffer();
+    const double* v = b.values.data() + b.read;
+    const int count = static_cast<int>(b.write - b.read - 1);
+    if (kind == 65) g_siemensFrameRecords.emplace_back(v, v + count);
+    ApplyMotionRecord(kind, motionKind, pathClass);
+    if (kind != 4) return;
+    double machine[3];
+    ProgramToMachinePosition(v[0], v[1], v[2], machine, nullptr, nullptr);
+    g_siemensMoveEnds.push_back({machine[0], machine[1], machine[2]});
+}
+
+TEST_F(SiemensTest, RotationFramesTurnTheMovesThatFollow) {
+    const double pi = std::acos(-1.0);
+    const auto turned = [pi](double angle, double x, double y) {
+        const double a = angle * pi / 180;
+        return std::vector<double>{x * std::cos(a) - y * std::sin(a), x * std::sin(a) + y * std::cos(a), 0};
+    };
+    const struct Case {
+        const char* program;
+        std::vector<std::vector<double>> ends;
+    } cases[] = {
+        // The square's corners turned by 30 degrees about the program zero; ROT itself moves nothing.
+        {"G01 X0 Y0\nROT RPL=30\nG01 X10 Y0\nX10 Y10\nX0 Y10\nX0 Y0",
+         {{0, 0, 0}, turned(30, 10, 0), turned(30, 10, 10), turned(30, 0, 10), {0, 0, 0}}},
+        // AROT adds to the rotation in force, ROT replaces it.
+        {"ROT RPL=30\nAROT RPL=15\nG01 X10 Y0", {turned(45, 10, 0)}},
+        {"ROT RPL=30\nROT RPL=15\nG01 X10 Y0", {turned(15, 10, 0)}},
+        // ROT alone cancels: the next move is plain again.
+        {"ROT RPL=30\nG01 X10 Y0\nROT\nG01 X10 Y0", {turned(30, 10, 0), {10, 0, 0}}},
+        // The axis forms: Z turns in the plane, X tilts the program's Y axis onto Z.
+        {"ROT Z45\nG01 X10 Y0", {turned(45, 10, 0)}},
+        {"ROT X90\nG01 X0 Y10 Z0", {{0, 0, 10}}},
+        {"R1=15\nROT Z=R1*2\nG01 X10 Y0", {turned(30, 10, 0)}},
+        // After TRANS the rotation turns about the shifted zero.
+        {"TRANS X10 Y5\nROT RPL=90\nG01 X10 Y0", {{10, 15, 0}}},
+    };
+    SetMotionRecordConsumer(ReplaySiemensRecord);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        Select(L"SIEMENS");
+        for (double& v : GetCoordinateState().LocalOffset)
+            v = 0.0;
+        g_siemensMoveEnds.clear();
+        RunFresh(std::string(c.program) + "\nROT\nTRANS\nM30\n");
+        EXPECT_TRUE(Codes().empty());
+        ASSERT_EQ(g_siemensMoveEnds.size(), c.ends.size());
+        for (size_t i = 0; i < c.ends.size(); ++i)
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(g_siemensMoveEnds[i][k], c.ends[i][k], 1e-9) << i << " " << k;
+        EXPECT_EQ(CurrentChannelState().rotationActive, 0);
+    }
+    SetMotionRecordConsumer(fanuckernel::Consumer);
+    for (double& v : GetCoordinateState().LocalOffset)
+        v = 0.0;
+}
+
+TEST_F(SiemensTest, RotationFrameRecordsAndPosition) {
+    SetMotionRecordConsumer(ReplaySiemensRecord);
+    g_siemensFrameRecords.clear();
+    RunFresh("G01 X10 Y0\nTRANS X1 Y2\nROT RPL=90\nAROT X30 Y20 Z10\nM30\n");
+    ASSERT_EQ(g_siemensFrameRecords.size(), 2u);
+    EXPECT_EQ(g_siemensFrameRecords[0], (std::vector<double>{90, 0, 0, 0, 112, 1, 2, 0, 0, 58, 0, 0}));
+    EXPECT_EQ(g_siemensFrameRecords[1], (std::vector<double>{10, 20, 30, 1, 112, 1, 2, 0, 0, 58, 57, 56}));
+    g_siemensMoveEnds.clear();
+    RunFresh("ROT\nTRANS\nG01 X10 Y0\nROT RPL=90\nM30\n");
+    // The tool stays at the machine's (10, 0): in the turned frame that is (0, -10).
+    EXPECT_NEAR(ProgramPosition()[0], 0, 1e-9);
+    EXPECT_NEAR(ProgramPosition()[1], -10, 1e-9);
+    EXPECT_EQ(g_siemensMoveEnds, (std::vector<std::vector<double>>{{10, 0, 0}}));
+    // A second frame is reckoned from the work frame, not from the position already turned.
+    RunFresh("ROT\nTRANS\nG01 X10 Y0\nROT RPL=90\nAROT RPL=90\nM30\n");
+    EXPECT_NEAR(ProgramPosition()[0], -10, 1e-9);
+    EXPECT_NEAR(ProgramPosition()[1], 0, 1e-9);
+    RunFresh("ROT\nTRANS\nG01 X10 Y0\nROT RPL=90\nROT RPL=-90\nM30\n");
+    EXPECT_NEAR(ProgramPosition()[0], 0, 1e-9);
+    EXPECT_NEAR(ProgramPosition()[1], 10, 1e-9);
+    RunFresh("ROT\nTRANS\nM30\n");
+    SetMotionRecordConsumer(fanuckernel::Consumer);
+    for (double& v : GetCoordinateState().LocalOffset)
+        v = 0.0;
 }
 
 } // namespace

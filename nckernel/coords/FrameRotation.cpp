@@ -1,0 +1,73 @@
+#include "nckernel/coords/FrameRotation.h"
+
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/CoordinateRotation.h"
+#include "nckernel/coords/HeadChains.h"
+#include "nckernel/coords/KernelMatrix.h"
+#include "nckernel/coords/KinematicRoutines.h"
+#include "nckernel/coords/RotationFrame.h"
+#include "nckernel/interp/MotionStream.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int kRotationBits = 0x20 | 0x80;
+
+int AxisCode(double v) {
+    return std::isfinite(v) && std::fabs(v) < 1e6 ? static_cast<int>(std::lround(v)) : 0;
+}
+
+} // namespace
+
+int EmitFrameRotationByAngles(uint16_t code, double angle1, double angle2, double angle3, int32_t mode,
+                              int32_t axis1, int32_t axis2, int32_t axis3) {
+    CoordinateState& s = GetCoordinateState();
+    double v[12] = {angle1, angle2, angle3, static_cast<double>(code), 112.0};
+    for (int i = 0; i < 3; ++i)
+        v[5 + i] = s.WorkOffset[i] + s.OriginShift[i] + s.LocalOffset[i];
+    v[8] = mode;
+    v[9] = axis1;
+    v[10] = axis2;
+    v[11] = axis3;
+    // The position goes back to the work frame first: the new frame replaces or extends the one in
+    // force, and the machine must stay where it is.
+    const ChannelState& k = CurrentChannelState();
+    if (k.rotationActive) {
+        double* p = ProgramPosition();
+        TransformPoint4(k.rotationSpatial ? k.tiltMatrix : k.rotationMatrix, p, p);
+    }
+    PutMotionRecord(6512, v, 0, 0);
+    s.TransformModeBits |= kRotationBits;
+    return SetCoordinateRotation(CurrentChannel());
+}
+
+int CancelFrameMirrorRotation() {
+    return OnCmd_ROTATE_CANCEL(nullptr, nullptr);
+}
+
+void ReplayFrameRotationRecord(const double* values) {
+    // Mode 0: the three angles about the recorded axes, the first axis outermost. The kernel's
+    // rotation matrices turn the other way round, hence the negated angles (as the plane rotation
+    // keeps its angle negated).
+    if (AxisCode(values[8]) != 0) return;
+    double r[16];
+    EulerAxesMatrix(r, -values[0], -values[1], -values[2], AxisCode(values[9]), AxisCode(values[10]),
+                    AxisCode(values[11]));
+    for (double& e : r)
+        if (!std::isfinite(e)) return;
+    ChannelState& k = CurrentChannelState();
+    if (AxisCode(values[3]) == 1 && k.rotationActive && !k.rotationSpatial) {
+        // Added in the frame in force: the new turn acts first on the program point.
+        double m[16];
+        MultiplyMatrix4(m, r, k.rotationMatrix);
+        CopyMatrix4(k.rotationMatrix, m);
+    } else {
+        CopyMatrix4(k.rotationMatrix, r);
+    }
+    k.rotationActive = 1;
+    k.rotationSpatial = 0;
+    RecomputeProgramTransform();
+    double result[3] = {};
+    CallChannelKinematics(result, 32);
+}
