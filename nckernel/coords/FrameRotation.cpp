@@ -47,13 +47,20 @@ int CancelFrameMirrorRotation() {
 }
 
 void ReplayFrameRotationRecord(const double* values) {
-    // Mode 0: the three angles about the recorded axes, the first axis outermost. The kernel's
-    // rotation matrices turn the other way round, hence the negated angles (as the plane rotation
-    // keeps its angle negated).
-    if (AxisCode(values[8]) != 0) return;
+    // Mode 0: the three angles about the recorded axes, the first axis outermost. Mode 1: the two
+    // solid angles of a plane, the first about the second axis, the second about the first. The
+    // kernel's rotation matrices turn the other way round, hence the negated angles (as the plane
+    // rotation keeps its angle negated).
+    const int mode = AxisCode(values[8]);
     double r[16];
-    EulerAxesMatrix(r, -values[0], -values[1], -values[2], AxisCode(values[9]), AxisCode(values[10]),
-                    AxisCode(values[11]));
+    if (mode == 0) {
+        EulerAxesMatrix(r, -values[0], -values[1], -values[2], AxisCode(values[9]), AxisCode(values[10]),
+                        AxisCode(values[11]));
+    } else if (mode == 1) {
+        EulerAxesMatrix(r, -values[0], values[1], 0, AxisCode(values[10]), AxisCode(values[9]), 0);
+    } else {
+        return;
+    }
     for (double& e : r)
         if (!std::isfinite(e)) return;
     ChannelState& k = CurrentChannelState();

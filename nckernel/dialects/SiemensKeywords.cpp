@@ -25,6 +25,8 @@ enum KeywordCode : int {
     kSupa = 4,
     kTrans = 6,
     kAtrans = 7,
+    kRots = 8,
+    kArots = 9,
     kRot = 10,
     kArot = 11,
     kFgroup = 12,
@@ -41,13 +43,12 @@ struct KeywordRow {
     const wchar_t* keyword;
     int code;
 };
-// Matched as prefixes in this order. The solid-angle rotations (code 0 here: they are not run), the
-// orientation transformation and the cycle statements are left to the interpreter; AROTS and ROTS
-// stand before AROT and ROT so that they are never taken for them.
+// Matched as prefixes in this order (AROTS and ROTS before AROT and ROT). The orientation
+// transformation and the cycle statements are left to the interpreter.
 const KeywordRow kKeywordRows[] = {{L"FGROUP", kFgroup}, {L"DIAMOF", kDiamof}, {L"DIAMON", kDiamon},
                                    {L"COMPOF", kCompof}, {L"ATRANS", kAtrans}, {L"TRANS", kTrans},
-                                   {L"AROTS", 0},        {L"MCALL", kMcall},   {L"SETAL", kSetal},
-                                   {L"SOFT", kSoft},     {L"SUPA", kSupa},     {L"ROTS", 0},
+                                   {L"AROTS", kArots},   {L"MCALL", kMcall},   {L"SETAL", kSetal},
+                                   {L"SOFT", kSoft},     {L"SUPA", kSupa},     {L"ROTS", kRots},
                                    {L"AROT", kArot},     {L"CALL", kCall},     {L"ROT", kRot},
                                    {L"MSG", kMsg}};
 
@@ -55,7 +56,7 @@ const KeywordRow kKeywordRows[] = {{L"FGROUP", kFgroup}, {L"DIAMOF", kDiamof}, {
 // block's axis words are read.
 struct FrameStatement {
     int16_t translation = 0;
-    int16_t rotation = 0;
+    int16_t rotation = 0; // 1 ROT/AROT, 2 ROTS/AROTS
     int16_t additive = 0;
 };
 FrameStatement g_frame;
@@ -93,7 +94,7 @@ int FindSiemensKeyword(const std::wstring& text, int* length) {
     for (const KeywordRow& row : kKeywordRows) {
         const size_t n = std::wcslen(row.keyword);
         if (text.compare(0, n, row.keyword) != 0) continue;
-        if (length != nullptr) *length = row.code != 0 ? static_cast<int>(n) : 0;
+        if (length != nullptr) *length = static_cast<int>(n);
         return row.code;
     }
     return 0;
@@ -110,10 +111,12 @@ int RunSiemensKeywordStatement(int code, int keywordLength, const std::wstring& 
     case kAtrans:
     case kRot:
     case kArot:
+    case kRots:
+    case kArots:
         g_frame = FrameStatement{};
         g_frame.translation = code == kTrans || code == kAtrans ? 1 : 0;
-        g_frame.rotation = code == kRot || code == kArot ? 1 : 0;
-        g_frame.additive = code == kAtrans || code == kArot ? 1 : 0;
+        g_frame.rotation = code == kRot || code == kArot ? 1 : code == kRots || code == kArots ? 2 : 0;
+        g_frame.additive = code == kAtrans || code == kArot || code == kArots ? 1 : 0;
         result = 6000;
         return keywordLength;
     case kDiamof:
@@ -200,27 +203,42 @@ void ResetSiemensKeywords() {
 
 namespace {
 
-// ROT and AROT: RPL= (read as the L word) turns about the active plane's normal, otherwise the Z, Y
-// and X words give the angles about those axes, Z outermost; without any of them the statement
-// cancels the rotation.
-void EmitPendingRotation(bool additive) {
+// ROT and AROT (plane 0): RPL= (read as the L word) turns about the active plane's normal, otherwise
+// the Z, Y and X words give the angles about those axes, Z outermost. ROTS and AROTS (plane 1): the
+// plane's two axis words give its two solid angles. The block's X, Y and Z are the statement's
+// arguments, never a move; a statement without angles cancels the rotation.
+void EmitPendingRotation(bool solid, bool additive) {
+    double word[3] = {};
+    bool given = false;
+    for (int i = 0; i < 3; ++i) {
+        if (!HasWord(L"XYZ"[i])) continue;
+        word[i] = WordValue(L"XYZ"[i]);
+        given = true;
+    }
+    ConsumeWords(L"XYZ");
+    const int plane = ActivePlane();
+    if (solid) {
+        if (!given) {
+            CancelFrameMirrorRotation();
+        } else if (plane == 11) {
+            EmitFrameRotationByAngles(additive, word[2], word[0], 0, 1, 58, 56, 57);
+        } else if (plane == 13) {
+            EmitFrameRotationByAngles(additive, word[1], word[2], 0, 1, 57, 58, 56);
+        } else {
+            EmitFrameRotationByAngles(additive, word[0], word[1], 0, 1, 56, 57, 58);
+        }
+        return;
+    }
     if (HasWord(L'L')) {
         const double angle = WordValue(L'L');
         ConsumeWords(L"L");
-        const int plane = ActivePlane();
         const int axis = plane == 11 ? 57 : plane == 13 ? 56 : 58;
         EmitFrameRotationByAngles(additive, angle, 0, 0, 0, axis, 0, 0);
-        return;
-    }
-    if (!HasWord(L'X') && !HasWord(L'Y') && !HasWord(L'Z')) {
+    } else if (given) {
+        EmitFrameRotationByAngles(additive, word[2], word[1], word[0], 0, 58, 57, 56);
+    } else {
         CancelFrameMirrorRotation();
-        return;
     }
-    double angle[3] = {};
-    for (int i = 0; i < 3; ++i)
-        if (HasWord(L"ZYX"[i])) angle[i] = WordValue(L"ZYX"[i]);
-    ConsumeWords(L"XYZ");
-    EmitFrameRotationByAngles(additive, angle[0], angle[1], angle[2], 0, 58, 57, 56);
 }
 
 } // namespace
@@ -229,7 +247,7 @@ void EmitPendingFrame() {
     const FrameStatement frame = g_frame;
     g_frame = FrameStatement{};
     if (frame.rotation) {
-        EmitPendingRotation(frame.additive != 0);
+        EmitPendingRotation(frame.rotation == 2, frame.additive != 0);
         return;
     }
     if (!frame.translation) return;

@@ -548,6 +548,14 @@ TEST_F(SiemensTest, RotationFramesTurnTheMovesThatFollow) {
         {"ROT Z45\nG01 X10 Y0", {turned(45, 10, 0)}},
         {"ROT X90\nG01 X0 Y10 Z0", {{0, 0, 10}}},
         {"R1=15\nROT Z=R1*2\nG01 X10 Y0", {turned(30, 10, 0)}},
+        // ROTS: the X angle tilts the plane's X axis about Y, the Y angle its Y axis about X, the
+        // Y-angle turn acting first.
+        {"ROTS X30\nG01 X10 Y0 Z0", {{10 * std::cos(pi / 6), 0, -5}}},
+        {"ROTS Y30\nG01 X0 Y10 Z0", {{0, 10 * std::cos(pi / 6), -5}}},
+        {"ROTS X30 Y20\nG01 X0 Y10 Z0",
+         {{-10 * std::sin(pi / 9) * std::sin(pi / 6), 10 * std::cos(pi / 9), -10 * std::sin(pi / 9) * std::cos(pi / 6)}}},
+        {"ROTS X30\nROTS\nG01 X10 Y0 Z0", {{10, 0, 0}}},
+        {"ROT RPL=30\nAROTS X0 Y0\nG01 X10 Y0", {turned(30, 10, 0)}},
         // After TRANS the rotation turns about the shifted zero.
         {"TRANS X10 Y5\nROT RPL=90\nG01 X10 Y0", {{10, 15, 0}}},
     };
@@ -574,10 +582,12 @@ TEST_F(SiemensTest, RotationFramesTurnTheMovesThatFollow) {
 TEST_F(SiemensTest, RotationFrameRecordsAndPosition) {
     SetMotionRecordConsumer(ReplaySiemensRecord);
     g_siemensFrameRecords.clear();
-    RunFresh("G01 X10 Y0\nTRANS X1 Y2\nROT RPL=90\nAROT X30 Y20 Z10\nM30\n");
-    ASSERT_EQ(g_siemensFrameRecords.size(), 2u);
+    RunFresh("G01 X10 Y0\nTRANS X1 Y2\nROT RPL=90\nAROT X30 Y20 Z10\nAROTS X5 Y6\nROTS Y7\nM30\n");
+    ASSERT_EQ(g_siemensFrameRecords.size(), 4u);
     EXPECT_EQ(g_siemensFrameRecords[0], (std::vector<double>{90, 0, 0, 0, 112, 1, 2, 0, 0, 58, 0, 0}));
     EXPECT_EQ(g_siemensFrameRecords[1], (std::vector<double>{10, 20, 30, 1, 112, 1, 2, 0, 0, 58, 57, 56}));
+    EXPECT_EQ(g_siemensFrameRecords[2], (std::vector<double>{5, 6, 0, 1, 112, 1, 2, 0, 1, 56, 57, 58}));
+    EXPECT_EQ(g_siemensFrameRecords[3], (std::vector<double>{0, 7, 0, 0, 112, 1, 2, 0, 1, 56, 57, 58}));
     g_siemensMoveEnds.clear();
     RunFresh("ROT\nTRANS\nG01 X10 Y0\nROT RPL=90\nM30\n");
     // The tool stays at the machine's (10, 0): in the turned frame that is (0, -10).
