@@ -4,6 +4,7 @@
 #include "nckernel/support/MacroDialectKernel.h"
 
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/Planes.h"
 #include "nckernel/coords/TransformChain.h"
 #include "nckernel/dialects/SiemensDialect.h"
 #include "nckernel/guiapi/ToolChannels.h"
@@ -605,6 +606,38 @@ TEST_F(SiemensTest, RotationFrameRecordsAndPosition) {
     SetMotionRecordConsumer(fanuckernel::Consumer);
     for (double& v : GetCoordinateState().LocalOffset)
         v = 0.0;
+}
+
+// RPL= turns about the working plane's normal; ROTS takes the plane's two axis words in the plane's
+// own order (ZX: Z then X, YZ: Y then Z).
+TEST_F(SiemensTest, RotationFramesFollowTheWorkingPlane) {
+    testmachine::Define(L"SELECT_XYPLANE", L"G17", OnCmd_SELECT_XYPLANE);
+    testmachine::Define(L"SELECT_ZXPLANE", L"G18", OnCmd_SELECT_ZXPLANE);
+    testmachine::Define(L"SELECT_YZPLANE", L"G19", OnCmd_SELECT_YZPLANE);
+    const double root3 = std::sqrt(3.0);
+    const struct Case {
+        const char* program;
+        std::vector<double> end;
+    } cases[] = {
+        {"G18\nROT RPL=90\nG01 X0 Y0 Z10", {10, 0, 0}},  // about Y: Z onto X
+        {"G19\nROT RPL=90\nG01 X0 Y10 Z0", {0, 0, 10}},  // about X: Y onto Z
+        {"G17\nROT RPL=90\nG01 X10 Y0 Z0", {0, 10, 0}},  // about Z: X onto Y
+        {"G18\nROTS Z30\nG01 X0 Y0 Z10", {0, -5, 5 * root3}}, // Z tilted about X, away from Y
+        {"G18\nROTS X30\nG01 X10 Y0 Z0", {5 * root3, -5, 0}}, // X tilted about Z, away from Y
+        {"G19\nROTS Y30\nG01 X0 Y10 Z0", {-5, 5 * root3, 0}}, // Y tilted about Z, away from X
+    };
+    SetMotionRecordConsumer(ReplaySiemensRecord);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        Select(L"SIEMENS");
+        g_siemensMoveEnds.clear();
+        RunFresh(std::string(c.program) + "\nROT\nG17\nM30\n");
+        EXPECT_TRUE(Codes().empty());
+        ASSERT_EQ(g_siemensMoveEnds.size(), 1u);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(g_siemensMoveEnds[0][k], c.end[k], 1e-9) << k;
+    }
+    SetMotionRecordConsumer(fanuckernel::Consumer);
 }
 
 } // namespace
