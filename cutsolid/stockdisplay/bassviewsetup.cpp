@@ -537,6 +537,10 @@ bool Fill(tagBassView* rec, SLbass* stock) {
     }
     double nearPoint[3];
     if (CalcStockWindowBox(stock, rec, nearPoint) != 0) return false;
+    // A camera whose matrices hold no finite numbers projects the stock nowhere; sizing the image from
+    // such a box would turn NaN into pixel counts.
+    for (int i = 0; i < 3; ++i)
+        if (!std::isfinite(rec->boxMin[i]) || !std::isfinite(rec->boxMax[i])) return false;
     double lo[3], hi[3];
     std::memcpy(lo, rec->boxMin, sizeof lo);
     std::memcpy(hi, rec->boxMax, sizeof hi);

@@ -367,3 +367,34 @@ TEST_F(StockView, CameraWithAllThreeAnglesScansInItsViewDirection) {
 }
 
 } // namespace
+
+namespace {
+
+// A camera that has lost its numbers (an angle or a range that is not a number) gives no stock image
+// and leaves the frame as it was, instead of sizing the image from garbage.
+TEST_F(StockView, CameraWithoutFiniteNumbersDrawsNothing) {
+    const double nan = std::nan("");
+    const double inf = HUGE_VAL;
+    struct Case {
+        std::array<double, 3> angles;
+        std::array<double, 6> range;
+    };
+    const Case cases[] = {
+        {{nan, 0, 0}, {110, 110, 60, -10, -10, -10}},
+        {{-60, 0, nan}, {110, 110, 60, -10, -10, -10}},
+        {{0, 0, 0}, {nan, 110, 60, -10, -10, -10}},
+        {{-60, 25, -35}, {110, 110, inf, -10, -10, -10}},
+    };
+    for (const Case& c : cases) {
+        slSetViewAngle(view, c.angles[0], c.angles[1], c.angles[2]);
+        slSetViewRange(view, c.range[0], c.range[1], c.range[2], c.range[3], c.range[4], c.range[5]);
+        Begin();
+        EXPECT_EQ(slShowBass_OLD(kBassDrawPlain, stock, view, 0, nullptr), -1) << c.angles[0] << " " << c.range[0];
+        const Frame f = Read();
+        for (float d : f.depth)
+            ASSERT_EQ(d, 1.0f);
+        slEndDraw(view, 0);
+    }
+}
+
+} // namespace
