@@ -398,3 +398,32 @@ TEST_F(StockView, CameraWithoutFiniteNumbersDrawsNothing) {
 }
 
 } // namespace
+
+namespace {
+
+// Zoomed in obliquely on the middle of a long bar, the far ends of the bar's box lie in front of the
+// near plane, so the nearest depth of the box is negative; the stock must still be composited.
+TEST_F(StockView, ZoomedObliqueViewOfALongBarStillShowsIt) {
+    ASSERT_EQ(slDbgBuildBassBox(stock, 600, 20, 50, stockview::kBlockColour, qxpos{0, 0, 0}), 0);
+    for (const double half : {30.0, 10.0, 3.0}) {
+        for (const uint8_t stencil : {uint8_t{1}, uint8_t{0}}) {
+            view->stencilStock = stencil;
+            slSetViewAngle(view, -60, 0, -35);
+            slSetViewRange(view, 300 + half, 10 + half, 50, 300 - half, 10 - half, 0);
+            Begin();
+            ASSERT_EQ(slShowBass_OLD(kBassDrawPlain, stock, view, 0, nullptr), 0);
+            const Frame f = Read();
+            const qxpos w = Project(qxpos{300, 10, 50});
+            const int x = int(w.x), y = int(w.y);
+            ASSERT_TRUE(x >= 1 && x < view->width - 1 && y >= 1 && y < view->height - 1) << w.x << " " << w.y;
+            const double d = stockview::PlaneDepth(x + 0.5, y + 0.5, 2, 50);
+            const double perRow = std::fabs(stockview::PlaneDepth(x + 0.5, y + 1.5, 2, 50) - d);
+            EXPECT_NEAR(f.DepthAt(x, y), d, 1.5 * perRow + 2e-4) << half << " stencil " << int(stencil);
+            EXPECT_TRUE(SameColour(f.At(x, y), Lit(stockview::kBlockColour, {0, 0, 1}), 4))
+                << half << " stencil " << int(stencil);
+            slEndDraw(view, 0);
+        }
+    }
+}
+
+} // namespace
