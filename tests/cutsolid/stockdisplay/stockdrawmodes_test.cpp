@@ -427,3 +427,31 @@ TEST_F(StockView, ZoomedObliqueViewOfALongBarStillShowsIt) {
 }
 
 } // namespace
+
+namespace {
+
+// Looking straight down, closely, onto the middle of a bar more than a thousand cells long: the scan
+// walks along the bar with hardly any drift across it, and the draw must finish and show the top. Closer
+// still (near a million pixels per cell) the bar's box lies billions of pixels out, beyond what the
+// row arithmetic may hold in integers; there the window is finer than GL's own float precision at the
+// bar's coordinates, so only a clean draw is asked for.
+TEST_F(StockView, CloseViewStraightDownOntoALongBarShowsItsTopFace) {
+    ASSERT_EQ(slDbgBuildBassBox(stock, 6000, 20, 50, stockview::kBlockColour, qxpos{0, 0, 0}), 0);
+    for (const double angle : {0.0, 90.0}) {
+        for (const double half : {1e-2, 4e-5}) {
+            slSetViewAngle(view, 0, 0, angle);
+            slSetViewRange(view, 3000 + half, 10 + half, 50 + half, 3000 - half, 10 - half, 50 - half);
+            Begin();
+            ASSERT_EQ(slShowBass_OLD(kBassDrawPlain, stock, view, 0, nullptr), 0) << angle << " " << half;
+            if (half > 1e-3) {
+                const Frame f = Read();
+                const int x = view->width / 2, y = view->height / 2;
+                EXPECT_LT(f.DepthAt(x, y), 1.0f) << angle;
+                EXPECT_TRUE(SameColour(f.At(x, y), Lit(stockview::kBlockColour, {0, 0, 1}), 4)) << angle;
+            }
+            slEndDraw(view, 0);
+        }
+    }
+}
+
+} // namespace
