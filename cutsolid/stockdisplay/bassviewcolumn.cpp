@@ -253,17 +253,20 @@ int ScanColumnCellsPlan(BassColumnBuilder* b, int column, ColumnPool& pool) {
     const double shift = v->imageAngle != 0.0 ? v->rotOrigin[1] : 0.0;
     const int32_t rowFrom = static_cast<int32_t>(std::trunc(v->imageMin[1] + shift));
     const int32_t rowTo = static_cast<int32_t>(std::trunc(v->imageMax[1] + shift));
-    int32_t span = static_cast<int32_t>(std::trunc(v->boxMax[1] - v->boxMin[1])) + 1;
+    // A close view of a large stock puts its box billions of pixels out: the row-to-walk arithmetic
+    // stays in doubles, which hold these integers exactly.
+    double span = std::trunc(v->boxMax[1] - v->boxMin[1]) + 1;
     if (span <= 0) span = 1;
-    const int32_t boxLow = static_cast<int32_t>(std::trunc(v->boxMin[1]));
+    const double boxLow = std::trunc(v->boxMin[1]);
     const bool sectionOn = e->pViewSec && e->pViewSec->mode == 1;
     const double pitch = s->dTileSize;
     bool metInside = false;
     for (int32_t i = rowFrom; i < rowTo; ++i) {
         if (pool.open <= 0) break;
-        const int64_t k = int64_t(i - boxLow) * (v->walkBCount - 1) / span;
-        if (k < 0) continue;
-        if (k >= v->walkBCount) break;
+        const double along = std::trunc((i - boxLow) * (v->walkBCount - 1) / span);
+        if (along < 0) continue;
+        if (along >= v->walkBCount) break;
+        const int k = static_cast<int>(along);
         const int32_t x = bx + v->walkB[k].x, y = by + v->walkB[k].y;
         if (!Inside(e, x, y)) {
             if (metInside) break;

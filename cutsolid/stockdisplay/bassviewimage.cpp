@@ -6,6 +6,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cwchar>
@@ -51,7 +52,9 @@ void UnprojectViewPoint(double p[3], const SLview* view) {
 }
 
 void SetRasterPosition(const double origin[3], const SLview* view) {
-    double x = std::trunc(origin[0]), y = std::trunc(origin[1]), z = origin[2] - 0.0005;
+    // A stock box reaching in front of the near plane has a negative nearest depth; a raster point there
+    // is invalid and GL would discard the whole image, so it is kept just inside the depth range.
+    double x = std::trunc(origin[0]), y = std::trunc(origin[1]), z = std::max(origin[2] - 0.0005, 1e-6);
     for (int attempt = 0; attempt <= 34; ++attempt) {
         double p[3] = {x, y, z};
         UnprojectViewPoint(p, view);
@@ -60,8 +63,8 @@ void SetRasterPosition(const double origin[3], const SLview* view) {
         glGetBooleanv(GL_CURRENT_RASTER_POSITION_VALID, &valid);
         if (valid || attempt == 34) return;
         if (attempt % 2 == 0) {
-            z -= 0.001;
-            if (z <= 0) return;
+            // At the near plane z cannot go further; moving x and y may still bring the point inside.
+            if (z > 0.001) z -= 0.001;
         } else {
             x += 0.001;
             y += 0.001;

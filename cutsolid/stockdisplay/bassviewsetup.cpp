@@ -537,6 +537,10 @@ bool Fill(tagBassView* rec, SLbass* stock) {
     }
     double nearPoint[3];
     if (CalcStockWindowBox(stock, rec, nearPoint) != 0) return false;
+    // A camera whose matrices hold no finite numbers projects the stock nowhere; sizing the image from
+    // such a box would turn NaN into pixel counts.
+    for (int i = 0; i < 3; ++i)
+        if (!std::isfinite(rec->boxMin[i]) || !std::isfinite(rec->boxMax[i])) return false;
     double lo[3], hi[3];
     std::memcpy(lo, rec->boxMin, sizeof lo);
     std::memcpy(hi, rec->boxMax, sizeof hi);
@@ -708,7 +712,11 @@ int WalkGridLine(const int32_t from[3], const int32_t to[3], BassWalkStep* out, 
         return 2;
     }
     const int64_t n = std::max(std::llabs(dx), std::llabs(dy));
-    const int64_t incX = int64_t(dx) * 1000 / n, incY = int64_t(dy) * 1000 / n;
+    int64_t incX = int64_t(dx) * 1000 / n, incY = int64_t(dy) * 1000 / n;
+    // A side shorter than a thousandth of the other would get no increment at all and the walk would
+    // never use up its distance; the smallest increment still reaches the end.
+    if (incX == 0 && dx != 0) incX = dx > 0 ? 1 : -1;
+    if (incY == 0 && dy != 0) incY = dy > 0 ? 1 : -1;
     auto roundCells = [](int64_t fixed) {
         return fixed >= 0 ? (fixed + 500) / 1000 : -((-fixed + 500) / 1000);
     };

@@ -136,7 +136,11 @@ double* SolveDirectionAngles(const DirectionAngleMember& m, double* out, const d
     const bool travel = relative == 1 || request == 50 || request == 51;
     for (int i = 0; i < 2; ++i) {
         const RotaryTarget& t = targets[i];
-        const double value = travel ? (one ? t.relative1 : t.relative2) : (one ? t.target1 : t.target2);
+        // A path direction under a machine model's stroke check moves the axis to where the check put it.
+        const bool placed = request == 46 && t.strokeChecked;
+        const double value = travel    ? (one ? t.relative1 : t.relative2)
+                             : placed ? (one ? t.position1 : t.position2)
+                                      : (one ? t.target1 : t.target2);
         out[i == 0 ? m.first : m.second] = value;
     }
     return out;

@@ -21,6 +21,8 @@ TEST(StockDisplayWalk, GridWalksTakeUnitStepsToTheirEnd) {
         {{0, 0, 0}, {3, 0, 0}},   {{0, 0, 0}, {0, -2, 0}}, {{0, 0, 0}, {2, 2, 0}},
         {{5, 1, 0}, {-4, 7, 0}},  {{-3, -3, 0}, {40, 9, 0}}, {{0, 0, 0}, {1, 300, 0}},
         {{10, 0, 0}, {-700, 650, 0}},
+        // Lines steeper than 1000 to 1, whose fixed-point increment of the short side is below one unit.
+        {{0, 0, 0}, {1, 1500, 0}}, {{2, 0, 0}, {-1, 5000, 0}}, {{0, 7, 0}, {4000, 5, 0}},
     };
     for (const Case& c : cases) {
         const int dx = c.to[0] - c.from[0], dy = c.to[1] - c.from[1];

@@ -367,3 +367,91 @@ TEST_F(StockView, CameraWithAllThreeAnglesScansInItsViewDirection) {
 }
 
 } // namespace
+
+namespace {
+
+// A camera that has lost its numbers (an angle or a range that is not a number) gives no stock image
+// and leaves the frame as it was, instead of sizing the image from garbage.
+TEST_F(StockView, CameraWithoutFiniteNumbersDrawsNothing) {
+    const double nan = std::nan("");
+    const double inf = HUGE_VAL;
+    struct Case {
+        std::array<double, 3> angles;
+        std::array<double, 6> range;
+    };
+    const Case cases[] = {
+        {{nan, 0, 0}, {110, 110, 60, -10, -10, -10}},
+        {{-60, 0, nan}, {110, 110, 60, -10, -10, -10}},
+        {{0, 0, 0}, {nan, 110, 60, -10, -10, -10}},
+        {{-60, 25, -35}, {110, 110, inf, -10, -10, -10}},
+    };
+    for (const Case& c : cases) {
+        slSetViewAngle(view, c.angles[0], c.angles[1], c.angles[2]);
+        slSetViewRange(view, c.range[0], c.range[1], c.range[2], c.range[3], c.range[4], c.range[5]);
+        Begin();
+        EXPECT_EQ(slShowBass_OLD(kBassDrawPlain, stock, view, 0, nullptr), -1) << c.angles[0] << " " << c.range[0];
+        const Frame f = Read();
+        for (float d : f.depth)
+            ASSERT_EQ(d, 1.0f);
+        slEndDraw(view, 0);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Zoomed in obliquely on the middle of a long bar, the far ends of the bar's box lie in front of the
+// near plane, so the nearest depth of the box is negative; the stock must still be composited.
+TEST_F(StockView, ZoomedObliqueViewOfALongBarStillShowsIt) {
+    ASSERT_EQ(slDbgBuildBassBox(stock, 600, 20, 50, stockview::kBlockColour, qxpos{0, 0, 0}), 0);
+    for (const double half : {30.0, 10.0, 3.0}) {
+        for (const uint8_t stencil : {uint8_t{1}, uint8_t{0}}) {
+            view->stencilStock = stencil;
+            slSetViewAngle(view, -60, 0, -35);
+            slSetViewRange(view, 300 + half, 10 + half, 50, 300 - half, 10 - half, 0);
+            Begin();
+            ASSERT_EQ(slShowBass_OLD(kBassDrawPlain, stock, view, 0, nullptr), 0);
+            const Frame f = Read();
+            const qxpos w = Project(qxpos{300, 10, 50});
+            const int x = int(w.x), y = int(w.y);
+            ASSERT_TRUE(x >= 1 && x < view->width - 1 && y >= 1 && y < view->height - 1) << w.x << " " << w.y;
+            const double d = stockview::PlaneDepth(x + 0.5, y + 0.5, 2, 50);
+            const double perRow = std::fabs(stockview::PlaneDepth(x + 0.5, y + 1.5, 2, 50) - d);
+            EXPECT_NEAR(f.DepthAt(x, y), d, 1.5 * perRow + 2e-4) << half << " stencil " << int(stencil);
+            EXPECT_TRUE(SameColour(f.At(x, y), Lit(stockview::kBlockColour, {0, 0, 1}), 4))
+                << half << " stencil " << int(stencil);
+            slEndDraw(view, 0);
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Looking straight down, closely, onto the middle of a bar more than a thousand cells long: the scan
+// walks along the bar with hardly any drift across it, and the draw must finish and show the top. Closer
+// still (near a million pixels per cell) the bar's box lies billions of pixels out, beyond what the
+// row arithmetic may hold in integers; there the window is finer than GL's own float precision at the
+// bar's coordinates, so only a clean draw is asked for.
+TEST_F(StockView, CloseViewStraightDownOntoALongBarShowsItsTopFace) {
+    ASSERT_EQ(slDbgBuildBassBox(stock, 6000, 20, 50, stockview::kBlockColour, qxpos{0, 0, 0}), 0);
+    for (const double angle : {0.0, 90.0}) {
+        for (const double half : {1e-2, 4e-5}) {
+            slSetViewAngle(view, 0, 0, angle);
+            slSetViewRange(view, 3000 + half, 10 + half, 50 + half, 3000 - half, 10 - half, 50 - half);
+            Begin();
+            ASSERT_EQ(slShowBass_OLD(kBassDrawPlain, stock, view, 0, nullptr), 0) << angle << " " << half;
+            if (half > 1e-3) {
+                const Frame f = Read();
+                const int x = view->width / 2, y = view->height / 2;
+                EXPECT_LT(f.DepthAt(x, y), 1.0f) << angle;
+                EXPECT_TRUE(SameColour(f.At(x, y), Lit(stockview::kBlockColour, {0, 0, 1}), 4)) << angle;
+            }
+            slEndDraw(view, 0);
+        }
+    }
+}
+
+} // namespace

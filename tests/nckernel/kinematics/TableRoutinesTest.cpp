@@ -149,6 +149,34 @@ TEST_F(TableRoutinesTest, TablePointTurnsAboutTheCentreAndTheVectorTurnsBack) {
     }
 }
 
+// A quarter turn of a point off the centre of an A or a B table, worked by hand from the axis forms:
+// Xform(90) takes +Z to +Y, Yform(90) takes +X to +Z; the centre is the machine origin plus the axis
+// centre, with no component cleared.
+TEST_F(TableRoutinesTest, QuarterTurnOfAPointBesideTheTiltTableCentre) {
+    struct Case {
+        const char* type;
+        Vec3 origin;
+        int axis;
+        Vec3 centre, point, want;
+    };
+    const Case cases[] = {
+        {"TABLE_A", {0, 0, 0}, 0, {0, 20, 30}, {5, 20, 31}, {5, 21, 30}},
+        {"TABLE_A", {1, 2, 3}, 0, {0, 20, 30}, {5, 23, 33}, {5, 22, 32}},
+        {"TABLE_B", {0, 0, 0}, 1, {10, 0, 30}, {11, 0, 30}, {10, 0, 31}},
+        {"TABLE_B", {1, 2, 3}, 1, {10, 0, 30}, {11, 2, 34}, {10, 2, 33}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + std::to_string(c.origin[0]));
+        RotaryAxisCenters centres;
+        double* axisCentre = c.axis == 0 ? centres.a : centres.b;
+        for (int i = 0; i < 3; ++i)
+            axisCentre[i] = c.centre[i];
+        LoadTable(c.type, c.origin, centres);
+        double v = 90, p[3] = {c.point[0], c.point[1], c.point[2]};
+        ExpectVec(Ask(KREQ_TABLE_POINT, &v, &v, nullptr, p), c.want, 1e-9);
+    }
+}
+
 TEST_F(TableRoutinesTest, WorkRotationTurnsByOffsetsAndValue) {
     RotaryAxisCenters centres;
     centres.b[0] = 5;

@@ -4,6 +4,7 @@
 
 #include "KinematicsTestSupport.h"
 
+#include "nckernel/interp/RotaryTarget.h"
 #include "nckernel/kinematics/HeadRoutines.h"
 #include "nckernel/kinematics/RotateAxis.h"
 #include "nckernel/machinedef/MachineSwitches.h"
@@ -142,6 +143,38 @@ TEST_F(TwoAxisHeadsTest, SlantedAxisSolvesThroughItsOwnFormulas) {
     ASSERT_EQ(Load(FiveAxisMill("ROTATE_AXIS_ANGLE 5 0 0 0\nMULTIAXIS SPN_B\n")), 0);
     EXPECT_FALSE(SlantAxesPresent());
     EXPECT_EQ(CountMessage(-1020), before + 1);
+}
+
+// With a machine model checking the strokes, a direction on slanted axes gives the axes' resulting
+// positions (present position plus travel) rather than the angles brought into 0..360.
+bool HeadStrokeAtZero(int, RotaryStroke& stroke) {
+    stroke = RotaryStroke{};
+    stroke.machineAngle = 0.0;
+    stroke.limited = true;
+    stroke.lower = -200.0, stroke.upper = 200.0;
+    return true;
+}
+
+TEST_F(TwoAxisHeadsTest, SlantedAxesWithAMachineModelGiveTheirPositions) {
+    ASSERT_EQ(Load(FiveAxisMill("ROTATE_AXIS_ANGLE 5 0 0 0\nMULTIAXIS SPN_BonC\n")), 0);
+    ASSERT_TRUE(SlantAxesPresent());
+    bool someAbove180 = false;
+    for (const Vec3& d : {Vec3{0.3, 0.4, 0.866}, Vec3{-0.6, 0.1, 0.3}, Vec3{0.5, -0.5, 0.2}, Vec3{-0.2, -0.7, 0.4}}) {
+        const Vec3 u = Unit(d);
+        SetRotaryStrokeSource(nullptr);
+        const Vec3 plain = AskVector(KREQ_VECTOR_ANGLES, u);
+        SetRotaryStrokeSource(HeadStrokeAtZero);
+        const Vec3 placed = AskVector(KREQ_VECTOR_ANGLES, u);
+        SetRotaryStrokeSource(nullptr);
+        for (int i = 1; i < 3; ++i) {
+            someAbove180 = someAbove180 || plain[i] > 180.0;
+            const double folded = plain[i] > 180.0 ? plain[i] - 360.0 : plain[i];
+            EXPECT_NEAR(placed[i], folded, 1e-9) << u[0] << " " << u[1] << " axis " << i;
+            EXPECT_TRUE(placed[i] >= -180.0 && placed[i] <= 180.0) << placed[i];
+        }
+        ExpectVec(ToolAxisAt(placed), u, 1e-9);
+    }
+    EXPECT_TRUE(someAbove180);
 }
 
 TEST_F(TwoAxisHeadsTest, DirectionAlongTheTurningAxis) {
