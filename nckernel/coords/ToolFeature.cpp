@@ -6,6 +6,7 @@
 #include "nckernel/coords/KinematicRoutines.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcTextBuffer.h"
+#include "nckernel/kinematics/Kinematics.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/LinearBlock.h"
 #include "nckernel/nctext/NcMessageList.h"
@@ -61,6 +62,11 @@ int OnCmd_ROTTOOL_FEATURE(NcAddressGroup*, NcCommandDef* def) {
     s.ToolFeatureActive = 1;
 
     const int request = HasOption(def, L"dir_minus") ? 51 : HasOption(def, L"dir_plus") ? 50 : 43;
+    // The routines solve for their own current tool direction: hand them the tilted plane's.
+    const double* direction = CurrentChannelState().tiltToolDirection;
+    double* toolDirection = CurrentKinematicState().toolDirection;
+    for (int i = 0; i < 3; ++i)
+        toolDirection[i] = direction[i];
     double r[3];
     AskKinematics(r, request);
     const bool table = HasOption(def, L"plane_table") && HasWord(L'C') && IsUsableWord(BlockWord(L'C')) &&

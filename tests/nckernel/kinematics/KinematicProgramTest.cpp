@@ -90,3 +90,47 @@ TEST_F(KinematicProgramTest, MachineWithoutRotaryAxesRefusesTheWord) {
 }
 
 } // namespace
+
+// G68.2 tilts the working plane by Euler angles (Z, X, Z) and G53.1 turns the tool onto the plane's
+// normal: the rotary positioning record carries the travel of the type's two axes.
+struct TiltCase {
+    const char* machine;
+    const char* tilt;
+    const char* feature;
+    Vec3 normal; // the tilted plane's Z axis
+    Vec3 travel; // A, B, C of the positioning record, worked by hand below
+};
+
+TEST_F(KinematicProgramTest, ToolFeatureTurnsTheRotaryAxesOntoTheTiltedPlanesNormal) {
+    const double kCos30 = std::sqrt(3.0) / 2;
+    const std::string bindings = "ROTATE_ON G68.2 feature\nROTATE_CANCEL G69\nROTTOOL_FEATURE G53.1\n"
+                                 "ROTTOOL_FEATURE G53.2 dir_plus\nROTTOOL_FEATURE G53.3 dir_minus\n";
+    const TiltCase cases[] = {
+        // Tilted 30 degrees about X: the normal is (0, -sin 30, cos 30). On this head B +30 leans the
+        // tool to +X and C turns it clockwise seen from above, so -Y is B +30 with C +90 or B -30
+        // with C -90 (B 330, C 270 in 0 to 360). Both travel as far from zero: the nearer rule keeps
+        // the second; without strokes, "dir_plus" takes the larger angles and "dir_minus" the smaller.
+        {"MULTIAXIS SPN_BonC\n", "G68.2 X0 Y0 Z0 I0 J30. K0\n", "G53.1\n", {0, -0.5, kCos30}, {0, -30, -90}},
+        {"MULTIAXIS SPN_BonC\n", "G68.2 X0 Y0 Z0 I0 J30. K0\n", "G53.2\n", {0, -0.5, kCos30}, {0, -30, -90}},
+        {"MULTIAXIS SPN_BonC\n", "G68.2 X0 Y0 Z0 I0 J30. K0\n", "G53.3\n", {0, -0.5, kCos30}, {0, 30, 90}},
+        // First turned 90 about Z, then tilted 30 about the turned X (now Y): the normal is
+        // (sin 30, 0, cos 30), which the B head reaches alone.
+        {"MULTIAXIS SPN_BonC\n", "G68.2 X0 Y0 Z0 I90. J30. K0\n", "G53.1\n", {0.5, 0, kCos30}, {0, 30, 0}},
+    };
+    for (const TiltCase& c : cases) {
+        SCOPED_TRACE(std::string(c.tilt) + c.feature);
+        const std::vector<RotaryRecord> records =
+            Run(c.machine + bindings, std::string("G90 G0 X0 Y0 Z0\n") + c.tilt + c.feature + "M30\n");
+        EXPECT_EQ(CountMessage(-2088), 0) << "the direction was reachable";
+        const double* frame = CurrentChannelState().tiltToolDirection;
+        ExpectVec({frame[0], frame[1], frame[2]}, c.normal, 1e-12);
+        ASSERT_EQ(records.size(), 1u);
+        const Vec3 travel = {records[0].values[3], records[0].values[4], records[0].values[5]};
+        ExpectVec(travel, c.travel, 1e-9);
+        // The head set to those angles points the tool along the plane's normal.
+        AskAbc(KREQ_SET_AXES, travel[0], travel[1], travel[2]);
+        const Vec3 tool = AskVector(KREQ_HEAD_VECTOR, {0, 0, 1});
+        ExpectVec(tool, c.normal, 1e-9);
+        samplemill::TearDown();
+    }
+}
