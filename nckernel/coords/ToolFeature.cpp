@@ -8,6 +8,7 @@
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/kinematics/Kinematics.h"
 #include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/motion/RotaryAxes.h"
 #include "nckernel/motion/LinearBlock.h"
 #include "nckernel/nctext/NcMessageList.h"
 
@@ -30,6 +31,11 @@ void AskKinematics(double* out, int request, double* a = nullptr, double* b = nu
 }
 
 } // namespace
+
+int16_t& ToolFeatureSolutionAdjust() {
+    static int16_t adjust = 0;
+    return adjust;
+}
 
 void ApplyToolFeatureRecord(const double angles[3], double* workPosition) {
     double* p = ProgramPosition();
@@ -69,10 +75,21 @@ int OnCmd_ROTTOOL_FEATURE(NcAddressGroup*, NcCommandDef* def) {
         toolDirection[i] = direction[i];
     double r[3];
     AskKinematics(r, request);
+    if (ToolFeatureSolutionAdjust() != 0) {
+        // The routine may rewrite the moves (r) for the targets they reach.
+        double targets[3];
+        for (int i = 0; i < 3; ++i)
+            targets[i] = r[i] + s.RotaryMachinePosition[i];
+        double ignored[3];
+        CallChannelKinematics(ignored, 53, &targets[0], &targets[1], &targets[2], r);
+    }
     const bool table = HasOption(def, L"plane_table") && HasWord(L'C') && IsUsableWord(BlockWord(L'C')) &&
                        std::fabs(WordValue(L'C')) >= 1e-10;
     const bool moves = std::fabs(r[0]) >= 1e-10 || std::fabs(r[1]) >= 1e-10 || std::fabs(r[2]) >= 1e-10;
-    const double angles[3] = {s.RotaryMachinePosition[0], s.RotaryMachinePosition[1], s.RotaryMachinePosition[2]};
+    const int channel = CurrentChannel();
+    double angles[3];
+    for (int i = 0; i < 3; ++i)
+        angles[i] = s.RotaryMachinePosition[i] * RotaryAxisSign(channel, i);
 
     if (moves || table) {
         double m[3];
@@ -95,7 +112,7 @@ int OnCmd_ROTTOOL_FEATURE(NcAddressGroup*, NcCommandDef* def) {
             double turn[3];
             AskKinematics(turn, 30, nullptr, nullptr, &c);
             m[2] += turn[2];
-            tableCompensation = -c;
+            tableCompensation = -(c * RotaryAxisSign(channel, 2));
         }
         double record[21] = {};
         PutRotaryRecordValues(record, position, m, 5, GetPathClassSettings().rapid, kRotationStep, tableCompensation);
