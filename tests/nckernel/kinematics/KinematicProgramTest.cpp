@@ -116,6 +116,9 @@ TEST_F(KinematicProgramTest, ToolFeatureTurnsTheRotaryAxesOntoTheTiltedPlanesNor
         // First turned 90 about Z, then tilted 30 about the turned X (now Y): the normal is
         // (sin 30, 0, cos 30), which the B head reaches alone.
         {"MULTIAXIS SPN_BonC\n", "G68.2 X0 Y0 Z0 I90. J30. K0\n", "G53.1\n", {0.5, 0, kCos30}, {0, 30, 0}},
+        // A C table on an A table holds the work under a fixed tool: the A table tilts the normal
+        // (0, -sin 30, cos 30) back onto Z by 30 degrees about X.
+        {"MULTIAXIS TABLE_ConA\n", "G68.2 X0 Y0 Z0 I0 J30. K0\n", "G53.1\n", {0, -0.5, kCos30}, {-30, 0, 0}},
     };
     for (const TiltCase& c : cases) {
         SCOPED_TRACE(std::string(c.tilt) + c.feature);
@@ -127,10 +130,15 @@ TEST_F(KinematicProgramTest, ToolFeatureTurnsTheRotaryAxesOntoTheTiltedPlanesNor
         ASSERT_EQ(records.size(), 1u);
         const Vec3 travel = {records[0].values[3], records[0].values[4], records[0].values[5]};
         ExpectVec(travel, c.travel, 1e-9);
-        // The head set to those angles points the tool along the plane's normal.
+        // Set to those angles, the machine points the tool along the plane's normal: a head turns the
+        // tool onto the normal, a table carries the normal onto the fixed tool's Z.
         AskAbc(KREQ_SET_AXES, travel[0], travel[1], travel[2]);
-        const Vec3 tool = AskVector(KREQ_HEAD_VECTOR, {0, 0, 1});
-        ExpectVec(tool, c.normal, 1e-9);
+        if (std::string(c.machine).find("TABLE") != std::string::npos) {
+            double n[3] = {c.normal[0], c.normal[1], c.normal[2]};
+            ExpectVec(Ask(KREQ_TABLE_VECTOR, &travel[0], &travel[1], &travel[2], n), {0, 0, 1}, 1e-9);
+        } else {
+            ExpectVec(AskVector(KREQ_HEAD_VECTOR, {0, 0, 1}), c.normal, 1e-9);
+        }
         samplemill::TearDown();
     }
 }
