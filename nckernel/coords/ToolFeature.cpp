@@ -92,8 +92,12 @@ int OnCmd_ROTTOOL_FEATURE(NcAddressGroup*, NcCommandDef* def) {
         angles[i] = s.RotaryMachinePosition[i] * RotaryAxisSign(channel, i);
 
     if (moves || table) {
-        double m[3];
-        AskKinematics(m, 30, &r[0], &r[1], &r[2]);
+        // The routine's travel request takes the axes' targets, as a rotary word gives them; the
+        // moves alone would be read as targets from zero and turn a second time from elsewhere.
+        double m[3], targets[3];
+        for (int i = 0; i < 3; ++i)
+            targets[i] = s.RotaryProgramPosition[i] + r[i];
+        AskKinematics(m, 30, &targets[0], &targets[1], &targets[2]);
         double position[3];
         if (HasOption(def, L"plane_move")) {
             ApplyToolFeatureRecord(angles, position);

@@ -667,15 +667,16 @@ TEST_F(CoordinateRotationTest, RecordReadBackFromTheMotionFileBuildsTheSameFrame
     std::filesystem::remove_all(dir);
 }
 
-// Request 30 of the test heads: the machine moves are the angle moves given.
+// Request 30 of the test heads, as a routine answers it: the machine moves from the programmed
+// angles to the targets given.
 void AnglesAsMachineMoves(double* result, const double* a, const double* b, const double* c) {
-    result[0] = a ? *a : 0.0;
-    result[1] = b ? *b : 0.0;
-    result[2] = c ? *c : 0.0;
+    const double* at = GetCoordinateState().RotaryProgramPosition;
+    result[0] = a ? *a - at[0] : 0.0;
+    result[1] = b ? *b - at[1] : 0.0;
+    result[2] = c ? *c - at[2] : 0.0;
 }
 
-// A head whose routine turns B by 90 degrees onto the tilted tool axis; its machine moves are the
-// angle moves it is given.
+// A head whose routine turns B by 90 degrees onto the tilted tool axis.
 double* TurnBByNinety(double* result, int request, double* a, double* b, double* c, double*) {
     result[0] = result[1] = result[2] = 0.0;
     if (request == 43) result[1] = 90.0;

@@ -162,9 +162,9 @@ TEST_F(HeidenhainPlaneTest, PlaneTurnPositionsTheHeadAlongTheNormal) {
     EXPECT_NEAR(turn[3], 0, 1e-9);
     EXPECT_NEAR(turn[4], -30, 1e-9);
     EXPECT_NEAR(turn[5], -90, 1e-9);
-    // The programmed angles follow the turn (the run keeps them within a turn: 330 and 270).
-    EXPECT_NEAR(std::remainder(GetCoordinateState().RotaryProgramPosition[1] + 30, 360), 0, 1e-9);
-    EXPECT_NEAR(std::remainder(GetCoordinateState().RotaryProgramPosition[2] + 90, 360), 0, 1e-9);
+    // The programmed angles follow the turn.
+    EXPECT_NEAR(GetCoordinateState().RotaryProgramPosition[1], -30, 1e-9);
+    EXPECT_NEAR(GetCoordinateState().RotaryProgramPosition[2], -90, 1e-9);
 }
 
 } // namespace

@@ -142,3 +142,19 @@ TEST_F(KinematicProgramTest, ToolFeatureTurnsTheRotaryAxesOntoTheTiltedPlanesNor
         samplemill::TearDown();
     }
 }
+
+// A second tilt is solved from where the first left the head. After B -30 C -90 (B 330, C 270) the
+// normal (0, sin 30, cos 30) is B +30 with C -90 or B -30 with C +90: the first keeps C (travel B +60,
+// C 0), the second would swing C half a turn; the nearer rule weighs C's travel first.
+TEST_F(KinematicProgramTest, SecondToolFeatureTravelsFromTheFirstsAngles) {
+    const std::vector<RotaryRecord> records =
+        Run("MULTIAXIS SPN_BonC\nROTATE_ON G68.2 feature\nROTATE_CANCEL G69\nROTTOOL_FEATURE G53.1\n",
+            "G90 G0 X0 Y0 Z0\nG68.2 X0 Y0 Z0 I0 J30. K0\nG53.1\nG69\nG68.2 X0 Y0 Z0 I0 J-30. K0\nG53.1\nM30\n");
+    EXPECT_EQ(CountMessage(-2088), 0);
+    ASSERT_EQ(records.size(), 2u);
+    ExpectVec({records[0].values[3], records[0].values[4], records[0].values[5]}, {0, -30, -90}, 1e-9);
+    ExpectVec({records[1].values[3], records[1].values[4], records[1].values[5]}, {0, 60, 0}, 1e-9);
+    // The programmed angles are where the turns took the head; a rotary word goes on from there.
+    EXPECT_NEAR(GetCoordinateState().RotaryProgramPosition[1], 30, 1e-9);
+    EXPECT_NEAR(GetCoordinateState().RotaryProgramPosition[2], -90, 1e-9);
+}
