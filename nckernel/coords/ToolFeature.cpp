@@ -111,10 +111,11 @@ int OnCmd_ROTTOOL_FEATURE(NcAddressGroup*, NcCommandDef* def) {
         PutMotionRecord(4703, now, 0, 0);
         double tableCompensation = 0.0;
         if (table) {
-            double c = WordValue(L'C');
+            const double c = WordValue(L'C');
             r[2] += c;
-            double turn[3];
-            AskKinematics(turn, 30, nullptr, nullptr, &c);
+            // The table's extra turn by C, from where the turn above leaves the C axis.
+            double turn[3], cTarget = s.RotaryProgramPosition[2] + r[2];
+            AskKinematics(turn, 30, nullptr, nullptr, &cTarget);
             m[2] += turn[2];
             tableCompensation = -(c * RotaryAxisSign(channel, 2));
         }

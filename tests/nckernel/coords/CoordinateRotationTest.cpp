@@ -730,6 +730,11 @@ TEST_F(CoordinateRotationTest, ToolFeatureTurnsTheHeadInOnePositioningRecord) {
     // plane_move: the record's point is the work-coordinate position before the change.
     ExpectPointNear(LastOf(1621).data(), 10, 0, 20);
     EXPECT_EQ(GetCoordinateState().RotaryProgramPosition[2], 30);
+    // From a turned C the table still turns by the C word, and the programmed C follows.
+    GetCoordinateState().RotaryProgramPosition[2] = 50;
+    EXPECT_EQ(OnCmd_ROTTOOL_FEATURE(nullptr, &table), 0);
+    ExpectPointNear(LastOf(1621).data() + 3, 0, 90, 30);
+    EXPECT_EQ(GetCoordinateState().RotaryProgramPosition[2], 80);
     SetKinematicRoutine(CurrentRoutineIndex(), nullptr);
 }
 
