@@ -6,7 +6,9 @@
 #include "nckernel/coords/KinematicRoutines.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcTextBuffer.h"
+#include "nckernel/kinematics/Kinematics.h"
 #include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/motion/RotaryAxes.h"
 #include "nckernel/motion/LinearBlock.h"
 #include "nckernel/nctext/NcMessageList.h"
 
@@ -29,6 +31,11 @@ void AskKinematics(double* out, int request, double* a = nullptr, double* b = nu
 }
 
 } // namespace
+
+int16_t& ToolFeatureSolutionAdjust() {
+    static int16_t adjust = 0;
+    return adjust;
+}
 
 void ApplyToolFeatureRecord(const double angles[3], double* workPosition) {
     double* p = ProgramPosition();
@@ -61,16 +68,36 @@ int OnCmd_ROTTOOL_FEATURE(NcAddressGroup*, NcCommandDef* def) {
     s.ToolFeatureActive = 1;
 
     const int request = HasOption(def, L"dir_minus") ? 51 : HasOption(def, L"dir_plus") ? 50 : 43;
+    // The routines solve for their own current tool direction: hand them the tilted plane's.
+    const double* direction = CurrentChannelState().tiltToolDirection;
+    double* toolDirection = CurrentKinematicState().toolDirection;
+    for (int i = 0; i < 3; ++i)
+        toolDirection[i] = direction[i];
     double r[3];
     AskKinematics(r, request);
+    if (ToolFeatureSolutionAdjust() != 0) {
+        // The routine may rewrite the moves (r) for the targets they reach.
+        double targets[3];
+        for (int i = 0; i < 3; ++i)
+            targets[i] = r[i] + s.RotaryMachinePosition[i];
+        double ignored[3];
+        CallChannelKinematics(ignored, 53, &targets[0], &targets[1], &targets[2], r);
+    }
     const bool table = HasOption(def, L"plane_table") && HasWord(L'C') && IsUsableWord(BlockWord(L'C')) &&
                        std::fabs(WordValue(L'C')) >= 1e-10;
     const bool moves = std::fabs(r[0]) >= 1e-10 || std::fabs(r[1]) >= 1e-10 || std::fabs(r[2]) >= 1e-10;
-    const double angles[3] = {s.RotaryMachinePosition[0], s.RotaryMachinePosition[1], s.RotaryMachinePosition[2]};
+    const int channel = CurrentChannel();
+    double angles[3];
+    for (int i = 0; i < 3; ++i)
+        angles[i] = s.RotaryMachinePosition[i] * RotaryAxisSign(channel, i);
 
     if (moves || table) {
-        double m[3];
-        AskKinematics(m, 30, &r[0], &r[1], &r[2]);
+        // The routine's travel request takes the axes' targets, as a rotary word gives them; the
+        // moves alone would be read as targets from zero and turn a second time from elsewhere.
+        double m[3], targets[3];
+        for (int i = 0; i < 3; ++i)
+            targets[i] = s.RotaryProgramPosition[i] + r[i];
+        AskKinematics(m, 30, &targets[0], &targets[1], &targets[2]);
         double position[3];
         if (HasOption(def, L"plane_move")) {
             ApplyToolFeatureRecord(angles, position);
@@ -84,12 +111,13 @@ int OnCmd_ROTTOOL_FEATURE(NcAddressGroup*, NcCommandDef* def) {
         PutMotionRecord(4703, now, 0, 0);
         double tableCompensation = 0.0;
         if (table) {
-            double c = WordValue(L'C');
+            const double c = WordValue(L'C');
             r[2] += c;
-            double turn[3];
-            AskKinematics(turn, 30, nullptr, nullptr, &c);
+            // The table's extra turn by C, from where the turn above leaves the C axis.
+            double turn[3], cTarget = s.RotaryProgramPosition[2] + r[2];
+            AskKinematics(turn, 30, nullptr, nullptr, &cTarget);
             m[2] += turn[2];
-            tableCompensation = -c;
+            tableCompensation = -(c * RotaryAxisSign(channel, 2));
         }
         double record[21] = {};
         PutRotaryRecordValues(record, position, m, 5, GetPathClassSettings().rapid, kRotationStep, tableCompensation);

@@ -4,6 +4,8 @@
 // the channel's kinematics routine, go out in one positioning record, and the tilted frame is re-based
 // on the new orientation.
 
+#include <cstdint>
+
 struct NcAddressGroup;
 struct NcCommandDef;
 
@@ -14,3 +16,7 @@ int OnCmd_ROTTOOL_FEATURE(NcAddressGroup* group, NcCommandDef* def);
 // Re-bases the tilted frame on the rotary angles A, B, C (degrees) through a tool-feature record; the
 // program position keeps its work-coordinate place, which goes to workPosition when given.
 void ApplyToolFeatureRecord(const double angles[3], double* workPosition = nullptr);
+
+// Machine setting: when non-zero, ROTTOOL_FEATURE passes the rotary solution through the kinematics'
+// target adjustment (request 53) before it moves the axes. 0 unless a caller sets it.
+int16_t& ToolFeatureSolutionAdjust();

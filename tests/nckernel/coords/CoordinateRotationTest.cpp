@@ -7,6 +7,7 @@
 #include "nckernel/coords/RotationFrame.h"
 #include "nckernel/coords/ToolFeature.h"
 #include "nckernel/coords/TransformChain.h"
+#include "nckernel/interp/KinematicTypes.h"
 #include "nckernel/interp/MotionFile.h"
 #include "nckernel/motion/MotionReplay.h"
 
@@ -666,16 +667,20 @@ TEST_F(CoordinateRotationTest, RecordReadBackFromTheMotionFileBuildsTheSameFrame
     std::filesystem::remove_all(dir);
 }
 
-// A head whose routine turns B by 90 degrees onto the tilted tool axis; its machine moves are the
-// angle moves it is given.
+// Request 30 of the test heads, as a routine answers it: the machine moves from the programmed
+// angles to the targets given.
+void AnglesAsMachineMoves(double* result, const double* a, const double* b, const double* c) {
+    const double* at = GetCoordinateState().RotaryProgramPosition;
+    result[0] = a ? *a - at[0] : 0.0;
+    result[1] = b ? *b - at[1] : 0.0;
+    result[2] = c ? *c - at[2] : 0.0;
+}
+
+// A head whose routine turns B by 90 degrees onto the tilted tool axis.
 double* TurnBByNinety(double* result, int request, double* a, double* b, double* c, double*) {
     result[0] = result[1] = result[2] = 0.0;
     if (request == 43) result[1] = 90.0;
-    if (request == 30) {
-        result[0] = a ? *a : 0.0;
-        result[1] = b ? *b : 0.0;
-        result[2] = c ? *c : 0.0;
-    }
+    if (request == 30) AnglesAsMachineMoves(result, a, b, c);
     return result;
 }
 
@@ -725,7 +730,70 @@ TEST_F(CoordinateRotationTest, ToolFeatureTurnsTheHeadInOnePositioningRecord) {
     // plane_move: the record's point is the work-coordinate position before the change.
     ExpectPointNear(LastOf(1621).data(), 10, 0, 20);
     EXPECT_EQ(GetCoordinateState().RotaryProgramPosition[2], 30);
+    // From a turned C the table still turns by the C word, and the programmed C follows.
+    GetCoordinateState().RotaryProgramPosition[2] = 50;
+    EXPECT_EQ(OnCmd_ROTTOOL_FEATURE(nullptr, &table), 0);
+    ExpectPointNear(LastOf(1621).data() + 3, 0, 90, 30);
+    EXPECT_EQ(GetCoordinateState().RotaryProgramPosition[2], 80);
     SetKinematicRoutine(CurrentRoutineIndex(), nullptr);
+}
+
+// A head whose target adjustment drops the C move when B is not tilted; B's move is 0 and C's 40.
+int g_adjustCalls = 0;
+double g_adjustTargets[3];
+double* UntiltedWithCTurn(double* result, int request, double* a, double* b, double* c, double* extra) {
+    result[0] = result[1] = result[2] = 0.0;
+    if (request == 43) result[2] = 40.0;
+    if (request == 30) AnglesAsMachineMoves(result, a, b, c);
+    if (request == 53) {
+        ++g_adjustCalls;
+        g_adjustTargets[0] = *a, g_adjustTargets[1] = *b, g_adjustTargets[2] = *c;
+        if (std::fabs(*b) < 1e-10) extra[2] = 0.0;
+    }
+    return result;
+}
+
+TEST_F(CoordinateRotationTest, ToolFeatureAdjustmentCanDropTheTurn) {
+    SetKinematicRoutine(CurrentRoutineIndex(), UntiltedWithCTurn);
+    On({{L'A', 30}}, {L"spatial"});
+    GetCoordinateState().RotaryMachinePosition[2] = 5;
+    Block({});
+    NcCommandDef d = Def(53.1);
+    // Without the setting the routine's C move goes out.
+    g_adjustCalls = 0;
+    EXPECT_EQ(OnCmd_ROTTOOL_FEATURE(nullptr, &d), 0);
+    EXPECT_EQ(g_adjustCalls, 0);
+    ASSERT_EQ(RecordsOf(1621).size(), 1u);
+    EXPECT_EQ(LastOf(1621)[5], 40);
+    // With it the targets (moves plus the present angles) go to the routine, which drops the move:
+    // nothing turns, the frame is only re-based.
+    ToolFeatureSolutionAdjust() = 1;
+    const size_t features = RecordsOf(4314).size();
+    EXPECT_EQ(OnCmd_ROTTOOL_FEATURE(nullptr, &d), 0);
+    ToolFeatureSolutionAdjust() = 0;
+    EXPECT_EQ(g_adjustCalls, 1);
+    EXPECT_EQ(g_adjustTargets[2], 45);
+    EXPECT_EQ(RecordsOf(1621).size(), 1u);
+    EXPECT_EQ(RecordsOf(4314).size(), features + 1);
+    SetKinematicRoutine(CurrentRoutineIndex(), nullptr);
+}
+
+TEST_F(CoordinateRotationTest, ToolFeatureTakesTheRotaryAxesSenses) {
+    SetKinematicRoutine(CurrentRoutineIndex(), TurnBByNinety);
+    double* senses = GetChannelKinematics(CurrentChannel()).parameters + 3;
+    senses[0] = 1, senses[1] = -1, senses[2] = -1;
+    MoveTo(10, 0, 20);
+    On({{L'B', 90}}, {L"spatial"});
+    GetCoordinateState().RotaryMachinePosition[1] = 15;
+    Block({{L'C', 30}});
+    NcCommandDef table = Def(53.1, {L"plane_table"});
+    EXPECT_EQ(OnCmd_ROTTOOL_FEATURE(nullptr, &table), 0);
+    senses[0] = senses[1] = senses[2] = 0;
+    SetKinematicRoutine(CurrentRoutineIndex(), nullptr);
+    // The frame is re-based on the axes' turn as the machine makes it, and the table compensation
+    // undoes the C turn in the C axis's own sense.
+    EXPECT_EQ(RecordsOf(4314).back().values[5], -15);
+    EXPECT_EQ(LastOf(1621)[19], 30);
 }
 
 TEST_F(CoordinateRotationTest, ToolFeatureWithNothingToTurnOnlyRebasesTheFrame) {

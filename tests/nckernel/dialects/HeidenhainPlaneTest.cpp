@@ -131,4 +131,40 @@ TEST_F(HeidenhainPlaneTest, TiltedPlaneAndWorkingPlaneCycleTurnTheMovesThatFollo
     SetMotionRecordConsumer(nullptr);
 }
 
+// A B head over a C head: PLANE ... TURN positions both onto the tilted plane's normal in one rotary
+// positioning record. SPA+30 tilts about X, so the normal is (0, -sin 30, cos 30); on this head B +30
+// leans the tool to +X and C turns it clockwise seen from above: B -30 with C -90 reaches it.
+std::vector<std::vector<double>> g_headTurns;
+void ReplayAndKeepHeadTurns(int kind, int motionKind, int pathClass) {
+    const MotionBuffer& b = GetMotionBuffer();
+    const int count = static_cast<int>(b.write - b.read) - 1;
+    if (kind == 16 && count == 21)
+        g_headTurns.emplace_back(b.values.begin() + b.read, b.values.begin() + b.read + count);
+    ApplyMotionRecord(kind, motionKind, pathClass);
+}
+
+TEST_F(HeidenhainPlaneTest, PlaneTurnPositionsTheHeadAlongTheNormal) {
+    const std::string machine = std::string(heidenhainkernel::kMachine) +
+                                "A_AXIS    A 4 +GA\nB_AXIS    B 5 +GB\nC_AXIS    C 6 +GC\nMULTIAXIS SPN_BonC\n";
+    ASSERT_EQ(LoadMachineFile(WriteFile("bonc.mch", machine).c_str()), 0);
+    // The records are carried out, so that the rotation record builds the tilted frame.
+    SetMotionRecordInterceptor(nullptr);
+    SetMotionRecordConsumer(ReplayAndKeepHeadTurns);
+    g_headTurns.clear();
+    Run("PLANE SPATIAL SPA+30 SPB+0 SPC+0 TURN\nM30\n");
+    SetMotionRecordConsumer(nullptr);
+    EXPECT_TRUE(Codes().empty());
+    const double* normal = CurrentChannelState().tiltToolDirection;
+    EXPECT_NEAR(normal[1], -0.5, 1e-12);
+    EXPECT_NEAR(normal[2], std::sqrt(3.0) / 2, 1e-12);
+    ASSERT_EQ(g_headTurns.size(), 1u);
+    const std::vector<double>& turn = g_headTurns.back();
+    EXPECT_NEAR(turn[3], 0, 1e-9);
+    EXPECT_NEAR(turn[4], -30, 1e-9);
+    EXPECT_NEAR(turn[5], -90, 1e-9);
+    // The programmed angles follow the turn.
+    EXPECT_NEAR(GetCoordinateState().RotaryProgramPosition[1], -30, 1e-9);
+    EXPECT_NEAR(GetCoordinateState().RotaryProgramPosition[2], -90, 1e-9);
+}
+
 } // namespace

@@ -90,3 +90,71 @@ TEST_F(KinematicProgramTest, MachineWithoutRotaryAxesRefusesTheWord) {
 }
 
 } // namespace
+
+// G68.2 tilts the working plane by Euler angles (Z, X, Z) and G53.1 turns the tool onto the plane's
+// normal: the rotary positioning record carries the travel of the type's two axes.
+struct TiltCase {
+    const char* machine;
+    const char* tilt;
+    const char* feature;
+    Vec3 normal; // the tilted plane's Z axis
+    Vec3 travel; // A, B, C of the positioning record, worked by hand below
+};
+
+TEST_F(KinematicProgramTest, ToolFeatureTurnsTheRotaryAxesOntoTheTiltedPlanesNormal) {
+    const double kCos30 = std::sqrt(3.0) / 2;
+    const std::string bindings = "ROTATE_ON G68.2 feature\nROTATE_CANCEL G69\nROTTOOL_FEATURE G53.1\n"
+                                 "ROTTOOL_FEATURE G53.2 dir_plus\nROTTOOL_FEATURE G53.3 dir_minus\n";
+    const TiltCase cases[] = {
+        // Tilted 30 degrees about X: the normal is (0, -sin 30, cos 30). On this head B +30 leans the
+        // tool to +X and C turns it clockwise seen from above, so -Y is B +30 with C +90 or B -30
+        // with C -90 (B 330, C 270 in 0 to 360). Both travel as far from zero: the nearer rule keeps
+        // the second; without strokes, "dir_plus" takes the larger angles and "dir_minus" the smaller.
+        {"MULTIAXIS SPN_BonC\n", "G68.2 X0 Y0 Z0 I0 J30. K0\n", "G53.1\n", {0, -0.5, kCos30}, {0, -30, -90}},
+        {"MULTIAXIS SPN_BonC\n", "G68.2 X0 Y0 Z0 I0 J30. K0\n", "G53.2\n", {0, -0.5, kCos30}, {0, -30, -90}},
+        {"MULTIAXIS SPN_BonC\n", "G68.2 X0 Y0 Z0 I0 J30. K0\n", "G53.3\n", {0, -0.5, kCos30}, {0, 30, 90}},
+        // First turned 90 about Z, then tilted 30 about the turned X (now Y): the normal is
+        // (sin 30, 0, cos 30), which the B head reaches alone.
+        {"MULTIAXIS SPN_BonC\n", "G68.2 X0 Y0 Z0 I90. J30. K0\n", "G53.1\n", {0.5, 0, kCos30}, {0, 30, 0}},
+        // A C table on an A table holds the work under a fixed tool: the A table tilts the normal
+        // (0, -sin 30, cos 30) back onto Z by 30 degrees about X.
+        {"MULTIAXIS TABLE_ConA\n", "G68.2 X0 Y0 Z0 I0 J30. K0\n", "G53.1\n", {0, -0.5, kCos30}, {-30, 0, 0}},
+    };
+    for (const TiltCase& c : cases) {
+        SCOPED_TRACE(std::string(c.tilt) + c.feature);
+        const std::vector<RotaryRecord> records =
+            Run(c.machine + bindings, std::string("G90 G0 X0 Y0 Z0\n") + c.tilt + c.feature + "M30\n");
+        EXPECT_EQ(CountMessage(-2088), 0) << "the direction was reachable";
+        const double* frame = CurrentChannelState().tiltToolDirection;
+        ExpectVec({frame[0], frame[1], frame[2]}, c.normal, 1e-12);
+        ASSERT_EQ(records.size(), 1u);
+        const Vec3 travel = {records[0].values[3], records[0].values[4], records[0].values[5]};
+        ExpectVec(travel, c.travel, 1e-9);
+        // Set to those angles, the machine points the tool along the plane's normal: a head turns the
+        // tool onto the normal, a table carries the normal onto the fixed tool's Z.
+        AskAbc(KREQ_SET_AXES, travel[0], travel[1], travel[2]);
+        if (std::string(c.machine).find("TABLE") != std::string::npos) {
+            double n[3] = {c.normal[0], c.normal[1], c.normal[2]};
+            ExpectVec(Ask(KREQ_TABLE_VECTOR, &travel[0], &travel[1], &travel[2], n), {0, 0, 1}, 1e-9);
+        } else {
+            ExpectVec(AskVector(KREQ_HEAD_VECTOR, {0, 0, 1}), c.normal, 1e-9);
+        }
+        samplemill::TearDown();
+    }
+}
+
+// A second tilt is solved from where the first left the head. After B -30 C -90 (B 330, C 270) the
+// normal (0, sin 30, cos 30) is B +30 with C -90 or B -30 with C +90: the first keeps C (travel B +60,
+// C 0), the second would swing C half a turn; the nearer rule weighs C's travel first.
+TEST_F(KinematicProgramTest, SecondToolFeatureTravelsFromTheFirstsAngles) {
+    const std::vector<RotaryRecord> records =
+        Run("MULTIAXIS SPN_BonC\nROTATE_ON G68.2 feature\nROTATE_CANCEL G69\nROTTOOL_FEATURE G53.1\n",
+            "G90 G0 X0 Y0 Z0\nG68.2 X0 Y0 Z0 I0 J30. K0\nG53.1\nG69\nG68.2 X0 Y0 Z0 I0 J-30. K0\nG53.1\nM30\n");
+    EXPECT_EQ(CountMessage(-2088), 0);
+    ASSERT_EQ(records.size(), 2u);
+    ExpectVec({records[0].values[3], records[0].values[4], records[0].values[5]}, {0, -30, -90}, 1e-9);
+    ExpectVec({records[1].values[3], records[1].values[4], records[1].values[5]}, {0, 60, 0}, 1e-9);
+    // The programmed angles are where the turns took the head; a rotary word goes on from there.
+    EXPECT_NEAR(GetCoordinateState().RotaryProgramPosition[1], 30, 1e-9);
+    EXPECT_NEAR(GetCoordinateState().RotaryProgramPosition[2], -90, 1e-9);
+}
