@@ -70,9 +70,12 @@ function(sim_test name)
   # One process per program: a sanitized process per test case cost more than the cases themselves.
   add_test(NAME ${name} COMMAND ${name} --gtest_color=no --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES TIMEOUT 900)
-  if(A_ENVIRONMENT)
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${A_ENVIRONMENT}")
-  endif()
+  # A temporary folder of its own: programs run side by side, and the kernel's fallback files in the
+  # temporary folder (the standard stock, work files) carry the same names in every process.
+  set(tmp "${CMAKE_CURRENT_BINARY_DIR}/tmp-${name}")
+  file(MAKE_DIRECTORY "${tmp}")
+  set(environment "TMPDIR=${tmp}" ${A_ENVIRONMENT})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
 endfunction()
 
 # sim_bench(<name> SOURCES ... LIBS ...): one Google Benchmark program (built, run by hand).
