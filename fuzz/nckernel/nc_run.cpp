@@ -25,11 +25,11 @@ namespace {
 // The machine file of each choice of machine and controller, written once into the private folder.
 std::wstring MachinePath(uint8_t options) {
     static std::array<std::wstring, 64> paths;
-    std::wstring& path = paths[options & 47];
+    std::wstring& path = paths[ncrun::MachineIndex(options)];
     if (path.empty()) {
         const std::string text = ncrun::MachineText(options);
         FUZZ_CHECK(text.find("MACRO") != std::string::npos);
-        const std::string name = "machine" + std::to_string(options & 47) + ".mch";
+        const std::string name = "machine" + std::to_string(ncrun::MachineIndex(options)) + ".mch";
         fuzz::WriteInput(name, reinterpret_cast<const uint8_t*>(text.data()), text.size());
         path = fuzz::PathOf(name);
     }
