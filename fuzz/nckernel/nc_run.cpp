@@ -52,7 +52,16 @@ bool StoppedAtMainReturn() {
     for (int64_t p = b.currentBlockPos; p > 0 && p < b.textEnd && b.Data()[p] != L'\n' && block.size() < 4096;
          ++p)
         block += static_cast<wchar_t>(std::towupper(static_cast<wint_t>(b.Data()[p])));
-    return block.find(L"M99") != std::wstring::npos;
+    // An M word of value 99, however many leading zeros it is written with (M099 is M99).
+    for (size_t at = block.find(L'M'); at != std::wstring::npos; at = block.find(L'M', at + 1)) {
+        size_t end = at + 1;
+        long value = 0;
+        while (end < block.size() && std::iswdigit(static_cast<wint_t>(block[end])) && value < 1000)
+            value = value * 10 + (block[end++] - L'0');
+        if (end > at + 1 && value == 99 && (end >= block.size() || !std::iswdigit(static_cast<wint_t>(block[end]))))
+            return true;
+    }
+    return false;
 }
 
 bool Finite(const double* v) {
