@@ -44,8 +44,9 @@ bool HasAlarmAfter(long serial) {
 }
 
 // The main program's return ends a run with a stop request and no alarm when the main program is
-// the start program: the stopping block is an M99 at depth 0.
-bool StoppedAtMainReturn() {
+// the start program: the stopping block is an M99 at depth 0 (with threeDigitReturns, as NEDAC_M
+// reads its M codes, any three-digit M code ending in 99).
+bool StoppedAtMainReturn(bool threeDigitReturns) {
     if (GetCallDepth() != 0) return false;
     const NcTextBuffer& b = GetNcTextBuffer();
     std::wstring block;
@@ -58,7 +59,8 @@ bool StoppedAtMainReturn() {
         long value = 0;
         while (end < block.size() && std::iswdigit(static_cast<wint_t>(block[end])) && value < 1000)
             value = value * 10 + (block[end++] - L'0');
-        if (end > at + 1 && value == 99 && (end >= block.size() || !std::iswdigit(static_cast<wint_t>(block[end]))))
+        const bool isReturn = value == 99 || (threeDigitReturns && end == at + 4 && value % 100 == 99);
+        if (end > at + 1 && isReturn && (end >= block.size() || !std::iswdigit(static_cast<wint_t>(block[end]))))
             return true;
     }
     return false;
@@ -88,7 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(std::isfinite(GetFeedRateState().currentFeed));
         const MotionReplayState& replay = GetMotionReplayState();
         FUZZ_CHECK(std::isfinite(replay.feed) && Finite(replay.current));
-        if (GetRunControlState().stopRequest != 0) FUZZ_CHECK(HasAlarmAfter(mark) || StoppedAtMainReturn());
+        if (GetRunControlState().stopRequest != 0) FUZZ_CHECK(HasAlarmAfter(mark) ||
+                       StoppedAtMainReturn(std::string(ncrun::kControllers[ncrun::ControllerIndex(data[0])]) ==
+                                           "NEDAC_M"));
     } else {
         FUZZ_CHECK(loaded < 0);
     }
