@@ -1,7 +1,7 @@
 // How the nc_run fuzz target runs a part program, shared with the test that replays its findings.
-// First byte of an input: bits 0-3 the controller on the sample machine's MACRO line, bit 4 the
-// dialect evaluators in place of the controller objects, bit 5 the lathe in place of the mill, bit 6
-// the fast reader (step style 11). Needs SIM_SAMPLES_DIR.
+// First byte of an input: bits 0-3 and 7 the controller on the sample machine's MACRO line (bit 7
+// the second bank), bit 4 the dialect evaluators in place of the controller objects, bit 5 the lathe
+// in place of the mill, bit 6 the fast reader (step style 11). Needs SIM_SAMPLES_DIR.
 #pragma once
 
 #include "nckernel/cnc/CNCFanucBase.h"
@@ -30,10 +30,23 @@
 
 namespace ncrun {
 
-inline constexpr std::array<const char*, 16> kControllers = {
-    "FANUC_CNC", "FANUC_16M", "FANUC_7M",      "FANUC_0M", "FANUC_CNCEX", "FANUC30i",
-    "FANUC15",   "FANUC_T",   "ASAHI8450_CNC", "MELDAS_M", "MELDAS500L",  "HEIDENHAIN",
-    "SIEMENS",   "OSP_M",     "OSPU100M",      "TOSNUC_M"};
+inline constexpr std::array<const char*, 32> kControllers = {
+    "FANUC_CNC", "FANUC_16M",  "FANUC_7M",      "FANUC_0M",  "FANUC_CNCEX", "FANUC30i",
+    "FANUC15",   "FANUC_T",    "ASAHI8450_CNC", "MELDAS_M",  "MELDAS500L",  "HEIDENHAIN",
+    "SIEMENS",   "OSP_M",      "OSPU100M",      "TOSNUC_M",  "MACTURN",     "MELDAS_M2A",
+    "YASNAC",    "NEDAC",      "NEDAC_M",       "SEICOS_T",  "TOSNUC520",   "TOSNUC600",
+    "MULTUS",    "MULTUS_L",   "FANUC_18M",     "OSP_L",     "OSP7000",     "OSP5000L",
+    "OSPU100L",  "OSPP200L"};
+
+// The index into kControllers the options choose.
+inline constexpr size_t ControllerIndex(uint8_t options) {
+    return static_cast<size_t>((options & 15) | ((options & 128) >> 3));
+}
+
+// One number per machine file the options can choose (controller and machine), below 64.
+inline constexpr size_t MachineIndex(uint8_t options) {
+    return ControllerIndex(options) | ((options & 32) ? 32u : 0u);
+}
 
 inline std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -45,7 +58,7 @@ inline std::string MachineText(uint8_t options) {
     const std::string base = ReadBytes(std::string(SIM_SAMPLES_DIR) + "/machines/" +
                                        ((options & 32) ? "lathe_2axis.mch" : "vertical_mill_3axis.mch"));
     return std::regex_replace(base, std::regex("MACRO +[A-Za-z0-9_]+"),
-                              std::string("MACRO     ") + kControllers[options & 15]);
+                              std::string("MACRO     ") + kControllers[ControllerIndex(options)]);
 }
 
 inline bool& RecordsFinite() {

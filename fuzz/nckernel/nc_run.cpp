@@ -25,11 +25,11 @@ namespace {
 // The machine file of each choice of machine and controller, written once into the private folder.
 std::wstring MachinePath(uint8_t options) {
     static std::array<std::wstring, 64> paths;
-    std::wstring& path = paths[options & 47];
+    std::wstring& path = paths[ncrun::MachineIndex(options)];
     if (path.empty()) {
         const std::string text = ncrun::MachineText(options);
         FUZZ_CHECK(text.find("MACRO") != std::string::npos);
-        const std::string name = "machine" + std::to_string(options & 47) + ".mch";
+        const std::string name = "machine" + std::to_string(ncrun::MachineIndex(options)) + ".mch";
         fuzz::WriteInput(name, reinterpret_cast<const uint8_t*>(text.data()), text.size());
         path = fuzz::PathOf(name);
     }
@@ -44,15 +44,26 @@ bool HasAlarmAfter(long serial) {
 }
 
 // The main program's return ends a run with a stop request and no alarm when the main program is
-// the start program: the stopping block is an M99 at depth 0.
-bool StoppedAtMainReturn() {
+// the start program: the stopping block is an M99 at depth 0 (with threeDigitReturns, as NEDAC_M
+// reads its M codes, any three-digit M code ending in 99).
+bool StoppedAtMainReturn(bool threeDigitReturns) {
     if (GetCallDepth() != 0) return false;
     const NcTextBuffer& b = GetNcTextBuffer();
     std::wstring block;
     for (int64_t p = b.currentBlockPos; p > 0 && p < b.textEnd && b.Data()[p] != L'\n' && block.size() < 4096;
          ++p)
         block += static_cast<wchar_t>(std::towupper(static_cast<wint_t>(b.Data()[p])));
-    return block.find(L"M99") != std::wstring::npos;
+    // An M word of value 99, however many leading zeros it is written with (M099 is M99).
+    for (size_t at = block.find(L'M'); at != std::wstring::npos; at = block.find(L'M', at + 1)) {
+        size_t end = at + 1;
+        long value = 0;
+        while (end < block.size() && std::iswdigit(static_cast<wint_t>(block[end])) && value < 1000)
+            value = value * 10 + (block[end++] - L'0');
+        const bool isReturn = value == 99 || (threeDigitReturns && end == at + 4 && value % 100 == 99);
+        if (end > at + 1 && isReturn && (end >= block.size() || !std::iswdigit(static_cast<wint_t>(block[end]))))
+            return true;
+    }
+    return false;
 }
 
 bool Finite(const double* v) {
@@ -79,7 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(std::isfinite(GetFeedRateState().currentFeed));
         const MotionReplayState& replay = GetMotionReplayState();
         FUZZ_CHECK(std::isfinite(replay.feed) && Finite(replay.current));
-        if (GetRunControlState().stopRequest != 0) FUZZ_CHECK(HasAlarmAfter(mark) || StoppedAtMainReturn());
+        if (GetRunControlState().stopRequest != 0) FUZZ_CHECK(HasAlarmAfter(mark) ||
+                       StoppedAtMainReturn(std::string(ncrun::kControllers[ncrun::ControllerIndex(data[0])]) ==
+                                           "NEDAC_M"));
     } else {
         FUZZ_CHECK(loaded < 0);
     }

@@ -331,9 +331,43 @@ void RunHoles(int type, const OspPatternWords& w) {
     }
 }
 
+// The holes the words of a hole pattern give.
+int64_t HoleTotal(int type, const OspPatternWords& w) {
+    int64_t total = 0;
+    switch (type) {
+    case kTypeLaa:
+    case kTypeArc:
+        for (const Pair& p : w.pairs)
+            total += p.count;
+        break;
+    case kTypeGrdx:
+    case kTypeGrdy:
+        total = int64_t{w.p + 1} * (w.k + 1) - 1;
+        break;
+    case kTypeDgrdx:
+    case kTypeDgrdy:
+        total = 2 * int64_t{w.p + 1} * (w.k + 1) - 1;
+        break;
+    case kTypeSqrx:
+    case kTypeSqry:
+        total = 2 * int64_t{w.p} + 2 * int64_t{w.k} - 1;
+        break;
+    default: // BHC
+        total = std::abs(w.k);
+        break;
+    }
+    return total;
+}
+
 void RunGenerator(int type) {
     OspPatternWords w;
     if (!ReadWords(type, w)) return;
+    // Each count is at most 65535, and so is the whole pattern: a grid of two such counts would
+    // otherwise run billions of holes.
+    if (HoleTotal(type, w) > static_cast<int64_t>(kCountMax)) {
+        Fail(-2525);
+        return;
+    }
     // The start comes from the pattern's own X, Y, Z (U, V, W) words, so it is taken before the
     // words go; later calls of a stepped pattern keep it.
     if (g_state.nextHole < 0 || g_state.nextHole == 1) g_start = ComputeOspPatternStart();
@@ -412,28 +446,8 @@ int CountOspPatternHoles() {
     if (type < kTypeLaa || type > kTypeBhc) return 1;
     OspPatternWords w;
     if (!ReadWords(type, w)) return 0;
-    int64_t total = 0;
-    switch (type) {
-    case kTypeLaa:
-    case kTypeArc:
-        for (const Pair& p : w.pairs)
-            total += p.count;
-        break;
-    case kTypeGrdx:
-    case kTypeGrdy:
-        total = int64_t{w.p + 1} * (w.k + 1) - 1;
-        break;
-    case kTypeDgrdx:
-    case kTypeDgrdy:
-        total = 2 * int64_t{w.p + 1} * (w.k + 1) - 1;
-        break;
-    case kTypeSqrx:
-    case kTypeSqry:
-        total = 2 * int64_t{w.p} + 2 * int64_t{w.k} - 1;
-        break;
-    default: // BHC
-        total = std::abs(w.k);
-        break;
-    }
-    return static_cast<int>(std::clamp<int64_t>(total, -2147483647, 2147483647));
+    const int64_t total = HoleTotal(type, w);
+    // A pattern the run refuses has no hole to step through.
+    if (total > static_cast<int64_t>(kCountMax)) return 0;
+    return static_cast<int>(std::max<int64_t>(total, -2147483647));
 }

@@ -27,6 +27,9 @@ namespace {
 constexpr double kDegree = std::numbers::pi / 180.0;
 constexpr size_t kMaxPatternPoints = 10000;
 constexpr int kMaxPecks = 10000;
+// Pecks of one cycle call over all points of a pattern: a deep-hole cycle on a large pattern would
+// otherwise run for hours.
+constexpr double kMaxPatternPecks = 100000;
 
 struct PatternPoint {
     double v[3];
@@ -93,14 +96,23 @@ void NormalMove(double level, bool rapid, double feed = 0.0) {
 // A drilling-type cycle at the current position: to the set-up clearance above the surface, down to
 // the depth (in pecks when the cycle has a plunging depth), back to the clearance and to the second
 // set-up clearance.
+// The plunging depth of drilling cycle n (0: one pass) and the pecks of one hole.
+double PeckStep(int n) {
+    return (n == 200 || n == 203 || n == 205 || n == 241) ? std::fabs(Q(202)) : 0.0;
+}
+double PeckCount(int n) {
+    const double step = PeckStep(n);
+    return step > 1e-10 ? std::ceil(std::fabs(Q(201)) / step - 1e-9) : 1.0;
+}
+
 void RunDrilling(int n, double surfaceShift) {
     const double surface = Q(203) + surfaceShift, clearance = surface + Q(200);
     const double second = surface + std::fmax(Q(204), Q(200));
     const double depth = Q(201);
     const double bottom = surface + depth;
     const double feed = Q(206);
-    const double step = (n == 200 || n == 203 || n == 205 || n == 241) ? std::fabs(Q(202)) : 0.0;
-    const double count = step > 1e-10 ? std::ceil(std::fabs(depth) / step - 1e-9) : 1.0;
+    const double step = PeckStep(n);
+    const double count = PeckCount(n);
     // A tiny plunging depth over a long hole would run without end: such a cycle is refused.
     if (!(count <= kMaxPecks)) {
         SetMessageWord(CurrentHeidenhainBlockPosition());
@@ -195,6 +207,13 @@ int RunActiveCycle(double surfaceShift) {
 // The active cycle at every pattern point: in-plane rapid to the point, then the cycle, on the
 // point's own surface height when the pattern gave one.
 void RunPatternPoints() {
+    const int n = g_activeCycle;
+    if (Executing() && n != 0 && n != 256 && n != 257 &&
+        !(std::fmax(1.0, PeckCount(n)) * static_cast<double>(g_pattern.size()) <= kMaxPatternPecks)) {
+        SetMessageWord(CurrentHeidenhainBlockPosition());
+        PostNcMessage(-2059, 0, 0, 0x5000020);
+        return;
+    }
     int first = 0, second = 1;
     PlaneAxes(first, second);
     const int axes[2] = {first, second};

@@ -99,6 +99,9 @@ TEST_F(MacturnPatternKernel, RefusedPatternsRunNoHole) {
         {"G01 F100.\nLAA X0 Y0 I0 K2 J0\nM30\n", -2525},
         {"G01 F100.\nGRDX X0 Y0 I10 J5 K2\nM30\n", -2526},
         {"G01 F100.\nBHC X0 Y0 I-5 K4 J0\nM30\n", -2525},
+        // More than 65535 holes in all, though each count is in range.
+        {"G01 F100.\nGRDX X0 Y0 I1 J1 K300 P300\nM30\n", -2525},
+        {"G01 F100.\nDGRDY X0 Y0 I1 J1 K200 P200\nM30\n", -2525},
     });
 }
 
@@ -122,6 +125,8 @@ TEST_F(MacturnPatternKernel, HoleCountsOfThePatterns) {
         {146, {{L'I', 1}}, -1},
         {135, {{L'R', 1}}, 0},
         {139, {{L'I', 10}, {L'J', 5}, {L'K', 2}}, 0}, // P missing
+        {139, {{L'I', 1}, {L'J', 1}, {L'K', 255}, {L'P', 255}}, 65535},
+        {139, {{L'I', 1}, {L'J', 1}, {L'K', 300}, {L'P', 300}}, 0}, // more holes than one pattern runs
     };
     NcWordTable& table = GetNcWordTable();
     for (const auto& c : cases) {

@@ -1,5 +1,5 @@
 // Part programs found by fuzzing the interpreter run, each replayed as the fuzz target runs it: the
-// first byte chooses the controller on the sample machine's MACRO line (bits 0-3), the dialect
+// first byte chooses the controller on the sample machine's MACRO line (bits 0-3 and 7), the dialect
 // evaluators (bit 4), the lathe (bit 5) and the fast reader (bit 6); the rest is the program.
 
 #include "fuzz/nckernel/NcRunSetup.h"
