@@ -40,7 +40,7 @@ void CheckPosture(const double* axes, const double* specAxes) {
     ReportMachineModelCollisions(kManualMoveFlags);
 }
 
-// A move by hand edits every axis (its previous target kept, a change marked) and the spec axes
+// A move by hand edits every axis (its previous target kept, a change marked) and the `specAxes` values
 // when given; the model is then moved to the edited values.
 void EditAxisTable(const double* axes, const double* specAxes) {
     KernelMachineModel& m = GetKernelMachineModel();
