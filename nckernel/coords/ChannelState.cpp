@@ -32,7 +32,7 @@ void ChannelState::ResetTransforms() {
     for (double* m :
          {angleMatrix, programTransform, programTransformInverse, tiltMatrix, tiltInverse, kinematicMatrix,
           angleInverseMatrix, headOrientation, headOrientationInverse, stationChainTranspose, tiltAboutY,
-          scaleMatrix, rotationMatrix, mirrorMatrix, extraTransform, tableChain, tiltLevel1, tiltLevel2, tiltLevel3,
+          scaleMatrix, rotationMatrix, mirrorMatrix, mirrorAxisX, mirrorAxisY, mirrorAxisZ, extraTransform, tableChain, tiltLevel1, tiltLevel2, tiltLevel3,
           tiltStepInverse, savedTilt})
         IdentityMatrix4(m);
     RotationYMatrix4(quarterTurnY, 1.5707963267948966);

@@ -31,7 +31,10 @@ struct ChannelState {
     double tiltAboutY[16];
     double scaleMatrix[16];
     double rotationMatrix[16];
-    double mirrorMatrix[16];
+    double mirrorMatrix[16];  // mirrorAxisZ * mirrorAxisY * mirrorAxisX
+    double mirrorAxisX[16];   // reflection of one axis, the identity when it is not mirrored
+    double mirrorAxisY[16];
+    double mirrorAxisZ[16];
     double extraTransform[16];
     double tableChain[16];
     double quarterTurnY[16]; // fixed Ry(90 degrees), set at reset

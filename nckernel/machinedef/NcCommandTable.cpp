@@ -2,6 +2,7 @@
 
 #include "nckernel/coords/BlockFlags.h"
 #include "nckernel/coords/CoordinateRotation.h"
+#include "nckernel/coords/ScaleMirror.h"
 #include "nckernel/coords/CylindricalCoordinates.h"
 #include "nckernel/coords/OriginSetting.h"
 #include "nckernel/coords/Planes.h"
@@ -259,11 +260,11 @@ const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     {L"POSITION_COMP_SHORTEN_HALF", 1613, OnCmd_POSITION_COMP_SHORTEN_HALF, 0, 0, 0},
     {L"LENGTH_COMP_CANCEL", 1520, OnCmd_LENGTH_COMP_CANCEL, 0, 0, 0},
     {L"LENGTH_COMPTOSOSP_ON", 1512, OnCmd_LENGTH_COMPTOSOSP_ON, 0, 0, 0},
-    {L"MIRROR_CANCEL", 1231, nullptr, 0, 0, 0},
-    {L"MIRROR_ON", 1230, nullptr, 0, 0, 0},
-    {L"MIRROR_ONOFF", 1232, nullptr, 0, 0, 0},
-    {L"SCALE_CANCEL", 1211, nullptr, 0, 0, 0},
-    {L"SCALE_ON", 1210, nullptr, 0, 0, 0},
+    {L"MIRROR_CANCEL", 1231, OnCmd_MIRROR_CANCEL, 0, 0, 0},
+    {L"MIRROR_ON", 1230, OnCmd_MIRROR_ON, 0, 0, 0},
+    {L"MIRROR_ONOFF", 1232, OnCmd_MIRROR_ONOFF, 0, 0, 0},
+    {L"SCALE_CANCEL", 1211, OnCmd_SCALE_CANCEL, 0, 0, 0},
+    {L"SCALE_ON", 1210, OnCmd_SCALE_ON, 0, 0, 0},
     {L"ROTIJK_ON", 1222, OnCmd_ROTIJK_ON, 0, 0, 0},
     {L"ROTIJK_CANCEL", 1223, OnCmd_ROTIJK_CANCEL, 0, 0, 0},
     {L"ROTATE_ON", 1220, OnCmd_ROTATE_ON, 0, 0, 0},

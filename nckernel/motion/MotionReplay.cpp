@@ -4,6 +4,7 @@
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/FrameRotation.h"
 #include "nckernel/coords/RotationFrame.h"
+#include "nckernel/coords/ScaleMirror.h"
 #include "nckernel/interp/MotionFile.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/RunControl.h"
@@ -414,6 +415,16 @@ void ApplyMotionRecordValues(int kind, const double* values, int count, int moti
         std::copy_n(values, expected, r.P);
         if (count > expected) CurrentChannelState().rotationSequence = values[expected];
         BuildRotationFrame();
+        break;
+    }
+    case 42:
+    case 45: {
+        // Scaling (4206) and mirror (4503) records carry the whole transform of their kind.
+        std::copy_n(values, expected, GetRotationParameters().P);
+        if (kind == 42)
+            BuildScaleMatrix();
+        else
+            BuildMirrorMatrix();
         break;
     }
     case 65:

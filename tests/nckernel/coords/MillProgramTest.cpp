@@ -27,6 +27,7 @@
 #include <cmath>
 #include <cwchar>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -107,12 +108,13 @@ protected:
              << "POLARCOORD_ON G12.1 XC\nPOLARCOORD_CANCEL G13.1\nCYLINDERCOORD G7.1\n"
              // Forms with option words the handlers refuse.
              << "POLARCOORD_ON G12.2\nCYLINDERCOORD G7.2 sideways\n"
-             << "ROTATE_ON G68\nROTATE_CANCEL G69\n";
-        // C words for the polar and cylindrical blocks.
+             << "ROTATE_ON G68\nROTATE_CANCEL G69\n"
+             << "SCALE_ON G51\nSCALE_CANCEL G50\nMIRROR_ON G51.1\nMIRROR_CANCEL G50.1\n";
+        // C words for the polar and cylindrical blocks, E for the scaling factor.
         std::string machine = text.str();
         const size_t k = machine.find("K5.4");
         ASSERT_NE(k, std::string::npos);
-        machine.insert(k + 4, "C5.4");
+        machine.insert(k + 4, "C5.4E5.4");
         ResetCoordinateState();
         ASSERT_EQ(LoadMachineFile(WriteFile("mill.mch", machine).c_str()), 0);
         // The move and feed handlers are the test's; the rest are the kernel's.
@@ -322,6 +324,112 @@ TEST_F(MillProgramTest, PlaneRotationTurnsTheSquareAboutItsCentre) {
     EXPECT_EQ(rotations[0].values, (std::vector<double>{-30, 10, 10, 0, 0, 0, 0, 10, 1, 4314, 0, 0, 0, 0}));
     EXPECT_EQ(rotations[1].values[8], 0);
     EXPECT_EQ(CurrentChannelState().rotationActive, 0);
+}
+
+// The tool tip points of the straight moves of a program run with the kernel's move handlers and
+// record replay.
+std::vector<std::vector<double>> RunWithReplay(MillProgramTest* /*unused*/, const std::function<void()>& run) {
+    Bind(L'G', 0, OnCmd_RAPID_MOVE);
+    Bind(L'G', 1, OnCmd_CUTTING_MOVE);
+    SetMotionRecordInterceptor(nullptr);
+    SetMotionRecordConsumer(ReplayRotatedMillRecord);
+    g_rotatedMoveEnds.clear();
+    run();
+    SetMotionRecordConsumer(nullptr);
+    return g_rotatedMoveEnds;
+}
+
+void ExpectMoveEnds(const std::vector<std::vector<double>>& got, const std::vector<std::vector<double>>& expected) {
+    ASSERT_EQ(got.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(got[i][k], expected[i][k], 1e-9) << i << " " << k;
+}
+
+// G51 about (10, 10) by P2000 (no point: 2000 input increments of 0.001): the square from (10, 10) to
+// (20, 20) comes out doubled about the centre; G50 cancels and the next move is plain.
+TEST_F(MillProgramTest, ScalingDoublesTheSquareAboutItsCentre) {
+    const auto ends = RunWithReplay(this, [this] {
+        RunFromMachineZero("G90 G00 X0 Y0 Z0\nG51 X10. Y10. P2000\nG01 X20. Y10. F100\nY20.\nX10.\nY10.\n"
+                           "G50\nG00 X20. Y10.\nM30\n");
+    });
+    ExpectMoveEnds(ends, {{0, 0, 0}, {30, 10, 0}, {30, 30, 0}, {10, 30, 0}, {10, 10, 0}, {20, 10, 0}});
+    const std::vector<Snapshot> scales = Of(4206);
+    ASSERT_EQ(scales.size(), 2u);
+    EXPECT_EQ(scales[0].values, (std::vector<double>{2, 2, 2, 10, 10, 0}));
+    EXPECT_EQ(scales[1].values, (std::vector<double>{-1, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(GetCoordinateState().TransformModeBits & 0x40, 0);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(CurrentChannelState().scaleMatrix[i], i % 5 == 0 ? 1.0 : 0.0) << i;
+}
+
+// The factor's forms: with a point as written, E when P is absent, 1 with neither (the mode is on
+// all the same); under G91 the centre is taken from the position.
+TEST_F(MillProgramTest, ScalingFactorAndCentreForms) {
+    const struct {
+        const char* block;
+        std::vector<double> record;
+    } cases[] = {
+        {"G51 X10. Y0 P2.", {2, 2, 2, 10, 0, 0}},
+        {"G51 X10. Y0 P1500", {1.5, 1.5, 1.5, 10, 0, 0}},
+        {"G51 E2.", {2, 2, 2, 20, 0, 0}},
+        {"G51 Y3.", {1, 1, 1, 20, 3, 0}},
+        {"G91 G51 X5.", {1, 1, 1, 25, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.block);
+        ResetCoordinateState();
+        g_records.clear();
+        RunWithReplay(this, [&] { RunFromMachineZero((std::string("G90 G00 X20. Y0 Z0\n") + c.block + "\nM30\n").c_str()); });
+        const std::vector<Snapshot> scales = Of(4206);
+        ASSERT_EQ(scales.size(), 1u);
+        EXPECT_EQ(scales[0].values, c.record);
+        EXPECT_EQ(GetCoordinateState().TransformModeBits & 0x40, 0x40);
+    }
+    // (15, 5) under P2. about (10, 0) lands on (20, 10).
+    ResetCoordinateState();
+    const auto ends = RunWithReplay(this, [this] { RunFromMachineZero("G90 G00 X0 Y0 Z0\nG51 X10. Y0 P2.\nG01 X15. Y5. F100\nM30\n"); });
+    ExpectMoveEnds(ends, {{0, 0, 0}, {20, 10, 0}});
+}
+
+// A zero factor would leave the transform without an inverse: refused with the bad-word alarm, no
+// record, the scaling off.
+TEST_F(MillProgramTest, ZeroScaleFactorIsRefused) {
+    for (const char* block : {"G51 X10. Y10. P0", "G51 X10. Y10. P0."}) {
+        SCOPED_TRACE(block);
+        ResetCoordinateState();
+        ClearMessageList(0);
+        g_records.clear();
+        const auto ends = RunWithReplay(this, [&] {
+            RunFromMachineZero((std::string("G90 G00 X0 Y0 Z0\n") + block + "\nG01 X20. Y10. F100\nM30\n").c_str());
+        });
+        ExpectMoveEnds(ends, {{0, 0, 0}, {20, 10, 0}});
+        EXPECT_TRUE(Of(4206).empty());
+        EXPECT_EQ(GetCoordinateState().TransformModeBits & 0x40, 0);
+        bool alarm = false;
+        for (long n = 1; const NcMessageNode* m = FindMessageBySerial(n); ++n)
+            alarm = alarm || m->msg.code == -2015;
+        EXPECT_TRUE(alarm);
+    }
+}
+
+// G51.1 X10. mirrors X about x = 10; G50.1 X0 cancels it and the position is re-expressed where the
+// mirror put the tool, so the next move starts from there.
+TEST_F(MillProgramTest, MirrorReflectsXAboutItsPlaneUntilCancelled) {
+    const auto ends = RunWithReplay(this, [this] {
+        RunFromMachineZero("G90 G00 X0 Y0 Z0\nG51.1 X10.\nG01 X15. Y5. F100\nX30.\nG50.1 X0\nG00 X0 Y0\nM30\n");
+    });
+    ExpectMoveEnds(ends, {{0, 0, 0}, {5, 5, 0}, {-10, 5, 0}, {0, 0, 0}});
+    const std::vector<Snapshot> mirrors = Of(4503);
+    ASSERT_EQ(mirrors.size(), 2u);
+    EXPECT_EQ(mirrors[0].values, (std::vector<double>{56, 10, 10}));
+    EXPECT_EQ(mirrors[1].values, (std::vector<double>{-56, 0, 0}));
+    const std::vector<Snapshot> positions = Of(4703);
+    ASSERT_FALSE(positions.empty());
+    EXPECT_EQ(positions.back().values, (std::vector<double>{-10, 5, 0}));
+    EXPECT_EQ(GetCoordinateState().TransformModeBits & 0x07, 0);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(CurrentChannelState().mirrorMatrix[i], i % 5 == 0 ? 1.0 : 0.0) << i;
 }
 
 } // namespace

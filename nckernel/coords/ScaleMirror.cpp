@@ -1,0 +1,270 @@
+#include "nckernel/coords/ScaleMirror.h"
+
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/CoordWords.h"
+#include "nckernel/coords/HeadChains.h"
+#include "nckernel/coords/KernelMatrix.h"
+#include "nckernel/coords/KinematicRoutines.h"
+#include "nckernel/coords/RotationFrame.h"
+#include "nckernel/coords/TransformChain.h"
+#include "nckernel/interp/MotionStream.h"
+#include "nckernel/interp/NcInterpState.h"
+#include "nckernel/interp/NcTextBuffer.h"
+#include "nckernel/interp/NcWordTable.h"
+#include "nckernel/machinedef/MachineSettings.h"
+#include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/nctext/NcMessageList.h"
+
+#include <cmath>
+#include <cwchar>
+
+namespace {
+
+constexpr int kScaleBit = 0x40;
+constexpr int kMirrorBits[3] = {0x01, 0x02, 0x04};
+constexpr int kAxisCodes[3] = {56, 57, 58};
+constexpr wchar_t kAxisLetters[3] = {L'X', L'Y', L'Z'};
+constexpr long kMessageOrigin = 110;
+constexpr long kAlarmBadWord = -2015;
+
+// The block's words were the refused command's arguments: the modal motion does not move to them.
+int Refuse(long code) {
+    SetMessageWord(GetNcTextBuffer().currentBlockPos);
+    PostNcMessage(code, 0, kMessageOrigin, 0);
+    ModalMotionSuppressed() = 1;
+    return 0;
+}
+
+bool FirstOptionEquals(const NcCommandDef* def, const wchar_t* word) {
+    return def && std::wcscmp(def->options[0], word) == 0;
+}
+
+bool FirstOptionEmpty(const NcCommandDef* def) {
+    return !def || def->options[0][0] == 0;
+}
+
+bool HasOriginOption(const NcCommandDef* def) {
+    return def && def->FindOption(L"ORIGIN") > 0;
+}
+
+void TellKinematics() {
+    double result[3] = {};
+    CallChannelKinematics(result, 32);
+}
+
+// The plane position of an axis word: absolute as written, incremental from the program position,
+// the origin under any other mode.
+double PlanePosition(int axis, double word) {
+    const int mode = GetCoordinateState().IncrementalMode;
+    if (mode == 0) return word;
+    if (mode == 1) return word + ProgramPosition()[axis];
+    return 0.0;
+}
+
+void PutMirrorRecord(int code, double position, double plane) {
+    const double v[3] = {static_cast<double>(code), position, plane};
+    PutMotionRecord(4503, v, 0, 0);
+}
+
+void MirrorAxisOn(int axis, double position) {
+    GetCoordinateState().TransformModeBits |= kMirrorBits[axis];
+    PutMirrorRecord(kAxisCodes[axis], position, ActivePlane());
+}
+
+void ToggleAxis(int axis) {
+    CoordinateState& s = GetCoordinateState();
+    if (s.TransformModeBits & kMirrorBits[axis]) {
+        s.TransformModeBits &= ~kMirrorBits[axis];
+        PutMirrorRecord(-kAxisCodes[axis], 0.0, ActivePlane());
+    } else {
+        s.TransformModeBits |= kMirrorBits[axis];
+        PutMirrorRecord(kAxisCodes[axis], 0.0, ActivePlane());
+    }
+}
+
+void CancelAxis(int axis) {
+    GetCoordinateState().TransformModeBits &= ~kMirrorBits[axis];
+    PutMirrorRecord(-kAxisCodes[axis], 0.0, 0.0);
+}
+
+double* AxisMatrix(ChannelState& k, int code) {
+    switch (code) {
+    case 56:
+        return k.mirrorAxisX;
+    case 57:
+        return k.mirrorAxisY;
+    case 58:
+        return k.mirrorAxisZ;
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+int OnCmd_SCALE_ON(NcAddressGroup*, NcCommandDef* def) {
+    if (RunMode() == 1204) return -1;
+    // A factor or centre that is no number, or a zero factor, would leave a transform with no
+    // inverse: the block is refused and the scaling in force stays.
+    if (!WordsUsable(L"XYZPE")) {
+        return Refuse(kAlarmBadWord);
+    }
+    CoordinateState& s = GetCoordinateState();
+    const double* p = ProgramPosition();
+    double centre[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        const bool present = HasWord(kAxisLetters[i]);
+        if (s.IncrementalMode == 1)
+            centre[i] = p[i] + (present ? WordValue(kAxisLetters[i]) : 0.0);
+        else if (s.IncrementalMode == 0)
+            centre[i] = present ? WordValue(kAxisLetters[i]) : p[i];
+    }
+    double factor = 1.0;
+    NcWordSlot* word = HasWord(L'P') ? BlockWord(L'P') : HasWord(L'E') ? BlockWord(L'E') : nullptr;
+    if (word && word->decimalPoint != 0) {
+        factor = word->value;
+    } else if (word) {
+        double unit = GetNcMachineSettings().leastIncrement;
+        if (!FirstOptionEmpty(def)) {
+            unit = std::wcstod(def->options[0], nullptr);
+            if (unit < 0.0) unit = 0.001;
+        }
+        factor = unit * word->value;
+    }
+    if (!std::isfinite(factor) || std::fabs(factor) < 1e-12) {
+        return Refuse(kAlarmBadWord);
+    }
+    if (word) word->value = factor;
+    s.TransformModeBits |= kScaleBit;
+    const double v[6] = {factor, factor, factor, centre[0], centre[1], centre[2]};
+    PutMotionRecord(4206, v, 0, 0);
+    UpdateWorkPosition();
+    ModalMotionSuppressed() = 1;
+    return 0;
+}
+
+int OnCmd_SCALE_CANCEL(NcAddressGroup*, NcCommandDef*) {
+    if (RunMode() == 1204) return -1;
+    GetCoordinateState().TransformModeBits &= ~kScaleBit;
+    const double v[6] = {-1, 0, 0, 0, 0, 0};
+    PutMotionRecord(4206, v, 0, 0);
+    ModalMotionSuppressed() = 1;
+    return 0;
+}
+
+int OnCmd_MIRROR_ON(NcAddressGroup*, NcCommandDef* def) {
+    if (RunMode() == 1204) return -1;
+    if (FirstOptionEquals(def, L"X0")) {
+        ToggleAxis(0);
+    } else if (FirstOptionEquals(def, L"Y0")) {
+        ToggleAxis(1);
+    } else if (FirstOptionEquals(def, L"Z0")) {
+        ToggleAxis(2);
+    } else if (FirstOptionEquals(def, L"X0Y0Z0")) {
+        for (int i = 0; i < 3; ++i)
+            ToggleAxis(i);
+    } else {
+        // A plane position that is no number would mirror every move after it to nowhere.
+        if (!WordsUsable(L"XYZ")) {
+            return Refuse(kAlarmBadWord);
+        }
+        for (int i = 0; i < 3; ++i)
+            if (HasWord(kAxisLetters[i])) MirrorAxisOn(i, PlanePosition(i, WordValue(kAxisLetters[i])));
+    }
+    UpdateWorkPosition();
+    ModalMotionSuppressed() = 1;
+    return 0;
+}
+
+int OnCmd_MIRROR_CANCEL(NcAddressGroup*, NcCommandDef* def) {
+    if (RunMode() == 1204) return -1;
+    double before[16];
+    CopyMatrix4(before, CurrentChannelState().mirrorMatrix);
+    CoordinateState& s = GetCoordinateState();
+    if (FirstOptionEquals(def, L"XYZCANCEL")) {
+        for (int i = 0; i < 3; ++i)
+            CancelAxis(i);
+    } else if (FirstOptionEquals(def, L"XCANCEL")) {
+        if (s.TransformModeBits & kMirrorBits[0]) CancelAxis(0);
+    } else {
+        for (int i = 0; i < 3; ++i)
+            if (HasWord(kAxisLetters[i])) CancelAxis(i);
+    }
+    // The position stays where the mirror put it: it is re-expressed without the cancelled mirror.
+    double* p = ProgramPosition();
+    TransformPoint4(before, p, p);
+    const double position[3] = {p[0], p[1], p[2]};
+    PutMotionRecord(4703, position, 0, 0);
+    ModalMotionSuppressed() = 1;
+    return 0;
+}
+
+int OnCmd_MIRROR_ONOFF(NcAddressGroup* group, NcCommandDef* def) {
+    if (RunMode() == 1204) return -1;
+    const bool origin = HasOriginOption(def);
+    if (!FirstOptionEmpty(def) && !origin) {
+        ModalMotionSuppressed() = 1;
+        return 0;
+    }
+    if (!WordsUsable(L"XYZ")) {
+        return Refuse(kAlarmBadWord);
+    }
+    bool any = false;
+    for (int i = 0; i < 3; ++i) {
+        if (!HasWord(kAxisLetters[i])) continue;
+        any = true;
+        if (std::fabs(WordValue(kAxisLetters[i])) <= 1e-10) return OnCmd_MIRROR_CANCEL(group, def);
+    }
+    if (any) {
+        const double increment = GetNcMachineSettings().leastIncrement;
+        for (int i = 0; i < 3; ++i) {
+            if (!HasWord(kAxisLetters[i])) continue;
+            const double w = WordValue(kAxisLetters[i]);
+            if (std::fabs(w - 1.0) <= 1e-10 || std::fabs(w - increment) <= 1e-10)
+                MirrorAxisOn(i, origin ? 0.0 : ProgramPosition()[i]);
+        }
+    }
+    ModalMotionSuppressed() = 1;
+    return 0;
+}
+
+void BuildScaleMatrix() {
+    ChannelState& k = CurrentChannelState();
+    const double* P = GetRotationParameters().P;
+    if (!(P[0] >= 0.0)) {
+        IdentityMatrix4(k.scaleMatrix);
+    } else {
+        double s[16], t[16], m[16];
+        IdentityMatrix4(s);
+        s[0] = P[0];
+        s[5] = P[1];
+        s[10] = P[2];
+        IdentityMatrix4(t);
+        t[3] = -P[3], t[7] = -P[4], t[11] = -P[5];
+        MultiplyMatrix4(m, t, s); // S * T(-c)
+        t[3] = P[3], t[7] = P[4], t[11] = P[5];
+        MultiplyMatrix4(k.scaleMatrix, m, t); // T(c) * S * T(-c)
+    }
+    RecomputeProgramTransform();
+    TellKinematics();
+}
+
+void BuildMirrorMatrix() {
+    ChannelState& k = CurrentChannelState();
+    const double* P = GetRotationParameters().P;
+    const double code = std::isfinite(P[0]) ? std::round(P[0]) : 0.0;
+    double* axis = AxisMatrix(k, static_cast<int>(std::fabs(code)));
+    if (axis) {
+        IdentityMatrix4(axis);
+        if (code > 0) {
+            const int i = static_cast<int>(code) - 56;
+            axis[i * 5] = -1.0;
+            axis[i * 4 + 3] = 2.0 * P[1];
+        }
+    }
+    double m[16];
+    MultiplyMatrix4(m, k.mirrorAxisY, k.mirrorAxisZ);
+    MultiplyMatrix4(k.mirrorMatrix, k.mirrorAxisX, m);
+    RecomputeProgramTransform();
+    TellKinematics();
+}
