@@ -109,7 +109,8 @@ protected:
              // Forms with option words the handlers refuse.
              << "POLARCOORD_ON G12.2\nCYLINDERCOORD G7.2 sideways\n"
              << "ROTATE_ON G68\nROTATE_CANCEL G69\n"
-             << "SCALE_ON G51\nSCALE_CANCEL G50\nMIRROR_ON G51.1\nMIRROR_CANCEL G50.1\n";
+             << "SCALE_ON G51\nSCALE_CANCEL G50\nMIRROR_ON G51.1\nMIRROR_CANCEL G50.1\n"
+             << "MIRROR_ON G51.2 X0\nMIRROR_CANCEL G50.2 XYZCANCEL\nMIRROR_ONOFF G51.3\nMIRROR_ONOFF G51.4 ORIGIN\n";
         // C words for the polar and cylindrical blocks, E for the scaling factor.
         std::string machine = text.str();
         const size_t k = machine.find("K5.4");
@@ -430,6 +431,42 @@ TEST_F(MillProgramTest, MirrorReflectsXAboutItsPlaneUntilCancelled) {
     EXPECT_EQ(GetCoordinateState().TransformModeBits & 0x07, 0);
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ(CurrentChannelState().mirrorMatrix[i], i % 5 == 0 ? 1.0 : 0.0) << i;
+}
+
+// The mirror commands' forms, from X20 Y0 under G17, by the records they write: the X0 toggle, the
+// plane from an absolute or incremental word, the on/off form about the position or the origin (only
+// the block's own words are looked at, and a zero word cancels), the cancel of all three axes.
+TEST_F(MillProgramTest, MirrorCommandForms) {
+    using Records = std::vector<std::vector<double>>;
+    const struct {
+        const char* blocks;
+        Records records;
+        int bits;
+    } cases[] = {
+        {"G51.2\nG51.2", {{56, 0, 10}, {-56, 0, 10}}, 0},
+        {"G51.1 X30.", {{56, 30, 10}}, 1},
+        {"G91 G51.1 X5.", {{56, 25, 10}}, 1},
+        {"G51.3 X1.", {{56, 20, 10}}, 1},
+        {"G51.4 X1.", {{56, 0, 10}}, 1},
+        {"G51.3 Y1.\nG51.3 X1.", {{57, 0, 10}, {56, 20, 10}}, 3},
+        {"G51.1 X30. Y30.\nG51.3 X0 Y1.", {{56, 30, 10}, {57, 30, 10}, {-56, 0, 0}, {-57, 0, 0}}, 0},
+        {"G50.2", {{-56, 0, 0}, {-57, 0, 0}, {-58, 0, 0}}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.blocks);
+        ResetCoordinateState();
+        g_records.clear();
+        RunWithReplay(this, [&] { RunFromMachineZero((std::string("G90 G00 X20. Y0 Z0\n") + c.blocks + "\nM30\n").c_str()); });
+        Records got;
+        for (const Snapshot& r : Of(4503))
+            got.push_back(r.values);
+        EXPECT_EQ(got, c.records);
+        EXPECT_EQ(GetCoordinateState().TransformModeBits & 0x07, c.bits);
+    }
+    // About x = 30 the point x = 10 lands on x = 50.
+    ResetCoordinateState();
+    const auto ends = RunWithReplay(this, [this] { RunFromMachineZero("G90 G00 X20. Y0 Z0\nG51.1 X30.\nG01 X10. F100\nM30\n"); });
+    ExpectMoveEnds(ends, {{20, 0, 0}, {50, 0, 0}});
 }
 
 } // namespace
