@@ -469,4 +469,34 @@ TEST_F(MillProgramTest, MirrorCommandForms) {
     ExpectMoveEnds(ends, {{20, 0, 0}, {50, 0, 0}});
 }
 
+std::vector<std::vector<double>> g_mirroredArcPoints;
+void CaptureMirroredArcPoint(const double point[3], int, int, int) {
+    double tip[3];
+    ProgramToMachinePosition(point[0], point[1], point[2], nullptr, tip, nullptr);
+    g_mirroredArcPoints.push_back({tip[0], tip[1], tip[2]});
+}
+
+// Under the mirror of X about x = 10 a G02 half circle from program (20, 0) to (30, 0) over
+// (25, 5) runs from (0, 0) to (-10, 0) over (-5, 5): turning counter-clockwise at the table.
+TEST_F(MillProgramTest, MirroredArcTurnsTheOtherWay) {
+    g_mirroredArcPoints.clear();
+    SetCuttingDispatch(CaptureMirroredArcPoint);
+    RunWithReplay(this, [this] { RunFromMachineZero("G90 G00 X0 Y0 Z0\nG51.1 X10.\nG01 X20. Y0 F100\nG02 X30. Y0 R5.\nM30\n"); });
+    SetCuttingDispatch(nullptr);
+    ASSERT_GE(g_mirroredArcPoints.size(), 3u);
+    double highest = -1e9;
+    for (const auto& q : g_mirroredArcPoints) {
+        EXPECT_NEAR(std::hypot(q[0] + 5, q[1]), 5, 1e-6) << q[0] << " " << q[1];
+        EXPECT_GE(q[1], -1e-9);
+        highest = std::max(highest, q[1]);
+    }
+    EXPECT_NEAR(highest, 5, 0.5);
+    EXPECT_NEAR(g_mirroredArcPoints.back()[0], -10, 1e-9);
+    EXPECT_NEAR(g_mirroredArcPoints.back()[1], 0, 1e-9);
+    // Counter-clockwise at the table: the cross product of the first step about the centre is positive.
+    const auto& a = g_mirroredArcPoints.front();
+    const auto& b = g_mirroredArcPoints[1];
+    EXPECT_GT((a[0] + 5) * (b[1]) - (a[1]) * (b[0] + 5), 0.0);
+}
+
 } // namespace
