@@ -1,6 +1,7 @@
 // The R registers of FANUC_7M: R15 sets R1 to 5, X-R3 gives X the negated value of R3, and a value
 // reference may add the following references into registers. R0-R9 are the values of #100-#109.
 
+#include "nckernel/dialects/DialectChars.h"
 #include "nckernel/dialects/FanucDialect.h"
 
 #include "nckernel/interp/BlockStep.h"
@@ -11,12 +12,10 @@
 
 namespace {
 
+using dialectchars::IsDigit;
+
 constexpr int kRAssigned = 10;
 constexpr int kRValue = 11;
-
-bool IsDigit(wchar_t c) {
-    return c >= L'0' && c <= L'9';
-}
 
 bool IsSign(wchar_t c) {
     return c == L'+' || c == L'-';

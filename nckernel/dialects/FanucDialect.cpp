@@ -1,3 +1,4 @@
+#include "nckernel/dialects/DialectChars.h"
 #include "nckernel/dialects/FanucDialect.h"
 
 #include "nckernel/cnc/OffsetTables.h"
@@ -21,12 +22,10 @@
 
 namespace {
 
+using dialectchars::IsCapital;
+
 constexpr int kStatementMax = 511;
 constexpr long kExtendedSwitch = 8570;
-
-bool IsCapital(wchar_t c) {
-    return c >= L'A' && c <= L'Z';
-}
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // The evaluators of the Fanuc-style family: one switch over the event code, shared by every member;
 // the member's data says which events it answers.
 
+#include "nckernel/dialects/DialectChars.h"
 #include "nckernel/dialects/FanucDialect.h"
 
 #include "nckernel/interp/DialectEvaluator.h"
@@ -10,12 +11,10 @@
 
 namespace {
 
+using dialectchars::IsCapital;
+
 bool Handles(const FanucDialect& d, uint32_t group) {
     return (d.Data.events & group) != 0;
-}
-
-bool IsCapital(wchar_t c) {
-    return c >= L'A' && c <= L'Z';
 }
 
 // Most positions the block step offers cannot start a statement: answer those without the dialect.

@@ -1,6 +1,7 @@
 // The Heidenhain evaluator: its events, set-up and reset, its own block step, the block splitter and
 // the keyword table.
 
+#include "nckernel/dialects/DialectChars.h"
 #include "nckernel/dialects/HeidenhainDialect.h"
 
 #include "nckernel/cnc/OffsetTables.h"
@@ -32,6 +33,8 @@
 #include <string>
 
 namespace {
+
+using dialectchars::IsDigit;
 
 HeidenhainState g_state;
 HeidenhainToolCall g_toolCall;
@@ -137,10 +140,6 @@ void CallLabelByCode(NcAddressGroup* group, NcCommandDef* def) {
     SetMessageWord(CurrentHeidenhainBlockPosition());
     SetMessageWordText(GetMessageWordText() + L":" + code->program);
     PostNcMessage(-2512, 0, 0, 0x4000020);
-}
-
-bool IsDigit(wchar_t c) {
-    return c >= L'0' && c <= L'9';
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The macro-dialect members: construction, reset, variable access through the member's tables,
 // and the recognition of macro statements (MELDAS_M2A's extra statement forms included).
 
+#include "nckernel/dialects/DialectChars.h"
 #include "nckernel/dialects/MacroDialect.h"
 
 #include "common/QxFormat.h"
@@ -24,6 +25,10 @@
 #include <memory>
 
 namespace {
+
+using dialectchars::IsCapital;
+using dialectchars::IsDigit;
+using dialectchars::IsSilentRun;
 
 constexpr int kStatementMax = 511;
 
@@ -57,19 +62,6 @@ int32_t ControllerIdOf(MacroMember m) {
 
 bool IsMeldas(MacroMember m) {
     return m == MacroMember::MeldasM || m == MacroMember::MeldasM2A;
-}
-
-bool IsCapital(wchar_t c) {
-    return c >= L'A' && c <= L'Z';
-}
-
-bool IsDigit(wchar_t c) {
-    return c >= L'0' && c <= L'9';
-}
-
-bool IsSilentRun() {
-    const int32_t mode = GetNcRunState().RunMode;
-    return mode == 1204 || mode == 1205;
 }
 
 // A G22 word stands before the position in its block (the word may still be open there).

@@ -1,6 +1,7 @@
 // The statements of the MACTURN dialect (program names, sequence labels, keyword statements and
 // assignments to named variables) and its variable store.
 
+#include "nckernel/dialects/DialectChars.h"
 #include "nckernel/dialects/MacturnDialect.h"
 
 #include "common/QxFormat.h"
@@ -31,6 +32,10 @@
 #include <vector>
 
 namespace {
+
+using dialectchars::IsCapital;
+using dialectchars::IsDigit;
+using dialectchars::IsSilentRun;
 
 constexpr int kCopyLength = 511;
 constexpr int kSignedNumberLength = 15;
@@ -65,19 +70,6 @@ const MacroWordEntry kFunctions[] = {
     {L"SIN", 3, Op(79, 3), 0},   {L"TAN", 3, Op(79, 5), 0},   {L"ABS", 3, Op(79, 8), 0},
     {L"BCD", 3, Op(79, 10), 0},  {L"FIX", 3, Op(79, 12), 0},  {L"ATAN", 4, Op(79, 6), 0},
     {L"DFIX", 4, Op(79, 21), 0}, {L"ATAN2", 5, Op(79, 24), 0}, {nullptr, 0, 0, 0}};
-
-bool IsCapital(wchar_t c) {
-    return c >= L'A' && c <= L'Z';
-}
-
-bool IsDigit(wchar_t c) {
-    return c >= L'0' && c <= L'9';
-}
-
-bool IsSilentRun() {
-    const int32_t mode = GetNcRunState().RunMode;
-    return mode == 1204 || mode == 1205;
-}
 
 // Where a name or the first word of a statement ends.
 bool EndsWord(wchar_t c) {

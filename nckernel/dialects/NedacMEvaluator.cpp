@@ -2,6 +2,7 @@
 // program of that number (or returns when it ends in 99), besides program numbers, M98 and M99,
 // G10 of D offsets, the D and H words and the work slots G53-G61.
 
+#include "nckernel/dialects/DialectChars.h"
 #include "nckernel/dialects/MacroDialect.h"
 
 #include "common/QxFormat.h"
@@ -32,6 +33,8 @@ using namespace fanuccall;
 
 namespace {
 
+using dialectchars::IsDigit;
+
 constexpr int kWorkSlots = 316;
 
 struct NedacMState {
@@ -40,10 +43,6 @@ struct NedacMState {
 };
 
 NedacMState g_state;
-
-bool IsDigit(wchar_t c) {
-    return c >= L'0' && c <= L'9';
-}
 
 NcWordSlot& Slot(wchar_t letter) {
     return GetNcWordTable().slots[NcWordSlotIndex(letter)];
