@@ -221,8 +221,10 @@ void ResetCoordinateStateForRun() {
     s.OneShotWorkFlag = 0;
     s.conversionMode = 0;
     s.CompSideReversed = 0;
-    // The channel frames start as the identity again: no rotation survives into the next run.
-    s.TransformModeBits &= ~0xA0;
+    // The channel frames start as the identity again: no rotation, scaling or mirror survives into
+    // the next run (a mode bit kept over an identity matrix would turn a mirror toggle into a cancel).
+    s.TransformModeBits = 0;
+    s.ScaleFactor = 1.0;
     s.SpatialRotationActive = 0;
     s.ToolFeatureActive = 0;
     s.PlaneRotationAngle = 0.0;

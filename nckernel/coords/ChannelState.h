@@ -108,6 +108,9 @@ struct CoordinateState {
 
     // Coordinate rotation commands.
     int TransformModeBits = 0;          // 0x20 rotation, 0x80 set by ROTATE_ON, 0x40 scaling, 0x01-0x04 mirror
+    // The scaling factor in force (1 without): the compensation radius is divided by it, so the
+    // offset path of the scaled contour stays one tool radius from it.
+    double ScaleFactor = 1.0;
     int16_t SpatialRotationActive = 0;  // a three-dimensional ROTATE_ON is in force
     int16_t ToolFeatureActive = 0;
     double PlaneRotationAngle = 0.0;    // negated angle of the last plane rotation

@@ -136,6 +136,8 @@ int OnCmd_SCALE_ON(NcAddressGroup*, NcCommandDef* def) {
     }
     if (word) word->value = factor;
     s.TransformModeBits |= kScaleBit;
+    // A negative factor mirrors the contour, which already turns the compensation side with it.
+    s.ScaleFactor = std::fabs(factor);
     const double v[6] = {factor, factor, factor, centre[0], centre[1], centre[2]};
     PutMotionRecord(4206, v, 0, 0);
     UpdateWorkPosition();
@@ -146,6 +148,7 @@ int OnCmd_SCALE_ON(NcAddressGroup*, NcCommandDef* def) {
 int OnCmd_SCALE_CANCEL(NcAddressGroup*, NcCommandDef*) {
     if (RunMode() == 1204) return -1;
     GetCoordinateState().TransformModeBits &= ~kScaleBit;
+    GetCoordinateState().ScaleFactor = 1.0;
     const double v[6] = {-1, 0, 0, 0, 0, 0};
     PutMotionRecord(4206, v, 0, 0);
     ModalMotionSuppressed() = 1;

@@ -66,7 +66,9 @@ bool IntersectionAngle(double h, double c, double& w) {
 
 double CompOffsetRadius() {
     const CompensationState& c = GetCompensationState();
-    return c.CompAmountIsDiameter == 1 ? 0.5 * c.CompOffsetAmount : c.CompOffsetAmount;
+    const double r = c.CompAmountIsDiameter == 1 ? 0.5 * c.CompOffsetAmount : c.CompOffsetAmount;
+    // The offset is worked out on the program contour, before scaling enlarges it.
+    return r / GetCoordinateState().ScaleFactor;
 }
 
 void IntersectOffsetLines(OffsetVector& out, const OffsetVector& prev, const OffsetVector& next, double r) {

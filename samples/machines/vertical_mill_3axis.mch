@@ -63,6 +63,15 @@ SELECT_WORK57   G57
 SELECT_WORK58   G58
 SELECT_WORK59   G59
 
+# Scaling about a centre (P in input increments or with a point), mirror image about the
+# positions of the axis words, coordinate rotation.
+SCALE_ON        G51
+SCALE_CANCEL    G50
+MIRROR_ON       G51.1
+MIRROR_CANCEL   G50.1
+ROTATE_ON       G68
+ROTATE_CANCEL   G69
+
 # Drilling cycles.
 MC_CYCLE80      G80
 MC_CYCLE81      G81

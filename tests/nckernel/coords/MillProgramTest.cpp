@@ -108,8 +108,7 @@ protected:
              << "POLARCOORD_ON G12.1 XC\nPOLARCOORD_CANCEL G13.1\nCYLINDERCOORD G7.1\n"
              // Forms with option words the handlers refuse.
              << "POLARCOORD_ON G12.2\nCYLINDERCOORD G7.2 sideways\n"
-             << "ROTATE_ON G68\nROTATE_CANCEL G69\n"
-             << "SCALE_ON G51\nSCALE_CANCEL G50\nMIRROR_ON G51.1\nMIRROR_CANCEL G50.1\n"
+             // G68/G69, G51/G50 and G51.1/G50.1 are the sample's own; more mirror forms.
              << "MIRROR_ON G51.2 X0\nMIRROR_CANCEL G50.2 XYZCANCEL\nMIRROR_ONOFF G51.3\nMIRROR_ONOFF G51.4 ORIGIN\n";
         // C words for the polar and cylindrical blocks, E for the scaling factor.
         std::string machine = text.str();
@@ -467,6 +466,22 @@ TEST_F(MillProgramTest, MirrorCommandForms) {
     ResetCoordinateState();
     const auto ends = RunWithReplay(this, [this] { RunFromMachineZero("G90 G00 X20. Y0 Z0\nG51.1 X30.\nG01 X10. F100\nM30\n"); });
     ExpectMoveEnds(ends, {{20, 0, 0}, {50, 0, 0}});
+}
+
+// A run that ended with the X mirror toggled on starts the next run unmirrored: the toggle then
+// switches the mirror on again (a mode bit left over the reset identity would cancel instead).
+TEST_F(MillProgramTest, MirrorAndScalingDoNotOutlastTheRun) {
+    ResetCoordinateState();
+    RunWithReplay(this, [this] { RunFromMachineZero("G90 G00 X20. Y0 Z0\nG51.2\nG51 P2.\nM30\n"); });
+    EXPECT_EQ(GetCoordinateState().TransformModeBits & 0x47, 0x41);
+    g_records.clear();
+    const auto ends = RunWithReplay(this, [this] { RunFromMachineZero("G90 G00 X0 Y0 Z0\nG51.2\nG01 X10. F100\nM30\n"); });
+    std::vector<std::vector<double>> got;
+    for (const Snapshot& r : Of(4503))
+        got.push_back(r.values);
+    EXPECT_EQ(got, (std::vector<std::vector<double>>{{56, 0, 10}}));
+    ExpectMoveEnds(ends, {{0, 0, 0}, {-10, 0, 0}});
+    EXPECT_EQ(GetCoordinateState().ScaleFactor, 1.0);
 }
 
 std::vector<std::vector<double>> g_mirroredArcPoints;

@@ -55,7 +55,7 @@ TEST_F(MachineFileTest, MillLoadsAndCountsGenerations) {
     EXPECT_NE(GetRunControlState().machineReady, 0);
     EXPECT_NE(GetRunControlState().machineReady, firstMark); // a reset sees a new machine
     // Reading twice gives the same definitions.
-    EXPECT_EQ(CountDefinitions(L'G'), 1 + 37);
+    EXPECT_EQ(CountDefinitions(L'G'), 1 + 43);
     // G10 sets data: its handler keeps the block from moving, so P and L stay plain words.
     const NcCommandDef* g10 = FindAddressGroup(L'G')->definitions;
     while (g10 != nullptr && !(g10->row >= 0 && g10->value == 10.0))

@@ -70,6 +70,30 @@ TEST_F(SampleMillCompensationTest, ContourInMillimetresOrThousandths) {
     }
 }
 
+// Under G51 P2. about the origin the contour doubles but the tool must stay one radius (5) from it:
+// the compensated points of the program contour (which the scaling then doubles) lie 2.5 off it.
+// G50 gives the plain radius back.
+TEST_F(SampleMillCompensationTest, ScaledContourKeepsTheToolRadius) {
+    Run("G51 X0 Y0 P2.\nG0 X-10. Y-10. Z5.\nG1 Z-5. F200\nN1 G41 D1 X0 Y0 F500\nN2 Y40.\nN3 X30.\n"
+        "N4 Y20.\nN5 G40 X40. Y10.\nG50\nG0 Z50.\nG1 G41 D1 X20. Y0 F500\nX40.\nG40 X50. Y10.\nM30\n");
+    std::vector<std::vector<double>> cuts;
+    for (const Record& r : Records())
+        if (r.code == 403 && r.kind == 3) cuts.push_back({r.values[0], r.values[1]});
+    const std::vector<std::vector<double>> want = {{-10, -10}, {-2.5, 0}, {-2.5, 42.5}, {32.5, 42.5}};
+    ASSERT_GE(cuts.size(), want.size() + 1);
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_NEAR(cuts[i][0], want[i][0], 1e-9) << i;
+        EXPECT_NEAR(cuts[i][1], want[i][1], 1e-9) << i;
+    }
+    // After G50 the start-up block ends one full radius above the next line's start.
+    bool plain = false;
+    for (const auto& c : cuts)
+        plain = plain || (std::fabs(c[0] - 20) < 1e-9 && std::fabs(c[1] - 5) < 1e-9);
+    EXPECT_TRUE(plain);
+    for (long code : {-2018L, -2019L, -2020L, -2021L, -2022L})
+        EXPECT_EQ(CountMessages(code), 0) << code;
+}
+
 // G10 sets the offsets that G43 and G41 use, and the length offset in force reads as #5081-#5083:
 // H1's 120 in Z under G43, 0 after G49; the D2 of G10 L12 is the compensation's offset.
 TEST_F(SampleMillCompensationTest, OffsetsSetByG10AreTheOnesInForce) {
