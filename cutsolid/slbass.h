@@ -1,6 +1,7 @@
 // Dexel stock model and cutting engine: the exports other libraries call.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -8,6 +9,7 @@
 #include "cutsolid/sltypes.h"
 
 struct SLbassExt;
+struct SLview;
 struct BassSubtractResult;
 struct tagfacets;
 
@@ -172,3 +174,13 @@ CUTSOLID_API int slBuildSpecBassRvl(SLbass* bass, const wchar_t* path, int attri
                                     const qxpos* corner, double tileSize, int divisions);
 CUTSOLID_API int slBuildSpecBassRvlCore(SLbass* bass, tagRvls* solid, int attribute, qxpos position,
                                         const qxpos* corner, double tileSize);
+
+// Picking. slBassPickProcess picks at the view's stored pick point (the view's stock images built):
+// writes the hit tile's column and row, then the two result texts; 0, or -510 when no tile was hit.
+CUTSOLID_API int slBassPickProcess(SLview* view, SLbass* bass, wchar_t* text1, size_t text1Size, wchar_t* text2,
+                                   size_t text2Size, int* tileX, int* tileY, int drawFlags);
+// Point and normal (world) of the last pick from the tile and level it left in the stock; each found
+// point is appended to the stock's pick recorder. 0, or -1 when no surface point is found there.
+CUTSOLID_API int slBassPickGetCoord(SLbass* bass, qxpos* point, qxpos* normal);
+// Column, row and tile number (row * columns + column + 1) of the last pick.
+CUTSOLID_API void slBassDebugPickedTile(SLbass* bass, long& tileX, long& tileY, long& tileNo);

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
 #include <numbers>
@@ -121,6 +122,48 @@ TEST_F(StockView, PickReportsTheCellUnderThePointAndDrawsNothing) {
     view->pickPoint[1] = int(beside.y);
     ASSERT_EQ(slShowBass_OLD(kBassDrawPick | 0x1, stock, view, 0, nullptr), 0);
     EXPECT_EQ(e->bPickHit, 0);
+    slEndDraw(view, 0);
+}
+
+// The self-contained pick: a click on the top face reports its tile, level and point in the two
+// texts; a click beside the block answers -510 and leaves the texts as they were.
+TEST_F(StockView, PickProcessReportsThePointUnderTheCursor) {
+    Camera(0, 0, 0);
+    Begin();
+    // A pick reads the view as last drawn.
+    ASSERT_EQ(slShowBass_OLD(kBassDrawPlain, stock, view, 0, nullptr), 0);
+    const qxpos at = Project({40, 60, 50});
+    view->pickPoint[0] = int(at.x);
+    view->pickPoint[1] = int(at.y);
+    wchar_t text1[128] = L"old", text2[128] = L"old";
+    int tileX = -1, tileY = -1;
+    ASSERT_EQ(slBassPickProcess(view, stock, text1, 128, text2, 128, &tileX, &tileY, 0x1), 0);
+    SLbassExt* e = stock->pExt;
+    EXPECT_EQ(tileX, e->nPickTileX);
+    EXPECT_EQ(tileY, e->nPickTileY);
+    EXPECT_EQ(view->pickPoint[0], int(at.x)) << "the stored cursor is kept";
+    wchar_t want1[128];
+    std::swprintf(want1, 128, L"X_TileNo %4d:\tY_TileNo %4d:\tGetZ %10d:\r\n\t", tileX, tileY, e->nPickLevel);
+    EXPECT_STREQ(text1, want1);
+    qxpos point{}, normal{};
+    ASSERT_EQ(slBassPickGetCoord(stock, &point, &normal), 0);
+    EXPECT_NEAR(point.z, 50.0, 0.01);
+    EXPECT_NEAR(normal.z, 1.0, 1e-9);
+    wchar_t want2[128];
+    std::swprintf(want2, 128, L"X: %10.4lf    Y: %10.4lf    Z: %10.4lf \r\n Result: 0\r\n", point.x, point.y, point.z);
+    EXPECT_STREQ(text2, want2);
+    // The picked cell's corner lies within a pixel and a tile of the clicked point.
+    const double near = 1.5 * view->boxWidth / view->width + 2 * stock->dTileSize;
+    EXPECT_NEAR(point.x, 40, near);
+    EXPECT_NEAR(point.y, 60, near);
+
+    const qxpos beside = Project({-8, 50, 50});
+    view->pickPoint[0] = int(beside.x);
+    view->pickPoint[1] = int(beside.y);
+    wchar_t keep1[128] = L"keep", keep2[128] = L"keep";
+    EXPECT_EQ(slBassPickProcess(view, stock, keep1, 128, keep2, 128, &tileX, &tileY, 0x1), -510);
+    EXPECT_STREQ(keep1, L"keep");
+    EXPECT_STREQ(keep2, L"keep");
     slEndDraw(view, 0);
 }
 
