@@ -1,6 +1,7 @@
 #include "nckernel/guiapi/GuiViewLayers.h"
 
 #include "nckernel/guiapi/GuiGlobals.h"
+#include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/guiapi/ToolChannelDraw.h"
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/views/ViewPick.h"
@@ -64,14 +65,14 @@ void BindMachineModelHooks(ViewLayerEntry& e) {
 }
 
 // The work layer: works and work-holding items go to the first sweep unless drawn as outlines; the
-// dexel editions hide the works on request and pick the jigs and chucks.
+// dexel editions hide the works on request and pick the stocks, jigs and chucks.
 void BindWorkLayer(ViewLayerEntry& e, bool dexel) {
     e.draw = DrawWorkAndJigLayer;
     e.passTest = [](QxViewCtx* view) { return IsWorkJigPickable(view) ? 1 : 0; };
     if (!dexel) return;
     e.visibleTest = [](QxViewCtx*) { return IsWorkDrawEnabled() ? 1 : 0; };
-    e.pickBegin = BeginWorkJigPick;
-    e.pickEnd = PickJigsAndChucks;
+    e.pickBegin = BeginWorkLayerPick;
+    e.pickEnd = EndWorkLayerPick;
 }
 
 std::unique_ptr<ViewLayerEntry[]> Allocate(int n) {

@@ -9,14 +9,18 @@
 #include <unordered_map>
 
 #include "cutsolid/slbass.h"
+#include "cutsolid/stock/bassext.h"
 #include "cutsolid/slbassview.h"
 #include "cutsolid/slcolor.h"
 #include "cutsolid/slview.h"
+#include "nckernel/coords/PickServices.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/views/KernelView.h"
 #include "nckernel/views/ViewDraw.h"
+#include "nckernel/views/PickDetail.h"
 #include "nckernel/views/ViewPick.h"
+#include "nckernel/workactions/WorkJigPick.h"
 #include "toolform/toolstock.h"
 
 namespace {
@@ -154,4 +158,51 @@ long DrawStockRunFrame(long slot, void* context, long flags) {
     if (GetStockSlot(slot) == nullptr || (view->displayMode & kShadedStock) == 0) return 0;
     if (GetNcInterpreterState().turnMill) return DrawDexelStock(slot, context, flags);
     return DrawStockSlot(slot, context, flags);
+}
+
+namespace {
+
+bool PickableSlot(const QxViewCtx* view, long slot) {
+    return view->shownWork == -1 || view->shownWork == slot;
+}
+
+} // namespace
+
+int BeginWorkLayerPick(QxViewCtx* view) {
+    if (view == nullptr) return 0;
+    // A stock the pass does not draw (another work shown, no GL) must not answer with an old hit.
+    for (long slot = 0; slot < kStockSlotCount; ++slot)
+        if (QXLstock* stock = GetStockSlot(slot); stock && stock->bass && stock->bass->pExt)
+            stock->bass->pExt->bPickHit = 0;
+    return BeginWorkJigPick(view);
+}
+
+int EndWorkLayerPick(QxViewCtx* view) {
+    if (view == nullptr) return -1;
+    const int items = PickJigsAndChucks(view);
+    if ((view->displayMode & kShadedStock) == 0 || view->rvlStockDisplay != 0) return items;
+    bool hit = false;
+    long bestSlot = -1;
+    qxpos bestPoint{}, bestNormal{};
+    double bestDepth = 1.0;
+    for (long slot = 0; slot < kStockSlotCount; ++slot) {
+        QXLstock* stock = GetStockSlot(slot);
+        if (stock == nullptr || stock->bass == nullptr || stock->bass->pExt == nullptr) continue;
+        if (!PickableSlot(view, slot) || stock->bass->pExt->bPickHit == 0) continue;
+        qxpos point{}, normal{};
+        if (slBassPickGetCoord(stock->bass, &point, &normal) != 0) continue;
+        // Nearest to the viewer by window depth; the first slot wins a tie.
+        const double depth = slGetGLScreenPoint3f(point).z;
+        if (!hit || depth < bestDepth) {
+            hit = true;
+            bestSlot = slot;
+            bestPoint = point;
+            bestNormal = normal;
+            bestDepth = depth;
+        }
+    }
+    if (!hit) return items;
+    if (PickRecord* record = CreateRayHitPickRecord(kPickStock, bestPoint, bestNormal, bestDepth))
+        record->objectIndex = static_cast<int32_t>(bestSlot);
+    return 1;
 }

@@ -91,6 +91,12 @@ long DrawStockSlot(long slot, void* view, long flags);
 long DrawStockRunFrame(long slot, void* view, long flags);
 // The rendering of the slot's dexel stock behind both hooks; 0.
 long DrawDexelStock(long slot, void* view, long flags);
+// The work layer's pick begin and end in the main views: the begin clears the stocks' pick hits and
+// opens the selection (1, skipping the layer, in line display); the end closes it, picks the jigs and
+// chucks, and with shaded dexel stocks adds the stock hit nearest to the viewer (of the view's shown
+// work, or every slot) as a stock pick candidate carrying its slot. 1 when something was hit.
+int BeginWorkLayerPick(QxViewCtx* view);
+int EndWorkLayerPick(QxViewCtx* view);
 // The dexel display buffers of a drawing view, one per filled slot; 0.
 long BuildStockViewBuffer(QxViewCtx* view);
 // After a block or run with asynchronous subtraction: takes each slot's subtraction result, posts

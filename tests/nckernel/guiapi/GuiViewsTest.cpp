@@ -8,6 +8,7 @@
 #include "cutsolid/slfacets.h"
 #include "cutsolid/slprimitives.h"
 #include "cutsolid/slview.h"
+#include "nckernel/GuiPick.h"
 #include "nckernel/GuiSettings.h"
 #include "nckernel/GuiViews.h"
 #include "cutsolid/sloverlay.h"
@@ -16,7 +17,9 @@
 #include "nckernel/guiapi/KernelStockHooks.h"
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/interp/NcChannelTable.h"
+#include "nckernel/coords/PickServices.h"
 #include "nckernel/views/KernelView.h"
+#include "nckernel/views/PickDetail.h"
 #include "nckernel/views/Postures.h"
 #include "nckernel/views/ViewPick.h"
 #include "nckernel/workactions/WorkJigItems.h"
@@ -134,6 +137,47 @@ TEST_F(GuiViewsTest, AViewMadeOnAWindowDrawsTheStockInsideItsProjection) {
     EXPECT_EQ(view->displayMode, kViewWire);
     ASSERT_TRUE(PixelAt(view, middle, inside));
     EXPECT_EQ(inside, background);
+}
+
+// A click on the shaded stock picks it: the pick list gets a stock record (carrying slot 0) with the
+// top face's point and normal; a click beside the block picks nothing.
+TEST_F(GuiViewsTest, AClickOnTheShadedStockGivesAStockPickRecord) {
+    LoadBoxStock();
+    const long slot = guiInitQxView(surface, surface, kMainViewWidth, kMainViewHeight, "");
+    ASSERT_EQ(slot, 0);
+    QxViewCtx* view = GetKernelView(0);
+    ASSERT_EQ(guiSetActiveQxView(slot), 0);
+    ASSERT_EQ(guiSetShadeQxView(slot, 1), 0);
+    ASSERT_EQ(guiDrawQxView(slot), 0);
+    qxpos lo, hi;
+    ASSERT_EQ(slMinMaxBassInWorld(&lo, &hi, GetStockSlot(0)->bass), 0);
+    // The view's box is centred on the origin: this corner of the block's top lies in the window.
+    const qxpos top{lo.x + 30, lo.y + 25, hi.z};
+    auto windowPoint = [&](qxpos at) {
+        EXPECT_TRUE(slMakeCurrentView(view->slView) && SetViewProjection(view, 0x111) == 0);
+        const qxpos w = slGetGLScreenPoint3f(at);
+        slEndDraw(view->slView, 0);
+        return std::pair<long, long>{static_cast<long>(w.x), static_cast<long>(view->windowHeight - w.y)};
+    };
+    ASSERT_EQ(guiInitPickQxView(0x10000), 0);
+    const auto [x, y] = windowPoint(top);
+    ASSERT_EQ(guiPickQxView(slot, 0x10000, x, y), 1);
+    const PickRecord* record = GetKernelPickState().records;
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->kind, kPickStock);
+    EXPECT_EQ(record->objectIndex, 0);
+    EXPECT_NEAR(record->point.z, hi.z, 1e-3);
+    const double near = 2.0 * (hi.x - lo.x) / kMainViewWidth + 2 * GetStockSlot(0)->bass->dTileSize;
+    EXPECT_NEAR(record->point.x, top.x, near);
+    EXPECT_NEAR(record->point.y, top.y, near);
+    EXPECT_NEAR(record->normal.z, 1.0, 1e-9);
+    ASSERT_EQ(guiTermPickQxView(), 0);
+
+    ASSERT_EQ(guiInitPickQxView(0x10000), 0);
+    const auto [bx, by] = windowPoint(qxpos{lo.x - 8, top.y, hi.z});
+    EXPECT_EQ(guiPickQxView(slot, 0x10000, bx, by), 0);
+    EXPECT_EQ(GetKernelPickState().records, nullptr);
+    guiTermPickQxView();
 }
 
 TEST_F(GuiViewsTest, AResizeRebuildsTheStockImagesAtTheNewSize) {
