@@ -121,6 +121,22 @@ inline constexpr long RVL_SECTION_Z = 603;
 CUTSOLID_API void slSetRvlSection(tagRvls* rvl, long kind, qxpos point, long side, int32_t colour);
 CUTSOLID_API void slClearRvlSection(tagRvls* rvl);
 
+// Drawing into the current GL context. Flags: the render state of slRender (1 shaded, 2 lines, 0x2000
+// flat), 0x8 each element in its own colour, 0x100 (contour) the current colour kept, 0x10000000
+// selection (the elements numbered, each element's number its GL name).
+// The profile swept about Z in the solid's steps, from 0 to 360 degrees or, with `partial`, from the
+// start to the end angle with both cut faces capped in grey and, with `ghost`, the rest of the turn
+// translucent. 0; -1 for a null solid or one without profile, -6 without a tessellator.
+CUTSOLID_API long slShowRvl(long flags, tagRvls* rvl, long partial, double endAngle, double startAngle, long ghost);
+// The whole solid clipped by its section plane with the cut capped in the section colour (stencil),
+// or plainly without a section; 0 for a null solid, else slShowRvl's result.
+CUTSOLID_API long slShowRvlSection(long flags, tagRvls* rvl);
+// The axial outline: every element off the axis and its mirror image (-x) as lines; in selection mode
+// names element, then 0 (the element) or 1 (its mirror). 0, -1 for a null solid.
+CUTSOLID_API long slShowRvlContour(long flags, tagRvls* rvl);
+// A list as one line strip in colour 0; 0, -1 for null.
+CUTSOLID_API long slShowRvlForm(tagRvlForms* first);
+
 // Revolved solids to meshes: the full turn in the solid's own steps, added to the mesh.
 struct SLfacet;
 CUTSOLID_API long slCnvRvlToFacet(SLfacet* mesh, const tagRvls* rvl, double offset);

@@ -50,7 +50,7 @@ struct KernelStockHooks {
 
 KernelStockHooks& GetKernelStockHooks();
 // Fills the table for the edition flags: in the dexel editions (0x10, 0x20) hooks 0-3 and the
-// stock drawing hooks 4, 6 and 7; other editions get an empty table.
+// stock drawing hooks 4 to 7; other editions get an empty table.
 void InstallKernelStockHooks(uint32_t editionFlags);
 
 // The stock of a slot, null for an empty slot or a slot outside 0-7.

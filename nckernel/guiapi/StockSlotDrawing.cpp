@@ -12,9 +12,13 @@
 #include "cutsolid/stock/bassext.h"
 #include "cutsolid/slbassview.h"
 #include "cutsolid/slcolor.h"
+#include "cutsolid/slrevolved.h"
+#include "cutsolid/slsolid.h"
 #include "cutsolid/slview.h"
 #include "nckernel/coords/PickServices.h"
+#include "nckernel/coords/ChannelState.h"
 #include "nckernel/guiapi/GuiGlobals.h"
+#include "nckernel/guiapi/StockSlotWorkSolids.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/views/KernelView.h"
 #include "nckernel/views/ViewDraw.h"
@@ -143,12 +147,50 @@ long DrawDexelStock(long slot, void* context, long flags) {
     return 0;
 }
 
+long DrawRvlSection(long slot, void* context, long flags) {
+    auto* view = static_cast<QxViewCtx*>(context);
+    QXLstock* stock = GetStockSlot(slot);
+    if (view == nullptr || stock == nullptr || stock->rvl == nullptr || stock->rvl->forms == nullptr) return 0;
+    if ((static_cast<uint32_t>(flags) & kDrawPickBits) != 0) return 0;
+    glPushMatrix();
+    glTranslated(stock->settingPos.x, stock->settingPos.y, stock->settingPos.z);
+    slShowRvlSection(9, stock->rvl);
+    glPopMatrix();
+    return 0;
+}
+
 long DrawStockSlot(long slot, void* context, long flags) {
     const auto* view = static_cast<const QxViewCtx*>(context);
     if (view == nullptr) return -1;
     if (GetStockSlot(slot) == nullptr) return 0;
-    // The revolved forms' section drawing is not built: a view showing them draws no dexel stock.
     if (view->rvlStockDisplay == 0) return DrawDexelStock(slot, context, flags);
+    return DrawRvlSection(slot, context, flags);
+}
+
+long DrawStockContour(long slot, void* context, long flags) {
+    if (context == nullptr) return -1;
+    const auto* view = static_cast<const QxViewCtx*>(context);
+    QXLstock* stock = GetStockSlot(slot);
+    if (stock == nullptr) return 0;
+    const bool pick = (static_cast<uint32_t>(flags) & kDrawPickBits) != 0;
+    if (view->rvlStockDisplay == 0) {
+        tagSolid* solid = GetWorkSolid(slot);
+        // Without a work solid the work keeps its own outline drawing.
+        if (solid == nullptr) return 1;
+        // On a lathe (diameter programming) the solid is drawn whole; elsewhere its back faces culled.
+        slShowSolid(solid, GetCoordinateState().DiameterProgramming == 1 ? 2 : 34);
+        return 0;
+    }
+    if (stock->rvl == nullptr) return 0;
+    if (pick) {
+        glLoadName(static_cast<GLuint>(slot + 1));
+        glPushName(static_cast<GLuint>(slot + 1));
+    }
+    glPushMatrix();
+    glTranslated(stock->settingPos.x, stock->settingPos.y, stock->settingPos.z);
+    slShowRvlContour(pick ? 0x10000002 : 2, stock->rvl);
+    glPopMatrix();
+    if (pick) glPopName();
     return 0;
 }
 

@@ -83,6 +83,7 @@ void InstallKernelStockHooks(uint32_t editionFlags) {
     g_hooks.saveToFile = SaveStockToFile;
     g_hooks.buildFromWork = BuildStockFromWorkModel;
     g_hooks.drawSlot = DrawStockSlot;
+    g_hooks.drawContour = DrawStockContour;
     g_hooks.drawDragMesh = DrawStockDragMesh;
     g_hooks.drawRunFrame = DrawStockRunFrame;
 }

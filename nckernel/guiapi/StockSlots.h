@@ -83,9 +83,16 @@ long DrawStockDragMesh(long slot, void* view, long flags);
 const tagSLpolygon4* GetStockDragMesh(long slot);
 // Frees every drag mesh and withdraws it from the machine model.
 void FreeStockDragMeshes();
-// Hook 4: the slot's stock drawn into the view (its dexel stock while the view shows dexels); -1 for
-// a null view, else 0.
+// Hook 4: the slot's stock drawn into the view (its dexel stock while the view shows dexels, else its
+// revolved form); -1 for a null view, else 0.
 long DrawStockSlot(long slot, void* view, long flags);
+// The slot's revolved form at its setting position, shaded and cut and capped at its section plane
+// when it has one; nothing in a pick or without a form. 0.
+long DrawRvlSection(long slot, void* view, long flags);
+// Hook 5, the line display: the slot's work solid as lines, or (revolved display) the revolved
+// form's outline and its mirror image, named slot + 1, element, side in a pick; -1 for a null view,
+// 1 when the slot has no work solid to outline (the work's own drawing then stands in), else 0.
+long DrawStockContour(long slot, void* view, long flags);
 // Hook 7, the redraw of a running simulation: the dexel stock (incrementally over the cells the last
 // moves changed, when the view's images still hold the previous frame); -1 for a null view, else 0.
 long DrawStockRunFrame(long slot, void* view, long flags);

@@ -129,10 +129,8 @@ void DrawWorkItems(QxViewCtx* view, long flags) {
     const DrawStockHookFn hook = view->stockShown != 0 ? WorkHookFor(view, flags) : nullptr;
     for (const tagWrkJigItem* work = wud->works; work != nullptr; work = work->next) {
         if (view->shownWork >= 0 && work->id != view->shownWork) continue;
-        if (hook != nullptr)
-            hook(work->id, view, flags);
-        else
-            DrawWorkItemWithName(slot, work, view, flags);
+        // A hook answering above 0 drew nothing for the work: its own model stands in.
+        if (hook == nullptr || hook(work->id, view, flags) > 0) DrawWorkItemWithName(slot, work, view, flags);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "cutsolid/slbass.h"
 #include "cutsolid/slfacets.h"
 #include "cutsolid/slprimitives.h"
+#include "cutsolid/slrevolved.h"
 #include "cutsolid/slview.h"
 #include "nckernel/GuiPick.h"
 #include "nckernel/GuiSettings.h"
@@ -81,6 +82,14 @@ protected:
         ASSERT_NE(GetStockSlot(0), nullptr);
     }
 
+    // Main view 0 on the window, shaded and drawn once; null after a failure.
+    QxViewCtx* DrawnShadedView() {
+        const bool made = guiInitQxView(surface, surface, kMainViewWidth, kMainViewHeight, "") == 0 &&
+                          guiSetActiveQxView(0) == 0 && guiSetShadeQxView(0, 1) == 0 && guiDrawQxView(0) == 0;
+        EXPECT_TRUE(made);
+        return made ? GetKernelView(0) : nullptr;
+    }
+
     // The colour left in the view's frame at a model point, read back through the view's GL view;
     // false when the point falls outside the window.
     static bool PixelAt(QxViewCtx* view, qxpos at, std::vector<uint8_t>& rgb) {
@@ -143,12 +152,9 @@ TEST_F(GuiViewsTest, AViewMadeOnAWindowDrawsTheStockInsideItsProjection) {
 // top face's point and normal; a click beside the block picks nothing.
 TEST_F(GuiViewsTest, AClickOnTheShadedStockGivesAStockPickRecord) {
     LoadBoxStock();
-    const long slot = guiInitQxView(surface, surface, kMainViewWidth, kMainViewHeight, "");
-    ASSERT_EQ(slot, 0);
-    QxViewCtx* view = GetKernelView(0);
-    ASSERT_EQ(guiSetActiveQxView(slot), 0);
-    ASSERT_EQ(guiSetShadeQxView(slot, 1), 0);
-    ASSERT_EQ(guiDrawQxView(slot), 0);
+    const long slot = 0;
+    QxViewCtx* view = DrawnShadedView();
+    ASSERT_NE(view, nullptr);
     qxpos lo, hi;
     ASSERT_EQ(slMinMaxBassInWorld(&lo, &hi, GetStockSlot(0)->bass), 0);
     // The view's box is centred on the origin: this corner of the block's top lies in the window.
@@ -178,6 +184,30 @@ TEST_F(GuiViewsTest, AClickOnTheShadedStockGivesAStockPickRecord) {
     EXPECT_EQ(guiPickQxView(slot, 0x10000, bx, by), 0);
     EXPECT_EQ(GetKernelPickState().records, nullptr);
     guiTermPickQxView();
+}
+
+// A view showing revolved forms draws the slot's revolved form at its setting position instead of its
+// dexel stock: the cylinder's top shows at its axis, the box beyond its radius is not drawn.
+TEST_F(GuiViewsTest, TheRevolvedDisplayDrawsTheSlotsRevolvedForm) {
+    LoadBoxStock();
+    QXLstock* stock = GetStockSlot(0);
+    if (stock->rvl == nullptr) stock->rvl = slCreateRvl();
+    ASSERT_EQ(slBuildRvl(stock->rvl, RVL_BUILD_FRUSTUM, 40, 40, 30, nullptr, 4), 0);
+    ASSERT_EQ(qxlSetStockSettingPos(stock, qxpos{10, 5, -40}), 0);
+    const long slot = 0;
+    QxViewCtx* view = DrawnShadedView();
+    ASSERT_NE(view, nullptr);
+    std::vector<uint8_t> boxTop, rvlTop, beyond;
+    const qxpos outside{10 + 30, 5, 0};
+    ASSERT_TRUE(PixelAt(view, outside, boxTop));
+    view->rvlStockDisplay = 1;
+    ASSERT_EQ(guiDrawQxView(slot), 0);
+    ASSERT_TRUE(PixelAt(view, qxpos{10, 5, -10}, rvlTop));
+    ASSERT_TRUE(PixelAt(view, outside, beyond));
+    const std::vector<uint8_t> background(3, 0);
+    EXPECT_NE(boxTop, background) << "the dexel box is drawn there";
+    EXPECT_NE(rvlTop, background);
+    EXPECT_EQ(beyond, background) << "the revolved display leaves the dexel stock out";
 }
 
 TEST_F(GuiViewsTest, AResizeRebuildsTheStockImagesAtTheNewSize) {

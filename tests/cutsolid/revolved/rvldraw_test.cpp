@@ -1,0 +1,158 @@
+// Drawing revolved solids on an offscreen GL context: the triangles of the sweep (counted in feedback
+// mode), the capped part of a turn, and the section cap (read back as depth under a top view).
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "cutsolid/slcolor.h"
+#include "cutsolid/slrevolved.h"
+#include "cutsolid/slview.h"
+#include "platform/GlSurface.h"
+
+namespace {
+
+constexpr int kSide = 64;
+
+struct RvlDraw : ::testing::Test {
+    void SetUp() override {
+        surface = platform::GlCreateOffscreenSurface(kSide, kSide);
+        if (!surface) GTEST_SKIP() << "no offscreen GL available";
+        view = slCreateView();
+        ASSERT_EQ(slBuildView(view, surface, ""), 0);
+        map = slCreateColorMap();
+        slSetDefaultColorMap(map);
+        slColorMap(map);
+        ASSERT_TRUE(slMakeCurrentView(view));
+        rvl = slCreateRvl();
+        // A cylinder of diameter 20 and height 20 on the axis.
+        ASSERT_EQ(slBuildRvl(rvl, RVL_BUILD_FRUSTUM, 20, 20, 20, nullptr, 3), 0);
+        // Looking down Z: window depth 0.5 - z / 100.
+        glViewport(0, 0, kSide, kSide);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(-15, 15, -15, 15, -50, 50);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+    }
+    void TearDown() override {
+        if (!surface) return;
+        slDestroyRvl(rvl);
+        slColorMap(nullptr);
+        slDestroyColorMap(map);
+        slDestroyView(view);
+        platform::GlDestroySurface(surface);
+    }
+    int OffAxisElements() const {
+        int n = 0;
+        for (const tagRvlForms* e = rvl->forms; e; e = e->next)
+            n += !(e->start.x <= 0 && e->end.x <= 0);
+        return n;
+    }
+    // Polygons the call emits, counted in feedback mode.
+    template <class F>
+    static int Polygons(F draw) {
+        std::vector<GLfloat> buffer(1 << 20);
+        glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D, buffer.data());
+        glRenderMode(GL_FEEDBACK);
+        draw();
+        const GLint used = glRenderMode(GL_RENDER);
+        EXPECT_GE(used, 0) << "feedback buffer overflow";
+        int polygons = 0;
+        for (GLint i = 0; i < used;) {
+            const GLfloat token = buffer[i++];
+            if (token == GL_POLYGON_TOKEN) {
+                const int n = static_cast<int>(buffer[i++]);
+                ++polygons;
+                i += 3 * n;
+            } else if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
+                i += 6;
+            } else if (token == GL_POINT_TOKEN) {
+                i += 3;
+            } else {
+                i += 1; // pass-through and bitmap tokens carry one value
+            }
+        }
+        return polygons;
+    }
+    float CentreDepth() const {
+        float d = 0;
+        glReadPixels(kSide / 2, kSide / 2, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &d);
+        return d;
+    }
+    void Clear() const {
+        glClearDepth(1.0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDisable(GL_CULL_FACE);
+    }
+
+    platform::GlSurface* surface = nullptr;
+    SLview* view = nullptr;
+    tagColorMap* map = nullptr;
+    tagRvls* rvl = nullptr;
+};
+
+TEST_F(RvlDraw, WholeTurnIsOneBandOfTwoTrianglesPerStepAndElement) {
+    ASSERT_EQ(rvl->stepCount, 72);
+    const int m = OffAxisElements();
+    ASSERT_GT(m, 0);
+    EXPECT_EQ(Polygons([&] { EXPECT_EQ(slShowRvl(0x2000, rvl, 0, 0, 0, 0), 0); }), 72 * 2 * m);
+    // A quarter turn gives 18 bands; its two cut faces are capped with further polygons.
+    const int quarter = Polygons([&] { EXPECT_EQ(slShowRvl(0x2000, rvl, 1, 90, 0, 0), 0); });
+    EXPECT_GT(quarter, 18 * 2 * m);
+    EXPECT_LT(quarter, 19 * 2 * m + 20);
+    // The translucent rest of the turn adds its 54 bands.
+    const int ghost = Polygons([&] { EXPECT_EQ(slShowRvl(0x2000, rvl, 1, 90, 0, 1), 0); });
+    EXPECT_EQ(ghost, quarter + 54 * 2 * m);
+    EXPECT_EQ(slShowRvl(0x2000, nullptr, 0, 0, 0, 0), -1);
+}
+
+// Shaded (depth-tested). Cut at z = 10 keeping the lower half: looking down, the cap at z = 10 is seen, not the top at 20
+// nor the inside of the bottom at 0.
+TEST_F(RvlDraw, SectionCapsTheCutWhereTheTopWasClippedAway) {
+    GLint stencil = 0;
+    glGetIntegerv(GL_STENCIL_BITS, &stencil);
+    if (stencil == 0) GTEST_SKIP() << "no stencil buffer";
+    Clear();
+    ASSERT_EQ(slShowRvlSection(1, rvl), 0);
+    EXPECT_NEAR(CentreDepth(), 0.5 - 20 / 100.0, 1e-3) << "without a section the top is seen";
+    slSetRvlSection(rvl, RVL_SECTION_Z, qxpos{0, 0, 10}, 0, 5);
+    ASSERT_NE(rvl->section, nullptr);
+    Clear();
+    ASSERT_EQ(slShowRvlSection(1, rvl), 0);
+    EXPECT_NEAR(CentreDepth(), 0.5 - 10 / 100.0, 1e-3);
+    EXPECT_EQ(glIsEnabled(GL_STENCIL_TEST), GL_FALSE);
+    EXPECT_EQ(glIsEnabled(GL_CLIP_PLANE0), GL_FALSE);
+}
+
+// The outline: each element off the axis and its mirror image, as lines.
+TEST_F(RvlDraw, ContourDrawsEachElementAndItsMirror) {
+    int lines = 0;
+    std::vector<GLfloat> buffer(1 << 16);
+    glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D, buffer.data());
+    glRenderMode(GL_FEEDBACK);
+    EXPECT_EQ(slShowRvlContour(2, rvl), 0);
+    const GLint used = glRenderMode(GL_RENDER);
+    double lowestX = 1e9;
+    for (GLint i = 0; i < used;) {
+        const GLfloat token = buffer[i++];
+        if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
+            ++lines;
+            lowestX = std::min<double>(lowestX, std::min(buffer[i], buffer[i + 3]));
+            i += 6;
+        } else {
+            ++i;
+        }
+    }
+    int onAxis = 0, total = 0;
+    for (const tagRvlForms* e = rvl->forms; e; e = e->next, ++total)
+        onAxis += e->start.x == 0 && e->end.x == 0;
+    EXPECT_EQ(lines, 2 * (total - onAxis));
+    // The mirror reaches x = -10, a quarter of the 64-pixel window of width 30 left of the centre.
+    EXPECT_NEAR(lowestX, kSide / 2.0 - 10 * kSide / 30.0, 0.6);
+    EXPECT_EQ(slShowRvlContour(2, nullptr), -1);
+}
+
+} // namespace
