@@ -136,3 +136,29 @@ void RunSiemensModalCall();
 void ResetSiemensKeywords();
 // Block preparation: the translation of a TRANS or ATRANS block.
 void EmitPendingFrame();
+
+// --- Cycles and hole patterns --------------------------------------------------------------------
+
+// A CYCLEn(...) statement: stores its arguments for the block's preparation; result 10, or 0 for a
+// number without a cycle (message -2004) and for the numbers the machine ignores.
+void RunCycleStatement(const std::wstring& text, int32_t& result);
+// A HOLES1(...) or HOLES2(...) statement (another number: message -2004).
+void RunHolesStatement(const std::wstring& text);
+// The number after "CYCLE" or "HOLES" (0 when none); the arguments go into the argument list.
+int ParseCycleCall(const std::wstring& text);
+void ParseDrillingCycleArguments(int n);
+// Block preparation: the pending drilling cycle at the current position.
+void RunDrillingCycle();
+void ParseSwivelCycleArguments();
+// Block preparation: the swivel or its cancel that CYCLE800 asked for.
+void RunSwivelCycle();
+void ApplySwivelRecord();
+bool SwivelActive();
+void ParseHolePatternArguments(int kind);
+void BuildHolePattern();
+// The pattern waiting for the block's preparation (801, 10001, 10002), or 0.
+int PendingHolePattern();
+// Block preparation: a rapid move to every hole of the pending pattern.
+void RunHolePattern();
+void ResetSiemensCycles();
+void FreeSiemensCycles();

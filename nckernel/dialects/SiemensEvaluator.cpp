@@ -334,6 +334,7 @@ void Reset() {
     s.jumpsInRun = 0;
     ClearControlStacks();
     ResetSiemensKeywords();
+    ResetSiemensCycles();
     FormulaReset();
     // Every R parameter starts from 0 again.
     FreeParameters();
@@ -346,6 +347,11 @@ void PrepareBlock() {
     SiemensState& s = g_state;
     if (GetBlockStepState().motionPresent) s.jumpsSinceMotion = 0;
     EmitPendingFrame();
+    RunSwivelCycle();
+    if (PendingHolePattern() != 0)
+        RunHolePattern();
+    else
+        RunDrillingCycle();
     if (s.sectionEnd) {
         s.sectionEnd = 0;
         CloseControlBlock(9);
@@ -596,6 +602,7 @@ int64_t EvaluateSiemens(uint64_t event, wchar_t* text, void* item, uint64_t inde
         return 0;
     case 0:
         FreeParameters();
+        FreeSiemensCycles();
         g_state.labels.clear();
         g_state.headers.clear();
         return 0;

@@ -21,6 +21,7 @@
 namespace {
 
 enum KeywordCode : int {
+    kCycle = 1,
     kCompof = 3,
     kSupa = 4,
     kTrans = 6,
@@ -37,6 +38,7 @@ enum KeywordCode : int {
     kMsg = 17,
     kSetal = 18,
     kSoft = 19,
+    kHoles = 20,
 };
 
 struct KeywordRow {
@@ -44,13 +46,13 @@ struct KeywordRow {
     int code;
 };
 // Matched as prefixes in this order (AROTS and ROTS before AROT and ROT). The orientation
-// transformation and the cycle statements are left to the interpreter.
+// transformation is left to the interpreter.
 const KeywordRow kKeywordRows[] = {{L"FGROUP", kFgroup}, {L"DIAMOF", kDiamof}, {L"DIAMON", kDiamon},
                                    {L"COMPOF", kCompof}, {L"ATRANS", kAtrans}, {L"TRANS", kTrans},
-                                   {L"AROTS", kArots},   {L"MCALL", kMcall},   {L"SETAL", kSetal},
-                                   {L"SOFT", kSoft},     {L"SUPA", kSupa},     {L"ROTS", kRots},
-                                   {L"AROT", kArot},     {L"CALL", kCall},     {L"ROT", kRot},
-                                   {L"MSG", kMsg}};
+                                   {L"CYCLE", kCycle},   {L"AROTS", kArots},   {L"MCALL", kMcall},
+                                   {L"SETAL", kSetal},   {L"HOLES", kHoles},   {L"SOFT", kSoft},
+                                   {L"SUPA", kSupa},     {L"ROTS", kRots},     {L"AROT", kArot},
+                                   {L"CALL", kCall},     {L"ROT", kRot},       {L"MSG", kMsg}};
 
 // The translation or rotation a frame statement asks for, emitted at block preparation once the
 // block's axis words are read.
@@ -62,7 +64,7 @@ struct FrameStatement {
 FrameStatement g_frame;
 
 struct ModalCall {
-    int kind = 0; // 1 subprogram by name
+    int kind = 0; // 1 subprogram by name, 2 cycle statement
     std::wstring text;
     bool active = false;
 };
@@ -104,6 +106,13 @@ int RunSiemensKeywordStatement(int code, int keywordLength, const std::wstring& 
     const int whole = static_cast<int>(text.size());
     const std::wstring operand = text.substr(static_cast<size_t>(keywordLength));
     switch (code) {
+    case kCycle:
+        RunCycleStatement(text, result);
+        return whole;
+    case kHoles:
+        result = 10;
+        RunHolesStatement(text);
+        return whole;
     case kSupa:
         result = 16;
         return keywordLength - 1;
@@ -137,8 +146,14 @@ int RunSiemensKeywordStatement(int code, int keywordLength, const std::wstring& 
             g_modal = ModalCall{};
             return whole;
         }
-        g_modal.kind = 1;
-        g_modal.text = ResolveCallName(operand);
+        if (FindSiemensKeyword(words[0]) == kCycle) {
+            g_modal.kind = 2;
+            g_modal.text = operand.substr(operand.find_first_not_of(L" \t"));
+        } else {
+            g_modal.kind = 1;
+            g_modal.text = ResolveCallName(operand);
+        }
+        g_modal.text.resize(std::min<size_t>(g_modal.text.size(), 511));
         g_modal.active = true;
         return whole;
     }
@@ -192,6 +207,13 @@ void RunSiemensModalCall() {
         g_modal.active = false;
         // A program that is not there ends the modal call (its message is posted once).
         if (CallSubprogramByName(g_modal.text, 5, 1) != 0) g_modal = ModalCall{};
+    } else if (g_modal.active && g_modal.kind == 2 && GetNcRunState().RunMode != 1204) {
+        // Inactive while the cycle drills: its own moves make no call.
+        g_modal.active = false;
+        int32_t result = 0;
+        RunCycleStatement(g_modal.text, result);
+        RunDrillingCycle();
+        g_modal.active = true;
     }
     GetBlockStepState().motionPresent = 1;
 }
