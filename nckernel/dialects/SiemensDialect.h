@@ -134,8 +134,26 @@ void EndSiemensSubprogram();
 // After a move: the modal call of MCALL, then the block counts as moved.
 void RunSiemensModalCall();
 void ResetSiemensKeywords();
-// Block preparation: the translation of a TRANS or ATRANS block.
+// The frame a TRANS/ATRANS (6, 7), ROTS/AROTS (8, 9), ROT/AROT (10, 11) or TRAFOOF (2: cancel)
+// statement asks of the block's preparation; the additive forms add to the frame in force.
+void SetFrameMode(int code);
+// Block preparation: the frame of the block's frame statement, from its axis words.
 void EmitPendingFrame();
+
+// --- Orientation transformation ------------------------------------------------------------------
+
+// TRAORI: the transformation is on and the tool length goes to the five-axis compensation.
+void StartSiemensOrientation();
+// TRAFOOF: the plain length compensation of the offset in force again.
+void EndSiemensOrientation();
+bool SiemensOrientationOn();
+// The five-axis compensation (mode 0) while the transformation is on; -1 when none is selected.
+void SelectSiemensLengthComp(int mode);
+int SiemensLengthCompSelection();
+// Transformation state 0: the plain compensation replaces the five-axis one.
+void SetSiemensLengthCompMode(int mode);
+void CancelSiemensLengthComp();
+void ResetSiemensTransform();
 
 // --- Cycles and hole patterns --------------------------------------------------------------------
 

@@ -8,6 +8,7 @@
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/ControllerOptions.h"
 #include "nckernel/coords/CoordWords.h"
+#include "nckernel/coords/FrameRotation.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/dialects/MacroDialect.h"
 #include "nckernel/guiapi/ToolChannels.h"
@@ -335,6 +336,8 @@ void Reset() {
     ClearControlStacks();
     ResetSiemensKeywords();
     ResetSiemensCycles();
+    CancelFrameMirrorRotation();
+    ResetSiemensTransform();
     FormulaReset();
     // Every R parameter starts from 0 again.
     FreeParameters();

@@ -14,7 +14,9 @@
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/motion/MotionReplay.h"
+#include "nckernel/motion/LengthComp.h"
 #include "nckernel/motion/MotionState.h"
+#include "nckernel/motion/OffsetWords.h"
 #include "toolform/qxltoollib.h"
 #include "toolform/toolform.h"
 
@@ -559,6 +561,11 @@ TEST_F(SiemensTest, RotationFramesTurnTheMovesThatFollow) {
         {"ROT RPL=30\nAROTS X0 Y0\nG01 X10 Y0", {turned(30, 10, 0)}},
         // After TRANS the rotation turns about the shifted zero.
         {"TRANS X10 Y5\nROT RPL=90\nG01 X10 Y0", {{10, 15, 0}}},
+        // TRANS alone and TRAFOOF end the whole frame, the rotation with it.
+        {"TRANS X10 Y5\nROT RPL=90\nTRANS\nG01 X10 Y0", {{10, 0, 0}}},
+        {"ROT RPL=30\nTRAFOOF\nG01 X10 Y0", {{10, 0, 0}}},
+        // ATRANS without words is a frame statement without arguments too.
+        {"ROT RPL=30\nATRANS\nG01 X10 Y0", {{10, 0, 0}}},
     };
     SetMotionRecordConsumer(ReplaySiemensRecord);
     for (const Case& c : cases) {
@@ -638,6 +645,40 @@ TEST_F(SiemensTest, RotationFramesFollowTheWorkingPlane) {
             EXPECT_NEAR(g_siemensMoveEnds[0][k], c.end[k], 1e-9) << k;
     }
     SetMotionRecordConsumer(fanuckernel::Consumer);
+}
+
+TEST_F(SiemensTest, OrientationTransformationSwitchesTheLengthCompensation) {
+    testmachine::Define(L"LENGTH_COMP_ON", L"G43", OnCmd_LENGTH_COMP_ON);
+    testmachine::Define(L"LENGTH_COMP_CANCEL", L"G49", OnCmd_LENGTH_COMP_CANCEL);
+    testmachine::Define(L"SET_CUTTER_LENGTH_OFFSET", L"H", OnCmd_SET_CUTTER_LENGTH_OFFSET);
+    Select(L"SIEMENS");
+    LengthOffsetTable().geometry[2] = 100.0;
+    const struct {
+        const char* program;
+        int selection;
+        int lengthMode;
+        bool orientation;
+    } cases[] = {
+        {"G43 H2\nTRAORI", 0, 1517, true},            // the five-axis length compensation
+        {"G43 H2\nTRAORI\nTRAORI", 0, 1517, true},    // selected once
+        {"G43 H2\nTRAORI\nTRAFOOF", -1, 1511, false}, // back to the length of H2 along the tool
+        {"G43 H2\nTRAFOOF", -1, 1510, false},      // not on: nothing changes
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        RunFresh(std::string(c.program) + "\nM30\n");
+        EXPECT_TRUE(Codes().empty());
+        EXPECT_EQ(SiemensLengthCompSelection(), c.selection);
+        EXPECT_EQ(LengthCompMode(), c.lengthMode);
+        EXPECT_EQ(SiemensOrientationOn(), c.orientation);
+        EXPECT_EQ(GetToolOffsetState().HNumber, 2);
+    }
+    // A reset ends the transformation and its compensation.
+    RunFresh("G43 H2\nTRAORI\nM30\n");
+    CncResetDialect();
+    EXPECT_FALSE(SiemensOrientationOn());
+    EXPECT_EQ(SiemensLengthCompSelection(), -1);
+    EXPECT_EQ(LengthCompMode(), 1520);
 }
 
 } // namespace
