@@ -295,7 +295,7 @@ int OnCmd_LENGTH_COMP2_ON(NcAddressGroup* group, NcCommandDef* def) {
     LengthCompMode() = 1511;
     SetTurnedLengthOffset(o.HValue);
     FinishTurnedLengthOffset();
-    WriteRealModalStatus(GetMotionStatusTexts().lengthComp, group, def, 43.1);
+    WriteLengthCompStatus(GetMotionStatusTexts().lengthComp, group, def, 43.1);
     return 0;
 }
 
@@ -314,7 +314,7 @@ int OnCmd_LENGTH_COMP5_ON(NcAddressGroup* group, NcCommandDef* def) {
     }
     SetTurnedLengthOffset(o.HValue);
     FinishTurnedLengthOffset();
-    WriteRealModalStatus(GetMotionStatusTexts().lengthComp, group, def, 43.4);
+    WriteLengthCompStatus(GetMotionStatusTexts().lengthComp, group, def, 43.4);
     return 0;
 }
 
@@ -331,7 +331,7 @@ int OnCmd_LENGTH_COMP6_ON(NcAddressGroup* group, NcCommandDef* def) {
     PutFiveAxisRecord(table, machineSwitches[kSwitchLc6NoRotaryOffsets] == 0, 0.0);
     SetTurnedLengthOffset(o.HValue);
     FinishTurnedLengthOffset();
-    WriteRealModalStatus(GetMotionStatusTexts().lengthComp, group, def, 43.5);
+    WriteLengthCompStatus(GetMotionStatusTexts().lengthComp, group, def, 43.5);
     return 0;
 }
 
@@ -392,7 +392,7 @@ int OnCmd_LENGTH_COMP_CANCEL(NcAddressGroup* group, NcCommandDef* def) {
     }
     UpdateWorkPosition();
     MotionStatusTexts& t = GetMotionStatusTexts();
-    WriteModalStatus(t.lengthComp, group, def, 49, kStatusLengthComp);
+    WriteFormattedModalStatus(t.lengthComp, group, def, 49, kStatusLengthComp);
     t.lengthOffset[0] = 0;
     return 0;
 }

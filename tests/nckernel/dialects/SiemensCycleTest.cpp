@@ -4,6 +4,9 @@
 
 #include "nckernel/support/HeidenhainKernel.h"
 
+#include "nckernel/dialects/StatusFormatter.h"
+#include "nckernel/motion/StatusTexts.h"
+
 #include "nckernel/cycles/DrillCycle.h"
 #include "nckernel/dialects/SiemensDialect.h"
 #include "nckernel/interp/CallStack.h"
@@ -11,6 +14,7 @@
 #include "nckernel/interp/PlaneCycles.h"
 
 #include <cmath>
+#include <typeinfo>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +30,7 @@ const char* const kSiemensMill = "MACHINE   siemens_mill\n"
                                  "MODAL_GROUP 1  G00 G01 G02 G03\n"
                                  "MODAL_GROUP 2  G17 G18 G19\n"
                                  "MODAL_GROUP 3  G90 G91\n"
+                                 "MODAL_GROUP 8  G49 G43\n"
                                  "MODAL_GROUP_INTERPOLATION 1\n"
                                  "X_AXIS    X 1 +GX\n"
                                  "Y_AXIS    Y 2 +GY\n"
@@ -43,6 +48,9 @@ const char* const kSiemensMill = "MACHINE   siemens_mill\n"
                                  "SPINDLE_CLW     M03\n"
                                  "REWIND_STOP     M30\n"
                                  "END_SUBPRO      M17\n"
+                                 "LENGTH_COMP_ON      G43\n"
+                                 "LENGTH_COMP_CANCEL  G49\n"
+                                 "SET_CUTTER_LENGTH_OFFSET    H\n"
                                  "FEEDRATE        F\n"
                                  "SPINDLE_SPEED   S\n";
 
@@ -310,6 +318,25 @@ TEST_F(SiemensCycleTest, HostileCycleStatementsStayBounded) {
     Run("CYCLE81(1E300,0,2,-1E300)\nCYCLE81(" + std::string(2000, '9') + ")\nCYCLE" + std::string(300, '8') +
         "(1)\nCYCLE83(10,0,2,-1E9,,,1E-9)");
     EXPECT_EQ(GetCallDepth(), 0);
+}
+
+TEST_F(SiemensCycleTest, StatusShowsLengthOffsetsAsDWordsAndNoG49) {
+    // Read twice, the machine definition leaves one formatter, the controller's.
+    ASSERT_EQ(LoadMachineFile(WriteFile("siemens2.mch", kSiemensMill).c_str()), 0);
+    EXPECT_EQ(typeid(StatusFormatter()), typeid(CSiemensStatus));
+    const MotionStatusTexts& t = GetMotionStatusTexts();
+    Run("G0 X1.\nG43 H5");
+    // The value is the one the dialect's offset reading gave H5.
+    wchar_t want[64];
+    std::swprintf(want, 64, L"D5/%.4f", GetToolOffsetState().HValue);
+    EXPECT_EQ(std::wstring(t.lengthOffset), want);
+    EXPECT_EQ(std::wstring(t.lengthOffsetWord), L"D5");
+    EXPECT_EQ(std::wstring(t.motion), L"G0");
+    const std::wstring on = t.lengthComp;
+    EXPECT_EQ(on, L"G43");
+    Run("G43 H5\nG49\nH0");
+    EXPECT_EQ(std::wstring(t.lengthComp), on);
+    EXPECT_EQ(std::wstring(t.lengthOffset), L"D0");
 }
 
 } // namespace
