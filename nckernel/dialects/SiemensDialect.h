@@ -153,6 +153,17 @@ int SiemensLengthCompSelection();
 // Transformation state 0: the plain compensation replaces the five-axis one.
 void SetSiemensLengthCompMode(int mode);
 void CancelSiemensLengthComp();
+// The block's A2=/B2=/C2= (angles, mode 1) or A3=/B3=/C3= (vector, mode 2) words as I=, J=, K= in a
+// block that runs after this one: its mode, 0 without such words, -1 (after -2007) when the block
+// mixes both.
+int ConvertOrientationWords(const std::wstring& block);
+// Statement recognition while TRAORI is on: 1 when the block was rewritten (or refused) and is
+// skipped, its compensation selected by the block's mode.
+int RunOrientationWords(const std::wstring& block);
+// TRAORI is on and the block's orientation words were not looked at yet.
+bool OrientationWordsPending();
+// Block preparation: the next block's orientation words are looked at again.
+void MarkOrientationWordsUnhandled();
 void ResetSiemensTransform();
 
 // --- Cycles and hole patterns --------------------------------------------------------------------

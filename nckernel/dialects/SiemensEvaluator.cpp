@@ -126,7 +126,7 @@ bool MayStartStatement(const wchar_t* t) {
 
 // A pending program name is taken at whatever character follows the prefix.
 bool QuickNoStatement(const wchar_t* text, int) {
-    return g_state.pendingNameChar == 0 && !MayStartStatement(text);
+    return g_state.pendingNameChar == 0 && !OrientationWordsPending() && !MayStartStatement(text);
 }
 
 // A word that is a label name: at least two letters or underscores before its first digit.
@@ -180,6 +180,14 @@ wchar_t* Recognize(wchar_t* text, NcStatementResult* r) {
             r->code = 9;
             r->op = 1;
             return text + std::min<size_t>(words[0].size(), 64) - 1;
+        }
+    }
+    if (SiemensOrientationOn()) {
+        const std::wstring block = StatementAt(text);
+        if (RunOrientationWords(block) != 0) {
+            r->code = 10;
+            const wchar_t* end = text + block.size();
+            return const_cast<wchar_t*>(*end != 0 ? end + 1 : end);
         }
     }
     if (!MayStartStatement(text)) return text;
@@ -374,6 +382,7 @@ void PrepareBlock() {
     s.chamferKind = 0;
     s.chamferSize = 0.0;
     s.pendingNameChar = 0;
+    MarkOrientationWordsUnhandled();
 }
 
 void SelectWork(NcCommandDef* def) {

@@ -166,7 +166,6 @@ constexpr int kSwitchWorkPiecePositioning = 5; // WKP
 constexpr int kSwitchLc5TableZero = 37;        // LC5_TBLZ
 constexpr int kSwitchLc5NoRotaryOffsets = 38;  // LC5_CDOFF
 constexpr int kSwitchLc5CoordinateOffset = 39; // LC5_COORDOFF
-constexpr int kSwitchLc6Euler = 42;            // LC6_EULER
 constexpr int kSwitchLc6TableVector = 51;      // LC6_ROTDEF
 constexpr int kSwitchLc6NoRotaryOffsets = 55;  // LC6_CDOFF
 constexpr int kIntegerLc5Number = 17;          // LC5_NUM

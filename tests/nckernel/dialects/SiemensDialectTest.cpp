@@ -681,4 +681,35 @@ TEST_F(SiemensTest, OrientationTransformationSwitchesTheLengthCompensation) {
     EXPECT_EQ(LengthCompMode(), 1520);
 }
 
+TEST_F(SiemensTest, OrientationWordsUnderTraoriBecomeTheToolVector) {
+    testmachine::Define(L"LENGTH_COMP_ON", L"G43", OnCmd_LENGTH_COMP_ON);
+    testmachine::Define(L"SET_CUTTER_LENGTH_OFFSET", L"H", OnCmd_SET_CUTTER_LENGTH_OFFSET);
+    Select(L"SIEMENS");
+    const struct {
+        const char* block;
+        int selection;
+        int lengthMode;
+        Moves moves;
+    } cases[] = {
+        // The vector words: the five-axis compensation by vector, the block's move made once.
+        {"G01 X10 A3=0 B3=0 C3=1", 2, 1519, {{10, 0}}},
+        {"G01 X10 A2=10 B2=20 C2=0", 1, 1522, {{10, 0}}}, // by angles
+        {"G01 X10 Y5", 0, 1517, {{10, 5}}},                // none: the block runs as written
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.block);
+        RunFresh(std::string("G43 H2\nTRAORI\n") + c.block + "\nM30\n");
+        EXPECT_TRUE(Codes().empty());
+        EXPECT_EQ(Moved(), c.moves);
+        EXPECT_EQ(SiemensLengthCompSelection(), c.selection);
+        EXPECT_EQ(LengthCompMode(), c.lengthMode);
+    }
+    // Angles and vector in one block are refused: the block runs not at all.
+    RunFresh("G43 H2\nTRAORI\nG01 X10 A2=10 B3=1\nG01 X20\nM30\n");
+    EXPECT_EQ(Codes(), (std::vector<long>{-2007}));
+    EXPECT_EQ(Origins(), (std::vector<int32_t>{0x20001B5}));
+    EXPECT_EQ(Moved(), (Moves{{20, 0}}));
+    CncResetDialect();
+}
+
 } // namespace
