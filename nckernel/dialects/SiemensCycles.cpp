@@ -6,6 +6,7 @@
 #include "nckernel/dialects/SiemensDialect.h"
 
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/CoordWords.h"
 #include "nckernel/coords/FrameRotation.h"
 #include "nckernel/coords/Planes.h"
 #include "nckernel/cycles/DrillCycle.h"
@@ -14,6 +15,7 @@
 #include "nckernel/interp/PlaneCycles.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/motion/LengthComp.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/nctext/NcMessageList.h"
 
@@ -287,7 +289,21 @@ void RunDrillingCycle() {
         state.returnRate = d[20];
         ApplyCycleFeed(d[19]);
     }
+    // The cycle drills where the tool stands, its planes are absolute whatever the distance mode:
+    // the block's axis words (a move the modal call follows) are not the cycle's.
+    CoordinateState& coordinates = GetCoordinateState();
+    const int keptDistance = coordinates.IncrementalMode;
+    coordinates.IncrementalMode = 0;
+    NcWordTable& table = GetNcWordTable();
+    NcWordSlot* axes[3] = {&table.slots[NcWordSlotIndex(L'X')], &table.slots[NcWordSlotIndex(L'Y')],
+                           &table.slots[NcWordSlotIndex(L'Z')]};
+    const NcWordSlot keptAxes[3] = {*axes[0], *axes[1], *axes[2]};
+    for (NcWordSlot* w : axes)
+        w->setMark = 0;
     RunPlaneCycle(record);
+    for (int k = 0; k < 3; ++k)
+        *axes[k] = keptAxes[k];
+    coordinates.IncrementalMode = keptDistance;
     if (n == 83) {
         const int firstDigit = Digit(i[2], 4);
         const double first = firstDigit == 1 ? d[7] : firstDigit == 2 ? d[1] - d[6] : !Tiny(d[7]) ? d[7] : d[1] - d[6];
@@ -352,6 +368,12 @@ bool SwivelActive() {
 // The working plane turns about the X, then the Y, then the Z axis by the record's angles; the tool
 // does not move.
 void ApplySwivelRecord() {
+    // The tool centre point compensation does not survive the swivel.
+    if (LengthCompMode() == 1511) {
+        NcCommandDef cancel;
+        cancel.value = 49;
+        OnCmd_LENGTH_COMP_CANCEL(FindAddressGroup(L'G'), &cancel);
+    }
     EmitFrameRotationByAngles(0, g_swivel.a, g_swivel.b, g_swivel.c, 0, 56, 57, 58);
 }
 
@@ -413,6 +435,10 @@ void RunHolePattern() {
     const int previous = ActivePlane();
     const int plane = PlaneOfPatternCode(list.planeCode);
     if (plane != 0 && plane != previous) SelectPlane(plane, nullptr, nullptr);
+    // The hole positions are absolute whatever the distance mode.
+    CoordinateState& coordinates = GetCoordinateState();
+    const int keptDistance = coordinates.IncrementalMode;
+    coordinates.IncrementalMode = 0;
     NcCommandDef* rapid = GetNcAddressTable().standard[kStdRapid];
     NcAddressGroup* g = FindAddressGroup(L'G');
     NcWordTable& table = GetNcWordTable();
@@ -436,6 +462,7 @@ void RunHolePattern() {
         // The positioning makes the after-move call, where the modal cycle drills the hole.
         rapid->handler(g, rapid);
     }
+    coordinates.IncrementalMode = keptDistance;
     if (ActivePlane() != previous) SelectPlane(previous, nullptr, nullptr);
 }
 

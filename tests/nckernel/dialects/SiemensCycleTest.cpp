@@ -50,6 +50,7 @@ const char* const kSiemensMill = "MACHINE   siemens_mill\n"
                                  "END_SUBPRO      M17\n"
                                  "LENGTH_COMP_ON      G43\n"
                                  "LENGTH_COMP_CANCEL  G49\n"
+                                 "LENGTH_COMP2_ON     G43.1\n"
                                  "SET_CUTTER_LENGTH_OFFSET    H\n"
                                  "FEEDRATE        F\n"
                                  "SPINDLE_SPEED   S\n";
@@ -233,6 +234,17 @@ TEST_F(SiemensCycleTest, ModalCallDrillsAtEveryFollowingPositionUntilSwitchedOff
     EXPECT_TRUE(Codes().empty());
 }
 
+TEST_F(SiemensCycleTest, CyclesAndPatternsAreAbsoluteInIncrementalMode) {
+    Run("G91\nCYCLE81(10,0,2,-20)");
+    EXPECT_EQ(Axis(2), (std::vector<double>{50, 50, 2, -20, 2, 10}));
+    Run("G91\nMCALL CYCLE81(10,0,2,-5)\nHOLES1(0,0,0,5,10,3)\nMCALL");
+    ExpectPoints(HolesAt(-5), {{5, 0}, {15, 0}, {25, 0}});
+    // The modal call drills where each incremental move ends, once.
+    Run("G91\nMCALL CYCLE81(10,0,2,-5)\nG0 X10.\nX10.\nMCALL\nX10.");
+    ExpectPoints(HolesAt(-5), {{10, 0}, {20, 0}});
+    EXPECT_EQ(Lines().back().values, (std::vector<double>{30, 0, 10}));
+}
+
 TEST_F(SiemensCycleTest, UnknownAndIgnoredCycleNumbers) {
     const struct {
         const char* program;
@@ -304,6 +316,11 @@ TEST_F(SiemensCycleTest, SwivelCycleTurnsAndCancelsTheWorkingPlane) {
         EXPECT_FALSE(SwivelActive());
         EXPECT_EQ(frames().size(), 1u);
     }
+    // The tool centre point compensation ends before the plane swivels.
+    Run("G43.1 H1");
+    EXPECT_EQ(LengthCompMode(), 1511);
+    Run("G43.1 H1\nCYCLE800(1,\"TABLE\",0,57,0,0,0,0,0,90)");
+    EXPECT_EQ(LengthCompMode(), 1520);
     // A plain 0 is a swivel data name like any other.
     Run("CYCLE800(1,0,0,57,0,0,0,0,0,45)");
     EXPECT_TRUE(SwivelActive());
