@@ -92,6 +92,12 @@ SwivelRecord g_swivel;
 int g_swivelState = 0;
 HolePatternRecord g_pattern;
 
+// Blocks read ahead (or only scanned) are read again when they run: what they ask for is dropped.
+bool ReadAhead() {
+    const int mode = RunMode();
+    return mode == 1203 || mode == 1204;
+}
+
 bool Tiny(double v) {
     return std::fabs(v) <= 1e-10;
 }
@@ -267,6 +273,7 @@ void RunDrillingCycle() {
     if (g_drilling.pending == 0) return;
     const int n = g_drilling.pending;
     g_drilling.pending = 0;
+    if (ReadAhead()) return;
     const double* d = g_drilling.d;
     const int32_t* i = g_drilling.i;
     DrillCycleState& state = GetDrillCycleState();
@@ -351,6 +358,10 @@ void ParseSwivelCycleArguments() {
 
 void RunSwivelCycle() {
     if ((g_swivelState & kSwivelRequested) == 0) return;
+    if (ReadAhead()) {
+        g_swivelState &= ~(1 | 2 | 4 | 8);
+        return;
+    }
     if ((g_swivelState & kSwivelCancel) != 0) {
         CancelFrameMirrorRotation();
         g_swivelState &= ~kSwivelActive;
@@ -430,6 +441,7 @@ int PendingHolePattern() {
 void RunHolePattern() {
     if (g_pattern.pending == 0) return;
     g_pattern.pending = 0;
+    if (ReadAhead()) return;
     const PatternPointList& list = GetPatternPoints();
     if (list.count == 0) return;
     const int previous = ActivePlane();

@@ -245,6 +245,34 @@ TEST_F(SiemensCycleTest, CyclesAndPatternsAreAbsoluteInIncrementalMode) {
     EXPECT_EQ(Lines().back().values, (std::vector<double>{30, 0, 10}));
 }
 
+TEST_F(SiemensCycleTest, BlocksReadAheadLeaveNothingPending) {
+    Run("G0 X1.");
+    const size_t records = Records().size();
+    const MoveTotals before = GetMoveTotals();
+    const wchar_t* const statements[] = {L"CYCLE83(10,0,2,-20,,,5,,,,,0)", L"HOLES1(0,0,0,5,10,3)",
+                                         L"CYCLE800(1,\"T\",0,57,0,0,0,0,0,90)"};
+    for (const wchar_t* statement : statements) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(statement)));
+        int32_t result = 0;
+        int length = 0;
+        GetNcRunState().RunMode = 1204;
+        RunSiemensKeywordStatement(FindSiemensKeyword(statement, &length), length, statement, result);
+        EXPECT_EQ(result, 10);
+        RunSwivelCycle();
+        RunHolePattern();
+        RunDrillingCycle();
+        GetNcRunState().RunMode = 1201;
+        // Nothing is left for the block that really runs next.
+        RunSwivelCycle();
+        RunHolePattern();
+        RunDrillingCycle();
+        EXPECT_EQ(Records().size(), records);
+        EXPECT_FALSE(SwivelActive());
+        EXPECT_EQ(GetMoveTotals().cuttingLength, before.cuttingLength);
+        EXPECT_EQ(GetMoveTotals().rapidLength, before.rapidLength);
+    }
+}
+
 TEST_F(SiemensCycleTest, UnknownAndIgnoredCycleNumbers) {
     const struct {
         const char* program;
