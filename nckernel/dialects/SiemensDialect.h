@@ -134,5 +134,60 @@ void EndSiemensSubprogram();
 // After a move: the modal call of MCALL, then the block counts as moved.
 void RunSiemensModalCall();
 void ResetSiemensKeywords();
-// Block preparation: the translation of a TRANS or ATRANS block.
+// The frame a TRANS/ATRANS (6, 7), ROTS/AROTS (8, 9), ROT/AROT (10, 11) or TRAFOOF (2: cancel)
+// statement asks of the block's preparation; the additive forms add to the frame in force.
+void SetFrameMode(int code);
+// Block preparation: the frame of the block's frame statement, from its axis words.
 void EmitPendingFrame();
+
+// --- Orientation transformation ------------------------------------------------------------------
+
+// TRAORI: the transformation is on and the tool length goes to the five-axis compensation.
+void StartSiemensOrientation();
+// TRAFOOF: the plain length compensation of the offset in force again.
+void EndSiemensOrientation();
+bool SiemensOrientationOn();
+// The five-axis compensation (mode 0) while the transformation is on; -1 when none is selected.
+void SelectSiemensLengthComp(int mode);
+int SiemensLengthCompSelection();
+// Transformation state 0: the plain compensation replaces the five-axis one.
+void SetSiemensLengthCompMode(int mode);
+void CancelSiemensLengthComp();
+// The block's A2=/B2=/C2= (angles, mode 1) or A3=/B3=/C3= (vector, mode 2) words as I=, J=, K= in a
+// block that runs after this one: its mode, 0 without such words, -1 (after -2007) when the block
+// mixes both.
+int ConvertOrientationWords(const std::wstring& block);
+// Statement recognition while TRAORI is on: 1 when the block was rewritten (or refused) and is
+// skipped, its compensation selected by the block's mode.
+int RunOrientationWords(const std::wstring& block);
+// TRAORI is on and the block's orientation words were not looked at yet.
+bool OrientationWordsPending();
+// Block preparation: the next block's orientation words are looked at again.
+void MarkOrientationWordsUnhandled();
+void ResetSiemensTransform();
+
+// --- Cycles and hole patterns --------------------------------------------------------------------
+
+// A CYCLEn(...) statement: stores its arguments for the block's preparation; result 10, or 0 for a
+// number without a cycle (message -2004) and for the numbers the machine ignores.
+void RunCycleStatement(const std::wstring& text, int32_t& result);
+// A HOLES1(...) or HOLES2(...) statement (another number: message -2004).
+void RunHolesStatement(const std::wstring& text);
+// The number after "CYCLE" or "HOLES" (0 when none); the arguments go into the argument list.
+int ParseCycleCall(const std::wstring& text);
+void ParseDrillingCycleArguments(int n);
+// Block preparation: the pending drilling cycle at the current position.
+void RunDrillingCycle();
+void ParseSwivelCycleArguments();
+// Block preparation: the swivel or its cancel that CYCLE800 asked for.
+void RunSwivelCycle();
+void ApplySwivelRecord();
+bool SwivelActive();
+void ParseHolePatternArguments(int kind);
+void BuildHolePattern();
+// The pattern waiting for the block's preparation (801, 10001, 10002), or 0.
+int PendingHolePattern();
+// Block preparation: a rapid move to every hole of the pending pattern.
+void RunHolePattern();
+void ResetSiemensCycles();
+void FreeSiemensCycles();

@@ -8,6 +8,7 @@
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/ControllerOptions.h"
 #include "nckernel/coords/CoordWords.h"
+#include "nckernel/coords/FrameRotation.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/dialects/MacroDialect.h"
 #include "nckernel/guiapi/ToolChannels.h"
@@ -125,7 +126,7 @@ bool MayStartStatement(const wchar_t* t) {
 
 // A pending program name is taken at whatever character follows the prefix.
 bool QuickNoStatement(const wchar_t* text, int) {
-    return g_state.pendingNameChar == 0 && !MayStartStatement(text);
+    return g_state.pendingNameChar == 0 && !OrientationWordsPending() && !MayStartStatement(text);
 }
 
 // A word that is a label name: at least two letters or underscores before its first digit.
@@ -179,6 +180,14 @@ wchar_t* Recognize(wchar_t* text, NcStatementResult* r) {
             r->code = 9;
             r->op = 1;
             return text + std::min<size_t>(words[0].size(), 64) - 1;
+        }
+    }
+    if (SiemensOrientationOn()) {
+        const std::wstring block = StatementAt(text);
+        if (RunOrientationWords(block) != 0) {
+            r->code = 10;
+            const wchar_t* end = text + block.size();
+            return const_cast<wchar_t*>(*end != 0 ? end + 1 : end);
         }
     }
     if (!MayStartStatement(text)) return text;
@@ -334,6 +343,9 @@ void Reset() {
     s.jumpsInRun = 0;
     ClearControlStacks();
     ResetSiemensKeywords();
+    ResetSiemensCycles();
+    CancelFrameMirrorRotation();
+    ResetSiemensTransform();
     FormulaReset();
     // Every R parameter starts from 0 again.
     FreeParameters();
@@ -346,6 +358,11 @@ void PrepareBlock() {
     SiemensState& s = g_state;
     if (GetBlockStepState().motionPresent) s.jumpsSinceMotion = 0;
     EmitPendingFrame();
+    RunSwivelCycle();
+    if (PendingHolePattern() != 0)
+        RunHolePattern();
+    else
+        RunDrillingCycle();
     if (s.sectionEnd) {
         s.sectionEnd = 0;
         CloseControlBlock(9);
@@ -365,6 +382,7 @@ void PrepareBlock() {
     s.chamferKind = 0;
     s.chamferSize = 0.0;
     s.pendingNameChar = 0;
+    MarkOrientationWordsUnhandled();
 }
 
 void SelectWork(NcCommandDef* def) {
@@ -596,6 +614,7 @@ int64_t EvaluateSiemens(uint64_t event, wchar_t* text, void* item, uint64_t inde
         return 0;
     case 0:
         FreeParameters();
+        FreeSiemensCycles();
         g_state.labels.clear();
         g_state.headers.clear();
         return 0;

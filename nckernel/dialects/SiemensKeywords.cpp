@@ -21,8 +21,11 @@
 namespace {
 
 enum KeywordCode : int {
+    kCycle = 1,
+    kTrafoof = 2,
     kCompof = 3,
     kSupa = 4,
+    kTraori = 5,
     kTrans = 6,
     kAtrans = 7,
     kRots = 8,
@@ -37,32 +40,35 @@ enum KeywordCode : int {
     kMsg = 17,
     kSetal = 18,
     kSoft = 19,
+    kHoles = 20,
 };
 
 struct KeywordRow {
     const wchar_t* keyword;
     int code;
 };
-// Matched as prefixes in this order (AROTS and ROTS before AROT and ROT). The orientation
-// transformation and the cycle statements are left to the interpreter.
-const KeywordRow kKeywordRows[] = {{L"FGROUP", kFgroup}, {L"DIAMOF", kDiamof}, {L"DIAMON", kDiamon},
-                                   {L"COMPOF", kCompof}, {L"ATRANS", kAtrans}, {L"TRANS", kTrans},
-                                   {L"AROTS", kArots},   {L"MCALL", kMcall},   {L"SETAL", kSetal},
-                                   {L"SOFT", kSoft},     {L"SUPA", kSupa},     {L"ROTS", kRots},
-                                   {L"AROT", kArot},     {L"CALL", kCall},     {L"ROT", kRot},
-                                   {L"MSG", kMsg}};
+// Matched as prefixes in this order (AROTS and ROTS before AROT and ROT).
+const KeywordRow kKeywordRows[] = {{L"TRAFOOF", kTrafoof}, {L"FGROUP", kFgroup}, {L"DIAMOF", kDiamof},
+                                   {L"DIAMON", kDiamon},   {L"COMPOF", kCompof}, {L"TRAORI", kTraori},
+                                   {L"ATRANS", kAtrans},   {L"TRANS", kTrans},
+                                   {L"CYCLE", kCycle},   {L"AROTS", kArots},   {L"MCALL", kMcall},
+                                   {L"SETAL", kSetal},   {L"HOLES", kHoles},   {L"SOFT", kSoft},
+                                   {L"SUPA", kSupa},     {L"ROTS", kRots},     {L"AROT", kArot},
+                                   {L"CALL", kCall},     {L"ROT", kRot},       {L"MSG", kMsg}};
 
-// The translation or rotation a frame statement asks for, emitted at block preparation once the
-// block's axis words are read.
-struct FrameStatement {
-    int16_t translation = 0;
-    int16_t rotation = 0; // 1 ROT/AROT, 2 ROTS/AROTS
+// The frame a statement asks for, emitted at block preparation once the block's axis words are read.
+constexpr int kFrameCancel = 1;
+constexpr int kFrameTranslation = 2;
+constexpr int kFramePlaneAngles = 4; // ROTS, AROTS
+constexpr int kFrameAngles = 8;      // ROT, AROT
+struct FrameStatementState {
+    int mode = 0;
     int16_t additive = 0;
 };
-FrameStatement g_frame;
+FrameStatementState g_frame;
 
 struct ModalCall {
-    int kind = 0; // 1 subprogram by name
+    int kind = 0; // 1 subprogram by name, 2 cycle statement
     std::wstring text;
     bool active = false;
 };
@@ -100,10 +106,26 @@ int FindSiemensKeyword(const std::wstring& text, int* length) {
     return 0;
 }
 
+void SetFrameMode(int code) {
+    g_frame.mode = code == kTrafoof                      ? kFrameCancel
+                   : code == kTrans || code == kAtrans   ? kFrameTranslation
+                   : code == kRots || code == kArots     ? kFramePlaneAngles
+                   : code == kRot || code == kArot       ? kFrameAngles
+                                                         : 0;
+    g_frame.additive = code == kAtrans || code == kArots || code == kArot ? 1 : 0;
+}
+
 int RunSiemensKeywordStatement(int code, int keywordLength, const std::wstring& text, int32_t& result) {
     const int whole = static_cast<int>(text.size());
     const std::wstring operand = text.substr(static_cast<size_t>(keywordLength));
     switch (code) {
+    case kCycle:
+        RunCycleStatement(text, result);
+        return whole;
+    case kHoles:
+        result = 10;
+        RunHolesStatement(text);
+        return whole;
     case kSupa:
         result = 16;
         return keywordLength - 1;
@@ -113,12 +135,17 @@ int RunSiemensKeywordStatement(int code, int keywordLength, const std::wstring& 
     case kArot:
     case kRots:
     case kArots:
-        g_frame = FrameStatement{};
-        g_frame.translation = code == kTrans || code == kAtrans ? 1 : 0;
-        g_frame.rotation = code == kRot || code == kArot ? 1 : code == kRots || code == kArots ? 2 : 0;
-        g_frame.additive = code == kAtrans || code == kArot || code == kArots ? 1 : 0;
+        SetFrameMode(code);
         result = 6000;
         return keywordLength;
+    case kTrafoof:
+        EndSiemensOrientation();
+        SetFrameMode(code);
+        result = 10;
+        return whole;
+    case kTraori:
+        StartSiemensOrientation();
+        return whole;
     case kDiamof:
     case kDiamon: {
         uint8_t& flags = GetNcWordTable().slots[NcWordSlotIndex(L'X')].flags;
@@ -137,8 +164,14 @@ int RunSiemensKeywordStatement(int code, int keywordLength, const std::wstring& 
             g_modal = ModalCall{};
             return whole;
         }
-        g_modal.kind = 1;
-        g_modal.text = ResolveCallName(operand);
+        if (FindSiemensKeyword(words[0]) == kCycle) {
+            g_modal.kind = 2;
+            g_modal.text = operand.substr(operand.find_first_not_of(L" \t"));
+        } else {
+            g_modal.kind = 1;
+            g_modal.text = ResolveCallName(operand);
+        }
+        g_modal.text.resize(std::min<size_t>(g_modal.text.size(), 511));
         g_modal.active = true;
         return whole;
     }
@@ -192,13 +225,20 @@ void RunSiemensModalCall() {
         g_modal.active = false;
         // A program that is not there ends the modal call (its message is posted once).
         if (CallSubprogramByName(g_modal.text, 5, 1) != 0) g_modal = ModalCall{};
+    } else if (g_modal.active && g_modal.kind == 2 && GetNcRunState().RunMode != 1204) {
+        // Inactive while the cycle drills: its own moves make no call.
+        g_modal.active = false;
+        int32_t result = 0;
+        RunCycleStatement(g_modal.text, result);
+        RunDrillingCycle();
+        g_modal.active = true;
     }
     GetBlockStepState().motionPresent = 1;
 }
 
 void ResetSiemensKeywords() {
     g_modal = ModalCall{};
-    g_frame = FrameStatement{};
+    g_frame = FrameStatementState{};
 }
 
 namespace {
@@ -244,24 +284,27 @@ void EmitPendingRotation(bool solid, bool additive) {
 } // namespace
 
 void EmitPendingFrame() {
-    const FrameStatement frame = g_frame;
-    g_frame = FrameStatement{};
-    if (frame.rotation) {
-        EmitPendingRotation(frame.rotation == 2, frame.additive != 0);
-        return;
-    }
-    if (!frame.translation) return;
+    const FrameStatementState frame = g_frame;
+    g_frame = FrameStatementState{};
+    if (frame.mode & (kFramePlaneAngles | kFrameAngles))
+        EmitPendingRotation((frame.mode & kFramePlaneAngles) != 0, frame.additive != 0);
+    if (frame.mode & kFrameCancel) CancelFrameMirrorRotation();
+    if (!(frame.mode & kFrameTranslation)) return;
     // The program zero moves by the block's X, Y and Z (0 where not written); ATRANS adds to the
-    // translation in force, TRANS replaces it, and TRANS without words cancels it. The tool stays.
+    // translation in force, TRANS replaces it, and TRANS without words cancels the whole frame.
+    // The tool stays.
     NcWordTable& table = GetNcWordTable();
     const double* local = GetCoordinateState().LocalOffset;
+    bool given = false;
     for (int i = 0; i < 3; ++i) {
         NcWordSlot& slot = table.slots[NcWordSlotIndex(L"XYZ"[i])];
-        const double given = slot.setMark != 0 ? slot.value : 0.0;
-        slot.value = (frame.additive ? local[i] : 0.0) + given;
+        given = given || slot.setMark != 0;
+        const double value = slot.setMark != 0 ? slot.value : 0.0;
+        slot.value = (frame.additive ? local[i] : 0.0) + value;
         slot.setMark = 1;
         slot.decimalPoint = 1;
         NoteSetSlot(&slot);
     }
     OnCmd_SELECT_WORK52(nullptr, nullptr);
+    if (!given) CancelFrameMirrorRotation();
 }

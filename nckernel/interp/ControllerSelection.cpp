@@ -1,6 +1,7 @@
 #include "nckernel/interp/ControllerSelection.h"
 
 #include "nckernel/cnc/CNC.h"
+#include "nckernel/dialects/StatusFormatter.h"
 #include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/MacroArguments.h"
 #include "nckernel/interp/NcKernelState.h"
@@ -158,6 +159,7 @@ void ResetMachineSettings() {
         f = 1.0;
     g_runHooks = DialectRunHooks{};
     SelectDefaultController();
+    InstallStatusFormatter(g_selection.controllerId);
     CncInitDialect();
     ResetMachineSwitches();
     for (std::wstring& o : s.controllerOptions)

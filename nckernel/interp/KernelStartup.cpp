@@ -1,6 +1,7 @@
 #include "nckernel/interp/KernelStartup.h"
 
 #include "nckernel/cnc/CNC.h"
+#include "nckernel/dialects/StatusFormatter.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/InitProgram.h"
 #include "nckernel/coords/PickServices.h"
@@ -139,6 +140,7 @@ void ShutdownKernelFiles() {
 
 void ReleaseKernelObjects() {
     FreeCommandDefinitions();
+    DestroyStatusFormatter();
     FreePickList();
     DestroyAllKernelViews();
     // The model carries works by their stocks' pointers: it goes before the stocks do.

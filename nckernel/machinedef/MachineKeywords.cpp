@@ -3,6 +3,7 @@
 #include "nckernel/interp/ControllerSelection.h"
 
 #include "nckernel/coords/TextScan.h"
+#include "nckernel/dialects/StatusFormatter.h"
 #include "nckernel/interp/KernelServices.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcTextBuffer.h"
@@ -126,6 +127,7 @@ long ApplyMacroLine(int n) {
         options.push_back(s.controllerOptions[i - 2]);
     }
     SelectController(row, options);
+    InstallStatusFormatter(GetControllerSelection().controllerId);
     std::wstring description = ControllerTable[row].name;
     for (const std::wstring& o : options)
         description += L"/" + o;

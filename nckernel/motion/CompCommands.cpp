@@ -28,11 +28,10 @@ bool SideSwapped() {
 
 void WriteRadiusCompStatus(const NcAddressGroup* group, const NcCommandDef* def, long fallback) {
     MotionStatusTexts& t = GetMotionStatusTexts();
-    WriteModalStatus(t.radiusComp, group, def, fallback, kStatusRadiusComp);
+    WriteFormattedModalStatus(t.radiusComp, group, def, fallback, kStatusRadiusComp);
     const ToolOffsetState& o = GetToolOffsetState();
     wchar_t word[kStatusTextLength];
-    WriteWordStatus(word, L'D', o.DNumber);
-    WriteOffsetStatus(t.cutterOffset, word, o.DValue);
+    WriteDiameterWordStatus(word, t.cutterOffset, L'D', o.DNumber, o.DValue);
 }
 
 // Left (left true) or right command outside the look-ahead.
@@ -226,7 +225,7 @@ int OnCmd_RADIUS_COMP_CANCEL(NcAddressGroup* group, NcCommandDef* def) {
     if (RunMode() == 1204) return NoteLookaheadCancel();
     LeavePath();
     MotionStatusTexts& t = GetMotionStatusTexts();
-    WriteModalStatus(t.radiusComp, group, def, 40, kStatusRadiusComp);
+    WriteFormattedModalStatus(t.radiusComp, group, def, 40, kStatusRadiusComp);
     t.cutterOffset[0] = 0;
     if (RunMode() == 1201 || RunMode() == 1202) PostNcMessage(9061, 0, 1, 0);
     return 0;
@@ -272,7 +271,7 @@ int OnCmd_RADIUS_COMP_CANCEL_SEICOS(NcAddressGroup* group, NcCommandDef* def) {
     }
     LeavePath();
     MotionStatusTexts& t = GetMotionStatusTexts();
-    WriteModalStatus(t.radiusComp, group, def, 40, kStatusRadiusComp);
+    WriteFormattedModalStatus(t.radiusComp, group, def, 40, kStatusRadiusComp);
     t.cutterOffset[0] = 0;
     if (RunMode() == 1201 || RunMode() == 1202) PostNcMessage(9061, 0, 6, 0);
     return 0;

@@ -166,7 +166,6 @@ constexpr int kSwitchWorkPiecePositioning = 5; // WKP
 constexpr int kSwitchLc5TableZero = 37;        // LC5_TBLZ
 constexpr int kSwitchLc5NoRotaryOffsets = 38;  // LC5_CDOFF
 constexpr int kSwitchLc5CoordinateOffset = 39; // LC5_COORDOFF
-constexpr int kSwitchLc6Euler = 42;            // LC6_EULER
 constexpr int kSwitchLc6TableVector = 51;      // LC6_ROTDEF
 constexpr int kSwitchLc6NoRotaryOffsets = 55;  // LC6_CDOFF
 constexpr int kIntegerLc5Number = 17;          // LC5_NUM
@@ -295,7 +294,7 @@ int OnCmd_LENGTH_COMP2_ON(NcAddressGroup* group, NcCommandDef* def) {
     LengthCompMode() = 1511;
     SetTurnedLengthOffset(o.HValue);
     FinishTurnedLengthOffset();
-    WriteRealModalStatus(GetMotionStatusTexts().lengthComp, group, def, 43.1);
+    WriteLengthCompStatus(GetMotionStatusTexts().lengthComp, group, def, 43.1);
     return 0;
 }
 
@@ -314,7 +313,7 @@ int OnCmd_LENGTH_COMP5_ON(NcAddressGroup* group, NcCommandDef* def) {
     }
     SetTurnedLengthOffset(o.HValue);
     FinishTurnedLengthOffset();
-    WriteRealModalStatus(GetMotionStatusTexts().lengthComp, group, def, 43.4);
+    WriteLengthCompStatus(GetMotionStatusTexts().lengthComp, group, def, 43.4);
     return 0;
 }
 
@@ -331,7 +330,7 @@ int OnCmd_LENGTH_COMP6_ON(NcAddressGroup* group, NcCommandDef* def) {
     PutFiveAxisRecord(table, machineSwitches[kSwitchLc6NoRotaryOffsets] == 0, 0.0);
     SetTurnedLengthOffset(o.HValue);
     FinishTurnedLengthOffset();
-    WriteRealModalStatus(GetMotionStatusTexts().lengthComp, group, def, 43.5);
+    WriteLengthCompStatus(GetMotionStatusTexts().lengthComp, group, def, 43.5);
     return 0;
 }
 
@@ -392,7 +391,7 @@ int OnCmd_LENGTH_COMP_CANCEL(NcAddressGroup* group, NcCommandDef* def) {
     }
     UpdateWorkPosition();
     MotionStatusTexts& t = GetMotionStatusTexts();
-    WriteModalStatus(t.lengthComp, group, def, 49, kStatusLengthComp);
+    WriteFormattedModalStatus(t.lengthComp, group, def, 49, kStatusLengthComp);
     t.lengthOffset[0] = 0;
     return 0;
 }

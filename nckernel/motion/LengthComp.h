@@ -20,6 +20,8 @@ int OnCmd_LENGTH_COMP2_ON(NcAddressGroup* group, NcCommandDef* def);
 // The same for five-axis machines, with the record of the table vector and the rotary work offsets.
 int OnCmd_LENGTH_COMP5_ON(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_LENGTH_COMP6_ON(NcAddressGroup* group, NcCommandDef* def);
+// Machine switch LC6_EULER: the orientation the five-axis compensation reads is angles, not a vector.
+inline constexpr int kSwitchLc6Euler = 42;
 int OnCmd_LENGTH_COMP_CANCEL(NcAddressGroup* group, NcCommandDef* def);
 // The turret tool offset of a tool on a B-axis turret: the lathe offset row of the H word turned by
 // the B angle (the tip number of a turning tool turns with it; -2100 beyond 120 degrees).

@@ -68,7 +68,7 @@ bool BlockMoves() {
 }
 
 void WriteMotionStatus(const NcAddressGroup* group, const NcCommandDef* def, long fallback) {
-    WriteModalStatus(GetMotionStatusTexts().motion, group, def, fallback, kStatusMoveMode);
+    WriteFormattedModalStatus(GetMotionStatusTexts().motion, group, def, fallback, kStatusMoveMode);
 }
 
 void FinishMove() {

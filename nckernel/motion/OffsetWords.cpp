@@ -26,15 +26,13 @@ int g_columns[9] = {};
 // The offset word's texts of the status panel: the word ("D1") and the word with its value.
 void WriteCutterOffsetStatus(wchar_t letter, int n) {
     MotionStatusTexts& t = GetMotionStatusTexts();
-    WriteWordStatus(t.cutterOffsetWord, letter, n);
-    WriteOffsetStatus(t.cutterOffset, t.cutterOffsetWord, GetToolOffsetState().DValue);
+    WriteDiameterWordStatus(t.cutterOffsetWord, t.cutterOffset, letter, n, GetToolOffsetState().DValue);
     NoteStatusItemChanged(kStatusRadiusComp);
 }
 
 void WriteLengthOffsetStatus(wchar_t letter, int n) {
     MotionStatusTexts& t = GetMotionStatusTexts();
-    WriteWordStatus(t.lengthOffsetWord, letter, n);
-    WriteOffsetStatus(t.lengthOffset, t.lengthOffsetWord, GetToolOffsetState().HValue);
+    WriteLengthWordStatus(t.lengthOffsetWord, t.lengthOffset, letter, n, GetToolOffsetState().HValue);
     NoteStatusItemChanged(kStatusLengthComp);
 }
 

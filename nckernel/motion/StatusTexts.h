@@ -42,6 +42,15 @@ void ClearMotionStatusTexts();
 // number, or fallback when it has none; marks item changed.
 void WriteModalStatus(wchar_t* text, const NcAddressGroup* group, const NcCommandDef* def, long fallback,
                       int item);
+// The same through the machine's controller formatter: the motion and compensation words, which
+// some controllers spell their own way or do not show.
+void WriteFormattedModalStatus(wchar_t* text, const NcAddressGroup* group, const NcCommandDef* def, long fallback,
+                               int item);
+// The length compensation's command as a real ("G43.1"), through the controller formatter.
+void WriteLengthCompStatus(wchar_t* text, const NcAddressGroup* group, const NcCommandDef* def, double fallback);
+// The D word ("D1") and "D1/5.0000", and the H word and its text, through the controller formatter.
+void WriteDiameterWordStatus(wchar_t* wordText, wchar_t* text, wchar_t letter, long number, double value);
+void WriteLengthWordStatus(wchar_t* wordText, wchar_t* text, wchar_t letter, long number, double value);
 // letter and an integer ("D1"), or letter and a real with one decimal ("S1200.0").
 void WriteWordStatus(wchar_t* text, wchar_t letter, long value);
 void WriteRealStatus(wchar_t* text, wchar_t letter, double value);

@@ -10,6 +10,7 @@
 #include "nckernel/interp/ProgramLabels.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/MotionState.h"
+#include "nckernel/motion/StatusTexts.h"
 #include "nckernel/motion/ToolChange.h"
 
 #include <cmath>
@@ -495,6 +496,14 @@ TEST_F(HeidenhainProgramTest, EventsAnswerOffsetsAndWorkSelection) {
     EXPECT_EQ(WorkIndex(), 315);
     EXPECT_STREQ(WorkCoordinateTable()[7].name, L"  7");
     EXPECT_STREQ(WorkCoordinateTable()[315].name, L"EXOFS");
+}
+
+TEST_F(HeidenhainProgramTest, StatusShowsStraightMovesAsL) {
+    const MotionStatusTexts& t = GetMotionStatusTexts();
+    Run("L X+10 FMAX\nM30\n");
+    EXPECT_EQ(std::wstring(t.motion), L"L0");
+    Run("L X+10 F100\nM30\n");
+    EXPECT_EQ(std::wstring(t.motion), L"L1");
 }
 
 } // namespace

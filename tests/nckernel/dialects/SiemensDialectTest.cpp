@@ -14,7 +14,9 @@
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/motion/MotionReplay.h"
+#include "nckernel/motion/LengthComp.h"
 #include "nckernel/motion/MotionState.h"
+#include "nckernel/motion/OffsetWords.h"
 #include "toolform/qxltoollib.h"
 #include "toolform/toolform.h"
 
@@ -559,6 +561,11 @@ TEST_F(SiemensTest, RotationFramesTurnTheMovesThatFollow) {
         {"ROT RPL=30\nAROTS X0 Y0\nG01 X10 Y0", {turned(30, 10, 0)}},
         // After TRANS the rotation turns about the shifted zero.
         {"TRANS X10 Y5\nROT RPL=90\nG01 X10 Y0", {{10, 15, 0}}},
+        // TRANS alone and TRAFOOF end the whole frame, the rotation with it.
+        {"TRANS X10 Y5\nROT RPL=90\nTRANS\nG01 X10 Y0", {{10, 0, 0}}},
+        {"ROT RPL=30\nTRAFOOF\nG01 X10 Y0", {{10, 0, 0}}},
+        // ATRANS without words is a frame statement without arguments too.
+        {"ROT RPL=30\nATRANS\nG01 X10 Y0", {{10, 0, 0}}},
     };
     SetMotionRecordConsumer(ReplaySiemensRecord);
     for (const Case& c : cases) {
@@ -638,6 +645,71 @@ TEST_F(SiemensTest, RotationFramesFollowTheWorkingPlane) {
             EXPECT_NEAR(g_siemensMoveEnds[0][k], c.end[k], 1e-9) << k;
     }
     SetMotionRecordConsumer(fanuckernel::Consumer);
+}
+
+TEST_F(SiemensTest, OrientationTransformationSwitchesTheLengthCompensation) {
+    testmachine::Define(L"LENGTH_COMP_ON", L"G43", OnCmd_LENGTH_COMP_ON);
+    testmachine::Define(L"LENGTH_COMP_CANCEL", L"G49", OnCmd_LENGTH_COMP_CANCEL);
+    testmachine::Define(L"SET_CUTTER_LENGTH_OFFSET", L"H", OnCmd_SET_CUTTER_LENGTH_OFFSET);
+    Select(L"SIEMENS");
+    LengthOffsetTable().geometry[2] = 100.0;
+    const struct {
+        const char* program;
+        int selection;
+        int lengthMode;
+        bool orientation;
+    } cases[] = {
+        {"G43 H2\nTRAORI", 0, 1517, true},            // the five-axis length compensation
+        {"G43 H2\nTRAORI\nTRAORI", 0, 1517, true},    // selected once
+        {"G43 H2\nTRAORI\nTRAFOOF", -1, 1511, false}, // back to the length of H2 along the tool
+        {"G43 H2\nTRAFOOF", -1, 1510, false},      // not on: nothing changes
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        RunFresh(std::string(c.program) + "\nM30\n");
+        EXPECT_TRUE(Codes().empty());
+        EXPECT_EQ(SiemensLengthCompSelection(), c.selection);
+        EXPECT_EQ(LengthCompMode(), c.lengthMode);
+        EXPECT_EQ(SiemensOrientationOn(), c.orientation);
+        EXPECT_EQ(GetToolOffsetState().HNumber, 2);
+    }
+    // A reset ends the transformation and its compensation.
+    RunFresh("G43 H2\nTRAORI\nM30\n");
+    CncResetDialect();
+    EXPECT_FALSE(SiemensOrientationOn());
+    EXPECT_EQ(SiemensLengthCompSelection(), -1);
+    EXPECT_EQ(LengthCompMode(), 1520);
+}
+
+TEST_F(SiemensTest, OrientationWordsUnderTraoriBecomeTheToolVector) {
+    testmachine::Define(L"LENGTH_COMP_ON", L"G43", OnCmd_LENGTH_COMP_ON);
+    testmachine::Define(L"SET_CUTTER_LENGTH_OFFSET", L"H", OnCmd_SET_CUTTER_LENGTH_OFFSET);
+    Select(L"SIEMENS");
+    const struct {
+        const char* block;
+        int selection;
+        int lengthMode;
+        Moves moves;
+    } cases[] = {
+        // The vector words: the five-axis compensation by vector, the block's move made once.
+        {"G01 X10 A3=0 B3=0 C3=1", 2, 1519, {{10, 0}}},
+        {"G01 X10 A2=10 B2=20 C2=0", 1, 1522, {{10, 0}}}, // by angles
+        {"G01 X10 Y5", 0, 1517, {{10, 5}}},                // none: the block runs as written
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.block);
+        RunFresh(std::string("G43 H2\nTRAORI\n") + c.block + "\nM30\n");
+        EXPECT_TRUE(Codes().empty());
+        EXPECT_EQ(Moved(), c.moves);
+        EXPECT_EQ(SiemensLengthCompSelection(), c.selection);
+        EXPECT_EQ(LengthCompMode(), c.lengthMode);
+    }
+    // Angles and vector in one block are refused: the block runs not at all.
+    RunFresh("G43 H2\nTRAORI\nG01 X10 A2=10 B3=1\nG01 X20\nM30\n");
+    EXPECT_EQ(Codes(), (std::vector<long>{-2007}));
+    EXPECT_EQ(Origins(), (std::vector<int32_t>{0x20001B5}));
+    EXPECT_EQ(Moved(), (Moves{{20, 0}}));
+    CncResetDialect();
 }
 
 } // namespace

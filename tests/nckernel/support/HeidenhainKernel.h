@@ -90,7 +90,7 @@ protected:
         ResetCoordinateState();
         ResetWorkCoordinateTable();
         ResetMotionState();
-        ASSERT_EQ(LoadMachineFile(WriteFile("heidenhain.mch", heidenhainkernel::kMachine).c_str()), 0);
+        ASSERT_EQ(LoadMachineFile(WriteFile("heidenhain.mch", MachineText()).c_str()), 0);
         GetRunControlState().machineReady = 1;
         heidenhainkernel::g_records.clear();
         SetMotionRecordInterceptor(heidenhainkernel::Capture);
@@ -102,6 +102,8 @@ protected:
         LoadMachineFile(nullptr);
         NcKernelTest::TearDown();
     }
+    // Another controller's mill with the same capture.
+    virtual const char* MachineText() const { return heidenhainkernel::kMachine; }
     // The program from the given start point to its end.
     void Run(const std::string& program, double x = 0, double y = 0, double z = 0) {
         LoadText(program);

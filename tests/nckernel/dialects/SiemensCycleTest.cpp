@@ -1,0 +1,387 @@
+// Siemens cycle statements on a mill whose machine file names the SIEMENS controller, run through
+// the kernel's own move and drilling handlers with every record captured: the drilling cycles'
+// levels, dwell and pecks, the hole patterns, MCALL of a cycle and the refused or ignored numbers.
+
+#include "nckernel/support/HeidenhainKernel.h"
+
+#include "nckernel/dialects/StatusFormatter.h"
+#include "nckernel/motion/StatusTexts.h"
+
+#include "nckernel/cycles/DrillCycle.h"
+#include "nckernel/dialects/SiemensDialect.h"
+#include "nckernel/interp/CallStack.h"
+#include "nckernel/interp/FeedRate.h"
+#include "nckernel/interp/PlaneCycles.h"
+
+#include <cmath>
+#include <typeinfo>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using CycleRecord = heidenhainkernel::Record;
+
+const char* const kSiemensMill = "MACHINE   siemens_mill\n"
+                                 "MACRO     SIEMENS\n"
+                                 "ADDRESS   G3.1M3.0X5.4Y5.4Z5.4A5.4B5.4C5.4I5.4J5.4K5.4R5.4F5.3S5.0T4.0"
+                                 "N5.0O4.0P5.3L4.0H3.0D3.0Q5.4%/\n"
+                                 "MODAL_GROUP 1  G00 G01 G02 G03\n"
+                                 "MODAL_GROUP 2  G17 G18 G19\n"
+                                 "MODAL_GROUP 3  G90 G91\n"
+                                 "MODAL_GROUP 8  G49 G43\n"
+                                 "MODAL_GROUP_INTERPOLATION 1\n"
+                                 "X_AXIS    X 1 +GX\n"
+                                 "Y_AXIS    Y 2 +GY\n"
+                                 "Z_AXIS    Z 3 +GZ\n"
+                                 "DIMENSION 0.001 1.0\n"
+                                 "RAPIDRATE 30000 30000\n"
+                                 "IGNORE_SCYCLE 95 96\n"
+                                 "RAPID_MOVE      G00\n"
+                                 "CUTTING_MOVE    G01\n"
+                                 "SELECT_XYPLANE  G17\n"
+                                 "SELECT_ZXPLANE  G18\n"
+                                 "SELECT_YZPLANE  G19\n"
+                                 "SELECT_ABS      G90\n"
+                                 "SELECT_INCR     G91\n"
+                                 "SPINDLE_CLW     M03\n"
+                                 "REWIND_STOP     M30\n"
+                                 "END_SUBPRO      M17\n"
+                                 "LENGTH_COMP_ON      G43\n"
+                                 "LENGTH_COMP_CANCEL  G49\n"
+                                 "LENGTH_COMP2_ON     G43.1\n"
+                                 "SET_CUTTER_LENGTH_OFFSET    H\n"
+                                 "FEEDRATE        F\n"
+                                 "SPINDLE_SPEED   S\n";
+
+class SiemensCycleTest : public HeidenhainKernel {
+protected:
+    const char* MachineText() const override { return kSiemensMill; }
+    // The program from (0, 0, 50) to its end.
+    void Run(const std::string& program) { HeidenhainKernel::Run(program + "\nM30\n", 0, 0, 50); }
+    static std::vector<CycleRecord> Lines() { return Of(403); }
+    static std::vector<double> Axis(int axis) {
+        std::vector<double> out;
+        for (const CycleRecord& r : Lines())
+            out.push_back(r.values[static_cast<size_t>(axis)]);
+        return out;
+    }
+    static std::vector<int> Kinds() {
+        std::vector<int> out;
+        for (const CycleRecord& r : Lines())
+            out.push_back(r.motionKind);
+        return out;
+    }
+    // (X, Y) of every feed move to the given depth: the holes drilled.
+    static std::vector<std::pair<double, double>> HolesAt(double depth) {
+        std::vector<std::pair<double, double>> out;
+        for (const CycleRecord& r : Lines())
+            if (r.motionKind == 3 && std::fabs(r.values[2] - depth) < 1e-9) out.emplace_back(r.values[0], r.values[1]);
+        return out;
+    }
+    static std::vector<int32_t> Origins() {
+        std::vector<int32_t> origins;
+        for (long s = 1; const NcMessageNode* n = FindMessageBySerial(s); ++s)
+            if (n->msg.code < 0) origins.push_back(n->msg.origin);
+        return origins;
+    }
+    static void ExpectPoints(const std::vector<std::pair<double, double>>& got,
+                             const std::vector<std::pair<double, double>>& want) {
+        ASSERT_EQ(got.size(), want.size());
+        for (size_t i = 0; i < want.size(); ++i) {
+            EXPECT_NEAR(got[i].first, want[i].first, 1e-9) << i;
+            EXPECT_NEAR(got[i].second, want[i].second, 1e-9) << i;
+        }
+    }
+};
+
+TEST_F(SiemensCycleTest, DrillingCyclesReachTheirDepthAndLeaveToTheReturnPlane) {
+    // From Z50: positioning and hole marker where the tool stands, rapid to the reference plane
+    // plus the safety distance, feed to the depth, back to that level, then to the return plane.
+    const struct {
+        const char* program;
+        double bottom;
+        double clearance;
+        double returnPlane;
+    } cases[] = {
+        {"CYCLE81(10,0,2,-20)", -20, 2, 10},
+        {"CYCLE81(10, 0, 2, , 5)", -5, 2, 10},         // relative depth below the reference plane
+        {"CYCLE81(10,5,2,-20,3)", 2, 7, 10},           // the relative depth wins over the absolute
+        {"CYCLE81(10,5,2,-20,3,,,,2)", -20, 7, 10},    // mode digit 2: the absolute depth
+        {"CYCLE81(10,5,2,-20,3,,,,1)", 2, 7, 10},      // mode digit 1: the relative depth
+        {"CYCLE82(20,-1,1,-8,,0.5)", -8, 0, 20},
+        {"R1=-12 R2=30\nCYCLE81(R2,0,R1/-6,R1)", -12, 2, 30},
+        {"CYCLE86(10,0,2,-15,,1,3,-1,1,1,0)", -15, 2, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        Run(c.program);
+        EXPECT_TRUE(Codes().empty());
+        EXPECT_EQ(Axis(2), (std::vector<double>{50, 50, c.clearance, c.bottom, c.clearance, c.returnPlane}));
+        EXPECT_EQ(Kinds(), (std::vector<int>{5, 95, 5, 3, 5, 5}));
+        EXPECT_EQ(Axis(0), (std::vector<double>(6, 0.0)));
+        EXPECT_DOUBLE_EQ(ProgramPosition()[2], c.returnPlane);
+    }
+}
+
+TEST_F(SiemensCycleTest, CycleDrillsWhereTheToolStandsAndOnlyOnce) {
+    Run("G0 X15. Y-4.\nCYCLE81(10,0,2,-20)\nG0 X30.\n");
+    EXPECT_EQ(HolesAt(-20), (std::vector<std::pair<double, double>>{{15, -4}}));
+    // The block after the cycle is a plain positioning at the return plane.
+    const std::vector<CycleRecord> lines = Lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().values, (std::vector<double>{30, -4, 10}));
+    EXPECT_EQ(lines.back().motionKind, 5);
+}
+
+TEST_F(SiemensCycleTest, PlaneDigitDrillsAlongTheNormalOfThatPlane) {
+    // Plane digit 2: ZX, drilling along Y; the plane in force comes back afterwards.
+    Run("CYCLE81(10,0,2,-20,,,,2)");
+    EXPECT_EQ(Axis(1), (std::vector<double>{0, 0, 2, -20, 2, 10}));
+    EXPECT_EQ(Axis(2), (std::vector<double>(6, 50.0)));
+    EXPECT_EQ(ActivePlane(), 10);
+}
+
+TEST_F(SiemensCycleTest, DwellAtTheBottomInSecondsOrRevolutions) {
+    const struct {
+        const char* program;
+        double seconds;
+    } cases[] = {
+        {"CYCLE82(10,0,2,-20,,2)", 2},
+        {"CYCLE82(10,0,2,-20,,-3)", 0.3},     // 3 revolutions at 600 per minute
+        {"CYCLE82(10,0,2,-20,,3,,,20)", 0.3}, // tens digit 2: revolutions
+        {"CYCLE82(10,0,2,-20,,3,,,10)", 3},   // tens digit 1: seconds
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        const double before = GetMoveTotals().dwellTime;
+        Run(std::string("S600 M03\n") + c.program);
+        EXPECT_NEAR(GetMoveTotals().dwellTime - before, c.seconds / 60.0, 1e-12);
+    }
+}
+
+TEST_F(SiemensCycleTest, ReamingCycleFeedsInWithItsOwnFeed) {
+    Run("G1 F300\nCYCLE85(10,0,2,-20,,,150,500)");
+    EXPECT_DOUBLE_EQ(GetFeedRateState().currentFeed, 150.0);
+    EXPECT_DOUBLE_EQ(GetDrillCycleState().returnRate, 500.0);
+    EXPECT_EQ(HolesAt(-20).size(), 1u);
+}
+
+TEST_F(SiemensCycleTest, DeepHoleCycleAccountsItsPecks) {
+    // 20 deep in steps of 5 with a 0.5 advance distance: three pecks after the first; their two
+    // retracts feed 1 in all, the returns 5 + 10 rapid back and 14 rapid in again.
+    const auto totals = [this](const char* program) {
+        const MoveTotals before = GetMoveTotals();
+        Run(program);
+        const MoveTotals after = GetMoveTotals();
+        return std::pair<double, double>{after.cuttingLength - before.cuttingLength,
+                                         after.rapidLength - before.rapidLength};
+    };
+    const std::pair<double, double> plain = totals("CYCLE81(10,0,2,-20)");
+    const std::pair<double, double> pecked = totals("CYCLE83(10,0,2,-20,,,5,,,,,1,,,,,0.5)");
+    EXPECT_EQ(Axis(2), (std::vector<double>{50, 50, 2, -20, 2, 10}));
+    EXPECT_NEAR(pecked.first - plain.first, 1.0, 1e-9);
+    EXPECT_NEAR(pecked.second - plain.second, 29.0, 1e-9);
+    // Chip breaking (mode 0) with the default retract of 1: the retracts feed 2, nothing rapid.
+    const std::pair<double, double> broken = totals("CYCLE83(10,0,2,-20,,,5,,,,,0)");
+    EXPECT_NEAR(broken.first - plain.first, 2.0, 1e-9);
+    EXPECT_NEAR(broken.second - plain.second, 2.0, 1e-9);
+}
+
+TEST_F(SiemensCycleTest, HolePatternsPlaceEveryHole) {
+    const double s = std::sqrt(3.0) / 2.0;
+    const struct {
+        const char* pattern;
+        std::vector<std::pair<double, double>> holes;
+    } cases[] = {
+        {"HOLES2(0,0,50,0,0,6)", {{50, 0}, {25, 50 * s}, {-25, 50 * s}, {-50, 0}, {-25, -50 * s}, {25, -50 * s}}},
+        {"HOLES2(10,5,10,90,45,3)", {{10, 15}, {10 - 10 * std::sqrt(0.5), 5 + 10 * std::sqrt(0.5)}, {0, 5}}},
+        {"HOLES2(0,0,10,-90,0,4)", {{0, -10}, {-10, 0}, {0, 10}, {10, 0}}}, // negative start: turns back
+        {"HOLES1(0,0,0,5,10,3)", {{5, 0}, {15, 0}, {25, 0}}},
+        {"HOLES1(1,2,90,5,10,2)", {{1, 7}, {1, 17}}},
+        {"CYCLE801(0,0,0,10,20,3,2)", {{0, 0}, {10, 0}, {20, 0}, {20, 20}, {10, 20}, {0, 20}}},
+        {"CYCLE801(0,0,0,10,10,3,3,1)", {{0, 0}, {10, 0}, {20, 0}, {20, 10}, {20, 20}, {10, 20}, {0, 20}, {0, 10}}},
+        {"CYCLE801(5,5,90,10,10,2,1)", {{5, 5}, {5, 15}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        Run(std::string("MCALL CYCLE81(10,0,2,-5)\n") + c.pattern + "\nMCALL\n");
+        EXPECT_TRUE(Codes().empty());
+        ExpectPoints(HolesAt(-5), c.holes);
+    }
+}
+
+TEST_F(SiemensCycleTest, PatternWithoutModalCallOnlyPositions) {
+    Run("HOLES1(0,0,0,5,10,3)");
+    EXPECT_TRUE(HolesAt(-5).empty());
+    std::vector<std::pair<double, double>> points;
+    for (const CycleRecord& r : Lines()) {
+        EXPECT_EQ(r.motionKind, 5);
+        EXPECT_DOUBLE_EQ(r.values[2], 50.0);
+        points.emplace_back(r.values[0], r.values[1]);
+    }
+    ExpectPoints(points, {{5, 0}, {15, 0}, {25, 0}});
+}
+
+TEST_F(SiemensCycleTest, ModalCallDrillsAtEveryFollowingPositionUntilSwitchedOff) {
+    Run("MCALL CYCLE81(10,0,2,-5)\nG0 X10. Y10.\nX20. Y10.\nMCALL\nX30. Y10.\n");
+    EXPECT_EQ(HolesAt(-5), (std::vector<std::pair<double, double>>{{10, 10}, {20, 10}}));
+    const std::vector<CycleRecord> lines = Lines();
+    ASSERT_FALSE(lines.empty());
+    // After MCALL the move is a plain one, at the return plane of the last hole.
+    EXPECT_EQ(lines.back().values, (std::vector<double>{30, 10, 10}));
+    EXPECT_TRUE(Codes().empty());
+}
+
+TEST_F(SiemensCycleTest, CyclesAndPatternsAreAbsoluteInIncrementalMode) {
+    Run("G91\nCYCLE81(10,0,2,-20)");
+    EXPECT_EQ(Axis(2), (std::vector<double>{50, 50, 2, -20, 2, 10}));
+    Run("G91\nMCALL CYCLE81(10,0,2,-5)\nHOLES1(0,0,0,5,10,3)\nMCALL");
+    ExpectPoints(HolesAt(-5), {{5, 0}, {15, 0}, {25, 0}});
+    // The modal call drills where each incremental move ends, once.
+    Run("G91\nMCALL CYCLE81(10,0,2,-5)\nG0 X10.\nX10.\nMCALL\nX10.");
+    ExpectPoints(HolesAt(-5), {{10, 0}, {20, 0}});
+    EXPECT_EQ(Lines().back().values, (std::vector<double>{30, 0, 10}));
+}
+
+TEST_F(SiemensCycleTest, BlocksReadAheadLeaveNothingPending) {
+    Run("G0 X1.");
+    const size_t records = Records().size();
+    const MoveTotals before = GetMoveTotals();
+    const wchar_t* const statements[] = {L"CYCLE83(10,0,2,-20,,,5,,,,,0)", L"HOLES1(0,0,0,5,10,3)",
+                                         L"CYCLE800(1,\"T\",0,57,0,0,0,0,0,90)"};
+    for (const wchar_t* statement : statements) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(statement)));
+        int32_t result = 0;
+        int length = 0;
+        GetNcRunState().RunMode = 1204;
+        RunSiemensKeywordStatement(FindSiemensKeyword(statement, &length), length, statement, result);
+        EXPECT_EQ(result, 10);
+        RunSwivelCycle();
+        RunHolePattern();
+        RunDrillingCycle();
+        GetNcRunState().RunMode = 1201;
+        // Nothing is left for the block that really runs next.
+        RunSwivelCycle();
+        RunHolePattern();
+        RunDrillingCycle();
+        EXPECT_EQ(Records().size(), records);
+        EXPECT_FALSE(SwivelActive());
+        EXPECT_EQ(GetMoveTotals().cuttingLength, before.cuttingLength);
+        EXPECT_EQ(GetMoveTotals().rapidLength, before.rapidLength);
+    }
+}
+
+TEST_F(SiemensCycleTest, UnknownAndIgnoredCycleNumbers) {
+    const struct {
+        const char* program;
+        std::vector<int32_t> origins;
+    } cases[] = {
+        {"CYCLE99(1,2,3)", {0x10001B4}},
+        {"CYCLE87(10,0,2,-20)", {0x10001B4}},
+        {"HOLES3(0,0,10)", {0x20001B4}},
+        {"HOLES(0,0,10)", {0x20001B4}},
+        {"CYCLE95(10,0,2,-20)", {}}, // listed as ignored
+        {"CYCLE96", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        Run(c.program);
+        EXPECT_EQ(Origins(), c.origins);
+        EXPECT_EQ(Codes(), std::vector<long>(c.origins.size(), -2004));
+        EXPECT_TRUE(Lines().empty());
+    }
+}
+
+TEST_F(SiemensCycleTest, CycleNumbersOfStatements) {
+    const struct {
+        const wchar_t* statement;
+        int number;
+    } cases[] = {
+        {L"CYCLE81(10, 0 ,2 , , 5)", 81}, {L"CYCLE81()", 81}, {L"CYCLE800(1,\"TAB, LE\",0)", 800},
+        {L"HOLES2(1,2", 2},               {L"CYCLE840", 840}, {L"CYCLEX(1)", 0},
+        {L"CYCLE-5(1)", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.statement)));
+        EXPECT_EQ(ParseCycleCall(c.statement), c.number);
+    }
+}
+
+TEST_F(SiemensCycleTest, BlanksAndQuotesInArguments) {
+    // Blanks around an argument go, a comma inside quotes does not split: the depth stays the
+    // fourth argument.
+    const char* const programs[] = {"CYCLE81( 10 , 0 ,  2 ,  -20  )", "CYCLE81(10,0,2,-20,,,\"A,B\")"};
+    for (const char* program : programs) {
+        SCOPED_TRACE(program);
+        Run(program);
+        EXPECT_EQ(Axis(2), (std::vector<double>{50, 50, 2, -20, 2, 10}));
+    }
+}
+
+TEST_F(SiemensCycleTest, SwivelCycleTurnsAndCancelsTheWorkingPlane) {
+    const auto frames = [] {
+        std::vector<std::vector<double>> out;
+        for (const CycleRecord& r : Records())
+            if (r.code == 6512) out.push_back(r.values);
+        return out;
+    };
+    // The frame turns about X, Y and Z by A, B and C; the statement itself moves nothing.
+    Run("CYCLE800(1,\"TABLE\",0,57,0,0,0,10,20,90)");
+    EXPECT_TRUE(SwivelActive());
+    const std::vector<std::vector<double>> turned = frames();
+    ASSERT_EQ(turned.size(), 1u);
+    EXPECT_EQ(turned[0][0], 10);
+    EXPECT_EQ(turned[0][1], 20);
+    EXPECT_EQ(turned[0][2], 90);
+    EXPECT_EQ(turned[0][3], 0); // replaces the frame in force
+    EXPECT_EQ(std::vector<double>(turned[0].begin() + 9, turned[0].end()), (std::vector<double>{56, 57, 58}));
+    EXPECT_TRUE(Lines().empty());
+    for (const char* cancel : {"CYCLE800()", "CYCLE800(1,\"0\")"}) {
+        SCOPED_TRACE(cancel);
+        Run(std::string("CYCLE800(1,\"TABLE\",0,57,0,0,0,0,0,90)\n") + cancel);
+        EXPECT_FALSE(SwivelActive());
+        EXPECT_EQ(frames().size(), 1u);
+    }
+    // The tool centre point compensation ends before the plane swivels.
+    Run("G43.1 H1");
+    EXPECT_EQ(LengthCompMode(), 1511);
+    Run("G43.1 H1\nCYCLE800(1,\"TABLE\",0,57,0,0,0,0,0,90)");
+    EXPECT_EQ(LengthCompMode(), 1520);
+    // A plain 0 is a swivel data name like any other.
+    Run("CYCLE800(1,0,0,57,0,0,0,0,0,45)");
+    EXPECT_TRUE(SwivelActive());
+}
+
+TEST_F(SiemensCycleTest, HostileCycleStatementsStayBounded) {
+    // A mistyped hole count stops at the pattern limit; huge numbers and long texts do not crash.
+    Run("HOLES2(0,0,10,0,0,1E9)");
+    EXPECT_EQ(Lines().size(), static_cast<size_t>(kPatternPointLimit));
+    Run("CYCLE801(0,0,0,1,1,100000,100000)");
+    EXPECT_EQ(Lines().size(), static_cast<size_t>(kPatternPointLimit));
+    Run("CYCLE81(1E300,0,2,-1E300)\nCYCLE81(" + std::string(2000, '9') + ")\nCYCLE" + std::string(300, '8') +
+        "(1)\nCYCLE83(10,0,2,-1E9,,,1E-9)");
+    EXPECT_EQ(GetCallDepth(), 0);
+}
+
+TEST_F(SiemensCycleTest, StatusShowsLengthOffsetsAsDWordsAndNoG49) {
+    // Read twice, the machine definition leaves one formatter, the controller's.
+    ASSERT_EQ(LoadMachineFile(WriteFile("siemens2.mch", kSiemensMill).c_str()), 0);
+    EXPECT_EQ(typeid(StatusFormatter()), typeid(CSiemensStatus));
+    const MotionStatusTexts& t = GetMotionStatusTexts();
+    Run("G0 X1.\nG43 H5");
+    // The value is the one the dialect's offset reading gave H5.
+    wchar_t want[64];
+    std::swprintf(want, 64, L"D5/%.4f", GetToolOffsetState().HValue);
+    EXPECT_EQ(std::wstring(t.lengthOffset), want);
+    EXPECT_EQ(std::wstring(t.lengthOffsetWord), L"D5");
+    EXPECT_EQ(std::wstring(t.motion), L"G0");
+    const std::wstring on = t.lengthComp;
+    EXPECT_EQ(on, L"G43");
+    Run("G43 H5\nG49\nH0");
+    EXPECT_EQ(std::wstring(t.lengthComp), on);
+    EXPECT_EQ(std::wstring(t.lengthOffset), L"D0");
+}
+
+} // namespace
