@@ -8,6 +8,7 @@
 #include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/kinematics/BTableOnCRoutine.h"
 #include "nckernel/kinematics/CTableOnTiltRoutines.h"
+#include "nckernel/kinematics/FixedHeadOverTablesRoutines.h"
 #include "nckernel/kinematics/HeadOverTableRoutines.h"
 #include "nckernel/kinematics/HeadRoutines.h"
 #include "nckernel/kinematics/RotateAxis.h"
@@ -59,9 +60,9 @@ const KinematicTableRow kinematicsTable[kKinematicTypeCount + 1] = {
     {L"TURRET_TBL_C", 31, nullptr, -1},
     {L"TURRET_Bp90_TBL_C", 31, nullptr, -1},
     {L"TURRET_Bm90_TBL_C", 32, nullptr, -1},
-    {L"TGR_200", 26, nullptr, -1},
-    {L"SPN_A90_TBL_BonC", 26, nullptr, -1},
-    {L"SPN_A90_TBL_AonC", 27, nullptr, -1},
+    {L"TGR_200", 26, SpnA90TblBonCRoutine, -1},
+    {L"SPN_A90_TBL_BonC", 26, SpnA90TblBonCRoutine, -1},
+    {L"SPN_A90_TBL_AonC", 27, SpnA90TblAonCRoutine, -1},
     {L"IGNORE_ABC", 40, IgnoreAbcKinematics, -1},
     {nullptr, 0, nullptr, -1},
 };
@@ -375,11 +376,14 @@ void ResetKinematicsForDefinition() {
 
 void FinishKinematicsForDefinition(bool multiAxisGiven) {
     if (!multiAxisGiven && (GetEditionBits() & kEditionVorn)) SetKinematicRoutine(0, IgnoreAbcKinematics);
-    // The fixed posture the machine definition gave a B90 head enters its orientations; it is kept
-    // in the geometry library's row form.
+    // The fixed posture the machine definition gave the heads of these types enters their
+    // orientations; it is kept in the geometry library's row form.
     const NcMachineSettings& s = GetNcMachineSettings();
     for (int slot = 0; slot < 12; ++slot) {
-        if (GetKinematicRoutine(slot) != SpnB90Routine) continue;
+        const KinematicRoutine routine = GetKinematicRoutine(slot);
+        if (routine != SpnB90Routine && routine != SpnA90TblBonCRoutine &&
+            routine != SpnA90TblAonCRoutine)
+            continue;
         StationTransform& posture = GetFixedHeadPosture(slot);
         posture.flag = 1;
         IdentityMatrix4(posture.matrix);
