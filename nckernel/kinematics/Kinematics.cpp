@@ -6,6 +6,7 @@
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/interp/IgnoreAbcKinematics.h"
 #include "nckernel/interp/NcChannelTable.h"
+#include "nckernel/kinematics/BHeadOverCVariants.h"
 #include "nckernel/kinematics/BTableOnCRoutine.h"
 #include "nckernel/kinematics/CTableOnTiltRoutines.h"
 #include "nckernel/kinematics/FixedHeadOverTablesRoutines.h"
@@ -43,13 +44,13 @@ const KinematicTableRow kinematicsTable[kKinematicTypeCount + 1] = {
     {L"SPN_A", 16, SpnARoutine, 2414},
     {L"SPN_B", 17, SpnBRoutine, 2415},
     {L"SPN_B90", 34, SpnB90Routine, -1},
-    {L"SPN_B90_TBL_C", 35, nullptr, -1},
-    {L"SPN_B_M0L90_TBL_C", 36, nullptr, -1},
+    {L"SPN_B90_TBL_C", 35, SpnB90TblCRoutine, -1},
+    {L"SPN_B_M0L90_TBL_C", 36, SpnBM0L90TblCRoutine, -1},
     {L"SPN_A_TBL_B", 18, SpnATblBRoutine, 2416},
     {L"SPN_A_TBL_C", 19, SpnATblCRoutine, 2417},
     {L"SPN_B_TBL_A", 20, SpnBTblARoutine, 2418},
     {L"SPN_B_TBL_C", 21, SpnBTblCRoutine, 2419},
-    {L"EX_SPN_B_TBL_C", 38, nullptr, -1},
+    {L"EX_SPN_B_TBL_C", 38, ExSpnBTblCRoutine, -1},
     {L"SPN_INDEX_TBL_INDEX", 22, TableBonCRoutine, 2420},
     {L"SPN_INDEX_TBL_A", 25, TableARoutine, 2421},
     {L"SPN_INDEX_TBL_B", 23, TableBRoutine, 2422},
@@ -381,7 +382,7 @@ void FinishKinematicsForDefinition(bool multiAxisGiven) {
     const NcMachineSettings& s = GetNcMachineSettings();
     for (int slot = 0; slot < 12; ++slot) {
         const KinematicRoutine routine = GetKinematicRoutine(slot);
-        if (routine != SpnB90Routine && routine != SpnA90TblBonCRoutine &&
+        if (routine != SpnB90Routine && routine != SpnB90TblCRoutine && routine != SpnA90TblBonCRoutine &&
             routine != SpnA90TblAonCRoutine)
             continue;
         StationTransform& posture = GetFixedHeadPosture(slot);

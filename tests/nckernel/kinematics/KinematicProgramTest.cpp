@@ -70,6 +70,10 @@ TEST_F(KinematicProgramTest, RotaryWordsBecomeTheTravelOfTheTypesAxes) {
         // A fixed head over two tables: the tables are the axes.
         {"MULTIAXIS SPN_A90_TBL_AonC\n", "G90 G0 X0 Y0 Z0\nG0 A15. B30. C-90.\nM30\n", {{15, 0, -90}}},
         {"MULTIAXIS TGR_200\n", "G90 G0 X0 Y0 Z0\nG0 A15. B30. C-90.\nG91 G0 B-40.\nM30\n", {{0, 30, -90}, {0, -40, 0}}},
+        // The B head over C table variants move B and C.
+        {"MULTIAXIS SPN_B_M0L90_TBL_C\n", "G90 G0 X0 Y0 Z0\nG0 A15. B30. C-90.\nM30\n", {{0, 30, -90}}},
+        {"MULTIAXIS SPN_B90_TBL_C 0 0 0 1 -1 1\n", "G90 G0 X0 Y0 Z0\nG0 A15. B30. C-90.\nM30\n", {{0, -30, -90}}},
+        {"MULTIAXIS EX_SPN_B_TBL_C\n", "G90 G0 X0 Y0 Z0\nG0 B30. C-90.\nG0 C0\nM30\n", {{0, 30, -90}, {0, 0, 90}}},
         // The default kinematics turns all three.
         {"", "G90 G0 X0 Y0 Z0\nG0 A10. B20. C30.\nG0 A0 C-30.\nM30\n", {{10, 20, 30}, {-10, 0, -60}}},
     };
