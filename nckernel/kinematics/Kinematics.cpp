@@ -12,6 +12,7 @@
 #include "nckernel/kinematics/FixedHeadOverTablesRoutines.h"
 #include "nckernel/kinematics/HeadOverTableRoutines.h"
 #include "nckernel/kinematics/HeadRoutines.h"
+#include "nckernel/kinematics/NutatingHeadRoutine.h"
 #include "nckernel/kinematics/RotateAxis.h"
 #include "nckernel/kinematics/TableRoutines.h"
 #include "nckernel/kinematics/TiltTableRoutines.h"
@@ -23,7 +24,7 @@
 
 // Rows whose routine is null are types whose routine this kernel does not have yet.
 const KinematicTableRow kinematicsTable[kKinematicTypeCount + 1] = {
-    {L"INGERSOLL", 0, nullptr, -1},
+    {L"INGERSOLL", 0, IngersollRoutine, -1},
     {L"GIMBLE", 1, SpnBonCRoutine, -1},
     {L"SPN_AonB", 5, SpnAonBRoutine, 2401},
     {L"SPN_AonC", 3, SpnAonCRoutine, 2402},

@@ -79,7 +79,7 @@ TEST_F(KinematicsTest, MultiAxisLineInstallsTheRoutineOfItsRow) {
 
 TEST_F(KinematicsTest, NamesWithoutARoutineAreRefusedLikeUnknownNames) {
     // Lower case, an unknown name, a missing name and a type this kernel cannot simulate.
-    for (const char* line : {"MULTIAXIS table_a", "MULTIAXIS TABLE_X", "MULTIAXIS", "MULTIAXIS INGERSOLL",
+    for (const char* line : {"MULTIAXIS table_a", "MULTIAXIS TABLE_X", "MULTIAXIS",
                              "MULTIAXIS TURRET_TBL_C"}) {
         SCOPED_TRACE(line);
         const std::string text = FiveAxisMill(std::string(line) + "\n");
