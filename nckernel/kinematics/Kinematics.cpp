@@ -14,6 +14,7 @@
 #include "nckernel/kinematics/HeadRoutines.h"
 #include "nckernel/kinematics/NutatingHeadRoutine.h"
 #include "nckernel/kinematics/RotateAxis.h"
+#include "nckernel/kinematics/TableCInvZRoutine.h"
 #include "nckernel/kinematics/TableRoutines.h"
 #include "nckernel/kinematics/TiltTableRoutines.h"
 #include "nckernel/machinedef/MachineSettings.h"
@@ -34,7 +35,7 @@ const KinematicTableRow kinematicsTable[kKinematicTypeCount + 1] = {
     {L"TABLE_A", 7, TableARoutine, 2405},
     {L"TABLE_B", 8, TableBRoutine, 2406},
     {L"TABLE_C", 9, TableCRoutine, 2407},
-    {L"TABLE_C_InvZ", 37, nullptr, -1},
+    {L"TABLE_C_InvZ", 37, TableCInvZRoutine, -1},
     {L"TABLE_AonB", 10, TableAonBRoutine, 2408},
     {L"TABLE_AonC", 11, TableAonCRoutine, 2409},
     {L"TABLE_BonA", 12, TableBonARoutine, 2410},
