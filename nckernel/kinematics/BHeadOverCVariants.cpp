@@ -21,12 +21,6 @@ double Value(const double* v) {
     return v ? *v : 0.0;
 }
 
-void SetChannelOrientations(KinematicState& k) {
-    ChannelState& cs = CurrentChannelState();
-    CopyMatrix4(cs.headOrientation, k.headOrientation);
-    CopyMatrix4(cs.headOrientationInverse, k.headOrientationInverse);
-}
-
 // ---- B head positioned only ----
 
 void M0L90HeadB(KinematicState& k, double b) {
@@ -81,7 +75,7 @@ void InclinedHead(KinematicState& k) {
     ChainMatrices(k.headOrientation, {k.rotationCopyC, k.headRotation});
     ChainMatrices(gi, {to, k.inverseB, back});
     ChainMatrices(k.headOrientationInverse, {gi, k.inverseC});
-    SetChannelOrientations(k);
+    PublishHeadOrientations(k);
 }
 
 // The quadrant angle of (x, y) in degrees, 0 to 360.

@@ -17,6 +17,7 @@
 #include "nckernel/kinematics/TableCInvZRoutine.h"
 #include "nckernel/kinematics/TableRoutines.h"
 #include "nckernel/kinematics/TiltTableRoutines.h"
+#include "nckernel/kinematics/TurretRoutines.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/motion/RotaryAxes.h"
@@ -60,9 +61,9 @@ const KinematicTableRow kinematicsTable[kKinematicTypeCount + 1] = {
     {L"SPN_INDEX_TBL_YonC", 28, nullptr, -1},
     {L"SPN_UINDEX", 29, TableAbcRoutine, 2424},
     {L"SPN_UINDEX_BonC", 29, TableAbcRoutine, -1},
-    {L"TURRET_TBL_C", 31, nullptr, -1},
-    {L"TURRET_Bp90_TBL_C", 31, nullptr, -1},
-    {L"TURRET_Bm90_TBL_C", 32, nullptr, -1},
+    {L"TURRET_TBL_C", 31, TurretTblCRoutine, -1},
+    {L"TURRET_Bp90_TBL_C", 31, TurretTblCRoutine, -1},
+    {L"TURRET_Bm90_TBL_C", 32, TurretBm90TblCRoutine, -1},
     {L"TGR_200", 26, SpnA90TblBonCRoutine, -1},
     {L"SPN_A90_TBL_BonC", 26, SpnA90TblBonCRoutine, -1},
     {L"SPN_A90_TBL_AonC", 27, SpnA90TblAonCRoutine, -1},
@@ -275,7 +276,12 @@ void SetHeadOrientations(KinematicState& k, const double* m1, const double* m2, 
     HeadMatrixFromAxes(k.headOrientation, m1, m2, m3);
     CopyMatrix4(k.tiltRotation, cs.tiltAboutY);
     HeadInverseMatrixFromAxes(k.headOrientationInverse, i1, i2, i3);
+    PublishHeadOrientations(k);
+}
+
+void PublishHeadOrientations(const KinematicState& k) {
     // The tool direction, the drawing and the stock cut read the channel's own copies.
+    ChannelState& cs = CurrentChannelState();
     CopyMatrix4(cs.headOrientation, k.headOrientation);
     CopyMatrix4(cs.headOrientationInverse, k.headOrientationInverse);
 }
@@ -384,8 +390,8 @@ void FinishKinematicsForDefinition(bool multiAxisGiven) {
     const NcMachineSettings& s = GetNcMachineSettings();
     for (int slot = 0; slot < 12; ++slot) {
         const KinematicRoutine routine = GetKinematicRoutine(slot);
-        if (routine != SpnB90Routine && routine != SpnB90TblCRoutine && routine != SpnA90TblBonCRoutine &&
-            routine != SpnA90TblAonCRoutine)
+        if (routine != SpnB90Routine && routine != SpnB90TblCRoutine && routine != TurretTblCRoutine &&
+            routine != TurretBm90TblCRoutine && routine != SpnA90TblBonCRoutine && routine != SpnA90TblAonCRoutine)
             continue;
         StationTransform& posture = GetFixedHeadPosture(slot);
         posture.flag = 1;

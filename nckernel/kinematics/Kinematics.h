@@ -173,6 +173,9 @@ void RebuildWorkMatrices(KinematicState& k);
 // = HeadAxesFromMatrix(i1, i2, i3); null entries are skipped.
 void SetHeadOrientations(KinematicState& k, const double* m1, const double* m2, const double* m3,
                          const double* i1, const double* i2, const double* i3);
+// The orientations set directly by a routine into the channel's own copies (SetHeadOrientations
+// does this itself).
+void PublishHeadOrientations(const KinematicState& k);
 // out = (x, y, z) with null inputs read as 0: the vector of request 31 on types that turn no head.
 double* CopyInputs(double* out, const double* x, const double* y, const double* z);
 // out = m1 m2 ... mn (the last applied first to a column vector).

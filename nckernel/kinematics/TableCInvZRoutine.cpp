@@ -25,9 +25,7 @@ void SetC(KinematicState& k, double c) {
     RotationXMatrix4(xBack, -kPi);
     ChainMatrices(k.headOrientation, {x, k.headOrientation});
     ChainMatrices(k.headOrientationInverse, {k.headOrientationInverse, xBack});
-    ChannelState& cs = CurrentChannelState();
-    CopyMatrix4(cs.headOrientation, k.headOrientation);
-    CopyMatrix4(cs.headOrientationInverse, k.headOrientationInverse);
+    PublishHeadOrientations(k);
 }
 
 } // namespace

@@ -78,9 +78,8 @@ TEST_F(KinematicsTest, MultiAxisLineInstallsTheRoutineOfItsRow) {
 }
 
 TEST_F(KinematicsTest, NamesWithoutARoutineAreRefusedLikeUnknownNames) {
-    // Lower case, an unknown name, a missing name and a type this kernel cannot simulate.
-    for (const char* line : {"MULTIAXIS table_a", "MULTIAXIS TABLE_X", "MULTIAXIS",
-                             "MULTIAXIS TURRET_TBL_C"}) {
+    // Lower case, an unknown name and a missing name.
+    for (const char* line : {"MULTIAXIS table_a", "MULTIAXIS TABLE_X", "MULTIAXIS"}) {
         SCOPED_TRACE(line);
         const std::string text = FiveAxisMill(std::string(line) + "\n");
         EXPECT_EQ(Load(text), -200);
