@@ -12,6 +12,7 @@
 #include "nckernel/kinematics/FixedHeadOverTablesRoutines.h"
 #include "nckernel/kinematics/HeadOverTableRoutines.h"
 #include "nckernel/kinematics/HeadRoutines.h"
+#include "nckernel/kinematics/IndexHeadYonCRoutine.h"
 #include "nckernel/kinematics/NutatingHeadRoutine.h"
 #include "nckernel/kinematics/RotateAxis.h"
 #include "nckernel/kinematics/TableCInvZRoutine.h"
@@ -58,7 +59,7 @@ const KinematicTableRow kinematicsTable[kKinematicTypeCount + 1] = {
     {L"SPN_INDEX_TBL_A", 25, TableARoutine, 2421},
     {L"SPN_INDEX_TBL_B", 23, TableBRoutine, 2422},
     {L"SPN_INDEX_TBL_C", 24, TableCRoutine, 2423},
-    {L"SPN_INDEX_TBL_YonC", 28, nullptr, -1},
+    {L"SPN_INDEX_TBL_YonC", 28, SpnIndexTblYonCRoutine, -1},
     {L"SPN_UINDEX", 29, TableAbcRoutine, 2424},
     {L"SPN_UINDEX_BonC", 29, TableAbcRoutine, -1},
     {L"TURRET_TBL_C", 31, TurretTblCRoutine, -1},
