@@ -26,11 +26,7 @@ void TableOverHead(KinematicState& k, const double* turn) {
 }
 
 void Reset(KinematicState& k) {
-    AxisCentreOnMachine(2, true, k.tableCentreC);
-    k.tablePivot[0] = k.tableCentreC[0];
-    k.tablePivot[1] = k.tableCentreC[1];
-    k.tablePivot[2] = 0.0;
-    k.stateFlags = 0;
+    SetCTableCentreAtZ0(k);
     RebuildWorkMatrices(k);
     HeadMatrixFromAxes(k.headOrientation, k.rotationCopyB, k.rotationCopyA, k.rotationCopyC);
     CopyMatrix4(k.tiltRotation, CurrentChannelState().tiltAboutY);

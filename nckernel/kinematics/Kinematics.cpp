@@ -312,6 +312,14 @@ void AxisCentreOnMachine(int axis, bool halveX, double out[3]) {
     out[2] = s.origin.z + centre[2];
 }
 
+void SetCTableCentreAtZ0(KinematicState& k) {
+    AxisCentreOnMachine(2, true, k.tableCentreC);
+    k.tablePivot[0] = k.tableCentreC[0];
+    k.tablePivot[1] = k.tableCentreC[1];
+    k.tablePivot[2] = 0.0;
+    k.stateFlags = 0;
+}
+
 double* AboutTableCentre(double* out, const double* rotation, const double* centre) {
     KinematicState& k = CurrentKinematicState();
     const double* at = CurrentChannelState().lastMachinePosition;

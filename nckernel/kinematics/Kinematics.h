@@ -185,6 +185,9 @@ double* AboutPoint(double* out, const double* rotation, const double d[3]);
 // The machine origin plus the centre of rotary axis 0-2 (A, B, C); the centre's x is halved first on
 // a lathe programmed in diameters when halveX is set (the B and C centres; the A centre never is).
 void AxisCentreOnMachine(int axis, bool halveX, double out[3]);
+// tableCentreC from the machine (x halved on a lathe in diameters), tablePivot its x and y at z 0,
+// one pivot (stateFlags 0): the C tables of the turning centres and the Y slide.
+void SetCTableCentreAtZ0(KinematicState& k);
 // T(d) R T(-d) with d the table centre less the channel's machine position (the table point, plane
 // and work-rotation requests turn about it); machinePosition is taken from the channel first.
 double* AboutTableCentre(double* out, const double* rotation, const double* centre);

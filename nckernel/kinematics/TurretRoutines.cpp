@@ -21,11 +21,7 @@ void AllAxisOrientations(KinematicState& k) {
 }
 
 void ResetTable(KinematicState& k) {
-    AxisCentreOnMachine(2, true, k.tableCentreC);
-    k.tablePivot[0] = k.tableCentreC[0];
-    k.tablePivot[1] = k.tableCentreC[1];
-    k.tablePivot[2] = 0.0;
-    k.stateFlags = 0;
+    SetCTableCentreAtZ0(k);
     RebuildWorkMatrices(k);
 }
 
