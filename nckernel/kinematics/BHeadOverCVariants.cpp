@@ -216,14 +216,7 @@ double* SpnB90TblCDirectionAngles(double* out, const double direction[3], int re
     out[0] = out[1] = out[2] = 0.0;
     if (!UsableDirection(direction)) return out;
     const double i = direction[0], j = direction[1], kz = direction[2];
-    double rho = std::hypot(i, j), c;
-    if (std::fabs(i) < 1e-10) {
-        c = std::fabs(j) < 1e-10 ? 0.0 : -90.0;
-        if (j < -1e-10) rho = -rho;
-    } else {
-        c = -std::atan(j / i) / kRad;
-        if (i < 0.0) rho = -rho;
-    }
+    double rho = std::hypot(i, j), c = SignedAzimuth(i, j, rho);
     const int channel = CurrentChannel();
     const double signB = RotaryAxisSign(channel, 1);
     double b = PositiveAngle(std::atan2(rho, kz) / kRad * signB);

@@ -74,6 +74,15 @@ const DirectionAngleMember TableBonADirectionAngles = {0, 1, -1, -1, -33, -34, 0
 const DirectionAngleMember TableConADirectionAngles = {0, 2, -1, -1, -33, -35, 0, 2, 33, 87};
 const DirectionAngleMember TableConBDirectionAngles = {1, 2, -1, -1, -34, -35, 1, 2, 34, 87};
 
+double SignedAzimuth(double i, double j, double& rho) {
+    if (std::fabs(i) < 1e-10) {
+        if (j < -1e-10) rho = -rho;
+        return std::fabs(j) < 1e-10 ? 0.0 : -90.0;
+    }
+    if (i < 0.0) rho = -rho;
+    return -std::atan(j / i) * kToDegrees;
+}
+
 bool UsableDirection(const double direction[3]) {
     bool usable = true;
     for (int i = 0; i < 3; ++i)

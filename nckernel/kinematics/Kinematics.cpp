@@ -44,7 +44,7 @@ const KinematicTableRow kinematicsTable[kKinematicTypeCount + 1] = {
     {L"TABLE_BonC", 13, TableBonCRoutine, 2411},
     {L"TABLE_ConA", 14, TableConARoutine, 2412},
     {L"TABLE_ConB", 15, TableConBRoutine, 2413},
-    {L"TABLE_ConB43", 39, nullptr, -1},
+    {L"TABLE_ConB43", 39, TableConB43Routine, -1},
     {L"SPN_A", 16, SpnARoutine, 2414},
     {L"SPN_B", 17, SpnBRoutine, 2415},
     {L"SPN_B90", 34, SpnB90Routine, -1},

@@ -78,6 +78,7 @@ TEST_F(KinematicProgramTest, RotaryWordsBecomeTheTravelOfTheTypesAxes) {
         {"MULTIAXIS TABLE_C_InvZ\n", "G90 G0 X0 Y0 Z0\nG0 B10. C90.\nG0 C45.\nM30\n", {{0, 0, 90}, {0, 0, -45}}},
         {"MULTIAXIS TURRET_TBL_C\n", "G90 G0 X0 Y0 Z0\nG0 B30. C-90.\nM30\n", {{0, 0, -90}}},
         {"MULTIAXIS SPN_INDEX_TBL_YonC\n", "G90 G0 X0 Y0 Z0\nG0 B30. C-90.\nM30\n", {{0, 0, -90}}},
+        {"MULTIAXIS TABLE_ConB43\n", "G90 G0 X0 Y0 Z0\nG0 A15. B30. C-90.\nM30\n", {{0, 30, -90}}},
         // The default kinematics turns all three.
         {"", "G90 G0 X0 Y0 Z0\nG0 A10. B20. C30.\nG0 A0 C-30.\nM30\n", {{10, 20, 30}, {-10, 0, -60}}},
     };
