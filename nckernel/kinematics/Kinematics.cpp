@@ -25,7 +25,7 @@
 
 #include <cmath>
 
-// Rows whose routine is null are types whose routine this kernel does not have yet.
+// Every row has its routine; a row without one would be refused by the MULTIAXIS line.
 const KinematicTableRow kinematicsTable[kKinematicTypeCount + 1] = {
     {L"INGERSOLL", 0, IngersollRoutine, -1},
     {L"GIMBLE", 1, SpnBonCRoutine, -1},

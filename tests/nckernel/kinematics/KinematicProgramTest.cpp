@@ -59,9 +59,16 @@ TEST_F(KinematicProgramTest, RotaryWordsBecomeTheTravelOfTheTypesAxes) {
         {"MULTIAXIS SPN_B 0 0 0 1 -1 1\n",
          "G90 G0 X0 Y0 Z0\nG0 B30.\nG0 B-30.\nG91 G0 B10.\nG90 G0 X10. B-20.\nM30\n",
          {{0, -30, 0}, {0, 60, 0}, {0, -10, 0}, {0, 0, 0}}},
-        // A C table: the words of other rotary axes are not its motion.
+        // A C table: the words of other rotary axes are not its motion. C 450 is where C 90 stands,
+        // so it does not turn; C 0 then goes back the short way.
         {"MULTIAXIS TABLE_C\n", "G90 G0 X0 Y0 Z0\nG0 C90.\nG0 C450. A20.\nG0 C0\nM30\n",
+         {{0, 0, 90}, {0, 0, 0}, {0, 0, -90}}},
+        // The same C table with the C axis in the linear mode (units digit 3 of the seventh value).
+        {"MULTIAXIS TABLE_C 0 0 0 1 1 1 3\n", "G90 G0 X0 Y0 Z0\nG0 C90.\nG0 C450. A20.\nG0 C0\nM30\n",
          {{0, 0, 90}, {0, 0, 360}, {0, 0, -450}}},
+        // An incremental C turns by its increment, beyond half a turn too.
+        {"MULTIAXIS TABLE_C\n", "G90 G0 X0 Y0 Z0\nG0 C90.\nG91 G0 C270.\nG90 G0 C350.\nM30\n",
+         {{0, 0, 90}, {0, 0, 270}, {0, 0, -10}}},
         // Five-axis heads and tables: each type moves its own two axes.
         {"MULTIAXIS SPN_BonC\n", "G90 G0 X0 Y0 Z0\nG0 A15. B30. C-90.\nG91 G0 B-40. C10.\nM30\n",
          {{0, 30, -90}, {0, -40, 10}}},
