@@ -66,6 +66,10 @@ TEST_F(KinematicProgramTest, RotaryWordsBecomeTheTravelOfTheTypesAxes) {
         // The same C table with the C axis in the linear mode (units digit 3 of the seventh value).
         {"MULTIAXIS TABLE_C 0 0 0 1 1 1 3\n", "G90 G0 X0 Y0 Z0\nG0 C90.\nG0 C450. A20.\nG0 C0\nM30\n",
          {{0, 0, 90}, {0, 0, 360}, {0, 0, -450}}},
+        // C in the directed mode: the negative way until ROTCCW_C turns it the positive way.
+        {"MULTIAXIS TABLE_C 0 0 0 1 1 1 2\nROTCLW_C M201\nROTCCW_C M202\n",
+         "G90 G0 X0 Y0 Z0\nG0 C270.\nM202\nG0 C90.\nG0 C100.\nM201\nG0 C90.\nM30\n",
+         {{0, 0, -90}, {0, 0, 180}, {0, 0, 10}, {0, 0, -10}}},
         // An incremental C turns by its increment, beyond half a turn too.
         {"MULTIAXIS TABLE_C\n", "G90 G0 X0 Y0 Z0\nG0 C90.\nG91 G0 C270.\nG90 G0 C350.\nM30\n",
          {{0, 0, 90}, {0, 0, 270}, {0, 0, -10}}},
