@@ -394,9 +394,23 @@ void ResetKinematicsForDefinition() {
 
 void FinishKinematicsForDefinition(bool multiAxisGiven) {
     if (!multiAxisGiven && (GetEditionBits() & kEditionVorn)) SetKinematicRoutine(0, IgnoreAbcKinematics);
+    NcMachineSettings& s = GetNcMachineSettings();
+    // A lathe started as a turning centre has its B-axis head at 90 degrees over the C spindle.
+    if ((GetEditionBits() & kEditionKiv) && s.lathe != 0) {
+        for (int slot = 0; slot < 12; ++slot) {
+            if (GetKinematicRoutine(slot) != TableAbcRoutine) continue;
+            SetKinematicRoutine(slot, SpnB90TblCRoutine);
+            if (s.heads[slot].set) continue;
+            s.heads[slot].bAngle = 90.0;
+            double m[16];
+            RotationYMatrix4(m, 1.5707963267948966);
+            for (int i = 0; i < 3; ++i)
+                for (int j = 0; j < 3; ++j)
+                    s.heads[slot].matrix[3 * i + j] = m[4 * i + j];
+        }
+    }
     // The fixed posture the machine definition gave the heads of these types enters their
     // orientations; it is kept in the geometry library's row form.
-    const NcMachineSettings& s = GetNcMachineSettings();
     for (int slot = 0; slot < 12; ++slot) {
         const KinematicRoutine routine = GetKinematicRoutine(slot);
         if (routine != SpnB90Routine && routine != SpnB90TblCRoutine && routine != TurretTblCRoutine &&
