@@ -139,6 +139,9 @@ TEST_F(KinematicProgramTest, ToolFeatureTurnsTheRotaryAxesOntoTheTiltedPlanesNor
         // First turned 90 about Z, then tilted 30 about the turned X (now Y): the normal is
         // (sin 30, 0, cos 30), which the B head reaches alone.
         {"MULTIAXIS SPN_BonC\n", "G68.2 X0 Y0 Z0 I90. J30. K0\n", "G53.1\n", {0.5, 0, kCos30}, {0, 30, 0}},
+        // The inclined B head (here not inclined) over a C table answers the same by its own formula.
+        {"MULTIAXIS EX_SPN_B_TBL_C\n", "G68.2 X0 Y0 Z0 I90. J30. K0\n", "G53.1\n", {0.5, 0, kCos30}, {0, 30, 0}},
+        {"MULTIAXIS EX_SPN_B_TBL_C\n", "G68.2 X0 Y0 Z0 I90. J30. K0\n", "G53.2\n", {0.5, 0, kCos30}, {0, 30, 0}},
         // A C table on an A table holds the work under a fixed tool: the A table tilts the normal
         // (0, -sin 30, cos 30) back onto Z by 30 degrees about X.
         {"MULTIAXIS TABLE_ConA\n", "G68.2 X0 Y0 Z0 I0 J30. K0\n", "G53.1\n", {0, -0.5, kCos30}, {-30, 0, 0}},
