@@ -94,6 +94,9 @@ struct CoordinateState {
     double RotaryMachinePosition[3] = {};
     double RotaryProgramPosition[3] = {};
     double RotaryAxisAngle[3] = {}; // A B C from which the rotary-axis solution continues
+    // The commanded turning direction of A, B, C for the directed positioning mode: 0 or 1 negative,
+    // 2 or more positive.
+    int RotaryDirectionCommand[3] = {};
     double AuxOriginShift[3] = {};  // U V W
     double AuxLocalOffset[3] = {};
     double AuxMachinePosition[3] = {}; // of the channel's additional axes U V W

@@ -3,6 +3,8 @@
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/interp/RotaryTarget.h"
 #include "nckernel/kinematics/Kinematics.h"
+#include "nckernel/machinedef/MachineSettings.h"
+#include "nckernel/machinedef/NcMachineAxes.h"
 
 #include <cmath>
 
@@ -153,4 +155,18 @@ double SolveRotaryAngles(double& angle1, double& angle2, int code1, int code2, i
         *results[i] = resultKind != 0 ? (one ? t.relative1 : t.relative2) : (one ? t.target1 : t.target2) - offset[i];
     }
     return angle1;
+}
+
+int HeadRotaryAxisLetter() {
+    const int axis = GetNcMachineSettings().retractDirection;
+    if (axis < 1 || axis > kNcAxisCount) return 0;
+    const int32_t code = GetNcMachineAxes().axes[axis - 1].code;
+    if (code == 116 || code == 125 || code == 131) return 33;
+    if (code == 117 || code == 126 || code == 132) return 34;
+    return 35;
+}
+
+double SolveRotaryAnglesForHead(double& angle1, double& angle2, int code1, int code2, int request) {
+    RotarySelectionMode() = request == 50 ? 3 : 4;
+    return SolveRotaryAngles(angle1, angle2, code1, code2, 1, 0.0, 0.0, HeadRotaryAxisLetter(), 1);
 }

@@ -17,3 +17,10 @@ int16_t& RotarySelectionMode();
 // Returns angle1's result.
 double SolveRotaryAngles(double& angle1, double& angle2, int code1, int code2, int resultKind, double offset1,
                          double offset2, int preferredCode, int usePositions);
+
+// The letter code (33 A, 34 B, 35 C) of the machine's head rotary axis, the axis CR_DIRECTION names;
+// 0 without one.
+int HeadRotaryAxisLetter();
+// The choice of the tool-direction requests 50 ("dir_plus") and 51 ("dir_minus"): the head axis
+// preferred, the moves from the present program positions. Returns angle1's result.
+double SolveRotaryAnglesForHead(double& angle1, double& angle2, int code1, int code2, int request);

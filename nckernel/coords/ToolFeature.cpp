@@ -55,6 +55,35 @@ void ApplyToolFeatureRecord(const double angles[3], double* workPosition) {
     TransformPoint4(CurrentChannelState().tiltInverse, w, p);
 }
 
+namespace {
+
+int SetRotaryDirection(int axis, int direction) {
+    if (RunMode() == 1204) return -1;
+    GetCoordinateState().RotaryDirectionCommand[axis] = direction;
+    return 0;
+}
+
+} // namespace
+
+int OnCmd_ROTCLW_A(NcAddressGroup*, NcCommandDef*) {
+    return SetRotaryDirection(0, 1);
+}
+int OnCmd_ROTCCW_A(NcAddressGroup*, NcCommandDef*) {
+    return SetRotaryDirection(0, 2);
+}
+int OnCmd_ROTCLW_B(NcAddressGroup*, NcCommandDef*) {
+    return SetRotaryDirection(1, 1);
+}
+int OnCmd_ROTCCW_B(NcAddressGroup*, NcCommandDef*) {
+    return SetRotaryDirection(1, 2);
+}
+int OnCmd_ROTCLW_C(NcAddressGroup*, NcCommandDef*) {
+    return SetRotaryDirection(2, 1);
+}
+int OnCmd_ROTCCW_C(NcAddressGroup*, NcCommandDef*) {
+    return SetRotaryDirection(2, 2);
+}
+
 int OnCmd_ROTTOOL_FEATURE(NcAddressGroup*, NcCommandDef* def) {
     if (RunMode() == 1204) return -1;
     CoordinateState& s = GetCoordinateState();

@@ -11,24 +11,83 @@ double ZeroOffset(const CoordinateState& s, int axis) {
     return s.RotaryWorkOffset[axis] + s.RotaryOriginShift[axis] + s.RotaryLocalOffset[axis];
 }
 
-double Normalised0To360(double a) {
-    a = std::fmod(a, 360.0);
-    return a < 0.0 ? a + 360.0 : a;
+double Into0To360(double a) {
+    while (a >= 360.0)
+        a -= 360.0;
+    while (a < 0.0)
+        a += 360.0;
+    return a;
+}
+
+// The short way from m to the target: the difference into [0, 360), above 180 the other way.
+double ShortestTravel(double target, double m) {
+    const double travel = Into0To360(target - m);
+    return travel > 180.0 + 1e-10 ? travel - 360.0 : travel;
 }
 
 } // namespace
 
-// Only the plain positioning (mode digit 0) is known: the target is the word itself, the travel the
-// difference from where the axis stands, which the axis then holds for the next solution.
-double SelectRotarySolution(int letterCode, double* word) {
-    if (word == nullptr || letterCode < 33 || letterCode > 35) return 0.0;
-    const int axis = letterCode - 33;
+int RotaryPositioningModeOf(int axis) {
+    if (axis < 0 || axis > 2) return kRotaryShortestWay;
+    const double parameter = GetChannelKinematics(CurrentChannel()).parameters[6];
+    if (!std::isfinite(parameter)) return kRotaryShortestWay;
+    const long digits = std::lround(std::fabs(parameter));
+    const long divisor = axis == 0 ? 100 : axis == 1 ? 10 : 1;
+    const int mode = static_cast<int>(digits / divisor % 10);
+    return mode <= kRotaryShortestAlways ? mode : kRotaryShortestWay;
+}
+
+double RolloverRotaryAngle(int axisCode, double* value) {
+    if (axisCode < 0x21 || axisCode > 0x23) return 0.0;
+    const int axis = axisCode - 0x21;
+    if (value == nullptr || !std::isfinite(*value)) return 0.0;
     CoordinateState& s = GetCoordinateState();
-    const double target = *word + ZeroOffset(s, axis);
-    if (!std::isfinite(target)) return 0.0;
-    double travel = target - s.RotaryAxisAngle[axis];
-    s.RotaryAxisAngle[axis] = target;
+    const int mode = RotaryPositioningModeOf(axis);
+    const double w = *value, o = ZeroOffset(s, axis), m = s.RotaryAxisAngle[axis];
+    const bool incremental = s.IncrementalMode == 1 && mode != kRotaryShortestAlways;
+    // The caller made the absolute program target of an incremental word: the increment is its
+    // distance from the program position.
+    const double increment = w - s.RotaryProgramPosition[axis];
+    double target, travel;
+    if (incremental) {
+        target = m + increment;
+        travel = increment;
+    } else if (mode == kRotarySignedTarget) {
+        target = std::fabs(w) + o;
+        travel = target - m;
+        if (w >= 0.0) {
+            if (m >= target) travel += 360.0;
+            while (travel >= 360.0)
+                travel -= 360.0;
+        } else {
+            if (!(m > target)) travel -= 360.0;
+            while (travel <= -360.0)
+                travel += 360.0;
+        }
+    } else if (mode == kRotaryDirected) {
+        target = w + o;
+        const double t = Into0To360(target), d = t - m;
+        if (s.RotaryDirectionCommand[axis] <= 1)
+            travel = m < t ? d - 360.0 : d;
+        else
+            travel = m <= t ? d : d + 360.0;
+    } else if (mode == kRotaryLinear) {
+        target = w + o;
+        travel = target - m;
+    } else {
+        target = w + o;
+        travel = ShortestTravel(target, m);
+    }
+    if (mode == kRotaryLinear) {
+        *value = s.RotaryAxisAngle[axis] = target;
+    } else {
+        *value = s.RotaryAxisAngle[axis] = Into0To360(target);
+    }
     if (GetChannelKinematics(CurrentChannel()).parameters[3 + axis] < 0.0) travel = -travel;
-    *word = Normalised0To360(target);
     return travel;
+}
+
+double SelectRotarySolution(int letterCode, double* word) {
+    if (letterCode < 33 || letterCode > 35) return 0.0;
+    return RolloverRotaryAngle(0x21 + letterCode - 33, word);
 }

@@ -2,6 +2,9 @@
 
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/KernelMatrix.h"
+#include "nckernel/coords/RotarySolutions.h"
+#include "nckernel/interp/KinematicTypes.h"
+#include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/interp/RotarySolution.h"
 #include "nckernel/kinematics/DirectionAngles.h"
 #include "nckernel/kinematics/Kinematics.h"
@@ -16,16 +19,28 @@ namespace {
 
 constexpr double kRad = 0.017453292519943295;
 
-// tilt 0: the C table rides on an A table; 1: on a B table.
+InclinedTableAxes g_inclined;
+
+// tilt 0: the C table rides on an A table; 1: on a B table. inclined: the B axis is the inclined
+// one of g_inclined, never an axis object.
 struct CTableOnTilt {
     int tilt;
     const DirectionAngleMember* solver;
+    bool inclined;
 };
 
-const CTableOnTilt kConA = {0, &TableConADirectionAngles};
-const CTableOnTilt kConB = {1, &TableConBDirectionAngles};
+const CTableOnTilt kConA = {0, &TableConADirectionAngles, false};
+const CTableOnTilt kConB = {1, &TableConBDirectionAngles, false};
+const CTableOnTilt kConB43 = {1, nullptr, true};
+
+// K(t): the turn about the inclined B axis with the sign rule of the plain axis matrices.
+double* InclinedTurn(double* out, double t) {
+    const double* u = g_inclined.axisB;
+    return AxisAngleRotationMatrix(out, t, u[0], u[1], u[2]);
+}
 
 double* Tilt(const CTableOnTilt& h, double* out, double t) {
+    if (h.inclined) return InclinedTurn(out, t);
     return h.tilt == 0 ? AxisRotationMatrixA(out, t) : AxisRotationMatrixB(out, t);
 }
 // Rz(t) turns by t about Z (right-handed); the C rotation is never the axis object's.
@@ -80,10 +95,17 @@ void Orientations(const CTableOnTilt& h, KinematicState& k) {
 }
 
 void Reset(const CTableOnTilt& h, KinematicState& k) {
-    CRotateAxisTable& table = GetRotateAxisTable();
-    table.rotaryAxisIndex[1 - h.tilt] = -1;
-    table.rotaryAxisIndex[h.tilt] = FindChannelRotaryAxis(kRotaryAxisCodes[h.tilt]);
-    table.rotaryAxisIndex[2] = FindChannelRotaryAxis(kRotaryAxisCodes[2]);
+    if (h.inclined) {
+        // The Y axis turned by -43 degrees about X; the tool may lean at most 93 degrees from +Z.
+        const double alpha = -0.7504915783575618;
+        g_inclined = InclinedTableAxes{{0.0, std::cos(alpha), std::sin(alpha)}, {0.0, 0.0, 1.0},
+                                       std::cos(-1.6231562043547265)};
+    } else {
+        CRotateAxisTable& table = GetRotateAxisTable();
+        table.rotaryAxisIndex[1 - h.tilt] = -1;
+        table.rotaryAxisIndex[h.tilt] = FindChannelRotaryAxis(kRotaryAxisCodes[h.tilt]);
+        table.rotaryAxisIndex[2] = FindChannelRotaryAxis(kRotaryAxisCodes[2]);
+    }
     double* cT = Centre(h, k);
     AxisCentreOnMachine(2, true, k.tableCentreC);
     AxisCentreOnMachine(h.tilt, h.tilt == 1, cT);
@@ -128,6 +150,44 @@ double Value(const double* v) {
     return v ? *v : 0.0;
 }
 
+// The inclined B table's turn by the angle (degrees) about its absolute centre, with only the sign
+// of the B direction sign: the motion-record and preview matrices.
+double* InclinedTableTurn(double* out, double angle) {
+    const double sign = GetChannelKinematics(CurrentChannel()).parameters[4] < 0.0 ? -1.0 : 1.0;
+    double r[16];
+    return AboutPoint(out, InclinedTurn(r, sign * angle * kRad), CurrentKinematicState().tableCentreB);
+}
+
+// Requests 43, 50 and 51 of the inclined table: 50 and 51 through the head choice, 43 as the travel
+// from the current targets, small moves (below the tolerances of the MULTIAXIS line) dropped.
+void ConB43DirectionRequest(double* out, const KinematicState& k, int request) {
+    double b = 0.0, c = 0.0;
+    double d[3] = {k.toolDirection[0], k.toolDirection[1], k.toolDirection[2]};
+    SolveConB43Direction(&b, &c, d);
+    while (c < 0.0)
+        c += 360.0;
+    while (c > 360.0)
+        c -= 360.0;
+    if (request != KREQ_TOOL_DIR_ANGLES) {
+        SolveRotaryAnglesForHead(b, c, 34, 87, request);
+        out[1] = b;
+        out[2] = c;
+        return;
+    }
+    const double* target = GetCoordinateState().RotaryAxisAngle;
+    const double* p = GetChannelKinematics(CurrentChannel()).parameters;
+    double db = b - target[1], dc = c - target[2];
+    if (std::fabs(db) < p[1]) db = 0.0;
+    while (dc < 0.0)
+        dc += 360.0;
+    if (std::fabs(dc) < p[2] || std::fabs(dc - 360.0) < p[2])
+        dc = 0.0;
+    else if (dc > 180.0)
+        dc -= 360.0;
+    out[1] = db;
+    out[2] = dc;
+}
+
 double* CTableRoutine(const CTableOnTilt& h, double* out, int request, double* in1, double* in2, double* in3,
                       double* extra) {
     out[0] = out[1] = out[2] = 0.0;
@@ -156,7 +216,11 @@ double* CTableRoutine(const CTableOnTilt& h, double* out, int request, double* i
         break;
     case KREQ_TABLE_POINT:
         if (extra == nullptr) break;
-        GT(h, k, gt, t);
+        if (h.inclined)
+            // The inclined table's point turns about a line parallel to Y.
+            AboutTableCentre(gt, RotationYMatrix4(m, t), k.tableCentreB);
+        else
+            GT(h, k, gt, t);
         GC(k, gc, -c);
         ChainMatrices(m, {gc, gt});
         TransformPoint4(m, extra, out);
@@ -174,7 +238,10 @@ double* CTableRoutine(const CTableOnTilt& h, double* out, int request, double* i
     case KREQ_TOOL_DIR_ANGLES:
     case KREQ_TOOL_DIR_ANGLES_PLUS:
     case KREQ_TOOL_DIR_ANGLES_MINUS:
-        SolveDirectionAngles(*h.solver, out, k.toolDirection, 1, request);
+        if (h.inclined)
+            ConB43DirectionRequest(out, k, request);
+        else
+            SolveDirectionAngles(*h.solver, out, k.toolDirection, 1, request);
         break;
     case KREQ_PLANE_FROM_ANGLES:
         GT(h, k, gt, -t);
@@ -203,13 +270,18 @@ double* CTableRoutine(const CTableOnTilt& h, double* out, int request, double* i
         Tilt(h, gt, -thetaT);
         ChainMatrices(m, {gc, gt});
         TransformVector4(m, v, w);
-        SolveDirectionAngles(*h.solver, out, w, 0, KREQ_VECTOR_ANGLES);
+        if (h.inclined)
+            SolveConB43VectorAngles(out, w[0], w[1], w[2], KREQ_VECTOR_ANGLES);
+        else
+            SolveDirectionAngles(*h.solver, out, w, 0, KREQ_VECTOR_ANGLES);
         out[h.tilt] -= k.rotaryOffsets[3 + h.tilt];
         out[2] -= k.rotaryOffsets[5];
         break;
     }
     case KREQ_REVERSE_ROTATION:
-        if (h.tilt == 0)
+        if (h.inclined)
+            InclinedTableTurn(gt, -Value(in2));
+        else if (h.tilt == 0)
             CentredAxisMatrixA(gt, -Value(in1), true);
         else
             CentredAxisMatrixB(gt, -Value(in2), true);
@@ -227,13 +299,15 @@ double* CTableRoutine(const CTableOnTilt& h, double* out, int request, double* i
         out[h.tilt] = out[2] = 1.0;
         break;
     case KREQ_SLANT_CAPABLE:
-        out[0] = 1.0;
+        if (!h.inclined) out[0] = 1.0;
         break;
     case KREQ_ADJUST_TARGET:
-        DropUntiltedCTurn(h.tilt, tiltInput, extra);
+        if (!h.inclined) DropUntiltedCTurn(h.tilt, tiltInput, extra);
         break;
     case KREQ_PREVIEW_MATRIX:
-        if (h.tilt == 0)
+        if (h.inclined)
+            InclinedTableTurn(gt, Value(in2));
+        else if (h.tilt == 0)
             CentredAxisMatrixA(gt, Value(in1), true);
         else
             CentredAxisMatrixB(gt, Value(in2), true);
@@ -254,6 +328,68 @@ double* TableConARoutine(double* out, int request, double* in1, double* in2, dou
 
 double* TableConBRoutine(double* out, int request, double* in1, double* in2, double* in3, double* extra) {
     return CTableRoutine(kConB, out, request, in1, in2, in3, extra);
+}
+
+double* TableConB43Routine(double* out, int request, double* in1, double* in2, double* in3, double* extra) {
+    return CTableRoutine(kConB43, out, request, in1, in2, in3, extra);
+}
+
+const InclinedTableAxes& GetInclinedTableAxes() {
+    return g_inclined;
+}
+
+int SolveConB43Direction(double* outB, double* outC, double direction[3]) {
+    if (outB == nullptr || outC == nullptr) return -1;
+    const double length = std::sqrt(direction[0] * direction[0] + direction[1] * direction[1] + direction[2] * direction[2]);
+    if (length == 0.0) return -2;
+    for (int i = 0; i < 3; ++i)
+        direction[i] /= length;
+    const double i = direction[0], j = direction[1], k = direction[2];
+    if (g_inclined.tiltLimit > k) {
+        SetMessageWordText(L"TableAxis < -93.0");
+        PostNcMessage(-2095, 0, 442, 0);
+    }
+    // Turning (0, 0, 1) about (0, cos a, sin a) by beta gives z = cos beta (1 - sin^2 a) + sin^2 a.
+    const double s = g_inclined.axisB[2];
+    double x = (k - s * s) / (1.0 - s * s);
+    if (x > 1.0) x = 1.0 - (x - 1.0);
+    if (x < -1.0) x = -1.0 - (x + 1.0);
+    const double beta = std::acos(x);
+    double m[16], turned[3];
+    InclinedTurn(m, beta);
+    TransformPoint4(m, g_inclined.tableAxisC, turned);
+    auto positive = [](double a) {
+        while (a < 0.0)
+            a += 360.0;
+        return a;
+    };
+    const double c1 = positive(std::atan2(j, i) / kRad), c2 = positive(std::atan2(turned[1], turned[0]) / kRad);
+    *outB = -beta / kRad;
+    *outC = positive(c1 - c2);
+    return 0;
+}
+
+double* SolveConB43VectorAngles(double* out, double i, double j, double k, int request) {
+    out[0] = out[1] = out[2] = 0.0;
+    double r = std::hypot(i, j);
+    double c = SignedAzimuth(i, j, r);
+    double b = -std::atan2(r, k) / kRad;
+    const int channel = CurrentChannel();
+    b *= RotaryAxisSign(channel, 1);
+    c *= RotaryAxisSign(channel, 2);
+    for (double* a : {&b, &c}) {
+        while (*a < 0.0)
+            *a += 360.0;
+        while (*a > 360.0)
+            *a -= 360.0;
+    }
+    if (request == KREQ_TOOL_DIR_ANGLES_PLUS || request == KREQ_TOOL_DIR_ANGLES_MINUS)
+        SolveRotaryAnglesForHead(b, c, 34, 87, request);
+    else
+        SolveRotaryAngles(b, c, 34, 87, 0, 0.0, 0.0, 0, request == KREQ_VECTOR_ANGLES ? 1 : 0);
+    out[1] = b;
+    out[2] = c;
+    return out;
 }
 
 void ComposeTableConAChain() {

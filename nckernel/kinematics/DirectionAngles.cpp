@@ -30,22 +30,12 @@ bool TiltFor(const CRotateAxis& first, const CRotateAxis& second, double* out, c
     }
 }
 
+} // namespace
+
 void PostUnreachable() {
     SetMessageWord(GetNcTextBuffer().currentBlockPos);
     PostNcMessage(-2088, 0, 0, 0);
 }
-
-// The letter of the axis CR_DIRECTION names (an axis number from 1); 0 without one.
-int DirectionAxisLetter() {
-    const int axis = GetNcMachineSettings().retractDirection;
-    if (axis < 1 || axis > kNcAxisCount) return 0;
-    const int32_t code = GetNcMachineAxes().axes[axis - 1].code;
-    if (code == 116 || code == 125 || code == 131) return 33;
-    if (code == 117 || code == 126 || code == 132) return 34;
-    return 35;
-}
-
-} // namespace
 
 CRotateAngleCalculator::CRotateAngleCalculator(const CRotateAxis* first, const CRotateAxis* second) {
     rotaryAxes.push_back(first);
@@ -84,6 +74,25 @@ const DirectionAngleMember TableBonADirectionAngles = {0, 1, -1, -1, -33, -34, 0
 const DirectionAngleMember TableConADirectionAngles = {0, 2, -1, -1, -33, -35, 0, 2, 33, 87};
 const DirectionAngleMember TableConBDirectionAngles = {1, 2, -1, -1, -34, -35, 1, 2, 34, 87};
 
+double SignedAzimuth(double i, double j, double& rho) {
+    if (std::fabs(i) < 1e-10) {
+        if (j < -1e-10) rho = -rho;
+        return std::fabs(j) < 1e-10 ? 0.0 : -90.0;
+    }
+    if (i < 0.0) rho = -rho;
+    return -std::atan(j / i) * kToDegrees;
+}
+
+bool UsableDirection(const double direction[3]) {
+    bool usable = true;
+    for (int i = 0; i < 3; ++i)
+        usable = usable && std::isfinite(direction[i]);
+    if (usable && direction[0] * direction[0] + direction[1] * direction[1] + direction[2] * direction[2] > 0.0)
+        return true;
+    PostUnreachable();
+    return false;
+}
+
 double NormaliseAngle(double angle, double low) {
     if (!std::isfinite(angle)) return angle;
     // The fewest whole turns: 720 becomes 360, not 0.
@@ -101,12 +110,13 @@ double* SolveDirectionAngles(const DirectionAngleMember& m, double* out, const d
     const int firstIndex = table.rotaryAxisIndex[m.first], secondIndex = table.rotaryAxisIndex[m.second];
     const CRotateAxis* first = firstIndex >= 0 ? RotaryAxisObject(firstIndex) : nullptr;
     const CRotateAxis* second = secondIndex >= 0 ? RotaryAxisObject(secondIndex) : nullptr;
-    bool usable = first != nullptr && second != nullptr;
-    for (int i = 0; i < 3; ++i)
-        usable = usable && std::isfinite(direction[i]);
-    usable = usable && direction[0] * direction[0] + direction[1] * direction[1] + direction[2] * direction[2] > 0.0;
     CRotateAngleCalculator calculator(first, second);
-    if (!usable || !calculator.Solve(direction)) {
+    if (first == nullptr || second == nullptr) {
+        PostUnreachable();
+        return out;
+    }
+    if (!UsableDirection(direction)) return out;
+    if (!calculator.Solve(direction)) {
         PostUnreachable();
         return out;
     }
@@ -116,22 +126,18 @@ double* SolveDirectionAngles(const DirectionAngleMember& m, double* out, const d
     if (!first->slanted && !second->slanted) {
         out[m.first] = NormaliseAngle(m.sign0 * s[0] * kToDegrees * signFirst, 0.0);
         out[m.second] = NormaliseAngle(m.sign1 * s[1] * kToDegrees * signSecond, 0.0);
-        int selected = 0, present = request == 46 ? 1 : 0;
-        if (request == 50 || request == 51) {
-            selected = DirectionAxisLetter();
-            RotarySelectionMode() = request == 50 ? 3 : 4;
-            relative = 1;
-            present = 1;
-        }
-        SolveRotaryAngles(out[m.pairFirst], out[m.pairSecond], m.pairCode1, m.pairCode2, relative, 0.0, 0.0,
-                          selected, present);
+        if (request == 50 || request == 51)
+            SolveRotaryAnglesForHead(out[m.pairFirst], out[m.pairSecond], m.pairCode1, m.pairCode2, request);
+        else
+            SolveRotaryAngles(out[m.pairFirst], out[m.pairSecond], m.pairCode1, m.pairCode2, relative, 0.0, 0.0,
+                              0, request == 46 ? 1 : 0);
         return out;
     }
     // A slanted axis: the four solutions go straight to the choice.
     RotaryTarget targets[2];
     InitRotaryTarget(targets[0], firstIndex, m.slantCode0, s[0], s[2]);
     InitRotaryTarget(targets[1], secondIndex, m.slantCode1, s[1], s[3]);
-    const bool prefer = (request == 50 || request == 51) && DirectionAxisLetter() == 33 + m.first;
+    const bool prefer = (request == 50 || request == 51) && HeadRotaryAxisLetter() == 33 + m.first;
     const bool one = targets[0].ChooseNearer(targets[1], prefer);
     const bool travel = relative == 1 || request == 50 || request == 51;
     for (int i = 0; i < 2; ++i) {

@@ -7,6 +7,15 @@
 // The angle moved by whole turns into [low, low + 360], snapped to the nearest integer within 1e-10.
 double NormaliseAngle(double angle, double low);
 
+// False, with -2088 posted, for a zero or non-finite direction: no angles point the tool along it.
+bool UsableDirection(const double direction[3]);
+// The C angle (degrees) of the closed-form head and table solutions for a direction (i, j, k):
+// -atan(j / i), or 0 / -90 when i is 0; rho (the length of (i, j) on entry) turns negative where the
+// tilt must lean the other way (i < 0, or j < 0 when i is 0).
+double SignedAzimuth(double i, double j, double& rho);
+// -2088 posted against the current block: the direction cannot be reached.
+void PostUnreachable();
+
 // One two-axis type's member: its first and second axis (0 A, 1 B, 2 C), the sign of each output
 // against the solver's radians, the slanted-axis target codes, and which outputs go to the choice
 // of solution as its first and second value with their letter codes.

@@ -61,9 +61,9 @@ void Orientations(const HeadOverTable& h, KinematicState& k) {
     SetHeadOrientations(k, head.copy, table.copy, nullptr, table.inverse, head.inverse, nullptr);
 }
 
-void Reset(const HeadOverTable& h, KinematicState& k) {
+void Reset(const HeadOverTable& h, KinematicState& k, bool findAxes = true) {
     CRotateAxisTable& index = GetRotateAxisTable();
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; findAxes && i < 3; ++i)
         index.rotaryAxisIndex[i] = i == h.head || i == h.table ? FindChannelRotaryAxis(kRotaryAxisCodes[i]) : -1;
     double* centre = KinematicAxisOf(k, h.table).centre;
     AxisCentreOnMachine(h.table, h.table != 0, centre);
@@ -188,10 +188,8 @@ double* HeadOverTableRoutine(const HeadOverTable& h, double* out, int request, d
         break;
     }
     case KREQ_VECTOR_ANGLES: {
-        double u[3], w[3];
-        CopyInputs(u, in1, in2, in3);
-        if (machineSwitches[56] == 1) UnitDirection(u, u);
-        TransformVector4(TableTurn(h.table, m, offsets * kRad), u, w);
+        double w[3];
+        TableOffsetDirection(h.table, in1, in2, in3, w);
         SolveDirectionAngles(*h.solver, out, w, 0, KREQ_VECTOR_ANGLES);
         out[h.table] -= k.rotaryOffsets[3 + h.table];
         break;
@@ -329,6 +327,19 @@ double* SpnBTblCRoutine(double* out, int request, double* in1, double* in2, doub
     if (std::fabs(-999999.999999 - GetNcMachineSettings().pivotLength) >= 1e-10)
         return SpnBTblCPivotRoutine(out, request, in1, in2, in3, extra);
     return SpnBTblCNoPivotRoutine(out, request, in1, in2, in3, nullptr);
+}
+
+void ResetBHeadOverCTable(bool findAxes) {
+    Reset(kBTblC, CurrentKinematicState(), findAxes);
+}
+
+void TableOffsetDirection(int table, const double* in1, const double* in2, const double* in3, double w[3]) {
+    const KinematicState& k = CurrentKinematicState();
+    double u[3], m[16];
+    CopyInputs(u, in1, in2, in3);
+    if (machineSwitches[56] == 1) UnitDirection(u, u);
+    const double offsets = k.rotaryOffsets[table] + k.rotaryOffsets[3 + table];
+    TransformVector4(TableTurn(table, m, offsets * kRad), u, w);
 }
 
 void TableRotaryTransformCHeadPivot() {

@@ -13,6 +13,13 @@ double* SpnBTblCRoutine(double* out, int request, double* in1, double* in2, doub
 double* SpnBTblCPivotRoutine(double* out, int request, double* in1, double* in2, double* in3, double* extra);
 double* SpnBTblCNoPivotRoutine(double* out, int request, double* in1, double* in2, double* in3, double* extra);
 
+// The reset of the complete B head over C table routine; without findAxes the channel's axis lists
+// are not searched and the axis objects the last search found stay in use.
+void ResetBHeadOverCTable(bool findAxes);
+// The direction that request 46 of a head over a table (0 A, 1 B, 2 C) solves: the inputs (null read
+// as 0, made unit under the vector option) turned by the table's rotary offsets.
+void TableOffsetDirection(int table, const double* in1, const double* in2, const double* in3, double w[3]);
+
 // The transform step of the reduced B head over C table: the C table step with the head pivot
 // turned by the B rotation added to the head offset.
 void TableRotaryTransformCHeadPivot();

@@ -6,22 +6,28 @@
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/interp/IgnoreAbcKinematics.h"
 #include "nckernel/interp/NcChannelTable.h"
+#include "nckernel/kinematics/BHeadOverCVariants.h"
 #include "nckernel/kinematics/BTableOnCRoutine.h"
 #include "nckernel/kinematics/CTableOnTiltRoutines.h"
+#include "nckernel/kinematics/FixedHeadOverTablesRoutines.h"
 #include "nckernel/kinematics/HeadOverTableRoutines.h"
 #include "nckernel/kinematics/HeadRoutines.h"
+#include "nckernel/kinematics/IndexHeadYonCRoutine.h"
+#include "nckernel/kinematics/NutatingHeadRoutine.h"
 #include "nckernel/kinematics/RotateAxis.h"
+#include "nckernel/kinematics/TableCInvZRoutine.h"
 #include "nckernel/kinematics/TableRoutines.h"
 #include "nckernel/kinematics/TiltTableRoutines.h"
+#include "nckernel/kinematics/TurretRoutines.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/motion/RotaryAxes.h"
 
 #include <cmath>
 
-// Rows whose routine is null are types whose routine this kernel does not have yet.
+// Every row has its routine; a row without one would be refused by the MULTIAXIS line.
 const KinematicTableRow kinematicsTable[kKinematicTypeCount + 1] = {
-    {L"INGERSOLL", 0, nullptr, -1},
+    {L"INGERSOLL", 0, IngersollRoutine, -1},
     {L"GIMBLE", 1, SpnBonCRoutine, -1},
     {L"SPN_AonB", 5, SpnAonBRoutine, 2401},
     {L"SPN_AonC", 3, SpnAonCRoutine, 2402},
@@ -31,37 +37,37 @@ const KinematicTableRow kinematicsTable[kKinematicTypeCount + 1] = {
     {L"TABLE_A", 7, TableARoutine, 2405},
     {L"TABLE_B", 8, TableBRoutine, 2406},
     {L"TABLE_C", 9, TableCRoutine, 2407},
-    {L"TABLE_C_InvZ", 37, nullptr, -1},
+    {L"TABLE_C_InvZ", 37, TableCInvZRoutine, -1},
     {L"TABLE_AonB", 10, TableAonBRoutine, 2408},
     {L"TABLE_AonC", 11, TableAonCRoutine, 2409},
     {L"TABLE_BonA", 12, TableBonARoutine, 2410},
     {L"TABLE_BonC", 13, TableBonCRoutine, 2411},
     {L"TABLE_ConA", 14, TableConARoutine, 2412},
     {L"TABLE_ConB", 15, TableConBRoutine, 2413},
-    {L"TABLE_ConB43", 39, nullptr, -1},
+    {L"TABLE_ConB43", 39, TableConB43Routine, -1},
     {L"SPN_A", 16, SpnARoutine, 2414},
     {L"SPN_B", 17, SpnBRoutine, 2415},
     {L"SPN_B90", 34, SpnB90Routine, -1},
-    {L"SPN_B90_TBL_C", 35, nullptr, -1},
-    {L"SPN_B_M0L90_TBL_C", 36, nullptr, -1},
+    {L"SPN_B90_TBL_C", 35, SpnB90TblCRoutine, -1},
+    {L"SPN_B_M0L90_TBL_C", 36, SpnBM0L90TblCRoutine, -1},
     {L"SPN_A_TBL_B", 18, SpnATblBRoutine, 2416},
     {L"SPN_A_TBL_C", 19, SpnATblCRoutine, 2417},
     {L"SPN_B_TBL_A", 20, SpnBTblARoutine, 2418},
     {L"SPN_B_TBL_C", 21, SpnBTblCRoutine, 2419},
-    {L"EX_SPN_B_TBL_C", 38, nullptr, -1},
+    {L"EX_SPN_B_TBL_C", 38, ExSpnBTblCRoutine, -1},
     {L"SPN_INDEX_TBL_INDEX", 22, TableBonCRoutine, 2420},
     {L"SPN_INDEX_TBL_A", 25, TableARoutine, 2421},
     {L"SPN_INDEX_TBL_B", 23, TableBRoutine, 2422},
     {L"SPN_INDEX_TBL_C", 24, TableCRoutine, 2423},
-    {L"SPN_INDEX_TBL_YonC", 28, nullptr, -1},
+    {L"SPN_INDEX_TBL_YonC", 28, SpnIndexTblYonCRoutine, -1},
     {L"SPN_UINDEX", 29, TableAbcRoutine, 2424},
     {L"SPN_UINDEX_BonC", 29, TableAbcRoutine, -1},
-    {L"TURRET_TBL_C", 31, nullptr, -1},
-    {L"TURRET_Bp90_TBL_C", 31, nullptr, -1},
-    {L"TURRET_Bm90_TBL_C", 32, nullptr, -1},
-    {L"TGR_200", 26, nullptr, -1},
-    {L"SPN_A90_TBL_BonC", 26, nullptr, -1},
-    {L"SPN_A90_TBL_AonC", 27, nullptr, -1},
+    {L"TURRET_TBL_C", 31, TurretTblCRoutine, -1},
+    {L"TURRET_Bp90_TBL_C", 31, TurretTblCRoutine, -1},
+    {L"TURRET_Bm90_TBL_C", 32, TurretBm90TblCRoutine, -1},
+    {L"TGR_200", 26, SpnA90TblBonCRoutine, -1},
+    {L"SPN_A90_TBL_BonC", 26, SpnA90TblBonCRoutine, -1},
+    {L"SPN_A90_TBL_AonC", 27, SpnA90TblAonCRoutine, -1},
     {L"IGNORE_ABC", 40, IgnoreAbcKinematics, -1},
     {nullptr, 0, nullptr, -1},
 };
@@ -271,7 +277,12 @@ void SetHeadOrientations(KinematicState& k, const double* m1, const double* m2, 
     HeadMatrixFromAxes(k.headOrientation, m1, m2, m3);
     CopyMatrix4(k.tiltRotation, cs.tiltAboutY);
     HeadInverseMatrixFromAxes(k.headOrientationInverse, i1, i2, i3);
+    PublishHeadOrientations(k);
+}
+
+void PublishHeadOrientations(const KinematicState& k) {
     // The tool direction, the drawing and the stock cut read the channel's own copies.
+    ChannelState& cs = CurrentChannelState();
     CopyMatrix4(cs.headOrientation, k.headOrientation);
     CopyMatrix4(cs.headOrientationInverse, k.headOrientationInverse);
 }
@@ -299,6 +310,14 @@ void AxisCentreOnMachine(int axis, bool halveX, double out[3]) {
     out[0] = s.origin.x + (halveX && s.lathe == 1 ? 0.5 : 1.0) * centre[0];
     out[1] = s.origin.y + centre[1];
     out[2] = s.origin.z + centre[2];
+}
+
+void SetCTableCentreAtZ0(KinematicState& k) {
+    AxisCentreOnMachine(2, true, k.tableCentreC);
+    k.tablePivot[0] = k.tableCentreC[0];
+    k.tablePivot[1] = k.tableCentreC[1];
+    k.tablePivot[2] = 0.0;
+    k.stateFlags = 0;
 }
 
 double* AboutTableCentre(double* out, const double* rotation, const double* centre) {
@@ -375,11 +394,28 @@ void ResetKinematicsForDefinition() {
 
 void FinishKinematicsForDefinition(bool multiAxisGiven) {
     if (!multiAxisGiven && (GetEditionBits() & kEditionVorn)) SetKinematicRoutine(0, IgnoreAbcKinematics);
-    // The fixed posture the machine definition gave a B90 head enters its orientations; it is kept
-    // in the geometry library's row form.
-    const NcMachineSettings& s = GetNcMachineSettings();
+    NcMachineSettings& s = GetNcMachineSettings();
+    // A lathe started as a turning centre has its B-axis head at 90 degrees over the C spindle.
+    if ((GetEditionBits() & kEditionKiv) && s.lathe != 0) {
+        for (int slot = 0; slot < 12; ++slot) {
+            if (GetKinematicRoutine(slot) != TableAbcRoutine) continue;
+            SetKinematicRoutine(slot, SpnB90TblCRoutine);
+            if (s.heads[slot].set) continue;
+            s.heads[slot].bAngle = 90.0;
+            double m[16];
+            RotationYMatrix4(m, 1.5707963267948966);
+            for (int i = 0; i < 3; ++i)
+                for (int j = 0; j < 3; ++j)
+                    s.heads[slot].matrix[3 * i + j] = m[4 * i + j];
+        }
+    }
+    // The fixed posture the machine definition gave the heads of these types enters their
+    // orientations; it is kept in the geometry library's row form.
     for (int slot = 0; slot < 12; ++slot) {
-        if (GetKinematicRoutine(slot) != SpnB90Routine) continue;
+        const KinematicRoutine routine = GetKinematicRoutine(slot);
+        if (routine != SpnB90Routine && routine != SpnB90TblCRoutine && routine != TurretTblCRoutine &&
+            routine != TurretBm90TblCRoutine && routine != SpnA90TblBonCRoutine && routine != SpnA90TblAonCRoutine)
+            continue;
         StationTransform& posture = GetFixedHeadPosture(slot);
         posture.flag = 1;
         IdentityMatrix4(posture.matrix);

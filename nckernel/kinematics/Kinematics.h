@@ -173,6 +173,9 @@ void RebuildWorkMatrices(KinematicState& k);
 // = HeadAxesFromMatrix(i1, i2, i3); null entries are skipped.
 void SetHeadOrientations(KinematicState& k, const double* m1, const double* m2, const double* m3,
                          const double* i1, const double* i2, const double* i3);
+// The orientations set directly by a routine into the channel's own copies (SetHeadOrientations
+// does this itself).
+void PublishHeadOrientations(const KinematicState& k);
 // out = (x, y, z) with null inputs read as 0: the vector of request 31 on types that turn no head.
 double* CopyInputs(double* out, const double* x, const double* y, const double* z);
 // out = m1 m2 ... mn (the last applied first to a column vector).
@@ -182,6 +185,9 @@ double* AboutPoint(double* out, const double* rotation, const double d[3]);
 // The machine origin plus the centre of rotary axis 0-2 (A, B, C); the centre's x is halved first on
 // a lathe programmed in diameters when halveX is set (the B and C centres; the A centre never is).
 void AxisCentreOnMachine(int axis, bool halveX, double out[3]);
+// tableCentreC from the machine (x halved on a lathe in diameters), tablePivot its x and y at z 0,
+// one pivot (stateFlags 0): the C tables of the turning centres and the Y slide.
+void SetCTableCentreAtZ0(KinematicState& k);
 // T(d) R T(-d) with d the table centre less the channel's machine position (the table point, plane
 // and work-rotation requests turn about it); machinePosition is taken from the channel first.
 double* AboutTableCentre(double* out, const double* rotation, const double* centre);

@@ -59,14 +59,37 @@ TEST_F(KinematicProgramTest, RotaryWordsBecomeTheTravelOfTheTypesAxes) {
         {"MULTIAXIS SPN_B 0 0 0 1 -1 1\n",
          "G90 G0 X0 Y0 Z0\nG0 B30.\nG0 B-30.\nG91 G0 B10.\nG90 G0 X10. B-20.\nM30\n",
          {{0, -30, 0}, {0, 60, 0}, {0, -10, 0}, {0, 0, 0}}},
-        // A C table: the words of other rotary axes are not its motion.
+        // A C table: the words of other rotary axes are not its motion. C 450 is where C 90 stands,
+        // so it does not turn; C 0 then goes back the short way.
         {"MULTIAXIS TABLE_C\n", "G90 G0 X0 Y0 Z0\nG0 C90.\nG0 C450. A20.\nG0 C0\nM30\n",
+         {{0, 0, 90}, {0, 0, 0}, {0, 0, -90}}},
+        // The same C table with the C axis in the linear mode (units digit 3 of the seventh value).
+        {"MULTIAXIS TABLE_C 0 0 0 1 1 1 3\n", "G90 G0 X0 Y0 Z0\nG0 C90.\nG0 C450. A20.\nG0 C0\nM30\n",
          {{0, 0, 90}, {0, 0, 360}, {0, 0, -450}}},
+        // C in the directed mode: the negative way until ROTCCW_C turns it the positive way.
+        {"MULTIAXIS TABLE_C 0 0 0 1 1 1 2\nROTCLW_C M201\nROTCCW_C M202\n",
+         "G90 G0 X0 Y0 Z0\nG0 C270.\nM202\nG0 C90.\nG0 C100.\nM201\nG0 C90.\nM30\n",
+         {{0, 0, -90}, {0, 0, 180}, {0, 0, 10}, {0, 0, -10}}},
+        // An incremental C turns by its increment, beyond half a turn too.
+        {"MULTIAXIS TABLE_C\n", "G90 G0 X0 Y0 Z0\nG0 C90.\nG91 G0 C270.\nG90 G0 C350.\nM30\n",
+         {{0, 0, 90}, {0, 0, 270}, {0, 0, -10}}},
         // Five-axis heads and tables: each type moves its own two axes.
         {"MULTIAXIS SPN_BonC\n", "G90 G0 X0 Y0 Z0\nG0 A15. B30. C-90.\nG91 G0 B-40. C10.\nM30\n",
          {{0, 30, -90}, {0, -40, 10}}},
         {"MULTIAXIS TABLE_AonB\n", "G90 G0 X0 Y0 Z0\nG0 A15. B30. C-90.\nM30\n", {{15, 30, 0}}},
         {"MULTIAXIS SPN_A_TBL_C 0 0 0 -1 1 1\n", "G90 G0 X0 Y0 Z0\nG0 A15. B30. C-90.\nM30\n", {{-15, 0, -90}}},
+        // A fixed head over two tables: the tables are the axes.
+        {"MULTIAXIS SPN_A90_TBL_AonC\n", "G90 G0 X0 Y0 Z0\nG0 A15. B30. C-90.\nM30\n", {{15, 0, -90}}},
+        {"MULTIAXIS TGR_200\n", "G90 G0 X0 Y0 Z0\nG0 A15. B30. C-90.\nG91 G0 B-40.\nM30\n", {{0, 30, -90}, {0, -40, 0}}},
+        // The B head over C table variants move B and C.
+        {"MULTIAXIS SPN_B_M0L90_TBL_C\n", "G90 G0 X0 Y0 Z0\nG0 A15. B30. C-90.\nM30\n", {{0, 30, -90}}},
+        {"MULTIAXIS SPN_B90_TBL_C 0 0 0 1 -1 1\n", "G90 G0 X0 Y0 Z0\nG0 A15. B30. C-90.\nM30\n", {{0, -30, -90}}},
+        {"MULTIAXIS EX_SPN_B_TBL_C\n", "G90 G0 X0 Y0 Z0\nG0 B30. C-90.\nG0 C0\nM30\n", {{0, 30, -90}, {0, 0, 90}}},
+        {"MULTIAXIS INGERSOLL\n", "G90 G0 X0 Y0 Z0\nG0 A15. B30. C-90.\nM30\n", {{0, 30, -90}}},
+        {"MULTIAXIS TABLE_C_InvZ\n", "G90 G0 X0 Y0 Z0\nG0 B10. C90.\nG0 C45.\nM30\n", {{0, 0, 90}, {0, 0, -45}}},
+        {"MULTIAXIS TURRET_TBL_C\n", "G90 G0 X0 Y0 Z0\nG0 B30. C-90.\nM30\n", {{0, 0, -90}}},
+        {"MULTIAXIS SPN_INDEX_TBL_YonC\n", "G90 G0 X0 Y0 Z0\nG0 B30. C-90.\nM30\n", {{0, 0, -90}}},
+        {"MULTIAXIS TABLE_ConB43\n", "G90 G0 X0 Y0 Z0\nG0 A15. B30. C-90.\nM30\n", {{0, 30, -90}}},
         // The default kinematics turns all three.
         {"", "G90 G0 X0 Y0 Z0\nG0 A10. B20. C30.\nG0 A0 C-30.\nM30\n", {{10, 20, 30}, {-10, 0, -60}}},
     };
@@ -116,6 +139,9 @@ TEST_F(KinematicProgramTest, ToolFeatureTurnsTheRotaryAxesOntoTheTiltedPlanesNor
         // First turned 90 about Z, then tilted 30 about the turned X (now Y): the normal is
         // (sin 30, 0, cos 30), which the B head reaches alone.
         {"MULTIAXIS SPN_BonC\n", "G68.2 X0 Y0 Z0 I90. J30. K0\n", "G53.1\n", {0.5, 0, kCos30}, {0, 30, 0}},
+        // The inclined B head (here not inclined) over a C table answers the same by its own formula.
+        {"MULTIAXIS EX_SPN_B_TBL_C\n", "G68.2 X0 Y0 Z0 I90. J30. K0\n", "G53.1\n", {0.5, 0, kCos30}, {0, 30, 0}},
+        {"MULTIAXIS EX_SPN_B_TBL_C\n", "G68.2 X0 Y0 Z0 I90. J30. K0\n", "G53.2\n", {0.5, 0, kCos30}, {0, 30, 0}},
         // A C table on an A table holds the work under a fixed tool: the A table tilts the normal
         // (0, -sin 30, cos 30) back onto Z by 30 degrees about X.
         {"MULTIAXIS TABLE_ConA\n", "G68.2 X0 Y0 Z0 I0 J30. K0\n", "G53.1\n", {0, -0.5, kCos30}, {-30, 0, 0}},

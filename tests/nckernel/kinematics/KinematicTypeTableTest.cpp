@@ -9,6 +9,8 @@
 #include "nckernel/interp/KinematicTypes.h"
 #include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/interp/NcKernelState.h"
+#include "nckernel/coords/HeadChains.h"
+#include "nckernel/kinematics/BHeadOverCVariants.h"
 #include "nckernel/kinematics/HeadRoutines.h"
 #include "nckernel/kinematics/TableRoutines.h"
 
@@ -78,9 +80,8 @@ TEST_F(KinematicsTest, MultiAxisLineInstallsTheRoutineOfItsRow) {
 }
 
 TEST_F(KinematicsTest, NamesWithoutARoutineAreRefusedLikeUnknownNames) {
-    // Lower case, an unknown name, a missing name and a type this kernel cannot simulate.
-    for (const char* line : {"MULTIAXIS table_a", "MULTIAXIS TABLE_X", "MULTIAXIS", "MULTIAXIS INGERSOLL",
-                             "MULTIAXIS TURRET_TBL_C"}) {
+    // Lower case, an unknown name and a missing name.
+    for (const char* line : {"MULTIAXIS table_a", "MULTIAXIS TABLE_X", "MULTIAXIS"}) {
         SCOPED_TRACE(line);
         const std::string text = FiveAxisMill(std::string(line) + "\n");
         EXPECT_EQ(Load(text), -200);
@@ -107,6 +108,37 @@ TEST_F(KinematicsTest, EachMultiAxisLineIsOneChannelWithItsOwnRoutine) {
     LoadMachineFile(nullptr);
     EXPECT_EQ(GetKinematicRoutine(0), nullptr);
     EXPECT_EQ(GetKinematicRoutine(1), nullptr);
+}
+
+TEST_F(KinematicsTest, TurningCentreLatheGetsTheB90HeadOverC) {
+    // The posture a MULTIAXIS line naming the type gives.
+    ASSERT_EQ(Load(FiveAxisMill("MULTIAXIS SPN_B90_TBL_C\n")), 0);
+    const StationTransform named = GetFixedHeadPosture(CurrentRoutineIndex());
+    struct Case {
+        const char* what;
+        bool lathe;
+        uint32_t edition;
+        KinematicRoutine routine;
+    } cases[] = {
+        {"turning centre lathe", true, kEditionKiv, SpnB90TblCRoutine},
+        {"plain lathe", true, 0, TableAbcRoutine},
+        {"turning centre edition on a mill", false, kEditionKiv, TableAbcRoutine},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GetNcKernelSettings().productMode = c.edition;
+        ASSERT_EQ(Load(c.lathe ? Sample("lathe_2axis.mch") : Mill()), 0);
+        EXPECT_EQ(GetKinematicRoutine(CurrentRoutineIndex()), c.routine);
+        const StationTransform& posture = GetFixedHeadPosture(CurrentRoutineIndex());
+        EXPECT_EQ(posture.flag, c.routine == SpnB90TblCRoutine ? 1 : 0);
+        if (posture.flag == 0) continue;
+        for (int i = 0; i < 16; ++i)
+            EXPECT_EQ(posture.matrix[i], named.matrix[i]) << i;
+        // The head's posture leans the tool along +X.
+        const double* o = CurrentChannelState().headOrientation;
+        ExpectVec({o[2], o[6], o[10]}, {1, 0, 0}, 1e-12);
+    }
+    GetNcKernelSettings().productMode = 0;
 }
 
 TEST_F(KinematicsTest, EditionWithoutRotaryAxesRefusesRotaryWords) {

@@ -1,0 +1,147 @@
+// The C table on the inclined B table: the B axis is the Y axis turned by -43 degrees about X. The
+// direction solution is worked by hand from the cone the C axis sweeps.
+
+#include "KinematicsTestSupport.h"
+
+#include "nckernel/interp/KinematicTypes.h"
+#include "nckernel/kinematics/CTableOnTiltRoutines.h"
+#include "nckernel/kinematics/RotateAxis.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr double kTiltRad = 0.017453292519943295;
+
+class InclinedTableTest : public KinematicsTest {
+protected:
+    void SetUp() override {
+        KinematicsTest::SetUp();
+        ASSERT_EQ(LoadType("TABLE_ConB43"), 0);
+    }
+    static int CountWordMessages() { return CountMessage(-2095); }
+};
+
+TEST_F(InclinedTableTest, ResetSetsTheAxisConstants) {
+    const InclinedTableAxes& a = GetInclinedTableAxes();
+    ExpectVec({a.axisB[0], a.axisB[1], a.axisB[2]}, {0, 0.7313537016191705, -0.6819983600624985}, 1e-16);
+    ExpectVec({a.tableAxisC[0], a.tableAxisC[1], a.tableAxisC[2]}, {0, 0, 1}, 0);
+    EXPECT_NEAR(a.tiltLimit, -0.05233595624294384, 1e-16);
+    CRotateAxisTable& table = GetRotateAxisTable();
+    table.rotaryAxisIndex[0] = 7;
+    Ask(KREQ_RESET);
+    EXPECT_EQ(table.rotaryAxisIndex[0], 7) << "the reset searches no axis lists";
+    table.rotaryAxisIndex[0] = -1;
+}
+
+TEST_F(InclinedTableTest, DirectionSolution) {
+    struct Case {
+        Vec3 direction;
+        int result;
+        double b, c;
+        bool posted;
+    } cases[] = {
+        {{0, 0, 1}, 0, 0, 0, false},
+        // A lean of exactly 90 degrees is within reach.
+        {{1, 0, 0}, 0, -150.41, 111.17, false},
+        {{2, 0, 0}, 0, -150.41, 111.17, false}, // made unit first
+        // Beyond 93 degrees: posted, and x = -2.739 reflected to 0.739.
+        {{0, 0, -1}, 0, -42.34, 165.21, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.direction[0]) + "," + std::to_string(c.direction[2]));
+        const int before = CountWordMessages();
+        double b = 5, cc = 5, d[3] = {c.direction[0], c.direction[1], c.direction[2]};
+        EXPECT_EQ(SolveConB43Direction(&b, &cc, d), c.result);
+        EXPECT_NEAR(b, c.b, 0.005);
+        EXPECT_NEAR(cc, c.c, 0.005);
+        EXPECT_NEAR(std::hypot(d[0], d[1], d[2]), 1, 1e-15);
+        EXPECT_EQ(CountWordMessages(), before + (c.posted ? 1 : 0));
+    }
+    double b = 0, cc = 0;
+    double up[3] = {0, 0, 1};
+    SolveConB43Direction(&b, &cc, up);
+    EXPECT_TRUE(std::signbit(b)) << "B = -acos(1) is a negative zero";
+    // A zero direction and missing outputs write nothing.
+    double zero[3] = {0, 0, 0};
+    b = cc = 5;
+    EXPECT_EQ(SolveConB43Direction(&b, &cc, zero), -2);
+    EXPECT_EQ(SolveConB43Direction(nullptr, &cc, up), -1);
+    EXPECT_EQ(b, 5);
+    EXPECT_EQ(cc, 5);
+}
+
+TEST_F(InclinedTableTest, ToolDirectionRequestsAnswerTravel) {
+    const Vec3 d = {1, 0, 0};
+    double b = 0, c = 0, copy[3] = {d[0], d[1], d[2]};
+    SolveConB43Direction(&b, &c, copy);
+    KinematicState& k = CurrentKinematicState();
+    std::copy(d.begin(), d.end(), k.toolDirection);
+    // From zero: B straight, C the short way (111 is under 180).
+    ExpectVec(Ask(KREQ_TOOL_DIR_ANGLES), {0, b, c}, 1e-12);
+    // Standing there already: no travel.
+    double* target = GetCoordinateState().RotaryAxisAngle;
+    target[1] = b;
+    target[2] = c;
+    ExpectVec(Ask(KREQ_TOOL_DIR_ANGLES), {0, 0, 0}, 1e-12);
+    // From C 300 the C travel of 171 is short; from C 250, 221 is taken the other way.
+    target[1] = 0;
+    target[2] = 300;
+    ExpectVec(Ask(KREQ_TOOL_DIR_ANGLES), {0, b, c + 60}, 1e-12);
+    target[2] = 250;
+    ExpectVec(Ask(KREQ_TOOL_DIR_ANGLES), {0, b, c + 110 - 360}, 1e-12);
+}
+
+TEST_F(InclinedTableTest, PointsVectorsAndTurns) {
+    // The table point turns about a line parallel to Y.
+    double b = 90, c = 0, p[3] = {0, 0, 1};
+    ExpectVec(Ask(KREQ_TABLE_POINT, nullptr, &b, &c, p), {-1, 0, 0}, 1e-15);
+    double b0 = 0, c90 = 90, v[3] = {1, 0, 0};
+    ExpectVec(Ask(KREQ_TABLE_VECTOR, nullptr, &b0, &c90, v), {0, 1, 0}, 1e-15);
+    // The table vector turns about the inclined axis: the axis itself stays.
+    const InclinedTableAxes& a = GetInclinedTableAxes();
+    double u[3] = {a.axisB[0], a.axisB[1], a.axisB[2]}, c0 = 0;
+    ExpectVec(Ask(KREQ_TABLE_VECTOR, nullptr, &b, &c0, u), {u[0], u[1], u[2]}, 1e-15);
+    // Request 0 builds the B rotation about the inclined axis too.
+    AskAbc(KREQ_SET_AXES, 0, 90, 0);
+    const KinematicState& k = CurrentKinematicState();
+    ExpectVec(Apply(k.rotationB, {u[0], u[1], u[2]}), {u[0], u[1], u[2]}, 1e-15);
+    ExpectVec(Apply(k.inverseB, Apply(k.rotationB, {0.3, 0.2, 0.1})), {0.3, 0.2, 0.1}, 1e-15);
+    EXPECT_GT(std::fabs(Apply(k.rotationB, {0, 0, 1})[1]), 0.1) << "a plain Y turn leaves y at 0";
+    ExpectVec(Ask(KREQ_ROTARY_MASK), {0, 1, 1});
+    double extra[3] = {1, 2, 3};
+    ExpectVec(Ask(KREQ_SLANT_CAPABLE), {0, 0, 0});
+    ExpectVec(Ask(KREQ_ADJUST_TARGET, nullptr, &b0, &c90, extra), {0, 0, 0});
+    EXPECT_EQ(extra[2], 3);
+}
+
+TEST_F(InclinedTableTest, MotionRecordTurnsTakeOnlyTheSignOfTheBSign) {
+    // A B sign of -2 turns the record matrices like -1; the plane matrix scales by it.
+    double b = 30, c = 40;
+    auto reverse = [&](double sign) {
+        GetChannelKinematics(CurrentChannel()).parameters[4] = sign;
+        Ask(KREQ_REVERSE_ROTATION, nullptr, &b, &c);
+        return std::vector<double>(RotaryInverseMatrix(), RotaryInverseMatrix() + 16);
+    };
+    const std::vector<double> one = reverse(-1), two = reverse(-2), plus = reverse(1);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(one[i], two[i]) << i;
+    EXPECT_NE(one, plus);
+    // 54 undoes 47 for the same angles.
+    Ask(KREQ_PREVIEW_MATRIX, nullptr, &b, &c);
+    ExpectVec(Apply(RotaryInverseMatrix(), Apply(CurrentPreviewMatrix(), {1, 2, 3})), {1, 2, 3}, 1e-12);
+    auto plane = [&](double sign, double angle) {
+        GetChannelKinematics(CurrentChannel()).parameters[4] = sign;
+        KinematicState& k = CurrentKinematicState();
+        IdentityMatrix4(k.coordRotation);
+        double zero = 0;
+        Ask(KREQ_PLANE_MATRIX, nullptr, &angle, &zero);
+        return std::vector<double>(k.coordRotation, k.coordRotation + 16);
+    };
+    const std::vector<double> scaled = plane(-2, 30), direct = plane(1, -60);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(scaled[i], direct[i], 1e-15) << i;
+    GetChannelKinematics(CurrentChannel()).parameters[4] = 0;
+}
+
+} // namespace
