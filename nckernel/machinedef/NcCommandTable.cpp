@@ -15,6 +15,8 @@
 #include "nckernel/cycles/LatheMultiCycle.h"
 #include "nckernel/cycles/LatheSingleCycle.h"
 #include "nckernel/cycles/LatheThreadCycle.h"
+#include "nckernel/cycles/OspGrooveCycle.h"
+#include "nckernel/cycles/OspThreadCycle.h"
 #include "nckernel/dialects/DwellJump.h"
 #include "nckernel/dialects/SkipMove.h"
 #include "nckernel/interp/CallCommands.h"
@@ -453,10 +455,10 @@ const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     {L"L_CYCLE87", 5187, OnCmd_L_CYCLE87, 0, 0, 0},
     {L"L_CYCLE88", 5188, OnCmd_L_CYCLE88, 0, 0, 0},
     {L"L_CYCLE89", 5189, OnCmd_L_CYCLE89, 0, 0, 0},
-    {L"L_CYCLE71_OSP", 5271, nullptr, 8, 0, 0},
-    {L"L_CYCLE72_OSP", 5272, nullptr, 8, 0, 0},
-    {L"L_CYCLE73_OSP", 5273, nullptr, 8, 0, 0},
-    {L"L_CYCLE74_OSP", 5274, nullptr, 8, 0, 0},
+    {L"L_CYCLE71_OSP", 5271, OnCmd_L_CYCLE71_OSP, 8, 0, 0},
+    {L"L_CYCLE72_OSP", 5272, OnCmd_L_CYCLE72_OSP, 8, 0, 0},
+    {L"L_CYCLE73_OSP", 5273, OnCmd_L_CYCLE73_OSP, 8, 0, 0},
+    {L"L_CYCLE74_OSP", 5274, OnCmd_L_CYCLE74_OSP, 8, 0, 0},
     {L"L_CYCLE80_OSP", 5280, nullptr, 0, 0, 0},
     {L"L_CYCLE81_OSP", 5281, nullptr, 0, 0, 0},
     {L"L_CYCLE82_OSP", 5282, nullptr, 0, 0, 0},

@@ -72,9 +72,10 @@ protected:
         NcKernelTest::SetUp();
         ASSERT_EQ(CreateWorkJigList(0), 0);
         CoarseWork(0);
-        ASSERT_EQ(samplemill::SetUp(0x20, SIM_TEST_DATA_DIR L"/nckernel/cycles/lathe_cycles.mch"), 0);
+        ASSERT_EQ(samplemill::SetUp(0x20, MachineFile()), 0);
         SetMotionRecordConsumer(lathetest::KeepLatheRecords);
     }
+    virtual const wchar_t* MachineFile() const { return SIM_TEST_DATA_DIR L"/nckernel/cycles/lathe_cycles.mch"; }
     void TearDown() override {
         FreeWorkJigList(0);
         samplemill::TearDown();
