@@ -16,6 +16,7 @@
 #include "nckernel/cycles/LatheSingleCycle.h"
 #include "nckernel/cycles/LatheThreadCycle.h"
 #include "nckernel/cycles/OspGrooveCycle.h"
+#include "nckernel/cycles/OspRotaryToolCycle.h"
 #include "nckernel/cycles/OspThreadCycle.h"
 #include "nckernel/dialects/DwellJump.h"
 #include "nckernel/dialects/SkipMove.h"
@@ -468,19 +469,19 @@ const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     {L"L_CYCLE86_OSP", 5286, nullptr, 0, 0, 0},
     {L"L_CYCLE87_OSP", 5287, nullptr, 0, 0, 0},
     {L"L_CYCLE88_OSP", 5288, nullptr, 0, 0, 0},
-    {L"L_CYCLE178_OSP", 5378, nullptr, 8, 0, 0},
-    {L"L_CYCLE179_OSP", 5379, nullptr, 8, 0, 0},
-    {L"L_CYCLE180_OSP", 5380, nullptr, 8, 0, 0},
-    {L"L_CYCLE181_OSP", 5380, nullptr, 8, 0, 0},
-    {L"L_CYCLE182_OSP", 5381, nullptr, 8, 0, 0},
-    {L"L_CYCLE183_OSP", 5382, nullptr, 8, 0, 0},
-    {L"L_CYCLE184_OSP", 5383, nullptr, 8, 0, 0},
-    {L"L_CYCLE185_OSP", 5384, nullptr, 8, 0, 0},
-    {L"L_CYCLE186_OSP", 5385, nullptr, 8, 0, 0},
-    {L"L_CYCLE187_OSP", 5386, nullptr, 8, 0, 0},
-    {L"L_CYCLE188_OSP", 5387, nullptr, 8, 0, 0},
-    {L"L_CYCLE189_OSP", 5388, nullptr, 8, 0, 0},
-    {L"L_CYCLE190_OSP", 5390, nullptr, 8, 0, 0},
+    {L"L_CYCLE178_OSP", 5378, OnCmd_L_CYCLE178_OSP, 8, 0, 0},
+    {L"L_CYCLE179_OSP", 5379, OnCmd_L_CYCLE179_OSP, 8, 0, 0},
+    {L"L_CYCLE180_OSP", 5380, OnCmd_L_CYCLE180_OSP, 8, 0, 0},
+    {L"L_CYCLE181_OSP", 5380, OnCmd_L_CYCLE181_OSP, 8, 0, 0},
+    {L"L_CYCLE182_OSP", 5381, OnCmd_L_CYCLE182_OSP, 8, 0, 0},
+    {L"L_CYCLE183_OSP", 5382, OnCmd_L_CYCLE183_OSP, 8, 0, 0},
+    {L"L_CYCLE184_OSP", 5383, OnCmd_L_CYCLE184_OSP, 8, 0, 0},
+    {L"L_CYCLE185_OSP", 5384, OnCmd_L_CYCLE185_OSP, 8, 0, 0},
+    {L"L_CYCLE186_OSP", 5385, OnCmd_L_CYCLE186_OSP, 8, 0, 0},
+    {L"L_CYCLE187_OSP", 5386, OnCmd_L_CYCLE187_OSP, 8, 0, 0},
+    {L"L_CYCLE188_OSP", 5387, OnCmd_L_CYCLE188_OSP, 8, 0, 0},
+    {L"L_CYCLE189_OSP", 5388, OnCmd_L_CYCLE189_OSP, 8, 0, 0},
+    {L"L_CYCLE190_OSP", 5390, OnCmd_L_CYCLE190_OSP, 8, 0, 0},
     {L"L_ZXCFORM101_OSP", 5401, nullptr, 0, 0, 0},
     {L"L_ZXCFORM102_OSP", 5402, nullptr, 0, 0, 0},
     {L"L_ZXCFORM103_OSP", 5403, nullptr, 0, 0, 0},

@@ -22,6 +22,8 @@ inline lathetest::Want OspCycleMoves() {
 
 class OspLatheKernelTest : public LatheKernelTest {
 protected:
+    // An edition with rotary axes: the C axis turns.
+    uint32_t Edition() const override { return 0x10; }
     const wchar_t* MachineFile() const override { return SIM_TEST_DATA_DIR L"/nckernel/cycles/osp_lathe.mch"; }
 
     // Runs the machine file with the row of keyword replaced by text.
@@ -30,7 +32,7 @@ protected:
         const size_t at = machine.find(keyword + " ");
         ASSERT_NE(at, std::string::npos);
         machine.replace(at, machine.find('\n', at) - at, text);
-        ASSERT_EQ(samplemill::SetUp(0x20, WriteFile("osp.mch", machine)), 0);
+        ASSERT_EQ(samplemill::SetUp(Edition(), WriteFile("osp.mch", machine)), 0);
         SetMotionRecordConsumer(lathetest::KeepLatheRecords);
     }
 };
