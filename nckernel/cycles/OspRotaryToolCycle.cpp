@@ -2,6 +2,7 @@
 
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/Planes.h"
+#include "nckernel/coords/ZxcConversion.h"
 #include "nckernel/cycles/DrillCycle.h"
 #include "nckernel/cycles/DrillCycleBlock.h"
 #include "nckernel/cycles/LatheCycleRecord.h"
@@ -35,7 +36,7 @@ NcWordSlot& Slot(wchar_t letter) {
     return GetNcWordTable().slots[NcWordSlotIndex(letter)];
 }
 bool Given(wchar_t letter) {
-    return Slot(letter).setMark != 0;
+    return HasMotionWord(letter);
 }
 double Value(wchar_t letter) {
     return Slot(letter).value;
@@ -168,6 +169,7 @@ void ResetOspRotaryCycleState() {
 
 int CutOspHoles(int markerType, double dwell) {
     ClearPendingHelixEnd();
+    ZxcFormCoordinate(nullptr, nullptr);
     for (const wchar_t letter : {L'X', L'Y', L'Z', L'C', L'I', L'K', L'R'})
         if (Given(letter) && !std::isfinite(Value(letter))) return Refuse(kHoleLocation);
     if (DiameterWords()) {

@@ -10,6 +10,7 @@
 #include "nckernel/coords/ToolFeature.h"
 #include "nckernel/coords/TransformedRecords.h"
 #include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/coords/ZxcConversion.h"
 #include "nckernel/cycles/DrillCycleCommands.h"
 #include "nckernel/cycles/LatheGrooveCycle.h"
 #include "nckernel/cycles/LatheMultiCycle.h"
@@ -17,6 +18,7 @@
 #include "nckernel/cycles/LatheThreadCycle.h"
 #include "nckernel/cycles/OspGrooveCycle.h"
 #include "nckernel/cycles/OspRotaryToolCycle.h"
+#include "nckernel/cycles/OspZxcFormCycle.h"
 #include "nckernel/cycles/OspThreadCycle.h"
 #include "nckernel/dialects/DwellJump.h"
 #include "nckernel/dialects/SkipMove.h"
@@ -285,8 +287,8 @@ const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     {L"LATHE_OFFSET", 1523, nullptr, 0, 0, 0},
     {L"LATHE_OFFSET_CANCEL", 1524, nullptr, 0, 0, 0},
     {L"COMP_MODE_CANCEL_SEICOS", 1441, OnCmd_COMP_MODE_CANCEL_SEICOS, 0, 0, 0},
-    {L"CONV_COODINATE_ON_OSP", 1300, nullptr, 0, 0, 0},
-    {L"CONV_COODINATE_OFF_OSP", 1301, nullptr, 0, 0, 0},
+    {L"CONV_COODINATE_ON_OSP", 1300, OnCmd_CONV_COODINATE_ON_OSP, 0, 0, 0},
+    {L"CONV_COODINATE_OFF_OSP", 1301, OnCmd_CONV_COODINATE_OFF_OSP, 0, 0, 0},
     {L"GROOVEOFFSET_CANCEL", 1630, OnCmd_GROOVEOFFSET_CANCEL, 0, 0, 0},
     {L"GROOVEOFFSET_X", 1631, OnCmd_GROOVEOFFSET_X, 0, 0, 0},
     {L"GROOVEOFFSET_Z", 1632, OnCmd_GROOVEOFFSET_Z, 0, 0, 0},
@@ -482,11 +484,11 @@ const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     {L"L_CYCLE188_OSP", 5387, OnCmd_L_CYCLE188_OSP, 8, 0, 0},
     {L"L_CYCLE189_OSP", 5388, OnCmd_L_CYCLE189_OSP, 8, 0, 0},
     {L"L_CYCLE190_OSP", 5390, OnCmd_L_CYCLE190_OSP, 8, 0, 0},
-    {L"L_ZXCFORM101_OSP", 5401, nullptr, 0, 0, 0},
-    {L"L_ZXCFORM102_OSP", 5402, nullptr, 0, 0, 0},
-    {L"L_ZXCFORM103_OSP", 5403, nullptr, 0, 0, 0},
-    {L"L_ZXCFORM132_OSP", 5432, nullptr, 0, 0, 0},
-    {L"L_ZXCFORM133_OSP", 5433, nullptr, 0, 0, 0},
+    {L"L_ZXCFORM101_OSP", 5401, OnCmd_L_ZXCFORM101_OSP, 0, 0, 0},
+    {L"L_ZXCFORM102_OSP", 5402, OnCmd_L_ZXCFORM102_OSP, 0, 0, 0},
+    {L"L_ZXCFORM103_OSP", 5403, OnCmd_L_ZXCFORM103_OSP, 0, 0, 0},
+    {L"L_ZXCFORM132_OSP", 5432, OnCmd_L_ZXCFORM132_OSP, 0, 0, 0},
+    {L"L_ZXCFORM133_OSP", 5433, OnCmd_L_ZXCFORM133_OSP, 0, 0, 0},
     {L"L_CHAMFER_OSP", 5210, nullptr, 0, 0, 0},
     {L"L_FILLET_OSP", 5211, nullptr, 0, 0, 0},
     {L"MC_CYCLE70", 5070, OnCmd_MC_CYCLE70, 0, 0, 0},
