@@ -3,9 +3,12 @@
 
 #include "OspLatheKernel.h"
 
+#include "nckernel/cnc/vardats.h"
+#include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/motion/MotionState.h"
 
 #include <cmath>
+#include <cwchar>
 
 namespace {
 
@@ -129,6 +132,32 @@ TEST_F(OspGrooveCycleTest, ReturnAmountOptionWord) {
     const lathetest::Want moves = osptest::OspCycleMoves();
     ASSERT_EQ(moves.size(), 8u);
     EXPECT_NEAR(moves[1][3], -7.5, 1e-9);
+}
+
+// A dialect that knows the word DA (2.) and nothing else: every other event is left alone.
+int64_t DaDialect(uint64_t event, wchar_t* text, void* item, uint64_t, NcAddressGroup*, NcCommandDef*, void*) {
+    if (event == 6000) return reinterpret_cast<int64_t>(text);
+    if (event == 3 && item != nullptr) {
+        vardats* v = static_cast<vardats*>(item);
+        if (std::wcscmp(v->name, L"DA") == 0) {
+            v->state = 1;
+            v->value = 2.0;
+        }
+    }
+    return 0;
+}
+
+// The return amount the dialect reports for DA overrides option word 1.
+TEST_F(OspGrooveCycleTest, ReturnAmountFromTheDialect) {
+    ControllerSelectionState& selection = GetControllerSelection();
+    const DialectEvaluator saved = selection.installedEvaluator;
+    selection.installedEvaluator = DaDialect;
+    Run("G00 X0 Z0\nG74 X0 Z-30. D10.\nM30\n");
+    selection.installedEvaluator = saved;
+    const lathetest::Want moves = osptest::OspCycleMoves();
+    ASSERT_EQ(moves.size(), 8u);
+    EXPECT_NEAR(moves[1][3], -8.0, 1e-9);
+    EXPECT_NEAR(moves[4][3], -18.0, 1e-9);
 }
 
 } // namespace
