@@ -52,8 +52,17 @@ bool DiameterLathe() {
 bool DiameterWords() {
     return DiameterLathe() && Given(L'X') && (Slot(L'X').flags & 1) != 0;
 }
+// The cycle's command takes the block's words as its arguments, so they reach it as written; a
+// block that repeats the modal cycle without its command has been through the axis handlers, which
+// halve diameter words themselves.
+bool g_wordsAsWritten = true;
+
+void NoteWordsOf(const NcCommandDef* def) {
+    g_wordsAsWritten = def == nullptr || def->blockMark == 1;
+}
+
 void Halve(wchar_t letter) {
-    if (Given(letter)) Slot(letter).value *= 0.5;
+    if (g_wordsAsWritten && Given(letter)) Slot(letter).value *= 0.5;
 }
 
 bool Idle() {
@@ -257,6 +266,7 @@ int CutOspHoles(int markerType, double dwell) {
 
 int RunOspHoleCycle(NcAddressGroup* group, NcCommandDef* def, int markerType, bool withDwell) {
     if (Idle()) return 0;
+    NoteWordsOf(def);
     ApplyPlaneConversionToWords(1);
     double dwell = 0.0;
     if (withDwell && Given(L'E') && std::isfinite(Value(L'E')))
@@ -359,6 +369,7 @@ int CutHelix(bool alongZ, bool modal, long location) {
 
 int HelixHandler(NcAddressGroup* group, NcCommandDef* def, bool alongZ, bool modal, int number, long location) {
     if (Idle()) return 0;
+    NoteWordsOf(def);
     ApplyPlaneConversionToWords(1);
     FormatCycleNumber(number, group, def);
     if (!Given(L'X') && !Given(L'Z') && !Given(L'C')) return 0;
@@ -544,6 +555,7 @@ int OnCmd_L_CYCLE188_OSP(NcAddressGroup* group, NcCommandDef* def) {
 
 int OnCmd_L_CYCLE190_OSP(NcAddressGroup* group, NcCommandDef* def) {
     if (Idle()) return -1;
+    NoteWordsOf(def);
     ApplyPlaneConversionToWords(1);
     if (DiameterWords()) Halve(L'X');
     FormatCycleNumber(190.0, group, def);

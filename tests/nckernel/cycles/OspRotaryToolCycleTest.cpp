@@ -164,6 +164,21 @@ TEST_F(OspRotaryToolCycleTest, CountsAndTheLabel) {
     EXPECT_STREQ(GetCycleStatusState().CycleName, L"G182");
 }
 
+// A memorized cycle block stores its levels and drills nothing; the next block of the cycle drills
+// with them. Y places every hole of the block at that Y.
+TEST_F(OspRotaryToolCycleTest, MemorizedLevelsAndY) {
+    RunTool("G00 X50. Z10. C0\nM199\nG181 X20. Z-5. K2.\nX30. Y3.\nG180\nM30\n");
+    const std::vector<ToolRecord> got = After(1);
+    ASSERT_EQ(got.size(), 6u);
+    EXPECT_EQ(got[1].type, 84);
+    for (const ToolRecord& r : got) {
+        EXPECT_NEAR(r.x, 15.0, 1e-9);
+        EXPECT_NEAR(r.y, 3.0, 1e-9);
+    }
+    EXPECT_NEAR(got[2].z, 8.0, 1e-9);
+    EXPECT_NEAR(got[3].z, -5.0, 1e-9);
+}
+
 // G182 dwells E (whole dwell units of 0.01 s) at every hole.
 TEST_F(OspRotaryToolCycleTest, DwellPerHole) {
     const double before = GetMoveTotals().dwellTime;
