@@ -1,4 +1,5 @@
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/ZxcConversion.h"
 
 #include "nckernel/coords/CylindricalCoordinates.h"
 #include "nckernel/coords/KernelMatrix.h"
@@ -233,6 +234,7 @@ void ResetCoordinateStateForRun() {
     s.RotationAngleIJK = 0.0;
     ResetPolarState();
     ResetCylinderState();
+    ResetZxcConversionState();
 }
 
 void ResetCoordinateState() {
@@ -241,5 +243,6 @@ void ResetCoordinateState() {
         k = ChannelState{};
     ResetPolarState();
     ResetCylinderState();
+    ResetZxcConversionState();
     SetProgramToMachineConversion(ChainForPositions);
 }

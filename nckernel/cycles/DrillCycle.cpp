@@ -1,4 +1,5 @@
 #include "nckernel/cycles/DrillCycle.h"
+#include "nckernel/cycles/OspRotaryToolCycle.h"
 
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/CoordWords.h"
@@ -148,6 +149,7 @@ DrillCycleState& GetDrillCycleState() {
 
 void ResetDrillCycleState() {
     g_drill = DrillCycleState{};
+    ResetOspRotaryCycleState();
     // A run that ended inside a cycle leaves no cycle mode to the next: its first cycle block takes
     // a new initial level.
     MoveState& moves = GetMoveState();

@@ -10,11 +10,16 @@
 #include "nckernel/coords/ToolFeature.h"
 #include "nckernel/coords/TransformedRecords.h"
 #include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/coords/ZxcConversion.h"
 #include "nckernel/cycles/DrillCycleCommands.h"
 #include "nckernel/cycles/LatheGrooveCycle.h"
 #include "nckernel/cycles/LatheMultiCycle.h"
 #include "nckernel/cycles/LatheSingleCycle.h"
 #include "nckernel/cycles/LatheThreadCycle.h"
+#include "nckernel/cycles/OspGrooveCycle.h"
+#include "nckernel/cycles/OspRotaryToolCycle.h"
+#include "nckernel/cycles/OspZxcFormCycle.h"
+#include "nckernel/cycles/OspThreadCycle.h"
 #include "nckernel/dialects/DwellJump.h"
 #include "nckernel/dialects/SkipMove.h"
 #include "nckernel/interp/CallCommands.h"
@@ -282,8 +287,8 @@ const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     {L"LATHE_OFFSET", 1523, nullptr, 0, 0, 0},
     {L"LATHE_OFFSET_CANCEL", 1524, nullptr, 0, 0, 0},
     {L"COMP_MODE_CANCEL_SEICOS", 1441, OnCmd_COMP_MODE_CANCEL_SEICOS, 0, 0, 0},
-    {L"CONV_COODINATE_ON_OSP", 1300, nullptr, 0, 0, 0},
-    {L"CONV_COODINATE_OFF_OSP", 1301, nullptr, 0, 0, 0},
+    {L"CONV_COODINATE_ON_OSP", 1300, OnCmd_CONV_COODINATE_ON_OSP, 0, 0, 0},
+    {L"CONV_COODINATE_OFF_OSP", 1301, OnCmd_CONV_COODINATE_OFF_OSP, 0, 0, 0},
     {L"GROOVEOFFSET_CANCEL", 1630, OnCmd_GROOVEOFFSET_CANCEL, 0, 0, 0},
     {L"GROOVEOFFSET_X", 1631, OnCmd_GROOVEOFFSET_X, 0, 0, 0},
     {L"GROOVEOFFSET_Z", 1632, OnCmd_GROOVEOFFSET_Z, 0, 0, 0},
@@ -453,10 +458,10 @@ const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     {L"L_CYCLE87", 5187, OnCmd_L_CYCLE87, 0, 0, 0},
     {L"L_CYCLE88", 5188, OnCmd_L_CYCLE88, 0, 0, 0},
     {L"L_CYCLE89", 5189, OnCmd_L_CYCLE89, 0, 0, 0},
-    {L"L_CYCLE71_OSP", 5271, nullptr, 8, 0, 0},
-    {L"L_CYCLE72_OSP", 5272, nullptr, 8, 0, 0},
-    {L"L_CYCLE73_OSP", 5273, nullptr, 8, 0, 0},
-    {L"L_CYCLE74_OSP", 5274, nullptr, 8, 0, 0},
+    {L"L_CYCLE71_OSP", 5271, OnCmd_L_CYCLE71_OSP, 8, 0, 0},
+    {L"L_CYCLE72_OSP", 5272, OnCmd_L_CYCLE72_OSP, 8, 0, 0},
+    {L"L_CYCLE73_OSP", 5273, OnCmd_L_CYCLE73_OSP, 8, 0, 0},
+    {L"L_CYCLE74_OSP", 5274, OnCmd_L_CYCLE74_OSP, 8, 0, 0},
     {L"L_CYCLE80_OSP", 5280, nullptr, 0, 0, 0},
     {L"L_CYCLE81_OSP", 5281, nullptr, 0, 0, 0},
     {L"L_CYCLE82_OSP", 5282, nullptr, 0, 0, 0},
@@ -466,24 +471,24 @@ const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     {L"L_CYCLE86_OSP", 5286, nullptr, 0, 0, 0},
     {L"L_CYCLE87_OSP", 5287, nullptr, 0, 0, 0},
     {L"L_CYCLE88_OSP", 5288, nullptr, 0, 0, 0},
-    {L"L_CYCLE178_OSP", 5378, nullptr, 8, 0, 0},
-    {L"L_CYCLE179_OSP", 5379, nullptr, 8, 0, 0},
-    {L"L_CYCLE180_OSP", 5380, nullptr, 8, 0, 0},
-    {L"L_CYCLE181_OSP", 5380, nullptr, 8, 0, 0},
-    {L"L_CYCLE182_OSP", 5381, nullptr, 8, 0, 0},
-    {L"L_CYCLE183_OSP", 5382, nullptr, 8, 0, 0},
-    {L"L_CYCLE184_OSP", 5383, nullptr, 8, 0, 0},
-    {L"L_CYCLE185_OSP", 5384, nullptr, 8, 0, 0},
-    {L"L_CYCLE186_OSP", 5385, nullptr, 8, 0, 0},
-    {L"L_CYCLE187_OSP", 5386, nullptr, 8, 0, 0},
-    {L"L_CYCLE188_OSP", 5387, nullptr, 8, 0, 0},
-    {L"L_CYCLE189_OSP", 5388, nullptr, 8, 0, 0},
-    {L"L_CYCLE190_OSP", 5390, nullptr, 8, 0, 0},
-    {L"L_ZXCFORM101_OSP", 5401, nullptr, 0, 0, 0},
-    {L"L_ZXCFORM102_OSP", 5402, nullptr, 0, 0, 0},
-    {L"L_ZXCFORM103_OSP", 5403, nullptr, 0, 0, 0},
-    {L"L_ZXCFORM132_OSP", 5432, nullptr, 0, 0, 0},
-    {L"L_ZXCFORM133_OSP", 5433, nullptr, 0, 0, 0},
+    {L"L_CYCLE178_OSP", 5378, OnCmd_L_CYCLE178_OSP, 8, 0, 0},
+    {L"L_CYCLE179_OSP", 5379, OnCmd_L_CYCLE179_OSP, 8, 0, 0},
+    {L"L_CYCLE180_OSP", 5380, OnCmd_L_CYCLE180_OSP, 8, 0, 0},
+    {L"L_CYCLE181_OSP", 5380, OnCmd_L_CYCLE181_OSP, 8, 0, 0},
+    {L"L_CYCLE182_OSP", 5381, OnCmd_L_CYCLE182_OSP, 8, 0, 0},
+    {L"L_CYCLE183_OSP", 5382, OnCmd_L_CYCLE183_OSP, 8, 0, 0},
+    {L"L_CYCLE184_OSP", 5383, OnCmd_L_CYCLE184_OSP, 8, 0, 0},
+    {L"L_CYCLE185_OSP", 5384, OnCmd_L_CYCLE185_OSP, 8, 0, 0},
+    {L"L_CYCLE186_OSP", 5385, OnCmd_L_CYCLE186_OSP, 8, 0, 0},
+    {L"L_CYCLE187_OSP", 5386, OnCmd_L_CYCLE187_OSP, 8, 0, 0},
+    {L"L_CYCLE188_OSP", 5387, OnCmd_L_CYCLE188_OSP, 8, 0, 0},
+    {L"L_CYCLE189_OSP", 5388, OnCmd_L_CYCLE189_OSP, 8, 0, 0},
+    {L"L_CYCLE190_OSP", 5390, OnCmd_L_CYCLE190_OSP, 8, 0, 0},
+    {L"L_ZXCFORM101_OSP", 5401, OnCmd_L_ZXCFORM101_OSP, 0, 0, 0},
+    {L"L_ZXCFORM102_OSP", 5402, OnCmd_L_ZXCFORM102_OSP, 0, 0, 0},
+    {L"L_ZXCFORM103_OSP", 5403, OnCmd_L_ZXCFORM103_OSP, 0, 0, 0},
+    {L"L_ZXCFORM132_OSP", 5432, OnCmd_L_ZXCFORM132_OSP, 0, 0, 0},
+    {L"L_ZXCFORM133_OSP", 5433, OnCmd_L_ZXCFORM133_OSP, 0, 0, 0},
     {L"L_CHAMFER_OSP", 5210, nullptr, 0, 0, 0},
     {L"L_FILLET_OSP", 5211, nullptr, 0, 0, 0},
     {L"MC_CYCLE70", 5070, OnCmd_MC_CYCLE70, 0, 0, 0},

@@ -72,9 +72,12 @@ protected:
         NcKernelTest::SetUp();
         ASSERT_EQ(CreateWorkJigList(0), 0);
         CoarseWork(0);
-        ASSERT_EQ(samplemill::SetUp(0x20, SIM_TEST_DATA_DIR L"/nckernel/cycles/lathe_cycles.mch"), 0);
+        ASSERT_EQ(samplemill::SetUp(Edition(), MachineFile()), 0);
         SetMotionRecordConsumer(lathetest::KeepLatheRecords);
     }
+    // The edition without rotary axes, unless a machine needs its C axis.
+    virtual uint32_t Edition() const { return 0x20; }
+    virtual const wchar_t* MachineFile() const { return SIM_TEST_DATA_DIR L"/nckernel/cycles/lathe_cycles.mch"; }
     void TearDown() override {
         FreeWorkJigList(0);
         samplemill::TearDown();

@@ -1,0 +1,300 @@
+// The rotating-tool hole, helix and slot cycles of the OSP lathe, worked out by hand: X is a
+// diameter (X50. is radius 25); every positioning and helix point is a full position record
+// carrying the C travel, every level a straight record.
+
+#include "OspLatheKernel.h"
+
+#include "nckernel/cycles/DrillCycle.h"
+#include "nckernel/cycles/OspRotaryToolCycle.h"
+#include "nckernel/motion/CycleHelpers.h"
+
+#include <cmath>
+#include <cwchar>
+
+namespace {
+
+// One record of the cycles: its code kind (4 straight, 16 full position), move type, class, the end
+// point, and for a full position record the C travel and motion code.
+struct ToolRecord {
+    int kind = 0, type = 0, pathClass = 0;
+    double x = 0, y = 0, z = 0, c = 0, motion = 0;
+};
+
+std::vector<ToolRecord>& ToolRecords() {
+    static std::vector<ToolRecord> records;
+    return records;
+}
+
+void KeepToolRecords(int kind, int motionKind, int pathClass) {
+    const MotionBuffer& b = GetMotionBuffer();
+    const int count = static_cast<int>(b.write - b.read) - 1;
+    const double* v = b.values.data() + b.read;
+    if (kind == 4 && count == 3) ToolRecords().push_back({4, motionKind, pathClass, v[0], v[1], v[2]});
+    if (kind == 16 && count == 21) ToolRecords().push_back({16, motionKind, pathClass, v[0], v[1], v[2], v[5], v[6]});
+    ApplyMotionRecord(kind, motionKind, pathClass);
+}
+
+class OspRotaryToolCycleTest : public OspLatheKernelTest {
+protected:
+    void SetUp() override {
+        OspLatheKernelTest::SetUp();
+        SetMotionRecordConsumer(KeepToolRecords);
+    }
+    // Runs the program; keeps the records from the first one whose class is not a plain rapid of
+    // the positioning block (the cycles' own records).
+    void RunTool(const std::string& program) {
+        ToolRecords().clear();
+        Run(program);
+    }
+    // The records after the first n (the positioning blocks before the cycle).
+    static std::vector<ToolRecord> After(size_t n) {
+        const std::vector<ToolRecord>& r = ToolRecords();
+        return n >= r.size() ? std::vector<ToolRecord>{} : std::vector<ToolRecord>(r.begin() + n, r.end());
+    }
+};
+
+// The records only a cycle writes: its levels, markers and helix points.
+size_t CycleRecordCount() {
+    size_t n = 0;
+    for (const ToolRecord& r : ToolRecords())
+        n += r.pathClass == 4 || r.pathClass == 5 || (r.kind == 16 && r.motion == 15.0);
+    return n;
+}
+
+// kind, type, class, x, z, and for kind 16 the C travel and motion code.
+struct Expect {
+    int kind, type, pathClass;
+    double x, z, c = 0, motion = 0;
+};
+
+void ExpectToolRecords(const std::vector<ToolRecord>& got, const std::vector<Expect>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "record " << i);
+        EXPECT_EQ(got[i].kind, want[i].kind);
+        EXPECT_EQ(got[i].type, want[i].type);
+        EXPECT_EQ(got[i].pathClass, want[i].pathClass);
+        EXPECT_NEAR(got[i].x, want[i].x, 1e-9);
+        EXPECT_NEAR(got[i].z, want[i].z, 1e-9);
+        if (want[i].kind == 16) {
+            EXPECT_NEAR(got[i].c, want[i].c, 1e-9);
+            EXPECT_NEAR(got[i].motion, want[i].motion, 1e-12);
+        }
+    }
+}
+
+// Axial holes at three C angles (Q3 from C30.): K2. puts the R level 2 below the initial Z10.,
+// Z-5. is the bottom; option word 1 "1" of G181 returns to the initial level after each hole.
+TEST_F(OspRotaryToolCycleTest, AxialHolesAroundC) {
+    RunTool("G00 X50. Z10. C0\nG181 X20. Z-5. K2. C30. Q3 F0.1\nG180\nM30\n");
+    const std::vector<ToolRecord> got = After(1);
+    std::vector<Expect> want;
+    for (const double travel : {30.0, 120.0, 120.0}) {
+        const std::vector<Expect> hole = {{16, 5, 2, 10, 10, travel, 12.0}, {4, 84, 5, 10, 10}, {4, 5, 4, 10, 8},
+                                          {4, 3, 4, 10, -5},                {4, 5, 4, 10, 8},   {4, 5, 4, 10, 10}};
+        want.insert(want.end(), hole.begin(), hole.end());
+    }
+    ExpectToolRecords(got, want);
+    EXPECT_NEAR(GetCoordinateState().RotaryProgramPosition[2], 270.0, 1e-9);
+    EXPECT_EQ(GetDrillCycleState().holesDrilled, 3);
+}
+
+// Radial holes (I2., a diameter: 1 in radius) from X50.: the R level 24, the bottom X30. (15);
+// G178 stays at the R level, so the next hole of the cycle is positioned there; a block of the
+// cycle without I or K goes on drilling radially.
+TEST_F(OspRotaryToolCycleTest, RadialHolesStayAtTheRLevel) {
+    RunTool("G00 X50. Z-10. C0\nG178 X30. Z-10. I2. C90.\nZ-20.\nG180\nM30\n");
+    ExpectToolRecords(After(1), {{16, 5, 2, 25, -10, 90.0, 12.0},
+                                 {4, 82, 5, 25, -10},
+                                 {4, 5, 4, 24, -10},
+                                 {4, 3, 4, 15, -10},
+                                 {4, 5, 4, 24, -10},
+                                 {16, 5, 2, 24, -20, 0.0, 12.0},
+                                 {4, 82, 5, 24, -20},
+                                 {4, 5, 4, 24, -20},
+                                 {4, 3, 4, 15, -20},
+                                 {4, 5, 4, 24, -20}});
+    EXPECT_NEAR(ProgramPosition()[0], 24.0, 1e-9);
+}
+
+// An axial cycle, then a radial one without a cancel: both stored distances come off the initial
+// level (25 - 2 - 1); after the cancel a block without I and K has no distance at all.
+TEST_F(OspRotaryToolCycleTest, StoredDistances) {
+    RunTool("G00 X50. Z10.\nG181 X20. Z-5. K2.\nG00 X50. Z-10.\nG178 X30. Z-10. I2.\nM30\n");
+    bool found = false;
+    for (const ToolRecord& r : ToolRecords())
+        if (r.kind == 4 && r.type == 5 && r.pathClass == 4 && std::fabs(r.z + 10) < 1e-9) {
+            EXPECT_NEAR(r.x, 22.0, 1e-9);
+            found = true;
+            break;
+        }
+    EXPECT_TRUE(found);
+    const long before = CountMessages(-2059);
+    RunTool("G00 X50. Z10.\nG181 X20. Z-5. K2.\nG180\nG181 X20. Z-5.\nM30\n");
+    EXPECT_EQ(CountMessages(-2059) - before, 1);
+    size_t markers = 0;
+    for (const ToolRecord& r : ToolRecords())
+        markers += r.type == 84;
+    EXPECT_EQ(markers, 1u);
+}
+
+// Q0 cuts one hole, a negative Q none (the levels are still stored); a block with only the G code
+// sets the label and moves nothing; a count past the bound is refused.
+TEST_F(OspRotaryToolCycleTest, CountsAndTheLabel) {
+    const struct {
+        const char* words;
+        size_t markers;
+        long refused;
+    } cases[] = {{"Q0", 1, 0}, {"Q-2", 0, 0}, {"Q4", 4, 0}, {"Q10000.", 0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.words);
+        const long before = CountMessages(-2059);
+        RunTool(std::string("G00 X50. Z10.\nG181 X20. Z-5. K2. ") + c.words + "\nM30\n");
+        size_t markers = 0;
+        for (const ToolRecord& r : ToolRecords())
+            markers += r.type == 84;
+        EXPECT_EQ(markers, c.markers);
+        EXPECT_EQ(CountMessages(-2059) - before, c.refused);
+        if (c.refused == 0) {
+            EXPECT_NEAR(GetDrillCycleState().bottomLevel, -5.0, 1e-9);
+        }
+    }
+    RunTool("G00 X50. Z10.\nG182\nM30\n");
+    EXPECT_EQ(ToolRecords().size(), 1u);
+    EXPECT_STREQ(GetCycleStatusState().CycleName, L"G182");
+}
+
+// A memorized cycle block stores its levels and drills nothing; the next block of the cycle drills
+// with them. Y places every hole of the block at that Y.
+TEST_F(OspRotaryToolCycleTest, MemorizedLevelsAndY) {
+    RunTool("G00 X50. Z10. C0\nM199\nG181 X20. Z-5. K2.\nX30. Y3.\nG180\nM30\n");
+    const std::vector<ToolRecord> got = After(1);
+    ASSERT_EQ(got.size(), 6u);
+    EXPECT_EQ(got[1].type, 84);
+    for (const ToolRecord& r : got) {
+        EXPECT_NEAR(r.x, 15.0, 1e-9);
+        EXPECT_NEAR(r.y, 3.0, 1e-9);
+    }
+    EXPECT_NEAR(got[2].z, 8.0, 1e-9);
+    EXPECT_NEAR(got[3].z, -5.0, 1e-9);
+}
+
+// G182 dwells E (whole dwell units of 0.01 s) at every hole.
+TEST_F(OspRotaryToolCycleTest, DwellPerHole) {
+    const double before = GetMoveTotals().dwellTime;
+    RunTool("G00 X50. Z10.\nG182 X20. Z-5. K2. Q2 E150\nM30\n");
+    EXPECT_NEAR(GetMoveTotals().dwellTime - before, 2 * 1.5 / 60.0, 1e-12);
+}
+
+// A helix of exactly 45 degrees of C (Z-0.125 at the lead 1) is cut in 4 segments; I2. widens it by
+// 1 in radius. The tool then rapids back to the start X and the start Z.
+TEST_F(OspRotaryToolCycleTest, HelixAlongZ) {
+    RunTool("G00 X40. Z0 C0\nG185 Z-0.125 I2. F1.\nM30\n");
+    std::vector<Expect> want = {{16, 5, 2, 20, 0, 0.0, 12.0}};
+    for (int n = 1; n <= 4; ++n)
+        want.push_back({16, 3, 2, 20 + 0.25 * n, -0.125 * n / 4, 11.25, 15.0});
+    want.push_back({4, 5, 4, 20, -0.125});
+    want.push_back({4, 5, 4, 20, 0});
+    ExpectToolRecords(After(1), want);
+    // A lead of 0 cuts nothing; so does a helix of far too many turns.
+    for (const char* block : {"G185 Z-3. F0", "G185 Z-1000. F0.0001"}) {
+        SCOPED_TRACE(block);
+        const long before = CountMessages(-2059);
+        RunTool(std::string("G00 X40. Z0 C0\n") + block + "\nM30\n");
+        EXPECT_EQ(CountMessages(-2059) - before, 1);
+        EXPECT_EQ(CycleRecordCount(), 0u);
+    }
+}
+
+// The face spiral from radius 20 to 10 at the lead 2 turns 5 times: 121 segments of 1800/121
+// degrees; K-1. moves Z by 1 over the spiral.
+TEST_F(OspRotaryToolCycleTest, SpiralAlongX) {
+    RunTool("G00 X40. Z0 C0\nG186 X20. K-1. F2.\nM30\n");
+    const std::vector<ToolRecord> got = After(1);
+    ASSERT_EQ(got.size(), 1u + 121u + 2u);
+    double turned = 0.0;
+    for (size_t i = 1; i <= 121; ++i) {
+        EXPECT_EQ(got[i].type, 3);
+        EXPECT_NEAR(got[i].x, 20.0 - 10.0 * i / 121, 1e-9);
+        EXPECT_NEAR(got[i].z, -1.0 * i / 121, 1e-9);
+        turned += got[i].c;
+    }
+    EXPECT_NEAR(turned, 1800.0, 1e-6);
+    EXPECT_NEAR(got[123].x, 20.0, 1e-9);
+    EXPECT_NEAR(got[123].z, 0.0, 1e-9);
+}
+
+// The modal helix continues across blocks from where the last one ended and retracts only at the
+// cancel.
+TEST_F(OspRotaryToolCycleTest, ModalHelix) {
+    RunTool("G00 X40. Z0 C0\nG187 Z-0.125 F1.\nZ-0.25\nG180\nM30\n");
+    std::vector<Expect> want = {{16, 5, 2, 20, 0, 0.0, 12.0}};
+    for (int n = 1; n <= 8; ++n)
+        want.push_back({16, 3, 2, 20, -0.125 * n / 4, 11.25, 15.0});
+    want.push_back({4, 5, 4, 20, -0.25});
+    want.push_back({4, 5, 4, 20, 0});
+    ExpectToolRecords(After(1), want);
+}
+
+// Slot passes of an axial slot from X50. to X10. (radius 5): K1. puts the R level at Z4 below the
+// initial Z5, the bottom is Z-2., D2. the step: the total depth 6 is three steps.
+TEST_F(OspRotaryToolCycleTest, SlotPasses) {
+    const struct {
+        const char* patterns;
+        std::vector<double> depths; // each pass's depth, where the pass feeds along the slot
+    } cases[] = {
+        // Equal steps: n = 4 for a depth of exactly 3 D; the R level, four steps and the bottom.
+        {"M211 M214", {4, 2.5, 1, -0.5, -2, -2}},
+        // Full steps: 3 steps of D, then the bottom.
+        {"M211 M213", {4, 2, 0, -2, -2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.patterns);
+        RunTool(std::string("G00 X50. Z5. C0\nG190 X10. Z-2. K1. D2. ") + c.patterns + "\nG180\nM30\n");
+        const std::vector<ToolRecord> got = After(1);
+        ASSERT_GE(got.size(), 2u);
+        EXPECT_EQ(got[0].kind, 16);
+        EXPECT_EQ(got[1].type, 93);
+        std::vector<Expect> want = {{16, 5, 2, 25, 5, 0.0, 12.0}, {4, 93, 5, 25, 5}};
+        for (const double d : c.depths) {
+            const std::vector<Expect> pass = {
+                {4, 5, 4, 25, 4}, {4, 3, 4, 25, d}, {4, 3, 4, 5, d}, {4, 5, 4, 5, 4}, {4, 5, 4, 25, 4}};
+            want.insert(want.end(), pass.begin(), pass.end());
+        }
+        want.push_back({4, 5, 4, 25, 5}); // back to the initial level (return mode 1)
+        ExpectToolRecords(got, want);
+    }
+    // Zigzag: forward on even passes, back on odd ones; the last pass ends at the far end.
+    RunTool("G00 X50. Z5. C0\nG190 X10. Z-2. K1. D2. M212 M213\nG180\nM30\n");
+    ExpectToolRecords(After(1), {{16, 5, 2, 25, 5, 0.0, 12.0},
+                                 {4, 93, 5, 25, 5},
+                                 {4, 5, 4, 25, 4},
+                                 {4, 3, 4, 25, 4},
+                                 {4, 3, 4, 5, 4},
+                                 {4, 3, 4, 5, 2},
+                                 {4, 3, 4, 25, 2},
+                                 {4, 3, 4, 25, 0},
+                                 {4, 3, 4, 5, 0},
+                                 {4, 3, 4, 5, -2},
+                                 {4, 3, 4, 25, -2},
+                                 {4, 3, 4, 25, -2},
+                                 {4, 3, 4, 5, -2},
+                                 {4, 5, 4, 5, 4},
+                                 {4, 5, 4, 25, 4},
+                                 {4, 5, 4, 25, 5}});
+    // The pattern persists: the next slot block without M codes is a zigzag too.
+    EXPECT_EQ(GetOspRotaryCycleState().slotWay, kOspSlotZigzag);
+}
+
+TEST_F(OspRotaryToolCycleTest, SlotRefusals) {
+    for (const char* block : {"G190 X10. Z-2. K1. D0", "G190 X10. Z-2. K-1. D2.", "G190 X10. Z-2. K1. D2. W-1.",
+                              "G190 X10. Z-100. K1. D0.0001"}) {
+        SCOPED_TRACE(block);
+        const long before = CountMessages(-2059);
+        RunTool(std::string("G00 X50. Z5. C0\n") + block + "\nG180\nM30\n");
+        EXPECT_EQ(CountMessages(-2059) - before, 1);
+        EXPECT_EQ(CycleRecordCount(), 0u);
+    }
+}
+
+} // namespace

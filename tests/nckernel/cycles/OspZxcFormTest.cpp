@@ -1,0 +1,180 @@
+// The X-C coordinate conversion and the ZX-C contour-form moves of the OSP lathe, on a machine
+// whose X is a radius (tests/data/nckernel/cycles/osp_xc.mch).
+
+#include "OspLatheKernel.h"
+
+#include "nckernel/coords/CylindricalCoordinates.h"
+#include "nckernel/coords/ZxcConversion.h"
+#include "nckernel/interp/NcWordTable.h"
+
+#include <cmath>
+
+namespace {
+
+// Full position records (the pieces of polar and cylindrical interpolation among them).
+int g_zxcFullRecords = 0;
+
+void CountFullRecords(int kind, int motionKind, int pathClass) {
+    if (kind == 16) ++g_zxcFullRecords;
+    lathetest::KeepLatheRecords(kind, motionKind, pathClass);
+}
+
+class OspZxcFormTest : public OspLatheKernelTest {
+protected:
+    void SetUp() override {
+        OspLatheKernelTest::SetUp();
+        SetMotionRecordConsumer(CountFullRecords);
+    }
+    int FullRecordsOf(const std::string& program) {
+        g_zxcFullRecords = 0;
+        Run(program);
+        return g_zxcFullRecords;
+    }
+
+    const wchar_t* MachineFile() const override { return SIM_TEST_DATA_DIR L"/nckernel/cycles/osp_xc.mch"; }
+
+    static NcWordSlot& Word(wchar_t letter) { return GetNcWordTable().slots[NcWordSlotIndex(letter)]; }
+    // The block's words for a direct call: only the given letters are present.
+    static void Words(std::initializer_list<std::pair<wchar_t, double>> words) {
+        for (const wchar_t letter : {L'X', L'Y', L'Z', L'C'})
+            Word(letter).setMark = 0;
+        for (const auto& [letter, value] : words) {
+            Word(letter).setMark = 1;
+            Word(letter).decimalPoint = 1;
+            Word(letter).flags = 0;
+            Word(letter).value = value;
+        }
+    }
+    static void ConversionOn(double offset) {
+        ResetZxcConversionState();
+        GetZxcConversionState().ZxcConversionOn = 1;
+        GetZxcConversionState().ZxcAngleOffset = offset;
+    }
+};
+
+// Cartesian X, Y to radius X and angle C (degrees in [0, 360) plus the offset), Y made absent.
+TEST_F(OspZxcFormTest, CartesianToRadiusAndAngle) {
+    const struct {
+        double x, y, offset, radius, angle;
+    } cases[] = {{10, 10, 0, std::sqrt(200.0), 45},
+                 {0, -5, 0, 5, 270},
+                 {-3, 0, 0, 3, 180},
+                 {10, 0, 30, 10, 30},
+                 {0, -5, 30, 5, 300}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << " " << c.y << " offset " << c.offset);
+        ConversionOn(c.offset);
+        Words({{L'X', c.x}, {L'Y', c.y}});
+        ASSERT_TRUE(ZxcFormCoordinate(nullptr, nullptr));
+        EXPECT_NEAR(Word(L'X').value, c.radius, 1e-9);
+        EXPECT_NEAR(Word(L'C').value, c.angle, 1e-9);
+        EXPECT_NE(Word(L'C').setMark, 0);
+        EXPECT_EQ(Word(L'Y').setMark, 0);
+    }
+    // Off: nothing converted.
+    ResetZxcConversionState();
+    Words({{L'X', 10}, {L'Y', 10}});
+    EXPECT_FALSE(ZxcFormCoordinate(nullptr, nullptr));
+    EXPECT_NEAR(Word(L'X').value, 10.0, 1e-12);
+}
+
+// The first block after the ON block needs both X and Y; the check runs once.
+TEST_F(OspZxcFormTest, FirstBlockCheck) {
+    ConversionOn(0);
+    GetZxcConversionState().firstBlockCheckArmed = true;
+    const long before = CountMessages(-2073);
+    Words({{L'X', 10}});
+    EXPECT_FALSE(ZxcFormCoordinate(nullptr, nullptr));
+    EXPECT_EQ(CountMessages(-2073) - before, 1);
+    EXPECT_NEAR(Word(L'X').value, 10.0, 1e-12);
+    // The next block converts without the check; the missing Y is the last one (0).
+    Words({{L'X', 10}});
+    EXPECT_TRUE(ZxcFormCoordinate(nullptr, nullptr));
+    EXPECT_NEAR(Word(L'C').value, 0.0, 1e-12);
+}
+
+// Under incremental mode the words add to the last converted point; the first block's check and
+// the ON block refuse incremental mode.
+TEST_F(OspZxcFormTest, IncrementalWords) {
+    ConversionOn(0);
+    GetZxcConversionState().ZxcLastXY[0] = 10;
+    GetCoordinateState().IncrementalMode = 1;
+    Words({{L'Y', 10}});
+    EXPECT_TRUE(ZxcFormCoordinate(nullptr, nullptr));
+    EXPECT_NEAR(Word(L'X').value, std::sqrt(200.0), 1e-9);
+    EXPECT_NEAR(Word(L'C').value, 45.0, 1e-9);
+    EXPECT_NEAR(Word(L'Y').value, 10.0, 1e-12);
+    Words({{L'X', -10}});
+    EXPECT_TRUE(ZxcFormCoordinate(nullptr, nullptr));
+    EXPECT_NEAR(Word(L'C').value, 90.0, 1e-9);
+
+    GetZxcConversionState().firstBlockCheckArmed = true;
+    long before = CountMessages(-2072);
+    Words({{L'X', 1}, {L'Y', 1}});
+    EXPECT_FALSE(ZxcFormCoordinate(nullptr, nullptr));
+    EXPECT_EQ(CountMessages(-2072) - before, 1);
+    ResetZxcConversionState();
+    before = CountMessages(-2072);
+    Words({{L'C', 0}});
+    OnCmd_CONV_COODINATE_ON_OSP(nullptr, nullptr);
+    EXPECT_EQ(CountMessages(-2072) - before, 1);
+    EXPECT_EQ(GetZxcConversionState().ZxcConversionOn, 0);
+    GetCoordinateState().IncrementalMode = 0;
+}
+
+// G137 turns the rapid move into the form's rapid move: X10. Y10. is the radius 14.142 at 45
+// degrees, cut through polar interpolation; after the block the form is off again and the program
+// position holds the radius and the angle. G136 gives the plain rapid move back.
+TEST_F(OspZxcFormTest, ConvertedRapidMove) {
+    EXPECT_GT(FullRecordsOf("G00 X20. Z0 C0\nG137 C0\nG00 X10. Y10.\nM30\n"), 2);
+    EXPECT_NEAR(ProgramPosition()[0], std::sqrt(200.0), 1e-9);
+    EXPECT_NEAR(GetCoordinateState().RotaryProgramPosition[2], 45.0, 1e-9);
+    EXPECT_EQ(GetCoordinateState().conversionMode, 0);
+    EXPECT_EQ(GetZxcConversionState().ZxcFormActive, 0);
+    EXPECT_EQ(GetZxcConversionState().ZxcConversionOn, 1);
+    Run("G00 X20. Z0 C0\nG137 C0\nG00 X10. Y10.\nG136\nG00 X30.\nM30\n");
+    EXPECT_NEAR(ProgramPosition()[0], 30.0, 1e-9);
+    EXPECT_EQ(GetZxcConversionState().ZxcConversionOn, 0);
+}
+
+// The straight form element without X and C is a plain cutting move; with X and C it runs the form
+// and ends at the radius and angle; an arc element without X and C moves nothing.
+TEST_F(OspZxcFormTest, FormElements) {
+    Run("G00 X20. Z0 C0\nG01 Z-5. F100.\nM30\n");
+    const std::vector<lathetest::Record> plain = lathetest::Records();
+    Run("G00 X20. Z0 C0\nG101 Z-5. F100.\nM30\n");
+    const std::vector<lathetest::Record> form = lathetest::Records();
+    ASSERT_EQ(form.size(), plain.size());
+    for (size_t i = 0; i < plain.size(); ++i) {
+        EXPECT_EQ(form[i].kind, plain[i].kind) << i;
+        EXPECT_EQ(form[i].at, plain[i].at) << i;
+    }
+    // The plain move turns C in one record; the form cuts the face in short polar pieces.
+    const int straight = FullRecordsOf("G00 X20. Z0 C0\nG01 X10. C90. F100.\nM30\n");
+    const int polar = FullRecordsOf("G00 X20. Z0 C0\nG101 X10. C90. F100.\nM30\n");
+    EXPECT_GT(polar, straight + 2);
+    EXPECT_NEAR(ProgramPosition()[0], 10.0, 1e-9);
+    EXPECT_NEAR(GetCoordinateState().RotaryProgramPosition[2], 90.0, 1e-9);
+    EXPECT_EQ(GetCoordinateState().conversionMode, 0);
+
+    const NcMessageNode* last = GetLastPostedMessage();
+    const int32_t serial = last != nullptr ? last->serial : 0;
+    Run("G00 X20. Z0 C0\nG102 Z-1. L5.\nM30\n");
+    last = GetLastPostedMessage();
+    EXPECT_EQ(last != nullptr ? last->serial : 0, serial);
+    EXPECT_NEAR(ProgramPosition()[2], 0.0, 1e-9);
+}
+
+// A cylinder arc leaves cylindrical interpolation off; an option word other than inner or outer is
+// the cylinder handler's message, and the arc is still cut.
+TEST_F(OspZxcFormTest, CylinderArcs) {
+    Run("G00 X20. Z0 C0\nG18\nG132 Z-10. C90. L20. F100.\nM30\n");
+    EXPECT_EQ(GetCoordinateState().conversionMode, 0);
+    const long before = CountMessages(-2080);
+    Run("G00 X20. Z0 C0\nG18\nG133 Z-10. C90. L20. F100.\nM30\n");
+    EXPECT_GE(CountMessages(-2080) - before, 1);
+    EXPECT_EQ(GetCoordinateState().conversionMode, 0);
+    EXPECT_NEAR(ProgramPosition()[2], -10.0, 1e-6);
+}
+
+} // namespace
