@@ -242,7 +242,9 @@ void ShortenRetract() {
     const double zr = GetGuiOptimSettings().retractZ;
     const double c = s1.clearance;
     const double b = c > (s0.end[2] - s0.start[2]) + zr ? s0.start[2] + zr : s0.end[2] + zr - c;
-    const double h = std::max(s2.end[2], b);
+    // The shortening never raises the retract above its programmed height: without a clearance
+    // of the middle move (none is measured yet) the retract stays as programmed.
+    const double h = std::min(std::max(s2.end[2], b), s0.end[2]);
     SetLastPieceFlag(false);
     // Up to the new height.
     s0.end[2] = h;

@@ -3,6 +3,7 @@
 // Kernel state for the feed-optimisation tests: settings as a run would have them after the reset,
 // an empty optimisation window and the expanded output going to a file in the test's folder.
 
+#include "nckernel/coords/ChannelState.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/interp/FeedOptimizer.h"
 #include "nckernel/interp/FeedRate.h"
@@ -30,6 +31,8 @@ protected:
         GetNcMachineSettings().leastIncrement = 0.001;
         GetNcMachineSettings().lathe = 0;
         GetNcInterpreterState() = NcInterpreterState{};
+        ResetCoordinateState();
+        GetFeedRateState().currentFeed = 0;
         GetOptimizationState() = OptimizationState{};
         GuiOptimSettings& o = GetGuiOptimSettings();
         o.f = 1;
