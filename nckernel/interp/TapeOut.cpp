@@ -1,6 +1,7 @@
 #include "nckernel/interp/TapeOut.h"
 
 #include "common/QxFile.h"
+#include "common/QxFilePath.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/interp/CallStack.h"
 #include "nckernel/interp/InterpreterState.h"
@@ -230,7 +231,10 @@ bool OpenTapeOutFile() {
     const std::wstring path = TapeOutFilePath();
     auto file = std::make_unique<CQxFile>();
     errno = 0;
-    if (path.empty() || !file->OpenForWrite(path.c_str())) {
+    // The text is written to a temporary copy first: a folder that is missing would only show when
+    // the file is closed, after the whole run.
+    CQxFilePath target;
+    if (path.empty() || !target.ParentFolderExists(path.c_str()) || !file->OpenForWrite(path.c_str())) {
         PostNcMessage(-5, errno != 0 ? errno : -1, kOriginOpen, 0);
         return false;
     }
@@ -252,6 +256,11 @@ bool IsTapeOutFileOpen() {
 bool CloseTapeOutFile() {
     if (!g_file) return true;
     const bool ok = g_file->Close();
+    if (!ok) {
+        // The output could not replace its target; where it was kept is the message's word.
+        SetMessageWordText(g_file->GetKeptTemporaryPath());
+        PostNcMessage(-5, errno != 0 ? errno : -1, kOriginOpen, 0);
+    }
     g_file.reset();
     return ok;
 }
