@@ -6,6 +6,7 @@
 #include "nckernel/coords/TransformedRecords.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/interp/OptimizationSettings.h"
+#include "nckernel/interp/OptimizationWindow.h"
 #include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/StockCut.h"
@@ -195,6 +196,8 @@ void ResetSimulationState() {
     ResetReportsForRun();
     PrepareOptimisationRun();
     ValidateOptimizationSettings();
+    // The optimised output of the new run starts with an empty window.
+    ResetOptimizationWindow();
     // The pool goes idle before the stocks it writes into are rebuilt.
     if (IsDexelEdition()) slBassThreadPoolReset();
     // The axis values the reset sets are no jumps; a failed reset leaves the check off until the next
