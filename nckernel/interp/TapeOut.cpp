@@ -111,8 +111,9 @@ void ClearTapeOutText() {
     ClearRecordedWords();
 }
 
+// A long block is kept whole: a cut line would change the program that is written.
 void AppendTapeOutChar(wchar_t c) {
-    if (g_text.size() < kTapeOutLineLength) g_text += c;
+    g_text += c;
 }
 
 void AppendTapeOutString(const std::wstring& text) {
@@ -200,7 +201,6 @@ void WriteTapeOutBlock() {
     std::wstring line;
     for (wchar_t c : g_text)
         if (c != kRemoved && c != L'\r' && c != L'\n') line += c;
-    if (line.size() > kTapeOutLineLength) line.resize(kTapeOutLineLength);
     if (!OptimizationOutputRun() || (o.noCallMacro && GetCallDepth() != 0)) {
         if (line.size() <= 2 && !line.empty() && (line[0] == L'.' || line[0] == L'0')) return;
         WriteTapeOutLine(line);

@@ -7,8 +7,6 @@
 #include <cstdint>
 #include <string>
 
-inline constexpr size_t kTapeOutLineLength = 256;
-
 // A word of the block that the output leaves out or matches.
 struct TapeOutReplacement {
     wchar_t letter = 0;

@@ -105,6 +105,15 @@ TEST_F(TapeOutTest, BlocksAreWrittenWithoutRemovedWordsAndLoneNumbers) {
     EXPECT_EQ(OutputLines(), (Lines{" (CHANGE)", "M7", "0.5", "", "G01X1."}));
 }
 
+TEST_F(TapeOutTest, LongBlockIsWrittenWhole) {
+    std::wstring block = L"G01";
+    for (int i = 0; i < 60; ++i)
+        block += L" X" + std::to_wstring(i) + L".";
+    ASSERT_GT(block.size(), 256u);
+    Block(block);
+    EXPECT_EQ(OutputLines(), (Lines{Narrow(block)}));
+}
+
 TEST_F(TapeOutTest, OptimisationRunHandsTheLinesToTheWindow) {
     GetGuiOptimSettings().f = 1;
     Block(L"G01X5.");
