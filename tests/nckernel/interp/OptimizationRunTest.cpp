@@ -73,3 +73,18 @@ TEST_F(OptimizationRunTest, MacroValuesAreWrittenAsNumbers) {
 }
 
 } // namespace
+
+namespace {
+
+// The tool change writes what the window holds; the new tool has no definition here, so its moves
+// keep their lines.
+TEST_F(OptimizationRunTest, ToolChangeWritesThePendingMovesAndTheNewToolDecides) {
+    GetGuiOptimSettings().minFeed = 200;
+    const Lines lines =
+        Run("%\nO1\nG90 G00 X0 Y0 Z10.\nG01 Z-1. F300\nX20. F100\nT2 M06\nG00 Z10.\nG01 Z-1. F100\nM30\n%\n");
+    // The line before the change is optimised for the tool that cut it.
+    EXPECT_EQ(lines, (Lines{"O1", "G90 G00 X0 Y0 Z10.", "G01 Z-1. F300", "X20. F200", "T2 M06", "G00 Z10.",
+                            "G01 Z-1. F100", "M30"}));
+}
+
+} // namespace

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kOptNaN = std::numeric_limits<double>::quiet_NaN();
 
 class OptimizationSettingsTest : public OptimizationTest {};
 
@@ -22,13 +22,13 @@ struct DefaultCase {
 TEST_F(OptimizationSettingsTest, OutOfRangeAndHostileValuesTakeTheirDefaults) {
     const DefaultCase cases[] = {
         {"tool margin negative", &GuiOptimSettings::toolMargin, -1, 0},
-        {"retract NaN", &GuiOptimSettings::retractZ, kNaN, 0},
+        {"retract NaN", &GuiOptimSettings::retractZ, kOptNaN, 0},
         {"max feed negative", &GuiOptimSettings::maxFeed, -5, 1000},
         {"max feed zero", &GuiOptimSettings::maxFeed, 0, 1000},
-        {"max feed NaN", &GuiOptimSettings::maxFeed, kNaN, 1000},
+        {"max feed NaN", &GuiOptimSettings::maxFeed, kOptNaN, 1000},
         {"max feed infinite", &GuiOptimSettings::maxFeed, std::numeric_limits<double>::infinity(), 1000},
         {"min feed negative", &GuiOptimSettings::minFeed, -1, 10},
-        {"min feed NaN", &GuiOptimSettings::minFeed, kNaN, 10},
+        {"min feed NaN", &GuiOptimSettings::minFeed, kOptNaN, 10},
         {"feed step zero", &GuiOptimSettings::feedPitch, 0, 1},
         {"feed step negative", &GuiOptimSettings::feedPitch, -2, 1},
         {"distance negative", &GuiOptimSettings::minDistance, -1, 100},
@@ -37,7 +37,7 @@ TEST_F(OptimizationSettingsTest, OutOfRangeAndHostileValuesTakeTheirDefaults) {
         {"corner override above 100", &GuiOptimSettings::cornerOverride, 150, 50},
         {"corner feed zero", &GuiOptimSettings::cornerFeed, 0, 300},
         {"slow before negative", &GuiOptimSettings::slowBefore, -3, 2},
-        {"slow after NaN", &GuiOptimSettings::slowAfter, kNaN, 2},
+        {"slow after NaN", &GuiOptimSettings::slowAfter, kOptNaN, 2},
         {"air feed negative", &GuiOptimSettings::airSpeed, -1, 1000},
         {"approach distance negative", &GuiOptimSettings::approachDistance, -1, 2},
         {"approach rate above 100", &GuiOptimSettings::approachOverride, 101, 100},
@@ -76,8 +76,8 @@ TEST_F(OptimizationSettingsTest, ValidValuesAreKept) {
 
 TEST_F(OptimizationSettingsTest, SlopeFactorsAndFeedsGetDefaultsPerBand) {
     GuiOptimSettings& o = GetGuiOptimSettings();
-    const double factors[6] = {150, -1, kNaN, 50, 100, 0};
-    const double feeds[6] = {-1, 0, 250, -3, kNaN, 900};
+    const double factors[6] = {150, -1, kOptNaN, 50, 100, 0};
+    const double feeds[6] = {-1, 0, 250, -3, kOptNaN, 900};
     std::copy_n(factors, 6, o.zOverride);
     std::copy_n(feeds, 6, o.zFeed);
     ValidateOptimizationSettings();
@@ -139,7 +139,7 @@ TEST_F(OptimizationSettingsTest, CornerRangesOutsideTheTableAreClamped) {
     GuiOptimSettings& o = GetGuiOptimSettings();
     o.fs = 1;
     o.cRate = 1;
-    const double ranges[5] = {-10, 50, 40, 400, kNaN};
+    const double ranges[5] = {-10, 50, 40, 400, kOptNaN};
     const double feeds[5] = {100, 200, 300, 400, 500};
     std::copy_n(ranges, 5, o.cornerRange);
     std::copy_n(feeds, 5, o.cornerRangeFeed);

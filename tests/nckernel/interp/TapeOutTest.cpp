@@ -14,7 +14,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-std::string Narrow(const std::wstring& w) {
+std::string TapeOutNarrow(const std::wstring& w) {
     return std::string(w.begin(), w.end());
 }
 
@@ -57,7 +57,7 @@ TEST_F(TapeOutTest, ValuesByTraceModeAndLeastIncrement) {
     for (const auto& c : cases) {
         GetNcInterpreterState().traceMode = c.trace;
         GetNcMachineSettings().leastIncrement = c.increment;
-        EXPECT_EQ(Narrow(FormatTapeOutValue(c.value)), c.text) << c.value << " at " << c.increment;
+        EXPECT_EQ(TapeOutNarrow(FormatTapeOutValue(c.value)), c.text) << c.value << " at " << c.increment;
     }
 }
 
@@ -71,7 +71,7 @@ TEST_F(TapeOutTest, NegativeValuesMergeWithTheSignBeforeThem) {
         ClearTapeOutText();
         AppendTapeOutString(c.before);
         AppendTapeOutValue(c.value);
-        EXPECT_EQ(Narrow(GetTapeOutText()), c.text) << Narrow(c.before) << c.value;
+        EXPECT_EQ(TapeOutNarrow(GetTapeOutText()), c.text) << TapeOutNarrow(c.before) << c.value;
     }
 }
 
@@ -111,7 +111,7 @@ TEST_F(TapeOutTest, LongBlockIsWrittenWhole) {
         block += L" X" + std::to_wstring(i) + L".";
     ASSERT_GT(block.size(), 256u);
     Block(block);
-    EXPECT_EQ(OutputLines(), (Lines{Narrow(block)}));
+    EXPECT_EQ(OutputLines(), (Lines{TapeOutNarrow(block)}));
 }
 
 TEST_F(TapeOutTest, OptimisationRunHandsTheLinesToTheWindow) {
@@ -163,7 +163,7 @@ TEST_F(TapeOutTest, OutputPaths) {
         GetCuttingLoadTotals().feedOptimisation = c.load;
         LoadOptSaveInNcFolder() = c.ncFolder;
         guiSetLoadOptFilePath(c.name);
-        EXPECT_EQ(Narrow(TapeOutFilePath()), c.path) << Narrow(c.program);
+        EXPECT_EQ(TapeOutNarrow(TapeOutFilePath()), c.path) << TapeOutNarrow(c.program);
     }
 }
 
