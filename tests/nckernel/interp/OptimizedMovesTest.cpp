@@ -157,6 +157,16 @@ TEST_F(WindowTest, TwoFeedRecordsSplitTheLine) {
     EXPECT_EQ(OutputLines(), (Lines{"G01X4.F300", "X10.F800", "G00Z5."}));
 }
 
+// The end of the move has no next feed: a last piece at the minimum feed is still written.
+TEST_F(WindowTest, LastPieceAtTheMinimumFeedIsWritten) {
+    GetGuiOptimSettings().minFeed = 10;
+    QueueLine(kOptMoveFeed, L"G01X10.F5", {0, 0, 0}, {10, 0, 0}, 5);
+    CurrentOptimizedMove().feeds = {{kFeedRecordCutting, 0.5, 300, 0}, {kFeedRecordCutting, 1.0, 4, 0}};
+    QueueLine(kOptMoveFeed, L"X20.", {10, 0, 0}, {20, 0, 0});
+    FlushOptimizedMoves();
+    EXPECT_EQ(OutputLines(), (Lines{"G01X10.F10", "X15.F300", "X20.F10"}));
+}
+
 TEST_F(WindowTest, ToolThatIsNotOptimisedKeepsItsLines) {
     GetOptimizationState().toolOptimisable = false;
     GetGuiOptimSettings().minFeed = 200;
