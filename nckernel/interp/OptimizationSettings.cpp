@@ -318,6 +318,16 @@ void AppendMoveLoadSummary() {
     CurrentOptimizedMove().feeds.push_back(r);
 }
 
+void RecordLoadStep(double volume, double seconds, double startX, double endX) {
+    if (!(seconds > 0.0) || !std::isfinite(volume)) return;
+    OptimizationState& s = g_optState;
+    const double rate = volume / seconds * 60.0; // per minute, as the feeds
+    if (s.perStepRecording == 1)
+        AppendLoadFeedRecord(rate, s.stepFraction, startX, endX);
+    else
+        NoteRemovalRate(rate, s.spindle.speed);
+}
+
 void OnOptimizationToolChange(const OptimizationToolParams& tool) {
     OptimizationState& s = g_optState;
     const GuiOptimSettings& o = Opt();

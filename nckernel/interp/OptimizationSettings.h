@@ -57,6 +57,7 @@ struct OptimizationState {
     double rateMin = -1.0, rateMax = -1.0, speedAtMin = 0.0, speedAtMax = 0.0, largestSpeed = 0.0;
     double previousRate = 0.0;
     int16_t perStepRecording = 1;
+    double stepFraction = 1.0; // end of the cutting step being measured, along its move
     OptimizationToolParams tool;
     OptimizationSpindle spindle;
 };
@@ -87,6 +88,9 @@ double QuantizeLoadFeed(double feed, double speed, int mode, const OptimizationT
 void AppendLoadFeedRecord(double rate, double fraction, double startX, double endX);
 // One feed record for the whole move from its removal-rate statistics.
 void AppendMoveLoadSummary();
+// The cutting load of one step (volume removed in seconds, X at its ends): a feed record with per-step
+// recording, else the move's removal-rate statistics.
+void RecordLoadStep(double volume, double seconds, double startX, double endX);
 // The removal-rate statistics cleared (a move starts, or per-step recording goes off).
 void ResetRemovalRateStatistics();
 // Per-step recording off: the cutting step only updates the move's removal-rate statistics.

@@ -402,3 +402,29 @@ TEST_F(OptimizationSettingsTest, ToolChangeSetsTheEffectiveMaximumFeed) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LoadFeedRecordTest, CuttingStepLoadIsARecordOrAStatistic) {
+    OptimizationState& s = GetOptimizationState();
+    // 0.25 mm3 in 1 s is 15 per minute, within the targets; the step ends at 0.4 of the move.
+    s.perStepRecording = 1;
+    s.stepFraction = 0.4;
+    RecordLoadStep(0.25, 1.0, 0, 0);
+    ASSERT_EQ(Feeds().size(), 1u);
+    EXPECT_EQ(Feeds()[0].fraction, 0.4);
+    EXPECT_EQ(Feeds()[0].feed, 500);
+    EXPECT_EQ(s.previousRate, 15);
+    // Without per-step recording only the move's extremes are kept.
+    s.perStepRecording = 0;
+    ResetRemovalRateStatistics();
+    RecordLoadStep(0.5, 1.0, 0, 0);
+    RecordLoadStep(0.1, 1.0, 0, 0);
+    RecordLoadStep(1.0, 0.0, 0, 0); // no time: no rate
+    EXPECT_EQ(Feeds().size(), 1u);
+    EXPECT_DOUBLE_EQ(s.rateMin, 6);
+    EXPECT_DOUBLE_EQ(s.rateMax, 30);
+    EXPECT_EQ(s.speedAtMax, 1000);
+}
+
+} // namespace
