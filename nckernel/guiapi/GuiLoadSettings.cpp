@@ -71,6 +71,10 @@ void guiSetLoadOptSaveNcDir(wchar_t on) {
     g_optSaveInNcFolder = static_cast<int16_t>(on);
 }
 
+const std::wstring& LoadOptOutputName() {
+    return g_optFile;
+}
+
 void guiSetLoadOptFilePath(const std::wstring& path) {
     g_optFile = path.substr(0, 259);
 }

@@ -89,27 +89,6 @@ void PrepareOptimisationRun() {
     ArmModelCollisionCheck();
 }
 
-void ClampOptimisationSettings() {
-    GuiOptimSettings& o = g_optim;
-    const struct {
-        double* value;
-        double fallback;
-    } lengths[] = {{&o.toolMargin, 0},   {&o.edgeMargin, 0}, {&o.retractZ, 0},      {&o.maxFeed, 1000},
-                   {&o.feedPitch, 1},    {&o.minFeed, 10},   {&o.minDistance, 100}};
-    for (const auto& l : lengths)
-        if (*l.value < 0) *l.value = l.fallback;
-    // NaN fails both comparisons and so is repaired too.
-    const auto percentage = [](double& v) {
-        if (!(v >= 0 && v <= 100)) v = 100;
-    };
-    for (double& v : o.zOverride)
-        percentage(v);
-    for (double& v : o.cornerRangeOverride)
-        percentage(v);
-    percentage(o.cornerOverride);
-    percentage(o.approachOverride);
-}
-
 namespace {
 
 GuiSimSettings g_simDefaults;

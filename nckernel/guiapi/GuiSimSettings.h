@@ -6,6 +6,7 @@
 // RunControlState; the display switches of the view layers in ViewLayerSwitches.
 
 #include <cstdint>
+#include <string>
 
 struct qxpos;
 
@@ -91,10 +92,6 @@ void UpdateOptimisationSwitches();
 // one with the load optimisation switch, else the standard one when the F, Z or H optimisation is on
 // (in the dexel editions with the machine model's collision check switched on), else none.
 void PrepareOptimisationRun();
-// Before a run: a negative tool or edge margin, retract height, maximum or minimum feed, pitch or
-// distance takes its default (0, 0, 0, 1000, 10, 1, 100); a slow-down override percentage outside
-// 0-100 (the six down and up overrides, the corner, corner-range and approach overrides) becomes 100.
-void ClampOptimisationSettings();
 
 // Back to the start-up values (library start and tests).
 void ResetGuiSettings();
@@ -106,6 +103,8 @@ void ResetSimSettingsToDefaults();
 
 // The load optimisation's switch that saves the optimised program beside the NC program.
 int16_t& LoadOptSaveInNcFolder();
+// The load optimisation's output file name (guiSetLoadOptFilePath).
+const std::wstring& LoadOptOutputName();
 
 // The block-skip project value: switch k is on for decimal digit k (units k = 0) of a positive value.
 void SetOpSkipProjectValue(long value);

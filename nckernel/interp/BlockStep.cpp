@@ -10,6 +10,10 @@
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcTextBuffer.h"
+#include "nckernel/interp/OptimizationSettings.h"
+#include "nckernel/interp/TapeOut.h"
+#include "nckernel/interp/CallStack.h"
+#include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/interp/RunHandlers.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
@@ -195,6 +199,7 @@ private:
     Word m_word;
     bool m_passingOver = false;
     bool m_skipRan = false;
+    bool m_tapeOut = TapeOutTracing(); // the block's characters go to the expanded output
     int m_orderIndex = 0;
 };
 
@@ -320,6 +325,7 @@ long Scanner::CompleteWord() {
     if (w.intDigits > g.integerDigits) return -2015;
     if (w.fracDigits > g.decimalDigits) return -2016;
     if (decimalPoint && g.decimalDigits == 0) return -2017;
+    RecordTapeOutWord(w.letter, value);
     return StoreWord(value, decimalPoint, negative, text);
 }
 
@@ -450,8 +456,10 @@ long Scanner::Statement(int& i, bool& classifyHere) {
         if (m_word.open) {
             if (r.op == 0) {
                 m_word.open = false;
+                if (TapeOutTracing()) DropLastTapeOutChar();
                 i = ret;
             } else {
+                if (TapeOutTracing()) AppendTapeOutValue(r.value);
                 m_word.kind = r.code;
                 m_word.statementValue = true;
                 const long e = CompleteWord();
@@ -464,6 +472,7 @@ long Scanner::Statement(int& i, bool& classifyHere) {
         break;
     case 9:
         if (m_word.open) {
+            if (TapeOutTracing()) AppendTapeOutString(r.text);
             m_word.kind = 9;
             const long e = CompleteWord();
             if (e != 0) return e;
@@ -496,6 +505,7 @@ long Scanner::Statement(int& i, bool& classifyHere) {
         return 0;
     case 10:
     case 13:
+        if (r.code == 13 && TapeOutTracing()) AppendTapeOutString(r.text);
         i = ret;
         classifyHere = true;
         return 0;
@@ -605,6 +615,10 @@ long Scanner::Run() {
         classifyHere = false;
         const wchar_t ch = m_text[i];
         const uint8_t cls = ClassOf(ch);
+        if (m_tapeOut && !m_passingOver && cls != kEndChar) {
+            if (cls == kAddressChar) MarkTapeOutWordStart();
+            AppendTapeOutChar(ch);
+        }
         if (m_passingOver) {
             if (cls == kInvalidChar && st.statement.code == 0) return -2004;
             if (cls == kAddressChar && m_word.open) {
@@ -792,6 +806,7 @@ wchar_t* BlockStep(int32_t mode, wchar_t* text) {
     if (GetNcInterpreterState().traceMode == 1 && run.RunMode != 1204 && run.RunMode != 1205 && HasDialect())
         CncEndBlock();
     ClearBlock();
+    ClearTapeOutText();
     st.preBlockHook = nullptr;
     st.postBlockHook = nullptr;
     if (mode == kBlockExecute) {
@@ -836,6 +851,13 @@ wchar_t* BlockStep(int32_t mode, wchar_t* text) {
         if (hold == 0) {
             CncBlockEvent6025();
             ClearBlock();
+        }
+        if (hold != 0 && TapeOutTracing() && GetTapeOutText().size() > 1) {
+            // An optimisation run that leaves called programs alone writes the main program's
+            // calls as they stand.
+            const bool mainCall =
+                OptimizationSwitchedOn() && GetGuiOptimSettings().noCallMacro && GetCallDepth() == 0;
+            if (!sc.hasPrimary || mainCall) WriteTapeOutBlock();
         }
         NcAddressTable& t = GetNcAddressTable();
         if (hold != 0 && (sc.prioritySum & 0x10)) {

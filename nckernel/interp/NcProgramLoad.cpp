@@ -1,5 +1,6 @@
 #include "nckernel/interp/NcProgramLoad.h"
 
+#include "nckernel/interp/TapeOut.h"
 #include "common/QxFormat.h"
 
 #include "nckernel/interp/MotionFile.h"
@@ -166,6 +167,7 @@ long LoadNcProgram(const std::wstring& path) {
     naming.startName.clear();
     // The previous program's motion file goes with it; the new one is named for this load.
     CloseMotionFile();
+    CloseTapeOutFile();
     settings.motionFilePath = MotionFilePath(L"NC");
     if (b.Capacity() < 3 && GrowTextBuffer(64) != 0) return -1;
 

@@ -26,6 +26,9 @@
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/NcTextSearch.h"
 #include "nckernel/interp/OptimisationMarks.h"
+#include "nckernel/interp/OptimizationSettings.h"
+#include "nckernel/interp/OptimizationWindow.h"
+#include "nckernel/interp/TapeOut.h"
 #include "nckernel/interp/PathPointList.h"
 #include "nckernel/interp/ProgramFormat.h"
 #include "nckernel/interp/RunMarks.h"
@@ -90,7 +93,16 @@ bool Refused(long place) {
     return false;
 }
 
+// The trace mode outside the run: an optimisation run writes its output in trace mode 3.
+int32_t g_savedTraceMode = 0;
+
 void Prepare(int32_t runMode) {
+    NcInterpreterState& interp = GetNcInterpreterState();
+    g_savedTraceMode = interp.traceMode;
+    if (OptimizationSwitchedOn()) {
+        interp.traceMode = 3;
+        InstallMoveOptimizer();
+    }
     GetNcRunState().RunMode = runMode;
     g_run.programEnd = 0;
     g_run.stopRequest = 0;
@@ -111,6 +123,7 @@ void WindUp() {
     GetNcInterpState().lookAheadPurpose = 0;
     GetMacroDebugStep().mode = 0;
     g_userStop.store(0);
+    GetNcInterpreterState().traceMode = g_savedTraceMode;
 }
 
 // The end of the main program when macro libraries follow it: the run stops there.
@@ -300,7 +313,10 @@ void contexec() {
             int endFlag = 0;
             int64_t position = 0;
             wchar_t* text = NextStackedBlock(style, &endFlag, &position);
-            if (text == nullptr) break;
+            if (text == nullptr) {
+                FlushOptimizedMoves();
+                break;
+            }
             const int64_t moves = GetNcTextBuffer().cursorMoves;
             RunOneBlock(text, position);
             if (++blocks % 1024 == 0) FinishStockCuts();
@@ -407,6 +423,11 @@ void ResetMachineChannelState() {
 
 void treset_sw(long viewResetRequest) {
     (void)viewResetRequest; // the views are reset by the view subsystem
+    {
+        CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
+        if (OptimizationSwitchedOn()) FlushOptimizedMoves();
+        CloseTapeOutFile();
+    }
     static int32_t lastResetGeneration = -3;
     static int16_t lastResetMachine = -1;
     const NcTextBuffer& b = GetNcTextBuffer();

@@ -1,5 +1,6 @@
 #include "nckernel/interp/RunHandlers.h"
 
+#include "nckernel/interp/OptimizationWindow.h"
 #include "nckernel/cnc/CNC.h"
 #include "nckernel/coords/CoordWords.h"
 #include "nckernel/coords/WorkCoordinates.h"
@@ -113,6 +114,7 @@ void ApplySpindleCoolantOff(NcCommandDef* def) {
 void ProcessProgramStop(NcCommandDef* def) {
     GetRunControlState().programEnd = 1;
     PutStopRecord(0);
+    if (OptimizationSwitchedOn()) FlushOptimizedMoves();
     ApplySpindleCoolantOff(def);
 }
 
@@ -153,6 +155,7 @@ int OnCmd_OPTIONAL_STOP(NcAddressGroup*, NcCommandDef* def) {
     if (rc.optionalStopSwitch) {
         rc.programEnd = 1;
         PutStopRecord(1);
+        FlushOptimizedMoves();
         ApplySpindleCoolantOff(def);
     }
     rc.auxiliaryTime += rc.optionalStopTime;
@@ -186,6 +189,7 @@ int OnCmd_REWIND_STOP(NcAddressGroup*, NcCommandDef* def) {
         if (running) SetRewindFlag(1);
     }
     if (def == nullptr || def->FindOption(L"non_change_work") == 0) rc.spindleState = 1;
+    if (OptimizationSwitchedOn()) FlushOptimizedMoves();
     ApplySpindleCoolantOff(def);
     rc.rewindEnd = 1;
     // The end starts the tool optimisation's verifying run, automatically or when a verify is due.

@@ -1,5 +1,6 @@
 #include "nckernel/interp/ToolPathDisplay.h"
 
+#include "nckernel/interp/OptimizationWindow.h"
 #include "machmodel/machmodel.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/guiapi/ToolChannels.h"
@@ -65,6 +66,7 @@ void ResetToolPathDisplay() {
     ResetChannelTransforms();
     ResetToolPathViewList();
     ClearMountedTools();
+    ResetOptimizationWindow();
     g_displayReset = 1;
 }
 

@@ -13,6 +13,7 @@
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcWordTable.h"
+#include "nckernel/interp/OptimizationWindow.h"
 #include "nckernel/interp/RapidAxisPlan.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
@@ -180,6 +181,20 @@ bool ConvertBlockWords(int isArc) {
     return ApplyPlaneConversionToWords(isArc) == 1;
 }
 
+// Where a move starts, for the optimisation window.
+struct ProgramPoint {
+    double p[3];
+};
+ProgramPoint ProgramPointNow() {
+    const double* now = ProgramPosition();
+    return {{now[0], now[1], now[2]}};
+}
+
+double WordValueOrZero(wchar_t letter) {
+    const NcWordSlot* w = MotionWord(letter);
+    return w != nullptr ? w->value : 0.0;
+}
+
 int ArcHandler(int code, NcAddressGroup* group, NcCommandDef* def) {
     if (ConvertBlockWords(1)) code = code == 5020 ? 5021 : 5020;
     // The second option word "osp_arc" asks for the completion of a missing end coordinate.
@@ -199,7 +214,10 @@ int ArcHandler(int code, NcAddressGroup* group, NcCommandDef* def) {
     EmitAdditionalAxisPositions();
     if (RunMode() == 1203) return 0;
     double arc[12] = {};
+    const ProgramPoint from = ProgramPointNow();
     ExecuteArcBlock(arc, code, group, def);
+    const double offsets[3] = {WordValueOrZero(L'I'), WordValueOrZero(L'J'), WordValueOrZero(L'K')};
+    QueueProgramMove(kOptMoveFeed, kOptMoveArc, from.p, offsets);
     WriteMotionStatus(group, def, code == 5020 ? 2 : 3);
     FinishMove();
     return 0;
@@ -294,10 +312,12 @@ int OnCmd_RAPID_MOVE(NcAddressGroup* group, NcCommandDef* def) {
     CoordinateState& cs = GetCoordinateState();
     const int incremental = cs.IncrementalMode;
     if (m.ForceIncrementalRapid) cs.IncrementalMode = 1;
+    const ProgramPoint from = ProgramPointNow();
     const bool moved = RunPlannedRapid();
     m.ForceIncrementalRapid = 0;
     cs.IncrementalMode = incremental;
     if (!moved) return 0;
+    QueueProgramMove(kOptMovePositioning, kOptMoveLine, from.p, nullptr);
     WriteMotionStatus(group, def, 0);
     FinishMove();
     return 0;
@@ -381,7 +401,9 @@ int OnCmd_CUTTING_MOVE(NcAddressGroup* group, NcCommandDef* def) {
     GetMoveState().CurrentMotionCode = 5011;
     EmitAdditionalAxisPositions();
     if (RunMode() == 1203 || !BlockMoves()) return 0;
+    const ProgramPoint from = ProgramPointNow();
     RunCuttingOrRapid();
+    QueueProgramMove(kOptMoveFeed, kOptMoveLine, from.p, nullptr);
     WriteMotionStatus(group, def, 1);
     FinishMove();
     return 0;

@@ -7,6 +7,8 @@
 #include "nckernel/cnc/vardats.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/ToolChannelMount.h"
+#include "nckernel/interp/OptimizationSettings.h"
+#include "nckernel/interp/OptimizationWindow.h"
 #include "nckernel/guiapi/ToolChannelTipOffset.h"
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/ControllerSelection.h"
@@ -350,6 +352,7 @@ int OnCmd_TOOL_ORIENTATION(NcAddressGroup*, NcCommandDef* def) {
 
 void UnloadCurrentTool() {
     if (RunMode() == 1205) return;
+    if (OptimizationSwitchedOn()) FlushOptimizedMoves();
     ZeroToolDirection();
     // The tool keeps the lowest Z it reached while mounted.
     if (const ToolChannelRecord* channel = GetToolChannel(g_tools.magazine); channel && channel->current.tool)
@@ -372,6 +375,8 @@ void UnloadCurrentTool() {
 void ExecuteToolChange(int attach) {
     // Every slot is written: a value left from an earlier tool would reach the motion file.
     double record[15] = {};
+    // The optimised output of the moves before the change is complete.
+    if (OptimizationSwitchedOn()) FlushOptimizedMoves();
     // The pre-run's totals are put back afterwards, so its changes make no stretches.
     if (RunMode() != 1205) CloseToolStretch(g_tools.ToolNumber);
     ++g_tools.ToolChangeCount;
@@ -386,6 +391,14 @@ void ExecuteToolChange(int attach) {
     // The new tool's lowest Z so far; without a definition it starts where the machine is, as the
     // tool-life reset starts every tool.
     GetNcPositionState().MountedToolLowestZ = found ? tool.lowestZ : MachinePosition()[2];
+    {
+        // A defined tool takes part in the feed optimisation, limited by its own largest feed.
+        OptimizationToolParams params;
+        params.mounted = found;
+        params.optimise = found ? 1 : 0;
+        params.ownMaxFeed = found ? tool.fValue : 0.0;
+        OnOptimizationToolChange(params);
+    }
     if (!found) {
         record[0] = -static_cast<double>(g_tools.ToolNumber);
         record[1] = 2.0;

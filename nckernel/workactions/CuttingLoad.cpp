@@ -5,6 +5,7 @@
 #include "nckernel/guiapi/StockCut.h"
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/guiapi/ToolChannels.h"
+#include "nckernel/interp/OptimizationSettings.h"
 #include "nckernel/motion/MotionReplay.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "toolform/toolform.h"
@@ -75,6 +76,13 @@ void UpdateCuttingLoadForMove(const qxpos& start, const qxpos& end, const double
     const double v = dexel ? GetTotalCutVolume(AsyncSubtraction()) : 0;
     g_totals.run += v;
     if (!(seconds > 0)) return;
+    if (g_totals.feedOptimisation) {
+        // The load-based feed optimisation takes each step's removal rate.
+        OptimizationSpindle& spindle = GetOptimizationState().spindle;
+        spindle.speed = GetMotionReplayState().spindleSpeed;
+        spindle.feed = feed;
+        RecordLoadStep(v, seconds, start.x, end.x);
+    }
     if (g_totals.maximumOnly) {
         if (v > g_totals.largestMove) g_totals.largestMove = v;
     } else {

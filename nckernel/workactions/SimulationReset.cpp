@@ -5,6 +5,8 @@
 #include "machmodel/machmodel.h"
 #include "nckernel/coords/TransformedRecords.h"
 #include "nckernel/guiapi/GuiGlobals.h"
+#include "nckernel/interp/OptimizationSettings.h"
+#include "nckernel/interp/OptimizationWindow.h"
 #include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/StockCut.h"
@@ -193,7 +195,9 @@ void ResetSimulationState() {
     SetUpAxisLimitCheckers();
     ResetReportsForRun();
     PrepareOptimisationRun();
-    ClampOptimisationSettings();
+    ValidateOptimizationSettings();
+    // The optimised output of the new run starts with an empty window.
+    ResetOptimizationWindow();
     // The pool goes idle before the stocks it writes into are rebuilt.
     if (IsDexelEdition()) slBassThreadPoolReset();
     // The axis values the reset sets are no jumps; a failed reset leaves the check off until the next

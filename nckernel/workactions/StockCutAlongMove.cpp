@@ -11,6 +11,7 @@
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/KernelMatrix.h"
+#include "nckernel/interp/OptimizationSettings.h"
 #include "nckernel/interp/FeedRate.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/MoveDivision.h"
@@ -163,7 +164,9 @@ void CutSegment(const qxpos& from, const qxpos& to, int motionKind, int pathClas
 qxpos g_programPrevious{};
 
 void StepCutter(const double from[3], const double to[3], int motionKind, int pathClass, int /*mark*/,
-                double /*fraction*/) {
+                double fraction) {
+    // The load of this step is recorded at its end along the move.
+    GetOptimizationState().stepFraction = fraction;
     qxpos start{from[0], from[1], from[2]};
     g_programPrevious = start;
     ProgramToMachinePoint(&start);

@@ -198,7 +198,8 @@ TEST_F(SimulationResetTest, InvalidOptimisationSettingsTakeTheirDefaultsForTheRu
     const double overrides[6] = {100, 10, 40, 70, 100, 100};
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(o.zOverride[i], overrides[i]) << i;
-    EXPECT_EQ(o.cornerOverride, 100);
+    // The corner slow-down's own default.
+    EXPECT_EQ(o.cornerOverride, 50);
     EXPECT_EQ(o.cornerRangeOverride[0], 100);
     EXPECT_EQ(o.cornerRangeOverride[4], 0);
     EXPECT_EQ(o.approachOverride, 100);
