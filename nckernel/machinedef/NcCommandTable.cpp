@@ -15,6 +15,7 @@
 #include "nckernel/cycles/LatheMultiCycle.h"
 #include "nckernel/cycles/LatheSingleCycle.h"
 #include "nckernel/cycles/LatheThreadCycle.h"
+#include "nckernel/cycles/TosnucSyncTap.h"
 #include "nckernel/dialects/DwellJump.h"
 #include "nckernel/dialects/SkipMove.h"
 #include "nckernel/interp/CallCommands.h"
@@ -334,10 +335,10 @@ const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     {L"SPINDLE_OFF", 2101, OnCmd_SPINDLE_OFF, 0, 0, 0},
     {L"SPINDLE_CLW", 2103, OnCmd_SPINDLE_CLW, 0, 0, 0},
     {L"SPINDLE_CCW", 2102, OnCmd_SPINDLE_CCW, 0, 0, 0},
-    {L"TOSNUC_SYNCTAP_ON", 2105, nullptr, 0, 0, 0},
-    {L"TOSNUC_SYNCTAP_OFF", 2104, nullptr, 0, 0, 0},
-    {L"TOSNUC_SYNCTAP_CLW", 2105, nullptr, 0, 0, 0},
-    {L"TOSNUC_SYNCTAP_CCW", 2106, nullptr, 0, 0, 0},
+    {L"TOSNUC_SYNCTAP_ON", 2105, OnCmd_TOSNUC_SYNCTAP_ON, 0, 0, 0},
+    {L"TOSNUC_SYNCTAP_OFF", 2104, OnCmd_TOSNUC_SYNCTAP_OFF, 0, 0, 0},
+    {L"TOSNUC_SYNCTAP_CLW", 2105, OnCmd_TOSNUC_SYNCTAP_ON, 0, 0, 0},
+    {L"TOSNUC_SYNCTAP_CCW", 2106, OnCmd_TOSNUC_SYNCTAP_CCW, 0, 0, 0},
     {L"COOLANT_ON", 2200, OnCmd_COOLANT_ON, 0, 0, 0},
     {L"COOLANT_OFF", 2201, OnCmd_COOLANT_OFF, 0, 0, 0},
     {L"ROTCLW_A", 2300, nullptr, 0, 0, 0},
