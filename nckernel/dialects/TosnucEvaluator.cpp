@@ -8,6 +8,7 @@
 #include "nckernel/cnc/OffsetTables.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/cycles/TosnucPatterns.h"
 #include "nckernel/dialects/LocalVariableDump.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/CallArguments.h"
@@ -231,6 +232,8 @@ void SetUp(TosnucMember m) {
 
 void Reset(TosnucMember m) {
     TosnucState& st = GetTosnucState(m);
+    GetTosnucPatternState().pendingType = 0;
+    RunTosnucPattern(1);
     MarkCallReturnPosition();
     ResetSubprogramStack();
     *g_modal = ModalStack{};
@@ -248,8 +251,16 @@ void Reset(TosnucMember m) {
     if (m == TosnucMember::M) FreeTosnucMSparseVariables();
 }
 
+// A hole pattern defined in the block runs now: each hole at once, or one hole per block while a
+// modal call waits to drill it (the call returns to the pattern's block for the next hole).
+void StepPattern() {
+    const ModalStack& stack = *g_modal;
+    StepTosnucPatternForBlock(stack.levels[stack.index].remaining > 0 ? 1 : 0);
+}
+
 void PrepareBlock(TosnucMember m) {
     TosnucState& st = GetTosnucState(m);
+    StepPattern();
     if (GetBlockStepState().motionPresent) NoteTosnucMotion();
     st.pendingName = 0;
     if (!IsMacroMember(m)) return;
@@ -279,7 +290,7 @@ void ReadVariable(TosnucMember m, int32_t code, vardats* item, uint64_t index) {
 void SetProgramNumber(TosnucMember m, NcAddressGroup* group) {
     const int32_t mode = GetNcRunState().RunMode;
     if (mode == 1201 || mode == 1202 || GetRunControlState().stopRequest != 0) {
-        const CallWord o = group != nullptr ? WordRecord(group->letter) : CallWord{};
+        const CallWord o = group != nullptr ? NumberWord(group->letter) : CallWord{};
         NcProgramNaming& naming = GetNcProgramNaming();
         naming.programNumber = o.present ? o.value : 0.0;
         naming.programName = m == TosnucMember::T520 ? L"" : o.name;
@@ -470,7 +481,12 @@ void RunModalCall(TosnucMember m) {
     CopyBlockState(GetNcWordTable(), entry.words);
     ForgetBlockSlotLists();
     TosnucState& st = GetTosnucState(m);
-    if (CallSubprogram(1, 5, entry.code, entry.program, WordRecord(L'L')) != 0) {
+    // While a hole pattern is being drilled the call returns to the pattern's block.
+    const TosnucPatternState& pattern = GetTosnucPatternState();
+    const bool holesLeft = pattern.holeCount > 0 && pattern.holesDone >= 0 && pattern.holesDone < pattern.holeCount;
+    const long called = holesLeft ? CallSubprogramAlt(1, 5, entry.code, entry.program, WordRecord(L'L'))
+                                  : CallSubprogram(1, 5, entry.code, entry.program, WordRecord(L'L'));
+    if (called != 0) {
         ++level.remaining;
         SuppressBlockMotion();
         return;

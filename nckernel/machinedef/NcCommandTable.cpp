@@ -15,6 +15,7 @@
 #include "nckernel/cycles/LatheMultiCycle.h"
 #include "nckernel/cycles/LatheSingleCycle.h"
 #include "nckernel/cycles/LatheThreadCycle.h"
+#include "nckernel/cycles/TosnucPatterns.h"
 #include "nckernel/cycles/TosnucSyncTap.h"
 #include "nckernel/dialects/DwellJump.h"
 #include "nckernel/dialects/SkipMove.h"
@@ -533,22 +534,22 @@ const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     {L"MC_CYCLE_RETURN_TO_SPOINT", 5092, OnCmd_MC_CYCLE_RETURN_TO_SPOINT, 0, 0, 0},
     {L"MC_CYCLE_RETURN_TO_MCHZERO", 5093, OnCmd_MC_CYCLE_RETURN_TO_MCHZERO, 0, 0, 0},
     {L"MC_CYCLE_RETURN_POINT", 5094, OnCmd_MC_CYCLE_RETURN_POINT, 0, 0, 0},
-    {L"TOSNUC_PATTERN_ZIGZAG", 5590, nullptr, 0, 0, 0},
-    {L"TOSNUC_PATTERN_LAA", 5591, nullptr, 0, 0, 0},
-    {L"TOSNUC_PATTERN_LAA2", 5592, nullptr, 0, 0, 0},
-    {L"TOSNUC_PATTERN_GRID", 5593, nullptr, 0, 0, 0},
-    {L"TOSNUC_PATTERN_ARC", 5594, nullptr, 0, 0, 0},
-    {L"TOSNUC_PATTERN_ARC2", 5595, nullptr, 0, 0, 0},
-    {L"TOSNUC_PATTERN_BHC", 5596, nullptr, 0, 0, 0},
-    {L"TOSNUC_PATTERN_SQUARE", 5597, nullptr, 0, 0, 0},
-    {L"TOSNUC_PATTERN_FACE1", 5598, nullptr, 8, 0, 0},
-    {L"TOSNUC_PATTERN_FACE2", 5599, nullptr, 8, 0, 0},
-    {L"TOSNUC_PATTERN_POCKET", 5600, nullptr, 8, 0, 0},
-    {L"TOSNUC_PATTERN_ROUND", 5601, nullptr, 8, 0, 0},
-    {L"TOSNUC_PATTERN_ROUND2", 5602, nullptr, 8, 0, 0},
-    {L"TOSNUC_PATTERN_POCKET2", 5603, nullptr, 8, 0, 0},
-    {L"TOSNUC_PATTERN_RETSTART", 5605, nullptr, 0, 16, 0},
-    {L"TOSNUC_PATTERN_NORETURN", 5604, nullptr, 0, 16, 0},
+    {L"TOSNUC_PATTERN_ZIGZAG", 5590, OnCmd_TOSNUC_PATTERN_ZIGZAG, 0, 0, 0},
+    {L"TOSNUC_PATTERN_LAA", 5591, OnCmd_TOSNUC_PATTERN_LAA, 0, 0, 0},
+    {L"TOSNUC_PATTERN_LAA2", 5592, OnCmd_TOSNUC_PATTERN_LAA2, 0, 0, 0},
+    {L"TOSNUC_PATTERN_GRID", 5593, OnCmd_TOSNUC_PATTERN_GRID, 0, 0, 0},
+    {L"TOSNUC_PATTERN_ARC", 5594, OnCmd_TOSNUC_PATTERN_ARC, 0, 0, 0},
+    {L"TOSNUC_PATTERN_ARC2", 5595, OnCmd_TOSNUC_PATTERN_ARC2, 0, 0, 0},
+    {L"TOSNUC_PATTERN_BHC", 5596, OnCmd_TOSNUC_PATTERN_BHC, 0, 0, 0},
+    {L"TOSNUC_PATTERN_SQUARE", 5597, OnCmd_TOSNUC_PATTERN_SQUARE, 0, 0, 0},
+    {L"TOSNUC_PATTERN_FACE1", 5598, OnCmd_TOSNUC_PATTERN_FACE1, 8, 0, 0},
+    {L"TOSNUC_PATTERN_FACE2", 5599, OnCmd_TOSNUC_PATTERN_FACE2, 8, 0, 0},
+    {L"TOSNUC_PATTERN_POCKET", 5600, OnCmd_TOSNUC_PATTERN_POCKET, 8, 0, 0},
+    {L"TOSNUC_PATTERN_ROUND", 5601, OnCmd_TOSNUC_PATTERN_ROUND, 8, 0, 0},
+    {L"TOSNUC_PATTERN_ROUND2", 5602, OnCmd_TOSNUC_PATTERN_ROUND2, 8, 0, 0},
+    {L"TOSNUC_PATTERN_POCKET2", 5603, OnCmd_TOSNUC_PATTERN_POCKET2, 8, 0, 0},
+    {L"TOSNUC_PATTERN_RETSTART", 5605, OnCmd_TOSNUC_PATTERN_RETSTART, 0, 16, 0},
+    {L"TOSNUC_PATTERN_NORETURN", 5604, OnCmd_TOSNUC_PATTERN_NORETURN, 0, 16, 0},
     {L"VMACT_AXIS", 5800, OnCmd_VMACT_AXIS, 0, 0, 0},
     {L"VMACT_ATTACH", 5802, OnCmd_VMACT_ATTACH, 8, 0, 0},
     {L"VMACT_DETACH", 5803, OnCmd_VMACT_DETACH, 8, 0, 0},
