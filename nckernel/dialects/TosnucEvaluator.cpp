@@ -81,6 +81,23 @@ struct ModalStack {
 };
 std::unique_ptr<ModalStack> g_modal = std::make_unique<ModalStack>();
 
+// The G66.1 call made for every block: the block hold keeps each block from running while the call
+// waits (index == count) and lets the called program's blocks run (index == count - 1).
+struct EveryBlockCalls {
+    int count = 0;
+    int index = 0;
+    ModalEntry entries[kTosnucEveryBlockCalls];
+};
+std::unique_ptr<EveryBlockCalls> g_everyBlock = std::make_unique<EveryBlockCalls>();
+
+void SyncBlockHold() {
+    const EveryBlockCalls& e = *g_everyBlock;
+    BlockHoldState& hold = GetBlockHoldState();
+    hold.flag = e.count > 0 ? 1 : 0;
+    hold.target = e.count;
+    hold.reached = e.count > 0 ? e.index : 0;
+}
+
 bool IsMacroMember(TosnucMember m) {
     return m != TosnucMember::T520;
 }
@@ -220,6 +237,8 @@ void SetUp(TosnucMember m) {
     NameWorkSlots(m);
     GetNcProgramNaming().namingMode = 0;
     *g_modal = ModalStack{};
+    *g_everyBlock = EveryBlockCalls{};
+    SyncBlockHold();
     if (!IsMacroMember(m)) return;
     BuildTosnucSystemVariables(m);
     MacroVariableStorage& s = GetMacroVariableStorage();
@@ -237,6 +256,8 @@ void Reset(TosnucMember m) {
     MarkCallReturnPosition();
     ResetSubprogramStack();
     *g_modal = ModalStack{};
+    *g_everyBlock = EveryBlockCalls{};
+    SyncBlockHold();
     st.pendingName = 0;
     st.selectedWorkSlot = -1.0;
     if (!IsMacroMember(m)) return;
@@ -440,6 +461,10 @@ void CallMacro(TosnucMember m, NcAddressGroup* group, NcCommandDef* def) {
 
 // The newest waiting G66 call on the current level; refused while one is registered there.
 bool RegisterModalCall(TosnucMember m, const CallCode& code, const CallWord& program) {
+    if (g_everyBlock->count > 0) {
+        Post(m, -2031, 2);
+        return false;
+    }
     ModalStack& stack = *g_modal;
     ModalLevel* level = &stack.levels[stack.index];
     if (level->count >= kTosnucModalCalls) {
@@ -502,7 +527,61 @@ void RunModalCall(TosnucMember m) {
     SuppressBlockMotion();
 }
 
+// G66.1: the call is made for this block at once and then for every following block.
+void StartEveryBlockCall(TosnucMember m, NcAddressGroup* group, NcCommandDef* def) {
+    EveryBlockCalls& e = *g_everyBlock;
+    if (g_modal->levels[g_modal->index].count > 0) {
+        Post(m, -2031, 4);
+        return;
+    }
+    if (e.count >= kTosnucEveryBlockCalls) {
+        Post(m, -2029, 3);
+        return;
+    }
+    if (e.count > 0) {
+        Post(m, -2031, 5);
+        return;
+    }
+    ModalEntry& entry = e.entries[e.count];
+    CopyBlockState(entry.words, GetNcWordTable());
+    entry.program = Designation();
+    entry.code = CodeOf(m, group, def, 66.1);
+    ++e.count;
+    e.index = e.count - 1;
+    SyncBlockHold();
+    if (Tracing()) TraceCurrentBlock();
+    if (CallSubprogram(1, 3, entry.code, entry.program, WordRecord(L'L')) == 0) {
+        AfterCall();
+    } else {
+        e.index = e.count;
+        SyncBlockHold();
+    }
+    SuppressBlockMotion();
+}
+
+// A block held for the G66.1 call: the call is made with the block's words as its arguments.
+void RunEveryBlockCall() {
+    EveryBlockCalls& e = *g_everyBlock;
+    if (e.count < 1 || e.index < 1) return;
+    const int at = std::min(e.index, e.count) - 1;
+    const ModalEntry& entry = e.entries[at];
+    if (Tracing()) TraceCurrentBlock();
+    if (CallSubprogram(1, 3, entry.code, entry.program, CallWord{}) != 0) return;
+    e.index = at;
+    SyncBlockHold();
+    AfterCall();
+    SaveLocalVariables();
+}
+
 void CancelModalCall(TosnucMember m) {
+    EveryBlockCalls& e = *g_everyBlock;
+    if (e.count > 0) {
+        --e.count;
+        e.index = e.count;
+        SyncBlockHold();
+        SuppressBlockMotion();
+        return;
+    }
     ModalStack& stack = *g_modal;
     ModalLevel& level = stack.levels[stack.index];
     if (level.count > 0) --level.count;
@@ -529,6 +608,7 @@ void EndSubprogram(TosnucMember m) {
         return;
     }
     const bool modal = EnteredByModalCall(entered);
+    const bool everyBlock = GetCallStackState().levels[entered - 1].modalKind == 2;
     const CallWord sequence = NumberWord(L'O');
     if (ReturnFromSubprogram() != 0) return;
     CallLevel& level = GetCallStackState().levels[GetCallDepth()];
@@ -542,6 +622,10 @@ void EndSubprogram(TosnucMember m) {
         return;
     }
     RestoreLocalVariables();
+    if (everyBlock && g_everyBlock->count > 0) {
+        g_everyBlock->index = std::min(g_everyBlock->index + 1, g_everyBlock->count);
+        SyncBlockHold();
+    }
     if (sequence.present && IsMacroMember(m)) {
         if (SeekAddressWord(L'N', std::trunc(sequence.value), L"") < 0) {
             Post(m, -2516, 6);
@@ -617,6 +701,28 @@ void ReadProgramHead(TosnucMember m, const wchar_t* text) {
     naming.programName = name;
 }
 
+// The cycle cancel asks whether a modal call ends with the cycle: inside a called program of a
+// registered G66 or G66.1 call the cancel becomes G67 and the cycle's own cancel step is left out.
+int64_t CycleCancelQuery(TosnucMember m) {
+    struct CancelRecord {
+        int32_t code = 49;
+        int16_t present = 1;
+        int16_t kind = 1;
+        double number = 0.0;
+        wchar_t text[64] = {};
+    };
+    static CancelRecord records[2];
+    const int depth = GetCallDepth();
+    const int16_t flags = depth > 0 ? GetCallStackState().levels[depth - 1].modalKind : 0;
+    const bool inEveryBlock = g_everyBlock->count > 0 && (flags & 2) != 0;
+    const bool inModal = (flags & 4) != 0 && TosnucModalCallRegistered();
+    if (!inEveryBlock && !inModal) return 0;
+    GetBlockStepState().postBlockHook = OnCmd_CALL_CANCEL_G67;
+    CancelRecord& r = records[m == TosnucMember::M ? 1 : 0];
+    r.number = m == TosnucMember::M ? 9009 : 9008;
+    return reinterpret_cast<int64_t>(&r);
+}
+
 } // namespace
 
 bool TosnucModalCallRegistered() {
@@ -663,9 +769,17 @@ int64_t TosnucEventHandler(TosnucMember m, int32_t code, wchar_t* text, void* da
     case 6023:
         if (macro) RunModalCall(m);
         return 0;
+    case 6024:
+        if (macro) StartEveryBlockCall(m, group, def);
+        return 0;
+    case 6025:
+        if (macro) RunEveryBlockCall();
+        return 0;
     case 6026:
         if (macro) CancelModalCall(m);
         return 0;
+    case 6027:
+        return macro ? CycleCancelQuery(m) : 0;
     case 6060:
         EndSubprogram(m);
         return 0;

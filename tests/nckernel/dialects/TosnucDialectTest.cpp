@@ -4,6 +4,7 @@
 
 #include "nckernel/support/MacroDialectKernel.h"
 
+#include "nckernel/cycles/DrillCycleCommands.h"
 #include "nckernel/dialects/TosnucDialect.h"
 #include "nckernel/interp/DialectEvaluator.h"
 #include "nckernel/interp/TestMachine.h"
@@ -20,6 +21,8 @@ protected:
         testmachine::Define(L"PRGRAMMABLE_DATA_INPUT", L"G58", OnCmd_PRGRAMMABLE_DATA_INPUT);
         testmachine::Define(L"PRGRAMMABLE_DATA_INPUT", L"G59", OnCmd_PRGRAMMABLE_DATA_INPUT);
         testmachine::Define(L"PRGRAMMABLE_DATA_INPUT", L"G158", OnCmd_PRGRAMMABLE_DATA_INPUT);
+        testmachine::Define(L"CALL_MODAL_G661", L"G66.1", OnCmd_CALL_MODAL_G661);
+        testmachine::Define(L"MC_CYCLE80", L"G80", OnCmd_MC_CYCLE80);
         for (int i = 0; i < kToolOffsetCount; ++i)
             LengthOffsetTable().geometry[i] = DiameterOffsetTable().geometry[i] = 0.0;
     }
@@ -306,6 +309,10 @@ TEST_F(TosnucTest, MacroCallsAndReturns) {
         {"G66 calls after each move", ",V100=0\nG66 O100 A1.\nG01 X1.\nG01 X2.\nG67\nG01 X3.\nM30\nO100\n,V100=V100+VA\nM99\n",
          {1, 2, 3}, 2},
         {"G66 again after G67", ",V100=0\nG66 O100\nG67\nG66 O100\nG01 X1.\nG67\nM30\nO100\n,V100=V100+1\nM99\n", {1}, 1},
+        {"G66.1 calls at once and for every block instead of it",
+         ",V100=0\nG66.1 O100\nX2.\nY3.\nG67\nG01 X4.\nM30\nO100\n,V100=V100+1\nM99\n", {4}, 3},
+        {"a cycle cancel inside the called program ends the G66 call",
+         ",V100=0\nG66 O100\nG01 X1.\nG01 X2.\nM30\nO100\n,V100=V100+1\nG80\nM99\n", {1, 2}, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -326,6 +333,8 @@ TEST_F(TosnucTest, CallErrors) {
         {"G01 X1.\nM99\nG01 X2.\nM30\n", -2510, 0},
         {"G65 O100\nM30\nO100\nM99 O300\n", -2516, 6},
         {"G66 O100\nG66 O100\nG67\nM30\nO100\nM99\n", -2031, 3},
+        {"G66 O100\nG66.1 O100\nG67\nM30\nO100\nM99\n", -2031, 4},
+        {"G66.1 O100\nG66 O100\nG67\nM30\nO100\nM99\n", -2031, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.program);
