@@ -29,6 +29,12 @@ struct TosnucNamedVariable {
     int32_t number = 0; // 0: free
 };
 
+// An assignment of a TOSNUC_M block that calls a macro, held until the call is made.
+struct TosnucPendingWrite {
+    long number = 0; // the resolved variable number (letters 1000 + their index)
+    vardats value;
+};
+
 struct TosnucState {
     // Origin place of the member's messages.
     int32_t place = 43;
@@ -53,6 +59,7 @@ struct TosnucState {
     // TOSNUC_M: names the user gave to numbered variables, and the values of high numbers.
     TosnucNamedVariable names[kTosnucNamedMax];
     std::map<long, double> sparse;
+    std::vector<TosnucPendingWrite> pending;
     // Cells of modal and code values the kernel keeps nowhere else.
     double cells[8] = {};
 };
@@ -64,6 +71,13 @@ TosnucState& GetTosnucState(TosnucMember member);
 // are written into the call-argument cells.
 bool AccessTosnuc600Variable(int mode, vardats& item, long number, bool argument);
 bool AccessTosnucMVariable(int mode, vardats& item, long number, bool live);
+// TOSNUC_M: an assignment deferred to the macro call of its block (reads see it unless live).
+bool WriteTosnucMPendingVariable(const vardats& item, long number);
+// Writes the deferred assignments (after a call: into the called program's locals).
+void ApplyTosnucMWrites(const std::vector<TosnucPendingWrite>& writes);
+// The block's assignments are deferred: it carries a macro-call word, or a move while a G66 call
+// waits.
+bool CheckTosnucMDeferral();
 
 // TOSNUC_M named variables: 'I' clears all, 'F' the number of a name (-1), 'S' defines (number 1-230)
 // or drops (0) a name; the result is the number, 0 for a dropped name, -1 when refused.

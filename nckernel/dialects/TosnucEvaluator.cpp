@@ -68,6 +68,8 @@ struct ModalEntry {
     CallWord program;
     CallCode code;
     bool firstCall = true;
+    // TOSNUC_M: the deferred assignments of the registering block, given to every call.
+    std::vector<TosnucPendingWrite> arguments;
 };
 struct ModalLevel {
     int count = 0;
@@ -200,6 +202,15 @@ void AfterCall() {
     ClearCallArguments();
 }
 
+// TOSNUC_M: the block's deferred assignments go to the called program (or, without a call, to
+// the live variables at the block's end).
+void ApplyPending(TosnucMember m) {
+    if (m != TosnucMember::M) return;
+    std::vector<TosnucPendingWrite> writes;
+    writes.swap(GetTosnucState(m).pending);
+    ApplyTosnucMWrites(writes);
+}
+
 // ---- set-up and reset ----
 
 void NameWorkSlots(TosnucMember m) {
@@ -270,6 +281,7 @@ void Reset(TosnucMember m) {
     st.modalTextB.clear();
     ClearTosnucVariables(m);
     if (m == TosnucMember::M) FreeTosnucMSparseVariables();
+    st.pending.clear();
 }
 
 // A hole pattern defined in the block runs now: each hole at once, or one hole per block while a
@@ -282,6 +294,7 @@ void StepPattern() {
 void PrepareBlock(TosnucMember m) {
     TosnucState& st = GetTosnucState(m);
     StepPattern();
+    ApplyPending(m);
     if (GetBlockStepState().motionPresent) NoteTosnucMotion();
     st.pendingName = 0;
     if (!IsMacroMember(m)) return;
@@ -300,8 +313,9 @@ void ReadVariable(TosnucMember m, int32_t code, vardats* item, uint64_t index) {
     if (code == 7005) std::wcscpy(item->name, L"V");
     if (item->name[0] == 0) return;
     const long number = static_cast<long>(static_cast<int64_t>(index));
+    // The display reads the live cells; a statement also sees its block's deferred assignments.
     if (m == TosnucMember::M)
-        AccessTosnucMVariable(0, *item, number, true);
+        AccessTosnucMVariable(0, *item, number, code == 7005);
     else
         AccessTosnuc600Variable(0, *item, number, false);
 }
@@ -454,8 +468,10 @@ void SelectWork(TosnucMember m, NcCommandDef* def) {
 
 void CallMacro(TosnucMember m, NcAddressGroup* group, NcCommandDef* def) {
     if (Tracing()) TraceCurrentBlock();
-    if (CallSubprogram(1, 1, CodeOf(m, group, def, 65.0), Designation(), WordRecord(L'L')) == 0)
+    if (CallSubprogram(1, 1, CodeOf(m, group, def, 65.0), Designation(), WordRecord(L'L')) == 0) {
         AfterCall();
+        ApplyPending(m);
+    }
     SuppressBlockMotion();
 }
 
@@ -489,6 +505,8 @@ bool RegisterModalCall(TosnucMember m, const CallCode& code, const CallWord& pro
     e.program = program;
     e.code = code;
     e.firstCall = true;
+    e.arguments.clear();
+    if (m == TosnucMember::M) e.arguments.swap(GetTosnucState(m).pending);
     level->remaining = ++level->count;
     SuppressBlockMotion();
     return true;
@@ -522,6 +540,13 @@ void RunModalCall(TosnucMember m) {
             if (!text->empty()) AssignTosnucList(m, *text, true);
     ResetTosnucPattern();
     ClearCallArguments();
+    // The move's own deferred assignments, else those of the registering block.
+    if (m == TosnucMember::M) {
+        if (!st.pending.empty())
+            ApplyPending(m);
+        else
+            ApplyTosnucMWrites(entry.arguments);
+    }
     entry.firstCall = false;
     SaveLocalVariables();
     SuppressBlockMotion();
@@ -552,6 +577,7 @@ void StartEveryBlockCall(TosnucMember m, NcAddressGroup* group, NcCommandDef* de
     if (Tracing()) TraceCurrentBlock();
     if (CallSubprogram(1, 3, entry.code, entry.program, WordRecord(L'L')) == 0) {
         AfterCall();
+        ApplyPending(m);
     } else {
         e.index = e.count;
         SyncBlockHold();
@@ -647,7 +673,10 @@ void CallByCode(TosnucMember m, NcAddressGroup* group, NcCommandDef* def) {
     // A macro does not call itself through its own code.
     if (GetCallDepth() > 0 && IsMacroCallActive(code) == 0) return;
     if (Tracing()) TraceCurrentBlock();
-    if (CallSubprogram(1, 0, code, ProgramOfCode(code, false), WordRecord(L'L')) == 0) AfterCall();
+    if (CallSubprogram(1, 0, code, ProgramOfCode(code, false), WordRecord(L'L')) == 0) {
+        AfterCall();
+        ApplyPending(m);
+    }
     SuppressBlockMotion();
 }
 
@@ -728,6 +757,21 @@ int64_t CycleCancelQuery(TosnucMember m) {
 bool TosnucModalCallRegistered() {
     const ModalStack& stack = *g_modal;
     return stack.levels[stack.index].count > 0;
+}
+
+bool CheckTosnucMDeferral() {
+    for (const NcAddressTable::MacroCallWord& w : GetNcAddressTable().macroCallWords) {
+        const wchar_t letter = static_cast<wchar_t>(w.letter + 32);
+        if (NcWordSlotIndex(letter) < 0) continue;
+        for (const NcWordSlot* s = &Slot(letter); s != nullptr && s->setMark != 0; s = s->next)
+            for (const double v : w.values)
+                if (std::fabs(s->value - v) <= 1e-10) return true;
+    }
+    const ModalStack& stack = *g_modal;
+    if (stack.levels[stack.index].remaining == 0) return false;
+    for (const NcWordSlot& s : GetNcWordTable().slots)
+        if (s.setMark != 0) return true;
+    return false;
 }
 
 int64_t TosnucEventHandler(TosnucMember m, int32_t code, wchar_t* text, void* data, uint64_t index,

@@ -337,6 +337,10 @@ size_t AssignOne(TosnucMember member, const std::wstring& s, size_t at, bool arg
     if (!Evaluate(r, s, at + 1, 1.0)) return std::wstring::npos;
     vardats v = ValueOf(r);
     std::wcsncpy(v.name, name.c_str(), 15);
+    if (member == TosnucMember::M && CheckTosnucMDeferral()) {
+        if (!WriteTosnucMPendingVariable(v, -1)) return std::wstring::npos;
+        return at + 1 + static_cast<size_t>(r.endPosition);
+    }
     if (!Access(member, 1, v, -1, argument)) {
         // A left side that names no variable.
         vardats probe;

@@ -201,8 +201,41 @@ bool AccessTosnuc600Variable(int mode, vardats& item, long number, bool argument
 }
 
 bool AccessTosnucMVariable(int mode, vardats& item, long number, bool live) {
-    (void)live; // reads come from the live cells: the deferred bank is not kept
+    // A variable the block assigned and deferred reads its new value within the block.
+    if (mode != 1 && !live) {
+        const long n = ResolveName(TosnucMember::M, item.name, number);
+        for (const TosnucPendingWrite& w : GetTosnucState(TosnucMember::M).pending)
+            if (n >= 0 && w.number == n) {
+                item.state = w.value.state;
+                item.value = w.value.value;
+                return true;
+            }
+    }
     return Access(TosnucMember::M, mode, item, number, false);
+}
+
+bool WriteTosnucMPendingVariable(const vardats& item, long number) {
+    const long n = ResolveName(TosnucMember::M, item.name, number);
+    if (n < 0) return false;
+    std::vector<TosnucPendingWrite>& pending = GetTosnucState(TosnucMember::M).pending;
+    for (TosnucPendingWrite& w : pending)
+        if (w.number == n) {
+            w.value = item;
+            return true;
+        }
+    pending.push_back({n, item});
+    return true;
+}
+
+void ApplyTosnucMWrites(const std::vector<TosnucPendingWrite>& writes) {
+    for (const TosnucPendingWrite& w : writes) {
+        vardats v = w.value;
+        const bool letter = w.number >= 1000 && w.number < 1026;
+        v.name[0] = L'V';
+        v.name[1] = letter ? static_cast<wchar_t>(L'A' + (w.number - 1000)) : 0;
+        v.name[2] = 0;
+        Access(TosnucMember::M, 1, v, letter ? -1 : w.number, false);
+    }
 }
 
 int FindTosnucMName(const wchar_t* name) {

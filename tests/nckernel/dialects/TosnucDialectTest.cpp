@@ -324,6 +324,34 @@ TEST_F(TosnucTest, MacroCallsAndReturns) {
     }
 }
 
+TEST_F(TosnucTest, AssignmentsOfACallBlock) {
+    // The machine's macro-call words, as the machine file reader lists them.
+    GetNcAddressTable().macroCallWords = {{L'G' - 32, {65, 66, 66.1}}};
+    const char* const program = ",V1=1\nG65 O100 A2. ,V1=5,V2=V1*2\nG01 X[V1]\nM30\n"
+                                "O100\nG01 X[V1+VA]\nG01 X[V2]\nM99\n";
+    const struct {
+        const wchar_t* row;
+        std::vector<double> xs;
+    } cases[] = {
+        // TOSNUC_M defers them into the called program, whose V2 reads the deferred V1.
+        {L"TOSNUC_M", {7, 10, 1}},
+        // TOSNUC600 writes the caller's variables before the call (the callee's V2 is null: no move).
+        {L"TOSNUC600", {2, 5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.row)));
+        RunOn(c.row, program);
+        EXPECT_TRUE(Codes().empty());
+        EXPECT_EQ(MovedX(), c.xs);
+    }
+    // A move's assignments go to its G66 call; without them the registering block's do.
+    RunOn(L"TOSNUC_M", ",V100=0\nG66 O100 ,V1=4\nG01 X1. ,V1=6\nG01 X2.\nG67\nM30\nO100\n,V100=V100*10+V1\nM99\n");
+    EXPECT_TRUE(Codes().empty());
+    EXPECT_DOUBLE_EQ(ValueOf(L"V100"), 64.0);
+    EXPECT_EQ(Named(L"V1").state, 0);
+    GetNcAddressTable().macroCallWords.clear();
+}
+
 TEST_F(TosnucTest, CallErrors) {
     const struct {
         const char* program;
