@@ -698,6 +698,38 @@ void ModalCallByCode(TosnucMember m, NcAddressGroup* group, NcCommandDef* def) {
     SuppressBlockMotion();
 }
 
+// TOSNUC_M: a T code bound to a program calls it with the T value in VT; the T word is taken by
+// the call (no tool is selected by it).
+void CallByT(TosnucMember m, NcAddressGroup* group, NcCommandDef* def) {
+    if (def == nullptr) return;
+    CallCode code;
+    code.letter = group != nullptr ? group->letter : L'T';
+    code.value = def->value;
+    // Inside the program of the same code, T is no call.
+    if (GetCallDepth() > 0 && CallRecord::IsActiveOnStack(code) == 0) return;
+    if (Tracing()) TraceCurrentBlock();
+    CallWord program;
+    program.present = 1;
+    std::wcsncpy(program.name, def->options[0], 63);
+    program.value = std::wcstod(def->options[0], nullptr);
+    const double t = Value(L'T');
+    if (CallSubprogram(1, 0, code, program, CallWord{}) == 0) {
+        AfterCall();
+        vardats v;
+        v.state = 1;
+        v.value = t;
+        std::wcscpy(v.name, L"VT");
+        AccessTosnucMVariable(1, v, -1, true);
+        ApplyPending(m);
+        SaveLocalVariables();
+    }
+    Slot(L'T').setMark = 0;
+    if (NcAddressGroup* tGroup = FindAddressGroup(L'T'))
+        for (NcCommandDef* d = tGroup->definitions; d != nullptr; d = d->next)
+            d->blockMark = 0;
+    SuppressBlockMotion();
+}
+
 void CallSubprogram98(NcAddressGroup* group, NcCommandDef* def) {
     if (Tracing()) TraceCurrentBlock();
     CallCode code;
@@ -829,6 +861,9 @@ int64_t TosnucEventHandler(TosnucMember m, int32_t code, wchar_t* text, void* da
         return 0;
     case 6062:
         if (macro) CallByCode(m, group, def);
+        return 0;
+    case 6073:
+        if (m == TosnucMember::M) CallByT(m, group, def);
         return 0;
     case 6063:
         if (macro) ModalCallByCode(m, group, def);

@@ -352,6 +352,17 @@ TEST_F(TosnucTest, AssignmentsOfACallBlock) {
     GetNcAddressTable().macroCallWords.clear();
 }
 
+TEST_F(TosnucTest, TCodeCallsItsProgram) {
+    testmachine::Define(L"CALLBYT", L"T", OnCmd_CALLBYT, L"500");
+    RunOn(L"TOSNUC_M", ",V100=0\nT12\nT7\nM30\nO500\n,V100=V100*100+VT\nM99\n");
+    EXPECT_TRUE(Codes().empty());
+    EXPECT_DOUBLE_EQ(ValueOf(L"V100"), 1207.0);
+    EXPECT_EQ(GetCallDepth(), 0);
+    // TOSNUC600 has no T calls.
+    RunOn(L"TOSNUC600", ",V100=0\nT12\nM30\nO500\n,V100=VT\nM99\n");
+    EXPECT_DOUBLE_EQ(ValueOf(L"V100"), 0.0);
+}
+
 TEST_F(TosnucTest, CallErrors) {
     const struct {
         const char* program;
