@@ -214,16 +214,102 @@ void Pass(Mill& m, double length, double u, bool slowEnds) {
     m.FullFeed();
 }
 
+// The face milling of N0300_6: passes evenly spaced over the face, then a finishing series after
+// the last level; no slow ends.
+int AlternativeFace(Mill& m, bool face2, double a, double b) {
+    const double d = m.d, pd = m.p * m.d;
+    const double passes = std::trunc(b / pd + 0.9);
+    if (!(passes >= 2)) return Refuse(L"(I)", (face2 ? 0x1000199 : 0x1000198) + (m.priority == 2 ? 0x1000000 : 0));
+    const double finishStep = (b - 2 * d * m.p + d) / (passes - 1);
+    const double along = a + 1.2 * d;
+    const auto approach = [&](double first, double across) {
+        if (m.priority == 1)
+            Approach(m, first, across);
+        else
+            Approach(m, across, first);
+    };
+    // A cut along the pass axis in direction u and its positioning extension.
+    const auto cut = [&](double length, double extension, double u) {
+        m.PassMove(u * length, 0, true);
+        if (extension != 0) m.PassMove(u * extension, 0, false);
+    };
+    // After the last level: the finishing series from the first pass's start.
+    const auto finish = [&](const double first[2], int count, double last) {
+        const double c = m.Lift();
+        m.Position(0, 0, c);
+        m.Position(first[0] - m.cur[0], first[1] - m.cur[1]);
+        m.HalfFeed();
+        m.Cut(0, 0, -c);
+        m.FullFeed();
+        double u = 1.0;
+        cut(along, 0, u);
+        for (int j = 0; j < count; ++j) {
+            m.PassMove(0, j == count - 1 ? last : finishStep, false);
+            u = -u;
+            cut(along, 0, u);
+        }
+    };
+    if (!face2) {
+        const double spacing = b / passes;
+        const double extension = m.e != 0 ? 0.5 * d : 0.0;
+        const double firstLength = m.e == 0 ? a + 0.6 * d : a + 0.7 * d;
+        const double laterLength = m.e == 0 ? a : a + 0.7 * d;
+        const double rough = b - 2 * spacing;
+        double last = 0.0, lastFinish = 0.0;
+        const int n = CountTosnucLevels(rough - spacing, 0, spacing, last);
+        if (n < 1) return Refuse(L"(Loop Count)", 0x1000198);
+        const int finishing = CountTosnucLevels(b - 2 * (pd - 0.5 * d) - finishStep, 0, finishStep, lastFinish);
+        if (finishing < 1) return Refuse(L"(Loop Count)", 0x2000198);
+        approach(-0.6 * d, spacing - 0.5 * d);
+        const double first[2] = {m.cur[0], m.cur[1]};
+        // Step-overs cut when E is 0.
+        const bool cutOver = m.e == 0;
+        for (int level = 0; level < m.levels; ++level) {
+            if (level > 0) LiftToLevel(m, level, first[0] - m.cur[0], first[1] - m.cur[1]);
+            double u = 1.0;
+            cut(firstLength, extension, u);
+            for (int i = 0; i < n; ++i) {
+                m.PassMove(0, i == n - 1 ? last : spacing, cutOver);
+                u = -u;
+                cut(laterLength, extension, u);
+            }
+            m.PassMove(0, (spacing + d) / 2.0, cutOver);
+            u = -u;
+            cut(laterLength, extension, u);
+        }
+        finish(first, finishing, lastFinish);
+    } else {
+        const double rough = b - 2 * (pd - 0.5 * d);
+        double last = 0.0;
+        const int n = CountTosnucLevels(rough - finishStep, 0, finishStep, last);
+        if (n < 1) return Refuse(L"(Loop Count)", 409);
+        approach(-0.6 * d, pd - 0.5 * d);
+        const double first[2] = {m.cur[0], m.cur[1]};
+        const bool nOdd = (n % 2) != 0;
+        for (int level = 0; level < m.levels; ++level) {
+            if (level > 0) PlungeToLevel(m, level);
+            double u = level % 2 == 0 || nOdd ? 1.0 : -1.0;
+            const double across = level % 2 == 0 ? 1.0 : -1.0;
+            cut(a + 0.7 * d, 0.5 * d, u);
+            for (int i = 0; i < n; ++i) {
+                m.PassMove(0, across * (i == n - 1 ? last : finishStep), false);
+                u = -u;
+                cut(a + 0.7 * d, 0.5 * d, u);
+            }
+        }
+        finish(first, n, last);
+    }
+    Retract(m);
+    return 0;
+}
+
 int Face(NcCommandDef* def, bool face2) {
     if (!Begin()) return -1;
     Mill m;
     if (ReadWords(m, def, face2 ? 1 : 0) != 0) return -1;
-    if (machineSwitches[kSwitchAlternativeFace] != 0) {
-        // The alternative face milling of N0300_6 is not available: refuse rather than mill another path.
-        return Refuse(L"(I)", (face2 ? 0x1000199 : 0x1000198) + (m.priority == 2 ? 0x1000000 : 0));
-    }
     const double a = m.priority == 1 ? m.x : m.y;
     const double b = m.priority == 1 ? m.y : m.x;
+    if (machineSwitches[kSwitchAlternativeFace] != 0) return AlternativeFace(m, face2, a, b);
     const double length = a + 1.2 * m.d;
     const double span = b - 0.4 * m.d;
     const bool slowEnds = machineSwitches[kSwitchNoSlowEnds] == 0 && m.d < a;

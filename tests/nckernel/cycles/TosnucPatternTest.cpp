@@ -230,9 +230,11 @@ protected:
     }
     void TearDown() override {
         machineSwitches[kNoSlowEndsSwitch] = 0;
+        machineSwitches[kAlternativeFaceSwitch] = 0;
         TosnucPatternTest::TearDown();
     }
-    static constexpr int kNoSlowEndsSwitch = 24; // N0300_7
+    static constexpr int kNoSlowEndsSwitch = 24;     // N0300_7
+    static constexpr int kAlternativeFaceSwitch = 23; // N0300_6
     static std::vector<drilltest::Move> Cuts() {
         std::vector<drilltest::Move> out;
         for (const drilltest::Move& m : drilltest::Moves())
@@ -297,6 +299,36 @@ TEST_F(TosnucMillPatternTest, Face1PassesAndSlowEnds) {
     // One pass (no room for a step-over) of 100 + 1.2 d from 0.6 d before the face, in one cut.
     ExpectPoints(CutsAt(8.0), {{-72 + 244, 24}});
     ExpectBackAtStart();
+}
+
+// N0300_6: passes spread evenly over the face, then the finishing passes from the first pass.
+TEST_F(TosnucMillPatternTest, AlternativeFaceMilling) {
+    machineSwitches[kAlternativeFaceSwitch] = 1;
+    const struct {
+        const char* block;
+        std::vector<double> across;
+    } cases[] = {
+        // k = 4 passes, spacing 12.5, the last step-over (12.5 + 20) / 2; finishing steps 14.
+        {"G190 X100. Y50. R5. K8 Z8. D1 P70 E0 F200.", {2.5, 15, 27.5, 43.75, 2.5, 16.5, 30.5, 44.5}},
+        {"G190 X100. Y50. R5. K8 Z8. D1 P70 E1 F200.", {2.5, 15, 27.5, 43.75, 2.5, 16.5, 30.5, 44.5}},
+        // FACE2: step-overs of 14 from 4 across, the finishing passes over the same lines.
+        {"G191 X100. Y50. R5. K8 Z8. D1 P70 F200.", {4, 18, 32, 46, 4, 18, 32, 46}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.block);
+        Run(std::string(kMillStart) + c.block + "\nM30\n");
+        EXPECT_EQ(PassLevelsAcross(), c.across);
+        ExpectBackAtStart();
+    }
+    // E 0: the roughing step-overs cut; E 1: they are positioning moves, and each pass is followed
+    // by a positioning extension of half the diameter.
+    Run(std::string(kMillStart) + "G190 X100. Y50. R5. K8 Z8. D1 P70 E0 F200.\nM30\n");
+    const size_t cutsWithE0 = CutsAt(8.0).size();
+    Run(std::string(kMillStart) + "G190 X100. Y50. R5. K8 Z8. D1 P70 E1 F200.\nM30\n");
+    EXPECT_EQ(cutsWithE0, CutsAt(8.0).size() + 3);
+    // Too few passes for the width.
+    ExpectWordError(std::string(kMillStart) + "G190 X100. Y10. R5. K8 Z8. D1 P100 F200.\nM30\n", L"(I)");
+    EXPECT_TRUE(Cuts().empty());
 }
 
 TEST_F(TosnucMillPatternTest, LevelsFromKDownToZ) {
