@@ -473,7 +473,14 @@ wchar_t* ParseTosnucStatement(TosnucMember member, wchar_t* text, NcStatementRes
     bool closed = !bracketStart;
     for (int n = 0; n < kTosnucStatementMax && text[i] != 0 && !IsBlockEnd(text[i]); ++i, ++n) {
         wchar_t ch = text[i] == L'\r' ? L' ' : text[i];
-        if (!closed && ch == L'[') ++depth;
+        // A further bracket group after the first is the next statement of the list.
+        if (bracketStart && closed && ch == L'[' && index != 1) {
+            ch = L',';
+            closed = false;
+            depth = 1;
+        } else if (!closed && ch == L'[') {
+            ++depth;
+        }
         if (!closed && ch == L']') {
             --depth;
             if (depth == 0 || (ts.svBracketMode && depth == 1)) {

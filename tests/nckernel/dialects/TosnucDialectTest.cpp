@@ -171,6 +171,16 @@ TEST_F(TosnucTest, ClearingStatements) {
     }
 }
 
+TEST_F(TosnucTest, BracketGroupsOfOneBlock) {
+    // Every bracket group is a statement of the block's list.
+    for (const wchar_t* row : kMacroRows) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(row)));
+        RunOn(row, "[V1=1][V2=V1+1]\nG01 X[V1] Y[V2]\nM30\n");
+        EXPECT_TRUE(Codes().empty());
+        EXPECT_EQ(Moved(), (Moves{{1, 2}}));
+    }
+}
+
 TEST_F(TosnucTest, Tosnuc600NumberMap) {
     Select(L"TOSNUC600");
     MacroVariableStorage& s = GetMacroVariableStorage();
