@@ -36,6 +36,11 @@ enum Type : int32_t {
 
 TosnucPatternState g_pattern;
 
+NcModalGroup* CycleGroup() {
+    NcAddressTable& t = GetNcAddressTable();
+    return t.cycleGroup > 0 && t.cycleGroup < kNcGModalGroups ? &t.gGroups[t.cycleGroup] : nullptr;
+}
+
 bool IsPointType(int32_t type) {
     return type >= kZigzag && type <= kSquare;
 }
@@ -400,6 +405,11 @@ int Define(int32_t type, NcAddressGroup*, NcCommandDef* def) {
     }
     p.keptIncremental = GetCoordinateState().IncrementalMode;
     GetCoordinateState().IncrementalMode = 0;
+    if (NcModalGroup* cycle = CycleGroup()) {
+        p.keptCycleHandler = cycle->lastHandler;
+        p.keptCycleGroup = cycle->lastGroup;
+        p.keptCycleDef = cycle->lastDef;
+    }
     for (int n = 0; n < 3; ++n)
         p.start[n] = start[n];
     p.startGiven = startGiven;
@@ -447,6 +457,11 @@ void Finish() {
         SetProgramPosition(point[0], point[1], point[2]);
     }
     GetCoordinateState().IncrementalMode = p.keptIncremental;
+    if (NcModalGroup* cycle = CycleGroup()) {
+        cycle->lastHandler = p.keptCycleHandler;
+        cycle->lastGroup = p.keptCycleGroup;
+        cycle->lastDef = p.keptCycleDef;
+    }
     GetBlockStepState().blockFlags |= 0x10;
     p.holesDone = -1;
 }

@@ -11,6 +11,7 @@
 
 struct NcAddressGroup;
 struct NcCommandDef;
+using NcCommandHandler = int (*)(NcAddressGroup*, NcCommandDef*);
 
 inline constexpr int kTosnucOmissionMax = 30;
 inline constexpr int kTosnucPatternHolesMax = 32767;
@@ -28,6 +29,11 @@ struct TosnucPatternState {
     std::vector<int32_t> omitted; // hole numbers, ascending (0: the start hole)
     bool firstHoleDone = false;
     int keptIncremental = 0;
+    // The fixed cycle in force when the pattern was defined, put back when it ends (a program that
+    // drilled a hole may have changed it).
+    NcCommandHandler keptCycleHandler = nullptr;
+    NcAddressGroup* keptCycleGroup = nullptr;
+    NcCommandDef* keptCycleDef = nullptr;
     uint32_t consumed = 0; // letters the definition took (bit n: letter 'A' + n)
 };
 

@@ -360,6 +360,13 @@ void BuildTosnucSystemVariables(TosnucMember member) {
             const int32_t n = 3001 + perH * hh + k;
             rows.push_back(MakeSystemRow(&work[4 + hh].offset[k], n, n, 2, nullptr, 4 + hh));
         }
+    // TOSNUC_M: the axes from the sixth on (B, C, U, V) of G57 H901-H999 count from V14000.
+    if (m)
+        for (int hh = 0; hh < 99; ++hh)
+            for (int k = 5; k < 9; ++k) {
+                const int32_t n = 14000 + 7 * hh + k;
+                rows.push_back(MakeSystemRow(&work[4 + hh].offset[k], n, n, 2, nullptr, 4 + hh));
+            }
     for (int g = 0; g < 3; ++g)
         for (int k = 0; k < (m ? 9 : 3); ++k) {
             const int32_t n = m ? 3900 + 12 * g + k : 3901 + 3 * g + k;

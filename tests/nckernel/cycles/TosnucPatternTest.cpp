@@ -5,6 +5,7 @@
 #include "nckernel/cnc/OffsetTables.h"
 #include "nckernel/cycles/TosnucPatterns.h"
 #include "nckernel/interp/NcWordTable.h"
+#include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/machinedef/MachineSwitches.h"
 
 #include "DrillTestKernel.h"
@@ -203,8 +204,36 @@ TEST_F(TosnucPatternTest, OneHolePerCall) {
     }
     // Holes 1, 3 (2 omitted, passed in the same call), 4, then the return to the start.
     EXPECT_EQ(perCall, (std::vector<size_t>{1, 1, 1, 1}));
+    EXPECT_EQ(drilltest::Moves().back().kind, 5);
     EXPECT_EQ(GetTosnucPatternState().state, 0);
     EXPECT_EQ(GetTosnucPatternState().pendingType, 0);
+}
+
+// A program run at a hole that cancels the cycle does not leave the pattern's block without it.
+TEST_F(TosnucPatternTest, CycleComesBackAfterThePattern) {
+    Run(std::string(kCycle) + "M30\n");
+    NcAddressTable& t = GetNcAddressTable();
+    NcModalGroup& cycle = t.gGroups[t.cycleGroup];
+    NcCommandDef* const g81 = cycle.lastDef;
+    ASSERT_NE(g81, nullptr);
+    NcWordSlot& k = GetNcWordTable().slots[NcWordSlotIndex(L'K')];
+    NcWordSlot& i = GetNcWordTable().slots[NcWordSlotIndex(L'I')];
+    k.setMark = i.setMark = 1;
+    k.value = 2;
+    i.value = 10;
+    ASSERT_EQ(OnCmd_TOSNUC_PATTERN_LAA(nullptr, nullptr), 0);
+    drilltest::Moves().clear();
+    StepTosnucPatternForBlock(1);
+    EXPECT_EQ(Holes(), (std::vector<Point>{{10, 0}}));
+    // The called program's G80.
+    cycle.lastDef = nullptr;
+    cycle.lastHandler = nullptr;
+    for (int call = 0; call < 4 && GetTosnucPatternState().state != 0; ++call) {
+        GetTosnucPatternState().pendingType = 5591;
+        StepTosnucPatternForBlock(1);
+    }
+    EXPECT_EQ(cycle.lastDef, g81);
+    EXPECT_NE(cycle.lastHandler, nullptr);
 }
 
 TEST_F(TosnucPatternTest, CountingLevels) {

@@ -240,6 +240,12 @@ TEST_F(TosnucTest, TosnucMNumberMapAndSparseStore) {
     EXPECT_DOUBLE_EQ(fresh.value, 0.0);
     Run(",V12345=2.5\n,V1=V12345*2\nM30\n");
     EXPECT_DOUBLE_EQ(ValueOf(L"V1"), 5.0);
+    // Work offsets by axis: G57 H950's first five axes from V3246, the sixth from V14348; G55's Z.
+    Run(",V3246=1,V3250=5,V14348=6,V3914=7\nM30\n");
+    EXPECT_DOUBLE_EQ(WorkCoordinateTable()[53].offset[0], 1);
+    EXPECT_DOUBLE_EQ(WorkCoordinateTable()[53].offset[4], 5);
+    EXPECT_DOUBLE_EQ(WorkCoordinateTable()[53].offset[5], 6);
+    EXPECT_DOUBLE_EQ(WorkCoordinateTable()[2].offset[2], 7);
     // Below 700 a number without a row holds nothing.
     Run(",V450=3\nM30\n");
     EXPECT_EQ(Named(L"V450").state, 0);
