@@ -456,9 +456,15 @@ void SelectWork(TosnucMember m, NcCommandDef* def) {
         st.oneBlockAbsolute = true;
     }
     if (IsMacroMember(m) && is(53)) {
+        // The G92 origin shift ends; the machine stays where it is, so the program position takes
+        // the shift back.
         CoordinateState& c = GetCoordinateState();
-        for (int k = 0; k < 3; ++k)
+        double* p = ProgramPosition();
+        for (int k = 0; k < 3; ++k) {
+            p[k] += c.OriginShift[k];
+            c.RotaryProgramPosition[k] += c.RotaryOriginShift[k];
             c.OriginShift[k] = c.RotaryOriginShift[k] = 0.0;
+        }
     }
     st.selectedWorkSlot = slot;
     WorkIndex() = slot;

@@ -4,6 +4,7 @@
 
 #include "nckernel/support/MacroDialectKernel.h"
 
+#include "nckernel/coords/OriginSetting.h"
 #include "nckernel/cycles/DrillCycleCommands.h"
 #include "nckernel/dialects/TosnucDialect.h"
 #include "nckernel/interp/DialectEvaluator.h"
@@ -495,6 +496,16 @@ TEST_F(TosnucTest, WorkSelection) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.row)) + " G" + std::to_string(c.code));
         Select(c.row);
         EXPECT_DOUBLE_EQ(SelectedEntry(c.code, c.h), c.entry);
+    }
+    // G53 ends the G92 origin shift where the machine stands.
+    for (const wchar_t* row : kMacroRows) {
+        testmachine::Define(L"SET_ORIGIN", L"G92", OnCmd_SET_ORIGIN);
+        RunOn(row, "G01 X4.\nG92 X10.\nM30\n");
+        EXPECT_DOUBLE_EQ(GetCoordinateState().OriginShift[0], -6.0);
+        EXPECT_DOUBLE_EQ(GetNcPositionState().program[0], 10.0);
+        SelectedEntry(53, 0);
+        EXPECT_DOUBLE_EQ(GetCoordinateState().OriginShift[0], 0.0);
+        EXPECT_DOUBLE_EQ(GetNcPositionState().program[0], 4.0);
     }
     Select(L"TOSNUC600");
     SelectedEntry(57, 950);
