@@ -156,6 +156,13 @@ int ReadWords(Mill& m, NcCommandDef* def, int flags) {
     return 0;
 }
 
+// A path of more moves than this is refused: tiny steps over a large face would write without end.
+constexpr double kMovesMax = 1000000.0;
+
+bool TooLong(const Mill& m, int perLevel) {
+    return static_cast<double>(m.levels) * (static_cast<double>(perLevel) + 2.0) * 8.0 > kMovesMax;
+}
+
 // Approach: the plane vector, R, half feed down to K, full feed.
 void Approach(Mill& m, double a, double b) {
     m.Position(a, b);
@@ -260,6 +267,7 @@ int AlternativeFace(Mill& m, bool face2, double a, double b) {
         if (n < 1) return Refuse(L"(Loop Count)", 0x1000198);
         const int finishing = CountTosnucLevels(b - 2 * (pd - 0.5 * d) - finishStep, 0, finishStep, lastFinish);
         if (finishing < 1) return Refuse(L"(Loop Count)", 0x2000198);
+        if (TooLong(m, n + finishing)) return Refuse(L"(Loop Count)", 0x1000198);
         approach(-0.6 * d, spacing - 0.5 * d);
         const double first[2] = {m.cur[0], m.cur[1]};
         // Step-overs cut when E is 0.
@@ -282,7 +290,7 @@ int AlternativeFace(Mill& m, bool face2, double a, double b) {
         const double rough = b - 2 * (pd - 0.5 * d);
         double last = 0.0;
         const int n = CountTosnucLevels(rough - finishStep, 0, finishStep, last);
-        if (n < 1) return Refuse(L"(Loop Count)", 409);
+        if (n < 1 || TooLong(m, 2 * n)) return Refuse(L"(Loop Count)", 409);
         approach(-0.6 * d, pd - 0.5 * d);
         const double first[2] = {m.cur[0], m.cur[1]};
         const bool nOdd = (n % 2) != 0;
@@ -315,6 +323,7 @@ int Face(NcCommandDef* def, bool face2) {
     const bool slowEnds = machineSwitches[kSwitchNoSlowEnds] == 0 && m.d < a;
     double lastOver = 0.0;
     const int n = CountTosnucLevels(span - m.s, 0, m.s, lastOver);
+    if (TooLong(m, n)) return Refuse(L"(Loop Count)", face2 ? 409 : 0x1000198);
     const auto approach = [&](double along, double across) {
         if (m.priority == 1)
             Approach(m, along, across);
@@ -369,7 +378,7 @@ int Pocket(NcCommandDef* def) {
     const double radius = m.d / 2.0;
     double lastRing = 0.0;
     const int rings = CountTosnucLevels(h0, radius, m.s, lastRing);
-    if (rings < 1) return Refuse(L"(Loop Count)", 410);
+    if (rings < 1 || TooLong(m, rings)) return Refuse(L"(Loop Count)", 410);
     Approach(m, h0, h0);
     for (int level = 0; level < m.levels; ++level) {
         if (level > 0) LiftToLevel(m, level, h0 - radius, h0 - radius);
@@ -399,7 +408,7 @@ int Pocket2(NcCommandDef* def) {
     const double across = m.priority == 1 ? d2 : d1;
     double lastOver = 0.0;
     const int n = CountTosnucLevels(across - m.s, 0, m.s, lastOver);
-    if (n < 1) return Refuse(L"(Loop Count)", 411);
+    if (n < 1 || TooLong(m, n)) return Refuse(L"(Loop Count)", 411);
     Approach(m, inset, inset);
     for (int level = 0; level < m.levels; ++level) {
         if (level > 0) LiftToLevel(m, level, -d1, -d2);
@@ -436,6 +445,7 @@ int Round(NcCommandDef* def, double side) {
     Mill m;
     if (ReadWords(m, def, 3) != 0) return -1;
     const double radius = m.d / 2.0;
+    if (TooLong(m, 1)) return Refuse(L"(Loop Count)", kWordDetail);
     Approach(m, -side * radius, -side * radius);
     for (int level = 0; level < m.levels; ++level) {
         if (level > 0) PlungeToLevel(m, level);

@@ -285,8 +285,14 @@ int DefineTosnucMName(wchar_t operation, const wchar_t* name, const wchar_t* num
 }
 
 int FindTosnucMSparseVariable(int mode, long number, double& value, int16_t& kind) {
+    // A program walking through millions of numbers gets no more entries past this many.
+    constexpr size_t kEntriesMax = 65536;
     std::map<long, double>& store = GetTosnucState(TosnucMember::M).sparse;
-    auto it = store.emplace(number, 0.0).first;
+    auto it = store.find(number);
+    if (it == store.end()) {
+        if (store.size() >= kEntriesMax) return 0;
+        it = store.emplace(number, 0.0).first;
+    }
     if (mode == 1)
         it->second = value;
     else

@@ -247,6 +247,18 @@ TEST_F(TosnucTest, TosnucMNumberMapAndSparseStore) {
     EXPECT_DOUBLE_EQ(WorkCoordinateTable()[53].offset[4], 5);
     EXPECT_DOUBLE_EQ(WorkCoordinateTable()[53].offset[5], 6);
     EXPECT_DOUBLE_EQ(WorkCoordinateTable()[2].offset[2], 7);
+    // The store takes a bounded number of entries; the ones it holds stay usable.
+    int16_t kind = 0;
+    int refused = 0;
+    for (long n = 100000; n < 100000 + 70000; ++n) {
+        double value = static_cast<double>(n);
+        refused += FindTosnucMSparseVariable(1, n, value, kind) == 0 ? 1 : 0;
+    }
+    EXPECT_GT(refused, 0);
+    double value = 0.0;
+    EXPECT_EQ(FindTosnucMSparseVariable(0, 100001, value, kind), 1);
+    EXPECT_DOUBLE_EQ(value, 100001.0);
+    EXPECT_EQ(FindTosnucMSparseVariable(0, 169999, value, kind), 0);
     // Below 700 a number without a row holds nothing.
     Run(",V450=3\nM30\n");
     EXPECT_EQ(Named(L"V450").state, 0);
