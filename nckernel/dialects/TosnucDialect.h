@@ -1,0 +1,107 @@
+#pragma once
+
+// The Tosnuc dialects: TOSNUC600 and TOSNUC_M with the V-variable macro language (statements after
+// a comma or inside brackets: IF, GO, SV, DS and lists of assignments), TOSNUC520 with programs,
+// M98/M99 subprograms, offsets and work selection only.
+
+#include "nckernel/cnc/vardats.h"
+#include "nckernel/dialects/VariableTables.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+struct NcAddressGroup;
+struct NcCommandDef;
+struct NcStatementResult;
+
+enum class TosnucMember : int { M = 0, T520 = 1, T600 = 2 };
+
+inline constexpr int kTosnucStatementMax = 512;
+inline constexpr int kTosnucNamedMax = 230;
+inline constexpr int kTosnucModalLevels = 6;
+inline constexpr int kTosnucModalCalls = 6;
+inline constexpr int kTosnucEveryBlockCalls = 5;
+
+struct TosnucNamedVariable {
+    wchar_t name[8] = {};
+    int32_t number = 0; // 0: free
+};
+
+// An assignment of a TOSNUC_M block that calls a macro, held until the call is made.
+struct TosnucPendingWrite {
+    long number = 0; // the resolved variable number (letters 1000 + their index)
+    vardats value;
+};
+
+struct TosnucState {
+    // Origin place of the member's messages.
+    int32_t place = 43;
+    // Statement parser's block flags (cleared at the block preparation).
+    bool bracketMode = false;
+    bool svBracketMode = false;
+    int rewriteGrowth = 0; // characters the IF rewriting added to the statement copy
+    // Set when a program name given with '$' or 'O' is followed by '['.
+    bool argumentBracket = false;
+    // Assignments write the call arguments (a modal call is being set up).
+    bool modalArgumentMode = false;
+    std::wstring modalTextA; // statement of a G74 block
+    std::wstring modalTextB; // statement of a block read while a modal call is registered
+    bool oneBlockAbsolute = false;
+    wchar_t pendingName = 0;
+    double lastJumpTarget = 0.0;
+    double selectedWorkSlot = -1.0;
+    double lastG57H = 0.0;
+    double alarm700 = 0.0;
+    // System variables, searched in order.
+    std::vector<SystemVariableRow> rows;
+    // TOSNUC_M: names the user gave to numbered variables, and the values of high numbers.
+    TosnucNamedVariable names[kTosnucNamedMax];
+    std::map<long, double> sparse;
+    std::vector<TosnucPendingWrite> pending;
+    // Cells of modal and code values the kernel keeps nowhere else.
+    double cells[8] = {};
+};
+
+TosnucState& GetTosnucState(TosnucMember member);
+
+// mode 1 writes the item's value into the variable, any other mode reads it into the item. The
+// number is used when the item's name is "V" alone; argument: V1-V30 and the letter variables
+// are written into the call-argument cells.
+bool AccessTosnuc600Variable(int mode, vardats& item, long number, bool argument);
+bool AccessTosnucMVariable(int mode, vardats& item, long number, bool live);
+// TOSNUC_M: an assignment deferred to the macro call of its block (reads see it unless live).
+bool WriteTosnucMPendingVariable(const vardats& item, long number);
+// Writes the deferred assignments (after a call: into the called program's locals).
+void ApplyTosnucMWrites(const std::vector<TosnucPendingWrite>& writes);
+// The block's assignments are deferred: it carries a macro-call word, or a move while a G66 call
+// waits.
+bool CheckTosnucMDeferral();
+
+// TOSNUC_M named variables: 'I' clears all, 'F' the number of a name (-1), 'S' defines (number 1-230)
+// or drops (0) a name; the result is the number, 0 for a dropped name, -1 when refused.
+int DefineTosnucMName(wchar_t operation, const wchar_t* name, const wchar_t* numberText);
+int FindTosnucMName(const wchar_t* name);
+// TOSNUC_M numbers of 700 and above that no table holds; an entry is made on first use.
+int FindTosnucMSparseVariable(int mode, long number, double& value, int16_t& kind);
+void FreeTosnucMSparseVariables();
+
+// All locals, table 200 and commons set to null (SV alone, "0 " and the reset).
+void ClearTosnucVariables(TosnucMember member);
+// The system-variable rows of a macro member (set-up).
+void BuildTosnucSystemVariables(TosnucMember member);
+
+// Event 6000 of the macro members.
+wchar_t* ParseTosnucStatement(TosnucMember member, wchar_t* text, NcStatementResult* result, int index);
+// An assignment list name=value,... (modal replays); false when a side did not evaluate.
+bool AssignTosnucList(TosnucMember member, const std::wstring& text, bool argument);
+
+// A G66 call is registered on the current modal level.
+bool TosnucModalCallRegistered();
+// A block moved: the jump guard starts counting again.
+void NoteTosnucMotion();
+
+// The evaluators' shared work, one member at a time.
+int64_t TosnucEventHandler(TosnucMember member, int32_t code, wchar_t* text, void* data, uint64_t index,
+                           NcAddressGroup* group, NcCommandDef* def);
