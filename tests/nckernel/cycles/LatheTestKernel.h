@@ -68,11 +68,12 @@ inline void ExpectRecords(const std::vector<Record>& got, const Want& want) {
 
 class LatheKernelTest : public NcKernelTest {
 protected:
+    virtual const wchar_t* MachineFile() const { return SIM_TEST_DATA_DIR L"/nckernel/cycles/lathe_cycles.mch"; }
     void SetUp() override {
         NcKernelTest::SetUp();
         ASSERT_EQ(CreateWorkJigList(0), 0);
         CoarseWork(0);
-        ASSERT_EQ(samplemill::SetUp(0x20, SIM_TEST_DATA_DIR L"/nckernel/cycles/lathe_cycles.mch"), 0);
+        ASSERT_EQ(samplemill::SetUp(0x20, MachineFile()), 0);
         SetMotionRecordConsumer(lathetest::KeepLatheRecords);
     }
     void TearDown() override {
