@@ -16,7 +16,7 @@
 
 namespace {
 
-struct FormatCase {
+struct LapFormatCase {
     const wchar_t* text;
     int slots;               // -1: refused
     std::wstring letters;    // from slot 2 on
@@ -24,7 +24,7 @@ struct FormatCase {
 };
 
 TEST(AddressFormat, SplitsLettersWithTheirDigitCounts) {
-    const FormatCase cases[] = {
+    const LapFormatCase cases[] = {
         {L"X4.3Y4.3", 4, L"XY", {4, 3, 4, 3}},
         // A letter without a point keeps 7 decimals until the text ends (3 for the last letter).
         {L"X4Y", 4, L"XY", {4, 7, 7, 3}},
@@ -37,7 +37,7 @@ TEST(AddressFormat, SplitsLettersWithTheirDigitCounts) {
         {L"+X4", -1, L"", {}},
         {L"X4/5", -1, L"", {}},
     };
-    for (const FormatCase& c : cases) {
+    for (const LapFormatCase& c : cases) {
         wchar_t letters[kAddressFormatSlots];
         int whole[kAddressFormatSlots], part[kAddressFormatSlots];
         const int n = ParseAddressFormat(c.text, letters, whole, part);
@@ -85,9 +85,9 @@ protected:
 };
 
 // A record in the dialect's pending slot, recording into the finish shape (target 1) or the blank.
-struct PendingRecord {
+struct LapPendingRecord {
     tagLatheCycle* c = nullptr;
-    explicit PendingRecord(int target) {
+    explicit LapPendingRecord(int target) {
         void** slot = CncGetCycleData();
         EXPECT_NE(slot, nullptr);
         *slot = qxlDestroyLatheCycle(static_cast<tagLatheCycle*>(*slot));
@@ -99,13 +99,13 @@ struct PendingRecord {
         c->lastPoint[1] = 25.0; // X
         *slot = c;
     }
-    ~PendingRecord() {
+    ~LapPendingRecord() {
         void** slot = CncGetCycleData();
         *slot = qxlDestroyLatheCycle(static_cast<tagLatheCycle*>(*slot));
     }
 };
 
-std::vector<std::array<double, 5>> Prims(const tagArea* a) {
+std::vector<std::array<double, 5>> LapPrims(const tagArea* a) {
     std::vector<std::array<double, 5>> out;
     for (const tagPrimList* p = a->head; p != nullptr; p = p->next)
         out.push_back({static_cast<double>(p->kind), p->start.u, p->start.v, p->end.u, p->end.v});
@@ -115,7 +115,7 @@ std::vector<std::array<double, 5>> Prims(const tagArea* a) {
 // A rapid approach, then cuts whose X only grows: 105 then 101s, the first-move kind 0 (a
 // positioning move came first), Z only falling (2), X rising after the approach fell (3).
 TEST_F(LapShapeHelpersTest, RecordingHookBuildsTheFinishShape) {
-    PendingRecord r(1);
+    LapPendingRecord r(1);
     const PathClassSettings& classes = GetPathClassSettings();
     const double rapid[3] = {10.0, 0.0, 2.0}, cut1[3] = {10.0, 0.0, -10.0}, cut2[3] = {20.0, 0.0, -10.0};
     const double other[3] = {99.0, 0.0, 99.0};
@@ -127,7 +127,7 @@ TEST_F(LapShapeHelpersTest, RecordingHookBuildsTheFinishShape) {
     const double arc[4] = {-15.0, 25.0, -15.0, 20.0}; // end (Z, X), centre (Z, X)
     RecordShapeMove(1012, arc, 3, classes.feed);
     using P = std::vector<std::array<double, 5>>;
-    EXPECT_EQ(Prims(r.c->areas[lapcycle::kFinishShape]),
+    EXPECT_EQ(LapPrims(r.c->areas[lapcycle::kFinishShape]),
               (P{{105, 2, 25, 2, 10}, {101, 2, 10, -10, 10}, {101, -10, 10, -10, 20}, {103, -10, 20, -15, 25}}));
     EXPECT_EQ(r.c->areas[lapcycle::kFinishShape]->tail->center.v, 20.0);
     EXPECT_EQ(r.c->paramSet[lapcycle::kFirstCuts], 1);
@@ -144,7 +144,7 @@ TEST_F(LapShapeHelpersTest, RecordingHookBuildsTheFinishShape) {
 TEST_F(LapShapeHelpersTest, RecordingHookDirectionStatesAndBlank) {
     const PathClassSettings& classes = GetPathClassSettings();
     {
-        PendingRecord r(1);
+        LapPendingRecord r(1);
         const double a[3] = {20.0, 0.0, 0.0}, b[3] = {10.0, 0.0, -5.0};
         RecordShapeMove(403, a, 3, classes.feed);
         RecordShapeMove(403, b, 3, classes.feed);
@@ -153,19 +153,19 @@ TEST_F(LapShapeHelpersTest, RecordingHookDirectionStatesAndBlank) {
         EXPECT_EQ(r.c->params[lapcycle::kFirstCuts], 1.0);
     }
     {
-        PendingRecord r(1);
+        LapPendingRecord r(1);
         const double a[3] = {30.0, 0.0, 2.0}, bad[3] = {std::nan(""), 0.0, 1.0};
         RecordShapeMove(403, a, 3, classes.feed);
         RecordShapeMove(403, bad, 3, classes.feed);
         EXPECT_EQ(r.c->flags[lapcycle::kXState], 1);
         EXPECT_EQ(r.c->flags[lapcycle::kZState], 0);
-        EXPECT_EQ(Prims(r.c->areas[lapcycle::kFinishShape]).size(), 1u);
+        EXPECT_EQ(LapPrims(r.c->areas[lapcycle::kFinishShape]).size(), 1u);
     }
     {
-        PendingRecord r(2);
+        LapPendingRecord r(2);
         const double a[3] = {30.0, 0.0, -4.0};
         RecordShapeMove(403, a, 3, classes.feed);
-        EXPECT_EQ(Prims(r.c->areas[lapcycle::kBlankShape]).size(), 1u);
+        EXPECT_EQ(LapPrims(r.c->areas[lapcycle::kBlankShape]).size(), 1u);
         EXPECT_EQ(r.c->areas[lapcycle::kFinishShape]->head, nullptr);
         EXPECT_EQ(r.c->flags[lapcycle::kXState], 0);
         EXPECT_EQ(r.c->paramSet[lapcycle::kFirstCuts], 0);
