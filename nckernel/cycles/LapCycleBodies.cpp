@@ -212,7 +212,7 @@ void LayerCut(Cutter& k, const LayerInputs& in, tagfposuv q) {
         }
         from = to;
     }
-    if (slPositionCompare(k.at, q) != 0) k.Feed(q);
+    if (slPositionCompare(k.at, q) == 0) k.Feed(q);
 }
 
 // Onto the layer's first crossing: straight when it lies on the shape's first element (a cut only

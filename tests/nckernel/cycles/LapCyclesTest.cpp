@@ -253,4 +253,87 @@ TEST_F(LapCyclesTest, HostileDepthsCutNothing) {
     }
 }
 
+// The radius of the pocket shape below at z: 5 to Z-10, 15 to Z-15, the pocket floor 10 to Z-25,
+// 20 to Z-30, then the shoulder up to 25; on a wall (both steps at its Z) the lower one.
+double LapPocketRadius(double z) {
+    const struct {
+        double from, to, radius;
+    } steps[] = {{2, -10, 5}, {-10, -15, 15}, {-15, -25, 10}, {-25, -30, 20}, {-30, -1e9, 25}};
+    double r = 1e9;
+    for (const auto& s : steps)
+        if (z <= s.from + 1e-9 && z >= s.to - 1e-9) r = std::min(r, s.radius);
+    return r;
+}
+
+// A pocket between the walls at Z-15 and Z-25 lies below the levels 13.5 and 11.5: those layers
+// meet the shape four times; the part between the second and third crossing is followed over the
+// step, the pocket is kept and layered after the main region. No move enters the part.
+TEST_F(LapCyclesTest, PocketIsLayeredAfterTheMainRegion) {
+    Run(LapProgram("G85 NLAP1 D4.",
+                   "NLAP1 G81\nG00 X10.\nG01 Z-10.\nX30.\nZ-15.\nX20.\nZ-25.\nX40.\nZ-30.\nX50.\nG80\n"));
+    const std::vector<laptest::Move> moves = LapMovesAfter(1);
+    ASSERT_GT(moves.size(), 10u);
+    for (const laptest::Move& m : moves) {
+        if (m.at[2] <= 2.0 && m.at[2] >= -30.0) {
+            EXPECT_GE(m.at[0], LapPocketRadius(m.at[2]) - 1e-9) << "X " << m.at[0] << " Z " << m.at[2];
+        }
+    }
+    // Cuts along the pocket's levels between its walls.
+    for (double level : {13.5, 11.5}) {
+        bool cut = false;
+        for (size_t i = 1; i < moves.size(); ++i)
+            cut = cut || (moves[i].kind == 3 && std::fabs(moves[i].at[0] - level) < 1e-9 &&
+                          std::fabs(moves[i - 1].at[0] - level) < 1e-9 && std::fabs(moves[i].at[2] + 25) < 1e-9 &&
+                          std::fabs(moves[i - 1].at[2] + 15) < 1e-9);
+        EXPECT_TRUE(cut) << level;
+    }
+    EXPECT_NEAR(moves[moves.size() - 2].at[0], 25.5, 1e-9);
+    EXPECT_NEAR(moves[moves.size() - 2].at[2], 2.0, 1e-9);
+}
+
+// With a blank shape (material below radius 20 up to Z-20): the layer at 23.5 lies in air and is
+// crossed by a rapid that stops the clearance 1.0 (option word 2) before the shoulder; the layer at
+// 19.5 lies in material and is cut. With M85 the tool stays at the last escape point.
+TEST_F(LapCyclesTest, BlankShapeRapidsThroughAir) {
+    const char* shape = "NLAP1 G81\nG00 X10.\nG01 Z-10.\nX30.\nZ-20.\nX50.\nG83\nG00 X10.\nG01 X40.\nZ-20.\n"
+                        "X50.\nG80\n";
+    Run(LapProgram("G85 NLAP1 D4.", shape));
+    const std::vector<laptest::Move> moves = LapMovesAfter(1);
+    ASSERT_GT(moves.size(), 4u);
+    laptest::ExpectMoves(std::vector<laptest::Move>(moves.begin(), moves.begin() + 3),
+                         {{5, 23.5, 0, 2, 0}, {5, 23.5, 0, -19, 0}, {3, 23.5, 0, -20, 0}});
+    bool cut = false;
+    for (size_t i = 1; i < moves.size(); ++i)
+        cut = cut || (moves[i].kind == 3 && moves[i].at[0] == 19.5 && moves[i].at[2] == -20.0 &&
+                      moves[i - 1].at[0] == 19.5 && moves[i - 1].at[2] == 2.0);
+    EXPECT_TRUE(cut);
+    EXPECT_EQ(moves.back().at[0], 40.0);
+    const laptest::Move beforeEnd = moves[moves.size() - 2];
+    EXPECT_EQ(beforeEnd.at[0], 25.5) << "returned to the start";
+    Run(LapProgram("G85 NLAP1 D4. M85", shape));
+    const std::vector<laptest::Move> kept = LapMovesAfter(1);
+    ASSERT_GT(kept.size(), 2u);
+    EXPECT_EQ(kept[kept.size() - 2].kind, 3) << "the last cycle move is the escape";
+    EXPECT_EQ(kept.size(), moves.size() - 2) << "no departure and no return";
+}
+
+// An inside shape (the approach rises from the start X20.) is mirrored about the start X: the first
+// layer lies 1.5 (D3.) above the start, cut to the bore's floor at Z-20; no move leaves the bore.
+TEST_F(LapCyclesTest, InsideShapeIsCutMirrored) {
+    Run("G18\nG00 X20. Z2.\nG85 NLAP1 D3.\nG00 Z5.\nM30\n"
+        "NLAP1 G81\nG00 X40.\nG01 Z-10.\nX30.\nZ-20.\nX24.\nG80\n");
+    const std::vector<laptest::Move> moves = LapMovesAfter(1);
+    ASSERT_GT(moves.size(), 2u);
+    laptest::ExpectMoves(std::vector<laptest::Move>(moves.begin(), moves.begin() + 2),
+                         {{5, 11.5, 0, 2, 0}, {3, 11.5, 0, -20, 0}});
+    for (const laptest::Move& m : moves) {
+        const double bore = m.at[2] > -10 - 1e-9 ? 20.0 : 15.0; // the step's wall at Z-10 included
+        if (m.at[2] <= 2.0 && m.at[2] >= -20.0) {
+            EXPECT_LE(m.at[0], bore + 1e-9) << m.at[2];
+        }
+    }
+    EXPECT_EQ(moves.back().at[0], 10.0);
+    EXPECT_EQ(moves.back().at[2], 5.0);
+}
+
 } // namespace
