@@ -10,6 +10,7 @@
 #include "nckernel/cycles/LapCycleRecord.h"
 #include "nckernel/cycles/LapShapeHelpers.h"
 #include "nckernel/cycles/LatheCycleRecord.h"
+#include "nckernel/interp/LatheContourMoves.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcInterpState.h"
 #include "toolform/qxltoollib.h"
@@ -40,12 +41,6 @@ ShapeMover MoverOf(const tagLatheCycle* c) {
     m.lineB = c->work[kOriginZ];
     return m;
 }
-
-// A point of the shape with the element it lies on (null when it lies on none).
-struct ContourPoint {
-    tagfposuv p{0.0, 0.0};
-    const tagPrimList* e = nullptr;
-};
 
 // The tool: emits through the mover and knows where it stands (working-shape coordinates).
 struct Cutter {
@@ -81,7 +76,7 @@ struct Cutter {
 
     // Along the shape from the tool's point on from.e to the point to, in the shape's order; a
     // straight feed when to does not lie ahead on the shape.
-    void Span(ContourPoint from, ContourPoint to) {
+    void Span(OutlinePoint from, OutlinePoint to) {
         if (from.e == nullptr || to.e == nullptr) {
             Feed(to.p);
             return;
@@ -103,23 +98,6 @@ struct Cutter {
         Along(to.e, to.p);
     }
 };
-
-// Crossings of the segment p1-p2 with the area, nearest to p1 first, points that coincide once.
-int Crossings(tagArea* area, tagfposuv p1, tagfposuv p2, ContourPoint out[]) {
-    static thread_local tagfposuv points[SL_AREA_MAX_CROSS];
-    static thread_local tagPrimList* elements[SL_AREA_MAX_CROSS];
-    const long n = slGetCrossPos(area, p1, p2, points, elements);
-    int count = 0;
-    for (long i = 0; i < n; ++i)
-        out[count++] = ContourPoint{points[i], elements[i]};
-    const auto distance = [p1](const ContourPoint& a) { return std::hypot(a.p.u - p1.u, a.p.v - p1.v); };
-    std::stable_sort(out, out + count,
-                     [&](const ContourPoint& a, const ContourPoint& b) { return distance(a) < distance(b); });
-    int kept = 0;
-    for (int i = 0; i < count; ++i)
-        if (kept == 0 || slPositionCompare(out[kept - 1].p, out[i].p) == 0) out[kept++] = out[i];
-    return kept;
-}
 
 bool MeetsUpward(tagArea* area, tagfposuv from, double length) {
     return slGetCrossPos(area, from, tagfposuv{from.u, from.v + length}, nullptr, nullptr) > 0;
@@ -168,7 +146,7 @@ struct Zones {
 };
 
 struct Region {
-    ContourPoint start, contour;
+    OutlinePoint start, contour;
     double escapeX = 0.0;
 };
 
@@ -190,9 +168,9 @@ void LayerCut(Cutter& k, const LayerInputs& in, tagfposuv q) {
         k.Feed(q);
         return;
     }
-    static thread_local ContourPoint cuts[SL_AREA_MAX_CROSS];
+    static thread_local OutlinePoint cuts[SL_AREA_MAX_CROSS];
     const tagfposuv p = k.at;
-    const int n = Crossings(in.blank, p, q, cuts);
+    const int n = SortedCrossings(in.blank, p, q, cuts);
     tagfposuv from = p;
     for (int i = 0; i <= n; ++i) {
         const tagfposuv to = i < n ? cuts[i].p : q;
@@ -217,7 +195,7 @@ void LayerCut(Cutter& k, const LayerInputs& in, tagfposuv q) {
 
 // Onto the layer's first crossing: straight when it lies on the shape's first element (a cut only
 // when that element cuts), else along the shape.
-void Reach(Cutter& k, const LayerInputs& in, ContourPoint from, ContourPoint c1) {
+void Reach(Cutter& k, const LayerInputs& in, OutlinePoint from, OutlinePoint c1) {
     if (c1.e == in.shape->head) {
         if (in.firstCuts)
             k.Feed(c1.p);
@@ -241,16 +219,16 @@ int CutLayers(Cutter& k, const LayerInputs& in) {
         lowest = std::min({lowest, e->end.v, e->start.v});
     if (!((s.v - lowest) / z.Smallest() <= kMaxLathePasses)) return -2059;
 
-    static thread_local ContourPoint cross[SL_AREA_MAX_CROSS];
-    ContourPoint start{s, head}, contour;
-    int n = Crossings(shape, s, tagfposuv{s.u - kSearch, s.v}, cross);
+    static thread_local OutlinePoint cross[SL_AREA_MAX_CROSS];
+    OutlinePoint start{s, head}, contour;
+    int n = SortedCrossings(shape, s, tagfposuv{s.u - kSearch, s.v}, cross);
     if (n >= 2) {
         contour = cross[n - 1];
     } else {
-        contour = ContourPoint{shape->tail->end, shape->tail};
+        contour = OutlinePoint{shape->tail->end, shape->tail};
         const double h = contour.p.v;
         if (s.v - z.base >= h) {
-            n = Crossings(shape, tagfposuv{s.u, h}, tagfposuv{s.u - kSearch, s.v}, cross);
+            n = SortedCrossings(shape, tagfposuv{s.u, h}, tagfposuv{s.u - kSearch, s.v}, cross);
             if (n > 0) start = cross[0];
         }
     }
@@ -268,12 +246,12 @@ int CutLayers(Cutter& k, const LayerInputs& in) {
             depth = selected;
         }
         const double level = start.p.v - depth;
-        n = Crossings(shape, tagfposuv{start.p.u, level}, tagfposuv{contour.p.u, level}, cross);
+        n = SortedCrossings(shape, tagfposuv{start.p.u, level}, tagfposuv{contour.p.u, level}, cross);
         const tagfposuv u = contour.p;
         escape = in.blank != nullptr || !in.escapeTowardsMinusZ ? tagfposuv{u.u + in.escape, u.v + in.escape}
                                                                : tagfposuv{u.u - in.escape, u.v + in.escape};
         if (n >= 2) {
-            const ContourPoint c1 = cross[0];
+            const OutlinePoint c1 = cross[0];
             bool next = false;
             Region following;
             if (n == 2 && MeetsUpward(shape, Midpoint(c1.p, cross[1].p), depth)) {

@@ -253,18 +253,6 @@ TEST_F(LapCyclesTest, HostileDepthsCutNothing) {
     }
 }
 
-// The radius of the pocket shape below at z: 5 to Z-10, 15 to Z-15, the pocket floor 10 to Z-25,
-// 20 to Z-30, then the shoulder up to 25; on a wall (both steps at its Z) the lower one.
-double LapPocketRadius(double z) {
-    const struct {
-        double from, to, radius;
-    } steps[] = {{2, -10, 5}, {-10, -15, 15}, {-15, -25, 10}, {-25, -30, 20}, {-30, -1e9, 25}};
-    double r = 1e9;
-    for (const auto& s : steps)
-        if (z <= s.from + 1e-9 && z >= s.to - 1e-9) r = std::min(r, s.radius);
-    return r;
-}
-
 // A pocket between the walls at Z-15 and Z-25 lies below the levels 13.5 and 11.5: those layers
 // meet the shape four times; the part between the second and third crossing is followed over the
 // step, the pocket is kept and layered after the main region. No move enters the part.
@@ -275,7 +263,7 @@ TEST_F(LapCyclesTest, PocketIsLayeredAfterTheMainRegion) {
     ASSERT_GT(moves.size(), 10u);
     for (const laptest::Move& m : moves) {
         if (m.at[2] <= 2.0 && m.at[2] >= -30.0) {
-            EXPECT_GE(m.at[0], LapPocketRadius(m.at[2]) - 1e-9) << "X " << m.at[0] << " Z " << m.at[2];
+            EXPECT_GE(m.at[0], lathetest::PocketProfileRadius(m.at[2]) - 1e-9) << "X " << m.at[0] << " Z " << m.at[2];
         }
     }
     // Cuts along the pocket's levels between its walls.
