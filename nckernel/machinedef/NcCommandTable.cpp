@@ -12,6 +12,7 @@
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/cycles/DrillCycleCommands.h"
 #include "nckernel/cycles/LapCycles.h"
+#include "nckernel/cycles/OspSlantMachining.h"
 #include "nckernel/cycles/LatheGrooveCycle.h"
 #include "nckernel/cycles/LatheMultiCycle.h"
 #include "nckernel/cycles/LatheSingleCycle.h"
@@ -524,10 +525,10 @@ const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     {L"MC_CYCLE88_SEICOS", 5088, nullptr, 0, 0, 0},
     {L"MC_CYCLE89_SEICOS", 5089, nullptr, 0, 0, 0},
     {L"MC_CYCLE_MULTIBORING", 5104, OnCmd_MC_CYCLE_MULTIBORING, 0, 0, 0},
-    {L"L_SLANT_SHIFT_OSP", 5440, nullptr, 8, 0, 0},
-    {L"L_SLANT_SHIFT_CANCEL_OSP", 5441, nullptr, 8, 0, 0},
-    {L"L_SLANT_MODE_ON_OSP", 5442, nullptr, 8, 0, 0},
-    {L"L_SLANT_MODE_OFF_OSP", 5443, nullptr, 8, 0, 0},
+    {L"L_SLANT_SHIFT_OSP", 5440, OnCmd_L_SLANT_SHIFT_OSP, 8, 0, 0},
+    {L"L_SLANT_SHIFT_CANCEL_OSP", 5441, OnCmd_L_SLANT_SHIFT_CANCEL_OSP, 8, 0, 0},
+    {L"L_SLANT_MODE_ON_OSP", 5442, OnCmd_L_SLANT_MODE_ON_OSP, 8, 0, 0},
+    {L"L_SLANT_MODE_OFF_OSP", 5443, OnCmd_L_SLANT_MODE_OFF_OSP, 8, 0, 0},
     {L"MC_CYCLE_RETURN_TO_INITIAL", 5090, OnCmd_MC_CYCLE_RETURN_TO_INITIAL, 0, 0, 0},
     {L"MC_CYCLE_RETURN_TO_RPOINT", 5091, OnCmd_MC_CYCLE_RETURN_TO_RPOINT, 0, 0, 0},
     {L"MC_CYCLE_RETURN_TO_SPOINT", 5092, OnCmd_MC_CYCLE_RETURN_TO_SPOINT, 0, 0, 0},
