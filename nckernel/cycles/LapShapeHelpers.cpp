@@ -7,7 +7,6 @@
 #include "toolform/qxltoollib.h"
 
 #include <cmath>
-#include <cwctype>
 
 using namespace lapcycle;
 
@@ -131,60 +130,4 @@ void ReplayShapeArea(double out[3], const ShapeMover& mover, const tagPrimList* 
         out[1] = 0.0;
         out[2] = z;
     }
-}
-
-int ParseAddressFormat(const wchar_t* text, wchar_t letters[], int integerDigits[], int decimalDigits[]) {
-    letters[0] = L'G', integerDigits[0] = 2, decimalDigits[0] = 0;
-    letters[1] = L'M', integerDigits[1] = 2, decimalDigits[1] = 0;
-    int count = 2;
-    int current = -1;          // slot of the letter being read, -1 before a letter
-    long whole = -1, part = -1; // digit counts written so far, -1 none
-    bool point = false, slash = false;
-    const auto close = [&](int noDecimals) {
-        if (current < 0) return;
-        integerDigits[current] = whole < 0 ? 7 : static_cast<int>(whole);
-        decimalDigits[current] = part < 0 ? noDecimals : static_cast<int>(part);
-    };
-    const auto start = [&](int slot) {
-        current = slot;
-        whole = part = -1;
-        point = false;
-    };
-    for (const wchar_t* p = text != nullptr ? text : L""; *p != 0; ++p) {
-        const wchar_t ch = *p;
-        if (ch == L' ' || ch == L'\t') continue;
-        if (ch >= L'0' && ch <= L'9') {
-            if (current < 0) return -1;
-            long& n = point ? part : whole;
-            n = (n < 0 ? 0 : n) * 10 + (ch - L'0');
-            if (n > 99) return -1; // no address has that many digits
-            continue;
-        }
-        if (ch == L'.') {
-            if (current < 0 || point) return -1;
-            point = true;
-            continue;
-        }
-        close(7);
-        if (ch == L'+' || ch == L'-') {
-            if (current < 0) return -1;
-            continue;
-        }
-        if (ch == L'G' || ch == L'M') {
-            start(ch == L'G' ? 0 : 1);
-        } else if (ch == L'/') {
-            slash = true;
-            current = -1;
-        } else {
-            if (count >= kAddressFormatSlots - 1) return -1;
-            letters[count] = ch;
-            start(count++);
-        }
-    }
-    close(3);
-    if (slash) {
-        letters[count] = L'/', integerDigits[count] = 2, decimalDigits[count] = 0;
-        ++count;
-    }
-    return count;
 }

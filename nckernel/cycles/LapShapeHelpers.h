@@ -1,8 +1,8 @@
 #pragma once
 
 // The shape helpers of the OSP lathe cycles: the motion-record hook that turns the moves of a shape
-// definition into a 2-D outline in the Z-X plane, the replay of an outline as moves through a
-// mirror or transposition, and the parser of the machine definition's address-format text.
+// definition into a 2-D outline in the Z-X plane, and the replay of an outline as moves through a
+// mirror or transposition.
 
 #include <cstdint>
 
@@ -32,11 +32,3 @@ void ReplayShapeArea(double out[3], const ShapeMover& mover, const tagPrimList* 
 
 // The flag of a primitive that a replay passes over (an auxiliary closing element).
 inline constexpr uint16_t kShapeSkipFlag = 0x10;
-
-// The most letter slots an address-format text can fill (G and M included).
-inline constexpr int kAddressFormatSlots = 64;
-
-// Splits an address-format text ("X4.3Y4.3") into letters with their integer and decimal digit
-// counts; slots 0 and 1 are G and M. The arrays hold kAddressFormatSlots entries. The number of
-// slots, or -1 for a malformed text (or one with more letters than fit).
-int ParseAddressFormat(const wchar_t* text, wchar_t letters[], int integerDigits[], int decimalDigits[]);

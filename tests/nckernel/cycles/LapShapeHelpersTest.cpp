@@ -1,5 +1,5 @@
-// The shape helpers of the OSP lathe cycles: the address-format parser, the recording hook, the
-// mirror and transposition of the shape mover, the replay of an outline, and the slant transform.
+// The shape helpers of the OSP lathe cycles: the recording hook, the mirror and transposition of the
+// shape mover, the replay of an outline, the slant transform, and the address-format grammar.
 
 #include "LapTestKernel.h"
 
@@ -10,6 +10,7 @@
 #include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/NcInterpState.h"
+#include "nckernel/machinedef/NcAddressTable.h"
 #include "toolform/qxltoollib.h"
 
 #include <string>
@@ -23,6 +24,8 @@ struct LapFormatCase {
     std::vector<int> digits; // integer, decimal pairs from slot 2 on
 };
 
+// The address-format grammar of the machine definition's ADDRESS line, as the lathe cycles' machine
+// files write it.
 TEST(AddressFormat, SplitsLettersWithTheirDigitCounts) {
     const LapFormatCase cases[] = {
         {L"X4.3Y4.3", 4, L"XY", {4, 3, 4, 3}},
@@ -38,9 +41,9 @@ TEST(AddressFormat, SplitsLettersWithTheirDigitCounts) {
         {L"X4/5", -1, L"", {}},
     };
     for (const LapFormatCase& c : cases) {
-        wchar_t letters[kAddressFormatSlots];
-        int whole[kAddressFormatSlots], part[kAddressFormatSlots];
-        const int n = ParseAddressFormat(c.text, letters, whole, part);
+        wchar_t letters[kNcAddressLettersMax];
+        int32_t whole[kNcAddressLettersMax], part[kNcAddressLettersMax];
+        const int n = ParseAddressLetters(c.text, letters, whole, part);
         ASSERT_EQ(n, c.slots) << std::string(c.text, c.text + std::wcslen(c.text));
         if (n < 0) continue;
         EXPECT_EQ(letters[0], L'G');
@@ -51,28 +54,6 @@ TEST(AddressFormat, SplitsLettersWithTheirDigitCounts) {
             EXPECT_EQ(part[i], c.digits[2 * (i - 2) + 1]) << "slot " << i;
         }
     }
-}
-
-// G and M written in the text take their own counts instead of the preset 2 and 0.
-TEST(AddressFormat, GAndMKeepTheirSlots) {
-    wchar_t letters[kAddressFormatSlots];
-    int whole[kAddressFormatSlots], part[kAddressFormatSlots];
-    ASSERT_EQ(ParseAddressFormat(L"G3.1M3X5.4", letters, whole, part), 3);
-    EXPECT_EQ(whole[0], 3);
-    EXPECT_EQ(part[0], 1);
-    EXPECT_EQ(whole[1], 3);
-    EXPECT_EQ(part[1], 7);
-    EXPECT_EQ(letters[2], L'X');
-}
-
-// More letters than the slots hold is refused, not written past the arrays.
-TEST(AddressFormat, RefusesMoreLettersThanFit) {
-    std::wstring text;
-    for (int i = 0; i < kAddressFormatSlots; ++i)
-        text += L"X1.1";
-    wchar_t letters[kAddressFormatSlots];
-    int whole[kAddressFormatSlots], part[kAddressFormatSlots];
-    EXPECT_EQ(ParseAddressFormat(text.c_str(), letters, whole, part), -1);
 }
 
 class LapShapeHelpersTest : public LapKernelTest {
