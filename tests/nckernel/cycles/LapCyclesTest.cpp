@@ -5,6 +5,12 @@
 #include "LapTestKernel.h"
 
 #include "nckernel/interp/LatheContourMoves.h"
+#include "cutsolid/slgeometry.h"
+#include "nckernel/cycles/LapCycleRecord.h"
+#include "nckernel/cycles/LapCycles.h"
+#include "nckernel/cycles/LapShapeHelpers.h"
+#include "nckernel/cycles/LatheCycleRecord.h"
+#include "nckernel/interp/InterpreterState.h"
 #include "toolform/qxltoollib.h"
 
 #include <algorithm>
@@ -322,6 +328,92 @@ TEST_F(LapCyclesTest, InsideShapeIsCutMirrored) {
     }
     EXPECT_EQ(moves.back().at[0], 10.0);
     EXPECT_EQ(moves.back().at[2], 5.0);
+}
+
+// A rough-cut record for the step shape as the shape end leaves it (the working shape closed up to the
+// start X), with D4. and the escape 0.5; the zones are added by the caller.
+struct LapZoneRecord {
+    tagLatheCycle* c = qxlCreateLatheCycle();
+    LapZoneRecord() {
+        c->code = 85;
+        tagArea* a = slCreateArea();
+        slPutAreaPrim(a, 105, {2, 25.5}, {2, 5}, {0, 0}, 0);
+        slPutAreaPrim(a, 101, {2, 5}, {-10, 5}, {0, 0}, 0);
+        slPutAreaPrim(a, 101, {-10, 5}, {-10, 15}, {0, 0}, 0);
+        slPutAreaPrim(a, 101, {-10, 15}, {-20, 15}, {0, 0}, 0);
+        slPutAreaPrim(a, 101, {-20, 15}, {-20, 25}, {0, 0}, 0);
+        slPutAreaPrim(a, 101, {-20, 25}, {-20, 25.5}, {0, 0}, kShapeSkipFlag);
+        c->areas[lapcycle::kWorkingShape] = a;
+        SetCycleParam(c, lapcycle::kStartX, 25.5);
+        SetCycleParam(c, lapcycle::kStartY, 0.0);
+        SetCycleParam(c, lapcycle::kStartZ, 2.0);
+        SetCycleParam(c, lapcycle::kD, 4.0);
+        SetCycleParam(c, lapcycle::kEscape, 0.5);
+        SetCycleParam(c, lapcycle::kFirstCuts, 0.0);
+        c->flags[lapcycle::kZState] = 2;
+    }
+    ~LapZoneRecord() { qxlDestroyLatheCycle(c); }
+};
+
+// The levels the layers cut at: a rapid onto the start Z followed by a cut along that level.
+std::vector<double> LapLayerLevels() {
+    std::vector<double> levels;
+    const std::vector<laptest::Move>& m = laptest::Moves();
+    for (size_t i = 0; i + 1 < m.size(); ++i)
+        if (m[i].kind == 5 && m[i].at[2] == 2.0 && m[i + 1].kind == 3 && m[i + 1].at[0] == m[i].at[0] &&
+            m[i + 1].at[2] < 2.0)
+            levels.push_back(m[i].at[0]);
+    return levels;
+}
+
+// Zone A (XA30. is radius 15, DA2. a depth of 1 and FA0.1 its feed): the layers from below 15 step
+// by 1 after a feed change to 0.1; the layers above by the base depth 2.
+TEST_F(LapCyclesTest, ZoneDepthAndFeedBelowXA) {
+    Run("G18\nM30\n");
+    GetNcInterpreterState().feedPerRevolution = false;
+    laptest::Moves().clear();
+    LapZoneRecord r;
+    SetCycleParam(r.c, lapcycle::kXA, 30.0);
+    SetCycleParam(r.c, lapcycle::kDA, 2.0);
+    SetCycleParam(r.c, lapcycle::kFA, 0.1);
+    ASSERT_EQ(RunLapRoughBody(r.c), 0);
+    // The last, at 5, is the floor the tool follows once the level misses the shape.
+    const std::vector<double> want = {23.5, 21.5, 19.5, 17.5, 15.5, 13.5, 12.5, 11.5, 10.5, 9.5, 8.5, 7.5, 6.5, 5.5, 5};
+    const std::vector<double> got = LapLayerLevels();
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i)
+        EXPECT_NEAR(got[i], want[i], 1e-9) << "layer " << i;
+    // One feed change, between the layer at 13.5 and the one at 12.5.
+    size_t feeds = 0, at = 0;
+    for (size_t i = 0; i < laptest::Moves().size(); ++i)
+        if (laptest::Moves()[i].kind == 61) ++feeds, at = i;
+    ASSERT_EQ(feeds, 1u);
+    EXPECT_NEAR(laptest::Moves()[at].at[0], 0.1, 1e-12);
+    EXPECT_NEAR(laptest::Moves()[at + 1].at[0], 12.5, 1e-9) << "the change comes before the zone's first layer";
+}
+
+// Zones that cannot be cut are refused with -2059 and cut nothing: XB above XA, XB without XA, XA
+// without DA, and zone depths that are no positive number.
+TEST_F(LapCyclesTest, UnusableZonesCutNothing) {
+    Run("G18\nM30\n");
+    const struct {
+        std::vector<std::pair<int, double>> zones;
+    } cases[] = {
+        {{{lapcycle::kXA, 20.0}, {lapcycle::kXB, 30.0}, {lapcycle::kDA, 2.0}, {lapcycle::kDB, 1.0}}},
+        {{{lapcycle::kXB, 20.0}, {lapcycle::kDB, 1.0}}},
+        {{{lapcycle::kXA, 20.0}}},
+        {{{lapcycle::kXA, 30.0}, {lapcycle::kXB, 20.0}, {lapcycle::kDA, 2.0}}},
+        {{{lapcycle::kXA, 20.0}, {lapcycle::kDA, 0.0}}},
+        {{{lapcycle::kXA, 20.0}, {lapcycle::kDA, std::nan("")}}},
+    };
+    for (const auto& c : cases) {
+        laptest::Moves().clear();
+        LapZoneRecord r;
+        for (const auto& [index, value] : c.zones)
+            SetCycleParam(r.c, index, value);
+        EXPECT_EQ(RunLapRoughBody(r.c), -2059);
+        EXPECT_TRUE(laptest::Moves().empty());
+    }
 }
 
 } // namespace
