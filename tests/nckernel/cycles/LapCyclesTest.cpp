@@ -416,4 +416,16 @@ TEST_F(LapCyclesTest, UnusableZonesCutNothing) {
     }
 }
 
+// The zones written in a G84 block reach the G85 that follows: the same layers as above.
+TEST_F(LapCyclesTest, ConditionBlockZonesReachTheRoughCut) {
+    Run(LapProgram("G84 XA=30. DA=2. FA=0.1\nG85 NLAP1 D4."));
+    ASSERT_NE(LastLatheCycle(), nullptr);
+    EXPECT_EQ(LastLatheCycle()->code, 85);
+    const std::vector<double> want = {23.5, 21.5, 19.5, 17.5, 15.5, 13.5, 12.5, 11.5, 10.5, 9.5, 8.5, 7.5, 6.5, 5.5, 5};
+    const std::vector<double> got = LapLayerLevels();
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i)
+        EXPECT_NEAR(got[i], want[i], 1e-9) << "layer " << i;
+}
+
 } // namespace
