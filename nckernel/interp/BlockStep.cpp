@@ -802,6 +802,7 @@ wchar_t* BlockStep(int32_t mode, wchar_t* text) {
         f = 0;
     st.statement.integerFlag = 0;
     st.sequenceFlag = 0;
+    st.cornerChamfer = st.cornerRounding = 0;
     if (run.RunMode == 0 || text == nullptr) return nullptr;
     if (GetNcInterpreterState().traceMode == 1 && run.RunMode != 1204 && run.RunMode != 1205 && HasDialect())
         CncEndBlock();

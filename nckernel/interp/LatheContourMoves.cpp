@@ -4,6 +4,7 @@
 #include "nckernel/interp/MotionStream.h"
 #include "toolform/qxltoollib.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -197,8 +198,25 @@ int FindContourTurnPoint(tagfposuv point, const tagPrimList* start, const tagPri
     return 0;
 }
 
+// Crossings of the segment a-b with the outline, nearest to a first, coinciding points once.
+int SortedCrossings(tagArea* outline, tagfposuv a, tagfposuv b, OutlinePoint* out) {
+    tagfposuv points[SL_AREA_MAX_CROSS];
+    tagPrimList* elements[SL_AREA_MAX_CROSS];
+    const long n = slGetCrossPos(outline, a, b, points, elements);
+    int count = 0;
+    for (long i = 0; i < n; ++i)
+        out[count++] = OutlinePoint{points[i], elements[i]};
+    const auto distance = [a](const OutlinePoint& q) { return std::hypot(q.p.u - a.u, q.p.v - a.v); };
+    std::stable_sort(out, out + count,
+                     [&](const OutlinePoint& x, const OutlinePoint& y) { return distance(x) < distance(y); });
+    int kept = 0;
+    for (int i = 0; i < count; ++i)
+        if (kept == 0 || slPositionCompare(out[kept - 1].p, out[i].p) == 0) out[kept++] = out[i];
+    return kept;
+}
 namespace {
 tagLatheCycle* g_lastCycle = nullptr;
+
 } // namespace
 
 tagLatheCycle*& LastLatheCycle() {

@@ -4,11 +4,12 @@
 // transformation in front of EmitMove, the walk of an outline into moves, the monotone-profile test
 // of the roughing cycles and the search for the point where a profile turns back.
 
+#include "cutsolid/sltypes.h"
+
 #include <cstdint>
 
 struct tagArea;
 struct tagPrimList;
-struct tagfposuv;
 struct tagLatheCycle;
 
 // Where the cycle record keeps what the moves read: the transformation word (bit 0 mirror Z, bit 1
@@ -42,6 +43,16 @@ void SetContourAlternativeDirection(bool on);
 // start point (or an arc's top point), 0 when there is none.
 int FindContourTurnPoint(tagfposuv point, const tagPrimList* start, const tagPrimList* stop,
                          const tagPrimList** found, tagfposuv* foundPoint);
+
+// A point of an outline with the element it lies on (null when it lies on none).
+struct OutlinePoint {
+    tagfposuv p{0.0, 0.0};
+    const tagPrimList* e = nullptr;
+};
+
+// Crossings of the segment a-b with the outline, nearest to a first, coinciding points once; out
+// holds SL_AREA_MAX_CROSS entries.
+int SortedCrossings(tagArea* outline, tagfposuv a, tagfposuv b, OutlinePoint* out);
 
 // The interpreter's last-cycle slot: the last finished or abandoned lathe cycle, kept until the
 // next cycle block replaces it (or the run is reset).

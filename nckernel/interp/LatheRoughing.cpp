@@ -15,7 +15,9 @@
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "toolform/qxltoollib.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -162,6 +164,208 @@ int RoughMonotoneProfile(const tagLatheCycle* c, const tagArea* outline, tagfpos
     return result;
 }
 
+// The pocket roughing: descents level by level; where the profile turns back down beside a level
+// the turn point is kept as a pending pocket entry, and each pocket is roughed after the descent
+// that found it (last found, first roughed).
+class PocketRoughing {
+public:
+    PocketRoughing(const tagLatheCycle* c, tagArea* r, double retract, double change, bool entry, double clearance)
+        : c_(c), r_(r), retract_(retract), change_(change), entry_(entry), clearance_(clearance) {}
+
+    int Run(const tagArea* f, tagfposuv s, double d, double feed, bool finishMode) {
+        if (feed > 0.0) AxisMaskMove(c_, kMoveFeed, feed, 0.0, 0.0, 0.0, 0.0, 0.0);
+        const tagPrimList* head = r_->head;
+        const tagPrimList* end = EndElement(r_);
+        const double probeLevel = std::min(head->start.v, end->end.v);
+        OutlinePoint cross[SL_AREA_MAX_CROSS];
+        const tagfposuv from{head->start.u, probeLevel};
+        if (SortedCrossings(r_, from, tagfposuv{from.u - kProbeLength, probeLevel}, cross) < 2) return 1;
+        if (!((head->start.v - LowestLevel()) / d <= kMaxPasses)) return 1;
+        double v = head->start.v;
+        while (!(v < end->end.v))
+            v -= d;
+        RapidTo(head->start);
+        RapidTo(cross[0].p);
+        OutlinePoint endPoint;
+        if (Descent(cross[0], OutlinePoint{end->end, end}, head->start.u, head->start.u - kProbeLength, v, d,
+                    endPoint) != 0)
+            return 1;
+        while (!pending_.empty()) {
+            const Pending pocket = pending_.back();
+            pending_.pop_back();
+            entered_.push_back(pocket.entry.p);
+            OutlinePoint wall[SL_AREA_MAX_CROSS];
+            const tagfposuv entry = pocket.entry.p;
+            const int n = SortedCrossings(r_, entry, tagfposuv{entry.u - kProbeLength, entry.v}, wall);
+            int far = -1;
+            for (int i = 0; i < n && far < 0; ++i)
+                if (entry.u - wall[i].p.u >= kSmallestDepth) far = i;
+            if (far < 0) return 1;
+            Approach(entry);
+            double depth = pocket.depth;
+            if (Descent(pocket.entry, pocket.end, entry.u, pocket.end.p.u, entry.v - depth, depth, endPoint, true) != 0)
+                return 1;
+            FeedTo(tagfposuv{tool_.u, tool_.v + retract_});
+            RapidTo(tagfposuv{wall[far].p.u, tool_.v});
+            RapidTo(wall[far].p);
+        }
+        FeedTo(tagfposuv{tool_.u, tool_.v + retract_});
+        RapidTo(tagfposuv{tool_.u, head->start.v});
+        WayBack(f, s);
+        if (finishMode) return 0;
+        const tagPrimList* fHead = f->head;
+        RapidTo(fHead->start);
+        if (entry_)
+            FeedTo(fHead->end);
+        else
+            RapidTo(fHead->end);
+        const tagPrimList* fEnd = EndElement(f);
+        if (fHead->next != nullptr && fHead != fEnd)
+            AxisMaskMoveAlongPoints(c_, fHead->next, fHead->next->start, fEnd, fEnd->end);
+        tool_ = fEnd->end;
+        WayBack(f, s);
+        GoAlongTail(c_, f);
+        return 0;
+    }
+
+private:
+    struct Pending {
+        OutlinePoint entry, end;
+        double depth = 0.0;
+    };
+    static constexpr size_t kPendingPockets = 100;
+
+    double LowestLevel() const {
+        double low = r_->head->start.v;
+        for (const tagPrimList* e = r_->head; e != nullptr; e = e->next)
+            low = std::min({low, e->start.v, e->end.v});
+        return low;
+    }
+    void RapidTo(tagfposuv p) {
+        Rapid(c_, p);
+        tool_ = p;
+    }
+    void FeedTo(tagfposuv p) {
+        Feed(c_, p);
+        tool_ = p;
+    }
+    void Along(OutlinePoint a, OutlinePoint b) {
+        AxisMaskMoveAlongPoints(c_, a.e, a.p, b.e, b.p);
+        tool_ = b.p;
+    }
+    void WayBack(const tagArea* f, tagfposuv s) {
+        if (machineSwitches[kSwitchReturnPath] == 0) {
+            RapidTo(s);
+        } else if (machineSwitches[kSwitchReturnPath] == 1) {
+            RapidTo(f->head->start);
+            RapidTo(s);
+        }
+    }
+    // The turn of the profile from a towards b, kept as a pending pocket entry.
+    bool Turn(OutlinePoint a, OutlinePoint b, double depth, OutlinePoint& turn) {
+        const tagPrimList* found = nullptr;
+        tagfposuv at{};
+        if (FindContourTurnPoint(a.p, a.e, b.e, &found, &at) == 0 || found == nullptr) return false;
+        turn = OutlinePoint{at, found};
+        const bool onTop = !pending_.empty() && slPositionCompare(pending_.back().entry.p, at) != 0;
+        // A pocket once roughed is not entered again: its own descent meets its entry's turn too.
+        bool roughed = false;
+        for (const tagfposuv& q : entered_)
+            roughed = roughed || slPositionCompare(q, at) != 0;
+        if (!onTop && !roughed && pending_.size() < kPendingPockets) pending_.push_back(Pending{turn, b, depth});
+        return true;
+    }
+    // Onto a pocket's entry from wherever the tool is.
+    void Approach(tagfposuv entry) {
+        if (slPositionCompare(tool_, entry) != 0) return;
+        const bool retract = entry.v - tool_.v > retract_;
+        if (retract) FeedTo(tagfposuv{tool_.u, tool_.v + retract_});
+        if (retract)
+            RapidTo(tagfposuv{tool_.u, entry.v});
+        else
+            FeedTo(tagfposuv{tool_.u, entry.v});
+        if (std::fabs(tool_.u - entry.u) > clearance_) RapidTo(tagfposuv{entry.u + clearance_, entry.v});
+        FeedTo(entry);
+    }
+    // Position of an element in the outline's order.
+    long IndexOf(const tagPrimList* e) const {
+        long i = 0;
+        for (const tagPrimList* q = r_->head; q != nullptr; q = q->next, ++i)
+            if (q == e) return i;
+        return -1;
+    }
+    // One descent from p (the end of the previous pass e) with the probe from uA to uB at level v.
+    // A pocket's descent (within set) takes only the crossings of the outline between its entry and
+    // the end of the pass that found it: the wall before the entry belongs to the step it turns on.
+    int Descent(OutlinePoint p, OutlinePoint e, double uA, double uB, double v, double& d, OutlinePoint& end,
+                bool within = false) {
+        OutlinePoint cross[SL_AREA_MAX_CROSS];
+        const long lo = within ? IndexOf(p.e) : 0, hi = within ? IndexOf(e.e) : -1;
+        for (long level = 0; level <= kMaxPasses; ++level) {
+            int n = SortedCrossings(r_, tagfposuv{uA, v}, tagfposuv{uB, v}, cross);
+            if (within) {
+                int kept = 0;
+                for (int i = 0; i < n; ++i) {
+                    const long at = IndexOf(cross[i].e);
+                    if (at >= lo && at <= hi) cross[kept++] = cross[i];
+                }
+                n = kept;
+            }
+            if (n < 2) {
+                Along(p, e);
+                end = e;
+                return 0;
+            }
+            const OutlinePoint x0 = cross[0], x1 = cross[1];
+            const tagfposuv mid{(x0.p.u + x1.p.u) / 2.0, v};
+            const long above = slGetCrossPos(r_, mid, tagfposuv{mid.u, v + kProbeLength}, nullptr, nullptr);
+            const long below = slGetCrossPos(r_, mid, tagfposuv{mid.u, v - kProbeLength}, nullptr, nullptr);
+            OutlinePoint turn;
+            if (above > 0 && below > 0) {
+                Along(p, x1);
+                end = Turn(x1, e, d, turn) ? turn : e;
+                Along(x1, end);
+                return 0;
+            }
+            if (above > 0) {
+                end = Turn(x0, e, d, turn) ? turn : e;
+                Along(p, end);
+                return 0;
+            }
+            if (entry_ || x0.e != r_->head)
+                Along(p, x0);
+            else
+                RapidTo(x0.p);
+            FeedTo(x1.p);
+            Along(x1, Turn(x1, e, d, turn) ? turn : e);
+            FeedTo(tagfposuv{tool_.u, p.p.v + retract_});
+            RapidTo(tagfposuv{x0.p.u, p.p.v + retract_});
+            RapidTo(x0.p);
+            p = x0;
+            e = x1;
+            d *= 1.0 + change_ / 100.0;
+            if (d < kSmallestDepth) {
+                Along(x0, x1);
+                end = x1;
+                return 0;
+            }
+            uA = x0.p.u;
+            uB = x1.p.u;
+            v -= d;
+        }
+        return 1;
+    }
+
+    const tagLatheCycle* c_;
+    tagArea* r_;
+    double retract_, change_;
+    bool entry_;
+    double clearance_;
+    tagfposuv tool_{0.0, 0.0};
+    std::vector<Pending> pending_;
+    std::vector<tagfposuv> entered_;
+};
+
 } // namespace
 
 int RunLatheRoughing(tagLatheCycle* c) {
@@ -177,8 +381,17 @@ int RunLatheRoughing(tagLatheCycle* c) {
         if (c->paramSet[i] == 0) return 1;
     const double feed = Param(c, kFeed);
     int result = 1;
-    // Profiles with pockets (type II) are not cut by these passes.
-    if (Param(c, kProfileType) == 1.0 && c->areas[1] != nullptr && c->areas[1]->head != nullptr) {
+    if (Param(c, kProfileType) != 1.0 && c->areas[1] != nullptr && c->areas[1]->head != nullptr &&
+        c->areas[2] != nullptr && c->areas[2]->head != nullptr && Param(c, kDepth) > 0.0) {
+        // A profile with pockets: the roughing outline (the relief outline) up to the start level.
+        const tagfposuv start = c->areas[0]->head->start;
+        HeldArea extended;
+        tagArea* rough = machineSwitches[kSwitchSkipToEnd] != 0
+                             ? c->areas[2]
+                             : const_cast<tagArea*>(ExtendContourToLevel(extended.area, c->areas[2], start.v));
+        PocketRoughing pockets(c, rough, Param(c, kRetract), 0.0, Param(c, kEntry) != 0.0, 0.0);
+        result = pockets.Run(c->areas[1], start, Param(c, kDepth), feed, Param(c, kFinishMode) != 0.0);
+    } else if (Param(c, kProfileType) == 1.0 && c->areas[1] != nullptr && c->areas[1]->head != nullptr) {
         // The contour starts at the cycle's start point, the centre of every mirror of the outlines.
         const tagfposuv start = c->areas[0]->head->start;
         const tagPrimList* head = c->areas[1]->head;

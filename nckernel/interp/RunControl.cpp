@@ -3,6 +3,8 @@
 #include "nckernel/cycles/DrillCycle.h"
 #include "nckernel/cycles/LatheSingleCycle.h"
 #include "nckernel/coords/LatheContourRecorder.h"
+#include "nckernel/coords/SlantMachining.h"
+#include "nckernel/cycles/LapCycles.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/GuiWordRegistry.h"
 #include "nckernel/interp/DialectHooks.h"
@@ -372,6 +374,8 @@ void ResetInterpreterRun() {
     ResetDrillCycleState();
     ResetLatheSingleCycleState();
     DiscardLatheCycles();
+    RemoveLapShapeHook();
+    ResetSlantMachining();
     // Head and table angles start at 0 with the program position.
     ResetIndexHeadState();
     ForgetPostedToolInformation();

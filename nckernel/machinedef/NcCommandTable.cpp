@@ -12,6 +12,8 @@
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/coords/ZxcConversion.h"
 #include "nckernel/cycles/DrillCycleCommands.h"
+#include "nckernel/cycles/LapCycles.h"
+#include "nckernel/cycles/OspSlantMachining.h"
 #include "nckernel/cycles/LatheGrooveCycle.h"
 #include "nckernel/cycles/LatheMultiCycle.h"
 #include "nckernel/cycles/LatheSingleCycle.h"
@@ -464,15 +466,15 @@ const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     {L"L_CYCLE72_OSP", 5272, OnCmd_L_CYCLE72_OSP, 8, 0, 0},
     {L"L_CYCLE73_OSP", 5273, OnCmd_L_CYCLE73_OSP, 8, 0, 0},
     {L"L_CYCLE74_OSP", 5274, OnCmd_L_CYCLE74_OSP, 8, 0, 0},
-    {L"L_CYCLE80_OSP", 5280, nullptr, 0, 0, 0},
-    {L"L_CYCLE81_OSP", 5281, nullptr, 0, 0, 0},
-    {L"L_CYCLE82_OSP", 5282, nullptr, 0, 0, 0},
-    {L"L_CYCLE83_OSP", 5283, nullptr, 0, 0, 0},
-    {L"L_CYCLE84_OSP", 5284, nullptr, 0, 0, 0},
-    {L"L_CYCLE85_OSP", 5285, nullptr, 0, 0, 0},
-    {L"L_CYCLE86_OSP", 5286, nullptr, 0, 0, 0},
-    {L"L_CYCLE87_OSP", 5287, nullptr, 0, 0, 0},
-    {L"L_CYCLE88_OSP", 5288, nullptr, 0, 0, 0},
+    {L"L_CYCLE80_OSP", 5280, OnCmd_L_CYCLE80_OSP, 0, 0, 0},
+    {L"L_CYCLE81_OSP", 5281, OnCmd_L_CYCLE81_OSP, 0, 0, 0},
+    {L"L_CYCLE82_OSP", 5282, OnCmd_L_CYCLE82_OSP, 0, 0, 0},
+    {L"L_CYCLE83_OSP", 5283, OnCmd_L_CYCLE83_OSP, 0, 0, 0},
+    {L"L_CYCLE84_OSP", 5284, OnCmd_L_CYCLE84_OSP, 0, 0, 0},
+    {L"L_CYCLE85_OSP", 5285, OnCmd_L_CYCLE85_OSP, 0, 0, 0},
+    {L"L_CYCLE86_OSP", 5286, OnCmd_L_CYCLE86_OSP, 0, 0, 0},
+    {L"L_CYCLE87_OSP", 5287, OnCmd_L_CYCLE87_OSP, 0, 0, 0},
+    {L"L_CYCLE88_OSP", 5288, OnCmd_L_CYCLE88_OSP, 0, 0, 0},
     {L"L_CYCLE178_OSP", 5378, OnCmd_L_CYCLE178_OSP, 8, 0, 0},
     {L"L_CYCLE179_OSP", 5379, OnCmd_L_CYCLE179_OSP, 8, 0, 0},
     {L"L_CYCLE180_OSP", 5380, OnCmd_L_CYCLE180_OSP, 8, 0, 0},
@@ -491,8 +493,8 @@ const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     {L"L_ZXCFORM103_OSP", 5403, OnCmd_L_ZXCFORM103_OSP, 0, 0, 0},
     {L"L_ZXCFORM132_OSP", 5432, OnCmd_L_ZXCFORM132_OSP, 0, 0, 0},
     {L"L_ZXCFORM133_OSP", 5433, OnCmd_L_ZXCFORM133_OSP, 0, 0, 0},
-    {L"L_CHAMFER_OSP", 5210, nullptr, 0, 0, 0},
-    {L"L_FILLET_OSP", 5211, nullptr, 0, 0, 0},
+    {L"L_CHAMFER_OSP", 5210, OnCmd_L_CHAMFER_OSP, 0, 0, 0},
+    {L"L_FILLET_OSP", 5211, OnCmd_L_FILLET_OSP, 0, 0, 0},
     {L"MC_CYCLE70", 5070, OnCmd_MC_CYCLE70, 0, 0, 0},
     {L"MC_CYCLE71", 5071, OnCmd_MC_CYCLE71, 0, 0, 0},
     {L"MC_CYCLE72", 5072, OnCmd_MC_CYCLE72, 0, 0, 0},
@@ -530,10 +532,10 @@ const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     {L"MC_CYCLE88_SEICOS", 5088, nullptr, 0, 0, 0},
     {L"MC_CYCLE89_SEICOS", 5089, nullptr, 0, 0, 0},
     {L"MC_CYCLE_MULTIBORING", 5104, OnCmd_MC_CYCLE_MULTIBORING, 0, 0, 0},
-    {L"L_SLANT_SHIFT_OSP", 5440, nullptr, 8, 0, 0},
-    {L"L_SLANT_SHIFT_CANCEL_OSP", 5441, nullptr, 8, 0, 0},
-    {L"L_SLANT_MODE_ON_OSP", 5442, nullptr, 8, 0, 0},
-    {L"L_SLANT_MODE_OFF_OSP", 5443, nullptr, 8, 0, 0},
+    {L"L_SLANT_SHIFT_OSP", 5440, OnCmd_L_SLANT_SHIFT_OSP, 8, 0, 0},
+    {L"L_SLANT_SHIFT_CANCEL_OSP", 5441, OnCmd_L_SLANT_SHIFT_CANCEL_OSP, 8, 0, 0},
+    {L"L_SLANT_MODE_ON_OSP", 5442, OnCmd_L_SLANT_MODE_ON_OSP, 8, 0, 0},
+    {L"L_SLANT_MODE_OFF_OSP", 5443, OnCmd_L_SLANT_MODE_OFF_OSP, 8, 0, 0},
     {L"MC_CYCLE_RETURN_TO_INITIAL", 5090, OnCmd_MC_CYCLE_RETURN_TO_INITIAL, 0, 0, 0},
     {L"MC_CYCLE_RETURN_TO_RPOINT", 5091, OnCmd_MC_CYCLE_RETURN_TO_RPOINT, 0, 0, 0},
     {L"MC_CYCLE_RETURN_TO_SPOINT", 5092, OnCmd_MC_CYCLE_RETURN_TO_SPOINT, 0, 0, 0},

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -62,6 +63,18 @@ inline void ExpectRecords(const std::vector<Record>& got, const Want& want) {
         for (int k = 0; k < 3; ++k)
             EXPECT_NEAR(got[i].at[k], want[i][k + 1], 1e-9) << "record " << i << " axis " << k;
     }
+}
+
+// The radius at z of the pocket profile the roughing tests cut (diameter 10 to Z-10, 30 to Z-15,
+// the pocket floor 20 to Z-25, 40 to Z-30, then 50); on a wall (both steps at its Z) the lower one.
+inline double PocketProfileRadius(double z) {
+    const struct {
+        double from, to, radius;
+    } steps[] = {{2, -10, 5}, {-10, -15, 15}, {-15, -25, 10}, {-25, -30, 20}, {-30, -1e9, 25}};
+    double r = 1e9;
+    for (const auto& s : steps)
+        if (z <= s.from + 1e-9 && z >= s.to - 1e-9) r = std::min(r, s.radius);
+    return r;
 }
 
 } // namespace lathetest

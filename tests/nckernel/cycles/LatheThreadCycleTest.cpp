@@ -7,6 +7,8 @@
 
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/LatheContourMoves.h"
+#include "nckernel/motion/MotionCommon.h"
+#include "toolform/qxltoollib.h"
 
 #include <cmath>
 
