@@ -94,6 +94,11 @@ struct MacturnState {
     void* latheCycle = nullptr;
     vardats commons[kMacturnCommonCount];
     std::unique_ptr<MacturnModalStack> modal = std::make_unique<MacturnModalStack>();
+    // A block's move may enter its modal call before the block's own RTS runs: that RTS belongs to
+    // the level the block runs at, not to the call just entered. The depth the move's call entered
+    // (0 when none in this block) and the level whose return waits for that call to come back (-1).
+    int modalEnteredDepth = 0;
+    int heldReturnDepth = -1;
     // The endless-loop guard: jumps back since the last motion and in the run.
     int64_t jumpsSinceMotion = 0;
     int64_t jumpsInRun = 0;

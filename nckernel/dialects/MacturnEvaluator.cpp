@@ -267,6 +267,7 @@ void RunModalCall() {
         }
         entry.argumentsPending = false;
         SaveLocalVariables();
+        g_state.modalEnteredDepth = GetCallDepth();
     } else {
         ++level.remaining;
         GetRunControlState().stopRequest = 1;
@@ -291,8 +292,26 @@ bool EnteredByModalCall(int depth) {
     return depth > 0 && GetCallStackState().levels[depth - 1].modalKind == 4;
 }
 
+void EndSubprogram();
+
+// The return of the level a block ran at waits while the call its move entered runs; it is made
+// when that call has come back.
+bool HoldReturnOfCallingBlock(int entered) {
+    if (g_state.modalEnteredDepth == 0 || g_state.modalEnteredDepth != entered) return false;
+    g_state.heldReturnDepth = entered - 1;
+    g_state.modalEnteredDepth = 0;
+    return true;
+}
+
+void MakeHeldReturn() {
+    if (g_state.heldReturnDepth < 0 || g_state.heldReturnDepth != GetCallDepth()) return;
+    g_state.heldReturnDepth = -1;
+    EndSubprogram();
+}
+
 void EndSubprogram() {
     const int entered = GetCallDepth();
+    if (HoldReturnOfCallingBlock(entered)) return;
     if (entered < 1) {
         // RTS in the main program ends the run.
         GetRunControlState().programEnd = 1;
@@ -324,7 +343,10 @@ void EndSubprogram() {
         return;
     }
     RestoreLocalVariables();
-    if (!modal) return;
+    if (!modal) {
+        MakeHeldReturn();
+        return;
+    }
     // The MODIN entry that ran waits for the next move again.
     // The entry that ran belongs to the innermost level with a running entry (a MODIN made inside
     // the called program may have opened a level above it since).
@@ -334,6 +356,7 @@ void EndSubprogram() {
         --m;
     if (stack.levels[m].remaining < stack.levels[m].count) ++stack.levels[m].remaining;
     if (stack.top > m) stack.index = m + 1;
+    MakeHeldReturn();
 }
 
 void ReadOffset(NcAddressGroup* group, void* data) {
@@ -442,6 +465,7 @@ void EndBlock() {
         g_state.copyEndPending = 0;
     }
     if (GetBlockStepState().motionPresent) g_state.jumpsSinceMotion = 0;
+    g_state.modalEnteredDepth = 0;
     g_state.gCall = 0;
     g_state.pendingName = 0;
 }

@@ -801,6 +801,8 @@ void ResetMacturnStatements() {
     st.pendingName = 0;
     st.jumpsSinceMotion = 0;
     st.jumpsInRun = 0;
+    st.modalEnteredDepth = 0;
+    st.heldReturnDepth = -1;
     ClearCallArgumentRecords();
     for (vardats& c : st.commons)
         c = vardats{};

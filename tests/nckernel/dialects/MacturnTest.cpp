@@ -599,3 +599,29 @@ TEST_F(MacturnKernel, LatheCycleSlotIsStable) {
 }
 
 } // namespace
+
+// A block whose move enters the modal call and which ends its own program: the called program runs
+// first, then the block's RTS ends the level the block ran at (in the main program, the run).
+TEST_F(MacturnKernel, ReturnInTheBlockOfAModalMoveEndsItsOwnLevel) {
+    const struct {
+        const char* program;
+        std::vector<double> xs;
+        double calls;
+        std::vector<long> codes;
+    } cases[] = {
+        {"MODIN OSUB\nG01 X1.\nG01 X2. RTS\nM30\nOSUB\nVC1=VC1+1\nRTS\n", {1, 2}, 2, {-2510}},
+        // In a called program the RTS returns to the caller, which goes on after its CALL (where the
+        // MODIN that OA made still calls after the X5 move).
+        {"CALL OA\nG01 X5.\nM30\nOA\nMODIN OSUB\nG01 X2. RTS\nM30\nOSUB\nVC1=VC1+10\nRTS\n", {2, 5}, 20, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        ClearMessageList(0);
+        Moved().clear();
+        Run("VC1=0\n" + std::string(c.program));
+        EXPECT_EQ(MovedX(), c.xs);
+        EXPECT_DOUBLE_EQ(Common(1).value, c.calls);
+        EXPECT_EQ(Codes(), c.codes);
+        EXPECT_EQ(GetCallDepth(), 0);
+    }
+}
