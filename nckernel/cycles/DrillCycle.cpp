@@ -146,6 +146,14 @@ DrillCycleState& GetDrillCycleState() {
     return g_drill;
 }
 
+int DrillPeckCount(double depth, double q) {
+    return PeckCount(depth, q);
+}
+
+void AccountDrillAxisTravel(int moveType, double length) {
+    AccountAlongDrillAxis(moveType, length);
+}
+
 void ResetDrillCycleState() {
     g_drill = DrillCycleState{};
     // A run that ended inside a cycle leaves no cycle mode to the next: its first cycle block takes

@@ -15,6 +15,7 @@
 #include "nckernel/cycles/LatheMultiCycle.h"
 #include "nckernel/cycles/LatheSingleCycle.h"
 #include "nckernel/cycles/LatheThreadCycle.h"
+#include "nckernel/cycles/SeicosDrillCycle.h"
 #include "nckernel/dialects/DwellJump.h"
 #include "nckernel/dialects/SkipMove.h"
 #include "nckernel/interp/CallCommands.h"
@@ -507,21 +508,21 @@ const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     {L"MC_CYCLE87", 5087, OnCmd_MC_CYCLE87, 0, 0, 0},
     {L"MC_CYCLE88", 5088, OnCmd_MC_CYCLE88, 0, 0, 0},
     {L"MC_CYCLE89", 5089, OnCmd_MC_CYCLE89, 0, 0, 0},
-    {L"MC_CYCLE831_SEICOS", 5831, nullptr, 0, 0, 0},
-    {L"MC_CYCLE841_SEICOS", 5841, nullptr, 0, 0, 0},
-    {L"MC_CYCLE842_SEICOS", 5842, nullptr, 0, 0, 0},
-    {L"MC_CYCLE843_SEICOS", 5843, nullptr, 0, 0, 0},
-    {L"MC_CYCLE861_SEICOS", 5861, nullptr, 0, 0, 0},
-    {L"MC_CYCLE80_SEICOS", 5080, nullptr, 0, 0, 0},
-    {L"MC_CYCLE81_SEICOS", 5081, nullptr, 0, 0, 0},
-    {L"MC_CYCLE82_SEICOS", 5082, nullptr, 0, 0, 0},
-    {L"MC_CYCLE83_SEICOS", 5083, nullptr, 0, 0, 0},
-    {L"MC_CYCLE84_SEICOS", 5084, nullptr, 0, 0, 0},
-    {L"MC_CYCLE85_SEICOS", 5085, nullptr, 0, 0, 0},
-    {L"MC_CYCLE86_SEICOS", 5086, nullptr, 0, 0, 0},
-    {L"MC_CYCLE87_SEICOS", 5087, nullptr, 0, 0, 0},
-    {L"MC_CYCLE88_SEICOS", 5088, nullptr, 0, 0, 0},
-    {L"MC_CYCLE89_SEICOS", 5089, nullptr, 0, 0, 0},
+    {L"MC_CYCLE831_SEICOS", 5831, OnCmd_MC_CYCLE831_SEICOS, 0, 0, 0},
+    {L"MC_CYCLE841_SEICOS", 5841, OnCmd_MC_CYCLE841_SEICOS, 0, 0, 0},
+    {L"MC_CYCLE842_SEICOS", 5842, OnCmd_MC_CYCLE842_SEICOS, 0, 0, 0},
+    {L"MC_CYCLE843_SEICOS", 5843, OnCmd_MC_CYCLE843_SEICOS, 0, 0, 0},
+    {L"MC_CYCLE861_SEICOS", 5861, OnCmd_MC_CYCLE861_SEICOS, 0, 0, 0},
+    {L"MC_CYCLE80_SEICOS", 5080, OnCmd_MC_CYCLE80_SEICOS, 0, 0, 0},
+    {L"MC_CYCLE81_SEICOS", 5081, OnCmd_MC_CYCLE81_SEICOS, 0, 0, 0},
+    {L"MC_CYCLE82_SEICOS", 5082, OnCmd_MC_CYCLE82_SEICOS, 0, 0, 0},
+    {L"MC_CYCLE83_SEICOS", 5083, OnCmd_MC_CYCLE83_SEICOS, 0, 0, 0},
+    {L"MC_CYCLE84_SEICOS", 5084, OnCmd_MC_CYCLE84_SEICOS, 0, 0, 0},
+    {L"MC_CYCLE85_SEICOS", 5085, OnCmd_MC_CYCLE85_SEICOS, 0, 0, 0},
+    {L"MC_CYCLE86_SEICOS", 5086, OnCmd_MC_CYCLE86_SEICOS, 0, 0, 0},
+    {L"MC_CYCLE87_SEICOS", 5087, OnCmd_MC_CYCLE87_SEICOS, 0, 0, 0},
+    {L"MC_CYCLE88_SEICOS", 5088, OnCmd_MC_CYCLE88_SEICOS, 0, 0, 0},
+    {L"MC_CYCLE89_SEICOS", 5089, OnCmd_MC_CYCLE89_SEICOS, 0, 0, 0},
     {L"MC_CYCLE_MULTIBORING", 5104, OnCmd_MC_CYCLE_MULTIBORING, 0, 0, 0},
     {L"L_SLANT_SHIFT_OSP", 5440, nullptr, 8, 0, 0},
     {L"L_SLANT_SHIFT_CANCEL_OSP", 5441, nullptr, 8, 0, 0},
