@@ -31,10 +31,13 @@
 
 namespace {
 
-constexpr long kClass = 0x21;
-constexpr int kNamedWorkOffsets = 51; // G15 H0 to H50
 
 MacturnState g_state;
+
+// G15 H0 to H50 (MULTUS H0 to H200).
+int NamedWorkOffsets() {
+    return g_state.dialect == OspDialect::Macturn ? 51 : 201;
+}
 
 NcWordSlot& Slot(wchar_t letter) {
     return GetNcWordTable().slots[NcWordSlotIndex(letter)];
@@ -91,12 +94,13 @@ CallWord ProgramOfCode(const CallCode& code) {
 }
 
 void SetUp() {
-    // Work offsets are named G15H00 to G15H50.
+    // Work offsets are named G15H00 to G15H50 (MULTUS G15H000 to G15H200).
     WorkCoordEntry* work = WorkCoordinateTable();
     for (int i = 0; i < kWorkCoordCount; ++i)
         work[i].name[0] = 0;
-    for (int i = 0; i < kNamedWorkOffsets; ++i)
-        FormatWideString(work[i].name, 16, L"G15H%02ld", static_cast<long>(i));
+    const wchar_t* format = g_state.dialect == OspDialect::Macturn ? L"G15H%02ld" : L"G15H%03ld";
+    for (int i = 0; i < NamedWorkOffsets(); ++i)
+        FormatWideString(work[i].name, 16, format, static_cast<long>(i));
     SetUpMacturnStatements();
 }
 
@@ -115,7 +119,7 @@ void Reset() {
 void ReadVariable(vardats* record, uint64_t index, bool common) {
     if (record == nullptr) return;
     if (common) {
-        std::wcscpy(record->name, L"VC");
+        std::wcscpy(record->name, MacturnCommonPrefix());
     } else if (record->name[0] == 0) {
         return;
     }
@@ -316,7 +320,7 @@ void EndSubprogram() {
         // RTS in the main program ends the run.
         GetRunControlState().programEnd = 1;
         SetMessageWord(GetNcTextBuffer().currentBlockPos);
-        PostNcMessage(-2510, 0, kClass, 0);
+        PostNcMessage(-2510, 0, MacturnMessagePlace(), 0);
         return;
     }
     const bool modal = EnteredByModalCall(entered);
@@ -376,7 +380,7 @@ void SelectWork(NcCommandDef* def) {
     if (def == nullptr || def->value != 15.0) return;
     const NcWordSlot& h = Slot(L'H');
     if (h.setMark == 0) return;
-    if (h.value == std::trunc(h.value) && h.value >= 0 && h.value < kNamedWorkOffsets) WorkIndex() = h.value;
+    if (h.value == std::trunc(h.value) && h.value >= 0 && h.value < NamedWorkOffsets()) WorkIndex() = h.value;
 }
 
 // COPY: the section after the block runs Q times in all, each pass with its G11 shift.
@@ -476,6 +480,18 @@ MacturnState& GetMacturnState() {
     return g_state;
 }
 
+long MacturnMessagePlace() {
+    return g_state.dialect == OspDialect::Macturn ? 0x21 : 37;
+}
+
+int MacturnCommonCount() {
+    return g_state.dialect == OspDialect::Macturn ? kMacturnCommonCount : kMultusCommonCount;
+}
+
+const wchar_t* MacturnCommonPrefix() {
+    return g_state.dialect == OspDialect::MultusL ? L"V" : L"VC";
+}
+
 int64_t MacturnEventHandler(uint64_t event, wchar_t* text, void* data, uint64_t index, NcAddressGroup* group,
                             NcCommandDef* def) {
     const int32_t code = static_cast<int32_t>(static_cast<uint32_t>(event));
@@ -552,6 +568,7 @@ int64_t MacturnEventHandler(uint64_t event, wchar_t* text, void* data, uint64_t 
 
 int64_t MacturnEvaluator(uint64_t event, wchar_t* text, void* data, uint64_t index, NcAddressGroup* group,
                          NcCommandDef* def, void*) {
+    g_state.dialect = OspDialect::Macturn;
     if (static_cast<int32_t>(static_cast<uint32_t>(event)) == 1) text = const_cast<wchar_t*>(L"macturn");
     return MacturnEventHandler(event, text, data, index, group, def);
 }

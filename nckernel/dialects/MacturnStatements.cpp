@@ -39,7 +39,6 @@ using dialectchars::IsSilentRun;
 
 constexpr int kCopyLength = 511;
 constexpr int kSignedNumberLength = 15;
-constexpr long kClass = 0x21; // message class of the dialect's alarms
 
 constexpr int32_t Op(int kind, int sub) {
     return kind * 256 + sub;
@@ -65,6 +64,20 @@ const MacroWordEntry kComparisons[] = {
     {L"EQ", 2, Op(82, 0), 0}, {L"GT", 2, Op(82, 2), 0}, {L"GE", 2, Op(82, 4), 0}, {nullptr, 0, 0, 0}};
 const MacroWordEntry kOrWords[] = {{L"OR", 2, Op(65, 3), 0}, {nullptr, 0, 0, 0}};
 const MacroWordEntry kAndWords[] = {{L"AND", 3, Op(77, 3), 0}, {nullptr, 0, 0, 0}};
+// MULTUS compares six ways, has EOR and MOD, and the full function list.
+const MacroWordEntry kMultusComparisons[] = {
+    {L"EQ", 2, Op(82, 0), 0}, {L"NE", 2, Op(82, 1), 0}, {L"GT", 2, Op(82, 2), 0}, {L"LT", 2, Op(82, 3), 0},
+    {L"GE", 2, Op(82, 4), 0}, {L"LE", 2, Op(82, 5), 0}, {nullptr, 0, 0, 0}};
+const MacroWordEntry kMultusOrWords[] = {{L"OR", 2, Op(65, 3), 0}, {L"EOR", 3, Op(65, 4), 0}, {nullptr, 0, 0, 0}};
+const MacroWordEntry kMultusAndWords[] = {{L"AND", 3, Op(77, 3), 0}, {L"MOD", 3, Op(77, 4), 0}, {nullptr, 0, 0, 0}};
+const MacroWordEntry kMultusFunctions[] = {
+    {L"SIN", 3, Op(79, 3), 0},     {L"COS", 3, Op(79, 4), 0},    {L"TAN", 3, Op(79, 5), 0},
+    {L"SQRT", 4, Op(79, 7), 0},    {L"ABS", 3, Op(79, 8), 0},    {L"BIN", 3, Op(79, 9), 0},
+    {L"BCD", 3, Op(79, 10), 0},    {L"ROUND", 5, Op(79, 11), 0}, {L"FIX", 3, Op(79, 12), 0},
+    {L"FUP", 3, Op(79, 13), 0},    {L"ATAN", 4, Op(79, 19), 0},  {L"DROUND", 6, Op(79, 20), 0},
+    {L"DFIX", 4, Op(79, 21), 0},   {L"DFUP", 4, Op(79, 22), 0},  {L"ATAN2", 5, Op(79, 24), 0},
+    {nullptr, 0, 0, 0}};
+
 // DFIX drops what lies below the least input increment; ATAN2 takes two arguments.
 const MacroWordEntry kFunctions[] = {
     {L"SIN", 3, Op(79, 3), 0},   {L"TAN", 3, Op(79, 5), 0},   {L"ABS", 3, Op(79, 8), 0},
@@ -113,8 +126,9 @@ bool IsNameChar(wchar_t c) {
 }
 
 bool IsOperatorWord(const std::wstring& word) {
-    for (const MacroWordEntry* table : {kFunctions, kComparisons, kOrWords, kAndWords})
-        for (const MacroWordEntry* e = table; e->name != nullptr; ++e)
+    const MacroExpressionDialect& d = GetMacroExpressionDialect();
+    for (const MacroWordEntry* table : {d.functions, d.relational, d.additive, d.multiplicative})
+        for (const MacroWordEntry* e = table; e != nullptr && e->name != nullptr; ++e)
             if (word == e->name) return true;
     return false;
 }
@@ -425,7 +439,7 @@ wchar_t* ParseKeyword(wchar_t* p, const std::wstring& s, const MacroWordEntry& k
         const size_t at = SkipBlanks(s, static_cast<size_t>(k.length + r.endPosition));
         if (at < s.size() && s[at] == L'N') {
             result->code = 6000;
-            Jump(LabelAt(s, at + 1), kClass | (1L << 24));
+            Jump(LabelAt(s, at + 1), MacturnMessagePlace() | (1L << 24));
             return end;
         }
         // The rest of the block runs as an ordinary block.
@@ -435,10 +449,10 @@ wchar_t* ParseKeyword(wchar_t* p, const std::wstring& s, const MacroWordEntry& k
         result->code = 6000;
         const size_t at = SkipBlanks(s, static_cast<size_t>(k.length));
         if (at >= s.size() || s[at] != L'N') {
-            StopWithBlock(-2515, kClass);
+            StopWithBlock(-2515, MacturnMessagePlace());
             return end;
         }
-        Jump(LabelAt(s, at + 1), kClass | (2L << 24));
+        Jump(LabelAt(s, at + 1), MacturnMessagePlace() | (2L << 24));
         return end;
     }
     case kMtCopy:
@@ -613,15 +627,18 @@ void AccessMacturnVariable(int mode, vardats& record, long index, bool local, co
         record.value = 0.0;
         record.attribute = 0;
     };
-    // Common variables VC1 to VC999, by the number after VC or by the index.
-    if (length >= 2 && name[0] == L'V' && name[1] == L'C') {
+    // Common variables VC1 to VC999 (MULTUS VC2000, MULTUS_L V1 to V2000), by the number after the
+    // prefix or by the index.
+    const wchar_t* prefix = MacturnCommonPrefix();
+    const size_t prefixLength = std::wcslen(prefix);
+    if (length >= prefixLength && std::wcsncmp(name, prefix, prefixLength) == 0) {
         bool digits = true;
-        for (size_t i = 2; i < length; ++i)
+        for (size_t i = prefixLength; i < length; ++i)
             digits = digits && IsDigit(name[i]);
         if (digits) {
             long n = index;
-            if (length > 2) n = length > 6 ? -1 : std::wcstol(name + 2, nullptr, 10);
-            if (n < 1 || n > kMacturnCommonCount) {
+            if (length > prefixLength) n = length > prefixLength + 4 ? -1 : std::wcstol(name + prefixLength, nullptr, 10);
+            if (n < 1 || n > MacturnCommonCount()) {
                 if (!write) empty();
                 return;
             }
@@ -707,7 +724,7 @@ void AccessMacturnVariable(int mode, vardats& record, long index, bool local, co
     if (st.ospSyntax && name[0] != L'P') {
         if (st.variableRead) return;
         SetMessageWordText(name);
-        PostNcMessage(-2524, 0, kClass, 0);
+        PostNcMessage(-2524, 0, MacturnMessagePlace(), 0);
     }
 }
 
@@ -715,14 +732,14 @@ long PushMacturnModalCall(const CallCode& code, const CallWord& program) {
     MacturnModalStack& stack = *GetMacturnState().modal;
     MacturnModalLevel* level = &stack.levels[stack.index];
     if (level->count >= kMacturnModalEntries) {
-        PostWithBlock(-2029, kClass | (1L << 24));
+        PostWithBlock(-2029, MacturnMessagePlace() | (1L << 24));
         return 0;
     }
     if (level->count > 0 && program.present) {
         for (int e = 0; e < level->count; ++e) {
             const CallWord& held = level->entries[e].program;
             if (held.present && std::wcscmp(held.name, program.name) == 0) {
-                PostWithBlock(-2031, kClass);
+                PostWithBlock(-2031, MacturnMessagePlace());
                 return 0;
             }
         }
@@ -730,7 +747,7 @@ long PushMacturnModalCall(const CallCode& code, const CallWord& program) {
     // Registered inside a running modal call: the call belongs to the next level.
     if (level->count > level->remaining) {
         if (stack.top >= kMacturnModalLevels - 1) {
-            PostWithBlock(-2029, kClass | (2L << 24));
+            PostWithBlock(-2029, MacturnMessagePlace() | (2L << 24));
             return 0;
         }
         stack.index = ++stack.top;
@@ -758,7 +775,7 @@ bool CountMacturnJump() {
     ++st.jumpsInRun;
     const MacroLoopLimits& limits = GetMacroLoopLimits();
     if (st.jumpsSinceMotion <= limits.sinceMotion && st.jumpsInRun <= limits.perRun) return true;
-    PostWithBlock(-2523, kClass);
+    PostWithBlock(-2523, MacturnMessagePlace());
     GetRunControlState().stopRequest = 1;
     st.jumpsSinceMotion = 0;
     st.jumpsInRun = 0;
@@ -777,10 +794,11 @@ void SetUpMacturnStatements() {
     d.prefix = 0;
     d.subtype = IsControllerOption(L"SUBTYPE_VNN") ? L'h' : L'g';
     d.keywords = kKeywords;
-    d.relational = kComparisons;
-    d.additive = kOrWords;
-    d.multiplicative = kAndWords;
-    d.functions = kFunctions;
+    const bool multus = GetMacturnState().dialect != OspDialect::Macturn;
+    d.relational = multus ? kMultusComparisons : kComparisons;
+    d.additive = multus ? kMultusOrWords : kOrWords;
+    d.multiplicative = multus ? kMultusAndWords : kAndWords;
+    d.functions = multus ? kMultusFunctions : kFunctions;
     NcProgramNaming& naming = GetNcProgramNaming();
     naming.namingMode = 1;
     naming.sequenceMode = 1;
@@ -842,6 +860,8 @@ bool MacturnQuietPosition(const wchar_t* p, int index) {
 
 const bool g_filterRegistered = [] {
     RegisterStatementFilter(MacturnEvaluator, MacturnQuietPosition);
+    RegisterStatementFilter(EvaluateMultus, MacturnQuietPosition);
+    RegisterStatementFilter(EvaluateMultusL, MacturnQuietPosition);
     return true;
 }();
 

@@ -12,9 +12,3 @@ int64_t EvaluateTosnuc520(uint64_t, wchar_t*, void*, uint64_t, NcAddressGroup*, 
 int64_t EvaluateTosnuc600(uint64_t, wchar_t*, void*, uint64_t, NcAddressGroup*, NcCommandDef*, void*) {
     return 0;
 }
-int64_t EvaluateMultus(uint64_t, wchar_t*, void*, uint64_t, NcAddressGroup*, NcCommandDef*, void*) {
-    return 0;
-}
-int64_t EvaluateMultusL(uint64_t, wchar_t*, void*, uint64_t, NcAddressGroup*, NcCommandDef*, void*) {
-    return 0;
-}

@@ -1,0 +1,153 @@
+// Programs run on the MULTUS and MULTUS_L rows: the OSP-style macro language of the MACTURN rows with
+// commons up to VC2000 (MULTUS_L: V1-V2000), G15 H0-H200 work offsets and their own message place.
+
+#include "nckernel/support/MacturnProgramKernel.h"
+
+#include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/dialects/MacturnDialect.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class MultusKernel : public MacturnProgramKernel {
+protected:
+    void SetUp() override {
+        MacturnProgramKernel::SetUp();
+        Select(L"MULTUS");
+    }
+    static std::vector<int32_t> Places() {
+        std::vector<int32_t> places;
+        for (long s = 1; const NcMessageNode* n = FindMessageBySerial(s); ++s)
+            if (n->msg.code != 0) places.push_back(n->msg.origin & 0xFFFFFF);
+        return places;
+    }
+};
+
+TEST_F(MultusKernel, RowsInstallTheDialect) {
+    const struct {
+        const wchar_t* row;
+        DialectEvaluator evaluator;
+        int32_t id;
+    } cases[] = {{L"MULTUS", EvaluateMultus, 20},
+                 {L"multus", EvaluateMultus, 20},
+                 {L"MULTUS_L", EvaluateMultusL, 21},
+                 {L"multus_l", EvaluateMultusL, 21}};
+    for (const auto& c : cases) {
+        Select(c.row);
+        EXPECT_EQ(GetControllerSelection().installedEvaluator, c.evaluator);
+        EXPECT_EQ(GetControllerSelection().controllerId, c.id);
+        EXPECT_EQ(GetNcProgramNaming().namingMode, 1);
+    }
+}
+
+// The commons reach VC2000; VC2001 reads empty and a write to it is lost.
+TEST_F(MultusKernel, CommonsReachVc2000) {
+    Run("VC1000=5\nVC2000=3\nVC2001=4\nVC6=VC2001\nVC[1999]=2\nM30\n");
+    EXPECT_DOUBLE_EQ(Common(1000).value, 5.0);
+    EXPECT_DOUBLE_EQ(Common(2000).value, 3.0);
+    EXPECT_DOUBLE_EQ(Common(1999).value, 2.0);
+    EXPECT_EQ(Common(2001).state, 0);
+    EXPECT_EQ(Common(6).state, 0);
+    EXPECT_TRUE(Codes().empty());
+    // MACTURN keeps VC1-VC999 only.
+    Select(L"MACTURN");
+    Run("VC1000=5\nM30\n");
+    EXPECT_EQ(Common(1000).state, 0);
+}
+
+// MULTUS_L names its commons V1-V2000; VC12 there is a named local.
+TEST_F(MultusKernel, MultusLNamesCommonsV) {
+    Select(L"MULTUS_L");
+    Run("V12=3\nV2000=1\nVC12=4\nV13=VC12+V12\nV2001=9\nM30\n");
+    EXPECT_DOUBLE_EQ(Common(12).value, 3.0);
+    EXPECT_DOUBLE_EQ(Common(13).value, 7.0);
+    EXPECT_DOUBLE_EQ(Common(2000).value, 1.0);
+    EXPECT_EQ(Common(2001).state, 0);
+    EXPECT_DOUBLE_EQ(Named(L"VC12").value, 4.0);
+    EXPECT_TRUE(Codes().empty());
+}
+
+TEST_F(MultusKernel, CallsJumpsAndCopies) {
+    Run("CALL OSUB VA=5 VB=2\nG01 X=VC1\nNA VC2=VC2+1\nIF [VC2 LT 3] NA\nMODIN OMOD\nG01 X1.\nMODOUT\n"
+        "G01 X2.\nM30\nOSUB\nVC1=VA*VB\nRTS\nOMOD\nVC3=VC3+1\nRTS\n");
+    EXPECT_EQ(MovedX(), (std::vector<double>{10, 1, 2}));
+    EXPECT_DOUBLE_EQ(Common(2).value, 3.0);
+    EXPECT_DOUBLE_EQ(Common(3).value, 1.0);
+    EXPECT_EQ(GetCallDepth(), 0);
+    EXPECT_EQ(Codes(), std::vector<long>{});
+}
+
+// Six comparisons, EOR and MOD, and the functions of the MULTUS list.
+TEST_F(MultusKernel, OperatorsAndFunctions) {
+    const struct {
+        const char* expression;
+        double value;
+    } cases[] = {
+        {"[3 NE 4]", 1},        {"[3 LT 4]", 1},       {"[4 LE 4]", 1},      {"[5 LE 4]", 0},
+        {"[7 MOD 4]", 3},       {"[5 EOR 3]", 6},      {"SQRT[16]", 4},      {"COS[0]", 1},
+        {"ROUND[2.6]", 3},      {"FUP[2.1]", 3},       {"DROUND[1.23456]", 1.235},
+        {"DFUP[1.2341]", 1.235}, {"ATAN[1]", 45},      {"ATAN2[1,1]", 45},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expression);
+        ClearMessageList(0);
+        Run(std::string("VC1=") + c.expression + "\nM30\n");
+        EXPECT_NEAR(Common(1).value, c.value, 1e-9);
+        EXPECT_TRUE(Codes().empty());
+    }
+}
+
+// The messages carry place 37.
+TEST_F(MultusKernel, MessagesCarryTheirPlace) {
+    for (const auto& [program, code] : std::vector<std::pair<std::string, long>>{
+             {"GOTO LOOP\nM30\n", -2515}, {"GOTO NMISS\nM30\n", -2516}, {"RTS\nM30\n", -2510}}) {
+        SCOPED_TRACE(program);
+        ClearMessageList(0);
+        Run(program);
+        EXPECT_EQ(Codes(), std::vector<long>{code});
+        EXPECT_EQ(Places(), std::vector<int32_t>{37});
+    }
+}
+
+TEST_F(MultusKernel, G15SelectsWorkOffsetsUpToH200) {
+    EXPECT_STREQ(WorkCoordinateTable()[0].name, L"G15H000");
+    EXPECT_STREQ(WorkCoordinateTable()[200].name, L"G15H200");
+    EXPECT_STREQ(WorkCoordinateTable()[201].name, L"");
+    NcWordSlot& h = GetNcWordTable().slots[NcWordSlotIndex(L'H')];
+    NcCommandDef def;
+    def.value = 15;
+    const struct {
+        double h;
+        double index;
+    } cases[] = {{150, 150}, {0, 0}, {200, 200}, {201, -1}, {2.5, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.h);
+        h.setMark = 1;
+        h.value = c.h;
+        EvaluateMultus(7014, nullptr, nullptr, 0, nullptr, &def, nullptr);
+        EXPECT_DOUBLE_EQ(WorkIndex(), c.index);
+    }
+    h.setMark = 0;
+}
+
+TEST_F(MultusKernel, HostileTextEndsInAlarmsNotHangs) {
+    GetMacroLoopLimits().sinceMotion = 50;
+    const char* programs[] = {
+        "VC99999999999999999999=1\nM30\n", "VC[99999999999]=1\nM30\n", "NA GOTO NA\nM30\n",
+        "MODIN OSUB\nG01 X1. RTS\nOSUB\nRTS\n",
+    };
+    for (const wchar_t* row : {L"MULTUS", L"MULTUS_L"})
+        for (const char* program : programs) {
+            SCOPED_TRACE(program);
+            Select(row);
+            Run(program);
+            EXPECT_EQ(GetCallDepth(), 0);
+        }
+    Select(L"MULTUS_L");
+    Run("V99999999999999999999=1\nV0=2\nM30\n");
+    EXPECT_EQ(Common(0).state, 0);
+}
+
+} // namespace
