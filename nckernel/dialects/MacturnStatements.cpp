@@ -279,9 +279,37 @@ void InsertBWord(double value, bool replaceB) {
     SetInsertedBlock(L"B" + GeneratedWordValue(value, true) + L"\n");
 }
 
-// TL, BA, BT and SB become NC words of the inserted block; false for any other name.
+bool IsMultus() {
+    return GetMacturnState().dialect != OspDialect::Macturn;
+}
+
+// The integer of a value for a tool line, 0 for one no integer holds.
+long ToolLineNumber(double value) {
+    return std::fabs(value) < 2147483647.0 ? static_cast<long>(std::trunc(value)) : 0;
+}
+
+// TL, BA, BT and SB (MULTUS also TG and OG) become NC words of the inserted block; false for any
+// other name.
 bool ConvertToWords(const std::wstring& name, const vardats& v) {
     const bool point = v.attribute != 1;
+    if (IsMultus() && name == L"TG") {
+        // The tool group: T gg 00.
+        SetInsertedBlock(FormatInteger(L"T%02ld00\n", ToolLineNumber(v.value)));
+        return true;
+    }
+    if (IsMultus() && name == L"OG") {
+        // The offset group: the two digits after a pending T gg, else after the active tool.
+        const std::wstring& waiting = InsertedBlock();
+        if (!waiting.empty() && waiting[0] == L'T' && waiting.size() >= 3) {
+            SetInsertedBlock(waiting.substr(0, 3) + FormatInteger(L"%02ld\n", ToolLineNumber(v.value)));
+            return true;
+        }
+        wchar_t buffer[kMacturnInsertedBlockLength];
+        FormatWideString(buffer, kMacturnInsertedBlockLength, L"T%02ld%02ld\n",
+                         static_cast<long>(GetToolSelectionState().ToolNumber), ToolLineNumber(v.value));
+        SetInsertedBlock(buffer);
+        return true;
+    }
     if (name == L"TL") {
         // A value no integer holds is written out whole: the T address then rejects it.
         const bool fits = std::fabs(v.value) < 2147483647.0;
@@ -351,7 +379,8 @@ wchar_t* ParseAssignment(wchar_t* p, const std::wstring& s, NcStatementResult* r
     }
     // The words only matter when the block really runs: look-ahead reading and the reset's scan
     // insert nothing.
-    if ((name == L"TL" || name == L"BA" || name == L"BT" || name == L"SB") && IsSilentRun()) {
+    const bool toolLine = IsMultus() && (name == L"TG" || name == L"OG");
+    if ((toolLine || name == L"TL" || name == L"BA" || name == L"BT" || name == L"SB") && IsSilentRun()) {
         result->code = 12;
         return last;
     }

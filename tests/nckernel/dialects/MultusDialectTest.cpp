@@ -5,11 +5,30 @@
 
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/dialects/MacturnDialect.h"
+#include "nckernel/motion/ToolChange.h"
+
+#include <cstdio>
 
 #include <string>
 #include <vector>
 
 namespace {
+
+std::vector<std::wstring> g_multusToolLines;
+
+// The T and B words of a block, as one text ("T503 B90").
+int RecordMultusToolLine(NcAddressGroup*, NcCommandDef*) {
+    std::wstring words;
+    for (const wchar_t letter : {L'T', L'B'}) {
+        const NcWordSlot& w = GetNcWordTable().slots[NcWordSlotIndex(letter)];
+        if (w.setMark == 0) continue;
+        wchar_t buffer[64];
+        std::swprintf(buffer, 64, L"%ls%lc%g", words.empty() ? L"" : L" ", static_cast<wint_t>(letter), w.value);
+        words += buffer;
+    }
+    if (g_multusToolLines.empty() || g_multusToolLines.back() != words) g_multusToolLines.push_back(words);
+    return 0;
+}
 
 class MultusKernel : public MacturnProgramKernel {
 protected:
@@ -97,6 +116,37 @@ TEST_F(MultusKernel, OperatorsAndFunctions) {
         EXPECT_NEAR(Common(1).value, c.value, 1e-9);
         EXPECT_TRUE(Codes().empty());
     }
+}
+
+// TG writes the tool group line T gg 00; OG the offset group after it, or after the active tool.
+TEST_F(MultusKernel, ToolGroupAndOffsetGroupLines) {
+    testmachine::Define(L"TOOL_NUMBER", L"T", RecordMultusToolLine);
+    testmachine::Define(L"B_AXIS", L"B", RecordMultusToolLine);
+    const struct {
+        const char* program;
+        std::vector<std::wstring> lines;
+    } cases[] = {
+        {"TG=5 OG=3\n", {L"T503"}},
+        {"TG=12\n", {L"T1200"}},
+        {"TG=2 BT=1\n", {L"T200 B90"}},
+        {"OG=3\n", {L"T703"}}, // the active tool 7
+        {"MT=4\n", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        GetToolSelectionState().ToolNumber = 7;
+        g_multusToolLines.clear();
+        ClearMessageList(0);
+        Run(std::string(c.program) + "M30\n");
+        EXPECT_EQ(g_multusToolLines, c.lines);
+        EXPECT_TRUE(Codes().empty());
+    }
+    GetToolSelectionState().ToolNumber = 0;
+    // MACTURN has no TG or OG lines: TG is a named variable there.
+    Select(L"MACTURN");
+    g_multusToolLines.clear();
+    Run("TG=5\nM30\n");
+    EXPECT_TRUE(g_multusToolLines.empty());
 }
 
 // The messages carry place 37.
