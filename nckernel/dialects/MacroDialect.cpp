@@ -121,7 +121,8 @@ MacroDialect::MacroDialect(MacroMember member) : Member(member), Place(PlaceOf(m
     CallForm.returnSequenceLetter = meldas ? L'H' : L'P';
     CallForm.returnTakesCount = !meldas;
     ToolDefinition.keepsFile = false;
-    ToolDefinition.changesTool = true;
+    // SEICOS_T's ENTOOL only defines tool 99: the mounted tool stays.
+    ToolDefinition.changesTool = member != MacroMember::SeicosT;
     LocalDumpForm = meldas ? 2 : 0;
     Tables.hasDateTime = false;
 }

@@ -9,6 +9,10 @@
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/motion/LatheOffsets.h"
 
+#include "nckernel/motion/ToolChange.h"
+
+#include <algorithm>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -277,6 +281,37 @@ TEST_F(SeicosTTest, OffsetWordAddsTheWearOffset) {
     Select(L"SEICOS_T", 1, {L"MEMORY_A"});
     EXPECT_DOUBLE_EQ(read().value, 1.0);
     DiameterOffsetTable().geometry[4] = DiameterOffsetTable().geometry[204] = 0.0;
+}
+
+std::vector<int> g_seicosRecordKinds;
+
+void KeepSeicosRecordKind(int kind, int, int) {
+    g_seicosRecordKinds.push_back(kind);
+}
+
+// ENTOOL defines tool 99 and writes its record; it neither unloads the mounted tool nor changes it.
+TEST_F(SeicosTTest, EnToolDefinesWithoutAToolChange) {
+    const struct {
+        const wchar_t* row;
+        bool changes;
+    } cases[] = {{L"SEICOS_T", false}, {L"NEDAC", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.row, c.row + std::wcslen(c.row)));
+        Select(c.row);
+        GetToolSelectionState() = ToolSelectionState{};
+        g_seicosRecordKinds.clear();
+        SetMotionRecordConsumer(KeepSeicosRecordKind);
+        Run("ENTOOL BULLNOSE 10. 50. 30. 0. 0. 1. 0.\nM30\n");
+        SetMotionRecordConsumer(nullptr);
+        EXPECT_TRUE(Codes().empty());
+        EXPECT_EQ(GetToolSelectionState().ToolNumber, 99);
+        const auto has = [](int kind) {
+            return std::find(g_seicosRecordKinds.begin(), g_seicosRecordKinds.end(), kind) != g_seicosRecordKinds.end();
+        };
+        // The consumer sees a record's code divided by 100: 5015 the tool record, 5602 the unload.
+        EXPECT_TRUE(has(50));
+        EXPECT_EQ(has(56), c.changes);
+    }
 }
 
 TEST_F(SeicosTTest, LatheCycleSlotIsStable) {
