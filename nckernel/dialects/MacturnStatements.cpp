@@ -534,6 +534,21 @@ wchar_t* ParseStatementText(wchar_t* p, NcStatementResult* result, int index) {
         word += s[i];
     if (const MacroWordEntry* k = word.empty() ? nullptr : FindMacroKeyword(word.c_str()))
         return ParseKeyword(p, s, *k, result);
+    // MULTUS: DA without "=" takes the radius offset of the active tool's number (the D word stays).
+    if (IsMultus() && word == L"DA") {
+        const size_t at = SkipBlanks(s, 2);
+        if (at >= s.size() || s[at] != L'=') {
+            if (NcAddressGroup* d = FindAddressGroup(L'D')) {
+                NcWordSlot& w = GetNcWordTable().slots[NcWordSlotIndex(L'D')];
+                if (w.setMark == 0) NoteSetSlot(&w);
+                w.setMark = 1;
+                w.value = GetActiveToolState().ActiveToolNumber;
+                OnCmd_SET_CUTTER_DIAMETER_OFFSET(d, nullptr);
+            }
+            result->code = 10;
+            return p + 2;
+        }
+    }
     if (s[0] == L'O' && s.compare(0, 3, L"OG=") != 0) {
         st.pendingName = L'O';
         return p;

@@ -5,6 +5,8 @@
 
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/dialects/MacturnDialect.h"
+#include "nckernel/motion/MotionState.h"
+#include "nckernel/motion/OffsetWords.h"
 #include "nckernel/motion/ToolChange.h"
 
 #include <cstdio>
@@ -147,6 +149,25 @@ TEST_F(MultusKernel, ToolGroupAndOffsetGroupLines) {
     g_multusToolLines.clear();
     Run("TG=5\nM30\n");
     EXPECT_TRUE(g_multusToolLines.empty());
+}
+
+// DA takes the radius offset numbered by the active tool; DA= is a named variable.
+TEST_F(MultusKernel, DaTakesTheActiveToolsRadiusOffset) {
+    testmachine::Define(L"SET_CUTTER_DIAMETER_OFFSET", L"D", OnCmd_SET_CUTTER_DIAMETER_OFFSET);
+    GetActiveToolState().ActiveToolNumber = 3;
+    GetToolOffsetState().DNumber = 0;
+    Run("DA\nM30\n");
+    EXPECT_EQ(GetToolOffsetState().DNumber, 3);
+    GetToolOffsetState().DNumber = 0;
+    Run("DA=5\nVC1=DA\nM30\n");
+    EXPECT_EQ(GetToolOffsetState().DNumber, 0);
+    EXPECT_DOUBLE_EQ(Common(1).value, 5.0);
+    EXPECT_EQ(Codes(), std::vector<long>{});
+    // MACTURN has no DA statement: the D word there has no value.
+    Select(L"MACTURN");
+    Run("DA\nM30\n");
+    EXPECT_EQ(GetToolOffsetState().DNumber, 0);
+    GetActiveToolState().ActiveToolNumber = 0;
 }
 
 // The messages carry place 37.
