@@ -98,6 +98,8 @@ struct MacturnState {
     std::unique_ptr<MacturnCopyRecord> copy;
     void* latheCycle = nullptr;
     OspDialect dialect = OspDialect::Macturn;
+    // MULTUS's global named variable TD, shared by every call level.
+    vardats globalTd;
     vardats commons[kMultusCommonCount];
     std::unique_ptr<MacturnModalStack> modal = std::make_unique<MacturnModalStack>();
     // A block's move may enter its modal call before the block's own RTS runs: that RTS belongs to

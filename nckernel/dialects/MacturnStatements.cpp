@@ -713,6 +713,22 @@ void AccessMacturnVariable(int mode, vardats& record, long index, bool local, co
         }
         return;
     }
+    // MULTUS keeps TD for every call level; a write of an undefined value clears it.
+    if (IsMultus() && std::wcscmp(name, L"TD") == 0) {
+        vardats& g = st.globalTd;
+        if (!write) {
+            record.state = g.state;
+            record.value = g.value;
+            record.attribute = g.attribute;
+        } else if (record.state != 0) {
+            g.state = record.state;
+            g.value = record.value;
+            g.attribute = source != nullptr ? source->attribute : 0;
+        } else {
+            g = vardats{};
+        }
+        return;
+    }
     // With the smt_ext_adr option TG and PN address the tool group and the tool's number.
     if (IsControllerOption(L"smt_ext_adr") && (std::wcscmp(name, L"TG") == 0 || std::wcscmp(name, L"PN") == 0)) {
         int32_t& tool = GetActiveToolState().ActiveToolNumber;
@@ -868,6 +884,7 @@ void ResetMacturnStatements() {
     ClearCallArgumentRecords();
     for (vardats& c : st.commons)
         c = vardats{};
+    st.globalTd = vardats{};
     ResetClassicVariables();
     MacturnModalStack& modal = *st.modal;
     for (MacturnModalLevel& level : modal.levels)

@@ -170,6 +170,18 @@ TEST_F(MultusKernel, DaTakesTheActiveToolsRadiusOffset) {
     GetActiveToolState().ActiveToolNumber = 0;
 }
 
+// TD is one variable for every call level; other names are the level's own.
+TEST_F(MultusKernel, TdIsSharedByTheCallLevels) {
+    Run("TD=4\nLOC=1\nCALL OSUB\nVC1=TD\nVC2=LOC\nM30\nOSUB\nVC3=TD\nTD=TD+1\nLOC=9\nRTS\n");
+    EXPECT_DOUBLE_EQ(Common(3).value, 4.0);
+    EXPECT_DOUBLE_EQ(Common(1).value, 5.0);
+    EXPECT_DOUBLE_EQ(Common(2).value, 1.0);
+    // In MACTURN TD is a local like any other name.
+    Select(L"MACTURN");
+    Run("TD=4\nCALL OSUB\nM30\nOSUB\nVC3=TD\nRTS\n");
+    EXPECT_EQ(Common(3).state, 0);
+}
+
 // The messages carry place 37.
 TEST_F(MultusKernel, MessagesCarryTheirPlace) {
     for (const auto& [program, code] : std::vector<std::pair<std::string, long>>{
