@@ -618,6 +618,21 @@ wchar_t* ParseSignedNumber(wchar_t* p, NcStatementResult* result) {
     return p + n;
 }
 
+// MULTUS also multiplies and divides a word by the number after '*' or '/' ('/' that starts a block
+// is the block skip).
+bool IsMultusOperatorStart(const wchar_t* p) {
+    if (!IsMultus()) return false;
+    if (p[0] == L'*') return true;
+    if (p[0] != L'/') return false;
+    const wchar_t* start = GetNcTextBuffer().Data();
+    for (const wchar_t* q = p; q > start + 1;) {
+        --q;
+        if (IsBlockEnd(*q) || *q == 0) return false;
+        if (*q != L' ' && *q != L'\t') return true;
+    }
+    return false;
+}
+
 // p starts the program text ("$NAME.MIN%"): only the buffer's guard character comes before it.
 bool IsFileHeadLine(const wchar_t* p) {
     const NcTextBuffer& b = GetNcTextBuffer();
@@ -651,7 +666,7 @@ wchar_t* ParseMacturnStatement(wchar_t* p, NcStatementResult* result, int index)
         st.gCall = 1;
         return p;
     }
-    if ((c0 == L'+' || c0 == L'-') && index == 0) return ParseSignedNumber(p, result);
+    if ((c0 == L'+' || c0 == L'-' || IsMultusOperatorStart(p)) && index == 0) return ParseSignedNumber(p, result);
     if (c0 == L'$' && IsFileHeadLine(p)) {
         // The file-name line that opens an OSP program file is no block.
         while (*p != 0 && !IsBlockEnd(*p))
@@ -912,6 +927,9 @@ bool MacturnQuietPosition(const wchar_t* p, int index) {
     case L'+':
     case L'-':
         return index != 0;
+    case L'*':
+    case L'/':
+        return index != 0 || !IsMultusOperatorStart(p);
     case L'$':
         return !IsFileHeadLine(p);
     default:

@@ -182,6 +182,25 @@ TEST_F(MultusKernel, TdIsSharedByTheCallLevels) {
     EXPECT_EQ(Common(3).state, 0);
 }
 
+// A word's value takes the operator number after it: + - * and / (a leading / skips the block).
+TEST_F(MultusKernel, OperatorNumberWords) {
+    const struct {
+        const char* block;
+        std::vector<double> xs;
+    } cases[] = {
+        {"G01 X10.*2", {20}}, {"G01 X10./4", {2.5}}, {"G01 X10.+1.5", {11.5}}, {"G01 X10.-4", {6}},
+        {"G01 X10./0", {10}}, // no division by zero
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.block);
+        ClearMessageList(0);
+        Moved().clear();
+        Run(std::string(c.block) + "\nM30\n");
+        EXPECT_EQ(MovedX(), c.xs);
+        EXPECT_TRUE(Codes().empty());
+    }
+}
+
 // The messages carry place 37.
 TEST_F(MultusKernel, MessagesCarryTheirPlace) {
     for (const auto& [program, code] : std::vector<std::pair<std::string, long>>{
