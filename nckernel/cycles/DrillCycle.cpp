@@ -147,6 +147,14 @@ DrillCycleState& GetDrillCycleState() {
     return g_drill;
 }
 
+int DrillPeckCount(double depth, double q) {
+    return PeckCount(depth, q);
+}
+
+void AccountDrillAxisTravel(int moveType, double length) {
+    AccountAlongDrillAxis(moveType, length);
+}
+
 void ResetDrillCycleState() {
     g_drill = DrillCycleState{};
     ResetOspRotaryCycleState();

@@ -50,12 +50,39 @@ struct DrillCycleRequest {
     int16_t toolCheck = 0;     // 1: the tool must be a back-boring tool
 };
 
+// A plain request of a cycle: its number, hole marker type and the move that leaves the hole.
+inline DrillCycleRequest MakeDrillRequest(NcAddressGroup* group, NcCommandDef* def, int32_t cycle,
+                                          int16_t recordType, int16_t returnMove) {
+    DrillCycleRequest r;
+    r.context = group;
+    r.definition = def;
+    r.cycleNumber = cycle;
+    r.recordType = recordType;
+    r.returnMoveType = returnMove;
+    return r;
+}
+
 struct DrillCycleStatus {
     int16_t highSpeed = 0;
     int16_t returnToInitial = 0;
     int16_t toolCheck = 0;
     double returnAmount = 0.0;
     double q = 0.0;
+};
+
+// The SEICOS cycles' own modal values: the peck depth of 83 and 83.1, the second approach level
+// below R with its feed, and the bottom shift of 86.1 and 87.
+struct SeicosDrillFields {
+    double q = 0.0;
+    double holeDepth = 0.0;
+    double rawR = 0.0, rawDepth = 0.0;
+    int32_t incrementalFlags = 0; // 1 R incremental, 0x20 depth incremental
+    double secondDistance = 0.0;
+    double secondLevel = 0.0; // 0: no second approach
+    double secondFeed = 0.0;  // 0: the feed in force
+    double shiftAmount = 0.0;
+    int16_t shiftByQ = 0;
+    int16_t shiftByIjk = 0;
 };
 
 struct DrillCycleState {
@@ -91,6 +118,7 @@ struct DrillCycleState {
     // S points of the machine axes (machine axis table order), set by the return-point command.
     double sPoint[kDrillAxisCount] = {};
     int16_t sPointDefined[kDrillAxisCount] = {};
+    SeicosDrillFields seicos;
 };
 
 DrillCycleState& GetDrillCycleState();
@@ -110,6 +138,11 @@ void AccountHighSpeedPecks(double returnAmount);
 void AccountDeepHolePecks(double returnAmount);
 void AccountTwoStagePecks();
 void AccountDiminishingPecks();
+
+// Pecks of a hole of depth with peck q (a whole multiple has one retraction less), and peck travel
+// along the cycle's drilling axis for the statistics.
+int DrillPeckCount(double depth, double q);
+void AccountDrillAxisTravel(int moveType, double length);
 
 // Word index of the plane's drilling axis: 58 Z for XY (and any other plane), 57 Y for ZX, 56 X for YZ.
 int32_t PlaneDrillingAxis(int plane);

@@ -34,13 +34,7 @@ struct CycleRow {
 };
 
 DrillCycleRequest RequestOf(const CycleRow& row, NcAddressGroup* group, NcCommandDef* def) {
-    DrillCycleRequest r;
-    r.context = group;
-    r.definition = def;
-    r.cycleNumber = row.cycle;
-    r.recordType = row.recordType;
-    r.returnMoveType = row.returnMove;
-    return r;
+    return MakeDrillRequest(group, def, row.cycle, row.recordType, row.returnMove);
 }
 
 // Cycle handlers do nothing while blocks are read ahead or a reset runs its commands: no message

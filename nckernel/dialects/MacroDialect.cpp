@@ -17,6 +17,7 @@
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/interp/RunControl.h"
+#include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/nctext/NcMessageList.h"
 
@@ -42,6 +43,8 @@ int32_t PlaceOf(MacroMember m) {
         return 38;
     case MacroMember::Yasnac:
         return 45;
+    case MacroMember::SeicosT:
+        return 41;
     }
     return 35;
 }
@@ -56,6 +59,8 @@ int32_t ControllerIdOf(MacroMember m) {
         return 23;
     case MacroMember::Yasnac:
         return 22;
+    case MacroMember::SeicosT:
+        return 7;
     }
     return 8;
 }
@@ -116,7 +121,8 @@ MacroDialect::MacroDialect(MacroMember member) : Member(member), Place(PlaceOf(m
     CallForm.returnSequenceLetter = meldas ? L'H' : L'P';
     CallForm.returnTakesCount = !meldas;
     ToolDefinition.keepsFile = false;
-    ToolDefinition.changesTool = true;
+    // SEICOS_T's ENTOOL only defines tool 99: the mounted tool stays.
+    ToolDefinition.changesTool = member != MacroMember::SeicosT;
     LocalDumpForm = meldas ? 2 : 0;
     Tables.hasDateTime = false;
 }
@@ -146,6 +152,7 @@ void MacroDialect::ResetDialect() {
 
 bool MacroDialect::GetVariable(vardats* value, long number) {
     if (value == nullptr) return false;
+    if (Member == MacroMember::SeicosT) TransformCell = GetCoordinateState().TransformModeBits;
     return Tables.Read(number, *value);
 }
 
@@ -166,6 +173,12 @@ bool MacroDialect::SetVariable(vardats* value, long number) {
         range->cells[number - range->first].attribute = keptAttribute;
     if (target == VariableTarget::SystemMap || target == VariableTarget::WorkMap) {
         CheckAlarm();
+        if (Member == MacroMember::SeicosT) {
+            // SEICOS_T reselects the work system only for the external offset or the selected slot.
+            if (target == VariableTarget::WorkMap && WorkIndex() > 0.0 && (slot == 1 || slot == WorkIndex()))
+                SelectWorkCoordinate(nullptr, nullptr, 1, -1);
+            return true;
+        }
         // A changed work offset takes effect at once (Meldas keeps its work offsets in the system rows).
         const bool workOffset =
             target == VariableTarget::WorkMap || (IsMeldas(Member) && number >= 5201 && number <= 5326);
@@ -175,20 +188,32 @@ bool MacroDialect::SetVariable(vardats* value, long number) {
 }
 
 void MacroDialect::CheckAlarm() {
-    if (!(std::fabs(Alarm3000) >= 1e-10)) {
-        if (std::isnan(Alarm3000)) Alarm3000 = 0.0;
-        return;
+    CheckAlarmCell(Alarm3000, 3000, -2099);
+    // SEICOS_T's second alarm variable, where the machine file enables it.
+    if (Member == MacroMember::SeicosT && GetNcMachineSettings().stopOnAlarm3006)
+        CheckAlarmCell(Alarm3006, 3006, -2098);
+}
+
+// An alarm number written into an alarm variable posts its message with the block and ends the run
+// (and the restart scan with it); false while the cell holds no alarm.
+bool MacroDialect::CheckAlarmCell(double& cell, long number, long code) {
+    if (!(std::fabs(cell) >= 1e-10)) {
+        if (std::isnan(cell)) cell = 0.0;
+        return false;
     }
     SetMessageWord(GetNcTextBuffer().currentBlockPos);
-    wchar_t text[65];
-    FormatWideString(text, 65, L":#3000=%lf", Alarm3000);
-    std::wstring words = GetMessageWordText() + text;
-    if (words.size() > 512) words.resize(512);
-    SetMessageWordText(words);
-    PostNcMessage(-2099, 0, Place, 0);
-    Alarm3000 = 0.0;
-    // The program's alarm ends the run (and the restart scan with it).
+    // SEICOS_T quotes the block alone.
+    if (Member != MacroMember::SeicosT) {
+        wchar_t text[65];
+        FormatWideString(text, 65, L":#%ld=%lf", number, cell);
+        std::wstring words = GetMessageWordText() + text;
+        if (words.size() > 512) words.resize(512);
+        SetMessageWordText(words);
+    }
+    PostNcMessage(code, 0, Place, 0);
+    cell = 0.0;
     GetRunControlState().stopRequest = 1;
+    return true;
 }
 
 wchar_t* MacroDialect::ParseStatement(wchar_t* text, NcStatementResult* result, int scaleFlag) {
@@ -213,6 +238,11 @@ wchar_t* MacroDialect::ParseStatement(wchar_t* text, NcStatementResult* result, 
     if (!candidate) return text;
     const int length = MeasureStatement(text, result, Place);
     if (result->code == 6000) return text + length;
+    if (Member == MacroMember::SeicosT) {
+        bool handled = false;
+        wchar_t* end = ParseSeicosStatement(text, result, scaleFlag, handled);
+        if (handled) return end;
+    }
     if (m2a) {
         bool handled = false;
         wchar_t* end = ParseM2AStatement(text, result, scaleFlag, length, handled);

@@ -16,8 +16,8 @@
 struct MacroWordEntry;
 struct NcAddressGroup;
 
-enum class MacroMember : int { MeldasM, MeldasM2A, Nedac, Yasnac };
-inline constexpr int kMacroMemberCount = 4;
+enum class MacroMember : int { MeldasM, MeldasM2A, Nedac, Yasnac, SeicosT };
+inline constexpr int kMacroMemberCount = 5;
 
 class MacroDialect : public CNCFanucBase {
 public:
@@ -68,6 +68,19 @@ public:
     // Cells of the modal word values the kernel keeps nowhere else, and of #5076-#5078.
     double Cells[16] = {};
 
+    // SEICOS_T: the IF flag (set by IF and at reset, cleared when a false IF goes on at its ELSE),
+    // the G10 L50 data-setting mode that a G11 block ends, #3006, the transform-state word as #3007
+    // reads it, and the lathe-cycle record the lathe cycles keep in the dialect.
+    bool SeicosIf = true;
+    bool SeicosDataSetting = false;
+    double Alarm3006 = 0.0;
+    double TransformCell = 0.0;
+    void* SeicosLatheCycle = nullptr;
+    void SeicosSetUp();
+    void SeicosReset();
+    void SeicosPrepareBlock();
+    void DestroySeicosLatheCycle();
+
 private:
     void BuildRanges();
     void BuildSystemRows();
@@ -77,6 +90,12 @@ private:
     void InstallSyntax();
     // After a store into a system row: the #3000 alarm.
     void CheckAlarm();
+    bool CheckAlarmCell(double& cell, long number, long code);
+    void AppendModalInformationRows(int16_t tCodeKind);
+    void SeicosSystemRows();
+    void SeicosWorkOffsetRows();
+    wchar_t* ParseSeicosStatement(wchar_t* text, NcStatementResult* result, int scaleFlag, bool& handled);
+    void NedacToolOffsetInput();
     wchar_t* ParseM2AStatement(wchar_t* text, NcStatementResult* result, int scaleFlag, int length,
                                bool& handled);
     wchar_t* ParseVariableList(wchar_t* text, NcStatementResult* result);

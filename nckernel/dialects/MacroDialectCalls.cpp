@@ -99,7 +99,7 @@ void MacroDialect::CallSubprogramM98(NcAddressGroup* group, NcCommandDef* def) {
         if (Called(CallSubprogram(0, 1, code, WordOf(L'P'), WordOf(L'L')))) SaveLocalVariables();
         return;
     }
-    if (Member == MacroMember::Nedac) {
+    if (Member == MacroMember::Nedac || Member == MacroMember::SeicosT) {
         CallWord program = WordOf(L'P');
         if (M98N && !program.present) program = Numbered(current);
         if (!Called(CallSubprogram(0, 1, code, program, WordOf(L'L')))) return;
@@ -182,9 +182,11 @@ void MacroDialect::CallNumberedMacro(int code, NcAddressGroup* group, NcCommandD
     }
     const int depth = GetCallDepth();
     CNCFanucBase::CallNumberedMacro(code, group, def);
-    // Nedac: the T, B and S programs take the rest of their block; its other commands do not run.
+    // Nedac and SEICOS_T: the T, B and S programs take the rest of their block; its other commands
+    // do not run.
     const bool valueCall = code == 6030 || code == 6058 || code == 6059;
-    if (Member != MacroMember::Nedac || !valueCall || GetCallDepth() <= depth) return;
+    const bool nedacLike = Member == MacroMember::Nedac || Member == MacroMember::SeicosT;
+    if (!nedacLike || !valueCall || GetCallDepth() <= depth) return;
     for (NcAddressGroup* g = GetNcAddressTable().groups; g != nullptr; g = g->next)
         for (NcCommandDef* d = g->definitions; d != nullptr; d = d->next)
             if (d->blockMark == 1) d->blockMark = 0;

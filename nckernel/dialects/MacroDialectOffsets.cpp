@@ -122,18 +122,27 @@ void MacroDialect::ProgrammableDataInput(NcAddressGroup* group, NcCommandDef* de
                 return;
             }
         }
-        const bool memoryA = IsControllerOption(L"MEMORY_A") != 0;
-        const bool memoryB = IsControllerOption(L"MEMORY_B") != 0;
-        double lv = l != nullptr ? l->value : (memoryA ? 11.0 : 10.0);
-        if (l == nullptr) SetLWord(lv);
-        double* table = nullptr;
-        if (memoryA)
-            table = Near(lv, 11.0) || Near(lv, 1.0) ? HOffsetSource : nullptr;
-        else if (memoryB)
-            table = Near(lv, 10.0) ? HOffsetSource : nullptr;
-        else
-            table = Near(lv, 10.0) ? HOffsetSource : Near(lv, 12.0) ? DOffsetSource : nullptr;
-        SetToolOffset(table, p, r);
+        NedacToolOffsetInput();
+        return;
+    }
+    case MacroMember::SeicosT: {
+        if (l != nullptr) {
+            // L50 opens the data-setting mode: its blocks set nothing until a G11 block.
+            if (Near(l->value, 50.0)) {
+                SeicosDataSetting = true;
+                GetBlockStepState().motionPresent = 1;
+                return;
+            }
+            int slot = -1;
+            if (Near(l->value, 2.0) && WholeIn(p, 0, 6, n)) slot = n + 1;
+            if (Near(l->value, 20.0) && WholeIn(p, 1, 48, n)) slot = n + 7;
+            if (slot > 0) {
+                WriteWorkSlot(slot, IncrementalMode(), false);
+                if (WorkIndex() > 0) SelectWorkCoordinate(group, def, 1, -1);
+                return;
+            }
+        }
+        NedacToolOffsetInput();
         return;
     }
     case MacroMember::Yasnac: {
@@ -173,6 +182,23 @@ void MacroDialect::ProgrammableDataInput(NcAddressGroup* group, NcCommandDef* de
     }
 }
 
+// The tool-offset forms of G10 by the memory option: a missing L is taken as 11 (MEMORY_A) or 10.
+void MacroDialect::NedacToolOffsetInput() {
+    const NcWordSlot* l = Word(L'L');
+    const bool memoryA = IsControllerOption(L"MEMORY_A") != 0;
+    const bool memoryB = IsControllerOption(L"MEMORY_B") != 0;
+    double lv = l != nullptr ? l->value : (memoryA ? 11.0 : 10.0);
+    if (l == nullptr) SetLWord(lv);
+    double* table = nullptr;
+    if (memoryA)
+        table = Near(lv, 11.0) || Near(lv, 1.0) ? HOffsetSource : nullptr;
+    else if (memoryB)
+        table = Near(lv, 10.0) ? HOffsetSource : nullptr;
+    else
+        table = Near(lv, 10.0) ? HOffsetSource : Near(lv, 12.0) ? DOffsetSource : nullptr;
+    SetToolOffset(table, Word(L'P'), Word(L'R'));
+}
+
 void ReadOffsetWord(const NcAddressGroup* group, void* result, const double* hSource, const double* dSource) {
     if (group == nullptr || result == nullptr) return;
     const wchar_t letter = group->letter;
@@ -187,7 +213,22 @@ void ReadOffsetWord(const NcAddressGroup* group, void* result, const double* hSo
 }
 
 void MacroDialect::GetOffsetValue(NcAddressGroup* group, NcCommandDef*, void* result) {
-    ReadOffsetWord(group, result, HOffsetSource, DOffsetSource);
+    if (Member != MacroMember::SeicosT || IsControllerOption(L"MEMORY_A") != 0) {
+        ReadOffsetWord(group, result, HOffsetSource, DOffsetSource);
+        return;
+    }
+    // SEICOS_T without MEMORY_A: offset n is the sum of its geometry (n) and its wear (n plus the
+    // machine's number of offsets).
+    if (group == nullptr || result == nullptr || (group->letter != L'D' && group->letter != L'H')) return;
+    int n = 0;
+    if (!WholeIn(Word(group->letter), 1, 9999, n)) return;
+    const double* table = group->letter == L'D' ? DOffsetSource : HOffsetSource;
+    if (table == nullptr) return;
+    const int32_t k = GetNcMachineSettings().cutterOffsetCount;
+    const int64_t wear = static_cast<int64_t>(k) + n - 1;
+    vardats& out = *static_cast<vardats*>(result);
+    out.state = 1;
+    out.value = table[n - 1] + (wear >= 0 && wear < kToolOffsetCount ? table[wear] : 0.0);
 }
 
 void MacroDialect::SelectWork(NcAddressGroup*, NcCommandDef* def) {

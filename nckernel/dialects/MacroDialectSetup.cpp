@@ -82,6 +82,10 @@ const MacroWordEntry* MacroFamilyKeywords() {
 }
 
 void MacroDialect::InitDialect() {
+    if (Member == MacroMember::SeicosT) {
+        SeicosSetUp();
+        return;
+    }
     MacroVariableStorage& s = GetMacroVariableStorage();
     for (vardats& v : s.locals)
         v = vardats{};
@@ -162,6 +166,8 @@ void MacroDialect::BuildToolOffsetRows() {
     HOffsetSource = TableA();
     DOffsetSource = TableB();
     switch (Member) {
+    case MacroMember::SeicosT: // its own rows, built at its set-up
+        return;
     case MacroMember::MeldasM:
     case MacroMember::MeldasM2A:
         if (Type1) {
@@ -206,10 +212,9 @@ void MacroDialect::BuildToolOffsetRows() {
     }
 }
 
-void MacroDialect::BuildSystemRows() {
+// The modal information: the G groups, the B, D, E, F, H, M, N, program number, S and T words.
+void MacroDialect::AppendModalInformationRows(int16_t tCodeKind) {
     std::vector<SystemVariableRow>& map = Tables.systemMap;
-    map.clear();
-    BuildToolOffsetRows();
     map.push_back(Row(GetBlockStepState().gValues + 1, 4001, 4021, 1));
     const wchar_t letters[] = {L'B', L'D', L'E', L'F', L'H', L'M', L'N'};
     const int32_t numbers[] = {4102, 4107, 4108, 4109, 4111, 4113, 4114};
@@ -217,7 +222,14 @@ void MacroDialect::BuildSystemRows() {
         map.push_back(Row(LetterValue(letters[i], &Cells[i]), numbers[i], numbers[i], 1));
     map.push_back(Row(&GetNcProgramNaming().programNumber, 4115, 4115, 1));
     map.push_back(Row(LetterValue(L'S', &Cells[7]), 4119, 4119, 1));
-    map.push_back(Row(LetterValue(L'T', &Cells[8]), 4120, 4120, 1));
+    map.push_back(Row(LetterValue(L'T', &Cells[8]), 4120, 4120, tCodeKind));
+}
+
+void MacroDialect::BuildSystemRows() {
+    std::vector<SystemVariableRow>& map = Tables.systemMap;
+    map.clear();
+    BuildToolOffsetRows();
+    AppendModalInformationRows(1);
     NcPositionState& pos = GetNcPositionState();
     const uint8_t* ax = Diameter(L'X');
     const uint8_t* ay = Diameter(L'Y');

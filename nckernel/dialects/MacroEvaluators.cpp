@@ -124,6 +124,9 @@ template <MacroMember member> bool QuietPosition(const wchar_t* text, int) {
     if (c0 == L'[') return false;
     if constexpr (member == MacroMember::MeldasM)
         return c0 != static_cast<wchar_t>(GetMacroDialect(member).Prefix) && !IsStatementPair(text);
+    // SEICOS_T's data-setting blocks answer every position.
+    if constexpr (member == MacroMember::SeicosT)
+        if (GetMacroDialect(member).SeicosDataSetting) return false;
     const auto capital = [](wchar_t c) { return c >= L'A' && c <= L'Z'; };
     return c0 != L'#' && !(capital(c0) && capital(text[1]));
 }
@@ -199,7 +202,8 @@ bool MacroDialect::ListCommonVariableFilters(VariableFilterList& list) const {
 bool MacroDialect::ListSystemVariableFilters(VariableFilterList& list) const {
     list.clear();
     // Pages of 1000 from #2001: Meldas up to #10000, Nedac #20000, Yasnac #21000.
-    const int32_t top = IsMeldas(Member) ? 10000 : Member == MacroMember::Nedac ? 20000 : 21000;
+    const int32_t top =
+        IsMeldas(Member) ? 10000 : Member == MacroMember::Nedac || Member == MacroMember::SeicosT ? 20000 : 21000;
     for (int32_t first = 2001; first < top; first += 1000) {
         const int32_t last = first + 999;
         bool overlaps = false;
@@ -227,6 +231,32 @@ int64_t EvaluateYasnac(uint64_t e, wchar_t* t, void* d, uint64_t i, NcAddressGro
                        void* x) {
     return EvaluateMember<MacroMember::Yasnac>(e, t, d, i, g, c, x);
 }
+int64_t EvaluateSeicosT(uint64_t e, wchar_t* t, void* d, uint64_t i, NcAddressGroup* g, NcCommandDef* c,
+                        void* x) {
+    const int32_t code = static_cast<int32_t>(static_cast<uint32_t>(e));
+    MacroDialect& member = GetMacroDialect(MacroMember::SeicosT);
+    switch (code) {
+    case 0:
+        member.DestroySeicosLatheCycle();
+        return 0;
+    case -1:
+        EvaluateMember<MacroMember::SeicosT>(e, t, d, i, g, c, x);
+        member.SeicosReset();
+        return 0;
+    case 6002:
+        member.SeicosPrepareBlock();
+        break;
+    case 6000:
+        // The blocks of the data-setting mode only set data.
+        if (member.SeicosDataSetting) GetBlockStepState().motionPresent = 1;
+        break;
+    case 6090:
+        return reinterpret_cast<int64_t>(&member.SeicosLatheCycle);
+    default:
+        break;
+    }
+    return EvaluateMember<MacroMember::SeicosT>(e, t, d, i, g, c, x);
+}
 
 namespace {
 
@@ -234,6 +264,7 @@ const bool g_filtersRegistered = [] {
     RegisterStatementFilter(EvaluateMeldasM, QuietPosition<MacroMember::MeldasM>);
     RegisterStatementFilter(EvaluateNedac, QuietPosition<MacroMember::Nedac>);
     RegisterStatementFilter(EvaluateYasnac, QuietPosition<MacroMember::Yasnac>);
+    RegisterStatementFilter(EvaluateSeicosT, QuietPosition<MacroMember::SeicosT>);
     return true;
 }();
 

@@ -20,6 +20,11 @@ struct NcCommandDef;
 struct NcStatementResult;
 
 inline constexpr int kMacturnCommonCount = 999;
+inline constexpr int kMultusCommonCount = 2000;
+
+// The OSP-style rows this dialect serves: MACTURN, and MULTUS with its commons VC1-VC2000 (MULTUS_L
+// names them V1-V2000), its G15 H0-H200 work offsets and its own message place.
+enum class OspDialect : int { Macturn, Multus, MultusL };
 inline constexpr int kMacturnModalLevels = 6;
 inline constexpr int kMacturnModalEntries = 6;
 inline constexpr size_t kMacturnInsertedBlockLength = 128;
@@ -92,14 +97,28 @@ struct MacturnState {
     int16_t copyEndPending = 0;
     std::unique_ptr<MacturnCopyRecord> copy;
     void* latheCycle = nullptr;
-    vardats commons[kMacturnCommonCount];
+    OspDialect dialect = OspDialect::Macturn;
+    // MULTUS's global named variable TD, shared by every call level.
+    vardats globalTd;
+    vardats commons[kMultusCommonCount];
     std::unique_ptr<MacturnModalStack> modal = std::make_unique<MacturnModalStack>();
+    // A block's move may enter its modal call before the block's own RTS runs: that RTS belongs to
+    // the level the block runs at, not to the call just entered. The depth the move's call entered
+    // (0 when none in this block) and the level whose return waits for that call to come back (-1).
+    int modalEnteredDepth = 0;
+    int heldReturnDepth = -1;
     // The endless-loop guard: jumps back since the last motion and in the run.
     int64_t jumpsSinceMotion = 0;
     int64_t jumpsInRun = 0;
 };
 
 MacturnState& GetMacturnState();
+
+// The place number of the row's messages, its number of common variables and their name prefix
+// ("VC", MULTUS_L "V").
+long MacturnMessagePlace();
+int MacturnCommonCount();
+const wchar_t* MacturnCommonPrefix();
 
 // The dialect's work: the events of the evaluator protocol.
 int64_t MacturnEventHandler(uint64_t event, wchar_t* text, void* data, uint64_t index, NcAddressGroup* group,

@@ -31,10 +31,13 @@
 
 namespace {
 
-constexpr long kClass = 0x21;
-constexpr int kNamedWorkOffsets = 51; // G15 H0 to H50
 
 MacturnState g_state;
+
+// G15 H0 to H50 (MULTUS H0 to H200).
+int NamedWorkOffsets() {
+    return g_state.dialect == OspDialect::Macturn ? 51 : 201;
+}
 
 NcWordSlot& Slot(wchar_t letter) {
     return GetNcWordTable().slots[NcWordSlotIndex(letter)];
@@ -91,12 +94,13 @@ CallWord ProgramOfCode(const CallCode& code) {
 }
 
 void SetUp() {
-    // Work offsets are named G15H00 to G15H50.
+    // Work offsets are named G15H00 to G15H50 (MULTUS G15H000 to G15H200).
     WorkCoordEntry* work = WorkCoordinateTable();
     for (int i = 0; i < kWorkCoordCount; ++i)
         work[i].name[0] = 0;
-    for (int i = 0; i < kNamedWorkOffsets; ++i)
-        FormatWideString(work[i].name, 16, L"G15H%02ld", static_cast<long>(i));
+    const wchar_t* format = g_state.dialect == OspDialect::Macturn ? L"G15H%02ld" : L"G15H%03ld";
+    for (int i = 0; i < NamedWorkOffsets(); ++i)
+        FormatWideString(work[i].name, 16, format, static_cast<long>(i));
     SetUpMacturnStatements();
 }
 
@@ -115,7 +119,7 @@ void Reset() {
 void ReadVariable(vardats* record, uint64_t index, bool common) {
     if (record == nullptr) return;
     if (common) {
-        std::wcscpy(record->name, L"VC");
+        std::wcscpy(record->name, MacturnCommonPrefix());
     } else if (record->name[0] == 0) {
         return;
     }
@@ -267,6 +271,7 @@ void RunModalCall() {
         }
         entry.argumentsPending = false;
         SaveLocalVariables();
+        g_state.modalEnteredDepth = GetCallDepth();
     } else {
         ++level.remaining;
         GetRunControlState().stopRequest = 1;
@@ -291,13 +296,31 @@ bool EnteredByModalCall(int depth) {
     return depth > 0 && GetCallStackState().levels[depth - 1].modalKind == 4;
 }
 
+void EndSubprogram();
+
+// The return of the level a block ran at waits while the call its move entered runs; it is made
+// when that call has come back.
+bool HoldReturnOfCallingBlock(int entered) {
+    if (g_state.modalEnteredDepth == 0 || g_state.modalEnteredDepth != entered) return false;
+    g_state.heldReturnDepth = entered - 1;
+    g_state.modalEnteredDepth = 0;
+    return true;
+}
+
+void MakeHeldReturn() {
+    if (g_state.heldReturnDepth < 0 || g_state.heldReturnDepth != GetCallDepth()) return;
+    g_state.heldReturnDepth = -1;
+    EndSubprogram();
+}
+
 void EndSubprogram() {
     const int entered = GetCallDepth();
+    if (HoldReturnOfCallingBlock(entered)) return;
     if (entered < 1) {
         // RTS in the main program ends the run.
         GetRunControlState().programEnd = 1;
         SetMessageWord(GetNcTextBuffer().currentBlockPos);
-        PostNcMessage(-2510, 0, kClass, 0);
+        PostNcMessage(-2510, 0, MacturnMessagePlace(), 0);
         return;
     }
     const bool modal = EnteredByModalCall(entered);
@@ -324,7 +347,10 @@ void EndSubprogram() {
         return;
     }
     RestoreLocalVariables();
-    if (!modal) return;
+    if (!modal) {
+        MakeHeldReturn();
+        return;
+    }
     // The MODIN entry that ran waits for the next move again.
     // The entry that ran belongs to the innermost level with a running entry (a MODIN made inside
     // the called program may have opened a level above it since).
@@ -334,6 +360,7 @@ void EndSubprogram() {
         --m;
     if (stack.levels[m].remaining < stack.levels[m].count) ++stack.levels[m].remaining;
     if (stack.top > m) stack.index = m + 1;
+    MakeHeldReturn();
 }
 
 void ReadOffset(NcAddressGroup* group, void* data) {
@@ -353,7 +380,7 @@ void SelectWork(NcCommandDef* def) {
     if (def == nullptr || def->value != 15.0) return;
     const NcWordSlot& h = Slot(L'H');
     if (h.setMark == 0) return;
-    if (h.value == std::trunc(h.value) && h.value >= 0 && h.value < kNamedWorkOffsets) WorkIndex() = h.value;
+    if (h.value == std::trunc(h.value) && h.value >= 0 && h.value < NamedWorkOffsets()) WorkIndex() = h.value;
 }
 
 // COPY: the section after the block runs Q times in all, each pass with its G11 shift.
@@ -442,6 +469,7 @@ void EndBlock() {
         g_state.copyEndPending = 0;
     }
     if (GetBlockStepState().motionPresent) g_state.jumpsSinceMotion = 0;
+    g_state.modalEnteredDepth = 0;
     g_state.gCall = 0;
     g_state.pendingName = 0;
 }
@@ -450,6 +478,18 @@ void EndBlock() {
 
 MacturnState& GetMacturnState() {
     return g_state;
+}
+
+long MacturnMessagePlace() {
+    return g_state.dialect == OspDialect::Macturn ? 0x21 : 37;
+}
+
+int MacturnCommonCount() {
+    return g_state.dialect == OspDialect::Macturn ? kMacturnCommonCount : kMultusCommonCount;
+}
+
+const wchar_t* MacturnCommonPrefix() {
+    return g_state.dialect == OspDialect::MultusL ? L"V" : L"VC";
 }
 
 int64_t MacturnEventHandler(uint64_t event, wchar_t* text, void* data, uint64_t index, NcAddressGroup* group,
@@ -528,6 +568,7 @@ int64_t MacturnEventHandler(uint64_t event, wchar_t* text, void* data, uint64_t 
 
 int64_t MacturnEvaluator(uint64_t event, wchar_t* text, void* data, uint64_t index, NcAddressGroup* group,
                          NcCommandDef* def, void*) {
+    g_state.dialect = OspDialect::Macturn;
     if (static_cast<int32_t>(static_cast<uint32_t>(event)) == 1) text = const_cast<wchar_t*>(L"macturn");
     return MacturnEventHandler(event, text, data, index, group, def);
 }

@@ -39,7 +39,6 @@ using dialectchars::IsSilentRun;
 
 constexpr int kCopyLength = 511;
 constexpr int kSignedNumberLength = 15;
-constexpr long kClass = 0x21; // message class of the dialect's alarms
 
 constexpr int32_t Op(int kind, int sub) {
     return kind * 256 + sub;
@@ -65,6 +64,20 @@ const MacroWordEntry kComparisons[] = {
     {L"EQ", 2, Op(82, 0), 0}, {L"GT", 2, Op(82, 2), 0}, {L"GE", 2, Op(82, 4), 0}, {nullptr, 0, 0, 0}};
 const MacroWordEntry kOrWords[] = {{L"OR", 2, Op(65, 3), 0}, {nullptr, 0, 0, 0}};
 const MacroWordEntry kAndWords[] = {{L"AND", 3, Op(77, 3), 0}, {nullptr, 0, 0, 0}};
+// MULTUS compares six ways, has EOR and MOD, and the full function list.
+const MacroWordEntry kMultusComparisons[] = {
+    {L"EQ", 2, Op(82, 0), 0}, {L"NE", 2, Op(82, 1), 0}, {L"GT", 2, Op(82, 2), 0}, {L"LT", 2, Op(82, 3), 0},
+    {L"GE", 2, Op(82, 4), 0}, {L"LE", 2, Op(82, 5), 0}, {nullptr, 0, 0, 0}};
+const MacroWordEntry kMultusOrWords[] = {{L"OR", 2, Op(65, 3), 0}, {L"EOR", 3, Op(65, 4), 0}, {nullptr, 0, 0, 0}};
+const MacroWordEntry kMultusAndWords[] = {{L"AND", 3, Op(77, 3), 0}, {L"MOD", 3, Op(77, 4), 0}, {nullptr, 0, 0, 0}};
+const MacroWordEntry kMultusFunctions[] = {
+    {L"SIN", 3, Op(79, 3), 0},     {L"COS", 3, Op(79, 4), 0},    {L"TAN", 3, Op(79, 5), 0},
+    {L"SQRT", 4, Op(79, 7), 0},    {L"ABS", 3, Op(79, 8), 0},    {L"BIN", 3, Op(79, 9), 0},
+    {L"BCD", 3, Op(79, 10), 0},    {L"ROUND", 5, Op(79, 11), 0}, {L"FIX", 3, Op(79, 12), 0},
+    {L"FUP", 3, Op(79, 13), 0},    {L"ATAN", 4, Op(79, 19), 0},  {L"DROUND", 6, Op(79, 20), 0},
+    {L"DFIX", 4, Op(79, 21), 0},   {L"DFUP", 4, Op(79, 22), 0},  {L"ATAN2", 5, Op(79, 24), 0},
+    {nullptr, 0, 0, 0}};
+
 // DFIX drops what lies below the least input increment; ATAN2 takes two arguments.
 const MacroWordEntry kFunctions[] = {
     {L"SIN", 3, Op(79, 3), 0},   {L"TAN", 3, Op(79, 5), 0},   {L"ABS", 3, Op(79, 8), 0},
@@ -113,8 +126,9 @@ bool IsNameChar(wchar_t c) {
 }
 
 bool IsOperatorWord(const std::wstring& word) {
-    for (const MacroWordEntry* table : {kFunctions, kComparisons, kOrWords, kAndWords})
-        for (const MacroWordEntry* e = table; e->name != nullptr; ++e)
+    const MacroExpressionDialect& d = GetMacroExpressionDialect();
+    for (const MacroWordEntry* table : {d.functions, d.relational, d.additive, d.multiplicative})
+        for (const MacroWordEntry* e = table; e != nullptr && e->name != nullptr; ++e)
             if (word == e->name) return true;
     return false;
 }
@@ -265,9 +279,37 @@ void InsertBWord(double value, bool replaceB) {
     SetInsertedBlock(L"B" + GeneratedWordValue(value, true) + L"\n");
 }
 
-// TL, BA, BT and SB become NC words of the inserted block; false for any other name.
+bool IsMultus() {
+    return GetMacturnState().dialect != OspDialect::Macturn;
+}
+
+// The integer of a value for a tool line, 0 for one no integer holds.
+long ToolLineNumber(double value) {
+    return std::fabs(value) < 2147483647.0 ? static_cast<long>(std::trunc(value)) : 0;
+}
+
+// TL, BA, BT and SB (MULTUS also TG and OG) become NC words of the inserted block; false for any
+// other name.
 bool ConvertToWords(const std::wstring& name, const vardats& v) {
     const bool point = v.attribute != 1;
+    if (IsMultus() && name == L"TG") {
+        // The tool group: T gg 00.
+        SetInsertedBlock(FormatInteger(L"T%02ld00\n", ToolLineNumber(v.value)));
+        return true;
+    }
+    if (IsMultus() && name == L"OG") {
+        // The offset group: the two digits after a pending T gg, else after the active tool.
+        const std::wstring& waiting = InsertedBlock();
+        if (!waiting.empty() && waiting[0] == L'T' && waiting.size() >= 3) {
+            SetInsertedBlock(waiting.substr(0, 3) + FormatInteger(L"%02ld\n", ToolLineNumber(v.value)));
+            return true;
+        }
+        wchar_t buffer[kMacturnInsertedBlockLength];
+        FormatWideString(buffer, kMacturnInsertedBlockLength, L"T%02ld%02ld\n",
+                         static_cast<long>(GetToolSelectionState().ToolNumber), ToolLineNumber(v.value));
+        SetInsertedBlock(buffer);
+        return true;
+    }
     if (name == L"TL") {
         // A value no integer holds is written out whole: the T address then rejects it.
         const bool fits = std::fabs(v.value) < 2147483647.0;
@@ -337,7 +379,8 @@ wchar_t* ParseAssignment(wchar_t* p, const std::wstring& s, NcStatementResult* r
     }
     // The words only matter when the block really runs: look-ahead reading and the reset's scan
     // insert nothing.
-    if ((name == L"TL" || name == L"BA" || name == L"BT" || name == L"SB") && IsSilentRun()) {
+    const bool toolLine = IsMultus() && (name == L"TG" || name == L"OG");
+    if ((toolLine || name == L"TL" || name == L"BA" || name == L"BT" || name == L"SB") && IsSilentRun()) {
         result->code = 12;
         return last;
     }
@@ -425,7 +468,7 @@ wchar_t* ParseKeyword(wchar_t* p, const std::wstring& s, const MacroWordEntry& k
         const size_t at = SkipBlanks(s, static_cast<size_t>(k.length + r.endPosition));
         if (at < s.size() && s[at] == L'N') {
             result->code = 6000;
-            Jump(LabelAt(s, at + 1), kClass | (1L << 24));
+            Jump(LabelAt(s, at + 1), MacturnMessagePlace() | (1L << 24));
             return end;
         }
         // The rest of the block runs as an ordinary block.
@@ -435,10 +478,10 @@ wchar_t* ParseKeyword(wchar_t* p, const std::wstring& s, const MacroWordEntry& k
         result->code = 6000;
         const size_t at = SkipBlanks(s, static_cast<size_t>(k.length));
         if (at >= s.size() || s[at] != L'N') {
-            StopWithBlock(-2515, kClass);
+            StopWithBlock(-2515, MacturnMessagePlace());
             return end;
         }
-        Jump(LabelAt(s, at + 1), kClass | (2L << 24));
+        Jump(LabelAt(s, at + 1), MacturnMessagePlace() | (2L << 24));
         return end;
     }
     case kMtCopy:
@@ -491,6 +534,21 @@ wchar_t* ParseStatementText(wchar_t* p, NcStatementResult* result, int index) {
         word += s[i];
     if (const MacroWordEntry* k = word.empty() ? nullptr : FindMacroKeyword(word.c_str()))
         return ParseKeyword(p, s, *k, result);
+    // MULTUS: DA without "=" takes the radius offset of the active tool's number (the D word stays).
+    if (IsMultus() && word == L"DA") {
+        const size_t at = SkipBlanks(s, 2);
+        if (at >= s.size() || s[at] != L'=') {
+            if (NcAddressGroup* d = FindAddressGroup(L'D')) {
+                NcWordSlot& w = GetNcWordTable().slots[NcWordSlotIndex(L'D')];
+                if (w.setMark == 0) NoteSetSlot(&w);
+                w.setMark = 1;
+                w.value = GetActiveToolState().ActiveToolNumber;
+                OnCmd_SET_CUTTER_DIAMETER_OFFSET(d, nullptr);
+            }
+            result->code = 10;
+            return p + 2;
+        }
+    }
     if (s[0] == L'O' && s.compare(0, 3, L"OG=") != 0) {
         st.pendingName = L'O';
         return p;
@@ -560,6 +618,21 @@ wchar_t* ParseSignedNumber(wchar_t* p, NcStatementResult* result) {
     return p + n;
 }
 
+// MULTUS also multiplies and divides a word by the number after '*' or '/' ('/' that starts a block
+// is the block skip).
+bool IsMultusOperatorStart(const wchar_t* p) {
+    if (!IsMultus()) return false;
+    if (p[0] == L'*') return true;
+    if (p[0] != L'/') return false;
+    const wchar_t* start = GetNcTextBuffer().Data();
+    for (const wchar_t* q = p; q > start + 1;) {
+        --q;
+        if (IsBlockEnd(*q) || *q == 0) return false;
+        if (*q != L' ' && *q != L'\t') return true;
+    }
+    return false;
+}
+
 // p starts the program text ("$NAME.MIN%"): only the buffer's guard character comes before it.
 bool IsFileHeadLine(const wchar_t* p) {
     const NcTextBuffer& b = GetNcTextBuffer();
@@ -593,7 +666,7 @@ wchar_t* ParseMacturnStatement(wchar_t* p, NcStatementResult* result, int index)
         st.gCall = 1;
         return p;
     }
-    if ((c0 == L'+' || c0 == L'-') && index == 0) return ParseSignedNumber(p, result);
+    if ((c0 == L'+' || c0 == L'-' || IsMultusOperatorStart(p)) && index == 0) return ParseSignedNumber(p, result);
     if (c0 == L'$' && IsFileHeadLine(p)) {
         // The file-name line that opens an OSP program file is no block.
         while (*p != 0 && !IsBlockEnd(*p))
@@ -613,15 +686,18 @@ void AccessMacturnVariable(int mode, vardats& record, long index, bool local, co
         record.value = 0.0;
         record.attribute = 0;
     };
-    // Common variables VC1 to VC999, by the number after VC or by the index.
-    if (length >= 2 && name[0] == L'V' && name[1] == L'C') {
+    // Common variables VC1 to VC999 (MULTUS VC2000, MULTUS_L V1 to V2000), by the number after the
+    // prefix or by the index.
+    const wchar_t* prefix = MacturnCommonPrefix();
+    const size_t prefixLength = std::wcslen(prefix);
+    if (length >= prefixLength && std::wcsncmp(name, prefix, prefixLength) == 0) {
         bool digits = true;
-        for (size_t i = 2; i < length; ++i)
+        for (size_t i = prefixLength; i < length; ++i)
             digits = digits && IsDigit(name[i]);
         if (digits) {
             long n = index;
-            if (length > 2) n = length > 6 ? -1 : std::wcstol(name + 2, nullptr, 10);
-            if (n < 1 || n > kMacturnCommonCount) {
+            if (length > prefixLength) n = length > prefixLength + 4 ? -1 : std::wcstol(name + prefixLength, nullptr, 10);
+            if (n < 1 || n > MacturnCommonCount()) {
                 if (!write) empty();
                 return;
             }
@@ -649,6 +725,22 @@ void AccessMacturnVariable(int mode, vardats& record, long index, bool local, co
             record.state = 1;
             record.value = ReadClassicVariable(*e, index);
             record.attribute = 0;
+        }
+        return;
+    }
+    // MULTUS keeps TD for every call level; a write of an undefined value clears it.
+    if (IsMultus() && std::wcscmp(name, L"TD") == 0) {
+        vardats& g = st.globalTd;
+        if (!write) {
+            record.state = g.state;
+            record.value = g.value;
+            record.attribute = g.attribute;
+        } else if (record.state != 0) {
+            g.state = record.state;
+            g.value = record.value;
+            g.attribute = source != nullptr ? source->attribute : 0;
+        } else {
+            g = vardats{};
         }
         return;
     }
@@ -707,7 +799,7 @@ void AccessMacturnVariable(int mode, vardats& record, long index, bool local, co
     if (st.ospSyntax && name[0] != L'P') {
         if (st.variableRead) return;
         SetMessageWordText(name);
-        PostNcMessage(-2524, 0, kClass, 0);
+        PostNcMessage(-2524, 0, MacturnMessagePlace(), 0);
     }
 }
 
@@ -715,14 +807,14 @@ long PushMacturnModalCall(const CallCode& code, const CallWord& program) {
     MacturnModalStack& stack = *GetMacturnState().modal;
     MacturnModalLevel* level = &stack.levels[stack.index];
     if (level->count >= kMacturnModalEntries) {
-        PostWithBlock(-2029, kClass | (1L << 24));
+        PostWithBlock(-2029, MacturnMessagePlace() | (1L << 24));
         return 0;
     }
     if (level->count > 0 && program.present) {
         for (int e = 0; e < level->count; ++e) {
             const CallWord& held = level->entries[e].program;
             if (held.present && std::wcscmp(held.name, program.name) == 0) {
-                PostWithBlock(-2031, kClass);
+                PostWithBlock(-2031, MacturnMessagePlace());
                 return 0;
             }
         }
@@ -730,7 +822,7 @@ long PushMacturnModalCall(const CallCode& code, const CallWord& program) {
     // Registered inside a running modal call: the call belongs to the next level.
     if (level->count > level->remaining) {
         if (stack.top >= kMacturnModalLevels - 1) {
-            PostWithBlock(-2029, kClass | (2L << 24));
+            PostWithBlock(-2029, MacturnMessagePlace() | (2L << 24));
             return 0;
         }
         stack.index = ++stack.top;
@@ -758,7 +850,7 @@ bool CountMacturnJump() {
     ++st.jumpsInRun;
     const MacroLoopLimits& limits = GetMacroLoopLimits();
     if (st.jumpsSinceMotion <= limits.sinceMotion && st.jumpsInRun <= limits.perRun) return true;
-    PostWithBlock(-2523, kClass);
+    PostWithBlock(-2523, MacturnMessagePlace());
     GetRunControlState().stopRequest = 1;
     st.jumpsSinceMotion = 0;
     st.jumpsInRun = 0;
@@ -777,10 +869,11 @@ void SetUpMacturnStatements() {
     d.prefix = 0;
     d.subtype = IsControllerOption(L"SUBTYPE_VNN") ? L'h' : L'g';
     d.keywords = kKeywords;
-    d.relational = kComparisons;
-    d.additive = kOrWords;
-    d.multiplicative = kAndWords;
-    d.functions = kFunctions;
+    const bool multus = GetMacturnState().dialect != OspDialect::Macturn;
+    d.relational = multus ? kMultusComparisons : kComparisons;
+    d.additive = multus ? kMultusOrWords : kOrWords;
+    d.multiplicative = multus ? kMultusAndWords : kAndWords;
+    d.functions = multus ? kMultusFunctions : kFunctions;
     NcProgramNaming& naming = GetNcProgramNaming();
     naming.namingMode = 1;
     naming.sequenceMode = 1;
@@ -801,9 +894,12 @@ void ResetMacturnStatements() {
     st.pendingName = 0;
     st.jumpsSinceMotion = 0;
     st.jumpsInRun = 0;
+    st.modalEnteredDepth = 0;
+    st.heldReturnDepth = -1;
     ClearCallArgumentRecords();
     for (vardats& c : st.commons)
         c = vardats{};
+    st.globalTd = vardats{};
     ResetClassicVariables();
     MacturnModalStack& modal = *st.modal;
     for (MacturnModalLevel& level : modal.levels)
@@ -831,6 +927,9 @@ bool MacturnQuietPosition(const wchar_t* p, int index) {
     case L'+':
     case L'-':
         return index != 0;
+    case L'*':
+    case L'/':
+        return index != 0 || !IsMultusOperatorStart(p);
     case L'$':
         return !IsFileHeadLine(p);
     default:
@@ -840,6 +939,8 @@ bool MacturnQuietPosition(const wchar_t* p, int index) {
 
 const bool g_filterRegistered = [] {
     RegisterStatementFilter(MacturnEvaluator, MacturnQuietPosition);
+    RegisterStatementFilter(EvaluateMultus, MacturnQuietPosition);
+    RegisterStatementFilter(EvaluateMultusL, MacturnQuietPosition);
     return true;
 }();
 

@@ -2,9 +2,11 @@
 
 #include "common/QxFormat.h"
 
+#include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/interp/ControllerSelection.h"
 
 #include <cmath>
+#include <cwchar>
 #include <string>
 
 namespace {
@@ -64,4 +66,26 @@ void FormatG10Block(const tagShiftRepeat* r) {
         Append(Word(L"P" + GeneratedWordValue(p, false)));
     }
     Append(L"\n");
+}
+
+int AccessOspOffsetVariable(int32_t mode, const OspOffsetVariable& variable, int32_t index, double* value) {
+    const wchar_t* name = variable.name;
+    if (name == nullptr || value == nullptr) return 0;
+    double* cell = nullptr;
+    if (std::wcsncmp(name, L"VZOF", 4) == 0 && name[4] != 0 && name[5] == 0) {
+        const wchar_t* axes = L"XYZABCUVW";
+        const wchar_t* at = std::wcschr(axes, name[4]);
+        if (at == nullptr) return 0;
+        if (index >= 0 && index < kWorkCoordCount) cell = &WorkCoordinateTable()[index].offset[at - axes];
+    } else if (std::wcscmp(name, L"VTOFD") == 0 || std::wcscmp(name, L"VTOFH") == 0) {
+        if (variable.values != nullptr && index >= 1 && index <= variable.count) cell = &variable.values[index - 1];
+    } else {
+        return 0;
+    }
+    if (mode == 1) {
+        if (cell != nullptr) *cell = *value;
+    } else {
+        *value = cell != nullptr ? *cell : 0.0;
+    }
+    return 1;
 }

@@ -7,6 +7,7 @@
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcKernelState.h"
+#include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/FeedSpeedCheck.h"
 #include "nckernel/nctext/NcMessageList.h"
@@ -66,6 +67,10 @@ int OnCmd_FEEDRATE(NcAddressGroup* group, NcCommandDef* def) {
         if (!(scale > 0.0)) scale = 1.0;
     }
     const double f = scale * slot.value;
+    if (group != nullptr) {
+        g_feed.feedBeforeWord = g_feed.currentFeed;
+        g_feed.wordBlockPos = GetNcTextBuffer().currentBlockPos;
+    }
     NcInterpreterState& in = GetNcInterpreterState();
     const double spindle = GetNcInterpState().spindleSpeed;
     if (in.feedPerRevolution) {

@@ -2,6 +2,8 @@
 
 // The feed rate: the F word of a block becomes the kernel's current feed and the feed record 6101.
 
+#include <cstdint>
+
 struct NcAddressGroup;
 struct NcCommandDef;
 
@@ -10,6 +12,10 @@ struct FeedRateState {
     double feedPerRevolution = 0.0;
     double savedFeed = 0.0;        // a cycle's saved feed
     double oneDigitFeeds[10] = {}; // F0 to F9 of the machine definition
+    // The feed in force before the last F word of a block, and that block's text position: a cycle
+    // that reads its block's F as something else (a pitch) puts the earlier feed back.
+    double feedBeforeWord = 0.0;
+    int64_t wordBlockPos = -1;
 };
 
 FeedRateState& GetFeedRateState();

@@ -22,6 +22,7 @@
 #include "nckernel/cycles/OspRotaryToolCycle.h"
 #include "nckernel/cycles/OspZxcFormCycle.h"
 #include "nckernel/cycles/OspThreadCycle.h"
+#include "nckernel/cycles/SeicosDrillCycle.h"
 #include "nckernel/cycles/TosnucPatterns.h"
 #include "nckernel/cycles/TosnucSyncTap.h"
 #include "nckernel/dialects/DwellJump.h"
@@ -516,21 +517,21 @@ const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     {L"MC_CYCLE87", 5087, OnCmd_MC_CYCLE87, 0, 0, 0},
     {L"MC_CYCLE88", 5088, OnCmd_MC_CYCLE88, 0, 0, 0},
     {L"MC_CYCLE89", 5089, OnCmd_MC_CYCLE89, 0, 0, 0},
-    {L"MC_CYCLE831_SEICOS", 5831, nullptr, 0, 0, 0},
-    {L"MC_CYCLE841_SEICOS", 5841, nullptr, 0, 0, 0},
-    {L"MC_CYCLE842_SEICOS", 5842, nullptr, 0, 0, 0},
-    {L"MC_CYCLE843_SEICOS", 5843, nullptr, 0, 0, 0},
-    {L"MC_CYCLE861_SEICOS", 5861, nullptr, 0, 0, 0},
-    {L"MC_CYCLE80_SEICOS", 5080, nullptr, 0, 0, 0},
-    {L"MC_CYCLE81_SEICOS", 5081, nullptr, 0, 0, 0},
-    {L"MC_CYCLE82_SEICOS", 5082, nullptr, 0, 0, 0},
-    {L"MC_CYCLE83_SEICOS", 5083, nullptr, 0, 0, 0},
-    {L"MC_CYCLE84_SEICOS", 5084, nullptr, 0, 0, 0},
-    {L"MC_CYCLE85_SEICOS", 5085, nullptr, 0, 0, 0},
-    {L"MC_CYCLE86_SEICOS", 5086, nullptr, 0, 0, 0},
-    {L"MC_CYCLE87_SEICOS", 5087, nullptr, 0, 0, 0},
-    {L"MC_CYCLE88_SEICOS", 5088, nullptr, 0, 0, 0},
-    {L"MC_CYCLE89_SEICOS", 5089, nullptr, 0, 0, 0},
+    {L"MC_CYCLE831_SEICOS", 5831, OnCmd_MC_CYCLE831_SEICOS, 0, 0, 0},
+    {L"MC_CYCLE841_SEICOS", 5841, OnCmd_MC_CYCLE841_SEICOS, 0, 0, 0},
+    {L"MC_CYCLE842_SEICOS", 5842, OnCmd_MC_CYCLE842_SEICOS, 0, 0, 0},
+    {L"MC_CYCLE843_SEICOS", 5843, OnCmd_MC_CYCLE843_SEICOS, 0, 0, 0},
+    {L"MC_CYCLE861_SEICOS", 5861, OnCmd_MC_CYCLE861_SEICOS, 0, 0, 0},
+    {L"MC_CYCLE80_SEICOS", 5080, OnCmd_MC_CYCLE80_SEICOS, 0, 0, 0},
+    {L"MC_CYCLE81_SEICOS", 5081, OnCmd_MC_CYCLE81_SEICOS, 0, 0, 0},
+    {L"MC_CYCLE82_SEICOS", 5082, OnCmd_MC_CYCLE82_SEICOS, 0, 0, 0},
+    {L"MC_CYCLE83_SEICOS", 5083, OnCmd_MC_CYCLE83_SEICOS, 0, 0, 0},
+    {L"MC_CYCLE84_SEICOS", 5084, OnCmd_MC_CYCLE84_SEICOS, 0, 0, 0},
+    {L"MC_CYCLE85_SEICOS", 5085, OnCmd_MC_CYCLE85_SEICOS, 0, 0, 0},
+    {L"MC_CYCLE86_SEICOS", 5086, OnCmd_MC_CYCLE86_SEICOS, 0, 0, 0},
+    {L"MC_CYCLE87_SEICOS", 5087, OnCmd_MC_CYCLE87_SEICOS, 0, 0, 0},
+    {L"MC_CYCLE88_SEICOS", 5088, OnCmd_MC_CYCLE88_SEICOS, 0, 0, 0},
+    {L"MC_CYCLE89_SEICOS", 5089, OnCmd_MC_CYCLE89_SEICOS, 0, 0, 0},
     {L"MC_CYCLE_MULTIBORING", 5104, OnCmd_MC_CYCLE_MULTIBORING, 0, 0, 0},
     {L"L_SLANT_SHIFT_OSP", 5440, OnCmd_L_SLANT_SHIFT_OSP, 8, 0, 0},
     {L"L_SLANT_SHIFT_CANCEL_OSP", 5441, OnCmd_L_SLANT_SHIFT_CANCEL_OSP, 8, 0, 0},

@@ -599,3 +599,68 @@ TEST_F(MacturnKernel, LatheCycleSlotIsStable) {
 }
 
 } // namespace
+
+// A block whose move enters the modal call and which ends its own program: the called program runs
+// first, then the block's RTS ends the level the block ran at (in the main program, the run).
+TEST_F(MacturnKernel, ReturnInTheBlockOfAModalMoveEndsItsOwnLevel) {
+    const struct {
+        const char* program;
+        std::vector<double> xs;
+        double calls;
+        std::vector<long> codes;
+    } cases[] = {
+        {"MODIN OSUB\nG01 X1.\nG01 X2. RTS\nM30\nOSUB\nVC1=VC1+1\nRTS\n", {1, 2}, 2, {-2510}},
+        // In a called program the RTS returns to the caller, which goes on after its CALL (where the
+        // MODIN that OA made still calls after the X5 move).
+        {"CALL OA\nG01 X5.\nM30\nOA\nMODIN OSUB\nG01 X2. RTS\nM30\nOSUB\nVC1=VC1+10\nRTS\n", {2, 5}, 20, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        ClearMessageList(0);
+        Moved().clear();
+        Run("VC1=0\n" + std::string(c.program));
+        EXPECT_EQ(MovedX(), c.xs);
+        EXPECT_DOUBLE_EQ(Common(1).value, c.calls);
+        EXPECT_EQ(Codes(), c.codes);
+        EXPECT_EQ(GetCallDepth(), 0);
+    }
+}
+
+// The OSP offset variables: VZOFx addresses the work entry and its axis, VTOFD/VTOFH their own
+// arrays from element 1; an index outside either reads 0 and writes nothing; other names are left.
+TEST(OspOffsetVariables, ReadAndWriteTheirStorage) {
+    WorkCoordEntry& g15h7 = WorkCoordinateTable()[7];
+    const double kept[2] = {g15h7.offset[0], g15h7.offset[8]};
+    double tools[3] = {1.5, 2.5, 3.5};
+    const struct {
+        const wchar_t* name;
+        int32_t index;
+        double* cell; // null: nothing is addressed
+    } cases[] = {
+        {L"VZOFX", 7, &g15h7.offset[0]}, {L"VZOFW", 7, &g15h7.offset[8]}, {L"VTOFD", 1, &tools[0]},
+        {L"VTOFH", 3, &tools[2]},        {L"VTOFD", 0, nullptr},          {L"VTOFH", 4, nullptr},
+        {L"VZOFX", 316, nullptr},        {L"VZOFZ", -1, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::string(c.name, c.name + 5) << " " << c.index);
+        const OspOffsetVariable v{tools, 3, c.name};
+        if (c.cell != nullptr) *c.cell = 4.25;
+        double read = -1.0;
+        EXPECT_EQ(AccessOspOffsetVariable(0, v, c.index, &read), 1);
+        EXPECT_DOUBLE_EQ(read, c.cell != nullptr ? 4.25 : 0.0);
+        double written = 9.0;
+        EXPECT_EQ(AccessOspOffsetVariable(1, v, c.index, &written), 1);
+        if (c.cell != nullptr) {
+            EXPECT_DOUBLE_EQ(*c.cell, 9.0);
+        }
+    }
+    // Writes outside the tables touched nothing of the arrays.
+    EXPECT_DOUBLE_EQ(tools[1], 2.5);
+    for (const wchar_t* other : {L"VZOF", L"VZOFQ", L"VTOFX", L"vzofx", L"VZOFXX"}) {
+        double value = 5.0;
+        EXPECT_EQ(AccessOspOffsetVariable(0, OspOffsetVariable{tools, 3, other}, 1, &value), 0);
+        EXPECT_DOUBLE_EQ(value, 5.0);
+    }
+    g15h7.offset[0] = kept[0];
+    g15h7.offset[8] = kept[1];
+}

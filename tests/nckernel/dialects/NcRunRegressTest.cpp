@@ -60,3 +60,15 @@ TEST_F(NcRunRegressTest, FailedJumpOnTheLastBlockEndsTheRun) {
 }
 
 } // namespace
+
+namespace {
+
+// MACTURN, a modal call whose program is reached again by the main program's own run: the RTS block
+// at the end repeated the modal arc, whose after-move call was entered before the block's RTS ran;
+// that RTS then returned from the call just entered, back to the same block, without end.
+TEST_F(NcRunRegressTest, ReturnBlockWhoseMoveEntersTheModalCallEnds) {
+    EXPECT_EQ(Replay("run_macturn_modal_call_in_return_block.bin"), std::vector<long>{-2510});
+    EXPECT_EQ(GetCallDepth(), 0);
+}
+
+} // namespace

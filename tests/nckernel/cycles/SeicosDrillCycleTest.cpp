@@ -1,0 +1,210 @@
+// The SEICOS drilling cycles on a mill whose G81 takes D as the second approach distance, G87 shifts
+// at the bottom by I/J/K and G86.1 by Q: their records, the feeds of the second approach and of the
+// pitch tapping, the peck travel they add to the totals, and their cancel.
+
+#include "DrillTestKernel.h"
+
+#include "nckernel/interp/FeedRate.h"
+
+#include <string>
+
+namespace {
+
+using drilltest::WantMoves;
+
+class SeicosDrillTest : public DrillKernelTest {
+protected:
+    void SetUp() override {
+        NcKernelTest::SetUp();
+        ASSERT_EQ(CreateWorkJigList(0), 0);
+        CoarseWork(0);
+        ASSERT_EQ(samplemill::SetUp(0x20, SIM_TEST_DATA_DIR L"/nckernel/cycles/seicos_drill_mill.mch"), 0);
+        SetMotionRecordConsumer(drilltest::KeepStraightRecords);
+        ClearMessageList(0);
+    }
+    static std::vector<long> Codes() {
+        std::vector<long> codes;
+        for (long s = 1; const NcMessageNode* n = FindMessageBySerial(s); ++s)
+            // The coolant and spindle notes of the first cut are no concern here.
+            if (n->msg.code != 0 && n->msg.code != -6000 && n->msg.code != -6001) codes.push_back(n->msg.code);
+        return codes;
+    }
+};
+
+// Depth 10 (R2 to Z-8) at feed 100, from Z50.
+std::string SeicosHole(const std::string& cycle) {
+    return "G90 G00 X0 Y0 Z50.\nG99 " + cycle + " X10. Y10. Z-8. R2. F100\nG80\nM30\n";
+}
+
+TEST_F(SeicosDrillTest, SecondApproachLevelBelowR) {
+    // R-5 and D-2: rapid to -5, feed at E to -7, then at the feed in force to the bottom.
+    Run("G90 G00 X0 Y0 Z50.\nG99 G81 X10. Y10. Z-8. R-5. D-2. E50. F100\nG80\nM30\n");
+    drilltest::ExpectCycleMoves(CycleMoves(), WantMoves{{5, 10, 10, 50},
+                                                        {29, 10, 10, 50},
+                                                        {5, 10, 10, -5},
+                                                        {3, 10, 10, -7},
+                                                        {3, 10, 10, -8},
+                                                        {5, 10, 10, -5}});
+    // 2 at 50 and 1 at 100 per minute.
+    EXPECT_NEAR(GetMoveTotals().cuttingTime, 2.0 / 50.0 + 1.0 / 100.0, 1e-12);
+    EXPECT_DOUBLE_EQ(GetFeedRateState().currentFeed, 100.0);
+    EXPECT_EQ(Codes(), std::vector<long>{});
+}
+
+// The second distance is modal: a new R carries it; the cancel drops it.
+TEST_F(SeicosDrillTest, SecondDistanceFollowsRAndEndsAtCancel) {
+    Run("G90 G00 X0 Y0 Z50.\nG99 G81 X10. Z-8. R-5. D-2. F100\nX20. R-3.\nG80\nG81 X30. Z-8. R2.\nG80\nM30\n");
+    drilltest::ExpectCycleMoves(CycleMoves(), WantMoves{{5, 10, 0, 50},
+                                                        {29, 10, 0, 50},
+                                                        {5, 10, 0, -5},
+                                                        {3, 10, 0, -7},
+                                                        {3, 10, 0, -8},
+                                                        {5, 10, 0, -5},
+                                                        {5, 20, 0, -5},
+                                                        {29, 20, 0, -5},
+                                                        {5, 20, 0, -3},
+                                                        {3, 20, 0, -5},
+                                                        {3, 20, 0, -8},
+                                                        {5, 20, 0, -3},
+                                                        // after the cancel: a new initial level, no second level
+                                                        {5, 30, 0, -3},
+                                                        {29, 30, 0, -3},
+                                                        {5, 30, 0, 2},
+                                                        {3, 30, 0, -8},
+                                                        {5, 30, 0, 2}});
+}
+
+TEST_F(SeicosDrillTest, BottomShiftIsTakenBack) {
+    const struct {
+        const char* cycle;
+        int mark;
+        double dx, dy;
+    } cases[] = {
+        {"G86.1 Q0.3", 71, 0.3, 0},
+        {"G87 I0.2 J-0.1", 35, 0.2, -0.1},
+        {"G87 Q0.3", 35, 0, 0}, // G87 takes I/J/K: Q shifts nothing
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cycle);
+        Run("G90 G00 X0 Y0 Z50.\nG98 " + std::string(c.cycle) + " X10. Y10. Z-8. R2. F100\nG80\nM30\n");
+        WantMoves want{{5, 10, 10, 50}, {static_cast<double>(c.mark), 10, 10, 50}, {5, 10, 10, 2}, {3, 10, 10, -8}};
+        const bool shifted = c.dx != 0 || c.dy != 0;
+        if (shifted) want.push_back({5, 10 + c.dx, 10 + c.dy, -8});
+        want.push_back({5, 10 + c.dx, 10 + c.dy, 2});
+        want.push_back({5, 10 + c.dx, 10 + c.dy, 50});
+        if (shifted) want.push_back({5, 10, 10, 50});
+        drilltest::ExpectCycleMoves(CycleMoves(), want);
+    }
+}
+
+// Every cycle leaves the bottom by rapid to the R level, tapping too; the marker tells the cycle.
+TEST_F(SeicosDrillTest, CyclesReturnToRByRapid) {
+    const struct {
+        const char* cycle;
+        int mark;
+    } cases[] = {{"G81", 29}, {"G82", 30}, {"G83", 31},   {"G83.1", 67}, {"G84", 32},   {"G84.1", 68},
+                 {"G84.3", 70}, {"G85", 33}, {"G86", 34}, {"G88", 36},   {"G89", 37}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cycle);
+        Run(SeicosHole(c.cycle));
+        WantMoves want;
+        drilltest::AddHole(want, c.mark, 10, 10, 50, 2);
+        // The hole's bottom at -8 in place of -5.
+        want[3][3] = -8;
+        drilltest::ExpectCycleMoves(CycleMoves(), want);
+    }
+}
+
+// Peck travel with the 73 return amount 1.0 over a depth of 10 with Q3: 83.1 feeds and rapids 3
+// each; 83 feeds 3 and rapids (6 - 1) + (12 - 1) + (18 - 1) = 33. The Q is modal until the cancel.
+TEST_F(SeicosDrillTest, PeckTravelOfTheSeicosQ) {
+    const std::string plain = SeicosHole("G81");
+    const struct {
+        std::string program, baseline;
+        double rapid, feed;
+    } cases[] = {
+        {SeicosHole("G83.1 Q3."), plain, 3, 3},
+        {SeicosHole("G83 Q3."), plain, 33, 3},
+        {SeicosHole("G83 I5. J2."), plain, 33, 3}, // I - J
+        {SeicosHole("G83 Q3000"), plain, 33, 3},   // without a point: thousandths
+        {SeicosHole("G83 Q5."), plain, 9, 1},      // a whole multiple: one retraction
+        // Q stays for a G81 of the same mode; the cancel drops it.
+        {"G90 G00 X0 Y0 Z50.\nG99 G83 X10. Y10. Z-8. R2. Q3. F100\nG81 X20.\nG80\nG81 X30. Z-8. R2.\nG80\nM30\n",
+         "G90 G00 X0 Y0 Z50.\nG99 G81 X10. Y10. Z-8. R2. F100\nG81 X20.\nG80\nG81 X30. Z-8. R2.\nG80\nM30\n", 66, 6},
+        // Each hole of a repeated block pecks.
+        {"G90 G00 X0 Y0 Z50.\nG91 G99 G83.1 X10. Z-10. R-48. Q3. L2 F100\nG90 G80\nM30\n",
+         "G90 G00 X0 Y0 Z50.\nG91 G99 G81 X10. Z-10. R-48. L2 F100\nG90 G80\nM30\n", 6, 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        Run(c.baseline);
+        const MoveTotals base = GetMoveTotals();
+        Run(c.program);
+        const MoveTotals& t = GetMoveTotals();
+        EXPECT_NEAR(t.rapidLength - base.rapidLength, c.rapid, 1e-9);
+        EXPECT_NEAR(t.cuttingLength - base.cuttingLength, c.feed, 1e-9);
+    }
+}
+
+// 84.2 in feed per minute: the F word is the pitch, the feed the pitch times the speed; the feed
+// in force comes back after the cycle.
+TEST_F(SeicosDrillTest, PitchTappingFeed) {
+    Run("G90 G00 X0 Y0 Z50.\nG01 X0 F100\nS1000 M03\nG99 G84.2 X10. Y10. Z-8. R2. F1.5\nG80\nG01 X20.\nM30\n");
+    // The 10 of the cut at 1500 per minute, the 10 of the last move (from the hole at X10) at 100.
+    const MoveTotals& t = GetMoveTotals();
+    EXPECT_NEAR(t.cuttingTime, 10.0 / 1500.0 + 10.0 / 100.0, 1e-9);
+    EXPECT_DOUBLE_EQ(GetFeedRateState().currentFeed, 100.0);
+}
+
+// L repeats in incremental mode; L0 only positions.
+TEST_F(SeicosDrillTest, RepeatCountFromL) {
+    Run("G90 G00 X0 Y0 Z50.\nG91 G99 G81 X10. Z-10. R-48. L3 F100\nG90 G80\nM30\n");
+    WantMoves want;
+    for (double x : {10.0, 20.0, 30.0}) {
+        const double from = x == 10.0 ? 50 : 2;
+        want.push_back({5, x, 0, from});
+        want.push_back({29, x, 0, from});
+        want.push_back({5, x, 0, 2});
+        want.push_back({3, x, 0, -8});
+        want.push_back({5, x, 0, 2});
+    }
+    drilltest::ExpectCycleMoves(CycleMoves(), want);
+    Run("G90 G00 X0 Y0 Z50.\nG99 G81 X10. Z-8. R2. L0 F100\nG80\nM30\n");
+    drilltest::ExpectCycleMoves(CycleMoves(), WantMoves{{5, 10, 0, 50}});
+}
+
+// The S-point return without an S point: -2087 at the SEICOS location, the level taken as 0.
+TEST_F(SeicosDrillTest, SPointReturnWithoutSPoint) {
+    ClearMessageList(0);
+    Run("G90 G00 X0 Y0 Z50.\nG296 G81 X10. Y10. Z-8. R2. F100\nG80\nM30\n");
+    const std::vector<drilltest::Move> moves = CycleMoves();
+    ASSERT_FALSE(moves.empty());
+    EXPECT_DOUBLE_EQ(moves.back().at[2], 0.0);
+    EXPECT_EQ(Codes(), std::vector<long>{-2087});
+    for (long s = 1; const NcMessageNode* n = FindMessageBySerial(s); ++s)
+        if (n->msg.code == -2087) {
+            EXPECT_EQ(n->msg.origin & 0xFFFFFF, 434);
+        }
+}
+
+} // namespace
+
+namespace {
+
+// P dwells by the cycle's row: 82 always, 81 never, 83 while option word 2 is 0, 84 while it is not
+// (this machine's G84 has option word 2 "1", its G84.1 none).
+TEST_F(SeicosDrillTest, DwellByTheCycleRow) {
+    const struct {
+        const char* cycle;
+        bool dwells;
+    } cases[] = {{"G82 P3000", true}, {"G81 P3000", false}, {"G83 P3000", true},
+                 {"G84 P3000", true}, {"G84.1 P3000", false}, {"G82", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cycle);
+        Run(SeicosHole(c.cycle));
+        // 3000 units of 0.001 s: 3 seconds.
+        EXPECT_NEAR(GetMoveTotals().dwellTime, c.dwells ? 3.0 / 60.0 : 0.0, 1e-12);
+    }
+}
+
+} // namespace

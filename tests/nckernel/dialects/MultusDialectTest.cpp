@@ -1,0 +1,255 @@
+// Programs run on the MULTUS and MULTUS_L rows: the OSP-style macro language of the MACTURN rows with
+// commons up to VC2000 (MULTUS_L: V1-V2000), G15 H0-H200 work offsets and their own message place.
+
+#include "nckernel/support/MacturnProgramKernel.h"
+
+#include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/dialects/MacturnDialect.h"
+#include "nckernel/motion/MotionState.h"
+#include "nckernel/motion/OffsetWords.h"
+#include "nckernel/motion/ToolChange.h"
+
+#include <cstdio>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::wstring> g_multusToolLines;
+
+// The T and B words of a block, as one text ("T503 B90").
+int RecordMultusToolLine(NcAddressGroup*, NcCommandDef*) {
+    std::wstring words;
+    for (const wchar_t letter : {L'T', L'B'}) {
+        const NcWordSlot& w = GetNcWordTable().slots[NcWordSlotIndex(letter)];
+        if (w.setMark == 0) continue;
+        wchar_t buffer[64];
+        std::swprintf(buffer, 64, L"%ls%lc%g", words.empty() ? L"" : L" ", static_cast<wint_t>(letter), w.value);
+        words += buffer;
+    }
+    if (g_multusToolLines.empty() || g_multusToolLines.back() != words) g_multusToolLines.push_back(words);
+    return 0;
+}
+
+class MultusKernel : public MacturnProgramKernel {
+protected:
+    void SetUp() override {
+        MacturnProgramKernel::SetUp();
+        Select(L"MULTUS");
+    }
+    static std::vector<int32_t> Places() {
+        std::vector<int32_t> places;
+        for (long s = 1; const NcMessageNode* n = FindMessageBySerial(s); ++s)
+            if (n->msg.code != 0) places.push_back(n->msg.origin & 0xFFFFFF);
+        return places;
+    }
+};
+
+TEST_F(MultusKernel, RowsInstallTheDialect) {
+    const struct {
+        const wchar_t* row;
+        DialectEvaluator evaluator;
+        int32_t id;
+    } cases[] = {{L"MULTUS", EvaluateMultus, 20},
+                 {L"multus", EvaluateMultus, 20},
+                 {L"MULTUS_L", EvaluateMultusL, 21},
+                 {L"multus_l", EvaluateMultusL, 21}};
+    for (const auto& c : cases) {
+        Select(c.row);
+        EXPECT_EQ(GetControllerSelection().installedEvaluator, c.evaluator);
+        EXPECT_EQ(GetControllerSelection().controllerId, c.id);
+        EXPECT_EQ(GetNcProgramNaming().namingMode, 1);
+    }
+}
+
+// The commons reach VC2000; VC2001 reads empty and a write to it is lost.
+TEST_F(MultusKernel, CommonsReachVc2000) {
+    Run("VC1000=5\nVC2000=3\nVC2001=4\nVC6=VC2001\nVC[1999]=2\nM30\n");
+    EXPECT_DOUBLE_EQ(Common(1000).value, 5.0);
+    EXPECT_DOUBLE_EQ(Common(2000).value, 3.0);
+    EXPECT_DOUBLE_EQ(Common(1999).value, 2.0);
+    EXPECT_EQ(Common(2001).state, 0);
+    EXPECT_EQ(Common(6).state, 0);
+    EXPECT_TRUE(Codes().empty());
+    // MACTURN keeps VC1-VC999 only.
+    Select(L"MACTURN");
+    Run("VC1000=5\nM30\n");
+    EXPECT_EQ(Common(1000).state, 0);
+}
+
+// MULTUS_L names its commons V1-V2000; VC12 there is a named local.
+TEST_F(MultusKernel, MultusLNamesCommonsV) {
+    Select(L"MULTUS_L");
+    Run("V12=3\nV2000=1\nVC12=4\nV13=VC12+V12\nV2001=9\nM30\n");
+    EXPECT_DOUBLE_EQ(Common(12).value, 3.0);
+    EXPECT_DOUBLE_EQ(Common(13).value, 7.0);
+    EXPECT_DOUBLE_EQ(Common(2000).value, 1.0);
+    EXPECT_EQ(Common(2001).state, 0);
+    EXPECT_DOUBLE_EQ(Named(L"VC12").value, 4.0);
+    EXPECT_TRUE(Codes().empty());
+}
+
+TEST_F(MultusKernel, CallsJumpsAndCopies) {
+    Run("CALL OSUB VA=5 VB=2\nG01 X=VC1\nNA VC2=VC2+1\nIF [VC2 LT 3] NA\nMODIN OMOD\nG01 X1.\nMODOUT\n"
+        "G01 X2.\nM30\nOSUB\nVC1=VA*VB\nRTS\nOMOD\nVC3=VC3+1\nRTS\n");
+    EXPECT_EQ(MovedX(), (std::vector<double>{10, 1, 2}));
+    EXPECT_DOUBLE_EQ(Common(2).value, 3.0);
+    EXPECT_DOUBLE_EQ(Common(3).value, 1.0);
+    EXPECT_EQ(GetCallDepth(), 0);
+    EXPECT_EQ(Codes(), std::vector<long>{});
+}
+
+// Six comparisons, EOR and MOD, and the functions of the MULTUS list.
+TEST_F(MultusKernel, OperatorsAndFunctions) {
+    const struct {
+        const char* expression;
+        double value;
+    } cases[] = {
+        {"[3 NE 4]", 1},        {"[3 LT 4]", 1},       {"[4 LE 4]", 1},      {"[5 LE 4]", 0},
+        {"[7 MOD 4]", 3},       {"[5 EOR 3]", 6},      {"SQRT[16]", 4},      {"COS[0]", 1},
+        {"ROUND[2.6]", 3},      {"FUP[2.1]", 3},       {"DROUND[1.23456]", 1.235},
+        {"DFUP[1.2341]", 1.235}, {"ATAN[1]", 45},      {"ATAN2[1,1]", 45},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expression);
+        ClearMessageList(0);
+        Run(std::string("VC1=") + c.expression + "\nM30\n");
+        EXPECT_NEAR(Common(1).value, c.value, 1e-9);
+        EXPECT_TRUE(Codes().empty());
+    }
+}
+
+// TG writes the tool group line T gg 00; OG the offset group after it, or after the active tool.
+TEST_F(MultusKernel, ToolGroupAndOffsetGroupLines) {
+    testmachine::Define(L"TOOL_NUMBER", L"T", RecordMultusToolLine);
+    testmachine::Define(L"B_AXIS", L"B", RecordMultusToolLine);
+    const struct {
+        const char* program;
+        std::vector<std::wstring> lines;
+    } cases[] = {
+        {"TG=5 OG=3\n", {L"T503"}},
+        {"TG=12\n", {L"T1200"}},
+        {"TG=2 BT=1\n", {L"T200 B90"}},
+        {"OG=3\n", {L"T703"}}, // the active tool 7
+        {"MT=4\n", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        GetToolSelectionState().ToolNumber = 7;
+        g_multusToolLines.clear();
+        ClearMessageList(0);
+        Run(std::string(c.program) + "M30\n");
+        EXPECT_EQ(g_multusToolLines, c.lines);
+        EXPECT_TRUE(Codes().empty());
+    }
+    GetToolSelectionState().ToolNumber = 0;
+    // MACTURN has no TG or OG lines: TG is a named variable there.
+    Select(L"MACTURN");
+    g_multusToolLines.clear();
+    Run("TG=5\nM30\n");
+    EXPECT_TRUE(g_multusToolLines.empty());
+}
+
+// DA takes the radius offset numbered by the active tool; DA= is a named variable.
+TEST_F(MultusKernel, DaTakesTheActiveToolsRadiusOffset) {
+    testmachine::Define(L"SET_CUTTER_DIAMETER_OFFSET", L"D", OnCmd_SET_CUTTER_DIAMETER_OFFSET);
+    GetActiveToolState().ActiveToolNumber = 3;
+    GetToolOffsetState().DNumber = 0;
+    Run("DA\nM30\n");
+    EXPECT_EQ(GetToolOffsetState().DNumber, 3);
+    GetToolOffsetState().DNumber = 0;
+    Run("DA=5\nVC1=DA\nM30\n");
+    EXPECT_EQ(GetToolOffsetState().DNumber, 0);
+    EXPECT_DOUBLE_EQ(Common(1).value, 5.0);
+    EXPECT_EQ(Codes(), std::vector<long>{});
+    // MACTURN has no DA statement: the D word there has no value.
+    Select(L"MACTURN");
+    Run("DA\nM30\n");
+    EXPECT_EQ(GetToolOffsetState().DNumber, 0);
+    GetActiveToolState().ActiveToolNumber = 0;
+}
+
+// TD is one variable for every call level; other names are the level's own.
+TEST_F(MultusKernel, TdIsSharedByTheCallLevels) {
+    Run("TD=4\nLOC=1\nCALL OSUB\nVC1=TD\nVC2=LOC\nM30\nOSUB\nVC3=TD\nTD=TD+1\nLOC=9\nRTS\n");
+    EXPECT_DOUBLE_EQ(Common(3).value, 4.0);
+    EXPECT_DOUBLE_EQ(Common(1).value, 5.0);
+    EXPECT_DOUBLE_EQ(Common(2).value, 1.0);
+    // In MACTURN TD is a local like any other name.
+    Select(L"MACTURN");
+    Run("TD=4\nCALL OSUB\nM30\nOSUB\nVC3=TD\nRTS\n");
+    EXPECT_EQ(Common(3).state, 0);
+}
+
+// A word's value takes the operator number after it: + - * and / (a leading / skips the block).
+TEST_F(MultusKernel, OperatorNumberWords) {
+    const struct {
+        const char* block;
+        std::vector<double> xs;
+    } cases[] = {
+        {"G01 X10.*2", {20}}, {"G01 X10./4", {2.5}}, {"G01 X10.+1.5", {11.5}}, {"G01 X10.-4", {6}},
+        {"G01 X10./0", {10}}, // no division by zero
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.block);
+        ClearMessageList(0);
+        Moved().clear();
+        Run(std::string(c.block) + "\nM30\n");
+        EXPECT_EQ(MovedX(), c.xs);
+        EXPECT_TRUE(Codes().empty());
+    }
+}
+
+// The messages carry place 37.
+TEST_F(MultusKernel, MessagesCarryTheirPlace) {
+    for (const auto& [program, code] : std::vector<std::pair<std::string, long>>{
+             {"GOTO LOOP\nM30\n", -2515}, {"GOTO NMISS\nM30\n", -2516}, {"RTS\nM30\n", -2510}}) {
+        SCOPED_TRACE(program);
+        ClearMessageList(0);
+        Run(program);
+        EXPECT_EQ(Codes(), std::vector<long>{code});
+        EXPECT_EQ(Places(), std::vector<int32_t>{37});
+    }
+}
+
+TEST_F(MultusKernel, G15SelectsWorkOffsetsUpToH200) {
+    EXPECT_STREQ(WorkCoordinateTable()[0].name, L"G15H000");
+    EXPECT_STREQ(WorkCoordinateTable()[200].name, L"G15H200");
+    EXPECT_STREQ(WorkCoordinateTable()[201].name, L"");
+    NcWordSlot& h = GetNcWordTable().slots[NcWordSlotIndex(L'H')];
+    NcCommandDef def;
+    def.value = 15;
+    const struct {
+        double h;
+        double index;
+    } cases[] = {{150, 150}, {0, 0}, {200, 200}, {201, -1}, {2.5, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.h);
+        h.setMark = 1;
+        h.value = c.h;
+        EvaluateMultus(7014, nullptr, nullptr, 0, nullptr, &def, nullptr);
+        EXPECT_DOUBLE_EQ(WorkIndex(), c.index);
+    }
+    h.setMark = 0;
+}
+
+TEST_F(MultusKernel, HostileTextEndsInAlarmsNotHangs) {
+    GetMacroLoopLimits().sinceMotion = 50;
+    const char* programs[] = {
+        "VC99999999999999999999=1\nM30\n", "VC[99999999999]=1\nM30\n", "NA GOTO NA\nM30\n",
+        "MODIN OSUB\nG01 X1. RTS\nOSUB\nRTS\n",
+    };
+    for (const wchar_t* row : {L"MULTUS", L"MULTUS_L"})
+        for (const char* program : programs) {
+            SCOPED_TRACE(program);
+            Select(row);
+            Run(program);
+            EXPECT_EQ(GetCallDepth(), 0);
+        }
+    Select(L"MULTUS_L");
+    Run("V99999999999999999999=1\nV0=2\nM30\n");
+    EXPECT_EQ(Common(0).state, 0);
+}
+
+} // namespace
