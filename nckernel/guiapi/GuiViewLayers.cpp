@@ -3,6 +3,7 @@
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/ToolChannelDraw.h"
 #include "nckernel/guiapi/ToolChannels.h"
+#include "nckernel/motion/ThreadRecords.h"
 #include "nckernel/views/ViewPick.h"
 #include "nckernel/workactions/MachineModelView.h"
 #include "nckernel/workactions/StockErasePick.h"
@@ -117,6 +118,7 @@ void InstallViewLayers() {
                 }
                 if (r.layer == MainLayer::Tool) e.draw = DrawToolLayer;
                 if (r.layer == MainLayer::Work) BindWorkLayer(e, dexel);
+                if (r.layer == MainLayer::Thread) e.draw = DrawThreadRecords;
             }
             g_mainCount = n;
         }
