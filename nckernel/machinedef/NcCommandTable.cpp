@@ -26,6 +26,7 @@
 #include "nckernel/machinedef/ToolOffsetChange.h"
 #include "nckernel/motion/AxisWords.h"
 #include "nckernel/motion/CompCommands.h"
+#include "nckernel/motion/FullCircle.h"
 #include "nckernel/motion/LatheOffsets.h"
 #include "nckernel/motion/LengthComp.h"
 #include "nckernel/motion/MachineHandlers.h"
@@ -399,8 +400,8 @@ const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     {L"CLW_SPIRAL_MOVE_MELDAS", 5024, OnCmd_CLW_SPIRAL_MOVE_MELDAS, 0, 0, 0},
     {L"CCW_SPIRAL_MOVE_MELDAS", 5025, OnCmd_CCW_SPIRAL_MOVE_MELDAS, 0, 0, 0},
     {L"NURBS_MOVE", 5060, nullptr, 0, 0, 0},
-    {L"CLWCIR_MOVE", 5022, nullptr, 0, 0, 0},
-    {L"CCWCIR_MOVE", 5023, nullptr, 0, 0, 0},
+    {L"CLWCIR_MOVE", 5022, OnCmd_CLWCIR_MOVE, 0, 0, 0},
+    {L"CCWCIR_MOVE", 5023, OnCmd_CCWCIR_MOVE, 0, 0, 0},
     {L"RETURN_TO_REFERNCE", 5096, OnCmd_RETURN_TO_REFERNCE, 0, 0, 0},
     {L"RETURN_FROM_REFERNCE", 5097, OnCmd_RETURN_FROM_REFERNCE, 0, 0, 0},
     {L"RETURN_TO_REFERNCE2", 5096, OnCmd_RETURN_TO_REFERNCE2, 0, 0, 0},
