@@ -34,6 +34,7 @@
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/MotionReplay.h"
 #include "nckernel/motion/MotionState.h"
+#include "nckernel/motion/NurbsMove.h"
 #include "nckernel/motion/TotalsPreRun.h"
 #include "nckernel/motion/ToolChange.h"
 #include "nckernel/nctext/NcMessageList.h"
@@ -353,6 +354,7 @@ void ResetInterpreterRun() {
     ResetInterpreterState();
     ClearNcWordRegistry();
     ResetCompensationForRun();
+    ResetNurbsSequence();
     ResetDrillCycleState();
     ResetLatheSingleCycleState();
     DiscardLatheCycles();

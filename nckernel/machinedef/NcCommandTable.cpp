@@ -31,6 +31,7 @@
 #include "nckernel/motion/LengthComp.h"
 #include "nckernel/motion/MachineHandlers.h"
 #include "nckernel/motion/MoveHandlers.h"
+#include "nckernel/motion/NurbsMove.h"
 #include "nckernel/motion/OffsetWords.h"
 #include "nckernel/motion/ReferenceReturn.h"
 #include "nckernel/motion/ToolChange.h"
@@ -399,7 +400,7 @@ const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     {L"CCW_MOVE", 5021, OnCmd_CCW_MOVE, 0, 0, 0},
     {L"CLW_SPIRAL_MOVE_MELDAS", 5024, OnCmd_CLW_SPIRAL_MOVE_MELDAS, 0, 0, 0},
     {L"CCW_SPIRAL_MOVE_MELDAS", 5025, OnCmd_CCW_SPIRAL_MOVE_MELDAS, 0, 0, 0},
-    {L"NURBS_MOVE", 5060, nullptr, 0, 0, 0},
+    {L"NURBS_MOVE", 5060, OnCmd_NURBS_MOVE, 0, 0, 0},
     {L"CLWCIR_MOVE", 5022, OnCmd_CLWCIR_MOVE, 0, 0, 0},
     {L"CCWCIR_MOVE", 5023, OnCmd_CCWCIR_MOVE, 0, 0, 0},
     {L"RETURN_TO_REFERNCE", 5096, OnCmd_RETURN_TO_REFERNCE, 0, 0, 0},
