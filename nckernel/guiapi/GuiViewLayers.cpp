@@ -118,7 +118,11 @@ void InstallViewLayers() {
                 }
                 if (r.layer == MainLayer::Tool) e.draw = DrawToolLayer;
                 if (r.layer == MainLayer::Work) BindWorkLayer(e, dexel);
-                if (r.layer == MainLayer::Thread) e.draw = DrawThreadRecords;
+                if (r.layer == MainLayer::Thread) {
+                    e.draw = DrawThreadRecords;
+                    e.pickBegin = [](QxViewCtx* view) { return static_cast<int>(BeginViewPick(view)); };
+                    e.pickEnd = PickThreadRecord;
+                }
             }
             g_mainCount = n;
         }

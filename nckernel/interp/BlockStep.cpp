@@ -14,6 +14,7 @@
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/AxisWords.h"
+#include "nckernel/motion/TurningCorners.h"
 #include "nckernel/motion/WordDuplication.h"
 #include "nckernel/nctext/NcMessageList.h"
 
@@ -655,6 +656,7 @@ void ClearSlots(NcWordTable& table, SetSlotList& list) {
 
 void ClearBlock() {
     ClearSlots(GetNcWordTable(), g_blockSlots);
+    GetOspCornerRequests() = OspCornerRequests{}; // a corner request holds for its own block
     for (NcAddressGroup* g = GetNcAddressTable().groups; g != nullptr; g = g->next)
         for (NcCommandDef* d = g->definitions; d != nullptr; d = d->next)
             d->blockMark = 0;

@@ -13,6 +13,7 @@
 #include "nckernel/cycles/DrillCycleCommands.h"
 #include "nckernel/cycles/LatheGrooveCycle.h"
 #include "nckernel/cycles/LatheMultiCycle.h"
+#include "nckernel/cycles/OspCornerRequests.h"
 #include "nckernel/cycles/LatheSingleCycle.h"
 #include "nckernel/cycles/LatheThreadCycle.h"
 #include "nckernel/dialects/DwellJump.h"
@@ -486,8 +487,8 @@ const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     {L"L_ZXCFORM103_OSP", 5403, nullptr, 0, 0, 0},
     {L"L_ZXCFORM132_OSP", 5432, nullptr, 0, 0, 0},
     {L"L_ZXCFORM133_OSP", 5433, nullptr, 0, 0, 0},
-    {L"L_CHAMFER_OSP", 5210, nullptr, 0, 0, 0},
-    {L"L_FILLET_OSP", 5211, nullptr, 0, 0, 0},
+    {L"L_CHAMFER_OSP", 5210, OnCmd_L_CHAMFER_OSP, 0, 0, 0},
+    {L"L_FILLET_OSP", 5211, OnCmd_L_FILLET_OSP, 0, 0, 0},
     {L"MC_CYCLE70", 5070, OnCmd_MC_CYCLE70, 0, 0, 0},
     {L"MC_CYCLE71", 5071, OnCmd_MC_CYCLE71, 0, 0, 0},
     {L"MC_CYCLE72", 5072, OnCmd_MC_CYCLE72, 0, 0, 0},

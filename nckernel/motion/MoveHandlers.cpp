@@ -13,6 +13,7 @@
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcKernelState.h"
+#include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/interp/RapidAxisPlan.h"
@@ -26,6 +27,7 @@
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/RadiusComp.h"
 #include "nckernel/motion/StatusTexts.h"
+#include "nckernel/motion/TurningCorners.h"
 #include "nckernel/workactions/MachineModel.h"
 #include "nckernel/workactions/MachineModelChecks.h"
 #include "nckernel/workactions/MachineModelMotion.h"
@@ -180,6 +182,81 @@ void RunCuttingOrRapid() {
     }
     double record[21] = {};
     ExecuteLinearBlock(record, 3, GetPathClassSettings().feed, kCuttingKindValue, 1);
+}
+
+// The released blocks' words go into the block's word table as the executors read them: Z and X
+// (distances in incremental mode); the corner and angle words are used up.
+void LoadReleasedWords(const ReleasedBlock& b) {
+    NcWordTable& table = GetNcWordTable();
+    const bool incremental = GetCoordinateState().IncrementalMode == 1;
+    const double* p = ProgramPosition();
+    const auto load = [&](wchar_t letter, const ReleasedWord& w, double from) {
+        NcWordSlot& slot = table.slots[NcWordSlotIndex(letter)];
+        if (!w.given) {
+            slot.setMark = 0;
+            return;
+        }
+        slot.value = incremental ? w.value - from : w.value;
+        if (slot.setMark == 0) NoteSetSlot(&slot);
+        slot.setMark = 1;
+        slot.decimalPoint = 1;
+    };
+    load(L'Z', b.z, p[2]);
+    load(L'X', b.x, p[0]);
+    for (wchar_t letter : {L'A', L'C', L',', L'L', L'R', L'I', L'J', L'K'})
+        table.slots[NcWordSlotIndex(letter)].setMark = 0;
+}
+
+// A turning processor's released blocks for this block: the whole line, or the shortened line and
+// the chamfer line or corner arc.
+void ExecuteTurningReleasedBlocks(NcCommandDef* def) {
+    ReleasedBlockQueue& q = GetReleasedBlockQueue();
+    const int64_t block = GetNcTextBuffer().currentBlockPos;
+    while (q.count > 0) {
+        const ReleasedBlock first = q.blocks[0];
+        const ReleasedBlock second = q.blocks[1];
+        const int used = first.kind == 0 && q.count >= 2 ? 2 : 1;
+        for (int i = 0; i + used < kReleasedBlocks; ++i)
+            q.blocks[i] = q.blocks[i + used];
+        q.count -= used;
+        if (first.block != block) continue;
+        LoadReleasedWords(first);
+        RunCuttingOrRapid();
+        if (used < 2) continue;
+        LoadReleasedWords(second);
+        const double code = second.code.value;
+        if (second.code.given && (code == MoveDefinitionNumber(L"CLW_MOVE") || code == MoveDefinitionNumber(L"CCW_MOVE"))) {
+            NcWordSlot& r = GetNcWordTable().slots[NcWordSlotIndex(RadiusWordLetter(def))];
+            r.value = second.r.value;
+            if (r.setMark == 0) NoteSetSlot(&r);
+            r.setMark = 1;
+            double arc[12] = {};
+            ExecuteArcBlock(arc, code == MoveDefinitionNumber(L"CLW_MOVE") ? 5020 : 5021, nullptr, def);
+        } else {
+            double record[21] = {};
+            ExecuteLinearBlock(record, 3, GetPathClassSettings().feed, kCuttingKindValue, 1);
+        }
+    }
+}
+
+// The cutting move through the installed turning processor; false when none applies and the block
+// runs as programmed.
+bool RunThroughTurningProcessor(NcCommandDef* def) {
+    if (def == nullptr) return false;
+    InstallSegmentProcessor(def);
+    const SegmentProcessorFn processor = SegmentProcessor();
+    if (processor == nullptr) return false;
+    ReleasedBlockQueue& q = GetReleasedBlockQueue();
+    q.count = 0;
+    const int n = processor(nullptr, def, GetCoordinateState().IncrementalMode, def->options[1], &q.blocks[0], &q.blocks[1]);
+    if (n < 0) {
+        PostBlockMessage(n, 137, 0);
+        return true;
+    }
+    q.count += n;
+    if (q.count > 0) ExecuteTurningReleasedBlocks(def);
+    if (n < 1) RunCuttingOrRapid();
+    return true;
 }
 
 // Plane, polar and cylindrical conversions rewrite the block's words before a move reads them; true
@@ -476,7 +553,7 @@ int OnCmd_CUTTING_MOVE(NcAddressGroup* group, NcCommandDef* def) {
     GetMoveState().CurrentMotionCode = 5011;
     EmitAdditionalAxisPositions();
     if (RunMode() == 1203 || !BlockMoves()) return 0;
-    RunCuttingOrRapid();
+    if (!RunThroughTurningProcessor(def)) RunCuttingOrRapid();
     WriteMotionStatus(group, def, 1);
     FinishMove();
     return 0;

@@ -1,6 +1,11 @@
 #include "nckernel/motion/ThreadRecords.h"
 
 #include "cutsolid/slgeometry.h"
+#include "cutsolid/slview.h"
+#include "nckernel/coords/PickServices.h"
+#include "nckernel/views/KernelView.h"
+#include "nckernel/views/PickDetail.h"
+#include "nckernel/views/ViewPick.h"
 #include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/views/ViewDraw.h"
@@ -8,6 +13,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -114,4 +120,76 @@ void DrawThreadRecords(QxViewCtx*, long drawFlags) {
         }
     }
     glLineWidth(width);
+}
+
+bool NearestPointOnPolyline(const std::function<qxpos(const qxpos&)>& project, double px, double py,
+                            const std::vector<double>& points, double result[3]) {
+    const size_t n = points.size() / 3;
+    if (n == 0) return false;
+    std::vector<qxpos> window(n);
+    const auto distance = [px, py](const qxpos& w) { return std::hypot(w.x - px, w.y - py); };
+    size_t nearest = 0;
+    for (size_t i = 0; i < n; ++i) {
+        window[i] = project(qxpos{points[3 * i], points[3 * i + 1], points[3 * i + 2]});
+        if (distance(window[i]) < distance(window[nearest])) nearest = i; // the first wins a tie
+    }
+    const double* p = &points[3 * nearest];
+    std::copy(p, p + 3, result);
+    if (n == 1) return true;
+    size_t other = nearest == 0 ? 1 : nearest - 1;
+    if (nearest > 0 && nearest + 1 < n && distance(window[nearest + 1]) < distance(window[nearest - 1]))
+        other = nearest + 1;
+    const double length = std::hypot(window[other].x - window[nearest].x, window[other].y - window[nearest].y);
+    if (length < 1e-10) return true;
+    const double f = std::clamp(distance(window[nearest]) / length, 0.0, 1.0);
+    const double* q = &points[3 * other];
+    for (int k = 0; k < 3; ++k)
+        result[k] = p[k] + f * (q[k] - p[k]);
+    return true;
+}
+
+bool NearestPointOnThreadPolyline(QxViewCtx* view, const std::vector<double>& points, double result[3]) {
+    if (view == nullptr) return false;
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    // GL window coordinates count up from the bottom; the pick position from the top.
+    return NearestPointOnPolyline([](const qxpos& p) { return slGetGLScreenPoint3f(p); }, view->pickPoint[0],
+                                  viewport[3] - view->pickPoint[1], points, result);
+}
+
+int PickThreadRecord(QxViewCtx* view) {
+    if (view == nullptr) return 0;
+    std::vector<PickHit> hits;
+    if (EndViewPick(view, &hits) != 1 || hits.empty() || hits[0].count < 2) return 0;
+    const PickHit& hit = hits[0];
+    const int channel = static_cast<int>(hit.names[0]) - 1;
+    if (channel < 0 || channel >= kNcChannelCount) return 0;
+    const ThreadCutRecord* record = nullptr;
+    uint32_t index = 0;
+    for (const ThreadCutRecord& r : GetThreadCutRecords(channel))
+        if (index++ == hit.names[1]) {
+            record = &r;
+            break;
+        }
+    if (record == nullptr) return 0;
+    std::vector<double> helix;
+    double point[3];
+    if (BuildThreadPolyline(*record, &helix) != 0 || !NearestPointOnThreadPolyline(view, helix, point)) return 0;
+    PickedElementRecord& scene = GetPickedElementRecord();
+    std::copy(point, point + 3, scene.hit);
+    scene.start[0] = record->start.x, scene.start[1] = record->start.y, scene.start[2] = record->start.z;
+    scene.end[0] = record->end.x, scene.end[1] = record->end.y, scene.end[2] = record->end.z;
+    scene.textPosition = record->textPosition;
+    scene.depth = hit.minDepth / 4294967295.0;
+    PickRecord* pick = CreatePickRecord(512, 2);
+    if (pick == nullptr) return 0;
+    pick->segmentStart = record->start;
+    pick->segmentEnd = record->end;
+    pick->length = std::fabs(record->lead);
+    pick->startPhase = record->startAngle;
+    pick->endPhase = record->endAngle;
+    pick->elementCode = 2;
+    pick->count = static_cast<int32_t>(helix.size() / 3);
+    pick->points = std::move(helix);
+    return 1;
 }

@@ -2,6 +2,7 @@
 // the spindle speed, records the pass with its spindle angles, and leaves the feed as it was.
 
 #include "../cycles/LatheTestKernel.h"
+#include "TurningMachineReset.h"
 
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/motion/MotionCommon.h"
@@ -26,6 +27,7 @@ protected:
     void TearDown() override {
         FreeThreadCutRecords();
         LatheKernelTest::TearDown();
+        motiontest::ForgetTurningMachine();
     }
     static std::vector<ThreadCutRecord> Passes() {
         const auto& list = GetThreadCutRecords(0);
@@ -185,6 +187,43 @@ TEST(ThreadPolylineTest, HostilePassesAreRefused) {
         r.lead = lead;
         EXPECT_EQ(BuildThreadPolyline(r, &points), -1) << lead;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The picked point on a helix: the window-nearest point (the first on a tie) and its nearer
+// neighbour, at the fraction the pick's distance makes of the segment's window length. Here the
+// window is the XY plane itself.
+TEST(ThreadPickTest, NearestPointOnPolyline) {
+    const auto flat = [](const qxpos& p) { return qxpos{p.x, p.y, 0}; };
+    const std::vector<double> line = {0, 0, 0, 10, 0, 0, 20, 0, 0};
+    const struct {
+        double px, py;
+        double x;
+    } cases[] = {
+        {12, 3, 10 + std::sqrt(13.0)}, // nearest the middle point, towards the nearer neighbour
+        {8, 3, 10 - std::sqrt(13.0)},
+        {-5, 0, 5},                    // the first point: its neighbour is the next one
+        {5, 0, 5},                     // a tie: the first point wins
+        {20, 1, 19},                   // the last point: its neighbour is the previous one
+        {10, 50, 0},                   // far off: the fraction stops at the segment's other end
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.px << " " << c.py);
+        double r[3] = {-1, -1, -1};
+        ASSERT_TRUE(NearestPointOnPolyline(flat, c.px, c.py, line, r));
+        EXPECT_NEAR(r[0], c.x, 1e-9);
+        EXPECT_EQ(r[1], 0.0);
+    }
+    double r[3] = {};
+    EXPECT_FALSE(NearestPointOnPolyline(flat, 0, 0, {}, r));
+    ASSERT_TRUE(NearestPointOnPolyline(flat, 3, 4, {1, 2, 3}, r));
+    EXPECT_EQ(r[2], 3.0);
+    // Points one behind the other in the window: no window length, the nearest point itself.
+    ASSERT_TRUE(NearestPointOnPolyline(flat, 1, 0, {0, 0, 0, 0, 0, 5}, r));
+    EXPECT_EQ(r[2], 0.0);
 }
 
 } // namespace
