@@ -62,6 +62,7 @@ struct PickRecord {
     qxpos segmentStart{}, segmentEnd{};
     double length = 0.0, radius = 0.0;
     qxpos centre{};
+    double startPhase = 0.0, endPhase = 0.0; // a thread pass: spindle angles at its ends (degrees)
     int64_t blockText = -1; // text position of the move's block, -1 none
     int32_t lineNumber = 0;
     int32_t objectIndex = 0;

@@ -406,13 +406,3 @@ int OnCmd_L_CYCLE87_OSP(NcAddressGroup*, NcCommandDef* def) {
 int OnCmd_L_CYCLE88_OSP(NcAddressGroup*, NcCommandDef* def) {
     return CycleBlock(88, kAt88, def);
 }
-
-int OnCmd_L_CHAMFER_OSP(NcAddressGroup*, NcCommandDef*) {
-    GetBlockStepState().cornerChamfer = 1;
-    return 0;
-}
-
-int OnCmd_L_FILLET_OSP(NcAddressGroup*, NcCommandDef*) {
-    GetBlockStepState().cornerRounding = 1;
-    return 0;
-}

@@ -22,8 +22,6 @@ int OnCmd_L_CYCLE87_OSP(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_L_CYCLE88_OSP(NcAddressGroup* group, NcCommandDef* def);
 
 // The corner of the block's end is chamfered / rounded by the move processing.
-int OnCmd_L_CHAMFER_OSP(NcAddressGroup* group, NcCommandDef* def);
-int OnCmd_L_FILLET_OSP(NcAddressGroup* group, NcCommandDef* def);
 
 // The shape recording stops (a new run starts, or the shape ended).
 void RemoveLapShapeHook();

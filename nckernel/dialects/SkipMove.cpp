@@ -11,6 +11,7 @@
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/MotionState.h"
+#include "nckernel/motion/SkipTouch.h"
 #include "nckernel/motion/StatusTexts.h"
 #include "nckernel/motion/ToolChange.h"
 #include "nckernel/nctext/NcMessageFormat.h"
@@ -80,7 +81,7 @@ int OnCmd_SKIP_MOVE(NcAddressGroup* group, NcCommandDef* def) {
     if (RunMode() != 1205) {
         const bool withModel = IsMachineModelLoaded() && def != nullptr && def->FindOption(L"vm_comp") != 0;
         double fraction = 1.0;
-        FindSkipContact(ToMachine(start), ToMachine(end), &fraction, withModel);
+        FindSkipTouchFraction(ToMachine(start), ToMachine(end), &fraction, withModel);
         if (fraction < 1.0) {
             for (int i = 0; i < 3; ++i)
                 end[i] = start[i] - (start[i] - end[i]) * fraction;

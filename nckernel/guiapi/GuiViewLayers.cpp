@@ -4,6 +4,7 @@
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/guiapi/ToolChannelDraw.h"
 #include "nckernel/guiapi/ToolChannels.h"
+#include "nckernel/motion/ThreadRecords.h"
 #include "nckernel/views/ViewPick.h"
 #include "nckernel/workactions/MachineModelView.h"
 #include "nckernel/workactions/StockErasePick.h"
@@ -118,6 +119,11 @@ void InstallViewLayers() {
                 }
                 if (r.layer == MainLayer::Tool) e.draw = DrawToolLayer;
                 if (r.layer == MainLayer::Work) BindWorkLayer(e, dexel);
+                if (r.layer == MainLayer::Thread) {
+                    e.draw = DrawThreadRecords;
+                    e.pickBegin = [](QxViewCtx* view) { return static_cast<int>(BeginViewPick(view)); };
+                    e.pickEnd = PickThreadRecord;
+                }
             }
             g_mainCount = n;
         }

@@ -65,19 +65,3 @@ long SkipMoveTouchRatio(long slot, const qxpos& start, const qxpos& end, double*
     *ratio = length > 1e-10 ? distance / length : 1;
     return 0;
 }
-
-double FindSkipContact(const qxpos& start, const qxpos& end, double* fraction, bool /*withModel*/) {
-    double smallest = 1.0;
-    // Every work item's stock, by the item's slot; each answer starts from 1 (no touch).
-    for (int list = 0; list < 4; ++list) {
-        const tagWUD* wud = GetWorkJigList(list);
-        if (wud == nullptr) continue;
-        for (const tagWrkJigItem* item = wud->works; item != nullptr; item = item->next) {
-            double ratio = 1.0;
-            SkipMoveTouchRatio(item->id, start, end, &ratio);
-            smallest = std::min(smallest, std::clamp(ratio, 0.0, 1.0));
-        }
-    }
-    if (fraction != nullptr) *fraction = smallest;
-    return smallest;
-}

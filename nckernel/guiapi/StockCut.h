@@ -121,10 +121,6 @@ long TakeCutFeaturePick(long number, const qxpos& point, const qxpos& normal);
 // outside the dexel editions, left alone for an empty slot, no touch or another tool kind, 0 (and
 // -7012) without a tool. 0; -1 for a null ratio.
 long SkipMoveTouchRatio(long slot, const qxpos& start, const qxpos& end, double* ratio);
-// The contact search of a skip move (machine coordinates): the smallest fraction of the move at which
-// the current tool touches the stock of a work item, 1 when it touches none (also the result).
-// withModel asks for the machine model's components too; they are not searched yet.
-double FindSkipContact(const qxpos& start, const qxpos& end, double* fraction, bool withModel);
 
 // After the move: each pending latch becomes one message; 0.
 long PostPendingCutMessages(long slot, const wchar_t* name);

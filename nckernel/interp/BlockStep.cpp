@@ -18,6 +18,7 @@
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/AxisWords.h"
+#include "nckernel/motion/TurningCorners.h"
 #include "nckernel/motion/WordDuplication.h"
 #include "nckernel/nctext/NcMessageList.h"
 
@@ -669,6 +670,7 @@ void ClearSlots(NcWordTable& table, SetSlotList& list) {
 
 void ClearBlock() {
     ClearSlots(GetNcWordTable(), g_blockSlots);
+    GetOspCornerRequests() = OspCornerRequests{}; // a corner request holds for its own block
     for (NcAddressGroup* g = GetNcAddressTable().groups; g != nullptr; g = g->next)
         for (NcCommandDef* d = g->definitions; d != nullptr; d = d->next)
             d->blockMark = 0;
@@ -802,7 +804,6 @@ wchar_t* BlockStep(int32_t mode, wchar_t* text) {
         f = 0;
     st.statement.integerFlag = 0;
     st.sequenceFlag = 0;
-    st.cornerChamfer = st.cornerRounding = 0;
     if (run.RunMode == 0 || text == nullptr) return nullptr;
     if (GetNcInterpreterState().traceMode == 1 && run.RunMode != 1204 && run.RunMode != 1205 && HasDialect())
         CncEndBlock();

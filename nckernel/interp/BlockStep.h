@@ -49,9 +49,6 @@ struct BlockStepState {
     bool oneBlockMachineCoords = false;
     bool endFrameWithBlock = false;   // the current call frame ends with this block
     int16_t wordDuplicationAlarm = 0; // the block raised -2040 already
-    // The corner at the end of the block is chamfered / rounded (OSP lathes); cleared at block start.
-    int16_t cornerChamfer = 0;
-    int16_t cornerRounding = 0;
 
     // Characters configured by the machine definition and the dialect (0: none).
     wchar_t lineComment = 0;

@@ -39,6 +39,7 @@
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/MotionReplay.h"
 #include "nckernel/motion/MotionState.h"
+#include "nckernel/motion/NurbsMove.h"
 #include "nckernel/motion/TotalsPreRun.h"
 #include "nckernel/motion/ToolChange.h"
 #include "nckernel/nctext/NcMessageList.h"
@@ -371,6 +372,7 @@ void ResetInterpreterRun() {
     ResetInterpreterState();
     ClearNcWordRegistry();
     ResetCompensationForRun();
+    ResetNurbsSequence();
     ResetDrillCycleState();
     ResetLatheSingleCycleState();
     DiscardLatheCycles();

@@ -16,6 +16,7 @@
 #include "nckernel/cycles/OspSlantMachining.h"
 #include "nckernel/cycles/LatheGrooveCycle.h"
 #include "nckernel/cycles/LatheMultiCycle.h"
+#include "nckernel/cycles/OspCornerRequests.h"
 #include "nckernel/cycles/LatheSingleCycle.h"
 #include "nckernel/cycles/LatheThreadCycle.h"
 #include "nckernel/cycles/OspGrooveCycle.h"
@@ -36,10 +37,12 @@
 #include "nckernel/machinedef/ToolOffsetChange.h"
 #include "nckernel/motion/AxisWords.h"
 #include "nckernel/motion/CompCommands.h"
+#include "nckernel/motion/FullCircle.h"
 #include "nckernel/motion/LatheOffsets.h"
 #include "nckernel/motion/LengthComp.h"
 #include "nckernel/motion/MachineHandlers.h"
 #include "nckernel/motion/MoveHandlers.h"
+#include "nckernel/motion/NurbsMove.h"
 #include "nckernel/motion/OffsetWords.h"
 #include "nckernel/motion/ReferenceReturn.h"
 #include "nckernel/motion/ToolChange.h"
@@ -408,20 +411,20 @@ const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     {L"CCW_MOVE", 5021, OnCmd_CCW_MOVE, 0, 0, 0},
     {L"CLW_SPIRAL_MOVE_MELDAS", 5024, OnCmd_CLW_SPIRAL_MOVE_MELDAS, 0, 0, 0},
     {L"CCW_SPIRAL_MOVE_MELDAS", 5025, OnCmd_CCW_SPIRAL_MOVE_MELDAS, 0, 0, 0},
-    {L"NURBS_MOVE", 5060, nullptr, 0, 0, 0},
-    {L"CLWCIR_MOVE", 5022, nullptr, 0, 0, 0},
-    {L"CCWCIR_MOVE", 5023, nullptr, 0, 0, 0},
+    {L"NURBS_MOVE", 5060, OnCmd_NURBS_MOVE, 0, 0, 0},
+    {L"CLWCIR_MOVE", 5022, OnCmd_CLWCIR_MOVE, 0, 0, 0},
+    {L"CCWCIR_MOVE", 5023, OnCmd_CCWCIR_MOVE, 0, 0, 0},
     {L"RETURN_TO_REFERNCE", 5096, OnCmd_RETURN_TO_REFERNCE, 0, 0, 0},
     {L"RETURN_FROM_REFERNCE", 5097, OnCmd_RETURN_FROM_REFERNCE, 0, 0, 0},
     {L"RETURN_TO_REFERNCE2", 5096, OnCmd_RETURN_TO_REFERNCE2, 0, 0, 0},
     {L"RETURN_TO_HP", 5101, OnCmd_RETURN_TO_HP, 0, 0, 0},
     {L"SKIP_MOVE", 5040, OnCmd_SKIP_MOVE, 0, 0, 0},
-    {L"SCREW_CUTING_MOVE", 5012, nullptr, 0, 0, 0},
-    {L"SCREW_CUTTING_MOVE", 5012, nullptr, 0, 0, 0},
-    {L"SCREW_CUTING_MOVE_SEICOS", 5012, nullptr, 0, 0, 0},
-    {L"SCREW_CUTTING_MOVE_SEICOS", 5012, nullptr, 0, 0, 0},
-    {L"SCREW_CUTING_MOVE_MELDAS", 5012, nullptr, 0, 0, 0},
-    {L"SCREW_CUTTING_MOVE_MELDAS", 5012, nullptr, 0, 0, 0},
+    {L"SCREW_CUTING_MOVE", 5012, OnCmd_SCREW_CUTING_MOVE, 0, 0, 0},
+    {L"SCREW_CUTTING_MOVE", 5012, OnCmd_SCREW_CUTING_MOVE, 0, 0, 0},
+    {L"SCREW_CUTING_MOVE_SEICOS", 5012, OnCmd_SCREW_CUTING_MOVE_SEICOS, 0, 0, 0},
+    {L"SCREW_CUTTING_MOVE_SEICOS", 5012, OnCmd_SCREW_CUTING_MOVE_SEICOS, 0, 0, 0},
+    {L"SCREW_CUTING_MOVE_MELDAS", 5012, OnCmd_SCREW_CUTING_MOVE_MELDAS, 0, 0, 0},
+    {L"SCREW_CUTTING_MOVE_MELDAS", 5012, OnCmd_SCREW_CUTING_MOVE_MELDAS, 0, 0, 0},
     {L"L_CYCLE70", 5170, OnCmd_L_CYCLE70, 0, 0, 0},
     {L"L_CYCLE71", 5171, OnCmd_L_CYCLE71, 8, 0, 0},
     {L"L_CYCLE71_12T", 5171, OnCmd_L_CYCLE71, 8, 0, 0},

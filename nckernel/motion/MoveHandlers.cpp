@@ -8,12 +8,15 @@
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/FeedRate.h"
+#include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/KernelHelpers.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcKernelState.h"
+#include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/interp/OptimizationWindow.h"
+#include "nckernel/interp/RunControl.h"
 #include "nckernel/interp/RapidAxisPlan.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
@@ -25,12 +28,14 @@
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/RadiusComp.h"
 #include "nckernel/motion/StatusTexts.h"
+#include "nckernel/motion/TurningCorners.h"
 #include "nckernel/workactions/MachineModel.h"
 #include "nckernel/workactions/MachineModelChecks.h"
 #include "nckernel/workactions/MachineModelMotion.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cwchar>
 #include <iterator>
 #include <vector>
 
@@ -70,6 +75,12 @@ bool BlockMoves() {
 
 void WriteMotionStatus(const NcAddressGroup* group, const NcCommandDef* def, long fallback) {
     WriteFormattedModalStatus(GetMotionStatusTexts().motion, group, def, fallback, kStatusMoveMode);
+}
+
+// Rapid and cutting moves end the spindle phase that thread passes carry from one to the next.
+void ClearThreadPhase() {
+    double& phase = GetNcInterpreterState().threadPhaseAngle;
+    if (phase > 1e-10) phase = 0.0;
 }
 
 void FinishMove() {
@@ -174,6 +185,81 @@ void RunCuttingOrRapid() {
     ExecuteLinearBlock(record, 3, GetPathClassSettings().feed, kCuttingKindValue, 1);
 }
 
+// The released blocks' words go into the block's word table as the executors read them: Z and X
+// (distances in incremental mode); the corner and angle words are used up.
+void LoadReleasedWords(const ReleasedBlock& b) {
+    NcWordTable& table = GetNcWordTable();
+    const bool incremental = GetCoordinateState().IncrementalMode == 1;
+    const double* p = ProgramPosition();
+    const auto load = [&](wchar_t letter, const ReleasedWord& w, double from) {
+        NcWordSlot& slot = table.slots[NcWordSlotIndex(letter)];
+        if (!w.given) {
+            slot.setMark = 0;
+            return;
+        }
+        slot.value = incremental ? w.value - from : w.value;
+        if (slot.setMark == 0) NoteSetSlot(&slot);
+        slot.setMark = 1;
+        slot.decimalPoint = 1;
+    };
+    load(L'Z', b.z, p[2]);
+    load(L'X', b.x, p[0]);
+    for (wchar_t letter : {L'A', L'C', L',', L'L', L'R', L'I', L'J', L'K'})
+        table.slots[NcWordSlotIndex(letter)].setMark = 0;
+}
+
+// A turning processor's released blocks for this block: the whole line, or the shortened line and
+// the chamfer line or corner arc.
+void ExecuteTurningReleasedBlocks(NcCommandDef* def) {
+    ReleasedBlockQueue& q = GetReleasedBlockQueue();
+    const int64_t block = GetNcTextBuffer().currentBlockPos;
+    while (q.count > 0) {
+        const ReleasedBlock first = q.blocks[0];
+        const ReleasedBlock second = q.blocks[1];
+        const int used = first.kind == 0 && q.count >= 2 ? 2 : 1;
+        for (int i = 0; i + used < kReleasedBlocks; ++i)
+            q.blocks[i] = q.blocks[i + used];
+        q.count -= used;
+        if (first.block != block) continue;
+        LoadReleasedWords(first);
+        RunCuttingOrRapid();
+        if (used < 2) continue;
+        LoadReleasedWords(second);
+        const double code = second.code.value;
+        if (second.code.given && (code == MoveDefinitionNumber(L"CLW_MOVE") || code == MoveDefinitionNumber(L"CCW_MOVE"))) {
+            NcWordSlot& r = GetNcWordTable().slots[NcWordSlotIndex(RadiusWordLetter(def))];
+            r.value = second.r.value;
+            if (r.setMark == 0) NoteSetSlot(&r);
+            r.setMark = 1;
+            double arc[12] = {};
+            ExecuteArcBlock(arc, code == MoveDefinitionNumber(L"CLW_MOVE") ? 5020 : 5021, nullptr, def);
+        } else {
+            double record[21] = {};
+            ExecuteLinearBlock(record, 3, GetPathClassSettings().feed, kCuttingKindValue, 1);
+        }
+    }
+}
+
+// The cutting move through the installed turning processor; false when none applies and the block
+// runs as programmed.
+bool RunThroughTurningProcessor(NcCommandDef* def) {
+    if (def == nullptr) return false;
+    InstallSegmentProcessor(def);
+    const SegmentProcessorFn processor = SegmentProcessor();
+    if (processor == nullptr) return false;
+    ReleasedBlockQueue& q = GetReleasedBlockQueue();
+    q.count = 0;
+    const int n = processor(nullptr, def, GetCoordinateState().IncrementalMode, def->options[1], &q.blocks[0], &q.blocks[1]);
+    if (n < 0) {
+        PostBlockMessage(n, 137, 0);
+        return true;
+    }
+    q.count += n;
+    if (q.count > 0) ExecuteTurningReleasedBlocks(def);
+    if (n < 1) RunCuttingOrRapid();
+    return true;
+}
+
 // Plane, polar and cylindrical conversions rewrite the block's words before a move reads them; true
 // when the conversion mirrors the plane (an arc then turns the other way).
 bool ConvertBlockWords(int isArc) {
@@ -219,6 +305,89 @@ int ArcHandler(int code, NcAddressGroup* group, NcCommandDef* def) {
     const double offsets[3] = {WordValueOrZero(L'I'), WordValueOrZero(L'J'), WordValueOrZero(L'K')};
     QueueProgramMove(kOptMoveFeed, kOptMoveArc, from.p, offsets);
     WriteMotionStatus(group, def, code == 5020 ? 2 : 3);
+    FinishMove();
+    return 0;
+}
+
+
+enum class ThreadWords { Generic, Meldas, Seicos };
+
+// MELDAS: without the absolute word, U, V or W moves its axis from the current position (U counts
+// as a diameter in diameter programming). The result is written as the absolute word, or as the
+// distance in incremental mode, so the executor reads it as it reads any X, Y or Z.
+void CompleteMeldasEndWords() {
+    const bool incremental = GetCoordinateState().IncrementalMode == 1;
+    const double* p = ProgramPosition();
+    const wchar_t absolute[3] = {L'X', L'Y', L'Z'}, relative[3] = {L'U', L'V', L'W'};
+    NcWordTable& table = GetNcWordTable();
+    for (int k = 0; k < 3; ++k) {
+        const NcWordSlot* r = MotionWord(relative[k]);
+        if (HasMotionWord(absolute[k]) || r == nullptr) continue;
+        double d = r->value;
+        if (k == 0 && GetNcMachineSettings().lathe == 1) d /= 2.0;
+        NcWordSlot& w = table.slots[NcWordSlotIndex(absolute[k])];
+        w.value = incremental ? d : p[k] + d;
+        if (w.setMark == 0) NoteSetSlot(&w);
+        w.setMark = 1;
+        w.decimalPoint = 1;
+    }
+}
+
+// The thread start shift of Q (thousandths of a degree), kept within 360 (720 stays 360).
+double ThreadShiftFromQ(double q) {
+    double shift = std::trunc(q * 0.001);
+    if (shift > 360.0) {
+        shift = std::fmod(shift, 360.0);
+        if (shift == 0.0) shift = 360.0;
+    }
+    return shift;
+}
+
+// A thread pass: a straight cut whose feed per spindle turn is the lead, run with the thread state
+// on so that the cutting dispatch records the pass.
+int RunThreadMove(ThreadWords words, NcAddressGroup* group, NcCommandDef* def) {
+    bool given = HasMotionWord(L'X') || HasMotionWord(L'Y') || HasMotionWord(L'Z');
+    if (words == ThreadWords::Meldas) given = given || HasMotionWord(L'U') || HasMotionWord(L'V') || HasMotionWord(L'W');
+    if (!given) return -1;
+    if (words == ThreadWords::Meldas) CompleteMeldasEndWords();
+    if (RunMode() == 1204) {
+        FeedLineLookahead();
+        return 0;
+    }
+    NcInterpreterState& in = GetNcInterpreterState();
+    // The lead is modal: F, or (SEICOS) E as the lead itself or as threads per unit length.
+    if (const NcWordSlot* e = words == ThreadWords::Seicos ? MotionWord(L'E') : nullptr)
+        in.threadLead = def != nullptr && std::wcscmp(def->options[0], L"0") == 0 ? e->value : 1.0 / e->value;
+    NcWordSlot* f = MotionWord(L'F');
+    if (f != nullptr) in.threadLead = f->value;
+    if (RunMode() == 1203) return 0;
+    const double lead = in.threadLead;
+    // A feed that is no positive number would move the tool backwards or never.
+    if (!std::isfinite(lead) || lead <= 0.0) {
+        in.threadLead = 0.0;
+        PostBlockMessage(-1202, words == ThreadWords::Generic ? 275 : words == ThreadWords::Meldas ? 276 : 277, 0);
+        return 0;
+    }
+    if (words == ThreadWords::Generic)
+        if (const NcWordSlot* q = MotionWord(L'Q'); q != nullptr && !IsBadWord(q) && q->value >= 0.0)
+            in.threadShiftAngle = ThreadShiftFromQ(q->value);
+    FeedRateState& feeds = GetFeedRateState();
+    feeds.savedFeed = feeds.currentFeed;
+    const double spindle = GetNcInterpState().spindleSpeed;
+    if (spindle != 0.0)
+        ApplyCycleFeedWord(in.feedPerRevolution ? lead : spindle * lead, true);
+    else
+        in.threadLead = 0.0;
+    in.threadCuttingActive = 1;
+    double record[21] = {};
+    ExecuteLinearBlock(record, 3, GetPathClassSettings().feed, kCuttingKindValue, 1);
+    if (words == ThreadWords::Generic) in.threadShiftAngle = 0.0;
+    in.threadCuttingActive = 0;
+    PutRecord6101();
+    // The F word was the lead: the block's feed command must not apply it again after the restore.
+    if (f != nullptr) f->setMark = 0;
+    GetUserStopRequest() = 0;
+    WriteMotionStatus(group, def, 32);
     FinishMove();
     return 0;
 }
@@ -298,6 +467,7 @@ void MoveActionAxesForMove() {
 
 int OnCmd_RAPID_MOVE(NcAddressGroup* group, NcCommandDef* def) {
     MoveActionAxesForMove();
+    ClearThreadPhase();
     MoveState& m = GetMoveState();
     m.Rapid45Active = 0;
     if (IsOturnRapid(def)) CompleteRapidTargetFromAngle();
@@ -325,6 +495,7 @@ int OnCmd_RAPID_MOVE(NcAddressGroup* group, NcCommandDef* def) {
 
 int OnCmd_RAPID_MOVE45(NcAddressGroup* group, NcCommandDef* def) {
     MoveActionAxesForMove();
+    ClearThreadPhase();
     MoveState& m = GetMoveState();
     if (IsOturnRapid(def)) CompleteRapidTargetFromAngle();
     ConvertBlockWords(0);
@@ -392,6 +563,7 @@ int OnCmd_RAPID_MOVE45(NcAddressGroup* group, NcCommandDef* def) {
 
 int OnCmd_CUTTING_MOVE(NcAddressGroup* group, NcCommandDef* def) {
     MoveActionAxesForMove();
+    ClearThreadPhase();
     ConvertBlockWords(0);
     if (RunMode() == 1204) {
         FeedLineLookahead();
@@ -402,7 +574,7 @@ int OnCmd_CUTTING_MOVE(NcAddressGroup* group, NcCommandDef* def) {
     EmitAdditionalAxisPositions();
     if (RunMode() == 1203 || !BlockMoves()) return 0;
     const ProgramPoint from = ProgramPointNow();
-    RunCuttingOrRapid();
+    if (!RunThroughTurningProcessor(def)) RunCuttingOrRapid();
     QueueProgramMove(kOptMoveFeed, kOptMoveLine, from.p, nullptr);
     WriteMotionStatus(group, def, 1);
     FinishMove();
@@ -457,4 +629,16 @@ int OnCmd_CLW_SPIRAL_MOVE_MELDAS(NcAddressGroup* group, NcCommandDef* def) {
 
 int OnCmd_CCW_SPIRAL_MOVE_MELDAS(NcAddressGroup* group, NcCommandDef* def) {
     return OnCmd_CCW_MOVE(group, def);
+}
+
+int OnCmd_SCREW_CUTING_MOVE(NcAddressGroup* group, NcCommandDef* def) {
+    return RunThreadMove(ThreadWords::Generic, group, def);
+}
+
+int OnCmd_SCREW_CUTING_MOVE_MELDAS(NcAddressGroup* group, NcCommandDef* def) {
+    return RunThreadMove(ThreadWords::Meldas, group, def);
+}
+
+int OnCmd_SCREW_CUTING_MOVE_SEICOS(NcAddressGroup* group, NcCommandDef* def) {
+    return RunThreadMove(ThreadWords::Seicos, group, def);
 }

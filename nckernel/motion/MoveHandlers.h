@@ -10,6 +10,10 @@ int OnCmd_RAPID_MOVE(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_RAPID_MOVE45(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_CUTTING_MOVE(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_NO_MOVE(NcAddressGroup* group, NcCommandDef* def);
+// Thread cutting (lead by F; MELDAS also takes U, V, W; SEICOS also E). -1 without an end word.
+int OnCmd_SCREW_CUTING_MOVE(NcAddressGroup* group, NcCommandDef* def);
+int OnCmd_SCREW_CUTING_MOVE_MELDAS(NcAddressGroup* group, NcCommandDef* def);
+int OnCmd_SCREW_CUTING_MOVE_SEICOS(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_CLW_MOVE(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_CCW_MOVE(NcAddressGroup* group, NcCommandDef* def);
 // Arcs whose definition takes the turns of a spiral from P.

@@ -13,6 +13,7 @@
 #include "nckernel/coords/KernelMatrix.h"
 #include "nckernel/interp/OptimizationSettings.h"
 #include "nckernel/interp/FeedRate.h"
+#include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/MoveDivision.h"
 #include "nckernel/interp/NcChannelTable.h"
@@ -37,7 +38,6 @@
 namespace {
 
 qxpos g_previous{};
-ThreadRecordingState g_thread;
 std::forward_list<ThreadCutRecord> g_threadRecords[kNcChannelCount];
 
 int CurrentChannel() {
@@ -47,12 +47,13 @@ int CurrentChannel() {
 
 // The segment q to p of a thread: its spindle angles follow the turns the depth change makes.
 void AppendThreadCutRecord(const qxpos& q, const qxpos& p) {
-    const double f = g_thread.lead;
-    if (g_thread.on == 0 || !(std::fabs(f) >= 1e-10)) return;
+    const ThreadRecordingView thread = GetThreadRecordingState();
+    const double f = thread.lead;
+    if (thread.on == 0 || !(std::fabs(f) >= 1e-10)) return;
     const NcChannelTable& t = GetNcChannelTable();
     const tagWUD* wud = GetWorkJigList(t.records[CurrentChannel()].pathListIndex);
     const bool counterClockwise = wud != nullptr && wud->spindleState == 2;
-    const double a0 = g_thread.lastEndAngle > 1e-10 ? g_thread.lastEndAngle : g_thread.startAngle;
+    const double a0 = thread.lastEndAngle > 1e-10 ? thread.lastEndAngle : thread.startAngle;
     const double turns = std::fabs(p.z - q.z) / f;
     const double r = turns - std::trunc(turns);
     double a1 = a0;
@@ -61,7 +62,7 @@ void AppendThreadCutRecord(const qxpos& q, const qxpos& p) {
         a1 = std::fmod(a1, 360.0);
         if (a1 < 0) a1 += 360;
     }
-    g_thread.lastEndAngle = a1;
+    thread.lastEndAngle = a1;
     ThreadCutRecord record;
     record.start = q;
     record.end = p;
@@ -69,6 +70,7 @@ void AppendThreadCutRecord(const qxpos& q, const qxpos& p) {
     record.startAngle = a0;
     record.endAngle = a1;
     record.textPosition = GetStockMoveInfo().line;
+    record.colour = 3; // the move kind: a thread pass cuts
     try {
         g_threadRecords[CurrentChannel()].push_front(record);
     } catch (const std::bad_alloc&) {
@@ -290,8 +292,17 @@ void CutStockAlongMove(const qxpos& end, uint16_t code, int32_t moveClass) {
     std::fill(std::begin(model.moved), std::end(model.moved), int16_t{0});
 }
 
-ThreadRecordingState& GetThreadRecordingState() {
-    return g_thread;
+ThreadRecordingView& ThreadRecordingView::operator=(const ThreadRecordingState& s) {
+    on = s.on;
+    lead = s.lead;
+    startAngle = s.startAngle;
+    lastEndAngle = s.lastEndAngle;
+    return *this;
+}
+
+ThreadRecordingView GetThreadRecordingState() {
+    NcInterpreterState& in = GetNcInterpreterState();
+    return {in.threadCuttingActive, in.threadLead, in.threadShiftAngle, in.threadPhaseAngle};
 }
 
 const std::forward_list<ThreadCutRecord>& GetThreadCutRecords(int channel) {

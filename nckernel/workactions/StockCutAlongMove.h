@@ -47,7 +47,17 @@ struct ThreadRecordingState {
     double lastEndAngle = 0;
 };
 
-ThreadRecordingState& GetThreadRecordingState();
+// The thread state is the interpreter's own (the threading commands and the thread cycles set it
+// there); this is the cutting dispatch's view of it.
+struct ThreadRecordingView {
+    int16_t& on;
+    double& lead;
+    double& startAngle;
+    double& lastEndAngle;
+    ThreadRecordingView& operator=(const ThreadRecordingState& s);
+};
+
+ThreadRecordingView GetThreadRecordingState();
 // The channel's thread segments, newest first.
 const std::forward_list<ThreadCutRecord>& GetThreadCutRecords(int channel);
 // Every channel's list emptied (the interpreter's reset).

@@ -13,6 +13,7 @@
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/machinedef/MachineSettings.h"
+#include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/machinedef/NcCommandTable.h"
 #include "nckernel/motion/MotionReplay.h"
@@ -68,6 +69,11 @@ protected:
     void SetUp() override {
         NcKernelTest::SetUp();
         CloseMotionFile();
+        // A turning machine read by an earlier test leaves its axis table (a reset marks X as a
+        // diameter from it) and its incremental letters in the kept settings.
+        GetNcMachineAxes() = NcMachineAxes{};
+        for (wchar_t& letter : GetNcMachineKeptSettings().incrementalLetter)
+            letter = 0;
         DeclareMachine();
         NcChannelTable& channels = GetNcChannelTable();
         channels = NcChannelTable{};

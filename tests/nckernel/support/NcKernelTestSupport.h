@@ -7,6 +7,7 @@
 #include "nckernel/interp/NcProgramLoad.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/workactions/WorkJigItems.h"
 #include "platform/FileSystem.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,9 @@ class NcKernelTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetNcKernelState();
+        // Work-holding items another test left behind would stand in the way of touch searches.
+        for (int slot = 0; slot < 4; ++slot)
+            FreeWorkJigList(slot);
         ClearMacroLibraries();
         SetNcTextBufferLines(20000);
         FreeMessageList();

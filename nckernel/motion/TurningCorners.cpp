@@ -1,0 +1,281 @@
+#include "nckernel/motion/TurningCorners.h"
+
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/interp/BlockStep.h"
+#include "nckernel/interp/LookAhead.h"
+#include "nckernel/interp/NcInterpState.h"
+#include "nckernel/interp/NcTextBuffer.h"
+#include "nckernel/interp/NcWordTable.h"
+#include "nckernel/interp/RunControl.h"
+#include "nckernel/machinedef/MachineSettings.h"
+#include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/machinedef/NcCommandTable.h"
+#include "nckernel/motion/MotionCommon.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int kCornerOutsideMove = -2050;
+constexpr int kCornerInLine = -2051;
+constexpr int kAngleUnusable = -2052;
+constexpr double kOneDegree = 0.017453292519943295;
+
+ReleasedBlockQueue g_queue;
+SegmentProcessorFn g_processor = nullptr;
+OspCornerRequests g_requests;
+
+double IntoFullTurn(double a) {
+    a = std::fmod(a, kTwoPi);
+    return a < 0.0 ? a + kTwoPi : a;
+}
+
+// Into [0, pi): a line's direction without its sense.
+double IntoHalfTurn(double a) {
+    a = IntoFullTurn(a);
+    return a >= kPi ? a - kPi : a;
+}
+
+const NcWordSlot* UsableWord(wchar_t letter) {
+    const NcWordSlot* w = MotionWord(letter);
+    return w != nullptr && !IsBadWord(w) ? w : nullptr;
+}
+
+enum class CornerKind { None, Chamfer, Radius };
+
+// The words of the next block that a corner or an intersection needs; a coordinate written with
+// the incremental letter (U, W) is a distance from the corner.
+struct NextBlock {
+    const NcWordSlot *z = nullptr, *x = nullptr, *a = nullptr;
+    double zv = 0, xv = 0, av = 0;
+    bool zRelative = false, xRelative = false;
+};
+
+// The look-ahead only read the next block's words: its axis handlers turn them into coordinates as
+// the block's own run will (units, diameters; U and W as distances).
+void EvaluateLatheAxisWords(NextBlock& next) {
+    CoordinateState& cs = GetCoordinateState();
+    const int mode = cs.IncrementalMode;
+    next.xRelative = !HasMotionWord(L'X') && HasMotionWord(L'U');
+    next.zRelative = !HasMotionWord(L'Z') && HasMotionWord(L'W');
+    for (wchar_t letter : {L'X', L'Z', L'U', L'W'}) {
+        NcAddressGroup* g = FindAddressGroup(letter);
+        if (g == nullptr || !HasMotionWord(letter)) continue;
+        if (letter == L'U' || letter == L'W') cs.IncrementalMode = 1;
+        for (NcCommandDef* d = g->definitions; d != nullptr; d = d->next)
+            if (d->handler != nullptr) {
+                d->handler(g, d);
+                break;
+            }
+        cs.IncrementalMode = mode;
+    }
+}
+
+// Reads the next block ahead (its words only, nothing runs) and puts the current block's words
+// back.
+NextBlock ReadNextBlock(const NcWordTable& current) {
+    RunControlState& run = GetRunControlState();
+    const int32_t executing = run.currentBlockNumber;
+    NcTextBuffer& text = GetNcTextBuffer();
+    const int64_t position = text.currentBlockPos;
+    StackLookaheadBlocks(1208, executing);
+    NextBlock next;
+    EvaluateLatheAxisWords(next);
+    if (const NcWordSlot* w = UsableWord(L'Z')) next.z = w, next.zv = w->value;
+    if (const NcWordSlot* w = UsableWord(L'X')) next.x = w, next.xv = w->value;
+    if (const NcWordSlot* w = UsableWord(L'A')) next.a = w, next.av = w->value;
+    run.currentBlockNumber = executing;
+    text.currentBlockPos = position;
+    CopyBlockState(GetNcWordTable(), current);
+    ForgetBlockSlotLists();
+    return next;
+}
+
+void Give(ReleasedWord& w, double value) {
+    w.given = 1;
+    w.value = value;
+}
+
+// The processor's words go back before it returns: a look-ahead replaced them.
+struct WordsKept {
+    static NcWordTable words; // one processor runs at a time
+    WordsKept() { CopyBlockState(words, GetNcWordTable()); }
+    ~WordsKept() {
+        CopyBlockState(GetNcWordTable(), words);
+        ForgetBlockSlotLists();
+    }
+};
+
+// saved: the block's words, put back after a look-ahead.
+int RunTurningProcessor(const NcWordTable& saved, bool commaForm, int incremental, ReleasedBlock* r0,
+                        ReleasedBlock* r1) {
+    if (r0 == nullptr || r1 == nullptr) return 0;
+    const int64_t block = GetNcTextBuffer().currentBlockPos;
+    *r0 = ReleasedBlock{};
+    *r1 = ReleasedBlock{};
+    r0->block = r1->block = block;
+    const NcWordSlot* zw = MotionWord(L'Z');
+    const NcWordSlot* xw = MotionWord(L'X');
+    const NcWordSlot* aw = MotionWord(L'A');
+    if (zw == nullptr && xw == nullptr && aw == nullptr) return 0;
+    // A word that is no number is left to the executor, which refuses it.
+    if ((zw && IsBadWord(zw)) || (xw && IsBadWord(xw)) || (aw && IsBadWord(aw))) return 0;
+
+    // The corner request, read before a look-ahead replaces the words.
+    CornerKind kind = CornerKind::None;
+    double size = 0.0;
+    if (commaForm) {
+        if (HasMotionWord(L',')) {
+            if (const NcWordSlot* c = UsableWord(L'C')) kind = CornerKind::Chamfer, size = std::fabs(c->value);
+            if (const NcWordSlot* r = UsableWord(L'R')) kind = CornerKind::Radius, size = std::fabs(r->value);
+        }
+    } else if (const NcWordSlot* l = UsableWord(L'L'); l != nullptr && (g_requests.chamfer || g_requests.fillet)) {
+        kind = g_requests.chamfer ? CornerKind::Chamfer : CornerKind::Radius;
+        size = std::fabs(l->value);
+    }
+    if (!commaForm) g_requests = OspCornerRequests{};
+
+    const double* p = ProgramPosition();
+    const double z0 = p[2], x0 = p[0];
+    double z1 = z0, x1 = x0;
+    if (zw) z1 = incremental == 1 ? z0 + zw->value : zw->value;
+    if (xw) x1 = incremental == 1 ? x0 + xw->value : xw->value;
+
+    double t1 = 0.0, t2 = 0.0;
+    bool t2Known = false;
+    if (aw != nullptr) {
+        t1 = aw->value * kPi / 180.0;
+        if (zw != nullptr) {
+            if (XFromAngle(t1, z1, z0, x0, &x1) != 0) return kAngleUnusable;
+        } else if (xw != nullptr) {
+            if (ZFromAngle(t1, x1, z0, x0, &z1) != 0) return kAngleUnusable;
+        } else {
+            // The angle alone: the corner is where this line meets the next block's line.
+            if (incremental == 1) return kAngleUnusable;
+            const NextBlock next = ReadNextBlock(saved);
+            if (!next.z || !next.x || !next.a) return kAngleUnusable;
+            const double an = next.av * kPi / 180.0;
+            const double d1z = std::cos(t1), d1x = std::sin(t1), d2z = std::cos(an), d2x = std::sin(an);
+            const double cross = d1z * d2x - d1x * d2z;
+            if (std::fabs(cross) < 1e-12) return kAngleUnusable;
+            const double s = ((next.zv - z0) * d2x - (next.xv - x0) * d2z) / cross;
+            z1 = z0 + s * d1z;
+            x1 = x0 + s * d1x;
+            t2 = an;
+            t2Known = true;
+        }
+    } else {
+        t1 = IntoFullTurn(std::atan2(x1 - x0, z1 - z0));
+    }
+    if (std::fabs(x0 - x1) + std::fabs(z0 - z1) < 0.001) return 0;
+
+    r0->kind = 2;
+    Give(r0->code, MoveDefinitionNumber(L"CUTTING_MOVE"));
+    Give(r0->z, z1);
+    Give(r0->x, x1);
+    if (kind == CornerKind::None) return 1;
+
+    if (!t2Known) {
+        const NextBlock next = ReadNextBlock(saved);
+        if (next.a != nullptr) {
+            t2 = next.av * kPi / 180.0;
+        } else {
+            if (!next.z && !next.x) return 1; // nothing follows to turn to
+            const double z2 = next.z ? (incremental == 1 || next.zRelative ? z1 + next.zv : next.zv) : z1;
+            const double x2 = next.x ? (incremental == 1 || next.xRelative ? x1 + next.xv : next.xv) : x1;
+            if (std::fabs(z2 - z1) + std::fabs(x2 - x1) < 1e-10) return 1;
+            t2 = IntoFullTurn(std::atan2(x2 - x1, z2 - z1));
+        }
+    }
+    double d = size;
+    if (kind == CornerKind::Radius) {
+        if (commaForm && size * size >= (z1 - z0) * (z1 - z0) + (x1 - x0) * (x1 - x0)) return kCornerOutsideMove;
+        const double b = IntoFullTurn(t1 - kPi);
+        const double h = (b - t2) / 2.0;
+        // Either way round, a half angle near a right angle is a straight continuation.
+        if (std::fabs(std::fabs(h) - kPi / 2.0) < kOneDegree) return kCornerInLine;
+        d = std::fabs(size / std::tan(h));
+    }
+    const double ez = z1 - std::cos(t1) * d, ex = x1 - std::sin(t1) * d;
+    if (!IsBetween(z0, z1, ez) || !IsBetween(x0, x1, ex)) return kCornerOutsideMove;
+    r0->kind = 0;
+    r0->z.value = ez;
+    r0->x.value = ex;
+    r1->kind = 0;
+    Give(r1->z, z1 + std::cos(t2) * d);
+    Give(r1->x, x1 + std::sin(t2) * d);
+    if (kind == CornerKind::Chamfer) {
+        Give(r1->code, MoveDefinitionNumber(L"CUTTING_MOVE"));
+    } else {
+        const double turn = IntoFullTurn(t2 - IntoFullTurn(t1 - kPi));
+        Give(r1->code, MoveDefinitionNumber(turn < kPi ? L"CLW_MOVE" : L"CCW_MOVE"));
+        Give(r1->r, size);
+    }
+    return 2;
+}
+
+NcWordTable WordsKept::words;
+
+} // namespace
+
+ReleasedBlockQueue& GetReleasedBlockQueue() {
+    return g_queue;
+}
+
+SegmentProcessorFn& SegmentProcessor() {
+    return g_processor;
+}
+
+OspCornerRequests& GetOspCornerRequests() {
+    return g_requests;
+}
+
+void InstallSegmentProcessor(const NcCommandDef* def) {
+    if (def == nullptr) return;
+    g_processor = nullptr;
+    if (GetNcMachineSettings().lathe == 0) return;
+    if (def->FindOption(L"oturn") == 1)
+        g_processor = TurningLCornerProcessor;
+    else if (def->FindOption(L"sturn") == 1 || def->FindOption(L"mturn") == 1)
+        g_processor = TurningCommaCornerProcessor;
+}
+
+double MoveDefinitionNumber(const wchar_t* keyword) {
+    const int row = FindCommandRow(keyword);
+    if (const NcAddressGroup* g = FindAddressGroup(L'G'))
+        for (const NcCommandDef* d = g->definitions; d != nullptr; d = d->next)
+            if (d->row == row && d->value != kNcNotGiven) return d->value;
+    return 0.0;
+}
+
+int TurningLCornerProcessor(NcWordSlot*, const NcCommandDef*, int incremental, const wchar_t*, ReleasedBlock* record0,
+                            ReleasedBlock* record1) {
+    const WordsKept kept;
+    return RunTurningProcessor(kept.words, false, incremental, record0, record1);
+}
+
+int TurningCommaCornerProcessor(NcWordSlot*, const NcCommandDef*, int incremental, const wchar_t*,
+                                ReleasedBlock* record0, ReleasedBlock* record1) {
+    const WordsKept kept;
+    return RunTurningProcessor(kept.words, true, incremental, record0, record1);
+}
+
+bool IsBetween(double a, double b, double c) {
+    const double low = std::fmin(a, b) - 1e-10, high = std::fmax(a, b) + 1e-10;
+    return c >= low && c <= high;
+}
+
+int ZFromAngle(double angle, double x, double z0, double x0, double* z) {
+    const double r = IntoHalfTurn(angle);
+    // Along Z (either sense) the line never reaches another X.
+    if (!std::isfinite(r) || std::fabs(r) <= 1e-10 || std::fabs(r - kPi) <= 1e-10) return kAngleUnusable;
+    *z = (x - x0) / std::tan(angle) + z0;
+    return 0;
+}
+
+int XFromAngle(double angle, double z, double z0, double x0, double* x) {
+    const double r = IntoHalfTurn(angle);
+    if (!std::isfinite(r) || std::fabs(r - kPi / 2.0) <= 1e-10) return kAngleUnusable;
+    *x = std::tan(angle) * (z - z0) + x0;
+    return 0;
+}

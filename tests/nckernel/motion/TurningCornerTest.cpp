@@ -1,0 +1,192 @@
+// The turning segment processors on a turning centre programmed in diameter (X words are
+// diameters, the records radii): an end point from an angle A, the corner of two angled lines, and
+// chamfers and corner radii (",C" and ",R" with "sturn"; L after the OSP chamfer or fillet request
+// with "oturn").
+
+#include "../cycles/LatheTestKernel.h"
+#include "TurningMachineReset.h"
+
+#include "nckernel/motion/MotionCommon.h"
+#include "nckernel/motion/TurningCorners.h"
+
+#include <limits>
+
+namespace {
+
+std::string TurningMachine(const char* option) {
+    return std::string("MACHINE corner_lathe\nMACRO FANUC_T\nLATHE DIA\n"
+                       "ADDRESS M3.0G3.1X5.4Z5.4U5.4W5.4I5.4K5.4R5.4C5.4A5.4L5.4F5.4S5.0N5.0,1.0%/\n"
+                       "MODAL_GROUP 1 G00 G01 G02 G03\nMODAL_GROUP 3 G90 G91\nMODAL_GROUP 16 G18\n"
+                       "MODAL_GROUP_INTERPOLATION 1\n"
+                       "DIA_X_AXIS X\nZ_AXIS Z\nDIMENSION 0.001 1.0\nRAPIDRATE 20000 24000\n"
+                       "RAPID_MOVE G00\nCUTTING_MOVE G01 ") +
+           option +
+           "\nCLW_MOVE G02\nCCW_MOVE G03\nSELECT_ZXPLANE G18\nSELECT_ABS G90\nSELECT_INCR G91\n"
+           "L_CHAMFER_OSP G75\nL_FILLET_OSP G76\nI_AXIS I\nK_AXIS K\nR_AXIS R\nFEEDRATE F\n"
+           "SEQUENCE_NUMBER N\nREWIND_STOP M30\nEOR %\n";
+}
+
+// The arc records (code, end Z, end X, centre Z, centre X) besides the straight ones.
+std::vector<std::array<double, 5>>& CornerArcs() {
+    static std::vector<std::array<double, 5>> arcs;
+    return arcs;
+}
+
+void KeepCornerRecords(int kind, int motionKind, int pathClass) {
+    const MotionBuffer& b = GetMotionBuffer();
+    const double* v = b.values.data() + b.read;
+    if (static_cast<int>(b.write - b.read) - 1 == 12)
+        CornerArcs().push_back({double(kind * 100 + 12), v[0], v[1], v[2], v[3]});
+    lathetest::KeepLatheRecords(kind, motionKind, pathClass);
+}
+
+class TurningCornerTest : public LatheKernelTest {
+protected:
+    void Load(const char* option) {
+        ASSERT_EQ(samplemill::SetUp(0x20, WriteFile("corner_lathe.mch", TurningMachine(option))), 0);
+        SetMotionRecordConsumer(KeepCornerRecords);
+    }
+    static void ExpectArc(double code, double ez, double ex, double cz, double cx) {
+        ASSERT_EQ(CornerArcs().size(), 1u);
+        const double want[5] = {code, ez, ex, cz, cx};
+        for (int k = 0; k < 5; ++k)
+            EXPECT_NEAR(CornerArcs()[0][k], want[k], 1e-9) << k;
+    }
+    void TearDown() override {
+        LatheKernelTest::TearDown();
+        motiontest::ForgetTurningMachine();
+    }
+    void RunCorner(const std::string& program) {
+        CornerArcs().clear();
+        Run(program);
+    }
+    // The cutting records: move kind, X (radius), Z.
+    static std::vector<std::array<double, 3>> Cuts() {
+        std::vector<std::array<double, 3>> out;
+        for (const lathetest::Record& r : lathetest::Records())
+            if (r.kind == 3) out.push_back({double(r.kind), r.at[0], r.at[2]});
+        return out;
+    }
+    static void ExpectCuts(const std::vector<std::array<double, 2>>& want) {
+        const auto got = Cuts();
+        ASSERT_EQ(got.size(), want.size());
+        for (size_t i = 0; i < want.size(); ++i) {
+            EXPECT_NEAR(got[i][1], want[i][0], 1e-9) << "cut " << i << " X";
+            EXPECT_NEAR(got[i][2], want[i][1], 1e-9) << "cut " << i << " Z";
+        }
+    }
+};
+
+TEST(TurningAngleTest, CoordinateFromAngle) {
+    const double deg = kPi / 180.0;
+    const struct {
+        double angle, given, z0, x0;
+        int zResult, xResult;
+        double z, x;
+    } cases[] = {
+        // From (Z0, X10): Z-20 at 45 degrees ends at X-10; X-10 at 45 degrees at Z-20.
+        {45 * deg, -20, 0, 10, 0, 0, -30, -10},
+        {135 * deg, -20, 0, 10, 0, 0, 30, 30},
+        {225 * deg, -20, 0, 10, 0, 0, -30, -10},
+        {0, 5, 0, 10, -2052, 0, 0, 10},       // along Z: no Z for another X
+        {kPi, 5, 0, 10, -2052, 0, 0, 10},
+        {90 * deg, 5, 0, 10, 0, -2052, 0, 0}, // along X: no X at another Z
+        {270 * deg, 5, 0, 10, 0, -2052, 0, 0},
+        {std::numeric_limits<double>::quiet_NaN(), 5, 0, 10, -2052, -2052, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.angle / deg);
+        double z = 0, x = 0;
+        EXPECT_EQ(ZFromAngle(c.angle, c.given, c.z0, c.x0, &z), c.zResult);
+        EXPECT_EQ(XFromAngle(c.angle, c.given, c.z0, c.x0, &x), c.xResult);
+        if (c.zResult == 0) {
+            EXPECT_NEAR(z, c.z, 1e-9);
+        }
+        if (c.xResult == 0) {
+            EXPECT_NEAR(x, c.x, 1e-9);
+        }
+    }
+}
+
+TEST(TurningAngleTest, IsBetweenEitherOrder) {
+    EXPECT_TRUE(IsBetween(0, 10, 5));
+    EXPECT_TRUE(IsBetween(10, 0, 5));
+    EXPECT_TRUE(IsBetween(0, 10, 10 + 5e-11));
+    EXPECT_FALSE(IsBetween(0, 10, 10 + 1e-9));
+    EXPECT_FALSE(IsBetween(10, 0, -1e-9));
+    EXPECT_FALSE(IsBetween(0, 10, std::numeric_limits<double>::quiet_NaN()));
+}
+
+// X40 with ",C2" followed by Z-30: the line ends 2 before the corner on the X move, the chamfer runs
+// 2 along the Z move; with ",R2" a counter-clockwise arc of radius 2 joins them.
+TEST_F(TurningCornerTest, CommaChamferAndRadius) {
+    Load("sturn");
+    Run("G18 G90 G00 X0 Z0\nG01 X40. ,C2. F0.2\nZ-30.\nM30\n");
+    ExpectCuts({{18, 0}, {20, -2}, {20, -30}});
+    RunCorner("G18 G90 G00 X0 Z0\nG01 X40. ,R2. F0.2\nZ-30.\nM30\n");
+    ExpectCuts({{18, 0}, {20, -30}});
+    ExpectArc(1012, -2, 20, -2, 18);
+}
+
+TEST_F(TurningCornerTest, AngleGivesTheOtherCoordinate) {
+    Load("sturn");
+    // From X10 (radius 5) Z0: Z-20 at 135 degrees rises by 20 to radius 25.
+    Run("G18 G90 G00 X10. Z0\nG01 Z-20. A135. F0.2\nM30\n");
+    ExpectCuts({{25, -20}});
+    // The angle alone: the corner is where the line meets the next block's line (Z-40 X30 at 135
+    // degrees); the next block then runs up to its own end.
+    Run("G18 G90 G00 X10. Z0\nG01 A180. F0.2\nG01 Z-40. X30. A135.\nM30\n");
+    ExpectCuts({{5, -30}, {15, -40}});
+}
+
+// The processor's refusals: posted for the block, which then moves nothing.
+TEST_F(TurningCornerTest, Refusals) {
+    Load("sturn");
+    const struct {
+        const char* blocks;
+        long code;
+    } cases[] = {
+        {"G01 Z-20. A90. F0.2\n", -2052},         // along X: no X at another Z
+        {"G01 X30. A0 F0.2\n", -2052},            // along Z: no Z at another X
+        {"G91 G01 A180. F0.2\nG01 Z-10. A180.\n", -2052}, // an angle alone in incremental mode
+        {"G01 A180. F0.2\nG01 Z-40.\n", -2052},   // the next block has no angle
+        {"G01 X18. ,R5. F0.2\nZ-30.\n", -2050},   // a radius longer than the 4 mm move
+        {"G01 X18. ,C5. F0.2\nZ-30.\n", -2050},   // a chamfer longer than the move
+        {"G01 X40. ,R2. F0.2\nX60.\n", -2051},    // no turn at the corner
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.blocks);
+        const long before = CountMessages(c.code);
+        Run(std::string("G18 G90 G00 X10. Z0\n") + c.blocks + "M30\n");
+        EXPECT_EQ(CountMessages(c.code) - before, 1);
+    }
+}
+
+// The L processor: L is a chamfer after G75, a radius after G76, and no corner without a request
+// (the request holds for its own block only).
+TEST_F(TurningCornerTest, LWordCorners) {
+    Load("oturn");
+    Run("G18 G90 G00 X0 Z0\nG75 G01 X40. L2. F0.2\nZ-30.\nM30\n");
+    ExpectCuts({{18, 0}, {20, -2}, {20, -30}});
+    RunCorner("G18 G90 G00 X0 Z0\nG76 G01 X40. L2. F0.2\nZ-30.\nM30\n");
+    ExpectCuts({{18, 0}, {20, -30}});
+    ExpectArc(1012, -2, 20, -2, 18);
+    Run("G18 G90 G00 X0 Z0\nG75\nG01 X40. L2. F0.2\nZ-30.\nM30\n");
+    ExpectCuts({{20, 0}, {20, -30}});
+    // A radius of 5 on a 4 mm move: at this 135-degree corner the tangent length is
+    // 5 / tan(67.5 degrees), which fits; the comma processor refuses any radius as long as the move.
+    const double d = 5.0 / std::tan(67.5 * kPi / 180.0);
+    RunCorner("G18 G90 G00 X10. Z0\nG76 G01 X18. L5. F0.2\nX38. Z10.\nM30\n");
+    EXPECT_EQ(CountMessages(-2050), 0);
+    ExpectCuts({{9 - d, 0}, {19, 10}});
+    ASSERT_EQ(CornerArcs().size(), 1u);
+    EXPECT_EQ(CornerArcs()[0][0], 612); // clockwise in Z-X
+    EXPECT_NEAR(CornerArcs()[0][1], d * std::cos(kPi / 4), 1e-9);
+    EXPECT_NEAR(CornerArcs()[0][2], 9 + d * std::sin(kPi / 4), 1e-9);
+    Load("sturn");
+    const long before = CountMessages(-2050);
+    Run("G18 G90 G00 X10. Z0\nG01 X18. ,R5. F0.2\nX38. Z10.\nM30\n");
+    EXPECT_EQ(CountMessages(-2050) - before, 1);
+}
+
+} // namespace
