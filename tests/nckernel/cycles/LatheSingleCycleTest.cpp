@@ -6,8 +6,11 @@
 #include "nckernel/cycles/LatheSingleCycle.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/motion/CycleHelpers.h"
+#include "nckernel/workactions/StockCutAlongMove.h"
 
+#include <cmath>
 #include <cwchar>
+#include <string>
 
 namespace {
 
@@ -46,6 +49,23 @@ TEST_F(LatheSingleCycleTest, FacingPass) {
     const Want want = {{40, 30, 0, 5}, {5, 30, 0, -1}, {3, 5, 0, -2}, {3, 5, 0, 5}, {5, 30, 0, 5},
                        {40, 30, 0, 5}, {5, 30, 0, -3}, {3, 5, 0, -4}, {3, 5, 0, 5}, {5, 30, 0, 5}};
     ExpectRecords(CycleRecords(), want);
+}
+
+// The thread passes of G92 and G76 are recorded with the lead per turn, also under feed per minute
+// (where the feed applied is lead times speed).
+TEST_F(LatheSingleCycleTest, ThreadPassesCarryTheLeadInBothFeedModes) {
+    for (const char* mode : {"G98", "G99"}) {
+        for (const char* cycle : {"G92 X48. Z-30. F1.5", "G76 X40. Z-30. P1 K1. D0.3 F1.5"}) {
+            SCOPED_TRACE(std::string(mode) + " " + cycle);
+            FreeThreadCutRecords();
+            Run(std::string("G00 X50. Z5.\nM03 S500\n") + mode + " " + cycle + "\nM30\n");
+            const auto& passes = GetThreadCutRecords(0);
+            ASSERT_FALSE(passes.empty());
+            for (const ThreadCutRecord& p : passes)
+                EXPECT_NEAR(std::fabs(p.lead), 1.5, 1e-12) << p.lead;
+        }
+    }
+    FreeThreadCutRecords();
 }
 
 // A repeat block of the modal threading cycle cuts again also when it carries a new start angle Q:
