@@ -164,9 +164,14 @@ void UpdateLevels(const DrillCycleRequest& request, const DrillAxes& axes) {
             s.bottomLevel = s.rLevel + f.rawDepth;
         }
     }
+    // Option word 1 names the word of the second distance: D, or (zero) a second R in the block.
     const NcWordSlot* d = MotionWord(L'D');
-    if (CycleOptionNumber(request.definition, 1) != 0.0 && d != nullptr) {
-        f.secondDistance = d->value;
+    const NcWordSlot* secondR = rWord != nullptr && rWord->next != nullptr && rWord->next->setMark != 0
+                                    ? rWord->next
+                                    : nullptr;
+    const NcWordSlot* distance = CycleOptionNumber(request.definition, 1) != 0.0 ? d : secondR;
+    if (distance != nullptr) {
+        f.secondDistance = distance->value;
         f.secondLevel = s.rLevel + f.secondDistance;
     } else if (rWord != nullptr) {
         f.secondLevel = s.rLevel + f.secondDistance;

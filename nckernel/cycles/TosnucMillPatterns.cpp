@@ -152,6 +152,8 @@ int ReadWords(Mill& m, NcCommandDef* def, int flags) {
     }
     if ((flags & 1) == 0) m.e = static_cast<int32_t>(std::trunc(Take(L'E')));
     m.levels = std::fabs(m.q) <= kTiny ? 1 : CountTosnucLevels(m.k, m.z, m.q, m.last);
+    // Levels too thin to count leave no level: the path would go down to K and back uncut.
+    if (m.levels < 1) return Refuse(L"(Loop Count)", kWordDetail);
     m.s = m.p * m.d;
     return 0;
 }

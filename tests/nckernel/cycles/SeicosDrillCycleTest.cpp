@@ -74,6 +74,29 @@ TEST_F(SeicosDrillTest, SecondDistanceFollowsRAndEndsAtCancel) {
                                                         {5, 30, 0, 2}});
 }
 
+// A cycle whose option word 1 is zero takes its second approach distance from a second R word,
+// modal like D: the next block's R carries it, and a D word is no distance for it.
+TEST_F(SeicosDrillTest, SecondRIsTheSecondDistance) {
+    const struct {
+        const char* blocks;
+        WantMoves want;
+    } cases[] = {
+        {"G82 X10. Z-8. R-5. R-2. F100\n",
+         {{5, 10, 0, 50}, {30, 10, 0, 50}, {5, 10, 0, -5}, {3, 10, 0, -7}, {3, 10, 0, -8}, {5, 10, 0, -5}}},
+        {"G82 X10. Z-8. R-5. R-2. F100\nX20. R-3.\n",
+         {{5, 10, 0, 50}, {30, 10, 0, 50}, {5, 10, 0, -5}, {3, 10, 0, -7}, {3, 10, 0, -8}, {5, 10, 0, -5},
+          {5, 20, 0, -5}, {30, 20, 0, -5}, {5, 20, 0, -3}, {3, 20, 0, -5}, {3, 20, 0, -8}, {5, 20, 0, -3}}},
+        {"G82 X10. Z-8. R-5. D-2. F100\n",
+         {{5, 10, 0, 50}, {30, 10, 0, 50}, {5, 10, 0, -5}, {3, 10, 0, -8}, {5, 10, 0, -5}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.blocks);
+        Run(std::string("G90 G00 X0 Y0 Z50.\nG99 ") + c.blocks + "G80\nM30\n");
+        drilltest::ExpectCycleMoves(CycleMoves(), c.want);
+        EXPECT_EQ(Codes(), std::vector<long>{});
+    }
+}
+
 TEST_F(SeicosDrillTest, BottomShiftIsTakenBack) {
     const struct {
         const char* cycle;

@@ -437,6 +437,9 @@ TEST_F(TosnucMillPatternTest, WordErrorsMoveNothing) {
         {"G192 X10. Y10. R5. K8 Z8. D1 P50", L"(Loop Count)"},
         // Levels of 0.0001 over 8 with passes a few hundredths apart: no end of moves.
         {"G190 X9000. Y9000. R5. K8 Z0 Q0.0001 D1 P1 F200.", L"(Loop Count)"},
+        // Levels too thin to count (0.0002 over 28): no level at all is no path.
+        {"G190 X100. Y50. R5. K8 Z-20. Q0.0002 D1 P70 F200.", L"(Loop Count)"},
+        {"G194 X40. Y30. R5. K8 Z-20. Q0.0002 D1 F200.", L"(Loop Count)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.block);
