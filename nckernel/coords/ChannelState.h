@@ -42,7 +42,8 @@ struct ChannelState {
     int32_t channelLengthCompMode = 1520;
     double toolPosition[3] = {};
     double tableRotationCentre[3][3] = {};
-    double rotaryAngles[3] = {};
+    double rotaryAngles[3] = {};     // A, B, C reached by the replayed rotary moves, in [0, 360)
+    int32_t indexHeadPlayback = 0;   // 1 while an index-head move is replayed
     double previousMachinePosition[3] = {}; // previous-value copy of lastMachinePosition
     double cutStartPosition[3] = {};        // start point of the channel's last cut
     double savedToolLengthVector[3] = {};   // kept while G53 runs without length compensation

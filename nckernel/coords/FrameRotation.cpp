@@ -6,9 +6,12 @@
 #include "nckernel/coords/KernelMatrix.h"
 #include "nckernel/coords/KinematicRoutines.h"
 #include "nckernel/coords/RotationFrame.h"
+#include "nckernel/coords/ScaleMirror.h"
 #include "nckernel/interp/MotionStream.h"
+#include "nckernel/machinedef/NcAddressTable.h"
 
 #include <cmath>
+#include <cwchar>
 
 namespace {
 
@@ -18,32 +21,58 @@ int AxisCode(double v) {
     return std::isfinite(v) && std::fabs(v) < 1e6 ? static_cast<int>(std::lround(v)) : 0;
 }
 
+// The program zero point now: the sum of the coordinate system's three origin vectors.
+void PutProgramZero(double* out) {
+    const CoordinateState& s = GetCoordinateState();
+    for (int i = 0; i < 3; ++i)
+        out[i] = s.WorkOffset[i] + s.OriginShift[i] + s.LocalOffset[i];
+}
+
+// The position goes back to the work frame first: the new frame replaces or extends the one in
+// force, and the machine must stay where it is.
+void PositionToWorkFrame() {
+    const ChannelState& k = CurrentChannelState();
+    if (!k.rotationActive) return;
+    double* p = ProgramPosition();
+    TransformPoint4(k.rotationSpatial ? k.tiltMatrix : k.rotationMatrix, p, p);
+}
+
+int EnterFrameRotation(int code, const double* record) {
+    PositionToWorkFrame();
+    PutMotionRecord(code, record, 0, 0);
+    GetCoordinateState().TransformModeBits |= kRotationBits;
+    return SetCoordinateRotation(CurrentChannel());
+}
+
 } // namespace
 
 int EmitFrameRotationByAngles(uint16_t code, double angle1, double angle2, double angle3, int32_t mode,
                               int32_t axis1, int32_t axis2, int32_t axis3) {
-    CoordinateState& s = GetCoordinateState();
     double v[12] = {angle1, angle2, angle3, static_cast<double>(code), 112.0};
-    for (int i = 0; i < 3; ++i)
-        v[5 + i] = s.WorkOffset[i] + s.OriginShift[i] + s.LocalOffset[i];
+    PutProgramZero(v + 5);
     v[8] = mode;
     v[9] = axis1;
     v[10] = axis2;
     v[11] = axis3;
-    // The position goes back to the work frame first: the new frame replaces or extends the one in
-    // force, and the machine must stay where it is.
-    const ChannelState& k = CurrentChannelState();
-    if (k.rotationActive) {
-        double* p = ProgramPosition();
-        TransformPoint4(k.rotationSpatial ? k.tiltMatrix : k.rotationMatrix, p, p);
-    }
-    PutMotionRecord(6512, v, 0, 0);
-    s.TransformModeBits |= kRotationBits;
-    return SetCoordinateRotation(CurrentChannel());
+    return EnterFrameRotation(6512, v);
+}
+
+int EmitFrameRotationByVector(uint16_t code, const double vector[3]) {
+    double v[8] = {vector[0], vector[1], vector[2], static_cast<double>(code), 112.0};
+    PutProgramZero(v + 5);
+    return EnterFrameRotation(6408, v);
 }
 
 int CancelFrameMirrorRotation() {
-    return OnCmd_ROTATE_CANCEL(nullptr, nullptr);
+    // The frame cancel ends every frame part at once: mirror image of all three axes, scaling
+    // (its handler does nothing while blocks are read ahead) and the rotation.
+    NcCommandDef def;
+    def.value = 69.0;
+    std::wcscpy(def.options[0], L"XYZCANCEL");
+    NcAddressGroup word;
+    OnCmd_MIRROR_CANCEL(&word, &def);
+    OnCmd_SCALE_CANCEL(&word, &def);
+    return OnCmd_ROTATE_CANCEL(&word, &def);
 }
 
 void ReplayFrameRotationRecord(const double* values) {

@@ -31,6 +31,7 @@
 #include "nckernel/interp/CallCommands.h"
 #include "nckernel/interp/FeedRate.h"
 #include "nckernel/interp/KernelHelpers.h"
+#include "nckernel/interp/LatheOffsetCommands.h"
 #include "nckernel/interp/RunHandlers.h"
 #include "nckernel/interp/TurnMillCommands.h"
 #include "nckernel/machinedef/IndexHeads.h"
@@ -292,8 +293,8 @@ const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     {L"NOSE_R_COMP_LEFT", 1471, OnCmd_NOSE_R_COMP_LEFT, 0, 0, 0},
     {L"NOSE_R_COMP_RIGHT", 1472, OnCmd_NOSE_R_COMP_RIGHT, 0, 0, 0},
     {L"NOSE_R_COMP_CANCEL", 1473, OnCmd_NOSE_R_COMP_CANCEL, 0, 0, 0},
-    {L"LATHE_OFFSET", 1523, nullptr, 0, 0, 0},
-    {L"LATHE_OFFSET_CANCEL", 1524, nullptr, 0, 0, 0},
+    {L"LATHE_OFFSET", 1523, OnCmd_LATHE_OFFSET, 0, 0, 0},
+    {L"LATHE_OFFSET_CANCEL", 1524, OnCmd_LATHE_OFFSET_CANCEL, 0, 0, 0},
     {L"COMP_MODE_CANCEL_SEICOS", 1441, OnCmd_COMP_MODE_CANCEL_SEICOS, 0, 0, 0},
     {L"CONV_COODINATE_ON_OSP", 1300, OnCmd_CONV_COODINATE_ON_OSP, 0, 0, 0},
     {L"CONV_COODINATE_OFF_OSP", 1301, OnCmd_CONV_COODINATE_OFF_OSP, 0, 0, 0},

@@ -3,6 +3,7 @@
 #include "common/SaturatingCast.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/FrameRotation.h"
+#include "nckernel/coords/RotaryPlayback.h"
 #include "nckernel/coords/RotationFrame.h"
 #include "nckernel/coords/ScaleMirror.h"
 #include "nckernel/interp/MotionFile.h"
@@ -101,6 +102,25 @@ void ReplayLine(const double* end, int motionKind, int pathClass) {
     AccumulateMoveStatistics(motionKind, pathClass, d[0], d[1], d[2], 0.0, 0.0, 0.0);
     for (int i = 0; i < 3; ++i)
         g_replay.current[i] = end[i];
+}
+
+// The run totals of a tool-state move: a move of type 5 counts its straight part only; the modes
+// that follow the tool's axis count the straight part when there is one, else the turn; every
+// other move counts both.
+void AccumulateRotaryMoveTime(const double* w, int motionKind, int pathClass) {
+    double d[3], r[3];
+    for (int i = 0; i < 3; ++i) {
+        d[i] = w[i] - g_replay.current[i];
+        r[i] = std::isfinite(w[3 + i]) ? w[3 + i] : 0.0;
+    }
+    const int mode = SaturatingTrunc<int32_t>(w[10]);
+    const bool axisModes = mode == 1517 || mode == 1519 || mode == 1521 || mode == 1522;
+    const bool straight = std::fabs(d[0]) > 1e-10 || std::fabs(d[1]) > 1e-10 || std::fabs(d[2]) > 1e-10;
+    if (motionKind == 5 || (axisModes && straight))
+        r[0] = r[1] = r[2] = 0.0;
+    else if (axisModes)
+        d[0] = d[1] = d[2] = 0.0;
+    AccumulateMoveStatistics(motionKind, pathClass, d[0], d[1], d[2], r[0], r[1], r[2]);
 }
 
 long SiteOf(bool clockwise, int planeCode) {
@@ -391,10 +411,15 @@ void ApplyMotionRecordValues(int kind, const double* values, int count, int moti
         ReplayArc(kind, values, motionKind, pathClass);
         break;
     case 14:
+        PlayIndexHeadMove(values, static_cast<int16_t>(motionKind), pathClass, g_replay.current);
+        break;
     case 15:
+        PlayIndexTableMove(values, static_cast<int16_t>(motionKind), pathClass, g_replay.current);
+        break;
     case 16:
-        // Index-head, index-table and rotary moves end where their X, Y, Z say: the next move starts
-        // there. Their rotary part is not replayed here.
+        AccumulateRotaryMoveTime(values, motionKind, pathClass);
+        PlayToolStateMove(values, static_cast<int16_t>(motionKind), pathClass, g_replay.current);
+        break;
     case 20:
     case 47:
         for (int i = 0; i < 3; ++i)

@@ -414,10 +414,13 @@ TEST_F(MoveHandlersTest, ReplayContinuesFromTheEndOfRotaryAndHeadRecords) {
         ApplyMotionRecordValues(kind, record, kind == 16 ? 21 : kind == 15 ? 14 : 16, 3,
                                 GetPathClassSettings().feed);
         EXPECT_EQ(GetMotionReplayState().current[0], 10.0) << kind;
-        EXPECT_EQ(GetMoveTotals().cuttingLength, 0.0) << kind;
+        // A rotary move counts its straight and its rotary travel together; index moves count
+        // neither.
+        const double own = kind == 16 ? std::hypot(10.0, 45.0) : 0.0;
+        EXPECT_NEAR(GetMoveTotals().cuttingLength, own, 1e-12) << kind;
         const double line[3] = {10, 10, 0};
         ApplyMotionRecordValues(4, line, 3, 3, GetPathClassSettings().feed);
-        EXPECT_NEAR(GetMoveTotals().cuttingLength, 10.0, 1e-12) << kind;
+        EXPECT_NEAR(GetMoveTotals().cuttingLength, own + 10.0, 1e-12) << kind;
     }
 }
 

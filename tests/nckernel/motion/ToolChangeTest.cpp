@@ -8,6 +8,7 @@
 #include "nckernel/interp/DialectEvaluator.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/ToolProfileRings.h"
+#include "nckernel/kinematics/Orientation.h"
 #include "nckernel/motion/StatusTexts.h"
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/motion/ToolChange.h"
@@ -77,6 +78,9 @@ class ToolChangeTest : public MotionProgramTest {
 protected:
     void SetUp() override {
         MotionProgramTest::SetUp();
+        // A machine loaded by an earlier test may leave its tool-direction orientation behind; these
+        // tools change on a machine without one.
+        DeleteToolDirectionOrientation();
         SetToolLookup(Magazine);
         GetToolOffsetState().SetDOffsetMode = 2; // SETD_OFFSET set_auto_radius
     }

@@ -1,0 +1,214 @@
+#include "nckernel/coords/RotaryPlayback.h"
+
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/KernelMatrix.h"
+#include "nckernel/coords/KinematicRoutines.h"
+#include "nckernel/dialects/IndexRotationStep.h"
+#include "nckernel/interp/MoveDivision.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Request codes of the channel's kinematic routine used here.
+constexpr int kSetAxes = 0;
+constexpr int kToolVector = 31;
+constexpr int kCommit = 32;
+constexpr int kTiltFromAngles = 44;
+constexpr int kWorkRotation = 45;
+
+bool OneOf(int mode, std::initializer_list<int> modes) {
+    return std::find(modes.begin(), modes.end(), mode) != modes.end();
+}
+
+int ModeOf(double v) {
+    return std::isfinite(v) && std::fabs(v) < 1e6 ? static_cast<int>(v) : 0;
+}
+
+// Increments that are no number would carry every later angle with them: such a record turns
+// nothing (its straight part still moves).
+void Increments(const double* w, double out[3]) {
+    for (int i = 0; i < 3; ++i)
+        out[i] = std::isfinite(w[3 + i]) ? w[3 + i] : 0.0;
+}
+
+void SetAxes(const double angles[3]) {
+    double a[3] = {angles[0], angles[1], angles[2]}, result[3] = {};
+    CallChannelKinematics(result, kSetAxes, &a[0], &a[1], &a[2]);
+}
+
+void Ask(int request, const double in[3], double out[3]) {
+    double a[3] = {in[0], in[1], in[2]};
+    out[0] = out[1] = out[2] = 0.0;
+    if (!CallChannelKinematics(out, request, &a[0], &a[1], &a[2])) out[0] = out[1] = out[2] = 0.0;
+}
+
+void Commit() {
+    double result[3] = {};
+    CallChannelKinematics(result, kCommit);
+}
+
+// An angle in [0, 360).
+double Wrapped(double a) {
+    if (!std::isfinite(a)) return 0.0;
+    a = std::fmod(a, 360.0);
+    if (a < 0.0) a += 360.0;
+    return a >= 360.0 ? 0.0 : a;
+}
+
+double Largest(const double v[3]) {
+    return std::max({std::fabs(v[0]), std::fabs(v[1]), std::fabs(v[2])});
+}
+
+// The straight segment of one sub-step to p; the next sub-step starts there.
+void EmitSegment(double from[3], const double p[3], int16_t headType, int pathClass) {
+    SegmentLinearMove(from, p[0], p[1], p[2], headType, pathClass);
+    for (int i = 0; i < 3; ++i)
+        from[i] = p[i];
+}
+
+// The point (i + 1) / n of the way from a to b; the last sub-step lands exactly on b.
+void Between(const double a[3], const double b[3], int i, int n, double out[3]) {
+    const double f = static_cast<double>(i + 1) / n;
+    for (int k = 0; k < 3; ++k)
+        out[k] = i + 1 == n ? b[k] : a[k] + (b[k] - a[k]) * f;
+}
+
+bool MovesNothing(const double inc[3], const double d[3]) {
+    return Largest(inc) <= 1e-10 && Largest(d) <= 1e-10;
+}
+
+} // namespace
+
+int RotarySubStepCount(double step, const double increments[3]) {
+    if (RunMode() == 1205) return 1;
+    const double m = Largest(increments);
+    if (!(step > 0.0) || !std::isfinite(m) || step > m) return 1;
+    const double q = m / step;
+    const int cap = kMotionSubStepCapacity - 10;
+    return q >= cap ? cap : std::max(1, static_cast<int>(q));
+}
+
+int PlayToolStateMove(const double* w, int16_t headType, int pathClass, double from[3]) {
+    ChannelState& k = CurrentChannelState();
+    const int mode = ModeOf(w[10]);
+    double inc[3];
+    Increments(w, inc);
+    double step = w[6];
+    AdjustIndexRotationStep(&step, headType, mode);
+    const int n = RotarySubStepCount(step, inc);
+
+    if (OneOf(mode, {1517, 1518, 1519, 1521, 1522}))
+        for (int i = 0; i < 3; ++i)
+            k.totalWorkShift[i] = w[16 + i];
+    const double start[3] = {from[0], from[1], from[2]};
+    const double end[3] = {w[0], w[1], w[2]};
+    const double d[3] = {end[0] - start[0], end[1] - start[1], end[2] - start[2]};
+    const bool lengthVector = OneOf(mode, {1511, 1517, 1518, 1519, 1521, 1522});
+    const double v[3] = {w[11], w[12], w[13]};
+    double savedTilt[16];
+    CopyMatrix4(savedTilt, k.tiltMatrix);
+    const double base[3] = {k.rotaryAngles[0], k.rotaryAngles[1], k.rotaryAngles[2]};
+
+    for (int i = 0; i < n; ++i) {
+        const double f = static_cast<double>(i + 1) / n;
+        const double angles[3] = {base[0] + inc[0] * f, base[1] + inc[1] * f, base[2] + inc[2] * f};
+        SetAxes(angles);
+        double ignored[3];
+        if (OneOf(mode, {1517, 1519, 1522})) Ask(kWorkRotation, angles, ignored);
+        if (mode == 1521) {
+            CopyMatrix4(k.tiltMatrix, savedTilt);
+            const double part[3] = {inc[0] * f, inc[1] * f, inc[2] * f};
+            Ask(kTiltFromAngles, part, ignored);
+        }
+        if (lengthVector) {
+            Ask(kToolVector, v, k.toolLengthVector);
+            Commit();
+        }
+        if (w[6] == 0.0) {
+            // A single-shot record sets the axes only: no segment, and the angles it reached are
+            // not added to the ones the moves accumulate.
+            for (int j = 0; j < 3; ++j)
+                from[j] = end[j];
+            return 0;
+        }
+        if (OneOf(mode, {1517, 1518, 1519, 1522}) && MovesNothing(inc, d)) continue;
+        double p[3];
+        Between(start, end, i, n, p);
+        EmitSegment(from, p, headType, pathClass);
+    }
+    for (int j = 0; j < 3; ++j) {
+        k.rotaryAngles[j] = Wrapped(k.rotaryAngles[j] + inc[j]);
+        from[j] = end[j];
+    }
+    return 0;
+}
+
+int PlayIndexHeadMove(const double* w, int16_t headType, int pathClass, double from[3]) {
+    ChannelState& k = CurrentChannelState();
+    k.indexHeadPlayback = 1;
+    double inc[3];
+    Increments(w, inc);
+    const bool orientation = w[14] == 1.0;
+    int n = 1;
+    if (orientation) {
+        double step = w[9];
+        AdjustIndexRotationStep(&step, headType, ModeOf(w[10]));
+        if (w[15] != 1.0) n = RotarySubStepCount(step, inc);
+    }
+    const double startAngles[3] = {w[6], w[7], w[8]};
+    const double endAngles[3] = {w[6] + inc[0], w[7] + inc[1], w[8] + inc[2]};
+    const double start[3] = {from[0], from[1], from[2]};
+    const double end[3] = {w[0], w[1], w[2]};
+    for (int i = 0; i < n; ++i) {
+        double h[3], p[3];
+        Between(startAngles, endAngles, i, n, h);
+        Between(start, end, i, n, p);
+        // The playback flag is down while the axes are set, so the routine takes the request as a
+        // setting of its own axes.
+        k.indexHeadPlayback = 0;
+        if (orientation) {
+            Commit();
+            SetAxes(k.rotaryAngles);
+        } else {
+            const double angles[3] = {k.rotaryAngles[0] + h[0], k.rotaryAngles[1] + h[1], k.rotaryAngles[2] + h[2]};
+            SetAxes(angles);
+        }
+        k.indexHeadPlayback = 1;
+        EmitSegment(from, p, headType, pathClass);
+    }
+    k.indexHeadPlayback = 0;
+    return 0;
+}
+
+int PlayIndexTableMove(const double* w, int16_t headType, int pathClass, double from[3]) {
+    ChannelState& k = CurrentChannelState();
+    k.indexHeadPlayback = 0;
+    double inc[3];
+    Increments(w, inc);
+    // The step rules of the move types, without the length-compensation modes (a table move
+    // records none).
+    double step = w[9];
+    AdjustIndexRotationStep(&step, headType, 0);
+    const int n = RotarySubStepCount(step, inc);
+    const double startAngles[3] = {w[6], w[7], w[8]};
+    const double endAngles[3] = {w[6] + inc[0], w[7] + inc[1], w[8] + inc[2]};
+    const double start[3] = {from[0], from[1], from[2]};
+    const double end[3] = {w[0], w[1], w[2]};
+    for (int i = 0; i < n; ++i) {
+        double a[3], p[3];
+        Between(startAngles, endAngles, i, n, a);
+        Between(start, end, i, n, p);
+        SetAxes(a);
+        if (w[13] != 0.0 && std::isfinite(w[13])) {
+            double shift = w[13], r[3] = {};
+            CallChannelKinematics(r, kToolVector, &shift, nullptr, nullptr);
+            for (int j = 0; j < 3; ++j)
+                k.toolPosition[j] = w[10 + j] + r[j];
+            Commit();
+        }
+        EmitSegment(from, p, headType, pathClass);
+    }
+    return 0;
+}

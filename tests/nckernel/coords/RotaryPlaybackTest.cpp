@@ -1,0 +1,251 @@
+// Replay of rotary moves: the sub-steps of tool-state, index-head and index-table records, the
+// angles the kinematics is set to on each, the segments they emit and the angles they leave.
+
+#include "nckernel/coords/RotaryPlayback.h"
+#include "nckernel/coords/KinematicRoutines.h"
+#include "nckernel/dialects/IndexRotationStep.h"
+#include "nckernel/interp/MoveDivision.h"
+#include "nckernel/motion/MotionReplay.h"
+
+#include "nckernel/support/CoordKernelTest.h"
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace {
+
+using Triple = std::array<double, 3>;
+
+struct PlaybackLog {
+    std::vector<int> requests;
+    std::vector<Triple> axes;     // the angles of each request 0
+    std::vector<Triple> segments; // the end of each straight segment
+};
+PlaybackLog g_play;
+
+double* PlaybackRoutine(double* out, int request, double* a, double* b, double* c, double*) {
+    g_play.requests.push_back(request);
+    const Triple in = {a ? *a : 0.0, b ? *b : 0.0, c ? *c : 0.0};
+    if (request == 0) g_play.axes.push_back(in);
+    // Request 31 answers its vector doubled, so the tests can tell it was asked with what.
+    for (int i = 0; i < 3; ++i)
+        out[i] = request == 31 ? 2.0 * in[i] : 0.0;
+    return out;
+}
+
+void KeepSegment(const double*, const double to[3], int, int, int mark, double) {
+    if (mark == 128) g_play.segments.push_back({to[0], to[1], to[2]});
+}
+
+class RotaryPlaybackTest : public CoordKernelTest {
+protected:
+    void SetUp() override {
+        CoordKernelTest::SetUp();
+        g_play = PlaybackLog{};
+        GetIndexStepSettings() = IndexStepSettings{};
+        SetKinematicRoutine(CurrentRoutineIndex(), PlaybackRoutine);
+        SetMoveStepCutter(KeepSegment);
+        GetMoveDivisionSettings() = MoveDivisionSettings{};
+    }
+    void TearDown() override {
+        SetMoveStepCutter(nullptr);
+        SetKinematicRoutine(CurrentRoutineIndex(), nullptr);
+        GetNcRunState().RunMode = 0;
+        CoordKernelTest::TearDown();
+    }
+    // A 1621 record: end point, increments, step, mode, tool length vector.
+    static std::vector<double> ToolState(Triple end, Triple inc, double step, double mode = 1510,
+                                         Triple length = {}) {
+        std::vector<double> w(21, 0.0);
+        for (int i = 0; i < 3; ++i) {
+            w[i] = end[i];
+            w[3 + i] = inc[i];
+            w[11 + i] = length[i];
+        }
+        w[6] = step;
+        w[10] = mode;
+        return w;
+    }
+};
+
+void ExpectTriple(const Triple& got, const Triple& want, double tol = 1e-9) {
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(got[i], want[i], tol) << "component " << i;
+}
+
+TEST_F(RotaryPlaybackTest, SubStepCountTable) {
+    struct Case {
+        const char* name;
+        double step;
+        Triple inc;
+        int runMode;
+        int expected;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {"90 degrees by 1.2", 1.2, {90, 0, 0}, 0, 75},
+        {"the silent scan takes one", 1.2, {90, 0, 0}, 1205, 1},
+        {"no turn", 5, {0, 0, 0}, 0, 1},
+        {"step larger than the turn", 45, {0, 30, 0}, 0, 1},
+        {"step equal to the turn", 30, {0, -30, 0}, 0, 1},
+        {"the largest increment counts, by magnitude", 10, {5, -35, 20}, 0, 3},
+        {"capped below the capacity", 1, {20000, 0, 0}, 0, 9990},
+        {"a vanishing step is capped too", 1e-300, {360, 0, 0}, 0, 9990},
+        {"a huge step", 1e300, {360, 0, 0}, 0, 1},
+        {"a step that is no number", nan, {360, 0, 0}, 0, 1},
+        {"an increment that is no number", 1, {nan, 0, 0}, 0, 1},
+        {"an infinite increment", 1, {inf, 0, 0}, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GetNcRunState().RunMode = c.runMode;
+        const double inc[3] = {c.inc[0], c.inc[1], c.inc[2]};
+        EXPECT_EQ(RotarySubStepCount(c.step, inc), c.expected);
+    }
+}
+
+TEST_F(RotaryPlaybackTest, ToolStateMoveSetsTheAxesOnEverySubStepAndAddsTheTurnOnce) {
+    CurrentChannelState().rotaryAngles[0] = 10;
+    double from[3] = {0, 0, 0};
+    const std::vector<double> w = ToolState({75, 0, -15}, {90, 0, 0}, 1.2);
+    EXPECT_EQ(PlayToolStateMove(w.data(), 0, 3, from), 0);
+    ASSERT_EQ(g_play.axes.size(), 75u);
+    ASSERT_EQ(g_play.segments.size(), 75u);
+    for (size_t i = 0; i < 75; ++i) {
+        SCOPED_TRACE(i);
+        ExpectTriple(g_play.axes[i], {10 + 1.2 * static_cast<double>(i + 1), 0, 0});
+        ExpectTriple(g_play.segments[i], {static_cast<double>(i + 1), 0, -0.2 * static_cast<double>(i + 1)});
+    }
+    EXPECT_EQ(CurrentChannelState().rotaryAngles[0], 100.0);
+    ExpectTriple({from[0], from[1], from[2]}, {75, 0, -15}, 0);
+    // Mode 1510 asks for no tool vector and commits nothing.
+    for (int r : g_play.requests)
+        EXPECT_EQ(r, 0);
+}
+
+TEST_F(RotaryPlaybackTest, AccumulatedAnglesWrapIntoOneTurn) {
+    struct Case {
+        double start, inc, expected;
+    };
+    const Case cases[] = {{10, -30, 340}, {350, 30, 20}, {0, 360, 0}, {0, -720, 0}, {100, 360.0 * 27778 + 5, 105}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.inc);
+        CurrentChannelState().rotaryAngles[2] = c.start;
+        double from[3] = {};
+        const std::vector<double> w = ToolState({}, {0, 0, c.inc}, 360);
+        PlayToolStateMove(w.data(), 0, 3, from);
+        EXPECT_NEAR(CurrentChannelState().rotaryAngles[2], c.expected, 1e-6);
+    }
+}
+
+TEST_F(RotaryPlaybackTest, SingleShotRecordSetsTheAxesOnly) {
+    CurrentChannelState().rotaryAngles[2] = 15;
+    double from[3] = {0, 0, 0};
+    const std::vector<double> w = ToolState({5, 5, 0}, {0, 0, 30}, 0);
+    EXPECT_EQ(PlayToolStateMove(w.data(), 0, 3, from), 0);
+    ASSERT_EQ(g_play.axes.size(), 1u);
+    ExpectTriple(g_play.axes[0], {0, 0, 45});
+    EXPECT_TRUE(g_play.segments.empty());
+    EXPECT_EQ(CurrentChannelState().rotaryAngles[2], 15.0);
+    ExpectTriple({from[0], from[1], from[2]}, {5, 5, 0}, 0) ;
+}
+
+TEST_F(RotaryPlaybackTest, LengthModesTurnTheToolVectorAndFollowTheBaseStep) {
+    GetIndexStepSettings().IndexStepSetting = 10;
+    double from[3] = {0, 0, 0};
+    // Mode 1519 takes the base step 10 for a 30 degree turn: three sub-steps, each asking the
+    // work rotation (45) after the axes and turning the tool length vector (31, then 32).
+    const std::vector<double> w = ToolState({0, 0, 0}, {0, 30, 0}, 90, 1519, {0, 0, 100});
+    PlayToolStateMove(w.data(), 0, 3, from);
+    EXPECT_EQ(g_play.requests, (std::vector<int>{0, 45, 31, 32, 0, 45, 31, 32, 0, 45, 31, 32}));
+    ExpectTriple({CurrentChannelState().toolLengthVector[0], CurrentChannelState().toolLengthVector[1],
+                  CurrentChannelState().toolLengthVector[2]},
+                 {0, 0, 200});
+    ASSERT_EQ(g_play.axes.size(), 3u);
+    ExpectTriple(g_play.axes[2], {0, 30, 0});
+    // The turn moves the tool's axis in place: a segment per sub-step all the same.
+    EXPECT_EQ(g_play.segments.size(), 3u);
+    // Nothing to move at all in such a mode: no segment.
+    g_play = PlaybackLog{};
+    const std::vector<double> still = ToolState({0, 0, 0}, {0, 0, 0}, 5, 1519);
+    PlayToolStateMove(still.data(), 0, 3, from);
+    EXPECT_EQ(g_play.axes.size(), 1u);
+    EXPECT_TRUE(g_play.segments.empty());
+}
+
+TEST_F(RotaryPlaybackTest, IndexTableMoveRunsFromItsStartAngles) {
+    CurrentChannelState().rotaryAngles[2] = 200; // not used by a table move
+    std::vector<double> w(14, 0.0);
+    w[0] = 12;           // X end
+    w[5] = 60;           // C increment
+    w[8] = 30;           // C start
+    w[9] = 5;            // step
+    w[10] = 1, w[11] = 2, w[12] = 3;
+    w[13] = 50;          // tool axis length shift
+    double from[3] = {0, 0, 0};
+    EXPECT_EQ(PlayIndexTableMove(w.data(), 1, 3, from), 0);
+    ASSERT_EQ(g_play.axes.size(), 12u);
+    for (size_t i = 0; i < 12; ++i) {
+        ExpectTriple(g_play.axes[i], {0, 0, 30 + 5.0 * static_cast<double>(i + 1)});
+        ExpectTriple(g_play.segments[i], {static_cast<double>(i + 1), 0, 0});
+    }
+    // The tool position is the offset vector plus the turned shift (the fake doubles it).
+    ExpectTriple({CurrentChannelState().toolPosition[0], CurrentChannelState().toolPosition[1],
+                  CurrentChannelState().toolPosition[2]},
+                 {101, 2, 3});
+    EXPECT_EQ(CurrentChannelState().rotaryAngles[2], 200.0);
+}
+
+TEST_F(RotaryPlaybackTest, IndexHeadMoveStepsOnlyForTheOrientationObject) {
+    std::vector<double> w(16, 0.0);
+    w[0] = 9;
+    w[4] = 30, w[5] = 90; // B, C increments
+    w[7] = 10, w[8] = 0;  // B, C start
+    w[9] = 30;            // step
+    double from[3] = {0, 0, 0};
+    CurrentChannelState().rotaryAngles[1] = 5;
+    // Without the orientation object: one step to the end angles, on top of the accumulated angles.
+    PlayIndexHeadMove(w.data(), 1, 3, from);
+    ASSERT_EQ(g_play.axes.size(), 1u);
+    ExpectTriple(g_play.axes[0], {0, 45, 90});
+    ASSERT_EQ(g_play.segments.size(), 1u);
+    ExpectTriple(g_play.segments[0], {9, 0, 0});
+    EXPECT_EQ(CurrentChannelState().indexHeadPlayback, 0);
+
+    // With it (w14 = 1): 90 / 30 = 3 sub-steps, each committing and setting the accumulated angles.
+    g_play = PlaybackLog{};
+    from[0] = 0;
+    w[14] = 1;
+    PlayIndexHeadMove(w.data(), 1, 3, from);
+    EXPECT_EQ(g_play.requests, (std::vector<int>{32, 0, 32, 0, 32, 0}));
+    ASSERT_EQ(g_play.segments.size(), 3u);
+    ExpectTriple(g_play.segments[0], {3, 0, 0});
+    ExpectTriple(g_play.segments[2], {9, 0, 0});
+    // Head mode 1 keeps one step.
+    g_play = PlaybackLog{};
+    w[15] = 1;
+    PlayIndexHeadMove(w.data(), 1, 3, from);
+    EXPECT_EQ(g_play.segments.size(), 1u);
+}
+
+TEST_F(RotaryPlaybackTest, ReplayOfTheRecordsPlaysThemBack) {
+    GetMotionReplayState() = MotionReplayState{};
+    std::vector<double> w = ToolState({10, 0, 0}, {0, 0, 45}, 15);
+    ApplyMotionRecordValues(16, w.data(), 21, 3, GetPathClassSettings().feed);
+    EXPECT_EQ(g_play.axes.size(), 3u);
+    EXPECT_EQ(g_play.segments.size(), 3u);
+    EXPECT_EQ(GetMotionReplayState().current[0], 10.0);
+    EXPECT_EQ(CurrentChannelState().rotaryAngles[2], 45.0);
+    // An index-table record.
+    g_play = PlaybackLog{};
+    std::vector<double> t(14, 0.0);
+    t[0] = 20, t[3] = 90, t[9] = 45;
+    ApplyMotionRecordValues(15, t.data(), 14, 3, GetPathClassSettings().feed);
+    EXPECT_EQ(g_play.axes.size(), 2u);
+    EXPECT_EQ(GetMotionReplayState().current[0], 20.0);
+}
+
+} // namespace
