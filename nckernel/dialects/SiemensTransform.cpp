@@ -104,7 +104,8 @@ int SiemensLengthCompSelection() {
 }
 
 int ConvertOrientationWords(const std::wstring& block) {
-    std::wstring text = block.substr(0, 127);
+    // The whole block: the rewritten text runs in its place, so a cut would drop the words past it.
+    std::wstring text = block;
     int mode = 0;
     bool mixed = false;
     for (size_t i = 0; i + 2 < text.size(); ++i) {

@@ -208,6 +208,17 @@ void RewriteBlockText(OptimizedMoveRecord& r, int rx, int ry, int rz, int rf) {
                 if (!skipping) out += c;
                 continue;
             }
+            // A blank between a replaced word's letter or digits and more of its number belongs to
+            // the word: copied, it would leave the old number behind as a word of its own.
+            if (skipping && (c == L' ' || c == L'\t')) {
+                size_t next = i + 1;
+                while (next < line.size() && (line[next] == L' ' || line[next] == L'\t'))
+                    ++next;
+                if (next < line.size() && IsNumberChar(line[next])) {
+                    i = next - 1;
+                    continue;
+                }
+            }
             skipping = false;
             int axis = -1;
             bool isIncrement = false;

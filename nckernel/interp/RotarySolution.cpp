@@ -11,12 +11,12 @@ double ZeroOffset(const CoordinateState& s, int axis) {
     return s.RotaryWorkOffset[axis] + s.RotaryOriginShift[axis] + s.RotaryLocalOffset[axis];
 }
 
+// A word from a variable can lie many turns away: the remainder is taken at once, not turn by turn.
 double Into0To360(double a) {
-    while (a >= 360.0)
-        a -= 360.0;
-    while (a < 0.0)
-        a += 360.0;
-    return a;
+    if (a >= 0.0 && a < 360.0) return a;
+    a = std::fmod(a, 360.0);
+    if (a < 0.0) a += 360.0;
+    return a >= 360.0 ? 0.0 : a;
 }
 
 // The short way from m to the target: the difference into [0, 360), above 180 the other way.
@@ -54,16 +54,10 @@ double RolloverRotaryAngle(int axisCode, double* value) {
         travel = increment;
     } else if (mode == kRotarySignedTarget) {
         target = std::fabs(w) + o;
-        travel = target - m;
-        if (w >= 0.0) {
-            if (m >= target) travel += 360.0;
-            while (travel >= 360.0)
-                travel -= 360.0;
-        } else {
-            if (!(m > target)) travel -= 360.0;
-            while (travel <= -360.0)
-                travel += 360.0;
-        }
+        // Forward up to a turn short of the target, or backward; a target more than a turn ahead
+        // is still reached backward for a negative word.
+        travel = w >= 0.0 ? Into0To360(target - m) : -Into0To360(m - target);
+        if (travel == 0.0) travel = 0.0; // no negative zero
     } else if (mode == kRotaryDirected) {
         target = w + o;
         const double t = Into0To360(target), d = t - m;

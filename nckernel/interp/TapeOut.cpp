@@ -13,6 +13,7 @@
 #include "nckernel/nctext/NcMessageLog.h"
 #include "nckernel/workactions/CuttingLoad.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -141,15 +142,28 @@ void RecordTapeOutWord(wchar_t letter, double value) {
     }
 }
 
+namespace {
+
+// The integer part of an amount; one that is whole up to the rounding of the division or sum that
+// made it (0.35 / 0.001 is 349.99999999999994) is that whole number, or a digit is lost. Formatted as
+// a double, so that amounts beyond a machine integer keep their digits.
+std::string IntegerPart(double amount) {
+    char buf[400];
+    const double nearest = std::round(amount);
+    const double whole =
+        std::fabs(amount - nearest) <= 1e-12 * std::max(1.0, std::fabs(nearest)) ? nearest : std::trunc(amount);
+    std::snprintf(buf, sizeof buf, "%.0f", whole == 0.0 ? 0.0 : whole);
+    return buf;
+}
+
+} // namespace
+
 std::wstring FormatTapeOutValue(double value) {
     const double li = GetNcMachineSettings().leastIncrement;
-    char buf[64];
-    if (TraceMode() == 4) {
-        std::snprintf(buf, sizeof buf, "%ld", li == 0.0 ? 0L : static_cast<long>(value / li));
-        return Widen(buf);
-    }
+    char buf[400];
+    if (TraceMode() == 4) return Widen(li == 0.0 ? "0" : IntegerPart(value / li).c_str());
     if (li >= 0.9999999 && li <= 1.0000001) {
-        std::snprintf(buf, sizeof buf, "%ld.", static_cast<long>(value));
+        std::snprintf(buf, sizeof buf, "%s.", IntegerPart(value).c_str());
     } else {
         // The decimals that the least increment gives.
         static const struct {

@@ -234,8 +234,12 @@ double* SpnB90TblCDirectionAngles(double* out, const double direction[3], int re
 double* ExSpnBTblCDirectionAngles(double* out, const double direction[3], int relative) {
     out[0] = out[1] = out[2] = 0.0;
     if (!UsableDirection(direction)) return out;
+    // The reach below compares the Z component of a unit vector: a vector of any length is taken
+    // by its direction, as the other heads' solutions do.
+    double unit[3];
+    UnitDirection(direction, unit);
     const double alpha = Inclination(), sa = std::sin(alpha), ca = std::cos(alpha);
-    const double reach = (direction[2] - sa * sa) / (ca * ca);
+    const double reach = (unit[2] - sa * sa) / (ca * ca);
     // Turned about its inclined axis the tool's Z component is sin^2 + cos^2 cos B: lower ones (and
     // any with a B axis along Z) cannot be reached.
     if (!(ca * ca > 1e-12) || !(std::fabs(reach) <= 1.0 + 1e-12)) {
@@ -244,7 +248,7 @@ double* ExSpnBTblCDirectionAngles(double* out, const double direction[3], int re
     }
     const double b0 = std::acos(std::fmax(-1.0, std::fmin(1.0, reach)));
     const double hx = ca * std::sin(b0), hy = sa * ca * (1.0 - std::cos(b0));
-    const double r = QuadrantAngle(hx, hy), w = QuadrantAngle(direction[0], direction[1]);
+    const double r = QuadrantAngle(hx, hy), w = QuadrantAngle(unit[0], unit[1]);
     const int channel = CurrentChannel();
     const double b = PositiveAngle(b0 / kRad * RotaryAxisSign(channel, 1));
     const double c = PositiveAngle((r - w) * RotaryAxisSign(channel, 2));

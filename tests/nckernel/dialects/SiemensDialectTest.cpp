@@ -696,6 +696,8 @@ TEST_F(SiemensTest, OrientationWordsUnderTraoriBecomeTheToolVector) {
         {"G01 X10 A2=10 B2=20 C2=0", 1, 1522, {{10, 0}}}, // by angles
         {"G01 X10 Y5", 0, 1517, {{10, 5}}},                // none: the block runs as written
     };
+    // A long block is rewritten whole: the words past its 127th character still move.
+    const std::string longBlock = "G01 A3=0 B3=0 C3=1" + std::string(120, ' ') + "X10 Y5";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.block);
         RunFresh(std::string("G43 H2\nTRAORI\n") + c.block + "\nM30\n");
@@ -704,6 +706,10 @@ TEST_F(SiemensTest, OrientationWordsUnderTraoriBecomeTheToolVector) {
         EXPECT_EQ(SiemensLengthCompSelection(), c.selection);
         EXPECT_EQ(LengthCompMode(), c.lengthMode);
     }
+    RunFresh("G43 H2\nTRAORI\n" + longBlock + "\nM30\n");
+    EXPECT_TRUE(Codes().empty());
+    EXPECT_EQ(Moved(), (Moves{{10, 5}}));
+    EXPECT_EQ(SiemensLengthCompSelection(), 2);
     // Angles and vector in one block are refused: the block runs not at all.
     RunFresh("G43 H2\nTRAORI\nG01 X10 A2=10 B3=1\nG01 X20\nM30\n");
     EXPECT_EQ(Codes(), (std::vector<long>{-2007}));

@@ -93,6 +93,27 @@ TEST_F(MoveRewriteTest, RewrittenLineKeepsOtherWordsAndComments) {
     EXPECT_TRUE(r.lines.empty());
 }
 
+TEST_F(MoveRewriteTest, BlanksInsideAReplacedWordGoWithIt) {
+    const struct {
+        const wchar_t* line;
+        const char* written;
+    } cases[] = {
+        {L"G01 X 10. Y5. F 200", "G01 X5. Y2.5 "},
+        {L"G01X\t10.Y 5.F200", "G01X5.Y2.5"},
+        {L"G01 X10. M08 F200", "G01 X5. M08 Y2.5"},
+    };
+    for (const auto& c : cases) {
+        OptimizedMoveRecord r = LineRecord({0, 0, 0}, {10, 5, 0});
+        r.lines = {c.line};
+        r.pieceEnd = 0.5;
+        RewriteBlockText(r, kRuleReplaceAdd, kRuleReplaceAdd, kRuleReplaceAdd, kRuleRemoveFeed);
+    }
+    Lines expected;
+    for (const auto& c : cases)
+        expected.push_back(c.written);
+    EXPECT_EQ(OutputLines(), expected);
+}
+
 TEST_F(MoveRewriteTest, FeedWordsPerMinuteAndPerRevolution) {
     OptimizedMoveRecord r = LineRecord({0, 0, 0}, {1, 0, 0});
     r.feed = 1234.4;

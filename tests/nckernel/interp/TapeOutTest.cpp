@@ -53,6 +53,11 @@ TEST_F(TapeOutTest, ValuesByTraceModeAndLeastIncrement) {
         {3, 1, 3.7, "3."},        {3, 0.1, 2.7, "2.7"},     {3, 0.01, 1.005, "1."},
         {3, 0.0001, 0.12345, "0.1235"}, {3, 0.25, 1.23456, "1.235"}, // unknown increments: three decimals
         {4, 0.001, 1.2345, "1234"},     {4, 0, 7.5, "0"},
+        // Whole amounts of increments that the division leaves a hair short of.
+        {4, 0.001, 0.35, "350"},        {4, 0.001, -0.7, "-700"}, {4, 0.01, 0.07, "7"},
+        {3, 1, 2.9999999999999996, "3."}, {3, 1, -2.9999999999999996, "-3."},
+        // Beyond the range of a machine integer the digits are still the value's.
+        {4, 0.001, 1e16, "10000000000000000000"}, {3, 1, -1e19, "-10000000000000000000."},
     };
     for (const auto& c : cases) {
         GetNcInterpreterState().traceMode = c.trace;

@@ -185,6 +185,9 @@ TEST_F(BHeadVariantTest, InclinedHeadDirectionAngles) {
         {"EX_SPN_B_TBL_C 0 0 0 0 0 0 0 A45", {0, 0, 1}, {0, 0, 0}},
         // The B sign -1: B -30 stored as 330.
         {"EX_SPN_B_TBL_C 0 0 0 1 -1 1", {sin30, 0, cos30}, {0, 330, 0}},
+        // A vector of any length gives the angles of its direction.
+        {"EX_SPN_B_TBL_C", {2 * sin30, 0, 2 * cos30}, {0, 30, 0}},
+        {"EX_SPN_B_TBL_C 0 0 0 0 0 0 0 A45", {0.5 * s, 0.25, 0.25}, {0, 90, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

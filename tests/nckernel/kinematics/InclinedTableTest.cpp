@@ -8,6 +8,7 @@
 #include "nckernel/kinematics/RotateAxis.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -90,6 +91,12 @@ TEST_F(InclinedTableTest, ToolDirectionRequestsAnswerTravel) {
     ExpectVec(Ask(KREQ_TOOL_DIR_ANGLES), {0, b, c + 60}, 1e-12);
     target[2] = 250;
     ExpectVec(Ask(KREQ_TOOL_DIR_ANGLES), {0, b, c + 110 - 360}, 1e-12);
+    // A C axis without roll-over can stand many turns away: the travel is still the short one (the
+    // C fraction is lost in the size of the difference).
+    target[2] = 300 + 360 * std::ldexp(1.0, 44);
+    const Vec3 far = Ask(KREQ_TOOL_DIR_ANGLES);
+    EXPECT_NEAR(far[1], b, 1e-12);
+    EXPECT_NEAR(far[2], c + 60, 1.0);
 }
 
 TEST_F(InclinedTableTest, PointsVectorsAndTurns) {

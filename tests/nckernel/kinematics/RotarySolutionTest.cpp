@@ -74,6 +74,8 @@ TEST(RolloverRotaryAngle, PositioningModes) {
         {"signed positive ahead", 0x22, 10, 30, 0, 0, 0, 90, 60, 90},
         {"signed positive behind", 0x22, 10, 120, 0, 0, 0, 90, 330, 90},
         {"signed negative behind", 0x22, 10, 120, 0, 0, 0, -90, -30, 90},
+        {"signed negative beyond a turn turns negative", 0x22, 10, 0, 0, 0, 0, -450, -270, 90},
+        {"signed positive beyond a turn", 0x22, 10, 0, 0, 0, 0, 450, 90, 90},
         {"signed incremental as the short way's", 0x22, 10, 120, 100, 1, 0, 40, -60, 60},
         // The direction command gives the direction.
         {"directed positive", 0x21, 200, 270, 0, 0, 2, 90, 180, 90},
@@ -86,6 +88,12 @@ TEST(RolloverRotaryAngle, PositioningModes) {
         {"linear incremental", 0x21, 300, 370, 370, 1, 0, 400, 30, 400},
         // The short way also for incremental words.
         {"short way always", 0x23, 4, 350, 350, 1, 0, 370, 20, 10},
+        // Words far beyond a turn (from a variable) reduce at once instead of turning by turn.
+        {"huge word the short way", 0x23, 0, 0, 0, 0, 0, 1e17, -80, 280},
+        {"huge negative word the short way", 0x23, 0, 0, 0, 0, 0, -1e17, 80, 80},
+        {"huge signed word", 0x22, 10, 0, 0, 0, 0, 1e17, 280, 280},
+        {"huge negative signed word", 0x22, 10, 0, 0, 0, 0, -1e17, -80, 280},
+        {"huge directed word", 0x21, 200, 0, 0, 0, 2, 1e17, 280, 280},
     };
     for (const RolloverCase& c : cases) {
         SCOPED_TRACE(c.what);
