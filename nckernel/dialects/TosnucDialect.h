@@ -101,6 +101,11 @@ bool AssignTosnucList(TosnucMember member, const std::wstring& text, bool argume
 bool TosnucModalCallRegistered();
 // A block moved: the jump guard starts counting again.
 void NoteTosnucMotion();
+// A jump back (GO, an M99 return to a sequence): false, with -2523 and a stop, when the run has made
+// too many since its last move or in all.
+bool CountTosnucJump(TosnucMember member);
+// A reset: the jump guard counts from nothing.
+void ResetTosnucJumps();
 
 // The evaluators' shared work, one member at a time.
 int64_t TosnucEventHandler(TosnucMember member, int32_t code, wchar_t* text, void* data, uint64_t index,

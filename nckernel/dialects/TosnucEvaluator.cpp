@@ -271,6 +271,7 @@ void Reset(TosnucMember m) {
     SyncBlockHold();
     st.pendingName = 0;
     st.selectedWorkSlot = -1.0;
+    ResetTosnucJumps();
     if (!IsMacroMember(m)) return;
     st.argumentBracket = false;
     st.oneBlockAbsolute = false;
@@ -658,7 +659,7 @@ void EndSubprogram(TosnucMember m) {
         g_everyBlock->index = std::min(g_everyBlock->index + 1, g_everyBlock->count);
         SyncBlockHold();
     }
-    if (sequence.present && IsMacroMember(m)) {
+    if (sequence.present && IsMacroMember(m) && CountTosnucJump(m)) {
         if (SeekAddressWord(L'N', std::trunc(sequence.value), L"") < 0) {
             Post(m, -2516, 6);
             GetRunControlState().stopRequest = 1;

@@ -53,15 +53,17 @@ void PostFor(TosnucMember member, long code, int index) {
     PostNcMessage(code, 0, GetTosnucState(member).place | (static_cast<long>(index) << 24), 0);
 }
 
-// The jumps back a run may make between moves before it counts as endless.
+// The jumps back a run may make between moves, and in all, before it counts as endless.
 int64_t g_jumpsSinceMotion = 0;
+int64_t g_jumpsInRun = 0;
 
 bool CountJump(TosnucMember member) {
     const MacroLoopLimits& limits = GetMacroLoopLimits();
-    if (++g_jumpsSinceMotion <= limits.sinceMotion) return true;
+    ++g_jumpsInRun;
+    if (++g_jumpsSinceMotion <= limits.sinceMotion && g_jumpsInRun <= limits.perRun) return true;
     PostFor(member, -2523, 0);
     GetRunControlState().stopRequest = 1;
-    g_jumpsSinceMotion = 0;
+    g_jumpsSinceMotion = g_jumpsInRun = 0;
     return false;
 }
 
@@ -425,6 +427,14 @@ wchar_t* ReadProgramName(TosnucMember member, wchar_t* text, NcStatementResult* 
 
 void NoteTosnucMotion() {
     g_jumpsSinceMotion = 0;
+}
+
+bool CountTosnucJump(TosnucMember member) {
+    return CountJump(member);
+}
+
+void ResetTosnucJumps() {
+    g_jumpsSinceMotion = g_jumpsInRun = 0;
 }
 
 bool AssignTosnucList(TosnucMember member, const std::wstring& text, bool argument) {

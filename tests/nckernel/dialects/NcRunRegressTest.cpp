@@ -72,3 +72,16 @@ TEST_F(NcRunRegressTest, ReturnBlockWhoseMoveEntersTheModalCallEnds) {
 }
 
 } // namespace
+
+namespace {
+
+// TOSNUC600, jumps back that never end: a GO loop whose blocks move, and a macro whose M99 returns
+// to the sequence of the block that called it; neither was counted by the loop guard.
+TEST_F(NcRunRegressTest, TosnucEndlessJumpsBackStopOnTheLoopAlarm) {
+    for (const char* name : {"run_tosnuc_loop_with_moves.bin", "run_tosnuc_return_to_calling_sequence.bin"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Replay(name), std::vector<long>{-2523});
+    }
+}
+
+} // namespace

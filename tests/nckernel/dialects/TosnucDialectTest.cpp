@@ -531,3 +531,26 @@ TEST_F(TosnucTest, WorkSelection) {
 }
 
 } // namespace
+
+namespace {
+
+// Jumps back that never end: a GO loop with a move in it was never stopped (only jumps without a
+// move were counted), and an M99 return to the calling block's sequence was not counted at all.
+TEST_F(TosnucTest, EndlessJumpsBackEndOnTheLoopAlarm) {
+    const MacroLoopLimits saved = GetMacroLoopLimits();
+    GetMacroLoopLimits() = MacroLoopLimits{50, 400};
+    const char* const programs[] = {
+        "N10 G01 X1. F100\nG01 X0.\n,GO,10\nM30\n",
+        "N5 G65 O100\nM30\nO100\nM99 O5\n",
+        "N5 G65 O100\nM30\nO100\nG01 X1. F100\nM99 O5\n",
+    };
+    for (const wchar_t* row : kMacroRows)
+        for (const char* program : programs) {
+            SCOPED_TRACE(testing::PrintToString(std::wstring(row)) + program);
+            RunOn(row, program);
+            EXPECT_EQ(Codes(), std::vector<long>{-2523});
+        }
+    GetMacroLoopLimits() = saved;
+}
+
+} // namespace
