@@ -43,18 +43,6 @@ NcWordSlot& Slot(wchar_t letter) {
     return GetNcWordTable().slots[NcWordSlotIndex(letter)];
 }
 
-// The call record of a block word: presence, value and the text (a program name).
-CallWord WordRecord(wchar_t letter) {
-    CallWord w;
-    const NcWordSlot& s = Slot(letter);
-    if (s.setMark == 0) return w;
-    w.present = 1;
-    w.value = s.value;
-    std::wcsncpy(w.name, s.text, 63);
-    w.name[63] = 0;
-    return w;
-}
-
 CallCode CodeOf(NcAddressGroup* group, NcCommandDef* def, double fallback) {
     CallCode c;
     c.letter = group != nullptr ? group->letter : L'G';
@@ -134,7 +122,7 @@ void SetProgramNumber(NcAddressGroup* group) {
     // In a CALL or MODIN block the O word names the called program, not this one.
     if ((mode == 1201 || mode == 1202 || GetRunControlState().stopRequest != 0) && g_state.gCall == 0) {
         CallWord o;
-        if (group != nullptr) o = WordRecord(group->letter);
+        if (group != nullptr) o = BlockCallWord(group->letter);
         NcProgramNaming& naming = GetNcProgramNaming();
         naming.programName = o.name;
         naming.programNumber = o.value;
@@ -222,7 +210,7 @@ void ModalCallByCode(NcAddressGroup* group, NcCommandDef* def) {
 
 void CallProgram(NcAddressGroup* group, NcCommandDef* def) {
     if (Tracing()) TraceCurrentBlock();
-    if (Called(CallSubprogram(1, 1, CodeOf(group, def, 65.0), WordRecord(L'O'), WordRecord(L'Q'))))
+    if (Called(CallSubprogram(1, 1, CodeOf(group, def, 65.0), BlockCallWord(L'O'), BlockCallWord(L'Q'))))
         SetPresetVariables(GetMacroArguments().assignment, 6020);
     SaveLocalVariables();
     SuppressBlockMotion();
@@ -256,7 +244,7 @@ void RunModalCall() {
         std::wmemcpy(to.text, from.text, kNcWordTextLength);
     }
     ForgetBlockSlotLists();
-    const CallWord repeat = WordRecord(L'Q');
+    const CallWord repeat = BlockCallWord(L'Q');
     // A stepped hole pattern returns to its block for the next hole, but after the last one.
     const OspPatternState& pattern = GetOspPatternState();
     const bool patternPending = pattern.holeCount > 0 && pattern.holeCount > pattern.nextHole;
@@ -532,7 +520,7 @@ int64_t MacturnEventHandler(uint64_t event, wchar_t* text, void* data, uint64_t 
         CallProgram(group, def);
         return 0;
     case 6022:
-        PushMacturnModalCall(CodeOf(group, def, 66.0), WordRecord(L'O'));
+        PushMacturnModalCall(CodeOf(group, def, 66.0), BlockCallWord(L'O'));
         return 0;
     case 6023:
         RunModalCall();

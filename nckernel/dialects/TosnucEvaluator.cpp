@@ -131,20 +131,9 @@ double AxisValue(wchar_t letter) {
     return (s.flags & 1) != 0 ? 2.0 * s.value : s.value;
 }
 
-CallWord WordRecord(wchar_t letter) {
-    CallWord w;
-    const NcWordSlot& s = Slot(letter);
-    if (s.setMark == 0) return w;
-    w.present = 1;
-    w.value = s.value;
-    std::wcsncpy(w.name, s.text, 63);
-    w.name[63] = 0;
-    return w;
-}
-
 // A program or sequence word read as a statement carries its digits as text only.
 CallWord NumberWord(wchar_t letter) {
-    CallWord w = WordRecord(letter);
+    CallWord w = BlockCallWord(letter);
     if (w.present && w.name[0] != 0) w.value = std::wcstod(w.name, nullptr);
     return w;
 }
@@ -475,7 +464,7 @@ void SelectWork(TosnucMember m, NcCommandDef* def) {
 
 void CallMacro(TosnucMember m, NcAddressGroup* group, NcCommandDef* def) {
     if (Tracing()) TraceCurrentBlock();
-    if (CallSubprogram(1, 1, CodeOf(m, group, def, 65.0), Designation(), WordRecord(L'L')) == 0) {
+    if (CallSubprogram(1, 1, CodeOf(m, group, def, 65.0), Designation(), BlockCallWord(L'L')) == 0) {
         AfterCall();
         ApplyPending(m);
     }
@@ -534,8 +523,8 @@ void RunModalCall(TosnucMember m) {
     // While a hole pattern is being drilled the call returns to the pattern's block.
     const TosnucPatternState& pattern = GetTosnucPatternState();
     const bool holesLeft = pattern.holeCount > 0 && pattern.holesDone >= 0 && pattern.holesDone < pattern.holeCount;
-    const long called = holesLeft ? CallSubprogramAlt(1, 5, entry.code, entry.program, WordRecord(L'L'))
-                                  : CallSubprogram(1, 5, entry.code, entry.program, WordRecord(L'L'));
+    const long called = holesLeft ? CallSubprogramAlt(1, 5, entry.code, entry.program, BlockCallWord(L'L'))
+                                  : CallSubprogram(1, 5, entry.code, entry.program, BlockCallWord(L'L'));
     if (called != 0) {
         ++level.remaining;
         SuppressBlockMotion();
@@ -582,7 +571,7 @@ void StartEveryBlockCall(TosnucMember m, NcAddressGroup* group, NcCommandDef* de
     e.index = e.count - 1;
     SyncBlockHold();
     if (Tracing()) TraceCurrentBlock();
-    if (CallSubprogram(1, 3, entry.code, entry.program, WordRecord(L'L')) == 0) {
+    if (CallSubprogram(1, 3, entry.code, entry.program, BlockCallWord(L'L')) == 0) {
         AfterCall();
         ApplyPending(m);
     } else {
@@ -680,7 +669,7 @@ void CallByCode(TosnucMember m, NcAddressGroup* group, NcCommandDef* def) {
     // A macro does not call itself through its own code.
     if (GetCallDepth() > 0 && IsMacroCallActive(code) == 0) return;
     if (Tracing()) TraceCurrentBlock();
-    if (CallSubprogram(1, 0, code, ProgramOfCode(code, false), WordRecord(L'L')) == 0) {
+    if (CallSubprogram(1, 0, code, ProgramOfCode(code, false), BlockCallWord(L'L')) == 0) {
         AfterCall();
         ApplyPending(m);
     }
@@ -696,7 +685,7 @@ void ModalCallByCode(TosnucMember m, NcAddressGroup* group, NcCommandDef* def) {
     if (GetCallDepth() != 0 && IsMacroCallActive(code) == 0) return;
     if (Tracing()) TraceCurrentBlock();
     const CallWord program = ProgramOfCode(code, true);
-    if (CallSubprogram(1, 2, code, program, WordRecord(L'L')) == 0) AfterCall();
+    if (CallSubprogram(1, 2, code, program, BlockCallWord(L'L')) == 0) AfterCall();
     NcWordSlot& o = Slot(L'O');
     o.setMark = 1;
     o.value = program.value;
@@ -742,7 +731,7 @@ void CallSubprogram98(NcAddressGroup* group, NcCommandDef* def) {
     CallCode code;
     code.letter = group != nullptr ? group->letter : L'M';
     code.value = def != nullptr ? def->value : 98.0;
-    CallSubprogram(0, 1, code, WordRecord(L'E'), WordRecord(L'L'));
+    CallSubprogram(0, 1, code, BlockCallWord(L'E'), BlockCallWord(L'L'));
     SuppressBlockMotion();
 }
 

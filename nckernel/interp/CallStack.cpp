@@ -9,6 +9,7 @@
 #include "nckernel/interp/NcProgramLoad.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/NcTextSearch.h"
+#include "nckernel/interp/NcWordTable.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/WorkRecorder.h"
@@ -421,4 +422,15 @@ int TakeHiddenCallMark() {
     const int result = (h.flags & 1) ? 1 : 0;
     h = HiddenCallMark{};
     return result;
+}
+
+CallWord BlockCallWord(wchar_t letter) {
+    CallWord w;
+    const NcWordSlot& s = GetNcWordTable().slots[NcWordSlotIndex(letter)];
+    if (s.setMark == 0) return w;
+    w.present = 1;
+    w.value = s.value;
+    std::wcsncpy(w.name, s.text, 63);
+    w.name[63] = 0;
+    return w;
 }

@@ -18,6 +18,9 @@ struct CallWord {
     wchar_t name[64] = {};
 };
 
+// The call record of a word of the block being run: presence, value and its text (a program name).
+CallWord BlockCallWord(wchar_t letter);
+
 struct CallCode {
     double value = 0.0;
     wchar_t letter = 0;
