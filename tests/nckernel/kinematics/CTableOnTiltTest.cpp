@@ -176,6 +176,32 @@ TEST_F(CTableOnTiltTest, PlaneMatrixUndoesThePlaneFromAngles) {
     }
 }
 
+// The kinematic matrix takes machine axes into the table's frame: it carries the tool axis onto the
+// table direction that faces the spindle, and request 41 is the opposite turn, bringing that
+// direction back under the tool. Worked by hand for the direction (-sin 30, 0, cos 30): on the A
+// table, A -30 tilts the plane tilted towards -Y back onto Z and C 90 first turns -X onto -Y; on the
+// B table B 30 alone.
+TEST_F(CTableOnTiltTest, KinematicMatrixCarriesTheToolAxisOntoTheFacingDirection) {
+    struct Case {
+        const char* type;
+        double tilt, c;
+    };
+    const Vec3 u = {-0.5, 0, std::sqrt(3.0) / 2};
+    auto toolAxisInTable = [] { return ApplyRotation(CurrentKinematicState().transform, {0, 0, 1}); };
+    for (const Case& c : {Case{"TABLE_ConA", -30, 90}, Case{"TABLE_ConB", 30, 0}}) {
+        SCOPED_TRACE(c.type);
+        ASSERT_EQ(LoadType(c.type), 0);
+        const bool onA = OnA(c.type);
+        AskAbc(KREQ_SET_AXES, onA ? c.tilt : 0, onA ? 0 : c.tilt, c.c);
+        ExpectVec(toolAxisInTable(), u, 1e-12);
+        ExpectVec(Turn(c.type, KREQ_TABLE_VECTOR, c.tilt, c.c, u), {0, 0, 1}, 1e-12);
+        // The angles solved for the direction set the table the same way, whichever pair is chosen.
+        const Vec3 angles = AskVector(KREQ_VECTOR_ANGLES, u);
+        AskAbc(KREQ_SET_AXES, angles[0], angles[1], angles[2]);
+        ExpectVec(toolAxisInTable(), u, 1e-9);
+    }
+}
+
 TEST_F(CTableOnTiltTest, UntiltedTableNeedsNoCTurn) {
     for (const char* type : {"TABLE_ConA", "TABLE_ConB"}) {
         ASSERT_EQ(LoadType(type), 0);

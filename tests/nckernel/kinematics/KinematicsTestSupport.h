@@ -67,4 +67,11 @@ protected:
             out[i] = m[4 * i] * p[0] + m[4 * i + 1] * p[1] + m[4 * i + 2] * p[2] + m[4 * i + 3];
         return out;
     }
+    // The rotation part of a column-vector matrix applied to a direction.
+    static Vec3 ApplyRotation(const double* m, const Vec3& v) {
+        Vec3 out{};
+        for (int i = 0; i < 3; ++i)
+            out[i] = m[4 * i] * v[0] + m[4 * i + 1] * v[1] + m[4 * i + 2] * v[2];
+        return out;
+    }
 };

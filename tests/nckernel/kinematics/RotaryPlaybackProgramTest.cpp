@@ -67,6 +67,14 @@ TEST_F(RotaryPlaybackProgramTest, ToolFeatureTurnsTheTableInSubStepsOnce) {
     TransformVector4(played, normal, turned);
     EXPECT_NEAR(turned[0], 0, 1e-12);
     EXPECT_NEAR(turned[0] * normal[0] + turned[1] * normal[1] + turned[2] * normal[2], kCos30, 1e-12);
+    // The plane faces the spindle: the matrix takes machine axes into the table's frame, so it
+    // carries the tool axis onto the plane's normal, and the table vector turn (the opposite way)
+    // brings the normal back onto the tool axis.
+    const double toolAxis[3] = {0, 0, 1};
+    TransformVector4(played, toolAxis, turned);
+    ExpectVec({turned[0], turned[1], turned[2]}, {normal[0], normal[1], normal[2]}, 1e-12);
+    double a = -30, c = 0, vector[3] = {normal[0], normal[1], normal[2]};
+    ExpectVec(Ask(KREQ_TABLE_VECTOR, &a, nullptr, &c, vector), {0, 0, 1}, 1e-12);
     AskAbc(KREQ_SET_AXES, -30, 0, 0);
     Ask(KREQ_UPDATE_TRANSFORM);
     for (int i = 0; i < 16; ++i)
