@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -240,9 +241,33 @@ std::wstring TapeOutFilePath() {
     return Join(OutputFolder(base), name);
 }
 
+namespace {
+
+// The output would replace the program being run (a program named *.opt, or a load-optimisation
+// name that is the program's own).
+bool NamesTheRunningProgram(const std::wstring& path) {
+    const std::wstring& program = GetNcKernelSettings().ncProgramPath;
+    if (program.empty() || path.empty()) return false;
+    try {
+        const std::filesystem::path a(path), b(program);
+        if (a.lexically_normal() == b.lexically_normal()) return true;
+        std::error_code ec;
+        return std::filesystem::equivalent(a, b, ec) && !ec;
+    } catch (const std::exception&) {
+        return path == program;
+    }
+}
+
+} // namespace
+
 bool OpenTapeOutFile() {
     if (g_file && g_file->IsOpen()) return true;
     const std::wstring path = TapeOutFilePath();
+    if (NamesTheRunningProgram(path)) {
+        SetMessageWordText(path);
+        PostNcMessage(-5, EEXIST, kOriginOpen, 0);
+        return false;
+    }
     auto file = std::make_unique<CQxFile>();
     errno = 0;
     // The text is written to a temporary copy first: a folder that is missing would only show when

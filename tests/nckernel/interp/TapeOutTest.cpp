@@ -191,6 +191,33 @@ TEST_F(TapeOutTest, TargetIsReplacedOnlyWhenTheFileIsClosed) {
     EXPECT_EQ(bytes, "G00X1.\r\nG01X2.\r\n");
 }
 
+// A program named *.opt (or a load-optimisation name equal to the program's own) would be replaced
+// by its own expanded output: the output is refused and the program stays as it was.
+TEST_F(TapeOutTest, OutputNeverReplacesTheRunningProgram) {
+    const std::filesystem::path program = m_dir / "part.opt";
+    {
+        std::ofstream out(program);
+        out << "G01X5.\n";
+    }
+    GetNcKernelSettings().ncProgramPath = program.wstring();
+    Block(L"G00X1.");
+    EXPECT_EQ(LastMessageCode(), -5);
+    EXPECT_FALSE(IsTapeOutFileOpen());
+    GetNcKernelSettings().ncProgramPath = (m_dir / "part.nc").wstring();
+    GetCuttingLoadTotals().feedOptimisation = true;
+    LoadOptSaveInNcFolder() = 0;
+    guiSetLoadOptFilePath(program.wstring().c_str());
+    GetNcKernelSettings().ncProgramPath = program.wstring();
+    Block(L"G00X2.");
+    EXPECT_FALSE(IsTapeOutFileOpen());
+    GetCuttingLoadTotals().feedOptimisation = false;
+    CloseTapeOutFile();
+    std::ifstream in(program);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, "G01X5.");
+}
+
 TEST_F(TapeOutTest, UnopenableFileIsReportedAndTriedAgainForTheNextLine) {
     const std::filesystem::path folder = m_dir / "later";
     GetNcKernelSettings().ncProgramPath = (folder / "part.nc").wstring();
