@@ -14,15 +14,8 @@ constexpr double kRad = 0.017453292519943295;
 void Reset(KinematicState& k) {
     AxisCentreOnMachine(2, true, k.tableCentreC);
     AxisCentreOnMachine(1, true, k.tableCentreB);
-    if (k.tableCentreC[0] == k.tableCentreB[0]) {
-        // The B axis crosses the C axis: one pivot serves both.
-        k.tablePivot[0] = k.tableCentreB[0];
-        k.tablePivot[1] = k.tableCentreC[1];
-        k.tablePivot[2] = k.tableCentreB[2];
-        k.stateFlags = 0;
-    } else {
-        k.stateFlags = 1;
-    }
+    // The B axis crosses the C axis: one pivot serves both.
+    SetTablePivot(k, k.tableCentreC[0] == k.tableCentreB[0], k.tableCentreB[0], k.tableCentreC[1], k.tableCentreB[2]);
     RebuildWorkMatrices(k);
     SetHeadOrientations(k, k.rotationCopyC, k.rotationCopyB, nullptr, k.inverseB, k.inverseC, nullptr);
     TableRotaryTransformBonC();

@@ -111,14 +111,7 @@ void Reset(const CTableOnTilt& h, KinematicState& k) {
     AxisCentreOnMachine(h.tilt, h.tilt == 1, cT);
     // The tilt axis meets the C axis: one pivot serves both.
     const bool meet = h.tilt == 0 ? cT[1] == k.tableCentreC[1] : cT[0] == k.tableCentreC[0];
-    if (meet) {
-        k.stateFlags = 0;
-        k.tablePivot[0] = h.tilt == 0 ? k.tableCentreC[0] : cT[0];
-        k.tablePivot[1] = h.tilt == 0 ? cT[1] : k.tableCentreC[1];
-        k.tablePivot[2] = cT[2];
-    } else {
-        k.stateFlags = 1;
-    }
+    SetTablePivot(k, meet, h.tilt == 0 ? k.tableCentreC[0] : cT[0], h.tilt == 0 ? cT[1] : k.tableCentreC[1], cT[2]);
     RebuildWorkMatrices(k);
     Orientations(h, k);
     Transform(h, k);

@@ -428,3 +428,11 @@ void FinishKinematicsForDefinition(bool multiAxisGiven) {
         routine(out, KREQ_RESET, nullptr, nullptr, nullptr, nullptr);
     }
 }
+
+void SetTablePivot(KinematicState& k, bool meet, double x, double y, double z) {
+    k.stateFlags = meet ? 0 : 1;
+    if (!meet) return;
+    k.tablePivot[0] = x;
+    k.tablePivot[1] = y;
+    k.tablePivot[2] = z;
+}

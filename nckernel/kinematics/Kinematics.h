@@ -113,6 +113,10 @@ struct KinematicState {
     void ResetTransforms();
 };
 
+// Two table axes that meet turn about one pivot (state 0, the pivot at x, y, z); otherwise each
+// turns about its own centre (state 1, the pivot kept).
+void SetTablePivot(KinematicState& k, bool meet, double x, double y, double z);
+
 // The matrices and the table centre of axis 0 (A), 1 (B) or 2 (C) of a state.
 struct KinematicAxis {
     double* rotation;

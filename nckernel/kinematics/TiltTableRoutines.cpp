@@ -85,15 +85,8 @@ void Reset(const TiltTables& h, KinematicState& k) {
     table.rotaryAxisIndex[2] = -1;
     AxisCentreOnMachine(0, false, k.tableCentreA);
     AxisCentreOnMachine(1, true, k.tableCentreB);
-    if (k.tableCentreA[2] == k.tableCentreB[2]) {
-        // The axes meet: one pivot serves both.
-        k.stateFlags = 0;
-        k.tablePivot[0] = k.tableCentreB[0];
-        k.tablePivot[1] = k.tableCentreA[1];
-        k.tablePivot[2] = k.tableCentreA[2];
-    } else {
-        k.stateFlags = 1;
-    }
+    // The axes meet: one pivot serves both.
+    SetTablePivot(k, k.tableCentreA[2] == k.tableCentreB[2], k.tableCentreB[0], k.tableCentreA[1], k.tableCentreA[2]);
     RebuildWorkMatrices(k);
     Orientations(h, k);
     Transform(h, k);
@@ -272,15 +265,8 @@ void AonCOrientations(KinematicState& k) {
 void ResetAonC(KinematicState& k) {
     AxisCentreOnMachine(0, false, k.tableCentreA);
     AxisCentreOnMachine(2, true, k.tableCentreC);
-    if (k.tableCentreA[1] == k.tableCentreC[1]) {
-        // The A axis crosses the C axis: one pivot serves both.
-        k.stateFlags = 0;
-        k.tablePivot[0] = k.tableCentreC[0];
-        k.tablePivot[1] = k.tableCentreA[1];
-        k.tablePivot[2] = k.tableCentreA[2];
-    } else {
-        k.stateFlags = 1;
-    }
+    // The A axis crosses the C axis: one pivot serves both.
+    SetTablePivot(k, k.tableCentreA[1] == k.tableCentreC[1], k.tableCentreC[0], k.tableCentreA[1], k.tableCentreA[2]);
     RebuildWorkMatrices(k);
     AonCOrientations(k);
     TableRotaryTransformAonC();
