@@ -182,6 +182,12 @@ CUTSOLID_API void slMirrorXRvl(tagRvls* rvl);
 // Whole-solid copy: the target's profile is replaced by a copy of the source's, with its colour, step
 // count and sub-grid; 0, -1 for a null argument, -6 when memory runs out.
 CUTSOLID_API long slCopyRvl(tagRvls* target, const tagRvls* source);
+// Rebuild of a worn profile: arc pieces of one centre merged into whole arcs, neighbours trimmed or
+// extended to meet, elements cut away dropped, the result divided again; done twice. Mode 1 gives the
+// target straight pieces only (arc pieces keep their kind, centre and radius), any other mode the
+// divided arcs. The target's profile is replaced; the source is not changed. 0, -1 for a null solid or
+// a failing step (a coordinate that is not a number, no memory), the target then left as it was.
+CUTSOLID_API int slRefreshRvl(tagRvls* target, const tagRvls* source, int mode);
 // Mirror about the Z axis (x negated), the profile kept in its sense of rotation.
 CUTSOLID_API void slMirrorZRvl(tagRvls* rvl);
 // The n-th element (from 0) whose state shares a bit with the key; null when there is none.

@@ -209,9 +209,9 @@ long CompTurn(const tagRvls* stock, tagWireframe* target, double tolerance0, dou
         slMakeOffsetLine(target, line0.get(), tolerance0, line1.get(), tolerance1, stock->subGrid);
     if (rc != 0) return rc;
     Solid work, a, b;
-    if (work.p == nullptr || a.p == nullptr || b.p == nullptr || slCopyRvl(work.p, stock) != 0) return -1;
-    for (tagRvlForms* f = work.p->forms; f != nullptr; f = f->next)
-        f->color = 0;
+    // The working copy is the stock's profile rebuilt clean, in straight pieces, all of colour 0.
+    if (work.p == nullptr || a.p == nullptr || b.p == nullptr || slRefreshRvl(work.p, stock, 1) != 0) return -1;
+    slUnitColorRvl(work.p, 0);
     if (SplitAndColourProfile(work.p, line0.get(), 0, a.p) != 0) return -1;
     slDeleteZeroRvlForm(a.p, 1e-7);
     if (SplitAndColourProfile(a.p, line1.get(), 1, b.p) != 0) return -1;

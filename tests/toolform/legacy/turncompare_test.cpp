@@ -72,6 +72,27 @@ TEST(TurnCompare, SidesOfTheTargetTakeTheirColours) {
     slDestroyWireFrame(target);
 }
 
+TEST(TurnCompare, AWornStockIsComparedOnItsRebuiltProfile) {
+    tagWireframe* target = Target();
+    // The mantle overshoots the end face below z 0 and the face runs past the mantle: the comparison
+    // works on the profile trimmed at the corner.
+    Solid stock, result;
+    tagRvlForms* list = nullptr;
+    const double pts[4][4] = {{0, 0, 20.6, 0}, {20.3, -0.5, 20.3, 100}, {20.3, 100, 0, 100}, {0, 100, 0, 0}};
+    for (const auto& e : pts)
+        slPutRvlForm(&list, RVL_LINE, {e[0], 0, e[1]}, {e[2], 0, e[3]}, {}, 5, 0, {}, 1);
+    stock.p->forms = list;
+    ASSERT_EQ(qxlCompTurn(stock.p, target, 0.1, 0.1, result.p), 0);
+    for (const tagRvlForms* f = result.p->forms; f != nullptr; f = f->next) {
+        EXPECT_GE(f->start.z, -1e-9);
+        EXPECT_LE(f->start.x, 20.3 + 1e-9);
+    }
+    EXPECT_EQ(ColourAt(result.p, 20.3, 50), 2);
+    // The stock itself keeps its worn elements.
+    EXPECT_DOUBLE_EQ(stock.p->forms->next->start.z, -0.5);
+    slDestroyWireFrame(target);
+}
+
 TEST(TurnCompare, AStepCrossingBothLinesIsSplit) {
     tagWireframe* target = Target();
     Solid over, under, stock, result;
