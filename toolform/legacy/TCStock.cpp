@@ -11,11 +11,7 @@
 #include "cutsolid/slrevolved.h"
 #include "toolform/legacy/TCStockSectors.h"
 
-namespace {
-
-std::atomic<long> gMillDivisions{24};
-
-constexpr size_t kPathRoom = 512;
+namespace tcstock {
 
 void FreeForms(QXLtcstock* s) {
     if (s->brep != nullptr) slDestroyBrep(s->brep);
@@ -24,6 +20,16 @@ void FreeForms(QXLtcstock* s) {
     s->brep = nullptr;
     s->rvl_main = s->rvl_last = nullptr;
 }
+
+} // namespace tcstock
+
+namespace {
+
+using tcstock::FreeForms;
+
+std::atomic<long> gMillDivisions{24};
+
+constexpr size_t kPathRoom = 512;
 
 void SetCreated(QXLtcstock* s) {
     std::memset(s, 0, sizeof *s);

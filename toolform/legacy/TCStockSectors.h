@@ -10,8 +10,12 @@
 struct tagRvls;
 struct tagBreps;
 struct SLfacet;
+struct QXLtcstock;
 
 namespace tcstock {
+
+// Frees the stock's B-rep and both revolved forms and clears their members.
+void FreeForms(QXLtcstock* s);
 
 struct SectorSettings {
     long divisions;      // of a full turn; each sector takes a third

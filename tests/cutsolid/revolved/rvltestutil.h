@@ -43,6 +43,17 @@ inline std::vector<const tagRvlForms*> Elements(const tagRvlForms* f) {
     return out;
 }
 
+// A DXF drawing of the entities given as '|'-separated group-code lines, in an ENTITIES section.
+inline std::string Dxf(const char* entities) {
+    std::string out = "0|SECTION|2|ENTITIES|";
+    out += entities;
+    out += "0|ENDSEC|0|EOF|";
+    std::string text;
+    for (const char c : out)
+        text += c == '|' ? std::string("\r\n") : std::string(1, c);
+    return text;
+}
+
 // A file in a per-process temporary folder, removed with the object.
 class TempFile {
 public:

@@ -119,18 +119,8 @@ TEST(RvlWireframe, FailedChainingLeavesTheProfile) {
     EXPECT_EQ(Elements(rvl->forms).size(), before);
 }
 
-std::string Dxf(const char* entities) {
-    std::string out = "0|SECTION|2|ENTITIES|";
-    out += entities;
-    out += "0|ENDSEC|0|EOF|";
-    std::string text;
-    for (const char c : out)
-        text += c == '|' ? std::string("\r\n") : std::string(1, c);
-    return text;
-}
-
 TEST(RvlWireframe, ProfileBuilderReadsADrawing) {
-    const TempFile file("bar.dxf", Dxf("0|LINE|8|0|10|0|20|0|11|80|21|0|"
+    const TempFile file("bar.dxf", rvltest::Dxf("0|LINE|8|0|10|0|20|0|11|80|21|0|"
                                        "0|LINE|8|0|10|80|20|0|11|80|21|15|"
                                        "0|LINE|8|0|10|80|20|15|11|0|21|15|"
                                        "0|LINE|8|0|10|0|20|15|11|0|21|0|"));
