@@ -459,7 +459,7 @@ int JoinAtCross2(tagWireframe* previous, tagWireframe* current, qxpos x1, qxpos 
         auto onArc = [&](qxpos x) { return Travel(c, AngleAbout(c, x), c.v[5]) <= 180.0; };
         const bool on1 = onArc(x1), on2 = onArc(x2);
         const qxpos cs = StartOf(c);
-        const qxpos x = !on2 && on1 ? x1 : !on1 && on2 ? x2 : (Dist(x1, cs) <= Dist(x2, cs) ? x1 : x2);
+        const qxpos x = !on2 ? x1 : !on1 ? x2 : (Dist(x1, cs) <= Dist(x2, cs) ? x1 : x2);
         const qxpos ps{p.v[0], p.v[1], 0.0};
         const qxpos oldEnd{p.v[3], p.v[4], 0.0};
         SetLineEnd(p, x);
@@ -471,7 +471,7 @@ int JoinAtCross2(tagWireframe* previous, tagWireframe* current, qxpos x1, qxpos 
         auto onArc = [&](qxpos x) { return Travel(p, p.v[4], AngleAbout(p, x)) <= 180.0; };
         const bool on1 = onArc(x1), on2 = onArc(x2);
         const qxpos pe = EndOf(p);
-        const qxpos x = !on2 && on1 ? x1 : !on1 && on2 ? x2 : (Dist(x1, pe) <= Dist(x2, pe) ? x1 : x2);
+        const qxpos x = !on2 ? x1 : !on1 ? x2 : (Dist(x1, pe) <= Dist(x2, pe) ? x1 : x2);
         const qxpos ce{c.v[3], c.v[4], 0.0};
         const qxpos oldStart{c.v[0], c.v[1], 0.0};
         p.v[5] = AngleAbout(p, x);

@@ -378,6 +378,31 @@ TEST(RvlRefreshJoin, ArcsMeetingOnceOrTwice) {
     EXPECT_NEAR(b.v[4], 120, 1e-9);
 }
 
+TEST(RvlRefreshJoin, ArcIntoALineCrossingItTwice) {
+    // The arc of radius 5 turning counter-clockwise from 270 to 80 degrees and the line x = 1, which
+    // meets the circle at y = +-sqrt(24); both crossings lie within half a turn of the arc's start, and
+    // the one nearer the arc's end wins.
+    const double y = std::sqrt(24.0);
+    struct Case {
+        const char* name;
+        double y0, y1;
+        int keep;
+    };
+    const Case cases[] = {
+        {"line away from the arc", 6, 8, 1},
+        {"line that would run back", 4.5, 4.7, 0},
+    };
+    for (const Case& c : cases) {
+        tagWireframe p = WArc(0, 0, 5, 270, 80, WF_CCW), l = WLine(1, c.y0, 1, c.y1);
+        int keep = -5;
+        ASSERT_EQ(JoinAtCross2(&p, &l, qxpos{1, -y, 0}, qxpos{1, y, 0}, kPairArcLine, &keep), 0) << c.name;
+        EXPECT_EQ(keep, c.keep) << c.name;
+        EXPECT_NEAR(l.v[0], 1, 1e-12) << c.name;
+        EXPECT_NEAR(l.v[1], y, 1e-12) << c.name;
+        EXPECT_NEAR(p.v[5], std::atan2(y, 1.0) / kDeg, 1e-9) << c.name;
+    }
+}
+
 TEST(RvlRefreshJoin, SectorTest) {
     const tagWireframe big = WArc(0, 0, 10, 0, 90, WF_CCW);
     struct Case {
