@@ -2,6 +2,8 @@
 // swept and repeated about the spindle axis, and stock groups stacked along Z.
 #include "toolform/qxlcwjshape.h"
 
+#include <vector>
+
 #include "common/SaturatingCast.h"
 #include "cutsolid/slfacets.h"
 #include "cutsolid/slgeometry.h"
@@ -93,25 +95,15 @@ long RevolvedFile(SLfacet* mesh, const tagCwjDef* def, long divisions, long kind
 long Jaw(SLfacet*& mesh, uint32_t code, const double* p) {
     if (code == cwj::kUserJaw) return 0;
     const double b = p[5] + p[3] - p[4];
-    tagfposuv outline[6];
-    long count = 0;
-    if (code == cwj::kOuterJaw) {
-        const tagfposuv pts[] = {{0, b}, {p[6], b}, {p[6], p[5]}, {p[7], p[5]}, {p[7], p[5] + p[3]}, {0, p[5] + p[3]}};
-        count = 6;
-        for (long i = 0; i < count; ++i)
-            outline[i] = pts[i];
-    } else if (code == cwj::kInnerJaw) {
-        const tagfposuv pts[] = {{0, b}, {p[7], b}, {p[7], p[5]}, {p[6], p[5]}, {p[6], p[5] + p[3]}, {0, p[5] + p[3]}};
-        count = 6;
-        for (long i = 0; i < count; ++i)
-            outline[i] = pts[i];
-    } else {
-        const tagfposuv pts[] = {{0, p[4]}, {p[5], p[4]}, {p[5], p[4] + p[3]}, {0, p[4] + p[3]}};
-        count = 4;
-        for (long i = 0; i < count; ++i)
-            outline[i] = pts[i];
-    }
-    if (const long rc = slSweep(mesh, outline, count, p[0]); rc < 0) return rc;
+    std::vector<tagfposuv> outline;
+    if (code == cwj::kOuterJaw)
+        outline = {{0, b}, {p[6], b}, {p[6], p[5]}, {p[7], p[5]}, {p[7], p[5] + p[3]}, {0, p[5] + p[3]}};
+    else if (code == cwj::kInnerJaw)
+        outline = {{0, b}, {p[7], b}, {p[7], p[5]}, {p[6], p[5]}, {p[6], p[5] + p[3]}, {0, p[5] + p[3]}};
+    else
+        outline = {{0, p[4]}, {p[5], p[4]}, {p[5], p[4] + p[3]}, {0, p[4] + p[3]}};
+    if (const long rc = slSweep(mesh, outline.data(), static_cast<long>(outline.size()), p[0]); rc < 0)
+        return rc;
     slTransFacet(mesh, qxpos{0, p[2], -p[0] / 2});
     tagSLm4x4s up{};
     slM4x4pRotY(&up, kHalfPi);
