@@ -750,7 +750,7 @@ TEST_F(WorkEndToEndTest, LongHistoriesAreSplitIntoFilesOf65000Records) {
     LoadBox(0, 0);
     Run(50); // mounts T1
     GetMotionReplayState().feed = 100;
-    for (const size_t n : {64999u, 65001u}) {
+    for (const size_t n : {64999u, 65000u, 65001u}) {
         SCOPED_TRACE(n);
         ClearGraphRecords();
         for (size_t i = 0; i < n; ++i)
@@ -762,8 +762,13 @@ TEST_F(WorkEndToEndTest, LongHistoriesAreSplitIntoFilesOf65000Records) {
             EXPECT_EQ(ReadLines(path).size(), n + 1);
             EXPECT_FALSE(std::filesystem::exists(folder / "load-0.csv"));
         } else {
+            // 65,000 records make one file, numbered all the same.
             EXPECT_EQ(ReadLines((folder / "load-0.csv").wstring()).size(), 65001u);
-            EXPECT_EQ(ReadLines((folder / "load-1.csv").wstring()).size(), 2u);
+            EXPECT_EQ(std::filesystem::exists(folder / "load-1.csv"), n > 65000);
+            if (n > 65000) {
+                EXPECT_EQ(ReadLines((folder / "load-1.csv").wstring()).size(), 2u);
+            }
+            EXPECT_FALSE(std::filesystem::exists(path));
         }
         std::filesystem::remove(path);
     }
