@@ -42,6 +42,9 @@ struct LoadGraphState {
     int32_t userRectX[2] = {}; // window pixels
     double userRectY[2] = {};
     GraphAxisLabel labels[kGraphLabelCount];
+    // The last two-point evaluation: time and length from the first to the second picked record.
+    double intervalTime = 0;
+    double intervalLength = 0;
     // Display settings: refit and redraw after every appended record, and the polyline's width.
     bool autoFit = false;
     float lineWidth = 1.0f;

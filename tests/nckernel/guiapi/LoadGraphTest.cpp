@@ -3,6 +3,8 @@
 
 #include "nckernel/guiapi/LoadGraph.h"
 
+#include "nckernel/GuiGraph.h"
+
 #include "cutsolid/slcolor.h"
 #include "cutsolid/slview.h"
 #include "nckernel/interp/NcTextBuffer.h"
@@ -22,6 +24,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -237,6 +240,158 @@ TEST_F(LoadGraphTest, AppendAndClearRefitTheGraphView) {
     EXPECT_NEAR(view->currentBox[4] - view->currentBox[1], 1000, 1e-9);
     table.slots[7] = nullptr;
     delete view;
+}
+
+TEST_F(LoadGraphTest, PickModeExportTogglesAndClearsThePicks) {
+    AppendGraphRecord(GraphRecord(1, 1, 1, 1));
+    LoadGraphState& g = GetLoadGraphState();
+    const struct {
+        int16_t twoPoints;
+        long result;
+        int32_t mode;
+    } steps[] = {{0, 1, kGraphPickOne}, {0, 0, 0}, {0, 1, kGraphPickOne}, {1, 1, kGraphPickTwo}, {1, 0, 0}};
+    for (const auto& s : steps) {
+        g.selected = g.firstPicked = &GetCuttingLoadRecords()[0];
+        g.intervalTime = 7;
+        EXPECT_EQ(guiSetPickModeGraph(s.twoPoints), s.result);
+        EXPECT_EQ(g.pickMode, s.mode);
+        EXPECT_EQ(g.selected, nullptr);
+        EXPECT_EQ(g.firstPicked, nullptr);
+        EXPECT_EQ(g.intervalTime, 0);
+    }
+}
+
+TEST_F(LoadGraphTest, TwoPointResultSumsFromOnePickToTheOtherInclusive) {
+    AppendGraphRecord(GraphRecord(1, 1, 10, 3));
+    AppendGraphRecord(GraphRecord(2, 2, 20, 3));
+    AppendGraphRecord(GraphRecord(4, 4, 40, 5));
+    AppendGraphRecord(GraphRecord(8, 8, 80, 3));
+    const auto& records = GetCuttingLoadRecords();
+    LoadGraphState& g = GetLoadGraphState();
+    auto pack = std::make_unique<tagGUIPackParams>();
+    // Nothing picked.
+    pack->bFlag[0] = 1;
+    EXPECT_EQ(guiGetPickResultGraph(pack.get()), -1);
+    // Only the first point.
+    g.firstPicked = &records[1];
+    pack->bFlag[0] = 1;
+    ASSERT_EQ(guiGetPickResultGraph(pack.get()), 0);
+    EXPECT_EQ(pack->bFlag[0], 1);
+    EXPECT_EQ(pack->bFlag[1], 0);
+    EXPECT_EQ(pack->dValue[0], 2);
+    EXPECT_EQ(pack->dValue[4], 3);
+    EXPECT_EQ(pack->dValue[10], 0);
+    // The second picked before the first in the list: records 1 to 3 counted once each.
+    g.firstPicked = &records[3];
+    g.secondPicked = &records[1];
+    pack->bFlag[0] = 1;
+    ASSERT_EQ(guiGetPickResultGraph(pack.get()), 0);
+    EXPECT_EQ(pack->bFlag[1], 1);
+    EXPECT_EQ(pack->dValue[1], 2);
+    EXPECT_EQ(pack->dValue[10], 14);
+    EXPECT_EQ(pack->dValue[11], 140);
+    // The filter skips record 2 (tool 5).
+    GetCuttingLoadTotals().toolFilter = 3;
+    pack->bFlag[0] = 1;
+    ASSERT_EQ(guiGetPickResultGraph(pack.get()), 0);
+    EXPECT_EQ(pack->dValue[10], 10);
+    EXPECT_EQ(pack->dValue[11], 100);
+    // A filter the picks fail: the walk meets neither, the last interval stays.
+    GetCuttingLoadTotals().toolFilter = 5;
+    pack->bFlag[0] = 1;
+    ASSERT_EQ(guiGetPickResultGraph(pack.get()), 0);
+    EXPECT_EQ(pack->dValue[10], 10);
+    EXPECT_EQ(guiSetPickModeGraph(1), 1);
+    g.firstPicked = &records[3];
+    g.secondPicked = &records[1];
+    pack->bFlag[0] = 1;
+    ASSERT_EQ(guiGetPickResultGraph(pack.get()), 0);
+    EXPECT_EQ(pack->dValue[10], 0);
+}
+
+TEST_F(LoadGraphTest, OnePointResultAndTotalsOfTheFilteredRecords) {
+    AppendGraphRecord(GraphRecord(3, 30, 5, 1, 200, 400));
+    AppendGraphRecord(GraphRecord(6, 60, 7, 2, 300, 0));
+    AppendGraphRecord(GraphRecord(9, 90, 9, 1, 100, 1000));
+    const auto& records = GetCuttingLoadRecords();
+    LoadGraphState& g = GetLoadGraphState();
+    auto pack = std::make_unique<tagGUIPackParams>();
+    EXPECT_EQ(guiGetPickResultGraph(pack.get()), -1);
+    g.selected = &records[1];
+    ASSERT_EQ(guiGetPickResultGraph(pack.get()), 0);
+    EXPECT_EQ(pack->dValue[0], 6);
+    EXPECT_EQ(pack->dValue[2], 60);
+    EXPECT_EQ(pack->dValue[3], 7);
+    EXPECT_EQ(pack->dValue[4], 2);
+    EXPECT_EQ(pack->dValue[6], 0);
+    EXPECT_EQ(pack->dValue[7], 300);
+    EXPECT_EQ(pack->dValue[8], 0); // no spindle speed
+    EXPECT_EQ(pack->dValue[9], 0);
+    EXPECT_EQ(pack->dValue[10], 90); // the time up to and including it
+    g.selected = &records[2];
+    GetCuttingLoadTotals().toolFilter = 1;
+    ASSERT_EQ(guiGetPickResultGraph(pack.get()), 0);
+    EXPECT_DOUBLE_EQ(pack->dValue[8], 0.1);
+    EXPECT_EQ(pack->dValue[10], 0); // only without a filter
+
+    double volume = -1, minutes = -1;
+    EXPECT_EQ(guiGetTotalValueGraph(&volume, nullptr), -1);
+    EXPECT_EQ(volume, -1);
+    ASSERT_EQ(guiGetTotalValueGraph(&volume, &minutes), 0);
+    EXPECT_EQ(volume, 12);
+    EXPECT_EQ(minutes, 2);
+    GetCuttingLoadTotals().toolFilter = 0;
+    ASSERT_EQ(guiGetTotalValueGraph(&volume, &minutes), 0);
+    EXPECT_EQ(volume, 18);
+    EXPECT_EQ(minutes, 3);
+}
+
+TEST_F(LoadGraphTest, SettingExportsAndTheSelectedBlock) {
+    guiSetToolNumGraph(4);
+    EXPECT_EQ(guiGetToolNumGraph(), 4);
+    EXPECT_EQ(GetCuttingLoadTotals().toolFilter, 4);
+    const long x = 1, y = 7;
+    guiSetUnitGraph(&x, nullptr);
+    long gx = -1, gy = -1;
+    guiGetUnitGraph(&gx, &gy);
+    EXPECT_EQ(gx, 1);
+    EXPECT_EQ(gy, kGraphVolume);
+    guiSetUnitGraph(nullptr, &y);
+    guiGetUnitGraph(nullptr, &gy);
+    EXPECT_EQ(gy, 7);
+
+    auto pack = std::make_unique<tagGUIPackParams>();
+    pack->bFlag[0] = 1;
+    pack->dValue[0] = 2, pack->dValue[1] = 5;
+    guiShowUserRectGraph(pack.get());
+    const LoadGraphState& g = GetLoadGraphState();
+    EXPECT_EQ(g.userRect, 1);
+    EXPECT_EQ(g.userRectY[1], 5);
+    guiShowUserRectGraph(nullptr);
+    EXPECT_EQ(g.userRect, 1);
+    pack->bFlag[0] = 0;
+    guiShowUserRectGraph(pack.get());
+    EXPECT_EQ(g.userRect, 0);
+    EXPECT_EQ(g.userRectY[1], 0);
+
+    const std::wstring program = L"G01 X1\nG01 X2\n";
+    ASSERT_TRUE(InsertNcTextChars(1, program.c_str(), static_cast<int64_t>(program.size())));
+    AppendGraphRecord(GraphRecord(1, 1, 1, 1, 100, 1000, 8));
+    long id = 5;
+    EXPECT_EQ(guiGetGraphObj(&id), nullptr);
+    EXPECT_EQ(id, -1);
+    GetLoadGraphState().selected = &GetCuttingLoadRecords()[0];
+    const wchar_t* text = guiGetGraphObj(&id);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(std::wstring(text, 6), L"G01 X2");
+    EXPECT_EQ(id, 0);
+
+    EXPECT_EQ(guiCheckListCntGraph(), 0);
+    for (int i = 1; i < 65000; ++i)
+        AppendGraphRecord(GraphRecord(1, 1, 1, 1));
+    EXPECT_EQ(guiCheckListCntGraph(), 0);
+    AppendGraphRecord(GraphRecord(1, 1, 1, 1));
+    EXPECT_EQ(guiCheckListCntGraph(), -1);
 }
 
 std::string ReadFileBytes(const std::wstring& path) {
