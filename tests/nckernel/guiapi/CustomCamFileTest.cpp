@@ -36,7 +36,7 @@ std::string CamContour(const std::vector<std::string>& points, const std::string
 }
 
 const char kTwoTools[] = "--- tool list\n"
-                         "tool number : 1\n"
+                         "tool number : 1 # the first tool\n"
                          "tool type : FLAT\n"
                          "tool radius : 5.0\n"
                          "tool corner radius : 1.0\n"

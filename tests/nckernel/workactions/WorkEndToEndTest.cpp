@@ -11,6 +11,7 @@
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/KernelStockHooks.h"
+#include "nckernel/guiapi/LoadGraph.h"
 #include "nckernel/guiapi/StockCut.h"
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/guiapi/ToolChannels.h"
@@ -722,6 +723,32 @@ TEST_F(WorkEndToEndTest, BatchCutVolumeNeedsToolsToSwitchOn) {
     EXPECT_EQ(guiBatchSetCutVolume(0), 0);
     EXPECT_EQ(guiBatchSetCutVolume(1), -1);
     EXPECT_FALSE(GetCuttingLoadTotals().calculation);
+}
+
+TEST_F(WorkEndToEndTest, ARunWithTheLoadCalculationFillsTheLoadGraph) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    ResetSimulationState();
+    ASSERT_EQ(guiBatchSetCutVolume(1), 0);
+    Run(50);
+    if (IsDexelEdition()) slBassThreadPoolWait();
+    const auto& records = GetCuttingLoadRecords();
+    ASSERT_FALSE(records.empty());
+    ComputeGraphScale(nullptr);
+    const std::vector<GraphVertex> line = BuildGraphPolyline();
+    ASSERT_EQ(line.size(), records.size());
+    double seconds = 0, largest = 0;
+    for (const CuttingLoadRecord& r : records) {
+        seconds += r.seconds;
+        largest = std::max(largest, static_cast<double>(r.volume));
+    }
+    EXPECT_GT(largest, 0); // the cut removed material
+    EXPECT_NEAR(line.back().x, seconds * GetLoadGraphState().xScale, 1e-6 * line.back().x);
+    EXPECT_EQ(GetLoadGraphState().maxY, largest);
+    GetCuttingLoadTotals().calculation = false;
+    ClearGraphRecords();
+    EXPECT_TRUE(BuildGraphPolyline().empty());
 }
 
 TEST_F(WorkEndToEndTest, CutVolumeReportNameKeepsADotBeforeASeparator) {
