@@ -135,6 +135,15 @@ protected:
         slBassThreadPoolInit(workers);
         SetTempEnvFlag(kTempEnvAsyncCutting, async ? 1 : 0);
     }
+    // The program run through the box stock of work 0 with the batch's load calculation on.
+    void RunWithCutVolume() {
+        Configure(1, false);
+        CreateWorkJigList(0);
+        LoadBox(0, 0);
+        ResetSimulationState();
+        ASSERT_EQ(guiBatchSetCutVolume(1), 0);
+        Run(50);
+    }
     // The recorder switched on with its store in the folder "rec" of the work folder, for the
     // program part.nc; the folder.
     static std::filesystem::path StartRecorder() {
@@ -726,12 +735,7 @@ TEST_F(WorkEndToEndTest, BatchCutVolumeNeedsToolsToSwitchOn) {
 }
 
 TEST_F(WorkEndToEndTest, ARunWithTheLoadCalculationFillsTheLoadGraph) {
-    Configure(1, false);
-    CreateWorkJigList(0);
-    LoadBox(0, 0);
-    ResetSimulationState();
-    ASSERT_EQ(guiBatchSetCutVolume(1), 0);
-    Run(50);
+    RunWithCutVolume();
     if (IsDexelEdition()) slBassThreadPoolWait();
     const auto& records = GetCuttingLoadRecords();
     ASSERT_FALSE(records.empty());
@@ -752,12 +756,7 @@ TEST_F(WorkEndToEndTest, ARunWithTheLoadCalculationFillsTheLoadGraph) {
 }
 
 TEST_F(WorkEndToEndTest, CutVolumeReportNameKeepsADotBeforeASeparator) {
-    Configure(1, false);
-    CreateWorkJigList(0);
-    LoadBox(0, 0);
-    ResetSimulationState();
-    ASSERT_EQ(guiBatchSetCutVolume(1), 0);
-    Run(50);
+    RunWithCutVolume();
     const std::filesystem::path folder = std::filesystem::path(GetNcKernelSettings().workFolder) / "out.d";
     std::filesystem::create_directories(folder);
     EXPECT_EQ(guiBatchReportCutVolume((folder.wstring() + L"/run").c_str()), 0);
