@@ -43,6 +43,10 @@ NCKERNEL_API long guiFileSaveCsvReport(long kind, long index, const wchar_t* pat
 // result; a failure names the path in message -1962.
 NCKERNEL_API long guiBatchHoleCheckReport(const wchar_t* path);
 NCKERNEL_API long guiFileSaveCsvGraph(const wchar_t* path);
+// Reads the custom CAM interface file named at start (its switch on): the tool file "Euklid.tol"
+// beside it becomes the current tool list, its stock the shape of work item 0, then the simulation
+// resets. Nothing happens without the switch or when the file cannot be read.
+NCKERNEL_API void mlxParseCustom();
 
 // Tool numbers (type 1) and work coordinate numbers (type 2) met during the last run.
 NCKERNEL_API void guiClearRunNCData();

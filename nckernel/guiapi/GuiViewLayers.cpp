@@ -1,6 +1,7 @@
 #include "nckernel/guiapi/GuiViewLayers.h"
 
 #include "nckernel/guiapi/GuiGlobals.h"
+#include "nckernel/guiapi/LoadGraph.h"
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/guiapi/ToolChannelDraw.h"
 #include "nckernel/guiapi/ToolChannels.h"
@@ -153,6 +154,12 @@ void InstallSpecialViewLayers() {
         g_special[i].enabled = &g_switches.alwaysOn;
         // The two stock-editing modes draw the stock being edited and erase what the pick hits.
         const uint32_t kind = kSpecialRows[i][0];
+        if (kind == kGraphViewKind) {
+            g_special[i].draw = DrawGraphLayer;
+            g_special[i].pickBegin = BeginGraphPick;
+            g_special[i].pickEnd = EndGraphPick;
+            continue;
+        }
         if (kind != kStockTileEditKind && kind != kScrapPartEditKind) continue;
         g_special[i].draw = DrawStockEditView;
         g_special[i].pickBegin = BeginStockErasePick;

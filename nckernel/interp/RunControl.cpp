@@ -438,8 +438,9 @@ void treset_sw(long viewResetRequest) {
     static int16_t lastResetMachine = -1;
     const NcTextBuffer& b = GetNcTextBuffer();
     // A full reset after a change of the program text or of the machine definition.
-    if (b.textGeneration != lastResetGeneration ||
+    if (b.textGeneration != lastResetGeneration || ResetRequestFlag() != 0 ||
         (g_run.machineReady && g_run.machineReady != lastResetMachine)) {
+        ResetRequestFlag() = 0;
         FreeUsedToolLists();
         {
             CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
@@ -485,6 +486,11 @@ void treset_sw(long viewResetRequest) {
     }
     g_run.progressDone = 0.0;
     PostKernelNotification(kMsgResetDone, 0, 0);
+}
+
+int16_t& ResetRequestFlag() {
+    static int16_t flag = 0;
+    return flag;
 }
 
 int16_t GetAutoDemoFlag() {

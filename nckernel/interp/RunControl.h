@@ -93,6 +93,9 @@ void PostRunProgress(bool force);
 NCKERNEL_API void blockexec();
 NCKERNEL_API void contexec();
 NCKERNEL_API void treset_sw(long viewResetRequest);
+// Set before a reset that follows new stock and tools from outside the program (the custom CAM
+// interface file): the reset then scans the program again as after a change of its text.
+int16_t& ResetRequestFlag();
 NCKERNEL_API int16_t GetAutoDemoFlag();
 NCKERNEL_API void SetAutoDemoFlag(int16_t value);
 NCKERNEL_API int16_t GetRewindFlag();

@@ -74,6 +74,28 @@ long DrawViewScene(QxViewCtx* view, uint32_t flags) {
     return AcceptPickCandidate((flags & kDrawPickHover) != 0);
 }
 
+long DrawPreviewScene(QxViewCtx* view, uint32_t flags) {
+    if (view == nullptr) return -1;
+    const bool pick = (flags & kDrawPickBits) != 0;
+    // The count is read again after every row: a row's hooks may rebuild the table.
+    for (int i = 0; i < GetSpecialViewLayers().count; ++i) {
+        const ViewLayerEntry& layer = GetSpecialViewLayers().entries[i];
+        if (!TakesPart(layer, view)) continue;
+        const bool picking = pick && layer.pickBegin != nullptr;
+        if (picking) {
+            if ((flags & kDrawPickHover) && !(layer.pickModes & kDrawPickHover)) continue;
+            if ((flags & layer.pickModes & kDrawPickBits) == 0) continue;
+            if (layer.pickBegin(view) > 0) return 0;
+        }
+        layer.draw(view, static_cast<long>(flags));
+        if (picking && layer.pickEnd != nullptr) {
+            const int result = layer.pickEnd(view);
+            if (result != 0) return result;
+        }
+    }
+    return 0;
+}
+
 long DrawView(QxViewCtx* view, uint32_t flags) {
     if (view == nullptr) return -1;
     if (GetMachineAnimationState().redrawCounter <= 0 || view->windowHeight == 0) return 0;
@@ -85,7 +107,7 @@ long DrawView(QxViewCtx* view, uint32_t flags) {
     }
     // A frame and a print pass start from a cleared buffer.
     if (flags & (kDrawFrame | kDrawDuringRun | kDrawPrint)) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    const long result = DrawViewScene(view, flags);
+    const long result = view->previewKind >= 0 ? DrawPreviewScene(view, flags) : DrawViewScene(view, flags);
     // A frame is shown; a pick or a print is not.
     const bool show = !(flags & kDrawPickBits) && !(flags & kDrawPrint) && result >= 0;
     slEndDraw(view->slView, show ? 1 : 0);

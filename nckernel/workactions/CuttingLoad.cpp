@@ -2,6 +2,7 @@
 
 #include "cutsolid/slbass.h"
 #include "nckernel/guiapi/GuiGlobals.h"
+#include "nckernel/guiapi/LoadGraph.h"
 #include "nckernel/guiapi/StockCut.h"
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/guiapi/ToolChannels.h"
@@ -31,6 +32,13 @@ void ClearGraphRecords() {
     // The memory goes too: a long run's history is not kept for the next.
     std::deque<CuttingLoadRecord>().swap(g_records);
     g_totals.run = g_totals.tool = g_totals.largestMove = 0;
+    // The graph's picks pointed into the history.
+    ResetGraphAfterClear();
+}
+
+void AppendGraphRecord(const CuttingLoadRecord& record) {
+    g_records.push_back(record);
+    RefreshGraphAfterAppend();
 }
 
 CuttingLoadTotals& GetCuttingLoadTotals() {
@@ -53,7 +61,7 @@ bool AppendCuttingLoadRecord(double volume, double seconds, double length) {
     r.speed = static_cast<float>(replay.spindleSpeed);
     r.tool = tool->number;
     r.textPosition = GetStockMoveInfo().line;
-    g_records.push_back(r);
+    AppendGraphRecord(r);
     return true;
 }
 

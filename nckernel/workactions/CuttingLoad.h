@@ -23,7 +23,10 @@ struct CuttingLoadRecord {
 // Records keep their address while later ones are appended (pool tasks write into them).
 const std::deque<CuttingLoadRecord>& GetCuttingLoadRecords();
 // Frees the history; the run, tool and largest-move totals start from 0 (simulation reset, shutdown).
+// The load graph's picks go with it and its view is refitted and redrawn.
 void ClearGraphRecords();
+// Appends a record at the history's end; the load graph follows when its auto-fit setting is on.
+void AppendGraphRecord(const CuttingLoadRecord& record);
 
 struct CuttingLoadTotals {
     double run = 0;  // volume cut in the run

@@ -13,6 +13,7 @@ namespace {
 
 constexpr size_t kRecordsPerFile = 65000;
 constexpr size_t kMaxLineChars = 1023;
+constexpr long kOpenFailedPlace = 351;
 
 // The program line the record's block starts, up to its line end.
 std::wstring ProgramLine(int64_t position) {
@@ -41,6 +42,7 @@ bool WriteCsvFile(const std::wstring& path, const std::vector<const CuttingLoadR
     CQxFile file(932);
     if (!file.Open(path.c_str(), CQxFile::ModeWrite | CQxFile::ModeTruncate)) {
         SetMessageWordText(path);
+        SetMessageOrigin(kOpenFailedPlace | 1 << 24);
         return false;
     }
     std::wstring header = LoadResString(1524);

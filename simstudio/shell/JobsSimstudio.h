@@ -76,6 +76,9 @@ public:
     // After the project was read (not in automatic test runs): works whose density lies far from the
     // standard are offered the standard.
     virtual void CheckWorkDensities() = 0;
+    // The start-up load's last step: the kernel reads the custom CAM interface file the command line
+    // named (not in batch runs).
+    virtual void ReadCustomCamFile() = 0;
 };
 
 class CQxThreadLoadPrjProc : public CQxThreadProc {

@@ -70,7 +70,10 @@ int CQxThreadLoadPrj::Finish() {
     m_frame.ChangeModeFlags(kLoadModeBits, 0); // also when the load ended in its first phase
     if (m_nPhase == 2) {
         int state = 0;
-        if (m_nJobBits & RunBit::kProjectLoad) state = m_strPath.empty() ? 1 : 2;
+        if (m_nJobBits & RunBit::kProjectLoad) {
+            m_host.ReadCustomCamFile();
+            state = m_strPath.empty() ? 1 : 2;
+        }
         m_host.SetProjectContinuation(state);
         m_frame.AfterSimulationReset();
         const std::wstring pending = m_host.TakePendingSettingsMessage();

@@ -84,3 +84,7 @@ void CAppProjectLoad::CheckWorkDensities() {
         }
     }
 }
+
+void CAppProjectLoad::ReadCustomCamFile() {
+    if (!m_frame.IsBatchMode()) mlxParseCustom();
+}

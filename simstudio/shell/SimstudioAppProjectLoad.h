@@ -24,6 +24,7 @@ public:
     // Kiv and Vorn outside batch runs only; headless the question is answered No, so the works keep
     // their density.
     void CheckWorkDensities() override;
+    void ReadCustomCamFile() override;
 
 private:
     CSimstudioApp& m_app;

@@ -11,6 +11,7 @@
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/KernelStockHooks.h"
+#include "nckernel/guiapi/LoadGraph.h"
 #include "nckernel/guiapi/StockCut.h"
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/guiapi/ToolChannels.h"
@@ -133,6 +134,15 @@ protected:
     void Configure(int workers, bool async) {
         slBassThreadPoolInit(workers);
         SetTempEnvFlag(kTempEnvAsyncCutting, async ? 1 : 0);
+    }
+    // The program run through the box stock of work 0 with the batch's load calculation on.
+    void RunWithCutVolume() {
+        Configure(1, false);
+        CreateWorkJigList(0);
+        LoadBox(0, 0);
+        ResetSimulationState();
+        ASSERT_EQ(guiBatchSetCutVolume(1), 0);
+        Run(50);
     }
     // The recorder switched on with its store in the folder "rec" of the work folder, for the
     // program part.nc; the folder.
@@ -724,13 +734,29 @@ TEST_F(WorkEndToEndTest, BatchCutVolumeNeedsToolsToSwitchOn) {
     EXPECT_FALSE(GetCuttingLoadTotals().calculation);
 }
 
+TEST_F(WorkEndToEndTest, ARunWithTheLoadCalculationFillsTheLoadGraph) {
+    RunWithCutVolume();
+    if (IsDexelEdition()) slBassThreadPoolWait();
+    const auto& records = GetCuttingLoadRecords();
+    ASSERT_FALSE(records.empty());
+    ComputeGraphScale(nullptr);
+    const std::vector<GraphVertex> line = BuildGraphPolyline();
+    ASSERT_EQ(line.size(), records.size());
+    double seconds = 0, largest = 0;
+    for (const CuttingLoadRecord& r : records) {
+        seconds += r.seconds;
+        largest = std::max(largest, static_cast<double>(r.volume));
+    }
+    EXPECT_GT(largest, 0); // the cut removed material
+    EXPECT_NEAR(line.back().x, seconds * GetLoadGraphState().xScale, 1e-6 * line.back().x);
+    EXPECT_EQ(GetLoadGraphState().maxY, largest);
+    GetCuttingLoadTotals().calculation = false;
+    ClearGraphRecords();
+    EXPECT_TRUE(BuildGraphPolyline().empty());
+}
+
 TEST_F(WorkEndToEndTest, CutVolumeReportNameKeepsADotBeforeASeparator) {
-    Configure(1, false);
-    CreateWorkJigList(0);
-    LoadBox(0, 0);
-    ResetSimulationState();
-    ASSERT_EQ(guiBatchSetCutVolume(1), 0);
-    Run(50);
+    RunWithCutVolume();
     const std::filesystem::path folder = std::filesystem::path(GetNcKernelSettings().workFolder) / "out.d";
     std::filesystem::create_directories(folder);
     EXPECT_EQ(guiBatchReportCutVolume((folder.wstring() + L"/run").c_str()), 0);
@@ -750,7 +776,7 @@ TEST_F(WorkEndToEndTest, LongHistoriesAreSplitIntoFilesOf65000Records) {
     LoadBox(0, 0);
     Run(50); // mounts T1
     GetMotionReplayState().feed = 100;
-    for (const size_t n : {64999u, 65001u}) {
+    for (const size_t n : {64999u, 65000u, 65001u}) {
         SCOPED_TRACE(n);
         ClearGraphRecords();
         for (size_t i = 0; i < n; ++i)
@@ -762,8 +788,13 @@ TEST_F(WorkEndToEndTest, LongHistoriesAreSplitIntoFilesOf65000Records) {
             EXPECT_EQ(ReadLines(path).size(), n + 1);
             EXPECT_FALSE(std::filesystem::exists(folder / "load-0.csv"));
         } else {
+            // 65,000 records make one file, numbered all the same.
             EXPECT_EQ(ReadLines((folder / "load-0.csv").wstring()).size(), 65001u);
-            EXPECT_EQ(ReadLines((folder / "load-1.csv").wstring()).size(), 2u);
+            EXPECT_EQ(std::filesystem::exists(folder / "load-1.csv"), n > 65000);
+            if (n > 65000) {
+                EXPECT_EQ(ReadLines((folder / "load-1.csv").wstring()).size(), 2u);
+            }
+            EXPECT_FALSE(std::filesystem::exists(path));
         }
         std::filesystem::remove(path);
     }

@@ -141,6 +141,7 @@ struct FakeProjectHost : IProjectLoadHost {
     std::wstring TakePendingSettingsMessage() override { return std::exchange(pending, L""); }
     void AddKernelMessage(const std::wstring& text) override { kernelMessages.push_back(text); }
     void CheckWorkDensities() override { calls.push_back(L"densities"); }
+    void ReadCustomCamFile() override { calls.push_back(L"custom"); }
 };
 
 TEST_F(JobFixture, ProjectLoadReadsLoadsTheMachineThenResets) {
@@ -167,6 +168,8 @@ TEST_F(JobFixture, ProjectLoadReadsLoadsTheMachineThenResets) {
         Pump(frame);
         std::vector<std::wstring> expected{std::wstring(L"load:") + c.path, L"channels", L"files:1"};
         if (c.densities) expected.insert(expected.begin() + 1, L"densities");
+        // Only the start-up load reads the custom CAM interface file.
+        if (c.flags & RunBit::kProjectLoad) expected.push_back(L"custom");
         EXPECT_EQ(host.calls, expected);
         EXPECT_EQ(kernel.loaded, std::vector<std::wstring>{L"mch:/m/mill.mch"});
         EXPECT_EQ(kernel.resets, 1);
