@@ -120,6 +120,11 @@ CUTSOLID_API void brINVALIDmsg(const tagBreps* brep, const wchar_t* where, const
 
 // Topology check: null when sound, else the library's fault record (valid until the next check).
 CUTSOLID_API breperrs* brCHECKtopology(const tagBreps* brep);
+// Lighter checks of the facets in use: every vertex normal on the outer side of its facet's plane, and
+// every edge entry k joining vertex entries k and k + 1 (either way round). 1 when all pass, 0 with
+// `facet` set to the first that fails (-1 at the start), -1 for a null argument.
+CUTSOLID_API long brIsRightVrtxFacet(const tagBreps* brep, long* facet);
+CUTSOLID_API long brIsRightWelFacet(const tagBreps* brep, long* facet);
 
 // One entry of the closed edge loop handed to brSTRETCH2obj (entry k + 1 follows entry k, entry 0 follows
 // the last): the caller sets `wel` (edge from `vrtx` to the next entry's `vrtx`), `vrtx` and `nrm8`
@@ -152,6 +157,24 @@ CUTSOLID_API long slCnvBrepToFacet(SLfacet* mesh, const tagBreps* brep);
 CUTSOLID_API tagfacets* slCnvBrepToFacets(const tagBreps* brep);
 CUTSOLID_API long slThickBrep(tagBreps* dst, const tagBreps* src, double distance);
 
+// Primitives: 0, -1 for a null solid, -6 without memory, or the first error of a step. The box fills an
+// empty solid (its tables are replaced): sizes centred on `centre`, -201 when a size is not positive. The
+// cone stands on its base disc in z = 0 with its apex on the Z axis; cone, sphere and cylinder are
+// revolved in `divisions` sectors about Z and moved by `origin`. The cylinder has top diameter a, bottom
+// diameter b and height c. The divided box comes from the divided box mesh and is -1 when its vertex
+// normals or edges disagree with its facets; the profile file and sweep file give their readers' errors.
+CUTSOLID_API long slBuildBrepBox(tagBreps* brep, double dx, double dy, double dz, long color, qxpos centre);
+CUTSOLID_API long slBuildBrepCone(tagBreps* brep, double diameter, double height, long divisions, long color,
+                                  qxpos origin);
+CUTSOLID_API long slBuildBrepSphere(tagBreps* brep, double diameter, long segments, long divisions, long color,
+                                    qxpos origin);
+CUTSOLID_API long slBuildBrepCylinder(tagBreps* brep, double a, double b, double c, long color, long divisions,
+                                      qxpos origin);
+CUTSOLID_API long slBuildBrepDividedBox(tagBreps* brep, double dx, double dy, double dz, long nx, long ny,
+                                        long nz, long color, qxpos origin);
+CUTSOLID_API long slBuildBrepRvl(tagBreps* brep, const wchar_t* path, long divisions, long color, qxpos origin);
+CUTSOLID_API long slBuildBrepSweep(tagBreps* brep, const wchar_t* path, long color, qxpos origin);
+
 // A solid read from an STL file in colour `colour`, moved by `origin`: 0, -5 for a null or empty path, or
 // the error of the reading or the conversion.
 CUTSOLID_API long slBuildBrepStl(tagBreps* brep, const wchar_t* path, long colour, qxpos origin);
@@ -165,6 +188,12 @@ CUTSOLID_API long slCnvBrepToRvl(tagRvls* rvl, const tagBreps* brep, double shif
 // facet colours, 0x10 flat, 0x40 blended (shaded) or outline edges only (wire), 0x20 / 0x80 hidden lines
 // removed / dashed. 0, -1 for a null solid.
 CUTSOLID_API long slShowBrep(long flags, const tagBreps* brep);
+
+// Enclosed volume (not negative whatever the facets' orientation), total facet area, and centre of
+// gravity (components below 1e-8 become 0; not finite for a solid without volume). 0 for a null solid.
+CUTSOLID_API double slVolumeBrep(const tagBreps* brep);
+CUTSOLID_API double slSurfaceBrep(const tagBreps* brep);
+CUTSOLID_API qxpos slGravityBrep(const tagBreps* brep);
 
 // Per-axis extent of the vertices without margin; 0, -1 for a null argument.
 CUTSOLID_API long slMinMaxBrep(qxpos* min, qxpos* max, const tagBreps* brep);
