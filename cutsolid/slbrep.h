@@ -184,6 +184,37 @@ CUTSOLID_API long slBuildBrepStl(tagBreps* brep, const wchar_t* path, long colou
 // failure.
 CUTSOLID_API long slCnvBrepToRvl(tagRvls* rvl, const tagBreps* brep, double shift);
 
+// Connectivity: MarkFacet marks with 1 every facet reachable from `start` across edges whose barrier
+// entry (one per edge, may be null) is not 1, and with 2 those whose edges it has looked at; marks hold one
+// value per facet, 0 for not yet reached. 0, -1 for a bad argument, -6. GetNextSearch gives the first
+// facet from `start` on with mark 0, or -1. slCountObjBrep counts the connected pieces: -201 for a null
+// solid, -6.
+CUTSOLID_API long MarkFacet(int32_t* marks, long start, long unused, const tagBreps* brep, const int32_t* barrier);
+CUTSOLID_API long GetNextSearch(long start, const int32_t* marks, const tagBreps* brep);
+CUTSOLID_API long slCountObjBrep(const tagBreps* brep);
+
+// A chain of solids, one node each; the solids belong to whoever destroys them.
+struct tagBrepLists {
+    tagBreps* brep;
+    tagBrepLists* next;
+};
+// A zero-filled node, null without memory; destroying frees every node of the chain (not the solids) and
+// returns null.
+CUTSOLID_API tagBrepLists* slCreateBrepList();
+CUTSOLID_API tagBrepLists* slDestroyBrepList(tagBrepLists* list);
+// Fills the caller's node (and nodes chained behind it) with one new solid per connected piece of `brep`,
+// the caller's node holding the last piece. 0 (nothing for a solid without facets), -1 for a null argument
+// or marks that do not describe separate pieces, -6; on failure no solid is handed out. The marks of
+// `brep` are left at 1.
+CUTSOLID_API long slBuildBrepList(tagBrepLists* list, tagBreps* brep);
+// Draws every solid of the chain as slShowBrep does; 0.
+CUTSOLID_API long slShowBrepList(long flags, const tagBrepLists* list);
+// Nodes in the chain, 0 for null.
+CUTSOLID_API long slCountBrepList(const tagBrepLists* list);
+// A facet set joined into one mesh and converted: -1 for a null solid or a set that gives no mesh, else
+// the conversion's result.
+CUTSOLID_API long slCnvFacetsToBrep(tagBreps* brep, const tagfacets* set);
+
 // Display: flags 0x100 points, 0x1 shaded (else edges), 0x10000000 GL names (facet or edge indices), 0x8
 // facet colours, 0x10 flat, 0x40 blended (shaded) or outline edges only (wire), 0x20 / 0x80 hidden lines
 // removed / dashed. 0, -1 for a null solid.
