@@ -215,6 +215,24 @@ CUTSOLID_API long slCountBrepList(const tagBrepLists* list);
 // the conversion's result.
 CUTSOLID_API long slCnvFacetsToBrep(tagBreps* brep, const tagfacets* set);
 
+// Files. The dump file holds a title of 16 UTF-16 code units (null: 16 spaces; a shorter title ends in
+// zeros), the four record sizes, the head record and every record of the three tables up to their
+// capacities; it replaces the target only once written in full. 0, -1 for a null argument, -7 cannot
+// create, -8 short write.
+CUTSOLID_API long slOutputBrep(const wchar_t* path, const tagBreps* brep, const wchar_t* title);
+// Reads a dump file into `brep` (reset first): counts, capacities, box and tables as written, colour and
+// save area left empty; `title`, when given, receives the 16 title code units. 0; -1 null argument, -5
+// cannot open, -9 short read (also tables longer than the file), -10 a record size that is not the
+// expected one, -201 counts that are negative or beyond their tables, -202 an index of a record in use
+// outside the tables (the solid is then left empty), -6.
+CUTSOLID_API long slInputBrep(const wchar_t* path, tagBreps* brep, wchar_t* title);
+// Every facet as one STL triangle (type 0 binary, else ASCII): 0, -1 for a null argument, or the STL
+// writer's first error (-7 cannot create, -8 short write).
+CUTSOLID_API long slOutputStlBrep(const wchar_t* path, long type, const tagBreps* brep);
+// The solid as a VRML 1.0 indexed face set with per-vertex normals; the second argument is not used.
+// 0, -1 for a null argument, -7 cannot create, -8 short write.
+CUTSOLID_API long slOutputVRMLBrep(const wchar_t* path, long unused, const tagBreps* brep);
+
 // Display: flags 0x100 points, 0x1 shaded (else edges), 0x10000000 GL names (facet or edge indices), 0x8
 // facet colours, 0x10 flat, 0x40 blended (shaded) or outline edges only (wire), 0x20 / 0x80 hidden lines
 // removed / dashed. 0, -1 for a null solid.
