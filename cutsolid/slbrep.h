@@ -246,8 +246,41 @@ CUTSOLID_API qxpos slGravityBrep(const tagBreps* brep);
 
 // Per-axis extent of the vertices without margin; 0, -1 for a null argument.
 CUTSOLID_API long slMinMaxBrep(qxpos* min, qxpos* max, const tagBreps* brep);
-// Moves every vertex by v (the boxes are the caller's); 0, -1 for a null solid.
+// Moves every vertex by v and recomputes every box; 0, -1 for a null solid.
 CUTSOLID_API long slTransBrep(tagBreps* brep, qxpos v);
+// Rotates about the axis (i, j, k) through the origin by `angle` degrees, vertex and plane normals with
+// the positions; 0, -1 for a null solid.
+CUTSOLID_API long slRotateBrep(tagBreps* brep, double i, double j, double k, double angle);
+// Foot of the perpendicular from (x, y, z) on the plane of the facet's vertices; 0, -1 for a null
+// argument, a facet outside the table or a degenerate facet, or the plane builder's error.
+CUTSOLID_API long slPerpPointBrepFacet(const tagBreps* brep, long facet, double x, double y, double z, double* ox,
+                                       double* oy, double* oz);
+// Every corner's vertex normal becomes the normalised sum of the unit normals of the facets round its
+// vertex that lie within `angle` degrees of its own facet (which always counts); colours kept. 0, -6,
+// -202 when the edges round a vertex do not close a fan of at least three facets.
+CUTSOLID_API long slSmoothBrep(tagBreps* brep, double angle);
+// All three vertex normals of every facet become its unit normal (colour kept); 0, -1 for null.
+CUTSOLID_API long slFlatBrep(tagBreps* brep);
+// 1 when the facet's stored plane normal points the way its vertices do, 0 when not, -1 for a null
+// solid or an index outside the table.
+CUTSOLID_API long brIsValidPlaneFacetNrm(const tagBreps* brep, long index);
+// One unit normal per facet from its vertices ((0, 0, 0) for a degenerate facet), to be freed with free();
+// null without memory.
+CUTSOLID_API qxpos* brBuildFacetNrmTable(const tagBreps* brep);
+// The characteristic angle in degrees (30 at start), shared by all solids: an edge is characteristic
+// when its facets meet at more than it. Set: 0, -1 for a negative angle (unchanged). Get: 0, -1 for null.
+CUTSOLID_API long slSetCharAngleBrep(double angle);
+CUTSOLID_API long slGetCharAngleBrep(double* angle);
+using BrepEdgeProc = void (*)(tagBreps* brep, long edge);
+using BrepFacetProc = void (*)(tagBreps* brep, long facet);
+// Calls fn for every characteristic edge in table order; 0, -1 for a null argument, -6.
+CUTSOLID_API long slBrepCharEdgeProc(tagBreps* brep, BrepEdgeProc fn);
+// Calls fn for every facet of the smooth region (bounded by characteristic edges) round `facet`, wave by
+// wave; every mark is 1 again afterwards. 0, -1 for a null argument or a facet outside the table, -6.
+CUTSOLID_API long slBrepSameSurfaceProc(tagBreps* brep, long facet, BrepFacetProc fn);
+// Colours the facets by smooth region (creases beyond `angle` degrees): region g (from 0) gets colour
+// (g + 1) mod 12. 0, -1 for null, -6.
+CUTSOLID_API long brIdentifyFacetGroup(tagBreps* brep, double angle);
 
 // Save area: a copy of the three tables that a failed operation restores. 0, -6 without memory.
 CUTSOLID_API long slSaveBrep(tagBreps* brep);

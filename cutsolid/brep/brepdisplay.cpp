@@ -26,7 +26,6 @@ constexpr long kBlendOrOutline = 0x40;
 constexpr long kHidden = 0x20;
 constexpr long kHiddenDashed = 0x80;
 constexpr float kFacetAlpha = 0.52f;
-constexpr double kCharacteristicAngle = 30.0;
 
 bool InUse(uint16_t mark) {
     return (mark & 1) != 0;
@@ -86,7 +85,9 @@ std::vector<int32_t> EdgeSet(const tagBreps* b, long flags) {
             if (InUse(b->wtbl[e].mark)) out.push_back(e);
         return out;
     }
-    const double limit = std::cos(kCharacteristicAngle * M_PI / 180);
+    double angle = 30.0;
+    slGetCharAngleBrep(&angle);
+    const double limit = std::cos(angle * M_PI / 180);
     for (int32_t e = 0; e < b->wcnt; ++e) {
         const tagBrepWels& w = b->wtbl[e];
         if (!InUse(w.mark)) continue;
@@ -211,5 +212,5 @@ long slTransBrep(tagBreps* b, qxpos v) {
         qxpos& p = b->vtbl[i].pos;
         p = {p.x + v.x, p.y + v.y, p.z + v.z};
     }
-    return 0;
+    return brSetMinMax(b);
 }
