@@ -237,6 +237,15 @@ CUTSOLID_API long slOutputVRMLBrep(const wchar_t* path, long unused, const tagBr
 // facet colours, 0x10 flat, 0x40 blended (shaded) or outline edges only (wire), 0x20 / 0x80 hidden lines
 // removed / dashed. 0, -1 for a null solid.
 CUTSOLID_API long slShowBrep(long flags, const tagBreps* brep);
+// The point where the pick ray through the window position (pixels, y down from the top) meets the
+// facet's plane, and that plane's normal (turned to agree with the facet's first vertex normal); either
+// output may be null. 1 when the ray meets the plane from its front side, else 0 (outputs untouched).
+struct tagSLintpos;
+CUTSOLID_API long slGetBrepPickResult(const tagBreps* brep, long facet, tagSLintpos window, qxpos* point,
+                                      qxpos* normal);
+// The solid shaded and cut open by the plane through `point`, keeping the side opposite the normal, and
+// with a cap colour of 0 or more the cut capped in that colour (stencil). 0, or slShowBrep's error.
+CUTSOLID_API long slShowBrepSection(const tagBreps* brep, long capColor, qxpos point, qxpos normal);
 
 // Enclosed volume (not negative whatever the facets' orientation), total facet area, and centre of
 // gravity (components below 1e-8 become 0; not finite for a solid without volume). 0 for a null solid.
