@@ -172,6 +172,23 @@ TEST(BrepPrimitives, DividedBoxAndProfileFile) {
     EXPECT_EQ(slBuildBrepRvl(shaft, dir.Path("missing.txt").c_str(), n, 6, {0, 0, 0}), -5);
 }
 
+TEST(BrepPrimitives, SweepFileGivesTheSweptPrism) {
+    breptest::TempFolder dir;
+    std::ofstream(dir.File("square.swp")) << "xyplane 0 5\nfrom 0 0\nline 10 0\nline 10 10\nline 0 10\n";
+    Solid b;
+    ASSERT_EQ(slBuildBrepSweep(b, dir.Path("square.swp").c_str(), 2, {1, 0, 0}), 0);
+    breptest::ExpectClosedSolid(b);
+    EXPECT_EQ(b->vcnt, 8);
+    EXPECT_NEAR(slVolumeBrep(b), 500, 1e-9);
+    EXPECT_NEAR(b->minmax.xmin, 0.99, 1e-12);
+    EXPECT_NEAR(b->ftbl[0].nrm.x * b->ftbl[0].nrm.x + b->ftbl[0].nrm.y * b->ftbl[0].nrm.y +
+                    b->ftbl[0].nrm.z * b->ftbl[0].nrm.z,
+                1, 1e-12);
+    Solid none;
+    EXPECT_NE(slBuildBrepSweep(none, dir.Path("missing.swp").c_str(), 2, {0, 0, 0}), 0);
+    EXPECT_EQ(none->fcnt, 0);
+}
+
 TEST(BrepPrimitives, StlWithEmptyPathLeavesTheSolidAlone) {
     Solid b;
     ASSERT_EQ(slBuildBrepBox(b, 1, 1, 1, 1, {0, 0, 0}), 0);

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -115,6 +116,71 @@ TEST_F(BrepSection, SectionCapsTheCutAndLeavesTheStencilAndClipOff) {
     ASSERT_EQ(slShowBrepSection(box, 5, {0, 0, 0}, {0.3, 0, 1}), 0);
     EXPECT_NEAR(DepthAt(c, c), 0.5, 2e-3);
     EXPECT_EQ(slShowBrepSection(nullptr, 5, {0, 0, 0}, {0, 0, 1}), -1);
+}
+
+// The cap's corners are p + 2hU, p + 2hV, p - 2hU, p - 2hV, h the distance from p to the farthest box
+// corner; for a normal along +z, U = (0, 1, 0) and V = (-1, 0, 0), so the cap runs counterclockwise seen
+// from the side the normal points to.
+TEST_F(BrepSection, CapCornersFollowTheInPlaneAxes) {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-64, 64, -64, 64, -50, 50);
+    glMatrixMode(GL_MODELVIEW);
+    std::vector<GLfloat> buffer(1 << 16);
+    glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D, buffer.data());
+    glRenderMode(GL_FEEDBACK);
+    ASSERT_EQ(slShowBrepSection(box, 5, {0, 0, 5}, {0, 0, 1}), 0);
+    const GLint used = glRenderMode(GL_RENDER);
+    ASSERT_GT(used, 0);
+    // The driver may hand the cap back as triangles: its corners are the vertices of the polygons lying
+    // wholly in the cut plane (the cut side faces reach below it).
+    const double plane = 0.5 - 5 / 100.0;
+    std::vector<std::array<double, 2>> corners;
+    int capPolygons = 0;
+    for (GLint i = 0; i < used;) {
+        const GLfloat token = buffer[static_cast<size_t>(i++)];
+        if (token == GL_POLYGON_TOKEN) {
+            const int n = static_cast<int>(buffer[static_cast<size_t>(i++)]);
+            bool inPlane = true;
+            for (int k = 0; k < n; ++k)
+                inPlane = inPlane && std::fabs(buffer[static_cast<size_t>(i + 3 * k + 2)] - plane) < 1e-4;
+            if (inPlane) {
+                ++capPolygons;
+                const GLfloat* v = &buffer[static_cast<size_t>(i)];
+                double area = 0;
+                for (int k = 0; k < n; ++k) {
+                    const int j = (k + 1) % n;
+                    area += v[3 * k] * v[3 * j + 1] - v[3 * j] * v[3 * k + 1];
+                }
+                EXPECT_GT(area, 0) << "the cap faces the viewer";
+            }
+            for (int k = 0; inPlane && k < n; ++k) {
+                const std::array<double, 2> p{buffer[static_cast<size_t>(i + 3 * k)],
+                                              buffer[static_cast<size_t>(i + 3 * k + 1)]};
+                bool known = false;
+                for (const auto& c : corners)
+                    known = known || (std::fabs(c[0] - p[0]) < 1e-3 && std::fabs(c[1] - p[1]) < 1e-3);
+                if (!known) corners.push_back(p);
+            }
+            i += 3 * n;
+        } else if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
+            i += 6;
+        } else if (token == GL_POINT_TOKEN) {
+            i += 3;
+        } else {
+            i += 1;
+        }
+    }
+    EXPECT_GE(capPolygons, 1);
+    ASSERT_EQ(corners.size(), 4u);
+    const double s = 2 * std::sqrt(10.0 * 10 + 10 * 10 + 15 * 15) * 32 / 64; // in pixels
+    const double want[4][2] = {{32, 32 + s}, {32 - s, 32}, {32, 32 - s}, {32 + s, 32}};
+    for (const auto& w : want) {
+        bool found = false;
+        for (const auto& c : corners)
+            found = found || (std::fabs(c[0] - w[0]) < 1e-3 && std::fabs(c[1] - w[1]) < 1e-3);
+        EXPECT_TRUE(found) << w[0] << ", " << w[1];
+    }
 }
 
 TEST_F(BrepSection, ChainOfPiecesDrawsEverySolid) {
