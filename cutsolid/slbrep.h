@@ -95,7 +95,33 @@ CUTSOLID_API long brADDvrtx(tagBreps* brep, long n);
 CUTSOLID_API long brADDwel(tagBreps* brep, long n);
 CUTSOLID_API long brADDfacet(tagBreps* brep, long n);
 
+// Room for at least 1,000 more records without changing the count: the free records, -2 at the size
+// limit, -6 without memory.
+CUTSOLID_API long brEXPANDvtbl(tagBreps* brep);
+CUTSOLID_API long brEXPANDwtbl(tagBreps* brep);
+CUTSOLID_API long brEXPANDftbl(tagBreps* brep);
+// A zero-filled table of n records put into the slot; the table it held is not freed (the caller keeps
+// it) and no count or capacity changes. 0, -1 without memory (the slot then null).
+CUTSOLID_API long brMALLOCvrtx(tagBreps* brep, long n);
+CUTSOLID_API long brMALLOCwel(tagBreps* brep, long n);
+CUTSOLID_API long brMALLOCfacet(tagBreps* brep, long n);
+// The table reallocated to n records, which become its capacity (the count is cut to it); 0, -1 without
+// memory or for a bad n (the table then unchanged).
+CUTSOLID_API long brREALLOCvrtx(tagBreps* brep, long n);
+CUTSOLID_API long brREALLOCwel(tagBreps* brep, long n);
+CUTSOLID_API long brREALLOCfacet(tagBreps* brep, long n);
+// One more or one fewer record counted (no checks); the new count.
+CUTSOLID_API long brINCRfcnt(tagBreps* brep);
+CUTSOLID_API long brINCRwcnt(tagBreps* brep);
+CUTSOLID_API long brINCRvcnt(tagBreps* brep);
+CUTSOLID_API long brDECRfcnt(tagBreps* brep);
+CUTSOLID_API long brDECRwcnt(tagBreps* brep);
+CUTSOLID_API long brDECRvcnt(tagBreps* brep);
+
 // Access and geometry.
+CUTSOLID_API tagBrepFacets* slGetFacetBrep(tagBreps* brep, long index);
+CUTSOLID_API SLg3lseg brGetGeomWel(const tagBreps* brep, long index);
+CUTSOLID_API qxpos slGetNrmFacetBrep(const tagBreps* brep, long index, wchar_t unit);
 CUTSOLID_API SLg3tri brGetGeomFacet(const tagBreps* brep, long index);
 CUTSOLID_API qxpos brGETnormal_of_facet(const tagBreps* brep, const tagBrepFacets* facet, wchar_t unit);
 CUTSOLID_API qxpos nrm8tofpos3(tagNrm8s nrm8);
@@ -108,6 +134,32 @@ CUTSOLID_API long brSetMinMax(tagBreps* brep);
 
 // The wing-edge `wel` standardised to begin at `vertex`.
 CUTSOLID_API tagBrepWels brSTNDRZwel(const tagBreps* brep, long vertex, long wel);
+
+// Navigation round a facet loop from a standardised edge `w`: the next edge of the loop of its facet[0]
+// standardised at w's end (RIGHT and LEFT are one operation), and the edge after that standardised at
+// w's start (not found: indices -1, mark 0xFFFF, index -1). `out` receives the index found.
+CUTSOLID_API tagBrepWels brRIGHTswel(const tagBreps* brep, tagBrepWels w, long* out);
+CUTSOLID_API tagBrepWels brLEFTswel(const tagBreps* brep, tagBrepWels w, long* out);
+CUTSOLID_API tagBrepWels brLEFT2swel(const tagBreps* brep, tagBrepWels w, long* out);
+// The facet's three edges, entry k standardised to begin at vertex entry k (counterclockwise round it).
+CUTSOLID_API void brGET3SWELccw(const tagBreps* brep, long facet, tagBrepWels* out3);
+// Stores `w` as wing-edge `index`; returns `index`.
+CUTSOLID_API long brUPDATEswel(tagBreps* brep, tagBrepWels w, long index);
+
+// Facet colours: every facet, one facet (-1 also for an index outside the table), or four colours from a
+// palette so that neighbours differ (a facet whose neighbours use all four keeps 0). 0, -1 for null.
+CUTSOLID_API long slChangeColorBrep(tagBreps* brep, long color);
+CUTSOLID_API long slChangeColorBrepFacet(tagBreps* brep, long index, long color);
+CUTSOLID_API long brSet4Color(tagBreps* brep, long c0, long c1, long c2, long c3);
+
+// A list of ids, new ones put in front: 0, -1 without memory or for a null head pointer. Freeing the
+// whole chain returns null.
+struct idlists {
+    idlists* next;
+    int32_t id;
+};
+CUTSOLID_API long brLISTid_front(idlists** head, long id);
+CUTSOLID_API idlists* brFREEidlist(idlists* head);
 
 // Diagnostic of a faulty solid: formats "(address : where) text" and the three counts into two lines of
 // at most 255 characters each, which it returns in `lines` when that is given (else it has no effect).
