@@ -268,3 +268,23 @@ CUTSOLID_API long slPyramidExRvl(tagRvls* rvl, double d1, double d2, double inne
 // -101 also for b 0 or 2|b| > |d| (and, for the ring, a negative inner diameter or side count).
 CUTSOLID_API long slFilletRvl(tagRvls* rvl, double d, double b);
 CUTSOLID_API long slFilletExRvl(tagRvls* rvl, double d, double b, double inner, long n, double unused);
+
+// Revolved solids to B-reps, the profile turned about Z in `divisions` equal sections, placed by the
+// matrix (identity when null) and then moved by the origin. 1 when no element of the profile meets the
+// axis (also for a null solid or an empty profile), else 0.
+struct tagBreps;
+CUTSOLID_API int slIsRvlTorus(const tagRvls* rvl);
+// A torus profile directly, any other through slCnvRvlPrimToBrep. The result of the plane normals' pass,
+// -6, or slCnvRvlPrimToBrep's result.
+CUTSOLID_API long slCnvRvlToBrep(tagBreps* brep, const tagRvls* rvl, long divisions, qxpos origin,
+                                 const tagSLm4x4s* matrix);
+// A closed profile meeting the axis, started at its lowest axis point, runs along the axis merged and its
+// elements refined. 0; -1 null argument, -204 a torus profile, -303 empty or no element starting on the
+// axis, -6, or slCnvRvlElmToBrep's error.
+CUTSOLID_API long slCnvRvlPrimToBrep(tagBreps* brep, const tagRvls* rvl, long divisions, qxpos origin,
+                                     const tagSLm4x4s* matrix);
+// Two-pole solid of an array of `count` element records: record 0 leaves the axis, record count - 2
+// returns to it, the last (the run along the axis) is not read. The solid is emptied first; plane
+// normals are the caller's. 0; -1 null argument, fewer than 3 records or no section; -6.
+CUTSOLID_API long slCnvRvlElmToBrep(tagBreps* brep, const tagRvlForms* forms, long count, long divisions,
+                                    qxpos origin, const tagSLm4x4s* matrix);

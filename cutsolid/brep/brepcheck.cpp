@@ -124,3 +124,42 @@ void brINVALIDmsg(const tagBreps* brep, const wchar_t* where, const wchar_t* tex
                                                static_cast<long>(brep ? brep->wcnt : 0),
                                                static_cast<long>(brep ? brep->vcnt : 0)));
 }
+
+long brIsRightVrtxFacet(const tagBreps* brep, long* facet) {
+    if (!brep || !facet) return -1;
+    *facet = -1;
+    for (int32_t k = 0; k < brep->fcnt; ++k) {
+        const tagBrepFacets& f = brep->ftbl[k];
+        if (!InUse(f.mark)) continue;
+        const qxpos n = brGETnormal_of_facet(brep, &f, 1);
+        for (const tagNrm8s& v : f.vnrm) {
+            // A degenerate facet has no direction to agree with (its unit normal is not finite).
+            if (!(cutsolid::brep::Dot(n, nrm8tofpos3(v)) > 0)) {
+                *facet = k;
+                return 0;
+            }
+        }
+    }
+    return 1;
+}
+
+long brIsRightWelFacet(const tagBreps* brep, long* facet) {
+    if (!brep || !facet) return -1;
+    *facet = -1;
+    for (int32_t k = 0; k < brep->fcnt; ++k) {
+        const tagBrepFacets& f = brep->ftbl[k];
+        if (!InUse(f.mark)) continue;
+        for (int j = 0; j < 3; ++j) {
+            const int32_t e = f.wel[j];
+            const int32_t a = f.vrtx[j], b = f.vrtx[(j + 1) % 3];
+            const bool joins = e >= 0 && e < brep->wcnt &&
+                               ((brep->wtbl[e].vrtx[0] == a && brep->wtbl[e].vrtx[1] == b) ||
+                                (brep->wtbl[e].vrtx[0] == b && brep->wtbl[e].vrtx[1] == a));
+            if (!joins) {
+                *facet = k;
+                return 0;
+            }
+        }
+    }
+    return 1;
+}

@@ -26,7 +26,6 @@ constexpr long kBlendOrOutline = 0x40;
 constexpr long kHidden = 0x20;
 constexpr long kHiddenDashed = 0x80;
 constexpr float kFacetAlpha = 0.52f;
-constexpr double kCharacteristicAngle = 30.0;
 
 bool InUse(uint16_t mark) {
     return (mark & 1) != 0;
@@ -86,7 +85,9 @@ std::vector<int32_t> EdgeSet(const tagBreps* b, long flags) {
             if (InUse(b->wtbl[e].mark)) out.push_back(e);
         return out;
     }
-    const double limit = std::cos(kCharacteristicAngle * M_PI / 180);
+    double angle = 30.0;
+    slGetCharAngleBrep(&angle);
+    const double limit = std::cos(angle * M_PI / 180);
     for (int32_t e = 0; e < b->wcnt; ++e) {
         const tagBrepWels& w = b->wtbl[e];
         if (!InUse(w.mark)) continue;
@@ -211,5 +212,89 @@ long slTransBrep(tagBreps* b, qxpos v) {
         qxpos& p = b->vtbl[i].pos;
         p = {p.x + v.x, p.y + v.y, p.z + v.z};
     }
-    return 0;
+    return brSetMinMax(b);
+}
+
+long slGetBrepPickResult(const tagBreps* brep, long facet, tagSLintpos window, qxpos* point, qxpos* normal) {
+    if (!brep || facet < 0 || facet >= brep->fcnt) return 0;
+    const tagBrepFacets& f = brep->ftbl[facet];
+    const qxpos& a = brep->vtbl[f.vrtx[0]].pos;
+    const qxpos& b = brep->vtbl[f.vrtx[1]].pos;
+    const qxpos& c = brep->vtbl[f.vrtx[2]].pos;
+    SLg3plane plane{};
+    if (slG3BuildPlane3Vrtx(&plane, a.x, a.y, a.z, b.x, b.y, b.z, c.x, c.y, c.z) != 0) return 0;
+    const qxpos n{plane.a, plane.b, plane.c};
+    const qxpos nearPoint{static_cast<double>(window.x), static_cast<double>(window.y), 0.0};
+    const qxpos farPoint{static_cast<double>(window.x), static_cast<double>(window.y), 1.0};
+    const qxpos e = slGetWorldPoint3f(&nearPoint);
+    const qxpos dir = Sub(slGetWorldPoint3f(&farPoint), e);
+    const double lengths = std::sqrt(Dot(n, n) * Dot(dir, dir));
+    // Only a ray that meets the facet from its front side picks it.
+    if (!(lengths > 0) || Dot(n, dir) / lengths > -0.05) return 0;
+    const double w = Dot(n, dir);
+    if (std::fabs(w) <= 1e-10) return 0;
+    const double u = -(Dot(n, e) + plane.d) / w;
+    if (point) *point = {e.x + u * dir.x, e.y + u * dir.y, e.z + u * dir.z};
+    if (normal) {
+        const qxpos v = nrm8tofpos3(f.vnrm[0]);
+        const double lv = std::sqrt(Dot(n, n) * Dot(v, v));
+        const bool against = lv > 0 && Dot(n, v) / lv <= -0.05;
+        *normal = against ? qxpos{-n.x, -n.y, -n.z} : n;
+    }
+    return 1;
+}
+
+long slShowBrepSection(const tagBreps* brep, long capColor, qxpos point, qxpos normal) {
+    if (!brep) return -1;
+    const double ln = std::sqrt(Dot(normal, normal));
+    const qxpos n = ln > 0 ? qxpos{normal.x / ln, normal.y / ln, normal.z / ln} : qxpos{0, 0, 1};
+    // Keeps n . (x - p) <= 0.
+    const GLdouble equation[4] = {-n.x, -n.y, -n.z, Dot(n, point)};
+    glClipPlane(GL_CLIP_PLANE0, equation);
+    double h = 0;
+    qxpos lo, hi;
+    if (slMinMaxBrep(&lo, &hi, brep) == 0 && brep->vcnt > 0) {
+        for (int i = 0; i < 8; ++i) {
+            const qxpos corner{(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z};
+            const qxpos d = Sub(corner, point);
+            h = std::fmax(h, std::sqrt(Dot(d, d)));
+        }
+    }
+    qxpos u, v;
+    const double r = std::sqrt(n.x * n.x + n.y * n.y);
+    if (r < 1e-6) {
+        const double a = (n.z > 0 ? 90.0 : -90.0) * M_PI / 180.0;
+        u = {0, 1, 0};
+        v = {-std::sin(a), 0, std::cos(a)};
+    } else {
+        u = {-n.y / r, n.x / r, 0};
+        v = {-n.z * n.x / r, -n.z * n.y / r, r};
+    }
+    // Inside faces seen through the cut leave an odd count in the stencil.
+    glEnable(GL_STENCIL_TEST);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    glEnable(GL_CLIP_PLANE0);
+    glStencilFunc(GL_ALWAYS, 1, 1);
+    glStencilOp(GL_INVERT, GL_INVERT, GL_INVERT);
+    glShadeModel(GL_SMOOTH);
+    const long rc = slShowBrep(1, brep);
+    glDisable(GL_CLIP_PLANE0);
+    if (rc == 0 && capColor >= 0) {
+        slRender(1);
+        slSetColor(static_cast<int>(capColor));
+        glShadeModel(GL_FLAT);
+        glStencilFunc(GL_EQUAL, 1, 1);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+        glBegin(GL_POLYGON);
+        glNormal3d(n.x, n.y, n.z);
+        const double s = 2 * h;
+        Vertex({point.x + s * u.x, point.y + s * u.y, point.z + s * u.z});
+        Vertex({point.x + s * v.x, point.y + s * v.y, point.z + s * v.z});
+        Vertex({point.x - s * u.x, point.y - s * u.y, point.z - s * u.z});
+        Vertex({point.x - s * v.x, point.y - s * v.y, point.z - s * v.z});
+        glEnd();
+    }
+    glClear(GL_STENCIL_BUFFER_BIT);
+    glDisable(GL_STENCIL_TEST);
+    return rc;
 }

@@ -23,30 +23,13 @@ bool HasMarkedElement(const tagRvls* rvl) {
 
 // The solid of revolution of the profile in the milling division count, placed at the setting position.
 long BuildBrepFromProfile(QXLtcstock* stock) {
-    tagRvls* copy = slCreateRvl();
-    SLfacet* mesh = slCreateFacet();
     tagBreps* brep = slCreateBrep();
-    long rc = copy != nullptr && mesh != nullptr ? slCopyRvl(copy, stock->rvl_main) : -1006;
-    if (brep == nullptr) rc = -1006;
-    if (rc == 0) {
-        const long divisions = qxlGetTCStockForMillTol();
-        copy->stepCount = divisions > 2 ? static_cast<int32_t>(divisions) : 3;
-        rc = slCnvRvlToFacet(mesh, copy, 0.0);
-    }
-    if (rc == 0) rc = slCnvFacetToBrep(brep, mesh);
-    if (rc == 0) {
-        const qxpos p = stock->setting_pos;
-        for (int32_t i = 0; i < brep->vcnt; ++i) {
-            qxpos& v = brep->vtbl[i].pos;
-            v = {v.x + p.x, v.y + p.y, v.z + p.z};
-        }
-        brSetMinMax(brep);
+    if (brep == nullptr) return -1006;
+    const long rc = slCnvRvlToBrep(brep, stock->rvl_main, qxlGetTCStockForMillTol(), stock->setting_pos, nullptr);
+    if (rc == 0)
         stock->brep = brep;
-        brep = nullptr;
-    }
-    if (brep != nullptr) slDestroyBrep(brep);
-    if (mesh != nullptr) slDestroyFacet(mesh);
-    if (copy != nullptr) slDestroyRvl(copy);
+    else
+        slDestroyBrep(brep);
     return rc;
 }
 

@@ -140,8 +140,7 @@ void FaceOutward(SLfacet* m) {
 }
 
 void MoveBrep(tagBreps* b, qxpos v) {
-    slTransBrep(b, v);
-    brSetMinMax(b);
+    slTransBrep(b, v); // boxes follow
 }
 
 long SectorCount(int which) {

@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
 #include <initializer_list>
 #include <tuple>
 #include <vector>
@@ -122,5 +126,29 @@ inline std::vector<Tri> Sorted(std::vector<Tri> v) {
     std::sort(v.begin(), v.end());
     return v;
 }
+
+} // namespace breptest
+
+namespace breptest {
+
+// A private folder for one test's files, removed with them.
+class TempFolder {
+public:
+    TempFolder() {
+        char name[] = "/tmp/breptest_XXXXXX";
+        const char* made = ::mkdtemp(name);
+        EXPECT_NE(made, nullptr);
+        if (made) dir_ = made;
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    std::filesystem::path File(const std::string& name) const { return dir_ / name; }
+    std::wstring Path(const std::string& name) const { return File(name).wstring(); }
+
+private:
+    std::filesystem::path dir_;
+};
 
 } // namespace breptest

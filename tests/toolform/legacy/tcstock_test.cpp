@@ -550,8 +550,11 @@ TEST(TCStockConvert, FirstMillingBuildsTheBrepAtTheSettingPosition) {
     EXPECT_EQ(qxlTCStockForMill(s.p, 0.01), 0);
     ASSERT_NE(s.p->brep, nullptr);
     EXPECT_EQ(qxlGetTCStockStatus(s.p), 3);
-    // 24 divisions: two triangles per step on the mantle, one on each end disc, none on the axis.
-    EXPECT_EQ(s.p->brep->fcnt, 24 * 2 + 24 + 24);
+    // Revolved in 24 sections from the refined profile (total length 240): each end disc in 10 pieces, the
+    // mantle in trunc(100 / 12 + 0.5) = 8, so 29 records and 2 * 29 - 4 facets per section.
+    EXPECT_EQ(s.p->brep->fcnt, (2 * 29 - 4) * 24);
+    EXPECT_EQ(brCHECKtopology(s.p->brep), nullptr);
+    EXPECT_NEAR(slVolumeBrep(s.p->brep), 0.5 * 24 * 20 * 20 * std::sin(2 * M_PI / 24) * 100, 1e-6);
     EXPECT_NEAR(s.p->brep->minmax.zmin, 10, 0.011);
     EXPECT_NEAR(s.p->brep->minmax.zmax, 110, 0.011);
     // No marked element: nothing to carry.

@@ -1,0 +1,166 @@
+// B-rep measures, transforms and facet groups on solids whose answers are known by hand.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <set>
+#include <vector>
+
+#include "brepfixtures.h"
+#include "cutsolid/slbrep.h"
+
+namespace {
+
+using breptest::Solid;
+
+std::vector<long> gSurfaceSeen;
+void RecordSurfaceItem(tagBreps*, long index) {
+    gSurfaceSeen.push_back(index);
+}
+
+TEST(BrepSurface, CubeMeasuresAndInvertedFacetsKeepAPositiveVolume) {
+    Solid b;
+    ASSERT_EQ(slBuildBrepBox(b, 1, 1, 1, 1, {0, 0, 0}), 0);
+    EXPECT_NEAR(slVolumeBrep(b), 1, 1e-15);
+    EXPECT_NEAR(slSurfaceBrep(b), 6, 1e-15);
+    const qxpos g = slGravityBrep(b);
+    EXPECT_EQ(g.x, 0);
+    EXPECT_EQ(g.y, 0);
+    EXPECT_EQ(g.z, 0);
+    for (int32_t k = 0; k < b->fcnt; ++k)
+        std::swap(b->ftbl[k].vrtx[1], b->ftbl[k].vrtx[2]);
+    EXPECT_NEAR(slVolumeBrep(b), 1, 1e-15);
+    Solid empty;
+    EXPECT_EQ(slSurfaceBrep(empty), 0);
+    EXPECT_FALSE(std::isfinite(slGravityBrep(empty).x));
+}
+
+TEST(BrepSurface, ConeCentreOfGravityIsAQuarterUp) {
+    Solid b;
+    ASSERT_EQ(slBuildBrepCone(b, 6, 8, 16, 1, {0, 0, 2}), 0);
+    const qxpos g = slGravityBrep(b);
+    EXPECT_EQ(g.x, 0);
+    EXPECT_EQ(g.y, 0);
+    EXPECT_NEAR(g.z, 2 + 8 / 4.0, 1e-12);
+}
+
+TEST(BrepSurface, RotationTurnsPositionsAndNormalsAndTranslationMovesBoxes) {
+    Solid b;
+    ASSERT_EQ(slBuildBrepBox(b, 2, 2, 2, 1, {0, 0, 0}), 0);
+    // Vertex 0 is the centre of the +X face, (1, 0, 0).
+    ASSERT_EQ(slRotateBrep(b, 0, 0, 1, 90), 0);
+    EXPECT_NEAR(b->vtbl[0].pos.x, 0, 1e-12);
+    EXPECT_NEAR(b->vtbl[0].pos.y, -1, 1e-12);
+    // Facet 0 was on +X: its normals now point along -Y and agree with the vertices.
+    EXPECT_EQ(b->ftbl[0].vnrm[0].y, -127);
+    EXPECT_NEAR(b->ftbl[0].nrm.y, -1, 1e-12);
+    for (long k = 0; k < b->fcnt; ++k)
+        EXPECT_EQ(brIsValidPlaneFacetNrm(b, k), 1);
+    long wrong = 0;
+    EXPECT_EQ(brIsRightVrtxFacet(b, &wrong), 1);
+    ASSERT_EQ(slTransBrep(b, {10, 0, 0}), 0);
+    EXPECT_NEAR(b->minmax.xmin, 9 - 0.01, 1e-12);
+    EXPECT_NEAR(b->ftbl[0].minmax.xmax, 11 + 0.01, 1e-12);
+    b->ftbl[3].nrm = {-b->ftbl[3].nrm.x, -b->ftbl[3].nrm.y, -b->ftbl[3].nrm.z};
+    EXPECT_EQ(brIsValidPlaneFacetNrm(b, 3), 0);
+    EXPECT_EQ(brIsValidPlaneFacetNrm(b, 16), -1);
+    EXPECT_EQ(slRotateBrep(nullptr, 0, 0, 1, 1), -1);
+}
+
+TEST(BrepSurface, PerpendicularFootOnAFacetPlane) {
+    Solid b;
+    ASSERT_EQ(slBuildBrepBox(b, 2, 2, 2, 1, {0, 0, 0}), 0);
+    double x = 0, y = 0, z = 0;
+    // Facet 2 lies in the plane y = 1.
+    ASSERT_EQ(slPerpPointBrepFacet(b, 2, 5, 7, -3, &x, &y, &z), 0);
+    EXPECT_NEAR(x, 5, 1e-12);
+    EXPECT_NEAR(y, 1, 1e-12);
+    EXPECT_NEAR(z, -3, 1e-12);
+    EXPECT_EQ(slPerpPointBrepFacet(b, 2, 5, 7, -3, nullptr, &y, &z), -1);
+    EXPECT_EQ(slPerpPointBrepFacet(b, 99, 5, 7, -3, &x, &y, &z), -1);
+}
+
+TEST(BrepSurface, SmoothingAveragesWithinTheAngleAndFlatteningUndoesIt) {
+    Solid b;
+    ASSERT_EQ(slBuildBrepBox(b, 2, 2, 2, 7, {0, 0, 0}), 0);
+    // Past 90 degrees the facets round a corner blend, each facet counted once: box corner (1, 1, 1)
+    // (corner 2 of facet 0) has two facets of the +X face, one of +Y and two of +Z, so (2, 1, 2) / 3.
+    ASSERT_EQ(slSmoothBrep(b, 100), 0);
+    EXPECT_EQ(b->ftbl[0].vnrm[2].x, 84);
+    EXPECT_EQ(b->ftbl[0].vnrm[2].y, 42);
+    EXPECT_EQ(b->ftbl[0].vnrm[2].z, 84);
+    // The face centre sees only its own face.
+    EXPECT_EQ(b->ftbl[0].vnrm[0].x, 127);
+    EXPECT_EQ(brFacetColor(b->ftbl[0]), 7);
+    // Within 30 degrees every corner keeps its face's own normal.
+    ASSERT_EQ(slSmoothBrep(b, 30), 0);
+    EXPECT_EQ(b->ftbl[0].vnrm[2].x, 127);
+    EXPECT_EQ(b->ftbl[0].vnrm[2].y, 0);
+    ASSERT_EQ(slSmoothBrep(b, 100), 0);
+    ASSERT_EQ(slFlatBrep(b), 0);
+    for (int32_t k = 0; k < b->fcnt; ++k) {
+        const qxpos n = brGETnormal_of_facet(b, &b->ftbl[k], 1);
+        for (const tagNrm8s& v : b->ftbl[k].vnrm) {
+            EXPECT_EQ(v.x, static_cast<int8_t>(n.x * 127));
+            EXPECT_EQ(v.z, static_cast<int8_t>(n.z * 127));
+        }
+        EXPECT_EQ(brFacetColor(b->ftbl[k]), 7);
+    }
+    // A fan that does not close round its vertex.
+    b->wtbl[2].wel[0] = b->wtbl[2].wel[1];
+    EXPECT_EQ(slSmoothBrep(b, 100), -202);
+}
+
+TEST(BrepSurface, CharacteristicEdgesRegionsAndGroups) {
+    double angle = 0;
+    ASSERT_EQ(slGetCharAngleBrep(&angle), 0);
+    EXPECT_EQ(angle, 30);
+    EXPECT_EQ(slSetCharAngleBrep(-1), -1);
+    ASSERT_EQ(slGetCharAngleBrep(&angle), 0);
+    EXPECT_EQ(angle, 30);
+    EXPECT_EQ(slGetCharAngleBrep(nullptr), -1);
+
+    Solid b;
+    ASSERT_EQ(slBuildBrepBox(b, 2, 2, 2, 1, {0, 0, 0}), 0);
+    gSurfaceSeen.clear();
+    ASSERT_EQ(slBrepCharEdgeProc(b, RecordSurfaceItem), 0);
+    ASSERT_EQ(gSurfaceSeen.size(), 12u);
+    for (long e : gSurfaceSeen) {
+        const qxpos p = b->vtbl[b->wtbl[e].vrtx[0]].pos, q = b->vtbl[b->wtbl[e].vrtx[1]].pos;
+        EXPECT_EQ((p.x != q.x) + (p.y != q.y) + (p.z != q.z), 1) << e;
+    }
+    // From facet 0 (on +X) the region is the four facets of that face.
+    gSurfaceSeen.clear();
+    ASSERT_EQ(slBrepSameSurfaceProc(b, 0, RecordSurfaceItem), 0);
+    EXPECT_EQ(std::set<long>(gSurfaceSeen.begin(), gSurfaceSeen.end()), (std::set<long>{0, 4, 8, 12}));
+    for (int32_t k = 0; k < b->fcnt; ++k)
+        EXPECT_EQ(b->ftbl[k].mark, 1);
+    for (int32_t k = 0; k < b->wcnt; ++k)
+        EXPECT_EQ(b->wtbl[k].mark, 1);
+    // An angle of 0 makes every edge between different planes characteristic, none inside a face.
+    ASSERT_EQ(slSetCharAngleBrep(0), 0);
+    gSurfaceSeen.clear();
+    ASSERT_EQ(slBrepCharEdgeProc(b, RecordSurfaceItem), 0);
+    EXPECT_EQ(gSurfaceSeen.size(), 12u);
+    ASSERT_EQ(slSetCharAngleBrep(30), 0);
+    EXPECT_EQ(slBrepCharEdgeProc(b, nullptr), -1);
+
+    ASSERT_EQ(brIdentifyFacetGroup(b, 30), 0);
+    std::set<int> colours;
+    for (int32_t k = 0; k < b->fcnt; ++k) {
+        colours.insert(brFacetColor(b->ftbl[k]));
+        EXPECT_EQ(b->ftbl[k].mark, 1);
+    }
+    EXPECT_EQ(colours, (std::set<int>{1, 2, 3, 4, 5, 6}));
+    for (int k : {4, 8, 12})
+        EXPECT_EQ(brFacetColor(b->ftbl[k]), brFacetColor(b->ftbl[0]));
+    EXPECT_EQ(brFacetColor(b->ftbl[0]), 1);
+
+    qxpos* table = brBuildFacetNrmTable(b);
+    ASSERT_NE(table, nullptr);
+    EXPECT_NEAR(table[0].x, 1, 1e-15);
+    EXPECT_NEAR(table[2].y, 1, 1e-15);
+    std::free(table);
+}
+
+} // namespace
