@@ -109,6 +109,22 @@ TEST_F(RvlDraw, WholeTurnIsOneBandOfTwoTrianglesPerStepAndElement) {
     EXPECT_EQ(slShowRvl(0x2000, nullptr, 0, 0, 0, 0), -1);
 }
 
+// A step that is no whole number of degrees: the sweep still ends at its end angle, in bands of
+// the step itself. A turn of 100 steps (3.6 degrees) and one of 720 (half a degree) give 100 and
+// 720 bands, a quarter turn a quarter of them.
+TEST_F(RvlDraw, FractionalStepsSweepToTheEndAngle) {
+    const int m = OffAxisElements();
+    ASSERT_GT(m, 0);
+    for (int32_t steps : {100, 720}) {
+        SCOPED_TRACE(steps);
+        rvl->stepCount = steps;
+        EXPECT_EQ(Polygons([&] { EXPECT_EQ(slShowRvl(0x2000, rvl, 0, 0, 0, 0), 0); }), steps * 2 * m);
+        const int caps = Polygons([&] { EXPECT_EQ(slShowRvl(0x2000, rvl, 1, 90, 0, 0), 0); }) -
+                         Polygons([&] { EXPECT_EQ(slShowRvl(0x2000, rvl, 1, 0, 0, 0), 0); });
+        EXPECT_EQ(caps, steps / 4 * 2 * m);
+    }
+}
+
 // Shaded (depth-tested). Cut at z = 10 keeping the lower half: looking down, the cap at z = 10 is seen, not the top at 20
 // nor the inside of the bottom at 0.
 TEST_F(RvlDraw, SectionCapsTheCutWhereTheTopWasClippedAway) {
