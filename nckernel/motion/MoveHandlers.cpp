@@ -22,6 +22,7 @@
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/motion/ArcBlock.h"
+#include "nckernel/motion/AxisWords.h"
 #include "nckernel/motion/AxisValues.h"
 #include "nckernel/motion/LinearBlock.h"
 #include "nckernel/motion/MotionCommon.h"
@@ -323,7 +324,8 @@ void CompleteMeldasEndWords() {
     for (int k = 0; k < 3; ++k) {
         const NcWordSlot* r = MotionWord(relative[k]);
         if (HasMotionWord(absolute[k]) || r == nullptr) continue;
-        double d = r->value;
+        // Scaled as the axis words are: a value without a point counts in least increments.
+        double d = ScaleLinearWord(*r);
         if (k == 0 && GetNcMachineSettings().lathe == 1) d /= 2.0;
         NcWordSlot& w = table.slots[NcWordSlotIndex(absolute[k])];
         w.value = incremental ? d : p[k] + d;
