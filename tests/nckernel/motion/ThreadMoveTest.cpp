@@ -187,6 +187,13 @@ TEST(ThreadPolylineTest, HostilePassesAreRefused) {
         r.lead = lead;
         EXPECT_EQ(BuildThreadPolyline(r, &points), -1) << lead;
     }
+    // A radius so large that no angle step stays above 0, or one that is no number: no helix.
+    r.lead = 1.0;
+    for (double x : {1e20, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+        r.start = qxpos{x, 0, 0};
+        r.end = qxpos{x, 0, -5};
+        EXPECT_EQ(BuildThreadPolyline(r, &points), -1) << x;
+    }
 }
 
 } // namespace
