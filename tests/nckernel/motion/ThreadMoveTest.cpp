@@ -112,6 +112,36 @@ TEST_F(ThreadMoveTest, QShiftsTheStartOfItsPass) {
     }
 }
 
+// A taper thread of the second start, worked by hand: from X40 (radius 20) Z5 to X30 (radius 15)
+// Z-20 at lead 2 is 12.5 turns; the start shifted by Q180000 (180 degrees) ends half a turn on, at
+// 0 (backwards with M03). The feed is the lead times the speed; the pass is one straight cut to
+// the taper's end.
+TEST_F(ThreadMoveTest, TaperPassOfTheSecondStart) {
+    Run("G98 M03 S500\nG00 X40. Z5.\nG32 X30. Z-20. F2. Q180000.\nG00 X50.\nM30\n");
+    const std::vector<ThreadCutRecord> passes = Passes();
+    ASSERT_EQ(passes.size(), 1u);
+    const ThreadCutRecord& r = passes[0];
+    EXPECT_NEAR(r.start.x, 20.0, 1e-9);
+    EXPECT_NEAR(r.start.z, 5.0, 1e-9);
+    EXPECT_NEAR(r.end.x, 15.0, 1e-9);
+    EXPECT_NEAR(r.end.z, -20.0, 1e-9);
+    EXPECT_NEAR(r.lead, -2.0, 1e-12);
+    EXPECT_NEAR(r.startAngle, 180.0, 1e-9);
+    EXPECT_NEAR(std::fmod(r.endAngle, 360.0), 0.0, 1e-6);
+    const std::vector<double> feeds = Feeds();
+    ASSERT_GE(feeds.size(), 2u);
+    EXPECT_NEAR(feeds[feeds.size() - 2], 1000.0, 1e-9);
+    // Its helix: 12 whole turns and the half, the radius narrowing from 20 to 15 along the pass.
+    std::vector<double> helix;
+    ASSERT_EQ(BuildThreadPolyline(r, &helix), 0);
+    ASSERT_GE(helix.size(), 6u);
+    EXPECT_NEAR(helix[0], -20.0, 1e-9); // the start turned half a turn
+    EXPECT_NEAR(helix[1], 0.0, 1e-9);
+    const double* last = &helix[helix.size() - 3];
+    EXPECT_NEAR(std::hypot(last[0], last[1]), 15.0, 1e-9);
+    EXPECT_NEAR(last[2], -20.0, 1e-9);
+}
+
 // No lead (none given, zero, not a number, negative) refuses the block with -1202 and moves nothing;
 // a block without end words is no thread move at all.
 TEST_F(ThreadMoveTest, BlockWithoutUsableLeadDoesNotMove) {
