@@ -150,8 +150,10 @@ TEST_F(ThreadMoveTest, BlockWithoutUsableLeadDoesNotMove) {
         const long before = CountMessages(-1202);
         Run(std::string("G98 M03 S500\nG00 X40. Z5.\n") + block + "\nM30\n");
         EXPECT_EQ(CountMessages(-1202) - before, 1);
-        for (const lathetest::Record& r : Moves())
+        for (const lathetest::Record& r : Moves()) {
             EXPECT_EQ(r.threading, 0);
+            EXPECT_NEAR(r.at[2], 5.0, 1e-9) << "the refused block moved"; // nothing leaves Z5
+        }
         EXPECT_TRUE(Passes().empty());
     }
     EXPECT_EQ(OnCmd_SCREW_CUTING_MOVE(nullptr, nullptr), -1);
