@@ -238,6 +238,10 @@ void ExecuteTurningReleasedBlocks(NcCommandDef* def) {
             double record[21] = {};
             ExecuteLinearBlock(record, 3, GetPathClassSettings().feed, kCuttingKindValue, 1);
         }
+        // The next block is programmed from the corner, as its direction was taken: its distances
+        // must not count from the end of the chamfer or arc. Its move still starts where the tool is.
+        const double* p = ProgramPosition();
+        SetProgramPosition(second.corner[1], p[1], second.corner[0]);
     }
 }
 

@@ -202,6 +202,8 @@ int RunTurningProcessor(const NcWordTable& saved, bool commaForm, int incrementa
     r0->z.value = ez;
     r0->x.value = ex;
     r1->kind = 0;
+    r1->corner[0] = z1;
+    r1->corner[1] = x1;
     Give(r1->z, z1 + std::cos(t2) * d);
     Give(r1->x, x1 + std::sin(t2) * d);
     if (kind == CornerKind::Chamfer) {

@@ -128,6 +128,23 @@ TEST_F(TurningCornerTest, CommaChamferAndRadius) {
     ExpectArc(1012, -2, 20, -2, 18);
 }
 
+// The next block's distances (Z in G91) count from the programmed corner, as the corner's own
+// outgoing direction does, not from where the chamfer or corner arc ended: the move still ends 30
+// beyond the corner instead of 32.
+TEST_F(TurningCornerTest, NextDistanceCountsFromTheCorner) {
+    Load("sturn");
+    for (const char* program : {"G18 G90 G00 X0 Z0\nG01 X40. ,C2. F0.2\nG91 Z-30.\nM30\n",
+                                "G18 G90 G00 X0 Z0\nG01 X40. ,R2. F0.2\nG91 Z-30.\nM30\n",
+                                "G18 G91 G00 X0 Z0\nG01 X40. ,C2. F0.2\nZ-30.\nM30\n"}) {
+        SCOPED_TRACE(program);
+        RunCorner(program);
+        const auto cuts = Cuts();
+        ASSERT_FALSE(cuts.empty());
+        EXPECT_NEAR(cuts.back()[1], 20.0, 1e-9);
+        EXPECT_NEAR(cuts.back()[2], -30.0, 1e-9);
+    }
+}
+
 TEST_F(TurningCornerTest, AngleGivesTheOtherCoordinate) {
     Load("sturn");
     // From X10 (radius 5) Z0: Z-20 at 135 degrees rises by 20 to radius 25.
