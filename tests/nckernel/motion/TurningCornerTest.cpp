@@ -171,6 +171,7 @@ TEST_F(TurningCornerTest, Refusals) {
         {"G01 X18. ,R5. F0.2\nZ-30.\n", -2050},   // a radius longer than the 4 mm move
         {"G01 X18. ,C5. F0.2\nZ-30.\n", -2050},   // a chamfer longer than the move
         {"G01 X40. ,R2. F0.2\nX60.\n", -2051},    // no turn at the corner
+        {"G01 X40. ,R2. F0.2\nX60. A-270.\n", -2051}, // the same direction written a turn lower
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.blocks);
