@@ -146,6 +146,18 @@ TEST_F(TurningCornerTest, NextDistanceCountsFromTheCorner) {
     }
 }
 
+// A circular block after a chamfer starts where the chamfer ended: its arc is cut from there to its
+// end without a radius mismatch in the replay.
+TEST_F(TurningCornerTest, ArcAfterAChamferStartsAtItsEnd) {
+    Load("sturn");
+    const long before = CountMessages(-2009);
+    RunCorner("G18 G90 G00 X0 Z0\nG01 X40. ,C2. F0.2\nG03 X60. Z-10. R10.\nM30\n");
+    EXPECT_EQ(CountMessages(-2009) - before, 0);
+    ASSERT_EQ(CornerArcs().size(), 1u);
+    EXPECT_NEAR(CornerArcs()[0][1], -10.0, 1e-9);
+    EXPECT_NEAR(CornerArcs()[0][2], 30.0, 1e-9);
+}
+
 TEST_F(TurningCornerTest, AngleGivesTheOtherCoordinate) {
     Load("sturn");
     // From X10 (radius 5) Z0: Z-20 at 135 degrees rises by 20 to radius 25.
