@@ -260,8 +260,8 @@ void ExecuteTurningReleasedBlocks(NcCommandDef* def) {
     }
 }
 
-// A circular block right after a corner starts where the corner element ended (its end words were
-// read from the corner): its arc is built from where the tool stands.
+// A circular block right after a corner starts where the corner element ended, its end still counted
+// from the corner: its arc is built from where the tool stands.
 void StartArcAtCornerElementEnd() {
     CornerHandOver& h = g_cornerHandOver;
     if (!h.armed) return;
@@ -270,6 +270,14 @@ void StartArcAtCornerElementEnd() {
     if (GetRunControlState().currentBlockNumber != h.block + 1 || p[0] != h.corner[0] || p[1] != h.corner[1] ||
         p[2] != h.corner[2])
         return;
+    // Distances are added to the start when the arc is built: from the element's end they must
+    // still reach the point the program gives from the corner.
+    const CoordinateState& cs = GetCoordinateState();
+    if (cs.IncrementalMode == 1 && cs.MachineCoordinateFlag == 0) {
+        const wchar_t axes[3] = {L'X', L'Y', L'Z'};
+        for (int k = 0; k < 3; ++k)
+            if (NcWordSlot* w = MotionWord(axes[k])) w->value += h.corner[k] - h.elementEnd[k];
+    }
     SetProgramPosition(h.elementEnd[0], h.elementEnd[1], h.elementEnd[2]);
 }
 

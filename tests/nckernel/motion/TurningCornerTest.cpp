@@ -147,15 +147,20 @@ TEST_F(TurningCornerTest, NextDistanceCountsFromTheCorner) {
 }
 
 // A circular block after a chamfer starts where the chamfer ended: its arc is cut from there to its
-// end without a radius mismatch in the replay.
+// end (in G91 counted from the corner) without a radius mismatch in the replay.
 TEST_F(TurningCornerTest, ArcAfterAChamferStartsAtItsEnd) {
     Load("sturn");
     const long before = CountMessages(-2009);
-    RunCorner("G18 G90 G00 X0 Z0\nG01 X40. ,C2. F0.2\nG03 X60. Z-10. R10.\nM30\n");
-    EXPECT_EQ(CountMessages(-2009) - before, 0);
-    ASSERT_EQ(CornerArcs().size(), 1u);
-    EXPECT_NEAR(CornerArcs()[0][1], -10.0, 1e-9);
-    EXPECT_NEAR(CornerArcs()[0][2], 30.0, 1e-9);
+    for (const char* distance : {"G90", "G91"}) {
+        SCOPED_TRACE(distance);
+        const bool g91 = distance[2] == '1';
+        RunCorner(std::string("G18 ") + distance + " G00 X0 Z0\nG01 X40. ,C2. F0.2\n" +
+                  (g91 ? "G03 X20. Z-10. R10." : "G03 X60. Z-10. R10.") + "\nM30\n");
+        EXPECT_EQ(CountMessages(-2009) - before, 0);
+        ASSERT_EQ(CornerArcs().size(), 1u);
+        EXPECT_NEAR(CornerArcs()[0][1], -10.0, 1e-9);
+        EXPECT_NEAR(CornerArcs()[0][2], 30.0, 1e-9);
+    }
 }
 
 TEST_F(TurningCornerTest, AngleGivesTheOtherCoordinate) {
