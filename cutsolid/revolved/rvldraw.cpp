@@ -53,15 +53,28 @@ void DrawBand(long flags, const tagRvls* rvl, const tagRvlForms* turned, int& co
     }
 }
 
+// The bands from `from` to `to` degrees (round past 360 when `to` is below `from`). A whole-degree
+// step counts in whole degrees; any other step (a turn of more than 360 steps, or of a count that
+// leaves fractions of a degree) counts by the step itself, so that the sweep ends at `to` and never
+// runs on with a step whose whole part is 0.
+long BandCount(float step, double from, double to) {
+    const double end = to < from ? to + 360.0 : to;
+    if (step >= 1.0f && step == std::trunc(step)) {
+        const long first = static_cast<long>(from), whole = static_cast<long>(step), last = static_cast<long>(end);
+        return last > first ? (last - first) / whole : 0;
+    }
+    // The float step is off by a few units in its last place: a hundredth of a band absorbs that.
+    const double bands = std::floor((end - from) / step + 0.01);
+    return bands > 0 ? static_cast<long>(bands) : 0;
+}
+
 // Bands from `from` to `to` degrees, turning the model matrix instead of the geometry.
 void Sweep(long flags, const tagRvls* rvl, const tagRvlForms* turned, float step, double from, double to,
            int& colour) {
     glPushMatrix();
     glRotated(from, 0, 0, 1);
-    const long first = static_cast<long>(from), whole = static_cast<long>(step);
-    long end = static_cast<long>(to);
-    if (to < from) end = static_cast<long>(to + 360.0);
-    for (long k = 0; first + (k + 1) * whole <= end; ++k) {
+    const long bands = BandCount(step, from, to);
+    for (long k = 0; k < bands; ++k) {
         DrawBand(flags, rvl, turned, colour);
         glRotated(step, 0, 0, 1);
     }

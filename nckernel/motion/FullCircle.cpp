@@ -347,6 +347,15 @@ int BuildTosnucCircle(int code, const NcCommandDef* def) {
     if (t.qGiven && !t.cGiven) t.c = t.q;
     if (!word(L'I', t.i)) return PostWordFault(L"(I)", 2), -1;
     if (!(t.i > 0.0)) return PostWordFault(L"(I)", 1), -1;
+    // A second I word is the clearance of the passes.
+    if (const NcWordSlot* second = MotionWord(L'I')->next; second != nullptr && second->setMark != 0) {
+        if (IsBadWord(second)) {
+            PostBlockMessage(-2015, kTosnucSite, 0);
+            return -1;
+        }
+        t.clearanceGiven = 1;
+        t.clearance = second->value;
+    }
     if (!word(L'R', t.r)) return PostWordFault(L"(R)", 2), -1;
     if (incremental && t.r < 0.0) return PostWordFault(L"(R)", 1), -1;
     word(L'X', t.x);

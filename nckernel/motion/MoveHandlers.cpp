@@ -22,6 +22,7 @@
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/motion/ArcBlock.h"
+#include "nckernel/motion/AxisWords.h"
 #include "nckernel/motion/AxisValues.h"
 #include "nckernel/motion/LinearBlock.h"
 #include "nckernel/motion/MotionCommon.h"
@@ -185,6 +186,16 @@ void RunCuttingOrRapid() {
     ExecuteLinearBlock(record, 3, GetPathClassSettings().feed, kCuttingKindValue, 1);
 }
 
+// The programmed corner of the last chamfer or corner arc and where its element ended, for the block
+// that follows it.
+struct CornerHandOver {
+    bool armed = false;
+    int32_t block = 0;
+    double corner[3] = {};
+    double elementEnd[3] = {};
+};
+CornerHandOver g_cornerHandOver;
+
 // The released blocks' words go into the block's word table as the executors read them: Z and X
 // (distances in incremental mode); the corner and angle words are used up.
 void LoadReleasedWords(const ReleasedBlock& b) {
@@ -237,7 +248,37 @@ void ExecuteTurningReleasedBlocks(NcCommandDef* def) {
             double record[21] = {};
             ExecuteLinearBlock(record, 3, GetPathClassSettings().feed, kCuttingKindValue, 1);
         }
+        // The next block is programmed from the corner, as its direction was taken: its distances
+        // must not count from the end of the chamfer or arc. Its move still starts where the tool is.
+        const double* p = ProgramPosition();
+        CornerHandOver& h = g_cornerHandOver;
+        std::copy(p, p + 3, h.elementEnd);
+        h.corner[0] = second.corner[1], h.corner[1] = p[1], h.corner[2] = second.corner[0];
+        h.block = GetRunControlState().currentBlockNumber;
+        h.armed = true;
+        SetProgramPosition(h.corner[0], h.corner[1], h.corner[2]);
     }
+}
+
+// A circular block right after a corner starts where the corner element ended, its end still counted
+// from the corner: its arc is built from where the tool stands.
+void StartArcAtCornerElementEnd() {
+    CornerHandOver& h = g_cornerHandOver;
+    if (!h.armed) return;
+    h.armed = false;
+    const double* p = ProgramPosition();
+    if (GetRunControlState().currentBlockNumber != h.block + 1 || p[0] != h.corner[0] || p[1] != h.corner[1] ||
+        p[2] != h.corner[2])
+        return;
+    // Distances are added to the start when the arc is built: from the element's end they must
+    // still reach the point the program gives from the corner.
+    const CoordinateState& cs = GetCoordinateState();
+    if (cs.IncrementalMode == 1 && cs.MachineCoordinateFlag == 0) {
+        const wchar_t axes[3] = {L'X', L'Y', L'Z'};
+        for (int k = 0; k < 3; ++k)
+            if (NcWordSlot* w = MotionWord(axes[k])) w->value += h.corner[k] - h.elementEnd[k];
+    }
+    SetProgramPosition(h.elementEnd[0], h.elementEnd[1], h.elementEnd[2]);
 }
 
 // The cutting move through the installed turning processor; false when none applies and the block
@@ -299,6 +340,7 @@ int ArcHandler(int code, NcAddressGroup* group, NcCommandDef* def) {
     GetMoveState().CurrentMotionCode = code;
     EmitAdditionalAxisPositions();
     if (RunMode() == 1203) return 0;
+    StartArcAtCornerElementEnd();
     double arc[12] = {};
     const ProgramPoint from = ProgramPointNow();
     ExecuteArcBlock(arc, code, group, def);
@@ -323,7 +365,8 @@ void CompleteMeldasEndWords() {
     for (int k = 0; k < 3; ++k) {
         const NcWordSlot* r = MotionWord(relative[k]);
         if (HasMotionWord(absolute[k]) || r == nullptr) continue;
-        double d = r->value;
+        // Scaled as the axis words are: a value without a point counts in least increments.
+        double d = ScaleLinearWord(*r);
         if (k == 0 && GetNcMachineSettings().lathe == 1) d /= 2.0;
         NcWordSlot& w = table.slots[NcWordSlotIndex(absolute[k])];
         w.value = incremental ? d : p[k] + d;

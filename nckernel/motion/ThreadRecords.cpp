@@ -45,6 +45,8 @@ long BuildThreadPolyline(const ThreadCutRecord& r, std::vector<double>* points) 
     const double tolerance = ThreadHelixTolerance();
     const double radius = (std::hypot(end[0], end[1]) + std::hypot(start[0], start[1])) / 2.0;
     const double step = radius - tolerance <= 1e-10 ? 20.0 : std::acos(1.0 - tolerance / radius) / 2.0 * 180.0 / kPi;
+    // So far from the axis that one chord spans no angle: no helix could be drawn in steps.
+    if (!(step > 0.0) || !std::isfinite(step)) return -1;
     const double signedStep = r.lead < 0.0 ? -step : step;
     const double full = std::trunc(turns);
     const int perTurn = static_cast<int>(360.0 / step);

@@ -154,7 +154,9 @@ int RunTurningProcessor(const NcWordTable& saved, bool commaForm, int incrementa
             if (incremental == 1) return kAngleUnusable;
             const NextBlock next = ReadNextBlock(saved);
             if (!next.z || !next.x || !next.a) return kAngleUnusable;
-            const double an = next.av * kPi / 180.0;
+            // Into one turn, as the other directions are: the half angle of a corner then tells a
+            // straight continuation whichever way round the angle was written.
+            const double an = IntoFullTurn(next.av * kPi / 180.0);
             const double d1z = std::cos(t1), d1x = std::sin(t1), d2z = std::cos(an), d2x = std::sin(an);
             const double cross = d1z * d2x - d1x * d2z;
             if (std::fabs(cross) < 1e-12) return kAngleUnusable;
@@ -178,7 +180,7 @@ int RunTurningProcessor(const NcWordTable& saved, bool commaForm, int incrementa
     if (!t2Known) {
         const NextBlock next = ReadNextBlock(saved);
         if (next.a != nullptr) {
-            t2 = next.av * kPi / 180.0;
+            t2 = IntoFullTurn(next.av * kPi / 180.0);
         } else {
             if (!next.z && !next.x) return 1; // nothing follows to turn to
             const double z2 = next.z ? (incremental == 1 || next.zRelative ? z1 + next.zv : next.zv) : z1;
@@ -202,6 +204,8 @@ int RunTurningProcessor(const NcWordTable& saved, bool commaForm, int incrementa
     r0->z.value = ez;
     r0->x.value = ex;
     r1->kind = 0;
+    r1->corner[0] = z1;
+    r1->corner[1] = x1;
     Give(r1->z, z1 + std::cos(t2) * d);
     Give(r1->x, x1 + std::sin(t2) * d);
     if (kind == CornerKind::Chamfer) {

@@ -25,6 +25,9 @@ struct ReleasedBlock {
     int64_t block = -1;
     ReleasedWord code, x, y, z, r, centre1, centre2;
     double arc[12] = {};
+    // The corner element (second of a pair): the programmed corner (Z, X) it turns at, from which
+    // the next block's distances count.
+    double corner[2] = {};
 };
 
 inline constexpr int kReleasedBlocks = 6;

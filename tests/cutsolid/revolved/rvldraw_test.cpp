@@ -109,6 +109,22 @@ TEST_F(RvlDraw, WholeTurnIsOneBandOfTwoTrianglesPerStepAndElement) {
     EXPECT_EQ(slShowRvl(0x2000, nullptr, 0, 0, 0, 0), -1);
 }
 
+// A step that is no whole number of degrees: the sweep still ends at its end angle, in bands of
+// the step itself. A turn of 100 steps (3.6 degrees) and one of 720 (half a degree) give 100 and
+// 720 bands, a quarter turn a quarter of them.
+TEST_F(RvlDraw, FractionalStepsSweepToTheEndAngle) {
+    const int m = OffAxisElements();
+    ASSERT_GT(m, 0);
+    for (int32_t steps : {100, 720}) {
+        SCOPED_TRACE(steps);
+        rvl->stepCount = steps;
+        EXPECT_EQ(Polygons([&] { EXPECT_EQ(slShowRvl(0x2000, rvl, 0, 0, 0, 0), 0); }), steps * 2 * m);
+        const int caps = Polygons([&] { EXPECT_EQ(slShowRvl(0x2000, rvl, 1, 90, 0, 0), 0); }) -
+                         Polygons([&] { EXPECT_EQ(slShowRvl(0x2000, rvl, 1, 0, 0, 0), 0); });
+        EXPECT_EQ(caps, steps / 4 * 2 * m);
+    }
+}
+
 // Shaded (depth-tested). Cut at z = 10 keeping the lower half: looking down, the cap at z = 10 is seen, not the top at 20
 // nor the inside of the bottom at 0.
 TEST_F(RvlDraw, SectionCapsTheCutWhereTheTopWasClippedAway) {
@@ -125,6 +141,40 @@ TEST_F(RvlDraw, SectionCapsTheCutWhereTheTopWasClippedAway) {
     EXPECT_NEAR(CentreDepth(), 0.5 - 10 / 100.0, 1e-3);
     EXPECT_EQ(glIsEnabled(GL_STENCIL_TEST), GL_FALSE);
     EXPECT_EQ(glIsEnabled(GL_CLIP_PLANE0), GL_FALSE);
+}
+
+// Drawing leaves no state behind for the next call: the model matrix and its stack depth, blending,
+// polygon offset, the depth mask, the stencil test and the clip plane are as they were.
+TEST_F(RvlDraw, DrawingLeavesTheGlStateAsItWas) {
+    glMatrixMode(GL_MODELVIEW);
+    glTranslated(1, 2, 3);
+    GLint depthBefore = 0;
+    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depthBefore);
+    GLdouble before[16] = {};
+    glGetDoublev(GL_MODELVIEW_MATRIX, before);
+    slSetRvlSection(rvl, RVL_SECTION_Z, qxpos{0, 0, 10}, 0, 5);
+    for (int draw = 0; draw < 3; ++draw) {
+        SCOPED_TRACE(draw);
+        const long result = draw == 0   ? slShowRvl(1, rvl, 1, 90, 0, 1)
+                            : draw == 1 ? slShowRvlSection(1, rvl)
+                                        : slShowRvlContour(2, rvl);
+        EXPECT_EQ(result, 0);
+        GLint depth = 0;
+        glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
+        EXPECT_EQ(depth, depthBefore);
+        GLdouble after[16] = {};
+        glGetDoublev(GL_MODELVIEW_MATRIX, after);
+        for (int i = 0; i < 16; ++i)
+            EXPECT_EQ(after[i], before[i]) << i;
+        EXPECT_EQ(glIsEnabled(GL_BLEND), GL_FALSE);
+        EXPECT_EQ(glIsEnabled(GL_POLYGON_OFFSET_FILL), GL_FALSE);
+        EXPECT_EQ(glIsEnabled(GL_STENCIL_TEST), GL_FALSE);
+        EXPECT_EQ(glIsEnabled(GL_CLIP_PLANE0), GL_FALSE);
+        GLboolean mask = GL_FALSE;
+        glGetBooleanv(GL_DEPTH_WRITEMASK, &mask);
+        EXPECT_EQ(mask, GL_TRUE);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
 }
 
 // The outline: each element off the axis and its mirror image, as lines.

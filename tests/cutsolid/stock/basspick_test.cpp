@@ -79,6 +79,54 @@ TEST_F(PickGrid, WallPointAndNormalFromTheBoundarySegments) {
     EXPECT_EQ(e->pFeature->records[0].element.bz, a[0].bz);
 }
 
+// A stepped stock: 6 high for x < 4.5, 3 high beyond. The X boards of column 4 hold the step as two
+// vertices on level 3 (full width below, 512 from the minus end above). Worked by hand: on the wall
+// at z = 4.5 the X boards of (4, 3) and (4, 4) are the partial probes, so the point lies 512/1024 of
+// a tile into column 4 and the normal is the plane of their boundary segments; on the lower top at
+// the step's foot the Y board of column 5 is the flat one, so the corner (5, 3) is reported.
+TEST_F(PickGrid, SteppedStockWallAndFoot) {
+    Form({0, 0, 0}, {10, 10, 3});
+    SLbassExt* e = s->pExt;
+    const int l3 = stocktest::Level(s, 3), l6 = stocktest::Level(s, 6);
+    using stocktest::Bar;
+    // A full run up to 6.
+    const auto tall = [l6](BassBarList& list, uint8_t board) {
+        list = {Bar(0, 1024, board | BassAux::Up), Bar(l6, 1024, board | BassAux::Low)};
+        list[1].nrmU[2] = 127;
+    };
+    for (int r = 0; r < e->nTileCntY; ++r) {
+        for (int c = 0; c <= 4; ++c) {
+            tall(e->pBoards->yBoards[BassTileNo(*e, c, r)], 0);
+            BassBarList& x = e->pBoards->xBoards[BassTileNo(*e, c, r)];
+            if (c < 4) {
+                tall(x, BassAux::XBoard);
+                continue;
+            }
+            const uint8_t wall = BassAux::XBoard | BassAux::Ms;
+            x = {Bar(0, 1024, BassAux::XBoard | BassAux::Up), Bar(l3, 1024, BassAux::XBoard | BassAux::Up | BassAux::Low),
+                 Bar(l3, 512, wall | BassAux::Up | BassAux::Low), Bar(l6, 512, wall | BassAux::Low)};
+            x[2].nrmU[0] = 90, x[2].nrmU[2] = 90; // leaning: the segments' plane must replace it
+            x[3].nrmU[2] = 127;
+        }
+    }
+    qxpos point{}, normal{};
+    PickAt(4, 3, 4.5);
+    ASSERT_EQ(slBassPickGetCoord(s, &point, &normal), 0);
+    ExpectPos(point, {4.5, 3, 4.5}, 1e-9);
+    ExpectPos(normal, {1, 0, 0}, 1e-12);
+    PickAt(4, 3, 3);
+    ASSERT_EQ(slBassPickGetCoord(s, &point, &normal), 0);
+    ExpectPos(point, {5, 3, 3}, 1e-9);
+    PickAt(6, 3, 3);
+    ASSERT_EQ(slBassPickGetCoord(s, &point, &normal), 0);
+    ExpectPos(point, {6, 3, 3}, 1e-9);
+    ExpectPos(normal, {0, 0, 1}, 1e-9);
+    PickAt(2, 3, 6);
+    ASSERT_EQ(slBassPickGetCoord(s, &point, &normal), 0);
+    ExpectPos(point, {2, 3, 6}, 1e-9);
+    ExpectPos(normal, {0, 0, 1}, 1e-9);
+}
+
 // The posture and placement matrices map the point and the normal into the world.
 TEST_F(PickGrid, PointAndNormalAreMappedIntoTheWorld) {
     Form({0, 0, 0}, {10, 10, 6});

@@ -160,6 +160,32 @@ TEST_F(FullCircleTest, TosnucInsidePassesOverLevelsAndRadii) {
     }
 }
 
+// In the passes a second I word is the clearance: with the rapid approach each pass comes in by a
+// rapid move to the clearance point and is fed from there to the entry point, as the single circle
+// does with its one I word; without the second I the approach is one rapid move.
+TEST_F(FullCircleTest, TosnucPassesTakeTheClearanceFromASecondI) {
+    const struct {
+        const char* words;
+        std::vector<std::array<double, 4>> lines;
+    } cases[] = {
+        {"R0 Z-2. I10. J10. I7.", {{5, 0, 0, 0}, {3, 0, 0, -2}, {5, 3.5, 3.5, -2}, {3, 5, 5, -2}, {5, 0, 0, -2},
+                                   {5, 0, 0, 0}, {5, 0, 0, 10}}},
+        {"R0 Z-2. I10. J10.", {{5, 0, 0, 0}, {3, 0, 0, -2}, {5, 5, 5, -2}, {5, 0, 0, -2}, {5, 0, 0, 0},
+                               {5, 0, 0, 10}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.words);
+        Declare(L"tosnuc", L"rapid");
+        Run(std::string("G0 X0 Y0 Z10.\nG1 F100\nG12 ") + c.words + "\nM30\n");
+        ASSERT_EQ(Arcs().size(), 4u);
+        const auto lines = Lines();
+        ASSERT_EQ(lines.size(), c.lines.size());
+        for (size_t i = 0; i < lines.size(); ++i)
+            for (int k = 0; k < 4; ++k)
+                EXPECT_NEAR(lines[i][k], c.lines[i][k], 1e-9) << i << " " << k;
+    }
+}
+
 // Without the initial-point bit the cycle ends at the R level.
 TEST_F(FullCircleTest, TosnucPassesEndAtTheRLevelWithoutInitialReturn) {
     Declare(L"tosnuc");

@@ -112,6 +112,36 @@ TEST_F(ThreadMoveTest, QShiftsTheStartOfItsPass) {
     }
 }
 
+// A taper thread of the second start, worked by hand: from X40 (radius 20) Z5 to X30 (radius 15)
+// Z-20 at lead 2 is 12.5 turns; the start shifted by Q180000 (180 degrees) ends half a turn on, at
+// 0 (backwards with M03). The feed is the lead times the speed; the pass is one straight cut to
+// the taper's end.
+TEST_F(ThreadMoveTest, TaperPassOfTheSecondStart) {
+    Run("G98 M03 S500\nG00 X40. Z5.\nG32 X30. Z-20. F2. Q180000.\nG00 X50.\nM30\n");
+    const std::vector<ThreadCutRecord> passes = Passes();
+    ASSERT_EQ(passes.size(), 1u);
+    const ThreadCutRecord& r = passes[0];
+    EXPECT_NEAR(r.start.x, 20.0, 1e-9);
+    EXPECT_NEAR(r.start.z, 5.0, 1e-9);
+    EXPECT_NEAR(r.end.x, 15.0, 1e-9);
+    EXPECT_NEAR(r.end.z, -20.0, 1e-9);
+    EXPECT_NEAR(r.lead, -2.0, 1e-12);
+    EXPECT_NEAR(r.startAngle, 180.0, 1e-9);
+    EXPECT_NEAR(std::fmod(r.endAngle, 360.0), 0.0, 1e-6);
+    const std::vector<double> feeds = Feeds();
+    ASSERT_GE(feeds.size(), 2u);
+    EXPECT_NEAR(feeds[feeds.size() - 2], 1000.0, 1e-9);
+    // Its helix: 12 whole turns and the half, the radius narrowing from 20 to 15 along the pass.
+    std::vector<double> helix;
+    ASSERT_EQ(BuildThreadPolyline(r, &helix), 0);
+    ASSERT_GE(helix.size(), 6u);
+    EXPECT_NEAR(helix[0], -20.0, 1e-9); // the start turned half a turn
+    EXPECT_NEAR(helix[1], 0.0, 1e-9);
+    const double* last = &helix[helix.size() - 3];
+    EXPECT_NEAR(std::hypot(last[0], last[1]), 15.0, 1e-9);
+    EXPECT_NEAR(last[2], -20.0, 1e-9);
+}
+
 // No lead (none given, zero, not a number, negative) refuses the block with -1202 and moves nothing;
 // a block without end words is no thread move at all.
 TEST_F(ThreadMoveTest, BlockWithoutUsableLeadDoesNotMove) {
@@ -120,8 +150,10 @@ TEST_F(ThreadMoveTest, BlockWithoutUsableLeadDoesNotMove) {
         const long before = CountMessages(-1202);
         Run(std::string("G98 M03 S500\nG00 X40. Z5.\n") + block + "\nM30\n");
         EXPECT_EQ(CountMessages(-1202) - before, 1);
-        for (const lathetest::Record& r : Moves())
+        for (const lathetest::Record& r : Moves()) {
             EXPECT_EQ(r.threading, 0);
+            EXPECT_NEAR(r.at[2], 5.0, 1e-9) << "the refused block moved"; // nothing leaves Z5
+        }
         EXPECT_TRUE(Passes().empty());
     }
     EXPECT_EQ(OnCmd_SCREW_CUTING_MOVE(nullptr, nullptr), -1);
@@ -186,6 +218,13 @@ TEST(ThreadPolylineTest, HostilePassesAreRefused) {
     for (double lead : {1e-9, 0.0, std::numeric_limits<double>::quiet_NaN()}) {
         r.lead = lead;
         EXPECT_EQ(BuildThreadPolyline(r, &points), -1) << lead;
+    }
+    // A radius so large that no angle step stays above 0, or one that is no number: no helix.
+    r.lead = 1.0;
+    for (double x : {1e20, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+        r.start = qxpos{x, 0, 0};
+        r.end = qxpos{x, 0, -5};
+        EXPECT_EQ(BuildThreadPolyline(r, &points), -1) << x;
     }
 }
 

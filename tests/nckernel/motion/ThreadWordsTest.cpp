@@ -73,6 +73,7 @@ TEST_F(ThreadWordsTest, MeldasIncrementalLetters) {
         {0, "U10. F1.", 20.0, 5.0},
         {1, "W-12. F1.", 10.0, -7.0},
         {1, "X30. U10. F1.", 30.0, 5.0}, // the absolute word wins
+        {0, "U2500 W-3000 F1.", 12.5, 2.0}, // without a point: least increments, as X and Z count
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.lathe << " " << c.words);

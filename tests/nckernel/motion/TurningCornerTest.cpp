@@ -18,7 +18,7 @@ std::string TurningMachine(const char* option) {
                        "ADDRESS M3.0G3.1X5.4Z5.4U5.4W5.4I5.4K5.4R5.4C5.4A5.4L5.4F5.4S5.0N5.0,1.0%/\n"
                        "MODAL_GROUP 1 G00 G01 G02 G03\nMODAL_GROUP 3 G90 G91\nMODAL_GROUP 16 G18\n"
                        "MODAL_GROUP_INTERPOLATION 1\n"
-                       "DIA_X_AXIS X\nZ_AXIS Z\nDIMENSION 0.001 1.0\nRAPIDRATE 20000 24000\n"
+                       "DIA_X_AXIS X\nZ_AXIS Z\nINCR_Z_AXIS W\nDIMENSION 0.001 1.0\nRAPIDRATE 20000 24000\n"
                        "RAPID_MOVE G00\nCUTTING_MOVE G01 ") +
            option +
            "\nCLW_MOVE G02\nCCW_MOVE G03\nSELECT_ZXPLANE G18\nSELECT_ABS G90\nSELECT_INCR G91\n"
@@ -128,6 +128,41 @@ TEST_F(TurningCornerTest, CommaChamferAndRadius) {
     ExpectArc(1012, -2, 20, -2, 18);
 }
 
+// The next block's distances (Z in G91, or W) count from the programmed corner, as the corner's own
+// outgoing direction does, not from where the chamfer or corner arc ended: the move still ends 30
+// beyond the corner instead of 32.
+TEST_F(TurningCornerTest, NextDistanceCountsFromTheCorner) {
+    Load("sturn");
+    for (const char* program : {"G18 G90 G00 X0 Z0\nG01 X40. ,C2. F0.2\nG91 Z-30.\nM30\n",
+                                "G18 G90 G00 X0 Z0\nG01 X40. ,R2. F0.2\nG91 Z-30.\nM30\n",
+                                "G18 G91 G00 X0 Z0\nG01 X40. ,C2. F0.2\nZ-30.\nM30\n",
+                                "G18 G90 G00 X0 Z0\nG01 X40. ,C2. F0.2\nW-30.\nM30\n"}) {
+        SCOPED_TRACE(program);
+        RunCorner(program);
+        const auto cuts = Cuts();
+        ASSERT_FALSE(cuts.empty());
+        EXPECT_NEAR(cuts.back()[1], 20.0, 1e-9);
+        EXPECT_NEAR(cuts.back()[2], -30.0, 1e-9);
+    }
+}
+
+// A circular block after a chamfer starts where the chamfer ended: its arc is cut from there to its
+// end (in G91 counted from the corner) without a radius mismatch in the replay.
+TEST_F(TurningCornerTest, ArcAfterAChamferStartsAtItsEnd) {
+    Load("sturn");
+    const long before = CountMessages(-2009);
+    for (const char* distance : {"G90", "G91"}) {
+        SCOPED_TRACE(distance);
+        const bool g91 = distance[2] == '1';
+        RunCorner(std::string("G18 ") + distance + " G00 X0 Z0\nG01 X40. ,C2. F0.2\n" +
+                  (g91 ? "G03 X20. Z-10. R10." : "G03 X60. Z-10. R10.") + "\nM30\n");
+        EXPECT_EQ(CountMessages(-2009) - before, 0);
+        ASSERT_EQ(CornerArcs().size(), 1u);
+        EXPECT_NEAR(CornerArcs()[0][1], -10.0, 1e-9);
+        EXPECT_NEAR(CornerArcs()[0][2], 30.0, 1e-9);
+    }
+}
+
 TEST_F(TurningCornerTest, AngleGivesTheOtherCoordinate) {
     Load("sturn");
     // From X10 (radius 5) Z0: Z-20 at 135 degrees rises by 20 to radius 25.
@@ -153,6 +188,7 @@ TEST_F(TurningCornerTest, Refusals) {
         {"G01 X18. ,R5. F0.2\nZ-30.\n", -2050},   // a radius longer than the 4 mm move
         {"G01 X18. ,C5. F0.2\nZ-30.\n", -2050},   // a chamfer longer than the move
         {"G01 X40. ,R2. F0.2\nX60.\n", -2051},    // no turn at the corner
+        {"G01 X40. ,R2. F0.2\nX60. A-270.\n", -2051}, // the same direction written a turn lower
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.blocks);
