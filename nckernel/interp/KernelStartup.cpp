@@ -1,6 +1,8 @@
 #include "nckernel/interp/KernelStartup.h"
 
 #include "nckernel/cnc/CNC.h"
+#include "nckernel/interp/BlockStep.h"
+#include "nckernel/motion/AutoToolDefinitions.h"
 #include "nckernel/dialects/StatusFormatter.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/InitProgram.h"
@@ -113,6 +115,8 @@ void InitKernelState() {
     InstallStockCutDispatch();
     InstallToolPathSearch();
     SetToolLookup(LookupChannelTool);
+    // ATCDEF comments copy their tools from the tool database into the automatic tool file.
+    SetAtcdefToolReader([] { DefineToolFromDatabase(); });
     // Reports read the tools of the loaded tool files.
     SetReportMagazineSource(ToolChannelMagazine);
     CreateWordDuplicationManager();

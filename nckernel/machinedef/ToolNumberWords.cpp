@@ -536,7 +536,7 @@ bool FindKeywordLine(const wchar_t* keyword, std::wstring& line) {
     thread_local const std::unique_ptr<tagSLitem[]> items =
         std::make_unique_for_overwrite<tagSLitem[]>(SL_ITEM_COUNT);
     wchar_t buffer[kDatabaseLineLength + 1];
-    while (g_toolDatabase.ReadLineToBuffer(buffer, kDatabaseLineLength + 1) != nullptr) {
+    while (ReadToolDatabaseLine(buffer, kDatabaseLineLength + 1)) {
         wchar_t split[kDatabaseLineLength + 1];
         std::wcscpy(split, buffer);
         const int n = slGetItem2(split, items.get(), L'#', nullptr);
@@ -546,6 +546,10 @@ bool FindKeywordLine(const wchar_t* keyword, std::wstring& line) {
         }
     }
     return false;
+}
+
+bool ReadToolDatabaseLine(wchar_t* buffer, unsigned length) {
+    return g_toolDatabase.IsOpen() && g_toolDatabase.ReadLineToBuffer(buffer, length) != nullptr;
 }
 
 void CloseToolDatabase() {

@@ -41,5 +41,7 @@ int RotateToolOrientation(tagToolList* tool, double angle, int keep);
 int CheckFileOpenable();
 // The next line of the open tool database whose first item equals keyword; false at its end.
 bool FindKeywordLine(const wchar_t* keyword, std::wstring& line);
+// The next line of the open tool database, cut to length - 1 characters; false at its end.
+bool ReadToolDatabaseLine(wchar_t* buffer, unsigned length);
 // Closes the kernel's tool-database file.
 void CloseToolDatabase();
