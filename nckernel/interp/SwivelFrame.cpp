@@ -11,8 +11,10 @@
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcWordTable.h"
+#include "nckernel/interp/RapidAxisPlan.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/motion/LengthComp.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/OffsetWords.h"
@@ -42,6 +44,29 @@ int AxisWordId(int code) {
     return code == 1 ? 56 : code == 2 ? 57 : 58;
 }
 
+// The stroke of the channel's axis of direction i (X, Y, Z): the channel's stroke records, else the
+// machine definition's, else the machine model's axis; false when the axis has none.
+bool AxisStroke(int i, double& lower, double& upper) {
+    const NcMachineAxes& axes = GetNcMachineAxes();
+    const int axis = axes.letterMap[AxisLetterSlot(static_cast<wchar_t>(L'X' + i))];
+    if (axis < 0 || axis >= kNcAxisCount) return false;
+    const AxisStrokeRecord& channel = GetChannelAxisLimits(CurrentChannel()).limits.strokes[axis];
+    if (channel.set != 0) {
+        lower = channel.minimum, upper = channel.maximum;
+        return true;
+    }
+    const auto& file = GetNcMachineSettings().strokeLimits[axis];
+    if (file.set) {
+        lower = file.minimum, upper = file.maximum;
+        return true;
+    }
+    const int modelAxis = axes.axes[axis].machineModelAxis >= 0 ? axes.axes[axis].machineModelAxis : axis;
+    tagVmAxisElms e{};
+    if (vmlGetAxisProperty(GetKernelMachineModel().slot, modelAxis, &e) != 0 || e.limitCheck == 0) return false;
+    lower = e.lower, upper = e.upper;
+    return true;
+}
+
 // The distance the tool may retract along its direction before an axis meets its stroke limit.
 double StrokeRetractDistance() {
     double direction[3] = {0.0, 0.0, 1.0};
@@ -49,21 +74,20 @@ double StrokeRetractDistance() {
     if (const double* r = CallChannelKinematics(answer, 31, &direction[0], &direction[1], &direction[2]);
         r != nullptr && r != answer)
         std::copy(r, r + 3, answer);
-    const NcMachineSettings& s = GetNcMachineSettings();
     const double* machine = MachinePosition();
     double best = 0.0;
     for (int i = 0; i < 3; ++i) {
         const double c = std::fabs(answer[i]) < 1e-10 ? 0.0 : answer[i];
-        if (c == 0.0 || !s.strokeLimits[i].set) continue;
-        const double limit = c > 0.0 ? s.strokeLimits[i].maximum : s.strokeLimits[i].minimum;
-        const double d = std::fabs(limit - machine[i]) / std::fabs(c);
+        double lower = 0.0, upper = 0.0;
+        if (c == 0.0 || !AxisStroke(i, lower, upper)) continue;
+        const double d = std::fabs((c > 0.0 ? upper : lower) - machine[i]) / std::fabs(c);
         if (d > 0.0 && (best == 0.0 || d < best)) best = d;
     }
     return best;
 }
 
 bool MachineModelFileKnown() {
-    wchar_t path[1024] = {};
+    wchar_t path[VM_PATH_LENGTH] = {};
     return vmlGetMsfFilePath(GetKernelMachineModel().slot, path) == 0;
 }
 

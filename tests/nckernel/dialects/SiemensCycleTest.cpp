@@ -12,6 +12,7 @@
 #include "nckernel/interp/CallStack.h"
 #include "nckernel/interp/FeedRate.h"
 #include "nckernel/interp/PlaneCycles.h"
+#include "nckernel/workactions/MachineModel.h"
 
 #include <cmath>
 #include <typeinfo>
@@ -38,6 +39,7 @@ const char* const kSiemensMill = "MACHINE   siemens_mill\n"
                                  "DIMENSION 0.001 1.0\n"
                                  "RAPIDRATE 30000 30000\n"
                                  "CR_RETRACT 0 0 400\n"
+                                 "AXIS_LIMIT_MINMAX 3 -500 250\n"
                                  "IGNORE_SCYCLE 95 96\n"
                                  "RAPID_MOVE      G00\n"
                                  "CUTTING_MOVE    G01\n"
@@ -319,6 +321,20 @@ TEST_F(SiemensCycleTest, BlanksAndQuotesInArguments) {
         Run(program);
         EXPECT_EQ(Axis(2), (std::vector<double>{50, 50, 2, -20, 2, 10}));
     }
+}
+
+// Retract mode 4 goes up the tool direction as far as the Z stroke allows; without a machine model it
+// retracts Z to the retract position as mode 1 does.
+TEST_F(SiemensCycleTest, SwivelRetractToTheStroke) {
+    HeidenhainKernel::Run("CYCLE800(4,\"TABLE\",0,57,0,0,0,0,0,0,0,0,0,0)\nM30\n", 5, 6, 7);
+    ASSERT_EQ(Lines().size(), 1u);
+    EXPECT_EQ(Lines()[0].values[2], 400);
+    ASSERT_GE(LoadMachineModel((std::wstring(L"" SIM_SAMPLES_DIR) + L"/machines/vertical_mill_3axis.msfx").c_str()), 0);
+    HeidenhainKernel::Run("CYCLE800(4,\"TABLE\",0,57,0,0,0,0,0,0,0,0,0,0)\nM30\n", 5, 6, 7);
+    UnloadMachineModel();
+    ASSERT_EQ(Lines().size(), 1u);
+    EXPECT_EQ(Lines()[0].values[0], 5);
+    EXPECT_EQ(Lines()[0].values[2], 250);
 }
 
 TEST_F(SiemensCycleTest, SwivelCycleTurnsAndCancelsTheWorkingPlane) {
