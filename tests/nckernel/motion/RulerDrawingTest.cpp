@@ -2,7 +2,10 @@
 #include "nckernel/motion/RulerDrawing.h"
 
 #include "cutsolid/slview.h"
+#include "nckernel/GuiPackParams.h"
+#include "nckernel/GuiRuler.h"
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/PickServices.h"
 #include "nckernel/guiapi/GuiViewLayers.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/machinedef/MachineSettings.h"
@@ -77,6 +80,39 @@ TEST_F(RulerDrawingTest, PickIsStoredRelativeToTheStandardPoint) {
     EXPECT_EQ(std::memcmp(&before, &GetRulerState().matrix, sizeof before), 0);
     EXPECT_EQ(PlaceRulerAtPicks(nullptr, nullptr), 0);
     EXPECT_EQ(GetRulerState().start[0], -9);
+}
+
+// The ruler placed from the last pick: a point moves only the origin, an edge also sets the direction.
+TEST_F(RulerDrawingTest, PlacedFromThePick) {
+    FreePickList();
+    tagGUIPackParams pack{};
+    EXPECT_EQ(guiPickedRuler(nullptr), 0);
+    EXPECT_EQ(guiPickedRuler(&pack), 0);
+    EXPECT_EQ(pack.lValue[6], 0);
+    StdPoint()[2] = 1;
+    auto* point = new PickRecord;
+    point->kind = 2;
+    point->point = {3, 4, 5};
+    point->segmentEnd = {1, 0, 0};
+    AppendPickRecord(point);
+    ASSERT_EQ(guiPickedRuler(&pack), 0);
+    EXPECT_EQ(pack.lValue[6], 1);
+    EXPECT_EQ(pack.dValueEx[2], 4);
+    EXPECT_EQ(GetRulerState().start[2], 4);
+    EXPECT_EQ(GetRulerState().direction[0], 0);
+    FreePickList();
+    auto* edge = new PickRecord;
+    edge->kind = 4;
+    edge->point = {3, 4, 5};
+    edge->segmentEnd = {0, 1, 0};
+    AppendPickRecord(edge);
+    ASSERT_EQ(guiPickedRuler(&pack), 0);
+    EXPECT_EQ(pack.lValue[6], 2);
+    EXPECT_EQ(pack.dValueEx[4], 1);
+    EXPECT_EQ(GetRulerState().direction[1], 1);
+    // The ruler's plane faces Y: its normal row is world Y.
+    EXPECT_NEAR(GetRulerState().matrix.m[2][1], 1, 1e-12);
+    FreePickList();
 }
 
 // A tilted work table: the picks are taken into the table's coordinates and drawn back out of them.
