@@ -3,6 +3,7 @@
 #include "../guiapi/StockSlotFixture.h"
 
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/KinematicRoutines.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcInterpState.h"
@@ -201,6 +202,62 @@ TEST_F(ToolNumberWordsTest, SuffixWordTurnsTool) {
     ASSERT_EQ(Run(OnCmd_TOOL_NUMBER_T32T32, def, 3), 0);
     EXPECT_EQ(std::wstring(GetMotionStatusTexts().offsetNumber2), L"P0012");
     EXPECT_EQ(LengthCompMode(), 1510);
+}
+
+// Without "suffix" the word's whole number names tool and offset; the kinematics' answer to event 31
+// becomes the tool offset.
+TEST_F(ToolNumberWordsTest, PlainWordAsksTheKinematics) {
+    const int slot = CurrentRoutineIndex();
+    const KinematicRoutine saved = GetKinematicRoutine(slot);
+    SetKinematicRoutine(slot, [](double* out, int request, double* x, double* y, double* z, double*) -> double* {
+        if (request != 31 || x == nullptr || y == nullptr || z == nullptr) return out;
+        out[0] = *x + 1, out[1] = *y, out[2] = 2 * *z;
+        return out;
+    });
+    *LatheOffsetCell(5, LatheColumn::ZGeometry) = 12;
+    NcCommandDef def = ToolWordDef({});
+    ASSERT_EQ(Run(OnCmd_TOOL_NUMBER_T32T32, def, 5.5), 0);
+    SetKinematicRoutine(slot, saved);
+    EXPECT_EQ(GetToolSelectionState().SelectedToolNumber, 5);
+    EXPECT_EQ(GetToolSelectionState().TCodeValue, 5.5);
+    EXPECT_EQ(LengthCompMode(), 1511);
+    EXPECT_EQ(GetLatheOffsetState().PublishedLatheOffset[0], 1);
+    EXPECT_EQ(GetLatheOffsetState().PublishedLatheOffset[2], 24);
+    EXPECT_EQ(GetToolOffsetState().LengthOffsetVector[2], 24);
+    EXPECT_EQ(GetToolChannel(0)->toolOffsetOrigin[2], 24);
+    std::fill(GetToolChannel(0)->toolOffsetOrigin, GetToolChannel(0)->toolOffsetOrigin + 3, 0.0);
+}
+
+// A turning tool turned by the angle: entry 99 takes its nose point through the quarter turn and the
+// angle, and is put back afterwards.
+TEST_F(ToolNumberWordsTest, TurningToolOrientation) {
+    MountTool("T22 0 4 RIGHTBITE OUTERCUT 4 80 30 25 100 12 30 S 12.7 0.8\r\n/1 STD_HOLDER 40 100\r\n", 22);
+    GetNcMachineSettings().controlPoint = 1;
+    tagToolList* tool = qxlGetToolList(ToolChannelMagazine(0), 22, L'T');
+    ASSERT_NE(tool, nullptr);
+    double g[3] = {};
+    double radius = 0;
+    int32_t tip = 0;
+    ASSERT_EQ(ComputeToolNosePosition(tool, 0, g, &radius, &tip), 0);
+    ASSERT_NE(g[0], 0);
+    ASSERT_NE(g[2], 0);
+    *LatheOffsetCell(99, LatheColumn::XGeometry) = 77;
+    const struct {
+        double angle, x, z;
+    } cases[] = {{90, -g[0], -g[2]}, {0, g[2], -g[0]}, {180, -g[2], g[0]}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.angle);
+        ASSERT_EQ(RotateToolOrientation(tool, c.angle, 0), 0);
+        EXPECT_NEAR(GetLatheOffsetState().LatheToolOffsetVector[0], c.x, 1e-9);
+        EXPECT_NEAR(GetLatheOffsetState().LatheToolOffsetVector[2], c.z, 1e-9);
+        EXPECT_EQ(GetLatheOffsetState().NoseRadius[0], radius);
+        EXPECT_EQ(*LatheOffsetCell(99, LatheColumn::XGeometry), 77);
+    }
+    // Only with the machine zero point programmed.
+    GetNcMachineSettings().controlPoint = 0;
+    GetLatheOffsetState() = LatheOffsetState{};
+    ASSERT_EQ(RotateToolOrientation(tool, 90, 0), 0);
+    EXPECT_EQ(GetLatheOffsetState().LatheToolOffsetVector[0], 0);
 }
 
 TEST_F(ToolNumberWordsTest, GangToolWord) {
