@@ -83,9 +83,9 @@ void CopyText(wchar_t* text, const std::wstring& value) {
 
 // Mounts tool number `tool` in the spindle (0: none) and shows it ("T4"; tool 0 shows as "T0" only
 // with showZero): the standby and store changes.
-void MountSelected(int32_t tool, bool showZero) {
+void MountSelected(int32_t tool, bool showZero, bool load = true) {
     const ToolSelectionState& t = GetToolSelectionState();
-    const int32_t previous = MountChannelTool(tool);
+    const int32_t previous = MountChannelTool(tool, load);
     GetNcProgramNaming().toolNumber = tool;
     wchar_t* text = GetMotionStatusTexts().tool;
     if (tool != 0 || showZero)
@@ -397,12 +397,13 @@ int OnCmd_TOOL_NUMBER_NOMURA(NcAddressGroup* group, NcCommandDef* def) {
                     point[0] = -l;
                     point[2] = pz0;
                     SetWordValue(L'X', l);
-                    if (m0Group == 1) {
-                        work[2] += n2;
-                        work[0] = -work[0];
-                    }
                 } else {
                     SetWordValue(L'X', 0.0);
+                }
+                // Coming from the second Y gang the work offset is seen from the other side.
+                if (m0Group == 1) {
+                    work[2] += n2;
+                    work[0] = -work[0];
                 }
             } else {
                 g_gang.yGang = 1;
@@ -480,7 +481,7 @@ int ApplyNomuraToolChange(NcAddressGroup* group, int32_t g, int32_t o, const dou
     ToolSelectionState& t = GetToolSelectionState();
     const wchar_t letter = Letter(group);
     if (g >= 0 && g != t.ToolNumber) {
-        MountChannelTool(g);
+        MountChannelTool(g, true);
         CopyText(GetMotionStatusTexts().tool, FourDigitWord(std::wstring(1, letter).c_str(), g));
         NoteStatusItemChanged(kStatusTool);
     }
@@ -501,10 +502,11 @@ int OnCmd_CHANGE_STANDBY_TOOL(NcAddressGroup*, NcCommandDef*) {
     if (RunMode() == 1204) return 0;
     ToolSelectionState& t = GetToolSelectionState();
     if (t.SelectedStandbyToolNumber == -1) {
-        // With nothing selected the spindle is emptied (tool 0).
-        const int32_t tool = t.SelectedToolNumber == -1 ? 0 : t.SelectedToolNumber;
+        // With nothing selected the spindle is emptied (tool 0) and nothing is loaded.
+        const bool empty = t.SelectedToolNumber == -1;
+        const int32_t tool = empty ? 0 : t.SelectedToolNumber;
         t.SelectedToolNumber = -1;
-        MountSelected(tool, false);
+        MountSelected(tool, false, !empty);
         return 0;
     }
     const int32_t tool = t.SelectedStandbyToolNumber;

@@ -52,7 +52,7 @@ void UnloadChannelTool() {
     UnloadCurrentTool();
 }
 
-int32_t MountChannelTool(int32_t n) {
+int32_t MountChannelTool(int32_t n, bool load) {
     ToolSelectionState& t = GetToolSelectionState();
     const int32_t previous = t.ToolNumber;
     NcInterpreterState& is = GetNcInterpreterState();
@@ -61,7 +61,7 @@ int32_t MountChannelTool(int32_t n) {
     t.ToolNumber = n;
     t.LoadedToolNumber = n;
     UnloadChannelTool();
-    if (n != 0) ExecuteToolChange(1);
+    if (load) ExecuteToolChange(1);
     return previous;
 }
 
@@ -77,7 +77,7 @@ int SelectTurretTool(NcAddressGroup* group, NcCommandDef* def, int32_t n, int32_
     ToolSelectionState& t = GetToolSelectionState();
     const wchar_t letter = group != nullptr ? group->letter : L'T';
     if (n != 0) {
-        const int32_t previous = MountChannelTool(n);
+        const int32_t previous = MountChannelTool(n, true);
         CopyStatus(GetMotionStatusTexts().tool, FourDigitWord(std::wstring(1, t.toolWordLetter).c_str(), n));
         NoteStatusItemChanged(kStatusTool);
         FinishToolChange(previous);

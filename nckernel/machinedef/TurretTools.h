@@ -19,7 +19,8 @@ std::wstring FourDigitWord(const wchar_t* letter, long value);
 
 // Index-head cancel of a mounted tool sitting on an index head, then the unload of the channel's tool.
 void UnloadChannelTool();
-// Tool n becomes the mounted tool and is loaded into the channel; the tool mounted before.
-int32_t MountChannelTool(int32_t n);
+// Tool n becomes the mounted tool and, with load, is loaded into the channel (tool 0 as the empty
+// spindle); the tool mounted before.
+int32_t MountChannelTool(int32_t n, bool load);
 // The work recorder's notice of the tool that came off and the stop on the tool-change break point.
 void FinishToolChange(int32_t previousTool);

@@ -295,6 +295,27 @@ TEST_F(ToolNumberWordsTest, GangToolWord) {
     EXPECT_EQ(g_toolWordPoints[1][1], 30);
     EXPECT_EQ(GetNcWordTable().slots[NcWordSlotIndex(L'Y')].value, -30);
     EXPECT_EQ(GetNomuraGangState().yGang, 1);
+    // T15 Y40 from the first Y gang to the second: X from N1, the work offset seen from the other
+    // side and shifted by -N2, Y from the remembered gang value.
+    double* work = GetCoordinateState().WorkOffset;
+    work[0] = 3, work[2] = 1;
+    Word(L'Y', 40);
+    ASSERT_EQ(Run(OnCmd_TOOL_NUMBER_NOMURA, def, 15), 0);
+    ASSERT_EQ(g_toolWordPoints.size(), 3u);
+    EXPECT_EQ(g_toolWordPoints[2][0], 100);
+    EXPECT_EQ(g_toolWordPoints[2][1], 20);
+    EXPECT_EQ(work[0], -3);
+    EXPECT_EQ(work[2], -4);
+    EXPECT_EQ(GetNcWordTable().slots[NcWordSlotIndex(L'Y')].value, -20);
+    // T25 X50 from the second Y gang onto the X gang turns the work offset back.
+    Word(L'X', 50);
+    ASSERT_EQ(Run(OnCmd_TOOL_NUMBER_NOMURA, def, 25), 0);
+    ASSERT_EQ(g_toolWordPoints.size(), 4u);
+    EXPECT_EQ(g_toolWordPoints[3][0], -50);
+    EXPECT_EQ(work[0], 3);
+    EXPECT_EQ(work[2], 1);
+    EXPECT_EQ(GetNcWordTable().slots[NcWordSlotIndex(L'X')].value, 50);
+    work[0] = work[2] = 0;
 }
 
 TEST_F(ToolNumberWordsTest, StandbyAndStoreChanges) {
