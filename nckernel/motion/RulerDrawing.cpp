@@ -4,6 +4,8 @@
 #include "cutsolid/sloverlay.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/KernelMatrix.h"
+#include "nckernel/interp/InterpreterState.h"
+#include "nckernel/views/Measure.h"
 
 #include <GL/gl.h>
 
@@ -15,14 +17,15 @@ constexpr int kTablePlaneXy = 10;
 constexpr double kDegree = 3.14159265358979323846 / 180.0;
 
 RulerState g_ruler;
-double g_stdPoint[3] = {};
 
-// The kernel's matrices act on column vectors; the ruler's on row vectors.
-tagSLm4x4s RowVectorForm(const double* m) {
+// The turn of a kernel matrix (column vectors) in the ruler's row-vector form. Its shift is left
+// out: the drawn start point carries it already.
+tagSLm4x4s RowVectorTurn(const double* m) {
     tagSLm4x4s s{};
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j)
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
             s.m[i][j] = m[j * 4 + i];
+    s.m[3][3] = 1.0;
     return s;
 }
 
@@ -44,7 +47,7 @@ RulerState& GetRulerState() {
 }
 
 double (&StdPoint())[3] {
-    return g_stdPoint;
+    return GetNcInterpreterState().standardPoint;
 }
 
 void UpdateRulerGeometry() {
@@ -81,19 +84,20 @@ void UpdateRulerGeometry() {
 }
 
 int PlaceRulerAtPicks(double* start, double* direction) {
-    if (!TableIsXyPlane()) {
-        double inverse[16];
-        InvertMatrix4(inverse, CurrentChannelState().programTransform);
-        ToTableCoordinates(inverse, start);
-        ToTableCoordinates(inverse, direction);
-    }
     if (start != nullptr) {
-        for (int i = 0; i < 3; ++i) {
-            start[i] -= g_stdPoint[i];
-            g_ruler.start[i] = start[i];
-        }
+        // Into the work table's coordinates, relative to the standard point.
+        qxpos p{};
+        ConvertMeasurePoint(&p, qxpos{start[0], start[1], start[2]}, 0, 0);
+        start[0] = g_ruler.start[0] = p.x;
+        start[1] = g_ruler.start[1] = p.y;
+        start[2] = g_ruler.start[2] = p.z;
     }
     if (direction != nullptr) {
+        if (!TableIsXyPlane()) {
+            double inverse[16];
+            InvertMatrix4(inverse, CurrentChannelState().programTransform);
+            ToTableCoordinates(inverse, direction);
+        }
         for (int i = 0; i < 3; ++i)
             g_ruler.direction[i] = direction[i];
         UpdateRulerGeometry();
@@ -110,15 +114,10 @@ void DrawRuler(QxViewCtx* view, long) {
     glDisable(GL_LIGHT0);
     glDisable(GL_LIGHT1);
     RulerState& r = g_ruler;
-    double start[3] = {r.start[0] + g_stdPoint[0], r.start[1] + g_stdPoint[1], r.start[2] + g_stdPoint[2]};
+    // Back out of the work table's coordinates, at the standard point.
+    qxpos start{};
+    ConvertMeasurePoint(&start, qxpos{r.start[0], r.start[1], r.start[2]}, 1, 0);
     tagSLm4x4s matrix = r.matrix;
-    if (!TableIsXyPlane()) {
-        const double* m = CurrentChannelState().programTransform;
-        double out[3];
-        TransformPoint4(m, start, out);
-        start[0] = out[0], start[1] = out[1], start[2] = out[2];
-        matrix = slM4x4Concate(r.matrix, RowVectorForm(m));
-    }
-    slDrawRulerGL(qxpos{start[0], start[1], start[2]}, &matrix, r.kinds, r.fine, r.major, r.fineAngle,
-                  r.majorAngle, r.rgb);
+    if (!TableIsXyPlane()) matrix = slM4x4Concate(r.matrix, RowVectorTurn(CurrentChannelState().programTransform));
+    slDrawRulerGL(start, &matrix, r.kinds, r.fine, r.major, r.fineAngle, r.majorAngle, r.rgb);
 }

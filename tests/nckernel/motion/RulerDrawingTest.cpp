@@ -149,6 +149,21 @@ TEST_F(RulerDrawingTest, DrawnBackAtThePick) {
     ASSERT_TRUE(GreenCentre(x1, y1));
     EXPECT_NEAR(x1 - x0, 20, 1.5);
     EXPECT_NEAR(y1 - y0, 0, 1.0);
+    // On a work table shifted by (5, 0, 0) the same pick is stored in the table's coordinates and
+    // still drawn where it was picked.
+    GetNcMachineSettings().workTablePlane = 11;
+    ChannelState& k = CurrentChannelState();
+    const ChannelState saved = k;
+    k.programTransform[3] = 5;
+    double c[3] = {12, 0, 0};
+    ASSERT_EQ(PlaceRulerAtPicks(c, nullptr), 0);
+    EXPECT_NEAR(GetRulerState().start[0], 0, 1e-12);
+    double x2 = 0, y2 = 0;
+    ASSERT_TRUE(GreenCentre(x2, y2));
+    k = saved;
+    GetNcMachineSettings().workTablePlane = 10;
+    EXPECT_NEAR(x2, x1, 0.5);
+    EXPECT_NEAR(y2, y1, 0.5);
     // The ruler is the main view's ruler layer.
     GetNcKernelSettings().productMode = 0x20;
     InstallViewLayers();
