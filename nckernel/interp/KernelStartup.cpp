@@ -115,8 +115,11 @@ void InitKernelState() {
     InstallStockCutDispatch();
     InstallToolPathSearch();
     SetToolLookup(LookupChannelTool);
-    // ATCDEF comments copy their tools from the tool database into the automatic tool file.
-    SetAtcdefToolReader([] { DefineToolFromDatabase(); });
+    // ATCDEF comments copy their tools from the tool database into the automatic tool file, which is
+    // open only during the totals pre-run: the run itself looks nothing up again.
+    SetAtcdefToolReader([] {
+        if (AutoToolFileIsOpen()) DefineToolFromDatabase();
+    });
     // Reports read the tools of the loaded tool files.
     SetReportMagazineSource(ToolChannelMagazine);
     CreateWordDuplicationManager();
