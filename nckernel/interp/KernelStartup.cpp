@@ -1,8 +1,6 @@
 #include "nckernel/interp/KernelStartup.h"
 
 #include "nckernel/cnc/CNC.h"
-#include "nckernel/interp/BlockStep.h"
-#include "nckernel/motion/AutoToolDefinitions.h"
 #include "nckernel/dialects/StatusFormatter.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/InitProgram.h"
@@ -115,11 +113,6 @@ void InitKernelState() {
     InstallStockCutDispatch();
     InstallToolPathSearch();
     SetToolLookup(LookupChannelTool);
-    // ATCDEF comments copy their tools from the tool database into the automatic tool file, which is
-    // open only during the totals pre-run: the run itself looks nothing up again.
-    SetAtcdefToolReader([] {
-        if (AutoToolFileIsOpen()) DefineToolFromDatabase();
-    });
     // Reports read the tools of the loaded tool files.
     SetReportMagazineSource(ToolChannelMagazine);
     CreateWordDuplicationManager();

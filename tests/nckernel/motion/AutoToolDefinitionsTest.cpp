@@ -7,9 +7,10 @@
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/ToolNumberWords.h"
+#include "nckernel/motion/TotalsPreRun.h"
 #include "toolform/qxltoollib.h"
 
-#include "../support/NcKernelTestSupport.h"
+#include "MotionTestMachine.h"
 
 #include <cwchar>
 #include <fstream>
@@ -127,6 +128,46 @@ TEST_F(AutoToolDefinitionsTest, FilesOfTheDatabaseStayInItsFolder) {
     EXPECT_EQ(DefineToolFromDatabase(), 1);
     EXPECT_TRUE(WriteToolDefinitionLine(L"T$X FLAT a/./b/../c.stl", 10, L"T$X"));
     EXPECT_EQ(DefinedToolNumbers(), (std::vector<int32_t>{9}));
+}
+
+} // namespace
+
+namespace {
+
+// The totals pre-run writes the file from the program's ATCDEF comments; the run itself does not.
+class AutoToolPreRunTest : public motiontest::MotionProgramTest {
+protected:
+    void TearDown() override {
+        CloseAutoToolFile();
+        GetNcMachineKeptSettings().toolDatabase.clear();
+        SetKernelPath(5, 0, L"", kPathStore);
+        DestroyToolMagazines(0);
+        motiontest::MotionProgramTest::TearDown();
+    }
+};
+
+TEST_F(AutoToolPreRunTest, PreRunWritesAndLoadsTheToolFile) {
+    GetNcMachineKeptSettings().toolDatabase =
+        WriteFile("db.tdb", "/ header\r\nT$END10 FLAT 10 100 20 0\r\nT$BALL6 BALL 6 60 20 0\r\n");
+    GetNcMachineSettings().autoToolDefinition = true;
+    GetNcMachineSettings().toolDefinitionForm = L"TNO";
+    const std::wstring program = WriteFile("job.nc", "(ATCDEF TNO12 END10 DIA = 10)\nG0 X1.\n"
+                                                     "(ATCDEF TNO4 T$BALL6 DIA = 6)\nG0 X2.\n"
+                                                     "(ATCDEF TNO12 BALL6 DIA = 6)\nM30\n");
+    SetKernelPath(5, 0, program, kPathStore);
+    ASSERT_EQ(LoadNcProgram(program), 0);
+    CreateToolMagazine(0);
+    GetNcRunState().RunMode = 0;
+    RunTotalsPreRun();
+    EXPECT_FALSE(AutoToolFileIsOpen());
+    std::ifstream in(std::filesystem::path(program).replace_extension(".tol"), std::ios::binary);
+    const std::string bytes(std::istreambuf_iterator<char>(in), {});
+    EXPECT_EQ(bytes, "T12 FLAT 10 100 20 0 #T$END10 \r\nT4 BALL 6 60 20 0 #T$BALL6 \r\n/ header\r\n");
+    tagToolMagazine* magazine = ToolChannelMagazine(0);
+    ASSERT_NE(magazine, nullptr);
+    EXPECT_NE(qxlGetToolList(magazine, 12, L'T'), nullptr);
+    EXPECT_NE(qxlGetToolList(magazine, 4, L'T'), nullptr);
+    EXPECT_EQ(GetNcRunState().RunMode, 0);
 }
 
 } // namespace
