@@ -32,10 +32,11 @@ void PutRapid(const double p[3]) {
     SetProgramPosition(p[0], p[1], p[2]);
 }
 
-// The channel's three active offsets (work and tool) summed.
+// The channel's active offsets summed: the work, origin and local offsets and the tool length, which
+// the machine position carries.
 void ActiveOffsets(double out[3]) {
     const CoordinateState& c = GetCoordinateState();
-    const double* tool = GetToolOffsetState().ActiveLengthOffset;
+    const double* tool = CurrentChannelState().toolLengthVector;
     for (int i = 0; i < 3; ++i)
         out[i] = c.WorkOffset[i] + c.OriginShift[i] + c.LocalOffset[i] + tool[i];
 }

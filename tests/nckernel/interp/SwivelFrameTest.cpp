@@ -88,6 +88,12 @@ TEST_F(SwivelFrameTest, RetractToMachinePositionTakesOffsetsOff) {
     EXPECT_EQ(Points(403)[0], (std::vector<double>{90, 2, 350}));
     EXPECT_EQ(ProgramPosition()[0], 90);
     EXPECT_EQ(ProgramPosition()[2], 350);
+    // The tool length the machine position carries comes off too.
+    CurrentChannelState().toolLengthVector[2] = 100;
+    const double machineX = MachinePosition()[0];
+    RetractToMachinePosition(4);
+    EXPECT_EQ(Points(403).back(), (std::vector<double>{machineX - 10, 2, 250}));
+    CurrentChannelState().toolLengthVector[2] = 0;
     GetCoordinateState().WorkOffset[0] = GetCoordinateState().WorkOffset[2] = 0;
 }
 
