@@ -69,6 +69,18 @@ bool StaysInDatabaseFolder(const wchar_t* item) {
     return true;
 }
 
+// Whether the items after the first name no file outside the database's folder; the first that does
+// is posted (-3) as a file that cannot be opened.
+bool ItemsStayInDatabaseFolder(const tagSLitem* items, int count) {
+    for (int i = 1; i < count; ++i) {
+        if (StaysInDatabaseFolder(items[i])) continue;
+        SetMessageWordText(items[i]);
+        PostNcMessage(-3, 0, kAutoToolSite, 0);
+        return false;
+    }
+    return true;
+}
+
 // The tool-definition comment's number after the machine file's prefix.
 int32_t CommentToolNumber(const wchar_t* item) {
     const std::wstring& prefix = GetNcMachineSettings().toolDefinitionForm;
@@ -144,12 +156,7 @@ bool WriteToolDefinitionLine(const wchar_t* line, int32_t n, const wchar_t* name
     if (!g_open || line == nullptr || name == nullptr) return false;
     const std::unique_ptr<tagSLitem[]> items = MakeItems();
     const int count = SplitDatabaseLine(line, items.get());
-    for (int i = 1; i < count; ++i) {
-        if (StaysInDatabaseFolder(items[i])) continue;
-        SetMessageWordText(items[i]);
-        PostNcMessage(-3, 0, kAutoToolSite, 0);
-        return false;
-    }
+    if (!ItemsStayInDatabaseFolder(items.get(), count)) return false;
     std::wstring text = L"T" + std::to_wstring(n) + L" ";
     for (int i = 1; i < count; ++i)
         text += std::wstring(items[i]) + L" ";
@@ -191,9 +198,12 @@ int DefineToolFromDatabase() {
 
 void CopyToolDatabaseHeader() {
     if (!g_open || CheckFileOpenable() == 0) return;
+    const std::unique_ptr<tagSLitem[]> items = MakeItems();
     wchar_t buffer[kHeaderLineLength];
     while (ReadToolDatabaseLine(buffer, kHeaderLineLength)) {
         if (buffer[0] != L'/' && buffer[0] != L'D' && buffer[0] != L'H') continue;
+        // A holder line may name its shape's file: only files of the database's folder are copied.
+        if (!ItemsStayInDatabaseFolder(items.get(), SplitDatabaseLine(buffer, items.get()))) continue;
         g_file.WriteString((std::wstring(buffer) + L"\n").c_str());
     }
     CloseToolDatabase();

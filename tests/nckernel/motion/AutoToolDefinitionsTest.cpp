@@ -36,7 +36,7 @@ protected:
         GetNcMachineKeptSettings().toolDatabase = WriteFile(
             "tools.tdb", "/ database header\r\nT$END10 FLAT 10 100 20 0\r\nT$BALL FLAT 6 60 20 0\r\n"
                          "T$BALL FLAT 8 80 20 0\r\nX not a header\r\nT$LINK FLAT 0 ../../etc/passwd\r\n"
-                         "T$SUB FLAT 0 shapes/a.stl\r\nH head line\r\nD last line\r\n");
+                         "T$SUB FLAT 0 shapes/a.stl\r\nH head line\r\n/9 STL_HOLDER ../holder.stl\r\nD last line\r\n");
         m_program = WriteFile("part.nc", "M30\n");
         SetKernelPath(5, 0, m_program, kPathStore);
         CreateToolMagazine(0);
@@ -128,6 +128,11 @@ TEST_F(AutoToolDefinitionsTest, FilesOfTheDatabaseStayInItsFolder) {
     EXPECT_EQ(DefineToolFromDatabase(), 1);
     EXPECT_TRUE(WriteToolDefinitionLine(L"T$X FLAT a/./b/../c.stl", 10, L"T$X"));
     EXPECT_EQ(DefinedToolNumbers(), (std::vector<int32_t>{9}));
+    // The header line naming a holder file above the folder is left out.
+    CloseAutoToolFile();
+    EXPECT_EQ(CountAutoToolMessages(-3), 6); // the link, the four lines above, the holder
+    EXPECT_EQ(AutoFileBytes().find("holder.stl"), std::string::npos);
+    EXPECT_NE(AutoFileBytes().find("/ database header\r\nH head line\r\nD last line\r\n"), std::string::npos);
 }
 
 } // namespace
