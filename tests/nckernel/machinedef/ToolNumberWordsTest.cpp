@@ -16,6 +16,7 @@
 #include "nckernel/machinedef/ToolNumberWords.h"
 #include "nckernel/motion/LatheOffsets.h"
 #include "nckernel/motion/MotionState.h"
+#include "nckernel/motion/MoveHandlers.h"
 #include "nckernel/motion/StatusTexts.h"
 #include "nckernel/motion/ToolChange.h"
 
@@ -271,6 +272,11 @@ TEST_F(ToolNumberWordsTest, GangToolWord) {
     EXPECT_EQ(ProgramPosition()[2], 0);
     EXPECT_EQ(GetMoveState().SpindleState, 1);
     EXPECT_EQ(GetNomuraGangState().gangToolChange, 1);
+    // The next rapid move ends the gang change.
+    NcCommandDef rapid;
+    GetNcWordTable() = NcWordTable{};
+    ASSERT_EQ(OnCmd_RAPID_MOVE(nullptr, &rapid), 0);
+    EXPECT_EQ(GetNomuraGangState().gangToolChange, 0);
     // Beyond the gang or without the gang axis's word: refused, no move.
     g_toolWordPoints.clear();
     EXPECT_EQ(Run(OnCmd_TOOL_NUMBER_NOMURA, def, 45), -1);
