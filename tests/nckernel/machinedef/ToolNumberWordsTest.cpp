@@ -29,6 +29,7 @@ using namespace stockslots;
 namespace {
 
 std::vector<std::vector<double>> g_toolWordPoints;
+std::vector<double> g_headNumbers; // records 5501 of the index-head cancel
 
 NcCommandDef ToolWordDef(std::initializer_list<const wchar_t*> options) {
     NcCommandDef d;
@@ -50,8 +51,10 @@ protected:
         LengthCompMode() = 1520;
         group.letter = L'T';
         g_toolWordPoints.clear();
+        g_headNumbers.clear();
         SetMotionRecordInterceptor([](int code, const double* values, int, int) {
             if (code == 403) g_toolWordPoints.emplace_back(values, values + 3);
+            if (code == 5501) g_headNumbers.push_back(values[0]);
         });
     }
     void TearDown() override {
@@ -350,6 +353,19 @@ TEST_F(ToolNumberWordsTest, StandbyAndStoreChanges) {
     ASSERT_EQ(OnCmd_CHANGE_STANDBY_TOOL(&group, &def), 0);
     EXPECT_EQ(t.ToolNumber, 4);
     EXPECT_EQ(t.SelectedToolNumber, -1);
+    // A tool sitting on an index head takes the head off before it is unloaded.
+    ASSERT_NE(ActiveToolCurrentChannel(), nullptr);
+    ActiveToolCurrentChannel()->idxno = 1;
+    g_headNumbers.clear();
+    t.SelectedToolNumber = 3;
+    ASSERT_EQ(OnCmd_CHANGE_STORE_TOOL(&group, &def), 0);
+    EXPECT_EQ(g_headNumbers, (std::vector<double>{-1.0}));
+    ActiveToolCurrentChannel()->idxno = 0;
+    g_headNumbers.clear();
+    t.SelectedStandbyToolNumber = -1;
+    t.SelectedToolNumber = 4;
+    ASSERT_EQ(OnCmd_CHANGE_STORE_TOOL(&group, &def), 0);
+    EXPECT_TRUE(g_headNumbers.empty());
     for (const wchar_t* k : {L"TOOL_NUMBER_T32T32", L"TOOL_NUMBER_NOMURA", L"CHANGE_STANDBY_TOOL", L"CHANGE_STORE_TOOL"})
         EXPECT_NE(NcCommandTable[FindCommandRow(k)].handler, nullptr);
 }
