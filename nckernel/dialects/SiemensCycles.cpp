@@ -13,6 +13,7 @@
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/interp/PlaneCycles.h"
+#include "nckernel/interp/SwivelFrame.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/LengthComp.h"
@@ -376,16 +377,20 @@ bool SwivelActive() {
     return (g_swivelState & kSwivelActive) != 0;
 }
 
-// The working plane turns about the X, then the Y, then the Z axis by the record's angles; the tool
-// does not move.
+// The cycle's record as the kernel's swivel record: its retract mode, the axis order of its mode
+// (three 2-bit axis codes), both points, the angles, the direction of the tool turn.
 void ApplySwivelRecord() {
-    // The tool centre point compensation does not survive the swivel.
-    if (LengthCompMode() == 1511) {
-        NcCommandDef cancel;
-        cancel.value = 49;
-        OnCmd_LENGTH_COMP_CANCEL(FindAddressGroup(L'G'), &cancel);
-    }
-    EmitFrameRotationByAngles(0, g_swivel.a, g_swivel.b, g_swivel.c, 0, 56, 57, 58);
+    SwivelFrameRecord& r = GetSwivelFrameRecord();
+    r = SwivelFrameRecord{};
+    r.retractMode = g_swivel.retractMode;
+    r.axisOrder = g_swivel.mode;
+    r.swivelOn = 1;
+    r.referencePoint[0] = g_swivel.x0, r.referencePoint[1] = g_swivel.y0, r.referencePoint[2] = g_swivel.z0;
+    r.secondPoint[0] = g_swivel.x1, r.secondPoint[1] = g_swivel.y1, r.secondPoint[2] = g_swivel.z1;
+    r.angles[0] = g_swivel.a, r.angles[1] = g_swivel.b, r.angles[2] = g_swivel.c;
+    r.direction = g_swivel.direction;
+    r.retractDistance = g_swivel.retractDistance;
+    ActivateSwivelFrame(r);
 }
 
 void ParseHolePatternArguments(int kind) {

@@ -5,6 +5,7 @@
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/guiapi/ToolChannelDraw.h"
 #include "nckernel/guiapi/ToolChannels.h"
+#include "nckernel/motion/RulerDrawing.h"
 #include "nckernel/motion/ThreadRecords.h"
 #include "nckernel/views/ViewPick.h"
 #include "nckernel/workactions/MachineModelView.h"
@@ -119,6 +120,7 @@ void InstallViewLayers() {
                     e.passTest = MachineModelPassOrder;
                 }
                 if (r.layer == MainLayer::Tool) e.draw = DrawToolLayer;
+                if (r.layer == MainLayer::Ruler) e.draw = DrawRuler;
                 if (r.layer == MainLayer::Work) BindWorkLayer(e, dexel);
                 if (r.layer == MainLayer::Thread) {
                     e.draw = DrawThreadRecords;

@@ -569,6 +569,8 @@ long Scanner::Run() {
                 }
                 if (p < m_end && ToolCommentArmedForThisBlock())
                     ReadAtcdefComment(m_text + lastOpen, m_text + p);
+                else if (p < m_end)
+                    ReadAutoToolComment(m_text + lastOpen, m_text + p);
                 if (p >= m_end) {
                     // The block ends inside the comment: it still runs.
                     if (scanMessages) {

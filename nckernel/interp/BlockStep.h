@@ -118,3 +118,9 @@ bool ToolCommentArmedForThisBlock();
 // Takes the comment from first to last (both included) when last lies after first, keeps it as the
 // tool-definition comment and hands an "ATCDEF" comment to the tool reader.
 void ReadAtcdefComment(const wchar_t* first, const wchar_t* last);
+// While the automatic tool file is being written (the totals pre-run), an "ATCDEF" comment from
+// first to last copies its tool from the tool database into it.
+void ReadAutoToolComment(const wchar_t* first, const wchar_t* last);
+// Keeps the comment as the tool-definition comment and splits it into its items; true when its
+// first item is "ATCDEF".
+bool SplitToolDefinitionComment(const wchar_t* first, const wchar_t* last);

@@ -4,6 +4,7 @@
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/motion/AutoToolDefinitions.h"
 #include "nckernel/reports/ReportColumns.h"
 
 #include <cwchar>
@@ -56,7 +57,17 @@ void SetAtcdefToolReader(AtcdefToolReader reader) {
 }
 
 void ReadAtcdefComment(const wchar_t* first, const wchar_t* last) {
-    if (!first || !last || last <= first) return;
+    if (!SplitToolDefinitionComment(first, last)) return;
+    if (g_atcdefReader) g_atcdefReader();
+}
+
+void ReadAutoToolComment(const wchar_t* first, const wchar_t* last) {
+    if (!AutoToolFileIsOpen() || !SplitToolDefinitionComment(first, last)) return;
+    DefineToolFromDatabase();
+}
+
+bool SplitToolDefinitionComment(const wchar_t* first, const wchar_t* last) {
+    if (!first || !last || last <= first) return false;
     const NcKernelSettings& ks = GetNcKernelSettings();
     ToolDefinitionComment& c = g_toolComment;
     // The whole comment (brackets removed) is split; only its first 63 characters are kept as text.
@@ -70,6 +81,5 @@ void ReadAtcdefComment(const wchar_t* first, const wchar_t* last) {
     std::wcsncpy(c.text, line, 63);
     c.text[63] = 0;
     c.itemCount = slNcGetItem(line, c.items, ks.commentClose);
-    if (c.itemCount < 1 || std::wcscmp(c.items[0], L"ATCDEF") != 0) return;
-    if (g_atcdefReader) g_atcdefReader();
+    return c.itemCount >= 1 && std::wcscmp(c.items[0], L"ATCDEF") == 0;
 }

@@ -36,6 +36,7 @@
 #include "nckernel/interp/TurnMillCommands.h"
 #include "nckernel/machinedef/IndexHeads.h"
 #include "nckernel/machinedef/ToolOffsetChange.h"
+#include "nckernel/machinedef/ToolNumberWords.h"
 #include "nckernel/motion/AxisWords.h"
 #include "nckernel/motion/CompCommands.h"
 #include "nckernel/motion/FullCircle.h"
@@ -371,11 +372,11 @@ const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     // Command keywords, codes 3000 to 3999, mostly tools, turrets and index heads
     {L"ARC_YASNAC", 3017, nullptr, 0, 0, 0},
     {L"TOOL_NUMBER", 3000, OnCmd_TOOL_NUMBER, 0, 0, 0},
-    {L"TOOL_NUMBER_T32T32", 3001, nullptr, 0, 0, 0},
-    {L"TOOL_NUMBER_NOMURA", 3002, nullptr, 0, 0, 0},
+    {L"TOOL_NUMBER_T32T32", 3001, OnCmd_TOOL_NUMBER_T32T32, 0, 0, 0},
+    {L"TOOL_NUMBER_NOMURA", 3002, OnCmd_TOOL_NUMBER_NOMURA, 0, 0, 0},
     {L"CHANGE_TOOL", 3010, OnCmd_CHANGE_TOOL, 0, 0, 0},
-    {L"CHANGE_STANDBY_TOOL", 3011, nullptr, 0, 0, 0},
-    {L"CHANGE_STORE_TOOL", 3012, nullptr, 0, 0, 0},
+    {L"CHANGE_STANDBY_TOOL", 3011, OnCmd_CHANGE_STANDBY_TOOL, 0, 0, 0},
+    {L"CHANGE_STORE_TOOL", 3012, OnCmd_CHANGE_STORE_TOOL, 0, 0, 0},
     {L"TOOL_ORIENTATION", 3414, OnCmd_TOOL_ORIENTATION, 0, 0, 0},
     {L"TURRET_Tnntthh", 3102, nullptr, 0, 0, 0},
     {L"TURRET_Ttthhnn", 3103, nullptr, 0, 0, 0},

@@ -54,7 +54,22 @@ bool MachineZeroCompensation() {
     return GetNcMachineSettings().controlPoint == kMachineZeroPoint && GetToolOffsetState().ToolCompEnabled != 0;
 }
 
-// The kernel's tool-length shift: what the machine-position conversion adds.
+
+
+void Rapid(const double p[3]) {
+    EmitMove(0, p[0], p[1], p[2], 0.0, 0.0, 0.0);
+}
+
+void SetCell(int32_t row, LatheColumn column, double value) {
+    if (double* cell = LatheOffsetCell(row, column)) *cell = value;
+}
+
+} // namespace
+
+void SetFrameToolOffset(int turret, const double v[3]) {
+    if (ToolChannelRecord* rec = GetToolChannel(turret)) std::copy(v, v + 3, rec->toolOffsetOrigin);
+}
+
 void SetLengthShift(const double v[3]) {
     ToolOffsetState& o = GetToolOffsetState();
     ChannelState& k = CurrentChannelState();
@@ -67,20 +82,6 @@ void SetLengthShift(const double v[3]) {
         lathe.PublishedLatheOffset[i] = v[i];
     }
 }
-
-void SetFrameToolOffset(int turret, const double v[3]) {
-    if (ToolChannelRecord* rec = GetToolChannel(turret)) std::copy(v, v + 3, rec->toolOffsetOrigin);
-}
-
-void Rapid(const double p[3]) {
-    EmitMove(0, p[0], p[1], p[2], 0.0, 0.0, 0.0);
-}
-
-void SetCell(int32_t row, LatheColumn column, double value) {
-    if (double* cell = LatheOffsetCell(row, column)) *cell = value;
-}
-
-} // namespace
 
 double ToolAngleFromFraction(double x) {
     if (!std::isfinite(x) || std::fabs(x) > 1e15) return 0.0;

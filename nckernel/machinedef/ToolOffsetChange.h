@@ -30,5 +30,10 @@ int OnCmd_CHANGE_TOOL_OFFSET(NcAddressGroup* group, NcCommandDef* def);
 // unless the machine zero point is programmed and the compensation is on.
 void ApplyToolOffsetOptions(int turret, const NcCommandDef* def, tagToolList* tool, double angle, int32_t h,
                             int32_t r, int* flag, double factor);
+// The kernel's tool-length shift (what the machine-position conversion adds), also the lathe offset
+// result and its published copy.
+void SetLengthShift(const double v[3]);
+// The tool-offset field of the turret's frame record.
+void SetFrameToolOffset(int turret, const double v[3]);
 // Offset row h (geometry and tip) and row r (nose radius) from the tool's nose position.
 void ComputeAutoToolOffset(int turret, tagToolList* tool, int32_t h, int32_t r);

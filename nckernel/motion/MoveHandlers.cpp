@@ -21,6 +21,7 @@
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
+#include "nckernel/machinedef/ToolNumberWords.h"
 #include "nckernel/motion/ArcBlock.h"
 #include "nckernel/motion/AxisWords.h"
 #include "nckernel/motion/AxisValues.h"
@@ -519,6 +520,7 @@ int OnCmd_RAPID_MOVE(NcAddressGroup* group, NcCommandDef* def) {
         FeedLineLookahead();
         return 0;
     }
+    GetNomuraGangState().gangToolChange = 0; // the gang post's change ends with the next rapid
     EndModalCycle();
     m.CurrentMotionCode = 5000;
     if (RunMode() == 1203 || !BlockMoves()) return 0;

@@ -33,6 +33,8 @@ struct MotionStatusTexts {
     wchar_t lengthOffsetWord[kStatusTextLength] = {};
     wchar_t lengthOffset[kStatusTextLength] = {};
     wchar_t tool[kStatusTextLength] = {}; // "T1" of the mounted tool
+    wchar_t offsetNumber[kStatusTextLength] = {};  // "P0012" of the lathe offset in use
+    wchar_t offsetNumber2[kStatusTextLength] = {}; // the offset a tool comment names
 };
 
 MotionStatusTexts& GetMotionStatusTexts();

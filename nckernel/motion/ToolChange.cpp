@@ -242,23 +242,6 @@ ActiveToolState& GetActiveToolState() {
     return g_active;
 }
 
-int OnCmd_TOOL_NUMBER(NcAddressGroup* group, NcCommandDef* def) {
-    if (RunMode() == 1204) return 0;
-    const wchar_t letter = group ? group->letter : L'T';
-    const NcWordSlot* w = MotionWord(letter);
-    if (w == nullptr) return 0;
-    const int32_t n = IsBadWord(w) ? 0 : SaturatingTrunc<int32_t>(w->value);
-    g_tools.SelectedStandbyToolNumber = g_tools.SelectedToolNumber;
-    g_tools.SelectedToolNumber = n;
-    g_tools.TCodeValue = n;
-    g_tools.toolWordLetter = letter;
-    GetNcInterpreterState().selectedTool = n;
-    GetFeedSpeedCheckState().FeedSpeedCheckPending = 1;
-    // "EXCHANGE" (exact case) changes the tool at once.
-    if (def && std::wcscmp(def->options[0], L"EXCHANGE") == 0) OnCmd_CHANGE_TOOL(group, def);
-    return 0;
-}
-
 void RunPendingToolCall() {
     if ((g_tools.PendingToolCall & 1) == 0) return;
     NcCommandDef call;

@@ -85,6 +85,7 @@ struct ActiveToolState {
 
 ActiveToolState& GetActiveToolState();
 
+// Defined with the other tool-number words (machinedef/ToolNumberWords).
 int OnCmd_TOOL_NUMBER(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_CHANGE_TOOL(NcAddressGroup* group, NcCommandDef* def);
 // The HEIDENHAIN tool call deferred to the end of its block: runs the change when one waits.

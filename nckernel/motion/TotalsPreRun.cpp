@@ -9,6 +9,7 @@
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/RunControl.h"
+#include "nckernel/motion/AutoToolDefinitions.h"
 #include "nckernel/motion/MotionReplay.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/ToolChange.h"
@@ -51,6 +52,7 @@ void RunTotalsPreRun() {
     rc.m00NoStop = 1;
     rc.optionalStopSwitch = 0;
     ResetTextCursor();
+    OpenAutoToolFile();
 
     double measured = rc.progressDone;
     long idle = 0;
@@ -89,6 +91,7 @@ void RunTotalsPreRun() {
     run.RunMode = savedMode;
     SetMotionRecordConsumer(savedConsumer);
     ResetTextCursor();
+    CloseAutoToolFile();
 }
 
 void FormatShortNumber(wchar_t out[8], double value) {

@@ -12,6 +12,7 @@
 #include "nckernel/interp/CallStack.h"
 #include "nckernel/interp/FeedRate.h"
 #include "nckernel/interp/PlaneCycles.h"
+#include "nckernel/workactions/MachineModel.h"
 
 #include <cmath>
 #include <typeinfo>
@@ -37,6 +38,8 @@ const char* const kSiemensMill = "MACHINE   siemens_mill\n"
                                  "Z_AXIS    Z 3 +GZ\n"
                                  "DIMENSION 0.001 1.0\n"
                                  "RAPIDRATE 30000 30000\n"
+                                 "CR_RETRACT 0 0 400\n"
+                                 "AXIS_LIMIT_MINMAX 3 -500 250\n"
                                  "IGNORE_SCYCLE 95 96\n"
                                  "RAPID_MOVE      G00\n"
                                  "CUTTING_MOVE    G01\n"
@@ -320,6 +323,20 @@ TEST_F(SiemensCycleTest, BlanksAndQuotesInArguments) {
     }
 }
 
+// Retract mode 4 goes up the tool direction as far as the Z stroke allows; without a machine model it
+// retracts Z to the retract position as mode 1 does.
+TEST_F(SiemensCycleTest, SwivelRetractToTheStroke) {
+    HeidenhainKernel::Run("CYCLE800(4,\"TABLE\",0,57,0,0,0,0,0,0,0,0,0,0)\nM30\n", 5, 6, 7);
+    ASSERT_EQ(Lines().size(), 1u);
+    EXPECT_EQ(Lines()[0].values[2], 400);
+    ASSERT_GE(LoadMachineModel((std::wstring(L"" SIM_SAMPLES_DIR) + L"/machines/vertical_mill_3axis.msfx").c_str()), 0);
+    HeidenhainKernel::Run("CYCLE800(4,\"TABLE\",0,57,0,0,0,0,0,0,0,0,0,0)\nM30\n", 5, 6, 7);
+    UnloadMachineModel();
+    ASSERT_EQ(Lines().size(), 1u);
+    EXPECT_EQ(Lines()[0].values[0], 5);
+    EXPECT_EQ(Lines()[0].values[2], 250);
+}
+
 TEST_F(SiemensCycleTest, SwivelCycleTurnsAndCancelsTheWorkingPlane) {
     const auto frames = [] {
         std::vector<std::vector<double>> out;
@@ -327,28 +344,42 @@ TEST_F(SiemensCycleTest, SwivelCycleTurnsAndCancelsTheWorkingPlane) {
             if (r.code == 6512) out.push_back(r.values);
         return out;
     };
-    // The frame turns about X, Y and Z by A, B and C; the statement itself moves nothing.
-    Run("CYCLE800(1,\"TABLE\",0,57,0,0,0,10,20,90)");
+    // The frame turns about X, Y and Z (the mode's axis order 57) by A, B and C, added to the frame in
+    // force; retract mode 0 moves nothing.
+    Run("CYCLE800(0,\"TABLE\",0,57,0,0,0,10,20,90,0,0,0,0)");
     EXPECT_TRUE(SwivelActive());
     const std::vector<std::vector<double>> turned = frames();
     ASSERT_EQ(turned.size(), 1u);
     EXPECT_EQ(turned[0][0], 10);
     EXPECT_EQ(turned[0][1], 20);
     EXPECT_EQ(turned[0][2], 90);
-    EXPECT_EQ(turned[0][3], 0); // replaces the frame in force
+    EXPECT_EQ(turned[0][3], 1);
     EXPECT_EQ(std::vector<double>(turned[0].begin() + 9, turned[0].end()), (std::vector<double>{56, 57, 58}));
     EXPECT_TRUE(Lines().empty());
+    // Mode 39 names the axes Z, X, Y.
+    Run("CYCLE800(0,\"TABLE\",0,39,0,0,0,10,20,90,0,0,0,0)");
+    const std::vector<std::vector<double>> reordered = frames();
+    ASSERT_EQ(reordered.size(), 1u);
+    EXPECT_EQ(std::vector<double>(reordered[0].begin() + 9, reordered[0].end()), (std::vector<double>{58, 56, 57}));
+    // Retract mode 1: Z to the machine's retract position; mode 5: up by the retract distance.
+    Run("G0 X5. Y6. Z7.\nCYCLE800(1,\"TABLE\",0,57,0,0,0,0,0,90,0,0,0,0)");
+    ASSERT_FALSE(Lines().empty());
+    EXPECT_EQ(Lines().back().values[0], 5);
+    EXPECT_EQ(Lines().back().values[2], 400);
+    Run("G0 X5. Y6. Z7.\nCYCLE800(5,\"TABLE\",0,57,0,0,0,0,0,90,0,0,0,0,12)");
+    ASSERT_FALSE(Lines().empty());
+    EXPECT_EQ(Lines().back().values[2], 19);
     for (const char* cancel : {"CYCLE800()", "CYCLE800(1,\"0\")"}) {
         SCOPED_TRACE(cancel);
         Run(std::string("CYCLE800(1,\"TABLE\",0,57,0,0,0,0,0,90)\n") + cancel);
         EXPECT_FALSE(SwivelActive());
         EXPECT_EQ(frames().size(), 1u);
     }
-    // The tool centre point compensation ends before the plane swivels.
+    // The tool centre point compensation is switched off for the swivel and on again after it.
     Run("G43.1 H1");
     EXPECT_EQ(LengthCompMode(), 1511);
-    Run("G43.1 H1\nCYCLE800(1,\"TABLE\",0,57,0,0,0,0,0,90)");
-    EXPECT_EQ(LengthCompMode(), 1520);
+    Run("G43.1 H1\nCYCLE800(1,\"TABLE\",0,57,0,0,0,0,0,90,0,0,0,0)");
+    EXPECT_EQ(LengthCompMode(), 1511);
     // A plain 0 is a swivel data name like any other.
     Run("CYCLE800(1,0,0,57,0,0,0,0,0,45)");
     EXPECT_TRUE(SwivelActive());

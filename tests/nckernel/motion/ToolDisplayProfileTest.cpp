@@ -21,7 +21,7 @@ using namespace motiontest;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kProfileTestPi = 3.14159265358979323846;
 
 class ToolDisplayProfileTest : public MotionProgramTest {
 protected:
@@ -126,7 +126,7 @@ TEST_F(ToolDisplayProfileTest, ShortBallIsLengthened) {
     const auto s = Stations();
     ASSERT_EQ(s.size(), 12u);
     for (int i = 1; i <= 8; ++i) {
-        const double t = 10.0 * i * kPi / 180.0;
+        const double t = 10.0 * i * kProfileTestPi / 180.0;
         EXPECT_NEAR(s[i].first, 6 * std::sin(t), 1e-12);
         EXPECT_NEAR(s[i].second, 6 * (1 - std::cos(t)), 1e-12);
     }
@@ -138,7 +138,7 @@ TEST_F(ToolDisplayProfileTest, ShortBallIsLengthened) {
     const double h0 = 12 / std::sqrt(3.0);
     EXPECT_NEAR(p.rows[0].hexZ, -(h0 - 6), 1e-12);
     // The ball's normals follow the sphere: station 3 at 30 degrees looks 60 degrees down.
-    EXPECT_NEAR(p.rows[3].lowerSine, std::sin(-60 * kPi / 180), 1e-12);
+    EXPECT_NEAR(p.rows[3].lowerSine, std::sin(-60 * kProfileTestPi / 180), 1e-12);
 }
 
 TEST_F(ToolDisplayProfileTest, TypesWithoutProfileAndTinyTapers) {
@@ -207,11 +207,11 @@ TEST_F(ToolDisplayProfileTest, ArcStationsRunForwardAndStayFinite) {
         // Convex (about (0, 5)) the normal looks away from the centre, concave (about (5, 0)) towards it.
         const ProfileRing& mid = p.rows[3];
         const double cx = radius > 0 ? 0 : 5, cz = radius > 0 ? 5 : 0;
-        const double outward = std::atan2(mid.z - cz, mid.r - cx) + (radius > 0 ? 0 : kPi);
+        const double outward = std::atan2(mid.z - cz, mid.r - cx) + (radius > 0 ? 0 : kProfileTestPi);
         EXPECT_NEAR(std::cos(mid.lowerAngle - outward), 1.0, 1e-9) << radius;
         double start = 0;
         AddArcProfileStations(0, 0, 0, 5, 5, radius, &start, nullptr, kNoAngle, false, 0, nullptr);
-        EXPECT_NEAR(std::cos(start - (radius > 0 ? -kPi / 2 : 0.0)), 1.0, 1e-9) << radius;
+        EXPECT_NEAR(std::cos(start - (radius > 0 ? -kProfileTestPi / 2 : 0.0)), 1.0, 1e-9) << radius;
     }
     ClearToolDisplayProfile();
     GetToolDisplayProfile().stationCount = 1;

@@ -1,0 +1,26 @@
+#pragma once
+
+// The shared turret routine of the tool words of a lathe: mounts the tool of the channel's turret,
+// looks up its lathe offsets and refreshes the tool and offset status texts.
+
+#include <cstdint>
+#include <string>
+
+struct NcAddressGroup;
+struct NcCommandDef;
+
+// Tool n (0: the mounted tool stays), offset h, second offset r (-1 none); 0.
+int SelectTurretTool(NcAddressGroup* group, NcCommandDef* def, int32_t n, int32_t h, int32_t r);
+
+// "P0012" or, with a second offset, "P012/R013" (the offset status text).
+std::wstring OffsetStatusText(int32_t h, int32_t r, bool second);
+// The text of a tool or offset word with four digits: "T0012".
+std::wstring FourDigitWord(const wchar_t* letter, long value);
+
+// Index-head cancel of a mounted tool sitting on an index head, then the unload of the channel's tool.
+void UnloadChannelTool();
+// Tool n becomes the mounted tool and, with load, is loaded into the channel (tool 0 as the empty
+// spindle); the tool mounted before.
+int32_t MountChannelTool(int32_t n, bool load);
+// The work recorder's notice of the tool that came off and the stop on the tool-change break point.
+void FinishToolChange(int32_t previousTool);

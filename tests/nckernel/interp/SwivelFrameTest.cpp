@@ -1,0 +1,100 @@
+// The swivel activation: its retract modes, the frame records it writes and the machine retract.
+#include "nckernel/interp/SwivelFrame.h"
+
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/interp/MotionStream.h"
+#include "nckernel/machinedef/MachineSettings.h"
+
+#include "../support/NcKernelTestSupport.h"
+
+#include <vector>
+
+namespace {
+
+struct SwivelRecordSeen {
+    int code;
+    std::vector<double> values;
+};
+std::vector<SwivelRecordSeen> g_swivelRecords;
+
+class SwivelFrameTest : public NcKernelTest {
+protected:
+    void SetUp() override {
+        NcKernelTest::SetUp();
+        ResetChannelTransforms();
+        g_swivelRecords.clear();
+        SetMotionRecordInterceptor([](int code, const double* values, int, int) {
+            g_swivelRecords.push_back({code, std::vector<double>(values, values + (code == 6512 ? 12 : 3))});
+        });
+        GetNcMachineSettings().retractVector = {100, 200, 300};
+        for (int i = 0; i < 3; ++i)
+            ProgramPosition()[i] = MachinePosition()[i] = i + 1;
+    }
+    void TearDown() override {
+        SetMotionRecordInterceptor(nullptr);
+        GetNcMachineSettings() = NcMachineSettings{};
+        NcKernelTest::TearDown();
+    }
+    static std::vector<std::vector<double>> Points(int code) {
+        std::vector<std::vector<double>> out;
+        for (const SwivelRecordSeen& r : g_swivelRecords)
+            if (r.code == code) out.push_back(r.values);
+        return out;
+    }
+};
+
+TEST_F(SwivelFrameTest, RetractModes) {
+    const struct {
+        int mode;
+        std::vector<std::vector<double>> rapids;
+    } cases[] = {
+        {0, {}},
+        {3, {}},
+        {1, {{1, 2, 300}}},
+        {2, {{1, 2, 300}, {100, 200, 300}}},
+        {5, {{1, 2, 10}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        g_swivelRecords.clear();
+        for (int i = 0; i < 3; ++i)
+            ProgramPosition()[i] = MachinePosition()[i] = i + 1;
+        SwivelFrameRecord r;
+        r.retractMode = c.mode;
+        r.retractDistance = 7;
+        r.swivelOn = 1;
+        r.axisOrder = 1 | 2 << 2 | 3 << 4 | 2 << 6;
+        r.angles[0] = 10, r.angles[1] = 20, r.angles[2] = 30;
+        ActivateSwivelFrame(r);
+        EXPECT_EQ(Points(403), c.rapids);
+        // The frame is written whatever the retract.
+        const auto frames = Points(6512);
+        ASSERT_EQ(frames.size(), 1u);
+        EXPECT_EQ(frames[0][0], 10);
+        EXPECT_EQ(frames[0][2], 30);
+        EXPECT_EQ(std::vector<double>(frames[0].begin() + 9, frames[0].end()), (std::vector<double>{56, 57, 58}));
+        EXPECT_EQ(Points(6408).size(), 2u);
+        EXPECT_GE(Points(4703).size(), 2u);
+        ResetChannelTransforms();
+    }
+}
+
+// The machine retract point less the active offsets, in program coordinates.
+TEST_F(SwivelFrameTest, RetractToMachinePositionTakesOffsetsOff) {
+    GetCoordinateState().WorkOffset[0] = 10;
+    GetCoordinateState().WorkOffset[2] = -50;
+    RetractToMachinePosition(1 | 4);
+    ASSERT_EQ(Points(403).size(), 1u);
+    EXPECT_EQ(Points(403)[0], (std::vector<double>{90, 2, 350}));
+    EXPECT_EQ(ProgramPosition()[0], 90);
+    EXPECT_EQ(ProgramPosition()[2], 350);
+    // The tool length the machine position carries comes off too.
+    CurrentChannelState().toolLengthVector[2] = 100;
+    const double machineX = MachinePosition()[0];
+    RetractToMachinePosition(4);
+    EXPECT_EQ(Points(403).back(), (std::vector<double>{machineX - 10, 2, 250}));
+    CurrentChannelState().toolLengthVector[2] = 0;
+    GetCoordinateState().WorkOffset[0] = GetCoordinateState().WorkOffset[2] = 0;
+}
+
+} // namespace
