@@ -3,6 +3,8 @@
 
 #include "nckernel/support/FanucProgramKernel.h"
 
+#include <algorithm>
+
 namespace {
 
 using FanucCallTest = FanucObjectKernel;
@@ -151,5 +153,123 @@ TEST_F(FanucCallTest, SeventhModalCallIsAnAlarm) {
     Run(program + "M30\n");
     EXPECT_EQ(Codes(), std::vector<long>{-2029});
 }
+
+} // namespace
+
+namespace {
+
+// The calls on the controller object (0) and through the evaluator (1).
+class FanucCallRoadTest : public FanucProgramKernel, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        FanucProgramKernel::SetUp();
+        Select(L"FANUC_CNC", GetParam());
+    }
+};
+
+// An M99 in a block whose move makes an after-move call waits for that macro: the macro runs for
+// the move, then the return (or the end of the main program) is made with the M99 block's words.
+TEST_P(FanucCallRoadTest, ReturnWaitsForTheAfterMoveCallOfItsBlock) {
+    const struct {
+        const char* program;
+        double runs;
+        std::vector<double> moved;
+    } cases[] = {
+        // The main program ends after the macro ran (it used to end at call depth 1, macro unrun).
+        {"G66 P100\nG01 X2. M99\nG01 X8.\nM30\n", 1, {2}},
+        // A block without a move ends the run at once.
+        {"G66 P100\nM99\nG01 X8.\nM30\n", 0, {}},
+        // The subprogram returns to the caller's N20, as its M99 P20 says.
+        {"G66 P100\nM98 P2000\nG01 X5.\nN20 G67\nG01 X9.\nM30\nO2000\nG01 X1. M99 P20\nG01 X7.\nM99\n",
+         1,
+         {1, 9}},
+        // Each of three repetitions returns after the macro of its move.
+        {"G66 P100\nM98 P2000 L3\nG90 G67\nM30\nO2000\nG91 G01 X1. M99\n", 3, {1, 2, 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        ClearMessageList(0);
+        Moved().clear();
+        Run(std::string(c.program) + "O100\n#100=#100+1\nM99\n");
+        EXPECT_EQ(Var(100).value, c.runs);
+        EXPECT_EQ(MovedX(), c.moved);
+        EXPECT_EQ(GetCallDepth(), 0);
+        EXPECT_TRUE(Codes().empty());
+        vardats vacant;
+        CncResetDialect();
+        GetActiveCnc() != nullptr ? (void)GetActiveCnc()->SetVariable(&vacant, 100) : (void)0;
+    }
+}
+
+// The blocks of G66 and G67 move nothing: their axis words are the macro's arguments.
+TEST_P(FanucCallRoadTest, ModalCallBlocksDoNotMove) {
+    Run("G01 X1.\nG66 P100 X5.\nG67 X7.\nG01 X3.\nM30\nO100\n#100=#100+1\nM99\n");
+    EXPECT_EQ(MovedX(), (std::vector<double>{1, 3}));
+    EXPECT_EQ(Var(100).state, 0);
+    EXPECT_TRUE(Codes().empty());
+}
+
+// Runs of a G66.1 macro for later blocks take their G, L and P words as #10, #12 and #16; the
+// registering block's run does not.
+TEST_P(FanucCallRoadTest, BlockModalRunsTakeGLAndPAsLocals) {
+    testmachine::Define(L"CALL_MODAL_G661", L"G66.1", OnCmd_CALL_MODAL_G661);
+    Run("G66.1 P9200 X1.\nG01 X2. L3 P4\nG67\nM30\n"
+        "O9200\n#100=#100+1\n#[110+#100]=#10\n#[120+#100]=#12\n#[130+#100]=#16\n#[140+#100]=#24\nM99\n");
+    EXPECT_TRUE(Codes().empty());
+    EXPECT_EQ(Var(100).value, 2);
+    for (long n : {111L, 121L, 131L})
+        EXPECT_EQ(Var(n).state, 0) << n;
+    EXPECT_EQ(Var(141).value, 1);
+    EXPECT_EQ(Var(112).value, 1);
+    EXPECT_EQ(Var(122).value, 3);
+    EXPECT_EQ(Var(132).value, 4);
+    EXPECT_EQ(Var(142).value, 2);
+    EXPECT_EQ(GetCallDepth(), 0);
+}
+
+// The second argument form: I, J and K repeat as #4-#6, #7-#9, ... after A, B and C.
+TEST_P(FanucCallRoadTest, RepeatedIJKGroupsFillTheFollowingLocals) {
+    Run("G65 P101 A1. B2. C3. I4. J5. K6. I7. J8. K9. I10.\nM30\n"
+        "O101\n#101=#1\n#103=#3\n#104=#4\n#106=#6\n#107=#7\n#109=#9\n#110=#10\n#111=#11\nM99\n");
+    const std::pair<long, double> expected[] = {{101, 1}, {103, 3}, {104, 4}, {106, 6},
+                                                {107, 7}, {109, 9}, {110, 10}};
+    for (const auto& [n, v] : expected)
+        EXPECT_EQ(Var(n).value, v) << n;
+    EXPECT_EQ(Var(111).state, 0);
+    EXPECT_TRUE(Codes().empty());
+}
+
+// A repeat count past what the run allows meets the endless-run guard: the run ends with an alarm.
+TEST_P(FanucCallRoadTest, HostileRepeatCountsEndWithAnAlarm) {
+    GetMacroLoopLimits().perRun = 50;
+    const struct {
+        const char* call;
+        long code;
+    } cases[] = {{"M98 P20 L9999", -2523}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.call);
+        ClearMessageList(0);
+        Moved().clear();
+        Run(std::string(c.call) + "\nG01 X99.\nM30\nO20\nG91 G01 X1.\nG90\nM99\n");
+        const std::vector<long> codes = Codes();
+        ASSERT_FALSE(codes.empty());
+        EXPECT_EQ(codes.back(), c.code);
+        EXPECT_LE(Moved().size(), 51u);
+        const std::vector<double> xs = MovedX();
+        EXPECT_TRUE(std::find(xs.begin(), xs.end(), 99.0) == xs.end()); // the run stopped in the repeats
+    }
+}
+
+// A modal macro that registers itself again inside its run is refused (-2031) before it could open
+// a level per run, and the run stops.
+TEST_P(FanucCallRoadTest, SelfRegisteringModalMacroMeetsTheLevelLimit) {
+    Run("G66 P100\nG01 X1.\nG67\nM30\nO100\n#100=#100+1\nG66 P100\nG91 G01 X1.\nG90\nM99\n");
+    const std::vector<long> codes = Codes();
+    ASSERT_FALSE(codes.empty());
+    EXPECT_EQ(codes.front(), -2031);
+    EXPECT_EQ(Var(100).value, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, FanucCallRoadTest, ::testing::Values(1, 0));
 
 } // namespace
