@@ -1,6 +1,7 @@
 // The evaluators of the Fanuc-style family: one switch over the event code, shared by every member;
 // the member's data says which events it answers.
 
+#include "nckernel/cnc/OspVariables.h"
 #include "nckernel/dialects/DialectChars.h"
 #include "nckernel/dialects/FanucDialect.h"
 
@@ -72,7 +73,8 @@ int64_t RunFanucEvent(FanucMember member, uint64_t event, wchar_t* text, void* d
         return 0;
     case 3:
     case 7005:
-        if (data != nullptr) d.GetVariable(static_cast<vardats*>(data), static_cast<long>(index));
+        // A number no table holds reads vacant, never what the caller's record held before.
+        if (data != nullptr) d.GetVariable(InitMacroVarValue(static_cast<vardats*>(data)), static_cast<long>(index));
         return 0;
     case 6000:
         return reinterpret_cast<int64_t>(
