@@ -35,8 +35,11 @@ struct FanucCallForm {
     bool series16m = false;
     // M codes registered as macro calls call as G codes do (of the dialect members only FANUC30i).
     bool callsByM = true;
-    // Macro calls assign the first word of each letter; a modal call by code runs after moves.
+    // Macro calls (modal ones too) assign the first word of each letter; a modal call by code runs
+    // after moves.
     bool plainArguments = false;
+    // The runs of a G66.1 macro for later blocks take their G, L and P words as #10, #12 and #16.
+    bool blockModalLetters = true;
     // Programs 9028 and 9029 take the B and S words whatever the calling letter; a refused call by
     // number runs nothing else.
     bool valueCallsByNumber = false;

@@ -175,7 +175,10 @@ bool CNCFanucBase::RegisterModalCall(std::vector<ModalCall>& calls, int16_t type
     MacroVariableStorage& vars = GetMacroVariableStorage();
     std::vector<vardats> saved(std::begin(vars.locals), std::end(vars.locals));
     std::fill(std::begin(vars.locals), std::end(vars.locals), vardats{});
-    AssignArguments(ActiveModalCallCount());
+    if (CallForm.plainArguments)
+        AssignCallArguments(GetMacroArguments().assignment);
+    else
+        AssignArguments(ActiveModalCallCount());
     std::copy(std::begin(vars.locals), std::end(vars.locals), call.arguments);
     std::copy(saved.begin(), saved.end(), vars.locals);
     calls.push_back(call);
@@ -300,10 +303,11 @@ void CNCFanucBase::CallModalMacroEachBlock() {
     if (!Called(CallSubprogram(1, 3, call.code, call.program, call.repeat))) return;
     EachBlockCallIndex = entry;
     SyncEachBlockHold();
-    // The held block's words are the macro's arguments, its G, L and P words as #10, #12 and #16.
-    SetModalCallBLetters(true);
+    // The held block's words are the macro's arguments, with most controls its G, L and P words as
+    // #10, #12 and #16.
+    if (CallForm.blockModalLetters) SetModalCallBLetters(true);
     AssignArguments(ActiveModalCallCount());
-    SetModalCallBLetters(false);
+    if (CallForm.blockModalLetters) SetModalCallBLetters(false);
     SaveLocalVariables();
 }
 
