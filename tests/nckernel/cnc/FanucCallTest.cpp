@@ -270,6 +270,20 @@ TEST_P(FanucCallRoadTest, SelfRegisteringModalMacroMeetsTheLevelLimit) {
     EXPECT_EQ(Var(100).value, 1);
 }
 
+// Each modal macro registers the next one and moves: every registration inside a running modal
+// macro opens a level, and the seventh level is refused with -2029.
+TEST_P(FanucCallRoadTest, SeventhModalLevelIsAnAlarm) {
+    std::string program = "G66 P101\nG01 X1.\nG67\nM30\n";
+    for (int n = 101; n <= 107; ++n)
+        program += "O" + std::to_string(n) + "\n#100=#100+1\nG66 P" + std::to_string(n + 1) + "\nG01 X" +
+                   std::to_string(n - 99) + ".\nG67\nM99\n";
+    Run(program);
+    const std::vector<long> codes = Codes();
+    ASSERT_FALSE(codes.empty());
+    EXPECT_EQ(codes.front(), -2029);
+    EXPECT_EQ(Var(100).value, 6); // programs 101 to 106 ran, one a level
+}
+
 INSTANTIATE_TEST_SUITE_P(Roads, FanucCallRoadTest, ::testing::Values(1, 0));
 
 } // namespace
