@@ -284,6 +284,32 @@ TEST_P(FanucCallRoadTest, SeventhModalLevelIsAnAlarm) {
     EXPECT_EQ(Var(100).value, 6); // programs 101 to 106 ran, one a level
 }
 
+// A call of a missing program stops the run with the call stack's alarm: nothing is assigned and the
+// call's block does not move.
+TEST_P(FanucCallRoadTest, CallOfAMissingProgramAssignsNothing) {
+    Run("#1=4\nG01 X1.\nG65 P9999 A1. X5.\n#2=#1\nM30\n");
+    const std::vector<long> codes = Codes();
+    ASSERT_FALSE(codes.empty());
+    EXPECT_EQ(codes.front(), -2512);
+    EXPECT_EQ(MovedX(), std::vector<double>{1});
+    EXPECT_EQ(Var(1).value, 4);
+    EXPECT_EQ(Var(2).state, 0); // the run stopped at the call
+    EXPECT_EQ(GetCallDepth(), 0);
+}
+
+// With block tracing at level 2 the calls trace their block.
+TEST_P(FanucCallRoadTest, CallsTraceTheirBlockAtLevelTwo) {
+    GetNcInterpreterState().traceMode = 2;
+    Run("G01 X1.\nG65 P10 A1.\nG66 P10 B2.\nG67\nM30\nO10\nM99\n");
+    GetNcInterpreterState().traceMode = 0;
+    std::vector<std::wstring> traced;
+    for (const std::wstring& t : Texts())
+        if (t.find(L"> G6") != std::wstring::npos) traced.push_back(t);
+    ASSERT_EQ(traced.size(), 2u);
+    EXPECT_NE(traced[0].find(L"G65 P10 A1."), std::wstring::npos);
+    EXPECT_NE(traced[1].find(L"G66 P10 B2."), std::wstring::npos);
+}
+
 INSTANTIATE_TEST_SUITE_P(Roads, FanucCallRoadTest, ::testing::Values(1, 0));
 
 } // namespace
