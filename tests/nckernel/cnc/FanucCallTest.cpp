@@ -310,6 +310,27 @@ TEST_P(FanucCallRoadTest, CallsTraceTheirBlockAtLevelTwo) {
     EXPECT_NE(traced[1].find(L"G66 P10 B2."), std::wstring::npos);
 }
 
+// Calls that call themselves meet the nesting limit and stop the run with its alarm.
+TEST_P(FanucCallRoadTest, SelfCallingProgramsMeetTheNestingLimit) {
+    const struct {
+        const char* program;
+        double runs; // of program 20 before the limit: 32 levels, two a round in the last
+    } cases[] = {
+        {"M98 P20\nG01 X5.\nM30\nO20\n#100=#100+1\nM98 P20\nM99\n", 32},
+        {"G65 P20\nG01 X5.\nM30\nO20\n#100=#100+1\nG65 P20\nM99\n", 32},
+        {"G65 P20\nG01 X5.\nM30\nO20\n#100=#100+1\nM98 P21\nM99\nO21\nG65 P20\nM99\n", 16},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        ClearMessageList(0);
+        Moved().clear();
+        Run(c.program);
+        EXPECT_EQ(Codes(), std::vector<long>{-2010});
+        EXPECT_EQ(Var(100).value, c.runs);
+        EXPECT_TRUE(Moved().empty()); // the run stopped inside the calls
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Roads, FanucCallRoadTest, ::testing::Values(1, 0));
 
 } // namespace
