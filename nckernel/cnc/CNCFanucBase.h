@@ -243,6 +243,8 @@ protected:
     ReturnWords ReadReturnWords() const;
     // The return of M99 with the words of its block.
     void ReturnWith(const ReturnWords& words);
+    // Makes the waiting return of the depth (cleared first).
+    void MakeWaitingReturn(int depth);
     // A move at the current level would make an after-move call.
     bool AfterMoveCallWaits() const;
     // Enters the modal macro with the arguments of its registration; false when the call failed.

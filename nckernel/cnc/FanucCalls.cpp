@@ -340,10 +340,13 @@ void CNCFanucBase::EndSubprogram(NcAddressGroup*, NcCommandDef*) {
 void CNCFanucBase::FinishWaitingReturn() {
     const int depth = GetCallDepth();
     if (depth < 0 || depth >= kCallLevels) return;
-    WaitingReturn& w = WaitingReturns[depth];
-    if (!w.waiting || w.called) return;
-    const ReturnWords words = w.words;
-    w = WaitingReturn{};
+    const WaitingReturn& w = WaitingReturns[depth];
+    if (w.waiting && !w.called) MakeWaitingReturn(depth);
+}
+
+void CNCFanucBase::MakeWaitingReturn(int depth) {
+    const ReturnWords words = WaitingReturns[depth].words;
+    WaitingReturns[depth] = WaitingReturn{};
     ReturnWith(words);
 }
 
@@ -383,12 +386,7 @@ void CNCFanucBase::ReturnWith(const ReturnWords& words) {
             if (!JumpToSequence(std::trunc(sequence.value), SiteWithIndex(4))) return;
         }
         // The M99 of the block whose move called this macro is made now.
-        WaitingReturn& waiting = WaitingReturns[depth];
-        if (waiting.waiting && waiting.called) {
-            const ReturnWords held = waiting.words;
-            waiting = WaitingReturn{};
-            ReturnWith(held);
-        }
+        if (WaitingReturns[depth].waiting && WaitingReturns[depth].called) MakeWaitingReturn(depth);
         return;
     }
     level.repeatCount = count;

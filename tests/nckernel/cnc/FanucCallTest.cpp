@@ -201,6 +201,20 @@ TEST_P(FanucCallRoadTest, ReturnWaitsForTheAfterMoveCallOfItsBlock) {
     }
 }
 
+// A waiting return whose sequence is missing fails as a plain one does: -2516 naming the block the
+// search starts from, and the run stops.
+TEST_P(FanucCallRoadTest, WaitingReturnToAMissingSequenceStops) {
+    for (const char* modal : {"", "G66 P100\n"}) {
+        SCOPED_TRACE(modal);
+        ClearMessageList(0);
+        Moved().clear();
+        Run(std::string(modal) + "M98 P2000\nG01 X5.\nM30\nO2000\nG01 X1. M99 P99\nM99\nO100\nM99\n");
+        EXPECT_EQ(Codes(), std::vector<long>{-2516});
+        EXPECT_EQ(std::wstring(GetLastPostedMessage()->msg.word), L"G01 X5.");
+        EXPECT_EQ(MovedX(), std::vector<double>{1});
+    }
+}
+
 // The blocks of G66 and G67 move nothing: their axis words are the macro's arguments.
 TEST_P(FanucCallRoadTest, ModalCallBlocksDoNotMove) {
     Run("G01 X1.\nG66 P100 X5.\nG67 X7.\nG01 X3.\nM30\nO100\n#100=#100+1\nM99\n");
