@@ -450,6 +450,8 @@ void CNCFanucBase::ResetDialect() {
     ResetSubprogramStack();
     // Registered modal calls belong to the run that made them.
     AfterMoveCalls.clear();
+    for (WaitingReturn& w : WaitingReturns)
+        w = WaitingReturn{};
     EachBlockCalls.clear();
     EachBlockCallIndex = 0;
     ModalCallLevel = 0;
@@ -471,6 +473,7 @@ void CNCFanucBase::ResetVariables() {
 
 void CNCFanucBase::PrepareBlock() {
     if (GetBlockStepState().motionPresent) JumpsSinceMotion = 0;
+    FinishWaitingReturn();
 }
 
 bool CNCFanucBase::CountLoopJump() {

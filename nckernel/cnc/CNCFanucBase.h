@@ -35,8 +35,11 @@ struct FanucCallForm {
     bool series16m = false;
     // M codes registered as macro calls call as G codes do (of the dialect members only FANUC30i).
     bool callsByM = true;
-    // Macro calls assign the first word of each letter; a modal call by code runs after moves.
+    // Macro calls (modal ones too) assign the first word of each letter; a modal call by code runs
+    // after moves.
     bool plainArguments = false;
+    // The runs of a G66.1 macro for later blocks take their G, L and P words as #10, #12 and #16.
+    bool blockModalLetters = true;
     // Programs 9028 and 9029 take the B and S words whatever the calling letter; a refused call by
     // number runs nothing else.
     bool valueCallsByNumber = false;
@@ -110,6 +113,20 @@ public:
 
     virtual void CreateExtraVariables() {}
     virtual void BuildCharacterTable();
+
+    // The calls the Fanuc-family commands make. flags goes to the call stack with the call word;
+    // program is the program word. A simple call runs the macro with the block's words as its
+    // arguments (G65); a modal call registers the macro for the moves that follow (G66); a block
+    // modal call registers it for the blocks that follow and runs it for this block at once (G66.1).
+    void CallMacroSimple(int flags, const CallCode& word, const CallWord& program);
+    void CallMacroModal(int flags, const CallCode& word, const CallWord& program);
+    void CallMacroBlockModal(int flags, const CallCode& word, const CallWord& program);
+    // on: the G, L and P words of a block reach a block modal macro as #10, #12 and #16; off: the
+    // usual rows of the three letters come back.
+    static void SetModalCallBLetters(bool on);
+    // A return that waited for the modal call of its block: made at the end of the block when the
+    // block made no such call (a call made marks it, and its macro's return makes it).
+    void FinishWaitingReturn();
 
     void SetCurrentProgramNumber(double number);
     // The M98H option as this controller knows it.
@@ -188,6 +205,18 @@ public:
     void SyncEachBlockHold();
     // The modal calls in force (after-move and each-block), at most five.
     int ActiveModalCallCount() const;
+    // The words of an M99 block that the return reads.
+    struct ReturnWords {
+        CallWord p, l, h, sequence;
+    };
+    // Per call depth: an M99 waiting for the after-move call of its own block (the move's macro
+    // runs first, then the return is made), and whether that call was made.
+    struct WaitingReturn {
+        bool waiting = false;
+        bool called = false;
+        ReturnWords words;
+    };
+    WaitingReturn WaitingReturns[kCallLevels];
     std::vector<std::pair<void*, std::vector<char>>> PreRunKept;
     int64_t JumpsSinceMotion = 0;
     int64_t JumpsInRun = 0;
@@ -209,9 +238,15 @@ protected:
     bool AssignVariable(long number, vardats& value);
     wchar_t* ParseAssignment(wchar_t* p, NcStatementResult* result, int scaleFlag);
     // The program is the block's P word and the repeat its L word unless the caller names them.
-    bool RegisterModalCall(std::vector<ModalCall>& calls, int16_t type, NcAddressGroup* group,
-                           NcCommandDef* def, const CallWord* program = nullptr,
-                           const CallWord* repeat = nullptr);
+    bool RegisterModalCall(std::vector<ModalCall>& calls, int16_t type, const CallCode& code,
+                           const CallWord* program = nullptr, const CallWord* repeat = nullptr);
+    ReturnWords ReadReturnWords() const;
+    // The return of M99 with the words of its block.
+    void ReturnWith(const ReturnWords& words);
+    // Makes the waiting return of the depth (cleared first).
+    void MakeWaitingReturn(int depth);
+    // A move at the current level would make an after-move call.
+    bool AfterMoveCallWaits() const;
     // Enters the modal macro with the arguments of its registration; false when the call failed.
     bool RunModalCall(const ModalCall& call, int flags);
     // After-move calls of a level: how many there are and how many are not running.

@@ -9,6 +9,7 @@
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/CallArguments.h"
 #include "nckernel/interp/MacroArguments.h"
+#include "nckernel/interp/MessageTexts.h"
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/NcTextSearch.h"
@@ -80,6 +81,10 @@ namespace {
 
 using namespace fanuccall;
 
+void TraceAtLevelTwo() {
+    if (GetNcInterpreterState().traceMode == 2) TraceCurrentBlock();
+}
+
 // A refused call stops the run: the program cannot go on without the called program.
 bool Called(long status) {
     if (status == 0) return true;
@@ -101,10 +106,11 @@ bool InsideModalCall(int kind) {
 
 } // namespace
 
-void CNCFanucBase::CallMacroG65(NcAddressGroup* group, NcCommandDef* def) {
+void CNCFanucBase::CallMacroSimple(int flags, const CallCode& word, const CallWord& program) {
+    TraceAtLevelTwo();
     // The block's axis words are the macro's arguments: its modal motion must not run them.
     SuppressMotion();
-    if (!Called(CallSubprogram(1, 1, CodeOf(group, def), WordOf(L'P'), WordOf(L'L')))) return;
+    if (!Called(CallSubprogram(1, flags, word, program, WordOf(L'L')))) return;
     // The older controls take the first word of a letter. Every form keeps a copy of the arguments:
     // the return takes one back, and each repetition starts from it.
     if (CallForm.plainArguments)
@@ -112,6 +118,10 @@ void CNCFanucBase::CallMacroG65(NcAddressGroup* group, NcCommandDef* def) {
     else
         AssignArguments(ActiveModalCallCount());
     SaveLocalVariables();
+}
+
+void CNCFanucBase::CallMacroG65(NcAddressGroup* group, NcCommandDef* def) {
+    CallMacroSimple(1, CodeOf(group, def), WordOf(L'P'));
 }
 
 int CNCFanucBase::ActiveModalCallCount() const {
@@ -129,9 +139,8 @@ int CNCFanucBase::WaitingModalCalls(int level) const {
                       [level](const ModalCall& c) { return c.level == level && !c.running; }));
 }
 
-bool CNCFanucBase::RegisterModalCall(std::vector<ModalCall>& calls, int16_t type, NcAddressGroup* group,
-                                     NcCommandDef* def, const CallWord* namedProgram,
-                                     const CallWord* namedRepeat) {
+bool CNCFanucBase::RegisterModalCall(std::vector<ModalCall>& calls, int16_t type, const CallCode& code,
+                                     const CallWord* namedProgram, const CallWord* namedRepeat) {
     const bool afterMove = &calls == &AfterMoveCalls;
     if (afterMove && calls.empty()) ModalCallLevel = ModalCallTopLevel = 0;
     const int16_t level = afterMove ? static_cast<int16_t>(ModalCallLevel) : 0;
@@ -160,13 +169,16 @@ bool CNCFanucBase::RegisterModalCall(std::vector<ModalCall>& calls, int16_t type
     }
     call.program = program;
     call.repeat = namedRepeat != nullptr ? *namedRepeat : WordOf(L'L');
-    call.code = CodeOf(group, def);
+    call.code = code;
     call.type = type;
     // The arguments are the words of this block: stage them through the local table and keep them.
     MacroVariableStorage& vars = GetMacroVariableStorage();
     std::vector<vardats> saved(std::begin(vars.locals), std::end(vars.locals));
     std::fill(std::begin(vars.locals), std::end(vars.locals), vardats{});
-    AssignArguments(ActiveModalCallCount());
+    if (CallForm.plainArguments)
+        AssignCallArguments(GetMacroArguments().assignment);
+    else
+        AssignArguments(ActiveModalCallCount());
     std::copy(std::begin(vars.locals), std::end(vars.locals), call.arguments);
     std::copy(saved.begin(), saved.end(), vars.locals);
     calls.push_back(call);
@@ -184,8 +196,15 @@ bool CNCFanucBase::RunModalCall(const ModalCall& call, int flags) {
     return true;
 }
 
+void CNCFanucBase::CallMacroModal(int flags, const CallCode& word, const CallWord& program) {
+    TraceAtLevelTwo();
+    RegisterModalCall(AfterMoveCalls, static_cast<int16_t>(flags), word, &program);
+    // Nothing is called now: the block's axis words are the arguments of the later calls.
+    SuppressMotion();
+}
+
 void CNCFanucBase::StartModalCallG66(NcAddressGroup* group, NcCommandDef* def) {
-    RegisterModalCall(AfterMoveCalls, 5, group, def);
+    CallMacroModal(5, CodeOf(group, def), WordOf(L'P'));
 }
 
 void CNCFanucBase::SyncEachBlockHold() {
@@ -195,18 +214,37 @@ void CNCFanucBase::SyncEachBlockHold() {
     hold.reached = EachBlockCalls.empty() ? 0 : EachBlockCallIndex;
 }
 
-void CNCFanucBase::StartModalCallG661(NcAddressGroup* group, NcCommandDef* def) {
-    if (!RegisterModalCall(EachBlockCalls, 3, group, def)) return;
+void CNCFanucBase::CallMacroBlockModal(int flags, const CallCode& word, const CallWord& program) {
+    TraceAtLevelTwo();
+    SuppressMotion();
+    if (!RegisterModalCall(EachBlockCalls, static_cast<int16_t>(flags), word, &program)) return;
     // The macro runs for this block at once; its M99 makes the registration wait for blocks.
     EachBlockCallIndex = static_cast<int32_t>(EachBlockCalls.size()) - 1;
     SyncEachBlockHold();
-    if (!RunModalCall(EachBlockCalls.back(), 3)) {
+    if (!RunModalCall(EachBlockCalls.back(), flags)) {
         EachBlockCallIndex = static_cast<int32_t>(EachBlockCalls.size());
         SyncEachBlockHold();
     }
 }
 
+void CNCFanucBase::StartModalCallG661(NcAddressGroup* group, NcCommandDef* def) {
+    CallMacroBlockModal(3, CodeOf(group, def), WordOf(L'P'));
+}
+
+void CNCFanucBase::SetModalCallBLetters(bool on) {
+    CMacroArguments& args = GetMacroArguments();
+    const std::pair<wchar_t, int32_t> letters[3] = {{L'G', 10}, {L'L', 12}, {L'P', 16}};
+    for (const auto& [letter, variable] : letters) {
+        if (on)
+            args.assignment[letter - L'A'] = MacroArgumentEntry{variable, 1.0};
+        else
+            args.RestoreLetterValue(letter - L'A');
+    }
+}
+
 void CNCFanucBase::CancelModalCall() {
+    // The cancel's block moves nothing of its own.
+    SuppressMotion();
     if (!EachBlockCalls.empty()) {
         EachBlockCalls.pop_back();
         EachBlockCallIndex = static_cast<int32_t>(EachBlockCalls.size());
@@ -235,7 +273,13 @@ void CNCFanucBase::CallModalMacroAfterMove() {
         if (it->level != ModalCallLevel || it->running) continue;
         it->running = true;
         const ModalCall& call = *it;
-        if (!RunModalCall(call, 4)) it->running = false;
+        const int depth = GetCallDepth();
+        if (!RunModalCall(call, 4)) {
+            it->running = false;
+        } else if (depth >= 0 && depth < kCallLevels && WaitingReturns[depth].waiting) {
+            // The block's M99 is made when this macro comes back.
+            WaitingReturns[depth].called = true;
+        }
         return;
     }
 }
@@ -259,18 +303,54 @@ void CNCFanucBase::CallModalMacroEachBlock() {
     if (!Called(CallSubprogram(1, 3, call.code, call.program, call.repeat))) return;
     EachBlockCallIndex = entry;
     SyncEachBlockHold();
-    // The held block's words are the macro's arguments, its G, L and P words as #10, #12 and #16.
-    CMacroArguments& args = GetMacroArguments();
-    const std::pair<wchar_t, int32_t> letters[3] = {{L'G', 10}, {L'L', 12}, {L'P', 16}};
-    for (const auto& [letter, variable] : letters)
-        args.assignment[letter - L'A'] = MacroArgumentEntry{variable, 1.0};
+    // The held block's words are the macro's arguments, with most controls its G, L and P words as
+    // #10, #12 and #16.
+    if (CallForm.blockModalLetters) SetModalCallBLetters(true);
     AssignArguments(ActiveModalCallCount());
-    for (const auto& [letter, variable] : letters)
-        args.RestoreLetterValue(letter - L'A');
+    if (CallForm.blockModalLetters) SetModalCallBLetters(false);
     SaveLocalVariables();
 }
 
+CNCFanucBase::ReturnWords CNCFanucBase::ReadReturnWords() const {
+    ReturnWords w;
+    w.p = WordOf(L'P');
+    w.l = WordOf(L'L');
+    w.h = WordOf(L'H');
+    if (CallForm.returnSequenceLetter != 0) w.sequence = WordOf(CallForm.returnSequenceLetter);
+    return w;
+}
+
+bool CNCFanucBase::AfterMoveCallWaits() const {
+    if (AfterMoveCalls.empty()) return false;
+    return WaitingModalCalls(ModalCallLevel) > 0 ||
+           (ModalCallLevel > 0 && WaitingModalCalls(ModalCallLevel - 1) > 0);
+}
+
 void CNCFanucBase::EndSubprogram(NcAddressGroup*, NcCommandDef*) {
+    const int depth = GetCallDepth();
+    // A move of this block may still make an after-move call: the macro runs for the move first,
+    // then this return is made (at the end of the block when the move called nothing).
+    if (depth >= 0 && depth < kCallLevels && !WaitingReturns[depth].waiting && AfterMoveCallWaits()) {
+        WaitingReturns[depth] = WaitingReturn{true, false, ReadReturnWords()};
+        return;
+    }
+    ReturnWith(ReadReturnWords());
+}
+
+void CNCFanucBase::FinishWaitingReturn() {
+    const int depth = GetCallDepth();
+    if (depth < 0 || depth >= kCallLevels) return;
+    const WaitingReturn& w = WaitingReturns[depth];
+    if (w.waiting && !w.called) MakeWaitingReturn(depth);
+}
+
+void CNCFanucBase::MakeWaitingReturn(int depth) {
+    const ReturnWords words = WaitingReturns[depth].words;
+    WaitingReturns[depth] = WaitingReturn{};
+    ReturnWith(words);
+}
+
+void CNCFanucBase::ReturnWith(const ReturnWords& words) {
     if (GetCallDepth() < 1) {
         // M99 in the main program: the run ends here (-2510 when it is not the start program).
         ReturnFromSubprogram();
@@ -279,12 +359,12 @@ void CNCFanucBase::EndSubprogram(NcAddressGroup*, NcCommandDef*) {
     const bool afterMoveMacro = InsideModalCall(4);
     const bool eachBlockMacro = InsideModalCall(2);
     if (ReturnFromSubprogram() != 0) return;
-    CallLevel& level = GetCallStackState().levels[GetCallDepth()];
+    const int depth = GetCallDepth();
+    CallLevel& level = GetCallStackState().levels[depth];
     // After an M98H call whose program came from L or A, P is the count and H the return sequence.
     const bool countInP = HasM98hMode() && (level.code.flags & kProgramFromLOrA) != 0;
-    const wchar_t sequenceLetter = countInP ? L'H' : CallForm.returnSequenceLetter;
-    const CallWord sequence = sequenceLetter != 0 ? WordOf(sequenceLetter) : CallWord{};
-    const CallWord repeat = CallForm.returnTakesCount ? WordOf(countInP ? L'P' : L'L') : CallWord{};
+    const CallWord sequence = countInP ? words.h : words.sequence;
+    const CallWord repeat = CallForm.returnTakesCount ? (countInP ? words.p : words.l) : CallWord{};
     // A repeat word beyond what a counter holds (or NaN) takes the range alarm, never a conversion.
     if (repeat.present && !(std::fabs(repeat.value) < 2147483647.0)) {
         PostWithBlock(-2525, MessageSite);
@@ -303,8 +383,10 @@ void CNCFanucBase::EndSubprogram(NcAddressGroup*, NcCommandDef*) {
         }
         if (sequence.present) {
             if (!CountLoopJump()) return;
-            JumpToSequence(std::trunc(sequence.value), SiteWithIndex(4));
+            if (!JumpToSequence(std::trunc(sequence.value), SiteWithIndex(4))) return;
         }
+        // The M99 of the block whose move called this macro is made now.
+        if (WaitingReturns[depth].waiting && WaitingReturns[depth].called) MakeWaitingReturn(depth);
         return;
     }
     level.repeatCount = count;

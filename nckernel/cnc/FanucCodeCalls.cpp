@@ -203,15 +203,11 @@ void CNCFanucBase::CallByCodeWord(NcAddressGroup* group, NcCommandDef* def, cons
         return;
     }
     if (def != nullptr && def->FindOption(L"-") == 1) {
-        const bool afterMove = simple || machineSwitches[kMgeSwitch] != 0;
-        if (afterMove)
-            RegisterModalCall(AfterMoveCalls, 4, group, def);
-        else if (RegisterModalCall(EachBlockCalls, 2, group, def))
-            RunModalCall(EachBlockCalls.back(), 2);
         // The registration names the program of the code, not the block's P word.
-        std::vector<ModalCall>& calls = afterMove ? AfterMoveCalls : EachBlockCalls;
-        if (!calls.empty()) calls.back().program = program;
-        SuppressMotion();
+        if (simple || machineSwitches[kMgeSwitch] != 0)
+            CallMacroModal(4, code, program);
+        else
+            CallMacroBlockModal(2, code, program);
         return;
     }
     SuppressMotion();

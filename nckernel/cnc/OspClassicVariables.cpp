@@ -112,6 +112,11 @@ const ClassicVariableEntry kTable[] = {
 
 } // namespace
 
+const ClassicVariableEntry* ClassicVariableTable(size_t* count) {
+    if (count != nullptr) *count = sizeof(kTable) / sizeof(kTable[0]);
+    return kTable;
+}
+
 const ClassicVariableEntry* FindClassicVariable(const wchar_t* name) {
     if (name == nullptr) return nullptr;
     for (const ClassicVariableEntry& e : kTable)

@@ -4,6 +4,7 @@
 // (tool offsets, tool numbers, machine and skip positions, modal D, H and F, work zero offsets, the
 // selected work system and a few values of their own). Searched by exact name.
 
+#include <cstddef>
 #include <cstdint>
 
 struct ClassicVariableEntry {
@@ -16,6 +17,8 @@ struct ClassicVariableEntry {
     wchar_t diameterLetter = 0; // reads are doubled while this address is programmed in diameter
 };
 
+// The table in search order, and its number of entries.
+const ClassicVariableEntry* ClassicVariableTable(size_t* count);
 // The entry of the name, or null.
 const ClassicVariableEntry* FindClassicVariable(const wchar_t* name);
 // The value of the entry at the index.

@@ -89,6 +89,7 @@ FanucDialect::FanucDialect(FanucMember member) : Data(GetFanucMemberData(member)
     CallForm.returnTakesCount = !meldas && member != FanucMember::Fanuc7m;
     CallForm.fallbackEvery = m16 || m0;
     CallForm.clearsLaterDefinitions = member == FanucMember::FanucT;
+    CallForm.blockModalLetters = !m16 && member != FanucMember::FanucT;
     ToolDefinition.keepsFile = member == FanucMember::Cnc || member == FanucMember::Fanuc30i;
     ToolDefinition.changesTool = member != FanucMember::FanucT;
     if (member == FanucMember::Fanuc0m || member == FanucMember::FanucT) LocalDumpForm = 1;

@@ -1,6 +1,7 @@
 // The evaluators of the Fanuc-style family: one switch over the event code, shared by every member;
 // the member's data says which events it answers.
 
+#include "nckernel/cnc/OspVariables.h"
 #include "nckernel/dialects/DialectChars.h"
 #include "nckernel/dialects/FanucDialect.h"
 
@@ -72,16 +73,20 @@ int64_t RunFanucEvent(FanucMember member, uint64_t event, wchar_t* text, void* d
         return 0;
     case 3:
     case 7005:
-        if (data != nullptr) d.GetVariable(static_cast<vardats*>(data), static_cast<long>(index));
+        // A number no table holds reads vacant, never what the caller's record held before.
+        if (data != nullptr) d.GetVariable(InitMacroVarValue(static_cast<vardats*>(data)), static_cast<long>(index));
         return 0;
     case 6000:
         return reinterpret_cast<int64_t>(
             d.ParseStatement(text, static_cast<NcStatementResult*>(data), static_cast<int>(index)));
     case 6002:
-        if (Handles(d, kEvBlockDone))
+        if (Handles(d, kEvBlockDone)) {
             d.PrepareBlock();
-        else if (GetBlockStepState().motionPresent)
-            d.JumpsSinceMotion = 0; // the endless-loop guard counts jumps since the last motion
+        } else {
+            // The endless-loop guard counts jumps since the last motion.
+            if (GetBlockStepState().motionPresent) d.JumpsSinceMotion = 0;
+            d.FinishWaitingReturn();
+        }
         return 0;
     case 6010:
         d.SetProgramNumber(group, def);
@@ -177,6 +182,7 @@ int64_t EvaluateMember(uint64_t event, wchar_t* text, void* data, uint64_t index
     } else if (code == 6002 && d != nullptr && !Handles(*d, kEvBlockDone)) {
         // Every block ends with this event: the endless-loop guard counts jumps since the last motion.
         if (GetBlockStepState().motionPresent) d->JumpsSinceMotion = 0;
+        d->FinishWaitingReturn();
         return 0;
     }
     return DispatchFanucEvent(member, event, text, data, index, group, def);

@@ -159,7 +159,7 @@ void MacroDialect::StartModalCallG66(NcAddressGroup* group, NcCommandDef* def) {
 bool MacroDialect::RegisterDesignatedModalCall(int16_t kind, NcAddressGroup* group, NcCommandDef* def,
                                                const CallWord& designation) {
     const CallWord count = WordOf(L'P');
-    const bool registered = RegisterModalCall(AfterMoveCalls, kind, group, def, &designation, &count);
+    const bool registered = RegisterModalCall(AfterMoveCalls, kind, CodeOf(group, def), &designation, &count);
     SuppressMotion();
     return registered;
 }

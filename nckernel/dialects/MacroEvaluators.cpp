@@ -1,6 +1,7 @@
 // The evaluators of the macro-dialect family: one switch over the event code shared by the members,
 // the macro-debugger variable lists and the variable page filters.
 
+#include "nckernel/cnc/OspVariables.h"
 #include "nckernel/dialects/MacroDialect.h"
 
 #include "nckernel/dialects/FanucDialect.h"
@@ -36,7 +37,8 @@ int64_t RunMacroEvent(MacroDialect& d, int32_t code, wchar_t* text, void* data, 
         return 0;
     case 3:
     case 7005:
-        if (data != nullptr) d.GetVariable(static_cast<vardats*>(data), static_cast<long>(index));
+        // A number no table holds reads vacant, never what the caller's record held before.
+        if (data != nullptr) d.GetVariable(InitMacroVarValue(static_cast<vardats*>(data)), static_cast<long>(index));
         return 0;
     case 6000:
         return reinterpret_cast<int64_t>(

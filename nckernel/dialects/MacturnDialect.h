@@ -5,6 +5,7 @@
 // statements are keywords (CALL, RTS, MODIN, MODOUT, IF, GOTO, COPY ...). Assignments to TL, BA, BT
 // and SB become NC text that the interpreter runs as a block of its own after the current one.
 
+#include "nckernel/cnc/OspVariables.h"
 #include "nckernel/cnc/vardats.h"
 #include "nckernel/dialects/ShiftRepeat.h"
 #include "nckernel/interp/CallStack.h"
@@ -100,7 +101,8 @@ struct MacturnState {
     OspDialect dialect = OspDialect::Macturn;
     // MULTUS's global named variable TD, shared by every call level.
     vardats globalTd;
-    vardats commons[kMultusCommonCount];
+    // The commons and the named system variables.
+    std::unique_ptr<CNCOspClassicVariables> variables;
     std::unique_ptr<MacturnModalStack> modal = std::make_unique<MacturnModalStack>();
     // A block's move may enter its modal call before the block's own RTS runs: that RTS belongs to
     // the level the block runs at, not to the call just entered. The depth the move's call entered
@@ -126,6 +128,9 @@ int64_t MacturnEventHandler(uint64_t event, wchar_t* text, void* data, uint64_t 
 
 // Event 6000: the statement at text; the position after what it consumed.
 wchar_t* ParseMacturnStatement(wchar_t* text, NcStatementResult* result, int index);
+
+// The row's variable set (built on first use, rebuilt when the row changes).
+CNCOspClassicVariables& MacturnVariables();
 
 // mode 0 reads into record, 1 writes from it; local: the write is a call argument.
 void AccessMacturnVariable(int mode, vardats& record, long index, bool local, const vardats* source);

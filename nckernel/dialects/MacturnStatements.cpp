@@ -675,56 +675,48 @@ wchar_t* ParseMacturnStatement(wchar_t* p, NcStatementResult* result, int index)
     return p;
 }
 
+namespace {
+
+// A write without a source record stores no attribute word.
+const vardats kNoAttribute{};
+
+} // namespace
+
+CNCOspClassicVariables& MacturnVariables() {
+    std::unique_ptr<CNCOspClassicVariables>& set = GetMacturnState().variables;
+    // The row decides the number of commons and their prefix: a set of another row is replaced.
+    if (!set || set->CommonCount() != MacturnCommonCount() || set->Prefix() != MacturnCommonPrefix()) {
+        set = std::make_unique<CNCOspClassicVariables>(MacturnCommonCount(), MacturnCommonPrefix());
+        set->Build();
+    }
+    return *set;
+}
+
 void AccessMacturnVariable(int mode, vardats& record, long index, bool local, const vardats* source) {
     MacturnState& st = GetMacturnState();
     const bool write = mode == 1;
     wchar_t name[16] = {};
     std::wcsncpy(name, record.name, 15);
-    const size_t length = std::wcslen(name);
     auto empty = [&] {
         record.state = 0;
         record.value = 0.0;
         record.attribute = 0;
     };
-    // Common variables VC1 to VC999 (MULTUS VC2000, MULTUS_L V1 to V2000), by the number after the
-    // prefix or by the index.
-    const wchar_t* prefix = MacturnCommonPrefix();
-    const size_t prefixLength = std::wcslen(prefix);
-    if (length >= prefixLength && std::wcsncmp(name, prefix, prefixLength) == 0) {
-        bool digits = true;
-        for (size_t i = prefixLength; i < length; ++i)
-            digits = digits && IsDigit(name[i]);
-        if (digits) {
-            long n = index;
-            if (length > prefixLength) n = length > prefixLength + 4 ? -1 : std::wcstol(name + prefixLength, nullptr, 10);
-            if (n < 1 || n > MacturnCommonCount()) {
-                if (!write) empty();
-                return;
-            }
-            vardats& c = st.commons[n - 1];
-            if (write) {
-                c.value = record.value;
-                c.state = record.state;
-                c.attribute = source != nullptr ? source->attribute : 0;
-            } else {
-                record.state = c.state;
-                record.value = c.value;
-                record.attribute = c.attribute;
-            }
-            return;
-        }
-    }
     if (std::wcscmp(name, L"EMPTY") == 0) {
         if (!write) empty();
         return;
     }
-    if (const ClassicVariableEntry* e = FindClassicVariable(name)) {
-        if (write) {
-            WriteClassicVariable(*e, index, record.value);
-        } else {
-            record.state = 1;
-            record.value = ReadClassicVariable(*e, index);
-            record.attribute = 0;
+    // Common variables VC1 to VC999 (MULTUS VC2000, MULTUS_L V1 to V2000), by the number after the
+    // prefix or by the index, and the named system variables: the row's variable set.
+    vardats named = record;
+    std::wcscpy(named.name, name);
+    CNCOspClassicVariables& set = MacturnVariables();
+    const int32_t element = static_cast<int32_t>(index);
+    if (write ? set.Write(named, element, source != nullptr ? source : &kNoAttribute) : set.Read(named, element)) {
+        if (!write) {
+            record.state = named.state;
+            record.value = named.value;
+            record.attribute = named.attribute;
         }
         return;
     }
@@ -897,8 +889,7 @@ void ResetMacturnStatements() {
     st.modalEnteredDepth = 0;
     st.heldReturnDepth = -1;
     ClearCallArgumentRecords();
-    for (vardats& c : st.commons)
-        c = vardats{};
+    MacturnVariables().Reset();
     st.globalTd = vardats{};
     ResetClassicVariables();
     MacturnModalStack& modal = *st.modal;

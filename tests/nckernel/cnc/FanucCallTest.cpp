@@ -3,6 +3,8 @@
 
 #include "nckernel/support/FanucProgramKernel.h"
 
+#include <algorithm>
+
 namespace {
 
 using FanucCallTest = FanucObjectKernel;
@@ -151,5 +153,198 @@ TEST_F(FanucCallTest, SeventhModalCallIsAnAlarm) {
     Run(program + "M30\n");
     EXPECT_EQ(Codes(), std::vector<long>{-2029});
 }
+
+} // namespace
+
+namespace {
+
+// The calls on the controller object (0) and through the evaluator (1).
+class FanucCallRoadTest : public FanucProgramKernel, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        FanucProgramKernel::SetUp();
+        Select(L"FANUC_CNC", GetParam());
+    }
+};
+
+// An M99 in a block whose move makes an after-move call waits for that macro: the macro runs for
+// the move, then the return (or the end of the main program) is made with the M99 block's words.
+TEST_P(FanucCallRoadTest, ReturnWaitsForTheAfterMoveCallOfItsBlock) {
+    const struct {
+        const char* program;
+        double runs;
+        std::vector<double> moved;
+    } cases[] = {
+        // The main program ends after the macro ran (it used to end at call depth 1, macro unrun).
+        {"G66 P100\nG01 X2. M99\nG01 X8.\nM30\n", 1, {2}},
+        // A block without a move ends the run at once.
+        {"G66 P100\nM99\nG01 X8.\nM30\n", 0, {}},
+        // The subprogram returns to the caller's N20, as its M99 P20 says.
+        {"G66 P100\nM98 P2000\nG01 X5.\nN20 G67\nG01 X9.\nM30\nO2000\nG01 X1. M99 P20\nG01 X7.\nM99\n",
+         1,
+         {1, 9}},
+        // Each of three repetitions returns after the macro of its move.
+        {"G66 P100\nM98 P2000 L3\nG90 G67\nM30\nO2000\nG91 G01 X1. M99\n", 3, {1, 2, 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        ClearMessageList(0);
+        Moved().clear();
+        Run(std::string(c.program) + "O100\n#100=#100+1\nM99\n");
+        EXPECT_EQ(Var(100).value, c.runs);
+        EXPECT_EQ(MovedX(), c.moved);
+        EXPECT_EQ(GetCallDepth(), 0);
+        EXPECT_TRUE(Codes().empty());
+        vardats vacant;
+        CncResetDialect();
+        GetActiveCnc() != nullptr ? (void)GetActiveCnc()->SetVariable(&vacant, 100) : (void)0;
+    }
+}
+
+// A waiting return whose sequence is missing fails as a plain one does: -2516 naming the block the
+// search starts from, and the run stops.
+TEST_P(FanucCallRoadTest, WaitingReturnToAMissingSequenceStops) {
+    for (const char* modal : {"", "G66 P100\n"}) {
+        SCOPED_TRACE(modal);
+        ClearMessageList(0);
+        Moved().clear();
+        Run(std::string(modal) + "M98 P2000\nG01 X5.\nM30\nO2000\nG01 X1. M99 P99\nM99\nO100\nM99\n");
+        EXPECT_EQ(Codes(), std::vector<long>{-2516});
+        EXPECT_EQ(std::wstring(GetLastPostedMessage()->msg.word), L"G01 X5.");
+        EXPECT_EQ(MovedX(), std::vector<double>{1});
+    }
+}
+
+// The blocks of G66 and G67 move nothing: their axis words are the macro's arguments.
+TEST_P(FanucCallRoadTest, ModalCallBlocksDoNotMove) {
+    Run("G01 X1.\nG66 P100 X5.\nG67 X7.\nG01 X3.\nM30\nO100\n#100=#100+1\nM99\n");
+    EXPECT_EQ(MovedX(), (std::vector<double>{1, 3}));
+    EXPECT_EQ(Var(100).state, 0);
+    EXPECT_TRUE(Codes().empty());
+}
+
+// Runs of a G66.1 macro for later blocks take their G, L and P words as #10, #12 and #16; the
+// registering block's run does not.
+TEST_P(FanucCallRoadTest, BlockModalRunsTakeGLAndPAsLocals) {
+    testmachine::Define(L"CALL_MODAL_G661", L"G66.1", OnCmd_CALL_MODAL_G661);
+    Run("G66.1 P9200 X1.\nG01 X2. L3 P4\nG67\nM30\n"
+        "O9200\n#100=#100+1\n#[110+#100]=#10\n#[120+#100]=#12\n#[130+#100]=#16\n#[140+#100]=#24\nM99\n");
+    EXPECT_TRUE(Codes().empty());
+    EXPECT_EQ(Var(100).value, 2);
+    for (long n : {111L, 121L, 131L})
+        EXPECT_EQ(Var(n).state, 0) << n;
+    EXPECT_EQ(Var(141).value, 1);
+    EXPECT_EQ(Var(112).value, 1);
+    EXPECT_EQ(Var(122).value, 3);
+    EXPECT_EQ(Var(132).value, 4);
+    EXPECT_EQ(Var(142).value, 2);
+    EXPECT_EQ(GetCallDepth(), 0);
+}
+
+// The second argument form: I, J and K repeat as #4-#6, #7-#9, ... after A, B and C.
+TEST_P(FanucCallRoadTest, RepeatedIJKGroupsFillTheFollowingLocals) {
+    Run("G65 P101 A1. B2. C3. I4. J5. K6. I7. J8. K9. I10.\nM30\n"
+        "O101\n#101=#1\n#103=#3\n#104=#4\n#106=#6\n#107=#7\n#109=#9\n#110=#10\n#111=#11\nM99\n");
+    const std::pair<long, double> expected[] = {{101, 1}, {103, 3}, {104, 4}, {106, 6},
+                                                {107, 7}, {109, 9}, {110, 10}};
+    for (const auto& [n, v] : expected)
+        EXPECT_EQ(Var(n).value, v) << n;
+    EXPECT_EQ(Var(111).state, 0);
+    EXPECT_TRUE(Codes().empty());
+}
+
+// A repeat count past what the run allows meets the endless-run guard: the run ends with an alarm.
+TEST_P(FanucCallRoadTest, HostileRepeatCountsEndWithAnAlarm) {
+    GetMacroLoopLimits().perRun = 50;
+    const struct {
+        const char* call;
+        long code;
+    } cases[] = {{"M98 P20 L9999", -2523}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.call);
+        ClearMessageList(0);
+        Moved().clear();
+        Run(std::string(c.call) + "\nG01 X99.\nM30\nO20\nG91 G01 X1.\nG90\nM99\n");
+        const std::vector<long> codes = Codes();
+        ASSERT_FALSE(codes.empty());
+        EXPECT_EQ(codes.back(), c.code);
+        EXPECT_LE(Moved().size(), 51u);
+        const std::vector<double> xs = MovedX();
+        EXPECT_TRUE(std::find(xs.begin(), xs.end(), 99.0) == xs.end()); // the run stopped in the repeats
+    }
+}
+
+// A modal macro that registers itself again inside its run is refused (-2031) before it could open
+// a level per run, and the run stops.
+TEST_P(FanucCallRoadTest, SelfRegisteringModalMacroMeetsTheLevelLimit) {
+    Run("G66 P100\nG01 X1.\nG67\nM30\nO100\n#100=#100+1\nG66 P100\nG91 G01 X1.\nG90\nM99\n");
+    const std::vector<long> codes = Codes();
+    ASSERT_FALSE(codes.empty());
+    EXPECT_EQ(codes.front(), -2031);
+    EXPECT_EQ(Var(100).value, 1);
+}
+
+// Each modal macro registers the next one and moves: every registration inside a running modal
+// macro opens a level, and the seventh level is refused with -2029.
+TEST_P(FanucCallRoadTest, SeventhModalLevelIsAnAlarm) {
+    std::string program = "G66 P101\nG01 X1.\nG67\nM30\n";
+    for (int n = 101; n <= 107; ++n)
+        program += "O" + std::to_string(n) + "\n#100=#100+1\nG66 P" + std::to_string(n + 1) + "\nG01 X" +
+                   std::to_string(n - 99) + ".\nG67\nM99\n";
+    Run(program);
+    const std::vector<long> codes = Codes();
+    ASSERT_FALSE(codes.empty());
+    EXPECT_EQ(codes.front(), -2029);
+    EXPECT_EQ(Var(100).value, 6); // programs 101 to 106 ran, one a level
+}
+
+// A call of a missing program stops the run with the call stack's alarm: nothing is assigned and the
+// call's block does not move.
+TEST_P(FanucCallRoadTest, CallOfAMissingProgramAssignsNothing) {
+    Run("#1=4\nG01 X1.\nG65 P9999 A1. X5.\n#2=#1\nM30\n");
+    const std::vector<long> codes = Codes();
+    ASSERT_FALSE(codes.empty());
+    EXPECT_EQ(codes.front(), -2512);
+    EXPECT_EQ(MovedX(), std::vector<double>{1});
+    EXPECT_EQ(Var(1).value, 4);
+    EXPECT_EQ(Var(2).state, 0); // the run stopped at the call
+    EXPECT_EQ(GetCallDepth(), 0);
+}
+
+// With block tracing at level 2 the calls trace their block.
+TEST_P(FanucCallRoadTest, CallsTraceTheirBlockAtLevelTwo) {
+    GetNcInterpreterState().traceMode = 2;
+    Run("G01 X1.\nG65 P10 A1.\nG66 P10 B2.\nG67\nM30\nO10\nM99\n");
+    GetNcInterpreterState().traceMode = 0;
+    std::vector<std::wstring> traced;
+    for (const std::wstring& t : Texts())
+        if (t.find(L"> G6") != std::wstring::npos) traced.push_back(t);
+    ASSERT_EQ(traced.size(), 2u);
+    EXPECT_NE(traced[0].find(L"G65 P10 A1."), std::wstring::npos);
+    EXPECT_NE(traced[1].find(L"G66 P10 B2."), std::wstring::npos);
+}
+
+// Calls that call themselves meet the nesting limit and stop the run with its alarm.
+TEST_P(FanucCallRoadTest, SelfCallingProgramsMeetTheNestingLimit) {
+    const struct {
+        const char* program;
+        double runs; // of program 20 before the limit: 32 levels, two a round in the last
+    } cases[] = {
+        {"M98 P20\nG01 X5.\nM30\nO20\n#100=#100+1\nM98 P20\nM99\n", 32},
+        {"G65 P20\nG01 X5.\nM30\nO20\n#100=#100+1\nG65 P20\nM99\n", 32},
+        {"G65 P20\nG01 X5.\nM30\nO20\n#100=#100+1\nM98 P21\nM99\nO21\nG65 P20\nM99\n", 16},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        ClearMessageList(0);
+        Moved().clear();
+        Run(c.program);
+        EXPECT_EQ(Codes(), std::vector<long>{-2010});
+        EXPECT_EQ(Var(100).value, c.runs);
+        EXPECT_TRUE(Moved().empty()); // the run stopped inside the calls
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, FanucCallRoadTest, ::testing::Values(1, 0));
 
 } // namespace

@@ -324,3 +324,25 @@ TEST_F(FanucMacroTest, DebuggerListsOfTheVariableSets) {
 }
 
 } // namespace
+
+namespace {
+
+using FanucEvaluatorReadTest = FanucProgramKernel;
+
+// A read through an evaluator of a number no table holds gives a vacant record, whatever the
+// caller's record held before.
+TEST_F(FanucEvaluatorReadTest, UnknownNumberReadsVacant) {
+    for (const wchar_t* row : {L"FANUC_16M", L"FANUC_0M", L"FANUC_CNC"}) {
+        Select(row, 1);
+        vardats v;
+        v.state = 1;
+        v.value = 7.0;
+        v.attribute = 1;
+        CncReadVariable(&v, 987654321);
+        EXPECT_EQ(v.state, 0) << row;
+        EXPECT_EQ(v.value, 0.0) << row;
+        EXPECT_EQ(v.attribute, 0) << row;
+    }
+}
+
+} // namespace

@@ -3,6 +3,7 @@
 
 #include "nckernel/support/MacturnProgramKernel.h"
 
+#include "nckernel/cnc/OffsetTables.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/dialects/MacturnDialect.h"
 #include "nckernel/motion/MotionState.h"
@@ -76,6 +77,23 @@ TEST_F(MultusKernel, CommonsReachVc2000) {
     Select(L"MACTURN");
     Run("VC1000=5\nM30\n");
     EXPECT_EQ(Common(1000).state, 0);
+}
+
+// Commons and system variables go through the row's variable set: a name is a common when digits
+// follow the prefix (VC5A is VC5), the bare prefix takes the subscript, and system names keep their
+// index rules.
+TEST_F(MultusKernel, VariablesGoThroughTheVariableSet) {
+    Run("VC5A=3\nVC[7]=VC5+1\nVTOFH[1]=2.5\nVC8=VTOFH[1]\nVC9=VTOFH[0]\nVZOFX[4]=6\nVC10=VZOFX[4]\n"
+        "VC11=VPAI\nVDOUT=4\nVC12=VDOUT\nM30\n");
+    EXPECT_TRUE(Codes().empty());
+    const std::pair<long, double> expected[] = {{5, 3}, {7, 4}, {8, 2.5}, {9, 0}, {10, 6}, {11, 3.141592653589793}, {12, 0}};
+    for (const auto& [n, v] : expected) {
+        EXPECT_EQ(Common(n).state, 1) << n;
+        EXPECT_DOUBLE_EQ(Common(n).value, v) << n;
+    }
+    EXPECT_DOUBLE_EQ(Named(L"VC5A").value, 3.0); // read back as VC5 too
+    EXPECT_DOUBLE_EQ(LengthOffsetTable().geometry[0], 2.5);
+    EXPECT_DOUBLE_EQ(WorkCoordinateTable()[4].offset[0], 6.0);
 }
 
 // MULTUS_L names its commons V1-V2000; VC12 there is a named local.

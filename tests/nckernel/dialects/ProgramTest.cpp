@@ -353,6 +353,45 @@ TEST_P(RoadCallTest, EachBlockMacroTakesTheBlocksUntilCancelled) {
     EXPECT_EQ(GetCallDepth(), 0);
 }
 
+// The members differ in the arguments of modal calls: the later G66.1 runs of most take the held
+// block's G, L and P as #10, #12 and #16 (not FANUC_16M and FANUC_T); FANUC_0M's G66 assigns its
+// arguments in the plain form, as its G65 does.
+TEST_F(CallTest, ModalCallArgumentsFollowTheMember) {
+    testmachine::Define(L"CALL_MODAL_G661", L"G66.1", OnCmd_CALL_MODAL_G661);
+    const struct {
+        const wchar_t* row;
+        bool letters;
+    } eachBlock[] = {{L"FANUC_CNC", true}, {L"FANUC30i", true}, {L"FANUC_16M", false}, {L"FANUC_T", false}};
+    for (const auto& c : eachBlock) {
+        SCOPED_TRACE(c.row);
+        Select(c.row, 1);
+        Run("G66.1 P9200 X1.\nG01 X2. L3 P4\nG67\nM30\n"
+            "O9200\n#100=#100+1\n#[120+#100]=#12\n#[130+#100]=#16\n#[140+#100]=#24\nM99\n");
+        EXPECT_TRUE(Codes().empty());
+        EXPECT_EQ(Var(100).value, 2);
+        EXPECT_EQ(Var(142).value, 2);
+        EXPECT_EQ(Var(122).state != 0, c.letters);
+        EXPECT_EQ(Var(132).state != 0, c.letters);
+        if (c.letters) {
+            EXPECT_EQ(Var(122).value, 3);
+            EXPECT_EQ(Var(132).value, 4);
+        }
+    }
+    // I without a decimal point: scaled by the letter's unit in the usual form, as written in the
+    // plain one.
+    const struct {
+        const wchar_t* row;
+        double i;
+    } afterMove[] = {{L"FANUC_CNC", 0.005}, {L"FANUC_16M", 0.005}, {L"FANUC_0M", 5}};
+    for (const auto& c : afterMove) {
+        SCOPED_TRACE(c.row);
+        Select(c.row, 1);
+        Run("G66 P40 I5\nG01 X1.\nG67\nM30\nO40\n#104=#4\nM99\n");
+        EXPECT_TRUE(Codes().empty());
+        EXPECT_DOUBLE_EQ(Var(104).value, c.i);
+    }
+}
+
 // A move and M99 in one block of a subprogram under G66: the macro runs for the move, then the
 // subprogram returns.
 TEST_P(RoadCallTest, ReturnInTheBlockOfAModalCallWaitsForTheMacro) {

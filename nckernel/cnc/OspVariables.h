@@ -1,0 +1,77 @@
+#pragma once
+
+// The variable sets of the OSP-style controllers: every variable is addressed by name, common
+// variables by the controller's prefix and a number (VC12, or VC with an index), system variables
+// by their own names (VZOFX, VTOFH, ...) with an element index.
+
+#include "nckernel/cnc/vardats.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct ClassicVariableEntry;
+struct tagMDBGVar;
+
+// True when the record names a common variable of the prefix: the prefix followed by decimal
+// digits (number: their value; reading stops at the first other character) or by nothing (number:
+// -1, the caller's index is the number). False for a null record, another beginning or any other
+// character after the prefix.
+bool ParseCommonVariableName(const vardats* record, long* number, const std::wstring& prefix);
+
+// Empties a record before it is filled: vacant, value 0, attribute 0, no name.
+void ClearMacroVarRecord(vardats& record);
+// The same clearing, before a variable-read callback fills the record; returns the record.
+vardats* InitMacroVarValue(vardats* record);
+
+// A controller's variables: it offers every read and write to its set first; a name the set does
+// not know (false) goes to the controller's other kinds of variables.
+class CNCVariables {
+public:
+    CNCVariables() = default;
+    virtual ~CNCVariables() = default;
+    CNCVariables(const CNCVariables&) = delete;
+    CNCVariables& operator=(const CNCVariables&) = delete;
+
+    // Creates the tables; called once, right after construction.
+    virtual void Build() = 0;
+    // The interpreter's reset of the variables.
+    virtual void Reset() = 0;
+    // True when the record's name belongs to the set: value, state and attribute are then in it.
+    virtual bool Read(vardats& record, int32_t index) = 0;
+    // True when the record's name belongs to the set; source, when given, supplies the attribute
+    // word that goes with the value.
+    virtual bool Write(vardats& record, int32_t index, const vardats* source) = 0;
+    virtual bool GetCommonVariableFilter(std::vector<std::wstring>& names) = 0;
+    virtual bool GetSystemVariableFilter(std::vector<std::wstring>& names) = 0;
+    virtual bool ListCommonVariables(tagMDBGVar* list) = 0;
+    virtual bool ListSystemVariables(tagMDBGVar* list) = 0;
+};
+
+// The classic set: an array of common values and the fixed table of named system variables that
+// read and write kernel state straight. No filters and no lists.
+class CNCOspClassicVariables : public CNCVariables {
+public:
+    CNCOspClassicVariables(int32_t commonCount, std::wstring prefix)
+        : m_count(commonCount), m_prefix(std::move(prefix)) {}
+
+    void Build() override;
+    void Reset() override;
+    bool Read(vardats& record, int32_t index) override;
+    bool Write(vardats& record, int32_t index, const vardats* source) override;
+    bool GetCommonVariableFilter(std::vector<std::wstring>&) override { return false; }
+    bool GetSystemVariableFilter(std::vector<std::wstring>&) override { return false; }
+    bool ListCommonVariables(tagMDBGVar*) override { return false; }
+    bool ListSystemVariables(tagMDBGVar*) override { return false; }
+
+    const std::wstring& Prefix() const { return m_prefix; }
+    int32_t CommonCount() const { return m_count; }
+
+private:
+    const ClassicVariableEntry* Find(const wchar_t* name) const;
+
+    std::vector<vardats> m_commons; // element k is common variable k + 1
+    std::vector<const ClassicVariableEntry*> m_entries;
+    int32_t m_count;
+    std::wstring m_prefix;
+};
