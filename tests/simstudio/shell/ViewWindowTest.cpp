@@ -13,6 +13,7 @@
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/views/KernelView.h"
 #include "nckernel/views/ViewDraw.h"
+#include "nckernel/workactions/MachineModelMotion.h"
 #include "simstudio/settings/KeyMouseBind.h"
 #include "simstudio/shell/SimstudioAppServices.h"
 #include "simstudio/shell/ViewHost.h"
@@ -490,6 +491,37 @@ TEST_F(ViewWindowTest, ActivationTellsTheKernelAndTheMainWindowExceptDuringAProj
     second->GetEventHandler()->ProcessEvent(onSecond);
     EXPECT_EQ(GetKernelViewTable().active, 1);
     EXPECT_EQ(host.sent.size(), 1u);
+}
+
+// The kernel draws while a view window shows in the main frame's client area; its counted switch is
+// turned once per change of that state, and turning it on asks the main frame to redraw.
+TEST_F(ViewWindowTest, SizeChangesSwitchTheKernelsDrawingOncePerVisibilityChange) {
+    CChildFrame* frame = NewFrame();
+    ASSERT_TRUE(frame->Created());
+    EXPECT_EQ(host.redraw, 1); // visible from the start: nothing to switch
+    EXPECT_TRUE(host.posted.empty());
+    const auto Resized = [&] {
+        wxSizeEvent size(frame->GetSize(), frame->GetId());
+        size.SetEventObject(frame);
+        frame->GetEventHandler()->ProcessEvent(size);
+    };
+    const int counter = GetMachineAnimationState().redrawCounter;
+
+    frame->GetView()->Hide();
+    Resized();
+    EXPECT_EQ(host.redraw, 0);
+    EXPECT_EQ(GetMachineAnimationState().redrawCounter, counter - 1);
+    Resized();
+    EXPECT_EQ(GetMachineAnimationState().redrawCounter, counter - 1);
+
+    frame->GetView()->Show();
+    Resized();
+    EXPECT_EQ(host.redraw, 1);
+    EXPECT_EQ(GetMachineAnimationState().redrawCounter, counter);
+    EXPECT_EQ(host.posted, (std::vector<std::uint32_t>{0x2B60}));
+    Resized();
+    EXPECT_EQ(GetMachineAnimationState().redrawCounter, counter);
+    EXPECT_EQ(host.posted.size(), 1u);
 }
 
 TEST(ViewWindowKeys, ToolkitKeysBecomeWindowsVirtualKeys) {
