@@ -24,6 +24,7 @@ CChildFrame::CChildFrame(wxMDIParentFrame* parent, IViewHost* host)
     Bind(wxEVT_ACTIVATE, &CChildFrame::OnActivate, this);
     Bind(wxEVT_SET_FOCUS, &CChildFrame::OnSetFocus, this);
     Bind(wxEVT_CLOSE_WINDOW, &CChildFrame::OnClose, this);
+    Bind(wxEVT_ERASE_BACKGROUND, &CChildFrame::OnEraseBackground, this);
     if (m_host == nullptr) return;
     m_wndView = new CSimstudioView(this, m_host);
     if (!m_wndView->Created()) return;
@@ -165,6 +166,11 @@ void CChildFrame::OnSetFocus(wxFocusEvent& event) {
         return;
     }
     event.Skip();
+}
+
+void CChildFrame::OnEraseBackground(wxEraseEvent& event) {
+    // Once the view has been activated it covers the whole client area.
+    if (m_pFocusWnd == nullptr) event.Skip();
 }
 
 void CChildFrame::OnClose(wxCloseEvent& event) {

@@ -44,6 +44,7 @@ private:
     void OnActivate(wxActivateEvent& event);
     void OnSetFocus(wxFocusEvent& event);
     void OnClose(wxCloseEvent& event);
+    void OnEraseBackground(wxEraseEvent& event);
     void EndKernelView();
     void UpdateKernelRedraw();
 

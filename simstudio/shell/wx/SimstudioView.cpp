@@ -326,10 +326,6 @@ bool CSimstudioView::HandleViewMessage(std::uint32_t message) {
     case kMsgToggleShading:
         ToggleShading();
         return true;
-    case kMsgToggleFineDisplay:
-        // The fine display needs the kernel's fine-display switch, which it does not offer yet:
-        // the message is taken and changes nothing.
-        return true;
     default:
         return false;
     }

@@ -97,7 +97,7 @@ public:
     bool HandleCommand(int id);
     // Enabled and checked state of a view command; false when it is not one of the view's.
     bool UpdateCommandUI(wxUpdateUIEvent& event);
-    // The messages the bindings post to the view (fine display, shading); false for others.
+    // The messages the bindings post to the view (shading); false for others.
     bool HandleViewMessage(std::uint32_t message);
     // Keyboard or mouse input in Windows terms, handed to the bindings: true when they took it.
     bool RouteInput(std::uint32_t message, std::uint32_t virtualKey, int wheelDelta, int x, int y);

@@ -430,6 +430,17 @@ TEST_F(ViewWindowTest, ActivateViewClicksTheViewAndMakesItTheFramesFocus) {
     EXPECT_EQ(host.bindings.calls[0].msg.x, 1);
     EXPECT_EQ(host.bindings.calls[0].msg.y, 1);
     EXPECT_EQ(frame->FocusWindow(), frame->GetView());
+    ToolkitSession::Settle();
+    EXPECT_EQ(wxWindow::FindFocus(), frame->GetView());
+}
+
+TEST_F(ViewWindowTest, WithoutAMainWindowNoViewIsMade) {
+    auto* frame = new CChildFrame(parent, nullptr);
+    EXPECT_FALSE(frame->Created());
+    EXPECT_EQ(frame->GetView(), nullptr);
+    EXPECT_EQ(GetKernelView(0), nullptr);
+    frame->Destroy();
+    ToolkitSession::Settle();
 }
 
 TEST_F(ViewWindowTest, ClosingGivesTheKernelSlotBackAndLeavesTheOthers) {
