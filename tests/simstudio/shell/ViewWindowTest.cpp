@@ -504,6 +504,28 @@ TEST_F(ViewWindowTest, ActivationTellsTheKernelAndTheMainWindowExceptDuringAProj
     EXPECT_EQ(host.sent.size(), 1u);
 }
 
+// The bindings' window services: a sent message is handled before the call returns, the capture
+// is the toolkit's.
+TEST_F(ViewWindowTest, TheBindingsHostSendsToTheViewAndCapturesTheMouse) {
+    CChildFrame* frame = NewFrame();
+    ASSERT_TRUE(frame->Created());
+    CSimstudioView* view = frame->GetView();
+    CKeyMouseHostWx bindHost;
+    const KeyMouseWindow window = static_cast<const wxWindow*>(view);
+    bindHost.SendMessage(window, kMsgToggleShading, 0, 0);
+    EXPECT_EQ(guiGetShadeQxView(0), 1);
+    bindHost.SendMessage(window, 4711, 0, 0); // not the view's: nothing changes
+    EXPECT_EQ(guiGetShadeQxView(0), 1);
+
+    EXPECT_FALSE(bindHost.HasCapture(window));
+    bindHost.SetCapture(window);
+    EXPECT_TRUE(bindHost.HasCapture(window));
+    EXPECT_FALSE(bindHost.HasCapture(static_cast<const wxWindow*>(parent)));
+    bindHost.ReleaseCapture();
+    EXPECT_FALSE(bindHost.HasCapture(window));
+    EXPECT_EQ(bindHost.ModifierSlot(), 0);
+}
+
 // The kernel draws while a view window shows in the main frame's client area; its counted switch is
 // turned once per change of that state, and turning it on asks the main frame to redraw.
 TEST_F(ViewWindowTest, SizeChangesSwitchTheKernelsDrawingOncePerVisibilityChange) {
