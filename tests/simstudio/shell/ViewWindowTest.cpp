@@ -212,6 +212,15 @@ TEST_F(ViewWindowTest, PlaneCommandsReachTheKernelThroughTheFrame) {
     EXPECT_TRUE(Command(frame, kCmdRotateRight));
     EXPECT_TRUE(angle[0] != view->angle[0] || angle[1] != view->angle[1] || angle[2] != view->angle[2]);
 
+    // A menu command of the main window goes to the active frame's view.
+    frame->Activate();
+    ToolkitSession::Settle();
+    ASSERT_EQ(parent->GetActiveChild(), frame);
+    wxCommandEvent menu(wxEVT_MENU, kCmdPlane3);
+    menu.SetEventObject(parent);
+    EXPECT_TRUE(parent->GetEventHandler()->ProcessEvent(menu));
+    EXPECT_EQ(view->posture, 3);
+
     // A command that is not the view's goes on to the frame's own routing.
     EXPECT_FALSE(frame->OnCmdMsg(*std::make_unique<wxCommandEvent>(wxEVT_MENU, 12345)));
 }
