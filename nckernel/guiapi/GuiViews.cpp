@@ -111,6 +111,13 @@ long guiSetShadeQxView(long index, long mode) {
     return result;
 }
 
+long guiGetShadeQxView(long index) {
+    const QxViewCtx* view = IsViewIndex(index) ? GetKernelView(static_cast<int>(index)) : nullptr;
+    if (view == nullptr) return -1;
+    if (view->displayMode & kViewMachineModel) return view->modelOptions[0] == 1 ? 1 : 0;
+    return (view->displayMode & kViewWire) == 0 ? 1 : 0;
+}
+
 void guiOpenGraphicDump(long index, const wchar_t* folder) {
     QxViewCtx* view = IsViewIndex(index) ? GetKernelView(static_cast<int>(index)) : nullptr;
     if (view == nullptr || view->slView == nullptr || folder == nullptr) return;

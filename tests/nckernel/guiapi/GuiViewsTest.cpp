@@ -148,6 +148,29 @@ TEST_F(GuiViewsTest, AViewMadeOnAWindowDrawsTheStockInsideItsProjection) {
     EXPECT_EQ(inside, background);
 }
 
+// The shading read back: line display 0, shaded 1; a machine-model view answers its model's shading.
+TEST_F(GuiViewsTest, ShadingReadsBackAsSetAndRefusesBadOrEmptySlots) {
+    const long slot = guiInitQxView(surface, surface, kMainViewWidth, kMainViewHeight, "");
+    ASSERT_EQ(slot, 0);
+    EXPECT_EQ(guiGetShadeQxView(slot), 0);
+    ASSERT_EQ(guiSetShadeQxView(slot, 1), 0);
+    EXPECT_EQ(guiGetShadeQxView(slot), 1);
+    ASSERT_EQ(guiSetShadeQxView(slot, 0), 0);
+    EXPECT_EQ(guiGetShadeQxView(slot), 0);
+
+    QxViewCtx* view = GetKernelView(0);
+    ASSERT_NE(view, nullptr);
+    view->displayMode = kViewMachineModel;
+    view->modelOptions[0] = 1;
+    EXPECT_EQ(guiGetShadeQxView(slot), 1);
+    view->modelOptions[0] = 0;
+    EXPECT_EQ(guiGetShadeQxView(slot), 0);
+
+    EXPECT_EQ(guiGetShadeQxView(-1), -1);
+    EXPECT_EQ(guiGetShadeQxView(9), -1);
+    EXPECT_EQ(guiGetShadeQxView(1), -1); // empty slot
+}
+
 // A click on the shaded stock picks it: the pick list gets a stock record (carrying slot 0) with the
 // top face's point and normal; a click beside the block picks nothing.
 TEST_F(GuiViewsTest, AClickOnTheShadedStockGivesAStockPickRecord) {

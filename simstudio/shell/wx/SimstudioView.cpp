@@ -1,0 +1,426 @@
+#include "simstudio/shell/wx/SimstudioView.h"
+
+#include "nckernel/GuiPostures.h"
+#include "nckernel/GuiViewNavigation.h"
+#include "nckernel/GuiViews.h"
+#include "simstudio/settings/KeyMouseBind.h"
+#include "simstudio/shell/SimstudioAppServices.h"
+#include "simstudio/shell/ViewHost.h"
+#include "simstudio/shell/wx/ChildFrame.h"
+
+#include <wx/dcclient.h>
+#include <wx/toplevel.h>
+
+#include <GL/glx.h>
+
+wxDEFINE_EVENT(EVT_SIM_WINDOW_MESSAGE, wxThreadEvent);
+
+namespace {
+
+// Windows message numbers of the input the bindings take beyond KeyMouseBind.h's.
+constexpr std::uint32_t kMsgKeyUp = 257;
+constexpr std::uint32_t kMsgLeftDouble = 515;
+constexpr std::uint32_t kMsgRightDouble = 518;
+constexpr std::uint32_t kMsgMiddleDouble = 521;
+
+struct PlaneCommand {
+    int id;
+    long plane;
+};
+constexpr PlaneCommand kPlaneCommands[] = {
+    {kCmdPlane0, 0}, {kCmdPlane1, 1}, {kCmdPlane2, 2}, {kCmdPlane3, 3},
+    {kCmdPlane5, 5}, {kCmdPlane6, 6}, {kCmdPlane7, 7}, {kCmdPlane8, 8},
+};
+
+const long* PlaneOfCommand(int id) {
+    for (const PlaneCommand& c : kPlaneCommands)
+        if (c.id == id) return &c.plane;
+    return nullptr;
+}
+
+bool IsNavigationCommand(int id) {
+    switch (id) {
+    case kCmdZoomIn:
+    case kCmdZoomOut:
+    case kCmdFitView:
+    case kCmdScrollLeft:
+    case kCmdScrollRight:
+    case kCmdScrollDown:
+    case kCmdScrollUp:
+    case kCmdRotateRight:
+    case kCmdRotateLeft:
+    case kCmdRotateUp:
+    case kCmdRotateDown:
+        return true;
+    default:
+        return PlaneOfCommand(id) != nullptr;
+    }
+}
+
+} // namespace
+
+const int* CSimstudioView::GlAttributes() {
+    static const int attributes[] = {WX_GL_RGBA, WX_GL_DOUBLEBUFFER, WX_GL_DEPTH_SIZE, 24, 0};
+    return attributes;
+}
+
+std::uint32_t CSimstudioView::VirtualKeyOf(int keyCode) {
+    if (keyCode >= 'a' && keyCode <= 'z') return static_cast<std::uint32_t>(keyCode - 'a' + 'A');
+    if ((keyCode >= 'A' && keyCode <= 'Z') || (keyCode >= '0' && keyCode <= '9'))
+        return static_cast<std::uint32_t>(keyCode);
+    if (keyCode >= WXK_F1 && keyCode <= WXK_F24) return static_cast<std::uint32_t>(0x70 + keyCode - WXK_F1);
+    if (keyCode >= WXK_NUMPAD0 && keyCode <= WXK_NUMPAD9)
+        return static_cast<std::uint32_t>(0x60 + keyCode - WXK_NUMPAD0);
+    struct Pair {
+        int key;
+        std::uint32_t vk;
+    };
+    static constexpr Pair kKeys[] = {
+        {WXK_BACK, 0x08},
+        {WXK_TAB, 0x09},
+        {WXK_RETURN, 0x0D},
+        {WXK_NUMPAD_ENTER, 0x0D},
+        {WXK_SHIFT, 0x10},
+        {WXK_CONTROL, 0x11},
+        {WXK_ALT, 0x12},
+        {WXK_ESCAPE, 0x1B},
+        {WXK_SPACE, 0x20},
+        {WXK_PAGEUP, 0x21},
+        {WXK_PAGEDOWN, 0x22},
+        {WXK_END, 0x23},
+        {WXK_HOME, 0x24},
+        {WXK_LEFT, 0x25},
+        {WXK_UP, 0x26},
+        {WXK_RIGHT, 0x27},
+        {WXK_DOWN, 0x28},
+        {WXK_INSERT, 0x2D},
+        {WXK_DELETE, 0x2E},
+        {WXK_NUMPAD_MULTIPLY, 0x6A},
+        {WXK_NUMPAD_ADD, 0x6B},
+        {WXK_NUMPAD_SUBTRACT, 0x6D},
+        {WXK_NUMPAD_DECIMAL, 0x6E},
+        {WXK_NUMPAD_DIVIDE, 0x6F},
+        {WXK_NUMPAD_LEFT, 0x25},
+        {WXK_NUMPAD_UP, 0x26},
+        {WXK_NUMPAD_RIGHT, 0x27},
+        {WXK_NUMPAD_DOWN, 0x28},
+        {WXK_NUMPAD_PAGEUP, 0x21},
+        {WXK_NUMPAD_PAGEDOWN, 0x22},
+        {WXK_NUMPAD_HOME, 0x24},
+        {WXK_NUMPAD_END, 0x23},
+        {'+', 0xBB},
+        {'=', 0xBB},
+        {',', 0xBC},
+        {'-', 0xBD},
+        {'.', 0xBE},
+        {'/', 0xBF},
+    };
+    for (const Pair& p : kKeys)
+        if (p.key == keyCode) return p.vk;
+    return 0;
+}
+
+CSimstudioView::CSimstudioView(wxWindow* parent, IViewHost* host)
+    : wxGLCanvas(parent, wxID_ANY, GlAttributes(), wxDefaultPosition, wxDefaultSize,
+                 wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS),
+      m_host(host) {
+    // The kernel paints every pixel: no erasing before it, and black until its first frame.
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    SetBackgroundColour(*wxBLACK);
+    SetCursor(wxCursor(wxCURSOR_ARROW));
+    Bind(wxEVT_PAINT, &CSimstudioView::OnPaint, this);
+    Bind(wxEVT_SIZE, &CSimstudioView::OnSize, this);
+    Bind(wxEVT_ERASE_BACKGROUND, &CSimstudioView::OnEraseBackground, this);
+    Bind(wxEVT_KEY_DOWN, &CSimstudioView::OnKeyDown, this);
+    Bind(wxEVT_KEY_UP, &CSimstudioView::OnKeyDown, this);
+    for (const auto& type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_RIGHT_DOWN,
+                             wxEVT_RIGHT_UP, wxEVT_RIGHT_DCLICK, wxEVT_MIDDLE_DOWN, wxEVT_MIDDLE_UP,
+                             wxEVT_MIDDLE_DCLICK, wxEVT_MOTION, wxEVT_MOUSEWHEEL})
+        Bind(type, &CSimstudioView::OnMouse, this);
+    Bind(EVT_SIM_WINDOW_MESSAGE, &CSimstudioView::OnViewMessage, this);
+    if (m_host == nullptr) return;
+    m_nState = m_host->ViewStateWord();
+    m_nDisplay = m_host->DefaultDisplayWord();
+    m_context = std::make_unique<wxGLContext>(this);
+}
+
+CSimstudioView::~CSimstudioView() = default;
+
+// ---------------------------------------------------------------- the kernel's surface
+
+bool CSimstudioView::Hooks::MakeCurrent() {
+    // A window not on screen yet has no X window: the toolkit would assert on it.
+    if (!m_view.m_context || !m_view.m_context->IsOK() || m_view.GetXWindow() == 0) return false;
+    return m_view.m_context->SetCurrent(m_view);
+}
+
+void CSimstudioView::Hooks::ReleaseCurrent() {
+    if (Display* display = glXGetCurrentDisplay()) glXMakeCurrent(display, 0, nullptr);
+}
+
+void CSimstudioView::Hooks::SwapBuffers() {
+    if (m_view.GetXWindow() != 0) m_view.wxGLCanvas::SwapBuffers();
+}
+
+void CSimstudioView::Hooks::GetSize(int& width, int& height) const {
+    m_view.GetClientSize(&width, &height);
+}
+
+// ---------------------------------------------------------------- conditions
+
+bool CSimstudioView::IsKivOrVorn() const {
+    return m_host && (m_host->ProductMode() & (ProductMode::kKiv | ProductMode::kVorn)) != 0;
+}
+
+bool CSimstudioView::Locked() const {
+    return m_host && (m_host->RunningJobWord() & RunningJob::kLockable) != 0 && (m_nLock & kLockBits) != 0;
+}
+
+bool CSimstudioView::Modal() const {
+    return m_host && (m_host->InteractionModeWord() & InteractionMode::kModal) != 0;
+}
+
+bool CSimstudioView::JobRuns() const {
+    return m_host && (m_host->RunningJobWord() & RunningJob::kAnyJob) != 0;
+}
+
+bool CSimstudioView::Guarded() const {
+    return m_host && (m_host->RunningJobWord() & RunningJob::kSingleStep) != 0;
+}
+
+// ---------------------------------------------------------------- display state
+
+void CSimstudioView::UpdateShadeState() {
+    const std::uint32_t before = m_nDisplay;
+    const long shaded = guiGetShadeQxView(m_nKernelView);
+    // Without a kernel view there is nothing to read: the bit keeps its value.
+    if (shaded >= 0) SetDisplayBits(kShowShaded, shaded == 1);
+    if (m_nState & kStateShadeFollowsModel) {
+        const bool clear = shaded == 1 && (before & (kShowRevolved | kShowMachineModel)) == 0;
+        m_nState = clear ? (m_nState & ~kStateBusy) : (m_nState | kStateBusy);
+    } else if (m_nState & kStateShadeFollowsDisplay) {
+        m_nState = (before & kShowMachineModel) ? (m_nState | kStateBusy) : (m_nState & ~kStateBusy);
+    }
+}
+
+void CSimstudioView::SetPlane(long plane) {
+    if (plane < 0) return;
+    if (guiSetPlaneQxView(m_nKernelView, plane) != 0) {
+        // The kernel put the reason into its message list.
+        if (m_host) m_host->RefreshMessages();
+    } else {
+        m_nPlane = plane;
+    }
+    Refresh(false);
+}
+
+void CSimstudioView::SetDisplayFlags(std::uint32_t display) {
+    constexpr std::uint32_t kTaken = kShowShaded | kShowRevolved | kShowToolPathB | kShowToolPathA;
+    std::uint32_t word = (m_nDisplay & ~kTaken) | (display & kTaken);
+    const bool kivOrVorn = IsKivOrVorn();
+    word = (word & ~kShowFine) | (kivOrVorn ? (display & kShowFine) : 0);
+    if (!kivOrVorn || !m_host || !m_host->HasRevolvedStock()) word &= ~kShowRevolved;
+    m_nDisplay = word;
+    guiSetShadeQxView(m_nKernelView, m_nDisplay & kShowShaded);
+    UpdateShadeState();
+    Refresh(false);
+    guiSetShowToolPath(m_nKernelView, static_cast<long>(m_nDisplay));
+    Refresh(false);
+}
+
+void CSimstudioView::ToggleShading() {
+    m_nDisplay ^= kShowShaded;
+    guiSetShadeQxView(m_nKernelView, m_nDisplay & kShowShaded);
+    UpdateShadeState();
+    Refresh(false);
+}
+
+void CSimstudioView::ToggleToolPath(std::uint32_t bit) {
+    if (Guarded()) return;
+    m_nDisplay ^= bit;
+    guiSetShowToolPath(m_nKernelView, static_cast<long>(m_nDisplay));
+    Refresh(false);
+}
+
+// ---------------------------------------------------------------- commands
+
+bool CSimstudioView::HandleCommand(int id) {
+    if (const long* plane = PlaneOfCommand(id)) {
+        SetPlane(*plane);
+        return true;
+    }
+    const double step = m_host ? m_host->RotationStep() : 0.0;
+    switch (id) {
+    case kCmdShade:
+        ToggleShading();
+        return true;
+    case kCmdToolPathShowA:
+        ToggleToolPath(kShowToolPathA);
+        return true;
+    case kCmdToolPathShowB:
+        ToggleToolPath(kShowToolPathB);
+        return true;
+    case kCmdZoomIn:
+        guiZoomKeyQxView(m_nKernelView, 12);
+        break;
+    case kCmdZoomOut:
+        guiZoomKeyQxView(m_nKernelView, 8);
+        break;
+    case kCmdFitView:
+        guiZoomKeyQxView(m_nKernelView, 0);
+        break;
+    case kCmdScrollLeft:
+        guiScrollKeyQxView(m_nKernelView, -1, 0);
+        break;
+    case kCmdScrollRight:
+        guiScrollKeyQxView(m_nKernelView, 1, 0);
+        break;
+    case kCmdScrollDown:
+        guiScrollKeyQxView(m_nKernelView, 0, -1);
+        break;
+    case kCmdScrollUp:
+        guiScrollKeyQxView(m_nKernelView, 0, 1);
+        break;
+    case kCmdRotateRight:
+        guiRotateKeyQxView(m_nKernelView, step, 0);
+        break;
+    case kCmdRotateLeft:
+        guiRotateKeyQxView(m_nKernelView, -step, 0);
+        break;
+    case kCmdRotateUp:
+        guiRotateKeyQxView(m_nKernelView, 0, step);
+        break;
+    case kCmdRotateDown:
+        guiRotateKeyQxView(m_nKernelView, 0, -step);
+        break;
+    default:
+        return false;
+    }
+    Refresh(false);
+    return true;
+}
+
+bool CSimstudioView::UpdateCommandUI(wxUpdateUIEvent& event) {
+    const int id = event.GetId();
+    if (IsNavigationCommand(id)) {
+        event.Enable(!Locked());
+        return true;
+    }
+    switch (id) {
+    case kCmdShade:
+        event.Check((m_nDisplay & kShowShaded) != 0);
+        event.Enable(!Locked() && !Modal());
+        return true;
+    case kCmdToolPathShowA:
+    case kCmdToolPathShowB:
+        event.Check((m_nDisplay & (id == kCmdToolPathShowA ? kShowToolPathA : kShowToolPathB)) != 0);
+        event.Enable(!JobRuns() && !Modal() && (m_nDisplay & kShowMachineModel) == 0);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CSimstudioView::HandleViewMessage(std::uint32_t message) {
+    switch (message) {
+    case kMsgToggleShading:
+        ToggleShading();
+        return true;
+    default:
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------- painting and size
+
+void CSimstudioView::OnPaint(wxPaintEvent&) {
+    wxPaintDC dc(this);
+    if (m_host && (m_host->RunningJobWord() & RunningJob::kNoPaint) != 0) return;
+    if (m_nKernelView >= 0) guiDrawQxView(m_nKernelView);
+}
+
+void CSimstudioView::OnSize(wxSizeEvent& event) {
+    event.Skip();
+    if (m_nKernelView < 0) return;
+    int width = 0, height = 0;
+    GetClientSize(&width, &height);
+    guiSetSizeQxView(m_nKernelView, width, height);
+}
+
+void CSimstudioView::OnEraseBackground(wxEraseEvent&) {
+    // The kernel paints the whole area.
+}
+
+// ---------------------------------------------------------------- input
+
+std::uint32_t CSimstudioView::InputFlags() const {
+    std::uint32_t flags = m_nState;
+    const std::uint32_t running = m_host ? m_host->RunningJobWord() : 0;
+    const std::uint32_t mode = m_host ? m_host->InteractionModeWord() : 0;
+    if (running & (RunningJob::kSingleStep | RunningJob::kAnyJob)) flags |= kStateBusy;
+    if ((running & (RunningJob::kSingleStep | RunningJob::kLockable)) ||
+        (mode & (InteractionMode::kModelLock | InteractionMode::kPickLock)))
+        flags |= m_nLock;
+    return flags;
+}
+
+bool CSimstudioView::RouteInput(std::uint32_t message, std::uint32_t virtualKey, int wheelDelta, int x,
+                                int y) {
+    CQxKeyMouseBind* bindings = m_host ? m_host->KeyMouseBindings() : nullptr;
+    if (bindings == nullptr) return false;
+    KeyMouseMessage msg;
+    msg.message = message;
+    msg.virtualKey = virtualKey;
+    msg.wheelDelta = wheelDelta;
+    msg.x = x;
+    msg.y = y;
+    const wxWindow* owner = wxGetTopLevelParent(const_cast<CSimstudioView*>(this));
+    // Windows travel as the toolkit's base window, so the bindings' host can take them back.
+    const wxWindow* view = this;
+    return bindings->Dispatch(view, msg, owner, InputFlags(), static_cast<int>(m_nKernelView)) != -1;
+}
+
+void CSimstudioView::OnKeyDown(wxKeyEvent& event) {
+    const std::uint32_t message = event.GetEventType() == wxEVT_KEY_UP ? kMsgKeyUp : kMsgKeyDown;
+    if (!RouteInput(message, VirtualKeyOf(event.GetKeyCode()), 0, event.GetX(), event.GetY())) event.Skip();
+}
+
+void CSimstudioView::OnMouse(wxMouseEvent& event) {
+    const wxEventType type = event.GetEventType();
+    std::uint32_t message = kMsgMouseMove;
+    if (type == wxEVT_LEFT_DOWN)
+        message = kMsgLeftDown;
+    else if (type == wxEVT_LEFT_UP)
+        message = kMsgLeftUp;
+    else if (type == wxEVT_LEFT_DCLICK)
+        message = kMsgLeftDouble;
+    else if (type == wxEVT_RIGHT_DOWN)
+        message = kMsgRightDown;
+    else if (type == wxEVT_RIGHT_UP)
+        message = kMsgRightUp;
+    else if (type == wxEVT_RIGHT_DCLICK)
+        message = kMsgRightDouble;
+    else if (type == wxEVT_MIDDLE_DOWN)
+        message = kMsgMiddleDown;
+    else if (type == wxEVT_MIDDLE_UP)
+        message = kMsgMiddleUp;
+    else if (type == wxEVT_MIDDLE_DCLICK)
+        message = kMsgMiddleDouble;
+    else if (type == wxEVT_MOUSEWHEEL)
+        message = kMsgMouseWheel;
+
+    if (event.ButtonDown()) {
+        // A click makes the view its frame's active view and, in an active window, the focus.
+        if (auto* frame = dynamic_cast<CChildFrame*>(GetParent())) frame->SetFocusWindow(this);
+        auto* topLevel = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(this));
+        if (FindFocus() != this && topLevel && topLevel->IsActive()) SetFocus();
+    }
+    int wheel = 0;
+    if (message == kMsgMouseWheel && event.GetWheelDelta() > 0)
+        wheel = event.GetWheelRotation() * 120 / event.GetWheelDelta();
+    if (!RouteInput(message, 0, wheel, event.GetX(), event.GetY())) event.Skip();
+}
+
+void CSimstudioView::OnViewMessage(wxThreadEvent& event) {
+    if (!HandleViewMessage(static_cast<std::uint32_t>(event.GetInt()))) event.Skip();
+}

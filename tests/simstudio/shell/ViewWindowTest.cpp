@@ -1,0 +1,599 @@
+// The 3-D view window and its child frame on a virtual X display with the real kernel: the frame
+// asks the kernel for a view on the window, sizes, planes and shading reach the kernel's view, the
+// bindings get the input, and closing gives the slot back. Skips without Xvfb or a GL visual.
+#include "simstudio/support/ToolkitSession.h"
+
+#include "cutsolid/slview.h"
+#include "nckernel/GuiKernel.h"
+#include "nckernel/GuiViewNavigation.h"
+#include "nckernel/GuiViews.h"
+#include "nckernel/guiapi/GuiGlobals.h"
+#include "nckernel/guiapi/GuiSimSettings.h"
+#include "nckernel/interp/NcKernelState.h"
+#include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/views/KernelView.h"
+#include "nckernel/views/ViewDraw.h"
+#include "nckernel/workactions/MachineModelMotion.h"
+#include "simstudio/settings/KeyMouseBind.h"
+#include "simstudio/shell/SimstudioAppServices.h"
+#include "simstudio/shell/ViewHost.h"
+#include "simstudio/shell/wx/ChildFrame.h"
+#include "simstudio/shell/wx/KeyMouseHostWx.h"
+#include "simstudio/shell/wx/SimstudioView.h"
+
+#include <wx/mdi.h>
+
+#include <vector>
+
+namespace {
+
+using simtest::ToolkitSession;
+
+const auto* const g_viewSession = ::testing::AddGlobalTestEnvironment(new ToolkitSession);
+
+// Bindings that record what the view hands them; they take a message when `take` says so.
+class RecordingBindings : public CQxKeyMouseBind {
+public:
+    RecordingBindings() : CQxKeyMouseBind(nullptr, nullptr) {}
+    struct Call {
+        KeyMouseWindow view;
+        KeyMouseMessage msg;
+        KeyMouseWindow owner;
+        uint32_t flags;
+        int viewIndex;
+    };
+    int Dispatch(KeyMouseWindow view, const KeyMouseMessage& msg, KeyMouseWindow owner, uint32_t flags,
+                 int viewIndex) override {
+        calls.push_back({view, msg, owner, flags, viewIndex});
+        return take ? 0 : -1;
+    }
+    std::vector<Call> calls;
+    bool take = true;
+};
+
+class TestViewHost : public IViewHost {
+public:
+    std::uint32_t RunningJobWord() const override { return running; }
+    std::uint32_t InteractionModeWord() const override { return interaction; }
+    std::uint32_t ProductMode() const override { return product; }
+    std::uint32_t ViewStateWord() const override { return viewState; }
+    std::uint32_t DefaultDisplayWord() const override { return defaultDisplay; }
+    double RotationStep() const override { return 15.0; }
+    bool HasRevolvedStock() const override { return revolved; }
+    CQxKeyMouseBind* KeyMouseBindings() override { return &bindings; }
+    void RefreshMessages() override { ++refreshes; }
+    void PostToMainFrame(std::uint32_t message, std::intptr_t) override { posted.push_back(message); }
+    void SendToMainWindow(std::uint32_t message, std::intptr_t wParam) override {
+        sent.push_back({message, wParam});
+    }
+    std::int16_t& KernelRedrawFlag() override { return redraw; }
+    void UpdateVisibleViews() override { ++visibleUpdates; }
+    ViewFrameList<CChildFrame>& ViewFrames() override { return frames; }
+
+    std::uint32_t running = 0, interaction = 0, product = ProductMode::kVorn, viewState = 0,
+                  defaultDisplay = 0;
+    bool revolved = false;
+    RecordingBindings bindings;
+    int refreshes = 0, visibleUpdates = 0;
+    std::vector<std::uint32_t> posted;
+    std::vector<std::pair<std::uint32_t, std::intptr_t>> sent;
+    std::int16_t redraw = 1;
+    ViewFrameList<CChildFrame> frames;
+};
+
+class ViewWindowTest : public ::testing::Test {
+protected:
+    explicit ViewWindowTest(int editionField = kFieldVorn) : m_editionField(editionField) {}
+
+    void SetUp() override {
+        if (!ToolkitSession::Ready()) GTEST_SKIP() << "no X display (Xvfb could not start)";
+        if (!wxGLCanvas::IsDisplaySupported(CSimstudioView::GlAttributes())) GTEST_SKIP() << "no GL visual";
+        ResetNcKernelState();
+        ResetGuiSettings();
+        tagGUIPackParams pack{};
+        pack.bFlag[m_editionField] = 1;
+        pack.bFlag[58] = 1;
+        ASSERT_EQ(guiInitParamFields(pack), 0);
+        ASSERT_EQ(guiInitDll(1), 0);
+        m_kernelStarted = true;
+        parent = new wxMDIParentFrame(nullptr, wxID_ANY, "main", wxDefaultPosition, wxSize(600, 440));
+        parent->Show();
+        ToolkitSession::Settle();
+    }
+    void TearDown() override {
+        if (parent) {
+            parent->Destroy();
+            ToolkitSession::Settle();
+        }
+        if (!m_kernelStarted) return;
+        for (long slot = 0; slot < kKernelViewSlots; ++slot)
+            guiTermQxView(slot, 0);
+        guiTermDll();
+        ResetNcKernelState();
+        if (!HasMessageList()) InitMessageList();
+    }
+
+    // A shown child frame with its kernel view; fails the test when the view was not made.
+    CChildFrame* NewFrame() {
+        auto* frame = new CChildFrame(parent, &host);
+        frame->Show();
+        ToolkitSession::Settle();
+        EXPECT_TRUE(frame->Created());
+        return frame;
+    }
+    static QxViewCtx* KernelViewOf(const CChildFrame* frame) {
+        return GetKernelView(static_cast<int>(frame->ViewIndex()));
+    }
+    static bool Command(CChildFrame* frame, int id) {
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetEventObject(frame);
+        return frame->GetEventHandler()->ProcessEvent(event);
+    }
+    static wxUpdateUIEvent CommandState(CChildFrame* frame, int id) {
+        wxUpdateUIEvent event(id);
+        event.SetEventObject(frame);
+        frame->GetEventHandler()->ProcessEvent(event);
+        return event;
+    }
+
+    TestViewHost host;
+    wxMDIParentFrame* parent = nullptr;
+
+private:
+    int m_editionField;
+    bool m_kernelStarted = false;
+};
+
+TEST_F(ViewWindowTest, TheFrameMakesAKernelViewOnItsWindowAtTheWindowsSize) {
+    CChildFrame* frame = NewFrame();
+    ASSERT_TRUE(frame->Created());
+    EXPECT_EQ(frame->ViewIndex(), 0);
+    EXPECT_EQ(frame->GetView()->KernelView(), 0);
+    EXPECT_EQ(frame->GetTitle(), "View: 1");
+    QxViewCtx* view = KernelViewOf(frame);
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->slView, nullptr);
+    // The kernel drew into the canvas's own context: its glyph lists were built on it.
+    EXPECT_EQ(view->slView->glyphsReady, 1);
+    ASSERT_EQ(host.frames.Count(), 1u);
+    EXPECT_EQ(host.frames.Entries()[0].frame, frame);
+
+    // The size that the toolkit gave the view reached the kernel; a new size follows.
+    const wxSize before = frame->GetView()->GetClientSize();
+    ASSERT_GT(before.x, 0);
+    EXPECT_EQ(view->windowWidth, before.x);
+    EXPECT_EQ(view->windowHeight, before.y);
+    parent->SetSize(wxSize(520, 380));
+    ToolkitSession::SettleFor(300);
+    const wxSize after = frame->GetView()->GetClientSize();
+    ASSERT_NE(after, before);
+    EXPECT_EQ(view->windowWidth, after.x);
+    EXPECT_EQ(view->windowHeight, after.y);
+
+    // The second view takes the next slot and its own number in the title.
+    CChildFrame* second = NewFrame();
+    EXPECT_EQ(second->ViewIndex(), 1);
+    EXPECT_EQ(second->GetTitle(), "View: 2");
+    EXPECT_NE(KernelViewOf(second), view);
+}
+
+TEST_F(ViewWindowTest, PlaneCommandsReachTheKernelThroughTheFrame) {
+    CChildFrame* frame = NewFrame();
+    ASSERT_TRUE(frame->Created());
+    QxViewCtx* view = KernelViewOf(frame);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(frame->GetView()->PlaneCode(), guiGetDefaultPlaneQxView(0));
+
+    struct Case {
+        int command;
+        long plane;
+    };
+    const Case cases[] = {
+        {kCmdPlane3, 3}, {kCmdPlane1, 1}, {kCmdPlane5, 5}, {kCmdPlane8, 8}, {kCmdPlane2, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        EXPECT_TRUE(Command(frame, c.command));
+        EXPECT_EQ(view->posture, c.plane);
+        EXPECT_EQ(frame->GetView()->PlaneCode(), c.plane);
+    }
+    EXPECT_EQ(host.refreshes, 0);
+
+    // A stored view that does not exist is refused: the plane stays and the messages are re-read.
+    frame->GetView()->SetPlane(20);
+    EXPECT_EQ(frame->GetView()->PlaneCode(), 2);
+    EXPECT_EQ(view->posture, 2);
+    EXPECT_EQ(host.refreshes, 1);
+
+    // Zoom and rotation steps move the kernel's camera.
+    const double box = view->currentBox[3] - view->currentBox[0];
+    EXPECT_TRUE(Command(frame, kCmdZoomIn));
+    EXPECT_NE(view->currentBox[3] - view->currentBox[0], box);
+    const double angle[3] = {view->angle[0], view->angle[1], view->angle[2]};
+    EXPECT_TRUE(Command(frame, kCmdRotateRight));
+    EXPECT_TRUE(angle[0] != view->angle[0] || angle[1] != view->angle[1] || angle[2] != view->angle[2]);
+
+    // A menu command of the main window goes to the active frame's view.
+    frame->Activate();
+    ToolkitSession::Settle();
+    ASSERT_EQ(parent->GetActiveChild(), frame);
+    wxCommandEvent menu(wxEVT_MENU, kCmdPlane3);
+    menu.SetEventObject(parent);
+    EXPECT_TRUE(parent->GetEventHandler()->ProcessEvent(menu));
+    EXPECT_EQ(view->posture, 3);
+
+    // A command that is not the view's goes on to the frame's own routing.
+    EXPECT_FALSE(frame->OnCmdMsg(*std::make_unique<wxCommandEvent>(wxEVT_MENU, 12345)));
+}
+
+TEST_F(ViewWindowTest, ViewCommandsLockWhileALockableJobRuns) {
+    CChildFrame* frame = NewFrame();
+    ASSERT_TRUE(frame->Created());
+    EXPECT_TRUE(CommandState(frame, kCmdPlane3).GetEnabled());
+    frame->GetView()->SetLockWord(0x10000000);
+    EXPECT_TRUE(CommandState(frame, kCmdPlane3).GetEnabled()); // no lockable job
+    host.running = RunningJob::kLockable;
+    EXPECT_FALSE(CommandState(frame, kCmdPlane3).GetEnabled());
+    EXPECT_FALSE(CommandState(frame, kCmdZoomIn).GetEnabled());
+    EXPECT_FALSE(CommandState(frame, kCmdShade).GetEnabled());
+    // Tool-path display waits for any job, not for the lock.
+    EXPECT_FALSE(CommandState(frame, kCmdToolPathShowA).GetEnabled());
+    host.running = 0;
+    host.interaction = InteractionMode::kModal;
+    EXPECT_TRUE(CommandState(frame, kCmdPlane3).GetEnabled());
+    EXPECT_FALSE(CommandState(frame, kCmdShade).GetEnabled());
+}
+
+TEST_F(ViewWindowTest, ShadingFollowsTheDisplayWordBothWays) {
+    CChildFrame* frame = NewFrame();
+    ASSERT_TRUE(frame->Created());
+    CSimstudioView* view = frame->GetView();
+    ASSERT_EQ(guiGetShadeQxView(0), 0);
+    EXPECT_EQ(view->DisplayWord() & CSimstudioView::kShowShaded, 0u);
+
+    EXPECT_TRUE(Command(frame, kCmdShade));
+    EXPECT_EQ(view->DisplayWord() & CSimstudioView::kShowShaded, CSimstudioView::kShowShaded);
+    EXPECT_EQ(guiGetShadeQxView(0), 1);
+    EXPECT_EQ(KernelViewOf(frame)->displayMode, kViewShadedDexel);
+    EXPECT_TRUE(CommandState(frame, kCmdShade).GetChecked());
+
+    // The bindings' shading message takes the same way, queued to the view.
+    CKeyMouseHostWx bindHost;
+    bindHost.PostMessage(static_cast<const wxWindow*>(view), kMsgToggleShading, 0, 0);
+    EXPECT_EQ(guiGetShadeQxView(0), 1); // not before the queue is handled
+    ToolkitSession::Settle();
+    EXPECT_EQ(guiGetShadeQxView(0), 0);
+    EXPECT_EQ(view->DisplayWord() & CSimstudioView::kShowShaded, 0u);
+
+    frame->SetShaded();
+    EXPECT_EQ(guiGetShadeQxView(0), 1);
+    EXPECT_EQ(view->DisplayWord() & CSimstudioView::kShowShaded, CSimstudioView::kShowShaded);
+}
+
+TEST_F(ViewWindowTest, ShadeStateSetsTheBusyStateBitByTheStateWordsMode) {
+    struct Case {
+        std::uint32_t state, display;
+        bool shade, busy;
+    };
+    const Case cases[] = {
+        {0x100000, 0x00, true, false}, // shaded without revolved or model display: cleared
+        {0x100000, 0x04, true, true},  // the model display keeps it set
+        {0x100000, 0x00, false, true}, // line display sets it
+        {0x800000, 0x04, false, true}, // follows the model display
+        {0x800000, 0x00, true, false}, {0x000000, 0x00, true, false}, // neither mode: untouched
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.state << " " << c.display << " " << c.shade);
+        host.viewState = c.state;
+        auto* frame = new CChildFrame(parent, &host);
+        ASSERT_TRUE(frame->Created());
+        CSimstudioView* view = frame->GetView();
+        view->SetDisplayBits(0xFF, false);
+        view->SetDisplayBits(c.display, true);
+        guiSetShadeQxView(frame->ViewIndex(), c.shade ? 1 : 0);
+        view->UpdateShadeState();
+        EXPECT_EQ((view->DisplayWord() & CSimstudioView::kShowShaded) != 0, c.shade);
+        EXPECT_EQ((view->StateWord() & CSimstudioView::kStateBusy) != 0, c.busy);
+        frame->Close(true);
+        ToolkitSession::Settle();
+    }
+}
+
+TEST_F(ViewWindowTest, DisplayFlagsKeepOnlyWhatTheEditionShows) {
+    struct Case {
+        std::uint32_t product;
+        bool revolved;
+        std::uint32_t flags, expected;
+    };
+    const Case cases[] = {
+        {ProductMode::kVorn, false, 0x0B, 0x09}, // fine display kept, revolved mode needs a revolved stock
+        {ProductMode::kVorn, true, 0x0B, 0x0B},
+        {ProductMode::kVorn, true, 0x60, 0x60},
+        {ProductMode::kTool, true, 0x0A, 0x00}, // neither fine nor revolved display in other editions
+    };
+    CChildFrame* frame = NewFrame();
+    ASSERT_TRUE(frame->Created());
+    CSimstudioView* view = frame->GetView();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.flags);
+        host.product = c.product;
+        host.revolved = c.revolved;
+        view->SetDisplayFlags(c.flags);
+        EXPECT_EQ(view->DisplayWord(), c.expected);
+        EXPECT_EQ(guiGetShadeQxView(0), static_cast<long>(c.expected & 1));
+        EXPECT_EQ(KernelViewOf(frame)->toolPathShow, static_cast<int32_t>(c.flags & 0x60));
+    }
+    // The machine-model bit is not the display word's to set.
+    view->SetDisplayBits(CSimstudioView::kShowMachineModel, true);
+    view->SetDisplayFlags(0x01);
+    EXPECT_EQ(view->DisplayWord(), 0x05u);
+}
+
+// The TOOL edition's kernel shades with its own layer; the display word is the same.
+class ToolViewWindowTest : public ViewWindowTest {
+protected:
+    ToolViewWindowTest() : ViewWindowTest(kFieldTool) {}
+};
+
+TEST_F(ToolViewWindowTest, DisplayFlagsOfAToolViewDropFineAndRevolvedBits) {
+    host.product = ProductMode::kTool;
+    host.revolved = true;
+    CChildFrame* frame = NewFrame();
+    ASSERT_TRUE(frame->Created());
+    frame->GetView()->SetDisplayFlags(0x0B);
+    EXPECT_EQ(frame->GetView()->DisplayWord(), 0x01u);
+    EXPECT_EQ(KernelViewOf(frame)->displayMode, kViewShadedTool);
+}
+
+// Frames the kernel finished, counted by its after-draw hook.
+int g_viewFramesDrawn = 0;
+long CountViewFrame(QxViewCtx*) {
+    ++g_viewFramesDrawn;
+    return 0;
+}
+
+TEST_F(ViewWindowTest, PaintingDrawsTheKernelViewUnlessAJobHoldsTheKernel) {
+    CChildFrame* frame = NewFrame();
+    ASSERT_TRUE(frame->Created());
+    PickAfterDrawFn saved = PickAfterDrawHook();
+    PickAfterDrawHook() = CountViewFrame;
+    const auto Painted = [&] {
+        g_viewFramesDrawn = 0;
+        frame->GetView()->Refresh(false);
+        frame->GetView()->Update();
+        ToolkitSession::SettleFor(100);
+        return g_viewFramesDrawn;
+    };
+    EXPECT_GT(Painted(), 0);
+    host.running = 0x10000; // a job of the kernel's worker
+    EXPECT_EQ(Painted(), 0);
+    host.running = 0x1; // a single step
+    EXPECT_EQ(Painted(), 0);
+    host.running = 0;
+    EXPECT_GT(Painted(), 0);
+    // A view that lost its kernel view does not call the kernel.
+    frame->GetView()->SetKernelView(-1);
+    EXPECT_EQ(Painted(), 0);
+    frame->GetView()->SetKernelView(frame->ViewIndex());
+    PickAfterDrawHook() = saved;
+}
+
+TEST_F(ViewWindowTest, InputGoesToTheBindingsWithTheViewsFlags) {
+    host.viewState = 0x100;
+    CChildFrame* frame = NewFrame();
+    ASSERT_TRUE(frame->Created());
+    CSimstudioView* view = frame->GetView();
+    view->SetLockWord(0x30000000);
+
+    wxKeyEvent key(wxEVT_KEY_DOWN);
+    key.m_keyCode = WXK_LEFT;
+    key.SetEventObject(view);
+    view->GetEventHandler()->ProcessEvent(key);
+    ASSERT_EQ(host.bindings.calls.size(), 1u);
+    const RecordingBindings::Call& call = host.bindings.calls[0];
+    EXPECT_EQ(call.view, static_cast<const wxWindow*>(view));
+    EXPECT_EQ(call.owner, static_cast<const wxWindow*>(parent));
+    EXPECT_EQ(call.msg.message, kMsgKeyDown);
+    EXPECT_EQ(call.msg.virtualKey, 0x25u);
+    EXPECT_EQ(call.viewIndex, 0);
+    EXPECT_EQ(call.flags, 0x100u); // idle: neither busy nor locked
+
+    struct Case {
+        std::uint32_t running, interaction, flags;
+    };
+    const Case cases[] = {
+        {0x1, 0, 0x30000110},      // a single step: busy and the lock word
+        {0x20000, 0, 0x30000110},  // a lockable job: both as well
+        {0x40000, 0, 0x110},       // another job: busy only
+        {0, 0x400000, 0x30000100}, // model-lock mode: the lock word only
+        {0, 0x2000000, 0x30000100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.running << " " << c.interaction);
+        host.running = c.running;
+        host.interaction = c.interaction;
+        host.bindings.calls.clear();
+        wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+        wheel.m_x = 7;
+        wheel.m_y = 9;
+        wheel.m_wheelRotation = -120;
+        wheel.m_wheelDelta = 120;
+        wheel.SetEventObject(view);
+        view->GetEventHandler()->ProcessEvent(wheel);
+        ASSERT_EQ(host.bindings.calls.size(), 1u);
+        EXPECT_EQ(host.bindings.calls[0].flags, c.flags);
+        EXPECT_EQ(host.bindings.calls[0].msg.message, kMsgMouseWheel);
+        EXPECT_EQ(host.bindings.calls[0].msg.wheelDelta, -120);
+        EXPECT_EQ(host.bindings.calls[0].msg.x, 7);
+        EXPECT_EQ(host.bindings.calls[0].msg.y, 9);
+    }
+}
+
+TEST_F(ViewWindowTest, ActivateViewClicksTheViewAndMakesItTheFramesFocus) {
+    CChildFrame* frame = NewFrame();
+    ASSERT_TRUE(frame->Created());
+    EXPECT_EQ(frame->FocusWindow(), nullptr);
+    frame->ActivateView();
+    ASSERT_EQ(host.bindings.calls.size(), 2u);
+    EXPECT_EQ(host.bindings.calls[0].msg.message, kMsgLeftDown);
+    EXPECT_EQ(host.bindings.calls[1].msg.message, kMsgLeftUp);
+    EXPECT_EQ(host.bindings.calls[0].msg.x, 1);
+    EXPECT_EQ(host.bindings.calls[0].msg.y, 1);
+    EXPECT_EQ(frame->FocusWindow(), frame->GetView());
+    ToolkitSession::Settle();
+    EXPECT_EQ(wxWindow::FindFocus(), frame->GetView());
+}
+
+TEST_F(ViewWindowTest, WithoutAMainWindowNoViewIsMade) {
+    auto* frame = new CChildFrame(parent, nullptr);
+    EXPECT_FALSE(frame->Created());
+    EXPECT_EQ(frame->GetView(), nullptr);
+    EXPECT_EQ(GetKernelView(0), nullptr);
+    frame->Destroy();
+    ToolkitSession::Settle();
+}
+
+TEST_F(ViewWindowTest, ClosingGivesTheKernelSlotBackAndLeavesTheOthers) {
+    std::vector<CChildFrame*> frames;
+    for (int i = 0; i < 6; ++i) {
+        frames.push_back(NewFrame());
+        ASSERT_EQ(frames.back()->ViewIndex(), i);
+    }
+    // No seventh view: the kernel says so, the six stay.
+    auto* seventh = new CChildFrame(parent, &host);
+    EXPECT_FALSE(seventh->Created());
+    EXPECT_EQ(seventh->ViewIndex(), -1);
+    seventh->Destroy();
+    ToolkitSession::Settle();
+    EXPECT_EQ(host.frames.Count(), 6u);
+    for (long slot = 0; slot < 6; ++slot)
+        EXPECT_NE(GetKernelView(static_cast<int>(slot)), nullptr);
+
+    ASSERT_TRUE(frames[3]->Close(true));
+    ToolkitSession::Settle();
+    EXPECT_EQ(GetKernelView(3), nullptr);
+    EXPECT_EQ(host.visibleUpdates, 1);
+    std::vector<long> left;
+    for (const auto& entry : host.frames.Entries())
+        left.push_back(entry.viewIndex);
+    EXPECT_EQ(left, (std::vector<long>{0, 1, 2, 4, 5}));
+
+    // The freed slot serves the next frame; the others are still theirs.
+    CChildFrame* again = NewFrame();
+    EXPECT_EQ(again->ViewIndex(), 3);
+    EXPECT_NE(GetKernelView(5), nullptr);
+}
+
+TEST_F(ViewWindowTest, DestroyingAFrameWithoutClosingAlsoEndsItsKernelView) {
+    CChildFrame* frame = NewFrame();
+    ASSERT_TRUE(frame->Created());
+    delete frame;
+    ToolkitSession::Settle();
+    EXPECT_EQ(GetKernelView(0), nullptr);
+    EXPECT_EQ(host.frames.Count(), 0u);
+}
+
+TEST_F(ViewWindowTest, ActivationTellsTheKernelAndTheMainWindowExceptDuringAProjectLoad) {
+    CChildFrame* frame = NewFrame();
+    CChildFrame* second = NewFrame();
+    ASSERT_TRUE(second->Created());
+    host.sent.clear();
+    wxActivateEvent on(wxEVT_ACTIVATE, true);
+    on.SetEventObject(frame);
+    frame->GetEventHandler()->ProcessEvent(on);
+    EXPECT_EQ(GetKernelViewTable().active, 0);
+    ASSERT_EQ(host.sent.size(), 1u);
+    EXPECT_EQ(host.sent[0].first, 0xC38u);
+    EXPECT_EQ(host.sent[0].second, 0);
+
+    host.running = RunningJob::kProjectLoad;
+    wxActivateEvent onSecond(wxEVT_ACTIVATE, true);
+    onSecond.SetEventObject(second);
+    second->GetEventHandler()->ProcessEvent(onSecond);
+    EXPECT_EQ(GetKernelViewTable().active, 1);
+    EXPECT_EQ(host.sent.size(), 1u);
+}
+
+// The bindings' window services: a sent message is handled before the call returns, the capture
+// is the toolkit's.
+TEST_F(ViewWindowTest, TheBindingsHostSendsToTheViewAndCapturesTheMouse) {
+    CChildFrame* frame = NewFrame();
+    ASSERT_TRUE(frame->Created());
+    CSimstudioView* view = frame->GetView();
+    CKeyMouseHostWx bindHost;
+    const KeyMouseWindow window = static_cast<const wxWindow*>(view);
+    bindHost.SendMessage(window, kMsgToggleShading, 0, 0);
+    EXPECT_EQ(guiGetShadeQxView(0), 1);
+    bindHost.SendMessage(window, 4711, 0, 0); // not the view's: nothing changes
+    EXPECT_EQ(guiGetShadeQxView(0), 1);
+
+    EXPECT_FALSE(bindHost.HasCapture(window));
+    bindHost.SetCapture(window);
+    EXPECT_TRUE(bindHost.HasCapture(window));
+    EXPECT_FALSE(bindHost.HasCapture(static_cast<const wxWindow*>(parent)));
+    bindHost.ReleaseCapture();
+    EXPECT_FALSE(bindHost.HasCapture(window));
+    EXPECT_EQ(bindHost.ModifierSlot(), 0);
+}
+
+// The kernel draws while a view window shows in the main frame's client area; its counted switch is
+// turned once per change of that state, and turning it on asks the main frame to redraw.
+TEST_F(ViewWindowTest, SizeChangesSwitchTheKernelsDrawingOncePerVisibilityChange) {
+    CChildFrame* frame = NewFrame();
+    ASSERT_TRUE(frame->Created());
+    EXPECT_EQ(host.redraw, 1); // visible from the start: nothing to switch
+    EXPECT_TRUE(host.posted.empty());
+    const auto Resized = [&] {
+        wxSizeEvent size(frame->GetSize(), frame->GetId());
+        size.SetEventObject(frame);
+        frame->GetEventHandler()->ProcessEvent(size);
+    };
+    const int counter = GetMachineAnimationState().redrawCounter;
+
+    frame->GetView()->Hide();
+    Resized();
+    EXPECT_EQ(host.redraw, 0);
+    EXPECT_EQ(GetMachineAnimationState().redrawCounter, counter - 1);
+    Resized();
+    EXPECT_EQ(GetMachineAnimationState().redrawCounter, counter - 1);
+
+    frame->GetView()->Show();
+    Resized();
+    EXPECT_EQ(host.redraw, 1);
+    EXPECT_EQ(GetMachineAnimationState().redrawCounter, counter);
+    EXPECT_EQ(host.posted, (std::vector<std::uint32_t>{0x2B60}));
+    Resized();
+    EXPECT_EQ(GetMachineAnimationState().redrawCounter, counter);
+    EXPECT_EQ(host.posted.size(), 1u);
+}
+
+TEST(ViewWindowKeys, ToolkitKeysBecomeWindowsVirtualKeys) {
+    struct Case {
+        int key;
+        std::uint32_t vk;
+    };
+    const Case cases[] = {
+        {'a', 'A'},
+        {'Z', 'Z'},
+        {'7', '7'},
+        {WXK_F1, 0x70},
+        {WXK_F12, 0x7B},
+        {WXK_NUMPAD0, 0x60},
+        {WXK_NUMPAD9, 0x69},
+        {WXK_LEFT, 0x25},
+        {WXK_DOWN, 0x28},
+        {WXK_PAGEUP, 0x21},
+        {WXK_ESCAPE, 0x1B},
+        {WXK_RETURN, 0x0D},
+        {WXK_NUMPAD_ADD, 0x6B},
+        {'+', 0xBB},
+        {'-', 0xBD},
+        {WXK_CONTROL, 0x11},
+        {'~', 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(CSimstudioView::VirtualKeyOf(c.key), c.vk);
+    }
+}
+
+} // namespace
