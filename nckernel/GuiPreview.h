@@ -1,0 +1,41 @@
+#pragma once
+
+// The preview windows of the dialogs: views in slots 6-8 whose kind decides what they show, and the
+// scene of the general kind (16), which a dialog fills piece by piece and then redraws with
+// guiDrawQxView. Points, boxes and arrows are given in program coordinates.
+
+#include "nckernel/nckernel_export.h"
+
+#include <cstdint>
+
+struct qxpos;
+namespace platform {
+struct GlSurface;
+}
+
+// A preview of `kind` in the first free slot of 6-8: the slot; -9996 (posted) for a null window, no
+// free slot or a view that cannot be made; the set-up's code (posted) when it fails.
+NCKERNEL_API long guiInitPreview(platform::GlSurface* window, platform::GlSurface* dc, long kind, int32_t width,
+                                 int32_t height, const char* pixelFormat);
+// Frees the kind's data (the general kind's scene) and the view: 0, -1 for a slot outside 0-8.
+NCKERNEL_API long guiTermPreview(long slot, long kind);
+// Fits the preview to its kind's content; the low four bits of value are the kind's sub-mode, and a
+// non-zero keepPosture leaves the posture as it is. -1 for a slot outside 6-8 or an empty slot.
+NCKERNEL_API long guiSetMinMaxPreview(long slot, long value, long kind, int16_t keepPosture);
+// The scene's box `index` (0-63) replaced: both corners give a new box, either missing only removes
+// it. 0; -1 for a bad slot or index, a slot without a scene, or no memory.
+NCKERNEL_API long guiSetPvMinMaxBox(long slot, long index, const qxpos* min, const qxpos* max);
+// The labelled point `index` (0-63), created white when missing; the label keeps 7 characters. With
+// convert non-zero the caller's point is first turned into machine coordinates in place. A null
+// position changes nothing. 0, or -1.
+NCKERNEL_API long guiCreatePreviewPoint(long slot, long index, qxpos* position, const wchar_t* label, long convert);
+// The arrow `index` (0-3) from start along end, created white (length 10, width 3) when missing;
+// length and width change only when given. 0, or -1.
+NCKERNEL_API long guiSetPreviewArrow(long slot, long index, const qxpos* start, const qxpos* end,
+                                     const double* length, const long* width);
+// Frees arrow `index`, or all four for a negative index; 0.
+NCKERNEL_API long guiDestroyPreviewArrow(long slot, long index);
+// The colour (0-255 each) and the drawing attributes of facet set `index` (0-63); only a set that
+// holds facets takes them. 0, or -1.
+NCKERNEL_API long guiSetPreviewFacetColor(long slot, long index, long red, long green, long blue);
+NCKERNEL_API long guiSetPreviewFacetAttr(long slot, long index, long attribute);

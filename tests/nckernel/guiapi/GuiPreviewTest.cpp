@@ -1,0 +1,316 @@
+// Preview windows of the general kind on offscreen surfaces: the scene's items placed, fitted, drawn,
+// picked and freed, and the rejections of slots, indexes and scenes that do not exist.
+#include "FrameTestSupport.h"
+#include "StockSlotFixture.h"
+
+#include "cutsolid/slfacets.h"
+#include "cutsolid/slgeometry.h"
+#include "cutsolid/sloverlay.h"
+#include "cutsolid/slprimitives.h"
+#include "cutsolid/slview.h"
+#include "nckernel/GuiPreview.h"
+#include "nckernel/GuiViews.h"
+#include "nckernel/views/KernelView.h"
+#include "nckernel/views/PreviewScene.h"
+#include "nckernel/views/ViewDraw.h"
+#include "nckernel/views/ViewPick.h"
+#include "platform/GlSurface.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kPreviewWidth = 120, kPreviewHeight = 120;
+
+class GuiPreviewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(kernel.paramResult, 0);
+        ASSERT_EQ(kernel.initResult, 0);
+        surface = platform::GlCreateOffscreenSurface(kPreviewWidth, kPreviewHeight);
+        if (surface == nullptr) GTEST_SKIP() << "no offscreen GL available";
+    }
+    void TearDown() override {
+        for (long slot = kFirstPreviewSlot; slot < kKernelViewSlots; ++slot)
+            guiTermPreview(slot, kPreviewScene);
+        platform::GlDestroySurface(surface);
+    }
+
+    long NewPreview(long kind = kPreviewScene) {
+        return guiInitPreview(surface, surface, kind, kPreviewWidth, kPreviewHeight, "");
+    }
+
+    // The colour of a window pixel (GL window coordinates) of the view's last frame.
+    static std::array<int, 3> PreviewPixel(QxViewCtx* view, int x, int y) {
+        std::array<uint8_t, 3> rgb{};
+        if (slMakeCurrentView(view->slView)) {
+            glPixelStorei(GL_PACK_ALIGNMENT, 1);
+            glReadPixels(x, y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+            slEndDraw(view->slView, 0);
+        }
+        return {rgb[0], rgb[1], rgb[2]};
+    }
+
+    FrameKernel kernel{kFieldVorn};
+    platform::GlSurface* surface = nullptr;
+};
+
+tagMinMax3 BoundsOf(long slot) {
+    PreviewScene* scene = GetPreviewScene(slot);
+    EXPECT_NE(scene, nullptr);
+    if (scene == nullptr) return {};
+    EXPECT_EQ(ComputePreviewSceneBounds(scene), 0);
+    return scene->bounds;
+}
+
+TEST_F(GuiPreviewTest, AFacetSetAndABoxAreFittedDrawnPickedAndFreed) {
+    const long slot = NewPreview();
+    ASSERT_EQ(slot, kFirstPreviewSlot);
+    QxViewCtx* view = GetKernelView(static_cast<int>(slot));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->displayMode, kPreviewScene);
+    EXPECT_EQ(view->previewKind, 0);
+    EXPECT_EQ(view->posture, 3);
+
+    tagfacets* cube = slBoxFacets(40, 40, 40);
+    ASSERT_NE(cube, nullptr);
+    ASSERT_EQ(SetPreviewFacet(slot, 0, cube), 0);
+    qxpos lo{}, hi{};
+    ASSERT_EQ(slGetMinMaxFacets(&lo, &hi, cube), 0);
+    ASSERT_EQ(guiSetPreviewFacetColor(slot, 0, 255, 0, 0), 0);
+    // A box around the cube, its middle the cube's middle.
+    const qxpos boxLo{lo.x - 20, lo.y - 20, lo.z - 20}, boxHi{hi.x + 20, hi.y + 20, hi.z + 20};
+    ASSERT_EQ(guiSetPvMinMaxBox(slot, 3, &boxLo, &boxHi), 0);
+
+    ASSERT_EQ(guiSetMinMaxPreview(slot, 0, kPreviewScene, 0), 0);
+    const double middle[3] = {(lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(view->rotateCentre[i], middle[i], 1e-9) << "axis " << i;
+
+    ASSERT_EQ(guiDrawQxView(slot), 0);
+    const std::array<int, 3> centre = PreviewPixel(view, kPreviewWidth / 2, kPreviewHeight / 2);
+    const std::array<int, 3> corner = PreviewPixel(view, 1, 1);
+    EXPECT_GT(centre[0], 80) << "the red cube fills the middle";
+    EXPECT_GT(centre[0], centre[1] + 50);
+    EXPECT_GT(centre[0], centre[2] + 50);
+    EXPECT_NE(centre, corner) << "the corner shows the background";
+
+    // The box's edges are drawn: some pixel along the window's middle row left of the cube differs
+    // from the background, and none does without the box.
+    const auto rowDiffers = [&] {
+        for (int x = 1; x < kPreviewWidth / 2; ++x) {
+            const std::array<int, 3> p = PreviewPixel(view, x, kPreviewHeight / 2);
+            if (p[0] > p[1] + 50 && p[0] > p[2] + 50) break; // the cube begins
+            if (p != corner) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(rowDiffers());
+    ASSERT_EQ(guiSetPvMinMaxBox(slot, 3, nullptr, &boxHi), 0);
+    EXPECT_EQ(GetPreviewScene(slot)->boxes[3], nullptr) << "a missing corner removes the box";
+    ASSERT_EQ(guiDrawQxView(slot), 0);
+    EXPECT_FALSE(rowDiffers());
+
+    // A pick at the middle meets the cube: group 1, item 0, a point on its surface.
+    view->pickPoint[0] = kPreviewWidth / 2;
+    view->pickPoint[1] = kPreviewHeight / 2;
+    EXPECT_EQ(DrawView(view, 0x10000), 1);
+    const PreviewPickResult& pick = GetPreviewScene(slot)->pick;
+    EXPECT_EQ(pick.group, 1);
+    EXPECT_EQ(pick.index, 0);
+    const double onFace = std::min({std::abs(pick.point.x - lo.x), std::abs(pick.point.x - hi.x),
+                                    std::abs(pick.point.y - lo.y), std::abs(pick.point.y - hi.y),
+                                    std::abs(pick.point.z - lo.z), std::abs(pick.point.z - hi.z)});
+    EXPECT_LT(onFace, 1e-6);
+
+    // Terminating frees the scene with its facets (checked by the leak sanitizer).
+    EXPECT_EQ(guiTermPreview(slot, kPreviewScene), 0);
+    EXPECT_EQ(GetPreviewScene(slot), nullptr);
+    EXPECT_EQ(GetKernelView(static_cast<int>(slot)), nullptr);
+}
+
+TEST_F(GuiPreviewTest, SceneBoundsHoldTheOriginAndFallBackToAHundred) {
+    const long slot = NewPreview();
+    ASSERT_EQ(slot, kFirstPreviewSlot);
+    struct Case {
+        const char* name;
+        std::vector<std::array<double, 6>> boxes;
+        bool axisAt50; // an axis marker at (-50, 0, 0)
+        tagMinMax3 expected;
+    };
+    const std::vector<Case> cases = {
+        {"empty", {}, false, {-100, -100, -100, 100, 100, 100}},
+        {"axis marker alone", {}, true, {-100, -100, -100, 100, 100, 100}},
+        {"box away from the origin", {{10, 10, 10, 20, 20, 20}}, false, {0, 0, 0, 20, 20, 20}},
+        {"two boxes", {{10, -5, 1, 20, -2, 3}, {-4, 2, -7, -1, 30, -6}}, false, {-4, -5, -7, 20, 30, 3}},
+        {"box with an axis marker", {{10, 10, 10, 20, 20, 20}}, true, {-50, 0, 0, 20, 20, 20}},
+        {"a single point box", {{0, 0, 0, 0, 0, 0}}, false, {-100, -100, -100, 100, 100, 100}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(InitPreviewView(GetKernelView(6), slot, kPreviewScene), 0) << "a fresh scene";
+        for (size_t i = 0; i < c.boxes.size(); ++i) {
+            const auto& b = c.boxes[i];
+            const qxpos lo{b[0], b[1], b[2]}, hi{b[3], b[4], b[5]};
+            ASSERT_EQ(SetPreviewBox(slot, static_cast<long>(i), &lo, &hi), 0);
+        }
+        if (c.axisAt50) {
+            ASSERT_EQ(CreatePreviewAxis(slot, 2), 0);
+            GetPreviewScene(slot)->axisOrigin[2] = {-50, 0, 0};
+        }
+        const tagMinMax3 b = BoundsOf(slot);
+        EXPECT_EQ(b.xmin, c.expected.xmin) << c.name;
+        EXPECT_EQ(b.ymin, c.expected.ymin) << c.name;
+        EXPECT_EQ(b.zmin, c.expected.zmin) << c.name;
+        EXPECT_EQ(b.xmax, c.expected.xmax) << c.name;
+        EXPECT_EQ(b.ymax, c.expected.ymax) << c.name;
+        EXPECT_EQ(b.zmax, c.expected.zmax) << c.name;
+    }
+}
+
+TEST_F(GuiPreviewTest, ItemsAreTurnedAndMovedBeforeTheyBoundTheScene) {
+    const long slot = NewPreview();
+    ASSERT_EQ(slot, kFirstPreviewSlot);
+    const qxpos lo{1, 2, 3}, hi{4, 6, 8};
+    ASSERT_EQ(SetPreviewBox(slot, 0, &lo, &hi), 0);
+    PreviewBoxItem* box = GetPreviewScene(slot)->boxes[0];
+    box->offset = {-10, 0, 5};
+    box->matrix = slCreateM4x4();
+    ASSERT_NE(box->matrix, nullptr);
+    slM4x4pRotZ(box->matrix, std::acos(-1.0) / 2); // (x, y) becomes (y, -x)
+    const tagMinMax3 b = BoundsOf(slot);
+    // Turned: x 2 to 6, y -4 to -1; moved: x -8 to -4; then stretched to hold the origin.
+    EXPECT_NEAR(b.xmin, -8, 1e-9);
+    EXPECT_NEAR(b.xmax, 0, 1e-9);
+    EXPECT_NEAR(b.ymin, -4, 1e-9);
+    EXPECT_NEAR(b.ymax, 0, 1e-9);
+    EXPECT_NEAR(b.zmin, 0, 1e-9);
+    EXPECT_NEAR(b.zmax, 13, 1e-9);
+}
+
+TEST_F(GuiPreviewTest, BadSlotsIndexesAndMissingScenesAreRejected) {
+    const long slot = NewPreview();
+    ASSERT_EQ(slot, kFirstPreviewSlot);
+    const long empty = kFirstPreviewSlot + 1; // no preview there
+    const qxpos p{1, 2, 3};
+    tagfacets* facets = slBoxFacets(5, 5, 5);
+    struct Case {
+        const char* name;
+        long result;
+    };
+    const std::vector<Case> cases = {
+        {"facet index 64", SetPreviewFacet(slot, 64, facets)},
+        {"facet index -1", SetPreviewFacet(slot, -1, facets)},
+        {"facet set in slot 5", SetPreviewFacet(5, 0, facets)},
+        {"facet set in slot 9", SetPreviewFacet(9, 0, facets)},
+        {"facet set without a scene", SetPreviewFacet(empty, 0, facets)},
+        {"destroy facet 64", DestroyPreviewFacet(slot, 64)},
+        {"box index 64", guiSetPvMinMaxBox(slot, 64, &p, &p)},
+        {"box without a scene", guiSetPvMinMaxBox(empty, 0, &p, &p)},
+        {"point index 64", SetPreviewPoint(slot, 64, &p, L"x")},
+        {"point without a scene", guiCreatePreviewPoint(empty, 0, nullptr, L"x", 0)},
+        {"axis index 4", CreatePreviewAxis(slot, 4)},
+        {"axis without a scene", CreatePreviewAxis(empty, 0)},
+        {"arrow index 4", guiSetPreviewArrow(slot, 4, &p, &p, nullptr, nullptr)},
+        {"arrows without a scene", RemovePreviewArrow(empty, -1)},
+        {"fit in slot 5", FitPreview(5, 0, kPreviewScene, 0)},
+        {"fit of an empty slot", guiSetMinMaxPreview(empty, 0, kPreviewScene, 0)},
+        {"bounds of no scene", ComputePreviewSceneBounds(nullptr)},
+        {"destroy the scene of slot 9", DestroyPreviewScene(9)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.result, -1) << c.name;
+    const PreviewScene* scene = GetPreviewScene(slot);
+    for (int i = 0; i < kPreviewSceneMarks; ++i) {
+        EXPECT_EQ(scene->axes[i], nullptr);
+        EXPECT_EQ(scene->arrows[i], nullptr);
+    }
+    for (int i = 0; i < kPreviewSceneItems; ++i) {
+        EXPECT_EQ(scene->facets[i], nullptr);
+        EXPECT_EQ(scene->boxes[i], nullptr);
+        EXPECT_EQ(scene->points[i], nullptr);
+    }
+    // The rejected facets stayed the caller's.
+    slDestroyFacets(facets);
+
+    // 64 facet sets fit; a 65th has no place.
+    for (long i = 0; i < kPreviewSceneItems; ++i)
+        ASSERT_EQ(SetPreviewFacet(slot, i, slBoxFacets(1, 1, 1)), 0) << i;
+    tagfacets* extra = slBoxFacets(1, 1, 1);
+    EXPECT_EQ(SetPreviewFacet(slot, kPreviewSceneItems, extra), -1);
+    slDestroyFacets(extra);
+    EXPECT_EQ(DrawPreviewKinds(nullptr, kDrawFrame), -1);
+    EXPECT_EQ(PickPreviewScene(nullptr), -1);
+    EXPECT_EQ(InitPreviewView(nullptr, slot, kPreviewScene), kPreviewSetupFailed);
+    EXPECT_EQ(InitPreviewView(GetKernelView(6), 5, kPreviewScene), kPreviewSetupFailed);
+}
+
+TEST_F(GuiPreviewTest, PointsArrowsAndAxisMarkersKeepWhatTheyAreGiven) {
+    const long slot = NewPreview();
+    ASSERT_EQ(slot, kFirstPreviewSlot);
+    qxpos at{1, 2, 3};
+    ASSERT_EQ(guiCreatePreviewPoint(slot, 63, &at, L"ABCDEFGHIJ", 0), 0);
+    const PreviewPointItem* point = GetPreviewScene(slot)->points[63];
+    ASSERT_NE(point, nullptr);
+    EXPECT_EQ(std::wstring(point->label), L"ABCDEFG");
+    EXPECT_EQ(point->colour[0], 1.0f);
+    EXPECT_EQ(point->position.z, 3.0);
+    EXPECT_EQ(guiCreatePreviewPoint(slot, 63, nullptr, L"Q", 0), 0);
+    EXPECT_EQ(std::wstring(point->label), L"ABCDEFG") << "no position changes nothing";
+
+    const qxpos from{0, 0, 0}, along{0, 0, 1};
+    const double length = 25.0;
+    ASSERT_EQ(guiSetPreviewArrow(slot, 3, &from, &along, &length, nullptr), 0);
+    const PreviewArrowItem* arrow = GetPreviewScene(slot)->arrows[3];
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_EQ(arrow->length, 25.0);
+    EXPECT_EQ(arrow->lineWidth, 3);
+    EXPECT_EQ(guiDestroyPreviewArrow(slot, 7), 0);
+    EXPECT_NE(GetPreviewScene(slot)->arrows[3], nullptr) << "index 7 frees nothing";
+    EXPECT_EQ(guiDestroyPreviewArrow(slot, -1), 0);
+    EXPECT_EQ(GetPreviewScene(slot)->arrows[3], nullptr);
+
+    ASSERT_EQ(CreatePreviewAxis(slot, 1), 0);
+    GetPreviewScene(slot)->axisOrigin[1] = {9, 9, 9};
+    ASSERT_EQ(CreatePreviewAxis(slot, 1), 0);
+    const PreviewScene* scene = GetPreviewScene(slot);
+    EXPECT_EQ(scene->axes[1]->size, 125);
+    EXPECT_EQ(scene->axisOrigin[1].x, 0.0) << "a new marker starts at the origin";
+    EXPECT_EQ(scene->axisMatrix[1].m[0][0], 1.0);
+    EXPECT_EQ(scene->axisMatrix[1].m[3][0], 0.0);
+    // Points, arrows, lines and markers all draw without disturbing the frame's result.
+    const qxpos a{0, 0, 0}, b{10, 10, 10};
+    ASSERT_EQ(guiSetPvMinMaxBox(slot, 0, &a, &b), 0);
+    ASSERT_EQ(guiSetPreviewArrow(slot, 0, &from, &along, nullptr, nullptr), 0);
+    ASSERT_EQ(guiSetMinMaxPreview(slot, 0, kPreviewScene, 0), 0);
+    EXPECT_EQ(guiDrawQxView(slot), 0);
+}
+
+TEST_F(GuiPreviewTest, AFourthPreviewFindsNoSlotAndAReusedSlotStartsEmpty) {
+    ASSERT_EQ(NewPreview(), 6);
+    ASSERT_EQ(NewPreview(kPreviewHolder), 7);
+    ASSERT_EQ(NewPreview(kPreviewPlain), 8);
+    EXPECT_EQ(GetKernelView(7)->posture, 1);
+    EXPECT_EQ(GetPreviewScene(7), nullptr) << "only the general kind has a scene";
+    const int before = stockslots::CountMessages(-9996);
+    EXPECT_EQ(NewPreview(), -9996);
+    EXPECT_EQ(stockslots::CountMessages(-9996), before + 1);
+    EXPECT_EQ(stockslots::LastMessage(-9996)->msg.origin, 0x20000a7);
+    EXPECT_EQ(guiInitPreview(nullptr, surface, kPreviewScene, 10, 10, ""), -9996);
+    EXPECT_EQ(stockslots::LastMessage(-9996)->msg.origin, 0x10000a7);
+
+    const qxpos lo{0, 0, 0}, hi{1, 1, 1};
+    ASSERT_EQ(SetPreviewBox(6, 5, &lo, &hi), 0);
+    ASSERT_EQ(guiTermPreview(6, kPreviewScene), 0);
+    ASSERT_EQ(NewPreview(), 6);
+    ASSERT_NE(GetPreviewScene(6), nullptr);
+    EXPECT_EQ(GetPreviewScene(6)->boxes[5], nullptr);
+}
+
+} // namespace
