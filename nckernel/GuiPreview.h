@@ -39,3 +39,24 @@ NCKERNEL_API long guiDestroyPreviewArrow(long slot, long index);
 // holds facets takes them. 0, or -1.
 NCKERNEL_API long guiSetPreviewFacetColor(long slot, long index, long red, long green, long blue);
 NCKERNEL_API long guiSetPreviewFacetAttr(long slot, long index, long attribute);
+// Box `index` drawn in the highlight style while on is not 0; 0 also when the box does not exist.
+NCKERNEL_API long guiSetPvMinMaxBoxHiLight(long slot, long index, int16_t on);
+// A new axis marker `index` (0-3) at the origin, size 125, its X, Y and Z arrows in the three
+// colours (red, green, blue each); an existing one is replaced. The creation's result.
+NCKERNEL_API long guiCreatePreviewAxis(long slot, long index, long r1, long g1, long b1, long r2, long g2, long b2,
+                                       long r3, long g3, long b3);
+NCKERNEL_API long guiDestroyPreviewAxis(long slot, long index);
+// Line `index` (0-3), created white when missing, from start to end. 0; -1 also for a null point.
+NCKERNEL_API long guiCreatePreviewLine(long slot, long index, const qxpos* start, const qxpos* end);
+// Frees line `index`, or all four for a negative index: 0; -1 for an index of 4 or more.
+NCKERNEL_API long guiDestroyPreviewLine(long slot, long index);
+// Frees point `index`, or all 64 for a negative index: 0; -1 for an index of 64 or more.
+NCKERNEL_API long guiDestroyPreviewPoint(long slot, long index);
+// Colours (0-255 each) of a line, point or arrow; 0 also when the item does not exist.
+NCKERNEL_API long guiSetPreviewLineColor(long slot, long index, long red, long green, long blue);
+NCKERNEL_API long guiSetPreviewPointColor(long slot, long index, long red, long green, long blue);
+NCKERNEL_API long guiSetPreviewArrowColor(long slot, long index, long red, long green, long blue);
+// The last pick of the scene: group (1 facets, 2 boxes, 3 machine-model component, 4 lines), item
+// index, point and normal, the point in program coordinates; any output may be null. 0, or -1 for a
+// slot outside 6-8 or without a scene (the outputs are then left alone).
+NCKERNEL_API long guiGetPreviewPickInfo(long slot, long* group, long* index, qxpos* point, qxpos* normal);

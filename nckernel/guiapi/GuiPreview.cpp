@@ -1,6 +1,7 @@
 #include "nckernel/GuiPreview.h"
 
 #include "cutsolid/slgeometry.h"
+#include "cutsolid/sloverlay.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/interp/KernelStateLock.h"
@@ -131,5 +132,105 @@ long guiSetPreviewFacetAttr(long slot, long index, long attribute) {
     if (scene == nullptr) return -1;
     PreviewFacetItem* item = scene->facets[index];
     if (item != nullptr && item->facets != nullptr) item->attribute = static_cast<int32_t>(attribute);
+    return 0;
+}
+
+namespace {
+
+void SetColour(float colour[3], long red, long green, long blue) {
+    colour[0] = static_cast<float>(red) / 255.0f;
+    colour[1] = static_cast<float>(green) / 255.0f;
+    colour[2] = static_cast<float>(blue) / 255.0f;
+}
+
+// Frees one item of a slot array, or all of them for a negative index; -1 past the end.
+template <typename T, int N>
+long FreeItems(T* (&items)[N], long index) {
+    if (index >= N) return -1;
+    for (long i = index < 0 ? 0 : index; i < (index < 0 ? N : index + 1); ++i) {
+        delete items[i];
+        items[i] = nullptr;
+    }
+    return 0;
+}
+
+} // namespace
+
+long guiSetPvMinMaxBoxHiLight(long slot, long index, int16_t on) {
+    PreviewScene* scene = SceneFor(slot, index, kPreviewSceneItems);
+    if (scene == nullptr) return -1;
+    if (PreviewBoxItem* box = scene->boxes[index]) box->highlight = on;
+    return 0;
+}
+
+long guiCreatePreviewAxis(long slot, long index, long r1, long g1, long b1, long r2, long g2, long b2, long r3,
+                          long g3, long b3) {
+    const long made = CreatePreviewAxis(slot, index);
+    if (made != 0) return made;
+    slSetColorGLAxis(GetPreviewScene(slot)->axes[index], static_cast<int>(r1), static_cast<int>(g1),
+                     static_cast<int>(b1), static_cast<int>(r2), static_cast<int>(g2), static_cast<int>(b2),
+                     static_cast<int>(r3), static_cast<int>(g3), static_cast<int>(b3));
+    return 0;
+}
+
+long guiDestroyPreviewAxis(long slot, long index) {
+    PreviewScene* scene = SceneFor(slot, index, kPreviewSceneMarks);
+    if (scene == nullptr) return -1;
+    scene->axes[index] = slDestroyGLAxis(scene->axes[index]);
+    return 0;
+}
+
+long guiCreatePreviewLine(long slot, long index, const qxpos* start, const qxpos* end) {
+    PreviewScene* scene = SceneFor(slot, index, kPreviewSceneMarks);
+    if (scene == nullptr || start == nullptr || end == nullptr) return -1;
+    PreviewLineItem*& line = scene->lines[index];
+    if (line == nullptr) line = new (std::nothrow) PreviewLineItem;
+    if (line == nullptr) return -1;
+    line->start = *start;
+    line->end = *end;
+    return 0;
+}
+
+long guiDestroyPreviewLine(long slot, long index) {
+    PreviewScene* scene = GetPreviewScene(slot);
+    return scene == nullptr ? -1 : FreeItems(scene->lines, index);
+}
+
+long guiDestroyPreviewPoint(long slot, long index) {
+    PreviewScene* scene = GetPreviewScene(slot);
+    return scene == nullptr ? -1 : FreeItems(scene->points, index);
+}
+
+long guiSetPreviewLineColor(long slot, long index, long red, long green, long blue) {
+    PreviewScene* scene = SceneFor(slot, index, kPreviewSceneMarks);
+    if (scene == nullptr) return -1;
+    if (PreviewLineItem* line = scene->lines[index]) SetColour(line->colour, red, green, blue);
+    return 0;
+}
+
+long guiSetPreviewPointColor(long slot, long index, long red, long green, long blue) {
+    PreviewScene* scene = SceneFor(slot, index, kPreviewSceneItems);
+    if (scene == nullptr) return -1;
+    if (PreviewPointItem* point = scene->points[index]) SetColour(point->colour, red, green, blue);
+    return 0;
+}
+
+long guiSetPreviewArrowColor(long slot, long index, long red, long green, long blue) {
+    PreviewScene* scene = SceneFor(slot, index, kPreviewSceneMarks);
+    if (scene == nullptr) return -1;
+    if (PreviewArrowItem* arrow = scene->arrows[index]) SetColour(arrow->colour, red, green, blue);
+    return 0;
+}
+
+long guiGetPreviewPickInfo(long slot, long* group, long* index, qxpos* point, qxpos* normal) {
+    const PreviewScene* scene = GetPreviewScene(slot);
+    if (scene == nullptr) return -1;
+    if (group != nullptr) *group = scene->pick.group;
+    if (index != nullptr) *index = scene->pick.index;
+    if (point != nullptr) {
+        *point = scene->pick.point;
+        MachineToWorkPoint(point);
+    }
+    if (normal != nullptr) *normal = scene->pick.normal;
     return 0;
 }

@@ -129,6 +129,13 @@ TEST_F(GuiPreviewTest, AFacetSetAndABoxAreFittedDrawnPickedAndFreed) {
                                     std::abs(pick.point.y - lo.y), std::abs(pick.point.y - hi.y),
                                     std::abs(pick.point.z - lo.z), std::abs(pick.point.z - hi.z)});
     EXPECT_LT(onFace, 1e-6);
+    long group = 0, item = -1;
+    qxpos picked{}, normal{};
+    ASSERT_EQ(guiGetPreviewPickInfo(slot, &group, &item, &picked, &normal), 0);
+    EXPECT_EQ(group, 1);
+    EXPECT_EQ(item, 0);
+    EXPECT_NEAR(picked.x, pick.point.x, 1e-9) << "program and machine coordinates agree here";
+    EXPECT_NEAR(std::abs(normal.x) + std::abs(normal.y) + std::abs(normal.z), 1.0, 1e-6) << "a face normal";
 
     // Terminating frees the scene with its facets (checked by the leak sanitizer).
     EXPECT_EQ(guiTermPreview(slot, kPreviewScene), 0);
@@ -290,6 +297,65 @@ TEST_F(GuiPreviewTest, PointsArrowsAndAxisMarkersKeepWhatTheyAreGiven) {
     ASSERT_EQ(guiSetPreviewArrow(slot, 0, &from, &along, nullptr, nullptr), 0);
     ASSERT_EQ(guiSetMinMaxPreview(slot, 0, kPreviewScene, 0), 0);
     EXPECT_EQ(guiDrawQxView(slot), 0);
+}
+
+TEST_F(GuiPreviewTest, LinesPointsArrowsAndBoxesTakeColoursAndGoByIndexOrAll) {
+    const long slot = NewPreview();
+    ASSERT_EQ(slot, kFirstPreviewSlot);
+    const qxpos a{0, 0, 0}, b{5, 0, 0};
+    for (long i = 0; i < kPreviewSceneMarks; ++i)
+        ASSERT_EQ(guiCreatePreviewLine(slot, i, &a, &b), 0);
+    ASSERT_EQ(guiCreatePreviewPoint(slot, 10, const_cast<qxpos*>(&b), nullptr, 0), 0);
+    ASSERT_EQ(guiCreatePreviewPoint(slot, 11, const_cast<qxpos*>(&b), nullptr, 0), 0);
+    ASSERT_EQ(guiSetPreviewArrow(slot, 2, &a, &b, nullptr, nullptr), 0);
+    ASSERT_EQ(guiSetPvMinMaxBox(slot, 9, &a, &b), 0);
+    PreviewScene* scene = GetPreviewScene(slot);
+
+    struct Case {
+        const char* name;
+        long result;
+        long expected;
+    };
+    const std::vector<Case> cases = {
+        {"line colour", guiSetPreviewLineColor(slot, 1, 0, 255, 0), 0},
+        {"line colour index 4", guiSetPreviewLineColor(slot, 4, 0, 255, 0), -1},
+        {"line index 4", guiCreatePreviewLine(slot, 4, &a, &b), -1},
+        {"line without an end", guiCreatePreviewLine(slot, 0, &a, nullptr), -1},
+        {"point colour", guiSetPreviewPointColor(slot, 10, 0, 0, 255), 0},
+        {"point colour index 64", guiSetPreviewPointColor(slot, 64, 0, 0, 255), -1},
+        {"colour of a missing point", guiSetPreviewPointColor(slot, 12, 0, 0, 255), 0},
+        {"arrow colour", guiSetPreviewArrowColor(slot, 2, 255, 255, 0), 0},
+        {"box highlight", guiSetPvMinMaxBoxHiLight(slot, 9, 1), 0},
+        {"highlight of a missing box", guiSetPvMinMaxBoxHiLight(slot, 8, 1), 0},
+        {"destroy line 4", guiDestroyPreviewLine(slot, 4), -1},
+        {"destroy point 64", guiDestroyPreviewPoint(slot, 64), -1},
+        {"destroy line 3", guiDestroyPreviewLine(slot, 3), 0},
+        {"destroy point 10", guiDestroyPreviewPoint(slot, 10), 0},
+        {"axis index 4", guiCreatePreviewAxis(slot, 4, 1, 2, 3, 4, 5, 6, 7, 8, 9), -1},
+        {"axis", guiCreatePreviewAxis(slot, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255), 0},
+        {"pick of no scene", guiGetPreviewPickInfo(8, nullptr, nullptr, nullptr, nullptr), -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.result, c.expected) << c.name;
+    EXPECT_EQ(scene->lines[1]->colour[1], 1.0f);
+    EXPECT_EQ(scene->lines[1]->colour[0], 0.0f);
+    EXPECT_EQ(scene->points[11]->colour[2], 1.0f) << "another point keeps white";
+    EXPECT_EQ(scene->arrows[2]->colour[2], 0.0f);
+    EXPECT_EQ(scene->boxes[9]->highlight, 1);
+    EXPECT_EQ(scene->boxes[8], nullptr);
+    EXPECT_EQ(scene->lines[3], nullptr);
+    EXPECT_NE(scene->lines[2], nullptr);
+    EXPECT_EQ(scene->points[10], nullptr);
+    ASSERT_NE(scene->axes[0], nullptr);
+    EXPECT_EQ(scene->axes[0]->axisColour[1][1], 255);
+    EXPECT_EQ(scene->axes[0]->axisColour[2][0], 0);
+    EXPECT_EQ(guiDestroyPreviewLine(slot, -1), 0);
+    EXPECT_EQ(guiDestroyPreviewPoint(slot, -1), 0);
+    for (int i = 0; i < kPreviewSceneMarks; ++i)
+        EXPECT_EQ(scene->lines[i], nullptr);
+    EXPECT_EQ(scene->points[11], nullptr);
+    EXPECT_EQ(guiDestroyPreviewAxis(slot, 0), 0);
+    EXPECT_EQ(scene->axes[0], nullptr);
 }
 
 TEST_F(GuiPreviewTest, AFourthPreviewFindsNoSlotAndAReusedSlotStartsEmpty) {
