@@ -11,6 +11,7 @@
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/views/KernelView.h"
 #include "nckernel/views/PickFacets.h"
+#include "nckernel/views/PreviewHelpers.h"
 #include "nckernel/views/ViewCamera.h"
 #include "nckernel/views/ViewDraw.h"
 #include "nckernel/views/ViewPick.h"
@@ -169,11 +170,34 @@ long InitPreviewView(QxViewCtx* view, long slot, int32_t kind) {
     return 0;
 }
 
-long FitPreview(long slot, long /*subMode*/, int32_t kind, long /*setPosture*/) {
+long FitPreview(long slot, long /*subMode*/, int32_t kind, long setPosture) {
     if (!IsPreviewSlot(slot)) return -1;
     QxViewCtx* view = GetKernelView(static_cast<int>(slot));
     if (view == nullptr) return 0;
-    if (kind == kPreviewScene) UpdatePreviewBounds(view, slot);
+    constexpr double kTiny = 1e-10;
+    switch (kind) {
+    case kPreviewScene:
+        UpdatePreviewBounds(view, slot);
+        break;
+    case kPreviewHolder: {
+        qxpos lo{}, hi{};
+        DrawHolderPreview(&lo, &hi);
+        if (std::fabs(lo.x) < kTiny && std::fabs(hi.x) < kTiny) {
+            lo.x = -100;
+            hi.x = 100;
+        }
+        if (std::fabs(lo.z) < kTiny && std::fabs(hi.z) < kTiny) {
+            lo.z = 0;
+            hi.z = 100;
+        }
+        const double box[6] = {lo.x, lo.y, lo.z, hi.x, hi.y, hi.z};
+        ViewFitBoxScope fit(box);
+        SetPosture(view, setPosture != 0 ? 1 : view->posture, true);
+        break;
+    }
+    default:
+        break; // the other kinds' fits come with their drawing
+    }
     return 0;
 }
 
@@ -487,7 +511,9 @@ long DrawPreviewKinds(QxViewCtx* view, uint32_t flags) {
         uint32_t pickMask;
         int32_t kind;
     };
-    static const KindEntry kinds[] = {{DrawPreviewScene, BeginViewPick, PickPreviewScene, 0x10000, kPreviewScene}};
+    static const KindEntry kinds[] = {
+        {DrawPreviewScene, BeginViewPick, PickPreviewScene, 0x10000, kPreviewScene},
+        {[](QxViewCtx*, long) { DrawHolderPreview(nullptr, nullptr); }, nullptr, nullptr, 0, kPreviewHolder}};
     const uint32_t pickBits = flags & kDrawPickBits;
     long result = 0;
     for (const KindEntry& entry : kinds) {

@@ -11,10 +11,13 @@
 #include "nckernel/GuiPreview.h"
 #include "nckernel/GuiViews.h"
 #include "nckernel/views/KernelView.h"
+#include "nckernel/views/PreviewHelpers.h"
 #include "nckernel/views/PreviewScene.h"
 #include "nckernel/views/ViewDraw.h"
 #include "nckernel/views/ViewPick.h"
 #include "platform/GlSurface.h"
+#include "toolform/qxltoollib.h"
+#include "toolform/toolform.h"
 
 #include <GL/gl.h>
 
@@ -377,6 +380,83 @@ TEST_F(GuiPreviewTest, AFourthPreviewFindsNoSlotAndAReusedSlotStartsEmpty) {
     ASSERT_EQ(NewPreview(), 6);
     ASSERT_NE(GetPreviewScene(6), nullptr);
     EXPECT_EQ(GetPreviewScene(6)->boxes[5], nullptr);
+}
+
+} // namespace
+
+namespace {
+
+tagHolderList StandardHolder(double diameter, double length) {
+    tagHolderList h{};
+    h.id = 1;
+    h.type = kHolderStd;
+    h.params[h.paramCount++] = diameter;
+    h.params[h.paramCount++] = length;
+    qxlReturnHolderLength(&h);
+    qxlReturnHolderDia(&h);
+    return h;
+}
+
+// The holder preview's fit and frame, with the preview holder set for the test and taken back after.
+class GuiHolderPreviewTest : public GuiPreviewTest {
+protected:
+    void TearDown() override {
+        PreviewHolder() = nullptr;
+        GuiPreviewTest::TearDown();
+    }
+};
+
+TEST_F(GuiHolderPreviewTest, TheFitTakesTheHolderOutlineOrTheDefaultBox) {
+    const long slot = NewPreview(kPreviewHolder);
+    ASSERT_EQ(slot, kFirstPreviewSlot);
+    QxViewCtx* view = GetKernelView(static_cast<int>(slot));
+    struct Case {
+        const char* name;
+        bool holder;
+        double centre[3]; // the middle of the box the view is fitted to
+    };
+    const Case cases[] = {
+        {"no holder: x -100 to 100, z 0 to 100", false, {0, 50, 50}},
+        {"standard holder 40 x 120", true, {0, 50, 60}},
+    };
+    tagHolderList holder = StandardHolder(40, 120);
+    qxpos lo{}, hi{};
+    for (const Case& c : cases) {
+        PreviewHolder() = c.holder ? &holder : nullptr;
+        ASSERT_EQ(DrawHolderPreview(&lo, &hi), 0);
+        view->posture = 5;
+        ASSERT_EQ(guiSetMinMaxPreview(slot, 0, kPreviewHolder, 0), 0);
+        EXPECT_EQ(view->posture, 1) << c.name;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(view->rotateCentre[i], c.centre[i], 1e-9) << c.name << " axis " << i;
+    }
+    EXPECT_DOUBLE_EQ(lo.x, -20);
+    EXPECT_DOUBLE_EQ(hi.x, 20);
+    EXPECT_DOUBLE_EQ(hi.z, 120);
+    view->posture = 5;
+    ASSERT_EQ(guiSetMinMaxPreview(slot, 0, kPreviewHolder, 1), 0);
+    EXPECT_EQ(view->posture, 5) << "a kept posture stays";
+}
+
+TEST_F(GuiHolderPreviewTest, TheFrameShowsTheHolderOutline) {
+    const long slot = NewPreview(kPreviewHolder);
+    ASSERT_EQ(slot, kFirstPreviewSlot);
+    QxViewCtx* view = GetKernelView(static_cast<int>(slot));
+    tagHolderList holder = StandardHolder(40, 120);
+    const auto litPixels = [&] {
+        EXPECT_EQ(guiDrawQxView(slot), 0);
+        const std::array<int, 3> background = PreviewPixel(view, 0, 0);
+        int lit = 0;
+        for (int y = 0; y < kPreviewHeight; y += 2)
+            for (int x = 0; x < kPreviewWidth; x += 2)
+                if (PreviewPixel(view, x, y) != background) ++lit;
+        return lit;
+    };
+    ASSERT_EQ(guiSetMinMaxPreview(slot, 0, kPreviewHolder, 1), 0);
+    const int bare = litPixels(); // the origin point only
+    PreviewHolder() = &holder;
+    ASSERT_EQ(guiSetMinMaxPreview(slot, 0, kPreviewHolder, 1), 0);
+    EXPECT_GT(litPixels(), bare + 20) << "the outline's lines are drawn";
 }
 
 } // namespace

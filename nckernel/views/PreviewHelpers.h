@@ -1,0 +1,15 @@
+#pragma once
+
+// The drawing and extents of the single-object previews: the holder preview.
+
+#include "cutsolid/sltypes.h"
+
+struct tagHolderList;
+
+// The holder the holder preview shows; null for none. The record belongs to whoever sets it.
+tagHolderList*& PreviewHolder();
+
+// With both corners given, fills them with the preview holder's box (x and z over its outline, y 0
+// to 100; all 0 without a holder); otherwise draws the holder's outline with a point at the origin.
+// 0.
+long DrawHolderPreview(qxpos* min, qxpos* max);
