@@ -3,12 +3,14 @@
 #include "cutsolid/slgeometry.h"
 #include "cutsolid/sloverlay.h"
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/guiapi/GuiIndexHead.h"
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/views/KernelView.h"
 #include "nckernel/views/PreviewScene.h"
 #include "nckernel/views/ViewContext.h"
+#include "toolform/qxltoollib.h"
 
 #include <new>
 
@@ -79,6 +81,9 @@ long guiTermPreview(long slot, long /*kind*/) {
     if (slot >= kFirstPreviewSlot) DestroyPreviewScene(slot);
     CKernelStateLockGuard lock(CKernelStateLockGuard::Mode::NoHandOver);
     KernelViewTable& table = GetKernelViewTable();
+    const QxViewCtx* view = table.slots[slot];
+    if (slot >= kFirstPreviewSlot && view != nullptr && view->displayMode == kPreviewAttachment)
+        IndexHeadPreviewAttachment() = qxlDestroyAttachment(IndexHeadPreviewAttachment());
     if (table.slots[slot] != nullptr) table.slots[slot] = DestroyViewContext(table.slots[slot]);
     return 0;
 }

@@ -10,11 +10,16 @@
 namespace {
 
 tagHolderList* g_previewHolder = nullptr;
+double g_indexHeadParams[kIndexHeadPreviewParams] = {};
 
 } // namespace
 
 tagHolderList*& PreviewHolder() {
     return g_previewHolder;
+}
+
+double* IndexHeadPreviewParams() {
+    return g_indexHeadParams;
 }
 
 long DrawHolderPreview(qxpos* min, qxpos* max) {

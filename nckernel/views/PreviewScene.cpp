@@ -7,6 +7,8 @@
 #include "cutsolid/sloverlay.h"
 #include "cutsolid/slview.h"
 #include "machmodel/machmodel.h"
+#include "toolform/qxltoollib.h"
+#include "nckernel/guiapi/GuiIndexHead.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/views/KernelView.h"
@@ -156,9 +158,17 @@ long InitPreviewView(QxViewCtx* view, long slot, int32_t kind) {
         SetPosture(view, 0, true);
         break;
     case kPreviewStl:
-    case kPreviewAttachment:
         SetPosture(view, 3, true);
         break;
+    case kPreviewAttachment: {
+        SetPosture(view, 3, true);
+        // One attachment serves the index-head preview; a second such preview starts it afresh.
+        tagAttachment*& attachment = IndexHeadPreviewAttachment();
+        attachment = qxlDestroyAttachment(attachment);
+        attachment = qxlCreateAttachment();
+        if (attachment != nullptr) std::fill_n(IndexHeadPreviewParams(), kIndexHeadPreviewParams, 0.0);
+        break;
+    }
     case kPreviewWorkEdit:
     case kPreviewWorkErase:
         SetPosture(view, ScenePosture(), true);

@@ -10,6 +10,7 @@
 #include "cutsolid/slview.h"
 #include "nckernel/GuiPreview.h"
 #include "nckernel/GuiViews.h"
+#include "nckernel/guiapi/GuiIndexHead.h"
 #include "nckernel/views/KernelView.h"
 #include "nckernel/views/PreviewHelpers.h"
 #include "nckernel/views/PreviewScene.h"
@@ -457,6 +458,29 @@ TEST_F(GuiHolderPreviewTest, TheFrameShowsTheHolderOutline) {
     PreviewHolder() = &holder;
     ASSERT_EQ(guiSetMinMaxPreview(slot, 0, kPreviewHolder, 1), 0);
     EXPECT_GT(litPixels(), bare + 20) << "the outline's lines are drawn";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GuiPreviewTest, AnAttachmentPreviewHoldsTheIndexHeadAttachmentWhileItLives) {
+    IndexHeadPreviewParams()[0] = 5.0;
+    IndexHeadPreviewParams()[12] = -3.0;
+    const long slot = NewPreview(kPreviewAttachment);
+    ASSERT_EQ(slot, kFirstPreviewSlot);
+    EXPECT_EQ(GetKernelView(static_cast<int>(slot))->posture, 3);
+    ASSERT_NE(IndexHeadPreviewAttachment(), nullptr);
+    EXPECT_EQ(IndexHeadPreviewParams()[0], 0.0);
+    EXPECT_EQ(IndexHeadPreviewParams()[12], 0.0);
+    // A second one takes the attachment over (the first is freed, as the leak check sees).
+    const long second = NewPreview(kPreviewAttachment);
+    ASSERT_EQ(second, kFirstPreviewSlot + 1);
+    ASSERT_NE(IndexHeadPreviewAttachment(), nullptr);
+    EXPECT_EQ(guiTermPreview(second, kPreviewAttachment), 0);
+    EXPECT_EQ(IndexHeadPreviewAttachment(), nullptr);
+    EXPECT_EQ(guiTermPreview(slot, kPreviewAttachment), 0);
+    EXPECT_EQ(GetKernelView(static_cast<int>(slot)), nullptr);
 }
 
 } // namespace
