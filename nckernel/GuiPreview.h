@@ -60,3 +60,20 @@ NCKERNEL_API long guiSetPreviewArrowColor(long slot, long index, long red, long 
 // index, point and normal, the point in program coordinates; any output may be null. 0, or -1 for a
 // slot outside 6-8 or without a scene (the outputs are then left alone).
 NCKERNEL_API long guiGetPreviewPickInfo(long slot, long* group, long* index, qxpos* point, qxpos* normal);
+// Frees facet set `index` (0-63) with its facets and matrix; 0 also when it does not exist.
+NCKERNEL_API long guiDestroyPreviewFacet(long slot, long index);
+// The facet set's offset (program coordinates, stored as machine ones) or its turn by three angles in
+// degrees about the current work coordinates; fit non-zero refits the preview to the scene. 0 also
+// when the set does not exist; -1 when its matrix cannot be made.
+NCKERNEL_API long guiSetPreviewFacetOffset(long slot, long index, const qxpos* offset, int16_t fit);
+NCKERNEL_API long guiSetPreviewFacetMatrix(long slot, long index, const qxpos* angles, int16_t fit);
+// The same for box `index`, without the refit.
+NCKERNEL_API long guiSetPvMinMaxBoxOffset(long slot, long index, const qxpos* offset);
+NCKERNEL_API long guiSetPvMinMaxBoxMatrix(long slot, long index, const qxpos* angles);
+// Axis marker `index` (0-3): its origin (program coordinates), or its turn about X, then Y, then Z by
+// the three angles in degrees. -1 also when the marker does not exist or for a null argument.
+NCKERNEL_API long guiSetPreviewAxisOrigin(long slot, long index, const qxpos* origin);
+NCKERNEL_API long guiSetPreviewAxisRotate(long slot, long index, const qxpos* angles);
+// The machine-model component drawn with the scene (0 or less for none), where and with its children
+// when the flag is set. -1 when no machine model is loaded or the slot has no scene.
+NCKERNEL_API long guiSetPreviewVmComponent(long slot, long component, const qxpos* position, int16_t flag);

@@ -10,6 +10,7 @@
 #include "nckernel/views/KernelView.h"
 #include "nckernel/views/PreviewScene.h"
 #include "nckernel/views/ViewContext.h"
+#include "nckernel/workactions/MachineModel.h"
 #include "toolform/qxltoollib.h"
 
 #include <new>
@@ -237,5 +238,99 @@ long guiGetPreviewPickInfo(long slot, long* group, long* index, qxpos* point, qx
         MachineToWorkPoint(point);
     }
     if (normal != nullptr) *normal = scene->pick.normal;
+    return 0;
+}
+
+namespace {
+
+constexpr double kDegree = 3.14159265358979323846 / 180.0;
+
+// The item's matrix, made when missing; null when it cannot be.
+tagSLm4x4s* MatrixOf(tagSLm4x4s*& matrix) {
+    if (matrix == nullptr) matrix = slCreateM4x4();
+    return matrix;
+}
+
+QxViewCtx* PreviewView(long slot) {
+    return GetKernelView(static_cast<int>(slot));
+}
+
+} // namespace
+
+long guiDestroyPreviewFacet(long slot, long index) {
+    return DestroyPreviewFacet(slot, index);
+}
+
+long guiSetPreviewFacetOffset(long slot, long index, const qxpos* offset, int16_t fit) {
+    PreviewScene* scene = SceneFor(slot, index, kPreviewSceneItems);
+    if (scene == nullptr || offset == nullptr) return -1;
+    PreviewFacetItem* item = scene->facets[index];
+    if (item == nullptr) return 0;
+    item->offset = *offset;
+    ProgramToMachinePoint(&item->offset);
+    if (fit != 0) UpdatePreviewBounds(PreviewView(slot), slot);
+    return 0;
+}
+
+long guiSetPreviewFacetMatrix(long slot, long index, const qxpos* angles, int16_t fit) {
+    PreviewScene* scene = SceneFor(slot, index, kPreviewSceneItems);
+    if (scene == nullptr || angles == nullptr) return -1;
+    PreviewFacetItem* item = scene->facets[index];
+    if (item == nullptr) return 0;
+    tagSLm4x4s* m = MatrixOf(item->matrix);
+    if (m == nullptr) return -1;
+    const double turn[3] = {angles->x, angles->y, angles->z};
+    *m = BuildStockRotationMatrix(turn);
+    if (fit != 0) UpdatePreviewBounds(PreviewView(slot), slot);
+    return 0;
+}
+
+long guiSetPvMinMaxBoxOffset(long slot, long index, const qxpos* offset) {
+    PreviewScene* scene = SceneFor(slot, index, kPreviewSceneItems);
+    if (scene == nullptr || offset == nullptr) return -1;
+    PreviewBoxItem* box = scene->boxes[index];
+    if (box == nullptr) return 0;
+    box->offset = *offset;
+    ProgramToMachinePoint(&box->offset);
+    return 0;
+}
+
+long guiSetPvMinMaxBoxMatrix(long slot, long index, const qxpos* angles) {
+    PreviewScene* scene = SceneFor(slot, index, kPreviewSceneItems);
+    if (scene == nullptr || angles == nullptr) return -1;
+    PreviewBoxItem* box = scene->boxes[index];
+    if (box == nullptr) return 0;
+    tagSLm4x4s* m = MatrixOf(box->matrix);
+    if (m == nullptr) return -1;
+    const double turn[3] = {angles->x, angles->y, angles->z};
+    *m = BuildStockRotationMatrix(turn);
+    return 0;
+}
+
+long guiSetPreviewAxisOrigin(long slot, long index, const qxpos* origin) {
+    PreviewScene* scene = SceneFor(slot, index, kPreviewSceneMarks);
+    if (scene == nullptr || origin == nullptr || scene->axes[index] == nullptr) return -1;
+    scene->axisOrigin[index] = *origin;
+    ProgramToMachinePoint(&scene->axisOrigin[index]);
+    return 0;
+}
+
+long guiSetPreviewAxisRotate(long slot, long index, const qxpos* angles) {
+    PreviewScene* scene = SceneFor(slot, index, kPreviewSceneMarks);
+    if (scene == nullptr || angles == nullptr || scene->axes[index] == nullptr) return -1;
+    tagSLm4x4s x, y, z;
+    slM4x4pRotX(&x, angles->x * kDegree);
+    slM4x4pRotY(&y, angles->y * kDegree);
+    slM4x4pRotZ(&z, angles->z * kDegree);
+    scene->axisMatrix[index] = slM4x4Concate(slM4x4Concate(x, y), z);
+    return 0;
+}
+
+long guiSetPreviewVmComponent(long slot, long component, const qxpos* position, int16_t flag) {
+    PreviewScene* scene = GetPreviewScene(slot);
+    if (scene == nullptr || GetKernelMachineModel().slot < 0) return -1;
+    scene->component = static_cast<int32_t>(component);
+    scene->componentPosition = position != nullptr ? *position : qxpos{0, 0, 0};
+    scene->componentFlag = flag != 0;
     return 0;
 }

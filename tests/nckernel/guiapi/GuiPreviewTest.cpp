@@ -484,3 +484,70 @@ TEST_F(GuiPreviewTest, AnAttachmentPreviewHoldsTheIndexHeadAttachmentWhileItLive
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GuiPreviewTest, OffsetsAndTurnsPlaceItemsAndRefitOnRequest) {
+    const long slot = NewPreview();
+    ASSERT_EQ(slot, kFirstPreviewSlot);
+    QxViewCtx* view = GetKernelView(static_cast<int>(slot));
+    ASSERT_EQ(SetPreviewFacet(slot, 0, slBoxFacets(10, 10, 10)), 0);
+    ASSERT_EQ(guiSetMinMaxPreview(slot, 0, kPreviewScene, 0), 0);
+    const double before = view->rotateCentre[0];
+    const qxpos far{200, 0, 0}, quarter{0, 0, 90}, none{0, 0, 0};
+
+    ASSERT_EQ(guiSetPreviewFacetOffset(slot, 0, &far, 0), 0);
+    EXPECT_EQ(view->rotateCentre[0], before) << "no refit asked";
+    ASSERT_EQ(guiSetPreviewFacetOffset(slot, 0, &far, 1), 0);
+    EXPECT_GT(view->rotateCentre[0], before + 90) << "the refit follows the moved set";
+    EXPECT_EQ(GetPreviewScene(slot)->facets[0]->offset.x, 200.0);
+
+    ASSERT_EQ(guiSetPreviewFacetMatrix(slot, 0, &none, 0), 0);
+    ASSERT_NE(GetPreviewScene(slot)->facets[0]->matrix, nullptr);
+    EXPECT_EQ(GetPreviewScene(slot)->facets[0]->matrix->m[0][0], 1.0);
+
+    const qxpos lo{1, 2, 0}, hi{4, 6, 1};
+    ASSERT_EQ(guiSetPvMinMaxBox(slot, 1, &lo, &hi), 0);
+    ASSERT_EQ(guiSetPvMinMaxBoxMatrix(slot, 1, &quarter), 0);
+    ASSERT_EQ(DestroyPreviewFacet(slot, 0), 0);
+    const tagMinMax3 b = BoundsOf(slot);
+    // A quarter turn about Z swaps the box's widths (3 in x, 4 in y before).
+    const PreviewBoxItem* box = GetPreviewScene(slot)->boxes[1];
+    tagMinMax3 turned{box->min.x, box->min.y, box->min.z, box->max.x, box->max.y, box->max.z};
+    slRotate3DMinMaxD(&turned, box->matrix);
+    EXPECT_NEAR(turned.xmax - turned.xmin, 4, 1e-9);
+    EXPECT_NEAR(turned.ymax - turned.ymin, 3, 1e-9);
+    EXPECT_LE(b.xmin, std::min(turned.xmin, 0.0));
+    ASSERT_EQ(guiSetPvMinMaxBoxOffset(slot, 1, &far), 0);
+    EXPECT_EQ(GetPreviewScene(slot)->boxes[1]->offset.x, 200.0);
+    EXPECT_NEAR(BoundsOf(slot).xmax, turned.xmax + 200, 1e-9);
+
+    struct Case {
+        const char* name;
+        long result;
+        long expected;
+    };
+    const std::vector<Case> cases = {
+        {"offset of a missing set", guiSetPreviewFacetOffset(slot, 5, &far, 1), 0},
+        {"offset at index 64", guiSetPreviewFacetOffset(slot, 64, &far, 0), -1},
+        {"matrix of a missing box", guiSetPvMinMaxBoxMatrix(slot, 7, &quarter), 0},
+        {"box offset index 64", guiSetPvMinMaxBoxOffset(slot, 64, &far), -1},
+        {"origin of a missing axis", guiSetPreviewAxisOrigin(slot, 0, &far), -1},
+        {"turn of a missing axis", guiSetPreviewAxisRotate(slot, 0, &quarter), -1},
+        {"axis", CreatePreviewAxis(slot, 0), 0},
+        {"axis origin", guiSetPreviewAxisOrigin(slot, 0, &far), 0},
+        {"axis turn", guiSetPreviewAxisRotate(slot, 0, &quarter), 0},
+        {"component without a machine model", guiSetPreviewVmComponent(slot, 3, &far, 1), -1},
+        {"destroy a missing set", guiDestroyPreviewFacet(slot, 9), 0},
+        {"destroy set 64", guiDestroyPreviewFacet(slot, 64), -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.result, c.expected) << c.name;
+    const PreviewScene* scene = GetPreviewScene(slot);
+    EXPECT_EQ(scene->axisOrigin[0].x, 200.0);
+    EXPECT_NEAR(std::abs(scene->axisMatrix[0].m[0][1]), 1.0, 1e-12) << "a quarter turn about Z";
+    EXPECT_NEAR(scene->axisMatrix[0].m[2][2], 1.0, 1e-12);
+    EXPECT_EQ(scene->component, 0);
+}
+
+} // namespace
