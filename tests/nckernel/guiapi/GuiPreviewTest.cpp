@@ -551,3 +551,46 @@ TEST_F(GuiPreviewTest, OffsetsAndTurnsPlaceItemsAndRefitOnRequest) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GuiPreviewTest, PickingABoxGivesItsIndexTheSurfacePointAndNoNormal) {
+    const long slot = NewPreview();
+    ASSERT_EQ(slot, kFirstPreviewSlot);
+    QxViewCtx* view = GetKernelView(static_cast<int>(slot));
+    const qxpos lo{-30, -30, -30}, hi{30, 30, 30};
+    ASSERT_EQ(guiSetPvMinMaxBox(slot, 17, &lo, &hi), 0);
+    ASSERT_EQ(guiSetMinMaxPreview(slot, 0, kPreviewScene, 0), 0);
+    ASSERT_EQ(guiDrawQxView(slot), 0);
+    // A pixel of the drawn outline along the middle row.
+    const std::array<int, 3> background = PreviewPixel(view, 0, 0);
+    int edge = -1;
+    for (int x = 0; x < kPreviewWidth && edge < 0; ++x)
+        if (PreviewPixel(view, x, kPreviewHeight / 2) != background) edge = x;
+    ASSERT_GE(edge, 0) << "the box outline crosses the middle row";
+
+    view->pickPoint[0] = edge;
+    view->pickPoint[1] = kPreviewHeight - kPreviewHeight / 2; // y from the top, as the pick reads it
+    EXPECT_EQ(DrawView(view, 0x10000), 1);
+    const PreviewPickResult& pick = GetPreviewScene(slot)->pick;
+    EXPECT_EQ(pick.group, 2);
+    EXPECT_EQ(pick.index, 17);
+    EXPECT_EQ(pick.normal.x, 0.0);
+    EXPECT_EQ(pick.normal.y, 0.0);
+    EXPECT_EQ(pick.normal.z, 0.0);
+    // The point lies under the pointer (wire outlines leave no depth: it is on the far plane).
+    ASSERT_TRUE(slMakeCurrentView(view->slView));
+    ASSERT_EQ(SetViewProjection(view, 0x111), 0);
+    const qxpos back = slGetGLScreenPoint3f(pick.point);
+    slEndDraw(view->slView, 0);
+    EXPECT_NEAR(back.x, edge, 0.01);
+    EXPECT_NEAR(back.y, kPreviewHeight / 2, 0.01);
+
+    // A pick beside everything hits nothing and keeps the last result.
+    view->pickPoint[0] = 0;
+    view->pickPoint[1] = 0;
+    EXPECT_EQ(DrawView(view, 0x10000), 0);
+    EXPECT_EQ(GetPreviewScene(slot)->pick.index, 17);
+}
+
+} // namespace
