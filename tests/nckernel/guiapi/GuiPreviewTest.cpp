@@ -11,6 +11,7 @@
 #include "nckernel/GuiPreview.h"
 #include "nckernel/GuiViews.h"
 #include "nckernel/guiapi/GuiIndexHead.h"
+#include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/views/KernelView.h"
 #include "nckernel/views/PreviewHelpers.h"
 #include "nckernel/views/PreviewScene.h"
@@ -591,6 +592,48 @@ TEST_F(GuiPreviewTest, PickingABoxGivesItsIndexTheSurfacePointAndNoNormal) {
     view->pickPoint[1] = 0;
     EXPECT_EQ(DrawView(view, 0x10000), 0);
     EXPECT_EQ(GetPreviewScene(slot)->pick.index, 17);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GuiPreviewTest, EachKindStartsInItsPostureAndOnlySomeBuildTheCamera) {
+    struct Case {
+        int32_t kind;
+        int32_t lathe;
+        int32_t plane;
+        int32_t posture;
+        bool built;
+    };
+    const Case cases[] = {
+        {kPreviewScene, 0, 17, 3, true},       {kPreviewScene, 1, 10, 1, true},
+        {kPreviewScene, 1, 18, 7, true},       {kPreviewWorkEdit, 1, 10, 1, true},
+        {kPreviewWorkErase, 0, 10, 3, true},   {kPreviewMillTool, 0, 13, 7, true},
+        {kPreviewBite, 0, 17, 7, true},        {kPreviewBite, 0, 10, 1, true},
+        {kPreviewHolder, 0, 17, 1, true},      {kPreviewHoleProcess, 0, 17, 1, true},
+        {kPreviewOutline, 0, 17, 1, true},     {kPreviewCycleChart, 0, 17, 1, true},
+        {kPreviewGraph, 0, 17, 0, true},       {kPreviewStl, 0, 17, 3, true},
+        {kPreviewPlain, 0, 17, 3, false},      {kPreviewHolderOptimise, 0, 17, 3, false},
+        {kPreviewAssembly, 0, 17, 3, false},   {kPreviewCollision, 0, 17, 3, false},
+    };
+    NcMachineSettings& settings = GetNcMachineSettings();
+    const NcMachineSettings kept = settings;
+    for (const Case& c : cases) {
+        settings.lathe = c.lathe;
+        settings.machinePlane = c.plane;
+        const long slot = NewPreview(c.kind);
+        ASSERT_EQ(slot, kFirstPreviewSlot) << c.kind;
+        const QxViewCtx* view = GetKernelView(static_cast<int>(slot));
+        EXPECT_EQ(view->displayMode, c.kind);
+        EXPECT_EQ(view->posture, c.posture) << "kind " << c.kind << " plane " << c.plane;
+        // A view made at posture 0 keeps its zero angles unless the camera is rebuilt.
+        const bool turned = view->angle[0] != 0.0 || view->angle[1] != 0.0 || view->angle[2] != 0.0;
+        if (c.posture != 0) EXPECT_EQ(turned, c.built) << "kind " << c.kind;
+        EXPECT_EQ(GetPreviewScene(slot) != nullptr, c.kind == kPreviewScene) << c.kind;
+        ASSERT_EQ(guiTermPreview(slot, c.kind), 0);
+    }
+    settings = kept;
 }
 
 } // namespace
