@@ -15,6 +15,7 @@ namespace {
 
 int32_t g_mouseMode = 0;
 double g_toolMountAngle = 0.0;
+const double* g_fitBox = nullptr;
 
 constexpr double kDegree = std::numbers::pi / 180.0;
 
@@ -75,6 +76,11 @@ void ClearCamera(QxViewCtx* view) {
 // The box the view is fitted to: the machine model's in a machine-model view, else the scene's; a
 // cube of 100 from the origin when there is none.
 void SceneBox(const QxViewCtx* view, double lo[3], double hi[3]) {
+    if (g_fitBox != nullptr) {
+        std::copy(g_fitBox, g_fitBox + 3, lo);
+        std::copy(g_fitBox + 3, g_fitBox + 6, hi);
+        return;
+    }
     const ViewSceneSource& source = GetViewSceneSource();
     bool found = false;
     if (view->displayMode & kViewMachineModel) {
@@ -94,6 +100,14 @@ void SceneBox(const QxViewCtx* view, double lo[3], double hi[3]) {
 
 int32_t& MouseOperationMode() {
     return g_mouseMode;
+}
+
+ViewFitBoxScope::ViewFitBoxScope(const double box[6]) : saved_(g_fitBox) {
+    g_fitBox = box;
+}
+
+ViewFitBoxScope::~ViewFitBoxScope() {
+    g_fitBox = saved_;
 }
 
 double& TurningToolMountAngle() {
@@ -165,7 +179,12 @@ long FitViewToScene(QxViewCtx* view) {
     ViewFitTarget target;
     target.flags = (view->displayMode & kViewMachineModel) ? kViewShowsMachineModel : 0;
     std::copy(view->rotateCentre, view->rotateCentre + 3, target.centre);
-    ViewFitCentre(target);
+    if (g_fitBox != nullptr) {
+        for (int i = 0; i < 3; ++i)
+            target.centre[i] = (g_fitBox[i] + g_fitBox[3 + i]) / 2.0;
+    } else {
+        ViewFitCentre(target);
+    }
     std::copy(target.centre, target.centre + 3, view->rotateCentre);
 
     double lo[3], hi[3];

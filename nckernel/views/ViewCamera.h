@@ -25,6 +25,19 @@ long BuildViewProjection(QxViewCtx* view);
 long ResetViewTransform(QxViewCtx* view);
 // The rotation centre to the scene's middle, and both boxes to 1.2 times the scene's turned extent.
 long FitViewToScene(QxViewCtx* view);
+// While it lives, fits take the box (minimum x, y, z, maximum x, y, z) for both their centre and
+// their extent in place of the scene's; previews fit to their own content this way, so the scene's
+// box stays as other views see it.
+class ViewFitBoxScope {
+public:
+    explicit ViewFitBoxScope(const double box[6]);
+    ~ViewFitBoxScope();
+    ViewFitBoxScope(const ViewFitBoxScope&) = delete;
+    ViewFitBoxScope& operator=(const ViewFitBoxScope&) = delete;
+
+private:
+    const double* saved_;
+};
 // A new window size for the view and its GL view; a window with height rebuilds the stock images, and
 // while a restore is pending the current box becomes the home box again.
 void SetViewSize(QxViewCtx* view, int32_t width, int32_t height);

@@ -6,6 +6,7 @@
 #include "nckernel/guiapi/GuiViewLayers.h"
 #include "nckernel/views/KernelView.h"
 #include "nckernel/views/PickDetail.h"
+#include "nckernel/views/PreviewScene.h"
 #include "nckernel/views/ViewPick.h"
 #include "nckernel/workactions/MachineModelMotion.h"
 
@@ -46,6 +47,7 @@ PickBeforeDrawFn& PickBeforeDrawHook() {
 
 long DrawViewScene(QxViewCtx* view, uint32_t flags) {
     if (view == nullptr) return -1;
+    if (view->previewKind >= 0) return DrawPreviewKinds(view, flags);
     const ViewLayerTable table = GetMainViewLayers();
     if (flags & kDrawFrameBits) {
         const uint32_t frame = flags & kDrawFrameBits;

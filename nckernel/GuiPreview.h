@@ -1,0 +1,79 @@
+#pragma once
+
+// The preview windows of the dialogs: views in slots 6-8 whose kind decides what they show, and the
+// scene of the general kind (16), which a dialog fills piece by piece and then redraws with
+// guiDrawQxView. Points, boxes and arrows are given in program coordinates.
+
+#include "nckernel/nckernel_export.h"
+
+#include <cstdint>
+
+struct qxpos;
+namespace platform {
+struct GlSurface;
+}
+
+// A preview of `kind` in the first free slot of 6-8: the slot; -9996 (posted) for a null window, no
+// free slot or a view that cannot be made; the set-up's code (posted) when it fails.
+NCKERNEL_API long guiInitPreview(platform::GlSurface* window, platform::GlSurface* dc, long kind, int32_t width,
+                                 int32_t height, const char* pixelFormat);
+// Frees the kind's data (the general kind's scene) and the view: 0, -1 for a slot outside 0-8.
+NCKERNEL_API long guiTermPreview(long slot, long kind);
+// Fits the preview to its kind's content; the low four bits of value are the kind's sub-mode, and a
+// non-zero keepPosture leaves the posture as it is. -1 for a slot outside 6-8 or an empty slot.
+NCKERNEL_API long guiSetMinMaxPreview(long slot, long value, long kind, int16_t keepPosture);
+// The scene's box `index` (0-63) replaced: both corners give a new box, either missing only removes
+// it. 0; -1 for a bad slot or index, a slot without a scene, or no memory.
+NCKERNEL_API long guiSetPvMinMaxBox(long slot, long index, const qxpos* min, const qxpos* max);
+// The labelled point `index` (0-63), created white when missing; the label keeps 7 characters. With
+// convert non-zero the caller's point is first turned into machine coordinates in place. A null
+// position changes nothing. 0, or -1.
+NCKERNEL_API long guiCreatePreviewPoint(long slot, long index, qxpos* position, const wchar_t* label, long convert);
+// The arrow `index` (0-3) from start along end, created white (length 10, width 3) when missing;
+// length and width change only when given. 0, or -1.
+NCKERNEL_API long guiSetPreviewArrow(long slot, long index, const qxpos* start, const qxpos* end,
+                                     const double* length, const long* width);
+// Frees arrow `index`, or all four for a negative index; 0.
+NCKERNEL_API long guiDestroyPreviewArrow(long slot, long index);
+// The colour (0-255 each) and the drawing attributes of facet set `index` (0-63); only a set that
+// holds facets takes them. 0, or -1.
+NCKERNEL_API long guiSetPreviewFacetColor(long slot, long index, long red, long green, long blue);
+NCKERNEL_API long guiSetPreviewFacetAttr(long slot, long index, long attribute);
+// Box `index` drawn in the highlight style while on is not 0; 0 also when the box does not exist.
+NCKERNEL_API long guiSetPvMinMaxBoxHiLight(long slot, long index, int16_t on);
+// A new axis marker `index` (0-3) at the origin, size 125, its X, Y and Z arrows in the three
+// colours (red, green, blue each); an existing one is replaced. The creation's result.
+NCKERNEL_API long guiCreatePreviewAxis(long slot, long index, long r1, long g1, long b1, long r2, long g2, long b2,
+                                       long r3, long g3, long b3);
+NCKERNEL_API long guiDestroyPreviewAxis(long slot, long index);
+// Line `index` (0-3), created white when missing, from start to end. 0; -1 also for a null point.
+NCKERNEL_API long guiCreatePreviewLine(long slot, long index, const qxpos* start, const qxpos* end);
+// Frees line `index`, or all four for a negative index: 0; -1 for an index of 4 or more.
+NCKERNEL_API long guiDestroyPreviewLine(long slot, long index);
+// Frees point `index`, or all 64 for a negative index: 0; -1 for an index of 64 or more.
+NCKERNEL_API long guiDestroyPreviewPoint(long slot, long index);
+// Colours (0-255 each) of a line, point or arrow; 0 also when the item does not exist.
+NCKERNEL_API long guiSetPreviewLineColor(long slot, long index, long red, long green, long blue);
+NCKERNEL_API long guiSetPreviewPointColor(long slot, long index, long red, long green, long blue);
+NCKERNEL_API long guiSetPreviewArrowColor(long slot, long index, long red, long green, long blue);
+// The last pick of the scene: group (1 facets, 2 boxes, 3 machine-model component, 4 lines), item
+// index, point and normal, the point in program coordinates; any output may be null. 0, or -1 for a
+// slot outside 6-8 or without a scene (the outputs are then left alone).
+NCKERNEL_API long guiGetPreviewPickInfo(long slot, long* group, long* index, qxpos* point, qxpos* normal);
+// Frees facet set `index` (0-63) with its facets and matrix; 0 also when it does not exist.
+NCKERNEL_API long guiDestroyPreviewFacet(long slot, long index);
+// The facet set's offset (program coordinates, stored as machine ones) or its turn by three angles in
+// degrees about the current work coordinates; fit non-zero refits the preview to the scene. 0 also
+// when the set does not exist; -1 when its matrix cannot be made.
+NCKERNEL_API long guiSetPreviewFacetOffset(long slot, long index, const qxpos* offset, int16_t fit);
+NCKERNEL_API long guiSetPreviewFacetMatrix(long slot, long index, const qxpos* angles, int16_t fit);
+// The same for box `index`, without the refit.
+NCKERNEL_API long guiSetPvMinMaxBoxOffset(long slot, long index, const qxpos* offset);
+NCKERNEL_API long guiSetPvMinMaxBoxMatrix(long slot, long index, const qxpos* angles);
+// Axis marker `index` (0-3): its origin (program coordinates), or its turn about X, then Y, then Z by
+// the three angles in degrees. -1 also when the marker does not exist or for a null argument.
+NCKERNEL_API long guiSetPreviewAxisOrigin(long slot, long index, const qxpos* origin);
+NCKERNEL_API long guiSetPreviewAxisRotate(long slot, long index, const qxpos* angles);
+// The machine-model component drawn with the scene (0 or less for none), where and with its children
+// when the flag is set. -1 when no machine model is loaded or the slot has no scene.
+NCKERNEL_API long guiSetPreviewVmComponent(long slot, long component, const qxpos* position, int16_t flag);

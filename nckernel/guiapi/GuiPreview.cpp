@@ -1,0 +1,336 @@
+#include "nckernel/GuiPreview.h"
+
+#include "cutsolid/slgeometry.h"
+#include "cutsolid/sloverlay.h"
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/guiapi/GuiIndexHead.h"
+#include "nckernel/guiapi/StockSlots.h"
+#include "nckernel/interp/KernelStateLock.h"
+#include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/views/KernelView.h"
+#include "nckernel/views/PreviewScene.h"
+#include "nckernel/views/ViewContext.h"
+#include "nckernel/workactions/MachineModel.h"
+#include "toolform/qxltoollib.h"
+
+#include <new>
+
+namespace {
+
+constexpr long kPreviewCreationFailed = -9996;
+constexpr long kNoWindowOrigin = 0x10000a7;
+constexpr long kNoFreeSlotOrigin = 0x20000a7;
+constexpr long kCreationFailedOrigin = 0x30000a7;
+constexpr long kSetupFailedOrigin = 0x40000a7;
+
+PreviewScene* SceneFor(long slot, long index, int range) {
+    if (index < 0 || index >= range) return nullptr;
+    return GetPreviewScene(slot);
+}
+
+// The corners turned by the current work coordinates (except on the XY machine plane), and their new
+// axis-aligned extent.
+void TurnBoxToWork(qxpos& min, qxpos& max) {
+    if (MachinePlane() == 10) return;
+    const double* w = CurrentChannelState().programTransform;
+    tagSLm4x4s m{};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            m.m[i][j] = w[j * 4 + i];
+    m.m[3][3] = 1.0;
+    tagMinMax3 box{min.x, min.y, min.z, max.x, max.y, max.z};
+    slRotate3DMinMaxD(&box, &m);
+    min = {box.xmin, box.ymin, box.zmin};
+    max = {box.xmax, box.ymax, box.zmax};
+}
+
+} // namespace
+
+long guiInitPreview(platform::GlSurface* window, platform::GlSurface* dc, long kind, int32_t width, int32_t height,
+                    const char* pixelFormat) {
+    if (window == nullptr) {
+        PostNcMessage(kPreviewCreationFailed, 0, kNoWindowOrigin, 1);
+        return kPreviewCreationFailed;
+    }
+    KernelViewTable& table = GetKernelViewTable();
+    int slot = kFirstPreviewSlot;
+    while (slot < kKernelViewSlots && table.slots[slot] != nullptr)
+        ++slot;
+    if (slot == kKernelViewSlots) {
+        PostNcMessage(kPreviewCreationFailed, 0, kNoFreeSlotOrigin, 1);
+        return kPreviewCreationFailed;
+    }
+    CKernelStateLockGuard lock(CKernelStateLockGuard::Mode::NoHandOver);
+    QxViewCtx* view = CreateViewContext(window, dc, width, height, pixelFormat);
+    if (view == nullptr) {
+        PostNcMessage(kPreviewCreationFailed, 0, kCreationFailedOrigin, 1);
+        return kPreviewCreationFailed;
+    }
+    table.slots[slot] = view;
+    const long setup = InitPreviewView(view, slot, static_cast<int32_t>(kind));
+    if (setup != 0) {
+        PostNcMessage(kPreviewCreationFailed, setup, kSetupFailedOrigin, 1);
+        table.slots[slot] = DestroyViewContext(view);
+        return setup;
+    }
+    return slot;
+}
+
+long guiTermPreview(long slot, long /*kind*/) {
+    if (slot < 0 || slot >= kKernelViewSlots) return -1;
+    // The scene goes with its preview whatever kind the caller names, so none outlives its window.
+    if (slot >= kFirstPreviewSlot) DestroyPreviewScene(slot);
+    CKernelStateLockGuard lock(CKernelStateLockGuard::Mode::NoHandOver);
+    KernelViewTable& table = GetKernelViewTable();
+    const QxViewCtx* view = table.slots[slot];
+    if (slot >= kFirstPreviewSlot && view != nullptr && view->displayMode == kPreviewAttachment)
+        IndexHeadPreviewAttachment() = qxlDestroyAttachment(IndexHeadPreviewAttachment());
+    if (table.slots[slot] != nullptr) table.slots[slot] = DestroyViewContext(table.slots[slot]);
+    return 0;
+}
+
+long guiSetMinMaxPreview(long slot, long value, long kind, int16_t keepPosture) {
+    if (slot < kFirstPreviewSlot || GetKernelView(static_cast<int>(slot)) == nullptr) return -1;
+    const int32_t fitKind = static_cast<int32_t>(kind | (value & ~0xFL));
+    return FitPreview(slot, value & 0xF, fitKind, keepPosture ? 0 : 1);
+}
+
+long guiSetPvMinMaxBox(long slot, long index, const qxpos* min, const qxpos* max) {
+    if (min == nullptr || max == nullptr) return SetPreviewBox(slot, index, nullptr, nullptr);
+    qxpos lo = *min, hi = *max;
+    TurnBoxToWork(lo, hi);
+    return SetPreviewBox(slot, index, &lo, &hi);
+}
+
+long guiCreatePreviewPoint(long slot, long index, qxpos* position, const wchar_t* label, long convert) {
+    if (SceneFor(slot, index, kPreviewSceneItems) == nullptr) return -1;
+    if (position != nullptr && convert != 0) ProgramToMachinePoint(position);
+    return SetPreviewPoint(slot, index, position, label);
+}
+
+long guiSetPreviewArrow(long slot, long index, const qxpos* start, const qxpos* end, const double* length,
+                        const long* width) {
+    PreviewScene* scene = SceneFor(slot, index, kPreviewSceneMarks);
+    if (scene == nullptr || start == nullptr || end == nullptr) return -1;
+    PreviewArrowItem*& item = scene->arrows[index];
+    if (item == nullptr) item = new (std::nothrow) PreviewArrowItem;
+    if (item == nullptr) return -1;
+    item->position = *start;
+    item->direction = *end;
+    ProgramToMachinePoint(&item->position);
+    ProgramToMachinePoint(&item->direction);
+    if (length != nullptr) item->length = *length;
+    if (width != nullptr) item->lineWidth = static_cast<int32_t>(*width);
+    return 0;
+}
+
+long guiDestroyPreviewArrow(long slot, long index) {
+    RemovePreviewArrow(slot, index);
+    return 0;
+}
+
+long guiSetPreviewFacetColor(long slot, long index, long red, long green, long blue) {
+    return SetPreviewFacetColor(slot, index, red, green, blue);
+}
+
+long guiSetPreviewFacetAttr(long slot, long index, long attribute) {
+    PreviewScene* scene = SceneFor(slot, index, kPreviewSceneItems);
+    if (scene == nullptr) return -1;
+    PreviewFacetItem* item = scene->facets[index];
+    if (item != nullptr && item->facets != nullptr) item->attribute = static_cast<int32_t>(attribute);
+    return 0;
+}
+
+namespace {
+
+void SetColour(float colour[3], long red, long green, long blue) {
+    colour[0] = static_cast<float>(red) / 255.0f;
+    colour[1] = static_cast<float>(green) / 255.0f;
+    colour[2] = static_cast<float>(blue) / 255.0f;
+}
+
+// Frees one item of a slot array, or all of them for a negative index; -1 past the end.
+template <typename T, int N>
+long FreeItems(T* (&items)[N], long index) {
+    if (index >= N) return -1;
+    for (long i = index < 0 ? 0 : index; i < (index < 0 ? N : index + 1); ++i) {
+        delete items[i];
+        items[i] = nullptr;
+    }
+    return 0;
+}
+
+} // namespace
+
+long guiSetPvMinMaxBoxHiLight(long slot, long index, int16_t on) {
+    PreviewScene* scene = SceneFor(slot, index, kPreviewSceneItems);
+    if (scene == nullptr) return -1;
+    if (PreviewBoxItem* box = scene->boxes[index]) box->highlight = on;
+    return 0;
+}
+
+long guiCreatePreviewAxis(long slot, long index, long r1, long g1, long b1, long r2, long g2, long b2, long r3,
+                          long g3, long b3) {
+    const long made = CreatePreviewAxis(slot, index);
+    if (made != 0) return made;
+    slSetColorGLAxis(GetPreviewScene(slot)->axes[index], static_cast<int>(r1), static_cast<int>(g1),
+                     static_cast<int>(b1), static_cast<int>(r2), static_cast<int>(g2), static_cast<int>(b2),
+                     static_cast<int>(r3), static_cast<int>(g3), static_cast<int>(b3));
+    return 0;
+}
+
+long guiDestroyPreviewAxis(long slot, long index) {
+    PreviewScene* scene = SceneFor(slot, index, kPreviewSceneMarks);
+    if (scene == nullptr) return -1;
+    scene->axes[index] = slDestroyGLAxis(scene->axes[index]);
+    return 0;
+}
+
+long guiCreatePreviewLine(long slot, long index, const qxpos* start, const qxpos* end) {
+    PreviewScene* scene = SceneFor(slot, index, kPreviewSceneMarks);
+    if (scene == nullptr || start == nullptr || end == nullptr) return -1;
+    PreviewLineItem*& line = scene->lines[index];
+    if (line == nullptr) line = new (std::nothrow) PreviewLineItem;
+    if (line == nullptr) return -1;
+    line->start = *start;
+    line->end = *end;
+    return 0;
+}
+
+long guiDestroyPreviewLine(long slot, long index) {
+    PreviewScene* scene = GetPreviewScene(slot);
+    return scene == nullptr ? -1 : FreeItems(scene->lines, index);
+}
+
+long guiDestroyPreviewPoint(long slot, long index) {
+    PreviewScene* scene = GetPreviewScene(slot);
+    return scene == nullptr ? -1 : FreeItems(scene->points, index);
+}
+
+long guiSetPreviewLineColor(long slot, long index, long red, long green, long blue) {
+    PreviewScene* scene = SceneFor(slot, index, kPreviewSceneMarks);
+    if (scene == nullptr) return -1;
+    if (PreviewLineItem* line = scene->lines[index]) SetColour(line->colour, red, green, blue);
+    return 0;
+}
+
+long guiSetPreviewPointColor(long slot, long index, long red, long green, long blue) {
+    PreviewScene* scene = SceneFor(slot, index, kPreviewSceneItems);
+    if (scene == nullptr) return -1;
+    if (PreviewPointItem* point = scene->points[index]) SetColour(point->colour, red, green, blue);
+    return 0;
+}
+
+long guiSetPreviewArrowColor(long slot, long index, long red, long green, long blue) {
+    PreviewScene* scene = SceneFor(slot, index, kPreviewSceneMarks);
+    if (scene == nullptr) return -1;
+    if (PreviewArrowItem* arrow = scene->arrows[index]) SetColour(arrow->colour, red, green, blue);
+    return 0;
+}
+
+long guiGetPreviewPickInfo(long slot, long* group, long* index, qxpos* point, qxpos* normal) {
+    const PreviewScene* scene = GetPreviewScene(slot);
+    if (scene == nullptr) return -1;
+    if (group != nullptr) *group = scene->pick.group;
+    if (index != nullptr) *index = scene->pick.index;
+    if (point != nullptr) {
+        *point = scene->pick.point;
+        MachineToWorkPoint(point);
+    }
+    if (normal != nullptr) *normal = scene->pick.normal;
+    return 0;
+}
+
+namespace {
+
+constexpr double kDegree = 3.14159265358979323846 / 180.0;
+
+// The item's matrix, made when missing; null when it cannot be.
+tagSLm4x4s* MatrixOf(tagSLm4x4s*& matrix) {
+    if (matrix == nullptr) matrix = slCreateM4x4();
+    return matrix;
+}
+
+QxViewCtx* PreviewView(long slot) {
+    return GetKernelView(static_cast<int>(slot));
+}
+
+} // namespace
+
+long guiDestroyPreviewFacet(long slot, long index) {
+    return DestroyPreviewFacet(slot, index);
+}
+
+long guiSetPreviewFacetOffset(long slot, long index, const qxpos* offset, int16_t fit) {
+    PreviewScene* scene = SceneFor(slot, index, kPreviewSceneItems);
+    if (scene == nullptr || offset == nullptr) return -1;
+    PreviewFacetItem* item = scene->facets[index];
+    if (item == nullptr) return 0;
+    item->offset = *offset;
+    ProgramToMachinePoint(&item->offset);
+    if (fit != 0) UpdatePreviewBounds(PreviewView(slot), slot);
+    return 0;
+}
+
+long guiSetPreviewFacetMatrix(long slot, long index, const qxpos* angles, int16_t fit) {
+    PreviewScene* scene = SceneFor(slot, index, kPreviewSceneItems);
+    if (scene == nullptr || angles == nullptr) return -1;
+    PreviewFacetItem* item = scene->facets[index];
+    if (item == nullptr) return 0;
+    tagSLm4x4s* m = MatrixOf(item->matrix);
+    if (m == nullptr) return -1;
+    const double turn[3] = {angles->x, angles->y, angles->z};
+    *m = BuildStockRotationMatrix(turn);
+    if (fit != 0) UpdatePreviewBounds(PreviewView(slot), slot);
+    return 0;
+}
+
+long guiSetPvMinMaxBoxOffset(long slot, long index, const qxpos* offset) {
+    PreviewScene* scene = SceneFor(slot, index, kPreviewSceneItems);
+    if (scene == nullptr || offset == nullptr) return -1;
+    PreviewBoxItem* box = scene->boxes[index];
+    if (box == nullptr) return 0;
+    box->offset = *offset;
+    ProgramToMachinePoint(&box->offset);
+    return 0;
+}
+
+long guiSetPvMinMaxBoxMatrix(long slot, long index, const qxpos* angles) {
+    PreviewScene* scene = SceneFor(slot, index, kPreviewSceneItems);
+    if (scene == nullptr || angles == nullptr) return -1;
+    PreviewBoxItem* box = scene->boxes[index];
+    if (box == nullptr) return 0;
+    tagSLm4x4s* m = MatrixOf(box->matrix);
+    if (m == nullptr) return -1;
+    const double turn[3] = {angles->x, angles->y, angles->z};
+    *m = BuildStockRotationMatrix(turn);
+    return 0;
+}
+
+long guiSetPreviewAxisOrigin(long slot, long index, const qxpos* origin) {
+    PreviewScene* scene = SceneFor(slot, index, kPreviewSceneMarks);
+    if (scene == nullptr || origin == nullptr || scene->axes[index] == nullptr) return -1;
+    scene->axisOrigin[index] = *origin;
+    ProgramToMachinePoint(&scene->axisOrigin[index]);
+    return 0;
+}
+
+long guiSetPreviewAxisRotate(long slot, long index, const qxpos* angles) {
+    PreviewScene* scene = SceneFor(slot, index, kPreviewSceneMarks);
+    if (scene == nullptr || angles == nullptr || scene->axes[index] == nullptr) return -1;
+    tagSLm4x4s x, y, z;
+    slM4x4pRotX(&x, angles->x * kDegree);
+    slM4x4pRotY(&y, angles->y * kDegree);
+    slM4x4pRotZ(&z, angles->z * kDegree);
+    scene->axisMatrix[index] = slM4x4Concate(slM4x4Concate(x, y), z);
+    return 0;
+}
+
+long guiSetPreviewVmComponent(long slot, long component, const qxpos* position, int16_t flag) {
+    PreviewScene* scene = GetPreviewScene(slot);
+    if (scene == nullptr || GetKernelMachineModel().slot < 0) return -1;
+    scene->component = static_cast<int32_t>(component);
+    scene->componentPosition = position != nullptr ? *position : qxpos{0, 0, 0};
+    scene->componentFlag = flag != 0;
+    return 0;
+}

@@ -1,0 +1,639 @@
+// Preview windows of the general kind on offscreen surfaces: the scene's items placed, fitted, drawn,
+// picked and freed, and the rejections of slots, indexes and scenes that do not exist.
+#include "FrameTestSupport.h"
+#include "StockSlotFixture.h"
+
+#include "cutsolid/slfacets.h"
+#include "cutsolid/slgeometry.h"
+#include "cutsolid/sloverlay.h"
+#include "cutsolid/slprimitives.h"
+#include "cutsolid/slview.h"
+#include "nckernel/GuiPreview.h"
+#include "nckernel/GuiViews.h"
+#include "nckernel/guiapi/GuiIndexHead.h"
+#include "nckernel/machinedef/MachineSettings.h"
+#include "nckernel/views/KernelView.h"
+#include "nckernel/views/PreviewHelpers.h"
+#include "nckernel/views/PreviewScene.h"
+#include "nckernel/views/ViewDraw.h"
+#include "nckernel/views/ViewPick.h"
+#include "platform/GlSurface.h"
+#include "toolform/qxltoollib.h"
+#include "toolform/toolform.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kPreviewWidth = 120, kPreviewHeight = 120;
+
+class GuiPreviewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(kernel.paramResult, 0);
+        ASSERT_EQ(kernel.initResult, 0);
+        surface = platform::GlCreateOffscreenSurface(kPreviewWidth, kPreviewHeight);
+        if (surface == nullptr) GTEST_SKIP() << "no offscreen GL available";
+    }
+    void TearDown() override {
+        for (long slot = kFirstPreviewSlot; slot < kKernelViewSlots; ++slot)
+            guiTermPreview(slot, kPreviewScene);
+        platform::GlDestroySurface(surface);
+    }
+
+    long NewPreview(long kind = kPreviewScene) {
+        return guiInitPreview(surface, surface, kind, kPreviewWidth, kPreviewHeight, "");
+    }
+
+    // The colour of a window pixel (GL window coordinates) of the view's last frame.
+    static std::array<int, 3> PreviewPixel(QxViewCtx* view, int x, int y) {
+        std::array<uint8_t, 3> rgb{};
+        if (slMakeCurrentView(view->slView)) {
+            glPixelStorei(GL_PACK_ALIGNMENT, 1);
+            glReadPixels(x, y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+            slEndDraw(view->slView, 0);
+        }
+        return {rgb[0], rgb[1], rgb[2]};
+    }
+
+    FrameKernel kernel{kFieldVorn};
+    platform::GlSurface* surface = nullptr;
+};
+
+tagMinMax3 BoundsOf(long slot) {
+    PreviewScene* scene = GetPreviewScene(slot);
+    EXPECT_NE(scene, nullptr);
+    if (scene == nullptr) return {};
+    EXPECT_EQ(ComputePreviewSceneBounds(scene), 0);
+    return scene->bounds;
+}
+
+TEST_F(GuiPreviewTest, AFacetSetAndABoxAreFittedDrawnPickedAndFreed) {
+    const long slot = NewPreview();
+    ASSERT_EQ(slot, kFirstPreviewSlot);
+    QxViewCtx* view = GetKernelView(static_cast<int>(slot));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->displayMode, kPreviewScene);
+    EXPECT_EQ(view->previewKind, 0);
+    EXPECT_EQ(view->posture, 3);
+
+    tagfacets* cube = slBoxFacets(40, 40, 40);
+    ASSERT_NE(cube, nullptr);
+    ASSERT_EQ(SetPreviewFacet(slot, 0, cube), 0);
+    qxpos lo{}, hi{};
+    ASSERT_EQ(slGetMinMaxFacets(&lo, &hi, cube), 0);
+    ASSERT_EQ(guiSetPreviewFacetColor(slot, 0, 255, 0, 0), 0);
+    // A box around the cube, its middle the cube's middle.
+    const qxpos boxLo{lo.x - 20, lo.y - 20, lo.z - 20}, boxHi{hi.x + 20, hi.y + 20, hi.z + 20};
+    ASSERT_EQ(guiSetPvMinMaxBox(slot, 3, &boxLo, &boxHi), 0);
+
+    ASSERT_EQ(guiSetMinMaxPreview(slot, 0, kPreviewScene, 0), 0);
+    const double middle[3] = {(lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(view->rotateCentre[i], middle[i], 1e-9) << "axis " << i;
+
+    ASSERT_EQ(guiDrawQxView(slot), 0);
+    const std::array<int, 3> centre = PreviewPixel(view, kPreviewWidth / 2, kPreviewHeight / 2);
+    const std::array<int, 3> corner = PreviewPixel(view, 1, 1);
+    EXPECT_GT(centre[0], 80) << "the red cube fills the middle";
+    EXPECT_GT(centre[0], centre[1] + 50);
+    EXPECT_GT(centre[0], centre[2] + 50);
+    EXPECT_NE(centre, corner) << "the corner shows the background";
+
+    // The box's edges are drawn: some pixel along the window's middle row left of the cube differs
+    // from the background, and none does without the box.
+    const auto rowDiffers = [&] {
+        for (int x = 1; x < kPreviewWidth / 2; ++x) {
+            const std::array<int, 3> p = PreviewPixel(view, x, kPreviewHeight / 2);
+            if (p[0] > p[1] + 50 && p[0] > p[2] + 50) break; // the cube begins
+            if (p != corner) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(rowDiffers());
+    ASSERT_EQ(guiSetPvMinMaxBox(slot, 3, nullptr, &boxHi), 0);
+    EXPECT_EQ(GetPreviewScene(slot)->boxes[3], nullptr) << "a missing corner removes the box";
+    ASSERT_EQ(guiDrawQxView(slot), 0);
+    EXPECT_FALSE(rowDiffers());
+
+    // A pick at the middle meets the cube: group 1, item 0, a point on its surface.
+    view->pickPoint[0] = kPreviewWidth / 2;
+    view->pickPoint[1] = kPreviewHeight / 2;
+    EXPECT_EQ(DrawView(view, 0x10000), 1);
+    const PreviewPickResult& pick = GetPreviewScene(slot)->pick;
+    EXPECT_EQ(pick.group, 1);
+    EXPECT_EQ(pick.index, 0);
+    const double onFace = std::min({std::abs(pick.point.x - lo.x), std::abs(pick.point.x - hi.x),
+                                    std::abs(pick.point.y - lo.y), std::abs(pick.point.y - hi.y),
+                                    std::abs(pick.point.z - lo.z), std::abs(pick.point.z - hi.z)});
+    EXPECT_LT(onFace, 1e-6);
+    long group = 0, item = -1;
+    qxpos picked{}, normal{};
+    ASSERT_EQ(guiGetPreviewPickInfo(slot, &group, &item, &picked, &normal), 0);
+    EXPECT_EQ(group, 1);
+    EXPECT_EQ(item, 0);
+    EXPECT_NEAR(picked.x, pick.point.x, 1e-9) << "program and machine coordinates agree here";
+    EXPECT_NEAR(std::abs(normal.x) + std::abs(normal.y) + std::abs(normal.z), 1.0, 1e-6) << "a face normal";
+
+    // Terminating frees the scene with its facets (checked by the leak sanitizer).
+    EXPECT_EQ(guiTermPreview(slot, kPreviewScene), 0);
+    EXPECT_EQ(GetPreviewScene(slot), nullptr);
+    EXPECT_EQ(GetKernelView(static_cast<int>(slot)), nullptr);
+}
+
+TEST_F(GuiPreviewTest, SceneBoundsHoldTheOriginAndFallBackToAHundred) {
+    const long slot = NewPreview();
+    ASSERT_EQ(slot, kFirstPreviewSlot);
+    struct Case {
+        const char* name;
+        std::vector<std::array<double, 6>> boxes;
+        bool axisAt50; // an axis marker at (-50, 0, 0)
+        tagMinMax3 expected;
+    };
+    const std::vector<Case> cases = {
+        {"empty", {}, false, {-100, -100, -100, 100, 100, 100}},
+        {"axis marker alone", {}, true, {-100, -100, -100, 100, 100, 100}},
+        {"box away from the origin", {{10, 10, 10, 20, 20, 20}}, false, {0, 0, 0, 20, 20, 20}},
+        {"two boxes", {{10, -5, 1, 20, -2, 3}, {-4, 2, -7, -1, 30, -6}}, false, {-4, -5, -7, 20, 30, 3}},
+        {"box with an axis marker", {{10, 10, 10, 20, 20, 20}}, true, {-50, 0, 0, 20, 20, 20}},
+        {"a single point box", {{0, 0, 0, 0, 0, 0}}, false, {-100, -100, -100, 100, 100, 100}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(InitPreviewView(GetKernelView(6), slot, kPreviewScene), 0) << "a fresh scene";
+        for (size_t i = 0; i < c.boxes.size(); ++i) {
+            const auto& b = c.boxes[i];
+            const qxpos lo{b[0], b[1], b[2]}, hi{b[3], b[4], b[5]};
+            ASSERT_EQ(SetPreviewBox(slot, static_cast<long>(i), &lo, &hi), 0);
+        }
+        if (c.axisAt50) {
+            ASSERT_EQ(CreatePreviewAxis(slot, 2), 0);
+            GetPreviewScene(slot)->axisOrigin[2] = {-50, 0, 0};
+        }
+        const tagMinMax3 b = BoundsOf(slot);
+        EXPECT_EQ(b.xmin, c.expected.xmin) << c.name;
+        EXPECT_EQ(b.ymin, c.expected.ymin) << c.name;
+        EXPECT_EQ(b.zmin, c.expected.zmin) << c.name;
+        EXPECT_EQ(b.xmax, c.expected.xmax) << c.name;
+        EXPECT_EQ(b.ymax, c.expected.ymax) << c.name;
+        EXPECT_EQ(b.zmax, c.expected.zmax) << c.name;
+    }
+}
+
+TEST_F(GuiPreviewTest, ItemsAreTurnedAndMovedBeforeTheyBoundTheScene) {
+    const long slot = NewPreview();
+    ASSERT_EQ(slot, kFirstPreviewSlot);
+    const qxpos lo{1, 2, 3}, hi{4, 6, 8};
+    ASSERT_EQ(SetPreviewBox(slot, 0, &lo, &hi), 0);
+    PreviewBoxItem* box = GetPreviewScene(slot)->boxes[0];
+    box->offset = {-10, 0, 5};
+    box->matrix = slCreateM4x4();
+    ASSERT_NE(box->matrix, nullptr);
+    slM4x4pRotZ(box->matrix, std::acos(-1.0) / 2); // (x, y) becomes (y, -x)
+    const tagMinMax3 b = BoundsOf(slot);
+    // Turned: x 2 to 6, y -4 to -1; moved: x -8 to -4; then stretched to hold the origin.
+    EXPECT_NEAR(b.xmin, -8, 1e-9);
+    EXPECT_NEAR(b.xmax, 0, 1e-9);
+    EXPECT_NEAR(b.ymin, -4, 1e-9);
+    EXPECT_NEAR(b.ymax, 0, 1e-9);
+    EXPECT_NEAR(b.zmin, 0, 1e-9);
+    EXPECT_NEAR(b.zmax, 13, 1e-9);
+}
+
+TEST_F(GuiPreviewTest, BadSlotsIndexesAndMissingScenesAreRejected) {
+    const long slot = NewPreview();
+    ASSERT_EQ(slot, kFirstPreviewSlot);
+    const long empty = kFirstPreviewSlot + 1; // no preview there
+    const qxpos p{1, 2, 3};
+    tagfacets* facets = slBoxFacets(5, 5, 5);
+    struct Case {
+        const char* name;
+        long result;
+    };
+    const std::vector<Case> cases = {
+        {"facet index 64", SetPreviewFacet(slot, 64, facets)},
+        {"facet index -1", SetPreviewFacet(slot, -1, facets)},
+        {"facet set in slot 5", SetPreviewFacet(5, 0, facets)},
+        {"facet set in slot 9", SetPreviewFacet(9, 0, facets)},
+        {"facet set without a scene", SetPreviewFacet(empty, 0, facets)},
+        {"destroy facet 64", DestroyPreviewFacet(slot, 64)},
+        {"box index 64", guiSetPvMinMaxBox(slot, 64, &p, &p)},
+        {"box without a scene", guiSetPvMinMaxBox(empty, 0, &p, &p)},
+        {"point index 64", SetPreviewPoint(slot, 64, &p, L"x")},
+        {"point without a scene", guiCreatePreviewPoint(empty, 0, nullptr, L"x", 0)},
+        {"axis index 4", CreatePreviewAxis(slot, 4)},
+        {"axis without a scene", CreatePreviewAxis(empty, 0)},
+        {"arrow index 4", guiSetPreviewArrow(slot, 4, &p, &p, nullptr, nullptr)},
+        {"arrows without a scene", RemovePreviewArrow(empty, -1)},
+        {"fit in slot 5", FitPreview(5, 0, kPreviewScene, 0)},
+        {"fit of an empty slot", guiSetMinMaxPreview(empty, 0, kPreviewScene, 0)},
+        {"bounds of no scene", ComputePreviewSceneBounds(nullptr)},
+        {"destroy the scene of slot 9", DestroyPreviewScene(9)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.result, -1) << c.name;
+    const PreviewScene* scene = GetPreviewScene(slot);
+    for (int i = 0; i < kPreviewSceneMarks; ++i) {
+        EXPECT_EQ(scene->axes[i], nullptr);
+        EXPECT_EQ(scene->arrows[i], nullptr);
+    }
+    for (int i = 0; i < kPreviewSceneItems; ++i) {
+        EXPECT_EQ(scene->facets[i], nullptr);
+        EXPECT_EQ(scene->boxes[i], nullptr);
+        EXPECT_EQ(scene->points[i], nullptr);
+    }
+    // The rejected facets stayed the caller's.
+    slDestroyFacets(facets);
+
+    // 64 facet sets fit; a 65th has no place.
+    for (long i = 0; i < kPreviewSceneItems; ++i)
+        ASSERT_EQ(SetPreviewFacet(slot, i, slBoxFacets(1, 1, 1)), 0) << i;
+    tagfacets* extra = slBoxFacets(1, 1, 1);
+    EXPECT_EQ(SetPreviewFacet(slot, kPreviewSceneItems, extra), -1);
+    slDestroyFacets(extra);
+    EXPECT_EQ(DrawPreviewKinds(nullptr, kDrawFrame), -1);
+    EXPECT_EQ(PickPreviewScene(nullptr), -1);
+    EXPECT_EQ(InitPreviewView(nullptr, slot, kPreviewScene), kPreviewSetupFailed);
+    EXPECT_EQ(InitPreviewView(GetKernelView(6), 5, kPreviewScene), kPreviewSetupFailed);
+}
+
+TEST_F(GuiPreviewTest, PointsArrowsAndAxisMarkersKeepWhatTheyAreGiven) {
+    const long slot = NewPreview();
+    ASSERT_EQ(slot, kFirstPreviewSlot);
+    qxpos at{1, 2, 3};
+    ASSERT_EQ(guiCreatePreviewPoint(slot, 63, &at, L"ABCDEFGHIJ", 0), 0);
+    const PreviewPointItem* point = GetPreviewScene(slot)->points[63];
+    ASSERT_NE(point, nullptr);
+    EXPECT_EQ(std::wstring(point->label), L"ABCDEFG");
+    EXPECT_EQ(point->colour[0], 1.0f);
+    EXPECT_EQ(point->position.z, 3.0);
+    EXPECT_EQ(guiCreatePreviewPoint(slot, 63, nullptr, L"Q", 0), 0);
+    EXPECT_EQ(std::wstring(point->label), L"ABCDEFG") << "no position changes nothing";
+
+    const qxpos from{0, 0, 0}, along{0, 0, 1};
+    const double length = 25.0;
+    ASSERT_EQ(guiSetPreviewArrow(slot, 3, &from, &along, &length, nullptr), 0);
+    const PreviewArrowItem* arrow = GetPreviewScene(slot)->arrows[3];
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_EQ(arrow->length, 25.0);
+    EXPECT_EQ(arrow->lineWidth, 3);
+    EXPECT_EQ(guiDestroyPreviewArrow(slot, 7), 0);
+    EXPECT_NE(GetPreviewScene(slot)->arrows[3], nullptr) << "index 7 frees nothing";
+    EXPECT_EQ(guiDestroyPreviewArrow(slot, -1), 0);
+    EXPECT_EQ(GetPreviewScene(slot)->arrows[3], nullptr);
+
+    ASSERT_EQ(CreatePreviewAxis(slot, 1), 0);
+    GetPreviewScene(slot)->axisOrigin[1] = {9, 9, 9};
+    ASSERT_EQ(CreatePreviewAxis(slot, 1), 0);
+    const PreviewScene* scene = GetPreviewScene(slot);
+    EXPECT_EQ(scene->axes[1]->size, 125);
+    EXPECT_EQ(scene->axisOrigin[1].x, 0.0) << "a new marker starts at the origin";
+    EXPECT_EQ(scene->axisMatrix[1].m[0][0], 1.0);
+    EXPECT_EQ(scene->axisMatrix[1].m[3][0], 0.0);
+    // Points, arrows, lines and markers all draw without disturbing the frame's result.
+    const qxpos a{0, 0, 0}, b{10, 10, 10};
+    ASSERT_EQ(guiSetPvMinMaxBox(slot, 0, &a, &b), 0);
+    ASSERT_EQ(guiSetPreviewArrow(slot, 0, &from, &along, nullptr, nullptr), 0);
+    ASSERT_EQ(guiSetMinMaxPreview(slot, 0, kPreviewScene, 0), 0);
+    EXPECT_EQ(guiDrawQxView(slot), 0);
+}
+
+TEST_F(GuiPreviewTest, LinesPointsArrowsAndBoxesTakeColoursAndGoByIndexOrAll) {
+    const long slot = NewPreview();
+    ASSERT_EQ(slot, kFirstPreviewSlot);
+    const qxpos a{0, 0, 0}, b{5, 0, 0};
+    for (long i = 0; i < kPreviewSceneMarks; ++i)
+        ASSERT_EQ(guiCreatePreviewLine(slot, i, &a, &b), 0);
+    ASSERT_EQ(guiCreatePreviewPoint(slot, 10, const_cast<qxpos*>(&b), nullptr, 0), 0);
+    ASSERT_EQ(guiCreatePreviewPoint(slot, 11, const_cast<qxpos*>(&b), nullptr, 0), 0);
+    ASSERT_EQ(guiSetPreviewArrow(slot, 2, &a, &b, nullptr, nullptr), 0);
+    ASSERT_EQ(guiSetPvMinMaxBox(slot, 9, &a, &b), 0);
+    PreviewScene* scene = GetPreviewScene(slot);
+
+    struct Case {
+        const char* name;
+        long result;
+        long expected;
+    };
+    const std::vector<Case> cases = {
+        {"line colour", guiSetPreviewLineColor(slot, 1, 0, 255, 0), 0},
+        {"line colour index 4", guiSetPreviewLineColor(slot, 4, 0, 255, 0), -1},
+        {"line index 4", guiCreatePreviewLine(slot, 4, &a, &b), -1},
+        {"line without an end", guiCreatePreviewLine(slot, 0, &a, nullptr), -1},
+        {"point colour", guiSetPreviewPointColor(slot, 10, 0, 0, 255), 0},
+        {"point colour index 64", guiSetPreviewPointColor(slot, 64, 0, 0, 255), -1},
+        {"colour of a missing point", guiSetPreviewPointColor(slot, 12, 0, 0, 255), 0},
+        {"arrow colour", guiSetPreviewArrowColor(slot, 2, 255, 255, 0), 0},
+        {"box highlight", guiSetPvMinMaxBoxHiLight(slot, 9, 1), 0},
+        {"highlight of a missing box", guiSetPvMinMaxBoxHiLight(slot, 8, 1), 0},
+        {"destroy line 4", guiDestroyPreviewLine(slot, 4), -1},
+        {"destroy point 64", guiDestroyPreviewPoint(slot, 64), -1},
+        {"destroy line 3", guiDestroyPreviewLine(slot, 3), 0},
+        {"destroy point 10", guiDestroyPreviewPoint(slot, 10), 0},
+        {"axis index 4", guiCreatePreviewAxis(slot, 4, 1, 2, 3, 4, 5, 6, 7, 8, 9), -1},
+        {"axis", guiCreatePreviewAxis(slot, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255), 0},
+        {"pick of no scene", guiGetPreviewPickInfo(8, nullptr, nullptr, nullptr, nullptr), -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.result, c.expected) << c.name;
+    EXPECT_EQ(scene->lines[1]->colour[1], 1.0f);
+    EXPECT_EQ(scene->lines[1]->colour[0], 0.0f);
+    EXPECT_EQ(scene->points[11]->colour[2], 1.0f) << "another point keeps white";
+    EXPECT_EQ(scene->arrows[2]->colour[2], 0.0f);
+    EXPECT_EQ(scene->boxes[9]->highlight, 1);
+    EXPECT_EQ(scene->boxes[8], nullptr);
+    EXPECT_EQ(scene->lines[3], nullptr);
+    EXPECT_NE(scene->lines[2], nullptr);
+    EXPECT_EQ(scene->points[10], nullptr);
+    ASSERT_NE(scene->axes[0], nullptr);
+    EXPECT_EQ(scene->axes[0]->axisColour[1][1], 255);
+    EXPECT_EQ(scene->axes[0]->axisColour[2][0], 0);
+    EXPECT_EQ(guiDestroyPreviewLine(slot, -1), 0);
+    EXPECT_EQ(guiDestroyPreviewPoint(slot, -1), 0);
+    for (int i = 0; i < kPreviewSceneMarks; ++i)
+        EXPECT_EQ(scene->lines[i], nullptr);
+    EXPECT_EQ(scene->points[11], nullptr);
+    EXPECT_EQ(guiDestroyPreviewAxis(slot, 0), 0);
+    EXPECT_EQ(scene->axes[0], nullptr);
+}
+
+TEST_F(GuiPreviewTest, AFourthPreviewFindsNoSlotAndAReusedSlotStartsEmpty) {
+    ASSERT_EQ(NewPreview(), 6);
+    ASSERT_EQ(NewPreview(kPreviewHolder), 7);
+    ASSERT_EQ(NewPreview(kPreviewPlain), 8);
+    EXPECT_EQ(GetKernelView(7)->posture, 1);
+    EXPECT_EQ(GetPreviewScene(7), nullptr) << "only the general kind has a scene";
+    const int before = stockslots::CountMessages(-9996);
+    EXPECT_EQ(NewPreview(), -9996);
+    EXPECT_EQ(stockslots::CountMessages(-9996), before + 1);
+    EXPECT_EQ(stockslots::LastMessage(-9996)->msg.origin, 0x20000a7);
+    EXPECT_EQ(guiInitPreview(nullptr, surface, kPreviewScene, 10, 10, ""), -9996);
+    EXPECT_EQ(stockslots::LastMessage(-9996)->msg.origin, 0x10000a7);
+
+    const qxpos lo{0, 0, 0}, hi{1, 1, 1};
+    ASSERT_EQ(SetPreviewBox(6, 5, &lo, &hi), 0);
+    ASSERT_EQ(guiTermPreview(6, kPreviewScene), 0);
+    ASSERT_EQ(NewPreview(), 6);
+    ASSERT_NE(GetPreviewScene(6), nullptr);
+    EXPECT_EQ(GetPreviewScene(6)->boxes[5], nullptr);
+}
+
+} // namespace
+
+namespace {
+
+tagHolderList StandardHolder(double diameter, double length) {
+    tagHolderList h{};
+    h.id = 1;
+    h.type = kHolderStd;
+    h.params[h.paramCount++] = diameter;
+    h.params[h.paramCount++] = length;
+    qxlReturnHolderLength(&h);
+    qxlReturnHolderDia(&h);
+    return h;
+}
+
+// The holder preview's fit and frame, with the preview holder set for the test and taken back after.
+class GuiHolderPreviewTest : public GuiPreviewTest {
+protected:
+    void TearDown() override {
+        PreviewHolder() = nullptr;
+        GuiPreviewTest::TearDown();
+    }
+};
+
+TEST_F(GuiHolderPreviewTest, TheFitTakesTheHolderOutlineOrTheDefaultBox) {
+    const long slot = NewPreview(kPreviewHolder);
+    ASSERT_EQ(slot, kFirstPreviewSlot);
+    QxViewCtx* view = GetKernelView(static_cast<int>(slot));
+    struct Case {
+        const char* name;
+        bool holder;
+        double centre[3]; // the middle of the box the view is fitted to
+    };
+    const Case cases[] = {
+        {"no holder: x -100 to 100, z 0 to 100", false, {0, 50, 50}},
+        {"standard holder 40 x 120", true, {0, 50, 60}},
+    };
+    tagHolderList holder = StandardHolder(40, 120);
+    qxpos lo{}, hi{};
+    for (const Case& c : cases) {
+        PreviewHolder() = c.holder ? &holder : nullptr;
+        ASSERT_EQ(DrawHolderPreview(&lo, &hi), 0);
+        view->posture = 5;
+        ASSERT_EQ(guiSetMinMaxPreview(slot, 0, kPreviewHolder, 0), 0);
+        EXPECT_EQ(view->posture, 1) << c.name;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(view->rotateCentre[i], c.centre[i], 1e-9) << c.name << " axis " << i;
+    }
+    EXPECT_DOUBLE_EQ(lo.x, -20);
+    EXPECT_DOUBLE_EQ(hi.x, 20);
+    EXPECT_DOUBLE_EQ(hi.z, 120);
+    view->posture = 5;
+    ASSERT_EQ(guiSetMinMaxPreview(slot, 0, kPreviewHolder, 1), 0);
+    EXPECT_EQ(view->posture, 5) << "a kept posture stays";
+}
+
+TEST_F(GuiHolderPreviewTest, TheFrameShowsTheHolderOutline) {
+    const long slot = NewPreview(kPreviewHolder);
+    ASSERT_EQ(slot, kFirstPreviewSlot);
+    QxViewCtx* view = GetKernelView(static_cast<int>(slot));
+    tagHolderList holder = StandardHolder(40, 120);
+    const auto litPixels = [&] {
+        EXPECT_EQ(guiDrawQxView(slot), 0);
+        const std::array<int, 3> background = PreviewPixel(view, 0, 0);
+        int lit = 0;
+        for (int y = 0; y < kPreviewHeight; y += 2)
+            for (int x = 0; x < kPreviewWidth; x += 2)
+                if (PreviewPixel(view, x, y) != background) ++lit;
+        return lit;
+    };
+    ASSERT_EQ(guiSetMinMaxPreview(slot, 0, kPreviewHolder, 1), 0);
+    const int bare = litPixels(); // the origin point only
+    PreviewHolder() = &holder;
+    ASSERT_EQ(guiSetMinMaxPreview(slot, 0, kPreviewHolder, 1), 0);
+    EXPECT_GT(litPixels(), bare + 20) << "the outline's lines are drawn";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GuiPreviewTest, AnAttachmentPreviewHoldsTheIndexHeadAttachmentWhileItLives) {
+    IndexHeadPreviewParams()[0] = 5.0;
+    IndexHeadPreviewParams()[12] = -3.0;
+    const long slot = NewPreview(kPreviewAttachment);
+    ASSERT_EQ(slot, kFirstPreviewSlot);
+    EXPECT_EQ(GetKernelView(static_cast<int>(slot))->posture, 3);
+    ASSERT_NE(IndexHeadPreviewAttachment(), nullptr);
+    EXPECT_EQ(IndexHeadPreviewParams()[0], 0.0);
+    EXPECT_EQ(IndexHeadPreviewParams()[12], 0.0);
+    // A second one takes the attachment over (the first is freed, as the leak check sees).
+    const long second = NewPreview(kPreviewAttachment);
+    ASSERT_EQ(second, kFirstPreviewSlot + 1);
+    ASSERT_NE(IndexHeadPreviewAttachment(), nullptr);
+    EXPECT_EQ(guiTermPreview(second, kPreviewAttachment), 0);
+    EXPECT_EQ(IndexHeadPreviewAttachment(), nullptr);
+    EXPECT_EQ(guiTermPreview(slot, kPreviewAttachment), 0);
+    EXPECT_EQ(GetKernelView(static_cast<int>(slot)), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GuiPreviewTest, OffsetsAndTurnsPlaceItemsAndRefitOnRequest) {
+    const long slot = NewPreview();
+    ASSERT_EQ(slot, kFirstPreviewSlot);
+    QxViewCtx* view = GetKernelView(static_cast<int>(slot));
+    ASSERT_EQ(SetPreviewFacet(slot, 0, slBoxFacets(10, 10, 10)), 0);
+    ASSERT_EQ(guiSetMinMaxPreview(slot, 0, kPreviewScene, 0), 0);
+    const double before = view->rotateCentre[0];
+    const qxpos far{200, 0, 0}, quarter{0, 0, 90}, none{0, 0, 0};
+
+    ASSERT_EQ(guiSetPreviewFacetOffset(slot, 0, &far, 0), 0);
+    EXPECT_EQ(view->rotateCentre[0], before) << "no refit asked";
+    ASSERT_EQ(guiSetPreviewFacetOffset(slot, 0, &far, 1), 0);
+    EXPECT_GT(view->rotateCentre[0], before + 90) << "the refit follows the moved set";
+    EXPECT_EQ(GetPreviewScene(slot)->facets[0]->offset.x, 200.0);
+
+    ASSERT_EQ(guiSetPreviewFacetMatrix(slot, 0, &none, 0), 0);
+    ASSERT_NE(GetPreviewScene(slot)->facets[0]->matrix, nullptr);
+    EXPECT_EQ(GetPreviewScene(slot)->facets[0]->matrix->m[0][0], 1.0);
+
+    const qxpos lo{1, 2, 0}, hi{4, 6, 1};
+    ASSERT_EQ(guiSetPvMinMaxBox(slot, 1, &lo, &hi), 0);
+    ASSERT_EQ(guiSetPvMinMaxBoxMatrix(slot, 1, &quarter), 0);
+    ASSERT_EQ(DestroyPreviewFacet(slot, 0), 0);
+    const tagMinMax3 b = BoundsOf(slot);
+    // A quarter turn about Z swaps the box's widths (3 in x, 4 in y before).
+    const PreviewBoxItem* box = GetPreviewScene(slot)->boxes[1];
+    tagMinMax3 turned{box->min.x, box->min.y, box->min.z, box->max.x, box->max.y, box->max.z};
+    slRotate3DMinMaxD(&turned, box->matrix);
+    EXPECT_NEAR(turned.xmax - turned.xmin, 4, 1e-9);
+    EXPECT_NEAR(turned.ymax - turned.ymin, 3, 1e-9);
+    EXPECT_LE(b.xmin, std::min(turned.xmin, 0.0));
+    ASSERT_EQ(guiSetPvMinMaxBoxOffset(slot, 1, &far), 0);
+    EXPECT_EQ(GetPreviewScene(slot)->boxes[1]->offset.x, 200.0);
+    EXPECT_NEAR(BoundsOf(slot).xmax, turned.xmax + 200, 1e-9);
+
+    struct Case {
+        const char* name;
+        long result;
+        long expected;
+    };
+    const std::vector<Case> cases = {
+        {"offset of a missing set", guiSetPreviewFacetOffset(slot, 5, &far, 1), 0},
+        {"offset at index 64", guiSetPreviewFacetOffset(slot, 64, &far, 0), -1},
+        {"matrix of a missing box", guiSetPvMinMaxBoxMatrix(slot, 7, &quarter), 0},
+        {"box offset index 64", guiSetPvMinMaxBoxOffset(slot, 64, &far), -1},
+        {"origin of a missing axis", guiSetPreviewAxisOrigin(slot, 0, &far), -1},
+        {"turn of a missing axis", guiSetPreviewAxisRotate(slot, 0, &quarter), -1},
+        {"axis", CreatePreviewAxis(slot, 0), 0},
+        {"axis origin", guiSetPreviewAxisOrigin(slot, 0, &far), 0},
+        {"axis turn", guiSetPreviewAxisRotate(slot, 0, &quarter), 0},
+        {"component without a machine model", guiSetPreviewVmComponent(slot, 3, &far, 1), -1},
+        {"destroy a missing set", guiDestroyPreviewFacet(slot, 9), 0},
+        {"destroy set 64", guiDestroyPreviewFacet(slot, 64), -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.result, c.expected) << c.name;
+    const PreviewScene* scene = GetPreviewScene(slot);
+    EXPECT_EQ(scene->axisOrigin[0].x, 200.0);
+    EXPECT_NEAR(std::abs(scene->axisMatrix[0].m[0][1]), 1.0, 1e-12) << "a quarter turn about Z";
+    EXPECT_NEAR(scene->axisMatrix[0].m[2][2], 1.0, 1e-12);
+    EXPECT_EQ(scene->component, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GuiPreviewTest, PickingABoxGivesItsIndexTheSurfacePointAndNoNormal) {
+    const long slot = NewPreview();
+    ASSERT_EQ(slot, kFirstPreviewSlot);
+    QxViewCtx* view = GetKernelView(static_cast<int>(slot));
+    const qxpos lo{-30, -30, -30}, hi{30, 30, 30};
+    ASSERT_EQ(guiSetPvMinMaxBox(slot, 17, &lo, &hi), 0);
+    ASSERT_EQ(guiSetMinMaxPreview(slot, 0, kPreviewScene, 0), 0);
+    ASSERT_EQ(guiDrawQxView(slot), 0);
+    // A pixel of the drawn outline along the middle row.
+    const std::array<int, 3> background = PreviewPixel(view, 0, 0);
+    int edge = -1;
+    for (int x = 0; x < kPreviewWidth && edge < 0; ++x)
+        if (PreviewPixel(view, x, kPreviewHeight / 2) != background) edge = x;
+    ASSERT_GE(edge, 0) << "the box outline crosses the middle row";
+
+    view->pickPoint[0] = edge;
+    view->pickPoint[1] = kPreviewHeight - kPreviewHeight / 2; // y from the top, as the pick reads it
+    EXPECT_EQ(DrawView(view, 0x10000), 1);
+    const PreviewPickResult& pick = GetPreviewScene(slot)->pick;
+    EXPECT_EQ(pick.group, 2);
+    EXPECT_EQ(pick.index, 17);
+    EXPECT_EQ(pick.normal.x, 0.0);
+    EXPECT_EQ(pick.normal.y, 0.0);
+    EXPECT_EQ(pick.normal.z, 0.0);
+    // The point lies under the pointer (wire outlines leave no depth: it is on the far plane).
+    ASSERT_TRUE(slMakeCurrentView(view->slView));
+    ASSERT_EQ(SetViewProjection(view, 0x111), 0);
+    const qxpos back = slGetGLScreenPoint3f(pick.point);
+    slEndDraw(view->slView, 0);
+    EXPECT_NEAR(back.x, edge, 0.01);
+    EXPECT_NEAR(back.y, kPreviewHeight / 2, 0.01);
+
+    // A pick beside everything hits nothing and keeps the last result.
+    view->pickPoint[0] = 0;
+    view->pickPoint[1] = 0;
+    EXPECT_EQ(DrawView(view, 0x10000), 0);
+    EXPECT_EQ(GetPreviewScene(slot)->pick.index, 17);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GuiPreviewTest, EachKindStartsInItsPostureAndOnlySomeBuildTheCamera) {
+    struct Case {
+        int32_t kind;
+        int32_t lathe;
+        int32_t plane;
+        int32_t posture;
+        bool built;
+    };
+    const Case cases[] = {
+        {kPreviewScene, 0, 17, 3, true},       {kPreviewScene, 1, 10, 1, true},
+        {kPreviewScene, 1, 18, 7, true},       {kPreviewWorkEdit, 1, 10, 1, true},
+        {kPreviewWorkErase, 0, 10, 3, true},   {kPreviewMillTool, 0, 13, 7, true},
+        {kPreviewBite, 0, 17, 7, true},        {kPreviewBite, 0, 10, 1, true},
+        {kPreviewHolder, 0, 17, 1, true},      {kPreviewHoleProcess, 0, 17, 1, true},
+        {kPreviewOutline, 0, 17, 1, true},     {kPreviewCycleChart, 0, 17, 1, true},
+        {kPreviewGraph, 0, 17, 0, true},       {kPreviewStl, 0, 17, 3, true},
+        {kPreviewPlain, 0, 17, 3, false},      {kPreviewHolderOptimise, 0, 17, 3, false},
+        {kPreviewAssembly, 0, 17, 3, false},   {kPreviewCollision, 0, 17, 3, false},
+    };
+    NcMachineSettings& settings = GetNcMachineSettings();
+    const NcMachineSettings kept = settings;
+    for (const Case& c : cases) {
+        settings.lathe = c.lathe;
+        settings.machinePlane = c.plane;
+        const long slot = NewPreview(c.kind);
+        ASSERT_EQ(slot, kFirstPreviewSlot) << c.kind;
+        const QxViewCtx* view = GetKernelView(static_cast<int>(slot));
+        EXPECT_EQ(view->displayMode, c.kind);
+        EXPECT_EQ(view->posture, c.posture) << "kind " << c.kind << " plane " << c.plane;
+        // A view made at posture 0 keeps its zero angles unless the camera is rebuilt.
+        const bool turned = view->angle[0] != 0.0 || view->angle[1] != 0.0 || view->angle[2] != 0.0;
+        if (c.posture != 0) EXPECT_EQ(turned, c.built) << "kind " << c.kind;
+        EXPECT_EQ(GetPreviewScene(slot) != nullptr, c.kind == kPreviewScene) << c.kind;
+        ASSERT_EQ(guiTermPreview(slot, c.kind), 0);
+    }
+    settings = kept;
+}
+
+} // namespace
