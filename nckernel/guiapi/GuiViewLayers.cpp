@@ -7,6 +7,8 @@
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/motion/RulerDrawing.h"
 #include "nckernel/motion/ThreadRecords.h"
+#include "nckernel/views/PreviewHelpers.h"
+#include "nckernel/views/PreviewScene.h"
 #include "nckernel/views/ViewPick.h"
 #include "nckernel/workactions/MachineModelView.h"
 #include "nckernel/workactions/StockErasePick.h"
@@ -156,6 +158,17 @@ void InstallSpecialViewLayers() {
         g_special[i].enabled = &g_switches.alwaysOn;
         // The two stock-editing modes draw the stock being edited and erase what the pick hits.
         const uint32_t kind = kSpecialRows[i][0];
+        // The general preview's scene and the holder preview.
+        if (kind == static_cast<uint32_t>(kPreviewScene)) {
+            g_special[i].draw = DrawPreviewScene;
+            g_special[i].pickBegin = [](QxViewCtx* v) { return static_cast<int>(BeginViewPick(v)); };
+            g_special[i].pickEnd = [](QxViewCtx* v) { return static_cast<int>(PickPreviewScene(v)); };
+            continue;
+        }
+        if (kind == static_cast<uint32_t>(kPreviewHolder)) {
+            g_special[i].draw = [](QxViewCtx*, long) { DrawHolderPreview(nullptr, nullptr); };
+            continue;
+        }
         if (kind == kGraphViewKind) {
             g_special[i].draw = DrawGraphLayer;
             g_special[i].pickBegin = BeginGraphPick;

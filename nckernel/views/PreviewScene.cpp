@@ -511,33 +511,3 @@ long RemovePreviewArrow(long slot, long index) {
     return 0;
 }
 
-long DrawPreviewKinds(QxViewCtx* view, uint32_t flags) {
-    if (view == nullptr) return -1;
-    // The kinds whose drawing exists; the others show nothing of their own yet.
-    struct KindEntry {
-        void (*draw)(QxViewCtx*, long);
-        long (*prePick)(QxViewCtx*);
-        long (*pick)(QxViewCtx*);
-        uint32_t pickMask;
-        int32_t kind;
-    };
-    static const KindEntry kinds[] = {
-        {DrawPreviewScene, BeginViewPick, PickPreviewScene, 0x10000, kPreviewScene},
-        {[](QxViewCtx*, long) { DrawHolderPreview(nullptr, nullptr); }, nullptr, nullptr, 0, kPreviewHolder}};
-    const uint32_t pickBits = flags & kDrawPickBits;
-    long result = 0;
-    for (const KindEntry& entry : kinds) {
-        if ((entry.kind & view->displayMode) == 0 || entry.draw == nullptr) continue;
-        if (pickBits == 0) {
-            entry.draw(view, static_cast<long>(flags & kDrawFrameBits));
-            continue;
-        }
-        if (entry.prePick != nullptr) {
-            if ((pickBits & entry.pickMask) == 0) continue;
-            if (entry.prePick(view) > 0) break;
-        }
-        entry.draw(view, static_cast<long>(pickBits));
-        if (entry.pick != nullptr && (result = entry.pick(view)) != 0) break;
-    }
-    return result;
-}

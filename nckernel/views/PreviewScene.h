@@ -128,7 +128,3 @@ long SetPreviewBox(long slot, long index, const qxpos* min, const qxpos* max);
 long SetPreviewPoint(long slot, long index, const qxpos* position, const wchar_t* label);
 long RemovePreviewArrow(long slot, long index);
 
-// One frame or pick of a preview: the kinds set in its display mode that have a drawing take part; a
-// pick runs a kind's begin (a positive answer ends the walk), its drawing and its pick (a non-zero
-// answer ends the walk and is the result). -1 for no view.
-long DrawPreviewKinds(QxViewCtx* view, uint32_t flags);

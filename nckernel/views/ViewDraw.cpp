@@ -47,7 +47,6 @@ PickBeforeDrawFn& PickBeforeDrawHook() {
 
 long DrawViewScene(QxViewCtx* view, uint32_t flags) {
     if (view == nullptr) return -1;
-    if (view->previewKind >= 0) return DrawPreviewKinds(view, flags);
     const ViewLayerTable table = GetMainViewLayers();
     if (flags & kDrawFrameBits) {
         const uint32_t frame = flags & kDrawFrameBits;
@@ -76,7 +75,7 @@ long DrawViewScene(QxViewCtx* view, uint32_t flags) {
     return AcceptPickCandidate((flags & kDrawPickHover) != 0);
 }
 
-long DrawPreviewScene(QxViewCtx* view, uint32_t flags) {
+long DrawPreviewLayers(QxViewCtx* view, uint32_t flags) {
     if (view == nullptr) return -1;
     const bool pick = (flags & kDrawPickBits) != 0;
     // The count is read again after every row: a row's hooks may rebuild the table.
@@ -109,7 +108,7 @@ long DrawView(QxViewCtx* view, uint32_t flags) {
     }
     // A frame and a print pass start from a cleared buffer.
     if (flags & (kDrawFrame | kDrawDuringRun | kDrawPrint)) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    const long result = view->previewKind >= 0 ? DrawPreviewScene(view, flags) : DrawViewScene(view, flags);
+    const long result = view->previewKind >= 0 ? DrawPreviewLayers(view, flags) : DrawViewScene(view, flags);
     // A frame is shown; a pick or a print is not.
     const bool show = !(flags & kDrawPickBits) && !(flags & kDrawPrint) && result >= 0;
     slEndDraw(view->slView, show ? 1 : 0);

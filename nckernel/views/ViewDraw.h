@@ -28,7 +28,7 @@ long DrawViewScene(QxViewCtx* view, uint32_t flags);
 // The walk of a preview view (slots 6-8) over the special table: each row whose kind the view's
 // display mode holds draws; in a pick, a row with a pick-begin hook takes part only for its pick bits,
 // a positive pick-begin ends the walk with 0 and a non-zero pick-end result ends it with that result.
-long DrawPreviewScene(QxViewCtx* view, uint32_t flags);
+long DrawPreviewLayers(QxViewCtx* view, uint32_t flags);
 
 // The after-draw hook of the pick mode that guiInitPickQxView set: drawn at the end of every frame
 // of a main view; null for none.

@@ -257,7 +257,7 @@ TEST_F(GuiPreviewTest, BadSlotsIndexesAndMissingScenesAreRejected) {
     tagfacets* extra = slBoxFacets(1, 1, 1);
     EXPECT_EQ(SetPreviewFacet(slot, kPreviewSceneItems, extra), -1);
     slDestroyFacets(extra);
-    EXPECT_EQ(DrawPreviewKinds(nullptr, kDrawFrame), -1);
+    EXPECT_EQ(DrawPreviewLayers(nullptr, kDrawFrame), -1);
     EXPECT_EQ(PickPreviewScene(nullptr), -1);
     EXPECT_EQ(InitPreviewView(nullptr, slot, kPreviewScene), kPreviewSetupFailed);
     EXPECT_EQ(InitPreviewView(GetKernelView(6), 5, kPreviewScene), kPreviewSetupFailed);
@@ -629,7 +629,9 @@ TEST_F(GuiPreviewTest, EachKindStartsInItsPostureAndOnlySomeBuildTheCamera) {
         EXPECT_EQ(view->posture, c.posture) << "kind " << c.kind << " plane " << c.plane;
         // A view made at posture 0 keeps its zero angles unless the camera is rebuilt.
         const bool turned = view->angle[0] != 0.0 || view->angle[1] != 0.0 || view->angle[2] != 0.0;
-        if (c.posture != 0) EXPECT_EQ(turned, c.built) << "kind " << c.kind;
+        if (c.posture != 0) {
+            EXPECT_EQ(turned, c.built) << "kind " << c.kind;
+        }
         EXPECT_EQ(GetPreviewScene(slot) != nullptr, c.kind == kPreviewScene) << c.kind;
         ASSERT_EQ(guiTermPreview(slot, c.kind), 0);
     }
