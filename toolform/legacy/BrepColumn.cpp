@@ -1,13 +1,12 @@
 // The column a mill tool sweeps along its own axis, as a B-rep: the tool's revolved profile up to its
 // widest level, raised by the length of the move.
 #include <cmath>
+#include <vector>
 
 #include "cutsolid/slbrep.h"
-#include "cutsolid/slfacets.h"
 #include "cutsolid/slgeometry.h"
 #include "cutsolid/slrevolved.h"
 #include "toolform/legacy/BrepToolMove.h"
-#include "toolform/legacy/TCStockSectors.h"
 #include "toolform/toolform.h"
 
 namespace legacybrep {
@@ -16,18 +15,15 @@ namespace {
 
 constexpr int kColumnDivisions = 36;
 
-void AddLine(tagRvlForms**& tail, double x0, double z0, double x1, double z1, int16_t colour) {
-    tagRvlForms* f = slGetRvlFormHeap();
-    if (f == nullptr) return;
-    *f = tagRvlForms{};
-    f->start = {x0, 0, z0};
-    f->end = {x1, 0, z1};
+void AddLine(std::vector<tagRvlForms>& profile, double x0, double z0, double x1, double z1, int16_t colour) {
+    tagRvlForms f{};
+    f.start = {x0, 0, z0};
+    f.end = {x1, 0, z1};
     const double len = std::hypot(x1 - x0, z1 - z0);
-    if (len > 0) f->startNormal = f->endNormal = {(z1 - z0) / len, 0, -(x1 - x0) / len};
-    f->kind = RVL_LINE;
-    f->color = colour;
-    *tail = f;
-    tail = &f->next;
+    if (len > 0) f.startNormal = f.endNormal = {(z1 - z0) / len, 0, -(x1 - x0) / len};
+    f.kind = RVL_LINE;
+    f.color = colour;
+    profile.push_back(f);
 }
 
 } // namespace
@@ -43,35 +39,21 @@ long BuildToolColumn(const tagToolShape& s, double height, qxpos base, const tag
             last = i - 1;
             break;
         }
-    tagRvls* rvl = slCreateRvl();
-    SLfacet* mesh = slCreateFacet();
-    long rc = rvl != nullptr && mesh != nullptr ? 0 : -6;
-    if (rc == 0) {
-        const int16_t colour = s.edgecolor;
-        tagRvlForms** tail = &rvl->forms;
-        const double z0 = s.ringz[0], raised = s.ringz[last] + height;
-        if (s.ringxy[0][0] > 1e-10) AddLine(tail, 0, z0, s.ringxy[0][0], z0, colour);
-        for (int i = 0; i < last; ++i)
-            AddLine(tail, s.ringxy[i][0], s.ringz[i], s.ringxy[i + 1][0], s.ringz[i + 1], colour);
-        AddLine(tail, s.ringxy[last][0], s.ringz[last], s.ringxy[last][0], raised, colour);
-        AddLine(tail, s.ringxy[last][0], raised, 0, raised, colour);
-        AddLine(tail, 0, raised, 0, z0, colour);
-        rvl->stepCount = kColumnDivisions;
-        rc = slCountRvlForm(rvl) == last + 3 + (s.ringxy[0][0] > 1e-10 ? 1 : 0)
-                 ? slCnvRvlToFacet(mesh, rvl, 0)
-                 : -6;
-    }
-    if (rc == 0) {
-        for (tagfacetlist* p = mesh->head; p != nullptr; p = p->next)
-            for (int i = 0; i < p->count; ++i) {
-                const qxpos v = slMultiM3x3(p->vtx[i], &posture);
-                p->vtx[i] = {v.x + base.x, v.y + base.y, v.z + base.z};
-            }
-        tcstock::FaceOutward(mesh);
-        rc = slCnvFacetToBrep(out, mesh);
-    }
-    if (mesh != nullptr) slDestroyFacet(mesh);
-    if (rvl != nullptr) slDestroyRvl(rvl);
+    // From the axis at the bottom round the profile to the axis at the raised top; the run down the axis
+    // closes it.
+    std::vector<tagRvlForms> profile;
+    const int16_t colour = s.edgecolor;
+    const double z0 = s.ringz[0], raised = s.ringz[last] + height;
+    if (s.ringxy[0][0] > 1e-10) AddLine(profile, 0, z0, s.ringxy[0][0], z0, colour);
+    for (int i = 0; i < last; ++i)
+        AddLine(profile, s.ringxy[i][0], s.ringz[i], s.ringxy[i + 1][0], s.ringz[i + 1], colour);
+    AddLine(profile, s.ringxy[last][0], s.ringz[last], s.ringxy[last][0], raised, colour);
+    AddLine(profile, s.ringxy[last][0], raised, 0, raised, colour);
+    AddLine(profile, 0, raised, 0, z0, colour);
+    long rc = slCnvRvlElmToBrep(out, profile.data(), static_cast<long>(profile.size()), kColumnDivisions, base,
+                                &posture);
+    if (rc == 0) rc = brSetMinMax(out);
+    if (rc == 0) rc = brSetFacetPlaneUnitNrm(out);
     return rc;
 }
 

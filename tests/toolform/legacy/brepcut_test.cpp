@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "cutsolid/slbrep.h"
 #include "cutsolid/slfacets.h"
@@ -195,6 +197,43 @@ namespace {
 // The slab [-10, 10] x [-10, 10] x [0, 10].
 tagBreps* Slab() { return tcstocktest::BoxBrep({-10, -10, 0}, {10, 10, 10}); }
 
+TEST(BrepCut, ToolColumnIsTheRevolvedProfile) {
+    // The column comes straight from the revolved profile: its two axis points lead the vertex table (the
+    // bottom one first), every other vertex lies on a ring of the tool, and the solid is closed.
+    const tagSLm4x4s I = Identity();
+    const qxpos base{1.5, -2.25, 3};
+    for (const int type : {kToolFlat, kToolBall}) {
+        SCOPED_TRACE(type);
+        BrepBuilt built(type, 6);
+        const tagToolShape& s = *built.tool.shape;
+        tagBreps* column = slCreateBrep();
+        ASSERT_EQ(legacybrep::BuildToolColumn(s, 7, base, I, column), 0);
+        EXPECT_EQ(brCHECKtopology(column), nullptr);
+        ASSERT_GT(column->vcnt, 2);
+        double zlo = INFINITY, zhi = -INFINITY;
+        for (int32_t i = 0; i < column->vcnt; ++i) {
+            zlo = std::fmin(zlo, column->vtbl[i].pos.z);
+            zhi = std::fmax(zhi, column->vtbl[i].pos.z);
+        }
+        for (int pole = 0; pole < 2; ++pole) {
+            const qxpos p = column->vtbl[pole].pos;
+            EXPECT_NEAR(p.x, base.x, 1e-12);
+            EXPECT_NEAR(p.y, base.y, 1e-12);
+            EXPECT_NEAR(p.z, pole == 0 ? zlo : zhi, 1e-12);
+        }
+        EXPECT_NEAR(zlo, base.z + s.ringz[0], 1e-12);
+        for (int32_t i = 2; i < column->vcnt; ++i) {
+            const qxpos p = column->vtbl[i].pos;
+            const double r = std::hypot(p.x - base.x, p.y - base.y);
+            bool onRing = false;
+            for (int l = 0; l <= s.edgeend && !onRing; ++l)
+                onRing = std::fabs(r - s.ringxy[l][0]) < 1e-9;
+            EXPECT_TRUE(onRing) << i << " at radius " << r;
+        }
+        slDestroyBrep(column);
+    }
+}
+
 TEST(BrepCut, PlungeAlongTheAxisDrillsTheStock) {
     BrepBuilt flat(kToolFlat, 6);
     const tagSLm4x4s I = Identity();
@@ -231,6 +270,42 @@ TEST(BrepCut, PlungeAlongTheAxisDrillsTheStock) {
 
 namespace {
 
+// The 36-gon a flat tool of radius 3 leaves about (cx, cy), corners at multiples of 10 degrees.
+std::vector<std::pair<double, double>> ToolPolygon(double cx, double cy) {
+    std::vector<std::pair<double, double>> p;
+    for (int k = 0; k < 36; ++k)
+        p.push_back({cx + 3 * std::cos(k * M_PI / 18), cy + 3 * std::sin(k * M_PI / 18)});
+    return p;
+}
+
+// Area of the common part of two counter-clockwise convex polygons (the first clipped by each side of
+// the second).
+double CommonArea(std::vector<std::pair<double, double>> a, const std::vector<std::pair<double, double>>& b) {
+    for (size_t i = 0; i < b.size() && !a.empty(); ++i) {
+        const auto [ux, uy] = b[i];
+        const auto [vx, vy] = b[(i + 1) % b.size()];
+        auto side = [&](const std::pair<double, double>& p) {
+            return (vx - ux) * (p.second - uy) - (vy - uy) * (p.first - ux);
+        };
+        std::vector<std::pair<double, double>> kept;
+        for (size_t j = 0; j < a.size(); ++j) {
+            const auto& p = a[j];
+            const auto& q = a[(j + 1) % a.size()];
+            const double sp = side(p), sq = side(q);
+            if (sp >= 0) kept.push_back(p);
+            if ((sp >= 0) != (sq >= 0)) {
+                const double t = sp / (sp - sq);
+                kept.push_back({p.first + t * (q.first - p.first), p.second + t * (q.second - p.second)});
+            }
+        }
+        a = kept;
+    }
+    double area = 0;
+    for (size_t j = 0; j < a.size(); ++j)
+        area += a[j].first * a[(j + 1) % a.size()].second - a[(j + 1) % a.size()].first * a[j].second;
+    return area / 2;
+}
+
 TEST(BrepCut, RepeatedAndOverlappingPlungesKeepASoundStock) {
     BrepBuilt flat(kToolFlat, 6);
     const tagSLm4x4s I = Identity();
@@ -250,6 +325,10 @@ TEST(BrepCut, RepeatedAndOverlappingPlungesKeepASoundStock) {
     const double afterSecond = tcstocktest::BrepVolume(stock);
     EXPECT_LT(afterSecond, slab - polygon * 8 + 1e-6);
     EXPECT_GT(afterSecond, slab - polygon * 13 - 1e-6);
+    // The deeper hole takes its whole polygon from 10 down to 2 but where it overlaps the first hole,
+    // which is already open from 10 down to 5; the repeated cut moved the first hole's walls by a hair.
+    const double lens = CommonArea(ToolPolygon(0.37, -0.21), ToolPolygon(3.41, -0.21));
+    EXPECT_NEAR(slab - afterSecond, polygon * 5 + polygon * 8 - lens * 5, 0.02);
     EXPECT_EQ(qxlMillCutBrep(stock, &flat.tool, 1, {-5, 5, 20}, {-5, 5, -5}, 0, 0, 0, &I, &I), 1);
     EXPECT_EQ(brCHECKtopology(stock), nullptr);
     EXPECT_NEAR(afterSecond - tcstocktest::BrepVolume(stock), polygon * 10, 1e-3 * polygon * 10);
