@@ -263,7 +263,7 @@ TEST(BrepBoolean, FacesInOnePlaneAndTouchingSolids) {
 // R = (7, 5 + w) across from it, as an earlier cut leaves where two of its walls nearly meet.
 void MakeBoxWithTopWedge(tagBreps* b, double w) {
     Mesh m;
-    const qxpos p[8] = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0},
+    const qxpos p[8] = {{0, 0, 0},  {10, 0, 0},  {10, 10, 0},  {0, 10, 0},
                         {0, 0, 10}, {10, 0, 10}, {10, 10, 10}, {0, 10, 10}};
     const int quads[5][4] = {{0, 3, 2, 1}, {0, 1, 5, 4}, {2, 3, 7, 6}, {1, 2, 6, 5}, {0, 4, 7, 3}};
     for (const auto& q : quads) {
@@ -394,4 +394,3 @@ TEST(BrepBoolean, SaveAndRestore) {
 }
 
 } // namespace
-

@@ -195,7 +195,9 @@ TEST(BrepCut, ExportsRefuseWhatTheyCannotBuild) {
 namespace {
 
 // The slab [-10, 10] x [-10, 10] x [0, 10].
-tagBreps* Slab() { return tcstocktest::BoxBrep({-10, -10, 0}, {10, 10, 10}); }
+tagBreps* Slab() {
+    return tcstocktest::BoxBrep({-10, -10, 0}, {10, 10, 10});
+}
 
 TEST(BrepCut, ToolColumnIsTheRevolvedProfile) {
     // The column comes straight from the revolved profile: its two axis points lead the vertex table (the
@@ -230,6 +232,31 @@ TEST(BrepCut, ToolColumnIsTheRevolvedProfile) {
                 onRing = std::fabs(r - s.ringxy[l][0]) < 1e-9;
             EXPECT_TRUE(onRing) << i << " at radius " << r;
         }
+        // Where a facet's corner is a ring point of direction 0, its packed normal is the tool's own
+        // normal there: the one leaving the level or the one arriving at it.
+        int checked = 0;
+        for (int32_t k = 0; k < column->fcnt; ++k)
+            for (int c = 0; c < 3; ++c) {
+                const qxpos p = column->vtbl[column->ftbl[k].vrtx[c]].pos;
+                if (std::fabs(p.y - base.y) > 1e-9 || p.x < base.x + 1e-9) continue;
+                for (int l = 0; l <= s.edgeend; ++l) {
+                    if (std::fabs(p.x - base.x - s.ringxy[l][0]) > 1e-9 ||
+                        std::fabs(p.z - base.z - s.ringz[l]) > 1e-9)
+                        continue;
+                    const tagNrm8s& m = column->ftbl[k].vnrm[c];
+                    const qxpos n{m.x / 127.0, m.y / 127.0, m.z / 127.0};
+                    const qxpos up{s.upnrmxy[l][0], s.upnrmxy[l][36], s.upnrmz[l]};
+                    const qxpos down{s.downnrmxy[l][0], s.downnrmxy[l][36], s.downnrmz[l]};
+                    auto off = [&](const qxpos& q) {
+                        return std::fmax(std::fabs(n.x - q.x),
+                                         std::fmax(std::fabs(n.y - q.y), std::fabs(n.z - q.z)));
+                    };
+                    EXPECT_LT(std::fmin(off(up), off(down)), 0.02) << "facet " << k << " level " << l;
+                    ++checked;
+                    break;
+                }
+            }
+        EXPECT_GT(checked, 0);
         slDestroyBrep(column);
     }
 }
@@ -365,11 +392,11 @@ TEST(BrepStretchVolume, SweptVolumesOfStraightMoves) {
         double R;
         double azimuth, elevation, tolerance;
     } cases[] = {
-        {"flat level", kToolFlat, 0, 0, 0, 1e-9},          {"flat level 30", kToolFlat, 0, 30, 0, 1e-9},
-        {"flat down", kToolFlat, 0, 200, -20, 1e-9},        {"flat up", kToolFlat, 0, 120, 15, 1e-9},
-        {"ball level", kToolBall, 0, 250, 0, 1e-9},        {"bullnose level", kToolBullnose, 1, 90, 0, 1e-9},
-        {"ball down", kToolBall, 0, 40, -30, 0.02},         {"bullnose down", kToolBullnose, 1, 10, -45, 0.03},
-        {"ball steep", kToolBall, 0, 300, -75, 0.03},       {"bullnose shallow", kToolBullnose, 1, 170, -10, 0.03},
+        {"flat level", kToolFlat, 0, 0, 0, 1e-9},     {"flat level 30", kToolFlat, 0, 30, 0, 1e-9},
+        {"flat down", kToolFlat, 0, 200, -20, 1e-9},  {"flat up", kToolFlat, 0, 120, 15, 1e-9},
+        {"ball level", kToolBall, 0, 250, 0, 1e-9},   {"bullnose level", kToolBullnose, 1, 90, 0, 1e-9},
+        {"ball down", kToolBall, 0, 40, -30, 0.02},   {"bullnose down", kToolBullnose, 1, 10, -45, 0.03},
+        {"ball steep", kToolBall, 0, 300, -75, 0.03}, {"bullnose shallow", kToolBullnose, 1, 170, -10, 0.03},
         {"ball up", kToolBall, 0, 40, 30, 0.03},
     };
     for (const Case& c : cases) {
@@ -453,8 +480,9 @@ TEST(BrepCut, HolderSweptIntoTheStock) {
         SCOPED_TRACE(c.name);
         tagBreps* stock = Slab();
         const double before = tcstocktest::BrepVolume(stock);
-        EXPECT_EQ(qxlMillCutBrep(stock, &flat.tool, c.mode, {-20, 0.37, c.z}, {20, 0.37, c.z}, 0, 0, 0, &I, &I),
-                  c.want);
+        EXPECT_EQ(
+            qxlMillCutBrep(stock, &flat.tool, c.mode, {-20, 0.37, c.z}, {20, 0.37, c.z}, 0, 0, 0, &I, &I),
+            c.want);
         // The cut happens whether or not the holder touches.
         if (c.mode & 1) {
             EXPECT_LT(tcstocktest::BrepVolume(stock), before - 100);
