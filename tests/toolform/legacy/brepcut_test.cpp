@@ -257,6 +257,18 @@ TEST(BrepCut, ToolColumnIsTheRevolvedProfile) {
                 }
             }
         EXPECT_GT(checked, 0);
+        // Without a rise the column is the tool itself up to its top level, with no facet of no area.
+        ASSERT_EQ(legacybrep::BuildToolColumn(s, 0, base, I, column), 0);
+        EXPECT_EQ(brCHECKtopology(column), nullptr);
+        EXPECT_NEAR(column->vtbl[1].pos.z, base.z + s.ringz[s.edgeend], 1e-12);
+        for (int32_t k = 0; k < column->fcnt; ++k) {
+            const tagBrepFacets& f = column->ftbl[k];
+            const qxpos a = column->vtbl[f.vrtx[0]].pos, b = column->vtbl[f.vrtx[1]].pos,
+                        c = column->vtbl[f.vrtx[2]].pos;
+            const qxpos u{b.x - a.x, b.y - a.y, b.z - a.z}, v{c.x - a.x, c.y - a.y, c.z - a.z};
+            const qxpos n{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
+            EXPECT_GT(std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z), 1e-9) << "facet " << k;
+        }
         slDestroyBrep(column);
     }
 }
