@@ -15,6 +15,13 @@ inline constexpr long kLoopNotClosed = -208;
 // Result of a cut that leaves no sound solid.
 inline constexpr long kCutFailed = -211;
 
+// Two crossing points are one point only when closer than this, far below the contact tolerance `tol`:
+// the contact tolerance guards against edges grazing facets, while two clean piercings of a thin facet
+// (a wedge left by an earlier cut) can lie much closer than it and still be two sound vertices.
+inline double CoincidentDistance(double tol) {
+    return 1e-3 * tol;
+}
+
 // An edge of one part piercing a facet of the other; its vertex id is the bound vertex count plus its
 // index.
 struct Pierce {

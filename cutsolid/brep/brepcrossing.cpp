@@ -170,7 +170,7 @@ long cutsolid::brep::FindCrossings(const tagBreps* b, const BRBbindbrep& bind, c
     for (const auto& [key, e] : pairs) {
         if (e.n != 2) return kLoopNotClosed;
         const qxpos d = Sub(out.pierces[e.id[0] - base].pos, out.pierces[e.id[1] - base].pos);
-        if (std::sqrt(Dot(d, d)) <= tol) return kLoopNotClosed;
+        if (std::sqrt(Dot(d, d)) <= CoincidentDistance(tol)) return kLoopNotClosed;
         out.segments.push_back(
             {e.id[0], e.id[1], static_cast<int32_t>(key & 0xffffffffu), static_cast<int32_t>(key >> 32)});
     }

@@ -99,7 +99,7 @@ public:
         if (best < 0 || bestDepth < -tol_) return false;
         const std::array<int, 3> t = tri_[best];
         for (int k = 0; k < 3; ++k)
-            if (Length(pt_[t[k]], q) <= tol_) return false;
+            if (Length(pt_[t[k]], q) <= CoincidentDistance(tol_)) return false;
         if (bestDepth > tol_ * 1e-3) {
             tri_[best] = {t[0], t[1], p};
             tri_.push_back({t[1], t[2], p});

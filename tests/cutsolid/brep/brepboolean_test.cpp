@@ -259,6 +259,42 @@ TEST(BrepBoolean, FacesInOnePlaneAndTouchingSolids) {
     }
 }
 
+// The box [0, 10]^3 whose top face holds a wedge: corner P = (3, 5) and the side Q = (7, 5),
+// R = (7, 5 + w) across from it, as an earlier cut leaves where two of its walls nearly meet.
+void MakeBoxWithTopWedge(tagBreps* b, double w) {
+    Mesh m;
+    const qxpos p[8] = {{0, 0, 0},  {10, 0, 0},  {10, 10, 0},  {0, 10, 0},
+                        {0, 0, 10}, {10, 0, 10}, {10, 10, 10}, {0, 10, 10}};
+    const int quads[5][4] = {{0, 3, 2, 1}, {0, 1, 5, 4}, {2, 3, 7, 6}, {1, 2, 6, 5}, {0, 4, 7, 3}};
+    for (const auto& q : quads) {
+        breptest::AddTriangle(m, p[q[0]], p[q[1]], p[q[2]]);
+        breptest::AddTriangle(m, p[q[0]], p[q[2]], p[q[3]]);
+    }
+    const qxpos A = p[4], B = p[5], C = p[6], D = p[7];
+    const qxpos P{3, 5, 10}, Q{7, 5, 10}, R{7, 5 + w, 10};
+    const qxpos top[8][3] = {{A, B, Q}, {A, Q, P}, {P, Q, R}, {B, C, R},
+                             {B, R, Q}, {C, D, P}, {C, P, R}, {D, A, P}};
+    for (const auto& t : top)
+        breptest::AddTriangle(m, t[0], t[1], t[2]);
+    ASSERT_EQ(slCnvFacetToBrep(b, m), 0);
+}
+
+TEST(BrepBoolean, WallThroughAWedgeNarrowerThanTheContactTolerance) {
+    // The wall x = x0 of a box cut into the top crosses the wedge where it is w (x0 - 3) / 4 wide: the two
+    // crossings on the wedge's long sides lie closer than the contact tolerance (about 1e-6 here), and no
+    // small move of the cutter changes that. They are still two clean piercings.
+    const double w = 2e-3;
+    for (const double x0 : {3.001, 3.0004, 3.1}) {
+        SCOPED_TRACE(x0);
+        Solid a, b;
+        MakeBoxWithTopWedge(a, w);
+        MakeBox(b, {x0, 2, 7}, {12, 9, 12});
+        ASSERT_EQ(slBooleanBrep(a, b, 2, nullptr), 1);
+        ExpectSound(a);
+        EXPECT_NEAR(Volume(a), 1000 - (10 - x0) * 7 * 3, 1e-9);
+    }
+}
+
 // A destination whose shell is open where the source crosses it: no closed intersection curve exists.
 void MakeOpenBox(tagBreps* b) {
     MakeBox(b, {3.3, 2.1, 4.4}, {12.7, 7.6, 13.9});

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "cutsolid/slbrep.h"
 #include "cutsolid/slfacets.h"
@@ -193,7 +195,83 @@ TEST(BrepCut, ExportsRefuseWhatTheyCannotBuild) {
 namespace {
 
 // The slab [-10, 10] x [-10, 10] x [0, 10].
-tagBreps* Slab() { return tcstocktest::BoxBrep({-10, -10, 0}, {10, 10, 10}); }
+tagBreps* Slab() {
+    return tcstocktest::BoxBrep({-10, -10, 0}, {10, 10, 10});
+}
+
+TEST(BrepCut, ToolColumnIsTheRevolvedProfile) {
+    // The column comes straight from the revolved profile: its two axis points lead the vertex table (the
+    // bottom one first), every other vertex lies on a ring of the tool, and the solid is closed.
+    const tagSLm4x4s I = Identity();
+    const qxpos base{1.5, -2.25, 3};
+    for (const int type : {kToolFlat, kToolBall}) {
+        SCOPED_TRACE(type);
+        BrepBuilt built(type, 6);
+        const tagToolShape& s = *built.tool.shape;
+        tagBreps* column = slCreateBrep();
+        ASSERT_EQ(legacybrep::BuildToolColumn(s, 7, base, I, column), 0);
+        EXPECT_EQ(brCHECKtopology(column), nullptr);
+        ASSERT_GT(column->vcnt, 2);
+        double zlo = INFINITY, zhi = -INFINITY;
+        for (int32_t i = 0; i < column->vcnt; ++i) {
+            zlo = std::fmin(zlo, column->vtbl[i].pos.z);
+            zhi = std::fmax(zhi, column->vtbl[i].pos.z);
+        }
+        for (int pole = 0; pole < 2; ++pole) {
+            const qxpos p = column->vtbl[pole].pos;
+            EXPECT_NEAR(p.x, base.x, 1e-12);
+            EXPECT_NEAR(p.y, base.y, 1e-12);
+            EXPECT_NEAR(p.z, pole == 0 ? zlo : zhi, 1e-12);
+        }
+        EXPECT_NEAR(zlo, base.z + s.ringz[0], 1e-12);
+        for (int32_t i = 2; i < column->vcnt; ++i) {
+            const qxpos p = column->vtbl[i].pos;
+            const double r = std::hypot(p.x - base.x, p.y - base.y);
+            bool onRing = false;
+            for (int l = 0; l <= s.edgeend && !onRing; ++l)
+                onRing = std::fabs(r - s.ringxy[l][0]) < 1e-9;
+            EXPECT_TRUE(onRing) << i << " at radius " << r;
+        }
+        // Where a facet's corner is a ring point of direction 0, its packed normal is the tool's own
+        // normal there: the one leaving the level or the one arriving at it.
+        int checked = 0;
+        for (int32_t k = 0; k < column->fcnt; ++k)
+            for (int c = 0; c < 3; ++c) {
+                const qxpos p = column->vtbl[column->ftbl[k].vrtx[c]].pos;
+                if (std::fabs(p.y - base.y) > 1e-9 || p.x < base.x + 1e-9) continue;
+                for (int l = 0; l <= s.edgeend; ++l) {
+                    if (std::fabs(p.x - base.x - s.ringxy[l][0]) > 1e-9 ||
+                        std::fabs(p.z - base.z - s.ringz[l]) > 1e-9)
+                        continue;
+                    const tagNrm8s& m = column->ftbl[k].vnrm[c];
+                    const qxpos n{m.x / 127.0, m.y / 127.0, m.z / 127.0};
+                    const qxpos up{s.upnrmxy[l][0], s.upnrmxy[l][36], s.upnrmz[l]};
+                    const qxpos down{s.downnrmxy[l][0], s.downnrmxy[l][36], s.downnrmz[l]};
+                    auto off = [&](const qxpos& q) {
+                        return std::fmax(std::fabs(n.x - q.x),
+                                         std::fmax(std::fabs(n.y - q.y), std::fabs(n.z - q.z)));
+                    };
+                    EXPECT_LT(std::fmin(off(up), off(down)), 0.02) << "facet " << k << " level " << l;
+                    ++checked;
+                    break;
+                }
+            }
+        EXPECT_GT(checked, 0);
+        // Without a rise the column is the tool itself up to its top level, with no facet of no area.
+        ASSERT_EQ(legacybrep::BuildToolColumn(s, 0, base, I, column), 0);
+        EXPECT_EQ(brCHECKtopology(column), nullptr);
+        EXPECT_NEAR(column->vtbl[1].pos.z, base.z + s.ringz[s.edgeend], 1e-12);
+        for (int32_t k = 0; k < column->fcnt; ++k) {
+            const tagBrepFacets& f = column->ftbl[k];
+            const qxpos a = column->vtbl[f.vrtx[0]].pos, b = column->vtbl[f.vrtx[1]].pos,
+                        c = column->vtbl[f.vrtx[2]].pos;
+            const qxpos u{b.x - a.x, b.y - a.y, b.z - a.z}, v{c.x - a.x, c.y - a.y, c.z - a.z};
+            const qxpos n{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
+            EXPECT_GT(std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z), 1e-9) << "facet " << k;
+        }
+        slDestroyBrep(column);
+    }
+}
 
 TEST(BrepCut, PlungeAlongTheAxisDrillsTheStock) {
     BrepBuilt flat(kToolFlat, 6);
@@ -231,6 +309,42 @@ TEST(BrepCut, PlungeAlongTheAxisDrillsTheStock) {
 
 namespace {
 
+// The 36-gon a flat tool of radius 3 leaves about (cx, cy), corners at multiples of 10 degrees.
+std::vector<std::pair<double, double>> ToolPolygon(double cx, double cy) {
+    std::vector<std::pair<double, double>> p;
+    for (int k = 0; k < 36; ++k)
+        p.push_back({cx + 3 * std::cos(k * M_PI / 18), cy + 3 * std::sin(k * M_PI / 18)});
+    return p;
+}
+
+// Area of the common part of two counter-clockwise convex polygons (the first clipped by each side of
+// the second).
+double CommonArea(std::vector<std::pair<double, double>> a, const std::vector<std::pair<double, double>>& b) {
+    for (size_t i = 0; i < b.size() && !a.empty(); ++i) {
+        const auto [ux, uy] = b[i];
+        const auto [vx, vy] = b[(i + 1) % b.size()];
+        auto side = [&](const std::pair<double, double>& p) {
+            return (vx - ux) * (p.second - uy) - (vy - uy) * (p.first - ux);
+        };
+        std::vector<std::pair<double, double>> kept;
+        for (size_t j = 0; j < a.size(); ++j) {
+            const auto& p = a[j];
+            const auto& q = a[(j + 1) % a.size()];
+            const double sp = side(p), sq = side(q);
+            if (sp >= 0) kept.push_back(p);
+            if ((sp >= 0) != (sq >= 0)) {
+                const double t = sp / (sp - sq);
+                kept.push_back({p.first + t * (q.first - p.first), p.second + t * (q.second - p.second)});
+            }
+        }
+        a = kept;
+    }
+    double area = 0;
+    for (size_t j = 0; j < a.size(); ++j)
+        area += a[j].first * a[(j + 1) % a.size()].second - a[(j + 1) % a.size()].first * a[j].second;
+    return area / 2;
+}
+
 TEST(BrepCut, RepeatedAndOverlappingPlungesKeepASoundStock) {
     BrepBuilt flat(kToolFlat, 6);
     const tagSLm4x4s I = Identity();
@@ -250,6 +364,10 @@ TEST(BrepCut, RepeatedAndOverlappingPlungesKeepASoundStock) {
     const double afterSecond = tcstocktest::BrepVolume(stock);
     EXPECT_LT(afterSecond, slab - polygon * 8 + 1e-6);
     EXPECT_GT(afterSecond, slab - polygon * 13 - 1e-6);
+    // The deeper hole takes its whole polygon from 10 down to 2 but where it overlaps the first hole,
+    // which is already open from 10 down to 5; the repeated cut moved the first hole's walls by a hair.
+    const double lens = CommonArea(ToolPolygon(0.37, -0.21), ToolPolygon(3.41, -0.21));
+    EXPECT_NEAR(slab - afterSecond, polygon * 5 + polygon * 8 - lens * 5, 0.02);
     EXPECT_EQ(qxlMillCutBrep(stock, &flat.tool, 1, {-5, 5, 20}, {-5, 5, -5}, 0, 0, 0, &I, &I), 1);
     EXPECT_EQ(brCHECKtopology(stock), nullptr);
     EXPECT_NEAR(afterSecond - tcstocktest::BrepVolume(stock), polygon * 10, 1e-3 * polygon * 10);
@@ -286,11 +404,11 @@ TEST(BrepStretchVolume, SweptVolumesOfStraightMoves) {
         double R;
         double azimuth, elevation, tolerance;
     } cases[] = {
-        {"flat level", kToolFlat, 0, 0, 0, 1e-9},          {"flat level 30", kToolFlat, 0, 30, 0, 1e-9},
-        {"flat down", kToolFlat, 0, 200, -20, 1e-9},        {"flat up", kToolFlat, 0, 120, 15, 1e-9},
-        {"ball level", kToolBall, 0, 250, 0, 1e-9},        {"bullnose level", kToolBullnose, 1, 90, 0, 1e-9},
-        {"ball down", kToolBall, 0, 40, -30, 0.02},         {"bullnose down", kToolBullnose, 1, 10, -45, 0.03},
-        {"ball steep", kToolBall, 0, 300, -75, 0.03},       {"bullnose shallow", kToolBullnose, 1, 170, -10, 0.03},
+        {"flat level", kToolFlat, 0, 0, 0, 1e-9},     {"flat level 30", kToolFlat, 0, 30, 0, 1e-9},
+        {"flat down", kToolFlat, 0, 200, -20, 1e-9},  {"flat up", kToolFlat, 0, 120, 15, 1e-9},
+        {"ball level", kToolBall, 0, 250, 0, 1e-9},   {"bullnose level", kToolBullnose, 1, 90, 0, 1e-9},
+        {"ball down", kToolBall, 0, 40, -30, 0.02},   {"bullnose down", kToolBullnose, 1, 10, -45, 0.03},
+        {"ball steep", kToolBall, 0, 300, -75, 0.03}, {"bullnose shallow", kToolBullnose, 1, 170, -10, 0.03},
         {"ball up", kToolBall, 0, 40, 30, 0.03},
     };
     for (const Case& c : cases) {
@@ -374,8 +492,9 @@ TEST(BrepCut, HolderSweptIntoTheStock) {
         SCOPED_TRACE(c.name);
         tagBreps* stock = Slab();
         const double before = tcstocktest::BrepVolume(stock);
-        EXPECT_EQ(qxlMillCutBrep(stock, &flat.tool, c.mode, {-20, 0.37, c.z}, {20, 0.37, c.z}, 0, 0, 0, &I, &I),
-                  c.want);
+        EXPECT_EQ(
+            qxlMillCutBrep(stock, &flat.tool, c.mode, {-20, 0.37, c.z}, {20, 0.37, c.z}, 0, 0, 0, &I, &I),
+            c.want);
         // The cut happens whether or not the holder touches.
         if (c.mode & 1) {
             EXPECT_LT(tcstocktest::BrepVolume(stock), before - 100);
