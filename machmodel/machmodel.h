@@ -159,7 +159,13 @@ struct tagVmOptions {
 
 struct tagVmCompShape;
 struct tagVmComponents;
+struct tagVmMchStructures;
 using VmPlaceFunction = long (*)(tagVmComponents* parent, tagVmComponents* comp);
+
+// The positions a component's placement moves; saved before a collision sweep and backed up after it.
+struct tagVmPositions {
+    qxpos worldPos, accAngles, curPos, placedOffset, curAngles;
+};
 
 // One component: its placement (kept by the axes), shape, properties and set-spec information.
 struct tagVmComponents {
@@ -217,7 +223,9 @@ struct tagVmComponents {
     // Check state.
     int16_t movingWord;
     int16_t movedBy[VM_AXIS_COUNT + VM_SPEC_AXIS_COUNT];
-    qxpos prevWorld, presentWorld;
+    // Previous positions (the start of a checked move), and the backups of the current (the target) and
+    // the previous positions.
+    tagVmPositions prevPos, backupPos, backupPrevPos;
 };
 
 // The kernel's machine definition, needed while a legacy (MSF) machine file is read.
@@ -369,12 +377,18 @@ MACHMODEL_API long vmlMoveComponent(long slot, long id, long newParentId);
 // 22 collision check, 23 show.
 MACHMODEL_API long vmlSetCompProperty(long slot, long id, const wchar_t* text, long code);
 MACHMODEL_API long vmlSetCompPropN(long slot, long id, long value, long code);
+// No property is set through these: they only check their arguments (-200) and return 0.
+MACHMODEL_API long vmlSetCompPropF(long slot, long id, float value, long code);
+MACHMODEL_API long vmlSetCompPropD(long slot, long id, double value, long code);
+MACHMODEL_API long vmlSetCompPropStr(long slot, long id, const wchar_t* text, long code);
 MACHMODEL_API long vmlSetSpecCompPropUC(long slot, uint32_t specId, int16_t value, long code);
 MACHMODEL_API long vmlSetSpecCompColor(long slot, uint32_t specId, long which, const float* rgba);
 MACHMODEL_API long vmlSetHiLightComp(long slot, long id);
 // Codes 102 minimum collision margin, 103 display filter, 106 transparency percent.
 MACHMODEL_API long vmlSetVmOption(long slot, const wchar_t* text, long code);
 MACHMODEL_API long vmlGetVmOption(long slot, tagVmOptions* out);
+// A member-wise copy of the model record: it shares the tree and every owned object with the model.
+MACHMODEL_API long vmlGetVmMch(long slot, tagVmMchStructures* out);
 // Filter 0x01 machine components, 0x04 spec components, 0x02 only those with collision check on.
 MACHMODEL_API long vmlGetComponentCount(long slot, int16_t filter);
 MACHMODEL_API long vmlSetSameGrpCol(long slot, long type, long number, const tagVmSameGrpCol* record);

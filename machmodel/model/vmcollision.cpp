@@ -261,7 +261,9 @@ long countPairSteps(tagVmMchStructures* m, const tagVmComponents* a, const tagVm
         if (rotary(ax) && g_motion[i].moved && (a->movedBy[i] || b->movedBy[i]))
             d += std::fabs(g_motion[i].step);
     }
-    const qxpos t = vmSub(vmSub(a->presentWorld, a->prevWorld), vmSub(b->presentWorld, b->prevWorld));
+    // Start and target of the move: the positions saved before the sweep and the backup taken after it.
+    const qxpos t = vmSub(vmSub(a->backupPos.worldPos, a->prevPos.worldPos),
+                          vmSub(b->backupPos.worldPos, b->prevPos.worldPos));
     if (std::fabs(d) < kMoveEpsilon && std::fabs(t.x) < kMoveEpsilon && std::fabs(t.y) < kMoveEpsilon &&
         std::fabs(t.z) < kMoveEpsilon)
         return m->noValues ? 1 : 0;
@@ -432,8 +434,7 @@ long checkCollisions(tagVmMchStructures* m, const double* values, const double* 
 } // namespace
 
 long vmResetCheckState(tagVmComponents* c) {
-    c->presentWorld = c->worldPos;
-    c->prevWorld = c->worldPos;
+    vmSavePrevPositions(c);
     for (int16_t& mark : c->movedBy)
         mark = 0;
     c->movingWord = 0;

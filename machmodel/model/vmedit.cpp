@@ -32,27 +32,6 @@ bool isBelow(const VmCompNode* node, const VmCompNode* ancestor) {
     return false;
 }
 
-void recalcWorldBox(tagVmMchStructures* m) {
-    vmResetWorldBox(m);
-    vmWalkComponents(2, m, nullptr);
-}
-
-void rebaseOffset(tagVmComponents* p, tagVmComponents* c) {
-    const qxpos shift = vmSub(c->offset, c->basePos);
-    c->basePos = c->offset;
-    c->restPos = vmAdd(p->restPos, c->offset);
-    c->curPos = vmAdd(c->curPos, shift);
-}
-
-// Re-bases a component and everything below it after its offset changed, then places them.
-void rebaseSubtree(tagVmMchStructures* m, VmCompNode* node) {
-    rebaseOffset(node->parent->comp, node->comp);
-    node->comp->movedFlags = 0;
-    vmPlaceComp(node->parent->comp, node->comp);
-    for (VmCompNode* c = node->child; c; c = c->sibling)
-        rebaseSubtree(m, c);
-}
-
 long findComp(long slot, long id, tagVmMchStructures*& m, VmCompNode*& node) {
     if (long r = vmCheckSlot(slot, m)) return r;
     node = vmFindComp(m->list, id);
@@ -138,7 +117,7 @@ long vmlDeleteComponent(long slot, long id) {
     if (id > 0 && id <= 99) m->compIds.reset(id);
     vmWalkComponents(4, m, parent->id == 0 ? parent->child : parent);
     vmRebuildGroups(m);
-    recalcWorldBox(m);
+    vmRecalcWorldBox(m);
     if (id >= 0 && id <= 99) m->modified = 1;
     return 0;
 }
@@ -194,8 +173,19 @@ long vmlSetCompProperty(long slot, long id, const wchar_t* text, long code) {
     case 7:
     case 8:
         (code == 6 ? c->offset.x : (code == 7 ? c->offset.y : c->offset.z)) = vmWtof(text);
-        if (node->parent) rebaseSubtree(m, node);
-        recalcWorldBox(m);
+        // Re-base the component itself, then its descendants: a walk started at the component would
+        // also re-base its later siblings, whose offsets did not change.
+        if (node->parent) {
+            tagVmComponents* p = node->parent->comp;
+            vmRebaseCompOffset(p, c);
+            c->movedFlags = 0;
+            if (p && c->place) c->place(p, c);
+            vmWalkComponents(6, m, node->child);
+            if (node->specChildren)
+                for (int i = 0; i < c->setPointCount; ++i)
+                    if (node->specChildren[i]) vmWalkComponents(6, m, node->specChildren[i]);
+        }
+        vmRecalcWorldBox(m);
         break;
     case 9:
     case 10:
@@ -240,6 +230,24 @@ long vmlSetCompPropN(long slot, long id, long value, long code) {
     }
     m->modified = 1;
     return 0;
+}
+
+namespace {
+long checkPropArgs(long slot, long id) {
+    return static_cast<unsigned long>(slot) > 3 || static_cast<unsigned long>(id) > 99 ? -200 : 0;
+}
+} // namespace
+
+long vmlSetCompPropF(long slot, long id, float, long) {
+    return checkPropArgs(slot, id);
+}
+
+long vmlSetCompPropD(long slot, long id, double, long) {
+    return checkPropArgs(slot, id);
+}
+
+long vmlSetCompPropStr(long slot, long id, const wchar_t* text, long) {
+    return text ? checkPropArgs(slot, id) : -200;
 }
 
 long vmlSetSpecCompPropUC(long slot, uint32_t specId, int16_t value, long code) {
@@ -323,6 +331,14 @@ long vmlGetVmOption(long slot, tagVmOptions* out) {
     if (!out) return -200;
     if (long r = vmCheckSlot(slot, m)) return r;
     *out = m->options;
+    return 0;
+}
+
+long vmlGetVmMch(long slot, tagVmMchStructures* out) {
+    tagVmMchStructures* m;
+    if (!out) return -200;
+    if (long r = vmCheckSlot(slot, m)) return r;
+    *out = *m;
     return 0;
 }
 
@@ -441,15 +457,54 @@ long vmlGetSpecChildCompID(long slot, long id, long setPoint, long index) {
     return iterate(slot, id, index, g_specChildren, firstSpecChild, setPoint);
 }
 
+// The component's base position follows its offset; an axis displacement already applied stays.
+long vmRebaseCompOffset(tagVmComponents* parent, tagVmComponents* comp) {
+    if (!parent || !comp) return -200;
+    const qxpos shift = vmSub(comp->offset, comp->basePos);
+    comp->basePos = comp->offset;
+    comp->restPos = vmAdd(parent->restPos, comp->offset);
+    comp->curPos = vmAdd(comp->curPos, shift);
+    return 0;
+}
+
+namespace {
+tagVmPositions currentPositions(const tagVmComponents* c) {
+    return {c->worldPos, c->accAngles, c->curPos, c->placedOffset, c->curAngles};
+}
+} // namespace
+
+long vmSavePrevPositions(tagVmComponents* comp) {
+    if (!comp) return -200;
+    comp->prevPos = currentPositions(comp);
+    // The last spec axis's mark is not among those cleared here; the check state reset clears it.
+    for (int i = 0; i < VM_AXIS_COUNT + VM_SPEC_AXIS_COUNT - 1; ++i)
+        comp->movedBy[i] = 0;
+    return 0;
+}
+
+long vmBackupPositions(tagVmComponents* comp) {
+    if (!comp) return -200;
+    comp->backupPos = currentPositions(comp);
+    comp->backupPrevPos = comp->prevPos;
+    return 0;
+}
+
+long vmRecalcWorldBox(tagVmMchStructures* model) {
+    if (!model) return -21003;
+    vmResetWorldBox(model);
+    return vmWalkComponents(2, model, nullptr);
+}
+
 // Puts every component back into its initial placement, as after loading.
 long vmResetCompFrames(VmCompNode* first) {
     for (VmCompNode* n = first; n; n = n->sibling) {
         tagVmComponents* c = n->comp;
         if (!c) continue;
-        c->worldPos = c->prevWorld = c->presentWorld = c->restPos;
+        c->worldPos = c->restPos;
         c->accAngles = c->accBaseAngles;
         c->curPos = c->placedOffset = c->basePos;
         c->curAngles = c->baseAngles;
+        c->prevPos = c->backupPos = c->backupPrevPos = currentPositions(c);
         c->axisRot = c->baseRot;
         c->centredAxisRot = c->accCentredRot = c->offsetAngleMatrix = vmIdentity();
         for (int i = 0; i < 3; ++i)

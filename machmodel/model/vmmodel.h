@@ -190,6 +190,10 @@ tagVmSameGrpCol*& vmSameGroupRecord(tagVmMchStructures* model, uint32_t specKind
 
 // ---- editing (vmedit.cpp)
 long vmResetCompFrames(VmCompNode* first);
+long vmRebaseCompOffset(tagVmComponents* parent, tagVmComponents* comp);
+long vmSavePrevPositions(tagVmComponents* comp);
+long vmBackupPositions(tagVmComponents* comp);
+long vmRecalcWorldBox(tagVmMchStructures* model);
 
 // ---- axes (vmaxis.cpp)
 long vmClearAxis(VmAxis* axis);

@@ -53,15 +53,20 @@ long applyOperation(long code, tagVmMchStructures* model, VmCompNode* node, Grou
         return 0;
     case 5:
         return vmWriteCompBlock(model, node);
+    case 6:
+        vmRebaseCompOffset(p, r);
+        r->movedFlags = 0;
+        if (p && r->place) r->place(p, r);
+        return 0;
     case 13:
         if (node->id < 1000) vmCalcOffsetAngleMatrix(r);
         if (p) vmAnchorComp(r, p);
         vmPlaceColBox(model, r);
         return 0;
     case 17:
-        r->prevWorld = r->presentWorld;
-        r->presentWorld = r->worldPos;
-        return 0;
+        return vmBackupPositions(r);
+    case 20:
+        return vmSavePrevPositions(r);
     case 22:
         return vmResetCheckState(r);
     case 23:
