@@ -1,101 +1,21 @@
 // The batch pane's window on a virtual X display: its list asks the pane, the pane asks the runner.
 // The program starts its own Xvfb and skips when it cannot.
 #include "BatchTestSupport.h"
+#include "simstudio/uikit/UikitToolkit.h"
 
 #include "simstudio/batch/wx/BatchWnd.h"
 #include "simstudio/uikit/wx/QxListCtrlEx.h"
 
-#include <wx/app.h>
 #include <wx/frame.h>
-#include <wx/init.h>
-
-#include <csignal>
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
-// A private X server: Xvfb picks a free display and writes its number to a pipe (-displayfd).
-class XvfbServer {
-public:
-    bool Start() {
-        int fds[2];
-        if (pipe(fds) != 0) return false;
-        const std::string fd = std::to_string(fds[1]);
-        m_pid = fork();
-        if (m_pid == 0) {
-            // The server goes with this program, also when a test crashes.
-            prctl(PR_SET_PDEATHSIG, SIGTERM);
-            close(fds[0]);
-            const int null = open("/dev/null", O_WRONLY);
-            dup2(null, 1);
-            dup2(null, 2);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        if (m_pid < 0) {
-            close(fds[0]);
-            return false;
-        }
-        std::string number;
-        pollfd p{fds[0], POLLIN, 0};
-        char c;
-        while (poll(&p, 1, 5000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(fds[0]);
-        if (number.empty()) return false;
-        m_display = ":" + number;
-        return true;
-    }
-    ~XvfbServer() {
-        if (m_pid <= 0) return;
-        kill(m_pid, SIGTERM);
-        waitpid(m_pid, nullptr, 0);
-    }
-    const std::string& Display() const { return m_display; }
-
-private:
-    pid_t m_pid = -1;
-    std::string m_display;
-};
-
-// One toolkit session for the whole program: GTK cannot be started twice in a process.
-class ToolkitSession : public ::testing::Environment {
-public:
-    void SetUp() override {
-        if (!m_server.Start()) return;
-        setenv("DISPLAY", m_server.Display().c_str(), 1);
-        setenv("GDK_BACKEND", "x11", 1);
-        setenv("NO_AT_BRIDGE", "1", 1);
-        static char name[] = "simstudio_batchwnd_tests";
-        static char* argv[] = {name, nullptr};
-        int argc = 1;
-        // A GUI application object: without one the toolkit starts as a console program.
-        wxApp::SetInstance(new wxApp);
-        s_ready = wxEntryStart(argc, argv);
-    }
-    void TearDown() override {
-        if (s_ready) wxEntryCleanup();
-        s_ready = false;
-    }
-    static bool s_ready;
-
-private:
-    XvfbServer m_server;
-};
-bool ToolkitSession::s_ready = false;
-
-const auto* const g_session = ::testing::AddGlobalTestEnvironment(new ToolkitSession);
+const auto* const g_session = ::testing::AddGlobalTestEnvironment(new uikit_test::ToolkitSession);
 
 class BatchWnd : public BatchTest {
 protected:
     void SetUp() override {
-        if (!ToolkitSession::s_ready) GTEST_SKIP() << "no X display (Xvfb could not start)";
+        if (!uikit_test::ToolkitSession::Ready()) GTEST_SKIP() << "no X display (Xvfb could not start)";
         BatchTest::SetUp();
         frame = new wxFrame(nullptr, wxID_ANY, "batch", wxDefaultPosition, wxSize(400, 300));
         pane = new CBatchWnd(frame);
