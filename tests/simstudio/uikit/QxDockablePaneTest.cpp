@@ -109,6 +109,13 @@ TEST_F(PaneFixture, SplitterHitZoneIsFivePixelsAndPressesBesideGoToTheFramework)
     } cases[] = {{104, 0}, {105, 1}, {109, 1}, {110, 0}, {188, 0}, {189, 2}, {193, 2}, {194, 0}};
     for (const auto& c : cases)
         EXPECT_EQ(pane->SplitterHitTest(c.y), c.hit) << c.y;
+    // Over a splitter the cursor is the vertical stretch; elsewhere the framework decides.
+    for (const int y : {107, 191, 150}) {
+        wxSetCursorEvent cursor(50, y);
+        cursor.SetEventObject(pane);
+        pane->GetEventHandler()->ProcessEvent(cursor);
+        EXPECT_EQ(cursor.HasCursor(), y != 150) << y;
+    }
     EXPECT_FALSE(Mouse(pane, wxEVT_LEFT_DOWN, 110));
     EXPECT_FALSE(Mouse(pane, wxEVT_LEFT_UP, 110));
     EXPECT_DOUBLE_EQ(pane->GetRatio1(), 0.3);
@@ -222,6 +229,17 @@ TEST_F(PaneFixture, DockingStateTravelsWithTheRatiosAndDecidesVisibility) {
     uikit_test::Settle();
     EXPECT_EQ(pane->GetSize().GetWidth(), width - 40);
     EXPECT_EQ(pane->StretchPane(0, false), wxSize(0, 0));
+    // A floating pane is as visible as its frame, and stretching resizes the frame.
+    manager.GetPane(pane).Float().FloatingSize(220, 320);
+    manager.Update();
+    uikit_test::Settle();
+    wxWindow* floating = pane->GetParent();
+    ASSERT_NE(floating, frame);
+    EXPECT_TRUE(pane->IsVisible());
+    EXPECT_EQ(pane->StretchPane(260, true), wxSize(floating->GetSize().GetWidth(), 260));
+    EXPECT_EQ(floating->GetSize().GetHeight(), 260);
+    floating->Hide();
+    EXPECT_FALSE(pane->IsVisible());
     manager.UnInit();
 }
 
