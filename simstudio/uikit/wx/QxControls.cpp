@@ -5,6 +5,7 @@
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
 #include <wx/image.h>
+#include <wx/settings.h>
 
 #include <cmath>
 
@@ -271,6 +272,23 @@ void CQxBitmapStatic::OnPaint(wxPaintEvent&) {
         dc.DrawBitmap(wxBitmap(image), 0, 0, true);
     }
     m_painting = false;
+}
+
+// ---- group box
+
+CQxGroupboxStatic::CQxGroupboxStatic(wxWindow* parent, wxWindowID id, const wxString& label, const wxPoint& pos,
+                                     const wxSize& size)
+    : wxStaticBox(parent, id, label, pos, size),
+      m_textColour(0x00, 0x46, 0xD5),
+      m_disabledTextColour(wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT)) {
+    SetForegroundColour(IsEnabled() ? m_textColour : m_disabledTextColour);
+}
+
+bool CQxGroupboxStatic::Enable(bool enable) {
+    const bool changed = wxStaticBox::Enable(enable);
+    SetForegroundColour(enable ? m_textColour : m_disabledTextColour);
+    Refresh();
+    return changed;
 }
 
 // ---- tree

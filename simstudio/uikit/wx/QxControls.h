@@ -5,6 +5,7 @@
 #pragma once
 
 #include <wx/combobox.h>
+#include <wx/statbox.h>
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
 
@@ -155,6 +156,21 @@ private:
     wxBitmap m_icon;
     wxBitmap m_greyIcon;
     bool m_painting = false;
+};
+
+// A group box whose caption is drawn in the program's accent colour, greyed while disabled.
+class CQxGroupboxStatic : public wxStaticBox {
+public:
+    CQxGroupboxStatic(wxWindow* parent, wxWindowID id, const wxString& label, const wxPoint& pos = wxDefaultPosition,
+                      const wxSize& size = wxDefaultSize);
+    bool Enable(bool enable = true) override;
+
+    const wxColour& GetCaptionColour() const { return m_textColour; }
+    const wxColour& GetDisabledCaptionColour() const { return m_disabledTextColour; }
+
+private:
+    wxColour m_textColour;
+    wxColour m_disabledTextColour;
 };
 
 class CQxTreeCtrlEx : public wxTreeCtrl {

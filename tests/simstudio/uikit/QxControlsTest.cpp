@@ -7,6 +7,7 @@
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/image.h>
+#include <wx/settings.h>
 
 #include <vector>
 
@@ -266,6 +267,17 @@ TEST_F(ControlsFixture, TreeReportsClicksOnItemsOnlyAndDeletesChildrenDeepestFir
     EXPECT_EQ(tree->GetChildrenCount(a, true), 0u);
     EXPECT_EQ(tree->GetItemText(a), "a");
     EXPECT_EQ(tree->GetChildrenCount(root, false), 1u);
+}
+
+TEST_F(ControlsFixture, GroupBoxCaptionIsAccentColouredAndGreyWhileDisabled) {
+    auto* box = new CQxGroupboxStatic(panel, 770, "Limits", wxPoint(0, 0), wxSize(150, 80));
+    EXPECT_EQ(box->GetCaptionColour(), wxColour(0x00, 0x46, 0xD5));
+    EXPECT_EQ(box->GetForegroundColour(), box->GetCaptionColour());
+    box->Disable();
+    EXPECT_FALSE(box->IsEnabled());
+    EXPECT_EQ(box->GetForegroundColour(), wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
+    box->Enable();
+    EXPECT_EQ(box->GetForegroundColour(), box->GetCaptionColour());
 }
 
 } // namespace
