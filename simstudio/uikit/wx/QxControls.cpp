@@ -5,16 +5,23 @@
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
 #include <wx/image.h>
+#include <wx/menu.h>
 #include <wx/settings.h>
 
 #include <cmath>
 
 wxDEFINE_EVENT(EVT_QXEDIT_COMMIT, wxCommandEvent);
 wxDEFINE_EVENT(EVT_QXCOMBO_COMMIT, wxCommandEvent);
+wxDEFINE_EVENT(EVT_QXEDIT_CONTEXTMENU, wxCommandEvent);
 wxDEFINE_EVENT(EVT_QXTREE_CLICK, QxTreeClickEvent);
 wxDEFINE_EVENT(EVT_QXTREE_DBLCLK, QxTreeClickEvent);
 
 namespace {
+
+QxMenuLoader& MenuLoader() {
+    static QxMenuLoader loader;
+    return loader;
+}
 
 // Synchronously to the owner window; true when someone handled it.
 bool NotifyParent(wxWindow* control, wxEventType type) {
@@ -98,6 +105,38 @@ void CQxFilePathEdit::SetPathText(const wxString& text) {
     if (!m_showEnd) return;
     SetInsertionPointEnd();
     if (!m_noScroll) ShowPosition(GetLastPosition());
+}
+
+// ---- edit with the program's menu
+
+void SetQxMenuLoader(QxMenuLoader loader) { MenuLoader() = std::move(loader); }
+
+CQxPopupEdit::CQxPopupEdit(wxWindow* parent, wxWindowID id, const wxString& value, const wxPoint& pos,
+                           const wxSize& size, long style)
+    : wxTextCtrl(parent, id, value, pos, size, style) {
+    Bind(wxEVT_CONTEXT_MENU, &CQxPopupEdit::OnContextMenu, this);
+}
+
+CQxPopupEdit::~CQxPopupEdit() = default;
+
+void CQxPopupEdit::ShowPopup(wxWindow& owner, wxMenu& menu, const wxPoint& screenPoint) {
+    owner.PopupMenu(&menu, screenPoint == wxDefaultPosition ? wxDefaultPosition : owner.ScreenToClient(screenPoint));
+}
+
+void CQxPopupEdit::OnContextMenu(wxContextMenuEvent& event) {
+    std::unique_ptr<wxMenu> menu;
+    if (m_menuId != 0 && MenuLoader()) menu = MenuLoader()(m_menuId);
+    wxWindow* owner = GetParent();
+    if (!menu || !owner) {
+        event.Skip();
+        return;
+    }
+    // The owner prepares for the commands first; their enabled state comes from its update handlers.
+    wxCommandEvent notice(EVT_QXEDIT_CONTEXTMENU, GetId());
+    notice.SetEventObject(this);
+    owner->GetEventHandler()->ProcessEvent(notice);
+    menu->UpdateUI(owner->GetEventHandler());
+    ShowPopup(*owner, *menu, event.GetPosition());
 }
 
 // ---- combo box

@@ -9,9 +9,13 @@
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 
+class wxContextMenuEvent;
 class wxDC;
+class wxMenu;
 class wxImage;
 class wxFocusEvent;
 class wxKeyEvent;
@@ -20,6 +24,13 @@ class wxPaintEvent;
 // Notifications to the owner; the event's id is the control's id.
 wxDECLARE_EVENT(EVT_QXEDIT_COMMIT, wxCommandEvent);
 wxDECLARE_EVENT(EVT_QXCOMBO_COMMIT, wxCommandEvent);
+// Sent to the owner of a popup edit just before its own context menu opens.
+wxDECLARE_EVENT(EVT_QXEDIT_CONTEXTMENU, wxCommandEvent);
+
+// Makes the pop-up menu of a menu id; null when the program has no such menu. Set by the
+// application; without one every edit keeps the toolkit's own context menu.
+using QxMenuLoader = std::function<std::unique_ptr<wxMenu>(int menuId)>;
+void SetQxMenuLoader(QxMenuLoader loader);
 // Tree clicks on an item: the event object is the tree; GetItem and the hit flags (GetInt) tell where.
 class QxTreeClickEvent;
 wxDECLARE_EVENT(EVT_QXTREE_CLICK, QxTreeClickEvent);
@@ -77,6 +88,24 @@ public:
 
     bool m_showEnd = false;
     bool m_noScroll = false;
+};
+
+// An edit with the program's own context menu in place of the toolkit's.
+class CQxPopupEdit : public wxTextCtrl {
+public:
+    CQxPopupEdit(wxWindow* parent, wxWindowID id, const wxString& value = wxString(),
+                 const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize, long style = 0);
+    ~CQxPopupEdit() override;
+
+    // 0: the toolkit's menu.
+    int m_menuId = 0;
+
+protected:
+    // Opens the menu for owner at a screen point (wxDefaultPosition: at the mouse).
+    virtual void ShowPopup(wxWindow& owner, wxMenu& menu, const wxPoint& screenPoint);
+
+private:
+    void OnContextMenu(wxContextMenuEvent& event);
 };
 
 class CQxReadOnlyComboBox : public wxComboBox {

@@ -7,11 +7,28 @@
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/image.h>
+#include <wx/menu.h>
 #include <wx/settings.h>
 
 #include <vector>
 
 namespace {
+
+// Records the menu instead of opening it (the toolkit's pop-up would wait for the user).
+class RecordingPopupEdit : public CQxPopupEdit {
+public:
+    using CQxPopupEdit::CQxPopupEdit;
+    void ShowPopup(wxWindow& owner, wxMenu& menu, const wxPoint& at) override {
+        shownOwner = &owner;
+        shownLabel = menu.GetLabel(1);
+        shownEnabled = menu.IsEnabled(1);
+        shownAt = at;
+    }
+    wxWindow* shownOwner = nullptr;
+    wxString shownLabel;
+    bool shownEnabled = true;
+    wxPoint shownAt;
+};
 
 class ControlsFixture : public ::testing::Test {
 protected:
@@ -278,6 +295,42 @@ TEST_F(ControlsFixture, GroupBoxCaptionIsAccentColouredAndGreyWhileDisabled) {
     EXPECT_EQ(box->GetForegroundColour(), wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
     box->Enable();
     EXPECT_EQ(box->GetForegroundColour(), box->GetCaptionColour());
+}
+
+TEST_F(ControlsFixture, PopupEditOpensTheProgramMenuAfterTellingItsOwner) {
+    std::vector<int> notices;
+    std::vector<int> asked;
+    panel->Bind(EVT_QXEDIT_CONTEXTMENU, [&](wxCommandEvent& e) { notices.push_back(e.GetId()); });
+    // The owner's update handler disables the command.
+    panel->Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(false); }, 1);
+    SetQxMenuLoader([&](int id) -> std::unique_ptr<wxMenu> {
+        asked.push_back(id);
+        if (id != 42) return nullptr;
+        auto menu = std::make_unique<wxMenu>();
+        menu->Append(1, "Copy value");
+        return menu;
+    });
+    auto* edit = new RecordingPopupEdit(panel, 780);
+    const auto rightClick = [&]() {
+        wxContextMenuEvent event(wxEVT_CONTEXT_MENU, edit->GetId(), wxPoint(30, 40));
+        event.SetEventObject(edit);
+        return edit->GetEventHandler()->ProcessEvent(event);
+    };
+    // Without a menu id, or with a menu the program lacks, the toolkit's menu.
+    EXPECT_FALSE(rightClick());
+    EXPECT_TRUE(asked.empty());
+    edit->m_menuId = 7;
+    EXPECT_FALSE(rightClick());
+    EXPECT_EQ(asked, std::vector<int>{7});
+    EXPECT_TRUE(notices.empty());
+    edit->m_menuId = 42;
+    EXPECT_TRUE(rightClick());
+    EXPECT_EQ(notices, std::vector<int>{780});
+    EXPECT_EQ(edit->shownOwner, panel);
+    EXPECT_EQ(edit->shownLabel, "Copy value");
+    EXPECT_FALSE(edit->shownEnabled);
+    EXPECT_EQ(edit->shownAt, wxPoint(30, 40));
+    SetQxMenuLoader(nullptr);
 }
 
 } // namespace
