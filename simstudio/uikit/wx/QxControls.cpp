@@ -159,7 +159,10 @@ CQxComboBox::CQxComboBox(wxWindow* parent, wxWindowID id, const wxString& value,
     });
 }
 
-CQxComboBox::~CQxComboBox() = default;
+CQxComboBox::~CQxComboBox() {
+    // The companion lives beside the combo in the parent but goes with the combo.
+    if (m_readOnly) m_readOnly->Destroy();
+}
 
 bool CQxComboBox::NotifyCommit() { return NotifyParent(this, EVT_QXCOMBO_COMMIT); }
 
@@ -194,6 +197,10 @@ bool CQxComboBox::MakeReadOnly() {
             return false;
         }
         m_readOnly = companion;
+        companion->Bind(wxEVT_DESTROY, [this, companion](wxWindowDestroyEvent& event) {
+            if (event.GetEventObject() == companion && m_readOnly == companion) m_readOnly = nullptr;
+            event.Skip();
+        });
         companion->SetFont(GetFont());
         companion->Append(text);
         companion->SetSelection(0);

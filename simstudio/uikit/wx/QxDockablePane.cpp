@@ -231,7 +231,7 @@ int CQxDockablePane::LoadState(const wxString& profileName, long index, long ext
     wxConfigBase* config = wxConfigBase::Get();
     if (!config) return 0;
     const wxString key = StateKey(profileName, index, extraId);
-    if (!config->HasGroup(key)) return 0;
+    if (!config->HasGroup("/" + key)) return 0;
     const wxString old = config->GetPath();
     config->SetPath("/" + key);
     double ratio1 = ReadRatio(*config, "Ratio1");

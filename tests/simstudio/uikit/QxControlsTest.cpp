@@ -197,6 +197,9 @@ TEST_F(ControlsFixture, ReadOnlyViewOfADropDownListShowsItsSelectionInACompanion
     ASSERT_TRUE(list->MakeReadOnly());
     EXPECT_NE(list->GetReadOnlyCompanion(), nullptr);
     EXPECT_EQ(panel->FindWindow(730 + CQxComboBox::kReadOnlyIdOffset), list->GetReadOnlyCompanion());
+    // The companion goes with the combo.
+    list->Destroy();
+    EXPECT_EQ(panel->FindWindow(730 + CQxComboBox::kReadOnlyIdOffset), nullptr);
 
     // A single entry shows an empty field.
     wxArrayString single;
