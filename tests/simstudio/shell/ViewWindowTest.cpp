@@ -347,7 +347,11 @@ TEST_F(ViewWindowTest, TheMachineModelCommandSwitchesTheKernelViewsModelMode) {
     EXPECT_TRUE(CommandState(frame, kCmdMachineModel).GetEnabled());
     EXPECT_FALSE(CommandState(frame, kCmdMachineModel).GetChecked());
     ASSERT_TRUE(Command(frame, kCmdShade));
+    ASSERT_TRUE(Command(frame, kCmdZoomIn));
+    const auto Width = [&] { return KernelViewOf(frame)->currentBox[3] - KernelViewOf(frame)->currentBox[0]; };
+    const double zoomed = Width();
     EXPECT_TRUE(Command(frame, kCmdMachineModel));
+    EXPECT_NE(Width(), zoomed) << "the switch fits the view";
     EXPECT_EQ(view->DisplayWord() & CSimstudioView::kShowMachineModel, CSimstudioView::kShowMachineModel);
     EXPECT_EQ(guiGetVmShowMode(0), 1);
     EXPECT_EQ(KernelViewOf(frame)->modelOptions[0], 1); // shaded, as the display word
@@ -369,6 +373,26 @@ TEST_F(ViewWindowTest, TheMachineModelCommandSwitchesTheKernelViewsModelMode) {
     host.running = 0;
     host.interaction = InteractionMode::kModal;
     EXPECT_FALSE(CommandState(frame, kCmdMachineModel).GetEnabled());
+}
+
+// The tool-path options hand the whole display word to the kernel and let the tool-path pane re-read
+// its checks; while a step runs they wait.
+TEST_F(ViewWindowTest, ToolPathOptionsReachTheKernelAndThePane) {
+    CChildFrame* frame = NewFrame();
+    ASSERT_TRUE(frame->Created());
+    CSimstudioView* view = frame->GetView();
+    view->SetDisplayFlags(0x60);
+    EXPECT_TRUE(Command(frame, kCmdToolPathShowA));
+    EXPECT_EQ(view->DisplayWord() & 0x60u, 0x20u);
+    EXPECT_EQ(KernelViewOf(frame)->toolPathShow, 0x20);
+    EXPECT_EQ(host.postureSyncs, 1);
+    EXPECT_TRUE(Command(frame, kCmdToolPathShowB));
+    EXPECT_EQ(KernelViewOf(frame)->toolPathShow, 0);
+    EXPECT_EQ(host.postureSyncs, 2);
+    host.running = RunningJob::kSingleStep;
+    EXPECT_TRUE(Command(frame, kCmdToolPathShowA));
+    EXPECT_EQ(KernelViewOf(frame)->toolPathShow, 0);
+    EXPECT_EQ(host.postureSyncs, 2);
 }
 
 // Hiding the machine model of a SOLID view on a machine posture (5-8) puts it on plane 3 first; other
