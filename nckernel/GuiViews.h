@@ -32,6 +32,21 @@ NCKERNEL_API long guiSetShadeQxView(long index, long mode);
 // 1 when the view draws shaded (a machine-model view: its model shaded), 0 for line display; -1 for a
 // bad index or an empty slot.
 NCKERNEL_API long guiGetShadeQxView(long index);
+// Flags bit 2 (4) makes the view a machine-model view, else a line-display view; bit 0 then
+// shades it (a machine-model view: its model). No redraw. 0, or -1 for a bad index or an empty slot.
+NCKERNEL_API long guiSetVmShowMode(long index, long flags);
+// 1 for a machine-model view, 0 for another view or an empty slot, -1 for a bad index.
+NCKERNEL_API long guiGetVmShowMode(long index);
+// The view shows the stocks' revolved forms (on non-zero) or their dexels; then a full redraw.
+// 0, or -1 for a bad index or an empty slot.
+NCKERNEL_API long guiSetShowRvlMode(long index, long on);
+// 1 when the view shows the revolved forms, else 0 (also for a bad index or an empty slot).
+NCKERNEL_API long guiGetShowRvlMode(long index);
+// The work item the view shows (-1: every one); read by the next draw. Nothing for a bad index or
+// an empty slot.
+NCKERNEL_API void guiSetShowWorkID(long index, int32_t work);
+// The work item the view shows; -1 for a bad index or an empty slot.
+NCKERNEL_API long guiGetShowWorkID(long index);
 // The folder (at most 259 characters, a prefix of the file names) into which the view's stock display
 // dumps its images and GL state on each draw; close empties it. Nothing for a bad index or an empty slot.
 NCKERNEL_API void guiOpenGraphicDump(long index, const wchar_t* folder);

@@ -118,6 +118,53 @@ long guiGetShadeQxView(long index) {
     return (view->displayMode & kViewWire) == 0 ? 1 : 0;
 }
 
+long guiSetVmShowMode(long index, long flags) {
+    if (!IsViewIndex(index)) return -1;
+    CKernelStateLockGuard lock(CKernelStateLockGuard::Mode::NoHandOver);
+    QxViewCtx* view = GetKernelView(static_cast<int>(index));
+    if (view == nullptr) return -1;
+    if (flags & 0x4) {
+        view->displayMode = kViewMachineModel;
+        view->modelOptions[0] = 1;
+    } else {
+        view->displayMode = kViewWire;
+    }
+    SetViewShadeMode(view, flags & 0x1);
+    return 0;
+}
+
+long guiGetVmShowMode(long index) {
+    if (!IsViewIndex(index)) return -1;
+    const QxViewCtx* view = GetKernelView(static_cast<int>(index));
+    return view != nullptr && (view->displayMode & kViewMachineModel) != 0 ? 1 : 0;
+}
+
+long guiSetShowRvlMode(long index, long on) {
+    if (!IsViewIndex(index)) return -1;
+    CKernelStateLockGuard lock(CKernelStateLockGuard::Mode::NoHandOver);
+    QxViewCtx* view = GetKernelView(static_cast<int>(index));
+    if (view == nullptr) return -1;
+    view->rvlStockDisplay = on != 0 ? 1 : 0;
+    FullRedraw(view);
+    return 0;
+}
+
+long guiGetShowRvlMode(long index) {
+    const QxViewCtx* view = IsViewIndex(index) ? GetKernelView(static_cast<int>(index)) : nullptr;
+    return view != nullptr && view->rvlStockDisplay != 0 ? 1 : 0;
+}
+
+void guiSetShowWorkID(long index, int32_t work) {
+    if (!IsViewIndex(index)) return;
+    CKernelStateLockGuard lock(CKernelStateLockGuard::Mode::NoHandOver);
+    if (QxViewCtx* view = GetKernelView(static_cast<int>(index))) view->shownWork = work;
+}
+
+long guiGetShowWorkID(long index) {
+    const QxViewCtx* view = IsViewIndex(index) ? GetKernelView(static_cast<int>(index)) : nullptr;
+    return view != nullptr ? view->shownWork : -1;
+}
+
 void guiOpenGraphicDump(long index, const wchar_t* folder) {
     QxViewCtx* view = IsViewIndex(index) ? GetKernelView(static_cast<int>(index)) : nullptr;
     if (view == nullptr || view->slView == nullptr || folder == nullptr) return;

@@ -65,6 +65,12 @@ public:
     // Degrees of one rotation key step.
     virtual double RotationStep() const = 0;
     virtual bool HasRevolvedStock() const = 0;
+    virtual bool HasMachineModel() const = 0;
+    // The tool-path pane re-reads the postures' show checks (after a view's display changed).
+    virtual void SyncPostureChecks() = 0;
+    // The main frame's current work-view command (33213-33217) becomes `command`, and the work-view
+    // combo box of the toolbar, when there is one, selects the entry carrying it.
+    virtual void SelectWorkViewCommand(int command) = 0;
     // The bindings that get the views' keyboard and mouse messages; null when there are none.
     virtual CQxKeyMouseBind* KeyMouseBindings() = 0;
     // The message pane re-reads the kernel's messages (after the kernel refused something).

@@ -131,6 +131,7 @@ CSimstudioView::CSimstudioView(wxWindow* parent, IViewHost* host)
     Bind(wxEVT_PAINT, &CSimstudioView::OnPaint, this);
     Bind(wxEVT_SIZE, &CSimstudioView::OnSize, this);
     Bind(wxEVT_ERASE_BACKGROUND, &CSimstudioView::OnEraseBackground, this);
+    Bind(wxEVT_SET_FOCUS, &CSimstudioView::OnSetFocus, this);
     Bind(wxEVT_KEY_DOWN, &CSimstudioView::OnKeyDown, this);
     Bind(wxEVT_KEY_UP, &CSimstudioView::OnKeyDown, this);
     for (const auto& type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_RIGHT_DOWN,
@@ -226,6 +227,39 @@ void CSimstudioView::SetDisplayFlags(std::uint32_t display) {
     Refresh(false);
     guiSetShowToolPath(m_nKernelView, static_cast<long>(m_nDisplay));
     Refresh(false);
+    if (!kivOrVorn) return;
+    guiSetShowRvlMode(m_nKernelView, static_cast<long>(m_nDisplay & kShowRevolved));
+    UpdateShadeState();
+    Refresh(false);
+}
+
+void CSimstudioView::SetMachineModelShow(bool on) {
+    if (on) {
+        m_nDisplay |= kShowMachineModel;
+    } else {
+        m_nDisplay &= ~kShowMachineModel;
+        // The machine's own postures have no meaning in a stock view of these editions.
+        const bool solidOrTirso = m_host && (m_host->ProductMode() & (ProductMode::kSolid | ProductMode::kTirso)) != 0;
+        if (solidOrTirso && m_nPlane >= 5 && m_nPlane <= 8) SetPlane(3);
+    }
+    guiSetVmShowMode(m_nKernelView, static_cast<long>(m_nDisplay));
+    if (m_nState & kStatePickModes) UpdateShadeState();
+    if (m_host && (m_host->InteractionModeWord() & InteractionMode::kModelLock) != 0)
+        m_nLock = on ? (m_nLock & ~kLockBits) : (m_nLock | kLockBits);
+    guiZoomKeyQxView(m_nKernelView, 0);
+    UpdateShadeState();
+}
+
+int CSimstudioView::WorkViewCommand() const {
+    const long work = guiGetShowWorkID(m_nKernelView);
+    return work >= 0 && work <= 3 ? kCmdWorkView0 + static_cast<int>(work) : kCmdWorkViewAll;
+}
+
+void CSimstudioView::ToggleRevolved() {
+    m_nDisplay ^= kShowRevolved;
+    guiSetShowRvlMode(m_nKernelView, static_cast<long>(m_nDisplay & kShowRevolved));
+    UpdateShadeState();
+    Refresh(false);
 }
 
 void CSimstudioView::ToggleShading() {
@@ -239,6 +273,7 @@ void CSimstudioView::ToggleToolPath(std::uint32_t bit) {
     if (Guarded()) return;
     m_nDisplay ^= bit;
     guiSetShowToolPath(m_nKernelView, static_cast<long>(m_nDisplay));
+    if (m_host) m_host->SyncPostureChecks();
     Refresh(false);
 }
 
@@ -259,6 +294,14 @@ bool CSimstudioView::HandleCommand(int id) {
         return true;
     case kCmdToolPathShowB:
         ToggleToolPath(kShowToolPathB);
+        return true;
+    case kCmdMachineModel:
+        SetMachineModelShow((m_nDisplay & kShowMachineModel) == 0);
+        if (m_host) m_host->SyncPostureChecks();
+        Refresh(false);
+        return true;
+    case kCmdRevolvedStock:
+        ToggleRevolved();
         return true;
     case kCmdZoomIn:
         guiZoomKeyQxView(m_nKernelView, 12);
@@ -316,6 +359,20 @@ bool CSimstudioView::UpdateCommandUI(wxUpdateUIEvent& event) {
         event.Check((m_nDisplay & (id == kCmdToolPathShowA ? kShowToolPathA : kShowToolPathB)) != 0);
         event.Enable(!JobRuns() && !Modal() && (m_nDisplay & kShowMachineModel) == 0);
         return true;
+    case kCmdMachineModel: {
+        const bool model = m_host && m_host->HasMachineModel();
+        event.Check(model && (m_nDisplay & kShowMachineModel) != 0);
+        event.Enable(model && !Locked() && !Modal());
+        return true;
+    }
+    case kCmdRevolvedStock: {
+        const bool revolved = m_host && m_host->HasRevolvedStock();
+        // Without a revolved stock the mode cannot stay on.
+        if (!revolved && (m_nDisplay & kShowRevolved) != 0) ToggleRevolved();
+        event.Check(revolved && (m_nDisplay & kShowRevolved) != 0);
+        event.Enable(revolved && !Locked() && !Modal());
+        return true;
+    }
     default:
         return false;
     }
@@ -349,6 +406,12 @@ void CSimstudioView::OnSize(wxSizeEvent& event) {
 
 void CSimstudioView::OnEraseBackground(wxEraseEvent&) {
     // The kernel paints the whole area.
+}
+
+void CSimstudioView::OnSetFocus(wxFocusEvent& event) {
+    event.Skip();
+    constexpr std::uint32_t kWorkViewEditions = ProductMode::kTool | ProductMode::kKiv | ProductMode::kVorn;
+    if (m_host && (m_host->ProductMode() & kWorkViewEditions) != 0) m_host->SelectWorkViewCommand(WorkViewCommand());
 }
 
 // ---------------------------------------------------------------- input

@@ -21,6 +21,7 @@ wxDECLARE_EVENT(EVT_SIM_WINDOW_MESSAGE, wxThreadEvent);
 enum ViewCommandId : int {
     kCmdShade = 32876,
     kCmdFitView = 32880,
+    kCmdMachineModel = 32908,
     kCmdToolPathShowB = 32925,
     kCmdPlane0 = 32949,
     kCmdPlane1 = 32950,
@@ -38,9 +39,13 @@ enum ViewCommandId : int {
     kCmdScrollRight = 32961,
     kCmdScrollDown = 32962,
     kCmdScrollUp = 32963,
+    kCmdRevolvedStock = 32967,
     kCmdToolPathShowA = 32995,
     kCmdRotateRight = 33183,
     kCmdRotateUp = 33185,
+    // The main frame's work-view commands: every work, then works 0-3.
+    kCmdWorkViewAll = 33213,
+    kCmdWorkView0 = 33214,
 };
 
 class CSimstudioView : public wxGLCanvas {
@@ -92,6 +97,9 @@ public:
     void UpdateShadeState();
     void SetPlane(long plane);
     void SetDisplayFlags(std::uint32_t display);
+    void SetMachineModelShow(bool on);
+    // The main frame's work-view command that shows what the kernel view shows (33213: every work).
+    int WorkViewCommand() const;
 
     // A menu or toolbar command; false when it is not one of the view's.
     bool HandleCommand(int id);
@@ -122,13 +130,14 @@ private:
     bool JobRuns() const;
     bool Guarded() const;
     void ToggleShading();
-    void ToggleFine();
+    void ToggleRevolved();
     void ToggleToolPath(std::uint32_t bit);
     std::uint32_t InputFlags() const;
 
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnEraseBackground(wxEraseEvent& event);
+    void OnSetFocus(wxFocusEvent& event);
     void OnKeyDown(wxKeyEvent& event);
     void OnMouse(wxMouseEvent& event);
     void OnViewMessage(wxThreadEvent& event);

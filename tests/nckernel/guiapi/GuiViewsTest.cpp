@@ -82,6 +82,16 @@ protected:
         ASSERT_NE(GetStockSlot(0), nullptr);
     }
 
+    // The box stock with a revolved form (a frustum 40 across, 30 high) set at (10, 5, -40).
+    void LoadBoxWithRevolvedForm() {
+        LoadBoxStock();
+        QXLstock* stock = GetStockSlot(0);
+        ASSERT_NE(stock, nullptr);
+        if (stock->rvl == nullptr) stock->rvl = slCreateRvl();
+        ASSERT_EQ(slBuildRvl(stock->rvl, RVL_BUILD_FRUSTUM, 40, 40, 30, nullptr, 4), 0);
+        ASSERT_EQ(qxlSetStockSettingPos(stock, qxpos{10, 5, -40}), 0);
+    }
+
     // Main view 0 on the window, shaded and drawn once; null after a failure.
     QxViewCtx* DrawnShadedView() {
         const bool made = guiInitQxView(surface, surface, kMainViewWidth, kMainViewHeight, "") == 0 &&
@@ -212,11 +222,8 @@ TEST_F(GuiViewsTest, AClickOnTheShadedStockGivesAStockPickRecord) {
 // A view showing revolved forms draws the slot's revolved form at its setting position instead of its
 // dexel stock: the cylinder's top shows at its axis, the box beyond its radius is not drawn.
 TEST_F(GuiViewsTest, TheRevolvedDisplayDrawsTheSlotsRevolvedForm) {
-    LoadBoxStock();
-    QXLstock* stock = GetStockSlot(0);
-    if (stock->rvl == nullptr) stock->rvl = slCreateRvl();
-    ASSERT_EQ(slBuildRvl(stock->rvl, RVL_BUILD_FRUSTUM, 40, 40, 30, nullptr, 4), 0);
-    ASSERT_EQ(qxlSetStockSettingPos(stock, qxpos{10, 5, -40}), 0);
+    LoadBoxWithRevolvedForm();
+    if (HasFatalFailure()) return;
     const long slot = 0;
     QxViewCtx* view = DrawnShadedView();
     ASSERT_NE(view, nullptr);
@@ -231,6 +238,106 @@ TEST_F(GuiViewsTest, TheRevolvedDisplayDrawsTheSlotsRevolvedForm) {
     EXPECT_NE(boxTop, background) << "the dexel box is drawn there";
     EXPECT_NE(rvlTop, background);
     EXPECT_EQ(beyond, background) << "the revolved display leaves the dexel stock out";
+}
+
+// The revolved switch set through the export redraws at once: the slot's revolved form replaces the
+// dexel box, and switching it off brings the box back. Bad or empty slots are refused.
+TEST_F(GuiViewsTest, TheRevolvedSwitchRedrawsTheViewWithTheRevolvedForm) {
+    LoadBoxWithRevolvedForm();
+    if (HasFatalFailure()) return;
+    QxViewCtx* view = DrawnShadedView();
+    ASSERT_NE(view, nullptr);
+    const qxpos outside{10 + 30, 5, 0};
+    const std::vector<uint8_t> background(3, 0);
+    std::vector<uint8_t> rgb;
+    EXPECT_EQ(guiGetShowRvlMode(0), 0);
+
+    ASSERT_EQ(guiSetShowRvlMode(0, 2), 0); // any non-zero value switches it on
+    EXPECT_EQ(view->rvlStockDisplay, 1);
+    EXPECT_EQ(guiGetShowRvlMode(0), 1);
+    ASSERT_TRUE(PixelAt(view, outside, rgb));
+    EXPECT_EQ(rgb, background) << "drawn again without the dexel box";
+    ASSERT_TRUE(PixelAt(view, qxpos{10, 5, -10}, rgb));
+    EXPECT_NE(rgb, background) << "the revolved form";
+
+    ASSERT_EQ(guiSetShowRvlMode(0, 0), 0);
+    EXPECT_EQ(guiGetShowRvlMode(0), 0);
+    ASSERT_TRUE(PixelAt(view, outside, rgb));
+    EXPECT_NE(rgb, background) << "the dexel box is back";
+
+    EXPECT_EQ(guiSetShowRvlMode(9, 1), -1);
+    EXPECT_EQ(guiSetShowRvlMode(-1, 1), -1);
+    EXPECT_EQ(guiSetShowRvlMode(1, 1), -1); // empty slot
+    EXPECT_EQ(guiGetShowRvlMode(9), 0);
+    EXPECT_EQ(guiGetShowRvlMode(1), 0);
+}
+
+// The machine-model switch: bit 2 makes a machine-model view whose model bit 0 shades, without it the
+// view is a stock view shaded or not by bit 0. The shading read back follows.
+TEST_F(GuiViewsTest, MachineModelModeSetsTheLayerAndShading) {
+    ASSERT_EQ(guiInitQxView(surface, surface, kMainViewWidth, kMainViewHeight, ""), 0);
+    QxViewCtx* view = GetKernelView(0);
+    ASSERT_NE(view, nullptr);
+    struct Case {
+        long flags;
+        int32_t layer;
+        int16_t modelShaded;
+        long vm, shade;
+    };
+    const Case cases[] = {
+        {5, kViewMachineModel, 1, 1, 1},
+        {4, kViewMachineModel, 0, 1, 0},
+        {1, kViewShadedDexel, 0, 0, 1},
+        {0x24, kViewMachineModel, 0, 1, 0}, // other bits of the display word play no part
+        {0, kViewWire, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags);
+        view->modelOptions[0] = 0;
+        ASSERT_EQ(guiSetVmShowMode(0, c.flags), 0);
+        EXPECT_EQ(view->displayMode, c.layer);
+        if (c.layer == kViewMachineModel) {
+            EXPECT_EQ(view->modelOptions[0], c.modelShaded);
+        }
+        EXPECT_EQ(guiGetVmShowMode(0), c.vm);
+        EXPECT_EQ(guiGetShadeQxView(0), c.shade);
+    }
+    EXPECT_EQ(guiSetVmShowMode(9, 5), -1);
+    EXPECT_EQ(guiSetVmShowMode(1, 5), -1);
+    EXPECT_EQ(guiGetVmShowMode(9), -1);
+    EXPECT_EQ(guiGetVmShowMode(-1), -1);
+    EXPECT_EQ(guiGetVmShowMode(1), 0);
+}
+
+// The work shown: every work after creation; another work's id leaves this stock out of the drawing.
+TEST_F(GuiViewsTest, TheShownWorkChoosesWhichStockIsDrawn) {
+    LoadBoxStock();
+    QxViewCtx* view = DrawnShadedView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(guiGetShowWorkID(0), -1);
+    qxpos lo, hi;
+    ASSERT_EQ(slMinMaxBassInWorld(&lo, &hi, GetStockSlot(0)->bass), 0);
+    const qxpos middle{(lo.x + hi.x) / 2, (lo.y + hi.y) / 2, hi.z};
+    const std::vector<uint8_t> background(3, 0);
+    std::vector<uint8_t> rgb;
+
+    guiSetShowWorkID(0, 1);
+    EXPECT_EQ(guiGetShowWorkID(0), 1);
+    ASSERT_EQ(guiDrawQxView(0), 0);
+    ASSERT_TRUE(PixelAt(view, middle, rgb));
+    EXPECT_EQ(rgb, background) << "work 0 is not the one shown";
+    guiSetShowWorkID(0, 0);
+    ASSERT_EQ(guiDrawQxView(0), 0);
+    ASSERT_TRUE(PixelAt(view, middle, rgb));
+    EXPECT_NE(rgb, background);
+    guiSetShowWorkID(0, -1);
+    EXPECT_EQ(guiGetShowWorkID(0), -1);
+
+    guiSetShowWorkID(9, 2);
+    guiSetShowWorkID(1, 2); // empty slot: nothing
+    EXPECT_EQ(guiGetShowWorkID(0), -1);
+    EXPECT_EQ(guiGetShowWorkID(9), -1);
+    EXPECT_EQ(guiGetShowWorkID(1), -1);
 }
 
 TEST_F(GuiViewsTest, AResizeRebuildsTheStockImagesAtTheNewSize) {

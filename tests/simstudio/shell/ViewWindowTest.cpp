@@ -60,6 +60,9 @@ public:
     std::uint32_t DefaultDisplayWord() const override { return defaultDisplay; }
     double RotationStep() const override { return 15.0; }
     bool HasRevolvedStock() const override { return revolved; }
+    bool HasMachineModel() const override { return machineModel; }
+    void SyncPostureChecks() override { ++postureSyncs; }
+    void SelectWorkViewCommand(int command) override { workViewCommands.push_back(command); }
     CQxKeyMouseBind* KeyMouseBindings() override { return &bindings; }
     void RefreshMessages() override { ++refreshes; }
     void PostToMainFrame(std::uint32_t message, std::intptr_t) override { posted.push_back(message); }
@@ -72,9 +75,10 @@ public:
 
     std::uint32_t running = 0, interaction = 0, product = ProductMode::kVorn, viewState = 0,
                   defaultDisplay = 0;
-    bool revolved = false;
+    bool revolved = false, machineModel = false;
     RecordingBindings bindings;
-    int refreshes = 0, visibleUpdates = 0;
+    int refreshes = 0, visibleUpdates = 0, postureSyncs = 0;
+    std::vector<int> workViewCommands;
     std::vector<std::uint32_t> posted;
     std::vector<std::pair<std::uint32_t, std::intptr_t>> sent;
     std::int16_t redraw = 1;
@@ -321,11 +325,169 @@ TEST_F(ViewWindowTest, DisplayFlagsKeepOnlyWhatTheEditionShows) {
         EXPECT_EQ(view->DisplayWord(), c.expected);
         EXPECT_EQ(guiGetShadeQxView(0), static_cast<long>(c.expected & 1));
         EXPECT_EQ(KernelViewOf(frame)->toolPathShow, static_cast<int32_t>(c.flags & 0x60));
+        if (c.product == ProductMode::kVorn) {
+            EXPECT_EQ(guiGetShowRvlMode(0), (c.expected & 0x02) ? 1 : 0);
+        }
     }
     // The machine-model bit is not the display word's to set.
     view->SetDisplayBits(CSimstudioView::kShowMachineModel, true);
     view->SetDisplayFlags(0x01);
     EXPECT_EQ(view->DisplayWord(), 0x05u);
+}
+
+// The machine-model command turns the kernel view into a machine-model view and back, shaded as the
+// display word says, and the tool-path pane re-reads its checks. Without a machine model it is off.
+TEST_F(ViewWindowTest, TheMachineModelCommandSwitchesTheKernelViewsModelMode) {
+    CChildFrame* frame = NewFrame();
+    ASSERT_TRUE(frame->Created());
+    CSimstudioView* view = frame->GetView();
+    EXPECT_FALSE(CommandState(frame, kCmdMachineModel).GetEnabled());
+
+    host.machineModel = true;
+    EXPECT_TRUE(CommandState(frame, kCmdMachineModel).GetEnabled());
+    EXPECT_FALSE(CommandState(frame, kCmdMachineModel).GetChecked());
+    ASSERT_TRUE(Command(frame, kCmdShade));
+    ASSERT_TRUE(Command(frame, kCmdZoomIn));
+    const auto Width = [&] { return KernelViewOf(frame)->currentBox[3] - KernelViewOf(frame)->currentBox[0]; };
+    const double zoomed = Width();
+    EXPECT_TRUE(Command(frame, kCmdMachineModel));
+    EXPECT_NE(Width(), zoomed) << "the switch fits the view";
+    EXPECT_EQ(view->DisplayWord() & CSimstudioView::kShowMachineModel, CSimstudioView::kShowMachineModel);
+    EXPECT_EQ(guiGetVmShowMode(0), 1);
+    EXPECT_EQ(KernelViewOf(frame)->modelOptions[0], 1); // shaded, as the display word
+    EXPECT_EQ(guiGetShadeQxView(0), 1);
+    EXPECT_EQ(host.postureSyncs, 1);
+    EXPECT_TRUE(CommandState(frame, kCmdMachineModel).GetChecked());
+    // The tool-path options wait while the model shows.
+    EXPECT_FALSE(CommandState(frame, kCmdToolPathShowA).GetEnabled());
+
+    EXPECT_TRUE(Command(frame, kCmdMachineModel));
+    EXPECT_EQ(view->DisplayWord() & CSimstudioView::kShowMachineModel, 0u);
+    EXPECT_EQ(guiGetVmShowMode(0), 0);
+    EXPECT_EQ(KernelViewOf(frame)->displayMode, kViewShadedDexel);
+    EXPECT_EQ(host.postureSyncs, 2);
+
+    host.running = RunningJob::kLockable;
+    view->SetLockWord(0x10000000);
+    EXPECT_FALSE(CommandState(frame, kCmdMachineModel).GetEnabled());
+    host.running = 0;
+    host.interaction = InteractionMode::kModal;
+    EXPECT_FALSE(CommandState(frame, kCmdMachineModel).GetEnabled());
+}
+
+// The tool-path options hand the whole display word to the kernel and let the tool-path pane re-read
+// its checks; while a step runs they wait.
+TEST_F(ViewWindowTest, ToolPathOptionsReachTheKernelAndThePane) {
+    CChildFrame* frame = NewFrame();
+    ASSERT_TRUE(frame->Created());
+    CSimstudioView* view = frame->GetView();
+    view->SetDisplayFlags(0x60);
+    EXPECT_TRUE(Command(frame, kCmdToolPathShowA));
+    EXPECT_EQ(view->DisplayWord() & 0x60u, 0x20u);
+    EXPECT_EQ(KernelViewOf(frame)->toolPathShow, 0x20);
+    EXPECT_EQ(host.postureSyncs, 1);
+    EXPECT_TRUE(Command(frame, kCmdToolPathShowB));
+    EXPECT_EQ(KernelViewOf(frame)->toolPathShow, 0);
+    EXPECT_EQ(host.postureSyncs, 2);
+    host.running = RunningJob::kSingleStep;
+    EXPECT_TRUE(Command(frame, kCmdToolPathShowA));
+    EXPECT_EQ(KernelViewOf(frame)->toolPathShow, 0);
+    EXPECT_EQ(host.postureSyncs, 2);
+}
+
+// Hiding the machine model of a SOLID view on a machine posture (5-8) puts it on plane 3 first; other
+// editions keep the posture. In model-lock mode the model display opens the view's lock.
+TEST_F(ViewWindowTest, HidingTheModelLeavesMachinePosturesInSolidAndSetsTheLock) {
+    CChildFrame* frame = NewFrame();
+    ASSERT_TRUE(frame->Created());
+    CSimstudioView* view = frame->GetView();
+    struct Case {
+        std::uint32_t product;
+        long plane, after;
+    };
+    const Case cases[] = {
+        {ProductMode::kSolid, 6, 3}, {ProductMode::kTirso, 8, 3}, {ProductMode::kSolid, 2, 2}, {ProductMode::kVorn, 6, 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.product << " " << c.plane);
+        host.product = c.product;
+        view->SetMachineModelShow(true);
+        view->SetPlane(c.plane);
+        ASSERT_EQ(view->PlaneCode(), c.plane);
+        view->SetMachineModelShow(false);
+        EXPECT_EQ(view->PlaneCode(), c.after);
+        EXPECT_EQ(KernelViewOf(frame)->posture, c.after);
+    }
+
+    host.interaction = InteractionMode::kModelLock;
+    view->SetLockWord(0);
+    view->SetMachineModelShow(false);
+    EXPECT_EQ(view->LockWord(), CSimstudioView::kLockBits);
+    view->SetMachineModelShow(true);
+    EXPECT_EQ(view->LockWord(), 0u);
+    host.interaction = 0;
+    view->SetMachineModelShow(false);
+    EXPECT_EQ(view->LockWord(), 0u); // outside that mode the lock is left alone
+}
+
+// The revolved-stock command toggles the kernel's revolved display; once the revolved stock is gone,
+// the command's state switches the mode off.
+TEST_F(ViewWindowTest, TheRevolvedCommandTogglesTheKernelsRevolvedDisplay) {
+    CChildFrame* frame = NewFrame();
+    ASSERT_TRUE(frame->Created());
+    CSimstudioView* view = frame->GetView();
+    EXPECT_FALSE(CommandState(frame, kCmdRevolvedStock).GetEnabled());
+    host.revolved = true;
+    EXPECT_TRUE(CommandState(frame, kCmdRevolvedStock).GetEnabled());
+
+    EXPECT_TRUE(Command(frame, kCmdRevolvedStock));
+    EXPECT_EQ(view->DisplayWord() & CSimstudioView::kShowRevolved, CSimstudioView::kShowRevolved);
+    EXPECT_EQ(guiGetShowRvlMode(0), 1);
+    EXPECT_TRUE(CommandState(frame, kCmdRevolvedStock).GetChecked());
+    EXPECT_TRUE(Command(frame, kCmdRevolvedStock));
+    EXPECT_EQ(view->DisplayWord() & CSimstudioView::kShowRevolved, 0u);
+    EXPECT_EQ(guiGetShowRvlMode(0), 0);
+
+    EXPECT_TRUE(Command(frame, kCmdRevolvedStock));
+    host.revolved = false;
+    const wxUpdateUIEvent state = CommandState(frame, kCmdRevolvedStock);
+    EXPECT_FALSE(state.GetEnabled());
+    EXPECT_FALSE(state.GetChecked());
+    EXPECT_EQ(view->DisplayWord() & CSimstudioView::kShowRevolved, 0u);
+    EXPECT_EQ(guiGetShowRvlMode(0), 0);
+
+    host.revolved = true;
+    host.interaction = InteractionMode::kModal;
+    EXPECT_FALSE(CommandState(frame, kCmdRevolvedStock).GetEnabled());
+}
+
+// Taking the focus, a view of the TOOL, Kiv or Vorn edition makes the main frame's work-view command
+// the one of the work its kernel view shows.
+TEST_F(ViewWindowTest, FocusSelectsTheWorkViewOfTheShownWork) {
+    CChildFrame* frame = NewFrame();
+    ASSERT_TRUE(frame->Created());
+    CSimstudioView* view = frame->GetView();
+    const auto Focused = [&] {
+        host.workViewCommands.clear();
+        wxFocusEvent focus(wxEVT_SET_FOCUS, view->GetId());
+        focus.SetEventObject(view);
+        view->GetEventHandler()->ProcessEvent(focus);
+        return host.workViewCommands;
+    };
+    struct Case {
+        std::uint32_t product;
+        int32_t work;
+        std::vector<int> commands;
+    };
+    const Case cases[] = {
+        {ProductMode::kVorn, -1, {33213}}, {ProductMode::kVorn, 0, {33214}}, {ProductMode::kKiv, 2, {33216}},
+        {ProductMode::kTool, 3, {33217}},  {ProductMode::kVorn, 4, {33213}}, {ProductMode::kSolid, 1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.product << " " << c.work);
+        host.product = c.product;
+        guiSetShowWorkID(0, c.work);
+        EXPECT_EQ(Focused(), c.commands);
+    }
 }
 
 // The TOOL edition's kernel shades with its own layer; the display word is the same.
