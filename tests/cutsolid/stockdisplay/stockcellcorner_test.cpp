@@ -1,0 +1,149 @@
+// Corner pieces of the cell-by-cell rendering: which image rows a two-edge slab writes, at what depth, for
+// the wall crossings, the caps and their join counts, the section face and the misses.
+#include "stockcellpiecefixture.h"
+
+namespace {
+
+using cellpiece::PieceScene;
+
+// Front node (x, y) with edge 1 reaching 3 of its 4 pixels and edge 0 4 of its 8 at both levels; the column
+// 2 pixels from (x, y + 1) crosses edge 1's plane at fraction 512 and the wall at both levels.
+void FrontCorner(PieceScene& s, int8_t nz = 127) {
+    s.Edge(0, 512, 512);
+    s.Edge(1, 768, 768);
+    for (int e : {0, 1})
+        s.lower[e].nrmU[2] = s.lower[e].nrmL[2] = s.upper[e].nrmU[2] = s.upper[e].nrmL[2] = nz;
+    s.Column(2.0);
+}
+
+TEST(StockCellCorner, FrontNodeWallCrossedAtBothLevels) {
+    struct Case {
+        int below;
+        int joins;
+        int first, last;
+        int probeRow;
+        double probeDepth;
+    };
+    // Plane vertices at rows 32 (top) and 22 (bottom); wall vertices at rows 33.14 and 23.14, blended 1:6
+    // between the ends of edge 1 and edge 0. A face starting more than 0.1 into a row starts on the next.
+    const Case cases[] = {
+        {0, 0, 24, 33, 32, 0.31},  // top cap 32..33 first, then the wall below it
+        {0, 1, 24, 33, 32, 0.325}, // the top cap is joined: row 32 belongs to the wall
+        {1, 0, 22, 33, 22, 0.41},  // bottom cap 22..23, then the wall
+        {0, 0, 24, 33, 24, 0.405}, // the wall's lowest row
+    };
+    for (const Case& c : cases) {
+        PieceScene s;
+        FrontCorner(s);
+        s.view.viewFromBelow = c.below;
+        s.ctx.upperJoinCount = c.joins;
+        EXPECT_EQ(BuildCornerPiece(s.stock, &s.ctx, 10), 0);
+        EXPECT_EQ(s.Written(), PieceScene::Span(c.first, c.last)) << c.below << " " << c.joins;
+        EXPECT_NEAR(s.depth[c.probeRow], c.probeDepth, 2e-4) << c.below << " " << c.joins;
+    }
+}
+
+TEST(StockCellCorner, WallFacingAwayIsDroppedUnlessTheBottomIsEmpty) {
+    {
+        PieceScene s;
+        FrontCorner(s, -127);
+        BuildCornerPiece(s.stock, &s.ctx, 10);
+        EXPECT_EQ(s.Written(), PieceScene::Span(32, 33)); // the top cap only
+    }
+    {
+        // No material at the bottom: seen from below the wall from the top wall vertex to the plane's
+        // crossing (Z step 166, row 28.6) is drawn without a facing test.
+        PieceScene s;
+        FrontCorner(s, -127);
+        s.Edge(0, 0, 512);
+        s.Edge(1, 0, 768);
+        for (int e : {0, 1})
+            s.lower[e].nrmU[2] = s.upper[e].nrmU[2] = -127;
+        s.view.viewFromBelow = 1;
+        BuildCornerPiece(s.stock, &s.ctx, 10);
+        EXPECT_EQ(s.Written(), PieceScene::Span(29, 33));
+    }
+}
+
+TEST(StockCellCorner, SectionPlaneShowsOnlyTheSectionFaceOnItsHiddenSide) {
+    struct Case {
+        int16_t side;
+        int first, last;
+    };
+    for (const Case& c : {Case{0, 22, 32}, Case{1, 22, 33}}) {
+        PieceScene s;
+        FrontCorner(s);
+        BassViewSec& sec = *s.stock->pExt->pViewSec;
+        sec.mode = 1, sec.axis = kBassSectionX, sec.flag = 6;
+        s.job.onSectionPlane = 1;
+        s.job.sectionSide = c.side;
+        BuildCornerPiece(s.stock, &s.ctx, 10);
+        EXPECT_EQ(s.Written(), PieceScene::Span(c.first, c.last)) << c.side;
+        // Row 22 is the section face's: the plane pair of edge 1 in the section colour facing +X.
+        EXPECT_TRUE(PieceScene::Lit(s.Pixel(22), 6, qxpos{1, 0, 0})) << c.side;
+    }
+}
+
+TEST(StockCellCorner, ExtremeNodeCapBetweenTwoPlanes) {
+    // Inside node (x, y + 1), extreme node A: edge 2 (towards the back node) and edge 1 (towards the front
+    // node) both reach past the column, the wall lies beyond it at both levels.
+    struct Case {
+        int below;
+        int first, last;
+        int probeRow;
+        double probeDepth;
+    };
+    for (const Case& c : {Case{0, 32, 36, 32, 0.31}, Case{1, 22, 26, 22, 0.41}}) {
+        PieceScene s;
+        s.Edge(1, 768, 768);
+        s.Edge(2, 512, 512);
+        s.Column(2.0);
+        s.view.viewFromBelow = c.below;
+        BuildCornerPiece(s.stock, &s.ctx, 10);
+        EXPECT_EQ(s.Written(), PieceScene::Span(c.first, c.last)) << c.below;
+        EXPECT_NEAR(s.depth[c.probeRow], c.probeDepth, 2e-4) << c.below;
+        EXPECT_NEAR(s.depth[c.last], s.DepthAt(bassviewpiece::kNode01, 10, 256, c.below ? 100 : 200), 2e-4);
+    }
+}
+
+TEST(StockCellCorner, MissesAndOppositeEdgesDrawNothing) {
+    {
+        PieceScene s;
+        s.Edge(0, 512, 512);
+        s.Edge(1, 256, 256); // ends 3 pixels short of the column's side
+        s.Column(2.0);
+        BuildCornerPiece(s.stock, &s.ctx, 10);
+        EXPECT_TRUE(s.Written().empty());
+    }
+    {
+        PieceScene s;
+        s.Edge(0, 1024, 1024);
+        s.Edge(2, 1024, 1024);
+        BuildCornerPiece(s.stock, &s.ctx, 10);
+        EXPECT_TRUE(s.Written().empty());
+    }
+}
+
+TEST(StockCellCorner, HostileSlabsStayInsideTheColumn) {
+    const int pairs[4][2] = {{0, 1}, {0, 3}, {2, 3}, {1, 2}};
+    for (int corner = 0; corner < 4; ++corner)
+        for (const auto& p : pairs)
+            for (int fraction : {0, 1, 1024, 1025})
+                for (double u : {0.0, 4.0, 8.0, 12.0})
+                    for (int below : {0, 1})
+                        for (int flat : {0, 1}) {
+                            PieceScene s;
+                            s.view.startCorner = corner;
+                            s.view.viewFromBelow = below;
+                            if (flat) s.ctx.slabHigh = s.ctx.slabLow;
+                            s.ctx.pointEventSeen = flat;
+                            s.Edge(p[0], fraction, 1025 - fraction);
+                            s.Edge(p[1], 1025, fraction);
+                            s.Column(u);
+                            EXPECT_EQ(BuildCornerPiece(s.stock, &s.ctx, 10), 0);
+                            EXPECT_GE(s.job.openCount, 0);
+                            EXPECT_LE(s.job.openCount, kBassSpanNodes);
+                        }
+}
+
+} // namespace

@@ -1,0 +1,167 @@
+// A hand-built cell of the cell-by-cell rendering for the piece builder tests: one image column of 96 rows,
+// a view with fixed cell steps and horizontal extents, four edge cursors over events we write, and the
+// column's distances from the four nodes set from one horizontal place.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "cutsolid/slbass.h"
+#include "cutsolid/slcolor.h"
+#include "cutsolid/slgeometry.h"
+#include "cutsolid/stock/bassext.h"
+#include "cutsolid/stockdisplay/bassviewpiece.h"
+
+namespace cellpiece {
+
+inline constexpr int kRows = 96;
+// Horizontal extents: the X edges are 8 pixels wide, the Y edges 4 (the sin edges for start corner 0).
+inline constexpr double kCos = 8.0, kSin = 4.0;
+
+inline BassBar Event(int level, int fraction, uint8_t aux = 0, uint8_t colour = 3, int8_t nz = 127) {
+    BassBar b{};
+    b.bz = BarCode(fraction, level);
+    b.aux = aux;
+    b.colL = colour;
+    b.colU = colour;
+    b.nrmU[2] = b.nrmL[2] = nz;
+    return b;
+}
+
+struct PieceScene {
+    tagColorMap* map = slCreateColorMap();
+    SLbass* stock = slCreateBass();
+    tagBassView view{};
+    BassCellJob job{};
+    BassCellContext ctx{};
+    BassEdgeCursor cursors[4]{};
+    BassBar lower[4]{}, upper[4]{};
+    double distances[5]{};
+    std::vector<float> depth = std::vector<float>(kRows, 1.0f);
+    std::vector<uint8_t> colour = std::vector<uint8_t>(4 * kRows, 0);
+    BassRowSpan head{};
+    BassRowSpan nodes[kBassSpanNodes];
+
+    PieceScene() {
+        slColorMap(map);
+        slGlLight();
+        qxpos lo{0, 0, 0}, hi{8, 8, 8}, origin{0, 0, 0};
+        double pitch = 1.0;
+        slSpecFormBass(stock, &lo, &hi, &origin, &pitch);
+        view.mode = kBassCellMode;
+        // Start corner 0: the front node (x, y) lies kSin right of extreme node A (x, y + 1) and kCos left
+        // of extreme node B (x + 1, y).
+        const double x[3] = {kCos, 8, 0.01}, y[3] = {-kSin, 4, 0.02};
+        for (int i = 0; i < 3; ++i) {
+            view.xStep[i] = x[i];
+            view.yStep[i] = y[i];
+            view.xyStep[i] = x[i] + y[i];
+        }
+        view.xStepAbs[0] = kCos;
+        view.yStepAbs[0] = kSin;
+        view.pitchCosPx = kCos;
+        view.pitchSinPx = kSin;
+        view.fractionUnit = 1.0 / 1024;
+        view.gridOriginWin[1] = 10;
+        view.gridOriginWin[2] = 0.5;
+        view.zPixelsPerStep = 0.1;
+        view.zDepthPerStepF = -0.001f;
+        view.zDepthPerStep = -0.001;
+        view.nrmTable = slGetNrm8ToDoubleTbl();
+        view.imageWidth = 1;
+        view.imageHeight = kRows;
+        view.imagePixels = kRows;
+        view.imageMax[1] = kRows - 1;
+        view.depthImage = depth.data();
+        view.colorImage = colour.data();
+        view.stock = stock;
+        view.viewDir[2] = -1;
+        view.viewDirBody[2] = -1;
+        InitRowSpanChain(&head, nodes, 0, kRows - 1);
+        job.distances = distances;
+        job.cellLinear = 1;
+        job.spanHead = &head;
+        job.spanTail = &nodes[kBassSpanNodes - 1];
+        job.openCount = 1;
+        ctx.view = &view;
+        ctx.job = &job;
+        for (int e = 0; e < 4; ++e)
+            ctx.cursors[e] = &cursors[e];
+        ctx.slabLow = 100;
+        ctx.slabHigh = 200;
+        ctx.pitch = 1.0;
+        ctx.zStepLength = 0.5;
+        Column(2.0);
+    }
+    ~PieceScene() {
+        slDestroyBass(stock);
+        slColorMap(nullptr);
+        slDestroyColorMap(map);
+    }
+    PieceScene(const PieceScene&) = delete;
+    PieceScene& operator=(const PieceScene&) = delete;
+
+    // The column at horizontal place u from extreme node A (start corner 0: A at 0, front at kSin, back at
+    // kCos, B at kSin + kCos).
+    void Column(double u) {
+        distances[0] = u;
+        distances[1] = std::fabs(u - kSin);        // (x, y)
+        distances[2] = u;                          // (x, y + 1)
+        distances[3] = std::fabs(u - kSin - kCos); // (x + 1, y)
+        distances[4] = std::fabs(u - kCos);        // (x + 1, y + 1)
+    }
+    // An active edge with its slab's two events.
+    void Edge(int e, int lowerFraction, int upperFraction, uint8_t lowerAux = 0, uint8_t upperAux = 0) {
+        lower[e] = Event(ctx.slabLow, lowerFraction, lowerAux);
+        upper[e] = Event(ctx.slabHigh, upperFraction, upperAux);
+        BassEdgeCursor& c = cursors[e];
+        c = BassEdgeCursor{};
+        c.active = 1;
+        c.start = &lower[e];
+        c.end = &upper[e];
+        c.lowerEnd = &lower[e];
+        c.upperEnd = &upper[e];
+        c.reach = std::max(lowerFraction, upperFraction);
+        ctx.activeCount = 0;
+        for (const BassEdgeCursor& k : cursors)
+            ctx.activeCount += k.active ? 1 : 0;
+    }
+    // Image-space point of a fraction along an edge direction from a node, at a Z step.
+    double RowAt(int node, int code, int fraction, int zStep) const {
+        return PointAt(node, code, fraction, zStep, 1);
+    }
+    double DepthAt(int node, int code, int fraction, int zStep) const {
+        return PointAt(node, code, fraction, zStep, 2);
+    }
+    double PointAt(int node, int code, double fraction, int zStep, int i) const {
+        double p = view.gridOriginWin[i] + ((node >> 1) ? view.xStep[i] : 0) + ((node & 1) ? view.yStep[i] : 0);
+        const double t = fraction / 1024;
+        if (code == 10) p += t * view.xStep[i];
+        if (code == 11) p -= t * view.xStep[i];
+        if (code == 20) p += t * view.yStep[i];
+        if (code == 21) p -= t * view.yStep[i];
+        return p + zStep * (i == 1 ? view.zPixelsPerStep : view.zDepthPerStep);
+    }
+    // Rows whose depth was written.
+    std::vector<int> Written() const {
+        std::vector<int> rows;
+        for (int r = 0; r < kRows; ++r)
+            if (depth[r] < 1.0f) rows.push_back(r);
+        return rows;
+    }
+    static std::vector<int> Span(int first, int last) {
+        std::vector<int> rows;
+        for (int r = first; r <= last; ++r)
+            rows.push_back(r);
+        return rows;
+    }
+    const uint8_t* Pixel(int row) const { return colour.data() + 4 * row; }
+    static bool Lit(const uint8_t* p, int colourIndex, qxpos normal) {
+        const unsigned long c = slGlColor(colourIndex, &normal);
+        return p[0] == (c & 0xFF) && p[1] == ((c >> 8) & 0xFF) && p[2] == ((c >> 16) & 0xFF);
+    }
+};
+
+} // namespace cellpiece
