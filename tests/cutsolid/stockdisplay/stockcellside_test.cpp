@@ -1,0 +1,123 @@
+// Side pieces of the cell-by-cell rendering: a three-edge band cut by the column through its inside edge or
+// its side edges, substitute cap colours where the cap is joined, and the face of a continuing inside edge.
+#include "stockcellpiecefixture.h"
+
+namespace {
+
+using cellpiece::PieceScene;
+
+// Edges 0, 1 and 3 active: inside edge 0 from the front node (x, y) to (x + 1, y); side edge 1 reaches 3 of
+// its 4 pixels from (x, y), side edge 3 2 of 4 from (x + 1, y), both levels alike.
+void Band(PieceScene& s, int insideFraction = 1024) {
+    s.Edge(0, insideFraction, insideFraction);
+    s.Edge(1, 768, 768);
+    s.Edge(3, 512, 512);
+}
+
+TEST(StockCellSide, BandCutThroughASideEdgeOrTheInsideEdge) {
+    struct Case {
+        double column;
+        int below;
+        int first, last;
+        int probeRow;
+        double probeDepth;
+    };
+    const Case cases[] = {
+        // 2 pixels from A: side edge 1 crossed at fraction 512 (rows 32/22), the wall between the side
+        // edges' ends at rows 33.8/23.8.
+        {2.0, 0, 24, 33, 32, 0.31},
+        {2.0, 1, 22, 33, 22, 0.41},
+        // 6 pixels from A: past the front node, the inside edge is crossed at fraction 256 from (x, y);
+        // the wall vertices lie at rows 36.9/26.9.
+        {6.0, 0, 27, 36, 32, 0.3025},
+        {6.0, 1, 22, 36, 22, 0.4025},
+    };
+    for (const Case& c : cases) {
+        PieceScene s;
+        Band(s);
+        s.Column(c.column);
+        s.view.viewFromBelow = c.below;
+        EXPECT_EQ(BuildSidePiece(s.stock, &s.ctx, 20), 0);
+        EXPECT_EQ(s.Written(), PieceScene::Span(c.first, c.last)) << c.column << " " << c.below;
+        EXPECT_NEAR(s.depth[c.probeRow], c.probeDepth, 2e-4) << c.column << " " << c.below;
+    }
+}
+
+TEST(StockCellSide, JoinedTopCapTakesTheFreeEdgesColour) {
+    const double* t = slGetNrm8ToDoubleTbl();
+    const qxpos up{t[0], t[0], t[127]};
+    struct Case {
+        uint8_t joinedEdges; // bit per edge whose upper event carries the join flag
+        int joins;
+        bool capDrawn;
+    };
+    for (const Case& c : {Case{0x3, 2, true}, Case{0xB, 3, false}}) {
+        PieceScene s;
+        Band(s);
+        s.upper[3].colU = 9;
+        for (int e : {0, 1, 3})
+            if (c.joinedEdges & (1 << e)) s.upper[e].aux |= BassAux::Up;
+        s.ctx.upperJoinCount = c.joins;
+        BuildSidePiece(s.stock, &s.ctx, 20);
+        // Row 32 is the cap's (depth 0.31) or else the wall's (0.333).
+        EXPECT_NEAR(s.depth[32], c.capDrawn ? 0.31 : 0.3333, 2e-4) << c.joins;
+        if (c.capDrawn) {
+            EXPECT_TRUE(PieceScene::Lit(s.Pixel(32), 9, up));
+        }
+    }
+}
+
+TEST(StockCellSide, TopCapFacingAwayIsDroppedButNotTheWall) {
+    PieceScene s;
+    Band(s);
+    s.upper[1].nrmU[2] = -127;
+    BuildSidePiece(s.stock, &s.ctx, 20);
+    EXPECT_EQ(s.Written(), PieceScene::Span(24, 33));
+    EXPECT_NEAR(s.depth[32], 0.3333, 2e-4);
+}
+
+TEST(StockCellSide, ContinuingInsideEdgeShowsOnTheNearPlane) {
+    struct Case {
+        int fraction;
+        uint8_t anchor;
+        bool extra;
+    };
+    // Start corner 0 wants the anchor flag clear on both events.
+    for (const Case& c : {Case{1025, 0, true}, Case{1025, BassAux::Ms, false}, Case{1024, 0, false}}) {
+        PieceScene s;
+        Band(s, c.fraction);
+        s.lower[0].aux |= c.anchor;
+        s.upper[0].aux |= c.anchor;
+        s.lower[0].colL = 7;
+        BuildSidePiece(s.stock, &s.ctx, 20);
+        EXPECT_EQ(s.Written(), PieceScene::Span(c.extra ? 22 : 24, 33)) << c.fraction << " " << int(c.anchor);
+        if (c.extra) {
+            const double* t = slGetNrm8ToDoubleTbl();
+            EXPECT_TRUE(PieceScene::Lit(s.Pixel(22), 7, qxpos{t[0], t[0], t[127]}));
+            EXPECT_NEAR(s.depth[22], 0.41, 2e-4);
+        }
+    }
+}
+
+TEST(StockCellSide, HostileBandsStayInsideTheColumn) {
+    const int idle[4] = {2, 1, 0, 3};
+    for (int corner = 0; corner < 4; ++corner)
+        for (int skip : idle)
+            for (int fraction : {0, 1, 1024, 1025})
+                for (double u : {0.0, 4.0, 6.0, 8.0, 12.0})
+                    for (int below : {0, 1}) {
+                        PieceScene s;
+                        s.view.startCorner = corner;
+                        s.view.viewFromBelow = below;
+                        s.ctx.slabHigh = s.ctx.slabLow + (fraction & 1);
+                        s.ctx.upperJoinCount = fraction & 3;
+                        for (int e = 0; e < 4; ++e)
+                            if (e != skip) s.Edge(e, fraction, 1025 - fraction, 0, BassAux::Up);
+                        s.Column(u);
+                        EXPECT_EQ(BuildSidePiece(s.stock, &s.ctx, 20), 0);
+                        EXPECT_GE(s.job.openCount, 0);
+                        EXPECT_LE(s.job.openCount, kBassSpanNodes);
+                    }
+}
+
+} // namespace
