@@ -157,6 +157,7 @@ struct PieceScene {
             rows.push_back(r);
         return rows;
     }
+    using Slots = bassviewpiece::PieceSlots;
     const uint8_t* Pixel(int row) const { return colour.data() + 4 * row; }
     static bool Lit(const uint8_t* p, int colourIndex, qxpos normal) {
         const unsigned long c = slGlColor(colourIndex, &normal);
