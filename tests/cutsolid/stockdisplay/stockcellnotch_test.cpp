@@ -1,0 +1,118 @@
+// Notched four-edge pieces of the cell-by-cell rendering: the notch class, the diagonal and the side form of
+// the cut, the notch wall, misses, and saddle halves that cannot be bent.
+#include "stockcellpiecefixture.h"
+
+namespace {
+
+using cellpiece::PieceScene;
+
+// Notch at (x + 1, y + 1), the back node of start corner 0: edge 2 holds 4 of its 8 pixels from (x, y + 1),
+// edge 3 2 of its 4 from (x + 1, y).
+void BackNotch(PieceScene& s, int wholeFraction = 1024) {
+    s.Edge(0, wholeFraction, wholeFraction);
+    s.Edge(1, wholeFraction, wholeFraction);
+    s.Edge(2, 512, 512);
+    s.Edge(3, 512, 512);
+}
+
+TEST(StockCellNotch, DiagonalFormAroundTheBackNode) {
+    struct Case {
+        double column;
+        int below;
+        int whole; // fraction of edges 0 and 1
+        int first, last;
+        int probeRow;
+        double probeDepth;
+    };
+    const Case cases[] = {
+        // 2 pixels from (x, y + 1): edge 2 (fraction 256) and edge 1 (512) crossed, the wall missed.
+        {2.0, 0, 1024, 32, 36, 36, 0.3225},
+        {2.0, 1, 1024, 22, 26, 22, 0.41},
+        // Edges 2 and 3 partial: the notch stays at the back node whatever edges 0 and 1 hold.
+        {2.0, 0, 1000, 32, 36, 36, 0.3225},
+        // 6 pixels from both extreme nodes: edge 0 crossed (fraction 768), the wall at both levels, its
+        // vertices 2:4 between the notched edges' ends (rows 38.7 and 28.7).
+        {6.0, 0, 1024, 29, 38, 32, 0.3025},
+        {6.0, 1, 1024, 22, 38, 22, 0.4025},
+    };
+    for (const Case& c : cases) {
+        PieceScene s;
+        BackNotch(s, c.whole);
+        s.Column(c.column);
+        s.view.viewFromBelow = c.below;
+        EXPECT_EQ(BuildNotchPiece(s.stock, &s.ctx, 30), 0);
+        EXPECT_EQ(s.Written(), PieceScene::Span(c.first, c.last)) << c.column << " " << c.below << " " << c.whole;
+        EXPECT_NEAR(s.depth[c.probeRow], c.probeDepth, 2e-4) << c.column << " " << c.below;
+    }
+}
+
+TEST(StockCellNotch, SideFormCapOrMiss) {
+    // Notch at (x, y + 1), extreme node A: edges 1 and 2 partial, measured from (x + 1, y).
+    struct Case {
+        double column;
+        bool drawn;
+    };
+    for (const Case& c : {Case{1.0, true}, Case{0.0, false}}) {
+        PieceScene s;
+        s.Edge(0, 1024, 1024);
+        s.Edge(3, 1024, 1024);
+        s.Edge(1, 1000, 1000);
+        s.Edge(2, 1000, 1000);
+        s.Column(c.column);
+        BassViewSec& sec = *s.stock->pExt->pViewSec;
+        sec.mode = 1, sec.axis = kBassSectionX, sec.flag = 6;
+        s.job.onSectionPlane = 1;
+        s.job.sectionSide = 1;
+        BuildNotchPiece(s.stock, &s.ctx, 30);
+        if (!c.drawn) {
+            EXPECT_TRUE(s.Written().empty()); // not even the section face
+            continue;
+        }
+        // Top cap from edge 1 at fraction 768 (row 33) to edge 2 at 896 from (x + 1, y + 1) (row 35), then
+        // the section face on edge 1's pair down to row 23.
+        EXPECT_EQ(s.Written(), PieceScene::Span(23, 35));
+        EXPECT_NEAR(s.depth[35], 0.32125, 2e-4);
+        EXPECT_TRUE(PieceScene::Lit(s.Pixel(23), 6, qxpos{1, 0, 0}));
+    }
+}
+
+TEST(StockCellNotch, SaddleHalfWithoutBendWeightsDrawsNothing) {
+    struct Case {
+        double angle;
+        bool drawn;
+    };
+    for (const Case& c : {Case{30.0, true}, Case{0.0, false}}) {
+        PieceScene s;
+        BackNotch(s);
+        s.Column(6.0);
+        s.view.scanAngle = c.angle;
+        BuildNotchPiece(s.stock, &s.ctx, 31);
+        // The half bends pair 1, which the column does not fill here: pair 0 draws as unbent.
+        EXPECT_EQ(s.Written(), c.drawn ? PieceScene::Span(29, 38) : std::vector<int>{}) << c.angle;
+    }
+}
+
+TEST(StockCellNotch, HostileNotchesStayInsideTheColumn) {
+    for (int corner = 0; corner < 4; ++corner)
+        for (int pattern = 0; pattern < 16; ++pattern)
+            for (double u : {0.0, 4.0, 8.0, 12.0})
+                for (int below : {0, 1})
+                    for (int caseCode : {30, 31}) {
+                        PieceScene s;
+                        s.view.startCorner = corner;
+                        s.view.viewFromBelow = below;
+                        s.view.scanAngle = 30;
+                        s.ctx.slabHigh = s.ctx.slabLow + (pattern & 1);
+                        s.ctx.lowerJoinCount = pattern & 3;
+                        s.ctx.pointEventSeen = pattern >> 3;
+                        for (int e = 0; e < 4; ++e)
+                            s.Edge(e, (pattern >> e) & 1 ? 1025 : 0, (pattern >> e) & 1 ? 1025 : 1024,
+                                   BassAux::Low, BassAux::Ms);
+                        s.Column(u);
+                        EXPECT_EQ(BuildNotchPiece(s.stock, &s.ctx, caseCode), 0);
+                        EXPECT_GE(s.job.openCount, 0);
+                        EXPECT_LE(s.job.openCount, kBassSpanNodes);
+                    }
+}
+
+} // namespace
