@@ -8,6 +8,7 @@
 
 #include "cutsolid/slview.h"
 #include "cutsolid/stock/bassext.h"
+#include "cutsolid/stockdisplay/bassviewcell.h"
 
 namespace {
 
@@ -426,6 +427,8 @@ int BuildViewColumn(BassColumnBuilder* builder, int column) {
     case kBassColumnMode:
         return builder->view->axisView != 0 ? ScanColumnCellsPlan(builder, column, pool)
                                             : ScanColumnCells(builder, column, pool);
+    case kBassCellMode:
+        return ScanColumnDiagonals(builder, column, pool.nodes);
     default:
         return -1;
     }
