@@ -5,6 +5,7 @@
 namespace {
 
 using cellpiece::PieceScene;
+using cellpiece::TestLight;
 
 // Front node (x, y) with edge 1 reaching 3 of its 4 pixels and edge 0 4 of its 8 at both levels; the column
 // 2 pixels from (x, y + 1) crosses edge 1's plane at fraction 512 and the wall at both levels.
@@ -43,6 +44,28 @@ TEST(StockCellCorner, FrontNodeWallCrossedAtBothLevels) {
     }
 }
 
+TEST(StockCellCorner, PointEventCapAndOpenCapEdge) {
+    {
+        // A point event at the slab start draws the wall's top cap ahead of the faces, join count or not.
+        PieceScene s;
+        FrontCorner(s);
+        s.ctx.upperJoinCount = 1;
+        s.ctx.pointEventSeen = 1;
+        BuildCornerPiece(s.stock, &s.ctx, 10);
+        EXPECT_EQ(s.Written(), PieceScene::Span(24, 33));
+        EXPECT_NEAR(s.depth[32], 0.31, 2e-4);
+    }
+    {
+        // With an open cap edge the wall goes to the carried-cap emitter, which without a carried cap draws
+        // nothing: only the top cap is left.
+        PieceScene s;
+        FrontCorner(s);
+        s.ctx.hasOpenCap = true;
+        BuildCornerPiece(s.stock, &s.ctx, 10);
+        EXPECT_EQ(s.Written(), PieceScene::Span(32, 33));
+    }
+}
+
 TEST(StockCellCorner, WallFacingAwayIsDroppedUnlessTheBottomIsEmpty) {
     {
         PieceScene s;
@@ -66,6 +89,7 @@ TEST(StockCellCorner, WallFacingAwayIsDroppedUnlessTheBottomIsEmpty) {
 }
 
 TEST(StockCellCorner, SectionPlaneShowsOnlyTheSectionFaceOnItsHiddenSide) {
+    TestLight light;
     struct Case {
         int16_t side;
         int first, last;

@@ -5,6 +5,7 @@
 namespace {
 
 using cellpiece::PieceScene;
+using cellpiece::TestLight;
 
 void Whole(PieceScene& s, int fraction = 1024) {
     for (int e = 0; e < 4; ++e)
@@ -52,6 +53,7 @@ TEST(StockCellFull, CapRunsBetweenTheCrossedEdges) {
 }
 
 TEST(StockCellFull, MarkerOfContinuingEdges) {
+    TestLight light;
     struct Case {
         uint8_t anchorOnPartner;
         bool marker;
@@ -74,6 +76,7 @@ TEST(StockCellFull, MarkerOfContinuingEdges) {
 }
 
 TEST(StockCellFull, YSectionFaceFromTheSecondRequestsPair) {
+    TestLight light;
     for (int16_t side : {0, 1}) {
         PieceScene s;
         Whole(s);

@@ -5,6 +5,7 @@
 namespace {
 
 using cellpiece::PieceScene;
+using cellpiece::TestLight;
 
 // Notch at (x + 1, y + 1), the back node of start corner 0: edge 2 holds 4 of its 8 pixels from (x, y + 1),
 // edge 3 2 of its 4 from (x + 1, y).
@@ -47,6 +48,7 @@ TEST(StockCellNotch, DiagonalFormAroundTheBackNode) {
 }
 
 TEST(StockCellNotch, SideFormCapOrMiss) {
+    TestLight light;
     // Notch at (x, y + 1), extreme node A: edges 1 and 2 partial, measured from (x + 1, y).
     struct Case {
         double column;

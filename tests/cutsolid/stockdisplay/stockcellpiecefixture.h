@@ -3,6 +3,7 @@
 // column's distances from the four nodes set from one horizontal place.
 #pragma once
 
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +14,7 @@
 #include "cutsolid/slgeometry.h"
 #include "cutsolid/stock/bassext.h"
 #include "cutsolid/stockdisplay/bassviewpiece.h"
+#include "platform/GlSurface.h"
 
 namespace cellpiece {
 
@@ -30,6 +32,29 @@ inline BassBar Event(int level, int fraction, uint8_t aux = 0, uint8_t colour = 
     return b;
 }
 
+// One white directional light, lighting X, Y and Z normals differently, in a small offscreen context, so that lit colours of different
+// indices and normals differ (without a context every lit colour is black).
+struct TestLight {
+    platform::GlSurface* surface = platform::GlCreateOffscreenSurface(4, 4);
+    platform::GlContext* context = surface ? platform::GlCreateContext(surface) : nullptr;
+    TestLight() {
+        if (!context || !platform::GlMakeCurrent(context)) return;
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glEnable(GL_LIGHTING);
+        glEnable(GL_LIGHT0);
+        const GLfloat position[4] = {0.3f, 0.5f, 0.8f, 0};
+        glLightfv(GL_LIGHT0, GL_POSITION, position);
+        slGlLight();
+    }
+    ~TestLight() {
+        platform::GlDeleteContext(context);
+        platform::GlDestroySurface(surface);
+    }
+    TestLight(const TestLight&) = delete;
+    TestLight& operator=(const TestLight&) = delete;
+};
+
 struct PieceScene {
     tagColorMap* map = slCreateColorMap();
     SLbass* stock = slCreateBass();
@@ -46,7 +71,6 @@ struct PieceScene {
 
     PieceScene() {
         slColorMap(map);
-        slGlLight();
         qxpos lo{0, 0, 0}, hi{8, 8, 8}, origin{0, 0, 0};
         double pitch = 1.0;
         slSpecFormBass(stock, &lo, &hi, &origin, &pitch);
@@ -159,9 +183,10 @@ struct PieceScene {
     }
     using Slots = bassviewpiece::PieceSlots;
     const uint8_t* Pixel(int row) const { return colour.data() + 4 * row; }
+    // The pixel has the lit colour of the index and normal; never true for black (no light).
     static bool Lit(const uint8_t* p, int colourIndex, qxpos normal) {
         const unsigned long c = slGlColor(colourIndex, &normal);
-        return p[0] == (c & 0xFF) && p[1] == ((c >> 8) & 0xFF) && p[2] == ((c >> 16) & 0xFF);
+        return c != 0 && p[0] == (c & 0xFF) && p[1] == ((c >> 8) & 0xFF) && p[2] == ((c >> 16) & 0xFF);
     }
 };
 

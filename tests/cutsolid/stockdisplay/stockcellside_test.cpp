@@ -5,6 +5,7 @@
 namespace {
 
 using cellpiece::PieceScene;
+using cellpiece::TestLight;
 
 // Edges 0, 1 and 3 active: inside edge 0 from the front node (x, y) to (x + 1, y); side edge 1 reaches 3 of
 // its 4 pixels from (x, y), side edge 3 2 of 4 from (x + 1, y), both levels alike.
@@ -44,6 +45,7 @@ TEST(StockCellSide, BandCutThroughASideEdgeOrTheInsideEdge) {
 }
 
 TEST(StockCellSide, JoinedTopCapTakesTheFreeEdgesColour) {
+    TestLight light;
     const double* t = slGetNrm8ToDoubleTbl();
     const qxpos up{t[0], t[0], t[127]};
     struct Case {
@@ -77,6 +79,7 @@ TEST(StockCellSide, TopCapFacingAwayIsDroppedButNotTheWall) {
 }
 
 TEST(StockCellSide, ContinuingInsideEdgeShowsOnTheNearPlane) {
+    TestLight light;
     struct Case {
         int fraction;
         uint8_t anchor;
@@ -88,7 +91,7 @@ TEST(StockCellSide, ContinuingInsideEdgeShowsOnTheNearPlane) {
         Band(s, c.fraction);
         s.lower[0].aux |= c.anchor;
         s.upper[0].aux |= c.anchor;
-        s.lower[0].colL = 7;
+        s.upper[0].colL = 7; // the face takes the upper event's lower-side colour and normal
         BuildSidePiece(s.stock, &s.ctx, 20);
         EXPECT_EQ(s.Written(), PieceScene::Span(c.extra ? 22 : 24, 33)) << c.fraction << " " << int(c.anchor);
         if (c.extra) {
