@@ -52,6 +52,25 @@ TEST(StockCellFull, CapRunsBetweenTheCrossedEdges) {
     }
 }
 
+// For every start corner and both orders of the extents, a cell laid out in the image as the corner roles
+// require; the top cap must then cover exactly the rows where the column's vertical line crosses the cell's
+// top face.
+TEST(StockCellFull, CapCoversTheColumnsCrossingOfTheTopFace) {
+    for (int corner = 0; corner < 4; ++corner)
+        for (const bool wideX : {true, false})
+            for (double c : {0.5, 1.5, 3.0, 4.5, 6.0, 7.5, 9.0, 10.5, 11.5}) {
+                PieceScene s;
+                Whole(s);
+                s.LayOut(corner, wideX);
+                double at = 0, lo = 0, hi = 0;
+                if (!s.ColumnFromLeft(c, &at)) continue;
+                s.FaceRows(at, 200, &lo, &hi);
+                BuildFullPiece(s.stock, &s.ctx);
+                EXPECT_EQ(s.Written(), PieceScene::Span(PieceScene::FirstRow(lo), static_cast<int>(hi)))
+                    << "corner " << corner << " wideX " << wideX << " column " << c;
+            }
+}
+
 TEST(StockCellFull, MarkerOfContinuingEdges) {
     TestLight light;
     struct Case {
@@ -122,6 +141,26 @@ TEST(StockCellFull, CopiedCapEventsTakeTheFirstRealEventsColour) {
         // The other pair is left alone.
         EXPECT_EQ(slots.slot[c.below ? 3 : 2]->colourA, 0u);
     }
+}
+
+TEST(StockCellFull, HostileFullSlabsStayInsideTheColumn) {
+    for (int corner = 0; corner < 4; ++corner)
+        for (int fraction : {1024, 1025})
+            for (double u : {0.0, 4.0, 8.0, 12.0})
+                for (int below : {0, 1})
+                    for (int point : {0, 1}) {
+                        PieceScene s;
+                        Whole(s, fraction);
+                        s.view.startCorner = corner;
+                        s.view.viewFromBelow = below;
+                        s.ctx.pointEventSeen = point;
+                        s.ctx.slabHigh = s.ctx.slabLow;
+                        s.view.xStepAbs[0] = point ? 0.0 : 8.0; // a degenerate extent
+                        s.Column(u);
+                        EXPECT_EQ(BuildFullPiece(s.stock, &s.ctx), 0);
+                        EXPECT_GE(s.job.openCount, 0);
+                        EXPECT_LE(s.job.openCount, kBassSpanNodes);
+                    }
 }
 
 } // namespace

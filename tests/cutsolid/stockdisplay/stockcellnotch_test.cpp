@@ -78,6 +78,28 @@ TEST(StockCellNotch, SideFormCapOrMiss) {
     }
 }
 
+TEST(StockCellNotch, MarkerOfAContinuingWholeEdgeAtAFrontNotch) {
+    TestLight light;
+    // Notch at the front node (x, y): edges 0 and 1 partial. The column 2 pixels from (x, y + 1) crosses
+    // notched edge 1 (pair 1, rows 32/22) and whole edge 2 (pair 0, rows 36/26); edge 2 continues into the
+    // next cell unless an event is anchored at its start node, which is not the node opposite the notch.
+    for (uint8_t anchor : {uint8_t(0), BassAux::Ms}) {
+        PieceScene s;
+        s.Edge(0, 512, 512);
+        s.Edge(1, 768, 768);
+        s.Edge(2, 1025, 1025, 0, anchor);
+        s.Edge(3, 1024, 1024);
+        s.upper[2].colL = 7;
+        s.Column(2.0);
+        BuildNotchPiece(s.stock, &s.ctx, 30);
+        EXPECT_EQ(s.Written(), PieceScene::Span(anchor ? 32 : 22, 36)) << int(anchor);
+        if (!anchor) {
+            const double* t = slGetNrm8ToDoubleTbl();
+            EXPECT_TRUE(PieceScene::Lit(s.Pixel(22), 7, qxpos{t[0], t[0], t[127]}));
+        }
+    }
+}
+
 TEST(StockCellNotch, SaddleHalfWithoutBendWeightsDrawsNothing) {
     struct Case {
         double angle;

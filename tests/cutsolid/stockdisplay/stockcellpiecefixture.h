@@ -6,6 +6,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -168,6 +169,53 @@ struct PieceScene {
         if (code == 21) p -= t * view.yStep[i];
         return p + zStep * (i == 1 ? view.zPixelsPerStep : view.zDepthPerStep);
     }
+    // Cell steps laid out as a start corner requires: extreme node A at the left, B at the right; X edges 8
+    // and Y edges 4 pixels wide when wideX, else the other way round.
+    void LayOut(int corner, bool wideX) {
+        static const int xSign[4] = {1, 1, -1, -1}, ySign[4] = {-1, 1, 1, -1};
+        view.startCorner = corner;
+        const double ax = wideX ? 8 : 4, ay = wideX ? 4 : 8;
+        view.xStep[0] = xSign[corner] * ax;
+        view.yStep[0] = ySign[corner] * ay;
+        view.xStep[1] = 5, view.yStep[1] = -3;
+        for (int i = 0; i < 3; ++i)
+            view.xyStep[i] = view.xStep[i] + view.yStep[i];
+        view.xStepAbs[0] = ax, view.yStepAbs[0] = ay;
+        // The front-to-A edge is a Y edge for start corners 0 and 2.
+        view.pitchSinPx = corner % 2 == 0 ? ay : ax;
+        view.pitchCosPx = corner % 2 == 0 ? ax : ay;
+    }
+    double NodeX(int node) const { return PointAt(node, 0, 0, 0, 0); }
+    // The column at `offset` pixels right of the cell's leftmost node; false beyond its rightmost one.
+    bool ColumnFromLeft(double offset, double* at) {
+        double lo = 1e9, hi = -1e9;
+        for (int n = 0; n < 4; ++n)
+            lo = std::min(lo, NodeX(n)), hi = std::max(hi, NodeX(n));
+        *at = lo + offset;
+        for (int n = 0; n < 4; ++n)
+            distances[1 + n] = std::fabs(*at - NodeX(n));
+        return *at <= hi;
+    }
+    // Row at a Z step where the column's line x = at crosses the segment between two nodes.
+    bool CrossRow(int a, int b, double at, int zStep, double* row) const {
+        const double xa = NodeX(a), xb = NodeX(b);
+        if ((at - xa) * (at - xb) > 0 || xa == xb) return false;
+        const double ya = PointAt(a, 0, 0, zStep, 1), yb = PointAt(b, 0, 0, zStep, 1);
+        *row = ya + (at - xa) / (xb - xa) * (yb - ya);
+        return true;
+    }
+    // Rows [first, last] where the column crosses the cell's face at a Z step, as the faces' rows are
+    // taken (a start more than 0.1 into a row begins on the next).
+    void FaceRows(double at, int zStep, double* low, double* high) const {
+        *low = 1e9, *high = -1e9;
+        const int edges[4][2] = {{0, 2}, {0, 1}, {1, 3}, {2, 3}};
+        for (const auto& e : edges) {
+            double row = 0;
+            if (!CrossRow(e[0], e[1], at, zStep, &row)) continue;
+            *low = std::min(*low, row), *high = std::max(*high, row);
+        }
+    }
+    static int FirstRow(double row) { return static_cast<int>(row) + (row - std::floor(row) > 0.1 ? 1 : 0); }
     // Rows whose depth was written.
     std::vector<int> Written() const {
         std::vector<int> rows;

@@ -102,6 +102,35 @@ TEST(StockCellSide, ContinuingInsideEdgeShowsOnTheNearPlane) {
     }
 }
 
+// A band whose side edges are whole fills its cell like a full piece (the slab at a grid boundary, where the
+// fourth edge has no list): for every start corner, idle edge and both orders of the extents, seen from
+// above, its faces cover at least the rows where the column's line crosses the cell's top face and, where
+// it crosses the idle edge, the wall standing there.
+TEST(StockCellSide, WholeBandCoversTheColumnsCrossingOfTheTopFace) {
+    for (int corner = 0; corner < 4; ++corner)
+        for (int idle = 0; idle < 4; ++idle)
+            for (const bool wideX : {true, false})
+                for (double c : {0.5, 1.5, 3.0, 4.5, 6.0, 7.5, 9.0, 10.5, 11.5}) {
+                    PieceScene s;
+                    for (int e = 0; e < 4; ++e)
+                        if (e != idle) s.Edge(e, 1024, 1024);
+                    s.LayOut(corner, wideX);
+                    double at = 0, lo = 0, hi = 0, wall = 0;
+                    if (!s.ColumnFromLeft(c, &at)) continue;
+                    s.FaceRows(at, 200, &lo, &hi);
+                    // Where the column crosses the idle edge, the wall there runs down to the bottom level.
+                    int a = 0, b = 0;
+                    bassviewpiece::EdgeNodes(idle, &a, &b);
+                    if (s.CrossRow(a, b, at, 100, &wall)) lo = std::min(lo, wall);
+                    BuildSidePiece(s.stock, &s.ctx, 20);
+                    const std::vector<int> rows = s.Written();
+                    for (int r = PieceScene::FirstRow(lo); r <= static_cast<int>(hi); ++r)
+                        EXPECT_TRUE(std::find(rows.begin(), rows.end(), r) != rows.end())
+                            << "corner " << corner << " idle " << idle << " wideX " << wideX << " column " << c
+                            << " row " << r;
+                }
+}
+
 TEST(StockCellSide, HostileBandsStayInsideTheColumn) {
     const int idle[4] = {2, 1, 0, 3};
     for (int corner = 0; corner < 4; ++corner)
