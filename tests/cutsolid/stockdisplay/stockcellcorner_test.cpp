@@ -2,6 +2,8 @@
 // the wall crossings, the caps and their join counts, the section face and the misses.
 #include "stockcellpiecefixture.h"
 
+#include <string>
+
 namespace {
 
 using cellpiece::PieceScene;
@@ -128,6 +130,54 @@ TEST(StockCellCorner, ExtremeNodeCapBetweenTwoPlanes) {
         EXPECT_NEAR(s.depth[c.probeRow], c.probeDepth, 2e-4) << c.below;
         EXPECT_NEAR(s.depth[c.last], s.DepthAt(bassviewpiece::kNode01, 10, 256, c.below ? 100 : 200), 2e-4);
     }
+}
+
+// For every start corner, inside node, pair of reaches and extent order, seen from above: a column that
+// crosses the corner's top triangle (inside node and the two material ends) gets at least its rows, and a
+// column that misses the piece gets nothing.
+TEST(StockCellCorner, TopTriangleIsCoveredAndMissesStayEmpty) {
+    const int pairs[4][2] = {{0, 1}, {0, 3}, {2, 3}, {1, 2}};
+    const int insideNodes[4] = {bassviewpiece::kNode00, bassviewpiece::kNode10, bassviewpiece::kNode11,
+                                bassviewpiece::kNode01};
+    for (int corner = 0; corner < 4; ++corner)
+        for (int k = 0; k < 4; ++k)
+            for (const bool wideX : {true, false})
+                for (int fx : {256, 640, 1024})
+                    for (int fy : {256, 640, 1024})
+                        for (double c : {0.53, 1.51, 2.47, 3.53, 5.03, 6.51, 7.49, 9.03, 10.51, 11.47}) {
+                            PieceScene s;
+                            const int xEdge = pairs[k][0] % 2 == 0 ? pairs[k][0] : pairs[k][1];
+                            const int yEdge = xEdge == pairs[k][0] ? pairs[k][1] : pairs[k][0];
+                            s.Edge(xEdge, fx, fx);
+                            s.Edge(yEdge, fy, fy);
+                            s.LayOut(corner, wideX);
+                            double at = 0;
+                            if (!s.ColumnFromLeft(c, &at)) continue;
+                            const int n = insideNodes[k];
+                            double tri[3][2] = {{s.NodeX(n), s.PointAt(n, 0, 0, 200, 1)}};
+                            s.Along(n, bassviewpiece::OtherNode(xEdge, n), fx, 200, &tri[1][0], &tri[1][1]);
+                            s.Along(n, bassviewpiece::OtherNode(yEdge, n), fy, 200, &tri[2][0], &tri[2][1]);
+                            double lo = 0, hi = 0;
+                            const bool crossed = PieceScene::PolygonRows(tri, 3, at, &lo, &hi);
+                            BuildCornerPiece(s.stock, &s.ctx, 10);
+                            const std::vector<int> rows = s.Written();
+                            const std::string where = "corner " + std::to_string(corner) + " node " +
+                                                      std::to_string(n) + " wideX " + std::to_string(wideX) +
+                                                      " fx " + std::to_string(fx) + " fy " + std::to_string(fy) +
+                                                      " column " + std::to_string(c);
+                            // Columns grazing a vertex can go either way.
+                            if (!crossed && std::min({std::fabs(at - tri[0][0]), std::fabs(at - tri[1][0]),
+                                                      std::fabs(at - tri[2][0])}) > 0.01) {
+                                EXPECT_TRUE(rows.empty()) << where;
+                                continue;
+                            }
+                            // A sliver within one image row is drawn only when its tie-first end starts at most
+                            // 0.1 into the row.
+                            if (!crossed || std::floor(lo) == std::floor(hi)) continue;
+                            for (int r = PieceScene::FirstRow(lo); r <= static_cast<int>(hi); ++r)
+                                EXPECT_TRUE(std::find(rows.begin(), rows.end(), r) != rows.end())
+                                    << where << " row " << r;
+                        }
 }
 
 TEST(StockCellCorner, MissesAndOppositeEdgesDrawNothing) {

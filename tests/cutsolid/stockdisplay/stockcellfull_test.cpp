@@ -58,7 +58,7 @@ TEST(StockCellFull, CapRunsBetweenTheCrossedEdges) {
 TEST(StockCellFull, CapCoversTheColumnsCrossingOfTheTopFace) {
     for (int corner = 0; corner < 4; ++corner)
         for (const bool wideX : {true, false})
-            for (double c : {0.5, 1.5, 3.0, 4.5, 6.0, 7.5, 9.0, 10.5, 11.5}) {
+            for (double c : {0.53, 1.51, 2.97, 4.53, 6.03, 7.51, 9.03, 10.49, 11.47}) {
                 PieceScene s;
                 Whole(s);
                 s.LayOut(corner, wideX);

@@ -169,15 +169,19 @@ struct PieceScene {
         if (code == 21) p -= t * view.yStep[i];
         return p + zStep * (i == 1 ? view.zPixelsPerStep : view.zDepthPerStep);
     }
-    // Cell steps laid out as a start corner requires: extreme node A at the left, B at the right; X edges 8
-    // and Y edges 4 pixels wide when wideX, else the other way round.
+    // Cell steps of an oblique view from above laid out as a start corner requires: extreme node A at the
+    // left, B at the right, the front node lowest and the back node highest in the image; X edges 8 and Y
+    // edges 4 pixels wide when wideX, else the other way round. A rotated square grid gives each step a row
+    // in proportion to the other step's width.
     void LayOut(int corner, bool wideX) {
         static const int xSign[4] = {1, 1, -1, -1}, ySign[4] = {-1, 1, 1, -1};
+        static const int xRow[4] = {1, -1, -1, 1}, yRow[4] = {1, 1, -1, -1};
         view.startCorner = corner;
         const double ax = wideX ? 8 : 4, ay = wideX ? 4 : 8;
         view.xStep[0] = xSign[corner] * ax;
         view.yStep[0] = ySign[corner] * ay;
-        view.xStep[1] = 5, view.yStep[1] = -3;
+        view.xStep[1] = xRow[corner] * 0.6 * ay;
+        view.yStep[1] = yRow[corner] * 0.6 * ax;
         for (int i = 0; i < 3; ++i)
             view.xyStep[i] = view.xStep[i] + view.yStep[i];
         view.xStepAbs[0] = ax, view.yStepAbs[0] = ay;
@@ -214,6 +218,30 @@ struct PieceScene {
             if (!CrossRow(e[0], e[1], at, zStep, &row)) continue;
             *low = std::min(*low, row), *high = std::max(*high, row);
         }
+    }
+    // Image x and row at a Z step of the point a fraction of the way from one node to another.
+    void Along(int from, int to, int fraction, int zStep, double* x, double* row) const {
+        const double t = fraction / 1024.0;
+        *x = NodeX(from) + t * (NodeX(to) - NodeX(from));
+        const double a = PointAt(from, 0, 0, zStep, 1), b = PointAt(to, 0, 0, zStep, 1);
+        *row = a + t * (b - a);
+    }
+    // Rows where the column's line x = at crosses a convex polygon of image points (x, row); false when
+    // it misses.
+    static bool PolygonRows(const double (*p)[2], int n, double at, double* low, double* high) {
+        *low = 1e9, *high = -1e9;
+        for (int i = 0; i < n; ++i) {
+            const double* a = p[i];
+            const double* b = p[(i + 1) % n];
+            if ((at - a[0]) * (at - b[0]) > 0) continue;
+            if (a[0] == b[0]) {
+                *low = std::min({*low, a[1], b[1]}), *high = std::max({*high, a[1], b[1]});
+                continue;
+            }
+            const double row = a[1] + (at - a[0]) / (b[0] - a[0]) * (b[1] - a[1]);
+            *low = std::min(*low, row), *high = std::max(*high, row);
+        }
+        return *low <= *high;
     }
     static int FirstRow(double row) { return static_cast<int>(row) + (row - std::floor(row) > 0.1 ? 1 : 0); }
     // Rows whose depth was written.
