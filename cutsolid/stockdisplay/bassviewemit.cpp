@@ -170,11 +170,13 @@ void FillProjectedFaceRows(tagBassView* v, const BassViewFace* f, int32_t first,
     double start = f->end1.projected[2];
     if (v->axisView == 0) start += (first - f->end1.projected[1]) * slope;
     const int32_t baseRow = BaseRow(v);
+    const int32_t pickedColumn = v->pickX - static_cast<int32_t>(v->nearCornerWin[0] + 0.5) - v->firstColumn;
     for (int32_t i = first; i <= last; ++i) {
         const int64_t index = int64_t(f->column) + int64_t(i - baseRow) * v->imageWidth;
         if (f->column < 0 || f->column >= v->imageWidth || index < 0 || index >= v->imagePixels) continue;
         v->depthImage[index] = static_cast<float>((i - first) * slope + start);
-        if ((v->flags & kBassDrawPick) && i == v->pickY) CapturePickedCell(v, f);
+        // A pick renders the columns beside the picked one too; only the picked column's face counts.
+        if ((v->flags & kBassDrawPick) && i == v->pickY && f->column == pickedColumn) CapturePickedCell(v, f);
         uint32_t ci;
         qxpos n;
         const BassViewVertex& a = f->end1;

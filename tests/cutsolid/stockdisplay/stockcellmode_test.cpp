@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "cutsolid/slbassanalysis.h"
@@ -68,25 +69,69 @@ TEST_F(StockCellMode, CloseViewIsDrawnCellByCellAndAgreesWithColumnMode) {
                           {{50, 0, 49}, front, c, 1, 0},
                           {{49.5, 0, 48.5}, front, c, 1, 0}});
     slEndDraw(view, 0);
-    // Without the mode choice the same view is drawn in column mode.
+    // Without the mode choice the same view is drawn in column mode; on the top face both agree.
     const Frame columns = Draw(kBassDrawPlain);
     EXPECT_EQ(view->stockDrawMode, kBassColumnMode);
-    slEndDraw(view, 0);
-    const double rowStep = RowDepthStep(kWidth / 2, kHeight / 2, 2, 50);
-    int both = 0, onlyOne = 0, far = 0;
+    const uint32_t topLit = Lit(c, n);
+    int both = 0, far = 0;
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
-            const bool a = cells.DepthAt(x, y) < 1.0f, b = columns.DepthAt(x, y) < 1.0f;
-            if (a != b) ++onlyOne;
-            if (!a || !b) continue;
+            if (!SameColour(cells.At(x, y), topLit, 4) || !SameColour(columns.At(x, y), topLit, 4)) continue;
             ++both;
-            if (std::fabs(cells.DepthAt(x, y) - columns.DepthAt(x, y)) > 3 * rowStep) ++far;
+            if (std::fabs(cells.DepthAt(x, y) - columns.DepthAt(x, y)) > 2 * RowDepthStep(x, y, 2, 50) + 1e-4) ++far;
         }
     }
-    EXPECT_GT(both, kWidth * kHeight / 4);
-    // The two renderers may differ on the silhouette and the edge's rows, nowhere else.
-    EXPECT_LT(onlyOne, kWidth * 2);
-    EXPECT_LT(far, kWidth * 2);
+    slEndDraw(view, 0);
+    EXPECT_GT(both, kWidth * kHeight / 8);
+    EXPECT_LT(far, both / 100);
+}
+
+// Every pixel drawn shows the top or the front face in its colour at its depth, whichever corner the scan
+// starts from, whichever grid axis it follows and from above or below.
+TEST_F(StockCellMode, EveryScanCornerShowsTheFacesAtTheirDepths) {
+    struct Case {
+        double ax, az;
+    };
+    const int colour = stockview::kBlockColour;
+    for (const Case& c : {Case{-60, -35}, Case{-60, 35}, Case{-60, -10}, Case{-60, -80}, Case{-60, 145},
+                          Case{-60, -145}, Case{-60, 100}, Case{-45, -60}, Case{-120, -35}, Case{-100, 20},
+                          Case{-60, 0}}) {
+        slSetViewAngle(view, c.ax, 0, c.az);
+        slSetViewRange(view, 52, 2, 51, 48, -2, 47);
+        const Frame cells = Draw(kChoose);
+        const int mode = view->stockDrawMode;
+        const uint32_t topLit = Lit(colour, {0, 0, 1}), frontLit = Lit(colour, {0, -1, 0});
+        auto near = [&](int x, int y, int axis, double at) {
+            const double d = stockview::PlaneDepth(x + 0.5, y + 0.5, axis, at);
+            const double dx = std::fabs(stockview::PlaneDepth(x + 1.5, y + 0.5, axis, at) - d);
+            const double dy = std::fabs(stockview::PlaneDepth(x + 0.5, y + 1.5, axis, at) - d);
+            return std::fabs(cells.DepthAt(x, y) - d) <= 1.5 * std::fmax(dx, dy) + 1e-4;
+        };
+        int drawn = 0, bad = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                if (cells.DepthAt(x, y) >= 1.0f) continue;
+                ++drawn;
+                const uint8_t* p = cells.At(x, y);
+                const bool top = SameColour(p, topLit, 4) && near(x, y, 2, 50);
+                const bool front = SameColour(p, frontLit, 4) && near(x, y, 1, 0);
+                if (!top && !front) ++bad;
+            }
+        }
+        slEndDraw(view, 0);
+        const Frame columns = Draw(kBassDrawPlain);
+        slEndDraw(view, 0);
+        int onlyOne = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                onlyOne += (cells.DepthAt(x, y) < 1.0f) != (columns.DepthAt(x, y) < 1.0f) ? 1 : 0;
+        EXPECT_EQ(mode, kBassCellMode) << c.ax << " " << c.az;
+        EXPECT_GT(drawn, kWidth * kHeight / 4) << c.ax << " " << c.az;
+        // Pixels on the block's edges may blend the two faces.
+        EXPECT_LT(bad, drawn / 50) << c.ax << " " << c.az << " drawn " << drawn;
+        // Column mode draws the silhouette up to a cell coarser; a missing cell would leave a whole strip.
+        EXPECT_LT(onlyOne, 4 * kWidth) << c.ax << " " << c.az;
+    }
 }
 
 TEST_F(StockCellMode, CutPocketShowsItsFloorAtItsDepth) {
@@ -116,29 +161,59 @@ TEST_F(StockCellMode, ZSectionShowsTheSectionColourAtThePlane) {
 }
 
 TEST_F(StockCellMode, PickFindsTheClickedCell) {
-    CloseCamera();
+    // Seen steeply from above, so that a cell spans several rows as well as several columns.
+    slSetViewAngle(view, -20, 0, -35);
+    slSetViewRange(view, 52, 2, 51, 48, -2, 47);
     Draw(kChoose);
     ASSERT_EQ(view->stockDrawMode, kBassCellMode);
     SLbassExt* e = stock->pExt;
-    const double cells = e->dInvTileSize;
-    struct Case {
-        qxpos world;
-    };
-    for (const Case& c : {Case{{50.1, 1.1, 50}}, Case{{49.3, 0.6, 50}}, Case{{51.2, 1.7, 50}}}) {
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        const qxpos at = Project(c.world);
+    const double pitch = stock->dTileSize;
+    const qxpos o = stock->BassOriginInWorld;
+    // Clicks on the centres of top-face cells around the view's centre.
+    int picked = 0;
+    for (int dx = -3; dx <= 3; ++dx) {
+        for (int dy = 1; dy <= 6; ++dy) {
+            const int32_t cx = static_cast<int32_t>((50 - o.x) / pitch) + dx;
+            const int32_t cy = static_cast<int32_t>((0 - o.y) / pitch) + dy;
+            const qxpos centre{o.x + (cx + 0.5) * pitch, o.y + (cy + 0.5) * pitch, 50};
+            const qxpos at = Project(centre);
+            view->pickPoint[0] = int(at.x);
+            view->pickPoint[1] = int(at.y);
+            ASSERT_EQ(slShowBass_OLD(kBassDrawPick | 0x1, stock, view, 0, nullptr), 0);
+            ASSERT_EQ(e->bPickHit, 1) << dx << "," << dy;
+            EXPECT_EQ(e->nPickTileX, cx) << dx << "," << dy;
+            EXPECT_EQ(e->nPickTileY, cy) << dx << "," << dy;
+            EXPECT_NEAR(e->nPickLevel * e->dZStep + o.z, 50.0, 0.05);
+            ++picked;
+        }
+    }
+    EXPECT_EQ(picked, 42);
+    // Just inside a cell's boundary with the next cell along X, the grid's X axis along the image rows:
+    // the columns rendered beside the picked one do not answer for it.
+    slEndDraw(view, 0);
+    slSetViewAngle(view, -20, 0, 0);
+    slSetViewRange(view, 52, 2, 51, 48, -2, 47);
+    Draw(kChoose);
+    ASSERT_EQ(view->stockDrawMode, kBassCellMode);
+    for (int dx = -3; dx <= 3; ++dx) {
+        const int32_t cx = static_cast<int32_t>((50 - o.x) / pitch) + dx;
+        const int32_t cy = static_cast<int32_t>((0 - o.y) / pitch) + 4;
+        const qxpos inside{o.x + (cx + 1) * pitch - 0.02, o.y + (cy + 0.5) * pitch, 50};
+        const qxpos at = Project(inside);
         view->pickPoint[0] = int(at.x);
         view->pickPoint[1] = int(at.y);
         ASSERT_EQ(slShowBass_OLD(kBassDrawPick | 0x1, stock, view, 0, nullptr), 0);
-        ASSERT_EQ(e->bPickHit, 1) << c.world.x << "," << c.world.y;
-        // A cell spans several pixels: the clicked pixel lies in the reported cell or its neighbour.
-        EXPECT_NEAR(e->nPickTileX, std::floor((c.world.x - stock->BassOriginInWorld.x) * cells), 1.0);
-        EXPECT_NEAR(e->nPickTileY, std::floor((c.world.y - stock->BassOriginInWorld.y) * cells), 1.0);
-        EXPECT_NEAR(e->nPickLevel * e->dZStep + stock->BassOriginInWorld.z, 50.0, 0.05);
-        const Frame f = Read();
-        for (float d : f.depth)
-            ASSERT_EQ(d, 1.0f);
+        ASSERT_EQ(e->bPickHit, 1) << dx;
+        EXPECT_EQ(e->nPickTileX, cx) << dx << " at " << at.x;
+        EXPECT_EQ(e->nPickTileY, cy) << dx;
     }
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    view->pickPoint[0] = kWidth / 2;
+    view->pickPoint[1] = kHeight / 2;
+    ASSERT_EQ(slShowBass_OLD(kBassDrawPick | 0x1, stock, view, 0, nullptr), 0);
+    const Frame f = Read();
+    for (float d : f.depth)
+        ASSERT_EQ(d, 1.0f); // picking draws nothing
     slEndDraw(view, 0);
 }
 
