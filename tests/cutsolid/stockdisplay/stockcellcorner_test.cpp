@@ -177,6 +177,10 @@ TEST(StockCellCorner, TopTriangleIsCoveredAndMissesStayEmpty) {
                             for (int r = PieceScene::FirstRow(lo); r <= static_cast<int>(hi); ++r)
                                 EXPECT_TRUE(std::find(rows.begin(), rows.end(), r) != rows.end())
                                     << where << " row " << r;
+                            ASSERT_FALSE(rows.empty());
+                            // Nothing above the top face, nothing below its copy at the bottom level.
+                            EXPECT_LE(rows.back(), static_cast<int>(hi)) << where;
+                            EXPECT_GE(rows.front(), PieceScene::FirstRow(lo - 10)) << where;
                         }
 }
 

@@ -47,6 +47,52 @@ TEST(StockCellNotch, DiagonalFormAroundTheBackNode) {
     }
 }
 
+// For every start corner, notch node and pair of notch depths, seen from above: the column's crossing of
+// the top face (the cell less the notch triangle) is covered, in the diagonal and in the side form.
+TEST(StockCellNotch, TopFaceLessTheNotchIsCovered) {
+    struct Notch {
+        int n, a, ea, b, eb, o;
+    };
+    using namespace bassviewpiece;
+    const Notch notches[4] = {{kNode11, kNode01, 2, kNode10, 3, kNode00},
+                              {kNode01, kNode00, 1, kNode11, 2, kNode10},
+                              {kNode00, kNode10, 0, kNode01, 1, kNode11},
+                              {kNode10, kNode11, 3, kNode00, 0, kNode01}};
+    for (int corner = 0; corner < 4; ++corner)
+        for (const Notch& k : notches)
+            for (const bool wideX : {true, false})
+                for (int fa : {256, 640, 1000})
+                    for (int fb : {256, 1000})
+                        for (double c : {0.53, 1.51, 2.47, 3.53, 5.03, 6.51, 7.49, 9.03, 10.51, 11.47}) {
+                            PieceScene s;
+                            for (int e = 0; e < 4; ++e)
+                                s.Edge(e, e == k.ea ? fa : e == k.eb ? fb : 1024, e == k.ea ? fa : e == k.eb ? fb : 1024);
+                            s.LayOut(corner, wideX);
+                            double at = 0;
+                            if (!s.ColumnFromLeft(c, &at)) continue;
+                            double face[5][2];
+                            auto node = [&](int n, double* p) { p[0] = s.NodeX(n), p[1] = s.PointAt(n, 0, 0, 200, 1); };
+                            node(k.a, face[0]);
+                            s.Along(k.a, k.n, fa, 200, &face[1][0], &face[1][1]);
+                            s.Along(k.b, k.n, fb, 200, &face[2][0], &face[2][1]);
+                            node(k.b, face[3]);
+                            node(k.o, face[4]);
+                            double lo = 0, hi = 0;
+                            if (!PieceScene::PolygonRows(face, 5, at, &lo, &hi)) continue;
+                            BuildNotchPiece(s.stock, &s.ctx, 30);
+                            if (std::floor(lo) == std::floor(hi)) continue; // a sliver within one row
+                            const std::vector<int> rows = s.Written();
+                            for (int r = PieceScene::FirstRow(lo); r <= static_cast<int>(hi); ++r)
+                                EXPECT_TRUE(std::find(rows.begin(), rows.end(), r) != rows.end())
+                                    << "corner " << corner << " notch " << k.n << " wideX " << wideX << " fa " << fa
+                                    << " fb " << fb << " column " << c << " row " << r;
+                            ASSERT_FALSE(rows.empty());
+                            // Nothing above the top face, nothing below its copy at the bottom level.
+                            EXPECT_LE(rows.back(), static_cast<int>(hi)) << "corner " << corner << " column " << c;
+                            EXPECT_GE(rows.front(), PieceScene::FirstRow(lo - 10)) << "corner " << corner << " column " << c;
+                        }
+}
+
 TEST(StockCellNotch, SideFormCapOrMiss) {
     TestLight light;
     // Notch at (x, y + 1), extreme node A: edges 1 and 2 partial, measured from (x + 1, y).

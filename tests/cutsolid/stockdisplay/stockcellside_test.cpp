@@ -131,6 +131,9 @@ TEST(StockCellSide, WholeBandCoversTheColumnsCrossingOfTheTopFace) {
                         EXPECT_TRUE(std::find(rows.begin(), rows.end(), r) != rows.end())
                             << "corner " << corner << " idle " << idle << " wideX " << wideX << " column " << c
                             << " row " << r;
+                    ASSERT_FALSE(rows.empty());
+                    // Nothing above the top face.
+                    EXPECT_LE(rows.back(), static_cast<int>(hi)) << "corner " << corner << " column " << c;
                 }
 }
 
