@@ -428,6 +428,8 @@ int BuildViewColumn(BassColumnBuilder* builder, int column) {
         return builder->view->axisView != 0 ? ScanColumnCellsPlan(builder, column, pool)
                                             : ScanColumnCells(builder, column, pool);
     case kBassCellMode:
+        // An incremental redraw keeps the previous image: the column is cleared so removed material goes.
+        ClearColumn(builder->view, column - builder->view->firstColumn);
         return ScanColumnDiagonals(builder, column, pool.nodes);
     default:
         return -1;

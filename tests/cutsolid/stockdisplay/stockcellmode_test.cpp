@@ -239,3 +239,28 @@ TEST_F(StockCellMode, HostileStocksAndViewsEndCleanly) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StockCellMode, IncrementalRedrawClearsWhatWasCutAway) {
+    CloseCamera();
+    const Frame before = Draw(kChoose);
+    ASSERT_EQ(view->stockDrawMode, kBassCellMode);
+    slEndDraw(view, 0);
+    // The whole block is cut away.
+    stocktest::FacetsPtr tool = stockview::CutterBox({-5, -5, -5}, {105, 105, 60});
+    ASSERT_GT(slSubtBass(stock, tool, nullptr), 0);
+    const Frame after = Draw(kBassDrawIncremental | 0x8 | kBassDrawChooseMode);
+    ASSERT_EQ(view->stockDrawMode, kBassCellMode);
+    slEndDraw(view, 0);
+    int shownBefore = 0, shownAfter = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            shownBefore += before.DepthAt(x, y) < 1.0f ? 1 : 0;
+            shownAfter += after.DepthAt(x, y) < 1.0f ? 1 : 0;
+        }
+    EXPECT_GT(shownBefore, kWidth * kHeight / 4);
+    EXPECT_EQ(shownAfter, 0);
+}
+
+} // namespace
