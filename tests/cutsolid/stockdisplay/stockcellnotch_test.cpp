@@ -162,6 +162,31 @@ TEST(StockCellNotch, SaddleHalfWithoutBendWeightsDrawsNothing) {
     }
 }
 
+TEST(StockCellNotch, SaddleHalfBendsItsCapTowardTheOtherPair) {
+    // The back-node notch 2 pixels from (x, y + 1) as a saddle half: pair 1 (rows 32/22) moves toward pair 0
+    // (rows 36/26) by the weights of the scan angle: half way at 45 degrees (tan 45 : tan 45), three
+    // quarters at 30 (tan 30 : tan 60).
+    struct Case {
+        double angle;
+        int first;
+    };
+    for (const Case& c : {Case{45.0, 34}, Case{30.0, 35}}) {
+        PieceScene s;
+        BackNotch(s);
+        s.Column(2.0);
+        s.view.scanAngle = c.angle;
+        BuildNotchPiece(s.stock, &s.ctx, 31);
+        EXPECT_EQ(s.Written(), PieceScene::Span(c.first, 36)) << c.angle;
+        // Case 30 leaves the half unbent.
+        PieceScene plain;
+        BackNotch(plain);
+        plain.Column(2.0);
+        plain.view.scanAngle = c.angle;
+        BuildNotchPiece(plain.stock, &plain.ctx, 30);
+        EXPECT_EQ(plain.Written(), PieceScene::Span(32, 36)) << c.angle;
+    }
+}
+
 TEST(StockCellNotch, HostileNotchesStayInsideTheColumn) {
     for (int corner = 0; corner < 4; ++corner)
         for (int pattern = 0; pattern < 16; ++pattern)
