@@ -215,6 +215,7 @@ TEST(StockCellCorner, HostileSlabsStayInsideTheColumn) {
                             s.view.viewFromBelow = below;
                             if (flat) s.ctx.slabHigh = s.ctx.slabLow;
                             s.ctx.pointEventSeen = flat;
+                            s.ctx.hasOpenCap = s.ctx.hasCapCarry = below == flat; // carried caps, zeroed
                             s.Edge(p[0], fraction, 1025 - fraction);
                             s.Edge(p[1], 1025, fraction);
                             s.Column(u);

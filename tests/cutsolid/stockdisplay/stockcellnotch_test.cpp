@@ -200,6 +200,7 @@ TEST(StockCellNotch, HostileNotchesStayInsideTheColumn) {
                         s.ctx.slabHigh = s.ctx.slabLow + (pattern & 1);
                         s.ctx.lowerJoinCount = pattern & 3;
                         s.ctx.pointEventSeen = pattern >> 3;
+                        s.ctx.hasOpenCap = s.ctx.hasCapCarry = (pattern >> 2) & 1; // carried caps, zeroed
                         for (int e = 0; e < 4; ++e)
                             s.Edge(e, (pattern >> e) & 1 ? 1025 : 0, (pattern >> e) & 1 ? 1025 : 1024,
                                    BassAux::Low, BassAux::Ms);

@@ -149,6 +149,7 @@ TEST(StockCellSide, HostileBandsStayInsideTheColumn) {
                         s.view.viewFromBelow = below;
                         s.ctx.slabHigh = s.ctx.slabLow + (fraction & 1);
                         s.ctx.upperJoinCount = fraction & 3;
+                        s.ctx.hasOpenCap = s.ctx.hasCapCarry = below == 1; // carried caps, zeroed
                         for (int e = 0; e < 4; ++e)
                             if (e != skip) s.Edge(e, fraction, 1025 - fraction, 0, BassAux::Up);
                         s.Column(u);
