@@ -264,3 +264,51 @@ TEST_F(StockCellMode, IncrementalRedrawClearsWhatWasCutAway) {
 }
 
 } // namespace
+
+namespace {
+
+// A comparison draw asking for the mode choice is drawn cell by cell, coloured by the events' bands.
+TEST_F(StockCellMode, ComparisonIsDrawnCellByCellInItsBandColours) {
+    view->buildMdlCmpBuf = 1;
+    CloseCamera();
+    Begin();
+    ASSERT_NE(view->mdlCmpBuf[0], nullptr);
+    // The design stands half a unit above the drawn stock: its surface is met first along each ray.
+    SLbass* design = slCreateBass();
+    ASSERT_EQ(slDbgBuildBassBox(design, 100, 100, 50.5, 1, qxpos{0, 0, 0}), 0);
+    // Band 1 allowed on the events of the cells with x below 50; none elsewhere.
+    SLbassExt* e = stock->pExt;
+    const int32_t middle = static_cast<int32_t>((50 - stock->BassOriginInWorld.x) * e->dInvTileSize);
+    for (int32_t y = 0; y < e->nTileCntY; ++y)
+        for (int32_t x = 0; x < middle; ++x)
+            for (BassBarList* list :
+                 {&e->pBoards->xBoards[BassTileNo(*e, x, y)], &e->pBoards->yBoards[BassTileNo(*e, x, y)]})
+                for (BassBar& b : *list)
+                    b.attrL = b.attrU = 0x01;
+    BassMdlcmpView compare{};
+    compare.stock = design;
+    compare.boxMin = {-10, -10, -10};
+    compare.boxMax = {110, 110, 60};
+    compare.thresholdCount[0] = 1;
+    compare.threshold1[0] = 0.1;
+    compare.bandColour[0] = {1, 0, 0};
+    ASSERT_EQ(slShowBass_OLD(kBassDrawPlain | kBassDrawCompare1 | kBassDrawChooseMode, stock, view, 0, &compare), 0);
+    EXPECT_EQ(view->stockDrawMode, kBassCellMode);
+    const Frame f = Read();
+    tagfloatpos red{1, 0, 0}, grey{210 / 255.0f, 210 / 255.0f, 210 / 255.0f};
+    qxpos up{0, 0, 1};
+    const auto banded = static_cast<uint32_t>(slBassCompGlColor(&red, &up));
+    const auto plain = static_cast<uint32_t>(slBassCompGlColor(&grey, &up));
+    ASSERT_NE(banded, plain);
+    const qxpos left = Project({49, 1.5, 50}), right = Project({51, 1.5, 50});
+    EXPECT_TRUE(SameColour(f.At(int(left.x), int(left.y)), banded, 4))
+        << int(f.At(int(left.x), int(left.y))[0]) << " " << int(f.At(int(left.x), int(left.y))[1]) << " "
+        << int(f.At(int(left.x), int(left.y))[2]) << " want " << std::hex << banded << " depth " << f.DepthAt(int(left.x), int(left.y));
+    EXPECT_TRUE(SameColour(f.At(int(right.x), int(right.y)), plain, 4))
+        << int(f.At(int(right.x), int(right.y))[0]) << " " << int(f.At(int(right.x), int(right.y))[1]) << " "
+        << int(f.At(int(right.x), int(right.y))[2]) << " want " << std::hex << plain;
+    slDestroyBass(design);
+    slEndDraw(view, 0);
+}
+
+} // namespace
