@@ -158,6 +158,17 @@ TEST_F(StockCellMode, ZSectionShowsTheSectionColourAtThePlane) {
                       {{49, 1.5, 49.5}, {0, 0, 1}, kSectionColour, 2, 49.5},
                       {{50, 0, 49}, {0, -1, 0}, stockview::kBlockColour, 1, 0}});
     slEndDraw(view, 0);
+    // Keeping the material above the plane: the top stays, the front face shows above the plane only and
+    // nothing is seen below it.
+    slSetBassViewSec(stock, 1, 603, qxpos{0, 0, 49.5}, 1, kSectionColour);
+    const Frame g = Draw(kChoose);
+    ExpectSamples(g, {{{50, 1, 50}, {0, 0, 1}, stockview::kBlockColour, 2, 50},
+                      {{50, 0, 49.8}, {0, -1, 0}, stockview::kBlockColour, 1, 0}});
+    for (const qxpos below : {qxpos{50, 0, 49}, qxpos{49.5, 0, 48.5}}) {
+        const qxpos w = Project(below);
+        EXPECT_EQ(g.DepthAt(int(w.x), int(w.y)), 1.0f) << below.z;
+    }
+    slEndDraw(view, 0);
 }
 
 TEST_F(StockCellMode, PickFindsTheClickedCell) {
