@@ -323,3 +323,88 @@ TEST_F(StockCellMode, ComparisonIsDrawnCellByCellInItsBandColours) {
 }
 
 } // namespace
+
+namespace {
+
+// A cutter box turned about Z, so that its walls cross the grid's cell edges at partial widths.
+stocktest::FacetsPtr TurnedCutter(qxpos centre, double half, double bottom, double top, double degrees) {
+    const double a = degrees * 3.14159265358979323846 / 180.0, c = std::cos(a), s = std::sin(a);
+    auto at = [&](double u, double v, double z) { return qxpos{centre.x + u * c - v * s, centre.y + u * s + v * c, z}; };
+    const qxpos k[8] = {at(-half, -half, bottom), at(half, -half, bottom), at(half, half, bottom), at(-half, half, bottom),
+                        at(-half, -half, top),    at(half, -half, top),    at(half, half, top),    at(-half, half, top)};
+    const int faces[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {2, 3, 7, 6}, {1, 2, 6, 5}, {3, 0, 4, 7}};
+    // Normals point into the cut volume, as the cutting callers hand them over.
+    qxpos normals[6] = {{0, 0, 1}, {0, 0, -1}, {-s, c, 0}, {s, -c, 0}, {-c, -s, 0}, {c, s, 0}};
+    stocktest::FacetsPtr set{slCreateFacets(12)};
+    for (int f = 0; f < 6; ++f) {
+        qxpos p = k[faces[f][0]], q = k[faces[f][1]], r = k[faces[f][2]], t = k[faces[f][3]];
+        slInputFposFacets(set, 2 * f, &p, &q, &r, &normals[f], &normals[f], &normals[f], 7, 0);
+        slInputFposFacets(set, 2 * f + 1, &p, &r, &t, &normals[f], &normals[f], &normals[f], 7, 0);
+    }
+    slSetMinMaxFacets(set);
+    return set;
+}
+
+TEST_F(StockCellMode, TurnedPocketShowsFloorTopAndWallsAtTheirDepths) {
+    stocktest::FacetsPtr tool = TurnedCutter({50, 2.5, 0}, 1.2, 49.6, 51, 30);
+    ASSERT_GT(slSubtBass(stock, tool, nullptr), 0);
+    CloseCamera();
+    const Frame f = Draw(kChoose);
+    EXPECT_EQ(view->stockDrawMode, kBassCellMode);
+    const qxpos n = {0, 0, 1};
+    // The floor's middle and the top around the pocket.
+    ExpectSamples(f, {{{50, 2.9, 49.6}, n, 7, 2, 49.6},
+                      {{49.7, 3.2, 49.6}, n, 7, 2, 49.6},
+                      {{50, 0.3, 50}, n, stockview::kBlockColour, 2, 50},
+                      {{47.8, 1.5, 50}, n, stockview::kBlockColour, 2, 50},
+                      {{52.2, 1.5, 50}, n, stockview::kBlockColour, 2, 50}});
+    slEndDraw(view, 0);
+    // The image covers what the column-mode image covers.
+    const Frame columns = Draw(kBassDrawPlain);
+    // Against the geometry: where a pixel's ray meets the top outside the pocket, or passes the opening and
+    // meets the floor inside it, with half a cell to spare from every edge, that face shows at its depth.
+    GLdouble mv[16], pr[16];
+    GLint vp[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, mv);
+    glGetDoublev(GL_PROJECTION_MATRIX, pr);
+    glGetIntegerv(GL_VIEWPORT, vp);
+    const double turn = 30 * 3.14159265358979323846 / 180.0, margin = 0.12;
+    auto inPocket = [&](const double w[3], double by) {
+        const double u = (w[0] - 50) * std::cos(turn) + (w[1] - 2.5) * std::sin(turn);
+        const double v = -(w[0] - 50) * std::sin(turn) + (w[1] - 2.5) * std::cos(turn);
+        return std::fabs(u) < 1.2 - by && std::fabs(v) < 1.2 - by;
+    };
+    auto outPocket = [&](const double w[3]) {
+        const double u = (w[0] - 50) * std::cos(turn) + (w[1] - 2.5) * std::sin(turn);
+        const double v = -(w[0] - 50) * std::sin(turn) + (w[1] - 2.5) * std::cos(turn);
+        return std::fabs(u) > 1.2 + margin || std::fabs(v) > 1.2 + margin;
+    };
+    const uint32_t floorLit = Lit(7, n), topLit = Lit(stockview::kBlockColour, n);
+    int tops = 0, floors = 0, wrong = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            if (columns.DepthAt(x, y) >= 1.0f) continue;
+            double atTop[3], atFloor[3];
+            const double dTop = stockview::PlaneDepth(x + 0.5, y + 0.5, 2, 50);
+            const double dFloor = stockview::PlaneDepth(x + 0.5, y + 0.5, 2, 49.6);
+            gluUnProject(x + 0.5, y + 0.5, dTop, mv, pr, vp, &atTop[0], &atTop[1], &atTop[2]);
+            gluUnProject(x + 0.5, y + 0.5, dFloor, mv, pr, vp, &atFloor[0], &atFloor[1], &atFloor[2]);
+            const double rowTop = RowDepthStep(x, y, 2, 50), rowFloor = RowDepthStep(x, y, 2, 49.6);
+            if (atTop[1] > margin && outPocket(atTop)) {
+                ++tops;
+                if (!SameColour(f.At(x, y), topLit, 4) || std::fabs(f.DepthAt(x, y) - dTop) > 1.5 * rowTop + 1e-4) ++wrong;
+            } else if (inPocket(atTop, margin) && inPocket(atFloor, margin)) {
+                ++floors;
+                if (!SameColour(f.At(x, y), floorLit, 4) || std::fabs(f.DepthAt(x, y) - dFloor) > 1.5 * rowFloor + 1e-4)
+                    ++wrong;
+            }
+        }
+    }
+    EXPECT_GT(tops, kWidth * kHeight / 8);
+    EXPECT_GT(floors, 100);
+    // A ray grazing a cell corner may pick the neighbouring face; a few pixels, not a strip.
+    EXPECT_LT(wrong, (tops + floors) / 200) << tops << " " << floors;
+    slEndDraw(view, 0);
+}
+
+} // namespace
