@@ -169,6 +169,15 @@ TEST_F(StockCellMode, ZSectionShowsTheSectionColourAtThePlane) {
         EXPECT_EQ(g.DepthAt(int(w.x), int(w.y)), 1.0f) << below.z;
     }
     slEndDraw(view, 0);
+    // Seen from below, the material kept above the plane shows its cut face in the section colour.
+    slSetViewAngle(view, -120, 0, -35);
+    slSetViewRange(view, 52, 2, 51, 48, -2, 47);
+    const Frame h = Draw(kChoose);
+    EXPECT_EQ(view->stockDrawMode, kBassCellMode);
+    ExpectSamples(h, {{{50, 1, 49.5}, {0, 0, -1}, kSectionColour, 2, 49.5},
+                      {{49, 1.5, 49.5}, {0, 0, -1}, kSectionColour, 2, 49.5},
+                      {{50, 0, 49.8}, {0, -1, 0}, stockview::kBlockColour, 1, 0}});
+    slEndDraw(view, 0);
 }
 
 TEST_F(StockCellMode, PickFindsTheClickedCell) {
