@@ -405,4 +405,35 @@ TEST(StockDisplayCellCap, CarriedCapWithOneLowerCrossingGoesOnToTheFacingLists) 
     EXPECT_EQ(face.colourKind, 2);
 }
 
+TEST(StockDisplayCellCap, CarriedCapWithAPairTakesEveryCrossingAndTheFacingPairEnds) {
+    const qxpos up{0, 0, 1}, down{0, 0, -1};
+    struct Case {
+        bool crossing;
+        qxpos wNormalB;
+        int rows;
+    };
+    // Without a crossing: the carried crossing (row 10, facing away yet taken), V (row 20) and W (row 30)
+    // when its side B faces; with one (row 40): V and W each joined to it.
+    for (const Case& c : {Case{false, down, 11}, Case{false, up, 21}, Case{true, down, 21}}) {
+        CapScene s;
+        s.ctx.hasOpenCap = true;
+        s.ctx.hasCapCarry = true;
+        s.ctx.slabHigh = 99;
+        s.ctx.openCap.hasCrossing = c.crossing ? 1 : 0;
+        s.ctx.openCap.crossing = CapVertex(40, 30, up, up);
+        s.ctx.capCarry.lowerCrossings = {CapVertex(10, 30, up, down)};
+        const BassViewVertex v = CapVertex(20, 30, up, up), w = CapVertex(30, 30, up, c.wNormalB);
+        BassViewFace face{};
+        EmitCarriedCapWithPair(&s.ctx, &face, &v, 0, &w, 1);
+        EXPECT_EQ(s.DrawnRows(), c.rows) << c.crossing << " " << c.wNormalB.z;
+    }
+    // Without a carried cap nothing is drawn.
+    CapScene t;
+    t.ctx.hasOpenCap = true;
+    const BassViewVertex v = CapVertex(20, 30, up, up), w = CapVertex(30, 30, up, up);
+    BassViewFace face{};
+    EmitCarriedCapWithPair(&t.ctx, &face, &v, 0, &w, 1);
+    EXPECT_EQ(t.DrawnRows(), 0);
+}
+
 } // namespace
