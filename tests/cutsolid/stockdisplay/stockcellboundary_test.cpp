@@ -217,6 +217,40 @@ TEST(StockDisplayCellBoundary, RunNeighbourFollowsTheRunEndToTheNextEdge) {
     EXPECT_EQ(FindRunNeighbour(&s.ctx, 0, 0, &k), -1); // nothing at that step on the neighbour
 }
 
+TEST(StockDisplayCellBoundary, CornerRunEndsLinkTheRunThatGoesOnToTheOppositeEdge) {
+    struct Case {
+        int topA;       // where edge 0's run ends (a partial run top)
+        int stepOnB;    // Z step of edge 2's scan event
+        int caseCode, firstSlab;
+        bool linked;
+    };
+    // Edge 1 turns whole at step 30 (a run boundary); edge 0's run goes on above it and meets edge 2 there.
+    const Case cases[] = {
+        {40, 30, 10, 1, true},
+        {20, 30, 10, 1, false}, // edge 0 ends first
+        {40, 35, 10, 1, false}, // edge 2 has no event at step 30
+        {40, 30, 10, 0, false}, // a corner slab after the first of its pass
+        {40, 30, 20, 0, true},
+    };
+    for (const Case& c : cases) {
+        BoundaryScene s;
+        s.lists[0] = {BoundaryEvent(0, 1024, BassAux::XBoard | BassAux::Up, 0, 1),
+                      BoundaryEvent(c.topA, 500, BassAux::XBoard | BassAux::Low, 1, 0)};
+        s.lists[1] = {BoundaryEvent(0, 1024, BassAux::Up, 0, 1), BoundaryEvent(30, 1024, 0, 1, 1)};
+        s.lists[2] = {BoundaryEvent(c.stepOnB, 300, BassAux::XBoard | BassAux::Up, 0, 1)};
+        s.Bind();
+        s.Activate({0, 1});
+        s.ctx.caseCode = static_cast<int16_t>(c.caseCode);
+        s.ctx.firstSlab = static_cast<int16_t>(c.firstSlab);
+        LinkCornerRunEnds(&s.ctx);
+        ASSERT_EQ(s.ctx.hasOpenCap, c.linked) << c.topA << " " << c.stepOnB << " " << c.caseCode << c.firstSlab;
+        if (!c.linked) continue;
+        EXPECT_EQ(s.ctx.openCap.sameEdge, 1);
+        EXPECT_EQ(s.ctx.openCap.vertexA.zStep, 0);  // edge 0's scan event, placed on edge 2
+        EXPECT_EQ(s.ctx.openCap.vertexB.zStep, 30); // edge 2's event at the boundary
+    }
+}
+
 // A one-column image of 64 rows for the cap emitters.
 struct CapScene {
     tagColorMap* map = slCreateColorMap();
