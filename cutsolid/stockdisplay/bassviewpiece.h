@@ -157,6 +157,11 @@ struct TwoPlaneCut {
 };
 void EmitTwoPlaneFaces(PieceEmitter& e, const TwoPlaneCut& cut, TwoPlaneRules rules);
 
+// Faces of a cut through one plane (slots 2/3) or two (pair 0 far, pair 1 near) where the material at one
+// level has shrunk to nothing on the crossed edges (a zero top or bottom fraction sum): no cap there, the
+// wall runs from the other level's cap to the plane vertices.
+void EmitZeroSumFaces(PieceEmitter& e, int planes, bool bottomSumZero, bool below);
+
 // Section axis code of the stock (0 without section settings).
 int SectionAxis(const SLbass* stock);
 

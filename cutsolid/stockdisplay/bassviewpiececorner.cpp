@@ -190,30 +190,8 @@ int64_t BuildCornerPiece(SLbass* stock, BassCellContext* ctx, int /*caseCode*/) 
                     else
                         e.Wall(1, 2, 2, 1, Carried(2, 1));
                 }
-            } else if (bottomSum == 0) {
-                if (below) {
-                    e.Wall(0, 3, 3, -1, Carried(3, 0));
-                } else if (R(2) >= R(0) && R(0) >= R(3)) {
-                    e.TopCap(0, 2);
-                    e.Wall(3, 0, -1, -1, Carried(3, 0));
-                } else if (R(0) >= R(2)) {
-                    e.TopCap(2, 0);
-                } else if (R(3) >= R(0)) {
-                    e.TopCap(0, 2);
-                }
             } else {
-                if (below) {
-                    if (R(2) >= R(1) && R(1) >= R(3))
-                        e.BottomCap(3, 1), e.Wall(1, 2, -1, -1, Carried(2, 1));
-                    else if (R(1) < R(3))
-                        e.BottomCap(1, 3);
-                    else
-                        e.BottomCap(3, 1);
-                } else if (R(1) >= R(2)) {
-                    e.Wall(2, 1, -1, -1, Carried(2, 1));
-                } else if (R(3) >= R(1)) {
-                    e.Wall(1, 2, -1, -1, Carried(2, 1));
-                }
+                EmitZeroSumFaces(e, 1, bottomSum == 0, below);
             }
         } else if (topSum > 0 && bottomSum > 0) {
             if (wallTop && wallBottom) {
@@ -246,14 +224,8 @@ int64_t BuildCornerPiece(SLbass* stock, BassCellContext* ctx, int /*caseCode*/) 
                 EmitTwoPlaneFaces(e, {wallTop, wallBottom, capTopCrossed, capBottomCrossed, wallBetween},
                                   TwoPlaneRules::kCorner);
             }
-        } else if (bottomSum == 0) {
-            if (!below) e.TopCap(4, 2);
-            if (R(5) >= R(3)) e.Wall(3, 5, -1, -1, OpenPair(3, 5));
-        } else if (below) {
-            e.BottomCap(5, 3, 3);
-            e.Wall(4, 2, 4, 4, OpenPair(4, 2));
-        } else if (R(2) >= R(4)) {
-            e.Wall(4, 2, -1, -1, OpenPair(4, 2));
+        } else {
+            EmitZeroSumFaces(e, 2, bottomSum == 0, below);
         }
     }
     if (sectionPair >= 0) {

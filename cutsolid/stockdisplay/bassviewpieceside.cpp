@@ -251,6 +251,10 @@ int64_t BuildSidePiece(SLbass* stock, BassCellContext* ctx, int /*caseCode*/) {
         } else if (topSum > 0 && bottomSum > 0) {
             EmitTwoPlaneFaces(e, {wallTop, wallBottom, capTopCrossed, capBottomCrossed, wallBetween},
                               TwoPlaneRules::kSide);
+        } else if (topSum > 0 || bottomSum > 0) {
+            // The band narrows to its inside edge at one level (a ramp): the wall between the levels still
+            // shows, drawn as for a corner whose material shrinks to its node.
+            EmitZeroSumFaces(e, n, bottomSum == 0, below);
         }
         if (extraFace) {
             const int lower = n == 1 ? 3 : 5, upper = n == 1 ? 2 : 4;

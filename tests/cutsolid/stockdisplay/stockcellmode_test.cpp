@@ -417,3 +417,92 @@ TEST_F(StockCellMode, TurnedPocketShowsFloorTopAndWallsAtTheirDepths) {
 }
 
 } // namespace
+
+namespace {
+
+// A box tilted about its X axis by `tilt` and then turned about Z by `yaw`: its bottom cuts a ramp floor.
+stocktest::FacetsPtr RampCutter(qxpos centre, double half, double below, double above, double tilt, double yaw) {
+    const double pi = 3.14159265358979323846;
+    const double c = std::cos(tilt * pi / 180), s = std::sin(tilt * pi / 180);
+    const double cy = std::cos(yaw * pi / 180), sy = std::sin(yaw * pi / 180);
+    auto turn = [&](qxpos p) { return qxpos{p.x * cy - p.y * sy, p.x * sy + p.y * cy, p.z}; };
+    auto at = [&](double u, double v, double w) {
+        const qxpos p = turn({u, v * c - w * s, v * s + w * c});
+        return qxpos{centre.x + p.x, centre.y + p.y, centre.z + p.z};
+    };
+    const qxpos k[8] = {at(-half, -half, -below), at(half, -half, -below), at(half, half, -below), at(-half, half, -below),
+                        at(-half, -half, above),  at(half, -half, above),  at(half, half, above),  at(-half, half, above)};
+    const int faces[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {2, 3, 7, 6}, {1, 2, 6, 5}, {3, 0, 4, 7}};
+    // Normals point into the cutter: they become the normals of the faces it leaves in the stock.
+    qxpos normals[6] = {turn({0, -s, c}), turn({0, s, -c}), turn({0, c, s}),
+                        turn({0, -c, -s}), turn({-1, 0, 0}), turn({1, 0, 0})};
+    stocktest::FacetsPtr set{slCreateFacets(12)};
+    for (int f = 0; f < 6; ++f) {
+        qxpos p = k[faces[f][0]], q = k[faces[f][1]], r = k[faces[f][2]], t = k[faces[f][3]];
+        slInputFposFacets(set, 2 * f, &p, &q, &r, &normals[f], &normals[f], &normals[f], 7, 0);
+        slInputFposFacets(set, 2 * f + 1, &p, &r, &t, &normals[f], &normals[f], &normals[f], 7, 0);
+    }
+    slSetMinMaxFacets(set);
+    return set;
+}
+
+// A ramp floor is drawn without gaps: wherever the column-mode image shows the cut (and its neighbours do
+// too), the cell-mode image shows a face at the same depth within a row's depth step. The ramp is turned to
+// each quarter and seen from each scan corner, so that every builder meets the narrowing band.
+TEST_F(StockCellMode, RampFloorHasNoGapsForEveryDirectionAndScanCorner) {
+    for (const double yaw : {0.0, 90.0, 180.0, 270.0}) {
+        slDestroyBass(stock);
+        stock = slCreateBass();
+        ASSERT_EQ(slDbgBuildBassBox(stock, 100, 100, 50, stockview::kBlockColour, qxpos{0, 0, 0}), 0);
+        stocktest::FacetsPtr tool = RampCutter({50, 2.5, 50}, 1.2, 0.4, 1.4, 15, yaw);
+        ASSERT_GT(slSubtBass(stock, tool, nullptr), 0);
+        for (const double az : {-35.0, 55.0, 145.0, -125.0}) {
+            slSetViewAngle(view, -60, 0, az);
+            slSetViewRange(view, 52, 2, 51, 48, -2, 47);
+            const Frame cells = Draw(kChoose);
+            EXPECT_EQ(view->stockDrawMode, kBassCellMode);
+            // Column mode draws the ramp as terraces one cell wide: the cell-mode depth must lie within the
+            // depths the column image takes over one cell's width around the pixel.
+            const double pitch = stock->dTileSize;
+            const qxpos o = Project({50, 2.5, 50}), ox = Project({50 + pitch, 2.5, 50}),
+                        oy = Project({50, 2.5 + pitch, 50});
+            const int reach = static_cast<int>(std::ceil(
+                std::fmax(std::hypot(ox.x - o.x, ox.y - o.y), std::hypot(oy.x - o.x, oy.y - o.y))));
+            ASSERT_GE(reach, 2);
+            slEndDraw(view, 0);
+            const Frame columns = Draw(kBassDrawPlain);
+            slEndDraw(view, 0);
+            auto cut = [&](int x, int y) { return columns.DepthAt(x, y) < 1.0f && columns.At(x, y)[2] > 100; };
+            int inside = 0, gaps = 0, far = 0;
+            for (int y = 1; y + 1 < kHeight; ++y) {
+                for (int x = 1; x + 1 < kWidth; ++x) {
+                    bool all = true;
+                    for (int dy = -1; dy <= 1 && all; ++dy)
+                        for (int dx = -1; dx <= 1 && all; ++dx) all = cut(x + dx, y + dy);
+                    if (!all) continue;
+                    ++inside;
+                    const float d = cells.DepthAt(x, y);
+                    if (d >= 1.0f) {
+                        ++gaps;
+                        continue;
+                    }
+                    float lo = 1.0f, hi = 0.0f;
+                    for (int v = std::max(0, y - reach); v <= std::min(kHeight - 1, y + reach); ++v) {
+                        for (int u = std::max(0, x - reach); u <= std::min(kWidth - 1, x + reach); ++u) {
+                            if (!cut(u, v)) continue;
+                            lo = std::fmin(lo, columns.DepthAt(u, v));
+                            hi = std::fmax(hi, columns.DepthAt(u, v));
+                        }
+                    }
+                    if (d < lo - 1e-4f || d > hi + 1e-4f) ++far;
+                }
+            }
+            EXPECT_GT(inside, 200) << "yaw " << yaw << " az " << az;
+            EXPECT_EQ(gaps, 0) << "yaw " << yaw << " az " << az;
+            // A few pixels where the cut's walls meet its floor fall between the two images' outlines.
+            EXPECT_LE(far, inside / 20) << "yaw " << yaw << " az " << az;
+        }
+    }
+}
+
+} // namespace
