@@ -335,15 +335,22 @@ TEST_F(StockCellMode, ComparisonIsDrawnCellByCellInItsBandColours) {
 
 namespace {
 
-// A cutter box turned about Z, so that its walls cross the grid's cell edges at partial widths.
-stocktest::FacetsPtr TurnedCutter(qxpos centre, double half, double bottom, double top, double degrees) {
-    const double a = degrees * 3.14159265358979323846 / 180.0, c = std::cos(a), s = std::sin(a);
-    auto at = [&](double u, double v, double z) { return qxpos{centre.x + u * c - v * s, centre.y + u * s + v * c, z}; };
-    const qxpos k[8] = {at(-half, -half, bottom), at(half, -half, bottom), at(half, half, bottom), at(-half, half, bottom),
-                        at(-half, -half, top),    at(half, -half, top),    at(half, half, top),    at(-half, half, top)};
+// A box tilted about its X axis by `tilt` and then turned about Z by `yaw`: its bottom cuts a ramp floor.
+stocktest::FacetsPtr RampCutter(qxpos centre, double half, double below, double above, double tilt, double yaw) {
+    const double pi = 3.14159265358979323846;
+    const double c = std::cos(tilt * pi / 180), s = std::sin(tilt * pi / 180);
+    const double cy = std::cos(yaw * pi / 180), sy = std::sin(yaw * pi / 180);
+    auto turn = [&](qxpos p) { return qxpos{p.x * cy - p.y * sy, p.x * sy + p.y * cy, p.z}; };
+    auto at = [&](double u, double v, double w) {
+        const qxpos p = turn({u, v * c - w * s, v * s + w * c});
+        return qxpos{centre.x + p.x, centre.y + p.y, centre.z + p.z};
+    };
+    const qxpos k[8] = {at(-half, -half, -below), at(half, -half, -below), at(half, half, -below), at(-half, half, -below),
+                        at(-half, -half, above),  at(half, -half, above),  at(half, half, above),  at(-half, half, above)};
     const int faces[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {2, 3, 7, 6}, {1, 2, 6, 5}, {3, 0, 4, 7}};
-    // Normals point into the cut volume, as the cutting callers hand them over.
-    qxpos normals[6] = {{0, 0, 1}, {0, 0, -1}, {-s, c, 0}, {s, -c, 0}, {-c, -s, 0}, {c, s, 0}};
+    // Normals point into the cutter: they become the normals of the faces it leaves in the stock.
+    qxpos normals[6] = {turn({0, -s, c}), turn({0, s, -c}), turn({0, c, s}),
+                        turn({0, -c, -s}), turn({-1, 0, 0}), turn({1, 0, 0})};
     stocktest::FacetsPtr set{slCreateFacets(12)};
     for (int f = 0; f < 6; ++f) {
         qxpos p = k[faces[f][0]], q = k[faces[f][1]], r = k[faces[f][2]], t = k[faces[f][3]];
@@ -352,6 +359,11 @@ stocktest::FacetsPtr TurnedCutter(qxpos centre, double half, double bottom, doub
     }
     slSetMinMaxFacets(set);
     return set;
+}
+
+// A cutter box turned about Z, so that its walls cross the grid's cell edges at partial widths.
+stocktest::FacetsPtr TurnedCutter(qxpos centre, double half, double bottom, double top, double degrees) {
+    return RampCutter({centre.x, centre.y, 0}, half, -bottom, top, 0, degrees);
 }
 
 TEST_F(StockCellMode, TurnedPocketShowsFloorTopAndWallsAtTheirDepths) {
@@ -419,32 +431,6 @@ TEST_F(StockCellMode, TurnedPocketShowsFloorTopAndWallsAtTheirDepths) {
 } // namespace
 
 namespace {
-
-// A box tilted about its X axis by `tilt` and then turned about Z by `yaw`: its bottom cuts a ramp floor.
-stocktest::FacetsPtr RampCutter(qxpos centre, double half, double below, double above, double tilt, double yaw) {
-    const double pi = 3.14159265358979323846;
-    const double c = std::cos(tilt * pi / 180), s = std::sin(tilt * pi / 180);
-    const double cy = std::cos(yaw * pi / 180), sy = std::sin(yaw * pi / 180);
-    auto turn = [&](qxpos p) { return qxpos{p.x * cy - p.y * sy, p.x * sy + p.y * cy, p.z}; };
-    auto at = [&](double u, double v, double w) {
-        const qxpos p = turn({u, v * c - w * s, v * s + w * c});
-        return qxpos{centre.x + p.x, centre.y + p.y, centre.z + p.z};
-    };
-    const qxpos k[8] = {at(-half, -half, -below), at(half, -half, -below), at(half, half, -below), at(-half, half, -below),
-                        at(-half, -half, above),  at(half, -half, above),  at(half, half, above),  at(-half, half, above)};
-    const int faces[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {2, 3, 7, 6}, {1, 2, 6, 5}, {3, 0, 4, 7}};
-    // Normals point into the cutter: they become the normals of the faces it leaves in the stock.
-    qxpos normals[6] = {turn({0, -s, c}), turn({0, s, -c}), turn({0, c, s}),
-                        turn({0, -c, -s}), turn({-1, 0, 0}), turn({1, 0, 0})};
-    stocktest::FacetsPtr set{slCreateFacets(12)};
-    for (int f = 0; f < 6; ++f) {
-        qxpos p = k[faces[f][0]], q = k[faces[f][1]], r = k[faces[f][2]], t = k[faces[f][3]];
-        slInputFposFacets(set, 2 * f, &p, &q, &r, &normals[f], &normals[f], &normals[f], 7, 0);
-        slInputFposFacets(set, 2 * f + 1, &p, &r, &t, &normals[f], &normals[f], &normals[f], 7, 0);
-    }
-    slSetMinMaxFacets(set);
-    return set;
-}
 
 // A ramp floor is drawn without gaps: wherever the column-mode image shows the cut (and its neighbours do
 // too), the cell-mode image shows a face at the same depth within a row's depth step. The ramp is turned to
