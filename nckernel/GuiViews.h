@@ -29,6 +29,9 @@ NCKERNEL_API long guiSetSizeQxView(long index, int32_t width, int32_t height);
 // Bit 0 of mode: shaded, else line display; then a full redraw. Index -1 does so for each main
 // view 0-5 in turn. The (last) draw's result; 0 for a bad index, an empty slot or no view.
 NCKERNEL_API long guiSetShadeQxView(long index, long mode);
+// Stores the view's fine display switch (non-zero: zoomed-in views draw the dexel stock cell by cell).
+// 0, -1 for a bad index or an empty slot.
+NCKERNEL_API long guiSetShowFine(long index, int16_t on);
 // The folder (at most 259 characters, a prefix of the file names) into which the view's stock display
 // dumps its images and GL state on each draw; close empties it. Nothing for a bad index or an empty slot.
 NCKERNEL_API void guiOpenGraphicDump(long index, const wchar_t* folder);

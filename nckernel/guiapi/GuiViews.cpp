@@ -111,6 +111,13 @@ long guiSetShadeQxView(long index, long mode) {
     return result;
 }
 
+long guiSetShowFine(long index, int16_t on) {
+    QxViewCtx* view = IsViewIndex(index) ? GetKernelView(static_cast<int>(index)) : nullptr;
+    if (view == nullptr) return -1;
+    view->fineDisplay = on;
+    return 0;
+}
+
 void guiOpenGraphicDump(long index, const wchar_t* folder) {
     QxViewCtx* view = IsViewIndex(index) ? GetKernelView(static_cast<int>(index)) : nullptr;
     if (view == nullptr || view->slView == nullptr || folder == nullptr) return;
