@@ -178,6 +178,15 @@ struct BassRowOffsets {
 BassRowOffsets CellRowOffsets(const BassCellJob* job, const BassCellContext* ctx);
 uint8_t CellRowsOpen(const BassCellContext* ctx, const BassRowOffsets& offsets);
 void ReleaseCapCarry(BassCellContext* ctx);
+// Opens a pass of the sweep (upward when up): the level is the nearest scan event; edges starting there
+// become active, edges starting at most two steps beyond join in the first slab when it reaches past them,
+// the nearest later start is kept in nextStart. Sets slabLow (the level) and slabHigh; returns the level.
+int32_t StartCellPass(BassCellContext* ctx, bool up);
+// A later run start strictly inside the slab ends the slab there; one behind the slab is forgotten.
+void ShortenSlabAtNextStart(BassCellContext* ctx, bool up);
+// The builder's case of the classified slab (0 none, 10, 20, 30, 40, or 31 a saddle with its split
+// corner in splitCorner, else -1).
+int CellCaseCode(const BassCellContext* ctx, int* splitCorner);
 
 // ---- Cell-mode walk ----
 int ScanColumnDiagonals(BassColumnBuilder* builder, int column, BassRowSpan* pool);

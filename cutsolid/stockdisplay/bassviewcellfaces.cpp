@@ -157,20 +157,6 @@ int SaddleCorner(const BassCellContext* ctx) {
     return PartialEdge(c[p[0]]) || PartialEdge(c[p[1]]) ? p[2] : -1;
 }
 
-int CaseCode(const BassCellContext* ctx, int* saddle) {
-    *saddle = -1;
-    if (ctx->activeCount == 4) {
-        *saddle = SaddleCorner(ctx);
-        if (*saddle >= 0) return 31;
-        for (int k = 0; k < 4; ++k)
-            if (PartialEdge(ctx->cursors[k])) return 30;
-        return 40;
-    }
-    if (ctx->activeCount == 3) return 20;
-    if (ctx->activeCount == 2) return 10;
-    return 0;
-}
-
 // One saddle half: two edges are drawn whole through the slab.
 void DrawSaddleHalf(SLbass* stock, BassCellContext* ctx, int e1, int e2) {
     BassEdgeCursor* pair[2] = {ctx->cursors[e1], ctx->cursors[e2]};
@@ -547,6 +533,69 @@ void ReleaseCapCarry(BassCellContext* ctx) {
     ctx->hasCapCarry = false;
 }
 
+int32_t StartCellPass(BassCellContext* ctx, bool up) {
+    const Sweep sweep{up, up ? kBassTopStep : 0};
+    int32_t level = sweep.limit;
+    for (int k = 0; k < 4; ++k)
+        if (ctx->cursors[k]->scan) level = sweep.Nearer(level, Step(ctx->cursors[k]->scan));
+    ctx->slabLow = level;
+    ctx->slabHigh = ctx->nextStart = sweep.limit;
+    ctx->activeCount = 0;
+    for (int k = 0; k < 4; ++k) {
+        BassEdgeCursor& c = *ctx->cursors[k];
+        if (!c.scan) continue;
+        const int32_t e = Step(c.scan);
+        const bool near = up ? (e > level && e <= level + 2) : (e < level && e >= level - 2);
+        if (e == level) {
+            Activate(ctx, &c);
+        } else if (near) {
+            c.pendingStart = e;
+            ctx->nearPending = 1;
+        } else {
+            ctx->nextStart = sweep.Nearer(ctx->nextStart, e);
+        }
+    }
+    ctx->firstSlab = 1;
+    ctx->slabHigh = NearestNextLevel(sweep, ctx->cursors);
+    if (ctx->nearPending) {
+        for (int k = 0; k < 4; ++k) {
+            BassEdgeCursor& c = *ctx->cursors[k];
+            if (c.pendingStart > 0 && !c.active && c.scan && sweep.Beyond(ctx->slabHigh, c.pendingStart)) {
+                Activate(ctx, &c);
+                ctx->slabHigh = sweep.Nearer(ctx->slabHigh, NextLevel(sweep, &c));
+            }
+            c.pendingStart = 0;
+        }
+        ctx->nearPending = 0;
+    }
+    return level;
+}
+
+void ShortenSlabAtNextStart(BassCellContext* ctx, bool up) {
+    const Sweep sweep{up, up ? kBassTopStep : 0};
+    if (ctx->nextStart == sweep.limit) return;
+    if (sweep.Beyond(ctx->nextStart, ctx->slabLow) && sweep.Beyond(ctx->slabHigh, ctx->nextStart)) {
+        ctx->slabHigh = ctx->nextStart;
+        ctx->nextStart = sweep.limit;
+    } else if (!sweep.Beyond(ctx->nextStart, ctx->slabLow)) {
+        ctx->nextStart = sweep.limit;
+    }
+}
+
+int CellCaseCode(const BassCellContext* ctx, int* splitCorner) {
+    *splitCorner = -1;
+    if (ctx->activeCount == 4) {
+        *splitCorner = SaddleCorner(ctx);
+        if (*splitCorner >= 0) return 31;
+        for (int k = 0; k < 4; ++k)
+            if (PartialEdge(ctx->cursors[k])) return 30;
+        return 40;
+    }
+    if (ctx->activeCount == 3) return 20;
+    if (ctx->activeCount == 2) return 10;
+    return 0;
+}
+
 int32_t BuildCellFaces(BassColumnBuilder* builder, BassCellJob* job) {
     if (!builder || !builder->stock || !builder->view || !job) return 0;
     SLbass* stock = builder->stock;
@@ -598,38 +647,8 @@ int32_t BuildCellFaces(BassColumnBuilder* builder, BassCellJob* job) {
         return false;
     };
     while (anyScan()) {
-        int32_t level = sweep.limit;
-        for (const BassEdgeCursor& c : cursors)
-            if (c.scan) level = sweep.Nearer(level, Step(c.scan));
-        ctx.slabLow = level;
-        ctx.slabHigh = ctx.nextStart = sweep.limit;
-        ctx.activeCount = 0;
-        for (BassEdgeCursor& c : cursors) {
-            if (!c.scan) continue;
-            const int32_t e = Step(c.scan);
-            const bool near = sweep.up ? (e > level && e <= level + 2) : (e < level && e >= level - 2);
-            if (e == level) {
-                Activate(&ctx, &c);
-            } else if (near) {
-                c.pendingStart = e;
-                ctx.nearPending = 1;
-            } else {
-                ctx.nextStart = sweep.Nearer(ctx.nextStart, e);
-            }
-        }
-        ctx.firstSlab = 1;
+        const int32_t level = StartCellPass(&ctx, sweep.up);
         EndedRun ended;
-        ctx.slabHigh = NearestNextLevel(sweep, ctx.cursors);
-        if (ctx.nearPending) {
-            for (BassEdgeCursor& c : cursors) {
-                if (c.pendingStart > 0 && !c.active && c.scan && sweep.Beyond(ctx.slabHigh, c.pendingStart)) {
-                    Activate(&ctx, &c);
-                    ctx.slabHigh = sweep.Nearer(ctx.slabHigh, NextLevel(sweep, &c));
-                }
-                c.pendingStart = 0;
-            }
-            ctx.nearPending = 0;
-        }
         bool passGoesOn = ctx.activeCount > 0;
         if (!passGoesOn) {
             // A list whose scan event could not start a run: step past it so the sweep moves on.
@@ -643,14 +662,7 @@ int32_t BuildCellFaces(BassColumnBuilder* builder, BassCellJob* job) {
         while (passGoesOn) {
             if (budget-- == 0) return 0;
             ctx.zSectionMode = 0;
-            if (ctx.nextStart != sweep.limit) {
-                if (sweep.Beyond(ctx.nextStart, ctx.slabLow) && sweep.Beyond(ctx.slabHigh, ctx.nextStart)) {
-                    ctx.slabHigh = ctx.nextStart;
-                    ctx.nextStart = sweep.limit;
-                } else if (!sweep.Beyond(ctx.nextStart, ctx.slabLow)) {
-                    ctx.nextStart = sweep.limit;
-                }
-            }
+            ShortenSlabAtNextStart(&ctx, sweep.up);
             for (BassEdgeCursor& c : cursors) {
                 if (!c.active) continue;
                 const int next = NextIndex(sweep, &c);
@@ -673,7 +685,7 @@ int32_t BuildCellFaces(BassColumnBuilder* builder, BassCellJob* job) {
             if (!clip.skip) {
                 Classify(sweep, &ctx);
                 if (!sweep.up) std::swap(ctx.slabLow, ctx.slabHigh);
-                ctx.caseCode = static_cast<int16_t>(CaseCode(&ctx, &saddle));
+                ctx.caseCode = static_cast<int16_t>(CellCaseCode(&ctx, &saddle));
                 if (ctx.caseCode != 0) {
                     if (!ctx.hasOpenCap) LinkSlabStart(&ctx, sweep);
                     const BassRowSpan* span = job->spanHead ? job->spanHead->next : nullptr;

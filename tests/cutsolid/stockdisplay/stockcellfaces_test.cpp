@@ -227,4 +227,173 @@ TEST(StockDisplayCellFaces, CellsWithEventsOnOneEdgeDrawNothing) {
     slDestroyBass(stock);
 }
 
+// Edge lists of a hand-built cell: each cursor scans its list from the sweep's end.
+struct SweepCell {
+    std::vector<BassBar> lists[4];
+    BassEdgeCursor cursors[4]{};
+    BassCellContext ctx{};
+    explicit SweepCell(bool up) {
+        for (int k = 0; k < 4; ++k)
+            ctx.cursors[k] = &cursors[k];
+        this->up = up;
+    }
+    void Edge(int k, std::vector<int> steps) {
+        for (int step : steps)
+            lists[k].push_back(SweepEvent(step, 512, 0));
+        BassEdgeCursor& c = cursors[k];
+        c.begin = lists[k].data();
+        c.count = static_cast<int32_t>(lists[k].size());
+        c.index = up ? 0 : c.count - 1;
+        c.scan = &c.begin[c.index];
+    }
+    bool up = true;
+};
+
+TEST(StockDisplayCellFaces, APassStartsNearRunsInItsFirstSlabAndKeepsTheNextStart) {
+    // Upward from step 10: edge 1 starts two steps above and the first slab reaches past it; edge 3
+    // starts three steps above, too far to join, and is kept as the next start.
+    SweepCell up(true);
+    up.Edge(0, {10, 20});
+    up.Edge(1, {12, 30});
+    up.Edge(3, {13, 40});
+    EXPECT_EQ(StartCellPass(&up.ctx, true), 10);
+    EXPECT_EQ(up.ctx.slabLow, 10);
+    EXPECT_EQ(up.ctx.slabHigh, 20);
+    EXPECT_EQ(up.ctx.activeCount, 2u);
+    EXPECT_EQ(up.cursors[1].active, 1);
+    EXPECT_EQ(up.cursors[1].start, &up.lists[1][0]);
+    EXPECT_EQ(up.cursors[1].pendingStart, 0);
+    EXPECT_EQ(up.cursors[3].active, 0);
+    EXPECT_EQ(up.ctx.nextStart, 13);
+    EXPECT_EQ(up.ctx.nearPending, 0);
+    EXPECT_EQ(up.ctx.firstSlab, 1);
+    // The next start lies strictly inside the slab: the slab ends there.
+    ShortenSlabAtNextStart(&up.ctx, true);
+    EXPECT_EQ(up.ctx.slabHigh, 13);
+    EXPECT_EQ(up.ctx.nextStart, kBassTopStep);
+
+    // A near run whose own next event is nearer ends the first slab there.
+    SweepCell nearEnd(true);
+    nearEnd.Edge(0, {10, 20});
+    nearEnd.Edge(2, {11, 15});
+    EXPECT_EQ(StartCellPass(&nearEnd.ctx, true), 10);
+    EXPECT_EQ(nearEnd.ctx.activeCount, 2u);
+    EXPECT_EQ(nearEnd.ctx.slabHigh, 15);
+
+    // A near start at or beyond the first slab's end waits; it is not kept as the next start either.
+    for (const int slabEnd : {11, 12}) {
+        SweepCell late(true);
+        late.Edge(0, {10, slabEnd});
+        late.Edge(1, {12, 30});
+        EXPECT_EQ(StartCellPass(&late.ctx, true), 10);
+        EXPECT_EQ(late.ctx.activeCount, 1u) << slabEnd;
+        EXPECT_EQ(late.cursors[1].active, 0) << slabEnd;
+        EXPECT_EQ(late.cursors[1].pendingStart, 0) << slabEnd;
+        EXPECT_EQ(late.ctx.slabHigh, slabEnd);
+        EXPECT_EQ(late.ctx.nextStart, kBassTopStep);
+    }
+
+    // Downward from step 20 the same with the steps below.
+    SweepCell down(false);
+    down.Edge(0, {10, 20});
+    down.Edge(1, {5, 18});
+    down.Edge(3, {2, 17});
+    EXPECT_EQ(StartCellPass(&down.ctx, false), 20);
+    EXPECT_EQ(down.ctx.slabHigh, 10);
+    EXPECT_EQ(down.ctx.activeCount, 2u);
+    EXPECT_EQ(down.cursors[1].start, &down.lists[1][1]);
+    EXPECT_EQ(down.ctx.nextStart, 17);
+    ShortenSlabAtNextStart(&down.ctx, false);
+    EXPECT_EQ(down.ctx.slabHigh, 17);
+    EXPECT_EQ(down.ctx.nextStart, 0);
+}
+
+TEST(StockDisplayCellFaces, TheNextStartShortensOnlyTheSlabItLiesIn) {
+    struct Case {
+        bool up;
+        int32_t low, high, next;
+        int32_t high2, next2;
+    };
+    const int32_t top = kBassTopStep;
+    const Case cases[] = {
+        {true, 10, 20, 15, 15, top},   // strictly inside: the slab ends there
+        {true, 10, 20, 11, 11, top},
+        {true, 10, 20, 20, 20, 20},    // at the slab's end: kept for a later slab
+        {true, 10, 20, 25, 20, 25},    // beyond: kept
+        {true, 10, 20, 10, 20, top},   // at the slab's start: forgotten
+        {true, 10, 20, 5, 20, top},    // behind: forgotten
+        {true, 10, 20, top, 20, top},  // none
+        {false, 20, 10, 15, 15, 0},
+        {false, 20, 10, 10, 10, 10},
+        {false, 20, 10, 25, 10, 0},
+        {false, 20, 10, 0, 10, 0},
+    };
+    for (const Case& c : cases) {
+        BassCellContext ctx{};
+        ctx.slabLow = c.low, ctx.slabHigh = c.high, ctx.nextStart = c.next;
+        ShortenSlabAtNextStart(&ctx, c.up);
+        EXPECT_EQ(ctx.slabHigh, c.high2) << c.up << " " << c.next;
+        EXPECT_EQ(ctx.nextStart, c.next2) << c.up << " " << c.next;
+        EXPECT_EQ(ctx.slabLow, c.low);
+    }
+}
+
+TEST(StockDisplayCellFaces, CaseCodesFollowTheActiveEdgesTheirWidthsAndTheSaddleSplit) {
+    constexpr int W = 1024, P = 500; // whole and partial widths
+    constexpr uint8_t A = BassAux::Ms, N = 0; // anchored at the edge's start node, or not
+    struct End {
+        int width;
+        uint8_t aux;
+    };
+    struct Case {
+        int active; // edges 0..active-1 are active
+        End ends[4][2]; // lower and upper end per edge
+        int code, split;
+    };
+    const End w{W, N}, p{P, N};
+    const Case cases[] = {
+        {0, {{w, w}, {w, w}, {w, w}, {w, w}}, 0, -1},
+        {1, {{w, w}, {w, w}, {w, w}, {w, w}}, 0, -1},
+        {2, {{p, w}, {w, p}, {w, w}, {w, w}}, 10, -1},
+        {3, {{p, p}, {p, p}, {p, p}, {w, w}}, 20, -1},
+        {4, {{w, w}, {w, w}, {w, w}, {w, w}}, 40, -1},
+        {4, {{w, w}, {w, w}, {w, w}, {w, {1025, N}}}, 40, -1}, // a continuing end counts as whole
+        {4, {{w, w}, {w, p}, {w, w}, {w, w}}, 30, -1},         // one partial edge: no split tried
+        {4, {{w, w}, {p, w}, {w, w}, {w, p}}, 30, -1},         // two partial edges
+        // Edge 0's lower end whole: its upper end's anchor picks the corner between edges 0/1 or 0/3.
+        {4, {{w, {P, A}}, {p, w}, {w, p}, {w, w}}, 31, 0},
+        {4, {{w, {P, N}}, {p, w}, {w, p}, {w, w}}, 31, 10},
+        // Edge 0's upper end whole: its lower end's anchor decides.
+        {4, {{{P, A}, w}, {p, w}, {w, p}, {w, w}}, 31, 0},
+        {4, {{{P, N}, w}, {p, w}, {w, p}, {w, w}}, 31, 10},
+        // Edge 0 partial at both ends, edge 2's lower end whole: corners between edges 2/1 or 2/3.
+        {4, {{p, {P, A}}, {p, w}, {w, p}, {w, w}}, 31, 1},
+        {4, {{p, {P, N}}, {p, w}, {w, p}, {w, w}}, 31, 11},
+        // Edge 2's upper end whole: edge 0's lower anchor gives corner 1, else the 2/3 corner.
+        {4, {{{P, A}, p}, {p, w}, {p, w}, {w, w}}, 31, 1},
+        {4, {{{P, N}, p}, {p, w}, {p, w}, {w, w}}, 31, 11},
+        // Edges 0 and 2 partial at both ends: edge 0's upper anchor decides.
+        {4, {{p, {P, A}}, {w, w}, {p, p}, {p, w}}, 31, 10},
+        {4, {{p, {P, N}}, {w, w}, {p, p}, {p, w}}, 31, 0},
+    };
+    for (const Case& c : cases) {
+        BassBar events[4][2];
+        BassEdgeCursor cursors[4]{};
+        BassCellContext ctx{};
+        for (int k = 0; k < 4; ++k) {
+            ctx.cursors[k] = &cursors[k];
+            if (k >= c.active) continue;
+            for (int e = 0; e < 2; ++e)
+                events[k][e] = SweepEvent(10 + 10 * e, c.ends[k][e].width, c.ends[k][e].aux);
+            cursors[k].active = 1;
+            cursors[k].lowerEnd = cursors[k].start = &events[k][0];
+            cursors[k].upperEnd = cursors[k].end = &events[k][1];
+        }
+        ctx.activeCount = static_cast<uint32_t>(c.active);
+        int split = 7;
+        EXPECT_EQ(CellCaseCode(&ctx, &split), c.code) << &c - cases;
+        EXPECT_EQ(split, c.split) << &c - cases;
+    }
+}
+
 } // namespace
