@@ -433,7 +433,7 @@ TEST_F(StockCellMode, TurnedPocketShowsFloorTopAndWallsAtTheirDepths) {
 namespace {
 
 // A ramp floor is drawn without gaps: wherever the column-mode image shows the cut (and its neighbours do
-// too), the cell-mode image shows a face at the same depth within a row's depth step. The ramp is turned to
+// too), the cell-mode image shows a face at the depth the terraces give there. The ramp is turned to
 // each quarter and seen from each scan corner, so that every builder meets the narrowing band.
 TEST_F(StockCellMode, RampFloorHasNoGapsForEveryDirectionAndScanCorner) {
     for (const double yaw : {0.0, 90.0, 180.0, 270.0}) {
@@ -448,7 +448,8 @@ TEST_F(StockCellMode, RampFloorHasNoGapsForEveryDirectionAndScanCorner) {
             const Frame cells = Draw(kChoose);
             EXPECT_EQ(view->stockDrawMode, kBassCellMode);
             // Column mode draws the ramp as terraces one cell wide: the cell-mode depth must lie within the
-            // depths the column image takes over one cell's width around the pixel.
+            // depths the column image takes over one cell's width around the pixel, give or take half that
+            // range (the smooth ramp overshoots the terraces at its ends).
             const double pitch = stock->dTileSize;
             const qxpos o = Project({50, 2.5, 50}), ox = Project({50 + pitch, 2.5, 50}),
                         oy = Project({50, 2.5 + pitch, 50});
@@ -480,13 +481,13 @@ TEST_F(StockCellMode, RampFloorHasNoGapsForEveryDirectionAndScanCorner) {
                             hi = std::fmax(hi, columns.DepthAt(u, v));
                         }
                     }
-                    if (d < lo - 1e-4f || d > hi + 1e-4f) ++far;
+                    const float margin = 0.5f * (hi - lo) + 1e-4f;
+                    if (d < lo - margin || d > hi + margin) ++far;
                 }
             }
             EXPECT_GT(inside, 200) << "yaw " << yaw << " az " << az;
             EXPECT_EQ(gaps, 0) << "yaw " << yaw << " az " << az;
-            // A few pixels where the cut's walls meet its floor fall between the two images' outlines.
-            EXPECT_LE(far, inside / 20) << "yaw " << yaw << " az " << az;
+            EXPECT_EQ(far, 0) << "yaw " << yaw << " az " << az;
         }
     }
 }
