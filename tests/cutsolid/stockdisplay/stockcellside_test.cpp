@@ -137,6 +137,64 @@ TEST(StockCellSide, WholeBandCoversTheColumnsCrossingOfTheTopFace) {
                 }
 }
 
+// A ramp: the side edges narrow from whole at the bottom level to nothing at the top, so the material is a
+// wedge whose sloped face rises from the idle edge at the bottom to the inside edge at the top. Seen from
+// above, for every start corner, inside edge and order of the extents, the faces cover at least the rows
+// where the column's line crosses that sloped face.
+TEST(StockCellSide, RampBandCoversTheColumnsCrossingOfItsSlope) {
+    for (int corner = 0; corner < 4; ++corner)
+        for (int idle = 0; idle < 4; ++idle)
+            for (const bool wideX : {true, false})
+                for (double c : {0.53, 1.51, 2.97, 4.53, 6.03, 7.51, 9.03, 10.49, 11.47}) {
+                    PieceScene s;
+                    const int inside = (idle + 2) % 4;
+                    for (int e = 0; e < 4; ++e)
+                        if (e == inside)
+                            s.Edge(e, 1024, 1024);
+                        else if (e != idle)
+                            s.Edge(e, 1024, 0);
+                    s.LayOut(corner, wideX);
+                    double at = 0;
+                    if (!s.ColumnFromLeft(c, &at)) continue;
+                    int in0 = 0, in1 = 0;
+                    bassviewpiece::EdgeNodes(inside, &in0, &in1);
+                    auto level = [&](int node) { return node == in0 || node == in1 ? 200 : 100; };
+                    // A slope rising towards the viewer faces away and is hidden by the material in front:
+                    // only slopes whose outline keeps the turn of the top face's outline count.
+                    auto turn = [&](bool ramp) {
+                        const int cycle[4] = {0, 1, 3, 2};
+                        double area = 0;
+                        for (int k = 0; k < 4; ++k) {
+                            const int n = cycle[k], m = cycle[(k + 1) % 4];
+                            const double yn = s.PointAt(n, 0, 0, ramp ? level(n) : 200, 1);
+                            const double ym = s.PointAt(m, 0, 0, ramp ? level(m) : 200, 1);
+                            area += s.NodeX(n) * ym - s.NodeX(m) * yn;
+                        }
+                        return area;
+                    };
+                    if (turn(true) * turn(false) <= 0) continue;
+                    double lo = 1e9, hi = -1e9;
+                    for (int e = 0; e < 4; ++e) {
+                        int a = 0, b = 0;
+                        bassviewpiece::EdgeNodes(e, &a, &b);
+                        const double xa = s.NodeX(a), xb = s.NodeX(b);
+                        if ((at - xa) * (at - xb) > 0 || xa == xb) continue;
+                        const double ya = s.PointAt(a, 0, 0, level(a), 1), yb = s.PointAt(b, 0, 0, level(b), 1);
+                        const double row = ya + (at - xa) / (xb - xa) * (yb - ya);
+                        lo = std::min(lo, row), hi = std::max(hi, row);
+                    }
+                    BuildSidePiece(s.stock, &s.ctx, 20);
+                    if (std::floor(lo) == std::floor(hi)) continue;
+                    const std::vector<int> rows = s.Written();
+                    // A slope ending less than 0.1 into a row need not reach into it.
+                    const int last = static_cast<int>(hi) - (hi - std::floor(hi) > 0.1 ? 0 : 1);
+                    for (int r = PieceScene::FirstRow(lo); r <= last; ++r)
+                        EXPECT_TRUE(std::find(rows.begin(), rows.end(), r) != rows.end())
+                            << "corner " << corner << " idle " << idle << " wideX " << wideX << " column " << c
+                            << " row " << r;
+                }
+}
+
 TEST(StockCellSide, HostileBandsStayInsideTheColumn) {
     const int idle[4] = {2, 1, 0, 3};
     for (int corner = 0; corner < 4; ++corner)
