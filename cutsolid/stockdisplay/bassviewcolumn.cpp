@@ -8,6 +8,7 @@
 
 #include "cutsolid/slview.h"
 #include "cutsolid/stock/bassext.h"
+#include "cutsolid/stockdisplay/bassviewcell.h"
 
 namespace {
 
@@ -426,6 +427,10 @@ int BuildViewColumn(BassColumnBuilder* builder, int column) {
     case kBassColumnMode:
         return builder->view->axisView != 0 ? ScanColumnCellsPlan(builder, column, pool)
                                             : ScanColumnCells(builder, column, pool);
+    case kBassCellMode:
+        // An incremental redraw keeps the previous image: the column is cleared so removed material goes.
+        ClearColumn(builder->view, column - builder->view->firstColumn);
+        return ScanColumnDiagonals(builder, column, pool.nodes);
     default:
         return -1;
     }

@@ -163,6 +163,43 @@ void FillBarFaceRows(tagBassView* v, const BassViewFace* f, int32_t first, int32
     }
 }
 
+// The colour of a cell-mode comparison pixel: the drawn stock's point and normal go into the pixel's record,
+// the band comes from the face's band bytes.
+unsigned long CompareCellColour(const tagBassView* v, const BassViewFace* f, double* record, int32_t step,
+                                const double worldStart[3], const double worldSlope[3], qxpos n, uint8_t marker) {
+    const BassViewVertex& a = f->end1;
+    const BassViewVertex& b = f->end2;
+    for (int k = 0; k < 3; ++k)
+        record[3 + k] = worldStart[k] + step * worldSlope[k];
+    qxpos stockNormal = n;
+    if (BassViewRotated(v)) {
+        tagSLm4x4s m = v->stock->mPostureInv;
+        m.m[3][0] = m.m[3][1] = m.m[3][2] = 0.0;
+        stockNormal = slMultiM4x4(n, &m);
+    }
+    record[6] = stockNormal.x, record[7] = stockNormal.y, record[8] = stockNormal.z;
+    const bool section = f->sectionKind == 1 || (f->sectionKind == 2 && f->colourKind == 1) ||
+                         (f->sectionKind == 3 && f->colourKind == 2);
+    if (section) return slGlColor(SectionColour(v->stock), &n);
+    uint8_t band;
+    switch (f->colourKind) {
+    case 1:
+        band = a.bandHigh | b.bandHigh;
+        break;
+    case 2:
+        band = a.bandLow | b.bandLow;
+        break;
+    case 3:
+        band = b.bar ? reinterpret_cast<const uint8_t*>(b.bar)[14] : b.bandLow;
+        break;
+    default:
+        band = b.zStep < a.zStep ? a.bandLow : a.bandHigh;
+        break;
+    }
+    tagfloatpos rgb = ComparisonColour(v, record, marker, band, true);
+    return slBassCompGlColor(&rgb, &n);
+}
+
 // Cell-mode faces carry their ends projected into the image; rows interpolate depth between them.
 void FillProjectedFaceRows(tagBassView* v, const BassViewFace* f, int32_t first, int32_t last) {
     const double dy = f->end2.projected[1] - f->end1.projected[1];
@@ -170,11 +207,27 @@ void FillProjectedFaceRows(tagBassView* v, const BassViewFace* f, int32_t first,
     double start = f->end1.projected[2];
     if (v->axisView == 0) start += (first - f->end1.projected[1]) * slope;
     const int32_t baseRow = BaseRow(v);
+    const int32_t pickedColumn = v->pickX - static_cast<int32_t>(v->nearCornerWin[0] + 0.5) - v->firstColumn;
+    // With a comparison the faces carry world points: each row's point goes into the pixel's record.
+    const bool comparison = Comparing(v) && v->compareImage;
+    double worldStart[3], worldSlope[3];
+    for (int k = 0; k < 3; ++k) {
+        worldSlope[k] = std::fabs(dy) <= kTiny ? 0.0 : (f->end2.world[k] - f->end1.world[k]) / dy;
+        worldStart[k] = f->end1.world[k] + (v->axisView == 0 ? (first - f->end1.projected[1]) * worldSlope[k] : 0.0);
+    }
     for (int32_t i = first; i <= last; ++i) {
         const int64_t index = int64_t(f->column) + int64_t(i - baseRow) * v->imageWidth;
         if (f->column < 0 || f->column >= v->imageWidth || index < 0 || index >= v->imagePixels) continue;
+        double* record = comparison ? reinterpret_cast<double*>(v->compareImage + index * kSLmdlCmpCellBytes) : nullptr;
+        if (comparison && v->comparePass == 1) {
+            for (int k = 0; k < 3; ++k)
+                record[k] = worldStart[k] + (i - first) * worldSlope[k];
+            v->colorImage[4 * index] = 1;
+            continue;
+        }
         v->depthImage[index] = static_cast<float>((i - first) * slope + start);
-        if ((v->flags & kBassDrawPick) && i == v->pickY) CapturePickedCell(v, f);
+        // A pick renders the columns beside the picked one too; only the picked column's face counts.
+        if ((v->flags & kBassDrawPick) && i == v->pickY && f->column == pickedColumn) CapturePickedCell(v, f);
         uint32_t ci;
         qxpos n;
         const BassViewVertex& a = f->end1;
@@ -204,6 +257,11 @@ void FillProjectedFaceRows(tagBassView* v, const BassViewFace* f, int32_t first,
             n = differ ? (Dot(v->viewDir, n1) < Dot(v->viewDir, n2) ? n1 : n2) : n1;
             break;
         }
+        }
+        if (comparison) {
+            PutColour(v->colorImage + 4 * index, CompareCellColour(v, f, record, i - first, worldStart, worldSlope, n,
+                                                                  v->colorImage[4 * index]));
+            continue;
         }
         PutColour(v->colorImage + 4 * index, slGlColor(static_cast<int>(ci), &n));
     }
@@ -385,6 +443,6 @@ tagfloatpos ComparisonColour(const tagBassView* v, const double* sample, uint8_t
             break;
         }
     }
-    if (any) band = std::clamp(band, a, b);
+    band = std::clamp(band, a, b);
     return BandColour(v, band);
 }

@@ -452,6 +452,57 @@ bool SetupColumnMode(SLbass* stock, tagBassView* rec, const double r[3][3], Scan
     return true;
 }
 
+// Cell mode: the columns' planes cross the grid along the scan line from the start corner; its angle with
+// the grid edge leaving the start corner, its length per image column and the column numbering from the
+// near corner.
+bool SetupCellMode(SLbass* stock, tagBassView* rec, const double r[3][3], const ScanCells& cells) {
+    const GridInfo g = GridOf(stock);
+    double lo[2], hi[2], bottom, top;
+    ScanOutline(stock, rec, lo, hi, bottom, top);
+    const double xs[4] = {lo[0], hi[0], hi[0], lo[0]}, ys[4] = {lo[1], lo[1], hi[1], hi[1]};
+    const int s = rec->startCorner;
+    if (s < 0 || s > 3) return false;
+    const int n = (s + 1) % 4;
+    const double edge[2] = {xs[n] - xs[s], ys[n] - ys[s]};
+    const double scan[2] = {cells.cornerPoint[0] - cells.startPoint[0], cells.cornerPoint[1] - cells.startPoint[1]};
+    const double le = std::hypot(edge[0], edge[1]), ls = std::hypot(scan[0], scan[1]);
+    const double width = rec->boxMax[0] - rec->boxMin[0];
+    if (!(le > kTiny) || !(ls > kTiny) || !(width > kTiny)) return false;
+    const double cosine = std::clamp((edge[0] * scan[0] + edge[1] * scan[1]) / (le * ls), -1.0, 1.0);
+    double angle = NormalizeDegrees(std::acos(cosine) * 180.0 / std::numbers::pi);
+    if (angle >= 180.0) angle -= 180.0;
+    rec->scanAngle = angle;
+    rec->scanSin = std::fabs(std::sin(angle * std::numbers::pi / 180.0));
+    rec->scanCos = std::fabs(std::cos(angle * std::numbers::pi / 180.0));
+    rec->pitchSin = g.pitch * rec->scanSin;
+    rec->pitchCos = g.pitch * rec->scanCos;
+    rec->scanLengthPerPixel = ls / width;
+    rec->scanPixelsPerLength = 1.0 / rec->scanLengthPerPixel;
+    rec->pitchSinPx = rec->pitchSin / rec->scanLengthPerPixel;
+    rec->pitchCosPx = rec->pitchCos / rec->scanLengthPerPixel;
+    double nc[3];
+    ProjectGrid(nc, rec, {xs[s], ys[s], bottom});
+    ToImageFrame(rec, r, nc);
+    std::memcpy(rec->nearCornerWin, nc, sizeof nc);
+    const double a = std::trunc(nc[0] + 0.5);
+    rec->cellPhase = rec->scanLengthPerPixel * (nc[0] - a);
+    const int32_t ai = static_cast<int32_t>(a);
+    if (rec->imageAngle != 0.0) {
+        rec->firstColumn = -ai;
+        rec->lastColumn = rec->imageWidth - 1 - ai;
+    } else {
+        rec->firstColumn = static_cast<int32_t>(std::max(std::trunc(rec->boxMin[0]), std::trunc(rec->imageMin[0]))) - ai;
+        rec->lastColumn = static_cast<int32_t>(std::min(std::trunc(rec->imageMax[0]), std::trunc(rec->boxMax[0]))) - ai;
+    }
+    rec->cellScanAxis = angle <= 45.0 ? 1 : 2;
+    const bool followsX = ((s == 0 || s == 2) && angle <= 45.0) || ((s == 1 || s == 3) && angle > 45.0);
+    const bool widened = ComparisonDraw(rec);
+    const int32_t countX = widened ? rec->unionCellsX : g.nx, countY = widened ? rec->unionCellsY : g.ny;
+    rec->countAlong = followsX ? countY : countX;
+    ProjectCellCorners(stock, rec, r);
+    return true;
+}
+
 // Longest run of walk B entries that stay on one X (or Y) offset; a run that lasts to the end is not
 // counted.
 int LongestRun(const tagBassView* rec, bool alongY) {
@@ -599,11 +650,15 @@ bool Fill(tagBassView* rec, SLbass* stock) {
         rec->mode = rec->view->stockDrawMode;
     } else {
         if (c < 1e-6) return false;
-        // Cell mode is chosen for cells larger than pixels; its renderer is not built, so such views
-        // are rendered in column mode, which shows the same surface coarser.
-        rec->mode = kBassColumnMode;
+        // Cells larger than pixels are drawn cell by cell; a comparison always is.
+        const bool comparing = (rec->flags & (kBassDrawCompare1 | kBassDrawCompare2)) != 0;
+        if (rec->flags & kBassDrawChooseMode)
+            rec->mode = !comparing && c > 1 ? kBassColumnMode : kBassCellMode;
+        else
+            rec->mode = kBassColumnMode;
     }
     if (rec->mode == kBassColumnMode && !SetupColumnMode(stock, rec, r, cells)) return false;
+    if (rec->mode == kBassCellMode && !SetupCellMode(stock, rec, r, cells)) return false;
     if (rec->mode == kBassColumnMode) {
         const int s = rec->startCorner;
         for (int i = 0; i < 3; ++i) {

@@ -165,6 +165,13 @@ long guiGetShowWorkID(long index) {
     return view != nullptr ? view->shownWork : -1;
 }
 
+long guiSetShowFine(long index, int16_t on) {
+    QxViewCtx* view = IsViewIndex(index) ? GetKernelView(static_cast<int>(index)) : nullptr;
+    if (view == nullptr) return -1;
+    view->fineDisplay = on;
+    return 0;
+}
+
 void guiOpenGraphicDump(long index, const wchar_t* folder) {
     QxViewCtx* view = IsViewIndex(index) ? GetKernelView(static_cast<int>(index)) : nullptr;
     if (view == nullptr || view->slView == nullptr || folder == nullptr) return;

@@ -129,6 +129,9 @@ long DrawDexelStock(long slot, void* context, long flags) {
         drawFlags = kBassDrawPick | 0x1;
     else if ((flags & kRunRedraw) != 0 && d->stockDrawMode == 1 && !fresh)
         drawFlags = kBassDrawIncremental | 0x8;
+    // A fine view lets the stock display choose cell mode where cells are larger than pixels; the run
+    // redraw keeps column mode, whose incremental images it updates.
+    if ((flags & kRunRedraw) == 0 && view->fineDisplay != 0) drawFlags |= kBassDrawChooseMode;
     SetSolidRenderState(view);
     slGlLight();
     // Queued subtractions finish before the stock is read.

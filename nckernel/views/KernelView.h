@@ -75,6 +75,7 @@ struct QxViewCtx {
     int32_t postureValueMask = 0x3F;
     int32_t shownWork = -1;
     int16_t rvlStockDisplay = 0; // 1: the view shows the stocks' revolved forms, not their dexels
+    int16_t fineDisplay = 0;     // non-zero: a zoomed-in view draws its dexel stock cell by cell
     // 0 while a stock of the table has lost its model: works are drawn from their own facets.
     int16_t stockShown = 1;
     SLview* dexelView = nullptr;  // the dexel display of a drawing view, owned by the view; else null

@@ -416,6 +416,21 @@ TEST_F(GuiViewsTest, SlotsIndexesAndRefusals) {
     EXPECT_EQ(GetKernelViewTable().active, -1);
 }
 
+// The fine display switch is stored per view as given; bad indexes and empty slots are refused.
+TEST_F(GuiViewsTest, FineDisplaySwitchIsStoredPerView) {
+    ASSERT_EQ(guiInitQxView(surface, surface, kMainViewWidth, kMainViewHeight, ""), 0);
+    QxViewCtx* view = GetKernelView(0);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->fineDisplay, 0);
+    EXPECT_EQ(guiSetShowFine(0, 3), 0);
+    EXPECT_EQ(view->fineDisplay, 3);
+    EXPECT_EQ(guiSetShowFine(0, 0), 0);
+    EXPECT_EQ(view->fineDisplay, 0);
+    for (const long index : {-1L, 1L, 7L, static_cast<long>(kKernelViewSlots)}) // bad or empty
+        EXPECT_EQ(guiSetShowFine(index, 1), -1) << index;
+    EXPECT_EQ(view->fineDisplay, 0);
+}
+
 // Outside a run activation only moves the active index; during a run the newly active view is drawn.
 TEST_F(GuiViewsTest, ActivationDuringARunDrawsTheNewView) {
     LoadBoxStock();

@@ -124,4 +124,36 @@ TEST_F(StockSlotDrawTest, RunFrameRedrawsTheChangedCellsAsAFullDrawWould) {
     EXPECT_EQ(run.rgba, full.rgba);
 }
 
+// The fine display switch lets a zoomed-in view draw its stock cell by cell; an ordinary view, a
+// zoomed-out fine view and a run redraw keep column mode.
+TEST_F(StockSlotDrawTest, FineViewZoomedInDrawsTheStockCellByCell) {
+    const KernelStockHooks& hooks = GetKernelStockHooks();
+    qxpos lo, hi;
+    ASSERT_EQ(slMinMaxBassInWorld(&lo, &hi, GetStockSlot(0)->bass), 0);
+    probes = {{{(lo.x + hi.x) / 2, (lo.y + hi.y) / 2, hi.z}, {}}};
+    // The camera turns about the top face's centre, so that a small view box looks at it.
+    view.rotateCentre[0] = probes[0].first.x, view.rotateCentre[1] = probes[0].first.y;
+    view.rotateCentre[2] = probes[0].first.z;
+    constexpr int32_t kColumns = 1, kCells = 2; // the stock draw modes the dexel view records
+    struct Case {
+        int16_t fine;
+        double halfWidth; // of the view box, in model units
+        bool run;
+        int32_t mode;
+    };
+    for (const Case& c : {Case{0, 2, false, kColumns}, Case{1, 2, false, kCells}, Case{1, 80, false, kColumns},
+                          Case{1, 2, true, kColumns}}) {
+        const double box[6] = {-c.halfWidth, -0.75 * c.halfWidth, -400, c.halfWidth, 0.75 * c.halfWidth, 400};
+        std::copy(box, box + 6, view.currentBox);
+        view.fineDisplay = c.fine;
+        const DrawnFrame f = c.run ? Draw(hooks.drawRunFrame, static_cast<long>(kDrawFrame | kDrawDuringRun))
+                                   : Draw(hooks.drawSlot, static_cast<long>(kDrawFrame));
+        ASSERT_NE(view.dexelView, nullptr);
+        EXPECT_EQ(view.dexelView->stockDrawMode, c.mode) << c.fine << " " << c.halfWidth << " " << c.run;
+        // Either way the top face shows where the camera puts it.
+        const qxpos top = probes[0].second;
+        EXPECT_NEAR(f.DepthAt(int(top.x), int(top.y)), top.z, 0.01) << c.fine << " " << c.halfWidth << " " << c.run;
+    }
+}
+
 } // namespace
