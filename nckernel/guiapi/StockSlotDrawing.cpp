@@ -141,12 +141,7 @@ long DrawDexelStock(long slot, void* context, long flags) {
     if (pick) std::memset(d->savedViewport, 0, sizeof d->savedViewport);
     // A failed draw leaves the images partly rendered: the next run frame must redraw them whole.
     if (drawn != 0) g_drawn[view].width = -1;
-    glShadeModel(GL_FLAT);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_LIGHT0);
-    glDisable(GL_LIGHT1);
+    SetLineRenderState();
     return 0;
 }
 

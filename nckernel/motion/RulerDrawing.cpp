@@ -6,6 +6,7 @@
 #include "nckernel/coords/KernelMatrix.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/views/Measure.h"
+#include "nckernel/views/ViewDraw.h"
 
 #include <GL/gl.h>
 
@@ -107,12 +108,7 @@ int PlaceRulerAtPicks(double* start, double* direction) {
 
 void DrawRuler(QxViewCtx* view, long) {
     if (view == nullptr) return;
-    glShadeModel(GL_FLAT);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_LIGHT0);
-    glDisable(GL_LIGHT1);
+    SetLineRenderState();
     RulerState& r = g_ruler;
     // Back out of the work table's coordinates, at the standard point.
     qxpos start{};

@@ -100,12 +100,7 @@ void DrawThreadRecords(QxViewCtx*, long drawFlags) {
     const bool picking = (static_cast<uint32_t>(drawFlags) & kDrawPickBits) != 0;
     GLfloat width = 1.0f;
     glGetFloatv(GL_LINE_WIDTH, &width);
-    glShadeModel(GL_FLAT);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_LIGHT0);
-    glDisable(GL_LIGHT1);
+    SetLineRenderState();
     glLineWidth(1.0f);
     for (int channel = 0; channel < kNcChannelCount; ++channel) {
         if (picking) glLoadName(static_cast<GLuint>(channel + 1));

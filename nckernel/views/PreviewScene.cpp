@@ -334,12 +334,7 @@ void DrawPreviewScene(QxViewCtx* view, long drawFlags) {
     }
     if (pick) glPopName();
 
-    glShadeModel(GL_FLAT);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_LIGHT0);
-    glDisable(GL_LIGHT1);
+    SetLineRenderState();
 
     if (pick) {
         glLoadName(4);

@@ -118,3 +118,12 @@ long DrawView(QxViewCtx* view, uint32_t flags) {
 void SetSolidRenderState(QxViewCtx*) {
     slRender(1);
 }
+
+void SetLineRenderState() {
+    glShadeModel(GL_FLAT);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_LIGHT0);
+    glDisable(GL_LIGHT1);
+}

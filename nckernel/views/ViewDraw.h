@@ -42,3 +42,7 @@ PickBeforeDrawFn& PickBeforeDrawHook();
 // The state of a shaded drawing: depth test, lighting with two lights, filled polygons, smooth
 // shading. Callers that must leave the state as they found it save it around the drawing.
 void SetSolidRenderState(QxViewCtx* view);
+
+// The state of a line drawing, in which the views' own layers expect to find it: flat shading, line
+// polygons, no depth test, no lighting.
+void SetLineRenderState();
