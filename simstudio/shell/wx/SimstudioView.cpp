@@ -228,6 +228,8 @@ void CSimstudioView::SetDisplayFlags(std::uint32_t display) {
     guiSetShowToolPath(m_nKernelView, static_cast<long>(m_nDisplay));
     Refresh(false);
     if (!kivOrVorn) return;
+    guiSetShowFine(m_nKernelView, static_cast<std::int16_t>(m_nDisplay & kShowFine));
+    Refresh(false);
     guiSetShowRvlMode(m_nKernelView, static_cast<long>(m_nDisplay & kShowRevolved));
     UpdateShadeState();
     Refresh(false);
@@ -259,6 +261,12 @@ void CSimstudioView::ToggleRevolved() {
     m_nDisplay ^= kShowRevolved;
     guiSetShowRvlMode(m_nKernelView, static_cast<long>(m_nDisplay & kShowRevolved));
     UpdateShadeState();
+    Refresh(false);
+}
+
+void CSimstudioView::ToggleFine() {
+    m_nDisplay ^= kShowFine;
+    guiSetShowFine(m_nKernelView, static_cast<std::int16_t>(m_nDisplay & kShowFine));
     Refresh(false);
 }
 
@@ -302,6 +310,9 @@ bool CSimstudioView::HandleCommand(int id) {
         return true;
     case kCmdRevolvedStock:
         ToggleRevolved();
+        return true;
+    case kCmdFineDisplay:
+        if (!Guarded()) ToggleFine();
         return true;
     case kCmdZoomIn:
         guiZoomKeyQxView(m_nKernelView, 12);
@@ -373,6 +384,10 @@ bool CSimstudioView::UpdateCommandUI(wxUpdateUIEvent& event) {
         event.Enable(revolved && !Locked() && !Modal());
         return true;
     }
+    case kCmdFineDisplay:
+        event.Check((m_nDisplay & kShowFine) != 0);
+        event.Enable(!JobRuns() && !Modal() && IsKivOrVorn() && (m_nDisplay & kShowShaded) != 0);
+        return true;
     default:
         return false;
     }
@@ -382,6 +397,10 @@ bool CSimstudioView::HandleViewMessage(std::uint32_t message) {
     switch (message) {
     case kMsgToggleShading:
         ToggleShading();
+        return true;
+    case kMsgToggleFineDisplay:
+        // Only a shaded view has a fine display; the message skips the command's job guard.
+        if (m_nDisplay & kShowShaded) ToggleFine();
         return true;
     default:
         return false;

@@ -40,6 +40,7 @@ enum ViewCommandId : int {
     kCmdScrollDown = 32962,
     kCmdScrollUp = 32963,
     kCmdRevolvedStock = 32967,
+    kCmdFineDisplay = 32968,
     kCmdToolPathShowA = 32995,
     kCmdRotateRight = 33183,
     kCmdRotateUp = 33185,
@@ -105,7 +106,7 @@ public:
     bool HandleCommand(int id);
     // Enabled and checked state of a view command; false when it is not one of the view's.
     bool UpdateCommandUI(wxUpdateUIEvent& event);
-    // The messages the bindings post to the view (shading); false for others.
+    // The messages the bindings post to the view (shading, fine display); false for others.
     bool HandleViewMessage(std::uint32_t message);
     // Keyboard or mouse input in Windows terms, handed to the bindings: true when they took it.
     bool RouteInput(std::uint32_t message, std::uint32_t virtualKey, int wheelDelta, int x, int y);
@@ -131,6 +132,7 @@ private:
     bool Guarded() const;
     void ToggleShading();
     void ToggleRevolved();
+    void ToggleFine();
     void ToggleToolPath(std::uint32_t bit);
     std::uint32_t InputFlags() const;
 

@@ -327,6 +327,7 @@ TEST_F(ViewWindowTest, DisplayFlagsKeepOnlyWhatTheEditionShows) {
         EXPECT_EQ(KernelViewOf(frame)->toolPathShow, static_cast<int32_t>(c.flags & 0x60));
         if (c.product == ProductMode::kVorn) {
             EXPECT_EQ(guiGetShowRvlMode(0), (c.expected & 0x02) ? 1 : 0);
+            EXPECT_EQ(KernelViewOf(frame)->fineDisplay != 0, (c.expected & 0x08) != 0);
         }
     }
     // The machine-model bit is not the display word's to set.
@@ -460,6 +461,76 @@ TEST_F(ViewWindowTest, TheRevolvedCommandTogglesTheKernelsRevolvedDisplay) {
     EXPECT_FALSE(CommandState(frame, kCmdRevolvedStock).GetEnabled());
 }
 
+// The fine display command toggles the display word's bit and the kernel view's fine switch; it is
+// offered only in shaded Kiv and Vorn views outside jobs and modal modes, and waits while a single
+// step runs. The bindings' message toggles it in any shaded view, single step or not.
+TEST_F(ViewWindowTest, TheFineCommandAndMessageToggleTheKernelsFineDisplay) {
+    CChildFrame* frame = NewFrame();
+    ASSERT_TRUE(frame->Created());
+    CSimstudioView* view = frame->GetView();
+    const auto Fine = [&] { return (view->DisplayWord() & CSimstudioView::kShowFine) != 0; };
+    const auto KernelFine = [&] { return KernelViewOf(frame)->fineDisplay != 0; };
+    ASSERT_FALSE(Fine());
+    ASSERT_FALSE(KernelFine());
+    EXPECT_FALSE(CommandState(frame, kCmdFineDisplay).GetEnabled()); // not shaded
+
+    ASSERT_TRUE(Command(frame, kCmdShade));
+    wxUpdateUIEvent state = CommandState(frame, kCmdFineDisplay);
+    EXPECT_TRUE(state.GetEnabled());
+    EXPECT_FALSE(state.GetChecked());
+
+    EXPECT_TRUE(Command(frame, kCmdFineDisplay));
+    EXPECT_TRUE(Fine());
+    EXPECT_TRUE(KernelFine());
+    EXPECT_TRUE(CommandState(frame, kCmdFineDisplay).GetChecked());
+
+    host.running = RunningJob::kSingleStep;
+    EXPECT_TRUE(Command(frame, kCmdFineDisplay)); // taken, but waits for the step
+    EXPECT_TRUE(Fine());
+    EXPECT_TRUE(KernelFine());
+    host.running = 0;
+    EXPECT_TRUE(Command(frame, kCmdFineDisplay));
+    EXPECT_FALSE(Fine());
+    EXPECT_FALSE(KernelFine());
+
+    struct Case {
+        std::uint32_t product, running, interaction;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {ProductMode::kKiv, 0, 0, true},
+        {ProductMode::kTool, 0, 0, false},
+        {ProductMode::kSolid, 0, 0, false},
+        {ProductMode::kVorn, 0x10000, 0, false},
+        {ProductMode::kVorn, 0, InteractionMode::kModal, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.product << " " << c.running << " " << c.interaction);
+        host.product = c.product;
+        host.running = c.running;
+        host.interaction = c.interaction;
+        EXPECT_EQ(CommandState(frame, kCmdFineDisplay).GetEnabled(), c.enabled);
+    }
+    host.product = ProductMode::kVorn;
+    host.interaction = 0;
+
+    // The bindings' message, queued to the view, has no single-step guard but needs shading.
+    host.running = RunningJob::kSingleStep;
+    CKeyMouseHostWx bindHost;
+    bindHost.PostMessage(static_cast<const wxWindow*>(view), kMsgToggleFineDisplay, 0, 0);
+    ToolkitSession::Settle();
+    EXPECT_TRUE(Fine());
+    EXPECT_TRUE(KernelFine());
+    host.running = 0;
+    ASSERT_TRUE(Command(frame, kCmdShade));
+    bindHost.PostMessage(static_cast<const wxWindow*>(view), kMsgToggleFineDisplay, 0, 0);
+    ToolkitSession::Settle();
+    EXPECT_TRUE(Fine());
+    EXPECT_TRUE(KernelFine());
+    EXPECT_TRUE(CommandState(frame, kCmdFineDisplay).GetChecked());
+    EXPECT_FALSE(CommandState(frame, kCmdFineDisplay).GetEnabled());
+}
+
 // Taking the focus, a view of the TOOL, Kiv or Vorn edition makes the main frame's work-view command
 // the one of the work its kernel view shows.
 TEST_F(ViewWindowTest, FocusSelectsTheWorkViewOfTheShownWork) {
@@ -504,6 +575,7 @@ TEST_F(ToolViewWindowTest, DisplayFlagsOfAToolViewDropFineAndRevolvedBits) {
     frame->GetView()->SetDisplayFlags(0x0B);
     EXPECT_EQ(frame->GetView()->DisplayWord(), 0x01u);
     EXPECT_EQ(KernelViewOf(frame)->displayMode, kViewShadedTool);
+    EXPECT_EQ(KernelViewOf(frame)->fineDisplay, 0);
 }
 
 // Frames the kernel finished, counted by its after-draw hook.
