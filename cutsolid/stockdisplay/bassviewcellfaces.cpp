@@ -6,7 +6,7 @@
 
 #include "cutsolid/stock/bassext.h"
 #include "cutsolid/stockdisplay/bassviewcell.h"
-#include "cutsolid/stockdisplay/bassviewpiece.h"
+#include "cutsolid/stockdisplay/bassviewslab.h"
 
 namespace {
 

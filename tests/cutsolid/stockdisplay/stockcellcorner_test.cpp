@@ -1,6 +1,6 @@
 // Corner pieces of the cell-by-cell rendering: which image rows a two-edge slab writes, at what depth, for
 // the wall crossings, the caps and their join counts, the section face and the misses.
-#include "stockcellpiecefixture.h"
+#include "stockcellslabfixture.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 // Full four-edge pieces of the cell-by-cell rendering: the two edges the column crosses, the visible cap,
 // the marker of continuing edges, the section face, and cap colours taken over from real events.
-#include "stockcellpiecefixture.h"
+#include "stockcellslabfixture.h"
 
 namespace {
 

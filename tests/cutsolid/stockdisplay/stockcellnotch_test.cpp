@@ -1,6 +1,6 @@
 // Notched four-edge pieces of the cell-by-cell rendering: the notch class, the diagonal and the side form of
 // the cut, the notch wall, misses, and saddle halves that cannot be bent.
-#include "stockcellpiecefixture.h"
+#include "stockcellslabfixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Saddle bends of the cell-by-cell rendering: whether a half is bent, the two blend weights, and the cap
 // vertices moved toward the other pair or the notch wall's edge point.
-#include "stockcellpiecefixture.h"
+#include "stockcellslabfixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Side pieces of the cell-by-cell rendering: a three-edge band cut by the column through its inside edge or
 // its side edges, substitute cap colours where the cap is joined, and the face of a continuing inside edge.
-#include "stockcellpiecefixture.h"
+#include "stockcellslabfixture.h"
 
 namespace {
 

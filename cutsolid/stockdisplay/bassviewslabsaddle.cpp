@@ -1,6 +1,6 @@
 // Saddle bend: the two notch halves of a saddle cell meet in a crease along the edges made whole for each
 // half; the cap vertices of a half are moved toward the dividing line so that the halves join.
-#include "cutsolid/stockdisplay/bassviewpiece.h"
+#include "cutsolid/stockdisplay/bassviewslab.h"
 
 #include <cmath>
 

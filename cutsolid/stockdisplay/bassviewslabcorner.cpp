@@ -1,6 +1,6 @@
 // Corner piece: two active edges meeting at one node. The column's plane cuts the material around the node
 // through the edges' planes and the wall between the edges' material ends.
-#include "cutsolid/stockdisplay/bassviewpiece.h"
+#include "cutsolid/stockdisplay/bassviewslab.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // Side piece: three active edges, the material a band along the edge whose two corners lie in material.
 // Horizontal places across the cell are measured from extreme node A towards B: A at 0, the front node at
 // the sin extent, the back node at the cos extent, B at their sum; the column lies at its distance from A.
-#include "cutsolid/stockdisplay/bassviewpiece.h"
+#include "cutsolid/stockdisplay/bassviewslab.h"
 
 #include <algorithm>
 #include <cmath>

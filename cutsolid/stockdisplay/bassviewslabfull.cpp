@@ -1,6 +1,6 @@
 // Full piece: a slab whose four edges are whole at both levels. Only the cap facing the viewer shows; the
 // column enters it through one edge and leaves through another.
-#include "cutsolid/stockdisplay/bassviewpiece.h"
+#include "cutsolid/stockdisplay/bassviewslab.h"
 
 #include <algorithm>
 #include <cmath>

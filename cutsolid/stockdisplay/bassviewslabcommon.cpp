@@ -1,5 +1,5 @@
 // Node roles, frames, slots and face emission shared by the cell piece builders.
-#include "cutsolid/stockdisplay/bassviewpiece.h"
+#include "cutsolid/stockdisplay/bassviewslab.h"
 
 #include <algorithm>
 

@@ -14,7 +14,7 @@
 #include "cutsolid/slcolor.h"
 #include "cutsolid/slgeometry.h"
 #include "cutsolid/stock/bassext.h"
-#include "cutsolid/stockdisplay/bassviewpiece.h"
+#include "cutsolid/stockdisplay/bassviewslab.h"
 #include "platform/GlSurface.h"
 
 namespace cellpiece {

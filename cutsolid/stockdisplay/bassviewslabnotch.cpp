@@ -1,7 +1,7 @@
 // Notch piece: all four edges carry material and at most one node is cut away, the two edges ending in it
 // holding material only up to their events' fractions, with the notch wall between their material ends.
 // Also each half of a saddle cell, drawn with two edges made whole and bent toward the other half.
-#include "cutsolid/stockdisplay/bassviewpiece.h"
+#include "cutsolid/stockdisplay/bassviewslab.h"
 
 #include <algorithm>
 #include <cmath>
