@@ -46,6 +46,9 @@ void GlDestroySurface(GlSurface* surface);
 bool GlResizeSurface(GlSurface* surface, int width, int height);
 void GlGetSurfaceSize(const GlSurface* surface, int& width, int& height);
 bool GlIsOffscreenSurface(const GlSurface* surface);
+// The number of the surface's pixel format: the EGL config id of an offscreen surface, 1 for a window
+// surface (its toolkit chose the one format it has); 0 for null or when it cannot be read.
+int GlGetPixelFormatNumber(const GlSurface* surface);
 
 // A rendering context for the surface; null when none can be created.
 GlContext* GlCreateContext(GlSurface* surface);

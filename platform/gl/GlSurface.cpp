@@ -149,6 +149,14 @@ bool GlIsOffscreenSurface(const GlSurface* surface) {
     return surface && !surface->hooks;
 }
 
+int GlGetPixelFormatNumber(const GlSurface* surface) {
+    if (!surface) return 0;
+    if (surface->hooks) return 1;
+    EGLint id = 0;
+    if (!eglGetConfigAttrib(Egl().display, surface->config, EGL_CONFIG_ID, &id)) return 0;
+    return id;
+}
+
 GlContext* GlCreateContext(GlSurface* surface) {
     if (!surface) return nullptr;
     auto context = std::make_unique<GlContext>();

@@ -83,4 +83,10 @@ public:
     // The mask of visible views is recomputed (after a view closed).
     virtual void UpdateVisibleViews() = 0;
     virtual ViewFrameList<CChildFrame>& ViewFrames() = 0;
+    // True when the program was started with the graphics-dump switch.
+    virtual bool GraphicDumpSwitch() const = 0;
+    // True while the Ctrl key is held down.
+    virtual bool ControlKeyDown() const = 0;
+    // The graphics dump of the first view (switching its shading on is part of it).
+    virtual void DumpGraphicEnvironment() = 0;
 };

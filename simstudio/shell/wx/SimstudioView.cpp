@@ -272,6 +272,11 @@ void CSimstudioView::ToggleFine() {
 
 void CSimstudioView::ToggleShading() {
     m_nDisplay ^= kShowShaded;
+    // Shading switched on with Ctrl under the dump switch runs the graphics dump, which shades the view.
+    if ((m_nDisplay & kShowShaded) && m_host && m_host->GraphicDumpSwitch() && m_host->ControlKeyDown()) {
+        m_host->DumpGraphicEnvironment();
+        return;
+    }
     guiSetShadeQxView(m_nKernelView, m_nDisplay & kShowShaded);
     UpdateShadeState();
     Refresh(false);

@@ -72,10 +72,14 @@ public:
     std::int16_t& KernelRedrawFlag() override { return redraw; }
     void UpdateVisibleViews() override { ++visibleUpdates; }
     ViewFrameList<CChildFrame>& ViewFrames() override { return frames; }
+    bool GraphicDumpSwitch() const override { return grdump; }
+    bool ControlKeyDown() const override { return ctrl; }
+    void DumpGraphicEnvironment() override { ++dumps; }
 
     std::uint32_t running = 0, interaction = 0, product = ProductMode::kVorn, viewState = 0,
                   defaultDisplay = 0;
-    bool revolved = false, machineModel = false;
+    bool revolved = false, machineModel = false, grdump = false, ctrl = false;
+    int dumps = 0;
     RecordingBindings bindings;
     int refreshes = 0, visibleUpdates = 0, postureSyncs = 0;
     std::vector<int> workViewCommands;
@@ -270,6 +274,31 @@ TEST_F(ViewWindowTest, ShadingFollowsTheDisplayWordBothWays) {
 
     frame->SetShaded();
     EXPECT_EQ(guiGetShadeQxView(0), 1);
+    EXPECT_EQ(view->DisplayWord() & CSimstudioView::kShowShaded, CSimstudioView::kShowShaded);
+}
+
+TEST_F(ViewWindowTest, CtrlShadingRunsTheGraphicDumpOnlyUnderTheDumpSwitch) {
+    CChildFrame* frame = NewFrame();
+    ASSERT_TRUE(frame->Created());
+    CSimstudioView* view = frame->GetView();
+    struct Step {
+        bool grdump, ctrl;
+        int dumps;   // dumps run after the step
+        long shaded; // kernel shading after the step
+    } steps[] = {
+        {false, true, 0, 1}, // Ctrl without the switch only toggles
+        {true, true, 0, 0},  // switching shading off with Ctrl is no dump
+        {true, false, 0, 1}, // the switch without Ctrl only toggles
+        {false, false, 0, 0},
+        {true, true, 1, 0},  // shading on with Ctrl under the switch: the dump instead of the kernel call
+    };
+    for (const Step& step : steps) {
+        host.grdump = step.grdump;
+        host.ctrl = step.ctrl;
+        EXPECT_TRUE(Command(frame, kCmdShade));
+        EXPECT_EQ(host.dumps, step.dumps) << step.grdump << step.ctrl;
+        EXPECT_EQ(guiGetShadeQxView(0), step.shaded) << step.grdump << step.ctrl;
+    }
     EXPECT_EQ(view->DisplayWord() & CSimstudioView::kShowShaded, CSimstudioView::kShowShaded);
 }
 
