@@ -22,6 +22,8 @@ public:
     bool Created() const { return m_nViewIndex >= 0; }
     long ViewIndex() const { return m_nViewIndex; }
     CSimstudioView* GetView() const { return m_wndView; }
+    // The surface opened on the view window (null until it is); the graphics-environment log probes it.
+    platform::GlSurface* GetSurface() const { return m_pDC; }
     std::int16_t m_bTermFreesData = 1;
 
     // The view becomes the active, focused window as if clicked.

@@ -15,6 +15,7 @@
 #include "nckernel/views/ViewDraw.h"
 #include "nckernel/workactions/MachineModelMotion.h"
 #include "simstudio/settings/KeyMouseBind.h"
+#include "simstudio/shell/QxGraphicEnv.h"
 #include "simstudio/shell/SimstudioAppServices.h"
 #include "simstudio/shell/ViewHost.h"
 #include "simstudio/shell/wx/ChildFrame.h"
@@ -23,6 +24,9 @@
 
 #include <wx/mdi.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -300,6 +304,30 @@ TEST_F(ViewWindowTest, CtrlShadingRunsTheGraphicDumpOnlyUnderTheDumpSwitch) {
         EXPECT_EQ(guiGetShadeQxView(0), step.shaded) << step.grdump << step.ctrl;
     }
     EXPECT_EQ(view->DisplayWord() & CSimstudioView::kShowShaded, CSimstudioView::kShowShaded);
+}
+
+TEST_F(ViewWindowTest, GraphicEnvironmentLogOfTheViewWindowNamesItsWindowFormat) {
+    CChildFrame* frame = NewFrame();
+    ASSERT_TRUE(frame->Created());
+    ASSERT_NE(frame->GetSurface(), nullptr);
+    std::string pattern = (std::filesystem::temp_directory_path() / "viewenvXXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path log = std::filesystem::path(pattern) / "QxGraphicEnv.txt";
+    {
+        CQxGraphicEnv env(frame->GetSurface(), {1920, 1080, 32, -1, false});
+        ASSERT_EQ(env.WriteLog(log.wstring().c_str()), 1);
+    }
+    std::ifstream in(log, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    std::filesystem::remove_all(pattern);
+    EXPECT_EQ(text.rfind("GLVND : ", 0), 0u) << text;
+    EXPECT_EQ(text.find(" : Error"), std::string::npos) << "the canvas's context gives its strings: " << text;
+    EXPECT_NE(text.find("\r\n\r\nDisplay 1920 x 1080 : color 32 bits\r\n\r\nPixelFormat [1]\r\nRGBA bits : "),
+              std::string::npos)
+        << text;
+    // The canvas is double-buffered (its attributes ask for it) and draws to its window.
+    EXPECT_NE(text.find("\r\nPFDFLAG : DoubleBuffer, Window, SupportGL,\r\n"), std::string::npos) << text;
+    EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
 }
 
 TEST_F(ViewWindowTest, ShadeStateSetsTheBusyStateBitByTheStateWordsMode) {
