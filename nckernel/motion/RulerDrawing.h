@@ -5,6 +5,8 @@
 
 #include "cutsolid/sltypes.h"
 
+#include <cstdint>
+
 struct QxViewCtx;
 
 struct RulerState {
@@ -19,6 +21,8 @@ struct RulerState {
     double majorAngle = 30.0;
     float rgb[4] = {0.0f, 1.0f, 0.0f, 0.0f};
     tagSLm4x4s matrix = {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
+    // Set until the first switch-on has chosen the steps from the work.
+    int16_t firstUse = 1;
 };
 RulerState& GetRulerState();
 

@@ -2,9 +2,12 @@
 
 #include "common/QxFormat.h"
 #include "cutsolid/slutil.h"
+#include "nckernel/interp/MotionStream.h"
+#include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/views/KernelView.h"
 #include "nckernel/views/ViewCamera.h"
 
+#include <cmath>
 #include <cwchar>
 #include <memory>
 #include <new>
@@ -127,6 +130,41 @@ long ApplyViewPosture(QxViewCtx* view, long index) {
         view->rotateCentre[axis] = r->centre[axis];
     ZoomView(view, 1.0);
     return 0;
+}
+
+void SetViewNormalToPlane(QxViewCtx* view, const double direction[3]) {
+    if (view == nullptr || direction == nullptr) return;
+    constexpr double kPi = std::numbers::pi;
+    constexpr double kToDegree = 180.0 / kPi;
+    constexpr double kTiny = 1e-10;
+    const NcMachineSettings& m = GetNcMachineSettings();
+    const bool turned = m.lathe != 0 && m.machinePlane != 10 && m.machinePlane != 18;
+    view->posture = turned ? 8 : 3;
+    BuildViewProjection(view);
+    double b = turned ? direction[2] : direction[0];
+    double y = turned ? direction[0] : direction[1];
+    double x = turned ? direction[1] : direction[2];
+    for (double* v : {&b, &y, &x})
+        if (std::fabs(*v) < kTiny) *v = 0.0;
+    if (view->rotationOrder == 50) {
+        double d = std::fabs(x) >= kTiny ? SafeAtan2(x, y) + kPi / 2 : (y < kTiny ? 0.0 : kPi / 2);
+        double e = std::atan2(std::sqrt(x * x + y * y), b);
+        d -= kPi / 2;
+        e -= kPi;
+        view->angle[1] = -90.0;
+        view->angle[2] = -d * kToDegree;
+        view->angle[0] = -e * kToDegree;
+    } else {
+        const double e = std::fabs(b) >= kTiny ? std::atan2(b, y) + kPi / 2 : (y < kTiny ? 0.0 : kPi);
+        const double d = std::atan2(x, std::sqrt(y * y + b * b));
+        view->angle[2] = -e * kToDegree;
+        view->angle[0] = -d * kToDegree;
+    }
+    // The matrices follow the stored angles, as every posture builds them; the Y turn stays the posture's.
+    SetRotationX(view->rotX, view->angle[0] / kToDegree);
+    SetRotationZ(view->rotZ, view->angle[2] / kToDegree);
+    view->resetPending[1] = 1;
+    UpdateViewRotation(view);
 }
 
 std::wstring FormatPostureText(const PostureRecord& r) {

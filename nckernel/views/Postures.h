@@ -44,6 +44,10 @@ long SaveViewInfo(QxViewCtx* view, long index, const wchar_t* name, uint32_t fla
 // Turns the view to the stored camera of a slot and fits its boxes to the stored ranges. -1 for no
 // view, an index outside 0-105 or an empty slot.
 long ApplyViewPosture(QxViewCtx* view, long index);
+// Turns the view to look straight at the plane whose normal is the direction (machine coordinates):
+// posture 8 on a lathe whose plane is neither 10 nor 18, else posture 3, then the angles about X and
+// Z from the direction. Nothing without a view or a direction.
+void SetViewNormalToPlane(QxViewCtx* view, const double direction[3]);
 // The record as its text line, the number field being the flags' low 28 bits.
 std::wstring FormatPostureText(const PostureRecord& record);
 

@@ -10,6 +10,7 @@
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/support/OffscreenKernelView.h"
+#include "nckernel/support/RulerInk.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -35,25 +36,7 @@ protected:
         CloseView();
     }
     // The mean pixel column and row of the green ink of one ruler frame.
-    bool GreenCentre(double& cx, double& cy) {
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        SetViewProjection(view, 0x111);
-        DrawRuler(view, 0);
-        glFinish();
-        std::vector<uint8_t> rgb;
-        platform::GlReadPixelsRgb(100, 100, rgb);
-        double sx = 0, sy = 0;
-        int n = 0;
-        for (int y = 0; y < 100; ++y)
-            for (int x = 0; x < 100; ++x) {
-                const uint8_t* p = rgb.data() + (static_cast<size_t>(y) * 100 + x) * 3;
-                if (p[1] > 100 && p[0] < 60 && p[2] < 60) sx += x, sy += y, ++n;
-            }
-        if (n == 0) return false;
-        cx = sx / n, cy = sy / n;
-        return true;
-    }
+    bool GreenCentre(double& cx, double& cy) { return RulerInkCentre(view, 1, cx, cy) > 0; }
 };
 
 TEST_F(RulerDrawingTest, PickIsStoredRelativeToTheStandardPoint) {
