@@ -102,6 +102,11 @@ CUTSOLID_API int slReadFileBass(const wchar_t* path, int offset, int* endOffset,
                                 wchar_t headerOnly);
 CUTSOLID_API int slOptimModelBass(SLbass* bass, int tileNo);
 
+// Developer dump of one board of one tile into `text` (truncated to `textChars`): header lines unless
+// tileNo is negative, then one line per element, raw unless style is 1. Elements listed, or -1.
+CUTSOLID_API int slDumpBassElmTxt(SLbass* bass, int tileNo, int board, int unused, wchar_t* text,
+                                  size_t textChars, int style);
+
 // Asynchronous subtraction pipeline of a stock.
 CUTSOLID_API void slBassSubtractInit(SLbass* bass);
 CUTSOLID_API void slBassSubtractPush(SLbass* bass, std::function<void(long)> task);
