@@ -135,6 +135,8 @@ CUTSOLID_API std::wstring slDbgPacketFolder();
 CUTSOLID_API tagDbgShowPacketInfo* slDbgInputPacket(const wchar_t* path);
 CUTSOLID_API tagDbgShowPacketInfo* slDbgCreatePacketInfo();
 CUTSOLID_API tagDbgShowPacketInfo* slDbgDestroyPacketInfo(tagDbgShowPacketInfo* info);
+// Empties both boards of a tile; 0, or -1 for a missing stock or a tile outside 0 .. nTileCnt.
+CUTSOLID_API int slEraseBassTile(SLbass* bass, int tileNo);
 
 // Asynchronous subtraction pipeline of a stock.
 CUTSOLID_API void slBassSubtractInit(SLbass* bass);

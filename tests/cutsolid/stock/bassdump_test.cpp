@@ -126,4 +126,24 @@ TEST(BassDump, TextIsTruncatedToItsCapacity) {
     EXPECT_EQ(slDumpBassElmTxt(d.s, 1, 0, 0, nullptr, 0, 2), -1);
 }
 
+TEST(BassErase, WholeTileLeavesItsNeighbours) {
+    DumpStock d;
+    auto& x = d.s->pExt->pBoards->xBoards;
+    auto& y = d.s->pExt->pBoards->yBoards;
+    y[12] = x[12];
+    x[13] = x[12];
+    const int cnt = d.s->pExt->nTileCnt;
+    struct Case {
+        SLbass* stock;
+        int tileNo, rc;
+    };
+    const Case cases[] = {{d.s, -1, -1}, {d.s, cnt + 1, -1}, {nullptr, 12, -1}, {d.s, 12, 0}, {d.s, 0, 0}, {d.s, cnt, 0}};
+    for (const Case& c : cases) EXPECT_EQ(slEraseBassTile(c.stock, c.tileNo), c.rc) << c.tileNo;
+    EXPECT_TRUE(x[12].empty());
+    EXPECT_TRUE(y[12].empty());
+    EXPECT_EQ(x[13].size(), 3u);
+    StockPtr unformed;
+    EXPECT_EQ(slEraseBassTile(unformed, 0), -1);
+}
+
 } // namespace
