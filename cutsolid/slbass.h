@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "cutsolid/cutsolid_export.h"
 #include "cutsolid/sltypes.h"
@@ -101,6 +102,41 @@ CUTSOLID_API long slWriteFileBass(const wchar_t* path, const SLbass* bass, long 
 CUTSOLID_API int slReadFileBass(const wchar_t* path, int offset, int* endOffset, SLbass* bass, int unused,
                                 wchar_t headerOnly);
 CUTSOLID_API int slOptimModelBass(SLbass* bass, int tileNo);
+
+// Developer dump of one board of one tile into `text` (truncated to `textChars`): header lines unless
+// tileNo is negative, then one line per element, raw unless style is 1. Elements listed, or -1.
+CUTSOLID_API int slDumpBassElmTxt(SLbass* bass, int tileNo, int board, int unused, wchar_t* text,
+                                  size_t textChars, int style);
+
+// Span-end dump files of the rasteriser: one node per span end, two consecutive nodes a pair.
+struct tagNrm8x2s;
+struct tagDbgPacketNode {
+    uint8_t rec[9]; // bytes 0-8 of the span-end record: U normal, L normal, colour L, colour U, aux
+    int32_t level;
+    int32_t width;
+    tagDbgPacketNode* next;
+};
+struct tagDbgShowPacketInfo {
+    int32_t flags;
+    int32_t tileNo;
+    int32_t column;
+    int32_t row;
+    double header[7];
+    int32_t selectedList; // 1 X list, 0 Y list, 255 none
+    int32_t selectedIndex;
+    tagDbgPacketNode* xList;
+    tagDbgPacketNode* yList;
+};
+// Appends span ends index and index + 1 to the tile's dump file; 0, or -1 when it cannot be written.
+CUTSOLID_API int slDbgOutputPacket(SLbass* bass, int tileNo, int index, int* levels, int* widths,
+                                   tagNrm8x2s* records, int* unusedA, int* unusedB);
+// The folder the dump files go to, ending in '/'.
+CUTSOLID_API std::wstring slDbgPacketFolder();
+CUTSOLID_API tagDbgShowPacketInfo* slDbgInputPacket(const wchar_t* path);
+CUTSOLID_API tagDbgShowPacketInfo* slDbgCreatePacketInfo();
+CUTSOLID_API tagDbgShowPacketInfo* slDbgDestroyPacketInfo(tagDbgShowPacketInfo* info);
+// Empties both boards of a tile; 0, or -1 for a missing stock or a tile outside 0 .. nTileCnt.
+CUTSOLID_API int slEraseBassTile(SLbass* bass, int tileNo);
 
 // Asynchronous subtraction pipeline of a stock.
 CUTSOLID_API void slBassSubtractInit(SLbass* bass);

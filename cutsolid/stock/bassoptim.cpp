@@ -11,7 +11,7 @@ bool SameNormal(const int8_t* a, const int8_t* b) {
 
 } // namespace
 
-int BassRemoveRedundantBars(BassBarList& list) {
+int RemoveRedundantEvents(BassBarList& list) {
     if (list.size() < 3) return 0;
     int removed = 0;
     size_t i = 1;
@@ -41,6 +41,6 @@ int slOptimModelBass(SLbass* bass, int tileNo) {
     if (!bass || !bass->pExt || !bass->pExt->pBoards) return 0;
     SLbassExt* e = bass->pExt;
     if (tileNo < 1 || tileNo > e->nTileCnt) return 0;
-    return BassRemoveRedundantBars(e->pBoards->xBoards[tileNo]) +
-           BassRemoveRedundantBars(e->pBoards->yBoards[tileNo]);
+    return RemoveRedundantEvents(e->pBoards->xBoards[tileNo]) +
+           RemoveRedundantEvents(e->pBoards->yBoards[tileNo]);
 }

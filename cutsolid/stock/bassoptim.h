@@ -5,4 +5,4 @@
 
 // Removes inner run vertices that lie on the straight line between their neighbours
 // and change neither normal nor colour; returns how many were removed.
-int BassRemoveRedundantBars(BassBarList& list);
+int RemoveRedundantEvents(BassBarList& list);

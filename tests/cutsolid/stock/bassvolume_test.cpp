@@ -109,6 +109,11 @@ TEST(BassOptim, RedundantInnerVerticesAreRemoved) {
     colourChange.colU = 9;
     BassBar normalChange = inner(20, 200);
     normalChange.nrmU[0] = 5;
+    // The neighbours' facing normals must match too, not only the candidate's own pair.
+    BassBar predecessorTurns = Bar(0, 0, 0x20);
+    predecessorTurns.nrmU[1] = 7;
+    BassBar successorTurns = Bar(20, 200, 0x10);
+    successorTurns.nrmL[2] = -7;
     const Case cases[] = {
         {"too short", {Bar(0, 0, 0x20), Bar(10, 100, 0x10)}, 2},
         {"three collinear inner",
@@ -118,10 +123,18 @@ TEST(BassOptim, RedundantInnerVerticesAreRemoved) {
         {"colour change", {Bar(0, 0, 0x20), inner(10, 100), colourChange, Bar(30, 300, 0x10)}, 3},
         {"normal change", {Bar(0, 0, 0x20), normalChange, Bar(40, 400, 0x10)}, 3},
         {"top vertex is not inner", {Bar(0, 0, 0x20), Bar(10, 100, 0x10), Bar(20, 200, 0x20)}, 3},
+        {"single event", {Bar(0, 0, 0x20)}, 1},
+        {"empty", {}, 0},
+        {"uneven spacing on one line", {Bar(0, 0, 0x20), inner(10, 100), inner(30, 300), Bar(35, 350, 0x10)}, 2},
+        {"bend after a removal keeps the bend",
+         {Bar(0, 0, 0x20), inner(10, 100), inner(20, 200), inner(30, 260), Bar(40, 300, 0x10)},
+         4},
+        {"predecessor normal differs", {predecessorTurns, inner(10, 100), Bar(20, 200, 0x10)}, 3},
+        {"successor normal differs", {Bar(0, 0, 0x20), inner(10, 100), successorTurns}, 3},
     };
     for (const Case& c : cases) {
         BassBarList l = c.list;
-        const int removed = BassRemoveRedundantBars(l);
+        const int removed = RemoveRedundantEvents(l);
         EXPECT_EQ(l.size(), c.left) << c.what;
         EXPECT_EQ(static_cast<size_t>(removed), c.list.size() - c.left) << c.what;
     }
