@@ -11,36 +11,18 @@
 #include "cutsolid/slbrep.h"
 #include "cutsolid/slcolor.h"
 #include "cutsolid/slview.h"
+#include "cutsolid/views/topviewfixture.h"
 #include "platform/GlSurface.h"
 
 namespace {
 
-constexpr int kSectionSide = 64;
+constexpr int kSectionSide = TopViewFixture::kSide;
 
-struct BrepSection : ::testing::Test {
+struct BrepSection : TopViewFixture {
     void SetUp() override {
-        surface = platform::GlCreateOffscreenSurface(kSectionSide, kSectionSide);
-        if (!surface) GTEST_SKIP() << "no offscreen GL available";
-        view = slCreateView();
-        ASSERT_EQ(slBuildView(view, surface, ""), 0);
-        map = slCreateColorMap();
-        slSetDefaultColorMap(map);
-        slColorMap(map);
-        ASSERT_TRUE(slMakeCurrentView(view));
-        glViewport(0, 0, kSectionSide, kSectionSide);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(-15, 15, -15, 15, -50, 50);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
+        TopViewFixture::SetUp();
+        if (!Ready()) return;
         ASSERT_EQ(slBuildBrepBox(box, 20, 20, 20, 3, {0, 0, 0}), 0);
-    }
-    void TearDown() override {
-        if (!surface) return;
-        slColorMap(nullptr);
-        slDestroyColorMap(map);
-        slDestroyView(view);
-        platform::GlDestroySurface(surface);
     }
     float DepthAt(int x, int y) const {
         float d = 0;
@@ -55,9 +37,6 @@ struct BrepSection : ::testing::Test {
         glDisable(GL_CULL_FACE);
     }
 
-    platform::GlSurface* surface = nullptr;
-    SLview* view = nullptr;
-    tagColorMap* map = nullptr;
     breptest::Solid box;
 };
 

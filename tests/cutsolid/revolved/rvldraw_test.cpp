@@ -8,40 +8,24 @@
 #include "cutsolid/slcolor.h"
 #include "cutsolid/slrevolved.h"
 #include "cutsolid/slview.h"
+#include "cutsolid/views/topviewfixture.h"
 #include "platform/GlSurface.h"
 
 namespace {
 
-constexpr int kSide = 64;
+constexpr int kSide = TopViewFixture::kSide;
 
-struct RvlDraw : ::testing::Test {
+struct RvlDraw : TopViewFixture {
     void SetUp() override {
-        surface = platform::GlCreateOffscreenSurface(kSide, kSide);
-        if (!surface) GTEST_SKIP() << "no offscreen GL available";
-        view = slCreateView();
-        ASSERT_EQ(slBuildView(view, surface, ""), 0);
-        map = slCreateColorMap();
-        slSetDefaultColorMap(map);
-        slColorMap(map);
-        ASSERT_TRUE(slMakeCurrentView(view));
+        TopViewFixture::SetUp();
+        if (!Ready()) return;
         rvl = slCreateRvl();
         // A cylinder of diameter 20 and height 20 on the axis.
         ASSERT_EQ(slBuildRvl(rvl, RVL_BUILD_FRUSTUM, 20, 20, 20, nullptr, 3), 0);
-        // Looking down Z: window depth 0.5 - z / 100.
-        glViewport(0, 0, kSide, kSide);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(-15, 15, -15, 15, -50, 50);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
     }
     void TearDown() override {
-        if (!surface) return;
-        slDestroyRvl(rvl);
-        slColorMap(nullptr);
-        slDestroyColorMap(map);
-        slDestroyView(view);
-        platform::GlDestroySurface(surface);
+        if (rvl) slDestroyRvl(rvl);
+        TopViewFixture::TearDown();
     }
     int OffAxisElements() const {
         int n = 0;
@@ -88,9 +72,6 @@ struct RvlDraw : ::testing::Test {
         glDisable(GL_CULL_FACE);
     }
 
-    platform::GlSurface* surface = nullptr;
-    SLview* view = nullptr;
-    tagColorMap* map = nullptr;
     tagRvls* rvl = nullptr;
 };
 
