@@ -275,8 +275,8 @@ CUTSOLID_API long slOutputBrep(const wchar_t* path, const tagBreps* brep, const 
 // Reads a dump file into `brep` (reset first): counts, capacities, box and tables as written, colour and
 // save area left empty; `title`, when given, receives the 16 title code units. 0; -1 null argument, -5
 // cannot open, -9 short read (also tables longer than the file), -10 a record size that is not the
-// expected one, -201 counts that are negative or beyond their tables, -202 an index of a record in use
-// outside the tables (the solid is then left empty), -6.
+// expected one, -201 counts that are negative or beyond their tables, -202 an index of a record below its
+// count (in use or not) outside the tables (the solid is then left empty), -6.
 CUTSOLID_API long slInputBrep(const wchar_t* path, tagBreps* brep, wchar_t* title);
 // Every facet as one STL triangle (type 0 binary, else ASCII): 0, -1 for a null argument, or the STL
 // writer's first error (-7 cannot create, -8 short write).

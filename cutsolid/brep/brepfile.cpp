@@ -114,18 +114,17 @@ bool ReadExactly(int fd, void* data, size_t size) {
     return true;
 }
 
-// Every index of the records in use lies inside the counts.
+// Every index of every record below the counts lies inside the counts: the measures, writers and
+// smoothing read all of them whatever their in-use bit, so a record out of use is no exception.
 bool IndicesInRange(const tagBreps& b) {
     auto in = [](int32_t v, int32_t n) { return v >= 0 && v < n; };
     for (int32_t k = 0; k < b.fcnt; ++k) {
         const tagBrepFacets& f = b.ftbl[k];
-        if ((f.mark & 1) == 0) continue;
         for (int i = 0; i < 3; ++i)
             if (!in(f.vrtx[i], b.vcnt) || !in(f.wel[i], b.wcnt)) return false;
     }
     for (int32_t k = 0; k < b.wcnt; ++k) {
         const tagBrepWels& w = b.wtbl[k];
-        if ((w.mark & 1) == 0) continue;
         for (int i = 0; i < 2; ++i)
             if (!in(w.vrtx[i], b.vcnt) || !in(w.wel[i], b.wcnt) || !in(w.facet[i], b.fcnt)) return false;
     }

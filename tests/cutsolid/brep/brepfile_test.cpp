@@ -214,6 +214,48 @@ TEST(BrepFile, HostileDumpsAreRefusedWithTheirCodes) {
     EXPECT_EQ(slOutputBrep(dir.Path("no/such/folder.brp").c_str(), box, nullptr), -7);
 }
 
+// The measures and writers read every record below the counts, so a record out of use (in-use bit
+// clear) that names a record beyond the tables must be refused as well.
+TEST(BrepFile, RecordsOutOfUseWithIndicesBeyondTheTablesAreRefused) {
+    Solid box;
+    ASSERT_EQ(slBuildBrepBox(box, 1, 1, 1, 1, {0, 0, 0}), 0);
+    TempFolder dir;
+    ASSERT_EQ(slOutputBrep(dir.Path("good.brp").c_str(), box, nullptr), 0);
+    const Bytes good = ReadBytes(dir.File("good.brp"));
+    const size_t f0 = 256, w0 = f0 + 1016 * 128, f3 = f0 + 3 * 128, w5 = w0 + 5 * 80;
+    struct Case {
+        const char* name;
+        size_t mark;  // the record's mark word, cleared
+        size_t index; // the patched index
+        int32_t value;
+    } cases[] = {
+        {"facet vertex", f3 + 50, f3 + 12 + 4, 10},
+        {"facet vertex huge", f3 + 50, f3 + 12, 0x40000000},
+        {"facet edge", f3 + 50, f3 + 24 + 8, 24},
+        {"edge vertex", w5 + 30, w5 + 4, -7},
+        {"edge successor", w5 + 30, w5 + 8, 1000},
+        {"edge facet", w5 + 30, w5 + 16 + 4, 16},
+    };
+    for (const Case& c : cases) {
+        Bytes b = good;
+        At<uint16_t>(b, c.mark, 0);
+        At<int32_t>(b, c.index, c.value);
+        WriteBytes(dir.File("bad.brp"), b);
+        Solid s;
+        EXPECT_EQ(slInputBrep(dir.Path("bad.brp").c_str(), s, nullptr), -202) << c.name;
+        EXPECT_EQ(s->fcnt, 0) << c.name;
+        EXPECT_EQ(slVolumeBrep(s), 0) << c.name;
+    }
+    // A record out of use whose indices stay inside the tables is read as written.
+    Bytes b = good;
+    At<uint16_t>(b, f3 + 50, 0);
+    WriteBytes(dir.File("unused.brp"), b);
+    Solid s;
+    ASSERT_EQ(slInputBrep(dir.Path("unused.brp").c_str(), s, nullptr), 0);
+    EXPECT_EQ(s->ftbl[3].mark, 0);
+    EXPECT_NEAR(slVolumeBrep(s), 1, 1e-12);
+}
+
 TEST(BrepFile, StlHoldsEveryFacetWithItsUnitNormal) {
     Solid b;
     ASSERT_EQ(slBuildBrepBox(b, 2, 2, 2, 1, {0, 0, 0}), 0);
