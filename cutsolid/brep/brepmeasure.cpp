@@ -49,7 +49,12 @@ qxpos slGravityBrep(const tagBreps* brep) {
         c.y += (p0.y + p1.y + p2.y) * w;
         c.z += (p0.z + p1.z + p2.z) * w;
     }
-    const double v = slVolumeBrep(brep);
+    // The signed volume: facets turned inward give negative weights, and dividing their sum by the
+    // unsigned volume would mirror the centre through the origin.
+    double signedSum = 0;
+    for (int32_t k = 0; k < brep->fcnt; ++k)
+        signedSum += Det(brep, brep->ftbl[k]);
+    const double v = signedSum / 6.0;
     for (double* x : {&c.x, &c.y, &c.z}) {
         *x /= v;
         if (std::fabs(*x) < 1e-8) *x = 0;

@@ -147,6 +147,15 @@ TEST(BrepPrimitives, CylinderAndFrustumVolumes) {
         EXPECT_NEAR(lo.z, 5, 1e-12);
         EXPECT_NEAR(hi.z, 5 + c.height, 1e-12);
         EXPECT_NEAR(hi.x, c.bottom / 2 > c.top / 2 ? c.bottom / 2 : c.top / 2, 1e-12);
+        if (c.top == c.bottom) {
+            // Two polygon discs and n rectangles of the polygon's side; the centre half-way up.
+            const double r = c.top / 2, side = 2 * r * std::sin(M_PI / static_cast<double>(c.n));
+            EXPECT_NEAR(slSurfaceBrep(b), 2 * a1 + static_cast<double>(c.n) * side * c.height, 1e-9);
+            const qxpos g = slGravityBrep(b);
+            EXPECT_EQ(g.x, 0);
+            EXPECT_EQ(g.y, 0);
+            EXPECT_NEAR(g.z, 5 + c.height / 2, 1e-12);
+        }
     }
 }
 

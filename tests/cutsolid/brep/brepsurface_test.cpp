@@ -35,6 +35,22 @@ TEST(BrepSurface, CubeMeasuresAndInvertedFacetsKeepAPositiveVolume) {
     EXPECT_FALSE(std::isfinite(slGravityBrep(empty).x));
 }
 
+// A box off the origin keeps its centre of gravity when every facet is turned inward.
+TEST(BrepSurface, OffsetBoxCentreOfGravityWhicheverWayItsFacetsFace) {
+    Solid b;
+    ASSERT_EQ(slBuildBrepBox(b, 2, 3, 4, 1, {5, -6, 7}), 0);
+    for (const bool inverted : {false, true}) {
+        if (inverted)
+            for (int32_t k = 0; k < b->fcnt; ++k)
+                std::swap(b->ftbl[k].vrtx[1], b->ftbl[k].vrtx[2]);
+        const qxpos g = slGravityBrep(b);
+        EXPECT_NEAR(g.x, 5, 1e-12) << "inverted " << inverted;
+        EXPECT_NEAR(g.y, -6, 1e-12) << "inverted " << inverted;
+        EXPECT_NEAR(g.z, 7, 1e-12) << "inverted " << inverted;
+        EXPECT_NEAR(slVolumeBrep(b), 24, 1e-12);
+    }
+}
+
 TEST(BrepSurface, ConeCentreOfGravityIsAQuarterUp) {
     Solid b;
     ASSERT_EQ(slBuildBrepCone(b, 6, 8, 16, 1, {0, 0, 2}), 0);
