@@ -130,6 +130,45 @@ TEST(RvlRefresh, ArcPiecesComeBackAsOneArcDividedAgain) {
     }
 }
 
+TEST(RvlRefresh, WornCornerOfTwoArcPiecesAndAShortLine) {
+    // A quarter round of radius 5 about (5, 5) from the bottom (5, 0) up to (10, 5), worn into two pieces
+    // of 45 degrees (profile angles 180 -> 135 -> 90, clockwise), then a short line of 0.002 up the side
+    // before the top. The two pieces make one arc of 90 degrees: nine pieces of 10 degrees; the short
+    // line is kept as it is, joined to the arc's end.
+    const double mx = 5 + 5 * std::sin(135 * kDeg), mz = 5 + 5 * std::cos(135 * kDeg);
+    SolidPtr src;
+    BuildProfile(src, {{RVL_LINE, 0, 0, 5, 0}, {RVL_LINE, 5, 0, mx, mz}, {RVL_LINE, mx, mz, 10, 5},
+                       {RVL_LINE, 10, 5, 10, 5.002}, {RVL_LINE, 10, 5.002, 0, 5.002}, {RVL_LINE, 0, 5.002, 0, 0}});
+    const auto in = Elements(src->forms);
+    ASSERT_EQ(in.size(), 6u);
+    for (const size_t i : {1u, 2u}) {
+        tagRvlForms* piece = const_cast<tagRvlForms*>(in[i]);
+        piece->kind = RVL_ARC_CW;
+        piece->center = {5, 0, 5};
+        piece->radius = 5;
+    }
+    SolidPtr out;
+    ASSERT_EQ(slRefreshRvl(out, src, 0), 0);
+    const auto els = Elements(out->forms);
+    ASSERT_EQ(els.size(), 1u + 9u + 3u);
+    ExpectPoint(els[0]->start, 0, 0, "bottom start");
+    ExpectPoint(els[0]->end, 5, 0, "bottom end");
+    for (int i = 1; i <= 9; ++i) {
+        const tagRvlForms* e = els[static_cast<size_t>(i)];
+        EXPECT_EQ(e->kind, RVL_ARC_CW) << i;
+        EXPECT_NEAR(e->center.x, 5, 1e-9) << i;
+        EXPECT_NEAR(e->center.z, 5, 1e-9) << i;
+        EXPECT_NEAR(e->radius, 5, 1e-9) << i;
+        EXPECT_NEAR(std::atan2(e->start.x - 5, e->start.z - 5) / kDeg, 180.0 - 10.0 * (i - 1), 1e-6) << i;
+        EXPECT_NEAR(std::atan2(e->end.x - 5, e->end.z - 5) / kDeg, 180.0 - 10.0 * i, 1e-6) << i;
+    }
+    ExpectPoint(els[10]->start, 10, 5, "short line start");
+    ExpectPoint(els[10]->end, 10, 5.002, "short line end");
+    EXPECT_EQ(els[10]->kind, RVL_LINE);
+    ExpectPoint(els[11]->end, 0, 5.002, "top end");
+    ExpectClosed(out, 1e-9);
+}
+
 TEST(RvlRefresh, ModeOneGivesStraightPiecesThatKeepTheirArc) {
     SolidPtr src, straight, divided;
     BuildProfile(src, {{RVL_LINE, 0, 0, 0, 10}, ArcSrc(RVL_ARC_CCW, 0, 0, 10, 0, 90, 30), {RVL_LINE, 10, 0, 0, 0}});
