@@ -1,5 +1,6 @@
 // Text dump of one tile's board for looking into a stock by hand.
 #include <climits>
+#include <cstdarg>
 #include <cstdlib>
 #include <cwchar>
 
@@ -20,6 +21,16 @@ struct DumpText {
     }
 };
 
+// swprintf into a line buffer, cut to fit: glibc leaves a buffer it overflows unterminated, and a
+// coordinate of 1e300 alone takes over 300 characters.
+void FormatLine(wchar_t* line, size_t n, const wchar_t* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const int written = std::vswprintf(line, n, format, args);
+    va_end(args);
+    if (written < 0) line[n - 1] = L'\0';
+}
+
 const wchar_t* RunPart(uint8_t aux, bool padded) {
     const bool up = aux & BassAux::Up, low = aux & BassAux::Low;
     if (up && low) return L"UpLow";
@@ -32,7 +43,7 @@ void DecodedLine(wchar_t* line, size_t n, long i, const BassBar& b) {
     const qxpos l = slNrm8x2ToFPos3(reinterpret_cast<const char*>(b.nrmL));
     const qxpos u = slNrm8x2ToFPos3(reinterpret_cast<const char*>(b.nrmU));
     auto f = [](double v) { return static_cast<double>(static_cast<float>(v)); };
-    std::swprintf(line, n,
+    FormatLine(line, n,
                   L" %2ld: L(%5.2lf %5.2lf %5.2lf) U(%5.2lf %5.2lf %5.2lf)\t(CL,CU,XY,SM,SLD,\u00b1,W)=(%2ld,%2ld,%ls,%ls,%"
                   L"ls,%ls,%ls) (%03ld, %06ld)\r\n",
                   i, f(l.x), f(l.y), f(l.z), f(u.x), f(u.y), f(u.z), static_cast<long>(b.colL),
@@ -43,7 +54,7 @@ void DecodedLine(wchar_t* line, size_t n, long i, const BassBar& b) {
 }
 
 void RawLine(wchar_t* line, size_t n, long i, const BassBar& b) {
-    std::swprintf(line, n,
+    FormatLine(line, n,
                   L"%2ld:L=%02x%02x%02x U=%02x%02x%02x \u8272L=%1x,U=%1x Aux=%02x(%ls,%ls,%ls,%ls%ls) AttrL=%02x "
                   L"AttrU=%02x BZ=%08x(%03ld,%06ld), Lijk(%d,%d,%d), Uijk(%d,%d,%d)\r\n",
                   i, int{b.nrmL[0]}, int{b.nrmL[1]}, int{b.nrmL[2]}, int{b.nrmU[0]}, int{b.nrmU[1]},
@@ -69,10 +80,10 @@ int slDumpBassElmTxt(SLbass* bass, int tileNo, int board, int /*unused*/, wchar_
     const long row = e->nTileCntX > 0 ? static_cast<long>((n - 1) / e->nTileCntX) : 0;
     wchar_t line[1024];
     if (tileNo >= 0) {
-        std::swprintf(line, 1024, L" dTileSize=%lf, nTileCntX=%ld, nTileCntY=%ld\r\n", bass->dTileSize,
+        FormatLine(line, 1024, L" dTileSize=%lf, nTileCntX=%ld, nTileCntY=%ld\r\n", bass->dTileSize,
                       static_cast<long>(e->nTileCntX), static_cast<long>(e->nTileCntY));
         out.Add(line);
-        std::swprintf(line, 1024,
+        FormatLine(line, 1024,
                       L"                ### TileNo= %ld ( 0x%x ) ###  X= %ld ( 0x%x ) Y= %ld ( 0x%x ) ### \r\n",
                       static_cast<long>(n), static_cast<unsigned>(n), column, static_cast<unsigned>(column), row,
                       static_cast<unsigned>(row));
@@ -80,14 +91,14 @@ int slDumpBassElmTxt(SLbass* bass, int tileNo, int board, int /*unused*/, wchar_
         const qxpos& o = bass->BassOriginInBody;
         const qxpos& lo = bass->MinInBody;
         const qxpos& hi = bass->MaxInBody;
-        std::swprintf(line, 1024,
+        FormatLine(line, 1024,
                       L"BassOriginInBody=%.3lf, %.3lf, %.3lf MinInBody=%.3lf, %.3lf, %.3lf  MaxInBody=%.3lf ,%.3lf "
                       L",%.3lf \r\n",
                       o.x, o.y, o.z, lo.x, lo.y, lo.z, hi.x, hi.y, hi.z);
         out.Add(line);
         const qxpos& bw = bass->BodyOriginInWorld;
         const qxpos& sw = bass->BassOriginInWorld;
-        std::swprintf(line, 1024,
+        FormatLine(line, 1024,
                       L"BodyOriginInWorld=%.3lf, %.3lf, %.3lf BassOriginInWorld=%.3lf, %.3lf, %.3lf  dRotB=%.3lf  "
                       L"dRotC=%.3lf\r\n",
                       bw.x, bw.y, bw.z, sw.x, sw.y, sw.z, bass->dRotB, bass->dRotC);

@@ -126,6 +126,22 @@ TEST(BassDump, TextIsTruncatedToItsCapacity) {
     EXPECT_EQ(slDumpBassElmTxt(d.s, 1, 0, 0, nullptr, 0, 2), -1);
 }
 
+// A header line longer than its 1,024-character buffer (coordinates of 1e300 take over 300 characters
+// each) is cut to 1,023 characters, and the lines after it follow as usual.
+TEST(BassDump, OverlongHeaderLineIsCutToItsBuffer) {
+    DumpStock d;
+    d.s->BassOriginInBody = {1e300, -1e300, 1e300};
+    d.s->MinInBody = {-1e300, 1e300, -1e300};
+    int rc = 0;
+    const std::wstring text = d.Dump(12, 0, 1, &rc, 16384);
+    EXPECT_EQ(rc, 3);
+    const size_t at = text.find(L"BassOriginInBody=1000000000000000052504760255204420248704468581108159154915854115");
+    ASSERT_NE(at, std::wstring::npos);
+    const size_t next = text.find(L"BodyOriginInWorld=10.000, 20.000, 30.000 ", at);
+    ASSERT_NE(next, std::wstring::npos);
+    EXPECT_EQ(next - at, 1023u);
+}
+
 TEST(BassErase, WholeTileLeavesItsNeighbours) {
     DumpStock d;
     auto& x = d.s->pExt->pBoards->xBoards;
