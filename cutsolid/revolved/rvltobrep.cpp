@@ -48,6 +48,7 @@ Section SectionTransform(long j, long n, const tagSLm4x4s& matrix, qxpos origin)
 
 signed char PackComponent(double v) {
     const double c = std::trunc(127.0 * v);
+    if (std::isnan(c)) return 0; // a normal that is no number has no direction
     return static_cast<signed char>(c > 127 ? 127 : (c < -127 ? -127 : c));
 }
 
@@ -297,7 +298,9 @@ long slCnvRvlPrimToBrep(tagBreps* brep, const tagRvls* rvl, long divisions, qxpo
             parts = 10;
         } else if (i < b - 2) {
             const double length = std::hypot(c.end.x - c.start.x, c.end.z - c.start.z);
-            parts = static_cast<long>(std::trunc(length / (0.05 * total) + 0.5));
+            // At most 20.5 for finite lengths; an infinite side and total give no number.
+            const double share = length / (0.05 * total) + 0.5;
+            parts = std::isfinite(share) ? static_cast<long>(std::trunc(share)) : 1;
             if (parts < 2) parts = 1;
         }
         divide(c, parts);

@@ -95,4 +95,16 @@ TEST(RvlToBrep, ProfilesThatCannotBeRevolved) {
     EXPECT_EQ(slCnvRvlElmToBrep(b, two, 2, 6, {0, 0, 0}, nullptr), -1);
 }
 
+TEST(RvlToBrep, SideLongerThanTheLargestDoubleStaysWhole) {
+    // The side runs from z = -1.7e308 to 1.7e308: its length and the profile's total are both infinite,
+    // so its share of the total is no number; it is kept whole (10 + 1 + 10 + 1 records).
+    SolidPtr rvl;
+    SetPolygon(rvl, {{0, -1.7e308}, {1e308, -1.7e308}, {1e308, 1.7e308}, {0, 1.7e308}});
+    BrepPtr b;
+    ASSERT_EQ(slCnvRvlPrimToBrep(b, rvl, 4, {0, 0, 0}, nullptr), 0);
+    EXPECT_EQ(b->vcnt, 20 * 4 + 2);
+    EXPECT_EQ(b->fcnt, 40 * 4);
+    EXPECT_EQ(brCHECKtopology(b), nullptr);
+}
+
 } // namespace
