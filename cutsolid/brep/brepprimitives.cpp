@@ -32,6 +32,15 @@ signed char Pack(double v) {
     return static_cast<signed char>(std::trunc(v * 127.0));
 }
 
+// Scaled by the largest component first, so that the square of a side of 1e200 does not overflow.
+qxpos Unit(const qxpos& v) {
+    const double m = std::fmax(std::fabs(v.x), std::fmax(std::fabs(v.y), std::fabs(v.z)));
+    if (!(m > 0)) return v;
+    const qxpos s{v.x / m, v.y / m, v.z / m};
+    const double l = std::sqrt(Dot(s, s));
+    return {s.x / l, s.y / l, s.z / l};
+}
+
 // Boxes and plane normals of a freshly built solid.
 long Finish(tagBreps* brep) {
     brSetMinMax(brep);
@@ -84,7 +93,8 @@ long FromMesh(tagBreps* brep, SLfacet* mesh) {
 
 long slBuildBrepBox(tagBreps* brep, double dx, double dy, double dz, long color, qxpos centre) {
     if (!brep) return -1;
-    if (!(dx > 0) || !(dy > 0) || !(dz > 0)) return -201;
+    if (!(dx > 0) || !(dy > 0) || !(dz > 0) || !std::isfinite(dx) || !std::isfinite(dy) || !std::isfinite(dz))
+        return -201;
     const double x0 = centre.x - dx / 2, x1 = centre.x + dx / 2;
     const double y0 = centre.y - dy / 2, y1 = centre.y + dy / 2;
     const double z0 = centre.z - dz / 2, z1 = centre.z + dz / 2;
@@ -120,7 +130,8 @@ long slBuildBrepBox(tagBreps* brep, double dx, double dy, double dz, long color,
             f[i].vrtx[k] = r[k];
             f[i].wel[k] = r[3 + k];
         }
-        const qxpos n = Cross(Sub(p[r[1]], p[r[0]]), Sub(p[r[2]], p[r[0]]));
+        // From unit sides, so that the cross product of a huge box's sides does not overflow.
+        const qxpos n = Cross(Unit(Sub(p[r[1]], p[r[0]])), Unit(Sub(p[r[2]], p[r[0]])));
         const double l = std::sqrt(Dot(n, n));
         const tagNrm8s packed{Pack(n.x / l), Pack(n.y / l), Pack(n.z / l), 0};
         for (auto& vn : f[i].vnrm)

@@ -76,6 +76,26 @@ TEST(BrepPrimitives, BoxRefusesSizesThatAreNotPositive) {
         EXPECT_EQ(b->ftbl, nullptr);
     }
     EXPECT_EQ(slBuildBrepBox(nullptr, 1, 1, 1, 1, {0, 0, 0}), -1);
+    // A size without end cannot give a box either.
+    EXPECT_EQ(slBuildBrepBox(b, 1, INFINITY, 1, 1, {0, 0, 0}), -201);
+    EXPECT_EQ(b->ftbl, nullptr);
+}
+
+TEST(BrepPrimitives, HugeBoxKeepsItsFaceNormals) {
+    // The cross products of sides of 1e200 overflow a double; the packed normals are still the faces'.
+    Solid b;
+    ASSERT_EQ(slBuildBrepBox(b, 1e200, 2e200, 3e200, 1, {0, 0, 0}), 0);
+    const int8_t x0[3] = {127, 0, 0}, y1[3] = {0, 127, 0}, z0[3] = {0, 0, -127};
+    const struct {
+        int32_t facet;
+        const int8_t* n;
+    } faces[] = {{0, x0}, {2, y1}, {6, z0}};
+    for (const auto& f : faces)
+        for (const tagNrm8s& v : b->ftbl[f.facet].vnrm) {
+            EXPECT_EQ(v.x, f.n[0]) << f.facet;
+            EXPECT_EQ(v.y, f.n[1]) << f.facet;
+            EXPECT_EQ(v.z, f.n[2]) << f.facet;
+        }
 }
 
 TEST(BrepPrimitives, ConeIsAPyramidOverTheInscribedPolygonWithItsBaseFacingDown) {
