@@ -92,9 +92,19 @@ void SetVertex(tagBreps* b, long v, qxpos p) {
     r.mark = 1;
 }
 
-// Adds the records of a new solid; false when a table cannot grow.
-bool AddRecords(tagBreps* b, long facets, long edges, long vertices) {
-    return brADDfacet(b, facets) >= 0 && brADDwel(b, edges) >= 0 && brADDvrtx(b, vertices) >= 0;
+// The product of a per-section record count and the section count, or -1 when it passes the largest
+// table (the product itself could overflow a long for absurd section counts).
+long TableSize(long perSection, long sections, long extra) {
+    const double size = static_cast<double>(perSection) * static_cast<double>(sections) + static_cast<double>(extra);
+    return size > 2147483647.0 ? -1 : perSection * sections + extra;
+}
+
+// Adds the records of a new solid of the given per-section counts; false when a table cannot grow.
+bool AddRecords(tagBreps* b, long sections, long facets, long edges, long vertices, long extraVertices) {
+    const long f = TableSize(facets, sections, 0), e = TableSize(edges, sections, 0),
+               v = TableSize(vertices, sections, extraVertices);
+    if (f < 0 || e < 0 || v < 0) return false;
+    return brADDfacet(b, f) >= 0 && brADDwel(b, e) >= 0 && brADDvrtx(b, v) >= 0;
 }
 
 // A fault is reported through the diagnostic only: the build goes on.
@@ -117,7 +127,7 @@ long Wrap(long j, long n) {
 // The torus of w elements in n sections; the solid must be empty.
 long BuildTorus(tagBreps* b, const std::vector<tagRvlForms>& el, long n, qxpos origin, const tagSLm4x4s& m) {
     const long w = static_cast<long>(el.size());
-    if (!AddRecords(b, 2 * w * n, 3 * w * n, w * n)) return -6;
+    if (w > 2147483647 || !AddRecords(b, n, 2 * w, 3 * w, w, 0)) return -6;
     auto V = [&](long c, long j) { return static_cast<int32_t>(Wrap(c, w) + w * Wrap(j, n)); };
     auto W = [&](long c, long j, int u) { return static_cast<int32_t>(3 * V(c, j) + u); };
     for (long j = 0; j < n; ++j) {
@@ -180,8 +190,9 @@ long slCnvRvlElmToBrep(tagBreps* brep, const tagRvlForms* forms, long count, lon
     slResetBrep(brep);
     const tagSLm4x4s m = matrix ? *matrix : Identity();
     const long a = count, n = divisions;
+    if (a > 2147483647) return -6;
     const long D = a - 2, B = 2 * a - 4, C = 3 * a - 6;
-    if (!AddRecords(brep, B * n, C * n, D * n + 2)) return -6;
+    if (!AddRecords(brep, n, B, C, D, 2)) return -6;
     const int32_t S = 0, E = 1;
     auto J = [&](long j) { return Wrap(j, n); };
     auto P = [&](long k, long j) { return static_cast<int32_t>(2 + (k - 1) + D * J(j)); };

@@ -95,6 +95,20 @@ TEST(RvlToBrep, ProfilesThatCannotBeRevolved) {
     EXPECT_EQ(slCnvRvlElmToBrep(b, two, 2, 6, {0, 0, 0}, nullptr), -1);
 }
 
+TEST(RvlToBrep, SectionCountsBeyondTheTablesGiveMinusSix) {
+    // Record counts that pass the largest table, some of them beyond what a long can hold.
+    SolidPtr cone, ring;
+    SetPolygon(cone, {{0, 0}, {3, 0}, {0, 4}});
+    SetPolygon(ring, {{5, 0}, {6, 0}, {6, 1}, {5, 1}});
+    for (const long n : {1L << 30, 1L << 40, 0x7fffffffffffffffL / 2, 0x7fffffffffffffffL}) {
+        BrepPtr b;
+        EXPECT_EQ(slCnvRvlToBrep(b, cone, n, {0, 0, 0}, nullptr), -6) << n;
+        EXPECT_EQ(slCnvRvlToBrep(b, ring, n, {0, 0, 0}, nullptr), -6) << n;
+        const tagRvlForms three[3] = {};
+        EXPECT_EQ(slCnvRvlElmToBrep(b, three, 3, n, {0, 0, 0}, nullptr), -6) << n;
+    }
+}
+
 TEST(RvlToBrep, SideLongerThanTheLargestDoubleStaysWhole) {
     // The side runs from z = -1.7e308 to 1.7e308: its length and the profile's total are both infinite,
     // so its share of the total is no number; it is kept whole (10 + 1 + 10 + 1 records).
