@@ -273,6 +273,65 @@ TEST(BrepCut, ToolColumnIsTheRevolvedProfile) {
     }
 }
 
+// Every ring corner of direction 0 carries the normal of its own element: the one arriving at the level
+// for the element from the level below, the one leaving it for the element up to the level above, and
+// (0, 0, 1) on the top disc. Sharp tools show a swap: a flat tool's rim meets the bottom and the side.
+TEST(BrepCut, ToolColumnCornersCarryTheNormalOfTheirOwnElement) {
+    const tagSLm4x4s I = Identity();
+    for (const int type : {kToolFlat, kToolBall}) {
+        SCOPED_TRACE(type);
+        BrepBuilt built(type, 6);
+        const tagToolShape& s = *built.tool.shape;
+        tagBreps* column = slCreateBrep();
+        ASSERT_EQ(legacybrep::BuildToolColumn(s, 0, {0, 0, 0}, I, column), 0);
+        const int top = s.edgeend;
+        auto levelOf = [&](const qxpos& p) {
+            for (int l = 0; l <= top; ++l)
+                if (std::fabs(std::hypot(p.x, p.y) - s.ringxy[l][0]) < 1e-9 && std::fabs(p.z - s.ringz[l]) < 1e-9)
+                    return l;
+            return -1;
+        };
+        auto packed = [](double v) { return static_cast<int>(std::trunc(127.0 * v)); };
+        int below = 0, above = 0, cap = 0;
+        for (int32_t k = 0; k < column->fcnt; ++k) {
+            const tagBrepFacets& f = column->ftbl[k];
+            for (int c = 0; c < 3; ++c) {
+                const qxpos p = column->vtbl[f.vrtx[c]].pos;
+                if (std::fabs(p.y) > 1e-9 || p.x < 1e-9) continue;
+                const int l = levelOf(p);
+                if (l < 0) continue;
+                bool fromBelow = false, toAbove = false, onTop = false;
+                for (int o = 0; o < 3; ++o) {
+                    if (o == c) continue;
+                    const int m = levelOf(column->vtbl[f.vrtx[o]].pos);
+                    fromBelow = fromBelow || m == l - 1;
+                    toAbove = toAbove || (m == l + 1 && l < top);
+                    onTop = onTop || (l == top && f.vrtx[o] == 1);
+                }
+                if (fromBelow == toAbove && !onTop) continue;
+                qxpos want{0, 0, 1};
+                if (fromBelow) {
+                    want = {s.downnrmxy[l][0], 0, s.downnrmz[l]};
+                    ++below;
+                } else if (toAbove) {
+                    want = {s.upnrmxy[l][0], 0, s.upnrmz[l]};
+                    ++above;
+                } else {
+                    ++cap;
+                }
+                const tagNrm8s& n = f.vnrm[c];
+                EXPECT_NEAR(n.x, packed(want.x), 1) << "facet " << k << " level " << l;
+                EXPECT_NEAR(n.y, packed(want.y), 1) << "facet " << k << " level " << l;
+                EXPECT_NEAR(n.z, packed(want.z), 1) << "facet " << k << " level " << l;
+            }
+        }
+        EXPECT_GT(below, 0);
+        EXPECT_GT(above, 0);
+        EXPECT_GT(cap, 0);
+        slDestroyBrep(column);
+    }
+}
+
 TEST(BrepCut, PlungeAlongTheAxisDrillsTheStock) {
     BrepBuilt flat(kToolFlat, 6);
     const tagSLm4x4s I = Identity();
