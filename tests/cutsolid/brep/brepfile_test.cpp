@@ -11,6 +11,7 @@
 #include "brepfixtures.h"
 #include "cutsolid/slbrep.h"
 #include "cutsolid/slfacets.h"
+#include "support/FileSizeCap.h"
 
 namespace {
 
@@ -283,6 +284,34 @@ TEST(BrepFile, StlHoldsEveryFacetWithItsUnitNormal) {
     EXPECT_EQ(slOutputStlBrep(nullptr, 0, b), -1);
     EXPECT_EQ(slOutputStlBrep(dir.Path("box.stl").c_str(), 0, nullptr), -1);
     EXPECT_EQ(slOutputStlBrep(dir.Path("no/such.stl").c_str(), 0, b), -7);
+}
+
+// A write that fails part-way (a disk that fills up) keeps the file the target held before.
+TEST(BrepFile, FailedWritesKeepTheFormerFile) {
+    Solid b;
+    ASSERT_EQ(slBuildBrepBox(b, 2, 2, 2, 1, {0, 0, 0}), 0);
+    TempFolder dir;
+    const Bytes former = {'o', 'l', 'd', '\n'};
+    struct Case {
+        const char* name;
+        long (*write)(const wchar_t*, const tagBreps*);
+    } cases[] = {
+        {"dump", [](const wchar_t* p, const tagBreps* s) { return slOutputBrep(p, s, nullptr); }},
+        {"binary STL", [](const wchar_t* p, const tagBreps* s) { return slOutputStlBrep(p, 0, s); }},
+        {"ASCII STL", [](const wchar_t* p, const tagBreps* s) { return slOutputStlBrep(p, 1, s); }},
+        {"VRML", [](const wchar_t* p, const tagBreps* s) { return slOutputVRMLBrep(p, 0, s); }},
+    };
+    for (const Case& c : cases) {
+        WriteBytes(dir.File("target"), former);
+        {
+            const testsupport::FileSizeCap cap(200);
+            ASSERT_TRUE(cap.Capped());
+            EXPECT_EQ(c.write(dir.Path("target").c_str(), b), -8) << c.name;
+        }
+        EXPECT_EQ(ReadBytes(dir.File("target")), former) << c.name;
+        EXPECT_EQ(c.write(dir.Path("target").c_str(), b), 0) << c.name;
+        EXPECT_GT(ReadBytes(dir.File("target")).size(), 200u) << c.name;
+    }
 }
 
 TEST(BrepFile, VrmlTextImage) {
