@@ -210,8 +210,8 @@ CUTSOLID_API tagfacets* slCnvBrepToFacets(const tagBreps* brep);
 CUTSOLID_API long slThickBrep(tagBreps* dst, const tagBreps* src, double distance);
 
 // Primitives: 0, -1 for a null solid, -6 without memory, or the first error of a step. The box fills an
-// empty solid (its tables are replaced): sizes centred on `centre`, -201 when a size is not positive. The
-// cone stands on its base disc in z = 0 with its apex on the Z axis; cone, sphere and cylinder are
+// empty solid (its tables are replaced): sizes centred on `centre`, -201 when a size is not positive or
+// not finite. The cone stands on its base disc in z = 0 with its apex on the Z axis; cone, sphere and cylinder are
 // revolved in `divisions` sectors about Z and moved by `origin`. The cylinder has top diameter a, bottom
 // diameter b and height c. The divided box comes from the divided box mesh and is -1 when its vertex
 // normals or edges disagree with its facets; the profile file and sweep file give their readers' errors.
