@@ -18,6 +18,7 @@
 #include "platform/FileSystem.h"
 
 #include <charconv>
+#include <filesystem>
 #include <cmath>
 #include <memory>
 
@@ -207,6 +208,12 @@ void StoreStock(const CustomStockDescription& stock) {
     SetWorkItem(slot, &record);
 }
 
+// Whether both paths name one existing file (also through a link).
+bool SameFile(const wchar_t* a, const wchar_t* b) {
+    std::error_code error;
+    return std::filesystem::equivalent(platform::NativePath(a), platform::NativePath(b), error);
+}
+
 } // namespace
 
 CustomContour& GetCustomContour() {
@@ -215,6 +222,8 @@ CustomContour& GetCustomContour() {
 
 long ConvertCustomToolList(const wchar_t* input, const wchar_t* toolFile) {
     if (input == nullptr || toolFile == nullptr) return -1;
+    // Writing the tool list onto its own input would replace the interface file by it.
+    if (SameFile(input, toolFile)) return -1;
     CQxFile in(932), out(932);
     if (!in.Open(input, CQxFile::ModeRead) || !out.Open(toolFile, CQxFile::ModeWrite | CQxFile::ModeTruncate)) {
         in.Close();

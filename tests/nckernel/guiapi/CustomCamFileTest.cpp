@@ -114,6 +114,23 @@ TEST(CustomCamTools, RefusedListsLeaveTheFormerToolFile) {
     EXPECT_EQ(ConvertCustomToolList((folder.path / "none.txt").wstring().c_str(), tol.wstring().c_str()), -1);
 }
 
+// An interface file that is itself the tool file (by its name or through a link) would be replaced
+// by its own tool list: it is refused and stays as it was.
+TEST(CustomCamTools, AnInputThatIsTheToolFileIsRefusedAndKept) {
+    TempFolder folder;
+    const auto tol = folder.path / "Euklid.tol";
+    const auto link = folder.path / "cam.txt";
+    const std::string text = std::string(kBoxHead) + CamContour(kRectangleCcw) + kTwoTools;
+    WriteBytes(tol, text);
+    std::filesystem::create_symlink(tol, link);
+    for (const auto& input : {tol, link}) {
+        SCOPED_TRACE(input.string());
+        EXPECT_EQ(ConvertCustomToolList(input.wstring().c_str(), tol.wstring().c_str()), -1);
+        EXPECT_EQ(ParseCustomCamFile(input.wstring().c_str()), -1);
+        EXPECT_EQ(ReadBytes(tol), text);
+    }
+}
+
 TEST(CustomCamTools, AFileOfOnlyTheHeaderEmptiesTheToolFile) {
     TempFolder folder;
     const auto input = folder.path / "cam.txt";
