@@ -91,6 +91,31 @@ TEST_F(AutoToolDefinitionsTest, WritesToolLinesThenTheHeader) {
     EXPECT_EQ(tool->diameter, 8);
 }
 
+// Every item of a header line is checked, also those past the items a tool line keeps.
+TEST_F(AutoToolDefinitionsTest, AHeaderLineNamingAnOutsideFileLateInTheLineIsLeftOut) {
+    std::string fill;
+    for (int i = 0; i < 36; ++i)
+        fill += " x";
+    GetNcMachineKeptSettings().toolDatabase =
+        WriteFile("late.tdb", "/ kept header\r\nH" + fill + " ../outside.stl\r\nH" + fill + " inside.stl\r\n");
+    ASSERT_TRUE(OpenAutoToolFile());
+    CloseAutoToolFile();
+    EXPECT_EQ(AutoFileBytes(), "/ kept header\r\nH" + fill + " inside.stl\r\n");
+    EXPECT_EQ(CountAutoToolMessages(-3), 1);
+}
+
+// A program whose own name ends in the tool file's extension would be replaced by the tool file.
+TEST_F(AutoToolDefinitionsTest, AProgramNamedLikeTheToolFileIsNotReplaced) {
+    const std::wstring program = WriteFile("part2.tol", "M30\n");
+    SetKernelPath(5, 0, program, kPathStore);
+    EXPECT_FALSE(OpenAutoToolFile());
+    EXPECT_FALSE(AutoToolFileIsOpen());
+    EXPECT_EQ(CountAutoToolMessages(-4), 1);
+    CloseAutoToolFile();
+    std::ifstream in(std::filesystem::path(program), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "M30\n");
+}
+
 TEST_F(AutoToolDefinitionsTest, MissingToolsAndDatabase) {
     ASSERT_TRUE(OpenAutoToolFile());
     Comment({L"ATCDEF", L"TNO4", L"NOSUCH"});
