@@ -348,3 +348,47 @@ TEST_P(FanucCallRoadTest, SelfCallingProgramsMeetTheNestingLimit) {
 INSTANTIATE_TEST_SUITE_P(Roads, FanucCallRoadTest, ::testing::Values(1, 0));
 
 } // namespace
+
+namespace {
+
+using FanucNestedModalTest = FanucCallRoadTest;
+
+// Two G66 registrations nest: a move runs the newer macro, whose own moves run the older one. An M99
+// in a macro block whose move runs the older macro waits for it; an M99 of the main program ends the
+// run only after the macro of its block's move ran.
+TEST_P(FanucNestedModalTest, ReturnsInsideNestedModalMacrosWaitForTheirMovesMacro) {
+    const struct {
+        const char* program;
+        double outer, inner; // runs of O100 and O200
+        std::vector<double> moved;
+    } cases[] = {
+        {"G66 P100\nG66 P200\nG01 X1.\nG67\nG67\nG01 X9.\nM30\nO200\n#101=#101+1\nG01 X2.\nM99\n", 1, 1, {1, 2, 9}},
+        {"G66 P100\nG66 P200\nG01 X1.\nG67\nG67\nG01 X9.\nM30\nO200\n#101=#101+1\nG01 X2. M99\nG01 X5.\nM99\n",
+         1,
+         1,
+         {1, 2, 9}},
+        {"G66 P100\nG66 P200\nG01 X1.\nG01 X3.\nG67\nG67\nM30\nO200\n#101=#101+1\nG01 X2. M99\n", 2, 2, {1, 2, 3, 2}},
+        {"G66 P100\nG66 P200\nG01 X1. M99\nG01 X9.\nM30\nO200\n#101=#101+1\nG01 X2. M99\n", 1, 1, {1, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        ClearMessageList(0);
+        Moved().clear();
+        Run(std::string(c.program) + "O100\n#100=#100+1\nM99\n");
+        EXPECT_EQ(Var(100).value, c.outer);
+        EXPECT_EQ(Var(101).value, c.inner);
+        EXPECT_EQ(MovedX(), c.moved);
+        EXPECT_EQ(GetCallDepth(), 0);
+        EXPECT_TRUE(Codes().empty());
+        vardats vacant;
+        CncResetDialect();
+        if (GetActiveCnc() != nullptr) {
+            (void)GetActiveCnc()->SetVariable(&vacant, 100);
+            (void)GetActiveCnc()->SetVariable(&vacant, 101);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, FanucNestedModalTest, ::testing::Values(1, 0));
+
+} // namespace
