@@ -1,5 +1,5 @@
-// The custom CAM interface file. The input is read twice: once for its tool list, then for the stock
-// contour and its levels, which become the shape of work item 0.
+// The custom CAM interface file. The input is read twice: once for the stock contour and its levels,
+// which become the shape of work item 0, then for its tool list.
 #include "nckernel/guiapi/CustomCamFile.h"
 
 #include "common/QxFile.h"
@@ -385,8 +385,9 @@ long ParseCustomCamFile(const wchar_t* path) {
     const size_t slash = input.find_last_of(L"\\/");
     const std::wstring folder = slash == std::wstring::npos ? std::wstring() : input.substr(0, slash + 1);
     const std::wstring toolFile = folder + kToolFileName;
-    if (ConvertCustomToolList(input.c_str(), toolFile.c_str()) < 0) return -1;
 
+    // The stock is read and checked before the tool file is written, so that a refused file leaves
+    // the tool file of an earlier reading as it was.
     CustomStockDescription stock;
     StockReading& reading = GetStockReading();
     if (!reading.file.Open(input.c_str(), CQxFile::ModeRead)) return -1;
@@ -410,6 +411,7 @@ long ParseCustomCamFile(const wchar_t* path) {
         built = BuildBarFromContour(&stock, n);
     if (built < 0) return -1;
     reading.file.Close();
+    if (ConvertCustomToolList(input.c_str(), toolFile.c_str()) < 0) return -1;
 
     {
         CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);

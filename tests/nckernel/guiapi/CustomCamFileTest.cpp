@@ -313,8 +313,12 @@ TEST_F(CustomCamKernelTest, RefusedFilesChangeNeitherStockNorTools) {
         {"no header", CamContour(kRectangleCcw) + tools},
     };
     const tagWrkJigItem before = Work();
+    const auto tol = m_folder.path / "Euklid.tol";
     for (const Case& c : cases) {
+        // The tool file of an earlier reading stays as it was.
+        WriteBytes(tol, "T7 FLAT 1 20 10\r\n");
         EXPECT_EQ(ParseCustomCamFile(Write(c.text).c_str()), -1) << c.what;
+        EXPECT_EQ(ReadBytes(tol), "T7 FLAT 1 20 10\r\n") << c.what;
         EXPECT_EQ(Work().shape.form, before.shape.form) << c.what;
         EXPECT_EQ(Work().shape.param[0], before.shape.param[0]) << c.what;
         EXPECT_EQ(Work().shape.param[1], before.shape.param[1]) << c.what;
