@@ -188,6 +188,13 @@ bool WriteEmptyFile(const wchar_t* path) {
     return file.Open(path) && file.Commit();
 }
 
+// Points far apart can give sizes beyond any double: no stock can have them.
+bool Finite(const CustomStockDescription& s) {
+    for (const double v : {s.lengthX, s.lengthY, s.height, s.x, s.y, s.z})
+        if (!std::isfinite(v)) return false;
+    return true;
+}
+
 void StoreStock(const CustomStockDescription& stock) {
     int slot = 0;
     const tagWrkJigItem* item = FindWorkJigItem(kKindWork, 0, &slot);
@@ -409,7 +416,7 @@ long ParseCustomCamFile(const wchar_t* path) {
         built = BuildBoxFromContour(&stock);
     else if (kind == L"BAR")
         built = BuildBarFromContour(&stock, n);
-    if (built < 0) return -1;
+    if (built < 0 || !Finite(stock)) return -1;
     reading.file.Close();
     if (ConvertCustomToolList(input.c_str(), toolFile.c_str()) < 0) return -1;
 

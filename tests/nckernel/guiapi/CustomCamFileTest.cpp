@@ -311,6 +311,11 @@ TEST_F(CustomCamKernelTest, RefusedFilesChangeNeitherStockNorTools) {
         {"a number line twice", kBoxHead + CamContour(kRectangleCcw) + "--- tool list\ntool number : 1\n"
                                                                        "tool number : 1\n"},
         {"no header", CamContour(kRectangleCcw) + tools},
+        {"a box wider than any double", kBoxHead + CamContour({"(-1e308,0,0)", "(1e308,0,0)", "(1e308,50,0)",
+                                                               "(-1e308,50,0)", "(-1e308,0,0)"}) + tools},
+        {"levels a height apart beyond any double", kBoxHead + CamContour(kRectangleCcw, "1e308", "-1e308") + tools},
+        {"a bar wider than any double",
+         kBarHead + CamContour({"(1e308,0,0)", "(0,1e308,0)", "(-1e308,0,0)", "(0,-1e308,0)", "(1e308,0,0)"}) + tools},
     };
     const tagWrkJigItem before = Work();
     const auto tol = m_folder.path / "Euklid.tol";
