@@ -139,8 +139,8 @@ bool OpenAutoToolFile() {
     CQxFilePath path;
     path.SetPath(program.c_str());
     g_fileName = path.ReplaceExtension(L".tol");
-    // A program named like its tool file would be replaced by it.
-    if (SameFile(g_fileName, program)) {
+    // A program named like its tool file, or a tool database named like it, would be replaced by it.
+    if (SameFile(g_fileName, program) || SameFile(g_fileName, GetNcMachineKeptSettings().toolDatabase)) {
         SetMessageWordText(g_fileName);
         PostNcMessage(-4, 0, kAutoToolSite, 0);
         return false;
