@@ -247,6 +247,8 @@ protected:
     void MakeWaitingReturn(int depth);
     // A move at the current level would make an after-move call.
     bool AfterMoveCallWaits() const;
+    // The block being run is held for the each-block macro, which is called with its words.
+    bool EachBlockCallWaits() const;
     // Enters the modal macro with the arguments of its registration; false when the call failed.
     bool RunModalCall(const ModalCall& call, int flags);
     // After-move calls of a level: how many there are and how many are not running.

@@ -300,7 +300,10 @@ void CNCFanucBase::CallModalMacroEachBlock() {
     const int32_t entry =
         std::min<int32_t>(EachBlockCallIndex, static_cast<int32_t>(EachBlockCalls.size())) - 1;
     const ModalCall& call = EachBlockCalls[static_cast<size_t>(entry)];
+    const int depth = GetCallDepth();
     if (!Called(CallSubprogram(1, 3, call.code, call.program, call.repeat))) return;
+    // The held block's M99 is made when this macro comes back.
+    if (depth >= 0 && depth < kCallLevels && WaitingReturns[depth].waiting) WaitingReturns[depth].called = true;
     EachBlockCallIndex = entry;
     SyncEachBlockHold();
     // The held block's words are the macro's arguments, with most controls its G, L and P words as
@@ -326,11 +329,19 @@ bool CNCFanucBase::AfterMoveCallWaits() const {
            (ModalCallLevel > 0 && WaitingModalCalls(ModalCallLevel - 1) > 0);
 }
 
+// Whether the block being run is held for an each-block call: the newest registration is ready (not
+// running for this level), so its macro is called with this block's words.
+bool CNCFanucBase::EachBlockCallWaits() const {
+    return !EachBlockCalls.empty() && EachBlockCallIndex >= static_cast<int32_t>(EachBlockCalls.size());
+}
+
 void CNCFanucBase::EndSubprogram(NcAddressGroup*, NcCommandDef*) {
     const int depth = GetCallDepth();
-    // A move of this block may still make an after-move call: the macro runs for the move first,
-    // then this return is made (at the end of the block when the move called nothing).
-    if (depth >= 0 && depth < kCallLevels && !WaitingReturns[depth].waiting && AfterMoveCallWaits()) {
+    // A move of this block may still make an after-move call, and a held block calls the each-block
+    // macro: the macro runs first, then this return is made (at the end of the block when nothing
+    // was called).
+    if (depth >= 0 && depth < kCallLevels && !WaitingReturns[depth].waiting &&
+        (AfterMoveCallWaits() || EachBlockCallWaits())) {
         WaitingReturns[depth] = WaitingReturn{true, false, ReadReturnWords()};
         return;
     }

@@ -1,5 +1,5 @@
-// The custom CAM interface file. The input is read twice: once for its tool list, then for the stock
-// contour and its levels, which become the shape of work item 0.
+// The custom CAM interface file. The input is read twice: once for the stock contour and its levels,
+// which become the shape of work item 0, then for its tool list.
 #include "nckernel/guiapi/CustomCamFile.h"
 
 #include "common/QxFile.h"
@@ -18,6 +18,7 @@
 #include "platform/FileSystem.h"
 
 #include <charconv>
+#include <filesystem>
 #include <cmath>
 #include <memory>
 
@@ -187,6 +188,13 @@ bool WriteEmptyFile(const wchar_t* path) {
     return file.Open(path) && file.Commit();
 }
 
+// Points far apart can give sizes beyond any double: no stock can have them.
+bool Finite(const CustomStockDescription& s) {
+    for (const double v : {s.lengthX, s.lengthY, s.height, s.x, s.y, s.z})
+        if (!std::isfinite(v)) return false;
+    return true;
+}
+
 void StoreStock(const CustomStockDescription& stock) {
     int slot = 0;
     const tagWrkJigItem* item = FindWorkJigItem(kKindWork, 0, &slot);
@@ -207,6 +215,12 @@ void StoreStock(const CustomStockDescription& stock) {
     SetWorkItem(slot, &record);
 }
 
+// Whether both paths name one existing file (also through a link).
+bool SameFile(const wchar_t* a, const wchar_t* b) {
+    std::error_code error;
+    return std::filesystem::equivalent(platform::NativePath(a), platform::NativePath(b), error);
+}
+
 } // namespace
 
 CustomContour& GetCustomContour() {
@@ -215,6 +229,8 @@ CustomContour& GetCustomContour() {
 
 long ConvertCustomToolList(const wchar_t* input, const wchar_t* toolFile) {
     if (input == nullptr || toolFile == nullptr) return -1;
+    // Writing the tool list onto its own input would replace the interface file by it.
+    if (SameFile(input, toolFile)) return -1;
     CQxFile in(932), out(932);
     if (!in.Open(input, CQxFile::ModeRead) || !out.Open(toolFile, CQxFile::ModeWrite | CQxFile::ModeTruncate)) {
         in.Close();
@@ -376,8 +392,9 @@ long ParseCustomCamFile(const wchar_t* path) {
     const size_t slash = input.find_last_of(L"\\/");
     const std::wstring folder = slash == std::wstring::npos ? std::wstring() : input.substr(0, slash + 1);
     const std::wstring toolFile = folder + kToolFileName;
-    if (ConvertCustomToolList(input.c_str(), toolFile.c_str()) < 0) return -1;
 
+    // The stock is read and checked before the tool file is written, so that a refused file leaves
+    // the tool file of an earlier reading as it was.
     CustomStockDescription stock;
     StockReading& reading = GetStockReading();
     if (!reading.file.Open(input.c_str(), CQxFile::ModeRead)) return -1;
@@ -399,8 +416,9 @@ long ParseCustomCamFile(const wchar_t* path) {
         built = BuildBoxFromContour(&stock);
     else if (kind == L"BAR")
         built = BuildBarFromContour(&stock, n);
-    if (built < 0) return -1;
+    if (built < 0 || !Finite(stock)) return -1;
     reading.file.Close();
+    if (ConvertCustomToolList(input.c_str(), toolFile.c_str()) < 0) return -1;
 
     {
         CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);

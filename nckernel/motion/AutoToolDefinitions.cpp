@@ -14,9 +14,11 @@
 #include "nckernel/machinedef/ToolNumberWords.h"
 #include "nckernel/motion/NumberParsers.h"
 #include "nckernel/nctext/NcMessageList.h"
+#include "platform/FileSystem.h"
 
 #include <algorithm>
 #include <cwchar>
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -31,11 +33,11 @@ CQxFile g_file;
 bool g_open = false;
 std::wstring g_fileName;
 
-// Splits a database line into at most kDatabaseItems items; the count.
-int SplitDatabaseLine(const wchar_t* line, tagSLitem* items) {
+// Splits a database line into at most `limit` items; the count.
+int SplitDatabaseLine(const wchar_t* line, tagSLitem* items, int limit = kDatabaseItems) {
     std::wstring copy(line);
     const int n = slGetItem2(copy.data(), items, L'#', nullptr);
-    return std::clamp(n, 0, kDatabaseItems);
+    return std::clamp(n, 0, limit);
 }
 
 std::unique_ptr<tagSLitem[]> MakeItems() {
@@ -106,6 +108,12 @@ void PostMissingTool(const std::wstring& name) {
     GetRunControlState().stopRequest = 0;
 }
 
+// Whether both paths name one existing file (also through a link).
+bool SameFile(const std::wstring& a, const std::wstring& b) {
+    std::error_code error;
+    return std::filesystem::equivalent(platform::NativePath(a), platform::NativePath(b), error);
+}
+
 } // namespace
 
 std::vector<int32_t>& DefinedToolNumbers() {
@@ -131,6 +139,12 @@ bool OpenAutoToolFile() {
     CQxFilePath path;
     path.SetPath(program.c_str());
     g_fileName = path.ReplaceExtension(L".tol");
+    // A program named like its tool file, or a tool database named like it, would be replaced by it.
+    if (SameFile(g_fileName, program) || SameFile(g_fileName, GetNcMachineKeptSettings().toolDatabase)) {
+        SetMessageWordText(g_fileName);
+        PostNcMessage(-4, 0, kAutoToolSite, 0);
+        return false;
+    }
     g_open = g_file.Open(g_fileName.c_str(), CQxFile::ModeWrite | CQxFile::ModeTruncate);
     if (!g_open) {
         SetMessageWordText(g_fileName);
@@ -203,7 +217,9 @@ void CopyToolDatabaseHeader() {
     while (ReadToolDatabaseLine(buffer, kHeaderLineLength)) {
         if (buffer[0] != L'/' && buffer[0] != L'D' && buffer[0] != L'H') continue;
         // A holder line may name its shape's file: only files of the database's folder are copied.
-        if (!ItemsStayInDatabaseFolder(items.get(), SplitDatabaseLine(buffer, items.get()))) continue;
+        // The line is copied whole, so every item of it is checked.
+        if (!ItemsStayInDatabaseFolder(items.get(), SplitDatabaseLine(buffer, items.get(), SL_ITEM_COUNT)))
+            continue;
         g_file.WriteString((std::wstring(buffer) + L"\n").c_str());
     }
     CloseToolDatabase();

@@ -348,3 +348,88 @@ TEST_P(FanucCallRoadTest, SelfCallingProgramsMeetTheNestingLimit) {
 INSTANTIATE_TEST_SUITE_P(Roads, FanucCallRoadTest, ::testing::Values(1, 0));
 
 } // namespace
+
+namespace {
+
+using FanucNestedModalTest = FanucCallRoadTest;
+
+// Two G66 registrations nest: a move runs the newer macro, whose own moves run the older one. An M99
+// in a macro block whose move runs the older macro waits for it; an M99 of the main program ends the
+// run only after the macro of its block's move ran.
+TEST_P(FanucNestedModalTest, ReturnsInsideNestedModalMacrosWaitForTheirMovesMacro) {
+    const struct {
+        const char* program;
+        double outer, inner; // runs of O100 and O200
+        std::vector<double> moved;
+    } cases[] = {
+        {"G66 P100\nG66 P200\nG01 X1.\nG67\nG67\nG01 X9.\nM30\nO200\n#101=#101+1\nG01 X2.\nM99\n", 1, 1, {1, 2, 9}},
+        {"G66 P100\nG66 P200\nG01 X1.\nG67\nG67\nG01 X9.\nM30\nO200\n#101=#101+1\nG01 X2. M99\nG01 X5.\nM99\n",
+         1,
+         1,
+         {1, 2, 9}},
+        {"G66 P100\nG66 P200\nG01 X1.\nG01 X3.\nG67\nG67\nM30\nO200\n#101=#101+1\nG01 X2. M99\n", 2, 2, {1, 2, 3, 2}},
+        {"G66 P100\nG66 P200\nG01 X1. M99\nG01 X9.\nM30\nO200\n#101=#101+1\nG01 X2. M99\n", 1, 1, {1, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        ClearMessageList(0);
+        Moved().clear();
+        Run(std::string(c.program) + "O100\n#100=#100+1\nM99\n");
+        EXPECT_EQ(Var(100).value, c.outer);
+        EXPECT_EQ(Var(101).value, c.inner);
+        EXPECT_EQ(MovedX(), c.moved);
+        EXPECT_EQ(GetCallDepth(), 0);
+        EXPECT_TRUE(Codes().empty());
+        vardats vacant;
+        CncResetDialect();
+        if (GetActiveCnc() != nullptr) {
+            (void)GetActiveCnc()->SetVariable(&vacant, 100);
+            (void)GetActiveCnc()->SetVariable(&vacant, 101);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, FanucNestedModalTest, ::testing::Values(1, 0));
+
+} // namespace
+
+namespace {
+
+using FanucBlockModalReturnTest = FanucCallRoadTest;
+
+// Under G66.1 a block with M99 calls the macro with its words (the M99 among them, #13); the return
+// waits for that macro as it waits for an after-move call: the macro runs, then the M99 is made (here
+// the end of the main program). An M99 alone calls nothing and is made at once.
+TEST_P(FanucBlockModalReturnTest, ReturnOfAHeldBlockWaitsForItsMacro) {
+    testmachine::Define(L"CALL_MODAL_G661", L"G66.1", OnCmd_CALL_MODAL_G661);
+    const struct {
+        const char* block;
+        double runs, m, x;
+    } cases[] = {
+        {"G01 X2. M99", 2, 99, 2},
+        {"M99", 1, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.block);
+        ClearMessageList(0);
+        Moved().clear();
+        Run(std::string("G66.1 P300\n") + c.block +
+            "\nG67\nG01 X9.\nM30\nO300\n#100=#100+1\n#101=#13\n#102=#24\nM99\n");
+        EXPECT_TRUE(Codes().empty());
+        EXPECT_EQ(Var(100).value, c.runs);
+        EXPECT_EQ(Var(101).value, c.m);
+        EXPECT_EQ(Var(102).value, c.x);
+        // The run ended at the M99: nothing after it moved.
+        EXPECT_TRUE(MovedX().empty());
+        EXPECT_EQ(GetCallDepth(), 0);
+        vardats vacant;
+        CncResetDialect();
+        if (GetActiveCnc() != nullptr)
+            for (long n : {100L, 101L, 102L})
+                (void)GetActiveCnc()->SetVariable(&vacant, n);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, FanucBlockModalReturnTest, ::testing::Values(1, 0));
+
+} // namespace

@@ -114,6 +114,23 @@ TEST(CustomCamTools, RefusedListsLeaveTheFormerToolFile) {
     EXPECT_EQ(ConvertCustomToolList((folder.path / "none.txt").wstring().c_str(), tol.wstring().c_str()), -1);
 }
 
+// An interface file that is itself the tool file (by its name or through a link) would be replaced
+// by its own tool list: it is refused and stays as it was.
+TEST(CustomCamTools, AnInputThatIsTheToolFileIsRefusedAndKept) {
+    TempFolder folder;
+    const auto tol = folder.path / "Euklid.tol";
+    const auto link = folder.path / "cam.txt";
+    const std::string text = std::string(kBoxHead) + CamContour(kRectangleCcw) + kTwoTools;
+    WriteBytes(tol, text);
+    std::filesystem::create_symlink(tol, link);
+    for (const auto& input : {tol, link}) {
+        SCOPED_TRACE(input.string());
+        EXPECT_EQ(ConvertCustomToolList(input.wstring().c_str(), tol.wstring().c_str()), -1);
+        EXPECT_EQ(ParseCustomCamFile(input.wstring().c_str()), -1);
+        EXPECT_EQ(ReadBytes(tol), text);
+    }
+}
+
 TEST(CustomCamTools, AFileOfOnlyTheHeaderEmptiesTheToolFile) {
     TempFolder folder;
     const auto input = folder.path / "cam.txt";
@@ -294,10 +311,19 @@ TEST_F(CustomCamKernelTest, RefusedFilesChangeNeitherStockNorTools) {
         {"a number line twice", kBoxHead + CamContour(kRectangleCcw) + "--- tool list\ntool number : 1\n"
                                                                        "tool number : 1\n"},
         {"no header", CamContour(kRectangleCcw) + tools},
+        {"a box wider than any double", kBoxHead + CamContour({"(-1e308,0,0)", "(1e308,0,0)", "(1e308,50,0)",
+                                                               "(-1e308,50,0)", "(-1e308,0,0)"}) + tools},
+        {"levels a height apart beyond any double", kBoxHead + CamContour(kRectangleCcw, "1e308", "-1e308") + tools},
+        {"a bar wider than any double",
+         kBarHead + CamContour({"(1e308,0,0)", "(0,1e308,0)", "(-1e308,0,0)", "(0,-1e308,0)", "(1e308,0,0)"}) + tools},
     };
     const tagWrkJigItem before = Work();
+    const auto tol = m_folder.path / "Euklid.tol";
     for (const Case& c : cases) {
+        // The tool file of an earlier reading stays as it was.
+        WriteBytes(tol, "T7 FLAT 1 20 10\r\n");
         EXPECT_EQ(ParseCustomCamFile(Write(c.text).c_str()), -1) << c.what;
+        EXPECT_EQ(ReadBytes(tol), "T7 FLAT 1 20 10\r\n") << c.what;
         EXPECT_EQ(Work().shape.form, before.shape.form) << c.what;
         EXPECT_EQ(Work().shape.param[0], before.shape.param[0]) << c.what;
         EXPECT_EQ(Work().shape.param[1], before.shape.param[1]) << c.what;

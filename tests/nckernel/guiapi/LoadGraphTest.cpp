@@ -190,6 +190,55 @@ TEST_F(LoadGraphTest, FitPutsTheOriginAtFortyFivePercentOfTheView) {
     EXPECT_EQ(FitGraphView(nullptr, false), -1);
 }
 
+// Three records worked by hand: volumes 10, 30, 20 over 1, 2 and 1 seconds in a 200 x 100 window give
+// a maximum of 30, a total of 4 s, a scaled extent of 60 and an X scale of 15; the box of twice 30 is
+// widened to 120 x 60 and moved so that the origin sits at 0.45 of it. Windows without a width or a
+// height must still give finite cameras.
+TEST_F(LoadGraphTest, FitOfThreeRecordsWorkedByHand) {
+    AppendGraphRecord(GraphRecord(10, 1, 1, 1));
+    AppendGraphRecord(GraphRecord(30, 2, 1, 1));
+    AppendGraphRecord(GraphRecord(20, 1, 1, 1));
+    const struct {
+        int width, height;
+        double scaledX, xScale;
+        double box[4]; // x min, y min, x max, y max
+    } cases[] = {
+        {200, 100, 60, 15, {-54, -27, 66, 33}},
+        {200, 0, 30, 7.5, {-27, -27, 33, 33}}, // no height: the ratio is taken as 1 and no zoom is made
+        {0, 100, 0, 0, {0, 0, 0, 0}},          // no width: nothing to scale along X
+    };
+    const LoadGraphState& g = GetLoadGraphState();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        QxViewCtx view = CameraView(c.width, c.height);
+        ASSERT_EQ(FitGraphView(&view, true), 0);
+        EXPECT_EQ(g.maxY, 30);
+        EXPECT_EQ(g.totalX, 4);
+        EXPECT_DOUBLE_EQ(g.scaledX, c.scaledX);
+        EXPECT_DOUBLE_EQ(g.xScale, c.xScale);
+        EXPECT_NEAR(view.currentBox[0], c.box[0], 1e-9);
+        EXPECT_NEAR(view.currentBox[1], c.box[1], 1e-9);
+        EXPECT_NEAR(view.currentBox[3], c.box[2], 1e-9);
+        EXPECT_NEAR(view.currentBox[4], c.box[3], 1e-9);
+        UpdateGraphAxisLabels(&view);
+        for (const GraphAxisLabel& l : g.labels)
+            EXPECT_TRUE(std::isfinite(l.value));
+    }
+    QxViewCtx view = CameraView(200, 100);
+    ASSERT_EQ(FitGraphView(&view, true), 0);
+    const std::vector<GraphVertex> line = BuildGraphPolyline();
+    ASSERT_EQ(line.size(), 3u);
+    const double expected[3][2] = {{15, 10}, {45, 30}, {60, 20}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_DOUBLE_EQ(line[static_cast<size_t>(i)].x, expected[i][0]) << i;
+        EXPECT_DOUBLE_EQ(line[static_cast<size_t>(i)].y, expected[i][1]) << i;
+        // Every vertex lies inside the fitted view.
+        EXPECT_GT(line[static_cast<size_t>(i)].x, view.currentBox[0]);
+        EXPECT_LT(line[static_cast<size_t>(i)].x, view.currentBox[3]);
+        EXPECT_LT(line[static_cast<size_t>(i)].y, view.currentBox[4]);
+    }
+}
+
 TEST_F(LoadGraphTest, PickModesTakeTheFilteredRecordNumber) {
     for (int i = 0; i < 4; ++i)
         AppendGraphRecord(GraphRecord(static_cast<float>(i + 1), 1, 1, i % 2 + 1));

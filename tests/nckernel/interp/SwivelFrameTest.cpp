@@ -2,8 +2,10 @@
 #include "nckernel/interp/SwivelFrame.h"
 
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/KernelMatrix.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/machinedef/MachineSettings.h"
+#include "nckernel/motion/MotionReplay.h"
 
 #include "../support/NcKernelTestSupport.h"
 
@@ -95,6 +97,45 @@ TEST_F(SwivelFrameTest, RetractToMachinePositionTakesOffsetsOff) {
     EXPECT_EQ(Points(403).back(), (std::vector<double>{machineX - 10, 2, 250}));
     CurrentChannelState().toolLengthVector[2] = 0;
     GetCoordinateState().WorkOffset[0] = GetCoordinateState().WorkOffset[2] = 0;
+}
+
+
+// Worked by hand: the swivelled frame's turn, as the motion replay builds it from the frame record,
+// about the ordered axes X, Y, Z, the first outermost. B 90 turns the tool axis (program Z) onto
+// machine +X and program X onto machine -Z; A 90 then B 90 puts program X on machine +Y and keeps
+// the tool axis on +X.
+TEST_F(SwivelFrameTest, TurnOfTheFrameWorkedByHand) {
+    const struct {
+        double a, b, c;
+        double x[3], z[3]; // machine images of program X 10 and Z 10
+    } cases[] = {
+        {0, 90, 0, {0, 0, -10}, {10, 0, 0}},
+        {90, 90, 0, {0, 10, 0}, {10, 0, 0}},
+        {0, 0, 90, {0, 10, 0}, {0, 0, 10}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.a << " " << c.b << " " << c.c);
+        g_swivelRecords.clear();
+        ResetChannelTransforms();
+        SwivelFrameRecord r;
+        r.swivelOn = 1;
+        r.axisOrder = 1 | 2 << 2 | 3 << 4;
+        r.angles[0] = c.a, r.angles[1] = c.b, r.angles[2] = c.c;
+        ActivateSwivelFrame(r);
+        const auto frames = Points(6512);
+        ASSERT_EQ(frames.size(), 1u);
+        ApplyMotionRecordValues(65, frames[0].data(), 12, 0, 0);
+        const double* m = CurrentChannelState().programTransform;
+        const double x[3] = {10, 0, 0}, z[3] = {0, 0, 10};
+        double mx[3], mz[3];
+        TransformPoint4(m, x, mx);
+        TransformPoint4(m, z, mz);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(mx[i], c.x[i], 1e-9) << i;
+            EXPECT_NEAR(mz[i], c.z[i], 1e-9) << i;
+        }
+    }
+    ResetChannelTransforms();
 }
 
 } // namespace

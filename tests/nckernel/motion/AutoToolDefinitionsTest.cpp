@@ -91,6 +91,49 @@ TEST_F(AutoToolDefinitionsTest, WritesToolLinesThenTheHeader) {
     EXPECT_EQ(tool->diameter, 8);
 }
 
+// Every item of a header line is checked, also those past the items a tool line keeps.
+TEST_F(AutoToolDefinitionsTest, AHeaderLineNamingAnOutsideFileLateInTheLineIsLeftOut) {
+    std::string fill;
+    for (int i = 0; i < 36; ++i)
+        fill += " x";
+    GetNcMachineKeptSettings().toolDatabase =
+        WriteFile("late.tdb", "/ kept header\r\nH" + fill + " ../outside.stl\r\nH" + fill + " inside.stl\r\n");
+    ASSERT_TRUE(OpenAutoToolFile());
+    CloseAutoToolFile();
+    EXPECT_EQ(AutoFileBytes(), "/ kept header\r\nH" + fill + " inside.stl\r\n");
+    EXPECT_EQ(CountAutoToolMessages(-3), 1);
+}
+
+// The tool file must not replace the program it is made for (a program named *.tol) nor the tool
+// database it copies from (a database named like the program's tool file).
+TEST_F(AutoToolDefinitionsTest, NeitherTheProgramNorTheDatabaseIsReplaced) {
+    const std::wstring program = WriteFile("part2.tol", "M30\n");
+    const std::wstring database = GetNcMachineKeptSettings().toolDatabase;
+    const std::wstring other = WriteFile("tools.nc", "M30\n");
+    const auto bytes = [](const std::wstring& path) {
+        std::ifstream in(std::filesystem::path(path), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string databaseBytes = bytes(database);
+    int refused = 0;
+    for (const std::wstring& path : {program, other}) {
+        SCOPED_TRACE(std::filesystem::path(path).filename().string());
+        // tools.nc makes tools.tol beside it: here the database has that name.
+        if (path == other) {
+            GetNcMachineKeptSettings().toolDatabase = std::filesystem::path(other).replace_extension(".tol").wstring();
+            std::filesystem::copy_file(std::filesystem::path(database),
+                                       std::filesystem::path(GetNcMachineKeptSettings().toolDatabase));
+        }
+        SetKernelPath(5, 0, path, kPathStore);
+        EXPECT_FALSE(OpenAutoToolFile());
+        EXPECT_FALSE(AutoToolFileIsOpen());
+        EXPECT_EQ(CountAutoToolMessages(-4), ++refused);
+        CloseAutoToolFile();
+    }
+    EXPECT_EQ(bytes(program), "M30\n");
+    EXPECT_EQ(bytes(GetNcMachineKeptSettings().toolDatabase), databaseBytes);
+}
+
 TEST_F(AutoToolDefinitionsTest, MissingToolsAndDatabase) {
     ASSERT_TRUE(OpenAutoToolFile());
     Comment({L"ATCDEF", L"TNO4", L"NOSUCH"});
