@@ -311,10 +311,15 @@ long ReadBrep(In& in, bool old, tagBreps& b) {
         v.mark = Get<uint16_t>(r + 30);
     }
     // Every reference must stay inside its table (or be -1): the B-rep algorithms index them unchecked.
+    // The corners of the facets below the count are read whatever the facet's in-use bit (volume,
+    // centre of gravity, STL output walk every counted facet), so they must name counted vertices.
     auto inTable = [](int32_t index, int32_t size) { return index >= -1 && index < size; };
     for (int32_t i = 0; i < b.fsize; ++i)
-        for (int k = 0; k < 3; ++k)
-            if (!inTable(b.ftbl[i].vrtx[k], b.vsize) || !inTable(b.ftbl[i].wel[k], b.wsize)) return -1009;
+        for (int k = 0; k < 3; ++k) {
+            const int32_t v = b.ftbl[i].vrtx[k];
+            if (i < b.fcnt ? v < 0 || v >= b.vcnt : !inTable(v, b.vsize)) return -1009;
+            if (!inTable(b.ftbl[i].wel[k], b.wsize)) return -1009;
+        }
     for (int32_t i = 0; i < b.wsize; ++i)
         for (int k = 0; k < 2; ++k)
             if (!inTable(b.wtbl[i].vrtx[k], b.vsize) || !inTable(b.wtbl[i].wel[k], b.wsize) ||

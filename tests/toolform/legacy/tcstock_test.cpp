@@ -228,7 +228,7 @@ std::vector<unsigned char> ExpectedImage(const QXLtcstock* s) {
         if (i > 0) continue;
         const signed char n[12] = {1, 2, 3, 4, 5, 6, 7, 0, 0, 0, 0, 0};
         std::memcpy(&im.b[im.base], n, 12);
-        im.At<int32_t>(16, -1), im.At<int32_t>(20, -1); // vrtx[1], vrtx[2] as built
+        im.At<int32_t>(16, 0), im.At<int32_t>(20, 0); // vrtx[1], vrtx[2]: the first vertex
         for (int k = 0; k < 3; ++k)
             im.At<int32_t>(24 + 4 * k, b->ftbl[0].wel[k]);
         im.At<int32_t>(12, 0);
@@ -263,8 +263,8 @@ std::vector<unsigned char> ExpectedImage(const QXLtcstock* s) {
 TEST(TCStockFile, ByteImageOfTheLayoutAndRoundTrip) {
     Stock s;
     Fill(s.p);
-    // The facet's second and third vertices are left as the table built them.
-    s.p->brep->ftbl[0].vrtx[1] = s.p->brep->ftbl[0].vrtx[2] = -1;
+    // The facet's second and third corners name the first vertex, the only one in use.
+    s.p->brep->ftbl[0].vrtx[1] = s.p->brep->ftbl[0].vrtx[2] = 0;
     TempDir dir;
     ASSERT_EQ(qxlSaveTCStock(s.p, dir.Path("a.tcs").c_str(), nullptr), 0);
     std::vector<unsigned char> got = ReadAll(dir.Native("a.tcs"));
@@ -737,4 +737,18 @@ TEST(TCStockFile, ReferenceOutsideItsTableIsRefused) {
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     EXPECT_EQ(qxlLoadTCStock(s.p, dir.Path("fixed.tcs").c_str()), 0);
     EXPECT_EQ(qxlGetTCStockStatus(s.p), 3);
+
+    // A counted facet whose corner is -1 or names a vertex past the count would be read by the volume
+    // and the STL output: refused, and the stock loaded before is kept.
+    const tagBreps* loaded = s.p->brep;
+    ASSERT_NE(loaded, nullptr);
+    const int32_t vcnt = loaded->vcnt;
+    for (const int32_t corner : {int32_t{-1}, vcnt}) {
+        std::vector<unsigned char> bad = bytes;
+        std::memcpy(&bad[facet + 12], &corner, 4);
+        std::ofstream(dir.Native("corner.tcs"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bad.data()), static_cast<std::streamsize>(bad.size()));
+        EXPECT_EQ(qxlLoadTCStock(s.p, dir.Path("corner.tcs").c_str()), -1009) << corner;
+        EXPECT_EQ(s.p->brep, loaded) << corner;
+    }
 }
