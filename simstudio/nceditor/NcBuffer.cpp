@@ -15,9 +15,7 @@ std::wstring QXNCUNDODATA::Text() const {
     return text.raw ? std::wstring(1, text.ch) : std::wstring();
 }
 
-namespace {
-
-const EnvValues& DefaultEditorSettings() {
+const EnvValues& NcEditorDefaultSettings() {
     static const EnvValues values = [] {
         EnvValues v;
         SetDefaultEditorSettings(v);
@@ -25,8 +23,6 @@ const EnvValues& DefaultEditorSettings() {
     }();
     return values;
 }
-
-} // namespace
 
 CNcBuffer::CNcBuffer() : m_pStore(&CNcDataManager::GetInstance()) {}
 
@@ -376,7 +372,7 @@ void CNcBuffer::ClearExecLine() {
 
 bool CNcBuffer::GetColorSpans(int64_t line, std::vector<NcColorSpan>& spans) const {
     if (!m_pWordParser || !IsValidLine(line)) return false;
-    const EnvValues& settings = m_pSettings ? *m_pSettings : DefaultEditorSettings();
+    const EnvValues& settings = m_pSettings ? *m_pSettings : NcEditorDefaultSettings();
     const uint32_t* fore = settings.NcEditorColorFore;
     const uint32_t* back = settings.NcEditorColorBack;
     const std::wstring text = GetLineText(line);

@@ -76,6 +76,9 @@ public:
     virtual void SetSelectionAlwaysShown(bool shown) = 0;
 };
 
+// The NC editor settings of a program that has loaded none: the start-up defaults.
+const EnvValues& NcEditorDefaultSettings();
+
 struct NcColorSpan {
     int32_t start = 0;
     uint32_t textColor = 0;

@@ -124,3 +124,21 @@ TEST(NcContext, InsertAndDeleteMovePositions) {
 }
 
 } // namespace
+
+#include "simstudio/nceditor/NcTextEdit.h"
+
+namespace {
+
+TEST(NcTextEdit, PastedLineEndsBecomeSingleLineFeeds) {
+    struct Case {
+        const wchar_t* in;
+        const wchar_t* out;
+    } cases[] = {
+        {L"A\r\nB\r\n", L"A\nB\n"}, {L"A\rB", L"A\nB"},     {L"A\nB", L"A\nB"},
+        {L"A\r\rB", L"A\nB"},       {L"A\r\r\nB", L"A\n\nB"}, {L"\r", L"\n"}, {L"", L""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ToEditorLineEnds(c.in), c.out) << testing::PrintToString(std::wstring(c.in));
+}
+
+} // namespace

@@ -1,0 +1,279 @@
+// The NC editor window on a virtual display, driven by synthetic key and mouse events: typed text
+// reaches the program store, selections are deleted and replaced, the clipboard round-trips, block
+// indent and undo restore the text exactly.
+#include "NcEditorTestSupport.h"
+#include "simstudio/support/ToolkitSession.h"
+
+#include "simstudio/nceditor/NcDoc.h"
+#include "simstudio/nceditor/wx/NcView.h"
+
+#include <wx/clipbrd.h>
+#include <wx/frame.h>
+
+namespace {
+
+using nctest::EditorStoreTest;
+using nctest::kChannel;
+
+class NcViewTest : public EditorStoreTest {
+protected:
+    void SetUp() override {
+        if (!simtest::ToolkitSession::Ready()) GTEST_SKIP() << "no virtual display or toolkit";
+        EditorStoreTest::SetUp();
+    }
+    void TearDown() override {
+        if (frameWindow) frameWindow->Destroy();
+        frameWindow = nullptr;
+        if (simtest::ToolkitSession::Ready()) simtest::ToolkitSession::Settle();
+        doc.reset();
+        if (simtest::ToolkitSession::Ready()) EditorStoreTest::TearDown();
+    }
+    // A shown window with the view over the program.
+    CNcView& OpenView(const std::string& text) {
+        LoadProgram(text);
+        frameWindow = new wxFrame(nullptr, wxID_ANY, "nc", wxDefaultPosition, wxSize(600, 400));
+        doc = std::make_unique<CNcDoc>();
+        ncView = new CNcView(frameWindow, *doc, kChannel, 0);
+        doc->Reload();
+        frameWindow->Show();
+        ncView->SetFocus();
+        simtest::ToolkitSession::Settle();
+        return *ncView;
+    }
+    void Key(int code, bool shift = false, bool control = false) {
+        wxKeyEvent e(wxEVT_KEY_DOWN);
+        e.m_keyCode = code;
+        e.SetShiftDown(shift);
+        e.SetControlDown(control);
+        e.SetEventObject(ncView);
+        ncView->GetEventHandler()->ProcessEvent(e);
+    }
+    void Type(const std::wstring& text) {
+        for (wchar_t c : text) {
+            wxKeyEvent e(wxEVT_CHAR);
+            e.m_keyCode = c == L'\n' ? WXK_RETURN : static_cast<int>(c);
+            e.m_uniChar = c == L'\n' ? static_cast<wxChar>(WXK_RETURN) : c;
+            e.SetEventObject(ncView);
+            ncView->GetEventHandler()->ProcessEvent(e);
+        }
+    }
+    void Click(wxEventType type, NcPos at, bool shift = false) {
+        wxMouseEvent e(type);
+        const wxPoint p = ncView->PositionToPoint(at);
+        e.SetPosition({p.x + 1, p.y + ncView->GetLineHeight() / 2});
+        e.SetShiftDown(shift);
+        e.SetEventObject(ncView);
+        ncView->GetEventHandler()->ProcessEvent(e);
+    }
+    static std::string Pos(NcPos p) { return "(" + std::to_string(p.column) + ", " + std::to_string(p.line) + ")"; }
+
+    wxFrame* frameWindow = nullptr;
+    std::unique_ptr<CNcDoc> doc;
+    CNcView* ncView = nullptr;
+};
+
+TEST_F(NcViewTest, TypedTextReachesTheStoreAndUndoRestoresIt) {
+    CNcView& view = OpenView("G00 X1.\nY2.\n");
+    Key(WXK_END);
+    Type(L" Z3.");
+    EXPECT_EQ(StoreText(), L"G00 X1. Z3.\nY2.");
+    EXPECT_EQ(Pos(view.GetCaretPosition()), Pos({11, 0}));
+    Type(L"\nM30");
+    EXPECT_EQ(StoreText(), L"G00 X1. Z3.\nM30\nY2.");
+    EXPECT_EQ(Pos(view.GetCaretPosition()), Pos({3, 1}));
+    ExpectTableMatchesText(*view.GetBuffer());
+
+    // Two steps: " Z3." (a space starts a step), and the line break with the run typed after it.
+    Key('Z', false, true);
+    EXPECT_EQ(StoreText(), L"G00 X1. Z3.\nY2.");
+    EXPECT_EQ(Pos(view.GetCaretPosition()), Pos({11, 0}));
+    Key('Z', false, true);
+    EXPECT_EQ(StoreText(), L"G00 X1.\nY2.");
+    EXPECT_EQ(Pos(view.GetCaretPosition()), Pos({7, 0}));
+    EXPECT_FALSE(view.GetBuffer()->IsModified());
+    Key('Y', false, true);
+    EXPECT_EQ(StoreText(), L"G00 X1. Z3.\nY2.");
+}
+
+TEST_F(NcViewTest, ShiftArrowsSelectAndDeleteOrTypingReplaces) {
+    CNcView& view = OpenView("ABCDEF\nGHIJ\n");
+    Key(WXK_RIGHT);
+    Key(WXK_RIGHT, true);
+    Key(WXK_RIGHT, true);
+    EXPECT_EQ(Pos(view.GetSelectionAnchor()), Pos({1, 0}));
+    EXPECT_EQ(Pos(view.GetSelectionEnd()), Pos({3, 0}));
+    Key(WXK_DELETE);
+    EXPECT_EQ(StoreText(), L"ADEF\nGHIJ");
+    EXPECT_FALSE(view.HasSelection());
+    EXPECT_EQ(Pos(view.GetCaretPosition()), Pos({1, 0}));
+
+    // Down with Shift runs the selection over the line break; a typed character replaces it in
+    // the same undo step.
+    Key(WXK_DOWN, true);
+    Type(L"x");
+    EXPECT_EQ(StoreText(), L"AxHIJ");
+    ASSERT_EQ(view.GetBuffer()->GetUndoCount(), 3);
+    EXPECT_EQ(view.GetBuffer()->GetUndoRecord(1).nKind, kNcEditReplaceSelection);
+    EXPECT_EQ(view.GetBuffer()->GetUndoRecord(2).nFlags & QXNCUNDODATA::kGroupStart, 0)
+        << "the character continues the step of the deletion";
+    // A typed run joins the step before it, here the Delete: one undo restores everything.
+    Key('Z', false, true);
+    EXPECT_EQ(StoreText(), L"ABCDEF\nGHIJ");
+    Key('Y', false, true);
+    EXPECT_EQ(StoreText(), L"AxHIJ");
+}
+
+TEST_F(NcViewTest, BackspaceAndDeleteAtLineEnds) {
+    CNcView& view = OpenView("N1\nN2\nN3\n");
+    Key(WXK_DOWN);
+    Key(WXK_BACK);
+    EXPECT_EQ(StoreText(), L"N1N2\nN3");
+    EXPECT_EQ(Pos(view.GetCaretPosition()), Pos({2, 0})) << "at the former end of the line before";
+    Key(WXK_END, false, true);
+    Key(WXK_DELETE);
+    EXPECT_EQ(StoreText(), L"N1N2\nN3") << "Delete at the end of the last line does nothing";
+    Key(WXK_HOME, false, true);
+    Key(WXK_HOME, false, true);
+    Key(WXK_END);
+    Key(WXK_DELETE);
+    EXPECT_EQ(StoreText(), L"N1N2N3");
+}
+
+TEST_F(NcViewTest, CopyAndPasteThroughTheClipboard) {
+    CNcView& view = OpenView("G01 X10.\nY20.\n");
+    Key(WXK_END, true);
+    Key('C', false, true);
+    {
+        wxClipboardLocker locker;
+        if (!locker || !wxTheClipboard->IsSupported(wxDF_UNICODETEXT)) GTEST_SKIP() << "no clipboard on this display";
+    }
+    Key(WXK_END, false, true);
+    Type(L"\n");
+    Key('V', false, true);
+    EXPECT_EQ(StoreText(), L"G01 X10.\nY20.\nG01 X10.");
+    EXPECT_EQ(Pos(view.GetCaretPosition()), Pos({8, 2}));
+
+    // Outside text with CR LF line ends comes in with single line breaks.
+    ASSERT_TRUE(view.CopyToClipboard(L"A\r\nB\rC"));
+    Key('V', false, true);
+    EXPECT_EQ(StoreText(), L"G01 X10.\nY20.\nG01 X10.A\nB\nC");
+    Key('Z', false, true);
+    EXPECT_EQ(StoreText(), L"G01 X10.\nY20.\nG01 X10.") << "the paste is one step";
+
+    // Cut removes the selection and puts it on the clipboard.
+    Key(WXK_HOME, false, true);
+    Key(WXK_RIGHT, true, true);
+    Key('X', false, true);
+    EXPECT_EQ(StoreText(), L"X10.\nY20.\nG01 X10.");
+    Key(WXK_END, false, true);
+    Key('V', false, true);
+    EXPECT_EQ(StoreText(), L"X10.\nY20.\nG01 X10.G01 ");
+}
+
+TEST_F(NcViewTest, TabOverSeveralLinesIndentsTheBlockAsOneStep) {
+    CNcView& view = OpenView("L0\nL1\nL2\nL3\nL4\n");
+    // From (1, 1) to (0, 3): lines 1 and 2, not line 3.
+    Key(WXK_DOWN);
+    Key(WXK_RIGHT);
+    Key(WXK_DOWN, true);
+    Key(WXK_DOWN, true);
+    Key(WXK_HOME, true);
+    ASSERT_EQ(Pos(view.GetSelectionEnd()), Pos({0, 3}));
+    Key(WXK_TAB);
+    EXPECT_EQ(StoreText(), L"L0\n\tL1\n\tL2\nL3\nL4");
+    EXPECT_EQ(Pos(view.GetSelectionAnchor()), Pos({0, 1}));
+    Key(WXK_TAB, true);
+    EXPECT_EQ(StoreText(), L"L0\nL1\nL2\nL3\nL4");
+    Key('Z', false, true);
+    EXPECT_EQ(StoreText(), L"L0\n\tL1\n\tL2\nL3\nL4");
+    Key('Z', false, true);
+    EXPECT_EQ(StoreText(), L"L0\nL1\nL2\nL3\nL4");
+}
+
+TEST_F(NcViewTest, UnindentRemovesATabOrUpToFourSpaces) {
+    OpenView("\tA\n      B\n  \tC\nD\n");
+    Key('A', false, true);
+    Key(WXK_TAB, true);
+    EXPECT_EQ(StoreText(), L"A\n  B\nC\nD");
+}
+
+TEST_F(NcViewTest, NothingIsTypedWhileAJobRunsOrOnAMacroLibraryLine) {
+    CNcView& view = OpenView("N1\nN2\n");
+    frame.job = 0x1;
+    Type(L"abc");
+    Key(WXK_BACK);
+    EXPECT_EQ(StoreText(), L"N1\nN2");
+    EXPECT_FALSE(view.IsCommandEnabled(kNcCmdUndo));
+    frame.job = 0;
+    view.GetBuffer()->SetLineFlags(0, kNcLineMaclib, true);
+    Type(L"abc\n");
+    EXPECT_EQ(StoreText(), L"N1\nN2");
+    EXPECT_EQ(view.GetBuffer()->GetUndoCount(), 0);
+    // A break point is no edit: it is set on a macro-library line too.
+    Key(WXK_F9);
+    EXPECT_EQ(store.IsBreakPoint(kChannel, 0, 0), 1);
+}
+
+TEST_F(NcViewTest, MouseSelectsAndTheGutterTogglesBreakPoints) {
+    CNcView& view = OpenView("G01 X10.\nY20.\nZ30.\n");
+    Click(wxEVT_LEFT_DOWN, {4, 0});
+    Click(wxEVT_LEFT_UP, {4, 0});
+    EXPECT_EQ(Pos(view.GetCaretPosition()), Pos({4, 0}));
+    Click(wxEVT_LEFT_DOWN, {2, 1}, true);
+    Click(wxEVT_LEFT_UP, {2, 1}, true);
+    EXPECT_EQ(Pos(view.GetSelectionAnchor()), Pos({4, 0}));
+    EXPECT_EQ(Pos(view.GetSelectionEnd()), Pos({2, 1}));
+
+    // A press inside the selection and a release without moving collapse it there.
+    Click(wxEVT_LEFT_DOWN, {6, 0});
+    Click(wxEVT_LEFT_UP, {6, 0});
+    EXPECT_FALSE(view.HasSelection());
+    EXPECT_EQ(Pos(view.GetCaretPosition()), Pos({6, 0}));
+
+    wxMouseEvent down(wxEVT_LEFT_DOWN);
+    down.SetPosition({3, view.GetLineHeight() * 2 + 2});
+    view.GetEventHandler()->ProcessEvent(down);
+    wxMouseEvent up(wxEVT_LEFT_UP);
+    up.SetPosition({3, view.GetLineHeight() * 2 + 2});
+    view.GetEventHandler()->ProcessEvent(up);
+    EXPECT_EQ(store.IsBreakPoint(kChannel, 0, 2), 1);
+    EXPECT_EQ(view.GetCaretPosition().line, 2);
+    view.GetEventHandler()->ProcessEvent(down);
+    view.GetEventHandler()->ProcessEvent(up);
+    EXPECT_EQ(store.IsBreakPoint(kChannel, 0, 2), 0);
+}
+
+TEST_F(NcViewTest, MovementKeepsTheDesiredColumnAndHomeToggles) {
+    CNcView& view = OpenView("ABCDEFGHIJKL\nAB\n  XYZ0123456789\n");
+    for (int i = 0; i < 10; ++i)
+        Key(WXK_RIGHT);
+    Key(WXK_DOWN);
+    EXPECT_EQ(Pos(view.GetCaretPosition()), Pos({2, 1}));
+    Key(WXK_DOWN);
+    EXPECT_EQ(Pos(view.GetCaretPosition()), Pos({10, 2}));
+    Key(WXK_HOME);
+    EXPECT_EQ(view.GetCaretPosition().column, 2);
+    Key(WXK_HOME);
+    EXPECT_EQ(view.GetCaretPosition().column, 0);
+    Key(WXK_HOME);
+    EXPECT_EQ(view.GetCaretPosition().column, 2);
+    Key(WXK_RIGHT, false, true);
+    EXPECT_EQ(view.GetCaretPosition().column, 15) << "one NC word: the letters and their number";
+    Key(WXK_LEFT, false, true);
+    EXPECT_EQ(view.GetCaretPosition().column, 2);
+}
+
+TEST_F(NcViewTest, PaintingAWideProgramScrolledSideways) {
+    std::string program(200, 'X');
+    program += "\n\tA\xE3\x80\x80" "B\n";
+    CNcView& view = OpenView(program);
+    view.ScrollToColumn(150);
+    EXPECT_EQ(view.GetLeftColumn(), 150);
+    view.Refresh();
+    view.Update();
+    simtest::ToolkitSession::Settle();
+    EXPECT_EQ(view.GetLineNumberWidth(), view.GetColumnWidth() * 1 + 13);
+    EXPECT_EQ(view.PositionToPoint({150, 0}).x, view.GetTextLeft()) << "the margins stay in place";
+}
+
+} // namespace
