@@ -68,6 +68,8 @@ CNcView::CNcView(wxWindow* parent, CNcDoc& doc, int32_t channel, int32_t file, c
     Bind(wxEVT_KILL_FOCUS, &CNcView::OnKillFocus, this);
     Bind(wxEVT_KEY_DOWN, &CNcView::OnKeyDown, this);
     Bind(wxEVT_CHAR, &CNcView::OnChar, this);
+    Bind(wxEVT_SET_CURSOR, &CNcView::OnSetCursor, this);
+    SetDropTarget(new CNcOleDropTarget(this));
     Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { EndDragSelect(); });
 }
 
@@ -217,12 +219,16 @@ void CNcView::InvalidateLines(int32_t first, int32_t last) {
 void CNcView::UpdateCaret() {
     wxCaret* caret = GetCaret();
     if (!caret) return;
-    if (!m_bFocus || m_caret.column < m_nLeftColumn) {
+    // While text is dragged over the view the caret marks the drop position.
+    const NcPos at = m_bDragOver ? m_dropPos : m_caret;
+    const bool dropRefused = m_bDragOver && m_pBuffer->IsValidLine(at.line) &&
+                             (m_pBuffer->GetLineData(at.line).nFlags & kNcLineMaclib);
+    if ((!m_bFocus && !m_bDragOver) || at.column < m_nLeftColumn || dropRefused) {
         if (caret->IsVisible()) caret->Hide();
         return;
     }
     caret->SetSize(2, GetLineHeight());
-    caret->Move(PositionToPoint(m_caret));
+    caret->Move(PositionToPoint(at));
     if (!caret->IsVisible()) caret->Show();
 }
 
@@ -326,6 +332,10 @@ void CNcView::OnBufferChanged(const CNcContext* context, int32_t hints, int32_t 
         context->Adjust(m_selAnchor);
         context->Adjust(m_selEnd);
         context->Adjust(m_cmdAnchor);
+        if (m_bDragging) {
+            context->Adjust(m_dragStart);
+            context->Adjust(m_dragEnd);
+        }
         NcPos top{0, m_nTopLine};
         context->Adjust(top);
         m_nTopLine = top.line;

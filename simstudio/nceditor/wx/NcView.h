@@ -7,6 +7,7 @@
 #include "simstudio/nceditor/NcBuffer.h"
 
 #include <wx/bitmap.h>
+#include <wx/dnd.h>
 #include <wx/font.h>
 #include <wx/timer.h>
 #include <wx/window.h>
@@ -69,6 +70,20 @@ public:
     NcPos WordStartPosition(NcPos position);
     NcPos WordEndPosition(NcPos position);
 
+    // Drag and drop. The source side: the selected text and the dragged range, the effects offered
+    // (1 copy, 2 move) and what the finished drag does to the source.
+    virtual bool GetDragData(std::wstring& text);
+    virtual void OnDragFinished(int effect);
+    virtual int GetDragEffects() const { return 3; }
+    // The drop side, called by the drop target: the drop caret, its end, scrolling near the edges
+    // and the drop itself (`text` null when the data offers no text).
+    bool DragOverAt(wxPoint point);
+    void EndDragOver();
+    void AutoScrollForDrag(wxPoint point);
+    bool DropText(const std::wstring* text, wxPoint point);
+    bool IsTextDragDropEnabled() const { return m_bTextDragDrop; }
+    void EnableTextDragDrop(bool enable) { m_bTextDragDrop = enable; }
+
     // Runs a command of the view; false when it is none of its own.
     bool OnCommand(int id);
     bool IsCommandEnabled(int id);
@@ -89,6 +104,10 @@ public:
     int32_t GetTextLeft() const { return GutterWidth() + m_nLineNumberWidth; }
     int32_t GetLineNumberWidth() const { return m_nLineNumberWidth; }
     int32_t GetIconSize() const { return m_nIconSize; }
+
+protected:
+    // Runs the toolkit's drag of `text` with the allowed effects; the effect that came back (0 none).
+    virtual int DoDragDrop(const std::wstring& text, int effects);
 
 private:
     // Layout and drawing (NcView.cpp).
@@ -141,6 +160,8 @@ private:
     void OnTimer(wxTimerEvent& event);
     void OnSetFocus(wxFocusEvent& event);
     void OnKillFocus(wxFocusEvent& event);
+    void OnSetCursor(wxSetCursorEvent& event);
+    void StartDrag();
 
     // Editing and commands (NcViewEdit.cpp).
     void OnKeyDown(wxKeyEvent& event);
@@ -204,4 +225,25 @@ private:
     wxTimer m_timer;
     bool m_bGutterClickPending = false;
     bool m_bPendingDrag = false;
+    bool m_bDragging = false;
+    NcPos m_dragStart;
+    NcPos m_dragEnd;
+    NcPos m_dropPos;
+    bool m_bDragOver = false;
+    NcPos m_savedCaret;
+    bool m_bTextDragDrop = true;
+};
+
+// The drop target of an editor view: text dragged in is copied with Ctrl held, moved otherwise.
+class CNcOleDropTarget : public wxDropTarget {
+public:
+    explicit CNcOleDropTarget(CNcView* view);
+    wxDragResult OnEnter(wxCoord x, wxCoord y, wxDragResult def) override;
+    wxDragResult OnDragOver(wxCoord x, wxCoord y, wxDragResult def) override;
+    void OnLeave() override;
+    bool OnDrop(wxCoord x, wxCoord y) override;
+    wxDragResult OnData(wxCoord x, wxCoord y, wxDragResult def) override;
+
+private:
+    CNcView* m_pView;
 };

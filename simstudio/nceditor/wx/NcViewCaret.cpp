@@ -4,6 +4,8 @@
 #include "simstudio/nceditor/NcEditorFrame.h"
 
 #include <wx/caret.h>
+#include <wx/dataobj.h>
+#include <wx/dnd.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -288,8 +290,8 @@ void CNcView::OnLeftDown(wxMouseEvent& event) {
 
 void CNcView::OnMotion(wxMouseEvent& event) {
     if (m_bPendingDrag && event.LeftIsDown()) {
-        // Text is not dragged out of the view; the press inside the selection only keeps it.
         m_bPendingDrag = false;
+        StartDrag();
         return;
     }
     if (!m_bDragSelect) return;
@@ -406,4 +408,140 @@ void CNcView::OnKillFocus(wxFocusEvent& event) {
     InvalidateLines(m_selStart.line, m_selStop.line);
     EndDragSelect();
     event.Skip();
+}
+
+void CNcView::OnSetCursor(wxSetCursorEvent& event) {
+    const int g = GutterWidth();
+    if (event.GetX() <= g - 2) {
+        event.SetCursor(wxCursor(wxCURSOR_ARROW));
+    } else if (event.GetX() <= g + m_nLineNumberWidth) {
+        event.SetCursor(wxCursor(wxCURSOR_RIGHT_ARROW));
+    } else {
+        const NcPos at = PointToPosition({event.GetX(), event.GetY()});
+        event.SetCursor(wxCursor(HasSelection() && IsInSelection(at) ? wxCURSOR_ARROW : wxCURSOR_IBEAM));
+    }
+}
+
+bool CNcView::GetDragData(std::wstring& text) {
+    if (!HasSelection()) return false;
+    NormalizeSelection();
+    m_pBuffer->GetText(m_selStart.line, m_selStart.column, m_selStop.line, m_selStop.column, text);
+    m_dragStart = m_selStart;
+    m_dragEnd = m_selStop;
+    return true;
+}
+
+void CNcView::OnDragFinished(int effect) {
+    if (effect != 2) return;
+    m_pBuffer->DeleteWithUndo(m_dragStart.line, m_dragStart.column, m_dragEnd.line, m_dragEnd.column,
+                              kNcEditDragDrop);
+}
+
+int CNcView::DoDragDrop(const std::wstring& text, int effects) {
+    wxTextDataObject data{wxString(text)};
+    wxDropSource source(data, this);
+    const wxDragResult result = source.DoDragDrop((effects & 2) ? wxDrag_AllowMove : wxDrag_CopyOnly);
+    return result == wxDragMove ? 2 : result == wxDragCopy ? 1 : 0;
+}
+
+void CNcView::StartDrag() {
+    std::wstring text;
+    if (!GetDragData(text)) return;
+    // Everything the drag changes, the drop into this view and the removal of the source, is one step.
+    m_pBuffer->OpenUndoGroup();
+    m_bDragging = true;
+    const int effect = DoDragDrop(text, GetDragEffects());
+    if (effect != 0) OnDragFinished(effect);
+    m_bDragging = false;
+    m_pBuffer->EndUndoGroup(true);
+}
+
+bool CNcView::DragOverAt(wxPoint point) {
+    if (!m_bDragOver) {
+        m_bDragOver = true;
+        m_savedCaret = m_caret;
+    }
+    m_dropPos = MousePosition(point);
+    UpdateCaret();
+    return !IsLineMaclib(m_dropPos.line);
+}
+
+void CNcView::EndDragOver() {
+    if (!m_bDragOver) return;
+    m_bDragOver = false;
+    m_caret = m_savedCaret;
+    m_nDesiredColumn = m_caret.column;
+    UpdateCaret();
+}
+
+void CNcView::AutoScrollForDrag(wxPoint point) {
+    const wxSize size = GetClientSize();
+    const int32_t count = static_cast<int32_t>(m_pBuffer->GetLineCount());
+    bool scrolled = false;
+    if (point.y < 5) {
+        EndDragOver();
+        if (count > GetLinesPerPage() && m_nTopLine > 0) ScrollToLine(m_nTopLine - 1, true), scrolled = true;
+    } else if (point.y > size.y - 5) {
+        EndDragOver();
+        if (count > GetLinesPerPage() && m_nTopLine + GetLinesPerPage() < count)
+            ScrollToLine(m_nTopLine + 1, true), scrolled = true;
+    } else if (point.x < GetTextLeft() + 5) {
+        if (GetWidestLine() > GetColumnsPerPage() && m_nLeftColumn > 0) ScrollToColumn(m_nLeftColumn - 1), scrolled = true;
+    } else if (point.x > size.x - 5) {
+        if (GetWidestLine() > GetColumnsPerPage() && m_nLeftColumn + GetColumnsPerPage() < GetWidestLine())
+            ScrollToColumn(m_nLeftColumn + 1), scrolled = true;
+    }
+    if (!scrolled) return;
+    Update();
+    DragOverAt(point);
+}
+
+bool CNcView::DropText(const std::wstring* text, wxPoint point) {
+    const NcPos at = MousePosition(point);
+    if (!text || IsLineMaclib(at.line)) return false;
+    if (m_bDragging && HasSelection() && IsInSelection(at)) {
+        Collapse(at);
+        return false;
+    }
+    int64_t endLine = 0;
+    int32_t endColumn = 0;
+    if (!m_pBuffer->InsertWithUndo(at.line, at.column, *text, endLine, endColumn, kNcEditDragDrop, true)) return false;
+    Collapse({endColumn, static_cast<int32_t>(endLine)});
+    return true;
+}
+
+namespace {
+
+// Busy: a single-block step or a job above the low word runs.
+bool IsDropBusy() { return (NcRunningJobWord() & 0xFFFF0001u) != 0; }
+
+} // namespace
+
+CNcOleDropTarget::CNcOleDropTarget(CNcView* view) : wxDropTarget(new wxTextDataObject), m_pView(view) {}
+
+wxDragResult CNcOleDropTarget::OnEnter(wxCoord x, wxCoord y, wxDragResult def) { return OnDragOver(x, y, def); }
+
+wxDragResult CNcOleDropTarget::OnDragOver(wxCoord x, wxCoord y, wxDragResult def) {
+    if (IsDropBusy()) return wxDragNone;
+    if (!m_pView->IsTextDragDropEnabled()) {
+        m_pView->EndDragOver();
+        return wxDragNone;
+    }
+    m_pView->AutoScrollForDrag({x, y});
+    if (!m_pView->DragOverAt({x, y})) {
+        m_pView->EndDragOver();
+        return wxDragNone;
+    }
+    return def == wxDragCopy ? wxDragCopy : wxDragMove;
+}
+
+void CNcOleDropTarget::OnLeave() { m_pView->EndDragOver(); }
+
+bool CNcOleDropTarget::OnDrop(wxCoord, wxCoord) { return !IsDropBusy() && m_pView->IsTextDragDropEnabled(); }
+
+wxDragResult CNcOleDropTarget::OnData(wxCoord x, wxCoord y, wxDragResult def) {
+    m_pView->EndDragOver();
+    if (!GetData()) return wxDragNone;
+    const std::wstring text = static_cast<wxTextDataObject*>(GetDataObject())->GetText().ToStdWstring();
+    return m_pView->DropText(&text, {x, y}) ? def : wxDragNone;
 }

@@ -15,6 +15,23 @@ namespace {
 using nctest::EditorStoreTest;
 using nctest::kChannel;
 
+// A view whose drag drops at a chosen position of itself instead of running the toolkit's drag.
+class DropHereView : public CNcView {
+public:
+    using CNcView::CNcView;
+    NcPos dropAt;
+    bool copy = false;
+    int drags = 0;
+
+protected:
+    int DoDragDrop(const std::wstring& text, int effects) override {
+        ++drags;
+        EXPECT_EQ(effects, 3);
+        const wxPoint p = PositionToPoint(dropAt);
+        return DropText(&text, {p.x, p.y + 1}) ? (copy ? 1 : 2) : 0;
+    }
+};
+
 class NcViewTest : public EditorStoreTest {
 protected:
     void SetUp() override {
@@ -29,16 +46,18 @@ protected:
         if (simtest::ToolkitSession::Ready()) EditorStoreTest::TearDown();
     }
     // A shown window with the view over the program.
-    CNcView& OpenView(const std::string& text) {
+    template <class View = CNcView>
+    View& OpenView(const std::string& text) {
         LoadProgram(text);
         frameWindow = new wxFrame(nullptr, wxID_ANY, "nc", wxDefaultPosition, wxSize(600, 400));
         doc = std::make_unique<CNcDoc>();
-        ncView = new CNcView(frameWindow, *doc, kChannel, 0);
+        View* created = new View(frameWindow, *doc, kChannel, 0);
+        ncView = created;
         doc->Reload();
         frameWindow->Show();
         ncView->SetFocus();
         simtest::ToolkitSession::Settle();
-        return *ncView;
+        return *created;
     }
     void Key(int code, bool shift = false, bool control = false) {
         wxKeyEvent e(wxEVT_KEY_DOWN);
@@ -59,6 +78,7 @@ protected:
     }
     void Click(wxEventType type, NcPos at, bool shift = false) {
         wxMouseEvent e(type);
+        e.m_leftDown = type == wxEVT_LEFT_DOWN || type == wxEVT_MOTION;
         const wxPoint p = ncView->PositionToPoint(at);
         e.SetPosition({p.x + 1, p.y + ncView->GetLineHeight() / 2});
         e.SetShiftDown(shift);
@@ -241,6 +261,50 @@ TEST_F(NcViewTest, MouseSelectsAndTheGutterTogglesBreakPoints) {
     view.GetEventHandler()->ProcessEvent(down);
     view.GetEventHandler()->ProcessEvent(up);
     EXPECT_EQ(store.IsBreakPoint(kChannel, 0, 2), 0);
+}
+
+TEST_F(NcViewTest, MovingAWordEarlierOnItsLineIsOneUndoStep) {
+    DropHereView& view = OpenView<DropHereView>("G01 X10. Y20.\nM30\n");
+    Click(wxEVT_LEFT_DOWN, {9, 0});
+    Click(wxEVT_LEFT_UP, {9, 0});
+    Click(wxEVT_LEFT_DOWN, {13, 0}, true);
+    Click(wxEVT_LEFT_UP, {13, 0}, true);
+    ASSERT_TRUE(view.HasSelection());
+
+    // A press inside the selection and a move start the drag.
+    view.dropAt = {4, 0};
+    Click(wxEVT_LEFT_DOWN, {10, 0});
+    Click(wxEVT_MOTION, {11, 0});
+    Click(wxEVT_LEFT_UP, {11, 0});
+    EXPECT_EQ(view.drags, 1);
+    EXPECT_EQ(StoreText(), L"G01 Y20.X10. \nM30");
+    EXPECT_EQ(Pos(view.GetCaretPosition()), Pos({8, 0})) << "after the dropped text";
+    Key('Z', false, true);
+    EXPECT_EQ(StoreText(), L"G01 X10. Y20.\nM30");
+
+    // A copy leaves the source; a drop into the dragged selection moves nothing.
+    view.copy = true;
+    view.dropAt = {0, 1};
+    view.SelectRange(0, 0, 3);
+    Click(wxEVT_LEFT_DOWN, {1, 0});
+    Click(wxEVT_MOTION, {2, 0});
+    EXPECT_EQ(StoreText(), L"G01 X10. Y20.\nG01M30");
+    view.copy = false;
+    view.dropAt = {1, 0};
+    view.SelectRange(0, 0, 3);
+    Click(wxEVT_LEFT_DOWN, {1, 0});
+    Click(wxEVT_MOTION, {2, 0});
+    EXPECT_EQ(StoreText(), L"G01 X10. Y20.\nG01M30");
+    EXPECT_EQ(Pos(view.GetCaretPosition()), Pos({1, 0}));
+
+    // Nothing is dropped on a macro-library line.
+    view.GetBuffer()->SetLineFlags(1, kNcLineMaclib, true);
+    const std::wstring text = L"N5";
+    const wxPoint p = view.PositionToPoint({0, 1});
+    EXPECT_FALSE(view.DragOverAt({p.x, p.y + 1}));
+    EXPECT_FALSE(view.DropText(&text, {p.x, p.y + 1}));
+    view.EndDragOver();
+    EXPECT_EQ(StoreText(), L"G01 X10. Y20.\nG01M30");
 }
 
 TEST_F(NcViewTest, MovementKeepsTheDesiredColumnAndHomeToggles) {
