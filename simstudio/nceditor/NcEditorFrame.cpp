@@ -21,3 +21,7 @@ bool NcCommonEnable() { return NcIsCommandWordFree() && !(g_ncEditorFrame && g_n
 void NcPostToMainWindow(unsigned message, uintptr_t wParam, intptr_t lParam) {
     if (g_ncEditorFrame) g_ncEditorFrame->PostToMainWindow(message, wParam, lParam);
 }
+
+void NcRedrawViews() {
+    if (g_ncEditorFrame) g_ncEditorFrame->RedrawViews();
+}

@@ -12,6 +12,8 @@ public:
     virtual uint32_t InteractionModeWord() const = 0;
     virtual bool IsBatchOrAutoRun() const = 0;
     virtual void PostToMainWindow(unsigned message, uintptr_t wParam, intptr_t lParam) = 0;
+    // Repaints every kernel view (after the tool path of a line was looked up).
+    virtual void RedrawViews() {}
 };
 
 void SetNcEditorFrame(INcEditorFrame* frame);
@@ -26,3 +28,4 @@ bool NcIsCommandWordFree();
 // The application's common enable rule: both words free of bits above 0xFFFF, no batch or auto run.
 bool NcCommonEnable();
 void NcPostToMainWindow(unsigned message, uintptr_t wParam, intptr_t lParam);
+void NcRedrawViews();

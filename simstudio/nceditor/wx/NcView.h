@@ -34,7 +34,8 @@ enum : int {
     kNcCmdCopy = 57634, kNcCmdCut = 57635, kNcCmdPaste = 57637, kNcCmdUndo = 57643, kNcCmdRedo = 57644,
     kNcCmdSelectAll = 57642, kNcCmdFind = 57636,
     kNcCmdToggleBreakPoint = 32834, kNcCmdToggleBookmark = 33291, kNcCmdPrevBookmark = 33292,
-    kNcCmdNextBookmark = 33293, kNcCmdSettings = 33187, kNcCmdCodeList = 33318,
+    kNcCmdNextBookmark = 33293, kNcCmdSettings = 33187, kNcCmdCodeList = 33318, kNcCmdSetExecLine = 33116,
+    kNcCmdSearchToolPath = 33118,
 };
 
 class CNcView : public wxWindow, public INcBufferView {

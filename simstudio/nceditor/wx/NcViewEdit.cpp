@@ -5,11 +5,14 @@
 #include "simstudio/nceditor/NcEditorFrame.h"
 #include "simstudio/nceditor/NcTextEdit.h"
 #include "simstudiores/Accelerators.h"
+#include "simstudiores/StringTable.h"
 
 #include "nckernel/NcDataManager.h"
 
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
+#include <wx/app.h>
+#include <wx/msgdlg.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -40,6 +43,7 @@ uint16_t VirtualKeyOf(int code) {
 }
 
 constexpr int kViewAccelerators = 607;
+constexpr uint32_t kNoToolPathText = 40029;
 
 } // namespace
 
@@ -363,6 +367,21 @@ bool CNcView::OnCommand(int id) {
         if (found && file == m_pBuffer->GetFile()) GoToLine(static_cast<int32_t>(line), false);
         return true;
     }
+    case kNcCmdSetExecLine:
+        if (stepping || !m_pBuffer) return true;
+        if (store.SetExecLine(m_pBuffer->GetChannel(), m_pBuffer->GetFile(), m_caret.line))
+            m_pBuffer->SetExecLine(m_caret.line);
+        return true;
+    case kNcCmdSearchToolPath:
+        if (stepping) return true;
+        if (store.SearchToolPath(m_pBuffer->GetChannel(), m_pBuffer->GetFile(), m_caret.line) == 1)
+            NcRedrawViews();
+        else
+            wxMessageBox(wxString::FromUTF8(simstudiores::LoadString(kNoToolPathText).data(),
+                                          simstudiores::LoadString(kNoToolPathText).size()),
+                         wxTheApp->GetAppDisplayName(),
+                         wxOK | wxICON_INFORMATION, this);
+        return true;
     case kNcCmdSettings:
         if (!stepping) NcPostToMainWindow(11049, 631, 0);
         return true;
@@ -394,6 +413,8 @@ bool CNcView::IsCommandEnabled(int id) {
         return free && CNcDataManager::GetInstance().HasBookmark(m_pBuffer->GetChannel());
     case kNcCmdFind:
     case kNcCmdToggleBreakPoint:
+    case kNcCmdSetExecLine:
+    case kNcCmdSearchToolPath:
     case kNcCmdSettings:
     case kNcCmdCodeList:
         return NcCommonEnable();

@@ -234,6 +234,28 @@ TEST_F(NcViewTest, NothingIsTypedWhileAJobRunsOrOnAMacroLibraryLine) {
     EXPECT_EQ(store.IsBreakPoint(kChannel, 0, 0), 1);
 }
 
+TEST_F(NcViewTest, MarkCommandsOnTheCaretLine) {
+    CNcView& view = OpenView("N1\nN2\nN3\nN4\n");
+    Key(WXK_DOWN);
+    Key(WXK_DOWN);
+    EXPECT_TRUE(view.OnCommand(kNcCmdSetExecLine));
+    EXPECT_EQ(view.GetBuffer()->GetExecLine(), 2);
+    EXPECT_NE(view.GetBuffer()->GetLineData(2).nFlags & kNcLineExec, 0);
+    Key(WXK_F2, false, true);
+    EXPECT_EQ(store.IsBookmark(kChannel, 0, 2), 1);
+    EXPECT_TRUE(view.IsCommandEnabled(kNcCmdNextBookmark));
+    Key(WXK_HOME, false, true);
+    Key(WXK_F2);
+    EXPECT_EQ(view.GetCaretPosition().line, 2) << "next bookmark";
+    view.OnCommand(kNcCmdSettings);
+    ASSERT_EQ(frame.posts.size(), 1u);
+    EXPECT_EQ(frame.posts[0].message, 11049u);
+    EXPECT_EQ(frame.posts[0].wParam, 631u);
+    frame.job = 0x1;
+    view.OnCommand(kNcCmdCodeList);
+    EXPECT_EQ(frame.posts.size(), 1u) << "nothing while a single-block step runs";
+}
+
 TEST_F(NcViewTest, MouseSelectsAndTheGutterTogglesBreakPoints) {
     CNcView& view = OpenView("G01 X10.\nY20.\nZ30.\n");
     Click(wxEVT_LEFT_DOWN, {4, 0});
