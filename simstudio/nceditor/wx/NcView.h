@@ -105,6 +105,7 @@ public:
     int32_t GetTextLeft() const { return GutterWidth() + m_nLineNumberWidth; }
     int32_t GetLineNumberWidth() const { return m_nLineNumberWidth; }
     int32_t GetIconSize() const { return m_nIconSize; }
+    int32_t GetFontSize() const { return m_nFontSize; }
 
 protected:
     // Runs the toolkit's drag of `text` with the allowed effects; the effect that came back (0 none).

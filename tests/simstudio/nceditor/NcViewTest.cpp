@@ -349,6 +349,76 @@ TEST_F(NcViewTest, MovementKeepsTheDesiredColumnAndHomeToggles) {
     EXPECT_EQ(view.GetCaretPosition().column, 2);
 }
 
+TEST_F(NcViewTest, OverwriteModeReplacesAndEnterOnlyMovesAboveTheLastLine) {
+    CNcView& view = OpenView("ABC\nDE\n");
+    Key(WXK_INSERT);
+    ASSERT_TRUE(view.IsOverwrite());
+    Type(L"xy");
+    EXPECT_EQ(StoreText(), L"xyC\nDE");
+    Key(WXK_END);
+    Type(L"z");
+    EXPECT_EQ(StoreText(), L"xyCz\nDE") << "at the end of a line typing appends";
+    Type(L"\n");
+    EXPECT_EQ(StoreText(), L"xyCz\nDE");
+    EXPECT_EQ(Pos(view.GetCaretPosition()), Pos({0, 1}));
+    Key(WXK_END);
+    Type(L"\n");
+    EXPECT_EQ(StoreText(), L"xyCz\nDE\n") << "on the last line Enter breaks the line";
+    Key(WXK_INSERT);
+    EXPECT_FALSE(view.IsOverwrite());
+}
+
+TEST_F(NcViewTest, TheLineNumberColumnWidensWithATenthLine) {
+    CNcView& view = OpenView("1\n2\n3\n4\n5\n6\n7\n8\n9\n");
+    ASSERT_EQ(view.GetBuffer()->GetLineCount(), 9);
+    EXPECT_EQ(view.GetLineNumberWidth(), view.GetColumnWidth() + 13);
+    Key(WXK_END, false, true);
+    Type(L"\n");
+    EXPECT_EQ(view.GetLineNumberWidth(), 2 * view.GetColumnWidth() + 13);
+    Key(WXK_BACK);
+    EXPECT_EQ(view.GetLineNumberWidth(), view.GetColumnWidth() + 13);
+}
+
+TEST_F(NcViewTest, CtrlWheelZoomsBetweenSixAndTwentyFourPoints) {
+    CNcView& view = OpenView("G0\n");
+    auto wheel = [&](int notches) {
+        wxMouseEvent e(wxEVT_MOUSEWHEEL);
+        e.m_wheelRotation = 120 * notches;
+        e.m_wheelDelta = 120;
+        e.SetControlDown(true);
+        view.GetEventHandler()->ProcessEvent(e);
+    };
+    const int32_t start = view.GetFontSize();
+    wheel(2);
+    EXPECT_EQ(view.GetFontSize(), start + 2);
+    wheel(40);
+    EXPECT_EQ(view.GetFontSize(), 24);
+    wheel(1);
+    EXPECT_EQ(view.GetFontSize(), 24);
+    wheel(-40);
+    EXPECT_EQ(view.GetFontSize(), 6);
+    wheel(-1);
+    EXPECT_EQ(view.GetFontSize(), 6);
+}
+
+TEST_F(NcViewTest, PageDownMovesTheCaretAndTheTopLineByAPageLessOne) {
+    std::string program;
+    for (int i = 0; i < 100; ++i)
+        program += "N" + std::to_string(i) + "\n";
+    CNcView& view = OpenView(program);
+    const int32_t page = view.GetLinesPerPage();
+    ASSERT_GT(page, 2);
+    Key(WXK_PAGEDOWN);
+    EXPECT_EQ(view.GetCaretPosition().line, page - 1);
+    EXPECT_EQ(view.GetTopLine(), page - 1);
+    Key(WXK_PAGEUP, true);
+    EXPECT_EQ(view.GetCaretPosition().line, 0);
+    EXPECT_EQ(Pos(view.GetSelectionAnchor()), Pos({0, page - 1})) << "Shift keeps the command anchor";
+    Key(WXK_END, false, true);
+    EXPECT_EQ(view.GetCaretPosition().line, 99);
+    EXPECT_GE(view.GetTopLine() + page, 100) << "the caret is kept visible";
+}
+
 TEST_F(NcViewTest, PaintingAWideProgramScrolledSideways) {
     std::string program(200, 'X');
     program += "\n\tA\xE3\x80\x80" "B\n";
