@@ -25,3 +25,7 @@ void NcPostToMainWindow(unsigned message, uintptr_t wParam, intptr_t lParam) {
 void NcRedrawViews() {
     if (g_ncEditorFrame) g_ncEditorFrame->RedrawViews();
 }
+
+void NcShowMessageDialog() {
+    if (g_ncEditorFrame) g_ncEditorFrame->ShowMessageDialog();
+}

@@ -14,6 +14,8 @@ public:
     virtual void PostToMainWindow(unsigned message, uintptr_t wParam, intptr_t lParam) = 0;
     // Repaints every kernel view (after the tool path of a line was looked up).
     virtual void RedrawViews() {}
+    // Shows the kernel's message list (after a kernel call failed).
+    virtual void ShowMessageDialog() {}
 };
 
 void SetNcEditorFrame(INcEditorFrame* frame);
@@ -29,3 +31,4 @@ bool NcIsCommandWordFree();
 bool NcCommonEnable();
 void NcPostToMainWindow(unsigned message, uintptr_t wParam, intptr_t lParam);
 void NcRedrawViews();
+void NcShowMessageDialog();

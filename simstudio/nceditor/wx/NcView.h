@@ -35,7 +35,7 @@ enum : int {
     kNcCmdSelectAll = 57642, kNcCmdFind = 57636,
     kNcCmdToggleBreakPoint = 32834, kNcCmdToggleBookmark = 33291, kNcCmdPrevBookmark = 33292,
     kNcCmdNextBookmark = 33293, kNcCmdSettings = 33187, kNcCmdCodeList = 33318, kNcCmdSetExecLine = 33116,
-    kNcCmdSearchToolPath = 33118,
+    kNcCmdSearchToolPath = 33118, kNcCmdRenumber = 32836,
 };
 
 class CNcView : public wxWindow, public INcBufferView {

@@ -4,6 +4,7 @@
 #include "simstudio/nceditor/NcDoc.h"
 #include "simstudio/nceditor/NcEditorFrame.h"
 #include "simstudio/nceditor/NcTextEdit.h"
+#include "simstudio/nceditor/wx/NArrange.h"
 #include "simstudiores/Accelerators.h"
 #include "simstudiores/StringTable.h"
 
@@ -382,6 +383,15 @@ bool CNcView::OnCommand(int id) {
                          wxTheApp->GetAppDisplayName(),
                          wxOK | wxICON_INFORMATION, this);
         return true;
+    case kNcCmdRenumber: {
+        if (stepping || !m_pBuffer) return true;
+        CNArrange dialog(this);
+        if (dialog.ShowModal() != wxID_OK) return true;
+        const long result = store.DoNArrange(m_pBuffer->GetChannel(), m_pBuffer->GetFile());
+        m_doc.Reload();
+        if (result < 0) NcShowMessageDialog();
+        return true;
+    }
     case kNcCmdSettings:
         if (!stepping) NcPostToMainWindow(11049, 631, 0);
         return true;
@@ -411,6 +421,8 @@ bool CNcView::IsCommandEnabled(int id) {
     case kNcCmdPrevBookmark:
     case kNcCmdNextBookmark:
         return free && CNcDataManager::GetInstance().HasBookmark(m_pBuffer->GetChannel());
+    case kNcCmdRenumber:
+        return NcCommonEnable() && m_pBuffer && !m_pBuffer->IsMaclib() && !NcIsEditLocked();
     case kNcCmdFind:
     case kNcCmdToggleBreakPoint:
     case kNcCmdSetExecLine:

@@ -5,7 +5,13 @@
 #include "simstudio/support/ToolkitSession.h"
 
 #include "simstudio/nceditor/NcDoc.h"
+#include "simstudio/nceditor/wx/NArrange.h"
 #include "simstudio/nceditor/wx/NcView.h"
+#include "simstudio/uikit/wx/QxControls.h"
+
+#include "nckernel/GuiPackParams.h"
+
+#include <wx/checkbox.h>
 
 #include <wx/clipbrd.h>
 #include <wx/frame.h>
@@ -417,6 +423,47 @@ TEST_F(NcViewTest, PageDownMovesTheCaretAndTheTopLineByAPageLessOne) {
     Key(WXK_END, false, true);
     EXPECT_EQ(view.GetCaretPosition().line, 99);
     EXPECT_GE(view.GetTopLine() + page, 100) << "the caret is kept visible";
+}
+
+TEST_F(NcViewTest, RenumberDialogKeepsEntriesInRangeAndStoresThem) {
+    OpenView("N10 G0\n");
+    auto settings = [&] {
+        auto pack = std::make_unique<tagGUIPackParams>();
+        store.GetNArrange(pack.get());
+        return std::vector<int32_t>{PackIntSlot(*pack, 0), PackIntSlot(*pack, 1), PackIntSlot(*pack, 2),
+                                    PackIntSlot(*pack, 3), PackIntSlot(*pack, 4)};
+    };
+    const std::vector<int32_t> before = settings();
+    {
+        CNArrange dialog(frameWindow);
+        EXPECT_EQ(dialog.GetEdit(CNArrange::kDigits)->GetValue(), wxString::Format("%d", before[0]));
+        struct Case {
+            int id;
+            const char* typed;
+            const char* kept;
+        } cases[] = {
+            {CNArrange::kDigits, "20", "16"}, {CNArrange::kDigits, "0", "1"},     {CNArrange::kDigits, "-3", "1"},
+            {CNArrange::kDigits, "6", "6"},   {CNArrange::kFirstNumber, "0", "1"}, {CNArrange::kFirstNumber, "100", "100"},
+            {CNArrange::kIncrement, "-5", "1"}, {CNArrange::kIncrement, "10", "10"},
+        };
+        ASSERT_EQ(dialog.GetLimit(), 16);
+        for (const Case& c : cases) {
+            dialog.GetEdit(c.id)->ChangeValue(c.typed);
+            dialog.CorrectEntry(c.id);
+            EXPECT_EQ(dialog.GetEdit(c.id)->GetValue(), c.kept) << c.id << " " << c.typed;
+        }
+    } // cancelled: nothing reaches the store
+    EXPECT_EQ(settings(), before);
+    {
+        CNArrange dialog(frameWindow);
+        dialog.GetEdit(CNArrange::kDigits)->ChangeValue("5");
+        dialog.GetEdit(CNArrange::kFirstNumber)->ChangeValue("100");
+        dialog.GetEdit(CNArrange::kIncrement)->ChangeValue("10");
+        dialog.GetCheck(CNArrange::kLeadingZeros)->SetValue(false);
+        dialog.GetCheck(CNArrange::kSecondSwitch)->SetValue(true);
+        dialog.SaveSettings();
+    }
+    EXPECT_EQ(settings(), (std::vector<int32_t>{5, 100, 10, 0, 1}));
 }
 
 TEST_F(NcViewTest, PaintingAWideProgramScrolledSideways) {
