@@ -5,6 +5,7 @@
 #pragma once
 
 #include "simstudio/nceditor/NcBuffer.h"
+#include "simstudio/nceditor/NcViewPane.h"
 
 #include <wx/bitmap.h>
 #include <wx/dnd.h>
@@ -35,7 +36,8 @@ enum : int {
     kNcCmdSelectAll = 57642, kNcCmdFind = 57636,
     kNcCmdToggleBreakPoint = 32834, kNcCmdToggleBookmark = 33291, kNcCmdPrevBookmark = 33292,
     kNcCmdNextBookmark = 33293, kNcCmdSettings = 33187, kNcCmdCodeList = 33318, kNcCmdSetExecLine = 33116,
-    kNcCmdSearchToolPath = 33118, kNcCmdRenumber = 32836,
+    kNcCmdSearchToolPath = 33118, kNcCmdRenumber = 32836, kNcCmdClearBreakPoints = 32835,
+    kNcCmdClearBookmarks = 33294,
 };
 
 class CNcView : public wxWindow, public INcBufferView {
@@ -90,7 +92,10 @@ public:
     bool IsCommandEnabled(int id);
     bool IsEditRefused();
 
+    // The NC pane that hosts the view; null while none does.
+    void SetPane(INcViewPane* pane) { m_pPane = pane; }
     CNcBuffer* GetBuffer() const { return m_pBuffer; }
+    bool IsSelectionAlwaysShown() const { return m_bSelAlwaysShown; }
     NcPos GetCaretPosition() const { return m_caret; }
     NcPos GetSelectionAnchor() const { return m_selAnchor; }
     NcPos GetSelectionEnd() const { return m_selEnd; }
@@ -181,6 +186,7 @@ private:
     bool IsLineMaclib(int32_t line) const;
 
     CNcDoc& m_doc;
+    INcViewPane* m_pPane = nullptr;
     CNcBuffer* m_pBuffer = nullptr;
     const EnvValues* m_pSettings;
     std::unique_ptr<wxFont> m_pFont;

@@ -395,6 +395,7 @@ void CNcView::OnTimer(wxTimerEvent&) {
 
 void CNcView::OnSetFocus(wxFocusEvent& event) {
     m_bFocus = true;
+    if (m_pPane) m_pPane->Activate(m_pBuffer->GetChannel(), m_pBuffer->GetFile());
     NormalizeSelection();
     InvalidateLines(m_selStart.line, m_selStop.line);
     UpdateCaret();

@@ -370,9 +370,40 @@ bool CNcView::OnCommand(int id) {
     }
     case kNcCmdSetExecLine:
         if (stepping || !m_pBuffer) return true;
-        if (store.SetExecLine(m_pBuffer->GetChannel(), m_pBuffer->GetFile(), m_caret.line))
+        if (!store.SetExecLine(m_pBuffer->GetChannel(), m_pBuffer->GetFile(), m_caret.line)) return true;
+        if (m_pPane)
+            m_pPane->ShowExecLine();
+        else
             m_pBuffer->SetExecLine(m_caret.line);
         return true;
+    case kNcCmdClearBreakPoints:
+    case kNcCmdClearBookmarks:
+        if (stepping || !m_pPane) return true;
+        if (id == kNcCmdClearBreakPoints)
+            m_pPane->ClearBreakPoints();
+        else
+            m_pPane->ClearBookmarks();
+        return true;
+    case kNcCmdFind: {
+        if (stepping || !m_pPane) return true;
+        NormalizeSelection();
+        std::wstring text;
+        if (HasSelection() && m_selStart.line == m_selStop.line) {
+            m_pBuffer->GetText(m_selStart.line, m_selStart.column, m_selStop.line, m_selStop.column, text);
+            text.resize(std::min<size_t>(text.size(), 127));
+        }
+        // Found text stays visible while the dialog has the focus.
+        if (m_pPane->OpenFindDialog(text)) m_bSelAlwaysShown = true;
+        return true;
+    }
+    case kNcCmdFindNext:
+    case kNcCmdFindPrev: {
+        if (!m_pPane) return true;
+        const NcPos from = id == kNcCmdFindPrev && HasSelection() ? m_selAnchor : m_caret;
+        m_pPane->FindFrom(m_pBuffer->GetFile(), from.line, m_pBuffer->ColumnToIndex(from.line, from.column),
+                          id == kNcCmdFindNext);
+        return true;
+    }
     case kNcCmdSearchToolPath:
         if (stepping) return true;
         if (store.SearchToolPath(m_pBuffer->GetChannel(), m_pBuffer->GetFile(), m_caret.line) == 1)
@@ -420,11 +451,13 @@ bool CNcView::IsCommandEnabled(int id) {
         return free && m_pBuffer && m_pBuffer->GetUndoPosition() < m_pBuffer->GetUndoCount();
     case kNcCmdPrevBookmark:
     case kNcCmdNextBookmark:
+    case kNcCmdClearBookmarks:
         return free && CNcDataManager::GetInstance().HasBookmark(m_pBuffer->GetChannel());
     case kNcCmdRenumber:
         return NcCommonEnable() && m_pBuffer && !m_pBuffer->IsMaclib() && !NcIsEditLocked();
     case kNcCmdFind:
     case kNcCmdToggleBreakPoint:
+    case kNcCmdClearBreakPoints:
     case kNcCmdSetExecLine:
     case kNcCmdSearchToolPath:
     case kNcCmdSettings:

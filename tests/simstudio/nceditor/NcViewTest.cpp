@@ -262,6 +262,69 @@ TEST_F(NcViewTest, MarkCommandsOnTheCaretLine) {
     EXPECT_EQ(frame.posts.size(), 1u) << "nothing while a single-block step runs";
 }
 
+struct RecordingPane : INcViewPane {
+    std::vector<std::wstring> findTexts;
+    struct Find {
+        int32_t file;
+        int64_t line;
+        int32_t index;
+        bool forward;
+    };
+    std::vector<Find> finds;
+    int clearedBreakPoints = 0, clearedBookmarks = 0, activations = 0, execShown = 0;
+    bool OpenFindDialog(const std::wstring& text) override {
+        findTexts.push_back(text);
+        return true;
+    }
+    void FindFrom(int32_t file, int64_t line, int32_t index, bool forward) override {
+        finds.push_back({file, line, index, forward});
+    }
+    void ClearBreakPoints() override { ++clearedBreakPoints; }
+    void ClearBookmarks() override { ++clearedBookmarks; }
+    void Activate(int32_t, int32_t) override { ++activations; }
+    void ShowExecLine() override { ++execShown; }
+};
+
+TEST_F(NcViewTest, FindRequestsGoToThePane) {
+    CNcView& view = OpenView("G01 \tX10.\nY20.\n");
+    RecordingPane pane;
+    view.SetPane(&pane);
+    view.SetSelectionAlwaysShown(false);
+    Key(WXK_END, true);
+    Key('F', false, true);
+    ASSERT_EQ(pane.findTexts.size(), 1u);
+    EXPECT_EQ(pane.findTexts[0], L"G01 \tX10.") << "a selection on one line is the search text";
+    EXPECT_TRUE(view.IsSelectionAlwaysShown());
+    Key(WXK_DOWN, true);
+    Key('F', false, true);
+    EXPECT_EQ(pane.findTexts.back(), L"") << "over several lines: no search text";
+
+    // Find previous starts at the selection's anchor, find next at the caret; both as indexes.
+    Key(WXK_F3, true);
+    Key(WXK_F3);
+    ASSERT_EQ(pane.finds.size(), 2u);
+    EXPECT_EQ(pane.finds[0].line, 0);
+    EXPECT_EQ(pane.finds[0].index, 0);
+    EXPECT_FALSE(pane.finds[0].forward);
+    EXPECT_EQ(pane.finds[1].line, 1);
+    EXPECT_EQ(pane.finds[1].index, 4) << "the caret at the end of the next line";
+    EXPECT_TRUE(pane.finds[1].forward);
+
+    view.OnCommand(kNcCmdClearBreakPoints);
+    view.OnCommand(kNcCmdClearBookmarks);
+    view.OnCommand(kNcCmdSetExecLine);
+    EXPECT_EQ(pane.clearedBreakPoints, 1);
+    EXPECT_EQ(pane.clearedBookmarks, 1);
+    EXPECT_EQ(pane.execShown, 1);
+    frame.job = 0x1;
+    Key('F', false, true);
+    view.OnCommand(kNcCmdClearBreakPoints);
+    EXPECT_EQ(pane.findTexts.size(), 2u);
+    EXPECT_EQ(pane.clearedBreakPoints, 1);
+    frame.job = 0;
+    view.SetPane(nullptr);
+}
+
 TEST_F(NcViewTest, MouseSelectsAndTheGutterTogglesBreakPoints) {
     CNcView& view = OpenView("G01 X10.\nY20.\nZ30.\n");
     Click(wxEVT_LEFT_DOWN, {4, 0});
