@@ -436,6 +436,10 @@ bool CNcView::IsLineBreakSelected(int32_t line) {
 
 void CNcView::OnPaint(wxPaintEvent&) {
     wxPaintDC paint(this);
+    DrawRows(paint);
+}
+
+void CNcView::DrawRows(wxDC& paint) {
     if (!m_doc.IsReadyToDraw()) return;
     const int h = GetLineHeight();
     NormalizeSelection();

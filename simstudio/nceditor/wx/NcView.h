@@ -87,6 +87,9 @@ public:
     bool IsTextDragDropEnabled() const { return m_bTextDragDrop; }
     void EnableTextDragDrop(bool enable) { m_bTextDragDrop = enable; }
 
+    // Paints the rows of the client area into `target` as the window shows them.
+    void DrawRows(wxDC& target);
+
     // Runs a command of the view; false when it is none of its own.
     bool OnCommand(int id);
     bool IsCommandEnabled(int id);
@@ -131,7 +134,6 @@ private:
     uint32_t Fore(int i) const;
     uint32_t Back(int i) const;
     void OnPaint(wxPaintEvent& event);
-    void DrawRow(wxDC& dc, int32_t line, int32_t width);
     void DrawGutter(wxDC& dc, int32_t line);
     void DrawLineNumber(wxDC& dc, int32_t line);
     void DrawTextLine(wxDC& dc, int32_t line, int32_t width);

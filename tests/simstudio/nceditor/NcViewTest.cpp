@@ -12,6 +12,10 @@
 #include "nckernel/GuiPackParams.h"
 
 #include <wx/checkbox.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+
+#include "simstudio/settings/EnvValues.h"
 
 #include <wx/clipbrd.h>
 #include <wx/frame.h>
@@ -57,7 +61,7 @@ protected:
         LoadProgram(text);
         frameWindow = new wxFrame(nullptr, wxID_ANY, "nc", wxDefaultPosition, wxSize(600, 400));
         doc = std::make_unique<CNcDoc>();
-        View* created = new View(frameWindow, *doc, kChannel, 0);
+        View* created = new View(frameWindow, *doc, kChannel, 0, viewSettings);
         ncView = created;
         doc->Reload();
         frameWindow->Show();
@@ -93,6 +97,7 @@ protected:
     }
     static std::string Pos(NcPos p) { return "(" + std::to_string(p.column) + ", " + std::to_string(p.line) + ")"; }
 
+    const EnvValues* viewSettings = nullptr;
     wxFrame* frameWindow = nullptr;
     std::unique_ptr<CNcDoc> doc;
     CNcView* ncView = nullptr;
@@ -527,6 +532,85 @@ TEST_F(NcViewTest, RenumberDialogKeepsEntriesInRangeAndStoresThem) {
         dialog.SaveSettings();
     }
     EXPECT_EQ(settings(), (std::vector<int32_t>{5, 100, 10, 0, 1}));
+}
+
+TEST_F(NcViewTest, RowsShowMarginsSelectionTabMarksAndTheMacroLibraryBackground) {
+    EnvValues settings;
+    SetDefaultEditorSettings(settings);
+    for (uint32_t i = 0; i < 9; ++i) {
+        settings.NcEditorColorBack[i] = 0x10 * (i + 1) | 0x300000; // distinct reds, blue 0x30
+        settings.NcEditorColorFore[i] = 0x0000F0 | (0x10 * i) << 8;
+    }
+    viewSettings = &settings;
+    CNcView& view = OpenView("\tA\nA   B\nC\n");
+    view.SetSelectionAlwaysShown(true);
+    // The whole of line 1 with its line break.
+    Click(wxEVT_LEFT_DOWN, {0, 1});
+    Click(wxEVT_LEFT_UP, {0, 1});
+    Click(wxEVT_LEFT_DOWN, {0, 2}, true);
+    Click(wxEVT_LEFT_UP, {0, 2}, true);
+    ASSERT_EQ(Pos(view.GetSelectionEnd()), Pos({0, 2}));
+    const wxSize size = view.GetClientSize();
+    const int h = view.GetLineHeight();
+    const int cw = view.GetColumnWidth();
+    auto render = [&] {
+        wxBitmap bitmap(size.x, size.y);
+        wxMemoryDC dc(bitmap);
+        view.DrawRows(dc);
+        dc.SelectObject(wxNullBitmap);
+        return bitmap.ConvertToImage();
+    };
+    auto colourAt = [](const wxImage& image, int x, int y) {
+        return static_cast<uint32_t>(image.GetRed(x, y) | image.GetGreen(x, y) << 8 | image.GetBlue(x, y) << 16);
+    };
+    const auto back = [&](int i) { return settings.NcEditorColorBack[i]; };
+    wxImage image = render();
+    const int text = view.GetTextLeft();
+    EXPECT_EQ(colourAt(image, 1, h / 2), back(6)) << "gutter";
+    EXPECT_EQ(colourAt(image, view.GetIconSize() + 5, 1), back(8)) << "line-number column";
+    EXPECT_EQ(colourAt(image, text - 1, h / 2), settings.NcEditorColorFore[8]) << "separator";
+    EXPECT_EQ(colourAt(image, size.x - 2, 1), back(0)) << "right of the text";
+    EXPECT_EQ(colourAt(image, text + 2 * cw + cw / 2, h + 1), back(5)) << "a selected blank";
+    EXPECT_EQ(colourAt(image, text + 5 * cw + cw / 2, h + 1), back(5)) << "the selected line break";
+    EXPECT_EQ(colourAt(image, text + 7 * cw, h + 1), back(0)) << "right of the selected line break";
+    EXPECT_EQ(colourAt(image, text + 2 * cw, 3 * h + 1), back(0)) << "past the last line";
+
+    // The tab from column 0 shows its mark in the first of its four columns only.
+    auto inked = [&](int column) {
+        for (int y = 0; y < h; ++y)
+            for (int x = text + column * cw; x < text + (column + 1) * cw; ++x)
+                if (colourAt(image, x, y) != back(0)) return true;
+        return false;
+    };
+    EXPECT_TRUE(inked(0));
+    EXPECT_FALSE(inked(1));
+    EXPECT_FALSE(inked(2));
+    EXPECT_FALSE(inked(3));
+    EXPECT_TRUE(inked(4)) << "the letter after the tab";
+
+    // Without the focus and without selection always shown the selection is not painted.
+    view.SetSelectionAlwaysShown(false);
+    wxFocusEvent lost(wxEVT_KILL_FOCUS);
+    view.GetEventHandler()->ProcessEvent(lost);
+    image = render();
+    EXPECT_EQ(colourAt(image, text + 2 * cw + cw / 2, h + 1), back(0));
+
+    // Past the last line of a macro-library program the macro-library background goes on.
+    view.GetBuffer()->SetLineFlags(2, kNcLineMaclib, true);
+    image = render();
+    EXPECT_EQ(colourAt(image, text + 2 * cw, 2 * h + 1), back(7));
+    EXPECT_EQ(colourAt(image, text + 2 * cw, 3 * h + 1), back(7));
+
+    // A document that is being replaced paints nothing.
+    doc->SetReadyToDraw(false);
+    wxBitmap untouched(size.x, size.y);
+    {
+        wxMemoryDC dc(untouched);
+        dc.SetBackground(*wxGREEN_BRUSH);
+        dc.Clear();
+        view.DrawRows(dc);
+    }
+    EXPECT_EQ(colourAt(untouched.ConvertToImage(), 1, 1), 0x00FF00u);
 }
 
 TEST_F(NcViewTest, PaintingAWideProgramScrolledSideways) {
