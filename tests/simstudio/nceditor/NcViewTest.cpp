@@ -613,6 +613,61 @@ TEST_F(NcViewTest, RowsShowMarginsSelectionTabMarksAndTheMacroLibraryBackground)
     EXPECT_EQ(colourAt(untouched.ConvertToImage(), 1, 1), 0x00FF00u);
 }
 
+TEST_F(NcViewTest, LineNumberClicksSelectLinesAndDoubleClicksSelectWords) {
+    CNcView& view = OpenView("G01 X10.\nY20. Z5.\nM30\n");
+    auto press = [&](wxEventType type, int x, int line, bool control = false) {
+        wxMouseEvent e(type);
+        e.SetPosition({x, line * view.GetLineHeight() + 2});
+        e.SetControlDown(control);
+        e.m_leftDown = type != wxEVT_LEFT_UP;
+        view.GetEventHandler()->ProcessEvent(e);
+    };
+    const int numbers = view.GetTextLeft() - 3;
+    press(wxEVT_LEFT_DOWN, numbers, 2);
+    press(wxEVT_LEFT_UP, numbers, 2);
+    EXPECT_EQ(Pos(view.GetSelectionAnchor()), Pos({0, 2}));
+    EXPECT_EQ(Pos(view.GetSelectionEnd()), Pos({3, 2})) << "the last line up to its end";
+    press(wxEVT_LEFT_DOWN, numbers, 0);
+    press(wxEVT_MOTION, numbers, 1);
+    press(wxEVT_LEFT_UP, numbers, 1);
+    EXPECT_EQ(Pos(view.GetSelectionAnchor()), Pos({0, 0}));
+    EXPECT_EQ(Pos(view.GetSelectionEnd()), Pos({0, 2})) << "lines 0 and 1 whole";
+    EXPECT_EQ(Pos(view.GetCaretPosition()), Pos({0, 2}));
+    press(wxEVT_LEFT_DOWN, numbers, 1, true);
+    EXPECT_EQ(Pos(view.GetSelectionEnd()), Pos({3, 2})) << "Ctrl selects everything";
+    EXPECT_EQ(Pos(view.GetSelectionAnchor()), Pos({0, 0}));
+
+    // A double click selects the NC word: the address with its value.
+    const wxPoint word = view.PositionToPoint({6, 0});
+    wxMouseEvent twice(wxEVT_LEFT_DCLICK);
+    twice.SetPosition({word.x, word.y + 2});
+    view.GetEventHandler()->ProcessEvent(twice);
+    press(wxEVT_LEFT_UP, word.x, 0);
+    EXPECT_EQ(Pos(view.GetSelectionAnchor()), Pos({4, 0}));
+    EXPECT_EQ(Pos(view.GetSelectionEnd()), Pos({8, 0}));
+}
+
+TEST_F(NcViewTest, ScrollBarRequestsMoveTheTopLine) {
+    std::string program;
+    for (int i = 0; i < 200; ++i)
+        program += "N" + std::to_string(i) + "\n";
+    CNcView& view = OpenView(program);
+    const int32_t page = view.GetLinesPerPage();
+    auto scroll = [&](wxEventType type, int position = 0) {
+        wxScrollWinEvent e(type, position, wxVERTICAL);
+        view.GetEventHandler()->ProcessEvent(e);
+        return view.GetTopLine();
+    };
+    EXPECT_EQ(scroll(wxEVT_SCROLLWIN_LINEDOWN), 1);
+    EXPECT_EQ(scroll(wxEVT_SCROLLWIN_PAGEDOWN), page);
+    EXPECT_EQ(scroll(wxEVT_SCROLLWIN_LINEUP), page - 1);
+    EXPECT_EQ(scroll(wxEVT_SCROLLWIN_THUMBTRACK, 150), 150);
+    EXPECT_EQ(scroll(wxEVT_SCROLLWIN_BOTTOM), 200 - page + 1);
+    EXPECT_EQ(scroll(wxEVT_SCROLLWIN_TOP), 0);
+    EXPECT_EQ(scroll(wxEVT_SCROLLWIN_LINEUP), 0) << "not above line 0";
+    EXPECT_EQ(scroll(wxEVT_SCROLLWIN_THUMBTRACK, 5000), 199) << "not past the last line";
+}
+
 TEST_F(NcViewTest, PaintingAWideProgramScrolledSideways) {
     std::string program(200, 'X');
     program += "\n\tA\xE3\x80\x80" "B\n";
