@@ -199,9 +199,19 @@ TEST_F(NcBufferTest, TheExecutedLineMarkMovesAndScrollsTheView) {
     ASSERT_TRUE(buffer.InsertText(0, 0, L"A\nB\n", endLine, endColumn));
     EXPECT_EQ(buffer.GetExecLine(), 5);
     EXPECT_EQ(buffer.GetLineData(5).nFlags & kNcLineExec, kNcLineExec);
+    // Lines deleted above take it up with its line.
+    ASSERT_TRUE(buffer.DeleteText(0, 1, 2, 0));
+    EXPECT_EQ(buffer.GetExecLine(), 3);
+    EXPECT_EQ(buffer.GetLineData(3).nFlags & kNcLineExec, kNcLineExec);
+    EXPECT_EQ(buffer.GetLineText(3), L"N3");
+    buffer.SetExecLine(4);
+    EXPECT_EQ(buffer.GetLineData(3).nFlags & kNcLineExec, 0) << "the old mark goes";
+    EXPECT_EQ(buffer.GetLineData(4).nFlags & kNcLineExec, kNcLineExec);
+    ASSERT_TRUE(buffer.DeleteText(0, 0, 1, 0));
+    EXPECT_EQ(buffer.GetExecLine(), 3);
     buffer.ClearExecLine();
     EXPECT_EQ(buffer.GetExecLine(), -1);
-    EXPECT_EQ(buffer.GetLineData(5).nFlags & kNcLineExec, 0);
+    EXPECT_EQ(buffer.GetLineData(3).nFlags & kNcLineExec, 0);
 }
 
 TEST_F(NcBufferTest, ColourSpansFollowTheWordClasses) {
