@@ -69,6 +69,10 @@ CNcView::CNcView(wxWindow* parent, CNcDoc& doc, int32_t channel, int32_t file, c
     Bind(wxEVT_KEY_DOWN, &CNcView::OnKeyDown, this);
     Bind(wxEVT_CHAR, &CNcView::OnChar, this);
     Bind(wxEVT_SET_CURSOR, &CNcView::OnSetCursor, this);
+    Bind(wxEVT_SYS_COLOUR_CHANGED, [this](wxSysColourChangedEvent& event) {
+        Refresh();
+        event.Skip();
+    });
     SetDropTarget(new CNcOleDropTarget(this));
     Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { EndDragSelect(); });
 }

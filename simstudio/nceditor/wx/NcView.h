@@ -87,6 +87,11 @@ public:
     bool IsTextDragDropEnabled() const { return m_bTextDragDrop; }
     void EnableTextDragDrop(bool enable) { m_bTextDragDrop = enable; }
 
+    // One step of the scrolling while the mouse selects, with the cursor at `point` (client
+    // coordinates); timer 21 runs it every 100 ms.
+    void AutoScrollSelection(wxPoint point);
+    bool IsDragSelecting() const { return m_bDragSelect; }
+
     // Paints the rows of the client area into `target` as the window shows them.
     void DrawRows(wxDC& target);
 

@@ -372,8 +372,10 @@ void CNcView::OnRightDown(wxMouseEvent& event) {
 }
 
 void CNcView::OnTimer(wxTimerEvent&) {
-    if (!m_bDragSelect) return;
-    const wxPoint point = ScreenToClient(wxGetMousePosition());
+    if (m_bDragSelect) AutoScrollSelection(ScreenToClient(wxGetMousePosition()));
+}
+
+void CNcView::AutoScrollSelection(wxPoint point) {
     const wxSize size = GetClientSize();
     const int h = GetLineHeight();
     int32_t top = m_nTopLine;

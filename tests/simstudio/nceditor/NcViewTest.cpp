@@ -668,6 +668,30 @@ TEST_F(NcViewTest, ScrollBarRequestsMoveTheTopLine) {
     EXPECT_EQ(scroll(wxEVT_SCROLLWIN_THUMBTRACK, 5000), 199) << "not past the last line";
 }
 
+TEST_F(NcViewTest, HeldAboveTheWindowTheSelectionGrowsByThreeLinesAStep) {
+    std::string program;
+    for (int i = 0; i < 100; ++i)
+        program += "N" + std::to_string(i) + "\n";
+    CNcView& view = OpenView(program);
+    view.ScrollToLine(50, true);
+    Click(wxEVT_LEFT_DOWN, {1, 55});
+    ASSERT_TRUE(view.IsDragSelecting());
+    const int h = view.GetLineHeight();
+    view.AutoScrollSelection({10, -h - 5});
+    EXPECT_EQ(view.GetTopLine(), 47);
+    EXPECT_EQ(view.GetCaretPosition().line, 45) << "the line under the cursor, two rows above the top";
+    view.AutoScrollSelection({10, -h - 5});
+    EXPECT_EQ(view.GetTopLine(), 44);
+    view.AutoScrollSelection({10, -2});
+    EXPECT_EQ(view.GetTopLine(), 43) << "one line while less than a line height above";
+    EXPECT_EQ(Pos(view.GetSelectionAnchor()), Pos({1, 55}));
+    EXPECT_EQ(view.GetSelectionEnd().line, 42);
+    view.AutoScrollSelection({10, 5});
+    EXPECT_EQ(view.GetTopLine(), 43) << "inside the window nothing scrolls";
+    Click(wxEVT_LEFT_UP, {0, 43});
+    EXPECT_FALSE(view.IsDragSelecting());
+}
+
 TEST_F(NcViewTest, PaintingAWideProgramScrolledSideways) {
     std::string program(200, 'X');
     program += "\n\tA\xE3\x80\x80" "B\n";
