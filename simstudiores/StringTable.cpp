@@ -10,6 +10,7 @@ namespace {
 // Each owner keeps its texts in its own file so that edits of different subsystems never meet.
 const StringEntry kEntries[] = {
 #include "simstudiores/strings_app.inc"
+#include "simstudiores/strings_nceditor.inc"
 #include "simstudiores/strings_batch.inc"
 #include "simstudiores/strings_project.inc"
 #include "simstudiores/strings_settings.inc"
