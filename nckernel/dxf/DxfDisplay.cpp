@@ -295,6 +295,14 @@ void BuildDxfLayerMatrix(int n) {
                                  BuildPlacementMatrix(qxpos{layer.posX, layer.posY, layer.posZ}, rotation));
 }
 
+long BuildPlaneTypeMatrix(int type, tagSLm4x4s& out) {
+    static constexpr double kTurns[7][3] = {{0, 0, 0},  {0, 0, 0},  {0, -90, -90}, {90, 0, 90},
+                                            {-90, 0, 0}, {0, 0, 90}, {0, 90, 0}};
+    const double* r = kTurns[type >= 0 && type <= 6 ? type : 0];
+    out = BuildPlacementMatrix(qxpos{0, 0, 0}, r);
+    return 0;
+}
+
 void SetDxfBaseRotation(int type) {
     double r[3] = {0, 0, 0};
     switch (type) {

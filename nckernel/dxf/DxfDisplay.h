@@ -107,6 +107,9 @@ qxDxfInterface& GetDxfProjectRecord();
 // Rx(-r.x) x Ry(-r.y) x Rz(-r.z) x T(t), angles in degrees: a point turns about X, Y, Z, then moves.
 tagSLm4x4s BuildPlacementMatrix(const qxpos& t, const double r[3]);
 void BuildDxfDisplayMatrix(const qxpos& t, const double r[3]);
+// The placement turn of a view-plane type, no translation: 2 (0, -90, -90), 3 (90, 0, 90),
+// 4 (-90, 0, 0), 5 (0, 0, 90), 6 (0, 90, 0), any other none. 0.
+long BuildPlaneTypeMatrix(int type, tagSLm4x4s& out);
 // Base placement x the layer's own; nothing for an index out of range.
 void BuildDxfLayerMatrix(int n);
 void SetDxfBaseRotation(int type);
