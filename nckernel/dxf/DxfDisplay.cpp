@@ -1,5 +1,7 @@
 #include "nckernel/dxf/DxfDisplay.h"
 
+#include "nckernel/dxf/DxfShapes.h"
+
 #include "cutsolid/slgeometry.h"
 #include "cutsolid/slwireframe.h"
 
@@ -19,10 +21,6 @@ tagSLm4x4s Identity() {
     return m;
 }
 
-qxpos Cross(const qxpos& a, const qxpos& b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
 qxpos Unit(const qxpos& a) {
     const double n = std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
     return n > 0 ? qxpos{a.x / n, a.y / n, a.z / n} : a;
@@ -31,16 +29,14 @@ qxpos Unit(const qxpos& a) {
 } // namespace
 
 // Arcs and circles lie in their entity's plane (DXF object coordinates): the drawing's axes of that
-// plane by the arbitrary axis algorithm of the DXF format, and the centre in drawing coordinates.
+// plane and the centre in drawing coordinates. A missing normal counts as +Z.
 void DxfArcFrame(const tagWireframe& e, qxpos& centre, qxpos& ax, qxpos& ay) {
     qxpos n = e.normal;
     if (n.x == 0 && n.y == 0 && n.z == 0) n = {0, 0, 1};
-    n = Unit(n);
-    constexpr double kLimit = 1.0 / 64.0;
-    ax = Unit(std::fabs(n.x) < kLimit && std::fabs(n.y) < kLimit ? Cross(qxpos{0, 1, 0}, n) : Cross(qxpos{0, 0, 1}, n));
-    ay = Cross(n, ax);
-    const double x = e.v[0], y = e.v[1], z = e.v[2];
-    centre = {x * ax.x + y * ay.x + z * n.x, x * ax.y + y * ay.y + z * n.y, x * ax.z + y * ay.z + z * n.z};
+    const CDxfCoordSysConvert frame(Unit(n));
+    ax = frame.ax;
+    ay = frame.ay;
+    centre = frame.ToWorld(qxpos{e.v[0], e.v[1], e.v[2]});
 }
 
 namespace {
