@@ -2,6 +2,8 @@
 // failures of malformed files.
 #include "nckernel/dxf/DxfReader.h"
 
+#include "common/QxFile.h"
+
 #include "nckernel/support/NcKernelTestSupport.h"
 
 #include <string>
@@ -146,6 +148,24 @@ TEST_F(DxfReaderTest, TablesWithoutEndLoseOnlyTheirEntryInProgress) {
     const CDxfTables& types = m_reader.sections.tables.GetCollection(FindDxfTableIndex(L"LTYPE"));
     ASSERT_EQ(types.Count(), 1u);
     EXPECT_EQ(types.items[0].name, L"DASHED");
+}
+
+TEST_F(DxfReaderTest, ListingsOfVariablesAndEntities) {
+    ASSERT_EQ(ReadText("0\nSECTION\n2\nHEADER\n9\n$EXTMIN\n10\n1.5\n20\n-2\n0\nENDSEC\n"
+                       "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nA\n0\nENDSEC\n0\nEOF\n"),
+              0);
+    const std::wstring path = (m_dir / "dump.txt").wstring();
+    {
+        CQxFile file;
+        ASSERT_TRUE(file.Open(path.c_str(), CQxFile::ModeWrite | CQxFile::ModeTruncate));
+        m_reader.sections.header.GetCollection(0).Dump(file);
+        m_reader.sections.entities.GetCollection(0).Dump(file);
+        m_reader.sections.tables.GetCollection(0).Dump(file);
+        ASSERT_TRUE(file.Close());
+    }
+    EXPECT_EQ(ReadBytes(path), "\r\n>>> DxfVariables (1)\r\n$EXTMIN\r\n>>>>>> CDxfElements (2)\r\n10 : 1.5\r\n"
+                               "20 : -2\r\n\r\n\r\n"
+                               "\r\n>>> DxfEntities (1)\r\nLINE\r\n>>>>>> CDxfElements (1)\r\n8 : A\r\n\r\n\r\n");
 }
 
 TEST(DxfBitmemTest, FortyBitsInSixClearBytes) {

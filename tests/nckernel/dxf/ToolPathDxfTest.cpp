@@ -16,6 +16,8 @@
 #include "nckernel/views/KernelView.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/workactions/ToolPathSegments.h"
 #include "toolform/qxlholelist.h"
 #include "toolform/toolform.h"
@@ -189,6 +191,32 @@ TEST_F(ToolPathDxfTest, RapidMovesLeftOutStillMoveThePreviousPoint) {
     const std::vector<std::string> expected = {"0 LINE",      "10 0.000000", "20 10.000000", "30 20.000000",
                                                "11 5.000000", "21 5.000000", "31 20.000000", "62 256",
                                                "8 2"};
+    EXPECT_EQ(EntityGroups(), expected);
+}
+
+TEST_F(ToolPathDxfTest, HiddenMovesAndTheWorkOrigin) {
+    // Straight moves hidden by the view's motion-bit list, whether or not its filter is on.
+    GetKernelView(m_view)->hideLists[3] = {2};
+    GetKernelView(m_view)->filterOn = 0;
+    // Work coordinate 2 at (10, 20, 30) with a U offset of 4 that a U axis on X adds; diameter
+    // programming halves X: the origin is (7, 20, 30).
+    WorkCoordEntry& w = WorkCoordinateTable()[2];
+    w.offset[0] = 10, w.offset[1] = 20, w.offset[2] = 30, w.offset[6] = 4;
+    NcMachineAxes& axes = GetNcMachineAxes();
+    const NcMachineAxes savedAxes = axes;
+    axes.axes[3].letter = L'U';
+    axes.axes[3].baseAxis = L'X' - 32;
+    GetCoordinateState().DiameterProgramming = 1;
+    Rapid(0, 0, 10, 5);
+    Line(50, 50, 50, 5); // hidden
+    Rapid(17, 25, 35, 5);
+    ASSERT_EQ(guiToolpathDxfOut(m_out.c_str(), 0, 2), 0);
+    GetCoordinateState().DiameterProgramming = 0;
+    axes = savedAxes;
+    w = WorkCoordEntry{};
+    const std::vector<std::string> expected = {"0 LINE",       "10 43.000000", "20 30.000000", "30 20.000000",
+                                               "11 10.000000", "21 5.000000",  "31 5.000000",  "6 DASHED",
+                                               "62 256",       "8 1"};
     EXPECT_EQ(EntityGroups(), expected);
 }
 
