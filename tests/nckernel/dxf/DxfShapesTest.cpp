@@ -5,6 +5,9 @@
 #include "nckernel/dxf/DxfReader.h"
 
 #include "cutsolid/slgeometry.h"
+#include "platform/GlSurface.h"
+
+#include <GL/gl.h>
 
 #include "nckernel/support/NcKernelTestSupport.h"
 
@@ -461,6 +464,60 @@ TEST_F(DxfWriteTest, AnEmptyDrawingAndFailures) {
     ASSERT_EQ(circles.results.size(), 1u);
     ExpectPoint(circles.results[0].centre, 1, 2, -7, 1e-6);
     EXPECT_EQ(circles.results[0].radius, 4);
+}
+
+// Picking names: a layer's shapes take 1, 2, 3, ... in drawing order, polyline segments one each,
+// a block's shapes through their insert; the names match the selection numbers of the finders.
+TEST_F(DxfShapesTest, PickNamesFollowTheDrawingOrder) {
+    const std::string blocks = Groups({{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {2, "TWO"}, {0, "LINE"}, {8, "0"},
+                                       {10, "0"}, {11, "1"}, {0, "LINE"}, {8, "0"}, {10, "0"}, {21, "1"},
+                                       {0, "ENDBLK"}, {0, "ENDSEC"}});
+    const std::string body = Groups({{0, "LINE"}, {8, "P"}, {10, "1"}, {20, "1"}, {11, "2"}, {21, "2"}}) +
+                             Groups({{0, "LWPOLYLINE"}, {8, "P"}, {90, "3"}, {10, "0"}, {20, "0"}, {10, "4"},
+                                     {20, "0"}, {10, "4"}, {20, "3"}}) +
+                             Groups({{0, "CIRCLE"}, {8, "P"}, {10, "5"}, {20, "5"}, {40, "1"}}) +
+                             Groups({{0, "INSERT"}, {8, "P"}, {2, "TWO"}, {10, "-3"}, {20, "-3"}});
+    ASSERT_EQ(Load(LayerTable({"P"}) + blocks + Entities(body)), 0);
+    CDxfLayer& p = Layer(L"P");
+
+    platform::GlSurface* surface = platform::GlCreateOffscreenSurface(64, 64);
+    if (!surface) GTEST_SKIP() << "no offscreen GL available";
+    platform::GlContext* context = platform::GlCreateContext(surface);
+    ASSERT_NE(context, nullptr);
+    ASSERT_TRUE(platform::GlMakeCurrent(context));
+    GLuint buffer[256] = {};
+    glSelectBuffer(256, buffer);
+    glRenderMode(GL_SELECT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-10, 10, -10, 10, -10, 10);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glInitNames();
+    glPushName(0);
+    DxfPickCounter() = 0;
+    for (const auto& s : p.shapes)
+        s->DrawPick();
+    const GLint hits = glRenderMode(GL_RENDER);
+    std::vector<GLuint> names;
+    for (GLint h = 0, at = 0; h < hits; ++h) {
+        const GLuint count = buffer[at];
+        names.push_back(buffer[at + 3 + count - 1]);
+        at += 3 + static_cast<GLint>(count);
+    }
+    platform::GlReleaseCurrent();
+    platform::GlDeleteContext(context);
+    platform::GlDestroySurface(surface);
+    EXPECT_EQ(names, (std::vector<GLuint>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(DxfPickCounter(), 6);
+
+    // The same numbers select the same shapes: 6 is the block's second line, moved by the insert.
+    DxfShapeInfo info;
+    ASSERT_TRUE(FindSelectedDxfShape(p, 6, info));
+    ExpectPoint(info.points[0], -3, -3, 0);
+    ExpectPoint(info.points[1], -3, -2, 0);
+    ASSERT_TRUE(FindSelectedDxfShape(p, 4, info));
+    EXPECT_EQ(info.kind, 2);
 }
 
 } // namespace
