@@ -125,11 +125,10 @@ int32_t CDxfLineType::ReadEntry(const CDxfTable& entry) {
     if (const std::wstring* t = entry.First(3)) description = *t;
     patternLength = RealOf(entry.First(40), patternLength);
     elementCount = IntOf(entry.First(73), elementCount);
-    for (int32_t i = 0; i < elementCount; ++i) {
-        const std::wstring* t = entry.Nth(49, static_cast<size_t>(i));
-        if (!t) return 0;
-        elements.push_back(std::wcstod(t->c_str(), nullptr));
-    }
+    const auto dashes = entry.All(49);
+    if (elementCount > 0 && dashes.size() < static_cast<size_t>(elementCount)) return 0;
+    for (int32_t i = 0; i < elementCount; ++i)
+        elements.push_back(std::wcstod(dashes[static_cast<size_t>(i)]->c_str(), nullptr));
     flags = IntOf(entry.First(70), flags);
     return 1;
 }

@@ -226,6 +226,13 @@ const std::wstring* CDxfItemBase::Nth(int32_t code, size_t n) const {
     return nullptr;
 }
 
+std::vector<const std::wstring*> CDxfItemBase::All(int32_t code) const {
+    std::vector<const std::wstring*> out;
+    for (const CDxfElement& e : elements.items)
+        if (e.code == code) out.push_back(&e.value);
+    return out;
+}
+
 void CDxfElements::Dump(CQxFile& file) const {
     WriteListing(file, L">>>>>> CDxfElements (%d)\n", static_cast<int>(items.size()));
     for (const CDxfElement& e : items)

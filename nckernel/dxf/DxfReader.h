@@ -37,6 +37,8 @@ public:
     const std::wstring* First(int32_t code) const;
     // The value of the n-th (from 0) element with the code; null when there are fewer.
     const std::wstring* Nth(int32_t code, size_t n) const;
+    // The values of every element with the code, in file order (one pass, for long lists).
+    std::vector<const std::wstring*> All(int32_t code) const;
 
     int32_t nameCode;
     std::wstring name;

@@ -446,9 +446,12 @@ int32_t CDxfLwPolyline::Read(const CDxfEntity& e) {
     // a hostile count cannot exhaust memory.
     const size_t count = std::min<size_t>(vertexCount > 0 ? static_cast<size_t>(vertexCount) : 0,
                                           e.elements.items.size());
+    const auto xs = e.All(10), ys = e.All(20);
     vertices.clear();
+    vertices.reserve(count);
     for (size_t i = 0; i < count; ++i)
-        vertices.push_back({RealOf(e.Nth(10, i), 0.0), RealOf(e.Nth(20, i), 0.0), elevation});
+        vertices.push_back({RealOf(i < xs.size() ? xs[i] : nullptr, 0.0), RealOf(i < ys.size() ? ys[i] : nullptr, 0.0),
+                            elevation});
     ReadPoint(e, 210, normal);
     const CDxfCoordSysConvert convert(normal);
     segments.clear();
