@@ -17,3 +17,6 @@ NCKERNEL_API long guiSetAxisPosSetting(long axis, tagGUIPackParams* pack);
 NCKERNEL_API void guiSetInitAxis(qxpos a, qxpos b);
 // Reference position n + 1 (n 0-3) of the first channel's X, Y and Z axes (not named U, V, W).
 NCKERNEL_API void guiSetReferenceAxis(long n, qxpos p);
+// The first work coordinate number after index (at most 315) that has a name; -1 when there is none.
+// The table is shared by all channels: channel is not used.
+NCKERNEL_API long guiGetNextCoord(long channel, long index);

@@ -4,6 +4,7 @@
 #include "nckernel/Dxf3View.h"
 
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/dxf/DxfCtrl.h"
 #include "nckernel/dxf/DxfDisplay.h"
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/machinedef/MachineSettings.h"
@@ -11,7 +12,6 @@
 #include "nckernel/workactions/WorkJigItems.h"
 
 #include "cutsolid/slgeometry.h"
-#include "cutsolid/slwireframe.h"
 
 #include <algorithm>
 #include <cmath>
@@ -117,19 +117,15 @@ void BuildDxf3ViewPlaneMatrix(int k) {
 }
 
 long FindDxfBaseCircle(double diameter, int32_t colour, int layer, qxpos& centre) {
-    const DxfDrawingLayer* shapes = GetDxfDisplay().GetLayer(layer);
+    const CDxfLayer* shapes = GetDxfDisplay().GetLayer(layer);
     if (shapes == nullptr) return -1;
-    const double radius = diameter * 0.5;
-    int found = 0;
-    qxpos at{0, 0, 0};
-    for (const tagWireframe* e : shapes->shapes) {
-        if (e->kind != WF_CIRCLE || std::fabs(e->v[3] - radius) > 1e-10 || e->dxfColor != colour) continue;
-        if (++found > 1) return -1;
-        qxpos ax{}, ay{};
-        DxfArcFrame(*e, at, ax, ay);
+    CDxfUniqueCircleFinder finder(diameter * 0.5, colour);
+    for (const auto& s : shapes->shapes) {
+        s->Find(finder);
+        if (finder.stop == 1) break;
     }
-    if (found != 1) return -1;
-    centre = at;
+    if (finder.results.size() != 1) return -1;
+    centre = finder.results.front().centre;
     return 0;
 }
 

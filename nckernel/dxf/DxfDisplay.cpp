@@ -1,7 +1,9 @@
 #include "nckernel/dxf/DxfDisplay.h"
 
+#include "nckernel/dxf/DxfCtrl.h"
+#include "nckernel/dxf/DxfReader.h"
+
 #include "cutsolid/slgeometry.h"
-#include "cutsolid/slwireframe.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,129 +21,25 @@ tagSLm4x4s Identity() {
     return m;
 }
 
-qxpos Cross(const qxpos& a, const qxpos& b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
-qxpos Unit(const qxpos& a) {
-    const double n = std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
-    return n > 0 ? qxpos{a.x / n, a.y / n, a.z / n} : a;
-}
-
-} // namespace
-
-// Arcs and circles lie in their entity's plane (DXF object coordinates): the drawing's axes of that
-// plane by the arbitrary axis algorithm of the DXF format, and the centre in drawing coordinates.
-void DxfArcFrame(const tagWireframe& e, qxpos& centre, qxpos& ax, qxpos& ay) {
-    qxpos n = e.normal;
-    if (n.x == 0 && n.y == 0 && n.z == 0) n = {0, 0, 1};
-    n = Unit(n);
-    constexpr double kLimit = 1.0 / 64.0;
-    ax = Unit(std::fabs(n.x) < kLimit && std::fabs(n.y) < kLimit ? Cross(qxpos{0, 1, 0}, n) : Cross(qxpos{0, 0, 1}, n));
-    ay = Cross(n, ax);
-    const double x = e.v[0], y = e.v[1], z = e.v[2];
-    centre = {x * ax.x + y * ay.x + z * n.x, x * ax.y + y * ay.y + z * n.y, x * ax.z + y * ay.z + z * n.z};
-}
-
-namespace {
-
-// Grows a box by the extent of the shape under the placement. An arc or circle is a point
-// c + r (cos t u + sin t v) with u, v the placed drawing axes: per world axis its extremes lie at
-// t = atan2(v_i, u_i) and that + pi, counted when they fall inside the arc's sweep.
-class ShapeBox {
-public:
-    explicit ShapeBox(const tagSLm4x4s& placement) : m_p(placement) {}
-
-    void Add(const tagWireframe& e) {
-        if (e.kind == WF_LINE || e.kind == WF_SPLINE) {
-            AddPoint(qxpos{e.v[0], e.v[1], e.v[2]});
-            AddPoint(qxpos{e.v[3], e.v[4], e.v[5]});
-            return;
-        }
-        if (e.kind != WF_ARC && e.kind != WF_CIRCLE) return;
-        qxpos centre{}, ax{}, ay{};
-        DxfArcFrame(e, centre, ax, ay);
-        const qxpos c = slMultiM4x4(centre, &m_p);
-        m_u = slMultiM3x3(ax, &m_p);
-        m_v = slMultiM3x3(ay, &m_p);
-        const double r = e.v[3];
-        double from = 0.0, sweep = 2.0 * M_PI;
-        if (e.kind == WF_ARC) {
-            // Arcs run counter-clockwise from start to end; a clockwise one is the same sweep backwards.
-            double a = e.v[4] * kDegree, b = e.v[5] * kDegree;
-            if (e.direction == WF_CW) std::swap(a, b);
-            from = a;
-            sweep = std::fmod(b - a, 2.0 * M_PI);
-            if (sweep <= 0) sweep += 2.0 * M_PI;
-            AddArcPoint(c, r, a);
-            AddArcPoint(c, r, a + sweep);
-        }
-        const double u[3] = {m_u.x, m_u.y, m_u.z}, v[3] = {m_v.x, m_v.y, m_v.z};
-        for (int i = 0; i < 3; ++i) {
-            const double t0 = std::atan2(v[i], u[i]);
-            for (double t : {t0, t0 + M_PI}) {
-                double offset = std::fmod(t - from, 2.0 * M_PI);
-                if (offset < 0) offset += 2.0 * M_PI;
-                if (offset <= sweep) AddArcPoint(c, r, t);
-            }
-        }
-    }
-
-    bool Found() const { return m_found; }
-    qxpos min{}, max{};
-
-private:
-    void AddArcPoint(const qxpos& c, double r, double t) {
-        const double cs = std::cos(t), sn = std::sin(t);
-        Grow(qxpos{c.x + r * (cs * m_u.x + sn * m_v.x), c.y + r * (cs * m_u.y + sn * m_v.y),
-                   c.z + r * (cs * m_u.z + sn * m_v.z)});
-    }
-    void AddPoint(const qxpos& p) { Grow(slMultiM4x4(p, &m_p)); }
-    void Grow(const qxpos& p) {
-        if (!m_found) {
-            min = max = p;
-            m_found = true;
-            return;
-        }
-        min = {std::min(min.x, p.x), std::min(min.y, p.y), std::min(min.z, p.z)};
-        max = {std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z)};
-    }
-
-    tagSLm4x4s m_p;
-    qxpos m_u{}, m_v{};
-    bool m_found = false;
-};
 
 } // namespace
 
 // ---------------------------------------------------------------- one file
 
-DxfDrawing::~DxfDrawing() {
-    slDestroyWireFrame(m_elements);
-}
+DxfDrawing::DxfDrawing() = default;
+
+DxfDrawing::~DxfDrawing() = default;
 
 long DxfDrawing::Read(const wchar_t* file, bool keepEmptyLayers) {
     path = file;
-    m_elements = slCreateWireFrame();
-    tagLayerMap* map = slCreateLayerMap();
-    if (m_elements == nullptr || map == nullptr) {
-        slDestroyLayerMap(map);
-        return -100;
-    }
-    const long rc = slBuildWireFrameDXF(m_elements, map, const_cast<wchar_t*>(file));
-    if (rc == 0) {
-        for (int i = 0; i < WF_LAYERMAP_ENTRIES && map[i].number >= 0; ++i) {
-            DxfDrawingLayer layer;
-            layer.name = map[i].name;
-            // The reader lists the entities last first: the layer keeps them in file order.
-            for (const tagWireframe* e = m_elements; e != nullptr; e = e->next)
-                if (e->layer == map[i].number) layer.shapes.push_back(e);
-            std::reverse(layer.shapes.begin(), layer.shapes.end());
-            if (!layer.shapes.empty() || keepEmptyLayers) layers.push_back(std::move(layer));
-        }
-    }
-    slDestroyLayerMap(map);
-    return rc;
+    CDxfReader reader;
+    if (const int32_t rc = reader.Read(file); rc != 0) return rc;
+    auto ctrl = std::make_unique<CDxfCtrl>();
+    if (const int32_t rc = ctrl->Load(reader, keepEmptyLayers ? 1 : 0); rc != 0) return rc;
+    for (const auto& l : ctrl->layers)
+        layers.push_back(l.get());
+    m_ctrl = std::move(ctrl);
+    return 0;
 }
 
 // ---------------------------------------------------------------- the display object
@@ -164,13 +62,13 @@ long CQxDxf::Load(const wchar_t* path, bool keepEmptyLayers) {
     if (drawing->layers.empty()) return kNoLayer;
     if (layers.size() + drawing->layers.size() > kMaxLayers) return kTooManyLayers;
     const DxfDisplaySettings& s = GetDxfDisplaySettings();
-    for (const DxfDrawingLayer& l : drawing->layers) {
+    for (const CDxfLayer* l : drawing->layers) {
         qxDxfLayerDraw record;
         record.show = 1;
         std::copy(std::begin(s.standardColour), std::end(s.standardColour), record.color);
         record.color[3] = 0;
         record.matrix = Identity();
-        record.name = l.name;
+        record.name = l->name;
         layers.push_back(std::move(record));
         BuildDxfLayerMatrix(static_cast<int>(layers.size()) - 1);
     }
@@ -223,11 +121,11 @@ void CQxDxf::UpdateLayerIndexes() {
     if (currentLayer < 0 || static_cast<size_t>(currentLayer) >= layers.size()) currentLayer = -1;
 }
 
-const DxfDrawingLayer* CQxDxf::GetLayer(int n) const {
+const CDxfLayer* CQxDxf::GetLayer(int n) const {
     if (n < 0 || static_cast<size_t>(n) >= layers.size()) return nullptr;
     size_t first = 0;
     for (const auto& f : files) {
-        if (static_cast<size_t>(n) < first + f->layers.size()) return &f->layers[static_cast<size_t>(n) - first];
+        if (static_cast<size_t>(n) < first + f->layers.size()) return f->layers[static_cast<size_t>(n) - first];
         first += f->layers.size();
     }
     return nullptr;
@@ -295,6 +193,14 @@ void BuildDxfLayerMatrix(int n) {
                                  BuildPlacementMatrix(qxpos{layer.posX, layer.posY, layer.posZ}, rotation));
 }
 
+long BuildPlaneTypeMatrix(int type, tagSLm4x4s& out) {
+    static constexpr double kTurns[7][3] = {{0, 0, 0},  {0, 0, 0},  {0, -90, -90}, {90, 0, 90},
+                                            {-90, 0, 0}, {0, 0, 90}, {0, 90, 0}};
+    const double* r = kTurns[type >= 0 && type <= 6 ? type : 0];
+    out = BuildPlacementMatrix(qxpos{0, 0, 0}, r);
+    return 0;
+}
+
 void SetDxfBaseRotation(int type) {
     double r[3] = {0, 0, 0};
     switch (type) {
@@ -322,28 +228,37 @@ bool ApplyDxfLayerInfo(int n, const qxDxfLayerInfo& info) {
 
 bool GetDxfLayerBox(int n, qxpos& min, qxpos& max) {
     const CQxDxf& d = GetDxfDisplay();
-    const DxfDrawingLayer* layer = d.GetLayer(n);
+    const CDxfLayer* layer = d.GetLayer(n);
     tagSLm4x4s placement;
     if (layer == nullptr || !d.GetLayerPlacement(n, placement)) return false;
-    ShapeBox box(placement);
-    for (const tagWireframe* e : layer->shapes)
-        box.Add(*e);
-    if (!box.Found()) return false;
-    min = box.min;
-    max = box.max;
-    return true;
+    return GetDxfShapesMinMax(*layer, placement, min, max);
+}
+
+int FindDxfLayerCircles(int n, std::vector<DxfShapeInfo>& out) {
+    const CQxDxf& d = GetDxfDisplay();
+    const CDxfLayer* layer = d.GetLayer(n);
+    if (layer == nullptr) return -1;
+    CDxfSpecificShapeFinder finder(2);
+    bool found = false;
+    for (const auto& s : layer->shapes)
+        found = s->Find(finder) == 1 || found;
+    out = finder.results;
+    if (!found) return static_cast<int>(out.size());
+    tagSLm4x4s placement;
+    if (!d.GetLayerPlacement(n, placement)) return 0;
+    for (DxfShapeInfo& info : out) {
+        for (qxpos& p : info.points)
+            p = slMultiM4x4(p, &placement);
+        info.centre = slMultiM4x4(info.centre, &placement);
+    }
+    return static_cast<int>(out.size());
 }
 
 int GetDxfCircleCenters(int n, std::vector<qxpos>& out) {
-    const CQxDxf& d = GetDxfDisplay();
-    const DxfDrawingLayer* layer = d.GetLayer(n);
-    tagSLm4x4s placement;
-    if (layer == nullptr || !d.GetLayerPlacement(n, placement)) return 0;
-    for (const tagWireframe* e : layer->shapes) {
-        if (e->kind != WF_CIRCLE) continue;
-        qxpos centre{}, ax{}, ay{};
-        DxfArcFrame(*e, centre, ax, ay);
-        const qxpos c = slMultiM4x4(centre, &placement);
+    std::vector<DxfShapeInfo> circles;
+    if (FindDxfLayerCircles(n, circles) <= 0) return 0;
+    for (const DxfShapeInfo& circle : circles) {
+        const qxpos& c = circle.centre;
         const bool known = std::any_of(out.begin(), out.end(), [&](const qxpos& p) {
             return std::fabs(p.x - c.x) < 1e-10 && std::fabs(p.y - c.y) < 1e-10 && std::fabs(p.z - c.z) < 1e-10;
         });

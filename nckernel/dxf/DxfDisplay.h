@@ -2,11 +2,12 @@
 
 // The kernel's DXF display: up to eight DXF drawings, split into their layers, each layer placed in
 // machine space by its own turn and shift after the drawing's base turn, the drawing's display
-// placement and, when on, the adjust matrix. The layers' shapes are read as cutsolid wireframe
-// elements (lines, arcs, circles and spline pieces).
+// placement and, when on, the adjust matrix. Each file is read by the kernel's DXF reader into its
+// control data: layers of shapes, blocks and line types.
 
 #include "cutsolid/sltypes.h"
 #include "nckernel/Dxf3View.h"
+#include "nckernel/dxf/DxfShapes.h"
 #include "nckernel/DxfInterface.h"
 
 #include <cstdint>
@@ -14,7 +15,8 @@
 #include <string>
 #include <vector>
 
-struct tagWireframe;
+class CDxfCtrl;
+class CDxfLayer;
 
 // A layer record: the placement the user gives a layer (the info part), its matrix and its name.
 struct qxDxfLayerDraw : qxDxfLayerInfo {
@@ -35,26 +37,21 @@ struct DxfDisplaySettings {
     double baseCircleDiameter = 0.5;
 };
 
-// One loaded file: its path and, per layer in the order of its layer table, the shapes on it.
-struct DxfDrawingLayer {
-    std::wstring name;
-    std::vector<const tagWireframe*> shapes;
-};
-
+// One loaded file: its path, its control data and its layers in the order of its layer table.
 class DxfDrawing {
 public:
-    DxfDrawing() = default;
+    DxfDrawing();
     DxfDrawing(const DxfDrawing&) = delete;
     DxfDrawing& operator=(const DxfDrawing&) = delete;
     ~DxfDrawing();
-    // 0, or the reader's negative code.
+    // 0; the reader's negative code; or the control data's code (-1415 no LAYER table entries).
     long Read(const wchar_t* path, bool keepEmptyLayers);
 
     std::wstring path;
-    std::vector<DxfDrawingLayer> layers;
+    std::vector<const CDxfLayer*> layers;
 
 private:
-    tagWireframe* m_elements = nullptr;
+    std::unique_ptr<CDxfCtrl> m_ctrl;
 };
 
 class CQxDxf {
@@ -77,7 +74,7 @@ public:
     // Also deletes the three-view drawing when one of its planes shows a removed layer.
     void RemoveFile();
     void UpdateLayerIndexes();
-    const DxfDrawingLayer* GetLayer(int n) const;
+    const CDxfLayer* GetLayer(int n) const;
     // In three-view mode: the first plane showing the layer, its placement x offset; false when none.
     bool GetLayerMatrix(int n, tagSLm4x4s& out) const;
     // Layer matrix x display matrix (x adjust matrix when on).
@@ -107,14 +104,19 @@ qxDxfInterface& GetDxfProjectRecord();
 // Rx(-r.x) x Ry(-r.y) x Rz(-r.z) x T(t), angles in degrees: a point turns about X, Y, Z, then moves.
 tagSLm4x4s BuildPlacementMatrix(const qxpos& t, const double r[3]);
 void BuildDxfDisplayMatrix(const qxpos& t, const double r[3]);
+// The placement turn of a view-plane type, no translation: 2 (0, -90, -90), 3 (90, 0, 90),
+// 4 (-90, 0, 0), 5 (0, 0, 90), 6 (0, 90, 0), any other none. 0.
+long BuildPlaneTypeMatrix(int type, tagSLm4x4s& out);
 // Base placement x the layer's own; nothing for an index out of range.
 void BuildDxfLayerMatrix(int n);
 void SetDxfBaseRotation(int type);
 bool ApplyDxfLayerInfo(int n, const qxDxfLayerInfo& info);
-// The box of the layer's shapes under its placement: arcs and circles by their extreme points.
+// The box of the layer's shapes under its placement (arcs and circles by their outline points);
+// false for an absent layer or one without shapes.
 bool GetDxfLayerBox(int n, qxpos& min, qxpos& max);
-// The drawing's axes of an arc's or circle's plane and its centre in drawing coordinates.
-void DxfArcFrame(const tagWireframe& e, qxpos& centre, qxpos& ax, qxpos& ay);
+// The layer's circles (block inserts included) under its placement: their number; -1 for an absent
+// layer.
+int FindDxfLayerCircles(int n, std::vector<DxfShapeInfo>& out);
 // Distinct centres (within 1e-10) of the layer's circles under its placement; 0 when none.
 int GetDxfCircleCenters(int n, std::vector<qxpos>& out);
 

@@ -3,6 +3,7 @@
 
 #include "nckernel/GuiPackParams.h"
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/dxf/DxfCtrl.h"
 #include "nckernel/dxf/DxfDisplay.h"
 #include "nckernel/guiapi/GuiPack.h"
 #include "nckernel/guiapi/GuiViewLayers.h"
@@ -11,7 +12,6 @@
 #include "nckernel/nctext/NcMessageList.h"
 
 #include "cutsolid/slgeometry.h"
-#include "cutsolid/slwireframe.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -181,19 +181,14 @@ void guiEnableDxfLayerDrawAxis(bool on) {
 }
 
 long guiGetLayerShapeCount(int32_t layer, tagGUIPackParams* pack) {
-    const DxfDrawingLayer* l = GetDxfDisplay().GetLayer(layer);
+    const CDxfLayer* l = GetDxfDisplay().GetLayer(layer);
     if (pack == nullptr || l == nullptr) return -1;
-    // Lines (with the spline pieces the reader makes of splines), arcs, circles; the reader gives no
-    // polylines, points or inserts.
-    int32_t counts[7] = {};
-    for (const tagWireframe* e : l->shapes) {
-        if (e->kind == WF_LINE || e->kind == WF_SPLINE) ++counts[0];
-        if (e->kind == WF_ARC) ++counts[1];
-        if (e->kind == WF_CIRCLE) ++counts[2];
-    }
+    // Lines, arcs, circles, light-weight polylines, polylines, points and inserts; splines are not
+    // reported.
+    static constexpr int kCounters[7] = {0, 1, 2, 4, 5, 6, 7};
     pack->lValue[0] = 0;
     for (int i = 0; i < 7; ++i) {
-        PackIntSlot(*pack, i) = counts[i];
+        PackIntSlot(*pack, i) = l->counters.counts[kCounters[i]];
         ++pack->lValue[0];
     }
     return 0;

@@ -1,6 +1,7 @@
 #include "nckernel/GuiAxes.h"
 
 #include "nckernel/coords/MachinePositions.h"
+#include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/nctext/NcMessageList.h"
@@ -88,4 +89,11 @@ void guiSetInitAxis(qxpos a, qxpos b) {
 void guiSetReferenceAxis(long n, qxpos p) {
     if (n < 0 || n > 3) return;
     SetFirstChannelPositions(static_cast<int>(n) + 1, p, nullptr);
+}
+
+long guiGetNextCoord(long, long index) {
+    const WorkCoordEntry* table = WorkCoordinateTable();
+    for (long i = index < 0 ? 0 : index + 1; i < kWorkCoordCount; ++i)
+        if (table[i].name[0] != L'\0') return i;
+    return -1;
 }

@@ -75,17 +75,55 @@ TEST_F(DxfDisplayTest, LayersOfAFileWithShapesAreLoadedOnce) {
     EXPECT_EQ(GetDxfDisplay().layers[3].code, 1) << "the second file's layers carry its index";
 }
 
-// The box of a layer of circles and an arc comes from their extreme points: the arc's top, not its
-// end points; the circles' full extent.
+// Block inserts and polylines show on their layer: the circles of an inserted block count as
+// centres where the insert places them.
+TEST_F(DxfDisplayTest, InsertedBlocksAndPolylinesBelongToTheirLayer) {
+    const std::string text =
+        "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n2\nP\n0\nENDTAB\n0\nENDSEC\n"
+        "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nHOLE\n0\nCIRCLE\n8\n0\n40\n2\n0\nENDBLK\n0\nENDSEC\n"
+        "0\nSECTION\n2\nENTITIES\n"
+        "0\nINSERT\n8\nP\n2\nHOLE\n10\n10\n20\n5\n0\nINSERT\n8\nP\n2\nHOLE\n10\n30\n20\n5\n"
+        "0\nLWPOLYLINE\n8\nP\n90\n2\n10\n0\n20\n0\n10\n40\n20\n0\n"
+        "0\nENDSEC\n0\nEOF\n";
+    ASSERT_EQ(guiLoadDxfDisplay(WriteFile("blocks.dxf", text).c_str(), 0), 0);
+    const int p = LayerNamed(L"P");
+    ASSERT_GE(p, 0);
+    auto pack = std::make_unique<tagGUIPackParams>();
+    ASSERT_EQ(guiGetLayerShapeCount(p, pack.get()), 0);
+    const int32_t counts[7] = {0, 0, 0, 1, 0, 0, 2}; // lines, arcs, circles, light-weight polylines, ... inserts
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(PackIntSlot(*pack, i), counts[i]) << i;
+    std::vector<qxpos> centres;
+    ASSERT_EQ(GetDxfCircleCenters(p, centres), 2);
+    EXPECT_NEAR(centres[0].x, 10, 1e-12);
+    EXPECT_NEAR(centres[1].x, 30, 1e-12);
+    EXPECT_NEAR(centres[1].y, 5, 1e-12);
+    qxpos min{}, max{};
+    ASSERT_TRUE(GetDxfLayerBox(p, min, max));
+    EXPECT_NEAR(min.x, 0, 1e-12);
+    EXPECT_NEAR(max.x, 40, 1e-12);
+    // The polyline along y 0 and the circles' tops at y 7.
+    EXPECT_NEAR(min.y, 0, 1e-12);
+    EXPECT_NEAR(max.y, 7, 0.01);
+}
+
+// The box of a layer of circles and an arc comes from their outline points, which lie on the shapes
+// and never stray more than 0.01 from them: it reaches the arc's top, not just its end points, and
+// the circles' extent, each within 0.01 inside.
 TEST_F(DxfDisplayTest, LayerBoxReachesTheArcsAndCircles) {
     ASSERT_EQ(guiLoadDxfDisplay(m_drawing.c_str(), 0), 0);
     const int holes = LayerNamed(L"HOLES");
     qxpos min{}, max{};
     ASSERT_TRUE(GetDxfLayerBox(holes, min, max));
-    EXPECT_NEAR(min.x, 15, 1e-9);
-    EXPECT_NEAR(min.y, 15, 1e-9);
-    EXPECT_NEAR(max.x, 85, 1e-9);
-    EXPECT_NEAR(max.y, 70, 1e-9);
+    // slack: how far the reference extreme itself may lie inside the true one.
+    const auto inside = [](double got, double extreme, double direction, double slack = 1e-9) {
+        EXPECT_LE((extreme - got) * direction, 0.01) << got;
+        EXPECT_GE((extreme - got) * direction, -slack) << got;
+    };
+    inside(min.x, 15, -1);
+    inside(min.y, 15, -1);
+    inside(max.x, 85, 1);
+    inside(max.y, 70, 1);
 
     // Under a turned placement the box still holds every point of the shapes and touches them.
     auto& layer = GetDxfDisplay().layers[static_cast<size_t>(holes)];
@@ -106,9 +144,11 @@ TEST_F(DxfDisplayTest, LayerBoxReachesTheArcsAndCircles) {
     sample(20, 20, 5, 0, 360);
     sample(80, 30, 5, 0, 360);
     sample(50, 60, 10, 0, 180);
-    for (auto [got, want] : {std::pair{min.x, lo.x}, {min.y, lo.y}, {min.z, lo.z}, {max.x, hi.x},
-                             {max.y, hi.y}, {max.z, hi.z}})
-        EXPECT_NEAR(got, want, 1e-4);
+    // The sampled extremes miss the true ones by less than 1e-5.
+    for (auto [got, want] : {std::pair{min.x, lo.x}, {min.y, lo.y}, {min.z, lo.z}})
+        inside(got, want, -1, 1e-5);
+    for (auto [got, want] : {std::pair{max.x, hi.x}, {max.y, hi.y}, {max.z, hi.z}})
+        inside(got, want, 1, 1e-5);
 }
 
 TEST_F(DxfDisplayTest, PlacementTurnsAboutXThenYThenZThenMoves) {

@@ -2,11 +2,14 @@
 
 #include "nckernel/GuiAxes.h"
 #include "nckernel/coords/MachinePositions.h"
+#include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/nctext/NcMessageList.h"
 
 #include <gtest/gtest.h>
+
+#include <cwchar>
 
 namespace {
 
@@ -96,6 +99,22 @@ TEST_F(GuiAxesTest, InitialAndReferencePositionsOfTheFirstChannel) {
     guiSetReferenceAxis(-1, qxpos{100, 100, 100});
     for (int k = 0; k < 5; ++k)
         EXPECT_NE(GetMachinePositionRecord().axes[k][0], 100.0) << "no fifth reference position, set " << k;
+}
+
+TEST(GuiNextCoordTest, NextNamedWorkCoordinate) {
+    ResetWorkCoordinateTable();
+    WorkCoordEntry* table = WorkCoordinateTable();
+    EXPECT_EQ(guiGetNextCoord(0, -1), -1);
+    std::wcscpy(table[0].name, L"G54");
+    std::wcscpy(table[54].name, L"P1");
+    std::wcscpy(table[315].name, L"LAST");
+    const struct {
+        long index;
+        long next;
+    } cases[] = {{-5, 0}, {-1, 0}, {0, 54}, {53, 54}, {54, 315}, {314, 315}, {315, -1}, {400, -1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(guiGetNextCoord(3, c.index), c.next) << c.index;
+    ResetWorkCoordinateTable();
 }
 
 } // namespace
