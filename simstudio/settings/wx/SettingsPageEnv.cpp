@@ -1,0 +1,48 @@
+#include "simstudio/settings/wx/SettingsPageEnv.h"
+
+#include "simstudiores/StringTable.h"
+
+#include <wx/msgdlg.h>
+#include <wx/string.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+SettingsPageEnv& GetSettingsPageEnv() {
+    static SettingsPageEnv env;
+    return env;
+}
+
+wxString SettingsString(int stringId) {
+    const std::string_view text = simstudiores::LoadString(static_cast<std::uint32_t>(stringId));
+    return wxString::FromUTF8(text.data(), text.size());
+}
+
+wxString FormatSettingsNumber(double value, bool trim) {
+    const int decimals = GetSettingsPageEnv().decimals;
+    if (value <= 0.0 && value > -0.5 * std::pow(10.0, -decimals)) value = 0.0;
+    // wxString's formatting follows LC_NUMERIC, which the process keeps at "C".
+    wxString text = wxString::Format("%.*f", decimals, value);
+    if (trim && text.find('.') != wxString::npos) {
+        while (text.EndsWith("0"))
+            text.RemoveLast();
+        if (text.EndsWith(".")) text += "0";
+    }
+    return text;
+}
+
+double ReadSettingsNumber(const wxString& text) {
+    // strtod reads the leading number as atof does; the process keeps LC_NUMERIC at "C".
+    const std::string narrow = text.ToStdString();
+    return std::strtod(narrow.c_str(), nullptr);
+}
+
+void ShowSettingsError(wxWindow* page, int stringId) {
+    const SettingsPageEnv& env = GetSettingsPageEnv();
+    if (env.showError) {
+        env.showError(page, stringId);
+        return;
+    }
+    wxMessageBox(SettingsString(stringId), wxMessageBoxCaptionStr, wxOK | wxICON_ERROR, page);
+}

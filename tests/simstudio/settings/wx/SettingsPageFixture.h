@@ -1,0 +1,64 @@
+// A frame to host one settings page, a fresh page environment and the error messages it showed.
+#pragma once
+
+#include "simstudio/support/ToolkitSession.h"
+
+#include "nckernel/GuiPackParams.h"
+#include "simstudio/settings/wx/SettingsPageEnv.h"
+#include "simstudio/uikit/wx/QxControls.h"
+
+#include <wx/checkbox.h>
+#include <wx/frame.h>
+#include <wx/radiobut.h>
+
+#include <vector>
+
+class SettingsPageFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!simtest::ToolkitSession::Ready()) GTEST_SKIP() << "no X display (Xvfb could not start)";
+        GetSettingsPageEnv() = SettingsPageEnv();
+        GetSettingsPageEnv().showError = [this](wxWindow*, int id) { errors.push_back(id); };
+        frame = new wxFrame(nullptr, wxID_ANY, "owner", wxDefaultPosition, wxSize(500, 700));
+        frame->Show();
+    }
+    void TearDown() override {
+        GetSettingsPageEnv() = SettingsPageEnv();
+        if (!frame) return;
+        frame->Destroy();
+        simtest::ToolkitSession::Settle();
+    }
+    // Creates the page's window in the frame and builds its controls, as the sheet does at first show.
+    template <class Page>
+    Page* Open(Page* page) {
+        page->Create(frame, wxID_ANY);
+        page->OnInitPage();
+        return page;
+    }
+    static CQxEdit* Edit(wxWindow* page, int id) { return dynamic_cast<CQxEdit*>(page->FindWindow(id)); }
+    static wxCheckBox* Box(wxWindow* page, int id) { return dynamic_cast<wxCheckBox*>(page->FindWindow(id)); }
+    static wxRadioButton* Radio(wxWindow* page, int id) {
+        return dynamic_cast<wxRadioButton*>(page->FindWindow(id));
+    }
+    // Types text into an edit and leaves it, as the user would.
+    static void Type(wxWindow* page, int id, const wxString& text) {
+        CQxEdit* edit = Edit(page, id);
+        ASSERT_NE(edit, nullptr) << id;
+        edit->ChangeValue(text);
+        edit->MarkDirty();
+        edit->CommitValue();
+    }
+    // Clicks a check box: its state flips and the page hears it.
+    static void Click(wxWindow* page, int id) {
+        wxCheckBox* box = Box(page, id);
+        ASSERT_NE(box, nullptr) << id;
+        box->SetValue(!box->GetValue());
+        wxCommandEvent event(wxEVT_CHECKBOX, id);
+        event.SetEventObject(box);
+        event.SetInt(box->GetValue() ? 1 : 0);
+        box->GetEventHandler()->ProcessEvent(event);
+    }
+
+    wxFrame* frame = nullptr;
+    std::vector<int> errors;
+};
