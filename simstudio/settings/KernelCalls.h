@@ -72,6 +72,8 @@ public:
     virtual long guiSetDxfGravityCoord(long /*on*/) { return 0; }
     virtual long guiGetDxfGravityCoord() { return 0; }
     virtual long guiSetTempEnvSetting(tagGUIPackParams* /*pack*/) { return 0; }
+    // crColor[i] = palette colour i for the first PackColorCount entries (at most 128).
+    virtual void guiGetColor(tagGUIPackParams* /*pack*/) {}
     virtual long guiGetDefaultCutColor(tagGUIPackParams* /*pack*/) { return -1; }
     virtual long guiSetCutColor(tagGUIPackParams* /*pack*/) { return 0; }
     virtual long guiGetVariableMessAttrCount() { return 0; }

@@ -38,6 +38,10 @@ long NcKernelCalls::guiGetSimSetting(long group, tagGUIPackParams* pack) {
     return ::guiGetSimSetting(group, pack);
 }
 
+void NcKernelCalls::guiGetColor(tagGUIPackParams* pack) {
+    ::guiGetColor(pack);
+}
+
 void NcKernelCalls::ApplyVmSetting(int allColCheck, int replayCount, int mask) {
     CVmSettingParam param;
     param.SetAllColCheck(static_cast<int16_t>(allColCheck != 0));

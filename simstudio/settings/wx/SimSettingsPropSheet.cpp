@@ -1,6 +1,7 @@
 #include "simstudio/settings/wx/SimSettingsPropSheet.h"
 
 #include "simstudio/settings/wx/AnimSetting.h"
+#include "simstudio/settings/wx/ColorSetting.h"
 #include "simstudio/settings/wx/SettingsPageEnv.h"
 #include "simstudio/settings/wx/ShowSetting.h"
 #include "simstudio/settings/wx/SimSetting.h"
@@ -66,6 +67,10 @@ CSimSettingsPropSheet::CSimSettingsPropSheet(int startPageId, wxWindow* parent) 
         case CAnimSetting::kTemplateId:
             page = std::make_unique<CAnimSetting>();
             m_animSetting = static_cast<CAnimSetting*>(page.get());
+            break;
+        case CColorSetting::kTemplateId:
+            page = std::make_unique<CColorSetting>();
+            m_colorSetting = static_cast<CColorSetting*>(page.get());
             break;
         default:
             page = std::make_unique<CQxPropertyPage>(row.templateId, SettingsString(row.caption));

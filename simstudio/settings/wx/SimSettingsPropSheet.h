@@ -12,6 +12,7 @@
 class CSimSetting;
 class CShowSetting;
 class CAnimSetting;
+class CColorSetting;
 
 class CSimSettingsPropSheet : public CQxPropertySheet {
 public:
@@ -31,6 +32,7 @@ public:
     CSimSetting* m_simSetting = nullptr;
     CShowSetting* m_showSetting = nullptr;
     CAnimSetting* m_animSetting = nullptr;
+    CColorSetting* m_colorSetting = nullptr;
 
 private:
     std::array<std::unique_ptr<CQxPropertyPage>, kPageCount> m_pages;
