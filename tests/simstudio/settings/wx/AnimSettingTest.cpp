@@ -23,23 +23,11 @@ tagGUIPackParams AnimKernelPack() {
     return pack;
 }
 
-class AnimSettingFixture : public SettingsPageFixture {
-protected:
-    CAnimSetting* OpenLoaded(const tagGUIPackParams& pack) {
-        auto* page = new CAnimSetting;
-        page->LoadFromPack(pack);
-        return Open(page);
-    }
-    static tagGUIPackParams Stored(CAnimSetting& page) {
-        tagGUIPackParams pack{};
-        page.StoreToPack(pack);
-        return pack;
-    }
-};
+using AnimSettingFixture = SettingsPageFixture;
 
 TEST_F(AnimSettingFixture, ControlsShowThePackAndAnUntouchedPageStoresItBack) {
     const tagGUIPackParams in = AnimKernelPack();
-    CAnimSetting* page = OpenLoaded(in);
+    CAnimSetting* page = OpenLoaded<CAnimSetting>(in);
     EXPECT_EQ(Edit(page, 1022)->GetValue(), "1.000");
     EXPECT_EQ(Edit(page, 1026)->GetValue(), "500.000");
     EXPECT_EQ(Edit(page, 1027)->GetValue(), "250.000");
@@ -80,7 +68,7 @@ TEST_F(AnimSettingFixture, EachControlReachesItsOwnField) {
          [](tagGUIPackParams& e) { e.bFlag[1] = 1; }},
     };
     for (const Case& c : cases) {
-        CAnimSetting* page = OpenLoaded(AnimKernelPack());
+        CAnimSetting* page = OpenLoaded<CAnimSetting>(AnimKernelPack());
         c.change(page);
         page->OnOK();
         const tagGUIPackParams out = Stored(*page);
@@ -114,7 +102,7 @@ TEST_F(AnimSettingFixture, RefusedIntervalsArePutBackWithTheirMessage) {
     };
     for (const Case& c : cases) {
         errors.clear();
-        CAnimSetting* page = OpenLoaded(AnimKernelPack());
+        CAnimSetting* page = OpenLoaded<CAnimSetting>(AnimKernelPack());
         Type(page, c.edit, c.typed);
         EXPECT_EQ(Edit(page, c.edit)->GetValue(), c.shown) << c.edit << " " << c.typed;
         if (c.message == 0) {
@@ -128,7 +116,7 @@ TEST_F(AnimSettingFixture, RefusedIntervalsArePutBackWithTheirMessage) {
 }
 
 TEST_F(AnimSettingFixture, FixedFeedSwitchDisablesItsEditAndStoresTheSwitchOnly) {
-    CAnimSetting* page = OpenLoaded(AnimKernelPack());
+    CAnimSetting* page = OpenLoaded<CAnimSetting>(AnimKernelPack());
     Click(page, 1164);
     EXPECT_FALSE(Edit(page, 1027)->IsEnabled());
     Click(page, 1164);

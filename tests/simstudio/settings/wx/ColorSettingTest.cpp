@@ -40,16 +40,6 @@ protected:
         GetSettingsPageEnv().envFile.kernel = &kernel;
         GetSettingsPageEnv().editionFlags = kEditionKiv;
     }
-    CColorSetting* OpenLoaded(const tagGUIPackParams& pack) {
-        auto* page = new CColorSetting;
-        page->LoadFromPack(pack);
-        return Open(page);
-    }
-    static tagGUIPackParams Stored(CColorSetting& page) {
-        tagGUIPackParams pack{};
-        page.StoreToPack(pack);
-        return pack;
-    }
     static wxString Label(wxWindow* page, int id) { return page->FindWindow(id)->GetLabel(); }
     static void Choose(wxWindow* page, int radio) {
         static_cast<wxRadioButton*>(page->FindWindow(radio))->SetValue(true);
@@ -60,7 +50,7 @@ protected:
 
 TEST_F(ColorSettingFixture, AnUntouchedPageStoresEveryFieldBack) {
     const tagGUIPackParams in = ColorKernelPack();
-    CColorSetting* page = OpenLoaded(in);
+    CColorSetting* page = OpenLoaded<CColorSetting>(in);
     EXPECT_EQ(kernel.asked, 13);
     EXPECT_TRUE(Radio(page, 1170)->GetValue());
     EXPECT_TRUE(Radio(page, 1172)->GetValue());
@@ -73,7 +63,7 @@ TEST_F(ColorSettingFixture, AnUntouchedPageStoresEveryFieldBack) {
 }
 
 TEST_F(ColorSettingFixture, PartColoursAreIndexesOfThePalette) {
-    CColorSetting* page = OpenLoaded(ColorKernelPack());
+    CColorSetting* page = OpenLoaded<CColorSetting>(ColorKernelPack());
     EXPECT_EQ(page->m_chosenPartColor[1], 0x010101u * 15);
     page->OnPartColor(1175, 0x010101u * 19); // palette entry 9
     page->OnPartColor(1176, 0x123456u);      // not in the palette: nothing changes
@@ -93,13 +83,13 @@ TEST_F(ColorSettingFixture, PartColoursAreIndexesOfThePalette) {
     // An index beyond the palette leaves the part at its initial colour.
     tagGUIPackParams far = ColorKernelPack();
     far.bFlag[12] = 40;
-    CColorSetting* other = OpenLoaded(far);
+    CColorSetting* other = OpenLoaded<CColorSetting>(far);
     EXPECT_EQ(other->m_chosenPartColor[2], 0u);
     EXPECT_EQ(other->m_defaultPartColor[2], 0x010101u * 12);
 }
 
 TEST_F(ColorSettingFixture, BarColoursGoToThePlainOrTheGradientFields) {
-    CColorSetting* page = OpenLoaded(ColorKernelPack());
+    CColorSetting* page = OpenLoaded<CColorSetting>(ColorKernelPack());
     // Gradient mode: bar 1 is gradient colour 1.
     page->OnBarColor1(0x030201u);
     tagGUIPackParams out = Stored(*page);
@@ -143,7 +133,7 @@ TEST_F(ColorSettingFixture, BarColoursGoToThePlainOrTheGradientFields) {
 TEST_F(ColorSettingFixture, EditionsWithoutGradientStoreAPlainBackground) {
     for (uint32_t edition : {kEditionTool, kEditionSolid, kEditionTurn}) {
         GetSettingsPageEnv().editionFlags = edition;
-        CColorSetting* page = OpenLoaded(ColorKernelPack());
+        CColorSetting* page = OpenLoaded<CColorSetting>(ColorKernelPack());
         EXPECT_EQ(Stored(*page).bFlag[0], 0) << edition;
         EXPECT_FALSE(page->FindWindow(1181)->IsShown()) << edition;
         EXPECT_EQ(Label(page, 1004), "20, 40, 60") << edition;

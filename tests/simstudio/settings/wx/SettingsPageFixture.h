@@ -5,6 +5,7 @@
 
 #include "nckernel/GuiPackParams.h"
 #include "simstudio/settings/wx/SettingsPageEnv.h"
+#include "simstudio/uikit/wx/QxDialog.h"
 #include "simstudio/uikit/wx/QxControls.h"
 
 #include <wx/checkbox.h>
@@ -34,6 +35,19 @@ protected:
         page->Create(frame, wxID_ANY);
         page->OnInitPage();
         return page;
+    }
+    // A page loaded from a pack, then opened.
+    template <class Page>
+    Page* OpenLoaded(const tagGUIPackParams& pack) {
+        auto* page = new Page;
+        page->LoadFromPack(pack);
+        return Open(page);
+    }
+    // What a page stores into a cleared pack.
+    static tagGUIPackParams Stored(CQxPropertyPage& page) {
+        tagGUIPackParams pack{};
+        page.StoreToPack(pack);
+        return pack;
     }
     static CQxEdit* Edit(wxWindow* page, int id) { return dynamic_cast<CQxEdit*>(page->FindWindow(id)); }
     static wxCheckBox* Box(wxWindow* page, int id) { return dynamic_cast<wxCheckBox*>(page->FindWindow(id)); }

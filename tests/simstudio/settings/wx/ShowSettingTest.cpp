@@ -24,11 +24,6 @@ protected:
         page->LoadFromPack(pack);
         return Open(page);
     }
-    static tagGUIPackParams Stored(CShowSetting& page) {
-        tagGUIPackParams pack{};
-        page.StoreToPack(pack);
-        return pack;
-    }
     // A settings file in a private folder, holding the values record of the page environment.
     void UseSettingsFile() {
         folder = std::filesystem::temp_directory_path() / ("showsetting_" + std::to_string(getpid()));

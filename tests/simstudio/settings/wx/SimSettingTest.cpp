@@ -18,11 +18,6 @@ protected:
         page->LoadFromPack(pack);
         return Open(page);
     }
-    static tagGUIPackParams Stored(CSimSetting& page) {
-        tagGUIPackParams pack{};
-        page.StoreToPack(pack);
-        return pack;
-    }
     static uint32_t Word(CSimSetting& page) { return static_cast<uint32_t>(PackIntSlot(Stored(page), 0)); }
 };
 
