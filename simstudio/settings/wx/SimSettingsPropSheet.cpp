@@ -2,6 +2,7 @@
 
 #include "simstudio/settings/wx/AnimSetting.h"
 #include "simstudio/settings/wx/ColorSetting.h"
+#include "simstudio/settings/wx/EnvSetting.h"
 #include "simstudio/settings/wx/SettingsPageEnv.h"
 #include "simstudio/settings/wx/ShowSetting.h"
 #include "simstudio/settings/wx/SimSetting.h"
@@ -71,6 +72,10 @@ CSimSettingsPropSheet::CSimSettingsPropSheet(int startPageId, wxWindow* parent) 
         case CColorSetting::kTemplateId:
             page = std::make_unique<CColorSetting>();
             m_colorSetting = static_cast<CColorSetting*>(page.get());
+            break;
+        case CEnvSetting::kTemplateId:
+            page = std::make_unique<CEnvSetting>();
+            m_envSetting = static_cast<CEnvSetting*>(page.get());
             break;
         default:
             page = std::make_unique<CQxPropertyPage>(row.templateId, SettingsString(row.caption));

@@ -13,6 +13,7 @@ class CSimSetting;
 class CShowSetting;
 class CAnimSetting;
 class CColorSetting;
+class CEnvSetting;
 
 class CSimSettingsPropSheet : public CQxPropertySheet {
 public:
@@ -33,6 +34,7 @@ public:
     CShowSetting* m_showSetting = nullptr;
     CAnimSetting* m_animSetting = nullptr;
     CColorSetting* m_colorSetting = nullptr;
+    CEnvSetting* m_envSetting = nullptr;
 
 private:
     std::array<std::unique_ptr<CQxPropertyPage>, kPageCount> m_pages;

@@ -4,6 +4,7 @@
 #include "simstudio/support/ToolkitSession.h"
 
 #include "nckernel/GuiPackParams.h"
+#include "simstudio/settings/EnvValues.h"
 #include "simstudio/settings/wx/SettingsPageEnv.h"
 #include "simstudio/uikit/wx/QxDialog.h"
 #include "simstudio/uikit/wx/QxControls.h"
@@ -12,6 +13,9 @@
 #include <wx/frame.h>
 #include <wx/radiobut.h>
 
+#include <filesystem>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 class SettingsPageFixture : public ::testing::Test {
@@ -24,6 +28,7 @@ protected:
         frame->Show();
     }
     void TearDown() override {
+        if (!m_folder.empty()) std::filesystem::remove_all(m_folder);
         GetSettingsPageEnv() = SettingsPageEnv();
         if (!frame) return;
         frame->Destroy();
@@ -35,6 +40,22 @@ protected:
         page->Create(frame, wxID_ANY);
         page->OnInitPage();
         return page;
+    }
+    // A settings file in a private folder; values is the application's record of it.
+    void UseSettingsFile(const char* name, EnvValues& values) {
+        m_folder = std::filesystem::temp_directory_path() / (std::string(name) + "_" + std::to_string(getpid()));
+        std::filesystem::create_directories(m_folder);
+        GetSettingsPageEnv().envFile.dataFolder = m_folder.wstring() + L"/";
+        GetSettingsPageEnv().envFile.values = &values;
+    }
+    // What a start-up load reads back from that file.
+    static EnvValues Reread() {
+        EnvValues read;
+        EnvFileContext context = GetSettingsPageEnv().envFile;
+        context.values = &read;
+        CEnvFile file(context);
+        EXPECT_TRUE(file.Load(0));
+        return read;
     }
     // A page loaded from a pack, then opened.
     template <class Page>
@@ -75,4 +96,7 @@ protected:
 
     wxFrame* frame = nullptr;
     std::vector<int> errors;
+
+private:
+    std::filesystem::path m_folder;
 };

@@ -5,18 +5,12 @@
 #include "simstudio/settings/EnvValues.h"
 #include "simstudio/settings/wx/ShowSetting.h"
 
-#include <filesystem>
 #include <functional>
-#include <unistd.h>
 
 namespace {
 
 class ShowSettingFixture : public SettingsPageFixture {
 protected:
-    void TearDown() override {
-        if (!folder.empty()) std::filesystem::remove_all(folder);
-        SettingsPageFixture::TearDown();
-    }
     CShowSetting* OpenWord(uint32_t word) {
         auto* page = new CShowSetting;
         tagGUIPackParams pack{};
@@ -24,23 +18,6 @@ protected:
         page->LoadFromPack(pack);
         return Open(page);
     }
-    // A settings file in a private folder, holding the values record of the page environment.
-    void UseSettingsFile() {
-        folder = std::filesystem::temp_directory_path() / ("showsetting_" + std::to_string(getpid()));
-        std::filesystem::create_directories(folder);
-        GetSettingsPageEnv().envFile.dataFolder = folder.wstring() + L"/";
-        GetSettingsPageEnv().envFile.values = &values;
-    }
-    int32_t StoredShownElements() {
-        EnvValues read;
-        EnvFileContext context = GetSettingsPageEnv().envFile;
-        context.values = &read;
-        CEnvFile file(context);
-        EXPECT_TRUE(file.Load(0));
-        return read.DefaultViewShowElm;
-    }
-
-    std::filesystem::path folder;
     EnvValues values;
 };
 
@@ -125,7 +102,7 @@ TEST_F(ShowSettingFixture, ApplyMaskLeavesTheKernelTheBitsTheEditionWithholds) {
 }
 
 TEST_F(ShowSettingFixture, DefaultShownElementsGoToTheSettingsFileKeepingWithheldBits) {
-    UseSettingsFile();
+    UseSettingsFile("showsetting", values);
     struct Case {
         uint32_t edition;
         std::function<void(wxWindow*)> change;
@@ -148,7 +125,7 @@ TEST_F(ShowSettingFixture, DefaultShownElementsGoToTheSettingsFileKeepingWithhel
         c.change(page);
         page->OnOK();
         EXPECT_EQ(values.DefaultViewShowElm, c.expected) << c.edition;
-        EXPECT_EQ(StoredShownElements(), c.expected) << c.edition;
+        EXPECT_EQ(Reread().DefaultViewShowElm, c.expected) << c.edition;
         page->Destroy();
     }
 }
