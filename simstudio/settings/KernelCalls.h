@@ -80,6 +80,11 @@ public:
     virtual long guiSetDefaultMessSetting() { return 0; }
     virtual long guiGetVariableMessAttr(MessAttr* /*records*/, long /*capacity*/) { return -1; }
     virtual long guiSetMessCurSetting(long /*number*/, long /*level*/) { return 0; }
+    // The configurable messages listed by category (0 all); the number listed, negative on failure.
+    virtual long guiSetShowMessCategory(long /*category*/) { return -1; }
+    // Text and description of listed message n; the kernel keeps the text. Non-zero: none.
+    virtual long guiGetMessageAttrStr(long /*listedIndex*/, const wchar_t** /*text*/) { return -1; }
+    virtual long guiGetMessageAttrInfoStr(long /*listedIndex*/, const wchar_t** /*text*/) { return -1; }
     virtual long guiSetPstInfo(long /*index*/, const wchar_t* /*name*/, const wchar_t* /*data*/) { return 0; }
     virtual long guiGetPstInfo(PstInfos* /*infos*/) { return -1; }
 

@@ -260,6 +260,18 @@ long NcKernelCalls::guiSetMessCurSetting(long number, long level) {
     return ::guiSetMessCurSetting(number, level);
 }
 
+long NcKernelCalls::guiSetShowMessCategory(long category) {
+    return ::guiSetShowMessCategory(category);
+}
+
+long NcKernelCalls::guiGetMessageAttrStr(long listedIndex, const wchar_t** text) {
+    return ::guiGetMessageAttrStr(listedIndex, text);
+}
+
+long NcKernelCalls::guiGetMessageAttrInfoStr(long listedIndex, const wchar_t** text) {
+    return ::guiGetMessageAttrInfoStr(listedIndex, text);
+}
+
 long NcKernelCalls::guiRotateKeyQxView(long view, long a, long b) {
     return ::guiRotateKeyQxView(view, static_cast<double>(a), static_cast<double>(b));
 }

@@ -48,6 +48,9 @@ public:
     long guiSetDefaultMessSetting() override;
     long guiGetVariableMessAttr(MessAttr* records, long capacity) override;
     long guiSetMessCurSetting(long number, long level) override;
+    long guiSetShowMessCategory(long category) override;
+    long guiGetMessageAttrStr(long listedIndex, const wchar_t** text) override;
+    long guiGetMessageAttrInfoStr(long listedIndex, const wchar_t** text) override;
     long guiSetPstInfo(long index, const wchar_t* name, const wchar_t* data) override;
     long guiGetPstInfo(PstInfos* infos) override;
 

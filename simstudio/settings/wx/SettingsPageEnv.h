@@ -27,6 +27,8 @@ struct SettingsPageEnv {
     int decimals = 3;
     // The settings file that pages editing application values save to at their OK.
     EnvFileContext envFile;
+    // True while no worker job runs, so that list cells may be edited; empty: always idle.
+    std::function<bool()> isInteractiveIdle;
     // Shows the error message of a string id over a page; empty: a message box.
     std::function<void(wxWindow* page, int stringId)> showError;
 };

@@ -3,6 +3,7 @@
 #include "simstudio/settings/wx/AnimSetting.h"
 #include "simstudio/settings/wx/ColorSetting.h"
 #include "simstudio/settings/wx/EnvSetting.h"
+#include "simstudio/settings/wx/MessSetting.h"
 #include "simstudio/settings/wx/SettingsPageEnv.h"
 #include "simstudio/settings/wx/ShowSetting.h"
 #include "simstudio/settings/wx/SimSetting.h"
@@ -76,6 +77,10 @@ CSimSettingsPropSheet::CSimSettingsPropSheet(int startPageId, wxWindow* parent) 
         case CEnvSetting::kTemplateId:
             page = std::make_unique<CEnvSetting>();
             m_envSetting = static_cast<CEnvSetting*>(page.get());
+            break;
+        case CMessSetting::kTemplateId:
+            page = std::make_unique<CMessSetting>();
+            m_messSetting = static_cast<CMessSetting*>(page.get());
             break;
         default:
             page = std::make_unique<CQxPropertyPage>(row.templateId, SettingsString(row.caption));

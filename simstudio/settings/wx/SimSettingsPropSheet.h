@@ -14,6 +14,7 @@ class CShowSetting;
 class CAnimSetting;
 class CColorSetting;
 class CEnvSetting;
+class CMessSetting;
 
 class CSimSettingsPropSheet : public CQxPropertySheet {
 public:
@@ -35,6 +36,7 @@ public:
     CAnimSetting* m_animSetting = nullptr;
     CColorSetting* m_colorSetting = nullptr;
     CEnvSetting* m_envSetting = nullptr;
+    CMessSetting* m_messSetting = nullptr;
 
 private:
     std::array<std::unique_ptr<CQxPropertyPage>, kPageCount> m_pages;
