@@ -5,7 +5,9 @@
 
 #include "nckernel/GuiPackParams.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 class KernelCalls {
 public:
@@ -74,6 +76,8 @@ public:
     virtual long guiSetTempEnvSetting(tagGUIPackParams* /*pack*/) { return 0; }
     // crColor[i] = palette colour i for the first PackColorCount entries (at most 128).
     virtual void guiGetColor(tagGUIPackParams* /*pack*/) {}
+    // 1 and text slot 0 the name of work int slot 0, or 0 when the kernel has no such work.
+    virtual long guiGetWorkName(tagGUIPackParams* /*pack*/) { return 0; }
     virtual long guiGetDefaultCutColor(tagGUIPackParams* /*pack*/) { return -1; }
     virtual long guiSetCutColor(tagGUIPackParams* /*pack*/) { return 0; }
     virtual long guiGetVariableMessAttrCount() { return 0; }
@@ -124,4 +128,19 @@ inline int32_t PackTextCount(const tagGUIPackParams& pack) {
 }
 inline int32_t PackColorCount(const tagGUIPackParams& pack) {
     return pack.lValue[7];
+}
+
+// The text of a pack's text or path slot, up to its terminator or capacity.
+inline std::wstring PackSlotText(const char16_t* slot, std::size_t capacity) {
+    std::wstring text;
+    for (std::size_t i = 0; i < capacity && slot[i]; ++i)
+        text += static_cast<wchar_t>(slot[i]);
+    return text;
+}
+// Writes text into a slot, cut to capacity - 1 characters and terminated.
+inline void SetPackSlotText(char16_t* slot, std::size_t capacity, const std::wstring& text) {
+    std::size_t i = 0;
+    for (; i + 1 < capacity && i < text.size(); ++i)
+        slot[i] = static_cast<char16_t>(text[i]);
+    slot[i] = 0;
 }

@@ -12,6 +12,7 @@
 #include "nckernel/GuiReports.h"
 #include "nckernel/GuiSettings.h"
 #include "nckernel/GuiViewNavigation.h"
+#include "nckernel/GuiWorkSetup.h"
 #include "nckernel/HoleCompare.h"
 #include "nckernel/guiapi/ToolChannelParams.h"
 #include "nckernel/views/HoleReport.h"
@@ -40,6 +41,10 @@ long NcKernelCalls::guiGetSimSetting(long group, tagGUIPackParams* pack) {
 
 void NcKernelCalls::guiGetColor(tagGUIPackParams* pack) {
     ::guiGetColor(pack);
+}
+
+long NcKernelCalls::guiGetWorkName(tagGUIPackParams* pack) {
+    return ::guiGetWorkName(pack);
 }
 
 void NcKernelCalls::ApplyVmSetting(int allColCheck, int replayCount, int mask) {

@@ -12,6 +12,7 @@ public:
     long guiSetSimSetting(long group, tagGUIPackParams* pack, long rebuild) override;
     long guiGetSimSetting(long group, tagGUIPackParams* pack) override;
     void guiGetColor(tagGUIPackParams* pack) override;
+    long guiGetWorkName(tagGUIPackParams* pack) override;
     void ApplyVmSetting(int allColCheck, int replayCount, int mask) override;
     bool GetVmSetting(int& allColCheck, int& replayCount) override;
     long guiSetVmShowSetting(tagGUIPackParams* pack) override;

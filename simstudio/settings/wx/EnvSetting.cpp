@@ -41,12 +41,6 @@ std::wstring Trimmed(const std::wstring& text) {
     return text.substr(first, text.find_last_not_of(L' ') - first + 1);
 }
 
-bool IsChecked(wxWindow* page, int id) {
-    if (auto* box = dynamic_cast<wxCheckBox*>(page->FindWindow(id))) return box->GetValue();
-    if (auto* radio = dynamic_cast<wxRadioButton*>(page->FindWindow(id))) return radio->GetValue();
-    return false;
-}
-
 wxString FirstLine(const wxString& text) {
     return text.BeforeFirst('\n');
 }
@@ -213,7 +207,7 @@ void CEnvSetting::OnListClick(int listId, long row, long column) {
 }
 
 void CEnvSetting::OnEditorChoice() {
-    const bool own = IsChecked(this, kIdOwnEditor);
+    const bool own = IsControlChecked(this, kIdOwnEditor);
     FindWindow(kIdEditorPath)->Enable(own);
     FindWindow(kIdBrowseEditor)->Enable(own);
 }
@@ -240,16 +234,16 @@ void CEnvSetting::OnOK() {
         const std::wstring extensions =
             NormaliseExtensions(static_cast<wxTextCtrl*>(FindWindow(kIdExtensions))->GetValue().ToStdWstring());
         std::wstring editor = kNotepad;
-        if (IsChecked(this, kIdOwnEditor)) {
+        if (IsControlChecked(this, kIdOwnEditor)) {
             m_commonFlags |= kBitOwnEditor;
             const std::wstring typed = static_cast<wxTextCtrl*>(FindWindow(kIdEditorPath))->GetValue().ToStdWstring();
             if (!typed.empty()) editor = typed;
         } else {
             m_commonFlags &= ~kBitOwnEditor;
         }
-        m_commonFlags = IsChecked(this, kIdRelativePaths) ? (m_commonFlags & ~kBitAbsolutePaths)
+        m_commonFlags = IsControlChecked(this, kIdRelativePaths) ? (m_commonFlags & ~kBitAbsolutePaths)
                                                           : (m_commonFlags | kBitAbsolutePaths);
-        m_commonFlags = IsChecked(this, kIdSavePerEdition) ? (m_commonFlags | kBitSavePerEdition)
+        m_commonFlags = IsControlChecked(this, kIdSavePerEdition) ? (m_commonFlags | kBitSavePerEdition)
                                                            : (m_commonFlags & ~kBitSavePerEdition);
         SettingsPageEnv& env = GetSettingsPageEnv();
         if (EnvValues* values = env.envFile.values) {

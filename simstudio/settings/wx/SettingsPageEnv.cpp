@@ -2,7 +2,9 @@
 
 #include "simstudiores/StringTable.h"
 
+#include <wx/checkbox.h>
 #include <wx/msgdlg.h>
+#include <wx/radiobut.h>
 #include <wx/string.h>
 
 #include <cmath>
@@ -45,4 +47,17 @@ void ShowSettingsError(wxWindow* page, int stringId) {
         return;
     }
     wxMessageBox(SettingsString(stringId), wxMessageBoxCaptionStr, wxOK | wxICON_ERROR, page);
+}
+
+bool IsControlChecked(const wxWindow* page, int id) {
+    const wxWindow* control = page->FindWindow(id);
+    if (auto* box = dynamic_cast<const wxCheckBox*>(control)) return box->GetValue();
+    if (auto* radio = dynamic_cast<const wxRadioButton*>(control)) return radio->GetValue();
+    return false;
+}
+
+void CheckControl(wxWindow* page, int id, bool on) {
+    wxWindow* control = page->FindWindow(id);
+    if (auto* box = dynamic_cast<wxCheckBox*>(control)) box->SetValue(on);
+    if (auto* radio = dynamic_cast<wxRadioButton*>(control)) radio->SetValue(on);
 }

@@ -43,5 +43,9 @@ wxString SettingsString(int stringId);
 wxString FormatSettingsNumber(double value, bool trim = false);
 // Text read as a decimal number; text that is no number reads as 0.
 double ReadSettingsNumber(const wxString& text);
+// Whether the check box or radio button id of page is checked (false when there is none), and
+// setting it.
+bool IsControlChecked(const wxWindow* page, int id);
+void CheckControl(wxWindow* page, int id, bool on);
 // Shows the error message of a string id through the record's handler.
 void ShowSettingsError(wxWindow* page, int stringId);

@@ -66,17 +66,6 @@ void CShowSetting::StoreToPack(tagGUIPackParams& pack) {
     PackIntSlot(pack, 1) = static_cast<int32_t>(static_cast<uint32_t>(PackIntSlot(pack, 1)) | m_applyMask);
 }
 
-bool CShowSetting::IsChecked(int id) const {
-    if (auto* box = dynamic_cast<wxCheckBox*>(FindWindow(id))) return box->GetValue();
-    if (auto* radio = dynamic_cast<wxRadioButton*>(FindWindow(id))) return radio->GetValue();
-    return false;
-}
-
-void CShowSetting::Check(int id, bool on) {
-    if (auto* box = dynamic_cast<wxCheckBox*>(FindWindow(id))) box->SetValue(on);
-    if (auto* radio = dynamic_cast<wxRadioButton*>(FindWindow(id))) radio->SetValue(on);
-}
-
 bool CShowSetting::CanUseToolRadius() const {
     return (GetSettingsPageEnv().editionFlags & kEditionTool) != 0;
 }
@@ -125,16 +114,16 @@ void CShowSetting::OnInitPage() {
     m_applyMask &= ~0x1000u;
 
     for (const ShowRow& row : kOptionRows)
-        Check(row.id, (m_displayWord & row.bit) != 0);
-    Check(kIdToolRadius, (m_displayWord & kBitRadiusShow) && (m_displayWord & kBitToolRadius));
+        CheckControl(this, row.id, (m_displayWord & row.bit) != 0);
+    CheckControl(this, kIdToolRadius, (m_displayWord & kBitRadiusShow) && (m_displayWord & kBitToolRadius));
     for (const ShowRow& row : kToolRows)
-        if (!row.radio) Check(row.id, (m_displayWord & row.bit) != 0);
-    Check((m_displayWord & 0x10) ? 2412 : (m_displayWord & 0x20) ? 2413 : 2414, true);
+        if (!row.radio) CheckControl(this, row.id, (m_displayWord & row.bit) != 0);
+    CheckControl(this, (m_displayWord & 0x10) ? 2412 : (m_displayWord & 0x20) ? 2413 : 2414, true);
     const uint32_t elements = env.envFile.values ? static_cast<uint32_t>(env.envFile.values->DefaultViewShowElm) : 0;
     for (const ShowRow& row : kDefaultRows)
-        Check(row.id, (elements & row.bit) != 0);
-    if (!IsKivOrVorn(edition)) Check(kIdElementSolid, false);
-    if (!(edition & kEditionKiv)) Check(kIdElementKiv, false);
+        CheckControl(this, row.id, (elements & row.bit) != 0);
+    if (!IsKivOrVorn(edition)) CheckControl(this, kIdElementSolid, false);
+    if (!(edition & kEditionKiv)) CheckControl(this, kIdElementKiv, false);
 
     OnRadiusShow();
     FindWindow(kIdRadiusShow)->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnRadiusShow(); });
@@ -142,20 +131,20 @@ void CShowSetting::OnInitPage() {
 }
 
 void CShowSetting::OnRadiusShow() {
-    if (wxWindow* radius = FindWindow(kIdToolRadius)) radius->Enable(IsChecked(kIdRadiusShow) && CanUseToolRadius());
+    if (wxWindow* radius = FindWindow(kIdToolRadius)) radius->Enable(IsControlChecked(this, kIdRadiusShow) && CanUseToolRadius());
 }
 
 void CShowSetting::OnOK() {
     if (FindWindow(kIdRadiusShow)) {
         uint32_t word = 0;
         for (const ShowRow& row : kOptionRows)
-            if (row.id != kIdToolRadius && row.id != kIdRadiusShow && IsChecked(row.id)) word |= row.bit;
-        if (IsChecked(kIdRadiusShow)) {
+            if (row.id != kIdToolRadius && row.id != kIdRadiusShow && IsControlChecked(this, row.id)) word |= row.bit;
+        if (IsControlChecked(this, kIdRadiusShow)) {
             word |= kBitRadiusShow;
-            if (IsChecked(kIdToolRadius)) word |= kBitToolRadius;
+            if (IsControlChecked(this, kIdToolRadius)) word |= kBitToolRadius;
         }
         for (const ShowRow& row : kToolRows)
-            if (IsChecked(row.id)) word |= row.bit;
+            if (IsControlChecked(this, row.id)) word |= row.bit;
         m_displayWord = word;
 
         SettingsPageEnv& env = GetSettingsPageEnv();
@@ -165,7 +154,7 @@ void CShowSetting::OnOK() {
             for (const ShowRow& row : kDefaultRows) {
                 if (row.id == kIdElementSolid && !IsKivOrVorn(edition)) continue;
                 if (row.id == kIdElementKiv && !(edition & kEditionKiv)) continue;
-                elements = IsChecked(row.id) ? (elements | row.bit) : (elements & ~row.bit);
+                elements = IsControlChecked(this, row.id) ? (elements | row.bit) : (elements & ~row.bit);
             }
             values->DefaultViewShowElm = static_cast<int32_t>(elements);
             // A settings file that cannot be written is skipped without a message.

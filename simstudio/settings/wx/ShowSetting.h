@@ -24,7 +24,5 @@ public:
     uint32_t m_applyMask = 0xFFFFFFFFu;
 
 private:
-    bool IsChecked(int id) const;
-    void Check(int id, bool on);
     bool CanUseToolRadius() const;
 };

@@ -93,15 +93,6 @@ void CSimSetting::StoreToPack(tagGUIPackParams& pack) {
     PackIntSlot(pack, 1) = static_cast<int32_t>(static_cast<uint32_t>(PackIntSlot(pack, 1)) | m_applyMask);
 }
 
-bool CSimSetting::IsChecked(int id) const {
-    auto* box = dynamic_cast<wxCheckBox*>(FindWindow(id));
-    return box && box->GetValue();
-}
-
-void CSimSetting::Check(int id, bool on) {
-    if (auto* box = dynamic_cast<wxCheckBox*>(FindWindow(id))) box->SetValue(on);
-}
-
 void CSimSetting::EnableControl(int id, bool on) {
     wxWindow* control = FindWindow(id);
     if (!control) return;
@@ -177,7 +168,7 @@ void CSimSetting::OnInitPage() {
     if (!m_machineModelLoaded) Withhold(2205, 0x800000);
 
     for (const SimRow& row : kSimRows)
-        Check(row.id, (m_optionWord & row.bit) != 0);
+        CheckControl(this, row.id, (m_optionWord & row.bit) != 0);
     static_cast<CQxEdit*>(FindWindow(kIdEditB))->ChangeValue(FormatSettingsNumber(m_valueB, true));
     static_cast<CQxEdit*>(FindWindow(kIdEditA))->ChangeValue(FormatSettingsNumber(m_valueA, true));
     UpdateDependants();
@@ -191,48 +182,48 @@ void CSimSetting::OnInitPage() {
 void CSimSetting::UpdateDependants() {
     const Edition edition = EditionOf(GetSettingsPageEnv().editionFlags);
     const bool kivVorn = edition == Edition::KivVorn;
-    const bool cutting = IsChecked(1122) && edition != Edition::Tool;
+    const bool cutting = IsControlChecked(this, 1122) && edition != Edition::Tool;
     EnableControl(1123, cutting);
     EnableControl(1124, cutting && (edition == Edition::Solid || edition == Edition::Tirso ||
                                     edition == Edition::Standard));
     EnableControl(2312, cutting && kivVorn);
-    const bool collision = IsChecked(1127) && edition != Edition::Tool;
+    const bool collision = IsControlChecked(this, 1127) && edition != Edition::Tool;
     EnableControl(1128, collision);
     EnableControl(1947, collision && (edition == Edition::Turn || edition == Edition::Standard));
     EnableControl(2457, collision && kivVorn);
-    EnableControl(kIdEditB, FindWindow(2457)->IsEnabled() && IsChecked(2457));
-    const bool compensation = IsChecked(1125);
+    EnableControl(kIdEditB, FindWindow(2457)->IsEnabled() && IsControlChecked(this, 2457));
+    const bool compensation = IsControlChecked(this, 1125);
     for (int id : {1126, 1948, 1949})
         EnableControl(id, compensation);
-    const bool jigMargin = IsChecked(2394) && edition != Edition::Solid &&
+    const bool jigMargin = IsControlChecked(this, 2394) && edition != Edition::Solid &&
                            !(edition == Edition::Tirso && !m_machineModelLoaded);
     EnableControl(2395, jigMargin);
-    EnableControl(kIdEditA, FindWindow(2395)->IsEnabled() && IsChecked(2395));
+    EnableControl(kIdEditA, FindWindow(2395)->IsEnabled() && IsControlChecked(this, 2395));
 }
 
 void CSimSetting::OnCheck(int controlId) {
-    const bool on = IsChecked(controlId);
+    const bool on = IsControlChecked(this, controlId);
     switch (controlId) {
     case 1122:
         if (!on)
             for (int id : {1123, 1124, 1127, 1128, 2312, 2457})
-                Check(id, false);
+                CheckControl(this, id, false);
         break;
     case 1123:
-        if (!on) Check(1128, false);
+        if (!on) CheckControl(this, 1128, false);
         break;
     case 1128:
-        if (on) Check(1123, true);
+        if (on) CheckControl(this, 1123, true);
         break;
     case 1125:
-        if (!on) Check(1126, false);
+        if (!on) CheckControl(this, 1126, false);
         break;
     case 1127:
         if (on) {
-            Check(1122, true);
+            CheckControl(this, 1122, true);
         } else {
-            Check(1128, false);
-            Check(1947, false);
+            CheckControl(this, 1128, false);
+            CheckControl(this, 1947, false);
         }
         break;
     default:
@@ -267,7 +258,7 @@ void CSimSetting::ApplyTolerance(int result, bool on, double value) {
 void CSimSetting::OnOK() {
     if (FindWindow(1121)) {
         for (const SimRow& row : kSimRows)
-            m_optionWord = IsChecked(row.id) ? (m_optionWord | row.bit) : (m_optionWord & ~row.bit);
+            m_optionWord = IsControlChecked(this, row.id) ? (m_optionWord | row.bit) : (m_optionWord & ~row.bit);
         m_valueB = ReadSettingsNumber(static_cast<CQxEdit*>(FindWindow(kIdEditB))->GetValue());
         m_valueA = ReadSettingsNumber(static_cast<CQxEdit*>(FindWindow(kIdEditA))->GetValue());
     }

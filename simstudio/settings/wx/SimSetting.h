@@ -52,8 +52,6 @@ public:
     bool m_machineModelLoaded = false;
 
 private:
-    bool IsChecked(int id) const;
-    void Check(int id, bool on);
     void EnableControl(int id, bool on);
     void UpdateDependants();
     void Withhold(int id, uint32_t bit);

@@ -4,6 +4,7 @@
 #include "simstudio/settings/wx/ColorSetting.h"
 #include "simstudio/settings/wx/EnvSetting.h"
 #include "simstudio/settings/wx/MessSetting.h"
+#include "simstudio/settings/wx/PrjSetting.h"
 #include "simstudio/settings/wx/SettingsPageEnv.h"
 #include "simstudio/settings/wx/ShowSetting.h"
 #include "simstudio/settings/wx/SimSetting.h"
@@ -81,6 +82,10 @@ CSimSettingsPropSheet::CSimSettingsPropSheet(int startPageId, wxWindow* parent) 
         case CMessSetting::kTemplateId:
             page = std::make_unique<CMessSetting>();
             m_messSetting = static_cast<CMessSetting*>(page.get());
+            break;
+        case CPrjSetting::kTemplateId:
+            page = std::make_unique<CPrjSetting>();
+            m_prjSetting = static_cast<CPrjSetting*>(page.get());
             break;
         default:
             page = std::make_unique<CQxPropertyPage>(row.templateId, SettingsString(row.caption));

@@ -15,6 +15,7 @@ class CAnimSetting;
 class CColorSetting;
 class CEnvSetting;
 class CMessSetting;
+class CPrjSetting;
 
 class CSimSettingsPropSheet : public CQxPropertySheet {
 public:
@@ -37,6 +38,7 @@ public:
     CColorSetting* m_colorSetting = nullptr;
     CEnvSetting* m_envSetting = nullptr;
     CMessSetting* m_messSetting = nullptr;
+    CPrjSetting* m_prjSetting = nullptr;
 
 private:
     std::array<std::unique_ptr<CQxPropertyPage>, kPageCount> m_pages;
