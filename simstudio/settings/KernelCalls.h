@@ -80,6 +80,11 @@ public:
     virtual long guiGetWorkName(tagGUIPackParams* /*pack*/) { return 0; }
     virtual long guiGetDefaultCutColor(tagGUIPackParams* /*pack*/) { return -1; }
     virtual long guiSetCutColor(tagGUIPackParams* /*pack*/) { return 0; }
+    virtual long guiGetCutColor(tagGUIPackParams* /*pack*/) { return -1; }
+    // The 20-row cut colour by feed: int slots 0-19 colour numbers, double slots 0-19 limits, flag
+    // slots 0-19 enabled, int slot 20 the colour above every limit, flag slot 20 the switch.
+    virtual long guiGetCutColor_F(tagGUIPackParams* /*pack*/) { return -1; }
+    virtual long guiSetCutColor_F(tagGUIPackParams* /*pack*/) { return 0; }
     virtual long guiGetVariableMessAttrCount() { return 0; }
     virtual long guiSetDefaultMessSetting() { return 0; }
     virtual long guiGetVariableMessAttr(MessAttr* /*records*/, long /*capacity*/) { return -1; }

@@ -43,6 +43,18 @@ void NcKernelCalls::guiGetColor(tagGUIPackParams* pack) {
     ::guiGetColor(pack);
 }
 
+long NcKernelCalls::guiGetCutColor(tagGUIPackParams* pack) {
+    return ::guiGetCutColor(pack);
+}
+
+long NcKernelCalls::guiGetCutColor_F(tagGUIPackParams* pack) {
+    return ::guiGetCutColor_F(pack);
+}
+
+long NcKernelCalls::guiSetCutColor_F(tagGUIPackParams* pack) {
+    return ::guiSetCutColor_F(pack);
+}
+
 long NcKernelCalls::guiGetWorkName(tagGUIPackParams* pack) {
     return ::guiGetWorkName(pack);
 }

@@ -12,6 +12,9 @@ public:
     long guiSetSimSetting(long group, tagGUIPackParams* pack, long rebuild) override;
     long guiGetSimSetting(long group, tagGUIPackParams* pack) override;
     void guiGetColor(tagGUIPackParams* pack) override;
+    long guiGetCutColor(tagGUIPackParams* pack) override;
+    long guiGetCutColor_F(tagGUIPackParams* pack) override;
+    long guiSetCutColor_F(tagGUIPackParams* pack) override;
     long guiGetWorkName(tagGUIPackParams* pack) override;
     void ApplyVmSetting(int allColCheck, int replayCount, int mask) override;
     bool GetVmSetting(int& allColCheck, int& replayCount) override;

@@ -40,13 +40,26 @@ double ReadSettingsNumber(const wxString& text) {
     return std::strtod(narrow.c_str(), nullptr);
 }
 
-void ShowSettingsError(wxWindow* page, int stringId) {
+namespace {
+
+void ShowSettingsMessage(wxWindow* page, int stringId, bool error) {
     const SettingsPageEnv& env = GetSettingsPageEnv();
-    if (env.showError) {
-        env.showError(page, stringId);
+    if (env.showMessage) {
+        env.showMessage(page, stringId, error);
         return;
     }
-    wxMessageBox(SettingsString(stringId), wxMessageBoxCaptionStr, wxOK | wxICON_ERROR, page);
+    wxMessageBox(SettingsString(stringId), wxMessageBoxCaptionStr,
+                 wxOK | (error ? wxICON_ERROR : wxICON_INFORMATION), page);
+}
+
+} // namespace
+
+void ShowSettingsError(wxWindow* page, int stringId) {
+    ShowSettingsMessage(page, stringId, true);
+}
+
+void ShowSettingsInfo(wxWindow* page, int stringId) {
+    ShowSettingsMessage(page, stringId, false);
 }
 
 bool IsControlChecked(const wxWindow* page, int id) {

@@ -29,8 +29,9 @@ struct SettingsPageEnv {
     EnvFileContext envFile;
     // True while no worker job runs, so that list cells may be edited; empty: always idle.
     std::function<bool()> isInteractiveIdle;
-    // Shows the error message of a string id over a page; empty: a message box.
-    std::function<void(wxWindow* page, int stringId)> showError;
+    // Shows the message of a string id over a page, as an error or as information; empty: a
+    // message box.
+    std::function<void(wxWindow* page, int stringId, bool error)> showMessage;
 };
 
 // The process-wide record; the pages run on the user-interface thread only.
@@ -47,5 +48,6 @@ double ReadSettingsNumber(const wxString& text);
 // setting it.
 bool IsControlChecked(const wxWindow* page, int id);
 void CheckControl(wxWindow* page, int id, bool on);
-// Shows the error message of a string id through the record's handler.
+// Shows the error or information message of a string id through the record's handler.
 void ShowSettingsError(wxWindow* page, int stringId);
+void ShowSettingsInfo(wxWindow* page, int stringId);

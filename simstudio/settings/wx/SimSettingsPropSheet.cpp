@@ -2,6 +2,7 @@
 
 #include "simstudio/settings/wx/AnimSetting.h"
 #include "simstudio/settings/wx/ColorSetting.h"
+#include "simstudio/settings/wx/CutColorSetting.h"
 #include "simstudio/settings/wx/EnvSetting.h"
 #include "simstudio/settings/wx/MessSetting.h"
 #include "simstudio/settings/wx/PrjSetting.h"
@@ -86,6 +87,14 @@ CSimSettingsPropSheet::CSimSettingsPropSheet(int startPageId, wxWindow* parent) 
         case CPrjSetting::kTemplateId:
             page = std::make_unique<CPrjSetting>();
             m_prjSetting = static_cast<CPrjSetting*>(page.get());
+            break;
+        case CCutColorSetting::kTemplateId:
+            page = std::make_unique<CCutColorSetting>();
+            m_cutColorSetting = static_cast<CCutColorSetting*>(page.get());
+            break;
+        case CCutColorSetting_F::kTemplateId:
+            page = std::make_unique<CCutColorSetting_F>();
+            m_cutColorSetting_F = static_cast<CCutColorSetting_F*>(page.get());
             break;
         default:
             page = std::make_unique<CQxPropertyPage>(row.templateId, SettingsString(row.caption));

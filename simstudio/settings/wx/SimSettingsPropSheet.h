@@ -13,6 +13,8 @@ class CSimSetting;
 class CShowSetting;
 class CAnimSetting;
 class CColorSetting;
+class CCutColorSetting;
+class CCutColorSetting_F;
 class CEnvSetting;
 class CMessSetting;
 class CPrjSetting;
@@ -36,6 +38,8 @@ public:
     CShowSetting* m_showSetting = nullptr;
     CAnimSetting* m_animSetting = nullptr;
     CColorSetting* m_colorSetting = nullptr;
+    CCutColorSetting* m_cutColorSetting = nullptr;
+    CCutColorSetting_F* m_cutColorSetting_F = nullptr;
     CEnvSetting* m_envSetting = nullptr;
     CMessSetting* m_messSetting = nullptr;
     CPrjSetting* m_prjSetting = nullptr;

@@ -23,7 +23,9 @@ protected:
     void SetUp() override {
         if (!simtest::ToolkitSession::Ready()) GTEST_SKIP() << "no X display (Xvfb could not start)";
         GetSettingsPageEnv() = SettingsPageEnv();
-        GetSettingsPageEnv().showError = [this](wxWindow*, int id) { errors.push_back(id); };
+        GetSettingsPageEnv().showMessage = [this](wxWindow*, int id, bool error) {
+            (error ? errors : notes).push_back(id);
+        };
         frame = new wxFrame(nullptr, wxID_ANY, "owner", wxDefaultPosition, wxSize(500, 700));
         frame->Show();
     }
@@ -95,7 +97,8 @@ protected:
     }
 
     wxFrame* frame = nullptr;
-    std::vector<int> errors;
+    std::vector<int> errors; // error messages shown, by string id
+    std::vector<int> notes;  // information messages shown
 
 private:
     std::filesystem::path m_folder;
