@@ -26,15 +26,6 @@ constexpr int kIdBar1Caption = 1167;
 constexpr int kIdBar2Caption = 1168;
 constexpr int kIdPreview = 1182;
 
-wxColour FromColorRef(uint32_t color) {
-    return wxColour(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
-}
-
-uint32_t ToColorRef(const wxColour& colour) {
-    return static_cast<uint32_t>(colour.Red()) | (static_cast<uint32_t>(colour.Green()) << 8) |
-           (static_cast<uint32_t>(colour.Blue()) << 16);
-}
-
 uint32_t FromRgb(const int16_t rgb[3]) {
     return static_cast<uint32_t>(rgb[0] & 0xFF) | (static_cast<uint32_t>(rgb[1] & 0xFF) << 8) |
            (static_cast<uint32_t>(rgb[2] & 0xFF) << 16);
@@ -153,7 +144,7 @@ void CColorSetting::OnInitPage() {
     for (int id : {kIdPlain, kIdTopToBottom, kIdLeftToRight})
         FindWindow(id)->Bind(wxEVT_RADIOBUTTON, [this, id](wxCommandEvent&) { OnBackMode(id); });
     Bind(wxEVT_COLOURPICKER_CHANGED, [this](wxColourPickerEvent& event) {
-        const uint32_t color = ToColorRef(event.GetColour());
+        const uint32_t color = ColorRefFromColour(event.GetColour());
         if (event.GetId() == kIdBar1)
             OnBarColor1(color);
         else if (event.GetId() == kIdBar2)
@@ -167,7 +158,7 @@ void CColorSetting::OnInitPage() {
 void CColorSetting::ApplyPartColorSource(bool custom) {
     for (int i = 0; i < 3; ++i) {
         m_partButton[i]->Enable(custom);
-        m_partButton[i]->SetColour(FromColorRef(custom ? m_chosenPartColor[i] : m_defaultPartColor[i]));
+        m_partButton[i]->SetColour(ColourFromColorRef(custom ? m_chosenPartColor[i] : m_defaultPartColor[i]));
     }
     // By default the kernel draws the tool in the tool's own colour: the button says so.
     m_partButton[0]->SetToolTip(custom ? wxString() : SettingsString(20200));
@@ -196,18 +187,18 @@ void CColorSetting::ApplyBackMode(int radioId) {
     if (gradient) {
         const uint32_t first = FromRgb(m_gradient1);
         const uint32_t second = FromRgb(m_gradient2);
-        m_bar1->SetColour(FromColorRef(first));
-        m_bar2->SetColour(FromColorRef(second));
+        m_bar1->SetColour(ColourFromColorRef(first));
+        m_bar2->SetColour(ColourFromColorRef(second));
         FindWindow(kIdRgb1)->SetLabel(RgbText(first));
         FindWindow(kIdRgb2)->SetLabel(RgbText(second));
-        m_preview->SetColors(FromColorRef(first), FromColorRef(second));
+        m_preview->SetColors(ColourFromColorRef(first), ColourFromColorRef(second));
     } else {
         const uint32_t plain = FromRgb(m_plain);
-        m_bar1->SetColour(FromColorRef(plain));
+        m_bar1->SetColour(ColourFromColorRef(plain));
         m_bar2->SetColour(*wxBLACK);
         FindWindow(kIdRgb1)->SetLabel(RgbText(plain));
         FindWindow(kIdRgb2)->SetLabel("0, 0, 0");
-        m_preview->SetColors(FromColorRef(plain));
+        m_preview->SetColors(ColourFromColorRef(plain));
     }
     RedrawPreview();
 }
@@ -222,7 +213,7 @@ void CColorSetting::OnPartColor(int buttonId, uint32_t color) {
             return;
         }
     // Not a palette colour: the part keeps its colour, and the button shows it again.
-    if (m_partButton[part]) m_partButton[part]->SetColour(FromColorRef(m_chosenPartColor[part]));
+    if (m_partButton[part]) m_partButton[part]->SetColour(ColourFromColorRef(m_chosenPartColor[part]));
 }
 
 void CColorSetting::OnBarColor1(uint32_t color) {
@@ -230,9 +221,9 @@ void CColorSetting::OnBarColor1(uint32_t color) {
     const bool plain = static_cast<wxRadioButton*>(FindWindow(kIdPlain))->GetValue();
     ToRgb(color, plain ? m_plain : m_gradient1);
     if (m_preview->IsGradient())
-        m_preview->SetColors(FromColorRef(color), m_preview->GetColour2());
+        m_preview->SetColors(ColourFromColorRef(color), m_preview->GetColour2());
     else
-        m_preview->SetColors(FromColorRef(color));
+        m_preview->SetColors(ColourFromColorRef(color));
     RedrawPreview();
 }
 
@@ -243,7 +234,7 @@ void CColorSetting::OnBarColor2(int64_t color) {
     if (color == -1)
         m_preview->SetColors(m_preview->GetColour1());
     else
-        m_preview->SetColors(m_preview->GetColour1(), FromColorRef(low));
+        m_preview->SetColors(m_preview->GetColour1(), ColourFromColorRef(low));
     RedrawPreview();
 }
 

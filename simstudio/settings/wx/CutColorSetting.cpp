@@ -40,15 +40,6 @@ KernelCalls* Kernel() {
     return GetSettingsPageEnv().envFile.kernel;
 }
 
-wxColour FromColorRef(uint32_t color) {
-    return wxColour(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
-}
-
-uint32_t ToColorRef(const wxColour& colour) {
-    return static_cast<uint32_t>(colour.Red()) | (static_cast<uint32_t>(colour.Green()) << 8) |
-           (static_cast<uint32_t>(colour.Blue()) << 16);
-}
-
 // The kernel's default cut colours; empty when it has none.
 std::vector<uint32_t> DefaultColors() {
     std::vector<uint32_t> colors;
@@ -96,7 +87,7 @@ void CCutColorSetting::OnInitPage() {
         m_bar.push_back(picker);
         grid->Add(picker);
         picker->Bind(wxEVT_COLOURPICKER_CHANGED,
-                     [this, n](wxColourPickerEvent& event) { OnBarColor(n + 1, ToColorRef(event.GetColour())); });
+                     [this, n](wxColourPickerEvent& event) { OnBarColor(n + 1, ColorRefFromColour(event.GetColour())); });
     }
     bar->SetSizer(grid);
     top->Add(bar, 0, wxALL, 5);
@@ -114,7 +105,7 @@ void CCutColorSetting::OnInitPage() {
 
 void CCutColorSetting::ShowColors() {
     for (std::size_t n = 0; n < m_bar.size() && n < m_colors.size(); ++n)
-        m_bar[n]->SetColour(FromColorRef(m_colors[n]));
+        m_bar[n]->SetColour(ColourFromColorRef(m_colors[n]));
 }
 
 wxString CCutColorSetting::SameColorNote(const std::vector<uint32_t>& colors) {
@@ -251,7 +242,7 @@ void CCutColorSetting_F::FillColorChoice(wxBitmapComboBox& choice) {
         wxBitmap sample(16, 12);
         {
             wxMemoryDC dc(sample);
-            dc.SetBackground(wxBrush(n == 0 ? *wxLIGHT_GREY : FromColorRef(m_cutColors[n - 1])));
+            dc.SetBackground(wxBrush(n == 0 ? *wxLIGHT_GREY : ColourFromColorRef(m_cutColors[n - 1])));
             dc.Clear();
         }
         choice.Append(wxString::Format("%d", static_cast<int>(n)), sample);

@@ -161,7 +161,8 @@ void CEnvSetting::OnInitPage() {
     own->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnEditorChoice(); });
     FindWindow(kIdBrowseEditor)->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnBrowseEditor(); });
     FindWindow(kIdOpenFolder)->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOpenDataFolder(); });
-    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+    // The list follows the page's size: its own size event comes after the page's layout.
+    m_beginList->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         event.Skip();
         SizeColumns();
     });

@@ -106,7 +106,8 @@ void CMessSetting::OnInitPage() {
     FindWindow(kIdDefaults)->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnDefaults(); });
     m_list->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& event) { OnItemSelected(event.GetIndex()); });
     m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent& event) { BeginLevelEdit(event.GetIndex()); });
-    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+    // The list follows the page's size: its own size event comes after the page's layout.
+    m_list->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         event.Skip();
         SizeColumns();
     });

@@ -3,6 +3,7 @@
 #include "simstudiores/StringTable.h"
 
 #include <wx/checkbox.h>
+#include <wx/colour.h>
 #include <wx/msgdlg.h>
 #include <wx/radiobut.h>
 #include <wx/string.h>
@@ -73,4 +74,13 @@ void CheckControl(wxWindow* page, int id, bool on) {
     wxWindow* control = page->FindWindow(id);
     if (auto* box = dynamic_cast<wxCheckBox*>(control)) box->SetValue(on);
     if (auto* radio = dynamic_cast<wxRadioButton*>(control)) radio->SetValue(on);
+}
+
+wxColour ColourFromColorRef(uint32_t color) {
+    return wxColour(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
+
+uint32_t ColorRefFromColour(const wxColour& colour) {
+    return static_cast<uint32_t>(colour.Red()) | (static_cast<uint32_t>(colour.Green()) << 8) |
+           (static_cast<uint32_t>(colour.Blue()) << 16);
 }

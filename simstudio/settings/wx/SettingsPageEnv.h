@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 
+class wxColour;
 class wxString;
 class wxWindow;
 
@@ -44,6 +45,9 @@ wxString SettingsString(int stringId);
 wxString FormatSettingsNumber(double value, bool trim = false);
 // Text read as a decimal number; text that is no number reads as 0.
 double ReadSettingsNumber(const wxString& text);
+// Colours as the kernel keeps them (0x00BBGGRR) and as the toolkit does.
+wxColour ColourFromColorRef(uint32_t color);
+uint32_t ColorRefFromColour(const wxColour& colour);
 // Whether the check box or radio button id of page is checked (false when there is none), and
 // setting it.
 bool IsControlChecked(const wxWindow* page, int id);

@@ -41,6 +41,13 @@ constexpr PageRow kPageRows[CSimSettingsPropSheet::kPageCount] = {
     {20063, 795, 795, Shown::Always},
 };
 
+template <class Page>
+std::unique_ptr<CQxPropertyPage> MakePage(Page*& typed) {
+    auto page = std::make_unique<Page>();
+    typed = page.get();
+    return page;
+}
+
 bool IsAdded(Shown shown, uint32_t edition) {
     switch (shown) {
     case Shown::Always:
@@ -61,40 +68,31 @@ CSimSettingsPropSheet::CSimSettingsPropSheet(int startPageId, wxWindow* parent) 
         std::unique_ptr<CQxPropertyPage> page;
         switch (row.templateId) {
         case CSimSetting::kTemplateId:
-            page = std::make_unique<CSimSetting>();
-            m_simSetting = static_cast<CSimSetting*>(page.get());
+            page = MakePage(m_simSetting);
             break;
         case CShowSetting::kTemplateId:
-            page = std::make_unique<CShowSetting>();
-            m_showSetting = static_cast<CShowSetting*>(page.get());
+            page = MakePage(m_showSetting);
             break;
         case CAnimSetting::kTemplateId:
-            page = std::make_unique<CAnimSetting>();
-            m_animSetting = static_cast<CAnimSetting*>(page.get());
+            page = MakePage(m_animSetting);
             break;
         case CColorSetting::kTemplateId:
-            page = std::make_unique<CColorSetting>();
-            m_colorSetting = static_cast<CColorSetting*>(page.get());
+            page = MakePage(m_colorSetting);
             break;
         case CEnvSetting::kTemplateId:
-            page = std::make_unique<CEnvSetting>();
-            m_envSetting = static_cast<CEnvSetting*>(page.get());
+            page = MakePage(m_envSetting);
             break;
         case CMessSetting::kTemplateId:
-            page = std::make_unique<CMessSetting>();
-            m_messSetting = static_cast<CMessSetting*>(page.get());
+            page = MakePage(m_messSetting);
             break;
         case CPrjSetting::kTemplateId:
-            page = std::make_unique<CPrjSetting>();
-            m_prjSetting = static_cast<CPrjSetting*>(page.get());
+            page = MakePage(m_prjSetting);
             break;
         case CCutColorSetting::kTemplateId:
-            page = std::make_unique<CCutColorSetting>();
-            m_cutColorSetting = static_cast<CCutColorSetting*>(page.get());
+            page = MakePage(m_cutColorSetting);
             break;
         case CCutColorSetting_F::kTemplateId:
-            page = std::make_unique<CCutColorSetting_F>();
-            m_cutColorSetting_F = static_cast<CCutColorSetting_F*>(page.get());
+            page = MakePage(m_cutColorSetting_F);
             break;
         default:
             page = std::make_unique<CQxPropertyPage>(row.templateId, SettingsString(row.caption));
