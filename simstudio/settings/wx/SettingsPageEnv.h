@@ -24,6 +24,8 @@ inline constexpr uint32_t kEditionVorn = 0x20;
 struct SettingsPageEnv {
     uint32_t editionFlags = 0;
     bool machineModelLoaded = false;
+    // The user-interface language (2: the second language, whose editor font is kept apart).
+    int uiLanguage = 0;
     // Decimals of the application's number format ("%.<n>lf").
     int decimals = 3;
     // The settings file that pages editing application values save to at their OK.

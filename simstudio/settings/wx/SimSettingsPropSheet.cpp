@@ -5,6 +5,7 @@
 #include "simstudio/settings/wx/CutColorSetting.h"
 #include "simstudio/settings/wx/EnvSetting.h"
 #include "simstudio/settings/wx/MessSetting.h"
+#include "simstudio/settings/wx/NcEditorSetting.h"
 #include "simstudio/settings/wx/PrjSetting.h"
 #include "simstudio/settings/wx/SettingsPageEnv.h"
 #include "simstudio/settings/wx/ShowSetting.h"
@@ -93,6 +94,9 @@ CSimSettingsPropSheet::CSimSettingsPropSheet(int startPageId, wxWindow* parent) 
             break;
         case CCutColorSetting_F::kTemplateId:
             page = MakePage(m_cutColorSetting_F);
+            break;
+        case CNcEditorSetting::kTemplateId:
+            page = MakePage(m_ncEditorSetting);
             break;
         default:
             page = std::make_unique<CQxPropertyPage>(row.templateId, SettingsString(row.caption));

@@ -17,6 +17,7 @@ class CCutColorSetting;
 class CCutColorSetting_F;
 class CEnvSetting;
 class CMessSetting;
+class CNcEditorSetting;
 class CPrjSetting;
 
 class CSimSettingsPropSheet : public CQxPropertySheet {
@@ -42,6 +43,7 @@ public:
     CCutColorSetting_F* m_cutColorSetting_F = nullptr;
     CEnvSetting* m_envSetting = nullptr;
     CMessSetting* m_messSetting = nullptr;
+    CNcEditorSetting* m_ncEditorSetting = nullptr;
     CPrjSetting* m_prjSetting = nullptr;
 
 private:

@@ -66,6 +66,8 @@ public:
     // values into a cleared pack after OK; pages that talk to the kernel themselves keep these empty.
     virtual void LoadFromPack(const tagGUIPackParams& /*pack*/) {}
     virtual void StoreToPack(tagGUIPackParams& /*pack*/) {}
+    // Asked before the sheet shows another page; false keeps this page shown.
+    virtual bool OnKillActive() { return true; }
     // The sheet's OK and Cancel reach every page that was shown; overrides call these first.
     virtual void OnOK();
     virtual void OnCancel();

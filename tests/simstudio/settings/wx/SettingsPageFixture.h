@@ -50,9 +50,10 @@ protected:
         GetSettingsPageEnv().envFile.dataFolder = m_folder.wstring() + L"/";
         GetSettingsPageEnv().envFile.values = &values;
     }
-    // What a start-up load reads back from that file.
+    // What a start-up load reads back from that file (over the start-up defaults).
     static EnvValues Reread() {
         EnvValues read;
+        SetDefaultEditorSettings(read);
         EnvFileContext context = GetSettingsPageEnv().envFile;
         context.values = &read;
         CEnvFile file(context);
