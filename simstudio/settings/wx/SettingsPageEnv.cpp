@@ -43,24 +43,27 @@ double ReadSettingsNumber(const wxString& text) {
 
 namespace {
 
-void ShowSettingsMessage(wxWindow* page, int stringId, bool error) {
+void ShowSettingsMessage(wxWindow* page, int stringId, long icon) {
     const SettingsPageEnv& env = GetSettingsPageEnv();
     if (env.showMessage) {
-        env.showMessage(page, stringId, error);
+        env.showMessage(page, stringId, icon != wxICON_INFORMATION);
         return;
     }
-    wxMessageBox(SettingsString(stringId), wxMessageBoxCaptionStr,
-                 wxOK | (error ? wxICON_ERROR : wxICON_INFORMATION), page);
+    wxMessageBox(SettingsString(stringId), wxMessageBoxCaptionStr, wxOK | icon, page);
 }
 
 } // namespace
 
 void ShowSettingsError(wxWindow* page, int stringId) {
-    ShowSettingsMessage(page, stringId, true);
+    ShowSettingsMessage(page, stringId, wxICON_ERROR);
 }
 
 void ShowSettingsInfo(wxWindow* page, int stringId) {
-    ShowSettingsMessage(page, stringId, false);
+    ShowSettingsMessage(page, stringId, wxICON_INFORMATION);
+}
+
+void ShowSettingsWarning(wxWindow* page, int stringId) {
+    ShowSettingsMessage(page, stringId, wxICON_WARNING);
 }
 
 bool IsControlChecked(const wxWindow* page, int id) {

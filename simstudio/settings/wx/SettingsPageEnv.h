@@ -57,3 +57,5 @@ void CheckControl(wxWindow* page, int id, bool on);
 // Shows the error or information message of a string id through the record's handler.
 void ShowSettingsError(wxWindow* page, int stringId);
 void ShowSettingsInfo(wxWindow* page, int stringId);
+// A warning: the handler hears it as an error; a message box shows the warning icon.
+void ShowSettingsWarning(wxWindow* page, int stringId);

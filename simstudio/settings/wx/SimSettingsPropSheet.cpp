@@ -1,5 +1,6 @@
 #include "simstudio/settings/wx/SimSettingsPropSheet.h"
 
+#include "simstudio/settings/wx/AddInsSetting.h"
 #include "simstudio/settings/wx/AnimSetting.h"
 #include "simstudio/settings/wx/ColorSetting.h"
 #include "simstudio/settings/wx/CutColorSetting.h"
@@ -97,6 +98,9 @@ CSimSettingsPropSheet::CSimSettingsPropSheet(int startPageId, wxWindow* parent) 
             break;
         case CNcEditorSetting::kTemplateId:
             page = MakePage(m_ncEditorSetting);
+            break;
+        case CAddInsSetting::kTemplateId:
+            page = MakePage(m_addInsSetting);
             break;
         default:
             page = std::make_unique<CQxPropertyPage>(row.templateId, SettingsString(row.caption));

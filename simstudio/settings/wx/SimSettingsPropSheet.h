@@ -11,6 +11,7 @@
 
 class CSimSetting;
 class CShowSetting;
+class CAddInsSetting;
 class CAnimSetting;
 class CColorSetting;
 class CCutColorSetting;
@@ -38,6 +39,7 @@ public:
     CSimSetting* m_simSetting = nullptr;
     CShowSetting* m_showSetting = nullptr;
     CAnimSetting* m_animSetting = nullptr;
+    CAddInsSetting* m_addInsSetting = nullptr;
     CColorSetting* m_colorSetting = nullptr;
     CCutColorSetting* m_cutColorSetting = nullptr;
     CCutColorSetting_F* m_cutColorSetting_F = nullptr;

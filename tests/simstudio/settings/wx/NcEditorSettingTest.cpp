@@ -8,6 +8,7 @@
 #include <wx/choice.h>
 #include <wx/clrpicker.h>
 #include <wx/fontenum.h>
+#include <wx/listctrl.h>
 
 namespace {
 

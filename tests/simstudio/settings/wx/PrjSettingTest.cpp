@@ -6,6 +6,7 @@
 #include "simstudio/settings/wx/PrjSetting.h"
 
 #include <wx/combobox.h>
+#include <wx/listctrl.h>
 
 #include <functional>
 #include <string>
