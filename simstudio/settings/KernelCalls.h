@@ -45,6 +45,10 @@ public:
     // CVmSettingParam on the stack: the switches, then Apply with the mask.
     virtual void ApplyVmSetting(int /*allColCheck*/, int /*replayCount*/, int /*mask*/) {}
     virtual bool GetVmSetting(int& /*allColCheck*/, int& /*replayCount*/) { return false; }
+    // The replay switch and the largest replay count of CVmSettingParam.
+    virtual bool GetVmReplay(int& /*replay*/, long& /*maxReplayCount*/) { return false; }
+    // CVmSettingParam with all three settings, applied with every bit of the mask.
+    virtual void ApplyVmSettings(int /*allColCheck*/, int /*replay*/, long /*replayCount*/) {}
     virtual long guiSetVmShowSetting(tagGUIPackParams* /*pack*/) { return 0; }
     virtual long guiGetVmShowSetting(tagGUIPackParams* /*pack*/) { return -1; }
     virtual long guiSetVmActAxis(long /*value*/) { return 0; }

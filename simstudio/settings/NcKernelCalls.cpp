@@ -73,6 +73,21 @@ bool NcKernelCalls::GetVmSetting(int& allColCheck, int& replayCount) {
     return true;
 }
 
+bool NcKernelCalls::GetVmReplay(int& replay, long& maxReplayCount) {
+    const CVmSettingParam param;
+    replay = param.GetReplay();
+    maxReplayCount = param.GetMaxReplayCount();
+    return true;
+}
+
+void NcKernelCalls::ApplyVmSettings(int allColCheck, int replay, long replayCount) {
+    CVmSettingParam param;
+    param.SetAllColCheck(static_cast<int16_t>(allColCheck != 0));
+    param.SetReplay(static_cast<int16_t>(replay != 0));
+    param.SetReplayCount(replayCount);
+    param.Apply(~0ul);
+}
+
 long NcKernelCalls::guiSetVmShowSetting(tagGUIPackParams* pack) {
     return ::guiSetVmShowSetting(pack);
 }

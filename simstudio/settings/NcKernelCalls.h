@@ -18,6 +18,8 @@ public:
     long guiGetWorkName(tagGUIPackParams* pack) override;
     void ApplyVmSetting(int allColCheck, int replayCount, int mask) override;
     bool GetVmSetting(int& allColCheck, int& replayCount) override;
+    bool GetVmReplay(int& replay, long& maxReplayCount) override;
+    void ApplyVmSettings(int allColCheck, int replay, long replayCount) override;
     long guiSetVmShowSetting(tagGUIPackParams* pack) override;
     long guiGetVmShowSetting(tagGUIPackParams* pack) override;
     long guiSetVmActAxis(long value) override;

@@ -11,6 +11,7 @@
 #include "simstudio/settings/wx/SettingsPageEnv.h"
 #include "simstudio/settings/wx/ShowSetting.h"
 #include "simstudio/settings/wx/SimSetting.h"
+#include "simstudio/settings/wx/VmSetting.h"
 
 #include <wx/bookctrl.h>
 
@@ -101,6 +102,15 @@ CSimSettingsPropSheet::CSimSettingsPropSheet(int startPageId, wxWindow* parent) 
             break;
         case CAddInsSetting::kTemplateId:
             page = MakePage(m_addInsSetting);
+            break;
+        case CViewSizeSetting::kTemplateId:
+            page = MakePage(m_viewSizeSetting);
+            break;
+        case CVmSetting::kTemplateId:
+            page = MakePage(m_vmSetting);
+            break;
+        case CVmShowSetting::kTemplateId:
+            page = MakePage(m_vmShowSetting);
             break;
         default:
             page = std::make_unique<CQxPropertyPage>(row.templateId, SettingsString(row.caption));

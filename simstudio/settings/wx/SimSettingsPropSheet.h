@@ -10,6 +10,9 @@
 #include <memory>
 
 class CSimSetting;
+class CViewSizeSetting;
+class CVmSetting;
+class CVmShowSetting;
 class CShowSetting;
 class CAddInsSetting;
 class CAnimSetting;
@@ -37,6 +40,9 @@ public:
     const std::array<std::unique_ptr<CQxPropertyPage>, kPageCount>& Pages() const { return m_pages; }
 
     CSimSetting* m_simSetting = nullptr;
+    CViewSizeSetting* m_viewSizeSetting = nullptr;
+    CVmSetting* m_vmSetting = nullptr;
+    CVmShowSetting* m_vmShowSetting = nullptr;
     CShowSetting* m_showSetting = nullptr;
     CAnimSetting* m_animSetting = nullptr;
     CAddInsSetting* m_addInsSetting = nullptr;

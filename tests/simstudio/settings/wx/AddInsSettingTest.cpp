@@ -9,8 +9,6 @@
 #include <wx/stdpaths.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -53,11 +51,6 @@ protected:
         GetSettingsPageEnv().envFile.addIns = &manager;
         // The per-operation keys live in the edition's section.
         GetSettingsPageEnv().envFile.editionFlags = kEditionKiv;
-    }
-    std::string SettingsText() {
-        CEnvFile file(GetSettingsPageEnv().envFile);
-        std::ifstream in(std::string(file.m_path.begin(), file.m_path.end()));
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     static wxTextCtrl* Folder(wxWindow* page) { return dynamic_cast<wxTextCtrl*>(page->FindWindow(1022)); }
 

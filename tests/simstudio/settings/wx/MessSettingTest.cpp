@@ -6,8 +6,6 @@
 #include "simstudio/settings/wx/MessSetting.h"
 #include "simstudio/uikit/wx/QxListCtrlEx.h"
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -61,11 +59,6 @@ protected:
         SettingsPageFixture::SetUp();
         UseSettingsFile("messsetting", values);
         GetSettingsPageEnv().envFile.kernel = &kernel;
-    }
-    std::string SettingsText() {
-        CEnvFile file(GetSettingsPageEnv().envFile);
-        std::ifstream in(std::string(file.m_path.begin(), file.m_path.end()));
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     static CQxListCtrlEx* List(wxWindow* page) {
         return dynamic_cast<CQxListCtrlEx*>(page->FindWindow(CMessSetting::kListId));

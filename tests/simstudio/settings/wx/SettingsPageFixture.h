@@ -14,6 +14,8 @@
 #include <wx/radiobut.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -59,6 +61,12 @@ protected:
         CEnvFile file(context);
         EXPECT_TRUE(file.Load(0));
         return read;
+    }
+    // The settings file's text as it lies on disk.
+    static std::string SettingsText() {
+        const std::wstring path = CEnvFile(GetSettingsPageEnv().envFile).m_path;
+        std::ifstream in(std::string(path.begin(), path.end()));
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     // A page loaded from a pack, then opened.
     template <class Page>
