@@ -134,4 +134,35 @@ TEST_F(SettingsSheetFixture, RemembersThePageActiveAtOkAndAtCancel) {
     }
 }
 
+TEST_F(SettingsSheetFixture, CancelWritesNothingAndOkLetsTheShownPagesSave) {
+    EnvValues values;
+    UseSettingsFile("settingssheet", values);
+    for (int button : {wxID_CANCEL, wxID_OK}) {
+        values.DefaultViewShowElm = 99;
+        Build(0, 335);
+        // The display and environment pages were shown and changed.
+        CQxPropertyPage* display = sheet->GetActivePage();
+        ASSERT_EQ(display->GetPageId(), 335);
+        Box(display, 2500)->SetValue(false);
+        CQxPropertyPage* environment = nullptr;
+        for (const auto& page : sheet->Pages())
+            if (page->GetPageId() == 348) environment = page.get();
+        ASSERT_TRUE(sheet->SetActivePage(environment));
+        Box(environment, 2054)->SetValue(false);
+        Press(button);
+        EXPECT_EQ(sheet->GetActivePageId(), 348) << button;
+        if (button == wxID_CANCEL) {
+            EXPECT_TRUE(SettingsText().empty());
+            EXPECT_EQ(values.DefaultViewShowElm, 99);
+        } else {
+            const EnvValues read = Reread();
+            EXPECT_EQ(read.DefaultViewShowElm, 98);
+            EXPECT_EQ(read.CommonFlags & 0x02u, 0u);
+        }
+        sheet->Destroy();
+        sheet = nullptr;
+        simtest::ToolkitSession::Settle();
+    }
+}
+
 } // namespace
