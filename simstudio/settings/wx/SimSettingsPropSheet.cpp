@@ -5,6 +5,7 @@
 #include "simstudio/settings/wx/ColorSetting.h"
 #include "simstudio/settings/wx/CutColorSetting.h"
 #include "simstudio/settings/wx/EnvSetting.h"
+#include "simstudio/settings/wx/LibrarySetting.h"
 #include "simstudio/settings/wx/MessSetting.h"
 #include "simstudio/settings/wx/NcEditorSetting.h"
 #include "simstudio/settings/wx/PrjSetting.h"
@@ -111,6 +112,12 @@ CSimSettingsPropSheet::CSimSettingsPropSheet(int startPageId, wxWindow* parent) 
             break;
         case CVmShowSetting::kTemplateId:
             page = MakePage(m_vmShowSetting);
+            break;
+        case CLibrarySetting::kTemplateId:
+            page = MakePage(m_librarySetting);
+            break;
+        case CLogSetting::kTemplateId:
+            page = MakePage(m_logSetting);
             break;
         default:
             page = std::make_unique<CQxPropertyPage>(row.templateId, SettingsString(row.caption));

@@ -20,6 +20,8 @@ class CColorSetting;
 class CCutColorSetting;
 class CCutColorSetting_F;
 class CEnvSetting;
+class CLibrarySetting;
+class CLogSetting;
 class CMessSetting;
 class CNcEditorSetting;
 class CPrjSetting;
@@ -51,6 +53,8 @@ public:
     CCutColorSetting_F* m_cutColorSetting_F = nullptr;
     CEnvSetting* m_envSetting = nullptr;
     CMessSetting* m_messSetting = nullptr;
+    CLibrarySetting* m_librarySetting = nullptr;
+    CLogSetting* m_logSetting = nullptr;
     CNcEditorSetting* m_ncEditorSetting = nullptr;
     CPrjSetting* m_prjSetting = nullptr;
 
