@@ -56,6 +56,8 @@ public:
     virtual long guiSetLsStackSize(long /*units*/) { return 0; }
     virtual long guiSetTimeSetting(TimeDisp* /*param*/) { return 0; }
     virtual long guiGetTimeSetting(TimeDisp* /*param*/) { return -1; }
+    // Recomputes the NC statistics shown with the time display.
+    virtual void guiUpdateNcStat() {}
     virtual long guiSetCoord(long /*value*/) { return 0; }
     virtual long guiGetCoord() { return 0; }
     virtual long guiSetMcLatheOnOff(long /*on*/) { return 0; }

@@ -126,6 +126,10 @@ long NcKernelCalls::guiGetTimeSetting(TimeDisp* param) {
     return 0;
 }
 
+void NcKernelCalls::guiUpdateNcStat() {
+    ::guiUpdateNcStat();
+}
+
 long NcKernelCalls::guiSetCoord(long value) {
     ::guiSetCoord(value);
     return 0;

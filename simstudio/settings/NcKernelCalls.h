@@ -27,6 +27,7 @@ public:
     long guiSetLsStackSize(long units) override;
     long guiSetTimeSetting(TimeDisp* param) override;
     long guiGetTimeSetting(TimeDisp* param) override;
+    void guiUpdateNcStat() override;
     long guiSetCoord(long value) override;
     long guiGetCoord() override;
     long guiSetMcLatheOnOff(long on) override;

@@ -17,6 +17,7 @@ namespace {
 constexpr int kIdEditA = 1022;
 constexpr int kIdEditB = 1023;
 constexpr int kIdToleranceButton = 2458;
+constexpr int kIdToleranceSwitch = 2459;
 constexpr double kMinimumMargin = 0.01;
 
 struct SimRow {
@@ -60,21 +61,28 @@ Edition EditionOf(uint32_t flags) {
 CTolerance::CTolerance(wxWindow* parent, bool on, double value) : CQxDialog(kTemplateId, parent) {
     Create(kTemplateId, parent, SettingsString(766));
     auto* top = new wxBoxSizer(wxVERTICAL);
-    m_check = new wxCheckBox(this, 1164, SettingsString(2458));
+    m_check = new wxCheckBox(this, kIdToleranceSwitch, SettingsString(kIdToleranceSwitch));
     m_check->SetValue(on);
-    m_edit = new CQxEdit(this, 1022);
-    m_edit->m_mode = CQxEdit::kModeNumber;
+    m_edit = new CQxEdit(this, kIdEditA);
     m_edit->m_decimalCount = 4;
-    m_edit->ChangeValue(m_edit->FormatNumber(value));
+    m_edit->ChangeValue(FormatSettingsNumber(value, true));
+    m_edit->Enable(on);
     top->Add(m_check, 0, wxALL, 5);
     top->Add(m_edit, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
     top->Add(CreateButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 5);
     SetSizerAndFit(top);
+    m_check->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { m_edit->Enable(m_check->GetValue()); });
+    Bind(EVT_QXEDIT_COMMIT, [this](wxCommandEvent& event) { OnValueCommitted(event.GetId()); });
 }
 
 bool CTolerance::IsOn() const { return m_check->GetValue(); }
 
 double CTolerance::GetValue() const { return ReadSettingsNumber(m_edit->GetValue()); }
+
+void CTolerance::OnValueCommitted(int controlId) {
+    if (controlId == kIdEditA && ReadSettingsNumber(m_edit->GetValue()) < kMinimumMargin)
+        m_edit->ChangeValue(FormatSettingsNumber(kMinimumMargin, true));
+}
 
 CSimSetting::CSimSetting() : CQxPropertyPage(kTemplateId, SettingsString(331)) {}
 

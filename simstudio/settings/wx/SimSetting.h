@@ -18,6 +18,8 @@ public:
     // The switch and value as the controls hold them.
     bool IsOn() const;
     double GetValue() const;
+    // A committed tolerance below 0.01 becomes 0.01.
+    void OnValueCommitted(int controlId);
 
 private:
     wxCheckBox* m_check = nullptr;

@@ -12,6 +12,7 @@
 #include "simstudio/settings/wx/SettingsPageEnv.h"
 #include "simstudio/settings/wx/ShowSetting.h"
 #include "simstudio/settings/wx/SimSetting.h"
+#include "simstudio/settings/wx/TimeDisplaySetting.h"
 #include "simstudio/settings/wx/VmSetting.h"
 
 #include <wx/bookctrl.h>
@@ -118,6 +119,9 @@ CSimSettingsPropSheet::CSimSettingsPropSheet(int startPageId, wxWindow* parent) 
             break;
         case CLogSetting::kTemplateId:
             page = MakePage(m_logSetting);
+            break;
+        case CTimeDisplaySetting::kTemplateId:
+            page = MakePage(m_timeDisplaySetting);
             break;
         default:
             page = std::make_unique<CQxPropertyPage>(row.templateId, SettingsString(row.caption));

@@ -10,6 +10,7 @@
 #include <memory>
 
 class CSimSetting;
+class CTimeDisplaySetting;
 class CViewSizeSetting;
 class CVmSetting;
 class CVmShowSetting;
@@ -42,6 +43,7 @@ public:
     const std::array<std::unique_ptr<CQxPropertyPage>, kPageCount>& Pages() const { return m_pages; }
 
     CSimSetting* m_simSetting = nullptr;
+    CTimeDisplaySetting* m_timeDisplaySetting = nullptr;
     CViewSizeSetting* m_viewSizeSetting = nullptr;
     CVmSetting* m_vmSetting = nullptr;
     CVmShowSetting* m_vmShowSetting = nullptr;
