@@ -16,13 +16,31 @@ struct EnvValues;
 struct TextInputFormat;
 class TextInputFormatStore;
 
-// The application's add-in manager as the settings file uses it.
+// One file type served by one add-in library, as the application's add-in manager lists it.
+struct CQxAddInData {
+    std::wstring name;        // the library's file title
+    std::wstring description; // what the add-in said of this type
+    std::wstring label;       // the type's display name
+    int32_t type = 0;         // one file-type bit, 0x001 to 0x800
+    int16_t active = 0;       // 1: the chosen add-in of its type
+};
+
+// The application's add-in manager as the settings file and the add-ins page use it.
 class AddInSelection {
 public:
     virtual ~AddInSelection() = default;
     virtual void SetAddInsPath(const std::wstring& folder) = 0;
     virtual void SetSelectedAddIn(unsigned bit, const std::wstring& name) = 0;
     virtual std::wstring GetSelectedAddIn(unsigned bit) = 0;
+    // The manager's records in order; null when it keeps none.
+    virtual std::vector<CQxAddInData>* GetAddInRecords() { return nullptr; }
+    virtual std::wstring GetAddInsPath() { return std::wstring(); }
+    // Forgets every chosen add-in (the twelve names and the type mask).
+    virtual void ClearSelectedAddIns() {}
+    // Re-derives the records' active flags and the type mask from the chosen names.
+    virtual void RefreshSelection() {}
+    // Opens the own settings of the add-in of record n.
+    virtual void ShowAdvanced(long /*record*/) {}
 };
 
 // What a settings-file object takes from the application.

@@ -13,13 +13,6 @@ std::wstring Triple(long a, long b, long c) {
     return std::to_wstring(a) + L":" + std::to_wstring(b) + L":" + std::to_wstring(c);
 }
 
-std::wstring SlotText(const char16_t* slot, size_t capacity) {
-    std::wstring text;
-    for (size_t i = 0; i < capacity && slot[i]; ++i)
-        text += static_cast<wchar_t>(slot[i]);
-    return text;
-}
-
 } // namespace
 
 bool CEnvFile::SaveEnvironment() {
@@ -43,7 +36,7 @@ bool CEnvFile::SaveCutHistoryReport() {
     PackFlagSlot(pack, 0) = 0;
     m_kernel->guiGetReportEnv(&pack);
     return RewriteDocument(true, [&](CQxXML& doc) {
-        Put(doc, m_editionSection, L"OrderCutHist", SlotText(pack.szText[0], 256));
+        Put(doc, m_editionSection, L"OrderCutHist", PackSlotText(pack.szText[0], 256));
         PutInt(doc, m_editionSection, L"DecimalCutHist", PackIntSlot(pack, 0));
         return true;
     });
@@ -54,7 +47,7 @@ bool CEnvFile::SaveProcessReport() {
     PackFlagSlot(pack, 0) = 1;
     m_kernel->guiGetReportEnv(&pack);
     return RewriteDocument(true, [&](CQxXML& doc) {
-        Put(doc, m_editionSection, L"OrderProcess", SlotText(pack.szText[0], 256));
+        Put(doc, m_editionSection, L"OrderProcess", PackSlotText(pack.szText[0], 256));
         PutInt(doc, m_editionSection, L"DecimalProcess", PackIntSlot(pack, 0));
         return true;
     });
@@ -241,7 +234,7 @@ bool CEnvFile::SaveCutColorByFeed() {
         static const wchar_t* const kKeys[3] = {L"CutColorbyF_Color_Trial", L"CutColorbyF_Fvalue_Trial",
                                                 L"CutColorbyF_Enable_Trial"};
         for (int i = 0; i < 3; ++i)
-            Put(doc, kCommon, kKeys[i], filled ? SlotText(pack.szText[i], 256) : std::wstring());
+            Put(doc, kCommon, kKeys[i], filled ? PackSlotText(pack.szText[i], 256) : std::wstring());
         return true;
     });
 }

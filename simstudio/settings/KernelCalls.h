@@ -5,7 +5,9 @@
 
 #include "nckernel/GuiPackParams.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 class KernelCalls {
 public:
@@ -43,6 +45,10 @@ public:
     // CVmSettingParam on the stack: the switches, then Apply with the mask.
     virtual void ApplyVmSetting(int /*allColCheck*/, int /*replayCount*/, int /*mask*/) {}
     virtual bool GetVmSetting(int& /*allColCheck*/, int& /*replayCount*/) { return false; }
+    // The replay switch and the largest replay count of CVmSettingParam.
+    virtual bool GetVmReplay(int& /*replay*/, long& /*maxReplayCount*/) { return false; }
+    // CVmSettingParam with all three settings, applied with every bit of the mask.
+    virtual void ApplyVmSettings(int /*allColCheck*/, int /*replay*/, long /*replayCount*/) {}
     virtual long guiSetVmShowSetting(tagGUIPackParams* /*pack*/) { return 0; }
     virtual long guiGetVmShowSetting(tagGUIPackParams* /*pack*/) { return -1; }
     virtual long guiSetVmActAxis(long /*value*/) { return 0; }
@@ -50,6 +56,8 @@ public:
     virtual long guiSetLsStackSize(long /*units*/) { return 0; }
     virtual long guiSetTimeSetting(TimeDisp* /*param*/) { return 0; }
     virtual long guiGetTimeSetting(TimeDisp* /*param*/) { return -1; }
+    // Recomputes the NC statistics shown with the time display.
+    virtual void guiUpdateNcStat() {}
     virtual long guiSetCoord(long /*value*/) { return 0; }
     virtual long guiGetCoord() { return 0; }
     virtual long guiSetMcLatheOnOff(long /*on*/) { return 0; }
@@ -72,12 +80,26 @@ public:
     virtual long guiSetDxfGravityCoord(long /*on*/) { return 0; }
     virtual long guiGetDxfGravityCoord() { return 0; }
     virtual long guiSetTempEnvSetting(tagGUIPackParams* /*pack*/) { return 0; }
+    // crColor[i] = palette colour i for the first PackColorCount entries (at most 128).
+    virtual void guiGetColor(tagGUIPackParams* /*pack*/) {}
+    // 1 and text slot 0 the name of work int slot 0, or 0 when the kernel has no such work.
+    virtual long guiGetWorkName(tagGUIPackParams* /*pack*/) { return 0; }
     virtual long guiGetDefaultCutColor(tagGUIPackParams* /*pack*/) { return -1; }
     virtual long guiSetCutColor(tagGUIPackParams* /*pack*/) { return 0; }
+    virtual long guiGetCutColor(tagGUIPackParams* /*pack*/) { return -1; }
+    // The 20-row cut colour by feed: int slots 0-19 colour numbers, double slots 0-19 limits, flag
+    // slots 0-19 enabled, int slot 20 the colour above every limit, flag slot 20 the switch.
+    virtual long guiGetCutColor_F(tagGUIPackParams* /*pack*/) { return -1; }
+    virtual long guiSetCutColor_F(tagGUIPackParams* /*pack*/) { return 0; }
     virtual long guiGetVariableMessAttrCount() { return 0; }
     virtual long guiSetDefaultMessSetting() { return 0; }
     virtual long guiGetVariableMessAttr(MessAttr* /*records*/, long /*capacity*/) { return -1; }
     virtual long guiSetMessCurSetting(long /*number*/, long /*level*/) { return 0; }
+    // The configurable messages listed by category (0 all); the number listed, negative on failure.
+    virtual long guiSetShowMessCategory(long /*category*/) { return -1; }
+    // Text and description of listed message n; the kernel keeps the text. Non-zero: none.
+    virtual long guiGetMessageAttrStr(long /*listedIndex*/, const wchar_t** /*text*/) { return -1; }
+    virtual long guiGetMessageAttrInfoStr(long /*listedIndex*/, const wchar_t** /*text*/) { return -1; }
     virtual long guiSetPstInfo(long /*index*/, const wchar_t* /*name*/, const wchar_t* /*data*/) { return 0; }
     virtual long guiGetPstInfo(PstInfos* /*infos*/) { return -1; }
 
@@ -117,4 +139,19 @@ inline int32_t PackTextCount(const tagGUIPackParams& pack) {
 }
 inline int32_t PackColorCount(const tagGUIPackParams& pack) {
     return pack.lValue[7];
+}
+
+// The text of a pack's text or path slot, up to its terminator or capacity.
+inline std::wstring PackSlotText(const char16_t* slot, std::size_t capacity) {
+    std::wstring text;
+    for (std::size_t i = 0; i < capacity && slot[i]; ++i)
+        text += static_cast<wchar_t>(slot[i]);
+    return text;
+}
+// Writes text into a slot, cut to capacity - 1 characters and terminated.
+inline void SetPackSlotText(char16_t* slot, std::size_t capacity, const std::wstring& text) {
+    std::size_t i = 0;
+    for (; i + 1 < capacity && i < text.size(); ++i)
+        slot[i] = static_cast<char16_t>(text[i]);
+    slot[i] = 0;
 }

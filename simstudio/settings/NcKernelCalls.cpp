@@ -12,6 +12,7 @@
 #include "nckernel/GuiReports.h"
 #include "nckernel/GuiSettings.h"
 #include "nckernel/GuiViewNavigation.h"
+#include "nckernel/GuiWorkSetup.h"
 #include "nckernel/HoleCompare.h"
 #include "nckernel/guiapi/ToolChannelParams.h"
 #include "nckernel/views/HoleReport.h"
@@ -38,6 +39,26 @@ long NcKernelCalls::guiGetSimSetting(long group, tagGUIPackParams* pack) {
     return ::guiGetSimSetting(group, pack);
 }
 
+void NcKernelCalls::guiGetColor(tagGUIPackParams* pack) {
+    ::guiGetColor(pack);
+}
+
+long NcKernelCalls::guiGetCutColor(tagGUIPackParams* pack) {
+    return ::guiGetCutColor(pack);
+}
+
+long NcKernelCalls::guiGetCutColor_F(tagGUIPackParams* pack) {
+    return ::guiGetCutColor_F(pack);
+}
+
+long NcKernelCalls::guiSetCutColor_F(tagGUIPackParams* pack) {
+    return ::guiSetCutColor_F(pack);
+}
+
+long NcKernelCalls::guiGetWorkName(tagGUIPackParams* pack) {
+    return ::guiGetWorkName(pack);
+}
+
 void NcKernelCalls::ApplyVmSetting(int allColCheck, int replayCount, int mask) {
     CVmSettingParam param;
     param.SetAllColCheck(static_cast<int16_t>(allColCheck != 0));
@@ -50,6 +71,21 @@ bool NcKernelCalls::GetVmSetting(int& allColCheck, int& replayCount) {
     allColCheck = param.GetAllColCheck();
     replayCount = static_cast<int>(param.GetReplayCount());
     return true;
+}
+
+bool NcKernelCalls::GetVmReplay(int& replay, long& maxReplayCount) {
+    const CVmSettingParam param;
+    replay = param.GetReplay();
+    maxReplayCount = param.GetMaxReplayCount();
+    return true;
+}
+
+void NcKernelCalls::ApplyVmSettings(int allColCheck, int replay, long replayCount) {
+    CVmSettingParam param;
+    param.SetAllColCheck(static_cast<int16_t>(allColCheck != 0));
+    param.SetReplay(static_cast<int16_t>(replay != 0));
+    param.SetReplayCount(replayCount);
+    param.Apply(~0ul);
 }
 
 long NcKernelCalls::guiSetVmShowSetting(tagGUIPackParams* pack) {
@@ -88,6 +124,10 @@ long NcKernelCalls::guiGetTimeSetting(TimeDisp* param) {
     ::guiGetTimeSetting(p);
     param->mode = p.mode;
     return 0;
+}
+
+void NcKernelCalls::guiUpdateNcStat() {
+    ::guiUpdateNcStat();
 }
 
 long NcKernelCalls::guiSetCoord(long value) {
@@ -254,6 +294,18 @@ long NcKernelCalls::guiGetVariableMessAttr(MessAttr* records, long capacity) {
 
 long NcKernelCalls::guiSetMessCurSetting(long number, long level) {
     return ::guiSetMessCurSetting(number, level);
+}
+
+long NcKernelCalls::guiSetShowMessCategory(long category) {
+    return ::guiSetShowMessCategory(category);
+}
+
+long NcKernelCalls::guiGetMessageAttrStr(long listedIndex, const wchar_t** text) {
+    return ::guiGetMessageAttrStr(listedIndex, text);
+}
+
+long NcKernelCalls::guiGetMessageAttrInfoStr(long listedIndex, const wchar_t** text) {
+    return ::guiGetMessageAttrInfoStr(listedIndex, text);
 }
 
 long NcKernelCalls::guiRotateKeyQxView(long view, long a, long b) {

@@ -11,8 +11,15 @@ public:
     long guiSetEnvValueCommon(long flags) override;
     long guiSetSimSetting(long group, tagGUIPackParams* pack, long rebuild) override;
     long guiGetSimSetting(long group, tagGUIPackParams* pack) override;
+    void guiGetColor(tagGUIPackParams* pack) override;
+    long guiGetCutColor(tagGUIPackParams* pack) override;
+    long guiGetCutColor_F(tagGUIPackParams* pack) override;
+    long guiSetCutColor_F(tagGUIPackParams* pack) override;
+    long guiGetWorkName(tagGUIPackParams* pack) override;
     void ApplyVmSetting(int allColCheck, int replayCount, int mask) override;
     bool GetVmSetting(int& allColCheck, int& replayCount) override;
+    bool GetVmReplay(int& replay, long& maxReplayCount) override;
+    void ApplyVmSettings(int allColCheck, int replay, long replayCount) override;
     long guiSetVmShowSetting(tagGUIPackParams* pack) override;
     long guiGetVmShowSetting(tagGUIPackParams* pack) override;
     long guiSetVmActAxis(long value) override;
@@ -20,6 +27,7 @@ public:
     long guiSetLsStackSize(long units) override;
     long guiSetTimeSetting(TimeDisp* param) override;
     long guiGetTimeSetting(TimeDisp* param) override;
+    void guiUpdateNcStat() override;
     long guiSetCoord(long value) override;
     long guiGetCoord() override;
     long guiSetMcLatheOnOff(long on) override;
@@ -47,6 +55,9 @@ public:
     long guiSetDefaultMessSetting() override;
     long guiGetVariableMessAttr(MessAttr* records, long capacity) override;
     long guiSetMessCurSetting(long number, long level) override;
+    long guiSetShowMessCategory(long category) override;
+    long guiGetMessageAttrStr(long listedIndex, const wchar_t** text) override;
+    long guiGetMessageAttrInfoStr(long listedIndex, const wchar_t** text) override;
     long guiSetPstInfo(long index, const wchar_t* name, const wchar_t* data) override;
     long guiGetPstInfo(PstInfos* infos) override;
 

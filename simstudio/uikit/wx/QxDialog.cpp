@@ -186,6 +186,11 @@ bool CQxPropertySheet::SetActivePage(CQxPropertyPage* page) {
     if (!page || !m_book) return false;
     const int index = m_book->FindPage(page);
     if (index == wxNOT_FOUND) return false;
+    if (m_activePage && page != m_activePage && !m_activePage->OnKillActive()) {
+        // The active page refuses to be left: it stays, and the tree shows it selected again.
+        SetActivePage(m_activePage);
+        return false;
+    }
     ActivateCurrent(page);
     m_book->ChangeSelection(static_cast<std::size_t>(index));
     if (m_tree) {

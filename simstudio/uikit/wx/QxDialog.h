@@ -16,6 +16,7 @@ class wxTreeCtrl;
 class wxTreeEvent;
 class wxHelpEvent;
 class CQxPropertySheet;
+struct tagGUIPackParams;
 
 // Command of the application's help that opens the topic of a context id.
 inline constexpr unsigned kQxHelpContext = 15;
@@ -61,6 +62,12 @@ public:
 
     // Called once, when the page is first shown: a derived page builds its controls here.
     virtual void OnInitPage() {}
+    // The owner of a settings sheet fills a page from a pack before the sheet opens and collects its
+    // values into a cleared pack after OK; pages that talk to the kernel themselves keep these empty.
+    virtual void LoadFromPack(const tagGUIPackParams& /*pack*/) {}
+    virtual void StoreToPack(tagGUIPackParams& /*pack*/) {}
+    // Asked before the sheet shows another page; false keeps this page shown.
+    virtual bool OnKillActive() { return true; }
     // The sheet's OK and Cancel reach every page that was shown; overrides call these first.
     virtual void OnOK();
     virtual void OnCancel();

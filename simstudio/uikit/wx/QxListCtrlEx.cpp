@@ -63,6 +63,11 @@ int CQxListCtrlEx::OnGetItemColumnImage(long item, long column) const {
     return info->nImage;
 }
 
+bool CQxListCtrlEx::OnGetItemIsChecked(long item) const {
+    const LISTEXCELLINFO* info = GetCellInfo(item, 0);
+    return info->bCheckBox != 0 && (info->nCheckState & 0x400) != 0;
+}
+
 wxItemAttr* CQxListCtrlEx::OnGetItemColumnAttr(long item, long column) const {
     const LISTEXCELLINFO* info = GetCellInfo(item, column);
     m_attr = wxItemAttr();

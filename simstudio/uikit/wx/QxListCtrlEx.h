@@ -104,6 +104,8 @@ protected:
     int OnGetItemColumnImage(long item, long column) const override;
     int OnGetItemImage(long item) const override { return OnGetItemColumnImage(item, 0); }
     wxItemAttr* OnGetItemColumnAttr(long item, long column) const override;
+    // With check boxes enabled, a row is ticked when its first cell carries a checked check box.
+    bool OnGetItemIsChecked(long item) const override;
 
 private:
     wxWindow* RowsWindow();
