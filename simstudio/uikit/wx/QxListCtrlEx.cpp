@@ -1,5 +1,7 @@
 #include "simstudio/uikit/wx/QxListCtrlEx.h"
 
+#include "simstudio/uikit/wx/QxColorRef.h"
+
 #include <wx/imaglist.h>
 #include <wx/settings.h>
 
@@ -14,15 +16,6 @@ std::wstring ListExTipText(const std::wstring& tip) {
     if (tip.size() + 1 < kListExTipUnits) return tip;
     return tip.substr(0, kListExTipUnits - 4) + L"...";
 }
-
-namespace {
-
-wxColour FromColorRef(std::uint32_t c) {
-    return wxColour(static_cast<unsigned char>(c & 0xFF), static_cast<unsigned char>((c >> 8) & 0xFF),
-                    static_cast<unsigned char>((c >> 16) & 0xFF));
-}
-
-} // namespace
 
 CQxListCtrlEx::CQxListCtrlEx(wxWindow* parent, wxWindowID id, long style)
     : wxListCtrl(parent, id, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_VIRTUAL | style),
