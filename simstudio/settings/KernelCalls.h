@@ -7,6 +7,10 @@
 
 #include <cstdint>
 
+namespace platform {
+struct GlSurface;
+}
+
 class KernelCalls {
 public:
     // The kernel's records as this interface passes them; the wiring to nckernel copies field by
@@ -97,6 +101,11 @@ public:
     virtual long guiDrawRubberBandQxView(long /*view*/, long /*x*/, long /*y*/) { return 0; }
     virtual long guiEndRubberBandQxView(long /*view*/) { return 0; }
     virtual long guiSetMinMaxPreview(long /*view*/, long /*mode*/, long /*kind*/, long /*fit*/) { return 0; }
+    // A preview view of `kind` on a window surface: its index, negative when none could be made.
+    virtual long guiInitPreview(platform::GlSurface* /*window*/, platform::GlSurface* /*dc*/, long /*kind*/,
+                                int32_t /*width*/, int32_t /*height*/) {
+        return -1;
+    }
 };
 
 // Pack slots by the names the settings use.

@@ -8,6 +8,8 @@
 #include "nckernel/GuiMachineModel.h"
 #include "nckernel/GuiMessages.h"
 #include "nckernel/GuiPick.h"
+#include "nckernel/GuiPreview.h"
+#include "nckernel/GuiViews.h"
 #include "nckernel/GuiPostures.h"
 #include "nckernel/GuiReports.h"
 #include "nckernel/GuiSettings.h"
@@ -298,6 +300,19 @@ long NcKernelCalls::guiDrawRubberBandQxView(long view, long x, long y) {
 
 long NcKernelCalls::guiEndRubberBandQxView(long view) {
     return ::guiEndRubberBandQxView(view);
+}
+
+long NcKernelCalls::guiDrawQxView(long view) {
+    return ::guiDrawQxView(view);
+}
+
+long NcKernelCalls::guiSetMinMaxPreview(long view, long mode, long kind, long fit) {
+    return ::guiSetMinMaxPreview(view, mode, kind, static_cast<int16_t>(fit));
+}
+
+long NcKernelCalls::guiInitPreview(platform::GlSurface* window, platform::GlSurface* dc, long kind, int32_t width,
+                                   int32_t height) {
+    return ::guiInitPreview(window, dc, kind, width, height, nullptr);
 }
 
 long NcKernelCalls::guiPickQxView(long view, long flags, long x, long y) {
