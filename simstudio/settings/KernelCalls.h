@@ -106,6 +106,13 @@ public:
                                 int32_t /*width*/, int32_t /*height*/) {
         return -1;
     }
+    // The path table of the file dialogs: kind lValue[8], slot lValue[9], path szPath[0].
+    virtual long guiGetPathName(tagGUIPackParams* /*pack*/) { return -1; }
+    virtual void guiSetPathName(const tagGUIPackParams& /*pack*/) {}
+    virtual long guiGetDirName(tagGUIPackParams* /*pack*/) { return -1; }
+    virtual void guiSetDirName(const tagGUIPackParams& /*pack*/) {}
+    // Non-zero when the path names the kernel's standard stock.
+    virtual wchar_t guiCheckStdWrk(const wchar_t* /*path*/) { return 0; }
 };
 
 // Pack slots by the names the settings use.

@@ -10,6 +10,7 @@
 #include "nckernel/GuiPick.h"
 #include "nckernel/GuiPreview.h"
 #include "nckernel/GuiViews.h"
+#include "nckernel/GuiWork.h"
 #include "nckernel/GuiPostures.h"
 #include "nckernel/GuiReports.h"
 #include "nckernel/GuiSettings.h"
@@ -313,6 +314,26 @@ long NcKernelCalls::guiSetMinMaxPreview(long view, long mode, long kind, long fi
 long NcKernelCalls::guiInitPreview(platform::GlSurface* window, platform::GlSurface* dc, long kind, int32_t width,
                                    int32_t height) {
     return ::guiInitPreview(window, dc, kind, width, height, nullptr);
+}
+
+long NcKernelCalls::guiGetPathName(tagGUIPackParams* pack) {
+    return ::guiGetPathName(pack);
+}
+
+void NcKernelCalls::guiSetPathName(const tagGUIPackParams& pack) {
+    ::guiSetPathName(pack);
+}
+
+long NcKernelCalls::guiGetDirName(tagGUIPackParams* pack) {
+    return ::guiGetDirName(pack);
+}
+
+void NcKernelCalls::guiSetDirName(const tagGUIPackParams& pack) {
+    ::guiSetDirName(pack);
+}
+
+wchar_t NcKernelCalls::guiCheckStdWrk(const wchar_t* path) {
+    return ::guiCheckStdWrk(path);
 }
 
 long NcKernelCalls::guiPickQxView(long view, long flags, long x, long y) {

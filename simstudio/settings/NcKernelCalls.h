@@ -66,4 +66,9 @@ public:
     long guiSetMinMaxPreview(long view, long mode, long kind, long fit) override;
     long guiInitPreview(platform::GlSurface* window, platform::GlSurface* dc, long kind, int32_t width,
                         int32_t height) override;
+    long guiGetPathName(tagGUIPackParams* pack) override;
+    void guiSetPathName(const tagGUIPackParams& pack) override;
+    long guiGetDirName(tagGUIPackParams* pack) override;
+    void guiSetDirName(const tagGUIPackParams& pack) override;
+    wchar_t guiCheckStdWrk(const wchar_t* path) override;
 };
