@@ -218,3 +218,9 @@ private:
     long m_column;
     bool m_ended = false;
 };
+
+// The list control of the tool-library tabs: the report list as it is.
+class CQxListCtrlLibTool : public CQxListCtrlEx {
+public:
+    using CQxListCtrlEx::CQxListCtrlEx;
+};

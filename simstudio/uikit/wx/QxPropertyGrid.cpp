@@ -1,5 +1,7 @@
 #include "simstudio/uikit/wx/QxPropertyGrid.h"
 
+#include "simstudiores/StringTable.h"
+
 #include <wx/settings.h>
 
 #include <algorithm>
@@ -107,4 +109,60 @@ bool CQxSliderProp::OnUpdateValue(CQxPropSliderCtrl& slider) {
     const bool changed = grid ? grid->ChangePropertyValue(this, position) : (SetValue(position), true);
     if (!changed) slider.SetValue(GetValue().GetLong());
     return changed;
+}
+
+// ---- point item
+
+namespace {
+
+IQxPointWatch*& PointWatch() {
+    static IQxPointWatch* watch = nullptr;
+    return watch;
+}
+
+wxString GridText(std::uint32_t id) {
+    const std::string_view text = simstudiores::LoadString(id);
+    return wxString::FromUTF8(text.data(), text.size());
+}
+
+wxString PointValue(const qxpos& p) {
+    return wxString::FromCDouble(p.x, 4) + ", " + wxString::FromCDouble(p.y, 4) + ", " + wxString::FromCDouble(p.z, 4);
+}
+
+} // namespace
+
+void SetQxPointWatch(IQxPointWatch* watch) {
+    PointWatch() = watch;
+}
+
+CQxPropertyGridProperty::CQxPropertyGridProperty(const wxString& label, const qxpos& point)
+    : wxStringProperty(label, wxPG_LABEL, PointValue(point)), m_x(point.x), m_y(point.y), m_z(point.z) {
+    // The grid shows an item's help text as the tip of its name.
+    SetHelpString(GetNameTooltip());
+}
+
+std::wstring CQxPropertyGridProperty::PointName(const wxString& label) {
+    if (label == GridText(20343)) return L"StartPos";
+    if (label == GridText(20344)) return L"EndPos";
+    return L"Pos";
+}
+
+wxString CQxPropertyGridProperty::GetNameTooltip() const {
+    return GridText(21011);
+}
+
+bool CQxPropertyGridProperty::OnEvent(wxPropertyGrid* grid, wxWindow* control, wxEvent& event) {
+    if (event.GetEventType() == wxEVT_BUTTON) {
+        OnClickButton();
+        return false;
+    }
+    return wxStringProperty::OnEvent(grid, control, event);
+}
+
+void CQxPropertyGridProperty::OnClickButton() {
+    IQxPointWatch* watch = PointWatch();
+    if (!watch || watch->IsJobRunning()) return;
+    watch->ShowCoordWatch();
+    const std::wstring name = PointName(GetLabel());
+    if (watch->AddUserPoint(name, qxpos{m_x, m_y, m_z})) watch->ReloadAndCheck(name);
 }

@@ -8,6 +8,10 @@
 #include <wx/propgrid/props.h>
 #include <wx/slider.h>
 
+#include "cutsolid/sltypes.h"
+
+#include <string>
+
 class CQxSliderProp;
 
 class CQxPropertyGridCtrl : public wxPropertyGrid {
@@ -53,4 +57,34 @@ public:
 
     // The slider editor, registered with the toolkit's grid on first use.
     static const wxPGEditor* SliderEditor();
+};
+
+// What a point item's button needs of the program: whether a job runs, and the coordinate watch's
+// user points. Set by the application.
+class IQxPointWatch {
+public:
+    virtual ~IQxPointWatch() = default;
+    virtual bool IsJobRunning() = 0;
+    // Shows and activates the coordinate-watch pane.
+    virtual void ShowCoordWatch() = 0;
+    // Adds a user point; false when refused (the watch says why).
+    virtual bool AddUserPoint(const std::wstring& name, const qxpos& point) = 0;
+    // Reloads the pane's point list and checks the named point.
+    virtual void ReloadAndCheck(const std::wstring& name) = 0;
+};
+void SetQxPointWatch(IQxPointWatch* watch);
+
+// A grid item holding a point; its button adds the point to the coordinate watch.
+class CQxPropertyGridProperty : public wxStringProperty {
+public:
+    CQxPropertyGridProperty(const wxString& label, const qxpos& point);
+
+    const wxPGEditor* DoGetEditorClass() const override { return wxPGEditor_TextCtrlAndButton; }
+    bool OnEvent(wxPropertyGrid* grid, wxWindow* control, wxEvent& event) override;
+    void OnClickButton();
+    wxString GetNameTooltip() const;
+    // The user point's name of an item label: "StartPos", "EndPos" or "Pos".
+    static std::wstring PointName(const wxString& label);
+
+    double m_x, m_y, m_z;
 };

@@ -4,6 +4,8 @@
 
 #include "simstudio/uikit/wx/QxPropertyGrid.h"
 
+#include "simstudiores/StringTable.h"
+
 #include <wx/frame.h>
 
 #include <vector>
@@ -132,6 +134,64 @@ TEST_F(SliderGridFixture, ValueSetByTheProgramReachesTheOpenEditor) {
     simtest::ToolkitSession::Settle();
     ASSERT_NE(Slider(), nullptr);
     EXPECT_EQ(Slider()->GetValue(), 12);
+}
+
+} // namespace
+
+namespace {
+
+class RecordingPointWatch : public IQxPointWatch {
+public:
+    bool IsJobRunning() override { return jobRunning; }
+    void ShowCoordWatch() override { calls.push_back(L"show"); }
+    bool AddUserPoint(const std::wstring& name, const qxpos& point) override {
+        calls.push_back(L"add " + name);
+        added.push_back(point);
+        return accept;
+    }
+    void ReloadAndCheck(const std::wstring& name) override { calls.push_back(L"check " + name); }
+    bool jobRunning = false;
+    bool accept = true;
+    std::vector<std::wstring> calls;
+    std::vector<qxpos> added;
+};
+
+class PointItemFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!simtest::ToolkitSession::Ready()) GTEST_SKIP() << "no X display (Xvfb could not start)";
+        SetQxPointWatch(&watch);
+    }
+    void TearDown() override { SetQxPointWatch(nullptr); }
+    RecordingPointWatch watch;
+};
+
+TEST_F(PointItemFixture, ButtonAddsThePointUnderTheNameOfItsLabel) {
+    const std::string_view endLabel = simstudiores::LoadString(20344);
+    CQxPropertyGridProperty end(wxString::FromUTF8(endLabel.data(), endLabel.size()), qxpos{1.5, -2, 30});
+    end.OnClickButton();
+    EXPECT_EQ(watch.calls, (std::vector<std::wstring>{L"show", L"add EndPos", L"check EndPos"}));
+    ASSERT_EQ(watch.added.size(), 1u);
+    EXPECT_EQ(watch.added[0].x, 1.5);
+    EXPECT_EQ(watch.added[0].y, -2);
+    EXPECT_EQ(watch.added[0].z, 30);
+    EXPECT_EQ(end.GetValue().GetString(), "1.5000, -2.0000, 30.0000");
+    EXPECT_FALSE(end.GetNameTooltip().empty());
+    const std::string_view startLabel = simstudiores::LoadString(20343);
+    EXPECT_EQ(CQxPropertyGridProperty::PointName(wxString::FromUTF8(startLabel.data(), startLabel.size())),
+              L"StartPos");
+    EXPECT_EQ(CQxPropertyGridProperty::PointName("Centre"), L"Pos");
+}
+
+TEST_F(PointItemFixture, RefusedPointsAreNotCheckedAndRunningJobsBlockTheButton) {
+    CQxPropertyGridProperty item("Centre", qxpos{0, 0, 0});
+    watch.accept = false;
+    item.OnClickButton();
+    EXPECT_EQ(watch.calls, (std::vector<std::wstring>{L"show", L"add Pos"}));
+    watch.calls.clear();
+    watch.jobRunning = true;
+    item.OnClickButton();
+    EXPECT_TRUE(watch.calls.empty());
 }
 
 } // namespace

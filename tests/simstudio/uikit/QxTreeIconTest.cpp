@@ -54,6 +54,9 @@ protected:
         // Icon at x = 40 - 19, y = 10 + (20 - 16) / 2.
         return wxColour(image.GetRed(29, 20), image.GetGreen(29, 20), image.GetBlue(29, 20));
     }
+    // The tree does not own its program list: the lists outlive the window.
+    CQxImageList grid;
+    CQxImageList strip;
     wxFrame* frame = nullptr;
     CQxTreeCtrlEx* tree = nullptr;
 };
@@ -63,7 +66,6 @@ TEST_F(TreeIconFixture, IconSitsLeftOfTheText) {
 }
 
 TEST_F(TreeIconFixture, PlaceholderReservesATileForEveryImage) {
-    CQxImageList grid;
     ASSERT_TRUE(grid.CreateFromBitmapGrid(TreeTileGrid(2, 3), 2, 3));
     wxImageList own(16, 16);
     tree->SetImageList(&own);
@@ -82,7 +84,6 @@ TEST_F(TreeIconFixture, PlaceholderReservesATileForEveryImage) {
 }
 
 TEST_F(TreeIconFixture, ItemsDrawTheirTileAndTheSelectedImageWhileSelected) {
-    CQxImageList grid;
     ASSERT_TRUE(grid.CreateFromBitmapGrid(TreeTileGrid(2, 3), 2, 3));
     tree->AttachImageList(&grid);
     const wxTreeItemId root = tree->AddRoot("root");
@@ -96,7 +97,6 @@ TEST_F(TreeIconFixture, ItemsDrawTheirTileAndTheSelectedImageWhileSelected) {
 }
 
 TEST_F(TreeIconFixture, StripListsDrawTheirImageAndPaintingKeepsWorking) {
-    CQxImageList strip;
     ASSERT_TRUE(strip.CreateFromBitmap(TreeTileGrid(1, 4), 4, 0xFFFFFFFFu));
     tree->AttachImageList(&strip);
     const wxTreeItemId root = tree->AddRoot("root", 3, 3);
