@@ -113,6 +113,13 @@ public:
     virtual void guiSetDirName(const tagGUIPackParams& /*pack*/) {}
     // Non-zero when the path names the kernel's standard stock.
     virtual wchar_t guiCheckStdWrk(const wchar_t* /*path*/) { return 0; }
+    virtual long guiGetChCount() { return 0; }
+    virtual long guiGetAllItemCntWJ(long* works, long* jigs, long* chucks) {
+        if (works) *works = 0;
+        if (jigs) *jigs = 0;
+        if (chucks) *chucks = 0;
+        return 0;
+    }
 };
 
 // Pack slots by the names the settings use.

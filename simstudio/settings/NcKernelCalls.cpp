@@ -11,6 +11,7 @@
 #include "nckernel/GuiPreview.h"
 #include "nckernel/GuiViews.h"
 #include "nckernel/GuiWork.h"
+#include "nckernel/GuiWorkSetup.h"
 #include "nckernel/GuiPostures.h"
 #include "nckernel/GuiReports.h"
 #include "nckernel/GuiSettings.h"
@@ -334,6 +335,19 @@ void NcKernelCalls::guiSetDirName(const tagGUIPackParams& pack) {
 
 wchar_t NcKernelCalls::guiCheckStdWrk(const wchar_t* path) {
     return ::guiCheckStdWrk(path);
+}
+
+long NcKernelCalls::guiGetChCount() {
+    return ::guiGetChCount();
+}
+
+long NcKernelCalls::guiGetAllItemCntWJ(long* works, long* jigs, long* chucks) {
+    long w = 0, j = 0, c = 0;
+    const long answer = ::guiGetAllItemCntWJ(&w, &j, &c);
+    if (works) *works = w;
+    if (jigs) *jigs = j;
+    if (chucks) *chucks = c;
+    return answer;
 }
 
 long NcKernelCalls::guiPickQxView(long view, long flags, long x, long y) {

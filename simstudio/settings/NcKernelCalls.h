@@ -71,4 +71,6 @@ public:
     long guiGetDirName(tagGUIPackParams* pack) override;
     void guiSetDirName(const tagGUIPackParams& pack) override;
     wchar_t guiCheckStdWrk(const wchar_t* path) override;
+    long guiGetChCount() override;
+    long guiGetAllItemCntWJ(long* works, long* jigs, long* chucks) override;
 };

@@ -3,7 +3,11 @@
 #include "simstudio/settings/KernelCalls.h"
 #include "simstudiores/StringTable.h"
 
+#include <wx/choice.h>
 #include <wx/filedlg.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
 #include <wx/kbdstate.h>
 
 #include <algorithm>
@@ -22,7 +26,8 @@ constexpr std::uint32_t kFilterStrings[kQxFilterCount] = {
     33093, 33094, 33186, 33195, 33207, 33096, 33230, 32930, 32940, 33312, 33315};
 
 // Edition bits of the product mode.
-constexpr std::uint32_t kEditionSolid = 1, kEditionTirso = 2, kEditionTurn = 8;
+constexpr std::uint32_t kEditionSolid = 1, kEditionTirso = 2, kEditionTurn = 8, kEditionKiv = 0x10,
+                        kEditionVorn = 0x20;
 
 std::wstring Text(std::uint32_t id) {
     const std::string_view text = simstudiores::LoadString(id);
@@ -273,6 +278,71 @@ int CQxFileDialog::RunDialog(wxFileDialog& dialog) {
     return dialog.ShowModal() == wxID_OK ? wxID_OK : wxID_CANCEL;
 }
 
+bool CQxFileDialog::HasExtraControls() {
+    QxFileDialogSlots& state = QxFileDialogSlotState();
+    KernelCalls* kernel = Settings().kernel;
+    if (!state.slotItems.empty()) {
+        state.slotCount = static_cast<int>(state.slotItems.size());
+        return true;
+    }
+    switch (state.kind) {
+    case 3:
+    case 5:
+        // Tool files are kept one per channel, as NC programs are.
+        state.slotCount = kernel ? static_cast<int>(kernel->guiGetChCount()) : 0;
+        return true;
+    case 4:
+        if ((Settings().edition & (kEditionKiv | kEditionVorn)) == 0) return false;
+        {
+            long works = 0;
+            if (kernel) kernel->guiGetAllItemCntWJ(&works, nullptr, nullptr);
+            state.slotCount = static_cast<int>(works) + (state.open ? 1 : 0);
+        }
+        return true;
+    default: return false;
+    }
+}
+
+std::wstring CQxFileDialog::SlotLabel() {
+    const QxFileDialogSlots& state = QxFileDialogSlotState();
+    if (!state.slotLabel.empty()) return state.slotLabel;
+    switch (state.kind) {
+    case 3: return L"TUD:";
+    case 4: return L"WORK:";
+    case 5: return L"CH:";
+    default: return L" ";
+    }
+}
+
+std::vector<std::wstring> CQxFileDialog::SlotItems() {
+    const QxFileDialogSlots& state = QxFileDialogSlotState();
+    if (!state.slotItems.empty()) return state.slotItems;
+    std::vector<std::wstring> items;
+    for (int i = 1; i <= state.slotCount; ++i)
+        items.push_back(std::to_wstring(i));
+    return items;
+}
+
+wxWindow* CQxFileDialog::CreateSlotControls(wxWindow* parent) {
+    auto* panel = new wxPanel(parent);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(new wxStaticText(panel, kQxSlotGroupId, wxString(SlotLabel())), 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
+    wxArrayString items;
+    for (const std::wstring& item : SlotItems())
+        items.Add(wxString(item));
+    auto* combo = new wxChoice(panel, kQxSlotComboId, wxDefaultPosition, wxDefaultSize, items);
+    const int slot = QxFileDialogSlotState().slot;
+    if (slot >= 0 && slot < static_cast<int>(items.size())) combo->SetSelection(slot);
+    row->Add(combo, 0, wxALL, 4);
+    panel->SetSizerAndFit(row);
+    return panel;
+}
+
+void CQxFileDialog::ReadExtraControls(wxWindow* extra) {
+    auto* combo = extra ? dynamic_cast<wxChoice*>(extra->FindWindow(kQxSlotComboId)) : nullptr;
+    if (combo && combo->GetSelection() != wxNOT_FOUND) QxFileDialogSlotState().slot = combo->GetSelection();
+}
+
 int CQxFileDialog::DoModal() {
     m_bShift = false;
     const long style = m_bOpen ? wxFD_OPEN | wxFD_FILE_MUST_EXIST | (m_bMultiSelect ? wxFD_MULTIPLE : 0)
@@ -286,8 +356,11 @@ int CQxFileDialog::DoModal() {
     const std::wstring bareName = separator == std::wstring::npos ? fileName : fileName.substr(separator + 1);
     wxFileDialog dialog(m_pOwner, title, m_strStartFolder, bareName, Wildcard(), style);
     dialog.SetFilterIndex(std::max(m_nFilterIndex - 1, 0));
+    const bool extra = !m_bNoExtraControls && HasExtraControls();
+    if (extra) dialog.SetExtraControlCreator(&CQxFileDialog::CreateSlotControls);
     if (RunDialog(dialog) != wxID_OK) return wxID_CANCEL;
     m_bShift = wxGetKeyState(WXK_SHIFT);
+    if (extra) ReadExtraControls(dialog.GetExtraControl());
     wxArrayString chosen;
     if (m_bMultiSelect)
         dialog.GetPaths(chosen);

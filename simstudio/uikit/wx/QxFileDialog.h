@@ -19,6 +19,8 @@ class wxWindow;
 inline constexpr int kQxFileKindCount = 34;
 inline constexpr int kQxFilterCount = 35;
 inline constexpr int kQxFileNameChars = 7831;
+inline constexpr int kQxSlotComboId = 1839;
+inline constexpr int kQxSlotGroupId = 1004;
 
 // What the file dialogs take from the program: the kernel, the edition's product-mode bits, the NC
 // extension list ("nc:tap", from the settings) and the default folder. Set by the application.
@@ -63,6 +65,18 @@ public:
     // The filter number of the entry the user left selected; -1 for none or the combined entry.
     int GetChosenFilter() const;
 
+    // Whether the dialog offers the slot controls; sets the slot count. The caller's slot items, tool
+    // files and NC programs per channel, and stocks per work in the Kiv and Vorn editions have them.
+    virtual bool HasExtraControls();
+    // The slot group's label and the combo's items.
+    static std::wstring SlotLabel();
+    static std::vector<std::wstring> SlotItems();
+    // The slot controls below the toolkit's dialog: the label, the slot combo (1839) with the current
+    // slot selected.
+    static wxWindow* CreateSlotControls(wxWindow* parent);
+    // The combo's selection becomes the slot.
+    virtual void ReadExtraControls(wxWindow* extra);
+
     bool m_bOnNewSystem = true;
     bool m_bShift = false;
     wxWindow* m_pOwner = nullptr;
@@ -98,4 +112,12 @@ private:
     void BuildFilter(int defaultFilter);
     // The kernel's remembered path (or folder) of the kind and slot; empty when none.
     std::wstring KernelPath(bool folder) const;
+};
+
+// DXF drawings: never any slot controls.
+class CQxDxfFileDialog : public CQxFileDialog {
+public:
+    CQxDxfFileDialog(bool open, wxWindow* owner, int kind, int slot, bool multiSelect, int defaultFilter)
+        : CQxFileDialog(open, owner, kind, slot, multiSelect, defaultFilter, true) {}
+    bool HasExtraControls() override { return false; }
 };

@@ -7,7 +7,10 @@
 
 #include "simstudio/settings/KernelCalls.h"
 
+#include <wx/choice.h>
 #include <wx/filedlg.h>
+#include <wx/frame.h>
+#include <wx/stattext.h>
 
 #include <map>
 #include <utility>
@@ -27,6 +30,13 @@ public:
     long guiGetDirName(tagGUIPackParams* pack) override { return Answer(folders, pack); }
     void guiSetPathName(const tagGUIPackParams& pack) override { remembered.push_back(pack); }
     wchar_t guiCheckStdWrk(const wchar_t* path) override { return std::wstring(path) == standardStock ? 1 : 0; }
+    long guiGetChCount() override { return channels; }
+    long guiGetAllItemCntWJ(long* works, long*, long*) override {
+        *works = workCount;
+        return 0;
+    }
+    long channels = 2;
+    long workCount = 3;
 
     std::map<std::pair<int, int>, std::wstring> paths, folders;
     std::wstring standardStock;
@@ -238,6 +248,64 @@ TEST_F(FileDialogFixture, ToolkitDialogGetsTheComposedSettingsAndCancelLeavesNoR
     EXPECT_TRUE(open.shownStyle & wxFD_MULTIPLE);
     EXPECT_TRUE(open.shownStyle & wxFD_FILE_MUST_EXIST);
     EXPECT_EQ(open.m_strStartPath, L"");
+}
+
+TEST_F(FileDialogFixture, SlotControlsBelongToSlottedKindsAndCallerLists) {
+    const struct {
+        bool open;
+        int kind;
+        std::uint32_t edition;
+        bool has;
+        int count;
+        std::wstring label;
+    } cases[] = {
+        {true, 5, 0, true, 2, L"CH:"},     {true, 3, 0, true, 2, L"TUD:"},   {true, 4, 0, false, 0, L"WORK:"},
+        {true, 4, 0x10, true, 4, L"WORK:"}, {false, 4, 0x20, true, 3, L"WORK:"}, {true, 2, 0, false, 0, L" "},
+    };
+    for (const auto& c : cases) {
+        Configure(c.edition, L"");
+        ComposedFileDialog dialog(c.open, nullptr, c.kind, 0, false, -1, false);
+        EXPECT_EQ(dialog.HasExtraControls(), c.has) << c.kind;
+        EXPECT_EQ(QxFileDialogSlotState().slotCount, c.count) << c.kind;
+        EXPECT_EQ(CQxFileDialog::SlotLabel(), c.label) << c.kind;
+    }
+    ComposedFileDialog listed(true, nullptr, 12, 1, false, -1, false);
+    QxFileDialogSlotState().slotLabel = L"Use:";
+    QxFileDialogSlotState().slotItems = {L"display", L"outlines"};
+    EXPECT_TRUE(listed.HasExtraControls());
+    EXPECT_EQ(QxFileDialogSlotState().slotCount, 2);
+    EXPECT_EQ(CQxFileDialog::SlotItems(), (std::vector<std::wstring>{L"display", L"outlines"}));
+    // A new dialog forgets the caller's list.
+    ComposedFileDialog next(true, nullptr, 5, 0, false, -1, false);
+    EXPECT_TRUE(next.HasExtraControls());
+    EXPECT_EQ(CQxFileDialog::SlotItems(), (std::vector<std::wstring>{L"1", L"2"}));
+    CQxDxfFileDialog dxf(true, nullptr, 12, 1, false, -1);
+    QxFileDialogSlotState().slotItems = {L"a"};
+    EXPECT_FALSE(dxf.HasExtraControls());
+}
+
+TEST_F(FileDialogFixture, SlotComboShowsTheCurrentSlotAndGivesBackTheChoice) {
+    if (!simtest::ToolkitSession::Ready()) GTEST_SKIP() << "no X display (Xvfb could not start)";
+    kernel.channels = 3;
+    ComposedFileDialog dialog(true, nullptr, 5, 1, false, -1, false);
+    ASSERT_TRUE(dialog.HasExtraControls());
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "slots");
+    wxWindow* extra = CQxFileDialog::CreateSlotControls(frame);
+    auto* combo = dynamic_cast<wxChoice*>(extra->FindWindow(kQxSlotComboId));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->GetCount(), 3u);
+    EXPECT_EQ(combo->GetString(2), "3");
+    EXPECT_EQ(combo->GetSelection(), 1);
+    auto* label = dynamic_cast<wxStaticText*>(extra->FindWindow(kQxSlotGroupId));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->GetLabel(), "CH:");
+    combo->SetSelection(2);
+    dialog.ReadExtraControls(extra);
+    EXPECT_EQ(QxFileDialogSlotState().slot, 2);
+    // The chosen slot goes into the path pack.
+    dialog.TakeChosenPaths({L"/nc/c.nc"});
+    EXPECT_EQ(PackIntSlot(dialog.m_pack, 1), 2);
+    frame->Destroy();
 }
 
 } // namespace
