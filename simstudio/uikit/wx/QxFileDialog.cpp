@@ -3,7 +3,9 @@
 #include "simstudio/settings/KernelCalls.h"
 #include "simstudiores/StringTable.h"
 
+#include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/filename.h>
 #include <wx/filedlg.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
@@ -334,8 +336,32 @@ wxWindow* CQxFileDialog::CreateSlotControls(wxWindow* parent) {
     const int slot = QxFileDialogSlotState().slot;
     if (slot >= 0 && slot < static_cast<int>(items.size())) combo->SetSelection(slot);
     row->Add(combo, 0, wxALL, 4);
+    const QxFileDialogSlots& state = QxFileDialogSlotState();
+    if (state.open && state.kind == 5) {
+        auto* button = new wxButton(panel, kQxFolderButtonId, wxString(Text(2375)));
+        button->Bind(wxEVT_BUTTON, [panel](wxCommandEvent&) {
+            auto* dialog = dynamic_cast<wxFileDialog*>(wxGetTopLevelParent(panel));
+            if (!dialog) return;
+            // The folder the user is looking at: that of the file under the cursor, else the dialog's.
+            const wxString current = dialog->GetCurrentlySelectedFilename();
+            const wxString folder = current.empty() ? dialog->GetDirectory() : wxFileName(current).GetPath();
+            if (!folder.empty()) RememberFolder(folder.ToStdWstring());
+        });
+        row->Add(button, 0, wxALL, 4);
+    }
     panel->SetSizerAndFit(row);
     return panel;
+}
+
+void CQxFileDialog::RememberFolder(const std::wstring& folder) {
+    KernelCalls* kernel = Settings().kernel;
+    if (!kernel || folder.empty()) return;
+    const QxFileDialogSlots& state = QxFileDialogSlotState();
+    const wchar_t last = folder.back();
+    const std::wstring withSeparator = last == L'/' || last == L'\\' ? folder : folder + L"/";
+    tagGUIPackParams pack{};
+    FillPathPack(pack, state.kind, state.slot, 1, withSeparator);
+    kernel->guiSetDirName(pack);
 }
 
 void CQxFileDialog::ReadExtraControls(wxWindow* extra) {

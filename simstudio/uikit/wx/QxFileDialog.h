@@ -21,6 +21,7 @@ inline constexpr int kQxFilterCount = 35;
 inline constexpr int kQxFileNameChars = 7831;
 inline constexpr int kQxSlotComboId = 1839;
 inline constexpr int kQxSlotGroupId = 1004;
+inline constexpr int kQxFolderButtonId = 2375;
 
 // What the file dialogs take from the program: the kernel, the edition's product-mode bits, the NC
 // extension list ("nc:tap", from the settings) and the default folder. Set by the application.
@@ -76,6 +77,9 @@ public:
     static wxWindow* CreateSlotControls(wxWindow* parent);
     // The combo's selection becomes the slot.
     virtual void ReadExtraControls(wxWindow* extra);
+    // The folder button of NC program dialogs: the kernel remembers folder (a separator is added) as
+    // the folder of the kind and slot.
+    static void RememberFolder(const std::wstring& folder);
 
     bool m_bOnNewSystem = true;
     bool m_bShift = false;

@@ -29,6 +29,7 @@ public:
     long guiGetPathName(tagGUIPackParams* pack) override { return Answer(paths, pack); }
     long guiGetDirName(tagGUIPackParams* pack) override { return Answer(folders, pack); }
     void guiSetPathName(const tagGUIPackParams& pack) override { remembered.push_back(pack); }
+    void guiSetDirName(const tagGUIPackParams& pack) override { rememberedFolders.push_back(pack); }
     wchar_t guiCheckStdWrk(const wchar_t* path) override { return std::wstring(path) == standardStock ? 1 : 0; }
     long guiGetChCount() override { return channels; }
     long guiGetAllItemCntWJ(long* works, long*, long*) override {
@@ -41,6 +42,7 @@ public:
     std::map<std::pair<int, int>, std::wstring> paths, folders;
     std::wstring standardStock;
     std::vector<tagGUIPackParams> remembered;
+    std::vector<tagGUIPackParams> rememberedFolders;
 
 private:
     static long Answer(const std::map<std::pair<int, int>, std::wstring>& table, tagGUIPackParams* pack) {
@@ -305,6 +307,20 @@ TEST_F(FileDialogFixture, SlotComboShowsTheCurrentSlotAndGivesBackTheChoice) {
     // The chosen slot goes into the path pack.
     dialog.TakeChosenPaths({L"/nc/c.nc"});
     EXPECT_EQ(PackIntSlot(dialog.m_pack, 1), 2);
+    // NC program dialogs that open also offer the folder button; it has the kernel remember the folder.
+    EXPECT_NE(extra->FindWindow(kQxFolderButtonId), nullptr);
+    CQxFileDialog::RememberFolder(L"/work/nc");
+    CQxFileDialog::RememberFolder(L"/work/nc2/");
+    ASSERT_EQ(kernel.rememberedFolders.size(), 2u);
+    EXPECT_EQ(FileDialogPackPath(kernel.rememberedFolders[0]), L"/work/nc/");
+    EXPECT_EQ(FileDialogPackPath(kernel.rememberedFolders[1]), L"/work/nc2/");
+    EXPECT_EQ(kernel.rememberedFolders[0].lValue[0], 3);
+    EXPECT_EQ(PackIntSlot(kernel.rememberedFolders[0], 0), 5);
+    EXPECT_EQ(PackIntSlot(kernel.rememberedFolders[0], 1), 2);
+    EXPECT_EQ(PackIntSlot(kernel.rememberedFolders[0], 2), 1);
+    ComposedFileDialog save(false, nullptr, 5, 0, false, -1, false);
+    ASSERT_TRUE(save.HasExtraControls());
+    EXPECT_EQ(CQxFileDialog::CreateSlotControls(frame)->FindWindow(kQxFolderButtonId), nullptr);
     frame->Destroy();
 }
 
