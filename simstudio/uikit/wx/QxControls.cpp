@@ -416,6 +416,17 @@ void CQxTreeCtrlEx::DrawItemIcon(wxDC& dc, const wxTreeItemId& item, const wxRec
 }
 
 void CQxTreeCtrlEx::OnPaint(wxPaintEvent& event) {
+    // The tree's own drawing needs a placeholder for every image its items name, also one the
+    // program list lacks (those draw tile 0 here).
+    if (m_placeholder && m_placeholder->GetImageCount() > 0) {
+        int highest = -1;
+        for (wxTreeItemId item = GetFirstVisibleItem(); item.IsOk(); item = GetNextVisible(item))
+            for (wxTreeItemIcon which : {wxTreeItemIcon_Normal, wxTreeItemIcon_Selected})
+                highest = std::max(highest, GetItemImage(item, which));
+        const wxBitmap clear = m_placeholder->GetBitmap(0);
+        while (m_placeholder->GetImageCount() <= highest)
+            m_placeholder->Add(clear);
+    }
     // The tree paints itself, then the icons go over the room the placeholder kept.
     wxTreeCtrl::OnPaint(event);
     if (m_bSkipIcons || !m_pImageList) return;

@@ -1,6 +1,6 @@
 // Colour controls: the button's colour list and drop-down, the palette's cells, selection and the
 // commands it sends, and the cut-colour twins that choose by number.
-#include "simstudio/support/ToolkitSession.h"
+#include "simstudio/uikit/UikitFrameFixture.h"
 
 #include "simstudio/uikit/wx/QxCutColorControls.h"
 
@@ -26,11 +26,10 @@ public:
     const std::uint32_t* answer = nullptr;
 };
 
-class ColorFixture : public ::testing::Test {
+class ColorFixture : public simtest::UikitFrameFixture {
 protected:
     void SetUp() override {
-        if (!simtest::ToolkitSession::Ready()) GTEST_SKIP() << "no X display (Xvfb could not start)";
-        frame = new wxFrame(nullptr, wxID_ANY, "colours", wxDefaultPosition, wxSize(500, 400));
+        if (!OpenFrame("colours", wxSize(500, 400))) GTEST_SKIP() << "no X display (Xvfb could not start)";
         panel = new wxPanel(frame);
         panel->Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) { commands.push_back(e.GetId()); });
         frame->Show();
@@ -38,9 +37,7 @@ protected:
     }
     void TearDown() override {
         SetQxCutColorSource({});
-        if (!frame) return;
-        frame->Destroy();
-        simtest::ToolkitSession::Settle();
+        UikitFrameFixture::TearDown();
     }
     static int CellOfColor(const CQxColorBar& bar, std::uint32_t color) {
         for (size_t i = 0; i < bar.m_cells.size(); ++i)
@@ -67,7 +64,6 @@ protected:
             window->GetEventHandler()->ProcessEvent(mouse);
         }
     }
-    wxFrame* frame = nullptr;
     wxPanel* panel = nullptr;
     std::vector<int> commands;
 };

@@ -1,6 +1,6 @@
 // The path item's browse button: where its dialog starts, what a choice does to the value and the
 // kernel's path table, and that a cancel changes nothing.
-#include "simstudio/support/ToolkitSession.h"
+#include "simstudio/uikit/UikitFrameFixture.h"
 
 #include "simstudio/uikit/wx/QxFileDialog.h"
 #include "simstudio/uikit/wx/QxFileDlgProp.h"
@@ -51,14 +51,13 @@ public:
     std::wstring choice;
 };
 
-class PathItemFixture : public ::testing::Test {
+class PathItemFixture : public simtest::UikitFrameFixture {
 protected:
     void SetUp() override {
-        if (!simtest::ToolkitSession::Ready()) GTEST_SKIP() << "no X display (Xvfb could not start)";
+        if (!OpenFrame("paths", wxSize(400, 300))) GTEST_SKIP() << "no X display (Xvfb could not start)";
         QxFileDialogSettings settings;
         settings.kernel = &kernel;
         SetQxFileDialogSettings(settings);
-        frame = new wxFrame(nullptr, wxID_ANY, "paths", wxDefaultPosition, wxSize(400, 300));
         grid = new wxPropertyGrid(frame, wxID_ANY, wxPoint(0, 0), wxSize(400, 300));
         item = new ScriptedPathItem("Stock", "/old/stock.wrk", frame, true, 4, 1);
         grid->Append(item);
@@ -66,12 +65,9 @@ protected:
     }
     void TearDown() override {
         SetQxFileDialogSettings({});
-        if (!frame) return;
-        frame->Destroy();
-        simtest::ToolkitSession::Settle();
+        UikitFrameFixture::TearDown();
     }
     RememberingKernel kernel;
-    wxFrame* frame = nullptr;
     wxPropertyGrid* grid = nullptr;
     ScriptedPathItem* item = nullptr;
     int changes = 0;

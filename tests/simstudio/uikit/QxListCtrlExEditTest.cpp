@@ -1,6 +1,6 @@
 // The list's in-place text editor (the parent's leave, typed characters, how it ends and what the
 // parent hears), the cell cursor's column, the text area of a cell and the column editor tables.
-#include "simstudio/support/ToolkitSession.h"
+#include "simstudio/uikit/UikitFrameFixture.h"
 
 #include "simstudio/uikit/wx/QxImageList.h"
 #include "simstudio/uikit/wx/QxListCtrlEx.h"
@@ -13,11 +13,10 @@
 
 namespace {
 
-class ListEditFixture : public ::testing::Test {
+class ListEditFixture : public simtest::UikitFrameFixture {
 protected:
     void SetUp() override {
-        if (!simtest::ToolkitSession::Ready()) GTEST_SKIP() << "no X display (Xvfb could not start)";
-        frame = new wxFrame(nullptr, wxID_ANY, "list", wxDefaultPosition, wxSize(500, 300));
+        if (!OpenFrame("list", wxSize(500, 300))) GTEST_SKIP() << "no X display (Xvfb could not start)";
         panel = new wxPanel(frame);
         panel->SetSize(0, 0, 500, 300);
         panel->Bind(wxEVT_LISTEX_GETCELLINFO, [this](CQxListCellEvent& e) {
@@ -49,18 +48,12 @@ protected:
         frame->Show();
         simtest::ToolkitSession::Settle();
     }
-    void TearDown() override {
-        if (!frame) return;
-        frame->Destroy();
-        simtest::ToolkitSession::Settle();
-    }
     static void Key(wxWindow* window, int code) {
         wxKeyEvent key(wxEVT_KEY_DOWN);
         key.m_keyCode = code;
         key.SetEventObject(window);
         window->GetEventHandler()->ProcessEvent(key);
     }
-    wxFrame* frame = nullptr;
     wxPanel* panel = nullptr;
     CQxListCtrlEx* list = nullptr;
     int answer = 2;

@@ -1,6 +1,6 @@
 // The point menu button: its menu items, the undo list's order through Undo and Redo with the items'
 // enabled state, and the commands it turns into points.
-#include "simstudio/support/ToolkitSession.h"
+#include "simstudio/uikit/UikitFrameFixture.h"
 
 #include "simstudio/uikit/wx/QxPointMenuButton.h"
 
@@ -34,23 +34,16 @@ public:
     wxString shownPrompt;
 };
 
-class PointButtonFixture : public ::testing::Test {
+class PointButtonFixture : public simtest::UikitFrameFixture {
 protected:
     void SetUp() override {
-        if (!simtest::ToolkitSession::Ready()) GTEST_SKIP() << "no X display (Xvfb could not start)";
-        frame = new wxFrame(nullptr, wxID_ANY, "points", wxDefaultPosition, wxSize(200, 100));
+        if (!OpenFrame("points", wxSize(200, 100))) GTEST_SKIP() << "no X display (Xvfb could not start)";
         button = new ScriptedPointButton(frame, 990);
-    }
-    void TearDown() override {
-        if (!frame) return;
-        frame->Destroy();
-        simtest::ToolkitSession::Settle();
     }
     bool Enabled(int id) const {
         wxMenuItem* item = button->GetMenu()->FindItem(CQxPointMenuButton::ItemIdOf(id));
         return item && item->IsEnabled();
     }
-    wxFrame* frame = nullptr;
     ScriptedPointButton* button = nullptr;
 };
 

@@ -1,6 +1,6 @@
 // The preview window: registration with the kernel, painting through the kernel, the fit operation
 // through the binding object, and input offered to the binding object.
-#include "simstudio/support/ToolkitSession.h"
+#include "simstudio/uikit/UikitFrameFixture.h"
 
 #include "simstudio/uikit/wx/QxPreview.h"
 
@@ -56,21 +56,18 @@ public:
     KeyMouseWindow lastOwner = nullptr;
 };
 
-class PreviewFixture : public ::testing::Test {
+class PreviewFixture : public simtest::UikitFrameFixture {
 protected:
     void SetUp() override {
-        if (!simtest::ToolkitSession::Ready()) GTEST_SKIP() << "no X display (Xvfb could not start)";
+        if (!OpenFrame("preview", wxSize(300, 300))) GTEST_SKIP() << "no X display (Xvfb could not start)";
         SetQxPreviewServices(&kernel, &binding);
-        frame = new wxFrame(nullptr, wxID_ANY, "preview", wxDefaultPosition, wxSize(300, 300));
         preview = new CQxPreview(frame, 960, wxPoint(0, 0), wxSize(160, 120), "Tool");
         frame->Show();
         simtest::ToolkitSession::Settle();
     }
     void TearDown() override {
         SetQxPreviewServices(nullptr, nullptr);
-        if (!frame) return;
-        frame->Destroy();
-        simtest::ToolkitSession::Settle();
+        UikitFrameFixture::TearDown();
     }
     bool Mouse(wxEventType type) {
         wxMouseEvent mouse(type);
@@ -81,7 +78,6 @@ protected:
     }
     PreviewKernel kernel;
     PreviewBinding binding{&kernel};
-    wxFrame* frame = nullptr;
     CQxPreview* preview = nullptr;
 };
 

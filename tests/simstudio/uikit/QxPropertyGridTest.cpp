@@ -1,6 +1,6 @@
 // The property grid's name column (a share of the width first, the user's width afterwards) and the
 // slider property: its editor shows the value, a moved slider commits, a refused value goes back.
-#include "simstudio/support/ToolkitSession.h"
+#include "simstudio/uikit/UikitFrameFixture.h"
 
 #include "simstudio/uikit/wx/QxPropertyGrid.h"
 
@@ -12,24 +12,17 @@
 
 namespace {
 
-class PropertyGridFixture : public ::testing::Test {
+class PropertyGridFixture : public simtest::UikitFrameFixture {
 protected:
     void SetUp() override {
-        if (!simtest::ToolkitSession::Ready()) GTEST_SKIP() << "no X display (Xvfb could not start)";
-        frame = new wxFrame(nullptr, wxID_ANY, "grid", wxDefaultPosition, wxSize(700, 400));
+        if (!OpenFrame("grid", wxSize(700, 400))) GTEST_SKIP() << "no X display (Xvfb could not start)";
         frame->Show();
-        simtest::ToolkitSession::Settle();
-    }
-    void TearDown() override {
-        if (!frame) return;
-        frame->Destroy();
         simtest::ToolkitSession::Settle();
     }
     static void ResizeGrid(wxWindow* grid, int width) {
         grid->SetSize(0, 0, width, 300);
         simtest::ToolkitSession::SettleFor(50);
     }
-    wxFrame* frame = nullptr;
 };
 
 TEST_F(PropertyGridFixture, NameColumnStartsAtItsShareAndKeepsTheUsersWidth) {

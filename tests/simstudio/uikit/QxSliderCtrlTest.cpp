@@ -1,6 +1,6 @@
 // The slider's colour band (positions made monotonic, gradient columns, grey while disabled) and the
 // labels of its thumb's tool-tip.
-#include "simstudio/support/ToolkitSession.h"
+#include "simstudio/uikit/UikitFrameFixture.h"
 
 #include "simstudio/uikit/wx/QxSliderCtrl.h"
 
@@ -8,18 +8,12 @@
 
 namespace {
 
-class SliderFixture : public ::testing::Test {
+class SliderFixture : public simtest::UikitFrameFixture {
 protected:
     void SetUp() override {
-        if (!simtest::ToolkitSession::Ready()) GTEST_SKIP() << "no X display (Xvfb could not start)";
-        frame = new wxFrame(nullptr, wxID_ANY, "slider", wxDefaultPosition, wxSize(300, 200));
+        if (!OpenFrame("slider", wxSize(300, 200))) GTEST_SKIP() << "no X display (Xvfb could not start)";
         slider = new CQxSliderCtrl(frame, 950, 0, 0, 40, wxPoint(0, 0), wxSize(200, 30));
         frame->Show();
-        simtest::ToolkitSession::Settle();
-    }
-    void TearDown() override {
-        if (!frame) return;
-        frame->Destroy();
         simtest::ToolkitSession::Settle();
     }
     // Channel 0-99 with a 20-pixel thumb: 80 pixels for the range 0-40, offset 10.
@@ -27,7 +21,6 @@ protected:
     static wxColour At(const wxImage& image, int x, int y) {
         return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
     }
-    wxFrame* frame = nullptr;
     CQxSliderCtrl* slider = nullptr;
 };
 

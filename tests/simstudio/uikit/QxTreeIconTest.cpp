@@ -1,7 +1,7 @@
 // The tree's icons from the program's image list: the placeholder it reserves room with, the tile an
 // item's image picks (its selected image while selected, tile 0 outside the grid) and the lists that
 // are not program lists.
-#include "simstudio/support/ToolkitSession.h"
+#include "simstudio/uikit/UikitFrameFixture.h"
 
 #include "simstudio/uikit/wx/QxControls.h"
 #include "simstudio/uikit/wx/QxImageList.h"
@@ -27,18 +27,12 @@ wxBitmap TreeTileGrid(int rows, int columns) {
     return wxBitmap(image, 24);
 }
 
-class TreeIconFixture : public ::testing::Test {
+class TreeIconFixture : public simtest::UikitFrameFixture {
 protected:
     void SetUp() override {
-        if (!simtest::ToolkitSession::Ready()) GTEST_SKIP() << "no X display (Xvfb could not start)";
-        frame = new wxFrame(nullptr, wxID_ANY, "tree", wxDefaultPosition, wxSize(300, 300));
+        if (!OpenFrame("tree", wxSize(300, 300))) GTEST_SKIP() << "no X display (Xvfb could not start)";
         tree = new CQxTreeCtrlEx(frame, 760, wxPoint(0, 0), wxSize(300, 300));
         frame->Show();
-        simtest::ToolkitSession::Settle();
-    }
-    void TearDown() override {
-        if (!frame) return;
-        frame->Destroy();
         simtest::ToolkitSession::Settle();
     }
     // Draws the item's icon for a text rectangle at (40, 10) and reads the icon's middle pixel.
@@ -57,7 +51,6 @@ protected:
     // The tree does not own its program list: the lists outlive the window.
     CQxImageList grid;
     CQxImageList strip;
-    wxFrame* frame = nullptr;
     CQxTreeCtrlEx* tree = nullptr;
 };
 
@@ -94,6 +87,11 @@ TEST_F(TreeIconFixture, ItemsDrawTheirTileAndTheSelectedImageWhileSelected) {
     tree->SelectItem(item);
     EXPECT_EQ(DrawnIcon(item), TreeTileColour(2));
     EXPECT_EQ(DrawnIcon(outside), TreeTileColour(0));
+    // The tree's own painting copes with an image beyond the program list.
+    tree->Refresh();
+    tree->Update();
+    simtest::ToolkitSession::SettleFor(30);
+    EXPECT_GE(tree->GetImageList()->GetImageCount(), 7);
 }
 
 TEST_F(TreeIconFixture, StripListsDrawTheirImageAndPaintingKeepsWorking) {
