@@ -38,6 +38,9 @@ std::uint32_t VirtualKey(int code) {
     }
 }
 
+// The binding's key operation that switches a view's plane.
+constexpr int kKeySwitchView = 17;
+
 } // namespace
 
 void SetQxPreviewServices(KernelCalls* kernel, CQxKeyMouseBind* binding) {
@@ -129,7 +132,22 @@ void CQxPreview::OnCaptionCommand(int code) {
         return;
     }
     if (m_nViewIndex < 0) return;
-    if (code == 12) RunViewOperation(FitOperation(m_nKind, m_nViewIndex), true);
+    if (code == 12) {
+        RunViewOperation(FitOperation(m_nKind, m_nViewIndex), true);
+        return;
+    }
+    CQxKeyMouseBind* binding = Services().binding;
+    if (!binding) return;
+    if (code == 1) {
+        binding->KeyBody(kKeySwitchView, m_nViewIndex,
+                         static_cast<std::uint32_t>(m_nKind | SwitchExtra(m_nKind, m_nViewIndex)));
+        Refresh();
+        return;
+    }
+    // The binding's key operations of the buttons 2 to 11: rotations about X and Z (positive angles
+    // counter-clockwise), zoom out and in, moves left, right, up and down.
+    static const int kButtonKeys[] = {5, 4, 9, 8, 15, 14, 13, 11, 10, 12};
+    if (code >= 2 && code <= 11) binding->KeyBody(kButtonKeys[code - 2], m_nViewIndex, m_nFlags);
 }
 
 void CQxPreview::CloseCaptionWnd() {

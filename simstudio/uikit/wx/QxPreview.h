@@ -31,7 +31,7 @@ public:
     // Has the binding object run a view operation (combined with the kind) on the view; repaints on
     // demand. The binding object's answer, 0 without a view.
     int RunViewOperation(long operation, bool repaint);
-    // One command of the view buttons (0 close, 1 switch view, 12 fit).
+    // One command of the view buttons: 0 close, 1 switch view, 2-5 rotate, 6-7 zoom, 8-11 move, 12 fit.
     void OnCaptionCommand(int code);
     void CloseCaptionWnd();
 

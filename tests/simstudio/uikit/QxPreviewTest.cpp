@@ -25,6 +25,16 @@ public:
         drawn.push_back(view);
         return 0;
     }
+    long guiRotateKeyQxView(long view, long a, long b) override { return Note("rotate", view, a, b); }
+    long guiScrollKeyQxView(long view, long dx, long dy) override { return Note("scroll", view, dx, dy); }
+    long guiZoomKeyQxView(long view, long key) override { return Note("zoom", view, key, 0); }
+    long guiSwitchQxView(long view, long direction) override { return Note("switch", view, direction, 0); }
+    long Note(const char* what, long view, long a, long b) {
+        viewCalls.push_back(std::string(what) + " " + std::to_string(view) + " " + std::to_string(a) + " " +
+                            std::to_string(b));
+        return 0;
+    }
+    std::vector<std::string> viewCalls;
     long guiSetMinMaxPreview(long view, long mode, long kind, long fit) override {
         fits.push_back({view, mode, kind, fit});
         return 0;
@@ -116,6 +126,27 @@ TEST_F(PreviewFixture, FitGoesThroughTheBindingObjectWithTheKind) {
     preview->OnCaptionCommand(12);
     ASSERT_EQ(kernel.fits.size(), 2u);
     EXPECT_EQ(kernel.fits[1], (std::vector<long>{7, 7, 16, 1}));
+}
+
+TEST_F(PreviewFixture, ViewButtonsRunTheBindingsOperations) {
+    ASSERT_EQ(preview->InitPreview(64), 0);
+    for (int code = 2; code <= 11; ++code)
+        preview->OnCaptionCommand(code);
+    EXPECT_EQ(kernel.viewCalls,
+              (std::vector<std::string>{"rotate 7 10 0", "rotate 7 -10 0", "rotate 7 0 10", "rotate 7 0 -10",
+                                        "zoom 7 8 0", "zoom 7 12 0", "scroll 7 -1 0", "scroll 7 1 0",
+                                        "scroll 7 0 -1", "scroll 7 0 1"}));
+    // The switch hands the kind with its extra value on and refits without moving the posture.
+    kernel.viewCalls.clear();
+    preview->OnCaptionCommand(1);
+    EXPECT_EQ(kernel.viewCalls, std::vector<std::string>{"switch 7 0 0"});
+    ASSERT_FALSE(kernel.fits.empty());
+    EXPECT_EQ(kernel.fits.back(), (std::vector<long>{7, 1, 64, 0}));
+    // Rotation forbidden by the preview's flags.
+    kernel.viewCalls.clear();
+    preview->m_nFlags = 0x10000000;
+    preview->OnCaptionCommand(2);
+    EXPECT_TRUE(kernel.viewCalls.empty());
 }
 
 TEST_F(PreviewFixture, OperationValuesFollowTheKind) {
