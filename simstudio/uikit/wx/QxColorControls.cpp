@@ -116,8 +116,10 @@ void CQxColorBar::Rebuild() {
         last.m_bHighlight = !matched;
         m_cells.push_back(last);
     }
-    for (CQxToolBarColorButton& cell : m_cells)
+    for (CQxToolBarColorButton& cell : m_cells) {
         cell.m_bTooltip = m_bTooltip;
+        cell.m_bDisabled = !m_bCellsEnabled;
+    }
     AdjustLocations();
 }
 
@@ -266,10 +268,21 @@ bool CQxColorBar::OnSendCommand(const CQxToolBarColorButton& cell) {
     return true;
 }
 
+void CQxColorBar::DoUpdateWindowUI(wxUpdateUIEvent& event) {
+    // Only palettes with a command of their own are enabled by handlers; the window stays usable.
+    if (m_nCommandID == 0 || m_nCommandID == -1 || !event.GetSetEnabled()) return;
+    const bool enabled = event.GetEnabled();
+    if (enabled == m_bCellsEnabled) return;
+    m_bCellsEnabled = enabled;
+    for (CQxToolBarColorButton& cell : m_cells)
+        cell.m_bDisabled = !enabled;
+    Refresh();
+}
+
 void CQxColorBar::OnLeftUp(wxMouseEvent& event) {
     const int hit = HitTestCell(event.GetPosition());
     m_bPressedOnCell = false;
-    if (hit < 0) return;
+    if (hit < 0 || m_cells[static_cast<size_t>(hit)].m_bDisabled) return;
     const CQxToolBarColorButton cell = m_cells[static_cast<size_t>(hit)];
     OnSendCommand(cell);
 }

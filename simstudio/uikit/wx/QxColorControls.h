@@ -101,8 +101,12 @@ protected:
     void OnMotion(wxMouseEvent& event);
     void OnLeave(wxMouseEvent& event);
 
+    // The enabled state an update handler of the command id asks for reaches every cell.
+    void DoUpdateWindowUI(wxUpdateUIEvent& event) override;
+
     // A click began on a cell (the cut palette acts on the release only).
     bool m_bPressedOnCell = false;
+    bool m_bCellsEnabled = true;
 };
 
 // The drop-down window of a colour button.

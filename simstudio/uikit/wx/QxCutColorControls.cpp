@@ -161,7 +161,7 @@ void CQxCutColorBar::OnLeftUp(wxMouseEvent& event) {
     const bool pressed = m_bPressedOnCell;
     m_bPressedOnCell = false;
     const int hit = HitTestCell(event.GetPosition());
-    if (!pressed || hit < 0) return;
+    if (!pressed || hit < 0 || m_cells[static_cast<size_t>(hit)].m_bDisabled) return;
     const CQxToolBarColorButton cell = m_cells[static_cast<size_t>(hit)];
     OnSendCommand(cell);
 }

@@ -155,6 +155,25 @@ TEST_F(ColorFixture, OtherColourShowsInTheCurrentCellUntilAPaletteColourIsChosen
     EXPECT_EQ(commands, std::vector<int>{1180});
 }
 
+TEST_F(ColorFixture, UpdateHandlersOfTheCommandEnableThePalette) {
+    bool enable = false;
+    panel->Bind(wxEVT_UPDATE_UI, [&](wxUpdateUIEvent& e) { e.Enable(enable); }, 1183);
+    auto* bar = new CQxColorBar;
+    bar->m_colors = {0x0000FF, 0x00FF00};
+    ASSERT_TRUE(bar->CreateControl(panel, wxRect(0, 0, 200, 60), 1183, 5));
+    bar->UpdateWindowUI();
+    for (const CQxToolBarColorButton& cell : bar->m_cells)
+        EXPECT_TRUE(cell.m_bDisabled);
+    EXPECT_EQ(bar->m_cells[0].TooltipText(), "");
+    Click(bar, bar->m_cells[1].m_rect.GetPosition() + wxPoint(3, 3));
+    EXPECT_TRUE(commands.empty()) << "a disabled cell cannot be chosen";
+    enable = true;
+    bar->UpdateWindowUI();
+    EXPECT_FALSE(bar->m_cells[1].m_bDisabled);
+    Click(bar, bar->m_cells[1].m_rect.GetPosition() + wxPoint(3, 3));
+    EXPECT_EQ(commands, std::vector<int>{1183});
+}
+
 TEST_F(ColorFixture, CellTipsAreSwitchedAndPlainCellsWithoutANameShowHex) {
     CQxToolBarColorButton cell;
     cell.m_Color = 0x0100FF; // red FF, green 00, blue 01: no colour name
