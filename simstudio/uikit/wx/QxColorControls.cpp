@@ -74,6 +74,13 @@ void CQxColorBar::SetUpCells() {
         e.Skip();
     });
     Bind(wxEVT_LEFT_UP, &CQxColorBar::OnLeftUp, this);
+    // In a drop-down, Escape closes it; a click outside is the transient window's own dismissal.
+    Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
+        if (m_pParentBtn && e.GetKeyCode() == WXK_ESCAPE)
+            ClosePopup();
+        else
+            e.Skip();
+    });
     Bind(wxEVT_MOTION, &CQxColorBar::OnMotion, this);
     Bind(wxEVT_LEAVE_WINDOW, &CQxColorBar::OnLeave, this);
     if (m_BoxSize.x <= 0) m_BoxSize = wxSize(kMenuImageSize + 1, kMenuImageSize + 1);

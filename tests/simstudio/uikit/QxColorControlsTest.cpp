@@ -84,6 +84,16 @@ TEST_F(ColorFixture, ButtonKeepsEachColourOnceAndItsDropDownTogglesOpen) {
     button->OnShowColorPopup();
     EXPECT_EQ(button->GetPopup(), nullptr);
     simtest::ToolkitSession::Settle();
+    // Escape in the drop-down closes it.
+    button->OnShowColorPopup();
+    ASSERT_NE(button->GetPopup(), nullptr);
+    CQxColorBar* dropped = button->GetPopup()->GetMenuBar();
+    wxKeyEvent escape(wxEVT_KEY_DOWN);
+    escape.m_keyCode = WXK_ESCAPE;
+    escape.SetEventObject(dropped);
+    dropped->GetEventHandler()->ProcessEvent(escape);
+    EXPECT_EQ(button->GetPopup(), nullptr);
+    simtest::ToolkitSession::Settle();
     // Colours added later do not change the palette made on the first drop-down.
     button->AddColor(0x112233);
     button->OnShowColorPopup();
