@@ -16,6 +16,7 @@ const StringEntry kEntries[] = {
 #include "simstudiores/strings_settings.inc"
 #include "simstudiores/strings_settingpages.inc"
 #include "simstudiores/strings_shell.inc"
+#include "simstudiores/strings_uikit.inc"
     {0, ""},
 };
 

@@ -9,6 +9,10 @@
 #include <cstdint>
 #include <string>
 
+namespace platform {
+struct GlSurface;
+}
+
 class KernelCalls {
 public:
     // The kernel's records as this interface passes them; the wiring to nckernel copies field by
@@ -119,6 +123,25 @@ public:
     virtual long guiDrawRubberBandQxView(long /*view*/, long /*x*/, long /*y*/) { return 0; }
     virtual long guiEndRubberBandQxView(long /*view*/) { return 0; }
     virtual long guiSetMinMaxPreview(long /*view*/, long /*mode*/, long /*kind*/, long /*fit*/) { return 0; }
+    // A preview view of `kind` on a window surface: its index, negative when none could be made.
+    virtual long guiInitPreview(platform::GlSurface* /*window*/, platform::GlSurface* /*dc*/, long /*kind*/,
+                                int32_t /*width*/, int32_t /*height*/) {
+        return -1;
+    }
+    // The path table of the file dialogs: kind lValue[8], slot lValue[9], path szPath[0].
+    virtual long guiGetPathName(tagGUIPackParams* /*pack*/) { return -1; }
+    virtual void guiSetPathName(const tagGUIPackParams& /*pack*/) {}
+    virtual long guiGetDirName(tagGUIPackParams* /*pack*/) { return -1; }
+    virtual void guiSetDirName(const tagGUIPackParams& /*pack*/) {}
+    // Non-zero when the path names the kernel's standard stock.
+    virtual wchar_t guiCheckStdWrk(const wchar_t* /*path*/) { return 0; }
+    virtual long guiGetChCount() { return 0; }
+    virtual long guiGetAllItemCntWJ(long* works, long* jigs, long* chucks) {
+        if (works) *works = 0;
+        if (jigs) *jigs = 0;
+        if (chucks) *chucks = 0;
+        return 0;
+    }
 };
 
 // Pack slots by the names the settings use.

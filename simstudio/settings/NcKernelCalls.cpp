@@ -8,6 +8,10 @@
 #include "nckernel/GuiMachineModel.h"
 #include "nckernel/GuiMessages.h"
 #include "nckernel/GuiPick.h"
+#include "nckernel/GuiPreview.h"
+#include "nckernel/GuiViews.h"
+#include "nckernel/GuiWork.h"
+#include "nckernel/GuiWorkSetup.h"
 #include "nckernel/GuiPostures.h"
 #include "nckernel/GuiReports.h"
 #include "nckernel/GuiSettings.h"
@@ -350,6 +354,52 @@ long NcKernelCalls::guiDrawRubberBandQxView(long view, long x, long y) {
 
 long NcKernelCalls::guiEndRubberBandQxView(long view) {
     return ::guiEndRubberBandQxView(view);
+}
+
+long NcKernelCalls::guiDrawQxView(long view) {
+    return ::guiDrawQxView(view);
+}
+
+long NcKernelCalls::guiSetMinMaxPreview(long view, long mode, long kind, long fit) {
+    return ::guiSetMinMaxPreview(view, mode, kind, static_cast<int16_t>(fit));
+}
+
+long NcKernelCalls::guiInitPreview(platform::GlSurface* window, platform::GlSurface* dc, long kind, int32_t width,
+                                   int32_t height) {
+    return ::guiInitPreview(window, dc, kind, width, height, nullptr);
+}
+
+long NcKernelCalls::guiGetPathName(tagGUIPackParams* pack) {
+    return ::guiGetPathName(pack);
+}
+
+void NcKernelCalls::guiSetPathName(const tagGUIPackParams& pack) {
+    ::guiSetPathName(pack);
+}
+
+long NcKernelCalls::guiGetDirName(tagGUIPackParams* pack) {
+    return ::guiGetDirName(pack);
+}
+
+void NcKernelCalls::guiSetDirName(const tagGUIPackParams& pack) {
+    ::guiSetDirName(pack);
+}
+
+wchar_t NcKernelCalls::guiCheckStdWrk(const wchar_t* path) {
+    return ::guiCheckStdWrk(path);
+}
+
+long NcKernelCalls::guiGetChCount() {
+    return ::guiGetChCount();
+}
+
+long NcKernelCalls::guiGetAllItemCntWJ(long* works, long* jigs, long* chucks) {
+    long w = 0, j = 0, c = 0;
+    const long answer = ::guiGetAllItemCntWJ(&w, &j, &c);
+    if (works) *works = w;
+    if (jigs) *jigs = j;
+    if (chucks) *chucks = c;
+    return answer;
 }
 
 long NcKernelCalls::guiPickQxView(long view, long flags, long x, long y) {

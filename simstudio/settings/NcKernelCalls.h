@@ -73,4 +73,15 @@ public:
     long guiDrawRubberBandQxView(long view, long x, long y) override;
     long guiEndRubberBandQxView(long view) override;
     long guiPickQxView(long view, long flags, long x, long y) override;
+    long guiDrawQxView(long view) override;
+    long guiSetMinMaxPreview(long view, long mode, long kind, long fit) override;
+    long guiInitPreview(platform::GlSurface* window, platform::GlSurface* dc, long kind, int32_t width,
+                        int32_t height) override;
+    long guiGetPathName(tagGUIPackParams* pack) override;
+    void guiSetPathName(const tagGUIPackParams& pack) override;
+    long guiGetDirName(tagGUIPackParams* pack) override;
+    void guiSetDirName(const tagGUIPackParams& pack) override;
+    wchar_t guiCheckStdWrk(const wchar_t* path) override;
+    long guiGetChCount() override;
+    long guiGetAllItemCntWJ(long* works, long* jigs, long* chucks) override;
 };

@@ -1,13 +1,17 @@
 #include "simstudio/uikit/wx/QxControls.h"
 
 #include "common/ArithmeticExpression.h"
+#include "simstudio/uikit/wx/QxColorRef.h"
+#include "simstudio/uikit/wx/QxImageList.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
 
+#include <algorithm>
 #include <cmath>
 
 wxDEFINE_EVENT(EVT_QXEDIT_COMMIT, wxCommandEvent);
@@ -343,6 +347,96 @@ CQxTreeCtrlEx::CQxTreeCtrlEx(wxWindow* parent, wxWindowID id, const wxPoint& pos
     : wxTreeCtrl(parent, id, pos, size, style) {
     Bind(wxEVT_LEFT_DOWN, &CQxTreeCtrlEx::OnClick, this);
     Bind(wxEVT_LEFT_DCLICK, &CQxTreeCtrlEx::OnClick, this);
+    Bind(wxEVT_PAINT, &CQxTreeCtrlEx::OnPaint, this);
+}
+
+CQxTreeCtrlEx::~CQxTreeCtrlEx() {
+    // The tree must not keep the placeholder past its deletion.
+    SetImageList(nullptr);
+}
+
+wxImageList* CQxTreeCtrlEx::AttachImageList(wxImageList* list) {
+    wxImageList* previous = GetImageList();
+    m_pImageList = nullptr;
+    SetImageList(nullptr);
+    m_placeholder.reset();
+    auto* program = dynamic_cast<CQxImageList*>(list);
+    if (!program) return nullptr;
+    m_pImageList = program;
+    const int w = std::max(program->m_nImageWidth, 1);
+    const int h = std::max(program->m_nImageHeight, 1);
+    wxBitmap tile(w, h, 24);
+    const wxColour mask = program->m_clrMask == kQxNoColor ? *wxWHITE : FromColorRef(program->m_clrMask);
+    {
+        wxMemoryDC dc(tile);
+        dc.SetBackground(wxBrush(mask));
+        dc.Clear();
+    }
+    // One clear tile per program image: the tree's own drawing must find every image it is given.
+    const int count = std::max(program->m_nRows * program->m_nColumns, 1);
+    m_placeholder = std::make_unique<wxImageList>(w, h, true, count);
+    for (int i = 0; i < count; ++i)
+        m_placeholder->Add(tile, mask);
+    SetImageList(m_placeholder.get());
+    return previous;
+}
+
+wxRect CQxTreeCtrlEx::IconRect(const wxRect& textRect) {
+    return wxRect(textRect.GetLeft() - 19, textRect.GetTop(), 16, textRect.GetHeight());
+}
+
+void CQxTreeCtrlEx::DrawItemIcon(wxDC& dc, const wxTreeItemId& item, const wxRect& textRect) {
+    const int image = GetItemImage(item, IsSelected(item) ? wxTreeItemIcon_Selected : wxTreeItemIcon_Normal);
+    const wxRect box = IconRect(textRect);
+    const wxPoint at(box.GetLeft(), textRect.GetTop() + (textRect.GetHeight() - 16) / 2);
+    if (!m_pImageList) {
+        wxImageList* own = GetImageList();
+        if (own && image >= 0 && image < own->GetImageCount())
+            own->Draw(image, dc, at.x, at.y, wxIMAGELIST_DRAW_TRANSPARENT);
+        return;
+    }
+    const CQxImageList& list = *m_pImageList;
+    if (list.GetImageCount() < 1 || list.m_nColumns <= 0) return;
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(GetBackgroundColour()));
+    dc.DrawRectangle(box);
+    // An image outside the grid draws tile 0.
+    int tile = image;
+    if (tile < 0 || tile >= list.m_nRows * list.m_nColumns) tile = 0;
+    const int row = tile / list.m_nColumns;
+    const int column = tile % list.m_nColumns;
+    // A strip keeps its images apart, a grid is one image cut here.
+    const bool strip = list.m_nRows == 1;
+    const wxBitmap source = list.GetBitmap(strip ? column : 0);
+    if (!source.IsOk()) return;
+    wxMemoryDC sourceDc;
+    sourceDc.SelectObjectAsSource(source);
+    const wxPoint offset = strip ? wxPoint(0, 0) : wxPoint(column * list.m_nImageWidth, row * list.m_nImageHeight);
+    dc.Blit(at.x, at.y, 16, 16, &sourceDc, offset.x, offset.y, wxCOPY, true);
+}
+
+void CQxTreeCtrlEx::OnPaint(wxPaintEvent& event) {
+    // The tree's own drawing needs a placeholder for every image its items name, also one the
+    // program list lacks (those draw tile 0 here).
+    if (m_placeholder && m_placeholder->GetImageCount() > 0) {
+        int highest = -1;
+        for (wxTreeItemId item = GetFirstVisibleItem(); item.IsOk(); item = GetNextVisible(item))
+            for (wxTreeItemIcon which : {wxTreeItemIcon_Normal, wxTreeItemIcon_Selected})
+                highest = std::max(highest, GetItemImage(item, which));
+        const wxBitmap clear = m_placeholder->GetBitmap(0);
+        while (m_placeholder->GetImageCount() <= highest)
+            m_placeholder->Add(clear);
+    }
+    // The tree paints itself, then the icons go over the room the placeholder kept.
+    wxTreeCtrl::OnPaint(event);
+    if (m_bSkipIcons || !m_pImageList) return;
+    wxPaintDC dc(this);
+    PrepareDC(dc);
+    for (wxTreeItemId item = GetFirstVisibleItem(); item.IsOk(); item = GetNextVisible(item)) {
+        wxRect text;
+        if (!GetBoundingRect(item, text, true)) break;
+        DrawItemIcon(dc, item, text);
+    }
 }
 
 void CQxTreeCtrlEx::OnClick(wxMouseEvent& event) {

@@ -202,13 +202,34 @@ private:
     wxColour m_disabledTextColour;
 };
 
+class CQxImageList;
+
+// Draws its items' icons from the program's image list (one strip or a grid of 16x16 tiles) over the
+// room that a placeholder list reserves.
 class CQxTreeCtrlEx : public wxTreeCtrl {
 public:
     CQxTreeCtrlEx(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
                   const wxSize& size = wxDefaultSize, long style = wxTR_DEFAULT_STYLE);
+    ~CQxTreeCtrlEx() override;
+
+    // Takes a program image list (not owned): the tree's own list becomes a placeholder of clear
+    // tiles in the list's mask colour. Any other list leaves the tree with no program list. Returns the
+    // tree's previous normal list, or null when the argument is not a program list.
+    wxImageList* AttachImageList(wxImageList* list);
+    // Draws the item's icon (its selected image while selected) left of its text rectangle.
+    void DrawItemIcon(wxDC& dc, const wxTreeItemId& item, const wxRect& textRect);
+    // Where the 16x16 icon of a text rectangle goes.
+    static wxRect IconRect(const wxRect& textRect);
+
+    bool m_bSkipIcons = false;
+    CQxImageList* GetProgramImageList() const { return m_pImageList; }
 
 private:
     void OnClick(wxMouseEvent& event);
+    void OnPaint(wxPaintEvent& event);
+
+    CQxImageList* m_pImageList = nullptr;
+    std::unique_ptr<wxImageList> m_placeholder;
 };
 
 // Deletes every item below item, deepest first; item itself stays. Returns 0.

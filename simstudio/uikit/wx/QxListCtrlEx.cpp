@@ -1,9 +1,24 @@
 #include "simstudio/uikit/wx/QxListCtrlEx.h"
 
+#include "simstudio/uikit/wx/QxColorRef.h"
+#include "simstudio/uikit/wx/QxImageList.h"
+
+#include <wx/app.h>
+
 #include <wx/imaglist.h>
 #include <wx/settings.h>
 
+#include <algorithm>
+
 wxDEFINE_EVENT(wxEVT_LISTEX_GETCELLINFO, CQxListCellEvent);
+wxDEFINE_EVENT(wxEVT_LISTEX_COLUMNCHANGE, CQxListNotifyEvent);
+wxDEFINE_EVENT(wxEVT_LISTEX_BEGINEDIT, CQxListNotifyEvent);
+wxDEFINE_EVENT(wxEVT_LISTEX_ENDEDIT, CQxListNotifyEvent);
+
+CQxListNotifyEvent::CQxListNotifyEvent(wxEventType type, CQxListCtrlEx* list, long row, long column)
+    : wxEvent(list ? list->GetId() : wxID_ANY, type), m_list(list), m_row(row), m_column(column) {
+    SetEventObject(list);
+}
 
 CQxListCellEvent::CQxListCellEvent(CQxListCtrlEx* list, LISTEXCELLINFO* info)
     : wxEvent(list ? list->GetId() : wxID_ANY, wxEVT_LISTEX_GETCELLINFO), m_list(list), m_info(info) {
@@ -15,15 +30,6 @@ std::wstring ListExTipText(const std::wstring& tip) {
     return tip.substr(0, kListExTipUnits - 4) + L"...";
 }
 
-namespace {
-
-wxColour FromColorRef(std::uint32_t c) {
-    return wxColour(static_cast<unsigned char>(c & 0xFF), static_cast<unsigned char>((c >> 8) & 0xFF),
-                    static_cast<unsigned char>((c >> 16) & 0xFF));
-}
-
-} // namespace
-
 CQxListCtrlEx::CQxListCtrlEx(wxWindow* parent, wxWindowID id, long style)
     : wxListCtrl(parent, id, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_VIRTUAL | style),
       m_pCellInfo(new LISTEXCELLINFO) {
@@ -32,6 +38,7 @@ CQxListCtrlEx::CQxListCtrlEx(wxWindow* parent, wxWindowID id, long style)
 }
 
 CQxListCtrlEx::~CQxListCtrlEx() {
+    if (m_pEditCtrl) m_pEditCtrl->ForgetList();
     delete m_pCellInfo;
 }
 
@@ -115,9 +122,183 @@ std::wstring CQxListCtrlEx::GetCellTipAt(const wxPoint& point) const {
 
 void CQxListCtrlEx::RedrawCell(long row, long column) {
     if (row < 0 || row >= GetItemCount() || column < 0 || column >= GetColumnCount()) return;
-    const long top = GetTopItem();
-    if (row < top || row > top + GetCountPerPage()) return;
+    if (!RowOnPage(row)) return;
     RefreshItem(row);
+}
+
+bool CQxListCtrlEx::RowOnPage(long row) const {
+    const long top = GetTopItem();
+    return row >= top && row <= top + GetCountPerPage();
+}
+
+bool CQxListCtrlEx::SendNotify(CQxListNotifyEvent& event) const {
+    wxWindow* parent = GetParent();
+    return parent && parent->GetEventHandler()->SafelyProcessEvent(event);
+}
+
+bool CQxListCtrlEx::GetCellRect(long row, long column, wxRect& rect) const {
+    if (row < 0 || row >= GetItemCount() || column < 0 || column >= GetColumnCount()) return false;
+    return GetSubItemRect(row, column, rect, wxLIST_RECT_BOUNDS);
+}
+
+bool CQxListCtrlEx::GetTextRect(const LISTEXCELLINFO& info, wxRect& rect) const {
+    wxRect cell;
+    if (!GetCellRect(info.nRow, info.nColumn, cell)) return false;
+    int left = cell.GetLeft();
+    if (info.bCheckBox) left += info.nCheckWidth < 1 ? cell.GetHeight() : info.nCheckWidth;
+    if (info.pImageList && info.nImage != -1 && left < cell.GetRight() + 1) {
+        int width = info.pImageList->GetSize().x;
+        if (const auto* program = dynamic_cast<const CQxImageList*>(info.pImageList);
+            program && program->m_nRows > 1)
+            width = program->m_nImageWidth;
+        left += (info.bCheckBox ? 0 : 1) + width;
+    }
+    rect = wxRect(wxPoint(std::min(left, cell.GetRight() + 1), cell.GetTop()), cell.GetBottomRight());
+    return true;
+}
+
+void CQxListCtrlEx::RedrawCellText(long row, long column) {
+    if (!RowOnPage(row)) return;
+    wxRect text;
+    if (!GetTextRect(*GetCellInfo(row, column), text)) return;
+    RefreshRect(text);
+}
+
+void CQxListCtrlEx::RemoveColumnEditor(int column) {
+    for (size_t i = 0; i < m_arrComboColumns.size(); ++i)
+        if (m_arrComboColumns[i] == column) {
+            m_arrComboColumns.erase(m_arrComboColumns.begin() + static_cast<long>(i));
+            if (i < m_arrComboChoices.size()) m_arrComboChoices.erase(m_arrComboChoices.begin() + static_cast<long>(i));
+            break;
+        }
+    for (size_t i = 0; i < m_arrColorColumns.size(); ++i)
+        if (m_arrColorColumns[i] == column) {
+            m_arrColorColumns.erase(m_arrColorColumns.begin() + static_cast<long>(i));
+            if (i < m_arrColorPalettes.size())
+                m_arrColorPalettes.erase(m_arrColorPalettes.begin() + static_cast<long>(i));
+            break;
+        }
+}
+
+void CQxListCtrlEx::EnsureColumnVisible(long column) {
+    if (column < 0 || column >= GetColumnCount()) return;
+    wxRect row0;
+    const int origin = GetItemCount() > 0 && GetItemRect(0, row0) ? row0.GetLeft() : 0;
+    int left = origin;
+    for (long c = 0; c < column; ++c)
+        left += GetColumnWidth(c);
+    const int right = left + GetColumnWidth(column);
+    if (left < 0 || right > GetClientSize().x) {
+        ScrollList(left, 0);
+        Refresh();
+        Update();
+    }
+}
+
+void CQxListCtrlEx::SetCurrentColumn(long column, bool byMouse) {
+    if (!m_bCellCursor || column < 0 || column >= GetColumnCount()) return;
+    LISTEXCOLCHANGE change;
+    change.nNewColumn = static_cast<std::int32_t>(column);
+    change.nOldColumn = m_nCurColumn;
+    change.bAllow = 1;
+    change.bByMouse = byMouse ? 1 : 0;
+    CQxListNotifyEvent notice(wxEVT_LISTEX_COLUMNCHANGE, this, -1, column);
+    notice.SetColumnChange(&change);
+    SendNotify(notice);
+    if (!change.bAllow) return;
+    const long chosen = change.nNewColumn;
+    if (chosen < 0 || chosen >= GetColumnCount()) return;
+    EnsureColumnVisible(chosen);
+    // The rows show selection only while the list (its rows window) has the focus.
+    const wxWindow* focus = FindFocus();
+    if (focus && (focus == this || focus->GetParent() == this)) {
+        for (long row = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); row >= 0;
+             row = GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) {
+            if (!RowOnPage(row)) continue;
+            wxRect cell;
+            if (GetCellRect(row, m_nCurColumn, cell)) RefreshRect(cell);
+            if (GetCellRect(row, chosen, cell)) RefreshRect(cell);
+        }
+    }
+    m_nCurColumn = static_cast<int>(chosen);
+}
+
+bool CQxListCtrlEx::BeginEditCell(long row, long column, wchar_t typedChar) {
+    if (row < 0 || row >= GetItemCount() || column < 0 || column >= GetColumnCount()) return false;
+    EnsureVisible(row);
+    if (GetColumnWidth(column) <= 4) return false;
+    const LISTEXCELLINFO* info = GetCellInfo(row, column);
+    if (info->nKind != LISTEX_CELL_EDIT || info->bButton || !info->bEnabled) return false;
+    const std::uint32_t align = info->nAlign;
+    wxRect area;
+    if (!GetTextRect(*info, area)) return false;
+    std::wstring text = info->strText;
+    CQxListNotifyEvent begin(wxEVT_LISTEX_BEGINEDIT, this, row, column);
+    begin.SetText(&text);
+    SendNotify(begin);
+    const int answer = begin.GetAnswer();
+    if (answer != 1 && answer != 2) return false;
+    if (answer == 1 && typedChar != 0) text = std::wstring(1, typedChar);
+    area.SetRight(std::min(area.GetRight(), GetClientSize().x - 1));
+    area.SetTop(area.GetTop() - 1);
+    area.SetBottom(area.GetBottom() + 2);
+    if (m_pEditCtrl) m_pEditCtrl->EndEdit(0);
+    const long style = align == 0 ? wxTE_LEFT : (align == 1 ? wxTE_CENTRE : wxTE_RIGHT);
+    m_pEditCtrl = new CQxListEditCtrl(this, row, column, wxString(text), area, style);
+    if (typedChar != 0)
+        m_pEditCtrl->SetInsertionPointEnd();
+    else
+        m_pEditCtrl->SelectAll();
+    m_pEditCtrl->ShowPosition(m_pEditCtrl->GetInsertionPoint());
+    m_pEditCtrl->SetFocus();
+    return true;
+}
+
+void CQxListCtrlEx::EndEditors() {
+    if (m_pEditCtrl) m_pEditCtrl->EndEdit(0);
+}
+
+void CQxListCtrlEx::OnEditEnded(CQxListEditCtrl* editor, int endKey, const std::wstring* text) {
+    if (editor == m_pEditCtrl) m_pEditCtrl = nullptr;
+    m_nEndEditKey = endKey;
+    std::wstring edited = text ? *text : std::wstring();
+    CQxListNotifyEvent end(wxEVT_LISTEX_ENDEDIT, this, editor->GetRow(), editor->GetColumn());
+    end.SetText(text ? &edited : nullptr);
+    SendNotify(end);
+    RedrawCellText(editor->GetRow(), editor->GetColumn());
+}
+
+// ---- in-place text editor
+
+CQxListEditCtrl::CQxListEditCtrl(CQxListCtrlEx* list, long row, long column, const wxString& text,
+                                 const wxRect& rect, long style)
+    : wxTextCtrl(list, kListExEditorId, text, rect.GetPosition(), rect.GetSize(),
+                 style | wxTE_PROCESS_ENTER | wxBORDER_SIMPLE),
+      m_list(list), m_row(row), m_column(column) {
+    Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
+        if (e.GetKeyCode() == WXK_RETURN || e.GetKeyCode() == WXK_NUMPAD_ENTER)
+            EndEdit(13);
+        else if (e.GetKeyCode() == WXK_ESCAPE)
+            EndEdit(27);
+        else
+            e.Skip();
+    });
+    Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { EndEdit(13); });
+    Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
+        e.Skip();
+        EndEdit(0);
+    });
+}
+
+void CQxListEditCtrl::EndEdit(int key) {
+    if (m_ended) return;
+    m_ended = true;
+    Hide();
+    // Often ended from its own key or focus handler: deleted once that has returned.
+    wxTheApp->ScheduleForDestruction(this);
+    if (!m_list) return;
+    const std::wstring text = GetValue().ToStdWstring();
+    m_list->OnEditEnded(this, key, key == 27 ? nullptr : &text);
 }
 
 void CQxListCtrlEx::OnMouseMove(wxMouseEvent& event) {

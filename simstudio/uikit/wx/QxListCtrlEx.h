@@ -5,9 +5,11 @@
 
 #include <wx/event.h>
 #include <wx/listctrl.h>
+#include <wx/textctrl.h>
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class wxImageList;
 
@@ -76,6 +78,51 @@ private:
 
 wxDECLARE_EVENT(wxEVT_LISTEX_GETCELLINFO, CQxListCellEvent);
 
+inline constexpr int WM_LISTEX_COLUMNCHANGE = 2027;
+inline constexpr int WM_LISTEX_BEGINEDIT = 2028;
+inline constexpr int WM_LISTEX_ENDEDIT = 2029;
+// The control id of the in-place editors: the highest the toolkit takes (it refuses ids from 32767).
+inline constexpr int kListExEditorId = 32766;
+
+struct LISTEXCOLCHANGE {
+    std::int32_t nNewColumn = 0;
+    std::int32_t nOldColumn = 0;
+    int bAllow = 1;
+    int bByMouse = 0;
+};
+
+// The column change, begin-edit and end-edit notices, sent synchronously to the parent only. Begin
+// edit: the text buffer holds the cell text and may be rewritten; SetAnswer 1 or 2 allows the edit.
+// End edit: the edited text, or none (GetText null) when the edit was cancelled.
+class CQxListNotifyEvent : public wxEvent {
+public:
+    CQxListNotifyEvent(wxEventType type, CQxListCtrlEx* list, long row, long column);
+    wxEvent* Clone() const override { return new CQxListNotifyEvent(*this); }
+    CQxListCtrlEx* GetList() const { return m_list; }
+    long GetRow() const { return m_row; }
+    long GetColumn() const { return m_column; }
+    std::wstring* GetText() const { return m_text; }
+    void SetText(std::wstring* text) { m_text = text; }
+    LISTEXCOLCHANGE* GetColumnChange() const { return m_change; }
+    void SetColumnChange(LISTEXCOLCHANGE* change) { m_change = change; }
+    int GetAnswer() const { return m_answer; }
+    void SetAnswer(int answer) { m_answer = answer; }
+
+private:
+    CQxListCtrlEx* m_list;
+    long m_row;
+    long m_column;
+    std::wstring* m_text = nullptr;
+    LISTEXCOLCHANGE* m_change = nullptr;
+    int m_answer = 0;
+};
+
+wxDECLARE_EVENT(wxEVT_LISTEX_COLUMNCHANGE, CQxListNotifyEvent);
+wxDECLARE_EVENT(wxEVT_LISTEX_BEGINEDIT, CQxListNotifyEvent);
+wxDECLARE_EVENT(wxEVT_LISTEX_ENDEDIT, CQxListNotifyEvent);
+
+class CQxListEditCtrl;
+
 // A tool-tip text as the 80-unit tip buffer holds it: a text that needs 80 units or more with its
 // terminator keeps its first 76 characters followed by "...".
 std::wstring ListExTipText(const std::wstring& tip);
@@ -93,11 +140,41 @@ public:
     std::wstring GetCellTipAt(const wxPoint& point) const;
     // Redraws one cell when its row is on the visible page.
     void RedrawCell(long row, long column);
+    // Invalidates the cell's text area when its row is on the visible page.
+    void RedrawCellText(long row, long column);
+
+    // The cell's rectangle in the list's client coordinates; false outside the rows or columns.
+    virtual bool GetCellRect(long row, long column, wxRect& rect) const;
+    // The text area of a described cell: right of its check part and image.
+    bool GetTextRect(const LISTEXCELLINFO& info, wxRect& rect) const;
+
+    // Opens the text editor on a cell of the edit kind; typedChar (0 for none) replaces the text when
+    // the parent answers 1. True when the editor opened.
+    bool BeginEditCell(long row, long column, wchar_t typedChar);
+    // Ends every open editor, committing its value, with end key 0.
+    void EndEditors();
+    // Moves the cell cursor's column after asking the parent; only in cell-cursor mode.
+    void SetCurrentColumn(long column, bool byMouse);
+    void EnsureColumnVisible(long column);
+    // Forgets the column's combo choices and colour palette.
+    void RemoveColumnEditor(int column);
+    // Called by the editor as it ends: cancelled edits send no text.
+    void OnEditEnded(CQxListEditCtrl* editor, int endKey, const std::wstring* text);
+    CQxListEditCtrl* GetEditCtrl() const { return m_pEditCtrl; }
 
     // The image list offered in every cell record; none: the small-icon list.
     wxImageList* m_pImageList = nullptr;
     // Every cell is reported disabled after the parent filled it.
     int m_bReadOnly = 0;
+    // The key that ended the last edit: 13 Enter, 27 Escape, 0 otherwise.
+    int m_nEndEditKey = 0;
+    int m_bCellCursor = 0;
+    int m_nCurColumn = 0;
+    // The choices of a column's combo editor and the palette of its colour editor, index-parallel.
+    std::vector<int> m_arrComboColumns;
+    std::vector<const std::vector<std::wstring>*> m_arrComboChoices;
+    std::vector<int> m_arrColorColumns;
+    std::vector<const std::vector<std::uint32_t>*> m_arrColorPalettes;
 
 protected:
     wxString OnGetItemText(long item, long column) const override;
@@ -112,8 +189,40 @@ private:
     long ColumnAt(int x) const;
     void OnMouseMove(wxMouseEvent& event);
 
+    bool RowOnPage(long row) const;
+    bool SendNotify(CQxListNotifyEvent& event) const;
+
     LISTEXCELLINFO* m_pCellInfo;
+    CQxListEditCtrl* m_pEditCtrl = nullptr;
     // The look of the last cell asked for drawing; reused, as the record is.
     mutable wxItemAttr m_attr;
     std::wstring m_shownTip;
+};
+
+// The in-place text editor of a cell: Enter commits, Escape cancels, losing the focus commits.
+class CQxListEditCtrl : public wxTextCtrl {
+public:
+    CQxListEditCtrl(CQxListCtrlEx* list, long row, long column, const wxString& text, const wxRect& rect,
+                    long style);
+    // Ends the edit (once): 13 Enter, 27 Escape (cancelled), 0 focus loss or the list's request.
+    void EndEdit(int key);
+    long GetRow() const { return m_row; }
+    long GetColumn() const { return m_column; }
+    // The list is going: the editor reports nothing any more.
+    void ForgetList() {
+        m_list = nullptr;
+        m_ended = true;
+    }
+
+private:
+    CQxListCtrlEx* m_list;
+    long m_row;
+    long m_column;
+    bool m_ended = false;
+};
+
+// The list control of the tool-library tabs: the report list as it is.
+class CQxListCtrlLibTool : public CQxListCtrlEx {
+public:
+    using CQxListCtrlEx::CQxListCtrlEx;
 };

@@ -1,0 +1,202 @@
+// The list's in-place text editor (the parent's leave, typed characters, how it ends and what the
+// parent hears), the cell cursor's column, the text area of a cell and the column editor tables.
+#include "simstudio/uikit/UikitFrameFixture.h"
+
+#include "simstudio/uikit/wx/QxImageList.h"
+#include "simstudio/uikit/wx/QxListCtrlEx.h"
+
+#include <wx/frame.h>
+#include <wx/panel.h>
+
+#include <optional>
+#include <vector>
+
+namespace {
+
+class ListEditFixture : public simtest::UikitFrameFixture {
+protected:
+    void SetUp() override {
+        if (!OpenFrame("list", wxSize(500, 300))) GTEST_SKIP() << "no X display (Xvfb could not start)";
+        panel = new wxPanel(frame);
+        panel->SetSize(0, 0, 500, 300);
+        panel->Bind(wxEVT_LISTEX_GETCELLINFO, [this](CQxListCellEvent& e) {
+            LISTEXCELLINFO& info = *e.GetCellInfo();
+            info.strText = L"r" + std::to_wstring(info.nRow) + L"c" + std::to_wstring(info.nColumn);
+            info.nKind = info.nColumn == 1 ? LISTEX_CELL_EDIT : LISTEX_CELL_NONE;
+            info.bEnabled = info.nRow != 2;
+            info.bButton = info.nRow == 3;
+            info.nAlign = 2;
+        });
+        panel->Bind(wxEVT_LISTEX_BEGINEDIT, [this](CQxListNotifyEvent& e) {
+            begun.push_back(*e.GetText());
+            e.SetAnswer(answer);
+        });
+        panel->Bind(wxEVT_LISTEX_ENDEDIT, [this](CQxListNotifyEvent& e) {
+            ended.push_back(e.GetText() ? std::optional<std::wstring>(*e.GetText()) : std::nullopt);
+        });
+        panel->Bind(wxEVT_LISTEX_COLUMNCHANGE, [this](CQxListNotifyEvent& e) {
+            LISTEXCOLCHANGE& change = *e.GetColumnChange();
+            changes.push_back({change.nNewColumn, change.nOldColumn, change.bByMouse});
+            if (change.nNewColumn == refuseColumn) change.bAllow = 0;
+            if (change.nNewColumn == redirectFrom) change.nNewColumn = redirectTo;
+        });
+        list = new CQxListCtrlEx(panel, 980, 0);
+        list->SetSize(0, 0, 480, 250);
+        for (int c = 0; c < 4; ++c)
+            list->AppendColumn(wxString::Format("C%d", c), wxLIST_FORMAT_LEFT, 100);
+        list->SetItemCount(5);
+        frame->Show();
+        simtest::ToolkitSession::Settle();
+    }
+    static void Key(wxWindow* window, int code) {
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = code;
+        key.SetEventObject(window);
+        window->GetEventHandler()->ProcessEvent(key);
+    }
+    wxPanel* panel = nullptr;
+    CQxListCtrlEx* list = nullptr;
+    int answer = 2;
+    int refuseColumn = -1, redirectFrom = -1, redirectTo = -1;
+    std::vector<std::wstring> begun;
+    std::vector<std::optional<std::wstring>> ended;
+    std::vector<std::vector<int>> changes;
+};
+
+TEST_F(ListEditFixture, ParentsAnswerDecidesWhetherAndWithWhatTheEditorOpens) {
+    answer = 0;
+    EXPECT_FALSE(list->BeginEditCell(1, 1, 0));
+    EXPECT_EQ(list->GetEditCtrl(), nullptr);
+    EXPECT_EQ(begun, std::vector<std::wstring>{L"r1c1"});
+    // Allowed but keeping the text: the typed 7 does not replace it.
+    answer = 2;
+    ASSERT_TRUE(list->BeginEditCell(1, 1, L'7'));
+    ASSERT_NE(list->GetEditCtrl(), nullptr);
+    EXPECT_EQ(list->GetEditCtrl()->GetValue(), "r1c1");
+    EXPECT_EQ(list->GetEditCtrl()->GetId(), kListExEditorId);
+    EXPECT_TRUE(list->GetEditCtrl()->HasFlag(wxTE_RIGHT));
+    list->EndEditors();
+    // Allowed with the typed character replacing the text.
+    answer = 1;
+    ASSERT_TRUE(list->BeginEditCell(0, 1, L'7'));
+    EXPECT_EQ(list->GetEditCtrl()->GetValue(), "7");
+    EXPECT_EQ(list->GetEditCtrl()->GetInsertionPoint(), 1);
+    list->EndEditors();
+    simtest::ToolkitSession::Settle();
+}
+
+TEST_F(ListEditFixture, OnlyEnabledEditCellsOfWideColumnsOpen) {
+    EXPECT_FALSE(list->BeginEditCell(1, 0, 0)) << "no editor kind";
+    EXPECT_FALSE(list->BeginEditCell(2, 1, 0)) << "disabled";
+    EXPECT_FALSE(list->BeginEditCell(3, 1, 0)) << "button";
+    EXPECT_FALSE(list->BeginEditCell(9, 1, 0)) << "no such row";
+    list->SetColumnWidth(1, 4);
+    EXPECT_FALSE(list->BeginEditCell(1, 1, 0)) << "too narrow";
+    EXPECT_TRUE(begun.empty());
+    list->m_bReadOnly = 1;
+    list->SetColumnWidth(1, 100);
+    EXPECT_FALSE(list->BeginEditCell(1, 1, 0)) << "read-only lists report every cell disabled";
+}
+
+TEST_F(ListEditFixture, EndingAnEditTellsTheParentAndRecordsTheKey) {
+    ASSERT_TRUE(list->BeginEditCell(1, 1, 0));
+    list->GetEditCtrl()->ChangeValue("12.5");
+    Key(list->GetEditCtrl(), WXK_RETURN);
+    EXPECT_EQ(list->GetEditCtrl(), nullptr);
+    EXPECT_EQ(list->m_nEndEditKey, 13);
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0], std::optional<std::wstring>(L"12.5"));
+    simtest::ToolkitSession::Settle();
+    // Escape cancels: no text.
+    ASSERT_TRUE(list->BeginEditCell(4, 1, 0));
+    Key(list->GetEditCtrl(), WXK_ESCAPE);
+    EXPECT_EQ(list->m_nEndEditKey, 27);
+    ASSERT_EQ(ended.size(), 2u);
+    EXPECT_FALSE(ended[1].has_value());
+    simtest::ToolkitSession::Settle();
+    // Ended by the list: committed with key 0, once.
+    ASSERT_TRUE(list->BeginEditCell(0, 1, 0));
+    list->EndEditors();
+    list->EndEditors();
+    EXPECT_EQ(list->m_nEndEditKey, 0);
+    ASSERT_EQ(ended.size(), 3u);
+    EXPECT_EQ(ended[2], std::optional<std::wstring>(L"r0c1"));
+    simtest::ToolkitSession::Settle();
+}
+
+TEST_F(ListEditFixture, OpeningASecondEditorEndsTheFirst) {
+    ASSERT_TRUE(list->BeginEditCell(0, 1, 0));
+    ASSERT_TRUE(list->BeginEditCell(1, 1, 0));
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0], std::optional<std::wstring>(L"r0c1"));
+    EXPECT_EQ(list->GetEditCtrl()->GetRow(), 1);
+    list->EndEditors();
+    simtest::ToolkitSession::Settle();
+}
+
+TEST_F(ListEditFixture, CurrentColumnMovesOnlyAsTheParentAllows) {
+    list->SetCurrentColumn(2, true);
+    EXPECT_EQ(list->m_nCurColumn, 0) << "no cell cursor";
+    EXPECT_TRUE(changes.empty());
+    list->m_bCellCursor = 1;
+    list->SetCurrentColumn(2, true);
+    EXPECT_EQ(list->m_nCurColumn, 2);
+    refuseColumn = 3;
+    list->SetCurrentColumn(3, false);
+    EXPECT_EQ(list->m_nCurColumn, 2);
+    redirectFrom = 1;
+    redirectTo = 0;
+    list->SetCurrentColumn(1, false);
+    EXPECT_EQ(list->m_nCurColumn, 0);
+    list->SetCurrentColumn(7, false);
+    EXPECT_EQ(changes, (std::vector<std::vector<int>>{{2, 0, 1}, {3, 2, 0}, {1, 2, 0}}));
+}
+
+TEST_F(ListEditFixture, TextAreaLiesRightOfTheCheckPartAndTheImage) {
+    wxRect cell;
+    ASSERT_TRUE(list->GetCellRect(1, 2, cell));
+    LISTEXCELLINFO info;
+    info.nRow = 1;
+    info.nColumn = 2;
+    wxRect text;
+    ASSERT_TRUE(list->GetTextRect(info, text));
+    EXPECT_EQ(text, cell);
+    info.bCheckBox = 1;
+    ASSERT_TRUE(list->GetTextRect(info, text));
+    EXPECT_EQ(text.GetLeft(), cell.GetLeft() + cell.GetHeight()) << "a square check part";
+    info.nCheckWidth = 30;
+    CQxImageList images;
+    wxImage strip(32, 16);
+    ASSERT_TRUE(images.CreateFromBitmap(wxBitmap(strip), 2, 0xFFFFFF));
+    info.pImageList = &images;
+    info.nImage = 1;
+    ASSERT_TRUE(list->GetTextRect(info, text));
+    EXPECT_EQ(text.GetLeft(), cell.GetLeft() + 30 + 16);
+    info.bCheckBox = 0;
+    ASSERT_TRUE(list->GetTextRect(info, text));
+    EXPECT_EQ(text.GetLeft(), cell.GetLeft() + 1 + 16);
+    EXPECT_EQ(text.GetRight(), cell.GetRight());
+    info.nRow = 9;
+    EXPECT_FALSE(list->GetTextRect(info, text));
+}
+
+TEST_F(ListEditFixture, RemovingAColumnEditorDropsItFromBothTables) {
+    const std::vector<std::wstring> choices{L"a", L"b"};
+    const std::vector<std::uint32_t> palette{0xFF, 0xFF00};
+    list->m_arrComboColumns = {1, 3};
+    list->m_arrComboChoices = {&choices, &choices};
+    list->m_arrColorColumns = {3};
+    list->m_arrColorPalettes = {&palette};
+    list->RemoveColumnEditor(3);
+    EXPECT_EQ(list->m_arrComboColumns, std::vector<int>{1});
+    EXPECT_EQ(list->m_arrComboChoices.size(), 1u);
+    EXPECT_TRUE(list->m_arrColorColumns.empty());
+    EXPECT_TRUE(list->m_arrColorPalettes.empty());
+    list->RemoveColumnEditor(2);
+    EXPECT_EQ(list->m_arrComboColumns, std::vector<int>{1});
+    // Redrawing the text of a cell off the page or out of range is harmless.
+    list->RedrawCellText(1, 1);
+    list->RedrawCellText(40, 1);
+}
+
+} // namespace
