@@ -14,6 +14,7 @@ const StringEntry kEntries[] = {
 #include "simstudiores/strings_project.inc"
 #include "simstudiores/strings_settings.inc"
 #include "simstudiores/strings_shell.inc"
+#include "simstudiores/strings_frame.inc"
     {0, ""},
 };
 
