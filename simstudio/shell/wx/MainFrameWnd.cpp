@@ -258,6 +258,11 @@ void CMainFrameWnd::OnTimerEvent(wxTimerEvent& event) {
 void CMainFrameWnd::AfterFrameWork() {
     if (m_bDestroying) return;
     ShowJobStatus();
+    // The start-up's project loads are done: the views take the layout and planes they left.
+    if (!m_bStartupSeen && m_frame.StartupDone()) {
+        m_bStartupSeen = true;
+        RestoreViewLayout(0);
+    }
     if (m_frame.ViewRedraws() != m_nRedrawsSeen) {
         m_nRedrawsSeen = m_frame.ViewRedraws();
         RedrawViews();

@@ -163,5 +163,6 @@ private:
     int m_nRedrawsSeen = 0;
     bool m_bCreated = false;
     bool m_bClosingViews = false;
+    bool m_bStartupSeen = false;
     bool m_bDestroying = false;
 };
