@@ -6,6 +6,8 @@
 #include "simstudio/shell/wx/MainFrameWnd.h"
 
 #include <wx/app.h>
+#include <wx/fileconf.h>
+#include <wx/log.h>
 #include <wx/init.h>
 #include <wx/timer.h>
 
@@ -13,6 +15,7 @@
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -28,6 +31,13 @@ bool HasDisplayVariable() {
         if (value && *value) return true;
     }
     return false;
+}
+
+// $XDG_CONFIG_HOME, else ~/.config.
+std::filesystem::path ConfigFolder() {
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) return xdg;
+    const char* home = std::getenv("HOME");
+    return std::filesystem::path(home && *home ? home : ".") / ".config";
 }
 
 class CAppWindowWx final : public IAppWindow {
@@ -49,6 +59,18 @@ public:
         m_bStarted = wxEntryStart(argc, argv);
         // The toolkit's start takes the user's locale for everything; numbers keep the point.
         std::setlocale(LC_NUMERIC, "C");
+        if (m_bStarted) {
+            // The toolkit's own complaints go to stderr: a message box of them would wait for an
+            // answer nobody may be there to give.
+            wxLog::DontCreateOnDemand();
+            delete wxLog::SetActiveTarget(new wxLogStderr);
+            // The window and bar layout lives in the per-user config folder.
+            const std::filesystem::path file = ConfigFolder() / "simstudio" / "simstudio.conf";
+            std::error_code ignored;
+            std::filesystem::create_directories(file.parent_path(), ignored);
+            delete wxConfigBase::Set(new wxFileConfig("simstudio", "", wxString::FromUTF8(file.string()), "",
+                                                      wxCONFIG_USE_LOCAL_FILE));
+        }
         if (!m_bStarted) {
             const char* display = std::getenv("DISPLAY");
             problem = L"the display " + std::wstring(display ? wxString(display).ToStdWstring() : L"") +

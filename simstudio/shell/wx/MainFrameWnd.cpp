@@ -13,6 +13,7 @@
 #include "simstudiores/ToolBarsMenus.h"
 
 #include <wx/choicdlg.h>
+#include <wx/config.h>
 #include <wx/gauge.h>
 #include <wx/menu.h>
 #include <wx/timer.h>
@@ -57,6 +58,8 @@ constexpr std::uint32_t kIndicators[CMainFrameWnd::kStatusPaneCount] = {0,     1
 constexpr int kProgressPane = 2;
 constexpr int kProgressWidth = 80;
 constexpr int kStatusBarId = 59393;
+// The settings store's base of the window and bar layout.
+const char* const kWorkspaceProfile = "Workspace/";
 
 wxString Text(std::uint32_t id) {
     return wxString::FromUTF8(std::string(simstudiores::LoadString(id)));
@@ -102,6 +105,10 @@ CMainFrameWnd::CMainFrameWnd(CMainFrame& frame, const Options& options)
     m_manager.AddPane(GetClientWindow(), wxAuiPaneInfo().Name("views").CenterPane().PaneBorder(false));
     CreateMenuBar();
     if (!CreateBars() || !CreateStatusBar()) return;
+    // The layout the last run left: bars and view placements.
+    for (CQxToolBarEx* bar : m_toolBars)
+        if (bar) bar->LoadState(kWorkspaceProfile);
+    LoadCustomState();
     m_manager.Update();
     m_frame.AttachWindow(this, m_pSink.get());
     m_bCreated = true;
@@ -267,11 +274,7 @@ void CMainFrameWnd::AfterFrameWork() {
         m_nRedrawsSeen = m_frame.ViewRedraws();
         RedrawViews();
     }
-    if (m_frame.IsClosed()) {
-        m_bDestroying = true;
-        CloseAllViews();
-        Destroy();
-    }
+    if (m_frame.IsClosed()) EndWindow();
 }
 
 void CMainFrameWnd::OnCloseWindow(wxCloseEvent& event) {
@@ -281,8 +284,14 @@ void CMainFrameWnd::OnCloseWindow(wxCloseEvent& event) {
         event.Veto();
         return;
     }
+    EndWindow();
+}
+
+void CMainFrameWnd::EndWindow() {
     m_bDestroying = true;
     CloseAllViews();
+    SaveToolBarStates(kWorkspaceProfile);
+    SaveCustomState();
     Destroy();
 }
 
@@ -479,9 +488,9 @@ void CMainFrameWnd::ArrangeViews(unsigned layoutCommand, int keepMaximized) {
     std::vector<long> numbers;
     for (const auto& entry : m_views.Entries())
         numbers.push_back(entry.viewIndex);
-    m_placements = ViewLayout::OrderByViewNumber(places, numbers);
-    for (std::size_t i = 0; i < m_placements.size(); ++i) {
-        const ViewLayout::Rect& r = m_placements[i];
+    m_layoutRects = ViewLayout::OrderByViewNumber(places, numbers);
+    for (std::size_t i = 0; i < m_layoutRects.size(); ++i) {
+        const ViewLayout::Rect& r = m_layoutRects[i];
         m_views.Entries()[i].frame->SetSize(r.x, r.y, r.width, r.height, wxSIZE_ALLOW_MINUS_ONE);
     }
     if (m_views.Count() == 1) m_views.Entries().front().frame->Maximize(true);
@@ -490,15 +499,118 @@ void CMainFrameWnd::ArrangeViews(unsigned layoutCommand, int keepMaximized) {
 
 void CMainFrameWnd::CloseAllViews() {
     m_bClosingViews = true;
+    m_savedPlacements.assign(m_views.Count(), tagWndRegistryVals{});
+    for (std::size_t i = 0; i < m_views.Count(); ++i) {
+        CChildFrame* frame = m_views.Entries()[i].frame;
+        // The kernel keeps the view's stored state for the next view of that number.
+        frame->m_bTermFreesData = 0;
+        tagWndRegistryVals& entry = m_savedPlacements[i];
+        if (const CSimstudioView* view = frame->GetView()) {
+            entry.plane = static_cast<std::int32_t>(view->PlaneCode());
+            entry.showFlags = view->DisplayWord() & ViewPlacement::kShowFlagsMask;
+        }
+        const wxRect rect = frame->GetRect();
+        entry.placement.showCmd = frame->IsIconized() ? 2 : frame->IsMaximized() ? 3 : 1;
+        entry.placement.left = rect.x;
+        entry.placement.top = rect.y;
+        entry.placement.right = rect.x + rect.width;
+        entry.placement.bottom = rect.y + rect.height;
+    }
     while (m_views.Count() > 0) {
         CChildFrame* frame = m_views.Entries().front().frame;
         CloseView(frame);
         // A frame that would not leave the list must not hold the loop.
         if (m_views.Count() > 0 && m_views.Entries().front().frame == frame) m_views.RemoveView(frame->ViewIndex());
     }
-    m_placements.clear();
+    m_layoutRects.clear();
     UpdateVisibleViewMask();
     m_bClosingViews = false;
+}
+
+namespace {
+const char* const kPlacementKey = "/Workspace/QxviewPlacement";
+wxString EntryName(const char* stem, long n) {
+    return wxString(stem) + wxString::Format("_%ld", n);
+}
+} // namespace
+
+void CMainFrameWnd::SaveViewPlacements() {
+    wxConfigBase* config = wxConfigBase::Get();
+    if (config == nullptr) return;
+    const wxString old = config->GetPath();
+    config->SetPath(kPlacementKey);
+    const long count = static_cast<long>(m_savedPlacements.size());
+    config->Write("Qxview", count);
+    for (long n = 0; n < count; ++n) {
+        const tagWndRegistryVals& entry = m_savedPlacements[static_cast<std::size_t>(n)];
+        const auto bytes = ViewPlacement::Encode(entry.placement);
+        wxMemoryBuffer buffer;
+        buffer.AppendData(bytes.data(), bytes.size());
+        config->Write(EntryName("QxviewPlacement", n), buffer);
+        config->Write(EntryName("QxviewPlane", n), static_cast<long>(entry.plane));
+        config->Write(EntryName("QxviewShowElm", n), static_cast<long>(entry.showFlags));
+    }
+    // Entries of an earlier run with more views go.
+    for (long n = count; n <= 5; ++n)
+        for (const char* stem : {"QxviewPlacement", "QxviewPlane", "QxviewShowElm"})
+            config->DeleteEntry(EntryName(stem, n), false);
+    config->SetPath(old.empty() ? wxString("/") : old);
+    config->Flush();
+}
+
+void CMainFrameWnd::LoadViewPlacements() {
+    wxConfigBase* config = wxConfigBase::Get();
+    if (config == nullptr || !config->HasGroup(kPlacementKey)) return;
+    const wxString old = config->GetPath();
+    config->SetPath(kPlacementKey);
+    long count = 0;
+    config->Read("Qxview", &count);
+    m_savedPlacements.assign(static_cast<std::size_t>(std::clamp(count, 0L, 6L)), tagWndRegistryVals{});
+    for (std::size_t n = 0; n < m_savedPlacements.size(); ++n) {
+        tagWndRegistryVals& entry = m_savedPlacements[n];
+        wxMemoryBuffer buffer;
+        std::vector<std::uint8_t> bytes;
+        if (config->Read(EntryName("QxviewPlacement", static_cast<long>(n)), &buffer)) {
+            const auto* data = static_cast<const std::uint8_t*>(buffer.GetData());
+            bytes.assign(data, data + buffer.GetDataLen());
+        }
+        entry.placement = ViewPlacement::Decode(bytes);
+        long plane = 0, show = ViewPlacement::kMissingShowFlags;
+        config->Read(EntryName("QxviewPlane", static_cast<long>(n)), &plane);
+        config->Read(EntryName("QxviewShowElm", static_cast<long>(n)), &show);
+        entry.plane = static_cast<std::int32_t>(plane);
+        entry.showFlags = static_cast<std::uint32_t>(show);
+    }
+    config->SetPath(old.empty() ? wxString("/") : old);
+}
+
+int CMainFrameWnd::SaveCustomState() {
+    SaveViewPlacements();
+    m_savedPlacements.clear();
+    return 0;
+}
+
+void CMainFrameWnd::LoadCustomState() {
+    m_savedPlacements.clear();
+    LoadViewPlacements();
+}
+
+void CMainFrameWnd::SaveToolBarStates(const wxString& profileName) {
+    for (CQxToolBarEx* bar : m_toolBars) {
+        if (bar == nullptr || !bar->AllowShowOnList()) continue;
+        if (m_manager.GetPane(bar).IsOk()) bar->SaveState(profileName, -1, -1);
+    }
+}
+
+void CMainFrameWnd::HideAllPanes(int keepToolBars) {
+    wxAuiPaneInfoArray& panes = m_manager.GetAllPanes();
+    for (std::size_t i = 0; i < panes.GetCount(); ++i) {
+        wxAuiPaneInfo& pane = panes.Item(i);
+        if (pane.window == nullptr || pane.dock_direction == wxAUI_DOCK_CENTER) continue;
+        if (pane.IsToolbar() && keepToolBars) continue;
+        pane.Hide();
+    }
+    m_manager.Update();
 }
 
 void CMainFrameWnd::RedrawViews() {

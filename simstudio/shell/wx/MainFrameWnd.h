@@ -8,6 +8,7 @@
 #include "simstudio/shell/MainFrame.h"
 #include "simstudio/shell/ViewHost.h"
 #include "simstudio/shell/ViewLayout.h"
+#include "simstudio/shell/ViewPlacement.h"
 
 #include <wx/aui/framemanager.h>
 #include <wx/mdi.h>
@@ -81,9 +82,23 @@ public:
     void UpdateVisibleViewMask();
     std::uint32_t VisibleViewMask() const { return m_nVisibleViews; }
     std::size_t ViewCount() const { return m_views.Count(); }
-    // Where each view was placed last (client coordinates of the MDI client area), in list order.
-    const std::vector<ViewLayout::Rect>& ViewPlacements() const { return m_placements; }
+    // Where the last layout put each view (client coordinates of the MDI client area), in list order.
+    const std::vector<ViewLayout::Rect>& LayoutRects() const { return m_layoutRects; }
     unsigned ViewToolCommand() const { return m_nViewToolCommand; }
+    // The placements CloseAllViews kept (one per view, list order) or LoadViewPlacements read.
+    const std::vector<tagWndRegistryVals>& SavedPlacements() const { return m_savedPlacements; }
+    // The settings store's "QxviewPlacement" key below the workspace: "Qxview" the count, then per
+    // entry n "QxviewPlacement_n" (44 bytes), "QxviewPlane_n" and "QxviewShowElm_n"; the values of
+    // entries from the count up to 5 are removed.
+    void SaveViewPlacements();
+    void LoadViewPlacements();
+    // The workspace hooks: the placements written and emptied / emptied and read.
+    int SaveCustomState();
+    void LoadCustomState();
+    // Every program tool bar with a window saves its state under the profile.
+    void SaveToolBarStates(const wxString& profileName);
+    // Every tool bar and pane is hidden (the tool bars stay with `keepToolBars`).
+    void HideAllPanes(int keepToolBars);
     // The child frames' titles in list order (the window list).
     std::vector<wxString> WindowListTitles() const;
 
@@ -141,6 +156,8 @@ private:
     void OnActivateFrame(wxActivateEvent& event);
     // After each message or tick: the status panes, views owed a redraw, and the frame's close.
     void AfterFrameWork();
+    // The frame has closed: the views end, the layout is saved and the window goes.
+    void EndWindow();
     void TileViews();
     void CloseView(CChildFrame* frame);
     CChildFrame* ViewWithNumber(long number) const;
@@ -154,7 +171,8 @@ private:
     wxGauge* m_pGauge = nullptr;
     std::map<unsigned, std::unique_ptr<wxTimer>> m_timers;
     ViewFrameList<CChildFrame> m_views;
-    std::vector<ViewLayout::Rect> m_placements;
+    std::vector<ViewLayout::Rect> m_layoutRects;
+    std::vector<tagWndRegistryVals> m_savedPlacements;
     std::uint32_t m_nVisibleViews = 0;
     std::uint32_t m_nViewStateWord = 0;
     unsigned m_nViewToolCommand = 0;

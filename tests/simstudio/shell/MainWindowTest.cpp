@@ -15,10 +15,13 @@
 #include "simstudio/uikit/wx/QxToolBarEx.h"
 #include "simstudiores/StringTable.h"
 
+#include <wx/fileconf.h>
+#include <wx/filename.h>
 #include <wx/gauge.h>
 #include <wx/glcanvas.h>
 #include <wx/timer.h>
 
+#include <cstdio>
 #include <thread>
 #include <vector>
 
@@ -33,6 +36,8 @@ protected:
     void SetUp() override {
         if (!ToolkitSession::Ready()) GTEST_SKIP() << "no X display (Xvfb could not start)";
         if (!wxGLCanvas::IsDisplaySupported(CSimstudioView::GlAttributes())) GTEST_SKIP() << "no GL visual";
+        configPath = wxFileName::CreateTempFileName("mainwnd");
+        previousConfig = wxConfigBase::Set(new wxFileConfig("mainwnd", "", configPath, "", wxCONFIG_USE_LOCAL_FILE));
         ASSERT_EQ(simtest::StartViewKernel(kFieldVorn), 0);
         m_kernelStarted = true;
     }
@@ -42,6 +47,10 @@ protected:
             ToolkitSession::Settle();
         }
         if (m_kernelStarted) simtest::StopViewKernel();
+        if (!configPath.empty()) {
+            delete wxConfigBase::Set(previousConfig);
+            std::remove(configPath.utf8_str());
+        }
     }
     CMainFrameWnd* Open(std::uint32_t batchWord = 0) {
         frame.SetBatchWord(batchWord);
@@ -75,6 +84,8 @@ protected:
     CMainFrame frame{kernel, batchKernel, out};
     CMainFrameWnd* window = nullptr;
     bool m_kernelStarted = false;
+    wxString configPath;
+    wxConfigBase* previousConfig = nullptr;
 };
 
 TEST_F(MainWindowTest, FrameHasItsStatusPanesAndTwelveToolBars) {
@@ -214,7 +225,7 @@ TEST_F(MainWindowTest, TileCommandAppliesTheLayoutForTheViewCount) {
     Open();
     MenuCommand(window, CMainFrameWnd::kCmdTileViews);
     EXPECT_EQ(window->ViewCount(), 0u);
-    EXPECT_TRUE(window->ViewPlacements().empty());
+    EXPECT_TRUE(window->LayoutRects().empty());
     for (int n = 0; n < 3; ++n)
         window->OpenNewView();
     ToolkitSession::Settle();
@@ -223,11 +234,11 @@ TEST_F(MainWindowTest, TileCommandAppliesTheLayoutForTheViewCount) {
     EXPECT_EQ(window->ViewCount(), 3u); // tiling opens or closes nothing
     const wxSize client = window->GetClientWindow()->GetClientSize();
     const std::vector<ViewLayout::Rect> expected = ViewLayout::Place(3, client.GetWidth(), client.GetHeight(), 3);
-    EXPECT_EQ(window->ViewPlacements(), expected);
+    EXPECT_EQ(window->LayoutRects(), expected);
     const int third = client.GetWidth() / 3;
-    ASSERT_EQ(window->ViewPlacements().size(), 3u);
-    EXPECT_EQ(window->ViewPlacements()[2].x, 2 * third);
-    EXPECT_EQ(window->ViewPlacements()[2].width, client.GetWidth() - 2 * third);
+    ASSERT_EQ(window->LayoutRects().size(), 3u);
+    EXPECT_EQ(window->LayoutRects()[2].x, 2 * third);
+    EXPECT_EQ(window->LayoutRects()[2].width, client.GetWidth() - 2 * third);
     // The child frames take their places' sizes (the toolkit's tabbed MDI client keeps every page at
     // its origin).
     for (std::size_t i = 0; i < 3; ++i)
@@ -237,7 +248,7 @@ TEST_F(MainWindowTest, TileCommandAppliesTheLayoutForTheViewCount) {
     for (int n = 0; n < 3; ++n)
         window->OpenNewView();
     window->OnCommand(CMainFrameWnd::kCmdTileViews);
-    EXPECT_EQ(window->ViewPlacements(), ViewLayout::Place(7, client.GetWidth(), client.GetHeight(), 6));
+    EXPECT_EQ(window->LayoutRects(), ViewLayout::Place(7, client.GetWidth(), client.GetHeight(), 6));
 
     // While a single step holds the frame the command does nothing.
     frame.ChangeRunFlags(0, RunBit::kSingleStep);
@@ -245,7 +256,7 @@ TEST_F(MainWindowTest, TileCommandAppliesTheLayoutForTheViewCount) {
     ToolkitSession::Settle();
     ASSERT_EQ(window->ViewCount(), 2u);
     window->OnCommand(CMainFrameWnd::kCmdTileViews);
-    EXPECT_EQ(window->ViewPlacements(), ViewLayout::Place(1, client.GetWidth(), client.GetHeight(), 2));
+    EXPECT_EQ(window->LayoutRects(), ViewLayout::Place(1, client.GetWidth(), client.GetHeight(), 2));
     frame.ChangeRunFlags(RunBit::kSingleStep, 0);
 }
 
@@ -302,6 +313,71 @@ TEST_F(MainWindowTest, AllViewServicesReachEveryKernelView) {
     EXPECT_EQ(window->ViewCount(), 0u);
     EXPECT_EQ(window->VisibleViewMask(), 0u);
     EXPECT_EQ(window->ViewToolCommand(), 33255u);
+}
+
+TEST_F(MainWindowTest, ClosingAllViewsKeepsTheirPlacementsForTheNextRun) {
+    Open();
+    window->ArrangeViews(33104, 0);
+    ToolkitSession::Settle();
+    ASSERT_EQ(window->ViewCount(), 5u);
+    Views()[1]->GetView()->SetDisplayBits(0x01 | 0x04 | 0x20, true);
+    Views()[1]->GetView()->StorePlaneCode(3);
+    const wxSize second = Views()[1]->GetSize();
+    window->CloseAllViews();
+    ASSERT_EQ(window->SavedPlacements().size(), 5u);
+    const tagWndRegistryVals& kept = window->SavedPlacements()[1];
+    EXPECT_EQ(kept.plane, 3);
+    EXPECT_EQ(kept.showFlags, 0x21u); // the machine-model bit is not kept
+    EXPECT_EQ(kept.placement.right - kept.placement.left, second.GetWidth());
+    EXPECT_EQ(kept.placement.bottom - kept.placement.top, second.GetHeight());
+    EXPECT_EQ(OpenKernelViews(), 0);
+    window->SaveViewPlacements();
+    wxConfigBase* config = wxConfigBase::Get();
+    EXPECT_EQ(config->ReadLong("/Workspace/QxviewPlacement/Qxview", 0), 5);
+    EXPECT_TRUE(config->HasEntry("/Workspace/QxviewPlacement/QxviewPlane_4"));
+
+    // A later run with two views leaves no trace of entries 2 to 4, and none of 5.
+    window->SaveCustomState();
+    EXPECT_TRUE(window->SavedPlacements().empty());
+    window->ArrangeViews(33099, 0);
+    ToolkitSession::Settle();
+    window->CloseAllViews();
+    window->SaveViewPlacements();
+    EXPECT_EQ(config->ReadLong("/Workspace/QxviewPlacement/Qxview", 0), 2);
+    for (int n = 2; n <= 5; ++n)
+        for (const char* stem : {"QxviewPlacement_", "QxviewPlane_", "QxviewShowElm_"})
+            EXPECT_FALSE(config->HasEntry(wxString("/Workspace/QxviewPlacement/") + stem + wxString::Format("%d", n)))
+                << stem << n;
+
+    // Read back; a missing show-flags value reads 99.
+    config->DeleteEntry("/Workspace/QxviewPlacement/QxviewShowElm_1");
+    window->LoadCustomState();
+    ASSERT_EQ(window->SavedPlacements().size(), 2u);
+    EXPECT_EQ(window->SavedPlacements()[1].showFlags, 99u);
+    EXPECT_EQ(window->SavedPlacements()[0].placement.length, 44u);
+}
+
+TEST_F(MainWindowTest, ClosingSavesTheBarLayoutUnderTheWorkspace) {
+    Open();
+    window->Close(true);
+    window = nullptr;
+    ToolkitSession::SettleFor(50);
+    wxConfigBase* config = wxConfigBase::Get();
+    wxString buttons;
+    EXPECT_TRUE(config->Read("/Workspace/QxToolBar-129/Buttons", &buttons));
+    EXPECT_TRUE(buttons.StartsWith("32804,"));
+    EXPECT_TRUE(config->HasGroup("/Workspace/QxToolBar-2268"));
+    EXPECT_FALSE(config->HasGroup("/Workspace/QxToolBar-654"));
+}
+
+TEST_F(MainWindowTest, HidingAllPanesCanKeepTheToolBars) {
+    Open();
+    window->HideAllPanes(1);
+    EXPECT_TRUE(window->DockManager().GetPane(window->ToolBar(1)).IsShown());
+    window->HideAllPanes(0);
+    for (int n : {1, 2, 13})
+        EXPECT_FALSE(window->DockManager().GetPane(window->ToolBar(n)).IsShown()) << n;
+    EXPECT_TRUE(window->DockManager().GetPane("views").IsShown());
 }
 
 } // namespace

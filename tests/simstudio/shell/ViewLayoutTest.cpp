@@ -77,3 +77,44 @@ TEST(ViewLayouts, OrderingIsRelativeToTheSmallestEdges) {
 }
 
 } // namespace
+
+#include "simstudio/shell/ViewPlacement.h"
+
+namespace {
+
+TEST(ViewPlacementRecord, WritesTheWindowsPlacementByteImage) {
+    tagWindowPlacement p;
+    p.flags = 2;
+    p.showCmd = 3;
+    p.left = 10;
+    p.top = 20;
+    p.right = 310;
+    p.bottom = 0x01020304;
+    const std::array<std::uint8_t, 44> expected = {
+        44, 0, 0, 0,  2, 0, 0, 0,  3, 0, 0, 0,                     // length, flags, show command
+        0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,            // minimised position -1, -1
+        0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,            // maximised position -1, -1
+        10, 0, 0, 0,  20, 0, 0, 0,  0x36, 0x01, 0, 0,  4, 3, 2, 1, // normal rectangle
+    };
+    EXPECT_EQ(ViewPlacement::Encode(p), expected);
+    const std::vector<std::uint8_t> bytes(expected.begin(), expected.end());
+    EXPECT_EQ(ViewPlacement::Decode(bytes), p);
+}
+
+TEST(ViewPlacementRecord, ShortValuesAreTakenAndLongOnesCleared) {
+    // A short value fills the first fields; the length always reads 44.
+    const std::vector<std::uint8_t> shortValue = {7, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0};
+    const tagWindowPlacement taken = ViewPlacement::Decode(shortValue);
+    EXPECT_EQ(taken.length, 44u);
+    EXPECT_EQ(taken.flags, 1u);
+    EXPECT_EQ(taken.showCmd, 2u);
+    EXPECT_EQ(taken.minX, 0);
+    EXPECT_EQ(taken.bottom, 0);
+    const tagWindowPlacement cleared = ViewPlacement::Decode(std::vector<std::uint8_t>(45, 0x11));
+    EXPECT_EQ(cleared.length, 44u);
+    EXPECT_EQ(cleared.flags, 0u);
+    EXPECT_EQ(cleared.left, 0);
+    EXPECT_EQ(cleared.maxY, 0);
+}
+
+} // namespace
