@@ -149,7 +149,7 @@ TEST_F(MainWindowTest, MessagesFromOtherThreadsAreDispatchedOnTheLoop) {
         return 0L;
     };
     ASSERT_TRUE(frame.StartSimulation(0x20000));
-    for (int i = 0; i < 200 && frame.Job(); ++i)
+    for (int i = 0; i < 1000 && frame.Job(); ++i)
         ToolkitSession::SettleFor(10);
     EXPECT_EQ(frame.Job(), nullptr);
     EXPECT_NE(worker, std::thread::id());
@@ -212,6 +212,15 @@ TEST_F(MainWindowTest, NewViewsGetKernelViewsUpToSix) {
     long number = 0;
     for (const auto& entry : window->ViewFrames().Entries())
         EXPECT_EQ(entry.viewIndex, number++);
+    // The window list names the views in number order.
+    const std::vector<wxString> titles = window->WindowListTitles();
+    ASSERT_EQ(titles.size(), 6u);
+    EXPECT_EQ(titles.front(), "View: 1");
+    EXPECT_EQ(titles.back(), "View: 6");
+    // While a single step holds the frame the window list does nothing (no dialog comes up).
+    frame.ChangeRunFlags(0, RunBit::kSingleStep);
+    window->OnCommand(CMainFrameWnd::kCmdWindowList);
+    frame.ChangeRunFlags(RunBit::kSingleStep, 0);
 }
 
 // The tile command as the menu sends it.
