@@ -101,6 +101,10 @@ CMainFrameWnd::CMainFrameWnd(CMainFrame& frame, const Options& options)
     Bind(EVT_QXSTATUS_PANECLICK, &CMainFrameWnd::OnPaneClick, this);
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrameWnd::OnCloseWindow, this);
     Bind(wxEVT_ACTIVATE, &CMainFrameWnd::OnActivateFrame, this);
+    Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+        ShowLockKeys();
+        event.Skip();
+    });
     m_manager.SetManagedWindow(this);
     m_manager.AddPane(GetClientWindow(), wxAuiPaneInfo().Name("views").CenterPane().PaneBorder(false));
     CreateMenuBar();
@@ -222,6 +226,20 @@ void CMainFrameWnd::ShowJobStatus() {
         if (m_pGauge->GetValue() != value) m_pGauge->SetValue(value);
     }
     if (m_pGauge->IsShown() != shown) m_pGauge->Show(shown);
+}
+
+void CMainFrameWnd::ShowLockKeys() {
+    if (m_pStatusBar == nullptr) return;
+    struct LockPane {
+        int pane;
+        wxKeyCode key;
+        const char* text;
+    };
+    static constexpr LockPane kLocks[] = {{7, WXK_CAPITAL, "CAP"}, {8, WXK_NUMLOCK, "NUM"}, {9, WXK_SCROLL, "SCRL"}};
+    for (const LockPane& lock : kLocks) {
+        const wxString text = wxGetKeyState(lock.key) ? wxString(lock.text) : wxString();
+        if (m_pStatusBar->GetStatusText(lock.pane) != text) m_pStatusBar->SetStatusText(text, lock.pane);
+    }
 }
 
 // ---------------------------------------------------------------- the frame's messages and timers

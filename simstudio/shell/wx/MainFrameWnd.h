@@ -65,6 +65,8 @@ public:
     // Status panes 1 and 2 show the frame's job text and progress (pane 2 also the marquee and the
     // countdown's tick).
     void ShowJobStatus();
+    // Panes 7, 8 and 9 show "CAP", "NUM" and "SCRL" while the lock is on.
+    void ShowLockKeys();
 
     // ---- views ----
     void OpenNewView();

@@ -101,6 +101,9 @@ TEST_F(MainWindowTest, FrameHasItsStatusPanesAndTwelveToolBars) {
     EXPECT_EQ(status->ClickablePanes(), (std::vector<std::uint32_t>{103, 104}));
     EXPECT_EQ(status->GetTipText(5), "SafeMonitor");
     EXPECT_EQ(status->GetTipText(3), wxString::FromUTF8(std::string(simstudiores::LoadString(754))));
+    window->ShowLockKeys();
+    EXPECT_EQ(status->GetStatusText(7), wxGetKeyState(WXK_CAPITAL) ? "CAP" : "");
+    EXPECT_EQ(status->GetStatusText(8), wxGetKeyState(WXK_NUMLOCK) ? "NUM" : "");
     for (int n = 1; n <= 13; ++n) {
         CQxToolBarEx* bar = window->ToolBar(n);
         if (n == 7) {
