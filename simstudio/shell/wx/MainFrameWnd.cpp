@@ -124,6 +124,14 @@ CMainFrameWnd::~CMainFrameWnd() {
     CloseAllViews();
     m_pSink->Detach();
     m_frame.AttachWindow(nullptr, nullptr);
+    // A job started while the window existed still holds the sink: it stays, detached, until the
+    // program ends, so that a late post is dropped instead of reaching freed memory.
+    static std::mutex retiredMutex;
+    static std::vector<std::unique_ptr<FrameEventSink>> retired;
+    {
+        std::lock_guard<std::mutex> lock(retiredMutex);
+        retired.push_back(std::move(m_pSink));
+    }
     for (auto& [id, timer] : m_timers)
         timer->Stop();
     m_manager.UnInit();

@@ -160,6 +160,25 @@ TEST_F(MainWindowTest, MessagesFromOtherThreadsAreDispatchedOnTheLoop) {
     EXPECT_EQ(frame.RunFlags() & 0xFFFF0000u, 0u);
 }
 
+TEST_F(MainWindowTest, AJobOutlivingTheWindowPostsIntoNothing) {
+    Open();
+    Gate gate;
+    kernel.runBody = [&gate] {
+        gate.Wait();
+        return 0L;
+    };
+    ASSERT_TRUE(frame.StartSimulation(0x20000));
+    window->Destroy();
+    window = nullptr;
+    ToolkitSession::Settle();
+    // The worker's end is posted after the window is gone: it must reach neither freed memory nor
+    // the headless queue of a frame whose window took its messages.
+    gate.Open();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ToolkitSession::Settle();
+    EXPECT_EQ(frame.FrameSink(), &frame.Queue());
+}
+
 TEST_F(MainWindowTest, MarqueeTimerRunsTheProgressPaneRound) {
     Open();
     frame.OnThreadStartStop(1, 1);
