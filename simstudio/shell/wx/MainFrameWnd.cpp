@@ -109,6 +109,7 @@ CMainFrameWnd::CMainFrameWnd(CMainFrame& frame, const Options& options)
     m_manager.AddPane(GetClientWindow(), wxAuiPaneInfo().Name("views").CenterPane().PaneBorder(false));
     CreateMenuBar();
     if (!CreateBars() || !CreateStatusBar()) return;
+    AddToolBarList();
     // The layout the last run left: bars and view placements.
     for (CQxToolBarEx* bar : m_toolBars)
         if (bar) bar->LoadState(kWorkspaceProfile);
@@ -162,6 +163,36 @@ void CMainFrameWnd::CreateMenuBar() {
         }
     }
     SetMenuBar(bar);
+}
+
+void CMainFrameWnd::AddToolBarList() {
+    wxMenuBar* bar = GetMenuBar();
+    const int viewMenu = bar ? bar->FindMenu("View") : wxNOT_FOUND;
+    if (viewMenu == wxNOT_FOUND) return;
+    auto* list = new wxMenu;
+    for (int n = 1; n <= kToolBarCount; ++n) {
+        const CQxToolBarEx* toolBar = ToolBar(n);
+        if (toolBar == nullptr || !toolBar->AllowShowOnList()) continue;
+        list->AppendCheckItem(kToolBarListItem + n, toolBar->GetName());
+    }
+    bar->GetMenu(static_cast<std::size_t>(viewMenu))->Insert(0, wxID_ANY, "Tool bars", list);
+    Bind(wxEVT_MENU, &CMainFrameWnd::OnToolBarListItem, this, kToolBarListItem + 1, kToolBarListItem + kToolBarCount);
+    Bind(wxEVT_UPDATE_UI, &CMainFrameWnd::OnToolBarListUpdate, this, kToolBarListItem + 1,
+         kToolBarListItem + kToolBarCount);
+}
+
+void CMainFrameWnd::OnToolBarListItem(wxCommandEvent& event) {
+    CQxToolBarEx* bar = ToolBar(event.GetId() - kToolBarListItem);
+    if (bar == nullptr) return;
+    wxAuiPaneInfo& pane = m_manager.GetPane(bar);
+    if (!pane.IsOk()) return;
+    pane.Show(!pane.IsShown());
+    m_manager.Update();
+}
+
+void CMainFrameWnd::OnToolBarListUpdate(wxUpdateUIEvent& event) {
+    CQxToolBarEx* bar = ToolBar(event.GetId() - kToolBarListItem);
+    event.Check(bar != nullptr && m_manager.GetPane(bar).IsShown());
 }
 
 bool CMainFrameWnd::CreateBars() {
@@ -389,6 +420,10 @@ bool CMainFrameWnd::TryBefore(wxEvent& event) {
 }
 
 void CMainFrameWnd::OnMenu(wxCommandEvent& event) {
+    if (event.GetId() > kToolBarListItem && event.GetId() <= kToolBarListItem + kToolBarCount) {
+        event.Skip();
+        return;
+    }
     OnCommand(event.GetId());
 }
 

@@ -40,6 +40,8 @@ public:
     static constexpr int kCmdAppExit = 57665;
     static constexpr int kCmdTileViews = 57652;
     static constexpr int kCmdWindowList = 131;
+    // Menu items of the View menu's tool-bar list: this id plus the bar's number (1 to 13).
+    static constexpr int kToolBarListItem = 29000;
 
     struct Options {
         std::uint32_t productMode = 0;
@@ -150,6 +152,10 @@ private:
     bool CreateBars();
     bool CreateStatusBar();
     void CreateMenuBar();
+    // The View menu lists the tool bars the frame offers, each checked while it shows.
+    void AddToolBarList();
+    void OnToolBarListItem(wxCommandEvent& event);
+    void OnToolBarListUpdate(wxUpdateUIEvent& event);
     void OnFrameMessage(wxThreadEvent& event);
     void OnTimerEvent(wxTimerEvent& event);
     void OnMenu(wxCommandEvent& event);

@@ -399,6 +399,25 @@ TEST_F(MainWindowTest, ClosingSavesTheBarLayoutUnderTheWorkspace) {
     EXPECT_FALSE(config->HasGroup("/Workspace/QxToolBar-654"));
 }
 
+TEST_F(MainWindowTest, TheViewMenuListsTheToolBarsAndSwitchesThem) {
+    Open();
+    wxMenuBar* menus = window->GetMenuBar();
+    for (int n = 1; n <= 13; ++n)
+        EXPECT_EQ(menus->FindItem(CMainFrameWnd::kToolBarListItem + n) != nullptr, n != 7) << n;
+    wxAuiPaneInfo& standard = window->DockManager().GetPane(window->ToolBar(1));
+    ASSERT_TRUE(standard.IsShown());
+    wxCommandEvent toggle(wxEVT_MENU, CMainFrameWnd::kToolBarListItem + 1);
+    toggle.SetEventObject(window);
+    window->GetEventHandler()->ProcessEvent(toggle);
+    EXPECT_FALSE(standard.IsShown());
+    wxUpdateUIEvent query(CMainFrameWnd::kToolBarListItem + 1);
+    window->GetEventHandler()->ProcessEvent(query);
+    EXPECT_TRUE(query.GetSetChecked());
+    EXPECT_FALSE(query.GetChecked());
+    window->GetEventHandler()->ProcessEvent(toggle);
+    EXPECT_TRUE(standard.IsShown());
+}
+
 TEST_F(MainWindowTest, HidingAllPanesCanKeepTheToolBars) {
     Open();
     window->HideAllPanes(1);
