@@ -104,6 +104,11 @@ Started RunProgram(const Scratch& scratch, const std::vector<std::string>& args,
             // As the toolkit tests run it: X11 and no accessibility bus.
             ::setenv("GDK_BACKEND", "x11", 1);
             ::setenv("NO_AT_BRIDGE", "1", 1);
+            // LeakSanitizer's stop-the-world tracer can crash on the GL driver's and the toolkit's
+            // threads at exit, which fails the run without a leak; the window's leaks are checked
+            // in process by the main window tests.
+            std::string asan = ::getenv("ASAN_OPTIONS") ? ::getenv("ASAN_OPTIONS") : "";
+            ::setenv("ASAN_OPTIONS", (asan.empty() ? asan : asan + ":").append("detect_leaks=0").c_str(), 1);
         } else {
             ::unsetenv("DISPLAY");
         }
