@@ -17,6 +17,7 @@ const StringEntry kEntries[] = {
 #include "simstudiores/strings_settingpages.inc"
 #include "simstudiores/strings_shell.inc"
 #include "simstudiores/strings_uikit.inc"
+#include "simstudiores/strings_frame.inc"
     {0, ""},
 };
 

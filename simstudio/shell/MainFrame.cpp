@@ -54,7 +54,7 @@ CMainFrame::~CMainFrame() {
     // A running body still posts to our queue: wait for it first.
     if (m_pGuiStop && m_pJob) *m_pGuiStop = 1;
     m_pJob.reset();
-    if (GetCurrentMainWnd() == &m_queue) SetCurrentMainWnd(nullptr);
+    if (GetCurrentMainWnd() == FrameSink()) SetCurrentMainWnd(nullptr);
 }
 
 // ---------------------------------------------------------------- loop
@@ -157,8 +157,25 @@ void CMainFrame::OnTimer(unsigned id) {
     case ShellTimer::kCountdown:
         CountdownTick();
         break;
+    case ShellTimer::kActivated:
+        // The watched files are checked once no drag holds the mouse.
+        KillTimer(id);
+        if (m_pWindow && m_pWindow->MouseCaptured())
+            SetTimer(ShellTimer::kCaptureWait, 1000);
+        else
+            Post(kCheckWatchedFiles, 0, 0);
+        break;
+    case ShellTimer::kCaptureWait:
+        if (m_pWindow && m_pWindow->MouseCaptured()) break;
+        KillTimer(id);
+        Post(kCheckWatchedFiles, 0, 0);
+        break;
+    case ShellTimer::kDelayedUpdate:
+        KillTimer(id);
+        Post(kDelayedViewUpdate, 0, 0);
+        break;
     default:
-        m_timers.KillTimer(id);
+        KillTimer(id);
         break;
     }
 }
@@ -185,6 +202,29 @@ bool CMainFrame::PumpOnce(unsigned waitMs) {
     }
     if (m_queue.WaitTake(n, m_timers.MsUntilNext(waitMs))) Dispatch(n.message, n.wparam, n.lparam);
     return !m_bClosed;
+}
+
+void CMainFrame::AttachWindow(IFrameWindow* window, platform::INotificationSink* sink) {
+    const platform::INotificationSink* old = FrameSink();
+    m_pWindow = window;
+    m_pSink = sink;
+    if (GetCurrentMainWnd() == old) SetCurrentMainWnd(FrameSink());
+    // What was posted before the window came (the start-up's first messages) goes to it in order.
+    if (m_pSink) {
+        platform::Notification n;
+        while (m_queue.TryTake(n))
+            m_pSink->Post(n.message, n.wparam, n.lparam);
+    }
+}
+
+void CMainFrame::SetTimer(unsigned id, unsigned intervalMs) {
+    m_timers.SetTimer(id, intervalMs);
+    if (m_pWindow) m_pWindow->StartTimer(id, intervalMs);
+}
+
+void CMainFrame::KillTimer(unsigned id) {
+    m_timers.KillTimer(id);
+    if (m_pWindow) m_pWindow->StopTimer(id);
 }
 
 int CMainFrame::RunHeadless() {
@@ -248,13 +288,13 @@ long CMainFrame::OnThreadStartStop(std::uintptr_t marquee, std::intptr_t start) 
         m_nProgressPercent = -1;
         if (!m_strJobText.empty()) m_out.Out(m_strJobText);
         if (marquee) {
-            m_timers.SetTimer(ShellTimer::kMarquee, 200);
+            SetTimer(ShellTimer::kMarquee, 200);
             m_nProgressTimer = ShellTimer::kMarquee;
         }
         return 0;
     }
     if (!m_bJobProgress) return 0;
-    if (marquee) m_timers.KillTimer(ShellTimer::kMarquee);
+    if (marquee) KillTimer(ShellTimer::kMarquee);
     m_nProgressTimer = 0;
     m_strJobText.clear();
     m_bJobProgress = 0;

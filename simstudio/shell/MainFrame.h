@@ -25,6 +25,16 @@ class IShellKernel;
 class IShellOutput;
 class IMdbgListPane;
 
+// The interactive program's window around the frame: its event loop runs the frame's timers and it
+// knows whether a window holds the mouse. Headless there is none.
+class IFrameWindow {
+public:
+    virtual ~IFrameWindow() = default;
+    virtual void StartTimer(unsigned id, unsigned intervalMs) = 0;
+    virtual void StopTimer(unsigned id) = 0;
+    virtual bool MouseCaptured() const = 0;
+};
+
 class CMainFrame : public BatchKernelForward, public IJobFrame, public IJobWindow {
 public:
     // `batchKernel` answers the kernel calls of batch commands, `kernel` the frame's own.
@@ -45,6 +55,13 @@ public:
     platform::QueueNotificationSink& Queue() { return m_queue; }
     platform::TimerTable& Timers() { return m_timers; }
     bool IsClosed() const { return m_bClosed; }
+    // The window whose event loop delivers the frame's messages (posted through `sink`, from any
+    // thread) and runs its timers; null for both goes back to the headless queue.
+    void AttachWindow(IFrameWindow* window, platform::INotificationSink* sink);
+    // The sink every message to the frame goes through: the window's, or the headless queue.
+    platform::INotificationSink* FrameSink() { return m_pSink ? m_pSink : &m_queue; }
+    void SetTimer(unsigned id, unsigned intervalMs);
+    void KillTimer(unsigned id);
     int ExitCode() const { return m_nExitCode; }
 
     // ---- jobs ----
@@ -89,6 +106,8 @@ public:
     void SetNoRedrawDuringRun(int noRedraw) { m_bNoRedrawDuringRun = noRedraw != 0; }
     // The frame holds the kernel's redraw permission (the kernel counts the calls that pair).
     bool KernelRedrawHeld() const { return m_bKernelRedraw != 0; }
+    // The switch itself, which the view frames pair with the kernel's counted permission.
+    std::int16_t& KernelRedrawFlag() { return m_bKernelRedraw; }
     // Tool-drawing style 0x20 (one of three exclusive group-5 styles).
     void SelectToolStyle20();
     // Group-5 bit 0x80 switched over.
@@ -269,7 +288,7 @@ public:
     void SetRunBits(std::uint32_t bits) override { ChangeRunFlags(0, bits); }
     void ClearRunBits(std::uint32_t bits) override { ChangeRunFlags(bits, 0); }
     void SetJobText(const std::wstring& text) override { m_strJobText = text; }
-    platform::INotificationSink* NotifySink() override { return &m_queue; }
+    platform::INotificationSink* NotifySink() override { return FrameSink(); }
     int ChangeModeFlags(std::uint32_t clear, std::uint32_t set) override;
     std::uint32_t ModeFlags() const { return m_nModeFlags; }
     void ResetMessagesAndSelection() override;
@@ -360,6 +379,8 @@ private:
     IShellOutput& m_out;
     platform::QueueNotificationSink m_queue;
     platform::TimerTable m_timers;
+    IFrameWindow* m_pWindow = nullptr;
+    platform::INotificationSink* m_pSink = nullptr;
 
     std::unique_ptr<CQxBaseThreadAction> m_pJob;
     std::atomic<std::int16_t>* m_pGuiStop = nullptr;

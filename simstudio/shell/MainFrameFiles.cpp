@@ -56,7 +56,7 @@ std::wstring WithSeparator(std::wstring folder) {
 // ---------------------------------------------------------------- IBatchHost: messages and jobs
 
 void CMainFrame::Post(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) {
-    m_queue.Post(message, wparam, lparam);
+    FrameSink()->Post(message, wparam, lparam);
 }
 
 void CMainFrame::Send(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) {
@@ -147,7 +147,7 @@ void CMainFrame::SetCountdown(long seconds, unsigned doneMessage) {
         m_strJobText = std::to_wstring(seconds) + L" " +
                        platform::WideFromUtf8(simstudiores::LoadString(kCountdownTextId));
         m_out.Out(m_strJobText);
-        m_timers.SetTimer(ShellTimer::kCountdown, 1000);
+        SetTimer(ShellTimer::kCountdown, 1000);
     } else if (seconds <= 0) {
         // Nothing to wait for: the batch goes on.
         if (m_nBatchWord) Post(doneMessage ? doneMessage : BatchMessage::kNextStep, 0, 0);
@@ -156,7 +156,7 @@ void CMainFrame::SetCountdown(long seconds, unsigned doneMessage) {
 
 void CMainFrame::CountdownTick() {
     if (!m_bCounting) {
-        m_timers.KillTimer(ShellTimer::kCountdown);
+        KillTimer(ShellTimer::kCountdown);
         return;
     }
     ++m_nCountdownTick;
@@ -167,7 +167,7 @@ void CMainFrame::CountdownTick() {
 }
 
 void CMainFrame::EndCountdown() {
-    m_timers.KillTimer(ShellTimer::kCountdown);
+    KillTimer(ShellTimer::kCountdown);
     m_strJobText.clear();
     m_bCounting = false;
     ChangeRunFlags(RunBit::kOtherJob | RunBit::kCountdown, 0);
@@ -435,7 +435,7 @@ long CMainFrame::RestoreLastProject() {
     if (m_pJob) return 0;
     m_strStartupProjectPath = m_strProjectPath;
     if (!(m_nCommonFlags & kPrjLoadDefault)) m_strStartupKeepPath = ReadKeepFile();
-    m_timers.SetTimer(ShellTimer::kStartupLoad, 120000);
+    SetTimer(ShellTimer::kStartupLoad, 120000);
     // The default project first; its machine only when no other project follows.
     const bool none = m_strStartupProjectPath.empty() && m_strStartupKeepPath.empty();
     m_nLayoutRestore = 1;

@@ -24,6 +24,7 @@ constexpr unsigned kViewPickToggle = 0xC35;
 constexpr unsigned kMacroSingleHide = 0x2B64;
 constexpr unsigned kReapplyRedraw = 0x2B60; // the frame came back from minimised
 constexpr unsigned kCheckWatchedFiles = 0x2B61;
+constexpr unsigned kDelayedViewUpdate = 0x2B63; // timer 18's message
 // From the tool setting dialog and the tool-list pane: lParam the index head to mount by hand.
 constexpr unsigned kManualIndexHead = 0x2B24;
 constexpr unsigned kClose = 0x0010;   // WM_CLOSE
@@ -49,7 +50,10 @@ constexpr int kAnswerOk = 1, kAnswerCancel = 2, kAnswerYes = 6, kAnswerNo = 7; /
 namespace ShellTimer {
 constexpr unsigned kMarquee = 12;   // 200 ms: indeterminate progress
 constexpr unsigned kCountdown = 13; // 1 s: countdown
+constexpr unsigned kActivated = 14;      // 0 ms: the frame was activated
+constexpr unsigned kCaptureWait = 15;    // 1 s: waits until no window holds the mouse
 constexpr unsigned kStartupLoad = 17;
+constexpr unsigned kDelayedUpdate = 18;  // 510 ms
 } // namespace ShellTimer
 
 // Bits of the running-job word.

@@ -6,6 +6,7 @@
 #include "simstudio/settings/EnvFile.h"
 #include "simstudio/settings/EnvValues.h"
 #include "simstudio/settings/NcKernelCalls.h"
+#include "simstudio/shell/AppWindow.h"
 #include "simstudio/shell/CommandLineInfo.h"
 #include "simstudio/uikit/QxMessageDlg.h"
 #include "simstudio/shell/MainFrame.h"
@@ -34,7 +35,9 @@
 namespace {
 // The numbered messages of the start-up.
 constexpr std::uint32_t kMsgDisplay = 40040, kMsgEdition = 40049, kMsgRunNumber = 40050,
-                        kMsgKernelStart = 40051, kMsgDataFolder = 40100;
+                        kMsgKernelStart = 40051, kMsgMainFrame = 40052, kMsgDataFolder = 40100;
+// The command line's flag of the "grdump" switch.
+constexpr int kGraphicDumpFlag = 69;
 // Message classes the exit report counts.
 constexpr long kErrorClass = 4, kWarningClass = 2;
 // Settings bits.
@@ -162,6 +165,16 @@ bool CSimstudioApp::InitInstance(const std::vector<std::wstring>& arguments) {
     // of those is given beside them.
     if (m_nProductMode & (ProductMode::kSolid | ProductMode::kTirso | ProductMode::kTurn))
         return Fail(kMsgEdition);
+    if (m_windowFactory && !commandLine.m_bHeadless && m_nBatchFlags == 0) {
+        // Without a display there is nothing to show: the start ends at once instead of waiting.
+        m_pWindow = m_windowFactory();
+        std::wstring problem;
+        if (!m_pWindow->OpenDisplay(problem)) {
+            m_out.Err(problem);
+            m_nStartStatus = kExitStartFailure;
+            return false;
+        }
+    }
     if (!InitDataFolder()) {
         // Going on would leave every path relative to the working folder.
         const std::wstring text = platform::WideFromUtf8(simstudiores::LoadString(kMsgDataFolder));
@@ -215,14 +228,24 @@ bool CSimstudioApp::InitInstance(const std::vector<std::wstring>& arguments) {
     m_pFrame->SetProjectBackup([](const std::wstring& path) { KeepBackup(path.c_str()); });
     m_pProjectLoad = std::make_unique<CAppProjectLoad>(*this, *m_pFrame);
     m_pFrame->SetProjectLoadHost(m_pProjectLoad.get());
-    SetCurrentMainWnd(&m_pFrame->Queue());
-    NcKernelShell::ConnectFrame(&m_pFrame->Queue());
+    if (m_pWindow) {
+        AppWindowSettings settings;
+        settings.productMode = m_nProductMode;
+        settings.graphicDump = commandLine.m_bFlag[kGraphicDumpFlag] != 0;
+        if (!m_pWindow->CreateMainWindow(*m_pFrame, settings)) return Fail(kMsgMainFrame);
+    }
+    SetCurrentMainWnd(m_pFrame->FrameSink());
+    NcKernelShell::ConnectFrame(m_pFrame->FrameSink());
     m_pFrame->RestoreLastProject();
     return true;
 }
 
 void CSimstudioApp::Run() {
-    if (m_pFrame) m_pFrame->RunHeadless();
+    if (!m_pFrame) return;
+    if (m_pWindow)
+        m_pWindow->Run();
+    else
+        m_pFrame->RunHeadless();
 }
 
 long CSimstudioApp::BatchState() const {
@@ -253,6 +276,8 @@ int CSimstudioApp::ExitInstance() {
         m_pProject.reset();
     }
     m_pFrame.reset();
+    // The toolkit ends once no window of it is left.
+    m_pWindow.reset();
     m_pStartSettings.reset();
     m_pBatchKernel.reset();
     m_pKernel.reset();

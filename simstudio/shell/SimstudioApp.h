@@ -7,12 +7,14 @@
 #include "simstudio/shell/SimstudioAppTexts.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 class CEnvFile;
+class IAppWindow;
 class CMainFrame;
 class CQxPrjSerializeManagerEx;
 class IBatchHost;
@@ -44,6 +46,13 @@ public:
     CSimstudioApp(const CSimstudioApp&) = delete;
     CSimstudioApp& operator=(const CSimstudioApp&) = delete;
 
+    // The interactive program's windows: without -headless and outside batch runs the start-up
+    // opens the display through them and the loop is the main window's. Without a factory every
+    // run is headless.
+    void SetWindowFactory(std::function<std::unique_ptr<IAppWindow>()> factory) {
+        m_windowFactory = std::move(factory);
+    }
+    bool Interactive() const { return m_pWindow != nullptr; }
     // The start-up from the arguments (without the program name); false ends the program.
     bool InitInstance(const std::vector<std::wstring>& arguments);
     // The main frame's loop; returns at once when the start-up failed.
@@ -117,6 +126,8 @@ private:
     std::unique_ptr<IBatchHost> m_pBatchKernel;
     std::unique_ptr<IProjectLoadHost> m_pProjectLoad; // outlives the frame that points to it
     std::unique_ptr<CMainFrame> m_pFrame;
+    std::function<std::unique_ptr<IAppWindow>()> m_windowFactory;
+    std::unique_ptr<IAppWindow> m_pWindow; // after the frame: the toolkit goes last
     std::unique_ptr<PrjKernelApi> m_pPrjApi;
     CKernelTexts m_kernelTexts;
 

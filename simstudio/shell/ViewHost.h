@@ -10,14 +10,20 @@
 class CChildFrame;
 class CQxKeyMouseBind;
 
-// The application's view frames in creation order, each with its kernel view slot.
+// The application's view frames by view number, each with its kernel view slot.
 template <class Frame> class ViewFrameList {
 public:
     struct Entry {
         Frame* frame;
         long viewIndex;
     };
-    void Add(Frame* frame, long viewIndex) { m_entries.push_back({frame, viewIndex}); }
+    // Kept in view-number order: a frame goes before the first entry with a higher number.
+    void Add(Frame* frame, long viewIndex) {
+        auto at = m_entries.begin();
+        while (at != m_entries.end() && at->viewIndex <= viewIndex)
+            ++at;
+        m_entries.insert(at, {frame, viewIndex});
+    }
     // Removes the first entry of that slot (later entries move up); false when there is none.
     bool RemoveView(long viewIndex) {
         for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {

@@ -1,6 +1,7 @@
 // Starting the program with scratch data and runtime folders: exit statuses, the exit report on an
 // inherited descriptor, the edition check, the data folder and the run-number lock.
 #include "SampleProject.h"
+#include "simstudio/support/XvfbServer.h"
 
 #include "simstudio/shell/SimstudioApp.h"
 #include "simstudio/shell/NcStatWnd.h"
@@ -82,11 +83,12 @@ struct Scratch {
 struct Started {
     int status = -1;
     std::string out, err, report;
+    bool aliveAtSignal = false; // still running when the SIGTERM of `termAfterMs` came
 };
 
 // Runs the program; `reportFd`, when not -1, is a pipe's write end placed at that descriptor.
 Started RunProgram(const Scratch& scratch, const std::vector<std::string>& args, int reportFd = -1,
-                   const char* dataHome = nullptr) {
+                   const char* dataHome = nullptr, const char* display = nullptr, int termAfterMs = -1) {
     const fs::path outPath = scratch.root / "out.txt", errPath = scratch.root / "err.txt";
     int pipeFds[2] = {-1, -1};
     if (reportFd >= 0 && ::pipe(pipeFds) != 0) return {};
@@ -95,6 +97,21 @@ Started RunProgram(const Scratch& scratch, const std::vector<std::string>& args,
         ::setenv("XDG_DATA_HOME", dataHome ? dataHome : scratch.DataHome().c_str(), 1);
         ::setenv("XDG_RUNTIME_DIR", scratch.RunDir().c_str(), 1);
         ::setenv("HOME", scratch.root.c_str(), 1);
+        // The program runs without a display unless the caller names one.
+        ::unsetenv("WAYLAND_DISPLAY");
+        if (display) {
+            ::setenv("DISPLAY", display, 1);
+            // As the toolkit tests run it: X11 and no accessibility bus.
+            ::setenv("GDK_BACKEND", "x11", 1);
+            ::setenv("NO_AT_BRIDGE", "1", 1);
+            // LeakSanitizer's stop-the-world tracer can crash on the GL driver's and the toolkit's
+            // threads at exit, which fails the run without a leak; the window's leaks are checked
+            // in process by the main window tests.
+            std::string asan = ::getenv("ASAN_OPTIONS") ? ::getenv("ASAN_OPTIONS") : "";
+            ::setenv("ASAN_OPTIONS", (asan.empty() ? asan : asan + ":").append("detect_leaks=0").c_str(), 1);
+        } else {
+            ::unsetenv("DISPLAY");
+        }
         const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         ::dup2(out, 1);
@@ -124,7 +141,14 @@ Started RunProgram(const Scratch& scratch, const std::vector<std::string>& args,
         ::close(pipeFds[0]);
     }
     int status = 0;
-    ::waitpid(pid, &status, 0);
+    bool ended = false;
+    if (termAfterMs >= 0) {
+        ::usleep(static_cast<useconds_t>(termAfterMs) * 1000);
+        ended = ::waitpid(pid, &status, WNOHANG) == pid;
+        result.aliveAtSignal = !ended;
+        if (!ended) ::kill(pid, SIGTERM);
+    }
+    if (!ended) ::waitpid(pid, &status, 0);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     result.out = ReadAll(outPath);
     result.err = ReadAll(errPath);
@@ -157,7 +181,9 @@ TEST(AppStart, ExitStatusesAndReport) {
          4,
          40049,
          "0,0,4"},
-        {"Vorn alone", {"/vorn_%_"}, -1, 0, 0, nullptr},
+        {"Vorn alone", {"/vorn_%_", "/headless"}, -1, 0, 0, nullptr},
+        // Without -headless the program needs a display; there is none here.
+        {"no display", {"/vorn_%_"}, -1, 1, 0, nullptr},
     };
     for (const Case& c : cases) {
         Scratch scratch;
@@ -175,7 +201,7 @@ TEST(AppStart, ExitStatusesAndReport) {
 
 TEST(AppStart, VornAloneLoadsTheStartupProjectAndMakesTheDataFolder) {
     Scratch scratch;
-    const Started run = RunProgram(scratch, {"/vorn_%_"});
+    const Started run = RunProgram(scratch, {"/vorn_%_", "/headless"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find(Text(20003)), std::string::npos) << run.out;
     EXPECT_TRUE(fs::is_directory(scratch.root / "data" / "Orvane Technology" / "MILVOX"));
@@ -183,11 +209,39 @@ TEST(AppStart, VornAloneLoadsTheStartupProjectAndMakesTheDataFolder) {
     EXPECT_TRUE(fs::exists(scratch.LockPath("Vorn00000007")));
 }
 
+TEST(AppStart, WithoutADisplayOnlyTheHeadlessRoadRuns) {
+    Scratch scratch;
+    const Started run = RunProgram(scratch, {"/vorn_%_"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("-headless"), std::string::npos) << run.err;
+    // It ended before the kernel or the start-up project load: nothing was loaded.
+    EXPECT_EQ(run.out.find(Text(20003)), std::string::npos) << run.out;
+    // A batch run never needs one: it runs (here to the missing batch file's end) without asking.
+    const Started batch = RunProgram(scratch, {"/vorn_%_", "/batch", "missing.bat"});
+    EXPECT_EQ(batch.err.find("no display"), std::string::npos) << batch.err;
+    EXPECT_NE(batch.out.find(Text(20003)), std::string::npos) << batch.out;
+}
+
+TEST(AppStart, OnADisplayTheMainWindowRunsUntilItIsClosed) {
+    simtest::XvfbServer server;
+    if (!server.Start()) GTEST_SKIP() << "Xvfb could not start";
+    Scratch scratch;
+    const Started run = RunProgram(scratch, {"/vorn_%_"}, -1, nullptr, server.Display().c_str(), 4000);
+    EXPECT_TRUE(run.aliveAtSignal) << run.err;
+    // SIGTERM closes the window as its close button does; the frame's close ends the program.
+    EXPECT_EQ(run.status, 0) << run.err;
+    // The start-up project load ran its two phases through the window's event loop.
+    std::size_t loads = 0;
+    for (std::size_t at = run.out.find(Text(20003)); at != std::string::npos; at = run.out.find(Text(20003), at + 1))
+        ++loads;
+    EXPECT_EQ(loads, 2u) << run.out;
+}
+
 TEST(AppStart, DataFolderThatCannotBeMadeStopsTheStart) {
     Scratch scratch;
     const fs::path blocker = scratch.root / "file";
     std::ofstream(blocker) << "x";
-    const Started run = RunProgram(scratch, {"/vorn_%_"}, -1, blocker.c_str());
+    const Started run = RunProgram(scratch, {"/vorn_%_", "/headless"}, -1, blocker.c_str());
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find(Text(40100)), std::string::npos) << run.err;
     // Nothing was made relative to the working folder.
@@ -214,12 +268,12 @@ TEST(AppStart, RunNumberLock) {
     ASSERT_TRUE(first.held);
 
     // Without RunTwo a second instance is refused.
-    Started run = RunProgram(scratch, {"/vorn_%_"});
+    Started run = RunProgram(scratch, {"/vorn_%_", "/headless"});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find(Text(40050)), std::string::npos) << run.err;
 
     // TOOL does not see Vorn's lock.
-    EXPECT_EQ(RunProgram(scratch, {"/toolvorl_%_"}).status, 0);
+    EXPECT_EQ(RunProgram(scratch, {"/toolvorl_%_", "/headless"}).status, 0);
 
     // With RunTwo it runs as number 1.
     scratch.AllowSecondRun();
@@ -236,7 +290,7 @@ TEST(AppStart, RunNumberLock) {
     {
         LockHolder second(scratch.LockPath("Vorn10000007"));
         ASSERT_TRUE(second.held);
-        run = RunProgram(scratch, {"/vorn_%_"});
+        run = RunProgram(scratch, {"/vorn_%_", "/headless"});
         EXPECT_EQ(run.status, 1);
         EXPECT_NE(run.err.find(Text(40050)), std::string::npos) << run.err;
     }
@@ -259,7 +313,7 @@ TEST(AppStart, KilledHolderFreesTheRunNumber) {
     ASSERT_EQ(::read(ready[0], &held, 1), 1);
     ::close(ready[0]);
     ASSERT_EQ(held, '1');
-    EXPECT_EQ(RunProgram(scratch, {"/vorn_%_"}).status, 1);
+    EXPECT_EQ(RunProgram(scratch, {"/vorn_%_", "/headless"}).status, 1);
 
     ::kill(holder, SIGKILL);
     ::waitpid(holder, nullptr, 0);

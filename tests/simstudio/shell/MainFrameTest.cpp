@@ -394,6 +394,81 @@ TEST_F(FrameTest, CountdownWritesTheSecondsLeftAndEndsWithTheNextStep) {
     EXPECT_EQ(n.message, 15025u);
 }
 
+// A window that answers the mouse-capture question and records the frame's timer calls.
+class CaptureWindow : public IFrameWindow {
+public:
+    bool captured = false;
+    std::vector<std::pair<unsigned, unsigned>> started;
+    std::vector<unsigned> stopped;
+    void StartTimer(unsigned id, unsigned ms) override { started.emplace_back(id, ms); }
+    void StopTimer(unsigned id) override { stopped.push_back(id); }
+    bool MouseCaptured() const override { return captured; }
+};
+
+TEST_F(FrameTest, OneShotTimersEndThemselvesAndPostTheirMessage) {
+    struct Case {
+        unsigned timer;
+        bool captured;
+        unsigned posted;      // 0: nothing
+        unsigned nextTimer;   // 0: none set
+    } cases[] = {
+        {ShellTimer::kStartupLoad, false, 0, 0},
+        {ShellTimer::kDelayedUpdate, false, kDelayedViewUpdate, 0},
+        {ShellTimer::kActivated, false, kCheckWatchedFiles, 0},
+        // A drag holds the mouse: the check waits on the one-second timer.
+        {ShellTimer::kActivated, true, 0, ShellTimer::kCaptureWait},
+        {ShellTimer::kCaptureWait, true, 0, 0},
+        {ShellTimer::kCaptureWait, false, kCheckWatchedFiles, 0},
+    };
+    for (const Case& c : cases) {
+        FakeKernel k;
+        RecordingHost host;
+        CapturedOutput o;
+        CMainFrame f{k, host, o};
+        platform::QueueNotificationSink sink;
+        CaptureWindow window;
+        window.captured = c.captured;
+        f.AttachWindow(&window, &sink);
+        f.SetTimer(c.timer, 1000);
+        f.OnTimer(c.timer);
+        const bool keepsRunning = c.timer == ShellTimer::kCaptureWait && c.captured;
+        EXPECT_EQ(f.Timers().IsRunning(c.timer), keepsRunning) << c.timer;
+        EXPECT_EQ(std::count(window.stopped.begin(), window.stopped.end(), c.timer), keepsRunning ? 0 : 1) << c.timer;
+        if (c.nextTimer) {
+            ASSERT_EQ(window.started.size(), 2u) << c.timer;
+            EXPECT_EQ(window.started[1], std::make_pair(c.nextTimer, 1000u));
+        } else {
+            EXPECT_EQ(window.started.size(), 1u) << c.timer;
+        }
+        platform::Notification n;
+        // Messages go to the window's sink, never to the headless queue, while a window is attached.
+        EXPECT_FALSE(f.Queue().TryTake(n));
+        if (c.posted) {
+            ASSERT_TRUE(sink.TryTake(n)) << c.timer;
+            EXPECT_EQ(n.message, c.posted);
+        }
+        EXPECT_FALSE(sink.TryTake(n)) << c.timer;
+        f.AttachWindow(nullptr, nullptr);
+    }
+}
+
+TEST_F(FrameTest, AttachingAWindowHandsItWhatTheQueueHolds) {
+    frame.Post(kExecDone, 7, 8);
+    platform::QueueNotificationSink sink;
+    CaptureWindow window;
+    frame.AttachWindow(&window, &sink);
+    EXPECT_EQ(GetCurrentMainWnd(), &sink);
+    EXPECT_EQ(frame.NotifySink(), &sink);
+    platform::Notification n;
+    EXPECT_FALSE(frame.Queue().TryTake(n));
+    ASSERT_TRUE(sink.TryTake(n));
+    EXPECT_EQ(n.message, kExecDone);
+    EXPECT_EQ(n.wparam, 7u);
+    EXPECT_EQ(n.lparam, 8);
+    frame.AttachWindow(nullptr, nullptr);
+    EXPECT_EQ(GetCurrentMainWnd(), &frame.Queue());
+}
+
 } // namespace
 
 namespace {

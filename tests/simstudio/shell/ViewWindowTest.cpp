@@ -3,6 +3,8 @@
 // bindings get the input, and closing gives the slot back. Skips without Xvfb or a GL visual.
 #include "simstudio/support/ToolkitSession.h"
 
+#include "ViewKernelSession.h"
+
 #include "cutsolid/slview.h"
 #include "nckernel/GuiKernel.h"
 #include "nckernel/GuiViewNavigation.h"
@@ -100,13 +102,7 @@ protected:
     void SetUp() override {
         if (!ToolkitSession::Ready()) GTEST_SKIP() << "no X display (Xvfb could not start)";
         if (!wxGLCanvas::IsDisplaySupported(CSimstudioView::GlAttributes())) GTEST_SKIP() << "no GL visual";
-        ResetNcKernelState();
-        ResetGuiSettings();
-        tagGUIPackParams pack{};
-        pack.bFlag[m_editionField] = 1;
-        pack.bFlag[58] = 1;
-        ASSERT_EQ(guiInitParamFields(pack), 0);
-        ASSERT_EQ(guiInitDll(1), 0);
+        ASSERT_EQ(simtest::StartViewKernel(m_editionField), 0);
         m_kernelStarted = true;
         parent = new wxMDIParentFrame(nullptr, wxID_ANY, "main", wxDefaultPosition, wxSize(600, 440));
         parent->Show();
@@ -117,12 +113,7 @@ protected:
             parent->Destroy();
             ToolkitSession::Settle();
         }
-        if (!m_kernelStarted) return;
-        for (long slot = 0; slot < kKernelViewSlots; ++slot)
-            guiTermQxView(slot, 0);
-        guiTermDll();
-        ResetNcKernelState();
-        if (!HasMessageList()) InitMessageList();
+        if (m_kernelStarted) simtest::StopViewKernel();
     }
 
     // A shown child frame with its kernel view; fails the test when the view was not made.

@@ -1,0 +1,33 @@
+// The interactive program's windows as the application object sees them: the toolkit on the
+// display, the main window over the frame and its event loop. Toolkit-free; the toolkit's side
+// (MakeAppWindow) is linked into the program only.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class CMainFrame;
+class CQxKeyMouseBind;
+
+struct AppWindowSettings {
+    std::uint32_t productMode = 0;
+    std::uint32_t defaultDisplayWord = 0;
+    CQxKeyMouseBind* bindings = nullptr;
+    bool graphicDump = false;
+};
+
+class IAppWindow {
+public:
+    virtual ~IAppWindow() = default;
+    // Starts the toolkit on the display; false, with the reason, when there is none to open.
+    virtual bool OpenDisplay(std::wstring& problem) = 0;
+    // The main window over the frame, with its first view, shown maximised; false when it cannot
+    // be made.
+    virtual bool CreateMainWindow(CMainFrame& frame, const AppWindowSettings& settings) = 0;
+    // The event loop, until the main window has closed. SIGINT and SIGTERM close the window.
+    virtual void Run() = 0;
+};
+
+// The toolkit's implementation (simstudio_shell_wx).
+std::unique_ptr<IAppWindow> MakeAppWindow();

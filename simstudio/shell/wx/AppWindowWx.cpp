@@ -1,0 +1,138 @@
+// The toolkit's side of the interactive program: wxWidgets started on the display, the main window
+// and its event loop.
+#include "simstudio/shell/AppWindow.h"
+
+#include "simstudio/shell/ShellMessages.h"
+#include "simstudio/shell/wx/MainFrameWnd.h"
+
+#include <wx/app.h>
+#include <wx/fileconf.h>
+#include <wx/log.h>
+#include <wx/init.h>
+#include <wx/timer.h>
+
+#include <atomic>
+#include <clocale>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+std::atomic<int> g_closeSignal{0};
+
+extern "C" void OnCloseSignal(int) {
+    g_closeSignal.store(1);
+}
+
+bool HasDisplayVariable() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return true;
+    }
+    return false;
+}
+
+// $XDG_CONFIG_HOME, else ~/.config.
+std::filesystem::path ConfigFolder() {
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) return xdg;
+    const char* home = std::getenv("HOME");
+    return std::filesystem::path(home && *home ? home : ".") / ".config";
+}
+
+class CAppWindowWx final : public IAppWindow {
+public:
+    ~CAppWindowWx() override {
+        if (m_bStarted) wxEntryCleanup();
+    }
+
+    bool OpenDisplay(std::wstring& problem) override {
+        if (!HasDisplayVariable()) {
+            problem = L"no display to open (DISPLAY is not set): start simstudio with -headless";
+            return false;
+        }
+        static char name[] = "simstudio";
+        static char* argv[] = {name, nullptr};
+        int argc = 1;
+        // A GUI application object: without one the toolkit starts as a console program.
+        wxApp::SetInstance(new wxApp);
+        m_bStarted = wxEntryStart(argc, argv);
+        // The toolkit's start takes the user's locale for everything; numbers keep the point.
+        std::setlocale(LC_NUMERIC, "C");
+        if (m_bStarted) {
+            // The toolkit's own complaints go to stderr: a message box of them would wait for an
+            // answer nobody may be there to give.
+            wxLog::DontCreateOnDemand();
+            delete wxLog::SetActiveTarget(new wxLogStderr);
+            // The window and bar layout lives in the per-user config folder.
+            const std::filesystem::path file = ConfigFolder() / "simstudio" / "simstudio.conf";
+            std::error_code ignored;
+            std::filesystem::create_directories(file.parent_path(), ignored);
+            delete wxConfigBase::Set(new wxFileConfig("simstudio", "", wxString::FromUTF8(file.string()), "",
+                                                      wxCONFIG_USE_LOCAL_FILE));
+        }
+        if (!m_bStarted) {
+            const char* display = std::getenv("DISPLAY");
+            problem = L"the display " + std::wstring(display ? wxString(display).ToStdWstring() : L"") +
+                      L" cannot be opened: start simstudio with -headless";
+            return false;
+        }
+        return true;
+    }
+
+    bool CreateMainWindow(CMainFrame& frame, const AppWindowSettings& settings) override {
+        CMainFrameWnd::Options options;
+        options.productMode = settings.productMode;
+        options.defaultDisplayWord = settings.defaultDisplayWord;
+        options.bindings = settings.bindings;
+        options.graphicDump = settings.graphicDump;
+        auto* window = new CMainFrameWnd(frame, options);
+        if (!window->Created()) {
+            window->Destroy();
+            return false;
+        }
+        m_pWindow = window;
+        wxTheApp->SetTopWindow(window);
+        window->Maximize(true);
+        window->Show();
+        // The shell command of a start without a document: one new view.
+        window->OpenNewView();
+        return true;
+    }
+
+    void Run() override {
+        if (m_pWindow == nullptr) return;
+        struct sigaction action {};
+        action.sa_handler = OnCloseSignal;
+        sigemptyset(&action.sa_mask);
+        struct sigaction oldInt {}, oldTerm{};
+        sigaction(SIGINT, &action, &oldInt);
+        sigaction(SIGTERM, &action, &oldTerm);
+        // A signal closes the window as its close button does (a running job is stopped first).
+        wxTimer signals;
+        signals.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            if (!g_closeSignal.exchange(0) || m_pWindow == nullptr) return;
+            m_pWindow->OnCommand(ShellMessage::kCmdStop);
+            m_pWindow->Close(true);
+        });
+        signals.Start(100);
+        m_pWindow->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
+            if (event.GetEventObject() == m_pWindow) m_pWindow = nullptr;
+            event.Skip();
+        });
+        wxTheApp->OnRun();
+        signals.Stop();
+        sigaction(SIGINT, &oldInt, nullptr);
+        sigaction(SIGTERM, &oldTerm, nullptr);
+    }
+
+private:
+    bool m_bStarted = false;
+    CMainFrameWnd* m_pWindow = nullptr;
+};
+
+} // namespace
+
+std::unique_ptr<IAppWindow> MakeAppWindow() {
+    return std::make_unique<CAppWindowWx>();
+}

@@ -1,0 +1,194 @@
+// The main window of the interactive program: an MDI frame with the menu bar, the tool bars and the
+// status bar, docked by the toolkit's docking manager. It owns the message flow of the toolkit-free
+// CMainFrame: messages posted to the frame from any thread arrive as toolkit events and are handed to
+// CMainFrame::Dispatch on the UI thread, the frame's timers run as toolkit timers. The 3-D views are
+// MDI children; the all-view services (new view, layouts, close, shade, fit, planes) act on them.
+#pragma once
+
+#include "simstudio/shell/MainFrame.h"
+#include "simstudio/shell/ViewHost.h"
+#include "simstudio/shell/ViewLayout.h"
+#include "simstudio/shell/ViewPlacement.h"
+
+#include <wx/aui/framemanager.h>
+#include <wx/mdi.h>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+class CChildFrame;
+class CQxStatusBarEx;
+class CQxToolBarEx;
+class wxGauge;
+class wxTimer;
+class wxTimerEvent;
+class wxThreadEvent;
+class FrameEventSink;
+
+// A message for the frame queued on the toolkit's event loop.
+wxDECLARE_EVENT(EVT_SIM_FRAME_MESSAGE, wxThreadEvent);
+
+class CMainFrameWnd : public wxMDIParentFrame, public IViewHost, public IFrameWindow {
+public:
+    static constexpr int kToolBarCount = 13;
+    static constexpr int kStatusPaneCount = 10;
+    // Command ids of the framework that the window handles.
+    static constexpr int kCmdFileNew = 57600;
+    static constexpr int kCmdAppExit = 57665;
+    static constexpr int kCmdTileViews = 57652;
+    static constexpr int kCmdWindowList = 131;
+    // Menu items of the View menu's tool-bar list: this id plus the bar's number (1 to 13).
+    static constexpr int kToolBarListItem = 29000;
+
+    struct Options {
+        std::uint32_t productMode = 0;
+        std::uint32_t defaultDisplayWord = 0;
+        double rotationStep = 15.0;
+        CQxKeyMouseBind* bindings = nullptr;
+        bool graphicDump = false;
+    };
+
+    // Creates the window over `frame` (in a batch run, by the frame's batch word, only tool bar 7).
+    // Created() is false when a bar or the status bar could not be made; the caller destroys it then.
+    CMainFrameWnd(CMainFrame& frame, const Options& options);
+    ~CMainFrameWnd() override;
+    bool Created() const { return m_bCreated; }
+    CMainFrame& Frame() { return m_frame; }
+
+    // ---- bars ----
+    // Tool bar n (1 to 13); null when it was not created.
+    CQxToolBarEx* ToolBar(int n) const;
+    CQxStatusBarEx* StatusBarEx() const { return m_pStatusBar; }
+    wxGauge* ProgressGauge() const { return m_pGauge; }
+    wxAuiManager& DockManager() { return m_manager; }
+    // Status panes 1 and 2 show the frame's job text and progress (pane 2 also the marquee and the
+    // countdown's tick).
+    void ShowJobStatus();
+    // Panes 7, 8 and 9 show "CAP", "NUM" and "SCRL" while the lock is on.
+    void ShowLockKeys();
+
+    // ---- views ----
+    void OpenNewView();
+    void ArrangeViews(unsigned layoutCommand, int keepMaximized);
+    void CloseAllViews();
+    void RedrawViews();
+    void ShadeAllViews();
+    void UnshadeAllViews();
+    void FitAllViews();
+    void ResetAllViewPlanes();
+    void SetToolPathDisplayAll(std::int16_t first, std::int16_t second);
+    // After a project load: the layout for the kernel's last view count and each view's stored plane.
+    void RestoreViewLayout(int noLayoutChange);
+    wxRect GetViewsScreenRect() const;
+    void UpdateVisibleViewMask();
+    std::uint32_t VisibleViewMask() const { return m_nVisibleViews; }
+    std::size_t ViewCount() const { return m_views.Count(); }
+    // Where the last layout put each view (client coordinates of the MDI client area), in list order.
+    const std::vector<ViewLayout::Rect>& LayoutRects() const { return m_layoutRects; }
+    unsigned ViewToolCommand() const { return m_nViewToolCommand; }
+    // The placements CloseAllViews kept (one per view, list order) or LoadViewPlacements read.
+    const std::vector<tagWndRegistryVals>& SavedPlacements() const { return m_savedPlacements; }
+    // The settings store's "QxviewPlacement" key below the workspace: "Qxview" the count, then per
+    // entry n "QxviewPlacement_n" (44 bytes), "QxviewPlane_n" and "QxviewShowElm_n"; the values of
+    // entries from the count up to 5 are removed.
+    void SaveViewPlacements();
+    void LoadViewPlacements();
+    // The workspace hooks: the placements written and emptied / emptied and read.
+    int SaveCustomState();
+    void LoadCustomState();
+    // Every program tool bar with a window saves its state under the profile.
+    void SaveToolBarStates(const wxString& profileName);
+    // Every tool bar and pane is hidden (the tool bars stay with `keepToolBars`).
+    void HideAllPanes(int keepToolBars);
+    // The child frames' titles in list order (the window list).
+    std::vector<wxString> WindowListTitles() const;
+
+    // ---- commands ----
+    // The toolkit's menu items take ids below 0x7FFF only: program commands at or above it get a
+    // stand-in id in the menus, which the window turns back into the command.
+    static int MenuItemOfCommand(int command);
+    static int CommandOfMenuItem(int itemId);
+    // A menu or tool-bar command: the window's own, else the frame's handlers.
+    void OnCommand(int id);
+
+    // ---- IViewHost ----
+    std::uint32_t RunningJobWord() const override { return m_frame.RunFlags(); }
+    std::uint32_t InteractionModeWord() const override { return m_frame.ModeFlags(); }
+    std::uint32_t ProductMode() const override { return m_options.productMode; }
+    std::uint32_t ViewStateWord() const override { return m_nViewStateWord; }
+    std::uint32_t DefaultDisplayWord() const override { return m_options.defaultDisplayWord; }
+    double RotationStep() const override { return m_options.rotationStep; }
+    bool HasRevolvedStock() const override { return m_frame.EnableShowRvl() != 0; }
+    bool HasMachineModel() const override { return m_frame.MachineModelLoaded(); }
+    void SyncPostureChecks() override {}
+    void SelectWorkViewCommand(int command) override { m_nWorkViewCommand = command; }
+    CQxKeyMouseBind* KeyMouseBindings() override { return m_options.bindings; }
+    void RefreshMessages() override {}
+    void PostToMainFrame(std::uint32_t message, std::intptr_t wParam) override;
+    void SendToMainWindow(std::uint32_t message, std::intptr_t wParam) override;
+    std::int16_t& KernelRedrawFlag() override { return m_frame.KernelRedrawFlag(); }
+    void UpdateVisibleViews() override { UpdateVisibleViewMask(); }
+    ViewFrameList<CChildFrame>& ViewFrames() override { return m_views; }
+    bool GraphicDumpSwitch() const override { return m_options.graphicDump; }
+    bool ControlKeyDown() const override;
+    void DumpGraphicEnvironment() override {}
+    int WorkViewCommand() const { return m_nWorkViewCommand; }
+
+    // ---- IFrameWindow ----
+    void StartTimer(unsigned id, unsigned intervalMs) override;
+    void StopTimer(unsigned id) override;
+    bool MouseCaptured() const override;
+    bool TimerRunning(unsigned id) const;
+    // The toolkit timer behind a frame timer; null before the frame first set it.
+    wxTimer* Timer(unsigned id) const;
+
+protected:
+    bool TryBefore(wxEvent& event) override;
+
+private:
+    bool CreateBars();
+    bool CreateStatusBar();
+    void CreateMenuBar();
+    // The View menu lists the tool bars the frame offers, each checked while it shows.
+    void AddToolBarList();
+    void OnToolBarListItem(wxCommandEvent& event);
+    void OnToolBarListUpdate(wxUpdateUIEvent& event);
+    void OnFrameMessage(wxThreadEvent& event);
+    void OnTimerEvent(wxTimerEvent& event);
+    void OnMenu(wxCommandEvent& event);
+    void OnPaneClick(wxCommandEvent& event);
+    void OnCloseWindow(wxCloseEvent& event);
+    void OnActivateFrame(wxActivateEvent& event);
+    // After each message or tick: the status panes, views owed a redraw, and the frame's close.
+    void AfterFrameWork();
+    // The frame has closed: the views end, the layout is saved and the window goes.
+    void EndWindow();
+    void TileViews();
+    void CloseView(CChildFrame* frame);
+    CChildFrame* ViewWithNumber(long number) const;
+
+    CMainFrame& m_frame;
+    Options m_options;
+    wxAuiManager m_manager;
+    std::unique_ptr<FrameEventSink> m_pSink;
+    std::array<CQxToolBarEx*, kToolBarCount> m_toolBars{};
+    CQxStatusBarEx* m_pStatusBar = nullptr;
+    wxGauge* m_pGauge = nullptr;
+    std::map<unsigned, std::unique_ptr<wxTimer>> m_timers;
+    ViewFrameList<CChildFrame> m_views;
+    std::vector<ViewLayout::Rect> m_layoutRects;
+    std::vector<tagWndRegistryVals> m_savedPlacements;
+    std::uint32_t m_nVisibleViews = 0;
+    std::uint32_t m_nViewStateWord = 0;
+    unsigned m_nViewToolCommand = 0;
+    unsigned m_nViewLayoutCommand = 33098;
+    int m_nWorkViewCommand = 33213;
+    int m_nRedrawsSeen = 0;
+    bool m_bCreated = false;
+    bool m_bClosingViews = false;
+    bool m_bStartupSeen = false;
+    bool m_bDestroying = false;
+};

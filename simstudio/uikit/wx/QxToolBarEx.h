@@ -1,0 +1,72 @@
+// The program's tool bars: text buttons from the tool-bar resources, their layout kept in the settings
+// store under the program's own key names. A tool bar inside a dockable pane asks its pane, not the
+// main frame, whether its buttons are enabled, and is never listed among the frame's tool bars.
+// Include only from files built with the toolkit.
+#pragma once
+
+#include <wx/aui/auibar.h>
+
+#include <cstdint>
+#include <vector>
+
+// A bar's key in the settings store: the profile (or `defaultProfile` when none is given), the
+// bar's prefix and decimal index, and the extra id in hexadecimal unless it is -1.
+wxString QxBarStateKey(const char* defaultProfile, const char* prefix, const wxString& profileName, long index,
+                       long extraId);
+
+class CQxToolBarEx : public wxAuiToolBar {
+public:
+    // Style of the program's bars: text buttons laid out horizontally, with a gripper.
+    static constexpr long kDefaultStyle = wxAUI_TB_TEXT | wxAUI_TB_HORZ_LAYOUT | wxAUI_TB_GRIPPER;
+
+    CQxToolBarEx() = default;
+    bool Create(wxWindow* parent, int controlId, long style = kDefaultStyle);
+    // The buttons of tool-bar resource `resourceId`: each command a text button labelled with its
+    // tip, 0 a separator. False when the resource does not exist (the bar stays empty).
+    bool LoadToolBar(std::uint32_t resourceId);
+    std::uint32_t ResourceId() const { return m_nResourceId; }
+    // The bar's commands in order, 0 for separators (what "Buttons" stores).
+    std::vector<int> ButtonCommands() const;
+
+    // Buttons, then the docking manager's state of the bar, from the settings store
+    // (wxConfigBase::Get). Index -1 is the bar's id; extra id -1 gives the short key. 0 when the key
+    // or its "Buttons" value is missing: the bar keeps its resource buttons then.
+    virtual int LoadState(const wxString& profileName = wxString(), long index = -1, long extraId = -1);
+    // Removes the old key first, so buttons the user took away do not come back from an old save.
+    virtual int SaveState(const wxString& profileName = wxString(), long index = -1, long extraId = -1);
+    virtual int RemoveStateFromRegistry(const wxString& profileName = wxString(), long index = -1,
+                                        long extraId = -1);
+    // Shown as the docking manager sees it: a floating bar by its frame, a docked one by its state.
+    virtual bool IsVisible() const;
+    // Whether the main frame lists the bar among its tool bars.
+    virtual bool AllowShowOnList() const { return true; }
+
+    // Key of the bar's values in the settings store: "QxToolBar-<index>" with the extra id in
+    // hexadecimal appended.
+    wxString StateKey(const wxString& profileName, long index, long extraId) const;
+
+protected:
+    void SetButtons(const std::vector<int>& commands);
+
+private:
+    std::uint32_t m_nResourceId = 0;
+};
+
+// The tool bar of a dockable pane: its update queries go to its owner (the pane) unless it routes
+// through the frame, and it is not offered in the frame's tool-bar lists.
+class CQxDockableToolBar : public CQxToolBarEx {
+public:
+    bool AllowShowOnList() const override { return false; }
+    // The window that answers the bar's update queries and gets its commands; null: the parent.
+    void SetOwner(wxWindow* owner) { m_owner = owner; }
+    wxWindow* Owner() const { return m_owner ? m_owner : GetParent(); }
+    void SetRouteCommandsViaFrame(bool viaFrame) { m_bRouteViaFrame = viaFrame; }
+    bool RouteCommandsViaFrame() const { return m_bRouteViaFrame; }
+    // Asks the update target (the owner, or the top-level frame when routing through it) for every
+    // button's state and applies the answers.
+    void UpdateCommandStates();
+
+private:
+    wxWindow* m_owner = nullptr;
+    bool m_bRouteViaFrame = true;
+};

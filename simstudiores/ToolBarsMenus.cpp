@@ -1,0 +1,97 @@
+#include "simstudiores/ToolBarsMenus.h"
+
+#include "simstudiores/StringTable.h"
+
+#include <string_view>
+
+namespace simstudiores {
+namespace {
+
+// The main frame's thirteen tool bars, each by its resource id.
+const std::uint16_t kBarStandard[] = {32804, 32806, 0, 32807, 33121, 32810, 0, 32805, 32813, 32814};
+const std::uint16_t kBarSimulation[] = {32831, 32832, 32833, 32856, 0, 32845, 32846, 0, 32996};
+const std::uint16_t kBarView[] = {57600, 57652, 33107, 0, 32885, 32882, 32883};
+const std::uint16_t kBarDisplay[] = {32921, 32922, 33219, 0, 32966, 32970, 32924};
+const std::uint16_t kBarWorkView[] = {33213, 33214, 33215, 33216, 33217};
+const std::uint16_t kBarPick[] = {32857, 32858, 33067, 32964, 0, 33005, 33003, 33004};
+const std::uint16_t kBarBatch[] = {32832, 32833, 32856};
+const std::uint16_t kBarAnalysis[] = {32871, 32829, 32839, 33001};
+const std::uint16_t kBarSettings[] = {32825, 32826, 32827, 33210};
+const std::uint16_t kBarMachineModel[] = {32906, 32907, 0, 33298};
+const std::uint16_t kBarMacroDebug[] = {33086, 33087, 0, 33090, 33091};
+const std::uint16_t kBarSafeMonitor[] = {33130, 32874, 32873};
+const std::uint16_t kBarWorkRecorder[] = {33301, 33300, 0, 33302, 33303};
+
+struct BarResource {
+    std::uint32_t id;
+    std::span<const std::uint16_t> buttons;
+};
+const BarResource kBars[] = {
+    {129, kBarStandard},   {477, kBarSimulation},    {602, kBarView},          {543, kBarDisplay},
+    {550, kBarWorkView},   {555, kBarPick},          {654, kBarBatch},         {635, kBarAnalysis},
+    {178, kBarSettings},   {740, kBarMachineModel},  {2262, kBarMacroDebug},   {2264, kBarSafeMonitor},
+    {2268, kBarWorkRecorder},
+};
+
+constexpr MenuEntry Popup(std::uint8_t depth, const char* text) {
+    return {depth, 0, text};
+}
+constexpr MenuEntry Item(std::uint8_t depth, std::uint16_t command) {
+    return {depth, command, nullptr};
+}
+constexpr MenuEntry Separator(std::uint8_t depth) {
+    return {depth, 0, nullptr};
+}
+
+// Menu 130: the main window's menu while views are open.
+const MenuEntry kMainMenu[] = {
+    Popup(0, "&File"),
+    Item(1, 32804), Item(1, 32806), Separator(1), Item(1, 32807), Item(1, 33121), Item(1, 33122),
+    Item(1, 32810), Item(1, 32811), Separator(1), Item(1, 32805), Item(1, 32813), Item(1, 32814),
+    Item(1, 32820), Separator(1), Item(1, 33225), Separator(1), Item(1, 57665),
+    Popup(0, "&Simulation"),
+    Item(1, 32831), Item(1, 32832), Item(1, 32833), Item(1, 32856), Separator(1), Item(1, 32845),
+    Item(1, 32846), Item(1, 32996),
+    Popup(0, "&View"),
+    Item(1, 57600), Item(1, 32885), Item(1, 32882), Item(1, 32883), Separator(1),
+    Popup(1, "&Layout"),
+    Item(2, 33098), Item(2, 33099), Item(2, 33100), Item(2, 33101), Item(2, 33102), Item(2, 33103),
+    Item(2, 33104), Item(2, 33105), Item(2, 33106),
+    Separator(1), Item(1, 133), Item(1, 149), Item(1, 193),
+    Popup(0, "&Window"),
+    Item(1, 57652), Item(1, 131),
+    Popup(0, "&Help"),
+    Item(1, 57664),
+};
+
+std::string_view Line(std::string_view text, int index) {
+    for (int i = 0; i < index; ++i) {
+        const std::size_t at = text.find('\n');
+        if (at == std::string_view::npos) return {};
+        text.remove_prefix(at + 1);
+    }
+    return text.substr(0, text.find('\n'));
+}
+
+} // namespace
+
+std::span<const std::uint16_t> LoadToolBar(std::uint32_t id) {
+    for (const BarResource& bar : kBars)
+        if (bar.id == id) return bar.buttons;
+    return {};
+}
+
+std::span<const MenuEntry> LoadMenu(std::uint32_t id) {
+    if (id == 130) return kMainMenu;
+    return {};
+}
+
+std::string CommandTip(std::uint32_t command) {
+    return std::string(Line(LoadString(command), 1));
+}
+
+std::string CommandStatusText(std::uint32_t command) {
+    return std::string(Line(LoadString(command), 0));
+}
+
+} // namespace simstudiores

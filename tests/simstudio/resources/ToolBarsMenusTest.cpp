@@ -1,0 +1,78 @@
+// Tool-bar and menu resources: the main frame's thirteen bars and menu 130 exist, every command on
+// them has a label and a tip in the string table, and the menu's levels nest.
+#include "simstudiores/StringTable.h"
+#include "simstudiores/ToolBarsMenus.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <set>
+
+namespace {
+
+constexpr std::uint32_t kMainFrameBars[] = {129, 477, 602, 543, 550, 555, 654, 635, 178, 740, 2262, 2264, 2268};
+
+TEST(ToolBarResources, EveryBarOfTheMainFrameHasButtonsWithTips) {
+    for (const std::uint32_t id : kMainFrameBars) {
+        const auto buttons = simstudiores::LoadToolBar(id);
+        ASSERT_FALSE(buttons.empty()) << "bar " << id;
+        EXPECT_NE(buttons.front(), 0) << "bar " << id << " starts with a separator";
+        EXPECT_NE(buttons.back(), 0) << "bar " << id << " ends with a separator";
+        std::set<std::uint16_t> seen;
+        for (const std::uint16_t command : buttons) {
+            if (command == 0) continue;
+            EXPECT_TRUE(seen.insert(command).second) << "bar " << id << " holds " << command << " twice";
+            EXPECT_FALSE(simstudiores::CommandTip(command).empty()) << "bar " << id << ": no tip for " << command;
+        }
+    }
+    EXPECT_TRUE(simstudiores::LoadToolBar(4711).empty());
+}
+
+TEST(ToolBarResources, TheBatchBarCarriesTheRunControls) {
+    const auto buttons = simstudiores::LoadToolBar(654);
+    const std::set<std::uint16_t> commands(buttons.begin(), buttons.end());
+    for (const std::uint16_t run : {32832, 32833, 32856})
+        EXPECT_TRUE(commands.count(run)) << run;
+}
+
+TEST(MenuResources, MainMenuNestsAndEveryItemHasALabel) {
+    const auto menu = simstudiores::LoadMenu(130);
+    ASSERT_FALSE(menu.empty());
+    EXPECT_TRUE(menu.front().IsPopup());
+    EXPECT_EQ(menu.front().depth, 0);
+    std::set<std::uint16_t> commands;
+    int depth = 0;
+    for (std::size_t i = 0; i < menu.size(); ++i) {
+        const simstudiores::MenuEntry& entry = menu[i];
+        // An item is one level below the popup that opened it; a popup may close levels.
+        EXPECT_LE(entry.depth, depth + (i == 0 ? 0 : 1)) << "entry " << i;
+        if (entry.IsPopup()) {
+            ASSERT_LT(i + 1, menu.size()) << "empty popup at the end";
+            EXPECT_EQ(menu[i + 1].depth, entry.depth + 1) << "popup " << entry.popupText << " has no items";
+            depth = entry.depth + 1;
+            continue;
+        }
+        EXPECT_GE(entry.depth, 1) << "entry " << i << " outside any popup";
+        depth = entry.depth;
+        if (entry.IsSeparator()) continue;
+        EXPECT_TRUE(commands.insert(entry.command).second) << entry.command << " twice";
+        EXPECT_FALSE(simstudiores::CommandTip(entry.command).empty()) << "no label for " << entry.command;
+    }
+    // The window commands of the main frame are reachable from the menu.
+    for (const std::uint16_t command : {131, 57652, 57600, 33098, 33105, 33106})
+        EXPECT_TRUE(commands.count(command)) << command;
+    EXPECT_TRUE(simstudiores::LoadMenu(128).empty());
+}
+
+TEST(CommandTexts, TipIsTheSecondLineAndStatusTextTheFirst) {
+    // 32832 reads "Run\nRun"; 131 has a status text and a different tip.
+    EXPECT_EQ(simstudiores::CommandTip(131), "Windows");
+    EXPECT_EQ(simstudiores::CommandStatusText(131), "Lists the open windows");
+    // A string without a line break has no tip; an unknown id has neither.
+    EXPECT_FALSE(simstudiores::LoadString(124).empty());
+    EXPECT_EQ(simstudiores::CommandTip(124), "");
+    EXPECT_EQ(simstudiores::CommandStatusText(124), "Standard");
+    EXPECT_EQ(simstudiores::CommandTip(0xFFFFFFF0u), "");
+}
+
+} // namespace

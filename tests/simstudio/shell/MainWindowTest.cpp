@@ -1,0 +1,431 @@
+// The main window on a virtual X display: its bars and status panes, messages posted from other
+// threads reaching the frame on the UI thread, the frame's timers on the toolkit's timers, the views
+// it opens with their kernel views, the layouts of the tile command and the views' end at close.
+// Skips without Xvfb or a GL visual.
+#include "simstudio/support/ToolkitSession.h"
+
+#include "RecordingHost.h"
+#include "ShellTestSupport.h"
+#include "ViewKernelSession.h"
+#include "simstudio/shell/ShellMessages.h"
+#include "simstudio/shell/wx/ChildFrame.h"
+#include "simstudio/shell/wx/MainFrameWnd.h"
+#include "simstudio/shell/wx/SimstudioView.h"
+#include "simstudio/uikit/wx/QxStatusBarEx.h"
+#include "simstudio/uikit/wx/QxToolBarEx.h"
+#include "simstudiores/StringTable.h"
+
+#include <wx/fileconf.h>
+#include <wx/filename.h>
+#include <wx/gauge.h>
+#include <wx/glcanvas.h>
+#include <wx/timer.h>
+
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using simtest::ToolkitSession;
+
+const auto* const g_mainWindowSession = ::testing::AddGlobalTestEnvironment(new ToolkitSession);
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!ToolkitSession::Ready()) GTEST_SKIP() << "no X display (Xvfb could not start)";
+        if (!wxGLCanvas::IsDisplaySupported(CSimstudioView::GlAttributes())) GTEST_SKIP() << "no GL visual";
+        configPath = wxFileName::CreateTempFileName("mainwnd");
+        previousConfig = wxConfigBase::Set(new wxFileConfig("mainwnd", "", configPath, "", wxCONFIG_USE_LOCAL_FILE));
+        ASSERT_EQ(simtest::StartViewKernel(kFieldVorn), 0);
+        m_kernelStarted = true;
+    }
+    void TearDown() override {
+        if (window) {
+            window->Destroy();
+            ToolkitSession::Settle();
+        }
+        if (m_kernelStarted) simtest::StopViewKernel();
+        if (!configPath.empty()) {
+            delete wxConfigBase::Set(previousConfig);
+            std::remove(configPath.utf8_str());
+        }
+    }
+    CMainFrameWnd* Open(std::uint32_t batchWord = 0) {
+        frame.SetBatchWord(batchWord);
+        window = new CMainFrameWnd(frame, CMainFrameWnd::Options{});
+        EXPECT_TRUE(window->Created());
+        window->Show();
+        ToolkitSession::SettleFor(50);
+        return window;
+    }
+    std::vector<CChildFrame*> Views() const {
+        std::vector<CChildFrame*> views;
+        for (const auto& entry : window->ViewFrames().Entries())
+            views.push_back(entry.frame);
+        return views;
+    }
+    void Tick(unsigned id) {
+        wxTimer* timer = window->Timer(id);
+        ASSERT_NE(timer, nullptr);
+        timer->Notify();
+    }
+    static int OpenKernelViews() {
+        int n = 0;
+        for (int slot = 0; slot < 6; ++slot)
+            n += GetKernelView(slot) != nullptr;
+        return n;
+    }
+
+    FakeKernel kernel;
+    RecordingHost batchKernel;
+    CapturedOutput out;
+    CMainFrame frame{kernel, batchKernel, out};
+    CMainFrameWnd* window = nullptr;
+    bool m_kernelStarted = false;
+    wxString configPath;
+    wxConfigBase* previousConfig = nullptr;
+};
+
+TEST_F(MainWindowTest, FrameHasItsStatusPanesAndTwelveToolBars) {
+    Open();
+    CQxStatusBarEx* status = window->StatusBarEx();
+    ASSERT_NE(status, nullptr);
+    const std::uint32_t ids[] = {0, 106, 102, 107, 103, 59141, 104, 59137, 59138, 59139};
+    ASSERT_EQ(status->PaneCount(), 10);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(status->GetPaneInfo(i)->id, ids[i]) << i;
+    EXPECT_EQ(status->GetPaneInfo(255), status->GetPaneInfo(1));
+    EXPECT_EQ(status->GetPaneInfo(2)->width, 80);
+    EXPECT_EQ(status->ClickablePanes(), (std::vector<std::uint32_t>{103, 104}));
+    EXPECT_EQ(status->GetTipText(5), "SafeMonitor");
+    EXPECT_EQ(status->GetTipText(3), wxString::FromUTF8(std::string(simstudiores::LoadString(754))));
+    window->ShowLockKeys();
+    EXPECT_EQ(status->GetStatusText(7), wxGetKeyState(WXK_CAPITAL) ? "CAP" : "");
+    EXPECT_EQ(status->GetStatusText(8), wxGetKeyState(WXK_NUMLOCK) ? "NUM" : "");
+    for (int n = 1; n <= 13; ++n) {
+        CQxToolBarEx* bar = window->ToolBar(n);
+        if (n == 7) {
+            EXPECT_EQ(bar, nullptr);
+            continue;
+        }
+        ASSERT_NE(bar, nullptr) << n;
+        EXPECT_TRUE(window->DockManager().GetPane(bar).IsToolbar()) << n;
+        EXPECT_GT(bar->GetToolCount(), 0u) << n;
+    }
+    EXPECT_EQ(window->ToolBar(10)->GetName(), "VirtualMachine");
+    // Tool-bar set 1: the macro-debugger, safe-monitor and work-recorder bars start hidden.
+    EXPECT_TRUE(window->DockManager().GetPane(window->ToolBar(1)).IsShown());
+    EXPECT_FALSE(window->DockManager().GetPane(window->ToolBar(11)).IsShown());
+    const int tileItem = CMainFrameWnd::MenuItemOfCommand(CMainFrameWnd::kCmdTileViews);
+    EXPECT_LT(tileItem, 0x7FFF);
+    EXPECT_EQ(CMainFrameWnd::CommandOfMenuItem(tileItem), CMainFrameWnd::kCmdTileViews);
+    EXPECT_NE(window->GetMenuBar()->FindItem(tileItem), nullptr);
+    EXPECT_NE(window->GetMenuBar()->FindItem(CMainFrameWnd::MenuItemOfCommand(32832)), nullptr);
+    EXPECT_EQ(CMainFrameWnd::MenuItemOfCommand(131), 131);
+}
+
+TEST_F(MainWindowTest, InABatchOnlyTheBatchBarIsMade) {
+    Open(0x30000);
+    for (int n = 1; n <= 13; ++n)
+        EXPECT_EQ(window->ToolBar(n) != nullptr, n == 7) << n;
+    EXPECT_EQ(window->ToolBar(7)->GetId(), 654);
+    EXPECT_TRUE(window->DockManager().GetPane(window->ToolBar(7)).IsShown());
+    EXPECT_EQ(window->StatusBarEx()->PaneCount(), 10);
+}
+
+TEST_F(MainWindowTest, MessagesFromOtherThreadsAreDispatchedOnTheLoop) {
+    Open();
+    EXPECT_EQ(frame.NotifySink(), frame.FrameSink());
+    std::thread poster([this] { frame.FrameSink()->Post(ShellMessage::kKernelStatus, 0, 0); });
+    poster.join();
+    // Nothing reaches the frame outside the toolkit's loop.
+    EXPECT_EQ(frame.NcPaneRefreshes(), 0);
+    ToolkitSession::Settle();
+    EXPECT_EQ(frame.NcPaneRefreshes(), 1);
+
+    // A job's worker ends it through the same way: the slot is free once the loop has run.
+    std::thread::id worker;
+    kernel.runBody = [&worker] {
+        worker = std::this_thread::get_id();
+        return 0L;
+    };
+    ASSERT_TRUE(frame.StartSimulation(0x20000));
+    for (int i = 0; i < 1000 && frame.Job(); ++i)
+        ToolkitSession::SettleFor(10);
+    EXPECT_EQ(frame.Job(), nullptr);
+    EXPECT_NE(worker, std::thread::id());
+    EXPECT_NE(worker, std::this_thread::get_id());
+    EXPECT_EQ(frame.RunFlags() & 0xFFFF0000u, 0u);
+}
+
+TEST_F(MainWindowTest, AJobOutlivingTheWindowPostsIntoNothing) {
+    Open();
+    Gate gate;
+    kernel.runBody = [&gate] {
+        gate.Wait();
+        return 0L;
+    };
+    ASSERT_TRUE(frame.StartSimulation(0x20000));
+    window->Destroy();
+    window = nullptr;
+    ToolkitSession::Settle();
+    // The worker's end is posted after the window is gone: it must reach neither freed memory nor
+    // the headless queue of a frame whose window took its messages.
+    gate.Open();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ToolkitSession::Settle();
+    EXPECT_EQ(frame.FrameSink(), &frame.Queue());
+}
+
+TEST_F(MainWindowTest, MarqueeTimerRunsTheProgressPaneRound) {
+    Open();
+    frame.OnThreadStartStop(1, 1);
+    EXPECT_TRUE(window->TimerRunning(ShellTimer::kMarquee));
+    std::vector<int> shown;
+    for (int i = 0; i < 12; ++i) {
+        Tick(ShellTimer::kMarquee);
+        shown.push_back(window->ProgressGauge()->GetValue());
+    }
+    EXPECT_EQ(shown, (std::vector<int>{10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 0, 10}));
+    EXPECT_TRUE(window->ProgressGauge()->IsShown());
+    frame.OnThreadStartStop(1, 0);
+    EXPECT_FALSE(window->TimerRunning(ShellTimer::kMarquee));
+}
+
+TEST_F(MainWindowTest, CountdownShowsTheSecondsLeftAndEnds) {
+    Open();
+    frame.SetCountdown(5, 0);
+    EXPECT_TRUE(window->TimerRunning(ShellTimer::kCountdown));
+    const std::string unit(simstudiores::LoadString(20126));
+    std::vector<wxString> texts;
+    std::vector<int> ticks;
+    for (int i = 0; i < 5; ++i) {
+        Tick(ShellTimer::kCountdown);
+        texts.push_back(window->StatusBarEx()->GetStatusText(1));
+        ticks.push_back(window->ProgressGauge()->GetValue());
+    }
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(texts[static_cast<std::size_t>(i)], wxString::FromUTF8(std::to_string(4 - i) + " " + unit)) << i;
+    EXPECT_EQ(std::vector<int>(ticks.begin(), ticks.begin() + 4), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_FALSE(window->ProgressGauge()->IsShown());
+    // The fifth tick wrote 0 seconds and ended the countdown.
+    EXPECT_EQ(out.out.back(), L"0 " + platform::WideFromUtf8(unit));
+    EXPECT_TRUE(texts[4].empty());
+    EXPECT_FALSE(window->TimerRunning(ShellTimer::kCountdown));
+    EXPECT_EQ(frame.RunFlags(), 0u);
+}
+
+TEST_F(MainWindowTest, NewViewsGetKernelViewsUpToSix) {
+    Open();
+    EXPECT_EQ(window->ViewCount(), 0u);
+    window->OnCommand(CMainFrameWnd::kCmdFileNew);
+    ASSERT_EQ(window->ViewCount(), 1u);
+    CChildFrame* first = Views().front();
+    EXPECT_TRUE(first->Created());
+    EXPECT_NE(GetKernelView(static_cast<int>(first->ViewIndex())), nullptr);
+    EXPECT_EQ(first->GetMDIParent(), window);
+    for (int i = 0; i < 6; ++i)
+        window->OpenNewView();
+    ToolkitSession::Settle();
+    EXPECT_EQ(window->ViewCount(), 6u);
+    EXPECT_EQ(OpenKernelViews(), 6);
+    long number = 0;
+    for (const auto& entry : window->ViewFrames().Entries())
+        EXPECT_EQ(entry.viewIndex, number++);
+    // The window list names the views in number order.
+    const std::vector<wxString> titles = window->WindowListTitles();
+    ASSERT_EQ(titles.size(), 6u);
+    EXPECT_EQ(titles.front(), "View: 1");
+    EXPECT_EQ(titles.back(), "View: 6");
+    // While a single step holds the frame the window list does nothing (no dialog comes up).
+    frame.ChangeRunFlags(0, RunBit::kSingleStep);
+    window->OnCommand(CMainFrameWnd::kCmdWindowList);
+    frame.ChangeRunFlags(RunBit::kSingleStep, 0);
+}
+
+// The tile command as the menu sends it.
+void MenuCommand(CMainFrameWnd* window, int command) {
+    wxCommandEvent event(wxEVT_MENU, CMainFrameWnd::MenuItemOfCommand(command));
+    event.SetEventObject(window);
+    window->GetEventHandler()->ProcessEvent(event);
+}
+
+TEST_F(MainWindowTest, TileCommandAppliesTheLayoutForTheViewCount) {
+    Open();
+    MenuCommand(window, CMainFrameWnd::kCmdTileViews);
+    EXPECT_EQ(window->ViewCount(), 0u);
+    EXPECT_TRUE(window->LayoutRects().empty());
+    for (int n = 0; n < 3; ++n)
+        window->OpenNewView();
+    ToolkitSession::Settle();
+    MenuCommand(window, CMainFrameWnd::kCmdTileViews);
+    ToolkitSession::Settle();
+    EXPECT_EQ(window->ViewCount(), 3u); // tiling opens or closes nothing
+    const wxSize client = window->GetClientWindow()->GetClientSize();
+    const std::vector<ViewLayout::Rect> expected = ViewLayout::Place(3, client.GetWidth(), client.GetHeight(), 3);
+    EXPECT_EQ(window->LayoutRects(), expected);
+    const int third = client.GetWidth() / 3;
+    ASSERT_EQ(window->LayoutRects().size(), 3u);
+    EXPECT_EQ(window->LayoutRects()[2].x, 2 * third);
+    EXPECT_EQ(window->LayoutRects()[2].width, client.GetWidth() - 2 * third);
+    // The toolkit's MDI client on GTK is a notebook: it gives every page its own size at its next
+    // layout, so the child frames' toolkit geometry is not the layout's to check here.
+
+    // With six views the six-view layout in three columns.
+    for (int n = 0; n < 3; ++n)
+        window->OpenNewView();
+    window->OnCommand(CMainFrameWnd::kCmdTileViews);
+    EXPECT_EQ(window->LayoutRects(), ViewLayout::Place(7, client.GetWidth(), client.GetHeight(), 6));
+
+    // While a single step holds the frame the command does nothing.
+    frame.ChangeRunFlags(0, RunBit::kSingleStep);
+    window->ArrangeViews(33099, 0);
+    ToolkitSession::Settle();
+    ASSERT_EQ(window->ViewCount(), 2u);
+    window->OnCommand(CMainFrameWnd::kCmdTileViews);
+    EXPECT_EQ(window->LayoutRects(), ViewLayout::Place(1, client.GetWidth(), client.GetHeight(), 2));
+    frame.ChangeRunFlags(RunBit::kSingleStep, 0);
+}
+
+TEST_F(MainWindowTest, LayoutOfOneViewClosesTheOthersDownToViewZero) {
+    Open();
+    window->ArrangeViews(33103, 0);
+    ToolkitSession::Settle();
+    ASSERT_EQ(window->ViewCount(), 4u);
+    EXPECT_EQ(OpenKernelViews(), 4);
+    window->ArrangeViews(33098, 0);
+    ToolkitSession::Settle();
+    ASSERT_EQ(window->ViewCount(), 1u);
+    EXPECT_EQ(Views().front()->ViewIndex(), 0);
+    EXPECT_EQ(OpenKernelViews(), 1);
+    EXPECT_TRUE(Views().front()->IsMaximized());
+}
+
+TEST_F(MainWindowTest, ClosingTheWindowEndsEveryKernelView) {
+    Open();
+    for (int n = 0; n < 3; ++n)
+        window->OpenNewView();
+    ToolkitSession::Settle();
+    ASSERT_EQ(OpenKernelViews(), 3);
+    window->Close(true);
+    window = nullptr; // the window destroys itself
+    ToolkitSession::SettleFor(50);
+    EXPECT_TRUE(frame.IsClosed());
+    EXPECT_EQ(OpenKernelViews(), 0);
+    // The frame's messages go back to its own queue once the window is gone.
+    EXPECT_EQ(frame.FrameSink(), &frame.Queue());
+}
+
+TEST_F(MainWindowTest, AllViewServicesReachEveryKernelView) {
+    Open();
+    window->ArrangeViews(33099, 0);
+    ToolkitSession::Settle();
+    ASSERT_EQ(window->ViewCount(), 2u);
+    window->OnCommand(32882); // shade all
+    for (CChildFrame* view : Views())
+        EXPECT_TRUE(view->GetView()->DisplayWord() & CSimstudioView::kShowShaded);
+    window->OnCommand(32883);
+    for (CChildFrame* view : Views())
+        EXPECT_FALSE(view->GetView()->DisplayWord() & CSimstudioView::kShowShaded);
+    // First 2 keeps bit 0x40, second 1 sets bit 0x20.
+    Views()[0]->GetView()->SetDisplayBits(0x40, true);
+    window->SetToolPathDisplayAll(2, 1);
+    EXPECT_EQ(Views()[0]->GetView()->DisplayWord() & 0x60u, 0x60u);
+    EXPECT_EQ(Views()[1]->GetView()->DisplayWord() & 0x60u, 0x20u);
+    window->SetToolPathDisplayAll(0, 0);
+    for (CChildFrame* view : Views())
+        EXPECT_EQ(view->GetView()->DisplayWord() & 0x60u, 0u);
+    EXPECT_EQ(window->VisibleViewMask() & ~0x3u, 0u);
+    window->CloseAllViews();
+    EXPECT_EQ(window->ViewCount(), 0u);
+    EXPECT_EQ(window->VisibleViewMask(), 0u);
+    EXPECT_EQ(window->ViewToolCommand(), 33255u);
+}
+
+TEST_F(MainWindowTest, ClosingAllViewsKeepsTheirPlacementsForTheNextRun) {
+    Open();
+    window->ArrangeViews(33104, 0);
+    ToolkitSession::Settle();
+    ASSERT_EQ(window->ViewCount(), 5u);
+    Views()[1]->GetView()->SetDisplayBits(0x01 | 0x04 | 0x20, true);
+    Views()[1]->GetView()->StorePlaneCode(3);
+    const wxSize second = Views()[1]->GetSize();
+    window->CloseAllViews();
+    ASSERT_EQ(window->SavedPlacements().size(), 5u);
+    const tagWndRegistryVals& kept = window->SavedPlacements()[1];
+    EXPECT_EQ(kept.plane, 3);
+    EXPECT_EQ(kept.showFlags, 0x21u); // the machine-model bit is not kept
+    EXPECT_EQ(kept.placement.right - kept.placement.left, second.GetWidth());
+    EXPECT_EQ(kept.placement.bottom - kept.placement.top, second.GetHeight());
+    EXPECT_EQ(OpenKernelViews(), 0);
+    window->SaveViewPlacements();
+    wxConfigBase* config = wxConfigBase::Get();
+    EXPECT_EQ(config->ReadLong("/Workspace/QxviewPlacement/Qxview", 0), 5);
+    EXPECT_TRUE(config->HasEntry("/Workspace/QxviewPlacement/QxviewPlane_4"));
+
+    // A later run with two views leaves no trace of entries 2 to 4, and none of 5.
+    window->SaveCustomState();
+    EXPECT_TRUE(window->SavedPlacements().empty());
+    window->ArrangeViews(33099, 0);
+    ToolkitSession::Settle();
+    window->CloseAllViews();
+    window->SaveViewPlacements();
+    EXPECT_EQ(config->ReadLong("/Workspace/QxviewPlacement/Qxview", 0), 2);
+    for (int n = 2; n <= 5; ++n)
+        for (const char* stem : {"QxviewPlacement_", "QxviewPlane_", "QxviewShowElm_"})
+            EXPECT_FALSE(config->HasEntry(wxString("/Workspace/QxviewPlacement/") + stem + wxString::Format("%d", n)))
+                << stem << n;
+
+    // Read back; a missing show-flags value reads 99.
+    config->DeleteEntry("/Workspace/QxviewPlacement/QxviewShowElm_1");
+    window->LoadCustomState();
+    ASSERT_EQ(window->SavedPlacements().size(), 2u);
+    EXPECT_EQ(window->SavedPlacements()[1].showFlags, 99u);
+    EXPECT_EQ(window->SavedPlacements()[0].placement.length, 44u);
+}
+
+TEST_F(MainWindowTest, ClosingSavesTheBarLayoutUnderTheWorkspace) {
+    Open();
+    window->Close(true);
+    window = nullptr;
+    ToolkitSession::SettleFor(50);
+    wxConfigBase* config = wxConfigBase::Get();
+    wxString buttons;
+    EXPECT_TRUE(config->Read("/Workspace/QxToolBar-129/Buttons", &buttons));
+    EXPECT_TRUE(buttons.StartsWith("32804,"));
+    EXPECT_TRUE(config->HasGroup("/Workspace/QxToolBar-2268"));
+    EXPECT_FALSE(config->HasGroup("/Workspace/QxToolBar-654"));
+}
+
+TEST_F(MainWindowTest, TheViewMenuListsTheToolBarsAndSwitchesThem) {
+    Open();
+    wxMenuBar* menus = window->GetMenuBar();
+    for (int n = 1; n <= 13; ++n)
+        EXPECT_EQ(menus->FindItem(CMainFrameWnd::kToolBarListItem + n) != nullptr, n != 7) << n;
+    wxAuiPaneInfo& standard = window->DockManager().GetPane(window->ToolBar(1));
+    ASSERT_TRUE(standard.IsShown());
+    wxCommandEvent toggle(wxEVT_MENU, CMainFrameWnd::kToolBarListItem + 1);
+    toggle.SetEventObject(window);
+    window->GetEventHandler()->ProcessEvent(toggle);
+    EXPECT_FALSE(standard.IsShown());
+    wxUpdateUIEvent query(CMainFrameWnd::kToolBarListItem + 1);
+    window->GetEventHandler()->ProcessEvent(query);
+    EXPECT_TRUE(query.GetSetChecked());
+    EXPECT_FALSE(query.GetChecked());
+    window->GetEventHandler()->ProcessEvent(toggle);
+    EXPECT_TRUE(standard.IsShown());
+}
+
+TEST_F(MainWindowTest, HidingAllPanesCanKeepTheToolBars) {
+    Open();
+    window->HideAllPanes(1);
+    EXPECT_TRUE(window->DockManager().GetPane(window->ToolBar(1)).IsShown());
+    window->HideAllPanes(0);
+    for (int n : {1, 2, 13})
+        EXPECT_FALSE(window->DockManager().GetPane(window->ToolBar(n)).IsShown()) << n;
+    EXPECT_TRUE(window->DockManager().GetPane("views").IsShown());
+}
+
+} // namespace
