@@ -16,6 +16,7 @@
 #include "nckernel/views/PreviewHelpers.h"
 #include "nckernel/views/ViewCamera.h"
 #include "nckernel/views/ViewDraw.h"
+#include "nckernel/views/ViewOverlay.h"
 #include "nckernel/views/ViewPick.h"
 #include "nckernel/workactions/MachineModel.h"
 
@@ -409,7 +410,7 @@ long PickPreviewScene(QxViewCtx* view) {
     // Nothing met on the facets: the surface under the pointer, as drawn without names.
     const PickHit& first = hits.front();
     DrawPreviewScene(view, 0);
-    scene->pick = {groupOf(first), indexOf(first), slGetWorldPointFromScreenPoint(view->pickPoint[0], view->pickPoint[1]), {0, 0, 0}};
+    scene->pick = {groupOf(first), indexOf(first), UnprojectWindowPoint(view->pickPoint[0], view->pickPoint[1]), {0, 0, 0}};
     return result;
 }
 
