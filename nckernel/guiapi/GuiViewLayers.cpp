@@ -168,6 +168,20 @@ void InstallSpecialViewLayers() {
             g_special[i].draw = [](QxViewCtx*, long) { DrawHolderPreview(nullptr, nullptr); };
             continue;
         }
+        if (kind == static_cast<uint32_t>(kPreviewBite)) {
+            g_special[i].draw = [](QxViewCtx* v, long) { DrawBitePreview(v); };
+            continue;
+        }
+        if (kind == static_cast<uint32_t>(kPreviewAttachment)) {
+            g_special[i].draw = [](QxViewCtx* v, long) { DrawAttachmentPreview(v); };
+            continue;
+        }
+        if (kind == static_cast<uint32_t>(kPreviewOutline)) {
+            g_special[i].draw = DrawPreviewOutline;
+            g_special[i].pickBegin = [](QxViewCtx* v) { return static_cast<int>(BeginViewPick(v)); };
+            g_special[i].pickEnd = [](QxViewCtx* v) { return static_cast<int>(PickPreviewOutline(v)); };
+            continue;
+        }
         if (kind == kGraphViewKind) {
             g_special[i].draw = DrawGraphLayer;
             g_special[i].pickBegin = BeginGraphPick;

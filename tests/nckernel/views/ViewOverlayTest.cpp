@@ -35,26 +35,12 @@ protected:
     void SetUp() override {
         OpenView();
         if (!surface || HasFatalFailure()) return;
-        // 120 units over 100 pixels in x and y, depth from -100 to 100 with z = 0 in the middle.
-        const double box[6] = {-60, -60, -100, 60, 60, 100};
-        std::copy(box, box + 6, view->currentBox);
-        ASSERT_EQ(SetViewProjection(view, 0x111), 0);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        UseCentredBox();
     }
     void TearDown() override { CloseView(); }
 
-    static std::vector<uint8_t> Pixels() {
-        glFinish();
-        std::vector<uint8_t> rgb;
-        platform::GlReadPixelsRgb(100, 100, rgb);
-        return rgb;
-    }
-    // The colour at window pixel (x, y), y from the bottom.
-    static std::vector<int> At(const std::vector<uint8_t>& rgb, int x, int y) {
-        const uint8_t* p = rgb.data() + (static_cast<size_t>(99 - y) * 100 + x) * 3;
-        return {p[0], p[1], p[2]};
-    }
+    static std::vector<uint8_t> Pixels() { return WindowPixels(); }
+    static std::vector<int> At(const std::vector<uint8_t>& rgb, int x, int y) { return PixelAt(rgb, x, y); }
     static int Lit(const std::vector<uint8_t>& rgb) {
         int n = 0;
         for (size_t i = 0; i + 2 < rgb.size(); i += 3)
