@@ -251,6 +251,31 @@ TEST_F(OutlinePreview, AttachmentPreviewDrawsTheToolArrowAndPoint) {
     std::fill_n(p, kIndexHeadPreviewParams, 0.0);
 }
 
+TEST_F(OutlinePreview, BitePreviewMarksTheToolTipWhereTheMountingOffsetPutsIt) {
+    const NcMachineSettings machine = GetNcMachineSettings();
+    GetNcMachineSettings().lathe = 1;
+    tagToolList tool;
+    tool.biteshape = qxlCreateBiteShape();
+    ASSERT_NE(tool.biteshape, nullptr);
+    tool.usecutterxyz = 1;
+    tool.cutterxyz[0] = -30; // the offset (30, 30, 0): the tip at window pixel (75, 75)
+    tool.cutterxyz[1] = -30;
+    PreviewBiteTool() = &tool;
+    EXPECT_EQ(DrawBitePreview(view), 0);
+    const std::vector<uint8_t> rgb = WindowPixels();
+    bool yellow = false;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            yellow = yellow || At(rgb, 75 + dx, 75 + dy) == std::vector<int>{255, 255, 0};
+    EXPECT_TRUE(yellow);
+    EXPECT_EQ(At(rgb, 50, 50), (std::vector<int>{0, 0, 0}));
+    GLint depth = 0;
+    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
+    EXPECT_EQ(depth, 1) << "every push popped";
+    PreviewBiteTool() = nullptr; // the tool record frees its shape
+    GetNcMachineSettings() = machine;
+}
+
 TEST_F(OutlinePreview, ModelFacetsFromAPack) {
     QxViewCtx preview;
     ASSERT_EQ(InitPreviewView(&preview, 6, kPreviewScene), 0);
@@ -280,6 +305,122 @@ TEST_F(OutlinePreview, ModelFacetsFromAPack) {
     EXPECT_EQ(guiCreatePreviewFacet(6, 64, &pack), -1);
     EXPECT_EQ(guiCreatePreviewFacet(6, 3, nullptr), -1);
     DestroyPreviewScene(6);
+}
+
+} // namespace
+
+namespace {
+
+// A preview view in slot 6 made without a window: the fits are seen in its rotation centre (the
+// middle of the box the fit handed over) and its posture.
+class PreviewFit : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved = GetNcMachineSettings();
+        DestroyAllKernelViews();
+        ASSERT_EQ(CreateKernelView(true), 6);
+        view = GetKernelView(6);
+        ASSERT_NE(view, nullptr);
+        SetViewSize(view, 100, 100);
+    }
+    void TearDown() override {
+        DestroyAllKernelViews();
+        GetNcMachineSettings() = saved;
+    }
+    void ExpectCentre(double x, double y, double z) const {
+        EXPECT_NEAR(view->rotateCentre[0], x, 1e-9);
+        EXPECT_NEAR(view->rotateCentre[1], y, 1e-9);
+        EXPECT_NEAR(view->rotateCentre[2], z, 1e-9);
+    }
+    NcMachineSettings saved;
+    QxViewCtx* view = nullptr;
+};
+
+TEST_F(PreviewFit, OutlineFitsToItsEdgesInTheFrontPosture) {
+    ASSERT_EQ(InitPreviewView(view, 6, kPreviewOutline), 0);
+    ASSERT_EQ(guiSetPreviewLine({0, 0, 0, 20, 0, 0, 20, -30, 0, 0, -30, 0}), 0);
+    view->posture = 3;
+    ASSERT_EQ(FitPreview(6, 0, kPreviewOutline, 1), 0);
+    // x 0 to 20, y 0, z -30 to 1.
+    ExpectCentre(10, 0, -14.5);
+    EXPECT_EQ(view->posture, 1);
+    guiTermPreviewLine();
+    view->posture = 3;
+    ASSERT_EQ(FitPreview(6, 0, kPreviewOutline, 0), 0);
+    ExpectCentre(0.5, 0, 0.5);
+    EXPECT_EQ(view->posture, 3) << "the posture kept without the flag";
+}
+
+TEST_F(PreviewFit, BiteFitsToItsBoxInThePostureOfItsSubMode) {
+    ASSERT_EQ(InitPreviewView(view, 6, kPreviewBite), 0);
+    tagToolList tool;
+    tagBiteShape* shape = qxlCreateBiteShape();
+    ASSERT_NE(shape, nullptr);
+    shape->insertFacets = slBoxFacets(10, 4, 2);
+    shape->allFacets = slBoxFacets(40, 20, 8);
+    tool.biteshape = shape;
+    tool.usecutterxyz = 1;
+    tool.cutterxyz[0] = 5;
+    PreviewBiteTool() = &tool;
+    GetNcMachineSettings().lathe = 1;
+    GetNcMachineSettings().machinePlane = 10;
+    qxpos lo{}, hi{};
+    ASSERT_EQ(GetBitePreviewBounds(0, &lo, &hi), 0);
+    ASSERT_EQ(FitPreview(6, 0, kPreviewBite, 1), 0);
+    ExpectCentre((lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2);
+
+    struct Case {
+        int32_t plane;
+        long subMode;
+        double insertAngle;
+        int32_t posture;
+    };
+    const Case cases[] = {
+        {10, 0, 10, 1}, {10, 1, -10, 1}, {10, 2, 10, 10}, {10, 3, -10, 11},
+        {17, 0, 10, 7}, {13, 1, -10, 7}, {17, 2, 10, 12}, {13, 3, -10, 13},
+    };
+    for (const Case& c : cases) {
+        GetNcMachineSettings().machinePlane = c.plane;
+        tool.angle = c.insertAngle;
+        view->posture = 5;
+        ASSERT_EQ(FitPreview(6, c.subMode, kPreviewBite, 1), 0);
+        EXPECT_EQ(view->posture, c.posture) << c.plane << " sub-mode " << c.subMode;
+    }
+    // Nothing to fit without a shape: the view stays as it was.
+    tool.biteshape = nullptr;
+    view->posture = 5;
+    ASSERT_EQ(FitPreview(6, 0, kPreviewBite, 1), 0);
+    EXPECT_EQ(view->posture, 5);
+    PreviewBiteTool() = nullptr;
+    qxlDestroyBiteShape(shape);
+}
+
+TEST_F(PreviewFit, AttachmentFitsToItsPartsAndToolPoint) {
+    tagAttachment*& attachment = IndexHeadPreviewAttachment();
+    tagAttachment* saved = attachment;
+    attachment = nullptr;
+    ASSERT_EQ(InitPreviewView(view, 6, kPreviewAttachment), 0);
+    ASSERT_NE(attachment, nullptr);
+    ASSERT_NE(attachment->placement, nullptr);
+    double* p = IndexHeadPreviewParams();
+    p[0] = -80, p[1] = 0, p[2] = 0;
+    const double before[3] = {view->rotateCentre[0], view->rotateCentre[1], view->rotateCentre[2]};
+    FitAttachmentPreview(view);
+    ExpectCentre(before[0], before[1], before[2]); // no part: no fit
+
+    attachment->parts[0] = slBoxFacets(20, 20, 20);
+    slM4x4pReset(&attachment->placement->partTransforms[0]);
+    slM4x4pTransn(&attachment->placement->partTransforms[0], 0, 0, 50);
+    qxpos lo{}, hi{};
+    ASSERT_EQ(slGetMinMaxFacets(&lo, &hi, attachment->parts[0]), 0);
+    ASSERT_EQ(FitPreview(6, 0, kPreviewAttachment, 1), 0);
+    // The box starts at the origin, takes the part moved up by 50 and the tool point at x -80.
+    const double x0 = std::min({0.0, lo.x, -80.0}), x1 = std::max({0.0, hi.x});
+    const double z0 = std::min(0.0, lo.z + 50), z1 = std::max(0.0, hi.z + 50);
+    ExpectCentre((x0 + x1) / 2, (std::min(0.0, lo.y) + std::max(0.0, hi.y)) / 2, (z0 + z1) / 2);
+    attachment = qxlDestroyAttachment(attachment);
+    attachment = saved;
+    std::fill_n(p, kIndexHeadPreviewParams, 0.0);
 }
 
 } // namespace
