@@ -10,7 +10,9 @@
 #include "nckernel/views/ViewOverlay.h"
 #include "nckernel/views/ViewPick.h"
 #include "nckernel/workactions/MachineModelMotion.h"
+#include "cutsolid/sloverlay.h"
 #include "cutsolid/slutil.h"
+#include "nckernel/views/ViewCamera.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/ToolChannelDraw.h"
@@ -24,6 +26,7 @@ namespace {
 
 constexpr long kNoContext = -9997;
 constexpr long kSlowFrameMs = 1500;
+constexpr int32_t kRotationDrag = 8;
 constexpr unsigned kSlowFrameMessage = 1534;
 
 constexpr uint16_t kToolPartsShown = 0x7;
@@ -89,6 +92,14 @@ long DrawViewScene(QxViewCtx* view, uint32_t flags) {
         const uint32_t frame = flags & kDrawFrameBits;
         DrawSweep(view, table, frame, true);
         DrawSweep(view, table, frame, false);
+        // While the user turns the view, the centre it turns about.
+        if (MouseOperationMode() == kRotationDrag && view->axisMarks[1] != nullptr && view->slView != nullptr) {
+            const double* c = view->rotateCentre;
+            slSetPosWorldGLAxis(view->axisMarks[1], view->slView, {c[0], c[1], c[2]});
+            slInit2DGL();
+            slShowGLAxis(view->axisMarks[1], view->slView);
+            slTerm2DGL();
+        }
         if (ShowsCoordinateMarks(view)) DrawToolPointMark(view);
         // The hole check's selected row stays marked over the scene.
         guiGetHoleCompareInstance()->DrawComparePos(view);

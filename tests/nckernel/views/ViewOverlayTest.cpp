@@ -13,6 +13,7 @@
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/views/KernelView.h"
 #include "nckernel/views/PointMarker.h"
+#include "nckernel/views/ViewCamera.h"
 #include "nckernel/views/ViewContext.h"
 #include "nckernel/views/ViewDraw.h"
 #include "nckernel/workactions/MachineModelMotion.h"
@@ -340,6 +341,28 @@ TEST_F(ViewOnWindow, AFrameKeepsEachChannelsToolPointInWindowPixels) {
 
     std::copy(kept0, kept0 + 3, p0);
     channels.count = savedCount;
+    redraws = saved;
+}
+
+TEST_F(ViewOnWindow, TheRotationCentreIsMarkedOnlyWhileTheViewIsTurned) {
+    int32_t& redraws = GetMachineAnimationState().redrawCounter;
+    const int32_t saved = redraws;
+    redraws = 1;
+    view->rotateCentre[0] = 30; // window pixel (75, 50)
+    EXPECT_EQ(DrawView(view, kDrawFrame), 0);
+    EXPECT_EQ(Lit(Front()), 0);
+    MouseOperationMode() = 8;
+    EXPECT_EQ(DrawView(view, kDrawFrame), 0);
+    const std::vector<uint8_t> rgb = Front();
+    EXPECT_GT(Lit(rgb), 20);
+    bool atCentre = false;
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) {
+            const uint8_t* p = rgb.data() + (static_cast<size_t>(50 + dy) * 100 + 75 + dx) * 3;
+            atCentre = atCentre || p[0] > 40 || p[1] > 40 || p[2] > 40;
+        }
+    EXPECT_TRUE(atCentre) << "the mark starts at the rotation centre";
+    MouseOperationMode() = 0;
     redraws = saved;
 }
 
