@@ -2,10 +2,13 @@
 
 #include "cutsolid/slview.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
+#include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/machinedef/NcCommandTable.h"
 #include "nckernel/views/KernelView.h"
 
 #include <GL/gl.h>
 
+#include <cstdio>
 #include <cwchar>
 
 namespace {
@@ -50,7 +53,8 @@ constexpr MarkerSeed kSeeds[kPointMarkerRows] = {
 
 struct MarkerTable {
     PointMarkerRow rows[kPointMarkerRows + 1];
-    MarkerTable() {
+    MarkerTable() { Seed(); }
+    void Seed() {
         for (int i = 0; i < kPointMarkerRows; ++i) {
             const MarkerSeed& s = kSeeds[i];
             rows[i] = {s.kind, s.ncCode, s.dx, s.dy, s.shape, {}};
@@ -59,11 +63,37 @@ struct MarkerTable {
     }
 };
 
+MarkerTable& Table() {
+    static MarkerTable table;
+    return table;
+}
+
+// The word of the machine definition's command of `code` without its letter ("G81" gives "81");
+// false when the file defines no such command with a number of its own.
+bool MachineWordOf(int32_t code, wchar_t* label) {
+    for (const NcAddressGroup* g = GetNcAddressTable().groups; g != nullptr; g = g->next)
+        for (const NcCommandDef* d = g->definitions; d != nullptr; d = d->next) {
+            if (d->row < 0 || d->row >= kNcCommandRowCount || d->kind != 1) continue;
+            if (NcCommandTable[d->row].code != code) continue;
+            std::swprintf(label, kPointMarkerLabelChars, L"%.10g", d->value);
+            return true;
+        }
+    return false;
+}
+
 } // namespace
 
 PointMarkerRow* PointMarkerTable() {
-    static MarkerTable table;
-    return table.rows;
+    return Table().rows;
+}
+
+void RelabelPointMarkers() {
+    MarkerTable& table = Table();
+    table.Seed();
+    for (PointMarkerRow* row = table.rows; row->kind != -1; ++row) {
+        wchar_t label[kPointMarkerLabelChars] = {};
+        if (row->ncCode != 0 && MachineWordOf(row->ncCode, label)) std::wcsncpy(row->label, label, kPointMarkerLabelChars - 1);
+    }
 }
 
 void DrawPointMarker(QxViewCtx* view, int32_t x, int32_t y, int16_t kind, uint32_t colour) {

@@ -25,6 +25,9 @@ struct PointMarkerRow {
 // The marker kinds in table order, ended by kind -1. The machine definition reader may change the
 // labels of rows with an NC code; the table lives as long as the kernel.
 PointMarkerRow* PointMarkerTable();
+// After a machine definition is read: every row back to its own label, then each row with an NC code
+// takes the word of that command in the definition, without its letter.
+void RelabelPointMarkers();
 
 // Draws the marker of `kind` at window pixel (x, y) in the colour 0x00BBGGRR: a point of the view
 // settings' point size, or a filled triangle with its apex there, and the label beside it. Without a

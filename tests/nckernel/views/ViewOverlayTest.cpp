@@ -11,6 +11,8 @@
 #include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/machinedef/MachineSettings.h"
+#include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/machinedef/NcCommandTable.h"
 #include "nckernel/views/KernelView.h"
 #include "nckernel/views/PointMarker.h"
 #include "nckernel/views/ViewCamera.h"
@@ -364,6 +366,40 @@ TEST_F(ViewOnWindow, TheRotationCentreIsMarkedOnlyWhileTheViewIsTurned) {
     EXPECT_TRUE(atCentre) << "the mark starts at the rotation centre";
     MouseOperationMode() = 0;
     redraws = saved;
+}
+
+TEST(PointMarkerLabels, RowsWithACodeTakeTheMachineDefinitionsWord) {
+    NcAddressTable& table = GetNcAddressTable();
+    NcAddressGroup* savedGroups = table.groups;
+    const auto labelOf = [](int32_t kind) {
+        for (const PointMarkerRow* row = PointMarkerTable(); row->kind != -1; ++row)
+            if (row->kind == kind) return std::wstring(row->label);
+        return std::wstring(L"?");
+    };
+    // The file defines G81.5 as the drilling cycle 81 and G98 for an unrelated command.
+    NcCommandDef drill, other;
+    drill.row = static_cast<int16_t>(FindCommandRow(L"MC_CYCLE81"));
+    drill.kind = 1;
+    drill.value = 81.5;
+    other.row = static_cast<int16_t>(FindCommandRow(L"X_AXIS"));
+    other.kind = 1;
+    other.value = 98;
+    drill.next = &other;
+    NcAddressGroup g;
+    g.letter = L'G';
+    g.definitions = &drill;
+    ASSERT_GE(drill.row, 0);
+    table.groups = &g;
+    RelabelPointMarkers();
+    EXPECT_EQ(labelOf(29), L"81.5");
+    EXPECT_EQ(labelOf(30), L"82") << "a code the file does not define keeps its label";
+    EXPECT_EQ(labelOf(72), L"H");
+    // Another machine file without the command: the row's own label again.
+    table.groups = nullptr;
+    RelabelPointMarkers();
+    EXPECT_EQ(labelOf(29), L"81");
+    table.groups = savedGroups;
+    RelabelPointMarkers();
 }
 
 } // namespace
