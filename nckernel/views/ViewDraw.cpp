@@ -92,6 +92,7 @@ long DrawViewScene(QxViewCtx* view, uint32_t flags) {
         const uint32_t frame = flags & kDrawFrameBits;
         DrawSweep(view, table, frame, true);
         DrawSweep(view, table, frame, false);
+        if (ShowsCoordinateMarks(view)) DrawViewAxisTriad(view);
         // While the user turns the view, the centre it turns about.
         if (MouseOperationMode() == kRotationDrag && view->axisMarks[1] != nullptr && view->slView != nullptr) {
             const double* c = view->rotateCentre;
@@ -143,6 +144,8 @@ long DrawPreviewLayers(QxViewCtx* view, uint32_t flags) {
             if (result != 0) return result;
         }
     }
+    // Graphs and charts have no axes to show.
+    if (!(view->displayMode & (kPreviewGraph | kPreviewCycleChart))) DrawViewAxisTriad(view);
     return 0;
 }
 

@@ -137,6 +137,26 @@ long DrawViewRubberBand(QxViewCtx* view, long x, long y) {
     return result;
 }
 
+void DrawViewAxisTriad(QxViewCtx* view) {
+    if (view == nullptr || view->axisMarks[0] == nullptr || view->slView == nullptr) return;
+    constexpr int32_t kScenePreview = 0x10;
+    glLineWidth(1.0f);
+    tagSLm4x4s orientation{};
+    slM4x4pReset(&orientation);
+    const bool turned = GetNcMachineSettings().workTablePlane != kBasePlaneXY &&
+                        (view->previewKind < 0 || (view->displayMode & kScenePreview) != 0);
+    if (turned) {
+        orientation = Transposed(CurrentChannelState().programTransform);
+        for (int r = 0; r < 3; ++r)
+            orientation.m[3][r] = orientation.m[r][3] = 0.0;
+    }
+    slSetMatrixGLAxis(view->axisMarks[0], &orientation);
+    slSetPosWorldGLAxis(view->axisMarks[0], view->slView, {0, 0, 0});
+    if (slInit2DGL() != 0) return;
+    slShowGLAxis(view->axisMarks[0], view->slView);
+    slTerm2DGL();
+}
+
 void DrawToolPointMark(QxViewCtx* view) {
     if (view == nullptr) return;
     const ToolChannelRecord* channel = GetToolChannel(CurrentToolChannel());

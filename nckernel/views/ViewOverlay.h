@@ -40,6 +40,10 @@ qxpos UnprojectWindowPoint(int x, int y);
 // a view made without a window only follows the corner.
 long DrawViewRubberBand(QxViewCtx* view, long x, long y);
 
+// The view's origin axis mark at the world origin, turned into the current work plane in main views
+// and scene previews unless the base plane is XY.
+void DrawViewAxisTriad(QxViewCtx* view);
+
 // The current tool's control point: a yellow point with the tool's name above it and the tool's axis
 // mark in the tool's orientation. Nothing for a null view or without a current tool.
 void DrawToolPointMark(QxViewCtx* view);

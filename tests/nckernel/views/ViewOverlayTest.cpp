@@ -15,6 +15,7 @@
 #include "nckernel/machinedef/NcCommandTable.h"
 #include "nckernel/views/KernelView.h"
 #include "nckernel/views/PointMarker.h"
+#include "nckernel/views/PreviewScene.h"
 #include "nckernel/views/ViewCamera.h"
 #include "nckernel/views/ViewContext.h"
 #include "nckernel/views/ViewDraw.h"
@@ -365,6 +366,49 @@ TEST_F(ViewOnWindow, TheRotationCentreIsMarkedOnlyWhileTheViewIsTurned) {
         }
     EXPECT_TRUE(atCentre) << "the mark starts at the rotation centre";
     MouseOperationMode() = 0;
+    redraws = saved;
+}
+
+TEST_F(ViewOnWindow, OriginMarkWithCoordinateMarksAndAtTheEndOfAPreviewWalk) {
+    int32_t& redraws = GetMachineAnimationState().redrawCounter;
+    const int32_t saved = redraws;
+    redraws = 1;
+    int16_t& marks = GetGuiSimSettings().axisShow;
+    const int16_t savedMarks = marks;
+    InstallSpecialViewLayers();
+    // The mark's X axis runs right from the window's centre.
+    const auto nearOrigin = [this] {
+        const std::vector<uint8_t> rgb = Front();
+        int n = 0;
+        for (int y = 45; y <= 55; ++y)
+            for (int x = 50; x <= 70; ++x) {
+                const uint8_t* p = rgb.data() + (static_cast<size_t>(y) * 100 + x) * 3;
+                if (p[0] > 40 || p[1] > 40 || p[2] > 40) ++n;
+            }
+        return n;
+    };
+    marks = 1;
+    EXPECT_EQ(DrawView(view, kDrawFrame), 0);
+    EXPECT_GT(nearOrigin(), 5) << "main view with coordinate marks";
+    view->displayMode = kViewMachineModel;
+    EXPECT_EQ(DrawView(view, kDrawFrame), 0);
+    EXPECT_EQ(nearOrigin(), 0) << "a view of the machine model only";
+    marks = 0;
+    view->displayMode = 0x2;
+    EXPECT_EQ(DrawView(view, kDrawFrame), 0);
+    EXPECT_EQ(nearOrigin(), 0);
+
+    view->previewKind = 0;
+    view->displayMode = kPreviewPlain;
+    EXPECT_EQ(DrawView(view, kDrawFrame), 0);
+    EXPECT_GT(nearOrigin(), 5) << "every preview walk ends with it";
+    view->displayMode = kPreviewCycleChart;
+    EXPECT_EQ(DrawView(view, kDrawFrame), 0);
+    EXPECT_EQ(nearOrigin(), 0) << "but not the charts'";
+    view->previewKind = -1;
+    view->displayMode = 0x2;
+    FreeViewLayers();
+    marks = savedMarks;
     redraws = saved;
 }
 
