@@ -57,12 +57,14 @@ int32_t FindCurrentChannelAxis(int32_t letterCode) {
     const AxisFamily family = FamilyOf(letterCode);
     const NcChannelRecord& record = table.records[table.current];
     int32_t result = -1;
+    // The channel's own axes are in secondAxes (the machine file's axes, ended by -1); firstAxes holds
+    // the axis paired with each position, or -1.
     for (int i = 0; i < kNcChannelAxes; ++i) {
-        const int32_t first = record.firstAxes[i];
-        if (first < 0) break;
-        if (InFamily(family, first)) result = first - 1;
-        const int32_t second = record.secondAxes[i];
-        if (InFamily(family, second)) result = second - 1;
+        const int32_t axis = record.secondAxes[i];
+        if (axis < 0) break;
+        if (InFamily(family, axis)) result = axis - 1;
+        const int32_t paired = record.firstAxes[i];
+        if (InFamily(family, paired)) result = paired - 1;
     }
     return result;
 }

@@ -14,6 +14,6 @@ inline constexpr int32_t kAxisLetterB = 0x22;
 inline constexpr int32_t kAxisLetterC = 0x23;
 
 // The axis-table row (0-based) of the current channel's axis whose kind belongs to the letter's
-// family; the last match of the channel's axis lists wins, the second list's axis over the first at
+// family; the last match of the channel's axis lists wins, the paired axis over the channel's own at
 // one position. -1 for none, without a current channel or for any other letter code.
 int32_t FindCurrentChannelAxis(int32_t letterCode);

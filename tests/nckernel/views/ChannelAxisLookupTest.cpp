@@ -26,12 +26,14 @@ protected:
     }
     // Axis n (1-based) declared with a kind code.
     static void Declare(int n, int32_t code) { GetNcMachineAxes().axes[n - 1].code = code; }
-    static void Lists(std::initializer_list<int32_t> first, std::initializer_list<int32_t> second) {
+    // The channel's axes as the machine file reader stores them (secondAxes) and the axes paired
+    // with them (firstAxes).
+    static void Lists(std::initializer_list<int32_t> axes, std::initializer_list<int32_t> paired) {
         NcChannelRecord& r = GetNcChannelTable().records[2];
         std::fill(std::begin(r.firstAxes), std::end(r.firstAxes), -1);
         std::fill(std::begin(r.secondAxes), std::end(r.secondAxes), -1);
-        std::copy(first.begin(), first.end(), r.firstAxes);
-        std::copy(second.begin(), second.end(), r.secondAxes);
+        std::copy(axes.begin(), axes.end(), r.secondAxes);
+        std::copy(paired.begin(), paired.end(), r.firstAxes);
     }
     NcChannelTable savedTable;
     NcMachineAxes savedAxes;
@@ -55,7 +57,7 @@ TEST_F(ChannelAxisLookup, PlainAxesByLetter) {
     EXPECT_EQ(FindCurrentChannelAxis(kAxisLetterX), -1) << "no current channel";
 }
 
-TEST_F(ChannelAxisLookup, TheLastMatchWinsAndTheSecondListWinsAtOnePosition) {
+TEST_F(ChannelAxisLookup, TheLastMatchWinsAndThePairedAxisWinsAtOnePosition) {
     Declare(1, 110); // X_AXIS
     Declare(2, 112); // Z_AXIS
     Declare(3, 137); // DIA_X_AXIS
@@ -91,9 +93,9 @@ TEST_F(ChannelAxisLookup, TheWalkEndsAtTheFirstNegativeEntryAndNeverPassesFiftee
     Lists({0, 1, -1, 2}, {0, 0, 0, 0});
     EXPECT_EQ(FindCurrentChannelAxis(kAxisLetterX), 0) << "0 matches nothing and does not end the walk";
     NcChannelRecord& r = GetNcChannelTable().records[2];
-    std::fill(std::begin(r.firstAxes), std::end(r.firstAxes), 3);
-    std::fill(std::begin(r.secondAxes), std::end(r.secondAxes), -1);
-    r.firstAxes[14] = 2;
+    std::fill(std::begin(r.secondAxes), std::end(r.secondAxes), 3);
+    std::fill(std::begin(r.firstAxes), std::end(r.firstAxes), -1);
+    r.secondAxes[14] = 2;
     Declare(3, 112);
     EXPECT_EQ(FindCurrentChannelAxis(kAxisLetterX), 1) << "all fifteen positions walked";
     EXPECT_EQ(FindCurrentChannelAxis(kAxisLetterZ), 2);

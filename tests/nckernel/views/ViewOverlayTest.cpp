@@ -336,6 +336,13 @@ TEST_F(ViewOnWindow, AFrameKeepsEachChannelsToolPointInWindowPixels) {
     EXPECT_NEAR(view->toolPoints[0][2], 0.25, 1e-5);
     EXPECT_EQ(view->toolPoints[1][0], -7) << "only the channels up to the last one";
 
+    // Projecting makes the released view current again and leaves it current.
+    const ViewWindowPoint w = ProjectToWindow(view, {30, 30, 50});
+    EXPECT_EQ(view->slView->glCurrent, 1);
+    EXPECT_NEAR(w.x, 75.0, 1e-5);
+    EXPECT_NEAR(w.y, 75.0, 1e-5);
+    slEndDraw(view->slView, 0);
+
     // A pick leaves the last frame's positions.
     p0[0] = 0;
     view->pickPoint[0] = view->pickPoint[1] = 50;
