@@ -191,6 +191,34 @@ TEST_F(ViewOverlay, ToolPointMarkSitsAtTheToolsControlPoint) {
     channels.current = savedCurrent;
 }
 
+TEST_F(ViewOverlay, ToolLayerLeavesTheLineDrawingStateBehind) {
+    uint16_t& bits = GetGuiSimSettings().toolShow;
+    const uint16_t saved = bits;
+    for (uint16_t style : {uint16_t{0x08}, uint16_t{0x20}}) {
+        bits = static_cast<uint16_t>(0x07 | style);
+        glEnable(GL_BLEND);
+        glEnable(GL_CULL_FACE);
+        DrawToolPass(view, kDrawFrame);
+        GLint mode[2] = {};
+        glGetIntegerv(GL_POLYGON_MODE, mode);
+        EXPECT_EQ(mode[0], GL_LINE) << style;
+        EXPECT_FALSE(glIsEnabled(GL_LIGHTING)) << style;
+        EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST)) << style;
+        GLboolean depthWrites = GL_FALSE;
+        glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+        EXPECT_EQ(depthWrites, GL_TRUE) << style;
+        if (style == 0x20) {
+            // The translucent drawing switches its blending and culling off again.
+            EXPECT_FALSE(glIsEnabled(GL_BLEND));
+            EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
+            EXPECT_FALSE(glIsEnabled(GL_POLYGON_OFFSET_FILL));
+        }
+    }
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    bits = saved;
+}
+
 TEST(ViewToolPass, SweepAndVisibilityFollowTheToolDisplayBits) {
     uint16_t& bits = GetGuiSimSettings().toolShow;
     const uint16_t saved = bits;
