@@ -7,8 +7,11 @@
 #include "nckernel/nckernel_export.h"
 
 #include <cstdint>
+#include <vector>
 
 struct qxpos;
+struct tagGUIPackParams;
+struct udefparam;
 namespace platform {
 struct GlSurface;
 }
@@ -62,6 +65,11 @@ NCKERNEL_API long guiSetPreviewArrowColor(long slot, long index, long red, long 
 NCKERNEL_API long guiGetPreviewPickInfo(long slot, long* group, long* index, qxpos* point, qxpos* normal);
 // Frees facet set `index` (0-63) with its facets and matrix; 0 also when it does not exist.
 NCKERNEL_API long guiDestroyPreviewFacet(long slot, long index);
+// Facet set `index` (0-63) freed, then built as a work or jig model: kind lValue[8] (0 builds
+// nothing), parameters dValue[0..12], model file szPath[0] (needed by the file kinds, bit 0x80). The
+// store's result, -1 for a file kind without a path or a null pack, or the build's failure code
+// (posted as -3921).
+NCKERNEL_API long guiCreatePreviewFacet(long slot, long index, tagGUIPackParams* pack);
 // The facet set's offset (program coordinates, stored as machine ones) or its turn by three angles in
 // degrees about the current work coordinates; fit non-zero refits the preview to the scene. 0 also
 // when the set does not exist; -1 when its matrix cannot be made.
@@ -77,3 +85,11 @@ NCKERNEL_API long guiSetPreviewAxisRotate(long slot, long index, const qxpos* an
 // The machine-model component drawn with the scene (0 or less for none), where and with its children
 // when the flag is set. -1 when no machine model is loaded or the slot has no scene.
 NCKERNEL_API long guiSetPreviewVmComponent(long slot, long component, const qxpos* position, int16_t flag);
+
+// The outline of a user-defined tool from triples of x, z and radius (a radius of magnitude 1e-10
+// or less is 0 and makes a straight edge); a trailing incomplete triple is dropped.
+NCKERNEL_API std::vector<udefparam> guiConvertDoubleToUdefParamArray(const std::vector<double>& values);
+// Replaces the outline preview's outline by the triples and clears its picked edge; 0.
+NCKERNEL_API long guiSetPreviewLine(const std::vector<double>& values);
+// Clears the outline preview's outline and its picked edge; 0.
+NCKERNEL_API long guiTermPreviewLine();

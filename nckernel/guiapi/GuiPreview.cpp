@@ -4,16 +4,26 @@
 #include "cutsolid/sloverlay.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/guiapi/GuiIndexHead.h"
+#include "nckernel/guiapi/GuiPack.h"
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/views/KernelView.h"
+#include "nckernel/views/PreviewHelpers.h"
 #include "nckernel/views/PreviewScene.h"
 #include "nckernel/views/ViewContext.h"
 #include "nckernel/workactions/MachineModel.h"
+#include "nckernel/workactions/WorkJigItems.h"
+#include "nckernel/workactions/WorkModels.h"
+#include "cutsolid/slfacets.h"
+#include "cutsolid/slrevolved.h"
 #include "toolform/qxltoollib.h"
+#include "toolform/qxoutlines.h"
 
+#include <algorithm>
+#include <cmath>
 #include <new>
+#include <string>
 
 namespace {
 
@@ -22,6 +32,7 @@ constexpr long kNoWindowOrigin = 0x10000a7;
 constexpr long kNoFreeSlotOrigin = 0x20000a7;
 constexpr long kCreationFailedOrigin = 0x30000a7;
 constexpr long kSetupFailedOrigin = 0x40000a7;
+constexpr long kFacetBuildFailedOrigin = 0x50000a7;
 
 PreviewScene* SceneFor(long slot, long index, int range) {
     if (index < 0 || index >= range) return nullptr;
@@ -261,6 +272,34 @@ long guiDestroyPreviewFacet(long slot, long index) {
     return DestroyPreviewFacet(slot, index);
 }
 
+long guiCreatePreviewFacet(long slot, long index, tagGUIPackParams* pack) {
+    if (pack == nullptr) return -1;
+    const long freed = DestroyPreviewFacet(slot, index);
+    if (freed != 0) return freed;
+    tagWrkJigShape shape;
+    shape.form = pack->lValue[8];
+    if (shape.form == 0) return 0;
+    std::copy(pack->dValue, pack->dValue + 13, shape.param);
+    const std::wstring path = PackPathAt(*pack, 0);
+    constexpr int32_t kFileModel = 0x80;
+    if ((shape.form & kFileModel) != 0 && path.empty()) return -1;
+    path.copy(shape.path, std::min<size_t>(path.size(), kWorkPathLen - 1));
+    const long built = LoadWorkModelFacets(&shape, 0, 0);
+    slDestroyFacets(shape.turnFacets);
+    if (shape.rvl != nullptr) slDestroyRvl(shape.rvl);
+    if (built != 0) {
+        PostNcMessage(-3921, built, kFacetBuildFailedOrigin, 1);
+        slDestroyFacets(shape.facets);
+        return built;
+    }
+    const long stored = SetPreviewFacet(slot, index, shape.facets);
+    // Facets the item did not take stay ours.
+    const PreviewScene* scene = GetPreviewScene(slot);
+    if (scene == nullptr || scene->facets[index] == nullptr || scene->facets[index]->facets != shape.facets)
+        slDestroyFacets(shape.facets);
+    return stored;
+}
+
 long guiSetPreviewFacetOffset(long slot, long index, const qxpos* offset, int16_t fit) {
     PreviewScene* scene = SceneFor(slot, index, kPreviewSceneItems);
     if (scene == nullptr || offset == nullptr) return -1;
@@ -332,5 +371,25 @@ long guiSetPreviewVmComponent(long slot, long component, const qxpos* position, 
     scene->component = static_cast<int32_t>(component);
     scene->componentPosition = position != nullptr ? *position : qxpos{0, 0, 0};
     scene->componentFlag = flag != 0;
+    return 0;
+}
+
+std::vector<udefparam> guiConvertDoubleToUdefParamArray(const std::vector<double>& values) {
+    constexpr double kTiny = 1e-10;
+    std::vector<udefparam> points;
+    for (size_t i = 0; i + 2 < values.size(); i += 3) {
+        const double radius = std::fabs(values[i + 2]) <= kTiny ? 0.0 : values[i + 2];
+        points.push_back({values[i], values[i + 1], radius, radius != 0.0});
+    }
+    return points;
+}
+
+long guiSetPreviewLine(const std::vector<double>& values) {
+    return SetPreviewOutline(guiConvertDoubleToUdefParamArray(values));
+}
+
+long guiTermPreviewLine() {
+    PreviewOutline().Clear();
+    PreviewOutlineSelection() = {};
     return 0;
 }

@@ -3,12 +3,11 @@
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/LoadGraph.h"
 #include "nckernel/guiapi/StockSlots.h"
-#include "nckernel/guiapi/ToolChannelDraw.h"
-#include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/motion/RulerDrawing.h"
 #include "nckernel/motion/ThreadRecords.h"
 #include "nckernel/views/PreviewHelpers.h"
 #include "nckernel/views/PreviewScene.h"
+#include "nckernel/views/ViewDraw.h"
 #include "nckernel/views/ViewPick.h"
 #include "nckernel/workactions/MachineModelView.h"
 #include "nckernel/workactions/StockErasePick.h"
@@ -58,10 +57,6 @@ constexpr uint32_t kSpecialRows[][2] = {
 // Special rows whose pick hooks erase from the stock being edited.
 constexpr uint32_t kStockTileEditKind = 0x4000;
 constexpr uint32_t kScrapPartEditKind = 0x40000;
-
-void DrawToolLayer(QxViewCtx* view, long) {
-    DrawCurrentTool(view, CurrentToolChannel());
-}
 
 void BindMachineModelHooks(ViewLayerEntry& e) {
     e.draw = DrawMachineModelInView;
@@ -121,7 +116,11 @@ void InstallViewLayers() {
                     BindMachineModelHooks(e);
                     e.passTest = MachineModelPassOrder;
                 }
-                if (r.layer == MainLayer::Tool) e.draw = DrawToolLayer;
+                if (r.layer == MainLayer::Tool) {
+                    e.draw = DrawToolPass;
+                    e.passTest = ToolPassOrder;
+                    e.visibleTest = ToolPassVisible;
+                }
                 if (r.layer == MainLayer::Ruler) e.draw = DrawRuler;
                 if (r.layer == MainLayer::Work) BindWorkLayer(e, dexel);
                 if (r.layer == MainLayer::Thread) {
@@ -167,6 +166,20 @@ void InstallSpecialViewLayers() {
         }
         if (kind == static_cast<uint32_t>(kPreviewHolder)) {
             g_special[i].draw = [](QxViewCtx*, long) { DrawHolderPreview(nullptr, nullptr); };
+            continue;
+        }
+        if (kind == static_cast<uint32_t>(kPreviewBite)) {
+            g_special[i].draw = [](QxViewCtx* v, long) { DrawBitePreview(v); };
+            continue;
+        }
+        if (kind == static_cast<uint32_t>(kPreviewAttachment)) {
+            g_special[i].draw = [](QxViewCtx* v, long) { DrawAttachmentPreview(v); };
+            continue;
+        }
+        if (kind == static_cast<uint32_t>(kPreviewOutline)) {
+            g_special[i].draw = DrawPreviewOutline;
+            g_special[i].pickBegin = [](QxViewCtx* v) { return static_cast<int>(BeginViewPick(v)); };
+            g_special[i].pickEnd = [](QxViewCtx* v) { return static_cast<int>(PickPreviewOutline(v)); };
             continue;
         }
         if (kind == kGraphViewKind) {

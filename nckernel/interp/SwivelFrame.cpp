@@ -18,6 +18,7 @@
 #include "nckernel/motion/LengthComp.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/OffsetWords.h"
+#include "nckernel/views/ChannelAxisLookup.h"
 #include "nckernel/workactions/MachineModel.h"
 
 #include <cmath>
@@ -49,7 +50,7 @@ int AxisWordId(int code) {
 // machine definition's, else the machine model's axis; false when the axis has none.
 bool AxisStroke(int i, double& lower, double& upper) {
     const NcMachineAxes& axes = GetNcMachineAxes();
-    const int axis = axes.letterMap[AxisLetterSlot(static_cast<wchar_t>(L'X' + i))];
+    const int axis = FindCurrentChannelAxis(kAxisLetterX + i);
     if (axis < 0 || axis >= kNcAxisCount) return false;
     const AxisStrokeRecord& channel = GetChannelAxisLimits(CurrentChannel()).limits.strokes[axis];
     if (channel.set != 0) {

@@ -21,6 +21,7 @@
 #include "nckernel/machinedef/MachineAxisLines.h"
 #include "nckernel/machinedef/MachineFileNumbers.h"
 #include "nckernel/machinedef/MachineSettings.h"
+#include "nckernel/views/PointMarker.h"
 #include "nckernel/machinedef/MachineSwitches.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/machinedef/NcCommandTable.h"
@@ -450,6 +451,7 @@ void FinishMachineFile() {
     for (auto& entry : s.rotateAxisAngles)
         entry = {};
     FinishKinematicsForDefinition(s.multiAxisGiven);
+    RelabelPointMarkers();
     NcKernelSettings& k = GetNcKernelSettings();
     k.commentOpen = s.commentOpen;
     k.commentClose = s.commentClose;

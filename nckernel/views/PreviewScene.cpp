@@ -9,6 +9,12 @@
 #include "machmodel/machmodel.h"
 #include "toolform/qxltoollib.h"
 #include "nckernel/guiapi/GuiIndexHead.h"
+#include "nckernel/guiapi/LoadGraph.h"
+#include "nckernel/guiapi/KernelStockHooks.h"
+#include "toolform/toolstock.h"
+#include "nckernel/workactions/StockErasePick.h"
+#include "cutsolid/slbass.h"
+#include "toolform/toolform.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/views/KernelView.h"
@@ -16,6 +22,7 @@
 #include "nckernel/views/PreviewHelpers.h"
 #include "nckernel/views/ViewCamera.h"
 #include "nckernel/views/ViewDraw.h"
+#include "nckernel/views/ViewOverlay.h"
 #include "nckernel/views/ViewPick.h"
 #include "nckernel/workactions/MachineModel.h"
 
@@ -180,29 +187,75 @@ long InitPreviewView(QxViewCtx* view, long slot, int32_t kind) {
     return 0;
 }
 
-long FitPreview(long slot, long /*subMode*/, int32_t kind, long setPosture) {
+long FitPreview(long slot, long subMode, int32_t kind, long setPosture) {
     if (!IsPreviewSlot(slot)) return -1;
     QxViewCtx* view = GetKernelView(static_cast<int>(slot));
     if (view == nullptr) return 0;
     constexpr double kTiny = 1e-10;
+    // The kind's box goes into the shared display box only while the view is built.
+    const auto fitTo = [&](const qxpos& lo, const qxpos& hi, int32_t posture) {
+        const double box[6] = {lo.x, lo.y, lo.z, hi.x, hi.y, hi.z};
+        ViewFitBoxScope fit(box);
+        SetPosture(view, setPosture != 0 ? posture : view->posture, true);
+    };
+    const auto flat = [kTiny](double a, double b) { return std::fabs(a) < kTiny && std::fabs(b) < kTiny; };
     switch (kind) {
     case kPreviewScene:
         UpdatePreviewBounds(view, slot);
         break;
+    case kPreviewBite: {
+        qxpos lo{}, hi{};
+        if (GetBitePreviewBounds(subMode, &lo, &hi) != 0) break;
+        if (flat(lo.x, hi.x)) hi.x = 1;
+        if (flat(lo.z, hi.z)) hi.z = 1;
+        const tagToolList* tool = PreviewBiteTool();
+        const int32_t negative = tool != nullptr && tool->angle < 0 ? 1 : 0;
+        const bool sideOn = subMode == 2 || subMode == 3;
+        const bool crossPlane = LathePlane() == 13 || LathePlane() == 17;
+        fitTo(lo, hi, crossPlane ? (sideOn ? 12 + negative : 7) : (sideOn ? 10 + negative : 1));
+        break;
+    }
     case kPreviewHolder: {
         qxpos lo{}, hi{};
         DrawHolderPreview(&lo, &hi);
-        if (std::fabs(lo.x) < kTiny && std::fabs(hi.x) < kTiny) {
+        if (flat(lo.x, hi.x)) {
             lo.x = -100;
             hi.x = 100;
         }
-        if (std::fabs(lo.z) < kTiny && std::fabs(hi.z) < kTiny) {
+        if (flat(lo.z, hi.z)) {
             lo.z = 0;
             hi.z = 100;
         }
-        const double box[6] = {lo.x, lo.y, lo.z, hi.x, hi.y, hi.z};
-        ViewFitBoxScope fit(box);
-        SetPosture(view, setPosture != 0 ? 1 : view->posture, true);
+        fitTo(lo, hi, 1);
+        break;
+    }
+    case kPreviewGraph:
+        FitGraphView(view, setPosture != 0);
+        break;
+    case kPreviewAttachment:
+        FitAttachmentPreview(view);
+        break;
+    case kPreviewWorkEdit:
+    case kPreviewWorkErase: {
+        const QXLstock* stock = GetStockSlot(CurrentEditStock());
+        if (stock == nullptr || stock->bass == nullptr) {
+            // No stock body: the shared box as it stands.
+            SetPosture(view, setPosture != 0 ? ScenePosture() : view->posture, true);
+            break;
+        }
+        SLbass* body = stock->bass;
+        const qxpos o = slGetBodyOriginInWorld(body);
+        tagMinMax3 b{body->MinInBody.x + o.x, body->MinInBody.y + o.y, body->MinInBody.z + o.z,
+                     body->MaxInBody.x + o.x, body->MaxInBody.y + o.y, body->MaxInBody.z + o.z};
+        slRotate3DMinMaxD(&b, &body->mRot);
+        fitTo({std::min(b.xmin, 0.0), std::min(b.ymin, 0.0), std::min(b.zmin, 0.0)},
+              {std::max(b.xmax, 0.0), std::max(b.ymax, 0.0), std::max(b.zmax, 0.0)}, ScenePosture());
+        break;
+    }
+    case kPreviewOutline: {
+        qxpos lo{}, hi{};
+        GetPreviewOutlineBounds(&lo, &hi);
+        fitTo(lo, hi, 1);
         break;
     }
     default:
@@ -409,7 +462,7 @@ long PickPreviewScene(QxViewCtx* view) {
     // Nothing met on the facets: the surface under the pointer, as drawn without names.
     const PickHit& first = hits.front();
     DrawPreviewScene(view, 0);
-    scene->pick = {groupOf(first), indexOf(first), slGetWorldPointFromScreenPoint(view->pickPoint[0], view->pickPoint[1]), {0, 0, 0}};
+    scene->pick = {groupOf(first), indexOf(first), UnprojectWindowPoint(view->pickPoint[0], view->pickPoint[1]), {0, 0, 0}};
     return result;
 }
 

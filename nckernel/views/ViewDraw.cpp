@@ -7,14 +7,54 @@
 #include "nckernel/views/KernelView.h"
 #include "nckernel/views/PickDetail.h"
 #include "nckernel/views/PreviewScene.h"
+#include "nckernel/views/ViewOverlay.h"
 #include "nckernel/views/ViewPick.h"
 #include "nckernel/workactions/MachineModelMotion.h"
+#include "cutsolid/sloverlay.h"
+#include "cutsolid/slutil.h"
+#include "nckernel/views/ViewCamera.h"
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/guiapi/GuiSimSettings.h"
+#include "nckernel/guiapi/ToolChannelDraw.h"
+#include "nckernel/guiapi/ToolChannels.h"
+#include "nckernel/interp/RunControl.h"
+#include "platform/GlSurface.h"
 
 #include <GL/gl.h>
 
 namespace {
 
 constexpr long kNoContext = -9997;
+constexpr long kSlowFrameMs = 1500;
+constexpr int32_t kRotationDrag = 8;
+constexpr unsigned kSlowFrameMessage = 1534;
+
+constexpr uint16_t kToolPartsShown = 0x7;
+constexpr uint16_t kToolSolid = 0x8;
+constexpr uint16_t kToolWire = 0x10;
+constexpr uint16_t kToolTranslucent = 0x20;
+
+uint16_t ToolShowBits() {
+    return GetGuiSimSettings().toolShow;
+}
+
+// Coordinate marks are drawn in every view but one that shows only the machine model.
+bool ShowsCoordinateMarks(const QxViewCtx* view) {
+    return GetGuiSimSettings().axisShow != 0 && (view->displayMode & ~kViewMachineModel) != 0;
+}
+
+// After a frame, each channel's tool position in window pixels (y downwards) for the callers that
+// place things beside the tool.
+void KeepToolWindowPoints(QxViewCtx* view) {
+    const int last = LastChannel();
+    for (int channel = 0; channel <= last && channel < kViewChannelPoints; ++channel) {
+        const double* p = GetChannelState(ChannelStateIndexOf(channel)).toolPosition;
+        const ViewWindowPoint w = ProjectToWindow2(view, {p[0], p[1], p[2]});
+        view->toolPoints[channel][0] = w.x;
+        view->toolPoints[channel][1] = w.y;
+        view->toolPoints[channel][2] = w.depth;
+    }
+}
 
 bool TakesPart(const ViewLayerEntry& layer, const QxViewCtx* view) {
     return layer.enabled != nullptr && *layer.enabled != 0 &&
@@ -52,6 +92,16 @@ long DrawViewScene(QxViewCtx* view, uint32_t flags) {
         const uint32_t frame = flags & kDrawFrameBits;
         DrawSweep(view, table, frame, true);
         DrawSweep(view, table, frame, false);
+        if (ShowsCoordinateMarks(view)) DrawViewAxisTriad(view);
+        // While the user turns the view, the centre it turns about.
+        if (MouseOperationMode() == kRotationDrag && view->axisMarks[1] != nullptr && view->slView != nullptr) {
+            const double* c = view->rotateCentre;
+            slSetPosWorldGLAxis(view->axisMarks[1], view->slView, {c[0], c[1], c[2]});
+            slInit2DGL();
+            slShowGLAxis(view->axisMarks[1], view->slView);
+            slTerm2DGL();
+        }
+        if (ShowsCoordinateMarks(view)) DrawToolPointMark(view);
         // The hole check's selected row stays marked over the scene.
         guiGetHoleCompareInstance()->DrawComparePos(view);
         if (g_afterDraw != nullptr) g_afterDraw(view);
@@ -94,6 +144,14 @@ long DrawPreviewLayers(QxViewCtx* view, uint32_t flags) {
             if (result != 0) return result;
         }
     }
+    // Graphs and charts have no axes to show.
+    if (!(view->displayMode & (kPreviewGraph | kPreviewCycleChart))) DrawViewAxisTriad(view);
+    return 0;
+}
+
+long EndViewDraw(QxViewCtx* view, uint32_t /*flags*/) {
+    if (view == nullptr) return -1;
+    if (view->slView != nullptr) slEndDraw(view->slView, 0);
     return 0;
 }
 
@@ -103,16 +161,65 @@ long DrawView(QxViewCtx* view, uint32_t flags) {
     if ((flags & kDrawMachineModelOnly) && !(view->displayMode & kViewMachineModel)) return 0;
     if (view->slView == nullptr || !slMakeCurrentView(view->slView)) return kNoContext;
     if (SetViewProjection(view, 0x111) != 0) {
-        slEndDraw(view->slView, 0);
+        EndViewDraw(view, flags);
         return -1;
     }
     // A frame and a print pass start from a cleared buffer.
     if (flags & (kDrawFrame | kDrawDuringRun | kDrawPrint)) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    SLtimecounter timer;
+    timer.Start();
     const long result = view->previewKind >= 0 ? DrawPreviewLayers(view, flags) : DrawViewScene(view, flags);
-    // A frame is shown; a pick or a print is not.
-    const bool show = !(flags & kDrawPickBits) && !(flags & kDrawPrint) && result >= 0;
-    slEndDraw(view->slView, show ? 1 : 0);
+    if (!(flags & kDrawPickBits) && result >= 0) {
+        // A frame is shown; a print is not.
+        if (!(flags & kDrawPrint) && view->slView->gl != nullptr)
+            platform::GlSwapBuffers(view->slView->gl->deviceContext);
+        timer.End();
+        if (timer.GetMilliSeconds() > kSlowFrameMs) PostKernelNotification(kSlowFrameMessage, 0, 0);
+        glFlush();
+        KeepToolWindowPoints(view);
+        glFlush();
+    }
+    EndViewDraw(view, flags);
     return result;
+}
+
+int ToolPassVisible(QxViewCtx*) {
+    return (ToolShowBits() & kToolPartsShown) != 0 ? 1 : 0;
+}
+
+int ToolPassOrder(QxViewCtx*) {
+    const uint16_t bits = ToolShowBits();
+    if (bits & kToolSolid) return 1;
+    if (bits & (kToolWire | kToolTranslucent)) return 0;
+    return -1;
+}
+
+void DrawToolPass(QxViewCtx* view, long /*flags*/) {
+    if (view == nullptr) return;
+    const uint16_t bits = ToolShowBits();
+    const bool shaded = (bits & (kToolSolid | kToolTranslucent)) != 0;
+    const bool translucent = (bits & kToolTranslucent) != 0;
+    const int channel = CurrentToolChannel();
+    if (shaded) SetSolidRenderState(view);
+    if (translucent) {
+        // Back faces first, blended over what is behind, then the front faces over them.
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_FRONT);
+        DrawCurrentTool(view, channel);
+        glCullFace(GL_BACK);
+    }
+    DrawCurrentTool(view, channel);
+    if (shaded) SetLineRenderState();
+    if (translucent) {
+        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
 }
 
 void SetSolidRenderState(QxViewCtx*) {

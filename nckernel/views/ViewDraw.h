@@ -21,6 +21,8 @@ inline constexpr uint32_t kDrawPickHover = 0x100u;
 // machine-model-only request on another view; -9997 when the view has no GL view to draw into, -1
 // for a degenerate camera; else the scene's result (a pick's accepted result).
 long DrawView(QxViewCtx* view, uint32_t flags);
+// Releases the view's GL context after a frame or a pick; -1 for a null view, else 0.
+long EndViewDraw(QxViewCtx* view, uint32_t flags);
 // The walk itself, in the view's current GL context: 0 after a frame, the pick's result after a
 // pick, -1 for a null view or a request that is neither.
 long DrawViewScene(QxViewCtx* view, uint32_t flags);
@@ -29,6 +31,14 @@ long DrawViewScene(QxViewCtx* view, uint32_t flags);
 // display mode holds draws; in a pick, a row with a pick-begin hook takes part only for its pick bits,
 // a positive pick-begin ends the walk with 0 and a non-zero pick-end result ends it with that result.
 long DrawPreviewLayers(QxViewCtx* view, uint32_t flags);
+
+// The tool layer of the main table, by the tool display bits (0x1-0x4 the parts shown, 0x8 solid,
+// 0x10 wire, 0x20 translucent): visible while a part is shown; drawn in the first sweep when solid,
+// in the second when wire or translucent, else not at all. A translucent tool draws its back faces
+// blended first, then its front faces.
+int ToolPassVisible(QxViewCtx* view);
+int ToolPassOrder(QxViewCtx* view);
+void DrawToolPass(QxViewCtx* view, long flags);
 
 // The after-draw hook of the pick mode that guiInitPickQxView set: drawn at the end of every frame
 // of a main view; null for none.

@@ -6,6 +6,7 @@
 #include "nckernel/views/KernelView.h"
 #include "nckernel/views/ViewCamera.h"
 #include "nckernel/views/ViewDraw.h"
+#include "nckernel/views/ViewOverlay.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,14 +25,6 @@ constexpr int kPostures = 100, kFirstStored = 14, kLastStored = 113, kLastPlane 
 void FullRedraw(QxViewCtx* view) {
     ++view->fullRedraws;
     DrawView(view, kDrawFrame);
-}
-
-// The band's corner moves to (x, y) (window y from the top), or is erased with (-1, -1).
-long DrawViewRubberBand(QxViewCtx* view, long x, long y) {
-    if (x < 0 && y < 0) return 0;
-    view->bandCorner[0] = static_cast<int32_t>(x);
-    view->bandCorner[1] = view->windowHeight - static_cast<int32_t>(y);
-    return 0;
 }
 
 int AbsMachinePlane() {

@@ -107,21 +107,23 @@ TEST_F(GuiPreviewTest, AFacetSetAndABoxAreFittedDrawnPickedAndFreed) {
     EXPECT_GT(centre[0], centre[2] + 50);
     EXPECT_NE(centre, corner) << "the corner shows the background";
 
-    // The box's edges are drawn: some pixel along the window's middle row left of the cube differs
-    // from the background, and none does without the box.
-    const auto rowDiffers = [&] {
+    // The box's edges are drawn: the window's middle row left of the cube changes when the box goes
+    // (the origin mark the preview ends with stays in both frames).
+    const auto rowLeftOfCube = [&] {
+        std::vector<std::array<int, 3>> row;
         for (int x = 1; x < kPreviewWidth / 2; ++x) {
             const std::array<int, 3> p = PreviewPixel(view, x, kPreviewHeight / 2);
             if (p[0] > p[1] + 50 && p[0] > p[2] + 50) break; // the cube begins
-            if (p != corner) return true;
+            row.push_back(p);
         }
-        return false;
+        return row;
     };
-    EXPECT_TRUE(rowDiffers());
+    const std::vector<std::array<int, 3>> withBox = rowLeftOfCube();
+    EXPECT_TRUE(std::any_of(withBox.begin(), withBox.end(), [&](const auto& p) { return p != corner; }));
     ASSERT_EQ(guiSetPvMinMaxBox(slot, 3, nullptr, &boxHi), 0);
     EXPECT_EQ(GetPreviewScene(slot)->boxes[3], nullptr) << "a missing corner removes the box";
     ASSERT_EQ(guiDrawQxView(slot), 0);
-    EXPECT_FALSE(rowDiffers());
+    EXPECT_NE(rowLeftOfCube(), withBox);
 
     // A pick at the middle meets the cube: group 1, item 0, a point on its surface.
     view->pickPoint[0] = kPreviewWidth / 2;

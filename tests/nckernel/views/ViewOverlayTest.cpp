@@ -1,0 +1,484 @@
+// Window overlays of a kernel view: model points projected into the window and back, the 2-D pixel
+// bracket, point markers, the current tool's control-point mark and the tool layer's sweep choice.
+
+#include "nckernel/views/ViewOverlay.h"
+#include "cutsolid/slview.h"
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/guiapi/GuiSimSettings.h"
+#include "nckernel/guiapi/GuiViewLayers.h"
+#include "nckernel/guiapi/GuiGlobals.h"
+#include "nckernel/guiapi/ToolChannels.h"
+#include "nckernel/interp/NcChannelTable.h"
+#include "nckernel/interp/NcKernelState.h"
+#include "nckernel/machinedef/MachineSettings.h"
+#include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/machinedef/NcCommandTable.h"
+#include "nckernel/views/KernelView.h"
+#include "nckernel/views/PointMarker.h"
+#include "nckernel/views/PreviewScene.h"
+#include "nckernel/views/ViewCamera.h"
+#include "nckernel/views/ViewContext.h"
+#include "nckernel/views/ViewDraw.h"
+#include "nckernel/workactions/MachineModelMotion.h"
+#include "nckernel/views/ViewPick.h"
+#include "nckernel/support/OffscreenKernelView.h"
+#include "toolform/toolform.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+class ViewOverlay : public ::testing::Test, protected OffscreenKernelView {
+protected:
+    void SetUp() override {
+        OpenView();
+        if (!surface || HasFatalFailure()) return;
+        UseCentredBox();
+    }
+    void TearDown() override { CloseView(); }
+
+    static std::vector<uint8_t> Pixels() { return WindowPixels(); }
+    static std::vector<int> At(const std::vector<uint8_t>& rgb, int x, int y) { return PixelAt(rgb, x, y); }
+    static int Lit(const std::vector<uint8_t>& rgb) {
+        int n = 0;
+        for (size_t i = 0; i + 2 < rgb.size(); i += 3)
+            if (rgb[i] > 40 || rgb[i + 1] > 40 || rgb[i + 2] > 40) ++n;
+        return n;
+    }
+};
+
+TEST_F(ViewOverlay, ProjectionOfAHandWorkedPointAndBackThroughTheDepthBuffer) {
+    // (30, 30, 50): x and y half-way to the right and top edges; z 50 of the 100 to the near plane.
+    const ViewWindowPoint up = ProjectToWindow(view, {30, 30, 50});
+    EXPECT_NEAR(up.x, 75.0, 1e-5);
+    EXPECT_NEAR(up.y, 75.0, 1e-5);
+    EXPECT_NEAR(up.depth, 0.25, 1e-5);
+    const ViewWindowPoint down = ProjectToWindow2(view, {30, 30, 50});
+    EXPECT_NEAR(down.x, 75.0, 1e-5);
+    EXPECT_NEAR(down.y, 25.0, 1e-5);
+    EXPECT_NEAR(down.depth, 0.25, 1e-5);
+    // The top edge of the viewport.
+    EXPECT_NEAR(ProjectToWindow(view, {0, 60, 0}).y, 100.0, 1e-5);
+    EXPECT_NEAR(ProjectToWindow2(view, {0, 60, 0}).y, 0.0, 1e-5);
+
+    // A plane at z = 50 fills the depth buffer; the pixel the point went to comes back to it.
+    glEnable(GL_DEPTH_TEST);
+    glBegin(GL_QUADS);
+    glVertex3d(-70, -70, 50);
+    glVertex3d(70, -70, 50);
+    glVertex3d(70, 70, 50);
+    glVertex3d(-70, 70, 50);
+    glEnd();
+    glFinish();
+    glDisable(GL_DEPTH_TEST);
+    const qxpos back = UnprojectWindowPoint(75, 25);
+    EXPECT_NEAR(back.x, 30.0, 1e-4);
+    EXPECT_NEAR(back.y, 30.0, 1e-4);
+    EXPECT_NEAR(back.z, 50.0, 1e-3);
+    const qxpos corner = UnprojectWindowPoint(0, 100);
+    EXPECT_NEAR(corner.x, -60.0, 1e-4);
+    EXPECT_NEAR(corner.y, -60.0, 1e-4);
+}
+
+TEST_F(ViewOverlay, TheTwoDimensionalBracketWorksInPixelsAndPutsTheCameraBack) {
+    GLdouble before[16], after[16];
+    glGetDoublev(GL_PROJECTION_MATRIX, before);
+    ASSERT_EQ(BeginViewOverlay2D(), 0);
+    glColor3f(1, 0, 0);
+    glPointSize(1);
+    glBegin(GL_POINTS);
+    glVertex2f(10.5f, 90.5f);
+    glEnd();
+    EXPECT_EQ(EndViewOverlay2D(), 0);
+    glGetDoublev(GL_PROJECTION_MATRIX, after);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_DOUBLE_EQ(after[i], before[i]);
+    const std::vector<uint8_t> rgb = Pixels();
+    EXPECT_EQ(At(rgb, 10, 90), (std::vector<int>{255, 0, 0}));
+    EXPECT_EQ(Lit(rgb), 1);
+    // Model points still land where the camera puts them.
+    EXPECT_NEAR(ProjectToWindow(view, {30, 30, 50}).x, 75.0, 1e-5);
+
+    // An empty viewport: nothing entered, the projection stack untouched.
+    GLint depth0 = 0, depth1 = 0;
+    glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &depth0);
+    glViewport(0, 0, 0, 0);
+    EXPECT_EQ(BeginViewOverlay2D(), -1);
+    glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &depth1);
+    EXPECT_EQ(depth1, depth0);
+    EndViewOverlay2DIfActive(false);
+    glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &depth1);
+    EXPECT_EQ(depth1, depth0);
+}
+
+TEST_F(ViewOverlay, PointMarkersByKind) {
+    // Kind 102: point at (x, y), label "Z" 10 pixels left and below.
+    const PointMarkerRow* row = PointMarkerTable();
+    int rows = 0;
+    const PointMarkerRow* z = nullptr;
+    for (; row->kind != -1; ++row, ++rows)
+        if (row->kind == 102) z = row;
+    EXPECT_EQ(rows, kPointMarkerRows);
+    ASSERT_NE(z, nullptr);
+    EXPECT_EQ(std::wstring(z->label), L"Z");
+    EXPECT_EQ(z->dx, -10);
+    EXPECT_EQ(z->dy, -10);
+
+    GetGuiSimSettings().pointSize = 1.0;
+    ASSERT_EQ(BeginViewOverlay2D(), 0);
+    DrawPointMarker(view, 20, 30, 102, 0x0000FF);   // red
+    DrawPointMarker(nullptr, 40, 30, 73, 0xFF0000); // blue, no view: the point only
+    DrawPointMarker(view, 60, 30, 0, 0xFFFFFF);     // unknown kind
+    DrawPointMarker(nullptr, 80, 30, 17, 0xFFFFFF); // a triangle needs a view
+    DrawPointMarker(view, 50, 60, 17, 0x00FF00);    // green triangle, apex at (50, 60)
+    EndViewOverlay2D();
+    const std::vector<uint8_t> rgb = Pixels();
+    EXPECT_EQ(At(rgb, 20, 30), (std::vector<int>{255, 0, 0}));
+    EXPECT_EQ(At(rgb, 40, 30), (std::vector<int>{0, 0, 255}));
+    EXPECT_EQ(At(rgb, 60, 30), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(At(rgb, 80, 30), (std::vector<int>{0, 0, 0}));
+    // The triangle rises 8 pixels over a base 14 wide: inside near its base, nothing below the apex.
+    EXPECT_EQ(At(rgb, 50, 66), (std::vector<int>{0, 255, 0}));
+    EXPECT_EQ(At(rgb, 45, 67), (std::vector<int>{0, 255, 0}));
+    EXPECT_EQ(At(rgb, 50, 57), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(At(rgb, 50, 70), (std::vector<int>{0, 0, 0}));
+    GetGuiSimSettings().pointSize = 2.0;
+}
+
+TEST_F(ViewOverlay, ToolPointMarkSitsAtTheToolsControlPoint) {
+    NcChannelTable& channels = GetNcChannelTable();
+    const int savedCurrent = channels.current;
+    channels.current = 0;
+    ToolChannelRecord* record = GetToolChannel(CurrentToolChannel());
+    ASSERT_NE(record, nullptr);
+    const ToolStationRecord saved = record->current;
+    NcMachineSettings& machine = GetNcMachineSettings();
+    const NcMachineSettings savedMachine = machine;
+    machine.workTablePlane = 10;
+    machine.lathe = 1; // X offsets are diameters
+    ChannelState& state = CurrentChannelState();
+    const ChannelState savedState = state;
+    state.ResetTransforms();
+    state.toolPosition[0] = -30;
+    state.toolPosition[1] = 12;
+
+    tagToolList tool;
+    tool.cutterxyz[0] = 24; // a diameter: 12 from the tool position
+    tool.cutterxyz[1] = 6;
+    record->current.tool = &tool;
+    record->current.number = -1;
+    DrawToolPointMark(view);
+    EXPECT_EQ(Lit(Pixels()), 0) << "no current tool";
+
+    record->current.number = 3;
+    DrawToolPointMark(view);
+    // (-18, 18) in model units: pixel (35, 65).
+    const std::vector<uint8_t> rgb = Pixels();
+    EXPECT_EQ(At(rgb, 35, 65), (std::vector<int>{255, 255, 0}));
+    EXPECT_EQ(At(rgb, 50, 50), (std::vector<int>{0, 0, 0}));
+    EXPECT_GE(Lit(rgb), 1);
+    EXPECT_LE(Lit(rgb), 16) << "a point of size 3";
+
+    record->current = saved;
+    state = savedState;
+    machine = savedMachine;
+    channels.current = savedCurrent;
+}
+
+TEST_F(ViewOverlay, ToolLayerLeavesTheLineDrawingStateBehind) {
+    uint16_t& bits = GetGuiSimSettings().toolShow;
+    const uint16_t saved = bits;
+    for (uint16_t style : {uint16_t{0x08}, uint16_t{0x20}}) {
+        bits = static_cast<uint16_t>(0x07 | style);
+        glEnable(GL_BLEND);
+        glEnable(GL_CULL_FACE);
+        DrawToolPass(view, kDrawFrame);
+        GLint mode[2] = {};
+        glGetIntegerv(GL_POLYGON_MODE, mode);
+        EXPECT_EQ(mode[0], GL_LINE) << style;
+        EXPECT_FALSE(glIsEnabled(GL_LIGHTING)) << style;
+        EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST)) << style;
+        GLboolean depthWrites = GL_FALSE;
+        glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+        EXPECT_EQ(depthWrites, GL_TRUE) << style;
+        if (style == 0x20) {
+            // The translucent drawing switches its blending and culling off again.
+            EXPECT_FALSE(glIsEnabled(GL_BLEND));
+            EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
+            EXPECT_FALSE(glIsEnabled(GL_POLYGON_OFFSET_FILL));
+        }
+    }
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    bits = saved;
+}
+
+TEST(ViewToolPass, SweepAndVisibilityFollowTheToolDisplayBits) {
+    uint16_t& bits = GetGuiSimSettings().toolShow;
+    const uint16_t saved = bits;
+    struct Case {
+        uint16_t bits;
+        int visible, order;
+    };
+    const Case cases[] = {
+        {0x01 | 0x08, 1, 1},         // solid: first sweep
+        {0x02 | 0x10, 1, 0},         // wire: second sweep
+        {0x04 | 0x20, 1, 0},         // translucent: second sweep
+        {0x01 | 0x08 | 0x10, 1, 1},  // solid wins
+        {0x07, 1, -1},               // no drawing style: not drawn at all
+        {0x08 | 0x10, 0, 1},         // no part shown: skipped
+    };
+    for (const Case& c : cases) {
+        bits = c.bits;
+        EXPECT_EQ(ToolPassVisible(nullptr), c.visible) << c.bits;
+        EXPECT_EQ(ToolPassOrder(nullptr), c.order) << c.bits;
+    }
+    bits = saved;
+
+    // The main table's tool layer (second row in every edition) carries these operations.
+    const uint32_t edition = GetNcKernelSettings().productMode;
+    for (uint32_t mode : {kEditionVorn, kEditionTool}) {
+        GetNcKernelSettings().productMode = mode;
+        InstallViewLayers();
+        const ViewLayerTable table = GetMainViewLayers();
+        ASSERT_GE(table.count, 2);
+        EXPECT_EQ(table.entries[1].draw, &DrawToolPass);
+        EXPECT_EQ(table.entries[1].passTest, &ToolPassOrder);
+        EXPECT_EQ(table.entries[1].visibleTest, &ToolPassVisible);
+    }
+    FreeViewLayers();
+    GetNcKernelSettings().productMode = edition;
+}
+
+} // namespace
+
+namespace {
+
+// A view made on an offscreen window, with its own GL view bound to it.
+class ViewOnWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        surface = platform::GlCreateOffscreenSurface(100, 100);
+        if (!surface) GTEST_SKIP() << "no offscreen GL available";
+        view = CreateViewContext(surface, surface, 100, 100, "");
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(view->slView, nullptr);
+        const double box[6] = {-60, -60, -100, 60, 60, 100};
+        std::copy(box, box + 6, view->currentBox);
+        view->displayMode = 0x2; // no layer of the main table draws in it
+        slSetBackgroundColor(view->slView, 0, 0, 0);
+    }
+    void TearDown() override {
+        if (view) DestroyViewContext(view);
+        if (surface) platform::GlDestroySurface(surface);
+    }
+    // The front buffer, read through the view's GL context.
+    std::vector<uint8_t> Front() {
+        std::vector<uint8_t> rgb(100 * 100 * 3);
+        if (!slMakeCurrentView(view->slView)) return {};
+        glReadBuffer(GL_FRONT);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, 100, 100, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+        glReadBuffer(GL_BACK);
+        slEndDraw(view->slView, 0);
+        return rgb;
+    }
+    // A white pixel at GL pixel (x, y) or next to it (lines through whole coordinates fall on
+    // either side).
+    static bool White(const std::vector<uint8_t>& rgb, int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const uint8_t* p = rgb.data() + (static_cast<size_t>(y + dy) * 100 + x + dx) * 3;
+                if (p[0] > 200 && p[1] > 200 && p[2] > 200) return true;
+            }
+        return false;
+    }
+    static int Lit(const std::vector<uint8_t>& rgb) {
+        int n = 0;
+        for (size_t i = 0; i + 2 < rgb.size(); i += 3)
+            if (rgb[i] > 40 || rgb[i + 1] > 40 || rgb[i + 2] > 40) ++n;
+        return n;
+    }
+    platform::GlSurface* surface = nullptr;
+    QxViewCtx* view = nullptr;
+};
+
+TEST_F(ViewOnWindow, RubberBandIsDrawnByInversionAndErasedByDrawingItAgain) {
+    // Clear the front buffer: a frame drawn and shown.
+    ASSERT_TRUE(slMakeCurrentView(view->slView));
+    glDrawBuffer(GL_FRONT);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDrawBuffer(GL_BACK);
+    slEndDraw(view->slView, 0);
+    ASSERT_EQ(Lit(Front()), 0);
+
+    // Pressed at window pixel (20, 20) (y downwards), dragged to (60, 50).
+    view->bandStart[0] = view->bandCorner[0] = 20;
+    view->bandStart[1] = view->bandCorner[1] = 100 - 20;
+    EXPECT_EQ(DrawViewRubberBand(view, 60, 50), 0);
+    EXPECT_EQ(view->bandCorner[0], 60);
+    EXPECT_EQ(view->bandCorner[1], 50);
+    EXPECT_EQ(view->slView->glCurrent, 0) << "the context is released";
+    std::vector<uint8_t> rgb = Front();
+    // The rectangle's sides in GL rows 50 to 80 and columns 20 to 60; its inside stays dark.
+    EXPECT_TRUE(White(rgb, 40, 50));
+    EXPECT_TRUE(White(rgb, 40, 80));
+    EXPECT_TRUE(White(rgb, 20, 65));
+    EXPECT_TRUE(White(rgb, 60, 65));
+    EXPECT_FALSE(White(rgb, 40, 65));
+    EXPECT_NEAR(Lit(rgb), 2 * (40 + 30), 6) << "the outline alone";
+
+    // Moving on erases the old rectangle; (-1, -1) only erases.
+    EXPECT_EQ(DrawViewRubberBand(view, 30, 40), 0);
+    rgb = Front();
+    EXPECT_FALSE(White(rgb, 60, 65));
+    EXPECT_TRUE(White(rgb, 30, 70));
+    EXPECT_EQ(DrawViewRubberBand(view, -1, -1), 0);
+    EXPECT_EQ(Lit(Front()), 0);
+    EXPECT_EQ(view->bandCorner[0], 30) << "the corner stays where the last rectangle was";
+}
+
+TEST_F(ViewOnWindow, AFrameKeepsEachChannelsToolPointInWindowPixels) {
+    int32_t& redraws = GetMachineAnimationState().redrawCounter;
+    const int32_t saved = redraws;
+    redraws = 1;
+    NcChannelTable& channels = GetNcChannelTable();
+    const int32_t savedCount = channels.count;
+    channels.count = 0;
+    double* p0 = GetChannelState(ChannelStateIndexOf(0)).toolPosition;
+    const double kept0[3] = {p0[0], p0[1], p0[2]};
+    p0[0] = 30, p0[1] = 30, p0[2] = 50;
+    view->toolPoints[1][0] = -7;
+
+    EXPECT_EQ(DrawView(view, kDrawFrame), 0);
+    EXPECT_EQ(view->slView->glCurrent, 0);
+    EXPECT_NEAR(view->toolPoints[0][0], 75.0, 1e-5);
+    EXPECT_NEAR(view->toolPoints[0][1], 25.0, 1e-5);
+    EXPECT_NEAR(view->toolPoints[0][2], 0.25, 1e-5);
+    EXPECT_EQ(view->toolPoints[1][0], -7) << "only the channels up to the last one";
+
+    // Projecting makes the released view current again and leaves it current.
+    const ViewWindowPoint w = ProjectToWindow(view, {30, 30, 50});
+    EXPECT_EQ(view->slView->glCurrent, 1);
+    EXPECT_NEAR(w.x, 75.0, 1e-5);
+    EXPECT_NEAR(w.y, 75.0, 1e-5);
+    slEndDraw(view->slView, 0);
+
+    // A pick leaves the last frame's positions.
+    p0[0] = 0;
+    view->pickPoint[0] = view->pickPoint[1] = 50;
+    DrawView(view, 0x10000);
+    EXPECT_NEAR(view->toolPoints[0][0], 75.0, 1e-5);
+
+    std::copy(kept0, kept0 + 3, p0);
+    channels.count = savedCount;
+    redraws = saved;
+}
+
+TEST_F(ViewOnWindow, TheRotationCentreIsMarkedOnlyWhileTheViewIsTurned) {
+    int32_t& redraws = GetMachineAnimationState().redrawCounter;
+    const int32_t saved = redraws;
+    redraws = 1;
+    view->rotateCentre[0] = 30; // window pixel (75, 50)
+    EXPECT_EQ(DrawView(view, kDrawFrame), 0);
+    EXPECT_EQ(Lit(Front()), 0);
+    MouseOperationMode() = 8;
+    EXPECT_EQ(DrawView(view, kDrawFrame), 0);
+    const std::vector<uint8_t> rgb = Front();
+    EXPECT_GT(Lit(rgb), 20);
+    bool atCentre = false;
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) {
+            const uint8_t* p = rgb.data() + (static_cast<size_t>(50 + dy) * 100 + 75 + dx) * 3;
+            atCentre = atCentre || p[0] > 40 || p[1] > 40 || p[2] > 40;
+        }
+    EXPECT_TRUE(atCentre) << "the mark starts at the rotation centre";
+    MouseOperationMode() = 0;
+    redraws = saved;
+}
+
+TEST_F(ViewOnWindow, OriginMarkWithCoordinateMarksAndAtTheEndOfAPreviewWalk) {
+    int32_t& redraws = GetMachineAnimationState().redrawCounter;
+    const int32_t saved = redraws;
+    redraws = 1;
+    int16_t& marks = GetGuiSimSettings().axisShow;
+    const int16_t savedMarks = marks;
+    InstallSpecialViewLayers();
+    // The mark's X axis runs right from the window's centre.
+    const auto nearOrigin = [this] {
+        const std::vector<uint8_t> rgb = Front();
+        int n = 0;
+        for (int y = 45; y <= 55; ++y)
+            for (int x = 50; x <= 70; ++x) {
+                const uint8_t* p = rgb.data() + (static_cast<size_t>(y) * 100 + x) * 3;
+                if (p[0] > 40 || p[1] > 40 || p[2] > 40) ++n;
+            }
+        return n;
+    };
+    marks = 1;
+    EXPECT_EQ(DrawView(view, kDrawFrame), 0);
+    EXPECT_GT(nearOrigin(), 5) << "main view with coordinate marks";
+    view->displayMode = kViewMachineModel;
+    EXPECT_EQ(DrawView(view, kDrawFrame), 0);
+    EXPECT_EQ(nearOrigin(), 0) << "a view of the machine model only";
+    marks = 0;
+    view->displayMode = 0x2;
+    EXPECT_EQ(DrawView(view, kDrawFrame), 0);
+    EXPECT_EQ(nearOrigin(), 0);
+
+    view->previewKind = 0;
+    view->displayMode = kPreviewPlain;
+    EXPECT_EQ(DrawView(view, kDrawFrame), 0);
+    EXPECT_GT(nearOrigin(), 5) << "every preview walk ends with it";
+    view->displayMode = kPreviewCycleChart;
+    EXPECT_EQ(DrawView(view, kDrawFrame), 0);
+    EXPECT_EQ(nearOrigin(), 0) << "but not the charts'";
+    view->previewKind = -1;
+    view->displayMode = 0x2;
+    FreeViewLayers();
+    marks = savedMarks;
+    redraws = saved;
+}
+
+TEST(PointMarkerLabels, RowsWithACodeTakeTheMachineDefinitionsWord) {
+    NcAddressTable& table = GetNcAddressTable();
+    NcAddressGroup* savedGroups = table.groups;
+    const auto labelOf = [](int32_t kind) {
+        for (const PointMarkerRow* row = PointMarkerTable(); row->kind != -1; ++row)
+            if (row->kind == kind) return std::wstring(row->label);
+        return std::wstring(L"?");
+    };
+    // The file defines G81.5 as the drilling cycle 81 and G98 for an unrelated command.
+    NcCommandDef drill, other;
+    drill.row = static_cast<int16_t>(FindCommandRow(L"MC_CYCLE81"));
+    drill.kind = 1;
+    drill.value = 81.5;
+    other.row = static_cast<int16_t>(FindCommandRow(L"X_AXIS"));
+    other.kind = 1;
+    other.value = 98;
+    drill.next = &other;
+    NcAddressGroup g;
+    g.letter = L'G';
+    g.definitions = &drill;
+    ASSERT_GE(drill.row, 0);
+    table.groups = &g;
+    RelabelPointMarkers();
+    EXPECT_EQ(labelOf(29), L"81.5");
+    EXPECT_EQ(labelOf(30), L"82") << "a code the file does not define keeps its label";
+    EXPECT_EQ(labelOf(72), L"H");
+    // Another machine file without the command: the row's own label again.
+    table.groups = nullptr;
+    RelabelPointMarkers();
+    EXPECT_EQ(labelOf(29), L"81");
+    table.groups = savedGroups;
+    RelabelPointMarkers();
+}
+
+} // namespace
