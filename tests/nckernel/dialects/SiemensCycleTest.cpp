@@ -420,15 +420,25 @@ TEST_F(SiemensCycleTest, StatusShowsLengthOffsetsAsDWordsAndNoG49) {
 // The same mill with every record carried out at once, as the kernel does: after each record the
 // replayed tool's machine position is noted, so a jump without a move shows.
 std::vector<std::vector<double>> g_swivelToolPoints;
-std::vector<int> g_swivelToolKinds;
+struct SwivelStreamRecord {
+    int kind, motionKind, pathClass;
+    std::vector<double> values;
+};
+std::vector<SwivelStreamRecord> g_swivelStream;
 
-void FollowSwivelTool(int kind, int motionKind, int pathClass) {
-    ApplyMotionRecord(kind, motionKind, pathClass);
+void NoteSwivelTool() {
     const double* p = GetMotionReplayState().current;
     double machine[3];
     ProgramToMachinePosition(p[0], p[1], p[2], machine, nullptr, nullptr);
     g_swivelToolPoints.push_back({machine[0], machine[1], machine[2]});
-    g_swivelToolKinds.push_back(kind);
+}
+
+void FollowSwivelTool(int kind, int motionKind, int pathClass) {
+    const MotionBuffer& b = GetMotionBuffer();
+    g_swivelStream.push_back({kind, motionKind, pathClass,
+                              std::vector<double>(b.values.data() + b.read, b.values.data() + b.write)});
+    ApplyMotionRecord(kind, motionKind, pathClass);
+    NoteSwivelTool();
 }
 
 class SiemensSwivelReplayTest : public SiemensCycleTest {
@@ -449,11 +459,26 @@ protected:
     void RunFromAbove(const std::string& program) {
         ResetChannelTransforms();
         g_swivelToolPoints.clear();
-        g_swivelToolKinds.clear();
+        g_swivelStream.clear();
+        StandAbove();
+        Run(program);
+    }
+    static void StandAbove() {
         for (double& v : GetMotionReplayState().current)
             v = 0.0;
         GetMotionReplayState().current[2] = 50;
-        Run(program);
+    }
+    // The records read back from the start, as a motion file is: the frames come from the records
+    // alone.
+    static void ReplayStream() {
+        ResetChannelTransforms();
+        g_swivelToolPoints.clear();
+        StandAbove();
+        for (const SwivelStreamRecord& r : g_swivelStream) {
+            ApplyMotionRecordValues(r.kind, r.values.data(), static_cast<int>(r.values.size()) - 1, r.motionKind,
+                                    r.pathClass);
+            NoteSwivelTool();
+        }
     }
     // The machine points of the replayed tool after every record, each once in a row.
     static std::vector<std::vector<double>> ToolPath() {
@@ -480,6 +505,12 @@ TEST_F(SiemensSwivelReplayTest, SwivelOnKeepsTheToolWhereItIs) {
     EXPECT_EQ(ToolPath(), (std::vector<std::vector<double>>{{0, 0, 50}}));
     ExpectNear3(MachinePosition(), {0, 0, 50});
     ExpectNear3(ProgramPosition(), {-50, 0, 0});
+    ReplayStream();
+    EXPECT_EQ(ToolPath(), (std::vector<std::vector<double>>{{0, 0, 50}}));
+    // Retracted first (Z to the machine's retract height), the tool stays up there.
+    RunFromAbove("CYCLE800(1,\"TABLE\",0,57,0,0,0,0,90,0,0,0,0,0)");
+    EXPECT_EQ(ToolPath(), (std::vector<std::vector<double>>{{0, 0, 400}}));
+    ExpectNear3(ProgramPosition(), {-400, 0, 0});
 }
 
 TEST_F(SiemensSwivelReplayTest, MovesAfterTheSwivelRunInTheTurnedFrame) {
@@ -499,6 +530,8 @@ TEST_F(SiemensSwivelReplayTest, SwivelOffReturnsToTheWorkFrameWithoutAJump) {
                      "\nG01 X0 Y0 Z20.");
         EXPECT_EQ(ToolPath(), (std::vector<std::vector<double>>{{0, 0, 50}, {10, 0, 0}, {0, 0, 20}}));
         EXPECT_EQ(CurrentChannelState().rotationActive, 0);
+        ReplayStream();
+        EXPECT_EQ(ToolPath(), (std::vector<std::vector<double>>{{0, 0, 50}, {10, 0, 0}, {0, 0, 20}}));
     }
     // Directly after the cancel the program position is the machine point in the work frame.
     RunFromAbove("CYCLE800(0,\"TABLE\",0,57,0,0,0,0,90,0,0,0,0,0)\nG01 X0 Y0 Z10.\nCYCLE800()");
