@@ -26,6 +26,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cwchar>
+#include <utility>
 
 namespace {
 
@@ -391,11 +392,16 @@ void AccumulateMoveStatistics(int kind, int pathClass, double dx, double dy, dou
 // and back through the new one, so the tool stands where it stood until the next move.
 template <typename Change>
 void KeepReplayedToolAcross(Change change) {
+    // The work offset a machine-coordinate block keeps is no part of the change: the way back is the
+    // exact inverse of the way there.
+    CoordinateState& s = GetCoordinateState();
+    const int machineBlock = std::exchange(s.MachineCoordinateFlag, 0);
     double* p = g_replay.current;
     double machine[3];
     ProgramToMachinePosition(p[0], p[1], p[2], machine, nullptr, nullptr);
     change();
     MachineToProgramPosition(machine[0], machine[1], machine[2], p, nullptr, nullptr);
+    s.MachineCoordinateFlag = machineBlock;
 }
 
 void ApplyMotionRecordValues(int kind, const double* values, int count, int motionKind, int pathClass) {
