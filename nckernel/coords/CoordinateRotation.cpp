@@ -3,6 +3,7 @@
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/CoordWords.h"
 #include "nckernel/coords/KernelMatrix.h"
+#include "nckernel/coords/RotationFrame.h"
 #include "nckernel/coords/TransformChain.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcInterpState.h"
@@ -12,6 +13,7 @@
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/nctext/NcMessageList.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <cwchar>
@@ -287,6 +289,13 @@ int OnCmd_ROTATE_CANCEL(NcAddressGroup*, NcCommandDef* def) {
     double v[kRecordCount] = {};
     v[9] = 4314;
     PutMotionRecord(4314, v, 0, 0);
+    // The stream normally carries the cancel out at once. When it did not (records captured, or none
+    // written in this run mode), the channel still ends the rotation, or the work-frame position
+    // above would be read back through the old frame.
+    if (!partial && k.rotationActive) {
+        std::copy_n(v, kRecordCount, GetRotationParameters().P);
+        BuildRotationFrame();
+    }
     s.PlaneRotationAngle = 0.0;
     UpdateWorkPosition();
     PutProgramPosition();

@@ -37,9 +37,18 @@ void PositionToWorkFrame() {
     TransformPoint4(k.rotationSpatial ? k.tiltMatrix : k.rotationMatrix, p, p);
 }
 
+// Frame records carried out so far; the interpreter tells by it whether its record reached the
+// channel.
+unsigned long g_framesCarriedOut = 0;
+
 int EnterFrameRotation(int code, const double* record) {
     PositionToWorkFrame();
+    const unsigned long before = g_framesCarriedOut;
     PutMotionRecord(code, record, 0, 0);
+    // The stream normally carries the record out at once. When it did not (records captured, or
+    // none written in this run mode), the channel still takes the frame, or the program position
+    // would stay in the old frame while the record turns every later move.
+    if (code == 6512 && g_framesCarriedOut == before && RunMode() != 1204) ReplayFrameRotationRecord(record);
     GetCoordinateState().TransformModeBits |= kRotationBits;
     return SetCoordinateRotation(CurrentChannel());
 }
@@ -76,6 +85,7 @@ int CancelFrameMirrorRotation() {
 }
 
 void ReplayFrameRotationRecord(const double* values) {
+    ++g_framesCarriedOut;
     // Mode 0: the three angles about the recorded axes, the first axis outermost. Mode 1: the two
     // solid angles of a plane, the first about the second axis, the second about the first. The
     // kernel's rotation matrices turn the other way round, hence the negated angles (as the plane

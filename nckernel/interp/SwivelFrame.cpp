@@ -162,6 +162,9 @@ void ActivateSwivelFrame(const SwivelFrameRecord& r) {
     default:
         break;
     }
+    // Switched on, the frame reaches the channel with its own record below, which re-expresses the
+    // program position in it (the machine point stays); the position record before it still belongs
+    // to the old frame, so a replay never meets a position in a frame it does not hold yet.
     if (r.swivelOn == 0) {
         NcCommandDef cancel = GCommand(69);
         OnCmd_ROTATE_CANCEL(gGroup, &cancel);

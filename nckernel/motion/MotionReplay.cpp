@@ -6,6 +6,7 @@
 #include "nckernel/coords/RotaryPlayback.h"
 #include "nckernel/coords/RotationFrame.h"
 #include "nckernel/coords/ScaleMirror.h"
+#include "nckernel/coords/TransformChain.h"
 #include "nckernel/interp/MotionFile.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/RunControl.h"
@@ -25,6 +26,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cwchar>
+#include <utility>
 
 namespace {
 
@@ -386,6 +388,22 @@ void AccumulateMoveStatistics(int kind, int pathClass, double dx, double dy, dou
         g_previousDirection[i] = direction[i];
 }
 
+// A frame change moves no axis: the replayed point is carried through the old frame to the machine
+// and back through the new one, so the tool stands where it stood until the next move.
+template <typename Change>
+void KeepReplayedToolAcross(Change change) {
+    // The work offset a machine-coordinate block keeps is no part of the change: the way back is the
+    // exact inverse of the way there.
+    CoordinateState& s = GetCoordinateState();
+    const int machineBlock = std::exchange(s.MachineCoordinateFlag, 0);
+    double* p = g_replay.current;
+    double machine[3];
+    ProgramToMachinePosition(p[0], p[1], p[2], machine, nullptr, nullptr);
+    change();
+    MachineToProgramPosition(machine[0], machine[1], machine[2], p, nullptr, nullptr);
+    s.MachineCoordinateFlag = machineBlock;
+}
+
 void ApplyMotionRecordValues(int kind, const double* values, int count, int motionKind, int pathClass) {
     g_replay.segmentCount = 1;
     g_replay.segmentIndex = 0;
@@ -439,7 +457,12 @@ void ApplyMotionRecordValues(int kind, const double* values, int count, int moti
         RotationParameters& r = GetRotationParameters();
         std::copy_n(values, expected, r.P);
         if (count > expected) CurrentChannelState().rotationSequence = values[expected];
-        BuildRotationFrame();
+        // A cancel (mode 0) keeps the machine point, as each writer of one does; a rotation switched
+        // on leaves the point to the position record its writer follows it with.
+        if (std::isfinite(r.P[8]) && std::lround(r.P[8]) == 0)
+            KeepReplayedToolAcross(BuildRotationFrame);
+        else
+            BuildRotationFrame();
         break;
     }
     case 42:
@@ -453,7 +476,7 @@ void ApplyMotionRecordValues(int kind, const double* values, int count, int moti
         break;
     }
     case 65:
-        ReplayFrameRotationRecord(values);
+        KeepReplayedToolAcross([values] { ReplayFrameRotationRecord(values); });
         break;
     case 46:
         g_replay.workIndex = values[0];

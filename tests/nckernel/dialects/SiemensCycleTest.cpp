@@ -7,11 +7,13 @@
 #include "nckernel/dialects/StatusFormatter.h"
 #include "nckernel/motion/StatusTexts.h"
 
+#include "nckernel/coords/TransformChain.h"
 #include "nckernel/cycles/DrillCycle.h"
 #include "nckernel/dialects/SiemensDialect.h"
 #include "nckernel/interp/CallStack.h"
 #include "nckernel/interp/FeedRate.h"
 #include "nckernel/interp/PlaneCycles.h"
+#include "nckernel/motion/MotionReplay.h"
 #include "nckernel/workactions/MachineModel.h"
 
 #include <cmath>
@@ -413,6 +415,129 @@ TEST_F(SiemensCycleTest, StatusShowsLengthOffsetsAsDWordsAndNoG49) {
     Run("G43 H5\nG49\nH0");
     EXPECT_EQ(std::wstring(t.lengthComp), on);
     EXPECT_EQ(std::wstring(t.lengthOffset), L"D0");
+}
+
+// The same mill with every record carried out at once, as the kernel does: after each record the
+// replayed tool's machine position is noted, so a jump without a move shows.
+std::vector<std::vector<double>> g_swivelToolPoints;
+struct SwivelStreamRecord {
+    int kind, motionKind, pathClass;
+    std::vector<double> values;
+};
+std::vector<SwivelStreamRecord> g_swivelStream;
+
+void NoteSwivelTool() {
+    const double* p = GetMotionReplayState().current;
+    double machine[3];
+    ProgramToMachinePosition(p[0], p[1], p[2], machine, nullptr, nullptr);
+    g_swivelToolPoints.push_back({machine[0], machine[1], machine[2]});
+}
+
+void FollowSwivelTool(int kind, int motionKind, int pathClass) {
+    const MotionBuffer& b = GetMotionBuffer();
+    g_swivelStream.push_back({kind, motionKind, pathClass,
+                              std::vector<double>(b.values.data() + b.read, b.values.data() + b.write)});
+    ApplyMotionRecord(kind, motionKind, pathClass);
+    NoteSwivelTool();
+}
+
+class SiemensSwivelReplayTest : public SiemensCycleTest {
+protected:
+    void SetUp() override {
+        SiemensCycleTest::SetUp();
+        SetMotionRecordInterceptor(nullptr);
+        SetCompensationPassThrough(false);
+        SetMotionRecordConsumer(FollowSwivelTool);
+        ResetChannelTransforms();
+    }
+    void TearDown() override {
+        SetMotionRecordConsumer(nullptr);
+        ResetChannelTransforms();
+        SiemensCycleTest::TearDown();
+    }
+    // The program from (0, 0, 50), the replay standing there too.
+    void RunFromAbove(const std::string& program) {
+        ResetChannelTransforms();
+        g_swivelToolPoints.clear();
+        g_swivelStream.clear();
+        StandAbove();
+        Run(program);
+    }
+    static void StandAbove() {
+        for (double& v : GetMotionReplayState().current)
+            v = 0.0;
+        GetMotionReplayState().current[2] = 50;
+    }
+    // The records read back from the start, as a motion file is: the frames come from the records
+    // alone.
+    static void ReplayStream() {
+        ResetChannelTransforms();
+        g_swivelToolPoints.clear();
+        StandAbove();
+        for (const SwivelStreamRecord& r : g_swivelStream) {
+            ApplyMotionRecordValues(r.kind, r.values.data(), static_cast<int>(r.values.size()) - 1, r.motionKind,
+                                    r.pathClass);
+            NoteSwivelTool();
+        }
+    }
+    // The machine points of the replayed tool after every record, each once in a row.
+    static std::vector<std::vector<double>> ToolPath() {
+        std::vector<std::vector<double>> out;
+        for (const std::vector<double>& p : g_swivelToolPoints) {
+            std::vector<double> rounded;
+            for (double v : p)
+                rounded.push_back(std::fabs(v) < 1e-9 ? 0.0 : std::round(v * 1e6) / 1e6);
+            if (out.empty() || out.back() != rounded) out.push_back(rounded);
+        }
+        return out;
+    }
+    static void ExpectNear3(const double* got, std::vector<double> want) {
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(got[i], want[static_cast<size_t>(i)], 1e-9) << i;
+    }
+};
+
+// B90 turns the program's Z axis onto the machine's X: the tool stays where it was, and the program
+// position becomes the same point seen from the turned frame.
+TEST_F(SiemensSwivelReplayTest, SwivelOnKeepsTheToolWhereItIs) {
+    RunFromAbove("CYCLE800(0,\"TABLE\",0,57,0,0,0,0,90,0,0,0,0,0)");
+    EXPECT_TRUE(Codes().empty());
+    EXPECT_EQ(ToolPath(), (std::vector<std::vector<double>>{{0, 0, 50}}));
+    ExpectNear3(MachinePosition(), {0, 0, 50});
+    ExpectNear3(ProgramPosition(), {-50, 0, 0});
+    ReplayStream();
+    EXPECT_EQ(ToolPath(), (std::vector<std::vector<double>>{{0, 0, 50}}));
+    // Retracted first (Z to the machine's retract height), the tool stays up there.
+    RunFromAbove("CYCLE800(1,\"TABLE\",0,57,0,0,0,0,90,0,0,0,0,0)");
+    EXPECT_EQ(ToolPath(), (std::vector<std::vector<double>>{{0, 0, 400}}));
+    ExpectNear3(ProgramPosition(), {-400, 0, 0});
+}
+
+TEST_F(SiemensSwivelReplayTest, MovesAfterTheSwivelRunInTheTurnedFrame) {
+    // Program Z is machine X, program X is machine -Z.
+    RunFromAbove("CYCLE800(0,\"TABLE\",0,57,0,0,0,0,90,0,0,0,0,0)\nG01 X0 Y0 Z10.\nX10. Y5. Z10.");
+    EXPECT_EQ(ToolPath(), (std::vector<std::vector<double>>{{0, 0, 50}, {10, 0, 0}, {10, 5, -10}}));
+    ExpectNear3(MachinePosition(), {10, 5, -10});
+    // A turn about Z (C90) carries program X onto machine Y.
+    RunFromAbove("G0 X10. Y0 Z50.\nCYCLE800(0,\"TABLE\",0,57,0,0,0,0,0,90,0,0,0,0)\nG01 X20. Y0 Z50.");
+    EXPECT_EQ(ToolPath(), (std::vector<std::vector<double>>{{10, 0, 50}, {0, 20, 50}}));
+}
+
+TEST_F(SiemensSwivelReplayTest, SwivelOffReturnsToTheWorkFrameWithoutAJump) {
+    for (const char* cancel : {"CYCLE800()", "CYCLE800(1,\"0\")"}) {
+        SCOPED_TRACE(cancel);
+        RunFromAbove(std::string("CYCLE800(0,\"TABLE\",0,57,0,0,0,0,90,0,0,0,0,0)\nG01 X0 Y0 Z10.\n") + cancel +
+                     "\nG01 X0 Y0 Z20.");
+        EXPECT_EQ(ToolPath(), (std::vector<std::vector<double>>{{0, 0, 50}, {10, 0, 0}, {0, 0, 20}}));
+        EXPECT_EQ(CurrentChannelState().rotationActive, 0);
+        ReplayStream();
+        EXPECT_EQ(ToolPath(), (std::vector<std::vector<double>>{{0, 0, 50}, {10, 0, 0}, {0, 0, 20}}));
+    }
+    // Directly after the cancel the program position is the machine point in the work frame.
+    RunFromAbove("CYCLE800(0,\"TABLE\",0,57,0,0,0,0,90,0,0,0,0,0)\nG01 X0 Y0 Z10.\nCYCLE800()");
+    ExpectNear3(ProgramPosition(), {10, 0, 0});
+    ExpectNear3(MachinePosition(), {10, 0, 0});
+    EXPECT_EQ(ToolPath(), (std::vector<std::vector<double>>{{0, 0, 50}, {10, 0, 0}}));
 }
 
 } // namespace

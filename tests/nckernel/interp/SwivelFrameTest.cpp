@@ -4,6 +4,7 @@
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/KernelMatrix.h"
 #include "nckernel/interp/MotionStream.h"
+#include "nckernel/interp/NcInterpState.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/motion/MotionReplay.h"
 
@@ -136,6 +137,47 @@ TEST_F(SwivelFrameTest, TurnOfTheFrameWorkedByHand) {
         }
     }
     ResetChannelTransforms();
+}
+
+// With the records captured rather than carried out, the channel still takes the swivelled frame:
+// the machine stays, the program position is the same point in the turned frame, and the position
+// records after the frame record say so. Switching off (all zero) brings the work frame back.
+TEST_F(SwivelFrameTest, ChannelTakesTheFrameAndTheToolStays) {
+    ResetCoordinateState(); // the positions go through the channel's chain
+    SetProgramPosition(0, 0, 50);
+    g_swivelRecords.clear();
+    SwivelFrameRecord on;
+    on.swivelOn = 1;
+    on.axisOrder = 1 | 2 << 2 | 3 << 4;
+    on.angles[1] = 90;
+    ActivateSwivelFrame(on);
+    EXPECT_EQ(CurrentChannelState().rotationActive, 1);
+    const double* m = MachinePosition();
+    const double* p = ProgramPosition();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(m[i], i == 2 ? 50 : 0, 1e-9) << i;
+        EXPECT_NEAR(p[i], i == 0 ? -50 : 0, 1e-9) << i;
+    }
+    const auto positions = Points(4703);
+    ASSERT_GE(positions.size(), 2u);
+    EXPECT_NEAR(positions.front()[2], 50, 1e-9); // written before the frame, in the old frame
+    EXPECT_NEAR(positions.back()[0], -50, 1e-9);
+    EXPECT_NEAR(positions.back()[2], 0, 1e-9);
+    // A move to program Z10 in the turned frame ends at machine X10.
+    SetProgramPosition(0, 0, 10);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(m[i], i == 0 ? 10 : 0, 1e-9) << i;
+    SwivelFrameRecord off;
+    off.axisOrder = on.axisOrder;
+    ActivateSwivelFrame(off);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(m[i], i == 0 ? 10 : 0, 1e-9) << i;
+        EXPECT_NEAR(p[i], i == 0 ? 10 : 0, 1e-9) << i;
+    }
+    EXPECT_NEAR(Points(4703).back()[0], 10, 1e-9);
+    // The rotation ended: a program move is a machine move again.
+    SetProgramPosition(0, 0, 20);
+    EXPECT_NEAR(m[2], 20, 1e-9);
 }
 
 } // namespace
