@@ -11,6 +11,7 @@ namespace {
 const StringEntry kEntries[] = {
 #include "simstudiores/strings_app.inc"
 #include "simstudiores/strings_batch.inc"
+#include "simstudiores/strings_panes.inc"
 #include "simstudiores/strings_project.inc"
 #include "simstudiores/strings_settings.inc"
 #include "simstudiores/strings_shell.inc"
