@@ -20,6 +20,7 @@ namespace {
 
 using simtest::ToolkitSession;
 
+// The one toolkit session of the panes' test program (GTK starts once per process).
 const auto* const g_messagePaneSession = ::testing::AddGlobalTestEnvironment(new ToolkitSession);
 
 tagMessage MakeMessage(int kind, const wchar_t* text, bool position = false) {
