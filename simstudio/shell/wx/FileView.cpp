@@ -1,43 +1,27 @@
 #include "simstudio/shell/wx/FileView.h"
 
 #include "platform/Utf8.h"
-#include "simstudio/uikit/wx/QxListCtrlEx.h"
+#include "simstudio/shell/wx/PaneCheckList.h"
+#include "simstudio/shell/wx/PaneToolBar.h"
 #include "simstudiores/StringTable.h"
 
 #include <wx/settings.h>
-#include <wx/toolbar.h>
 
 #include <algorithm>
 
 namespace {
 
-constexpr std::uint32_t kCheckedState = 0x400;
+constexpr std::uint32_t kCheckedState = CPaneCheckList::kCheckedState;
 
 wxString ResText(std::uint32_t id) {
     return wxString(platform::WideFromUtf8(simstudiores::LoadString(id)));
 }
 
-// The report list with check boxes whose marks come from the pane's cell answers.
-class CFileViewList : public CQxListCtrlEx {
-public:
-    CFileViewList(wxWindow* parent, long style) : CQxListCtrlEx(parent, wxID_ANY, style) {}
-
-protected:
-    bool OnGetItemIsChecked(long item) const override {
-        return (GetCellInfo(item, 0)->nCheckState & kCheckedState) != 0;
-    }
-};
-
-struct FileTool {
-    int id;
-    const char* label;
-    const char* tip;
-};
-const FileTool kFileTools[] = {
-    {FileViewCmd::kOpenEditor, "Edit", "Open the file in the editor"},
-    {FileViewCmd::kOpenFolder, "Folder", "Open the file's folder"},
-    {FileViewCmd::kSupportArchive, "Archive", "Collect the checked files into a support archive"},
-    {FileViewCmd::kRefresh, "Refresh", "Refresh the list"},
+const PaneToolDef kFileTools[] = {
+    {FileViewCmd::kOpenEditor, "Edit", "Open the file in the editor", false},
+    {FileViewCmd::kOpenFolder, "Folder", "Open the file's folder", false},
+    {FileViewCmd::kSupportArchive, "Archive", "Collect the checked files into a support archive", false},
+    {FileViewCmd::kRefresh, "Refresh", "Refresh the list", false},
 };
 
 } // namespace
@@ -55,20 +39,14 @@ CFileView::~CFileView() {
 bool CFileView::Create(wxWindow* parent, const wxString& caption) {
     if (!CQxDockablePane::Create(caption, parent, wxSize(400, 200), kPaneId, wxTAB_TRAVERSAL | wxCLIP_CHILDREN, 0))
         return false;
-    // The toolkit takes window ids below 32767 only: the pane knows its list by the window itself.
-    m_pList = new CFileViewList(this, wxLC_HRULES | wxLC_VRULES | wxCLIP_SIBLINGS | wxCLIP_CHILDREN);
-    m_pList->EnableCheckBoxes(true);
+    m_pList = new CPaneCheckList(this, wxLC_HRULES | wxLC_VRULES | wxCLIP_SIBLINGS | wxCLIP_CHILDREN);
     m_pList->AppendColumn(wxString(), wxLIST_FORMAT_LEFT, 20);
     m_pList->AppendColumn(ResText(20327), wxLIST_FORMAT_LEFT, 100);
     m_pList->AppendColumn(ResText(20081), wxLIST_FORMAT_LEFT, 50);
     m_pList->AppendColumn(ResText(20565), wxLIST_FORMAT_LEFT, 100);
     m_pList->SetItemCount(0);
 
-    m_pToolBar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                               wxTB_HORIZONTAL | wxTB_FLAT | wxTB_TEXT | wxTB_NOICONS | wxTB_HORZ_LAYOUT);
-    for (const FileTool& tool : kFileTools)
-        m_pToolBar->AddTool(tool.id, wxString::FromUTF8(tool.label), wxNullBitmap, wxString::FromUTF8(tool.tip));
-    m_pToolBar->Realize();
+    m_pToolBar = CreatePaneToolBar(this, kFileTools);
     SetToolBar(m_pToolBar);
     SetClients(m_pList);
 

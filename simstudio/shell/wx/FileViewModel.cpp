@@ -6,6 +6,7 @@
 #include "nckernel/guiapi/ToolChannelParams.h"
 #include "platform/Utf8.h"
 #include "simstudio/shell/ShellMessages.h"
+#include "simstudio/shell/wx/PaneRules.h"
 #include "simstudiores/StringTable.h"
 
 #include <algorithm>
@@ -197,12 +198,11 @@ bool CFileViewModel::OnClick(long row, bool onCheck, long column) {
 }
 
 bool CFileViewModel::Idle() const {
-    return m_host.RunningJobWord() < 0x10000u && m_host.InteractionModeWord() < 0x10000u && m_host.BatchWord() == 0;
+    return PaneIdle(m_host.RunningJobWord(), m_host.InteractionModeWord(), m_host.BatchWord());
 }
 
 void CFileViewModel::OnDoubleClick(long row) {
-    if ((m_host.RunningJobWord() & (RunBit::kSingleStep | 0xFFFF0000u)) != 0) return;
-    if (m_host.InteractionModeWord() >= 0x10000u || m_host.BatchWord() != 0) return;
+    if (!PaneQuiet(m_host.RunningJobWord(), m_host.InteractionModeWord(), m_host.BatchWord())) return;
     m_bEditorPossible = 0;
     m_bFolderPresent = 0;
     const QXFILEVIEWDATA* entry = Entry(row);

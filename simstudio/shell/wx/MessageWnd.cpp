@@ -1,12 +1,12 @@
 #include "simstudio/shell/wx/MessageWnd.h"
 
 #include "nckernel/NcMessage.h"
+#include "simstudio/shell/wx/PaneToolBar.h"
 #include "simstudio/uikit/wx/QxListCtrlEx.h"
 
 #include <wx/artprov.h>
 #include <wx/imaglist.h>
 #include <wx/settings.h>
-#include <wx/toolbar.h>
 
 namespace {
 
@@ -16,14 +16,8 @@ constexpr std::uint32_t kText = 0xFFFFFF;
 constexpr std::uint32_t kSelBack = 0xFFFFFF;
 constexpr std::uint32_t kSelText = 0x000000;
 
-struct PaneTool {
-    int id;
-    const char* label;
-    const char* tip;
-    bool check;
-};
-// The counter buttons carry their counts as labels; the others name their action.
-const PaneTool kMessageTools[] = {
+// The counter buttons get their counts as labels; the others name their action.
+const PaneToolDef kMessageTools[] = {
     {MessageCmd::kFilterA, "", "", true},
     {MessageCmd::kFilterB, "", "", true},
     {MessageCmd::kFilterC, "", "", true},
@@ -53,15 +47,8 @@ bool CMessageWnd::Create(wxWindow* parent, const wxString& caption) {
         return false;
     // The toolkit takes window ids below 32767 only: the pane knows its list by the window itself.
     m_pList = new CQxListCtrlEx(this, wxID_ANY, wxLC_NO_HEADER | wxLC_SINGLE_SEL | wxBORDER_NONE);
-    m_pToolBar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                               wxTB_HORIZONTAL | wxTB_FLAT | wxTB_TEXT | wxTB_NOICONS | wxTB_HORZ_LAYOUT);
-    for (const PaneTool& tool : kMessageTools) {
-        const wxString label = tool.check ? wxString(m_model.ButtonText(tool.id - MessageCmd::kFilterA))
-                                          : wxString::FromUTF8(tool.label);
-        m_pToolBar->AddTool(tool.id, label, wxNullBitmap, wxString::FromUTF8(tool.tip),
-                            tool.check ? wxITEM_CHECK : wxITEM_NORMAL);
-    }
-    m_pToolBar->Realize();
+    m_pToolBar = CreatePaneToolBar(this, kMessageTools);
+    SetCounterLabels();
     SetToolBar(m_pToolBar);
     SetClients(m_pList);
 
@@ -109,13 +96,7 @@ void CMessageWnd::AdjustLayout() {
 void CMessageWnd::ShowRefresh(const CMessagePaneModel::Refresh& refresh) {
     if (!m_pList) return;
     if (refresh.countsChanged) {
-        for (int g = 0; g < 3; ++g)
-            m_pToolBar->SetToolShortHelp(MessageCmd::kFilterA + g, m_model.ButtonText(g));
-        for (int g = 0; g < 3; ++g) {
-            wxToolBarToolBase* tool = m_pToolBar->FindById(MessageCmd::kFilterA + g);
-            if (tool) tool->SetLabel(m_model.ButtonText(g));
-        }
-        m_pToolBar->Realize();
+        SetCounterLabels();
         AdjustLayout();
         Refresh();
     }
@@ -128,6 +109,15 @@ void CMessageWnd::ShowRefresh(const CMessagePaneModel::Refresh& refresh) {
     m_pList->Thaw();
     m_pList->Refresh();
     m_pList->Update();
+}
+
+void CMessageWnd::SetCounterLabels() {
+    for (int g = 0; g < 3; ++g) {
+        wxToolBarToolBase* tool = m_pToolBar->FindById(MessageCmd::kFilterA + g);
+        if (tool) tool->SetLabel(m_model.ButtonText(g));
+        m_pToolBar->SetToolShortHelp(MessageCmd::kFilterA + g, m_model.ButtonText(g));
+    }
+    m_pToolBar->Realize();
 }
 
 void CMessageWnd::RefreshMessages() {

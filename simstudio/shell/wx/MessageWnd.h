@@ -47,6 +47,7 @@ public:
 
 private:
     void ShowRefresh(const CMessagePaneModel::Refresh& refresh);
+    void SetCounterLabels();
     void OnCellInfo(CQxListCellEvent& event);
     void OnItemSelected(wxListEvent& event);
     void OnItemDeselected(wxListEvent& event);
