@@ -12,6 +12,7 @@ const StringEntry kEntries[] = {
 #include "simstudiores/strings_app.inc"
 #include "simstudiores/strings_nceditor.inc"
 #include "simstudiores/strings_batch.inc"
+#include "simstudiores/strings_panes.inc"
 #include "simstudiores/strings_project.inc"
 #include "simstudiores/strings_settings.inc"
 #include "simstudiores/strings_settingpages.inc"

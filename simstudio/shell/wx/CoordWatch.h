@@ -1,0 +1,66 @@
+// The coordinate-watch pane: the user-defined points in a virtual list with check boxes below a tool
+// bar; names and coordinates are edited in the cells. The logic lives in CCoordWatchModel; this window
+// shows it. Include only from files built with the toolkit.
+#pragma once
+
+#include "simstudio/shell/wx/CoordWatchModel.h"
+#include "simstudio/uikit/wx/QxDockablePane.h"
+
+#include <string>
+#include <vector>
+
+class CQxListCtrlEx;
+class CQxListCellEvent;
+class wxCommandEvent;
+class wxKeyEvent;
+class wxListEvent;
+class wxMouseEvent;
+class wxTextCtrl;
+class wxToolBar;
+class wxUpdateUIEvent;
+
+class CCoordWatch : public CQxDockablePane, public CCoordWatchModel {
+public:
+    // The pane's id; beyond the toolkit's window ids, so the main window knows the pane by its
+    // docking name.
+    static constexpr int kPaneId = 32974;
+
+    CCoordWatch(IUdefPointKernel& kernel, ICoordWatchHost& host) : CCoordWatchModel(kernel, host) {}
+    ~CCoordWatch() override;
+
+    // Makes the window, loads `pointFile` (the per-user "userdefpoint.xml") into the kernel and
+    // shows its points.
+    bool Create(wxWindow* parent, const wxString& caption, const std::wstring& pointFile);
+
+    // The points again from the kernel; `addOneRow`: the caller has just added one point.
+    void ReloadPoints(bool addOneRow = false);
+    void SyncToKernel();
+    void AdjustLayout() override;
+
+    CQxListCtrlEx* List() const { return m_pList; }
+    std::vector<long> SelectedRows() const;
+    void RunCommand(int command);
+    // The list's check box of a row was clicked.
+    void ClickCheck(long row);
+    // Starts editing a cell (refused while something runs) and ends it: committed or cancelled.
+    bool BeginEdit(long row, long column);
+    void EndEdit(bool commit);
+    wxTextCtrl* Editor() const { return m_pEdit; }
+    // The Delete key in the list.
+    void DeleteKey();
+
+private:
+    void OnCellInfo(CQxListCellEvent& event);
+    void OnItemChecked(wxListEvent& event);
+    void OnListDoubleClick(wxMouseEvent& event);
+    void OnListKey(wxKeyEvent& event);
+    void OnTool(wxCommandEvent& event);
+    void OnUpdateTool(wxUpdateUIEvent& event);
+    void ShowCount();
+
+    wxToolBar* m_pToolBar = nullptr;
+    CQxListCtrlEx* m_pList = nullptr;
+    wxTextCtrl* m_pEdit = nullptr;
+    long m_nEditRow = -1;
+    long m_nEditColumn = -1;
+};
