@@ -101,7 +101,7 @@ TEST_F(SwivelFrameTest, RetractToMachinePositionTakesOffsetsOff) {
 }
 
 
-// Worked by hand: the swivelled frame's turn, as the motion replay builds it from the frame record,
+// Worked by hand: the swivelled frame's turn, as the channel takes it from the frame record,
 // about the ordered axes X, Y, Z, the first outermost. B 90 turns the tool axis (program Z) onto
 // machine +X and program X onto machine -Z; A 90 then B 90 puts program X on machine +Y and keeps
 // the tool axis on +X.
@@ -123,9 +123,8 @@ TEST_F(SwivelFrameTest, TurnOfTheFrameWorkedByHand) {
         r.axisOrder = 1 | 2 << 2 | 3 << 4;
         r.angles[0] = c.a, r.angles[1] = c.b, r.angles[2] = c.c;
         ActivateSwivelFrame(r);
-        const auto frames = Points(6512);
-        ASSERT_EQ(frames.size(), 1u);
-        ApplyMotionRecordValues(65, frames[0].data(), 12, 0, 0);
+        // The records are captured, not carried out: the channel takes the frame itself.
+        ASSERT_EQ(Points(6512).size(), 1u);
         const double* m = CurrentChannelState().programTransform;
         const double x[3] = {10, 0, 0}, z[3] = {0, 0, 10};
         double mx[3], mz[3];
