@@ -3,6 +3,8 @@
 // The macro debugger's variable lists: one item per shown variable, filled from a controller's
 // variable table through one of the table's filters.
 
+#include "nckernel/nckernel_export.h"
+
 #include <cstdint>
 #include <list>
 #include <string>
@@ -23,6 +25,10 @@ struct tagMDBGVarItem {
     int32_t groupBreak = 0; // 1 on the first item after a group of two or more
     int16_t previousState = 0;
     double previousValue = 0.0;
+
+    // The variable's value; false when it is null (or cannot be read). Items that link to the
+    // interpreter read through the links, the controller's items ask the controller object.
+    NCKERNEL_API bool get_value(double& out) const;
 };
 
 struct tagMDBGVar {
