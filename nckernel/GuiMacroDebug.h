@@ -8,6 +8,7 @@
 #include <vector>
 
 struct tagMDBGVar;
+struct tagMDBGWatch;
 
 // The id of the chosen controller; the host keeps its macro-debugger lists per id.
 NCKERNEL_API long guiGetMacroID();
@@ -28,3 +29,14 @@ NCKERNEL_API void guiSetValueMacroVar(long block, long item, double value, bool 
 NCKERNEL_API bool guiGetMacroVarFilter(long kind, std::vector<std::wstring>& names);
 // Kind 1 or 2: the block emptied and refilled with the filter's variables; false for other kinds.
 NCKERNEL_API bool guiSetMacroVarFilter(long kind, long filter);
+
+// The two watch lists (0 and 1) of macro expressions.
+// Emptied down to the empty entry for a new expression; null for other lists.
+NCKERNEL_API tagMDBGWatch* guiInitMacroWatch(long list);
+// Drops the entries flagged deleted and recounts.
+NCKERNEL_API tagMDBGWatch* guiGetMacroWatch(long list);
+// Entry index < 0 is the last entry. A text is stored (255 characters at most) and evaluated; typed
+// into the empty entry it appends a new empty one. An empty text empties the empty entry or flags
+// another entry deleted.
+NCKERNEL_API void guiSetValueMacroWatch(long list, long entry, const wchar_t* text);
+NCKERNEL_API void guiSetDeleteFlagMacroWatch(long list, long entry);

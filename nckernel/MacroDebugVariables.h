@@ -37,3 +37,19 @@ struct tagMDBGVar {
     int64_t filterIndex = -1; // negative: no filter chosen
     std::list<tagMDBGVarItem> items;
 };
+
+// One expression of a watch list.
+struct tagMDBGWatchItem {
+    // 0x1 valid, 0x2 deleted, 0x4 changed, 0x10 the empty entry at the end for a new expression,
+    // 0x20 the expression cannot be evaluated.
+    int16_t flags = 0;
+    int16_t state = 0; // 1 has a value
+    wchar_t text[256] = {};
+    double value = 0.0;
+};
+
+// A watch list: its last entry is always the empty one.
+struct tagMDBGWatch {
+    int32_t count = 0;
+    std::list<tagMDBGWatchItem> items;
+};

@@ -4,6 +4,11 @@
 #include "nckernel/cnc/CNC.h"
 #include "nckernel/cnc/vardats.h"
 #include "nckernel/interp/ControllerSelection.h"
+#include "nckernel/interp/MacroExpression.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cwchar>
 
 #include <iterator>
 
@@ -51,6 +56,35 @@ bool WriteVariable(long kind, vardats& v, long number) {
     case 2: return cnc->SetSystemVariable(&v, number);
     default: return cnc->SetVariable(&v, number);
     }
+}
+
+tagMDBGWatch& WatchList(long list) {
+    static tagMDBGWatch lists[2];
+    return lists[list];
+}
+
+tagMDBGWatchItem EmptyWatchEntry() {
+    tagMDBGWatchItem item;
+    item.flags = 0x11;
+    return item;
+}
+
+// Evaluates the entry's text as a macro expression of the installed dialect.
+void EvaluateWatchEntry(tagMDBGWatchItem& item) {
+    MacroExprResult r;
+    const int length = static_cast<int>(std::wcslen(item.text));
+    EvaluateExpressionText(r, item.text, length, 1.0, 0);
+    if (r.error != 0 || r.kind != 1 || r.endPosition <= 0) {
+        item.flags |= 0x20;
+        return;
+    }
+    item.flags &= ~0x20;
+    // A lone variable brings its own state; a computed value always has one.
+    const int16_t state = r.operationCount == 0 ? (r.valueState != 0 ? 1 : 0) : 1;
+    const double value = r.value;
+    if (state != item.state || (state != 0 && std::fabs(value - item.value) > 1e-10)) item.flags |= 0x4;
+    item.state = state;
+    item.value = state != 0 ? value : 0.0;
 }
 
 } // namespace
@@ -143,4 +177,60 @@ bool guiSetMacroVarFilter(long kind, long filter) {
 
 long guiGetMacroID() {
     return GetControllerSelection().controllerId;
+}
+
+tagMDBGWatch* guiInitMacroWatch(long list) {
+    if (list != 0 && list != 1) return nullptr;
+    tagMDBGWatch& w = WatchList(list);
+    w.items.clear();
+    w.items.push_back(EmptyWatchEntry());
+    w.count = 1;
+    return &w;
+}
+
+tagMDBGWatch* guiGetMacroWatch(long list) {
+    if (list != 0 && list != 1) return nullptr;
+    tagMDBGWatch& w = WatchList(list);
+    w.items.remove_if([](const tagMDBGWatchItem& item) { return (item.flags & 0x2) != 0; });
+    if (w.items.empty() || !(w.items.back().flags & 0x10)) w.items.push_back(EmptyWatchEntry());
+    w.count = static_cast<int32_t>(w.items.size());
+    return &w;
+}
+
+void guiSetValueMacroWatch(long list, long entry, const wchar_t* text) {
+    if (text == nullptr || (list != 0 && list != 1)) return;
+    tagMDBGWatch& w = WatchList(list);
+    if (w.items.empty()) guiInitMacroWatch(list);
+    if (entry < 0) entry = static_cast<long>(w.items.size()) - 1;
+    if (static_cast<size_t>(entry) >= w.items.size()) return;
+    tagMDBGWatchItem& item = *std::next(w.items.begin(), entry);
+    const bool wasEmptyEntry = (item.flags & 0x10) != 0;
+    item.flags &= ~0x10;
+    if (text[0] != 0) {
+        const size_t length = std::min<size_t>(std::wcslen(text), 255);
+        std::wmemcpy(item.text, text, length);
+        item.text[length] = 0;
+        item.flags = static_cast<int16_t>((item.flags | 0x1) & ~0x20);
+        EvaluateWatchEntry(item);
+        item.flags &= ~0x4;
+        if (wasEmptyEntry) {
+            w.items.push_back(EmptyWatchEntry());
+            w.count = static_cast<int32_t>(w.items.size());
+        }
+    } else if (wasEmptyEntry) {
+        item = EmptyWatchEntry();
+    } else {
+        item.flags |= 0x2;
+    }
+}
+
+void guiSetDeleteFlagMacroWatch(long list, long entry) {
+    if ((list != 0 && list != 1) || entry < 0) return;
+    tagMDBGWatch& w = WatchList(list);
+    if (static_cast<size_t>(entry) >= w.items.size()) return;
+    tagMDBGWatchItem& item = *std::next(w.items.begin(), entry);
+    if (item.flags & 0x10)
+        item = EmptyWatchEntry();
+    else
+        item.flags |= 0x2;
 }

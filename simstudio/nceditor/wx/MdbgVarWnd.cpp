@@ -16,10 +16,13 @@
 #include <cstdlib>
 #include <cwctype>
 
+wxDEFINE_EVENT(EVT_MDBG_REFRESH_WATCH, wxCommandEvent);
+
+const wchar_t kMdbgNullText[] = L"<null>";
+
 namespace {
 
-// The null text the cells show and the editor accepts.
-const wchar_t kNullText[] = L"<null>";
+const wchar_t* const kNullText = kMdbgNullText;
 
 // The column headings and the column menu's items.
 const wchar_t kNameHeading[] = L"Name";
@@ -82,11 +85,18 @@ bool CMdbgBasePane::Create(const wxString& caption, wxWindow* parent, int window
     if (!CQxDockablePane::Create(caption, parent, wxSize(200, 200), MdbgWxId(windowId),
                                  wxTAB_TRAVERSAL | wxCLIP_CHILDREN, 0))
         return false;
-    const int listId = IsLocalPane() ? ID_MDBG_LOCAL_LIST : ID_MDBG_VAR_LIST0 + listKind;
-    m_pList = new CMdbgListCtrl(this, MdbgWxId(listId), wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES);
+    m_pList = new CMdbgListCtrl(this, MdbgWxId(ListId()), ListStyle());
     m_pList->SetItemCount(0);
     Bind(wxEVT_LISTEX_GETCELLINFO, &CMdbgBasePane::OnListCell, this);
     m_pList->Bind(wxEVT_LIST_ITEM_RIGHT_CLICK, &CMdbgBasePane::OnListRightClick, this);
+    Bind(wxEVT_CONTEXT_MENU, &CMdbgBasePane::OnContextMenu, this);
+    if (!HasToolBar()) {
+        ClearList();
+        CreateColumns();
+        SetClients(m_pList);
+        AdjustLayout();
+        return true;
+    }
 
     m_pToolBar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_FLAT | wxTB_HORIZONTAL);
     m_pToolBar->AddTool(MdbgWxId(ID_MDBG_COLUMN_MENU), wxString(), wxArtProvider::GetBitmap(wxART_LIST_VIEW, wxART_TOOLBAR),
@@ -103,15 +113,58 @@ bool CMdbgBasePane::Create(const wxString& caption, wxWindow* parent, int window
     Bind(wxEVT_UPDATE_UI, &CMdbgBasePane::OnUpdateColumns, this, MdbgWxId(ID_MDBG_COLUMNS1), MdbgWxId(ID_MDBG_COLUMNS5));
     Bind(wxEVT_MENU, &CMdbgBasePane::OnEditValueCmd, this, MdbgWxId(ID_MDBG_EDIT_VALUE));
     Bind(wxEVT_UPDATE_UI, &CMdbgBasePane::OnUpdateEditValue, this, MdbgWxId(ID_MDBG_EDIT_VALUE));
-    Bind(wxEVT_CONTEXT_MENU, &CMdbgBasePane::OnContextMenu, this);
+    Bind(wxEVT_MENU, &CMdbgBasePane::OnAddToWatchCmd, this, MdbgWxId(ID_MDBG_ADD_WATCH1), MdbgWxId(ID_MDBG_ADD_WATCH2));
+    Bind(wxEVT_UPDATE_UI, &CMdbgBasePane::OnUpdateAddToWatch, this, MdbgWxId(ID_MDBG_ADD_WATCH1),
+         MdbgWxId(ID_MDBG_ADD_WATCH2));
 
     ClearList();
-    RebuildColumns();
+    CreateColumns();
     SetToolBar(m_pToolBar);
     SetClients(m_pList);
     AdjustLayout();
     RecomputeCommandFlags();
     return true;
+}
+
+int CMdbgBasePane::ListId() const {
+    return IsLocalPane() ? ID_MDBG_LOCAL_LIST : ID_MDBG_VAR_LIST0 + m_nListKind;
+}
+
+long CMdbgBasePane::ListStyle() const {
+    return wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES;
+}
+
+void CMdbgBasePane::PostWatchRefresh(int list) {
+    wxWindow* target = wxGetTopLevelParent(this);
+    if (target == nullptr) target = GetParent();
+    if (target == nullptr) return;
+    auto* event = new wxCommandEvent(EVT_MDBG_REFRESH_WATCH, GetId());
+    event->SetInt(list);
+    target->GetEventHandler()->QueueEvent(event);
+}
+
+void CMdbgBasePane::AddContextVariableToWatch(int list) {
+    if (list < 0 || list > 1 || m_nContextRow < 0 || m_nContextColumn < 0) return;
+    const long e = EntryAt(m_nContextRow, m_nContextColumn);
+    const tagMDBGVarItem* item = e >= 0 ? Entry(e) : nullptr;
+    if (item == nullptr) return;
+    guiSetValueMacroWatch(list, -1, item->displayName);
+    PostWatchRefresh(list);
+}
+
+void CMdbgBasePane::OnAddToWatchCmd(wxCommandEvent& event) {
+    AddContextVariableToWatch(event.GetId() + kMdbgWxIdShift - ID_MDBG_ADD_WATCH1);
+}
+
+void CMdbgBasePane::OnUpdateAddToWatch(wxUpdateUIEvent& event) {
+    event.Enable(IsEnabledState());
+}
+
+void CMdbgBasePane::AppendContextCommands(wxMenu& menu) {
+    menu.Append(MdbgWxId(ID_MDBG_EDIT_VALUE), L"Edit value");
+    if (!IsLocalPane()) menu.Append(MdbgWxId(ID_MDBG_CLEAR), L"Clear");
+    menu.Append(MdbgWxId(ID_MDBG_ADD_WATCH1), L"Add to watch 1");
+    menu.Append(MdbgWxId(ID_MDBG_ADD_WATCH2), L"Add to watch 2");
 }
 
 bool CMdbgBasePane::IsEnabledState() const {
@@ -271,8 +324,7 @@ void CMdbgBasePane::OnListRightClick(wxListEvent& event) {
     const long row = m_pList->HitTest(point, flags, &column);
     if (!OnRightClick(row, column)) return;
     wxMenu menu;
-    menu.Append(MdbgWxId(ID_MDBG_EDIT_VALUE), L"Edit value");
-    if (!IsLocalPane()) menu.Append(MdbgWxId(ID_MDBG_CLEAR), L"Clear");
+    AppendContextCommands(menu);
     PopupMenu(&menu, ScreenToClient(wxGetMousePosition()));
 }
 

@@ -16,6 +16,7 @@ class wxChoice;
 class wxCommandEvent;
 class wxContextMenuEvent;
 class wxListEvent;
+class wxMenu;
 class wxToolBar;
 class wxUpdateUIEvent;
 struct tagMDBGVarItem;
@@ -36,7 +37,17 @@ enum : int {
     ID_MDBG_COLUMNS1 = 33175, // to 33179: one to five pairs
     ID_MDBG_COLUMNS5 = 33179,
     ID_MDBG_EDIT_VALUE = 33180,
+    ID_MDBG_WATCH_COPY = 33181,
+    ID_MDBG_WATCH_ADD = 33182,
+    ID_MDBG_WATCH_DELETE = 33169,
+    ID_MDBG_ADD_WATCH1 = 33319,
+    ID_MDBG_ADD_WATCH2 = 33320,
+    ID_MDBG_WATCH_LIST0 = 32982, // + watch list number
 };
+
+// Asks the frame to reload a watch pane: the event's int is the watch list number. Queued to the
+// pane's top-level window.
+wxDECLARE_EVENT(EVT_MDBG_REFRESH_WATCH, wxCommandEvent);
 
 // The toolkit takes window and command ids below 32767 only: the program's ids above shift down by
 // a fixed amount (pane, list, tool and menu ids alike) and back when a command arrives.
@@ -90,15 +101,18 @@ public:
     bool IsIdle() const;
     bool IsEditable() const { return IsEnabledState() && IsIdle(); }
 
+    // Commands 33319/33320: the context cell's variable goes into watch list 0 or 1.
+    void AddContextVariableToWatch(int list);
+
     // The list's notifications, as the list kit delivers them.
-    void OnCellRequest(LISTEXCELLINFO& info) const;
+    virtual void OnCellRequest(LISTEXCELLINFO& info) const;
     // Target column of a cell-cursor move; the column to scroll into view goes to `scrollTo`.
-    int OnCellCursorMove(int target, int current, bool fromMouse, int* scrollTo);
+    virtual int OnCellCursorMove(int target, int current, bool fromMouse, int* scrollTo);
     bool OnMayEdit() const { return IsEditable(); }
     // An ended edit: no text when cancelled.
-    void OnEditEnded(long row, long column, const std::wstring* text);
+    virtual void OnEditEnded(long row, long column, const std::wstring* text);
     // A right click: the context cell and the command flags; true when the menu would open.
-    bool OnRightClick(long row, long column);
+    virtual bool OnRightClick(long row, long column);
 
     // IMdbgListPane
     bool IsActive() const override;
@@ -130,6 +144,15 @@ protected:
     virtual bool IsLocalPane() const { return true; }
     // Extra tool-bar items after the column button.
     virtual void AddToolBarItems() {}
+    // The watch panes have no tool bar, their own list id, style and columns.
+    virtual bool HasToolBar() const { return true; }
+    virtual int ListId() const;
+    virtual long ListStyle() const;
+    virtual void CreateColumns() { RebuildColumns(); }
+    // Commands that the context menu offers besides the edit command.
+    virtual void AppendContextCommands(wxMenu& menu);
+    // Sends the frame the request to reload watch pane `list`.
+    void PostWatchRefresh(int list);
     long EntryAt(long row, long column) const;
 
     CMdbgListCtrl* m_pList = nullptr;
@@ -154,6 +177,8 @@ private:
     void OnEditValueCmd(wxCommandEvent& event);
     void OnUpdateEditValue(wxUpdateUIEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);
+    void OnAddToWatchCmd(wxCommandEvent& event);
+    void OnUpdateAddToWatch(wxUpdateUIEvent& event);
 };
 
 // The local variables of the current call level.
@@ -201,6 +226,9 @@ private:
     std::vector<tagMDBGVarItem*> m_rows;
     wxChoice* m_pFilter = nullptr;
 };
+
+// The text of a null value in the cells and in the editor.
+extern const wchar_t kMdbgNullText[];
 
 // The typed text as a number: not a number reads as 0; clamped to the finite range with tiny
 // magnitudes becoming 0 when `clamp` is set.

@@ -4,6 +4,7 @@
 #include "simstudio/support/ToolkitSession.h"
 
 #include "simstudio/nceditor/wx/MdbgVarWnd.h"
+#include "simstudio/nceditor/wx/MdbgWatchWnd.h"
 #include "simstudio/shell/CommandLineInfo.h"
 
 #include "common/QxFormat.h"
@@ -272,6 +273,136 @@ TEST_F(MdbgPaneTest, SystemVariablesStoreZeroForAnEmptyText) {
     bool has = false;
     EXPECT_EQ(KernelValue(*pane, 0, &has), 0.0);
     EXPECT_TRUE(has) << "a system variable cannot be made null";
+}
+
+// Rows of a watch pane as (expression, value) pairs.
+std::vector<std::pair<std::wstring, std::wstring>> WatchRows(const CMdbgWatchWnd& pane) {
+    std::vector<std::pair<std::wstring, std::wstring>> rows;
+    // The list has one cell record: each text is copied before the next request.
+    for (long r = 0; r < pane.GetList()->GetItemCount(); ++r) {
+        std::wstring expression = pane.GetList()->GetCellInfo(r, 1)->strText;
+        rows.emplace_back(std::move(expression), pane.GetList()->GetCellInfo(r, 2)->strText);
+    }
+    return rows;
+}
+
+using WatchRowList = std::vector<std::pair<std::wstring, std::wstring>>;
+
+TEST_F(MdbgPaneTest, ExpressionsTypedIntoTheLastRowReachTheKernelsWatchList) {
+    CMdbgWatchWnd* pane = new CMdbgWatchWnd;
+    CreatePane(*pane, ID_MDBG_WATCH1_PANE, 0);
+    EXPECT_EQ(pane->GetList()->GetId(), MdbgWxId(32982));
+    EXPECT_EQ(pane->GetList()->GetColumnCount(), 3);
+    EXPECT_EQ(pane->GetToolBar(), nullptr);
+    EXPECT_EQ(WatchRows(*pane), (WatchRowList{{L"", L""}})) << "only the empty row";
+
+    for (const wchar_t* text : {L"#1*2", L"#3", L"#100+#101"}) {
+        const std::wstring t = text;
+        pane->OnEditEnded(pane->RowCount() - 1, 1, &t);
+    }
+    EXPECT_EQ(WatchRows(*pane),
+              (WatchRowList{{L"#1*2", L"11.0000"}, {L"#3", L"<null>"}, {L"#100+#101", L"85.0000"}, {L"", L""}}));
+    EXPECT_EQ(guiGetMacroWatch(0)->count, 4) << "the kernel holds the entries and the empty one";
+    EXPECT_EQ(pane->Expressions(), (std::vector<std::wstring>{L"#1*2", L"#3", L"#100+#101"}));
+    EXPECT_EQ(pane->GetList()->GetCellInfo(0, 1)->nKind, LISTEX_CELL_EDIT);
+
+    // An empty text removes an entry; in the empty row it changes nothing; a cancelled edit and an
+    // edit of the value column change nothing.
+    const std::wstring empty, other = L"#2";
+    pane->OnEditEnded(1, 1, &empty);
+    pane->OnEditEnded(2, 1, &empty);
+    pane->OnEditEnded(0, 1, nullptr);
+    pane->OnEditEnded(0, 2, &other);
+    EXPECT_EQ(WatchRows(*pane), (WatchRowList{{L"#1*2", L"11.0000"}, {L"#100+#101", L"85.0000"}, {L"", L""}}));
+
+    // A long expression keeps its first 255 characters; text the kernel cannot evaluate says so.
+    const std::wstring longText = L"#1" + std::wstring(298, L' ');
+    pane->OnEditEnded(2, 1, &longText);
+    EXPECT_EQ(pane->Expressions().back().size(), 255u);
+    EXPECT_EQ(Cell(*pane, 2, 2), L"5.5000");
+    const std::wstring broken = L"[[";
+    pane->OnEditEnded(3, 1, &broken);
+    EXPECT_EQ(Cell(*pane, 3, 2), CMdbgWatchWnd::UnevaluableText());
+
+    // Reset leaves the empty row only.
+    pane->Reset();
+    EXPECT_EQ(WatchRows(*pane), (WatchRowList{{L"", L""}}));
+    EXPECT_EQ(guiGetMacroWatch(0)->count, 1);
+}
+
+TEST_F(MdbgPaneTest, WatchRowsAreDeletedCopiedAndDropped) {
+    CMdbgWatchWnd* pane = new CMdbgWatchWnd;
+    CreatePane(*pane, ID_MDBG_WATCH2_PANE, 1);
+    pane->Reset();
+    pane->SetWatchExpression(0, L"#1");
+    pane->SetWatchExpression(pane->RowCount() - 1, L"#2");
+    ASSERT_EQ(pane->RowCount(), 3);
+    CMdbgListCtrl& list = *pane->GetList();
+    const auto select = [&](std::initializer_list<long> rows) {
+        for (long r = 0; r < list.GetItemCount(); ++r)
+            list.SetItemState(r, 0, wxLIST_STATE_SELECTED);
+        for (long r : rows)
+            list.SetItemState(r, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    };
+    // The context flags: one entry selected offers everything; the empty row neither copy nor delete.
+    select({0});
+    ASSERT_TRUE(pane->OnRightClick(0, 1));
+    EXPECT_EQ(pane->GetCommandFlags(), 0x1F);
+    select({2});
+    pane->OnRightClick(2, 1);
+    EXPECT_EQ(pane->GetCommandFlags(), 0x0D);
+    EXPECT_FALSE(pane->OnRightClick(-1, 1));
+
+    select({0});
+    pane->CopySelectedEntry();
+    EXPECT_EQ(pane->Expressions(), (std::vector<std::wstring>{L"#1", L"#2", L"#1"}));
+    EXPECT_EQ(list.GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED), 2) << "the copy is selected";
+
+    // Deleting the empty row removes nothing; with it, the selected entries go.
+    select({3});
+    pane->DeleteSelectedEntries();
+    EXPECT_EQ(pane->RowCount(), 4);
+    EXPECT_EQ(list.GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED), 2);
+    select({0, 2, 3});
+    pane->DeleteSelectedEntries();
+    EXPECT_EQ(WatchRows(*pane), (WatchRowList{{L"#2", L"11.0000"}, {L"", L""}}));
+    EXPECT_EQ(list.GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED), 0);
+
+    // Dropped text becomes a new selected entry, but not while the debugger is off.
+    pane->AddDroppedText(L"#33");
+    EXPECT_EQ(WatchRows(*pane), (WatchRowList{{L"#2", L"11.0000"}, {L"#33", L"-0.2500"}, {L"", L""}}));
+    EXPECT_EQ(list.GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED), 1);
+    EXPECT_EQ(pane->GetDragText(1, 0), L"#33");
+    pane->SetDebuggerOn(false);
+    pane->AddDroppedText(L"#1");
+    pane->SetDebuggerOn(true);
+    pane->ReloadList();
+    EXPECT_EQ(pane->RowCount(), 3);
+
+    pane->ClearAll();
+    EXPECT_EQ(pane->RowCount(), 1);
+}
+
+TEST_F(MdbgPaneTest, AVariableAddedFromTheLocalPaneReachesTheWatchPaneAtOnce) {
+    CMdbgLocalWnd* local = new CMdbgLocalWnd;
+    CreatePane(*local, ID_MDBG_LOCAL_PANE, 0);
+    CMdbgWatchWnd* watch = new CMdbgWatchWnd;
+    CreatePane(*watch, ID_MDBG_WATCH2_PANE, 1);
+    watch->Reset();
+    local->OnDebuggerRefresh();
+    std::vector<int> requests;
+    frame->Bind(EVT_MDBG_REFRESH_WATCH, [&](wxCommandEvent& e) {
+        requests.push_back(e.GetInt());
+        if (e.GetInt() == 1) watch->ReloadList();
+    });
+    // A right click on the name of #2 in the first pair chooses its value cell.
+    ASSERT_TRUE(local->OnRightClick(1, 0));
+    wxCommandEvent add(wxEVT_MENU, MdbgWxId(ID_MDBG_ADD_WATCH2));
+    local->ProcessWindowEvent(add);
+    EXPECT_EQ(watch->RowCount(), 1) << "the frame reloads the watch pane when it receives the request";
+    frame->GetEventHandler()->ProcessPendingEvents();
+    EXPECT_EQ(requests, std::vector<int>{1});
+    EXPECT_EQ(WatchRows(*watch), (WatchRowList{{L"#00002", L"11.0000"}, {L"", L""}}));
 }
 
 TEST(MdbgPaneCursor, TheCellCursorRestsOnValueColumns) {
