@@ -4,5 +4,39 @@
 
 #include "nckernel/nckernel_export.h"
 
+#include <string>
+#include <vector>
+
+struct tagMDBGVar;
+struct tagMDBGWatch;
+
 // The id of the chosen controller; the host keeps its macro-debugger lists per id.
 NCKERNEL_API long guiGetMacroID();
+
+// The variable blocks of the panes: 0 the local variables, 1 the common and 2 the system variables
+// (3 to 5 further blocks). Lists fill through the controller object; without one they stay empty.
+// Block 0 emptied and filled with the local variables of the current call level.
+NCKERNEL_API tagMDBGVar* guiGetMacroLocal();
+NCKERNEL_API void guiSetValueMacroLocal(long item, double value, bool isNull);
+// Kind 1 or 2: the block emptied, its filter dropped (the list stays empty until one is chosen).
+NCKERNEL_API tagMDBGVar* guiInitMacroVar(long kind);
+// Block 0-5 becomes the current block; null outside.
+NCKERNEL_API tagMDBGVar* guiGetMacroVar(long block);
+NCKERNEL_API long guiGetMacroVarCount(long block);
+// Writes the variable of the block's item; an item index outside the list does nothing.
+NCKERNEL_API void guiSetValueMacroVar(long block, long item, double value, bool isNull);
+// True when the kind has filters; their names then fill `names`.
+NCKERNEL_API bool guiGetMacroVarFilter(long kind, std::vector<std::wstring>& names);
+// Kind 1 or 2: the block emptied and refilled with the filter's variables; false for other kinds.
+NCKERNEL_API bool guiSetMacroVarFilter(long kind, long filter);
+
+// The two watch lists (0 and 1) of macro expressions.
+// Emptied down to the empty entry for a new expression; null for other lists.
+NCKERNEL_API tagMDBGWatch* guiInitMacroWatch(long list);
+// Drops the entries flagged deleted and recounts.
+NCKERNEL_API tagMDBGWatch* guiGetMacroWatch(long list);
+// Entry index < 0 is the last entry. A text is stored (255 characters at most) and evaluated; typed
+// into the empty entry it appends a new empty one. An empty text empties the empty entry or flags
+// another entry deleted.
+NCKERNEL_API void guiSetValueMacroWatch(long list, long entry, const wchar_t* text);
+NCKERNEL_API void guiSetDeleteFlagMacroWatch(long list, long entry);

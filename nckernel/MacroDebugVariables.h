@@ -3,6 +3,8 @@
 // The macro debugger's variable lists: one item per shown variable, filled from a controller's
 // variable table through one of the table's filters.
 
+#include "nckernel/nckernel_export.h"
+
 #include <cstdint>
 #include <list>
 #include <string>
@@ -23,6 +25,10 @@ struct tagMDBGVarItem {
     int32_t groupBreak = 0; // 1 on the first item after a group of two or more
     int16_t previousState = 0;
     double previousValue = 0.0;
+
+    // The variable's value; false when it is null (or cannot be read). Items that link to the
+    // interpreter read through the links, the controller's items ask the controller object.
+    NCKERNEL_API bool get_value(double& out) const;
 };
 
 struct tagMDBGVar {
@@ -30,4 +36,20 @@ struct tagMDBGVar {
     int32_t highNumber = 0;
     int64_t filterIndex = -1; // negative: no filter chosen
     std::list<tagMDBGVarItem> items;
+};
+
+// One expression of a watch list.
+struct tagMDBGWatchItem {
+    // 0x1 valid, 0x2 deleted, 0x4 changed, 0x10 the empty entry at the end for a new expression,
+    // 0x20 the expression cannot be evaluated.
+    int16_t flags = 0;
+    int16_t state = 0; // 1 has a value
+    wchar_t text[256] = {};
+    double value = 0.0;
+};
+
+// A watch list: its last entry is always the empty one.
+struct tagMDBGWatch {
+    int32_t count = 0;
+    std::list<tagMDBGWatchItem> items;
 };

@@ -1,0 +1,54 @@
+// The macro debugger's two watch panes: the expressions the user typed into the kernel's watch
+// lists, with their values. The last row is always the empty one into which a new expression is
+// typed. Include only from toolkit files.
+#pragma once
+
+#include "simstudio/nceditor/wx/MdbgVarWnd.h"
+
+struct tagMDBGWatchItem;
+
+class CMdbgWatchWnd : public CMdbgBasePane {
+public:
+    CMdbgWatchWnd() : CMdbgBasePane(ID_MDBG_COLUMNS1, 1) {}
+
+    std::wstring GetDragText(long row, long column) const override;
+    void ClearList() override;
+    void ReloadList() override;
+    void AddDroppedText(const std::wstring& text) override;
+
+    void OnCellRequest(LISTEXCELLINFO& info) const override;
+    int OnCellCursorMove(int, int, bool, int* scrollTo) override;
+    void OnEditEnded(long row, long column, const std::wstring* text) override;
+    bool OnRightClick(long row, long column) override;
+
+    // Every selected row but the empty last one is deleted; the row before the first selected
+    // becomes selected.
+    void DeleteSelectedEntries();
+    // The first selected entry's expression copied into the last row, which then is selected.
+    void CopySelectedEntry();
+    // Reset, then row 0 selected.
+    void ClearAll();
+
+    // IMdbgListPane
+    std::vector<std::wstring> Expressions() const override;
+    void SetWatchExpression(long row, const std::wstring& text) override;
+
+    // The text shown for an expression the kernel cannot evaluate.
+    static const wchar_t* UnevaluableText() { return L"(cannot evaluate)"; }
+
+protected:
+    bool HasToolBar() const override { return false; }
+    int ListId() const override { return ID_MDBG_WATCH_LIST0 + m_nListKind; }
+    long ListStyle() const override;
+    void CreateColumns() override;
+    void AppendContextCommands(wxMenu& menu) override;
+
+private:
+    void SelectOnly(long row);
+    void OnCommand(wxCommandEvent& event);
+    void OnUpdateCommand(wxUpdateUIEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+
+    std::vector<tagMDBGWatchItem*> m_rows;
+    bool m_bound = false;
+};
