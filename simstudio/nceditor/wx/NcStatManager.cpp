@@ -4,6 +4,7 @@
 #include "simstudio/nceditor/wx/NcStatWndWx.h"
 #include "simstudio/nceditor/wx/NcView.h"
 
+#include "nckernel/NcDataManager.h"
 #include "platform/Utf8.h"
 #include "simstudiores/StringTable.h"
 
@@ -119,6 +120,18 @@ void CNcStatManager::RefreshPanes(int channel) {
 void CNcStatManager::UpdateAllLabels() {
     for (CNcStatWndWx* pane : m_panes)
         if (pane) pane->UpdateLabels();
+}
+
+void CNcStatManager::ShowSourceOf(unsigned flags) {
+    if (!(flags & 0xCu)) return;
+    long channel = -1;
+    long file = 0;
+    long long line = -1;
+    if (!CNcDataManager::GetInstance().GetMarkerPrgName(channel, file, line)) return;
+    if (channel < 0 || channel >= kPaneCount) return;
+    ShowPane(kFirstPaneId + static_cast<int>(channel));
+    if (CNcStatWndWx* pane = GetPane(static_cast<int>(channel)))
+        pane->GoToLine(static_cast<int>(file), line, true, (flags & 0x10u) != 0);
 }
 
 CNcStatWndWx* CNcStatManager::GetPane(int channel) const {

@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+class CNcPgnoTreeCtrl;
 class CNcStatWndWx;
 class wxAuiManager;
 class wxWindow;
@@ -47,6 +48,13 @@ public:
     // Re-reads the programs: channel n, -1 for all panes, any other value for none.
     void RefreshPanes(int channel);
     void UpdateAllLabels();
+    // Jumps to the NC line behind a source: bits 0x4 and 0x8 the marker the program-number tree
+    // set. Other sources change nothing.
+    void ShowSourceOf(unsigned flags);
+
+    // The main window's program-number tree, refilled for a channel after each load; may be null.
+    void SetPgnoTree(CNcPgnoTreeCtrl* tree) { m_pPgnoTree = tree; }
+    CNcPgnoTreeCtrl* GetPgnoTree() const { return m_pPgnoTree; }
 
     CNcStatWndWx* GetPane(int channel) const;
     int GetActivePane() const { return m_nActivePane; }
@@ -65,6 +73,7 @@ private:
 
     wxWindow* m_pMainFrame;
     wxAuiManager* m_pDock;
+    CNcPgnoTreeCtrl* m_pPgnoTree = nullptr;
     bool m_bGripper = true;
     std::array<CNcStatWndWx*, kPaneCount> m_panes{};
     int m_nActivePane = 0;

@@ -4,6 +4,7 @@
 #include "simstudio/nceditor/NcDoc.h"
 #include "simstudio/nceditor/NcEditorFrame.h"
 #include "simstudio/nceditor/wx/NcFrame.h"
+#include "simstudio/nceditor/wx/NcPgnoWnd.h"
 #include "simstudio/nceditor/wx/NcStatManager.h"
 #include "simstudio/nceditor/wx/NcView.h"
 
@@ -68,8 +69,9 @@ bool CNcStatWndWx::Create(const wxString& caption, wxWindow* parent, int id, int
 long CNcStatWndWx::CreateFile() {
     CNcDataManager& store = CNcDataManager::GetInstance();
     // The channel's one file; the store may hold it already when the program was loaded without a
-    // window (start-up, batch), and a second file would hide it from the pane.
-    if (store.GetFileCount(m_nChannel, 1) == 0) {
+    // window (start-up, project, batch), and a second file would hide it from the pane.
+    const bool adopted = store.GetFileCount(m_nChannel, 1) > 0;
+    if (!adopted) {
         const long status = store.InsertData(m_nChannel, 0);
         if (status != 0) return status;
     }
@@ -84,7 +86,8 @@ long CNcStatWndWx::CreateFile() {
     m_frame = frame;
     m_pTabCtrl->InsertTab(frame, 0, false);
     RenumberFiles();
-    const long status = LoadFile(0, std::wstring());
+    // A program that is there already stays: emptying it would lose what was loaded.
+    const long status = adopted ? 0 : LoadFile(0, std::wstring());
     if (status == 0) m_pTabCtrl->SelectTab(0, true);
     return status;
 }
@@ -99,6 +102,7 @@ long CNcStatWndWx::LoadFile(int file, const std::wstring& path) {
 }
 
 void CNcStatWndWx::AfterLoad() {
+    if (CNcPgnoTreeCtrl* tree = m_manager.GetPgnoTree()) tree->Fill(m_nChannel);
     m_manager.UpdateAllLabels();
     ShowLoadMessages();
 }

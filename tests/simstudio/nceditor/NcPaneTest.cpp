@@ -49,12 +49,7 @@ protected:
         dock.reset();
         if (mainWindow) mainWindow->Destroy();
         simtest::ToolkitSession::Settle();
-        SetNcEditorFrame(nullptr);
-        store.Initialize();
-        for (const auto& file : files) {
-            std::error_code ignored;
-            std::filesystem::remove(file, ignored);
-        }
+        nctest::ReleaseStore(files);
     }
     std::wstring WriteProgram(const std::string& name, const std::string& text) {
         const auto file = std::filesystem::temp_directory_path() /
@@ -120,7 +115,7 @@ TEST_F(NcPaneTest, APaneKeepsAProgramLoadedWithoutItsWindow) {
     ASSERT_EQ(store.Load(0, 0, path.c_str(), 0), 0);
     CNcStatWndWx& pane = PaneOf(0);
     EXPECT_EQ(store.GetFileCount(0, 1), 1) << "no second file hides the program";
-    EXPECT_EQ(ViewText(pane), L"");
+    EXPECT_EQ(ViewText(pane), L"O1\nG0X1") << "the program is not emptied";
 }
 
 TEST_F(NcPaneTest, DestroyingThePanesGivesTheirFilesBackToTheStore) {
