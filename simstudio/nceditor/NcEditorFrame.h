@@ -16,6 +16,8 @@ public:
     virtual void RedrawViews() {}
     // Shows the kernel's message list (after a kernel call failed).
     virtual void ShowMessageDialog() {}
+    // An NC pane got the focus: its channel and file become the current ones.
+    virtual void SetCurrentChannel(long /*channel*/, long /*file*/) {}
 };
 
 void SetNcEditorFrame(INcEditorFrame* frame);

@@ -61,6 +61,16 @@ struct RecordingView : INcBufferView {
 
 constexpr int32_t kChannel = 1;
 
+// Ends a test's use of the store: no frame, an empty store, its program files gone.
+inline void ReleaseStore(const std::vector<std::filesystem::path>& files) {
+    SetNcEditorFrame(nullptr);
+    CNcDataManager::GetInstance().Initialize();
+    for (const auto& file : files) {
+        std::error_code ignored;
+        std::filesystem::remove(file, ignored);
+    }
+}
+
 // Channel kChannel holds one program, loaded from `text` (LF line ends, ASCII).
 class EditorStoreTest : public ::testing::Test {
 protected:

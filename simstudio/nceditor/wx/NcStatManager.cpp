@@ -1,0 +1,145 @@
+#include "simstudio/nceditor/wx/NcStatManager.h"
+
+#include "simstudio/nceditor/wx/NcFrame.h"
+#include "simstudio/nceditor/wx/NcStatWndWx.h"
+#include "simstudio/nceditor/wx/NcView.h"
+
+#include "nckernel/NcDataManager.h"
+#include "platform/Utf8.h"
+#include "simstudiores/StringTable.h"
+
+#include <wx/aui/framemanager.h>
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+constexpr unsigned kPaneCaptionString = 20598;
+}
+
+CNcStatManager::CNcStatManager(wxWindow* mainFrame, wxAuiManager* dock) : m_pMainFrame(mainFrame), m_pDock(dock) {}
+
+CNcStatManager::~CNcStatManager() {
+    for (CNcStatWndWx*& pane : m_panes) {
+        if (!pane) continue;
+        if (m_pDock && IsDocked(pane)) m_pDock->DetachPane(pane);
+        delete pane;
+        pane = nullptr;
+    }
+}
+
+bool CNcStatManager::CreatePane(int id) {
+    if (!IsPaneId(id) || !m_pMainFrame) return false;
+    const int channel = ChannelOf(id);
+    if (m_panes[static_cast<size_t>(channel)]) return true;
+    wxString caption(platform::WideFromUtf8(simstudiores::LoadString(kPaneCaptionString)));
+    caption << wxString::Format(" %d", channel + 1);
+    auto* pane = new CNcStatWndWx(*this);
+    if (!pane->Create(caption, m_pMainFrame, id, channel)) {
+        // A window that exists is destroyed with the object; one that was never made is not.
+        if (pane->GetHandle())
+            pane->Destroy();
+        else
+            delete pane;
+        return false;
+    }
+    m_panes[static_cast<size_t>(channel)] = pane;
+    // A main window that destroys its children before the manager leaves no dangling pane behind.
+    pane->Bind(wxEVT_DESTROY, [this, pane, channel](wxWindowDestroyEvent& event) {
+        if (event.GetEventObject() == pane) m_panes[static_cast<size_t>(channel)] = nullptr;
+        event.Skip();
+    });
+    return true;
+}
+
+void CNcStatManager::ShowPane(int id) {
+    if (!IsPaneId(id)) return;
+    CNcStatWndWx* pane = m_panes[static_cast<size_t>(ChannelOf(id))];
+    if (!pane) {
+        if (!CreatePane(id)) return;
+        DockPane(id);
+        EnablePaneDocking(id);
+        return;
+    }
+    if (m_pDock && IsDocked(pane)) {
+        m_pDock->GetPane(pane).Show();
+        m_pDock->Update();
+    } else {
+        pane->Show();
+    }
+    if (pane->IsShownOnScreen()) pane->SetFocus();
+}
+
+void CNcStatManager::EnablePaneDocking(int id) {
+    CNcStatWndWx* pane = IsPaneId(id) ? m_panes[static_cast<size_t>(ChannelOf(id))] : nullptr;
+    if (!pane || !m_pDock || !IsDocked(pane)) return;
+    m_pDock->GetPane(pane).Dockable(true).Floatable(true);
+}
+
+void CNcStatManager::DockPane(int id, int dockSide) {
+    CNcStatWndWx* pane = IsPaneId(id) ? m_panes[static_cast<size_t>(ChannelOf(id))] : nullptr;
+    if (!pane || !m_pDock || IsDocked(pane)) return;
+    wxAuiPaneInfo info;
+    info.Name(wxString::Format("NcPane%d", pane->GetChannel()))
+        .Caption(pane->GetCaption())
+        .Direction(dockSide < 0 ? wxAUI_DOCK_LEFT : dockSide)
+        .BestSize(200, 200)
+        .CloseButton(true)
+        .Gripper(m_bGripper)
+        .Resizable(true);
+    m_pDock->AddPane(pane, info);
+    m_pDock->Update();
+}
+
+void CNcStatManager::DockPanes(wxAuiManager& dock) {
+    m_pDock = &dock;
+    for (int channel = 0; channel < kPaneCount; ++channel) {
+        if (!m_panes[static_cast<size_t>(channel)]) continue;
+        DockPane(kFirstPaneId + channel);
+        EnablePaneDocking(kFirstPaneId + channel);
+    }
+}
+
+bool CNcStatManager::IsDocked(const CNcStatWndWx* pane) const {
+    return m_pDock && m_pDock->GetPane(const_cast<CNcStatWndWx*>(pane)).IsOk();
+}
+
+bool CNcStatManager::OnCmdMsg(int id) {
+    CNcStatWndWx* pane = GetPane(m_nActivePane);
+    CNcView* view = pane ? pane->GetFileView(0) : nullptr;
+    return view && view->OnCommand(id);
+}
+
+void CNcStatManager::RefreshPanes(int channel) {
+    if (channel != -1 && (channel < 0 || channel >= kPaneCount)) return;
+    for (int i = 0; i < kPaneCount; ++i)
+        if ((channel == -1 || channel == i) && m_panes[static_cast<size_t>(i)])
+            m_panes[static_cast<size_t>(i)]->RefreshAllDocs();
+}
+
+void CNcStatManager::UpdateAllLabels() {
+    for (CNcStatWndWx* pane : m_panes)
+        if (pane) pane->UpdateLabels();
+}
+
+void CNcStatManager::ShowSourceOf(unsigned flags) {
+    if (!(flags & 0xCu)) return;
+    long channel = -1;
+    long file = 0;
+    long long line = -1;
+    if (!CNcDataManager::GetInstance().GetMarkerPrgName(channel, file, line)) return;
+    if (channel < 0 || channel >= kPaneCount) return;
+    ShowPane(kFirstPaneId + static_cast<int>(channel));
+    if (CNcStatWndWx* pane = GetPane(static_cast<int>(channel)))
+        pane->GoToLine(static_cast<int>(file), line, true, (flags & 0x10u) != 0);
+}
+
+CNcStatWndWx* CNcStatManager::GetPane(int channel) const {
+    return channel >= 0 && channel < kPaneCount ? m_panes[static_cast<size_t>(channel)] : nullptr;
+}
+
+void CNcStatManager::SetActivePane(int channel) {
+    if (channel >= 0 && channel < kPaneCount) m_nActivePane = channel;
+}
+
+void CNcStatManager::SetFindText(const std::wstring& text) { m_findText = text.substr(0, 127); }

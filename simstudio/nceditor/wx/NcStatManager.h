@@ -1,0 +1,82 @@
+// The manager of the NC panes: one dockable pane per channel (at most five), created on first use,
+// docked by the main window's docking manager, and the state the panes share (the find text and
+// options, the active pane that commands go to). Include only from files built with the toolkit.
+#pragma once
+
+#include <array>
+#include <string>
+
+class CNcPgnoTreeCtrl;
+class CNcStatWndWx;
+class wxAuiManager;
+class wxWindow;
+
+class CNcStatManager {
+public:
+    static constexpr int kPaneCount = 5;
+    // Pane window id and show command of channel 0; channel n has kFirstPaneId + n.
+    static constexpr int kFirstPaneId = 32773;
+    // Find options: bit 1 forward, bit 2 whole word, bit 4 match case.
+    static constexpr int kFindForward = 1, kFindWholeWord = 2, kFindMatchCase = 4;
+
+    // The panes are children of `mainFrame`; `dock` (the main window's) docks them and may be given
+    // later through SetDockManager.
+    explicit CNcStatManager(wxWindow* mainFrame, wxAuiManager* dock = nullptr);
+    ~CNcStatManager();
+    CNcStatManager(const CNcStatManager&) = delete;
+    CNcStatManager& operator=(const CNcStatManager&) = delete;
+
+    void SetDockManager(wxAuiManager* dock) { m_pDock = dock; }
+    wxAuiManager* GetDockManager() const { return m_pDock; }
+
+    // Creates the pane of command id (kFirstPaneId + channel); false when the id names no channel
+    // or the window could not be made. An existing pane is kept.
+    bool CreatePane(int id);
+    // Creates and docks the pane on first use, else shows and focuses it.
+    void ShowPane(int id);
+    // Lets the pane dock on every side once the docking manager holds it.
+    void EnablePaneDocking(int id);
+    // Hands the pane to the docking manager at a side (a wxAuiManagerDock value; left by default)
+    // unless it holds it already.
+    void DockPane(int id, int dockSide = -1);
+    // Docks every created pane that the docking manager does not hold yet, with docking enabled on
+    // every side; the main window calls it once its docking manager manages the frame.
+    void DockPanes(wxAuiManager& dock);
+
+    // Offers a command to the active pane's view; false when no view took it.
+    bool OnCmdMsg(int id);
+    // Re-reads the programs: channel n, -1 for all panes, any other value for none.
+    void RefreshPanes(int channel);
+    void UpdateAllLabels();
+    // Jumps to the NC line behind a source: bits 0x4 and 0x8 the marker the program-number tree
+    // set. Other sources change nothing.
+    void ShowSourceOf(unsigned flags);
+
+    // The main window's program-number tree, refilled for a channel after each load; may be null.
+    void SetPgnoTree(CNcPgnoTreeCtrl* tree) { m_pPgnoTree = tree; }
+    CNcPgnoTreeCtrl* GetPgnoTree() const { return m_pPgnoTree; }
+
+    CNcStatWndWx* GetPane(int channel) const;
+    int GetActivePane() const { return m_nActivePane; }
+    void SetActivePane(int channel);
+
+    const std::wstring& GetFindText() const { return m_findText; }
+    // Keeps at most 127 characters, as the find dialog's field does.
+    void SetFindText(const std::wstring& text);
+    int GetFindOptions() const { return m_nFindOptions; }
+    void SetFindOptions(int options) { m_nFindOptions = options; }
+
+private:
+    static int ChannelOf(int id) { return id - kFirstPaneId; }
+    static bool IsPaneId(int id) { return id >= kFirstPaneId && id < kFirstPaneId + kPaneCount; }
+    bool IsDocked(const CNcStatWndWx* pane) const;
+
+    wxWindow* m_pMainFrame;
+    wxAuiManager* m_pDock;
+    CNcPgnoTreeCtrl* m_pPgnoTree = nullptr;
+    bool m_bGripper = true;
+    std::array<CNcStatWndWx*, kPaneCount> m_panes{};
+    int m_nActivePane = 0;
+    std::wstring m_findText;
+    int m_nFindOptions = kFindForward;
+};

@@ -1,0 +1,249 @@
+#include "simstudio/nceditor/wx/NcStatWndWx.h"
+
+#include "simstudio/nceditor/NcBuffer.h"
+#include "simstudio/nceditor/NcDoc.h"
+#include "simstudio/nceditor/NcEditorFrame.h"
+#include "simstudio/nceditor/wx/NcFrame.h"
+#include "simstudio/nceditor/wx/NcPgnoWnd.h"
+#include "simstudio/nceditor/wx/NcStatManager.h"
+#include "simstudio/nceditor/wx/NcView.h"
+
+#include "nckernel/NcDataFindReplace.h"
+#include "nckernel/NcDataManager.h"
+
+#include <wx/dnd.h>
+#include <wx/wupdlock.h>
+
+#include <algorithm>
+
+namespace {
+
+// Files dropped on the pane or its tab control replace the pane's program.
+class NcPaneFileDrop : public wxFileDropTarget {
+public:
+    explicit NcPaneFileDrop(CNcStatWndWx* pane) : m_pane(pane) {}
+    bool OnDropFiles(wxCoord, wxCoord, const wxArrayString& files) override {
+        m_pane->OnDropFiles(files);
+        return true;
+    }
+
+private:
+    CNcStatWndWx* m_pane;
+};
+
+// The messages of a load are shown, except while the start-up word holds them back.
+void ShowLoadMessages() {
+    if (!(NcRunningJobWord() & 0x10000u)) NcShowMessageDialog();
+}
+
+} // namespace
+
+CNcStatWndWx::CNcStatWndWx(CNcStatManager& manager) : m_manager(manager) {}
+
+CNcStatWndWx::~CNcStatWndWx() {
+    // The file's frame calls back into the pane while it is destroyed: it must go while the pane is
+    // still whole, and before the document it shows.
+    DestroyChildren();
+    m_pTabCtrl = nullptr;
+}
+
+bool CNcStatWndWx::Create(const wxString& caption, wxWindow* parent, int id, int channel) {
+    if (channel < 0 || channel >= CNcStatManager::kPaneCount) return false;
+    m_nChannel = channel;
+    m_caption = caption;
+    m_files = std::make_unique<CNcStatWnd>(channel);
+    m_nPaneId = id;
+    // The toolkit takes no window ids from 32767 up: the pane's id is kept beside its window's.
+    if (!CQxDockablePane::Create(caption, parent, wxSize(200, 200), wxID_ANY, wxTAB_TRAVERSAL | wxCLIP_CHILDREN, 0))
+        return false;
+    m_pTabCtrl = new CNcTabCtrl(this, this);
+    SetClients(m_pTabCtrl);
+    Bind(wxEVT_SET_FOCUS, &CNcStatWndWx::OnSetFocus, this);
+    if (CreateFile() != 0 && !m_frame) return false;
+    AdjustLayout();
+    SetDropTarget(new NcPaneFileDrop(this));
+    m_pTabCtrl->SetDropTarget(new NcPaneFileDrop(this));
+    return true;
+}
+
+long CNcStatWndWx::CreateFile() {
+    CNcDataManager& store = CNcDataManager::GetInstance();
+    // The channel's one file; the store may hold it already when the program was loaded without a
+    // window (start-up, project, batch), and a second file would hide it from the pane.
+    const bool adopted = store.GetFileCount(m_nChannel, 1) > 0;
+    if (!adopted) {
+        const long status = store.InsertData(m_nChannel, 0);
+        if (status != 0) return status;
+    }
+    wxWindowUpdateLocker freeze(this);
+    m_doc = std::make_unique<CNcDoc>();
+    auto* frame = new CNcFrame;
+    if (!frame->Create(m_nChannel, 0, this, m_pTabCtrl, *m_doc)) {
+        delete frame;
+        m_doc.reset();
+        return -1;
+    }
+    m_frame = frame;
+    m_pTabCtrl->InsertTab(frame, 0, false);
+    RenumberFiles();
+    // A program that is there already stays: emptying it would lose what was loaded.
+    const long status = adopted ? 0 : LoadFile(0, std::wstring());
+    if (status == 0) m_pTabCtrl->SelectTab(0, true);
+    return status;
+}
+
+long CNcStatWndWx::LoadFile(int file, const std::wstring& path) {
+    if (file != 0 || !m_doc) return -1;
+    m_doc->SetReadyToDraw(false);
+    const long status = m_files->LoadFile(path);
+    m_doc->Reload();
+    AfterLoad();
+    return status;
+}
+
+void CNcStatWndWx::AfterLoad() {
+    if (CNcPgnoTreeCtrl* tree = m_manager.GetPgnoTree()) tree->Fill(m_nChannel);
+    m_manager.UpdateAllLabels();
+    ShowLoadMessages();
+}
+
+long CNcStatWndWx::OpenFiles(int mode, const std::vector<std::wstring>& paths) {
+    if (!m_doc) return -1;
+    // A file added again is not appended a second time: its tab comes to the front instead.
+    if (mode == CNcStatWnd::kAdd && m_pTabCtrl) {
+        CNcDataManager& store = CNcDataManager::GetInstance();
+        for (const std::wstring& path : paths) {
+            const long existing = store.CheckExistNcFile(m_nChannel, path);
+            if (existing >= 0) m_pTabCtrl->SelectTab(static_cast<int>(existing), true);
+        }
+    }
+    m_doc->SetReadyToDraw(false);
+    const long status = m_files->OpenFiles(mode, paths);
+    m_doc->Reload();
+    AfterLoad();
+    return status;
+}
+
+long CNcStatWndWx::SuspendAllDocs() {
+    if (m_doc) m_doc->SetReadyToDraw(false);
+    return GetFileCount();
+}
+
+void CNcStatWndWx::RefreshAllDocs() {
+    CNcDataManager::GetInstance().ResetExecLine(m_nChannel);
+    if (m_doc) m_doc->Reload();
+    ShowExecLine();
+    Refresh();
+    Update();
+}
+
+void CNcStatWndWx::ShowExecLine() {
+    CNcDataManager& store = CNcDataManager::GetInstance();
+    long file = 0;
+    long long line = 0;
+    store.GetExecLine(m_nChannel, file, line);
+    if (m_pTabCtrl && file >= 0 && file < m_pTabCtrl->GetTabCount()) m_pTabCtrl->SelectTab(static_cast<int>(file), false);
+    if (file != 0 || !m_doc) return;
+    m_doc->GetBuffer().SetExecLine(line);
+}
+
+void CNcStatWndWx::GoToLine(int file, int64_t line, bool selectLine, bool toolPath) {
+    CNcView* view = GetFileView(file);
+    if (!view) return;
+    m_pTabCtrl->SelectTab(file, true);
+    view->GoToLine(static_cast<int32_t>(line), selectLine);
+    if (toolPath && CNcDataManager::GetInstance().SearchToolPath(m_nChannel, file, line) == 1) NcRedrawViews();
+}
+
+void CNcStatWndWx::UpdateLabels() {
+    if (!m_pTabCtrl || !m_frame) return;
+    std::wstring label;
+    CNcDataManager::GetInstance().GetLabel(m_nChannel, 0, label);
+    m_pTabCtrl->SetLabel(0, label);
+}
+
+void CNcStatWndWx::SetViewsSyncFlag(bool flag) {
+    if (CNcView* view = GetFileView(0)) view->SetSelectionAlwaysShown(flag);
+}
+
+CNcView* CNcStatWndWx::GetFileView(int file) const {
+    return file == 0 && m_frame ? m_frame->GetView() : nullptr;
+}
+
+CNcBuffer* CNcStatWndWx::GetActiveBuffer() const {
+    return m_doc && m_pTabCtrl && m_pTabCtrl->GetCurrent() == 0 ? &m_doc->GetBuffer() : nullptr;
+}
+
+void CNcStatWndWx::RenumberFiles() {
+    if (!m_frame || !m_doc) return;
+    m_frame->SetFileIndex(0);
+    m_doc->SetReadyToDraw(false);
+    m_doc->GetBuffer().Attach(m_nChannel, 0);
+    m_doc->Reload();
+}
+
+void CNcStatWndWx::OnDropFiles(const wxArrayString& files) {
+    std::vector<std::wstring> paths;
+    paths.reserve(files.size());
+    for (const wxString& file : files)
+        paths.push_back(file.ToStdWstring());
+    OpenFiles(CNcStatWnd::kReplace, paths);
+}
+
+void CNcStatWndWx::RemoveFrameFile(CNcFrame* frame) {
+    if (frame != m_frame) return;
+    if (m_pTabCtrl) m_pTabCtrl->ForgetWindow(frame);
+    m_frame = nullptr;
+    CNcDataManager& store = CNcDataManager::GetInstance();
+    if (store.GetFileCount(m_nChannel, 1) > 0) store.RemoveData(m_nChannel, 0);
+}
+
+bool CNcStatWndWx::OpenFindDialog(const std::wstring& text) {
+    // The text becomes the one the next find-next looks for; there is no find dialog to open.
+    if (!text.empty()) m_manager.SetFindText(text);
+    return false;
+}
+
+void CNcStatWndWx::FindFrom(int32_t file, int64_t line, int32_t index, bool forward) {
+    const std::wstring& text = m_manager.GetFindText();
+    CNcView* view = GetFileView(file);
+    if (text.empty() || !view) return;
+    const int options = m_manager.GetFindOptions();
+    CNcDataFindReplace finder(CNcDataManager::GetInstance(), m_nChannel, text);
+    finder.SetCase(options & CNcStatManager::kFindMatchCase ? 1 : 0);
+    finder.SetWord(options & CNcStatManager::kFindWholeWord ? 1 : 0);
+    finder.SetReverse(forward ? 0 : 1);
+    long foundFile = file;
+    long long foundLine = line;
+    long column = index;
+    if (!finder.FindNext(foundFile, foundLine, column) || column < 0) return;
+    CNcView* target = GetFileView(static_cast<int>(foundFile));
+    if (!target) return;
+    m_pTabCtrl->SelectTab(static_cast<int>(foundFile), false);
+    target->SelectRange(static_cast<int32_t>(foundLine), column, column + static_cast<int32_t>(text.size()));
+}
+
+void CNcStatWndWx::ClearBreakPoints() {
+    if (!m_doc) return;
+    CNcBuffer& buffer = m_doc->GetBuffer();
+    for (int64_t i = 0; i < buffer.GetLineCount(); ++i)
+        if (buffer.GetLineData(i).nFlags & kNcLineBreakPoint) buffer.SetLineFlags(i, kNcLineBreakPoint, false);
+}
+
+void CNcStatWndWx::ClearBookmarks() {
+    if (!m_doc) return;
+    CNcBuffer& buffer = m_doc->GetBuffer();
+    for (int64_t i = 0; i < buffer.GetLineCount(); ++i)
+        if (buffer.GetLineData(i).nFlags & kNcLineBookmark) buffer.SetLineFlags(i, kNcLineBookmark, false);
+}
+
+void CNcStatWndWx::Activate(int32_t channel, int32_t file) {
+    m_manager.SetActivePane(channel);
+    if (INcEditorFrame* frame = GetNcEditorFrame()) frame->SetCurrentChannel(channel, file);
+}
+
+void CNcStatWndWx::OnSetFocus(wxFocusEvent& event) {
+    Activate(m_nChannel, m_pTabCtrl ? std::max(0, m_pTabCtrl->GetCurrent()) : 0);
+    if (CNcView* view = GetFileView(0)) view->SetFocus();
+    event.Skip();
+}

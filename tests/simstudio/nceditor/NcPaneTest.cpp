@@ -1,0 +1,306 @@
+// The NC panes on a virtual display: the manager makes and docks the panes of the channels, a pane
+// shows the program of its channel from the kernel's store, opens, adds and takes dropped files,
+// searches through its view, follows the executed line and gives its file back to the store.
+#include "NcEditorTestSupport.h"
+#include "simstudio/support/ToolkitSession.h"
+
+#include "simstudio/nceditor/NcDoc.h"
+#include "simstudio/nceditor/wx/NcFrame.h"
+#include "simstudio/nceditor/wx/NcStatManager.h"
+#include "simstudio/nceditor/wx/NcStatWndWx.h"
+#include "simstudio/nceditor/wx/NcView.h"
+
+#include "nckernel/NcDataManager.h"
+
+#include <wx/aui/framemanager.h>
+#include <wx/dnd.h>
+#include <wx/frame.h>
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace {
+
+struct FocusRecordingFrame : nctest::FakeFrame {
+    long currentChannel = -1;
+    long currentFile = -1;
+    void SetCurrentChannel(long channel, long file) override {
+        currentChannel = channel;
+        currentFile = file;
+    }
+};
+
+class NcPaneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!simtest::ToolkitSession::Ready()) GTEST_SKIP() << "no virtual display or toolkit";
+        SetNcEditorFrame(&frame);
+        store.Initialize();
+        mainWindow = new wxFrame(nullptr, wxID_ANY, "main", wxDefaultPosition, wxSize(800, 600));
+        dock = std::make_unique<wxAuiManager>(mainWindow);
+        manager = std::make_unique<CNcStatManager>(mainWindow);
+    }
+    void TearDown() override {
+        if (!simtest::ToolkitSession::Ready()) return;
+        manager.reset();
+        if (dock) dock->UnInit();
+        dock.reset();
+        if (mainWindow) mainWindow->Destroy();
+        simtest::ToolkitSession::Settle();
+        nctest::ReleaseStore(files);
+    }
+    std::wstring WriteProgram(const std::string& name, const std::string& text) {
+        const auto file = std::filesystem::temp_directory_path() /
+                          ("ncpane-" + std::to_string(::getpid()) + "-" + name + ".nc");
+        std::ofstream(file, std::ios::binary) << text;
+        files.push_back(file);
+        return file.wstring();
+    }
+    CNcStatWndWx& PaneOf(int channel) {
+        EXPECT_TRUE(manager->CreatePane(CNcStatManager::kFirstPaneId + channel));
+        CNcStatWndWx* pane = manager->GetPane(channel);
+        EXPECT_NE(pane, nullptr);
+        return *pane;
+    }
+    // The lines the pane's view shows, joined with LF.
+    static std::wstring ViewText(CNcStatWndWx& pane) {
+        CNcBuffer* buffer = pane.GetFileView(0)->GetBuffer();
+        std::wstring all;
+        for (int64_t i = 0; i < buffer->GetLineCount(); ++i) {
+            if (i > 0) all += L'\n';
+            all += buffer->GetLineText(i);
+        }
+        return all;
+    }
+
+    CNcDataManager& store = CNcDataManager::GetInstance();
+    FocusRecordingFrame frame;
+    wxFrame* mainWindow = nullptr;
+    std::unique_ptr<wxAuiManager> dock;
+    std::unique_ptr<CNcStatManager> manager;
+    std::vector<std::filesystem::path> files;
+};
+
+TEST_F(NcPaneTest, ManagerCreatesPanesOfTheFiveChannelsOnly) {
+    EXPECT_FALSE(manager->CreatePane(CNcStatManager::kFirstPaneId - 1));
+    EXPECT_FALSE(manager->CreatePane(CNcStatManager::kFirstPaneId + 5));
+    CNcStatWndWx& pane = PaneOf(2);
+    EXPECT_EQ(pane.GetChannel(), 2);
+    EXPECT_EQ(pane.GetPaneId(), CNcStatManager::kFirstPaneId + 2);
+    EXPECT_EQ(pane.GetCaption(), "NC Program 3");
+    EXPECT_EQ(pane.GetParent(), mainWindow);
+    // The pane's one file: an empty program in the store, shown by a view in the tab control.
+    EXPECT_EQ(store.GetFileCount(2, 1), 1);
+    ASSERT_NE(pane.GetFileView(0), nullptr);
+    EXPECT_EQ(pane.GetFileView(1), nullptr);
+    EXPECT_EQ(pane.GetTabCtrl()->GetTabCount(), 1);
+    EXPECT_EQ(pane.GetTabCtrl()->GetCurrent(), 0);
+    auto* ncFrame = dynamic_cast<CNcFrame*>(pane.GetTabCtrl()->GetTabWindow(0));
+    ASSERT_NE(ncFrame, nullptr);
+    EXPECT_EQ(ncFrame->GetChannel(), 2);
+    EXPECT_EQ(ncFrame->GetFileIndex(), 0);
+    EXPECT_EQ(ncFrame->HelpHitTest(), 0x10000 + CNcStatManager::kFirstPaneId + 2);
+    EXPECT_EQ(pane.GetFileView(0)->GetBuffer()->GetChannel(), 2);
+    EXPECT_EQ(manager->GetPane(0), nullptr) << "other channels wait for their first show";
+    // Creating again keeps the pane.
+    EXPECT_TRUE(manager->CreatePane(CNcStatManager::kFirstPaneId + 2));
+    EXPECT_EQ(manager->GetPane(2), &pane);
+}
+
+TEST_F(NcPaneTest, APaneKeepsAProgramLoadedWithoutItsWindow) {
+    const std::wstring path = WriteProgram("pre", "O1\nG0X1\n");
+    ASSERT_EQ(store.InsertData(0, 0), 0);
+    ASSERT_EQ(store.Load(0, 0, path.c_str(), 0), 0);
+    CNcStatWndWx& pane = PaneOf(0);
+    EXPECT_EQ(store.GetFileCount(0, 1), 1) << "no second file hides the program";
+    EXPECT_EQ(ViewText(pane), L"O1\nG0X1") << "the program is not emptied";
+}
+
+TEST_F(NcPaneTest, DestroyingThePanesGivesTheirFilesBackToTheStore) {
+    PaneOf(0);
+    PaneOf(3);
+    ASSERT_EQ(store.GetFileCount(0, 1), 1);
+    ASSERT_EQ(store.GetFileCount(3, 1), 1);
+    manager.reset();
+    EXPECT_EQ(store.GetFileCount(0, 1), 0);
+    EXPECT_EQ(store.GetFileCount(3, 1), 0);
+}
+
+TEST_F(NcPaneTest, OpenReplaceShowsTheProgramAndItsLabel) {
+    CNcStatWndWx& pane = PaneOf(1);
+    const std::wstring path = WriteProgram("one", "O100\nG0 X10\nM30\n");
+    ASSERT_EQ(pane.OpenFiles(CNcStatWnd::kReplace, {path}), 0);
+    EXPECT_EQ(ViewText(pane), L"O100\nG0 X10\nM30");
+    EXPECT_TRUE(pane.GetDoc()->IsReadyToDraw());
+    std::wstring label;
+    store.GetLabel(1, 0, label);
+    EXPECT_FALSE(label.empty());
+    EXPECT_EQ(pane.GetTabCtrl()->GetLabel(0), label);
+    // Emptying through the pane clears what the view shows.
+    ASSERT_EQ(pane.OpenFiles(CNcStatWnd::kEmpty), 0);
+    EXPECT_EQ(ViewText(pane), L"");
+}
+
+TEST_F(NcPaneTest, OpenSeveralAppendsInOrderAndAddSkipsTheLoadedFile) {
+    CNcStatWndWx& pane = PaneOf(1);
+    const std::wstring a = WriteProgram("a", "G0X1\n");
+    const std::wstring b = WriteProgram("b", "G0X2\n");
+    const std::wstring c = WriteProgram("c", "G0X3\n");
+    ASSERT_EQ(pane.OpenFiles(CNcStatWnd::kReplace, {WriteProgram("old", "OLD\n")}), 0);
+    ASSERT_EQ(pane.OpenFiles(CNcStatWnd::kReplace, {a, b, c}), 0);
+    EXPECT_EQ(ViewText(pane), L"G0X1\nG0X2\nG0X3");
+    EXPECT_EQ(pane.OpenFiles(CNcStatWnd::kAdd, {a}), -1) << "the program is that file already";
+    EXPECT_EQ(ViewText(pane), L"G0X1\nG0X2\nG0X3");
+    ASSERT_EQ(pane.OpenFiles(CNcStatWnd::kAdd, {b}), 0);
+    EXPECT_EQ(ViewText(pane), L"G0X1\nG0X2\nG0X3\nG0X2");
+}
+
+TEST_F(NcPaneTest, DroppedFilesReplaceTheProgram) {
+    CNcStatWndWx& pane = PaneOf(0);
+    ASSERT_EQ(pane.OpenFiles(CNcStatWnd::kReplace, {WriteProgram("before", "OLD\n")}), 0);
+    wxArrayString dropped;
+    dropped.Add(WriteProgram("d1", "N1\n"));
+    dropped.Add(WriteProgram("d2", "N2\n"));
+    for (wxWindow* target : {static_cast<wxWindow*>(&pane), static_cast<wxWindow*>(pane.GetTabCtrl())}) {
+        auto* drop = dynamic_cast<wxFileDropTarget*>(target->GetDropTarget());
+        ASSERT_NE(drop, nullptr);
+        EXPECT_TRUE(drop->OnDropFiles(0, 0, dropped));
+        EXPECT_EQ(ViewText(pane), L"N1\nN2") << "the first file replaces, the second is appended";
+    }
+}
+
+TEST_F(NcPaneTest, FindNextAndPreviousThroughThePaneSelectTheMatch) {
+    CNcStatWndWx& pane = PaneOf(0);
+    ASSERT_EQ(pane.OpenFiles(CNcStatWnd::kReplace, {WriteProgram("find", "G0 X1\nG1 X20 Y5\nG1 X200\n")}), 0);
+    CNcView& view = *pane.GetFileView(0);
+    manager->SetFindText(L"x20");
+    view.GoToLine(0, false);
+    ASSERT_TRUE(view.OnCommand(kNcCmdFindNext));
+    EXPECT_EQ(view.GetSelectionAnchor(), (NcPos{3, 1}));
+    EXPECT_EQ(view.GetSelectionEnd(), (NcPos{6, 1}));
+    ASSERT_TRUE(view.OnCommand(kNcCmdFindNext));
+    EXPECT_EQ(view.GetSelectionAnchor(), (NcPos{3, 2})) << "X200 holds X20 when words are not whole";
+    // Backwards from there finds line 1 again.
+    ASSERT_TRUE(view.OnCommand(kNcCmdFindPrev));
+    EXPECT_EQ(view.GetSelectionAnchor(), (NcPos{3, 1}));
+    // Whole words and matching case.
+    manager->SetFindOptions(CNcStatManager::kFindForward | CNcStatManager::kFindWholeWord);
+    view.GoToLine(0, false);
+    ASSERT_TRUE(view.OnCommand(kNcCmdFindNext));
+    EXPECT_EQ(view.GetSelectionAnchor(), (NcPos{3, 1}));
+    ASSERT_TRUE(view.OnCommand(kNcCmdFindNext));
+    EXPECT_EQ(view.GetSelectionAnchor(), (NcPos{3, 1})) << "X200 is another word: the search runs round";
+    manager->SetFindOptions(CNcStatManager::kFindForward | CNcStatManager::kFindMatchCase);
+    manager->SetFindText(L"x1");
+    view.GoToLine(0, false);
+    ASSERT_TRUE(view.OnCommand(kNcCmdFindNext));
+    EXPECT_EQ(view.GetSelectionAnchor(), view.GetSelectionEnd()) << "no lower-case x in the program";
+}
+
+TEST_F(NcPaneTest, FindTextComesFromTheViewsFindCommand) {
+    CNcStatWndWx& pane = PaneOf(0);
+    ASSERT_EQ(pane.OpenFiles(CNcStatWnd::kReplace, {WriteProgram("sel", "G0 X1\nM30\nG0 X1\n")}), 0);
+    CNcView& view = *pane.GetFileView(0);
+    view.SelectRange(0, 3, 5);
+    ASSERT_TRUE(view.OnCommand(kNcCmdFind));
+    EXPECT_EQ(manager->GetFindText(), L"X1");
+    ASSERT_TRUE(view.OnCommand(kNcCmdFindNext));
+    EXPECT_EQ(view.GetSelectionAnchor(), (NcPos{3, 2}));
+}
+
+TEST_F(NcPaneTest, ClearingMarksReachesTheStore) {
+    CNcStatWndWx& pane = PaneOf(0);
+    ASSERT_EQ(pane.OpenFiles(CNcStatWnd::kReplace, {WriteProgram("marks", "N1\nN2\nN3\n")}), 0);
+    CNcBuffer& buffer = *pane.GetFileView(0)->GetBuffer();
+    buffer.SetLineFlags(0, kNcLineBookmark, true);
+    buffer.SetLineFlags(2, kNcLineBookmark | kNcLineBreakPoint, true);
+    ASSERT_TRUE(store.IsBookmark(0, 0, 2));
+    ASSERT_TRUE(store.IsBreakPoint(0, 0, 2));
+    pane.ClearBookmarks();
+    EXPECT_FALSE(store.IsBookmark(0, 0, 0));
+    EXPECT_FALSE(store.IsBookmark(0, 0, 2));
+    EXPECT_TRUE(store.IsBreakPoint(0, 0, 2)) << "break points stay";
+    pane.ClearBreakPoints();
+    EXPECT_FALSE(store.IsBreakPoint(0, 0, 2));
+    EXPECT_EQ(buffer.GetLineData(2).nFlags & (kNcLineBookmark | kNcLineBreakPoint), 0);
+}
+
+TEST_F(NcPaneTest, ExecutedLineFollowsTheStore) {
+    CNcStatWndWx& pane = PaneOf(0);
+    ASSERT_EQ(pane.OpenFiles(CNcStatWnd::kReplace, {WriteProgram("exec", "N1\nN2\nN3\nN4\n")}), 0);
+    CNcBuffer& buffer = *pane.GetFileView(0)->GetBuffer();
+    ASSERT_TRUE(store.SetExecLine(0, 0, 2));
+    pane.ShowExecLine();
+    EXPECT_EQ(buffer.GetExecLine(), 2);
+    EXPECT_TRUE(buffer.GetLineData(2).nFlags & kNcLineExec);
+    ASSERT_TRUE(store.SetExecLine(0, 0, 3));
+    pane.ShowExecLine();
+    EXPECT_FALSE(buffer.GetLineData(2).nFlags & kNcLineExec) << "one mark at a time";
+    EXPECT_TRUE(buffer.GetLineData(3).nFlags & kNcLineExec);
+    // Refreshing starts the executed position again.
+    manager->RefreshPanes(INT_MAX);
+    EXPECT_EQ(buffer.GetExecLine(), 3);
+    manager->RefreshPanes(0);
+    long file = -1;
+    long long line = -1;
+    store.GetExecLine(0, file, line);
+    EXPECT_EQ(buffer.GetExecLine(), line);
+    EXPECT_NE(line, 3);
+}
+
+TEST_F(NcPaneTest, DockPanesHandsThePanesToTheDockingManager) {
+    CNcStatWndWx& first = PaneOf(0);
+    manager->DockPanes(*dock);
+    wxAuiPaneInfo& info = dock->GetPane(&first);
+    ASSERT_TRUE(info.IsOk());
+    EXPECT_EQ(info.name, "NcPane0");
+    EXPECT_EQ(info.caption, "NC Program 1");
+    EXPECT_EQ(info.dock_direction, wxAUI_DOCK_LEFT);
+    EXPECT_TRUE(info.IsLeftDockable() && info.IsRightDockable() && info.IsTopDockable() && info.IsBottomDockable());
+    // A channel shown for the first time is made and docked at once; docking twice adds nothing.
+    manager->ShowPane(CNcStatManager::kFirstPaneId + 1);
+    CNcStatWndWx* second = manager->GetPane(1);
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(dock->GetPane(second).IsOk());
+    manager->DockPanes(*dock);
+    EXPECT_EQ(dock->GetAllPanes().GetCount(), 2u);
+    // A hidden pane is shown again.
+    dock->GetPane(second).Hide();
+    dock->Update();
+    manager->ShowPane(CNcStatManager::kFirstPaneId + 1);
+    EXPECT_TRUE(dock->GetPane(second).IsShown());
+}
+
+TEST_F(NcPaneTest, CommandsGoToTheActivePaneAndFocusNamesIt) {
+    CNcStatWndWx& first = PaneOf(0);
+    CNcStatWndWx& second = PaneOf(1);
+    ASSERT_EQ(first.OpenFiles(CNcStatWnd::kReplace, {WriteProgram("p0", "A\nB\n")}), 0);
+    ASSERT_EQ(second.OpenFiles(CNcStatWnd::kReplace, {WriteProgram("p1", "C\nD\n")}), 0);
+    second.Activate(1, 0);
+    EXPECT_EQ(manager->GetActivePane(), 1);
+    EXPECT_EQ(frame.currentChannel, 1);
+    EXPECT_EQ(frame.currentFile, 0);
+    ASSERT_TRUE(manager->OnCmdMsg(kNcCmdSelectAll));
+    EXPECT_TRUE(second.GetFileView(0)->HasSelection());
+    EXPECT_FALSE(first.GetFileView(0)->HasSelection());
+    EXPECT_FALSE(manager->OnCmdMsg(1)) << "not a command of the view";
+}
+
+TEST_F(NcPaneTest, BookmarkJumpsOfTheFrame) {
+    CNcStatWndWx& pane = PaneOf(0);
+    ASSERT_EQ(pane.OpenFiles(CNcStatWnd::kReplace, {WriteProgram("bm", "N1\nN2\nN3\nN4\n")}), 0);
+    auto* ncFrame = dynamic_cast<CNcFrame*>(pane.GetTabCtrl()->GetTabWindow(0));
+    ASSERT_NE(ncFrame, nullptr);
+    EXPECT_FALSE(ncFrame->JumpToBookmark(false)) << "no bookmark yet";
+    pane.GetFileView(0)->GetBuffer()->SetLineFlags(2, kNcLineBookmark, true);
+    CNcView& view = *pane.GetFileView(0);
+    for (bool previous : {false, true}) {
+        view.GoToLine(0, false);
+        ASSERT_TRUE(ncFrame->JumpToBookmark(previous));
+        EXPECT_EQ(view.GetCaretPosition(), (NcPos{0, 2})) << "previous " << previous;
+    }
+}
+
+} // namespace
