@@ -14,6 +14,7 @@
 #include <vector>
 
 class CNcBuffer;
+class CNcDataFindReplace;
 class CNcDoc;
 class CNcFrame;
 class CNcStatManager;
@@ -54,6 +55,13 @@ public:
     // What the views ask of their pane.
     bool OpenFindDialog(const std::wstring& text) override;
     void FindFrom(int32_t file, int64_t line, int32_t index, bool forward) override;
+    // Finds the manager's find text with the pane's options from (file, line, column) and selects
+    // it. A search that runs round the end tells the user once when the settings ask for it; the
+    // same search repeated from the same place goes on.
+    void FindNext(int32_t file, int64_t line, int32_t column, bool reverse);
+    // Sets a break point on every line that holds the find text; the number of such lines, those
+    // that had one already included.
+    long MarkAll();
     void ClearBreakPoints() override;
     void ClearBookmarks() override;
     void Activate(int32_t channel, int32_t file) override;
@@ -74,6 +82,8 @@ private:
     long CreateFile();
     void AfterLoad();
     void OnSetFocus(wxFocusEvent& event);
+    CNcDataFindReplace MakeFinder(const std::wstring& text, bool reverse) const;
+    void ShowInfo(unsigned stringId);
 
     CNcStatManager& m_manager;
     int m_nChannel = -1;
@@ -84,4 +94,8 @@ private:
     CNcFrame* m_frame = nullptr;
     std::unique_ptr<CNcStatWnd> m_files;
     int m_nFindOptions = 1;
+    // Where the last search that ran round the end started; file -1 for none.
+    int32_t m_nWrapFile = -1;
+    int64_t m_nWrapLine = 0;
+    int32_t m_nWrapColumn = 0;
 };

@@ -186,17 +186,18 @@ TEST_F(NcPaneTest, FindNextAndPreviousThroughThePaneSelectTheMatch) {
     ASSERT_TRUE(view.OnCommand(kNcCmdFindPrev));
     EXPECT_EQ(view.GetSelectionAnchor(), (NcPos{3, 1}));
     // Whole words and matching case.
-    manager->SetFindOptions(CNcStatManager::kFindForward | CNcStatManager::kFindWholeWord);
+    pane.SetFindOptions(CNcStatManager::kFindForward | CNcStatManager::kFindWholeWord);
     view.GoToLine(0, false);
     ASSERT_TRUE(view.OnCommand(kNcCmdFindNext));
     EXPECT_EQ(view.GetSelectionAnchor(), (NcPos{3, 1}));
     ASSERT_TRUE(view.OnCommand(kNcCmdFindNext));
     EXPECT_EQ(view.GetSelectionAnchor(), (NcPos{3, 1})) << "X200 is another word: the search runs round";
-    manager->SetFindOptions(CNcStatManager::kFindForward | CNcStatManager::kFindMatchCase);
+    pane.SetFindOptions(CNcStatManager::kFindForward | CNcStatManager::kFindMatchCase);
     manager->SetFindText(L"x1");
     view.GoToLine(0, false);
     ASSERT_TRUE(view.OnCommand(kNcCmdFindNext));
     EXPECT_EQ(view.GetSelectionAnchor(), view.GetSelectionEnd()) << "no lower-case x in the program";
+    EXPECT_EQ(frame.messages, (std::vector<unsigned>{40072})) << "the not-found notice is on by default";
 }
 
 TEST_F(NcPaneTest, FindTextComesFromTheViewsFindCommand) {
