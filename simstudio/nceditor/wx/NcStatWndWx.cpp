@@ -13,6 +13,7 @@
 
 #include "platform/Utf8.h"
 #include "simstudio/settings/EnvValues.h"
+#include "simstudio/uikit/wx/QxFileDialog.h"
 #include "simstudiores/StringTable.h"
 
 #include <wx/app.h>
@@ -21,6 +22,8 @@
 #include <wx/wupdlock.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -116,6 +119,40 @@ void CNcStatWndWx::AfterLoad() {
     if (CNcPgnoTreeCtrl* tree = m_manager.GetPgnoTree()) tree->Fill(m_nChannel);
     m_manager.UpdateAllLabels();
     ShowLoadMessages();
+}
+
+long CNcStatWndWx::SaveFileAs(int file) {
+    if (NcRunningJobWord() & 0x1u) return 0;
+    constexpr int kNcProgramKind = 5;
+    CQxFileDialog dialog(false, this, kNcProgramKind, m_nChannel, false, -1, false);
+    if (dialog.DoModal() != wxID_OK || dialog.m_aPaths.empty()) return 0;
+    return SaveFileTo(file, dialog.m_aPaths.front());
+}
+
+long CNcStatWndWx::SaveFileTo(int file, const std::wstring& path) {
+    if (file < 0) file = m_pTabCtrl ? std::max(0, m_pTabCtrl->GetCurrent()) : 0;
+    if (path.empty() || file >= GetFileCount()) return -1;
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    std::error_code error;
+    // The store writes its file from the start: the old file stays whole beside it until the new
+    // one is written.
+    fs::path aside;
+    if (fs::is_regular_file(target, error)) {
+        aside = target;
+        aside += L".~save";
+        fs::rename(target, aside, error);
+        if (error) return -1;
+    }
+    const long status = CNcDataManager::GetInstance().Save(m_nChannel, file, path.c_str());
+    if (!aside.empty()) {
+        if (status != 0)
+            fs::rename(aside, target, error);
+        else
+            fs::remove(aside, error);
+    }
+    UpdateLabels();
+    return status;
 }
 
 long CNcStatWndWx::OpenFiles(int mode, const std::vector<std::wstring>& paths) {

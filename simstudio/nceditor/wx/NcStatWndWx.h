@@ -35,6 +35,12 @@ public:
     // the files that are not the program already, 2 empties it. 0 on success, the first failing
     // status, -1 when nothing was loaded.
     long OpenFiles(int mode, const std::vector<std::wstring>& paths = {});
+    // Asks for a path and saves file `file` (-1: the current tab) there; the store's status, 0 when
+    // the user cancels or while a single-block step runs.
+    long SaveFileAs(int file);
+    // Saves file `file` (-1: the current tab) to `path` through the store. A file already at `path`
+    // is moved aside, not truncated, and put back when the save fails; the store's status.
+    long SaveFileTo(int file, const std::wstring& path);
     // Makes `path` (empty: nothing) the program of file 0; the store's status, -1 without a file.
     long LoadFile(int file, const std::wstring& path);
     long ResetProgram() { return LoadFile(0, std::wstring()); }
