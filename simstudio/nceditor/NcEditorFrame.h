@@ -16,6 +16,9 @@ public:
     virtual void RedrawViews() {}
     // Shows the kernel's message list (after a kernel call failed).
     virtual void ShowMessageDialog() {}
+    // Shows the text of a string id as an information message; false leaves it to the caller's own
+    // message box.
+    virtual bool ShowInfoMessage(unsigned /*stringId*/) { return false; }
     // An NC pane got the focus: its channel and file become the current ones.
     virtual void SetCurrentChannel(long /*channel*/, long /*file*/) {}
 };

@@ -1,5 +1,7 @@
 #include "simstudio/nceditor/wx/NcStatManager.h"
 
+#include "simstudio/nceditor/NcBuffer.h"
+#include "simstudio/nceditor/wx/NcFindReplace.h"
 #include "simstudio/nceditor/wx/NcFrame.h"
 #include "simstudio/nceditor/wx/NcStatWndWx.h"
 #include "simstudio/nceditor/wx/NcView.h"
@@ -17,9 +19,12 @@ namespace {
 constexpr unsigned kPaneCaptionString = 20598;
 }
 
-CNcStatManager::CNcStatManager(wxWindow* mainFrame, wxAuiManager* dock) : m_pMainFrame(mainFrame), m_pDock(dock) {}
+CNcStatManager::CNcStatManager(wxWindow* mainFrame, wxAuiManager* dock)
+    : m_pMainFrame(mainFrame), m_pDock(dock), m_pSettings(&NcEditorDefaultSettings()) {}
 
 CNcStatManager::~CNcStatManager() {
+    // The dialog reports back to the manager while it goes: it must go first.
+    if (m_pFindDialog) m_pFindDialog->Destroy();
     for (CNcStatWndWx*& pane : m_panes) {
         if (!pane) continue;
         if (m_pDock && IsDocked(pane)) m_pDock->DetachPane(pane);
@@ -143,3 +148,61 @@ void CNcStatManager::SetActivePane(int channel) {
 }
 
 void CNcStatManager::SetFindText(const std::wstring& text) { m_findText = text.substr(0, 127); }
+
+void CNcStatManager::SetSettings(const EnvValues* settings) {
+    m_pSettings = settings ? settings : &NcEditorDefaultSettings();
+}
+
+bool CNcStatManager::ShowFindDialog(const std::wstring& text) {
+    if (!text.empty()) SetFindText(text);
+    if (m_pFindDialog) m_pFindDialog->Destroy();
+    auto* dialog = new CNcFindReplace(*this);
+    if (!dialog->Create()) {
+        delete dialog;
+        return false;
+    }
+    m_pFindDialog = dialog;
+    dialog->SetFindText(m_findText);
+    dialog->SetOptionFlags(m_nFindOptions);
+    if (m_nFindDialogX < 0 || m_nFindDialogY < 0) {
+        CNcStatWndWx* pane = GetPane(m_nActivePane);
+        if (pane) {
+            const wxRect rect = pane->GetScreenRect();
+            m_nFindDialogX = rect.GetRight() + 1;
+            m_nFindDialogY = rect.GetTop();
+        } else {
+            m_nFindDialogX = m_nFindDialogY = 0;
+        }
+    }
+    dialog->Move(m_nFindDialogX, m_nFindDialogY);
+    dialog->Show();
+    return true;
+}
+
+void CNcStatManager::OnFindDialogSearch(const std::wstring& text, int options, bool findNext) {
+    m_nFindOptions = options;
+    SetFindText(text);
+    if (!findNext) return;
+    CNcStatWndWx* pane = GetPane(m_nActivePane);
+    if (!pane) return;
+    pane->SetFindOptions(options);
+    pane->SetViewsSyncFlag(true);
+    OnCmdMsg(options & kFindForward ? kNcCmdFindNext : kNcCmdFindPrev);
+}
+
+long CNcStatManager::OnFindDialogMarkAll(const std::wstring& text, int options) {
+    m_nFindOptions = options;
+    SetFindText(text);
+    CNcStatWndWx* pane = GetPane(m_nActivePane);
+    if (!pane) return 0;
+    pane->SetFindOptions(options);
+    return pane->MarkAll();
+}
+
+void CNcStatManager::OnFindDialogDestroyed(CNcFindReplace* dialog, int x, int y) {
+    m_nFindDialogX = x;
+    m_nFindDialogY = y;
+    for (CNcStatWndWx* pane : m_panes)
+        if (pane) pane->SetViewsSyncFlag(false);
+    if (m_pFindDialog == dialog) m_pFindDialog = nullptr;
+}

@@ -6,6 +6,9 @@
 #include <array>
 #include <string>
 
+struct EnvValues;
+
+class CNcFindReplace;
 class CNcPgnoTreeCtrl;
 class CNcStatWndWx;
 class wxAuiManager;
@@ -66,6 +69,26 @@ public:
     int GetFindOptions() const { return m_nFindOptions; }
     void SetFindOptions(int options) { m_nFindOptions = options; }
 
+    // The NC editor settings the panes follow (the find notices); the defaults until given.
+    void SetSettings(const EnvValues* settings);
+    const EnvValues& GetSettings() const { return *m_pSettings; }
+
+    // Opens the find dialog with `text` (empty: the last find text), destroying an open one first,
+    // and places it where the last one was, else at the active pane's top right corner. False when
+    // the dialog could not be made.
+    bool ShowFindDialog(const std::wstring& text);
+    CNcFindReplace* GetFindDialog() const { return m_pFindDialog; }
+    int GetFindDialogX() const { return m_nFindDialogX; }
+    int GetFindDialogY() const { return m_nFindDialogY; }
+    // What the find dialog asks: keep its text and options; with `findNext` also search from the
+    // active pane's caret in the dialog's direction, the found text kept visible.
+    void OnFindDialogSearch(const std::wstring& text, int options, bool findNext);
+    // Keeps text and options and marks every matching line of the active pane; the line count.
+    long OnFindDialogMarkAll(const std::wstring& text, int options);
+    // The dialog is going: its position is kept for the next one and no view keeps its selection
+    // shown for it.
+    void OnFindDialogDestroyed(CNcFindReplace* dialog, int x, int y);
+
 private:
     static int ChannelOf(int id) { return id - kFirstPaneId; }
     static bool IsPaneId(int id) { return id >= kFirstPaneId && id < kFirstPaneId + kPaneCount; }
@@ -79,4 +102,8 @@ private:
     int m_nActivePane = 0;
     std::wstring m_findText;
     int m_nFindOptions = kFindForward;
+    const EnvValues* m_pSettings;
+    CNcFindReplace* m_pFindDialog = nullptr;
+    int m_nFindDialogX = -1;
+    int m_nFindDialogY = -1;
 };

@@ -11,12 +11,26 @@
 #include "nckernel/NcDataFindReplace.h"
 #include "nckernel/NcDataManager.h"
 
+#include "platform/Utf8.h"
+#include "simstudio/settings/EnvValues.h"
+#include "simstudio/uikit/wx/QxFileDialog.h"
+#include "simstudiores/StringTable.h"
+
+#include <wx/app.h>
 #include <wx/dnd.h>
+#include <wx/msgdlg.h>
 #include <wx/wupdlock.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 namespace {
+
+constexpr size_t kFindTextLimit = 128;
+// Bits of the NC editor's find option setting.
+constexpr unsigned kWrapNotice = 0x1, kNotFoundNotice = 0x2;
+constexpr unsigned kNotFoundString = 40072, kWrapString = 20652;
 
 // Files dropped on the pane or its tab control replace the pane's program.
 class NcPaneFileDrop : public wxFileDropTarget {
@@ -105,6 +119,40 @@ void CNcStatWndWx::AfterLoad() {
     if (CNcPgnoTreeCtrl* tree = m_manager.GetPgnoTree()) tree->Fill(m_nChannel);
     m_manager.UpdateAllLabels();
     ShowLoadMessages();
+}
+
+long CNcStatWndWx::SaveFileAs(int file) {
+    if (NcRunningJobWord() & 0x1u) return 0;
+    constexpr int kNcProgramKind = 5;
+    CQxFileDialog dialog(false, this, kNcProgramKind, m_nChannel, false, -1, false);
+    if (dialog.DoModal() != wxID_OK || dialog.m_aPaths.empty()) return 0;
+    return SaveFileTo(file, dialog.m_aPaths.front());
+}
+
+long CNcStatWndWx::SaveFileTo(int file, const std::wstring& path) {
+    if (file < 0) file = m_pTabCtrl ? std::max(0, m_pTabCtrl->GetCurrent()) : 0;
+    if (path.empty() || file >= GetFileCount()) return -1;
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    std::error_code error;
+    // The store writes its file from the start: the old file stays whole beside it until the new
+    // one is written.
+    fs::path aside;
+    if (fs::is_regular_file(target, error)) {
+        aside = target;
+        aside += L".~save";
+        fs::rename(target, aside, error);
+        if (error) return -1;
+    }
+    const long status = CNcDataManager::GetInstance().Save(m_nChannel, file, path.c_str());
+    if (!aside.empty()) {
+        if (status != 0)
+            fs::rename(aside, target, error);
+        else
+            fs::remove(aside, error);
+    }
+    UpdateLabels();
+    return status;
 }
 
 long CNcStatWndWx::OpenFiles(int mode, const std::vector<std::wstring>& paths) {
@@ -198,29 +246,89 @@ void CNcStatWndWx::RemoveFrameFile(CNcFrame* frame) {
     if (store.GetFileCount(m_nChannel, 1) > 0) store.RemoveData(m_nChannel, 0);
 }
 
-bool CNcStatWndWx::OpenFindDialog(const std::wstring& text) {
-    // The text becomes the one the next find-next looks for; there is no find dialog to open.
-    if (!text.empty()) m_manager.SetFindText(text);
-    return false;
-}
+bool CNcStatWndWx::OpenFindDialog(const std::wstring& text) { return m_manager.ShowFindDialog(text); }
 
 void CNcStatWndWx::FindFrom(int32_t file, int64_t line, int32_t index, bool forward) {
-    const std::wstring& text = m_manager.GetFindText();
-    CNcView* view = GetFileView(file);
-    if (text.empty() || !view) return;
-    const int options = m_manager.GetFindOptions();
-    CNcDataFindReplace finder(CNcDataManager::GetInstance(), m_nChannel, text);
-    finder.SetCase(options & CNcStatManager::kFindMatchCase ? 1 : 0);
-    finder.SetWord(options & CNcStatManager::kFindWholeWord ? 1 : 0);
-    finder.SetReverse(forward ? 0 : 1);
+    FindNext(file, line, index, !forward);
+}
+
+void CNcStatWndWx::FindNext(int32_t file, int64_t line, int32_t column, bool reverse) {
+    const std::wstring text = m_manager.GetFindText().substr(0, kFindTextLimit);
+    if (text.empty()) return;
+    CNcDataFindReplace finder = MakeFinder(text, reverse);
     long foundFile = file;
     long long foundLine = line;
-    long column = index;
-    if (!finder.FindNext(foundFile, foundLine, column) || column < 0) return;
+    long foundColumn = column;
+    const unsigned notices = static_cast<unsigned>(m_manager.GetSettings().NcEditorFindOption);
+    if (!finder.FindNext(foundFile, foundLine, foundColumn) || foundColumn < 0) {
+        if (notices & kNotFoundNotice) ShowInfo(kNotFoundString);
+        return;
+    }
+    if (notices & kWrapNotice) {
+        const bool samePlace = m_nWrapFile == file && m_nWrapLine == line && m_nWrapColumn == column;
+        if (finder.IsOtherFile() && !samePlace) {
+            m_nWrapFile = file;
+            m_nWrapLine = line;
+            m_nWrapColumn = column;
+            CNcView* view = GetFileView(file);
+            if (view) view->SetSelectionAlwaysShown(true);
+            ShowInfo(kWrapString);
+            if (view) {
+                view->SetSelectionAlwaysShown(false);
+                view->SetFocus();
+            }
+            return;
+        }
+        m_nWrapFile = -1;
+    }
     CNcView* target = GetFileView(static_cast<int>(foundFile));
     if (!target) return;
     m_pTabCtrl->SelectTab(static_cast<int>(foundFile), false);
-    target->SelectRange(static_cast<int32_t>(foundLine), column, column + static_cast<int32_t>(text.size()));
+    target->SelectRange(static_cast<int32_t>(foundLine), foundColumn, foundColumn + static_cast<int32_t>(text.size()));
+}
+
+long CNcStatWndWx::MarkAll() {
+    const std::wstring text = m_manager.GetFindText().substr(0, kFindTextLimit);
+    if (text.empty() || !m_doc) return 0;
+    CNcDataFindReplace finder = MakeFinder(text, false);
+    CNcBuffer& buffer = m_doc->GetBuffer();
+    long file = 0;
+    long long line = 0;
+    long column = 0;
+    long firstFile = -1;
+    long long firstLine = -1;
+    long count = 0;
+    while (finder.FindNext(file, line, column) && column >= 0) {
+        if (firstFile < 0) {
+            firstFile = file;
+            firstLine = line;
+        } else if (file == firstFile && line == firstLine) {
+            break;
+        }
+        // Only the pane's file has a buffer; setting its flag also sets the store's break point and
+        // redraws the line.
+        if (file == 0 && !(buffer.GetLineData(line).nFlags & kNcLineBreakPoint))
+            buffer.SetLineFlags(line, kNcLineBreakPoint, true);
+        ++count;
+        ++line;
+        column = 0;
+    }
+    return count;
+}
+
+CNcDataFindReplace CNcStatWndWx::MakeFinder(const std::wstring& text, bool reverse) const {
+    CNcDataFindReplace finder(CNcDataManager::GetInstance(), m_nChannel, text);
+    finder.SetCase(m_nFindOptions & CNcStatManager::kFindMatchCase ? 1 : 0);
+    finder.SetWord(m_nFindOptions & CNcStatManager::kFindWholeWord ? 1 : 0);
+    finder.SetReverse(reverse ? 1 : 0);
+    return finder;
+}
+
+void CNcStatWndWx::ShowInfo(unsigned stringId) {
+    INcEditorFrame* frame = GetNcEditorFrame();
+    if (frame && frame->ShowInfoMessage(stringId)) return;
+    wxMessageBox(wxString(platform::WideFromUtf8(simstudiores::LoadString(stringId))), wxTheApp->GetAppDisplayName(),
+                 wxOK | wxICON_INFORMATION, this);
 }
 
 void CNcStatWndWx::ClearBreakPoints() {

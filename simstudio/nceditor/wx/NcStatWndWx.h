@@ -14,6 +14,7 @@
 #include <vector>
 
 class CNcBuffer;
+class CNcDataFindReplace;
 class CNcDoc;
 class CNcFrame;
 class CNcStatManager;
@@ -34,6 +35,12 @@ public:
     // the files that are not the program already, 2 empties it. 0 on success, the first failing
     // status, -1 when nothing was loaded.
     long OpenFiles(int mode, const std::vector<std::wstring>& paths = {});
+    // Asks for a path and saves file `file` (-1: the current tab) there; the store's status, 0 when
+    // the user cancels or while a single-block step runs.
+    long SaveFileAs(int file);
+    // Saves file `file` (-1: the current tab) to `path` through the store. A file already at `path`
+    // is moved aside, not truncated, and put back when the save fails; the store's status.
+    long SaveFileTo(int file, const std::wstring& path);
     // Makes `path` (empty: nothing) the program of file 0; the store's status, -1 without a file.
     long LoadFile(int file, const std::wstring& path);
     long ResetProgram() { return LoadFile(0, std::wstring()); }
@@ -54,6 +61,13 @@ public:
     // What the views ask of their pane.
     bool OpenFindDialog(const std::wstring& text) override;
     void FindFrom(int32_t file, int64_t line, int32_t index, bool forward) override;
+    // Finds the manager's find text with the pane's options from (file, line, column) and selects
+    // it. A search that runs round the end tells the user once when the settings ask for it; the
+    // same search repeated from the same place goes on.
+    void FindNext(int32_t file, int64_t line, int32_t column, bool reverse);
+    // Sets a break point on every line that holds the find text; the number of such lines, those
+    // that had one already included.
+    long MarkAll();
     void ClearBreakPoints() override;
     void ClearBookmarks() override;
     void Activate(int32_t channel, int32_t file) override;
@@ -74,6 +88,8 @@ private:
     long CreateFile();
     void AfterLoad();
     void OnSetFocus(wxFocusEvent& event);
+    CNcDataFindReplace MakeFinder(const std::wstring& text, bool reverse) const;
+    void ShowInfo(unsigned stringId);
 
     CNcStatManager& m_manager;
     int m_nChannel = -1;
@@ -84,4 +100,8 @@ private:
     CNcFrame* m_frame = nullptr;
     std::unique_ptr<CNcStatWnd> m_files;
     int m_nFindOptions = 1;
+    // Where the last search that ran round the end started; file -1 for none.
+    int32_t m_nWrapFile = -1;
+    int64_t m_nWrapLine = 0;
+    int32_t m_nWrapColumn = 0;
 };

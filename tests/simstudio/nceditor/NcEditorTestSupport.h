@@ -30,6 +30,12 @@ struct FakeFrame : INcEditorFrame {
         intptr_t lParam;
     };
     std::vector<Post> posts;
+    // The information messages asked for, by string id; none is shown.
+    std::vector<unsigned> messages;
+    bool ShowInfoMessage(unsigned stringId) override {
+        messages.push_back(stringId);
+        return true;
+    }
     uint32_t RunningJobWord() const override { return job; }
     uint32_t InteractionModeWord() const override { return interaction; }
     bool IsBatchOrAutoRun() const override { return batch; }

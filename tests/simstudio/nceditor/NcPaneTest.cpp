@@ -19,6 +19,7 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -186,17 +187,18 @@ TEST_F(NcPaneTest, FindNextAndPreviousThroughThePaneSelectTheMatch) {
     ASSERT_TRUE(view.OnCommand(kNcCmdFindPrev));
     EXPECT_EQ(view.GetSelectionAnchor(), (NcPos{3, 1}));
     // Whole words and matching case.
-    manager->SetFindOptions(CNcStatManager::kFindForward | CNcStatManager::kFindWholeWord);
+    pane.SetFindOptions(CNcStatManager::kFindForward | CNcStatManager::kFindWholeWord);
     view.GoToLine(0, false);
     ASSERT_TRUE(view.OnCommand(kNcCmdFindNext));
     EXPECT_EQ(view.GetSelectionAnchor(), (NcPos{3, 1}));
     ASSERT_TRUE(view.OnCommand(kNcCmdFindNext));
     EXPECT_EQ(view.GetSelectionAnchor(), (NcPos{3, 1})) << "X200 is another word: the search runs round";
-    manager->SetFindOptions(CNcStatManager::kFindForward | CNcStatManager::kFindMatchCase);
+    pane.SetFindOptions(CNcStatManager::kFindForward | CNcStatManager::kFindMatchCase);
     manager->SetFindText(L"x1");
     view.GoToLine(0, false);
     ASSERT_TRUE(view.OnCommand(kNcCmdFindNext));
     EXPECT_EQ(view.GetSelectionAnchor(), view.GetSelectionEnd()) << "no lower-case x in the program";
+    EXPECT_EQ(frame.messages, (std::vector<unsigned>{40072})) << "the not-found notice is on by default";
 }
 
 TEST_F(NcPaneTest, FindTextComesFromTheViewsFindCommand) {
@@ -304,3 +306,67 @@ TEST_F(NcPaneTest, BookmarkJumpsOfTheFrame) {
 }
 
 } // namespace
+
+namespace {
+
+std::string PaneFileBytes(const std::wstring& path) {
+    std::ifstream in(std::filesystem::path(path), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+TEST_F(NcPaneTest, SaveAsWritesTheEditedTextAndRenamesTheFile) {
+    CNcStatWndWx& pane = PaneOf(0);
+    const std::wstring source = WriteProgram("save-src", "G0 X1\nM30\n");
+    ASSERT_EQ(pane.OpenFiles(CNcStatWnd::kReplace, {source}), 0);
+    CNcBuffer& buffer = *pane.GetFileView(0)->GetBuffer();
+    int64_t endLine = 0;
+    int32_t endColumn = 0;
+    ASSERT_TRUE(buffer.InsertText(1, 0, L"N5 ", endLine, endColumn));
+    // An older file at the target is replaced whole, however long it was.
+    const std::wstring target = WriteProgram("save-dst", std::string(4000, 'Z'));
+    ASSERT_EQ(pane.SaveFileTo(-1, target), 0);
+    EXPECT_EQ(PaneFileBytes(target), "G0 X1\r\nN5 M30\r\n") << "the store ends its lines with CR LF";
+    EXPECT_EQ(PaneFileBytes(source), "G0 X1\nM30\n") << "the file it came from is untouched";
+    std::wstring name;
+    store.GetFileName(0, 0, name);
+    EXPECT_EQ(name, target);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(target + L".~save"))) << "nothing is left beside it";
+    // A new file is made where none was.
+    const std::wstring fresh = std::filesystem::path(target).replace_filename("ncpane-fresh.nc").wstring();
+    files.push_back(fresh);
+    ASSERT_EQ(pane.SaveFileTo(0, fresh), 0);
+    EXPECT_EQ(PaneFileBytes(fresh), "G0 X1\r\nN5 M30\r\n") << "the store ends its lines with CR LF";
+}
+
+TEST_F(NcPaneTest, AFailedSaveKeepsTheOldFile) {
+    CNcStatWndWx& pane = PaneOf(0);
+    const std::wstring path = WriteProgram("save-keep", "G0 X1\nM30\n");
+    ASSERT_EQ(pane.OpenFiles(CNcStatWnd::kReplace, {path}), 0);
+    CNcBuffer& buffer = *pane.GetFileView(0)->GetBuffer();
+    int64_t endLine = 0;
+    int32_t endColumn = 0;
+    ASSERT_TRUE(buffer.InsertText(0, 0, L"N1 ", endLine, endColumn));
+    // A folder is no file to save to: nothing there is moved or lost.
+    const std::filesystem::path folder = std::filesystem::path(path).replace_filename("ncpane-folder");
+    std::filesystem::create_directory(folder);
+    EXPECT_NE(pane.SaveFileTo(0, folder.wstring()), 0);
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    std::filesystem::remove(folder);
+    EXPECT_EQ(pane.SaveFileTo(0, std::wstring()), -1);
+    // The store no longer holds the file: its save fails and the old file comes back whole.
+    store.RemoveData(0, 0);
+    EXPECT_NE(pane.SaveFileTo(0, path), 0);
+    EXPECT_EQ(PaneFileBytes(path), "G0 X1\nM30\n");
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(path + L".~save")));
+    ASSERT_EQ(store.InsertData(0, 0), 0);
+    pane.RenumberFiles();
+}
+
+TEST_F(NcPaneTest, SaveAsDoesNothingDuringASingleBlockStep) {
+    CNcStatWndWx& pane = PaneOf(0);
+    frame.job = 0x1;
+    EXPECT_EQ(pane.SaveFileAs(-1), 0);
+    frame.job = 0;
+}
