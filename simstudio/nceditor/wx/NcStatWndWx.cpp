@@ -22,7 +22,6 @@
 #include <wx/wupdlock.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <system_error>
 
 namespace {
@@ -132,25 +131,9 @@ long CNcStatWndWx::SaveFileAs(int file) {
 long CNcStatWndWx::SaveFileTo(int file, const std::wstring& path) {
     if (file < 0) file = m_pTabCtrl ? std::max(0, m_pTabCtrl->GetCurrent()) : 0;
     if (path.empty() || file >= GetFileCount()) return -1;
-    namespace fs = std::filesystem;
-    const fs::path target(path);
-    std::error_code error;
-    // The store writes its file from the start: the old file stays whole beside it until the new
-    // one is written.
-    fs::path aside;
-    if (fs::is_regular_file(target, error)) {
-        aside = target;
-        aside += L".~save";
-        fs::rename(target, aside, error);
-        if (error) return -1;
-    }
+    // The store writes through a temporary copy that replaces the file only once it is whole (and
+    // keeps a link and the file's permissions): a failed save leaves the old file as it was.
     const long status = CNcDataManager::GetInstance().Save(m_nChannel, file, path.c_str());
-    if (!aside.empty()) {
-        if (status != 0)
-            fs::rename(aside, target, error);
-        else
-            fs::remove(aside, error);
-    }
     UpdateLabels();
     return status;
 }

@@ -359,7 +359,6 @@ TEST_F(NcPaneTest, AFailedSaveKeepsTheOldFile) {
     store.RemoveData(0, 0);
     EXPECT_NE(pane.SaveFileTo(0, path), 0);
     EXPECT_EQ(PaneFileBytes(path), "G0 X1\nM30\n");
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(path + L".~save")));
     ASSERT_EQ(store.InsertData(0, 0), 0);
     pane.RenumberFiles();
 }
