@@ -30,8 +30,9 @@ NCKERNEL_API long guiPickQxView(long index, long flags, long x, long y);
 // Appends the n-th shown element (from 0) to the pack at its fill counters: kind flags and item id
 // as longs (lValue[0] += 2), the picked point and four further points in work coordinates as triples
 // of dValueEx (lValue[6] += 5), four values (lValue[2] += 4) and the name into text slot lValue[3].
-// The points are the picked point, segment start, segment end, arc centre and surface normal; the
-// values the length, arc radius and the two further values of the record. 0; -1 for a bad n, a null
+// The points are the picked point, segment start, segment end, arc centre and surface normal (the
+// normal only turned into the work frame); the values the length, arc radius and the two further
+// values of the record. 0; -1 for a bad n, a null
 // pack or a pack without room for the element.
 NCKERNEL_API long guiGetPickElm(long n, tagGUIPackParams* pack);
 // 1 when the lathe-diameter setting is 1, else 0.
@@ -54,7 +55,7 @@ NCKERNEL_API long guiBuildPickDetail();
 // arc, a move, near the move's end), ints (tool, contact kind, section), values[0..9] (feed per
 // revolution, F, S, nose radius, cusp, arc radius, tool diameter, tool value, wall radius, tool
 // radius) and points[0..7] (tool direction, arc centre, stock point, move end, near point, stock
-// normal, move start, move end). Any output may be null. 0; -1 for a bad n or a missing detail (the
+// normal, move start, move end; in work coordinates but the near point, directions only turned). Any output may be null. 0; -1 for a bad n or a missing detail (the
 // kind is written once the element is found).
 NCKERNEL_API long guiGetPickDetail(long n, long* kind, int16_t* flags, long* ints, double* values, qxpos* points);
 // 0 when element n's detail holds at least one machined hole, else -1; the count (may be null)

@@ -6,7 +6,6 @@
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/interp/NcTextBuffer.h"
-#include "nckernel/coords/ChannelState.h"
 #include "nckernel/views/PickDetail.h"
 #include "nckernel/views/RelativePick.h"
 #include "nckernel/workactions/WorkJigItems.h"
@@ -35,6 +34,13 @@ qxpos ToWork(const qxpos& machine) {
     qxpos w{};
     ConvertPickPointToWork(&w, machine);
     return w;
+}
+
+// Directions (normals, the tool axis) turn with the work frame but do not move with its origin.
+qxpos DirectionToWork(const qxpos& machine) {
+    const qxpos origin = ToWork(qxpos{0, 0, 0});
+    const qxpos w = ToWork(machine);
+    return {w.x - origin.x, w.y - origin.y, w.z - origin.z};
 }
 
 void PutPoint(double* out, const qxpos& p) {
@@ -101,9 +107,10 @@ long guiGetPickElm(long n, tagGUIPackParams* pack) {
     pack->lValue[8 + longs] = r->kind;
     pack->lValue[9 + longs] = r->objectIndex;
     pack->lValue[0] = longs + 2;
-    const qxpos five[5] = {r->point, r->segmentStart, r->segmentEnd, r->centre, r->normal};
-    for (int i = 0; i < 5; ++i)
-        PutPoint(pack->dValueEx + 3 * (points + i), ToWork(five[i]));
+    const qxpos four[4] = {r->point, r->segmentStart, r->segmentEnd, r->centre};
+    for (int i = 0; i < 4; ++i)
+        PutPoint(pack->dValueEx + 3 * (points + i), ToWork(four[i]));
+    PutPoint(pack->dValueEx + 3 * (points + 4), DirectionToWork(r->normal));
     pack->lValue[6] = points + 5;
     const double values[4] = {r->length, r->radius, r->startPhase, r->endPhase};
     for (int i = 0; i < 4; ++i)
@@ -227,12 +234,12 @@ long guiGetPickDetail(long n, long* kind, int16_t* flags, long* ints, double* va
     if (points) {
         const double* m = DetailPosture(d);
         const qxpos down{m[3] - m[2], m[7] - m[6], m[11] - m[10]};
-        points[0] = std::abs(MachinePlane()) == 10 ? down : ToWork(down);
+        points[0] = DirectionToWork(down);
         points[1] = ToWork(d.CentrePoint);
         points[2] = ToWork(d.PickPoint);
         points[3] = ToWork(d.EndPoint);
         points[4] = d.NearPoint;
-        points[5] = ToWork(d.PickNormal);
+        points[5] = DirectionToWork(d.PickNormal);
         points[6] = ToWork(d.StartPoint);
         points[7] = ToWork(d.EndPoint);
     }

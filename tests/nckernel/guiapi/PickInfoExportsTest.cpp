@@ -3,9 +3,11 @@
 // points kept for the pick pane. The records are built by hand so that every field is known.
 
 #include "nckernel/GuiPick.h"
+#include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/PickServices.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/NcTextBuffer.h"
+#include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/views/PickDetail.h"
 #include "nckernel/views/RelativePick.h"
 #include "nckernel/workactions/WorkJigItems.h"
@@ -103,6 +105,40 @@ TEST_F(PickInfoExports, TwoElementsAppendToOnePack) {
     EXPECT_EQ(pack->dValueEx[17], 7);
     EXPECT_EQ(pack->dValue[4], 0);
     EXPECT_EQ(PackName(*pack, 2), u"sea") << "the second name overwrites the first";
+}
+
+TEST_F(PickInfoExports, PointsAreHandedOutInWorkCoordinates) {
+    ThreeRecords();
+    GetKernelPickState().records->next->normal = {1, 0, 0};
+    ChannelState& channel = CurrentChannelState();
+    double saved[16];
+    std::copy_n(channel.programTransformInverse, 16, saved);
+    const int savedPlane = GetNcMachineSettings().workTablePlane;
+    // Machine to work: a quarter turn about z (x' = -y, y' = x) and a shift of (100, 0, -50).
+    const double m[16] = {0, -1, 0, 100, 1, 0, 0, 0, 0, 0, 1, -50, 0, 0, 0, 1};
+    std::copy_n(m, 16, channel.programTransformInverse);
+    GetNcMachineSettings().workTablePlane = 17;
+    auto pack = std::make_unique<tagGUIPackParams>();
+    const long result = guiGetPickElm(0, pack.get());
+    // On the XY table plane code 10 the machine points are handed out as they are.
+    GetNcMachineSettings().workTablePlane = 10;
+    auto plain = std::make_unique<tagGUIPackParams>();
+    guiGetPickElm(0, plain.get());
+    std::copy_n(saved, 16, channel.programTransformInverse);
+    GetNcMachineSettings().workTablePlane = savedPlane;
+    ASSERT_EQ(result, 0);
+    // Picked point (1, 2, 3) and segment end (4, 0, 0).
+    const double want[3] = {98, 1, -47};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(pack->dValueEx[i], want[i]) << i;
+    EXPECT_EQ(pack->dValueEx[6], 100);
+    EXPECT_EQ(pack->dValueEx[7], 4);
+    // The normal (1, 0, 0) turns with the frame but does not move with its origin.
+    EXPECT_EQ(pack->dValueEx[12], 0);
+    EXPECT_EQ(pack->dValueEx[13], 1);
+    EXPECT_EQ(pack->dValueEx[14], 0);
+    EXPECT_EQ(plain->dValueEx[0], 1);
+    EXPECT_EQ(plain->dValueEx[7], 0);
 }
 
 TEST_F(PickInfoExports, BadCallsWriteNothing) {
