@@ -19,6 +19,14 @@ void SetBoundPositionSource(BoundPositionSource source);
 // Zero: the values bound to X, Y and Z (0 where none is bound, or under 1e-10). Returns out.
 double* PickBasePosition(double* out, int fromChannel);
 
+// A hole that a picked move machined: the tool and cutting values and two positions in the program
+// text (the second 0 when there is none).
+struct PickHoleEntry {
+    int32_t ToolNumber = 0;
+    double Feed = 0.0, Speed = 0.0;
+    int64_t TextPosition = 0, SecondPosition = 0;
+};
+
 // Cutting data of a pick: which move cut a picked point, with which tool and cutting values.
 struct PickDetail {
     int32_t HasData = 0;
@@ -46,6 +54,7 @@ struct PickDetail {
     double ArcRadius = 0.0;     // 0 for a straight move
     qxpos MoveVector{}, NearPoint{}, UnitDirection{}, ToolAxis{};
     double FrameMatrices[32] = {}; // the tool posture and the tool frame, as stored
+    std::vector<PickHoleEntry> Holes;
 };
 
 // One picked or candidate element. `count` and `points` are its polyline (x, y, z each).

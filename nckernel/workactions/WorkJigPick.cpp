@@ -64,6 +64,8 @@ int PickJigsAndChucks(QxViewCtx* view) {
     if (PickRecord* record = CreateRayHitPickRecord(kWorkHoldingPick, best.point, best.normal, best.depth)) {
         std::wcsncpy(record->text, best.item->name, 255);
         record->text[255] = 0;
+        // The pick pane finds the item's work zero by this id.
+        record->objectIndex = best.item->id;
     }
     return 1;
 }

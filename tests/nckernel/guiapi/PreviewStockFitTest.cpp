@@ -12,7 +12,7 @@
 
 namespace {
 
-class PreviewStockFit : public StockSlotTest {};
+class PreviewStockFit : public stockslots::StockSlotTest {};
 
 TEST_F(PreviewStockFit, TheEditedStocksBodyWithTheOriginInside) {
     // 100 x 80 x 50 standing on Z 30.
