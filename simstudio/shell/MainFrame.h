@@ -33,6 +33,10 @@ public:
     virtual void StartTimer(unsigned id, unsigned intervalMs) = 0;
     virtual void StopTimer(unsigned id) = 0;
     virtual bool MouseCaptured() const = 0;
+    // The window's panes follow the frame's refreshes; headless there are none.
+    virtual void RefreshMessagePane() {}
+    virtual void RepaintNcPanes() {}
+    virtual void RefreshDataPanes() {}
 };
 
 class CMainFrame : public BatchKernelForward, public IJobFrame, public IJobWindow {
@@ -55,6 +59,8 @@ public:
     platform::QueueNotificationSink& Queue() { return m_queue; }
     platform::TimerTable& Timers() { return m_timers; }
     bool IsClosed() const { return m_bClosed; }
+    IShellKernel& Kernel() { return m_kernel; }
+    const std::wstring& ProjectPath() const { return m_strProjectPath; }
     // The window whose event loop delivers the frame's messages (posted through `sink`, from any
     // thread) and runs its timers; null for both goes back to the headless queue.
     void AttachWindow(IFrameWindow* window, platform::INotificationSink* sink);
@@ -82,6 +88,10 @@ public:
     long OnWorkRecorderStored(std::intptr_t limitReached);
     void RepaintNcPanes();
     void RefreshDataPanes();
+    // The message pane re-reads the kernel's messages: headless the new ones are printed.
+    void RefreshMessagePane();
+    // The per-user data folder with its separator.
+    std::wstring UserDataFolder() const;
 
     // ---- simulation ----
     // The running-job word := (word & ~clear) | set; 0 when that changed nothing.
@@ -368,10 +378,6 @@ private:
     long OnManualIndexHead(std::intptr_t lparam);
     // Commands 33005, 33003, 33004: the pick attribute 0, 1 or 2 to the kernel.
     void OnPickAttribute(std::uint32_t attr);
-    // The message pane re-reads the kernel's messages: headless the new ones are printed.
-    void RefreshMessagePane();
-    // The per-user data folder with its separator.
-    std::wstring UserDataFolder() const;
     // A line for the error stream; during a batch it also goes to the batch log.
     void ErrLine(const std::wstring& line);
 

@@ -1,4 +1,5 @@
 #include "simstudio/shell/wx/MainFrameWnd.h"
+#include "simstudio/shell/wx/MainFrameWndPanes.h"
 
 #include "nckernel/GuiPostures.h"
 #include "nckernel/GuiSettings.h"
@@ -109,6 +110,8 @@ CMainFrameWnd::CMainFrameWnd(CMainFrame& frame, const Options& options)
     m_manager.AddPane(GetClientWindow(), wxAuiPaneInfo().Name("views").CenterPane().PaneBorder(false));
     CreateMenuBar();
     if (!CreateBars() || !CreateStatusBar()) return;
+    if (!CreateDockingWindows()) return;
+    DockPanes();
     AddToolBarList();
     // The layout the last run left: bars and view placements.
     for (CQxToolBarEx* bar : m_toolBars)
@@ -135,6 +138,12 @@ CMainFrameWnd::~CMainFrameWnd() {
     }
     for (auto& [id, timer] : m_timers)
         timer->Stop();
+    // The panes call back into their host, which goes with this window: they go first.
+    for (wxWindow* pane : std::initializer_list<wxWindow*>{m_pMessage, m_pFileView, m_pCoordWatch}) {
+        if (pane == nullptr) continue;
+        m_manager.DetachPane(pane);
+        delete pane;
+    }
     m_manager.UnInit();
 }
 
@@ -322,6 +331,8 @@ void CMainFrameWnd::OnTimerEvent(wxTimerEvent& event) {
 void CMainFrameWnd::AfterFrameWork() {
     if (m_bDestroying) return;
     ShowJobStatus();
+    // Clicks in the message pane jump only while no job runs.
+    if (m_pMessage) m_pMessage->SetLock(m_frame.Job() == nullptr);
     // The start-up's project loads are done: the views take the layout and planes they left.
     if (!m_bStartupSeen && m_frame.StartupDone()) {
         m_bStartupSeen = true;

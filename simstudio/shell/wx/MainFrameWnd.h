@@ -20,6 +20,10 @@
 #include <vector>
 
 class CChildFrame;
+class CCoordWatch;
+class CFileView;
+class CMessageWnd;
+class FramePaneHost;
 class CQxStatusBarEx;
 class CQxToolBarEx;
 class wxGauge;
@@ -69,6 +73,15 @@ public:
     void ShowJobStatus();
     // Panes 7, 8 and 9 show "CAP", "NUM" and "SCRL" while the lock is on.
     void ShowLockKeys();
+
+    // ---- dockable panes ----
+    CMessageWnd* MessagePane() const { return m_pMessage; }
+    CFileView* FileViewPane() const { return m_pFileView; }
+    CCoordWatch* CoordWatchPane() const { return m_pCoordWatch; }
+    // The docking name of a pane: its id as text, so that the saved layout keys on the ids.
+    static wxString PaneName(int paneId);
+    // The panes in their docking order: the docking manager's name of each pane that is docked.
+    std::vector<wxString> DockedPaneNames() const;
 
     // ---- views ----
     void OpenNewView();
@@ -126,7 +139,7 @@ public:
     void SyncPostureChecks() override {}
     void SelectWorkViewCommand(int command) override { m_nWorkViewCommand = command; }
     CQxKeyMouseBind* KeyMouseBindings() override { return m_options.bindings; }
-    void RefreshMessages() override {}
+    void RefreshMessages() override;
     void PostToMainFrame(std::uint32_t message, std::intptr_t wParam) override;
     void SendToMainWindow(std::uint32_t message, std::intptr_t wParam) override;
     std::int16_t& KernelRedrawFlag() override { return m_frame.KernelRedrawFlag(); }
@@ -141,6 +154,9 @@ public:
     void StartTimer(unsigned id, unsigned intervalMs) override;
     void StopTimer(unsigned id) override;
     bool MouseCaptured() const override;
+    void RefreshMessagePane() override;
+    void RepaintNcPanes() override;
+    void RefreshDataPanes() override;
     bool TimerRunning(unsigned id) const;
     // The toolkit timer behind a frame timer; null before the frame first set it.
     wxTimer* Timer(unsigned id) const;
@@ -150,6 +166,10 @@ protected:
 
 private:
     bool CreateBars();
+    // The dockable panes in their creation order; false at the first that cannot be made.
+    bool CreateDockingWindows();
+    // Docking on every side for each pane, then the panes' places in their docking order.
+    void DockPanes();
     bool CreateStatusBar();
     void CreateMenuBar();
     // The View menu lists the tool bars the frame offers, each checked while it shows.
@@ -174,6 +194,10 @@ private:
     Options m_options;
     wxAuiManager m_manager;
     std::unique_ptr<FrameEventSink> m_pSink;
+    std::unique_ptr<FramePaneHost> m_pPaneHost;
+    CMessageWnd* m_pMessage = nullptr;
+    CFileView* m_pFileView = nullptr;
+    CCoordWatch* m_pCoordWatch = nullptr;
     std::array<CQxToolBarEx*, kToolBarCount> m_toolBars{};
     CQxStatusBarEx* m_pStatusBar = nullptr;
     wxGauge* m_pGauge = nullptr;

@@ -7,7 +7,13 @@
 #include "RecordingHost.h"
 #include "ShellTestSupport.h"
 #include "ViewKernelSession.h"
+#include "nckernel/GuiMessages.h"
+#include "nckernel/nctext/NcMessageList.h"
 #include "simstudio/shell/ShellMessages.h"
+#include "simstudio/shell/wx/CoordWatch.h"
+#include "simstudio/shell/wx/FileView.h"
+#include "simstudio/shell/wx/MessageWnd.h"
+#include "simstudio/uikit/wx/QxListCtrlEx.h"
 #include "simstudio/shell/wx/ChildFrame.h"
 #include "simstudio/shell/wx/MainFrameWnd.h"
 #include "simstudio/shell/wx/SimstudioView.h"
@@ -21,6 +27,7 @@
 #include <wx/glcanvas.h>
 #include <wx/timer.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <thread>
 #include <vector>
@@ -429,3 +436,56 @@ TEST_F(MainWindowTest, HidingAllPanesCanKeepTheToolBars) {
 }
 
 } // namespace
+
+TEST_F(MainWindowTest, InformationPanesAreDockedInOrderAndNamedByTheirIds) {
+    Open();
+    wxAuiManager& dock = window->DockManager();
+    struct Expected {
+        wxWindow* pane;
+        int id;
+        std::uint32_t caption;
+        bool shown;
+    };
+    const Expected panes[] = {{window->MessagePane(), 149, 157, true},
+                              {window->FileViewPane(), 133, 155, true},
+                              {window->CoordWatchPane(), 32974, 339, false}};
+    for (const Expected& e : panes) {
+        ASSERT_NE(e.pane, nullptr) << e.id;
+        const wxAuiPaneInfo& info = dock.GetPane(CMainFrameWnd::PaneName(e.id));
+        ASSERT_TRUE(info.IsOk()) << e.id;
+        EXPECT_EQ(info.window, e.pane) << e.id;
+        EXPECT_EQ(info.caption, wxString::FromUTF8(std::string(simstudiores::LoadString(e.caption)))) << e.id;
+        EXPECT_EQ(info.IsShown(), e.shown) << e.id;
+        EXPECT_TRUE(info.IsDockable() && info.IsFloatable()) << e.id;
+    }
+    // The loaded-files pane sits left of the message pane in the bottom row; the coordinate watch
+    // goes left.
+    EXPECT_EQ(dock.GetPane("149").dock_direction, wxAUI_DOCK_BOTTOM);
+    EXPECT_EQ(dock.GetPane("133").dock_direction, wxAUI_DOCK_BOTTOM);
+    EXPECT_EQ(dock.GetPane("133").dock_row, dock.GetPane("149").dock_row);
+    EXPECT_EQ(dock.GetPane("32974").dock_direction, wxAUI_DOCK_LEFT);
+    EXPECT_EQ(dock.GetPane("32974").best_size, wxSize(260, 200));
+    const std::vector<wxString> order = window->DockedPaneNames();
+    const auto at = [&order](const char* name) { return std::find(order.begin(), order.end(), name) - order.begin(); };
+    EXPECT_LT(at("133"), at("149"));
+    EXPECT_LT(at("149"), at("32974"));
+    EXPECT_LT(at("32974"), static_cast<long>(order.size()));
+}
+
+TEST_F(MainWindowTest, KernelMessageReachesTheMessagePaneAfterTheFramesRefresh) {
+    Open();
+    CMessageWnd* pane = window->MessagePane();
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->List()->GetItemCount(), 0);
+    guiSetMessageStr(L"spindle not started");
+    // Nothing shows before the frame refreshes.
+    EXPECT_EQ(pane->List()->GetItemCount(), 0);
+    frame.Dispatch(ShellMessage::kExecDone, 0, 0);
+    ASSERT_EQ(pane->List()->GetItemCount(), 1);
+    EXPECT_EQ(pane->List()->GetCellInfo(0, 0)->strText, L"spindle not started");
+    // The view's request goes the same way.
+    guiSetMessageStr(L"second");
+    window->RefreshMessages();
+    EXPECT_EQ(pane->List()->GetItemCount(), 2);
+    FreeMessageList();
+}
