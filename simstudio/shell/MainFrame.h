@@ -37,6 +37,11 @@ public:
     virtual void RefreshMessagePane() {}
     virtual void RepaintNcPanes() {}
     virtual void RefreshDataPanes() {}
+    // Opens NC files into the channel's pane (the program replaced by them); false when the window
+    // has no panes and the kernel is to load them itself.
+    virtual bool OpenNcFiles(int /*channel*/, const std::vector<std::wstring>& /*paths*/, long& /*status*/) {
+        return false;
+    }
 };
 
 class CMainFrame : public BatchKernelForward, public IJobFrame, public IJobWindow {

@@ -139,11 +139,7 @@ CMainFrameWnd::~CMainFrameWnd() {
     for (auto& [id, timer] : m_timers)
         timer->Stop();
     // The panes call back into their host, which goes with this window: they go first.
-    for (wxWindow* pane : std::initializer_list<wxWindow*>{m_pMessage, m_pFileView, m_pCoordWatch}) {
-        if (pane == nullptr) continue;
-        m_manager.DetachPane(pane);
-        delete pane;
-    }
+    DestroyPanes();
     m_manager.UnInit();
 }
 
@@ -294,7 +290,8 @@ void CMainFrameWnd::ShowLockKeys() {
 
 void CMainFrameWnd::OnFrameMessage(wxThreadEvent& event) {
     const auto message = event.GetPayload<FrameMessage>();
-    if (!m_frame.IsClosed()) m_frame.Dispatch(message.message, message.wparam, message.lparam);
+    if (!m_frame.IsClosed() && !OnPaneMessage(message.message, message.wparam, message.lparam))
+        m_frame.Dispatch(message.message, message.wparam, message.lparam);
     AfterFrameWork();
 }
 
@@ -485,6 +482,7 @@ void CMainFrameWnd::OnCommand(int id) {
         if (!stepping) m_nViewLayoutCommand = static_cast<unsigned>(id);
         return;
     }
+    if (OnPaneCommand(id)) return;
     if (!m_frame.IsClosed()) m_frame.Dispatch(ShellMessage::kCommand, static_cast<std::uintptr_t>(id), 0);
     AfterFrameWork();
 }

@@ -24,6 +24,8 @@ class CCoordWatch;
 class CFileView;
 class CMessageWnd;
 class FramePaneHost;
+class CNcPgnoWnd;
+class CNcStatManager;
 class CQxStatusBarEx;
 class CQxToolBarEx;
 class wxGauge;
@@ -46,6 +48,10 @@ public:
     static constexpr int kCmdWindowList = 131;
     // Menu items of the View menu's tool-bar list: this id plus the bar's number (1 to 13).
     static constexpr int kToolBarListItem = 29000;
+    static constexpr int kNcPgnoPaneId = 197;
+    // The program-number pane's own commands and the message of its marker jumps (wParam 1).
+    static constexpr int kCmdPgnoFirst = 33114, kCmdPgnoSecond = 33115;
+    static constexpr unsigned kMsgPgnoMarker = 11054;
 
     struct Options {
         std::uint32_t productMode = 0;
@@ -78,6 +84,15 @@ public:
     CMessageWnd* MessagePane() const { return m_pMessage; }
     CFileView* FileViewPane() const { return m_pFileView; }
     CCoordWatch* CoordWatchPane() const { return m_pCoordWatch; }
+    CNcStatManager* NcStatManager() const { return m_pNcStatManager.get(); }
+    CNcPgnoWnd* NcPgnoPane() const { return m_pNcPgno; }
+    // The channel and file of the NC pane that last had the focus.
+    long CurrentNcChannel() const { return m_nNcChannel; }
+    long CurrentNcFile() const { return m_nNcFile; }
+    void SetCurrentNcChannel(long channel, long file) {
+        m_nNcChannel = channel;
+        m_nNcFile = file;
+    }
     // The docking name of a pane: its id as text, so that the saved layout keys on the ids.
     static wxString PaneName(int paneId);
     // The panes in their docking order: the docking manager's name of each pane that is docked.
@@ -157,6 +172,7 @@ public:
     void RefreshMessagePane() override;
     void RepaintNcPanes() override;
     void RefreshDataPanes() override;
+    bool OpenNcFiles(int channel, const std::vector<std::wstring>& paths, long& status) override;
     bool TimerRunning(unsigned id) const;
     // The toolkit timer behind a frame timer; null before the frame first set it.
     wxTimer* Timer(unsigned id) const;
@@ -170,6 +186,10 @@ private:
     bool CreateDockingWindows();
     // Docking on every side for each pane, then the panes' places in their docking order.
     void DockPanes();
+    // Commands and messages the panes take before the frame; true when one did.
+    bool OnPaneCommand(int id);
+    bool OnPaneMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lparam);
+    void DestroyPanes();
     bool CreateStatusBar();
     void CreateMenuBar();
     // The View menu lists the tool bars the frame offers, each checked while it shows.
@@ -198,6 +218,10 @@ private:
     CMessageWnd* m_pMessage = nullptr;
     CFileView* m_pFileView = nullptr;
     CCoordWatch* m_pCoordWatch = nullptr;
+    CNcPgnoWnd* m_pNcPgno = nullptr;
+    std::unique_ptr<CNcStatManager> m_pNcStatManager;
+    long m_nNcChannel = 0;
+    long m_nNcFile = 0;
     std::array<CQxToolBarEx*, kToolBarCount> m_toolBars{};
     CQxStatusBarEx* m_pStatusBar = nullptr;
     wxGauge* m_pGauge = nullptr;

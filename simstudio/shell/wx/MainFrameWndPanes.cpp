@@ -2,6 +2,7 @@
 // the services they ask of the main window.
 #include "simstudio/shell/wx/MainFrameWndPanes.h"
 
+#include "simstudio/nceditor/wx/NcStatWndWx.h"
 #include "simstudio/shell/ShellKernel.h"
 
 #include <wx/wupdlock.h>
@@ -18,6 +19,13 @@ bool CMainFrameWnd::CreateDockingWindows() {
     if (!m_pMessage->Create(this, PaneText(157))) return false;
     m_pFileView = new CFileView(*m_pPaneHost);
     if (!m_pFileView->Create(this, PaneText(155))) return false;
+    SetNcEditorFrame(m_pPaneHost.get());
+    m_pNcPgno = new CNcPgnoWnd;
+    if (!m_pNcPgno->Create(PaneText(198), this)) return false;
+    // The NC panes: channel 0's at once, the others on first use.
+    m_pNcStatManager = std::make_unique<CNcStatManager>(this, &m_manager);
+    if (!m_pNcStatManager->CreatePane(CNcStatManager::kFirstPaneId)) return false;
+    m_pNcStatManager->SetPgnoTree(m_pNcPgno->GetTree());
     m_pCoordWatch = new CCoordWatch(m_frame.Kernel(), *m_pPaneHost);
     if (!m_pCoordWatch->Create(this, PaneText(339), m_frame.UserDataFolder() + L"userdefpoint.xml")) return false;
     return true;
@@ -31,8 +39,12 @@ void CMainFrameWnd::DockPanes() {
     // The loaded-files pane shares the message pane's bottom row, to its left.
     m_manager.AddPane(m_pMessage, pane(CMessageWnd::kPaneId, 157).Bottom().Row(0).Position(1).Show(true));
     m_manager.AddPane(m_pFileView, pane(CFileView::kPaneId, 155).Bottom().Row(0).Position(0).Show(true));
+    // The docking manager has no tabbed docks: a pane another is attached to as a tab is followed by
+    // it in the same dock row.
+    m_manager.AddPane(m_pNcPgno, pane(kNcPgnoPaneId, 198).Left().Row(0).Position(0).Show(true));
+    m_pNcStatManager->DockPanes(m_manager);
     m_manager.AddPane(m_pCoordWatch,
-                      pane(CCoordWatch::kPaneId, 339).Left().Layer(1).BestSize(260, 200).Show(false));
+                      pane(CCoordWatch::kPaneId, 339).Left().Row(0).Position(1).BestSize(260, 200).Show(false));
 }
 
 std::vector<wxString> CMainFrameWnd::DockedPaneNames() const {
@@ -81,4 +93,58 @@ void CMainFrameWnd::RefreshDataPanes() {
     m_pFileView->RebuildAll();
 }
 
-void CMainFrameWnd::RepaintNcPanes() {}
+void CMainFrameWnd::RepaintNcPanes() {
+    if (!m_pNcStatManager) return;
+    // While a job runs the panes follow the executed line; afterwards they read their programs again.
+    if (m_frame.Job() != nullptr) {
+        for (int channel = 0; channel < CNcStatManager::kPaneCount; ++channel)
+            if (CNcStatWndWx* pane = m_pNcStatManager->GetPane(channel)) pane->ShowExecLine();
+    } else {
+        m_pNcStatManager->RefreshPanes(-1);
+    }
+}
+
+bool CMainFrameWnd::OpenNcFiles(int channel, const std::vector<std::wstring>& paths, long& status) {
+    if (!m_pNcStatManager || channel < 0 || channel >= CNcStatManager::kPaneCount) return false;
+    const int id = CNcStatManager::kFirstPaneId + channel;
+    if (m_pNcStatManager->GetPane(channel) == nullptr) {
+        if (!m_pNcStatManager->CreatePane(id)) return false;
+        m_pNcStatManager->DockPane(id);
+        m_pNcStatManager->EnablePaneDocking(id);
+    }
+    status = m_pNcStatManager->GetPane(channel)->OpenFiles(CNcStatWnd::kReplace, paths);
+    return true;
+}
+
+bool CMainFrameWnd::OnPaneCommand(int id) {
+    if (!m_pNcStatManager) return false;
+    if (id >= CNcStatManager::kFirstPaneId && id < CNcStatManager::kFirstPaneId + CNcStatManager::kPaneCount) {
+        m_pNcStatManager->ShowPane(id);
+        return true;
+    }
+    if (m_pNcPgno && (id == kCmdPgnoFirst || id == kCmdPgnoSecond)) return m_pNcPgno->OnCommand(id);
+    return m_pNcStatManager->OnCmdMsg(id);
+}
+
+bool CMainFrameWnd::OnPaneMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) {
+    if (message == kMsgPgnoMarker && wparam == 1 && m_pNcStatManager) {
+        m_pNcStatManager->ShowSourceOf(static_cast<unsigned>(lparam));
+        return true;
+    }
+    return false;
+}
+
+void CMainFrameWnd::DestroyPanes() {
+    SetNcEditorFrame(nullptr);
+    // The NC panes leave through their manager, before the docking manager lets go of the frame.
+    m_pNcStatManager.reset();
+    for (wxWindow* pane : std::initializer_list<wxWindow*>{m_pMessage, m_pFileView, m_pNcPgno, m_pCoordWatch}) {
+        if (pane == nullptr) continue;
+        m_manager.DetachPane(pane);
+        delete pane;
+    }
+    m_pMessage = nullptr;
+    m_pFileView = nullptr;
+    m_pNcPgno = nullptr;
+    m_pCoordWatch = nullptr;
+}

@@ -2,6 +2,9 @@
 // the main window's own files.
 #pragma once
 
+#include "simstudio/nceditor/NcEditorFrame.h"
+#include "simstudio/nceditor/wx/NcPgnoWnd.h"
+#include "simstudio/nceditor/wx/NcStatManager.h"
 #include "simstudio/shell/ShellMessages.h"
 #include "simstudio/shell/wx/CoordWatch.h"
 #include "simstudio/shell/wx/FileView.h"
@@ -17,7 +20,7 @@ inline wxString PaneText(std::uint32_t id) {
 }
 
 // What the panes ask of the main window, answered from the window and its frame.
-class FramePaneHost final : public IMessagePaneHost, public IFileViewHost, public ICoordWatchHost {
+class FramePaneHost final : public IMessagePaneHost, public IFileViewHost, public ICoordWatchHost, public INcEditorFrame {
 public:
     explicit FramePaneHost(CMainFrameWnd& window) : m_window(window), m_frame(window.Frame()) {}
 
@@ -56,6 +59,14 @@ public:
     }
     bool SelectWorkPosition(qxpos&) override { return false; }
     bool SelectWorkCoordinate(qxpos&, std::wstring&) override { return false; }
+
+    // ---- the NC panes and editor ----
+    bool IsBatchOrAutoRun() const override { return m_frame.BatchWord() != 0; }
+    void PostToMainWindow(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override {
+        m_frame.FrameSink()->Post(message, wParam, lParam);
+    }
+    void ShowMessageDialog() override { m_frame.ShowMessageDialog(); }
+    void SetCurrentChannel(long channel, long file) override { m_window.SetCurrentNcChannel(channel, file); }
 
 private:
     CMainFrameWnd& m_window;

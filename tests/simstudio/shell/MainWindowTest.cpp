@@ -8,6 +8,13 @@
 #include "ShellTestSupport.h"
 #include "ViewKernelSession.h"
 #include "nckernel/GuiMessages.h"
+#include "nckernel/NcDataManager.h"
+#include "simstudio/nceditor/NcBuffer.h"
+#include "simstudio/nceditor/NcEditorFrame.h"
+#include "simstudio/nceditor/wx/NcPgnoWnd.h"
+#include "simstudio/nceditor/wx/NcStatManager.h"
+#include "simstudio/nceditor/wx/NcStatWndWx.h"
+#include "simstudio/nceditor/wx/NcView.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "simstudio/shell/ShellMessages.h"
 #include "simstudio/shell/wx/CoordWatch.h"
@@ -29,6 +36,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 #include <vector>
 
@@ -488,4 +497,61 @@ TEST_F(MainWindowTest, KernelMessageReachesTheMessagePaneAfterTheFramesRefresh) 
     window->RefreshMessages();
     EXPECT_EQ(pane->List()->GetItemCount(), 2);
     FreeMessageList();
+}
+
+namespace {
+// The lines channel `channel`'s NC pane shows, joined with LF.
+std::wstring MainWindowNcPaneText(CNcStatManager& manager, int channel) {
+    CNcStatWndWx* pane = manager.GetPane(channel);
+    if (pane == nullptr || pane->GetFileView(0) == nullptr) return L"<no pane>";
+    CNcBuffer* buffer = pane->GetFileView(0)->GetBuffer();
+    std::wstring all;
+    for (std::int64_t i = 0; buffer && i < buffer->GetLineCount(); ++i)
+        all += (i > 0 ? L"\n" : L"") + buffer->GetLineText(i);
+    return all;
+}
+} // namespace
+
+TEST_F(MainWindowTest, NcPanesFollowTheFramesLoadsAndShowCommands) {
+    CNcDataManager::GetInstance().Initialize();
+    Open();
+    CNcStatManager* manager = window->NcStatManager();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_NE(GetNcEditorFrame(), nullptr);
+    ASSERT_NE(window->NcPgnoPane(), nullptr);
+    EXPECT_EQ(manager->GetPgnoTree(), window->NcPgnoPane()->GetTree());
+    wxAuiManager& dock = window->DockManager();
+    // Channel 0's pane is made and docked at once, after the program-number pane and before the
+    // coordinate watch.
+    ASSERT_NE(manager->GetPane(0), nullptr);
+    EXPECT_EQ(manager->GetPane(1), nullptr);
+    EXPECT_EQ(dock.GetPane("NcPane0").window, manager->GetPane(0));
+    EXPECT_EQ(dock.GetPane("197").caption, wxString::FromUTF8(std::string(simstudiores::LoadString(198))));
+    const std::vector<wxString> order = window->DockedPaneNames();
+    const auto at = [&order](const char* name) { return std::find(order.begin(), order.end(), name) - order.begin(); };
+    EXPECT_LT(at("149"), at("197"));
+    EXPECT_LT(at("197"), at("NcPane0"));
+    EXPECT_LT(at("NcPane0"), at("32974"));
+    EXPECT_LT(at("32974"), static_cast<long>(order.size()));
+
+    const auto file = std::filesystem::temp_directory_path() / ("mainwnd-nc-" + std::to_string(::getpid()) + ".nc");
+    std::ofstream(file, std::ios::binary) << "O100\nG0 X10\nM30\n";
+    EXPECT_EQ(frame.LoadNcFiles(0, {file.wstring()}, 0), 0);
+    EXPECT_EQ(MainWindowNcPaneText(*manager, 0), L"O100\nG0 X10\nM30");
+    // A load for another channel makes that channel's pane first.
+    EXPECT_EQ(frame.LoadNcFiles(1, {file.wstring()}, 0), 0);
+    ASSERT_NE(manager->GetPane(1), nullptr);
+    EXPECT_EQ(dock.GetPane("NcPane1").window, manager->GetPane(1));
+    EXPECT_EQ(MainWindowNcPaneText(*manager, 1), L"O100\nG0 X10\nM30");
+    // The show command of channel 2 makes and docks its pane.
+    window->OnCommand(CNcStatManager::kFirstPaneId + 2);
+    ASSERT_NE(manager->GetPane(2), nullptr);
+    EXPECT_TRUE(dock.GetPane("NcPane2").IsOk());
+    // The panes' words are the frame's.
+    frame.SetRunBits(0x20000);
+    EXPECT_EQ(NcRunningJobWord(), 0x20000u);
+    frame.ClearRunBits(0x20000);
+    manager->GetPane(0)->OpenFiles(CNcStatWnd::kEmpty);
+    manager->GetPane(1)->OpenFiles(CNcStatWnd::kEmpty);
+    std::filesystem::remove(file);
 }
