@@ -119,6 +119,11 @@ public:
     // kernel's redraw permissions.
     void SetRedrawDuringRun(int noRedraw);
     void SetNoRedrawDuringRun(int noRedraw) { m_bNoRedrawDuringRun = noRedraw != 0; }
+    bool NoRedrawDuringRun() const { return m_bNoRedrawDuringRun; }
+    // The settings sheet stored groups 1 and 5 in the kernel itself: the frame keeps their words;
+    // a group-1 change that needs a rebuild marks the settings changed and the load word is re-read.
+    void TakeSheetGroup1(std::uint32_t word, bool rebuild);
+    void TakeSheetGroup5(std::uint32_t word) { m_nGroup5Word = word; }
     // The frame holds the kernel's redraw permission (the kernel counts the calls that pair).
     bool KernelRedrawHeld() const { return m_bKernelRedraw != 0; }
     // The switch itself, which the view frames pair with the kernel's counted permission.

@@ -3,6 +3,7 @@
 #include "simstudio/shell/AppWindow.h"
 
 #include "simstudio/shell/ShellMessages.h"
+#include "simstudio/settings/wx/SettingsPageEnv.h"
 #include "simstudio/shell/wx/MainFrameWnd.h"
 
 #include <wx/app.h>
@@ -86,6 +87,12 @@ public:
         options.defaultDisplayWord = settings.defaultDisplayWord;
         options.bindings = settings.bindings;
         options.graphicDump = settings.graphicDump;
+        // The settings pages' view of the program, for every settings sheet of this run.
+        SettingsPageEnv& pages = GetSettingsPageEnv();
+        pages.editionFlags = settings.settingsFile.editionFlags;
+        pages.decimals = settings.decimals;
+        pages.envFile = settings.settingsFile;
+        pages.isInteractiveIdle = [&frame] { return frame.Job() == nullptr; };
         auto* window = new CMainFrameWnd(frame, options);
         if (!window->Created()) {
             window->Destroy();

@@ -462,6 +462,15 @@ void CMainFrameWnd::OnCommand(int id) {
         }
         return;
     }
+    case kCmdSettings:
+        if (!stepping) OpenSettingsSheet(m_nSettingsPage);
+        return;
+    case kCmdAddInSettings:
+        if (!stepping) OpenSettingsSheet(kAddInPage);
+        return;
+    case kCmdRecorderSettings:
+        OpenSettingsSheet(kRecorderPage);
+        return;
     case 32882:
         ShadeAllViews();
         return;

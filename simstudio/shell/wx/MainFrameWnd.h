@@ -25,6 +25,7 @@ class CFileView;
 class CMessageWnd;
 class FramePaneHost;
 class CNcPgnoWnd;
+class CSimSettingsPropSheet;
 class CNcStatManager;
 class CQxStatusBarEx;
 class CQxToolBarEx;
@@ -97,6 +98,19 @@ public:
     static wxString PaneName(int paneId);
     // The panes in their docking order: the docking manager's name of each pane that is docked.
     std::vector<wxString> DockedPaneNames() const;
+
+    // ---- the settings sheet ----
+    // Commands: the sheet on the kept page, on the add-in page and on the work-recorder page.
+    static constexpr int kCmdSettings = 32825, kCmdAddInSettings = 33196, kCmdRecorderSettings = 33306;
+    static constexpr int kAddInPage = 658, kRecorderPage = 787;
+    // Fills the sheet, runs it modally and on OK applies it; the sheet's last page is kept.
+    void OpenSettingsSheet(int startPageId);
+    // The owner's steps without the modal loop: the pages from the kernel and the frame; after OK
+    // their values back to the kernel, the frame and the settings file; the page kept, views redrawn.
+    void FillSettingsSheet(CSimSettingsPropSheet& sheet);
+    void ApplySettingsSheet(CSimSettingsPropSheet& sheet);
+    void CloseSettingsSheet(CSimSettingsPropSheet& sheet);
+    int SettingsSheetPage() const { return m_nSettingsPage; }
 
     // ---- views ----
     void OpenNewView();
@@ -220,6 +234,7 @@ private:
     CCoordWatch* m_pCoordWatch = nullptr;
     CNcPgnoWnd* m_pNcPgno = nullptr;
     std::unique_ptr<CNcStatManager> m_pNcStatManager;
+    int m_nSettingsPage = 331;
     long m_nNcChannel = 0;
     long m_nNcFile = 0;
     std::array<CQxToolBarEx*, kToolBarCount> m_toolBars{};

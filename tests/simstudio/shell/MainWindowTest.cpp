@@ -8,7 +8,13 @@
 #include "ShellTestSupport.h"
 #include "ViewKernelSession.h"
 #include "nckernel/GuiMessages.h"
+#include "nckernel/GuiPackParams.h"
+#include "nckernel/GuiSettings.h"
 #include "nckernel/NcDataManager.h"
+#include "simstudio/settings/wx/ColorSetting.h"
+#include "simstudio/settings/wx/ShowSetting.h"
+#include "simstudio/settings/wx/SimSetting.h"
+#include "simstudio/settings/wx/SimSettingsPropSheet.h"
 #include "simstudio/nceditor/NcBuffer.h"
 #include "simstudio/nceditor/NcEditorFrame.h"
 #include "simstudio/nceditor/wx/NcPgnoWnd.h"
@@ -36,6 +42,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -554,4 +561,82 @@ TEST_F(MainWindowTest, NcPanesFollowTheFramesLoadsAndShowCommands) {
     manager->GetPane(0)->OpenFiles(CNcStatWnd::kEmpty);
     manager->GetPane(1)->OpenFiles(CNcStatWnd::kEmpty);
     std::filesystem::remove(file);
+}
+
+void SetMainWindowSettingsFolder(const std::wstring& folder);
+
+namespace {
+std::unique_ptr<tagGUIPackParams> MainWindowPack() {
+    auto pack = std::make_unique<tagGUIPackParams>();
+    std::memset(pack.get(), 0, sizeof(tagGUIPackParams));
+    return pack;
+}
+} // namespace
+
+TEST_F(MainWindowTest, SettingsSheetIsFilledFromTheKernelAndAppliedBack) {
+    Open();
+    const auto folder = std::filesystem::temp_directory_path() / ("mainwnd-env-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    SetMainWindowSettingsFolder(folder.wstring() + L"/");
+    // The kernel's background and the frame's words, as the sheet is to show them.
+    auto colours = MainWindowPack();
+    guiGetSimSetting(7, colours.get());
+    const auto kept = *colours;
+    colours->bFlag[0] = 1;
+    for (int i = 0; i < 3; ++i)
+        colours->bFlag[1 + i] = static_cast<std::int16_t>(10 * (i + 1));
+    guiSetSimSetting(7, colours.get(), 0);
+    frame.TakeSheetGroup5(0x2A);
+
+    CSimSettingsPropSheet sheet(0, window);
+    window->FillSettingsSheet(sheet);
+    auto shown = MainWindowPack();
+    sheet.m_colorSetting->StoreToPack(*shown);
+    EXPECT_EQ(shown->bFlag[0], 1);
+    EXPECT_EQ(shown->bFlag[1], 10);
+    EXPECT_EQ(shown->bFlag[3], 30);
+    auto show = MainWindowPack();
+    sheet.m_showSetting->StoreToPack(*show);
+    EXPECT_EQ(PackIntSlot(*show, 0), 0x2A);
+
+    // The user's edits go back to the kernel and the frame.
+    shown->bFlag[2] = 99;
+    sheet.m_colorSetting->LoadFromPack(*shown);
+    PackIntSlot(*show, 0) = 0x15;
+    sheet.m_showSetting->LoadFromPack(*show);
+    window->ApplySettingsSheet(sheet);
+    auto after = MainWindowPack();
+    guiGetSimSetting(7, after.get());
+    EXPECT_EQ(after->bFlag[2], 99);
+    EXPECT_EQ(after->bFlag[1], 10);
+    EXPECT_EQ(frame.Group5Word(), 0x15u);
+    window->CloseSettingsSheet(sheet);
+    EXPECT_EQ(window->SettingsSheetPage(), sheet.GetActivePageId());
+
+    auto restore = kept;
+    guiSetSimSetting(7, &restore, 0);
+    SetMainWindowSettingsFolder(L"");
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(MainWindowTest, SettingsCommandsOpenTheSheetOnTheirPages) {
+    Open();
+    struct Case {
+        int command;
+        int startPage;
+    };
+    for (const Case& c : {Case{CMainFrameWnd::kCmdSettings, 331}, Case{CMainFrameWnd::kCmdAddInSettings, 658},
+                          Case{CMainFrameWnd::kCmdRecorderSettings, 787}}) {
+        int seenStart = -1;
+        // The sheet is closed as soon as its modal loop runs.
+        wxTheApp->CallAfter([&seenStart] {
+            for (wxWindow* top : wxTopLevelWindows)
+                if (auto* open = dynamic_cast<CSimSettingsPropSheet*>(top); open && open->IsModal()) {
+                    seenStart = open->GetStartPageId();
+                    open->EndModal(wxID_CANCEL);
+                }
+        });
+        window->OnCommand(c.command);
+        EXPECT_EQ(seenStart, c.startPage) << c.command;
+    }
 }
