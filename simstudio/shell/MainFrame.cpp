@@ -560,6 +560,7 @@ long CMainFrame::OnKernelProgress(std::uintptr_t percent) {
 long CMainFrame::OnMacroDebugRefresh() {
     m_queue.RemoveAll(kMacroDebugRefresh);
     ++m_nMacroRefreshes;
+    if (m_pWindow) m_pWindow->RefreshMacroPanes();
     return 0;
 }
 

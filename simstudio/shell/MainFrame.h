@@ -37,6 +37,7 @@ public:
     virtual void RefreshMessagePane() {}
     virtual void RepaintNcPanes() {}
     virtual void RefreshDataPanes() {}
+    virtual void RefreshMacroPanes() {}
     // Opens NC files into the channel's pane (the program replaced by them); false when the window
     // has no panes and the kernel is to load them itself.
     virtual bool OpenNcFiles(int /*channel*/, const std::vector<std::wstring>& /*paths*/, long& /*status*/) {
@@ -289,6 +290,9 @@ public:
     CBatchProgressLog* BatchProgress() const { return m_pProgress.get(); }
 
     std::uint32_t RunFlags() const { return m_nRunFlags; }
+    // The words themselves, for panes that read them as they change.
+    const std::uint32_t* RunFlagsWord() const { return &m_nRunFlags; }
+    const std::uint32_t* ModeFlagsWord() const { return &m_nModeFlags; }
     std::uint32_t BatchWord() const { return m_nBatchWord; }
     const std::wstring& JobText() const { return m_strJobText; }
     bool JobProgressShown() const { return m_bJobProgress != 0; }

@@ -330,6 +330,7 @@ void CMainFrameWnd::AfterFrameWork() {
     ShowJobStatus();
     // Clicks in the message pane jump only while no job runs.
     if (m_pMessage) m_pMessage->SetLock(m_frame.Job() == nullptr);
+    SyncMacroPanes();
     // The start-up's project loads are done: the views take the layout and planes they left.
     if (!m_bStartupSeen && m_frame.StartupDone()) {
         m_bStartupSeen = true;

@@ -25,6 +25,10 @@ class CFileView;
 class CMessageWnd;
 class FramePaneHost;
 class CNcPgnoWnd;
+class CMdbgBasePane;
+class CMdbgLocalWnd;
+class CMdbgVarWnd;
+class CMdbgWatchWnd;
 class CSimSettingsPropSheet;
 class CNcStatManager;
 class CQxStatusBarEx;
@@ -87,6 +91,9 @@ public:
     CCoordWatch* CoordWatchPane() const { return m_pCoordWatch; }
     CNcStatManager* NcStatManager() const { return m_pNcStatManager.get(); }
     CNcPgnoWnd* NcPgnoPane() const { return m_pNcPgno; }
+    // The macro debugger's list panes: local, common, system, watch 1 and watch 2 (list kinds 0-4).
+    static constexpr int kMacroPaneCount = 5;
+    CMdbgBasePane* MacroPane(int kind) const;
     // The channel and file of the NC pane that last had the focus.
     long CurrentNcChannel() const { return m_nNcChannel; }
     long CurrentNcFile() const { return m_nNcFile; }
@@ -186,6 +193,7 @@ public:
     void RefreshMessagePane() override;
     void RepaintNcPanes() override;
     void RefreshDataPanes() override;
+    void RefreshMacroPanes() override;
     bool OpenNcFiles(int channel, const std::vector<std::wstring>& paths, long& status) override;
     bool TimerRunning(unsigned id) const;
     // The toolkit timer behind a frame timer; null before the frame first set it.
@@ -204,6 +212,9 @@ private:
     bool OnPaneCommand(int id);
     bool OnPaneMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lparam);
     void DestroyPanes();
+    bool CreateMacroPanes();
+    // The panes follow the frame's switch of the macro debugger.
+    void SyncMacroPanes();
     bool CreateStatusBar();
     void CreateMenuBar();
     // The View menu lists the tool bars the frame offers, each checked while it shows.
@@ -233,6 +244,11 @@ private:
     CFileView* m_pFileView = nullptr;
     CCoordWatch* m_pCoordWatch = nullptr;
     CNcPgnoWnd* m_pNcPgno = nullptr;
+    CMdbgLocalWnd* m_pMdbgLocal = nullptr;
+    std::array<CMdbgVarWnd*, 2> m_mdbgVars{};
+    std::array<CMdbgWatchWnd*, 2> m_mdbgWatches{};
+    int m_nBatchMode = 0;
+    long m_nMacroPanesOn = -1;
     std::unique_ptr<CNcStatManager> m_pNcStatManager;
     int m_nSettingsPage = 331;
     long m_nNcChannel = 0;

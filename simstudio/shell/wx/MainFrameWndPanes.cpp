@@ -3,6 +3,7 @@
 #include "simstudio/shell/wx/MainFrameWndPanes.h"
 
 #include "simstudio/nceditor/wx/NcStatWndWx.h"
+#include "simstudio/nceditor/MdbgFile.h"
 #include "simstudio/shell/ShellKernel.h"
 
 #include <wx/wupdlock.h>
@@ -28,7 +29,66 @@ bool CMainFrameWnd::CreateDockingWindows() {
     m_pNcStatManager->SetPgnoTree(m_pNcPgno->GetTree());
     m_pCoordWatch = new CCoordWatch(m_frame.Kernel(), *m_pPaneHost);
     if (!m_pCoordWatch->Create(this, PaneText(339), m_frame.UserDataFolder() + L"userdefpoint.xml")) return false;
+    return CreateMacroPanes();
+}
+
+bool CMainFrameWnd::CreateMacroPanes() {
+    m_nBatchMode = m_frame.BatchWord() != 0 ? 1 : 0;
+    const MdbgFrameWords words{m_frame.RunFlagsWord(), m_frame.ModeFlagsWord(), &m_nBatchMode};
+    const bool on = m_frame.MacroPanesEnabled() != 0;
+    const auto prepare = [&](CMdbgBasePane* pane) {
+        pane->SetFrameWords(words);
+        pane->SetDebuggerOn(on);
+    };
+    m_pMdbgLocal = new CMdbgLocalWnd;
+    prepare(m_pMdbgLocal);
+    if (!m_pMdbgLocal->Create(PaneText(191), this, ID_MDBG_LOCAL_PANE, CMdbgFile::kLocal)) return false;
+    const int varIds[2] = {ID_MDBG_COMMON_PANE, ID_MDBG_SYSTEM_PANE};
+    const std::uint32_t varCaptions[2] = {183, 184};
+    for (int i = 0; i < 2; ++i) {
+        m_mdbgVars[i] = new CMdbgVarWnd;
+        prepare(m_mdbgVars[i]);
+        if (!m_mdbgVars[i]->Create(PaneText(varCaptions[i]), this, varIds[i], CMdbgFile::kCommon + i)) return false;
+    }
+    for (int i = 0; i < 2; ++i) {
+        m_mdbgWatches[i] = new CMdbgWatchWnd;
+        prepare(m_mdbgWatches[i]);
+        const wxString caption = wxString::Format("%s%d", PaneText(192), i + 1);
+        if (!m_mdbgWatches[i]->Create(caption, this, ID_MDBG_WATCH1_PANE + i, i)) return false;
+    }
+    for (int kind = 0; kind < kMacroPaneCount; ++kind)
+        m_frame.SetMacroPane(kind, MacroPane(kind));
+    m_nMacroPanesOn = on ? 1 : 0;
+    Bind(EVT_MDBG_REFRESH_WATCH, [this](wxCommandEvent& event) {
+        for (CMdbgWatchWnd* watch : m_mdbgWatches)
+            if (watch && watch->GetListKind() == event.GetInt()) watch->ReloadList();
+    });
     return true;
+}
+
+CMdbgBasePane* CMainFrameWnd::MacroPane(int kind) const {
+    switch (kind) {
+    case CMdbgFile::kLocal: return m_pMdbgLocal;
+    case CMdbgFile::kCommon: return m_mdbgVars[0];
+    case CMdbgFile::kSystem: return m_mdbgVars[1];
+    case CMdbgFile::kWatch1: return m_mdbgWatches[0];
+    case CMdbgFile::kWatch2: return m_mdbgWatches[1];
+    default: return nullptr;
+    }
+}
+
+void CMainFrameWnd::SyncMacroPanes() {
+    const long on = m_frame.MacroPanesEnabled() != 0 ? 1 : 0;
+    if (on == m_nMacroPanesOn) return;
+    m_nMacroPanesOn = on;
+    for (int kind = 0; kind < kMacroPaneCount; ++kind)
+        if (CMdbgBasePane* pane = MacroPane(kind)) pane->SetDebuggerOn(on != 0);
+}
+
+void CMainFrameWnd::RefreshMacroPanes() {
+    SyncMacroPanes();
+    for (int kind = 0; kind < kMacroPaneCount; ++kind)
+        if (CMdbgBasePane* pane = MacroPane(kind)) pane->OnDebuggerRefresh();
 }
 
 void CMainFrameWnd::DockPanes() {
@@ -45,6 +105,21 @@ void CMainFrameWnd::DockPanes() {
     m_pNcStatManager->DockPanes(m_manager);
     m_manager.AddPane(m_pCoordWatch,
                       pane(CCoordWatch::kPaneId, 339).Left().Row(0).Position(1).BestSize(260, 200).Show(false));
+    // The macro debugger's lists follow its call-stack pane (position 0) in a bottom row of their own.
+    struct MacroPlace {
+        CMdbgBasePane* pane;
+        int id;
+        wxString caption;
+    };
+    const MacroPlace macroPanes[] = {{m_pMdbgLocal, ID_MDBG_LOCAL_PANE, PaneText(191)},
+                                     {m_mdbgVars[0], ID_MDBG_COMMON_PANE, PaneText(183)},
+                                     {m_mdbgVars[1], ID_MDBG_SYSTEM_PANE, PaneText(184)},
+                                     {m_mdbgWatches[0], ID_MDBG_WATCH1_PANE, PaneText(192) + "1"},
+                                     {m_mdbgWatches[1], ID_MDBG_WATCH2_PANE, PaneText(192) + "2"}};
+    int position = 1;
+    for (const MacroPlace& place : macroPanes)
+        m_manager.AddPane(place.pane, pane(place.id, 0).Caption(place.caption).Bottom().Row(1).Position(position++)
+                                          .Show(false));
 }
 
 std::vector<wxString> CMainFrameWnd::DockedPaneNames() const {
@@ -138,7 +213,11 @@ void CMainFrameWnd::DestroyPanes() {
     SetNcEditorFrame(nullptr);
     // The NC panes leave through their manager, before the docking manager lets go of the frame.
     m_pNcStatManager.reset();
-    for (wxWindow* pane : std::initializer_list<wxWindow*>{m_pMessage, m_pFileView, m_pNcPgno, m_pCoordWatch}) {
+    for (int kind = 0; kind < kMacroPaneCount; ++kind)
+        m_frame.SetMacroPane(kind, nullptr);
+    for (wxWindow* pane : std::initializer_list<wxWindow*>{m_pMessage, m_pFileView, m_pNcPgno, m_pCoordWatch, m_pMdbgLocal,
+                                                          m_mdbgVars[0], m_mdbgVars[1], m_mdbgWatches[0],
+                                                          m_mdbgWatches[1]}) {
         if (pane == nullptr) continue;
         m_manager.DetachPane(pane);
         delete pane;
@@ -147,4 +226,7 @@ void CMainFrameWnd::DestroyPanes() {
     m_pFileView = nullptr;
     m_pNcPgno = nullptr;
     m_pCoordWatch = nullptr;
+    m_pMdbgLocal = nullptr;
+    m_mdbgVars = {};
+    m_mdbgWatches = {};
 }

@@ -17,6 +17,8 @@
 #include "simstudio/settings/wx/SimSettingsPropSheet.h"
 #include "simstudio/nceditor/NcBuffer.h"
 #include "simstudio/nceditor/NcEditorFrame.h"
+#include "simstudio/nceditor/wx/MdbgVarWnd.h"
+#include "simstudio/nceditor/wx/MdbgWatchWnd.h"
 #include "simstudio/nceditor/wx/NcPgnoWnd.h"
 #include "simstudio/nceditor/wx/NcStatManager.h"
 #include "simstudio/nceditor/wx/NcStatWndWx.h"
@@ -639,4 +641,47 @@ TEST_F(MainWindowTest, SettingsCommandsOpenTheSheetOnTheirPages) {
         window->OnCommand(c.command);
         EXPECT_EQ(seenStart, c.startPage) << c.command;
     }
+}
+
+TEST_F(MainWindowTest, MacroDebuggerPanesFollowInTheirRowAndTheFramesSwitch) {
+    Open();
+    wxAuiManager& dock = window->DockManager();
+    struct Expected {
+        int kind;
+        const char* name;
+        wxString caption;
+    };
+    const auto text = [](std::uint32_t id) { return wxString::FromUTF8(std::string(simstudiores::LoadString(id))); };
+    const Expected panes[] = {{0, "32979", text(191)},
+                              {1, "33158", text(183)},
+                              {2, "33159", text(184)},
+                              {3, "32980", text(192) + "1"},
+                              {4, "32981", text(192) + "2"}};
+    const std::vector<wxString> order = window->DockedPaneNames();
+    const auto at = [&order](const char* name) { return std::find(order.begin(), order.end(), name) - order.begin(); };
+    for (std::size_t i = 0; i < std::size(panes); ++i) {
+        const Expected& e = panes[i];
+        CMdbgBasePane* pane = window->MacroPane(e.kind);
+        ASSERT_NE(pane, nullptr) << e.name;
+        const wxAuiPaneInfo& info = dock.GetPane(e.name);
+        EXPECT_EQ(info.window, pane) << e.name;
+        EXPECT_EQ(info.caption, e.caption) << e.name;
+        EXPECT_EQ(info.dock_direction, wxAUI_DOCK_BOTTOM) << e.name;
+        EXPECT_FALSE(info.IsShown()) << e.name;
+        EXPECT_EQ(pane->GetListKind(), e.kind < 3 ? e.kind : e.kind - 3) << e.name;
+        if (i > 0) {
+            EXPECT_LT(at(panes[i - 1].name), at(e.name));
+        }
+        EXPECT_LT(at(e.name), static_cast<long>(order.size()));
+    }
+    // The panes are switched with the frame's machine definition, and are the frame's panes.
+    dock.GetPane("32979").Show();
+    dock.Update();
+    ToolkitSession::SettleFor(50);
+    CMdbgBasePane* local = window->MacroPane(0);
+    EXPECT_FALSE(local->IsActive());
+    frame.EnableMacroPanes(1);
+    frame.Dispatch(ShellMessage::kMacroDebugRefresh, 0, 0);
+    EXPECT_EQ(frame.MacroPaneRefreshes(), 1);
+    EXPECT_TRUE(local->IsActive());
 }
