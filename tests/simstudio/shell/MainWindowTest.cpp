@@ -28,7 +28,9 @@
 #include "simstudio/shell/wx/CoordWatch.h"
 #include "simstudio/shell/wx/FileView.h"
 #include "simstudio/shell/wx/MessageWnd.h"
+#include "simstudio/uikit/wx/QxCutColorControls.h"
 #include "simstudio/uikit/wx/QxListCtrlEx.h"
+#include "simstudio/shell/wx/AppWindowWx.h"
 #include "simstudio/shell/wx/ChildFrame.h"
 #include "simstudio/shell/wx/MainFrameWnd.h"
 #include "simstudio/shell/wx/SimstudioView.h"
@@ -684,4 +686,22 @@ TEST_F(MainWindowTest, MacroDebuggerPanesFollowInTheirRowAndTheFramesSwitch) {
     frame.Dispatch(ShellMessage::kMacroDebugRefresh, 0, 0);
     EXPECT_EQ(frame.MacroPaneRefreshes(), 1);
     EXPECT_TRUE(local->IsActive());
+}
+
+TEST_F(MainWindowTest, CutColourControlsReadTheKernelsCutColours) {
+    std::vector<std::uint32_t> colors;
+    SetQxCutColorSource(nullptr);
+    EXPECT_EQ(GetCutColorList(colors), 0);
+    InstallWindowServices(frame, AppWindowSettings{});
+    auto pack = MainWindowPack();
+    ASSERT_EQ(guiGetCutColor(pack.get()), 0);
+    const std::uint32_t before = pack->crColor[5];
+    pack->crColor[5] = 0x123456;
+    ASSERT_EQ(guiSetCutColor(pack.get()), 0);
+    ASSERT_EQ(GetCutColorList(colors), 120);
+    EXPECT_EQ(colors[5], 0x123456u);
+    EXPECT_EQ(colors[119], pack->crColor[119]);
+    pack->crColor[5] = before;
+    guiSetCutColor(pack.get());
+    SetQxCutColorSource(nullptr);
 }
