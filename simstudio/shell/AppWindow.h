@@ -3,6 +3,8 @@
 // (MakeAppWindow) is linked into the program only.
 #pragma once
 
+#include "simstudio/settings/EnvFile.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,6 +17,9 @@ struct AppWindowSettings {
     std::uint32_t defaultDisplayWord = 0;
     CQxKeyMouseBind* bindings = nullptr;
     bool graphicDump = false;
+    // What the settings sheet's pages save to, and the number format they show.
+    EnvFileContext settingsFile;
+    int decimals = 3;
 };
 
 class IAppWindow {

@@ -444,6 +444,7 @@ long CMainFrame::OnKernelExecDone() {
 void CMainFrame::RefreshMessagePane() {
     ++m_nMessageRefreshes;
     PrintNewMessages();
+    if (m_pWindow) m_pWindow->RefreshMessagePane();
 }
 
 long CMainFrame::OnViewPick(std::uintptr_t, std::intptr_t result) {
@@ -526,6 +527,7 @@ long CMainFrame::OnDataChanged() {
 void CMainFrame::RefreshDataPanes() {
     // Headless there are no data panes; the count shows how often they would be rebuilt.
     ++m_nDataRefreshes;
+    if (m_pWindow) m_pWindow->RefreshDataPanes();
 }
 
 long CMainFrame::OnWorkRecorderStored(std::intptr_t) {
@@ -543,6 +545,7 @@ long CMainFrame::OnKernelStatus() {
 void CMainFrame::RepaintNcPanes() {
     // Headless there are no panes to repaint; the count shows how often they would be.
     ++m_nNcRefreshes;
+    if (m_pWindow) m_pWindow->RepaintNcPanes();
 }
 
 long CMainFrame::OnKernelProgress(std::uintptr_t percent) {
@@ -557,6 +560,7 @@ long CMainFrame::OnKernelProgress(std::uintptr_t percent) {
 long CMainFrame::OnMacroDebugRefresh() {
     m_queue.RemoveAll(kMacroDebugRefresh);
     ++m_nMacroRefreshes;
+    if (m_pWindow) m_pWindow->RefreshMacroPanes();
     return 0;
 }
 

@@ -33,6 +33,16 @@ public:
     virtual void StartTimer(unsigned id, unsigned intervalMs) = 0;
     virtual void StopTimer(unsigned id) = 0;
     virtual bool MouseCaptured() const = 0;
+    // The window's panes follow the frame's refreshes; headless there are none.
+    virtual void RefreshMessagePane() {}
+    virtual void RepaintNcPanes() {}
+    virtual void RefreshDataPanes() {}
+    virtual void RefreshMacroPanes() {}
+    // Opens NC files into the channel's pane (the program replaced by them); false when the window
+    // has no panes and the kernel is to load them itself.
+    virtual bool OpenNcFiles(int /*channel*/, const std::vector<std::wstring>& /*paths*/, long& /*status*/) {
+        return false;
+    }
 };
 
 class CMainFrame : public BatchKernelForward, public IJobFrame, public IJobWindow {
@@ -55,6 +65,8 @@ public:
     platform::QueueNotificationSink& Queue() { return m_queue; }
     platform::TimerTable& Timers() { return m_timers; }
     bool IsClosed() const { return m_bClosed; }
+    IShellKernel& Kernel() { return m_kernel; }
+    const std::wstring& ProjectPath() const { return m_strProjectPath; }
     // The window whose event loop delivers the frame's messages (posted through `sink`, from any
     // thread) and runs its timers; null for both goes back to the headless queue.
     void AttachWindow(IFrameWindow* window, platform::INotificationSink* sink);
@@ -82,6 +94,10 @@ public:
     long OnWorkRecorderStored(std::intptr_t limitReached);
     void RepaintNcPanes();
     void RefreshDataPanes();
+    // The message pane re-reads the kernel's messages: headless the new ones are printed.
+    void RefreshMessagePane();
+    // The per-user data folder with its separator.
+    std::wstring UserDataFolder() const;
 
     // ---- simulation ----
     // The running-job word := (word & ~clear) | set; 0 when that changed nothing.
@@ -104,6 +120,11 @@ public:
     // kernel's redraw permissions.
     void SetRedrawDuringRun(int noRedraw);
     void SetNoRedrawDuringRun(int noRedraw) { m_bNoRedrawDuringRun = noRedraw != 0; }
+    bool NoRedrawDuringRun() const { return m_bNoRedrawDuringRun; }
+    // The settings sheet stored groups 1 and 5 in the kernel itself: the frame keeps their words;
+    // a group-1 change that needs a rebuild marks the settings changed and the load word is re-read.
+    void TakeSheetGroup1(std::uint32_t word, bool rebuild);
+    void TakeSheetGroup5(std::uint32_t word) { m_nGroup5Word = word; }
     // The frame holds the kernel's redraw permission (the kernel counts the calls that pair).
     bool KernelRedrawHeld() const { return m_bKernelRedraw != 0; }
     // The switch itself, which the view frames pair with the kernel's counted permission.
@@ -269,6 +290,9 @@ public:
     CBatchProgressLog* BatchProgress() const { return m_pProgress.get(); }
 
     std::uint32_t RunFlags() const { return m_nRunFlags; }
+    // The words themselves, for panes that read them as they change.
+    const std::uint32_t* RunFlagsWord() const { return &m_nRunFlags; }
+    const std::uint32_t* ModeFlagsWord() const { return &m_nModeFlags; }
     std::uint32_t BatchWord() const { return m_nBatchWord; }
     const std::wstring& JobText() const { return m_strJobText; }
     bool JobProgressShown() const { return m_bJobProgress != 0; }
@@ -368,10 +392,6 @@ private:
     long OnManualIndexHead(std::intptr_t lparam);
     // Commands 33005, 33003, 33004: the pick attribute 0, 1 or 2 to the kernel.
     void OnPickAttribute(std::uint32_t attr);
-    // The message pane re-reads the kernel's messages: headless the new ones are printed.
-    void RefreshMessagePane();
-    // The per-user data folder with its separator.
-    std::wstring UserDataFolder() const;
     // A line for the error stream; during a batch it also goes to the batch log.
     void ErrLine(const std::wstring& line);
 

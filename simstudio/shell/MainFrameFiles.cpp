@@ -231,7 +231,9 @@ long CMainFrame::LoadNcFiles(int channel, const std::vector<std::wstring>& paths
     long status = 0;
     for (const std::wstring& path : paths)
         if (path.size() > kMaxPath) status = -5; // a cut path would open another file
-    if (status == 0) status = m_kernel.OpenNcFiles(channel, paths);
+    // The window's NC pane loads them itself, so that its document follows the store.
+    if (status == 0 && !(m_pWindow && m_pWindow->OpenNcFiles(channel, paths, status)))
+        status = m_kernel.OpenNcFiles(channel, paths);
     if (status < 0 && showErrors) ShowMessageDialog();
     Post(kKernelStatus, 0, 0);
     return status;

@@ -124,6 +124,12 @@ void CMainFrame::SetSimSettingGroup1(std::uint32_t word, std::uint32_t switches)
     ReadLoadSettings();
 }
 
+void CMainFrame::TakeSheetGroup1(std::uint32_t word, bool rebuild) {
+    m_nGroup1Word = word;
+    if (rebuild) m_bSettingsChanged = true;
+    ReadLoadSettings();
+}
+
 void CMainFrame::SetSimSettingGroup5(std::uint32_t word, std::uint32_t switches) {
     m_nGroup5Word = word;
     m_kernel.guiSetSimSetting(5, word, switches, nullptr);

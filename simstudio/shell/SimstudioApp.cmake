@@ -8,6 +8,6 @@ add_executable(simstudio ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
 target_link_libraries(simstudio PRIVATE simstudio_app)
 # Where the toolkit is built the program shows its main window unless it runs headless.
 if(TARGET sim_wx)
-  target_link_libraries(simstudio PRIVATE simstudio_shell_wx)
+  target_link_libraries(simstudio PRIVATE simstudio_shell_wx simstudio_nceditor_wx)
   target_compile_definitions(simstudio PRIVATE SIM_WITH_WINDOW=1)
 endif()

@@ -232,6 +232,7 @@ bool CSimstudioApp::InitInstance(const std::vector<std::wstring>& arguments) {
         AppWindowSettings settings;
         settings.productMode = m_nProductMode;
         settings.graphicDump = commandLine.m_bFlag[kGraphicDumpFlag] != 0;
+        settings.settingsFile = SettingsContext();
         if (!m_pWindow->CreateMainWindow(*m_pFrame, settings)) return Fail(kMsgMainFrame);
     }
     SetCurrentMainWnd(m_pFrame->FrameSink());

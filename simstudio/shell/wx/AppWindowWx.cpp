@@ -1,8 +1,16 @@
 // The toolkit's side of the interactive program: wxWidgets started on the display, the main window
 // and its event loop.
-#include "simstudio/shell/AppWindow.h"
+#include "simstudio/shell/wx/AppWindowWx.h"
+
+#include "nckernel/GuiPackParams.h"
+#include "nckernel/GuiSettings.h"
+#include "simstudio/settings/EnvValues.h"
+#include "simstudio/uikit/wx/QxCutColorControls.h"
+#include "simstudio/uikit/wx/QxFileDialog.h"
+#include "simstudio/uikit/wx/QxPreview.h"
 
 #include "simstudio/shell/ShellMessages.h"
+#include "simstudio/settings/wx/SettingsPageEnv.h"
 #include "simstudio/shell/wx/MainFrameWnd.h"
 
 #include <wx/app.h>
@@ -11,6 +19,7 @@
 #include <wx/init.h>
 #include <wx/timer.h>
 
+#include <algorithm>
 #include <atomic>
 #include <clocale>
 #include <csignal>
@@ -86,6 +95,7 @@ public:
         options.defaultDisplayWord = settings.defaultDisplayWord;
         options.bindings = settings.bindings;
         options.graphicDump = settings.graphicDump;
+        InstallWindowServices(frame, settings);
         auto* window = new CMainFrameWnd(frame, options);
         if (!window->Created()) {
             window->Destroy();
@@ -132,6 +142,28 @@ private:
 };
 
 } // namespace
+
+void InstallWindowServices(CMainFrame& frame, const AppWindowSettings& settings) {
+    SettingsPageEnv& pages = GetSettingsPageEnv();
+    pages.editionFlags = settings.settingsFile.editionFlags;
+    pages.decimals = settings.decimals;
+    pages.envFile = settings.settingsFile;
+    pages.isInteractiveIdle = [&frame] { return frame.Job() == nullptr; };
+    QxFileDialogSettings dialogs;
+    dialogs.kernel = settings.settingsFile.kernel;
+    dialogs.edition = settings.productMode;
+    if (settings.settingsFile.values) dialogs.ncExtensions = settings.settingsFile.values->NcExt;
+    dialogs.defaultFolder = settings.settingsFile.dataFolder;
+    SetQxFileDialogSettings(dialogs);
+    SetQxPreviewServices(settings.settingsFile.kernel, settings.bindings);
+    SetQxCutColorSource([](std::vector<std::uint32_t>& colors) {
+        auto pack = std::make_unique<tagGUIPackParams>();
+        if (guiGetCutColor(pack.get()) != 0) return false;
+        const int count = std::clamp(pack->lValue[7], 0, 128);
+        colors.assign(pack->crColor, pack->crColor + count);
+        return true;
+    });
+}
 
 std::unique_ptr<IAppWindow> MakeAppWindow() {
     return std::make_unique<CAppWindowWx>();

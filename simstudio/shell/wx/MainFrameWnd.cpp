@@ -1,4 +1,5 @@
 #include "simstudio/shell/wx/MainFrameWnd.h"
+#include "simstudio/shell/wx/MainFrameWndPanes.h"
 
 #include "nckernel/GuiPostures.h"
 #include "nckernel/GuiSettings.h"
@@ -109,6 +110,8 @@ CMainFrameWnd::CMainFrameWnd(CMainFrame& frame, const Options& options)
     m_manager.AddPane(GetClientWindow(), wxAuiPaneInfo().Name("views").CenterPane().PaneBorder(false));
     CreateMenuBar();
     if (!CreateBars() || !CreateStatusBar()) return;
+    if (!CreateDockingWindows()) return;
+    DockPanes();
     AddToolBarList();
     // The layout the last run left: bars and view placements.
     for (CQxToolBarEx* bar : m_toolBars)
@@ -135,6 +138,8 @@ CMainFrameWnd::~CMainFrameWnd() {
     }
     for (auto& [id, timer] : m_timers)
         timer->Stop();
+    // The panes call back into their host, which goes with this window: they go first.
+    DestroyPanes();
     m_manager.UnInit();
 }
 
@@ -285,7 +290,8 @@ void CMainFrameWnd::ShowLockKeys() {
 
 void CMainFrameWnd::OnFrameMessage(wxThreadEvent& event) {
     const auto message = event.GetPayload<FrameMessage>();
-    if (!m_frame.IsClosed()) m_frame.Dispatch(message.message, message.wparam, message.lparam);
+    if (!m_frame.IsClosed() && !OnPaneMessage(message.message, message.wparam, message.lparam))
+        m_frame.Dispatch(message.message, message.wparam, message.lparam);
     AfterFrameWork();
 }
 
@@ -322,6 +328,9 @@ void CMainFrameWnd::OnTimerEvent(wxTimerEvent& event) {
 void CMainFrameWnd::AfterFrameWork() {
     if (m_bDestroying) return;
     ShowJobStatus();
+    // Clicks in the message pane jump only while no job runs.
+    if (m_pMessage) m_pMessage->SetLock(m_frame.Job() == nullptr);
+    SyncMacroPanes();
     // The start-up's project loads are done: the views take the layout and planes they left.
     if (!m_bStartupSeen && m_frame.StartupDone()) {
         m_bStartupSeen = true;
@@ -454,6 +463,15 @@ void CMainFrameWnd::OnCommand(int id) {
         }
         return;
     }
+    case kCmdSettings:
+        if (!stepping) OpenSettingsSheet(m_nSettingsPage);
+        return;
+    case kCmdAddInSettings:
+        if (!stepping) OpenSettingsSheet(kAddInPage);
+        return;
+    case kCmdRecorderSettings:
+        OpenSettingsSheet(kRecorderPage);
+        return;
     case 32882:
         ShadeAllViews();
         return;
@@ -474,6 +492,7 @@ void CMainFrameWnd::OnCommand(int id) {
         if (!stepping) m_nViewLayoutCommand = static_cast<unsigned>(id);
         return;
     }
+    if (OnPaneCommand(id)) return;
     if (!m_frame.IsClosed()) m_frame.Dispatch(ShellMessage::kCommand, static_cast<std::uintptr_t>(id), 0);
     AfterFrameWork();
 }

@@ -20,6 +20,17 @@
 #include <vector>
 
 class CChildFrame;
+class CCoordWatch;
+class CFileView;
+class CMessageWnd;
+class FramePaneHost;
+class CNcPgnoWnd;
+class CMdbgBasePane;
+class CMdbgLocalWnd;
+class CMdbgVarWnd;
+class CMdbgWatchWnd;
+class CSimSettingsPropSheet;
+class CNcStatManager;
 class CQxStatusBarEx;
 class CQxToolBarEx;
 class wxGauge;
@@ -42,6 +53,10 @@ public:
     static constexpr int kCmdWindowList = 131;
     // Menu items of the View menu's tool-bar list: this id plus the bar's number (1 to 13).
     static constexpr int kToolBarListItem = 29000;
+    static constexpr int kNcPgnoPaneId = 197;
+    // The program-number pane's own commands and the message of its marker jumps (wParam 1).
+    static constexpr int kCmdPgnoFirst = 33114, kCmdPgnoSecond = 33115;
+    static constexpr unsigned kMsgPgnoMarker = 11054;
 
     struct Options {
         std::uint32_t productMode = 0;
@@ -69,6 +84,40 @@ public:
     void ShowJobStatus();
     // Panes 7, 8 and 9 show "CAP", "NUM" and "SCRL" while the lock is on.
     void ShowLockKeys();
+
+    // ---- dockable panes ----
+    CMessageWnd* MessagePane() const { return m_pMessage; }
+    CFileView* FileViewPane() const { return m_pFileView; }
+    CCoordWatch* CoordWatchPane() const { return m_pCoordWatch; }
+    CNcStatManager* NcStatManager() const { return m_pNcStatManager.get(); }
+    CNcPgnoWnd* NcPgnoPane() const { return m_pNcPgno; }
+    // The macro debugger's list panes: local, common, system, watch 1 and watch 2 (list kinds 0-4).
+    static constexpr int kMacroPaneCount = 5;
+    CMdbgBasePane* MacroPane(int kind) const;
+    // The channel and file of the NC pane that last had the focus.
+    long CurrentNcChannel() const { return m_nNcChannel; }
+    long CurrentNcFile() const { return m_nNcFile; }
+    void SetCurrentNcChannel(long channel, long file) {
+        m_nNcChannel = channel;
+        m_nNcFile = file;
+    }
+    // The docking name of a pane: its id as text, so that the saved layout keys on the ids.
+    static wxString PaneName(int paneId);
+    // The panes in their docking order: the docking manager's name of each pane that is docked.
+    std::vector<wxString> DockedPaneNames() const;
+
+    // ---- the settings sheet ----
+    // Commands: the sheet on the kept page, on the add-in page and on the work-recorder page.
+    static constexpr int kCmdSettings = 32825, kCmdAddInSettings = 33196, kCmdRecorderSettings = 33306;
+    static constexpr int kAddInPage = 658, kRecorderPage = 787;
+    // Fills the sheet, runs it modally and on OK applies it; the sheet's last page is kept.
+    void OpenSettingsSheet(int startPageId);
+    // The owner's steps without the modal loop: the pages from the kernel and the frame; after OK
+    // their values back to the kernel, the frame and the settings file; the page kept, views redrawn.
+    void FillSettingsSheet(CSimSettingsPropSheet& sheet);
+    void ApplySettingsSheet(CSimSettingsPropSheet& sheet);
+    void CloseSettingsSheet(CSimSettingsPropSheet& sheet);
+    int SettingsSheetPage() const { return m_nSettingsPage; }
 
     // ---- views ----
     void OpenNewView();
@@ -126,7 +175,7 @@ public:
     void SyncPostureChecks() override {}
     void SelectWorkViewCommand(int command) override { m_nWorkViewCommand = command; }
     CQxKeyMouseBind* KeyMouseBindings() override { return m_options.bindings; }
-    void RefreshMessages() override {}
+    void RefreshMessages() override;
     void PostToMainFrame(std::uint32_t message, std::intptr_t wParam) override;
     void SendToMainWindow(std::uint32_t message, std::intptr_t wParam) override;
     std::int16_t& KernelRedrawFlag() override { return m_frame.KernelRedrawFlag(); }
@@ -141,6 +190,11 @@ public:
     void StartTimer(unsigned id, unsigned intervalMs) override;
     void StopTimer(unsigned id) override;
     bool MouseCaptured() const override;
+    void RefreshMessagePane() override;
+    void RepaintNcPanes() override;
+    void RefreshDataPanes() override;
+    void RefreshMacroPanes() override;
+    bool OpenNcFiles(int channel, const std::vector<std::wstring>& paths, long& status) override;
     bool TimerRunning(unsigned id) const;
     // The toolkit timer behind a frame timer; null before the frame first set it.
     wxTimer* Timer(unsigned id) const;
@@ -150,6 +204,17 @@ protected:
 
 private:
     bool CreateBars();
+    // The dockable panes in their creation order; false at the first that cannot be made.
+    bool CreateDockingWindows();
+    // Docking on every side for each pane, then the panes' places in their docking order.
+    void DockPanes();
+    // Commands and messages the panes take before the frame; true when one did.
+    bool OnPaneCommand(int id);
+    bool OnPaneMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lparam);
+    void DestroyPanes();
+    bool CreateMacroPanes();
+    // The panes follow the frame's switch of the macro debugger.
+    void SyncMacroPanes();
     bool CreateStatusBar();
     void CreateMenuBar();
     // The View menu lists the tool bars the frame offers, each checked while it shows.
@@ -174,6 +239,20 @@ private:
     Options m_options;
     wxAuiManager m_manager;
     std::unique_ptr<FrameEventSink> m_pSink;
+    std::unique_ptr<FramePaneHost> m_pPaneHost;
+    CMessageWnd* m_pMessage = nullptr;
+    CFileView* m_pFileView = nullptr;
+    CCoordWatch* m_pCoordWatch = nullptr;
+    CNcPgnoWnd* m_pNcPgno = nullptr;
+    CMdbgLocalWnd* m_pMdbgLocal = nullptr;
+    std::array<CMdbgVarWnd*, 2> m_mdbgVars{};
+    std::array<CMdbgWatchWnd*, 2> m_mdbgWatches{};
+    int m_nBatchMode = 0;
+    long m_nMacroPanesOn = -1;
+    std::unique_ptr<CNcStatManager> m_pNcStatManager;
+    int m_nSettingsPage = 331;
+    long m_nNcChannel = 0;
+    long m_nNcFile = 0;
     std::array<CQxToolBarEx*, kToolBarCount> m_toolBars{};
     CQxStatusBarEx* m_pStatusBar = nullptr;
     wxGauge* m_pGauge = nullptr;

@@ -7,7 +7,30 @@
 #include "RecordingHost.h"
 #include "ShellTestSupport.h"
 #include "ViewKernelSession.h"
+#include "nckernel/GuiMessages.h"
+#include "nckernel/GuiPackParams.h"
+#include "nckernel/GuiSettings.h"
+#include "nckernel/NcDataManager.h"
+#include "simstudio/settings/wx/ColorSetting.h"
+#include "simstudio/settings/wx/ShowSetting.h"
+#include "simstudio/settings/wx/SimSetting.h"
+#include "simstudio/settings/wx/SimSettingsPropSheet.h"
+#include "simstudio/nceditor/NcBuffer.h"
+#include "simstudio/nceditor/NcEditorFrame.h"
+#include "simstudio/nceditor/wx/MdbgVarWnd.h"
+#include "simstudio/nceditor/wx/MdbgWatchWnd.h"
+#include "simstudio/nceditor/wx/NcPgnoWnd.h"
+#include "simstudio/nceditor/wx/NcStatManager.h"
+#include "simstudio/nceditor/wx/NcStatWndWx.h"
+#include "simstudio/nceditor/wx/NcView.h"
+#include "nckernel/nctext/NcMessageList.h"
 #include "simstudio/shell/ShellMessages.h"
+#include "simstudio/shell/wx/CoordWatch.h"
+#include "simstudio/shell/wx/FileView.h"
+#include "simstudio/shell/wx/MessageWnd.h"
+#include "simstudio/uikit/wx/QxCutColorControls.h"
+#include "simstudio/uikit/wx/QxListCtrlEx.h"
+#include "simstudio/shell/wx/AppWindowWx.h"
 #include "simstudio/shell/wx/ChildFrame.h"
 #include "simstudio/shell/wx/MainFrameWnd.h"
 #include "simstudio/shell/wx/SimstudioView.h"
@@ -21,7 +44,11 @@
 #include <wx/glcanvas.h>
 #include <wx/timer.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 #include <vector>
 
@@ -429,3 +456,252 @@ TEST_F(MainWindowTest, HidingAllPanesCanKeepTheToolBars) {
 }
 
 } // namespace
+
+TEST_F(MainWindowTest, InformationPanesAreDockedInOrderAndNamedByTheirIds) {
+    Open();
+    wxAuiManager& dock = window->DockManager();
+    struct Expected {
+        wxWindow* pane;
+        int id;
+        std::uint32_t caption;
+        bool shown;
+    };
+    const Expected panes[] = {{window->MessagePane(), 149, 157, true},
+                              {window->FileViewPane(), 133, 155, true},
+                              {window->CoordWatchPane(), 32974, 339, false}};
+    for (const Expected& e : panes) {
+        ASSERT_NE(e.pane, nullptr) << e.id;
+        const wxAuiPaneInfo& info = dock.GetPane(CMainFrameWnd::PaneName(e.id));
+        ASSERT_TRUE(info.IsOk()) << e.id;
+        EXPECT_EQ(info.window, e.pane) << e.id;
+        EXPECT_EQ(info.caption, wxString::FromUTF8(std::string(simstudiores::LoadString(e.caption)))) << e.id;
+        EXPECT_EQ(info.IsShown(), e.shown) << e.id;
+        EXPECT_TRUE(info.IsDockable() && info.IsFloatable()) << e.id;
+    }
+    // The loaded-files pane sits left of the message pane in the bottom row; the coordinate watch
+    // goes left.
+    EXPECT_EQ(dock.GetPane("149").dock_direction, wxAUI_DOCK_BOTTOM);
+    EXPECT_EQ(dock.GetPane("133").dock_direction, wxAUI_DOCK_BOTTOM);
+    EXPECT_EQ(dock.GetPane("133").dock_row, dock.GetPane("149").dock_row);
+    EXPECT_EQ(dock.GetPane("32974").dock_direction, wxAUI_DOCK_LEFT);
+    EXPECT_EQ(dock.GetPane("32974").best_size, wxSize(260, 200));
+    const std::vector<wxString> order = window->DockedPaneNames();
+    const auto at = [&order](const char* name) { return std::find(order.begin(), order.end(), name) - order.begin(); };
+    EXPECT_LT(at("133"), at("149"));
+    EXPECT_LT(at("149"), at("32974"));
+    EXPECT_LT(at("32974"), static_cast<long>(order.size()));
+}
+
+TEST_F(MainWindowTest, KernelMessageReachesTheMessagePaneAfterTheFramesRefresh) {
+    Open();
+    CMessageWnd* pane = window->MessagePane();
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->List()->GetItemCount(), 0);
+    guiSetMessageStr(L"spindle not started");
+    // Nothing shows before the frame refreshes.
+    EXPECT_EQ(pane->List()->GetItemCount(), 0);
+    frame.Dispatch(ShellMessage::kExecDone, 0, 0);
+    ASSERT_EQ(pane->List()->GetItemCount(), 1);
+    EXPECT_EQ(pane->List()->GetCellInfo(0, 0)->strText, L"spindle not started");
+    // The view's request goes the same way.
+    guiSetMessageStr(L"second");
+    window->RefreshMessages();
+    EXPECT_EQ(pane->List()->GetItemCount(), 2);
+    FreeMessageList();
+}
+
+namespace {
+// The lines channel `channel`'s NC pane shows, joined with LF.
+std::wstring MainWindowNcPaneText(CNcStatManager& manager, int channel) {
+    CNcStatWndWx* pane = manager.GetPane(channel);
+    if (pane == nullptr || pane->GetFileView(0) == nullptr) return L"<no pane>";
+    CNcBuffer* buffer = pane->GetFileView(0)->GetBuffer();
+    std::wstring all;
+    for (std::int64_t i = 0; buffer && i < buffer->GetLineCount(); ++i)
+        all += (i > 0 ? L"\n" : L"") + buffer->GetLineText(i);
+    return all;
+}
+} // namespace
+
+TEST_F(MainWindowTest, NcPanesFollowTheFramesLoadsAndShowCommands) {
+    CNcDataManager::GetInstance().Initialize();
+    Open();
+    CNcStatManager* manager = window->NcStatManager();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_NE(GetNcEditorFrame(), nullptr);
+    ASSERT_NE(window->NcPgnoPane(), nullptr);
+    EXPECT_EQ(manager->GetPgnoTree(), window->NcPgnoPane()->GetTree());
+    wxAuiManager& dock = window->DockManager();
+    // Channel 0's pane is made and docked at once, after the program-number pane and before the
+    // coordinate watch.
+    ASSERT_NE(manager->GetPane(0), nullptr);
+    EXPECT_EQ(manager->GetPane(1), nullptr);
+    EXPECT_EQ(dock.GetPane("NcPane0").window, manager->GetPane(0));
+    EXPECT_EQ(dock.GetPane("197").caption, wxString::FromUTF8(std::string(simstudiores::LoadString(198))));
+    const std::vector<wxString> order = window->DockedPaneNames();
+    const auto at = [&order](const char* name) { return std::find(order.begin(), order.end(), name) - order.begin(); };
+    EXPECT_LT(at("149"), at("197"));
+    EXPECT_LT(at("197"), at("NcPane0"));
+    EXPECT_LT(at("NcPane0"), at("32974"));
+    EXPECT_LT(at("32974"), static_cast<long>(order.size()));
+
+    const auto file = std::filesystem::temp_directory_path() / ("mainwnd-nc-" + std::to_string(::getpid()) + ".nc");
+    std::ofstream(file, std::ios::binary) << "O100\nG0 X10\nM30\n";
+    EXPECT_EQ(frame.LoadNcFiles(0, {file.wstring()}, 0), 0);
+    EXPECT_EQ(MainWindowNcPaneText(*manager, 0), L"O100\nG0 X10\nM30");
+    // A load for another channel makes that channel's pane first.
+    EXPECT_EQ(frame.LoadNcFiles(1, {file.wstring()}, 0), 0);
+    ASSERT_NE(manager->GetPane(1), nullptr);
+    EXPECT_EQ(dock.GetPane("NcPane1").window, manager->GetPane(1));
+    EXPECT_EQ(MainWindowNcPaneText(*manager, 1), L"O100\nG0 X10\nM30");
+    // The show command of channel 2 makes and docks its pane.
+    window->OnCommand(CNcStatManager::kFirstPaneId + 2);
+    ASSERT_NE(manager->GetPane(2), nullptr);
+    EXPECT_TRUE(dock.GetPane("NcPane2").IsOk());
+    // The panes' words are the frame's.
+    frame.SetRunBits(0x20000);
+    EXPECT_EQ(NcRunningJobWord(), 0x20000u);
+    frame.ClearRunBits(0x20000);
+    manager->GetPane(0)->OpenFiles(CNcStatWnd::kEmpty);
+    manager->GetPane(1)->OpenFiles(CNcStatWnd::kEmpty);
+    std::filesystem::remove(file);
+}
+
+void SetMainWindowSettingsFolder(const std::wstring& folder);
+
+namespace {
+std::unique_ptr<tagGUIPackParams> MainWindowPack() {
+    auto pack = std::make_unique<tagGUIPackParams>();
+    std::memset(pack.get(), 0, sizeof(tagGUIPackParams));
+    return pack;
+}
+} // namespace
+
+TEST_F(MainWindowTest, SettingsSheetIsFilledFromTheKernelAndAppliedBack) {
+    Open();
+    const auto folder = std::filesystem::temp_directory_path() / ("mainwnd-env-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    SetMainWindowSettingsFolder(folder.wstring() + L"/");
+    // The kernel's background and the frame's words, as the sheet is to show them.
+    auto colours = MainWindowPack();
+    guiGetSimSetting(7, colours.get());
+    const auto kept = *colours;
+    colours->bFlag[0] = 1;
+    for (int i = 0; i < 3; ++i)
+        colours->bFlag[1 + i] = static_cast<std::int16_t>(10 * (i + 1));
+    guiSetSimSetting(7, colours.get(), 0);
+    frame.TakeSheetGroup5(0x2A);
+
+    CSimSettingsPropSheet sheet(0, window);
+    window->FillSettingsSheet(sheet);
+    auto shown = MainWindowPack();
+    sheet.m_colorSetting->StoreToPack(*shown);
+    EXPECT_EQ(shown->bFlag[0], 1);
+    EXPECT_EQ(shown->bFlag[1], 10);
+    EXPECT_EQ(shown->bFlag[3], 30);
+    auto show = MainWindowPack();
+    sheet.m_showSetting->StoreToPack(*show);
+    EXPECT_EQ(PackIntSlot(*show, 0), 0x2A);
+
+    // The user's edits go back to the kernel and the frame.
+    shown->bFlag[2] = 99;
+    sheet.m_colorSetting->LoadFromPack(*shown);
+    PackIntSlot(*show, 0) = 0x15;
+    sheet.m_showSetting->LoadFromPack(*show);
+    window->ApplySettingsSheet(sheet);
+    auto after = MainWindowPack();
+    guiGetSimSetting(7, after.get());
+    EXPECT_EQ(after->bFlag[2], 99);
+    EXPECT_EQ(after->bFlag[1], 10);
+    EXPECT_EQ(frame.Group5Word(), 0x15u);
+    window->CloseSettingsSheet(sheet);
+    EXPECT_EQ(window->SettingsSheetPage(), sheet.GetActivePageId());
+
+    auto restore = kept;
+    guiSetSimSetting(7, &restore, 0);
+    SetMainWindowSettingsFolder(L"");
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(MainWindowTest, SettingsCommandsOpenTheSheetOnTheirPages) {
+    Open();
+    struct Case {
+        int command;
+        int startPage;
+    };
+    for (const Case& c : {Case{CMainFrameWnd::kCmdSettings, 331}, Case{CMainFrameWnd::kCmdAddInSettings, 658},
+                          Case{CMainFrameWnd::kCmdRecorderSettings, 787}}) {
+        int seenStart = -1;
+        // The sheet is closed as soon as its modal loop runs.
+        wxTheApp->CallAfter([&seenStart] {
+            for (wxWindow* top : wxTopLevelWindows)
+                if (auto* open = dynamic_cast<CSimSettingsPropSheet*>(top); open && open->IsModal()) {
+                    seenStart = open->GetStartPageId();
+                    open->EndModal(wxID_CANCEL);
+                }
+        });
+        window->OnCommand(c.command);
+        EXPECT_EQ(seenStart, c.startPage) << c.command;
+    }
+}
+
+TEST_F(MainWindowTest, MacroDebuggerPanesFollowInTheirRowAndTheFramesSwitch) {
+    Open();
+    wxAuiManager& dock = window->DockManager();
+    struct Expected {
+        int kind;
+        const char* name;
+        wxString caption;
+    };
+    const auto text = [](std::uint32_t id) { return wxString::FromUTF8(std::string(simstudiores::LoadString(id))); };
+    const Expected panes[] = {{0, "32979", text(191)},
+                              {1, "33158", text(183)},
+                              {2, "33159", text(184)},
+                              {3, "32980", text(192) + "1"},
+                              {4, "32981", text(192) + "2"}};
+    const std::vector<wxString> order = window->DockedPaneNames();
+    const auto at = [&order](const char* name) { return std::find(order.begin(), order.end(), name) - order.begin(); };
+    for (std::size_t i = 0; i < std::size(panes); ++i) {
+        const Expected& e = panes[i];
+        CMdbgBasePane* pane = window->MacroPane(e.kind);
+        ASSERT_NE(pane, nullptr) << e.name;
+        const wxAuiPaneInfo& info = dock.GetPane(e.name);
+        EXPECT_EQ(info.window, pane) << e.name;
+        EXPECT_EQ(info.caption, e.caption) << e.name;
+        EXPECT_EQ(info.dock_direction, wxAUI_DOCK_BOTTOM) << e.name;
+        EXPECT_FALSE(info.IsShown()) << e.name;
+        EXPECT_EQ(pane->GetListKind(), e.kind < 3 ? e.kind : e.kind - 3) << e.name;
+        if (i > 0) {
+            EXPECT_LT(at(panes[i - 1].name), at(e.name));
+        }
+        EXPECT_LT(at(e.name), static_cast<long>(order.size()));
+    }
+    // The panes are switched with the frame's machine definition, and are the frame's panes.
+    dock.GetPane("32979").Show();
+    dock.Update();
+    ToolkitSession::SettleFor(50);
+    CMdbgBasePane* local = window->MacroPane(0);
+    EXPECT_FALSE(local->IsActive());
+    frame.EnableMacroPanes(1);
+    frame.Dispatch(ShellMessage::kMacroDebugRefresh, 0, 0);
+    EXPECT_EQ(frame.MacroPaneRefreshes(), 1);
+    EXPECT_TRUE(local->IsActive());
+}
+
+TEST_F(MainWindowTest, CutColourControlsReadTheKernelsCutColours) {
+    std::vector<std::uint32_t> colors;
+    SetQxCutColorSource(nullptr);
+    EXPECT_EQ(GetCutColorList(colors), 0);
+    InstallWindowServices(frame, AppWindowSettings{});
+    auto pack = MainWindowPack();
+    ASSERT_EQ(guiGetCutColor(pack.get()), 0);
+    const std::uint32_t before = pack->crColor[5];
+    pack->crColor[5] = 0x123456;
+    ASSERT_EQ(guiSetCutColor(pack.get()), 0);
+    ASSERT_EQ(GetCutColorList(colors), 120);
+    EXPECT_EQ(colors[5], 0x123456u);
+    EXPECT_EQ(colors[119], pack->crColor[119]);
+    pack->crColor[5] = before;
+    guiSetCutColor(pack.get());
+    SetQxCutColorSource(nullptr);
+}

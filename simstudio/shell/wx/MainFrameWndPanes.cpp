@@ -1,0 +1,232 @@
+// The main window's dockable panes: their creation in order, their places in the docking manager and
+// the services they ask of the main window.
+#include "simstudio/shell/wx/MainFrameWndPanes.h"
+
+#include "simstudio/nceditor/wx/NcStatWndWx.h"
+#include "simstudio/nceditor/MdbgFile.h"
+#include "simstudio/shell/ShellKernel.h"
+
+#include <wx/wupdlock.h>
+
+#include <algorithm>
+
+wxString CMainFrameWnd::PaneName(int paneId) {
+    return wxString::Format("%d", paneId);
+}
+
+bool CMainFrameWnd::CreateDockingWindows() {
+    m_pPaneHost = std::make_unique<FramePaneHost>(*this);
+    m_pMessage = new CMessageWnd(*m_pPaneHost);
+    if (!m_pMessage->Create(this, PaneText(157))) return false;
+    m_pFileView = new CFileView(*m_pPaneHost);
+    if (!m_pFileView->Create(this, PaneText(155))) return false;
+    SetNcEditorFrame(m_pPaneHost.get());
+    m_pNcPgno = new CNcPgnoWnd;
+    if (!m_pNcPgno->Create(PaneText(198), this)) return false;
+    // The NC panes: channel 0's at once, the others on first use.
+    m_pNcStatManager = std::make_unique<CNcStatManager>(this, &m_manager);
+    if (!m_pNcStatManager->CreatePane(CNcStatManager::kFirstPaneId)) return false;
+    m_pNcStatManager->SetPgnoTree(m_pNcPgno->GetTree());
+    m_pCoordWatch = new CCoordWatch(m_frame.Kernel(), *m_pPaneHost);
+    if (!m_pCoordWatch->Create(this, PaneText(339), m_frame.UserDataFolder() + L"userdefpoint.xml")) return false;
+    return CreateMacroPanes();
+}
+
+bool CMainFrameWnd::CreateMacroPanes() {
+    m_nBatchMode = m_frame.BatchWord() != 0 ? 1 : 0;
+    const MdbgFrameWords words{m_frame.RunFlagsWord(), m_frame.ModeFlagsWord(), &m_nBatchMode};
+    const bool on = m_frame.MacroPanesEnabled() != 0;
+    const auto prepare = [&](CMdbgBasePane* pane) {
+        pane->SetFrameWords(words);
+        pane->SetDebuggerOn(on);
+    };
+    m_pMdbgLocal = new CMdbgLocalWnd;
+    prepare(m_pMdbgLocal);
+    if (!m_pMdbgLocal->Create(PaneText(191), this, ID_MDBG_LOCAL_PANE, CMdbgFile::kLocal)) return false;
+    const int varIds[2] = {ID_MDBG_COMMON_PANE, ID_MDBG_SYSTEM_PANE};
+    const std::uint32_t varCaptions[2] = {183, 184};
+    for (int i = 0; i < 2; ++i) {
+        m_mdbgVars[i] = new CMdbgVarWnd;
+        prepare(m_mdbgVars[i]);
+        if (!m_mdbgVars[i]->Create(PaneText(varCaptions[i]), this, varIds[i], CMdbgFile::kCommon + i)) return false;
+    }
+    for (int i = 0; i < 2; ++i) {
+        m_mdbgWatches[i] = new CMdbgWatchWnd;
+        prepare(m_mdbgWatches[i]);
+        const wxString caption = wxString::Format("%s%d", PaneText(192), i + 1);
+        if (!m_mdbgWatches[i]->Create(caption, this, ID_MDBG_WATCH1_PANE + i, i)) return false;
+    }
+    for (int kind = 0; kind < kMacroPaneCount; ++kind)
+        m_frame.SetMacroPane(kind, MacroPane(kind));
+    m_nMacroPanesOn = on ? 1 : 0;
+    Bind(EVT_MDBG_REFRESH_WATCH, [this](wxCommandEvent& event) {
+        for (CMdbgWatchWnd* watch : m_mdbgWatches)
+            if (watch && watch->GetListKind() == event.GetInt()) watch->ReloadList();
+    });
+    return true;
+}
+
+CMdbgBasePane* CMainFrameWnd::MacroPane(int kind) const {
+    switch (kind) {
+    case CMdbgFile::kLocal: return m_pMdbgLocal;
+    case CMdbgFile::kCommon: return m_mdbgVars[0];
+    case CMdbgFile::kSystem: return m_mdbgVars[1];
+    case CMdbgFile::kWatch1: return m_mdbgWatches[0];
+    case CMdbgFile::kWatch2: return m_mdbgWatches[1];
+    default: return nullptr;
+    }
+}
+
+void CMainFrameWnd::SyncMacroPanes() {
+    const long on = m_frame.MacroPanesEnabled() != 0 ? 1 : 0;
+    if (on == m_nMacroPanesOn) return;
+    m_nMacroPanesOn = on;
+    for (int kind = 0; kind < kMacroPaneCount; ++kind)
+        if (CMdbgBasePane* pane = MacroPane(kind)) pane->SetDebuggerOn(on != 0);
+}
+
+void CMainFrameWnd::RefreshMacroPanes() {
+    SyncMacroPanes();
+    for (int kind = 0; kind < kMacroPaneCount; ++kind)
+        if (CMdbgBasePane* pane = MacroPane(kind)) pane->OnDebuggerRefresh();
+}
+
+void CMainFrameWnd::DockPanes() {
+    const auto pane = [](int id, std::uint32_t caption) {
+        return wxAuiPaneInfo().Name(PaneName(id)).Caption(PaneText(caption)).Dockable(true).Floatable(true)
+            .CloseButton(true).Gripper(true).BestSize(200, 200);
+    };
+    // The loaded-files pane shares the message pane's bottom row, to its left.
+    m_manager.AddPane(m_pMessage, pane(CMessageWnd::kPaneId, 157).Bottom().Row(0).Position(1).Show(true));
+    m_manager.AddPane(m_pFileView, pane(CFileView::kPaneId, 155).Bottom().Row(0).Position(0).Show(true));
+    // The docking manager has no tabbed docks: a pane another is attached to as a tab is followed by
+    // it in the same dock row.
+    m_manager.AddPane(m_pNcPgno, pane(kNcPgnoPaneId, 198).Left().Row(0).Position(0).Show(true));
+    m_pNcStatManager->DockPanes(m_manager);
+    m_manager.AddPane(m_pCoordWatch,
+                      pane(CCoordWatch::kPaneId, 339).Left().Row(0).Position(1).BestSize(260, 200).Show(false));
+    // The macro debugger's lists follow its call-stack pane (position 0) in a bottom row of their own.
+    struct MacroPlace {
+        CMdbgBasePane* pane;
+        int id;
+        wxString caption;
+    };
+    const MacroPlace macroPanes[] = {{m_pMdbgLocal, ID_MDBG_LOCAL_PANE, PaneText(191)},
+                                     {m_mdbgVars[0], ID_MDBG_COMMON_PANE, PaneText(183)},
+                                     {m_mdbgVars[1], ID_MDBG_SYSTEM_PANE, PaneText(184)},
+                                     {m_mdbgWatches[0], ID_MDBG_WATCH1_PANE, PaneText(192) + "1"},
+                                     {m_mdbgWatches[1], ID_MDBG_WATCH2_PANE, PaneText(192) + "2"}};
+    int position = 1;
+    for (const MacroPlace& place : macroPanes)
+        m_manager.AddPane(place.pane, pane(place.id, 0).Caption(place.caption).Bottom().Row(1).Position(position++)
+                                          .Show(false));
+}
+
+std::vector<wxString> CMainFrameWnd::DockedPaneNames() const {
+    struct Place {
+        int direction, layer, row, position;
+        std::size_t index;
+        wxString name;
+    };
+    // Sides in the order the panes are docked: bottom, left, right, top; then layer, row, position.
+    const auto sideRank = [](int direction) {
+        switch (direction) {
+        case wxAUI_DOCK_BOTTOM: return 0;
+        case wxAUI_DOCK_LEFT: return 1;
+        case wxAUI_DOCK_RIGHT: return 2;
+        default: return 3;
+        }
+    };
+    std::vector<Place> places;
+    const wxAuiPaneInfoArray& panes = const_cast<wxAuiManager&>(m_manager).GetAllPanes();
+    for (std::size_t i = 0; i < panes.GetCount(); ++i) {
+        const wxAuiPaneInfo& info = panes.Item(i);
+        if (info.IsToolbar() || info.dock_direction == wxAUI_DOCK_CENTER) continue;
+        places.push_back({sideRank(info.dock_direction), info.dock_layer, info.dock_row, info.dock_pos, i, info.name});
+    }
+    std::stable_sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
+        return std::tie(a.direction, a.layer, a.row, a.position, a.index) <
+               std::tie(b.direction, b.layer, b.row, b.position, b.index);
+    });
+    std::vector<wxString> names;
+    for (const Place& place : places)
+        names.push_back(place.name);
+    return names;
+}
+
+void CMainFrameWnd::RefreshMessages() {
+    m_frame.RefreshMessagePane();
+}
+
+void CMainFrameWnd::RefreshMessagePane() {
+    if (m_pMessage) m_pMessage->RefreshMessages();
+}
+
+void CMainFrameWnd::RefreshDataPanes() {
+    if (m_pFileView == nullptr) return;
+    wxWindowUpdateLocker freeze(m_pFileView);
+    m_pFileView->RebuildAll();
+}
+
+void CMainFrameWnd::RepaintNcPanes() {
+    if (!m_pNcStatManager) return;
+    // While a job runs the panes follow the executed line; afterwards they read their programs again.
+    if (m_frame.Job() != nullptr) {
+        for (int channel = 0; channel < CNcStatManager::kPaneCount; ++channel)
+            if (CNcStatWndWx* pane = m_pNcStatManager->GetPane(channel)) pane->ShowExecLine();
+    } else {
+        m_pNcStatManager->RefreshPanes(-1);
+    }
+}
+
+bool CMainFrameWnd::OpenNcFiles(int channel, const std::vector<std::wstring>& paths, long& status) {
+    if (!m_pNcStatManager || channel < 0 || channel >= CNcStatManager::kPaneCount) return false;
+    const int id = CNcStatManager::kFirstPaneId + channel;
+    if (m_pNcStatManager->GetPane(channel) == nullptr) {
+        if (!m_pNcStatManager->CreatePane(id)) return false;
+        m_pNcStatManager->DockPane(id);
+        m_pNcStatManager->EnablePaneDocking(id);
+    }
+    status = m_pNcStatManager->GetPane(channel)->OpenFiles(CNcStatWnd::kReplace, paths);
+    return true;
+}
+
+bool CMainFrameWnd::OnPaneCommand(int id) {
+    if (!m_pNcStatManager) return false;
+    if (id >= CNcStatManager::kFirstPaneId && id < CNcStatManager::kFirstPaneId + CNcStatManager::kPaneCount) {
+        m_pNcStatManager->ShowPane(id);
+        return true;
+    }
+    if (m_pNcPgno && (id == kCmdPgnoFirst || id == kCmdPgnoSecond)) return m_pNcPgno->OnCommand(id);
+    return m_pNcStatManager->OnCmdMsg(id);
+}
+
+bool CMainFrameWnd::OnPaneMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) {
+    if (message == kMsgPgnoMarker && wparam == 1 && m_pNcStatManager) {
+        m_pNcStatManager->ShowSourceOf(static_cast<unsigned>(lparam));
+        return true;
+    }
+    return false;
+}
+
+void CMainFrameWnd::DestroyPanes() {
+    SetNcEditorFrame(nullptr);
+    // The NC panes leave through their manager, before the docking manager lets go of the frame.
+    m_pNcStatManager.reset();
+    for (int kind = 0; kind < kMacroPaneCount; ++kind)
+        m_frame.SetMacroPane(kind, nullptr);
+    for (wxWindow* pane : std::initializer_list<wxWindow*>{m_pMessage, m_pFileView, m_pNcPgno, m_pCoordWatch, m_pMdbgLocal,
+                                                          m_mdbgVars[0], m_mdbgVars[1], m_mdbgWatches[0],
+                                                          m_mdbgWatches[1]}) {
+        if (pane == nullptr) continue;
+        m_manager.DetachPane(pane);
+        delete pane;
+    }
+    m_pMessage = nullptr;
+    m_pFileView = nullptr;
+    m_pNcPgno = nullptr;
+    m_pCoordWatch = nullptr;
+    m_pMdbgLocal = nullptr;
+    m_mdbgVars = {};
+    m_mdbgWatches = {};
+}

@@ -1,0 +1,77 @@
+// The main window's side of its dockable panes: the services the panes ask of it. Include only from
+// the main window's own files.
+#pragma once
+
+#include "simstudio/nceditor/NcEditorFrame.h"
+#include "simstudio/nceditor/wx/MdbgVarWnd.h"
+#include "simstudio/nceditor/wx/MdbgWatchWnd.h"
+#include "simstudio/nceditor/wx/NcPgnoWnd.h"
+#include "simstudio/nceditor/wx/NcStatManager.h"
+#include "simstudio/shell/ShellMessages.h"
+#include "simstudio/shell/wx/CoordWatch.h"
+#include "simstudio/shell/wx/FileView.h"
+#include "simstudio/shell/wx/MainFrameWnd.h"
+#include "simstudio/shell/wx/MessageWnd.h"
+#include "simstudiores/StringTable.h"
+
+#include <wx/msgdlg.h>
+#include <wx/utils.h>
+
+inline wxString PaneText(std::uint32_t id) {
+    return wxString::FromUTF8(std::string(simstudiores::LoadString(id)));
+}
+
+// What the panes ask of the main window, answered from the window and its frame.
+class FramePaneHost final : public IMessagePaneHost, public IFileViewHost, public ICoordWatchHost, public INcEditorFrame {
+public:
+    explicit FramePaneHost(CMainFrameWnd& window) : m_window(window), m_frame(window.Frame()) {}
+
+    std::uint32_t RunningJobWord() const override { return m_frame.RunFlags(); }
+    std::uint32_t InteractionModeWord() const override { return m_frame.ModeFlags(); }
+    std::uint32_t BatchWord() const override { return m_frame.BatchWord(); }
+
+    // ---- the message pane ----
+    void SetRunningJobWord(std::uint32_t word) override { m_frame.ChangeRunFlags(~0u, word); }
+    void SendToMainFrame(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override {
+        if (!m_frame.IsClosed()) m_frame.Dispatch(message, wParam, lParam);
+    }
+    void RedrawAllViews() override { m_window.RedrawViews(); }
+    int RunMessageDialog(const tagMessage& message, bool) override {
+        wxMessageDialog dialog(&m_window, wxString(MessagePaneRowText(message)), "simstudio", wxOK | wxICON_INFORMATION);
+        dialog.ShowModal();
+        return 0;
+    }
+    void RequestClose() override { m_frame.FrameSink()->Post(ShellMessage::kClose, 0, 0); }
+
+    // ---- the loaded-files pane ----
+    std::wstring ProjectPath() const override { return m_frame.ProjectPath(); }
+    long RunNumber() const override { return m_frame.RunNumber(); }
+    // The program has no editor window of its own beside the NC panes: the pane's file is shown there.
+    void StartEditorJob(bool, long, long) override {}
+    void SendCommand(int id) override { m_window.OnCommand(id); }
+    int StartSupportArchive(const std::vector<long>&) override { return 0; }
+    void OpenFolder(const std::wstring& folder) override { wxLaunchDefaultApplication(wxString(folder)); }
+
+    // ---- the coordinate-watch pane ----
+    int CoordDecimals() const override { return 3; }
+    void RedrawViews() override { m_window.RedrawViews(); }
+    void RepaintViewWindows() override { m_window.RedrawViews(); }
+    void MessageBox(std::uint32_t stringId) override {
+        wxMessageDialog(&m_window, PaneText(stringId), "simstudio", wxOK | wxICON_WARNING).ShowModal();
+    }
+    bool SelectWorkPosition(qxpos&) override { return false; }
+    bool SelectWorkCoordinate(qxpos&, std::wstring&) override { return false; }
+
+    // ---- the NC panes and editor ----
+    bool IsBatchOrAutoRun() const override { return m_frame.BatchWord() != 0; }
+    void PostToMainWindow(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override {
+        m_frame.FrameSink()->Post(message, wParam, lParam);
+    }
+    void ShowMessageDialog() override { m_frame.ShowMessageDialog(); }
+    void SetCurrentChannel(long channel, long file) override { m_window.SetCurrentNcChannel(channel, file); }
+
+private:
+    CMainFrameWnd& m_window;
+    CMainFrame& m_frame;
+};
+
