@@ -471,6 +471,7 @@ long CMainFrame::OnViewPick(std::uintptr_t, std::intptr_t result) {
     RedrawViews();
     RefreshMessagePane();
     m_kernel.guiGetPickInfo(nullptr, &m_nLastPickKind);
+    if (m_pWindow) m_pWindow->RefreshPickPane();
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include "nckernel/GuiViews.h"
 #include "simstudio/shell/ShellMessages.h"
 #include "simstudio/shell/wx/ChildFrame.h"
+#include "simstudio/shell/wx/PickKernel.h"
 #include "simstudio/shell/wx/SimstudioView.h"
 #include "simstudio/uikit/wx/QxStatusBarEx.h"
 #include "simstudio/uikit/wx/QxToolBarEx.h"

@@ -21,6 +21,8 @@
 
 class CChildFrame;
 class CCoordWatch;
+class CPickKernel;
+class CPickWnd;
 class CFileView;
 class CMessageWnd;
 class FramePaneHost;
@@ -89,6 +91,13 @@ public:
     CMessageWnd* MessagePane() const { return m_pMessage; }
     CFileView* FileViewPane() const { return m_pFileView; }
     CCoordWatch* CoordWatchPane() const { return m_pCoordWatch; }
+    // The pick information pane (33014): hidden until its command shows it; it follows every pick.
+    static constexpr int kPickPaneId = 33014;
+    // The pane group buttons (the last pane command of each group again) and the macro group's panes.
+    static constexpr int kCmdPaneGroup = 33171, kCmdMacroPaneGroup = 33173;
+    static constexpr int kMacroPaneIds[] = {32855, 32979, 33158, 33159, 32980, 32981};
+    int PaneGroupLast() const { return m_nPaneGroupLast; }
+    CPickWnd* PickPane() const { return m_pPick; }
     CNcStatManager* NcStatManager() const { return m_pNcStatManager.get(); }
     CNcPgnoWnd* NcPgnoPane() const { return m_pNcPgno; }
     // The macro debugger's list panes: local, common, system, watch 1 and watch 2 (list kinds 0-4).
@@ -194,6 +203,7 @@ public:
     void RepaintNcPanes() override;
     void RefreshDataPanes() override;
     void RefreshMacroPanes() override;
+    void RefreshPickPane() override;
     bool OpenNcFiles(int channel, const std::vector<std::wstring>& paths, long& status) override;
     bool TimerRunning(unsigned id) const;
     // The toolkit timer behind a frame timer; null before the frame first set it.
@@ -243,6 +253,9 @@ private:
     CMessageWnd* m_pMessage = nullptr;
     CFileView* m_pFileView = nullptr;
     CCoordWatch* m_pCoordWatch = nullptr;
+    std::unique_ptr<CPickKernel> m_pPickKernel; // outlives the pane, which reads through it
+    CPickWnd* m_pPick = nullptr;
+    int m_nPaneGroupLast = 193, m_nMacroPaneGroupLast = 32855;
     CNcPgnoWnd* m_pNcPgno = nullptr;
     CMdbgLocalWnd* m_pMdbgLocal = nullptr;
     std::array<CMdbgVarWnd*, 2> m_mdbgVars{};

@@ -5,10 +5,13 @@
 #include "simstudio/nceditor/wx/NcStatWndWx.h"
 #include "simstudio/nceditor/MdbgFile.h"
 #include "simstudio/shell/ShellKernel.h"
+#include "simstudio/shell/wx/PickKernel.h"
+#include "simstudio/shell/wx/PickWnd.h"
 
 #include <wx/wupdlock.h>
 
 #include <algorithm>
+#include <iterator>
 
 wxString CMainFrameWnd::PaneName(int paneId) {
     return wxString::Format("%d", paneId);
@@ -29,6 +32,10 @@ bool CMainFrameWnd::CreateDockingWindows() {
     m_pNcStatManager->SetPgnoTree(m_pNcPgno->GetTree());
     m_pCoordWatch = new CCoordWatch(m_frame.Kernel(), *m_pPaneHost);
     if (!m_pCoordWatch->Create(this, PaneText(339), m_frame.UserDataFolder() + L"userdefpoint.xml")) return false;
+    // Coordinates in the pick pane take the coordinate watch's three decimals.
+    m_pPickKernel = std::make_unique<CPickKernel>([] { return 3; });
+    m_pPick = new CPickWnd(*m_pPickKernel);
+    if (!m_pPick->Create(this, PaneText(20268))) return false;
     return CreateMacroPanes();
 }
 
@@ -105,6 +112,7 @@ void CMainFrameWnd::DockPanes() {
     m_pNcStatManager->DockPanes(m_manager);
     m_manager.AddPane(m_pCoordWatch,
                       pane(CCoordWatch::kPaneId, 339).Left().Row(0).Position(1).BestSize(260, 200).Show(false));
+    m_manager.AddPane(m_pPick, pane(kPickPaneId, 20268).Right().Row(0).Position(0).BestSize(260, 200).Show(false));
     // The macro debugger's lists follow its call-stack pane (position 0) in a bottom row of their own.
     struct MacroPlace {
         CMdbgBasePane* pane;
@@ -162,6 +170,10 @@ void CMainFrameWnd::RefreshMessagePane() {
     if (m_pMessage) m_pMessage->RefreshMessages();
 }
 
+void CMainFrameWnd::RefreshPickPane() {
+    if (m_pPick && m_manager.GetPane(m_pPick).IsShown()) m_pPick->ShowPick();
+}
+
 void CMainFrameWnd::RefreshDataPanes() {
     if (m_pFileView == nullptr) return;
     wxWindowUpdateLocker freeze(m_pFileView);
@@ -198,6 +210,21 @@ bool CMainFrameWnd::OnPaneCommand(int id) {
         return true;
     }
     if (m_pNcPgno && (id == kCmdPgnoFirst || id == kCmdPgnoSecond)) return m_pNcPgno->OnCommand(id);
+    // The group buttons repeat their group's last pane command.
+    if (id == kCmdPaneGroup) return OnPaneCommand(m_nPaneGroupLast);
+    if (id == kCmdMacroPaneGroup) return OnPaneCommand(m_nMacroPaneGroupLast);
+    // A pane's own id is the command that shows it (and gives it the focus); nothing while a step runs.
+    wxAuiPaneInfo& info = m_manager.GetPane(PaneName(id));
+    if (id != 0 && info.IsOk() && !info.IsToolbar() && info.window != nullptr) {
+        if ((m_frame.RunFlags() & RunBit::kSingleStep) != 0) return true;
+        const bool macro = std::any_of(std::begin(kMacroPaneIds), std::end(kMacroPaneIds), [id](int m) { return m == id; });
+        (macro ? m_nMacroPaneGroupLast : m_nPaneGroupLast) = id;
+        info.Show(true);
+        m_manager.Update();
+        if (info.window == m_pPick) m_pPick->ShowPick();
+        info.window->SetFocus();
+        return true;
+    }
     return m_pNcStatManager->OnCmdMsg(id);
 }
 

@@ -23,6 +23,7 @@
 #include "simstudio/nceditor/wx/NcStatManager.h"
 #include "simstudio/nceditor/wx/NcStatWndWx.h"
 #include "simstudio/nceditor/wx/NcView.h"
+#include "simstudio/shell/wx/PickWnd.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "simstudio/shell/ShellMessages.h"
 #include "simstudio/shell/wx/CoordWatch.h"
@@ -490,6 +491,41 @@ TEST_F(MainWindowTest, InformationPanesAreDockedInOrderAndNamedByTheirIds) {
     EXPECT_LT(at("133"), at("149"));
     EXPECT_LT(at("149"), at("32974"));
     EXPECT_LT(at("32974"), static_cast<long>(order.size()));
+}
+
+// Each pane's id is the command that shows it; the group button repeats the group's last one. The
+// pick pane waits hidden on the right until its command shows it.
+TEST_F(MainWindowTest, PaneCommandsShowTheirPanesAndTheGroupButtonRepeatsTheLast) {
+    Open();
+    wxAuiManager& dock = window->DockManager();
+    wxAuiPaneInfo& pick = dock.GetPane(CMainFrameWnd::PaneName(CMainFrameWnd::kPickPaneId));
+    ASSERT_TRUE(pick.IsOk());
+    EXPECT_EQ(pick.window, static_cast<wxWindow*>(window->PickPane()));
+    EXPECT_FALSE(pick.IsShown());
+    EXPECT_EQ(pick.dock_direction, wxAUI_DOCK_RIGHT);
+    EXPECT_EQ(pick.caption, wxString::FromUTF8(std::string(simstudiores::LoadString(20268))));
+    EXPECT_EQ(window->PaneGroupLast(), 193);
+    window->OnCommand(CMainFrameWnd::kPickPaneId);
+    EXPECT_TRUE(pick.IsShown());
+    EXPECT_EQ(window->PaneGroupLast(), CMainFrameWnd::kPickPaneId);
+    // Shown again by its command, not switched off.
+    window->OnCommand(CMainFrameWnd::kPickPaneId);
+    EXPECT_TRUE(pick.IsShown());
+
+    wxAuiPaneInfo& watch = dock.GetPane("32974");
+    ASSERT_FALSE(watch.IsShown());
+    window->OnCommand(32974);
+    EXPECT_TRUE(watch.IsShown());
+    EXPECT_EQ(window->PaneGroupLast(), 32974);
+    watch.Show(false);
+    dock.Update();
+    window->OnCommand(CMainFrameWnd::kCmdPaneGroup);
+    EXPECT_TRUE(watch.IsShown());
+
+    // A macro-debugger pane belongs to the other group: the first group's last pane stays.
+    window->OnCommand(32979);
+    EXPECT_TRUE(dock.GetPane("32979").IsShown());
+    EXPECT_EQ(window->PaneGroupLast(), 32974);
 }
 
 TEST_F(MainWindowTest, KernelMessageReachesTheMessagePaneAfterTheFramesRefresh) {
