@@ -1,10 +1,12 @@
 #include "nckernel/GuiMacroDebug.h"
 
 #include "nckernel/MacroDebugVariables.h"
+#include "nckernel/guiapi/MacroDebugRefresh.h"
 #include "nckernel/cnc/CNC.h"
 #include "nckernel/cnc/vardats.h"
 #include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/MacroExpression.h"
+#include "nckernel/interp/NcKernelState.h"
 
 #include <algorithm>
 #include <cmath>
@@ -73,7 +75,15 @@ tagMDBGWatchItem EmptyWatchEntry() {
 void EvaluateWatchEntry(tagMDBGWatchItem& item) {
     MacroExprResult r;
     const int length = static_cast<int>(std::wcslen(item.text));
-    EvaluateExpressionText(r, item.text, length, 1.0, 0);
+    {
+        // Quiet: a faulty expression posts no message and its reads are no block's variables.
+        MdbgQuietReads quiet;
+        int32_t& silent = GetNcRunState().silentEvaluation;
+        const int32_t wasSilent = silent;
+        silent = 1;
+        EvaluateExpressionText(r, item.text, length, 1.0, 0);
+        silent = wasSilent;
+    }
     if (r.error != 0 || r.kind != 1 || r.endPosition <= 0) {
         item.flags |= 0x20;
         return;
@@ -96,6 +106,7 @@ bool tagMDBGVarItem::get_value(double& out) const {
     }
     CNC* cnc = GetActiveCnc();
     if (cnc == nullptr) return false;
+    MdbgQuietReads quiet;
     vardats v;
     if (!cnc->GetVariableForDisplay(&v, number)) return false;
     out = v.value;
@@ -233,4 +244,32 @@ void guiSetDeleteFlagMacroWatch(long list, long entry) {
         item = EmptyWatchEntry();
     else
         item.flags |= 0x2;
+}
+
+void MdbgRefreshVariableBlocks(bool markChanges) {
+    for (tagMDBGVar& block : VarBlocks().blocks) {
+        for (tagMDBGVarItem& item : block.items) {
+            double value = 0.0;
+            const int16_t state = item.get_value(value) ? 1 : 0;
+            if (state == 0) value = 0.0;
+            const bool changed =
+                item.state != state || (state == 1 && std::fabs(value - item.value) > 1e-10);
+            item.flags = static_cast<int16_t>(markChanges && changed ? item.flags | 0x4 : item.flags & ~0x4);
+            item.previousState = item.state;
+            item.previousValue = item.value;
+            item.state = state;
+            item.value = value;
+        }
+    }
+}
+
+void MdbgRefreshWatchLists(bool markChanges) {
+    for (long list = 0; list < 2; ++list) {
+        for (tagMDBGWatchItem& item : WatchList(list).items) {
+            item.flags &= ~0x4;
+            if (item.flags & 0x30) continue; // the empty entry and expressions that cannot be evaluated
+            EvaluateWatchEntry(item);
+            if (!markChanges) item.flags &= ~0x4;
+        }
+    }
 }
