@@ -167,8 +167,21 @@ void CMdbgWatchWnd::OnCommand(wxCommandEvent& event) {
     case ID_MDBG_WATCH_DELETE: DeleteSelectedEntries(); break;
     case ID_MDBG_CLEAR: ClearAll(); break;
     case ID_MDBG_WATCH_COPY: CopySelectedEntry(); break;
+    case ID_MDBG_WATCH_ADD: EditNewEntry(); break;
+    case ID_MDBG_EDIT_VALUE: EditSelectedEntry(); break;
     default: break;
     }
+}
+
+bool CMdbgWatchWnd::EditNewEntry() {
+    if (!IsIdle() || m_pList == nullptr || m_pList->GetItemCount() == 0) return false;
+    return m_pList->BeginEditCell(m_pList->GetItemCount() - 1, 1, 0);
+}
+
+bool CMdbgWatchWnd::EditSelectedEntry() {
+    if (!IsIdle() || m_pList == nullptr) return false;
+    const long row = m_pList->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    return row >= 0 && m_pList->BeginEditCell(row, 1, 0);
 }
 
 void CMdbgWatchWnd::OnUpdateCommand(wxUpdateUIEvent& event) {

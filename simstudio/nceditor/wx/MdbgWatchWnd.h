@@ -28,6 +28,10 @@ public:
     void CopySelectedEntry();
     // Reset, then row 0 selected.
     void ClearAll();
+    // Commands 33182 and 33180: the editor opens on the expression of the empty last row or of the
+    // first selected row; true when it opened.
+    bool EditNewEntry();
+    bool EditSelectedEntry();
 
     // IMdbgListPane
     std::vector<std::wstring> Expressions() const override;
