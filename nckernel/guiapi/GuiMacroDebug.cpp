@@ -13,6 +13,9 @@
 #include <cwchar>
 
 #include <iterator>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -184,6 +187,43 @@ bool guiSetMacroVarFilter(long kind, long filter) {
     block.filterIndex = filter;
     ListBlock(kind, block);
     return true;
+}
+
+void guiAddMacroVarFromTo(long kind, long first, long last) {
+    if ((kind != 1 && kind != 2) || first > last) return;
+    tagMDBGVar& block = VarBlocks().blocks[kind];
+    block.lowNumber = static_cast<int32_t>(first);
+    block.highNumber = static_cast<int32_t>(last);
+    std::vector<std::wstring> filters;
+    if (!guiGetMacroVarFilter(kind, filters)) return;
+    std::set<int32_t> listed;
+    for (const tagMDBGVarItem& item : block.items)
+        listed.insert(item.number);
+    // The controller lists through its filters: every filter's variables in the range are taken once.
+    for (size_t f = 0; f < filters.size(); ++f) {
+        tagMDBGVar part;
+        part.filterIndex = static_cast<int64_t>(f);
+        if (!ListBlock(kind, part)) continue;
+        for (tagMDBGVarItem& item : part.items)
+            if (item.number >= first && item.number <= last && listed.insert(item.number).second)
+                block.items.push_back(std::move(item));
+    }
+    block.items.sort([](const tagMDBGVarItem& a, const tagMDBGVarItem& b) {
+        if (a.number != b.number) return a.number < b.number;
+        return static_cast<uint32_t>(a.entryIndex) < static_cast<uint32_t>(b.entryIndex);
+    });
+}
+
+void guiSetDeleteFlagMacroVar(long kind, long item) {
+    if ((kind != 1 && kind != 2) || item < 0) return;
+    tagMDBGVar& block = VarBlocks().blocks[kind];
+    if (static_cast<size_t>(item) >= block.items.size()) return;
+    std::next(block.items.begin(), item)->flags |= 0x2;
+}
+
+void guiDeleteMacroVar(long kind) {
+    if (kind != 1 && kind != 2) return;
+    VarBlocks().blocks[kind].items.remove_if([](const tagMDBGVarItem& item) { return (item.flags & 0x2) != 0; });
 }
 
 long guiGetMacroID() {

@@ -7,8 +7,10 @@
 #include "nckernel/support/FanucProgramKernel.h"
 #include "platform/NotificationSink.h"
 
+#include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -163,6 +165,39 @@ TEST_F(MacroDebugRefreshTest, ContinuousRunRefreshesOnceAtItsEnd) {
     const auto vars = BlockVars();
     // M30 uses no variable: the run ends with an empty list.
     EXPECT_TRUE(vars.empty());
+}
+
+
+std::vector<int32_t> CommonNumbers() {
+    std::vector<int32_t> numbers;
+    for (const tagMDBGVarItem& item : guiGetMacroVar(1)->items)
+        numbers.push_back(item.number);
+    return numbers;
+}
+
+TEST_F(MacroDebugRefreshTest, NumberRangesAddToTheListAndMarkedItemsGo) {
+    Load("#197=4.\nM30\n");
+    contexec();
+    guiInitMacroVar(1);
+    ASSERT_TRUE(CommonNumbers().empty());
+    guiAddMacroVarFromTo(1, 196, 198);
+    EXPECT_EQ(CommonNumbers(), (std::vector<int32_t>{196, 197, 198}));
+    double value = 0.0;
+    ASSERT_TRUE(std::next(guiGetMacroVar(1)->items.begin())->get_value(value));
+    EXPECT_EQ(value, 4.0);
+    // A second range keeps the listed items once and the order by number.
+    guiAddMacroVarFromTo(1, 193, 197);
+    EXPECT_EQ(CommonNumbers(), (std::vector<int32_t>{193, 194, 195, 196, 197, 198}));
+    guiAddMacroVarFromTo(1, 199, 198); // an empty range adds nothing
+    guiAddMacroVarFromTo(3, 1, 500);   // nor does another kind
+    EXPECT_EQ(CommonNumbers().size(), 6u);
+
+    guiSetDeleteFlagMacroVar(1, 0);
+    guiSetDeleteFlagMacroVar(1, 4);
+    guiSetDeleteFlagMacroVar(1, 6); // past the list
+    EXPECT_EQ(CommonNumbers().size(), 6u) << "marking removes nothing yet";
+    guiDeleteMacroVar(1);
+    EXPECT_EQ(CommonNumbers(), (std::vector<int32_t>{194, 195, 196, 198}));
 }
 
 } // namespace
