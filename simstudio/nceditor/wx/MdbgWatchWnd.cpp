@@ -31,6 +31,11 @@ void CMdbgWatchWnd::CreateColumns() {
             Bind(wxEVT_UPDATE_UI, &CMdbgWatchWnd::OnUpdateCommand, this, MdbgWxId(id));
         }
         m_pList->Bind(wxEVT_KEY_DOWN, &CMdbgWatchWnd::OnKeyDown, this);
+        // The rows are drawn by the list's inner window, which receives the clicks.
+        wxWindow* rows = m_pList;
+        for (wxWindow* child : m_pList->GetChildren())
+            if (child->GetClassInfo()->GetClassName() == wxString("wxListMainWindow")) rows = child;
+        rows->Bind(wxEVT_LEFT_UP, &CMdbgWatchWnd::OnLeftUp, this);
     }
 }
 
@@ -195,6 +200,22 @@ void CMdbgWatchWnd::OnUpdateCommand(wxUpdateUIEvent& event) {
     default: break;
     }
     event.Enable(IsEnabledState() && (m_nCommandFlags & flag) != 0);
+}
+
+bool CMdbgWatchWnd::OnListClick(long row, long column) {
+    m_nCommandFlags = 0;
+    if (m_pList == nullptr || row < 0 || row != m_pList->GetItemCount() - 1 || column != 1) return false;
+    return m_pList->BeginEditCell(row, 1, 0);
+}
+
+void CMdbgWatchWnd::OnLeftUp(wxMouseEvent& event) {
+    event.Skip();
+    int flags = 0;
+    long column = -1;
+    const wxPoint point = m_pList->ScreenToClient(wxGetMousePosition());
+    const long row = m_pList->HitTest(point, flags, &column);
+    // After the list has taken the click itself, or the editor would lose the focus to it.
+    CallAfter([this, row, column] { OnListClick(row, column); });
 }
 
 void CMdbgWatchWnd::OnKeyDown(wxKeyEvent& event) {

@@ -32,6 +32,9 @@ public:
     // first selected row; true when it opened.
     bool EditNewEntry();
     bool EditSelectedEntry();
+    // A click: the command flags are cleared; on the expression of the empty last row the editor
+    // opens (true then).
+    bool OnListClick(long row, long column);
 
     // IMdbgListPane
     std::vector<std::wstring> Expressions() const override;
@@ -52,6 +55,7 @@ private:
     void OnCommand(wxCommandEvent& event);
     void OnUpdateCommand(wxUpdateUIEvent& event);
     void OnKeyDown(wxKeyEvent& event);
+    void OnLeftUp(wxMouseEvent& event);
 
     std::vector<tagMDBGWatchItem*> m_rows;
     bool m_bound = false;

@@ -662,6 +662,12 @@ TEST_F(MdbgPaneTest, EditCommandsOpenTheCellEditorAndItsTextReachesTheKernel) {
 
     CMdbgWatchWnd* watch = new CMdbgWatchWnd;
     CreatePane(*watch, ID_MDBG_WATCH1_PANE, 0);
+    // A click on the empty row's expression opens the editor at once; on its value it does not.
+    EXPECT_FALSE(watch->OnListClick(0, 2));
+    ASSERT_TRUE(watch->OnListClick(0, 1));
+    ASSERT_NE(watch->GetList()->GetEditCtrl(), nullptr);
+    watch->GetList()->EndEditors(); // nothing typed: the empty row stays the only one
+    EXPECT_EQ(watch->RowCount(), 1);
     ASSERT_TRUE(watch->EditNewEntry());
     editor = watch->GetList()->GetEditCtrl();
     ASSERT_NE(editor, nullptr);
