@@ -36,6 +36,9 @@ void CMdbgWatchWnd::CreateColumns() {
         for (wxWindow* child : m_pList->GetChildren())
             if (child->GetClassInfo()->GetClassName() == wxString("wxListMainWindow")) rows = child;
         rows->Bind(wxEVT_LEFT_UP, &CMdbgWatchWnd::OnLeftUp, this);
+        m_pList->Bind(wxEVT_LIST_BEGIN_DRAG, &CMdbgWatchWnd::OnBeginDrag, this);
+        // The pane owns its target from here on (the toolkit deletes it with the window).
+        SetDropTarget(new CMdbgDropTarget(this, m_pList));
     }
 }
 
@@ -144,6 +147,34 @@ void CMdbgWatchWnd::AddDroppedText(const std::wstring& text) {
     guiSetValueMacroWatch(m_nListKind, -1, text.substr(0, kWatchTextLength).c_str());
     ReloadList();
     SelectOnly(target);
+}
+
+bool CMdbgWatchWnd::AcceptsDrops() const {
+    return m_words.runningJob == nullptr || (*m_words.runningJob & 0xFFFF0001u) == 0;
+}
+
+void CMdbgWatchWnd::BeginDragRow(long row) {
+    if (m_pList == nullptr || !m_pList->m_bDragEnabled) return;
+    const std::wstring text = GetDragText(row, 0);
+    if (text.empty()) return;
+    wxTextDataObject data(text);
+    wxDropSource source(data, m_pList);
+    source.DoDragDrop(wxDrag_CopyOnly);
+}
+
+void CMdbgWatchWnd::OnBeginDrag(wxListEvent& event) {
+    BeginDragRow(event.GetIndex());
+}
+
+wxDragResult CMdbgDropTarget::OnDragOver(wxCoord x, wxCoord y, wxDragResult) {
+    if (m_pane == nullptr || !m_pane->AcceptsDrops() || m_list == nullptr) return wxDragNone;
+    return m_list->GetRect().Contains(x, y) ? wxDragCopy : wxDragNone;
+}
+
+bool CMdbgDropTarget::OnDropText(wxCoord, wxCoord, const wxString& text) {
+    if (m_pane == nullptr || !m_pane->AcceptsDrops()) return false;
+    m_pane->AddDroppedText(text.ToStdWstring());
+    return true;
 }
 
 std::vector<std::wstring> CMdbgWatchWnd::Expressions() const {

@@ -688,4 +688,48 @@ TEST_F(MdbgPaneTest, EditCommandsOpenTheCellEditorAndItsTextReachesTheKernel) {
     EXPECT_EQ(Cell(*watch, 0, 2), L"14.5000");
 }
 
+
+TEST_F(MdbgPaneTest, TextDroppedOnAWatchPaneBecomesAnEntryUnlessAJobRuns) {
+    frame->Show();
+    CMdbgWatchWnd* first = new CMdbgWatchWnd;
+    CreatePane(*first, ID_MDBG_WATCH1_PANE, 0);
+    CMdbgWatchWnd* second = new CMdbgWatchWnd;
+    CreatePane(*second, ID_MDBG_WATCH2_PANE, 1);
+    first->Reset();
+    second->Reset();
+    first->SetWatchExpression(0, L"#1*2");
+    auto* target = dynamic_cast<CMdbgDropTarget*>(second->GetDropTarget());
+    ASSERT_NE(target, nullptr);
+
+    const wxRect list = second->GetList()->GetRect();
+    const wxPoint inside = list.GetPosition() + wxPoint(5, 5);
+    const struct {
+        std::uint32_t job;
+        wxPoint point;
+        wxDragResult effect;
+    } cases[] = {
+        {0, inside, wxDragCopy},
+        {0, list.GetBottomRight() + wxPoint(5, 5), wxDragNone},
+        {1, inside, wxDragNone},
+        {0x10000, inside, wxDragNone},
+    };
+    for (const auto& c : cases) {
+        runningJob = c.job;
+        EXPECT_EQ(target->OnDragOver(c.point.x, c.point.y, wxDragMove), c.effect) << c.job;
+        EXPECT_EQ(target->OnEnter(c.point.x, c.point.y, wxDragMove), c.effect) << c.job;
+    }
+    runningJob = 1;
+    EXPECT_FALSE(target->OnDropText(inside.x, inside.y, L"#2"));
+    EXPECT_EQ(second->RowCount(), 1) << "nothing dropped during a step";
+
+    // An entry dragged from the first pane is copied into the second.
+    runningJob = 0;
+    const std::wstring dragged = first->GetDragText(0, 0);
+    EXPECT_EQ(dragged, L"#1*2");
+    EXPECT_TRUE(target->OnDropText(inside.x, inside.y, dragged));
+    EXPECT_EQ(second->Expressions(), (std::vector<std::wstring>{L"#1*2"}));
+    EXPECT_EQ(first->Expressions(), (std::vector<std::wstring>{L"#1*2"}));
+    EXPECT_EQ(second->GetList()->GetItemState(0, wxLIST_STATE_SELECTED), wxLIST_STATE_SELECTED);
+}
+
 } // namespace
