@@ -153,6 +153,8 @@ void guiSetValueMacroVar(long block, long item, double value, bool isNull) {
     if (b == nullptr || item < 0 || static_cast<size_t>(item) >= b->items.size()) return;
     tagMDBGVarItem& entry = *std::next(b->items.begin(), item);
     const int16_t state = isNull ? 0 : 1;
+    // The user's write is no block's use of the variable.
+    MdbgQuietReads quiet;
     if (entry.valuePointer != nullptr) {
         // The item links to the interpreter's own cells.
         *const_cast<double*>(entry.valuePointer) = value;

@@ -200,4 +200,23 @@ TEST_F(MacroDebugRefreshTest, NumberRangesAddToTheListAndMarkedItemsGo) {
     EXPECT_EQ(CommonNumbers(), (std::vector<int32_t>{194, 195, 196, 198}));
 }
 
+
+TEST_F(MacroDebugRefreshTest, TheEvaluatorRegistersItsBlocksVariablesToo) {
+    Select(L"FANUC_CNC", 1);
+    ASSERT_NE(GetControllerSelection().installedEvaluator, nullptr);
+    Load("#1=5.\n#2=#1+1.\nM30\n");
+    blockexec();
+    auto vars = BlockVars();
+    ASSERT_EQ(vars.size(), 1u);
+    EXPECT_EQ(vars[L"#1"].flags & 0x4, 0x4);
+    EXPECT_EQ(vars[L"#1"].value, 5.0);
+    blockexec();
+    vars = BlockVars();
+    ASSERT_EQ(vars.size(), 2u);
+    EXPECT_EQ(vars[L"#1"].flags & 0x4, 0);
+    EXPECT_EQ(vars[L"#2"].flags & 0x4, 0x4);
+    EXPECT_EQ(vars[L"#2"].previousState, 0);
+    EXPECT_EQ(vars[L"#2"].value, 6.0);
+}
+
 } // namespace
