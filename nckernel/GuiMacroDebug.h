@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+struct tagMDBGStack;
+struct tagMDBGStackVar;
 struct tagMDBGVar;
 struct tagMDBGWatch;
 
@@ -40,3 +42,22 @@ NCKERNEL_API tagMDBGWatch* guiGetMacroWatch(long list);
 // another entry deleted.
 NCKERNEL_API void guiSetValueMacroWatch(long list, long entry, const wchar_t* text);
 NCKERNEL_API void guiSetDeleteFlagMacroWatch(long list, long entry);
+
+// Kind 1 or 2: lists the variables numbered first to last (inclusive) besides those listed, in
+// number order.
+NCKERNEL_API void guiAddMacroVarFromTo(long kind, long first, long last);
+// Kind 1 or 2: marks an item for deletion; guiDeleteMacroVar removes the marked items.
+NCKERNEL_API void guiSetDeleteFlagMacroVar(long kind, long item);
+NCKERNEL_API void guiDeleteMacroVar(long kind);
+
+// The call stack of macro and subprogram calls, the current level first.
+NCKERNEL_API void guiSetMacroStacks();
+NCKERNEL_API void guiResetMacroStacks();
+NCKERNEL_API tagMDBGStack* guiGetMacroStacks();
+// Selects a stack entry for showing its block: 0, or -1 (and no selection) without such an entry.
+NCKERNEL_API long guiSetMacroStackObj(long entry);
+// The selected entry's block in the current program text, or null; `id` takes the entry's id.
+NCKERNEL_API const wchar_t* guiGetMacroStackObj(long* id);
+// The variables the last executed block used, with their values before and after it.
+NCKERNEL_API tagMDBGStackVar* guiGetMacroStackVars();
+NCKERNEL_API void guiResetMacroStackVars();

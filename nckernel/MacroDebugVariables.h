@@ -53,3 +53,37 @@ struct tagMDBGWatch {
     int32_t count = 0;
     std::list<tagMDBGWatchItem> items;
 };
+
+// One line of the call-stack list: a call level or a pending call.
+struct tagMDBGStackEntry {
+    int32_t id = 0;
+    const wchar_t* block = nullptr; // the block's first character in the program text
+    int64_t textPosition = -1;      // the same block as a text position
+    wchar_t label[256] = {};
+};
+
+// The call stack, the current level first.
+struct tagMDBGStack {
+    int32_t capacity = 0;
+    int32_t count = 0;
+    tagMDBGStackEntry* entries = nullptr;
+};
+
+// A variable that the last executed block read or wrote.
+struct tagMDBGStackVarItem {
+    // 0x01 listed, 0x04 changed by the block, 0x40 used by the block being run.
+    int16_t flags = 0;
+    int16_t state = 0; // 1 has a value, 0 null
+    double value = 0.0;
+    int32_t number = 0;
+    wchar_t displayName[16] = {};
+    int16_t previousState = 0;
+    double previousValue = 0.0;
+    tagMDBGStackVarItem* next = nullptr;
+};
+
+// The variables of the last block in the order they were first used, and spare nodes.
+struct tagMDBGStackVar {
+    tagMDBGStackVarItem* head = nullptr;
+    tagMDBGStackVarItem* spare = nullptr;
+};

@@ -5,6 +5,7 @@
 #include "nckernel/coords/CoordWords.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/dialects/SkipMove.h"
+#include "nckernel/guiapi/MacroDebugRefresh.h"
 #include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/CallStack.h"
@@ -26,6 +27,7 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <initializer_list>
 #include <cwchar>
 #include <utility>
 
@@ -493,6 +495,7 @@ bool CNCFanucBase::GetVariable(vardats* value, long number) {
     const auto recorded = [&](CNCSystemVariables* set) {
         if (set == nullptr || !set->ReadVariable(number, *value)) return false;
         if (Recorder.RecordingEnabled) Recorder.RecordRead(value->value, set->FormatVariableName(number));
+        if (!MdbgQuietReads::Active()) MdbgRegisterStackVar(number, set->FormatVariableName(number).c_str());
         return true;
     };
     if (recorded(LocalVariables.get()) || recorded(CommonVariables.get())) return true;
@@ -508,6 +511,7 @@ bool CNCFanucBase::GetVariable(vardats* value, long number) {
 }
 
 bool CNCFanucBase::GetVariableForDisplay(vardats* value, long number) {
+    MdbgQuietReads quiet;
     return GetVariable(value, number);
 }
 
@@ -544,6 +548,13 @@ bool CNCFanucBase::SetVariable(vardats* value, long number) {
 }
 
 bool CNCFanucBase::AssignVariable(long number, vardats& value) {
+    // The block's variable is registered before the write: its value before the block is the old one.
+    for (CNCSystemVariables* set : {LocalVariables.get(), CommonVariables.get(), SystemVariables.get()}) {
+        if (set != nullptr && set->HasVariable(number)) {
+            MdbgRegisterStackVar(number, set->FormatVariableName(number).c_str());
+            break;
+        }
+    }
     if (SetVariable(&value, number)) return true;
     if (QuietUnassignable) return false;
     // #0, read-only and unmapped numbers take no value.

@@ -1,4 +1,6 @@
 #include "nckernel/dialects/DialectChars.h"
+
+#include "nckernel/guiapi/MacroDebugRefresh.h"
 #include "nckernel/dialects/FanucDialect.h"
 
 #include "nckernel/cnc/OffsetTables.h"
@@ -167,12 +169,27 @@ bool FanucDialect::GetVariable(vardats* value, long number) {
         value->value = GetMacroVariableStorage().dialect200[number].value;
         return true;
     }
-    return Tables.Read(number, *value);
+    if (!Tables.Read(number, *value)) return false;
+    RegisterBlockVariable(number);
+    return true;
+}
+
+bool FanucDialect::GetVariableForDisplay(vardats* value, long number) {
+    MdbgQuietReads quiet;
+    return GetVariable(value, number);
+}
+
+void FanucDialect::RegisterBlockVariable(long number) {
+    if (MdbgQuietReads::Active()) return;
+    const std::wstring name = L"#" + std::to_wstring(number);
+    MdbgRegisterStackVar(number, name.c_str());
 }
 
 bool FanucDialect::SetVariable(vardats* value, long number) {
     KeepValuesForPreRun();
     if (value == nullptr) return false;
+    // Registered before the write: the value before the block is the old one.
+    if (Data.member != FanucMember::Fanuc7m) RegisterBlockVariable(number);
     int32_t record = -1;
     const VariableTarget target = Tables.Write(number, *value, &record);
     if (target == VariableTarget::None) {

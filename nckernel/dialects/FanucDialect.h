@@ -49,8 +49,10 @@ public:
     void ResetVariables() override;
     wchar_t* ParseStatement(wchar_t* text, NcStatementResult* result, int scaleFlag) override;
     bool GetVariable(vardats* value, long number) override;
-    bool GetVariableForDisplay(vardats* value, long number) override { return GetVariable(value, number); }
+    bool GetVariableForDisplay(vardats* value, long number) override;
     bool SetVariable(vardats* value, long number) override;
+    // The variable a running block reads or writes goes to the macro debugger's block variables.
+    static void RegisterBlockVariable(long number);
     bool SetLocalVariable(vardats* value, long number) override { return SetVariable(value, number); }
     bool SetCommonVariable(vardats* value, long number) override { return SetVariable(value, number); }
     bool SetSystemVariable(vardats* value, long number) override { return SetVariable(value, number); }

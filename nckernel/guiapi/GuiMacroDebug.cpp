@@ -1,16 +1,21 @@
 #include "nckernel/GuiMacroDebug.h"
 
 #include "nckernel/MacroDebugVariables.h"
+#include "nckernel/guiapi/MacroDebugRefresh.h"
 #include "nckernel/cnc/CNC.h"
 #include "nckernel/cnc/vardats.h"
 #include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/MacroExpression.h"
+#include "nckernel/interp/NcKernelState.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
 
 #include <iterator>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -73,7 +78,15 @@ tagMDBGWatchItem EmptyWatchEntry() {
 void EvaluateWatchEntry(tagMDBGWatchItem& item) {
     MacroExprResult r;
     const int length = static_cast<int>(std::wcslen(item.text));
-    EvaluateExpressionText(r, item.text, length, 1.0, 0);
+    {
+        // Quiet: a faulty expression posts no message and its reads are no block's variables.
+        MdbgQuietReads quiet;
+        int32_t& silent = GetNcRunState().silentEvaluation;
+        const int32_t wasSilent = silent;
+        silent = 1;
+        EvaluateExpressionText(r, item.text, length, 1.0, 0);
+        silent = wasSilent;
+    }
     if (r.error != 0 || r.kind != 1 || r.endPosition <= 0) {
         item.flags |= 0x20;
         return;
@@ -96,6 +109,7 @@ bool tagMDBGVarItem::get_value(double& out) const {
     }
     CNC* cnc = GetActiveCnc();
     if (cnc == nullptr) return false;
+    MdbgQuietReads quiet;
     vardats v;
     if (!cnc->GetVariableForDisplay(&v, number)) return false;
     out = v.value;
@@ -139,6 +153,8 @@ void guiSetValueMacroVar(long block, long item, double value, bool isNull) {
     if (b == nullptr || item < 0 || static_cast<size_t>(item) >= b->items.size()) return;
     tagMDBGVarItem& entry = *std::next(b->items.begin(), item);
     const int16_t state = isNull ? 0 : 1;
+    // The user's write is no block's use of the variable.
+    MdbgQuietReads quiet;
     if (entry.valuePointer != nullptr) {
         // The item links to the interpreter's own cells.
         *const_cast<double*>(entry.valuePointer) = value;
@@ -173,6 +189,43 @@ bool guiSetMacroVarFilter(long kind, long filter) {
     block.filterIndex = filter;
     ListBlock(kind, block);
     return true;
+}
+
+void guiAddMacroVarFromTo(long kind, long first, long last) {
+    if ((kind != 1 && kind != 2) || first > last) return;
+    tagMDBGVar& block = VarBlocks().blocks[kind];
+    block.lowNumber = static_cast<int32_t>(first);
+    block.highNumber = static_cast<int32_t>(last);
+    std::vector<std::wstring> filters;
+    if (!guiGetMacroVarFilter(kind, filters)) return;
+    std::set<int32_t> listed;
+    for (const tagMDBGVarItem& item : block.items)
+        listed.insert(item.number);
+    // The controller lists through its filters: every filter's variables in the range are taken once.
+    for (size_t f = 0; f < filters.size(); ++f) {
+        tagMDBGVar part;
+        part.filterIndex = static_cast<int64_t>(f);
+        if (!ListBlock(kind, part)) continue;
+        for (tagMDBGVarItem& item : part.items)
+            if (item.number >= first && item.number <= last && listed.insert(item.number).second)
+                block.items.push_back(std::move(item));
+    }
+    block.items.sort([](const tagMDBGVarItem& a, const tagMDBGVarItem& b) {
+        if (a.number != b.number) return a.number < b.number;
+        return static_cast<uint32_t>(a.entryIndex) < static_cast<uint32_t>(b.entryIndex);
+    });
+}
+
+void guiSetDeleteFlagMacroVar(long kind, long item) {
+    if ((kind != 1 && kind != 2) || item < 0) return;
+    tagMDBGVar& block = VarBlocks().blocks[kind];
+    if (static_cast<size_t>(item) >= block.items.size()) return;
+    std::next(block.items.begin(), item)->flags |= 0x2;
+}
+
+void guiDeleteMacroVar(long kind) {
+    if (kind != 1 && kind != 2) return;
+    VarBlocks().blocks[kind].items.remove_if([](const tagMDBGVarItem& item) { return (item.flags & 0x2) != 0; });
 }
 
 long guiGetMacroID() {
@@ -233,4 +286,32 @@ void guiSetDeleteFlagMacroWatch(long list, long entry) {
         item = EmptyWatchEntry();
     else
         item.flags |= 0x2;
+}
+
+void MdbgRefreshVariableBlocks(bool markChanges) {
+    for (tagMDBGVar& block : VarBlocks().blocks) {
+        for (tagMDBGVarItem& item : block.items) {
+            double value = 0.0;
+            const int16_t state = item.get_value(value) ? 1 : 0;
+            if (state == 0) value = 0.0;
+            const bool changed =
+                item.state != state || (state == 1 && std::fabs(value - item.value) > 1e-10);
+            item.flags = static_cast<int16_t>(markChanges && changed ? item.flags | 0x4 : item.flags & ~0x4);
+            item.previousState = item.state;
+            item.previousValue = item.value;
+            item.state = state;
+            item.value = value;
+        }
+    }
+}
+
+void MdbgRefreshWatchLists(bool markChanges) {
+    for (long list = 0; list < 2; ++list) {
+        for (tagMDBGWatchItem& item : WatchList(list).items) {
+            item.flags &= ~0x4;
+            if (item.flags & 0x30) continue; // the empty entry and expressions that cannot be evaluated
+            EvaluateWatchEntry(item);
+            if (!markChanges) item.flags &= ~0x4;
+        }
+    }
 }

@@ -7,6 +7,7 @@
 #include "nckernel/cycles/LapCycles.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/GuiWordRegistry.h"
+#include "nckernel/guiapi/MacroDebugRefresh.h"
 #include "nckernel/interp/DialectHooks.h"
 
 #include "nckernel/coords/InitProgram.h"
@@ -278,6 +279,7 @@ void blockexec() {
         wchar_t* text = NextStackedBlock(10, &endFlag, &position);
         if (text) {
             RunOneBlock(text, position);
+            MdbgUpdateStackVars();
             CollectStockCutResults();
             NcTextBuffer& b = GetNcTextBuffer();
             const int64_t end = BlockEndOffset(text);
@@ -290,6 +292,7 @@ void blockexec() {
     }
     TakeHiddenCallMark();
     WindUp();
+    MdbgRefreshLists(true, true);
     PostKernelNotification(kMsgExecutedLine, 0, 0);
     PostPendingPositionMessages();
 }
@@ -322,6 +325,7 @@ void contexec() {
             }
             const int64_t moves = GetNcTextBuffer().cursorMoves;
             RunOneBlock(text, position);
+            MdbgUpdateStackVars();
             if (++blocks % 1024 == 0) FinishStockCuts();
             // The last block of the text ends the run unless it moved execution (a return or a jump
             // from the program's last line goes on there).
@@ -341,6 +345,7 @@ void contexec() {
         CollectStockCutResults();
         WindUp();
         g_run.programEnd = 0;
+        MdbgRefreshLists(true, true);
     }
     CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     PostKernelNotification(kMsgExecutedLine, 0, 0);
@@ -485,6 +490,7 @@ void treset_sw(long viewResetRequest) {
         CheckUsedTools();
     }
     g_run.progressDone = 0.0;
+    MdbgResetLists(false);
     PostKernelNotification(kMsgResetDone, 0, 0);
 }
 

@@ -89,6 +89,10 @@ bool CMdbgBasePane::Create(const wxString& caption, wxWindow* parent, int window
     m_pList->SetItemCount(0);
     Bind(wxEVT_LISTEX_GETCELLINFO, &CMdbgBasePane::OnListCell, this);
     m_pList->Bind(wxEVT_LIST_ITEM_RIGHT_CLICK, &CMdbgBasePane::OnListRightClick, this);
+    // The list's editor asks before it opens and reports what was typed.
+    Bind(wxEVT_LISTEX_BEGINEDIT, &CMdbgBasePane::OnListBeginEdit, this);
+    Bind(wxEVT_LISTEX_ENDEDIT, &CMdbgBasePane::OnListEndEdit, this);
+    Bind(wxEVT_LISTEX_COLUMNCHANGE, &CMdbgBasePane::OnListColumnChange, this);
     Bind(wxEVT_CONTEXT_MENU, &CMdbgBasePane::OnContextMenu, this);
     if (!HasToolBar()) {
         ClearList();
@@ -167,15 +171,23 @@ void CMdbgBasePane::AppendContextCommands(wxMenu& menu) {
     menu.Append(MdbgWxId(ID_MDBG_ADD_WATCH2), L"Add to watch 2");
 }
 
+bool MdbgIsEnabled(const MdbgFrameWords& words, int debuggerOn) {
+    const std::uint32_t job = words.runningJob != nullptr ? *words.runningJob : 0;
+    const std::uint32_t mode = words.interactionMode != nullptr ? *words.interactionMode : 0;
+    const int batch = words.batchMode != nullptr ? *words.batchMode : 0;
+    return (job & 0xFFFF0000u) == 0 && (mode & 0xFFFF0000u) == 0 && batch == 0 && debuggerOn == 1;
+}
+
+bool MdbgIsIdle(const MdbgFrameWords& words) {
+    return words.runningJob == nullptr || (*words.runningJob & 1u) == 0;
+}
+
 bool CMdbgBasePane::IsEnabledState() const {
-    const std::uint32_t job = m_words.runningJob != nullptr ? *m_words.runningJob : 0;
-    const std::uint32_t mode = m_words.interactionMode != nullptr ? *m_words.interactionMode : 0;
-    const int batch = m_words.batchMode != nullptr ? *m_words.batchMode : 0;
-    return (job & 0xFFFF0000u) == 0 && (mode & 0xFFFF0000u) == 0 && batch == 0 && m_bDebuggerOn == 1;
+    return MdbgIsEnabled(m_words, m_bDebuggerOn);
 }
 
 bool CMdbgBasePane::IsIdle() const {
-    return m_words.runningJob == nullptr || (*m_words.runningJob & 1u) == 0;
+    return MdbgIsIdle(m_words);
 }
 
 bool CMdbgBasePane::IsActive() const {
@@ -344,8 +356,39 @@ void CMdbgBasePane::OnUpdateColumns(wxUpdateUIEvent& event) {
 }
 
 void CMdbgBasePane::OnEditValueCmd(wxCommandEvent&) {
-    if (!IsIdle() || m_nContextRow < 0 || m_nContextColumn < 0) return;
-    m_pList->EnsureVisible(m_nContextRow);
+    EditContextCell();
+}
+
+bool CMdbgBasePane::EditContextCell() {
+    if (!IsIdle() || m_pList == nullptr || m_nContextRow < 0 || m_nContextColumn < 0) return false;
+    return m_pList->BeginEditCell(m_nContextRow, m_nContextColumn, 0);
+}
+
+void CMdbgBasePane::OnListBeginEdit(CQxListNotifyEvent& event) {
+    if (event.GetList() != m_pList) {
+        event.Skip();
+        return;
+    }
+    event.SetAnswer(OnMayEdit() ? 1 : 0);
+}
+
+void CMdbgBasePane::OnListEndEdit(CQxListNotifyEvent& event) {
+    if (event.GetList() != m_pList) {
+        event.Skip();
+        return;
+    }
+    OnEditEnded(event.GetRow(), event.GetColumn(), event.GetText());
+}
+
+void CMdbgBasePane::OnListColumnChange(CQxListNotifyEvent& event) {
+    LISTEXCOLCHANGE* change = event.GetColumnChange();
+    if (event.GetList() != m_pList || change == nullptr) {
+        event.Skip();
+        return;
+    }
+    int scrollTo = 0;
+    change->nNewColumn = OnCellCursorMove(change->nNewColumn, change->nOldColumn, change->bByMouse != 0, &scrollTo);
+    if (scrollTo >= 0 && scrollTo < m_pList->GetColumnCount()) m_pList->EnsureColumnVisible(scrollTo);
 }
 
 void CMdbgBasePane::OnUpdateEditValue(wxUpdateUIEvent& event) {

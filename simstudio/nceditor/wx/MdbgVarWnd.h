@@ -71,6 +71,11 @@ struct MdbgFrameWords {
     const int* batchMode = nullptr;
 };
 
+// The panes' conditions over the frame's words: enabled (no job or mode bit above bit 15, no batch
+// run, the debugger on) and idle (no single-block step running).
+bool MdbgIsEnabled(const MdbgFrameWords& words, int debuggerOn);
+bool MdbgIsIdle(const MdbgFrameWords& words);
+
 class CMdbgBasePane : public CQxDockablePane, public IMdbgListPane {
 public:
     CMdbgBasePane(int columnCommand, int columnPairs);
@@ -100,6 +105,10 @@ public:
     bool IsEnabledState() const;
     bool IsIdle() const;
     bool IsEditable() const { return IsEnabledState() && IsIdle(); }
+
+    // Command 33180: the list's editor opens on the value cell of the last right click; true when
+    // it opened.
+    bool EditContextCell();
 
     // Commands 33319/33320: the context cell's variable goes into watch list 0 or 1.
     void AddContextVariableToWatch(int list);
@@ -171,6 +180,9 @@ protected:
 private:
     void OnListCell(CQxListCellEvent& event);
     void OnListRightClick(wxListEvent& event);
+    void OnListBeginEdit(CQxListNotifyEvent& event);
+    void OnListEndEdit(CQxListNotifyEvent& event);
+    void OnListColumnChange(CQxListNotifyEvent& event);
     void OnColumnMenu(wxCommandEvent& event);
     void OnColumnsCmd(wxCommandEvent& event);
     void OnUpdateColumns(wxUpdateUIEvent& event);

@@ -31,6 +31,14 @@ void CMdbgWatchWnd::CreateColumns() {
             Bind(wxEVT_UPDATE_UI, &CMdbgWatchWnd::OnUpdateCommand, this, MdbgWxId(id));
         }
         m_pList->Bind(wxEVT_KEY_DOWN, &CMdbgWatchWnd::OnKeyDown, this);
+        // The rows are drawn by the list's inner window, which receives the clicks.
+        wxWindow* rows = m_pList;
+        for (wxWindow* child : m_pList->GetChildren())
+            if (child->GetClassInfo()->GetClassName() == wxString("wxListMainWindow")) rows = child;
+        rows->Bind(wxEVT_LEFT_UP, &CMdbgWatchWnd::OnLeftUp, this);
+        m_pList->Bind(wxEVT_LIST_BEGIN_DRAG, &CMdbgWatchWnd::OnBeginDrag, this);
+        // The pane owns its target from here on (the toolkit deletes it with the window).
+        SetDropTarget(new CMdbgDropTarget(this, m_pList));
     }
 }
 
@@ -141,6 +149,34 @@ void CMdbgWatchWnd::AddDroppedText(const std::wstring& text) {
     SelectOnly(target);
 }
 
+bool CMdbgWatchWnd::AcceptsDrops() const {
+    return m_words.runningJob == nullptr || (*m_words.runningJob & 0xFFFF0001u) == 0;
+}
+
+void CMdbgWatchWnd::BeginDragRow(long row) {
+    if (m_pList == nullptr || !m_pList->m_bDragEnabled) return;
+    const std::wstring text = GetDragText(row, 0);
+    if (text.empty()) return;
+    wxTextDataObject data(text);
+    wxDropSource source(data, m_pList);
+    source.DoDragDrop(wxDrag_CopyOnly);
+}
+
+void CMdbgWatchWnd::OnBeginDrag(wxListEvent& event) {
+    BeginDragRow(event.GetIndex());
+}
+
+wxDragResult CMdbgDropTarget::OnDragOver(wxCoord x, wxCoord y, wxDragResult) {
+    if (m_pane == nullptr || !m_pane->AcceptsDrops() || m_list == nullptr) return wxDragNone;
+    return m_list->GetRect().Contains(x, y) ? wxDragCopy : wxDragNone;
+}
+
+bool CMdbgDropTarget::OnDropText(wxCoord, wxCoord, const wxString& text) {
+    if (m_pane == nullptr || !m_pane->AcceptsDrops()) return false;
+    m_pane->AddDroppedText(text.ToStdWstring());
+    return true;
+}
+
 std::vector<std::wstring> CMdbgWatchWnd::Expressions() const {
     std::vector<std::wstring> texts;
     for (const tagMDBGWatchItem* item : m_rows)
@@ -167,8 +203,21 @@ void CMdbgWatchWnd::OnCommand(wxCommandEvent& event) {
     case ID_MDBG_WATCH_DELETE: DeleteSelectedEntries(); break;
     case ID_MDBG_CLEAR: ClearAll(); break;
     case ID_MDBG_WATCH_COPY: CopySelectedEntry(); break;
+    case ID_MDBG_WATCH_ADD: EditNewEntry(); break;
+    case ID_MDBG_EDIT_VALUE: EditSelectedEntry(); break;
     default: break;
     }
+}
+
+bool CMdbgWatchWnd::EditNewEntry() {
+    if (!IsIdle() || m_pList == nullptr || m_pList->GetItemCount() == 0) return false;
+    return m_pList->BeginEditCell(m_pList->GetItemCount() - 1, 1, 0);
+}
+
+bool CMdbgWatchWnd::EditSelectedEntry() {
+    if (!IsIdle() || m_pList == nullptr) return false;
+    const long row = m_pList->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    return row >= 0 && m_pList->BeginEditCell(row, 1, 0);
 }
 
 void CMdbgWatchWnd::OnUpdateCommand(wxUpdateUIEvent& event) {
@@ -182,6 +231,22 @@ void CMdbgWatchWnd::OnUpdateCommand(wxUpdateUIEvent& event) {
     default: break;
     }
     event.Enable(IsEnabledState() && (m_nCommandFlags & flag) != 0);
+}
+
+bool CMdbgWatchWnd::OnListClick(long row, long column) {
+    m_nCommandFlags = 0;
+    if (m_pList == nullptr || row < 0 || row != m_pList->GetItemCount() - 1 || column != 1) return false;
+    return m_pList->BeginEditCell(row, 1, 0);
+}
+
+void CMdbgWatchWnd::OnLeftUp(wxMouseEvent& event) {
+    event.Skip();
+    int flags = 0;
+    long column = -1;
+    const wxPoint point = m_pList->ScreenToClient(wxGetMousePosition());
+    const long row = m_pList->HitTest(point, flags, &column);
+    // After the list has taken the click itself, or the editor would lose the focus to it.
+    CallAfter([this, row, column] { OnListClick(row, column); });
 }
 
 void CMdbgWatchWnd::OnKeyDown(wxKeyEvent& event) {

@@ -5,6 +5,8 @@
 
 #include "simstudio/nceditor/wx/MdbgVarWnd.h"
 
+#include <wx/dnd.h>
+
 struct tagMDBGWatchItem;
 
 class CMdbgWatchWnd : public CMdbgBasePane {
@@ -28,6 +30,18 @@ public:
     void CopySelectedEntry();
     // Reset, then row 0 selected.
     void ClearAll();
+    // Commands 33182 and 33180: the editor opens on the expression of the empty last row or of the
+    // first selected row; true when it opened.
+    bool EditNewEntry();
+    bool EditSelectedEntry();
+    // A click: the command flags are cleared; on the expression of the empty last row the editor
+    // opens (true then).
+    bool OnListClick(long row, long column);
+
+    // Text is taken by drag and drop only while no step runs and no job holds the program.
+    bool AcceptsDrops() const;
+    // Starts dragging a row's expression (at most 256 characters) as text; copying only.
+    void BeginDragRow(long row);
 
     // IMdbgListPane
     std::vector<std::wstring> Expressions() const override;
@@ -48,7 +62,23 @@ private:
     void OnCommand(wxCommandEvent& event);
     void OnUpdateCommand(wxUpdateUIEvent& event);
     void OnKeyDown(wxKeyEvent& event);
+    void OnLeftUp(wxMouseEvent& event);
+    void OnBeginDrag(wxListEvent& event);
 
     std::vector<tagMDBGWatchItem*> m_rows;
     bool m_bound = false;
+};
+
+// Takes dropped text (Unicode or plain) over a watch pane's list into the pane's empty last row.
+class CMdbgDropTarget : public wxTextDropTarget {
+public:
+    CMdbgDropTarget(CMdbgWatchWnd* pane, wxWindow* list) : m_pane(pane), m_list(list) {}
+    wxDragResult OnEnter(wxCoord x, wxCoord y, wxDragResult def) override { return OnDragOver(x, y, def); }
+    // Copy over the list while the pane takes drops, else none (coordinates are the pane's).
+    wxDragResult OnDragOver(wxCoord x, wxCoord y, wxDragResult def) override;
+    bool OnDropText(wxCoord x, wxCoord y, const wxString& text) override;
+
+private:
+    CMdbgWatchWnd* m_pane;
+    wxWindow* m_list;
 };

@@ -101,8 +101,10 @@ TEST_F(RunControlTest, SingleBlocksAndTheEndOfTheProgram) {
     blockexec();
     EXPECT_EQ(GetNcPositionState().program[0], 1);
     auto posted = Drain();
-    ASSERT_EQ(posted.size(), 1u);
-    EXPECT_EQ(posted[0].message, kMsgExecutedLine);
+    // The macro debugger's lists are refreshed, then the executed line goes out.
+    ASSERT_EQ(posted.size(), 2u);
+    EXPECT_EQ(posted[0].message, 1528u);
+    EXPECT_EQ(posted[1].message, kMsgExecutedLine);
     blockexec();
     blockexec();
     EXPECT_EQ(GetNcPositionState().program[0], 3);

@@ -5,6 +5,8 @@
 
 #include "simstudio/nceditor/wx/MdbgVarWnd.h"
 #include "simstudio/nceditor/wx/MdbgWatchWnd.h"
+#include "simstudio/nceditor/wx/MdbgWnd.h"
+#include "simstudio/nceditor/NcEditorFrame.h"
 #include "simstudio/shell/CommandLineInfo.h"
 
 #include "common/QxFormat.h"
@@ -16,6 +18,8 @@
 #include "platform/FileSystem.h"
 
 #include <wx/choice.h>
+#include <wx/textctrl.h>
+#include <wx/toolbar.h>
 #include <wx/frame.h>
 
 #include <cfloat>
@@ -438,6 +442,294 @@ TEST(MdbgPaneText, NumbersAndNullTexts) {
     EXPECT_TRUE(MdbgIsNullText(L"<nULl>"));
     EXPECT_FALSE(MdbgIsNullText(L"<null> "));
     EXPECT_FALSE(MdbgIsNullText(L"null"));
+}
+
+
+// The main window as the stack pane sees it: the messages posted to it.
+class MdbgStackFakeFrame : public INcEditorFrame {
+public:
+    uint32_t RunningJobWord() const override { return 0; }
+    uint32_t InteractionModeWord() const override { return 0; }
+    bool IsBatchOrAutoRun() const override { return false; }
+    void PostToMainWindow(unsigned message, uintptr_t wParam, intptr_t lParam) override {
+        posted.push_back({message, wParam, lParam});
+    }
+    struct Post {
+        unsigned message;
+        uintptr_t wParam;
+        intptr_t lParam;
+    };
+    std::vector<Post> posted;
+};
+
+// Single steps until the current stack entry shows a block starting with `block`.
+bool MdbgStepTo(const std::wstring& block) {
+    for (int i = 0; i < 12; ++i) {
+        blockexec();
+        const tagMDBGStack* stack = guiGetMacroStacks();
+        if (stack->count > 0) {
+            const std::wstring label = stack->entries[0].label;
+            const size_t arrow = label.find(L'>');
+            if (arrow != std::wstring::npos && label.compare(arrow + 1, block.size(), block) == 0) return true;
+        }
+    }
+    return false;
+}
+
+class MdbgStackPaneTest : public MdbgPaneTest {
+protected:
+    void SetUp() override {
+        MdbgPaneTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        const auto dir = std::filesystem::temp_directory_path() / ("mdbg-stack-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        const std::filesystem::path program = dir / "o0002.nc";
+        std::ofstream(program, std::ios::binary)
+            << "%\nO0002\n#1=5.5\n#2=#1*2\nM98 P3\nM30\nO0003\n#100=#1\nM99\n%\n";
+        ASSERT_EQ(guiFileOpenNc(0, 0, program.wstring().c_str()), 0);
+        treset_sw(0);
+        SetNcEditorFrame(&fakeFrame);
+    }
+    void TearDown() override {
+        SetNcEditorFrame(nullptr);
+        MdbgPaneTest::TearDown();
+    }
+    CMdbgWnd* CreateStackPane(bool recorder) {
+        auto* pane = new CMdbgWnd;
+        pane->SetFrameWords(words);
+        pane->SetDebuggerOn(true);
+        EXPECT_TRUE(pane->Create(L"stack", frame, ID_MDBG_STACK_PANE, recorder));
+        return pane;
+    }
+    static std::wstring StackCell(const CMdbgWnd& pane, long row) {
+        return pane.GetStackList()->GetCellInfo(row, 0)->strText;
+    }
+    // The variable list's row of a variable, -1 when it is not listed.
+    static long VarRow(const CMdbgWnd& pane, const std::wstring& name) {
+        for (long r = 0; r < pane.GetVarList()->GetItemCount(); ++r)
+            if (pane.GetVarList()->GetCellInfo(r, 0)->strText == name) return r;
+        return -1;
+    }
+    MdbgStackFakeFrame fakeFrame;
+};
+
+TEST_F(MdbgStackPaneTest, ListsTheStackAndTheLastBlocksVariables) {
+    CMdbgWnd* pane = CreateStackPane(true);
+    EXPECT_EQ(pane->GetId(), MdbgWxId(32855));
+    EXPECT_EQ(pane->GetStackList()->GetId(), MdbgWxId(33084));
+    EXPECT_EQ(pane->GetVarList()->GetId(), MdbgWxId(33085));
+    EXPECT_EQ(pane->GetStackList()->GetColumnCount(), 1);
+    EXPECT_EQ(pane->GetVarList()->GetColumnCount(), 3);
+    EXPECT_EQ(pane->GetLayoutFlags(), CQxDockablePane::kTwoClients);
+
+    ASSERT_TRUE(MdbgStepTo(L"#2=#1*2"));
+    pane->RedrawLists(); // as the frame does on 1528
+    ASSERT_EQ(pane->GetStackList()->GetItemCount(), 1);
+    // The sample machine names no program address letter: a blank stands before the number.
+    EXPECT_EQ(StackCell(*pane, 0), L"[CH1]  2>#2=#1*2");
+    ASSERT_EQ(pane->GetVarList()->GetItemCount(), 2) << "only what the last block used";
+    const long changed = VarRow(*pane, L"#00002"), read = VarRow(*pane, L"#00001");
+    ASSERT_GE(changed, 0);
+    ASSERT_GE(read, 0);
+    const CQxListCtrlEx& vars = *pane->GetVarList();
+    EXPECT_EQ(vars.GetCellInfo(changed, 1)->strText, L"<null>");
+    EXPECT_EQ(vars.GetCellInfo(changed, 2)->strText, L"11.0000");
+    EXPECT_EQ(vars.GetCellInfo(changed, 2)->clrText, CMdbgWnd::kChangedColour);
+    EXPECT_EQ(vars.GetCellInfo(read, 1)->strText, L"5.5000");
+    EXPECT_EQ(vars.GetCellInfo(read, 2)->strText, L"5.5000");
+    EXPECT_EQ(vars.GetCellInfo(read, 2)->clrText, kListExDefaultColor) << "unchanged: not coloured";
+    EXPECT_EQ(vars.GetCellInfo(changed, 1)->nKind, LISTEX_CELL_NONE) << "no cell is editable";
+
+    // Into the subprogram: the current level first, the calling block below.
+    ASSERT_TRUE(MdbgStepTo(L"#100=#1"));
+    pane->RedrawLists();
+    ASSERT_EQ(pane->GetStackList()->GetItemCount(), 2);
+    EXPECT_EQ(StackCell(*pane, 0), L"[CH1]  3>#100=#1");
+    EXPECT_EQ(StackCell(*pane, 1), L"[CH1]  2>M98 P3");
+    LISTEXCELLINFO past;
+    past.nRow = 2;
+    pane->OnStackCell(past);
+    EXPECT_EQ(past.strText, L"") << "no row past the stack";
+
+    // With the debugger off both lists are empty and the show-source command is disabled.
+    pane->OnStackClick(0);
+    pane->SetDebuggerOn(false);
+    pane->RedrawLists();
+    EXPECT_EQ(pane->GetStackList()->GetItemCount(), 0);
+    EXPECT_EQ(pane->GetVarList()->GetItemCount(), 0);
+    EXPECT_FALSE(pane->IsShowSourceEnabled());
+
+    // Reset empties the block variables.
+    pane->SetDebuggerOn(true);
+    pane->OnDebuggerReset();
+    EXPECT_EQ(pane->GetVarList()->GetItemCount(), 0);
+    EXPECT_EQ(pane->GetStackList()->GetItemCount(), 2) << "the stack is rebuilt, not emptied";
+}
+
+TEST_F(MdbgStackPaneTest, AStackRowShowsItsLineThroughTheMainWindow) {
+    CMdbgWnd* pane = CreateStackPane(true);
+    ASSERT_TRUE(MdbgStepTo(L"#100=#1"));
+    pane->OnDebuggerRefresh();
+    ASSERT_EQ(pane->GetStackList()->GetItemCount(), 2);
+
+    // A click on a row enables show-source until the next redraw; a click beside the rows does not.
+    pane->OnStackClick(-1);
+    EXPECT_FALSE(pane->IsShowSourceEnabled());
+    pane->OnStackClick(1);
+    EXPECT_TRUE(pane->IsShowSourceEnabled());
+    pane->RedrawLists();
+    EXPECT_FALSE(pane->IsShowSourceEnabled());
+
+    // A double click during a single-block step does nothing.
+    runningJob = 1;
+    pane->OnStackDoubleClick(1);
+    EXPECT_TRUE(fakeFrame.posted.empty());
+    runningJob = 0;
+
+    pane->OnStackClick(1);
+    pane->OnStackDoubleClick(1);
+    ASSERT_EQ(fakeFrame.posted.size(), 1u);
+    EXPECT_EQ(fakeFrame.posted[0].message, 11054u);
+    EXPECT_EQ(fakeFrame.posted[0].wParam, 1u);
+    EXPECT_EQ(fakeFrame.posted[0].lParam, 0x20);
+    EXPECT_EQ(pane->IsStackRowChosen(), 0) << "a jump clears the choice";
+    long id = -2;
+    const wchar_t* block = guiGetMacroStackObj(&id);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(std::wstring(block, 6), L"M98 P3") << "the calling block became the source";
+
+    // A row the kernel refuses is no jump, and the choice stays.
+    pane->OnStackClick(0);
+    pane->SelectStackLevel(5);
+    EXPECT_EQ(fakeFrame.posted.size(), 1u);
+    EXPECT_EQ(pane->IsStackRowChosen(), 1);
+
+    // Command 32990 takes the first selected row.
+    pane->GetStackList()->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    pane->OnShowSourceCommand();
+    ASSERT_EQ(fakeFrame.posted.size(), 2u);
+    block = guiGetMacroStackObj(&id);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(std::wstring(block, 7), L"#100=#1");
+}
+
+TEST_F(MdbgStackPaneTest, RecorderButtonFollowsTheSettingsAndTheColumnTheWidth) {
+    CMdbgWnd* without = CreateStackPane(false);
+    EXPECT_EQ(without->GetToolBar()->FindById(MdbgWxId(ID_MDBG_OPEN_RECORDER)), nullptr);
+    EXPECT_NE(without->GetToolBar()->FindById(MdbgWxId(ID_MDBG_SHOW_SOURCE)), nullptr);
+
+    CMdbgWnd* pane = CreateStackPane(true);
+    EXPECT_NE(pane->GetToolBar()->FindById(MdbgWxId(ID_MDBG_OPEN_RECORDER)), nullptr);
+    int opened = 0;
+    pane->SetOpenRecorder([&opened] { ++opened; });
+    EXPECT_TRUE(pane->IsRecorderEnabled());
+    pane->SetClassicNc(true);
+    EXPECT_FALSE(pane->IsRecorderEnabled());
+    pane->OnOpenRecorder();
+    EXPECT_EQ(opened, 1);
+
+    pane->SetSize(wxSize(480, 300));
+    wxSizeEvent size(wxSize(480, 300), pane->GetId());
+    size.SetEventObject(pane);
+    pane->GetEventHandler()->ProcessEvent(size);
+    EXPECT_EQ(pane->GetStackList()->GetColumnWidth(0), pane->GetClientSize().GetWidth());
+    EXPECT_GT(pane->GetStackList()->GetColumnWidth(0), 200);
+}
+
+TEST_F(MdbgPaneTest, EditCommandsOpenTheCellEditorAndItsTextReachesTheKernel) {
+    frame->Show();
+    CMdbgLocalWnd* local = new CMdbgLocalWnd;
+    CreatePane(*local, ID_MDBG_LOCAL_PANE, 0);
+    local->OnDebuggerRefresh();
+    ASSERT_TRUE(local->OnRightClick(0, 0));
+    EXPECT_EQ(local->GetContextColumn(), 1);
+    // While a step runs, or a job holds the program, the editor stays shut.
+    runningJob = 1;
+    EXPECT_FALSE(local->EditContextCell());
+    runningJob = 0x10000;
+    EXPECT_FALSE(local->EditContextCell());
+    EXPECT_EQ(local->GetList()->GetEditCtrl(), nullptr);
+    runningJob = 0;
+    ASSERT_TRUE(local->EditContextCell());
+    wxTextCtrl* editor = local->GetList()->GetEditCtrl();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->GetValue(), L"5.5000");
+    editor->SetValue(L"7.25");
+    local->GetList()->EndEditors();
+    bool hasValue = false;
+    EXPECT_EQ(KernelValue(*local, 0, &hasValue), 7.25);
+    EXPECT_TRUE(hasValue);
+
+    CMdbgWatchWnd* watch = new CMdbgWatchWnd;
+    CreatePane(*watch, ID_MDBG_WATCH1_PANE, 0);
+    // A click on the empty row's expression opens the editor at once; on its value it does not.
+    EXPECT_FALSE(watch->OnListClick(0, 2));
+    ASSERT_TRUE(watch->OnListClick(0, 1));
+    ASSERT_NE(watch->GetList()->GetEditCtrl(), nullptr);
+    watch->GetList()->EndEditors(); // nothing typed: the empty row stays the only one
+    EXPECT_EQ(watch->RowCount(), 1);
+    ASSERT_TRUE(watch->EditNewEntry());
+    editor = watch->GetList()->GetEditCtrl();
+    ASSERT_NE(editor, nullptr);
+    editor->SetValue(L"#1+1");
+    watch->GetList()->EndEditors();
+    ASSERT_EQ(watch->RowCount(), 2) << "the typed expression and a new empty row";
+    EXPECT_EQ(Cell(*watch, 0, 2), L"8.2500");
+
+    EXPECT_FALSE(watch->EditSelectedEntry()) << "no row selected";
+    watch->GetList()->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    ASSERT_TRUE(watch->EditSelectedEntry());
+    editor = watch->GetList()->GetEditCtrl();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->GetValue(), L"#1+1");
+    editor->SetValue(L"#1*2");
+    watch->GetList()->EndEditors();
+    EXPECT_EQ(watch->Expressions(), (std::vector<std::wstring>{L"#1*2"}));
+    EXPECT_EQ(Cell(*watch, 0, 2), L"14.5000");
+}
+
+
+TEST_F(MdbgPaneTest, TextDroppedOnAWatchPaneBecomesAnEntryUnlessAJobRuns) {
+    frame->Show();
+    CMdbgWatchWnd* first = new CMdbgWatchWnd;
+    CreatePane(*first, ID_MDBG_WATCH1_PANE, 0);
+    CMdbgWatchWnd* second = new CMdbgWatchWnd;
+    CreatePane(*second, ID_MDBG_WATCH2_PANE, 1);
+    first->Reset();
+    second->Reset();
+    first->SetWatchExpression(0, L"#1*2");
+    auto* target = dynamic_cast<CMdbgDropTarget*>(second->GetDropTarget());
+    ASSERT_NE(target, nullptr);
+
+    const wxRect list = second->GetList()->GetRect();
+    const wxPoint inside = list.GetPosition() + wxPoint(5, 5);
+    const struct {
+        std::uint32_t job;
+        wxPoint point;
+        wxDragResult effect;
+    } cases[] = {
+        {0, inside, wxDragCopy},
+        {0, list.GetBottomRight() + wxPoint(5, 5), wxDragNone},
+        {1, inside, wxDragNone},
+        {0x10000, inside, wxDragNone},
+    };
+    for (const auto& c : cases) {
+        runningJob = c.job;
+        EXPECT_EQ(target->OnDragOver(c.point.x, c.point.y, wxDragMove), c.effect) << c.job;
+        EXPECT_EQ(target->OnEnter(c.point.x, c.point.y, wxDragMove), c.effect) << c.job;
+    }
+    runningJob = 1;
+    EXPECT_FALSE(target->OnDropText(inside.x, inside.y, L"#2"));
+    EXPECT_EQ(second->RowCount(), 1) << "nothing dropped during a step";
+
+    // An entry dragged from the first pane is copied into the second.
+    runningJob = 0;
+    const std::wstring dragged = first->GetDragText(0, 0);
+    EXPECT_EQ(dragged, L"#1*2");
+    EXPECT_TRUE(target->OnDropText(inside.x, inside.y, dragged));
+    EXPECT_EQ(second->Expressions(), (std::vector<std::wstring>{L"#1*2"}));
+    EXPECT_EQ(first->Expressions(), (std::vector<std::wstring>{L"#1*2"}));
+    EXPECT_EQ(second->GetList()->GetItemState(0, wxLIST_STATE_SELECTED), wxLIST_STATE_SELECTED);
 }
 
 } // namespace
