@@ -31,6 +31,7 @@ class CMdbgBasePane;
 class CMdbgLocalWnd;
 class CMdbgVarWnd;
 class CMdbgWatchWnd;
+class CMdbgWnd;
 class CSimSettingsPropSheet;
 class CNcStatManager;
 class CQxStatusBarEx;
@@ -103,6 +104,7 @@ public:
     // The macro debugger's list panes: local, common, system, watch 1 and watch 2 (list kinds 0-4).
     static constexpr int kMacroPaneCount = 5;
     CMdbgBasePane* MacroPane(int kind) const;
+    CMdbgWnd* MacroStackPane() const { return m_pMdbgStack; }
     // The channel and file of the NC pane that last had the focus.
     long CurrentNcChannel() const { return m_nNcChannel; }
     long CurrentNcFile() const { return m_nNcFile; }
@@ -257,6 +259,7 @@ private:
     CPickWnd* m_pPick = nullptr;
     int m_nPaneGroupLast = 193, m_nMacroPaneGroupLast = 32855;
     CNcPgnoWnd* m_pNcPgno = nullptr;
+    CMdbgWnd* m_pMdbgStack = nullptr;
     CMdbgLocalWnd* m_pMdbgLocal = nullptr;
     std::array<CMdbgVarWnd*, 2> m_mdbgVars{};
     std::array<CMdbgWatchWnd*, 2> m_mdbgWatches{};

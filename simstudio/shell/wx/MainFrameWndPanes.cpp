@@ -47,6 +47,11 @@ bool CMainFrameWnd::CreateMacroPanes() {
         pane->SetFrameWords(words);
         pane->SetDebuggerOn(on);
     };
+    // The call stack first; its recorder button waits for the recorder dialog, which is not built.
+    m_pMdbgStack = new CMdbgWnd;
+    m_pMdbgStack->SetFrameWords(words);
+    m_pMdbgStack->SetDebuggerOn(on);
+    if (!m_pMdbgStack->Create(PaneText(190), this, ID_MDBG_STACK_PANE, false)) return false;
     m_pMdbgLocal = new CMdbgLocalWnd;
     prepare(m_pMdbgLocal);
     if (!m_pMdbgLocal->Create(PaneText(191), this, ID_MDBG_LOCAL_PANE, CMdbgFile::kLocal)) return false;
@@ -90,12 +95,14 @@ void CMainFrameWnd::SyncMacroPanes() {
     m_nMacroPanesOn = on;
     for (int kind = 0; kind < kMacroPaneCount; ++kind)
         if (CMdbgBasePane* pane = MacroPane(kind)) pane->SetDebuggerOn(on != 0);
+    if (m_pMdbgStack) m_pMdbgStack->SetDebuggerOn(on != 0);
 }
 
 void CMainFrameWnd::RefreshMacroPanes() {
     SyncMacroPanes();
     for (int kind = 0; kind < kMacroPaneCount; ++kind)
         if (CMdbgBasePane* pane = MacroPane(kind)) pane->OnDebuggerRefresh();
+    if (m_pMdbgStack) m_pMdbgStack->OnDebuggerRefresh();
 }
 
 void CMainFrameWnd::DockPanes() {
@@ -124,6 +131,7 @@ void CMainFrameWnd::DockPanes() {
                                      {m_mdbgVars[1], ID_MDBG_SYSTEM_PANE, PaneText(184)},
                                      {m_mdbgWatches[0], ID_MDBG_WATCH1_PANE, PaneText(192) + "1"},
                                      {m_mdbgWatches[1], ID_MDBG_WATCH2_PANE, PaneText(192) + "2"}};
+    m_manager.AddPane(m_pMdbgStack, pane(ID_MDBG_STACK_PANE, 190).Bottom().Row(1).Position(0).Show(false));
     int position = 1;
     for (const MacroPlace& place : macroPanes)
         m_manager.AddPane(place.pane, pane(place.id, 0).Caption(place.caption).Bottom().Row(1).Position(position++)

@@ -5,6 +5,7 @@
 #include "simstudio/nceditor/NcEditorFrame.h"
 #include "simstudio/nceditor/wx/MdbgVarWnd.h"
 #include "simstudio/nceditor/wx/MdbgWatchWnd.h"
+#include "simstudio/nceditor/wx/MdbgWnd.h"
 #include "simstudio/nceditor/wx/NcPgnoWnd.h"
 #include "simstudio/nceditor/wx/NcStatManager.h"
 #include "simstudio/shell/ShellMessages.h"

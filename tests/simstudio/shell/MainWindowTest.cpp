@@ -19,6 +19,7 @@
 #include "simstudio/nceditor/NcEditorFrame.h"
 #include "simstudio/nceditor/wx/MdbgVarWnd.h"
 #include "simstudio/nceditor/wx/MdbgWatchWnd.h"
+#include "simstudio/nceditor/wx/MdbgWnd.h"
 #include "simstudio/nceditor/wx/NcPgnoWnd.h"
 #include "simstudio/nceditor/wx/NcStatManager.h"
 #include "simstudio/nceditor/wx/NcStatWndWx.h"
@@ -526,6 +527,16 @@ TEST_F(MainWindowTest, PaneCommandsShowTheirPanesAndTheGroupButtonRepeatsTheLast
     window->OnCommand(32979);
     EXPECT_TRUE(dock.GetPane("32979").IsShown());
     EXPECT_EQ(window->PaneGroupLast(), 32974);
+    // The call stack leads the macro debugger's bottom row, hidden until shown.
+    wxAuiPaneInfo& stack = dock.GetPane("32855");
+    ASSERT_TRUE(stack.IsOk());
+    EXPECT_EQ(stack.window, static_cast<wxWindow*>(window->MacroStackPane()));
+    EXPECT_EQ(stack.dock_row, dock.GetPane("32979").dock_row);
+    EXPECT_FALSE(stack.IsShown());
+    window->OnCommand(CMainFrameWnd::kCmdMacroPaneGroup);
+    EXPECT_TRUE(dock.GetPane("32979").IsShown());
+    window->OnCommand(32855);
+    EXPECT_TRUE(stack.IsShown());
 }
 
 TEST_F(MainWindowTest, KernelMessageReachesTheMessagePaneAfterTheFramesRefresh) {
