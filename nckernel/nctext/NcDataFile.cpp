@@ -168,11 +168,7 @@ long CNcData::WriteData(const wchar_t* path) {
     // The line feed that separates the program from the appended libraries is not program text:
     // writing it would add an empty line at every save. It is that line only while it is still
     // empty and ends the main text; text typed on it or inserted behind it is program text.
-    const NcTextBuffer& buffer = GetNcTextBuffer();
-    const int64_t separator = first >= 1 && buffer.maclibSeparator && m_obj->GetLineLength(first - 1) == 0 &&
-                                      m_obj->GetLinePtr(first - 1) == buffer.mainEnd - 1
-                                  ? first - 1
-                                  : -1;
+    const int64_t separator = first >= 1 && m_obj->IsMaclibSeparator(first - 1) ? first - 1 : -1;
     std::wstring text;
     for (int64_t line = 0; line < end; ++line) {
         if (line == separator) continue;

@@ -49,6 +49,7 @@ void CNcDataObjectOld::Detach() {
         if (const wchar_t* chars = GetLineChars(i, length)) {
             line.text.assign(chars, static_cast<size_t>(length));
             line.lineFeed = IsBlockEnd(b.At(GetLinePtr(i) + length));
+            line.separator = b.maclibSeparator && length == 0 && GetLinePtr(i) == b.mainEnd - 1;
         }
         own.push_back(std::move(line));
     }
@@ -181,6 +182,8 @@ int CNcDataObjectOld::InsertLine(int64_t line, const std::wstring& text) {
         if (shiftMoved) --m_shiftStart;
         return 0;
     }
+    // The new line is program text: the libraries' first line moves down with the lines behind it.
+    if (m_firstMaclibLine >= 0 && line <= m_firstMaclibLine) ++m_firstMaclibLine;
     return 1;
 }
 
@@ -200,6 +203,7 @@ int CNcDataObjectOld::DeleteLine(int64_t line) {
     m_lines.Remove(line);
     if (m_shiftAmount != 0 && line < m_shiftStart) --m_shiftStart;
     ShiftLineOffsets(line, static_cast<int32_t>(-(n + 1)));
+    if (m_firstMaclibLine >= 0 && line < m_firstMaclibLine) --m_firstMaclibLine;
     ResetCache();
     return 1;
 }
@@ -305,6 +309,17 @@ void CNcDataObjectOld::ReserveLines(int64_t count) {
 }
 
 void CNcDataObjectOld::ReserveText(int64_t) {}
+
+bool CNcDataObjectOld::IsMaclibSeparator(int64_t line) {
+    if (m_firstMaclibLine < 0 || line != m_firstMaclibLine - 1) return false;
+    if (m_detached) {
+        const OwnLine* own = Own(line);
+        return own && own->separator && own->text.empty();
+    }
+    const NcTextBuffer& b = GetNcTextBuffer();
+    return b.maclibSeparator && TextNode(line) && GetLineLength(line) == 0 &&
+           GetLinePtr(line) == b.mainEnd - 1;
+}
 
 bool CNcDataObjectOld::HasLineFeed(int64_t line) {
     if (m_detached) {

@@ -127,6 +127,9 @@ public:
     // never indexes the buffer again.
     void Detach();
     bool IsDetached() const { return m_detached; }
+    // True for the line that separates the program from the appended libraries while it is still
+    // empty and ends the program text.
+    bool IsMaclibSeparator(int64_t line);
     // Index of the line starting exactly at the buffer offset, -1 when none.
     int64_t GetLineFromPtr(int64_t position);
     // Buffer offset of the line's first character.
@@ -160,7 +163,8 @@ private:
     struct OwnLine {
         std::wstring text;
         uint32_t flags = 0;
-        bool lineFeed = true; // false only for a last line that ended at the end of the text
+        bool lineFeed = true;   // false only for a last line that ended at the end of the text
+        bool separator = false; // the line feed put between the program and the libraries
     };
     OwnLine* Own(int64_t line);
     // Lines from the first macro-library line on are not editable, as in the buffer.

@@ -574,4 +574,46 @@ TEST_F(ChannelTextsTest, FlagsOfATextThatGaveUpTheBufferStayOnTheirLines) {
     EXPECT_EQ(store.IsBreakPoint(0, 0, 3), 0);
 }
 
+TEST_F(ChannelTextsTest, MacroLibraryLinesStayBehindTheProgramAfterEdits) {
+    // Channel 0 with an appended library, edited while it holds the buffer and after it gave it up.
+    AddMacroLibrary(WriteFile("lib.nc", "O9000\nG65\nM99\n"), true);
+    for (bool detached : {false, true}) {
+        SCOPED_TRACE(detached ? "gave up the buffer" : "holds the buffer");
+        store.Initialize();
+        LoadChannel(0, {L"O1", L"G1"});
+        ASSERT_EQ(store.LoadMaclib(true), 0);
+        const CNcData* d = store.GetNcData(0, 0);
+        ASSERT_NE(d, nullptr);
+        const Lines before = Read(0);
+        int64_t first = 0;
+        while (first < static_cast<int64_t>(before.size()) && !d->IsMaclib(first))
+            ++first;
+        ASSERT_LT(first, static_cast<int64_t>(before.size()));
+        ASSERT_EQ(before[static_cast<size_t>(first + 1)], L"O9000");
+        if (detached) LoadChannel(1, ProgramLines(1, 3));
+        EXPECT_EQ(Read(0), before);
+
+        ASSERT_EQ(store.InsertLine(0, 0, 1, L"G90"), 1);
+        ASSERT_EQ(store.InsertLine(0, 0, 0, L"%"), 1);
+        // The library's lines moved down by two and are still the library's; the program's are not.
+        for (int64_t i = 0; i < store.GetLineCount(0, 0); ++i)
+            EXPECT_EQ(d->IsMaclib(i), i >= first + 2 ? 1 : 0) << i;
+        EXPECT_EQ(store.SetLineText(0, 0, first + 3, L"X"), 0);
+        EXPECT_EQ(store.DeleteLine(0, 0, first + 3), 0);
+        std::wstring line;
+        ASSERT_EQ(store.GetLine(0, 0, first + 3, line), 1);
+        EXPECT_EQ(line, L"O9000");
+
+        const std::wstring out = (m_dir / "saved.nc").wstring();
+        ASSERT_EQ(store.OutPut(0, 0, out.c_str()), 0);
+        EXPECT_EQ(ReadBytes(out), "%\r\nO1\r\nG90\r\nG1\r\n");
+        if (detached) {
+            // The buffer's own program got the libraries appended when it was loaded.
+            const Lines one = Read(1);
+            ASSERT_GE(one.size(), 3u);
+            EXPECT_EQ(Lines(one.begin(), one.begin() + 3), ProgramLines(1, 3));
+        }
+    }
+}
+
 } // namespace
