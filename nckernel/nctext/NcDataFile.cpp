@@ -25,6 +25,30 @@ bool DncTableInUse() {
     return dnc.count > 0 && dnc.entries[0].inUse > 0;
 }
 
+// Appends a file's lines to a text that keeps its own lines (the buffer holds another text), where
+// the loader would have put them: behind the program text, in front of the macro-library lines.
+long AppendFileLines(CNcDataObjectOld& obj, const std::wstring& path) {
+    if (path.empty()) return 0;
+    if (path.size() > 259) return -5; // as the loader: never cut to another file's path
+    const long check = CheckProgramFile(path);
+    if (check != 0) return check;
+    CQxFile file(932);
+    if (!file.OpenForRead(path.c_str())) return -5;
+    std::vector<std::wstring> lines;
+    std::wstring line;
+    while (file.ReadLine(line))
+        lines.push_back(line);
+    file.Close();
+    const int64_t first = obj.GetFirstMaclibLine();
+    int64_t at = first >= 0 ? first : obj.GetLineCount();
+    obj.ReserveLines(static_cast<int64_t>(lines.size()));
+    for (const std::wstring& text : lines) {
+        if (!obj.InsertLine(at, text)) return -1;
+        ++at;
+    }
+    return 0;
+}
+
 } // namespace
 
 void CNcData::RebuildFromBuffer() {
@@ -42,6 +66,8 @@ void CNcData::BuildIndexIfStale(bool post) {
 long CNcData::Load(const wchar_t* path, int keepPath) {
     if (!path) return -1;
     Initialize();
+    // The text that indexes the buffer now keeps its lines before the buffer is reloaded.
+    CNcDataObjectOld::ReleaseBuffer();
     // The loader refuses a path too long to open rather than cutting it to another file's.
     const std::wstring file(path);
     const long result = OpenProgramForRun(file);
@@ -60,7 +86,8 @@ long CNcData::AppendTextFromFile(const wchar_t* path) {
     if (!path) return -1;
     // The loader refuses a path too long to open rather than cutting it to another file's.
     const std::wstring file(path);
-    const long result = LoadProgramText(file);
+    const bool own = m_obj && m_obj->IsDetached();
+    const long result = own ? AppendFileLines(*m_obj, file) : LoadProgramText(file);
     if (result < 0) {
         SetMessageWordText(file);
         PostNcMessage(-1996, result, 332 | 3 << 24, 1);
@@ -119,11 +146,14 @@ long CNcData::WriteData(const wchar_t* path) {
     for (size_t i = 0; i < flags.size(); ++i)
         flags[i] =
             m_obj->GetLineFlags(static_cast<int64_t>(i)) & (kLineBreakPoint | kLineDnc | kLineBookmark);
-    RestoreBlockSeparators();
-    // The macro debugger's call and loop marks of the libraries go too: the rebuilt store and a
-    // later step must not meet a mark of a call that is over.
-    ResetDumstop();
-    m_obj->RebuildLines();
+    // A text that keeps its own lines has no run marks; the buffer belongs to another text then.
+    if (!m_obj->IsDetached()) {
+        RestoreBlockSeparators();
+        // The macro debugger's call and loop marks of the libraries go too: the rebuilt store and
+        // a later step must not meet a mark of a call that is over.
+        ResetDumstop();
+        m_obj->RebuildLines();
+    }
     // Break points go back only after writing: their mark replaces the line feed in the buffer.
     flags.resize(std::min<size_t>(flags.size(), static_cast<size_t>(m_obj->GetLineCount())));
     for (size_t i = 0; i < flags.size(); ++i) {
@@ -138,11 +168,7 @@ long CNcData::WriteData(const wchar_t* path) {
     // The line feed that separates the program from the appended libraries is not program text:
     // writing it would add an empty line at every save. It is that line only while it is still
     // empty and ends the main text; text typed on it or inserted behind it is program text.
-    const NcTextBuffer& buffer = GetNcTextBuffer();
-    const int64_t separator = first >= 1 && buffer.maclibSeparator && m_obj->GetLineLength(first - 1) == 0 &&
-                                      m_obj->GetLinePtr(first - 1) == buffer.mainEnd - 1
-                                  ? first - 1
-                                  : -1;
+    const int64_t separator = first >= 1 && m_obj->IsMaclibSeparator(first - 1) ? first - 1 : -1;
     std::wstring text;
     for (int64_t line = 0; line < end; ++line) {
         if (line == separator) continue;

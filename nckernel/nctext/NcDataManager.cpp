@@ -8,6 +8,7 @@
 #include "nckernel/interp/NcProgramIndex.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/nctext/NcDataChannel.h"
+#include "nckernel/nctext/NcDataObject.h"
 #include "nckernel/workactions/WorkRecorder.h"
 
 #include "common/QxFilePath.h"
@@ -85,6 +86,8 @@ long CNcDataManager::InsertData(long ch, long pos) {
     if (static_cast<long>(m_channels.size()) != kChannelCount) m_channels.resize(kChannelCount, nullptr);
     CNcDataChannel*& c = m_channels[static_cast<size_t>(ch)];
     if (!c) c = new CNcDataChannel();
+    // Allocating empties the buffer: the text indexing it keeps its own lines first.
+    CNcDataObjectOld::ReleaseBuffer();
     AllocNcTextBuffer();
     const long count = static_cast<long>(c->files.size());
     if (pos > count || pos < -1) return -1;
@@ -192,6 +195,7 @@ int CNcDataManager::IsEmpty(long ch) {
 }
 
 long CNcDataManager::InitObj(long) {
+    CNcDataObjectOld::ReleaseBuffer();
     return AllocNcTextBuffer();
 }
 

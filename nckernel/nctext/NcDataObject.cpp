@@ -4,11 +4,67 @@
 
 #include <algorithm>
 
-CNcDataObjectOld::CNcDataObjectOld() = default;
+namespace {
+
+// The store whose lines index the buffer now.
+CNcDataObjectOld* g_bufferIndexer = nullptr;
+
+// Cuts a line's new text at the first line feed or NUL, as the buffer would.
+std::wstring LineText(const std::wstring& text) {
+    const size_t cut = text.find_first_of(std::wstring(L"\n\0", 2));
+    return cut == std::wstring::npos ? text : text.substr(0, cut);
+}
+
+} // namespace
+
+CNcDataObjectOld::CNcDataObjectOld() : m_bufferLoad(GetNcTextBuffer().generationCounter) {}
+
+bool CNcDataObjectOld::Stale() const {
+    return GetNcTextBuffer().generationCounter != m_bufferLoad;
+}
 
 CNcDataObjectOld::~CNcDataObjectOld() {
+    if (g_bufferIndexer == this) g_bufferIndexer = nullptr;
     m_lines.Clear();
     m_pool.DeleteAll();
+}
+
+void CNcDataObjectOld::ReleaseBuffer() {
+    CNcDataObjectOld* indexer = g_bufferIndexer;
+    g_bufferIndexer = nullptr;
+    if (indexer) indexer->Detach();
+}
+
+void CNcDataObjectOld::Detach() {
+    if (m_detached) return;
+    if (g_bufferIndexer == this) g_bufferIndexer = nullptr;
+    const NcTextBuffer& b = GetNcTextBuffer();
+    std::vector<OwnLine> own;
+    const int64_t count = m_lines.GetCount();
+    own.reserve(static_cast<size_t>(count));
+    for (int64_t i = 0; i < count; ++i) {
+        OwnLine line;
+        line.flags = m_lines.At(i)->flags;
+        long length = 0;
+        if (const wchar_t* chars = GetLineChars(i, length)) {
+            line.text.assign(chars, static_cast<size_t>(length));
+            line.lineFeed = IsBlockEnd(b.At(GetLinePtr(i) + length));
+            line.separator = b.maclibSeparator && length == 0 && GetLinePtr(i) == b.mainEnd - 1;
+        }
+        own.push_back(std::move(line));
+    }
+    m_lines.Clear();
+    m_pool.FreeAll();
+    ResetCache();
+    m_shiftStart = 0;
+    m_shiftAmount = 0;
+    m_own = std::move(own);
+    m_detached = true;
+}
+
+CNcDataObjectOld::OwnLine* CNcDataObjectOld::Own(int64_t line) {
+    if (!m_detached || line < 0 || line >= static_cast<int64_t>(m_own.size())) return nullptr;
+    return &m_own[static_cast<size_t>(line)];
 }
 
 LINE_NODE* CNcDataObjectOld::Node(int64_t line) {
@@ -18,9 +74,9 @@ LINE_NODE* CNcDataObjectOld::Node(int64_t line) {
 
 LINE_NODE* CNcDataObjectOld::TextNode(int64_t line) {
     LINE_NODE* n = Node(line);
-    if (!n || n->length < 0) return nullptr;
-    // The buffer may have been reloaded behind this store (another slot's load): a stale line
-    // reads as missing instead of reaching past the text.
+    if (!n || n->length < 0 || Stale()) return nullptr;
+    // The buffer may have been reloaded behind this store: a stale line reads as missing instead
+    // of reaching past the text.
     const int64_t start = GetLinePtr(line);
     if (start < 1 || start + n->length > GetNcTextBuffer().textEnd) return nullptr;
     return n;
@@ -32,6 +88,7 @@ void CNcDataObjectOld::ResetCache() {
 }
 
 int64_t CNcDataObjectOld::GetLineCount() {
+    if (m_detached) return static_cast<int64_t>(m_own.size());
     return m_lines.GetCount();
 }
 
@@ -47,7 +104,11 @@ int64_t CNcDataObjectOld::GetLinePtr(int64_t line) {
 }
 
 void CNcDataObjectOld::RebuildLines() {
+    // The buffer holds another text now; this one's lines are its own copy.
+    if (m_detached) return;
+    g_bufferIndexer = this;
     m_busy = 1;
+    m_bufferLoad = GetNcTextBuffer().generationCounter;
     m_lines.Clear();
     m_pool.FreeAll();
     ResetCache();
@@ -85,7 +146,18 @@ void CNcDataObjectOld::RebuildLines() {
 }
 
 int CNcDataObjectOld::InsertLine(int64_t line, const std::wstring& text) {
-    if (m_busy || line < 0 || line > m_lines.GetCount()) return 0;
+    if (m_detached) {
+        if (line < 0 || line > GetLineCount() || (m_firstMaclibLine >= 0 && line > m_firstMaclibLine))
+            return 0;
+        OwnLine added;
+        added.text = LineText(text);
+        // A line behind the last one needs the line end that the text was missing.
+        if (line > 0) m_own[static_cast<size_t>(line - 1)].lineFeed = true;
+        m_own.insert(m_own.begin() + line, std::move(added));
+        if (m_firstMaclibLine >= 0) ++m_firstMaclibLine;
+        return 1;
+    }
+    if (m_busy || line < 0 || line > m_lines.GetCount() || Stale()) return 0;
     int64_t stored = 1;
     int64_t start = 1;
     if (line > 0) {
@@ -110,10 +182,18 @@ int CNcDataObjectOld::InsertLine(int64_t line, const std::wstring& text) {
         if (shiftMoved) --m_shiftStart;
         return 0;
     }
+    // The new line is program text: the libraries' first line moves down with the lines behind it.
+    if (m_firstMaclibLine >= 0 && line <= m_firstMaclibLine) ++m_firstMaclibLine;
     return 1;
 }
 
 int CNcDataObjectOld::DeleteLine(int64_t line) {
+    if (m_detached) {
+        if (!Own(line) || !OwnEditable(line)) return 0;
+        m_own.erase(m_own.begin() + line);
+        if (m_firstMaclibLine >= 0) --m_firstMaclibLine;
+        return 1;
+    }
     LINE_NODE* node = TextNode(line);
     if (m_busy || !node) return 0;
     const int64_t n = node->length;
@@ -123,13 +203,20 @@ int CNcDataObjectOld::DeleteLine(int64_t line) {
     m_lines.Remove(line);
     if (m_shiftAmount != 0 && line < m_shiftStart) --m_shiftStart;
     ShiftLineOffsets(line, static_cast<int32_t>(-(n + 1)));
+    if (m_firstMaclibLine >= 0 && line < m_firstMaclibLine) --m_firstMaclibLine;
     ResetCache();
     return 1;
 }
 
 int CNcDataObjectOld::SetLineText(int64_t line, const std::wstring& text) {
+    if (m_detached) {
+        OwnLine* own = Own(line);
+        if (!own || !OwnEditable(line)) return 0;
+        own->text = LineText(text);
+        return 1;
+    }
     LINE_NODE* node = Node(line);
-    if (m_busy || !node) return 0;
+    if (m_busy || !node || Stale()) return 0;
     NcTextBuffer& b = GetNcTextBuffer();
     const int64_t old = node->length;
     const int64_t start = GetLinePtr(line);
@@ -163,6 +250,12 @@ int CNcDataObjectOld::GetLine(int64_t line, std::wstring& out) {
 }
 
 const wchar_t* CNcDataObjectOld::GetLineChars(int64_t line, long& length) {
+    if (m_detached) {
+        const OwnLine* own = Own(line);
+        if (!own) return nullptr;
+        length = static_cast<long>(own->text.size());
+        return own->text.c_str();
+    }
     LINE_NODE* node = TextNode(line);
     if (m_busy || !node) return nullptr;
     length = node->length;
@@ -170,12 +263,20 @@ const wchar_t* CNcDataObjectOld::GetLineChars(int64_t line, long& length) {
 }
 
 long CNcDataObjectOld::GetLineLength(int64_t line) {
+    if (m_detached) {
+        const OwnLine* own = Own(line);
+        return own ? static_cast<long>(own->text.size()) : 0;
+    }
     LINE_NODE* node = TextNode(line);
     if (m_busy || !node) return 0;
     return node->length;
 }
 
 void CNcDataObjectOld::SetLineFlags(int64_t line, uint32_t set, uint32_t clear) {
+    if (m_detached) {
+        if (OwnLine* own = Own(line)) own->flags = set | (own->flags & ~clear);
+        return;
+    }
     LINE_NODE* node = Node(line);
     if (m_busy || !node) return;
     node->flags = set | (node->flags & ~clear);
@@ -190,18 +291,41 @@ void CNcDataObjectOld::SetLineFlags(int64_t line, uint32_t set, uint32_t clear) 
 }
 
 uint32_t CNcDataObjectOld::GetLineFlags(int64_t line) {
+    if (m_detached) {
+        const OwnLine* own = Own(line);
+        return own ? own->flags : 0;
+    }
     LINE_NODE* node = Node(line);
     if (m_busy || !node) return 0;
     return node->flags;
 }
 
 void CNcDataObjectOld::ReserveLines(int64_t count) {
+    if (m_detached) {
+        m_own.reserve(m_own.size() + static_cast<size_t>(std::max<int64_t>(count, 0)));
+        return;
+    }
     m_lines.Grow(m_lines.GetCount() + count);
 }
 
 void CNcDataObjectOld::ReserveText(int64_t) {}
 
+bool CNcDataObjectOld::IsMaclibSeparator(int64_t line) {
+    if (m_firstMaclibLine < 0 || line != m_firstMaclibLine - 1) return false;
+    if (m_detached) {
+        const OwnLine* own = Own(line);
+        return own && own->separator && own->text.empty();
+    }
+    const NcTextBuffer& b = GetNcTextBuffer();
+    return b.maclibSeparator && TextNode(line) && GetLineLength(line) == 0 &&
+           GetLinePtr(line) == b.mainEnd - 1;
+}
+
 bool CNcDataObjectOld::HasLineFeed(int64_t line) {
+    if (m_detached) {
+        const OwnLine* own = Own(line);
+        return own && own->lineFeed;
+    }
     LINE_NODE* node = TextNode(line);
     if (!node) return false;
     return GetNcTextBuffer().At(GetLinePtr(line) + node->length) == 0x0A;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct LINE_NODE {
     int64_t offset; // first character, counted from the buffer start (before any pending shift)
@@ -118,6 +119,17 @@ public:
     bool HasLineFeed(int64_t line) override;
 
     void RebuildLines();
+    // The kernel has one program buffer, and the store the text whose lines index it. Before
+    // anything loads another program into the buffer, that store keeps its lines itself, so that
+    // a text of another slot or channel is never lost or read as this one's.
+    static void ReleaseBuffer();
+    // Copies the lines out of the buffer; from then on the store reads and edits its own copy and
+    // never indexes the buffer again.
+    void Detach();
+    bool IsDetached() const { return m_detached; }
+    // True for the line that separates the program from the appended libraries while it is still
+    // empty and ends the program text.
+    bool IsMaclibSeparator(int64_t line);
     // Index of the line starting exactly at the buffer offset, -1 when none.
     int64_t GetLineFromPtr(int64_t position);
     // Buffer offset of the line's first character.
@@ -146,4 +158,21 @@ private:
     int m_busy = 0;
     int64_t m_shiftStart = 0;
     int32_t m_shiftAmount = 0;
+
+    // A line kept by a store that gave up the buffer.
+    struct OwnLine {
+        std::wstring text;
+        uint32_t flags = 0;
+        bool lineFeed = true;   // false only for a last line that ended at the end of the text
+        bool separator = false; // the line feed put between the program and the libraries
+    };
+    OwnLine* Own(int64_t line);
+    // Lines from the first macro-library line on are not editable, as in the buffer.
+    bool OwnEditable(int64_t line) const { return m_firstMaclibLine < 0 || line < m_firstMaclibLine; }
+    bool m_detached = false;
+    std::vector<OwnLine> m_own;
+    // The buffer's load count the index was built for: a program loaded behind the store's back
+    // leaves every line stale, and a stale line must neither be read nor written.
+    int32_t m_bufferLoad = 0;
+    bool Stale() const;
 };

@@ -5,7 +5,9 @@
 #include "nckernel/support/NcKernelTestSupport.h"
 #include "nckernel/workactions/WorkRecorder.h"
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -27,6 +29,15 @@ protected:
         std::string text;
         for (int i = 0; i < lines; ++i)
             text += "L" + std::to_string(i) + "\n";
+        ASSERT_EQ(store.Load(0, 0, WriteFile("p.nc", text).c_str(), 0), 0);
+    }
+    // Channel 0's first slot loaded with "G1X0" .. "G1X49" into a buffer sized for one line.
+    void LoadFiftyLines() {
+        SetNcTextBufferLines(1);
+        ASSERT_EQ(store.InsertData(0, -1), 0);
+        std::string text;
+        for (int i = 0; i < 50; ++i)
+            text += "G1X" + std::to_string(i) + "\n";
         ASSERT_EQ(store.Load(0, 0, WriteFile("p.nc", text).c_str(), 0), 0);
     }
     CNcDataManager& store = CNcDataManager::GetInstance();
@@ -55,16 +66,33 @@ TEST_F(StoreTest, ChannelsAndSlots) {
     EXPECT_EQ(store.GetFileCount(2, 0), 2);
 }
 
-TEST_F(StoreTest, AStaleSlotNeverReadsOutsideTheBuffer) {
-    // Every slot indexes the one program buffer; a new slot reloads it with the empty program, so
-    // the first slot's lines are stale and must read as missing, never beyond the text.
-    SetNcTextBufferLines(1);
+TEST_F(StoreTest, ANewSlotLeavesTheFirstSlotsLinesWhole) {
+    // A new slot reloads the one program buffer with the empty program; the first slot keeps its
+    // lines and stays editable, and its edits never reach the buffer.
+    LoadFiftyLines();
     ASSERT_EQ(store.InsertData(0, -1), 0);
-    std::string text;
-    for (int i = 0; i < 50; ++i)
-        text += "G1X" + std::to_string(i) + "\n";
-    ASSERT_EQ(store.Load(0, 0, WriteFile("p.nc", text).c_str(), 0), 0);
-    ASSERT_EQ(store.InsertData(0, -1), 0);
+    const std::wstring buffer = MainText();
+    std::wstring line;
+    ASSERT_EQ(store.GetLineCount(0, 0), 50);
+    for (int64_t i = 0; i < 50; ++i) {
+        ASSERT_EQ(store.GetLine(0, 0, i, line), 1);
+        EXPECT_EQ(line, L"G1X" + std::to_wstring(i));
+        store.SetBreakPoint(0, 0, i, 1);
+        EXPECT_EQ(store.IsBreakPoint(0, 0, i), 1);
+    }
+    EXPECT_EQ(store.SetLineText(0, 0, 49, L"X"), 1);
+    EXPECT_EQ(store.GetLine(0, 0, 49, line), 1);
+    EXPECT_EQ(line, L"X");
+    EXPECT_EQ(store.DeleteLine(0, 0, 49), 1);
+    EXPECT_EQ(store.GetLineCount(0, 0), 49);
+    EXPECT_EQ(MainText(), buffer);
+}
+
+TEST_F(StoreTest, AStaleTextNeverReadsOutsideTheBuffer) {
+    // A program loaded into the buffer behind the store's back leaves the store's index stale: its
+    // lines must read as missing, never beyond the text.
+    LoadFiftyLines();
+    LoadText("G0X1\n");
     std::wstring line;
     long length = 0;
     for (int64_t i = 0; i < 50; ++i) {
@@ -75,6 +103,7 @@ TEST_F(StoreTest, AStaleSlotNeverReadsOutsideTheBuffer) {
     EXPECT_EQ(store.GetLine(0, 0, 49, line), 0);
     EXPECT_EQ(store.SetLineText(0, 0, 49, L"X"), 0);
     EXPECT_EQ(store.DeleteLine(0, 0, 49), 0);
+    EXPECT_EQ(MainText(), L"G0X1\n");
 }
 
 TEST_F(StoreTest, LabelsTellEqualNamesApart) {
@@ -344,6 +373,245 @@ TEST_F(StoreTest, MarkersFollowTheRecordAtTheLinesEnd) {
         EXPECT_EQ(found ? line : -1, c.expected) << c.text << " column " << c.column;
         if (found) {
             EXPECT_EQ(store.IsBookmark(0, 0, line), 1) << c.text << " column " << c.column;
+        }
+    }
+}
+
+using Lines = std::vector<std::wstring>;
+
+// Several channels' programs at once: every text keeps its own lines although the kernel holds
+// only one program buffer.
+class ChannelTextsTest : public StoreTest {
+protected:
+    // A program of n lines whose texts name their channel: "O100" then "G1X<ch>Y<i>" lines.
+    static Lines ProgramLines(long ch, int n) {
+        Lines lines{L"O" + std::to_wstring(100 + ch)};
+        for (int i = 1; i < n; ++i)
+            lines.push_back(L"G1X" + std::to_wstring(ch) + L"Y" + std::to_wstring(i));
+        return lines;
+    }
+
+    static std::string FileBytes(const Lines& lines) {
+        std::string bytes;
+        for (const std::wstring& l : lines)
+            bytes += std::string(l.begin(), l.end()) + "\n";
+        return bytes;
+    }
+
+    // Loads the lines into the channel's first slot (creating it) and returns what the store holds.
+    Lines LoadChannel(long ch, const Lines& lines, const std::string& name = "") {
+        if (store.GetFileCount(ch, 1) == 0) {
+            EXPECT_EQ(store.InsertData(ch, -1), 0);
+        }
+        const std::string file = name.empty() ? "ch" + std::to_string(ch) + ".nc" : name;
+        EXPECT_EQ(store.Load(ch, 0, WriteFile(file, FileBytes(lines)).c_str(), 1), 0);
+        return Read(ch);
+    }
+
+    Lines Read(long ch, long slot = 0) {
+        Lines out;
+        const int64_t n = store.GetLineCount(ch, slot);
+        for (int64_t i = 0; i < n; ++i) {
+            std::wstring text;
+            long length = -1;
+            const wchar_t* chars = store.GetLineChars(ch, slot, i, length);
+            EXPECT_EQ(store.GetLine(ch, slot, i, text), 1) << "channel " << ch << " line " << i;
+            EXPECT_NE(chars, nullptr) << "channel " << ch << " line " << i;
+            if (chars) {
+                EXPECT_EQ(std::wstring(chars, static_cast<size_t>(length)), text);
+            }
+            EXPECT_EQ(store.GetLineLength(ch, slot, i), static_cast<long>(text.size()));
+            out.push_back(text);
+        }
+        return out;
+    }
+};
+
+TEST_F(ChannelTextsTest, EveryChannelKeepsItsLinesWhateverTheLoadOrder) {
+    const std::vector<std::vector<long>> orders{{0, 1}, {1, 0}, {0, 1, 2}, {2, 0, 1}, {1, 2, 0}, {4, 3}};
+    for (const std::vector<long>& order : orders) {
+        store.Initialize();
+        for (long ch : order)
+            EXPECT_EQ(LoadChannel(ch, ProgramLines(ch, 4 + static_cast<int>(ch))),
+                      ProgramLines(ch, 4 + static_cast<int>(ch)));
+        for (long ch : order) {
+            SCOPED_TRACE("channel " + std::to_string(ch) + " of order starting " + std::to_string(order[0]));
+            EXPECT_EQ(store.GetLineCount(ch, 0), 4 + ch);
+            EXPECT_EQ(Read(ch), ProgramLines(ch, 4 + static_cast<int>(ch)));
+        }
+    }
+}
+
+TEST_F(ChannelTextsTest, ASecondSlotOfTheSameChannelKeepsTheFirstSlotsText) {
+    const Lines first = LoadChannel(0, ProgramLines(0, 5));
+    ASSERT_EQ(store.InsertData(0, -1), 0);
+    ASSERT_EQ(store.Load(0, 1, WriteFile("second.nc", FileBytes(ProgramLines(3, 3))).c_str(), 1), 0);
+    EXPECT_EQ(Read(0, 0), first);
+    EXPECT_EQ(Read(0, 1)[0], L"O103");
+}
+
+TEST_F(ChannelTextsTest, EditsAfterAnotherChannelWasLoadedStayInTheirChannel) {
+    const Lines zero = LoadChannel(0, ProgramLines(0, 4));
+    const Lines one = LoadChannel(1, ProgramLines(1, 3));
+
+    // Channel 0 no longer holds the buffer; its edits must neither fail nor touch channel 1.
+    Lines expect0 = zero;
+    ASSERT_EQ(store.InsertLine(0, 0, 4, L"M30"), 1);
+    expect0.insert(expect0.begin() + 4, L"M30");
+    ASSERT_EQ(store.InsertLine(0, 0, 1, L"G90"), 1);
+    expect0.insert(expect0.begin() + 1, L"G90");
+    ASSERT_EQ(store.SetLineText(0, 0, 2, L"G0X9\nignored"), 1);
+    expect0[2] = L"G0X9";
+    ASSERT_EQ(store.DeleteLine(0, 0, 3), 1);
+    expect0.erase(expect0.begin() + 3);
+    EXPECT_EQ(store.InsertText(0, 0, 0, 2, L"A\nB"), 1);
+    expect0[0] = L"O1A";
+    expect0.insert(expect0.begin() + 1, L"B00");
+    EXPECT_EQ(store.DeleteText(0, 0, 0, 1, 1, 1), 1);
+    expect0[0] = L"O00";
+    expect0.erase(expect0.begin() + 1);
+    EXPECT_EQ(store.InsertLine(0, 0, 99, L"x"), 0);
+    EXPECT_EQ(store.DeleteLine(0, 0, 99), 0);
+    EXPECT_EQ(Read(0), expect0);
+    EXPECT_EQ(Read(1), one);
+
+    // Channel 1 holds the buffer: its edits go to the buffer and leave channel 0 alone.
+    Lines expect1 = one;
+    ASSERT_EQ(store.InsertLine(1, 0, 1, L"T0101"), 1);
+    expect1.insert(expect1.begin() + 1, L"T0101");
+    EXPECT_EQ(Read(1), expect1);
+    EXPECT_EQ(Read(0), expect0);
+    EXPECT_NE(std::wstring(GetNcTextBuffer().Data() + 1).find(L"T0101"), std::wstring::npos);
+}
+
+TEST_F(ChannelTextsTest, AppendingAFileToAChannelThatGaveUpTheBuffer) {
+    // Channel 0 gave the buffer up, channel 1 holds it: the same appends must give both the same
+    // lines, whether the loader or the kept copy takes them. The second file lacks its last line end.
+    LoadChannel(0, ProgramLines(0, 3));
+    LoadChannel(1, ProgramLines(1, 3));
+    const std::wstring first = WriteFile("extra.nc", "G1X5\nM30\n");
+    const std::wstring second = WriteFile("tail.nc", "G0X1\nG0X2");
+    for (long ch : {0L, 1L}) {
+        ASSERT_EQ(store.AppendTextFromFile(ch, 0, first.c_str()), 0) << ch;
+        ASSERT_EQ(store.AppendTextFromFile(ch, 0, second.c_str()), 0) << ch;
+        EXPECT_EQ(store.AppendTextFromFile(ch, 0, (m_dir / "missing.nc").wstring().c_str()), -5) << ch;
+    }
+    Lines zero = ProgramLines(0, 3);
+    Lines one = ProgramLines(1, 3);
+    for (Lines* l : {&zero, &one})
+        l->insert(l->end(), {L"G1X5", L"M30", L"G0X1", L"G0X2"});
+    EXPECT_EQ(Read(0), zero);
+    EXPECT_EQ(Read(1), one);
+    // Both save their lines alike: the missing line end was added.
+    for (long ch : {0L, 1L}) {
+        const std::wstring out = (m_dir / ("out" + std::to_string(ch) + ".nc")).wstring();
+        ASSERT_EQ(store.Save(ch, 0, out.c_str()), 0);
+        const std::string x = std::to_string(ch);
+        EXPECT_EQ(ReadBytes(out),
+                  "O10" + x + "\r\nG1X" + x + "Y1\r\nG1X" + x + "Y2\r\nG1X5\r\nM30\r\nG0X1\r\nG0X2\r\n");
+    }
+}
+
+TEST_F(ChannelTextsTest, EmptyingOneChannelLeavesTheOtherWhole) {
+    for (long emptied : {0L, 1L}) {
+        store.Initialize();
+        const Lines zero = LoadChannel(0, ProgramLines(0, 4));
+        const Lines one = LoadChannel(1, ProgramLines(1, 4));
+        const long kept = 1 - emptied;
+        int64_t n = store.GetLineCount(emptied, 0);
+        int64_t deleted = 0;
+        for (; n > 0; --n)
+            deleted += store.DeleteLine(emptied, 0, 0);
+        SCOPED_TRACE("emptied channel " + std::to_string(emptied));
+        EXPECT_EQ(store.GetLineCount(emptied, 0), 0);
+        EXPECT_EQ(deleted, 4);
+        EXPECT_EQ(Read(kept), kept == 0 ? zero : one);
+        // The emptied text takes new lines again, and the other one still reads whole.
+        ASSERT_EQ(store.InsertLine(emptied, 0, 0, L"M30"), 1);
+        EXPECT_EQ(Read(emptied), Lines{L"M30"});
+        EXPECT_EQ(Read(kept), kept == 0 ? zero : one);
+    }
+}
+
+TEST_F(ChannelTextsTest, ReplacingAChannelsProgramKeepsTheOthers) {
+    LoadChannel(0, ProgramLines(0, 4));
+    const Lines one = LoadChannel(1, ProgramLines(1, 5));
+    const Lines two = LoadChannel(2, ProgramLines(2, 3));
+    const Lines replaced = LoadChannel(0, ProgramLines(3, 6), "replacement.nc");
+    EXPECT_EQ(Lines(replaced.begin(), replaced.begin() + 6), ProgramLines(3, 6));
+    EXPECT_EQ(Read(1), one);
+    EXPECT_EQ(Read(2), two);
+    // Loading channel 1 again brings its file back and channel 0 keeps the replacement.
+    const Lines again = LoadChannel(1, ProgramLines(1, 5));
+    EXPECT_EQ(again, one);
+    EXPECT_EQ(Read(0), replaced);
+    EXPECT_EQ(Read(2), two);
+}
+
+TEST_F(ChannelTextsTest, ATextThatGaveUpTheBufferSavesItsOwnLines) {
+    LoadChannel(0, ProgramLines(0, 4));
+    ASSERT_EQ(store.InsertLine(0, 0, 1, L"G90"), 1);
+    const Lines one = LoadChannel(1, ProgramLines(1, 3));
+    const std::wstring out = (m_dir / "saved0.nc").wstring();
+    ASSERT_EQ(store.Save(0, 0, out.c_str()), 0);
+    EXPECT_EQ(ReadBytes(out), "O100\r\nG90\r\nG1X0Y1\r\nG1X0Y2\r\nG1X0Y3\r\n");
+    EXPECT_EQ(Read(1), one);
+    // The saved file loads back into the same lines.
+    ASSERT_EQ(store.Load(0, 0, out.c_str(), 1), 0);
+    EXPECT_EQ(Read(0), (Lines{L"O100", L"G90", L"G1X0Y1", L"G1X0Y2", L"G1X0Y3"}));
+}
+
+TEST_F(ChannelTextsTest, FlagsOfATextThatGaveUpTheBufferStayOnTheirLines) {
+    LoadChannel(0, ProgramLines(0, 4));
+    store.SetBreakPoint(0, 0, 2, 1);
+    LoadChannel(1, ProgramLines(1, 4));
+    EXPECT_EQ(store.IsBreakPoint(0, 0, 2), 1);
+    EXPECT_EQ(store.IsBreakPoint(0, 0, 1), 0);
+    EXPECT_EQ(store.IsBreakPoint(1, 0, 2), 0);
+    ASSERT_EQ(store.InsertLine(0, 0, 0, L"G90"), 1);
+    EXPECT_EQ(store.IsBreakPoint(0, 0, 3), 1);
+    store.SetBreakPoint(0, 0, 3, 0);
+    EXPECT_EQ(store.IsBreakPoint(0, 0, 3), 0);
+}
+
+TEST_F(ChannelTextsTest, MacroLibraryLinesStayBehindTheProgramAfterEdits) {
+    // Channel 0 with an appended library, edited while it holds the buffer and after it gave it up.
+    AddMacroLibrary(WriteFile("lib.nc", "O9000\nG65\nM99\n"), true);
+    for (bool detached : {false, true}) {
+        SCOPED_TRACE(detached ? "gave up the buffer" : "holds the buffer");
+        store.Initialize();
+        LoadChannel(0, {L"O1", L"G1"});
+        ASSERT_EQ(store.LoadMaclib(true), 0);
+        const CNcData* d = store.GetNcData(0, 0);
+        ASSERT_NE(d, nullptr);
+        const Lines before = Read(0);
+        int64_t first = 0;
+        while (first < static_cast<int64_t>(before.size()) && !d->IsMaclib(first))
+            ++first;
+        ASSERT_LT(first, static_cast<int64_t>(before.size()));
+        ASSERT_EQ(before[static_cast<size_t>(first + 1)], L"O9000");
+        if (detached) LoadChannel(1, ProgramLines(1, 3));
+        EXPECT_EQ(Read(0), before);
+
+        ASSERT_EQ(store.InsertLine(0, 0, 1, L"G90"), 1);
+        ASSERT_EQ(store.InsertLine(0, 0, 0, L"%"), 1);
+        // The library's lines moved down by two and are still the library's; the program's are not.
+        for (int64_t i = 0; i < store.GetLineCount(0, 0); ++i)
+            EXPECT_EQ(d->IsMaclib(i), i >= first + 2 ? 1 : 0) << i;
+        EXPECT_EQ(store.SetLineText(0, 0, first + 3, L"X"), 0);
+        EXPECT_EQ(store.DeleteLine(0, 0, first + 3), 0);
+        std::wstring line;
+        ASSERT_EQ(store.GetLine(0, 0, first + 3, line), 1);
+        EXPECT_EQ(line, L"O9000");
+
+        const std::wstring out = (m_dir / "saved.nc").wstring();
+        ASSERT_EQ(store.OutPut(0, 0, out.c_str()), 0);
+        EXPECT_EQ(ReadBytes(out), "%\r\nO1\r\nG90\r\nG1\r\n");
+        if (detached) {
+            // The buffer's own program got the libraries appended when it was loaded.
+            const Lines one = Read(1);
+            ASSERT_GE(one.size(), 3u);
+            EXPECT_EQ(Lines(one.begin(), one.begin() + 3), ProgramLines(1, 3));
         }
     }
 }
