@@ -396,8 +396,12 @@ long ReadMachineDefinitionLines(const std::vector<std::wstring>& lines) {
         const int32_t code = NcCommandTable[row].code;
         const wchar_t* item1 = MachineItem(1);
         if (code == 6010 && s.programNumberLetters.size() < 4 &&
-            s.programNumberLetters.find(item1[0]) == std::wstring::npos)
+            s.programNumberLetters.find(item1[0]) == std::wstring::npos) {
             s.programNumberLetters += item1[0];
+            // The program names (current program, messages, call stack) are formed with the same
+            // letters: without them a program reads " 100.0000" instead of "O100".
+            GetNcProgramNaming().pnumAddress = s.programNumberLetters;
+        }
         const wchar_t* options[kNcOptionCount];
         for (int i = 0; i < kNcOptionCount; ++i)
             options[i] = MachineItem(2 + i);

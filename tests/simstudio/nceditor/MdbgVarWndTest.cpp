@@ -525,8 +525,8 @@ TEST_F(MdbgStackPaneTest, ListsTheStackAndTheLastBlocksVariables) {
     ASSERT_TRUE(MdbgStepTo(L"#2=#1*2"));
     pane->RedrawLists(); // as the frame does on 1528
     ASSERT_EQ(pane->GetStackList()->GetItemCount(), 1);
-    // The sample machine names no program address letter: a blank stands before the number.
-    EXPECT_EQ(StackCell(*pane, 0), L"[CH1]  2>#2=#1*2");
+    // The program number follows the machine's program address letter.
+    EXPECT_EQ(StackCell(*pane, 0), L"[CH1] O2>#2=#1*2");
     ASSERT_EQ(pane->GetVarList()->GetItemCount(), 2) << "only what the last block used";
     const long changed = VarRow(*pane, L"#00002"), read = VarRow(*pane, L"#00001");
     ASSERT_GE(changed, 0);
@@ -544,8 +544,8 @@ TEST_F(MdbgStackPaneTest, ListsTheStackAndTheLastBlocksVariables) {
     ASSERT_TRUE(MdbgStepTo(L"#100=#1"));
     pane->RedrawLists();
     ASSERT_EQ(pane->GetStackList()->GetItemCount(), 2);
-    EXPECT_EQ(StackCell(*pane, 0), L"[CH1]  3>#100=#1");
-    EXPECT_EQ(StackCell(*pane, 1), L"[CH1]  2>M98 P3");
+    EXPECT_EQ(StackCell(*pane, 0), L"[CH1] O3>#100=#1");
+    EXPECT_EQ(StackCell(*pane, 1), L"[CH1] O2>M98 P3");
     LISTEXCELLINFO past;
     past.nRow = 2;
     pane->OnStackCell(past);
