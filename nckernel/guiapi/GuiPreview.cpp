@@ -64,10 +64,8 @@ long guiInitPreview(platform::GlSurface* window, platform::GlSurface* dc, long k
         return kPreviewCreationFailed;
     }
     KernelViewTable& table = GetKernelViewTable();
-    int slot = kFirstPreviewSlot;
-    while (slot < kKernelViewSlots && table.slots[slot] != nullptr)
-        ++slot;
-    if (slot == kKernelViewSlots) {
+    const int slot = FindFreeKernelViewSlot(true);
+    if (slot < 0) {
         PostNcMessage(kPreviewCreationFailed, 0, kNoFreeSlotOrigin, 1);
         return kPreviewCreationFailed;
     }

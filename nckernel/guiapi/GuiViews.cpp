@@ -40,10 +40,8 @@ long guiInitQxView(platform::GlSurface* window, platform::GlSurface* dc, int32_t
                    const char* pixelFormat) {
     if (window == nullptr) return -1;
     KernelViewTable& table = GetKernelViewTable();
-    int slot = 0;
-    while (slot < kKernelMainViews && table.slots[slot] != nullptr)
-        ++slot;
-    if (slot == kKernelMainViews) {
+    const int slot = FindFreeKernelViewSlot(false);
+    if (slot < 0) {
         PostNcMessage(kViewCreationFailed, 0, kNoFreeSlotOrigin, 1);
         return kViewCreationFailed;
     }

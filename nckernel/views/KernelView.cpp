@@ -25,19 +25,23 @@ QxViewCtx* GetKernelView(int slot) {
     return slot >= 0 && slot < kKernelViewSlots ? g_views.slots[slot] : nullptr;
 }
 
-int CreateKernelView(bool preview) {
+int FindFreeKernelViewSlot(bool preview) {
     const int first = preview ? kKernelMainViews : 0;
     const int last = preview ? kKernelViewSlots : kKernelMainViews;
-    for (int slot = first; slot < last; ++slot) {
-        if (g_views.slots[slot]) continue;
-        QxViewCtx* view = new (std::nothrow) QxViewCtx;
-        if (!view) return -1;
-        if (!preview) view->previewKind = -1;
-        g_views.slots[slot] = view;
-        ++g_views.live;
-        return slot;
-    }
+    for (int slot = first; slot < last; ++slot)
+        if (!g_views.slots[slot]) return slot;
     return -1;
+}
+
+int CreateKernelView(bool preview) {
+    const int slot = FindFreeKernelViewSlot(preview);
+    if (slot < 0) return -1;
+    QxViewCtx* view = new (std::nothrow) QxViewCtx;
+    if (!view) return -1;
+    if (!preview) view->previewKind = -1;
+    g_views.slots[slot] = view;
+    ++g_views.live;
+    return slot;
 }
 
 long DestroyKernelView(int slot) {

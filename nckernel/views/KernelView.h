@@ -121,6 +121,8 @@ struct KernelViewTable {
 KernelViewTable& GetKernelViewTable();
 // The view in a slot; null for an empty slot or a slot outside 0-8.
 QxViewCtx* GetKernelView(int slot);
+// The lowest empty slot of the main (0-5) or preview (6-8) range; -1 when the range is full.
+int FindFreeKernelViewSlot(bool preview);
 // Creates a view in the lowest empty slot of the main (0-5) or preview (6-8) range: the slot, or -1
 // when the range is full or memory runs out.
 int CreateKernelView(bool preview);
