@@ -85,7 +85,7 @@ TEST(LinMill, SpiralBoardsDoNotDependOnWorkers) {
             slBassThreadPoolWait();
         }
         // The first turn and a half clear about a disc of 7 mm radius 5 deep (690-780 mm3), several
-        // times what one placement takes (at most 6 mm x 5 deep x 3 wide ring: about 140).
+        // times what one placement takes (a 6 mm disc 5 deep: about 140).
         EXPECT_GT(Block().Volume() - blocks[0]->Volume(), 500) << type;
         EXPECT_TRUE(SameBoards(blocks[0]->stock->bass, blocks[1]->stock->bass)) << type;
         EXPECT_TRUE(SameBoards(blocks[1]->stock->bass, blocks[2]->stock->bass)) << type;
