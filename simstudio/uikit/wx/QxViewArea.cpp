@@ -104,12 +104,15 @@ void CQxAreaChild::OnSize(wxSizeEvent& event) {
 void CQxAreaChild::LayoutContent() {
     if (m_content == nullptr) return;
     if (IsIconized()) {
-        m_content->Hide();
+        if (!m_bContentStripped) m_content->Hide();
+        m_bContentStripped = true;
         Refresh();
         return;
     }
     m_content->SetSize(wxRect(wxPoint(0, 0), GetClientSize()));
-    m_content->Show();
+    // Only the strip's hiding is undone: the owner may hide the content for reasons of its own.
+    if (m_bContentStripped) m_content->Show();
+    m_bContentStripped = false;
 }
 
 void CQxAreaChild::OnPaint(wxPaintEvent&) {

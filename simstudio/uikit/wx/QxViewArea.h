@@ -57,6 +57,7 @@ private:
     State m_state = State::Normal;
     wxRect m_normal;
     bool m_bClosing = false;
+    bool m_bContentStripped = false; // the content is hidden because the child is minimised
 };
 
 class CQxViewArea : public wxWindow {
