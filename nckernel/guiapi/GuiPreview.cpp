@@ -7,6 +7,7 @@
 #include "nckernel/guiapi/GuiPack.h"
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/guiapi/StlViewPreview.h"
+#include "nckernel/guiapi/ToolPreviewRecords.h"
 #include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/views/KernelView.h"
@@ -95,6 +96,8 @@ long guiTermPreview(long slot, long kind) {
     const QxViewCtx* view = table.slots[slot];
     if (slot >= kFirstPreviewSlot && view != nullptr && view->displayMode == kPreviewAttachment)
         IndexHeadPreviewAttachment() = qxlDestroyAttachment(IndexHeadPreviewAttachment());
+    if (kind == kPreviewBite || (slot >= kFirstPreviewSlot && view != nullptr && view->displayMode == kPreviewBite))
+        ReleasePreviewBite();
     // The model and its working copy go with the STL preview, also when the caller names another kind.
     if (kind == kPreviewStl || (slot >= kFirstPreviewSlot && view != nullptr && view->displayMode == kPreviewStl))
         EndSTLViewPreview();

@@ -12,6 +12,7 @@
 #include "nckernel/GuiStlView.h"
 #include "nckernel/GuiViews.h"
 #include "nckernel/guiapi/GuiIndexHead.h"
+#include "nckernel/guiapi/ToolPreviewRecords.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/views/KernelView.h"
 #include "nckernel/views/PreviewHelpers.h"
@@ -752,6 +753,60 @@ TEST_F(GuiStlPreviewTest, ANewPreviewStartsAfreshAndKeepsAnEarlierWorkingCopy) {
     EXPECT_NE(PreviewPixel(view, kPreviewWidth / 2, kPreviewHeight / 2), PreviewPixel(view, 1, 1));
     ASSERT_EQ(guiTermPreview(slot, kPreviewStl), 0);
     EXPECT_EQ(FilesInData(), 1) << "the copy of the load before the preview stays";
+}
+
+} // namespace
+
+namespace {
+
+// The edited record as a turning tool: a square insert on its holder, or one with a required value of 0.
+void SetTurningRecord(bool valid) {
+    tagToolList& t = PreviewToolRecord();
+    t = tagToolList{};
+    t.kind = L'T', t.number = 2, t.type = t.bitetype = 80000, t.letter2 = L'S', t.hand = 1;
+    const double p[] = {80, 20, valid ? 10.0 : 0.0, 25, 20, 30}, h[] = {6.35, 0.4};
+    for (double v : p)
+        t.cells[t.count1++].value = v;
+    for (double v : h)
+        t.cells[48 + t.count2++].value = v;
+}
+
+// The bite preview's tool is built from the edited record: shown and fitted when it passes the check,
+// nothing when it fails, -1 with -1121 when its profile overflowed, and freed with the preview.
+TEST_F(GuiPreviewTest, TheTurningPreviewIsBuiltFromTheEditedRecord) {
+    const long slot = NewPreview(kPreviewBite);
+    ASSERT_EQ(slot, kFirstPreviewSlot);
+    QxViewCtx* view = GetKernelView(static_cast<int>(slot));
+    SetTurningRecord(true);
+    ASSERT_EQ(guiSetPreviewBite(), 0);
+    ASSERT_NE(PreviewTurningTool().biteshape, nullptr);
+    EXPECT_EQ(PreviewBiteTool(), &PreviewTurningTool());
+    EXPECT_DOUBLE_EQ(PreviewTurningTool().cells[2].value, 10);
+    ASSERT_EQ(guiSetMinMaxPreview(slot, 1, kPreviewBite, 0), 0);
+    ASSERT_EQ(guiDrawQxView(slot), 0);
+    const std::array<int, 3> background = PreviewPixel(view, 0, 0);
+    int lit = 0;
+    for (int y = 0; y < kPreviewHeight; y += 4)
+        for (int x = 0; x < kPreviewWidth; x += 4)
+            lit += PreviewPixel(view, x, y) != background ? 1 : 0;
+    EXPECT_GT(lit, 40) << "the tool is drawn";
+
+    SetTurningRecord(false);
+    EXPECT_EQ(guiSetPreviewBite(), -1);
+    EXPECT_EQ(PreviewTurningTool().biteshape, nullptr) << "the earlier shape went with the copy";
+    EXPECT_DOUBLE_EQ(PreviewTurningTool().cells[2].value, 0);
+
+    SetTurningRecord(true);
+    const int before = stockslots::CountMessages(-1121);
+    ToolProfileOverflow() = 1;
+    EXPECT_EQ(guiSetPreviewBite(), -1);
+    ToolProfileOverflow() = 0;
+    EXPECT_EQ(stockslots::CountMessages(-1121), before + 1);
+    EXPECT_NE(PreviewTurningTool().biteshape, nullptr);
+
+    ASSERT_EQ(guiTermPreview(slot, kPreviewBite), 0);
+    EXPECT_EQ(PreviewTurningTool().biteshape, nullptr);
+    PreviewBiteTool() = nullptr;
 }
 
 } // namespace
