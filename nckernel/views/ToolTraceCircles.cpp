@@ -45,10 +45,8 @@ tagSegmentAttr CurrentAttributes() {
     return attr;
 }
 
-uint32_t ContrastColour() {
-    const QxViewCtx* view = GetKernelView(GetKernelViewTable().active);
-    return view != nullptr ? view->contrastColour : 0xFFFFFFu;
-}
+// White reads against the black the views start with.
+uint32_t g_colour = 0xFFFFFFu;
 
 // The view's hide lists decide, whether or not its filter is switched on.
 struct HideFilter {
@@ -108,7 +106,7 @@ void AddToolTraceCircle(const double at[3]) {
     plane.m[3][0] = plane.m[3][1] = plane.m[3][2] = 0;
     qxpos centre{at[0], at[1], at[2]};
     const int32_t i = g_current->count;
-    slBuildCircle(&g_current->circles[i], tool->GetMaxEdgeDia(false) / 2.0, &centre, &plane, ContrastColour());
+    slBuildCircle(&g_current->circles[i], tool->GetMaxEdgeDia(false) / 2.0, &centre, &plane, g_colour);
     g_current->attributes[i] = CurrentAttributes();
     ++g_current->count;
 }
@@ -146,6 +144,11 @@ void AddTraceCirclesToDxf(CDxfCtrl& ctrl, const wchar_t* layerName, const QxView
         const qxpos shifted{circle.centre.x - origin.x, circle.centre.y - origin.y, circle.centre.z - origin.z};
         layer->AddShape(std::make_unique<CDxfCircle>(circle.radius, slMultiM3x3(shifted, &t), normal));
     });
+}
+
+void SetToolTraceCircleColour(uint32_t colour) {
+    g_colour = colour;
+    ForEachCircle([colour](SLcircle& circle, const tagSegmentAttr&) { slSetColorCircle(&circle, colour); });
 }
 
 void InstallToolTraceCircles() {

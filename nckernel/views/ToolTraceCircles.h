@@ -26,6 +26,8 @@ void DrawToolTraceCircles(const QxViewCtx* view);
 // made with the control's first line type and colour 255; an existing one keeps both.
 void AddTraceCirclesToDxf(CDxfCtrl& ctrl, const wchar_t* layerName, const QxViewCtx* view, int32_t planeCode,
                           const qxpos& origin);
+// The colour (0xBBGGRR) that reads against the views' background, for every circle and those to come.
+void SetToolTraceCircleColour(uint32_t colour);
 // The hook of the move segmentation installed, or taken away with every block.
 void InstallToolTraceCircles();
 void FreeToolTraceCircles();

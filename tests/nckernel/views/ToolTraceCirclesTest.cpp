@@ -7,6 +7,7 @@
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/support/OffscreenKernelView.h"
+#include "nckernel/views/ViewContext.h"
 #include "toolform/toolform.h"
 
 #include <GL/gl.h>
@@ -22,9 +23,9 @@ protected:
         OpenView();
         if (!surface || HasFatalFailure()) return;
         UseCentredBox();
-        // The circles take the colour that reads against the active view's black.
-        GetKernelViewTable().active = 0;
-        view->contrastColour = 0x00FF00;
+        keptSettings = GetGuiSimSettings();
+        // Against a magenta ground the circles are green.
+        SetBackground(255, 0, 255);
         GetNcChannelTable().current = 0;
         record = GetToolChannel(CurrentToolChannel());
         ASSERT_NE(record, nullptr);
@@ -37,20 +38,33 @@ protected:
     }
     void TearDown() override {
         if (record != nullptr) record->current = saved;
-        GetGuiSimSettings().radiusShow = 0;
+        GetGuiSimSettings() = keptSettings;
+        SetToolTraceCircleColour(0xFFFFFF);
         FreeToolTraceCircles();
         CloseView();
     }
-    // Green within a pixel of (x, y).
-    static bool LitAt(const std::vector<uint8_t>& rgb, int x, int y) {
+    void SetBackground(int16_t r, int16_t g, int16_t b) {
+        int16_t* words = GetGuiSimSettings().backWords;
+        words[0] = 0, words[1] = r, words[2] = g, words[3] = b;
+        ApplyViewColors(view);
+        // The drawing is read against black.
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    // The colour (red, green or blue at full) within a pixel of (x, y).
+    static bool LitAt(const std::vector<uint8_t>& rgb, int x, int y, int channel = 1) {
         for (int dx = -1; dx <= 1; ++dx)
             for (int dy = -1; dy <= 1; ++dy) {
                 const std::vector<int> p = PixelAt(rgb, x + dx, y + dy);
-                if (p[1] > 200 && p[0] < 40 && p[2] < 40) return true;
+                bool match = p[channel] > 200;
+                for (int k = 0; k < 3; ++k)
+                    if (k != channel && p[k] > 40) match = false;
+                if (match) return true;
             }
         return false;
     }
     tagToolList tool;
+    GuiSimSettings keptSettings;
     ToolChannelRecord* record = nullptr;
     ToolStationRecord saved;
 };
@@ -73,6 +87,13 @@ TEST_F(ToolTraceCircles, TheEdgeCircleIsDrawnUnlessTheViewHidesItsTool) {
     DrawToolTraceCircles(nullptr);
     EXPECT_TRUE(LitAt(WindowPixels(), 69, 50)) << "without a view every circle is drawn";
     view->hideLists[0].clear();
+
+    // New display colours turn the circles already laid down: against cyan they are red.
+    SetBackground(0, 255, 255);
+    DrawToolTraceCircles(view);
+    rgb = WindowPixels();
+    EXPECT_TRUE(LitAt(rgb, 69, 50, 0));
+    EXPECT_FALSE(LitAt(rgb, 69, 50, 1));
 
     // Not a milling tool: no circle is laid down.
     ResetToolTraceCircles();
