@@ -14,6 +14,7 @@
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/views/HoleReport.h"
+#include "nckernel/views/ToolTraceCircles.h"
 #include "nckernel/views/KernelView.h"
 #include "nckernel/workactions/ToolPathSegments.h"
 
@@ -363,6 +364,7 @@ int32_t WriteToolPathDxf(const wchar_t* path, int32_t planeAndFlags, int32_t wor
     const qxpos origin = DrawingOrigin(workCoord);
     ToolPathWriter writer(ctrl, planeAndFlags, origin, view);
     WalkPathPointList(&ToolPathWriter::Visit, &writer);
+    if (GetGuiSimSettings().radiusShow != 0) AddTraceCirclesToDxf(ctrl, L"ToolRadius", view, planeAndFlags, origin);
     AddHoleCirclesToDxf(ctrl, continuous, planeAndFlags, origin);
     ctrl.Write(path, plane != 0 ? 1 : 0);
     RebuildToolPathDisplay();

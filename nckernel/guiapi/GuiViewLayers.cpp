@@ -3,6 +3,7 @@
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/LoadGraph.h"
 #include "nckernel/guiapi/StockSlots.h"
+#include "nckernel/guiapi/StlViewPreview.h"
 #include "nckernel/motion/RulerDrawing.h"
 #include "nckernel/motion/ThreadRecords.h"
 #include "nckernel/views/PreviewHelpers.h"
@@ -170,6 +171,10 @@ void InstallSpecialViewLayers() {
         }
         if (kind == static_cast<uint32_t>(kPreviewBite)) {
             g_special[i].draw = [](QxViewCtx* v, long) { DrawBitePreview(v); };
+            continue;
+        }
+        if (kind == static_cast<uint32_t>(kPreviewStl)) {
+            g_special[i].draw = [](QxViewCtx*, long) { DrawSTLViewModel(); };
             continue;
         }
         if (kind == static_cast<uint32_t>(kPreviewAttachment)) {

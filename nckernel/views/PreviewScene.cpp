@@ -14,6 +14,7 @@
 #include "toolform/toolstock.h"
 #include "nckernel/workactions/StockErasePick.h"
 #include "cutsolid/slbass.h"
+#include "nckernel/guiapi/StlViewPreview.h"
 #include "toolform/toolform.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/nctext/NcMessageList.h"
@@ -166,6 +167,8 @@ long InitPreviewView(QxViewCtx* view, long slot, int32_t kind) {
         break;
     case kPreviewStl:
         SetPosture(view, 3, true);
+        FitPreviewToSTLModel(view);
+        BeginSTLViewPreview();
         break;
     case kPreviewAttachment: {
         SetPosture(view, 3, true);
@@ -231,6 +234,9 @@ long FitPreview(long slot, long subMode, int32_t kind, long setPosture) {
     }
     case kPreviewGraph:
         FitGraphView(view, setPosture != 0);
+        break;
+    case kPreviewStl:
+        FitPreviewToSTLModel(view);
         break;
     case kPreviewAttachment:
         FitAttachmentPreview(view);

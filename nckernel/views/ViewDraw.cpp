@@ -155,6 +155,11 @@ long EndViewDraw(QxViewCtx* view, uint32_t /*flags*/) {
     return 0;
 }
 
+PlotOutSettings& GetPlotOutSettings() {
+    static PlotOutSettings settings;
+    return settings;
+}
+
 long DrawView(QxViewCtx* view, uint32_t flags) {
     if (view == nullptr) return -1;
     if (GetMachineAnimationState().redrawCounter <= 0 || view->windowHeight == 0) return 0;
@@ -164,7 +169,9 @@ long DrawView(QxViewCtx* view, uint32_t flags) {
         EndViewDraw(view, flags);
         return -1;
     }
-    // A frame and a print pass start from a cleared buffer.
+    // A frame and a print pass start from a cleared buffer; a black-and-white print on a white one.
+    const PlotOutSettings& plot = GetPlotOutSettings();
+    if ((flags & kDrawPrint) && plot.onWhite != 0 && plot.black == 1) glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
     if (flags & (kDrawFrame | kDrawDuringRun | kDrawPrint)) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     SLtimecounter timer;
     timer.Start();

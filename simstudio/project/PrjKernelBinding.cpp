@@ -8,6 +8,7 @@
 #include "nckernel/GuiPostures.h"
 #include "nckernel/GuiReports.h"
 #include "nckernel/GuiSettings.h"
+#include "nckernel/GuiViews.h"
 #include "simstudio/project/PrjKernelApi.h"
 
 #include <cwchar>
@@ -47,6 +48,8 @@ void BindKernelExports(PrjKernelApi& api) {
     };
     api.guiGetThickSetting = [] { return guiGetThickSetting(); };
     api.guiSetThickSetting = [](double v) { guiSetThickSetting(v); };
+    api.guiGetPlotOutSetting = [](tagGUIPackParams* pack) { guiGetPlotOutSetting(pack); };
+    api.guiSetPlotOutSetting = [](tagGUIPackParams* pack) { guiSetPlotOutSetting(pack); };
     api.guiGetModelCompN = [](tagGUIPackParams* pack) { guiGetModelCompN(pack); };
     api.guiSetModelCompN = [](tagGUIPackParams* pack) { guiSetModelCompN(pack); };
     api.guiGetEditInputGravityModelCompN = [] { return guiGetEditInputGravityModelCompN(); };
