@@ -5,6 +5,10 @@
 #include "nckernel/views/ToolPathPick.h"
 
 #include "nckernel/coords/PickServices.h"
+#include "nckernel/guiapi/GuiGlobals.h"
+#include "nckernel/guiapi/GuiViewLayers.h"
+#include "nckernel/interp/NcKernelState.h"
+#include "nckernel/views/ViewDraw.h"
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/interp/MotionFile.h"
 #include "nckernel/interp/MotionStream.h"
@@ -271,6 +275,32 @@ TEST_F(ToolPathPickTest, AnArcGivesItsCentreAndRadius) {
     EXPECT_NEAR(r->radius, 10, 1e-9);
     EXPECT_NEAR(PickedToolPathArcRadius(), 10, 1e-9);
     ExpectAt(GetPickedElementRecord().centre, {0, 0, 0}, "centre");
+}
+
+// The main view's frame draws the path through the tool-path layer, and its pick walk picks it.
+TEST_F(ToolPathPickTest, TheViewLayersDrawAndPickThePath) {
+    if (!surface) return;
+    const uint32_t edition = GetNcKernelSettings().productMode;
+    GetNcKernelSettings().productMode = kEditionVorn;
+    InstallViewLayers();
+    Record(0, {{-30, 0, 0}}, 1);
+    Record(3, {{30, 0, 0}}, 2);
+    std::vector<std::vector<double>> strips;
+    SetToolPathStripObserver([&](const ToolPathStrip& s) { strips.push_back(s.vertices); });
+    view->displayMode = kViewWire | kViewShadedDexel;
+    EXPECT_EQ(DrawViewScene(view, kDrawFrame), 0);
+    SetToolPathStripObserver(nullptr);
+    ASSERT_EQ(strips.size(), 1u);
+    EXPECT_EQ(strips[0], (std::vector<double>{-30, 0, 0, 30, 0, 0}));
+
+    Click(6, 0);
+    EXPECT_EQ(DrawViewScene(view, 0x10000), 1) << "the pick was taken";
+    const KernelPickState& s = GetKernelPickState();
+    ASSERT_NE(s.records, nullptr);
+    EXPECT_TRUE(s.records->kind & kPickToolPath);
+    EXPECT_NEAR(s.records->point.x, 6, 0.01);
+    FreeViewLayers();
+    GetNcKernelSettings().productMode = edition;
 }
 
 } // namespace
