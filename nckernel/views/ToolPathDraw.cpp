@@ -86,12 +86,13 @@ int ChannelSlot() {
     return std::clamp(CurrentChannel(), 0, kToolPathChannels - 1);
 }
 
-// The section through the stocks as a GL plane equation: the half-space it keeps is positive.
+// The section through the stocks as a GL plane equation, positive on the side the stocks keep: below
+// the point for a positive axis code, above it for a negative one.
 bool SectionPlaneEquation(double equation[4]) {
     const StockSectionSettings& s = GetStockSectionSettings();
-    if (!s.on) return false;
+    if (s.on != 1) return false;
     const int32_t axis = std::abs(s.axis);
-    const double sign = s.axis < 0 ? -1.0 : 1.0;
+    const double sign = s.axis < 0 ? 1.0 : -1.0;
     const double n[3] = {axis == 56 ? sign : 0.0, axis == 57 ? sign : 0.0, axis == 58 ? sign : 0.0};
     equation[0] = n[0], equation[1] = n[1], equation[2] = n[2];
     equation[3] = -(n[0] * s.point.x + n[1] * s.point.y + n[2] * s.point.z);

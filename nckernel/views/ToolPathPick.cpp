@@ -159,10 +159,10 @@ ToolPathEntryRef FindNearestToolPathEntry(QxViewCtx* view) {
     glGetDoublev(GL_PROJECTION_MATRIX, s.projection);
     glGetIntegerv(GL_VIEWPORT, s.viewport);
     const StockSectionSettings& section = GetStockSectionSettings();
-    if (section.on) {
-        // The same half-space the drawing keeps with its clip plane.
+    if (section.on == 1) {
+        // The same half-space the drawing keeps with its clip plane: the side the stocks keep.
         const int32_t axis = std::abs(section.axis);
-        const double sign = section.axis < 0 ? -1.0 : 1.0;
+        const double sign = section.axis < 0 ? 1.0 : -1.0;
         const qxpos n{axis == 56 ? sign : 0.0, axis == 57 ? sign : 0.0, axis == 58 ? sign : 0.0};
         s.clipping = slG3PosBuildPlane1Nrm1Vrtx(&s.section, n, section.point) == 0;
     }

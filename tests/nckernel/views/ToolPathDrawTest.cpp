@@ -6,6 +6,7 @@
 
 #include "cutsolid/slcolor.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
+#include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/interp/PathPointList.h"
 #include "nckernel/views/KernelView.h"
 #include "nckernel/views/ViewDraw.h"
@@ -236,6 +237,37 @@ TEST_F(ToolPathDrawTest, LinesReachThePixelsAndHiddenRapidsDoNot) {
     DrawToolPath(view, 0x10000);
     EXPECT_TRUE(strips.empty());
     EXPECT_FALSE(LitNear(WindowPixels(), Px(0), Px(-30)));
+}
+
+// The stocks' section clips the path to the side they keep (below the point for axis code 58).
+TEST_F(ToolPathDrawTest, TheSectionClipsThePathToTheSideTheStocksKeep) {
+    if (!surface) return;
+    tagColorMap* map = slCreateColorMap();
+    ASSERT_NE(map, nullptr);
+    slChangeColorMap(map, 1, 255, 255, 255);
+    slColorMap(map);
+    Add(3, 1, Line({{-40, -30, -50}, {40, -30, -50}}));
+    Add(0, 1, Line({{-40, 30, 50}}));
+    Add(3, 1, Line({{40, 30, 50}}));
+    StockSectionSettings& section = GetStockSectionSettings();
+    section.on = 1;
+    section.axis = 58;
+    section.point = {0, 0, 0};
+    DrawToolPath(view, static_cast<long>(kDrawFrame));
+    std::vector<uint8_t> rgb = WindowPixels();
+    EXPECT_TRUE(LitNear(rgb, Px(0), Px(-30))) << "below the section";
+    EXPECT_FALSE(LitNear(rgb, Px(0), Px(30))) << "above the section";
+    EXPECT_FALSE(glIsEnabled(GL_CLIP_PLANE0)) << "the clip plane is switched off again";
+
+    section.axis = -58;
+    glClear(GL_COLOR_BUFFER_BIT);
+    DrawToolPath(view, static_cast<long>(kDrawFrame));
+    rgb = WindowPixels();
+    EXPECT_FALSE(LitNear(rgb, Px(0), Px(-30)));
+    EXPECT_TRUE(LitNear(rgb, Px(0), Px(30)));
+    GetStockSectionSettings() = StockSectionSettings{};
+    slColorMap(nullptr);
+    slDestroyColorMap(map);
 }
 
 TEST_F(ToolPathDrawTest, PrintsWidenTheLineAndMonochromePrintsDrawBlack) {

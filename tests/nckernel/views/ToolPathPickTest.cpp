@@ -235,25 +235,36 @@ TEST_F(ToolPathPickTest, ASegmentSeenEndOnGivesItsFirstPoint) {
     ExpectAt(scene.hit, {12, 12, -30}, "first point");
 }
 
+// A positive axis code keeps what lies below the section point, a negative one what lies above,
+// as the stocks' section does; what the section removes cannot be picked.
 TEST_F(ToolPathPickTest, TheSectionPlaneHidesWhatLiesBehindIt) {
     if (!surface) return;
-    Record(0, {{-30, 0, -50}}, 1);
-    Record(3, {{30, 0, -50}}, 2);
-    Click(0, 0);
+    struct Case {
+        int16_t on;
+        int32_t axis;
+        double z;
+        bool picked;
+    };
+    const Case cases[] = {
+        {1, 58, -50, true}, {1, 58, 50, false}, {1, -58, -50, false}, {1, -58, 50, true},
+        {1, 56, -50, true}, {0, 58, 50, true},
+    };
     StockSectionSettings& section = GetStockSectionSettings();
-    section.on = 1;
-    section.axis = 58;
-    section.point = {0, 0, 0};
-    Pick();
-    EXPECT_EQ(GetPickedElementRecord().filled, 0) << "behind the plane";
-    section.axis = -58;
-    Pick();
-    EXPECT_EQ(GetPickedElementRecord().filled, 1) << "the plane turned round";
-    AcceptPickCandidate(true);
-    ResetPickState();
-    section.on = 0;
-    Pick();
-    EXPECT_EQ(GetPickedElementRecord().filled, 1) << "no section";
+    for (const Case& c : cases) {
+        FreePathPointList();
+        ASSERT_NE(StartPathPointList(), nullptr);
+        // With axis 56 the plane x = 0 passes through the click: the segment lies on the kept side.
+        Record(0, {{-30, 0, c.z}}, 1);
+        Record(3, {{-0.5, 0, c.z}, {30, 0, c.z}}, 2, 4);
+        section.on = c.on;
+        section.axis = c.axis;
+        section.point = {0, 0, 0};
+        Click(-6, 0);
+        AcceptPickCandidate(true);
+        ResetPickState();
+        Pick();
+        EXPECT_EQ(GetPickedElementRecord().filled, c.picked ? 1 : 0) << c.axis << " at z " << c.z;
+    }
 }
 
 TEST_F(ToolPathPickTest, AnArcGivesItsCentreAndRadius) {
