@@ -6,8 +6,11 @@
 #include "nckernel/guiapi/StlViewPreview.h"
 #include "nckernel/motion/RulerDrawing.h"
 #include "nckernel/motion/ThreadRecords.h"
+#include "nckernel/views/HoleCircles.h"
 #include "nckernel/views/PreviewHelpers.h"
 #include "nckernel/views/PreviewScene.h"
+#include "nckernel/views/ToolPathDraw.h"
+#include "nckernel/views/ToolPathPick.h"
 #include "nckernel/views/ViewDraw.h"
 #include "nckernel/views/ViewPick.h"
 #include "nckernel/workactions/MachineModelView.h"
@@ -123,6 +126,16 @@ void InstallViewLayers() {
                     e.visibleTest = ToolPassVisible;
                 }
                 if (r.layer == MainLayer::Ruler) e.draw = DrawRuler;
+                if (r.layer == MainLayer::ToolPath) {
+                    e.draw = DrawToolPath;
+                    e.pickBegin = BeginToolPathPick;
+                    e.pickEnd = PickToolPath;
+                }
+                if (r.layer == MainLayer::Holes) {
+                    e.draw = DrawHoleCircles;
+                    e.pickBegin = [](QxViewCtx* view) { return static_cast<int>(BeginViewPick(view)); };
+                    e.pickEnd = [](QxViewCtx* view) { return static_cast<int>(PickHoleCircle(view)); };
+                }
                 if (r.layer == MainLayer::Work) BindWorkLayer(e, dexel);
                 if (r.layer == MainLayer::Thread) {
                     e.draw = DrawThreadRecords;

@@ -7,6 +7,8 @@
 #include "nckernel/views/KernelView.h"
 #include "nckernel/views/PickDetail.h"
 #include "nckernel/views/PreviewScene.h"
+#include "nckernel/views/ToolPathDraw.h"
+#include "nckernel/views/ToolPathPick.h"
 #include "nckernel/views/ViewOverlay.h"
 #include "nckernel/views/ViewPick.h"
 #include "nckernel/workactions/MachineModelMotion.h"
@@ -90,8 +92,10 @@ long DrawViewScene(QxViewCtx* view, uint32_t flags) {
     const ViewLayerTable table = GetMainViewLayers();
     if (flags & kDrawFrameBits) {
         const uint32_t frame = flags & kDrawFrameBits;
+        PickedToolPathEntry() = ToolPathEntryRef{};
         DrawSweep(view, table, frame, true);
         DrawSweep(view, table, frame, false);
+        DrawToolPathMarks(view, static_cast<long>(frame));
         if (ShowsCoordinateMarks(view)) DrawViewAxisTriad(view);
         // While the user turns the view, the centre it turns about.
         if (MouseOperationMode() == kRotationDrag && view->axisMarks[1] != nullptr && view->slView != nullptr) {
