@@ -13,6 +13,7 @@
 #include "nckernel/interp/ToolPathDisplay.h"
 #include "nckernel/views/KernelView.h"
 #include "nckernel/views/PointMarker.h"
+#include "nckernel/views/ToolTraceCircles.h"
 #include "nckernel/views/ViewDraw.h"
 #include "nckernel/views/ViewOverlay.h"
 #include "nckernel/workactions/MachineModel.h"
@@ -43,7 +44,7 @@ std::function<void(const ToolPathStrip&)> g_observer;
 bool g_printing = false;
 
 bool Monochrome() {
-    return g_printing && g_settings.printMonochrome == 1;
+    return g_printing && GetPlotOutSettings().black == 1;
 }
 
 void SetMapColour(int index) {
@@ -294,7 +295,7 @@ void DrawToolPath(QxViewCtx* view, long drawFlags) {
     GLfloat keptWidth = 1.0f;
     if (g_printing) {
         glGetFloatv(GL_LINE_WIDTH, &keptWidth);
-        glLineWidth(static_cast<GLfloat>(g_settings.printLineWidthFactor) * keptWidth);
+        glLineWidth(static_cast<GLfloat>(GetPlotOutSettings().lineWidthFactor) * keptWidth);
     }
     bool pushed = false;
     const KernelMachineModel& model = GetKernelMachineModel();
@@ -320,6 +321,7 @@ void DrawToolPath(QxViewCtx* view, long drawFlags) {
     if (section) glDisable(GL_CLIP_PLANE0);
     if (g_printing) glLineWidth(keptWidth);
     g_printing = false;
+    if (GetGuiSimSettings().radiusShow != 0) DrawToolTraceCircles(view);
 }
 
 void DrawToolPathMarks(QxViewCtx* view, long drawFlags) {

@@ -43,11 +43,9 @@ struct ToolPathStrip {
     std::vector<double> vertices;
 };
 
-// How a print of a view draws the tool path: the line width is multiplied by the factor, and a
-// monochrome print (1) draws it black. The arrow heads' colour (red, green, blue).
+// The arrow heads' colour (red, green, blue). A print takes its line width factor and black flag
+// from the plot-out settings (GetPlotOutSettings).
 struct ToolPathDisplaySettings {
-    int32_t printLineWidthFactor = 1;
-    int32_t printMonochrome = 0;
     uint8_t arrowRgb[3] = {255, 255, 255};
 };
 ToolPathDisplaySettings& GetToolPathDisplaySettings();

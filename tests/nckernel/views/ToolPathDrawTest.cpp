@@ -275,8 +275,8 @@ TEST_F(ToolPathDrawTest, PrintsWidenTheLineAndMonochromePrintsDrawBlack) {
     Add(3, 5, Line({{0, 0, 0}, {10, 0, 0}}));
     Add(3, 7, Line({{20, 0, 0}}));
     glLineWidth(1.0f);
-    GetToolPathDisplaySettings().printLineWidthFactor = 3;
-    GetToolPathDisplaySettings().printMonochrome = 1;
+    GetPlotOutSettings().lineWidthFactor = 3;
+    GetPlotOutSettings().black = 1;
     DrawToolPath(view, static_cast<long>(kDrawPrint));
     ASSERT_EQ(strips.size(), 2u);
     for (const Recorded& r : strips) {

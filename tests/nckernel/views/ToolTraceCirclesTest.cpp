@@ -1,6 +1,7 @@
 // The tool-trace circles drawn into a kernel view: the milling tool's edge circle at each point, in
 // the colour that reads against the view, and left out where the view's hide lists name its tool.
 #include "nckernel/views/ToolTraceCircles.h"
+#include "nckernel/views/ToolPathDraw.h"
 
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
@@ -102,6 +103,24 @@ TEST_F(ToolTraceCircles, TheEdgeCircleIsDrawnUnlessTheViewHidesItsTool) {
     glClear(GL_COLOR_BUFFER_BIT);
     DrawToolTraceCircles(view);
     EXPECT_FALSE(LitAt(WindowPixels(), 69, 50));
+}
+
+// The tool-path pass draws the circles after the path, only while the tool trace is shown.
+TEST_F(ToolTraceCircles, TheToolPathPassDrawsThemWhileTheTraceIsShown) {
+    const double at[3] = {0, 0, 0};
+    AddToolTraceCircle(at);
+    view->toolPathShow = kToolPathShown;
+    DrawToolPath(view, 0);
+    EXPECT_TRUE(LitAt(WindowPixels(), 69, 50));
+    GetGuiSimSettings().radiusShow = 0;
+    glClear(GL_COLOR_BUFFER_BIT);
+    DrawToolPath(view, 0);
+    EXPECT_FALSE(LitAt(WindowPixels(), 69, 50)) << "trace display off";
+    GetGuiSimSettings().radiusShow = 1;
+    view->toolPathShow = 0;
+    glClear(GL_COLOR_BUFFER_BIT);
+    DrawToolPath(view, 0);
+    EXPECT_FALSE(LitAt(WindowPixels(), 69, 50)) << "the view does not show the tool path";
 }
 
 } // namespace
