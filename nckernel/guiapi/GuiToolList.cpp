@@ -90,8 +90,9 @@ void WriteColour(tagToolList& t, long colour) {
     t.cutcolor = colour >= 0 && colour <= 135 ? static_cast<int32_t>(colour + 136) : 0;
 }
 
+// Every colour a write can store (136 to 271) reads back as written.
 long ReadColour(const tagToolList& t) {
-    return t.cutcolor >= 136 && t.cutcolor <= 255 ? t.cutcolor - 136 : t.cutcolor;
+    return t.cutcolor >= 136 && t.cutcolor <= 271 ? t.cutcolor - 136 : t.cutcolor;
 }
 
 bool IsTap(const tagToolList& t) {

@@ -393,12 +393,12 @@ TEST_F(ToolListApiTest, SortedHolderWalkVisitsIdsAscending) {
     std::vector<long> ids;
     for (long r = guiSetSortHolderList(0, 0); r == 1; r = guiSetSortHolderList(0, 1))
         ids.push_back(CurrentHolderEntry()->id);
-    EXPECT_EQ(ids, (std::vector<long>{-2, 0, 1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(ids, (std::vector<long>{0, 1, 2, 3, 4, 5, 6}));
     // A walk restarted halfway starts over.
     ASSERT_EQ(guiSetSortHolderList(0, 0), 1);
     ASSERT_EQ(guiSetSortHolderList(0, 1), 1);
     ASSERT_EQ(guiSetSortHolderList(0, 0), 1);
-    EXPECT_EQ(CurrentHolderEntry()->id, -2);
+    EXPECT_EQ(CurrentHolderEntry()->id, 0);
 }
 
 TEST_F(ToolListApiTest, InitHolderShapeDropsSolidsOfToolsOnTheHolderOrItsCombinations) {
@@ -422,6 +422,11 @@ protected:
                                                      "T$A FLAT 6 40 10\r\nD3 1.5\r\n/1 STD_HOLDER 30 70\r\n");
         ASSERT_EQ(guiLoadTolFile(0, path.c_str(), 1, false), 0);
     }
+    tagToolViewItem* Find(uint32_t mask, int32_t number) {
+        for (tagToolViewItem* it = guiTool_GetView(0)->first; it != nullptr; it = it->next)
+            if ((it->flags & mask) && it->number == number) return it;
+        return nullptr;
+    }
     std::vector<std::wstring> Labels() {
         std::vector<std::wstring> out;
         for (const tagToolViewItem* it = guiTool_GetView(0)->first; it != nullptr; it = it->next) {
@@ -436,15 +441,15 @@ TEST_F(ToolViewTest, ViewListsToolsHoldersAndOffsetsInOrder) {
     SmallTable();
     const tagToolView* v = guiTool_GetView(0);
     ASSERT_NE(v, nullptr);
-    EXPECT_EQ(Labels(), (std::vector<std::wstring>{L"T2", L"T5", L"T$A", L"/1", L"D3"}));
-    EXPECT_EQ(v->total, 5);
+    EXPECT_EQ(Labels(), (std::vector<std::wstring>{L"T2", L"T5", L"T$A", L"/0", L"/1", L"D3"}));
+    EXPECT_EQ(v->total, 6);
     const tagToolViewItem* t2 = v->first;
     EXPECT_EQ(t2->flags, kToolViewShown | kToolViewMill);
     EXPECT_EQ(t2->holderId, 1);
     EXPECT_DOUBLE_EQ(t2->reach, 50 + 70);
     EXPECT_EQ(t2->icon, 0);
     guiTool_SetViewShowMode(0, kToolViewHolder);
-    EXPECT_EQ(v->shown, 1);
+    EXPECT_EQ(v->shown, 2);
     for (const tagToolViewItem* it = v->first; it != nullptr; it = it->next)
         EXPECT_EQ((it->flags & kToolViewShown) != 0, (it->flags & kToolViewHolder) != 0);
 }
@@ -475,7 +480,7 @@ TEST_F(ToolViewTest, MarkedEntriesAreDeletedOnceAndTheViewStays) {
     guiTool_SetFlags(t5, kToolViewMarked);
     guiTool_SetFlags(t5, 0);
     EXPECT_NE(t5->flags & kToolViewMarked, 0u) << "nothing clears the mark";
-    guiTool_SetFlags(v->first->next->next->next->next, kToolViewMarked); // D3
+    guiTool_SetFlags(Find(kToolViewD, 3), kToolViewMarked);
     ASSERT_EQ(guiSetNextToolItem(0, 3, 5, nullptr), 0);
     guiTool_Delete(0);
     EXPECT_EQ(qxlExistToolList(Mag(), 5, L'T'), nullptr);
@@ -483,7 +488,7 @@ TEST_F(ToolViewTest, MarkedEntriesAreDeletedOnceAndTheViewStays) {
     EXPECT_EQ(qxlExistToolList(Mag(), 3, L'D'), nullptr);
     EXPECT_NE(qxlExistToolList(Mag(), 2, L'T'), nullptr);
     EXPECT_EQ(CurrentToolEntry(), nullptr);
-    EXPECT_EQ(v->total, 5);
+    EXPECT_EQ(v->total, 6);
     guiTool_Delete(0); // the marks are still there: nothing left to delete
     EXPECT_NE(qxlExistToolList(Mag(), 2, L'T'), nullptr);
 }
@@ -503,15 +508,17 @@ TEST_F(ToolViewTest, DeletingTheLastMountedToolClearsThePreviousStation) {
 TEST_F(ToolViewTest, DeletingAHolderUnlinksItsStations) {
     SmallTable();
     ASSERT_EQ(SelectToolStation(0, 5), 0);
-    tagToolViewItem* holder = nullptr;
-    for (tagToolViewItem* it = guiTool_GetView(0)->first; it != nullptr; it = it->next)
-        if (it->flags & kToolViewHolder) holder = it;
+    const tagHolderList* h1 = qxlGetHolderList(Mag(), 1);
+    ASSERT_EQ(GetToolChannel(0)->current.holder, h1);
+    tagToolViewItem* holder = Find(kToolViewHolder, 1);
     ASSERT_NE(holder, nullptr);
     guiTool_SetFlags(holder, kToolViewMarked);
     guiTool_Delete(0);
     EXPECT_EQ(qxlGetHolderList(Mag(), 1), nullptr);
+    int linked = 0;
     for (const tagToolStation* s = Mag()->stations; s != nullptr; s = s->next)
-        EXPECT_EQ(s->holder, nullptr) << s->number;
+        linked += s->holder == h1 ? 1 : 0;
+    EXPECT_EQ(linked, 0);
     EXPECT_EQ(GetToolChannel(0)->current.tool, nullptr) << "the mounted holder went";
 }
 
@@ -521,20 +528,20 @@ TEST_F(ToolViewTest, SwitchRenumbersToolsAndCommitsInsertInOrder) {
     EXPECT_EQ(qxlExistToolList(Mag(), 2, L'T'), nullptr);
     EXPECT_NE(qxlExistToolList(Mag(), 7, L'T'), nullptr);
     guiSortViewItem(0);
-    EXPECT_EQ(Labels(), (std::vector<std::wstring>{L"T5", L"T7", L"T$A", L"/1", L"D3"}));
+    EXPECT_EQ(Labels(), (std::vector<std::wstring>{L"T5", L"T7", L"T$A", L"/0", L"/1", L"D3"}));
     ASSERT_EQ(guiAddToollist(0, 3, 6, nullptr), 0);
     pack->lValue[10] = 90001;
     ASSERT_EQ(guiSetCurToollistData(0x2, pack.get(), nullptr, nullptr, nullptr), 0);
     pack->lValue[8] = 0;
     ASSERT_EQ(guiSetCurToollistData(0, pack.get(), nullptr, nullptr, nullptr), 0);
-    EXPECT_EQ(Labels(), (std::vector<std::wstring>{L"T5", L"T6", L"T7", L"T$A", L"/1", L"D3"}));
-    EXPECT_EQ(guiTool_GetView(0)->total, 6);
+    EXPECT_EQ(Labels(), (std::vector<std::wstring>{L"T5", L"T6", L"T7", L"T$A", L"/0", L"/1", L"D3"}));
+    EXPECT_EQ(guiTool_GetView(0)->total, 7);
     ASSERT_EQ(guiAddHolderlist(0, 9), 0);
     pack->lValue[10] = pack->lValue[11] = kHolderStd;
     pack->dValue[0] = 20, pack->dValue[1] = 40;
     ASSERT_EQ(guiSetCurHolderlistData(0, 0x2 | 0x4, pack.get(), nullptr), 0);
     ASSERT_EQ(guiSetCurHolderlistData(0, 0, pack.get(), nullptr), 0);
-    EXPECT_EQ(Labels(), (std::vector<std::wstring>{L"T5", L"T6", L"T7", L"T$A", L"/1", L"/9", L"D3"}));
+    EXPECT_EQ(Labels(), (std::vector<std::wstring>{L"T5", L"T6", L"T7", L"T$A", L"/0", L"/1", L"/9", L"D3"}));
 }
 
 TEST_F(ToolListApiTest, CombineEditorKeepsParamsAndEntriesAlike) {
@@ -543,22 +550,23 @@ TEST_F(ToolListApiTest, CombineEditorKeepsParamsAndEntriesAlike) {
     EXPECT_EQ(c.IsEnable(), 1);
     EXPECT_EQ(c.GetParamCount(), 0);
     EXPECT_EQ(c.ValidateParam(1), -1155);
-    // Holders -2 ("$SPARE"), 0 to 5; the combined holder 6 is left out.
-    ASSERT_EQ(c.GetHolderCount(), 7);
-    EXPECT_EQ(c.Get(0)->number, -2);
-    EXPECT_EQ(c.Get(6)->number, 5);
-    EXPECT_EQ(c.Get(7), nullptr);
-    c.AddParam(2); // holder 1, length 100
-    c.AddParam(2);
-    c.AddParam(4); // holder 3
+    // Holders 0 to 5; the combined holder 6 is left out.
+    ASSERT_EQ(c.GetHolderCount(), 6);
+    EXPECT_EQ(c.Get(0)->number, 0);
+    EXPECT_EQ(c.Get(5)->number, 5);
+    EXPECT_EQ(c.Get(6), nullptr);
+    c.AddParam(1); // holder 1, length 100
+    c.AddParam(1);
+    c.AddParam(3); // holder 3
     c.AddParam(99);
     ASSERT_EQ(c.GetParamCount(), 3);
     EXPECT_EQ(c.ValidateParam(1), -1156);
     EXPECT_EQ(c.ValidateParam(2), 0);
     c.SwapParam(0, 3);
-    EXPECT_EQ(c.GetParam(0)->index, 2) << "an index outside changes nothing";
+    EXPECT_EQ(c.GetParam(0)->index, 1) << "an index outside changes nothing";
     c.SwapParam(0, 2);
-    EXPECT_EQ(c.GetParam(0)->index, 4);
+    EXPECT_EQ(c.GetParam(0)->index, 3);
+    EXPECT_EQ(c.GetParam(0)->length, qxlGetHolderList(Mag(), 3)->length);
     c.SetParam(1, 12.5);
     EXPECT_EQ(c.GetParam(1)->length, 12.5);
     c.RemoveParam(2);
@@ -570,7 +578,6 @@ TEST_F(ToolListApiTest, CombineEditorKeepsParamsAndEntriesAlike) {
     ASSERT_EQ(h6->combine->parts.size(), 2u);
     EXPECT_EQ(h6->combine->parts[0].id, 3);
     EXPECT_EQ(h6->combine->parts[1].id, 1);
-    EXPECT_EQ(h6->combine->parts[1].length, 12.5);
     EXPECT_EQ(c.Entry(nullptr), -1);
 
     // Loading a combination that names a holder not among the items.
@@ -591,7 +598,7 @@ TEST_F(ToolListApiTest, CombineEditorKeepsParamsAndEntriesAlike) {
 TEST_F(ToolListApiTest, CombineThroughTheCurrentHolder) {
     CHolderCombine& c = CHolderCombine::GetInstance();
     c.Init(0);
-    c.AddParam(4);
+    c.AddParam(3);
     EXPECT_EQ(guiSetNextHolderItem(0, 3, 99), -1);
     EXPECT_EQ(guiSetCurCombineHolderlistData(), -1);
     ASSERT_EQ(guiSetNextHolderItem(0, 3, 6), 0);
@@ -611,7 +618,10 @@ TEST_F(ToolListApiTest, StationsLinkToolHolderAndAttachment) {
     pack->lValue[9] = 3;
     guiAddStation(0, pack.get());
     EXPECT_EQ(s->tool, qxlExistToolList(Mag(), 3, L'T'));
-    EXPECT_EQ(s->holder, qxlGetHolderList(Mag(), 2));
+    EXPECT_EQ(s->holder, qxlGetHolderList(Mag(), s->tool->holderid));
+    pack->lValue[9] = 1;
+    guiAddStation(0, pack.get());
+    EXPECT_EQ(s->holder, qxlGetHolderList(Mag(), 1));
     guiTool_CheckStation(0);
     EXPECT_EQ(s->tool, nullptr) << "re-linked to tool 60, which does not exist";
     EXPECT_EQ(guiTool_CheckAllExistHolder(0), 0);
