@@ -25,7 +25,7 @@ using namespace stockslots;
 
 namespace {
 
-float SlotFloat(int32_t v) {
+float PackSlotFloat(int32_t v) {
     float f;
     std::memcpy(&f, &v, sizeof f);
     return f;
@@ -132,7 +132,7 @@ TEST_F(ToolListApiTest, FieldGroupsStoreAsTheToolRecordKeepsThem) {
     std::memset(&p.lValue[43], 0, 6 * sizeof(int32_t));
     Read(0x1000);
     for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(SlotFloat(p.lValue[43 + i]), opt[i]);
+        EXPECT_EQ(PackSlotFloat(p.lValue[43 + i]), opt[i]);
     EXPECT_EQ(p.lValue[1], 6);
     EXPECT_EQ(p.lValue[2], 3);
 }
@@ -243,9 +243,9 @@ TEST_F(ToolListApiTest, TimesAndOptimisationValuesFollowTheRun) {
     a->next = b, b->next = c;
     list.first = a, list.last = c;
     Read(0x20);
-    EXPECT_FLOAT_EQ(SlotFloat(pack->lValue[40]), 1 + 3 + 0.5f + 0.125f);
-    EXPECT_FLOAT_EQ(SlotFloat(pack->lValue[41]), 3.125f);
-    EXPECT_FLOAT_EQ(SlotFloat(pack->lValue[42]), 2.25f);
+    EXPECT_FLOAT_EQ(PackSlotFloat(pack->lValue[40]), 1 + 3 + 0.5f + 0.125f);
+    EXPECT_FLOAT_EQ(PackSlotFloat(pack->lValue[41]), 3.125f);
+    EXPECT_FLOAT_EQ(PackSlotFloat(pack->lValue[42]), 2.25f);
     EXPECT_EQ(pack->dValue[14], 0) << "feed optimisation is off";
     FreeMachiningProcessList();
 }
@@ -256,7 +256,7 @@ TEST_F(ToolListApiTest, OptimisationDefaultsTouchOnlyTheirSlots) {
     guiGetOptimParams(pack.get());
     const float expected[6] = {5, 10, 220, 100, 50, 3000};
     for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(SlotFloat(pack->lValue[43 + i]), expected[i]);
+        EXPECT_EQ(PackSlotFloat(pack->lValue[43 + i]), expected[i]);
     EXPECT_EQ(pack->dValue[22], 1000.0);
     EXPECT_EQ(pack->dValue[21], 4);
     EXPECT_EQ(pack->lValue[49], 9);
