@@ -225,7 +225,7 @@ void DeleteHolder(int channel, ToolChannelRecord& rec, int32_t id) {
     ForgetHolderEntry(h);
     mag->holders = qxlDeleteHolderList(mag->holders, h);
     SetCurrentHolderEntry(channel, nullptr);
-    qxlVerifyCombineHolder(mag, -1, true);
+    VerifyCombinedHolders(channel, -1, true);
 }
 
 void DeleteEntry(int channel, ToolChannelRecord& rec, const tagToolViewItem& item) {
