@@ -10,6 +10,7 @@
 #include "nckernel/GuiToolView.h"
 #include "nckernel/guiapi/ToolChannelParams.h"
 #include "nckernel/guiapi/ToolListCursor.h"
+#include "nckernel/guiapi/ToolViewUpdate.h"
 #include "nckernel/cnc/OffsetTables.h"
 #include "nckernel/views/ProcessBreaks.h"
 #include "platform/FileSystem.h"
@@ -430,7 +431,11 @@ protected:
     std::vector<std::wstring> Labels() {
         std::vector<std::wstring> out;
         for (const tagToolViewItem* it = guiTool_GetView(0)->first; it != nullptr; it = it->next) {
-            std::wstring prefix = (it->flags & kToolViewHolder) ? L"/" : (it->flags & kToolViewD) ? L"D" : L"T";
+            const bool attachment = (it->flags & (kToolViewIndexAttachment | kToolViewStdAttachment)) != 0;
+            std::wstring prefix = (it->flags & kToolViewHolder) ? L"/"
+                                  : attachment                   ? L"A"
+                                  : (it->flags & kToolViewD)     ? L"D"
+                                                                 : L"T";
             out.push_back(it->number == -2 ? std::wstring(it->name) : prefix + std::to_wstring(it->number));
         }
         return out;
@@ -676,4 +681,53 @@ TEST_F(ToolListApiTest, ToolSettingFrameConversions) {
     EXPECT_NEAR(p.y, 2, 1e-12);
     EXPECT_NEAR(p.z, 3, 1e-12);
     f = ToolSettingFrame{};
+}
+
+TEST_F(ToolViewTest, AttachmentsSitBetweenHoldersAndOffsets) {
+    SmallTable();
+    ToolChannelRecord* rec = GetToolChannel(0);
+    const struct {
+        long number;
+        int32_t type;
+        uint32_t flag;
+        int32_t icon;
+    } cases[] = {{2, kAttachStdBox, kToolViewStdAttachment, 45},
+                 {1, kAttachUniversalStep, kToolViewIndexAttachment, 42},
+                 {3, kAttachStep, kToolViewIndexAttachment, 41}};
+    for (const auto& c : cases) {
+        tagAttachList* a = qxlAddAttachList(&rec->attachments, c.number);
+        a->attachment = qxlCreateAttachment();
+        a->attachment->definition->kind = c.type;
+        std::wcscpy(a->attachment->definition->name, L"head");
+        UpdateToolViewAttachItem(0, a);
+    }
+    EXPECT_EQ(Labels(), (std::vector<std::wstring>{L"T2", L"T5", L"T$A", L"/0", L"/1", L"A1", L"A2", L"A3", L"D3"}));
+    for (const auto& c : cases) {
+        const tagToolViewItem* it = Find(kToolViewIndexAttachment | kToolViewStdAttachment, c.number);
+        ASSERT_NE(it, nullptr) << c.number;
+        EXPECT_EQ(it->flags, kToolViewShown | c.flag) << c.number;
+        EXPECT_EQ(it->icon, c.icon) << c.number;
+        EXPECT_STREQ(it->comment, L"head");
+    }
+    // A rebuilt view lists the same attachments in the same place.
+    guiTool_CreateView(0);
+    EXPECT_EQ(Labels(), (std::vector<std::wstring>{L"T2", L"T5", L"T$A", L"/0", L"/1", L"A1", L"A2", L"A3", L"D3"}));
+    // Deleting the marked attachment unlinks it from the channel.
+    guiTool_SetFlags(Find(kToolViewIndexAttachment | kToolViewStdAttachment, 2), kToolViewMarked);
+    guiTool_Delete(0);
+    EXPECT_EQ(qxlGetAttachList(&rec->attachments, 2), nullptr);
+    EXPECT_NE(qxlGetAttachList(&rec->attachments, 1), nullptr);
+    qxlAllDeleteAttachList(&rec->attachments);
+}
+
+TEST(ToolViewIcons, AttachmentTypesMapToTheirIcons) {
+    const struct {
+        long type;
+        long icon;
+    } cases[] = {{kAttachStdType1, 39}, {kAttachStdType2, 40}, {kAttachStl, 41},        {kAttachStep, 41},
+                 {kAttachUniversal, 42}, {kAttachUniversalStep, 42}, {kAttachUnivPdif, 43}, {kAttachUnivPdifStep, 43},
+                 {kAttachStdStl, 44},   {kAttachStdStep, 44},   {kAttachStdBox, 45},     {kAttachStdCyl, 46},
+                 {kAttachUnivEx, 47},   {kAttachUnivExStep, 47}, {12345, 39}};
+    for (const auto& c : cases)
+        EXPECT_EQ(AttachTypeToViewIcon(c.type), c.icon) << std::hex << c.type;
 }
