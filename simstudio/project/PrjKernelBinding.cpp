@@ -8,6 +8,7 @@
 #include "nckernel/GuiPostures.h"
 #include "nckernel/GuiReports.h"
 #include "nckernel/GuiSettings.h"
+#include "nckernel/GuiToolList.h"
 #include "nckernel/GuiViews.h"
 #include "simstudio/project/PrjKernelApi.h"
 
@@ -30,6 +31,7 @@ void BindKernelExports(PrjKernelApi& api) {
     api.guiSetSimSetting = [](int32_t group, tagGUIPackParams* pack, bool rebuild) {
         return static_cast<int32_t>(guiSetSimSetting(group, pack, rebuild ? 1 : 0));
     };
+    api.guiGetOptimParams = [](tagGUIPackParams* pack) { guiGetOptimParams(pack); };
     api.guiGetLineColorModePrj = [] { return static_cast<wchar_t>(guiGetLineColorModePrj()); };
     api.guiSetLineColorModePrj = [](wchar_t mode) { guiSetLineColorModePrj(mode); };
     api.guiGetToolShow = [] { return static_cast<wchar_t>(static_cast<uint16_t>(guiGetToolShow())); };

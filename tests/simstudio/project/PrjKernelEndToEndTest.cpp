@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cwchar>
 #include <iterator>
 #include <filesystem>
@@ -182,3 +183,18 @@ TEST(PrjKernelEndToEnd, ViewPosturesOfAProjectBecomeTheKernelsLastViews) {
 }
 
 } // namespace
+
+TEST(PrjKernelEndToEnd, OptimisationDefaultsComeFromTheKernel) {
+    PrjKernelApi api;
+    BindKernelExports(api);
+    ASSERT_TRUE(api.guiGetOptimParams);
+    tagGUIPackParams pack{};
+    api.guiGetOptimParams(&pack);
+    const float expected[6] = {5, 10, 220, 100, 50, 3000};
+    for (int i = 0; i < 6; ++i) {
+        float value = 0;
+        std::memcpy(&value, &pack.lValue[43 + i], sizeof value);
+        EXPECT_EQ(value, expected[i]) << i;
+    }
+    EXPECT_EQ(pack.dValue[22], 1000.0);
+}
