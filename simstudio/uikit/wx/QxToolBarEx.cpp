@@ -52,8 +52,8 @@ int DirectionOf(long alignment) {
 
 // The id part of a bar key ("...QxToolBar-128" gives "128").
 wxString KeySuffix(const wxString& key) {
-    const int at = key.Find("QxToolBar-", true);
-    return at == wxNOT_FOUND ? key.AfterLast('/') : key.Mid(static_cast<size_t>(at) + 10);
+    const size_t at = key.rfind("QxToolBar-");
+    return at == wxString::npos ? key.AfterLast('/') : key.Mid(at + 10);
 }
 
 } // namespace

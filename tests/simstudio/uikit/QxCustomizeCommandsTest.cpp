@@ -61,7 +61,8 @@ TEST(CustomizeCommands, KeepAmpersandsFlagAndPathRule) {
     };
     const Case cases[] = {
         {L"File", L"Open", L"FileOpen"},
-        {L"Tool Path", L"show all\tF5", L"ToolPathShowAll"},
+        {L"Tool Path", L" show all\tF5", L"ToolPathShowAll"},
+        {L"Tool Path", L"show all", L"ToolPathshowAll"},
         {L"", L"a  b", L"aB"},
         {L"X", L"\tafter", L"X"},
         {L"", L"trailing ", L"trailing"},

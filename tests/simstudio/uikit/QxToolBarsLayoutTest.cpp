@@ -116,19 +116,19 @@ TEST_F(LayoutFixture, ExportWritesTheLayoutXmlLineByLine) {
     EXPECT_EQ(store.ToolBarKeys()[0].number, 128);
     ASSERT_NE(store.CollectPaneKeys(), 0);
     ASSERT_NE(store.ExportToXml(Path("layout.xml")), 0);
-    const std::string expected = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                 "<QxToolBars>\n"
-                                 "  <QxToolBar-128>\n"
-                                 "    <Buttons>BDMCADMCCD</Buttons>\n"
-                                 "    <IsVisible>1</IsVisible>\n"
-                                 "    <RectRecentFloat>20:10:120:310</RectRecentFloat>\n"
-                                 "    <RectRecentDocked>0:0:30:400</RectRecentDocked>\n"
-                                 "    <RecentFrameAlignment>8192</RecentFrameAlignment>\n"
-                                 "    <RecentRowIndex>2</RecentRowIndex>\n"
-                                 "    <IsFloating>1</IsFloating>\n"
-                                 "    <MRUWidth>400</MRUWidth>\n"
-                                 "  </QxToolBar-128>\n"
-                                 "</QxToolBars>\n";
+    const std::string expected = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+                                 "<QxToolBars>\r\n"
+                                 "  <QxToolBar-128>\r\n"
+                                 "    <Buttons>BDMCADMCCD</Buttons>\r\n"
+                                 "    <IsVisible>1</IsVisible>\r\n"
+                                 "    <RectRecentFloat>20:10:120:310</RectRecentFloat>\r\n"
+                                 "    <RectRecentDocked>0:0:30:400</RectRecentDocked>\r\n"
+                                 "    <RecentFrameAlignment>8192</RecentFrameAlignment>\r\n"
+                                 "    <RecentRowIndex>2</RecentRowIndex>\r\n"
+                                 "    <IsFloating>1</IsFloating>\r\n"
+                                 "    <MRUWidth>400</MRUWidth>\r\n"
+                                 "  </QxToolBar-128>\r\n"
+                                 "</QxToolBars>\r\n";
     EXPECT_EQ(ReadAll(dir / "layout.xml"), expected);
 }
 
@@ -214,12 +214,12 @@ TEST_F(LayoutFixture, ExportAndImportCarryTheLayoutBetweenInstallations) {
     EXPECT_FALSE(Config().HasGroup("/TempQxToolBars"));
     EXPECT_FALSE(fs::exists(dir / kQxTempToolBarsXml));
     EXPECT_EQ(ReadAll(dir / "layout.qxt"), ReadAll(dir / "again.qxt"));
-    // The file is the layout XML, enciphered, of exactly its length.
+    // The file is the layout XML (lines end in CR LF), enciphered, of exactly its length.
     CQxEnhansedCrypto crypto;
     ASSERT_NE(crypto.DecryptFile(Path("layout.qxt"), Path("plain.xml")), 0);
     const std::string plain = ReadAll(dir / "plain.xml");
     EXPECT_EQ(plain.size(), ReadAll(dir / "layout.qxt").size());
-    EXPECT_NE(plain.find("<QxToolBars>\n  <QxToolBar-129>\n    <Buttons>"), std::string::npos);
+    EXPECT_NE(plain.find("<QxToolBars>\r\n  <QxToolBar-129>\r\n    <Buttons>"), std::string::npos);
 
     // The user changes the bars; the import brings back the exported ones.
     first->RemoveCommand(firstButtons.front());
@@ -351,13 +351,13 @@ TEST_F(LayoutFixture, DialogListsTheMenuCategoriesAndResetsABar) {
     bar->RemoveCommand(original[0], false);
     wxMenuBar menuBar;
     auto* file = new wxMenu;
-    file->Append(57600, "&New");
+    file->Append(30600, "&New");
     file->AppendSeparator();
     auto* recent = new wxMenu;
-    recent->Append(57601, "open last");
+    recent->Append(30601, "open last");
     file->AppendSubMenu(recent, "&Recent");
     auto* view = new wxMenu;
-    view->Append(32801, "Fit all");
+    view->Append(30801, "Fit all");
     menuBar.Append(file, "&File");
     menuBar.Append(view, "&View");
     auto* dialog = new CQxToolBarsCustomizeDialog(this);
