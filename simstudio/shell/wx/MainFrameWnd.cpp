@@ -121,7 +121,10 @@ CMainFrameWnd::CMainFrameWnd(CMainFrame& frame, const Options& options)
         if (!bar) continue;
         // A bar without a saved state is new: it gets its reset; a restored one keeps the user's
         // buttons less those the edition does not offer.
-        if (bar->LoadState(kWorkspaceProfile) == 0)
+        bar->LoadState(kWorkspaceProfile);
+        wxConfigBase* config = wxConfigBase::Get();
+        const wxString saved = "/" + bar->StateKey(kWorkspaceProfile, -1, -1) + "/Buttons";
+        if (config == nullptr || !config->HasEntry(saved))
             bar->ResetButtons();
         else
             RemoveUnavailableButtons(*bar);
