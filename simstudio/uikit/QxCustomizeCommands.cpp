@@ -96,3 +96,8 @@ bool CQxCustomizeCommands::RemoveCategoryStartingWith(const std::wstring& prefix
     m_categories.erase(it);
     return true;
 }
+
+void CQxCustomizeCommands::RemoveUnlistedCategories(const std::wstring& newMenuName) {
+    if (!m_allCommands.empty()) RemoveCategoryStartingWith(m_allCommands);
+    if (!newMenuName.empty()) RemoveCategoryStartingWith(newMenuName);
+}

@@ -38,6 +38,9 @@ public:
 
     // Removes the first category whose name begins with `prefix`; false when none does.
     bool RemoveCategoryStartingWith(const std::wstring& prefix);
+    // What the dialog does not offer: the all-commands category and the new-menu category. An
+    // empty name stands for nothing (it would otherwise match the first category of all).
+    void RemoveUnlistedCategories(const std::wstring& newMenuName);
 
     const std::vector<QxCommandCategory>& Categories() const { return m_categories; }
     const QxCommandCategory* Find(const std::wstring& name) const;

@@ -192,11 +192,7 @@ bool CQxToolBarsCustomizeDialog::Create(wxWindow* parent) {
     if (!wxDialog::Create(parent, wxID_ANY, Text(125).BeforeFirst('.'), wxDefaultPosition, wxSize(520, 420),
                           wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER))
         return false;
-    // Neither the all-commands list nor the new-menu entry is offered. An empty name would match the
-    // first category of all, so it removes nothing.
-    if (!m_commands.AllCommandsName().empty()) m_commands.RemoveCategoryStartingWith(m_commands.AllCommandsName());
-    const wxString newMenu = Text(kNewMenuString);
-    if (!newMenu.empty()) m_commands.RemoveCategoryStartingWith(newMenu.ToStdWstring());
+    m_commands.RemoveUnlistedCategories(Text(kNewMenuString).ToStdWstring());
 
     auto* book = new wxNotebook(this, wxID_ANY);
     auto* commandsPage = new wxPanel(book);

@@ -82,4 +82,25 @@ TEST(CustomizeCommands, RemoveCategoryByPrefix) {
     EXPECT_NE(commands.Find(L"View"), nullptr);
 }
 
+TEST(CustomizeCommands, UnlistedCategoriesAndAnEmptyNewMenuName) {
+    struct Case {
+        std::wstring newMenu;
+        std::vector<std::wstring> left;
+    };
+    const Case cases[] = {
+        {L"", {L"View", L"Tool path", L"Run"}},
+        {L"Run", {L"View", L"Tool path"}},
+        {L"Nothing", {L"View", L"Tool path", L"Run"}},
+    };
+    for (const Case& c : cases) {
+        CQxCustomizeCommands commands(L"All Commands", 0, true);
+        commands.AddMenuCommands(Menu(), false, nullptr, nullptr);
+        commands.RemoveUnlistedCategories(c.newMenu);
+        std::vector<std::wstring> left;
+        for (const auto& category : commands.Categories())
+            left.push_back(category.name);
+        EXPECT_EQ(left, c.left);
+    }
+}
+
 } // namespace

@@ -124,6 +124,9 @@ TEST(ButtonLetters, EncodeLowNibbleFirstAndDecodeByTheCombiningRule) {
         {L"QA", std::string(1, '\x10')},         // a low letter past P carries into the high half
         {L"AQ", std::string(1, '\x00')},         // a high letter past P wraps modulo 256
         {L"aa", std::string(1, static_cast<char>((97 * 16 + 97 - 81) & 0xFF))},
+        // Letters outside ASCII combine by the same rule instead of running off a table.
+        {L"\u00C4\u00D6", std::string(1, static_cast<char>((0xD6 * 16 + 0xC4 - 81) & 0xFF))},
+        {L"\u4E2D\u6587", std::string(1, static_cast<char>((0x6587 * 16 + 0x4E2D - 81) & 0xFF))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.letters.begin(), c.letters.end()));
