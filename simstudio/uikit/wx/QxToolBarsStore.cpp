@@ -208,9 +208,13 @@ int CQxToolBarsStore::ImportFromXml(const wxString& xmlPath) {
         if (!config->HasGroup(GroupOf(barPath))) continue;
         if (XmlKey* key = xml.FindKey(xml.FindSection(section.c_str()), L"Buttons")) {
             const std::string bytes = DecodeButtonLetters(key->value);
-            const wxString text = wxString::FromUTF8(bytes.data(), bytes.size());
-            // Bytes that are no text (a damaged file) would empty the bar: its buttons stay.
-            if (!bytes.empty() && !text.empty()) Write(barPath, kButtonsValue, text);
+            // The bars keep their buttons as plain ASCII: anything else comes from a damaged or
+            // foreign file and would empty the bar, so its buttons stay.
+            const bool plain = !bytes.empty() && std::all_of(bytes.begin(), bytes.end(), [](char c) {
+                const auto byte = static_cast<unsigned char>(c);
+                return byte >= 0x20 && byte < 0x7F;
+            });
+            if (plain) Write(barPath, kButtonsValue, wxString::FromAscii(bytes.data(), bytes.size()));
         }
         wxString id(section);
         id.StartsWith(kToolBarPrefix, &id);

@@ -195,6 +195,23 @@ TEST_F(LayoutFixture, ImportRules) {
     EXPECT_TRUE(Config().Read("/T/QxToolBar-128/Pane-128/RectRecentDocked", &text));
     EXPECT_EQ(text, "0:0:0:0");
 
+    // Bytes that are text, but not ASCII ("\xC3\x84"), are refused as well; plain ones are taken.
+    struct ButtonsCase {
+        const char* letters;
+        const char* stored;
+    };
+    const ButtonsCase buttonsCases[] = {{"DMEI", "1,2"}, {"DDMCED", "3,4"}, {"PP", "3,4"}, {"BDMCCD", "1,2"}};
+    for (const ButtonsCase& c : buttonsCases) {
+        {
+            std::ofstream xml(dir / "buttons.xml");
+            xml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<QxToolBars>\n  <QxToolBar-128>\n    <Buttons>"
+                << c.letters << "</Buttons>\n  </QxToolBar-128>\n</QxToolBars>\n";
+        }
+        ASSERT_NE(store.ImportFromXml(Path("buttons.xml")), 0);
+        EXPECT_TRUE(Config().Read("/T/QxToolBar-128/Buttons", &text));
+        EXPECT_EQ(text, c.stored) << c.letters;
+    }
+
     // Another root, or no sections: refused.
     {
         std::ofstream xml(dir / "other.xml");
