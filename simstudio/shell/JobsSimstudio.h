@@ -69,6 +69,9 @@ public:
     virtual void AfterProjectLoad(bool loadFiles) = 0;
     // The start-up continuation state: 0 none, 1 without a path, 2 with one.
     virtual void SetProjectContinuation(int state) = 0;
+    // The end of a load other than the start-up's: the views take the layout and planes the kernel
+    // kept of the project's views.
+    virtual void RestoreViewLayout() = 0;
     // A message the settings file left while loading; taken (emptied) by the call.
     virtual std::wstring TakePendingSettingsMessage() = 0;
     // Adds a text to the kernel's message list.

@@ -83,5 +83,8 @@ int CQxThreadLoadPrj::Finish() {
             m_host.AddKernelMessage(text);
         }
     }
-    return CQxThreadAction::Finish();
+    if (CQxThreadAction::Finish() == 0) return 0;
+    // The start-up's loads leave the views to the end of the start-up.
+    if (!(m_nJobBits & RunBit::kProjectLoad)) m_host.RestoreViewLayout();
+    return 1;
 }

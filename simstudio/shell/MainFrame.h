@@ -40,6 +40,9 @@ public:
     virtual void RefreshMacroPanes() {}
     // After a view's pick: the pick information pane shows it.
     virtual void RefreshPickPane() {}
+    // After a project load: the views take the layout and planes the kernel kept of the project's
+    // views (with `noLayoutChange` only the planes). Headless there are no views.
+    virtual void RestoreViewLayout(int /*noLayoutChange*/) {}
     // Opens NC files into the channel's pane (the program replaced by them); false when the window
     // has no panes and the kernel is to load them itself.
     virtual bool OpenNcFiles(int /*channel*/, const std::vector<std::wstring>& /*paths*/, long& /*status*/) {
@@ -249,6 +252,10 @@ public:
     void SetProjectLoadHost(IProjectLoadHost* host) { m_pProjectHost = host; }
     // The start-up's continuation after a project load: 0 none, 1 without a path, 2 with one.
     void SetLayoutRestore(int state) { m_nLayoutRestore = state; }
+    // The window's views take the kernel's last view layout (nothing headless).
+    void RestoreViewLayout(int noLayoutChange) {
+        if (m_pWindow) m_pWindow->RestoreViewLayout(noLayoutChange);
+    }
     // After a machine definition file load (also the project load's machine phase): the frame takes
     // the kernel's channel count; loops over channels run below it.
     void AfterMachineLoad();

@@ -54,6 +54,10 @@ void CAppProjectLoad::SetProjectContinuation(int state) {
     m_frame.SetLayoutRestore(state);
 }
 
+void CAppProjectLoad::RestoreViewLayout() {
+    m_frame.RestoreViewLayout(0);
+}
+
 void CAppProjectLoad::AddKernelMessage(const std::wstring& text) {
     guiSetMessage(0, 0, 0, 0, 1, text.c_str());
 }

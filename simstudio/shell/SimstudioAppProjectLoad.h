@@ -18,6 +18,7 @@ public:
     void AfterMachineLoad() override;
     void AfterProjectLoad(bool loadFiles) override;
     void SetProjectContinuation(int state) override;
+    void RestoreViewLayout() override;
     // The settings file a project names is not read headless: nothing is pending.
     std::wstring TakePendingSettingsMessage() override { return {}; }
     void AddKernelMessage(const std::wstring& text) override;

@@ -16,10 +16,7 @@ constexpr std::uint32_t kMsgViewActivated = 0xC38;
 
 } // namespace
 
-CChildFrame::CChildFrame(wxMDIParentFrame* parent, IViewHost* host)
-    : wxMDIChildFrame(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                      wxDEFAULT_FRAME_STYLE | wxMAXIMIZE),
-      m_host(host) {
+CChildFrame::CChildFrame(CQxViewArea* area, IViewHost* host) : CQxAreaChild(area, wxEmptyString, true), m_host(host) {
     Bind(wxEVT_SIZE, &CChildFrame::OnSize, this);
     Bind(wxEVT_ACTIVATE, &CChildFrame::OnActivate, this);
     Bind(wxEVT_SET_FOCUS, &CChildFrame::OnSetFocus, this);
@@ -28,6 +25,7 @@ CChildFrame::CChildFrame(wxMDIParentFrame* parent, IViewHost* host)
     if (m_host == nullptr) return;
     m_wndView = new CSimstudioView(this, m_host);
     if (!m_wndView->Created()) return;
+    SetContent(m_wndView);
     m_pDC = platform::GlCreateWindowSurface(&m_wndView->SurfaceHooks());
     if (m_pDC == nullptr) return;
     int width = 0, height = 0;
@@ -105,12 +103,13 @@ bool CChildFrame::OnCmdMsg(wxEvent& event) {
 }
 
 bool CChildFrame::TryBefore(wxEvent& event) {
-    return OnCmdMsg(event) || wxMDIChildFrame::TryBefore(event);
+    return OnCmdMsg(event) || CQxAreaChild::TryBefore(event);
 }
 
 void CChildFrame::OnSize(wxSizeEvent& event) {
-    event.Skip(); // the toolkit lays the view over the client area
-    if (m_nViewIndex >= 0) {
+    event.Skip(); // the area child lays the view over the client area
+    // A minimised view keeps the kernel's last size: its window is only a title strip then.
+    if (m_nViewIndex >= 0 && !IsIconized()) {
         int width = 0, height = 0;
         GetClientSize(&width, &height);
         guiSetSizeQxView(m_nViewIndex, width, height);
@@ -122,8 +121,7 @@ void CChildFrame::OnSize(wxSizeEvent& event) {
 // flag keeps the kernel's counted switch paired.
 void CChildFrame::UpdateKernelRedraw() {
     if (m_host == nullptr) return;
-    const wxMDIParentFrame* parent = GetMDIParent();
-    const wxWindow* client = parent ? parent->GetClientWindow() : nullptr;
+    const wxWindow* client = GetArea();
     bool visible = false;
     if (client != nullptr) {
         const wxRect area = client->GetScreenRect();
@@ -175,5 +173,5 @@ void CChildFrame::OnEraseBackground(wxEraseEvent& event) {
 
 void CChildFrame::OnClose(wxCloseEvent& event) {
     if (m_nViewIndex >= 0) EndKernelView();
-    event.Skip(); // the toolkit destroys the window
+    event.Skip(); // the area lets the child go and destroys its window
 }

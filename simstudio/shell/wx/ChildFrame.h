@@ -1,8 +1,9 @@
-// The MDI child window of one 3-D view: it embeds the view window, gives it a surface, asks the
-// kernel for a view slot on it and keeps the kernel informed of the view's size, activity and end.
+// The child window of one 3-D view in the main window's view area: it embeds the view window, gives
+// it a surface, asks the kernel for a view slot on it and keeps the kernel informed of the view's
+// size, activity and end.
 #pragma once
 
-#include <wx/mdi.h>
+#include "simstudio/uikit/wx/QxViewArea.h"
 
 #include <cstdint>
 
@@ -12,11 +13,11 @@ namespace platform {
 struct GlSurface;
 }
 
-class CChildFrame : public wxMDIChildFrame {
+class CChildFrame : public CQxAreaChild {
 public:
-    // The frame and its kernel view. Without a host, or when the kernel has no free slot (it posts
-    // -9996), Created() is false and the caller destroys the frame.
-    CChildFrame(wxMDIParentFrame* parent, IViewHost* host);
+    // The frame (maximised, on top of the area) and its kernel view. Without a host, or when the
+    // kernel has no free slot (it posts -9996), Created() is false and the caller destroys the frame.
+    CChildFrame(CQxViewArea* area, IViewHost* host);
     ~CChildFrame() override;
 
     bool Created() const { return m_nViewIndex >= 0; }

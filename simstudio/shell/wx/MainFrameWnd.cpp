@@ -13,10 +13,11 @@
 #include "simstudio/uikit/wx/QxStatusBarEx.h"
 #include "simstudio/uikit/wx/QxToolBarEx.h"
 #include "simstudio/uikit/wx/QxToolBarsCustomize.h"
+#include "simstudio/uikit/wx/QxViewArea.h"
+#include "simstudio/uikit/wx/QxWindowsManagerDialog.h"
 #include "simstudiores/StringTable.h"
 #include "simstudiores/ToolBarsMenus.h"
 
-#include <wx/choicdlg.h>
 #include <wx/config.h>
 #include <wx/gauge.h>
 #include <wx/menu.h>
@@ -94,8 +95,7 @@ private:
 };
 
 CMainFrameWnd::CMainFrameWnd(CMainFrame& frame, const Options& options)
-    : wxMDIParentFrame(nullptr, wxID_ANY, "simstudio", wxDefaultPosition, wxSize(1024, 768),
-                       wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU),
+    : wxFrame(nullptr, wxID_ANY, "simstudio", wxDefaultPosition, wxSize(1024, 768), wxDEFAULT_FRAME_STYLE),
       m_frame(frame), m_options(options) {
     m_pSink = std::make_unique<FrameEventSink>(this);
     Bind(EVT_SIM_FRAME_MESSAGE, &CMainFrameWnd::OnFrameMessage, this);
@@ -109,8 +109,10 @@ CMainFrameWnd::CMainFrameWnd(CMainFrame& frame, const Options& options)
         ShowLockKeys();
         event.Skip();
     });
+    Bind(wxEVT_CHAR_HOOK, &CMainFrameWnd::OnCharHook, this);
     m_manager.SetManagedWindow(this);
-    m_manager.AddPane(GetClientWindow(), wxAuiPaneInfo().Name("views").CenterPane().PaneBorder(false));
+    m_pViewArea = new CQxViewArea(this);
+    m_manager.AddPane(m_pViewArea, wxAuiPaneInfo().Name("views").CenterPane().PaneBorder(false));
     CreateMenuBar();
     if (!CreateBars() || !CreateStatusBar()) return;
     if (!CreateDockingWindows()) return;
@@ -347,10 +349,10 @@ void CMainFrameWnd::AfterFrameWork() {
     // Clicks in the message pane jump only while no job runs.
     if (m_pMessage) m_pMessage->SetLock(m_frame.Job() == nullptr);
     SyncMacroPanes();
-    // The start-up's project loads are done: the views take the layout and planes they left.
+    // The start-up's project loads are done: the views come back as the last run left them.
     if (!m_bStartupSeen && m_frame.StartupDone()) {
         m_bStartupSeen = true;
-        RestoreViewLayout(0);
+        ApplySavedPlacements();
     }
     if (m_frame.ViewRedraws() != m_nRedrawsSeen) {
         m_nRedrawsSeen = m_frame.ViewRedraws();
@@ -441,7 +443,18 @@ bool CMainFrameWnd::TryBefore(wxEvent& event) {
             return handled;
         }
     }
-    return wxMDIParentFrame::TryBefore(event);
+    // Menu and tool-bar commands go to the active view first, unless they come from inside it.
+    if (type == wxEVT_MENU || type == wxEVT_UPDATE_UI) {
+        if (CChildFrame* active = ActiveView()) {
+            const auto* from = static_cast<wxWindow*>(event.GetPropagatedFrom());
+            if ((from == nullptr || !from->IsDescendant(active)) && active->ProcessWindowEventLocally(event)) return true;
+        }
+    }
+    return wxFrame::TryBefore(event);
+}
+
+void CMainFrameWnd::OnCharHook(wxKeyEvent& event) {
+    if (m_pViewArea == nullptr || !m_pViewArea->HandleKey(event.GetKeyCode(), event.GetModifiers())) event.Skip();
 }
 
 void CMainFrameWnd::OnMenu(wxCommandEvent& event) {
@@ -467,21 +480,9 @@ void CMainFrameWnd::OnCommand(int id) {
     case kCmdTileViews:
         if (!stepping) TileViews();
         return;
-    case kCmdWindowList: {
-        if (stepping) return;
-        const std::vector<wxString> titles = WindowListTitles();
-        if (titles.empty()) return;
-        wxArrayString choices;
-        for (const wxString& title : titles)
-            choices.Add(title);
-        wxSingleChoiceDialog dialog(this, Text(132), "simstudio", choices);
-        if (dialog.ShowModal() == wxID_OK) {
-            const int chosen = dialog.GetSelection();
-            if (chosen >= 0 && static_cast<std::size_t>(chosen) < m_views.Count())
-                m_views.Entries()[static_cast<std::size_t>(chosen)].frame->ActivateView();
-        }
+    case kCmdWindowList:
+        if (!stepping) ShowWindowsManager();
         return;
-    }
     case kCmdSettings:
         if (!stepping) OpenSettingsSheet(m_nSettingsPage);
         return;
@@ -516,6 +517,12 @@ void CMainFrameWnd::OnCommand(int id) {
     AfterFrameWork();
 }
 
+void CMainFrameWnd::ShowWindowsManager() {
+    // The framework's help button is off for this dialog.
+    CQxWindowsManagerDialog dialog(this, m_pViewArea, false);
+    dialog.ShowModal();
+}
+
 std::vector<wxString> CMainFrameWnd::WindowListTitles() const {
     std::vector<wxString> titles;
     for (const auto& entry : m_views.Entries())
@@ -525,9 +532,13 @@ std::vector<wxString> CMainFrameWnd::WindowListTitles() const {
 
 // ---------------------------------------------------------------- views
 
+CChildFrame* CMainFrameWnd::ActiveView() const {
+    return m_pViewArea ? dynamic_cast<CChildFrame*>(m_pViewArea->GetActiveChild()) : nullptr;
+}
+
 void CMainFrameWnd::OpenNewView() {
     if (m_views.Count() >= static_cast<std::size_t>(ViewLayout::kMaxViews)) return;
-    auto* child = new CChildFrame(this, this);
+    auto* child = new CChildFrame(m_pViewArea, this);
     if (!child->Created()) {
         child->Destroy();
         return;
@@ -549,10 +560,9 @@ void CMainFrameWnd::CloseView(CChildFrame* frame) {
 void CMainFrameWnd::TileViews() {
     const std::size_t views = m_views.Count();
     if (views == 0) return;
-    wxMDIChildFrame* active = GetActiveChild();
+    CChildFrame* active = ActiveView();
     ArrangeViews(ViewLayout::CommandForViewCount(static_cast<long>(views)), 0);
-    if (active != nullptr && ViewWithNumber(static_cast<CChildFrame*>(active)->ViewIndex()) == active)
-        static_cast<CChildFrame*>(active)->Activate();
+    if (active != nullptr && ViewWithNumber(active->ViewIndex()) == active) active->Activate();
 }
 
 void CMainFrameWnd::ArrangeViews(unsigned layoutCommand, int keepMaximized) {
@@ -560,7 +570,7 @@ void CMainFrameWnd::ArrangeViews(unsigned layoutCommand, int keepMaximized) {
     const int wanted = ViewLayout::WantedViews(layout);
     if (wanted == 0) return;
     wxWindowUpdateLocker lock(this);
-    auto* active = dynamic_cast<CChildFrame*>(GetActiveChild());
+    CChildFrame* active = ActiveView();
     const bool maximized = keepMaximized != 0 && active != nullptr && active->IsMaximized();
     for (const auto& entry : m_views.Entries())
         if (entry.frame->IsIconized()) entry.frame->Restore();
@@ -578,9 +588,11 @@ void CMainFrameWnd::ArrangeViews(unsigned layoutCommand, int keepMaximized) {
         UpdateVisibleViewMask();
         return;
     }
-    // The child frames draw no captions of their own inside the client area (the toolkit gives them
-    // no frame border either): they are placed by the layout's table over the whole client area.
-    const wxSize size = GetClientWindow()->GetClientSize();
+    // The child frames draw no captions of their own: they are placed by the layout's table over the
+    // whole view area, each back in its normal state first.
+    for (const auto& entry : m_views.Entries())
+        entry.frame->Restore();
+    const wxSize size = m_pViewArea->GetClientSize();
     const int width = size.GetWidth();
     const int height = size.GetHeight();
     const std::vector<ViewLayout::Rect> places = ViewLayout::Place(layout, width, height, static_cast<int>(m_views.Count()));
@@ -590,7 +602,7 @@ void CMainFrameWnd::ArrangeViews(unsigned layoutCommand, int keepMaximized) {
     m_layoutRects = ViewLayout::OrderByViewNumber(places, numbers);
     for (std::size_t i = 0; i < m_layoutRects.size(); ++i) {
         const ViewLayout::Rect& r = m_layoutRects[i];
-        m_views.Entries()[i].frame->SetSize(r.x, r.y, r.width, r.height, wxSIZE_ALLOW_MINUS_ONE);
+        m_views.Entries()[i].frame->SetNormalRect(wxRect(r.x, r.y, r.width, r.height));
     }
     if (m_views.Count() == 1) m_views.Entries().front().frame->Maximize(true);
     UpdateVisibleViewMask();
@@ -608,7 +620,8 @@ void CMainFrameWnd::CloseAllViews() {
             entry.plane = static_cast<std::int32_t>(view->PlaneCode());
             entry.showFlags = view->DisplayWord() & ViewPlacement::kShowFlagsMask;
         }
-        const wxRect rect = frame->GetRect();
+        // The normal rectangle, also of a maximised or minimised view: it is where the view comes back.
+        const wxRect rect = frame->GetNormalRect();
         entry.placement.showCmd = frame->IsIconized() ? 2 : frame->IsMaximized() ? 3 : 1;
         entry.placement.left = rect.x;
         entry.placement.top = rect.y;
@@ -681,6 +694,42 @@ void CMainFrameWnd::LoadViewPlacements() {
         entry.showFlags = static_cast<std::uint32_t>(show);
     }
     config->SetPath(old.empty() ? wxString("/") : old);
+}
+
+void CMainFrameWnd::ApplySavedPlacements() {
+    const std::size_t wanted = std::min(m_savedPlacements.size(), static_cast<std::size_t>(ViewLayout::kMaxViews));
+    while (m_views.Count() < wanted) {
+        const std::size_t before = m_views.Count();
+        OpenNewView();
+        if (m_views.Count() == before) break; // the kernel has no free view
+    }
+    for (std::size_t i = 0; i < std::min(wanted, m_views.Count()); ++i) {
+        const tagWndRegistryVals& saved = m_savedPlacements[i];
+        CChildFrame* frame = m_views.Entries()[i].frame;
+        const tagWindowPlacement& p = saved.placement;
+        if (p.right > p.left && p.bottom > p.top) frame->SetNormalRect(wxRect(p.left, p.top, p.right - p.left, p.bottom - p.top));
+        switch (p.showCmd) {
+        case 2: // minimised
+        case 6:
+        case 7:
+            frame->Iconize(true);
+            break;
+        case 3: // maximised
+            frame->Maximize(true);
+            break;
+        default:
+            frame->Restore();
+            break;
+        }
+        CSimstudioView* view = frame->GetView();
+        if (view == nullptr) continue;
+        if (saved.plane >= 0) view->SetPlane(saved.plane);
+        view->SetDisplayFlags(saved.showFlags);
+    }
+    m_savedPlacements.clear();
+    UpdateVisibleViewMask();
+    // A project's views: the planes the kernel kept of them, the layout as just restored.
+    RestoreViewLayout(1);
 }
 
 int CMainFrameWnd::SaveCustomState() {

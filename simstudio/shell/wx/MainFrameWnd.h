@@ -1,8 +1,9 @@
-// The main window of the interactive program: an MDI frame with the menu bar, the tool bars and the
-// status bar, docked by the toolkit's docking manager. It owns the message flow of the toolkit-free
+// The main window of the interactive program: a frame with the menu bar, the tool bars and the
+// status bar, docked by the toolkit's docking manager around the view area. It owns the message flow of the toolkit-free
 // CMainFrame: messages posted to the frame from any thread arrive as toolkit events and are handed to
 // CMainFrame::Dispatch on the UI thread, the frame's timers run as toolkit timers. The 3-D views are
-// MDI children; the all-view services (new view, layouts, close, shade, fit, planes) act on them.
+// children of the view area, side by side; the all-view services (new view, layouts, close, shade,
+// fit, planes) act on them.
 #pragma once
 
 #include "simstudio/shell/MainFrame.h"
@@ -11,7 +12,7 @@
 #include "simstudio/shell/ViewPlacement.h"
 
 #include <wx/aui/framemanager.h>
-#include <wx/mdi.h>
+#include <wx/frame.h>
 
 #include <array>
 #include <cstdint>
@@ -36,6 +37,7 @@ class CSimSettingsPropSheet;
 class CNcStatManager;
 class CQxStatusBarEx;
 class CQxToolBarEx;
+class CQxViewArea;
 class wxGauge;
 class wxTimer;
 class wxTimerEvent;
@@ -46,7 +48,7 @@ class IQxToolBarsLayoutHost;
 // A message for the frame queued on the toolkit's event loop.
 wxDECLARE_EVENT(EVT_SIM_FRAME_MESSAGE, wxThreadEvent);
 
-class CMainFrameWnd : public wxMDIParentFrame, public IViewHost, public IFrameWindow {
+class CMainFrameWnd : public wxFrame, public IViewHost, public IFrameWindow {
 public:
     static constexpr int kToolBarCount = 13;
     static constexpr int kStatusPaneCount = 10;
@@ -132,6 +134,10 @@ public:
     int SettingsSheetPage() const { return m_nSettingsPage; }
 
     // ---- views ----
+    // The area that holds the views (the docking manager's centre pane).
+    CQxViewArea* ViewArea() const { return m_pViewArea; }
+    // The active view's frame; null without views.
+    CChildFrame* ActiveView() const;
     void OpenNewView();
     void ArrangeViews(unsigned layoutCommand, int keepMaximized);
     void CloseAllViews();
@@ -142,12 +148,12 @@ public:
     void ResetAllViewPlanes();
     void SetToolPathDisplayAll(std::int16_t first, std::int16_t second);
     // After a project load: the layout for the kernel's last view count and each view's stored plane.
-    void RestoreViewLayout(int noLayoutChange);
+    void RestoreViewLayout(int noLayoutChange) override;
     wxRect GetViewsScreenRect() const;
     void UpdateVisibleViewMask();
     std::uint32_t VisibleViewMask() const { return m_nVisibleViews; }
     std::size_t ViewCount() const { return m_views.Count(); }
-    // Where the last layout put each view (client coordinates of the MDI client area), in list order.
+    // Where the last layout put each view (client coordinates of the view area), in list order.
     const std::vector<ViewLayout::Rect>& LayoutRects() const { return m_layoutRects; }
     unsigned ViewToolCommand() const { return m_nViewToolCommand; }
     // The placements CloseAllViews kept (one per view, list order) or LoadViewPlacements read.
@@ -160,10 +166,16 @@ public:
     // The workspace hooks: the placements written and emptied / emptied and read.
     int SaveCustomState();
     void LoadCustomState();
+    // The end of the start-up: one view per saved placement (up to six), each put back at its normal
+    // rectangle in its saved state with its plane (when not negative) and show flags; the list is
+    // emptied. Then the views take the planes the kernel kept of a project's views.
+    void ApplySavedPlacements();
     // Every program tool bar with a window saves its state under the profile.
     void SaveToolBarStates(const wxString& profileName);
     // Every tool bar and pane is hidden (the tool bars stay with `keepToolBars`).
     void HideAllPanes(int keepToolBars);
+    // The windows dialog over the views (command 131), modal.
+    void ShowWindowsManager();
 
     // ---- tool-bar customisation ----
     static constexpr int kCmdCustomize = 126;
@@ -252,6 +264,8 @@ private:
     void OnPaneClick(wxCommandEvent& event);
     void OnCloseWindow(wxCloseEvent& event);
     void OnActivateFrame(wxActivateEvent& event);
+    // Ctrl+F6 / Ctrl+F4 reach the view area wherever the focus is in the window.
+    void OnCharHook(wxKeyEvent& event);
     // After each message or tick: the status panes, views owed a redraw, and the frame's close.
     void AfterFrameWork();
     // The frame has closed: the views end, the layout is saved and the window goes.
@@ -285,6 +299,7 @@ private:
     long m_nNcFile = 0;
     std::array<CQxToolBarEx*, kToolBarCount> m_toolBars{};
     CQxStatusBarEx* m_pStatusBar = nullptr;
+    CQxViewArea* m_pViewArea = nullptr;
     wxGauge* m_pGauge = nullptr;
     std::map<unsigned, std::unique_ptr<wxTimer>> m_timers;
     ViewFrameList<CChildFrame> m_views;

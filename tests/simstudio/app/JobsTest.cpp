@@ -138,6 +138,7 @@ struct FakeProjectHost : IProjectLoadHost {
     void AfterMachineLoad() override { calls.push_back(L"channels"); }
     void AfterProjectLoad(bool files) override { calls.push_back(files ? L"files:1" : L"files:0"); }
     void SetProjectContinuation(int state) override { continuation = state; }
+    void RestoreViewLayout() override { calls.push_back(L"layout"); }
     std::wstring TakePendingSettingsMessage() override { return std::exchange(pending, L""); }
     void AddKernelMessage(const std::wstring& text) override { kernelMessages.push_back(text); }
     void CheckWorkDensities() override { calls.push_back(L"densities"); }
@@ -168,8 +169,12 @@ TEST_F(JobFixture, ProjectLoadReadsLoadsTheMachineThenResets) {
         Pump(frame);
         std::vector<std::wstring> expected{std::wstring(L"load:") + c.path, L"channels", L"files:1"};
         if (c.densities) expected.insert(expected.begin() + 1, L"densities");
-        // Only the start-up load reads the custom CAM interface file.
-        if (c.flags & RunBit::kProjectLoad) expected.push_back(L"custom");
+        // Only the start-up load reads the custom CAM interface file; every other load ends with the
+        // views' layout of the project.
+        if (c.flags & RunBit::kProjectLoad)
+            expected.push_back(L"custom");
+        else
+            expected.push_back(L"layout");
         EXPECT_EQ(host.calls, expected);
         EXPECT_EQ(kernel.loaded, std::vector<std::wstring>{L"mch:/m/mill.mch"});
         EXPECT_EQ(kernel.resets, 1);

@@ -44,6 +44,7 @@
 #include <wx/fileconf.h>
 #include <wx/filename.h>
 #include <wx/gauge.h>
+#include <wx/menu.h>
 #include <wx/glcanvas.h>
 #include <wx/listbox.h>
 #include <wx/timer.h>
@@ -257,7 +258,7 @@ TEST_F(MainWindowTest, NewViewsGetKernelViewsUpToSix) {
     CChildFrame* first = Views().front();
     EXPECT_TRUE(first->Created());
     EXPECT_NE(GetKernelView(static_cast<int>(first->ViewIndex())), nullptr);
-    EXPECT_EQ(first->GetMDIParent(), window);
+    EXPECT_EQ(first->GetArea(), window->ViewArea());
     for (int i = 0; i < 6; ++i)
         window->OpenNewView();
     ToolkitSession::Settle();
@@ -295,15 +296,20 @@ TEST_F(MainWindowTest, TileCommandAppliesTheLayoutForTheViewCount) {
     MenuCommand(window, CMainFrameWnd::kCmdTileViews);
     ToolkitSession::Settle();
     EXPECT_EQ(window->ViewCount(), 3u); // tiling opens or closes nothing
-    const wxSize client = window->GetClientWindow()->GetClientSize();
+    const wxSize client = window->ViewArea()->GetClientSize();
     const std::vector<ViewLayout::Rect> expected = ViewLayout::Place(3, client.GetWidth(), client.GetHeight(), 3);
     EXPECT_EQ(window->LayoutRects(), expected);
     const int third = client.GetWidth() / 3;
     ASSERT_EQ(window->LayoutRects().size(), 3u);
     EXPECT_EQ(window->LayoutRects()[2].x, 2 * third);
     EXPECT_EQ(window->LayoutRects()[2].width, client.GetWidth() - 2 * third);
-    // The toolkit's MDI client on GTK is a notebook: it gives every page its own size at its next
-    // layout, so the child frames' toolkit geometry is not the layout's to check here.
+    // The views stand side by side at those places, every one of them shown.
+    for (std::size_t i = 0; i < 3; ++i) {
+        const ViewLayout::Rect& r = window->LayoutRects()[i];
+        EXPECT_EQ(Views()[i]->GetRect(), wxRect(r.x, r.y, r.width, r.height)) << i;
+        EXPECT_TRUE(Views()[i]->IsShownOnScreen()) << i;
+        EXPECT_FALSE(Views()[i]->IsMaximized()) << i;
+    }
 
     // With six views the six-view layout in three columns.
     for (int n = 0; n < 3; ++n)
@@ -416,6 +422,101 @@ TEST_F(MainWindowTest, ClosingAllViewsKeepsTheirPlacementsForTheNextRun) {
     ASSERT_EQ(window->SavedPlacements().size(), 2u);
     EXPECT_EQ(window->SavedPlacements()[1].showFlags, 99u);
     EXPECT_EQ(window->SavedPlacements()[0].placement.length, 44u);
+}
+
+TEST_F(MainWindowTest, SavedPlacementsKeepTheNormalPlaceAndComeBackAtStartUp) {
+    Open();
+    window->ArrangeViews(33101, 0);
+    ToolkitSession::Settle();
+    ASSERT_EQ(window->ViewCount(), 3u);
+    const std::vector<CChildFrame*> before = Views();
+    std::vector<wxRect> normal;
+    for (CChildFrame* view : before)
+        normal.push_back(view->GetRect());
+    before[0]->GetView()->SetPlane(3);
+    before[1]->GetView()->SetDisplayBits(CSimstudioView::kShowShaded, true);
+    before[1]->Maximize();
+    before[2]->Iconize();
+    ASSERT_EQ(before[1]->GetRect(), wxRect(wxPoint(0, 0), window->ViewArea()->GetClientSize()));
+    window->CloseAllViews();
+    ASSERT_EQ(window->SavedPlacements().size(), 3u);
+    struct Expected {
+        std::uint32_t showCmd;
+    } expected[] = {{1}, {3}, {2}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const tagWindowPlacement& p = window->SavedPlacements()[i].placement;
+        EXPECT_EQ(p.showCmd, expected[i].showCmd);
+        // The normal rectangle, not the maximised area or the minimised strip.
+        EXPECT_EQ(wxRect(wxPoint(p.left, p.top), wxPoint(p.right - 1, p.bottom - 1)), normal[i]);
+    }
+    EXPECT_EQ(window->SavedPlacements()[0].plane, 3);
+
+    // The next run reads them back and, at the end of its start-up, opens and places the views.
+    window->SaveCustomState();
+    window->LoadCustomState();
+    ASSERT_EQ(window->SavedPlacements().size(), 3u);
+    window->ApplySavedPlacements();
+    ToolkitSession::Settle();
+    EXPECT_TRUE(window->SavedPlacements().empty());
+    ASSERT_EQ(window->ViewCount(), 3u);
+    EXPECT_EQ(OpenKernelViews(), 3);
+    const std::vector<CChildFrame*> after = Views();
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(after[i]->GetNormalRect(), normal[i]) << i;
+    EXPECT_FALSE(after[0]->IsMaximized() || after[0]->IsIconized());
+    EXPECT_TRUE(after[1]->IsMaximized());
+    EXPECT_TRUE(after[2]->IsIconized());
+    EXPECT_EQ(after[0]->GetView()->PlaneCode(), 3);
+    EXPECT_TRUE(after[1]->GetView()->DisplayWord() & CSimstudioView::kShowShaded);
+    EXPECT_FALSE(after[0]->GetView()->DisplayWord() & CSimstudioView::kShowShaded);
+    after[1]->Restore();
+    EXPECT_EQ(after[1]->GetRect(), normal[1]);
+}
+
+TEST_F(MainWindowTest, MenuCommandsAndViewKeysReachTheActiveView) {
+    Open();
+    window->ArrangeViews(33103, 0);
+    ToolkitSession::Settle();
+    ASSERT_EQ(window->ViewCount(), 4u);
+    const std::vector<CChildFrame*> views = Views();
+    views[2]->Activate();
+    ASSERT_EQ(window->ActiveView(), views[2]);
+    const long otherPlane = views[1]->GetView()->PlaneCode();
+    MenuCommand(window, kCmdPlane3);
+    EXPECT_EQ(views[2]->GetView()->PlaneCode(), 3);
+    EXPECT_EQ(views[1]->GetView()->PlaneCode(), otherPlane);
+
+    // Ctrl+F6 wherever the focus is in the main window: the next view becomes active.
+    const auto press = [this](int key, int modifiers) {
+        wxKeyEvent event(wxEVT_CHAR_HOOK);
+        event.m_keyCode = key;
+        event.m_controlDown = (modifiers & wxMOD_CONTROL) != 0;
+        event.m_shiftDown = (modifiers & wxMOD_SHIFT) != 0;
+        event.SetEventObject(window);
+        window->GetEventHandler()->ProcessEvent(event);
+    };
+    press(WXK_F6, wxMOD_CONTROL);
+    EXPECT_EQ(window->ActiveView(), views[3]);
+    press(WXK_F6, wxMOD_CONTROL | wxMOD_SHIFT);
+    press(WXK_F6, wxMOD_CONTROL | wxMOD_SHIFT);
+    EXPECT_EQ(window->ActiveView(), views[1]);
+
+    // Ctrl+F4 closes the active view: its kernel view ends and no list keeps it.
+    press(WXK_F4, wxMOD_CONTROL);
+    EXPECT_EQ(window->ViewCount(), 3u);
+    EXPECT_EQ(window->ViewArea()->Children().size(), 3u);
+    EXPECT_EQ(GetKernelView(1), nullptr);
+    EXPECT_EQ(OpenKernelViews(), 3);
+    for (const auto& entry : window->ViewFrames().Entries())
+        EXPECT_NE(entry.viewIndex, 1);
+    ASSERT_NE(window->ActiveView(), nullptr);
+    EXPECT_NE(window->ActiveView(), views[1]);
+    ToolkitSession::Settle();
+    // The tile command now lays out the three that are left.
+    window->OnCommand(CMainFrameWnd::kCmdTileViews);
+    EXPECT_EQ(window->LayoutRects().size(), 3u);
+    EXPECT_EQ(window->VisibleViewMask(), 0x1u | 0x4u | 0x8u);
 }
 
 TEST_F(MainWindowTest, ClosingSavesTheBarLayoutUnderTheWorkspace) {

@@ -24,7 +24,7 @@
 #include "simstudio/shell/wx/KeyMouseHostWx.h"
 #include "simstudio/shell/wx/SimstudioView.h"
 
-#include <wx/mdi.h>
+#include <wx/frame.h>
 
 #include <filesystem>
 #include <fstream>
@@ -104,7 +104,8 @@ protected:
         if (!wxGLCanvas::IsDisplaySupported(CSimstudioView::GlAttributes())) GTEST_SKIP() << "no GL visual";
         ASSERT_EQ(simtest::StartViewKernel(m_editionField), 0);
         m_kernelStarted = true;
-        parent = new wxMDIParentFrame(nullptr, wxID_ANY, "main", wxDefaultPosition, wxSize(600, 440));
+        parent = new wxFrame(nullptr, wxID_ANY, "main", wxDefaultPosition, wxSize(600, 440));
+        area = new CQxViewArea(parent); // the frame's only child: it fills the client area
         parent->Show();
         ToolkitSession::Settle();
     }
@@ -118,7 +119,7 @@ protected:
 
     // A shown child frame with its kernel view; fails the test when the view was not made.
     CChildFrame* NewFrame() {
-        auto* frame = new CChildFrame(parent, &host);
+        auto* frame = new CChildFrame(area, &host);
         frame->Show();
         ToolkitSession::Settle();
         EXPECT_TRUE(frame->Created());
@@ -140,7 +141,8 @@ protected:
     }
 
     TestViewHost host;
-    wxMDIParentFrame* parent = nullptr;
+    wxFrame* parent = nullptr;
+    CQxViewArea* area = nullptr;
 
 private:
     int m_editionField;
@@ -215,14 +217,10 @@ TEST_F(ViewWindowTest, PlaneCommandsReachTheKernelThroughTheFrame) {
     EXPECT_TRUE(Command(frame, kCmdRotateRight));
     EXPECT_TRUE(angle[0] != view->angle[0] || angle[1] != view->angle[1] || angle[2] != view->angle[2]);
 
-    // A menu command of the main window goes to the active frame's view.
+    // The frame is the area's active child (the main window routes its menu commands to it).
     frame->Activate();
     ToolkitSession::Settle();
-    ASSERT_EQ(parent->GetActiveChild(), frame);
-    wxCommandEvent menu(wxEVT_MENU, kCmdPlane3);
-    menu.SetEventObject(parent);
-    EXPECT_TRUE(parent->GetEventHandler()->ProcessEvent(menu));
-    EXPECT_EQ(view->posture, 3);
+    ASSERT_EQ(area->GetActiveChild(), frame);
 
     // A command that is not the view's goes on to the frame's own routing.
     EXPECT_FALSE(frame->OnCmdMsg(*std::make_unique<wxCommandEvent>(wxEVT_MENU, 12345)));
@@ -336,7 +334,7 @@ TEST_F(ViewWindowTest, ShadeStateSetsTheBusyStateBitByTheStateWordsMode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.state << " " << c.display << " " << c.shade);
         host.viewState = c.state;
-        auto* frame = new CChildFrame(parent, &host);
+        auto* frame = new CChildFrame(area, &host);
         ASSERT_TRUE(frame->Created());
         CSimstudioView* view = frame->GetView();
         view->SetDisplayBits(0xFF, false);
@@ -726,7 +724,7 @@ TEST_F(ViewWindowTest, ActivateViewClicksTheViewAndMakesItTheFramesFocus) {
 }
 
 TEST_F(ViewWindowTest, WithoutAMainWindowNoViewIsMade) {
-    auto* frame = new CChildFrame(parent, nullptr);
+    auto* frame = new CChildFrame(area, nullptr);
     EXPECT_FALSE(frame->Created());
     EXPECT_EQ(frame->GetView(), nullptr);
     EXPECT_EQ(GetKernelView(0), nullptr);
@@ -741,7 +739,7 @@ TEST_F(ViewWindowTest, ClosingGivesTheKernelSlotBackAndLeavesTheOthers) {
         ASSERT_EQ(frames.back()->ViewIndex(), i);
     }
     // No seventh view: the kernel says so, the six stay.
-    auto* seventh = new CChildFrame(parent, &host);
+    auto* seventh = new CChildFrame(area, &host);
     EXPECT_FALSE(seventh->Created());
     EXPECT_EQ(seventh->ViewIndex(), -1);
     seventh->Destroy();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/cutsolid/stockpaths.h"
 #include "tests/toolform/cutting/stockcut.h"
 
 using namespace stockcut;
@@ -64,6 +65,31 @@ TEST(LinMill, PocketBoardsDoNotDependOnWorkers) {
     EXPECT_TRUE(SameBoards(blocks[0]->stock->bass, blocks[1]->stock->bass));
     EXPECT_TRUE(SameBoards(blocks[1]->stock->bass, blocks[2]->stock->bass));
     EXPECT_GT(Block().Volume() - blocks[2]->Volume(), 1000);
+}
+
+// The benchmark's spiral, from its centre outwards, where each move overlaps the ones before it
+// almost wholly: however the queued moves' merges interleave on eight workers, every board must
+// come out as cutting them one by one leaves it.
+TEST(LinMill, SpiralBoardsDoNotDependOnWorkers) {
+    const std::vector<qxpos> spiral = stockbench::Spiral(10000);
+    constexpr size_t kMoves = 700;
+    for (int type : {kToolFlat, kToolBall}) {
+        Tool t(type);
+        std::unique_ptr<Block> blocks[3];
+        const long modes[3] = {0, 1, 1}, workers[3] = {1, 1, 8};
+        for (int i = 0; i < 3; ++i) {
+            Pool pool(workers[i]);
+            blocks[i] = std::make_unique<Block>();
+            for (size_t k = 1; k < kMoves; ++k)
+                ASSERT_EQ(Cut(blocks[i]->stock, t, spiral[k - 1], spiral[k], modes[i]), 0) << k;
+            slBassThreadPoolWait();
+        }
+        // The first turn and a half clear about a disc of 7 mm radius 5 deep (690-780 mm3), several
+        // times what one placement takes (a 6 mm disc 5 deep: about 140).
+        EXPECT_GT(Block().Volume() - blocks[0]->Volume(), 500) << type;
+        EXPECT_TRUE(SameBoards(blocks[0]->stock->bass, blocks[1]->stock->bass)) << type;
+        EXPECT_TRUE(SameBoards(blocks[1]->stock->bass, blocks[2]->stock->bass)) << type;
+    }
 }
 
 // Crossing slots of alternating depth and surface colour: where two overlap, the later one decides
