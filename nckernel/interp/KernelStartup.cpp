@@ -5,6 +5,7 @@
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/InitProgram.h"
 #include "nckernel/coords/PickServices.h"
+#include "nckernel/guiapi/HoleReportRows.h"
 #include "nckernel/guiapi/KernelStockHooks.h"
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/guiapi/ToolChannels.h"
@@ -142,6 +143,7 @@ void ReleaseKernelObjects() {
     FreeCommandDefinitions();
     DestroyStatusFormatter();
     FreePickList();
+    ResetHoleReportState();
     DestroyAllKernelViews();
     // The model carries works by their stocks' pointers: it goes before the stocks do.
     UnloadMachineModel();
