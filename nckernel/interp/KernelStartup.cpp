@@ -1,4 +1,5 @@
 #include "nckernel/interp/KernelStartup.h"
+#include "nckernel/GuiWorkEdit.h"
 
 #include "nckernel/cnc/CNC.h"
 #include "nckernel/dialects/StatusFormatter.h"
@@ -144,6 +145,7 @@ void ReleaseKernelObjects() {
     DestroyStatusFormatter();
     FreePickList();
     ResetHoleReportState();
+    guiShowAxisWorkEdit(nullptr);
     DestroyAllKernelViews();
     // The model carries works by their stocks' pointers: it goes before the stocks do.
     UnloadMachineModel();
