@@ -56,3 +56,5 @@ NCKERNEL_API long guiHoleIsIntermittent();
 // (option): machine positions, or the diagram positions when second is 1. Outputs may be null.
 NCKERNEL_API void guiGetHoleDetailPos(int16_t second, qxpos* a, qxpos* b, qxpos* c);
 NCKERNEL_API void guiGetHoleDetailOption(int16_t second, qxpos* a, qxpos* b, qxpos* c);
+// 1 when the chosen controller offers the cycle details, else 0.
+NCKERNEL_API long guiEnableHoleDetail();

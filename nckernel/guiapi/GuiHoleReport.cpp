@@ -6,6 +6,11 @@
 
 #include "nckernel/guiapi/GuiPack.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/KernelMatrix.h"
+#include "nckernel/interp/DialectHooks.h"
+#include "nckernel/machinedef/IndexHeads.h"
+#include "nckernel/motion/ToolChange.h"
 #include "nckernel/interp/MessageTexts.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/nctext/NcMessageList.h"
@@ -74,11 +79,26 @@ HoleCycleInput CycleOfProcess(tagHoleList* list, tagHole* hole, const tagHolePro
     return in;
 }
 
+// The machine model carries the process's tool in the process's frame.
+void MountProcessTool(const tagHoleProcess& process) {
+    ToolSelectionState& tools = GetToolSelectionState();
+    tools.ToolNumber = process.tool ? static_cast<int32_t>(process.tool->number) : process.toolNumber;
+    tools.SelectedToolNumber = -1;
+    UnloadCurrentTool();
+    ExecuteToolChange(0);
+    ChannelState& channel = CurrentChannelState();
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            channel.headOrientation[r * 4 + c] = process.posture.m[c][r];
+    InvertMatrix4(channel.headOrientationInverse, channel.headOrientation);
+}
+
 void SelectHoleProcess(tagHoleProcess* process, int16_t flag) {
     HoleReportState& s = GetHoleReportState();
     s.currentProcess = process;
     if (!process || flag == 0) return;
     s.indexHeadDisplay = true;
+    MountProcessTool(*process);
     CHoleCycleMove* cycle = KernelHoleCycle();
     if (!cycle || !s.reportHole || !s.list) return;
     BuildHoleCycleSteps(*cycle, CycleOfProcess(s.list, s.reportHole, process));
@@ -103,6 +123,14 @@ void DetailPositions(int16_t second, qxpos* a, qxpos* b, qxpos* c, const int16_t
 
 void ResetHoleReportState() {
     HoleReportState& s = GetHoleReportState();
+    if (s.indexHeadDisplay) {
+        ToolSelectionState& tools = GetToolSelectionState();
+        tools.ToolNumber = 0;
+        tools.LoadedToolNumber = 0;
+        tools.SelectedToolNumber = -1;
+        UnloadCurrentTool();
+        OnCmd_CANCEL_INDEXHEAD(nullptr, nullptr);
+    }
     s.indexHeadDisplay = false;
     delete KernelHoleCycle();
     KernelHoleCycle() = nullptr;
@@ -361,4 +389,8 @@ void guiGetHoleDetailPos(int16_t second, qxpos* a, qxpos* b, qxpos* c) {
 void guiGetHoleDetailOption(int16_t second, qxpos* a, qxpos* b, qxpos* c) {
     static constexpr int16_t kBits[3] = {kCycleFirstPeck, kCycleFirstRetract, kCycleSecondPeck};
     DetailPositions(second, a, b, c, kBits, 5);
+}
+
+long guiEnableHoleDetail() {
+    return CncEnablesHoleDetail() ? 1 : 0;
 }

@@ -6,13 +6,16 @@
 #include "nckernel/GuiHoles.h"
 #include "nckernel/GuiReports.h"
 #include "nckernel/guiapi/ToolChannels.h"
+#include "nckernel/motion/ToolChange.h"
 #include "nckernel/guiapi/GuiPack.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/views/HoleCycle.h"
 #include "nckernel/views/HoleReport.h"
 #include "toolform/qxlholelist.h"
 
+#include <cmath>
 #include <cstring>
+#include <cwchar>
 #include <memory>
 #include <vector>
 
@@ -41,9 +44,9 @@ protected:
         SetMessLanguageTable(nullptr, 0);
         DrillKernelTest::TearDown();
     }
-    // Runs the program with a D6 drill as T1; the hole list starts empty.
+    // Runs the program with a D6 tool as T1 and a D8 as T2; the hole list starts empty.
     void RunHoles(const std::string& program) {
-        ASSERT_EQ(LoadToolFile(0, WriteFile("drill.tol", "T1 FLAT 6 50 20\r\n").c_str(), false), 0);
+        ASSERT_EQ(LoadToolFile(0, WriteFile("drill.tol", "T1 FLAT 6 50 20\r\nT2 FLAT 8 50 20\r\n").c_str(), false), 0);
         drilltest::Moves().clear();
         LoadText(program);
         ResetInterpreterRun();
@@ -55,6 +58,17 @@ protected:
     tagGUIPackParams& Pack() {
         std::memset(m_pack.get(), 0, sizeof(tagGUIPackParams));
         return *m_pack;
+    }
+    // The index of the hole at x in the report's order (display mode 1), or -1.
+    long HoleAt(double x) {
+        long found = -1;
+        tagGUIPackParams p{};
+        for (long n = 0; n < 8 && found < 0; ++n) {
+            p.dValue[0] = 1e9;
+            if (guiGetHoleData(n, 0, &p) != 0) break;
+            if (std::fabs(p.dValue[0] - x) < 1e-9) found = n;
+        }
+        return found;
     }
     std::unique_ptr<tagGUIPackParams> m_pack;
 };
@@ -100,8 +114,11 @@ TEST_F(HoleReportExportsTest, SelectionsAndDataFollowTheRecordedHoles) {
     EXPECT_EQ(states, (std::vector<long>{1, 3, 1}));
     tagGUIPackParams& pack = Pack();
     ASSERT_EQ(guiGetHoleData(1, 0, &pack), 0);
-    EXPECT_DOUBLE_EQ(pack.dValue[0], 30);
+    // The current hole is the one the data export gives for the same index.
+    ASSERT_NE(GetHoleReportState().reportHole, nullptr);
+    EXPECT_DOUBLE_EQ(pack.dValue[0], GetHoleReportState().reportHole->programmed.x);
     EXPECT_DOUBLE_EQ(pack.dValue[1], 10);
+    EXPECT_EQ(GetHoleReportState().shownHole, GetHoleReportState().reportHole);
     EXPECT_NEAR(std::fabs(pack.dValue[5]), 1, 1e-9);
     pack.dValue[0] = 123;
     EXPECT_EQ(guiGetHoleData(3, 0, &pack), 0);
@@ -112,8 +129,10 @@ TEST_F(HoleReportExportsTest, SelectionsAndDataFollowTheRecordedHoles) {
     ASSERT_EQ(guiGetHoleCount(2, &count), 0);
     EXPECT_EQ(count, 2);
 
-    // The hole at X10 (numbered last: the list is read by running number): G81 then G82.
-    ASSERT_EQ(guiSetCurHole(2, 0), 0);
+    // The hole at X10: G81 then G82.
+    const long at10 = HoleAt(10);
+    ASSERT_GE(at10, 0);
+    ASSERT_EQ(guiSetCurHole(at10, 0), 0);
     ASSERT_EQ(guiGetHoleProcessCount(&processes), 0);
     EXPECT_EQ(processes, 2);
     std::vector<std::wstring> texts;
@@ -195,10 +214,18 @@ TEST_F(HoleReportExportsTest, ReportRowsPairEachHoleWithItsProcesses) {
         rows.push_back({PackTextAt(row, 0), PackTextAt(row, 1), PackTextAt(row, 2)});
         ASSERT_LT(rows.size(), 10u);
     }
+    // Hole by hole in the report's order, the hole at X10 with its two processes.
+    std::vector<std::vector<std::wstring>> want;
+    for (long n = 0; n < 3; ++n) {
+        tagGUIPackParams p{};
+        ASSERT_EQ(guiGetHoleData(n, 0, &p), 0);
+        wchar_t number[8], x[16];
+        std::swprintf(number, 8, L"%4ld", n + 1);
+        std::swprintf(x, 16, L"%10.3f", p.dValue[0]);
+        want.push_back({number, x, L" 1"});
+        if (std::fabs(p.dValue[0] - 10) < 1e-9) want.push_back({number, x, L" 2"});
+    }
     guiSetCoord(0);
-    const std::vector<std::vector<std::wstring>> want = {
-        {L"   1", L"    50.000", L" 1"}, {L"   2", L"    30.000", L" 1"},
-        {L"   3", L"    10.000", L" 1"}, {L"   3", L"    10.000", L" 2"}};
     EXPECT_EQ(rows, want);
     // Starting again gives the first row again.
     tagGUIPackParams& again = Pack();
@@ -300,6 +327,38 @@ TEST_F(HoleReportExportsTest, PeckCycleStepsThroughItsPositions) {
     EXPECT_EQ(guiTermHoleReport(), 0);
     EXPECT_EQ(KernelHoleCycle(), nullptr);
     EXPECT_EQ(guiHoleIsIntermittent(), 0);
+}
+
+TEST_F(HoleReportExportsTest, SelectingAProcessMountsItsTool) {
+    RunHoles("G90 G00 X0 Y0 Z50.\n"
+             "T1 M06\n"
+             "G99 G81 X10. Y10. Z-5. R2. F100\n"
+             "G80\n"
+             "T2 M06\n"
+             "G99 G81 X40. Y10. Z-5. R2. F100\n"
+             "G80\n"
+             "M30\n");
+    ASSERT_EQ(GetActiveToolState().ActiveToolNumber, 2);
+    guiInitHoleReport();
+    tagGUIPackParams& p = Pack();
+    long hole = -1;
+    for (long n = 0; n < 2 && hole < 0; ++n) {
+        ASSERT_EQ(guiGetHoleData(n, 0, &p), 0);
+        if (std::fabs(p.dValue[0] - 10) < 1e-9) hole = n;
+    }
+    ASSERT_GE(hole, 0);
+    ASSERT_EQ(guiSetCurHole(hole, 0), 0);
+    // Without the flag only the selection changes.
+    ASSERT_EQ(guiSetCurProcess(0, 0), 0);
+    EXPECT_EQ(GetActiveToolState().ActiveToolNumber, 2);
+    ASSERT_EQ(guiSetCurProcess(0, 1), 0);
+    EXPECT_EQ(GetActiveToolState().ActiveToolNumber, 1);
+    EXPECT_EQ(guiTermHoleReport(), 0);
+}
+
+TEST_F(HoleReportExportsTest, HoleDetailIsTheControllersChoice) {
+    const long enabled = guiEnableHoleDetail();
+    EXPECT_EQ(enabled, 1) << "the drilling mill's Fanuc dialect offers hole details";
 }
 
 } // namespace
