@@ -237,3 +237,20 @@ void DrawHoleCycleDiagram(const CHoleCycleMove* cycle, QxViewCtx* view) {
     }
     EndViewOverlay2D();
 }
+
+void GetCycleChartBounds(const CHoleCycleMove& cycle, qxpos* lo, qxpos* hi) {
+    const long n = static_cast<long>(cycle.steps.size());
+    double maxX = 1.0;
+    if (n > 2) {
+        const long u = n > 4 && cycle.peckMode == 0 ? ((n - 4) / 3) * 2 + 1 : n - 2;
+        maxX = 2.0 * u + 1.0;
+    }
+    double zmin = 0.0, zmax = 0.0;
+    for (long i = 0; i < n; ++i) {
+        const double z = cycle.steps[static_cast<size_t>(i)].diagram.z;
+        if (i == 0 || z < zmin) zmin = z;
+        if (i == 0 || z > zmax) zmax = z;
+    }
+    *lo = {-1.0, -1.0, zmin - 1.0};
+    *hi = {maxX, 1.0, zmax + 1.0};
+}

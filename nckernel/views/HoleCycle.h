@@ -80,3 +80,5 @@ struct HoleCycleDiagram {
 HoleCycleDiagram BuildHoleCycleDiagram(const CHoleCycleMove& cycle);
 // Draws the diagram into the view's current GL context; nothing for a null object or empty list.
 void DrawHoleCycleDiagram(const CHoleCycleMove* cycle, QxViewCtx* view);
+// The box the cycle chart preview is fitted to: the lanes across, the steps' depths widened by 1.
+void GetCycleChartBounds(const CHoleCycleMove& cycle, qxpos* lo, qxpos* hi);

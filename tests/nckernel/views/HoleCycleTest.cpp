@@ -218,4 +218,30 @@ TEST(HoleCycleDiagramTest, FullRetractsAndSingleLane) {
     EXPECT_TRUE(d.labels.empty());
 }
 
+TEST(HoleCycleDiagramTest, ChartBoxCoversTheLanesAndDepths) {
+    struct Case {
+        long peckMode;
+        double maxX;
+    };
+    // Full retracts: ten steps, u = (10 - 4) / 3 * 2 + 1 = 5; short retracts: eight steps, u = 6.
+    for (const Case& c : {Case{0, 11}, Case{1, 13}}) {
+        CHoleCycleMove cycle;
+        BuildHoleCycleSteps(cycle, Cycle(4, 1, c.peckMode));
+        qxpos lo{}, hi{};
+        GetCycleChartBounds(cycle, &lo, &hi);
+        EXPECT_EQ(lo.x, -1);
+        EXPECT_EQ(lo.y, -1);
+        EXPECT_EQ(hi.x, c.maxX);
+        EXPECT_EQ(hi.y, 1);
+        EXPECT_NEAR(lo.z, -11, 1e-9);
+        EXPECT_NEAR(hi.z, 4, 1e-9);
+    }
+    CHoleCycleMove empty;
+    qxpos lo{}, hi{};
+    GetCycleChartBounds(empty, &lo, &hi);
+    EXPECT_EQ(hi.x, 1);
+    EXPECT_EQ(lo.z, -1);
+    EXPECT_EQ(hi.z, 1);
+}
+
 } // namespace
