@@ -174,6 +174,7 @@ long guiSaveWorkEdit(long item, const wchar_t* path) {
 long guiTermWorkEdit() {
     guiDeleteTmpWrkWorkEdit();
     const long result = ApplyWorkEditPositions();
+    FreeWorkEditSave();
     if (result < 0) PostNcMessage(-9998, 0, 0x1000182, 1);
     g_axis = slDestroyGLAxis(g_axis);
     g_editStarted = 0;

@@ -152,4 +152,26 @@ TEST_F(WorkEditExportsTest, CancelRestoresFromTheCopyAndForgetsIt) {
     EXPECT_EQ(guiSaveTmpWrkWorkEdit(0), 0) << "the copy was forgotten";
 }
 
+TEST_F(WorkEditExportsTest, KeepingTheEditWritesTheWorkFile) {
+    const std::wstring path = (m_dir / "kept.wrk").wstring();
+    tagWrkJigItem* work = FindWorkJigItem(kKindWork, 0);
+    ASSERT_NE(work, nullptr);
+    work->flags = kItemSaved;
+    EXPECT_GE(guiSaveWorkEdit(0, path.c_str()), 0);
+    EXPECT_TRUE(std::filesystem::exists(m_dir / "kept.wrk"));
+    // The work was rebuilt: the request flags are used up and the stock is there again.
+    work = FindWorkJigItem(kKindWork, 0);
+    ASSERT_NE(work, nullptr);
+    EXPECT_EQ(work->flags, 0u);
+    ASSERT_NE(GetStockSlot(0), nullptr);
+    EXPECT_NE(GetStockSlot(0)->bass, nullptr);
+
+    // A folder that is not there: the failure is told with the path.
+    const std::wstring bad = (m_dir / "missing" / "kept.wrk").wstring();
+    EXPECT_LT(guiSaveWorkEdit(0, bad.c_str()), 0);
+    const NcMessageNode* m = GetLastPostedMessage();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->msg.code, -1991);
+}
+
 } // namespace
