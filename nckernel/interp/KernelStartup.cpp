@@ -1,10 +1,12 @@
 #include "nckernel/interp/KernelStartup.h"
+#include "nckernel/GuiWorkEdit.h"
 
 #include "nckernel/cnc/CNC.h"
 #include "nckernel/dialects/StatusFormatter.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/InitProgram.h"
 #include "nckernel/coords/PickServices.h"
+#include "nckernel/guiapi/HoleReportRows.h"
 #include "nckernel/guiapi/KernelStockHooks.h"
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/guiapi/ToolChannels.h"
@@ -142,6 +144,8 @@ void ReleaseKernelObjects() {
     FreeCommandDefinitions();
     DestroyStatusFormatter();
     FreePickList();
+    ResetHoleReportState();
+    guiShowAxisWorkEdit(nullptr);
     DestroyAllKernelViews();
     // The model carries works by their stocks' pointers: it goes before the stocks do.
     UnloadMachineModel();
