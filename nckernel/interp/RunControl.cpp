@@ -48,6 +48,7 @@
 #include "nckernel/views/HoleReport.h"
 #include "nckernel/workactions/SimulationReset.h"
 #include "nckernel/workactions/WorkJigItems.h"
+#include "nckernel/views/StatusItems.h"
 #include "platform/NotificationSink.h"
 
 #include <algorithm>
@@ -156,7 +157,10 @@ void RunOneBlock(wchar_t* text, int64_t textPosition) {
     s.blockCounter = g_run.currentBlockNumber;
     GetNcTextBuffer().currentBlockPos = textPosition;
     GetMotionBuffer().blockText = textPosition;
+    ClearStatusItemChangeFlags();
     (g_runner ? g_runner : UpdateAfterBlockExec)(text);
+    // The block loop posts the refresh at its own pace.
+    UpdateStatusItemsQuiet();
     GetLookAheadState().executedBlock = g_run.currentBlockNumber;
     ReleaseStackedBlocks(g_run.currentBlockNumber);
     GetNcInterpState().lookAheadNodeActive = 0;
@@ -294,6 +298,7 @@ void blockexec() {
     WindUp();
     MdbgRefreshLists(true, true);
     PostKernelNotification(kMsgExecutedLine, 0, 0);
+    PostStatusRefresh(true);
     PostPendingPositionMessages();
 }
 
@@ -488,6 +493,7 @@ void treset_sw(long viewResetRequest) {
         std::copy_n(g_programExtent, 6, GetMotionBuffer().extent);
         // The tools the scan listed against the grid of the works just built.
         CheckUsedTools();
+        ResetStatusItems();
     }
     g_run.progressDone = 0.0;
     MdbgResetLists(false);
