@@ -298,7 +298,8 @@ void blockexec() {
     WindUp();
     MdbgRefreshLists(true, true);
     PostKernelNotification(kMsgExecutedLine, 0, 0);
-    PostStatusRefresh(true);
+    // The block's status items were updated quietly: a single block tells the frame at once.
+    if (GetStatusRecord() != nullptr) PostStatusRefresh(true);
     PostPendingPositionMessages();
 }
 
@@ -488,12 +489,15 @@ void treset_sw(long viewResetRequest) {
         RestoreWorkTableSnapshot();
         // The controller's variables and modes are reset before the init program sets them up.
         CncResetDialect();
+        // The texts of the last run go before the init program writes its own.
+        ResetStatusItems();
         RunInitProgram();
         // The program's extent outlives the reset of the tool path: only the next scan replaces it.
         std::copy_n(g_programExtent, 6, GetMotionBuffer().extent);
         // The tools the scan listed against the grid of the works just built.
         CheckUsedTools();
-        ResetStatusItems();
+        // The panel shows the state the init program left.
+        UpdateStatusItems();
     }
     g_run.progressDone = 0.0;
     MdbgResetLists(false);

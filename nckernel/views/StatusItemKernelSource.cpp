@@ -121,6 +121,7 @@ public:
         CopyText(texts[17], c.workText, 256);
         CopyText(texts[18], m.sequence, kStatusTextLength);
     }
+    void ClearStatusTexts() const override { ClearMotionStatusTexts(); }
     void NotifyStatusChanged() const override { PostStatusRefresh(true); }
 };
 

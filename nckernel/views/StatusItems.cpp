@@ -336,6 +336,7 @@ void ResetStatusItems() {
     if (!g_record) return;
     for (auto& t : g_record->texts)
         t[0] = 0;
+    Source().ClearStatusTexts();
     ClearStatusItemChangeFlags();
     UpdateStatusItems();
 }

@@ -105,6 +105,8 @@ public:
     virtual std::wstring TimeText(double minutes) const;
     // The kernel's text of a string id ("unknown" when missing).
     virtual std::wstring ResourceText(long id) const;
+    // The reset: the writers' own copies of the texts are emptied too.
+    virtual void ClearStatusTexts() const {}
     // Brings the status texts up to date from writers that keep their own (before each update).
     virtual void FillStatusTexts(wchar_t (*)[kStatusTextChars]) const {}
     // After an update: the kernel posts 1525 to the main window in run modes 0, 1201 and 1202.
