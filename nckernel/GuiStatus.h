@@ -3,6 +3,7 @@
 // The status panel's item set as the settings page edits it, the panel's view of its shown items,
 // the project's copy of the set, and the turning section settings.
 
+#include "cutsolid/sltypes.h"
 #include "nckernel/nckernel_export.h"
 
 #include <cstdint>
@@ -64,3 +65,14 @@ NCKERNEL_API bool guiIsStatName(const std::wstring& name);
 // writes the normalised angle back. Each pointer may be null. 0.
 NCKERNEL_API long guiGetSolidDispT(long* mode, double* beginAngle, double* endAngle, long* type);
 NCKERNEL_API long guiSetSolidDispT(long* mode, double* beginAngle, double* endAngle, long* type);
+
+// Section display: stock section and view clip switches, the section point, the axis code (56 X,
+// 57 Y, 58 Z, negative for the other side), a further switch and the section mode. Each pointer may
+// be null. Set stores the given values and rebuilds the section; 0.
+NCKERNEL_API long guiGetSolidDisp(int16_t* stockSection, int16_t* clipSection, qxpos* point, int32_t* axisCode,
+                                  int16_t* further, int32_t* mode);
+NCKERNEL_API long guiSetSolidDisp(const int16_t* stockSection, const int16_t* clipSection, const qxpos* point,
+                                  const int32_t* axisCode, const int16_t* further, const int32_t* mode);
+// Keeps the current settings as the saved copy; Reset brings the saved copy back and rebuilds.
+NCKERNEL_API void guiInitSolidDisp();
+NCKERNEL_API void guiResetSolidDisp();
