@@ -40,6 +40,8 @@ public:
     virtual void RefreshMacroPanes() {}
     // After a view's pick: the pick information pane shows it.
     virtual void RefreshPickPane() {}
+    // Opens the settings sheet on a page (the NC pane's statistics settings ask for the status page).
+    virtual void OpenSettingsSheet(int /*startPageId*/) {}
     // Opens NC files into the channel's pane (the program replaced by them); false when the window
     // has no panes and the kernel is to load them itself.
     virtual bool OpenNcFiles(int /*channel*/, const std::vector<std::wstring>& /*paths*/, long& /*status*/) {
