@@ -31,6 +31,7 @@
 #include "nckernel/workactions/StockCutAlongMove.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/nctext/NcMessageLog.h"
+#include "nckernel/views/StatusItems.h"
 
 #include "common/QxFile.h"
 #include "cutsolid/slbass.h"
@@ -85,6 +86,8 @@ double GetKernelTolerance() {
 }
 
 void InitKernelState() {
+    ResolveStatusItemLabels();
+    if (GetStatusRecord() == nullptr) CreateStatusRecord();
     NcKernelSettings& settings = GetNcKernelSettings();
     std::wstring kernelFolder = WithSeparator(g_params.kernelFolder);
     // Each start takes its folder from its own parameters, never from an earlier start.
@@ -143,6 +146,7 @@ void ShutdownKernelFiles() {
 void ReleaseKernelObjects() {
     FreeCommandDefinitions();
     DestroyStatusFormatter();
+    DestroyStatusRecord();
     FreePickList();
     ResetHoleReportState();
     guiShowAxisWorkEdit(nullptr);

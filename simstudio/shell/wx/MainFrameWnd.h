@@ -125,7 +125,7 @@ public:
     static constexpr int kCmdSettings = 32825, kCmdAddInSettings = 33196, kCmdRecorderSettings = 33306;
     static constexpr int kAddInPage = 658, kRecorderPage = 787;
     // Fills the sheet, runs it modally and on OK applies it; the sheet's last page is kept.
-    void OpenSettingsSheet(int startPageId);
+    void OpenSettingsSheet(int startPageId) override;
     // The owner's steps without the modal loop: the pages from the kernel and the frame; after OK
     // their values back to the kernel, the frame and the settings file; the page kept, views redrawn.
     void FillSettingsSheet(CSimSettingsPropSheet& sheet);
