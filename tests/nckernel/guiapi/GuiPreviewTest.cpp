@@ -777,6 +777,7 @@ TEST_F(GuiPreviewTest, TheTurningPreviewIsBuiltFromTheEditedRecord) {
     const long slot = NewPreview(kPreviewBite);
     ASSERT_EQ(slot, kFirstPreviewSlot);
     QxViewCtx* view = GetKernelView(static_cast<int>(slot));
+    ToolProfileOverflow() = 0;
     SetTurningRecord(true);
     ASSERT_EQ(guiSetPreviewBite(), 0);
     ASSERT_NE(PreviewTurningTool().biteshape, nullptr);

@@ -55,6 +55,7 @@ protected:
     void TearDown() override {
         guiTool_FreeView();
         CHolderCombine::GetInstance().Term();
+        ToolProfileOverflow() = 0; // module-wide: the preview tests read it
         StockSlotTest::TearDown();
     }
     tagToolMagazine* Mag() { return GetToolChannel(0)->magazine; }
