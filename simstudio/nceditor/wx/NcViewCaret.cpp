@@ -506,9 +506,26 @@ bool CNcView::DropText(const std::wstring* text, wxPoint point) {
         Collapse(at);
         return false;
     }
+    // The source of a move follows the dropped text by characters: a tab behind the drop point
+    // absorbs part of the text's width, so display columns there do not shift by the text's width.
+    NcPos sourceStart{};
+    NcPos sourceEnd{};
+    const int32_t atIndex = m_pBuffer->ColumnToIndex(at.line, at.column);
+    if (m_bDragging) {
+        sourceStart = {m_pBuffer->ColumnToIndex(m_dragStart.line, m_dragStart.column), m_dragStart.line};
+        sourceEnd = {m_pBuffer->ColumnToIndex(m_dragEnd.line, m_dragEnd.column), m_dragEnd.line};
+    }
     int64_t endLine = 0;
     int32_t endColumn = 0;
     if (!m_pBuffer->InsertWithUndo(at.line, at.column, *text, endLine, endColumn, kNcEditDragDrop, true)) return false;
+    if (m_bDragging) {
+        const CNcInsert shift({atIndex, at.line}, {m_pBuffer->ColumnToIndex(endLine, endColumn),
+                                                   static_cast<int32_t>(endLine)});
+        shift.Adjust(sourceStart);
+        shift.Adjust(sourceEnd);
+        m_dragStart = {m_pBuffer->IndexToColumn(sourceStart.line, sourceStart.column), sourceStart.line};
+        m_dragEnd = {m_pBuffer->IndexToColumn(sourceEnd.line, sourceEnd.column), sourceEnd.line};
+    }
     Collapse({endColumn, static_cast<int32_t>(endLine)});
     return true;
 }
