@@ -84,7 +84,9 @@ void CNcView::SelectRange(int32_t line, int32_t startIndex, int32_t endIndex) {
 }
 
 void CNcView::GoToLine(int32_t line, bool select) {
-    if (line < 0) return;
+    // The line comes from the kernel's markers, which may name a line of text the buffer has not
+    // taken in yet.
+    if (line < 0 || !m_pBuffer->IsValidLine(line)) return;
     m_bSelAlwaysShown = true;
     ScrollToLine(std::max(0, line - GetHalfPage()), true);
     if (select) {

@@ -432,6 +432,21 @@ TEST_F(NcViewTest, MovingTextInFrontOfATabRemovesTheSource) {
     }
 }
 
+TEST_F(NcViewTest, GoingToALineBeyondTheProgramChangesNothing) {
+    CNcView& view = OpenView("G0 X1\nG1 Y2\n");
+    view.GoToLine(1, true);
+    EXPECT_EQ(Pos(view.GetSelectionAnchor()), Pos({0, 1}));
+    EXPECT_EQ(Pos(view.GetCaretPosition()), Pos({5, 1}));
+    const int32_t past = static_cast<int32_t>(view.GetBuffer()->GetLineCount());
+    for (bool select : {true, false}) {
+        view.GoToLine(past, select);
+        EXPECT_EQ(Pos(view.GetSelectionAnchor()), Pos({0, 1}));
+        EXPECT_EQ(Pos(view.GetCaretPosition()), Pos({5, 1}));
+    }
+    Type(L"Z");
+    EXPECT_EQ(StoreText(), L"G0 X1\nZ");
+}
+
 TEST_F(NcViewTest, MovementKeepsTheDesiredColumnAndHomeToggles) {
     CNcView& view = OpenView("ABCDEFGHIJKL\nAB\n  XYZ0123456789\n");
     for (int i = 0; i < 10; ++i)
