@@ -146,6 +146,37 @@ TEST_F(NcUndoTest, UndoRemovesTextInsertedInsideATabOrAWideCharacter) {
     }
 }
 
+TEST_F(NcUndoTest, UndoRestoresTextDeletedFromInsideATabOrAWideCharacter) {
+    const struct {
+        const wchar_t* line;
+        int32_t startColumn, endColumn;
+        const wchar_t* deleted;
+    } cases[] = {
+        {L"\tAB", 1, 5, L"B"},
+        {L"\tAB", 3, 5, L"\tB"},
+        {L"\u3042BC", 1, 3, L"C"},
+        {L"N\u3042BC", 2, 4, L"NC"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.line)) + " columns " + std::to_string(c.startColumn) +
+                     " to " + std::to_string(c.endColumn));
+        CNcBuffer buffer;
+        Open(buffer, "\n");
+        int64_t endLine = 0;
+        int32_t endColumn = 0;
+        ASSERT_TRUE(buffer.InsertText(0, 0, c.line, endLine, endColumn));
+        ASSERT_TRUE(buffer.DeleteWithUndo(0, c.startColumn, 0, c.endColumn, kNcEditDelete));
+        EXPECT_EQ(StoreText(), c.deleted);
+        ASSERT_TRUE(buffer.Undo());
+        EXPECT_EQ(StoreText(), c.line);
+        ExpectTableMatchesText(buffer);
+        ASSERT_TRUE(buffer.Redo());
+        EXPECT_EQ(StoreText(), c.deleted);
+        ASSERT_TRUE(buffer.Undo());
+        EXPECT_EQ(StoreText(), c.line);
+    }
+}
+
 TEST_F(NcUndoTest, AGroupOfEditsUndoesAtOnceInReverseOrder) {
     // A selection replaced by typing: the deletion and the character are one step.
     CNcBuffer buffer;
