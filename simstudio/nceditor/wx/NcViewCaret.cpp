@@ -76,6 +76,8 @@ void CNcView::SelectAll() {
 }
 
 void CNcView::SelectRange(int32_t line, int32_t startIndex, int32_t endIndex) {
+    // The searcher reads the store, which can hold lines the buffer has not taken in yet.
+    if (!m_pBuffer->IsValidLine(line)) return;
     const NcPos start{m_pBuffer->IndexToColumn(line, startIndex), line};
     m_caret = m_cmdAnchor = {m_pBuffer->IndexToColumn(line, endIndex), line};
     SetSelection(start, m_caret);

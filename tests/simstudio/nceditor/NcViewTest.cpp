@@ -443,6 +443,11 @@ TEST_F(NcViewTest, GoingToALineBeyondTheProgramChangesNothing) {
         EXPECT_EQ(Pos(view.GetSelectionAnchor()), Pos({0, 1}));
         EXPECT_EQ(Pos(view.GetCaretPosition()), Pos({5, 1}));
     }
+    // A match the searcher found on such a line is not selected either.
+    view.SelectRange(past, 0, 2);
+    EXPECT_EQ(Pos(view.GetSelectionAnchor()), Pos({0, 1}));
+    EXPECT_EQ(Pos(view.GetCaretPosition()), Pos({5, 1}));
+    Key(WXK_DELETE);
     Type(L"Z");
     EXPECT_EQ(StoreText(), L"G0 X1\nZ");
 }
