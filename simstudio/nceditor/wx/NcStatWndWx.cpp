@@ -317,9 +317,14 @@ long CNcStatWndWx::MarkAll() {
             break;
         }
         // Only the pane's file has a buffer; setting its flag also sets the store's break point and
-        // redraws the line.
-        if (file == 0 && !(buffer.GetLineData(line).nFlags & kNcLineBreakPoint))
-            buffer.SetLineFlags(line, kNcLineBreakPoint, true);
+        // redraws the line. A line the buffer has not taken in yet (its text replaced in the store
+        // and not reloaded) is marked in the store alone; the next reload shows it.
+        if (file == 0 && buffer.IsValidLine(line)) {
+            if (!(buffer.GetLineData(line).nFlags & kNcLineBreakPoint))
+                buffer.SetLineFlags(line, kNcLineBreakPoint, true);
+        } else if (file == 0) {
+            CNcDataManager::GetInstance().SetBreakPoint(m_nChannel, file, line, 1);
+        }
         ++count;
         ++line;
         column = 0;
