@@ -87,6 +87,8 @@ long guiLoadDxfDisplay(const wchar_t* path, int32_t keepEmptyLayers) {
 }
 
 long guiUnloadDxfDisplay(const wchar_t* path) {
+    // A load on the loading job's worker holds the lock while it adds files.
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     CQxDxf& d = GetDxfDisplay();
     if (path != nullptr && d.FindFile(path)) {
         d.RemoveFile();
@@ -96,11 +98,13 @@ long guiUnloadDxfDisplay(const wchar_t* path) {
 }
 
 long guiAllUnloadDxfDisplay() {
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     GetDxfDisplay().UnloadAll();
     return 0;
 }
 
 long guiFreeDxfDisplay() {
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     GetDxfDisplay().Clear();
     return 0;
 }
@@ -221,6 +225,7 @@ void guiGetDxfPrjInterface(qxDxfInterface& out) {
 }
 
 long guiApplyPrjInterface() {
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     CQxDxf& d = GetDxfDisplay();
     d.Clear();
     if (DisplaySwitch() == 0) return 0;
