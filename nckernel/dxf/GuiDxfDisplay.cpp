@@ -47,6 +47,8 @@ int32_t ValidLineWidth(int32_t width, int32_t fallback) {
 } // namespace
 
 int32_t guiGetDxfDisplaySetting(int32_t kind, tagGUIPackParams* pack) {
+    // The files and layers that a load on the worker grows.
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     if (pack == nullptr) return 0;
     const CQxDxf& d = GetDxfDisplay();
     const int32_t file = PackIntSlot(*pack, 0);
@@ -172,10 +174,12 @@ std::vector<qxDxfLayerDraw>* guiGetDxfLayerDraw() {
 }
 
 void guiBuildDxfLayerMc(int32_t layer) {
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     BuildDxfLayerMatrix(layer);
 }
 
 void guiSetDxfCurrentLayer(int32_t layer) {
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     CQxDxf& d = GetDxfDisplay();
     d.currentLayer = layer >= 0 && static_cast<size_t>(layer) < d.layers.size() ? layer : -1;
 }
@@ -185,6 +189,7 @@ void guiEnableDxfLayerDrawAxis(bool on) {
 }
 
 long guiGetLayerShapeCount(int32_t layer, tagGUIPackParams* pack) {
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     const CDxfLayer* l = GetDxfDisplay().GetLayer(layer);
     if (pack == nullptr || l == nullptr) return -1;
     // Lines, arcs, circles, light-weight polylines, polylines, points and inserts; splines are not
@@ -199,6 +204,7 @@ long guiGetLayerShapeCount(int32_t layer, tagGUIPackParams* pack) {
 }
 
 long guiGetDxfCircleCenterCount(int32_t layer) {
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     std::vector<qxpos> centres;
     return std::max(0, GetDxfCircleCenters(layer, centres));
 }
@@ -208,6 +214,7 @@ void guiSetDxfPrjInterface(const qxDxfInterface& record) {
 }
 
 void guiGetDxfPrjInterface(qxDxfInterface& out) {
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     const CQxDxf& d = GetDxfDisplay();
     const DxfDisplaySettings& s = GetDxfDisplaySettings();
     qxDxfInterface& record = GetDxfProjectRecord();
@@ -284,6 +291,7 @@ void guiGetBaseCircleDxfDisplay(int32_t& layer, double& diameter, int32_t& colou
 }
 
 long guiSetBaseCircleDxfDisplay(int32_t layer, double diameter, int32_t colour) {
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     long result = 0;
     qxpos c{};
     DxfDisplaySettings& s = GetDxfDisplaySettings();
@@ -320,6 +328,7 @@ long guiSetBaseCircleDxfDisplay(int32_t layer, double diameter, int32_t colour) 
 }
 
 long guiCheckBaseCircleDxfDisplay(int32_t layer, int32_t plane) {
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     return SetDxf3ViewBaseCircle(layer, plane);
 }
 

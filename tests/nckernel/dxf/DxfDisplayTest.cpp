@@ -253,6 +253,47 @@ TEST_F(DxfDisplayTest, DroppingFilesWaitsForTheKernelLock) {
     }
 }
 
+// Queries and changes of the loaded layers index the vectors that a load on the worker grows: they
+// wait for the kernel lock as well.
+TEST_F(DxfDisplayTest, LayerQueriesWaitForTheKernelLock) {
+    ASSERT_EQ(guiLoadDxfDisplay(m_drawing.c_str(), 0), 0);
+    const int holes = LayerNamed(L"HOLES");
+    ASSERT_GE(holes, 0);
+    tagGUIPackParams pack{};
+    qxDxfInterface record;
+    const struct {
+        const char* name;
+        std::function<void()> call;
+    } exports[] = {
+        {"guiGetDxfDisplaySetting", [&] { guiGetDxfDisplaySetting(2, &pack); }},
+        {"guiBuildDxfLayerMc", [&] { guiBuildDxfLayerMc(holes); }},
+        {"guiSetDxfCurrentLayer", [&] { guiSetDxfCurrentLayer(holes); }},
+        {"guiGetLayerShapeCount", [&] { guiGetLayerShapeCount(holes, &pack); }},
+        {"guiGetDxfCircleCenterCount", [&] { guiGetDxfCircleCenterCount(holes); }},
+        {"guiGetDxfPrjInterface", [&] { guiGetDxfPrjInterface(record); }},
+        {"guiSetBaseCircleDxfDisplay", [&] { guiSetBaseCircleDxfDisplay(holes, 6, 256); }},
+        {"guiCheckBaseCircleDxfDisplay", [&] { guiCheckBaseCircleDxfDisplay(holes, 1); }},
+    };
+    CKernelStateLock& lock = GetKernelStateLock();
+    for (const auto& e : exports) {
+        SCOPED_TRACE(e.name);
+        std::atomic<bool> returned{false};
+        lock.Lock();
+        std::thread pane([&] {
+            e.call();
+            returned = true;
+        });
+        while (lock.Waiters() == 0 && !returned)
+            std::this_thread::yield();
+        EXPECT_FALSE(returned) << "the export ran while the loader held the kernel lock";
+        lock.Unlock(false);
+        pane.join();
+        EXPECT_TRUE(returned);
+    }
+    EXPECT_EQ(GetDxfDisplay().currentLayer, holes);
+    EXPECT_EQ(record.fileNames, std::vector<std::wstring>{m_drawing});
+}
+
 // The project record carries the files and the layers' placement; applying it reloads both, only
 // while the display is switched on.
 TEST_F(DxfDisplayTest, ProjectRecordRoundTrip) {
