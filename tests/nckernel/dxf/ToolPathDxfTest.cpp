@@ -270,6 +270,20 @@ TEST_F(ToolPathDxfTest, FailuresAreReportedAndNothingIsWritten) {
     EXPECT_FALSE(std::filesystem::exists(m_dir / "path.dxf"));
 }
 
+TEST_F(ToolPathDxfTest, AFileThatCannotBeWrittenIsAFailure) {
+    Rapid(0, 0, 10, 5);
+    Line(10, 0, 0, 5);
+    const std::wstring unwritable = (m_dir / "no such folder" / "path.dxf").wstring();
+    EXPECT_EQ(guiToolpathDxfOut(unwritable.c_str(), 0, 0), -1);
+    ASSERT_EQ(GetMessageTotalCount(), 1);
+    EXPECT_EQ(GetLastPostedMessage()->msg.code, -3904);
+    EXPECT_FALSE(std::filesystem::exists(unwritable));
+    // A writable path afterwards still writes.
+    EXPECT_EQ(guiToolpathDxfOut(m_out.c_str(), 0, 0), 0);
+    EXPECT_EQ(GetMessageTotalCount(), 1);
+    EXPECT_TRUE(std::filesystem::exists(m_out));
+}
+
 // Holes of the hole check: a good one on "Hole", a failed one on "HoleError", a selected one left
 // out; all referred to the origin of work coordinate 1 and drawn flat.
 TEST_F(ToolPathDxfTest, CheckedHolesBecomeCircles) {
