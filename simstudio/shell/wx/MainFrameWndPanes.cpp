@@ -41,6 +41,23 @@ bool CMainFrameWnd::CreateDockingWindows() {
     m_pPickKernel = std::make_unique<CPickKernel>([] { return 3; });
     m_pPick = new CPickWnd(*m_pPickKernel);
     if (!m_pPick->Create(this, PaneText(20268))) return false;
+    // The recorder's commands on the window's bars follow the frame's rules, as the pane's bar does.
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) {
+        const unsigned id = static_cast<unsigned>(event.GetId());
+        switch (id) {
+        case ShellMessage::kCmdRecorderOnOff:
+            event.Check(m_frame.WorkRecorderCommandChecked(id));
+            [[fallthrough]];
+        case ShellMessage::kCmdRecorderFolder:
+        case ShellMessage::kCmdRecorderLoad:
+        case ShellMessage::kCmdRecorderDelete:
+        case ShellMessage::kCmdRecorderDeleteAll:
+            event.Enable(m_frame.WorkRecorderCommandEnabled(id));
+            return;
+        default:
+            event.Skip();
+        }
+    });
     return CreateMacroPanes();
 }
 

@@ -945,5 +945,24 @@ TEST_F(MainWindowTest, WorkRecorderPaneAndTheFramesRecorderCommands) {
     query.SetEventObject(bar);
     bar->GetEventHandler()->ProcessEvent(query);
     EXPECT_TRUE(query.GetChecked());
+    // The window's own recorder bar follows the same rules.
+    CQxToolBarEx* recorderBar = window->ToolBar(13);
+    ASSERT_NE(recorderBar, nullptr);
+    for (bool on : {true, false}) {
+        if (!on) window->OnCommand(ShellMessage::kCmdRecorderOnOff);
+        wxUpdateUIEvent barQuery(ShellMessage::kCmdRecorderOnOff);
+        barQuery.SetEventObject(recorderBar);
+        recorderBar->GetEventHandler()->ProcessEvent(barQuery);
+        EXPECT_TRUE(barQuery.GetSetChecked()) << on;
+        EXPECT_EQ(barQuery.GetChecked(), on);
+        EXPECT_TRUE(barQuery.GetEnabled()) << on;
+    }
+    frame.SetBatchWord(1);
+    wxUpdateUIEvent busy(ShellMessage::kCmdRecorderDelete);
+    busy.SetEventObject(recorderBar);
+    recorderBar->GetEventHandler()->ProcessEvent(busy);
+    EXPECT_TRUE(busy.GetSetEnabled());
+    EXPECT_FALSE(busy.GetEnabled());
+    frame.SetBatchWord(0);
     std::filesystem::remove_all(folder);
 }
