@@ -13,7 +13,6 @@ constexpr long kProfileOverflowDetail = -1148;
 
 tagToolList g_record;
 tagToolList g_turning;
-int16_t g_overflow = 0;
 
 } // namespace
 
@@ -23,10 +22,6 @@ tagToolList& PreviewToolRecord() {
 
 tagToolList& PreviewTurningTool() {
     return g_turning;
-}
-
-int16_t& ToolProfileOverflow() {
-    return g_overflow;
 }
 
 void ReleasePreviewBite() {
@@ -45,7 +40,7 @@ long guiSetPreviewBite() {
             if (result != 0) ReleasePreviewBite();
         }
     }
-    if (g_overflow != 0) {
+    if (ToolProfileOverflow() != 0) {
         PostNcMessage(kToolCheckMessage, kProfileOverflowDetail, 0, 0);
         return -1;
     }

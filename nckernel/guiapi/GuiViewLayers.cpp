@@ -7,6 +7,7 @@
 #include "nckernel/motion/RulerDrawing.h"
 #include "nckernel/motion/ThreadRecords.h"
 #include "nckernel/views/HoleCircles.h"
+#include "nckernel/views/HoleCycle.h"
 #include "nckernel/views/PreviewHelpers.h"
 #include "nckernel/views/PreviewScene.h"
 #include "nckernel/views/ToolPathDraw.h"
@@ -198,6 +199,10 @@ void InstallSpecialViewLayers() {
             g_special[i].draw = DrawPreviewOutline;
             g_special[i].pickBegin = [](QxViewCtx* v) { return static_cast<int>(BeginViewPick(v)); };
             g_special[i].pickEnd = [](QxViewCtx* v) { return static_cast<int>(PickPreviewOutline(v)); };
+            continue;
+        }
+        if (kind == static_cast<uint32_t>(kPreviewCycleChart)) {
+            g_special[i].draw = [](QxViewCtx* v, long) { DrawHoleCycleDiagram(KernelHoleCycle(), v); };
             continue;
         }
         if (kind == kGraphViewKind) {

@@ -10,6 +10,6 @@ struct tagToolList;
 
 tagToolList& PreviewToolRecord();
 tagToolList& PreviewTurningTool();
-int16_t& ToolProfileOverflow();
+int16_t& ToolProfileOverflow(); // set by the shape group's writes (ToolShapeParams.cpp)
 // The turning tool's shape freed; the bite preview shows nothing until it is built again.
 void ReleasePreviewBite();

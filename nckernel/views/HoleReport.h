@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct tagHole;
 struct tagHoleList;
@@ -49,6 +50,11 @@ void ResetKernelHoleList();
 // forgets every hole the report held.
 void FreeKernelHoleList();
 tagHoleList* GetKernelHoleList();
+
+// The holes of a selection in the order the report lists them.
+std::vector<tagHole*> SelectHoles(long kind, tagHole* reference);
+// Whether the hole belongs to the selection.
+bool IsHoleSelected(tagHole* hole, long kind, const tagHole* reference);
 
 // -1 without a hole list, else 0; the index-th hole of the selection (from 0) when there is one.
 long GetHoleListEntry(long index, long kind, tagHole* reference, tagHole** out);

@@ -1,4 +1,5 @@
 #include "nckernel/views/PreviewScene.h"
+#include "nckernel/views/HoleCycle.h"
 
 #include "cutsolid/slcolor.h"
 #include "cutsolid/slfacetdisplay.h"
@@ -262,6 +263,17 @@ long FitPreview(long slot, long subMode, int32_t kind, long setPosture) {
         qxpos lo{}, hi{};
         GetPreviewOutlineBounds(&lo, &hi);
         fitTo(lo, hi, 1);
+        break;
+    }
+    case kPreviewCycleChart: {
+        const CHoleCycleMove* cycle = KernelHoleCycle();
+        if (cycle == nullptr) break;
+        qxpos lo{}, hi{};
+        GetCycleChartBounds(*cycle, &lo, &hi);
+        // The chart is always seen from the front.
+        const double box[6] = {lo.x, lo.y, lo.z, hi.x, hi.y, hi.z};
+        ViewFitBoxScope fit(box);
+        SetPosture(view, 1, true);
         break;
     }
     default:
