@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-struct QxWorkRecord;
-
 // On only while a data folder is set; the records are then named after the current program.
 NCKERNEL_API void guiEnableWorkRecorder();
 NCKERNEL_API void guiDisableWorkRecorder();

@@ -21,6 +21,11 @@ const std::uint16_t kBarMachineModel[] = {32906, 32907, 0, 33298};
 const std::uint16_t kBarMacroDebug[] = {33086, 33087, 0, 33090, 33091};
 const std::uint16_t kBarSafeMonitor[] = {33130, 32874, 32873};
 const std::uint16_t kBarWorkRecorder[] = {33301, 33300, 0, 33302, 33303};
+// The batch pane's bar: its first two entries, the batch-file command and a separator, are the
+// ones the pane drops.
+const std::uint16_t kBarBatchPane[] = {33225, 0, 32832, 32833, 32856};
+// The work-recorder pane's own bar.
+const std::uint16_t kBarRecorderPane[] = {33301, 0, 33307, 33302, 33303, 0, 33300};
 
 struct BarResource {
     std::uint32_t id;
@@ -30,7 +35,7 @@ const BarResource kBars[] = {
     {129, kBarStandard},   {477, kBarSimulation},    {602, kBarView},          {543, kBarDisplay},
     {550, kBarWorkView},   {555, kBarPick},          {654, kBarBatch},         {635, kBarAnalysis},
     {178, kBarSettings},   {740, kBarMachineModel},  {2262, kBarMacroDebug},   {2264, kBarSafeMonitor},
-    {2268, kBarWorkRecorder},
+    {2268, kBarWorkRecorder}, {788, kBarRecorderPane}, {202, kBarBatchPane},
 };
 
 constexpr MenuEntry Popup(std::uint8_t depth, const char* text) {
@@ -64,6 +69,13 @@ const MenuEntry kMainMenu[] = {
     Item(1, 57664),
 };
 
+// Menu 606: the coordinate-watch pane's context menu.
+const MenuEntry kCoordWatchMenu[] = {
+    Popup(0, "Points"),
+    Item(1, 33327), Item(1, 33328), Separator(1), Item(1, 33020), Item(1, 33245), Item(1, 33021),
+    Separator(1), Item(1, 33329),
+};
+
 std::string_view Line(std::string_view text, int index) {
     for (int i = 0; i < index; ++i) {
         const std::size_t at = text.find('\n');
@@ -82,8 +94,11 @@ std::span<const std::uint16_t> LoadToolBar(std::uint32_t id) {
 }
 
 std::span<const MenuEntry> LoadMenu(std::uint32_t id) {
-    if (id == 130) return kMainMenu;
-    return {};
+    switch (id) {
+    case 130: return kMainMenu;
+    case 606: return kCoordWatchMenu;
+    default: return {};
+    }
 }
 
 std::string CommandTip(std::uint32_t command) {

@@ -343,14 +343,35 @@ long LoadWorkRecord(int32_t index, bool keep) {
     return loaded;
 }
 
+namespace {
+
+// A record is in use while a current work's file is one of its files (it was loaded keeping them):
+// removing them would take the stock's file away. A record loaded back onto the works' own files is
+// not in use.
+bool WorkRecordInUse(const QxWorkRecord& record) {
+    const std::vector<tagWrkJigInterface> works = Works();
+    for (const std::wstring& name : SplitNames(record.workFiles)) {
+        if (LeavesFolder(name)) continue;
+        const std::string file = platform::NativePath(InFolder(name));
+        for (const tagWrkJigInterface& w : works)
+            if (platform::NativePath(GetKernelPath(4, w.id)) == file) return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool DeleteWorkRecord(int32_t index) {
     if (g_store == nullptr || index < 0 || index >= static_cast<int32_t>(g_store->records.size()))
         return false;
-    if (index == g_loaded) return false;
+    if (WorkRecordInUse(g_store->records[static_cast<size_t>(index)])) return false;
     for (const std::wstring& name : SplitNames(g_store->records[static_cast<size_t>(index)].workFiles))
         if (!LeavesFolder(name)) Remove(InFolder(name));
     g_store->records.erase(g_store->records.begin() + index);
-    if (g_loaded > index) --g_loaded;
+    if (g_loaded == index)
+        g_loaded = -1;
+    else if (g_loaded > index)
+        --g_loaded;
     SaveWorkRecordIndex();
     return true;
 }

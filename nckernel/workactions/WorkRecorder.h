@@ -10,12 +10,6 @@
 #include <string>
 #include <vector>
 
-struct QxWorkRecord {
-    std::wstring workFiles; // file names without folder, joined with ","
-    std::wstring mainProgramName;
-    int64_t programPos = -1;
-};
-
 inline constexpr int32_t kRecordToolChange = 1;
 inline constexpr int32_t kRecordSubprogramEnd = 2;
 inline constexpr int32_t kRecordProgramEnd = 4;

@@ -142,6 +142,7 @@ long CMainFrame::Dispatch(unsigned message, std::uintptr_t wparam, std::intptr_t
                 StartSimulation(RunBit::kContinuousRun);
             return 0;
         default:
+            OnWorkRecorderCommand(static_cast<unsigned>(wparam));
             return 0;
         }
     default:
@@ -211,6 +212,8 @@ void CMainFrame::AttachWindow(IFrameWindow* window, platform::INotificationSink*
     const platform::INotificationSink* old = FrameSink();
     m_pWindow = window;
     m_pSink = sink;
+    // A runner made before the window came is the one its batch pane shows.
+    if (m_pWindow && m_pBatch) m_pWindow->RefreshBatchPane(m_pBatch.get());
     if (GetCurrentMainWnd() == old) SetCurrentMainWnd(FrameSink());
     // What was posted before the window came (the start-up's first messages) goes to it in order.
     if (m_pSink) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 class CBatchProgressLog;
+class CQxBatch;
 class IProjectLoadHost;
 class IStockJobKernel;
 struct JobParamPack;
@@ -50,6 +51,26 @@ public:
     virtual bool OpenNcFiles(int /*channel*/, const std::vector<std::wstring>& /*paths*/, long& /*status*/) {
         return false;
     }
+    // A question (buttons ShellBox::kYesNo or kYesNoCancel) put to the user: the answer, or 0 when the
+    // window cannot ask and the frame answers as it does headless.
+    virtual int AskQuestion(std::uint32_t /*stringId*/, int /*buttons*/) { return 0; }
+    // The batch pane shows the runner's lines (none: no rows), is scrolled to a row, is shown.
+    virtual void RefreshBatchPane(const CQxBatch* /*runner*/) {}
+    virtual void EnsureBatchRowVisible(long /*row*/) {}
+    virtual void ShowBatchPane() {}
+    // The work-recorder pane: re-reads the records and gives their count (-1: there is no pane),
+    // its first selected row (-1: none), loads a record (flags bit 0: the files become the works'
+    // files; the number of records afterwards, -1 without a pane), is shown and focused.
+    virtual long RefreshWorkRecorderPane() { return -1; }
+    virtual long WorkRecorderSelectedRow() const { return -1; }
+    virtual long LoadWorkRecord(long /*index*/, int /*flags*/) { return -1; }
+    virtual void ShowWorkRecorderPane() {}
+    // The shell's folder dialog, starting in `start`: false when cancelled or there is none.
+    virtual bool BrowseForFolder(std::uint32_t /*titleId*/, const std::wstring& /*start*/, std::wstring& /*chosen*/) {
+        return false;
+    }
+    // The shell opens a folder for the user.
+    virtual void OpenFolderInShell(const std::wstring& /*folder*/) {}
 };
 
 class CMainFrame : public BatchKernelForward, public IJobFrame, public IJobWindow {
@@ -289,6 +310,11 @@ public:
     void ApplyMessageFilter();
     std::uint32_t MessageShowMode() const { return m_nMessageShowMode; }
     std::uint32_t MessageFilterButtons() const { return m_nMessageFilterButtons; }
+    // The recorder's commands (ShellMessage::kCmdRecorder...): true when `id` is one of them. Their
+    // update-UI: enabled, and checked (the on/off command while the recorder is on).
+    bool OnWorkRecorderCommand(unsigned id);
+    bool WorkRecorderCommandEnabled(unsigned id) const;
+    bool WorkRecorderCommandChecked(unsigned id) const;
     long WorkRecorderOn() const { return m_nWorkRecorderOn; }
     const std::wstring& WorkRecorderPath() const { return m_strWorkRecorderPath; }
     long WorkRecorderRecords() const { return m_nWorkRecorderRecords; }
@@ -345,8 +371,9 @@ public:
     void SetCountdown(long seconds, unsigned doneMessage) override;
     bool StartThickCheck(double thickness, const std::wstring& name, unsigned doneMessage) override;
     bool StartModelComp(unsigned doneMessage) override;
-    void RefreshBatchPane() override {}
-    void EnsureVisible(long) override {}
+    // The window's batch pane follows the runner; headless there is none.
+    void RefreshBatchPane() override;
+    void EnsureVisible(long index) override;
     long OpenMachineFile(const std::wstring& path) override;
     long LoadToolFileAndRefresh(int channel, const std::wstring& path, const std::wstring& extension,
                                 int show) override;
@@ -403,6 +430,10 @@ private:
     long OnManualIndexHead(std::intptr_t lparam);
     // Commands 33005, 33003, 33004: the pick attribute 0, 1 or 2 to the kernel.
     void OnPickAttribute(std::uint32_t attr);
+    // Recorder on/off: a folder is chosen when none is set; off again when it cannot be made.
+    void ToggleWorkRecorder();
+    // The record count after a recorder command: the pane's when there is one.
+    void UpdateWorkRecorderCount();
     // A line for the error stream; during a batch it also goes to the batch log.
     void ErrLine(const std::wstring& line);
 

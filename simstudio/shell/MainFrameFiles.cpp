@@ -71,6 +71,8 @@ CQxBatch* CMainFrame::EnsureBatchRunner() {
         m_pProgress =
             std::make_unique<CBatchProgressLog>([this](const std::wstring& line) { m_out.Err(line); });
         m_pBatch->SetProgress(m_pProgress.get());
+        // The pane shows the runner it was given from now on.
+        if (m_pWindow) m_pWindow->RefreshBatchPane(m_pBatch.get());
     }
     return m_pBatch.get();
 }
@@ -426,6 +428,7 @@ void CMainFrame::OnStartBatch() {
         Post(kClose, 0, 0);
         return;
     }
+    if (m_pWindow) m_pWindow->ShowBatchPane();
     // The batch's start project names only what the batch itself loads.
     m_kernel.guiInitPathName();
     m_cycle.OnBatchStart(m_strBatchPath, m_strBatchPath);

@@ -105,10 +105,3 @@ void CMainFrame::RestoreSafeMonitorFiles() {
     m_bReplayStarted = false;
 }
 
-void CMainFrame::ReadWorkRecorderSettings(int read) {
-    if (read) {
-        m_kernel.guiGetWorkRecorderSetting(m_nWorkRecorderOn, m_nWorkRecorderTriggers);
-        m_strWorkRecorderPath = m_kernel.guiGetWorkRecorderDataPath();
-    }
-    m_nWorkRecorderRecords = m_kernel.WorkRecorderRecordCount();
-}

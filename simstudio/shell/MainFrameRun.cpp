@@ -23,6 +23,8 @@ constexpr long kSliderSteps = 5;
 int CMainFrame::MessageBox(std::uint32_t stringId, int buttons) {
     m_out.Err(platform::WideFromUtf8(simstudiores::LoadString(stringId)));
     if (m_boxAnswer) return m_boxAnswer(stringId);
+    if (m_pWindow && buttons != ShellBox::kOk)
+        if (const int answer = m_pWindow->AskQuestion(stringId, buttons); answer != 0) return answer;
     return buttons == ShellBox::kOk ? ShellBox::kAnswerOk : ShellBox::kAnswerNo;
 }
 

@@ -17,7 +17,6 @@
 #include "nckernel/GuiSettings.h"
 #include "nckernel/GuiVmMotion.h"
 #include "nckernel/GuiWorkRecorder.h"
-#include "nckernel/workactions/WorkRecorder.h"
 #include "nckernel/GuiWork.h"
 #include "nckernel/GuiWorkSetup.h"
 #include "nckernel/NcDataManager.h"
@@ -319,6 +318,34 @@ long NcKernelShell::WorkRecorderRecordCount() {
 
 void NcKernelShell::guiWorkRecorderExecInit() {
     ::guiWorkRecorderExecInit();
+}
+
+void NcKernelShell::guiGetWorkRecorderRecords(std::vector<QxWorkRecord>& records) {
+    ::guiGetWorkRecorderRecords(records);
+}
+
+std::int32_t NcKernelShell::guiGetWorkRecorderCountMax() {
+    return ::guiGetWorkRecorderCountMax();
+}
+
+long NcKernelShell::guiWorkRecorderLoadWork(std::int32_t index, bool keepPaths) {
+    return ::guiWorkRecorderLoadWork(index, keepPaths);
+}
+
+void NcKernelShell::guiWorkRecorderDeleteRecord(std::int32_t index) {
+    ::guiWorkRecorderDeleteRecord(index);
+}
+
+void NcKernelShell::guiEnableWorkRecorder() {
+    ::guiEnableWorkRecorder();
+}
+
+void NcKernelShell::guiDisableWorkRecorder() {
+    ::guiDisableWorkRecorder();
+}
+
+void NcKernelShell::guiSetWorkRecorderDataPath(const std::wstring& path) {
+    ::guiSetWorkRecorderDataPath(path);
 }
 
 std::vector<std::wstring> NcKernelShell::guiSafeMon_RestoreNc() {

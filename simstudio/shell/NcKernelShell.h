@@ -72,6 +72,13 @@ public:
     std::wstring guiGetWorkRecorderDataPath() override;
     long WorkRecorderRecordCount() override;
     void guiWorkRecorderExecInit() override;
+    void guiGetWorkRecorderRecords(std::vector<QxWorkRecord>& records) override;
+    std::int32_t guiGetWorkRecorderCountMax() override;
+    long guiWorkRecorderLoadWork(std::int32_t index, bool keepPaths) override;
+    void guiWorkRecorderDeleteRecord(std::int32_t index) override;
+    void guiEnableWorkRecorder() override;
+    void guiDisableWorkRecorder() override;
+    void guiSetWorkRecorderDataPath(const std::wstring& path) override;
     std::vector<std::wstring> guiSafeMon_RestoreNc() override;
     void guiSafeMon_RestoreWrk() override;
     long guiFileOpenMch(const wchar_t* path) override;

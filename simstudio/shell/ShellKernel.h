@@ -3,6 +3,7 @@
 #pragma once
 
 #include "simstudio/analysis/UdefPointFile.h"
+#include "simstudio/shell/WorkRecorderKernel.h"
 #include "simstudio/uikit/QxMessageDlg.h"
 
 #include <atomic>
@@ -13,8 +14,8 @@
 struct tagMessage;
 
 // The settings calls in their pack form (the user-defined points of group 9) come with
-// IUdefPointKernel.
-class IShellKernel : public IKernelErrorQueue, public IUdefPointKernel {
+// IUdefPointKernel, the error queue and the work recorder's records with IWorkRecorderKernel.
+class IShellKernel : public IWorkRecorderKernel, public IUdefPointKernel {
 public:
     using IUdefPointKernel::guiGetSimSetting;
     using IUdefPointKernel::guiSetSimSetting;

@@ -42,10 +42,17 @@ constexpr unsigned kCmdReset = 32856;
 constexpr unsigned kCmdPickAttr1 = 33003;
 constexpr unsigned kCmdPickAttr2 = 33004;
 constexpr unsigned kCmdPickAttr0 = 33005;
+// The work recorder: on or off, its folder in the shell, load the selected record, delete it, delete
+// all records.
+constexpr unsigned kCmdRecorderOnOff = 33301;
+constexpr unsigned kCmdRecorderFolder = 33300;
+constexpr unsigned kCmdRecorderLoad = 33307;
+constexpr unsigned kCmdRecorderDelete = 33302;
+constexpr unsigned kCmdRecorderDeleteAll = 33303;
 } // namespace ShellMessage
 
 namespace ShellBox {
-constexpr int kOk = 0, kYesNoCancel = 3;                      // buttons
+constexpr int kOk = 0, kYesNoCancel = 3, kYesNo = 4;          // buttons (questions default to No)
 constexpr int kAnswerOk = 1, kAnswerCancel = 2, kAnswerYes = 6, kAnswerNo = 7; // answers
 } // namespace ShellBox
 

@@ -3,11 +3,12 @@
 #include "simstudio/batch/BatchPaneCells.h"
 #include "simstudio/uikit/wx/QxListCtrlEx.h"
 #include "simstudiores/StringTable.h"
+#include "simstudiores/ToolBarsMenus.h"
 
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/imaglist.h>
-#include <wx/sizer.h>
+#include <wx/toolbar.h>
 
 #include <algorithm>
 
@@ -50,9 +51,28 @@ std::unique_ptr<wxImageList> ImageListFromStrip(const wxBitmap& strip, int count
     return list;
 }
 
+// The pane's bar from its resource less its first two buttons, labelled with the commands' tips.
+wxToolBar* CreateBatchToolBar(wxWindow* parent) {
+    auto* bar = new wxToolBar(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                              wxTB_HORIZONTAL | wxTB_FLAT | wxTB_TEXT | wxTB_NOICONS | wxTB_HORZ_LAYOUT);
+    const auto buttons = simstudiores::LoadToolBar(CBatchWnd::kToolBarId);
+    for (std::size_t i = 2; i < buttons.size(); ++i) {
+        const std::uint16_t command = buttons[i];
+        if (command == 0) {
+            bar->AddSeparator();
+            continue;
+        }
+        const wxString tip = wxString::FromUTF8(simstudiores::CommandTip(command));
+        bar->AddTool(command, tip, wxNullBitmap, tip)->SetLongHelp(wxString::FromUTF8(simstudiores::CommandStatusText(command)));
+    }
+    bar->Realize();
+    return bar;
+}
+
 } // namespace
 
-CBatchWnd::CBatchWnd(wxWindow* parent, bool largeImages) : wxPanel(parent, kPaneId) {
+CBatchWnd::CBatchWnd(wxWindow* parent, bool largeImages) {
+    Create(Caption(), parent, wxSize(200, 200), kPaneId, wxTAB_TRAVERSAL | wxCLIP_CHILDREN, 0);
     // The toolkit takes window ids below 32767 only: the list gets one of its own, and the pane
     // knows its list by the window itself.
     m_wndList = new CQxListCtrlEx(this, wxID_ANY,
@@ -63,11 +83,10 @@ CBatchWnd::CBatchWnd(wxWindow* parent, bool largeImages) : wxPanel(parent, kPane
     m_wndList->SetImageList(m_imageList.get(), wxIMAGE_LIST_SMALL);
     Bind(wxEVT_LISTEX_GETCELLINFO, &CBatchWnd::OnGetCellInfo, this);
     Bind(wxEVT_SIZE, &CBatchWnd::OnSize, this);
-
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(m_wndList, 1, wxEXPAND);
-    SetSizer(sizer);
-    SetInitialSize(wxSize(200, 200));
+    m_wndToolBar = CreateBatchToolBar(this);
+    SetToolBar(m_wndToolBar);
+    SetClients(m_wndList);
+    AdjustLayout();
     RefreshList();
 }
 
@@ -126,7 +145,7 @@ void CBatchWnd::SetColumnWidths() {
 }
 
 void CBatchWnd::OnSize(wxSizeEvent&) {
-    Layout();
+    AdjustLayout();
     Refresh();
     Update();
     SetColumnWidths();

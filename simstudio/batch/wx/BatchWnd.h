@@ -3,7 +3,7 @@
 // that are built with the toolkit.
 #pragma once
 
-#include <wx/panel.h>
+#include "simstudio/uikit/wx/QxDockablePane.h"
 
 #include <memory>
 
@@ -12,14 +12,17 @@ class CQxListCtrlEx;
 class CQxListCellEvent;
 class wxImageList;
 class wxSizeEvent;
+class wxToolBar;
 
-class CBatchWnd : public wxPanel {
+class CBatchWnd : public CQxDockablePane {
 public:
     static constexpr int kPaneId = 199;
     static constexpr int kCaptionString = 20493;
     static constexpr int kStateImages = 10;
+    static constexpr int kToolBarId = 202;
 
-    // Creates the pane with its list in `parent`; `largeImages` picks the large state images.
+    // Creates the pane with its tool bar and list in `parent`; `largeImages` picks the large state
+    // images. The bar's commands go on to the parent.
     CBatchWnd(wxWindow* parent, bool largeImages = false);
     ~CBatchWnd() override;
 
@@ -35,12 +38,14 @@ public:
     static wxString Caption();
 
     CQxListCtrlEx* GetList() const { return m_wndList; }
+    wxToolBar* GetToolBar() const { return m_wndToolBar; }
 
 private:
     void OnGetCellInfo(CQxListCellEvent& event);
     void OnSize(wxSizeEvent& event);
 
     CQxListCtrlEx* m_wndList = nullptr;
+    wxToolBar* m_wndToolBar = nullptr;
     std::unique_ptr<wxImageList> m_imageList;
     const CQxBatch* m_pBatch = nullptr;
 };

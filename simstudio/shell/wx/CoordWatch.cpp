@@ -4,6 +4,9 @@
 #include "simstudio/shell/wx/PaneCheckList.h"
 #include "simstudio/shell/wx/PaneToolBar.h"
 
+#include "simstudiores/ToolBarsMenus.h"
+
+#include <wx/menu.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
@@ -44,6 +47,7 @@ bool CCoordWatch::Create(wxWindow* parent, const wxString& caption, const std::w
     m_pList->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent&) { CCoordWatchModel::SyncToKernel(); });
     m_pList->Bind(wxEVT_LEFT_DCLICK, &CCoordWatch::OnListDoubleClick, this);
     m_pList->Bind(wxEVT_KEY_DOWN, &CCoordWatch::OnListKey, this);
+    m_pList->Bind(wxEVT_LIST_ITEM_RIGHT_CLICK, &CCoordWatch::OnListRightClick, this);
     m_pToolBar->Bind(wxEVT_TOOL, &CCoordWatch::OnTool, this);
     m_pToolBar->Bind(wxEVT_UPDATE_UI, &CCoordWatch::OnUpdateTool, this);
     AdjustLayout();
@@ -200,4 +204,48 @@ void CCoordWatch::OnTool(wxCommandEvent& event) {
 void CCoordWatch::OnUpdateTool(wxUpdateUIEvent& event) {
     event.Enable(CCoordWatchModel::IsEnabled(event.GetId(), !SelectedRows().empty()));
     if (event.GetId() == CoordWatchCmd::kShowAll) event.Check(IsChecked(event.GetId()));
+}
+
+std::unique_ptr<wxMenu> CCoordWatch::CreateContextMenu() const {
+    auto menu = std::make_unique<wxMenu>();
+    const bool rowSelected = !SelectedRows().empty();
+    // The items of the first popup, its nested levels left out.
+    bool inFirst = false;
+    for (const simstudiores::MenuEntry& entry : simstudiores::LoadMenu(kContextMenu)) {
+        if (entry.depth == 0) {
+            if (inFirst) break;
+            inFirst = entry.IsPopup();
+            continue;
+        }
+        if (!inFirst || entry.depth != 1 || entry.IsPopup()) continue;
+        if (entry.IsSeparator()) {
+            menu->AppendSeparator();
+            continue;
+        }
+        const int command = entry.command;
+        const int item = command - kMenuItemShift;
+        const wxString label = wxString::FromUTF8(simstudiores::CommandTip(command));
+        const wxString help = wxString::FromUTF8(simstudiores::CommandStatusText(command));
+        const bool check = command == CoordWatchCmd::kShowAll;
+        menu->Append(item, label, help, check ? wxITEM_CHECK : wxITEM_NORMAL);
+        menu->Enable(item, CCoordWatchModel::IsEnabled(command, rowSelected));
+        if (check) menu->Check(item, IsChecked(command));
+    }
+    return menu;
+}
+
+bool CCoordWatch::OnRightClick(long row) {
+    if (!m_pList || row < 0 || row >= m_pList->GetItemCount()) return false;
+    const std::unique_ptr<wxMenu> menu = CreateContextMenu();
+    const int item = GetPopupMenuSelectionFromUser(*menu, ScreenToClient(wxGetMousePosition()));
+    if (item != wxID_NONE) RunMenuItem(item);
+    return true;
+}
+
+void CCoordWatch::RunMenuItem(int itemId) {
+    RunCommand(itemId + kMenuItemShift);
+}
+
+void CCoordWatch::OnListRightClick(wxListEvent& event) {
+    OnRightClick(event.GetIndex());
 }

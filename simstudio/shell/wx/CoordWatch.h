@@ -6,6 +6,7 @@
 #include "simstudio/shell/wx/CoordWatchModel.h"
 #include "simstudio/uikit/wx/QxDockablePane.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@ class CQxListCellEvent;
 class wxCommandEvent;
 class wxKeyEvent;
 class wxListEvent;
+class wxMenu;
 class wxMouseEvent;
 class wxTextCtrl;
 class wxToolBar;
@@ -49,11 +51,22 @@ public:
     // The Delete key in the list.
     void DeleteKey();
 
+    // The context menu: the first sub-menu of menu 606, its items enabled and checked as the tool
+    // bar's are. Menu items take ids below the toolkit's limit: each is its command less the shift.
+    static constexpr int kContextMenu = 606;
+    static constexpr int kMenuItemShift = 20000;
+    std::unique_ptr<wxMenu> CreateContextMenu() const;
+    // A right click on a list row opens the menu; on no row nothing happens. False when no menu opened.
+    bool OnRightClick(long row);
+    // The command of a chosen menu item runs as its tool would.
+    void RunMenuItem(int itemId);
+
 private:
     void OnCellInfo(CQxListCellEvent& event);
     void OnItemChecked(wxListEvent& event);
     void OnListDoubleClick(wxMouseEvent& event);
     void OnListKey(wxKeyEvent& event);
+    void OnListRightClick(wxListEvent& event);
     void OnTool(wxCommandEvent& event);
     void OnUpdateTool(wxUpdateUIEvent& event);
     void ShowCount();

@@ -308,9 +308,12 @@ void CMainFrameWnd::ShowLockKeys() {
 
 void CMainFrameWnd::OnFrameMessage(wxThreadEvent& event) {
     const auto message = event.GetPayload<FrameMessage>();
-    if (!m_frame.IsClosed() && !OnPaneMessage(message.message, message.wparam, message.lparam))
-        m_frame.Dispatch(message.message, message.wparam, message.lparam);
+    DeliverMessage(message.message, message.wparam, message.lparam);
     AfterFrameWork();
+}
+
+void CMainFrameWnd::DeliverMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) {
+    if (!m_frame.IsClosed() && !OnPaneMessage(message, wparam, lparam)) m_frame.Dispatch(message, wparam, lparam);
 }
 
 void CMainFrameWnd::StartTimer(unsigned id, unsigned intervalMs) {

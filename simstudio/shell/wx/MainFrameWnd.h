@@ -20,10 +20,12 @@
 #include <memory>
 #include <vector>
 
+class CBatchWnd;
 class CChildFrame;
 class CCoordWatch;
 class CPickKernel;
 class CPickWnd;
+class CWorkRecorderWnd;
 class CFileView;
 class CMessageWnd;
 class FramePaneHost;
@@ -95,6 +97,8 @@ public:
     CMessageWnd* MessagePane() const { return m_pMessage; }
     CFileView* FileViewPane() const { return m_pFileView; }
     CCoordWatch* CoordWatchPane() const { return m_pCoordWatch; }
+    CBatchWnd* BatchPane() const { return m_pBatchPane; }
+    CWorkRecorderWnd* WorkRecorderPane() const { return m_pWorkRecorder; }
     // The pick information pane (33014): hidden until its command shows it; it follows every pick.
     static constexpr int kPickPaneId = 33014;
     // The pane group buttons (the last pane command of each group again) and the macro group's panes.
@@ -198,6 +202,8 @@ public:
     static int CommandOfMenuItem(int itemId);
     // A menu or tool-bar command: the window's own, else the frame's handlers.
     void OnCommand(int id);
+    // A message handled at once, as a queued one would be: the panes' messages first, then the frame's.
+    void DeliverMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lparam);
 
     // ---- IViewHost ----
     std::uint32_t RunningJobWord() const override { return m_frame.RunFlags(); }
@@ -232,6 +238,16 @@ public:
     void RefreshMacroPanes() override;
     void RefreshPickPane() override;
     bool OpenNcFiles(int channel, const std::vector<std::wstring>& paths, long& status) override;
+    int AskQuestion(std::uint32_t stringId, int buttons) override;
+    void RefreshBatchPane(const CQxBatch* runner) override;
+    void EnsureBatchRowVisible(long row) override;
+    void ShowBatchPane() override;
+    long RefreshWorkRecorderPane() override;
+    long WorkRecorderSelectedRow() const override;
+    long LoadWorkRecord(long index, int flags) override;
+    void ShowWorkRecorderPane() override;
+    bool BrowseForFolder(std::uint32_t titleId, const std::wstring& start, std::wstring& chosen) override;
+    void OpenFolderInShell(const std::wstring& folder) override;
     bool TimerRunning(unsigned id) const;
     // The toolkit timer behind a frame timer; null before the frame first set it.
     wxTimer* Timer(unsigned id) const;
@@ -245,6 +261,8 @@ private:
     bool CreateDockingWindows();
     // Docking on every side for each pane, then the panes' places in their docking order.
     void DockPanes();
+    // Shows a docked pane and gives it the focus.
+    void ShowPane(wxWindow* pane);
     // Commands and messages the panes take before the frame; true when one did.
     bool OnPaneCommand(int id);
     bool OnPaneMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lparam);
@@ -283,6 +301,8 @@ private:
     CMessageWnd* m_pMessage = nullptr;
     CFileView* m_pFileView = nullptr;
     CCoordWatch* m_pCoordWatch = nullptr;
+    CBatchWnd* m_pBatchPane = nullptr;
+    CWorkRecorderWnd* m_pWorkRecorder = nullptr;
     std::unique_ptr<CPickKernel> m_pPickKernel; // outlives the pane, which reads through it
     CPickWnd* m_pPick = nullptr;
     int m_nPaneGroupLast = 193, m_nMacroPaneGroupLast = 32855;

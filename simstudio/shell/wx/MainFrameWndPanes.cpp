@@ -2,12 +2,14 @@
 // the services they ask of the main window.
 #include "simstudio/shell/wx/MainFrameWndPanes.h"
 
+#include "simstudio/batch/wx/BatchWnd.h"
 #include "simstudio/nceditor/wx/NcStatWndWx.h"
 #include "simstudio/nceditor/MdbgFile.h"
 #include "simstudio/shell/ShellKernel.h"
 #include "simstudio/shell/wx/PickKernel.h"
 #include "simstudio/shell/wx/PickWnd.h"
 
+#include <wx/dirdlg.h>
 #include <wx/wupdlock.h>
 
 #include <algorithm>
@@ -26,6 +28,9 @@ bool CMainFrameWnd::CreateDockingWindows() {
     SetNcEditorFrame(m_pPaneHost.get());
     m_pNcPgno = new CNcPgnoWnd;
     if (!m_pNcPgno->Create(PaneText(198), this)) return false;
+    m_pBatchPane = new CBatchWnd(this);
+    m_pWorkRecorder = new CWorkRecorderWnd(m_frame.Kernel(), *m_pPaneHost);
+    if (!m_pWorkRecorder->Create(this, PaneText(787))) return false;
     // The NC panes: channel 0's at once, the others on first use.
     m_pNcStatManager = std::make_unique<CNcStatManager>(this, &m_manager);
     if (!m_pNcStatManager->CreatePane(CNcStatManager::kFirstPaneId)) return false;
@@ -36,6 +41,23 @@ bool CMainFrameWnd::CreateDockingWindows() {
     m_pPickKernel = std::make_unique<CPickKernel>([] { return 3; });
     m_pPick = new CPickWnd(*m_pPickKernel);
     if (!m_pPick->Create(this, PaneText(20268))) return false;
+    // The recorder's commands on the window's bars follow the frame's rules, as the pane's bar does.
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) {
+        const unsigned id = static_cast<unsigned>(event.GetId());
+        switch (id) {
+        case ShellMessage::kCmdRecorderOnOff:
+            event.Check(m_frame.WorkRecorderCommandChecked(id));
+            [[fallthrough]];
+        case ShellMessage::kCmdRecorderFolder:
+        case ShellMessage::kCmdRecorderLoad:
+        case ShellMessage::kCmdRecorderDelete:
+        case ShellMessage::kCmdRecorderDeleteAll:
+            event.Enable(m_frame.WorkRecorderCommandEnabled(id));
+            return;
+        default:
+            event.Skip();
+        }
+    });
     return CreateMacroPanes();
 }
 
@@ -119,7 +141,11 @@ void CMainFrameWnd::DockPanes() {
     m_pNcStatManager->DockPanes(m_manager);
     m_manager.AddPane(m_pCoordWatch,
                       pane(CCoordWatch::kPaneId, 339).Left().Row(0).Position(1).BestSize(260, 200).Show(false));
-    m_manager.AddPane(m_pPick, pane(kPickPaneId, 20268).Right().Row(0).Position(0).BestSize(260, 200).Show(false));
+    // The right side: the batch pane, then the work recorder and the pick pane, hidden until shown.
+    m_manager.AddPane(m_pBatchPane, pane(CBatchWnd::kPaneId, CBatchWnd::kCaptionString).Right().Row(0).Position(0)
+                                        .Show(true));
+    m_manager.AddPane(m_pWorkRecorder, pane(CWorkRecorderWnd::kPaneId, 787).Right().Row(0).Position(1).Show(false));
+    m_manager.AddPane(m_pPick, pane(kPickPaneId, 20268).Right().Row(0).Position(2).BestSize(260, 200).Show(false));
     // The macro debugger's lists follow its call-stack pane (position 0) in a bottom row of their own.
     struct MacroPlace {
         CMdbgBasePane* pane;
@@ -252,7 +278,8 @@ void CMainFrameWnd::DestroyPanes() {
     m_pNcStatManager.reset();
     for (int kind = 0; kind < kMacroPaneCount; ++kind)
         m_frame.SetMacroPane(kind, nullptr);
-    for (wxWindow* pane : std::initializer_list<wxWindow*>{m_pMessage, m_pFileView, m_pNcPgno, m_pCoordWatch, m_pMdbgLocal,
+    for (wxWindow* pane : std::initializer_list<wxWindow*>{m_pMessage, m_pFileView, m_pNcPgno, m_pBatchPane,
+                                                          m_pWorkRecorder, m_pCoordWatch, m_pMdbgLocal,
                                                           m_mdbgVars[0], m_mdbgVars[1], m_mdbgWatches[0],
                                                           m_mdbgWatches[1]}) {
         if (pane == nullptr) continue;
@@ -262,8 +289,75 @@ void CMainFrameWnd::DestroyPanes() {
     m_pMessage = nullptr;
     m_pFileView = nullptr;
     m_pNcPgno = nullptr;
+    m_pBatchPane = nullptr;
+    m_pWorkRecorder = nullptr;
     m_pCoordWatch = nullptr;
     m_pMdbgLocal = nullptr;
     m_mdbgVars = {};
     m_mdbgWatches = {};
+}
+
+// ---------------------------------------------------------------- the batch and work-recorder panes
+
+void CMainFrameWnd::ShowPane(wxWindow* pane) {
+    if (pane == nullptr) return;
+    wxAuiPaneInfo& info = m_manager.GetPane(pane);
+    if (!info.IsOk()) return;
+    info.Show(true);
+    m_manager.Update();
+    if (info.IsShown()) pane->SetFocus();
+}
+
+void CMainFrameWnd::RefreshBatchPane(const CQxBatch* runner) {
+    if (m_pBatchPane) m_pBatchPane->SetBatch(runner);
+}
+
+void CMainFrameWnd::EnsureBatchRowVisible(long row) {
+    if (m_pBatchPane) m_pBatchPane->EnsureVisible(row);
+}
+
+void CMainFrameWnd::ShowBatchPane() {
+    ShowPane(m_pBatchPane);
+}
+
+long CMainFrameWnd::RefreshWorkRecorderPane() {
+    return m_pWorkRecorder ? m_pWorkRecorder->Refresh() : -1;
+}
+
+long CMainFrameWnd::WorkRecorderSelectedRow() const {
+    return m_pWorkRecorder ? m_pWorkRecorder->SelectedRow() : -1;
+}
+
+long CMainFrameWnd::LoadWorkRecord(long index, int flags) {
+    return m_pWorkRecorder ? m_pWorkRecorder->LoadRecord(index, flags) : -1;
+}
+
+void CMainFrameWnd::ShowWorkRecorderPane() {
+    ShowPane(m_pWorkRecorder);
+}
+
+bool CMainFrameWnd::BrowseForFolder(std::uint32_t titleId, const std::wstring& start, std::wstring& chosen) {
+    std::wstring folder = start;
+    std::replace(folder.begin(), folder.end(), L'\\', L'/');
+    wxDirDialog dialog(this, PaneText(titleId), wxString(folder), wxDD_DEFAULT_STYLE);
+    if (dialog.ShowModal() != wxID_OK) return false;
+    chosen = dialog.GetPath().ToStdWstring();
+    return !chosen.empty();
+}
+
+void CMainFrameWnd::OpenFolderInShell(const std::wstring& folder) {
+    std::wstring path = folder;
+    std::replace(path.begin(), path.end(), L'\\', L'/');
+    wxLaunchDefaultApplication(wxString(path));
+}
+
+int CMainFrameWnd::AskQuestion(std::uint32_t stringId, int buttons) {
+    long style = wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION;
+    if (buttons == ShellBox::kYesNoCancel) style |= wxCANCEL;
+    wxMessageDialog dialog(this, PaneText(stringId), "simstudio", style);
+    switch (dialog.ShowModal()) {
+    case wxID_YES: return ShellBox::kAnswerYes;
+    case wxID_NO: return ShellBox::kAnswerNo;
+    default: return ShellBox::kAnswerCancel;
+    }
 }

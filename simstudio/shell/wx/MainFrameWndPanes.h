@@ -13,9 +13,11 @@
 #include "simstudio/shell/wx/FileView.h"
 #include "simstudio/shell/wx/MainFrameWnd.h"
 #include "simstudio/shell/wx/MessageWnd.h"
+#include "simstudio/shell/wx/WorkRecorderWnd.h"
 #include "simstudiores/StringTable.h"
 
 #include <wx/msgdlg.h>
+#include <wx/wupdlock.h>
 #include <wx/utils.h>
 
 inline wxString PaneText(std::uint32_t id) {
@@ -23,7 +25,11 @@ inline wxString PaneText(std::uint32_t id) {
 }
 
 // What the panes ask of the main window, answered from the window and its frame.
-class FramePaneHost final : public IMessagePaneHost, public IFileViewHost, public ICoordWatchHost, public INcEditorFrame {
+class FramePaneHost final : public IMessagePaneHost,
+                            public IFileViewHost,
+                            public ICoordWatchHost,
+                            public INcEditorFrame,
+                            public IWorkRecorderPaneHost {
 public:
     explicit FramePaneHost(CMainFrameWnd& window) : m_window(window), m_frame(window.Frame()) {}
 
@@ -71,7 +77,30 @@ public:
     void ShowMessageDialog() override { m_frame.ShowMessageDialog(); }
     void SetCurrentChannel(long channel, long file) override { m_window.SetCurrentNcChannel(channel, file); }
 
+    // ---- the work-recorder pane ----
+    void SendToMainWindow(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override {
+        m_window.DeliverMessage(message, wParam, lParam);
+    }
+    void RefreshWorkFileEntry(long item) override {
+        CFileView* view = m_window.FileViewPane();
+        if (view == nullptr) return;
+        {
+            wxWindowUpdateLocker freeze(view);
+            view->AddFileItem(kStockEntry, kWorkFileKind, item);
+            view->UpdateItemCount();
+        }
+        view->Refresh(true);
+    }
+    bool RecorderCommandEnabled(int id) const override {
+        return m_frame.WorkRecorderCommandEnabled(static_cast<unsigned>(id));
+    }
+    bool RecorderCommandChecked(int id) const override {
+        return m_frame.WorkRecorderCommandChecked(static_cast<unsigned>(id));
+    }
+
 private:
+    // The loaded-files pane's entry of a stock item, and the file kind of work files.
+    static constexpr long kStockEntry = 6, kWorkFileKind = 4;
     CMainFrameWnd& m_window;
     CMainFrame& m_frame;
 };

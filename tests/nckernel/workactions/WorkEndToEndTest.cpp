@@ -1149,7 +1149,7 @@ TEST_F(WorkEndToEndTest, RecorderNamesStayInItsFolderAndAFailedSnapshotLeavesNot
 }
 
 // The recorder's exports: nothing without a data folder; triggers, subprograms and the settings copy;
-// the loaded record points into the program at its block; deleting all keeps the loaded record.
+// the loaded record points into the program at its block; a record whose files the works use stays.
 TEST_F(WorkEndToEndTest, RecorderExportsNeedAFolderAndKeepTheLoadedRecord) {
     Configure(1, false);
     CreateWorkJigList(0);
@@ -1202,10 +1202,21 @@ TEST_F(WorkEndToEndTest, RecorderExportsNeedAFolderAndKeepTheLoadedRecord) {
     ASSERT_NE(at, nullptr);
     EXPECT_EQ(offset, 0);
     EXPECT_EQ(std::wstring(at, 6), L"T1 M06");
-    guiWorkRecorderDeleteRecord(-1);
+    // Loaded back onto the work's own file, the record's files are not in use: deleting it forgets
+    // the loaded record.
+    guiWorkRecorderDeleteRecord(1);
     guiGetWorkRecorderRecords(records);
-    ASSERT_EQ(records.size(), 1u); // the loaded one stays
-    EXPECT_EQ(records[0].workFiles, L"02_NewFile.wrk");
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].workFiles, L"01_NewFile.wrk");
+    EXPECT_EQ(guiGetWorkRecorderLoadedObj(&offset), nullptr);
+    // Loaded keeping its files, the work's stock file is the record's: deleting all keeps it.
+    ASSERT_EQ(guiWorkRecorderLoadWork(0, true), 1);
+    guiWorkRecorderDeleteRecord(-1);
+    guiWorkRecorderDeleteRecord(0);
+    guiGetWorkRecorderRecords(records);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].workFiles, L"01_NewFile.wrk");
+    EXPECT_TRUE(std::filesystem::exists(folder / "01_NewFile.wrk"));
     EXPECT_NE(guiGetWorkRecorderLoadedObj(&offset), nullptr);
     guiDisableWorkRecorder();
     EXPECT_EQ(GetWorkRecorderSettings().on, 0);

@@ -8,6 +8,7 @@
 #include "simstudio/support/ToolkitSession.h"
 
 #include <wx/frame.h>
+#include <wx/toolbar.h>
 
 namespace {
 
@@ -119,6 +120,27 @@ TEST_F(BatchWnd, EnsureVisibleScrollsToTheRow) {
     Settle();
     EXPECT_GE(List().GetTopItem() + List().GetCountPerPage(), 199);
     EXPECT_EQ(List().GetItemText(199, 1), "200");
+}
+
+// The pane's bar is its resource less the first two entries; a click goes on to the pane's parent.
+TEST_F(BatchWnd, ToolBarDropsItsFirstTwoButtonsAndPassesItsCommandsOn) {
+    wxToolBar* bar = pane->GetToolBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->FindById(33225), nullptr);
+    std::vector<int> ids;
+    for (std::size_t i = 0; i < bar->GetToolsCount(); ++i)
+        if (const wxToolBarToolBase* tool = bar->GetToolByPos(static_cast<int>(i)); !tool->IsSeparator())
+            ids.push_back(tool->GetId());
+    EXPECT_EQ(ids, (std::vector<int>{32832, 32833, 32856}));
+    EXPECT_FALSE(bar->FindById(32832)->GetLabel().empty());
+    // Below the bar, the list fills the pane.
+    EXPECT_GE(List().GetPosition().y, bar->GetSize().GetHeight());
+    int heard = 0;
+    frame->Bind(wxEVT_TOOL, [&](wxCommandEvent& event) { heard = event.GetId(); });
+    wxCommandEvent click(wxEVT_TOOL, 32833);
+    click.SetEventObject(bar);
+    bar->GetEventHandler()->ProcessEvent(click);
+    EXPECT_EQ(heard, 32833);
 }
 
 TEST(ListExTip, LongTextsKeepTheirFirst76Characters) {

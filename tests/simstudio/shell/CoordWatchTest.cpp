@@ -11,6 +11,7 @@
 #include "simstudio/uikit/wx/QxListCtrlEx.h"
 
 #include <wx/frame.h>
+#include <wx/menu.h>
 #include <wx/textctrl.h>
 
 #include <unistd.h>
@@ -261,6 +262,58 @@ TEST_F(CoordWatchWndTest, CreationLoadsThePointFileIntoTheKernel) {
     EXPECT_EQ(pane->List()->GetCellInfo(0, 3)->strText, L"9.000");
     EXPECT_EQ(KernelGroup9().Name(0), L"kept");
     std::filesystem::remove_all(dir);
+}
+
+// The right-click menu offers the pane's commands under the tool bar's rules, and a chosen item runs
+// its command; a click on no row opens nothing.
+TEST_F(CoordWatchWndTest, ContextMenuOffersThePaneCommandsAndRunsTheChosenOne) {
+    auto* pane = new CCoordWatch(kernel, host);
+    ASSERT_TRUE(pane->Create(frame, "Points", std::wstring()));
+    frame->Show();
+    ToolkitSession::Settle();
+    EXPECT_FALSE(pane->OnRightClick(-1));
+    EXPECT_FALSE(pane->OnRightClick(0)) << "no row exists yet";
+
+    const auto item = [](int command) { return command - CCoordWatch::kMenuItemShift; };
+    std::unique_ptr<wxMenu> menu = pane->CreateContextMenu();
+    for (int command : {CoordWatchCmd::kAdd, CoordWatchCmd::kDelete, CoordWatchCmd::kShowAll, CoordWatchCmd::kClear,
+                        CoordWatchCmd::kWorkPosition, CoordWatchCmd::kWorkCoordinate}) {
+        ASSERT_NE(menu->FindItem(item(command)), nullptr) << command;
+        EXPECT_LT(item(command), 0x7FFF) << command;
+        EXPECT_FALSE(menu->GetLabel(item(command)).empty()) << command;
+    }
+    struct Case {
+        const char* what;
+        std::uint32_t running;
+        bool selected;
+        bool add, remove, showAll;
+    };
+    const Case cases[] = {
+        {"idle, nothing selected", 0, false, true, false, true},
+        {"idle, a row selected", 0, true, true, true, true},
+        {"a run going on", 0x20000, true, false, false, false},
+    };
+    pane->RunMenuItem(item(CoordWatchCmd::kAdd));
+    ASSERT_EQ(KernelGroup9().Count(), 1) << "the menu's add ran the command";
+    ASSERT_EQ(pane->List()->GetItemCount(), 1);
+    for (const Case& c : cases) {
+        host.running = c.running;
+        pane->List()->SetItemState(0, c.selected ? wxLIST_STATE_SELECTED : 0, wxLIST_STATE_SELECTED);
+        menu = pane->CreateContextMenu();
+        EXPECT_EQ(menu->IsEnabled(item(CoordWatchCmd::kAdd)), c.add) << c.what;
+        EXPECT_EQ(menu->IsEnabled(item(CoordWatchCmd::kDelete)), c.remove) << c.what;
+        EXPECT_EQ(menu->IsEnabled(item(CoordWatchCmd::kShowAll)), c.showAll) << c.what;
+        EXPECT_TRUE(menu->IsEnabled(item(CoordWatchCmd::kClear))) << c.what;
+        EXPECT_TRUE(menu->IsChecked(item(CoordWatchCmd::kShowAll))) << c.what;
+    }
+    host.running = 0;
+    pane->RunMenuItem(item(CoordWatchCmd::kShowAll));
+    EXPECT_EQ(KernelGroup9().ShowAll(), 0);
+    EXPECT_FALSE(pane->CreateContextMenu()->IsChecked(item(CoordWatchCmd::kShowAll)));
+    pane->List()->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    pane->RunMenuItem(item(CoordWatchCmd::kDelete));
+    EXPECT_EQ(KernelGroup9().Count(), 0);
+    EXPECT_EQ(pane->List()->GetItemCount(), 0);
 }
 
 } // namespace

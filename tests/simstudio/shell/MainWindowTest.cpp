@@ -27,7 +27,10 @@
 #include "simstudio/shell/wx/PickWnd.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "simstudio/shell/ShellMessages.h"
+#include "simstudio/batch/QxBatch.h"
+#include "simstudio/batch/wx/BatchWnd.h"
 #include "simstudio/shell/wx/CoordWatch.h"
+#include "simstudio/shell/wx/WorkRecorderWnd.h"
 #include "simstudio/shell/wx/FileView.h"
 #include "simstudio/shell/wx/MessageWnd.h"
 #include "simstudio/uikit/wx/QxCutColorControls.h"
@@ -48,11 +51,13 @@
 #include <wx/glcanvas.h>
 #include <wx/listbox.h>
 #include <wx/timer.h>
+#include <wx/toolbar.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <unistd.h>
 #include <fstream>
 #include <thread>
 #include <vector>
@@ -574,7 +579,9 @@ TEST_F(MainWindowTest, InformationPanesAreDockedInOrderAndNamedByTheirIds) {
     };
     const Expected panes[] = {{window->MessagePane(), 149, 157, true},
                               {window->FileViewPane(), 133, 155, true},
-                              {window->CoordWatchPane(), 32974, 339, false}};
+                              {window->CoordWatchPane(), 32974, 339, false},
+                              {window->BatchPane(), 199, 20493, true},
+                              {window->WorkRecorderPane(), 204, 787, false}};
     for (const Expected& e : panes) {
         ASSERT_NE(e.pane, nullptr) << e.id;
         const wxAuiPaneInfo& info = dock.GetPane(CMainFrameWnd::PaneName(e.id));
@@ -591,6 +598,8 @@ TEST_F(MainWindowTest, InformationPanesAreDockedInOrderAndNamedByTheirIds) {
     EXPECT_EQ(dock.GetPane("133").dock_row, dock.GetPane("149").dock_row);
     EXPECT_EQ(dock.GetPane("32974").dock_direction, wxAUI_DOCK_LEFT);
     EXPECT_EQ(dock.GetPane("32974").best_size, wxSize(260, 200));
+    for (const char* right : {"199", "204"})
+        EXPECT_EQ(dock.GetPane(right).dock_direction, wxAUI_DOCK_RIGHT) << right;
     const std::vector<wxString> order = window->DockedPaneNames();
     const auto at = [&order](const char* name) { return std::find(order.begin(), order.end(), name) - order.begin(); };
     EXPECT_LT(at("133"), at("149"));
@@ -855,6 +864,110 @@ TEST_F(MainWindowTest, CutColourControlsReadTheKernelsCutColours) {
     pack->crColor[5] = before;
     guiSetCutColor(pack.get());
     SetQxCutColorSource(nullptr);
+}
+
+// The batch pane shows the frame's runner: its lines once read, and the row of each step.
+TEST_F(MainWindowTest, BatchPaneShowsTheFramesRunnerAndScrollsToTheStep) {
+    Open();
+    CBatchWnd* pane = window->BatchPane();
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->GetList()->GetItemCount(), 0);
+    const std::filesystem::path file =
+        std::filesystem::path(testing::TempDir()) / ("mainwnd-batch-" + std::to_string(::getpid()) + ".xbat");
+    {
+        std::ofstream text(file);
+        for (int i = 0; i < 120; ++i)
+            text << "LBOX 100 100 50\n";
+    }
+    CQxBatch* runner = frame.EnsureBatchRunner();
+    ASSERT_NE(runner, nullptr);
+    runner->SetBatchFile(file.wstring(), file.wstring());
+    ASSERT_EQ(runner->ReadFile(), 1);
+    // Until the frame refreshes the pane it keeps the rows it had.
+    EXPECT_EQ(pane->GetList()->GetItemCount(), 0);
+    frame.RefreshBatchPane();
+    ToolkitSession::Settle();
+    ASSERT_EQ(pane->GetList()->GetItemCount(), 120);
+    EXPECT_EQ(pane->GetList()->GetItemText(119, 1), "120");
+    ASSERT_LT(pane->GetList()->GetCountPerPage(), 119);
+    frame.EnsureVisible(119);
+    ToolkitSession::Settle();
+    EXPECT_GE(pane->GetList()->GetTopItem() + pane->GetList()->GetCountPerPage(), 119);
+    std::filesystem::remove(file);
+}
+
+// The recorder pane's tool bar reaches the frame's commands, and the frame's refreshes reach the pane.
+TEST_F(MainWindowTest, WorkRecorderPaneAndTheFramesRecorderCommands) {
+    kernel.recorderList = {QxWorkRecord{L"01_main_T1", L"main", 5}, QxWorkRecord{L"02_main_T2", L"main", 9}};
+    kernel.recorderMax = 40;
+    Open();
+    CWorkRecorderWnd* pane = window->WorkRecorderPane();
+    ASSERT_NE(pane, nullptr);
+    wxAuiPaneInfo& info = window->DockManager().GetPane("204");
+    EXPECT_FALSE(info.IsShown());
+    EXPECT_EQ(pane->List()->GetItemCount(), 2);
+
+    // A stored state: the frame re-reads the recorder and the pane its records.
+    kernel.recorderList.push_back(QxWorkRecord{L"03_main_T3", L"main", 12});
+    frame.Dispatch(ShellMessage::kWorkRecorderStored, 0, 0);
+    EXPECT_EQ(pane->List()->GetItemCount(), 3);
+    EXPECT_EQ(frame.WorkRecorderRecords(), 3);
+    wxListItem column;
+    column.SetMask(wxLIST_MASK_TEXT);
+    pane->List()->GetColumn(0, column);
+    EXPECT_EQ(column.GetText(), "Work (3/40)");
+
+    // Delete through the pane's tool bar: the frame asks, then deletes the selected record.
+    pane->List()->SetItemState(2, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    frame.SetBoxAnswer([](std::uint32_t) { return ShellBox::kAnswerYes; });
+    wxToolBar* bar = pane->ToolBar();
+    wxCommandEvent click(wxEVT_TOOL, ShellMessage::kCmdRecorderDelete);
+    click.SetEventObject(bar);
+    bar->GetEventHandler()->ProcessEvent(click);
+    EXPECT_EQ(std::count(kernel.calls.begin(), kernel.calls.end(), "recorder delete 2"), 1);
+    EXPECT_EQ(pane->List()->GetItemCount(), 2);
+    EXPECT_EQ(frame.WorkRecorderRecords(), 2);
+
+    // Load the selected record: its works' entries in the loaded-files pane, then the list again.
+    pane->List()->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    kernel.recorderLoadResult = 1;
+    wxCommandEvent load(wxEVT_TOOL, ShellMessage::kCmdRecorderLoad);
+    load.SetEventObject(bar);
+    bar->GetEventHandler()->ProcessEvent(load);
+    EXPECT_EQ(std::count(kernel.calls.begin(), kernel.calls.end(), "recorder load 1 keep"), 1);
+
+    // Switching on with a folder set shows the pane.
+    const std::filesystem::path folder =
+        std::filesystem::path(testing::TempDir()) / ("mainwnd-recorder-" + std::to_string(::getpid()));
+    kernel.recorderPath = folder.wstring();
+    frame.ReadWorkRecorderSettings(1);
+    window->OnCommand(ShellMessage::kCmdRecorderOnOff);
+    EXPECT_TRUE(info.IsShown());
+    EXPECT_EQ(frame.WorkRecorderOn(), 1);
+    wxUpdateUIEvent query(ShellMessage::kCmdRecorderOnOff);
+    query.SetEventObject(bar);
+    bar->GetEventHandler()->ProcessEvent(query);
+    EXPECT_TRUE(query.GetChecked());
+    // The window's own recorder bar follows the same rules.
+    CQxToolBarEx* recorderBar = window->ToolBar(13);
+    ASSERT_NE(recorderBar, nullptr);
+    for (bool on : {true, false}) {
+        if (!on) window->OnCommand(ShellMessage::kCmdRecorderOnOff);
+        wxUpdateUIEvent barQuery(ShellMessage::kCmdRecorderOnOff);
+        barQuery.SetEventObject(recorderBar);
+        recorderBar->GetEventHandler()->ProcessEvent(barQuery);
+        EXPECT_TRUE(barQuery.GetSetChecked()) << on;
+        EXPECT_EQ(barQuery.GetChecked(), on);
+        EXPECT_TRUE(barQuery.GetEnabled()) << on;
+    }
+    frame.SetBatchWord(1);
+    wxUpdateUIEvent busy(ShellMessage::kCmdRecorderDelete);
+    busy.SetEventObject(recorderBar);
+    recorderBar->GetEventHandler()->ProcessEvent(busy);
+    EXPECT_TRUE(busy.GetSetEnabled());
+    EXPECT_FALSE(busy.GetEnabled());
+    frame.SetBatchWord(0);
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(MainWindowTest, ToolBarsFollowTheProductModeAndTheCustomiseCommandOpensTheDialog) {

@@ -153,6 +153,35 @@ public:
     std::wstring guiGetWorkRecorderDataPath() override { return recorderPath; }
     long WorkRecorderRecordCount() override { return recorderRecords; }
     void guiWorkRecorderExecInit() override { calls.push_back("recorder init"); }
+    std::vector<QxWorkRecord> recorderList;
+    std::int32_t recorderMax = -1;
+    long recorderLoadResult = 1;
+    void guiGetWorkRecorderRecords(std::vector<QxWorkRecord>& records) override { records = recorderList; }
+    std::int32_t guiGetWorkRecorderCountMax() override { return recorderMax; }
+    long guiWorkRecorderLoadWork(std::int32_t index, bool keepPaths) override {
+        calls.push_back("recorder load " + std::to_string(index) + (keepPaths ? " keep" : ""));
+        return recorderLoadResult;
+    }
+    void guiWorkRecorderDeleteRecord(std::int32_t index) override {
+        calls.push_back("recorder delete " + std::to_string(index));
+        if (index < 0)
+            recorderList.clear();
+        else if (static_cast<std::size_t>(index) < recorderList.size())
+            recorderList.erase(recorderList.begin() + index);
+        recorderRecords = static_cast<long>(recorderList.size());
+    }
+    void guiEnableWorkRecorder() override {
+        calls.push_back("recorder on");
+        if (!recorderPath.empty()) recorderOn = 1;
+    }
+    void guiDisableWorkRecorder() override {
+        calls.push_back("recorder off");
+        recorderOn = 0;
+    }
+    void guiSetWorkRecorderDataPath(const std::wstring& path) override {
+        calls.push_back("recorder folder");
+        if (!path.empty()) recorderPath = path;
+    }
     std::vector<std::wstring> restoreNc;
     std::vector<std::wstring> guiSafeMon_RestoreNc() override { return std::exchange(restoreNc, {}); }
     void guiSafeMon_RestoreWrk() override { calls.push_back("restore stock"); }
