@@ -63,7 +63,8 @@ std::wstring WorkItemText(const WorkItemEntry& item) {
     return std::to_wstring(item.id + 1) + L" : " + item.name;
 }
 
-WorkEditModel::WorkEditModel(WorkEditCalls& kernel, WorkEditView& view, std::uint32_t productMode, int decimals)
+WorkEditModel::WorkEditModel(WorkEditCalls& kernel, WorkEditView& view, std::uint32_t productMode,
+                             int decimals)
     : m_kernel(kernel), m_view(view), m_mode(productMode), m_decimals(decimals) {}
 
 bool WorkEditModel::Init() {
@@ -292,8 +293,9 @@ bool WorkEditModel::Cancel() {
                     const auto chosen = m_view.SaveFileByAddIn(m_itemId, *path);
                     if (chosen && !chosen->empty()) path = chosen->front();
                 }
-                const long saved = m_view.BatchMode() ? m_kernel.guiFileSaveWrkForBatch(m_itemId, 0, path->c_str())
-                                                      : m_kernel.guiFileSaveWrk(m_itemId, -1, path->c_str());
+                const long saved = m_view.BatchMode()
+                                       ? m_kernel.guiFileSaveWrkForBatch(m_itemId, 0, path->c_str())
+                                       : m_kernel.guiFileSaveWrk(m_itemId, -1, path->c_str());
                 if (saved != 0) m_view.ShowMessageDialog();
             }
             break;
@@ -320,7 +322,8 @@ void WorkEditModel::UpdateAxisMarker() {
     std::optional<WorkEditPoint> point;
     if (kind == kAnchor) {
         const auto texts = m_view.AnchorTexts();
-        point = WorkEditPoint{WorkTextToDouble(texts[0]), WorkTextToDouble(texts[1]), WorkTextToDouble(texts[2])};
+        point =
+            WorkEditPoint{WorkTextToDouble(texts[0]), WorkTextToDouble(texts[1]), WorkTextToDouble(texts[2])};
     } else if (kind == kRotate) {
         const auto data = m_view.ReadRotation();
         point = data ? WorkEditPoint{(*data)[3], (*data)[4], (*data)[5]} : WorkEditPoint{};
@@ -337,8 +340,8 @@ void WorkEditModel::UpdateAxisMarker() {
     m_view.InvalidatePreview();
 }
 
-std::optional<std::array<std::wstring, 3>> WorkEditModel::PickedPointTexts(
-    int command, long item, const std::optional<WorkEditPoint>& resolved) {
+std::optional<std::array<std::wstring, 3>>
+WorkEditModel::PickedPointTexts(int command, long item, const std::optional<WorkEditPoint>& resolved) {
     WorkEditPoint point;
     if (command == kWorkEditTopCentre || command == kWorkEditBottomCentre) {
         auto pack = ClearedPack();

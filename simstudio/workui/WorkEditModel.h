@@ -50,7 +50,8 @@ public:
     // The main frame's add-in request word, cleared as it is read.
     virtual std::uint32_t TakeAddInRequest() { return 0; }
     // An add-in saves the path for the item; the paths it chose, none when it failed.
-    virtual std::optional<std::vector<std::wstring>> SaveFileByAddIn(long /*item*/, const std::wstring& /*path*/) {
+    virtual std::optional<std::vector<std::wstring>> SaveFileByAddIn(long /*item*/,
+                                                                     const std::wstring& /*path*/) {
         return std::nullopt;
     }
     virtual bool BatchMode() const { return false; }

@@ -68,7 +68,8 @@ void WorkEraseModel::UpdateInfo() {
         name = path;
         m_standard = 0;
     }
-    m_view.SetInfoText(Res(20487) + L" : " + name + L"\n" + Res(20488) + L" : " + std::to_wstring(m_eraseCount));
+    m_view.SetInfoText(Res(20487) + L" : " + name + L"\n" + Res(20488) + L" : " +
+                       std::to_wstring(m_eraseCount));
 }
 
 void WorkEraseModel::EraseToggled() {

@@ -27,7 +27,8 @@ std::optional<std::wstring> ChooseWorkSaveFile(wxWindow* owner, long item, bool 
     if (emptyName) {
         // Only the folder: the user names the new file.
         const std::size_t cut = dialog.m_strStartPath.find_last_of(L"/\\");
-        dialog.m_strStartPath = cut == std::wstring::npos ? std::wstring() : dialog.m_strStartPath.substr(0, cut + 1);
+        dialog.m_strStartPath =
+            cut == std::wstring::npos ? std::wstring() : dialog.m_strStartPath.substr(0, cut + 1);
     }
     if (dialog.DoModal() != wxID_OK || dialog.m_aPaths.empty()) return std::nullopt;
     dialog.SetKernelPathName();

@@ -52,13 +52,16 @@ CWorkEditPointPage::CWorkEditPointPage(wxWindow* parent, CWorkEdit& owner, int b
         m_pointEdits[i]->m_decimalCount = owner.Env().decimals;
     }
     Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
-        if (e.GetEventObject() == m_pointButton) OnPointButton();
-        else e.Skip();
+        if (e.GetEventObject() == m_pointButton)
+            OnPointButton();
+        else
+            e.Skip();
     });
     // A committed centre value moves the axis marker.
     Bind(EVT_QXEDIT_COMMIT, [this](wxCommandEvent& e) {
         const int id = e.GetId();
-        if (id == kPointEditIds[0] || id == kPointEditIds[1] || id == kPointEditIds[2]) m_owner.PostAxisUpdate();
+        if (id == kPointEditIds[0] || id == kPointEditIds[1] || id == kPointEditIds[2])
+            m_owner.PostAxisUpdate();
     });
 }
 
@@ -192,7 +195,8 @@ void CWorkEditRot::WriteData() {
     }
 }
 
-CWorkEditColor::CWorkEditColor(wxWindow* parent, WorkEditModel& model) : wxPanel(parent, wxID_ANY), m_model(model) {
+CWorkEditColor::CWorkEditColor(wxWindow* parent, WorkEditModel& model)
+    : wxPanel(parent, wxID_ANY), m_model(model) {
     m_colorButton = new CQxCutColorButton(this, 2257);
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(m_colorButton, 0, wxALL, 6);
@@ -201,7 +205,8 @@ CWorkEditColor::CWorkEditColor(wxWindow* parent, WorkEditModel& model) : wxPanel
 
 void CWorkEditColor::OnInitDialog() {
     std::vector<std::uint32_t> cut;
-    if (!(m_model.ProductMode() & (work_mode::kTirso | work_mode::kKiv | work_mode::kVorn))) GetCutColorList(cut);
+    if (!(m_model.ProductMode() & (work_mode::kTirso | work_mode::kKiv | work_mode::kVorn)))
+        GetCutColorList(cut);
     m_colorButton->m_Colors = m_model.ColourList(cut);
     if (!m_colorButton->m_Colors.empty()) {
         m_colorButton->m_nSelectedIndex = 0;
@@ -223,7 +228,7 @@ CWorkEdit::CWorkEdit(wxWindow* parent, const WorkDialogEnv& env)
     m_itemChoice = new wxChoice(this, kItemChoiceId);
     m_preview = new CQxPreview(this, kPreviewId, wxDefaultPosition, wxSize(300, 240));
     m_grid = new CQxPropertyGridCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(300, 200),
-                                     wxPG_DEFAULT_STYLE | wxPG_DESCRIPTION | wxPG_HIDE_MARGIN | wxBORDER_SIMPLE);
+                                     wxPG_DEFAULT_STYLE | wxPG_HIDE_MARGIN | wxBORDER_SIMPLE);
 
     auto* left = new wxBoxSizer(wxVERTICAL);
     left->Add(m_itemChoice, 0, wxEXPAND | wxALL, 4);
@@ -250,12 +255,17 @@ CWorkEdit::CWorkEdit(wxWindow* parent, const WorkDialogEnv& env)
     SetDefaultItem(nullptr);
     SetEscapeId(wxID_NONE);
 
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnApply(); }, kApplyId);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnReset(); }, kResetId);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnSave(); }, wxID_OK);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancelButton(); }, wxID_CANCEL);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnApply(); }, kApplyId);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnReset(); }, kResetId);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnSave(); }, wxID_OK);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancelButton(); }, wxID_CANCEL);
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { OnCancelButton(); });
-    Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnItemChange(); }, kItemChoiceId);
+    Bind(
+        wxEVT_CHOICE, [this](wxCommandEvent&) { OnItemChange(); }, kItemChoiceId);
     Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent& e) {
         if (e.GetEventObject() == m_tab) ShowPage(e.GetSelection());
         e.Skip();
@@ -298,7 +308,8 @@ bool CWorkEdit::OnInitDialog() {
         m_itemChoice->Hide();
     } else {
         for (const auto& item : m_model.Items())
-            m_itemChoice->Append(WorkItemText(item), reinterpret_cast<void*>(static_cast<std::intptr_t>(item.id)));
+            m_itemChoice->Append(WorkItemText(item),
+                                 reinterpret_cast<void*>(static_cast<std::intptr_t>(item.id)));
         m_itemChoice->SetSelection(0);
     }
     CreatePages();
@@ -386,7 +397,8 @@ void CWorkEdit::OnReset() {
 void CWorkEdit::OnItemChange() {
     const int selection = m_itemChoice->GetSelection();
     if (selection == wxNOT_FOUND) return;
-    const auto id = static_cast<long>(reinterpret_cast<std::intptr_t>(m_itemChoice->GetClientData(selection)));
+    const auto id =
+        static_cast<long>(reinterpret_cast<std::intptr_t>(m_itemChoice->GetClientData(selection)));
     m_model.ChangeItem(id);
     if (m_model.ItemId() == id) {
         if (m_pageAncP) m_pageAncP->m_nItemId = id;
@@ -437,7 +449,9 @@ int CWorkEdit::PreviewView() const {
 }
 
 void CWorkEdit::FitPreview() {
-    if (m_preview) m_preview->RunViewOperation(CQxPreview::FitOperation(m_preview->m_nKind, m_preview->m_nViewIndex), false);
+    if (m_preview)
+        m_preview->RunViewOperation(CQxPreview::FitOperation(m_preview->m_nKind, m_preview->m_nViewIndex),
+                                    false);
 }
 
 void CWorkEdit::InvalidatePreview() {
@@ -468,8 +482,8 @@ void CWorkEdit::SetAnchorTexts(const std::array<std::wstring, 3>& texts) {
 
 long CWorkEdit::ZTurnData() const {
     if (!m_pageZRot || m_pageZRot->m_choice->GetSelection() == wxNOT_FOUND) return 0;
-    return static_cast<long>(
-        reinterpret_cast<std::intptr_t>(m_pageZRot->m_choice->GetClientData(m_pageZRot->m_choice->GetSelection())));
+    return static_cast<long>(reinterpret_cast<std::intptr_t>(
+        m_pageZRot->m_choice->GetClientData(m_pageZRot->m_choice->GetSelection())));
 }
 
 long CWorkEdit::ReverseData() const {
@@ -502,10 +516,12 @@ void CWorkEdit::GridChanged(bool rebuilt) {
         for (std::size_t g = 0; g < groups.size(); ++g) {
             m_gridProperties[g].clear();
             if (!groups[g]) continue;
-            wxPGProperty* category = m_grid->Append(new wxPropertyCategory(groups[g]->name, wxString::Format("g%zu", g)));
+            wxPGProperty* category =
+                m_grid->Append(new wxPropertyCategory(groups[g]->name, wxString::Format("g%zu", g)));
             for (std::size_t p = 0; p < groups[g]->properties.size(); ++p) {
                 const auto& property = groups[g]->properties[p];
-                auto* item = new wxStringProperty(property.name, wxString::Format("g%zup%zu", g, p), property.value);
+                auto* item =
+                    new wxStringProperty(property.name, wxString::Format("g%zup%zu", g, p), property.value);
                 m_grid->AppendIn(category, item);
                 item->SetHelpString(property.description);
                 item->ChangeFlag(wxPG_PROP_READONLY, true);

@@ -53,12 +53,17 @@ CWorkErase::CWorkErase(wxWindow* parent, int mode, const WorkDialogEnv& env)
     SetSizerAndFit(all);
     SetEscapeId(wxID_NONE);
 
-    Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnEraseCheck(); }, kEraseCheckId);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnSave(); }, kSaveId);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnReset(); }, kResetId);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancelButton(); }, wxID_CANCEL);
+    Bind(
+        wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnEraseCheck(); }, kEraseCheckId);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnSave(); }, kSaveId);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnReset(); }, kResetId);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancelButton(); }, wxID_CANCEL);
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { OnCancelButton(); });
-    Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnItemChange(); }, kItemChoiceId);
+    Bind(
+        wxEVT_CHOICE, [this](wxCommandEvent&) { OnItemChange(); }, kItemChoiceId);
     Bind(wxEVT_PAINT, [this](wxPaintEvent& e) {
         if (m_preview) m_preview->Refresh(false);
         e.Skip();
@@ -97,7 +102,8 @@ bool CWorkErase::OnInitDialog() {
         m_itemChoice->Hide();
     } else {
         for (const auto& item : m_model.Items())
-            m_itemChoice->Append(WorkItemText(item), reinterpret_cast<void*>(static_cast<std::intptr_t>(item.id)));
+            m_itemChoice->Append(WorkItemText(item),
+                                 reinterpret_cast<void*>(static_cast<std::intptr_t>(item.id)));
         m_itemChoice->SetSelection(0);
     }
     if (m_preview->InitPreview(static_cast<long>(m_model.PreviewKind())) != 0) ShowMessageDialog();
@@ -121,7 +127,8 @@ void CWorkErase::OnReset() {
 void CWorkErase::OnItemChange() {
     const int selection = m_itemChoice->GetSelection();
     if (selection == wxNOT_FOUND) return;
-    m_model.ChangeItem(static_cast<long>(reinterpret_cast<std::intptr_t>(m_itemChoice->GetClientData(selection))));
+    m_model.ChangeItem(
+        static_cast<long>(reinterpret_cast<std::intptr_t>(m_itemChoice->GetClientData(selection))));
 }
 
 void CWorkErase::OnCancelButton() {
@@ -151,8 +158,8 @@ WorkEditAnswer CWorkErase::Ask(std::uint32_t stringId) {
 }
 
 void CWorkErase::Warn(std::uint32_t stringId) {
-    wxMessageBox(EraseRes(stringId), wxTheApp ? wxTheApp->GetAppDisplayName() : wxString(), wxOK | wxICON_WARNING,
-                 this);
+    wxMessageBox(EraseRes(stringId), wxTheApp ? wxTheApp->GetAppDisplayName() : wxString(),
+                 wxOK | wxICON_WARNING, this);
 }
 
 std::optional<std::wstring> CWorkErase::ChooseWorkFile(long item, bool emptyName) {
@@ -164,7 +171,9 @@ int CWorkErase::PreviewView() const {
 }
 
 void CWorkErase::FitPreview() {
-    if (m_preview) m_preview->RunViewOperation(CQxPreview::FitOperation(m_preview->m_nKind, m_preview->m_nViewIndex), false);
+    if (m_preview)
+        m_preview->RunViewOperation(CQxPreview::FitOperation(m_preview->m_nKind, m_preview->m_nViewIndex),
+                                    false);
 }
 
 void CWorkErase::InvalidatePreview() {

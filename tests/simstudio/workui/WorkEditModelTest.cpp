@@ -49,8 +49,8 @@ TEST(WorkEditTexts, NumbersFollowTheConfiguredDecimals) {
         const wchar_t* length;
         const wchar_t* grid;
     } cases[] = {
-        {0, 3, L"0.000", L"0.0"},     {12.5, 3, L"12.500", L"12.5"}, {-0.25, 2, L"-0.25", L"-0.25"},
-        {100, 0, L"100", L"100"},     {120, 1, L"120.0", L"120.0"},   {3.14159, 4, L"3.1416", L"3.1416"},
+        {0, 3, L"0.000", L"0.0"},           {12.5, 3, L"12.500", L"12.5"}, {-0.25, 2, L"-0.25", L"-0.25"},
+        {100, 0, L"100", L"100"},           {120, 1, L"120.0", L"120.0"},  {3.14159, 4, L"3.1416", L"3.1416"},
         {1000.5, 2, L"1000.50", L"1000.5"},
     };
     for (const auto& c : cases) {
@@ -63,7 +63,8 @@ TEST(WorkEditTexts, TextsReadAsTheirLeadingNumber) {
     struct Case {
         const wchar_t* text;
         double value;
-    } cases[] = {{L"12.5", 12.5}, {L"  -3", -3}, {L"abc", 0}, {L"", 0}, {L"1e3", 1000}, {L"+2.5", 2.5}, {L"7mm", 7}};
+    } cases[] = {{L"12.5", 12.5}, {L"  -3", -3},  {L"abc", 0}, {L"", 0},
+                 {L"1e3", 1000},  {L"+2.5", 2.5}, {L"7mm", 7}};
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(WorkTextToDouble(c.text), c.value) << Narrow(c.text);
     EXPECT_EQ(WorkItemText({2, L"Blank"}), L"3 : Blank");
@@ -317,7 +318,9 @@ TEST(WorkEditModel, ItemChangeAsksWhatToDoWithAModifiedStock) {
         std::optional<std::wstring> file;
         std::vector<std::string> before; // what happens to item 0 before item 2 starts
     } cases[] = {
-        {WorkEditAnswer::kYes, std::wstring(L"/out/b.wrk"), {"ask 40013", "filedialog 0", "save 0 /out/b.wrk"}},
+        {WorkEditAnswer::kYes,
+         std::wstring(L"/out/b.wrk"),
+         {"ask 40013", "filedialog 0", "save 0 /out/b.wrk"}},
         {WorkEditAnswer::kYes, std::nullopt, {"ask 40013", "filedialog 0"}},
         {WorkEditAnswer::kNo, std::nullopt, {"ask 40013", "reset 0 1"}},
     };
@@ -377,8 +380,9 @@ TEST(WorkEditModel, SaveClosesOnlyWhenAFileWasChosen) {
     s.view.files = {std::wstring(L"/x/c.wrk")};
     mark = s.kernel.calls.size();
     EXPECT_TRUE(s.model.Save());
-    EXPECT_EQ(After(s.kernel.calls, mark), (std::vector<std::string>{"filedialog 0", "save 0 /x/c.wrk", "messages",
-                                                                     "redraw off", "termpreview 2 16384"}));
+    EXPECT_EQ(After(s.kernel.calls, mark),
+              (std::vector<std::string>{"filedialog 0", "save 0 /x/c.wrk", "messages", "redraw off",
+                                        "termpreview 2 16384"}));
 }
 
 TEST(WorkEditModel, CancelResetsSavesOrStays) {
@@ -392,20 +396,26 @@ TEST(WorkEditModel, CancelResetsSavesOrStays) {
     } cases[] = {
         {false, WorkEditAnswer::kCancel, 0, false, true, {"reset 0 0", "redraw off", "termpreview 2 16384"}},
         {true, WorkEditAnswer::kCancel, 0, false, false, {"ask 40013"}},
-        {true, WorkEditAnswer::kNo, 0, false, true, {"ask 40013", "reset 0 1", "redraw off", "termpreview 2 16384"}},
+        {true,
+         WorkEditAnswer::kNo,
+         0,
+         false,
+         true,
+         {"ask 40013", "reset 0 1", "redraw off", "termpreview 2 16384"}},
         {true,
          WorkEditAnswer::kYes,
          0,
          false,
          true,
-         {"ask 40013", "filedialog 0", "addin request", "filesave 0 -1 /s/d.wrk", "redraw off", "termpreview 2 16384"}},
+         {"ask 40013", "filedialog 0", "addin request", "filesave 0 -1 /s/d.wrk", "redraw off",
+          "termpreview 2 16384"}},
         {true,
          WorkEditAnswer::kYes,
          0x200,
          true,
          true,
-         {"ask 40013", "filedialog 0", "addin request", "addin save 0 /s/d.wrk", "batchsave 0 0 /s/e.wrk", "redraw off",
-          "termpreview 2 16384"}},
+         {"ask 40013", "filedialog 0", "addin request", "addin save 0 /s/d.wrk", "batchsave 0 0 /s/e.wrk",
+          "redraw off", "termpreview 2 16384"}},
     };
     for (const auto& c : cases) {
         EditSetup s(work_mode::kSolid);
@@ -464,7 +474,8 @@ TEST(WorkEditModel, AxisMarkerShowsOnlyNonZeroPointsOfPointPages) {
         s.view.rotation = c.rotation;
         const std::size_t mark = s.kernel.calls.size();
         s.model.UpdateAxisMarker();
-        EXPECT_EQ(After(s.kernel.calls, mark), (std::vector<std::string>{c.expected, "invalidate"})) << c.expected;
+        EXPECT_EQ(After(s.kernel.calls, mark), (std::vector<std::string>{c.expected, "invalidate"}))
+            << c.expected;
         EXPECT_EQ(s.model.AxisShown(), c.shown);
     }
     // A marker that is not shown is not removed again.
@@ -507,8 +518,8 @@ TEST(WorkEditModel, ColourAndReverseChoicesFollowTheMode) {
         std::vector<std::uint32_t> colours;
         std::size_t reverseChoices;
     } cases[] = {
-        {kTirso, {0x123456}, 2}, {kKiv, {0x123456}, 1},         {kVorn | kTurn, {0x123456}, 1},
-        {kSolid, cut, 2},        {kTurn, cut, 1},               {kTurn | kTool, cut, 2},
+        {kTirso, {0x123456}, 2}, {kKiv, {0x123456}, 1}, {kVorn | kTurn, {0x123456}, 1},
+        {kSolid, cut, 2},        {kTurn, cut, 1},       {kTurn | kTool, cut, 2},
     };
     for (const auto& c : cases) {
         EditSetup s(c.mode);

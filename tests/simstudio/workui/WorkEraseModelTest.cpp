@@ -41,7 +41,8 @@ TEST(WorkEraseModel, StartsTheEditWithoutReplyAndShowsTheStock) {
     EraseSetup s;
     s.kernel.itemCount = 1;
     s.Start();
-    EXPECT_EQ(s.kernel.calls, (std::vector<std::string>{"init 0 flag 1", "fit", "invalidate", "path kind 4 item 0"}));
+    EXPECT_EQ(s.kernel.calls,
+              (std::vector<std::string>{"init 0 flag 1", "fit", "invalidate", "path kind 4 item 0"}));
     EXPECT_FALSE(s.model.ShowsItemChoice());
     EXPECT_EQ(s.view.info, EraseRes(20487) + L" : /stocks/a.wrk\n" + EraseRes(20488) + L" : 0");
     EXPECT_FALSE(s.model.StandardStock());
@@ -57,7 +58,8 @@ TEST(WorkEraseModel, StartsTheEditWithoutReplyAndShowsTheStock) {
     EXPECT_EQ(scrap.view.messages, 1); // the dialog goes on
     EXPECT_TRUE(scrap.model.ShowsItemChoice());
     EXPECT_TRUE(scrap.model.StandardStock());
-    EXPECT_EQ(scrap.view.info, EraseRes(20487) + L" : " + EraseRes(20256) + L"\n" + EraseRes(20488) + L" : 0");
+    EXPECT_EQ(scrap.view.info,
+              EraseRes(20487) + L" : " + EraseRes(20256) + L"\n" + EraseRes(20488) + L" : 0");
     EXPECT_EQ(scrap.model.PreviewKind(), 0x40000u);
     EXPECT_EQ(scrap.model.CaptionId(), 20701u);
 }
@@ -91,7 +93,8 @@ TEST(WorkEraseModel, ScrapModeWarnsAboutAStockWithoutScrapButKeepsPicking) {
         s.kernel.scrapValid = false;
         s.Start();
         s.Erase(0);
-        EXPECT_EQ(s.view.warnings, mode == 1 ? std::vector<std::uint32_t>{20702} : std::vector<std::uint32_t>{});
+        EXPECT_EQ(s.view.warnings,
+                  mode == 1 ? std::vector<std::uint32_t>{20702} : std::vector<std::uint32_t>{});
         EXPECT_NE(s.view.flags & kWorkErasePickBit, 0u);
     }
 }
@@ -119,8 +122,9 @@ TEST(WorkEraseModel, SaveWritesTheStockAndRestarts) {
     s.view.files = {std::wstring(L"/o/p.wrk")};
     mark = s.kernel.calls.size();
     s.model.Save();
-    EXPECT_EQ(Since(s.kernel.calls, mark), (std::vector<std::string>{"filedialog 0", "save 0 /o/p.wrk", "deltmp",
-                                                                    "init 0 flag 1", "path kind 4 item 0"}));
+    EXPECT_EQ(Since(s.kernel.calls, mark),
+              (std::vector<std::string>{"filedialog 0", "save 0 /o/p.wrk", "deltmp", "init 0 flag 1",
+                                        "path kind 4 item 0"}));
     EXPECT_EQ(s.model.EraseCount(), 0);
     EXPECT_FALSE(s.model.HasTemporaryCopy());
 }
@@ -137,8 +141,8 @@ TEST(WorkEraseModel, ResetRestoresOnlyFromATemporaryCopy) {
     s.Erase(1);
     mark = s.kernel.calls.size();
     s.model.Reset();
-    EXPECT_EQ(Since(s.kernel.calls, mark), (std::vector<std::string>{"reset 0 1", "init 0 flag 1", "fit", "invalidate",
-                                                                    "path kind 4 item 0"}));
+    EXPECT_EQ(Since(s.kernel.calls, mark), (std::vector<std::string>{"reset 0 1", "init 0 flag 1", "fit",
+                                                                     "invalidate", "path kind 4 item 0"}));
     EXPECT_EQ(s.model.EraseCount(), 0);
     EXPECT_FALSE(s.model.HasTemporaryCopy());
 }
@@ -152,7 +156,10 @@ TEST(WorkEraseModel, ItemChangeAsksOnlyAfterErasing) {
     } cases[] = {
         {0, WorkEditAnswer::kCancel, std::nullopt, {}},
         {2, WorkEditAnswer::kNo, std::nullopt, {"ask 40013", "reset 0 1"}},
-        {2, WorkEditAnswer::kYes, std::wstring(L"/o/q.wrk"), {"ask 40013", "filedialog 0", "reset 0 0", "save 0 /o/q.wrk"}},
+        {2,
+         WorkEditAnswer::kYes,
+         std::wstring(L"/o/q.wrk"),
+         {"ask 40013", "filedialog 0", "reset 0 0", "save 0 /o/q.wrk"}},
         {2, WorkEditAnswer::kYes, std::nullopt, {"ask 40013", "filedialog 0", "reset 0 1"}},
     };
     for (const auto& c : cases) {
@@ -191,8 +198,16 @@ TEST(WorkEraseModel, CancelWithoutErasingResetsWithoutAsking) {
     } cases[] = {
         {0, WorkEditAnswer::kYes, std::nullopt, true, {"reset 0 0", "redraw off", "termpreview 2 16384"}},
         {1, WorkEditAnswer::kCancel, std::nullopt, false, {"ask 40013"}},
-        {1, WorkEditAnswer::kNo, std::nullopt, true, {"ask 40013", "reset 0 1", "redraw off", "termpreview 2 16384"}},
-        {1, WorkEditAnswer::kYes, std::nullopt, true, {"ask 40013", "filedialog 0", "redraw off", "termpreview 2 16384"}},
+        {1,
+         WorkEditAnswer::kNo,
+         std::nullopt,
+         true,
+         {"ask 40013", "reset 0 1", "redraw off", "termpreview 2 16384"}},
+        {1,
+         WorkEditAnswer::kYes,
+         std::nullopt,
+         true,
+         {"ask 40013", "filedialog 0", "redraw off", "termpreview 2 16384"}},
         {1,
          WorkEditAnswer::kYes,
          std::wstring(L"/o/r.wrk"),

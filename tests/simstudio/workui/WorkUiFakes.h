@@ -54,10 +54,11 @@ public:
         }
         return R("init");
     }
-    long guiWorkEdit(int16_t type, long item, long value, const WorkEditPoint& p, const WorkEditPoint& a) override {
+    long guiWorkEdit(int16_t type, long item, long value, const WorkEditPoint& p,
+                     const WorkEditPoint& a) override {
         calls.push_back("edit " + std::to_string(type) + " item " + std::to_string(item) + " value " +
-                        std::to_string(value) + " p " + Num(p.x) + "," + Num(p.y) + "," + Num(p.z) + " a " + Num(a.x) +
-                        "," + Num(a.y) + "," + Num(a.z));
+                        std::to_string(value) + " p " + Num(p.x) + "," + Num(p.y) + "," + Num(p.z) + " a " +
+                        Num(a.x) + "," + Num(a.y) + "," + Num(a.z));
         return R("edit");
     }
     long guiResetWorkEdit(long item, int16_t restore) override {
@@ -82,7 +83,8 @@ public:
         return R("term");
     }
     void guiShowAxisWorkEdit(const WorkEditPoint* p) override {
-        calls.push_back(p ? "axis " + Num(p->x) + "," + Num(p->y) + "," + Num(p->z) : std::string("axis off"));
+        calls.push_back(p ? "axis " + Num(p->x) + "," + Num(p->y) + "," + Num(p->z)
+                          : std::string("axis off"));
     }
     long guiPropertyWorkEdit(tagGUIPackParams* pack) override {
         calls.push_back("property " + std::to_string(PackIntSlot(*pack, 0)));
@@ -90,7 +92,8 @@ public:
         return R("property");
     }
     long guiCalcCenterPosWorkEdit(tagGUIPackParams* pack) override {
-        calls.push_back("centre " + std::to_string(PackIntSlot(*pack, 0)) + " top " + std::to_string(pack->bFlag[0]));
+        calls.push_back("centre " + std::to_string(PackIntSlot(*pack, 0)) + " top " +
+                        std::to_string(pack->bFlag[0]));
         pack->dValueEx[0] = centre[0];
         pack->dValueEx[1] = centre[1];
         pack->dValueEx[2] = centre[2];
@@ -129,8 +132,7 @@ public:
 };
 
 // The host services both dialogs share, recording into one log.
-template <class Base>
-class FakeHost : public Base {
+template <class Base> class FakeHost : public Base {
 public:
     std::vector<std::string>& log;
     explicit FakeHost(std::vector<std::string>& shared) : log(shared) {}

@@ -212,8 +212,7 @@ TEST_F(WorkDialogs, EraseDialogPicksAndCountsPieces) {
     EXPECT_EQ(dialog->GetTitle(), Text(20701));
     EXPECT_FALSE(dialog->m_itemChoice->IsShown());
     EXPECT_TRUE(Has(kernel.calls, "init 0 flag 1"));
-    EXPECT_EQ(dialog->m_info->GetLabel(),
-              Text(20487) + " : /stocks/a.wrk\n" + Text(20488) + " : 0");
+    EXPECT_EQ(dialog->m_info->GetLabel(), Text(20487) + " : /stocks/a.wrk\n" + Text(20488) + " : 0");
 
     dialog->m_preview->m_nFlags = 0x5;
     dialog->m_eraseCheck->SetValue(true);
