@@ -495,6 +495,12 @@ void CMainFrameWnd::OnCommand(int id) {
     case kCmdRecorderSettings:
         OpenSettingsSheet(kRecorderPage);
         return;
+    case kCmdWorkEdit:
+        if (!stepping && (ProductMode() & 0x4) == 0) OpenWorkEdit();
+        return;
+    case kCmdWorkScrap:
+        if (!stepping && m_frame.BatchWord() == 0) OpenWorkScrap();
+        return;
     case 32882:
         ShadeAllViews();
         return;

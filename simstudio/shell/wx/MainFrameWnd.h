@@ -21,6 +21,7 @@
 #include <vector>
 
 class CBatchWnd;
+struct WorkDialogEnv;
 class CChildFrame;
 class CCoordWatch;
 class CPickKernel;
@@ -127,9 +128,16 @@ public:
     // ---- the settings sheet ----
     // Commands: the sheet on the kept page, on the add-in page and on the work-recorder page.
     static constexpr int kCmdSettings = 32825, kCmdAddInSettings = 33196, kCmdRecorderSettings = 33306;
+    static constexpr int kCmdWorkEdit = 32999, kCmdWorkScrap = 33314;
     static constexpr int kAddInPage = 658, kRecorderPage = 787;
     // Fills the sheet, runs it modally and on OK applies it; the sheet's last page is kept.
     void OpenSettingsSheet(int startPageId) override;
+    // The stock-edit command: the stock erase dialog with Shift in the Kiv and Vorn modes, else the
+    // stock editing dialog; and the scrap command's stock erase dialog in the scrap mode.
+    void OpenWorkEdit();
+    void OpenWorkScrap();
+    // What those dialogs take from the frame.
+    WorkDialogEnv MakeWorkDialogEnv();
     // The owner's steps without the modal loop: the pages from the kernel and the frame; after OK
     // their values back to the kernel, the frame and the settings file; the page kept, views redrawn.
     void FillSettingsSheet(CSimSettingsPropSheet& sheet);

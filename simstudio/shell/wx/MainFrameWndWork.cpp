@@ -1,0 +1,51 @@
+// The stock-edit and scrap commands: the stock editing and stock erase dialogs over the kernel's
+// work edit, with the frame's message list and view redraw.
+#include "simstudio/shell/wx/MainFrameWndPanes.h"
+
+#include "simstudio/settings/EnvValues.h"
+#include "simstudio/settings/wx/SettingsPageEnv.h"
+#include "simstudio/shell/wx/SimstudioView.h"
+#include "simstudio/workui/NcWorkEditCalls.h"
+#include "simstudio/workui/wx/WorkEdit.h"
+#include "simstudio/workui/wx/WorkErase.h"
+
+#include <wx/utils.h>
+
+namespace {
+
+NcWorkEditCalls& WorkKernel() {
+    static NcWorkEditCalls calls;
+    return calls;
+}
+
+} // namespace
+
+WorkDialogEnv CMainFrameWnd::MakeWorkDialogEnv() {
+    WorkDialogEnv env;
+    env.kernel = &WorkKernel();
+    env.productMode = ProductMode();
+    env.decimals = GetSettingsPageEnv().decimals;
+    env.batchMode = m_frame.IsBatchMode();
+    env.showMessages = [this] { m_frame.ShowMessageDialog(); };
+    env.redrawViews = [this] { RedrawViews(); };
+    env.windowMessageType = EVT_SIM_WINDOW_MESSAGE;
+    return env;
+}
+
+void CMainFrameWnd::OpenWorkEdit() {
+    const WorkDialogEnv env = MakeWorkDialogEnv();
+    if ((env.productMode & 0x30) != 0 && wxGetKeyState(WXK_SHIFT)) {
+        CWorkErase dialog(this, 0, env);
+        dialog.DoModal();
+        return;
+    }
+    CWorkEdit dialog(this, env);
+    if (dialog.DoModal() == wxID_OK) FitAllViews();
+}
+
+void CMainFrameWnd::OpenWorkScrap() {
+    const EnvValues* values = GetSettingsPageEnv().envFile.values;
+    if (values == nullptr || values->WorkScrap != 1) return;
+    CWorkErase dialog(this, 1, MakeWorkDialogEnv());
+    dialog.DoModal();
+}

@@ -1,0 +1,20 @@
+// What the stock editing and stock erase dialogs take from the program: the kernel, the product
+// mode, the number format and the frame's services. The opener fills one for each dialog.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+class WorkEditCalls;
+
+struct WorkDialogEnv {
+    WorkEditCalls* kernel = nullptr;
+    std::uint32_t productMode = 0;
+    int decimals = 3;
+    bool batchMode = false;
+    std::function<void()> showMessages;
+    std::function<void()> redrawViews;
+    // The event type under which the preview's binding posts window messages to the dialog (the pick
+    // of an erased piece among them); 0 when none reach it.
+    int windowMessageType = 0;
+};
