@@ -12,7 +12,7 @@ long NcToolCatalogKernel::guiGetToolDefaultParams(long type, std::int16_t id, do
     return ::guiGetToolDefaultParams(type, id, value);
 }
 
-double NcToolCatalogKernel::guiUpdateDrillParam(long id, double diameter, double pointAngle, double pointLength,
-                                                double length) {
+double NcToolCatalogKernel::guiUpdateDrillParam(long id, double diameter, double pointAngle,
+                                                double pointLength, double length) {
     return ::guiUpdateDrillParam(id, diameter, pointAngle, pointLength, length);
 }

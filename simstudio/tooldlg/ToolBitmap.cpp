@@ -45,16 +45,29 @@ void DrawTool(ToolRaster& r, int ox, int oy, int picture, std::uint32_t c) {
     Line(r, ox + 4, oy + 5, ox + 11, oy + 5, c);
     Line(r, ox + 4, oy + 5, ox + 4, oy + 11, c);
     Line(r, ox + 11, oy + 5, ox + 11, oy + 11, c);
-    for (int m = 0; m < marks; ++m) Plot(r, ox + 7 + (m % 2), oy + 2 + m / 2, c);
+    for (int m = 0; m < marks; ++m)
+        Plot(r, ox + 7 + (m % 2), oy + 2 + m / 2, c);
     switch (tip) {
-    case 0: Line(r, ox + 4, oy + 11, ox + 11, oy + 11, c); break;                  // flat
-    case 1: Line(r, ox + 4, oy + 11, ox + 7, oy + 14, c), Line(r, ox + 11, oy + 11, ox + 8, oy + 14, c); break;
-    case 2: Line(r, ox + 4, oy + 11, ox + 6, oy + 13, c), Line(r, ox + 11, oy + 11, ox + 9, oy + 13, c),
-            Line(r, ox + 6, oy + 13, ox + 9, oy + 13, c); break;                    // bull nose
-    case 3: Line(r, ox + 4, oy + 11, ox + 2, oy + 13, c), Line(r, ox + 11, oy + 11, ox + 13, oy + 13, c),
-            Line(r, ox + 2, oy + 13, ox + 13, oy + 13, c); break;                   // slot cutter
-    case 4: Line(r, ox + 4, oy + 11, ox + 7, oy + 14, c), Line(r, ox + 7, oy + 14, ox + 11, oy + 11, c); break;
-    default: Line(r, ox + 4, oy + 11, ox + 11, oy + 14, c); break;                  // insert
+    case 0:
+        Line(r, ox + 4, oy + 11, ox + 11, oy + 11, c);
+        break; // flat
+    case 1:
+        Line(r, ox + 4, oy + 11, ox + 7, oy + 14, c), Line(r, ox + 11, oy + 11, ox + 8, oy + 14, c);
+        break;
+    case 2:
+        Line(r, ox + 4, oy + 11, ox + 6, oy + 13, c), Line(r, ox + 11, oy + 11, ox + 9, oy + 13, c),
+            Line(r, ox + 6, oy + 13, ox + 9, oy + 13, c);
+        break; // bull nose
+    case 3:
+        Line(r, ox + 4, oy + 11, ox + 2, oy + 13, c), Line(r, ox + 11, oy + 11, ox + 13, oy + 13, c),
+            Line(r, ox + 2, oy + 13, ox + 13, oy + 13, c);
+        break; // slot cutter
+    case 4:
+        Line(r, ox + 4, oy + 11, ox + 7, oy + 14, c), Line(r, ox + 7, oy + 14, ox + 11, oy + 11, c);
+        break;
+    default:
+        Line(r, ox + 4, oy + 11, ox + 11, oy + 14, c);
+        break; // insert
     }
 }
 
@@ -64,14 +77,16 @@ bool LoadToolArt(int resourceId, ToolRaster& out) {
     switch (resourceId) {
     case 772:
         out = Blank(kSize * kToolArtColumns, kSize);
-        for (int i = 0; i < kToolArtColumns; ++i) DrawTool(out, i * kSize, 0, i, kInk);
+        for (int i = 0; i < kToolArtColumns; ++i)
+            DrawTool(out, i * kSize, 0, i, kInk);
         return true;
     case 773: {
         // Four rows of the same pictures in fixed greys and reds: the states that carry no cut colour.
         static constexpr std::uint32_t kShades[4] = {0x808080, 0xC0C0C0, 0x0000C0, 0x404040};
         out = Blank(kSize * kToolArtColumns, 4 * kSize);
         for (int row = 0; row < 4; ++row)
-            for (int i = 0; i < kToolArtColumns; ++i) DrawTool(out, i * kSize, row * kSize, i, kShades[row]);
+            for (int i = 0; i < kToolArtColumns; ++i)
+                DrawTool(out, i * kSize, row * kSize, i, kShades[row]);
         return true;
     }
     case 774:
@@ -95,7 +110,8 @@ bool CToolBitmap::CopyRaster(const ToolRaster& source, int x, int y) {
     if (x < 0 || y < 0 || source.width <= 0 || source.height <= 0) return false;
     if (x + source.width > m_raster.width || y + source.height > m_raster.height) return false;
     for (int j = 0; j < source.height; ++j)
-        std::copy_n(&source.pixels[static_cast<std::size_t>(j) * source.width], source.width, &m_raster.At(x, y + j));
+        std::copy_n(&source.pixels[static_cast<std::size_t>(j) * source.width], source.width,
+                    &m_raster.At(x, y + j));
     return true;
 }
 
@@ -103,7 +119,8 @@ bool CToolBitmap::DrawTintedCell(int resourceId, int row, int column, std::uint3
     ToolRaster art;
     if (!LoadResource(resourceId, art) || art.width <= 0 || art.height <= 0) return false;
     if (row < 0 || column < 0) return false;
-    const long long x = static_cast<long long>(column) * art.width, y = static_cast<long long>(row) * art.height;
+    const long long x = static_cast<long long>(column) * art.width,
+                    y = static_cast<long long>(row) * art.height;
     if (x + art.width > m_raster.width || y + art.height > m_raster.height) return false;
     const std::uint32_t background = art.At(0, 0);
     colour &= 0xFFFFFF;

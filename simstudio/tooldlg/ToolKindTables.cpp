@@ -45,11 +45,14 @@ constexpr BiteKindInfo Bite(std::uint32_t kind, std::uint32_t name, std::initial
     BiteKindInfo row{};
     row.kind = kind;
     row.nameString = name;
-    for (int& h : row.hands) h = -1;
+    for (int& h : row.hands)
+        h = -1;
     int i = 0;
-    for (int h : hands) row.hands[i++] = h;
+    for (int h : hands)
+        row.hands[i++] = h;
     i = 0;
-    for (char c : shapes) row.shapes[i++] = static_cast<std::uint32_t>(c);
+    for (char c : shapes)
+        row.shapes[i++] = static_cast<std::uint32_t>(c);
     for (const Slot& s : slots) {
         row.slotParam[s.place] = s.param;
         row.slotVisibility[s.place] = s.visibility;
@@ -116,28 +119,33 @@ constexpr MillKindInfo MillKindTable[kMillKindRows] = {
 
 constexpr BiteKindInfo BiteKindTable[kBiteKindRows] = {
     Bite(80000, 20023, {1, 0, 2}, {'T', 'Q', 'S'},
-         {B(1, 23, 3, 90), B(2, 27, 3, 40), B(3, 33, 7, 20), B(5, 24, 7, 80), B(9, 26, 7, 30), B(10, 25, 7, 42)}, 1),
+         {B(1, 23, 3, 90), B(2, 27, 3, 40), B(3, 33, 7, 20), B(5, 24, 7, 80), B(9, 26, 7, 30),
+          B(10, 25, 7, 42)},
+         1),
     Bite(80001, 20024, {1, 0, 2}, {'R'},
          {B(2, 27, 3, 30), B(3, 33, 7, 10), B(5, 24, 7, 80), B(9, 26, 7, 20), B(10, 25, 7, 40)}, 2),
-    Bite(80002, 20025, {1, 0, 2}, {'L'}, {B(3, 33, 7, 10), B(5, 24, 7, 80), B(9, 26, 3, 20), B(10, 25, 3, 30)}, 3),
-    Bite(80003, 20026, {1, 0, 2}, {'T'}, {B(3, 33, 7, 10), B(5, 24, 7, 80), B(9, 27, 3, 20), B(10, 25, 3, 30)}, 4),
+    Bite(80002, 20025, {1, 0, 2}, {'L'},
+         {B(3, 33, 7, 10), B(5, 24, 7, 80), B(9, 26, 3, 20), B(10, 25, 3, 30)}, 3),
+    Bite(80003, 20026, {1, 0, 2}, {'T'},
+         {B(3, 33, 7, 10), B(5, 24, 7, 80), B(9, 27, 3, 20), B(10, 25, 3, 30)}, 4),
     Bite(80004, 20027, {1, 0}, {'T', 'Q', 'S'},
-         {B(1, 23, 3, 100), B(2, 32, 3, 2), B(3, 28, 3, 40), B(4, 29, 3, 150), B(5, 39, 3, 16), B(6, 31, 3, 9),
-          B(7, 30, 3, 27), B(8, 40, 3, 19), B(9, 33, 3, 20)},
+         {B(1, 23, 3, 100), B(2, 32, 3, 2), B(3, 28, 3, 40), B(4, 29, 3, 150), B(5, 39, 3, 16),
+          B(6, 31, 3, 9), B(7, 30, 3, 27), B(8, 40, 3, 19), B(9, 33, 3, 20)},
          5),
     Bite(80005, 20028, {1, 0}, {'Q'},
-         {B(1, 30, 3, 17), B(2, 32, 3, 1), B(3, 24, 3, 18), B(4, 28, 3, 40), B(5, 29, 3, 150), B(6, 39, 3, 16),
-          B(7, 31, 3, 9), B(8, 40, 3, 19), B(9, 33, 3, 20), B(10, 23, 3, 105)},
+         {B(1, 30, 3, 17), B(2, 32, 3, 1), B(3, 24, 3, 18), B(4, 28, 3, 40), B(5, 29, 3, 150),
+          B(6, 39, 3, 16), B(7, 31, 3, 9), B(8, 40, 3, 19), B(9, 33, 3, 20), B(10, 23, 3, 105)},
          6),
     Bite(80006, 20029, {1, 0}, {'L'},
          {B(1, 30, 3, 13), B(2, 32, 3, 1), B(3, 28, 3, 40), B(4, 29, 3, 80), B(5, 39, 3, 20), B(6, 31, 3, 9),
           B(7, 40, 3, 19), B(8, 33, 3, 10)},
          7),
     Bite(80007, 20030, {1, 0}, {'T'},
-         {B(1, 30, 3, 35), B(2, 32, 3, 1), B(3, 28, 3, 21), B(4, 29, 3, 100), B(5, 39, 3, 25), B(6, 31, 3, 15),
-          B(7, 40, 3, 24), B(8, 33, 3, 5)},
+         {B(1, 30, 3, 35), B(2, 32, 3, 1), B(3, 28, 3, 21), B(4, 29, 3, 100), B(5, 39, 3, 25),
+          B(6, 31, 3, 15), B(7, 40, 3, 24), B(8, 33, 3, 5)},
          8),
-    Bite(80008, 20031, {3}, {}, {B(1, 37, 15, 130), B(5, 35, 15, 15), B(8, 34, 15, 128), B(10, 36, 15, 52)}, 9),
+    Bite(80008, 20031, {3}, {}, {B(1, 37, 15, 130), B(5, 35, 15, 15), B(8, 34, 15, 128), B(10, 36, 15, 52)},
+         9),
     Bite(80009, 20032, {3}, {}, {B(5, 35, 15, 15), B(8, 34, 15, 128), B(10, 36, 15, 52)}, 10),
     Bite(80010, 0, {}, {}, {}, 0),
     Bite(80011, 20033, {3}, {}, {B(1, 59, 15, 0), B(8, 60, 15, 0), B(9, 61, 15, 0)}, 1),
@@ -147,11 +155,14 @@ constexpr BiteKindInfo BiteKindTable[kBiteKindRows] = {
 constexpr BiteEdgeShapeInfo BiteEdgeShapeTable[kBiteEdgeShapeRows] = {
     Shape('S', 20038, {{22, 1}, {0, 0}, {19, 1}}, {{kOuterCut, 0.4, 0, 6.0}, {kInnerCut, 0.4, 0, 6.0}}),
     Shape('T', 20039, {{22, 1}, {0, 0}, {19, 1}},
-          {{kOuterCut, 0.4, 0, 6.0}, {kOuterThread, 0.4, 0, 6.0}, {kInnerCut, 0.4, 0, 6.0},
+          {{kOuterCut, 0.4, 0, 6.0},
+           {kOuterThread, 0.4, 0, 6.0},
+           {kInnerCut, 0.4, 0, 6.0},
            {kInnerThread, 0.4, 0, 6.0}}),
     Shape('Q', 20040, {{22, 1}, {18, 1}, {19, 1}},
           {{kOuterCut, 0.4, 60.0, 6.0}, {kInnerCut, 0.4, 60.0, 6.0}, {kInnerProfile, 0.4, 35.0, 4.0}}),
-    Shape('L', 20041, {{22, 1}, {21, 1}, {20, 1}}, {{kOuterGroove, 0.4, 4.0, 3.0}, {kInnerGroove, 0.4, 3.5, 11.0}}),
+    Shape('L', 20041, {{22, 1}, {21, 1}, {20, 1}},
+          {{kOuterGroove, 0.4, 4.0, 3.0}, {kInnerGroove, 0.4, 3.5, 11.0}}),
     Shape('R', 20042, {{19, 1}, {0, 0}, {0, 0}}, {{kOuterProfile, 6.0, 0, 0}}),
     Shape('U', 0, {}, {}),
     Shape(0, 0, {}, {}),
@@ -168,15 +179,13 @@ constexpr HolderKindInfo HolderKindTable[kHolderKindRows] = {
 
 namespace {
 
-template <typename Row, int N>
-int RowOf(const Row (&table)[N], std::uint32_t kind) {
+template <typename Row, int N> int RowOf(const Row (&table)[N], std::uint32_t kind) {
     for (int i = 0; i < N; ++i)
         if (table[i].kind == kind) return i;
     return -1;
 }
 
-template <typename Row, int N>
-const Row* Find(const Row (&table)[N], int row) {
+template <typename Row, int N> const Row* Find(const Row (&table)[N], int row) {
     return row < 0 ? nullptr : &table[row];
 }
 

@@ -19,10 +19,10 @@ using HolderKindInfo = MillKindInfo;
 
 struct BiteKindInfo {
     std::uint32_t kind;
-    std::uint32_t nameString;           // 0: the kind has no name
-    std::int32_t hands[4];              // 0 left, 1 right, 2 centre, 3 no hand, -1 no entry
-    std::uint32_t shapes[7];            // edge-shape letters; 0 no entry
-    std::int16_t slotParam[kKindSlots]; // value slot k is pack double slot k
+    std::uint32_t nameString;                // 0: the kind has no name
+    std::int32_t hands[4];                   // 0 left, 1 right, 2 centre, 3 no hand, -1 no entry
+    std::uint32_t shapes[7];                 // edge-shape letters; 0 no entry
+    std::int16_t slotParam[kKindSlots];      // value slot k is pack double slot k
     std::int16_t slotVisibility[kKindSlots]; // mask of the hands showing the slot (see HandMask)
     double slotDefault[kKindSlots];
     std::uint32_t defaultColour;

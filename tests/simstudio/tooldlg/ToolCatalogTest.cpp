@@ -32,7 +32,8 @@ public:
 
     long guiGetCutColor(tagGUIPackParams* pack) override {
         if (!colours) return -1;
-        for (int i = 0; i < 128; ++i) pack->crColor[i] = Colour(i);
+        for (int i = 0; i < 128; ++i)
+            pack->crColor[i] = Colour(i);
         return 0;
     }
     long guiGetToolDefaultParams(long type, std::int16_t id, double* value) override {
@@ -42,7 +43,8 @@ public:
         *value = it->second;
         return 0;
     }
-    double guiUpdateDrillParam(long id, double diameter, double angle, double pointLength, double length) override {
+    double guiUpdateDrillParam(long id, double diameter, double angle, double pointLength,
+                               double length) override {
         drillArgs = {id, diameter, angle, pointLength, length};
         return drillResult;
     }
@@ -56,7 +58,8 @@ bool SmallArt(int id, ToolRaster& out) {
     case 772:
         out.width = 60, out.height = 2;
         out.pixels.assign(120, 0xFFFFFF);
-        for (int x = 1; x < 60; x += 2) out.At(x, 1) = 0x000000;
+        for (int x = 1; x < 60; x += 2)
+            out.At(x, 1) = 0x000000;
         out.At(2, 1) = 0x100000;
         return true;
     case 773:
@@ -116,9 +119,9 @@ TEST_F(ToolCatalogTest, KindNameAndColourOfMillingAndTurningKindsOnly) {
         std::uint32_t name;
         std::uint32_t colour;
     } const cases[] = {
-        {90001, 0, 20010, 1}, {90011, 0, 20191, 0}, {90017, 0, 20709, 5}, {80000, 0, 20023, 1},
-        {80010, 0, 0, 0},     {80111, 0, 20034, 2}, {100001, -1, 0, 0},   {0, -1, 0, 0},
-        {-90001, -1, 0, 0},
+        {90001, 0, 20010, 1}, {90011, 0, 20191, 0}, {90017, 0, 20709, 5},
+        {80000, 0, 20023, 1}, {80010, 0, 0, 0},     {80111, 0, 20034, 2},
+        {100001, -1, 0, 0},   {0, -1, 0, 0},        {-90001, -1, 0, 0},
     };
     for (const Case& c : cases) {
         std::wstring name = L"stale";
@@ -134,8 +137,8 @@ TEST_F(ToolCatalogTest, HandAndEdgeNamesInListOrder) {
     catalog.GetHandNames(hands);
     EXPECT_EQ(hands, (std::vector<std::wstring>{Text(20056), Text(20055), Text(20057), L""}));
     catalog.GetEdgeNames(edges);
-    EXPECT_EQ(edges, (std::vector<std::wstring>{Text(20038), Text(20039), Text(20040), Text(20041), Text(20042),
-                                                 L"", L""}));
+    EXPECT_EQ(edges, (std::vector<std::wstring>{Text(20038), Text(20039), Text(20040), Text(20041),
+                                                Text(20042), L"", L""}));
 }
 
 TEST_F(ToolCatalogTest, MillDefaultsComeFromTheTableWithoutKernelDefaults) {
@@ -143,7 +146,8 @@ TEST_F(ToolCatalogTest, MillDefaultsComeFromTheTableWithoutKernelDefaults) {
     std::fill(std::begin(pack->dValue), std::end(pack->dValue), -1.0);
     catalog.GetMillDefaults(90016, *pack);
     const double expected[] = {10, 100, 50, 0, 45, 0, 20};
-    for (int k = 0; k < 7; ++k) EXPECT_DOUBLE_EQ(pack->dValue[k], expected[k]) << "slot " << k;
+    for (int k = 0; k < 7; ++k)
+        EXPECT_DOUBLE_EQ(pack->dValue[k], expected[k]) << "slot " << k;
     EXPECT_DOUBLE_EQ(pack->dValue[7], -1.0) << "slots past the seven are left alone";
     EXPECT_EQ(PackIntSlot(*pack, 3), 4);
     ASSERT_EQ(kernel.asked.size(), 7u) << "every slot asks, shown or not";
@@ -186,15 +190,16 @@ TEST_F(ToolCatalogTest, EdgeDefaultsPerShapeAndKind) {
         long kind;
         double values[3];
     } const cases[] = {
-        {'R', 80001, {6, 0, 0}},   {'Q', 80005, {0.4, 35, 4}}, {'Q', 80000, {0.4, 60, 6}},
-        {'L', 80006, {0.4, 3.5, 11}}, {'T', 80003, {0.4, 0, 6}}, {'S', 80003, {0, 0, 0}},
-        {'U', 80000, {0, 0, 0}},   {0, 80000, {0, 0, 0}},      {'T', 80111, {0, 0, 0}},
+        {'R', 80001, {6, 0, 0}},      {'Q', 80005, {0.4, 35, 4}}, {'Q', 80000, {0.4, 60, 6}},
+        {'L', 80006, {0.4, 3.5, 11}}, {'T', 80003, {0.4, 0, 6}},  {'S', 80003, {0, 0, 0}},
+        {'U', 80000, {0, 0, 0}},      {0, 80000, {0, 0, 0}},      {'T', 80111, {0, 0, 0}},
     };
     for (const Case& c : cases) {
         std::fill(std::begin(pack->dValue), std::end(pack->dValue), -1.0);
         catalog.GetEdgeDefaults(static_cast<std::uint32_t>(c.letter), c.kind, *pack);
         for (int k = 0; k < 3; ++k)
-            EXPECT_DOUBLE_EQ(pack->dValue[26 + k], c.values[k]) << c.letter << " " << c.kind << " field " << k;
+            EXPECT_DOUBLE_EQ(pack->dValue[26 + k], c.values[k])
+                << c.letter << " " << c.kind << " field " << k;
         EXPECT_DOUBLE_EQ(pack->dValue[25], -1.0);
         EXPECT_DOUBLE_EQ(pack->dValue[29], -1.0);
     }
@@ -235,11 +240,111 @@ TEST_F(ToolCatalogTest, ParameterLabelsJoinTextsWithoutSeparator) {
         {69, L"F" + Text(20572)},
         {74, Text(2009)},
     };
-    for (const auto& [index, label] : cases) EXPECT_EQ(catalog.GetParameterLabel(index), label) << index;
+    for (const auto& [index, label] : cases)
+        EXPECT_EQ(catalog.GetParameterLabel(index), label) << index;
     EXPECT_EQ(catalog.GetParameterLabel(75), L"");
     EXPECT_EQ(catalog.GetParameterLabel(-1), L"");
     for (int i : {1, 2, 3, 8, 9, 17, 24, 41, 43, 58, 70, 73})
         EXPECT_FALSE(catalog.GetParameterLabel(i).empty()) << "label " << i << " has a text";
+}
+
+// Every label as the parameter pages name it: string ids and "quoted" literals joined by '+'.
+TEST_F(ToolCatalogTest, EveryParameterLabelIsItsTextsJoined) {
+    const char* const labels[75] = {
+        "",
+        "1065",
+        "20075",
+        "20140",
+        "20077+\"1\"",
+        "20078+\"1\"",
+        "20077+\"2\"",
+        "20078+\"2\"",
+        "1752",
+        "20122",
+        "20121",
+        "20187",
+        "20188",
+        "20188",
+        "20234",
+        "20234",
+        "20189",
+        "1003",
+        "20133",
+        "20131",
+        "20135",
+        "20134",
+        "20224",
+        "20183",
+        "20181",
+        "20181+\"1\"",
+        "20182",
+        "20180",
+        "20181+\"1\"",
+        "20181+\"2\"",
+        "20180",
+        "20182",
+        "20186",
+        "20184",
+        "20075",
+        "1065",
+        "20140",
+        "20138",
+        "20181+\"2\"",
+        "20185",
+        "20184+\"2\"",
+        "1510",
+        "",
+        "1511",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "20234",
+        "20190",
+        "20450+20571",
+        "20450+20572",
+        "20079",
+        "20080",
+        "20076",
+        "20138",
+        "\"A\"",
+        "\"D\"",
+        "\"H\"",
+        "\"L\"",
+        "20090+\"1\"",
+        "20091+\"1\"",
+        "20090+\"2\"",
+        "20091+\"2\"",
+        "20090+\"3\"",
+        "\"F\"+20571",
+        "\"F\"+20572",
+        "1241",
+        "1249",
+        "20254",
+        "2007",
+        "2009",
+    };
+    CToolCatalog catalog(kernel, SmallArt);
+    catalog.BuildParameterLabels();
+    for (int i = 0; i < 75; ++i) {
+        std::wstring want;
+        std::string spec = labels[i];
+        std::size_t at = 0;
+        while (at < spec.size()) {
+            std::size_t end = spec.find('+', at);
+            if (end == std::string::npos) end = spec.size();
+            const std::string part = spec.substr(at, end - at);
+            if (part.front() == '"')
+                want += platform::WideFromUtf8(part.substr(1, part.size() - 2));
+            else
+                want += Text(static_cast<std::uint32_t>(std::stoul(part)));
+            at = end + 1;
+        }
+        EXPECT_EQ(catalog.GetParameterLabel(i), want) << "label " << i;
+    }
 }
 
 TEST_F(ToolCatalogTest, ClipboardTakesOnlyNonEmptyTexts) {
@@ -281,7 +386,8 @@ TEST_F(ToolCatalogTest, ColourRowStripTintsEachRowAndAppendsTheExtraRows) {
     }
     EXPECT_EQ(s.At(1, 3), 0x010203u * 2);
     for (int y = 240; y < 248; ++y)
-        for (int x = 0; x < 60; ++x) ASSERT_EQ(s.At(x, y), 0x123456u) << "773 copied unchanged at " << x << "," << y;
+        for (int x = 0; x < 60; ++x)
+            ASSERT_EQ(s.At(x, y), 0x123456u) << "773 copied unchanged at " << x << "," << y;
 }
 
 TEST_F(ToolCatalogTest, ColourColumnStripTintsEachColumnAroundItsOwnBackground) {
@@ -293,7 +399,8 @@ TEST_F(ToolCatalogTest, ColourColumnStripTintsEachColumnAroundItsOwnBackground) 
     for (int i : {0, 5, 119}) {
         const std::uint32_t c = FakeKernel::Colour(i);
         const std::uint32_t want[6] = {0x808080, c, 0xFFFFFF, 0x808080, 0x0000F0 | c, 0x808080};
-        for (int p = 0; p < 6; ++p) EXPECT_EQ(s.At(3 * i + p % 3, p / 3), want[p]) << "column " << i << " pixel " << p;
+        for (int p = 0; p < 6; ++p)
+            EXPECT_EQ(s.At(3 * i + p % 3, p / 3), want[p]) << "column " << i << " pixel " << p;
     }
 }
 
@@ -335,7 +442,8 @@ TEST(ToolCatalogStrips, ExtraRowsTooLargeForTheStripAreLeftOut) {
         return true;
     });
     const ToolRaster& s = catalog.ColourRowStrip().Raster();
-    for (int y = 240; y < 248; ++y) EXPECT_EQ(s.At(0, y), 0xFFFFFFu) << y;
+    for (int y = 240; y < 248; ++y)
+        EXPECT_EQ(s.At(0, y), 0xFFFFFFu) << y;
 }
 
 TEST(ToolCatalogStrips, MissingPicturesLeaveEmptyStrips) {
@@ -353,12 +461,13 @@ TEST(CToolBitmap, CellsOutsideTheBitmapAreNotDrawn) {
         int id, row, column;
         bool drawn;
     } const cases[] = {
-        {774, 0, 0, true}, {774, 1, 1, true}, {774, 2, 0, false}, {774, 0, 2, false},
+        {774, 0, 0, true},   {774, 1, 1, true},   {774, 2, 0, false}, {774, 0, 2, false},
         {774, -1, 0, false}, {774, 0, -1, false}, {772, 0, 0, false}, {999, 0, 0, false},
     };
     for (const Case& c : cases) {
         const ToolRaster before = strip.Raster();
-        EXPECT_EQ(strip.DrawTintedCell(c.id, c.row, c.column, 0xFF), c.drawn) << c.id << " " << c.row << "," << c.column;
+        EXPECT_EQ(strip.DrawTintedCell(c.id, c.row, c.column, 0xFF), c.drawn)
+            << c.id << " " << c.row << "," << c.column;
         if (!c.drawn) {
             EXPECT_EQ(strip.Raster().pixels, before.pixels) << "nothing drawn";
         }
@@ -381,14 +490,16 @@ TEST(ToolArt, ThePicturesHaveTheSizesTheirUsersCutThemTo) {
     LoadToolArt(774, c);
     EXPECT_EQ(c.width, a.height);
     EXPECT_EQ(c.height, a.height);
-    for (const ToolRaster* r : {&a, &b, &c}) EXPECT_EQ(r->At(0, 0), 0xFFFFFFu) << "white background";
+    for (const ToolRaster* r : {&a, &b, &c})
+        EXPECT_EQ(r->At(0, 0), 0xFFFFFFu) << "white background";
     // Every image of 772 differs from the others, so that the kinds can be told apart.
     const int n = a.height;
     for (int i = 0; i < 30; ++i)
         for (int j = i + 1; j < 30; ++j) {
             bool same = true;
             for (int y = 0; y < n && same; ++y)
-                for (int x = 0; x < n && same; ++x) same = a.At(i * n + x, y) == a.At(j * n + x, y);
+                for (int x = 0; x < n && same; ++x)
+                    same = a.At(i * n + x, y) == a.At(j * n + x, y);
             EXPECT_FALSE(same) << "images " << i << " and " << j;
         }
 }

@@ -18,20 +18,42 @@ struct BiteRow {
     std::string slots;
     std::uint32_t colour;
 } const kBiteRows[] = {
-    {80000, 20023, {1, 0, 2}, "TQS", "1: 23/3/90; 2: 27/3/40; 3: 33/7/20; 5: 24/7/80; 9: 26/7/30; 10: 25/7/42", 1},
+    {80000,
+     20023,
+     {1, 0, 2},
+     "TQS",
+     "1: 23/3/90; 2: 27/3/40; 3: 33/7/20; 5: 24/7/80; 9: 26/7/30; 10: 25/7/42",
+     1},
     {80001, 20024, {1, 0, 2}, "R", "2: 27/3/30; 3: 33/7/10; 5: 24/7/80; 9: 26/7/20; 10: 25/7/40", 2},
     {80002, 20025, {1, 0, 2}, "L", "3: 33/7/10; 5: 24/7/80; 9: 26/3/20; 10: 25/3/30", 3},
     {80003, 20026, {1, 0, 2}, "T", "3: 33/7/10; 5: 24/7/80; 9: 27/3/20; 10: 25/3/30", 4},
-    {80004, 20027, {1, 0}, "TQS",
-     "1: 23/3/100; 2: 32/3/2; 3: 28/3/40; 4: 29/3/150; 5: 39/3/16; 6: 31/3/9; 7: 30/3/27; 8: 40/3/19; 9: 33/3/20", 5},
-    {80005, 20028, {1, 0}, "Q",
-     "1: 30/3/17; 2: 32/3/1; 3: 24/3/18; 4: 28/3/40; 5: 29/3/150; 6: 39/3/16; 7: 31/3/9; 8: 40/3/19; 9: 33/3/20; "
+    {80004,
+     20027,
+     {1, 0},
+     "TQS",
+     "1: 23/3/100; 2: 32/3/2; 3: 28/3/40; 4: 29/3/150; 5: 39/3/16; 6: 31/3/9; 7: 30/3/27; 8: 40/3/19; 9: "
+     "33/3/20",
+     5},
+    {80005,
+     20028,
+     {1, 0},
+     "Q",
+     "1: 30/3/17; 2: 32/3/1; 3: 24/3/18; 4: 28/3/40; 5: 29/3/150; 6: 39/3/16; 7: 31/3/9; 8: 40/3/19; 9: "
+     "33/3/20; "
      "10: 23/3/105",
      6},
-    {80006, 20029, {1, 0}, "L",
-     "1: 30/3/13; 2: 32/3/1; 3: 28/3/40; 4: 29/3/80; 5: 39/3/20; 6: 31/3/9; 7: 40/3/19; 8: 33/3/10", 7},
-    {80007, 20030, {1, 0}, "T",
-     "1: 30/3/35; 2: 32/3/1; 3: 28/3/21; 4: 29/3/100; 5: 39/3/25; 6: 31/3/15; 7: 40/3/24; 8: 33/3/5", 8},
+    {80006,
+     20029,
+     {1, 0},
+     "L",
+     "1: 30/3/13; 2: 32/3/1; 3: 28/3/40; 4: 29/3/80; 5: 39/3/20; 6: 31/3/9; 7: 40/3/19; 8: 33/3/10",
+     7},
+    {80007,
+     20030,
+     {1, 0},
+     "T",
+     "1: 30/3/35; 2: 32/3/1; 3: 28/3/21; 4: 29/3/100; 5: 39/3/25; 6: 31/3/15; 7: 40/3/24; 8: 33/3/5",
+     8},
     {80008, 20031, {3}, "", "1: 37/15/130; 5: 35/15/15; 8: 34/15/128; 10: 36/15/52", 9},
     {80009, 20032, {3}, "", "5: 35/15/15; 8: 34/15/128; 10: 36/15/52", 10},
     {80010, 0, {}, "", "", 0},
@@ -73,9 +95,11 @@ TEST(BiteKindTable, RowsAreThoseOfTheTurningDialog) {
         EXPECT_EQ(row.nameString, want.name);
         EXPECT_EQ(row.defaultColour, want.colour);
         for (int h = 0; h < 4; ++h)
-            EXPECT_EQ(row.hands[h], h < static_cast<int>(want.hands.size()) ? want.hands[h] : -1) << "hand " << h;
+            EXPECT_EQ(row.hands[h], h < static_cast<int>(want.hands.size()) ? want.hands[h] : -1)
+                << "hand " << h;
         for (int s = 0; s < 7; ++s)
-            EXPECT_EQ(row.shapes[s], s < static_cast<int>(want.shapes.size()) ? std::uint32_t(want.shapes[s]) : 0u)
+            EXPECT_EQ(row.shapes[s],
+                      s < static_cast<int>(want.shapes.size()) ? std::uint32_t(want.shapes[s]) : 0u)
                 << "shape " << s;
         const std::vector<SlotText> slots = ParseSlots(want.slots);
         for (int k = 0; k < kKindSlots; ++k) {
@@ -113,9 +137,12 @@ const MillRow kMillRows[] = {
     {90017, 20709, "1/80 2/100 3/30 55/20 - - 57/5", 5},
 };
 const MillRow kHolderRows[] = {
-    {100001, 20035, "63/40 64/100 - - -", 0}, {100002, 20013, "63/40 64/100 - 65/60 -", 0},
-    {100003, 20036, "63/40 66/50 64/50 65/60 -", 0}, {100004, 20037, "63/40 66/50 64/50 67/60 65/50", 0},
-    {100005, 20022, "- - - - -", 0},          {100006, 20178, "- - - - -", 0},
+    {100001, 20035, "63/40 64/100 - - -", 0},
+    {100002, 20013, "63/40 64/100 - 65/60 -", 0},
+    {100003, 20036, "63/40 66/50 64/50 65/60 -", 0},
+    {100004, 20037, "63/40 66/50 64/50 67/60 65/50", 0},
+    {100005, 20022, "- - - - -", 0},
+    {100006, 20178, "- - - - -", 0},
 };
 
 void ExpectMillRow(const MillKindInfo& row, const MillRow& want) {
@@ -146,12 +173,14 @@ void ExpectMillRow(const MillKindInfo& row, const MillRow& want) {
 
 TEST(MillKindTable, RowsAreThoseOfTheMillingPage) {
     ASSERT_EQ(std::size(kMillRows), static_cast<std::size_t>(kMillKindRows));
-    for (int r = 0; r < kMillKindRows; ++r) ExpectMillRow(MillKindTable[r], kMillRows[r]);
+    for (int r = 0; r < kMillKindRows; ++r)
+        ExpectMillRow(MillKindTable[r], kMillRows[r]);
 }
 
 TEST(HolderKindTable, RowsAreThoseOfTheHolderPage) {
     ASSERT_EQ(std::size(kHolderRows), static_cast<std::size_t>(kHolderKindRows));
-    for (int r = 0; r < kHolderKindRows; ++r) ExpectMillRow(HolderKindTable[r], kHolderRows[r]);
+    for (int r = 0; r < kHolderKindRows; ++r)
+        ExpectMillRow(HolderKindTable[r], kHolderRows[r]);
 }
 
 struct ShapeRow {
@@ -164,9 +193,15 @@ struct ShapeRow {
 TEST(BiteEdgeShapeTable, RowsCarryTheEdgeFieldsAndPerKindDefaults) {
     const ShapeRow rows[] = {
         {'S', 20038, {22, 0, 19}, {1, 0, 1}, {{80000, {0.4, 0, 6}}, {80004, {0.4, 0, 6}}}},
-        {'T', 20039, {22, 0, 19}, {1, 0, 1},
+        {'T',
+         20039,
+         {22, 0, 19},
+         {1, 0, 1},
          {{80000, {0.4, 0, 6}}, {80003, {0.4, 0, 6}}, {80004, {0.4, 0, 6}}, {80007, {0.4, 0, 6}}}},
-        {'Q', 20040, {22, 18, 19}, {1, 1, 1},
+        {'Q',
+         20040,
+         {22, 18, 19},
+         {1, 1, 1},
          {{80000, {0.4, 60, 6}}, {80004, {0.4, 60, 6}}, {80005, {0.4, 35, 4}}}},
         {'L', 20041, {22, 21, 20}, {1, 1, 1}, {{80002, {0.4, 4, 3}}, {80006, {0.4, 3.5, 11}}}},
         {'R', 20042, {19, 0, 0}, {1, 0, 0}, {{80001, {6, 0, 0}}}},
@@ -188,7 +223,8 @@ TEST(BiteEdgeShapeTable, RowsCarryTheEdgeFieldsAndPerKindDefaults) {
             for (const auto& [kind, triple] : want.defaults)
                 if (BiteKindTable[kindRow].kind == kind) expected = triple;
             for (int k = 0; k < 3; ++k)
-                EXPECT_DOUBLE_EQ(row.edgeDefault[kindRow][k], expected[k]) << "kind row " << kindRow << " field " << k;
+                EXPECT_DOUBLE_EQ(row.edgeDefault[kindRow][k], expected[k])
+                    << "kind row " << kindRow << " field " << k;
         }
     }
 }
@@ -214,7 +250,8 @@ TEST(ToolKindLookup, FindsRowsByLinearSearchAndNothingForStrangers) {
 
 TEST(HandMask, OneBitPerHandAndNoneForOthers) {
     const std::pair<int, int> cases[] = {{0, 1}, {1, 2}, {2, 4}, {3, 8}, {4, 0}, {-1, 0}, {16, 0}, {31, 0}};
-    for (auto [hand, mask] : cases) EXPECT_EQ(HandMask(hand), mask) << "hand " << hand;
+    for (auto [hand, mask] : cases)
+        EXPECT_EQ(HandMask(hand), mask) << "hand " << hand;
 }
 
 // Value slots shown, numbered from 1 as in the dialog.
@@ -231,23 +268,24 @@ TEST(IsSlotVisible, FollowsTheHandMaskOfEachSlot) {
         int hand;
         std::vector<int> shown;
     } const cases[] = {
-        {80000, 2, {3, 5, 9, 10}},        // centre: the slots with mask 7 only
+        {80000, 2, {3, 5, 9, 10}}, // centre: the slots with mask 7 only
         {80000, 1, {1, 2, 3, 5, 9, 10}},
-        {80000, 3, {}},                   // an outer cutter has no "no hand"
+        {80000, 3, {}}, // an outer cutter has no "no hand"
         {80002, 2, {3, 5}},
-        {80004, 2, {}},                   // inner kinds offer no centre hand
+        {80004, 2, {}}, // inner kinds offer no centre hand
         {80004, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9}},
-        {80008, 3, {1, 5, 8, 10}},        // drills show their slots whatever the hand
+        {80008, 3, {1, 5, 8, 10}}, // drills show their slots whatever the hand
         {80008, 0, {1, 5, 8, 10}},
         {80009, 2, {5, 8, 10}},
         {80011, 1, {1, 8, 9}},
         {80111, 3, {9}},
         {80010, 0, {}},
         {80010, 3, {}},
-        {80000, 7, {}},                   // a hand value outside 0-3 shows nothing
+        {80000, 7, {}}, // a hand value outside 0-3 shows nothing
         {12345, 1, {}},
     };
-    for (const Case& c : cases) EXPECT_EQ(ShownSlots(c.kind, c.hand), c.shown) << c.kind << " hand " << c.hand;
+    for (const Case& c : cases)
+        EXPECT_EQ(ShownSlots(c.kind, c.hand), c.shown) << c.kind << " hand " << c.hand;
     EXPECT_FALSE(IsSlotVisible(FindBiteKind(80000), 1, -1));
     EXPECT_FALSE(IsSlotVisible(FindBiteKind(80000), 1, kKindSlots));
 }
@@ -258,8 +296,10 @@ TEST(IsSlotVisible, InnerKindsUseMaskThreeAndTheDrillsMaskFifteen) {
         ASSERT_NE(row, nullptr);
         const int expected = kind <= 80007 ? 3 : 15;
         for (int k = 0; k < kKindSlots; ++k)
-            EXPECT_EQ(row->slotVisibility[k], row->slotParam[k] != 0 ? expected : 0) << kind << " slot " << k + 1;
-        for (int h : row->hands) EXPECT_NE(h, 2) << kind << " offers no centre hand";
+            EXPECT_EQ(row->slotVisibility[k], row->slotParam[k] != 0 ? expected : 0)
+                << kind << " slot " << k + 1;
+        for (int h : row->hands)
+            EXPECT_NE(h, 2) << kind << " offers no centre hand";
     }
 }
 
@@ -268,13 +308,14 @@ TEST(IsEdgeFieldVisible, ShowsTheFieldsTheShapeUses) {
         std::uint32_t letter;
         bool shown[3];
     } const cases[] = {
-        {'S', {true, false, true}}, {'T', {true, false, true}}, {'Q', {true, true, true}},
-        {'L', {true, true, true}},  {'R', {true, false, false}}, {'U', {false, false, false}},
+        {'S', {true, false, true}}, {'T', {true, false, true}},   {'Q', {true, true, true}},
+        {'L', {true, true, true}},  {'R', {true, false, false}},  {'U', {false, false, false}},
         {0, {false, false, false}}, {'Z', {false, false, false}},
     };
     for (const Case& c : cases)
         for (int k = 0; k < 3; ++k)
-            EXPECT_EQ(IsEdgeFieldVisible(FindBiteEdgeShape(c.letter), k), c.shown[k]) << c.letter << " field " << k;
+            EXPECT_EQ(IsEdgeFieldVisible(FindBiteEdgeShape(c.letter), k), c.shown[k])
+                << c.letter << " field " << k;
     EXPECT_FALSE(IsEdgeFieldVisible(FindBiteEdgeShape('Q'), 3));
     EXPECT_EQ(FindBiteEdgeShape('R')->edgeParam[0], 19);
 }
@@ -285,7 +326,8 @@ TEST(BiteKindTable, NewToolsTakeTheFirstHandAndShape) {
     EXPECT_EQ(FindBiteKind(80008)->hands[0], 3);
     EXPECT_EQ(FindBiteKind(80008)->shapes[0], 0u);
     for (const BiteKindInfo& row : BiteKindTable)
-        for (std::uint32_t s : row.shapes) EXPECT_NE(s, std::uint32_t('U')) << "no kind offers U: " << row.kind;
+        for (std::uint32_t s : row.shapes)
+            EXPECT_NE(s, std::uint32_t('U')) << "no kind offers U: " << row.kind;
 }
 
 } // namespace

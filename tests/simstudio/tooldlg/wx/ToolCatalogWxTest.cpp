@@ -16,7 +16,8 @@ const auto* const g_session = ::testing::AddGlobalTestEnvironment(new simtest::T
 class PlainKernel : public ToolCatalogKernel {
 public:
     long guiGetCutColor(tagGUIPackParams* pack) override {
-        for (int i = 0; i < 128; ++i) pack->crColor[i] = 0;
+        for (int i = 0; i < 128; ++i)
+            pack->crColor[i] = 0;
         pack->crColor[3] = 0x0000FF; // red in the kernel's byte order
         pack->crColor[4] = 0xFF0000; // blue
         return 0;
@@ -25,7 +26,7 @@ public:
     double guiUpdateDrillParam(long, double, double, double, double) override { return 0; }
 };
 
-#define REQUIRE_TOOLKIT()                                                                                  \
+#define REQUIRE_TOOLKIT()                                                                                    \
     if (!simtest::ToolkitSession::Ready()) GTEST_SKIP() << "no virtual display"
 
 TEST(ToolStripBitmap, KeepsThePixelsWithRedInTheLowByte) {
