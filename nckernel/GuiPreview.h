@@ -92,6 +92,11 @@ NCKERNEL_API long guiSetPreviewVmComponent(long slot, long component, const qxpo
 // user-defined profile did not fit (posted as -1121 with -1148).
 NCKERNEL_API long guiSetPreviewBite();
 
+// The drill value that follows from an edited one: for the diameter (1) or the point angle (58) the
+// length of the point, for the point length (3) the point angle in degrees; 0 for any other ID.
+NCKERNEL_API double guiUpdateDrillParam(long id, double diameter, double pointAngle, double pointLength,
+                                        double length);
+
 // The outline of a user-defined tool from triples of x, z and radius (a radius of magnitude 1e-10
 // or less is 0 and makes a straight edge); a trailing incomplete triple is dropped.
 NCKERNEL_API std::vector<udefparam> guiConvertDoubleToUdefParamArray(const std::vector<double>& values);

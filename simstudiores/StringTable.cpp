@@ -19,6 +19,7 @@ const StringEntry kEntries[] = {
 #include "simstudiores/strings_shell.inc"
 #include "simstudiores/strings_uikit.inc"
 #include "simstudiores/strings_frame.inc"
+#include "simstudiores/strings_tooldlg.inc"
 #include "simstudiores/strings_workui.inc"
     {0, ""},
 };

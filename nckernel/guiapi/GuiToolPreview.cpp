@@ -46,3 +46,9 @@ long guiSetPreviewBite() {
     }
     return result;
 }
+
+double guiUpdateDrillParam(long id, double diameter, double pointAngle, double pointLength, double length) {
+    if (id == 1 || id == 58) return qxlGetDrillEdgeLen(pointAngle, diameter, length);
+    if (id == 3) return qxlGetDrillAngle(pointLength, diameter);
+    return 0;
+}

@@ -6,6 +6,7 @@
 #include "simstudio/shell/JobsSimstudio.h"
 #include "simstudio/shell/ShellKernel.h"
 #include "simstudio/shell/ShellMessages.h"
+#include "simstudio/tooldlg/ToolCatalog.h"
 
 #include "nckernel/NcMessage.h"
 
@@ -48,6 +49,7 @@ CMainFrame::CMainFrame(IShellKernel& kernel, IBatchHost& batchKernel, IShellOutp
     : BatchKernelForward(batchKernel), m_kernel(kernel), m_out(out) {
     m_pGuiStop = m_kernel.guiGetGuiStop();
     SetCurrentMainWnd(&m_queue);
+    if (g_pToolCatalog) g_pToolCatalog->BuildParameterLabels();
 }
 
 CMainFrame::~CMainFrame() {

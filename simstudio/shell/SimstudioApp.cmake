@@ -3,7 +3,8 @@
 file(GLOB simstudio_app_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/SimstudioApp*.cpp)
 list(REMOVE_ITEM simstudio_shell_sources ${simstudio_app_sources} ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
 add_library(simstudio_app STATIC ${simstudio_app_sources})
-target_link_libraries(simstudio_app PUBLIC simstudio_shell_nckernel simstudio_project_kernel simstudio_settings_nckernel)
+target_link_libraries(simstudio_app PUBLIC simstudio_shell_nckernel simstudio_project_kernel simstudio_settings_nckernel
+                                          simstudio_tooldlg_nckernel)
 add_executable(simstudio ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
 target_link_libraries(simstudio PRIVATE simstudio_app)
 # Where the toolkit is built the program shows its main window unless it runs headless.

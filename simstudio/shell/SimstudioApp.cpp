@@ -10,6 +10,7 @@
 #include "simstudio/shell/CommandLineInfo.h"
 #include "simstudio/uikit/QxMessageDlg.h"
 #include "simstudio/shell/MainFrame.h"
+#include "simstudio/tooldlg/NcToolCatalogKernel.h"
 #include "simstudio/shell/NcKernelShell.h"
 #include "simstudio/shell/ShellKernel.h"
 #include "simstudio/shell/SimstudioAppBatchKernel.h"
@@ -202,6 +203,10 @@ bool CSimstudioApp::InitInstance(const std::vector<std::wstring>& arguments) {
     // The cut colours go into the kernel's colour map, which exists only from its start on.
     m_pStartSettings->ApplyCutColors();
     m_pStartSettings.reset();
+    // The tool catalogue draws its image strips in the cut colours just applied.
+    m_pToolCatalogKernel = std::make_unique<NcToolCatalogKernel>();
+    m_pToolCatalog = std::make_unique<CToolCatalog>(*m_pToolCatalogKernel);
+    g_pToolCatalog = m_pToolCatalog.get();
 
     m_pPrjApi = std::make_unique<PrjKernelApi>();
     BindKernelExports(*m_pPrjApi);
@@ -282,6 +287,9 @@ int CSimstudioApp::ExitInstance() {
     m_pStartSettings.reset();
     m_pBatchKernel.reset();
     m_pKernel.reset();
+    g_pToolCatalog = nullptr;
+    m_pToolCatalog.reset();
+    m_pToolCatalogKernel.reset();
     if (m_bKernelStarted) guiTermDll();
     m_bKernelStarted = false;
     if (m_pPrjApi) SetPrjKernelApi(nullptr);

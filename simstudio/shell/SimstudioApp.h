@@ -17,11 +17,13 @@ class CEnvFile;
 class IAppWindow;
 class CMainFrame;
 class CQxPrjSerializeManagerEx;
+class CToolCatalog;
 class IBatchHost;
 class IProjectLoadHost;
 class IShellOutput;
 class KernelCalls;
 class NcKernelShell;
+class ToolCatalogKernel;
 struct EnvFileContext;
 struct EnvValues;
 struct PrjKernelApi;
@@ -125,6 +127,8 @@ private:
     std::unique_ptr<NcKernelShell> m_pKernel;
     std::unique_ptr<IBatchHost> m_pBatchKernel;
     std::unique_ptr<IProjectLoadHost> m_pProjectLoad; // outlives the frame that points to it
+    std::unique_ptr<ToolCatalogKernel> m_pToolCatalogKernel;
+    std::unique_ptr<CToolCatalog> m_pToolCatalog; // before the frame, which reads it
     std::unique_ptr<CMainFrame> m_pFrame;
     std::function<std::unique_ptr<IAppWindow>()> m_windowFactory;
     std::unique_ptr<IAppWindow> m_pWindow; // after the frame: the toolkit goes last

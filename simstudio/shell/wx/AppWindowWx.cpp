@@ -12,6 +12,7 @@
 #include "simstudio/shell/ShellMessages.h"
 #include "simstudio/settings/wx/SettingsPageEnv.h"
 #include "simstudio/shell/wx/MainFrameWnd.h"
+#include "simstudio/tooldlg/wx/ToolCatalogWx.h"
 
 #include <wx/app.h>
 #include <wx/fileconf.h>
@@ -156,6 +157,7 @@ void InstallWindowServices(CMainFrame& frame, const AppWindowSettings& settings)
     dialogs.defaultFolder = settings.settingsFile.dataFolder;
     SetQxFileDialogSettings(dialogs);
     SetQxPreviewServices(settings.settingsFile.kernel, settings.bindings);
+    InstallToolClipboard();
     SetQxCutColorSource([](std::vector<std::uint32_t>& colors) {
         auto pack = std::make_unique<tagGUIPackParams>();
         if (guiGetCutColor(pack.get()) != 0) return false;

@@ -17,6 +17,7 @@
 #include "simstudio/settings/wx/ShowSetting.h"
 #include "simstudio/settings/wx/SimSetting.h"
 #include "simstudio/settings/wx/SimSettingsPropSheet.h"
+#include "simstudio/tooldlg/ToolCatalog.h"
 
 #include <cstring>
 #include <memory>
@@ -140,7 +141,12 @@ void CMainFrameWnd::ApplySettingsSheet(CSimSettingsPropSheet& sheet) {
         guiSetCutColor_F(StorePage(sheet.m_cutColorSetting_F).get());
         settingsFile.SaveCutColorByFeed();
     }
-    if (sheet.m_cutColorSetting) guiSetCutColor(StorePage(sheet.m_cutColorSetting).get());
+    if (sheet.m_cutColorSetting) {
+        auto pack = StorePage(sheet.m_cutColorSetting);
+        guiSetCutColor(pack.get());
+        if (g_pToolCatalog)
+            for (int i = 0; i < kCutColours; ++i) g_pToolCatalog->RedrawCutColour(i, pack->crColor[i]);
+    }
     if (m_pNcStatManager) m_pNcStatManager->RefreshPanes(-1);
     if (sheet.m_prjSetting) guiSetSimSetting(17, StorePage(sheet.m_prjSetting).get(), 0);
 }

@@ -810,4 +810,23 @@ TEST_F(GuiPreviewTest, TheTurningPreviewIsBuiltFromTheEditedRecord) {
     PreviewBiteTool() = nullptr;
 }
 
+// The drill's point length follows the diameter and angle (clamped below the length); the angle
+// follows the point length; other IDs give nothing.
+TEST(GuiUpdateDrillParam, DerivesTheOtherDrillValue) {
+    struct Case {
+        long id;
+        double diameter, angle, pointLength, length, expected;
+    } const cases[] = {
+        {3, 10, 0, 5, 50, 90},      // half-tangent 5/5
+        {58, 10, 90, 0, 50, 5},     // 5 / tan 45
+        {1, 10, 90, 0, 50, 5},      // the diameter edits the point length too
+        {58, 10, 90, 0, 4, 3.96},   // longer than the tool: 0.99 of its length
+        {58, 10, 180, 0, 50, 0},    // flat point
+        {57, 10, 90, 5, 50, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(guiUpdateDrillParam(c.id, c.diameter, c.angle, c.pointLength, c.length), c.expected, 1e-9)
+            << "id " << c.id << " angle " << c.angle;
+}
+
 } // namespace

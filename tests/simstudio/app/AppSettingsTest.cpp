@@ -5,6 +5,7 @@
 #include "simstudio/settings/EnvFile.h"
 #include "simstudio/shell/SimstudioApp.h"
 #include "simstudio/shell/SimstudioAppOutput.h"
+#include "simstudio/tooldlg/ToolCatalog.h"
 
 #include "nckernel/GuiDxfDisplay.h"
 #include "nckernel/GuiKernel.h"
@@ -191,6 +192,33 @@ TEST(AppSettings, TheSettingsFileReachesTheKernelAndOutlastsTheStartupProjectLoa
         EXPECT_EQ(seen.firstCutColor, firstDefault);
         EXPECT_EQ(app.ExitInstance(), 0);
     }
+}
+
+// The tool catalogue lives from the start to the exit, draws its strips in the cut colours of the
+// settings file and has its labels once the main frame exists.
+TEST(AppSettings, TheToolCatalogueTakesTheStartCutColours) {
+    SettingsScratch scratch;
+    scratch.WriteSettings({{"Common", {{"CutColor001", "1:2:3"}, {"CutColor002", "200:0:0"}}}});
+    CAppConsoleOutput out;
+    CSimstudioApp app(out, scratch.Environment());
+    ASSERT_EQ(g_pToolCatalog, nullptr);
+    ASSERT_TRUE(app.InitInstance({L"/vorn_%_"}));
+    ASSERT_NE(g_pToolCatalog, nullptr);
+    EXPECT_EQ(g_pToolCatalog->ParameterLabels().size(), 75u);
+    EXPECT_FALSE(g_pToolCatalog->GetParameterLabel(1).empty());
+    const ToolRaster& rows = g_pToolCatalog->ColourRowStrip().Raster();
+    ToolRaster art;
+    ASSERT_TRUE(LoadToolArt(772, art));
+    ASSERT_EQ(rows.height, 124 * art.height);
+    int inkX = -1, inkY = -1;
+    for (int y = 0; y < art.height && inkX < 0; ++y)
+        for (int x = 0; x < art.width && inkX < 0; ++x)
+            if (art.At(x, y) == 0) inkX = x, inkY = y;
+    ASSERT_GE(inkX, 0);
+    EXPECT_EQ(rows.At(inkX, inkY), 0x030201u) << "row 0 in cut colour 1";
+    EXPECT_EQ(rows.At(inkX, art.height + inkY), 0x0000C8u) << "row 1 in cut colour 2";
+    EXPECT_EQ(app.ExitInstance(), 0);
+    EXPECT_EQ(g_pToolCatalog, nullptr);
 }
 
 TEST(AppSettings, SaversWriteWhatTheKernelHolds) {

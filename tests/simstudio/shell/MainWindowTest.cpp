@@ -12,6 +12,7 @@
 #include "nckernel/GuiSettings.h"
 #include "nckernel/NcDataManager.h"
 #include "simstudio/settings/wx/ColorSetting.h"
+#include "simstudio/settings/wx/CutColorSetting.h"
 #include "simstudio/settings/wx/ShowSetting.h"
 #include "simstudio/settings/wx/SimSetting.h"
 #include "simstudio/settings/wx/SimSettingsPropSheet.h"
@@ -36,6 +37,7 @@
 #include "simstudio/uikit/wx/QxCutColorControls.h"
 #include "simstudio/uikit/wx/QxListCtrlEx.h"
 #include "simstudio/shell/wx/AppWindowWx.h"
+#include "simstudio/tooldlg/ToolCatalog.h"
 #include "simstudio/shell/wx/ChildFrame.h"
 #include "simstudio/shell/wx/MainFrameWnd.h"
 #include "simstudio/shell/wx/SimstudioView.h"
@@ -779,6 +781,66 @@ TEST_F(MainWindowTest, SettingsSheetIsFilledFromTheKernelAndAppliedBack) {
 
     auto restore = kept;
     guiSetSimSetting(7, &restore, 0);
+    SetMainWindowSettingsFolder(L"");
+    std::filesystem::remove_all(folder);
+}
+
+namespace {
+// The catalogue's way to this test's kernel archive.
+class ArchiveCatalogKernel : public ToolCatalogKernel {
+public:
+    long guiGetCutColor(tagGUIPackParams* pack) override { return ::guiGetCutColor(pack); }
+    long guiGetToolDefaultParams(long, std::int16_t, double*) override { return -1; }
+    double guiUpdateDrillParam(long, double, double, double, double) override { return 0; }
+};
+} // namespace
+
+TEST_F(MainWindowTest, AppliedCutColoursRedrawTheToolImages) {
+    Open();
+    const auto folder = std::filesystem::temp_directory_path() / ("mainwnd-tools-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    SetMainWindowSettingsFolder(folder.wstring() + L"/");
+    ArchiveCatalogKernel kernel;
+    CToolCatalog catalog(kernel);
+    g_pToolCatalog = &catalog;
+    const ToolRaster rowsBefore = catalog.ColourRowStrip().Raster();
+    const ToolRaster columnsBefore = catalog.ColourColumnStrip().Raster();
+    ToolRaster art;
+    ASSERT_TRUE(LoadToolArt(774, art));
+    int inkX = -1, inkY = -1;
+    for (int y = 0; y < art.height && inkX < 0; ++y)
+        for (int x = 0; x < art.width && inkX < 0; ++x)
+            if (art.At(x, y) == 0) inkX = x, inkY = y;
+    ASSERT_GE(inkX, 0);
+
+    CSimSettingsPropSheet sheet(0, window);
+    window->FillSettingsSheet(sheet);
+    ASSERT_NE(sheet.m_cutColorSetting, nullptr);
+    auto colours = MainWindowPack();
+    sheet.m_cutColorSetting->StoreToPack(*colours);
+    const auto kept = *colours;
+    colours->crColor[5] = 0x00A0B0;
+    sheet.m_cutColorSetting->LoadFromPack(*colours);
+    window->ApplySettingsSheet(sheet);
+    window->CloseSettingsSheet(sheet);
+
+    const ToolRaster& rows = catalog.ColourRowStrip().Raster();
+    const ToolRaster& columns = catalog.ColourColumnStrip().Raster();
+    const int h = catalog.RowImageHeight(), w = catalog.ColumnImageWidth();
+    EXPECT_EQ(columns.At(5 * w + inkX, inkY), 0x00A0B0u);
+    EXPECT_EQ(columns.At(4 * w + inkX, inkY), columnsBefore.At(4 * w + inkX, inkY));
+    int changedRows = 0;
+    for (int y = 0; y < rows.height; ++y)
+        for (int x = 0; x < rows.width; ++x)
+            if (rows.At(x, y) != rowsBefore.At(x, y)) {
+                EXPECT_EQ(y / h, 5) << "only the row of cut colour 6 changes: " << x << "," << y;
+                ++changedRows;
+            }
+    EXPECT_GT(changedRows, 0);
+
+    g_pToolCatalog = nullptr;
+    auto restore = kept;
+    guiSetCutColor(&restore);
     SetMainWindowSettingsFolder(L"");
     std::filesystem::remove_all(folder);
 }
