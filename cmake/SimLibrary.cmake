@@ -24,22 +24,6 @@ function(sim_shared_library name)
   endif()
 endfunction()
 
-# The GoogleTest header costs each test file about as much as its own code at -O0: every test
-# program reuses one precompiled copy, built once with the test programs' flags.
-function(sim_test_pch target)
-  if(NOT TARGET sim_test_pch)
-    file(WRITE ${PROJECT_BINARY_DIR}/sim_test_pch.cpp "")
-    add_library(sim_test_pch OBJECT ${PROJECT_BINARY_DIR}/sim_test_pch.cpp)
-    target_link_libraries(sim_test_pch PRIVATE GTest::gtest)
-    sim_unoptimised(sim_test_pch)
-    # Compiled as the programs' own files are (-fPIE, not a library's -fPIC), or gcc ignores it.
-    set_target_properties(sim_test_pch PROPERTIES POSITION_INDEPENDENT_CODE OFF)
-    target_compile_options(sim_test_pch PRIVATE -fPIE)
-    target_precompile_headers(sim_test_pch PRIVATE <gtest/gtest.h>)
-  endif()
-  target_precompile_headers(${target} REUSE_FROM sim_test_pch)
-endfunction()
-
 # Test files of one program compile in batches of SIM_UNITY_BATCH (0: all; one compiler run parses the
 # shared project and standard headers once per batch); 1 compiles each file on its own. Each file
 # keeps its own name and lines in failure messages. File-local names must therefore differ between
@@ -65,7 +49,8 @@ function(sim_test name)
   target_compile_definitions(${name} PRIVATE SIM_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
                                              SIM_SAMPLES_DIR="${PROJECT_SOURCE_DIR}/samples")
   sim_unoptimised(${name})
-  sim_test_pch(${name})
+  # The shared precompiled test header (SimPrecompiled.cmake).
+  set_property(TARGET ${name} PROPERTY SIM_PCH_KIND test)
   sim_unity(${name})
   # One process per program: a sanitized process per test case cost more than the cases themselves.
   add_test(NAME ${name} COMMAND ${name} --gtest_color=no --gtest_brief=1)
@@ -85,4 +70,5 @@ function(sim_bench name)
   target_link_libraries(${name} PRIVATE ${A_LIBS} benchmark::benchmark)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   sim_unoptimised(${name})
+  set_property(TARGET ${name} PROPERTY SIM_PCH_KIND bench)
 endfunction()

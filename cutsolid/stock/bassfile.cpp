@@ -176,19 +176,28 @@ uint8_t PackColours(const BassBar& b) {
     return static_cast<uint8_t>(l | (u << 4));
 }
 
+// One record laid out in place and appended at once: a standard stock is saved at every machine
+// read and reset, and appending its millions of bytes field by field was most of the save.
 void PutRecord(Writer& w, long version, uint32_t flag, const BassBar& b) {
-    w.U32(flag);
+    unsigned char rec[20];
+    const auto put32 = [&rec](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            rec[at + i] = static_cast<unsigned char>(v >> (8 * i));
+    };
+    put32(0, flag);
+    std::memcpy(rec + 4, b.nrmU, 3);
+    std::memcpy(rec + 7, b.nrmL, 3);
+    size_t at = 10;
     if (version == 1) {
-        w.Bytes(b.nrmU, 3);
-        w.Bytes(b.nrmL, 3);
-        w.Bytes(std::vector<unsigned char>{PackColours(b), b.aux}.data(), 2);
+        rec[at++] = PackColours(b);
+        rec[at++] = b.aux;
     } else {
-        w.Bytes(b.nrmU, 3);
-        w.Bytes(b.nrmL, 3);
         const unsigned char tail[6] = {b.colL, b.colU, b.aux, b.spare, b.attrL, b.attrU};
-        w.Bytes(tail, 6);
+        std::memcpy(rec + at, tail, 6);
+        at += 6;
     }
-    w.U32(b.bz);
+    put32(at, b.bz);
+    w.Bytes(rec, at + 4);
 }
 
 // Decodes one record; returns the "more records follow" flag.
@@ -268,19 +277,19 @@ long slWriteFileBass(const wchar_t* path, const SLbass* bass, long mode, long ve
         }
         return true;
     };
-    std::vector<BassBar> tile;
     for (int32_t t = 1; t <= e->nTileCnt && e->pBoards; ++t) {
+        // A tile's X board then its Y board, every record but the tile's last flagged "more".
         const BassBarList& xb = e->pBoards->xBoards[t];
         const BassBarList& yb = e->pBoards->yBoards[t];
-        tile.assign(xb.begin(), xb.end());
-        tile.insert(tile.end(), yb.begin(), yb.end());
-        if (tile.empty()) {
+        const size_t count = xb.size() + yb.size();
+        if (count == 0) {
             if (!put(0, BassBar{})) return -8;
             continue;
         }
-        for (size_t i = 0; i < tile.size(); ++i) {
-            if (!put(i + 1 < tile.size() ? 1u : 0u, tile[i])) return -8;
-        }
+        size_t i = 0;
+        for (const BassBarList* board : {&xb, &yb})
+            for (const BassBar& b : *board)
+                if (!put(++i < count ? 1u : 0u, b)) return -8;
     }
     if (!platform::WriteAll(out, block.buf.data(), block.buf.size())) return -8;
     if (mode == 1 && !replacing.Commit()) return -8;
