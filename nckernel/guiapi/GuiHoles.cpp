@@ -1,8 +1,10 @@
 #include "nckernel/GuiHoles.h"
 
+#include "nckernel/GuiPackParams.h"
 #include "nckernel/HoleCompare.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/views/HoleReport.h"
+#include "nckernel/views/HoleViews.h"
 #include "toolform/qxlholelist.h"
 
 namespace {
@@ -33,4 +35,71 @@ const wchar_t* guiGetHoleCompareObj(long* id) {
     if (block < 1 || block >= text.textEnd || block >= text.Capacity()) return nullptr;
     if (id) *id = process->kind;
     return text.Data() + block;
+}
+
+namespace {
+
+// What the report pointed at is forgotten; the list and the display coordinate mode stay.
+void ForgetReportHoles() {
+    HoleReportState& report = GetHoleReportState();
+    report.reportHole = nullptr;
+    report.pickedHole = nullptr;
+    report.pickedOnce = report.pickedTwice = 0;
+    report.shownHole = nullptr;
+    report.currentProcess = nullptr;
+}
+
+} // namespace
+
+long guiInitHoleReport() {
+    ResetHoleReportState();
+    ForgetReportHoles();
+    CreateHoleCycleMove();
+    if (tagHoleList* list = GetKernelHoleList()) qxlSetIndexHoleList(list);
+    return 0;
+}
+
+long guiTermHoleReport() {
+    ResetHoleReportState();
+    ForgetReportHoles();
+    return 0;
+}
+
+long guiSetCurHole(long i, long kind) {
+    HoleReportState& report = GetHoleReportState();
+    if (!report.list) return -1;
+    tagHole* current = nullptr;
+    GetHoleListEntry(i, kind, report.reportHole, &current);
+    for (long n = 0;; ++n) {
+        tagHole* h = nullptr;
+        GetHoleListEntry(n, kind, report.reportHole, &h);
+        if (!h) break;
+        h->state = 1;
+    }
+    if (current) current->state = 3;
+    report.reportHole = current;
+    report.shownHole = current;
+    report.currentProcess = nullptr;
+    return 0;
+}
+
+long guiSetCurProcess(long n, int16_t detail) {
+    HoleReportState& report = GetHoleReportState();
+    if (!report.shownHole) return -1;
+    tagHoleProcess* process = report.shownHole->process;
+    for (long k = 0; process && k < n; ++k)
+        process = process->next;
+    if (n < 0) process = nullptr;
+    return SelectHoleProcess(process, detail == 1 ? 1 : 0);
+}
+
+long guiGetHoleMarkPoints(tagGUIPackParams* pack) {
+    if (!pack) return -1;
+    double marks[kHoleDepthMarks] = {};
+    long count = 0;
+    DrawHoleProcessView(nullptr, nullptr, nullptr, marks, &count);
+    PackIntSlot(*pack, 0) = static_cast<int32_t>(count);
+    for (long k = 0; k < count; ++k)
+        pack->dValue[k] = marks[k];
+    return 0;
 }

@@ -5,6 +5,7 @@
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/motion/RulerDrawing.h"
 #include "nckernel/motion/ThreadRecords.h"
+#include "nckernel/views/HoleViews.h"
 #include "nckernel/views/PreviewHelpers.h"
 #include "nckernel/views/PreviewScene.h"
 #include "nckernel/views/ViewDraw.h"
@@ -122,6 +123,7 @@ void InstallViewLayers() {
                     e.visibleTest = ToolPassVisible;
                 }
                 if (r.layer == MainLayer::Ruler) e.draw = DrawRuler;
+                if (r.layer == MainLayer::Holes) e.draw = [](QxViewCtx* v, long) { DrawHoleMarks(v); };
                 if (r.layer == MainLayer::Work) BindWorkLayer(e, dexel);
                 if (r.layer == MainLayer::Thread) {
                     e.draw = DrawThreadRecords;
@@ -170,6 +172,10 @@ void InstallSpecialViewLayers() {
         }
         if (kind == static_cast<uint32_t>(kPreviewBite)) {
             g_special[i].draw = [](QxViewCtx* v, long) { DrawBitePreview(v); };
+            continue;
+        }
+        if (kind == static_cast<uint32_t>(kPreviewHoleProcess)) {
+            g_special[i].draw = [](QxViewCtx* v, long) { DrawHoleProcessView(v, nullptr, nullptr, nullptr, nullptr); };
             continue;
         }
         if (kind == static_cast<uint32_t>(kPreviewAttachment)) {

@@ -17,6 +17,7 @@
 #include "toolform/toolform.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/views/HoleViews.h"
 #include "nckernel/views/KernelView.h"
 #include "nckernel/views/PickFacets.h"
 #include "nckernel/views/PreviewHelpers.h"
@@ -226,6 +227,13 @@ long FitPreview(long slot, long subMode, int32_t kind, long setPosture) {
             lo.z = 0;
             hi.z = 100;
         }
+        fitTo(lo, hi, 1);
+        break;
+    }
+    case kPreviewHoleProcess: {
+        // Without a shown hole the view keeps a unit box.
+        qxpos lo{-1, -1, -1}, hi{1, 1, 1};
+        DrawHoleProcessView(nullptr, &lo, &hi, nullptr, nullptr);
         fitTo(lo, hi, 1);
         break;
     }

@@ -4,6 +4,7 @@
 
 #include "nckernel/views/PreviewHelpers.h"
 #include "cutsolid/slfacets.h"
+#include "cutsolid/slgeometry.h"
 #include "cutsolid/slprimitives.h"
 #include "nckernel/GuiPackParams.h"
 #include "nckernel/GuiPreview.h"
