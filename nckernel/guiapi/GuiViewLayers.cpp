@@ -6,6 +6,7 @@
 #include "nckernel/motion/RulerDrawing.h"
 #include "nckernel/motion/ThreadRecords.h"
 #include "nckernel/views/HoleViews.h"
+#include "nckernel/views/MillToolPreview.h"
 #include "nckernel/views/PreviewHelpers.h"
 #include "nckernel/views/PreviewScene.h"
 #include "nckernel/views/ViewDraw.h"
@@ -168,6 +169,10 @@ void InstallSpecialViewLayers() {
         }
         if (kind == static_cast<uint32_t>(kPreviewHolder)) {
             g_special[i].draw = [](QxViewCtx*, long) { DrawHolderPreview(nullptr, nullptr); };
+            continue;
+        }
+        if (kind == static_cast<uint32_t>(kPreviewMillTool)) {
+            g_special[i].draw = [](QxViewCtx*, long) { DrawMillToolPreview(); };
             continue;
         }
         if (kind == static_cast<uint32_t>(kPreviewBite)) {
