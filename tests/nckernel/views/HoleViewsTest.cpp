@@ -303,6 +303,42 @@ TEST_F(HoleMarksView, SelectedHolesKeepTheirWindowPosition) {
     EXPECT_EQ(off[0] + off[1] + off[2], 0) << "no mark at the hole that is not selected";
 }
 
+// The process view draws each tool's outline at its depth and a labelled line per depth mark; it
+// hands out the same box and marks as without a view.
+TEST_F(HoleMarksView, ProcessViewDrawsTheToolsAtTheirDepth) {
+    tagToolList drill = HoleTool(1, kToolDrill, 10);
+    tagHole* hole = Plunge(drill, 0, 0, -20);
+    ASSERT_NE(hole, nullptr);
+    GetHoleReportState().shownHole = hole;
+    GetHoleReportState().currentProcess = hole->process;
+    qxpos lo0{}, hi0{}, lo{}, hi{};
+    double marks0[kHoleDepthMarks] = {}, marks[kHoleDepthMarks] = {};
+    long count0 = 0, count = 0;
+    ASSERT_EQ(DrawHoleProcessView(nullptr, &lo0, &hi0, marks0, &count0), 0);
+    // The view looks down z; the hole's plane (x across, z along) is turned to face it.
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glRotated(90, 1, 0, 0);
+    EXPECT_EQ(DrawHoleProcessView(view, &lo, &hi, marks, &count), 0);
+    glPopMatrix();
+    glFinish();
+    EXPECT_EQ(count, count0);
+    EXPECT_EQ(count, 2);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(marks[i], marks0[i]);
+    EXPECT_EQ(hi.x, hi0.x);
+    EXPECT_EQ(lo.z, lo0.z);
+    // The current process is drawn in red.
+    const std::vector<uint8_t> rgb = WindowPixels();
+    int red = 0;
+    for (size_t i = 0; i + 2 < rgb.size(); i += 3)
+        if (rgb[i] > 200 && rgb[i + 1] < 60 && rgb[i + 2] < 60) ++red;
+    EXPECT_GT(red, 0);
+    GetHoleReportState().shownHole = nullptr;
+    GetHoleReportState().currentProcess = nullptr;
+}
+
 // The line between the two last picked holes needs both picks and a view that is not a
 // machine-model view, and leaves the view's display mode as it was.
 TEST_F(HoleMarksView, PickedHoleLineNeedsTwoPicks) {
