@@ -33,3 +33,8 @@ NCKERNEL_API long guiSetCurProcess(long n, int16_t detail);
 // The depth marks of the hole-process view: their count in int slot 0 and the values from dValue[0]
 // on. 0.
 NCKERNEL_API long guiGetHoleMarkPoints(tagGUIPackParams* pack);
+// Switches the drawing of the collected holes' marks in the views (1 on).
+NCKERNEL_API void guiSetShowHole(int16_t show);
+// Marks the i-th hole of the kind as selected for the views (state bit 0) when on is 1, else takes
+// the mark away: 0, or -1 without a hole list.
+NCKERNEL_API long guiSetHoleState(long i, long kind, long on);

@@ -2,6 +2,7 @@
 
 #include "nckernel/GuiPackParams.h"
 #include "nckernel/HoleCompare.h"
+#include "nckernel/guiapi/GuiViewLayers.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/views/HoleReport.h"
 #include "nckernel/views/HoleViews.h"
@@ -101,5 +102,22 @@ long guiGetHoleMarkPoints(tagGUIPackParams* pack) {
     PackIntSlot(*pack, 0) = static_cast<int32_t>(count);
     for (long k = 0; k < count; ++k)
         pack->dValue[k] = marks[k];
+    return 0;
+}
+
+void guiSetShowHole(int16_t show) {
+    GetViewLayerSwitches().holes = show;
+}
+
+long guiSetHoleState(long i, long kind, long on) {
+    HoleReportState& report = GetHoleReportState();
+    if (!report.list) return -1;
+    tagHole* hole = nullptr;
+    GetHoleListEntry(i, kind, report.reportHole, &hole);
+    if (!hole) return 0;
+    if (on == 1)
+        hole->state |= 1;
+    else
+        hole->state &= ~1L;
     return 0;
 }

@@ -262,6 +262,31 @@ TEST_F(HoleViewsTest, ReportStartCurrentHoleAndProcess) {
     EXPECT_EQ(guiSetCurHole(0, 0), -1);
 }
 
+// Selecting a hole for the views sets only its mark bit, and taking it away leaves the current bit.
+TEST_F(HoleViewsTest, HoleStateMarksOneHoleOfTheSelection) {
+    tagToolList drill = HoleTool(1, kToolDrill, 10);
+    Plunge(drill, 10, 0, -10);
+    Plunge(drill, 300, 0, -10);
+    ASSERT_EQ(guiInitHoleReport(), 0);
+    tagHole* first = nullptr;
+    tagHole* second = nullptr;
+    GetHoleListEntry(0, 0, nullptr, &first);
+    GetHoleListEntry(1, 0, nullptr, &second);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    second->state = 2;
+    EXPECT_EQ(guiSetHoleState(1, 0, 1), 0);
+    EXPECT_EQ(second->state, 3);
+    EXPECT_EQ(first->state, 0);
+    EXPECT_EQ(guiSetHoleState(1, 0, 0), 0);
+    EXPECT_EQ(second->state, 2);
+    EXPECT_EQ(guiSetHoleState(5, 0, 1), 0) << "past the selection nothing changes";
+    EXPECT_EQ(guiSetHoleState(0, 5, 1), 0) << "kind 5 selects no hole";
+    EXPECT_EQ(first->state, 0);
+    FreeKernelHoleList();
+    EXPECT_EQ(guiSetHoleState(0, 0, 1), -1);
+}
+
 class HoleMarksView : public ::testing::Test, protected OffscreenKernelView {
 protected:
     void SetUp() override {
