@@ -8,7 +8,11 @@
 #include "toolform/qxltoollib.h"
 #include "toolform/toolform.h"
 
+#include "nckernel/support/OffscreenKernelView.h"
+
 #include "../support/NcKernelTestSupport.h"
+
+#include <GL/gl.h>
 
 namespace {
 
@@ -128,6 +132,56 @@ TEST_F(MillToolPreviewTest, OrientationSettingTurnsTheTool) {
               {turned.xmin + p.x, turned.ymin + p.y, turned.zmin + p.z, turned.xmax + p.x, turned.ymax + p.y,
                turned.zmax + p.z});
     EXPECT_LT(hi.x, -40) << "the tool lies along -x";
+}
+
+class MillToolPreviewView : public ::testing::Test, protected OffscreenKernelView {
+protected:
+    void SetUp() override {
+        OpenView();
+        if (!surface || HasFatalFailure()) return;
+        UseCentredBox();
+        m_tool.kind = L'T';
+        m_tool.number = 1;
+        m_tool.type = kToolFlat;
+        m_tool.diameter = 20;
+        m_tool.shankdia = 20;
+        m_tool.length = 40;
+        m_tool.edgelength = 20;
+        m_tool.cutcolor = 137;
+        ASSERT_EQ(qxlBuildToolShape(&m_tool, nullptr, 1, 0, 36), 0);
+        GetMillToolPreview() = MillToolPreview{};
+        GetMillToolPreview().magazine = 0;
+    }
+    void TearDown() override {
+        GetMillToolPreview() = MillToolPreview{};
+        CloseView();
+    }
+    tagToolList m_tool;
+};
+
+// The drawing leaves the matrix stack as it found it, with and without the magazine's orientation
+// setting and for a tool whose shape is not built.
+TEST_F(MillToolPreviewView, DrawingRestoresTheMatrixStack) {
+    tagToolList bare;
+    bare.type = kToolFlat;
+    GetMillToolPreview().tool = &bare;
+    DrawMillToolPreview();
+    GetMillToolPreview().tool = &m_tool;
+    GetMillToolPreview().lengthOffset = 10;
+    GetMillToolPreview().magazine = 5;
+    DrawMillToolPreview();
+    // With a shape and the magazine's orientation setting on, every push is popped again.
+    ToolChannelRecord* channel = GetToolChannel(5);
+    ASSERT_NE(channel, nullptr);
+    channel->frame.enabled = 1;
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawMillToolPreview();
+    glFinish();
+    channel->frame = ToolSettingFrame{};
+    GLint depth = 0;
+    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
+    EXPECT_EQ(depth, 1);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 } // namespace
