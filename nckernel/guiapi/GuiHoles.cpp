@@ -8,6 +8,8 @@
 #include "nckernel/views/HoleViews.h"
 #include "toolform/qxlholelist.h"
 
+#include <vector>
+
 namespace {
 
 // Created with the library, so that every caller works on the same comparison.
@@ -69,14 +71,11 @@ long guiTermHoleReport() {
 long guiSetCurHole(long i, long kind) {
     HoleReportState& report = GetHoleReportState();
     if (!report.list) return -1;
-    tagHole* current = nullptr;
-    GetHoleListEntry(i, kind, report.reportHole, &current);
-    for (long n = 0;; ++n) {
-        tagHole* h = nullptr;
-        GetHoleListEntry(n, kind, report.reportHole, &h);
-        if (!h) break;
+    // One selection for all: building it per hole would sort the list once for every hole.
+    const std::vector<tagHole*> holes = HoleSelection(kind, report.reportHole);
+    tagHole* current = i >= 0 && static_cast<size_t>(i) < holes.size() ? holes[static_cast<size_t>(i)] : nullptr;
+    for (tagHole* h : holes)
         h->state = 1;
-    }
     if (current) current->state = 3;
     report.reportHole = current;
     report.shownHole = current;

@@ -310,6 +310,10 @@ tagHoleList* GetKernelHoleList() {
     return g_report.list;
 }
 
+std::vector<tagHole*> HoleSelection(long kind, tagHole* reference) {
+    return Selection(kind, reference);
+}
+
 long GetHoleListEntry(long index, long kind, tagHole* reference, tagHole** out) {
     if (!g_report.list) return -1;
     if (index < 0 || !out) return 0;
