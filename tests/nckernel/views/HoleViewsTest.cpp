@@ -141,6 +141,28 @@ TEST_F(HoleViewsTest, ProcessViewMarksEveryToolsDepth) {
         EXPECT_DOUBLE_EQ(pack.dValue[i], expected[i]) << i;
 }
 
+// A back-boring tool cuts with the far side of its head: its mark lies its offset below the depth,
+// the box reaches up to the depth and spans the tool's diameter.
+TEST_F(HoleViewsTest, BackBoringToolIsShownByItsHead) {
+    tagToolList bore = HoleTool(7, kToolBackBore, 14);
+    bore.edgelength = 6;
+    bore.shankdia = 8;
+    tagHole* hole = Plunge(bore, 0, 0, -20);
+    ASSERT_NE(hole, nullptr);
+    Report().shownHole = hole;
+    qxpos lo{}, hi{};
+    double marks[kHoleDepthMarks] = {};
+    long count = 0;
+    ASSERT_EQ(DrawHoleProcessView(nullptr, &lo, &hi, marks, &count), 0);
+    const double depth = qxlGetPointHole(GetKernelHoleList(), hole, hole->process->end).z;
+    ASSERT_EQ(count, 1);
+    EXPECT_DOUBLE_EQ(marks[0], depth - 6);
+    EXPECT_DOUBLE_EQ(hi.x, 7);
+    EXPECT_DOUBLE_EQ(lo.x, -7);
+    EXPECT_DOUBLE_EQ(lo.z, depth - 6);
+    EXPECT_DOUBLE_EQ(hi.z, depth);
+}
+
 // Five drill processes give ten marks, of which the first eight remain.
 TEST_F(HoleViewsTest, DepthMarksStopAtEight) {
     std::vector<std::unique_ptr<tagToolList>> drills;
