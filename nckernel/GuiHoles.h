@@ -8,7 +8,6 @@
 #include <cstdint>
 
 class CQxHoleCompare;
-struct tagGUIPackParams;
 
 // Sets the display state of every hole: 0, or -1 without a hole list.
 NCKERNEL_API long guiInitHoleState(long value);
@@ -18,23 +17,49 @@ NCKERNEL_API CQxHoleCompare* guiGetHoleCompareInstance();
 // in id; null (id -1) without a process or when the block lies outside the loaded text.
 NCKERNEL_API const wchar_t* guiGetHoleCompareObj(long* id);
 
-// Starts the hole report over the current hole list: takes back what a selected process did, forgets
-// the current, shown and picked holes and the current process, makes a new empty cycle move and
-// numbers the holes 1..n. 0.
-NCKERNEL_API long guiInitHoleReport();
-// Ends the hole report: as the start, without a new cycle move. 0.
+struct tagGUIPackParams;
+struct qxpos;
+
+// The hole report's session: numbers the holes and starts an empty cycle object (init); forgets the
+// selections and the cycle (term, 0).
+NCKERNEL_API void guiInitHoleReport();
 NCKERNEL_API long guiTermHoleReport();
-// Marks every hole of the kind as listed (state 1) and the i-th as current (state 3), and makes it
-// the report's and the hole-process view's hole: 0, or -1 without a hole list.
-NCKERNEL_API long guiSetCurHole(long i, long kind);
-// Makes step n of the current hole current (none past the end); with detail 1 its tool and frame go
-// onto the machine model. 0, or -1 without a current hole.
-NCKERNEL_API long guiSetCurProcess(long n, int16_t detail);
-// The depth marks of the hole-process view: their count in int slot 0 and the values from dValue[0]
-// on. 0.
+// Holes of a kind (0 all, 1 the current hole's direction, 2 its processes, 3 with check messages):
+// -1 without a hole list.
+NCKERNEL_API long guiGetHoleCount(long kind, long* count);
+// ORs 1 into the display state of the n-th hole of the kind in list order when flag is 1.
+NCKERNEL_API long guiSetHoleState(long n, long kind, int16_t flag);
+// Marks the kind's holes (state 1) and makes the n-th the current one (state 3).
+NCKERNEL_API long guiSetCurHole(long n, long kind);
+NCKERNEL_API long guiGetCurHoleIndex(long* index, long kind);
+// 1 when the hole check is on and the last run recorded holes.
+NCKERNEL_API long guiCheckHoleReport();
+NCKERNEL_API long guiGetHoleData(long n, long kind, tagGUIPackParams* pack);
+NCKERNEL_API long guiGetHoleProcessCount(long* count);
+NCKERNEL_API long guiGetHoleProcessData(long n, tagGUIPackParams* pack);
+// Makes the current hole's n-th process current; with flag 1 its drilling cycle becomes the cycle's
+// step list, rewound to its first step.
+NCKERNEL_API long guiSetCurProcess(long n, int16_t flag);
+// The program text of the block that machined the current process; null (id -1) without one.
+NCKERNEL_API const wchar_t* guiGetHoleObj(long* id);
+// The depth marks of the hole-process view of the display hole: their count in lValue[8] and the
+// heights in dValue[0..7] (unused ones 0); nothing written without a hole list or display hole. 0.
 NCKERNEL_API long guiGetHoleMarkPoints(tagGUIPackParams* pack);
 // Switches the drawing of the collected holes' marks in the views (1 on).
 NCKERNEL_API void guiSetShowHole(int16_t show);
-// Marks the i-th hole of the kind as selected for the views (state bit 0) when on is 1, else takes
-// the mark away: 0, or -1 without a hole list.
-NCKERNEL_API long guiSetHoleState(long i, long kind, long on);
+// The report's column titles with their places among the shown columns (-1 hidden) / the switches.
+NCKERNEL_API long guiGetHoleReportItem(tagGUIPackParams* pack);
+NCKERNEL_API long guiSetHoleReportItem(tagGUIPackParams* pack);
+
+// Stepping through the current process's cycle: to the first step, one back, one on, to the end.
+NCKERNEL_API void guiHoleCycleInit();
+NCKERNEL_API void guiHoleCyclePre();
+NCKERNEL_API void guiHoleCycleNext();
+NCKERNEL_API void guiHoleCycleEnd();
+NCKERNEL_API long guiHoleIsIntermittent();
+// The cycle's initial, R and bottom points (detail) / first peck, first retract and second peck
+// (option): machine positions, or the diagram positions when second is 1. Outputs may be null.
+NCKERNEL_API void guiGetHoleDetailPos(int16_t second, qxpos* a, qxpos* b, qxpos* c);
+NCKERNEL_API void guiGetHoleDetailOption(int16_t second, qxpos* a, qxpos* b, qxpos* c);
+// 1 when the chosen controller offers the cycle details, else 0.
+NCKERNEL_API long guiEnableHoleDetail();

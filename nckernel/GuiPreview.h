@@ -20,7 +20,8 @@ struct GlSurface;
 // free slot or a view that cannot be made; the set-up's code (posted) when it fails.
 NCKERNEL_API long guiInitPreview(platform::GlSurface* window, platform::GlSurface* dc, long kind, int32_t width,
                                  int32_t height, const char* pixelFormat);
-// Frees the kind's data (the general kind's scene) and the view: 0, -1 for a slot outside 0-8.
+// Frees the kind's data (the general kind's scene, the turning tool's shape, the STL model with its
+// working copy) and the view: 0, -1 for a slot outside 0-8.
 NCKERNEL_API long guiTermPreview(long slot, long kind);
 // Fits the preview to its kind's content; the low four bits of value are the kind's sub-mode, and a
 // non-zero keepPosture leaves the posture as it is. -1 for a slot outside 6-8 or an empty slot.
@@ -85,6 +86,11 @@ NCKERNEL_API long guiSetPreviewAxisRotate(long slot, long index, const qxpos* an
 // The machine-model component drawn with the scene (0 or less for none), where and with its children
 // when the flag is set. -1 when no machine model is loaded or the slot has no scene.
 NCKERNEL_API long guiSetPreviewVmComponent(long slot, long component, const qxpos* position, int16_t flag);
+
+// The turning tool of the bite preview built afresh from the edited preview record: the build's
+// result; -1 when the record fails the turning-tool check, no shape can be made, or the record's
+// user-defined profile did not fit (posted as -1121 with -1148).
+NCKERNEL_API long guiSetPreviewBite();
 
 // The outline of a user-defined tool from triples of x, z and radius (a radius of magnitude 1e-10
 // or less is 0 and makes a straight edge); a trailing incomplete triple is dropped.

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+struct tagGUIPackParams;
 namespace platform {
 struct GlSurface;
 }
@@ -58,3 +59,9 @@ NCKERNEL_API void guiCloseGraphicDump(long index);
 // size and display switches restored afterwards; bit 0 of flags prints without the DXF display and
 // with the tool-path show flags 0x60. 0, or -1 (posted for a bad index or no printer context).
 NCKERNEL_API long guiPrintQxView(long index, platform::GlSurface* printer, long flags, int32_t width, int32_t height);
+
+// The plot-out settings of a print: the tool-path line-width factor in lValue[8] and the
+// black-and-white flag in bFlag[0] (1: the tool path in black, a plain print on white). Nothing for a
+// null pack.
+NCKERNEL_API void guiGetPlotOutSetting(tagGUIPackParams* pack);
+NCKERNEL_API void guiSetPlotOutSetting(tagGUIPackParams* pack);

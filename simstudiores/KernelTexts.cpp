@@ -10,6 +10,7 @@ namespace {
 const KernelText kLabels[] = {
 #include "simstudiores/kernel_labels_app.inc"
 #include "simstudiores/kernel_labels_interp.inc"
+#include "simstudiores/kernel_labels_status.inc"
 };
 
 const KernelText kMessages[] = {

@@ -2,6 +2,7 @@
 
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/interp/NcWordTable.h"
+#include "nckernel/views/StatusItems.h"
 
 #include <cmath>
 
@@ -108,4 +109,5 @@ void WritePositionRecord(int withOffsets) {
 
 void NoteStatusItemChanged(int item) {
     if (item >= 0 && item < 32) GetCoordinateState().changedStatusItems |= 1u << item;
+    MarkStatusItemChanged(item);
 }

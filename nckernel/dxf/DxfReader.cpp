@@ -3,6 +3,8 @@
 #include "common/QxFile.h"
 #include "common/QxFormat.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cwchar>
 
 namespace {
@@ -19,9 +21,15 @@ std::wstring TrimPairLine(const std::wstring& line) {
     return line.substr(a, b - a + 1);
 }
 
-// Optional sign and leading decimal digits, as the C library's wide-string-to-int conversion.
+// Optional sign and leading decimal digits, as the C library's wide-string-to-int conversion with a
+// 32-bit long: a number out of range saturates instead of wrapping onto another code.
+int32_t SaturatedIntOf(const std::wstring& text) {
+    const long long v = std::wcstoll(text.c_str(), nullptr, 10);
+    return static_cast<int32_t>(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
+}
+
 int32_t GroupCodeOf(const std::wstring& text) {
-    return static_cast<int32_t>(std::wcstol(text.c_str(), nullptr, 10));
+    return SaturatedIntOf(text);
 }
 
 CDxfElement ElementOf(const std::wstring& code, const std::wstring& value) {
@@ -290,7 +298,7 @@ double DxfRealOf(const std::wstring* text, double fallback) {
 }
 
 int32_t DxfIntOf(const std::wstring* text, int32_t fallback) {
-    return text ? static_cast<int32_t>(std::wcstol(text->c_str(), nullptr, 10)) : fallback;
+    return text ? SaturatedIntOf(*text) : fallback;
 }
 
 int32_t FindDxfTableIndex(const std::wstring& name) {

@@ -75,13 +75,19 @@ void GlPoint(const qxpos& p) {
     glVertex3d(p.x, p.y, p.z);
 }
 
-// Block references nested deeper than CDxfInsert::kMaxNesting are a block inserting itself.
+// Block references nested deeper than CDxfInsert::kMaxNesting, or more than
+// CDxfInsert::kMaxExpansions below one outermost reference, are a block inserting itself.
 thread_local int g_nesting = 0;
+thread_local int g_expansions = 0;
 
 class NestingGuard {
 public:
-    NestingGuard() : m_ok(g_nesting < CDxfInsert::kMaxNesting) {
-        if (m_ok) ++g_nesting;
+    NestingGuard() {
+        if (g_nesting == 0) g_expansions = 0;
+        m_ok = g_nesting < CDxfInsert::kMaxNesting && g_expansions < CDxfInsert::kMaxExpansions;
+        if (!m_ok) return;
+        ++g_nesting;
+        ++g_expansions;
     }
     ~NestingGuard() {
         if (m_ok) --g_nesting;
@@ -89,7 +95,7 @@ public:
     bool Ok() const { return m_ok; }
 
 private:
-    bool m_ok;
+    bool m_ok = false;
 };
 
 } // namespace

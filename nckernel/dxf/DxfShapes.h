@@ -237,6 +237,9 @@ class CDxfInsert : public CDxfShape {
 public:
     // Nesting deeper than this is taken as a block inserting itself and stops.
     static constexpr int kMaxNesting = 32;
+    // Blocks expanded below one outermost reference at most; a block that inserts itself more than
+    // once would otherwise multiply up to the nesting limit.
+    static constexpr int kMaxExpansions = 1 << 16;
 
     CDxfInsert();
     void Init() override;

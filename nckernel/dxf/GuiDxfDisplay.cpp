@@ -47,6 +47,8 @@ int32_t ValidLineWidth(int32_t width, int32_t fallback) {
 } // namespace
 
 int32_t guiGetDxfDisplaySetting(int32_t kind, tagGUIPackParams* pack) {
+    // The files and layers that a load on the worker grows.
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     if (pack == nullptr) return 0;
     const CQxDxf& d = GetDxfDisplay();
     const int32_t file = PackIntSlot(*pack, 0);
@@ -87,6 +89,8 @@ long guiLoadDxfDisplay(const wchar_t* path, int32_t keepEmptyLayers) {
 }
 
 long guiUnloadDxfDisplay(const wchar_t* path) {
+    // A load on the loading job's worker holds the lock while it adds files.
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     CQxDxf& d = GetDxfDisplay();
     if (path != nullptr && d.FindFile(path)) {
         d.RemoveFile();
@@ -96,11 +100,13 @@ long guiUnloadDxfDisplay(const wchar_t* path) {
 }
 
 long guiAllUnloadDxfDisplay() {
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     GetDxfDisplay().UnloadAll();
     return 0;
 }
 
 long guiFreeDxfDisplay() {
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     GetDxfDisplay().Clear();
     return 0;
 }
@@ -168,10 +174,12 @@ std::vector<qxDxfLayerDraw>* guiGetDxfLayerDraw() {
 }
 
 void guiBuildDxfLayerMc(int32_t layer) {
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     BuildDxfLayerMatrix(layer);
 }
 
 void guiSetDxfCurrentLayer(int32_t layer) {
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     CQxDxf& d = GetDxfDisplay();
     d.currentLayer = layer >= 0 && static_cast<size_t>(layer) < d.layers.size() ? layer : -1;
 }
@@ -181,6 +189,7 @@ void guiEnableDxfLayerDrawAxis(bool on) {
 }
 
 long guiGetLayerShapeCount(int32_t layer, tagGUIPackParams* pack) {
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     const CDxfLayer* l = GetDxfDisplay().GetLayer(layer);
     if (pack == nullptr || l == nullptr) return -1;
     // Lines, arcs, circles, light-weight polylines, polylines, points and inserts; splines are not
@@ -195,6 +204,7 @@ long guiGetLayerShapeCount(int32_t layer, tagGUIPackParams* pack) {
 }
 
 long guiGetDxfCircleCenterCount(int32_t layer) {
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     std::vector<qxpos> centres;
     return std::max(0, GetDxfCircleCenters(layer, centres));
 }
@@ -204,6 +214,7 @@ void guiSetDxfPrjInterface(const qxDxfInterface& record) {
 }
 
 void guiGetDxfPrjInterface(qxDxfInterface& out) {
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     const CQxDxf& d = GetDxfDisplay();
     const DxfDisplaySettings& s = GetDxfDisplaySettings();
     qxDxfInterface& record = GetDxfProjectRecord();
@@ -221,6 +232,7 @@ void guiGetDxfPrjInterface(qxDxfInterface& out) {
 }
 
 long guiApplyPrjInterface() {
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     CQxDxf& d = GetDxfDisplay();
     d.Clear();
     if (DisplaySwitch() == 0) return 0;
@@ -279,6 +291,7 @@ void guiGetBaseCircleDxfDisplay(int32_t& layer, double& diameter, int32_t& colou
 }
 
 long guiSetBaseCircleDxfDisplay(int32_t layer, double diameter, int32_t colour) {
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     long result = 0;
     qxpos c{};
     DxfDisplaySettings& s = GetDxfDisplaySettings();
@@ -315,6 +328,7 @@ long guiSetBaseCircleDxfDisplay(int32_t layer, double diameter, int32_t colour) 
 }
 
 long guiCheckBaseCircleDxfDisplay(int32_t layer, int32_t plane) {
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     return SetDxf3ViewBaseCircle(layer, plane);
 }
 

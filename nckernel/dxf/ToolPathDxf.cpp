@@ -14,6 +14,7 @@
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/views/HoleReport.h"
+#include "nckernel/views/ToolTraceCircles.h"
 #include "nckernel/views/KernelView.h"
 #include "nckernel/workactions/ToolPathSegments.h"
 
@@ -32,6 +33,7 @@ namespace {
 constexpr double kTiny = 1e-10;
 constexpr int32_t kNullPath = -5;
 constexpr int32_t kNoToolPath = -9998;
+constexpr int32_t kWriteFailed = -1;
 constexpr long kOriginNullPath = 0x100010B;
 constexpr long kOriginNoStore = 0x200010B;
 constexpr long kOriginNoView = 0x300010B;
@@ -363,8 +365,10 @@ int32_t WriteToolPathDxf(const wchar_t* path, int32_t planeAndFlags, int32_t wor
     const qxpos origin = DrawingOrigin(workCoord);
     ToolPathWriter writer(ctrl, planeAndFlags, origin, view);
     WalkPathPointList(&ToolPathWriter::Visit, &writer);
+    if (GetGuiSimSettings().radiusShow != 0) AddTraceCirclesToDxf(ctrl, L"ToolRadius", view, planeAndFlags, origin);
     AddHoleCirclesToDxf(ctrl, continuous, planeAndFlags, origin);
-    ctrl.Write(path, plane != 0 ? 1 : 0);
+    // A drawing that could not be written is a failure for the caller to report, not a success.
+    const int32_t written = ctrl.Write(path, plane != 0 ? 1 : 0);
     RebuildToolPathDisplay();
-    return 0;
+    return written != 0 ? kWriteFailed : 0;
 }

@@ -15,8 +15,8 @@ class CDxfLineType;
 inline constexpr int32_t kToolPathDxfPlaneMask = 0xFF;
 inline constexpr int32_t kToolPathDxfNoRapid = 0x10000000;
 
-// 0 (also when the file could not be written); -5 for a null path; -9998 without an active view or
-// without the current channel's tool path.
+// 0; -5 for a null path; -9998 without an active view or without the current channel's tool path;
+// -1 when the file could not be written.
 int32_t WriteToolPathDxf(const wchar_t* path, int32_t planeAndFlags, int32_t workCoord);
 
 // The checked holes of the kernel's hole list as circles on the layers "Hole" and "HoleError".

@@ -15,6 +15,7 @@
 #include "nckernel/machinedef/MachineFileReader.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/nctext/NcMessageLog.h"
+#include "nckernel/views/StatusItems.h"
 
 #include "common/QxFile.h"
 #include "platform/FileSystem.h"
@@ -180,7 +181,9 @@ void guiTermTestLog() {
 }
 
 void guiUpdateNcStat() {
-    PostStatusRefresh(true);
+    UpdateStatusItems();
+    // Without items the frame is still told, as before.
+    if (GetStatusRecord() == nullptr) PostStatusRefresh(true);
 }
 
 void guiUpdateStat(long) {

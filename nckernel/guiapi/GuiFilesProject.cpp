@@ -25,6 +25,8 @@
 #include "nckernel/workactions/SavePreparation.h"
 #include "nckernel/workactions/WorkJigItems.h"
 #include "nckernel/workactions/WorkRecorder.h"
+#include "nckernel/views/StatusItems.h"
+#include "nckernel/guiapi/GuiStatusInternal.h"
 
 #include "common/QxFile.h"
 #include "common/QxFilePath.h"
@@ -215,6 +217,8 @@ long guiInitLoadPrj() {
         ResetWorkRecorder();
         FreeKernelHoleList();
         ClearRelativeOrigin();
+        ResetStatusProjectData();
+        ResetTurningSectionSettings();
         LastViewCounter() = -1; // until the project's last views are restored
     } catch (const std::exception&) {
         PostNcMessage(-9998, 0, kOriginProjectFiles, 0);

@@ -1,5 +1,6 @@
 // Start and stop of the kernel library and the exports the host calls around them.
 
+#include "nckernel/views/ToolTraceCircles.h"
 #include "nckernel/GuiKernel.h"
 
 #include "nckernel/coords/CutColorShades.h"
@@ -147,6 +148,8 @@ long guiInitDll(long flags) {
             SetCutColorEntry(n);
     }
     long result = AllocPointStacks(g_stackCapacity) == 0 ? 0 : -1;
+    ResetToolTraceCircles();
+    InstallToolTraceCircles();
     if (flags & 1) {
         InstallViewLayers();
     } else if (flags & 2) {
@@ -191,6 +194,7 @@ void guiTermDll() {
     FreePointStacks();
     ClearMeasureState(); // a line element's pending planes
     FreeViewLayers();
+    FreeToolTraceCircles();
     // The host names the data folder for each start; the next start must not write into this one's.
     GetNcKernelSettings().appDataFolder.clear();
     // Last: the stop's own messages above still show their texts.

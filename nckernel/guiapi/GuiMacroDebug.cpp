@@ -5,6 +5,7 @@
 #include "nckernel/cnc/CNC.h"
 #include "nckernel/cnc/vardats.h"
 #include "nckernel/interp/ControllerSelection.h"
+#include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/interp/MacroExpression.h"
 #include "nckernel/interp/NcKernelState.h"
 
@@ -117,6 +118,7 @@ bool tagMDBGVarItem::get_value(double& out) const {
 }
 
 tagMDBGVar* guiGetMacroLocal() {
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     tagMDBGVar& block = VarBlocks().blocks[0];
     ClearBlock(block);
     // The local list has one page: the current call level's variables.
@@ -126,10 +128,12 @@ tagMDBGVar* guiGetMacroLocal() {
 }
 
 void guiSetValueMacroLocal(long item, double value, bool isNull) {
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     guiSetValueMacroVar(0, item, value, isNull);
 }
 
 tagMDBGVar* guiInitMacroVar(long kind) {
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     if (kind != 1 && kind != 2) return nullptr;
     tagMDBGVar& block = VarBlocks().blocks[kind];
     ClearBlock(block);
@@ -138,17 +142,20 @@ tagMDBGVar* guiInitMacroVar(long kind) {
 }
 
 tagMDBGVar* guiGetMacroVar(long block) {
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     tagMDBGVar* b = Block(block);
     if (b != nullptr) VarBlocks().current = block;
     return b;
 }
 
 long guiGetMacroVarCount(long block) {
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     const tagMDBGVar* b = Block(block);
     return b != nullptr ? static_cast<long>(b->items.size()) : 0;
 }
 
 void guiSetValueMacroVar(long block, long item, double value, bool isNull) {
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     tagMDBGVar* b = Block(block);
     if (b == nullptr || item < 0 || static_cast<size_t>(item) >= b->items.size()) return;
     tagMDBGVarItem& entry = *std::next(b->items.begin(), item);
@@ -175,6 +182,7 @@ void guiSetValueMacroVar(long block, long item, double value, bool isNull) {
 }
 
 bool guiGetMacroVarFilter(long kind, std::vector<std::wstring>& names) {
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     CNC* cnc = GetActiveCnc();
     if (cnc == nullptr || (kind != 1 && kind != 2)) return false;
     names.clear();
@@ -183,6 +191,7 @@ bool guiGetMacroVarFilter(long kind, std::vector<std::wstring>& names) {
 }
 
 bool guiSetMacroVarFilter(long kind, long filter) {
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     if (kind != 1 && kind != 2) return false;
     tagMDBGVar& block = VarBlocks().blocks[kind];
     ClearBlock(block);
@@ -192,6 +201,7 @@ bool guiSetMacroVarFilter(long kind, long filter) {
 }
 
 void guiAddMacroVarFromTo(long kind, long first, long last) {
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     if ((kind != 1 && kind != 2) || first > last) return;
     tagMDBGVar& block = VarBlocks().blocks[kind];
     block.lowNumber = static_cast<int32_t>(first);
@@ -217,6 +227,7 @@ void guiAddMacroVarFromTo(long kind, long first, long last) {
 }
 
 void guiSetDeleteFlagMacroVar(long kind, long item) {
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     if ((kind != 1 && kind != 2) || item < 0) return;
     tagMDBGVar& block = VarBlocks().blocks[kind];
     if (static_cast<size_t>(item) >= block.items.size()) return;
@@ -224,15 +235,18 @@ void guiSetDeleteFlagMacroVar(long kind, long item) {
 }
 
 void guiDeleteMacroVar(long kind) {
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     if (kind != 1 && kind != 2) return;
     VarBlocks().blocks[kind].items.remove_if([](const tagMDBGVarItem& item) { return (item.flags & 0x2) != 0; });
 }
 
 long guiGetMacroID() {
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     return GetControllerSelection().controllerId;
 }
 
 tagMDBGWatch* guiInitMacroWatch(long list) {
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     if (list != 0 && list != 1) return nullptr;
     tagMDBGWatch& w = WatchList(list);
     w.items.clear();
@@ -242,6 +256,7 @@ tagMDBGWatch* guiInitMacroWatch(long list) {
 }
 
 tagMDBGWatch* guiGetMacroWatch(long list) {
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     if (list != 0 && list != 1) return nullptr;
     tagMDBGWatch& w = WatchList(list);
     w.items.remove_if([](const tagMDBGWatchItem& item) { return (item.flags & 0x2) != 0; });
@@ -251,6 +266,7 @@ tagMDBGWatch* guiGetMacroWatch(long list) {
 }
 
 void guiSetValueMacroWatch(long list, long entry, const wchar_t* text) {
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     if (text == nullptr || (list != 0 && list != 1)) return;
     tagMDBGWatch& w = WatchList(list);
     if (w.items.empty()) guiInitMacroWatch(list);
@@ -278,6 +294,7 @@ void guiSetValueMacroWatch(long list, long entry, const wchar_t* text) {
 }
 
 void guiSetDeleteFlagMacroWatch(long list, long entry) {
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     if ((list != 0 && list != 1) || entry < 0) return;
     tagMDBGWatch& w = WatchList(list);
     if (static_cast<size_t>(entry) >= w.items.size()) return;

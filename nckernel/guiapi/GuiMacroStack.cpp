@@ -5,6 +5,7 @@
 #include "nckernel/cnc/vardats.h"
 #include "nckernel/interp/CallStack.h"
 #include "nckernel/interp/DialectHooks.h"
+#include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/RunControl.h"
@@ -120,6 +121,7 @@ bool MdbgQuietReads::Active() {
 }
 
 void guiSetMacroStacks() {
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     StackList& s = Stack();
     const CallStackState& calls = GetCallStackState();
     const NcProgramNaming& naming = GetNcProgramNaming();
@@ -137,6 +139,7 @@ void guiSetMacroStacks() {
 }
 
 void guiResetMacroStacks() {
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     StackList& s = Stack();
     s.storage.clear();
     s.storage.shrink_to_fit();
@@ -145,10 +148,12 @@ void guiResetMacroStacks() {
 }
 
 tagMDBGStack* guiGetMacroStacks() {
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     return &Stack().list;
 }
 
 long guiSetMacroStackObj(long entry) {
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     StackList& s = Stack();
     if (s.list.entries == nullptr || entry < 0 || entry >= s.list.count) {
         s.selected = false;
@@ -164,6 +169,7 @@ long guiSetMacroStackObj(long entry) {
 }
 
 const wchar_t* guiGetMacroStackObj(long* id) {
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     const StackList& s = Stack();
     if (id != nullptr) *id = s.selected ? s.selectedId : -1;
     // The pointer is taken from the text as it is now: the text may have moved since the list was built.
@@ -171,10 +177,12 @@ const wchar_t* guiGetMacroStackObj(long* id) {
 }
 
 tagMDBGStackVar* guiGetMacroStackVars() {
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     return &StackVars().list;
 }
 
 void guiResetMacroStackVars() {
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     ClearStackVars();
     CncMacroVarEvent(kEventResetStackVars, nullptr);
 }

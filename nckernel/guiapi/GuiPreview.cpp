@@ -6,6 +6,8 @@
 #include "nckernel/guiapi/GuiIndexHead.h"
 #include "nckernel/guiapi/GuiPack.h"
 #include "nckernel/guiapi/StockSlots.h"
+#include "nckernel/guiapi/StlViewPreview.h"
+#include "nckernel/guiapi/ToolPreviewRecords.h"
 #include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/views/KernelView.h"
@@ -85,7 +87,7 @@ long guiInitPreview(platform::GlSurface* window, platform::GlSurface* dc, long k
     return slot;
 }
 
-long guiTermPreview(long slot, long /*kind*/) {
+long guiTermPreview(long slot, long kind) {
     if (slot < 0 || slot >= kKernelViewSlots) return -1;
     // The scene goes with its preview whatever kind the caller names, so none outlives its window.
     if (slot >= kFirstPreviewSlot) DestroyPreviewScene(slot);
@@ -94,6 +96,11 @@ long guiTermPreview(long slot, long /*kind*/) {
     const QxViewCtx* view = table.slots[slot];
     if (slot >= kFirstPreviewSlot && view != nullptr && view->displayMode == kPreviewAttachment)
         IndexHeadPreviewAttachment() = qxlDestroyAttachment(IndexHeadPreviewAttachment());
+    if (kind == kPreviewBite || (slot >= kFirstPreviewSlot && view != nullptr && view->displayMode == kPreviewBite))
+        ReleasePreviewBite();
+    // The model and its working copy go with the STL preview, also when the caller names another kind.
+    if (kind == kPreviewStl || (slot >= kFirstPreviewSlot && view != nullptr && view->displayMode == kPreviewStl))
+        EndSTLViewPreview();
     if (table.slots[slot] != nullptr) table.slots[slot] = DestroyViewContext(table.slots[slot]);
     return 0;
 }

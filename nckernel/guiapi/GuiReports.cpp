@@ -5,6 +5,7 @@
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/GuiPack.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
+#include "nckernel/guiapi/HoleReportRows.h"
 #include "nckernel/guiapi/StockCut.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/reports/ReportCells.h"
@@ -23,6 +24,8 @@
 namespace {
 
 constexpr long kPlaceReport = 376;
+// The hole report: one row per hole and process.
+constexpr long kHoleReportKind = 2;
 
 long Origin(long place, long index) {
     return place | (index << 24);
@@ -277,6 +280,7 @@ void guiSetCheckedSheet(std::wstring name) {
 long guiGetReportHeader(tagGUIPackParams* pack) {
     if (!pack) return -1;
     const long kind = pack->lValue[8];
+    if (kind == kHoleReportKind) return HoleReportHeader(*pack);
     if (kind != 0 && kind != 1) return 0;
     ReportDescriptor& d = GetReportColumnSet();
     if (!ColumnListReady(d)) return 0;
@@ -296,6 +300,7 @@ long guiGetReportHeader(tagGUIPackParams* pack) {
 long guiGetReport(tagGUIPackParams* pack) {
     if (!pack) return 0;
     const long kind = pack->lValue[8];
+    if (kind == kHoleReportKind) return HoleReportRow(*pack);
     if (kind != 0 && kind != 1) return 0;
     ReportDescriptor& d = GetReportColumnSet();
     if (!ColumnListReady(d)) return 0;
@@ -331,6 +336,7 @@ long guiGetReport(tagGUIPackParams* pack) {
 long guiGetReportListCnt(tagGUIPackParams* pack) {
     if (!pack) return 0;
     const long kind = pack->lValue[8];
+    if (kind == kHoleReportKind) return HoleReportRowCount(*pack);
     if (kind != 0 && kind != 1) return 0;
     const std::vector<ProcessSheet>& sheets = Sheets();
     const long sheet = pack->lValue[10];

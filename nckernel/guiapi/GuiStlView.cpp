@@ -1,19 +1,26 @@
 // The STL view's model: its own STL reader (ASCII and binary, two passes: count, then fill one block),
 // the placement matrices, and the writer of the placed model with the optional division in two.
 #include "nckernel/GuiStlView.h"
+#include "nckernel/guiapi/StlViewPreview.h"
 
 #include "cadbridge/cadbridge.h"
 #include "common/QxFile.h"
 #include "common/QxFormat.h"
+#include "cutsolid/slcolor.h"
 #include "cutsolid/slutil.h"
 #include "nckernel/GuiFiles.h"
 #include "nckernel/GuiWorkSetup.h"
 #include "nckernel/guiapi/GuiGlobals.h"
+#include "nckernel/guiapi/KernelStockHooks.h"
 #include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/views/ViewCamera.h"
+#include "nckernel/views/ViewDraw.h"
 #include "platform/FileSystem.h"
+
+#include <GL/gl.h>
 
 #include <algorithm>
 #include <array>
@@ -350,6 +357,11 @@ bool Progress(ReadPass& pass) {
     return true;
 }
 
+// A raised work-build failure ends the read like a cancel.
+bool WorkBuildFailed() {
+    return BuildFailureFlag() != 0;
+}
+
 void Widen(const Vec& p) {
     STLViewModel& m = *g_stl.model;
     if (g_stl.firstVertex) {
@@ -449,6 +461,7 @@ long ReadAscii(ReadPass& pass) {
     std::wstring line;
     while (file.ReadLine(line)) {
         if (!Progress(pass)) return -1;
+        if (WorkBuildFailed()) return -1;
         wchar_t buffer[256];
         const size_t n = std::min<size_t>(line.size(), 255);
         std::copy_n(line.c_str(), n, buffer);
@@ -514,6 +527,7 @@ long ReadBinary(ReadPass& pass) {
     const bool reversed = GetParamFields().flags[kFieldIeeeStl] != 0;
     unsigned char record[50];
     for (;;) {
+        if (WorkBuildFailed()) return -1;
         Vec groups[4];
         int read = 0;
         for (; read < 4; ++read) {
@@ -676,4 +690,45 @@ int16_t guiGetFormatSTLView() {
 
 void guiSetFormatSTLView(int16_t format) {
     g_stl.format = static_cast<uint16_t>((format & 1) ? (g_stl.format | kWriteBinary) : (g_stl.format & ~kWriteBinary));
+}
+
+void DrawSTLViewModel() {
+    const STLViewModel* m = g_stl.model.get();
+    if (m == nullptr) return;
+    SetSolidRenderState(nullptr);
+    slSetColor(3);
+    glPushMatrix();
+    glMultMatrixd(g_stl.display);
+    for (int32_t i = 0; i < m->count; ++i) {
+        const float* f = &m->facets[static_cast<size_t>(i) * 12];
+        glBegin(GL_POLYGON);
+        glNormal3f(f[9], f[10], f[11]);
+        glVertex3f(f[0], f[1], f[2]);
+        glVertex3f(f[3], f[4], f[5]);
+        glVertex3f(f[6], f[7], f[8]);
+        glEnd();
+    }
+    glPopMatrix();
+    SetLineRenderState();
+}
+
+long FitPreviewToSTLModel(QxViewCtx* view) {
+    const STLViewModel* m = g_stl.model.get();
+    const double box[6] = {m ? m->min.x : -100, m ? m->min.y : -100, m ? m->min.z : -100,
+                           m ? m->max.x : 100,  m ? m->max.y : 100,  m ? m->max.z : 100};
+    if (view == nullptr) return 0;
+    // The model's box serves this fit only; other views keep the scene's.
+    ViewFitBoxScope fit(box);
+    FitViewToScene(view);
+    return 0;
+}
+
+void BeginSTLViewPreview() {
+    g_stl.workingCopy.clear();
+    ResetSTLViewState(false);
+}
+
+void EndSTLViewPreview() {
+    g_stl.model.reset();
+    ResetSTLViewState(true);
 }

@@ -3,12 +3,17 @@
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/LoadGraph.h"
 #include "nckernel/guiapi/StockSlots.h"
+#include "nckernel/guiapi/StlViewPreview.h"
 #include "nckernel/motion/RulerDrawing.h"
 #include "nckernel/motion/ThreadRecords.h"
+#include "nckernel/views/HoleCircles.h"
+#include "nckernel/views/HoleCycle.h"
 #include "nckernel/views/HoleViews.h"
 #include "nckernel/views/MillToolPreview.h"
 #include "nckernel/views/PreviewHelpers.h"
 #include "nckernel/views/PreviewScene.h"
+#include "nckernel/views/ToolPathDraw.h"
+#include "nckernel/views/ToolPathPick.h"
 #include "nckernel/views/ViewDraw.h"
 #include "nckernel/views/ViewPick.h"
 #include "nckernel/workactions/MachineModelView.h"
@@ -124,7 +129,16 @@ void InstallViewLayers() {
                     e.visibleTest = ToolPassVisible;
                 }
                 if (r.layer == MainLayer::Ruler) e.draw = DrawRuler;
-                if (r.layer == MainLayer::Holes) e.draw = [](QxViewCtx* v, long) { DrawHoleMarks(v); };
+                if (r.layer == MainLayer::ToolPath) {
+                    e.draw = DrawToolPath;
+                    e.pickBegin = BeginToolPathPick;
+                    e.pickEnd = PickToolPath;
+                }
+                if (r.layer == MainLayer::Holes) {
+                    e.draw = DrawHoleCircles;
+                    e.pickBegin = [](QxViewCtx* view) { return static_cast<int>(BeginViewPick(view)); };
+                    e.pickEnd = [](QxViewCtx* view) { return static_cast<int>(PickHoleCircle(view)); };
+                }
                 if (r.layer == MainLayer::Work) BindWorkLayer(e, dexel);
                 if (r.layer == MainLayer::Thread) {
                     e.draw = DrawThreadRecords;
@@ -183,6 +197,10 @@ void InstallSpecialViewLayers() {
             g_special[i].draw = [](QxViewCtx* v, long) { DrawHoleProcessView(v, nullptr, nullptr, nullptr, nullptr); };
             continue;
         }
+        if (kind == static_cast<uint32_t>(kPreviewStl)) {
+            g_special[i].draw = [](QxViewCtx*, long) { DrawSTLViewModel(); };
+            continue;
+        }
         if (kind == static_cast<uint32_t>(kPreviewAttachment)) {
             g_special[i].draw = [](QxViewCtx* v, long) { DrawAttachmentPreview(v); };
             continue;
@@ -191,6 +209,10 @@ void InstallSpecialViewLayers() {
             g_special[i].draw = DrawPreviewOutline;
             g_special[i].pickBegin = [](QxViewCtx* v) { return static_cast<int>(BeginViewPick(v)); };
             g_special[i].pickEnd = [](QxViewCtx* v) { return static_cast<int>(PickPreviewOutline(v)); };
+            continue;
+        }
+        if (kind == static_cast<uint32_t>(kPreviewCycleChart)) {
+            g_special[i].draw = [](QxViewCtx* v, long) { DrawHoleCycleDiagram(KernelHoleCycle(), v); };
             continue;
         }
         if (kind == kGraphViewKind) {

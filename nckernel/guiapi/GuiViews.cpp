@@ -1,4 +1,5 @@
 #include "nckernel/GuiViews.h"
+#include "nckernel/GuiPackParams.h"
 
 #include "cutsolid/slview.h"
 #include "nckernel/guiapi/GuiViewLayers.h"
@@ -200,10 +201,13 @@ long guiPrintQxView(long index, platform::GlSurface* printer, long flags, int32_
     ViewLayerSwitches& switches = GetViewLayerSwitches();
     const int16_t keptDxf = switches.dxf;
     const int32_t keptShow = view->toolPathShow;
+    PlotOutSettings& plot = GetPlotOutSettings();
     if (flags & 0x1) {
         switches.dxf = 0;
         view->toolPathShow = 0x60;
+        plot.onWhite = 1;
     }
+    plot.printing = 1;
     const int32_t keptWidth = view->windowWidth, keptHeight = view->windowHeight;
     SLview* shown = view->slView;
     view->slView = print;
@@ -214,11 +218,27 @@ long guiPrintQxView(long index, platform::GlSurface* printer, long flags, int32_
         result = -1;
     }
     view->slView = shown;
+    plot.printing = 0;
     if (flags & 0x1) {
         switches.dxf = keptDxf;
         view->toolPathShow = keptShow;
+        plot.onWhite = 0;
     }
     SetViewSize(view, keptWidth, keptHeight);
     slDestroyView(print);
     return result;
+}
+
+void guiGetPlotOutSetting(tagGUIPackParams* pack) {
+    if (pack == nullptr) return;
+    const PlotOutSettings& plot = GetPlotOutSettings();
+    pack->lValue[8] = plot.lineWidthFactor;
+    pack->bFlag[0] = plot.black;
+}
+
+void guiSetPlotOutSetting(tagGUIPackParams* pack) {
+    if (pack == nullptr) return;
+    PlotOutSettings& plot = GetPlotOutSettings();
+    plot.lineWidthFactor = pack->lValue[8];
+    plot.black = pack->bFlag[0];
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/QxFormat.h"
+#include "nckernel/GuiToolView.h"
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "toolform/qxltoollib.h"
@@ -241,10 +242,14 @@ void guiSortToollist(long channel) {
     if (rec->attachments != nullptr) qxlSortAttachList(&rec->attachments);
 }
 
-long guiLoadTolFile(long channel, const wchar_t* path, int16_t /*view: no tool view yet*/, bool append) {
+long guiLoadTolFile(long channel, const wchar_t* path, int16_t view, bool append) {
     if (channel < 0 || channel >= guiGetTUDCnt()) return 0;
     g_lastToolFileChannel = channel;
-    if (path == nullptr) return EmptyToolChannel(channel);
+    if (path == nullptr) {
+        const long r = EmptyToolChannel(channel);
+        if (r == 0 && view != 0) guiTool_CreateView(channel);
+        return r;
+    }
     long r = LoadToolFile(static_cast<int>(channel), path, append);
     if (r != 0 && r != -1154) {
         EmptyToolChannel(channel);
@@ -253,6 +258,7 @@ long guiLoadTolFile(long channel, const wchar_t* path, int16_t /*view: no tool v
         return r;
     }
     guiSortToollist(channel);
+    if (view != 0) guiTool_CreateView(channel);
     ToolChannelRecord* rec = GetToolChannel(static_cast<int>(channel));
     wchar_t failed[1024] = {};
     if (CheckErrorTool(rec->magazine, failed, 1024) > 0) {

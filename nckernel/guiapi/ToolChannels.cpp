@@ -10,6 +10,7 @@
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/guiapi/ToolChannelParams.h"
 #include "nckernel/guiapi/ToolChannelTipOffset.h"
+#include "nckernel/guiapi/ToolListCursor.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/interp/NcChannelTable.h"
@@ -100,6 +101,7 @@ long CreateToolMagazine(int channel) {
     ClearChannelAttachment(channel, true);
     // The hole list's steps point at the magazine's tools.
     FreeKernelHoleList();
+    ForgetToolTableCursors(channel);
     // A live magazine is destroyed first: its stations and tools would otherwise leak.
     rec->magazine = qxlDestroyToolMagazine(rec->magazine);
     rec->magazine = qxlCreateToolMagazine();
@@ -118,6 +120,7 @@ long DestroyToolMagazines(int first) {
     FreeKernelHoleList();
     for (int c = std::max(first, 0); c < kToolChannelCount; ++c) {
         ClearChannelAttachment(c, true);
+        ForgetToolTableCursors(c);
         g_channels[c].magazine = qxlDestroyToolMagazine(g_channels[c].magazine);
     }
     return 1;
@@ -154,6 +157,8 @@ long LoadToolFile(int channel, const wchar_t* path, bool append) {
     ClearToolParamLists();
     ClearChannelAttachment(channel, true);
     FreeKernelHoleList();
+    // The reader replaces the entries (or may, when appending, re-read them): no cursor may outlive it.
+    ForgetToolTableCursors(channel);
     const long r = qxlBuildToolMagazine(rec->magazine, path, 40.0, 100.0, append);
     if (r == -1005 || r == -1100) {
         SetMessageWordText(path);
@@ -252,13 +257,6 @@ long BuildStationTool(int channel, tagToolList* tool) {
         return r;
     }
     return 0;
-}
-
-long guiGetToolSettingCoordNose(int, long nose) {
-    // The plain table: the machine types whose frame turns about Y (13 and 17) are read from no
-    // machine file, so the frame's rotation never selects another table.
-    static const long kPlain[10] = {0, 2, 1, 4, 3, 7, 6, 5, 8, 9};
-    return nose >= 0 && nose <= 9 ? kPlain[nose] : nose;
 }
 
 namespace {

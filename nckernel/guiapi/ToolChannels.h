@@ -82,9 +82,10 @@ long SelectToolStation(int channel, long station);
 long SelectAttachment(int channel, long listNumber);
 long SetToolStationMounted(int channel, long station, long mounted);
 
-// A turning tool's nose direction as the tool-setting frame of the channel shows it (directions
-// above 9 unchanged).
-long guiGetToolSettingCoordNose(int channel, long nose);
+// Nose-direction tables of the tool-setting frame: group 0, 10 or 20 (-1: no conversion), by the
+// machine type and the frame's rotation about Y.
+long NoseDirectionGroup(long machineType, double rotationY);
+long ConvertNoseDirection(long group, long nose, bool inverse);
 
 // The tool of the current channel's mounted station, or null.
 tagToolList* ActiveToolCurrentChannel();

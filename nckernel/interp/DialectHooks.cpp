@@ -72,6 +72,17 @@ void CncResetDialect() {
     }
 }
 
+bool CncEnablesHoleDetail() {
+    if (Evaluator() != nullptr) {
+        // The dialect answers in a short handed over as the event's text.
+        int16_t answer = 0;
+        Send(7016, reinterpret_cast<wchar_t*>(&answer));
+        return answer == 1;
+    }
+    CNC* cnc = LiveObject();
+    return cnc != nullptr && cnc->EnableHoleDetail();
+}
+
 void CncPrepareBlock() {
     if (Evaluator() != nullptr)
         Send(6002);

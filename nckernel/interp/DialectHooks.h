@@ -39,6 +39,8 @@ void** CncGetCycleData();
 void* CncCycleCancelData();
 bool CncAllowsCompStart();
 bool CncSequenceMode();
+// Whether the chosen controller offers the hole report's cycle details.
+bool CncEnablesHoleDetail();
 
 // The program-head fields' number that CncParseProgramHead clears before the dialect reads a head.
 double& ProgramHeadNumberField();

@@ -1,10 +1,12 @@
 #include "nckernel/interp/KernelStartup.h"
+#include "nckernel/GuiWorkEdit.h"
 
 #include "nckernel/cnc/CNC.h"
 #include "nckernel/dialects/StatusFormatter.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/InitProgram.h"
 #include "nckernel/coords/PickServices.h"
+#include "nckernel/views/HoleViews.h"
 #include "nckernel/guiapi/KernelStockHooks.h"
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/guiapi/ToolChannels.h"
@@ -29,6 +31,7 @@
 #include "nckernel/workactions/StockCutAlongMove.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/nctext/NcMessageLog.h"
+#include "nckernel/views/StatusItems.h"
 
 #include "common/QxFile.h"
 #include "cutsolid/slbass.h"
@@ -83,6 +86,8 @@ double GetKernelTolerance() {
 }
 
 void InitKernelState() {
+    ResolveStatusItemLabels();
+    if (GetStatusRecord() == nullptr) CreateStatusRecord();
     NcKernelSettings& settings = GetNcKernelSettings();
     std::wstring kernelFolder = WithSeparator(g_params.kernelFolder);
     // Each start takes its folder from its own parameters, never from an earlier start.
@@ -141,7 +146,10 @@ void ShutdownKernelFiles() {
 void ReleaseKernelObjects() {
     FreeCommandDefinitions();
     DestroyStatusFormatter();
+    DestroyStatusRecord();
     FreePickList();
+    ResetHoleReportState();
+    guiShowAxisWorkEdit(nullptr);
     DestroyAllKernelViews();
     // The model carries works by their stocks' pointers: it goes before the stocks do.
     UnloadMachineModel();

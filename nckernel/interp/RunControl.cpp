@@ -48,6 +48,7 @@
 #include "nckernel/views/HoleReport.h"
 #include "nckernel/workactions/SimulationReset.h"
 #include "nckernel/workactions/WorkJigItems.h"
+#include "nckernel/views/StatusItems.h"
 #include "platform/NotificationSink.h"
 
 #include <algorithm>
@@ -156,7 +157,10 @@ void RunOneBlock(wchar_t* text, int64_t textPosition) {
     s.blockCounter = g_run.currentBlockNumber;
     GetNcTextBuffer().currentBlockPos = textPosition;
     GetMotionBuffer().blockText = textPosition;
+    ClearStatusItemChangeFlags();
     (g_runner ? g_runner : UpdateAfterBlockExec)(text);
+    // The block loop posts the refresh at its own pace.
+    UpdateStatusItemsQuiet();
     GetLookAheadState().executedBlock = g_run.currentBlockNumber;
     ReleaseStackedBlocks(g_run.currentBlockNumber);
     GetNcInterpState().lookAheadNodeActive = 0;
@@ -294,6 +298,8 @@ void blockexec() {
     WindUp();
     MdbgRefreshLists(true, true);
     PostKernelNotification(kMsgExecutedLine, 0, 0);
+    // The block's status items were updated quietly: a single block tells the frame at once.
+    if (GetStatusRecord() != nullptr) PostStatusRefresh(true);
     PostPendingPositionMessages();
 }
 
@@ -483,11 +489,15 @@ void treset_sw(long viewResetRequest) {
         RestoreWorkTableSnapshot();
         // The controller's variables and modes are reset before the init program sets them up.
         CncResetDialect();
+        // The texts of the last run go before the init program writes its own.
+        ResetStatusItems();
         RunInitProgram();
         // The program's extent outlives the reset of the tool path: only the next scan replaces it.
         std::copy_n(g_programExtent, 6, GetMotionBuffer().extent);
         // The tools the scan listed against the grid of the works just built.
         CheckUsedTools();
+        // The panel shows the state the init program left.
+        UpdateStatusItems();
     }
     g_run.progressDone = 0.0;
     MdbgResetLists(false);

@@ -10,6 +10,7 @@
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/views/KernelView.h"
+#include "nckernel/views/ToolTraceCircles.h"
 #include "nckernel/workactions/MachineModel.h"
 #include "nckernel/workactions/MachineModelActions.h"
 
@@ -35,6 +36,8 @@ void DetachDisplayedTools(int channel) {
 
 long RebuildToolPathDisplay() {
     g_rebuilding = true;
+    // The replay lays the circles down again.
+    ResetToolTraceCircles();
     const int previous = CurrentChannel();
     const int last = std::min(LastChannel(), kNcChannelCount - 1);
     for (int channel = 0; channel <= last; ++channel) {

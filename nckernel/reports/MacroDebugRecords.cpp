@@ -4,6 +4,7 @@
 
 #include "common/QxFile.h"
 #include "nckernel/cnc/CNC.h"
+#include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/reports/ReportText.h"
 
 #include <cwchar>
@@ -103,6 +104,8 @@ bool MDBGRecords::OutputCallsList(const std::wstring& path) const {
 }
 
 bool guiGetMDBGRecords(MDBGRecords& out) {
+    // The worker records under the kernel lock while a program runs.
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     const CNC* cnc = GetActiveCnc();
     if (cnc == nullptr) return false;
     out = cnc->Recorder.Records;
@@ -110,11 +113,13 @@ bool guiGetMDBGRecords(MDBGRecords& out) {
 }
 
 bool guiSetMacroRecorderObj(long blockCounter) {
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     CNC* cnc = GetActiveCnc();
     return cnc != nullptr && cnc->Recorder.SelectBlock(blockCounter);
 }
 
 const wchar_t* guiGetMacroRecorderObj(long* out) {
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     const CNC* cnc = GetActiveCnc();
     if (cnc == nullptr) return nullptr;
     if (out) *out = 0;

@@ -6,6 +6,7 @@
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/KernelMatrix.h"
 #include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/cycles/DrillCycle.h"
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/KernelPaths.h"
@@ -273,6 +274,14 @@ void WriteLine(CQxFile& file, std::wstring line) {
 
 } // namespace
 
+std::vector<tagHole*> SelectHoles(long kind, tagHole* reference) {
+    return Selection(kind, reference);
+}
+
+bool IsHoleSelected(tagHole* hole, long kind, const tagHole* reference) {
+    return hole && Selected(hole, kind, reference);
+}
+
 HoleReportState& GetHoleReportState() {
     return g_report;
 }
@@ -308,10 +317,6 @@ void FreeKernelHoleList() {
 
 tagHoleList* GetKernelHoleList() {
     return g_report.list;
-}
-
-std::vector<tagHole*> HoleSelection(long kind, tagHole* reference) {
-    return Selection(kind, reference);
 }
 
 long GetHoleListEntry(long index, long kind, tagHole* reference, tagHole** out) {
@@ -477,10 +482,15 @@ void RecordCycleHole(const qxpos& start, const qxpos& end, const tagSLm4x4s& fra
     const NcTextBuffer& text = GetNcTextBuffer();
     // The cycle's R and Z levels are the move's ends along the hole.
     tagHole* hole = nullptr;
+    // The cycle's values go with the step, for the report's replay of the cycle: peck depth, return
+    // amount, short-retract pecking, return to the initial level, and the initial level's height.
+    const DrillCycleState& cycle = GetDrillCycleState();
+    const bool toInitial = cycle.returnMode == kDrillReturnInitial || cycle.status.returnToInitial == 1;
     const long flags = qxlAddHoleList(g_report.list, start, end, ActiveToolCurrentChannel(), frame,
                                       static_cast<long>(WorkIndex()), replay.spindleSpeed, replay.feed,
-                                      L"CYCLE", start.z, end.z, text.currentBlockPos - 1, 0, &hole, 0, 0, 0, 0, 0,
-                                      0, 0);
+                                      L"CYCLE", start.z, end.z, text.currentBlockPos - 1, 0, &hole, cycle.status.q,
+                                      cycle.status.returnAmount, cycle.status.highSpeed, toInitial ? 1 : 0,
+                                      std::fabs(cycle.initialLevel - cycle.rLevel), 0, 0);
     if (!hole) return;
     for (int i = 0; i < 3; ++i)
         (&hole->programmed.x)[i] = ProgramPosition()[i];

@@ -51,8 +51,11 @@ void ResetKernelHoleList();
 void FreeKernelHoleList();
 tagHoleList* GetKernelHoleList();
 
-// The holes of a selection kind in running-number order (empty without a hole list).
-std::vector<tagHole*> HoleSelection(long kind, tagHole* reference);
+// The holes of a selection in the order the report lists them.
+std::vector<tagHole*> SelectHoles(long kind, tagHole* reference);
+// Whether the hole belongs to the selection.
+bool IsHoleSelected(tagHole* hole, long kind, const tagHole* reference);
+
 // -1 without a hole list, else 0; the index-th hole of the selection (from 0) when there is one.
 long GetHoleListEntry(long index, long kind, tagHole* reference, tagHole** out);
 // -1 without a hole list, else 0; the picked hole's position in the selection when it is there.

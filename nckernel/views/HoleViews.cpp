@@ -2,10 +2,12 @@
 
 #include "cutsolid/slcolor.h"
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/KernelMatrix.h"
 #include "nckernel/guiapi/GuiCutColours.h"
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/machinedef/IndexHeads.h"
 #include "nckernel/motion/ToolChange.h"
+#include "nckernel/views/HoleCycle.h"
 #include "nckernel/views/HoleReport.h"
 #include "nckernel/views/KernelView.h"
 #include "nckernel/views/PointMarker.h"
@@ -18,11 +20,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 
 namespace {
-
-CHoleCycleMove* g_cycleMove = nullptr;
 
 constexpr int16_t kHoleMarker = 72;
 constexpr int16_t kFirstDepthMarker = 74;
@@ -102,19 +101,47 @@ void DrawMarkerAt(QxViewCtx* view, const qxpos& at, int16_t marker, uint32_t col
     EndViewOverlay2D();
 }
 
+// The cycle of a process from what its block recorded: every feed of that block on this hole, the
+// highest start being the R point and the lowest end the bottom.
+HoleCycleInput CycleOfProcess(tagHoleList* list, tagHole* hole, const tagHoleProcess* process) {
+    HoleCycleInput in;
+    const tagHoleDir* dir = qxlGetHoleDir(list, hole);
+    in.angleY = dir->tilt;
+    in.angleZ = dir->azimuth;
+    in.rPoint = process->start;
+    in.bottom = process->end;
+    double top = qxlGetPointHole(list, hole, process->start).z;
+    double low = qxlGetPointHole(list, hole, process->end).z;
+    for (const tagHoleProcess* p = hole->process; p; p = p->next) {
+        if (p->textPosition != process->textPosition) continue;
+        const double s = qxlGetPointHole(list, hole, p->start).z, e = qxlGetPointHole(list, hole, p->end).z;
+        if (s > top) top = s, in.rPoint = p->start;
+        if (e < low) low = e, in.bottom = p->end;
+    }
+    in.q = process->c;
+    in.d = process->d;
+    in.peckMode = process->e;
+    in.returnToInitial = process->f != 0 ? 1 : 0;
+    in.initialHeight = process->g;
+    return in;
+}
+
+// The machine model carries the process's tool (the request is the tool, nothing waits beside it)
+// and the head stands in the process's frame: its orientation is the frame transposed.
+void MountProcessTool(const tagHoleProcess& process) {
+    ToolSelectionState& tools = GetToolSelectionState();
+    tools.ToolNumber = process.tool ? static_cast<int32_t>(process.tool->number) : process.toolNumber;
+    tools.SelectedToolNumber = -1;
+    UnloadCurrentTool();
+    ExecuteToolChange(0);
+    ChannelState& channel = CurrentChannelState();
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            channel.headOrientation[r * 4 + c] = process.posture.m[c][r];
+    InvertMatrix4(channel.headOrientationInverse, channel.headOrientation);
+}
+
 } // namespace
-
-CHoleCycleMove::~CHoleCycleMove() = default;
-
-CHoleCycleMove* GetHoleCycleMove() {
-    return g_cycleMove;
-}
-
-CHoleCycleMove* CreateHoleCycleMove() {
-    delete g_cycleMove;
-    g_cycleMove = new (std::nothrow) CHoleCycleMove;
-    return g_cycleMove;
-}
 
 void DrawHoleMarks(QxViewCtx* view) {
     tagHoleList* list = GetKernelHoleList();
@@ -237,34 +264,26 @@ long SelectHoleProcess(tagHoleProcess* process, int16_t flag) {
     report.currentProcess = process;
     if (!process || flag == 0) return 0;
     report.indexHeadDisplay = true;
-    // The machine model carries the process's tool: the request is the tool, nothing waits beside it.
-    ToolSelectionState& selection = GetToolSelectionState();
-    selection.ToolNumber = static_cast<int32_t>(process->toolNumber);
-    selection.SelectedToolNumber = -1;
-    UnloadCurrentTool();
-    ExecuteToolChange(0);
-    // The head stands in the process's frame: its orientation is the frame transposed.
-    double* head = CurrentChannelState().headOrientation;
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c)
-            head[r * 4 + c] = process->posture.m[c][r];
-    if (g_cycleMove) {
-        g_cycleMove->current = 0;
-    }
+    MountProcessTool(*process);
+    CHoleCycleMove* cycle = KernelHoleCycle();
+    if (!cycle || !report.reportHole || !report.list) return 0;
+    BuildHoleCycleSteps(*cycle, CycleOfProcess(report.list, report.reportHole, process));
+    cycle->MoveToStep(0, false);
     return 0;
 }
 
 void ResetHoleReportState() {
     HoleReportState& report = GetHoleReportState();
+    // The flag goes with the first reset, so a second one leaves the tool request alone.
     if (report.indexHeadDisplay) {
-        ToolSelectionState& selection = GetToolSelectionState();
-        selection.ToolNumber = 0;
-        selection.TCodeValue = 0.0;
-        selection.SelectedToolNumber = -1;
+        ToolSelectionState& tools = GetToolSelectionState();
+        tools.ToolNumber = 0;
+        tools.LoadedToolNumber = 0;
+        tools.SelectedToolNumber = -1;
         UnloadCurrentTool();
         OnCmd_CANCEL_INDEXHEAD(nullptr, nullptr);
         report.indexHeadDisplay = false;
     }
-    delete g_cycleMove;
-    g_cycleMove = nullptr;
+    delete KernelHoleCycle();
+    KernelHoleCycle() = nullptr;
 }

@@ -3,7 +3,7 @@
 // What the views draw of the kernel's hole list: the marks of the selected holes, the hole-process
 // view (every tool that machined the shown hole, at its depth), the line between the last two
 // picked holes; and the selection of a hole process, which puts the process's tool and frame on the
-// machine model.
+// machine model and builds the report's drilling cycle from it (the cycle itself: HoleCycle.h).
 
 #include "cutsolid/sltypes.h"
 
@@ -15,25 +15,6 @@ struct tagHoleProcess;
 
 inline constexpr int kHoleDepthMarks = 8;
 
-// The replay of a selected process's drilling cycle: positions of seven values, x, y, z first.
-class CHoleCycleMove {
-public:
-    struct Position {
-        double v[7] = {};
-    };
-    virtual ~CHoleCycleMove();
-
-    long current = 0;
-    int16_t compact = 0;
-    double values[8] = {};
-    std::vector<Position> positions;
-};
-
-// The hole report's cycle move; null when there is none. Owned by the hole report.
-CHoleCycleMove* GetHoleCycleMove();
-// Replaces the cycle move by a new empty one (the report's start): the new one, or null.
-CHoleCycleMove* CreateHoleCycleMove();
-
 // Draws the mark of every hole whose display state selects it and keeps its window position.
 void DrawHoleMarks(QxViewCtx* view);
 // The hole-process view of the shown hole. Without a view only the box and the depth marks are made
@@ -43,7 +24,8 @@ long DrawHoleProcessView(QxViewCtx* view, qxpos* min, qxpos* max, double marks[k
 // The line from the previously picked hole to the last one, outside machine-model views. 0.
 long DrawPickedHoleLine(QxViewCtx* view);
 
-// Makes the process current; with a flag, mounts its tool and turns the head into its frame. 0.
+// Makes the process current; with a flag, mounts its tool, turns the head into its frame and, when
+// the report has a cycle object, rebuilds its steps from the process and rewinds it. 0.
 long SelectHoleProcess(tagHoleProcess* process, int16_t flag);
-// Takes back what a selected process did to the machine model and deletes the cycle move.
+// Takes back what a selected process did to the machine model, once, and deletes the cycle object.
 void ResetHoleReportState();

@@ -162,6 +162,7 @@ struct PickedElementRecord {
     double depth = 1.0;
     int32_t segmentIndex = 0;
     int32_t entryPoints = 0;
+    double parameter = 0.0; // where the hit lies between the picked segment's ends (0 to 1)
 };
 PickedElementRecord& GetPickedElementRecord();
 

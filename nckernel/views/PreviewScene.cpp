@@ -1,4 +1,5 @@
 #include "nckernel/views/PreviewScene.h"
+#include "nckernel/views/HoleCycle.h"
 
 #include "cutsolid/slcolor.h"
 #include "cutsolid/slfacetdisplay.h"
@@ -14,6 +15,7 @@
 #include "toolform/toolstock.h"
 #include "nckernel/workactions/StockErasePick.h"
 #include "cutsolid/slbass.h"
+#include "nckernel/guiapi/StlViewPreview.h"
 #include "toolform/toolform.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/nctext/NcMessageList.h"
@@ -168,6 +170,8 @@ long InitPreviewView(QxViewCtx* view, long slot, int32_t kind) {
         break;
     case kPreviewStl:
         SetPosture(view, 3, true);
+        FitPreviewToSTLModel(view);
+        BeginSTLViewPreview();
         break;
     case kPreviewAttachment: {
         SetPosture(view, 3, true);
@@ -249,6 +253,9 @@ long FitPreview(long slot, long subMode, int32_t kind, long setPosture) {
     case kPreviewGraph:
         FitGraphView(view, setPosture != 0);
         break;
+    case kPreviewStl:
+        FitPreviewToSTLModel(view);
+        break;
     case kPreviewAttachment:
         FitAttachmentPreview(view);
         break;
@@ -273,6 +280,17 @@ long FitPreview(long slot, long subMode, int32_t kind, long setPosture) {
         qxpos lo{}, hi{};
         GetPreviewOutlineBounds(&lo, &hi);
         fitTo(lo, hi, 1);
+        break;
+    }
+    case kPreviewCycleChart: {
+        const CHoleCycleMove* cycle = KernelHoleCycle();
+        if (cycle == nullptr) break;
+        qxpos lo{}, hi{};
+        GetCycleChartBounds(*cycle, &lo, &hi);
+        // The chart is always seen from the front.
+        const double box[6] = {lo.x, lo.y, lo.z, hi.x, hi.y, hi.z};
+        ViewFitBoxScope fit(box);
+        SetPosture(view, 1, true);
         break;
     }
     default:

@@ -1,5 +1,6 @@
 #include "nckernel/views/ToolPathSearch.h"
 
+#include "nckernel/GuiMessages.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/interp/MotionFile.h"
 #include "nckernel/interp/NcKernelState.h"
@@ -89,4 +90,5 @@ long SearchToolPath(int64_t textPosition) {
 
 void InstallToolPathSearch() {
     SetToolPathSearch(SearchToolPath);
+    SetToolPathBlockHighlight([](int32_t blockNumber) { return HighlightToolPathByIBN(blockNumber); });
 }

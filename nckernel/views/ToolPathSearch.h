@@ -27,5 +27,6 @@ long SearchToolPathRecords(std::function<bool(const mof_records&)> predicate);
 long HighlightToolPathByIBN(long ibn);
 // The record made from the text at the position (counted from the first program character).
 long SearchToolPath(int64_t textPosition);
-// Binds SearchToolPath as the kernel's tool-path search.
+// Binds SearchToolPath as the kernel's tool-path search and HighlightToolPathByIBN as the message
+// window's tool-path highlight.
 void InstallToolPathSearch();

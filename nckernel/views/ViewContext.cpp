@@ -1,4 +1,5 @@
 #include "nckernel/views/ViewContext.h"
+#include "nckernel/views/ToolTraceCircles.h"
 
 #include "cutsolid/sloverlay.h"
 #include "cutsolid/slview.h"
@@ -164,6 +165,7 @@ void ApplyViewColors(QxViewCtx* view) {
     const int c[3] = {static_cast<int>(view->contrastColour & 0xFF), static_cast<int>(view->contrastColour >> 8 & 0xFF),
                       static_cast<int>(view->contrastColour >> 16 & 0xFF)};
     slSetColorGLAxis(view->axisMarks[0], c[0], c[1], c[2], c[0], c[1], c[2], c[0], c[1], c[2]);
+    SetToolTraceCircleColour(view->contrastColour);
 }
 
 long ApplyViewColorsToAll(QxViewCtx* view) {

@@ -7,6 +7,8 @@
 #include "nckernel/views/KernelView.h"
 #include "nckernel/views/PickDetail.h"
 #include "nckernel/views/PreviewScene.h"
+#include "nckernel/views/ToolPathDraw.h"
+#include "nckernel/views/ToolPathPick.h"
 #include "nckernel/views/ViewOverlay.h"
 #include "nckernel/views/ViewPick.h"
 #include "nckernel/workactions/MachineModelMotion.h"
@@ -90,8 +92,10 @@ long DrawViewScene(QxViewCtx* view, uint32_t flags) {
     const ViewLayerTable table = GetMainViewLayers();
     if (flags & kDrawFrameBits) {
         const uint32_t frame = flags & kDrawFrameBits;
+        PickedToolPathEntry() = ToolPathEntryRef{};
         DrawSweep(view, table, frame, true);
         DrawSweep(view, table, frame, false);
+        DrawToolPathMarks(view, static_cast<long>(frame));
         if (ShowsCoordinateMarks(view)) DrawViewAxisTriad(view);
         // While the user turns the view, the centre it turns about.
         if (MouseOperationMode() == kRotationDrag && view->axisMarks[1] != nullptr && view->slView != nullptr) {
@@ -155,6 +159,11 @@ long EndViewDraw(QxViewCtx* view, uint32_t /*flags*/) {
     return 0;
 }
 
+PlotOutSettings& GetPlotOutSettings() {
+    static PlotOutSettings settings;
+    return settings;
+}
+
 long DrawView(QxViewCtx* view, uint32_t flags) {
     if (view == nullptr) return -1;
     if (GetMachineAnimationState().redrawCounter <= 0 || view->windowHeight == 0) return 0;
@@ -164,7 +173,9 @@ long DrawView(QxViewCtx* view, uint32_t flags) {
         EndViewDraw(view, flags);
         return -1;
     }
-    // A frame and a print pass start from a cleared buffer.
+    // A frame and a print pass start from a cleared buffer; a black-and-white print on a white one.
+    const PlotOutSettings& plot = GetPlotOutSettings();
+    if ((flags & kDrawPrint) && plot.onWhite != 0 && plot.black == 1) glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
     if (flags & (kDrawFrame | kDrawDuringRun | kDrawPrint)) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     SLtimecounter timer;
     timer.Start();

@@ -17,6 +17,16 @@ inline constexpr uint32_t kDrawFrameBits = 0xF0000000u;
 inline constexpr uint32_t kDrawPickBits = 0x3FF0000u;
 inline constexpr uint32_t kDrawPickHover = 0x100u;
 
+// How a print draws: the tool path's line width times the factor and, with the black flag 1, in
+// black on a white ground; printing is set while a print pass runs, onWhite while it prints plainly.
+struct PlotOutSettings {
+    int32_t lineWidthFactor = 1;
+    int16_t black = 0;
+    int16_t printing = 0;
+    int16_t onWhite = 0;
+};
+PlotOutSettings& GetPlotOutSettings();
+
 // 0 without drawing while the redraw count is not positive, for a window of no height, or for a
 // machine-model-only request on another view; -9997 when the view has no GL view to draw into, -1
 // for a degenerate camera; else the scene's result (a pick's accepted result).

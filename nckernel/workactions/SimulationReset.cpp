@@ -43,6 +43,7 @@
 #include "nckernel/workactions/WorkRecorder.h"
 #include "toolform/qxltcstock.h"
 #include "toolform/toolstock.h"
+#include "nckernel/views/ToolTraceCircles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -206,6 +207,7 @@ void ResetSimulationState() {
     if (ResetToolPathBuffer() < 0) return;
     // The path lists start empty before the start records go into them.
     RestartChannelPathLists();
+    ResetToolTraceCircles();
     ResetMachineModelForRun();
     GetMachineAnimationState().accumulatedTime = 0;
     ResetTurningCentreStock();

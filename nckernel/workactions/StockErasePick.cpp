@@ -1,5 +1,9 @@
 #include "nckernel/workactions/StockErasePick.h"
 
+#include "cutsolid/sloverlay.h"
+#include "cutsolid/slview.h"
+#include "nckernel/GuiWorkEdit.h"
+
 #include "cutsolid/slbassanalysis.h"
 #include "cutsolid/stock/bassext.h"
 #include "nckernel/guiapi/GuiGlobals.h"
@@ -56,6 +60,14 @@ void DrawStockEditView(QxViewCtx* view, long flags) {
     const DrawStockHookFn hook =
         (view->displayMode & kSectionDisplay) != 0 && hooks.drawDragMesh != nullptr ? hooks.drawDragMesh : hooks.drawSlot;
     if (hook != nullptr) hook(g_editStock, view, flags & kFrameBits);
+    // The work edit's axis over the stock, where the dialog placed it.
+    qxpos at{0, 0, 0};
+    if (SLglaxis* axis = WorkEditAxis(&at); axis != nullptr && view->slView != nullptr) {
+        slSetPosWorldGLAxis(axis, view->slView, at);
+        slInit2DGL();
+        slShowGLAxis(axis, view->slView);
+        slTerm2DGL();
+    }
 }
 
 int BeginStockErasePick(QxViewCtx* view) {

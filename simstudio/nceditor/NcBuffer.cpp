@@ -275,10 +275,13 @@ void CNcBuffer::EndUndoGroup(bool notify) {
 
 bool CNcBuffer::InsertWithUndo(int64_t line, int32_t column, const std::wstring& text, int64_t& endLine,
                                int32_t& endColumn, int32_t kind, bool notify) {
+    // Undo deletes from the recorded start in the edited line, where a column inside a tab or a
+    // double-width character may stand for another character boundary than before the insertion.
+    const int32_t start = SnapColumn(line, column);
     if (!InsertText(line, column, text, endLine, endColumn)) return false;
     const bool ownGroup = !m_bGroupOpen;
     if (ownGroup) OpenUndoGroup();
-    AddUndoRecord(true, {column, static_cast<int32_t>(line)}, {endColumn, static_cast<int32_t>(endLine)}, text, kind);
+    AddUndoRecord(true, {start, static_cast<int32_t>(line)}, {endColumn, static_cast<int32_t>(endLine)}, text, kind);
     if (ownGroup) EndUndoGroup(notify);
     return true;
 }
@@ -287,11 +290,14 @@ bool CNcBuffer::DeleteWithUndo(int64_t startLine, int32_t startColumn, int64_t e
                                int32_t kind) {
     std::wstring text;
     GetText(startLine, startColumn, endLine, endColumn, text);
+    // Undo inserts at the recorded start in the shortened line, where a column inside a tab or a
+    // double-width character may stand for another character boundary.
+    const int32_t start = SnapColumn(startLine, startColumn);
+    const int32_t end = SnapColumn(endLine, endColumn);
     if (!DeleteText(startLine, startColumn, endLine, endColumn)) return false;
     const bool ownGroup = !m_bGroupOpen;
     if (ownGroup) OpenUndoGroup();
-    AddUndoRecord(false, {startColumn, static_cast<int32_t>(startLine)}, {endColumn, static_cast<int32_t>(endLine)},
-                  text, kind);
+    AddUndoRecord(false, {start, static_cast<int32_t>(startLine)}, {end, static_cast<int32_t>(endLine)}, text, kind);
     if (ownGroup) EndUndoGroup(true);
     return true;
 }

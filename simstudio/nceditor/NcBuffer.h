@@ -101,6 +101,9 @@ public:
 
     int32_t ColumnToIndex(int64_t line, int32_t column) const;
     int32_t IndexToColumn(int64_t line, int32_t index) const;
+    // The column of the character boundary that `column` stands for on the line (inside a tab or a
+    // double-width character it may lie between two).
+    int32_t SnapColumn(int64_t line, int32_t column) const { return IndexToColumn(line, ColumnToIndex(line, column)); }
     void GetText(int64_t startLine, int32_t startColumn, int64_t endLine, int32_t endColumn, std::wstring& text) const;
     // The line's characters from the store; empty when there is none.
     std::wstring GetLineText(int64_t line) const;

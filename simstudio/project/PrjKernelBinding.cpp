@@ -8,6 +8,9 @@
 #include "nckernel/GuiPostures.h"
 #include "nckernel/GuiReports.h"
 #include "nckernel/GuiSettings.h"
+#include "nckernel/GuiStatus.h"
+#include "nckernel/GuiToolList.h"
+#include "nckernel/GuiViews.h"
 #include "simstudio/project/PrjKernelApi.h"
 
 #include <cwchar>
@@ -29,6 +32,7 @@ void BindKernelExports(PrjKernelApi& api) {
     api.guiSetSimSetting = [](int32_t group, tagGUIPackParams* pack, bool rebuild) {
         return static_cast<int32_t>(guiSetSimSetting(group, pack, rebuild ? 1 : 0));
     };
+    api.guiGetOptimParams = [](tagGUIPackParams* pack) { guiGetOptimParams(pack); };
     api.guiGetLineColorModePrj = [] { return static_cast<wchar_t>(guiGetLineColorModePrj()); };
     api.guiSetLineColorModePrj = [](wchar_t mode) { guiSetLineColorModePrj(mode); };
     api.guiGetToolShow = [] { return static_cast<wchar_t>(static_cast<uint16_t>(guiGetToolShow())); };
@@ -47,6 +51,8 @@ void BindKernelExports(PrjKernelApi& api) {
     };
     api.guiGetThickSetting = [] { return guiGetThickSetting(); };
     api.guiSetThickSetting = [](double v) { guiSetThickSetting(v); };
+    api.guiGetPlotOutSetting = [](tagGUIPackParams* pack) { guiGetPlotOutSetting(pack); };
+    api.guiSetPlotOutSetting = [](tagGUIPackParams* pack) { guiSetPlotOutSetting(pack); };
     api.guiGetModelCompN = [](tagGUIPackParams* pack) { guiGetModelCompN(pack); };
     api.guiSetModelCompN = [](tagGUIPackParams* pack) { guiSetModelCompN(pack); };
     api.guiGetEditInputGravityModelCompN = [] { return guiGetEditInputGravityModelCompN(); };
@@ -74,6 +80,27 @@ void BindKernelExports(PrjKernelApi& api) {
     api.guiSetOpSkipPrj = [](int32_t v) { guiSetOpSkipPrj(v); };
     api.guiGetOpStop = [] { return static_cast<wchar_t>(guiGetOpStop()); };
     api.guiSetOpStop = [](wchar_t v) { guiSetOpStop(static_cast<int16_t>(v)); };
+    api.guiGetSolidDispT = [](int32_t* mode, double* begin, double* end, int32_t* type) {
+        long m = 0, t = 0;
+        const long result = guiGetSolidDispT(&m, begin, end, &t);
+        if (mode) *mode = static_cast<int32_t>(m);
+        if (type) *type = static_cast<int32_t>(t);
+        return static_cast<int32_t>(result);
+    };
+    api.guiSetSolidDispT = [](int32_t* mode, double* begin, double* end, int32_t* type) {
+        long m = mode ? *mode : 0, t = type ? *type : 0;
+        const long result = guiSetSolidDispT(mode ? &m : nullptr, begin, end, type ? &t : nullptr);
+        return static_cast<int32_t>(result);
+    };
+    api.guiGetStatItemPrj = [](std::vector<std::wstring>& items, std::vector<std::wstring>& macros,
+                               std::vector<std::wstring>& texts, std::wstring& rollover) {
+        guiGetStatItemPrj(items, macros, texts, rollover);
+    };
+    api.guiSetStatItemPrj = [](const std::vector<std::wstring>& items, const std::vector<std::wstring>& macros,
+                               const std::vector<std::wstring>& texts, const std::wstring& rollover) {
+        guiSetStatItemPrj(items, macros, texts, rollover);
+    };
+    api.guiIsStatName = [](const std::wstring& name) { return guiIsStatName(name); };
     api.guiGetAxisCenter = [](tagGUIPackParams* pack) { guiGetAxisCenter(pack); };
     api.guiSetAxisCenter = [](tagGUIPackParams* pack) { guiSetAxisCenter(pack); };
     api.guiGetLastViewCnt = [] { return static_cast<int32_t>(guiGetLastViewCnt()); };

@@ -88,8 +88,10 @@ void CQxPrjSrStatus::CollectState() {
 }
 
 void CQxPrjSrStatus::ApplyState() {
-    Api().guiSetStatItemPrj(NonEmpty(m_strItems), NonEmpty(m_strMacros), NonEmpty(m_strRelative),
-                            m_strRotShow);
+    // The items close up (their order is what counts), but a macro text belongs to the MACROnn item
+    // of its index and each relative text to its coordinate: those keep their places.
+    Api().guiSetStatItemPrj(NonEmpty(m_strItems), std::vector<std::wstring>(m_strMacros.begin(), m_strMacros.end()),
+                            std::vector<std::wstring>(m_strRelative.begin(), m_strRelative.end()), m_strRotShow);
 }
 
 int32_t CQxPrjSrStatus::GetItemCount(int32_t id) {

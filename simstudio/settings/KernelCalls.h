@@ -5,6 +5,8 @@
 
 #include "nckernel/GuiPackParams.h"
 
+struct tagStatSettingItems;
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -136,6 +138,9 @@ public:
     // Non-zero when the path names the kernel's standard stock.
     virtual wchar_t guiCheckStdWrk(const wchar_t* /*path*/) { return 0; }
     virtual long guiGetChCount() { return 0; }
+    // The status panel's item set of a channel, as the status items page edits it.
+    virtual void guiGetStatSetting(long /*channel*/, tagStatSettingItems* /*items*/) {}
+    virtual void guiSetStatSetting(long /*channel*/, const tagStatSettingItems* /*items*/) {}
     virtual long guiGetAllItemCntWJ(long* works, long* jigs, long* chucks) {
         if (works) *works = 0;
         if (jigs) *jigs = 0;

@@ -15,6 +15,7 @@
 #include "nckernel/GuiPostures.h"
 #include "nckernel/GuiReports.h"
 #include "nckernel/GuiSettings.h"
+#include "nckernel/GuiStatus.h"
 #include "nckernel/GuiViewNavigation.h"
 #include "nckernel/GuiWorkSetup.h"
 #include "nckernel/HoleCompare.h"
@@ -391,6 +392,14 @@ wchar_t NcKernelCalls::guiCheckStdWrk(const wchar_t* path) {
 
 long NcKernelCalls::guiGetChCount() {
     return ::guiGetChCount();
+}
+
+void NcKernelCalls::guiGetStatSetting(long channel, tagStatSettingItems* items) {
+    ::guiGetStatSetting(channel, items);
+}
+
+void NcKernelCalls::guiSetStatSetting(long channel, const tagStatSettingItems* items) {
+    ::guiSetStatSetting(channel, items);
 }
 
 long NcKernelCalls::guiGetAllItemCntWJ(long* works, long* jigs, long* chucks) {

@@ -71,6 +71,9 @@ long CMainFrame::Dispatch(unsigned message, std::uintptr_t wparam, std::intptr_t
         return OnKernelExecDone();
     case kKernelStatus:
         return OnKernelStatus();
+    case kOpenSettingsPage:
+        if (m_pWindow) m_pWindow->OpenSettingsSheet(static_cast<int>(wparam));
+        return 0;
     case kKernelProgress:
         return OnKernelProgress(wparam);
     case kMacroDebugRefresh:

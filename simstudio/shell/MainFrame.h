@@ -43,6 +43,8 @@ public:
     // After a project load: the views take the layout and planes the kernel kept of the project's
     // views (with `noLayoutChange` only the planes). Headless there are no views.
     virtual void RestoreViewLayout(int /*noLayoutChange*/) {}
+    // Opens the settings sheet on a page (the NC pane's statistics settings ask for the status page).
+    virtual void OpenSettingsSheet(int /*startPageId*/) {}
     // Opens NC files into the channel's pane (the program replaced by them); false when the window
     // has no panes and the kernel is to load them itself.
     virtual bool OpenNcFiles(int /*channel*/, const std::vector<std::wstring>& /*paths*/, long& /*status*/) {

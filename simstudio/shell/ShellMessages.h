@@ -11,6 +11,8 @@ constexpr unsigned kThreadTitle = 0x4283;     // wParam string id (sent to a dia
 // Kernel notifications.
 constexpr unsigned kExecDone = 1524;
 constexpr unsigned kKernelStatus = 1525;
+// wParam the settings page to open the sheet on.
+constexpr unsigned kOpenSettingsPage = 11049;
 constexpr unsigned kKernelProgress = 1527;
 constexpr unsigned kMacroDebugRefresh = 1528;
 constexpr unsigned kDataChanged = 1532;

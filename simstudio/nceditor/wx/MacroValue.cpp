@@ -7,6 +7,7 @@
 #include <wx/textctrl.h>
 
 #include <cwctype>
+#include <limits>
 
 namespace {
 
@@ -20,11 +21,16 @@ long MacroValueReadNumber(const std::wstring& text) {
         ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == L'+' || text[i] == L'-')) negative = text[i++] == L'-';
+    // The items' texts are not limited like the typed text: a number out of range reads as the
+    // nearest limit, as the C library's conversion does.
+    const long limit = negative ? std::numeric_limits<long>::min() : std::numeric_limits<long>::max();
     long value = 0;
-    // At most 14 characters reach here: the digits cannot overflow.
-    for (; i < text.size() && text[i] >= L'0' && text[i] <= L'9'; ++i)
-        value = value * 10 + (text[i] - L'0');
-    return negative ? -value : value;
+    for (; i < text.size() && text[i] >= L'0' && text[i] <= L'9'; ++i) {
+        const long digit = text[i] - L'0';
+        if (negative ? value < (limit + digit) / 10 : value > (limit - digit) / 10) return limit;
+        value = value * 10 + (negative ? -digit : digit);
+    }
+    return value;
 }
 
 int CheckMacroValueText(const std::wstring& text, const std::vector<MacroValueStatusItem>& items,

@@ -25,7 +25,7 @@ inline constexpr int kMacroValueNotANumber = 40064;
 inline constexpr int kMacroValueTaken = 40065;
 
 // The typed text read as a whole number: blanks and a sign first, digits up to the first other
-// character, no digits giving 0.
+// character, no digits giving 0, a number out of range giving the nearest limit.
 long MacroValueReadNumber(const std::wstring& text);
 // 0 with the number in decimal in `result` when the text is accepted; otherwise the refusal.
 int CheckMacroValueText(const std::wstring& text, const std::vector<MacroValueStatusItem>& items,

@@ -206,3 +206,8 @@ void CNcStatManager::OnFindDialogDestroyed(CNcFindReplace* dialog, int x, int y)
         if (pane) pane->SetViewsSyncFlag(false);
     if (m_pFindDialog == dialog) m_pFindDialog = nullptr;
 }
+
+void CNcStatManager::RefreshStatLists(bool clear) {
+    for (CNcStatWndWx* pane : m_panes)
+        if (pane && pane->GetHandle()) pane->RefreshStatList(clear);
+}

@@ -50,6 +50,8 @@ public:
     bool OnCmdMsg(int id);
     // Re-reads the programs: channel n, -1 for all panes, any other value for none.
     void RefreshPanes(int channel);
+    // Every pane's statistics list: no rows when clear is set, else the kernel view's rows.
+    void RefreshStatLists(bool clear);
     void UpdateAllLabels();
     // Jumps to the NC line behind a source: bits 0x4 and 0x8 the marker the program-number tree
     // set. Other sources change nothing.

@@ -7,6 +7,11 @@
 #include "simstudio/nceditor/wx/NcPgnoWnd.h"
 #include "simstudio/nceditor/wx/NcStatManager.h"
 #include "simstudio/nceditor/wx/NcView.h"
+#include "simstudio/nceditor/NcStatListLook.h"
+#include "simstudio/nceditor/wx/NcStatListCtrl.h"
+
+#include "nckernel/GuiFiles.h"
+#include "nckernel/GuiStatus.h"
 
 #include "nckernel/NcDataFindReplace.h"
 #include "nckernel/NcDataManager.h"
@@ -18,7 +23,9 @@
 
 #include <wx/app.h>
 #include <wx/dnd.h>
+#include <wx/menu.h>
 #include <wx/msgdlg.h>
+#include <wx/settings.h>
 #include <wx/wupdlock.h>
 
 #include <algorithm>
@@ -58,6 +65,10 @@ CNcStatWndWx::~CNcStatWndWx() {
     // still whole, and before the document it shows.
     DestroyChildren();
     m_pTabCtrl = nullptr;
+    m_pStatList = nullptr;
+    // The kernel keeps one view for all panes: the pane that goes ends it.
+    if (m_pStatView) guiStatNC_DestroyView(m_nChannel);
+    m_pStatView = nullptr;
 }
 
 bool CNcStatWndWx::Create(const wxString& caption, wxWindow* parent, int id, int channel) {
@@ -67,13 +78,30 @@ bool CNcStatWndWx::Create(const wxString& caption, wxWindow* parent, int id, int
     m_files = std::make_unique<CNcStatWnd>(channel);
     m_nPaneId = id;
     // The toolkit takes no window ids from 32767 up: the pane's id is kept beside its window's.
-    if (!CQxDockablePane::Create(caption, parent, wxSize(200, 200), wxID_ANY, wxTAB_TRAVERSAL | wxCLIP_CHILDREN, 0))
+    if (!CQxDockablePane::Create(caption, parent, wxSize(200, 200), wxID_ANY, wxTAB_TRAVERSAL | wxCLIP_CHILDREN,
+                                 kTwoClients))
         return false;
     m_pTabCtrl = new CNcTabCtrl(this, this);
-    SetClients(m_pTabCtrl);
+    // The list's own id (32778 + channel) lies beyond the toolkit's window ids; events name the list.
+    m_pStatList = new CNcStatListCtrl(this, wxID_ANY);
+    if (!m_pStatList->CreateColumns()) return false;
+    m_pStatList->SetWidthRatio(0.5);
+    m_pStatList->SetBackgroundColour(wxColour(58, 110, 165));
+    m_pStatList->EnableColumnDrag(true);
+    m_pStatList->SetItemCount(0);
+    m_pStatList->m_onItemClick = [this](long row) { OnListItemClick(row); };
+    m_pStatList->m_onContextMenu = [this](long row, const wxPoint& point) { OnListContextMenu(row, point); };
+    SetClients(m_pTabCtrl, m_pStatList);
     Bind(wxEVT_SET_FOCUS, &CNcStatWndWx::OnSetFocus, this);
+    Bind(wxEVT_LISTEX_GETCELLINFO, &CNcStatWndWx::OnListItemInfo, this);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnUpdateStatistics(); }, kCmdUpdateStatistics);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnStatSettings(); }, kCmdStatSettings);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnRelativeCoord(); }, kCmdRelativeCoord);
     if (CreateFile() != 0 && !m_frame) return false;
     AdjustLayout();
+    m_pStatView = guiStatNC_GetView(channel);
+    if (m_pStatView == nullptr || guiStatNC_CreateView(channel) != 0) return false;
+    m_pStatList->SetItemCount(m_pStatView->count);
     SetDropTarget(new NcPaneFileDrop(this));
     m_pTabCtrl->SetDropTarget(new NcPaneFileDrop(this));
     return true;
@@ -289,9 +317,14 @@ long CNcStatWndWx::MarkAll() {
             break;
         }
         // Only the pane's file has a buffer; setting its flag also sets the store's break point and
-        // redraws the line.
-        if (file == 0 && !(buffer.GetLineData(line).nFlags & kNcLineBreakPoint))
-            buffer.SetLineFlags(line, kNcLineBreakPoint, true);
+        // redraws the line. A line the buffer has not taken in yet (its text replaced in the store
+        // and not reloaded) is marked in the store alone; the next reload shows it.
+        if (file == 0 && buffer.IsValidLine(line)) {
+            if (!(buffer.GetLineData(line).nFlags & kNcLineBreakPoint))
+                buffer.SetLineFlags(line, kNcLineBreakPoint, true);
+        } else if (file == 0) {
+            CNcDataManager::GetInstance().SetBreakPoint(m_nChannel, file, line, 1);
+        }
         ++count;
         ++line;
         column = 0;
@@ -337,4 +370,76 @@ void CNcStatWndWx::OnSetFocus(wxFocusEvent& event) {
     Activate(m_nChannel, m_pTabCtrl ? std::max(0, m_pTabCtrl->GetCurrent()) : 0);
     if (CNcView* view = GetFileView(0)) view->SetFocus();
     event.Skip();
+}
+
+void CNcStatWndWx::AdjustLayout() {
+    CQxDockablePane::AdjustLayout();
+    if (!m_pStatList) return;
+    const NcStatColumnWidths w =
+        SplitNcStatColumns(m_pStatList->GetSize().GetWidth(), m_pStatList->GetItemCount(),
+                           m_pStatList->GetCountPerPage(), wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this),
+                           m_pStatList->GetWidthRatio());
+    m_pStatList->SetColumnWidth(0, w.first);
+    m_pStatList->SetColumnWidth(1, w.second);
+}
+
+void CNcStatWndWx::RefreshStatList(bool clear) {
+    if (!m_pStatList) return;
+    {
+        wxWindowUpdateLocker freeze(m_pStatList);
+        m_pStatList->SetItemCount(clear || !m_pStatView ? 0 : m_pStatView->count);
+        m_pStatList->Refresh();
+    }
+    AdjustLayout();
+}
+
+void CNcStatWndWx::OnListItemInfo(CQxListCellEvent& event) {
+    LISTEXCELLINFO* info = event.GetCellInfo();
+    if (!info || event.GetList() != m_pStatList) return;
+    NcStatCellLook look;
+    if (!DescribeNcStatCell(m_pStatView, info->nRow, info->nColumn, look)) return;
+    info->strText = look.text;
+    info->bBold = look.bold ? 1 : 0;
+    info->nAlign = look.align;
+    info->bNoHighlight = look.noHighlight ? 1 : 0;
+    info->clrBack = look.back;
+    info->clrText = look.textColor;
+    info->clrSelBack = look.selBack;
+    info->clrSelText = look.selText;
+    info->clrCurBack = look.curBack;
+    info->clrCurText = look.curText;
+}
+
+void CNcStatWndWx::OnListItemClick(long row) {
+    INcEditorFrame* frame = GetNcEditorFrame();
+    const uint32_t job = frame ? frame->RunningJobWord() : 0;
+    const uint32_t mode = frame ? frame->InteractionModeWord() : 0;
+    const bool batch = frame ? frame->IsBatchOrAutoRun() : false;
+    if (!NcStatClickUpdates(row, job, mode, batch)) return;
+    wxCommandEvent command(wxEVT_MENU, kCmdUpdateStatistics);
+    command.SetEventObject(this);
+    wxPostEvent(this, command);
+}
+
+void CNcStatWndWx::OnListContextMenu(long row, const wxPoint& point) {
+    if (row < 0) return;
+    wxMenu menu;
+    for (const int id : {kCmdStatSettings, kCmdRelativeCoord, kCmdUpdateStatistics})
+        menu.Append(id, wxString(platform::WideFromUtf8(simstudiores::LoadString(static_cast<unsigned>(id)))));
+    PopupMenu(&menu, point);
+}
+
+void CNcStatWndWx::OnUpdateStatistics() {
+    if (NcRunningJobWord() & 0x1u) return;
+    guiUpdateStat(m_nChannel);
+}
+
+void CNcStatWndWx::OnStatSettings() {
+    if (NcRunningJobWord() & 0x1u) return;
+    NcPostToMainWindow(11049, 338, 0);
+}
+
+void CNcStatWndWx::OnRelativeCoord() {
+    if (NcRunningJobWord() & 0x1u) return;
+    NcPostToMainWindow(0x0111, kCmdRelativeCoord, reinterpret_cast<intptr_t>(this));
 }

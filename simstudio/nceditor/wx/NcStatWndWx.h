@@ -14,6 +14,9 @@
 #include <vector>
 
 class CNcBuffer;
+class CNcStatListCtrl;
+class CQxListCellEvent;
+struct tagStatNCView;
 class CNcDataFindReplace;
 class CNcDoc;
 class CNcFrame;
@@ -73,6 +76,26 @@ public:
     void Activate(int32_t channel, int32_t file) override;
     void ShowExecLine() override;
 
+    // The tab control over the statistics list, each half of the height; the list's columns keep
+    // their width ratio.
+    void AdjustLayout() override;
+    CNcStatListCtrl* GetStatList() const { return m_pStatList; }
+    tagStatNCView* GetStatView() const { return m_pStatView; }
+    // The list's rows: none when cleared, else the kernel view's rows.
+    void RefreshStatList(bool clear);
+
+    // The statistics commands of the list's context menu; nothing while a single-block step runs.
+    void OnUpdateStatistics();
+    void OnStatSettings();
+    void OnRelativeCoord();
+    void OnListItemInfo(CQxListCellEvent& event);
+    void OnListItemClick(long row);
+    void OnListContextMenu(long row, const wxPoint& point);
+
+    static constexpr int kCmdUpdateStatistics = 33135;
+    static constexpr int kCmdStatSettings = 33172;
+    static constexpr int kCmdRelativeCoord = 33019;
+
     int GetChannel() const { return m_nChannel; }
     // The pane's command and help id, kFirstPaneId + channel.
     int GetPaneId() const { return m_nPaneId; }
@@ -96,6 +119,8 @@ private:
     int m_nPaneId = 0;
     wxString m_caption;
     CNcTabCtrl* m_pTabCtrl = nullptr;
+    CNcStatListCtrl* m_pStatList = nullptr;
+    tagStatNCView* m_pStatView = nullptr;
     std::unique_ptr<CNcDoc> m_doc;
     CNcFrame* m_frame = nullptr;
     std::unique_ptr<CNcStatWnd> m_files;

@@ -76,6 +76,8 @@ void CNcView::SelectAll() {
 }
 
 void CNcView::SelectRange(int32_t line, int32_t startIndex, int32_t endIndex) {
+    // The searcher reads the store, which can hold lines the buffer has not taken in yet.
+    if (!m_pBuffer->IsValidLine(line)) return;
     const NcPos start{m_pBuffer->IndexToColumn(line, startIndex), line};
     m_caret = m_cmdAnchor = {m_pBuffer->IndexToColumn(line, endIndex), line};
     SetSelection(start, m_caret);
@@ -84,7 +86,9 @@ void CNcView::SelectRange(int32_t line, int32_t startIndex, int32_t endIndex) {
 }
 
 void CNcView::GoToLine(int32_t line, bool select) {
-    if (line < 0) return;
+    // The line comes from the kernel's markers, which may name a line of text the buffer has not
+    // taken in yet.
+    if (line < 0 || !m_pBuffer->IsValidLine(line)) return;
     m_bSelAlwaysShown = true;
     ScrollToLine(std::max(0, line - GetHalfPage()), true);
     if (select) {
@@ -506,9 +510,26 @@ bool CNcView::DropText(const std::wstring* text, wxPoint point) {
         Collapse(at);
         return false;
     }
+    // The source of a move follows the dropped text by characters: a tab behind the drop point
+    // absorbs part of the text's width, so display columns there do not shift by the text's width.
+    NcPos sourceStart{};
+    NcPos sourceEnd{};
+    const int32_t atIndex = m_pBuffer->ColumnToIndex(at.line, at.column);
+    if (m_bDragging) {
+        sourceStart = {m_pBuffer->ColumnToIndex(m_dragStart.line, m_dragStart.column), m_dragStart.line};
+        sourceEnd = {m_pBuffer->ColumnToIndex(m_dragEnd.line, m_dragEnd.column), m_dragEnd.line};
+    }
     int64_t endLine = 0;
     int32_t endColumn = 0;
     if (!m_pBuffer->InsertWithUndo(at.line, at.column, *text, endLine, endColumn, kNcEditDragDrop, true)) return false;
+    if (m_bDragging) {
+        const CNcInsert shift({atIndex, at.line}, {m_pBuffer->ColumnToIndex(endLine, endColumn),
+                                                   static_cast<int32_t>(endLine)});
+        shift.Adjust(sourceStart);
+        shift.Adjust(sourceEnd);
+        m_dragStart = {m_pBuffer->IndexToColumn(sourceStart.line, sourceStart.column), sourceStart.line};
+        m_dragEnd = {m_pBuffer->IndexToColumn(sourceEnd.line, sourceEnd.column), sourceEnd.line};
+    }
     Collapse({endColumn, static_cast<int32_t>(endLine)});
     return true;
 }

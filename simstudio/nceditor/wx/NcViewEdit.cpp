@@ -96,9 +96,11 @@ void CNcView::InsertTyped(const std::wstring& text, int32_t kind) {
     int64_t endLine = 0;
     int32_t endColumn = 0;
     const NcPos at = m_caret;
+    // The record starts at a character boundary, so that undo removes exactly the inserted text.
+    const NcPos start{m_pBuffer->SnapColumn(at.line, at.column), at.line};
     if (!m_pBuffer->InsertText(at.line, at.column, text, endLine, endColumn)) return;
     const NcPos end{endColumn, static_cast<int32_t>(endLine)};
-    m_pBuffer->AddUndoRecord(true, at, end, text, kind);
+    m_pBuffer->AddUndoRecord(true, start, end, text, kind);
     Collapse(end);
 }
 

@@ -8,6 +8,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 class wxColour;
 class wxString;
@@ -35,6 +38,11 @@ struct SettingsPageEnv {
     // Shows the message of a string id over a page, as an error or as information; empty: a
     // message box.
     std::function<void(wxWindow* page, int stringId, bool error)> showMessage;
+    // The macro-variable number dialog of the status items page: the owner, the kind codes and
+    // variable texts of the tab's shown items; the accepted number, empty when the user cancelled.
+    // Empty: the page offers no macro variables.
+    std::function<std::wstring(wxWindow* owner, const std::vector<std::pair<uint16_t, std::wstring>>& shown)>
+        askMacroNumber;
 };
 
 // The process-wide record; the pages run on the user-interface thread only.

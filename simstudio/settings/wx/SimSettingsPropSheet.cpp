@@ -1,3 +1,4 @@
+#include "simstudio/settings/wx/StatSetting.h"
 #include "simstudio/settings/wx/SimSettingsPropSheet.h"
 
 #include "simstudio/settings/wx/AddInsSetting.h"
@@ -122,6 +123,9 @@ CSimSettingsPropSheet::CSimSettingsPropSheet(int startPageId, wxWindow* parent) 
             break;
         case CTimeDisplaySetting::kTemplateId:
             page = MakePage(m_timeDisplaySetting);
+            break;
+        case CStatSetting::kTemplateId:
+            page = MakePage(m_statSetting);
             break;
         default:
             page = std::make_unique<CQxPropertyPage>(row.templateId, SettingsString(row.caption));

@@ -10,6 +10,7 @@
 #include <memory>
 
 class CSimSetting;
+class CStatSetting;
 class CTimeDisplaySetting;
 class CViewSizeSetting;
 class CVmSetting;
@@ -44,6 +45,7 @@ public:
 
     CSimSetting* m_simSetting = nullptr;
     CTimeDisplaySetting* m_timeDisplaySetting = nullptr;
+    CStatSetting* m_statSetting = nullptr;
     CViewSizeSetting* m_viewSizeSetting = nullptr;
     CVmSetting* m_vmSetting = nullptr;
     CVmShowSetting* m_vmShowSetting = nullptr;

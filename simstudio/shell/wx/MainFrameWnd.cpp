@@ -6,11 +6,13 @@
 #include "nckernel/GuiViewNavigation.h"
 #include "nckernel/GuiViews.h"
 #include "simstudio/shell/ShellMessages.h"
+#include "simstudio/shell/ToolBarRules.h"
 #include "simstudio/shell/wx/ChildFrame.h"
 #include "simstudio/shell/wx/PickKernel.h"
 #include "simstudio/shell/wx/SimstudioView.h"
 #include "simstudio/uikit/wx/QxStatusBarEx.h"
 #include "simstudio/uikit/wx/QxToolBarEx.h"
+#include "simstudio/uikit/wx/QxToolBarsCustomize.h"
 #include "simstudio/uikit/wx/QxViewArea.h"
 #include "simstudio/uikit/wx/QxWindowsManagerDialog.h"
 #include "simstudiores/StringTable.h"
@@ -117,8 +119,18 @@ CMainFrameWnd::CMainFrameWnd(CMainFrame& frame, const Options& options)
     DockPanes();
     AddToolBarList();
     // The layout the last run left: bars and view placements.
-    for (CQxToolBarEx* bar : m_toolBars)
-        if (bar) bar->LoadState(kWorkspaceProfile);
+    for (CQxToolBarEx* bar : m_toolBars) {
+        if (!bar) continue;
+        // A bar without a saved state is new: it gets its reset; a restored one keeps the user's
+        // buttons less those the edition does not offer.
+        bar->LoadState(kWorkspaceProfile);
+        wxConfigBase* config = wxConfigBase::Get();
+        const wxString saved = "/" + bar->StateKey(kWorkspaceProfile, -1, -1) + "/Buttons";
+        if (config == nullptr || !config->HasEntry(saved))
+            bar->ResetButtons();
+        else
+            RemoveUnavailableButtons(*bar);
+    }
     LoadCustomState();
     m_manager.Update();
     m_frame.AttachWindow(this, m_pSink.get());
@@ -183,6 +195,8 @@ void CMainFrameWnd::AddToolBarList() {
         if (toolBar == nullptr || !toolBar->AllowShowOnList()) continue;
         list->AppendCheckItem(kToolBarListItem + n, toolBar->GetName());
     }
+    list->AppendSeparator();
+    list->Append(kCmdCustomize, Text(125));
     bar->GetMenu(static_cast<std::size_t>(viewMenu))->Insert(0, wxID_ANY, "Tool bars", list);
     Bind(wxEVT_MENU, &CMainFrameWnd::OnToolBarListItem, this, kToolBarListItem + 1, kToolBarListItem + kToolBarCount);
     Bind(wxEVT_UPDATE_UI, &CMainFrameWnd::OnToolBarListUpdate, this, kToolBarListItem + 1,
@@ -215,6 +229,7 @@ bool CMainFrameWnd::CreateBars() {
         }
         const wxString title = row.titleId ? Text(row.titleId) : wxString(row.title);
         bar->SetName(title);
+        bar->SetResetHandler([this](CQxToolBarEx& reset) { ApplyResetRule(reset); });
         m_toolBars[static_cast<std::size_t>(n - 1)] = bar;
         wxAuiPaneInfo info;
         info.Name(wxString::Format("QxToolBar-%u", row.resourceId)).Caption(title).ToolbarPane();
@@ -458,6 +473,9 @@ void CMainFrameWnd::OnCommand(int id) {
         return;
     case kCmdAppExit:
         Close();
+        return;
+    case kCmdCustomize:
+        if (!stepping) OpenCustomizeDialog();
         return;
     case kCmdTileViews:
         if (!stepping) TileViews();
@@ -835,4 +853,71 @@ void CMainFrameWnd::UpdateVisibleViewMask() {
     m_nVisibleViews = mask;
     // With no view to capture the capture command falls back to the whole window.
     if (mask == 0 && (m_frame.RunFlags() & 0x08) == 0) m_nViewToolCommand = 33255;
+}
+
+namespace {
+
+// The frame's side of a layout export or import.
+class FrameLayoutHost : public IQxToolBarsLayoutHost {
+public:
+    explicit FrameLayoutHost(CMainFrameWnd& window) : m_window(window) {}
+    void SaveToolBarStates(const wxString& profilePath) override { m_window.SaveToolBarStates(profilePath); }
+    // The bars' own state is the part of the workspace an import changes.
+    void SaveWorkspaceState() override { m_window.SaveToolBarStates(kWorkspaceProfile); }
+    void ReloadWorkspaceState() override { m_window.ReloadToolBarLayout(); }
+    wxString ProfilePath() const override { return kWorkspaceProfile; }
+    wxString DataFolder() const override { return wxString(m_window.Frame().UserDataFolder()); }
+    std::vector<CQxToolBarEx*> ToolBars() const override {
+        std::vector<CQxToolBarEx*> bars;
+        for (int n = 1; n <= CMainFrameWnd::kToolBarCount; ++n)
+            if (CQxToolBarEx* bar = m_window.ToolBar(n); bar && bar->AllowShowOnList()) bars.push_back(bar);
+        return bars;
+    }
+
+private:
+    CMainFrameWnd& m_window;
+};
+
+// Menu items carry stand-in ids for commands the toolkit cannot take: the dialog lists the commands.
+void UseCommandIds(QxMenuEntry& entry) {
+    if (entry.id > 0) entry.id = CMainFrameWnd::CommandOfMenuItem(entry.id);
+    for (QxMenuEntry& item : entry.items)
+        UseCommandIds(item);
+}
+
+} // namespace
+
+void CMainFrameWnd::ApplyResetRule(CQxToolBarEx& bar) {
+    const toolbar_rules::ResetPlan plan = toolbar_rules::PlanReset(bar.ResourceId(), ProductMode());
+    for (const int command : plan.remove)
+        bar.RemoveCommand(command, true);
+    for (const int command : plan.hide)
+        bar.HideButton(command);
+}
+
+void CMainFrameWnd::RemoveUnavailableButtons(CQxToolBarEx& bar) {
+    for (const int command : toolbar_rules::RestrictedCommands())
+        if (!toolbar_rules::IsOffered(ProductMode(), command)) bar.RemoveCommand(command, true);
+}
+
+void CMainFrameWnd::OpenCustomizeDialog() {
+    if (!m_pLayoutHost) m_pLayoutHost = std::make_unique<FrameLayoutHost>(*this);
+    auto* dialog = new CQxToolBarsCustomizeDialog(m_pLayoutHost.get());
+    if (wxMenuBar* menus = GetMenuBar()) {
+        QxMenuEntry entry = QxMenuEntryOf(*menus);
+        UseCommandIds(entry);
+        dialog->Commands().AddMenuCommands(entry, false, nullptr, nullptr);
+    }
+    if (!dialog->Create(this)) delete dialog;
+}
+
+void CMainFrameWnd::ReloadToolBarLayout() {
+    Freeze();
+    for (CQxToolBarEx* bar : m_toolBars) {
+        if (!bar || !bar->AllowShowOnList()) continue;
+        if (bar->LoadState(kWorkspaceProfile) != 0) RemoveUnavailableButtons(*bar);
+    }
+    m_manager.Update();
+    Thaw();
+    Refresh(true);
 }

@@ -43,6 +43,7 @@ class wxTimer;
 class wxTimerEvent;
 class wxThreadEvent;
 class FrameEventSink;
+class IQxToolBarsLayoutHost;
 
 // A message for the frame queued on the toolkit's event loop.
 wxDECLARE_EVENT(EVT_SIM_FRAME_MESSAGE, wxThreadEvent);
@@ -124,7 +125,7 @@ public:
     static constexpr int kCmdSettings = 32825, kCmdAddInSettings = 33196, kCmdRecorderSettings = 33306;
     static constexpr int kAddInPage = 658, kRecorderPage = 787;
     // Fills the sheet, runs it modally and on OK applies it; the sheet's last page is kept.
-    void OpenSettingsSheet(int startPageId);
+    void OpenSettingsSheet(int startPageId) override;
     // The owner's steps without the modal loop: the pages from the kernel and the frame; after OK
     // their values back to the kernel, the frame and the settings file; the page kept, views redrawn.
     void FillSettingsSheet(CSimSettingsPropSheet& sheet);
@@ -175,6 +176,18 @@ public:
     void HideAllPanes(int keepToolBars);
     // The windows dialog over the views (command 131), modal.
     void ShowWindowsManager();
+
+    // ---- tool-bar customisation ----
+    static constexpr int kCmdCustomize = 126;
+    // The reset of a tool bar (fresh or reset by the user): the product mode's unavailable commands
+    // removed, its hidden buttons hidden.
+    void ApplyResetRule(CQxToolBarEx& bar);
+    // A bar restored from the saved layout loses every command the product mode does not offer.
+    void RemoveUnavailableButtons(CQxToolBarEx& bar);
+    // The modeless customisation dialog with the menus' commands and the layout page.
+    void OpenCustomizeDialog();
+    // After a layout import: the bars take the imported state, with redrawing off meanwhile.
+    void ReloadToolBarLayout();
     // The child frames' titles in list order (the window list).
     std::vector<wxString> WindowListTitles() const;
 
@@ -265,6 +278,7 @@ private:
     Options m_options;
     wxAuiManager m_manager;
     std::unique_ptr<FrameEventSink> m_pSink;
+    std::unique_ptr<IQxToolBarsLayoutHost> m_pLayoutHost;
     std::unique_ptr<FramePaneHost> m_pPaneHost;
     CMessageWnd* m_pMessage = nullptr;
     CFileView* m_pFileView = nullptr;

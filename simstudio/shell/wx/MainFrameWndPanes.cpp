@@ -183,6 +183,7 @@ void CMainFrameWnd::RefreshPickPane() {
 }
 
 void CMainFrameWnd::RefreshDataPanes() {
+    if (m_pNcStatManager) m_pNcStatManager->RefreshStatLists(false);
     if (m_pFileView == nullptr) return;
     wxWindowUpdateLocker freeze(m_pFileView);
     m_pFileView->RebuildAll();
@@ -190,6 +191,7 @@ void CMainFrameWnd::RefreshDataPanes() {
 
 void CMainFrameWnd::RepaintNcPanes() {
     if (!m_pNcStatManager) return;
+    m_pNcStatManager->RefreshStatLists(false);
     // While a job runs the panes follow the executed line; afterwards they read their programs again.
     if (m_frame.Job() != nullptr) {
         for (int channel = 0; channel < CNcStatManager::kPaneCount; ++channel)

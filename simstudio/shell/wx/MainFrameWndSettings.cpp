@@ -3,8 +3,11 @@
 #include "simstudio/shell/wx/MainFrameWndPanes.h"
 
 #include "nckernel/GuiPackParams.h"
+#include "nckernel/GuiFiles.h"
 #include "nckernel/GuiSettings.h"
 #include "simstudio/nceditor/wx/NcStatWndWx.h"
+#include "simstudio/nceditor/wx/MacroValue.h"
+#include "simstudio/settings/wx/StatSetting.h"
 #include "simstudio/settings/wx/AnimSetting.h"
 #include "simstudio/settings/wx/ColorSetting.h"
 #include "simstudio/settings/wx/CutColorSetting.h"
@@ -59,6 +62,14 @@ constexpr int kLogPageId = 751;
 
 void CMainFrameWnd::OpenSettingsSheet(int startPageId) {
     GetSettingsPageEnv().machineModelLoaded = m_frame.MachineModelLoaded();
+    GetSettingsPageEnv().askMacroNumber = [](wxWindow* owner,
+                                             const std::vector<std::pair<uint16_t, std::wstring>>& shown) {
+        std::vector<MacroValueStatusItem> items;
+        for (const auto& [kind, text] : shown)
+            items.push_back({kind, text});
+        CMacroValue dialog(owner, &items);
+        return dialog.ShowModal() == wxID_OK ? dialog.GetResult() : std::wstring();
+    };
     auto sheet = std::make_unique<CSimSettingsPropSheet>(startPageId, this);
     FillSettingsSheet(*sheet);
     if (sheet->ShowModal() == wxID_OK) ApplySettingsSheet(*sheet);
@@ -86,6 +97,11 @@ void CMainFrameWnd::FillSettingsSheet(CSimSettingsPropSheet& sheet) {
         sheet.m_cutColorSetting_F->LoadFromPack(*pack);
     }
     LoadPage(sheet.m_prjSetting, 17);
+    LoadPage(sheet.m_statSetting, 0, [](tagGUIPackParams& pack) {
+        wchar_t machine[260] = {};
+        guiGetMchPathName(machine);
+        PackIntSlot(pack, 0) = machine[0] != 0 ? 1 : 0;
+    });
 }
 
 void CMainFrameWnd::ApplySettingsSheet(CSimSettingsPropSheet& sheet) {

@@ -1,10 +1,14 @@
 #include "simstudio/uikit/wx/QxPreview.h"
 
+#include "simstudio/uikit/wx/QxCaptionWnd.h"
+
 #include "simstudio/settings/KernelCalls.h"
 #include "simstudio/settings/KeyMouseBind.h"
 
 #include <wx/dcclient.h>
 #include <wx/menu.h>
+
+#include <algorithm>
 
 #include <GL/glx.h>
 
@@ -152,6 +156,30 @@ void CQxPreview::OnCaptionCommand(int code) {
 
 void CQxPreview::CloseCaptionWnd() {
     m_bCaptionMenu = 0;
+    // Reached after the bar's own events (its close is posted), so it can go at once.
+    delete m_pCaption;
+    m_pCaption = nullptr;
+}
+
+int CQxPreview::HoverBandHeight() {
+    return std::max(CQxCaptionWnd::MenuImageSize().y + 8, CQxCaptionWnd::CaptionHeight());
+}
+
+bool CQxPreview::ShowCaptionAt(const wxPoint& at) {
+    if (!m_bEnableCaption || !m_bEnableInput || m_pCaption) return false;
+    if (at.y < 0 || at.y >= HoverBandHeight() || at.x < 0 || at.x >= GetClientSize().x) return false;
+    auto* caption = new CQxCaptionWnd([this](int code) { OnCaptionCommand(code); }, &m_bCaptionMenu);
+    if (m_nFlags & kNoRotateButtons)
+        for (const int order : {7, 8, 9, 10})
+            caption->m_bVisible[static_cast<std::size_t>(order)] = false;
+    if (m_nFlags & kNoSwitchButton) caption->m_bVisible[11] = false;
+    if (!caption->Create(this, m_menu.get(), ClientToScreen(wxPoint(0, 0)))) {
+        delete caption;
+        return false;
+    }
+    caption->SetTitle(GetLabel());
+    m_pCaption = caption;
+    return true;
 }
 
 void CQxPreview::OnPaint(wxPaintEvent&) {
@@ -189,5 +217,9 @@ void CQxPreview::OnMouse(wxMouseEvent& event) {
     else if (type == wxEVT_MIDDLE_UP) message = kMsgMiddleUp;
     else if (type == wxEVT_MOUSEWHEEL) message = kMsgMouseWheel;
     const int wheel = message == kMsgMouseWheel ? event.GetWheelRotation() : 0;
+    if (type == wxEVT_MOTION && event.GetPosition() != m_ptLast) {
+        m_ptLast = event.GetPosition();
+        ShowCaptionAt(m_ptLast);
+    }
     if (!OfferInput(message, 0, wheel, event.GetPosition())) event.Skip();
 }

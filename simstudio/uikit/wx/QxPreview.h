@@ -12,6 +12,7 @@
 #include <memory>
 
 class CQxKeyMouseBind;
+class CQxCaptionWnd;
 class KernelCalls;
 class wxMenu;
 
@@ -49,6 +50,16 @@ public:
     std::uint32_t m_bEnableCaption = 1;
     std::unique_ptr<wxMenu> m_menu;
     std::uint32_t m_bCaptionMenu = 0;
+    // The caption bar while the mouse is over the top edge; owned.
+    CQxCaptionWnd* m_pCaption = nullptr;
+    // Flag bits that hide caption buttons: the four rotations, the view switch.
+    static constexpr std::uint32_t kNoRotateButtons = 1u << 28;
+    static constexpr std::uint32_t kNoSwitchButton = 1u << 31;
+    // The top band that brings up the caption bar.
+    static int HoverBandHeight();
+    // Shows the caption bar when the point (client coordinates) is in the top band and none is
+    // shown; true when one was made.
+    bool ShowCaptionAt(const wxPoint& at);
     wxPoint m_ptLast = wxPoint(-1, -1);
 
 private:

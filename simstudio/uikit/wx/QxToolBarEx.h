@@ -7,6 +7,7 @@
 #include <wx/aui/auibar.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // A bar's key in the settings store: the profile (or `defaultProfile` when none is given), the
@@ -25,8 +26,27 @@ public:
     // tip, 0 a separator. False when the resource does not exist (the bar stays empty).
     bool LoadToolBar(std::uint32_t resourceId);
     std::uint32_t ResourceId() const { return m_nResourceId; }
-    // The bar's commands in order, 0 for separators (what "Buttons" stores).
+    // The bar's commands in order, 0 for separators (what "Buttons" stores), hidden ones included.
     std::vector<int> ButtonCommands() const;
+
+    // Index of the first button of `command` (hidden ones count), -1 when the bar has none.
+    int CommandToIndex(int command) const;
+    // Inserts a button (0: a separator) before `index`, at the end for -1 or an index past it.
+    void AddButton(int command, int index = -1);
+    bool RemoveButton(int index);
+    // Removes the first button of `command`, and with `fromResetState` also every entry of it in
+    // the reset state, so that a reset does not bring it back. False when the bar has no such button.
+    bool RemoveCommand(int command, bool fromResetState = true);
+    // The button stops showing but stays in the bar and in its saved state; a separator right after
+    // it is hidden too. False when the bar has no such button.
+    bool HideButton(int command);
+    bool IsButtonHidden(int index) const;
+    // The buttons the bar was created with (its reset state), less the removed commands.
+    const std::vector<int>& ResetState() const { return m_resetButtons; }
+    // Back to the reset state, nothing hidden, then the reset handler (the owner's rules) runs.
+    void ResetButtons();
+    // Run on every reset; the frame removes, replaces and hides buttons there.
+    void SetResetHandler(std::function<void(CQxToolBarEx&)> handler) { m_resetHandler = std::move(handler); }
 
     // Buttons, then the docking manager's state of the bar, from the settings store
     // (wxConfigBase::Get). Index -1 is the bar's id; extra id -1 gives the short key. 0 when the key
@@ -49,7 +69,18 @@ protected:
     void SetButtons(const std::vector<int>& commands);
 
 private:
+    // Makes the toolkit's tools from the list, leaving out the hidden buttons.
+    void Rebuild();
+    void WritePaneValues(const wxString& key);
+    void ReadPaneValues(const wxString& key, class wxAuiPaneInfo& info);
+
     std::uint32_t m_nResourceId = 0;
+    // Set once the bar's buttons come from SetButtons: the list then holds the hidden buttons too.
+    bool m_bOwnList = false;
+    std::vector<int> m_commands;
+    std::vector<bool> m_hidden;
+    std::vector<int> m_resetButtons;
+    std::function<void(CQxToolBarEx&)> m_resetHandler;
 };
 
 // The tool bar of a dockable pane: its update queries go to its owner (the pane) unless it routes

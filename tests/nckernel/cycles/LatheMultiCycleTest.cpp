@@ -9,6 +9,7 @@
 #include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/LatheContourMoves.h"
 #include "nckernel/machinedef/MachineSwitches.h"
+#include "toolform/qxltoollib.h"
 
 #include <algorithm>
 

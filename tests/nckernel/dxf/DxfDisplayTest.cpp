@@ -6,6 +6,7 @@
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/dxf/DxfDisplay.h"
 #include "nckernel/guiapi/GuiViewLayers.h"
+#include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/machinedef/MachineSettings.h"
 
 #include "cutsolid/slgeometry.h"
@@ -14,9 +15,12 @@
 #include "nckernel/support/DxfTestText.h"
 #include "nckernel/support/NcKernelTestSupport.h"
 
+#include <atomic>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -210,6 +214,84 @@ TEST_F(DxfDisplayTest, UnloadingAFileDropsItsLayersAndAStaleCurrentLayer) {
     EXPECT_EQ(GetDxfDisplay().layers[0].name, L"EDGE");
     EXPECT_EQ(GetDxfDisplay().layers[0].code, 0);
     EXPECT_EQ(GetDxfDisplay().currentLayer, -1);
+}
+
+// The loading job loads on a worker under the kernel lock: dropping files meanwhile must wait for it.
+TEST_F(DxfDisplayTest, DroppingFilesWaitsForTheKernelLock) {
+    const struct {
+        const char* name;
+        std::function<void(const std::wstring&)> drop;
+    } cases[] = {
+        {"guiUnloadDxfDisplay", [](const std::wstring& path) { guiUnloadDxfDisplay(path.c_str()); }},
+        {"guiAllUnloadDxfDisplay", [](const std::wstring&) { guiAllUnloadDxfDisplay(); }},
+        {"guiFreeDxfDisplay", [](const std::wstring&) { guiFreeDxfDisplay(); }},
+        {"guiApplyPrjInterface",
+         [](const std::wstring&) {
+             guiSetDxfPrjInterface(qxDxfInterface{});
+             guiApplyPrjInterface();
+         }},
+    };
+    CKernelStateLock& lock = GetKernelStateLock();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(guiLoadDxfDisplay(m_drawing.c_str(), 0), 0);
+        ASSERT_EQ(GetDxfDisplay().files.size(), 1u);
+        std::atomic<bool> returned{false};
+        lock.Lock();
+        std::thread pane([&] {
+            c.drop(m_drawing);
+            returned = true;
+        });
+        while (lock.Waiters() == 0 && !returned)
+            std::this_thread::yield();
+        EXPECT_FALSE(returned) << "the files changed while the loader held the kernel lock";
+        EXPECT_EQ(GetDxfDisplay().files.size(), 1u);
+        lock.Unlock(false);
+        pane.join();
+        EXPECT_TRUE(GetDxfDisplay().files.empty());
+        EXPECT_FALSE(lock.IsHeldByCaller());
+    }
+}
+
+// Queries and changes of the loaded layers index the vectors that a load on the worker grows: they
+// wait for the kernel lock as well.
+TEST_F(DxfDisplayTest, LayerQueriesWaitForTheKernelLock) {
+    ASSERT_EQ(guiLoadDxfDisplay(m_drawing.c_str(), 0), 0);
+    const int holes = LayerNamed(L"HOLES");
+    ASSERT_GE(holes, 0);
+    tagGUIPackParams pack{};
+    qxDxfInterface record;
+    const struct {
+        const char* name;
+        std::function<void()> call;
+    } exports[] = {
+        {"guiGetDxfDisplaySetting", [&] { guiGetDxfDisplaySetting(2, &pack); }},
+        {"guiBuildDxfLayerMc", [&] { guiBuildDxfLayerMc(holes); }},
+        {"guiSetDxfCurrentLayer", [&] { guiSetDxfCurrentLayer(holes); }},
+        {"guiGetLayerShapeCount", [&] { guiGetLayerShapeCount(holes, &pack); }},
+        {"guiGetDxfCircleCenterCount", [&] { guiGetDxfCircleCenterCount(holes); }},
+        {"guiGetDxfPrjInterface", [&] { guiGetDxfPrjInterface(record); }},
+        {"guiSetBaseCircleDxfDisplay", [&] { guiSetBaseCircleDxfDisplay(holes, 6, 256); }},
+        {"guiCheckBaseCircleDxfDisplay", [&] { guiCheckBaseCircleDxfDisplay(holes, 1); }},
+    };
+    CKernelStateLock& lock = GetKernelStateLock();
+    for (const auto& e : exports) {
+        SCOPED_TRACE(e.name);
+        std::atomic<bool> returned{false};
+        lock.Lock();
+        std::thread pane([&] {
+            e.call();
+            returned = true;
+        });
+        while (lock.Waiters() == 0 && !returned)
+            std::this_thread::yield();
+        EXPECT_FALSE(returned) << "the export ran while the loader held the kernel lock";
+        lock.Unlock(false);
+        pane.join();
+        EXPECT_TRUE(returned);
+    }
+    EXPECT_EQ(GetDxfDisplay().currentLayer, holes);
+    EXPECT_EQ(record.fileNames, std::vector<std::wstring>{m_drawing});
 }
 
 // The project record carries the files and the layers' placement; applying it reloads both, only

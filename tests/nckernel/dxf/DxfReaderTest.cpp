@@ -125,6 +125,29 @@ TEST_F(DxfReaderTest, ValuesStayTextAndCodesFollowTheLibraryConversion) {
     EXPECT_EQ(PairsOf(e.items[0].elements), (Pairs{{10, L"1e3"}, {-20, L"   "}, {30, L""}}));
 }
 
+TEST_F(DxfReaderTest, CodesAndIntegersBeyondThirtyTwoBitsSaturate) {
+    // 2^32 + 10 must not wrap onto group 10, nor 2^32 + 8 onto the 3-D polyline flag.
+    ASSERT_EQ(ReadText("0\nSECTION\n2\nENTITIES\n0\nPOLYLINE\n4294967306\na\n-4294967306\nb\n"
+                       "99999999999999999999999\nc\n2147483647\nd\n-2147483648\ne\n0\nENDSEC\n0\nEOF\n"),
+              0);
+    const CDxfEntities& e = m_reader.sections.entities.GetCollection(0);
+    ASSERT_EQ(e.Count(), 1u);
+    constexpr int kMax = 2147483647, kMin = -2147483647 - 1;
+    EXPECT_EQ(PairsOf(e.items[0].elements),
+              (Pairs{{kMax, L"a"}, {kMin, L"b"}, {kMax, L"c"}, {kMax, L"d"}, {kMin, L"e"}}));
+
+    const struct {
+        const wchar_t* text;
+        int32_t value;
+    } values[] = {{L"4294967304", kMax}, {L"-4294967304", kMin}, {L"  -12x", -12}, {L"2147483648", kMax}};
+    for (const auto& v : values) {
+        SCOPED_TRACE(::testing::PrintToString(std::wstring(v.text)));
+        const std::wstring text = v.text;
+        EXPECT_EQ(DxfIntOf(&text, 7), v.value);
+    }
+    EXPECT_EQ(DxfIntOf(nullptr, 7), 7);
+}
+
 TEST_F(DxfReaderTest, AFailedOpenKeepsTheEarlierDrawing) {
     ASSERT_EQ(ReadText("0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nA\n0\nENDSEC\n0\nEOF\n"), 0);
     const std::wstring first = m_reader.path;

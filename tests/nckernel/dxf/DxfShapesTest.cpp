@@ -239,6 +239,42 @@ TEST_F(DxfShapesTest, ExtentsAndLineTypesComeFromTheHeaderAndTables) {
     ExpectPoint(points[0].points[0], 0, 2, 0);
 }
 
+// A block that inserts itself twice doubles at every level: the expansion must stop long before
+// the nesting limit would, and drawing, measuring and finding all see the same shapes.
+TEST_F(DxfShapesTest, ABlockInsertingItselfTwiceStaysBounded) {
+    const std::string blocks =
+        Groups({{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {2, "TWIN"}, {0, "INSERT"}, {8, "0"}, {2, "TWIN"},
+                {10, "1"}, {0, "INSERT"}, {8, "0"}, {2, "TWIN"}, {20, "1"}, {0, "LINE"}, {8, "0"}, {11, "1"},
+                {0, "ENDBLK"}, {0, "ENDSEC"}});
+    ASSERT_EQ(Load(LayerTable({"P"}) + blocks + Entities(Groups({{0, "INSERT"}, {8, "P"}, {2, "TWIN"}}))), 0);
+    CDxfLayer& p = Layer(L"P");
+    ASSERT_EQ(p.shapes.size(), 1u);
+    const auto lines = FindAll(p, 0);
+    EXPECT_EQ(lines.size(), static_cast<size_t>(CDxfInsert::kMaxExpansions));
+    qxpos min{}, max{};
+    EXPECT_EQ(p.shapes[0]->GetMinMax(IdentityMatrix(), min, max), 1);
+    // Every copy lies in the first quadrant, 1 further out per level.
+    EXPECT_GE(min.x, 0);
+    EXPECT_GE(min.y, 0);
+    EXPECT_LE(max.x, CDxfInsert::kMaxNesting + 1.0);
+    EXPECT_LE(max.y, CDxfInsert::kMaxNesting);
+    // The budget is per use of the reference: a second search finds as many again.
+    EXPECT_EQ(FindAll(p, 0).size(), lines.size());
+}
+
+// A flag beyond 32 bits is not the 3-D polyline flag 8 it would wrap onto.
+TEST_F(DxfShapesTest, AFlagBeyondThirtyTwoBitsStartsNoPolyline) {
+    const std::string body = Groups({{0, "POLYLINE"}, {8, "A"}, {70, "4294967304"}}) +
+                             Groups({{0, "VERTEX"}, {8, "A"}, {70, "32"}, {10, "1"}}) +
+                             Groups({{0, "VERTEX"}, {8, "A"}, {70, "32"}, {10, "2"}}) + Groups({{0, "SEQEND"}, {8, "A"}}) +
+                             Groups({{0, "LINE"}, {8, "A"}, {11, "1"}});
+    ASSERT_EQ(Load(LayerTable({"A"}) + Entities(body)), 0);
+    CDxfLayer& a = Layer(L"A");
+    ASSERT_EQ(a.shapes.size(), 1u);
+    EXPECT_EQ(a.counters.counts[5], 0);
+    EXPECT_EQ(a.counters.counts[0], 1);
+}
+
 TEST_F(DxfShapesTest, HostileCountsAndSizesStayBounded) {
     const std::string body =
         Groups({{0, "LWPOLYLINE"}, {8, "A"}, {90, "2000000000"}, {10, "1"}, {20, "1"}, {10, "2"}, {20, "2"}}) +

@@ -14,6 +14,9 @@
 #include "nckernel/interp/PathPointList.h"
 #include "nckernel/views/HoleReport.h"
 #include "nckernel/views/KernelView.h"
+#include "nckernel/views/ToolTraceCircles.h"
+#include "nckernel/guiapi/ToolChannels.h"
+#include "nckernel/interp/MoveDivision.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/coords/ChannelState.h"
@@ -21,12 +24,14 @@
 #include "nckernel/workactions/ToolPathSegments.h"
 #include "toolform/qxlholelist.h"
 #include "toolform/toolform.h"
+#include "cutsolid/slgeometry.h"
 
 #include "nckernel/support/NcKernelTestSupport.h"
 #include "../views/MotionRecording.h"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -46,6 +51,11 @@ void PathConsumer(int kind, int motionKind, int) {
     if (kind == 4) {
         AddPendingPathPoint(v[0], v[1], v[2]);
         const bool rapid = motionKind == 5;
+        // The move segmentation leaves the tool-trace circle at the end of each feed move.
+        if (!rapid) {
+            const double from[3] = {0, 0, 0};
+            SegmentLinearMove(from, v[0], v[1], v[2], 1, 0);
+        }
         // Colour 0 stands for the fixed colour of the path (kind 1).
         header[kSegmentKindByte] = rapid ? 4 : v[3] == 0 ? 1 : 3;
         header[kSegmentColourByte] = static_cast<uint8_t>(v[3]);
@@ -260,6 +270,20 @@ TEST_F(ToolPathDxfTest, FailuresAreReportedAndNothingIsWritten) {
     EXPECT_FALSE(std::filesystem::exists(m_dir / "path.dxf"));
 }
 
+TEST_F(ToolPathDxfTest, AFileThatCannotBeWrittenIsAFailure) {
+    Rapid(0, 0, 10, 5);
+    Line(10, 0, 0, 5);
+    const std::wstring unwritable = (m_dir / "no such folder" / "path.dxf").wstring();
+    EXPECT_EQ(guiToolpathDxfOut(unwritable.c_str(), 0, 0), -1);
+    ASSERT_EQ(GetMessageTotalCount(), 1);
+    EXPECT_EQ(GetLastPostedMessage()->msg.code, -3904);
+    EXPECT_FALSE(std::filesystem::exists(unwritable));
+    // A writable path afterwards still writes.
+    EXPECT_EQ(guiToolpathDxfOut(m_out.c_str(), 0, 0), 0);
+    EXPECT_EQ(GetMessageTotalCount(), 1);
+    EXPECT_TRUE(std::filesystem::exists(m_out));
+}
+
 // Holes of the hole check: a good one on "Hole", a failed one on "HoleError", a selected one left
 // out; all referred to the origin of work coordinate 1 and drawn flat.
 TEST_F(ToolPathDxfTest, CheckedHolesBecomeCircles) {
@@ -317,6 +341,132 @@ TEST(ToolPathDxfColourTest, NearestAutocadColourIndex) {
         SCOPED_TRACE(c.index);
         EXPECT_EQ(NearestDxfColorIndex(c.r, c.g, c.b), c.index);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The groups of `part` found one after the other in `all`.
+bool HoldsRun(const std::vector<std::string>& all, const std::vector<std::string>& part) {
+    return std::search(all.begin(), all.end(), part.begin(), part.end()) != all.end();
+}
+
+class ToolTraceDxfTest : public ToolPathDxfTest {
+protected:
+    void SetUp() override {
+        ToolPathDxfTest::SetUp();
+        InstallToolTraceCircles();
+        ResetToolTraceCircles();
+        m_tool.number = 7, m_tool.type = kToolFlat, m_tool.diameter = 10;
+        ToolChannelRecord* channel = GetToolChannel(CurrentToolChannel());
+        ASSERT_NE(channel, nullptr);
+        m_saved = channel->current;
+        channel->current.tool = &m_tool;
+        GetGuiSimSettings().radiusShow = 1;
+    }
+    void TearDown() override {
+        GetGuiSimSettings().radiusShow = 0;
+        if (ToolChannelRecord* channel = GetToolChannel(CurrentToolChannel())) channel->current = m_saved;
+        WorkCoordinateTable()[1] = WorkCoordEntry{};
+        FreeToolTraceCircles();
+        ToolPathDxfTest::TearDown();
+    }
+    tagToolList m_tool;
+    ToolStationRecord m_saved;
+};
+
+// Each feed move leaves the milling tool's edge circle (radius half the diameter) on the layer
+// "ToolRadius", made with colour 255 and the first line type, referred to the work origin.
+TEST_F(ToolTraceDxfTest, FeedMovesLeaveTheToolCircleOnItsLayer) {
+    WorkCoordEntry& w = WorkCoordinateTable()[1];
+    w.offset[0] = 1, w.offset[1] = 2, w.offset[2] = 3;
+    Rapid(0, 0, 10, 5);
+    Line(10, 0, 0, 5);
+    Line(10, 20, 0, 5);
+    ASSERT_EQ(guiToolpathDxfOut(m_out.c_str(), 1, 1), 0);
+    const std::vector<std::string> groups = EntityGroups();
+    for (const char* y : {"20 -2.000000", "20 18.000000"}) {
+        SCOPED_TRACE(y);
+        EXPECT_TRUE(HoldsRun(groups, {"0 CIRCLE", "40 5.000000", "10 9.000000", y, "30 0.000000", "210 0.000000",
+                                      "220 0.000000", "230 1.000000", "62 256", "8 ToolRadius"}));
+    }
+    EXPECT_EQ(std::count(groups.begin(), groups.end(), "8 ToolRadius"), 2) << "one circle per feed move";
+    const auto ctrl = ReadBack();
+    const CDxfLayer* layer = ctrl->FindLayer(L"ToolRadius");
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->colour, 255);
+    EXPECT_EQ(layer->lineType, L"Continuous");
+}
+
+// No circle is written when the display is off, when the tool is no milling tool, or when the
+// view's hide lists leave the circles' tool out (whether or not its filter is on).
+TEST_F(ToolTraceDxfTest, CirclesThatAreOffOrHiddenAreNotWritten) {
+    struct Case {
+        const char* what;
+        int16_t display;
+        int32_t type;
+        bool hideTool;
+    };
+    const Case cases[] = {{"display off", 0, kToolFlat, false},
+                          {"turning tool", 1, 80001, false},
+                          {"tool hidden", 1, kToolFlat, true}};
+    Rapid(0, 0, 10, 5);
+    Line(10, 0, 0, 5);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GetGuiSimSettings().radiusShow = c.display;
+        m_tool.type = c.type;
+        QxViewCtx* view = GetKernelView(m_view);
+        view->hideLists[0].clear();
+        if (c.hideTool) view->hideLists[0].push_back(7);
+        ASSERT_EQ(guiToolpathDxfOut(m_out.c_str(), 1, 0), 0);
+        const std::vector<std::string> groups = EntityGroups();
+        EXPECT_EQ(std::count(groups.begin(), groups.end(), "8 ToolRadius"), 0);
+        EXPECT_EQ(std::count(groups.begin(), groups.end(), "0 LINE"), 1) << "the move itself is written";
+        view->hideLists[0].clear();
+    }
+}
+
+// Circles past the first block are kept; an existing layer keeps its colour and line type; the
+// plane of a ZX drawing turns the circles' normals onto the drawing's Z.
+TEST_F(ToolTraceDxfTest, CirclesSpanBlocksAndKeepAnExistingLayer) {
+    const int n = kTraceCirclesPerBlock + 3;
+    for (int i = 0; i < n; ++i) {
+        const double at[3] = {double(i), 0, 0};
+        AddToolTraceCircle(at);
+    }
+    CDxfCtrl ctrl;
+    ctrl.AddLineType(1);
+    CDxfLayer* mine = ctrl.GetLayer(L"ToolRadius");
+    mine->colour = 3;
+    mine->lineType = L"DASHED";
+    AddTraceCirclesToDxf(ctrl, L"ToolRadius", nullptr, 3, qxpos{0, 0, 0});
+    ASSERT_EQ(mine->shapes.size(), static_cast<size_t>(n));
+    EXPECT_EQ(mine->colour, 3);
+    EXPECT_EQ(mine->lineType, L"DASHED");
+    const auto* last = dynamic_cast<const CDxfCircle*>(mine->shapes.back().get());
+    ASSERT_NE(last, nullptr);
+    const tagSLm4x4s zx = ToolPathDxfTransform(3);
+    const qxpos z = slMultiM3x3(qxpos{0, 0, 1}, &zx);
+    EXPECT_NEAR(std::fabs(z.z), 0, 1e-9) << "the tool axis lies in the ZX drawing";
+    EXPECT_NEAR(last->normal.x, z.x, 1e-9);
+    EXPECT_NEAR(last->normal.y, z.y, 1e-9);
+    EXPECT_NEAR(last->normal.z, z.z, 1e-9);
+    EXPECT_NEAR(last->GetRadius(), 5, 1e-12);
+
+    // A fresh control gets the layer with colour 255 and a standard line type of its own.
+    CDxfCtrl bare;
+    AddTraceCirclesToDxf(bare, L"ToolRadius", nullptr, 1, qxpos{0, 0, 0});
+    ASSERT_NE(bare.FindLayer(L"ToolRadius"), nullptr);
+    EXPECT_EQ(bare.FindLayer(L"ToolRadius")->colour, 255);
+    ASSERT_FALSE(bare.lineTypes.empty());
+    EXPECT_EQ(bare.FindLayer(L"ToolRadius")->lineType, bare.lineTypes.front()->name);
+
+    ResetToolTraceCircles();
+    CDxfCtrl after;
+    AddTraceCirclesToDxf(after, L"ToolRadius", nullptr, 1, qxpos{0, 0, 0});
+    EXPECT_EQ(after.FindLayer(L"ToolRadius"), nullptr) << "a reset discards the circles";
 }
 
 } // namespace

@@ -9,8 +9,10 @@
 #include "cutsolid/slprimitives.h"
 #include "cutsolid/slview.h"
 #include "nckernel/GuiPreview.h"
+#include "nckernel/GuiStlView.h"
 #include "nckernel/GuiViews.h"
 #include "nckernel/guiapi/GuiIndexHead.h"
+#include "nckernel/guiapi/ToolPreviewRecords.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/views/KernelView.h"
 #include "nckernel/views/PreviewHelpers.h"
@@ -27,6 +29,8 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -638,6 +642,172 @@ TEST_F(GuiPreviewTest, EachKindStartsInItsPostureAndOnlySomeBuildTheCamera) {
         ASSERT_EQ(guiTermPreview(slot, c.kind), 0);
     }
     settings = kept;
+}
+
+} // namespace
+
+namespace {
+
+// An ASCII STL of the axis-aligned box from lo to hi, twelve facets.
+std::string AsciiBox(const std::array<double, 3>& lo, const std::array<double, 3>& hi) {
+    std::string out = "solid box\n";
+    const auto corner = [&](int i) {
+        return std::array<double, 3>{(i & 1) ? hi[0] : lo[0], (i & 2) ? hi[1] : lo[1], (i & 4) ? hi[2] : lo[2]};
+    };
+    // Each face as two triangles of corner numbers (bit 0 x, bit 1 y, bit 2 z) with its normal.
+    const int faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+    const char* normals[6] = {"0 0 -1", "0 0 1", "0 -1 0", "0 1 0", "-1 0 0", "1 0 0"};
+    for (int f = 0; f < 6; ++f)
+        for (const std::array<int, 3>& tri : {std::array<int, 3>{faces[f][0], faces[f][1], faces[f][2]},
+                                              std::array<int, 3>{faces[f][0], faces[f][2], faces[f][3]}}) {
+            out += std::string("facet normal ") + normals[f] + "\nouter loop\n";
+            for (int k = 0; k < 3; ++k) {
+                const std::array<double, 3> p = corner(tri[k]);
+                out += "vertex " + std::to_string(p[0]) + " " + std::to_string(p[1]) + " " + std::to_string(p[2]) + "\n";
+            }
+            out += "endloop\nendfacet\n";
+        }
+    return out + "endsolid box\n";
+}
+
+class GuiStlPreviewTest : public GuiPreviewTest {
+protected:
+    void SetUp() override {
+        GuiPreviewTest::SetUp();
+        if (IsSkipped()) return;
+        std::filesystem::create_directories(folder.path / "data");
+        GetNcKernelSettings().appDataFolder = (folder.path / "data").wstring() + L"/";
+        model = folder.path / "box.stl";
+        std::ofstream(model, std::ios::binary) << AsciiBox({100, 0, 0}, {140, 40, 40});
+    }
+    void TearDown() override {
+        GuiPreviewTest::TearDown();
+        const double zero = 0;
+        guiSetTransParamSTLView(&zero, &zero, &zero, &zero, &zero, &zero);
+        GetNcKernelSettings().appDataFolder.clear();
+    }
+    int FilesInData() const {
+        int n = 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path / "data"))
+            ++n;
+        return n;
+    }
+    TempFolder folder;
+    std::filesystem::path model;
+};
+
+// The model is fitted, drawn through its placement, and freed with its working copy when the
+// preview closes.
+TEST_F(GuiStlPreviewTest, TheModelIsFittedDrawnPlacedAndFreedWithThePreview) {
+    const long slot = NewPreview(kPreviewStl);
+    ASSERT_EQ(slot, kFirstPreviewSlot);
+    QxViewCtx* view = GetKernelView(static_cast<int>(slot));
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(guiLoadSTLView(model.wstring().c_str()), 0);
+    EXPECT_EQ(FilesInData(), 1) << "the working copy";
+
+    ASSERT_EQ(guiSetMinMaxPreview(slot, 0, kPreviewStl, 0), 0);
+    const double middle[3] = {120, 20, 20};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(view->rotateCentre[i], middle[i], 1e-6) << "axis " << i;
+
+    ASSERT_EQ(guiDrawQxView(slot), 0);
+    const std::array<int, 3> background = PreviewPixel(view, 1, 1);
+    EXPECT_NE(PreviewPixel(view, kPreviewWidth / 2, kPreviewHeight / 2), background) << "the box fills the middle";
+
+    // Placed far aside, the model leaves the middle of the unchanged view.
+    const double tx = 1000;
+    ASSERT_EQ(guiSetTransParamSTLView(&tx, nullptr, nullptr, nullptr, nullptr, nullptr), 0);
+    ASSERT_EQ(guiDrawQxView(slot), 0);
+    EXPECT_EQ(PreviewPixel(view, kPreviewWidth / 2, kPreviewHeight / 2), background);
+
+    ASSERT_EQ(guiTermPreview(slot, kPreviewStl), 0);
+    long count = 0;
+    qxpos lo{}, hi{};
+    EXPECT_EQ(guiGetInfoSTLView(&count, &hi, &lo), -1) << "the model went with the preview";
+    EXPECT_EQ(FilesInData(), 0) << "and so did its working copy";
+}
+
+// Without a model the fit takes -100..100; a new preview starts the placement and formats afresh and
+// forgets an earlier working copy, whose file stays.
+TEST_F(GuiStlPreviewTest, ANewPreviewStartsAfreshAndKeepsAnEarlierWorkingCopy) {
+    long slot = NewPreview(kPreviewStl);
+    ASSERT_EQ(slot, kFirstPreviewSlot);
+    QxViewCtx* view = GetKernelView(static_cast<int>(slot));
+    view->rotateCentre[0] = 55;
+    ASSERT_EQ(guiSetMinMaxPreview(slot, 0, kPreviewStl, 0), 0);
+    EXPECT_NEAR(view->rotateCentre[0], 0, 1e-9);
+    ASSERT_EQ(guiTermPreview(slot, kPreviewStl), 0);
+
+    ASSERT_EQ(guiLoadSTLView(model.wstring().c_str()), 0);
+    guiSetFormatSTLView(1);
+    const double ty = 500;
+    guiSetTransParamSTLView(nullptr, &ty, nullptr, nullptr, nullptr, nullptr);
+    slot = NewPreview(kPreviewStl);
+    ASSERT_EQ(slot, kFirstPreviewSlot);
+    view = GetKernelView(static_cast<int>(slot));
+    EXPECT_EQ(guiGetFormatSTLView(), 0);
+    // The set-up fitted to the model still held; the placement no longer moves it.
+    EXPECT_NEAR(view->rotateCentre[0], 120, 1e-6);
+    ASSERT_EQ(guiDrawQxView(slot), 0);
+    EXPECT_NE(PreviewPixel(view, kPreviewWidth / 2, kPreviewHeight / 2), PreviewPixel(view, 1, 1));
+    ASSERT_EQ(guiTermPreview(slot, kPreviewStl), 0);
+    EXPECT_EQ(FilesInData(), 1) << "the copy of the load before the preview stays";
+}
+
+} // namespace
+
+namespace {
+
+// The edited record as a turning tool: a square insert on its holder, or one with a required value of 0.
+void SetTurningRecord(bool valid) {
+    tagToolList& t = PreviewToolRecord();
+    t = tagToolList{};
+    t.kind = L'T', t.number = 2, t.type = t.bitetype = 80000, t.letter2 = L'S', t.hand = 1;
+    const double p[] = {80, 20, valid ? 10.0 : 0.0, 25, 20, 30}, h[] = {6.35, 0.4};
+    for (double v : p)
+        t.cells[t.count1++].value = v;
+    for (double v : h)
+        t.cells[48 + t.count2++].value = v;
+}
+
+// The bite preview's tool is built from the edited record: shown and fitted when it passes the check,
+// nothing when it fails, -1 with -1121 when its profile overflowed, and freed with the preview.
+TEST_F(GuiPreviewTest, TheTurningPreviewIsBuiltFromTheEditedRecord) {
+    const long slot = NewPreview(kPreviewBite);
+    ASSERT_EQ(slot, kFirstPreviewSlot);
+    QxViewCtx* view = GetKernelView(static_cast<int>(slot));
+    ToolProfileOverflow() = 0;
+    SetTurningRecord(true);
+    ASSERT_EQ(guiSetPreviewBite(), 0);
+    ASSERT_NE(PreviewTurningTool().biteshape, nullptr);
+    EXPECT_EQ(PreviewBiteTool(), &PreviewTurningTool());
+    EXPECT_DOUBLE_EQ(PreviewTurningTool().cells[2].value, 10);
+    ASSERT_EQ(guiSetMinMaxPreview(slot, 1, kPreviewBite, 0), 0);
+    ASSERT_EQ(guiDrawQxView(slot), 0);
+    const std::array<int, 3> background = PreviewPixel(view, 0, 0);
+    int lit = 0;
+    for (int y = 0; y < kPreviewHeight; y += 4)
+        for (int x = 0; x < kPreviewWidth; x += 4)
+            lit += PreviewPixel(view, x, y) != background ? 1 : 0;
+    EXPECT_GT(lit, 40) << "the tool is drawn";
+
+    SetTurningRecord(false);
+    EXPECT_EQ(guiSetPreviewBite(), -1);
+    EXPECT_EQ(PreviewTurningTool().biteshape, nullptr) << "the earlier shape went with the copy";
+    EXPECT_DOUBLE_EQ(PreviewTurningTool().cells[2].value, 0);
+
+    SetTurningRecord(true);
+    const int before = stockslots::CountMessages(-1121);
+    ToolProfileOverflow() = 1;
+    EXPECT_EQ(guiSetPreviewBite(), -1);
+    ToolProfileOverflow() = 0;
+    EXPECT_EQ(stockslots::CountMessages(-1121), before + 1);
+    EXPECT_NE(PreviewTurningTool().biteshape, nullptr);
+
+    ASSERT_EQ(guiTermPreview(slot, kPreviewBite), 0);
+    EXPECT_EQ(PreviewTurningTool().biteshape, nullptr);
+    PreviewBiteTool() = nullptr;
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "nckernel/GuiPick.h"
 #include "nckernel/GuiSettings.h"
 #include "nckernel/GuiViews.h"
+#include "nckernel/GuiPackParams.h"
 #include "cutsolid/sloverlay.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/GuiViewLayers.h"
@@ -608,6 +609,50 @@ TEST_F(GuiViewsTest, PrintDrawsTheStockIntoThePrinterSurfaceAndRestoresTheView) 
         EXPECT_NE(std::vector<uint8_t>(block, block + 3), (std::vector<uint8_t>{0, 0, 64}));
     }
     GetViewLayerSwitches().dxf = 0;
+    ResetGuiSettings();
+}
+
+// A plain print (flag bit 0) of a black-and-white plot clears to white; a print that is not plain, or
+// a plot in colour, keeps the view's background. The plot-out values go in and out of a pack as set.
+TEST_F(GuiViewsTest, ABlackAndWhitePlainPrintIsOnWhite) {
+    ASSERT_EQ(guiSetViewBackColor(1, L"0:0:64"), 0);
+    ASSERT_EQ(guiInitQxView(surface, surface, kMainViewWidth, kMainViewHeight, ""), 0);
+    platform::GlSurface* printer = platform::GlCreateOffscreenSurface(80, 60);
+    ASSERT_NE(printer, nullptr);
+    extra.push_back(printer);
+
+    tagGUIPackParams pack{};
+    guiGetPlotOutSetting(&pack);
+    const tagGUIPackParams kept = pack;
+    guiGetPlotOutSetting(nullptr);
+    guiSetPlotOutSetting(nullptr);
+    struct Case {
+        int16_t black;
+        long flags;
+        std::vector<uint8_t> ground;
+    };
+    const Case cases[] = {{1, 1, {255, 255, 255}}, {1, 0, {0, 0, 64}}, {0, 1, {0, 0, 64}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "black " << c.black << " flags " << c.flags);
+        tagGUIPackParams set{};
+        set.lValue[8] = 3;
+        set.bFlag[0] = c.black;
+        guiSetPlotOutSetting(&set);
+        tagGUIPackParams got{};
+        guiGetPlotOutSetting(&got);
+        EXPECT_EQ(got.lValue[8], 3);
+        EXPECT_EQ(got.bFlag[0], c.black);
+        ASSERT_EQ(guiPrintQxView(0, printer, c.flags, 80, 60), 0);
+        platform::GlContext* reader = platform::GlCreateContext(printer);
+        ASSERT_NE(reader, nullptr);
+        ASSERT_TRUE(platform::GlMakeCurrent(reader));
+        uint8_t ground[3] = {};
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(10, 8, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, ground);
+        platform::GlDeleteContext(reader);
+        EXPECT_EQ(std::vector<uint8_t>(ground, ground + 3), c.ground);
+    }
+    guiSetPlotOutSetting(const_cast<tagGUIPackParams*>(&kept));
     ResetGuiSettings();
 }
 

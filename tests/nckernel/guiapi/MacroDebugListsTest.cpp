@@ -2,10 +2,14 @@
 // controller object: the index limits, and the watch list's empty last entry.
 #include "nckernel/GuiMacroDebug.h"
 #include "nckernel/MacroDebugVariables.h"
+#include "nckernel/interp/KernelStateLock.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -63,6 +67,65 @@ TEST(MacroDebugWatch, TheEmptyLastEntryTakesNewTextsAndStaysLast) {
     EXPECT_EQ(list->items.back().flags, 0x11);
     // The other list is its own.
     EXPECT_EQ(guiInitMacroWatch(1)->count, 1);
+}
+
+// The simulation worker refreshes these lists under the kernel lock; a pane's call must wait for it
+// rather than change or read the lists in the middle of a refresh.
+TEST(MacroDebugLocking, EveryExportWaitsForTheKernelLock) {
+    guiInitMacroWatch(0);
+    const struct {
+        const char* name;
+        std::function<void()> call;
+    } exports[] = {
+        {"guiGetMacroID", [] { guiGetMacroID(); }},
+        {"guiGetMacroLocal", [] { guiGetMacroLocal(); }},
+        {"guiSetValueMacroLocal", [] { guiSetValueMacroLocal(0, 1.0, false); }},
+        {"guiInitMacroVar", [] { guiInitMacroVar(1); }},
+        {"guiGetMacroVar", [] { guiGetMacroVar(1); }},
+        {"guiGetMacroVarCount", [] { guiGetMacroVarCount(1); }},
+        {"guiSetValueMacroVar", [] { guiSetValueMacroVar(1, 0, 1.0, false); }},
+        {"guiGetMacroVarFilter",
+         [] {
+             std::vector<std::wstring> names;
+             guiGetMacroVarFilter(1, names);
+         }},
+        {"guiSetMacroVarFilter", [] { guiSetMacroVarFilter(1, 0); }},
+        {"guiAddMacroVarFromTo", [] { guiAddMacroVarFromTo(1, 100, 110); }},
+        {"guiSetDeleteFlagMacroVar", [] { guiSetDeleteFlagMacroVar(1, 0); }},
+        {"guiDeleteMacroVar", [] { guiDeleteMacroVar(1); }},
+        {"guiInitMacroWatch", [] { guiInitMacroWatch(1); }},
+        {"guiGetMacroWatch", [] { guiGetMacroWatch(0); }},
+        {"guiSetValueMacroWatch", [] { guiSetValueMacroWatch(0, -1, L"1+1"); }},
+        {"guiSetDeleteFlagMacroWatch", [] { guiSetDeleteFlagMacroWatch(0, 0); }},
+        {"guiSetMacroStacks", [] { guiSetMacroStacks(); }},
+        {"guiResetMacroStacks", [] { guiResetMacroStacks(); }},
+        {"guiGetMacroStacks", [] { guiGetMacroStacks(); }},
+        {"guiSetMacroStackObj", [] { guiSetMacroStackObj(0); }},
+        {"guiGetMacroStackObj",
+         [] {
+             long id = 0;
+             guiGetMacroStackObj(&id);
+         }},
+        {"guiGetMacroStackVars", [] { guiGetMacroStackVars(); }},
+        {"guiResetMacroStackVars", [] { guiResetMacroStackVars(); }},
+    };
+    CKernelStateLock& lock = GetKernelStateLock();
+    for (const auto& e : exports) {
+        SCOPED_TRACE(e.name);
+        std::atomic<bool> returned{false};
+        lock.Lock();
+        std::thread pane([&] {
+            e.call();
+            returned = true;
+        });
+        while (lock.Waiters() == 0 && !returned)
+            std::this_thread::yield();
+        EXPECT_FALSE(returned) << "the export ran while the worker held the kernel lock";
+        lock.Unlock(false);
+        pane.join();
+        EXPECT_TRUE(returned);
+        EXPECT_FALSE(lock.IsHeldByCaller());
+    }
 }
 
 } // namespace

@@ -262,3 +262,26 @@ TEST_F(StlViewTest, CancelEndsTheFillingPass) {
     EXPECT_EQ(count, 2) << "the counted facets are kept";
     EXPECT_EQ(guiLoadSTLView(WriteFile("again.stl", kAscii).c_str()), 0);
 }
+
+// A raised work-build failure ends the read of either format at once: the load fails and leaves an
+// empty model; once the flag is down the same file loads.
+TEST_F(StlViewTest, AFailedWorkBuildStopsTheRead) {
+    const std::vector<Tri> one = {{{0, 0, 1}, {1, 2, 3}, {2, 2, 3}, {1, 3, 3}}};
+    const std::pair<const char*, std::string> files[] = {{"ascii.stl", kAscii}, {"binary.stl", Binary(one)}};
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        const std::wstring path = WriteFile(name, bytes);
+        BuildFailureFlag() = 1;
+        EXPECT_EQ(guiLoadSTLView(path.c_str()), -1);
+        long count = -1;
+        qxpos min{}, max{};
+        ASSERT_EQ(Info(count, min, max), 0);
+        EXPECT_EQ(count, 0);
+        EXPECT_DOUBLE_EQ(max.z, 0);
+        BuildFailureFlag() = 0;
+        EXPECT_EQ(guiLoadSTLView(path.c_str()), 0);
+        Info(count, min, max);
+        EXPECT_GT(count, 0);
+        EXPECT_DOUBLE_EQ(max.z, bytes == kAscii ? 5 : 3);
+    }
+}

@@ -3,9 +3,13 @@
 
 #include "nckernel/MacroDebugRecords.h"
 
+#include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/support/FanucProgramKernel.h"
 
+#include <atomic>
 #include <fstream>
+#include <functional>
+#include <thread>
 
 namespace {
 
@@ -118,6 +122,43 @@ TEST_F(MacroDebugRecordsTest, SelectionLastsWhileTheSameTextIsLoaded) {
     ASSERT_TRUE(guiSetMacroRecorderObj(block));
     LoadText("G90\n");
     EXPECT_EQ(guiGetMacroRecorderObj(&out), nullptr);
+}
+
+// Recording runs on the worker under the kernel lock: the pane's copy and selection wait for it
+// instead of reading the maps while a block adds to them.
+TEST_F(MacroDebugRecordsTest, TheExportsWaitForTheKernelLock) {
+    GetActiveCnc()->Recorder.RecordingEnabled = true;
+    Run("O0001\n#100=1\nM30\n");
+    MDBGRecords copy;
+    const struct {
+        const char* name;
+        std::function<void()> call;
+    } exports[] = {
+        {"guiGetMDBGRecords", [&] { guiGetMDBGRecords(copy); }},
+        {"guiSetMacroRecorderObj", [] { guiSetMacroRecorderObj(1); }},
+        {"guiGetMacroRecorderObj",
+         [] {
+             long out = -1;
+             guiGetMacroRecorderObj(&out);
+         }},
+    };
+    CKernelStateLock& lock = GetKernelStateLock();
+    for (const auto& e : exports) {
+        SCOPED_TRACE(e.name);
+        std::atomic<bool> returned{false};
+        lock.Lock();
+        std::thread pane([&] {
+            e.call();
+            returned = true;
+        });
+        while (lock.Waiters() == 0 && !returned)
+            std::this_thread::yield();
+        EXPECT_FALSE(returned) << "the export ran while the worker held the kernel lock";
+        lock.Unlock(false);
+        pane.join();
+        EXPECT_TRUE(returned);
+    }
+    EXPECT_EQ(copy.assigns.count(L"#00100"), 1u);
 }
 
 } // namespace

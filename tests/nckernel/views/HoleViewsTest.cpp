@@ -8,6 +8,7 @@
 #include "nckernel/GuiPackParams.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/motion/ToolChange.h"
+#include "nckernel/views/HoleCycle.h"
 #include "nckernel/views/HoleReport.h"
 #include "nckernel/views/KernelView.h"
 #include "nckernel/views/ViewOverlay.h"
@@ -82,8 +83,11 @@ TEST_F(HoleViewsTest, WithoutAShownHoleNothingIsHandedOut) {
     FreeKernelHoleList();
     EXPECT_EQ(DrawHoleProcessView(nullptr, &lo, &hi, marks, &count), -1);
     tagGUIPackParams pack{};
+    PackIntSlot(pack, 0) = 9;
+    pack.dValue[0] = 7;
     EXPECT_EQ(guiGetHoleMarkPoints(&pack), 0);
-    EXPECT_EQ(PackIntSlot(pack, 0), 0);
+    EXPECT_EQ(PackIntSlot(pack, 0), 9) << "nothing is written without a display hole";
+    EXPECT_EQ(pack.dValue[0], 7.0);
 }
 
 // Each tool's depth is a mark; a drill adds the height of its tip and a tap that of its second
@@ -135,10 +139,14 @@ TEST_F(HoleViewsTest, ProcessViewMarksEveryToolsDepth) {
 
     // The marks export hands out the same values.
     tagGUIPackParams pack{};
+    for (double& v : pack.dValue)
+        v = 7;
     EXPECT_EQ(guiGetHoleMarkPoints(&pack), 0);
     EXPECT_EQ(PackIntSlot(pack, 0), 5);
     for (size_t i = 0; i < expected.size(); ++i)
         EXPECT_DOUBLE_EQ(pack.dValue[i], expected[i]) << i;
+    for (size_t i = expected.size(); i < kHoleDepthMarks; ++i)
+        EXPECT_EQ(pack.dValue[i], 0.0) << "unused mark " << i;
 }
 
 // A back-boring tool cuts with the far side of its head: its mark lies its offset below the depth,
@@ -226,13 +234,13 @@ TEST_F(HoleViewsTest, SelectingAProcessTurnsTheHeadIntoItsFrame) {
 TEST_F(HoleViewsTest, ResetTakesBackTheProcessOnce) {
     tagToolList drill = HoleTool(4, kToolDrill, 10);
     tagHole* hole = Plunge(drill, 0, 0, -10);
-    ASSERT_EQ(guiInitHoleReport(), 0);
-    ASSERT_NE(GetHoleCycleMove(), nullptr);
+    guiInitHoleReport();
+    ASSERT_NE(KernelHoleCycle(), nullptr);
     ASSERT_EQ(SelectHoleProcess(hole->process, 1), 0);
     ResetHoleReportState();
     EXPECT_FALSE(Report().indexHeadDisplay);
     EXPECT_EQ(GetToolSelectionState().ToolNumber, 0);
-    EXPECT_EQ(GetHoleCycleMove(), nullptr);
+    EXPECT_EQ(KernelHoleCycle(), nullptr);
     GetToolSelectionState().ToolNumber = 7;
     ResetHoleReportState();
     EXPECT_EQ(GetToolSelectionState().ToolNumber, 7);
@@ -250,16 +258,18 @@ TEST_F(HoleViewsTest, ReportStartCurrentHoleAndProcess) {
     tagHole* b = Plunge(drill, 300, 0, -10);
     Report().pickedHole = b;
     Report().pickedOnce = Report().pickedTwice = 1;
-    ASSERT_EQ(guiInitHoleReport(), 0);
+    guiInitHoleReport();
     EXPECT_EQ(Report().pickedHole, nullptr);
     EXPECT_EQ(Report().pickedTwice, 0);
     EXPECT_NE(a->index, b->index);
     EXPECT_GT(a->index, 0);
     EXPECT_GT(b->index, 0);
-    CHoleCycleMove* first = GetHoleCycleMove();
+    CHoleCycleMove* first = KernelHoleCycle();
     ASSERT_NE(first, nullptr);
 
-    EXPECT_EQ(guiSetCurProcess(0, 0), -1) << "no current hole yet";
+    Report().currentProcess = a->process;
+    EXPECT_EQ(guiSetCurProcess(0, 0), 0);
+    EXPECT_EQ(Report().currentProcess, nullptr) << "no current hole yet: no process";
     tagHole* second = nullptr;
     GetHoleListEntry(1, 0, nullptr, &second);
     ASSERT_EQ(guiSetCurHole(1, 0), 0);
@@ -278,31 +288,31 @@ TEST_F(HoleViewsTest, ReportStartCurrentHoleAndProcess) {
     EXPECT_EQ(Report().currentProcess, nullptr) << "past the last process";
 
     EXPECT_EQ(guiTermHoleReport(), 0);
-    EXPECT_EQ(GetHoleCycleMove(), nullptr);
+    EXPECT_EQ(KernelHoleCycle(), nullptr);
     EXPECT_EQ(Report().shownHole, nullptr);
     FreeKernelHoleList();
     EXPECT_EQ(guiSetCurHole(0, 0), -1);
 }
 
-// Selecting a hole for the views sets only its mark bit, and taking it away leaves the current bit.
+// Selecting a hole for the views ORs its mark bit in; the holes are counted in the list's walk order.
 TEST_F(HoleViewsTest, HoleStateMarksOneHoleOfTheSelection) {
     tagToolList drill = HoleTool(1, kToolDrill, 10);
     Plunge(drill, 10, 0, -10);
     Plunge(drill, 300, 0, -10);
-    ASSERT_EQ(guiInitHoleReport(), 0);
-    tagHole* first = nullptr;
-    tagHole* second = nullptr;
-    GetHoleListEntry(0, 0, nullptr, &first);
-    GetHoleListEntry(1, 0, nullptr, &second);
-    ASSERT_NE(first, nullptr);
-    ASSERT_NE(second, nullptr);
+    guiInitHoleReport();
+    std::vector<tagHole*> walk;
+    ForEachHole(GetKernelHoleList(), [&](tagHole* h) { walk.push_back(h); });
+    ASSERT_EQ(walk.size(), 2u);
+    tagHole* first = walk[0];
+    tagHole* second = walk[1];
     second->state = 2;
     EXPECT_EQ(guiSetHoleState(1, 0, 1), 0);
     EXPECT_EQ(second->state, 3);
     EXPECT_EQ(first->state, 0);
     EXPECT_EQ(guiSetHoleState(1, 0, 0), 0);
-    EXPECT_EQ(second->state, 2);
+    EXPECT_EQ(second->state, 3) << "a flag other than 1 takes nothing away";
     EXPECT_EQ(guiSetHoleState(5, 0, 1), 0) << "past the selection nothing changes";
+    EXPECT_EQ(guiSetHoleState(-1, 0, 1), 0);
     EXPECT_EQ(guiSetHoleState(0, 5, 1), 0) << "kind 5 selects no hole";
     EXPECT_EQ(first->state, 0);
     FreeKernelHoleList();

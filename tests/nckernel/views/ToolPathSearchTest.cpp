@@ -3,6 +3,8 @@
 
 #include "nckernel/views/ToolPathSearch.h"
 
+#include "nckernel/GuiMessages.h"
+
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/MotionFile.h"
 #include "nckernel/interp/MotionStream.h"
@@ -105,6 +107,27 @@ TEST_F(ToolPathSearchTest, TheKernelsSearchHookReachesIt) {
     EXPECT_EQ(SearchToolPathRecords(int64_t{0}), 1);
     EXPECT_EQ(Colours().front(), 16);
     SetToolPathSearch(nullptr);
+}
+
+// The message window's highlight reaches the drawn path once the search is installed: a message
+// carrying block number 2 highlights that block's first move; a message without one highlights
+// nothing and leaves no highlight.
+TEST_F(ToolPathSearchTest, AMessagesBlockIsHighlightedThroughTheInstalledHook) {
+    InstallToolPathSearch();
+    guiSetMessageStr(L"a");
+    guiSetMessageStr(L"b");
+    ASSERT_EQ(guiSetShowMessMode(31), 0);
+    guiGetMessage(0)->toolPathRecord = 2;
+    guiGetMessage(1)->toolPathRecord = -1;
+    EXPECT_EQ(guiHighlightMessageToolPath(0), 1);
+    EXPECT_EQ(Colours(), (std::vector<uint8_t>{5, 16, 5, 5, 5}));
+    EXPECT_EQ(guiHighlightMessageToolPath(1), 0);
+    EXPECT_EQ(guiHighlightMessageToolPath(-1), 0);
+    guiGetMessage(0)->toolPathRecord = 9;
+    EXPECT_EQ(guiHighlightMessageToolPath(0), 0) << "no move of that block";
+    EXPECT_EQ(Colours(), (std::vector<uint8_t>{5, 5, 5, 5, 5}));
+    SetToolPathSearch(nullptr);
+    SetToolPathBlockHighlight(nullptr);
 }
 
 TEST_F(ToolPathSearchTest, NothingWithoutAPath) {

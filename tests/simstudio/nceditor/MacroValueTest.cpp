@@ -6,6 +6,7 @@
 #include <wx/frame.h>
 #include <wx/textctrl.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,28 @@ TEST(MacroValueCheck, AcceptsPositiveNumbersAndRefusesTheRest) {
         if (c.refusal == 0) EXPECT_EQ(result, c.result);
         else EXPECT_EQ(result, L"unset") << "a refusal gives no result";
     }
+}
+
+TEST(MacroValueCheck, NumbersOutOfRangeReadAsTheNearestLimit) {
+    const struct {
+        const wchar_t* text;
+        long number;
+    } cases[] = {
+        {L"9223372036854775807", std::numeric_limits<long>::max()},
+        {L"9223372036854775808", std::numeric_limits<long>::max()},
+        {L" 123456789012345678901234567890x", std::numeric_limits<long>::max()},
+        {L"-9223372036854775808", std::numeric_limits<long>::min()},
+        {L"-9223372036854775809", std::numeric_limits<long>::min()},
+        {L"-00000000000000000000000000042", -42},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MacroValueReadNumber(c.text), c.number) << std::wstring(c.text).size();
+    // An item whose text is longer than any typed number does not stop the duplicate test.
+    const std::vector<MacroValueStatusItem> items = {{100, L"99999999999999999999999"}, {101, L"12"}};
+    std::wstring result;
+    EXPECT_EQ(CheckMacroValueText(L"7", items, &result), 0);
+    EXPECT_EQ(result, L"7");
+    EXPECT_EQ(CheckMacroValueText(L"12", items, nullptr), kMacroValueTaken);
 }
 
 class MacroValueRecordingDialog : public CMacroValue {

@@ -237,6 +237,23 @@ TEST_F(NcFindTest, MarkAllCountsEachMatchingLineOnce) {
     EXPECT_EQ(manager->GetFindText(), L"Q7");
 }
 
+TEST_F(NcFindTest, MarkAllReachesLinesTheBufferHasNotTakenIn) {
+    CNcStatWndWx& pane = LoadedPane("G1 X1\n");
+    CNcBuffer& buffer = *pane.GetFileView(0)->GetBuffer();
+    // The store's text grows behind the buffer, as while a load replaces it before the reload.
+    ASSERT_TRUE(store.InsertLine(pane.GetChannel(), 0, 1, L"G0 X1"));
+    ASSERT_TRUE(store.InsertLine(pane.GetChannel(), 0, 2, L"X1"));
+    ASSERT_EQ(buffer.GetLineCount(), 1);
+    manager->SetFindText(L"X1");
+    EXPECT_EQ(pane.MarkAll(), 3);
+    EXPECT_TRUE(buffer.GetLineData(0).nFlags & kNcLineBreakPoint);
+    for (int64_t line : {0, 1, 2})
+        EXPECT_TRUE(store.IsBreakPoint(pane.GetChannel(), 0, line)) << "line " << line;
+    buffer.Reload();
+    for (int64_t line : {1, 2})
+        EXPECT_TRUE(buffer.GetLineData(line).nFlags & kNcLineBreakPoint) << "line " << line;
+}
+
 TEST_F(NcFindTest, ClosingKeepsTextOptionsAndPlace) {
     CNcStatWndWx& pane = LoadedPane("G0 X1\n");
     ASSERT_TRUE(manager->ShowFindDialog(L"X1"));

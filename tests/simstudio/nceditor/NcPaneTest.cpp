@@ -9,6 +9,9 @@
 #include "simstudio/nceditor/wx/NcStatManager.h"
 #include "simstudio/nceditor/wx/NcStatWndWx.h"
 #include "simstudio/nceditor/wx/NcView.h"
+#include "simstudio/nceditor/wx/NcStatListCtrl.h"
+
+#include "nckernel/GuiStatus.h"
 
 #include "nckernel/NcDataManager.h"
 
@@ -108,6 +111,35 @@ TEST_F(NcPaneTest, ManagerCreatesPanesOfTheFiveChannelsOnly) {
     // Creating again keeps the pane.
     EXPECT_TRUE(manager->CreatePane(CNcStatManager::kFirstPaneId + 2));
     EXPECT_EQ(manager->GetPane(2), &pane);
+}
+
+// The lower half of the pane is the statistics list over the kernel's one view; its two columns
+// share the list's width in the kept ratio.
+TEST_F(NcPaneTest, StatisticsListSharesThePaneAndKeepsItsColumnRatio) {
+    CNcStatWndWx& pane = PaneOf(1);
+    CNcStatListCtrl* list = pane.GetStatList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(pane.GetStatView(), guiStatNC_GetView(1));
+    EXPECT_EQ(list->GetColumnCount(), 2);
+    EXPECT_EQ(list->GetItemCount(), pane.GetStatView()->count);
+    pane.SetSize(300, 1600);
+    pane.AdjustLayout();
+    ASSERT_LE(list->GetItemCount(), list->GetCountPerPage()) << "every row fits: no scroll bar is taken off";
+    const wxRect tabs = pane.GetTabCtrl()->GetRect();
+    const wxRect rows = list->GetRect();
+    EXPECT_GT(rows.GetTop(), tabs.GetBottom()) << "the list lies below the tab control";
+    EXPECT_NEAR(rows.GetHeight(), tabs.GetHeight(), 2);
+    const int width = list->GetSize().GetWidth();
+    EXPECT_EQ(list->GetColumnWidth(0), static_cast<int>(width * 0.5));
+    EXPECT_EQ(list->GetColumnWidth(0) + list->GetColumnWidth(1), width);
+    list->SetWidthRatio(0.25);
+    pane.AdjustLayout();
+    EXPECT_EQ(list->GetColumnWidth(0), static_cast<int>(width * 0.25));
+    EXPECT_EQ(list->GetColumnWidth(0) + list->GetColumnWidth(1), width);
+    pane.RefreshStatList(true);
+    EXPECT_EQ(list->GetItemCount(), 0);
+    manager->RefreshStatLists(false);
+    EXPECT_EQ(list->GetItemCount(), pane.GetStatView()->count);
 }
 
 TEST_F(NcPaneTest, APaneKeepsAProgramLoadedWithoutItsWindow) {

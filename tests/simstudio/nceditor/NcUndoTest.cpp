@@ -108,6 +108,75 @@ TEST_F(NcUndoTest, PasteOfThreeLinesIsOneStep) {
     ExpectTableMatchesText(buffer);
 }
 
+TEST_F(NcUndoTest, UndoRemovesTextInsertedInsideATabOrAWideCharacter) {
+    // A column inside a tab or a double-width character stands for the boundary nearer to it; after
+    // the insertion the same column may stand for another one.
+    const struct {
+        const wchar_t* line;
+        int32_t column;
+        const wchar_t* text;
+        const wchar_t* inserted;
+    } cases[] = {
+        {L"\tA", 1, L"x", L"x\tA"},
+        {L"\tA", 2, L"xy", L"xy\tA"},
+        {L"\tA", 3, L"x", L"\txA"},
+        {L"\tA", 1, L"x\ny", L"x\ny\tA"},
+        {L"N1\u3042B", 3, L"x", L"N1x\u3042B"},
+        {L"N1\u3042B", 3, L"\t", L"N1\t\u3042B"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.line)) + " column " + std::to_string(c.column));
+        CNcBuffer buffer;
+        Open(buffer, "\n");
+        int64_t endLine = 0;
+        int32_t endColumn = 0;
+        ASSERT_TRUE(buffer.InsertText(0, 0, c.line, endLine, endColumn));
+        ASSERT_EQ(StoreText(), c.line);
+        ASSERT_TRUE(buffer.InsertWithUndo(0, c.column, c.text, endLine, endColumn, kNcEditTyping, true));
+        EXPECT_EQ(StoreText(), c.inserted);
+        const std::optional<NcPos> undone = buffer.Undo();
+        ASSERT_TRUE(undone);
+        EXPECT_EQ(StoreText(), c.line);
+        EXPECT_EQ(*undone, (NcPos{buffer.SnapColumn(0, c.column), 0})) << "caret on a character boundary";
+        ExpectTableMatchesText(buffer);
+        ASSERT_TRUE(buffer.Redo());
+        EXPECT_EQ(StoreText(), c.inserted);
+        ASSERT_TRUE(buffer.Undo());
+        EXPECT_EQ(StoreText(), c.line);
+    }
+}
+
+TEST_F(NcUndoTest, UndoRestoresTextDeletedFromInsideATabOrAWideCharacter) {
+    const struct {
+        const wchar_t* line;
+        int32_t startColumn, endColumn;
+        const wchar_t* deleted;
+    } cases[] = {
+        {L"\tAB", 1, 5, L"B"},
+        {L"\tAB", 3, 5, L"\tB"},
+        {L"\u3042BC", 1, 3, L"C"},
+        {L"N\u3042BC", 2, 4, L"NC"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.line)) + " columns " + std::to_string(c.startColumn) +
+                     " to " + std::to_string(c.endColumn));
+        CNcBuffer buffer;
+        Open(buffer, "\n");
+        int64_t endLine = 0;
+        int32_t endColumn = 0;
+        ASSERT_TRUE(buffer.InsertText(0, 0, c.line, endLine, endColumn));
+        ASSERT_TRUE(buffer.DeleteWithUndo(0, c.startColumn, 0, c.endColumn, kNcEditDelete));
+        EXPECT_EQ(StoreText(), c.deleted);
+        ASSERT_TRUE(buffer.Undo());
+        EXPECT_EQ(StoreText(), c.line);
+        ExpectTableMatchesText(buffer);
+        ASSERT_TRUE(buffer.Redo());
+        EXPECT_EQ(StoreText(), c.deleted);
+        ASSERT_TRUE(buffer.Undo());
+        EXPECT_EQ(StoreText(), c.line);
+    }
+}
+
 TEST_F(NcUndoTest, AGroupOfEditsUndoesAtOnceInReverseOrder) {
     // A selection replaced by typing: the deletion and the character are one step.
     CNcBuffer buffer;

@@ -403,6 +403,55 @@ TEST_F(NcViewTest, MovingAWordEarlierOnItsLineIsOneUndoStep) {
     EXPECT_EQ(StoreText(), L"G01 X10. Y20.\nG01M30");
 }
 
+TEST_F(NcViewTest, MovingTextInFrontOfATabRemovesTheSource) {
+    // The dropped text shortens the tab behind it, so the source does not move by the text's width.
+    const struct {
+        int32_t from, to; // characters of line 0 that are dragged
+        NcPos drop;
+        const wchar_t* moved;
+    } cases[] = {
+        {1, 2, {0, 0}, L"A\tB C\nM30"},
+        {4, 5, {0, 0}, L"C\tAB \nM30"},
+        {1, 3, {0, 0}, L"AB\t C\nM30"},
+        {1, 2, {1, 1}, L"\tB C\nMA30"},
+    };
+    DropHereView& view = OpenView<DropHereView>("\tAB C\nM30\n");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.moved)));
+        view.drags = 0;
+        view.SelectRange(0, c.from, c.to);
+        const NcPos start = view.GetSelectionAnchor();
+        view.dropAt = c.drop;
+        Click(wxEVT_LEFT_DOWN, start);
+        Click(wxEVT_MOTION, {start.column + 1, 0});
+        Click(wxEVT_LEFT_UP, {start.column + 1, 0});
+        ASSERT_EQ(view.drags, 1);
+        EXPECT_EQ(StoreText(), c.moved);
+        Key('Z', false, true);
+        EXPECT_EQ(StoreText(), L"\tAB C\nM30") << "one undo step puts the text back";
+    }
+}
+
+TEST_F(NcViewTest, GoingToALineBeyondTheProgramChangesNothing) {
+    CNcView& view = OpenView("G0 X1\nG1 Y2\n");
+    view.GoToLine(1, true);
+    EXPECT_EQ(Pos(view.GetSelectionAnchor()), Pos({0, 1}));
+    EXPECT_EQ(Pos(view.GetCaretPosition()), Pos({5, 1}));
+    const int32_t past = static_cast<int32_t>(view.GetBuffer()->GetLineCount());
+    for (bool select : {true, false}) {
+        view.GoToLine(past, select);
+        EXPECT_EQ(Pos(view.GetSelectionAnchor()), Pos({0, 1}));
+        EXPECT_EQ(Pos(view.GetCaretPosition()), Pos({5, 1}));
+    }
+    // A match the searcher found on such a line is not selected either.
+    view.SelectRange(past, 0, 2);
+    EXPECT_EQ(Pos(view.GetSelectionAnchor()), Pos({0, 1}));
+    EXPECT_EQ(Pos(view.GetCaretPosition()), Pos({5, 1}));
+    Key(WXK_DELETE);
+    Type(L"Z");
+    EXPECT_EQ(StoreText(), L"G0 X1\nZ");
+}
+
 TEST_F(NcViewTest, MovementKeepsTheDesiredColumnAndHomeToggles) {
     CNcView& view = OpenView("ABCDEFGHIJKL\nAB\n  XYZ0123456789\n");
     for (int i = 0; i < 10; ++i)

@@ -7,6 +7,7 @@
 #include "nckernel/GuiKernel.h"
 #include "nckernel/GuiPostures.h"
 #include "nckernel/GuiSettings.h"
+#include "nckernel/GuiStatus.h"
 #include "nckernel/GuiWork.h"
 #include "platform/FileSystem.h"
 #include "simstudio/project/PrjKernelBinding.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cwchar>
 #include <iterator>
 #include <filesystem>
@@ -181,4 +183,77 @@ TEST(PrjKernelEndToEnd, ViewPosturesOfAProjectBecomeTheKernelsLastViews) {
     guiTermDll();
 }
 
+// The status panel's lines and the turning section reach the kernel on a load and come back from it
+// on the next save.
+TEST(PrjKernelEndToEnd, StatusPanelAndTurningSectionGoThroughTheKernel) {
+    ASSERT_EQ(StartKernel(), 0);
+    PrjKernelApi api;
+    BindKernelExports(api);
+    testfiles::ScratchDir scratch;
+    const auto path = scratch.Path("status.prjx");
+    testfiles::WriteBytes(path, prjtest::kHeader21 +
+                                    ".statuspanel.item 0 ZWORK\r\n.statuspanel.item 1 CYCLESTART\r\n"
+                                    ".statuspanel.item 2 MACRO04\r\n.statuspanel.item 3 X\r\n"
+                                    ".statuspanel.item 4 ZWORK\r\n.statuspanel.macro 4 510\r\n"
+                                    ".statuspanel.rotshow 010\r\n"
+                                    ".turn.viewsection 2\r\n.turn.viewsection_b -30.0\r\n");
+    {
+        CQxPrjSerializeManager loader(&api);
+        ASSERT_EQ(loader.Load(path.wstring(), false), 0);
+    }
+    const tagStatNCView* view = guiStatNC_GetView(0);
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->count, 3);
+    std::vector<std::wstring> items, macros, texts;
+    std::wstring rollover;
+    guiGetStatItemPrj(items, macros, texts, rollover);
+    EXPECT_EQ(items, (std::vector<std::wstring>{L"MACRO04", L"X", L"ZWORK"}));
+    EXPECT_EQ(macros[4], L"510");
+    EXPECT_EQ(rollover, L"010");
+    EXPECT_EQ(std::wstring(view->entries[0].label), L"#510");
+    long mode = 0;
+    double begin = 0.0;
+    guiGetSolidDispT(&mode, &begin, nullptr, nullptr);
+    EXPECT_EQ(mode, 2);
+    EXPECT_DOUBLE_EQ(begin, 330.0);
+
+    CQxPrjSerializeManager saver(&api);
+    const auto out = scratch.Path("again.prjx");
+    ASSERT_EQ(saver.Save(out.wstring(), 2, 1, false, nullptr), 0);
+    const std::string body = prjtest::Body(out);
+    EXPECT_NE(body.find(".statuspanel.item 0 MACRO04\r\n.statuspanel.item 1 X\r\n.statuspanel.item 2 ZWORK\r\n"),
+              std::string::npos)
+        << body;
+    EXPECT_NE(body.find(".statuspanel.macro 4 510\r\n"), std::string::npos) << body;
+    EXPECT_NE(body.find(".turn.viewsection_b 330"), std::string::npos) << body;
+
+    // A project without status lines brings the default panel back.
+    guiInitLoadPrj();
+    const auto empty = scratch.Path("empty.prjx");
+    testfiles::WriteBytes(empty, prjtest::kHeader21);
+    {
+        CQxPrjSerializeManager loader(&api);
+        ASSERT_EQ(loader.Load(empty.wstring(), false), 0);
+    }
+    guiGetStatItemPrj(items, macros, texts, rollover);
+    EXPECT_EQ(items.size(), 10u);
+    EXPECT_EQ(rollover, L"000");
+    guiTermDll();
+}
+
 } // namespace
+
+TEST(PrjKernelEndToEnd, OptimisationDefaultsComeFromTheKernel) {
+    PrjKernelApi api;
+    BindKernelExports(api);
+    ASSERT_TRUE(api.guiGetOptimParams);
+    tagGUIPackParams pack{};
+    api.guiGetOptimParams(&pack);
+    const float expected[6] = {5, 10, 220, 100, 50, 3000};
+    for (int i = 0; i < 6; ++i) {
+        float value = 0;
+        std::memcpy(&value, &pack.lValue[43 + i], sizeof value);
+        EXPECT_EQ(value, expected[i]) << i;
+    }
+    EXPECT_EQ(pack.dValue[22], 1000.0);
+}

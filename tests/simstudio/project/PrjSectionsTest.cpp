@@ -139,11 +139,12 @@ TEST_F(PrjSectionsTest, StatusPanelKeepsUnknownNamesAtTheirPlaces) {
                             ".statuspanel.rotshow 1011\r\n");
     EXPECT_EQ(k.statItems, (std::vector<std::wstring>{L"X", L"TNO"}))
         << "gaps close up, unknown names skipped";
-    EXPECT_EQ(k.statMacros[0], L"last");
+    EXPECT_EQ(k.statMacros[29], L"last") << "a macro text stays with its MACROnn item";
+    EXPECT_EQ(k.statMacros[0], L"");
     EXPECT_EQ(k.statRotShow, L"101");
     const std::string body = Save(*m);
     EXPECT_NE(body.find(".statuspanel.item 0 X\r\n.statuspanel.item 1 FOO\r\n.statuspanel.item 2 TNO\r\n"
-                        ".statuspanel.macro 0 last\r\n"),
+                        ".statuspanel.macro 29 last\r\n"),
               std::string::npos)
         << body;
     EXPECT_EQ(body.find("BAR"), std::string::npos) << "a name at a negative place is dropped";
@@ -153,6 +154,24 @@ TEST_F(PrjSectionsTest, StatusPanelKeepsUnknownNamesAtTheirPlaces) {
     auto m2 = Load(k2, kHeader21 + ".statuspanel.item 5 FOO\r\n.statuspanel.item 0 Y\r\n");
     k2.statItems = {L"X", L"Y", L"Z"};
     EXPECT_NE(Save(*m2).find(".statuspanel.item 3 FOO\r\n"), std::string::npos);
+}
+
+// Macro and relative texts are tied to their index: a missing one before them must not move them.
+TEST_F(PrjSectionsTest, StatusPanelTextsKeepTheirIndexes) {
+    FakeKernel k;
+    auto m = Load(k, kHeader21 + ".statuspanel.macro 4 510\r\n.statuspanel.macro 7 520\r\n"
+                                 ".statuspanel.zrelative 2.5\r\n.statuspanel.xyztype 1\r\n");
+    ASSERT_EQ(k.statMacros.size(), 30u);
+    EXPECT_EQ(k.statMacros[4], L"510");
+    EXPECT_EQ(k.statMacros[7], L"520");
+    EXPECT_EQ(k.statMacros[0], L"");
+    ASSERT_EQ(k.statRelative.size(), 7u);
+    EXPECT_EQ(k.statRelative[2], L"2.5");
+    EXPECT_EQ(k.statRelative[3], L"1");
+    EXPECT_EQ(k.statRelative[0], L"");
+    const std::string body = Save(*m);
+    EXPECT_NE(body.find(".statuspanel.macro 4 510\r\n.statuspanel.macro 7 520\r\n"), std::string::npos) << body;
+    EXPECT_NE(body.find(".statuspanel.zrelative 2.5\r\n.statuspanel.xyztype 1\r\n"), std::string::npos) << body;
 }
 
 TEST_F(PrjSectionsTest, ViewPosturesAreCollectedAfreshForEachSave) {

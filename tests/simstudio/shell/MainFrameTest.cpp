@@ -405,6 +405,24 @@ public:
     bool MouseCaptured() const override { return captured; }
 };
 
+// The NC pane's statistics settings command opens the sheet on the page it names.
+TEST_F(FrameTest, OpenSettingsPageMessageOpensTheSheetOnThatPage) {
+    struct SheetWindow : CaptureWindow {
+        std::vector<int> opened;
+        void OpenSettingsSheet(int page) override { opened.push_back(page); }
+    };
+    FakeKernel k;
+    RecordingHost host;
+    CapturedOutput o;
+    CMainFrame f{k, host, o};
+    EXPECT_EQ(f.Dispatch(kOpenSettingsPage, 338, 0), 0); // headless: nothing to open
+    platform::QueueNotificationSink sink;
+    SheetWindow window;
+    f.AttachWindow(&window, &sink);
+    f.Dispatch(kOpenSettingsPage, 338, 0);
+    EXPECT_EQ(window.opened, (std::vector<int>{338}));
+}
+
 TEST_F(FrameTest, OneShotTimersEndThemselvesAndPostTheirMessage) {
     struct Case {
         unsigned timer;

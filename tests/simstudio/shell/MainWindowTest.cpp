@@ -38,6 +38,7 @@
 #include "simstudio/shell/wx/SimstudioView.h"
 #include "simstudio/uikit/wx/QxStatusBarEx.h"
 #include "simstudio/uikit/wx/QxToolBarEx.h"
+#include "simstudio/uikit/wx/QxToolBarsCustomize.h"
 #include "simstudiores/StringTable.h"
 
 #include <wx/fileconf.h>
@@ -45,6 +46,7 @@
 #include <wx/gauge.h>
 #include <wx/menu.h>
 #include <wx/glcanvas.h>
+#include <wx/listbox.h>
 #include <wx/timer.h>
 
 #include <algorithm>
@@ -84,7 +86,7 @@ protected:
     }
     CMainFrameWnd* Open(std::uint32_t batchWord = 0) {
         frame.SetBatchWord(batchWord);
-        window = new CMainFrameWnd(frame, CMainFrameWnd::Options{});
+        window = new CMainFrameWnd(frame, options);
         EXPECT_TRUE(window->Created());
         window->Show();
         ToolkitSession::SettleFor(50);
@@ -112,6 +114,7 @@ protected:
     RecordingHost batchKernel;
     CapturedOutput out;
     CMainFrame frame{kernel, batchKernel, out};
+    CMainFrameWnd::Options options;
     CMainFrameWnd* window = nullptr;
     bool m_kernelStarted = false;
     wxString configPath;
@@ -852,4 +855,41 @@ TEST_F(MainWindowTest, CutColourControlsReadTheKernelsCutColours) {
     pack->crColor[5] = before;
     guiSetCutColor(pack.get());
     SetQxCutColorSource(nullptr);
+}
+
+TEST_F(MainWindowTest, ToolBarsFollowTheProductModeAndTheCustomiseCommandOpensTheDialog) {
+    options.productMode = 4;
+    // A saved standard bar that still holds commands the edition does not offer.
+    wxConfigBase::Get()->Write("/Workspace/QxToolBar-129/Buttons", "32813,32806,0,32814,32832");
+    Open();
+    // Restored: the unavailable commands are gone, the rest stays as saved.
+    EXPECT_EQ(window->ToolBar(1)->ButtonCommands(), (std::vector<int>{32806, 0, 32832}));
+    // Reset: the resource buttons less the edition's unavailable ones, 32806 kept but hidden.
+    window->ToolBar(1)->ResetButtons();
+    const std::vector<int> commands = window->ToolBar(1)->ButtonCommands();
+    for (const int removed : {32813, 32814, 32815, 32816, 32817, 32818, 32819})
+        EXPECT_EQ(std::count(commands.begin(), commands.end(), removed), 0) << removed;
+    EXPECT_NE(window->ToolBar(1)->CommandToIndex(32806), -1);
+    EXPECT_EQ(window->ToolBar(1)->FindTool(32806), nullptr);
+    for (const int removed : {32813, 32814, 32819})
+        EXPECT_EQ(std::count(window->ToolBar(1)->ResetState().begin(), window->ToolBar(1)->ResetState().end(), removed),
+                  0)
+            << removed;
+
+    window->OnCommand(CMainFrameWnd::kCmdCustomize);
+    CQxToolBarsCustomizeDialog* dialog = nullptr;
+    for (wxWindow* child : window->GetChildren())
+        if (auto* found = dynamic_cast<CQxToolBarsCustomizeDialog*>(child)) dialog = found;
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->IsShown());
+    // The menus' top entries are the categories; the dialog lists the commands under their own ids.
+    ASSERT_GT(dialog->CategoryList()->GetCount(), 1u);
+    EXPECT_EQ(dialog->CategoryList()->FindString("All Commands"), wxNOT_FOUND);
+    bool tile = false;
+    for (const QxCommandCategory& category : dialog->Commands().Categories())
+        for (const QxCommandButton& button : category.buttons)
+            tile = tile || button.id == CMainFrameWnd::kCmdTileViews;
+    EXPECT_TRUE(tile);
+    dialog->Close(true);
+    ToolkitSession::Settle();
 }

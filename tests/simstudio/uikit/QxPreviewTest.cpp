@@ -2,12 +2,17 @@
 // through the binding object, and input offered to the binding object.
 #include "simstudio/uikit/UikitFrameFixture.h"
 
+#include "simstudio/uikit/wx/QxCaptionWnd.h"
 #include "simstudio/uikit/wx/QxPreview.h"
 
 #include "simstudio/settings/KernelCalls.h"
 #include "simstudio/settings/KeyMouseBind.h"
 
+#include <wx/button.h>
 #include <wx/frame.h>
+#include <wx/menu.h>
+
+#include <array>
 
 #include <string>
 #include <vector>
@@ -182,6 +187,142 @@ TEST_F(PreviewFixture, PaintingDrawsTheKernelView) {
     simtest::ToolkitSession::SettleFor(50);
     ASSERT_FALSE(kernel.drawn.empty());
     EXPECT_EQ(kernel.drawn.back(), 7);
+}
+
+} // namespace
+
+namespace {
+
+std::array<bool, CQxCaptionWnd::kViewButtons> AllVisible() {
+    std::array<bool, CQxCaptionWnd::kViewButtons> visible{};
+    visible.fill(true);
+    return visible;
+}
+
+TEST(CaptionLayout, ButtonsRunFromTheRightEdgeAndHiddenOnesLeaveNoGap) {
+    const wxSize image(16, 16);
+    auto places = CQxCaptionWnd::Layout(300, 28, image, AllVisible(), false);
+    ASSERT_EQ(places.size(), 12u);
+    EXPECT_EQ(places.front().order, 0);
+    EXPECT_STREQ(CQxCaptionWnd::Buttons()[0].tip, "Fit");
+    EXPECT_EQ(places.front().rect, wxRect(300 - 4 - 22, 4, 22, 22));
+    EXPECT_EQ(places.back().order, 11);
+    EXPECT_STREQ(CQxCaptionWnd::Buttons()[11].tip, "Switch View");
+    EXPECT_EQ(places.back().rect.x, 300 - 4 - 22 - 11 * 23);
+    // Without the rotations Zoom Out sits directly right of Switch View.
+    auto visible = AllVisible();
+    for (const int order : {7, 8, 9, 10})
+        visible[static_cast<std::size_t>(order)] = false;
+    places = CQxCaptionWnd::Layout(300, 28, image, visible, true);
+    ASSERT_EQ(places.size(), 9u);
+    EXPECT_EQ(places[6].order, 6);
+    EXPECT_STREQ(CQxCaptionWnd::Buttons()[6].tip, "Zoom Out");
+    EXPECT_EQ(places[7].order, 11);
+    EXPECT_EQ(places[6].rect.x - places[7].rect.x, 23);
+    // The menu button comes last, further left.
+    EXPECT_EQ(places[8].order, -1);
+    EXPECT_EQ(places[7].rect.x - places[8].rect.x, 23);
+    // A low caption puts the buttons at the margin.
+    EXPECT_EQ(CQxCaptionWnd::Layout(300, 20, image, AllVisible(), false).front().rect.y, 2);
+    // Codes run 12 (Fit) down to 1 (Switch View), images 11 down to 0.
+    for (int order = 0; order < 12; ++order) {
+        EXPECT_EQ(CQxCaptionWnd::Buttons()[static_cast<std::size_t>(order)].code, 12 - order);
+        EXPECT_EQ(CQxCaptionWnd::Buttons()[static_cast<std::size_t>(order)].image, 11 - order);
+    }
+}
+
+class MenuCaption : public CQxCaptionWnd {
+public:
+    using CQxCaptionWnd::CQxCaptionWnd;
+    std::uint32_t* flag = nullptr;
+    std::uint32_t flagDuringMenu = 0;
+
+protected:
+    int ShowMenu(wxMenu&, const wxPoint&) override {
+        flagDuringMenu = *flag;
+        return 4242;
+    }
+};
+
+TEST_F(PreviewFixture, HoverOverTheTopEdgeShowsTheCaptionWithTheFlagsButtons) {
+    auto move = [this](wxPoint at) {
+        wxMouseEvent mouse(wxEVT_MOTION);
+        mouse.SetPosition(at);
+        mouse.SetEventObject(preview);
+        preview->GetEventHandler()->ProcessEvent(mouse);
+    };
+    move({20, 40});
+    EXPECT_EQ(preview->m_pCaption, nullptr);
+    move({20, 5});
+    ASSERT_NE(preview->m_pCaption, nullptr);
+    CQxCaptionWnd* caption = preview->m_pCaption;
+    for (int order = 0; order < 12; ++order)
+        EXPECT_NE(caption->ViewButton(order), nullptr) << order;
+    EXPECT_EQ(caption->MenuButton() != nullptr, preview->m_menu != nullptr);
+    EXPECT_EQ(caption->GetTitle(), "Tool");
+    EXPECT_EQ(caption->GetSize().x, preview->GetClientSize().x);
+    move({30, 6});
+    EXPECT_EQ(preview->m_pCaption, caption);
+
+    // Leaving the bar closes it; the preview gets code 0 and drops it.
+    caption->CheckActivity(caption->GetScreenRect().GetBottomRight() + wxPoint(50, 50));
+    EXPECT_TRUE(caption->IsClosing());
+    simtest::ToolkitSession::Settle();
+    EXPECT_EQ(preview->m_pCaption, nullptr);
+
+    preview->m_nFlags = CQxPreview::kNoRotateButtons | CQxPreview::kNoSwitchButton;
+    move({21, 5});
+    ASSERT_NE(preview->m_pCaption, nullptr);
+    for (int order = 0; order < 12; ++order)
+        EXPECT_EQ(preview->m_pCaption->ViewButton(order) != nullptr, order < 7) << order;
+    preview->CloseCaptionWnd();
+    EXPECT_EQ(preview->m_pCaption, nullptr);
+    preview->m_bEnableCaption = 0;
+    move({22, 5});
+    EXPECT_EQ(preview->m_pCaption, nullptr);
+}
+
+TEST_F(PreviewFixture, CaptionButtonsSendTheirCodesAndAnOpenMenuKeepsTheBar) {
+    std::vector<int> codes;
+    std::uint32_t menuOpen = 0;
+    wxMenu menu;
+    menu.Append(4242, "choice");
+    std::vector<int> commands;
+    preview->Bind(wxEVT_MENU, [&](wxCommandEvent& e) { commands.push_back(e.GetId()); });
+    auto* caption = new MenuCaption([&](int code) { codes.push_back(code); }, &menuOpen);
+    caption->flag = &menuOpen;
+    ASSERT_TRUE(caption->Create(preview, &menu, preview->ClientToScreen(wxPoint(0, 0))));
+    simtest::ToolkitSession::Settle();
+    for (int order = 0; order < 12; ++order) {
+        wxCommandEvent click(wxEVT_BUTTON, caption->ViewButton(order)->GetId());
+        click.SetEventObject(caption->ViewButton(order));
+        caption->ViewButton(order)->GetEventHandler()->ProcessEvent(click);
+    }
+    EXPECT_EQ(codes, (std::vector<int>{12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}));
+
+    ASSERT_NE(caption->MenuButton(), nullptr);
+    wxCommandEvent click(wxEVT_BUTTON, caption->MenuButton()->GetId());
+    click.SetEventObject(caption->MenuButton());
+    caption->MenuButton()->GetEventHandler()->ProcessEvent(click);
+    EXPECT_EQ(caption->flagDuringMenu, 1u);
+    EXPECT_EQ(menuOpen, 0u);
+    simtest::ToolkitSession::Settle();
+    EXPECT_EQ(commands, std::vector<int>{4242});
+
+    // While the owner's menu is open the cursor may leave the bar.
+    const wxPoint outside = caption->GetScreenRect().GetBottomRight() + wxPoint(40, 40);
+    menuOpen = 1;
+    caption->CheckActivity(outside);
+    EXPECT_FALSE(caption->IsClosing());
+    menuOpen = 0;
+    caption->CheckActivity(caption->GetScreenRect().GetPosition() + wxPoint(10, 10));
+    EXPECT_FALSE(caption->IsClosing());
+    caption->CheckActivity(outside);
+    EXPECT_TRUE(caption->IsClosing());
+    EXPECT_FALSE(caption->IsShown());
+    simtest::ToolkitSession::Settle();
+    EXPECT_EQ(codes.back(), 0);
+    delete caption;
 }
 
 } // namespace

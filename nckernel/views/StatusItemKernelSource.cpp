@@ -1,0 +1,143 @@
+// The kernel's values behind the status items.
+#include "nckernel/views/StatusItems.h"
+
+#include "nckernel/cnc/vardats.h"
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/interp/DialectHooks.h"
+#include "nckernel/interp/NcChannelTable.h"
+#include "nckernel/interp/NcInterpState.h"
+#include "nckernel/interp/NcKernelState.h"
+#include "nckernel/interp/RunControl.h"
+#include "nckernel/machinedef/NcMachineAxes.h"
+#include "nckernel/motion/AxisValues.h"
+#include "nckernel/motion/MotionState.h"
+#include "nckernel/motion/StatusTexts.h"
+#include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/reports/ReportTime.h"
+#include "nckernel/views/RelativePick.h"
+
+#include <cwchar>
+
+namespace {
+
+// The current channel's first axis with the letter, as a machine axis index, or -1.
+int ChannelAxisWithLetter(wchar_t letter) {
+    const NcMachineAxes& axes = GetNcMachineAxes();
+    const int channel = CurrentChannel();
+    if (channel < 0 || channel >= kNcChannelCount) return -1;
+    const NcChannelRecord& r = GetNcChannelTable().records[channel];
+    for (int i = 0; i < kNcChannelAxes && r.firstAxes[i] > 0; ++i) {
+        const int a = r.firstAxes[i] - 1;
+        if (a < kNcAxisCount && axes.axes[a].letter == letter) return a;
+    }
+    return -1;
+}
+
+void CopyText(wchar_t* out, const wchar_t* text, size_t size) {
+    const size_t n = wcsnlen(text, size);
+    std::wmemcpy(out, text, n);
+    out[n] = 0;
+}
+
+const AxisValueEntry* AuxEntry(int uvw) {
+    const int a = ChannelAxisWithLetter(static_cast<wchar_t>(L'U' + uvw));
+    if (a < 0 || a >= kAxisValueCount) return nullptr;
+    return &GetAxisValueState().axes[a];
+}
+
+class KernelStatusSource final : public StatusItemSource {
+public:
+    bool AxisEntry(int k, double& value, double& offset, uint8_t& flags) const override {
+        offset = 0.0;
+        flags = 0;
+        if (k >= 0 && k <= 2) {
+            value = ProgramPosition()[k];
+            return true;
+        }
+        if (k >= 4 && k <= 6) {
+            value = CurrentChannelState().rotaryAngles[k - 4];
+            return true;
+        }
+        if (k >= 7 && k <= 9) {
+            const AxisValueEntry* e = AuxEntry(k - 7);
+            if (e == nullptr) return false;
+            value = e->programValue;
+            return true;
+        }
+        return false;
+    }
+    uint32_t ProductMode() const override { return GetNcKernelSettings().productMode; }
+    double MachiningTime() const override {
+        const MoveTotals& t = GetMoveTotals();
+        return t.rapidTime + t.cuttingTime + t.dwellTime + t.toolChangeTime;
+    }
+    double MachinePosition(int axis) const override { return CurrentChannelState().lastMachinePosition[axis]; }
+    double PreviousMachinePosition(int axis) const override {
+        return CurrentChannelState().previousMachinePosition[axis];
+    }
+    double WorkPosition(int axis) const override { return ProgramPosition()[axis]; }
+    double AuxAxis(int uvw) const override {
+        const AxisValueEntry* e = AuxEntry(uvw);
+        return e ? e->current : 0.0;
+    }
+    double PreviousAuxAxis(int uvw) const override {
+        const AxisValueEntry* e = AuxEntry(uvw);
+        return e ? e->previous : 0.0;
+    }
+    int RelativeMode() const override { return GetRelativePickReference().mode; }
+    double RelativeReference(int axis) const override { return GetRelativePickReference().reference[axis]; }
+    double RelativeOrigin(int axis) const override { return GetRelativePickReference().origin[axis]; }
+    bool MacroVariable(long number, double& value) const override {
+        vardats v;
+        CncReadVariable(&v, number);
+        if (v.state == 0) return false;
+        value = v.value;
+        return true;
+    }
+    std::wstring TimeText(double minutes) const override {
+        CTimeConvert convert;
+        std::wstring out;
+        convert.TimeConvertStr(out, L"%.4lf", minutes);
+        return out;
+    }
+    std::wstring ResourceText(long id) const override { return LoadResString(id); }
+    void FillStatusTexts(wchar_t (*texts)[kStatusTextChars]) const override {
+        // The motion, machine-function and compensation handlers keep their texts in their own
+        // record; the panel reads them through the status text slots.
+        const MotionStatusTexts& m = GetMotionStatusTexts();
+        const CoordinateState& c = GetCoordinateState();
+        CopyText(texts[1], m.motion, kStatusTextLength);
+        CopyText(texts[2], m.cutterOffset, kStatusTextLength);
+        CopyText(texts[3], m.lengthOffset, kStatusTextLength);
+        CopyText(texts[4], m.lengthComp, kStatusTextLength);
+        CopyText(texts[5], m.radiusComp, kStatusTextLength);
+        CopyText(texts[6], c.IncrementalMode ? c.incrText : c.absText, 16);
+        CopyText(texts[7], m.spindle, kStatusTextLength);
+        CopyText(texts[8], m.coolant, kStatusTextLength);
+        CopyText(texts[10], m.spindleSpeed, kStatusTextLength);
+        CopyText(texts[14], m.feedMode, kStatusTextLength);
+        CopyText(texts[15], m.tool, kStatusTextLength);
+        CopyText(texts[16], c.planeText, 16);
+        CopyText(texts[17], c.workText, 256);
+        CopyText(texts[18], m.sequence, kStatusTextLength);
+    }
+    void ClearStatusTexts() const override { ClearMotionStatusTexts(); }
+    void NotifyStatusChanged() const override { PostStatusRefresh(true); }
+};
+
+} // namespace
+
+std::wstring StatusItemSource::TimeText(double minutes) const {
+    wchar_t text[64] = {};
+    std::swprintf(text, 64, L"%.4f", minutes);
+    return text;
+}
+
+std::wstring StatusItemSource::ResourceText(long id) const {
+    return LoadResString(id);
+}
+
+const StatusItemSource& KernelStatusItemSource() {
+    static const KernelStatusSource source;
+    return source;
+}
