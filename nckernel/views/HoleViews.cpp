@@ -1,6 +1,7 @@
 #include "nckernel/views/HoleViews.h"
 
 #include "cutsolid/slcolor.h"
+#include "cutsolid/slgeometry.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/KernelMatrix.h"
 #include "nckernel/guiapi/GuiCutColours.h"
@@ -117,6 +118,12 @@ HoleCycleInput CycleOfProcess(tagHoleList* list, tagHole* hole, const tagHolePro
         const double s = qxlGetPointHole(list, hole, p->start).z, e = qxlGetPointHole(list, hole, p->end).z;
         if (s > top) top = s, in.rPoint = p->start;
         if (e < low) low = e, in.bottom = p->end;
+    }
+    // A back-boring tool is placed by the far side of its head, the offset down the hole axis.
+    if (process->tool && process->tool->type == kToolBackBore) {
+        const qxpos shift = slMultiM3x3({0.0, 0.0, -BackBoreOffset(*process->tool)}, &process->posture);
+        for (qxpos* point : {&in.rPoint, &in.bottom})
+            point->x += shift.x, point->y += shift.y, point->z += shift.z;
     }
     in.q = process->c;
     in.d = process->d;

@@ -229,6 +229,34 @@ TEST_F(HoleViewsTest, SelectingAProcessTurnsTheHeadIntoItsFrame) {
     EXPECT_EQ(Report().currentProcess, nullptr);
 }
 
+// With the report's cycle object the selection builds the process's cycle steps, rewound; a
+// back-boring tool's steps lie its offset further down the hole axis than a drill's.
+TEST_F(HoleViewsTest, SelectingAProcessBuildsItsCycle) {
+    auto bottomOf = [&](int32_t type) {
+        FreeKernelHoleList();
+        ResetKernelHoleList();
+        tagToolList tool = HoleTool(4, type, 10);
+        Plunge(tool, 0, 0, -10);
+        guiInitHoleReport();
+        EXPECT_EQ(guiSetCurHole(0, 0), 0);
+        EXPECT_EQ(SelectHoleProcess(Report().reportHole->process, 1), 0);
+        const CHoleCycleMove* cycle = KernelHoleCycle();
+        double bottom = 1e9;
+        if (cycle) {
+            EXPECT_FALSE(cycle->steps.empty());
+            EXPECT_EQ(cycle->current, 0);
+            for (const HoleCycleStep& step : cycle->steps)
+                if (step.marks & kCycleBottom) bottom = step.position.z;
+        }
+        EXPECT_EQ(guiTermHoleReport(), 0);
+        return bottom;
+    };
+    const double drill = bottomOf(kToolDrill);
+    const double back = bottomOf(kToolBackBore);
+    EXPECT_DOUBLE_EQ(drill, -10);
+    EXPECT_DOUBLE_EQ(back, drill - 3);
+}
+
 // The reset takes back the selected process's tool once: a second reset (the report's end after its
 // start) leaves the tool request alone.
 TEST_F(HoleViewsTest, ResetTakesBackTheProcessOnce) {
