@@ -42,6 +42,11 @@ NCKERNEL_API long guiGetHoleProcessData(long n, tagGUIPackParams* pack);
 NCKERNEL_API long guiSetCurProcess(long n, int16_t flag);
 // The program text of the block that machined the current process; null (id -1) without one.
 NCKERNEL_API const wchar_t* guiGetHoleObj(long* id);
+// The depth marks of the hole-process view of the display hole: their count in lValue[8] and the
+// heights in dValue[0..7] (unused ones 0); nothing written without a hole list or display hole. 0.
+NCKERNEL_API long guiGetHoleMarkPoints(tagGUIPackParams* pack);
+// Switches the drawing of the collected holes' marks in the views (1 on).
+NCKERNEL_API void guiSetShowHole(int16_t show);
 // The report's column titles with their places among the shown columns (-1 hidden) / the switches.
 NCKERNEL_API long guiGetHoleReportItem(tagGUIPackParams* pack);
 NCKERNEL_API long guiSetHoleReportItem(tagGUIPackParams* pack);

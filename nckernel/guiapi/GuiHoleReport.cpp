@@ -6,16 +6,13 @@
 
 #include "nckernel/guiapi/GuiPack.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
-#include "nckernel/coords/ChannelState.h"
-#include "nckernel/coords/KernelMatrix.h"
 #include "nckernel/interp/DialectHooks.h"
-#include "nckernel/machinedef/IndexHeads.h"
-#include "nckernel/motion/ToolChange.h"
 #include "nckernel/interp/MessageTexts.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/views/HoleCycle.h"
 #include "nckernel/views/HoleReport.h"
+#include "nckernel/views/HoleViews.h"
 #include "toolform/qxlholelist.h"
 #include "toolform/toolform.h"
 
@@ -54,57 +51,6 @@ long FloatBits(float value) {
     return bits;
 }
 
-// The cycle of a process from what its block recorded: every feed of that block on this hole, the
-// highest start being the R point and the lowest end the bottom.
-HoleCycleInput CycleOfProcess(tagHoleList* list, tagHole* hole, const tagHoleProcess* process) {
-    HoleCycleInput in;
-    const tagHoleDir* dir = qxlGetHoleDir(list, hole);
-    in.angleY = dir->tilt;
-    in.angleZ = dir->azimuth;
-    in.rPoint = process->start;
-    in.bottom = process->end;
-    double top = qxlGetPointHole(list, hole, process->start).z;
-    double low = qxlGetPointHole(list, hole, process->end).z;
-    for (const tagHoleProcess* p = hole->process; p; p = p->next) {
-        if (p->textPosition != process->textPosition) continue;
-        const double s = qxlGetPointHole(list, hole, p->start).z, e = qxlGetPointHole(list, hole, p->end).z;
-        if (s > top) top = s, in.rPoint = p->start;
-        if (e < low) low = e, in.bottom = p->end;
-    }
-    in.q = process->c;
-    in.d = process->d;
-    in.peckMode = process->e;
-    in.returnToInitial = process->f != 0 ? 1 : 0;
-    in.initialHeight = process->g;
-    return in;
-}
-
-// The machine model carries the process's tool in the process's frame.
-void MountProcessTool(const tagHoleProcess& process) {
-    ToolSelectionState& tools = GetToolSelectionState();
-    tools.ToolNumber = process.tool ? static_cast<int32_t>(process.tool->number) : process.toolNumber;
-    tools.SelectedToolNumber = -1;
-    UnloadCurrentTool();
-    ExecuteToolChange(0);
-    ChannelState& channel = CurrentChannelState();
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c)
-            channel.headOrientation[r * 4 + c] = process.posture.m[c][r];
-    InvertMatrix4(channel.headOrientationInverse, channel.headOrientation);
-}
-
-void SelectHoleProcess(tagHoleProcess* process, int16_t flag) {
-    HoleReportState& s = GetHoleReportState();
-    s.currentProcess = process;
-    if (!process || flag == 0) return;
-    s.indexHeadDisplay = true;
-    MountProcessTool(*process);
-    CHoleCycleMove* cycle = KernelHoleCycle();
-    if (!cycle || !s.reportHole || !s.list) return;
-    BuildHoleCycleSteps(*cycle, CycleOfProcess(s.list, s.reportHole, process));
-    cycle->MoveToStep(0, false);
-}
-
 // Key positions of the cycle into the outputs by the step marks.
 void DetailPositions(int16_t second, qxpos* a, qxpos* b, qxpos* c, const int16_t bits[3], size_t minSteps) {
     CHoleCycleMove* cycle = KernelHoleCycle();
@@ -121,25 +67,20 @@ void DetailPositions(int16_t second, qxpos* a, qxpos* b, qxpos* c, const int16_t
 
 } // namespace
 
-void ResetHoleReportState() {
-    HoleReportState& s = GetHoleReportState();
-    if (s.indexHeadDisplay) {
-        ToolSelectionState& tools = GetToolSelectionState();
-        tools.ToolNumber = 0;
-        tools.LoadedToolNumber = 0;
-        tools.SelectedToolNumber = -1;
-        UnloadCurrentTool();
-        OnCmd_CANCEL_INDEXHEAD(nullptr, nullptr);
-    }
-    s.indexHeadDisplay = false;
-    delete KernelHoleCycle();
-    KernelHoleCycle() = nullptr;
+namespace {
+
+// The picked hole goes with its pick flags: the picked-hole line needs both.
+void ForgetPickedHole(HoleReportState& s) {
+    s.pickedHole = nullptr;
+    s.pickedOnce = s.pickedTwice = 0;
 }
+
+} // namespace
 
 void guiInitHoleReport() {
     HoleReportState& s = GetHoleReportState();
     s.reportHole = nullptr;
-    s.pickedHole = nullptr;
+    ForgetPickedHole(s);
     if (KernelHoleCycle()) ResetHoleReportState();
     KernelHoleCycle() = new (std::nothrow) CHoleCycleMove;
     if (s.list) qxlSetIndexHoleList(s.list);
@@ -148,7 +89,7 @@ void guiInitHoleReport() {
 long guiTermHoleReport() {
     HoleReportState& s = GetHoleReportState();
     s.reportHole = nullptr;
-    s.pickedHole = nullptr;
+    ForgetPickedHole(s);
     ResetHoleReportState();
     s.currentProcess = nullptr;
     s.shownHole = nullptr;

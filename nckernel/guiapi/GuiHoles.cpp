@@ -1,8 +1,11 @@
 #include "nckernel/GuiHoles.h"
 
+#include "nckernel/GuiPackParams.h"
 #include "nckernel/HoleCompare.h"
+#include "nckernel/guiapi/GuiViewLayers.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/views/HoleReport.h"
+#include "nckernel/views/HoleViews.h"
 #include "toolform/qxlholelist.h"
 
 namespace {
@@ -33,4 +36,19 @@ const wchar_t* guiGetHoleCompareObj(long* id) {
     if (block < 1 || block >= text.textEnd || block >= text.Capacity()) return nullptr;
     if (id) *id = process->kind;
     return text.Data() + block;
+}
+
+long guiGetHoleMarkPoints(tagGUIPackParams* pack) {
+    if (!pack) return -1;
+    double marks[kHoleDepthMarks] = {};
+    long count = 0;
+    if (DrawHoleProcessView(nullptr, nullptr, nullptr, marks, &count) != 0) return 0;
+    PackIntSlot(*pack, 0) = static_cast<int32_t>(count);
+    for (int k = 0; k < kHoleDepthMarks; ++k)
+        pack->dValue[k] = marks[k];
+    return 0;
+}
+
+void guiSetShowHole(int16_t show) {
+    GetViewLayerSwitches().holes = show;
 }

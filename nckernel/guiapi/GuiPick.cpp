@@ -6,6 +6,7 @@
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/views/KernelView.h"
 #include "nckernel/views/Measure.h"
+#include "nckernel/views/HoleViews.h"
 #include "nckernel/views/PickDetail.h"
 #include "nckernel/views/ViewDraw.h"
 
@@ -112,6 +113,7 @@ long guiInitPickQxView(long targets) {
         if (t & 0x400000u) {
             s.kind = 1;
             PickBeforeDrawHook() = PrePickReset;
+            PickAfterDrawHook() = DrawPickedHoleLine;
             return 0;
         }
         if (t & (0x80000u | 0x100000u | 0x1000000u)) {

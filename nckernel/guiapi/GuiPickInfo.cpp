@@ -2,12 +2,19 @@
 
 #include "cutsolid/slsolver.h"
 #include "nckernel/coords/PickServices.h"
+#include "machmodel/machmodel.h"
+#include "nckernel/coords/ChannelState.h"
 #include "nckernel/guiapi/GuiPack.h"
+#include "nckernel/guiapi/ToolChannelMount.h"
+#include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/KernelStateLock.h"
+#include "nckernel/interp/MotionFile.h"
 #include "nckernel/interp/NcTextBuffer.h"
+#include "nckernel/motion/ToolChange.h"
 #include "nckernel/views/PickDetail.h"
 #include "nckernel/views/RelativePick.h"
+#include "nckernel/workactions/MachineModel.h"
 #include "nckernel/workactions/WorkJigItems.h"
 #include "toolform/toolstock.h"
 
@@ -89,6 +96,23 @@ const double* DetailPosture(const PickDetail& d) {
     for (double v : d.ToolMatrix)
         if (v != 0.0) return d.ToolMatrix;
     return d.FrameMatrices;
+}
+
+// The replay moved the channel's tool through the file: the channel gets its station, position and
+// coordinate block back, and the machine model its tool.
+void RestoreChannelAfterHoleScan(int channel, long station, const ChannelState& saved) {
+    ClearChannelAttachment(channel, true);
+    SelectToolStation(channel, station);
+    CurrentChannelState() = saved;
+    BuildActiveToolShape(1);
+    const int32_t model = GetKernelMachineModel().slot;
+    long type = -1;
+    if (model >= 0) vmlGetSetSpecType(model, VM_SETSPEC_TOOL, channel, &type);
+    if (type <= 0 || (type & 0x0F000000)) return;
+    const ToolChannelRecord* tools = GetToolChannel(channel);
+    if (tools == nullptr) return;
+    if (AttachToolToMachineModel(channel, 0, &tools->current, false, VM_SETSPEC_TOOL) >= 0)
+        SetToolStationMounted(channel, tools->current.number, 1);
 }
 
 } // namespace
@@ -250,8 +274,32 @@ long guiGetPickHole(long n, long* count) {
     CKernelStateLockGuard lock(CKernelStateLockGuard::Mode::NoHandOver);
     const KernelPickState& s = GetKernelPickState();
     if (n < 0 || n >= s.count) return -1;
-    const PickRecord* r = ShownElement(n);
-    const long holes = r != nullptr && r->detail != nullptr ? static_cast<long>(r->detail->Holes.size()) : 0;
+    PickRecord* r = const_cast<PickRecord*>(ShownElement(n));
+    if (r == nullptr || r->detail == nullptr) {
+        if (count) *count = 0;
+        return -1;
+    }
+    PickDetail& d = *r->detail;
+    const int channel = CurrentToolChannel();
+    const ToolChannelRecord* tools = GetToolChannel(channel);
+    const long station = tools != nullptr ? tools->current.number : 0;
+    const ChannelState saved = CurrentChannelState();
+    // The replay collects every hole drilled along the picked move's line.
+    HolePickCollector collector;
+    PutPoint(collector.from, d.StartPoint);
+    PutPoint(collector.to, d.EndPoint);
+    HolePickCollectorSlot() = &collector;
+    const long scanned = ScanMotionFile(4, nullptr, nullptr);
+    HolePickCollectorSlot() = nullptr;
+    // Without a motion file nothing was replayed: the list and the channel stay as they are. A scan
+    // replaces the list, so that asking again does not add the holes a second time.
+    if (scanned != -103) {
+        d.Holes.clear();
+        for (const HolePickHit& h : collector.hits)
+            d.Holes.push_back({h.tool, h.feed, h.speed, h.textPosition, h.previousHole});
+        RestoreChannelAfterHoleScan(channel, station, saved);
+    }
+    const long holes = static_cast<long>(d.Holes.size());
     if (count) *count = holes;
     return holes >= 1 ? 0 : -1;
 }

@@ -8,6 +8,8 @@
 #include "nckernel/motion/ThreadRecords.h"
 #include "nckernel/views/HoleCircles.h"
 #include "nckernel/views/HoleCycle.h"
+#include "nckernel/views/HoleViews.h"
+#include "nckernel/views/MillToolPreview.h"
 #include "nckernel/views/PreviewHelpers.h"
 #include "nckernel/views/PreviewScene.h"
 #include "nckernel/views/ToolPathDraw.h"
@@ -183,8 +185,16 @@ void InstallSpecialViewLayers() {
             g_special[i].draw = [](QxViewCtx*, long) { DrawHolderPreview(nullptr, nullptr); };
             continue;
         }
+        if (kind == static_cast<uint32_t>(kPreviewMillTool)) {
+            g_special[i].draw = [](QxViewCtx*, long) { DrawMillToolPreview(); };
+            continue;
+        }
         if (kind == static_cast<uint32_t>(kPreviewBite)) {
             g_special[i].draw = [](QxViewCtx* v, long) { DrawBitePreview(v); };
+            continue;
+        }
+        if (kind == static_cast<uint32_t>(kPreviewHoleProcess)) {
+            g_special[i].draw = [](QxViewCtx* v, long) { DrawHoleProcessView(v, nullptr, nullptr, nullptr, nullptr); };
             continue;
         }
         if (kind == static_cast<uint32_t>(kPreviewStl)) {

@@ -8,5 +8,3 @@ long HoleReportRowCount(const tagGUIPackParams& pack);
 long HoleReportHeader(tagGUIPackParams& pack);
 // 1 for a row, 0 past the last one.
 long HoleReportRow(tagGUIPackParams& pack);
-// Forgets the selections and deletes the cycle object.
-void ResetHoleReportState();

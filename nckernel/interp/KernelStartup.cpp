@@ -6,7 +6,7 @@
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/InitProgram.h"
 #include "nckernel/coords/PickServices.h"
-#include "nckernel/guiapi/HoleReportRows.h"
+#include "nckernel/views/HoleViews.h"
 #include "nckernel/guiapi/KernelStockHooks.h"
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/guiapi/ToolChannels.h"

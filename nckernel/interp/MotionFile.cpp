@@ -405,10 +405,43 @@ private:
     int32_t m_toolAtHole = 0;
 };
 
+HolePickCollector* g_holeCollector = nullptr;
+
+// Whether p lies on the line through a and b, within 1e-10 per axis of its nearest point there.
+bool OnPickedLine(const double a[3], const double b[3], const double p[3]) {
+    const double d[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+    const double dd = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+    const double t = dd > 0.0 ? ((p[0] - a[0]) * d[0] + (p[1] - a[1]) * d[1] + (p[2] - a[2]) * d[2]) / dd : 0.0;
+    for (int i = 0; i < 3; ++i)
+        if (std::fabs(a[i] + t * d[i] - p[i]) > 1e-10) return false;
+    return true;
+}
+
+// After a cycle feed record of a hole-pick replay: its move from `before` to the replay's position.
+void CollectHole(const mof_records& head, const double before[3]) {
+    HolePickCollector* c = g_holeCollector;
+    if (!c || !g_holePick.onCycleFeed) return;
+    const double* after = GetMotionReplayState().current;
+    if (!OnPickedLine(c->from, c->to, before) || !OnPickedLine(c->from, c->to, after)) return;
+    if (!c->hits.empty() && c->hits.back().textPosition == head.textPosition) return;
+    const MotionReplayState& replay = GetMotionReplayState();
+    HolePickHit hit;
+    hit.tool = GetActiveToolState().ActiveToolNumber;
+    hit.feed = replay.feed;
+    hit.speed = replay.spindleSpeed;
+    hit.textPosition = head.textPosition;
+    hit.previousHole = g_holePick.previousHole;
+    c->hits.push_back(hit);
+}
+
 } // namespace
 
 HolePickState& GetHolePickState() {
     return g_holePick;
+}
+
+HolePickCollector*& HolePickCollectorSlot() {
+    return g_holeCollector;
 }
 
 namespace {
@@ -478,7 +511,10 @@ long ReplayMotionFile(int mode, const wchar_t* textPointer, mof_records* pickedH
         buffer.write = count + 1;
         if (mode == 4) {
             holes.Before(head);
+            double before[3];
+            std::copy_n(replay.current, 3, before);
             ApplyRecordToConsumer(head.kind, 1, 0);
+            CollectHole(head, before);
             continue;
         }
         if (mode == 1) {

@@ -8,6 +8,7 @@
 #include "nckernel/interp/MotionRecord.h"
 
 #include <cstdint>
+#include <vector>
 #include <string>
 
 // Writes one record: the head and the current-record values. 1 written; 0 nothing written (no path,
@@ -56,6 +57,21 @@ struct HolePickState {
     int64_t previousHole = 0;
 };
 HolePickState& GetHolePickState();
+
+// The holes a hole-pick replay collects: every cycle feed record whose move lies on the line of the
+// picked move (both ends within 1e-10 per axis of it) adds the tool, F, S, its text position and the
+// previous hole's position; consecutive records of one block count once.
+struct HolePickHit {
+    int32_t tool = 0;
+    double feed = 0.0, speed = 0.0;
+    int64_t textPosition = 0, previousHole = 0;
+};
+struct HolePickCollector {
+    double from[3] = {}, to[3] = {};
+    std::vector<HolePickHit> hits;
+};
+// The collector of the next mode-4 replays; null (the default) collects nothing.
+HolePickCollector*& HolePickCollectorSlot();
 
 // The creation date written into new headers: 8 digits year, month, day. Tests install a fixed one;
 // null restores the local date.

@@ -3,7 +3,9 @@
 #include "cutsolid/slcolor.h"
 #include "nckernel/coords/PickServices.h"
 #include "nckernel/guiapi/GuiCutColours.h"
+#include "nckernel/guiapi/GuiViewLayers.h"
 #include "nckernel/views/HoleReport.h"
+#include "nckernel/views/HoleViews.h"
 #include "nckernel/views/KernelView.h"
 #include "nckernel/views/PickDetail.h"
 #include "nckernel/views/ViewDraw.h"
@@ -101,7 +103,7 @@ void DrawHoleCircle(tagHole* hole, long drawFlags) {
     if (wide) glLineWidth(keptWidth);
 }
 
-void DrawHoleCircles(QxViewCtx* /*view*/, long drawFlags) {
+void DrawHoleCircles(QxViewCtx* view, long drawFlags) {
     tagHoleList* list = GetHoleReportState().list;
     if (list == nullptr) return;
     if (!IsPickPass(drawFlags)) SetLineRenderState();
@@ -113,6 +115,8 @@ void DrawHoleCircles(QxViewCtx* /*view*/, long drawFlags) {
             for (tagHole* hole = group.buckets[c]; hole != nullptr; hole = hole->next)
                 DrawHoleCircle(hole, drawFlags);
     }
+    // The marks are window overlays: a pick pass has no use for them.
+    if (!IsPickPass(drawFlags) && GetViewLayerSwitches().holes != 0) DrawHoleMarks(view);
 }
 
 long PickHoleCircle(QxViewCtx* view) {

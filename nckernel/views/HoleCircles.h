@@ -6,7 +6,8 @@
 struct QxViewCtx;
 struct tagHole;
 
-// Draw operation of the hole pass: every hole of the list (nothing without a list).
+// Draw operation of the hole pass: every hole of the list (nothing without a list), then, outside a
+// pick pass and with the hole marks switched on, the marks of the selected holes.
 void DrawHoleCircles(QxViewCtx* view, long drawFlags);
 // One hole: nothing unless shown (state bit 0); the current hole (bit 1) or a hover highlight (draw
 // flag 0x100) three pixels wide; in a pick pass a named filled disc.

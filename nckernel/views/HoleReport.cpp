@@ -17,6 +17,7 @@
 #include "nckernel/nctext/NcMessageFormat.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/reports/ReportText.h"
+#include "nckernel/views/ToolDxfPositions.h"
 #include "nckernel/workactions/WorkJigExtents.h"
 #include "toolform/qxlholelist.h"
 #include "toolform/qxltoollib.h"
@@ -203,9 +204,8 @@ void ProcessCells(int row) {
         FormatCell(L"T%ld", p->tool ? static_cast<long>(p->tool->number) : 0L);
         return;
     case 10: {
-        // The tool's kind as its keyword in the tool file.
-        std::wstring kind;
-        if (!p->tool->GetToolDefLang(kind)) kind.clear();
+        // The kind's display text; a kind the lists do not name shows as an empty text.
+        const std::wstring kind = ToolKindText(EffectiveToolKind(*p->tool)).value_or(L"");
         FormatCell(L"%s(%s)", kind.c_str(), p->tool->name);
         return;
     }

@@ -147,6 +147,10 @@ void MarkAtWindowPoint(QxViewCtx* view, const qxpos& at, int16_t marker, uint32_
 
 } // namespace
 
+double PreviewAttachmentAngle(const tagAttachment& attachment) {
+    return AttachmentDisplayAngle(attachment);
+}
+
 tagHolderList*& PreviewHolder() {
     return g_previewHolder;
 }

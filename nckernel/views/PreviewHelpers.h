@@ -9,6 +9,7 @@
 
 class CQxOutlines;
 struct QxViewCtx;
+struct tagAttachment;
 struct tagHolderList;
 struct tagToolList;
 struct udefparam;
@@ -29,6 +30,9 @@ double* IndexHeadPreviewParams();
 // to 100; all 0 without a holder); otherwise draws the holder's outline with a point at the origin.
 // 0.
 long DrawHolderPreview(qxpos* min, qxpos* max);
+
+// The angle an attachment is shown turned by, from its type's values (degrees).
+double PreviewAttachmentAngle(const tagAttachment& attachment);
 
 // The bite's turn by minus its mounting angle: about Z on a lathe or when the lathe plane is neither
 // 13 nor 17, else about X (row vectors multiplied from the left).

@@ -19,7 +19,9 @@
 #include "toolform/toolform.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/views/HoleViews.h"
 #include "nckernel/views/KernelView.h"
+#include "nckernel/views/MillToolPreview.h"
 #include "nckernel/views/PickFacets.h"
 #include "nckernel/views/PreviewHelpers.h"
 #include "nckernel/views/ViewCamera.h"
@@ -207,6 +209,14 @@ long FitPreview(long slot, long subMode, int32_t kind, long setPosture) {
     case kPreviewScene:
         UpdatePreviewBounds(view, slot);
         break;
+    case kPreviewMillTool: {
+        qxpos lo{}, hi{};
+        if (GetMillToolPreviewBounds(subMode, &lo, &hi) != 0) break;
+        if (flat(lo.x, hi.x)) hi.x = 1;
+        if (flat(lo.z, hi.z)) hi.z = 1;
+        fitTo(lo, hi, LathePlane() == 13 || LathePlane() == 17 ? 7 : 1);
+        break;
+    }
     case kPreviewBite: {
         qxpos lo{}, hi{};
         if (GetBitePreviewBounds(subMode, &lo, &hi) != 0) break;
@@ -230,6 +240,13 @@ long FitPreview(long slot, long subMode, int32_t kind, long setPosture) {
             lo.z = 0;
             hi.z = 100;
         }
+        fitTo(lo, hi, 1);
+        break;
+    }
+    case kPreviewHoleProcess: {
+        // Without a shown hole the view keeps a unit box.
+        qxpos lo{-1, -1, -1}, hi{1, 1, 1};
+        DrawHoleProcessView(nullptr, &lo, &hi, nullptr, nullptr);
         fitTo(lo, hi, 1);
         break;
     }

@@ -96,6 +96,17 @@ TEST_F(EnToolTest, LineFormatFollowsTheKind) {
     EXPECT_EQ(LookupToolDefLangWord(L"BULLNOSE"), 90003);
 }
 
+// Tool-definition words are compared exactly, case included; an unknown word is a flat mill.
+TEST_F(EnToolTest, ToolDefinitionWordsAreExact) {
+    const struct {
+        const wchar_t* word;
+        int code;
+    } cases[] = {{L"DRILL", 90010}, {L"drill", 90001}, {L"TSLOT2", 90007}, {L"BACKBORE", 90017},
+                 {L"USERDEFTOOL", 90012}, {L"BALL ", 90001}, {L"", 90001}, {nullptr, 90001}};
+    for (const auto& c : cases)
+        EXPECT_EQ(LookupToolDefLangWord(c.word), c.code) << (c.word ? c.word : L"(none)");
+}
+
 TEST_P(EnToolRoadTest, KeptDefinitionMountsAgainWithoutItems) {
     Select(L"FANUC_CNC", GetParam());
     Run("#9299=0\nENTOOL FLAT 8. 40. 20. 0. 0. 0. 0.\n#9299=-1\nENTOOL\nM30\n");

@@ -6,6 +6,12 @@
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/PickServices.h"
 #include "nckernel/interp/InterpreterState.h"
+#include "nckernel/interp/MotionFile.h"
+#include "nckernel/interp/MotionStream.h"
+#include "nckernel/interp/NcInterpState.h"
+#include "nckernel/interp/NcKernelState.h"
+#include "nckernel/motion/MotionReplay.h"
+#include "nckernel/motion/ToolChange.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/views/PickDetail.h"
@@ -15,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cwchar>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -310,6 +317,71 @@ TEST_F(PickInfoExports, HoleTextsEndAtTheLineOrAMark) {
     EXPECT_EQ(tool, -4);
     EXPECT_STREQ(first, L"kept");
     EXPECT_EQ(guiGetPickHoleDetail(0, 0, nullptr, nullptr, nullptr, nullptr, second), -1);
+}
+
+// Straight moves move the replay position; a tool change (6101) mounts the tool it names.
+void HoleReplayConsumer(int kind, int, int) {
+    const MotionBuffer& b = GetMotionBuffer();
+    if (kind == 61) GetActiveToolState().ActiveToolNumber = static_cast<int32_t>(b.values[0]);
+    if (kind == 4)
+        for (int i = 0; i < 3; ++i)
+            GetMotionReplayState().current[i] = b.values[static_cast<size_t>(i)];
+}
+
+// The holes of a picked move come from the motion file: the cycle feeds along its line. Asking again
+// answers the same list instead of adding the holes once more.
+TEST_F(PickInfoExports, PickedMoveCollectsTheHolesAlongItsLine) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("pickholes-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    CloseMotionFile();
+    ResetNcInterpState();
+    GetNcInterpreterState().plane = 10;
+    GetNcInterpreterState().radiusCompCode = 1441;
+    GetNcRunState().RunMode = 1201;
+    ResetToolPathBuffer();
+    GetNcKernelSettings().motionFilePath = (dir / "holes.mof").wstring();
+    const PathClassSettings& c = GetPathClassSettings();
+    MotionBuffer& buffer = GetMotionBuffer();
+    const double tool = 3, r[3] = {10, 20, 5}, down[3] = {10, 20, -10}, other[3] = {30, 20, -10};
+    const struct {
+        int64_t block;
+        int code;
+        const double* values;
+        int motionKind, pathClass;
+    } puts[] = {{5, 6101, &tool, 3, c.feed},
+                {11, 403, r, 5, c.cycle},
+                {11, 403, down, 3, c.cycle},
+                {21, 403, other, 3, c.cycle}};
+    for (const auto& p : puts) {
+        buffer.blockText = p.block;
+        PutMotionRecord(p.code, p.values, p.motionKind, p.pathClass);
+    }
+    SetMotionRecordConsumer(HoleReplayConsumer);
+    ThreeRecords();
+    PickRecord* b = GetKernelPickState().records->next;
+    b->detail = std::make_unique<PickDetail>();
+    b->detail->StartPoint = {10, 20, 0};
+    b->detail->EndPoint = {10, 20, -4};
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        long count = 0;
+        EXPECT_EQ(guiGetPickHole(0, &count), 0);
+        EXPECT_EQ(count, 1);
+        ASSERT_EQ(b->detail->Holes.size(), 1u);
+        EXPECT_EQ(b->detail->Holes[0].ToolNumber, 3);
+        EXPECT_EQ(b->detail->Holes[0].TextPosition, 10);
+    }
+    // A move no hole was drilled along has none.
+    b->detail->StartPoint = {50, 50, 0};
+    b->detail->EndPoint = {50, 50, -4};
+    long count = 9;
+    EXPECT_EQ(guiGetPickHole(0, &count), -1);
+    EXPECT_EQ(count, 0);
+    SetMotionRecordConsumer(nullptr);
+    CloseMotionFile();
+    GetNcRunState().RunMode = 0;
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(PickInfoExports, ReferencePointsAndWorkZero) {

@@ -616,6 +616,75 @@ TEST_F(MotionFileTest, HolePickReplayNamesThePreviousHoleOfTheSameTool) {
     EXPECT_EQ(GetHolePickState().onCycleFeed, 0);
 }
 
+// Tool changes mount the tool with its F and S; straight moves move the replay position.
+void HoleMovingConsumer(int kind, int, int) {
+    const MotionBuffer& b = GetMotionBuffer();
+    MotionReplayState& replay = GetMotionReplayState();
+    if (kind == 61) {
+        const double tool = b.values[0];
+        GetActiveToolState().ActiveToolNumber = static_cast<int32_t>(tool);
+        replay.feed = 100 * tool;
+        replay.spindleSpeed = 1000 * tool;
+    }
+    if (kind == 4)
+        for (int i = 0; i < 3; ++i)
+            replay.current[i] = b.values[static_cast<size_t>(i)];
+}
+
+// The hole collector takes the cycle feeds along the picked move's line, once per block, with the
+// tool, F and S of the time and the previous hole of the same tool; moves off the line, rapids of the
+// cycle and plain feeds along the line are not holes.
+TEST_F(MotionFileTest, HolePickCollectsTheCycleFeedsAlongThePickedLine) {
+    const PathClassSettings& c = GetPathClassSettings();
+    MotionBuffer& b = GetMotionBuffer();
+    const double tool1 = 1, tool2 = 2;
+    const double r1[3] = {10, 20, 5}, down1[3] = {10, 20, -10}, deeper1[3] = {10, 20, -12};
+    const double r2[3] = {40, 20, 5}, down2[3] = {40, 20, -10};
+    const double over[3] = {10, 20, 8}, along[3] = {10, 20, -3}, down3[3] = {10, 20, -20};
+    const double r4[3] = {10, 20, 2}, down4[3] = {10, 20, -6};
+    struct Put {
+        int64_t block;
+        int code;
+        const double* values;
+        int motionKind, pathClass;
+    } puts[] = {
+        {5, 6101, &tool1, 3, c.feed}, {11, 403, r1, 5, c.cycle},    {11, 403, down1, 3, c.cycle},
+        {11, 403, deeper1, 3, c.cycle}, {21, 403, r2, 5, c.cycle},  {21, 403, down2, 3, c.cycle},
+        {31, 6101, &tool2, 3, c.feed}, {41, 403, over, 3, c.feed},  {45, 403, along, 3, c.feed},
+        {51, 403, down3, 3, c.cycle},  {61, 403, r4, 5, c.cycle},   {61, 403, down4, 3, c.cycle},
+    };
+    for (const Put& p : puts) {
+        b.blockText = p.block;
+        PutMotionRecord(p.code, p.values, p.motionKind, p.pathClass);
+    }
+    GetActiveToolState().ActiveToolNumber = 0;
+    SetMotionRecordConsumer(HoleMovingConsumer);
+    HolePickCollector collector;
+    const double from[3] = {10, 20, 0}, to[3] = {10, 20, -5};
+    std::copy_n(from, 3, collector.from);
+    std::copy_n(to, 3, collector.to);
+    HolePickCollectorSlot() = &collector;
+    EXPECT_EQ(ScanMotionFile(4, nullptr, nullptr), 1);
+    HolePickCollectorSlot() = nullptr;
+    struct Hit {
+        int32_t tool;
+        double feed, speed;
+        int64_t text, previous;
+    } expected[] = {{1, 100, 1000, 10, 0}, {2, 200, 2000, 50, 0}, {2, 200, 2000, 60, 50}};
+    ASSERT_EQ(collector.hits.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(collector.hits[i].tool, expected[i].tool);
+        EXPECT_EQ(collector.hits[i].feed, expected[i].feed);
+        EXPECT_EQ(collector.hits[i].speed, expected[i].speed);
+        EXPECT_EQ(collector.hits[i].textPosition, expected[i].text);
+        EXPECT_EQ(collector.hits[i].previousHole, expected[i].previous);
+    }
+    // Without a collector the replay collects nothing and runs as before.
+    EXPECT_EQ(ScanMotionFile(4, nullptr, nullptr), 1);
+    EXPECT_EQ(collector.hits.size(), std::size(expected));
+}
+
 // A consumer that moves the replay position as straight moves do.
 void MovingConsumer(int kind, int motionKind, int pathClass) {
     RecordingConsumer(kind, motionKind, pathClass);

@@ -6,6 +6,7 @@
 
 #include "cutsolid/slcolor.h"
 #include "nckernel/coords/PickServices.h"
+#include "nckernel/guiapi/GuiViewLayers.h"
 #include "nckernel/views/HoleReport.h"
 #include "nckernel/views/KernelView.h"
 #include "nckernel/views/PickDetail.h"
@@ -158,6 +159,31 @@ TEST_F(HoleCirclesTest, APickFindsTheHoleAndThePointOnItsDisc) {
     DrawHoleCircles(view, 0x10000);
     EXPECT_EQ(PickHoleCircle(view), 0);
     EXPECT_EQ(GetKernelPickState().candidates, nullptr);
+}
+
+// The hole pass draws the marks of the selected holes after the circles, only with the marks switched
+// on and never in a pick pass: a drawn mark leaves its window position in the hole.
+TEST_F(HoleCirclesTest, MarksFollowTheCirclesWhenSwitchedOn) {
+    if (!surface) return;
+    tagHole* hole = Plunge(30, 30);
+    ASSERT_NE(hole, nullptr);
+    int16_t& marks = GetViewLayerSwitches().holes;
+    const int16_t kept = marks;
+    struct Case {
+        int16_t on;
+        long flags;
+        bool marked;
+    };
+    for (const Case& c : {Case{0, 0, false}, Case{1, 0x10000, false}, Case{1, 0, true}}) {
+        hole->screen[0] = hole->screen[1] = -5;
+        marks = c.on;
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        DrawHoleCircles(view, c.flags);
+        glFinish();
+        EXPECT_EQ(hole->screen[0], c.marked ? Px(30) : -5) << c.on << " " << c.flags;
+        EXPECT_EQ(hole->screen[1], c.marked ? Px(30) : -5) << c.on << " " << c.flags;
+    }
+    marks = kept;
 }
 
 } // namespace

@@ -22,7 +22,7 @@
 namespace {
 
 const mlxConstLanguageTag kTexts[] = {
-    {702, L"Program"}, {703, L"Tools"},    {704, L"Machine"},  {720, L"No."},     {721, L"Tool"},
+    {108, L"Tap"},     {110, L"Drill"},   {702, L"Program"}, {703, L"Tools"},    {704, L"Machine"},  {720, L"No."},     {721, L"Tool"},
     {722, L"Kind"},    {9201, L"Work"},    {9202, L"X"},       {9203, L"Y"},      {9204, L"Z"},
     {9205, L"I"},      {9206, L"J"},       {9207, L"K"},       {9208, L"Step"},   {9211, L"Cycle"},
     {9212, L"F"},      {9213, L"S"},       {9216, L"d1=%.2f"}, {9217, L"d2=%.2f"}, {9218, L"Depth"},
@@ -115,9 +115,9 @@ TEST_F(HoleReportTest, CsvHasOneLinePerHoleAndStep) {
     EXPECT_EQ(lines[3], "O1000.nc,mill.mch,machine,");
     EXPECT_EQ(lines[4], "");
     EXPECT_EQ(lines[5], "No.,X,Step,Tool,Kind,F,");
-    EXPECT_EQ(lines[6], "1,10.000,1,T1,DRILL(D5),250.0,");
-    EXPECT_EQ(lines[7], "1,10.000,2,T2,TAP(),250.0,");
-    EXPECT_EQ(lines[8], "2,40.000,1,T1,DRILL(D5),250.0,");
+    EXPECT_EQ(lines[6], "1,10.000,1,T1,Drill(D5),250.0,");
+    EXPECT_EQ(lines[7], "1,10.000,2,T2,Tap(),250.0,");
+    EXPECT_EQ(lines[8], "2,40.000,1,T1,Drill(D5),250.0,");
 }
 
 // Names, file names and notes are outside text: a comma or quote in one is quoted so that every
@@ -136,7 +136,7 @@ TEST_F(HoleReportTest, CsvQuotesValuesThatWouldShiftColumns) {
     ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[3], "\"pocket,v2.nc\",mill.mch,machine,");
     EXPECT_EQ(lines[5], "No.,Work,Kind,Notes,");
-    EXPECT_EQ(lines[6], "1,\"G55,A\",\"DRILL(D5,\"\"x\"\")\",d1=1.50,");
+    EXPECT_EQ(lines[6], "1,\"G55,A\",\"Drill(D5,\"\"x\"\")\",d1=1.50,");
 }
 
 // The 255-character cut of a line never leaves a quoted field open.
@@ -151,7 +151,7 @@ TEST_F(HoleReportTest, CsvLineCutKeepsTheClosingQuote) {
     OnlyColumns({0, 10, 16});
     const std::vector<std::string> lines = CsvLines();
     ASSERT_EQ(lines.size(), 7u);
-    const std::string expected = "1,DRILL(D5),\"check, " + std::string(234, 'x') + "\"";
+    const std::string expected = "1,Drill(D5),\"check, " + std::string(234, 'x') + "\"";
     EXPECT_EQ(lines[6], expected);
     EXPECT_EQ(lines[6].size(), 255u);
 }
