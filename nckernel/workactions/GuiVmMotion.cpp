@@ -90,7 +90,7 @@ long guiSetVmAxisVal(const double* axes, const double* specAxes, long check) {
 
 long guiStartVmMotionReplay() {
     CVmMotionHistory* h = CurrentHistory();
-    return h != nullptr ? h->BuildReplay() : 0;
+    return h != nullptr ? h->BuildVmReplayList() : 0;
 }
 
 long guiGetVmMotionIndex(std::vector<long>& index) {
@@ -103,7 +103,7 @@ long guiSetVmMotionReplayPos(long n) {
     const CVmMotionHistory* h = CurrentHistory();
     if (h == nullptr) return -1;
     if (n < 0 || static_cast<size_t>(n) >= h->replay.size()) return 0;
-    const VmMotionState posture = h->replay[static_cast<size_t>(n)];
+    const VmMotionRecord posture = h->replay[static_cast<size_t>(n)];
     guiSetVmAxisVal(posture.axes, posture.specAxes, 1);
     return 0;
 }

@@ -213,14 +213,14 @@ long CheckMachineModelCollision() {
     const KernelMachineModel& m = GetKernelMachineModel();
     if (m.slot < 0) return 0;
     long result = 0;
-    uint64_t divisions = 0;
+    int64_t divisions = 0;
     if (GetGuiSimSettings().vmColCheck != 0) {
         result = vmlCollisionCheck(m.slot, m.target, m.targetSpec, 0, kCheckKinds, OptimisationReports());
         if (result < 0) ReportUncheckedMachineModelMove(result, 0);
         // The replay steps through a colliding move as finely as the model checked it.
         if (result > 0 && GetVmReplaySettings().replay != 0) {
             const long count = vmlGetColCheckDivideCount(m.slot);
-            divisions = count > 0 ? static_cast<uint64_t>(count) : 0;
+            divisions = count > 0 ? static_cast<int64_t>(count) : 0;
         }
         // A collision while an optimised program is being verified; otherwise the tool-length search,
         // but not after a move the model could not check: it would start from a posture never judged.
