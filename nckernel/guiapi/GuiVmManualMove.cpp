@@ -2,6 +2,7 @@
 #include "nckernel/GuiVmMotion.h"
 
 #include "nckernel/workactions/MachineModel.h"
+#include "nckernel/workactions/MachineModelChecks.h"
 
 #include <algorithm>
 
@@ -20,7 +21,8 @@ long guiLoadVmAxisVal() {
         std::copy(std::begin(m.startSpec), std::end(m.startSpec), m.targetSpec);
         m.jogStarted = false;
     }
-    return MoveMachineModelAxes();
+    // As every move by hand: the old marks and over-strokes cleared, the new ones posted.
+    return ApplyVmAxisValues(0);
 }
 
 void guiVmSetManualMoved(long flag) {

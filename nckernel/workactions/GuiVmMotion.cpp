@@ -12,9 +12,6 @@
 
 namespace {
 
-// Messages of a move made by hand.
-constexpr long kManualMoveFlags = 9;
-constexpr long kCheckKinds = 0x0E000000;
 // The model's answer to a value it cannot take.
 constexpr long kRefusedValue = -200;
 
@@ -29,15 +26,6 @@ bool FinitePosture(const double* axes, const double* specAxes) {
         return std::all_of(v, v + n, [](double x) { return std::isfinite(x); });
     };
     return finite(axes, kVmAxes) && (specAxes == nullptr || finite(specAxes, kVmSpecAxes));
-}
-
-// The collisions of the model at a posture; a posture the model cannot check is reported as such.
-void CheckPosture(const double* axes, const double* specAxes) {
-    const KernelMachineModel& m = GetKernelMachineModel();
-    const long checked = vmlCollisionCheck(m.slot, axes, specAxes != nullptr ? specAxes : m.specValues, 0,
-                                           kCheckKinds, 0);
-    if (checked < 0) ReportUncheckedMachineModelMove(checked, kManualMoveFlags);
-    ReportMachineModelCollisions(kManualMoveFlags);
 }
 
 // A move by hand edits every axis (its previous target kept, a change marked) and the `specAxes` values
@@ -57,28 +45,15 @@ void EditAxisTable(const double* axes, const double* specAxes) {
     }
 }
 
-// Moves the model to the kernel's table, checked for collisions first when asked; axes past their
-// strokes are reported. The model's result.
-long ApplyAxisTable(bool check) {
-    KernelMachineModel& m = GetKernelMachineModel();
-    vmlInitShowStatus(m.slot);
-    vmlInitErrorStatus(m.slot);
-    std::fill(std::begin(m.overStroke), std::end(m.overStroke), int16_t{0});
-    if (check) CheckPosture(m.values, m.specValues);
-    const long moved = MoveMachineModelAxes();
-    ReportMachineModelStrokeErrors(kManualMoveFlags);
-    return moved;
-}
-
 // A checked move by hand: the model's result, or the refusal of a value that is no finite number
 // (the refused posture is still checked, so that the user learns it could not be).
 long CheckedMoveByHand(const double* axes, const double* specAxes) {
     if (!FinitePosture(axes, specAxes)) {
-        CheckPosture(axes, specAxes);
+        CheckMachineModelPosture(axes, specAxes);
         return kRefusedValue;
     }
     EditAxisTable(axes, specAxes);
-    return ApplyAxisTable(true);
+    return ApplyVmAxisValues(1);
 }
 
 } // namespace
@@ -106,16 +81,16 @@ long guiSetVmAxisVal(const double* axes, const double* specAxes, long check) {
     if (!MachineModelLoaded() || axes == nullptr) return -1;
     if (FinitePosture(axes, specAxes)) {
         EditAxisTable(axes, specAxes);
-        ApplyAxisTable(false);
+        ApplyVmAxisValues(0);
     }
     // The requested posture: a refused one is reported as a move the model could not check.
-    if (check == 1) CheckPosture(axes, specAxes);
+    if (check == 1) CheckMachineModelPosture(axes, specAxes);
     return 0;
 }
 
 long guiStartVmMotionReplay() {
     CVmMotionHistory* h = CurrentHistory();
-    return h != nullptr ? h->BuildReplay() : 0;
+    return h != nullptr ? h->BuildVmReplayList() : 0;
 }
 
 long guiGetVmMotionIndex(std::vector<long>& index) {
@@ -128,7 +103,7 @@ long guiSetVmMotionReplayPos(long n) {
     const CVmMotionHistory* h = CurrentHistory();
     if (h == nullptr) return -1;
     if (n < 0 || static_cast<size_t>(n) >= h->replay.size()) return 0;
-    const VmMotionState posture = h->replay[static_cast<size_t>(n)];
+    const VmMotionRecord posture = h->replay[static_cast<size_t>(n)];
     guiSetVmAxisVal(posture.axes, posture.specAxes, 1);
     return 0;
 }

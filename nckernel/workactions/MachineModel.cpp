@@ -222,7 +222,10 @@ long UnloadMachineModel() {
     for (int i = 0; i < kVmAxes; ++i) {
         g_model.axisNames[i].clear();
         g_model.axisNamed[i] = false;
+        g_model.axisNameView[i] = nullptr;
+        g_model.axisDir[i] = 0;
     }
+    std::fill(std::begin(g_model.specAxisDir), std::end(g_model.specAxisDir), 0);
     ClearAxisTables();
     SetKernelPath(kModelPathKind, 0, L"", kPathSlot);
     return result;
@@ -284,6 +287,7 @@ long ReadMachineModelAxisNames() {
             vmlGetAxisProperty(g_model.slot, axis, &e) == 0 && e.name != nullptr && e.name[0] != 0;
         g_model.axisNamed[axis] = named;
         g_model.axisNames[axis] = named ? e.name : L"";
+        g_model.axisNameView[axis] = named ? g_model.axisNames[axis].c_str() : nullptr;
     }
     return 0;
 }

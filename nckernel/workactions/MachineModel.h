@@ -28,6 +28,10 @@ struct KernelMachineModel {
     int16_t overStroke[kVmAxes] = {};
     std::wstring axisNames[kVmAxes];
     bool axisNamed[kVmAxes] = {};
+    // What the host's axis list shows: the model's direction codes and the names (null: none).
+    int32_t axisDir[kVmAxes] = {};
+    int32_t specAxisDir[kVmSpecAxes] = {};
+    const wchar_t* axisNameView[kVmAxes] = {};
     int8_t specDetached = 0;     // set whenever run-time components were taken off the model
     SLbass* debugStock = nullptr; // the test cylinder of the debug components; freed at unload
 };

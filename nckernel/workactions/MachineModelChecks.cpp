@@ -28,6 +28,8 @@ constexpr long kOriginPlace = 392;
 constexpr long kCheckKinds = 0xe000000;
 constexpr long kVerifyOrigin = 17;
 constexpr long kUncheckedMove = -3151;
+// Messages of a move made by hand.
+constexpr long kManualMoveFlags = 9;
 
 // Tool optimisation in the editions with several dexel stocks reports with its own codes.
 bool OptimisationReports() {
@@ -211,14 +213,14 @@ long CheckMachineModelCollision() {
     const KernelMachineModel& m = GetKernelMachineModel();
     if (m.slot < 0) return 0;
     long result = 0;
-    uint64_t divisions = 0;
+    int64_t divisions = 0;
     if (GetGuiSimSettings().vmColCheck != 0) {
         result = vmlCollisionCheck(m.slot, m.target, m.targetSpec, 0, kCheckKinds, OptimisationReports());
         if (result < 0) ReportUncheckedMachineModelMove(result, 0);
         // The replay steps through a colliding move as finely as the model checked it.
         if (result > 0 && GetVmReplaySettings().replay != 0) {
             const long count = vmlGetColCheckDivideCount(m.slot);
-            divisions = count > 0 ? static_cast<uint64_t>(count) : 0;
+            divisions = count > 0 ? static_cast<int64_t>(count) : 0;
         }
         // A collision while an optimised program is being verified; otherwise the tool-length search,
         // but not after a move the model could not check: it would start from a posture never judged.
@@ -288,4 +290,24 @@ void ReportMachineModelStrokeErrors(long flags) {
         }
         PostNcMessage(code, 0, kOriginPlace, flags);
     }
+}
+
+void CheckMachineModelPosture(const double* axes, const double* specAxes) {
+    const KernelMachineModel& m = GetKernelMachineModel();
+    const long checked = vmlCollisionCheck(m.slot, axes, specAxes != nullptr ? specAxes : m.specValues, 0,
+                                           kCheckKinds, 0);
+    if (checked < 0) ReportUncheckedMachineModelMove(checked, kManualMoveFlags);
+    ReportMachineModelCollisions(kManualMoveFlags);
+}
+
+long ApplyVmAxisValues(long check) {
+    if (!MachineModelLoaded()) return -1;
+    KernelMachineModel& m = GetKernelMachineModel();
+    vmlInitShowStatus(m.slot);
+    vmlInitErrorStatus(m.slot);
+    std::fill(std::begin(m.overStroke), std::end(m.overStroke), int16_t{0});
+    if (check == 1) CheckMachineModelPosture(m.values, m.specValues);
+    const long moved = MoveMachineModelAxes();
+    ReportMachineModelStrokeErrors(kManualMoveFlags);
+    return moved;
 }

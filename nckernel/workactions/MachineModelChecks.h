@@ -29,6 +29,13 @@ void ReportMachineModelCollisions(long flags);
 // Every axis beyond its stroke as message -5021 (-5056 while tool optimisation runs); flag bit 0 the
 // short place text.
 void ReportMachineModelStrokeErrors(long flags);
+// The model's collisions at a posture (null spec axes: the kernel's), posted with the messages of a
+// move by hand; a posture the model cannot check is posted as such.
+void CheckMachineModelPosture(const double* axes, const double* specAxes);
+// Moves the model to the kernel's axis values after clearing its show and error marks and the
+// over-stroke flags, checked for collisions first when `check` is 1; the axes beyond their strokes are
+// posted. The move's result.
+long ApplyVmAxisValues(long check);
 
 // In the dexel editions the work's component on the model shows and is checked as the revolved form of
 // its stock while its spindle turns (`turning` not 0), else as its dexel stock: the model's result of

@@ -17,8 +17,8 @@ constexpr double kMaxSteps = 10000;
 CVmMotionHistory g_histories[kModelSlots];
 VmReplaySettings g_settings;
 
-template <class Op> VmMotionState Combine(const VmMotionState& a, const VmMotionState& b, Op op) {
-    VmMotionState r;
+template <class Op> VmMotionRecord Combine(const VmMotionRecord& a, const VmMotionRecord& b, Op op) {
+    VmMotionRecord r;
     for (int i = 0; i < 15; ++i)
         r.axes[i] = op(a.axes[i], b.axes[i]);
     for (int i = 0; i < 16; ++i)
@@ -28,19 +28,23 @@ template <class Op> VmMotionState Combine(const VmMotionState& a, const VmMotion
 
 } // namespace
 
-VmMotionState AddVmMotionStates(const VmMotionState& a, const VmMotionState& b, VmMotionState& result) {
+void ClearVmMotionRecord(VmMotionRecord& record) {
+    record = VmMotionRecord{};
+}
+
+VmMotionRecord AddVmMotionStates(const VmMotionRecord& a, const VmMotionRecord& b, VmMotionRecord& result) {
     result = Combine(a, b, [](double x, double y) { return x + y; });
     return result;
 }
 
-VmMotionState SubtractVmMotionStates(const VmMotionState& a, const VmMotionState& b, VmMotionState& result) {
+VmMotionRecord SubtractVmMotionStates(const VmMotionRecord& a, const VmMotionRecord& b, VmMotionRecord& result) {
     result = Combine(a, b, [](double x, double y) { return x - y; });
     return result;
 }
 
-void InterpolateVmMotion(const VmMotionState& from, std::vector<VmMotionState>& out,
-                         const VmMotionState& to) {
-    VmMotionState d;
+void InterpolateVmMotion(const VmMotionRecord& from, std::vector<VmMotionRecord>& out,
+                         const VmMotionRecord& to) {
+    VmMotionRecord d;
     SubtractVmMotionStates(to, from, d);
     double sum = 0;
     for (double v : d.axes)
@@ -48,13 +52,13 @@ void InterpolateVmMotion(const VmMotionState& from, std::vector<VmMotionState>& 
     for (double v : d.specAxes)
         sum += std::fabs(v);
     double steps = std::trunc(sum / 5) + 1;
-    steps = std::max(steps, static_cast<double>(to.minimumSteps));
+    steps = std::max(steps, static_cast<double>(to.subdivisions));
     if (!(steps <= kMaxSteps)) steps = kMaxSteps;
     const int n = static_cast<int>(steps);
     for (int k = 1; k <= n; ++k) {
-        VmMotionState p = Combine(from, d, [k, n](double x, double dx) { return x + dx * k / n; });
+        VmMotionRecord p = Combine(from, d, [k, n](double x, double dx) { return x + dx * k / n; });
         if (k == n) p = to;
-        p.minimumSteps = 0;
+        p.subdivisions = 0;
         out.push_back(p);
     }
 }
@@ -62,12 +66,12 @@ void InterpolateVmMotion(const VmMotionState& from, std::vector<VmMotionState>& 
 void CVmMotionHistory::Clear() {
     motions.clear();
     replay.clear();
-    restart = VmMotionState{};
+    ClearVmMotionRecord(restart);
 }
 
 void CVmMotionHistory::PushMotion(int32_t key, bool force) {
     if ((!motions.empty() && key != current.key) || force) {
-        VmMotionState last = restart;
+        VmMotionRecord last = restart;
         if (!current.postures.empty())
             last = current.postures.back();
         else if (!motions.empty() && !motions.back().postures.empty())
@@ -85,15 +89,15 @@ void CVmMotionHistory::PushMotion(int32_t key, bool force) {
     replayIndex.clear();
 }
 
-long CVmMotionHistory::BuildReplay() {
+long CVmMotionHistory::BuildVmReplayList() {
     replay.clear();
     replayIndex.clear();
     if (motions.empty()) return 0;
     replayIndex.push_back(0);
     for (const CVmMotion& m : motions) {
         if (replay.empty()) replay.push_back(m.start);
-        const VmMotionState* previous = &m.start;
-        for (const VmMotionState& p : m.postures) {
+        const VmMotionRecord* previous = &m.start;
+        for (const VmMotionRecord& p : m.postures) {
             InterpolateVmMotion(*previous, replay, p);
             previous = &p;
         }
@@ -104,7 +108,7 @@ long CVmMotionHistory::BuildReplay() {
 
 namespace {
 
-bool SamePosture(const VmMotionState& a, const VmMotionState& b) {
+bool SamePosture(const VmMotionRecord& a, const VmMotionRecord& b) {
     for (int i = 0; i < 15; ++i)
         if (!(std::fabs(a.axes[i] - b.axes[i]) <= 1e-10)) return false;
     for (int i = 0; i < 16; ++i)
@@ -119,16 +123,16 @@ CVmMotionHistory* CurrentHistory() {
 
 } // namespace
 
-void RecordVmMotionPosture(uint64_t steps) {
+void RecordVmMotionPosture(int64_t steps) {
     CVmMotionHistory* h = CurrentHistory();
     if (h == nullptr) return;
     const KernelMachineModel& m = GetKernelMachineModel();
-    VmMotionState posture;
+    VmMotionRecord posture;
     std::copy(std::begin(m.target), std::end(m.target), posture.axes);
     std::copy(std::begin(m.targetSpec), std::end(m.targetSpec), posture.specAxes);
-    posture.minimumSteps = steps;
+    posture.subdivisions = steps;
     CVmMotion& motion = h->current;
-    const VmMotionState& last = motion.postures.empty() ? motion.start : motion.postures.back();
+    const VmMotionRecord& last = motion.postures.empty() ? motion.start : motion.postures.back();
     if (SamePosture(last, posture)) return;
     motion.postures.push_back(posture);
 }

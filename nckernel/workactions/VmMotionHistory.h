@@ -11,17 +11,19 @@
 #include "nckernel/nckernel_export.h"
 
 // One posture: the model's 15 axis values and 16 spec-axis values.
-struct VmMotionState {
+struct VmMotionRecord {
     double axes[15] = {};
     double specAxes[16] = {};
-    uint64_t minimumSteps = 0; // least number of interpolation steps to reach it; 0 none
+    int64_t subdivisions = 0; // steps the collision check took to reach it; 0 none
 };
 
-VmMotionState AddVmMotionStates(const VmMotionState& a, const VmMotionState& b, VmMotionState& result);
-VmMotionState SubtractVmMotionStates(const VmMotionState& a, const VmMotionState& b, VmMotionState& result);
+void ClearVmMotionRecord(VmMotionRecord& record);
+
+VmMotionRecord AddVmMotionStates(const VmMotionRecord& a, const VmMotionRecord& b, VmMotionRecord& result);
+VmMotionRecord SubtractVmMotionStates(const VmMotionRecord& a, const VmMotionRecord& b, VmMotionRecord& result);
 // Appends the postures from `from` (excluded) to `to`: trunc(sum |d| / 5) + 1 steps, or the target's
 // minimum steps when more, at most 10,000.
-void InterpolateVmMotion(const VmMotionState& from, std::vector<VmMotionState>& out, const VmMotionState& to);
+void InterpolateVmMotion(const VmMotionRecord& from, std::vector<VmMotionRecord>& out, const VmMotionRecord& to);
 
 class CVmMotion {
 public:
@@ -29,8 +31,8 @@ public:
     int32_t first = 0;
     int32_t key = 0;
     int32_t third = 0;
-    VmMotionState start;
-    std::vector<VmMotionState> postures;
+    VmMotionRecord start;
+    std::vector<VmMotionRecord> postures;
 };
 
 class CVmMotionHistory {
@@ -41,19 +43,19 @@ public:
     // Closes the current motion under the block key (a new key or `force` restarts the history).
     void PushMotion(int32_t key, bool force);
     // The replay postures of the closed motions, oldest first; their number.
-    long BuildReplay();
+    long BuildVmReplayList();
 
     std::list<CVmMotion> motions;
-    std::vector<VmMotionState> replay;
+    std::vector<VmMotionRecord> replay;
     std::vector<int32_t> replayIndex; // the start and each motion's last posture in the replay
     CVmMotion current;
-    VmMotionState restart;
+    VmMotionRecord restart;
 };
 
 // With replay on and a model loaded, the move's target posture is appended to the current motion of
 // the model's slot unless it equals the last one kept (within 1e-10); `steps` is its least number of
 // interpolation steps (0 none).
-void RecordVmMotionPosture(uint64_t steps);
+void RecordVmMotionPosture(int64_t steps);
 // Before a block is evaluated (replay on, a model loaded): the slot's current motion starts afresh
 // under the block number, from the newest closed motion's last posture or the restart posture.
 void StartVmMotion(int32_t blockNumber);
@@ -62,7 +64,7 @@ void StartVmMotion(int32_t blockNumber);
 // setting, kept there).
 struct VmReplaySettings {
     int16_t replay = 0;
-    int64_t replayCount = 1; // 1 .. 50
+    int64_t replayCount = 5; // 1 .. 50; 5 until the host sets it
 };
 VmReplaySettings& GetVmReplaySettings();
 // The history of model slot 0-3; null outside.

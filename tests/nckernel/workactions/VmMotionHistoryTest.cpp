@@ -9,11 +9,11 @@
 
 namespace {
 
-VmMotionState Posture(double x, double y = 0, uint64_t steps = 0) {
-    VmMotionState s;
+VmMotionRecord Posture(double x, double y = 0, int64_t steps = 0) {
+    VmMotionRecord s;
     s.axes[0] = x;
     s.specAxes[3] = y;
-    s.minimumSteps = steps;
+    s.subdivisions = steps;
     return s;
 }
 
@@ -32,7 +32,7 @@ protected:
 
 TEST_F(VmMotionHistoryTest, InterpolationStepsFollowTheSummedChangeOrTheTargetsMinimum) {
     const struct {
-        VmMotionState to;
+        VmMotionRecord to;
         size_t steps;
     } cases[] = {
         {Posture(7, 5), 3},     // |7| + |5| = 12: trunc(12 / 5) + 1
@@ -42,11 +42,11 @@ TEST_F(VmMotionHistoryTest, InterpolationStepsFollowTheSummedChangeOrTheTargetsM
         {Posture(0, 0, 1u << 30), 10000},
     };
     for (const auto& c : cases) {
-        std::vector<VmMotionState> out;
+        std::vector<VmMotionRecord> out;
         InterpolateVmMotion(Posture(0), out, c.to);
         ASSERT_EQ(out.size(), c.steps);
         EXPECT_EQ(out.back().axes[0], c.to.axes[0]);
-        EXPECT_EQ(out.back().minimumSteps, 0u);
+        EXPECT_EQ(out.back().subdivisions, 0);
         if (c.steps == 3) {
             EXPECT_NEAR(out[0].axes[0], 7.0 / 3, 1e-12);
             EXPECT_NEAR(out[1].specAxes[3], 10.0 / 3, 1e-12);
@@ -65,10 +65,47 @@ TEST_F(VmMotionHistoryTest, OnlyTheNewestMotionsOfABlockAreReplayed) {
     ASSERT_EQ(h.motions.size(), 3u);
     EXPECT_EQ(h.motions.front().start.axes[0], 10);
     // Start, then 5 units = 2 steps per motion.
-    EXPECT_EQ(h.BuildReplay(), 1 + 3 * 2);
+    EXPECT_EQ(h.BuildVmReplayList(), 1 + 3 * 2);
     EXPECT_EQ(h.replayIndex, (std::vector<int32_t>{0, 2, 4, 6}));
     EXPECT_EQ(h.replay.front().axes[0], 10);
     EXPECT_EQ(h.replay.back().axes[0], 35);
+}
+
+// The replay starts with the first motion's start and then holds every expanded posture: a motion
+// that stays where it started still adds one posture, one 12 units long adds three, 4 units apart.
+TEST_F(VmMotionHistoryTest, ReplayListExpandsEachStepFromTheStart) {
+    const struct {
+        double to;
+        std::vector<double> replay;
+    } cases[] = {{3.0, {3.0, 3.0}}, {15.0, {3.0, 7.0, 11.0, 15.0}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.to);
+        CVmMotionHistory& h = *GetVmMotionHistory(2);
+        h.Clear();
+        h.current.start = Posture(3.0);
+        h.current.postures = {Posture(c.to)};
+        h.PushMotion(4, false);
+        ASSERT_EQ(h.BuildVmReplayList(), static_cast<long>(c.replay.size()));
+        for (size_t k = 0; k < c.replay.size(); ++k) EXPECT_NEAR(h.replay[k].axes[0], c.replay[k], 1e-12) << k;
+        EXPECT_EQ(h.replayIndex, (std::vector<int32_t>{0, static_cast<int32_t>(c.replay.size() - 1)}));
+    }
+    VmMotionRecord r = Posture(1.0, 2.0, 9);
+    ClearVmMotionRecord(r);
+    EXPECT_EQ(r.axes[0], 0.0);
+    EXPECT_EQ(r.specAxes[3], 0.0);
+    EXPECT_EQ(r.subdivisions, 0);
+}
+
+// Until the host sets a count, the history keeps the five newest motions.
+TEST_F(VmMotionHistoryTest, TheHistoryKeepsFiveMotionsByDefault) {
+    CVmMotionHistory& h = *GetVmMotionHistory(3);
+    for (int m = 0; m < 7; ++m) {
+        h.current.start = Posture(m);
+        h.current.postures = {Posture(m + 1)};
+        h.PushMotion(1, false);
+    }
+    ASSERT_EQ(h.motions.size(), 5u);
+    EXPECT_EQ(h.motions.front().start.axes[0], 2.0);
 }
 
 TEST_F(VmMotionHistoryTest, ANewBlockRestartsFromTheLastPosture) {
@@ -81,7 +118,7 @@ TEST_F(VmMotionHistoryTest, ANewBlockRestartsFromTheLastPosture) {
     h.PushMotion(2, false);
     EXPECT_TRUE(h.motions.empty());
     EXPECT_EQ(h.restart.axes[0], 2);
-    EXPECT_EQ(h.BuildReplay(), 0);
+    EXPECT_EQ(h.BuildVmReplayList(), 0);
     EXPECT_TRUE(h.replayIndex.empty());
 }
 
@@ -95,7 +132,7 @@ TEST_F(VmMotionHistoryTest, SettingsApplyOnlyWhatTheMaskSelects) {
     EXPECT_EQ(p.GetAllColCheck(), 0); // the applied value, not the pending one
     p.Apply(2);
     EXPECT_EQ(p.GetReplay(), 1);
-    EXPECT_EQ(p.GetReplayCount(), 1);
+    EXPECT_EQ(p.GetReplayCount(), 5) << "the count is not applied yet: still the default";
     EXPECT_EQ(p.GetAllColCheck(), 0);
     p.Apply(1 | 4);
     EXPECT_EQ(p.GetReplayCount(), 7);
