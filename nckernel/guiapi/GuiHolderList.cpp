@@ -81,20 +81,6 @@ void ReadHolderShape(const tagHolderList& h, long layout, double* d, double* poi
     }
 }
 
-void TextToWide(wchar_t* out, size_t size, const char16_t* in) {
-    size_t i = 0;
-    for (; i + 1 < size && in[i] != 0; ++i)
-        out[i] = static_cast<wchar_t>(in[i]);
-    out[i] = 0;
-}
-
-void WideToText(char16_t* out, size_t size, const wchar_t* in) {
-    size_t i = 0;
-    for (; i + 1 < size && in[i] != 0; ++i)
-        out[i] = static_cast<char16_t>(in[i]);
-    out[i] = 0;
-}
-
 long CommitHolder(long channel, tagHolderList& h) {
     const int c = static_cast<int>(channel);
     qxlReturnHolderLength(&h);
@@ -230,7 +216,7 @@ long guiGetCurHolderlistData(unsigned long flags, tagGUIPackParams* pack, double
     p.lValue[3] = 0;
     if (flags & 0x1) p.lValue[9] = h->id, p.lValue[0] = 1;
     if (flags & 0x2) p.lValue[10] = h->type, ++p.lValue[0];
-    if (flags & 0x8) WideToText(p.szText[0], 256, h->comment), p.lValue[3] = 1;
+    if (flags & 0x8) WideToText(p.szText[0], 256, h->comment, 64), p.lValue[3] = 1;
     if (flags & 0x4) ReadHolderShape(*h, p.lValue[11], p.dValue, points);
     if (flags & 0x10) p.dValue[5] = h->diameter;
     if (flags & 0x20) p.dValue[6] = h->length;

@@ -204,9 +204,8 @@ long guiSetCurProcess(long n, int16_t flag) {
     return 0;
 }
 
-const wchar_t* guiGetHoleObj(long* id) {
+const wchar_t* HoleProcessBlockText(const tagHoleProcess* process, long* id) {
     if (id) *id = -1;
-    const tagHoleProcess* process = GetHoleReportState().currentProcess;
     if (!process) return nullptr;
     const NcTextBuffer& text = GetNcTextBuffer();
     // The process keeps the block's position minus one.
@@ -214,6 +213,10 @@ const wchar_t* guiGetHoleObj(long* id) {
     if (block < 1 || block >= text.textEnd || block >= text.Capacity()) return nullptr;
     if (id) *id = process->kind;
     return text.Data() + block;
+}
+
+const wchar_t* guiGetHoleObj(long* id) {
+    return HoleProcessBlockText(GetHoleReportState().currentProcess, id);
 }
 
 long guiGetHoleReportItem(tagGUIPackParams* pack) {

@@ -3,6 +3,7 @@
 #include "nckernel/GuiPackParams.h"
 #include "nckernel/HoleCompare.h"
 #include "nckernel/guiapi/GuiViewLayers.h"
+#include "nckernel/guiapi/HoleReportRows.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/views/HoleReport.h"
 #include "nckernel/views/HoleViews.h"
@@ -27,15 +28,7 @@ CQxHoleCompare* guiGetHoleCompareInstance() {
 }
 
 const wchar_t* guiGetHoleCompareObj(long* id) {
-    if (id) *id = -1;
-    const tagHoleProcess* process = g_holeCompare.GetCurrentProcess();
-    if (!process) return nullptr;
-    const NcTextBuffer& text = GetNcTextBuffer();
-    // The process keeps the block's position minus one.
-    const int64_t block = process->textPosition + 1;
-    if (block < 1 || block >= text.textEnd || block >= text.Capacity()) return nullptr;
-    if (id) *id = process->kind;
-    return text.Data() + block;
+    return HoleProcessBlockText(g_holeCompare.GetCurrentProcess(), id);
 }
 
 long guiGetHoleMarkPoints(tagGUIPackParams* pack) {

@@ -34,21 +34,6 @@ float SlotFloat(int32_t v) {
     return f;
 }
 
-// Pack texts are UTF-16; the tool record keeps wide characters of the BMP.
-void TextToWide(wchar_t* out, size_t size, const char16_t* in) {
-    size_t i = 0;
-    for (; i + 1 < size && in[i] != 0; ++i)
-        out[i] = static_cast<wchar_t>(in[i]);
-    out[i] = 0;
-}
-
-void WideToText(char16_t* out, size_t size, const wchar_t* in, size_t limit) {
-    size_t i = 0;
-    for (; i + 1 < size && i < limit && in[i] != 0; ++i)
-        out[i] = static_cast<char16_t>(in[i]);
-    out[i] = 0;
-}
-
 tagToolMagazine* Magazine(long channel) {
     return ToolChannelMagazine(static_cast<int>(channel));
 }

@@ -85,3 +85,17 @@ void ForgetHolderEntry(const tagHolderList* holder) {
     c.holderWalk.erase(std::remove(c.holderWalk.begin(), c.holderWalk.end(), holder), c.holderWalk.end());
     if (c.holderWalk.size() == 1 && c.holderWalk.front() == nullptr) c.holderWalk.clear();
 }
+
+void TextToWide(wchar_t* out, size_t size, const char16_t* in) {
+    size_t i = 0;
+    for (; i + 1 < size && in[i] != 0; ++i)
+        out[i] = static_cast<wchar_t>(in[i]);
+    out[i] = 0;
+}
+
+void WideToText(char16_t* out, size_t size, const wchar_t* in, size_t limit) {
+    size_t i = 0;
+    for (; i + 1 < size && i < limit && in[i] != 0; ++i)
+        out[i] = static_cast<char16_t>(in[i]);
+    out[i] = 0;
+}

@@ -4,6 +4,7 @@
 // and the sorted walk lists. They point into one channel's tool table, so every path that frees a
 // table's entries must forget them first.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -45,3 +46,8 @@ int& HolderWalkChannel();
 // Refreshes the channel's combined holders (qxlVerifyCombineHolder) and forgets every reference to
 // a combined holder that the refresh had to remove.
 void VerifyCombinedHolders(int channel, long id, bool refresh);
+
+// Pack texts are UTF-16; the tool records keep wide characters of the BMP. Both copies stop at the
+// terminator or the output's size (less one); WideToText also after limit characters.
+void TextToWide(wchar_t* out, size_t size, const char16_t* in);
+void WideToText(char16_t* out, size_t size, const wchar_t* in, size_t limit);
