@@ -38,7 +38,7 @@ NCKERNEL_API long guiGetMoveDirType(tagGUIPackParams* pack);
 // The axes' direction codes, values (read from the model) and names: 0 or the model's code; -1 for a
 // null list or without a model (then all three views are null).
 NCKERNEL_API long guiGetMoveAxisList(tagGUIVmMoveAxisList* list);
-// The spec axes' direction codes and values; the names view is left as the caller set it.
+// The set-spec axes' (specAxis) direction codes and values; the names view is left as the caller set it.
 NCKERNEL_API long guiGetSpecMoveAxisList(tagGUIVmMoveAxisList* list);
 // One axis's properties. While the axis limits come from the machine definition, its limits and
 // switch are the definition's for that axis (0, 0 and off when it has none). -1 for a null record.
