@@ -529,6 +529,9 @@ void CToolMill::EndDialog(int result) {
 
 void InstallToolMillDialogs(const ToolMillEnv& env) {
     SetToolDialogLaunch(env.kernel, [env](long channel, int newTool, void* parent, int library) {
-        return std::make_unique<CToolMill>(env, channel, newTool, static_cast<wxWindow*>(parent), library);
+        // The program's catalogue exists only while the application runs.
+        ToolMillEnv opened = env;
+        if (opened.catalog == nullptr) opened.catalog = g_pToolCatalog;
+        return std::make_unique<CToolMill>(opened, channel, newTool, static_cast<wxWindow*>(parent), library);
     });
 }

@@ -194,6 +194,6 @@ private:
     int m_endCode = 0;
 };
 
-// Makes the catalogue's launchers open CToolMill with the program's services; the parent and
-// notify windows the launchers pass are toolkit windows.
+// Makes the catalogue's launchers open CToolMill with the program's services (without a catalogue,
+// the program's one at the time of opening); the parent and notify windows are toolkit windows.
 void InstallToolMillDialogs(const ToolMillEnv& env);
