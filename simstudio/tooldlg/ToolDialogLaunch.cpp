@@ -28,7 +28,16 @@ std::unique_ptr<ToolMillDialog> MakeDialog(long channel, int newTool, void* pare
 } // namespace
 
 void SetToolDialogLaunch(ToolMillCalls* kernel, ToolMillDialogFactory factory) {
-    Installed() = Launch{kernel, std::move(factory)};
+    if (kernel != nullptr) Installed().kernel = kernel;
+    Installed().factory = std::move(factory);
+}
+
+void SetToolDialogLaunchKernel(ToolMillCalls* kernel) {
+    Installed().kernel = kernel;
+}
+
+ToolMillCalls* ToolDialogLaunchKernel() {
+    return Installed().kernel;
 }
 
 long CToolCatalog::OpenNewMillTool(long channel, long kind, void* parent, int library) const {

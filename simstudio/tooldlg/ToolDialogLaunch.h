@@ -22,4 +22,8 @@ using ToolMillDialogFactory =
     std::function<std::unique_ptr<ToolMillDialog>(long channel, int newTool, void* parent, int library)>;
 
 // The kernel the launchers ask and the dialog they open; an empty factory opens nothing (result 2).
+// A null kernel keeps the one installed before.
 void SetToolDialogLaunch(ToolMillCalls* kernel, ToolMillDialogFactory factory);
+// The kernel alone: the application installs it with the catalogue, the toolkit the dialog.
+void SetToolDialogLaunchKernel(ToolMillCalls* kernel);
+ToolMillCalls* ToolDialogLaunchKernel();

@@ -12,7 +12,6 @@
 #include "simstudio/shell/ShellMessages.h"
 #include "simstudio/settings/wx/SettingsPageEnv.h"
 #include "simstudio/shell/wx/MainFrameWnd.h"
-#include "simstudio/tooldlg/ToolMillKernelCalls.h"
 #include "simstudio/tooldlg/wx/ToolCatalogWx.h"
 #include "simstudio/tooldlg/wx/ToolMillWx.h"
 
@@ -160,9 +159,8 @@ void InstallWindowServices(CMainFrame& frame, const AppWindowSettings& settings)
     SetQxFileDialogSettings(dialogs);
     SetQxPreviewServices(settings.settingsFile.kernel, settings.bindings);
     InstallToolClipboard();
-    static ToolMillKernelCalls toolMillKernel;
+    // The launchers' kernel is the one the application object installs with the catalogue.
     ToolMillEnv toolEnv;
-    toolEnv.kernel = &toolMillKernel;
     toolEnv.editionFlags = settings.settingsFile.editionFlags;
     toolEnv.decimals = settings.decimals;
     toolEnv.showMessages = [&frame] { frame.ShowMessageDialog(); };

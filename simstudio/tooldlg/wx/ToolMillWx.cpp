@@ -532,6 +532,7 @@ void InstallToolMillDialogs(const ToolMillEnv& env) {
         // The program's catalogue exists only while the application runs.
         ToolMillEnv opened = env;
         if (opened.catalog == nullptr) opened.catalog = g_pToolCatalog;
+        if (opened.kernel == nullptr) opened.kernel = ToolDialogLaunchKernel();
         return std::make_unique<CToolMill>(opened, channel, newTool, static_cast<wxWindow*>(parent), library);
     });
 }

@@ -51,7 +51,10 @@ protected:
             return std::make_unique<RecordingDialog>(log, Opened{channel, newTool, parent, library, nullptr, -1, 0, {}});
         });
     }
-    ~ToolDialogLaunchTest() override { SetToolDialogLaunch(nullptr, nullptr); }
+    ~ToolDialogLaunchTest() override {
+        SetToolDialogLaunch(nullptr, nullptr);
+        SetToolDialogLaunchKernel(nullptr);
+    }
 
     LaunchCatalogKernel catalogKernel;
     CToolCatalog catalog{catalogKernel, NoArt};
@@ -91,6 +94,18 @@ TEST_F(ToolDialogLaunchTest, AToolThatIsGoneOpensNothing) {
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0].name, "T$a");
     EXPECT_EQ(log[0].newTool, 1);
+}
+
+TEST_F(ToolDialogLaunchTest, TheKernelStaysWhenOnlyTheDialogIsInstalled) {
+    SetToolDialogLaunch(nullptr, [this](long channel, int newTool, void* parent, int library) {
+        return std::make_unique<RecordingDialog>(log, Opened{channel, newTool, parent, library, nullptr, -1, 0, {}});
+    });
+    kernel.AddTool(1, 8, 90001);
+    EXPECT_EQ(catalog.OpenMillTool(1, 8, &parent, 1, nullptr, nullptr), 0);
+    EXPECT_EQ(ToolDialogLaunchKernel(), &kernel);
+    SetToolDialogLaunchKernel(nullptr);
+    EXPECT_EQ(catalog.OpenMillTool(1, 8, &parent, 1, nullptr, nullptr), 2);
+    EXPECT_EQ(log.size(), 1u);
 }
 
 TEST_F(ToolDialogLaunchTest, WithoutAnInstalledDialogNothingOpens) {

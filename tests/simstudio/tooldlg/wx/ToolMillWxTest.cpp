@@ -45,6 +45,7 @@ protected:
     }
     void TearDown() override {
         SetToolDialogLaunch(nullptr, nullptr);
+        SetToolDialogLaunchKernel(nullptr);
         if (!frame) return;
         frame->Destroy();
         simtest::ToolkitSession::Settle();
@@ -127,7 +128,10 @@ TEST_F(ToolMillWindows, ExistingToolFromThePaneHasAFixedNumber) {
 }
 
 TEST_F(ToolMillWindows, InstalledLaunchersOpenNothingForAMissingTool) {
-    InstallToolMillDialogs(env);
+    ToolMillEnv program = env;
+    program.kernel = nullptr;
+    SetToolDialogLaunchKernel(&kernel);
+    InstallToolMillDialogs(program);
     EXPECT_EQ(catalog.OpenMillTool(0, 99, frame, 0, nullptr, nullptr), 2);
     EXPECT_EQ(catalog.OpenMillFromLibrary(0, 5, frame, nullptr), 2);
 }
