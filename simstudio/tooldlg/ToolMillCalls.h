@@ -40,6 +40,7 @@ public:
     virtual long guiSetPreviewTool() { return -1; }
     virtual long guiCheckMillParams() { return -1; }
     virtual long guiSetMinMaxPreview(long /*view*/, long /*mode*/, long /*kind*/, int16_t /*keep*/) { return -1; }
+    virtual long guiTermPreview(long /*view*/, long /*kind*/) { return -1; }
 
     // Preset lists: 0 and the index's defined flag and values, -1 for an index without a list.
     virtual long guiGetToolDefineParams(long /*index*/, int16_t* /*defined*/, ToolPresetValues* /*values*/) {

@@ -66,6 +66,10 @@ long ToolMillKernelCalls::guiSetMinMaxPreview(long view, long mode, long kind, i
     return ::guiSetMinMaxPreview(view, mode, kind, keep);
 }
 
+long ToolMillKernelCalls::guiTermPreview(long view, long kind) {
+    return ::guiTermPreview(view, kind);
+}
+
 long ToolMillKernelCalls::guiGetToolDefineParams(long index, int16_t* defined, ToolPresetValues* values) {
     double* list = nullptr;
     const long result = ::guiGetToolDefineParams(index, defined, &list);

@@ -19,6 +19,7 @@ public:
     long guiSetPreviewTool() override;
     long guiCheckMillParams() override;
     long guiSetMinMaxPreview(long view, long mode, long kind, int16_t keep) override;
+    long guiTermPreview(long view, long kind) override;
     long guiGetToolDefineParams(long index, int16_t* defined, ToolPresetValues* values) override;
     double guiUpdateDrillParam(long id, double diameter, double pointAngle, double pointLength,
                                double length) override;

@@ -261,6 +261,13 @@ void ToolMillModel::Init() {
     }
 }
 
+void ToolMillModel::Close() {
+    if (m_closed) return;
+    m_closed = true;
+    const int view = m_view.PreviewView();
+    if (view >= 0) m_kernel.guiTermPreview(view, kMillPreviewKind);
+}
+
 // ---------------------------------------------------------------- preview and lengths
 
 long ToolMillModel::AttachmentSlot() const {

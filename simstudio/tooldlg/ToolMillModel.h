@@ -87,6 +87,8 @@ public:
     int Open(int mode, long argument, const wchar_t* name);
     // The window's initialisation.
     void Init();
+    // The window goes: the preview's kernel view ends (the view stopped drawing it first).
+    void Close();
 
     void UpdatePreviewTool();
     bool CheckHolderNumber(long number);
@@ -177,4 +179,5 @@ private:
     ToolCutModel* m_cut = nullptr;
     ToolHoleModel* m_hole = nullptr;
     std::vector<int> m_tabs; // the page of each tab: kCutTab, kHoleTab
+    bool m_closed = false;
 };

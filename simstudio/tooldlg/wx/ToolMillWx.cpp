@@ -296,6 +296,7 @@ CToolMill::CToolMill(const ToolMillEnv& env, long channel, int newTool, wxWindow
 
 CToolMill::~CToolMill() {
     if (m_preview != nullptr && m_preview->m_nViewIndex >= 0) m_preview->Freeze();
+    m_model.Close();
 }
 
 void CToolMill::BuildControls() {
@@ -417,6 +418,13 @@ void CToolMill::BindEvents() {
         e.Skip();
     });
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { EndDialog(0); });
+    // A control of the dialog itself taking the focus decides over the preset button, as its
+    // commands do; the pages' value boxes tell the dialog through their own message.
+    Bind(wxEVT_CHILD_FOCUS, [this](wxChildFocusEvent& e) {
+        wxWindow* w = e.GetWindow();
+        if (w != nullptr && w->GetParent() == this) m_model.OnCommandFrom(w->GetId());
+        e.Skip();
+    });
 }
 
 bool CToolMill::Prepare(int mode, long argument, const wchar_t* name) {

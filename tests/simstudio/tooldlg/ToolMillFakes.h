@@ -281,6 +281,10 @@ public:
         pack->dValue[6] = holderLengths[currentHolder];
         return 0;
     }
+    long guiTermPreview(long view, long kind) override {
+        calls.push_back("term " + std::to_string(view) + " " + std::to_string(kind));
+        return 0;
+    }
     void guiSetMinToolDia() override { calls.push_back("mindia"); }
     void guiAddStation(long channel, tagGUIPackParams* pack) override {
         calls.push_back("station " + std::to_string(channel));

@@ -572,3 +572,24 @@ TEST_F(ToolMillModelTest, AKindWithoutAShapePageStillOpens) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ToolMillModelClose, EndsThePreviewViewOnce) {
+    millfake::FakeMillKernel kernel;
+    millfake::FakeMillView view{kernel};
+    ToolMillEnv env;
+    env.kernel = &kernel;
+    for (bool preview : {true, false}) {
+        view.previewOk = preview;
+        ToolMillModel model(env, view, 0, 1, 0);
+        ASSERT_EQ(model.Open(0, 90001, nullptr), 0);
+        model.Init();
+        kernel.calls.clear();
+        model.Close();
+        model.Close();
+        EXPECT_EQ(kernel.CountCalls("term"), preview ? 1 : 0) << preview;
+    }
+}
+
+} // namespace
