@@ -100,6 +100,16 @@ NCKERNEL_API long guiSetPreviewTool();
 // message -1121 posted.
 NCKERNEL_API long guiCheckMillParams();
 
+// The holder dialogs' preview holder: field groups written by data flag (0x1 number, 0x2 kind typed
+// with the channel's tool table, 0x4 shape, 0x8 comment) as guiSetCurHolderlistData writes the
+// current holder; -1 without a pack.
+NCKERNEL_API long guiSetPreviewHolderParam(long channel, unsigned long flags, tagGUIPackParams* pack, double* points);
+// The holder preview (kind 256) draws the preview holder from now on: 0.
+NCKERNEL_API long guiSetPreviewHolder();
+// The preview holder checked: 0, or -1 with message -1142 posted (detail -1143: a user holder's
+// outline needs more than 40 points; -1145: a dimension that is not positive).
+NCKERNEL_API long guiCheckHolderParams();
+
 // The turning tool of the bite preview built afresh from the edited preview record: the build's
 // result; -1 when the record fails the turning-tool check, no shape can be made, or the record's
 // user-defined profile did not fit (posted as -1121 with -1148).

@@ -101,3 +101,34 @@ void ToolMillKernelCalls::guiSetMinToolDia() {
 void ToolMillKernelCalls::guiAddStation(long channel, tagGUIPackParams* pack) {
     ::guiAddStation(channel, pack);
 }
+
+long ToolHolderKernelCalls::guiGetCurHolderlistData(unsigned long flags, tagGUIPackParams* pack, double* points) {
+    return ::guiGetCurHolderlistData(flags, pack, points);
+}
+
+long ToolHolderKernelCalls::guiSetCurHolderlistData(long channel, unsigned long flags, tagGUIPackParams* pack,
+                                                    double* points) {
+    return ::guiSetCurHolderlistData(channel, flags, pack, points);
+}
+
+long ToolHolderKernelCalls::guiGetToolLibList(long kind, long id, tagGUIPackParams* pack, double* points) {
+    return ::guiGetToolLibList(kind, id, pack, points);
+}
+
+long ToolHolderKernelCalls::guiAddToolLibList(long kind, long id, tagGUIPackParams* pack, double* points,
+                                              long count) {
+    return ::guiAddToolLibList(kind, id, pack, points, count);
+}
+
+long ToolHolderKernelCalls::guiSetPreviewHolderParam(long channel, unsigned long flags, tagGUIPackParams* pack,
+                                                     double* points) {
+    return ::guiSetPreviewHolderParam(channel, flags, pack, points);
+}
+
+long ToolHolderKernelCalls::guiSetPreviewHolder() {
+    return ::guiSetPreviewHolder();
+}
+
+long ToolHolderKernelCalls::guiCheckHolderParams() {
+    return ::guiCheckHolderParams();
+}

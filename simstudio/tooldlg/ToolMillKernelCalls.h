@@ -1,6 +1,7 @@
-// The milling tool dialog's kernel calls wired to nckernel's exports.
+// The milling tool dialog's and the holder page's kernel calls wired to nckernel's exports.
 #pragma once
 
+#include "simstudio/tooldlg/ToolHolderParam.h"
 #include "simstudio/tooldlg/ToolMillCalls.h"
 
 class ToolMillKernelCalls : public ToolMillCalls {
@@ -28,4 +29,15 @@ public:
     long guiGetCurHolderlistData(unsigned long flags, tagGUIPackParams* pack) override;
     void guiSetMinToolDia() override;
     void guiAddStation(long channel, tagGUIPackParams* pack) override;
+};
+
+class ToolHolderKernelCalls : public ToolHolderCalls {
+public:
+    long guiGetCurHolderlistData(unsigned long flags, tagGUIPackParams* pack, double* points) override;
+    long guiSetCurHolderlistData(long channel, unsigned long flags, tagGUIPackParams* pack, double* points) override;
+    long guiGetToolLibList(long kind, long id, tagGUIPackParams* pack, double* points) override;
+    long guiAddToolLibList(long kind, long id, tagGUIPackParams* pack, double* points, long count) override;
+    long guiSetPreviewHolderParam(long channel, unsigned long flags, tagGUIPackParams* pack, double* points) override;
+    long guiSetPreviewHolder() override;
+    long guiCheckHolderParams() override;
 };
