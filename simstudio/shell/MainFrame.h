@@ -172,6 +172,9 @@ public:
     // Set when a settings change needs a reset before the next run; every reset clears it.
     bool SettingsChanged() const { return m_bSettingsChanged; }
     void SetProductMode(std::uint32_t mode) { m_nProductMode = mode; }
+    // 1 once a tool, holder, offset or attachment dialog stored into a channel's lists: the tool
+    // file has changes to save.
+    std::int16_t ToolListModified = 0;
     // The pick word (kind bits 0x10000 to 0x2000000) and attribute (0, 1 or 2) of the views. Headless
     // there are no views, pick tools or pick pane: only the kernel's pick state follows the word.
     void SetPickMode(std::uint32_t pickWord, bool refreshPoint);
