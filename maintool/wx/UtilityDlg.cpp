@@ -176,15 +176,15 @@ CQxUtilityDlg::CQxUtilityDlg(CQxUtilityApp& app, UtilityMessage message) : m_app
     CentreOnScreen();
 }
 
-wxMenu* CQxUtilityDlg::CreateSystemMenu() const {
-    if (m_aboutText.empty()) return nullptr;
+wxMenu* CQxUtilityDlg::CreateSystemMenu(const std::wstring& aboutText) {
+    if (aboutText.empty()) return nullptr;
     auto* menu = new wxMenu;
-    menu->Append(kAboutCommand, wxString(m_aboutText));
+    menu->Append(kAboutCommand, wxString(aboutText));
     return menu;
 }
 
 void CQxUtilityDlg::OnContextMenu(wxContextMenuEvent&) {
-    wxMenu* menu = CreateSystemMenu();
+    wxMenu* menu = CreateSystemMenu(m_aboutText);
     if (menu == nullptr) return;
     PopupMenu(menu);
     delete menu;

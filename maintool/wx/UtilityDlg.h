@@ -71,9 +71,9 @@ public:
 
     CQxUtilityDlg(CQxUtilityApp& app, UtilityMessage message = DefaultUtilityMessage());
 
-    // The menu that stands in for the window's system menu (a right click on the dialog); null when
-    // string 101 is empty.
-    wxMenu* CreateSystemMenu() const;
+    // The menu that stands in for the window's system menu (a right click on the dialog) with the
+    // about item of text `aboutText` (string 101); null when that text is empty.
+    static wxMenu* CreateSystemMenu(const std::wstring& aboutText);
     // Runs the about box modally; tests replace it.
     std::function<void()> runAbout;
 

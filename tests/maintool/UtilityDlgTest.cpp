@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -155,11 +157,12 @@ TEST_F(UtilityDlgFixture, AboutItemOpensTheAboutBoxWithItsLabel) {
     CQxUtilityDlg dlg(app, Recorder());
     int opened = 0;
     dlg.runAbout = [&opened] { ++opened; };
-    std::unique_ptr<wxMenu> menu(dlg.CreateSystemMenu());
+    std::unique_ptr<wxMenu> menu(CQxUtilityDlg::CreateSystemMenu(app.m_hResourceLib.String(101)));
     ASSERT_NE(menu, nullptr);
     wxMenuItem* item = menu->FindItem(CQxUtilityDlg::kAboutCommand);
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->GetItemLabel().ToStdWstring(), L"バージョン情報(&A)...");
+    EXPECT_EQ(CQxUtilityDlg::CreateSystemMenu(L""), nullptr); // an empty string 101: no about item
     wxCommandEvent command(wxEVT_MENU, CQxUtilityDlg::kAboutCommand);
     dlg.ProcessWindowEvent(command);
     EXPECT_EQ(opened, 1);
