@@ -1,5 +1,6 @@
 #include "maintool/UtilEnvLoad.h"
 
+#include "common/QxFormat.h"
 #include "maintool/UtilityEdition.h"
 #include "platform/FileSystem.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 std::wstring Formatted(const wchar_t* format, long value) {
     wchar_t text[64];
-    std::swprintf(text, std::size(text), format, value);
+    FormatWideString(text, std::size(text), format, value);
     return text;
 }
 

@@ -1,5 +1,7 @@
 #include "maintool/UtilityEdition.h"
 
+#include "common/QxFormat.h"
+
 #include <cwchar>
 #include <iterator>
 
@@ -17,7 +19,7 @@ const EditionRow kRows[] = {
 
 std::wstring WithYear(const std::wstring& title, const std::wstring& productWord) {
     wchar_t year[16];
-    std::swprintf(year, std::size(year), L"%ld", kUtilityYear);
+    FormatWideString(year, std::size(year), L"%ld", kUtilityYear);
     return title + L" " + productWord + L" " + year;
 }
 

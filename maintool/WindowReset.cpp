@@ -1,6 +1,7 @@
 #include "maintool/WindowReset.h"
 
 #include "common/ProductRegistry.h"
+#include "common/QxFormat.h"
 #include "maintool/SettingsStore.h"
 
 #include <cwchar>
@@ -10,7 +11,7 @@ namespace {
 
 std::wstring VersionPart(long version) {
     wchar_t text[32];
-    std::swprintf(text, std::size(text), L"\\%ld.0", version);
+    FormatWideString(text, std::size(text), L"\\%ld.0", version);
     return text;
 }
 
