@@ -27,8 +27,10 @@ bool ResourceModule::Load(const std::string& path) {
     Free();
     void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) return false;
-    if (!Bind(handle, maintoolres::kLanguageSymbol, m_language) || !Bind(handle, maintoolres::kStringSymbol, m_string) ||
-        !Bind(handle, maintoolres::kDialogSymbol, m_dialog) || !Bind(handle, maintoolres::kIconSymbol, m_icon) ||
+    if (!Bind(handle, maintoolres::kLanguageSymbol, m_language) ||
+        !Bind(handle, maintoolres::kStringSymbol, m_string) ||
+        !Bind(handle, maintoolres::kDialogSymbol, m_dialog) ||
+        !Bind(handle, maintoolres::kIconSymbol, m_icon) ||
         !Bind(handle, maintoolres::kVersionSymbol, m_version)) {
         ::dlclose(handle);
         m_language = nullptr;

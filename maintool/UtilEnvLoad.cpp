@@ -20,7 +20,8 @@ std::wstring Formatted(const wchar_t* format, long value) {
 // The copy needs the base folder, which a user who never ran this version does not have yet.
 void CopyIntoPlace(const std::wstring& from, const std::wstring& to) {
     std::error_code ignored;
-    std::filesystem::create_directories(std::filesystem::path(platform::NativePath(to)).parent_path(), ignored);
+    std::filesystem::create_directories(std::filesystem::path(platform::NativePath(to)).parent_path(),
+                                        ignored);
     platform::CopyFileReplace(from, to);
 }
 

@@ -9,23 +9,23 @@ extern "C" {
 
 // A control of a dialog template. Positions and sizes are dialog units, as the layouts were drawn.
 struct MaintoolResControl {
-    std::int32_t id;   // -1 for a fixed label
-    const char* kind;  // "button", "defbutton", "checkbox", "label", "icon", "tabs"
+    std::int32_t id;  // -1 for a fixed label
+    const char* kind; // "button", "defbutton", "checkbox", "label", "icon", "tabs"
     std::int16_t x, y, cx, cy;
-    const char* text;  // UTF-8; for "icon" the icon id in decimal
+    const char* text; // UTF-8; for "icon" the icon id in decimal
     std::uint32_t flags;
 };
 
 // Control flags.
 enum : std::uint32_t {
     kMaintoolResTabStop = 0x1,
-    kMaintoolResNoPrefix = 0x2,      // '&' is shown, not taken as a mnemonic
+    kMaintoolResNoPrefix = 0x2, // '&' is shown, not taken as a mnemonic
     kMaintoolResCentreVertical = 0x4,
 };
 
 // Dialog flags.
 enum : std::uint32_t {
-    kMaintoolResChild = 0x1,      // a child window without caption (a tab's page)
+    kMaintoolResChild = 0x1, // a child window without caption (a tab's page)
     kMaintoolResCaption = 0x2,
     kMaintoolResSystemMenu = 0x4,
     kMaintoolResModalFrame = 0x8,

@@ -78,8 +78,8 @@ void CCleanPage::OnExecute() {
     const WindowResetChoice choice{m_chkMain->IsShown() && m_chkMain->GetValue(),
                                    m_chkBatch->IsShown() && m_chkBatch->GetValue(),
                                    m_chkTolvar->IsShown() && m_chkTolvar->GetValue()};
-    const PageOutcome outcome =
-        ExecuteWindowReset(m_app.Edition(), choice, m_app.isMainProgramClosed, SettingsStore::ForCurrentUser());
+    const PageOutcome outcome = ExecuteWindowReset(m_app.Edition(), choice, m_app.isMainProgramClosed,
+                                                   SettingsStore::ForCurrentUser());
     ShowPageOutcome(outcome, m_app, m_message);
     if (outcome != PageOutcome::kDone) return;
     for (wxCheckBox* box : {m_chkMain, m_chkBatch, m_chkTolvar})
@@ -109,7 +109,8 @@ CFileCleanPage::CFileCleanPage(wxWindow* parent, CQxUtilityApp& app, UtilityMess
 void CFileCleanPage::OnExecute() {
     const FileCleanChoice choice{m_chkKeepFile->IsShown() && m_chkKeepFile->GetValue(),
                                  m_chkMofFiles->IsShown() && m_chkMofFiles->GetValue()};
-    const FileCleanResult result = ExecuteFileCleanup(m_app.m_strSettingsFolder, choice, m_app.isMainProgramClosed);
+    const FileCleanResult result =
+        ExecuteFileCleanup(m_app.m_strSettingsFolder, choice, m_app.isMainProgramClosed);
     if (result.outcome == PageOutcome::kFileError) {
         m_message(result.failedPath + L": " + result.reason, false);
         return;
@@ -127,7 +128,8 @@ CAboutDlg::CAboutDlg(wxWindow* parent, CQxUtilityApp& app) {
     if (dialog == nullptr) return;
     const auto made = CreateTemplateControls(this, *dialog, app.m_hResourceLib);
     m_label = Control<wxStaticText>(made, 1007);
-    if (m_label) m_label->SetLabelText(wxString(AboutLabel(app.m_hResourceLib.String(102), app.m_strProductWord)));
+    if (m_label)
+        m_label->SetLabelText(wxString(AboutLabel(app.m_hResourceLib.String(102), app.m_strProductWord)));
     CentreOnParent();
 }
 

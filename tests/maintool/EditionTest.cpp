@@ -46,7 +46,7 @@ TEST(UtilityEdition, TypeIndexesFiveAndSixNameNoRegistryPart) {
         std::int32_t type;
         const wchar_t* part;
     } cases[] = {{0, L"\\SOLID"}, {1, L"\\TIRSO"}, {2, L"\\TURN"}, {3, L"\\TOOL"}, {4, L"\\Kiv"},
-                 {7, L"\\Vorn"},  {5, nullptr},    {6, nullptr},   {-1, nullptr},   {8, nullptr}};
+                 {7, L"\\Vorn"},  {5, nullptr},    {6, nullptr},   {-1, nullptr},  {8, nullptr}};
     for (const auto& c : cases) {
         const wchar_t* part = RegistryPartForType(c.type);
         if (c.part == nullptr)

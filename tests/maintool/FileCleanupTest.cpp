@@ -37,8 +37,8 @@ TEST_F(FileCleanupFixture, BothBoxesRemoveTheProjectFileAndMotionRecordsOfTheFol
     EXPECT_EQ(result.outcome, PageOutcome::kDone);
     for (const char* gone : {"keep.mlxx", "a.mof", "B.MOF", ".mof"})
         EXPECT_FALSE(Has(gone)) << gone;
-    for (const char* kept : {"c.mofx", "d.txt", "keep.mlxx.bak", "sub/e.mof", "sub/keep.mlxx", "dir.mof",
-                             "dir.mof/inner.mof"})
+    for (const char* kept :
+         {"c.mofx", "d.txt", "keep.mlxx.bak", "sub/e.mof", "sub/keep.mlxx", "dir.mof", "dir.mof/inner.mof"})
         EXPECT_TRUE(Has(kept)) << kept;
     // The base folder above the edition's folder is not touched.
     EXPECT_TRUE(fs::exists(scratch.root / "outside.mof"));

@@ -18,9 +18,9 @@ TEST(MainProgramName, ContainsTheProgramsNameCaseSensitively) {
     const struct {
         const char* name;
         bool main;
-    } cases[] = {{"simstudio", true},         {"xsimstudio", true}, {"simstudio-debug", true},
+    } cases[] = {{"simstudio", true},           {"xsimstudio", true}, {"simstudio-debug", true},
                  {"simstudio (deleted)", true}, {"SIMSTUDIO", false}, {"Simstudio", false},
-                 {"simstudi", false},          {"maintool", false},  {"<unknown>", false}};
+                 {"simstudi", false},           {"maintool", false},  {"<unknown>", false}};
     for (const auto& c : cases)
         EXPECT_EQ(IsMainProgramName(c.name), c.main) << c.name;
 }
@@ -89,8 +89,9 @@ TEST_F(MainProgramFixture, RunLocksOfEveryEditionAndBothRunNumbers) {
     const struct {
         const char* name;
         bool lock;
-    } cases[] = {{"Kiv10000014", true}, {"Vorn00000007", true}, {"SOLID00000027", true}, {"TOOL20000027", false},
-                 {"TOOL0000027", false}, {"TOOL000000270", false}, {"tool00000027", false}};
+    } cases[] = {{"Kiv10000014", true},   {"Vorn00000007", true}, {"SOLID00000027", true},
+                 {"TOOL20000027", false}, {"TOOL0000027", false}, {"TOOL000000270", false},
+                 {"tool00000027", false}};
     for (const auto& c : cases) {
         WriteFile(locks / c.name, "");
         const int fd = ::open((locks / c.name).c_str(), O_RDWR | O_CLOEXEC);

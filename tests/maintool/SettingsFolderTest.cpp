@@ -68,7 +68,8 @@ TEST_F(UtilEnvLoadFixture, NewestOlderFileIsCopiedIntoPlace) {
 }
 
 TEST_F(UtilEnvLoadFixture, OldestFileComesFromTheMakersFormerFolder) {
-    WriteFile(scratch.root / "data" / "Orvane Products" / "MILVOX" / "simstudio15.xml", "<config>15</config>");
+    WriteFile(scratch.root / "data" / "Orvane Products" / "MILVOX" / "simstudio15.xml",
+              "<config>15</config>");
     CUtilEnvLoad env(BaseText());
     env.Load();
     EXPECT_EQ(ReadFile(Base() / "simstudio2025.xml"), "<config>15</config>");
@@ -77,9 +78,11 @@ TEST_F(UtilEnvLoadFixture, OldestFileComesFromTheMakersFormerFolder) {
 TEST_F(UtilEnvLoadFixture, EveryOccurrenceOfTheMakersNameIsReplaced) {
     const fs::path base = scratch.root / "Orvane Technology" / "x" / "Orvane Technology" / "MILVOX";
     fs::create_directories(base);
-    WriteFile(scratch.root / "Orvane Products" / "x" / "Orvane Products" / "MILVOX" / "simstudio15.xml", "15");
+    WriteFile(scratch.root / "Orvane Products" / "x" / "Orvane Products" / "MILVOX" / "simstudio15.xml",
+              "15");
     // Only the first occurrence replaced would find this one: it must not be taken.
-    WriteFile(scratch.root / "Orvane Products" / "x" / "Orvane Technology" / "MILVOX" / "simstudio15.xml", "no");
+    WriteFile(scratch.root / "Orvane Products" / "x" / "Orvane Technology" / "MILVOX" / "simstudio15.xml",
+              "no");
     CUtilEnvLoad env(base.wstring() + L"/");
     env.Load();
     EXPECT_EQ(ReadFile(base / "simstudio2025.xml"), "15");
@@ -109,7 +112,8 @@ protected:
     }
     void WriteSettings(const std::string& common) {
         WriteFile(Base() / "simstudio2025.xml",
-                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config><Common>" + common + "</Common></config>\n");
+                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config><Common>" + common +
+                      "</Common></config>\n");
     }
 
     CQxUtilityApp app;
@@ -140,7 +144,8 @@ TEST_F(UtilityStartFixture, SaveEachWatchChoosesTheEditionsFolder) {
         fresh.m_strProductWord = L"TOOL";
         ASSERT_TRUE(fresh.LocateSettingsFolder()) << c.common;
         EXPECT_EQ(fresh.m_szBaseFolder, BaseText());
-        EXPECT_EQ(fresh.m_strSettingsFolder, c.editionFolder ? BaseText() + L"TOOL/" : BaseText()) << c.common;
+        EXPECT_EQ(fresh.m_strSettingsFolder, c.editionFolder ? BaseText() + L"TOOL/" : BaseText())
+            << c.common;
         EXPECT_EQ(fs::is_directory(Base() / "TOOL"), c.editionFolder) << c.common;
     }
 }
@@ -152,7 +157,8 @@ TEST_F(UtilityStartFixture, SettingsFileUnderAnotherRootOrUnparsable) {
         EXPECT_EQ(app.m_strSettingsFolder, BaseText());
     }
     // Another root element still counts as read; no section is taken, so the default holds.
-    WriteFile(Base() / "simstudio2025.xml", "<other><Common><SaveEachWatch>0</SaveEachWatch></Common></other>");
+    WriteFile(Base() / "simstudio2025.xml",
+              "<other><Common><SaveEachWatch>0</SaveEachWatch></Common></other>");
     CQxUtilityApp fresh;
     fresh.environment = app.environment;
     fresh.m_strProductWord = L"TOOL";
@@ -161,7 +167,8 @@ TEST_F(UtilityStartFixture, SettingsFileUnderAnotherRootOrUnparsable) {
 }
 
 TEST_F(UtilityStartFixture, MigratedFileIsReadAndStays) {
-    WriteFile(Base() / "simstudio2024.xml", "<config><Common><SaveEachWatch>0</SaveEachWatch></Common></config>");
+    WriteFile(Base() / "simstudio2024.xml",
+              "<config><Common><SaveEachWatch>0</SaveEachWatch></Common></config>");
     EXPECT_TRUE(app.LocateSettingsFolder());
     EXPECT_EQ(app.m_strSettingsFolder, BaseText());
     EXPECT_TRUE(fs::exists(Base() / "simstudio2025.xml"));

@@ -20,7 +20,8 @@ namespace fs = std::filesystem;
 using maintooltest::Scratch;
 using maintooltest::WriteFile;
 
-const ::testing::Environment* const kToolkit = ::testing::AddGlobalTestEnvironment(new simtest::ToolkitSession);
+const ::testing::Environment* const kToolkit =
+    ::testing::AddGlobalTestEnvironment(new simtest::ToolkitSession);
 
 struct Shown {
     std::wstring text;
@@ -97,8 +98,9 @@ TEST_F(UtilityDlgFixture, SolidEditionShowsThreeBoxesAndNoEditionNone) {
     }
     SetEdition(EditionForFlag(0));
     CQxUtilityDlg dlg(app, Recorder());
-    for (wxCheckBox* box : {dlg.m_cleanPage->m_chkMain, dlg.m_cleanPage->m_chkBatch, dlg.m_cleanPage->m_chkTolvar,
-                            dlg.m_fileCleanPage->m_chkKeepFile, dlg.m_fileCleanPage->m_chkMofFiles})
+    for (wxCheckBox* box :
+         {dlg.m_cleanPage->m_chkMain, dlg.m_cleanPage->m_chkBatch, dlg.m_cleanPage->m_chkTolvar,
+          dlg.m_fileCleanPage->m_chkKeepFile, dlg.m_fileCleanPage->m_chkMofFiles})
         EXPECT_FALSE(box->IsShown());
     dlg.m_fileCleanPage->m_chkKeepFile->SetValue(true); // hidden boxes take no part
     dlg.m_fileCleanPage->OnExecute();

@@ -48,7 +48,9 @@ TEST(SettingsKeyPath, BatchManagerKeysOnlyForEditionsWithOne) {
     const struct {
         std::int32_t type;
         const wchar_t* key;
-    } good[] = {{0, L"\\Tolvar\\SOLID\\3.0"}, {1, L"\\Tolvar\\TIRSO\\3.0"}, {4, L"\\Tolvar\\Kiv\\3.0"},
+    } good[] = {{0, L"\\Tolvar\\SOLID\\3.0"},
+                {1, L"\\Tolvar\\TIRSO\\3.0"},
+                {4, L"\\Tolvar\\Kiv\\3.0"},
                 {7, L"\\Tolvar\\Vorn\\3.0"}};
     for (const auto& c : good) {
         std::wstring key;
@@ -90,8 +92,8 @@ class WindowResetFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(scratch.root.empty());
-        for (const char* name : {"simstudio/simstudio.conf", "simstudio/simstudio-Batch.conf", "Tolvar/Tolvar.conf",
-                                 "other/other.conf"})
+        for (const char* name : {"simstudio/simstudio.conf", "simstudio/simstudio-Batch.conf",
+                                 "Tolvar/Tolvar.conf", "other/other.conf"})
             WriteFile(Config() / name, std::string("[Workspace]\nname=") + name + "\n");
     }
     fs::path Config() const { return scratch.root / "config"; }
@@ -107,8 +109,8 @@ TEST_F(WindowResetFixture, RangeOfVersionsPerTypeIndex) {
         std::int32_t type, version;
         bool deleted;
     } cases[] = {
-        {0, 27, true}, {0, 28, false}, {0, 0, false}, {3, 1, true},  {3, 28, false}, {4, 14, true},
-        {4, 15, false}, {7, 7, true},  {7, 8, false}, {5, 10, false}, {6, 10, false}, {-1, 27, false},
+        {0, 27, true},  {0, 28, false}, {0, 0, false}, {3, 1, true},   {3, 28, false}, {4, 14, true},
+        {4, 15, false}, {7, 7, true},   {7, 8, false}, {5, 10, false}, {6, 10, false}, {-1, 27, false},
     };
     for (const auto& c : cases) {
         WriteFile(Config() / "simstudio/simstudio.conf", "[a]\n");
@@ -130,20 +132,22 @@ TEST_F(WindowResetFixture, MissingTreeAndFolderInItsPlaceCountAsFailures) {
 }
 
 TEST_F(WindowResetFixture, ToolEditionDeletesOnlyTheMainProgramsTree) {
-    const PageOutcome outcome =
-        ExecuteWindowReset(ToolEdition(), {true, false, false}, [] { return true; }, Store());
+    const PageOutcome outcome = ExecuteWindowReset(
+        ToolEdition(), {true, false, false}, [] { return true; }, Store());
     EXPECT_EQ(outcome, PageOutcome::kDone);
     EXPECT_FALSE(Has("simstudio/simstudio.conf"));
     EXPECT_TRUE(Has("simstudio/simstudio-Batch.conf"));
     EXPECT_TRUE(Has("Tolvar/Tolvar.conf"));
     EXPECT_TRUE(Has("other/other.conf"));
     // Executing again finds no tree and still ends as done.
-    EXPECT_EQ(ExecuteWindowReset(ToolEdition(), {true, false, false}, [] { return true; }, Store()),
+    EXPECT_EQ(ExecuteWindowReset(
+                  ToolEdition(), {true, false, false}, [] { return true; }, Store()),
               PageOutcome::kDone);
 }
 
 TEST_F(WindowResetFixture, SolidEditionWithEveryBoxDeletesTheThreeTrees) {
-    EXPECT_EQ(ExecuteWindowReset(EditionForFlag(0x01), {true, true, true}, [] { return true; }, Store()),
+    EXPECT_EQ(ExecuteWindowReset(
+                  EditionForFlag(0x01), {true, true, true}, [] { return true; }, Store()),
               PageOutcome::kDone);
     EXPECT_FALSE(Has("simstudio/simstudio.conf"));
     EXPECT_FALSE(Has("simstudio/simstudio-Batch.conf"));
@@ -166,7 +170,8 @@ TEST_F(WindowResetFixture, ChoicesDecideWhatGoesAndWhatIsSaid) {
     for (const auto& c : cases) {
         SetUp();
         const bool closed = c.closed;
-        EXPECT_EQ(ExecuteWindowReset(EditionForFlag(0x01), c.choice, [closed] { return closed; }, Store()),
+        EXPECT_EQ(ExecuteWindowReset(
+                      EditionForFlag(0x01), c.choice, [closed] { return closed; }, Store()),
                   c.outcome);
         EXPECT_EQ(Has("simstudio/simstudio.conf"), c.mainLeft);
         EXPECT_EQ(Has("simstudio/simstudio-Batch.conf"), c.batchLeft);
@@ -178,9 +183,10 @@ TEST_F(WindowResetFixture, TheCurrentUsersStoreIsTheConfigFolder) {
     {
         maintooltest::ScopedEnv config("XDG_CONFIG_HOME", Config().c_str());
         EXPECT_EQ(SettingsStore::ForCurrentUser().ConfigFolder(), Config().string());
-        EXPECT_EQ(ExecuteWindowReset(ToolEdition(), {true, false, false}, [] { return true; },
-                                     SettingsStore::ForCurrentUser()),
-                  PageOutcome::kDone);
+        EXPECT_EQ(
+            ExecuteWindowReset(
+                ToolEdition(), {true, false, false}, [] { return true; }, SettingsStore::ForCurrentUser()),
+            PageOutcome::kDone);
         EXPECT_FALSE(Has("simstudio/simstudio.conf"));
     }
     {
