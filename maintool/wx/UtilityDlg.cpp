@@ -50,11 +50,32 @@ UtilityMessage DefaultUtilityMessage() {
     };
 }
 
+CTemplatePage::CTemplatePage(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        PlaceControls();
+        event.Skip();
+    });
+}
+
+std::map<int, wxWindow*> CTemplatePage::CreateFromTemplate(const CQxUtilityApp& app, int id) {
+    const MaintoolResDialog* dialog = app.m_hResourceLib.Dialog(id);
+    if (dialog == nullptr) return {};
+    auto made = CreateTemplateControls(this, *dialog, app.m_hResourceLib);
+    m_templateWidth = GetClientSize().x;
+    for (wxWindow* child : GetChildren())
+        m_placed.emplace_back(child, child->GetPosition());
+    return made;
+}
+
+void CTemplatePage::PlaceControls() {
+    const int offset = CentringOffset(GetClientSize().x);
+    for (const auto& [child, at] : m_placed)
+        child->Move(at.x + offset, at.y);
+}
+
 CCleanPage::CCleanPage(wxWindow* parent, CQxUtilityApp& app, UtilityMessage message)
-    : wxPanel(parent, wxID_ANY), m_app(app), m_message(std::move(message)) {
-    const MaintoolResDialog* dialog = app.m_hResourceLib.Dialog(kCleanPageId);
-    if (dialog == nullptr) return;
-    const auto made = CreateTemplateControls(this, *dialog, app.m_hResourceLib);
+    : CTemplatePage(parent), m_app(app), m_message(std::move(message)) {
+    const auto made = CreateFromTemplate(app, kCleanPageId);
     m_btnExecute = Control<wxButton>(made, 1000);
     m_chkMain = Control<wxCheckBox>(made, 1002);
     m_chkBatch = Control<wxCheckBox>(made, 1003);
@@ -87,10 +108,8 @@ void CCleanPage::OnExecute() {
 }
 
 CFileCleanPage::CFileCleanPage(wxWindow* parent, CQxUtilityApp& app, UtilityMessage message)
-    : wxPanel(parent, wxID_ANY), m_app(app), m_message(std::move(message)) {
-    const MaintoolResDialog* dialog = app.m_hResourceLib.Dialog(kFilePageId);
-    if (dialog == nullptr) return;
-    const auto made = CreateTemplateControls(this, *dialog, app.m_hResourceLib);
+    : CTemplatePage(parent), m_app(app), m_message(std::move(message)) {
+    const auto made = CreateFromTemplate(app, kFilePageId);
     m_btnExecute = Control<wxButton>(made, 1000);
     m_chkKeepFile = Control<wxCheckBox>(made, 1009);
     m_chkMofFiles = Control<wxCheckBox>(made, 1013);

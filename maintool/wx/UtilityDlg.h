@@ -22,8 +22,27 @@ class wxStaticText;
 using UtilityMessage = std::function<void(const std::wstring& text, bool information)>;
 UtilityMessage DefaultUtilityMessage();
 
+// A tab's page laid out from its template: its controls keep the template's layout, centred across
+// the tab's display area and at its top.
+class CTemplatePage : public wxPanel {
+public:
+    explicit CTemplatePage(wxWindow* parent);
+    // The horizontal offset of the layout in a display area `areaWidth` pixels wide.
+    int CentringOffset(int areaWidth) const { return (areaWidth - m_templateWidth) / 2; }
+
+protected:
+    // Creates the controls of template `id`; empty when the library has no such template.
+    std::map<int, wxWindow*> CreateFromTemplate(const CQxUtilityApp& app, int id);
+
+private:
+    void PlaceControls();
+
+    int m_templateWidth = 0;
+    std::vector<std::pair<wxWindow*, wxPoint>> m_placed;
+};
+
 // The first tab: the registry trees of the saved window layouts.
-class CCleanPage : public wxPanel {
+class CCleanPage : public CTemplatePage {
 public:
     CCleanPage(wxWindow* parent, CQxUtilityApp& app, UtilityMessage message);
     bool Created() const { return m_bCreated; }
@@ -42,7 +61,7 @@ private:
 };
 
 // The second tab: the project file and the motion record files of the settings folder.
-class CFileCleanPage : public wxPanel {
+class CFileCleanPage : public CTemplatePage {
 public:
     CFileCleanPage(wxWindow* parent, CQxUtilityApp& app, UtilityMessage message);
     bool Created() const { return m_bCreated; }

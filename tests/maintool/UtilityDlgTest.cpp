@@ -80,6 +80,26 @@ TEST_F(UtilityDlgFixture, ToolEditionTitleTabsAndBoxes) {
     EXPECT_TRUE(files.m_chkKeepFile->IsShown());
 }
 
+TEST_F(UtilityDlgFixture, PagesAreCentredAcrossTheTabsArea) {
+    CQxUtilityDlg dlg(app, Recorder());
+    dlg.Show();
+    simtest::ToolkitSession::SettleFor(100);
+    for (CTemplatePage* page :
+         {static_cast<CTemplatePage*>(dlg.m_cleanPage), static_cast<CTemplatePage*>(dlg.m_fileCleanPage)}) {
+        const int templateWidth = page->ConvertDialogToPixels(wxSize(290, 0)).x;
+        const int area = page->GetClientSize().x;
+        EXPECT_EQ(page->CentringOffset(area), (area - templateWidth) / 2);
+        EXPECT_EQ(page->CentringOffset(templateWidth + 9), 4);
+        EXPECT_EQ(page->CentringOffset(templateWidth - 3), -1); // toward zero
+    }
+    const int offset = dlg.m_cleanPage->CentringOffset(dlg.m_cleanPage->GetClientSize().x);
+    EXPECT_EQ(dlg.m_cleanPage->m_chkMain->GetPosition().x,
+              dlg.m_cleanPage->ConvertDialogToPixels(wxPoint(15, 0)).x + offset);
+    EXPECT_EQ(dlg.m_cleanPage->m_lblClean->GetPosition().y,
+              dlg.m_cleanPage->ConvertDialogToPixels(wxPoint(0, 7)).y);
+    dlg.Hide();
+}
+
 TEST_F(UtilityDlgFixture, WithoutTheSettingsFileOnlyTheWindowTab) {
     app.m_bFileTabShown = false;
     CQxUtilityDlg dlg(app, Recorder());
