@@ -106,3 +106,18 @@ std::wstring NcVmModelCalls::MoveDirName(long code) {
 void NcVmModelCalls::guiSetVmOptionRender(long mode) {
     ::guiSetVmOptionRender(mode);
 }
+long NcVmModelCalls::guiInitVmErrCheck(tagGUIPackParams* pack) {
+    return ::guiInitVmErrCheck(pack);
+}
+long NcVmModelCalls::guiClearVmErrList() {
+    return ::guiClearVmErrList();
+}
+long NcVmModelCalls::guiVmErrCheck() {
+    return ::guiVmErrCheck();
+}
+long NcVmModelCalls::guiGetVmErrListCount(long kind) {
+    return ::guiGetVmErrListCount(kind);
+}
+const tagGUIVmErrCheckMess* NcVmModelCalls::guiGetVmErrList(long n) {
+    return ::guiGetVmErrList(n);
+}

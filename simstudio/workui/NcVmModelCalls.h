@@ -28,4 +28,9 @@ public:
     long guiGetMoveAxisList(VmAxisList& list) override;
     std::wstring MoveDirName(long code) override;
     void guiSetVmOptionRender(long mode) override;
+    long guiInitVmErrCheck(tagGUIPackParams* pack) override;
+    long guiClearVmErrList() override;
+    long guiVmErrCheck() override;
+    long guiGetVmErrListCount(long kind) override;
+    const tagGUIVmErrCheckMess* guiGetVmErrList(long n) override;
 };

@@ -50,4 +50,11 @@ public:
     // The name of a move-direction code (0 no move, 1-6 linear, 7-12 rotary); empty when unknown.
     virtual std::wstring MoveDirName(long /*code*/) { return {}; }
     virtual void guiSetVmOptionRender(long /*mode*/) {}
+
+    // The model's check and its message list.
+    virtual long guiInitVmErrCheck(tagGUIPackParams* /*pack*/) { return -1; }
+    virtual long guiClearVmErrList() { return 0; }
+    virtual long guiVmErrCheck() { return -1; }
+    virtual long guiGetVmErrListCount(long /*kind*/) { return 0; }
+    virtual const tagGUIVmErrCheckMess* guiGetVmErrList(long /*n*/) { return nullptr; }
 };

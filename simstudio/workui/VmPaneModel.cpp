@@ -14,12 +14,18 @@ namespace {
 long BatchShapeKind(int fileType) {
     switch (fileType) {
     case 0:
-    case 4: return 0x2E80; // STL
-    case 1: return 0x3080; // DXF
-    case 2: return 0x2F80; // RVL
-    case 3: return 0x3180; // SWP
-    case 5: return 0x3480; // STEP
-    default: return 0;
+    case 4:
+        return 0x2E80; // STL
+    case 1:
+        return 0x3080; // DXF
+    case 2:
+        return 0x2F80; // RVL
+    case 3:
+        return 0x3180; // SWP
+    case 5:
+        return 0x3480; // STEP
+    default:
+        return 0;
     }
 }
 
@@ -54,7 +60,8 @@ bool VmPaneModel::SimulationRunning() const {
 }
 
 bool VmPaneModel::JobOrModeBits() const {
-    return (m_host.RunningJobWord() & vm_bits::kJobs) != 0 || (m_host.InteractionModeWord() & vm_bits::kJobs) != 0;
+    return (m_host.RunningJobWord() & vm_bits::kJobs) != 0 ||
+           (m_host.InteractionModeWord() & vm_bits::kJobs) != 0;
 }
 
 void VmPaneModel::RebuildTree() {
@@ -126,7 +133,8 @@ void VmPaneModel::OnDeleteComponent() {
     const VmTreeItem item = m_treeView.Caret();
     if (item != 0 && m_kernel.guiDeleteVmComp(m_treeView.ItemData(item)) == 0) {
         const VmTreeItem parent = m_treeView.ParentOf(item);
-        for (VmTreeItem child = m_treeView.FirstChild(item); child != 0; child = m_treeView.NextSibling(child))
+        for (VmTreeItem child = m_treeView.FirstChild(item); child != 0;
+             child = m_treeView.NextSibling(child))
             m_tree.CopyBranch(child, parent);
         m_treeView.DeleteItem(item);
     }
@@ -178,17 +186,17 @@ void VmPaneModel::JogAxis(long direction) {
 }
 
 void VmPaneModel::FillAxisCombo() {
-    const long remembered =
-        m_axisSelection >= 0 && m_axisSelection < static_cast<int>(m_axisEntries.size())
-            ? m_axisEntries[m_axisSelection].axis
-            : 0;
+    const long remembered = m_axisSelection >= 0 && m_axisSelection < static_cast<int>(m_axisEntries.size())
+                                ? m_axisEntries[m_axisSelection].axis
+                                : 0;
     m_axisEntries.clear();
     m_axisSelection = -1;
     VmAxisList list;
     if (m_kernel.guiGetMoveAxisList(list) == 0) {
         for (long i = 0; i < 15; ++i) {
             if (list.directions[i] <= 0) continue;
-            const std::wstring name = list.names[i].empty() ? m_kernel.MoveDirName(list.directions[i]) : list.names[i];
+            const std::wstring name =
+                list.names[i].empty() ? m_kernel.MoveDirName(list.directions[i]) : list.names[i];
             wchar_t text[300];
             std::swprintf(text, 300, L"%ld:%ls", i + 1, name.c_str());
             m_axisEntries.push_back({text, i});
@@ -251,18 +259,41 @@ void VmPaneModel::OnEditMachineFile() {
 bool VmPaneModel::OnCommand(int id) {
     using namespace vm_command;
     switch (id) {
-    case kAddComponent: OnAddComponent(); return true;
-    case kDeleteComponent: OnDeleteComponent(); return true;
-    case kBatchAdd: OnBatchAddComponents(); return true;
-    case kJogZero: JogAxis(0); return true;
-    case kJogPlus: JogAxis(1); return true;
-    case kJogMinus: JogAxis(-1); return true;
-    case kMoveAxis: OnMoveAxis(); return true;
-    case kSetSpecList: OnSetSpecList(); return true;
-    case kMachineCoord: OnMachineCoord(); return true;
-    case kCollisionDetail: OnCollisionDetail(); return true;
-    case kEditMachineFile: OnEditMachineFile(); return true;
-    default: return false;
+    case kAddComponent:
+        OnAddComponent();
+        return true;
+    case kDeleteComponent:
+        OnDeleteComponent();
+        return true;
+    case kBatchAdd:
+        OnBatchAddComponents();
+        return true;
+    case kJogZero:
+        JogAxis(0);
+        return true;
+    case kJogPlus:
+        JogAxis(1);
+        return true;
+    case kJogMinus:
+        JogAxis(-1);
+        return true;
+    case kMoveAxis:
+        OnMoveAxis();
+        return true;
+    case kSetSpecList:
+        OnSetSpecList();
+        return true;
+    case kMachineCoord:
+        OnMachineCoord();
+        return true;
+    case kCollisionDetail:
+        OnCollisionDetail();
+        return true;
+    case kEditMachineFile:
+        OnEditMachineFile();
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -273,7 +304,8 @@ bool VmPaneModel::IsCommandEnabled(int id) const {
     case kJogZero:
     case kJogPlus:
     case kJogMinus:
-        return m_loaded && m_jogAxis >= 0 && (m_host.InteractionModeWord() & vm_bits::kJobs) == 0 && m_paneEnabled;
+        return m_loaded && m_jogAxis >= 0 && (m_host.InteractionModeWord() & vm_bits::kJobs) == 0 &&
+               m_paneEnabled;
     case kMachineCoord:
     case kSetSpecList:
     case kMoveAxis:

@@ -65,7 +65,8 @@ std::wstring VmVariantReal(double value) {
     return std::wstring(text.begin(), text.end());
 }
 
-VmPropertyModel::VmPropertyModel(VmModelCalls& kernel, VmPropertyHost& host, std::vector<std::wstring> renderLabels)
+VmPropertyModel::VmPropertyModel(VmModelCalls& kernel, VmPropertyHost& host,
+                                 std::vector<std::wstring> renderLabels)
     : m_kernel(kernel), m_host(host), m_renderLabels(std::move(renderLabels)),
       m_machinePack(std::make_unique<tagGUIPackParams>()), m_shapePack(std::make_unique<tagGUIPackParams>()) {
     m_renderLabels.resize(3);
@@ -82,7 +83,8 @@ int VmPropertyModel::AddItem(VmPropItem item) {
 
 void VmPropertyModel::RemoveAll() {
     m_items.clear();
-    m_machineGroup = m_displayGroup = m_componentGroup = m_offsetGroup = m_positionGroup = m_setSpecGroup = -1;
+    m_machineGroup = m_displayGroup = m_componentGroup = m_offsetGroup = m_positionGroup = m_setSpecGroup =
+        -1;
     m_selected = -1;
 }
 
@@ -195,13 +197,20 @@ void VmPropertyModel::FillItemValue(VmPropItem& item) {
     const long id = item.dataId;
     if (IsMachineId(id)) {
         switch (id) {
-        case 101: item.text = m_machineName; break;
-        case 102: item.real = m_margin; break;
+        case 101:
+            item.text = m_machineName;
+            break;
+        case 102:
+            item.real = m_margin;
+            break;
         case 103:
             if (m_renderOption >= 0 && m_renderOption < 3) item.text = m_renderLabels[m_renderOption];
             break;
-        case 106: item.integer = m_transparency; break;
-        default: break;
+        case 106:
+            item.integer = m_transparency;
+            break;
+        default:
+            break;
         }
         return;
     }
@@ -210,19 +219,56 @@ void VmPropertyModel::FillItemValue(VmPropItem& item) {
     const qxpos* triple = nullptr;
     int axis = 0;
     switch (id) {
-    case 1: item.integer = r.id; return;
-    case 2: item.integer = r.parentId; return;
-    case 3: item.text = VmShapeKindName(r.shapeType); return;
-    case 4: item.text = r.name; return;
-    case 5: item.integer = static_cast<std::uint32_t>(r.colour); return;
-    case 21: item.flag = r.transparentFlag != 0; return;
-    case 22: item.flag = r.collisionFlag != 0; return;
-    case 23: item.flag = r.showFlag != 0; return;
-    case 6: case 7: case 8: triple = &r.offset; axis = static_cast<int>(id - 6); break;
-    case 9: case 10: case 11: triple = &r.offsetAngle; axis = static_cast<int>(id - 9); break;
-    case 24: case 25: case 26: triple = &r.setSpecPosition; axis = static_cast<int>(id - 24); break;
-    case 27: case 28: case 29: triple = &r.machinePosition; axis = static_cast<int>(id - 27); break;
-    default: return;
+    case 1:
+        item.integer = r.id;
+        return;
+    case 2:
+        item.integer = r.parentId;
+        return;
+    case 3:
+        item.text = VmShapeKindName(r.shapeType);
+        return;
+    case 4:
+        item.text = r.name;
+        return;
+    case 5:
+        item.integer = static_cast<std::uint32_t>(r.colour);
+        return;
+    case 21:
+        item.flag = r.transparentFlag != 0;
+        return;
+    case 22:
+        item.flag = r.collisionFlag != 0;
+        return;
+    case 23:
+        item.flag = r.showFlag != 0;
+        return;
+    case 6:
+    case 7:
+    case 8:
+        triple = &r.offset;
+        axis = static_cast<int>(id - 6);
+        break;
+    case 9:
+    case 10:
+    case 11:
+        triple = &r.offsetAngle;
+        axis = static_cast<int>(id - 9);
+        break;
+    case 24:
+    case 25:
+    case 26:
+        triple = &r.setSpecPosition;
+        axis = static_cast<int>(id - 24);
+        break;
+    case 27:
+    case 28:
+    case 29:
+        triple = &r.machinePosition;
+        axis = static_cast<int>(id - 27);
+        break;
+    default:
+        return;
     }
     item.real = axis == 0 ? triple->x : (axis == 1 ? triple->y : triple->z);
 }
@@ -335,11 +381,16 @@ long VmPropertyModel::ApplyLeaf(VmPropItem& item) {
         if (id == 102 && item.real < kMinimumMargin) item.real = kMinimumMargin;
         text = VmVariantReal(item.real);
         break;
-    case VmPropKind::kBool: text = item.flag ? L"-1" : L"0"; break;
+    case VmPropKind::kBool:
+        text = item.flag ? L"-1" : L"0";
+        break;
     case VmPropKind::kInteger:
     case VmPropKind::kSlider:
-    case VmPropKind::kColour: text = std::to_wstring(item.integer); break;
-    default: break;
+    case VmPropKind::kColour:
+        text = std::to_wstring(item.integer);
+        break;
+    default:
+        break;
     }
     if (text.size() > kTextLimit) text.resize(kTextLimit);
     if (IsMachineId(id)) {

@@ -29,25 +29,36 @@ public:
     virtual bool ModelLoaded() const = 0;
 };
 
-enum class VmPropKind { kGroup, kValueList, kText, kReal, kInteger, kBool, kChoice, kColour, kShape, kSlider };
+enum class VmPropKind {
+    kGroup,
+    kValueList,
+    kText,
+    kReal,
+    kInteger,
+    kBool,
+    kChoice,
+    kColour,
+    kShape,
+    kSlider
+};
 
 struct VmPropItem {
     VmPropKind kind = VmPropKind::kGroup;
-    long dataId = 0;         // 0 for groups
+    long dataId = 0;          // 0 for groups
     std::uint32_t nameId = 0; // the name's string id, 0 when `literal` names it
     std::wstring literal;
     std::uint32_t descriptionId = 0;
-    int parent = -1;        // index of the group, -1 for a top group
-    bool typed = true;      // the value can be typed in
-    bool editable = true;   // false: read-only
-    bool disabled = false;  // fixed disabled (the ids)
+    int parent = -1;       // index of the group, -1 for a top group
+    bool typed = true;     // the value can be typed in
+    bool editable = true;  // false: read-only
+    bool disabled = false; // fixed disabled (the ids)
     // State.
     bool shown = true;
     bool enabled = true;
-    std::wstring text;      // kText, kChoice, kShape
-    double real = 0;        // kReal
-    long integer = 0;       // kInteger, kSlider, kColour (a COLORREF)
-    bool flag = true;       // kBool
+    std::wstring text; // kText, kChoice, kShape
+    double real = 0;   // kReal
+    long integer = 0;  // kInteger, kSlider, kColour (a COLORREF)
+    bool flag = true;  // kBool
 };
 
 class VmPropertyModel {
@@ -83,7 +94,8 @@ public:
     // Replaces the component record (the grid owns it).
     void SetComponentRecord(std::unique_ptr<tagGUIVmCompProperty> record) { m_record = std::move(record); }
     const tagGUIVmCompProperty* ComponentRecord() const { return m_record.get(); }
-    void SetMachineValues(const std::wstring& name, double margin, int16_t renderOption, int32_t transparency);
+    void SetMachineValues(const std::wstring& name, double margin, int16_t renderOption,
+                          int32_t transparency);
 
     const std::vector<VmPropItem>& Items() const { return m_items; }
     std::vector<VmPropItem>& Items() { return m_items; }

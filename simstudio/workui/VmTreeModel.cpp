@@ -22,10 +22,14 @@ int GroupImageBase(long kind) {
 // A new component takes its parent's image group at its plain image.
 int PlainImageOf(int image) {
     switch (image) {
-    case 0: return 1;
-    case 4: return 3;
-    case 7: return 6;
-    default: return image;
+    case 0:
+        return 1;
+    case 4:
+        return 3;
+    case 7:
+        return 6;
+    default:
+        return image;
     }
 }
 

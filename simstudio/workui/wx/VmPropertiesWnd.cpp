@@ -11,7 +11,8 @@ namespace {
 constexpr int kComboWidth = 100;
 } // namespace
 
-CVmPropertiesWnd::CVmPropertiesWnd(VmModelCalls& kernel, IVmPaneFrame& frame) : m_kernel(kernel), m_frame(frame) {}
+CVmPropertiesWnd::CVmPropertiesWnd(VmModelCalls& kernel, IVmPaneFrame& frame)
+    : m_kernel(kernel), m_frame(frame) {}
 
 CVmPropertiesWnd::~CVmPropertiesWnd() {
     // The tree's items go before the model that fills it.
@@ -21,15 +22,17 @@ CVmPropertiesWnd::~CVmPropertiesWnd() {
 bool CVmPropertiesWnd::Create(wxWindow* parent, const wxString& caption) {
     // The toolkit takes no window ids from 32767 up: the pane's, the tree's and the grid's ids are
     // kept as constants beside their windows.
-    if (!CQxDockablePane::Create(caption, parent, wxSize(250, 400), wxID_ANY, wxTAB_TRAVERSAL | wxCLIP_CHILDREN,
-                                 kTwoClients))
+    if (!CQxDockablePane::Create(caption, parent, wxSize(250, 400), wxID_ANY,
+                                 wxTAB_TRAVERSAL | wxCLIP_CHILDREN, kTwoClients))
         return false;
     m_pTree = new CVmTreeCtrl(m_kernel);
     if (!m_pTree->Create(this, wxID_ANY,
-                         wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_SINGLE | wxCLIP_SIBLINGS | wxCLIP_CHILDREN))
+                         wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_SINGLE | wxCLIP_SIBLINGS |
+                             wxCLIP_CHILDREN))
         return false;
     m_pGrid = new CVmProperty(this, wxID_ANY, m_kernel, static_cast<VmPropertyHost&>(*this));
-    m_model = std::make_unique<VmPaneModel>(m_kernel, static_cast<VmPaneHost&>(*this), m_pTree->Model(), *m_pTree, m_pGrid->Model());
+    m_model = std::make_unique<VmPaneModel>(m_kernel, static_cast<VmPaneHost&>(*this), m_pTree->Model(),
+                                            *m_pTree, m_pGrid->Model());
     m_pTree->FillTree(0);
     m_pGrid->SetExtraStyle(wxPG_EX_HELP_AS_TOOLTIPS);
     m_pGrid->BuildAll();
@@ -58,8 +61,9 @@ void CVmPropertiesWnd::CreateToolBar() {
         if (command == vm_command::kCollisionDetail) continue;
         if (command == vm_command::kAxisCombo) {
             const double scale = GetDPIScaleFactor() > 1e-10 ? GetDPIScaleFactor() : 1.0;
-            m_pAxisCombo = new wxComboBox(m_pToolBar, wxID_ANY, wxString(), wxDefaultPosition,
-                                          wxSize(static_cast<int>(kComboWidth * scale), -1), 0, nullptr, wxCB_READONLY);
+            m_pAxisCombo =
+                new wxComboBox(m_pToolBar, wxID_ANY, wxString(), wxDefaultPosition,
+                               wxSize(static_cast<int>(kComboWidth * scale), -1), 0, nullptr, wxCB_READONLY);
             m_pToolBar->AddControl(m_pAxisCombo);
             continue;
         }

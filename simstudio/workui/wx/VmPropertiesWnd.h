@@ -79,7 +79,9 @@ private:
     std::uint32_t RunningJobWord() const override { return m_frame.RunningJobWord(); }
     std::uint32_t InteractionModeWord() const override { return m_frame.InteractionModeWord(); }
     bool BatchRunning() const override { return m_frame.BatchRunning(); }
-    void ChangeModeFlags(std::uint32_t clear, std::uint32_t set) override { m_frame.ChangeModeFlags(clear, set); }
+    void ChangeModeFlags(std::uint32_t clear, std::uint32_t set) override {
+        m_frame.ChangeModeFlags(clear, set);
+    }
     long RenderOptionWord() const override { return m_frame.RenderOptionWord(); }
     void SetRenderOptionWord(long word) override { m_frame.SetRenderOptionWord(word); }
     void ShowMessageDialog() override { m_frame.ShowMessageDialog(); }

@@ -55,7 +55,8 @@ wxPGChoices OnOff() {
 } // namespace
 
 CVmProperty::CVmProperty(wxWindow* parent, wxWindowID id, VmModelCalls& kernel, VmPropertyHost& host)
-    : CQxPropertyGridCtrl(parent, id, wxDefaultPosition, wxDefaultSize, wxPG_DEFAULT_STYLE | wxPG_HIDE_MARGIN),
+    : CQxPropertyGridCtrl(parent, id, wxDefaultPosition, wxDefaultSize,
+                          wxPG_DEFAULT_STYLE | wxPG_HIDE_MARGIN),
       m_model(kernel, host, RenderLabels()) {
     m_nLeftColumnPercent = 50;
     Bind(wxEVT_PG_CHANGED, &CVmProperty::OnChanged, this);
@@ -79,11 +80,21 @@ void CVmProperty::BuildAll() {
         const wxString name = wxString::Format("vm%zu", i);
         wxPGProperty* p = nullptr;
         switch (item.kind) {
-        case VmPropKind::kGroup: p = new wxPropertyCategory(label, name); break;
-        case VmPropKind::kValueList: p = new wxStringProperty(label, name, "<composed>"); break;
-        case VmPropKind::kText: p = new wxStringProperty(label, name); break;
-        case VmPropKind::kReal: p = new VmRealProperty(label, name); break;
-        case VmPropKind::kInteger: p = new wxIntProperty(label, name); break;
+        case VmPropKind::kGroup:
+            p = new wxPropertyCategory(label, name);
+            break;
+        case VmPropKind::kValueList:
+            p = new wxStringProperty(label, name, "<composed>");
+            break;
+        case VmPropKind::kText:
+            p = new wxStringProperty(label, name);
+            break;
+        case VmPropKind::kReal:
+            p = new VmRealProperty(label, name);
+            break;
+        case VmPropKind::kInteger:
+            p = new wxIntProperty(label, name);
+            break;
         case VmPropKind::kBool: {
             wxPGChoices choices = OnOff();
             p = new wxEnumProperty(label, name, choices, 1);
@@ -99,8 +110,12 @@ void CVmProperty::BuildAll() {
         case VmPropKind::kColour:
             p = new wxColourProperty(label, name, FromColorRef(static_cast<std::uint32_t>(item.integer)));
             break;
-        case VmPropKind::kShape: p = new VmShapeDlgProp(label, name, *this); break;
-        case VmPropKind::kSlider: p = new CQxSliderProp(label, name, 0); break;
+        case VmPropKind::kShape:
+            p = new VmShapeDlgProp(label, name, *this);
+            break;
+        case VmPropKind::kSlider:
+            p = new CQxSliderProp(label, name, 0);
+            break;
         }
         p->SetHelpString(item.descriptionId != 0 ? Text(item.descriptionId) : wxString());
         if (item.parent < 0)
@@ -129,13 +144,22 @@ void CVmProperty::SyncItem(int index) {
     wxPGProperty* p = m_properties[index];
     switch (item.kind) {
     case VmPropKind::kGroup:
-    case VmPropKind::kValueList: break;
+    case VmPropKind::kValueList:
+        break;
     case VmPropKind::kText:
-    case VmPropKind::kShape: p->SetValue(wxString(item.text)); break;
-    case VmPropKind::kReal: p->SetValue(item.real); break;
+    case VmPropKind::kShape:
+        p->SetValue(wxString(item.text));
+        break;
+    case VmPropKind::kReal:
+        p->SetValue(item.real);
+        break;
     case VmPropKind::kInteger:
-    case VmPropKind::kSlider: p->SetValue(item.integer); break;
-    case VmPropKind::kBool: p->SetValue(item.flag ? 1L : 0L); break;
+    case VmPropKind::kSlider:
+        p->SetValue(item.integer);
+        break;
+    case VmPropKind::kBool:
+        p->SetValue(item.flag ? 1L : 0L);
+        break;
     case VmPropKind::kChoice: {
         const auto& labels = m_model.RenderLabels();
         for (std::size_t i = 0; i < labels.size(); ++i)
@@ -157,7 +181,8 @@ void CVmProperty::Sync() {
     Freeze();
     for (int i = 0; i < static_cast<int>(m_properties.size()); ++i)
         SyncItem(i);
-    if (wxPGProperty* selected = PropertyOf(m_model.SelectedGroup()); selected != nullptr && selected->IsVisible())
+    if (wxPGProperty* selected = PropertyOf(m_model.SelectedGroup());
+        selected != nullptr && selected->IsVisible())
         SelectProperty(selected);
     Thaw();
     Refresh();
@@ -186,11 +211,19 @@ void CVmProperty::TakeValue(int index) {
             if (m_model.Items()[i].parent == index) TakeValue(i);
         break;
     case VmPropKind::kText:
-    case VmPropKind::kShape: item.text = value.GetString().ToStdWstring(); break;
-    case VmPropKind::kReal: item.real = value.GetDouble(); break;
+    case VmPropKind::kShape:
+        item.text = value.GetString().ToStdWstring();
+        break;
+    case VmPropKind::kReal:
+        item.real = value.GetDouble();
+        break;
     case VmPropKind::kInteger:
-    case VmPropKind::kSlider: item.integer = value.GetLong(); break;
-    case VmPropKind::kBool: item.flag = value.GetLong() != 0; break;
+    case VmPropKind::kSlider:
+        item.integer = value.GetLong();
+        break;
+    case VmPropKind::kBool:
+        item.flag = value.GetLong() != 0;
+        break;
     case VmPropKind::kChoice: {
         const long at = value.GetLong();
         const auto& labels = m_model.RenderLabels();

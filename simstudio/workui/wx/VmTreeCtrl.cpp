@@ -25,15 +25,17 @@ CVmTreeCtrl::CVmTreeCtrl(VmModelCalls& kernel) : m_model(kernel, *this) {}
 CVmTreeCtrl::~CVmTreeCtrl() = default;
 
 bool CVmTreeCtrl::Create(wxWindow* parent, wxWindowID id, long style) {
-    if (!wxTreeCtrl::Create(parent, id, wxDefaultPosition, wxDefaultSize, style | wxTR_HIDE_ROOT)) return false;
+    if (!wxTreeCtrl::Create(parent, id, wxDefaultPosition, wxDefaultSize, style | wxTR_HIDE_ROOT))
+        return false;
     m_root = AddRoot(wxString());
     m_images = std::make_unique<CQxImageList>();
     if (!m_images->CreateFromResource(kImageBitmap, kImageCount, 0xFFFFFF)) {
         // Without the program's bitmap the groups take the toolkit's art: machine, plain, with
         // set-spec points, attached, in three groups.
         wxArrayString art;
-        for (const char* name : {wxART_HARDDISK, wxART_NORMAL_FILE, wxART_FOLDER, wxART_EXECUTABLE_FILE,
-                                 wxART_FOLDER_OPEN, wxART_TIP, wxART_NORMAL_FILE, wxART_FOLDER, wxART_GO_DOWN})
+        for (const char* name :
+             {wxART_HARDDISK, wxART_NORMAL_FILE, wxART_FOLDER, wxART_EXECUTABLE_FILE, wxART_FOLDER_OPEN,
+              wxART_TIP, wxART_NORMAL_FILE, wxART_FOLDER, wxART_GO_DOWN})
             art.Add(name);
         m_images->CreateFromBitmap(MakeArtStrip(art, 16), kImageCount, 0xFFFFFF);
     }
@@ -48,7 +50,8 @@ long CVmTreeCtrl::ComponentOf(const wxTreeItemId& item) const {
 }
 
 VmTreeItem CVmTreeCtrl::AppendItem(VmTreeItem parent, const std::wstring& text, long data, int image) {
-    return FromId(wxTreeCtrl::AppendItem(Parent(parent), wxString(text), image, image, new ComponentData(data)));
+    return FromId(
+        wxTreeCtrl::AppendItem(Parent(parent), wxString(text), image, image, new ComponentData(data)));
 }
 
 VmTreeItem CVmTreeCtrl::InsertSorted(VmTreeItem parent, const std::wstring& text, long data, int image,
@@ -59,8 +62,8 @@ VmTreeItem CVmTreeCtrl::InsertSorted(VmTreeItem parent, const std::wstring& text
     wxTreeItemIdValue cookie;
     for (wxTreeItemId c = GetFirstChild(under, cookie); c.IsOk(); c = GetNextChild(under, cookie), ++position)
         if (VmTreeTextLess(text, GetItemText(c).ToStdWstring())) break;
-    return FromId(
-        wxTreeCtrl::InsertItem(under, position, wxString(text), image, selectedImage, new ComponentData(data)));
+    return FromId(wxTreeCtrl::InsertItem(under, position, wxString(text), image, selectedImage,
+                                         new ComponentData(data)));
 }
 
 void CVmTreeCtrl::DeleteItem(VmTreeItem item) {

@@ -22,7 +22,9 @@ public:
     void FillTree(long component) { m_model.FillTree(component); }
     void SelectComponent(long id) { m_model.SelectComponent(id); }
     long AddComponent() { return m_model.AddComponent(); }
-    VmTreeItem CopyBranch(VmTreeItem source, VmTreeItem newParent) { return m_model.CopyBranch(source, newParent); }
+    VmTreeItem CopyBranch(VmTreeItem source, VmTreeItem newParent) {
+        return m_model.CopyBranch(source, newParent);
+    }
     void SortBranch(VmTreeItem item) { m_model.SortBranch(item); }
     VmTreeModel& Model() { return m_model; }
 

@@ -100,8 +100,10 @@ public:
         const long parent = it->second.parent;
         for (long c : it->second.children) {
             comps[c].parent = parent;
-            if (parent > 0) comps[parent].children.push_back(c);
-            else groups.push_back({c, -1});
+            if (parent > 0)
+                comps[parent].children.push_back(c);
+            else
+                groups.push_back({c, -1});
         }
         if (parent > 0) {
             auto& siblings = comps[parent].children;
@@ -131,9 +133,9 @@ public:
     double margin = 0.5;
     int16_t renderOption = 1;
     int32_t transparency = 30;
-    std::vector<std::pair<long, std::wstring>> setVm;                       // kind, text
-    std::vector<std::pair<long, std::pair<long, std::wstring>>> setComp;    // id, kind, text
-    std::vector<std::pair<long, tagGUIPackParams>> shapes;                  // id, pack
+    std::vector<std::pair<long, std::wstring>> setVm;                    // kind, text
+    std::vector<std::pair<long, std::pair<long, std::wstring>>> setComp; // id, kind, text
+    std::vector<std::pair<long, tagGUIPackParams>> shapes;               // id, pack
     std::vector<std::pair<long, long>> messages;
     qxpos movedPosition{7, 8, 9};
     int positionQueries = 0;
@@ -194,6 +196,50 @@ public:
     }
     std::wstring MoveDirName(long code) override { return L"dir" + std::to_wstring(code); }
     void guiSetVmOptionRender(long mode) override { renders.push_back(mode); }
+
+    // The check: the summary it gives, its messages, and what a new check finds.
+    long initResult = 0;
+    std::wstring checkName = L"Mill";
+    int32_t checkAxes = 3, checkComps = 5, checkCollision = 2;
+    std::vector<tagGUIVmErrCheckMess> errors;
+    std::vector<tagGUIVmErrCheckMess> foundByCheck;
+    long checkResult = 0; // negative: the check fails
+    int clears = 0;
+    static tagGUIVmErrCheckMess Message(const wchar_t* text, const wchar_t* detail, int32_t level) {
+        tagGUIVmErrCheckMess m{};
+        std::wcsncpy(m.text, text, 255);
+        std::wcsncpy(m.detail, detail, 255);
+        m.level = level;
+        return m;
+    }
+    long guiInitVmErrCheck(tagGUIPackParams* pack) override {
+        if (initResult != 0) return initResult;
+        for (std::size_t i = 0; i < checkName.size(); ++i)
+            pack->szText[0][i] = static_cast<char16_t>(checkName[i]);
+        PackIntSlot(*pack, 0) = checkAxes;
+        PackIntSlot(*pack, 1) = checkComps;
+        PackIntSlot(*pack, 2) = checkCollision;
+        return 0;
+    }
+    long guiClearVmErrList() override {
+        ++clears;
+        errors.clear();
+        return 0;
+    }
+    long guiVmErrCheck() override {
+        if (checkResult < 0) return checkResult;
+        errors = foundByCheck;
+        return static_cast<long>(errors.size());
+    }
+    long guiGetVmErrListCount(long kind) override {
+        long n = 0;
+        for (const auto& e : errors)
+            n += (kind == 1 || kind == 2) ? (e.level == kind) : 1;
+        return n;
+    }
+    const tagGUIVmErrCheckMess* guiGetVmErrList(long n) override {
+        return n >= 0 && n < static_cast<long>(errors.size()) ? &errors[n] : nullptr;
+    }
 };
 
 // A tree control as a plain structure; items are numbered from 1 in creation order.
@@ -249,8 +295,9 @@ public:
     }
     void SortChildren(VmTreeItem parent) override {
         auto& list = children[parent];
-        std::stable_sort(list.begin(), list.end(),
-                         [&](VmTreeItem a, VmTreeItem b) { return VmTreeTextLess(items[a].text, items[b].text); });
+        std::stable_sort(list.begin(), list.end(), [&](VmTreeItem a, VmTreeItem b) {
+            return VmTreeTextLess(items[a].text, items[b].text);
+        });
     }
     VmTreeItem FirstChild(VmTreeItem parent) const override {
         auto it = children.find(parent);
@@ -284,8 +331,8 @@ public:
         if (it == children.end()) return;
         for (VmTreeItem c : it->second) {
             const Item& i = items.at(c);
-            out.push_back(std::string(depth * 2, ' ') + Narrow(i.text) + " [" + std::to_string(i.data) + "] " +
-                          std::to_string(i.image));
+            out.push_back(std::string(depth * 2, ' ') + Narrow(i.text) + " [" + std::to_string(i.data) +
+                          "] " + std::to_string(i.image));
             Dump(c, depth + 1, out);
         }
     }

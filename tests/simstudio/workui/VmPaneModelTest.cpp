@@ -188,7 +188,8 @@ TEST_F(VmPaneModelTest, BatchAddNamesTheComponentsAfterTheirFilesAndFallsBackToA
     host.batchChoice.folder = L"C:\\parts";
     host.batchChoice.fileType = 4;
     const std::wstring longName(64, L'q');
-    host.batchChoice.files = {L"C:\\parts\\vice.stl", L"/parts/jaw.left.stl", L"C:\\parts\\" + longName + L".stl"};
+    host.batchChoice.files = {L"C:\\parts\\vice.stl", L"/parts/jaw.left.stl",
+                              L"C:\\parts\\" + longName + L".stl"};
     pane.OnCommand(vm_command::kBatchAdd);
     ASSERT_EQ(kernel.setComp.size(), 3u);
     EXPECT_EQ(kernel.setComp[0], (std::pair<long, std::pair<long, std::wstring>>{50, {4, L"vice"}}));
@@ -306,7 +307,8 @@ TEST_F(VmPaneModelTest, CommandEnabling) {
     using namespace vm_command;
     kernel.axes.directions[0] = 1;
     pane.FillAxisCombo();
-    const int dialogs[] = {kMachineCoord, kSetSpecList, kMoveAxis, kAxisCombo, kCollisionDetail, kEditMachineFile};
+    const int dialogs[] = {kMachineCoord, kSetSpecList,     kMoveAxis,
+                           kAxisCombo,    kCollisionDetail, kEditMachineFile};
     const int always[] = {kAddComponent, kDeleteComponent, kBatchAdd};
     const struct {
         const char* what;

@@ -151,9 +151,19 @@ TEST_F(VmPropertyModelTest, ChangesReachTheKernelAsText) {
         std::wstring shown;
         std::vector<unsigned> messages;
     } cases[] = {
-        {"long name cut to 62", 4, [&](VmPropItem& i) { i.text = seventy; }, 4, seventy.substr(0, 62),
-         seventy.substr(0, 62), {6024, 6027}},
-        {"63 characters kept", 4, [&](VmPropItem& i) { i.text = sixtyThree; }, 4, sixtyThree, sixtyThree,
+        {"long name cut to 62",
+         4,
+         [&](VmPropItem& i) { i.text = seventy; },
+         4,
+         seventy.substr(0, 62),
+         seventy.substr(0, 62),
+         {6024, 6027}},
+        {"63 characters kept",
+         4,
+         [&](VmPropItem& i) { i.text = sixtyThree; },
+         4,
+         sixtyThree,
+         sixtyThree,
          {6024, 6027}},
         {"switch off", 23, [](VmPropItem& i) { i.flag = false; }, 23, L"0", L"", {6027}},
         {"switch on", 22, [](VmPropItem& i) { i.flag = true; }, 22, L"-1", L"", {6027}},
@@ -276,8 +286,9 @@ TEST(VmGridText, RealsAndShapeNames) {
         double value;
         const wchar_t* grid;
         const wchar_t* variant;
-    } cases[] = {{12.5, L"12.5", L"12.5"},   {3, L"3.0", L"3"},          {-0.00004, L"0.0", L"-4e-05"},
-                 {-0.2, L"-0.2", L"-0.2"},   {0.12345, L"0.1235", L"0.12345"}, {100, L"100.0", L"100"}};
+    } cases[] = {{12.5, L"12.5", L"12.5"},         {3, L"3.0", L"3"},
+                 {-0.00004, L"0.0", L"-4e-05"},    {-0.2, L"-0.2", L"-0.2"},
+                 {0.12345, L"0.1235", L"0.12345"}, {100, L"100.0", L"100"}};
     for (const auto& c : cases) {
         EXPECT_EQ(VmGridReal(c.value), c.grid) << c.value;
         EXPECT_EQ(VmVariantReal(c.value), c.variant) << c.value;

@@ -86,7 +86,7 @@ TEST_F(VmTreeModelTest, MessageItemsAndEmptyNames) {
     VmTreeModel m(kernel, t);
     m.SetShowStations(false);
     m.FillTree(0);
-    const Lines expected = {"RootComponent [0] 0", "   [1] 1", "  Column [3] 3", "    Head [4] 3",
+    const Lines expected = {"RootComponent [0] 0", "   [1] 1",     "  Column [3] 3", "    Head [4] 3",
                             "      Spindle [5] 4", "  Table [2] 7"};
     EXPECT_EQ(t.Lines(), expected);
 }
@@ -141,7 +141,8 @@ TEST_F(VmTreeModelTest, AddingTakesThePlainImageOfTheParentsGroup) {
     const VmTreeItem root = tree.Find(0);
     EXPECT_EQ(Narrow(tree.ItemText(tree.NextSibling(tree.FirstChild(root)))), "Column");
     EXPECT_EQ(Narrow(tree.ItemText(tree.FirstChild(root))), "base");
-    EXPECT_EQ(Narrow(tree.ItemText(tree.NextSibling(tree.NextSibling(tree.FirstChild(root))))), "Component 50");
+    EXPECT_EQ(Narrow(tree.ItemText(tree.NextSibling(tree.NextSibling(tree.FirstChild(root))))),
+              "Component 50");
 
     const std::size_t before = tree.items.size();
     kernel.addResult = -22005;
