@@ -71,6 +71,9 @@ public:
     virtual void MachineModelLoaded(bool /*loaded*/) {}
     virtual void RebuildMachineModelPane() {}
     virtual void SelectMachineModelComponent(long /*id*/) {}
+    // After a model file was loaded and checked: the check's messages, when there are any, in the
+    // error list; the kernel's list is emptied after it.
+    virtual void ShowMachineModelErrors() {}
     // The shell's folder dialog, starting in `start`: false when cancelled or there is none.
     virtual bool BrowseForFolder(std::uint32_t /*titleId*/, const std::wstring& /*start*/, std::wstring& /*chosen*/) {
         return false;

@@ -263,7 +263,10 @@ long CMainFrame::LoadMachineModel(const std::wstring& path) {
     m_bVmLoaded = true;
     if (file != nullptr) m_kernel.guiVmErrCheck();
     m_kernel.AttachSetUpsToMachineModel();
-    if (m_pWindow) m_pWindow->MachineModelLoaded(true);
+    if (m_pWindow) {
+        m_pWindow->MachineModelLoaded(true);
+        if (file != nullptr) m_pWindow->ShowMachineModelErrors();
+    }
     if (m_kernel.guiGetErrorCount() > 0) ShowMessageDialog();
     return 0;
 }

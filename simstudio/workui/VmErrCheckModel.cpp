@@ -16,7 +16,8 @@ std::wstring Number(long value) {
 
 VmErrCheckModel::VmErrCheckModel(VmModelCalls& kernel, VmErrCheckTexts texts, std::uint32_t alarmColour,
                                  std::uint32_t warningColour)
-    : m_kernel(kernel), m_texts(std::move(texts)), m_alarmColour(alarmColour), m_warningColour(warningColour) {}
+    : m_kernel(kernel), m_texts(std::move(texts)), m_alarmColour(alarmColour),
+      m_warningColour(warningColour) {}
 
 void VmErrCheckModel::Open(int mode) {
     auto pack = std::make_unique<tagGUIPackParams>(tagGUIPackParams{});
@@ -94,7 +95,8 @@ bool VmErrCheckModel::WriteText(const std::wstring& path, const std::tm& now) co
     CQxFile file(932);
     if (!file.Open(path.c_str(), CQxFile::ModeWrite | CQxFile::ModeTruncate)) return false;
     char stamp[128];
-    const std::size_t length = std::strftime(stamp, sizeof stamp, "Output Time : %Y/%m/%d %H:%M:%S\n\n", &now);
+    const std::size_t length =
+        std::strftime(stamp, sizeof stamp, "Output Time : %Y/%m/%d %H:%M:%S\n\n", &now);
     std::wstring text(stamp, stamp + length);
     text += m_texts.alarmLabel + L" : " + Number(m_alarms) + L"\n";
     text += m_texts.warningLabel + L" : " + Number(m_warnings) + L"\n\n";

@@ -36,7 +36,8 @@ public:
     static constexpr int kCheckFirst = 0;
     static constexpr int kSummaryRows = 4;
 
-    VmErrCheckModel(VmModelCalls& kernel, VmErrCheckTexts texts, std::uint32_t alarmColour, std::uint32_t warningColour);
+    VmErrCheckModel(VmModelCalls& kernel, VmErrCheckTexts texts, std::uint32_t alarmColour,
+                    std::uint32_t warningColour);
 
     // Reads the summary and the message list (mode 0 clears the list and checks the model first).
     void Open(int mode);

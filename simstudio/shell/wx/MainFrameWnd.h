@@ -259,6 +259,7 @@ public:
     void MachineModelLoaded(bool loaded) override;
     void RebuildMachineModelPane() override;
     void SelectMachineModelComponent(long id) override;
+    void ShowMachineModelErrors() override;
     bool BrowseForFolder(std::uint32_t titleId, const std::wstring& start, std::wstring& chosen) override;
     void OpenFolderInShell(const std::wstring& folder) override;
     bool TimerRunning(unsigned id) const;

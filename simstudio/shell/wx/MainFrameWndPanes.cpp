@@ -9,6 +9,7 @@
 #include "simstudio/shell/wx/PickKernel.h"
 #include "simstudio/shell/wx/PickWnd.h"
 #include "simstudio/workui/NcVmModelCalls.h"
+#include "simstudio/workui/wx/VmErrCheck.h"
 
 #include <wx/dirdlg.h>
 #include <wx/wupdlock.h>
@@ -376,6 +377,16 @@ void CMainFrameWnd::MachineModelLoaded(bool loaded) {
 
 void CMainFrameWnd::RebuildMachineModelPane() {
     if (m_pVmPane) m_pVmPane->RebuildTree();
+}
+
+void CMainFrameWnd::ShowMachineModelErrors() {
+    // A batch file runs on without anyone to answer a dialog: its log has the kernel's messages.
+    if (m_frame.BatchWord() != 0 || VmKernel().guiGetVmErrListCount(0) <= 0) return;
+    {
+        CVmErrCheck dialog(this, VmKernel());
+        dialog.DoModal(VmErrCheckModel::kShowKernelList);
+    }
+    VmKernel().guiClearVmErrList();
 }
 
 void CMainFrameWnd::SelectMachineModelComponent(long id) {

@@ -129,7 +129,8 @@ TEST_F(VmErrCheckModelTest, TextFileHasItsFixedLinesInCodePage932WithCrLf) {
     when.tm_hour = 9;
     when.tm_min = 7;
     when.tm_sec = 2;
-    const auto path = std::filesystem::temp_directory_path() / ("vmload-" + std::to_string(::getpid()) + ".txt");
+    const auto path =
+        std::filesystem::temp_directory_path() / ("vmload-" + std::to_string(::getpid()) + ".txt");
     ASSERT_TRUE(list.WriteText(path.wstring(), when));
     const std::string expected = "Output Time : 2026/03/05 09:07:02\r\n"
                                  "\r\n"
@@ -154,10 +155,12 @@ TEST_F(VmErrCheckModelTest, TextFileHasItsFixedLinesInCodePage932WithCrLf) {
 TEST_F(VmErrCheckModelTest, FileOfAModelThatCouldNotBeSummarisedHasZeros) {
     kernel.initResult = -1;
     list.Open(VmErrCheckModel::kShowKernelList);
-    const auto path = std::filesystem::temp_directory_path() / ("vmload0-" + std::to_string(::getpid()) + ".txt");
+    const auto path =
+        std::filesystem::temp_directory_path() / ("vmload0-" + std::to_string(::getpid()) + ".txt");
     ASSERT_TRUE(list.WriteText(path.wstring(), std::tm{}));
     const std::string text = ReadBytes(path);
-    EXPECT_NE(text.find("Name : \r\nAxes : 0\r\nComponents : 0\r\nChecked : 0\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Name : \r\nAxes : 0\r\nComponents : 0\r\nChecked : 0\r\n"), std::string::npos)
+        << text;
     std::filesystem::remove(path);
 }
 

@@ -4,11 +4,14 @@
 
 #include "../VmFakes.h"
 
+#include "simstudio/uikit/wx/QxListCtrlEx.h"
+#include "simstudio/workui/wx/VmErrCheck.h"
 #include "simstudio/workui/wx/VmProperty.h"
 #include "simstudio/workui/wx/VmPropertiesWnd.h"
 #include "simstudio/workui/wx/VmTreeCtrl.h"
 
 #include <wx/combobox.h>
+#include <wx/textctrl.h>
 #include <wx/frame.h>
 #include <wx/toolbar.h>
 
@@ -179,6 +182,43 @@ TEST_F(VmPaneWnd, ToolBarCommandsRunThroughThePane) {
     pane->OnCommand(vm_command::kJogMinus);
     ASSERT_EQ(kernel.jogs.size(), 1u);
     EXPECT_EQ(kernel.jogs[0], (std::pair<long, long>{2, -1}));
+}
+
+} // namespace
+
+namespace {
+
+// The error list's dialog over the fake model's check.
+TEST_F(VmPaneWnd, ErrorListShowsTheCountsMarksAndTheSelectedMessage) {
+    kernel.checkComps = 2;
+    kernel.errors = {FakeVmKernel::Message(L"Stroke", L" ==> Axis X", 2),
+                     FakeVmKernel::Message(L"Overlap", L" ==> Component Head", 1),
+                     FakeVmKernel::Message(L"Near", L"", 1)};
+    auto* dialog = new CVmErrCheck(owner, kernel);
+    dialog->OnInitDialog(VmErrCheckModel::kShowKernelList);
+    EXPECT_EQ(dialog->AlarmEdit()->GetValue(), "1");
+    EXPECT_EQ(dialog->WarningEdit()->GetValue(), "2");
+    ASSERT_EQ(dialog->SummaryList()->GetItemCount(), 4);
+    const LISTEXCELLINFO* components = dialog->SummaryList()->GetCellInfo(2, 1);
+    ASSERT_NE(components, nullptr);
+    EXPECT_EQ(components->strText, L"2");
+    EXPECT_EQ(components->bBold, 1);
+    EXPECT_EQ(components->clrText, CVmErrCheck::kAlarmColour);
+    EXPECT_EQ(dialog->SummaryList()->GetCellInfo(1, 1)->bBold, 0);
+    ASSERT_EQ(dialog->MessageList()->GetItemCount(), 3);
+    const LISTEXCELLINFO* first = dialog->MessageList()->GetCellInfo(0, 0);
+    EXPECT_EQ(first->strText, L"Stroke");
+    EXPECT_EQ(first->nImage, 2);
+    EXPECT_EQ(dialog->MessageList()->GetCellInfo(1, 0)->nImage, 1);
+    dialog->MessageList()->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    simtest::ToolkitSession::Settle();
+    EXPECT_EQ(dialog->DetailEdit()->GetValue(), "Overlap\r\n ==> Component Head");
+    // The close box empties the kernel's list; OK and Cancel do not.
+    EXPECT_EQ(kernel.clears, 0);
+    dialog->Close();
+    EXPECT_EQ(kernel.clears, 1);
+    dialog->Destroy();
+    simtest::ToolkitSession::Settle();
 }
 
 } // namespace
