@@ -143,7 +143,7 @@ struct tagGUIVmCompProperty {
     int32_t id;
     int32_t parentId;
     int32_t shapeType;
-    int32_t specValue;    // the spec id of a component attached at run time, else 0
+    int32_t specValue;    // property value 18 of a component attached at run time (ids 1000 up), else 0
     int32_t setSpecKind;  // 2 tool set-specs, 1 work set-specs, else 0
     int32_t setSpecGroup; // the group number when setSpecKind is set
     int32_t colour;       // red in bits 0-7, green 8-15, blue 16-23
@@ -159,7 +159,7 @@ struct tagGUIVmCompProperty {
     qxpos machinePosition;
     qxpos setSpecPosition; // set-spec point 0, zeros without set-specs
     int32_t value19;       // the active set point
-    int16_t value20;       // the spec flag
+    int16_t value20;       // property value 20
 };
 
 // The record of the current component, its machine positions included: 0, -1 for a null record, or
