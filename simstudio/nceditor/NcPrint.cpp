@@ -155,7 +155,8 @@ void CNcPrint::DrawHeaderFooter(INcPrintDC& dc) const {
         const NcPrintRect rect{s.m_nTextLeft, top, s.m_nTextLeft + s.m_nTextWidth, bottom};
         for (int i = 0; i < 3; ++i) {
             const std::wstring text = s.m_itemLists[firstList + i].GetText(*this);
-            if (!text.empty()) dc.DrawText(rect, text, INcPrintDC::kSingleLine | INcPrintDC::kNoPrefix | kAlign[i]);
+            if (!text.empty())
+                dc.DrawText(rect, text, INcPrintDC::kSingleLine | INcPrintDC::kNoPrefix | kAlign[i]);
         }
     };
     if (s.m_bHasHeader) drawRow(0, s.m_nTextTop - s.m_nLineHeight - e, s.m_nTextTop - e);
@@ -168,7 +169,8 @@ void CNcPrint::DrawHeaderFooter(INcPrintDC& dc) const {
 void CNcPrint::DrawPage(INcPrintDC& dc, int64_t page) const {
     DrawHeaderFooter(dc);
     const int64_t end = m_pageStarts[static_cast<size_t>(page + 1)];
-    for (int64_t i = m_pageStarts[static_cast<size_t>(page)]; i < end; ++i) DrawTextLine(dc, m_lines[static_cast<size_t>(i)]);
+    for (int64_t i = m_pageStarts[static_cast<size_t>(page)]; i < end; ++i)
+        DrawTextLine(dc, m_lines[static_cast<size_t>(i)]);
 }
 
 int CNcPrint::PageSetup() {

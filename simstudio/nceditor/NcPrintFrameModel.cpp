@@ -8,7 +8,9 @@ namespace QXNCPRINT {
 
 namespace {
 constexpr int kZoomPixelsPerInch = 128;
-int RoundHalfUp(double v) { return static_cast<int>(v + 0.5); }
+int RoundHalfUp(double v) {
+    return static_cast<int>(v + 0.5);
+}
 } // namespace
 
 NcPreviewPage NcPreviewPageOf(const CNcPrint& print) {
@@ -24,8 +26,8 @@ NcPreviewPage NcPreviewPageOf(const CNcPrint& print) {
     return page;
 }
 
-NcPreviewMapping NcPreviewMap(const NcPreviewPage& page, bool zoomed, int clientWidth, int clientHeight, int barHeight,
-                              int scrollX, int scrollY) {
+NcPreviewMapping NcPreviewMap(const NcPreviewPage& page, bool zoomed, int clientWidth, int clientHeight,
+                              int barHeight, int scrollX, int scrollY) {
     NcPreviewMapping m;
     if (zoomed) {
         m.windowExtX = page.resolutionX;
@@ -90,14 +92,28 @@ NcPreviewScrollLayout NcPreviewLayoutScrollBars(const NcPreviewPage& page, int c
 int NcPreviewScroll(int position, NcScrollRequest request, int thumb, int lineStep, int pageSize, int max) {
     int next = position;
     switch (request) {
-    case kScrollLineBack: next = position - lineStep; break;
-    case kScrollLineForward: next = position + lineStep; break;
-    case kScrollPageBack: next = position - pageSize; break;
-    case kScrollPageForward: next = position + pageSize; break;
+    case kScrollLineBack:
+        next = position - lineStep;
+        break;
+    case kScrollLineForward:
+        next = position + lineStep;
+        break;
+    case kScrollPageBack:
+        next = position - pageSize;
+        break;
+    case kScrollPageForward:
+        next = position + pageSize;
+        break;
     case kScrollThumbPosition:
-    case kScrollThumbTrack: next = thumb; break;
-    case kScrollToStart: next = 0; break;
-    case kScrollToEnd: next = max; break;
+    case kScrollThumbTrack:
+        next = thumb;
+        break;
+    case kScrollToStart:
+        next = 0;
+        break;
+    case kScrollToEnd:
+        next = max;
+        break;
     }
     const int last = std::max(0, max - std::max(pageSize - 1, 0));
     return std::clamp(next, 0, last);

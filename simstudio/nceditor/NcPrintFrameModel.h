@@ -28,8 +28,8 @@ struct NcPreviewPage {
 NcPreviewPage NcPreviewPageOf(const CNcPrint& print);
 
 // Client size of the frame and the height of its bar.
-NcPreviewMapping NcPreviewMap(const NcPreviewPage& page, bool zoomed, int clientWidth, int clientHeight, int barHeight,
-                              int scrollX, int scrollY);
+NcPreviewMapping NcPreviewMap(const NcPreviewPage& page, bool zoomed, int clientWidth, int clientHeight,
+                              int barHeight, int scrollX, int scrollY);
 
 struct NcPreviewNavigation {
     bool previousAllowed = false;
@@ -60,8 +60,14 @@ NcPreviewScrollLayout NcPreviewLayoutScrollBars(const NcPreviewPage& page, int c
 
 // Scroll requests, with the Windows codes.
 enum NcScrollRequest {
-    kScrollLineBack = 0, kScrollLineForward = 1, kScrollPageBack = 2, kScrollPageForward = 3,
-    kScrollThumbPosition = 4, kScrollThumbTrack = 5, kScrollToStart = 6, kScrollToEnd = 7,
+    kScrollLineBack = 0,
+    kScrollLineForward = 1,
+    kScrollPageBack = 2,
+    kScrollPageForward = 3,
+    kScrollThumbPosition = 4,
+    kScrollThumbTrack = 5,
+    kScrollToStart = 6,
+    kScrollToEnd = 7,
 };
 // The new position of a bar with range 0..max and the given page size, kept inside the range as the
 // control keeps it (the last position is max - page + 1).

@@ -31,7 +31,9 @@ std::wstring Field(const std::wstring& text, int n) {
 }
 
 // m millimetres in device pixels at `resolution` pixels per inch.
-int MillimetresToPixels(int resolution, int millimetres) { return resolution * millimetres * 10 / 254; }
+int MillimetresToPixels(int resolution, int millimetres) {
+    return resolution * millimetres * 10 / 254;
+}
 
 struct FieldName {
     const wchar_t* name;
@@ -42,7 +44,8 @@ constexpr FieldName kFields[] = {{L"Page", FieldName::kPage}, {L"Pages", FieldNa
                                  {L"Path", FieldName::kPath}, {L"File", FieldName::kFile}};
 
 std::wstring WithoutFieldOpenings(std::wstring text) {
-    for (size_t at = text.find(L"&["); at != std::wstring::npos; at = text.find(L"&[", at)) text.erase(at, 2);
+    for (size_t at = text.find(L"&["); at != std::wstring::npos; at = text.find(L"&[", at))
+        text.erase(at, 2);
     return text;
 }
 
@@ -52,11 +55,14 @@ std::wstring CPrintPageNumberItem::GetText(const CNcPrint& print) const {
     return std::to_wstring(print.GetCurrentPage() + 1);
 }
 
-std::wstring CPrintPageTotalItem::GetText(const CNcPrint& print) const { return std::to_wstring(print.GetPageCount()); }
+std::wstring CPrintPageTotalItem::GetText(const CNcPrint& print) const {
+    return std::to_wstring(print.GetPageCount());
+}
 
 std::wstring CPrintItemList::GetText(const CNcPrint& print) const {
     std::wstring text;
-    for (const auto& item : m_items) text += item->GetText(print);
+    for (const auto& item : m_items)
+        text += item->GetText(print);
     return text;
 }
 
@@ -101,7 +107,8 @@ void CNcPrintSettings::CopyFrom(const EnvValues& stored) {
     m_nBottomMargin = spaces.bottom;
     m_nColumnGap = spaces.columnGap;
     m_nLineSpacing = spaces.lineSpacing;
-    for (CPrintItemList& list : m_itemLists) list.RemoveAll();
+    for (CPrintItemList& list : m_itemLists)
+        list.RemoveAll();
 }
 
 void CNcPrintSettings::CopyTo(EnvValues& stored) const {
@@ -161,12 +168,24 @@ bool CNcPrintSettings::ParseItemList(const std::wstring& text, CPrintItemList& l
         }
         addFixed(text.substr(fixedStart, open - fixedStart));
         switch (field->kind) {
-        case FieldName::kPage: list.Add(std::make_unique<CPrintPageNumberItem>()); break;
-        case FieldName::kPages: list.Add(std::make_unique<CPrintPageTotalItem>()); break;
-        case FieldName::kDate: list.Add(std::make_unique<CPrintStringItem>(m_dateText)); break;
-        case FieldName::kTime: list.Add(std::make_unique<CPrintStringItem>(m_timeText)); break;
-        case FieldName::kPath: list.Add(std::make_unique<CPrintStringItem>(m_folderText)); break;
-        case FieldName::kFile: list.Add(std::make_unique<CPrintStringItem>(m_fileText)); break;
+        case FieldName::kPage:
+            list.Add(std::make_unique<CPrintPageNumberItem>());
+            break;
+        case FieldName::kPages:
+            list.Add(std::make_unique<CPrintPageTotalItem>());
+            break;
+        case FieldName::kDate:
+            list.Add(std::make_unique<CPrintStringItem>(m_dateText));
+            break;
+        case FieldName::kTime:
+            list.Add(std::make_unique<CPrintStringItem>(m_timeText));
+            break;
+        case FieldName::kPath:
+            list.Add(std::make_unique<CPrintStringItem>(m_folderText));
+            break;
+        case FieldName::kFile:
+            list.Add(std::make_unique<CPrintStringItem>(m_fileText));
+            break;
         }
         fixedStart = scan = close + 1;
     }
@@ -218,7 +237,8 @@ int CNcPrintSettings::ComputeLayout(INcPrintHost& host) {
     if (m_nFontSize <= 0) return fail(L"The font is too large or there are a lot of columns.");
     m_nLineHeight = m_nFontSize * m_nResolutionY / 72;
     m_nHalfCharWidth = m_nFontSize * m_nResolutionX / 144;
-    m_nCharsPerLine = static_cast<int64_t>(m_nColumnWidth) * 144 / (static_cast<int64_t>(m_nFontSize) * m_nResolutionX) - 1;
+    m_nCharsPerLine =
+        static_cast<int64_t>(m_nColumnWidth) * 144 / (static_cast<int64_t>(m_nFontSize) * m_nResolutionX) - 1;
     if (m_nCharsPerLine < 1) return fail(L"The font is too large or there are a lot of columns.");
     // A font below one pixel high leaves no line to set.
     if (m_nLineHeight <= 0) return fail(L"It is not possible to display it.");

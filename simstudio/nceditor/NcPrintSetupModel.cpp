@@ -11,7 +11,8 @@ namespace QXNCPRINT {
 NcPrintSetupValues NcPrintSetupFill(const CNcPrintSettings& s) {
     NcPrintSetupValues v;
     v.faceName = s.m_faceName;
-    for (int i = 0; i < CNcPrintSettings::kTextCount; ++i) v.texts[i] = s.m_texts[i];
+    for (int i = 0; i < CNcPrintSettings::kTextCount; ++i)
+        v.texts[i] = s.m_texts[i];
     if (s.m_nFontSize >= 6 && s.m_nFontSize <= 24) v.fontSize = s.m_nFontSize;
     if (s.m_nColumns >= 1 && s.m_nColumns <= 4) v.columns = s.m_nColumns;
     if (s.m_nColumnGap >= 0 && s.m_nColumnGap <= 50) v.columnGap = s.m_nColumnGap;
@@ -25,7 +26,8 @@ void NcPrintSetupApply(const NcPrintSetupValues& v, CNcPrintSettings& s) {
     s.m_nColumns = v.columns;
     s.m_nColumnGap = v.columnGap;
     s.m_nLineSpacing = v.lineSpacing;
-    for (int i = 0; i < CNcPrintSettings::kTextCount; ++i) s.m_texts[i] = v.texts[i];
+    for (int i = 0; i < CNcPrintSettings::kTextCount; ++i)
+        s.m_texts[i] = v.texts[i];
 }
 
 int NcPrintSetupReadGap(const std::wstring& text) {
@@ -37,18 +39,26 @@ int NcPrintSetupReadGap(const std::wstring& text) {
 }
 
 int NcPrintSetupMenuTarget(unsigned long controlId) {
-    return controlId >= kNcPrintFirstTextBox && controlId <= kNcPrintLastTextBox ? static_cast<int>(controlId) : 0;
+    return controlId >= kNcPrintFirstTextBox && controlId <= kNcPrintLastTextBox ? static_cast<int>(controlId)
+                                                                                 : 0;
 }
 
 std::wstring NcPrintFieldText(int command) {
     switch (command) {
-    case kNcPrintCmdFieldPage: return L"&[Page]";
-    case kNcPrintCmdFieldPages: return L"&[Pages]";
-    case kNcPrintCmdFieldDate: return L"&[Date]";
-    case kNcPrintCmdFieldTime: return L"&[Time]";
-    case kNcPrintCmdFieldPathFile: return L"&[Path]&[File]";
-    case kNcPrintCmdFieldFile: return L"&[File]";
-    default: return std::wstring();
+    case kNcPrintCmdFieldPage:
+        return L"&[Page]";
+    case kNcPrintCmdFieldPages:
+        return L"&[Pages]";
+    case kNcPrintCmdFieldDate:
+        return L"&[Date]";
+    case kNcPrintCmdFieldTime:
+        return L"&[Time]";
+    case kNcPrintCmdFieldPathFile:
+        return L"&[Path]&[File]";
+    case kNcPrintCmdFieldFile:
+        return L"&[File]";
+    default:
+        return std::wstring();
     }
 }
 

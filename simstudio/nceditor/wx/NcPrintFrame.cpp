@@ -88,8 +88,10 @@ bool CNcPrintFrame::Create(const wxString& title, const wxPoint& position, const
         if (auto* top = dynamic_cast<wxTopLevelWindow*>(wxTheApp->GetTopWindow())) SetIcons(top->GetIcons());
 
     m_pBar = new CNcPrintBar(this);
-    m_pVScroll = new wxScrollBar(this, NcPrintWxId(kVScrollId), wxDefaultPosition, wxDefaultSize, wxSB_VERTICAL);
-    m_pHScroll = new wxScrollBar(this, NcPrintWxId(kHScrollId), wxDefaultPosition, wxDefaultSize, wxSB_HORIZONTAL);
+    m_pVScroll =
+        new wxScrollBar(this, NcPrintWxId(kVScrollId), wxDefaultPosition, wxDefaultSize, wxSB_VERTICAL);
+    m_pHScroll =
+        new wxScrollBar(this, NcPrintWxId(kHScrollId), wxDefaultPosition, wxDefaultSize, wxSB_HORIZONTAL);
     m_pSizeBox = new wxWindow(this, NcPrintWxId(kSizeBoxId));
     for (wxWindow* w : {static_cast<wxWindow*>(m_pVScroll), static_cast<wxWindow*>(m_pHScroll), m_pSizeBox})
         w->Hide();
@@ -107,35 +109,49 @@ bool CNcPrintFrame::Create(const wxString& title, const wxPoint& position, const
     Bind(wxEVT_SIZE, &CNcPrintFrame::OnSize, this);
     Bind(wxEVT_CLOSE_WINDOW, &CNcPrintFrame::OnClose, this);
     for (wxScrollBar* bar : {m_pVScroll, m_pHScroll}) {
-        for (const wxEventTypeTag<wxScrollEvent>& type : {wxEVT_SCROLL_LINEUP, wxEVT_SCROLL_LINEDOWN, wxEVT_SCROLL_PAGEUP,
-                                       wxEVT_SCROLL_PAGEDOWN, wxEVT_SCROLL_THUMBTRACK, wxEVT_SCROLL_THUMBRELEASE,
-                                       wxEVT_SCROLL_TOP, wxEVT_SCROLL_BOTTOM})
+        for (const wxEventTypeTag<wxScrollEvent>& type :
+             {wxEVT_SCROLL_LINEUP, wxEVT_SCROLL_LINEDOWN, wxEVT_SCROLL_PAGEUP, wxEVT_SCROLL_PAGEDOWN,
+              wxEVT_SCROLL_THUMBTRACK, wxEVT_SCROLL_THUMBRELEASE, wxEVT_SCROLL_TOP, wxEVT_SCROLL_BOTTOM})
             bar->Bind(type, &CNcPrintFrame::OnScroll, this);
     }
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Print(); }, CNcPrintBar::kPrint);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { PageSetup(); }, CNcPrintBar::kPageSetup);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { PrintSetup(); }, CNcPrintBar::kPrintSetup);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { PreviousPage(); }, CNcPrintBar::kPrevious);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { NextPage(); }, CNcPrintBar::kNext);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ToggleZoom(); }, CNcPrintBar::kZoom);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Help(); }, CNcPrintBar::kHelp);
-    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(m_bPreviousAllowed); }, CNcPrintBar::kPrevious);
-    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(m_bNextAllowed); }, CNcPrintBar::kNext);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { Print(); }, CNcPrintBar::kPrint);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { PageSetup(); }, CNcPrintBar::kPageSetup);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { PrintSetup(); }, CNcPrintBar::kPrintSetup);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { PreviousPage(); }, CNcPrintBar::kPrevious);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { NextPage(); }, CNcPrintBar::kNext);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { ToggleZoom(); }, CNcPrintBar::kZoom);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { Help(); }, CNcPrintBar::kHelp);
+    Bind(
+        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(m_bPreviousAllowed); },
+        CNcPrintBar::kPrevious);
+    Bind(
+        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(m_bNextAllowed); }, CNcPrintBar::kNext);
     m_savedRect = GetRect();
     return true;
 }
 
-int CNcPrintFrame::BarHeight() const { return m_pBar ? m_pBar->GetSize().y : 0; }
+int CNcPrintFrame::BarHeight() const {
+    return m_pBar ? m_pBar->GetSize().y : 0;
+}
 
 void CNcPrintFrame::ApplyPageMetrics() {
     m_page = m_pPrint ? NcPreviewPageOf(*m_pPrint) : NcPreviewPage();
     UpdatePageLabel();
     if (m_bZoomed) {
-        for (wxWindow* w : {static_cast<wxWindow*>(m_pVScroll), static_cast<wxWindow*>(m_pHScroll), m_pSizeBox})
+        for (wxWindow* w :
+             {static_cast<wxWindow*>(m_pVScroll), static_cast<wxWindow*>(m_pHScroll), m_pSizeBox})
             w->Show();
         LayoutScrollBars();
     } else {
-        for (wxWindow* w : {static_cast<wxWindow*>(m_pVScroll), static_cast<wxWindow*>(m_pHScroll), m_pSizeBox})
+        for (wxWindow* w :
+             {static_cast<wxWindow*>(m_pVScroll), static_cast<wxWindow*>(m_pHScroll), m_pSizeBox})
             w->Hide();
     }
 }
@@ -167,8 +183,11 @@ void CNcPrintFrame::LayoutScrollBars() {
     metrics.hScrollHeight = std::max(m_pHScroll->GetBestSize().y, 1);
     metrics.hScrollWidth = metrics.vScrollWidth;
     metrics.vScrollHeight = metrics.hScrollHeight;
-    const NcPreviewScrollLayout l = NcPreviewLayoutScrollBars(m_page, client.x, client.y, BarHeight(), metrics);
-    auto place = [](wxWindow* w, const NcScrollRect& r) { w->SetSize(r.x, r.y, std::max(r.width, 0), std::max(r.height, 0)); };
+    const NcPreviewScrollLayout l =
+        NcPreviewLayoutScrollBars(m_page, client.x, client.y, BarHeight(), metrics);
+    auto place = [](wxWindow* w, const NcScrollRect& r) {
+        w->SetSize(r.x, r.y, std::max(r.width, 0), std::max(r.height, 0));
+    };
     place(m_pVScroll, l.vertical);
     place(m_pHScroll, l.horizontal);
     place(m_pSizeBox, l.sizeBox);
@@ -201,7 +220,8 @@ void CNcPrintFrame::OnPaint(wxPaintEvent&) {
 
     const NcPreviewMapping m = GetMapping();
     if (m.windowExtX == 0 || m.windowExtY == 0) return;
-    dc.SetUserScale(static_cast<double>(m.viewportExtX) / m.windowExtX, static_cast<double>(m.viewportExtY) / m.windowExtY);
+    dc.SetUserScale(static_cast<double>(m.viewportExtX) / m.windowExtX,
+                    static_cast<double>(m.viewportExtY) / m.windowExtY);
     dc.SetLogicalOrigin(m.windowOrgX, m.windowOrgY);
     dc.SetDeviceOrigin(m.viewportOrgX, m.viewportOrgY);
     dc.SetPen(wxPen(wxColour(0, 0, 255), 1));
@@ -232,7 +252,8 @@ void CNcPrintFrame::Scroll(bool vertical, NcScrollRequest request, int thumb) {
     wxScrollBar* bar = vertical ? m_pVScroll : m_pHScroll;
     const int step = vertical ? m_page.lineHeight : m_page.halfCharWidth;
     const int max = vertical ? m_page.height : m_page.width;
-    const int position = NcPreviewScroll(bar->GetThumbPosition(), request, thumb, step, bar->GetPageSize(), max);
+    const int position =
+        NcPreviewScroll(bar->GetThumbPosition(), request, thumb, step, bar->GetPageSize(), max);
     bar->SetThumbPosition(position);
     InvalidatePage();
 }
@@ -241,13 +262,20 @@ void CNcPrintFrame::OnScroll(wxScrollEvent& event) {
     const wxEventType type = event.GetEventType();
     const bool vertical = event.GetEventObject() == m_pVScroll;
     NcScrollRequest request = kScrollThumbPosition;
-    if (type == wxEVT_SCROLL_LINEUP) request = kScrollLineBack;
-    else if (type == wxEVT_SCROLL_LINEDOWN) request = kScrollLineForward;
-    else if (type == wxEVT_SCROLL_PAGEUP) request = kScrollPageBack;
-    else if (type == wxEVT_SCROLL_PAGEDOWN) request = kScrollPageForward;
-    else if (type == wxEVT_SCROLL_THUMBTRACK) request = kScrollThumbTrack;
-    else if (type == wxEVT_SCROLL_TOP) request = kScrollToStart;
-    else if (type == wxEVT_SCROLL_BOTTOM) request = kScrollToEnd;
+    if (type == wxEVT_SCROLL_LINEUP)
+        request = kScrollLineBack;
+    else if (type == wxEVT_SCROLL_LINEDOWN)
+        request = kScrollLineForward;
+    else if (type == wxEVT_SCROLL_PAGEUP)
+        request = kScrollPageBack;
+    else if (type == wxEVT_SCROLL_PAGEDOWN)
+        request = kScrollPageForward;
+    else if (type == wxEVT_SCROLL_THUMBTRACK)
+        request = kScrollThumbTrack;
+    else if (type == wxEVT_SCROLL_TOP)
+        request = kScrollToStart;
+    else if (type == wxEVT_SCROLL_BOTTOM)
+        request = kScrollToEnd;
     // The toolkit may have moved the thumb already; line and page steps count from where it was.
     wxScrollBar* bar = vertical ? m_pVScroll : m_pHScroll;
     const int before = vertical ? m_nLastV : m_nLastH;
@@ -294,7 +322,9 @@ void CNcPrintFrame::Print() {
     if (printer.Open()) printer.Output(nullptr);
 }
 
-void CNcPrintFrame::Help() { QxHtmlHelp(kHelpContextId, kQxHelpContext); }
+void CNcPrintFrame::Help() {
+    QxHtmlHelp(kHelpContextId, kQxHelpContext);
+}
 
 void CNcPrintFrame::OnClose(wxCloseEvent& event) {
     Freeze();

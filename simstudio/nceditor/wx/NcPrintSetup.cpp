@@ -50,16 +50,20 @@ CNcPrintSetup::CNcPrintSetup(wxWindow* parent, const NcPrintSetupValues& values)
 
     m_pFace = new wxChoice(this, kFontFace);
     CNcPrintHostWx host(this);
-    for (const std::wstring& face : host.FixedPitchFaces()) m_pFace->Append(wxString(face));
+    for (const std::wstring& face : host.FixedPitchFaces())
+        m_pFace->Append(wxString(face));
     m_pFace->SetStringSelection(wxString(m_values.faceName));
     m_pSize = new wxChoice(this, kFontSize);
-    for (int size = kMinSize; size <= kMaxSize; ++size) m_pSize->Append(wxString::Format("%ld", static_cast<long>(size)));
+    for (int size = kMinSize; size <= kMaxSize; ++size)
+        m_pSize->Append(wxString::Format("%ld", static_cast<long>(size)));
     m_pSize->SetStringSelection(wxString::Format("%ld", static_cast<long>(m_values.fontSize)));
     m_pSpacing = new wxChoice(this, kLineSpacing);
-    for (const char* spacing : kSpacings) m_pSpacing->Append(spacing);
+    for (const char* spacing : kSpacings)
+        m_pSpacing->Append(spacing);
     m_pSpacing->SetSelection(m_values.lineSpacing);
     m_pColumns = new wxChoice(this, kColumns);
-    for (int columns = 1; columns <= 4; ++columns) m_pColumns->Append(wxString::Format("%ld", static_cast<long>(columns)));
+    for (int columns = 1; columns <= 4; ++columns)
+        m_pColumns->Append(wxString::Format("%ld", static_cast<long>(columns)));
     m_pColumns->SetStringSelection(wxString::Format("%ld", static_cast<long>(m_values.columns)));
     m_pGap = new wxTextCtrl(this, kColumnGap, wxString::Format("%ld", static_cast<long>(m_values.columnGap)));
     m_pGap->SetMaxLength(2);
@@ -101,15 +105,18 @@ CNcPrintSetup::CNcPrintSetup(wxWindow* parent, const NcPrintSetupValues& values)
     layout->Add(gapRow, 0);
 
     auto* texts = new wxFlexGridSizer(4, 6, 8);
-    for (int col = 1; col < 4; ++col) texts->AddGrowableCol(static_cast<size_t>(col));
+    for (int col = 1; col < 4; ++col)
+        texts->AddGrowableCol(static_cast<size_t>(col));
     texts->AddSpacer(0);
     texts->Add(label(2452), 0);
     texts->AddSpacer(0);
     texts->AddSpacer(0);
     texts->Add(label(kHeaderLabel), 0, wxALIGN_CENTER_VERTICAL);
-    for (int i = 0; i < 3; ++i) texts->Add(m_texts[i], 1, wxEXPAND);
+    for (int i = 0; i < 3; ++i)
+        texts->Add(m_texts[i], 1, wxEXPAND);
     texts->Add(label(kFooterLabel), 0, wxALIGN_CENTER_VERTICAL);
-    for (int i = 3; i < 6; ++i) texts->Add(m_texts[i], 1, wxEXPAND);
+    for (int i = 3; i < 6; ++i)
+        texts->Add(m_texts[i], 1, wxEXPAND);
 
     auto* buttons = new wxStdDialogButtonSizer;
     // String 1896 holds another window's text in this program's table: the stock OK label serves.
@@ -124,13 +131,16 @@ CNcPrintSetup::CNcPrintSetup(wxWindow* parent, const NcPrintSetupValues& values)
     top->Add(buttons, 0, wxALL | wxEXPAND, 10);
     SetSizerAndFit(top);
 
-    Bind(EVT_QXEDIT_CONTEXTMENU, [this](wxCommandEvent& event) { OnMenuNotice(static_cast<unsigned long>(event.GetId())); });
+    Bind(EVT_QXEDIT_CONTEXTMENU,
+         [this](wxCommandEvent& event) { OnMenuNotice(static_cast<unsigned long>(event.GetId())); });
     Bind(wxEVT_MENU, &CNcPrintSetup::OnFieldCommand, this, NcPrintWxId(kNcPrintCmdFieldPage),
          NcPrintWxId(kNcPrintCmdFieldFile));
     Bind(wxEVT_BUTTON, &CNcPrintSetup::OnOK, this, wxID_OK);
 }
 
-void CNcPrintSetup::OnMenuNotice(unsigned long controlId) { m_nMenuTarget = NcPrintSetupMenuTarget(controlId); }
+void CNcPrintSetup::OnMenuNotice(unsigned long controlId) {
+    m_nMenuTarget = NcPrintSetupMenuTarget(controlId);
+}
 
 void CNcPrintSetup::OnTextBoxMenu(wxContextMenuEvent& event) {
     // The field menu of the resources, opened over the dialog so that its commands come here.
@@ -146,13 +156,16 @@ void CNcPrintSetup::OnTextBoxMenu(wxContextMenuEvent& event) {
         if (entry.IsSeparator())
             menu.AppendSeparator();
         else if (!entry.IsPopup())
-            menu.Append(NcPrintWxId(entry.command), wxString::FromUTF8(simstudiores::CommandTip(entry.command)));
+            menu.Append(NcPrintWxId(entry.command),
+                        wxString::FromUTF8(simstudiores::CommandTip(entry.command)));
     }
     const wxPoint at = event.GetPosition();
     PopupMenu(&menu, at == wxDefaultPosition ? wxDefaultPosition : ScreenToClient(at));
 }
 
-void CNcPrintSetup::OnFieldCommand(wxCommandEvent& event) { InsertField(event.GetId() + kNcPrintWxIdShift); }
+void CNcPrintSetup::OnFieldCommand(wxCommandEvent& event) {
+    InsertField(event.GetId() + kNcPrintWxIdShift);
+}
 
 void CNcPrintSetup::InsertField(int command) {
     const std::wstring field = NcPrintFieldText(command);
@@ -170,7 +183,8 @@ void CNcPrintSetup::InsertField(int command) {
 }
 
 void CNcPrintSetup::ReadValues() {
-    if (m_pFace->GetSelection() != wxNOT_FOUND) m_values.faceName = m_pFace->GetStringSelection().ToStdWstring();
+    if (m_pFace->GetSelection() != wxNOT_FOUND)
+        m_values.faceName = m_pFace->GetStringSelection().ToStdWstring();
     long number = 0;
     if (m_pSize->GetSelection() != wxNOT_FOUND && m_pSize->GetStringSelection().ToLong(&number))
         m_values.fontSize = static_cast<int>(number);
@@ -178,7 +192,8 @@ void CNcPrintSetup::ReadValues() {
     if (m_pColumns->GetSelection() != wxNOT_FOUND && m_pColumns->GetStringSelection().ToLong(&number))
         m_values.columns = static_cast<int>(number);
     m_values.columnGap = NcPrintSetupReadGap(m_pGap->GetValue().ToStdWstring());
-    for (int i = 0; i < 6; ++i) m_values.texts[i] = m_texts[i]->GetValue().ToStdWstring();
+    for (int i = 0; i < 6; ++i)
+        m_values.texts[i] = m_texts[i]->GetValue().ToStdWstring();
 }
 
 void CNcPrintSetup::OnOK(wxCommandEvent&) {

@@ -22,11 +22,12 @@ namespace {
 
 // Device-mode paper codes 1 to 26 in order, as the toolkit's paper ids.
 constexpr wxPaperSize kPaperByCode[] = {
-    wxPAPER_LETTER, wxPAPER_LETTERSMALL, wxPAPER_TABLOID, wxPAPER_LEDGER, wxPAPER_LEGAL,  wxPAPER_STATEMENT,
-    wxPAPER_EXECUTIVE, wxPAPER_A3,       wxPAPER_A4,      wxPAPER_A4SMALL, wxPAPER_A5,    wxPAPER_B4,
-    wxPAPER_B5,     wxPAPER_FOLIO,       wxPAPER_QUARTO,  wxPAPER_10X14,  wxPAPER_11X17,  wxPAPER_NOTE,
-    wxPAPER_ENV_9,  wxPAPER_ENV_10,      wxPAPER_ENV_11,  wxPAPER_ENV_12, wxPAPER_ENV_14, wxPAPER_CSHEET,
-    wxPAPER_DSHEET, wxPAPER_ESHEET,
+    wxPAPER_LETTER,    wxPAPER_LETTERSMALL, wxPAPER_TABLOID, wxPAPER_LEDGER, wxPAPER_LEGAL,
+    wxPAPER_STATEMENT, wxPAPER_EXECUTIVE,   wxPAPER_A3,      wxPAPER_A4,     wxPAPER_A4SMALL,
+    wxPAPER_A5,        wxPAPER_B4,          wxPAPER_B5,      wxPAPER_FOLIO,  wxPAPER_QUARTO,
+    wxPAPER_10X14,     wxPAPER_11X17,       wxPAPER_NOTE,    wxPAPER_ENV_9,  wxPAPER_ENV_10,
+    wxPAPER_ENV_11,    wxPAPER_ENV_12,      wxPAPER_ENV_14,  wxPAPER_CSHEET, wxPAPER_DSHEET,
+    wxPAPER_ESHEET,
 };
 
 struct CurrentPrinter {
@@ -70,13 +71,19 @@ int NcPaperCodeFromId(int paperId) {
     return 0;
 }
 
-bool NcHasCurrentPrinter() { return Current().chosen; }
-wxPrintData& NcCurrentPrintData() { return Current().data; }
+bool NcHasCurrentPrinter() {
+    return Current().chosen;
+}
+wxPrintData& NcCurrentPrintData() {
+    return Current().data;
+}
 void NcSetCurrentPrintData(const wxPrintData& data) {
     Current().data = data;
     Current().chosen = true;
 }
-void NcResetCurrentPrinter() { Current() = CurrentPrinter(); }
+void NcResetCurrentPrinter() {
+    Current() = CurrentPrinter();
+}
 
 EnvValues& NcPrintFallbackSettings() {
     static EnvValues values = [] {
@@ -103,10 +110,14 @@ CNcPrintDCWx::~CNcPrintDCWx() {
 
 int CNcPrintDCWx::GetDeviceCaps(Cap cap) const {
     switch (cap) {
-    case kHorzRes: return m_pDC->GetSize().x;
-    case kVertRes: return m_pDC->GetSize().y;
-    case kLogPixelsX: return m_pDC->GetPPI().x;
-    case kLogPixelsY: return m_pDC->GetPPI().y;
+    case kHorzRes:
+        return m_pDC->GetSize().x;
+    case kVertRes:
+        return m_pDC->GetSize().y;
+    case kLogPixelsX:
+        return m_pDC->GetPPI().x;
+    case kLogPixelsY:
+        return m_pDC->GetPPI().y;
     }
     return 0;
 }
@@ -166,7 +177,8 @@ void CNcPrintDCWx::AbortDoc() {
 // ---------------------------------------------------------------- owner window
 
 void CNcPrintHostWx::ShowError(const std::wstring& text) {
-    wxMessageBox(wxString(text), wxTheApp ? wxTheApp->GetAppDisplayName() : wxString(), wxOK | wxICON_ERROR, m_pOwner);
+    wxMessageBox(wxString(text), wxTheApp ? wxTheApp->GetAppDisplayName() : wxString(), wxOK | wxICON_ERROR,
+                 m_pOwner);
 }
 
 std::vector<std::wstring> CNcPrintHostWx::FixedPitchFaces() {
@@ -174,7 +186,8 @@ std::vector<std::wstring> CNcPrintHostWx::FixedPitchFaces() {
     wxArrayString faces = wxFontEnumerator::GetFacenames(wxFONTENCODING_SYSTEM, true);
     faces.Sort();
     std::vector<std::wstring> list;
-    for (const wxString& face : faces) list.push_back(face.ToStdWstring());
+    for (const wxString& face : faces)
+        list.push_back(face.ToStdWstring());
     return list;
 }
 
@@ -224,7 +237,8 @@ void CNcPrintHostWx::SetCurrentPrinter(const NcPrinterInfo& printer) {
     data.SetPrinterName(wxString(printer.deviceName));
     if (printer.hasOrientation) data.SetOrientation(printer.orientation == 2 ? wxLANDSCAPE : wxPORTRAIT);
     if (printer.hasPaperSize)
-        if (const int id = NcPaperIdFromCode(printer.paperSize)) data.SetPaperId(static_cast<wxPaperSize>(id));
+        if (const int id = NcPaperIdFromCode(printer.paperSize))
+            data.SetPaperId(static_cast<wxPaperSize>(id));
     NcSetCurrentPrintData(data);
 }
 

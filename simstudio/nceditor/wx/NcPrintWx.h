@@ -18,7 +18,9 @@ namespace QXNCPRINT {
 // The toolkit takes window and menu ids below 32767 only: the program's ids above shift down by a
 // fixed amount and back when a command arrives.
 inline constexpr int kNcPrintWxIdShift = 16384;
-constexpr int NcPrintWxId(int id) { return id > 32766 ? id - kNcPrintWxIdShift : id; }
+constexpr int NcPrintWxId(int id) {
+    return id > 32766 ? id - kNcPrintWxIdShift : id;
+}
 
 struct NcPrintFontWx : INcPrintFont {
     wxFont font;

@@ -23,7 +23,8 @@ std::wstring ProgramPath(int channel) {
     pack->lValue[9] = channel;
     if (::guiGetPathName(pack.get()) != 0) return std::wstring();
     std::wstring path;
-    for (const char16_t* c = pack->szPath[0]; *c && path.size() < 260; ++c) path += static_cast<wchar_t>(*c);
+    for (const char16_t* c = pack->szPath[0]; *c && path.size() < 260; ++c)
+        path += static_cast<wchar_t>(*c);
     return path;
 }
 

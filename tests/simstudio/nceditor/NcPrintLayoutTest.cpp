@@ -19,7 +19,8 @@ protected:
     // A program of `count` lines "L1", "L2", ...
     static std::string Lines(int count) {
         std::ostringstream text;
-        for (int i = 1; i <= count; ++i) text << 'L' << i << '\n';
+        for (int i = 1; i <= count; ++i)
+            text << 'L' << i << '\n';
         return text.str();
     }
     // A preview opened on the program `text`.
@@ -41,7 +42,8 @@ protected:
     }
     std::vector<std::wstring> Texts(const CNcPrint& print) const {
         std::vector<std::wstring> texts;
-        for (const auto& line : print.GetLines()) texts.push_back(line.text);
+        for (const auto& line : print.GetLines())
+            texts.push_back(line.text);
         return texts;
     }
 
@@ -117,19 +119,70 @@ TEST_F(NcPrintLayoutTest, LayoutThatCannotBeMadeShowsItsMessageAndDoesNotOpen) {
         bool headerAndFooter, fontFails;
         const wchar_t* message;
     } cases[] = {
-        {"no resolution", {4760, 6814, 0, 600}, 10, 1, L"20:20:20:20:8:1", false, false, L"Invalid Printer Settings."},
-        {"no page", {4760, -1, 600, 600}, 10, 1, L"20:20:20:20:8:1", false, false, L"Invalid Printer Settings."},
-        {"margins wider than the page", {4760, 6814, 600, 600}, 10, 1, L"110:20:110:20:8:1", false, false,
+        {"no resolution",
+         {4760, 6814, 0, 600},
+         10,
+         1,
+         L"20:20:20:20:8:1",
+         false,
+         false,
+         L"Invalid Printer Settings."},
+        {"no page",
+         {4760, -1, 600, 600},
+         10,
+         1,
+         L"20:20:20:20:8:1",
+         false,
+         false,
+         L"Invalid Printer Settings."},
+        {"margins wider than the page",
+         {4760, 6814, 600, 600},
+         10,
+         1,
+         L"110:20:110:20:8:1",
+         false,
+         false,
          L"The margin is too large."},
-        {"margins taller than the page", {4760, 6814, 600, 600}, 10, 1, L"20:150:20:150:8:1", false, false,
+        {"margins taller than the page",
+         {4760, 6814, 600, 600},
+         10,
+         1,
+         L"20:150:20:150:8:1",
+         false,
+         false,
          L"The margin is too large."},
-        {"gaps eat the columns", {1000, 6814, 600, 600}, 10, 4, L"1:20:1:20:50:1", false, false,
+        {"gaps eat the columns",
+         {1000, 6814, 600, 600},
+         10,
+         4,
+         L"1:20:1:20:50:1",
+         false,
+         false,
          L"The number of columns is too much."},
-        {"font too large", {4760, 6814, 600, 600}, 200, 4, L"20:20:20:20:8:1", false, false,
+        {"font too large",
+         {4760, 6814, 600, 600},
+         200,
+         4,
+         L"20:20:20:20:8:1",
+         false,
+         false,
          L"The font is too large or there are a lot of columns."},
-        {"no row left for text", {4760, 1200, 600, 600}, 30, 1, L"20:20:20:20:8:1", true, false,
+        {"no row left for text",
+         {4760, 1200, 600, 600},
+         30,
+         1,
+         L"20:20:20:20:8:1",
+         true,
+         false,
          L"It is not possible to display it."},
-        {"font cannot be made", {4760, 6814, 600, 600}, 10, 1, L"20:20:20:20:8:1", false, true, L"Can not create font."},
+        {"font cannot be made",
+         {4760, 6814, 600, 600},
+         10,
+         1,
+         L"20:20:20:20:8:1",
+         false,
+         true,
+         L"Can not create font."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -172,8 +225,8 @@ TEST_F(NcPrintLayoutTest, LongLinesAreCutIntoPiecesOfCharactersPerLine) {
     auto print = OpenPreviewOf(std::wstring(90, L'X') + L"\n" + std::wstring(90, L'Y') + L"Z\n" +
                                std::wstring(91, L'\x5168') + L"\n");
     ASSERT_EQ(opened, 1);
-    const std::vector<std::wstring> expected = {std::wstring(90, L'X'), std::wstring(90, L'Y'), L"Z",
-                                                std::wstring(90, L'\x5168'), L"\x5168", L""};
+    const std::vector<std::wstring> expected = {
+        std::wstring(90, L'X'), std::wstring(90, L'Y'), L"Z", std::wstring(90, L'\x5168'), L"\x5168", L""};
     EXPECT_EQ(Texts(*print), expected);
     // The continuation starts at the left edge of its column, on the next row.
     EXPECT_EQ(print->GetLines()[2].row, 2);
@@ -220,7 +273,8 @@ TEST_F(NcPrintLayoutTest, PreviewDrawsTheCurrentPageAtItsColumnsAndRows) {
     EXPECT_EQ(drawn[56].x, 2474);
     EXPECT_EQ(drawn[56].y, 472);
     // Drawn in the text font, and the device's own font is put back.
-    for (const INcPrintFont* f : log->fonts) EXPECT_EQ(f, print->GetSettings()->m_pTextFont.get());
+    for (const INcPrintFont* f : log->fonts)
+        EXPECT_EQ(f, print->GetSettings()->m_pTextFont.get());
     EXPECT_EQ(dc.font, ownFont);
 
     print->SetCurrentPage(1);
@@ -304,7 +358,8 @@ TEST_F(NcPrintLayoutTest, FooterTextsAreAlignedInTheRowBelowTheText) {
     EXPECT_EQ(boxes[1].flags, base | INcPrintDC::kCenter);
     EXPECT_EQ(boxes[2].text, L"right");
     EXPECT_EQ(boxes[2].flags, base | INcPrintDC::kRight);
-    for (const auto& box : boxes) EXPECT_EQ(box.rect, row);
+    for (const auto& box : boxes)
+        EXPECT_EQ(box.rect, row);
 }
 
 TEST_F(NcPrintLayoutTest, SpacesTextIsReadFieldByFieldWithItsCorrections) {
@@ -323,10 +378,11 @@ TEST_F(NcPrintLayoutTest, SpacesTextIsReadFieldByFieldWithItsCorrections) {
     for (const Case& c : cases) {
         const NcPrintSpaces s = NcPrintSpaces::Parse(c.text);
         const int got[6] = {s.left, s.top, s.right, s.bottom, s.columnGap, s.lineSpacing};
-        const int want[6] = {c.expected.left, c.expected.top, c.expected.right,
+        const int want[6] = {c.expected.left,   c.expected.top,       c.expected.right,
                              c.expected.bottom, c.expected.columnGap, c.expected.lineSpacing};
         for (int i = 0; i < 6; ++i)
-            EXPECT_EQ(got[i], want[i]) << "field " << i << " of \"" << std::string(c.text, c.text + wcslen(c.text)) << '"';
+            EXPECT_EQ(got[i], want[i])
+                << "field " << i << " of \"" << std::string(c.text, c.text + wcslen(c.text)) << '"';
     }
     NcPrintSpaces s{3, 4, 5, 6, 7, 2};
     EXPECT_EQ(s.Format(), L"3:4:5:6:7:2");
@@ -480,8 +536,14 @@ TEST_F(NcPrintLayoutTest, PrinterSendsEveryPageAsOneJob) {
     EXPECT_EQ(host.printDialogs, 1);
     ASSERT_EQ(print.GetPageCount(), 3); // 55 rows a page
     print.Output(nullptr);
-    const std::vector<std::wstring> calls = {L"StartDoc /nc/progs/part.nc", L"StartPage", L"EndPage", L"StartPage",
-                                             L"EndPage", L"StartPage", L"EndPage", L"EndDoc"};
+    const std::vector<std::wstring> calls = {L"StartDoc /nc/progs/part.nc",
+                                             L"StartPage",
+                                             L"EndPage",
+                                             L"StartPage",
+                                             L"EndPage",
+                                             L"StartPage",
+                                             L"EndPage",
+                                             L"EndDoc"};
     EXPECT_EQ(host.log->calls, calls);
     EXPECT_EQ(print.GetJobState(), CNcPrintPrinter::kFinished);
     ASSERT_EQ(host.log->pages.size(), 3u);
@@ -495,7 +557,8 @@ TEST_F(NcPrintLayoutTest, PrinterSendsEveryPageAsOneJob) {
         EXPECT_EQ(host.log->boxes[k][0].flags & 0x3u, INcPrintDC::kRight);
     }
     // Everything is set in the text font.
-    for (const INcPrintFont* f : host.log->fonts) EXPECT_EQ(f, print.GetSettings()->m_pTextFont.get());
+    for (const INcPrintFont* f : host.log->fonts)
+        EXPECT_EQ(f, print.GetSettings()->m_pTextFont.get());
 }
 
 TEST_F(NcPrintLayoutTest, FailingJobCallsEndTheJobWithoutAMessage) {
@@ -507,12 +570,24 @@ TEST_F(NcPrintLayoutTest, FailingJobCallsEndTheJobWithoutAMessage) {
         int state;
     } cases[] = {
         {"document cannot start", true, 0, 0, {L"StartDoc p.nc"}, CNcPrintPrinter::kFailed},
-        {"second page cannot start", false, 2, 0,
-         {L"StartDoc p.nc", L"StartPage", L"EndPage", L"StartPage", L"AbortDoc"}, CNcPrintPrinter::kFailed},
-        {"first page cannot end", false, 0, 1, {L"StartDoc p.nc", L"StartPage", L"EndPage", L"AbortDoc"},
+        {"second page cannot start",
+         false,
+         2,
+         0,
+         {L"StartDoc p.nc", L"StartPage", L"EndPage", L"StartPage", L"AbortDoc"},
          CNcPrintPrinter::kFailed},
-        {"last page cannot end", false, 0, 2,
-         {L"StartDoc p.nc", L"StartPage", L"EndPage", L"StartPage", L"EndPage", L"AbortDoc"}, CNcPrintPrinter::kFailed},
+        {"first page cannot end",
+         false,
+         0,
+         1,
+         {L"StartDoc p.nc", L"StartPage", L"EndPage", L"AbortDoc"},
+         CNcPrintPrinter::kFailed},
+        {"last page cannot end",
+         false,
+         0,
+         2,
+         {L"StartDoc p.nc", L"StartPage", L"EndPage", L"StartPage", L"EndPage", L"AbortDoc"},
+         CNcPrintPrinter::kFailed},
     };
     Open(buffer, Lines(60));
     for (const Case& c : cases) {

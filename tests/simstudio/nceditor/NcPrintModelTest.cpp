@@ -42,7 +42,8 @@ TEST(NcPrintSetupModel, FillKeepsTheDialogsValuesForStoredValuesOutOfRange) {
 TEST(NcPrintSetupModel, ColumnGapIsReadWithinItsRange) {
     const std::pair<const wchar_t*, int> cases[] = {{L"75", 50}, {L"50", 50}, {L"0", 0}, {L"-3", 0},
                                                     {L"12", 12}, {L"", 0},    {L"ab", 0}};
-    for (const auto& [text, gap] : cases) EXPECT_EQ(NcPrintSetupReadGap(text), gap);
+    for (const auto& [text, gap] : cases)
+        EXPECT_EQ(NcPrintSetupReadGap(text), gap);
 }
 
 TEST(NcPrintSetupModel, FieldCommandsReplaceTheSelectionAndPutTheCaretAfterTheField) {
@@ -74,8 +75,10 @@ TEST(NcPrintSetupModel, FieldCommandsReplaceTheSelectionAndPutTheCaretAfterTheFi
 }
 
 TEST(NcPrintSetupModel, OnlyTheHeaderAndFooterBoxesBecomeTheMenuTarget) {
-    for (unsigned long id = 1022; id <= 1027; ++id) EXPECT_EQ(NcPrintSetupMenuTarget(id), static_cast<int>(id));
-    for (unsigned long id : {0ul, 1021ul, 1028ul, 1839ul}) EXPECT_EQ(NcPrintSetupMenuTarget(id), 0);
+    for (unsigned long id = 1022; id <= 1027; ++id)
+        EXPECT_EQ(NcPrintSetupMenuTarget(id), static_cast<int>(id));
+    for (unsigned long id : {0ul, 1021ul, 1028ul, 1839ul})
+        EXPECT_EQ(NcPrintSetupMenuTarget(id), 0);
 }
 
 TEST(NcPrintFrameModel, FittedPageIsCentredAcrossAWideWindow) {
@@ -124,9 +127,15 @@ TEST(NcPrintFrameModel, ScrollRequestsMoveByTheirStepAndStayInTheRange) {
         NcScrollRequest request;
         int thumb, expected;
     } cases[] = {
-        {0, kScrollLineForward, 0, 83},       {100, kScrollLineBack, 0, 17},      {50, kScrollLineBack, 0, 0},
-        {0, kScrollPageForward, 0, 2812},     {3000, kScrollPageBack, 0, 188},    {3000, kScrollThumbTrack, 1234, 1234},
-        {0, kScrollThumbPosition, 99999, 4003}, {3000, kScrollToStart, 0, 0},     {0, kScrollToEnd, 0, 4003},
+        {0, kScrollLineForward, 0, 83},
+        {100, kScrollLineBack, 0, 17},
+        {50, kScrollLineBack, 0, 0},
+        {0, kScrollPageForward, 0, 2812},
+        {3000, kScrollPageBack, 0, 188},
+        {3000, kScrollThumbTrack, 1234, 1234},
+        {0, kScrollThumbPosition, 99999, 4003},
+        {3000, kScrollToStart, 0, 0},
+        {0, kScrollToEnd, 0, 4003},
         {4000, kScrollLineForward, 0, 4003},
     };
     for (const Case& c : cases)
@@ -140,8 +149,8 @@ TEST(NcPrintFrameModel, PageLabelAndNavigation) {
         bool previous, next;
         const wchar_t* label;
     } cases[] = {
-        {-1, 0, false, false, L"0 / 0"}, {0, 5, false, true, L"1 / 5"}, {2, 5, true, true, L"3 / 5"},
-        {4, 5, true, false, L"5 / 5"},  {0, 1, false, false, L"1 / 1"},
+        {-1, 0, false, false, L"0 / 0"}, {0, 5, false, true, L"1 / 5"},  {2, 5, true, true, L"3 / 5"},
+        {4, 5, true, false, L"5 / 5"},   {0, 1, false, false, L"1 / 1"},
     };
     for (const Case& c : cases) {
         const NcPreviewNavigation n = NcPreviewNavigate(c.current, c.count);

@@ -31,7 +31,7 @@ struct DrawnBox {
 
 // What every device handed out wrote, in order.
 struct DeviceLog {
-    std::vector<std::wstring> calls;        // "StartDoc name", "StartPage", "EndPage", "EndDoc", "AbortDoc"
+    std::vector<std::wstring> calls; // "StartDoc name", "StartPage", "EndPage", "EndDoc", "AbortDoc"
     std::vector<std::vector<DrawnText>> pages; // TextOut per started page (one page without a job)
     std::vector<std::vector<DrawnBox>> boxes;
     std::vector<const INcPrintFont*> fonts; // fonts in use at each TextOut
@@ -142,8 +142,12 @@ struct FakeHost : INcPrintHost {
         currentSet.push_back(printer);
         currentPrinter = true;
     }
-    std::unique_ptr<INcPrintDC> CreateCurrentPrinterDC() override { return currentPrinter ? MakeDC() : nullptr; }
-    int RunPageSetup(NcPageSetupData& data) override { return pageSetup ? pageSetup(data) : kNcPrintIdCancel; }
+    std::unique_ptr<INcPrintDC> CreateCurrentPrinterDC() override {
+        return currentPrinter ? MakeDC() : nullptr;
+    }
+    int RunPageSetup(NcPageSetupData& data) override {
+        return pageSetup ? pageSetup(data) : kNcPrintIdCancel;
+    }
     int RunPrintSetup(NcPrintSetupValues& values) override {
         return printSetup ? printSetup(values) : kNcPrintIdCancel;
     }

@@ -79,7 +79,8 @@ std::string ReadFile(const std::filesystem::path& path) {
 
 size_t CountOf(const std::string& text, const std::string& what) {
     size_t n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
+        ++n;
     return n;
 }
 
@@ -102,7 +103,8 @@ protected:
     }
     static std::string Lines(int count) {
         std::ostringstream text;
-        for (int i = 1; i <= count; ++i) text << "N" << i << "G01X" << i << '\n';
+        for (int i = 1; i <= count; ++i)
+            text << "N" << i << "G01X" << i << '\n';
         return text.str();
     }
 
@@ -151,7 +153,8 @@ TEST_F(NcPrintWxTest, PaperCodesMatchTheToolkitsPaperIds) {
     EXPECT_EQ(NcPaperIdFromCode(8), wxPAPER_A3);
     EXPECT_EQ(NcPaperIdFromCode(0), 0);
     EXPECT_EQ(NcPaperIdFromCode(118), 0);
-    for (int code = 1; code <= 26; ++code) EXPECT_EQ(NcPaperCodeFromId(NcPaperIdFromCode(code)), code);
+    for (int code = 1; code <= 26; ++code)
+        EXPECT_EQ(NcPaperCodeFromId(NcPaperIdFromCode(code)), code);
     EXPECT_EQ(NcPaperCodeFromId(wxPAPER_NONE), 0);
 }
 
@@ -250,7 +253,8 @@ TEST_F(NcPrintFrameTest, PageCommandsStepThroughThePages) {
     frame->NextPage();
     EXPECT_EQ(Label(*frame), "2" + total);
     EXPECT_TRUE(frame->IsPreviousAllowed());
-    for (int64_t i = 0; i < pages + 2; ++i) frame->NextPage();
+    for (int64_t i = 0; i < pages + 2; ++i)
+        frame->NextPage();
     EXPECT_EQ(frame->GetPrint()->GetCurrentPage(), pages - 1);
     EXPECT_EQ(Label(*frame), wxString::Format("%ld", static_cast<long>(pages)) + total);
     EXPECT_FALSE(frame->IsNextAllowed());
@@ -262,7 +266,8 @@ TEST_F(NcPrintFrameTest, PageCommandsStepThroughThePages) {
     EXPECT_EQ(host->stored.NcPrintColumns, 2);
     EXPECT_LT(frame->GetPrint()->GetPageCount(), pages);
     EXPECT_EQ(frame->GetPrint()->GetCurrentPage(), 0);
-    EXPECT_EQ(Label(*frame), wxString::Format("1 / %ld", static_cast<long>(frame->GetPrint()->GetPageCount())));
+    EXPECT_EQ(Label(*frame),
+              wxString::Format("1 / %ld", static_cast<long>(frame->GetPrint()->GetPageCount())));
     frame->Destroy();
     simtest::ToolkitSession::Settle();
     EXPECT_EQ(closed, 1);
@@ -318,6 +323,7 @@ TEST_F(NcPrintFrameTest, EmptyDocumentShowsNoPagesAndFailedOpeningMakesNoWindow)
 TEST_F(NcPrintFrameTest, ClosingReportsThePlacement) {
     CNcPrintFrame* frame = MakeFrame(Lines(3), wxSize(500, 400));
     ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetMinSize(), wxSize(320, 240));
     const wxRect rect = frame->GetRect();
     frame->Close(true);
     simtest::ToolkitSession::Settle();
