@@ -71,12 +71,17 @@ CNcPrintFrame::CNcPrintFrame(const CNcBuffer* source, std::wstring path, INcPrin
 }
 
 CNcPrintFrame::~CNcPrintFrame() {
+    ReportPlacement();
+}
+
+void CNcPrintFrame::ReportPlacement() {
     if (!m_onClosed) return;
     uintptr_t w = 0;
     intptr_t l = 0;
     NcPreviewEncodePlacement(m_savedRect.GetLeft(), m_savedRect.GetTop(), m_savedRect.GetRight() + 1,
                              m_savedRect.GetBottom() + 1, m_bSavedMaximised, w, l);
     ClosedHandler handler = std::move(m_onClosed);
+    m_onClosed = nullptr;
     handler(this, w, l);
 }
 
@@ -88,6 +93,7 @@ bool CNcPrintFrame::Create(const wxString& title, const wxPoint& position, const
         if (auto* top = dynamic_cast<wxTopLevelWindow*>(wxTheApp->GetTopWindow())) SetIcons(top->GetIcons());
 
     m_pBar = new CNcPrintBar(this);
+    m_pBar->SetSize(0, 0, GetClientSize().x, m_pBar->GetBestSize().y);
     m_pVScroll =
         new wxScrollBar(this, NcPrintWxId(kVScrollId), wxDefaultPosition, wxDefaultSize, wxSB_VERTICAL);
     m_pHScroll =
@@ -200,6 +206,8 @@ void CNcPrintFrame::LayoutScrollBars() {
     };
     setRange(m_pVScroll, l.verticalMax, l.verticalPage);
     setRange(m_pHScroll, l.horizontalMax, l.horizontalPage);
+    m_nLastV = m_pVScroll->GetThumbPosition();
+    m_nLastH = m_pHScroll->GetThumbPosition();
 }
 
 NcPreviewMapping CNcPrintFrame::GetMapping() const {
@@ -255,6 +263,7 @@ void CNcPrintFrame::Scroll(bool vertical, NcScrollRequest request, int thumb) {
     const int position =
         NcPreviewScroll(bar->GetThumbPosition(), request, thumb, step, bar->GetPageSize(), max);
     bar->SetThumbPosition(position);
+    (vertical ? m_nLastV : m_nLastH) = position;
     InvalidatePage();
 }
 
@@ -281,7 +290,6 @@ void CNcPrintFrame::OnScroll(wxScrollEvent& event) {
     const int before = vertical ? m_nLastV : m_nLastH;
     if (request != kScrollThumbPosition && request != kScrollThumbTrack) bar->SetThumbPosition(before);
     Scroll(vertical, request, event.GetPosition());
-    (vertical ? m_nLastV : m_nLastH) = bar->GetThumbPosition();
 }
 
 void CNcPrintFrame::PreviousPage() {
@@ -340,6 +348,9 @@ void CNcPrintFrame::OnClose(wxCloseEvent& event) {
         m_savedRect = GetRect();
     }
     Thaw();
+    // The toolkit deletes a closed frame later; the placement goes now, as the window is gone for
+    // its owner from here on (a new preview may be opened at once).
+    ReportPlacement();
     event.Skip();
 }
 

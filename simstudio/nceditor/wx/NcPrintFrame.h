@@ -94,6 +94,8 @@ public:
     bool WasSavedMaximised() const { return m_bSavedMaximised; }
 
 private:
+    // Hands the saved placement to the closed handler once.
+    void ReportPlacement();
     void ApplyPageMetrics();
     void UpdatePageLabel();
     void LayoutScrollBars();

@@ -8,11 +8,15 @@
 #include <wx/cmndata.h>
 #include <wx/dc.h>
 #include <wx/dcprint.h>
+#include <wx/dcps.h>
+#include <wx/print.h>
+#include <wx/paper.h>
 #include <wx/fontenum.h>
 #include <wx/msgdlg.h>
 #include <wx/printdlg.h>
 #include <wx/utils.h>
 
+#include <cmath>
 #include <ctime>
 #include <cwchar>
 
@@ -44,9 +48,9 @@ NcPrinterInfo InfoOf(const wxPrintData& data) {
     info.deviceName = data.GetPrinterName().ToStdWstring();
     info.hasOrientation = true;
     info.orientation = static_cast<int16_t>(data.GetOrientation() == wxLANDSCAPE ? 2 : 1);
-    const int code = NcPaperCodeFromId(data.GetPaperId());
-    info.hasPaperSize = code != 0;
-    info.paperSize = static_cast<int16_t>(code);
+    // A printer always has a paper; one without a code keeps its own size (code 0).
+    info.hasPaperSize = true;
+    info.paperSize = static_cast<int16_t>(NcPaperCodeFromId(data.GetPaperId()));
     return info;
 }
 
@@ -59,7 +63,204 @@ std::wstring LocalTimeText(const wchar_t* format) {
     return std::wstring(text, n);
 }
 
+class CNcPrinterMetricsDC : public INcPrintDC {
+public:
+    explicit CNcPrinterMetricsDC(const wxPrintData& data) {
+        m_resolution = NcPrintResolutionOf(data.GetQuality());
+        // Paper size in tenths of a millimetre.
+        wxSize tenths = data.GetPaperSize() * 10;
+        if (wxThePrintPaperDatabase)
+            if (const wxPrintPaperType* type = wxThePrintPaperDatabase->FindPaperType(data.GetPaperId()))
+                tenths = wxSize(type->GetWidth(), type->GetHeight());
+        if (data.GetOrientation() == wxLANDSCAPE) tenths = wxSize(tenths.y, tenths.x);
+        m_width = static_cast<int>(std::lround(tenths.x * static_cast<double>(m_resolution) / 254.0));
+        m_height = static_cast<int>(std::lround(tenths.y * static_cast<double>(m_resolution) / 254.0));
+    }
+    int GetDeviceCaps(Cap cap) const override {
+        switch (cap) {
+        case kHorzRes:
+            return m_width;
+        case kVertRes:
+            return m_height;
+        case kLogPixelsX:
+        case kLogPixelsY:
+            return m_resolution;
+        }
+        return 0;
+    }
+    const INcPrintFont* SelectFont(const INcPrintFont* font) override {
+        const INcPrintFont* previous = m_pFont;
+        m_pFont = font;
+        return previous;
+    }
+    void TextOut(int, int, const std::wstring&) override {}
+    void DrawText(const NcPrintRect&, const std::wstring&, unsigned) override {}
+    int StartDoc(const std::wstring&) override { return 0; }
+    int StartPage() override { return 0; }
+    int EndPage() override { return 0; }
+    int EndDoc() override { return 0; }
+    void AbortDoc() override {}
+
+private:
+    int m_resolution = 0, m_width = 0, m_height = 0;
+    const INcPrintFont* m_pFont = nullptr;
+
+protected:
+    const INcPrintFont* CurrentFont() const { return m_pFont; }
+};
+
+// One drawing call of a kept page, in the layout's printer pixels.
+struct NcPrintOp {
+    enum Kind { kFont, kText, kBox } kind = kText;
+    const INcPrintFont* font = nullptr;
+    int x = 0, y = 0;
+    NcPrintRect rect;
+    unsigned flags = 0;
+    std::wstring text;
+};
+using NcPrintPage = std::vector<NcPrintOp>;
+
+// Draws kept pages on a device whose pixels per inch may differ from the layout's.
+void ReplayPage(wxDC& dc, const NcPrintPage& page, int layoutResolution) {
+    const wxSize ppi = dc.GetPPI();
+    if (layoutResolution > 0 && ppi.x > 0 && ppi.y > 0)
+        dc.SetUserScale(static_cast<double>(ppi.x) / layoutResolution,
+                        static_cast<double>(ppi.y) / layoutResolution);
+    CNcPrintDCWx target(dc, false);
+    for (const NcPrintOp& op : page) {
+        switch (op.kind) {
+        case NcPrintOp::kFont:
+            target.SelectFont(op.font);
+            break;
+        case NcPrintOp::kText:
+            target.TextOut(op.x, op.y, op.text);
+            break;
+        case NcPrintOp::kBox:
+            target.DrawText(op.rect, op.text, op.flags);
+            break;
+        }
+    }
+}
+
+class CNcPrintoutWx : public wxPrintout {
+public:
+    CNcPrintoutWx(const wxString& title, const std::vector<NcPrintPage>& pages, int resolution)
+        : wxPrintout(title), m_pages(pages), m_resolution(resolution) {}
+    void GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) override {
+        *minPage = *pageFrom = 1;
+        *maxPage = *pageTo = static_cast<int>(m_pages.size());
+    }
+    bool HasPage(int page) override { return page >= 1 && page <= static_cast<int>(m_pages.size()); }
+    bool OnPrintPage(int page) override {
+        wxDC* dc = GetDC();
+        if (!dc || !HasPage(page)) return false;
+        ReplayPage(*dc, m_pages[static_cast<size_t>(page - 1)], m_resolution);
+        return true;
+    }
+
+private:
+    const std::vector<NcPrintPage>& m_pages;
+    int m_resolution;
+};
+
+class CNcPrintJobDC : public CNcPrinterMetricsDC {
+public:
+    CNcPrintJobDC(const wxPrintData& data, wxWindow* owner)
+        : CNcPrinterMetricsDC(data), m_data(data), m_pOwner(owner) {}
+    const INcPrintFont* SelectFont(const INcPrintFont* font) override {
+        if (m_bDoc && !m_pages.empty()) m_pages.back().push_back({NcPrintOp::kFont, font});
+        return CNcPrinterMetricsDC::SelectFont(font);
+    }
+    void TextOut(int x, int y, const std::wstring& text) override {
+        if (!m_bDoc || m_pages.empty()) return;
+        NcPrintOp op;
+        op.kind = NcPrintOp::kText;
+        op.x = x;
+        op.y = y;
+        op.text = text;
+        m_pages.back().push_back(std::move(op));
+    }
+    void DrawText(const NcPrintRect& rect, const std::wstring& text, unsigned flags) override {
+        if (!m_bDoc || m_pages.empty()) return;
+        NcPrintOp op;
+        op.kind = NcPrintOp::kBox;
+        op.rect = rect;
+        op.flags = flags;
+        op.text = text;
+        m_pages.back().push_back(std::move(op));
+    }
+    int StartDoc(const std::wstring& name) override {
+        m_name = name;
+        m_pages.clear();
+        m_bDoc = true;
+        return 1;
+    }
+    int StartPage() override {
+        if (!m_bDoc) return 0;
+        // A page starts in the font selected when it begins.
+        m_pages.emplace_back();
+        m_pages.back().push_back({NcPrintOp::kFont, CurrentFont()});
+        return 1;
+    }
+    int EndPage() override { return m_bDoc ? 1 : 0; }
+    int EndDoc() override {
+        if (!m_bDoc) return 0;
+        m_bDoc = false;
+        const bool sent = Send();
+        m_pages.clear();
+        return sent ? 1 : 0;
+    }
+    void AbortDoc() override {
+        m_bDoc = false;
+        m_pages.clear();
+    }
+
+private:
+    bool Send() {
+        const int resolution = GetDeviceCaps(kLogPixelsX);
+        if (m_data.GetPrintMode() == wxPRINT_MODE_FILE && !m_data.GetFilename().empty()) {
+            wxPostScriptDC dc(m_data);
+            if (!dc.IsOk() || !dc.StartDoc(wxString(m_name))) return false;
+            for (const NcPrintPage& page : m_pages) {
+                dc.StartPage();
+                ReplayPage(dc, page, resolution);
+                dc.EndPage();
+            }
+            dc.EndDoc();
+            return true;
+        }
+        wxPrintDialogData dialogData(m_data);
+        wxPrinter printer(&dialogData);
+        CNcPrintoutWx printout(wxString(m_name), m_pages, resolution);
+        const bool printed = printer.Print(m_pOwner, &printout, false);
+        if (printed) NcSetCurrentPrintData(printer.GetPrintDialogData().GetPrintData());
+        return printed;
+    }
+
+    wxPrintData m_data;
+    wxWindow* m_pOwner;
+    std::wstring m_name;
+    std::vector<NcPrintPage> m_pages;
+    bool m_bDoc = false;
+};
+
 } // namespace
+
+std::unique_ptr<INcPrintDC> NcPrintJobDevice(const wxPrintData& data, wxWindow* owner) {
+    return std::make_unique<CNcPrintJobDC>(data, owner);
+}
+
+std::unique_ptr<INcPrintDC> NcPrinterMetricsDevice(const wxPrintData& data) {
+    return std::make_unique<CNcPrinterMetricsDC>(data);
+}
+
+int NcPrintResolutionOf(int quality) {
+    if (quality > 0) return quality;
+    // High, medium, low and draft: 1200, 600, 300 and 150 pixels per inch.
+    if (quality >= wxPRINT_QUALITY_DRAFT && quality <= wxPRINT_QUALITY_HIGH)
+        return (1 << (quality + 4)) * 150;
+    return 600;
+}
 
 int NcPaperIdFromCode(int code) {
     return code >= 1 && code <= static_cast<int>(std::size(kPaperByCode)) ? kPaperByCode[code - 1] : 0;
@@ -214,20 +415,18 @@ std::unique_ptr<INcPrintDC> CNcPrintHostWx::RunPrintDialog() {
     data.EnableHelp(false);
     wxPrintDialog dialog(m_pOwner, &data);
     if (dialog.ShowModal() != wxID_OK) return nullptr;
-    NcSetCurrentPrintData(dialog.GetPrintDialogData().GetPrintData());
-    wxDC* dc = dialog.GetPrintDC();
-    if (!dc) return nullptr;
-    if (!dc->IsOk()) {
-        delete dc;
-        return nullptr;
-    }
-    return std::make_unique<CNcPrintDCWx>(std::unique_ptr<wxDC>(dc));
+    const wxPrintData chosen = dialog.GetPrintDialogData().GetPrintData();
+    NcSetCurrentPrintData(chosen);
+    return NcPrintJobDevice(chosen, m_pOwner);
 }
 
 bool CNcPrintHostWx::GetDefaultPrinter(NcPrinterInfo& printer) {
-    // The toolkit's default print data names the system's default printer.
-    const wxPrintData data;
+    // The toolkit's default print data names the system's default printer; a paper it leaves open
+    // is the stored default, A4.
+    wxPrintData data;
     if (!data.IsOk()) return false;
+    if (data.GetPaperId() == wxPAPER_NONE && (data.GetPaperSize().x <= 0 || data.GetPaperSize().y <= 0))
+        data.SetPaperId(wxPAPER_A4);
     printer = InfoOf(data);
     return true;
 }
@@ -243,9 +442,8 @@ void CNcPrintHostWx::SetCurrentPrinter(const NcPrinterInfo& printer) {
 }
 
 std::unique_ptr<INcPrintDC> CNcPrintHostWx::CreateCurrentPrinterDC() {
-    auto dc = std::make_unique<wxPrinterDC>(NcCurrentPrintData());
-    if (!dc->IsOk()) return nullptr;
-    return std::make_unique<CNcPrintDCWx>(std::move(dc));
+    if (!NcCurrentPrintData().IsOk()) return nullptr;
+    return NcPrinterMetricsDevice(NcCurrentPrintData());
 }
 
 int CNcPrintHostWx::RunPageSetup(NcPageSetupData& page) {

@@ -52,6 +52,20 @@ private:
     bool m_bDocOpen = false;
 };
 
+// The device of a printer as far as the layout reads it: its paper in the printer's pixels at the
+// resolution its print quality names (as the toolkit's printer device reports them once a job runs).
+// The toolkit makes printer devices only inside a print job, so the preview lays out on this one; it
+// draws nothing and starts no job.
+std::unique_ptr<INcPrintDC> NcPrinterMetricsDevice(const wxPrintData& data);
+// The device of a print job on a printer the print dialog chose: the layout sees the printer's
+// metrics as above; the pages drawn between StartDoc and EndDoc are kept and sent at EndDoc, to the
+// print data's file as PostScript when it prints to a file, else to the printer through the
+// toolkit's printing (the toolkit's printer devices exist only inside its own print run). AbortDoc
+// drops them. `owner` parents the toolkit's progress window.
+std::unique_ptr<INcPrintDC> NcPrintJobDevice(const wxPrintData& data, wxWindow* owner);
+// Pixels per inch of a print quality (a positive value is the resolution itself).
+int NcPrintResolutionOf(int quality);
+
 // Paper codes of the printer's device mode and the toolkit's paper ids; 0 when a code has no match.
 int NcPaperIdFromCode(int code);
 int NcPaperCodeFromId(int paperId);

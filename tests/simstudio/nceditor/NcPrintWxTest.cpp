@@ -47,9 +47,16 @@ struct FileHost : CNcPrintHostWx {
         return std::make_unique<CNcPrintDCWx>(std::move(dc));
     }
     void ShowError(const std::wstring& text) override { errors.push_back(text); }
+    // What the print dialog gives for a printer that prints to a file.
     std::unique_ptr<INcPrintDC> RunPrintDialog() override {
         ++printDialogs;
-        return cancel ? nullptr : FileDC(output);
+        if (cancel) return nullptr;
+        wxPrintData data;
+        data.SetFilename(wxString(output.wstring()));
+        data.SetPrintMode(wxPRINT_MODE_FILE);
+        data.SetPaperId(wxPAPER_A4);
+        data.SetQuality(wxPRINT_QUALITY_MEDIUM);
+        return NcPrintJobDevice(data, GetOwnerWindow());
     }
     bool HasCurrentPrinter() override { return true; }
     std::unique_ptr<INcPrintDC> CreateCurrentPrinterDC() override {
@@ -119,9 +126,10 @@ TEST_F(NcPrintWxTest, ProgramPrintsToAPostScriptFilePageByPage) {
     CNcPrintPrinter printer(&buffer, L"/nc/progs/part.nc", host.get());
     ASSERT_EQ(printer.Open(), 1) << (host->errors.empty() ? std::string() : "a layout message");
     const CNcPrintSettings& s = *printer.GetSettings();
-    // The PostScript device counts 72 pixels per inch: 10 points are 10 pixels a line.
-    ASSERT_GT(s.m_nResolutionY, 0);
-    EXPECT_EQ(s.m_nLineHeight, 10 * s.m_nResolutionY / 72);
+    // The layout is made in the printer's pixels: A4 at 600 pixels per inch.
+    EXPECT_EQ(s.m_nPageWidth, 4961);
+    EXPECT_EQ(s.m_nPageHeight, 7016);
+    EXPECT_EQ(s.m_nLineHeight, 83);
     ASSERT_GE(printer.GetPageCount(), 2);
     printer.Output(nullptr);
     EXPECT_EQ(printer.GetJobState(), CNcPrintPrinter::kFinished);
@@ -130,6 +138,8 @@ TEST_F(NcPrintWxTest, ProgramPrintsToAPostScriptFilePageByPage) {
     EXPECT_EQ(ps.rfind("%!PS", 0), 0u);
     EXPECT_EQ(CountOf(ps, "%%Page: "), static_cast<size_t>(printer.GetPageCount()));
     EXPECT_NE(ps.find("(N1G01X1)"), std::string::npos);
+    // Replayed in points: the left margin of 20 mm (472 pixels at 600 per inch) is 56.64 points.
+    EXPECT_NE(ps.find("56.640000 "), std::string::npos);
     EXPECT_NE(ps.find("(N130G01X130)"), std::string::npos);
     const std::string pages = std::to_string(printer.GetPageCount());
     EXPECT_NE(ps.find("(part.nc 1/" + pages + ")"), std::string::npos);
@@ -156,6 +166,65 @@ TEST_F(NcPrintWxTest, PaperCodesMatchTheToolkitsPaperIds) {
     for (int code = 1; code <= 26; ++code)
         EXPECT_EQ(NcPaperCodeFromId(NcPaperIdFromCode(code)), code);
     EXPECT_EQ(NcPaperCodeFromId(wxPAPER_NONE), 0);
+}
+
+TEST_F(NcPrintWxTest, PreviewDeviceReportsThePaperInThePrintersPixels) {
+    struct Case {
+        wxPaperSize paper;
+        wxPrintOrientation orientation;
+        int quality;
+        int width, height, resolution;
+    } cases[] = {
+        // A4 is 2100 x 2970 tenths of a millimetre.
+        {wxPAPER_A4, wxPORTRAIT, wxPRINT_QUALITY_HIGH, 9921, 14031, 1200},
+        {wxPAPER_A4, wxPORTRAIT, wxPRINT_QUALITY_MEDIUM, 4961, 7016, 600},
+        {wxPAPER_A4, wxLANDSCAPE, wxPRINT_QUALITY_MEDIUM, 7016, 4961, 600},
+        {wxPAPER_LETTER, wxPORTRAIT, wxPRINT_QUALITY_DRAFT, 1275, 1650, 150},
+        {wxPAPER_A4, wxPORTRAIT, 360, 2976, 4209, 360},
+    };
+    for (const Case& c : cases) {
+        wxPrintData data;
+        data.SetPaperId(c.paper);
+        data.SetOrientation(c.orientation);
+        data.SetQuality(c.quality);
+        const auto dc = NcPrinterMetricsDevice(data);
+        EXPECT_EQ(dc->GetDeviceCaps(INcPrintDC::kHorzRes), c.width) << c.paper << " " << c.quality;
+        EXPECT_EQ(dc->GetDeviceCaps(INcPrintDC::kVertRes), c.height) << c.paper << " " << c.quality;
+        EXPECT_EQ(dc->GetDeviceCaps(INcPrintDC::kLogPixelsX), c.resolution);
+        EXPECT_EQ(dc->GetDeviceCaps(INcPrintDC::kLogPixelsY), c.resolution);
+        EXPECT_EQ(dc->StartDoc(L"x"), 0) << "the metrics device starts no job";
+    }
+}
+
+TEST_F(NcPrintWxTest, PreviewOnTheToolkitsOwnPrinterOpensWithoutADialog) {
+    // No printer chosen yet: the default one becomes current, with the stored paper when its name
+    // is the stored printer's.
+    NcResetCurrentPrinter();
+    CNcPrintHostWx real(owner);
+    NcPrinterInfo printer;
+    ASSERT_TRUE(real.GetDefaultPrinter(printer));
+    struct StoredHost : CNcPrintHostWx {
+        using CNcPrintHostWx::CNcPrintHostWx;
+        EnvValues& StoredSettings() override { return values; }
+        void SaveStoredSettings() override {}
+        void ShowError(const std::wstring& text) override { errors.push_back(text); }
+        EnvValues values;
+        std::vector<std::wstring> errors;
+    } host2(owner);
+    host2.values.NcPrintSpaces = L"20:20:20:20:8:1";
+    host2.values.NcPrintName = printer.deviceName;
+    host2.values.NcPrintPageSize = 11; // A5
+    host2.values.NcPrintOrientation = 2;
+    Open(buffer, Lines(5));
+    CNcPrintPreview preview(&buffer, L"p.nc", &host2);
+    ASSERT_EQ(preview.Open(), 1) << (host2.errors.empty() ? std::string()
+                                                          : wxString(host2.errors[0]).utf8_string());
+    EXPECT_TRUE(NcHasCurrentPrinter());
+    EXPECT_EQ(NcCurrentPrintData().GetPaperId(), wxPAPER_A5);
+    EXPECT_EQ(NcCurrentPrintData().GetOrientation(), wxLANDSCAPE);
+    const CNcPrintSettings& s = *preview.GetSettings();
+    EXPECT_GT(s.m_nPageWidth, s.m_nPageHeight);
+    NcResetCurrentPrinter();
 }
 
 TEST_F(NcPrintWxTest, SetupDialogShowsTheValuesAndReadsThemBack) {
@@ -373,6 +442,8 @@ TEST_F(NcPrintPaneTest, PanePrintsItsProgramAndKeepsOnePreview) {
     CNcPrintFrame* second = manager->GetPreviewFrame();
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second, first);
+    // The first one reported its placement as it closed, before the second was made.
+    EXPECT_NE(manager->GetPreviewRect()[0], CNcStatManager::kDefaultPlace);
     simtest::ToolkitSession::Settle();
     // The first frame went and reported its placement; the second stays the preview.
     EXPECT_EQ(manager->GetPreviewFrame(), second);
