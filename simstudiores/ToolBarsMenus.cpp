@@ -57,7 +57,8 @@ const MenuEntry kMainMenu[] = {
     Popup(0, "&File"),
     Item(1, 32804), Item(1, 32806), Separator(1), Item(1, 32807), Item(1, 33121), Item(1, 33122),
     Item(1, 32810), Item(1, 32811), Separator(1), Item(1, 32805), Item(1, 32813), Item(1, 32814),
-    Item(1, 32820), Separator(1), Item(1, 33225), Separator(1), Item(1, 57665),
+    Item(1, 32820), Separator(1), Item(1, 33225), Separator(1), Item(1, 32987), Item(1, 33027), Separator(1),
+    Item(1, 57665),
     Popup(0, "&Simulation"),
     Item(1, 32831), Item(1, 32832), Item(1, 32833), Item(1, 32856), Separator(1), Item(1, 32845),
     Item(1, 32846), Item(1, 32996),
@@ -78,6 +79,13 @@ const MenuEntry kCoordWatchMenu[] = {
     Popup(0, "Points"),
     Item(1, 33327), Item(1, 33328), Separator(1), Item(1, 33020), Item(1, 33245), Item(1, 33021),
     Separator(1), Item(1, 33329),
+};
+
+// Menu 753: the fields of the NC print setup's header and footer texts.
+const MenuEntry kNcPrintFieldMenu[] = {
+    Popup(0, "Fields"),
+    Item(1, 33238), Item(1, 33239), Separator(1), Item(1, 33240), Item(1, 33241), Separator(1),
+    Item(1, 33242), Item(1, 33243),
 };
 
 std::string_view Line(std::string_view text, int index) {
@@ -101,6 +109,7 @@ std::span<const MenuEntry> LoadMenu(std::uint32_t id) {
     switch (id) {
     case 130: return kMainMenu;
     case 606: return kCoordWatchMenu;
+    case 753: return kNcPrintFieldMenu;
     default: return {};
     }
 }

@@ -67,6 +67,9 @@ public:
     // The program-number pane's own commands and the message of its marker jumps (wParam 1).
     static constexpr int kCmdPgnoFirst = 33114, kCmdPgnoSecond = 33115;
     static constexpr unsigned kMsgPgnoMarker = 11054;
+    // The NC document's print and preview commands (lParam the channel) and the placement the
+    // print preview frame reports as it goes.
+    static constexpr unsigned kMsgNcPrint = 11055, kMsgNcPrintPreview = 11060, kMsgNcPreviewPlacement = 11061;
 
     struct Options {
         std::uint32_t productMode = 0;

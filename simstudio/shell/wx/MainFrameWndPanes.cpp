@@ -300,7 +300,13 @@ bool CMainFrameWnd::OnPaneMessage(unsigned message, std::uintptr_t wparam, std::
         m_pNcStatManager->ShowSourceOf(static_cast<unsigned>(lparam));
         return true;
     }
-    return false;
+    if (!m_pNcStatManager) return false;
+    switch (message) {
+    case kMsgNcPrint: m_pNcStatManager->PrintPane(static_cast<int>(lparam)); return true;
+    case kMsgNcPrintPreview: m_pNcStatManager->PreviewPane(static_cast<int>(lparam)); return true;
+    case kMsgNcPreviewPlacement: m_pNcStatManager->OnPreviewPlacement(wparam, lparam); return true;
+    default: return false;
+    }
 }
 
 void CMainFrameWnd::DestroyPanes() {

@@ -24,6 +24,13 @@
 #include "simstudio/nceditor/wx/NcPgnoWnd.h"
 #include "simstudio/nceditor/wx/NcStatManager.h"
 #include "simstudio/nceditor/wx/NcStatWndWx.h"
+#include "simstudio/nceditor/wx/NcPrintFrame.h"
+#include "simstudio/nceditor/wx/NcPrintWx.h"
+#include "simstudio/nceditor/NcPrint.h"
+#include "simstudio/nceditor/NcPrintFrameModel.h"
+#include "simstudio/settings/EnvValues.h"
+#include <wx/cmndata.h>
+#include <wx/dcps.h>
 #include "simstudio/nceditor/wx/NcView.h"
 #include "simstudio/shell/wx/PickWnd.h"
 #include "nckernel/nctext/NcMessageList.h"
@@ -730,6 +737,59 @@ TEST_F(MainWindowTest, NcPanesFollowTheFramesLoadsAndShowCommands) {
     manager->GetPane(0)->OpenFiles(CNcStatWnd::kEmpty);
     manager->GetPane(1)->OpenFiles(CNcStatWnd::kEmpty);
     std::filesystem::remove(file);
+}
+
+namespace {
+// The preview's printer as a PostScript device, so that no printer or dialog is needed.
+struct PostScriptPreviewHost : QXNCPRINT::CNcPrintHostWx {
+    using CNcPrintHostWx::CNcPrintHostWx;
+    bool HasCurrentPrinter() override { return true; }
+    std::unique_ptr<QXNCPRINT::INcPrintDC> CreateCurrentPrinterDC() override {
+        wxPrintData data;
+        data.SetPaperId(wxPAPER_A4);
+        return std::make_unique<QXNCPRINT::CNcPrintDCWx>(std::make_unique<wxPostScriptDC>(data));
+    }
+    void ShowError(const std::wstring& text) override { errors.push_back(text); }
+    EnvValues& StoredSettings() override { return stored; }
+    void SaveStoredSettings() override {}
+    EnvValues stored = [] {
+        EnvValues v;
+        v.NcPrintSpaces = L"20:20:20:20:8:1";
+        return v;
+    }();
+    std::vector<std::wstring> errors;
+};
+} // namespace
+
+TEST_F(MainWindowTest, NcPreviewCommandReachesTheActivePaneAndThePlacementComesBack) {
+    CNcDataManager::GetInstance().Initialize();
+    Open();
+    CNcStatManager* manager = window->NcStatManager();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_NE(manager->GetPane(0), nullptr);
+    PostScriptPreviewHost host(window);
+    manager->SetPrintHost(&host);
+    manager->SetActivePane(0);
+    // The document's preview command posts the preview message with the channel; the main window
+    // hands it to the panes' manager.
+    window->OnCommand(33027);
+    ToolkitSession::SettleFor(50);
+    QXNCPRINT::CNcPrintFrame* preview = manager->GetPreviewFrame();
+    ASSERT_NE(preview, nullptr) << (host.errors.empty() ? "" : "a layout message");
+    EXPECT_EQ(preview->GetPrint()->GetPageCount(), 1);
+    // The placement message of a frame closed maximised.
+    uintptr_t w = 0;
+    intptr_t l = 0;
+    QXNCPRINT::NcPreviewEncodePlacement(5, 6, 605, 406, true, w, l);
+    window->DeliverMessage(11061, w, l);
+    EXPECT_TRUE(manager->IsPreviewMaximised());
+    EXPECT_EQ(manager->GetPreviewRect(), (std::array<int, 4>{5, 6, 605, 406}));
+    // A print request for a channel without a pane does nothing.
+    window->DeliverMessage(11055, 0, 4);
+    preview->Close(true);
+    ToolkitSession::SettleFor(20);
+    EXPECT_EQ(manager->GetPreviewFrame(), nullptr);
+    manager->SetPrintHost(nullptr);
 }
 
 void SetMainWindowSettingsFolder(const std::wstring& folder);
