@@ -1,0 +1,29 @@
+// The set-up dialog's kernel calls wired to nckernel's exports.
+#pragma once
+
+#include "simstudio/workui/SetWrkJigCalls.h"
+
+class SetWrkJigKernelCalls : public SetWrkJigCalls {
+public:
+    long guiGetEnableWorkCnt() override;
+    SetWrkJigParams guiGetParamsWJ() override;
+    long guiGetWUDCnt() override;
+    long guiGetWUDParamsWJ(long entry, tagGUIPackParams* pack) override;
+    long guiGetWorkParamsWJ(long entry, long count, tagWrkJigInterface* records) override;
+    long guiGetJigParamsWJ(long entry, long count, tagWrkJigInterface* records) override;
+    long guiGetChuckParamsWJ(long entry, long count, tagWrkJigInterface* records) override;
+    long guiIsModifiedStock(long id) override;
+    long guiFileSaveWrk(long id, long mode, const wchar_t* path) override;
+    long guiFileSaveWrkForBatch(long id, long mode, const wchar_t* path) override;
+    void guiSetWUDParamsWJ(long entry, long kind, const WjPoint& origin, int16_t rewriteAll) override;
+    long guiSetWorkParamsWJ(long entry, tagWrkJigInterface* record) override;
+    long guiSetJigParamsWJ(long entry, tagWrkJigInterface* record) override;
+    long guiSetChuckParamsWJ(long entry, tagWrkJigInterface* record) override;
+    long guiGetErrorCount() override;
+    long guiTermPreview(long view, long kind) override;
+    WjPoint guiCalcCenterPosWJ(const WjPoint& min, const WjPoint& max, const WjPoint& angles, long top) override;
+    long guiAutoCalcWorkSize(tagGUIPackParams* pack) override;
+    long guiLoadModelInfo(const wchar_t* path, tagGUIPackParams* pack) override;
+    long guiCheckRvlStock(const wchar_t* path) override;
+    void guiSetMinToolDia() override;
+};
