@@ -519,6 +519,7 @@ void SetWrkJigModel::UpdateClampDiameter(CWrkJigChuckDlg& chuck) {
     if (chuck.m_nJawKind != wj_shape::kJawStandard && chuck.m_nJawKind != wj_shape::kJawB &&
         chuck.m_nJawKind != wj_shape::kJawC)
         chuck.m_dWorkDiameter = -1.0;
+    m_view.ClampDiameterChanged(chuck);
 }
 
 void SetWrkJigModel::OnWorkCoordChanged(bool tableChanged, const WjCoordTable& table) {

@@ -118,6 +118,8 @@ public:
     virtual void RefreshSelectionMarks() {}
     virtual void RefreshOriginMarker() {}
     virtual void StopPreviewRedraw() {}
+    // A chuck page's clamped-work diameter was worked out again.
+    virtual void ClampDiameterChanged(CWrkJigChuckDlg& /*chuck*/) {}
     // The preview's kernel view, -1 while it has none.
     virtual long PreviewView() const { return -1; }
 };

@@ -125,3 +125,24 @@ double WjTextToDouble(const std::wstring& text) {
     const auto result = std::from_chars(first, narrow.c_str() + narrow.size(), value);
     return result.ec == std::errc() ? value : 0;
 }
+
+void WjPlacementUndo::Start(const WjPoint& pos, const WjPoint& rot) {
+    m_steps.assign(1, {pos, rot});
+    m_at = 0;
+}
+
+void WjPlacementUndo::Push(const WjPoint& pos, const WjPoint& rot) {
+    if (m_steps.empty()) return;
+    m_steps.resize(m_at + 1);
+    m_steps.emplace_back(pos, rot);
+    m_at = m_steps.size() - 1;
+}
+
+bool WjPlacementUndo::Step(bool back, WjPoint& pos, WjPoint& rot) {
+    if (m_steps.size() < 2) return false;
+    if (back ? m_at == 0 : m_at + 1 >= m_steps.size()) return false;
+    m_at = back ? m_at - 1 : m_at + 1;
+    pos = m_steps[m_at].first;
+    rot = m_steps[m_at].second;
+    return true;
+}

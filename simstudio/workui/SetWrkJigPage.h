@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Item kinds as the set-up dialog, its list and its add chooser number them.
@@ -105,6 +106,22 @@ public:
 
 protected:
     std::unique_ptr<WjCoordTable> m_pCoordTable;
+};
+
+// The undo steps of a page's placement: position and rotation after each change, the current one
+// marked. Empty until the page's window starts it.
+class WjPlacementUndo {
+public:
+    void Start(const WjPoint& pos, const WjPoint& rot);
+    // A new step after the current one; the steps that were undone are dropped.
+    void Push(const WjPoint& pos, const WjPoint& rot);
+    // One step back or forward into pos and rot; false when there is none.
+    bool Step(bool back, WjPoint& pos, WjPoint& rot);
+    bool Started() const { return !m_steps.empty(); }
+
+private:
+    std::vector<std::pair<WjPoint, WjPoint>> m_steps;
+    std::size_t m_at = 0;
 };
 
 // Record text helpers: a record's fixed text as a string, and a string into a fixed text, cut.

@@ -63,8 +63,7 @@ void WorkPageModel::InitPage() {
     m_view.SetColour(m_color);
     m_view.SetAxisSelection(2);
     m_bAxisChoice = ((m_mode & work_mode::kKiv) && !m_bDiameterMode) || (m_mode & work_mode::kTirso) ? 1 : 0;
-    m_undo.assign(1, {m_pos, m_rot});
-    m_undoAt = 0;
+    m_undo.Start(m_pos, m_rot);
     RefreshPlacementEdits(true);
     if (m_panel == WorkPanelKind::kPrecision)
         m_view.SetPrecisionTexts(WjLengthText(m_dPrecisionAtLoad, m_decimals), IntegerText(m_dBufferAtLoad));
@@ -260,18 +259,11 @@ void WorkPageModel::RefreshPlacementEdits(bool withRotation) {
 }
 
 void WorkPageModel::PushPlacementUndo() {
-    if (m_undo.empty()) return; // the list starts with the window
-    m_undo.resize(m_undoAt + 1);
-    m_undo.emplace_back(m_pos, m_rot);
-    m_undoAt = m_undo.size() - 1;
+    m_undo.Push(m_pos, m_rot);
 }
 
 bool WorkPageModel::StepUndo(bool back) {
-    if (m_undo.size() < 2) return false;
-    if (back ? m_undoAt == 0 : m_undoAt + 1 >= m_undo.size()) return false;
-    m_undoAt = back ? m_undoAt - 1 : m_undoAt + 1;
-    m_pos = m_undo[m_undoAt].first;
-    m_rot = m_undo[m_undoAt].second;
+    if (!m_undo.Step(back, m_pos, m_rot)) return false;
     RefreshPlacementEdits(true);
     m_bModified = 1;
     m_view.SendItemChanged(0, 1);

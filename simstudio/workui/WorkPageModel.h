@@ -137,6 +137,5 @@ private:
     long m_nFinenessAtLoad = -1;
     std::uint32_t m_bAxisChoice = 0;
     WorkPanelKind m_panel = WorkPanelKind::kNone;
-    std::vector<std::pair<WjPoint, WjPoint>> m_undo;
-    std::size_t m_undoAt = 0;
+    WjPlacementUndo m_undo;
 };

@@ -189,7 +189,7 @@ wxWindow* CSetWrkJigDlg::WindowOf(const CWrkJigChuckDlg& page) const {
 std::unique_ptr<CWrkJigChuckDlg> CSetWrkJigDlg::CreatePage(int kind) {
     SetWrkJigCalls& kernel = m_env.kernel ? *m_env.kernel : m_noKernel;
     if (kind == wj_kind::kWork) return std::make_unique<CWorkDlg>(*this, kernel, m_env.productMode, m_env.decimals);
-    return std::make_unique<CJigChuckDlg>(*this, m_env.decimals);
+    return std::make_unique<CJigChuckDlg>(*this, kernel, m_env.decimals);
 }
 
 void CSetWrkJigDlg::CreatePageWindow(CWrkJigChuckDlg& page) {
@@ -336,6 +336,10 @@ void CSetWrkJigDlg::RefreshListControl(long rows, long selected) {
 void CSetWrkJigDlg::FitPreview() {
     if (m_preview && m_preview->m_nViewIndex >= 0)
         m_preview->RunViewOperation(CQxPreview::FitOperation(m_preview->m_nKind, m_preview->m_nViewIndex), false);
+}
+
+void CSetWrkJigDlg::ClampDiameterChanged(CWrkJigChuckDlg& chuck) {
+    if (auto* page = dynamic_cast<CJigChuckDlg*>(&chuck)) page->ClampDiameterChanged();
 }
 
 void CSetWrkJigDlg::StopPreviewRedraw() {

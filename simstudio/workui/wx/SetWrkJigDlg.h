@@ -4,6 +4,7 @@
 #pragma once
 
 #include "simstudio/uikit/wx/QxDialog.h"
+#include "simstudio/workui/SetWrkJigChuckPage.h"
 #include "simstudio/workui/SetWrkJigModel.h"
 #include "simstudio/workui/WorkPageModel.h"
 
@@ -108,23 +109,43 @@ private:
     bool m_created = false;
 };
 
-// The page of a jig or a chuck: its name and placement.
-class CJigChuckDlg : public wxPanel, public CWrkJigChuckDlg {
+// The page of a jig or a chuck.
+class CJigChuckDlg : public wxPanel, private JigChuckPageView, public JigChuckPageModel {
 public:
-    CJigChuckDlg(CSetWrkJigDlg& hub, int decimals);
+    CJigChuckDlg(CSetWrkJigDlg& hub, SetWrkJigCalls& kernel, int decimals);
     bool CreatePage(wxWindow* parent);
-    bool HasWindow() const override { return m_created; }
-    long LoadItem(const tagWrkJigInterface& record, bool undo) override;
-    long CommitFocusedEdit() override;
+    bool PageWindowExists() const override { return m_created; }
+    // Ctrl+Z, Ctrl+Y, Enter and Escape; true when the key was used.
+    bool HandleKey(int key, bool control);
 
+    wxButton* m_shapeButton = nullptr;
+    wxButton* m_pointButton = nullptr;
     WjPlacementEdits m_edits;
+    CQxColorButton* m_colour = nullptr;
+    wxCheckBox* m_clamp = nullptr;
+    CQxEdit* m_clampValue = nullptr;
+    wxButton* m_clampCalc = nullptr;
+    wxStaticText* m_clampLabel = nullptr;
 
 private:
-    void ShowValues();
-    void OnCommitted(int id);
+    // JigChuckPageView
+    void SendItemChanged(long rebuild, long fit) override;
+    std::wstring EditText(int id) const override;
+    void SetEditText(int id, const std::wstring& text) override;
+    int FocusedEdit() const override;
+    void FocusPage() override;
+    void SetColour(std::uint32_t colour) override;
+    bool ClampChecked() const override;
+    void SetClampCheck(bool checked) override;
+    void EnableClampControls(bool enable) override;
+    void EnableClampCalc(bool enable) override;
+    long RunShapeChoice(int mode, bool diameterMode, tagGUIPackParams& item, tagGUIPackParams* jaws) override;
+    std::optional<WjCoordChoice> ChooseWorkCoordinate(const WjCoordTable* table) override;
+
+    void OnPointMenuButton();
+    CQxEdit* EditOf(int id) const;
 
     CSetWrkJigDlg& m_hub;
-    int m_decimals;
     bool m_created = false;
 };
 
@@ -237,6 +258,7 @@ private:
     bool HasCoordPage() const override { return false; }
     void FitPreview() override;
     void StopPreviewRedraw() override;
+    void ClampDiameterChanged(CWrkJigChuckDlg& chuck) override;
     long PreviewView() const override;
 
     wxWindow* WindowOf(const CWrkJigChuckDlg& page) const;

@@ -8,6 +8,7 @@
 #include "simstudiores/StringTable.h"
 
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/menu.h>
 #include <wx/radiobut.h>
@@ -310,58 +311,141 @@ std::optional<WjCoordChoice> CWorkDlg::ChooseWorkCoordinate(const WjCoordTable* 
 
 // ---------------------------------------------------------------- jig and chuck page
 
-CJigChuckDlg::CJigChuckDlg(CSetWrkJigDlg& hub, int decimals) : wxPanel(), m_hub(hub), m_decimals(decimals) {}
+CJigChuckDlg::CJigChuckDlg(CSetWrkJigDlg& hub, SetWrkJigCalls& kernel, int decimals)
+    : wxPanel(), JigChuckPageModel(kernel, *this, decimals), m_hub(hub) {}
 
 bool CJigChuckDlg::CreatePage(wxWindow* parent) {
     if (!wxPanel::Create(parent, 711)) return false;
     auto* column = new wxBoxSizer(wxVERTICAL);
-    BuildPlacement(this, m_edits, m_decimals, column);
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    m_shapeButton = new wxButton(this, 1855, Res(1855));
+    m_pointButton = new wxButton(this, 1856, Res(20333));
+    buttons->Add(m_shapeButton, 0, wxRIGHT, 4);
+    buttons->Add(m_pointButton);
+    column->Add(buttons, 0, wxALL, 4);
+    BuildPlacement(this, m_edits, Decimals(), column);
+    m_colour = new CQxColorButton(this, 2257);
+    m_colour->EnableOtherButton(Res(20428) + L"...");
+    column->Add(m_colour, 0, wxALL, 4);
+    auto* clamp = new wxBoxSizer(wxHORIZONTAL);
+    m_clamp = new wxCheckBox(this, jig_page_id::kClampCheck, Res(20623));
+    m_clampLabel = new wxStaticText(this, 2378, Res(2378));
+    m_clampValue = new CQxEdit(this, jig_page_id::kClampValue);
+    m_clampCalc = new wxButton(this, jig_page_id::kClampCalc, Res(1097));
+    clamp->Add(m_clamp, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
+    clamp->Add(m_clampLabel, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    clamp->Add(m_clampValue, 0, wxRIGHT, 4);
+    clamp->Add(m_clampCalc);
+    column->Add(clamp, 0, wxALL, 4);
     SetSizer(column);
     m_created = true;
-    ShowValues();
-    Bind(EVT_QXEDIT_COMMIT, [this](wxCommandEvent& e) { OnCommitted(e.GetId()); });
-    Bind(wxEVT_CHAR_HOOK, [](wxKeyEvent& e) {
-        const int key = e.GetKeyCode();
-        if (key != WXK_RETURN && key != WXK_NUMPAD_ENTER && key != WXK_ESCAPE) e.Skip();
+    InitPage();
+    if (!RotationXYEditable()) {
+        for (std::size_t i = 0; i < 2; ++i) {
+            m_edits.rot[i]->Disable();
+            m_edits.rotLabels[i]->Disable();
+        }
+    }
+    if (!ClampShown()) {
+        m_clamp->Hide();
+        m_clampLabel->Hide();
+        m_clampValue->Hide();
+        m_clampCalc->Hide();
+    }
+
+    m_shapeButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EditShape(); });
+    m_pointButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnPointMenuButton(); });
+    m_clamp->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnClampClicked(); });
+    m_clampCalc->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCalcClampValue(); });
+    m_colour->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnColourChanged(m_colour->GetColor()); });
+    Bind(EVT_QXEDIT_COMMIT, [this](wxCommandEvent& e) { OnEditCommitted(e.GetId()); });
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
+        if (!HandleKey(e.GetKeyCode(), e.ControlDown())) e.Skip();
     });
     return true;
 }
 
-void CJigChuckDlg::ShowValues() {
-    if (!m_created) return;
-    for (std::size_t i = 0; i < 3; ++i) {
-        m_edits.pos[i]->ChangeValue(WjLengthText(m_pos[i], m_decimals));
-        m_edits.rot[i]->ChangeValue(WjLengthText(m_rot[i], m_decimals));
-    }
+bool CJigChuckDlg::HandleKey(int key, bool control) {
+    if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER || key == WXK_ESCAPE) return true;
+    if (control && (key == 'Z' || key == 'Y')) return StepUndo(key == 'Z');
+    return false;
 }
 
-long CJigChuckDlg::LoadItem(const tagWrkJigInterface& record, bool undo) {
-    CWrkJigChuckDlg::LoadItem(record, undo);
-    ShowValues();
-    return 0;
+void CJigChuckDlg::OnPointMenuButton() {
+    wxMenu menu;
+    // The work-coordinate choices need the coordinate selection dialog, which the program lacks.
+    const int commands[] = {work_page_cmd::kOrigin, 0, 33022, 33024, 0, 33023, 33025, 0,
+                            work_page_cmd::kUndo, work_page_cmd::kRedo};
+    const wxString program = L"(" + Res(20341) + L")";
+    for (int command : commands) {
+        if (command == 0) {
+            menu.AppendSeparator();
+            continue;
+        }
+        wxString text;
+        switch (command) {
+        case 33023: text = FirstLine(33022) + program; break;
+        case 33025: text = FirstLine(33024) + program; break;
+        case work_page_cmd::kUndo: text = Res(57643).AfterFirst(L'\n').BeforeFirst(L'\n') + L"(&D)"; break;
+        case work_page_cmd::kRedo: text = Res(57644).AfterFirst(L'\n').BeforeFirst(L'\n') + L"(&O)"; break;
+        default: text = FirstLine(static_cast<std::uint32_t>(command)); break;
+        }
+        menu.Append(command - kMenuOffset, text);
+    }
+    const int chosen = GetPopupMenuSelectionFromUser(menu, m_pointButton->GetPosition());
+    if (chosen != wxID_NONE) OnPointMenu(chosen + kMenuOffset);
 }
 
-void CJigChuckDlg::OnCommitted(int id) {
-    for (std::size_t i = 0; i < 3; ++i) {
-        if (kPosIds[i] == id) m_pos[i] = WjTextToDouble(m_edits.pos[i]->GetValue().ToStdWstring());
-        if (kRotIds[i] == id) m_rot[i] = WjTextToDouble(m_edits.rot[i]->GetValue().ToStdWstring());
+CQxEdit* CJigChuckDlg::EditOf(int id) const {
+    if (id == jig_page_id::kClampValue) return m_clampValue;
+    for (int i = 0; i < 3; ++i) {
+        if (kPosIds[i] == id) return m_edits.pos[static_cast<std::size_t>(i)];
+        if (kRotIds[i] == id) return m_edits.rot[static_cast<std::size_t>(i)];
     }
-    m_bModified = 1;
-    ShowValues();
-    m_hub.OnItemChanged(0, 1);
+    return nullptr;
 }
 
-long CJigChuckDlg::CommitFocusedEdit() {
-    const int id = FocusedPlacement(m_edits);
-    for (std::size_t i = 0; i < 3; ++i) {
-        CQxEdit* edit = kPosIds[i] == id ? m_edits.pos[i] : kRotIds[i] == id ? m_edits.rot[i] : nullptr;
-        if (edit == nullptr) continue;
-        double& stored = kPosIds[i] == id ? m_pos[i] : m_rot[i];
-        const double v = WjTextToDouble(edit->GetValue().ToStdWstring());
-        if (std::fabs(v - stored) <= kWjPlacementTolerance) return 0;
-        stored = v;
-        m_bModified = 1;
-        return 1;
-    }
-    return 0;
+void CJigChuckDlg::SendItemChanged(long rebuild, long fit) {
+    m_hub.OnItemChanged(rebuild, fit);
+}
+std::wstring CJigChuckDlg::EditText(int id) const {
+    const CQxEdit* edit = EditOf(id);
+    return edit ? edit->GetValue().ToStdWstring() : std::wstring();
+}
+void CJigChuckDlg::SetEditText(int id, const std::wstring& text) {
+    if (CQxEdit* edit = EditOf(id)) edit->ChangeValue(text);
+}
+int CJigChuckDlg::FocusedEdit() const {
+    if (m_clampValue && wxWindow::FindFocus() == m_clampValue) return jig_page_id::kClampValue;
+    return FocusedPlacement(m_edits);
+}
+void CJigChuckDlg::FocusPage() {
+    SetFocus();
+}
+void CJigChuckDlg::SetColour(std::uint32_t colour) {
+    if (m_colour) m_colour->SetColor(colour);
+}
+bool CJigChuckDlg::ClampChecked() const {
+    return m_clamp && m_clamp->GetValue();
+}
+void CJigChuckDlg::SetClampCheck(bool checked) {
+    if (m_clamp) m_clamp->SetValue(checked);
+}
+void CJigChuckDlg::EnableClampControls(bool enable) {
+    if (!m_clamp) return;
+    m_clamp->Enable(enable);
+    m_clampValue->Enable(enable);
+    m_clampCalc->Enable(enable);
+    m_clampLabel->Enable(enable);
+}
+void CJigChuckDlg::EnableClampCalc(bool enable) {
+    if (m_clampCalc) m_clampCalc->Enable(enable);
+}
+long CJigChuckDlg::RunShapeChoice(int /*mode*/, bool /*diameterMode*/, tagGUIPackParams& /*item*/,
+                                  tagGUIPackParams* /*jaws*/) {
+    // Without a shape dialog the item keeps the shape it has, as if confirmed.
+    return 1;
+}
+std::optional<WjCoordChoice> CJigChuckDlg::ChooseWorkCoordinate(const WjCoordTable* /*table*/) {
+    return std::nullopt;
 }
