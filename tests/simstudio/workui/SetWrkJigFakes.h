@@ -264,7 +264,7 @@ public:
 
 class FakeSetupView : public SetWrkJigView {
 public:
-    explicit FakeSetupView(FakeSetupKernel& kernel, std::uint32_t mode, bool withList = true)
+    explicit FakeSetupView(SetWrkJigCalls& kernel, std::uint32_t mode, bool withList = true)
         : m_kernel(kernel), m_mode(mode), m_list(kernel, listView, mode, 3, false) {
         hasList = withList;
     }
@@ -363,7 +363,7 @@ public:
     }
 
 private:
-    FakeSetupKernel& m_kernel;
+    SetWrkJigCalls& m_kernel;
     std::uint32_t m_mode;
     SetWrkJigListModel m_list;
 };

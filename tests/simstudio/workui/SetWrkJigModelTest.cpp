@@ -150,6 +150,17 @@ TEST_F(SetWrkJig, ItemLimitsCountOverAllEntries) {
     }
 }
 
+TEST_F(SetWrkJig, AnEntryReportingMoreItemsThanTheRoomLoadsOnlyTheRoom) {
+    FakeEntry e;
+    for (int i = 0; i < 10; ++i)
+        e.works.push_back(Record(i, L"W" + std::to_wstring(i)));
+    kernel.entries = {e};
+    kernel.allowedWorks = 10;
+    Open();
+    EXPECT_EQ(model->Current().m_nWorks, 8);
+    EXPECT_TRUE(Has(kernel.calls, "get works 0 8"));
+}
+
 TEST_F(SetWrkJig, AllowedWorksComeFromTheKernel) {
     FakeEntry e;
     e.works = {Record(0, L"A"), Record(1, L"B")};
