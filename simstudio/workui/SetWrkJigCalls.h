@@ -49,4 +49,31 @@ public:
     virtual long guiLoadModelInfo(const wchar_t* /*path*/, tagGUIPackParams* /*pack*/) { return -1; }
     virtual long guiCheckRvlStock(const wchar_t* /*path*/) { return 0; }
     virtual void guiSetMinToolDia() {}
+
+    // The preview's objects: facets and boxes 0 to 63, axis crosses and labelled points.
+    virtual long guiCreatePreviewFacet(long /*preview*/, long /*object*/, tagGUIPackParams* /*pack*/) { return -1; }
+    virtual long guiDestroyPreviewFacet(long /*preview*/, long /*object*/) { return -1; }
+    virtual long guiSetPreviewFacetOffset(long /*preview*/, long /*object*/, const WjPoint& /*offset*/) { return -1; }
+    virtual long guiSetPreviewFacetMatrix(long /*preview*/, long /*object*/, const WjPoint& /*angles*/) { return -1; }
+    virtual long guiSetPreviewFacetColor(long /*preview*/, long /*object*/, long /*r*/, long /*g*/, long /*b*/) {
+        return -1;
+    }
+    // Both corners null removes the object's box.
+    virtual long guiSetPvMinMaxBox(long /*preview*/, long /*object*/, const WjPoint* /*min*/, const WjPoint* /*max*/) {
+        return -1;
+    }
+    virtual long guiSetPvMinMaxBoxOffset(long /*preview*/, long /*object*/, const WjPoint& /*offset*/) { return -1; }
+    virtual long guiSetPvMinMaxBoxMatrix(long /*preview*/, long /*object*/, const WjPoint& /*angles*/) { return -1; }
+    virtual long guiSetPvMinMaxBoxHiLight(long /*preview*/, long /*object*/, int16_t /*on*/) { return -1; }
+    // Red, green, blue for each of the three axes.
+    virtual long guiCreatePreviewAxis(long /*preview*/, long /*axis*/, const std::array<long, 9>& /*colours*/) {
+        return -1;
+    }
+    virtual long guiSetPreviewAxisOrigin(long /*preview*/, long /*axis*/, const WjPoint& /*origin*/) { return -1; }
+    virtual long guiDestroyPreviewAxis(long /*preview*/, long /*axis*/) { return -1; }
+    virtual long guiCreatePreviewPoint(long /*preview*/, long /*point*/, const WjPoint& /*position*/,
+                                       const wchar_t* /*label*/, long /*convert*/) {
+        return -1;
+    }
+    virtual WjPoint guiGetSettingOrigin() { return {0, 0, 0}; }
 };

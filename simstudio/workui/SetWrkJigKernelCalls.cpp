@@ -4,6 +4,7 @@
 #include "nckernel/GuiFiles.h"
 #include "nckernel/GuiMessages.h"
 #include "nckernel/GuiPreview.h"
+#include "nckernel/GuiSettings.h"
 #include "nckernel/GuiWork.h"
 #include "nckernel/GuiWorkSetup.h"
 
@@ -85,4 +86,57 @@ long SetWrkJigKernelCalls::guiCheckRvlStock(const wchar_t* path) {
 }
 void SetWrkJigKernelCalls::guiSetMinToolDia() {
     ::guiSetMinToolDia();
+}
+long SetWrkJigKernelCalls::guiCreatePreviewFacet(long preview, long object, tagGUIPackParams* pack) {
+    return ::guiCreatePreviewFacet(preview, object, pack);
+}
+long SetWrkJigKernelCalls::guiDestroyPreviewFacet(long preview, long object) {
+    return ::guiDestroyPreviewFacet(preview, object);
+}
+long SetWrkJigKernelCalls::guiSetPreviewFacetOffset(long preview, long object, const WjPoint& offset) {
+    const qxpos p = ToPos(offset);
+    return ::guiSetPreviewFacetOffset(preview, object, &p, 0);
+}
+long SetWrkJigKernelCalls::guiSetPreviewFacetMatrix(long preview, long object, const WjPoint& angles) {
+    const qxpos p = ToPos(angles);
+    return ::guiSetPreviewFacetMatrix(preview, object, &p, 0);
+}
+long SetWrkJigKernelCalls::guiSetPreviewFacetColor(long preview, long object, long r, long g, long b) {
+    return ::guiSetPreviewFacetColor(preview, object, r, g, b);
+}
+long SetWrkJigKernelCalls::guiSetPvMinMaxBox(long preview, long object, const WjPoint* min, const WjPoint* max) {
+    if (min == nullptr || max == nullptr) return ::guiSetPvMinMaxBox(preview, object, nullptr, nullptr);
+    const qxpos a = ToPos(*min);
+    const qxpos b = ToPos(*max);
+    return ::guiSetPvMinMaxBox(preview, object, &a, &b);
+}
+long SetWrkJigKernelCalls::guiSetPvMinMaxBoxOffset(long preview, long object, const WjPoint& offset) {
+    const qxpos p = ToPos(offset);
+    return ::guiSetPvMinMaxBoxOffset(preview, object, &p);
+}
+long SetWrkJigKernelCalls::guiSetPvMinMaxBoxMatrix(long preview, long object, const WjPoint& angles) {
+    const qxpos p = ToPos(angles);
+    return ::guiSetPvMinMaxBoxMatrix(preview, object, &p);
+}
+long SetWrkJigKernelCalls::guiSetPvMinMaxBoxHiLight(long preview, long object, int16_t on) {
+    return ::guiSetPvMinMaxBoxHiLight(preview, object, on);
+}
+long SetWrkJigKernelCalls::guiCreatePreviewAxis(long preview, long axis, const std::array<long, 9>& c) {
+    return ::guiCreatePreviewAxis(preview, axis, c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8]);
+}
+long SetWrkJigKernelCalls::guiSetPreviewAxisOrigin(long preview, long axis, const WjPoint& origin) {
+    const qxpos p = ToPos(origin);
+    return ::guiSetPreviewAxisOrigin(preview, axis, &p);
+}
+long SetWrkJigKernelCalls::guiDestroyPreviewAxis(long preview, long axis) {
+    return ::guiDestroyPreviewAxis(preview, axis);
+}
+long SetWrkJigKernelCalls::guiCreatePreviewPoint(long preview, long point, const WjPoint& position,
+                                                 const wchar_t* label, long convert) {
+    qxpos p = ToPos(position);
+    return ::guiCreatePreviewPoint(preview, point, &p, label, convert);
+}
+WjPoint SetWrkJigKernelCalls::guiGetSettingOrigin() {
+    const qxpos p = ::guiGetSettingOrigin();
+    return {p.x, p.y, p.z};
 }

@@ -26,4 +26,19 @@ public:
     long guiLoadModelInfo(const wchar_t* path, tagGUIPackParams* pack) override;
     long guiCheckRvlStock(const wchar_t* path) override;
     void guiSetMinToolDia() override;
+    long guiCreatePreviewFacet(long preview, long object, tagGUIPackParams* pack) override;
+    long guiDestroyPreviewFacet(long preview, long object) override;
+    long guiSetPreviewFacetOffset(long preview, long object, const WjPoint& offset) override;
+    long guiSetPreviewFacetMatrix(long preview, long object, const WjPoint& angles) override;
+    long guiSetPreviewFacetColor(long preview, long object, long r, long g, long b) override;
+    long guiSetPvMinMaxBox(long preview, long object, const WjPoint* min, const WjPoint* max) override;
+    long guiSetPvMinMaxBoxOffset(long preview, long object, const WjPoint& offset) override;
+    long guiSetPvMinMaxBoxMatrix(long preview, long object, const WjPoint& angles) override;
+    long guiSetPvMinMaxBoxHiLight(long preview, long object, int16_t on) override;
+    long guiCreatePreviewAxis(long preview, long axis, const std::array<long, 9>& colours) override;
+    long guiSetPreviewAxisOrigin(long preview, long axis, const WjPoint& origin) override;
+    long guiDestroyPreviewAxis(long preview, long axis) override;
+    long guiCreatePreviewPoint(long preview, long point, const WjPoint& position, const wchar_t* label,
+                               long convert) override;
+    WjPoint guiGetSettingOrigin() override;
 };

@@ -351,7 +351,6 @@ void SetWrkJigModel::OnItemChanged(long rebuild, long fit) {
     if (!IsItemTab(tab)) return;
     CWrkJigChuckDlg& page = *Current().m_pages[static_cast<std::size_t>(tab)];
     if (rebuild == 1) {
-        m_view.RemovePreviewObject(Current(), page);
         m_view.BuildPreviewObject(Current(), page);
     } else {
         m_view.MovePreviewObject(page);
@@ -386,6 +385,17 @@ void SetWrkJigModel::RebuildTabs() {
     for (std::size_t i = 0; i < m_tabs.size(); ++i)
         if (m_tabs[i].kind == WjTab::kItem) m_tabs[i].label = Cut(m_tabs[i].label, kWjNameChars);
     m_view.SetTabs(m_tabs);
+}
+
+long SetWrkJigModel::SelectedItem() const {
+    if (m_entries.empty()) return -1;
+    const int tab = m_view.SelectedTab();
+    if (IsItemTab(tab)) return tab;
+    if (tab >= 0 && tab == TabOf(WjTab::kList)) {
+        const long row = m_view.ListSelectedRow();
+        if (row >= 0 && row < Current_const().ItemCount()) return row;
+    }
+    return -1;
 }
 
 int SetWrkJigModel::TabOf(WjTab kind) const {

@@ -106,6 +106,7 @@ public:
     virtual SetWrkJigListModel* ListPage() = 0;
     // The list control: row count and selected row (-1 none).
     virtual void RefreshListControl(long rows, long selected) = 0;
+    virtual long ListSelectedRow() const { return -1; }
     virtual bool HasAddPage() const = 0;
     virtual bool HasCoordPage() const = 0;
     // Stores the work-coordinate page's table in the kernel.
@@ -182,6 +183,8 @@ public:
     long Totals(int kind) const;
     bool HasListPage() const { return (m_mode & work_mode::kSolid) == 0; }
     bool HasAddPage() const;
+    // The item whose marks the preview shows: the item tab's, or the list's selected row.
+    long SelectedItem() const;
     // The tab index of a companion page, -1 when there is none.
     int TabOf(WjTab kind) const;
     bool IsItemTab(int tab) const { return tab >= 0 && m_nCurrent < static_cast<int>(m_entries.size()) &&

@@ -9,6 +9,7 @@
 
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/msgdlg.h>
 #include <wx/notebook.h>
@@ -62,7 +63,8 @@ std::optional<WjPoint> EnterOriginPoint(wxWindow* owner, const wxString& caption
 CSetWrkJigDlg::CSetWrkJigDlg(wxWindow* parent, long /*openMode*/, long /*itemIndex*/, const std::wstring& /*workPath*/,
                              const std::wstring& /*sourcePath*/, const SetWrkJigEnv& env)
     : CQxDialog(707, parent), m_env(env),
-      m_model(env.kernel ? *env.kernel : m_noKernel, *this, env.productMode) {
+      m_model(env.kernel ? *env.kernel : m_noKernel, *this, env.productMode),
+      m_previewObjects(env.kernel ? *env.kernel : m_noKernel, env.productMode) {
     Create(707, parent, Res(707));
     m_entries = new wxChoice(this, kEntriesId);
     m_originLabel = new wxStaticText(this, 2329, Res(20066));
@@ -71,6 +73,7 @@ CSetWrkJigDlg::CSetWrkJigDlg(wxWindow* parent, long /*openMode*/, long /*itemInd
     m_origin[2] = new wxRadioButton(this, kOriginIds[2], Res(20145));
     m_originButton = new wxButton(this, kOriginButtonId, Res(609));
     m_busy = new wxStaticText(this, 2228, wxString());
+    m_ownColour = new wxCheckBox(this, 2357, Res(2357));
     m_preview = new CQxPreview(this, kPreviewId, wxDefaultPosition, wxSize(300, 260));
     m_tab = new wxNotebook(this, kTabId, wxDefaultPosition, wxSize(460, 360));
     m_okButton = new wxButton(this, wxID_OK);
@@ -84,6 +87,7 @@ CSetWrkJigDlg::CSetWrkJigDlg(wxWindow* parent, long /*openMode*/, long /*itemInd
     auto* left = new wxBoxSizer(wxVERTICAL);
     left->Add(m_entries, 0, wxEXPAND | wxALL, 4);
     left->Add(origin, 0, wxALL, 4);
+    left->Add(m_ownColour, 0, wxALL, 4);
     left->Add(m_busy, 0, wxALL, 4);
     left->Add(m_preview, 1, wxEXPAND | wxALL, 4);
     auto* body = new wxBoxSizer(wxHORIZONTAL);
@@ -104,6 +108,7 @@ CSetWrkJigDlg::CSetWrkJigDlg(wxWindow* parent, long /*openMode*/, long /*itemInd
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancel(); }, wxID_CANCEL);
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { OnCancel(); });
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { m_model.OnSetEntryOrigin(); }, kOriginButtonId);
+    m_ownColour->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnOwnColourToggle(); });
     Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { m_model.OnSelectEntry(m_entries->GetSelection()); }, kEntriesId);
     Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent& e) {
         if (e.GetEventObject() != m_origin[0] && e.GetEventObject() != m_origin[1] &&
@@ -143,6 +148,8 @@ int CSetWrkJigDlg::DoModal() {
 bool CSetWrkJigDlg::OnInitDialog() {
     m_busy->Hide();
     if (m_preview->InitPreview(kWjPreviewKind) != 0) ShowMessageDialog();
+    m_previewObjects.SetPreview(m_preview->m_nViewIndex);
+    m_ownColour->Show((m_env.productMode & work_mode::kTirso) != 0);
     const SetWrkJigParams params = (m_env.kernel ? *m_env.kernel : m_noKernel).guiGetParamsWJ();
     const bool solid = (m_env.productMode & work_mode::kSolid) != 0;
     SetWrkJigCalls& kernel = m_env.kernel ? *m_env.kernel : m_noKernel;
@@ -161,8 +168,23 @@ bool CSetWrkJigDlg::OnInitDialog() {
         m_originButton->Hide();
     }
     m_model.Load();
+    m_previewObjects.ShowSettingOrigin();
     Layout();
     return true;
+}
+
+void CSetWrkJigDlg::OnOwnColourToggle() {
+    m_previewObjects.SetWorksOwnColour(m_ownColour->GetValue());
+    if (m_model.Entries().empty()) return;
+    CWudData& entry = m_model.Current();
+    for (auto& page : entry.m_pages) {
+        if (!page->IsWorkPage()) continue;
+        tagWrkJigInterface record{};
+        page->StoreItem(record);
+        page->LoadItem(record, false);
+        m_previewObjects.UpdateItemPreview(entry, *page, true);
+    }
+    RefreshSelectionMarks();
 }
 
 void CSetWrkJigDlg::OnOK() {
@@ -331,6 +353,28 @@ SetWrkJigListModel* CSetWrkJigDlg::ListPage() {
 
 void CSetWrkJigDlg::RefreshListControl(long rows, long selected) {
     if (m_pList) m_pList->Refill(rows, selected);
+}
+
+long CSetWrkJigDlg::ListSelectedRow() const {
+    return m_pList ? m_pList->SelectedRow() : -1;
+}
+
+void CSetWrkJigDlg::BuildPreviewObject(CWudData& entry, CWrkJigChuckDlg& page) {
+    m_previewObjects.UpdateItemPreview(entry, page, true);
+}
+
+void CSetWrkJigDlg::MovePreviewObject(CWrkJigChuckDlg& page) {
+    if (!m_model.Entries().empty()) m_previewObjects.UpdateItemPreview(m_model.Current(), page, false);
+}
+
+void CSetWrkJigDlg::RemovePreviewObject(CWudData& entry, CWrkJigChuckDlg& page) {
+    m_previewObjects.RemoveItem(entry, page);
+}
+
+void CSetWrkJigDlg::RefreshSelectionMarks() {
+    if (m_model.Entries().empty()) return;
+    m_previewObjects.UpdateSelectionMarks(m_model.Current(), m_model.SelectedItem());
+    if (m_preview) m_preview->Refresh(false);
 }
 
 void CSetWrkJigDlg::FitPreview() {

@@ -6,6 +6,7 @@
 #include "simstudio/uikit/wx/QxDialog.h"
 #include "simstudio/workui/SetWrkJigChuckPage.h"
 #include "simstudio/workui/SetWrkJigModel.h"
+#include "simstudio/workui/SetWrkJigPreview.h"
 #include "simstudio/workui/WorkPageModel.h"
 
 #include <wx/panel.h>
@@ -157,6 +158,7 @@ public:
     SetWrkJigListModel& Model() { return m_model; }
     // Row count and selection after the hub refilled the items.
     void Refill(long rows, long selected);
+    long SelectedRow() const override;
 
     CQxListCtrlEx* m_list = nullptr;
     wxButton* m_deleteButton = nullptr;
@@ -169,7 +171,7 @@ private:
     void SendSelectionChanged() override;
     void SendDeleteItem(long row) override;
     void PostCopyItem(long row) override;
-    long SelectedRow() const override;
+
     void EnableButtons(bool remove, bool copy, bool positionMenu, bool setPositionMenu) override;
     void InvalidateList() override;
     std::optional<WjCoordChoice> ChooseWorkCoordinate(const WjCoordTable* table) override;
@@ -215,6 +217,9 @@ public:
     void OnListItemChanged(long index, long nameChanged) { m_model.OnListItemChanged(index, nameChanged); }
 
     SetWrkJigModel& Model() { return m_model; }
+    SetWrkJigPreview& PreviewObjects() { return m_previewObjects; }
+    // Check box 2357: works in the preview take their own colour.
+    void OnOwnColourToggle();
     const SetWrkJigEnv& Env() const { return m_env; }
 
     wxNotebook* m_tab = nullptr;
@@ -254,6 +259,11 @@ private:
     std::optional<WjPoint> EnterPoint(std::uint32_t captionId, const WjPoint& point) override;
     SetWrkJigListModel* ListPage() override;
     void RefreshListControl(long rows, long selected) override;
+    long ListSelectedRow() const override;
+    void BuildPreviewObject(CWudData& entry, CWrkJigChuckDlg& page) override;
+    void MovePreviewObject(CWrkJigChuckDlg& page) override;
+    void RemovePreviewObject(CWudData& entry, CWrkJigChuckDlg& page) override;
+    void RefreshSelectionMarks() override;
     bool HasAddPage() const override { return m_pAdd != nullptr; }
     bool HasCoordPage() const override { return false; }
     void FitPreview() override;
@@ -267,5 +277,6 @@ private:
     SetWrkJigEnv m_env;
     SetWrkJigCalls m_noKernel;
     SetWrkJigModel m_model;
+    SetWrkJigPreview m_previewObjects;
     bool m_settingTabs = false;
 };

@@ -73,6 +73,10 @@ public:
     tagGUIPackParams modelInfo{};
     long modelInfoResult = 0;
     long rvlResult = 0;
+    // The preview calls in order.
+    std::vector<std::string> preview;
+    std::vector<tagGUIPackParams> facetPacks;
+    WjPoint settingOrigin{1, 2, 3};
 
     long guiGetEnableWorkCnt() override { return allowedWorks; }
     SetWrkJigParams guiGetParamsWJ() override { return params; }
@@ -164,6 +168,51 @@ public:
         calls.push_back("rvl " + Narrow(path));
         return rvlResult;
     }
+    static std::string P(const WjPoint& p) { return N(p[0]) + "," + N(p[1]) + "," + N(p[2]); }
+    long Log(std::string s) {
+        preview.push_back(std::move(s));
+        return 0;
+    }
+    long guiCreatePreviewFacet(long v, long o, tagGUIPackParams* pack) override {
+        facetPacks.push_back(*pack);
+        return Log("facet " + std::to_string(v) + " " + std::to_string(o) + " kind " +
+                   std::to_string(PackIntSlot(*pack, 0)));
+    }
+    long guiDestroyPreviewFacet(long, long o) override { return Log("destroy " + std::to_string(o)); }
+    long guiSetPreviewFacetOffset(long, long o, const WjPoint& p) override {
+        return Log("offset " + std::to_string(o) + " " + P(p));
+    }
+    long guiSetPreviewFacetMatrix(long, long o, const WjPoint& p) override {
+        return Log("matrix " + std::to_string(o) + " " + P(p));
+    }
+    long guiSetPreviewFacetColor(long, long o, long r, long g, long b) override {
+        return Log("colour " + std::to_string(o) + " " + std::to_string(r) + "," + std::to_string(g) + "," +
+                   std::to_string(b));
+    }
+    long guiSetPvMinMaxBox(long, long o, const WjPoint* a, const WjPoint* b) override {
+        if (!a || !b) return Log("no box " + std::to_string(o));
+        return Log("box " + std::to_string(o) + " " + P(*a) + " " + P(*b));
+    }
+    long guiSetPvMinMaxBoxOffset(long, long o, const WjPoint& p) override {
+        return Log("box offset " + std::to_string(o) + " " + P(p));
+    }
+    long guiSetPvMinMaxBoxMatrix(long, long o, const WjPoint& p) override {
+        return Log("box matrix " + std::to_string(o) + " " + P(p));
+    }
+    long guiSetPvMinMaxBoxHiLight(long, long o, int16_t on) override {
+        return Log("highlight " + std::to_string(o) + " " + std::to_string(on));
+    }
+    long guiCreatePreviewAxis(long, long a, const std::array<long, 9>&) override {
+        return Log("axis " + std::to_string(a));
+    }
+    long guiSetPreviewAxisOrigin(long, long a, const WjPoint& p) override {
+        return Log("axis origin " + std::to_string(a) + " " + P(p));
+    }
+    long guiDestroyPreviewAxis(long, long a) override { return Log("no axis " + std::to_string(a)); }
+    long guiCreatePreviewPoint(long, long i, const WjPoint& p, const wchar_t* label, long) override {
+        return Log("point " + std::to_string(i) + " " + P(p) + " " + Narrow(label));
+    }
+    WjPoint guiGetSettingOrigin() override { return settingOrigin; }
 };
 
 // The work page's controls without windows.
@@ -239,7 +288,9 @@ private:
 class FakeJigPage : public CWrkJigChuckDlg {
 public:
     long shapeResult = 1;
+    bool window = false;
     long EditShape() override { return shapeResult; }
+    bool HasWindow() const override { return window; }
 };
 
 class FakeListView : public SetWrkJigListView {
