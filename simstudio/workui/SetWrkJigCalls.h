@@ -76,4 +76,24 @@ public:
         return -1;
     }
     virtual WjPoint guiGetSettingOrigin() { return {0, 0, 0}; }
+    // The arrow from start along the direction.
+    virtual long guiSetPreviewArrow(long /*preview*/, long /*arrow*/, const WjPoint& /*start*/, const WjPoint& /*direction*/,
+                                    double /*length*/) {
+        return -1;
+    }
+    virtual long guiSetPreviewArrowColor(long /*preview*/, long /*arrow*/, long /*r*/, long /*g*/, long /*b*/) {
+        return -1;
+    }
+    virtual long guiDestroyPreviewArrow(long /*preview*/, long /*arrow*/) { return -1; }
+    // The last pick of the preview: its kind, object, point and face normal; non-zero without one.
+    virtual long guiGetPreviewPickInfo(long /*preview*/, long& /*kind*/, long& /*object*/, WjPoint& /*point*/,
+                                       WjPoint& /*normal*/) {
+        return -1;
+    }
+    // 1 and the shift along the first normal that brings face 1 into the plane of point 2, for faces
+    // parallel within 0.1 degree; else 0.
+    virtual long guiGetFaceToFaceDist(const WjPoint& /*point1*/, const WjPoint& /*normal1*/, const WjPoint& /*point2*/,
+                                      const WjPoint& /*normal2*/, WjPoint& /*offset*/) {
+        return 0;
+    }
 };

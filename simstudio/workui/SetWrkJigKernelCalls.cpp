@@ -140,3 +140,31 @@ WjPoint SetWrkJigKernelCalls::guiGetSettingOrigin() {
     const qxpos p = ::guiGetSettingOrigin();
     return {p.x, p.y, p.z};
 }
+long SetWrkJigKernelCalls::guiSetPreviewArrow(long preview, long arrow, const WjPoint& start, const WjPoint& direction,
+                                              double length) {
+    const qxpos a = ToPos(start);
+    const qxpos b = ToPos(direction);
+    return ::guiSetPreviewArrow(preview, arrow, &a, &b, &length, nullptr);
+}
+long SetWrkJigKernelCalls::guiSetPreviewArrowColor(long preview, long arrow, long r, long g, long b) {
+    return ::guiSetPreviewArrowColor(preview, arrow, r, g, b);
+}
+long SetWrkJigKernelCalls::guiDestroyPreviewArrow(long preview, long arrow) {
+    return ::guiDestroyPreviewArrow(preview, arrow);
+}
+long SetWrkJigKernelCalls::guiGetPreviewPickInfo(long preview, long& kind, long& object, WjPoint& point,
+                                                 WjPoint& normal) {
+    qxpos p{0, 0, 0}, n{0, 0, 0};
+    const long result = ::guiGetPreviewPickInfo(preview, &kind, &object, &p, &n);
+    point = {p.x, p.y, p.z};
+    normal = {n.x, n.y, n.z};
+    return result;
+}
+long SetWrkJigKernelCalls::guiGetFaceToFaceDist(const WjPoint& point1, const WjPoint& normal1, const WjPoint& point2,
+                                                const WjPoint& normal2, WjPoint& offset) {
+    const qxpos p1 = ToPos(point1), n1 = ToPos(normal1), p2 = ToPos(point2), n2 = ToPos(normal2);
+    qxpos out{0, 0, 0};
+    const long result = ::guiGetFaceToFaceDist(&p1, &n1, &p2, &n2, &out);
+    offset = {out.x, out.y, out.z};
+    return result;
+}

@@ -41,4 +41,11 @@ public:
     long guiCreatePreviewPoint(long preview, long point, const WjPoint& position, const wchar_t* label,
                                long convert) override;
     WjPoint guiGetSettingOrigin() override;
+    long guiSetPreviewArrow(long preview, long arrow, const WjPoint& start, const WjPoint& direction,
+                            double length) override;
+    long guiSetPreviewArrowColor(long preview, long arrow, long r, long g, long b) override;
+    long guiDestroyPreviewArrow(long preview, long arrow) override;
+    long guiGetPreviewPickInfo(long preview, long& kind, long& object, WjPoint& point, WjPoint& normal) override;
+    long guiGetFaceToFaceDist(const WjPoint& point1, const WjPoint& normal1, const WjPoint& point2,
+                              const WjPoint& normal2, WjPoint& offset) override;
 };

@@ -26,6 +26,9 @@ constexpr std::uint32_t kStrDeleteQuestion = 40012;
 constexpr std::uint32_t kStrSaveCutStock = 20630;
 constexpr std::uint32_t kStrEntryOrigin = 609;
 constexpr std::uint32_t kAddInSaveRequest = 0x200;
+constexpr std::uint32_t kStrFacesNotParallel = 20639;
+constexpr std::uint32_t kPickModeBit = 0x10000;
+constexpr std::uint32_t kPickModeBits = 0x03FF0000;
 
 std::wstring Text(std::uint32_t id) {
     return platform::WideFromUtf8(std::string(simstudiores::LoadString(id)));
@@ -287,9 +290,17 @@ void SetWrkJigModel::OnDeleteItem(long index) {
     if (m_view.AskYesNo(name + L"\n" + Text(kStrDeleteQuestion))) DeleteItem(index);
 }
 
+void SetWrkJigModel::DropFirstFace() {
+    if (!m_bFirstPick) return;
+    // A waiting alignment would otherwise move whatever item takes the picked one's place.
+    m_bFirstPick = 0;
+    if (m_view.PreviewView() >= 0) m_kernel.guiDestroyPreviewArrow(m_view.PreviewView(), 0);
+}
+
 void SetWrkJigModel::DeleteItem(long index) {
     CWudData& entry = Current();
     if (index < 0 || index >= entry.ItemCount()) return;
+    DropFirstFace();
     const int tab = m_view.SelectedTab();
     const bool listWasCurrent = tab >= 0 && tab == TabOf(WjTab::kList);
     CWrkJigChuckDlg& page = *entry.m_pages[static_cast<std::size_t>(index)];
@@ -447,6 +458,7 @@ void SetWrkJigModel::RefreshListPage() {
 
 void SetWrkJigModel::OnSelectEntry(int index) {
     if (index == m_nCurrent || index < 0 || index >= static_cast<int>(m_entries.size())) return;
+    DropFirstFace();
     for (auto& page : Current().m_pages)
         m_view.RemovePreviewObject(Current(), *page);
     m_nCurrent = index;
@@ -640,4 +652,64 @@ bool SetWrkJigModel::OnOK() {
 void SetWrkJigModel::OnCancel() {
     m_view.StopPreviewRedraw();
     if (m_view.PreviewView() >= 0) m_kernel.guiTermPreview(m_view.PreviewView(), kWjPreviewKind);
+}
+
+void SetWrkJigModel::OnFaceAlignToggle(bool on) {
+    m_bFirstPick = 0;
+    if (on) {
+        m_view.ChangePreviewFlags(kPickModeBit, 0);
+        return;
+    }
+    m_view.ChangePreviewFlags(0, kPickModeBits);
+    const long preview = m_view.PreviewView();
+    if (preview >= 0) m_kernel.guiDestroyPreviewArrow(preview, 0);
+    m_view.RepaintPreview();
+}
+
+void SetWrkJigModel::OnPreviewPick() {
+    const long preview = m_view.PreviewView();
+    if (preview < 0 || m_entries.empty()) return;
+    long kind = 0, object = -1;
+    WjPoint point{}, normal{};
+    if (m_kernel.guiGetPreviewPickInfo(preview, kind, object, point, normal) != 0 || kind != 1) return;
+    CWudData& entry = Current();
+    if (!m_bFirstPick) {
+        for (long i = 0; i < entry.ItemCount(); ++i) {
+            const CWrkJigChuckDlg& page = *entry.m_pages[static_cast<std::size_t>(i)];
+            if (object < 0 || (page.m_nShapePreview != object && page.m_nJawPreview != object)) continue;
+            m_firstPoint = point;
+            m_firstNormal = normal;
+            m_bFirstPick = 1;
+            m_nPickedItem = i;
+            double length = 0;
+            for (std::size_t k = 0; k < 3; ++k)
+                length += page.m_boxMax[k] - page.m_boxMin[k];
+            m_kernel.guiSetPreviewArrow(preview, 0, point, normal, length / 6);
+            m_kernel.guiSetPreviewArrowColor(preview, 0, 0, 255, 0);
+            m_view.SelectTab(static_cast<int>(i));
+            ShowPage(static_cast<int>(i));
+            return;
+        }
+        return;
+    }
+    m_kernel.guiDestroyPreviewArrow(preview, 0);
+    m_bFirstPick = 0;
+    WjPoint offset{};
+    if (m_kernel.guiGetFaceToFaceDist(m_firstPoint, m_firstNormal, point, normal, offset) == 0) {
+        m_view.Error(kStrFacesNotParallel);
+        m_view.RepaintPreview();
+        return;
+    }
+    if (m_nPickedItem < 0 || m_nPickedItem >= entry.ItemCount()) return;
+    CWrkJigChuckDlg& page = *entry.m_pages[static_cast<std::size_t>(m_nPickedItem)];
+    tagWrkJigInterface record{};
+    page.StoreItem(record);
+    for (std::size_t k = 0; k < 3; ++k)
+        record.pos[k] += offset[k];
+    // The move becomes an undo step of the page.
+    page.LoadItem(record, true);
+    page.m_bModified = 1;
+    m_view.MovePreviewObject(page);
+    m_view.SelectTab(static_cast<int>(m_nPickedItem));
+    ShowPage(static_cast<int>(m_nPickedItem));
 }

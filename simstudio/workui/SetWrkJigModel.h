@@ -119,6 +119,9 @@ public:
     virtual void RefreshSelectionMarks() {}
     virtual void RefreshOriginMarker() {}
     virtual void StopPreviewRedraw() {}
+    // Bits of the preview's interaction-mode word: set, then clear.
+    virtual void ChangePreviewFlags(std::uint32_t /*set*/, std::uint32_t /*clear*/) {}
+    virtual void RepaintPreview() {}
     // A chuck page's clamped-work diameter was worked out again.
     virtual void ClampDiameterChanged(CWrkJigChuckDlg& /*chuck*/) {}
     // The preview's kernel view, -1 while it has none.
@@ -147,6 +150,11 @@ public:
     void OnSelectEntry(int entry);
     void OnOriginKind(long kind);
     void OnSetEntryOrigin();
+    // Button 2460: picks in the preview align a face of an item with another face.
+    void OnFaceAlignToggle(bool on);
+    // 3124: the preview's binding found something under the mouse.
+    void OnPreviewPick();
+    bool WaitsForSecondFace() const { return m_bFirstPick != 0; }
     // True when the dialog ends with OK.
     bool OnOK();
     void OnCancel();
@@ -197,6 +205,7 @@ private:
     void ItemDefaults(int kind, tagWrkJigInterface& record, long fromFile) const;
     bool SaveCutStocks(long entry);
     std::vector<WjTabEntry> BuildTabs() const;
+    void DropFirstFace();
 
     SetWrkJigCalls& m_kernel;
     SetWrkJigView& m_view;
@@ -220,4 +229,8 @@ private:
     int m_nPrevTab = -1;
     std::uint32_t m_bModified = 0;
     std::uint32_t m_bWritten = 0;
+    std::uint32_t m_bFirstPick = 0;
+    long m_nPickedItem = -1;
+    WjPoint m_firstPoint{};
+    WjPoint m_firstNormal{};
 };

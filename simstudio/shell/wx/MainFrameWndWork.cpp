@@ -64,6 +64,7 @@ void CMainFrameWnd::OpenWorkSetup() {
     env.decimals = GetSettingsPageEnv().decimals;
     env.batchMode = m_frame.IsBatchMode();
     env.showMessages = [this] { m_frame.ShowMessageDialog(); };
+    env.windowMessageType = EVT_SIM_WINDOW_MESSAGE;
     env.runWords = [this] {
         return std::array<std::uint32_t, 3>{m_frame.RunFlags(), m_frame.PickMode(), m_frame.BatchWord()};
     };

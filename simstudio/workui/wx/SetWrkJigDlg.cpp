@@ -16,6 +16,7 @@
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/tglbtn.h>
 
 namespace {
 
@@ -28,6 +29,8 @@ constexpr int kPreviewId = 1441;
 constexpr int kEntriesId = 2320;
 constexpr int kOriginIds[3] = {2321, 2461, 2324};
 constexpr int kOriginButtonId = 2462;
+// The key-and-mouse binding's message after a pick in the preview.
+constexpr int kPickMessage = 3124;
 
 wxString AppName() {
     return wxTheApp ? wxTheApp->GetAppDisplayName() : wxString();
@@ -74,6 +77,7 @@ CSetWrkJigDlg::CSetWrkJigDlg(wxWindow* parent, long /*openMode*/, long /*itemInd
     m_originButton = new wxButton(this, kOriginButtonId, Res(609));
     m_busy = new wxStaticText(this, 2228, wxString());
     m_ownColour = new wxCheckBox(this, 2357, Res(2357));
+    m_alignButton = new wxToggleButton(this, 2460, Res(2460));
     m_preview = new CQxPreview(this, kPreviewId, wxDefaultPosition, wxSize(300, 260));
     m_tab = new wxNotebook(this, kTabId, wxDefaultPosition, wxSize(460, 360));
     m_okButton = new wxButton(this, wxID_OK);
@@ -87,6 +91,7 @@ CSetWrkJigDlg::CSetWrkJigDlg(wxWindow* parent, long /*openMode*/, long /*itemInd
     auto* left = new wxBoxSizer(wxVERTICAL);
     left->Add(m_entries, 0, wxEXPAND | wxALL, 4);
     left->Add(origin, 0, wxALL, 4);
+    left->Add(m_alignButton, 0, wxALL, 4);
     left->Add(m_ownColour, 0, wxALL, 4);
     left->Add(m_busy, 0, wxALL, 4);
     left->Add(m_preview, 1, wxEXPAND | wxALL, 4);
@@ -109,6 +114,15 @@ CSetWrkJigDlg::CSetWrkJigDlg(wxWindow* parent, long /*openMode*/, long /*itemInd
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { OnCancel(); });
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { m_model.OnSetEntryOrigin(); }, kOriginButtonId);
     m_ownColour->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnOwnColourToggle(); });
+    m_alignButton->Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent&) { m_model.OnFaceAlignToggle(m_alignButton->GetValue()); });
+    if (m_env.windowMessageType != 0) {
+        Bind(wxEventTypeTag<wxThreadEvent>(m_env.windowMessageType), [this](wxThreadEvent& e) {
+            if (e.GetInt() == kPickMessage)
+                m_model.OnPreviewPick();
+            else
+                e.Skip();
+        });
+    }
     Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { m_model.OnSelectEntry(m_entries->GetSelection()); }, kEntriesId);
     Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent& e) {
         if (e.GetEventObject() != m_origin[0] && e.GetEventObject() != m_origin[1] &&
@@ -166,6 +180,7 @@ bool CSetWrkJigDlg::OnInitDialog() {
         for (auto* radio : m_origin)
             radio->Hide();
         m_originButton->Hide();
+        m_alignButton->Hide();
     }
     m_model.Load();
     m_previewObjects.ShowSettingOrigin();
@@ -374,6 +389,14 @@ void CSetWrkJigDlg::RemovePreviewObject(CWudData& entry, CWrkJigChuckDlg& page) 
 void CSetWrkJigDlg::RefreshSelectionMarks() {
     if (m_model.Entries().empty()) return;
     m_previewObjects.UpdateSelectionMarks(m_model.Current(), m_model.SelectedItem());
+    if (m_preview) m_preview->Refresh(false);
+}
+
+void CSetWrkJigDlg::ChangePreviewFlags(std::uint32_t set, std::uint32_t clear) {
+    if (m_preview) m_preview->m_nFlags = (m_preview->m_nFlags & ~clear) | set;
+}
+
+void CSetWrkJigDlg::RepaintPreview() {
     if (m_preview) m_preview->Refresh(false);
 }
 

@@ -32,6 +32,7 @@ class wxSlider;
 class wxStaticText;
 class wxTextCtrl;
 class wxCheckBox;
+class wxToggleButton;
 
 // What the set-up dialog takes from the program.
 struct SetWrkJigEnv {
@@ -42,6 +43,8 @@ struct SetWrkJigEnv {
     std::function<void()> showMessages;
     // The words that decide whether a list edit may begin: running job, interaction mode, run mode.
     std::function<std::array<std::uint32_t, 3>()> runWords;
+    // The event type under which the preview's binding posts window messages (the pick among them).
+    int windowMessageType = 0;
     // The main frame's add-in request word, cleared as it is read.
     std::function<std::uint32_t()> takeAddInRequest;
 };
@@ -228,7 +231,7 @@ public:
     wxStaticText* m_originLabel = nullptr;
     std::array<wxRadioButton*, 3> m_origin{};
     wxButton* m_originButton = nullptr;
-    wxButton* m_alignButton = nullptr;
+    wxToggleButton* m_alignButton = nullptr;
     wxCheckBox* m_ownColour = nullptr;
     wxStaticText* m_busy = nullptr;
     wxButton* m_okButton = nullptr;
@@ -264,6 +267,8 @@ private:
     void MovePreviewObject(CWrkJigChuckDlg& page) override;
     void RemovePreviewObject(CWudData& entry, CWrkJigChuckDlg& page) override;
     void RefreshSelectionMarks() override;
+    void ChangePreviewFlags(std::uint32_t set, std::uint32_t clear) override;
+    void RepaintPreview() override;
     bool HasAddPage() const override { return m_pAdd != nullptr; }
     bool HasCoordPage() const override { return false; }
     void FitPreview() override;

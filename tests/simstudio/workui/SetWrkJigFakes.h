@@ -213,6 +213,41 @@ public:
         return Log("point " + std::to_string(i) + " " + P(p) + " " + Narrow(label));
     }
     WjPoint guiGetSettingOrigin() override { return settingOrigin; }
+
+    struct Pick {
+        long result = 0;
+        long kind = 1;
+        long object = -1;
+        WjPoint point{};
+        WjPoint normal{};
+    };
+    std::deque<Pick> picks;
+    long faceResult = 1;
+    WjPoint faceOffset{};
+    long guiSetPreviewArrow(long, long a, const WjPoint& s, const WjPoint& d, double length) override {
+        return Log("arrow " + std::to_string(a) + " " + P(s) + " " + P(d) + " " + N(length));
+    }
+    long guiSetPreviewArrowColor(long, long a, long r, long g, long b) override {
+        return Log("arrow colour " + std::to_string(a) + " " + std::to_string(r) + "," + std::to_string(g) + "," +
+                   std::to_string(b));
+    }
+    long guiDestroyPreviewArrow(long, long a) override { return Log("no arrow " + std::to_string(a)); }
+    long guiGetPreviewPickInfo(long, long& kind, long& object, WjPoint& point, WjPoint& normal) override {
+        if (picks.empty()) return -1;
+        const Pick p = picks.front();
+        picks.pop_front();
+        kind = p.kind;
+        object = p.object;
+        point = p.point;
+        normal = p.normal;
+        return p.result;
+    }
+    long guiGetFaceToFaceDist(const WjPoint& p1, const WjPoint& n1, const WjPoint& p2, const WjPoint& n2,
+                              WjPoint& offset) override {
+        Log("face to face " + P(p1) + " " + P(n1) + " " + P(p2) + " " + P(n2));
+        offset = faceOffset;
+        return faceResult;
+    }
 };
 
 // The work page's controls without windows.
@@ -405,6 +440,10 @@ public:
     }
     void StopPreviewRedraw() override { log.push_back("stop redraw"); }
     long PreviewView() const override { return previewView; }
+    void ChangePreviewFlags(std::uint32_t set, std::uint32_t clear) override { previewFlags = (previewFlags & ~clear) | set; }
+    void RepaintPreview() override { ++repaints; }
+    std::uint32_t previewFlags = 0;
+    int repaints = 0;
 
     std::vector<std::wstring> TabLabels() const {
         std::vector<std::wstring> out;

@@ -556,6 +556,58 @@ TEST_F(SetWrkJig, WorkPointsAreAbsoluteWithTheirFaceCentres) {
     EXPECT_EQ(points[0].name, L"W");
 }
 
+TEST_F(SetWrkJig, FaceAlignmentMovesThePickedItemOntoTheSecondFace) {
+    FakeEntry e;
+    e.works = {Record(0, L"W")};
+    e.jigs = {Record(0, L"J", {1, 1, 1})};
+    kernel.entries = {e};
+    Open();
+    CWrkJigChuckDlg& jig = Page(1);
+    jig.m_nShapePreview = 4;
+    jig.m_boxMax = {100, 50, 30};
+    view->previewFlags = 0x00200001;
+    model->OnFaceAlignToggle(true);
+    EXPECT_EQ(view->previewFlags, 0x00210001u);
+
+    kernel.picks = {{0, 2, 4, {}, {}}, {0, 1, 9, {}, {}}, {0, 1, 4, {5, 0, 0}, {1, 0, 0}}, {0, 1, 0, {8, 0, 0}, {-1, 0, 0}}};
+    model->OnPreviewPick();
+    model->OnPreviewPick();
+    EXPECT_FALSE(model->WaitsForSecondFace()) << "another kind of pick and a pick of no item count for nothing";
+    model->OnPreviewPick();
+    EXPECT_TRUE(model->WaitsForSecondFace());
+    EXPECT_TRUE(Has(kernel.preview, "arrow 0 5,0,0 1,0,0 30"));
+    EXPECT_TRUE(Has(kernel.preview, "arrow colour 0 0,255,0"));
+    EXPECT_EQ(view->selectedTab, 1);
+    kernel.faceOffset = {3, 0, 0};
+    model->OnPreviewPick();
+    EXPECT_FALSE(model->WaitsForSecondFace());
+    EXPECT_TRUE(Has(kernel.preview, "face to face 5,0,0 1,0,0 8,0,0 -1,0,0"));
+    EXPECT_EQ(jig.m_pos, (WjPoint{4, 1, 1}));
+    EXPECT_EQ(jig.m_bModified, 1);
+    EXPECT_TRUE(Has(view->log, "move J"));
+
+    model->OnFaceAlignToggle(false);
+    EXPECT_EQ(view->previewFlags, 0x1u);
+    EXPECT_EQ(kernel.preview.back(), "no arrow 0");
+}
+
+TEST_F(SetWrkJig, FacesThatAreNotParallelMoveNothing) {
+    FakeEntry e;
+    e.works = {Record(0, L"W", {2, 2, 2})};
+    kernel.entries = {e};
+    Open();
+    Page(0).m_nShapePreview = 0;
+    model->OnFaceAlignToggle(true);
+    kernel.picks = {{0, 1, 0, {}, {0, 0, 1}}, {0, 1, 0, {}, {0, 1, 0}}};
+    kernel.faceResult = 0;
+    model->OnPreviewPick();
+    model->OnPreviewPick();
+    EXPECT_EQ(view->errors, (std::vector<std::uint32_t>{20639}));
+    EXPECT_EQ(Page(0).m_pos, (WjPoint{2, 2, 2}));
+    EXPECT_EQ(Page(0).m_bModified, 0);
+    EXPECT_FALSE(model->WaitsForSecondFace()) << "the alignment starts over";
+}
+
 TEST_F(SetWrkJig, RewrittenNamesAreCutToTheRecord) {
     CWrkJigChuckDlg page;
     page.m_strName = L"abcdefghijklmnopqrst";
