@@ -159,6 +159,8 @@ public:
                    bool machineModel);
     void OnInitDialog();
     SetWrkJigListModel& Model() { return m_model; }
+    // The editor of a cell when the words allow an edit; false when none opened.
+    bool BeginCellEdit(long row, long column);
     // Row count and selection after the hub refilled the items.
     void Refill(long rows, long selected);
     long SelectedRow() const override;
@@ -183,6 +185,8 @@ private:
     void OnBeginEdit(CQxListNotifyEvent& event);
     void OnEndEdit(CQxListNotifyEvent& event);
     void ShowPositionMenu(const wxPoint& at);
+    // Opens the cell's editor: the text editor, the ON/OFF choice or the colour choice.
+    void EditCell(long row, long column);
 
     CSetWrkJigDlg& m_hub;
     SetWrkJigEnv m_env;

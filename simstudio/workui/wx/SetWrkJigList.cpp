@@ -6,6 +6,7 @@
 #include "simstudiores/StringTable.h"
 
 #include <wx/button.h>
+#include <wx/colordlg.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
 
@@ -68,6 +69,12 @@ void CSetWrkJigList::OnInitDialog() {
     m_list->Bind(wxEVT_LIST_ITEM_RIGHT_CLICK, [this](wxListEvent& e) {
         if (e.GetIndex() >= 0) ShowPositionMenu(ScreenToClient(wxGetMousePosition()));
     });
+    m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent& e) {
+        int flags = 0;
+        long column = 0;
+        const long row = m_list->HitTest(m_list->ScreenToClient(wxGetMousePosition()), flags, &column);
+        EditCell(row >= 0 ? row : e.GetIndex(), column < 0 ? 0 : column);
+    });
     m_list->Bind(wxEVT_LIST_KEY_DOWN, [this](wxListEvent& e) {
         if (e.GetKeyCode() == WXK_DELETE) m_model.DeleteSelected();
         else e.Skip();
@@ -103,6 +110,43 @@ void CSetWrkJigList::ShowPositionMenu(const wxPoint& at) {
     }
     const int chosen = GetPopupMenuSelectionFromUser(menu, at);
     if (chosen != wxID_NONE) m_model.OnCommand(chosen + kMenuOffset);
+}
+
+bool CSetWrkJigList::BeginCellEdit(long row, long column) {
+    const auto words = m_env.runWords ? m_env.runWords() : std::array<std::uint32_t, 3>{0, 0, 0};
+    if (!SetWrkJigListModel::CanBeginEdit(words[0], words[1], words[2])) return false;
+    const WjListCell cell = m_model.Cell(row, static_cast<int>(column));
+    if (!cell.editable) return false;
+    switch (cell.editor) {
+    case WjCellEditor::kText: return m_list->BeginEditCell(row, column, 0);
+    case WjCellEditor::kChoice: {
+        wxMenu menu;
+        menu.Append(1, m_choices[0]);
+        menu.Append(2, m_choices[1]);
+        const int chosen = GetPopupMenuSelectionFromUser(menu);
+        if (chosen == wxID_NONE) return false;
+        m_model.OnEndEdit(row, static_cast<int>(column), m_choices[static_cast<std::size_t>(chosen - 1)]);
+        return true;
+    }
+    case WjCellEditor::kColour: {
+        wxColourData data;
+        for (int i = 0; i < 16 && i < static_cast<int>(m_palette.size()); ++i)
+            data.SetCustomColour(i, wxColour(m_palette[static_cast<std::size_t>(i)]));
+        data.SetColour(wxColour(static_cast<unsigned long>(std::wcstoul(cell.text.c_str(), nullptr, 10))));
+        wxColourDialog dialog(this, &data);
+        if (dialog.ShowModal() != wxID_OK) return false;
+        const wxColour c = dialog.GetColourData().GetColour();
+        const unsigned long rgb = c.Red() | (c.Green() << 8) | (static_cast<unsigned long>(c.Blue()) << 16);
+        m_model.OnEndEdit(row, static_cast<int>(column), std::to_wstring(rgb));
+        return true;
+    }
+    case WjCellEditor::kNone: break;
+    }
+    return false;
+}
+
+void CSetWrkJigList::EditCell(long row, long column) {
+    if (row >= 0) BeginCellEdit(row, column);
 }
 
 void CSetWrkJigList::Refill(long rows, long selected) {

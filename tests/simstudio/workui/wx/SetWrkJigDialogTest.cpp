@@ -40,6 +40,7 @@ protected:
     }
     CSetWrkJigDlg* Open(std::uint32_t mode) {
         SetWrkJigEnv env;
+        env.runWords = [this] { return runWords; };
         env.kernel = &kernel;
         env.productMode = mode;
         env.decimals = 3;
@@ -62,6 +63,7 @@ protected:
     wxFrame* frame = nullptr;
     FakeSetupKernel kernel;
     int messages = 0;
+    std::array<std::uint32_t, 3> runWords{0, 0, 0};
 };
 
 TEST_F(SetWrkJigDialog, OpensWithOneTabPerItemAndTheCompanions) {
@@ -134,6 +136,27 @@ TEST_F(SetWrkJigDialog, ListEditsReachThePageAndTheKernel) {
     EXPECT_EQ(jig->m_edits.pos[2]->GetValue(), "7.000");
     dialog->OnOK();
     EXPECT_EQ(kernel.writes, (std::vector<std::string>{"wud 0 kind 1 origin 0,0,10 all 0", "jig 0 id 0 Vice 0,0,17 wud 0"}));
+    Close(dialog);
+}
+
+TEST_F(SetWrkJigDialog, ListCellsOpenTheirEditorOnlyWhenEditableAndIdle) {
+    kernel.entries[0].chucks = {Record(0, L"K")};
+    CSetWrkJigDlg* dialog = Open(work_mode::kKiv);
+    dialog->m_tab->ChangeSelection(3);
+    dialog->Model().OnTabSelChange(3);
+    CSetWrkJigList& list = *dialog->m_pList;
+    ASSERT_EQ(list.m_list->GetItemCount(), 3);
+    EXPECT_FALSE(list.BeginCellEdit(2, 4)) << "a chuck's rotation about X";
+    runWords = {0x1, 0, 0};
+    EXPECT_FALSE(list.BeginCellEdit(1, 1)) << "a job runs";
+    EXPECT_EQ(list.m_list->GetEditCtrl(), nullptr);
+    runWords = {0, 0, 0};
+    ASSERT_TRUE(list.BeginCellEdit(1, 1));
+    ASSERT_NE(list.m_list->GetEditCtrl(), nullptr);
+    list.m_list->GetEditCtrl()->ChangeValue("12");
+    list.m_list->GetEditCtrl()->EndEdit(13);
+    simtest::ToolkitSession::Settle();
+    EXPECT_EQ(dialog->Model().Current().m_pages[1]->m_pos[0], 12);
     Close(dialog);
 }
 
