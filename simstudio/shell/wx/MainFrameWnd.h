@@ -27,6 +27,7 @@ class CCoordWatch;
 class CPickKernel;
 class CPickWnd;
 class CWorkRecorderWnd;
+class CVmPropertiesWnd;
 class CFileView;
 class CMessageWnd;
 class FramePaneHost;
@@ -100,6 +101,7 @@ public:
     CCoordWatch* CoordWatchPane() const { return m_pCoordWatch; }
     CBatchWnd* BatchPane() const { return m_pBatchPane; }
     CWorkRecorderWnd* WorkRecorderPane() const { return m_pWorkRecorder; }
+    CVmPropertiesWnd* MachineModelPane() const { return m_pVmPane; }
     // The pick information pane (33014): hidden until its command shows it; it follows every pick.
     static constexpr int kPickPaneId = 33014;
     // The pane group buttons (the last pane command of each group again) and the macro group's panes.
@@ -258,6 +260,10 @@ public:
     long WorkRecorderSelectedRow() const override;
     long LoadWorkRecord(long index, int flags) override;
     void ShowWorkRecorderPane() override;
+    void MachineModelLoaded(bool loaded) override;
+    void RebuildMachineModelPane() override;
+    void SelectMachineModelComponent(long id) override;
+    void ShowMachineModelErrors() override;
     bool BrowseForFolder(std::uint32_t titleId, const std::wstring& start, std::wstring& chosen) override;
     void OpenFolderInShell(const std::wstring& folder) override;
     bool TimerRunning(unsigned id) const;
@@ -315,6 +321,7 @@ private:
     CCoordWatch* m_pCoordWatch = nullptr;
     CBatchWnd* m_pBatchPane = nullptr;
     CWorkRecorderWnd* m_pWorkRecorder = nullptr;
+    CVmPropertiesWnd* m_pVmPane = nullptr;
     std::unique_ptr<CPickKernel> m_pPickKernel; // outlives the pane, which reads through it
     CPickWnd* m_pPick = nullptr;
     int m_nPaneGroupLast = 193, m_nMacroPaneGroupLast = 32855;
