@@ -501,6 +501,11 @@ void CMainFrameWnd::OnCommand(int id) {
     case kCmdWorkScrap:
         if (!stepping && m_frame.BatchWord() == 0) OpenWorkScrap();
         return;
+    case kCmdWorkSetup:
+    case kCmdWorkSetupBar:
+        if (m_frame.RunFlags() < 0x10000 && m_frame.PickMode() < 0x10000 && m_frame.BatchWord() == 0)
+            OpenWorkSetup();
+        return;
     case 32882:
         ShadeAllViews();
         return;
