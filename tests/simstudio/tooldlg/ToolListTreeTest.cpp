@@ -306,7 +306,7 @@ TEST_F(ToolListTreeTest, MountSendsTheSelectedToolToTheMainWindow) {
         tree.selected = FakeTree::Child(node, other);
         pane.RunCommand(33131, nullptr);
     }
-    tree.selected = node;
+    tree.selected = static_cast<FakeTree::Node*>(node);
     pane.RunCommand(33131, nullptr);
     EXPECT_EQ(host.sent.size(), 1u) << "holders, offsets and list nodes are not mounted";
 
