@@ -26,6 +26,8 @@ const std::uint16_t kBarWorkRecorder[] = {33301, 33300, 0, 33302, 33303};
 const std::uint16_t kBarBatchPane[] = {33225, 0, 32832, 32833, 32856};
 // The work-recorder pane's own bar.
 const std::uint16_t kBarRecorderPane[] = {33301, 0, 33307, 33302, 33303, 0, 33300};
+// The tool-list pane's bar.
+const std::uint16_t kBarToolListPane[] = {33131, 33222, 0, 32827};
 
 struct BarResource {
     std::uint32_t id;
@@ -36,6 +38,7 @@ const BarResource kBars[] = {
     {550, kBarWorkView},   {555, kBarPick},          {654, kBarBatch},         {635, kBarAnalysis},
     {178, kBarSettings},   {740, kBarMachineModel},  {2262, kBarMacroDebug},   {2264, kBarSafeMonitor},
     {2268, kBarWorkRecorder}, {788, kBarRecorderPane}, {202, kBarBatchPane},
+    {676, kBarToolListPane},
 };
 
 constexpr MenuEntry Popup(std::uint8_t depth, const char* text) {
@@ -76,6 +79,13 @@ const MenuEntry kCoordWatchMenu[] = {
     Separator(1), Item(1, 33329),
 };
 
+// Menu 702: the tool lists' menus: the setting, an entry of the tool-list pane, the libraries.
+const MenuEntry kToolListMenu[] = {
+    Popup(0, "Tool list"), Item(1, 32827),
+    Popup(0, "Entry"),     Item(1, 33222), Item(1, 33131), Separator(1), Item(1, 32827),
+    Popup(0, "Library"),   Item(1, 33308), Item(1, 33309), Item(1, 33310),
+};
+
 std::string_view Line(std::string_view text, int index) {
     for (int i = 0; i < index; ++i) {
         const std::size_t at = text.find('\n');
@@ -97,6 +107,7 @@ std::span<const MenuEntry> LoadMenu(std::uint32_t id) {
     switch (id) {
     case 130: return kMainMenu;
     case 606: return kCoordWatchMenu;
+    case 702: return kToolListMenu;
     default: return {};
     }
 }

@@ -182,7 +182,7 @@ ToolSettingCell CToolSettingModel::Cell(int row, int column) {
             const std::size_t dollar = name.find(L'$');
             if (dollar != std::wstring::npos) cell.text = name.substr(dollar);
         } else {
-            cell.text = FormatText(L"%ld", static_cast<long>(item->number));
+            cell.text = ToolFormat(L"%ld", static_cast<long>(item->number));
         }
         if (mill || turn) {
             cell.pictureRow = item->colour;
@@ -205,28 +205,28 @@ ToolSettingCell CToolSettingModel::Cell(int row, int column) {
     case 2: cell.text.assign(item->comment, ::wcsnlen(item->comment, std::size(item->comment))); break;
     case 3:
         if (mill) {
-            const std::wstring sizes = FormatText(L"D:%.4lf  L:%.4lf  E:%.4lf", item->size1, item->size2, item->edgeLength);
+            const std::wstring sizes = ToolFormat(L"D:%.4lf  L:%.4lf  E:%.4lf", item->size1, item->size2, item->edgeLength);
             cell.text = (flags & tool_item::kOwnFaceMillKind)
                             ? Label(m_faceMillLabels, item->tipType - 1) + L"  " + sizes
                             : sizes;
         } else if (turn) {
-            cell.text = FormatText(L"V:%ls  LR:%ls  C:%ls", Label(m_directionLabels, item->orientation).c_str(),
+            cell.text = ToolFormat(L"V:%ls  LR:%ls  C:%ls", Label(m_directionLabels, item->orientation).c_str(),
                                    Label(m_handLabels, item->side).c_str(),
                                    Label(m_edgeShapeLabels, item->letter).c_str());
         } else if (flags & tool_item::kHolder) {
-            cell.text = FormatText(L"D:%.4lf  L:%.4lf", item->size1, item->size2);
+            cell.text = ToolFormat(L"D:%.4lf  L:%.4lf", item->size1, item->size2);
         } else if (flags & (tool_item::kOffsetD | tool_item::kOffsetH)) {
-            cell.text = ToolNumberText(item->offset, m_decimals);
+            cell.text = ToolLengthText(item->offset, m_decimals);
         } else if (flags & tool_item::kOffsetP) {
-            cell.text = FormatText(L"X:%.4lf  Z:%.4lf  R:%.4lf  [ %ld ]", SlotFloat(item->pdata[1]),
-                                   SlotFloat(item->pdata[2]), SlotFloat(item->pdata[3]),
+            cell.text = ToolFormat(L"X:%.4lf  Z:%.4lf  R:%.4lf  [ %ld ]", ToolSlotFloat(item->pdata[1]),
+                                   ToolSlotFloat(item->pdata[2]), ToolSlotFloat(item->pdata[3]),
                                    static_cast<long>(item->pdata[0]));
         } else {
             cell.text = L"--";
         }
         break;
-    case 4: cell.text = mill ? ToolNumberText(item->reach, m_decimals) : L"--"; break;
-    case 5: cell.text = mill ? FormatText(L"%ld", static_cast<long>(item->holderId)) : L"--"; break;
+    case 4: cell.text = mill ? ToolLengthText(item->reach, m_decimals) : L"--"; break;
+    case 5: cell.text = mill ? ToolFormat(L"%ld", static_cast<long>(item->holderId)) : L"--"; break;
     default: break;
     }
     if ((flags & tool_item::kOwnFaceMillKind) && item->faceMillDefect != 0) {
@@ -430,7 +430,7 @@ void CToolSettingModel::OnItemChanged(std::uint32_t kindBit) {
     if (read) {
         const long number = PackIntSlot(*pack, 1);
         // The kernel hands a named tool's long name in string slot 0.
-        const std::wstring name = PackText(*pack, 0);
+        const std::wstring name = ToolPackText(*pack, 0);
         m_view.DeselectAllRows();
         int row = 0;
         const tagToolView* view = m_views[static_cast<std::size_t>(m_currentList)];

@@ -11,7 +11,7 @@
 #include <cwctype>
 #include <vector>
 
-int PictureIndex(int row, int column) {
+int ToolPictureIndex(int row, int column) {
     if (row < 0 || row >= kPictureRows || column < 0 || column >= kPictureColumns) return -1;
     return row * kPictureColumns + column;
 }
@@ -21,13 +21,13 @@ std::wstring ToolText(std::uint32_t id) {
 }
 
 std::wstring ToolListName(int list) {
-    return FormatText(L"TUD %ld", static_cast<long>(list) + 1);
+    return ToolFormat(L"TUD %ld", static_cast<long>(list) + 1);
 }
 
-std::wstring ToolNumberText(double value, int decimals) {
+std::wstring ToolLengthText(double value, int decimals) {
     if (decimals < 0) decimals = 0;
     if (value <= 0 && value > -0.5 * std::pow(10.0, -decimals)) value = 0;
-    return FormatText(L"%.*lf", decimals, value);
+    return ToolFormat(L"%.*lf", decimals, value);
 }
 
 long EntryNumberOfText(const std::wstring& text) {
@@ -35,7 +35,7 @@ long EntryNumberOfText(const std::wstring& text) {
     return std::wcstol(head.c_str(), nullptr, 10);
 }
 
-std::wstring PackText(const tagGUIPackParams& pack, int slot) {
+std::wstring ToolPackText(const tagGUIPackParams& pack, int slot) {
     const char16_t* text = PackTextSlot(pack, slot);
     std::wstring out;
     if (text == nullptr) return out;
@@ -44,13 +44,13 @@ std::wstring PackText(const tagGUIPackParams& pack, int slot) {
     return out;
 }
 
-double SlotFloat(std::int32_t bits) {
+double ToolSlotFloat(std::int32_t bits) {
     float f;
     std::memcpy(&f, &bits, sizeof f);
     return static_cast<double>(f);
 }
 
-std::wstring FormatText(const wchar_t* format, ...) {
+std::wstring ToolFormat(const wchar_t* format, ...) {
     std::vector<wchar_t> buffer(256);
     for (;;) {
         va_list args;

@@ -35,19 +35,19 @@ inline constexpr int kOffsetPictureRow = 121;
 inline constexpr int kListPictureRow = 122;
 inline constexpr int kAttachmentPictureRow = 123;
 // Index of a grid cell, -1 when the grid has no such row or column.
-int PictureIndex(int row, int column);
+int ToolPictureIndex(int row, int column);
 
 // The program's text of string `id`.
 std::wstring ToolText(std::uint32_t id);
 // "TUD n" for list index i (n = i + 1).
 std::wstring ToolListName(int list);
 // A length with `decimals` decimals; a value at or below 0 that rounds to zero is shown as 0.
-std::wstring ToolNumberText(double value, int decimals);
+std::wstring ToolLengthText(double value, int decimals);
 // The integer before the first space of an entry's text (0 when there is none).
 long EntryNumberOfText(const std::wstring& text);
 // A pack's text slot as a wide string.
-std::wstring PackText(const tagGUIPackParams& pack, int slot);
+std::wstring ToolPackText(const tagGUIPackParams& pack, int slot);
 // The single-precision value whose bit pattern an int slot carries, widened.
-double SlotFloat(std::int32_t bits);
+double ToolSlotFloat(std::int32_t bits);
 // printf-style formatting into a wide string.
-std::wstring FormatText(const wchar_t* format, ...);
+std::wstring ToolFormat(const wchar_t* format, ...);

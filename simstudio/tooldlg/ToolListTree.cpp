@@ -27,8 +27,8 @@ bool IsEntry(std::uint32_t data) {
 }
 
 std::wstring EntryText(long number, const std::wstring& label, const std::wstring& name) {
-    return name.empty() ? FormatText(L"%ld %ls", number, label.c_str())
-                        : FormatText(L"%ld %ls (%ls)", number, label.c_str(), name.c_str());
+    return name.empty() ? ToolFormat(L"%ld %ls", number, label.c_str())
+                        : ToolFormat(L"%ld %ls (%ls)", number, label.c_str(), name.c_str());
 }
 
 } // namespace
@@ -56,14 +56,14 @@ CToolListTree::Shown CToolListTree::FormatToolItem(tagGUIPackParams& pack) {
         label = ToolText(bite->nameString);
 
     Shown shown;
-    shown.text = EntryText(number, label, PackText(pack, 1));
+    shown.text = EntryText(number, label, ToolPackText(pack, 1));
     const int colour = PackIntSlot(pack, 3);
     if (pack.bFlag[4] != 0) {
         const int row = MillKindRow(code);
-        if (row >= 0) shown.picture = PictureIndex(colour, row);
+        if (row >= 0) shown.picture = ToolPictureIndex(colour, row);
     } else {
         const int row = BiteKindRow(code);
-        if (row >= 0) shown.picture = PictureIndex(colour, kMillKindRows + row + PackIntSlot(pack, 6));
+        if (row >= 0) shown.picture = ToolPictureIndex(colour, kMillKindRows + row + PackIntSlot(pack, 6));
     }
     return shown;
 }
@@ -72,9 +72,9 @@ CToolListTree::Shown CToolListTree::FormatHolderItem(const tagGUIPackParams& pac
     const auto kind = static_cast<std::uint32_t>(PackIntSlot(pack, 2));
     const HolderKindInfo* info = FindHolderKind(kind);
     Shown shown;
-    shown.text = EntryText(PackIntSlot(pack, 1), info ? ToolText(info->nameString) : std::wstring(), PackText(pack, 0));
+    shown.text = EntryText(PackIntSlot(pack, 1), info ? ToolText(info->nameString) : std::wstring(), ToolPackText(pack, 0));
     const int row = HolderKindRow(kind);
-    if (row >= 0) shown.picture = PictureIndex(kHolderPictureRow, row);
+    if (row >= 0) shown.picture = ToolPictureIndex(kHolderPictureRow, row);
     return shown;
 }
 
@@ -83,19 +83,19 @@ CToolListTree::Shown CToolListTree::FormatOffsetItem(std::uint32_t kindBit, cons
     const long number = PackIntSlot(pack, 1);
     Shown shown;
     if (kindBit == tool_item::kOffsetD) {
-        shown.text = EntryText(number, ToolText(20090), ToolNumberText(pack.dValue[37], decimals));
-        shown.picture = PictureIndex(kOffsetPictureRow, 0);
+        shown.text = EntryText(number, ToolText(20090), ToolLengthText(pack.dValue[37], decimals));
+        shown.picture = ToolPictureIndex(kOffsetPictureRow, 0);
     } else if (kindBit == tool_item::kOffsetH) {
-        shown.text = EntryText(number, ToolText(20091), ToolNumberText(pack.dValue[38], decimals));
-        shown.picture = PictureIndex(kOffsetPictureRow, 1);
+        shown.text = EntryText(number, ToolText(20091), ToolLengthText(pack.dValue[38], decimals));
+        shown.picture = ToolPictureIndex(kOffsetPictureRow, 1);
     } else {
         const std::wstring values =
-            FormatText(L"X:%ls, Z:%ls, R:%ls, [%ld]", ToolNumberText(SlotFloat(pack.lValue[49]), decimals).c_str(),
-                       ToolNumberText(SlotFloat(pack.lValue[50]), decimals).c_str(),
-                       ToolNumberText(SlotFloat(pack.lValue[51]), decimals).c_str(),
+            ToolFormat(L"X:%ls, Z:%ls, R:%ls, [%ld]", ToolLengthText(ToolSlotFloat(pack.lValue[49]), decimals).c_str(),
+                       ToolLengthText(ToolSlotFloat(pack.lValue[50]), decimals).c_str(),
+                       ToolLengthText(ToolSlotFloat(pack.lValue[51]), decimals).c_str(),
                        static_cast<long>(pack.lValue[27]));
         shown.text = EntryText(number, ToolText(20198), values);
-        shown.picture = PictureIndex(kOffsetPictureRow, 2);
+        shown.picture = ToolPictureIndex(kOffsetPictureRow, 2);
     }
     return shown;
 }
@@ -191,7 +191,7 @@ void CToolListTree::FillTree(int list) {
         ToolTreeItem after = nullptr;
         for (int lower = i - 1; lower >= 0 && after == nullptr; --lower)
             after = m_listNodes[static_cast<std::size_t>(lower)];
-        ToolTreeItem node = m_tree.InsertRoot(after, ToolListName(i), PictureIndex(kListPictureRow, i),
+        ToolTreeItem node = m_tree.InsertRoot(after, ToolListName(i), ToolPictureIndex(kListPictureRow, i),
                                               static_cast<std::uint32_t>(i));
         m_listNodes[static_cast<std::size_t>(i)] = node;
         FillChildren(i, node);

@@ -14,6 +14,7 @@
 #include "simstudio/shell/wx/MainFrameWnd.h"
 #include "simstudio/shell/wx/MessageWnd.h"
 #include "simstudio/shell/wx/WorkRecorderWnd.h"
+#include "simstudio/tooldlg/ToolListTree.h"
 #include "simstudiores/StringTable.h"
 
 #include <wx/msgdlg.h>
@@ -29,7 +30,8 @@ class FramePaneHost final : public IMessagePaneHost,
                             public IFileViewHost,
                             public ICoordWatchHost,
                             public INcEditorFrame,
-                            public IWorkRecorderPaneHost {
+                            public IWorkRecorderPaneHost,
+                            public ToolListPaneHost {
 public:
     explicit FramePaneHost(CMainFrameWnd& window) : m_window(window), m_frame(window.Frame()) {}
 
@@ -96,6 +98,12 @@ public:
     }
     bool RecorderCommandChecked(int id) const override {
         return m_frame.WorkRecorderCommandChecked(static_cast<unsigned>(id));
+    }
+
+    // ---- the tool-list pane ----
+    bool BatchRunning() const override { return m_frame.BatchWord() != 0; }
+    void PostCommandToMainWindow(int command) override {
+        m_frame.FrameSink()->Post(ShellMessage::kCommand, static_cast<std::uintptr_t>(command), 0);
     }
 
 private:
