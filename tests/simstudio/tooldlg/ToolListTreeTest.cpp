@@ -343,18 +343,18 @@ TEST_F(ToolListTreeTest, ContextMenuOffersMountingOnlyForTools) {
 }
 
 TEST(ToolListTexts, NumbersAndEntryNumbers) {
-    EXPECT_EQ(ToolNumberText(2.5, 4), L"2.5000");
-    EXPECT_EQ(ToolNumberText(-0.00004, 4), L"0.0000");
-    EXPECT_EQ(ToolNumberText(-0.00005, 4), L"-0.0001");
-    EXPECT_EQ(ToolNumberText(-1.25, 2), L"-1.25");
+    EXPECT_EQ(ToolLengthText(2.5, 4), L"2.5000");
+    EXPECT_EQ(ToolLengthText(-0.00004, 4), L"0.0000");
+    EXPECT_EQ(ToolLengthText(-0.00005, 4), L"-0.0001");
+    EXPECT_EQ(ToolLengthText(-1.25, 2), L"-1.25");
     EXPECT_EQ(EntryNumberOfText(L"12 Flat end mill (a b)"), 12);
     EXPECT_EQ(EntryNumberOfText(L"-2 x"), -2);
     EXPECT_EQ(EntryNumberOfText(L"text"), 0);
     EXPECT_EQ(ToolListName(11), L"TUD 12");
-    EXPECT_EQ(PictureIndex(123, 29), 123 * 30 + 29);
-    EXPECT_EQ(PictureIndex(124, 0), -1);
-    EXPECT_EQ(PictureIndex(0, 30), -1);
-    EXPECT_EQ(PictureIndex(-1, 0), -1);
+    EXPECT_EQ(ToolPictureIndex(123, 29), 123 * 30 + 29);
+    EXPECT_EQ(ToolPictureIndex(124, 0), -1);
+    EXPECT_EQ(ToolPictureIndex(0, 30), -1);
+    EXPECT_EQ(ToolPictureIndex(-1, 0), -1);
 }
 
 } // namespace
