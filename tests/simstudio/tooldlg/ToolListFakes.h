@@ -5,6 +5,8 @@
 #include "simstudio/tooldlg/ToolListTree.h"
 
 #include <algorithm>
+#include <cwchar>
+#include <deque>
 #include <cstring>
 #include <list>
 #include <map>
@@ -232,6 +234,96 @@ private:
             if (t == n) return true;
         return false;
     }
+};
+
+// Items of a view as the kernel builds them.
+inline tagToolViewItem Item(std::uint32_t kind, long number, int icon = 0) {
+    tagToolViewItem it{};
+    it.flags = kind;
+    it.number = static_cast<std::int32_t>(number);
+    it.icon = icon;
+    return it;
+}
+
+// The kernel's views of the tool lists: the items of each list, linked anew whenever a view is
+// (re)built, deleted entries gone, numbers exchanged.
+class ViewKernel : public toolfake::FakeToolKernel {
+public:
+    std::map<long, std::deque<tagToolViewItem>> items;
+    std::map<long, tagToolView> views;
+    std::map<long, std::wstring> paths;
+    long loadResult = 0, saveResult = 0;
+    std::map<long, long> holderCheck;
+
+    tagToolView* Link(long list) {
+        auto& v = items[list];
+        tagToolView& view = views[list];
+        view.total = static_cast<std::int32_t>(v.size());
+        view.shown = 0;
+        view.first = v.empty() ? nullptr : &v.front();
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            v[i].next = i + 1 < v.size() ? &v[i + 1] : nullptr;
+            if (v[i].flags & kToolViewShown) ++view.shown;
+        }
+        return &view;
+    }
+    tagToolView* guiTool_CreateView(long list) override {
+        log.push_back("create " + std::to_string(list));
+        for (auto& it : items[list])
+            it.flags = (it.flags & 0xFF010000u) | kToolViewShown;
+        return Link(list);
+    }
+    tagToolView* guiTool_GetView(long list) override { return views.count(list) ? Link(list) : nullptr; }
+    void guiTool_FreeView() override {
+        log.push_back("free");
+        views.clear();
+    }
+    void guiTool_SetViewShowMode(long list, std::uint32_t mask) override {
+        for (auto& it : items[list])
+            it.flags = (it.flags & mask) ? (it.flags | kToolViewShown) : (it.flags & ~kToolViewShown);
+        if (views.count(list)) Link(list);
+    }
+    void guiTool_SetFlags(tagToolViewItem* item, std::uint32_t flags) override {
+        if (flags & kToolViewMarked) item->flags |= kToolViewMarked;
+    }
+    void guiTool_Delete(long list) override {
+        log.push_back("delete " + std::to_string(list));
+        auto& v = items[list];
+        std::erase_if(v, [](const tagToolViewItem& it) { return (it.flags & kToolViewMarked) != 0; });
+    }
+    void guiTool_Switch(long list, long a, long b) override {
+        log.push_back("switch " + std::to_string(a) + " " + std::to_string(b));
+        for (auto& it : items[list])
+            if (it.flags & 0x03000000u) it.number = it.number == a ? b : it.number == b ? a : it.number;
+    }
+    long guiLoadTolFile(long list, const wchar_t* path, std::int16_t view, bool append) override {
+        log.push_back("load " + std::to_string(list) + " " + std::string(path, path + std::wcslen(path)) + " " +
+                      std::to_string(view) + (append ? " add" : " replace"));
+        if (!append && loadResult >= 0) paths[list] = path;
+        return loadResult;
+    }
+    long guiSaveTolFile(long list, const wchar_t* path) override {
+        log.push_back("save " + std::to_string(list) + " " + std::string(path, path + std::wcslen(path)));
+        return saveResult;
+    }
+    long guiGetPathName(tagGUIPackParams* pack) override {
+        if (PackIntSlot(*pack, 0) != 3) return -1;
+        const auto it = paths.find(PackIntSlot(*pack, 1));
+        if (it == paths.end()) return -1;
+        for (std::size_t i = 0; i <= it->second.size(); ++i)
+            pack->szPath[0][i] = i < it->second.size() ? static_cast<char16_t>(it->second[i]) : 0;
+        return 0;
+    }
+    long guiCheckDefaultHolder(long list) override {
+        log.push_back("default holder " + std::to_string(list));
+        return 0;
+    }
+    void guiSortToollist(long list) override { log.push_back("sort " + std::to_string(list)); }
+    double rotY = 0;
+    double guiGetToolSettingCoordRotY(long) override { return rotY; }
+    void guiSetMinToolDia() override { log.push_back("min dia"); }
+    long guiTool_CheckAllExistHolder(long list) override { return holderCheck[list]; }
+    void guiTermToolLib() override { log.push_back("term lib"); }
 };
 
 } // namespace toolfake
