@@ -2,11 +2,13 @@
 
 #include "nckernel/GuiFiles.h"
 #include "nckernel/GuiHolderList.h"
+#include "nckernel/GuiToolDxf.h"
 #include "nckernel/GuiToolLib.h"
 #include "nckernel/GuiToolList.h"
 #include "nckernel/GuiToolStations.h"
 #include "nckernel/GuiWorkSetup.h"
 #include "nckernel/guiapi/ToolChannelParams.h"
+#include "nckernel/reports/ReportTime.h"
 
 long NcToolListCalls::guiGetTUDCnt() {
     return ::guiGetTUDCnt();
@@ -70,4 +72,30 @@ long NcToolListCalls::guiTool_CheckAllExistHolder(long list) {
 }
 void NcToolListCalls::guiTermToolLib() {
     ::guiTermToolLib();
+}
+long NcToolListCalls::guiSetNextHolderItem(long list, long mode, long id) {
+    return ::guiSetNextHolderItem(list, mode, id);
+}
+long NcToolListCalls::guiGetToolDefineParams(long index, std::int16_t* set, double** values) {
+    return ::guiGetToolDefineParams(index, set, values);
+}
+long NcToolListCalls::guiSetToolDefineParams(long index, const double* values) {
+    return ::guiSetToolDefineParams(index, values);
+}
+int NcToolListCalls::guiGetTimeSetting() {
+    qxTimeDispSettingParam setting;
+    ::guiGetTimeSetting(setting);
+    return setting.mode;
+}
+std::wstring NcToolListCalls::TimeText(double minutes, const std::wstring& format) {
+    CTimeConvert convert;
+    std::wstring out;
+    convert.TimeConvertStr(out, format, minutes);
+    return out;
+}
+long NcToolListCalls::guiGetMaxLayerCnt() {
+    return ::guiGetMaxLayerCnt();
+}
+long NcToolListCalls::guiGetLayerName(long index, wchar_t* name) {
+    return ::guiGetLayerName(index, name);
 }

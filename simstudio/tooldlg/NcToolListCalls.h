@@ -26,4 +26,11 @@ public:
     void guiSetMinToolDia() override;
     long guiTool_CheckAllExistHolder(long list) override;
     void guiTermToolLib() override;
+    long guiSetNextHolderItem(long list, long mode, long id) override;
+    long guiGetToolDefineParams(long index, std::int16_t* set, double** values) override;
+    long guiSetToolDefineParams(long index, const double* values) override;
+    int guiGetTimeSetting() override;
+    std::wstring TimeText(double minutes, const std::wstring& format) override;
+    long guiGetMaxLayerCnt() override;
+    long guiGetLayerName(long index, wchar_t* name) override;
 };

@@ -7,6 +7,7 @@
 #include "nckernel/GuiToolView.h"
 
 #include <cstdint>
+#include <string>
 
 class ToolListCalls {
 public:
@@ -42,4 +43,21 @@ public:
     virtual void guiSetMinToolDia() {}
     virtual long guiTool_CheckAllExistHolder(long /*list*/) { return 0; }
     virtual void guiTermToolLib() {}
+
+    // The pickers and the parameter editor.
+    // Mode 1 the first holder, 2 the next; 0 while there is a current holder.
+    virtual long guiSetNextHolderItem(long /*list*/, long /*mode*/, long /*id*/) { return -1; }
+    // Attachments likewise: number in int slot 0, kind flags in int slot 1, name in string slot 0.
+    virtual long guiSetNextAttachlistItem(long /*list*/, long /*mode*/, long /*id*/) { return -1; }
+    virtual long guiGetCurAttachlistData(unsigned long /*flags*/, tagGUIPackParams* /*pack*/) { return -1; }
+    // The 20 values of parameter set `index`; -1 outside the sets.
+    virtual long guiGetToolDefineParams(long /*index*/, std::int16_t* /*set*/, double** /*values*/) { return -1; }
+    virtual long guiSetToolDefineParams(long /*index*/, const double* /*values*/) { return -1; }
+    // The time display's unit kind.
+    virtual int guiGetTimeSetting() { return 1; }
+    // A time in minutes as the report shows it, in the time display's unit, with the number format.
+    virtual std::wstring TimeText(double /*minutes*/, const std::wstring& /*format*/) { return std::wstring(); }
+    virtual long guiGetMaxLayerCnt() { return 0; }
+    // 1 with the layer's name, 0 at the first unused slot, -1 without a drawing.
+    virtual long guiGetLayerName(long /*index*/, wchar_t* /*name*/) { return -1; }
 };
