@@ -212,12 +212,12 @@ void CToolListDialog::PressPageButton(ToolSettingPage page, int id) {
         request.type = LibraryKindOfCommand(command);
         request.pageFlag = 1;
         request.mode = 1;
-        request.parent = this;
-        request.notify = this;
+        request.parent = Window();
+        request.notify = Window();
         OpenToolDialog(request);
         return;
     }
-    if (!PageButtonRequest(mill, id, m_pagesList, this, pack, request)) return;
+    if (!PageButtonRequest(mill, id, m_pagesList, Window(), pack, request)) return;
     OpenToolDialog(request);
 }
 
@@ -373,4 +373,11 @@ void CToolListDialog::SetAttachmentModified() {
 
 void CToolListDialog::RefreshWatchedToolFile() {
     if (m_env.refreshWatchedToolFile) m_env.refreshWatchedToolFile();
+}
+
+bool NotifyToolSettingChanged(wxWindow* window, long, std::uint32_t kindBit) {
+    auto* dialog = dynamic_cast<CToolListDialog*>(window);
+    if (dialog == nullptr) return false;
+    dialog->OnItemChanged(kindBit);
+    return true;
 }

@@ -32,6 +32,9 @@ struct ToolListDialogEnv {
     std::function<void()> refreshWatchedToolFile;
 };
 
+// The dialog's side of NotifyToolEntryChanged (ToolListWnd.h): false when `window` is not a dialog.
+bool NotifyToolSettingChanged(wxWindow* window, long list, std::uint32_t kindBit);
+
 class CToolListDialog : public wxDialog, public ToolSettingView {
 public:
     static constexpr int kTemplateId = 704;
@@ -79,7 +82,8 @@ public:
     void SetToolModified(bool modified) override;
     void SetAttachmentModified() override;
     void RefreshWatchedToolFile() override;
-    void* Window() override { return this; }
+    // The dialog as a toolkit window: what requests carry as parent and notify window.
+    void* Window() override { return static_cast<wxWindow*>(this); }
 
 private:
     wxPanel* CreatePage(ToolSettingPage page);

@@ -2,6 +2,7 @@
 
 #include "simstudio/tooldlg/ToolCatalog.h"
 #include "simstudio/tooldlg/wx/ToolCatalogWx.h"
+#include "simstudio/tooldlg/wx/ToolListDialog.h"
 #include "simstudiores/ToolBarsMenus.h"
 
 #include <wx/imaglist.h>
@@ -172,7 +173,7 @@ bool CToolListWnd::Create(wxWindow* parent, const wxString& caption) {
 }
 
 void CToolListWnd::OnActivated(wxTreeEvent& event) {
-    m_model->OpenItemDialog(Handle(event.GetItem()), this);
+    m_model->OpenItemDialog(Handle(event.GetItem()), static_cast<wxWindow*>(this));
 }
 
 void CToolListWnd::OnContextMenu(wxContextMenuEvent& event) {
@@ -202,14 +203,14 @@ void CToolListWnd::OnContextMenu(wxContextMenuEvent& event) {
     delete menu;
     const int at = chosen - kFirstMenuItem;
     if (at >= 0 && at < static_cast<int>(commands.size()) && m_model->CommandEnabled(commands[at]))
-        m_model->RunCommand(commands[at], this);
+        m_model->RunCommand(commands[at], static_cast<wxWindow*>(this));
 }
 
 void CToolListWnd::OnCommand(wxCommandEvent& event) {
     switch (event.GetId()) {
     case tool_pane::kCmdMount:
     case tool_pane::kCmdToolSetting:
-    case tool_pane::kCmdOpenEntry: m_model->RunCommand(event.GetId(), this); return;
+    case tool_pane::kCmdOpenEntry: m_model->RunCommand(event.GetId(), static_cast<wxWindow*>(this)); return;
     default: event.Skip();
     }
 }
@@ -221,4 +222,13 @@ void CToolListWnd::OnUpdateCommand(wxUpdateUIEvent& event) {
     case tool_pane::kCmdOpenEntry: event.Enable(m_model->CommandEnabled(event.GetId())); return;
     default: event.Skip();
     }
+}
+
+bool NotifyToolEntryChanged(void* notify, long list, std::uint32_t kindBit) {
+    auto* window = static_cast<wxWindow*>(notify);
+    if (auto* pane = dynamic_cast<CToolListWnd*>(window)) {
+        pane->OnEntryChanged(kindBit);
+        return true;
+    }
+    return NotifyToolSettingChanged(window, list, kindBit);
 }

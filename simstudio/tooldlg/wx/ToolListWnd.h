@@ -19,6 +19,10 @@ class wxUpdateUIEvent;
 // null without a catalogue.
 wxImageList* CreateToolPictureList();
 
+// A definition dialog changed an entry (message 11040): `notify` is the window a request named (the
+// pane or the tool-list setting dialog, as a toolkit window). False when it is neither.
+bool NotifyToolEntryChanged(void* notify, long list, std::uint32_t kindBit);
+
 class CToolListWnd : public CQxDockablePane {
 public:
     static constexpr int kPaneId = 193;

@@ -62,20 +62,23 @@ TEST(ToolListWnd, TreeShowsTheListsAndKeepsTheirStateOverARefill) {
 
     // Double-click opens the entry; the dialog's notification rewrites it.
     int opens = 0;
+    void* notify = nullptr;
     SetToolDialogOpener([&](const ToolDialogRequest& r) {
         ++opens;
         EXPECT_EQ(r.number, 4);
         EXPECT_EQ(r.list, 1);
+        notify = r.notify;
         return 1;
     });
     wxTreeItemIdValue cookie;
     const wxTreeItemId entry = tree->GetFirstChild(again, cookie);
-    pane->Model().OpenItemDialog(entry.GetID(), pane);
+    pane->Model().OpenItemDialog(entry.GetID(), static_cast<wxWindow*>(pane));
     SetToolDialogOpener(nullptr);
     EXPECT_EQ(opens, 1);
     kernel.entries[1][0].comment = L"edited";
     kernel.current = &kernel.entries[1][0];
-    pane->OnEntryChanged(0x01000000);
+    EXPECT_FALSE(NotifyToolEntryChanged(static_cast<wxWindow*>(frame), 1, 0x01000000));
+    EXPECT_TRUE(NotifyToolEntryChanged(notify, 1, 0x01000000));
     EXPECT_EQ(tree->GetItemText(entry).ToStdWstring(), L"4 " + ToolText(20010) + L" (edited)");
     frame->Destroy();
 }
