@@ -110,6 +110,9 @@ public:
     void OpenToolSetting();
     // The tool data changed in the dialog and were not saved since.
     bool ToolListModified() const { return m_bToolListModified; }
+    // Before the list's tool data are replaced: with changed data asks whether to save them (Yes
+    // saves through the save dialog and loads the file back); false on Cancel.
+    bool QuerySaveToolData(int list);
     // The pick information pane (33014): hidden until its command shows it; it follows every pick.
     static constexpr int kPickPaneId = 33014;
     // The pane group buttons (the last pane command of each group again) and the macro group's panes.

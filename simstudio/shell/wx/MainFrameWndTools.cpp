@@ -6,6 +6,33 @@
 #include "simstudio/tooldlg/NcToolListCalls.h"
 #include "simstudio/tooldlg/wx/ToolListDialog.h"
 #include "simstudio/tooldlg/wx/ToolListWnd.h"
+#include "simstudio/uikit/wx/QxFileDialog.h"
+
+#include <wx/msgdlg.h>
+
+namespace {
+constexpr std::uint32_t kAskSaveToolData = 40100;
+constexpr int kToolFileKind = 3;
+} // namespace
+
+bool CMainFrameWnd::QuerySaveToolData(int list) {
+    if (!m_bToolListModified || !m_pToolListKernel) return true;
+    wxMessageDialog ask(this, PaneText(kAskSaveToolData), "simstudio", wxYES_NO | wxCANCEL | wxICON_QUESTION);
+    const int answer = ask.ShowModal();
+    if (answer == wxID_CANCEL) return false;
+    if (answer != wxID_YES) return true;
+    CQxFileDialog dialog(false, this, kToolFileKind, list, false, -1, false);
+    if (dialog.DoModal() != wxID_OK || dialog.m_aPaths.empty()) return true;
+    dialog.SetKernelPathName();
+    const std::wstring& path = dialog.m_aPaths.front();
+    if (m_pToolListKernel->guiSaveTolFile(list, path.c_str()) != 0) {
+        m_frame.ShowMessageDialog();
+        return true;
+    }
+    if (m_pToolListKernel->guiLoadTolFile(list, path.c_str(), 1, false) < 0) m_frame.ShowMessageDialog();
+    m_bToolListModified = false;
+    return true;
+}
 
 void CMainFrameWnd::OpenToolSetting() {
     if (!m_pToolListKernel) m_pToolListKernel = std::make_unique<NcToolListCalls>();
@@ -15,6 +42,7 @@ void CMainFrameWnd::OpenToolSetting() {
     env.decimals = GetSettingsPageEnv().decimals;
     env.showMessages = [this] { m_frame.ShowMessageDialog(); };
     env.setToolModified = [this](bool modified) { m_bToolListModified = modified; };
+    env.querySaveModified = [this](int list) { return QuerySaveToolData(list); };
     env.setAttachmentModified = [this] { m_bAttachmentModified = true; };
     int list = 0;
     long tool = 0, attachment = -1;
