@@ -24,6 +24,9 @@ const std::uint16_t kBarWorkRecorder[] = {33301, 33300, 0, 33302, 33303};
 // The batch pane's bar: its first two entries, the batch-file command and a separator, are the
 // ones the pane drops.
 const std::uint16_t kBarBatchPane[] = {33225, 0, 32832, 32833, 32856};
+// The machine-model pane's bar; 33203 is the axis combo box.
+const std::uint16_t kBarMachineModelPane[] = {32912, 32913, 33237, 0, 33203, 32916, 32914, 32915, 0,
+                                              32910, 32909, 32902, 33206, 0, 33174};
 // The work-recorder pane's own bar.
 const std::uint16_t kBarRecorderPane[] = {33301, 0, 33307, 33302, 33303, 0, 33300};
 // The tool-list pane's bar.
@@ -39,6 +42,7 @@ const BarResource kBars[] = {
     {178, kBarSettings},   {740, kBarMachineModel},  {2262, kBarMacroDebug},   {2264, kBarSafeMonitor},
     {2268, kBarWorkRecorder}, {788, kBarRecorderPane}, {202, kBarBatchPane},
     {676, kBarToolListPane},
+    {713, kBarMachineModelPane},
 };
 
 constexpr MenuEntry Popup(std::uint8_t depth, const char* text) {
@@ -65,7 +69,7 @@ const MenuEntry kMainMenu[] = {
     Popup(1, "&Layout"),
     Item(2, 33098), Item(2, 33099), Item(2, 33100), Item(2, 33101), Item(2, 33102), Item(2, 33103),
     Item(2, 33104), Item(2, 33105), Item(2, 33106),
-    Separator(1), Item(1, 133), Item(1, 149), Item(1, 193),
+    Separator(1), Item(1, 133), Item(1, 149), Item(1, 193), Item(1, 32824),
     Popup(0, "&Window"),
     Item(1, 57652), Item(1, 131),
     Popup(0, "&Help"),

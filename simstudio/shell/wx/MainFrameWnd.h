@@ -29,6 +29,7 @@ class CPickWnd;
 class CWorkRecorderWnd;
 class CToolListWnd;
 class NcToolListCalls;
+class CVmPropertiesWnd;
 class CFileView;
 class CMessageWnd;
 class FramePaneHost;
@@ -113,6 +114,7 @@ public:
     // Before the list's tool data are replaced: with changed data asks whether to save them (Yes
     // saves through the save dialog and loads the file back); false on Cancel.
     bool QuerySaveToolData(int list);
+    CVmPropertiesWnd* MachineModelPane() const { return m_pVmPane; }
     // The pick information pane (33014): hidden until its command shows it; it follows every pick.
     static constexpr int kPickPaneId = 33014;
     // The pane group buttons (the last pane command of each group again) and the macro group's panes.
@@ -267,6 +269,10 @@ public:
     long WorkRecorderSelectedRow() const override;
     long LoadWorkRecord(long index, int flags) override;
     void ShowWorkRecorderPane() override;
+    void MachineModelLoaded(bool loaded) override;
+    void RebuildMachineModelPane() override;
+    void SelectMachineModelComponent(long id) override;
+    void ShowMachineModelErrors() override;
     bool BrowseForFolder(std::uint32_t titleId, const std::wstring& start, std::wstring& chosen) override;
     void OpenFolderInShell(const std::wstring& folder) override;
     bool TimerRunning(unsigned id) const;
@@ -328,6 +334,7 @@ private:
     CToolListWnd* m_pToolList = nullptr;
     bool m_bToolListModified = false;
     bool m_bAttachmentModified = false;
+    CVmPropertiesWnd* m_pVmPane = nullptr;
     std::unique_ptr<CPickKernel> m_pPickKernel; // outlives the pane, which reads through it
     CPickWnd* m_pPick = nullptr;
     int m_nPaneGroupLast = 193, m_nMacroPaneGroupLast = 32855;

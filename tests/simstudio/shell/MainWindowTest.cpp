@@ -34,6 +34,9 @@
 #include "simstudio/shell/wx/CoordWatch.h"
 #include "simstudio/shell/wx/WorkRecorderWnd.h"
 #include "simstudio/tooldlg/wx/ToolListWnd.h"
+#include "simstudio/workui/wx/VmPropertiesWnd.h"
+#include "simstudio/workui/wx/VmTreeCtrl.h"
+#include "nckernel/GuiMachineModel.h"
 #include "simstudio/shell/wx/FileView.h"
 #include "simstudio/shell/wx/MessageWnd.h"
 #include "simstudio/uikit/wx/QxCutColorControls.h"
@@ -1075,4 +1078,42 @@ TEST_F(MainWindowTest, ToolBarsFollowTheProductModeAndTheCustomiseCommandOpensTh
     EXPECT_TRUE(tile);
     dialog->Close(true);
     ToolkitSession::Settle();
+}
+
+// The machine-model pane docks with the window under its id and follows the frame's model load and
+// unload: the tree reads the kernel's model, and the frame's reset selects the machine again.
+TEST_F(MainWindowTest, MachineModelPaneFollowsTheFramesModel) {
+    Open();
+    CVmPropertiesWnd* pane = window->MachineModelPane();
+    ASSERT_NE(pane, nullptr);
+    wxAuiPaneInfo& info = window->DockManager().GetPane(CMainFrameWnd::PaneName(CVmPropertiesWnd::kPaneId));
+    ASSERT_TRUE(info.IsOk());
+    EXPECT_EQ(info.window, pane);
+    const auto rootText = [pane] {
+        CVmTreeCtrl* tree = pane->Tree();
+        const VmTreeItem root = tree->FirstChild(0);
+        return root != 0 ? tree->ItemText(root) : std::wstring();
+    };
+    EXPECT_EQ(rootText(), L"Unload VirtualMachine");
+
+    const std::wstring model = std::wstring(L"" SIM_SAMPLES_DIR) + L"/machines/vertical_mill_3axis.msfx";
+    ASSERT_GE(guiVmLoad(model.c_str()), 0); // the frame's own kernel calls are faked
+    ASSERT_EQ(frame.LoadMachineModel(model), 0);
+    EXPECT_TRUE(pane->ModelLoadedFlag());
+    EXPECT_EQ(rootText(), L"Vertical mill 3 axis");
+    ASSERT_GE(pane->AxisCombo()->GetCount(), 3u);
+    EXPECT_EQ(pane->AxisCombo()->GetString(0), "1:X");
+    EXPECT_TRUE(pane->IsCommandEnabled(vm_command::kMoveAxis));
+
+    // A pick of the table reaches the pane as its selection.
+    window->SelectMachineModelComponent(2);
+    EXPECT_EQ(pane->Tree()->ItemText(pane->Tree()->Caret()), L"Table");
+    EXPECT_EQ(guiGetCurVmCompID(), 2);
+
+    frame.UnloadMachineModel();
+    guiVmUnload();
+    window->RebuildMachineModelPane();
+    EXPECT_FALSE(pane->ModelLoadedFlag());
+    EXPECT_EQ(rootText(), L"Unload VirtualMachine");
+    EXPECT_FALSE(pane->IsCommandEnabled(vm_command::kMoveAxis));
 }
