@@ -29,6 +29,8 @@ const std::uint16_t kBarMachineModelPane[] = {32912, 32913, 33237, 0, 33203, 329
                                               32910, 32909, 32902, 33206, 0, 33174};
 // The work-recorder pane's own bar.
 const std::uint16_t kBarRecorderPane[] = {33301, 0, 33307, 33302, 33303, 0, 33300};
+// The tool-list pane's bar.
+const std::uint16_t kBarToolListPane[] = {33131, 33222, 0, 32827};
 
 struct BarResource {
     std::uint32_t id;
@@ -39,6 +41,7 @@ const BarResource kBars[] = {
     {550, kBarWorkView},   {555, kBarPick},          {654, kBarBatch},         {635, kBarAnalysis},
     {178, kBarSettings},   {740, kBarMachineModel},  {2262, kBarMacroDebug},   {2264, kBarSafeMonitor},
     {2268, kBarWorkRecorder}, {788, kBarRecorderPane}, {202, kBarBatchPane},
+    {676, kBarToolListPane},
     {713, kBarMachineModelPane},
 };
 
@@ -88,6 +91,13 @@ const MenuEntry kNcPrintFieldMenu[] = {
     Item(1, 33242), Item(1, 33243),
 };
 
+// Menu 702: the tool lists' menus: the setting, an entry of the tool-list pane, the libraries.
+const MenuEntry kToolListMenu[] = {
+    Popup(0, "Tool list"), Item(1, 32827),
+    Popup(0, "Entry"),     Item(1, 33222), Item(1, 33131), Separator(1), Item(1, 32827),
+    Popup(0, "Library"),   Item(1, 33308), Item(1, 33309), Item(1, 33310),
+};
+
 std::string_view Line(std::string_view text, int index) {
     for (int i = 0; i < index; ++i) {
         const std::size_t at = text.find('\n');
@@ -110,6 +120,7 @@ std::span<const MenuEntry> LoadMenu(std::uint32_t id) {
     case 130: return kMainMenu;
     case 606: return kCoordWatchMenu;
     case 753: return kNcPrintFieldMenu;
+    case 702: return kToolListMenu;
     default: return {};
     }
 }

@@ -27,6 +27,8 @@ class CCoordWatch;
 class CPickKernel;
 class CPickWnd;
 class CWorkRecorderWnd;
+class CToolListWnd;
+class NcToolListCalls;
 class CVmPropertiesWnd;
 class CFileView;
 class CMessageWnd;
@@ -104,6 +106,17 @@ public:
     CCoordWatch* CoordWatchPane() const { return m_pCoordWatch; }
     CBatchWnd* BatchPane() const { return m_pBatchPane; }
     CWorkRecorderWnd* WorkRecorderPane() const { return m_pWorkRecorder; }
+    // The tool-list pane (193) and the tool-list setting command that it and the menus give.
+    CToolListWnd* ToolListPane() const { return m_pToolList; }
+    static constexpr int kCmdToolSetting = 32827;
+    // Runs the tool-list setting dialog, then refills the pane for every list and mounts what was
+    // picked (11044 the attachment, 11043 the tool).
+    void OpenToolSetting();
+    // The tool data changed in the dialog and were not saved since.
+    bool ToolListModified() const { return m_bToolListModified; }
+    // Before the list's tool data are replaced: with changed data asks whether to save them (Yes
+    // saves through the save dialog and loads the file back); false on Cancel.
+    bool QuerySaveToolData(int list);
     CVmPropertiesWnd* MachineModelPane() const { return m_pVmPane; }
     // The pick information pane (33014): hidden until its command shows it; it follows every pick.
     static constexpr int kPickPaneId = 33014;
@@ -324,6 +337,10 @@ private:
     CCoordWatch* m_pCoordWatch = nullptr;
     CBatchWnd* m_pBatchPane = nullptr;
     CWorkRecorderWnd* m_pWorkRecorder = nullptr;
+    std::unique_ptr<NcToolListCalls> m_pToolListKernel; // outlives the pane, which reads through it
+    CToolListWnd* m_pToolList = nullptr;
+    bool m_bToolListModified = false;
+    bool m_bAttachmentModified = false;
     CVmPropertiesWnd* m_pVmPane = nullptr;
     std::unique_ptr<CPickKernel> m_pPickKernel; // outlives the pane, which reads through it
     CPickWnd* m_pPick = nullptr;

@@ -8,6 +8,8 @@
 #include "simstudio/shell/ShellKernel.h"
 #include "simstudio/shell/wx/PickKernel.h"
 #include "simstudio/shell/wx/PickWnd.h"
+#include "simstudio/tooldlg/NcToolListCalls.h"
+#include "simstudio/tooldlg/wx/ToolListWnd.h"
 #include "simstudio/workui/NcVmModelCalls.h"
 #include "simstudio/workui/wx/VmErrCheck.h"
 
@@ -42,6 +44,10 @@ bool CMainFrameWnd::CreateDockingWindows() {
     m_pFileView = new CFileView(*m_pPaneHost);
     if (!m_pFileView->Create(this, PaneText(155))) return false;
     SetNcEditorFrame(m_pPaneHost.get());
+    m_pToolListKernel = std::make_unique<NcToolListCalls>();
+    m_pToolList = new CToolListWnd(*m_pToolListKernel, *m_pPaneHost);
+    m_pToolList->SetMountAllowed(m_frame.MachineModelLoaded() ? 1 : 0);
+    if (!m_pToolList->Create(this, PaneText(194))) return false;
     m_pNcPgno = new CNcPgnoWnd;
     if (!m_pNcPgno->Create(PaneText(198), this)) return false;
     m_pBatchPane = new CBatchWnd(this);
@@ -160,6 +166,8 @@ void CMainFrameWnd::DockPanes() {
     m_pNcStatManager->DockPanes(m_manager);
     m_manager.AddPane(m_pCoordWatch,
                       pane(CCoordWatch::kPaneId, 339).Left().Row(0).Position(1).BestSize(260, 200).Show(false));
+    // The tool lists below the left side's other panes.
+    m_manager.AddPane(m_pToolList, pane(CToolListWnd::kPaneId, 194).Left().Row(0).Position(2).Show(true));
     // The right side: the batch pane, then the work recorder and the pick pane, hidden until shown.
     m_manager.AddPane(m_pBatchPane, pane(CBatchWnd::kPaneId, CBatchWnd::kCaptionString).Right().Row(0).Position(0)
                                         .Show(true));
@@ -230,6 +238,10 @@ void CMainFrameWnd::RefreshPickPane() {
 }
 
 void CMainFrameWnd::RefreshDataPanes() {
+    if (m_pToolList) {
+        m_pToolList->SetMountAllowed(m_frame.MachineModelLoaded() ? 1 : 0);
+        m_pToolList->FillTree(-1);
+    }
     if (m_pNcStatManager) m_pNcStatManager->RefreshStatLists(false);
     if (m_pFileView == nullptr) return;
     wxWindowUpdateLocker freeze(m_pFileView);
@@ -296,6 +308,11 @@ bool CMainFrameWnd::OnPaneCommand(int id) {
 }
 
 bool CMainFrameWnd::OnPaneMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) {
+    // The tool-list pane posts the tool-list setting command to the window.
+    if (message == ShellMessage::kCommand && wparam == static_cast<std::uintptr_t>(kCmdToolSetting)) {
+        OnCommand(kCmdToolSetting);
+        return true;
+    }
     if (message == kMsgPgnoMarker && wparam == 1 && m_pNcStatManager) {
         m_pNcStatManager->ShowSourceOf(static_cast<unsigned>(lparam));
         return true;
@@ -315,7 +332,7 @@ void CMainFrameWnd::DestroyPanes() {
     m_pNcStatManager.reset();
     for (int kind = 0; kind < kMacroPaneCount; ++kind)
         m_frame.SetMacroPane(kind, nullptr);
-    for (wxWindow* pane : std::initializer_list<wxWindow*>{m_pMessage, m_pFileView, m_pNcPgno, m_pBatchPane,
+    for (wxWindow* pane : std::initializer_list<wxWindow*>{m_pMessage, m_pFileView, m_pToolList, m_pNcPgno, m_pBatchPane,
                                                           m_pWorkRecorder, m_pVmPane, m_pCoordWatch, m_pMdbgLocal,
                                                           m_mdbgVars[0], m_mdbgVars[1], m_mdbgWatches[0],
                                                           m_mdbgWatches[1]}) {
@@ -325,6 +342,7 @@ void CMainFrameWnd::DestroyPanes() {
     }
     m_pMessage = nullptr;
     m_pFileView = nullptr;
+    m_pToolList = nullptr;
     m_pNcPgno = nullptr;
     m_pBatchPane = nullptr;
     m_pWorkRecorder = nullptr;

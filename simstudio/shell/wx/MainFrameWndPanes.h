@@ -14,6 +14,7 @@
 #include "simstudio/shell/wx/MainFrameWnd.h"
 #include "simstudio/shell/wx/MessageWnd.h"
 #include "simstudio/shell/wx/WorkRecorderWnd.h"
+#include "simstudio/tooldlg/ToolListTree.h"
 #include "simstudio/workui/wx/VmPropertiesWnd.h"
 #include "simstudiores/StringTable.h"
 
@@ -31,7 +32,8 @@ class FramePaneHost final : public IMessagePaneHost,
                             public ICoordWatchHost,
                             public INcEditorFrame,
                             public IWorkRecorderPaneHost,
-                            public IVmPaneFrame {
+                            public IVmPaneFrame,
+                            public ToolListPaneHost {
 public:
     explicit FramePaneHost(CMainFrameWnd& window) : m_window(window), m_frame(window.Frame()) {}
 
@@ -110,6 +112,10 @@ public:
     // The program has no external-editor job yet (the loaded-files pane's editor request waits for
     // it too): the model file is not opened.
     void StartMachineFileEditor() override {}
+    // ---- the tool-list pane ----
+    void PostCommandToMainWindow(int command) override {
+        m_frame.FrameSink()->Post(ShellMessage::kCommand, static_cast<std::uintptr_t>(command), 0);
+    }
 
 private:
     long m_nVmRenderOption = 0;

@@ -10,6 +10,7 @@
 #include "nckernel/GuiMessages.h"
 #include "nckernel/GuiPackParams.h"
 #include "nckernel/GuiSettings.h"
+#include "nckernel/guiapi/ToolChannelParams.h"
 #include "nckernel/NcDataManager.h"
 #include "simstudio/settings/wx/ColorSetting.h"
 #include "simstudio/settings/wx/CutColorSetting.h"
@@ -39,6 +40,7 @@
 #include "simstudio/batch/wx/BatchWnd.h"
 #include "simstudio/shell/wx/CoordWatch.h"
 #include "simstudio/shell/wx/WorkRecorderWnd.h"
+#include "simstudio/tooldlg/wx/ToolListWnd.h"
 #include "simstudio/workui/wx/VmPropertiesWnd.h"
 #include "simstudio/workui/wx/VmTreeCtrl.h"
 #include "nckernel/GuiMachineModel.h"
@@ -64,6 +66,7 @@
 #include <wx/listbox.h>
 #include <wx/timer.h>
 #include <wx/toolbar.h>
+#include <wx/treectrl.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -593,7 +596,8 @@ TEST_F(MainWindowTest, InformationPanesAreDockedInOrderAndNamedByTheirIds) {
                               {window->FileViewPane(), 133, 155, true},
                               {window->CoordWatchPane(), 32974, 339, false},
                               {window->BatchPane(), 199, 20493, true},
-                              {window->WorkRecorderPane(), 204, 787, false}};
+                              {window->WorkRecorderPane(), 204, 787, false},
+                              {window->ToolListPane(), 193, 194, true}};
     for (const Expected& e : panes) {
         ASSERT_NE(e.pane, nullptr) << e.id;
         const wxAuiPaneInfo& info = dock.GetPane(CMainFrameWnd::PaneName(e.id));
@@ -612,6 +616,10 @@ TEST_F(MainWindowTest, InformationPanesAreDockedInOrderAndNamedByTheirIds) {
     EXPECT_EQ(dock.GetPane("32974").best_size, wxSize(260, 200));
     for (const char* right : {"199", "204"})
         EXPECT_EQ(dock.GetPane(right).dock_direction, wxAUI_DOCK_RIGHT) << right;
+    EXPECT_EQ(dock.GetPane("193").dock_direction, wxAUI_DOCK_LEFT);
+    // The tool-list pane shows one node per tool list of the kernel.
+    const wxTreeCtrl* tools = window->ToolListPane()->Tree();
+    EXPECT_EQ(tools->GetChildrenCount(tools->GetRootItem(), false), static_cast<std::size_t>(guiGetTUDCnt()));
     const std::vector<wxString> order = window->DockedPaneNames();
     const auto at = [&order](const char* name) { return std::find(order.begin(), order.end(), name) - order.begin(); };
     EXPECT_LT(at("133"), at("149"));
