@@ -65,6 +65,15 @@ public:
     virtual long WorkRecorderSelectedRow() const { return -1; }
     virtual long LoadWorkRecord(long /*index*/, int /*flags*/) { return -1; }
     virtual void ShowWorkRecorderPane() {}
+    // The machine-model pane: a model was loaded (true) or unloaded; the model changed and its tree
+    // is read again; a component (0: the machine) picked in a view or chosen by a reset becomes the
+    // pane's selection.
+    virtual void MachineModelLoaded(bool /*loaded*/) {}
+    virtual void RebuildMachineModelPane() {}
+    virtual void SelectMachineModelComponent(long /*id*/) {}
+    // After a model file was loaded and checked: the check's messages, when there are any, in the
+    // error list; the kernel's list is emptied after it.
+    virtual void ShowMachineModelErrors() {}
     // The shell's folder dialog, starting in `start`: false when cancelled or there is none.
     virtual bool BrowseForFolder(std::uint32_t /*titleId*/, const std::wstring& /*start*/, std::wstring& /*chosen*/) {
         return false;
@@ -172,9 +181,6 @@ public:
     // Set when a settings change needs a reset before the next run; every reset clears it.
     bool SettingsChanged() const { return m_bSettingsChanged; }
     void SetProductMode(std::uint32_t mode) { m_nProductMode = mode; }
-    // 1 once a tool, holder, offset or attachment dialog stored into a channel's lists: the tool
-    // file has changes to save.
-    std::int16_t ToolListModified = 0;
     // The pick word (kind bits 0x10000 to 0x2000000) and attribute (0, 1 or 2) of the views. Headless
     // there are no views, pick tools or pick pane: only the kernel's pick state follows the word.
     void SetPickMode(std::uint32_t pickWord, bool refreshPoint);

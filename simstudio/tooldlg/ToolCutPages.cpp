@@ -123,7 +123,7 @@ void ToolHoleModel::FillToolList(int comboId) {
         if (m_kernel.guiGetCurToollistData(kToolWalkFlags, &pack) < 0) continue;
         const long number = PackIntSlot(pack, 1);
         if (pack.bFlag[3] != L'T' || number <= 0) continue;
-        std::wstring comment = ToolPackText(pack, 1);
+        std::wstring comment = MillPackText(pack, 1);
         if (comment.size() > kRefCommentChars) comment.resize(kRefCommentChars);
         m_controls.AddListItem(comboId, ToolReferenceText(number, comment), number);
     } while (m_kernel.guiSetNextToolItem(0, 2, 0, nullptr) == 0);

@@ -121,7 +121,7 @@ long ToolHolderParamModel::StoreToLibrary(long entry, long kind, const std::wstr
     tagGUIPackParams pack{};
     PackIntSlot(pack, 1) = static_cast<int32_t>(entry);
     PackIntSlot(pack, 2) = static_cast<int32_t>(kind);
-    SetToolPackText(pack, 0, comment.substr(0, kCommentChars));
+    SetMillPackText(pack, 0, comment.substr(0, kCommentChars));
     ExchangeValues(false);
     for (int k = 0; k < kHolderValueSlots; ++k)
         pack.dValue[k] = m_p[k];

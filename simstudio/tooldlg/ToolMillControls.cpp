@@ -55,7 +55,7 @@ std::wstring ToolString(std::uint32_t id) {
     return platform::WideFromUtf8(simstudiores::LoadString(id));
 }
 
-std::wstring ToolPackText(const tagGUIPackParams& pack, int slot) {
+std::wstring MillPackText(const tagGUIPackParams& pack, int slot) {
     std::wstring text;
     const char16_t* units = pack.szText[slot];
     for (int i = 0; i < kPackTextChars && units[i] != 0; ++i) {
@@ -70,7 +70,7 @@ std::wstring ToolPackText(const tagGUIPackParams& pack, int slot) {
     return text;
 }
 
-void SetToolPackText(tagGUIPackParams& pack, int slot, const std::wstring& text) {
+void SetMillPackText(tagGUIPackParams& pack, int slot, const std::wstring& text) {
     char16_t* units = pack.szText[slot];
     int n = 0;
     for (wchar_t c : text) {

@@ -74,5 +74,5 @@ public:
 };
 
 // String slot n of a pack (UTF-16, 256 units) as text, and a text written into it, cut to fit.
-std::wstring ToolPackText(const tagGUIPackParams& pack, int slot);
-void SetToolPackText(tagGUIPackParams& pack, int slot, const std::wstring& text);
+std::wstring MillPackText(const tagGUIPackParams& pack, int slot);
+void SetMillPackText(tagGUIPackParams& pack, int slot, const std::wstring& text);

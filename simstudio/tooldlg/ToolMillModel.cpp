@@ -101,10 +101,10 @@ void ToolMillModel::TakeToolPack(const tagGUIPackParams& pack) {
     m_number = PackIntSlot(pack, 1);
     m_named = m_number == -2 ? 1 : 0;
     // A named tool's name is kept with the "T$" prefix.
-    m_name = m_named != 0 ? ToolPackText(pack, 0) : std::wstring();
+    m_name = m_named != 0 ? MillPackText(pack, 0) : std::wstring();
     if (m_name.size() >= 2) m_name.erase(0, 2);
     m_kind = PackIntSlot(pack, 2);
-    m_comment = ToolPackText(pack, 1);
+    m_comment = MillPackText(pack, 1);
     m_colour = PackIntSlot(pack, 3);
     m_param8 = pack.dValue[16];
     m_holder = PackIntSlot(pack, 7);
@@ -150,7 +150,7 @@ int ToolMillModel::Open(int mode, long argument, const wchar_t* name) {
         if (m_kernel.guiGetToolLibList(kToolLibrary, argument, pack.get()) != 0) return 2;
         m_number = m_library != 0 ? argument : 0;
         m_kind = PackIntSlot(*pack, 2);
-        m_comment = ToolPackText(*pack, 1);
+        m_comment = MillPackText(*pack, 1);
         m_switch1743 = pack->bFlag[0];
         m_colour = m_env.catalog != nullptr ? static_cast<long>(m_env.catalog->GetDefaultColor(m_kind)) : 1;
         break;
@@ -379,7 +379,7 @@ int ToolMillModel::StoreTool(long libraryNumber) {
         auto pack = std::make_unique<tagGUIPackParams>();
         PackIntSlot(*pack, 1) = static_cast<int32_t>(number);
         PackIntSlot(*pack, 2) = static_cast<int32_t>(m_kind);
-        SetToolPackText(*pack, 1, comment);
+        SetMillPackText(*pack, 1, comment);
         pack->bFlag[0] = m_view.IsChecked(kSwitchCheck) ? 1 : 0;
         if (m_page == nullptr || m_page->StoreToLibrary(pack.get()) != 0) {
             ShowMessages();
@@ -403,7 +403,7 @@ int ToolMillModel::StoreTool(long libraryNumber) {
 
     auto pack = std::make_unique<tagGUIPackParams>();
     PackIntSlot(*pack, 2) = static_cast<int32_t>(m_kind);
-    SetToolPackText(*pack, 1, comment);
+    SetMillPackText(*pack, 1, comment);
     PackIntSlot(*pack, 7) = static_cast<int32_t>(holder);
     PackIntSlot(*pack, 3) = m_view.ColourIndex();
     pack->bFlag[0] = m_view.IsChecked(kSwitchCheck) ? 1 : 0;

@@ -171,7 +171,6 @@ void InstallWindowServices(CMainFrame& frame, const AppWindowSettings& settings)
         envFile.values->ToolNotCont = on;
         CEnvFile(envFile).SaveToolNotCont();
     };
-    toolEnv.setToolListModified = [&frame] { frame.ToolListModified = 1; };
     InstallToolMillDialogs(toolEnv);
     SetQxCutColorSource([](std::vector<std::uint32_t>& colors) {
         auto pack = std::make_unique<tagGUIPackParams>();

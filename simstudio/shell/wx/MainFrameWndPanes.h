@@ -14,6 +14,8 @@
 #include "simstudio/shell/wx/MainFrameWnd.h"
 #include "simstudio/shell/wx/MessageWnd.h"
 #include "simstudio/shell/wx/WorkRecorderWnd.h"
+#include "simstudio/tooldlg/ToolListTree.h"
+#include "simstudio/workui/wx/VmPropertiesWnd.h"
 #include "simstudiores/StringTable.h"
 
 #include <wx/msgdlg.h>
@@ -29,7 +31,9 @@ class FramePaneHost final : public IMessagePaneHost,
                             public IFileViewHost,
                             public ICoordWatchHost,
                             public INcEditorFrame,
-                            public IWorkRecorderPaneHost {
+                            public IWorkRecorderPaneHost,
+                            public IVmPaneFrame,
+                            public ToolListPaneHost {
 public:
     explicit FramePaneHost(CMainFrameWnd& window) : m_window(window), m_frame(window.Frame()) {}
 
@@ -98,7 +102,23 @@ public:
         return m_frame.WorkRecorderCommandChecked(static_cast<unsigned>(id));
     }
 
+    // ---- the machine-model pane ----
+    bool BatchRunning() const override { return m_frame.BatchWord() != 0; }
+    void ChangeModeFlags(std::uint32_t clear, std::uint32_t set) override { m_frame.ChangeModeFlags(clear, set); }
+    long RenderOptionWord() const override { return m_nVmRenderOption; }
+    void SetRenderOptionWord(long word) override { m_nVmRenderOption = word; }
+    void InvalidateMainWindow() override { m_window.Refresh(false); }
+    void RefreshMessagePane() override { m_window.RefreshMessagePane(); }
+    // The program has no external-editor job yet (the loaded-files pane's editor request waits for
+    // it too): the model file is not opened.
+    void StartMachineFileEditor() override {}
+    // ---- the tool-list pane ----
+    void PostCommandToMainWindow(int command) override {
+        m_frame.FrameSink()->Post(ShellMessage::kCommand, static_cast<std::uintptr_t>(command), 0);
+    }
+
 private:
+    long m_nVmRenderOption = 0;
     // The loaded-files pane's entry of a stock item, and the file kind of work files.
     static constexpr long kStockEntry = 6, kWorkFileKind = 4;
     CMainFrameWnd& m_window;

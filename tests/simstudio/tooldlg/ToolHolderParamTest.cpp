@@ -198,7 +198,7 @@ TEST_F(ToolHolderParamTest, LibraryEntriesCarryNumberKindCommentAndTheOutline) {
     EXPECT_EQ(PackIntSlot(add.pack, 1), 12);
     EXPECT_EQ(PackIntSlot(add.pack, 2), 100003);
     EXPECT_EQ(PackIntSlot(add.pack, 3), 100003);
-    EXPECT_EQ(ToolPackText(add.pack, 0), longComment.substr(0, 255));
+    EXPECT_EQ(MillPackText(add.pack, 0), longComment.substr(0, 255));
     EXPECT_DOUBLE_EQ(add.pack.dValue[3], 60);
 
     // A user holder's outline comes with the entry and goes back with it, up to its end point.

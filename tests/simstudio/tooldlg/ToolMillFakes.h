@@ -134,9 +134,9 @@ public:
         t.number = name.empty() ? number : -2;
         t.name = name;
         PackIntSlot(t.data, 1) = static_cast<int32_t>(t.number);
-        SetToolPackText(t.data, 0, name);
+        SetMillPackText(t.data, 0, name);
         PackIntSlot(t.data, 2) = static_cast<int32_t>(kind);
-        SetToolPackText(t.data, 1, comment);
+        SetMillPackText(t.data, 1, comment);
         t.data.bFlag[3] = L'T';
         tools.push_back(t);
         return tools.back();
@@ -188,7 +188,7 @@ public:
             const FakeTool keep = tools[i];
             tools[i].data = tagGUIPackParams{};
             PackIntSlot(tools[i].data, 1) = PackIntSlot(keep.data, 1);
-            SetToolPackText(tools[i].data, 0, keep.name);
+            SetMillPackText(tools[i].data, 0, keep.name);
             tools[i].data.bFlag[3] = L'T';
         }
         current = i;

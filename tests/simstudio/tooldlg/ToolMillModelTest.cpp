@@ -257,7 +257,7 @@ TEST_F(ToolMillModelTest, StoringWritesTheToolGroupByGroupAndCompletesIt) {
     EXPECT_EQ(flags, (std::vector<unsigned long>{0x78E, 0x40, 0x800, 0}));
     const tagGUIPackParams& members = kernel.written[0].second;
     EXPECT_EQ(PackIntSlot(members, 2), 90001);
-    EXPECT_EQ(ToolPackText(members, 1), L"finish");
+    EXPECT_EQ(MillPackText(members, 1), L"finish");
     EXPECT_EQ(PackIntSlot(members, 7), 4);
     EXPECT_EQ(PackIntSlot(members, 3), 9);
     EXPECT_EQ(members.bFlag[0], 1);
@@ -402,7 +402,7 @@ TEST_F(ToolMillModelTest, LibraryStoreAddsTheEntryAndLeavesTheChannelAlone) {
     model->OnRegister();
     ASSERT_TRUE(kernel.library.count(21));
     EXPECT_EQ(PackIntSlot(kernel.library[21], 2), 90002);
-    EXPECT_EQ(ToolPackText(kernel.library[21], 1), L"lib");
+    EXPECT_EQ(MillPackText(kernel.library[21], 1), L"lib");
     EXPECT_EQ(kernel.library[21].bFlag[0], 1);
     EXPECT_EQ(kernel.CountCalls("add "), 0);
     EXPECT_EQ(view.caption, ToolString(531) + L" / " + ToolString(40003));
@@ -436,7 +436,7 @@ TEST_F(ToolMillModelTest, LibraryEntryIntoAChannelTakesTheKindsColour) {
     PackIntSlot(entry, 1) = 30;
     PackIntSlot(entry, 2) = 90003;
     PackIntSlot(entry, 3) = 77;
-    SetToolPackText(entry, 1, L"from lib");
+    SetMillPackText(entry, 1, L"from lib");
     kernel.library[30] = entry;
     ASSERT_NE(Dialog(1, 0, 2, 30), nullptr);
     EXPECT_EQ(model->Number(), 0);

@@ -77,7 +77,7 @@ TEST_F(KernelToolMill, ANewToolIsStoredIntoTheChannelAndOpensAgain) {
     ASSERT_GE(guiGetCurToollistData(0x1 | 0x2 | 0x4 | 0x40, pack.get(), nullptr, nullptr, nullptr), 0);
     EXPECT_EQ(PackIntSlot(*pack, 1), 41);
     EXPECT_EQ(PackIntSlot(*pack, 2), 90003);
-    EXPECT_EQ(ToolPackText(*pack, 1), L"bull 20");
+    EXPECT_EQ(MillPackText(*pack, 1), L"bull 20");
     EXPECT_DOUBLE_EQ(pack->dValue[40], 900);
 
     Dialog again(*this, 0, 1, 41);

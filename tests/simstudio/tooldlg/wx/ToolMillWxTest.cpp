@@ -102,7 +102,7 @@ TEST_F(ToolMillWindows, NewDrillShowsItsPagesAndStoresIntoTheChannel) {
     ASSERT_EQ(kernel.tools.size(), 1u);
     const FakeTool& tool = kernel.tools[0];
     EXPECT_EQ(PackIntSlot(tool.data, 2), 90010);
-    EXPECT_EQ(ToolPackText(tool.data, 1), L"drill 10");
+    EXPECT_EQ(MillPackText(tool.data, 1), L"drill 10");
     EXPECT_DOUBLE_EQ(tool.data.dValue[0], 10);
     EXPECT_DOUBLE_EQ(tool.data.dValue[42], 350);
     EXPECT_EQ(tool.data.bFlag[5], 1);
