@@ -316,6 +316,12 @@ struct BassBarMap {
     std::vector<BassBarList> y;
 };
 
+// Starts loading the converted tool bars of local tile t of a map.
+inline void BassPrefetchBars(const BassBarMap& map, size_t t) {
+    for (const BassBarList* list : {&map.x[t], &map.y[t]})
+        if (!list->empty()) __builtin_prefetch(list->data());
+}
+
 class BassSubtract {
 public:
     static constexpr int32_t kBarMapSize = 32 * 32 + 1;

@@ -69,8 +69,24 @@ void BassSubtract::MergeBarMap(long worker, BassBarMap& map, const SubtractWorki
     const int64_t t0 = BassNowNs();
     BassBoards& boards = *stock->pExt->pBoards;
     const std::vector<int32_t>& tiles = block.tiles;
+    // The map was converted on the worker that shaded the block, so with several workers its
+    // lists are in another core's cache: their headers are fetched four tiles ahead, their bars
+    // two ahead with the boards'.
+    const auto prefetchHeaders = [&](size_t k) {
+        const auto t = static_cast<size_t>(tiles[k]);
+        __builtin_prefetch(&map.x[t]);
+        __builtin_prefetch(&map.y[t]);
+    };
+    for (size_t k = 0; k < std::min<size_t>(tiles.size(), 4); ++k)
+        prefetchHeaders(k);
+    for (size_t k = 0; k < std::min<size_t>(tiles.size(), 2); ++k)
+        BassPrefetchBars(map, static_cast<size_t>(tiles[k]));
     for (size_t k = 0; k < tiles.size(); ++k) {
-        if (k + 2 < tiles.size()) BassPrefetchBoards(boards, static_cast<size_t>(GlobalTile(block, tiles[k + 2])));
+        if (k + 4 < tiles.size()) prefetchHeaders(k + 4);
+        if (k + 2 < tiles.size()) {
+            BassPrefetchBoards(boards, static_cast<size_t>(GlobalTile(block, tiles[k + 2])));
+            BassPrefetchBars(map, static_cast<size_t>(tiles[k + 2]));
+        }
         const int32_t t = tiles[k];
         const int32_t g = GlobalTile(block, t);
         const int32_t r[2] = {
