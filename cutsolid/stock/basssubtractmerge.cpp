@@ -18,12 +18,13 @@ void CombineStatus(int32_t& into, int32_t r) {
 
 } // namespace
 
-int32_t BassSubtract::MergeBoard(long worker, int32_t tileNo, BassBarList& list, const BassBarList& bars) {
-    if (list.empty() || bars.empty()) return 0;
-    if (BarLevel(list.back()) < BarLevel(bars.front()) || BarLevel(bars.back()) < BarLevel(list.front()))
-        return 0;
+int32_t BassSubtract::MergeBoard(long worker, int32_t tileNo, BassBarList& list, const BassBar* bars,
+                                 size_t count) {
+    if (list.empty() || count == 0) return 0;
+    if (BarLevel(list.back()) < BarLevel(bars[0]) || BarLevel(bars[count - 1]) < BarLevel(list.front())) return 0;
     BassPacket& packet = Packet(worker);
-    return MergePacketIntoList(stock, tileNo, list, bars, packet.removed, packet.marks, cutCounting ? 1 : 0);
+    return MergePacketIntoList(stock, tileNo, list, bars, count, packet.removed, packet.marks,
+                               cutCounting ? 1 : 0);
 }
 
 namespace {
@@ -69,14 +70,10 @@ void BassSubtract::MergeBarMap(long worker, BassBarMap& map, const SubtractWorki
     const int64_t t0 = BassNowNs();
     BassBoards& boards = *stock->pExt->pBoards;
     const std::vector<int32_t>& tiles = block.tiles;
-    // The map was converted on the worker that shaded the block, so with several workers its
-    // lists are in another core's cache: their headers are fetched four tiles ahead, their bars
-    // two ahead with the boards'.
-    const auto prefetchHeaders = [&](size_t k) {
-        const auto t = static_cast<size_t>(tiles[k]);
-        __builtin_prefetch(&map.x[t]);
-        __builtin_prefetch(&map.y[t]);
-    };
+    // The map was converted on the worker that shaded the block, so with several workers it
+    // is in another core's cache: its tile entries are fetched four tiles ahead, its bars two
+    // ahead with the boards'.
+    const auto prefetchHeaders = [&](size_t k) { __builtin_prefetch(&map.tiles[static_cast<size_t>(tiles[k])]); };
     for (size_t k = 0; k < std::min<size_t>(tiles.size(), 4); ++k)
         prefetchHeaders(k);
     for (size_t k = 0; k < std::min<size_t>(tiles.size(), 2); ++k)
@@ -89,9 +86,11 @@ void BassSubtract::MergeBarMap(long worker, BassBarMap& map, const SubtractWorki
         }
         const int32_t t = tiles[k];
         const int32_t g = GlobalTile(block, t);
+        const auto local = static_cast<size_t>(t);
+        const BassBarMap::Tile& bars = map.tiles[local];
         const int32_t r[2] = {
-            MergeBoard(worker, g, boards.xBoards[static_cast<size_t>(g)], map.x[static_cast<size_t>(t)]),
-            MergeBoard(worker, g, boards.yBoards[static_cast<size_t>(g)], map.y[static_cast<size_t>(t)]),
+            MergeBoard(worker, g, boards.xBoards[static_cast<size_t>(g)], map.X(local), bars.nx),
+            MergeBoard(worker, g, boards.yBoards[static_cast<size_t>(g)], map.Y(local), bars.ny),
         };
         FinishTile(worker, g, r, block.ticket);
     }
@@ -117,7 +116,8 @@ void BassSubtract::MergePackets(long worker, const SubtractWorkingTile& block) {
             if (!list.empty()) {
                 const int32_t lo = BarLevel(list.front()), hi = BarLevel(list.back());
                 if (cut.ToBars(packet.scratch, lo, hi, packet.bars) != 0) packet.bars.clear();
-                if (!packet.bars.empty()) r[board] = MergeBoard(worker, g, list, packet.bars);
+                if (!packet.bars.empty())
+                    r[board] = MergeBoard(worker, g, list, packet.bars.data(), packet.bars.size());
             }
             cut.Clear();
         }

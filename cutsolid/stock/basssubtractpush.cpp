@@ -392,29 +392,31 @@ void PublishForecast(std::atomic<BassTopForecast>& slot, uint32_t top, std::uint
 void BassSubtract::ConvertToBarMap(BassPacket& packet, const SubtractWorkingTile& block, BassBarMap& map,
                                    uint8_t colour) {
     const int64_t t0 = BassNowNs();
-    if (map.x.size() < static_cast<size_t>(barMapSize)) {
-        map.x.resize(static_cast<size_t>(barMapSize));
-        map.y.resize(static_cast<size_t>(barMapSize));
-    }
+    if (map.tiles.size() < static_cast<size_t>(barMapSize)) map.tiles.resize(static_cast<size_t>(barMapSize));
+    map.bars.clear();
     // The lower bounds of the tool's levels per tile, where the mask laid them out.
     const bool forecast = block.low.size() == static_cast<size_t>(block.Width() * block.Height());
+    // Each list is converted into the worker's own scratch list, which stays in its cache, and
+    // appended to the map from there.
+    BassBarList& bars = packet.bars;
+    const auto convert = [&](BassPacketList& from, const BassZRange& range, uint32_t& count, uint32_t top) {
+        if (from.ToBars(packet.scratch, range.first, range.second, bars) != 0) bars.clear();
+        from.Clear();
+        count = static_cast<uint32_t>(bars.size());
+        map.bars.insert(map.bars.end(), bars.begin(), bars.end());
+        return forecast ? BassForecastTop(top, bars, colour) : kBassNoTop;
+    };
     for (const int32_t t : block.tiles) {
         const auto g = static_cast<size_t>(GlobalTile(block, t));
         const size_t slot = packet.table.Slot(t);
-        BassBarList& xs = map.x[static_cast<size_t>(t)];
-        BassBarList& ys = map.y[static_cast<size_t>(t)];
-        BassPacketList& xl = packet.table.xLists[slot];
-        BassPacketList& yl = packet.table.yLists[slot];
-        if (xl.ToBars(packet.scratch, zMapX[g].first, zMapX[g].second, xs) != 0) xs.clear();
-        if (yl.ToBars(packet.scratch, zMapY[g].first, zMapY[g].second, ys) != 0) ys.clear();
-        xl.Clear();
-        yl.Clear();
+        BassBarMap::Tile& tile = map.tiles[static_cast<size_t>(t)];
+        tile.at = static_cast<uint32_t>(map.bars.size());
+        const uint32_t fx = convert(packet.table.xLists[slot], zMapX[g], tile.nx, topX[g].load(std::memory_order_relaxed));
+        const uint32_t fy = convert(packet.table.yLists[slot], zMapY[g], tile.ny, topY[g].load(std::memory_order_relaxed));
         // Only a run that starts at the tool's lowest level over the tile (a flat end, not the
         // slope of a ball) can make the next move's mask leave the tile out.
         if (!forecast) continue;
         const int32_t low = block.low[static_cast<size_t>(t - 1)];
-        const uint32_t fx = BassForecastTop(topX[g].load(std::memory_order_relaxed), xs, colour);
-        const uint32_t fy = BassForecastTop(topY[g].load(std::memory_order_relaxed), ys, colour);
         if (fx != kBassNoTop && static_cast<int32_t>(fx & kBassZMask) <= low)
             PublishForecast(forecastX[g], fx, block.ticket);
         if (fy != kBassNoTop && static_cast<int32_t>(fy & kBassZMask) <= low)
