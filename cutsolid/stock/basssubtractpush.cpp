@@ -909,26 +909,29 @@ bool BassSubtract::LeftOutStillUncut(uint8_t colour, const SubtractWorkingTile& 
     const SLbassExt* e = stock->pExt;
     const BassBoards& boards = *e->pBoards;
     const int32_t w = block.Width(), h = block.Height();
-    constexpr int32_t kAhead = 4;
+    // The left-out tiles first, then their boards, loaded several tiles ahead across the rows: the
+    // boards were last written by merges on other workers, and a prefetch begun only at a row's
+    // start does not arrive in time for its first tiles.
+    thread_local std::vector<std::pair<uint32_t, uint32_t>> left; // global tile, local index
+    left.clear();
     for (int32_t r = 0; r < h; ++r) {
-        const auto rowStart = static_cast<size_t>(BassTileNo(*e, block.first.x, block.first.y + r));
-        for (int32_t c = 0; c < std::min(kAhead, w); ++c)
-            if (!block.wanted[static_cast<size_t>(r * w + c)]) BassPrefetchBoards(boards, rowStart + c);
-        for (int32_t c = 0; c < w; ++c) {
-            if (c + kAhead < w && !block.wanted[static_cast<size_t>(r * w + c + kAhead)])
-                BassPrefetchBoards(boards, rowStart + c + kAhead);
-            const auto i = static_cast<size_t>(r * w + c);
-            if (block.wanted[i]) continue;
-            const int32_t low = block.low[i];
-            const size_t g = rowStart + c;
-            const BassBarList& xs = boards.xBoards[g];
-            const BassBarList& ys = boards.yBoards[g];
-            if ((xs.empty() || BarLevel(xs.back()) < low) && (ys.empty() || BarLevel(ys.back()) < low))
-                continue;
-            if (!BassCannotCut(BassTopSummary(boards.xBoards[g]), block.low[i], colour) ||
-                !BassCannotCut(BassTopSummary(boards.yBoards[g]), block.low[i], colour))
-                return false;
-        }
+        const auto rowStart = static_cast<uint32_t>(BassTileNo(*e, block.first.x, block.first.y + r));
+        const uint8_t* wanted = block.wanted.data() + static_cast<size_t>(r * w);
+        for (int32_t c = 0; c < w; ++c)
+            if (!wanted[c]) left.emplace_back(rowStart + static_cast<uint32_t>(c), static_cast<uint32_t>(r * w + c));
+    }
+    constexpr size_t kAhead = 6;
+    for (size_t k = 0; k < std::min(kAhead, left.size()); ++k)
+        BassPrefetchBoards(boards, left[k].first);
+    for (size_t k = 0; k < left.size(); ++k) {
+        if (k + kAhead < left.size()) BassPrefetchBoards(boards, left[k + kAhead].first);
+        const size_t g = left[k].first;
+        const int32_t low = block.low[left[k].second];
+        const BassBarList& xs = boards.xBoards[g];
+        const BassBarList& ys = boards.yBoards[g];
+        if ((xs.empty() || BarLevel(xs.back()) < low) && (ys.empty() || BarLevel(ys.back()) < low)) continue;
+        if (!BassCannotCut(BassTopSummary(xs), low, colour) || !BassCannotCut(BassTopSummary(ys), low, colour))
+            return false;
     }
     return true;
 }
