@@ -296,14 +296,23 @@ std::shared_ptr<BassSubtract::MergeJob> BassSubtract::BlockDone(long worker, Sha
 
 std::shared_ptr<BassSubtract::MergeJob> BassSubtract::TakeNext(std::vector<std::shared_ptr<MergeJob>>& ready) {
     if (ready.empty()) return nullptr;
-    // The first merge let go runs next on this worker, and so do those with nothing to merge
-    // (a turn taken, a check of left-out tiles): handing those over would cost more than they
-    // do. Other merges are queued ahead of the shading for the next worker that frees up.
-    std::shared_ptr<MergeJob> next = std::move(ready.front());
+    // The largest merge let go runs next on this worker, which has just merged the tiles around it
+    // and holds their boards in its cache: the next move's chain of merges goes on without a
+    // hand-over. The other merges, and the checks of left-out tiles of blocks with nothing else to
+    // merge (about as long as a small merge), are queued ahead of the shading for the next worker
+    // that frees up, so that they run beside it rather than after it; only turns with nothing to
+    // merge or check stay here, as handing those over would cost more than they do.
+    const auto tilesOf = [](const MergeJob& job) { return job.map ? job.block->tiles.size() : 0; };
+    size_t pick = 0;
+    for (size_t i = 1; i < ready.size(); ++i)
+        if (tilesOf(*ready[i]) > tilesOf(*ready[pick])) pick = i;
+    std::shared_ptr<MergeJob> next = std::move(ready[pick]);
     thread_local std::vector<BassThreadPool::Task> tasks;
-    for (size_t i = 1; i < ready.size(); ++i) {
+    const bool alone = pool.GetSize() <= 1;
+    for (size_t i = 0; i < ready.size(); ++i) {
+        if (i == pick) continue;
         std::shared_ptr<MergeJob>& job = ready[i];
-        if (!job->map || job->block->tiles.empty())
+        if (!job->map || alone || (job->block->tiles.empty() && !job->block->masked))
             localReady.push_back(std::move(job));
         else
             tasks.emplace_back([job = std::move(job)](long w) { job->token.get()->RunMerges(w, job); });
