@@ -465,7 +465,8 @@ std::shared_ptr<BassSubtract::MergeJob> BassSubtract::DivideSubt(long worker, Me
         job.map.reset();
         return BlockDone(worker, *job.sf, job.first, job.end);
     }
-    pool.PushRange(std::move(tasks), 0);
+    // The parts head the chain every later move waits for: ahead of any other queued merge or check.
+    pool.PushUrgent(std::move(tasks));
     ++Packet(worker).dividedMerges;
     mergePart(this, worker, *parts, *job.block);
     job.block.reset();
