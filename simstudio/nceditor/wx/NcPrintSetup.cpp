@@ -40,7 +40,7 @@ constexpr int kMinSize = 6, kMaxSize = 24;
 // Labels: the id of each and the string it shows.
 constexpr int kHeaderLabel = 2448, kFooterLabel = 2451;
 // String 2170 holds a settings page's text in this program's table; the size label has its own.
-constexpr int kSizeLabel = 2170, kSizeLabelString = 2460;
+constexpr int kSizeLabel = 2170, kSizeLabelString = 20499;
 
 } // namespace
 
