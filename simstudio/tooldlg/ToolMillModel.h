@@ -43,6 +43,9 @@ struct ToolMillEnv {
     std::function<void()> setLibraryChanged;
     // The holder dialog for an existing holder of the channel.
     std::function<void(long channel, long holder)> openHolder;
+    // Message 11040 handed to the opener's notify window (a toolkit window) with the channel, the
+    // stored number and the kind bits; empty: the dialog posts its own event to that window.
+    std::function<void(void* window, long channel, long number, long kindBits)> notifyStored;
     // The preset editor of a parameter index over a copy of its values; true after OK.
     std::function<bool(long index, ToolPresetValues& values)> editPresets;
 };

@@ -13,7 +13,6 @@
 #include "simstudio/settings/wx/SettingsPageEnv.h"
 #include "simstudio/shell/wx/MainFrameWnd.h"
 #include "simstudio/tooldlg/wx/ToolCatalogWx.h"
-#include "simstudio/tooldlg/wx/ToolMillWx.h"
 
 #include <wx/app.h>
 #include <wx/fileconf.h>
@@ -159,19 +158,6 @@ void InstallWindowServices(CMainFrame& frame, const AppWindowSettings& settings)
     SetQxFileDialogSettings(dialogs);
     SetQxPreviewServices(settings.settingsFile.kernel, settings.bindings);
     InstallToolClipboard();
-    // The launchers' kernel is the one the application object installs with the catalogue.
-    ToolMillEnv toolEnv;
-    toolEnv.editionFlags = settings.settingsFile.editionFlags;
-    toolEnv.decimals = settings.decimals;
-    toolEnv.showMessages = [&frame] { frame.ShowMessageDialog(); };
-    const EnvFileContext envFile = settings.settingsFile;
-    toolEnv.toolNotCont = [envFile] { return envFile.values ? envFile.values->ToolNotCont : std::int16_t{0}; };
-    toolEnv.saveToolNotCont = [envFile](std::int16_t on) {
-        if (envFile.values == nullptr) return;
-        envFile.values->ToolNotCont = on;
-        CEnvFile(envFile).SaveToolNotCont();
-    };
-    InstallToolMillDialogs(toolEnv);
     SetQxCutColorSource([](std::vector<std::uint32_t>& colors) {
         auto pack = std::make_unique<tagGUIPackParams>();
         if (guiGetCutColor(pack.get()) != 0) return false;

@@ -112,6 +112,8 @@ public:
     // Runs the tool-list setting dialog, then refills the pane for every list and mounts what was
     // picked (11044 the attachment, 11043 the tool).
     void OpenToolSetting();
+    // The tool list's requests for definition dialogs go to the catalogue's launchers.
+    void BindToolDialogs();
     // The tool data changed in the dialog and were not saved since.
     bool ToolListModified() const { return m_bToolListModified; }
     // Before the list's tool data are replaced: with changed data asks whether to save them (Yes

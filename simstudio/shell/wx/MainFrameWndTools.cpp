@@ -3,7 +3,12 @@
 #include "simstudio/shell/wx/MainFrameWndPanes.h"
 
 #include "simstudio/settings/wx/SettingsPageEnv.h"
+#include "simstudio/settings/EnvFile.h"
+#include "simstudio/settings/EnvValues.h"
 #include "simstudio/tooldlg/NcToolListCalls.h"
+#include "simstudio/tooldlg/ToolCatalog.h"
+#include "simstudio/tooldlg/ToolListOpen.h"
+#include "simstudio/tooldlg/wx/ToolMillWx.h"
 #include "simstudio/tooldlg/wx/ToolListDialog.h"
 #include "simstudio/tooldlg/wx/ToolListWnd.h"
 #include "simstudio/uikit/wx/QxFileDialog.h"
@@ -61,4 +66,32 @@ void CMainFrameWnd::OpenToolSetting() {
     if (attachment >= 0)
         DeliverMessage(tool_pane::kMsgMountAttachment, static_cast<std::uintptr_t>(list), static_cast<std::intptr_t>(attachment));
     if (tool > 0) DeliverMessage(tool_pane::kMsgMountTool, static_cast<std::uintptr_t>(list), static_cast<std::intptr_t>(tool));
+}
+
+void CMainFrameWnd::BindToolDialogs() {
+    // The launchers' kernel is the one the application object installs with the catalogue.
+    ToolMillEnv env;
+    env.editionFlags = GetSettingsPageEnv().editionFlags;
+    env.decimals = GetSettingsPageEnv().decimals;
+    env.showMessages = [this] { m_frame.ShowMessageDialog(); };
+    const EnvFileContext settings = GetSettingsPageEnv().envFile;
+    env.toolNotCont = [settings] { return settings.values ? settings.values->ToolNotCont : std::int16_t{0}; };
+    env.saveToolNotCont = [settings](std::int16_t on) {
+        if (settings.values == nullptr) return;
+        settings.values->ToolNotCont = on;
+        CEnvFile(settings).SaveToolNotCont();
+    };
+    env.setToolListModified = [this] { m_bToolListModified = true; };
+    env.notifyStored = [](void* window, long channel, long /*number*/, long kindBits) {
+        NotifyToolEntryChanged(window, channel, static_cast<std::uint32_t>(kindBits));
+    };
+    InstallToolMillDialogs(env);
+    // Of the definition dialogs the milling tool dialog exists; the others report that nothing opened.
+    SetToolDialogOpener([](const ToolDialogRequest& request) -> int {
+        if (request.kind != ToolDialogKind::kMill || g_pToolCatalog == nullptr) return -1;
+        if (request.create) return g_pToolCatalog->OpenNewMillTool(request.list, request.type, request.parent, 0);
+        const wchar_t* name = request.longName.empty() ? nullptr : request.longName.c_str();
+        return g_pToolCatalog->OpenMillTool(request.list, request.number, request.parent, request.mode,
+                                            request.notify, name);
+    });
 }

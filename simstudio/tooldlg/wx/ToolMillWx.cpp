@@ -288,7 +288,8 @@ bool CToolMillParam::CreateWindow() {
 // ---------------------------------------------------------------- the dialog
 
 CToolMill::CToolMill(const ToolMillEnv& env, long channel, int newTool, wxWindow* parent, int library)
-    : CQxDialog(531, parent), m_env(env), m_model(env, *this, channel, newTool, library), m_notify(parent) {
+    : CQxDialog(531, parent), m_env(env), m_model(env, *this, channel, newTool, library), m_channel(channel),
+      m_notify(parent) {
     Create(531, parent, Res(531));
     BuildControls();
     BindEvents();
@@ -521,6 +522,10 @@ int CToolMill::ColourIndex() const {
 
 void CToolMill::NotifyStored(long number, long kindBits) {
     if (m_notify == nullptr) return;
+    if (m_env.notifyStored) {
+        m_env.notifyStored(m_notify, m_channel, number, kindBits);
+        return;
+    }
     auto* event = new wxCommandEvent(EVT_TOOL_STORED, tool_msg::kToolStored);
     event->SetInt(static_cast<int>(number));
     event->SetExtraLong(kindBits);

@@ -19,7 +19,7 @@ class CQxPreview;
 class wxNotebook;
 
 // Message 11040 as the toolkit's event: id 11040, the int the stored number, the extra long the
-// kind bits. Posted to the notify window.
+// kind bits. Posted to the notify window unless the program hands the message on itself.
 wxDECLARE_EVENT(EVT_TOOL_STORED, wxCommandEvent);
 
 // The controls of one window found by their ids.
@@ -183,6 +183,7 @@ private:
     ToolMillEnv m_env;
     WxToolControls m_controls{*this};
     ToolMillModel m_model;
+    long m_channel = 0;
     wxWindow* m_notify = nullptr;
     wxNotebook* m_tab = nullptr;
     CQxPreview* m_preview = nullptr;
