@@ -28,6 +28,7 @@
 #include "toolform/toolform.h"
 #include "cutsolid/slcollision.h"
 #include "cutsolid/slrevolved.h"
+#include "support/WholeFile.h"
 
 #include <cmath>
 #include <regex>
@@ -49,8 +50,7 @@ void CutSlotProgram() {
 }
 
 std::string Bytes(const std::wstring& path) {
-    std::ifstream in(platform::NativePath(path), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return testsupport::ReadWholeFile(platform::NativePath(path));
 }
 
 } // namespace

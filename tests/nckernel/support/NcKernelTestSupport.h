@@ -11,6 +11,7 @@
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/WorkJigItems.h"
 #include "platform/FileSystem.h"
+#include "support/WholeFile.h"
 
 #include <gtest/gtest.h>
 
@@ -73,8 +74,7 @@ protected:
     }
 
     static std::string ReadBytes(const std::wstring& path) {
-        std::ifstream in(platform::NativePath(path), std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return testsupport::ReadWholeFile(platform::NativePath(path));
     }
 
     // Loads ASCII program text (LF line ends) into the buffer.
