@@ -13,6 +13,8 @@
 #include "nckernel/GuiStlView.h"
 #include "nckernel/GuiViews.h"
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/KinematicRoutines.h"
+#include "nckernel/kinematics/Kinematics.h"
 #include "nckernel/guiapi/GuiIndexHead.h"
 #include "nckernel/guiapi/ToolPreviewRecords.h"
 #include "nckernel/machinedef/MachineSettings.h"
@@ -1177,6 +1179,61 @@ TEST_F(PreviewFacetExportsTest, WithoutAMachineModelNoComponentIsBuilt) {
     ASSERT_EQ(SetPreviewFacet(slot, 1, slBoxFacets(3, 3, 3)), 0);
     EXPECT_EQ(guiCreatePvVmCompFacet(slot, 1, 1), 0);
     EXPECT_EQ(Item(1), nullptr);
+}
+
+// A rotary table that answers the preview request with (x, y, z) -> (-y + a, x + b, z + c) for the
+// angles a, b, c, and notes what it was asked.
+std::vector<int> g_tableRequests;
+double* PreviewTableRoutine(double* out, int request, double* a, double* b, double* c, double*) {
+    g_tableRequests.push_back(request);
+    if (request == KREQ_PREVIEW_MATRIX) {
+        const double m[16] = {0, -1, 0, a ? *a : 0, 1, 0, 0, b ? *b : 0, 0, 0, 1, c ? *c : 0, 0, 0, 0, 1};
+        std::copy(m, m + 16, CurrentPreviewMatrix());
+    }
+    return out;
+}
+
+TEST_F(PreviewFacetExportsTest, TheRotaryTableTurnPlacesPointsAndAxisMarkers) {
+    const int routineSlot = CurrentRoutineIndex();
+    const KinematicRoutine saved = GetKinematicRoutine(routineSlot);
+    const int savedLathe = GetNcMachineSettings().lathe;
+    double savedPreview[16];
+    std::copy(CurrentPreviewMatrix(), CurrentPreviewMatrix() + 16, savedPreview);
+    SetKinematicRoutine(routineSlot, PreviewTableRoutine);
+    g_tableRequests.clear();
+
+    struct Case {
+        int lathe;
+        qxpos want;
+    };
+    // Diameter mode halves x before the turn and doubles the result's x.
+    const Case cases[] = {{0, {-19, 12, 33}}, {1, {-38, 7, 33}}};
+    const qxpos point{10, 20, 30}, angles{1, 2, 3};
+    for (const Case& c : cases) {
+        GetNcMachineSettings().lathe = c.lathe;
+        const qxpos got = guiPreviewWorkCoord(&point, &angles);
+        EXPECT_NEAR(got.x, c.want.x, 1e-12) << "lathe " << c.lathe;
+        EXPECT_NEAR(got.y, c.want.y, 1e-12) << "lathe " << c.lathe;
+        EXPECT_NEAR(got.z, c.want.z, 1e-12) << "lathe " << c.lathe;
+    }
+    GetNcMachineSettings().lathe = savedLathe;
+    EXPECT_EQ(g_tableRequests, (std::vector<int>{KREQ_PREVIEW_MATRIX, KREQ_PREVIEW_MATRIX}));
+
+    // The marker takes the turn (X along +Y); then on top the quarter-turned work coordinates.
+    ASSERT_EQ(guiCreatePreviewAxis(slot, 1, 255, 0, 0, 0, 255, 0, 0, 0, 255), 0);
+    GetNcMachineSettings().workTablePlane = 10;
+    ASSERT_EQ(guiSetPreviewWorkCoordAxisRotate(slot, 1, &angles), 0);
+    qxpos x = slMultiM3x3({1, 0, 0}, &GetPreviewScene(slot)->axisMatrix[1]);
+    EXPECT_NEAR(x.x, 0, 1e-12);
+    EXPECT_NEAR(x.y, 1, 1e-12);
+    UseQuarterTurnedWork();
+    ASSERT_EQ(guiSetPreviewWorkCoordAxisRotate(slot, 1, &angles), 0);
+    x = slMultiM3x3({1, 0, 0}, &GetPreviewScene(slot)->axisMatrix[1]);
+    EXPECT_NEAR(x.x, -1, 1e-12) << "turned twice by a quarter";
+    EXPECT_NEAR(x.y, 0, 1e-12);
+
+    SetKinematicRoutine(routineSlot, saved);
+    std::copy(savedPreview, savedPreview + 16, CurrentPreviewMatrix());
 }
 
 } // namespace
