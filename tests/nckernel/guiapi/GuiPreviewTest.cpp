@@ -8,6 +8,8 @@
 #include "cutsolid/sloverlay.h"
 #include "cutsolid/slprimitives.h"
 #include "cutsolid/slview.h"
+#include "machmodel/machmodel.h"
+#include "nckernel/GuiMachineModel.h"
 #include "nckernel/GuiPackParams.h"
 #include "nckernel/GuiPreview.h"
 #include "nckernel/GuiStlView.h"
@@ -19,6 +21,7 @@
 #include "nckernel/guiapi/ToolPreviewRecords.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/views/KernelView.h"
+#include "nckernel/workactions/MachineModel.h"
 #include "nckernel/views/PreviewHelpers.h"
 #include "nckernel/views/PreviewScene.h"
 #include "nckernel/views/ViewDraw.h"
@@ -1234,6 +1237,62 @@ TEST_F(PreviewFacetExportsTest, TheRotaryTableTurnPlacesPointsAndAxisMarkers) {
 
     SetKinematicRoutine(routineSlot, saved);
     std::copy(savedPreview, savedPreview + 16, CurrentPreviewMatrix());
+}
+
+TEST_F(PreviewFacetExportsTest, TheWorkComponentIsPlacedAndColouredAsOnTheMachine) {
+    const std::wstring model = std::wstring(L"" SIM_SAMPLES_DIR) + L"/machines/vertical_mill_3axis.msfx";
+    ASSERT_GE(guiVmLoad(model.c_str()), 0);
+    GetNcMachineSettings().workTablePlane = 10;
+    const long modelSlot = GetKernelMachineModel().slot;
+    const long id = vmlGetVmSetSpecCompID(modelSlot, VM_SETSPEC_WORK, 0);
+    ASSERT_GT(id, 0);
+    qxpos at{};
+    tagSLm4x4s turn;
+    ASSERT_EQ(vmlGetVmCompMchPos0(modelSlot, id, &at, &turn), 0);
+    qxpos setPoint{};
+    ASSERT_EQ(vmlGetSetSpecPoint(modelSlot, VM_SETSPEC_WORK, 0, 0, &setPoint, &turn), 0);
+    float rgba[4] = {};
+    ASSERT_EQ(vmlGetCompColor(modelSlot, id, rgba), 0);
+    tagfacets* own = vmlGetVmSetSpecCompFacets(modelSlot, VM_SETSPEC_WORK, 0);
+    ASSERT_NE(own, nullptr);
+    const int32_t triangles = own->triCount;
+    slDestroyFacets(own);
+
+    struct Case {
+        long placement;
+        const qxpos* point;
+        qxpos offset;
+    };
+    const qxpos given{1, 2, 3};
+    const Case cases[] = {
+        {0, nullptr, at},
+        {1, &given, {at.x - 1, at.y - 2, at.z - 3}},
+        {1, nullptr, at},
+        {2, nullptr, {at.x - setPoint.x, at.y - setPoint.y, at.z - setPoint.z}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(guiCreatePvWorkCompFacet(slot, 56, 0, c.placement, c.point), 0) << c.placement;
+        const PreviewFacetItem* item = Item(56);
+        ASSERT_NE(item, nullptr);
+        ASSERT_NE(item->facets, nullptr);
+        EXPECT_EQ(item->facets->triCount, triangles);
+        EXPECT_NEAR(item->offset.x, c.offset.x, 1e-9) << c.placement;
+        EXPECT_NEAR(item->offset.y, c.offset.y, 1e-9) << c.placement;
+        EXPECT_NEAR(item->offset.z, c.offset.z, 1e-9) << c.placement;
+        ASSERT_NE(item->matrix, nullptr);
+        EXPECT_NEAR(item->colour[0], std::lround(rgba[0] * 255.0f) / 255.0f, 1e-6);
+        EXPECT_NEAR(item->colour[2], std::lround(rgba[2] * 255.0f) / 255.0f, 1e-6);
+    }
+    EXPECT_NE(setPoint.z, 0.0) << "the sample's set point is above its carrier";
+
+    // A set-up the model has no component for builds nothing and frees the object.
+    EXPECT_EQ(guiCreatePvWorkCompFacet(slot, 56, 5, 0, nullptr), 0);
+    EXPECT_EQ(Item(56), nullptr);
+    // A machine-model component's own facets.
+    ASSERT_EQ(guiCreatePvVmCompFacet(slot, 4, id), 0);
+    ASSERT_NE(Item(4), nullptr);
+    EXPECT_GT(Item(4)->facets->triCount, 0);
+    guiVmUnload();
 }
 
 } // namespace
