@@ -127,3 +127,39 @@ NCKERNEL_API std::vector<udefparam> guiConvertDoubleToUdefParamArray(const std::
 NCKERNEL_API long guiSetPreviewLine(const std::vector<double>& values);
 // Clears the outline preview's outline and its picked edge; 0.
 NCKERNEL_API long guiTermPreviewLine();
+
+// The facet set's box (program coordinates): the box's result, 0 when the set does not exist; -1 for
+// a bad slot or index, or a null corner.
+NCKERNEL_API long guiGetPreviewFacetMinMax(long slot, long index, qxpos* min, qxpos* max);
+// pack dValueEx[0..5] the facet set's own minimum and maximum, lValue[8] its triangles, lValue[9] its
+// storage blocks: 0; -1 also for a null pack or a set without facets.
+NCKERNEL_API long guiGetPreviewFacetInfo(long slot, long index, tagGUIPackParams* pack);
+// The target's facets replaced by a copy of the source's (a missing target is made plain); the
+// target keeps its offset, matrix and colour. 0; -1 when the source does not exist.
+NCKERNEL_API long guiCopyPreviewFacet(long slot, long source, long target);
+// The source's facets added to the target's (a missing target is made as for copying): the merge's
+// result; -1 when the source does not exist.
+NCKERNEL_API long guiCombinePreviewFacet(long slot, long source, long target);
+NCKERNEL_API long guiScalePreviewFacet(long slot, long index, double factor);
+// The set as placed (offset, then matrix) written as a text STL file: the writer's result; 0 when the
+// set does not exist or cannot be copied; -1 also for a null path.
+NCKERNEL_API long guiSavePreviewFacet(long slot, long index, const wchar_t* path);
+// The line lValue[9] (0-3) tested against facet set lValue[8] as turned by its matrix: on a hit the
+// scene's point 0 ("Col") goes to the hit, dValue[0] = the distance along the line and
+// dValueEx[0..2] = the hit point. The test's result; -1 for a missing set or line.
+NCKERNEL_API long guiDebugFacetFunc(long slot, tagGUIPackParams* pack);
+// A copy of the machine-model component's facets into the set: 0 also when it has none.
+NCKERNEL_API long guiCreatePvVmCompFacet(long slot, long index, long component);
+// The work/jig component `number` of the machine model, placed and coloured as the machine has it;
+// placement 1 offsets it by the given point (origin when null), 2 by its set point 0. 0 when the
+// component is not in use; the model's code when it cannot be read.
+NCKERNEL_API long guiCreatePvWorkCompFacet(long slot, long index, long number, long placement, const qxpos* point);
+// The box turned by three angles in degrees about the current work coordinates, replaced by its new
+// axis-aligned extent: 0, -1 for a null argument.
+NCKERNEL_API long guiRotateMinMax(qxpos* min, qxpos* max, const qxpos* angles);
+// The point as placed by the channel's rotary table turned to the angles.
+NCKERNEL_API qxpos guiPreviewWorkCoord(const qxpos* point, const qxpos* angles);
+// Axis marker `axis` (0-3) turned as the rotary table at the angles, in work coordinates: 0.
+NCKERNEL_API long guiSetPreviewWorkCoordAxisRotate(long slot, long axis, const qxpos* angles);
+// Axis marker `axis` (0-3) turned to the work coordinates: 0; -1 when the marker does not exist.
+NCKERNEL_API long guiSetPrevieAxisMcWorkTable(long slot, long axis);

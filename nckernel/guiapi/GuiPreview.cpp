@@ -3,6 +3,9 @@
 #include "cutsolid/slgeometry.h"
 #include "cutsolid/sloverlay.h"
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/KernelMatrix.h"
+#include "nckernel/kinematics/Kinematics.h"
+#include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/guiapi/GuiIndexHead.h"
 #include "nckernel/guiapi/GuiPack.h"
 #include "nckernel/guiapi/StockSlots.h"
@@ -19,6 +22,9 @@
 #include "nckernel/workactions/WorkModels.h"
 #include "cutsolid/slfacets.h"
 #include "cutsolid/slrevolved.h"
+#include "cutsolid/slcollision.h"
+#include "cutsolid/slstockcollision.h"
+#include "machmodel/machmodel.h"
 #include "toolform/qxltoollib.h"
 #include "toolform/qxoutlines.h"
 
@@ -376,6 +382,250 @@ long guiSetPreviewVmComponent(long slot, long component, const qxpos* position, 
     scene->component = static_cast<int32_t>(component);
     scene->componentPosition = position != nullptr ? *position : qxpos{0, 0, 0};
     scene->componentFlag = flag != 0;
+    return 0;
+}
+
+namespace {
+
+// The work coordinates as a row-vector matrix; identity on the XY machine plane, which has none.
+tagSLm4x4s WorkRows() {
+    if (MachinePlane() == 10) {
+        tagSLm4x4s identity;
+        slM4x4pReset(&identity);
+        return identity;
+    }
+    return RowMatrixOf(CurrentChannelState().programTransform);
+}
+
+PreviewFacetItem* FacetItem(long slot, long index) {
+    PreviewScene* scene = SceneFor(slot, index, kPreviewSceneItems);
+    return scene == nullptr ? nullptr : scene->facets[index];
+}
+
+// The target item, made plain (attributes 1, no colour) when missing; null when it cannot be.
+PreviewFacetItem* TargetItem(PreviewScene& scene, long index) {
+    PreviewFacetItem*& item = scene.facets[index];
+    if (item == nullptr) item = new (std::nothrow) PreviewFacetItem;
+    return item;
+}
+
+// Hands the facets to the item; those it did not take are freed.
+long StoreFacets(long slot, long index, tagfacets* facets) {
+    const long stored = SetPreviewFacet(slot, index, facets);
+    const PreviewScene* scene = GetPreviewScene(slot);
+    if (scene == nullptr || scene->facets[index] == nullptr || scene->facets[index]->facets != facets)
+        slDestroyFacets(facets);
+    return stored;
+}
+
+// The channel's rotary-table transform for the angles (column vectors, row by row).
+const double* PreviewTableTransform(const qxpos& angles) {
+    double a = angles.x, b = angles.y, c = angles.z;
+    double result[3] = {};
+    CallChannelKinematics(result, KREQ_PREVIEW_MATRIX, &a, &b, &c);
+    return CurrentPreviewMatrix();
+}
+
+} // namespace
+
+long guiGetPreviewFacetMinMax(long slot, long index, qxpos* min, qxpos* max) {
+    PreviewScene* scene = SceneFor(slot, index, kPreviewSceneItems);
+    if (scene == nullptr || min == nullptr || max == nullptr) return -1;
+    const PreviewFacetItem* item = scene->facets[index];
+    if (item == nullptr) return 0;
+    const long result = slGetMinMaxFacets(min, max, item->facets);
+    if (MachinePlane() != 10) {
+        const tagSLm4x4s toWork = slM4x4Inverse(WorkRows());
+        tagMinMax3 box{min->x, min->y, min->z, max->x, max->y, max->z};
+        slRotate3DMinMaxD(&box, &toWork);
+        *min = {box.xmin, box.ymin, box.zmin};
+        *max = {box.xmax, box.ymax, box.zmax};
+    }
+    return result;
+}
+
+long guiGetPreviewFacetInfo(long slot, long index, tagGUIPackParams* pack) {
+    const PreviewFacetItem* item = FacetItem(slot, index);
+    if (item == nullptr || item->facets == nullptr || pack == nullptr) return -1;
+    const tagfacets& f = *item->facets;
+    const double box[6] = {f.min.x, f.min.y, f.min.z, f.max.x, f.max.y, f.max.z};
+    std::copy(box, box + 6, pack->dValueEx);
+    pack->lValue[8] = f.triCount;
+    pack->lValue[9] = f.blockCount;
+    return 0;
+}
+
+long guiCopyPreviewFacet(long slot, long source, long target) {
+    PreviewScene* scene = SceneFor(slot, target, kPreviewSceneItems);
+    const PreviewFacetItem* from = FacetItem(slot, source);
+    if (scene == nullptr || from == nullptr) return -1;
+    tagfacets* copy = slCopyFacets(from->facets);
+    if (copy == nullptr && from->facets != nullptr) return -1;
+    PreviewFacetItem* to = TargetItem(*scene, target);
+    if (to == nullptr) {
+        slDestroyFacets(copy);
+        return -1;
+    }
+    slDestroyFacets(to->facets);
+    to->facets = copy;
+    return 0;
+}
+
+long guiCombinePreviewFacet(long slot, long source, long target) {
+    PreviewScene* scene = SceneFor(slot, target, kPreviewSceneItems);
+    const PreviewFacetItem* from = FacetItem(slot, source);
+    if (scene == nullptr || from == nullptr) return -1;
+    PreviewFacetItem* to = TargetItem(*scene, target);
+    if (to == nullptr) return -1;
+    // An empty target becomes a copy: the merge needs a set to add to.
+    if (to->facets == nullptr) {
+        to->facets = slCopyFacets(from->facets);
+        return to->facets != nullptr ? 0 : -1;
+    }
+    return slCombineFacets(&to->facets, from->facets);
+}
+
+long guiScalePreviewFacet(long slot, long index, double factor) {
+    PreviewFacetItem* item = FacetItem(slot, index);
+    if (item == nullptr) return -1;
+    return slScaleFacets(item->facets, factor);
+}
+
+long guiSavePreviewFacet(long slot, long index, const wchar_t* path) {
+    PreviewScene* scene = SceneFor(slot, index, kPreviewSceneItems);
+    if (scene == nullptr || path == nullptr) return -1;
+    const PreviewFacetItem* item = scene->facets[index];
+    if (item == nullptr) return 0;
+    tagfacets* placed = slCopyFacets(item->facets);
+    if (placed == nullptr) return 0;
+    tagSLm4x4s place;
+    slM4x4pTransn(&place, item->offset.x, item->offset.y, item->offset.z);
+    if (item->matrix != nullptr) place = slM4x4Concate(*item->matrix, place);
+    slMultiM4x4Facets(placed, &place);
+    constexpr wchar_t kTextStl = 1;
+    const long written = slOutputSTLFacets(path, kTextStl, placed);
+    slDestroyFacets(placed);
+    return written;
+}
+
+long guiDebugFacetFunc(long slot, tagGUIPackParams* pack) {
+    PreviewScene* scene = GetPreviewScene(slot);
+    if (scene == nullptr || pack == nullptr) return -1;
+    const long object = pack->lValue[8], lineIndex = pack->lValue[9];
+    if (object < 0 || object >= kPreviewSceneItems || lineIndex < 0 || lineIndex >= kPreviewSceneMarks) return -1;
+    const PreviewFacetItem* item = scene->facets[object];
+    const PreviewLineItem* line = scene->lines[lineIndex];
+    if (item == nullptr || item->facets == nullptr || line == nullptr) return -1;
+    if (item->facets->tree == nullptr && slBuildAABBTreeModelFacets(item->facets) != 0) return -1;
+    tagSLm4x4s identity;
+    slM4x4pReset(&identity);
+    double t = 0.0;
+    const long hit = slCollisionSegXFacets(item->facets, &line->start, &line->end,
+                                           item->matrix != nullptr ? item->matrix : &identity, &t);
+    if (hit > 0) {
+        const qxpos d{line->end.x - line->start.x, line->end.y - line->start.y, line->end.z - line->start.z};
+        const double length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+        const double s = length > 0.0 ? t / length : 0.0;
+        const qxpos at{line->start.x + s * d.x, line->start.y + s * d.y, line->start.z + s * d.z};
+        SetPreviewPoint(slot, 0, &at, L"Col");
+        pack->dValue[0] = t;
+        pack->dValueEx[0] = at.x;
+        pack->dValueEx[1] = at.y;
+        pack->dValueEx[2] = at.z;
+    }
+    return hit;
+}
+
+long guiCreatePvVmCompFacet(long slot, long index, long component) {
+    const long freed = DestroyPreviewFacet(slot, index);
+    if (freed != 0) return freed;
+    tagfacets* facets = vmlGetVmCompFacets(GetKernelMachineModel().slot, component);
+    if (facets == nullptr) return 0;
+    return StoreFacets(slot, index, facets);
+}
+
+long guiCreatePvWorkCompFacet(long slot, long index, long number, long placement, const qxpos* point) {
+    const long freed = DestroyPreviewFacet(slot, index);
+    if (freed != 0) return freed;
+    const long model = GetKernelMachineModel().slot;
+    const long id = vmlGetVmSetSpecCompID(model, VM_SETSPEC_WORK, number);
+    if (id < 0) return id;
+    // The model answers a set-up without a component with its root.
+    if (id == 0) return 0;
+    tagVmComponents comp;
+    if (const long read = vmlGetVmComp(model, id, &comp); read != 0) return read;
+    float colour[4] = {};
+    qxpos position{0, 0, 0};
+    tagSLm4x4s orientation;
+    slM4x4pReset(&orientation);
+    if (const long read = vmlGetCompColor(model, id, colour); read != 0) return read;
+    if (const long read = vmlGetVmCompMchPos0(model, id, &position, &orientation); read != 0) return read;
+    tagfacets* facets = vmlGetVmSetSpecCompFacets(model, VM_SETSPEC_WORK, number);
+    if (facets == nullptr) return -1;
+    const tagSLm4x4s work = WorkRows();
+    const qxpos placed = slMultiM4x4(position, &work);
+    const tagSLm4x4s turn = slM4x4Concate(orientation, work);
+    const long stored = StoreFacets(slot, index, facets);
+    if (stored != 0) return stored;
+    qxpos offset = placed;
+    if (placement == 1 || placement == 2) {
+        qxpos from{0, 0, 0};
+        if (placement == 1 && point != nullptr) from = *point;
+        tagSLm4x4s ignored;
+        if (placement == 2) {
+            if (const long read = vmlGetSetSpecPoint(model, VM_SETSPEC_WORK, number, 0, &from, &ignored); read != 0)
+                return read;
+        }
+        from = slMultiM4x4(from, &work);
+        offset = {placed.x - from.x, placed.y - from.y, placed.z - from.z};
+    }
+    PreviewFacetItem* item = FacetItem(slot, index);
+    if (item == nullptr) return -1;
+    item->offset = offset;
+    tagSLm4x4s* m = MatrixOf(item->matrix);
+    if (m == nullptr) return -1;
+    *m = turn;
+    UpdatePreviewBounds(PreviewView(slot), slot);
+    return SetPreviewFacetColor(slot, index, std::lround(colour[0] * 255.0f), std::lround(colour[1] * 255.0f),
+                                std::lround(colour[2] * 255.0f));
+}
+
+long guiRotateMinMax(qxpos* min, qxpos* max, const qxpos* angles) {
+    if (min == nullptr || max == nullptr || angles == nullptr) return -1;
+    const double turn[3] = {angles->x, angles->y, angles->z};
+    const tagSLm4x4s m = BuildStockRotationMatrix(turn);
+    tagMinMax3 box{min->x, min->y, min->z, max->x, max->y, max->z};
+    slRotate3DMinMaxD(&box, &m);
+    *min = {box.xmin, box.ymin, box.zmin};
+    *max = {box.xmax, box.ymax, box.zmax};
+    return 0;
+}
+
+qxpos guiPreviewWorkCoord(const qxpos* point, const qxpos* angles) {
+    const qxpos turnTo = angles != nullptr ? *angles : qxpos{0, 0, 0};
+    const double* t = PreviewTableTransform(turnTo);
+    if (point == nullptr) return {0, 0, 0};
+    const bool diameter = GetNcMachineSettings().lathe == 1;
+    double p[3] = {point->x, point->y, point->z};
+    if (diameter) p[0] *= 0.5;
+    double q[3];
+    TransformPoint4(t, p, q);
+    if (diameter) q[0] *= 2.0;
+    return {q[0], q[1], q[2]};
+}
+
+long guiSetPreviewWorkCoordAxisRotate(long slot, long axis, const qxpos* angles) {
+    const qxpos turnTo = angles != nullptr ? *angles : qxpos{0, 0, 0};
+    const tagSLm4x4s table = RowMatrixOf(PreviewTableTransform(turnTo));
+    PreviewScene* scene = SceneFor(slot, axis, kPreviewSceneMarks);
+    if (scene != nullptr && scene->axes[axis] != nullptr) scene->axisMatrix[axis] = slM4x4Concate(table, WorkRows());
+    return 0;
+}
+
+long guiSetPrevieAxisMcWorkTable(long slot, long axis) {
+    PreviewScene* scene = SceneFor(slot, axis, kPreviewSceneMarks);
+    if (scene == nullptr || scene->axes[axis] == nullptr) return -1;
+    scene->axisMatrix[axis] = WorkRows();
     return 0;
 }
 

@@ -58,6 +58,19 @@ public:
     virtual long guiSetPreviewFacetColor(long /*preview*/, long /*object*/, long /*r*/, long /*g*/, long /*b*/) {
         return -1;
     }
+    // The object's facet box in program coordinates; the export's result (0 with the box untouched for
+    // an object that does not exist).
+    virtual long guiGetPreviewFacetMinMax(long /*preview*/, long /*object*/, WjPoint& /*min*/, WjPoint& /*max*/) {
+        return -1;
+    }
+    // The box turned by the angles, replaced by its new axis-aligned extent.
+    virtual long guiRotateMinMax(WjPoint& /*min*/, WjPoint& /*max*/, const WjPoint& /*angles*/) { return -1; }
+    // The machine model's work/jig component of the entry, placed as on the machine (placement 1
+    // relative to the point, 2 to its set point).
+    virtual long guiCreatePvWorkCompFacet(long /*preview*/, long /*object*/, long /*entry*/, long /*placement*/,
+                                          const WjPoint* /*point*/) {
+        return -1;
+    }
     // Both corners null removes the object's box.
     virtual long guiSetPvMinMaxBox(long /*preview*/, long /*object*/, const WjPoint* /*min*/, const WjPoint* /*max*/) {
         return -1;
@@ -71,6 +84,8 @@ public:
     }
     virtual long guiSetPreviewAxisOrigin(long /*preview*/, long /*axis*/, const WjPoint& /*origin*/) { return -1; }
     virtual long guiDestroyPreviewAxis(long /*preview*/, long /*axis*/) { return -1; }
+    // The axis cross turned to the work coordinates.
+    virtual long guiSetPrevieAxisMcWorkTable(long /*preview*/, long /*axis*/) { return -1; }
     virtual long guiCreatePreviewPoint(long /*preview*/, long /*point*/, const WjPoint& /*position*/,
                                        const wchar_t* /*label*/, long /*convert*/) {
         return -1;

@@ -104,6 +104,29 @@ long SetWrkJigKernelCalls::guiSetPreviewFacetMatrix(long preview, long object, c
 long SetWrkJigKernelCalls::guiSetPreviewFacetColor(long preview, long object, long r, long g, long b) {
     return ::guiSetPreviewFacetColor(preview, object, r, g, b);
 }
+long SetWrkJigKernelCalls::guiGetPreviewFacetMinMax(long preview, long object, WjPoint& min, WjPoint& max) {
+    qxpos a = ToPos(min), b = ToPos(max);
+    const long result = ::guiGetPreviewFacetMinMax(preview, object, &a, &b);
+    min = {a.x, a.y, a.z};
+    max = {b.x, b.y, b.z};
+    return result;
+}
+long SetWrkJigKernelCalls::guiRotateMinMax(WjPoint& min, WjPoint& max, const WjPoint& angles) {
+    qxpos a = ToPos(min), b = ToPos(max);
+    const qxpos turn = ToPos(angles);
+    const long result = ::guiRotateMinMax(&a, &b, &turn);
+    min = {a.x, a.y, a.z};
+    max = {b.x, b.y, b.z};
+    return result;
+}
+long SetWrkJigKernelCalls::guiCreatePvWorkCompFacet(long preview, long object, long entry, long placement,
+                                                    const WjPoint* point) {
+    const qxpos p = point != nullptr ? ToPos(*point) : qxpos{0, 0, 0};
+    return ::guiCreatePvWorkCompFacet(preview, object, entry, placement, point != nullptr ? &p : nullptr);
+}
+long SetWrkJigKernelCalls::guiSetPrevieAxisMcWorkTable(long preview, long axis) {
+    return ::guiSetPrevieAxisMcWorkTable(preview, axis);
+}
 long SetWrkJigKernelCalls::guiSetPvMinMaxBox(long preview, long object, const WjPoint* min, const WjPoint* max) {
     if (min == nullptr || max == nullptr) return ::guiSetPvMinMaxBox(preview, object, nullptr, nullptr);
     const qxpos a = ToPos(*min);

@@ -31,6 +31,10 @@ public:
     long guiSetPreviewFacetOffset(long preview, long object, const WjPoint& offset) override;
     long guiSetPreviewFacetMatrix(long preview, long object, const WjPoint& angles) override;
     long guiSetPreviewFacetColor(long preview, long object, long r, long g, long b) override;
+    long guiGetPreviewFacetMinMax(long preview, long object, WjPoint& min, WjPoint& max) override;
+    long guiRotateMinMax(WjPoint& min, WjPoint& max, const WjPoint& angles) override;
+    long guiCreatePvWorkCompFacet(long preview, long object, long entry, long placement, const WjPoint* point) override;
+    long guiSetPrevieAxisMcWorkTable(long preview, long axis) override;
     long guiSetPvMinMaxBox(long preview, long object, const WjPoint* min, const WjPoint* max) override;
     long guiSetPvMinMaxBoxOffset(long preview, long object, const WjPoint& offset) override;
     long guiSetPvMinMaxBoxMatrix(long preview, long object, const WjPoint& angles) override;

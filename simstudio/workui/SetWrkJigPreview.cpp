@@ -2,7 +2,13 @@
 
 #include "nckernel/GuiPackParams.h"
 
+#include "platform/Utf8.h"
+#include "simstudiores/StringTable.h"
+
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cwchar>
 #include <memory>
 
 namespace {
@@ -17,6 +23,22 @@ void ShapePack(tagGUIPackParams& pack, long kind, const std::wstring& file, cons
         pack.szPath[0][i] = static_cast<char16_t>(file[i]);
     for (int i = 0; i < 13; ++i)
         pack.dValue[i] = params[static_cast<std::size_t>(i)];
+}
+
+std::wstring Res(std::uint32_t id) {
+    return platform::WideFromUtf8(simstudiores::LoadString(id));
+}
+
+constexpr std::uint32_t kStrSize = 20150;
+constexpr std::uint32_t kStrExtentMin = 20572;
+constexpr std::uint32_t kStrExtentMax = 20571;
+
+// "%10.4lf", with values too small to tell from 0 written as 0.
+std::wstring Number(double v) {
+    if (std::fabs(v) < 1e-10) v = 0;
+    wchar_t buffer[64];
+    std::swprintf(buffer, 64, L"%10.4lf", v);
+    return buffer;
 }
 
 bool AtOrigin(const WjPoint& p) {
@@ -85,13 +107,22 @@ void SetWrkJigPreview::UpdateItemPreview(CWudData& entry, CWrkJigChuckDlg& page,
             auto pack = std::make_unique<tagGUIPackParams>();
             ShapePack(*pack, page.m_nShapeKind, page.m_strShapeFile, page.m_dShapeParam);
             m_kernel.guiCreatePreviewFacet(m_preview, page.m_nShapePreview, pack.get());
+            WjPoint boxMin{0, 0, 0}, boxMax{0, 0, 0};
+            m_kernel.guiGetPreviewFacetMinMax(m_preview, page.m_nShapePreview, boxMin, boxMax);
             if (chuckJaws && page.m_nJawPreview >= 0) {
                 auto jaws = std::make_unique<tagGUIPackParams>();
                 std::array<double, 13> params = page.m_dJawParam;
                 params[4] = page.m_bClamp ? page.m_dClampValue : 0;
                 ShapePack(*jaws, page.m_nJawKind, page.m_strJawFile, params);
                 m_kernel.guiCreatePreviewFacet(m_preview, page.m_nJawPreview, jaws.get());
+                WjPoint jawMin{0, 0, 0}, jawMax{0, 0, 0};
+                if (m_kernel.guiGetPreviewFacetMinMax(m_preview, page.m_nJawPreview, jawMin, jawMax) == 0)
+                    for (std::size_t k = 0; k < 3; ++k) {
+                        boxMin[k] = std::min(boxMin[k], jawMin[k]);
+                        boxMax[k] = std::max(boxMax[k], jawMax[k]);
+                    }
             }
+            page.SetReferenceBox(&boxMin, &boxMax);
         }
     }
     if (page.m_nShapePreview < 0) return;
@@ -131,6 +162,7 @@ void SetWrkJigPreview::UpdateSelectionMarks(const CWudData& entry, long selected
             else m_kernel.guiSetPvMinMaxBox(m_preview, object, nullptr, nullptr);
             continue;
         }
+        m_itemInfo = ItemInfoText(page);
         if (FileWork(page)) {
             m_kernel.guiSetPvMinMaxBoxHiLight(m_preview, object, 1);
         } else if (several) {
@@ -144,7 +176,28 @@ void SetWrkJigPreview::UpdateSelectionMarks(const CWudData& entry, long selected
         if (AtOrigin(page.m_pos)) continue;
         m_kernel.guiCreatePreviewAxis(m_preview, 0, kAxisColours);
         m_kernel.guiSetPreviewAxisOrigin(m_preview, 0, page.m_pos);
+        m_kernel.guiSetPrevieAxisMcWorkTable(m_preview, 0);
     }
+}
+
+std::wstring SetWrkJigPreview::ItemInfoText(const CWrkJigChuckDlg& page) {
+    WjPoint lo = page.m_boxMin, hi = page.m_boxMax;
+    if (!FileWork(page) && Active()) m_kernel.guiGetPreviewFacetMinMax(m_preview, page.m_nShapePreview, lo, hi);
+    auto joined = [](const WjPoint& p) {
+        return Number(p[0]) + L", " + Number(p[1]) + L", " + Number(p[2]);
+    };
+    std::wstring text = Res(kStrSize) + L" : " +
+                        joined({std::fabs(hi[0] - lo[0]), std::fabs(hi[1] - lo[1]), std::fabs(hi[2] - lo[2])}) +
+                        L"\r\n";
+    if (!AtOrigin(page.m_rot)) m_kernel.guiRotateMinMax(lo, hi, page.m_rot);
+    const WjPoint& at = page.m_pos;
+    text += Res(kStrExtentMin) + L" : " + joined({at[0] + lo[0], at[1] + lo[1], at[2] + lo[2]}) + L"\r\n";
+    text += Res(kStrExtentMax) + L" : " + joined({at[0] + hi[0], at[1] + hi[1], at[2] + hi[2]}) + L"\r\n";
+    return text;
+}
+
+void SetWrkJigPreview::ShowStationComponent(long entryIndex, long originKind, const WjPoint& origin) {
+    if (Active()) m_kernel.guiCreatePvWorkCompFacet(m_preview, kStationObject, entryIndex, originKind, &origin);
 }
 
 void SetWrkJigPreview::ShowSettingOrigin() {

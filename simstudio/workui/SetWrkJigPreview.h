@@ -6,6 +6,7 @@
 #include "simstudio/workui/SetWrkJigModel.h"
 
 #include <cstdint>
+#include <string>
 
 class SetWrkJigPreview {
 public:
@@ -30,6 +31,15 @@ public:
     void UpdateSelectionMarks(const CWudData& entry, long selected);
     // Point 0: the setting origin, labelled "O".
     void ShowSettingOrigin();
+    // The size and extent lines of the item: its box's size, then its placed (turned and moved) minimum
+    // and maximum.
+    std::wstring ItemInfoText(const CWrkJigChuckDlg& page);
+    // The text of the item the last selection marks were drawn for.
+    const std::wstring& ItemInfo() const { return m_itemInfo; }
+    // The machine model's component of the entry, placed by the entry's origin kind and origin.
+    void ShowStationComponent(long entryIndex, long originKind, const WjPoint& origin);
+
+    static constexpr long kStationObject = 56;
 
     static constexpr std::array<long, 9> kAxisColours{255, 0, 0, 255, 0, 0, 255, 0, 0};
 
@@ -41,4 +51,5 @@ private:
     std::uint32_t m_mode;
     long m_preview = -1;
     bool m_bOwnColour = false;
+    std::wstring m_itemInfo;
 };

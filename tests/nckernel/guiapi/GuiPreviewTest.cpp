@@ -8,13 +8,20 @@
 #include "cutsolid/sloverlay.h"
 #include "cutsolid/slprimitives.h"
 #include "cutsolid/slview.h"
+#include "machmodel/machmodel.h"
+#include "nckernel/GuiMachineModel.h"
+#include "nckernel/GuiPackParams.h"
 #include "nckernel/GuiPreview.h"
 #include "nckernel/GuiStlView.h"
 #include "nckernel/GuiViews.h"
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/KinematicRoutines.h"
+#include "nckernel/kinematics/Kinematics.h"
 #include "nckernel/guiapi/GuiIndexHead.h"
 #include "nckernel/guiapi/ToolPreviewRecords.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/views/KernelView.h"
+#include "nckernel/workactions/MachineModel.h"
 #include "nckernel/views/PreviewHelpers.h"
 #include "nckernel/views/PreviewScene.h"
 #include "nckernel/views/ViewDraw.h"
@@ -827,6 +834,465 @@ TEST(GuiUpdateDrillParam, DerivesTheOtherDrillValue) {
     for (const Case& c : cases)
         EXPECT_NEAR(guiUpdateDrillParam(c.id, c.diameter, c.angle, c.pointLength, c.length), c.expected, 1e-9)
             << "id " << c.id << " angle " << c.angle;
+}
+
+} // namespace
+
+// The facet sets measured, turned, copied, merged, scaled, written and tested against lines, and the
+// conversions between the scene's machine frame and the work coordinates.
+namespace {
+
+constexpr int kFacetPreviewSize = 64;
+
+class PreviewFacetExportsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(kernel.paramResult, 0);
+        ASSERT_EQ(kernel.initResult, 0);
+        savedPlane = GetNcMachineSettings().workTablePlane;
+        std::copy(CurrentChannelState().programTransform, CurrentChannelState().programTransform + 16, savedWork);
+        surface = platform::GlCreateOffscreenSurface(kFacetPreviewSize, kFacetPreviewSize);
+        if (surface == nullptr) GTEST_SKIP() << "no offscreen GL available";
+        slot = guiInitPreview(surface, surface, kPreviewScene, kFacetPreviewSize, kFacetPreviewSize, "");
+        ASSERT_EQ(slot, kFirstPreviewSlot);
+    }
+    void TearDown() override {
+        GetNcMachineSettings().workTablePlane = savedPlane;
+        std::copy(savedWork, savedWork + 16, CurrentChannelState().programTransform);
+        for (long s = kFirstPreviewSlot; s < kKernelViewSlots; ++s)
+            guiTermPreview(s, kPreviewScene);
+        platform::GlDestroySurface(surface);
+    }
+
+    // Work coordinates that take a program point (x, y, z) to the machine point (-y, x, z) + (100, 0, 0).
+    static void UseQuarterTurnedWork() {
+        GetNcMachineSettings().workTablePlane = 17;
+        const double w[16] = {0, -1, 0, 100, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        std::copy(w, w + 16, CurrentChannelState().programTransform);
+    }
+
+    PreviewFacetItem* Item(long index) const { return GetPreviewScene(slot)->facets[index]; }
+
+    FrameKernel kernel{kFieldVorn};
+    platform::GlSurface* surface = nullptr;
+    long slot = -1;
+    int savedPlane = 10;
+    double savedWork[16] = {};
+};
+
+void ExpectFacetBox(const qxpos& lo, const qxpos& hi, const qxpos& wantLo, const qxpos& wantHi, const char* what) {
+    EXPECT_NEAR(lo.x, wantLo.x, 1e-9) << what;
+    EXPECT_NEAR(lo.y, wantLo.y, 1e-9) << what;
+    EXPECT_NEAR(lo.z, wantLo.z, 1e-9) << what;
+    EXPECT_NEAR(hi.x, wantHi.x, 1e-9) << what;
+    EXPECT_NEAR(hi.y, wantHi.y, 1e-9) << what;
+    EXPECT_NEAR(hi.z, wantHi.z, 1e-9) << what;
+}
+
+TEST_F(PreviewFacetExportsTest, TheBoxIsTheFacetsOwnOnTheXyPlaneAndInWorkCoordinatesOtherwise) {
+    tagfacets* block = slBoxFacets(10, 20, 30);
+    qxpos own0{}, own1{};
+    ASSERT_EQ(slGetMinMaxFacets(&own0, &own1, block), 0);
+    ASSERT_EQ(SetPreviewFacet(slot, 2, block), 0);
+
+    GetNcMachineSettings().workTablePlane = 10;
+    qxpos lo{}, hi{};
+    ASSERT_EQ(guiGetPreviewFacetMinMax(slot, 2, &lo, &hi), 0);
+    ExpectFacetBox(lo, hi, own0, own1, "XY plane");
+
+    // Machine point m maps back to the program point (m.y, 100 - m.x, m.z).
+    UseQuarterTurnedWork();
+    ASSERT_EQ(guiGetPreviewFacetMinMax(slot, 2, &lo, &hi), 0);
+    ExpectFacetBox(lo, hi, {own0.y, 100 - own1.x, own0.z}, {own1.y, 100 - own0.x, own1.z}, "turned work");
+    EXPECT_NEAR(hi.x - lo.x, 20, 1e-9);
+    EXPECT_NEAR(hi.y - lo.y, 10, 1e-9);
+
+    // A missing set answers 0 and leaves the caller's box alone.
+    qxpos keepLo{1, 2, 3}, keepHi{4, 5, 6};
+    EXPECT_EQ(guiGetPreviewFacetMinMax(slot, 3, &keepLo, &keepHi), 0);
+    ExpectFacetBox(keepLo, keepHi, {1, 2, 3}, {4, 5, 6}, "missing set");
+}
+
+TEST_F(PreviewFacetExportsTest, ARotatedBoxTakesItsNewAxisAlignedExtent) {
+    GetNcMachineSettings().workTablePlane = 10;
+    struct Case {
+        qxpos angles;
+        double width[3];
+    };
+    const double diagonal = 30 / std::sqrt(2.0); // 10 and 20 across at 45 degrees
+    const Case cases[] = {
+        {{0, 0, 0}, {10, 20, 30}},
+        {{0, 0, 90}, {20, 10, 30}},
+        {{90, 0, 0}, {10, 30, 20}},
+        {{0, 90, 0}, {30, 20, 10}},
+        {{0, 0, 45}, {diagonal, diagonal, 30}},
+    };
+    for (const Case& c : cases) {
+        qxpos lo{0, 0, 0}, hi{10, 20, 30};
+        ASSERT_EQ(guiRotateMinMax(&lo, &hi, &c.angles), 0);
+        const double got[3] = {hi.x - lo.x, hi.y - lo.y, hi.z - lo.z};
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(got[i], c.width[i], 1e-9) << c.angles.x << " " << c.angles.y << " " << c.angles.z << " axis " << i;
+    }
+    // A quarter turn about Z keeps the box on the turn's axis: one corner stays at the origin.
+    qxpos lo{0, 0, 0}, hi{10, 20, 30};
+    const qxpos quarter{0, 0, 90};
+    ASSERT_EQ(guiRotateMinMax(&lo, &hi, &quarter), 0);
+    EXPECT_TRUE(std::fabs(lo.x) < 1e-9 || std::fabs(hi.x) < 1e-9);
+    EXPECT_TRUE(std::fabs(lo.y) < 1e-9 || std::fabs(hi.y) < 1e-9);
+    EXPECT_NEAR(lo.z, 0, 1e-9);
+    EXPECT_NEAR(hi.z, 30, 1e-9);
+}
+
+TEST_F(PreviewFacetExportsTest, BadSlotsIndexesSetsAndNullArgumentsAreRefused) {
+    ASSERT_EQ(SetPreviewFacet(slot, 0, slBoxFacets(5, 5, 5)), 0);
+    const long empty = kFirstPreviewSlot + 1;
+    qxpos a{}, b{};
+    const qxpos angles{0, 0, 0};
+    tagGUIPackParams pack{};
+    const std::wstring path = (std::filesystem::temp_directory_path() / "pvfacet_refused.stl").wstring();
+    struct Case {
+        const char* name;
+        long result;
+    };
+    const std::vector<Case> cases = {
+        {"box of slot 5", guiGetPreviewFacetMinMax(5, 0, &a, &b)},
+        {"box of slot 9", guiGetPreviewFacetMinMax(9, 0, &a, &b)},
+        {"box without a scene", guiGetPreviewFacetMinMax(empty, 0, &a, &b)},
+        {"box of index 64", guiGetPreviewFacetMinMax(slot, 64, &a, &b)},
+        {"box of index -1", guiGetPreviewFacetMinMax(slot, -1, &a, &b)},
+        {"box without a minimum", guiGetPreviewFacetMinMax(slot, 0, nullptr, &b)},
+        {"box without a maximum", guiGetPreviewFacetMinMax(slot, 0, &a, nullptr)},
+        {"info of a missing set", guiGetPreviewFacetInfo(slot, 1, &pack)},
+        {"info without a pack", guiGetPreviewFacetInfo(slot, 0, nullptr)},
+        {"info of index 64", guiGetPreviewFacetInfo(slot, 64, &pack)},
+        {"copy of a missing source", guiCopyPreviewFacet(slot, 1, 2)},
+        {"copy to index 64", guiCopyPreviewFacet(slot, 0, 64)},
+        {"copy from index 64", guiCopyPreviewFacet(slot, 64, 2)},
+        {"merge of a missing source", guiCombinePreviewFacet(slot, 1, 2)},
+        {"merge to index -1", guiCombinePreviewFacet(slot, 0, -1)},
+        {"scale of a missing set", guiScalePreviewFacet(slot, 1, 2.0)},
+        {"scale in slot 9", guiScalePreviewFacet(9, 0, 2.0)},
+        {"save without a path", guiSavePreviewFacet(slot, 0, nullptr)},
+        {"save of index 64", guiSavePreviewFacet(slot, 64, path.c_str())},
+        {"line test without a pack", guiDebugFacetFunc(slot, nullptr)},
+        {"line test without a scene", guiDebugFacetFunc(empty, &pack)},
+        {"rotated box without a minimum", guiRotateMinMax(nullptr, &b, &angles)},
+        {"rotated box without a maximum", guiRotateMinMax(&a, nullptr, &angles)},
+        {"rotated box without angles", guiRotateMinMax(&a, &b, nullptr)},
+        {"work axis without a marker", guiSetPrevieAxisMcWorkTable(slot, 0)},
+        {"work axis 4", guiSetPrevieAxisMcWorkTable(slot, 4)},
+        {"work axis without a scene", guiSetPrevieAxisMcWorkTable(empty, 0)},
+        {"machine component into index 64", guiCreatePvVmCompFacet(slot, 64, 1)},
+        {"work component into index 64", guiCreatePvWorkCompFacet(slot, 64, 0, 0, nullptr)},
+        {"work component without a scene", guiCreatePvWorkCompFacet(empty, 0, 0, 0, nullptr)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.result, -1) << c.name;
+    EXPECT_FALSE(std::filesystem::exists(path));
+    // Nothing was created by the refused calls.
+    for (int i = 1; i < kPreviewSceneItems; ++i)
+        EXPECT_EQ(Item(i), nullptr) << i;
+    EXPECT_EQ(guiSavePreviewFacet(slot, 1, path.c_str()), 0) << "a missing set writes nothing";
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(guiSetPreviewWorkCoordAxisRotate(slot, 7, &angles), 0) << "answers 0 in every case";
+}
+
+TEST_F(PreviewFacetExportsTest, InfoCopyMergeAndScaleWorkOnTheFacetsOnly) {
+    ASSERT_EQ(SetPreviewFacet(slot, 0, slBoxFacets(10, 20, 30)), 0);
+    tagGUIPackParams pack{};
+    ASSERT_EQ(guiGetPreviewFacetInfo(slot, 0, &pack), 0);
+    const tagfacets* own = Item(0)->facets;
+    const double want[6] = {own->min.x, own->min.y, own->min.z, own->max.x, own->max.y, own->max.z};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(pack.dValueEx[i], want[i]) << i;
+    EXPECT_NEAR(want[3] - want[0], 10, 1e-9);
+    EXPECT_EQ(pack.lValue[8], 12) << "a box has twelve triangles";
+    EXPECT_EQ(pack.lValue[9], own->blockCount);
+
+    // Copied onto a placed, coloured set: only its facets change.
+    ASSERT_EQ(SetPreviewFacet(slot, 1, slBoxFacets(1, 1, 1)), 0);
+    ASSERT_EQ(guiSetPreviewFacetColor(slot, 1, 0, 255, 0), 0);
+    const qxpos angles{0, 0, 30};
+    ASSERT_EQ(guiSetPreviewFacetMatrix(slot, 1, &angles, 0), 0);
+    Item(1)->offset = {7, 8, 9};
+    const tagSLm4x4s matrix = *Item(1)->matrix;
+    ASSERT_EQ(guiCopyPreviewFacet(slot, 0, 1), 0);
+    ASSERT_NE(Item(1)->facets, Item(0)->facets);
+    EXPECT_EQ(Item(1)->facets->triCount, 12);
+    EXPECT_NEAR(Item(1)->facets->max.z - Item(1)->facets->min.z, 30, 1e-9);
+    EXPECT_EQ(Item(1)->colour[1], 1.0f);
+    EXPECT_EQ(Item(1)->offset.x, 7.0);
+    EXPECT_EQ(Item(1)->matrix->m[0][1], matrix.m[0][1]);
+
+    // A missing target is made plain.
+    ASSERT_EQ(guiCopyPreviewFacet(slot, 0, 5), 0);
+    ASSERT_NE(Item(5), nullptr);
+    EXPECT_EQ(Item(5)->attribute, 1);
+    EXPECT_LT(Item(5)->colour[0], 0.0f);
+    EXPECT_EQ(Item(5)->matrix, nullptr);
+
+    // Merged: the target holds both meshes; a missing target becomes the source's copy.
+    ASSERT_EQ(SetPreviewFacet(slot, 3, slBoxFacets(2, 2, 2)), 0);
+    ASSERT_EQ(guiSetPreviewFacetColor(slot, 3, 0, 0, 255), 0);
+    ASSERT_EQ(guiCombinePreviewFacet(slot, 0, 3), 0);
+    EXPECT_EQ(Item(3)->facets->triCount, 24);
+    EXPECT_EQ(Item(3)->colour[2], 1.0f);
+    ASSERT_EQ(guiCombinePreviewFacet(slot, 0, 6), 0);
+    ASSERT_NE(Item(6), nullptr);
+    EXPECT_EQ(Item(6)->facets->triCount, 12);
+    ASSERT_EQ(guiCombinePreviewFacet(slot, 6, 6), 0) << "a set merged with itself";
+    EXPECT_EQ(Item(6)->facets->triCount, 24);
+
+    // Scaled: the box grows with the factor; a factor of nothing is refused.
+    const double before = Item(0)->facets->max.y - Item(0)->facets->min.y;
+    ASSERT_EQ(guiScalePreviewFacet(slot, 0, 2.5), 0);
+    EXPECT_NEAR(Item(0)->facets->max.y - Item(0)->facets->min.y, before * 2.5, 1e-9);
+    EXPECT_NE(guiScalePreviewFacet(slot, 0, 0.0), 0);
+    EXPECT_NEAR(Item(0)->facets->max.y - Item(0)->facets->min.y, before * 2.5, 1e-9);
+}
+
+// The vertices of a text STL file.
+std::vector<qxpos> SavedStlVertices(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::vector<qxpos> out;
+    std::string word;
+    while (in >> word)
+        if (word == "vertex") {
+            qxpos p{};
+            in >> p.x >> p.y >> p.z;
+            out.push_back(p);
+        }
+    return out;
+}
+
+TEST_F(PreviewFacetExportsTest, ASavedSetIsWrittenAsPlacedInText) {
+    ASSERT_EQ(SetPreviewFacet(slot, 0, slBoxFacets(4, 6, 8)), 0);
+    const tagfacets* own = Item(0)->facets;
+    const qxpos lo = own->min, hi = own->max;
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "pvfacet_saved.stl";
+    std::filesystem::remove(file);
+
+    struct Case {
+        const char* name;
+        qxpos offset;
+        bool quarterTurn;
+        qxpos wantLo, wantHi;
+    };
+    // The quarter turn about Z takes (x, y) to (y, -x) in the row-vector matrix, before the offset.
+    const Case cases[] = {
+        {"moved by 10 in x", {10, 0, 0}, false, {lo.x + 10, lo.y, lo.z}, {hi.x + 10, hi.y, hi.z}},
+        {"turned, then moved", {0, 0, 5}, true, {lo.y, -hi.x, lo.z + 5}, {hi.y, -lo.x, hi.z + 5}},
+    };
+    for (const Case& c : cases) {
+        Item(0)->offset = c.offset;
+        Item(0)->matrix = slDestroyM4x4(Item(0)->matrix);
+        if (c.quarterTurn) {
+            Item(0)->matrix = slCreateM4x4();
+            slM4x4pRotZ(Item(0)->matrix, std::acos(-1.0) / 2);
+            // Checked here so that the expected box does not hang on the rotation's sign.
+            const qxpos px = slMultiM4x4({1, 0, 0}, Item(0)->matrix);
+            ASSERT_NEAR(px.y, -1.0, 1e-12);
+        }
+        ASSERT_EQ(guiSavePreviewFacet(slot, 0, file.wstring().c_str()), 0) << c.name;
+        {
+            std::ifstream in(file);
+            std::string first;
+            in >> first;
+            EXPECT_EQ(first, "solid") << c.name;
+        }
+        const std::vector<qxpos> v = SavedStlVertices(file);
+        ASSERT_EQ(v.size(), 36u) << c.name;
+        qxpos gotLo = v[0], gotHi = v[0];
+        for (const qxpos& p : v) {
+            gotLo = {std::min(gotLo.x, p.x), std::min(gotLo.y, p.y), std::min(gotLo.z, p.z)};
+            gotHi = {std::max(gotHi.x, p.x), std::max(gotHi.y, p.y), std::max(gotHi.z, p.z)};
+        }
+        const double tolerance = 1e-4; // the text form's digits
+        EXPECT_NEAR(gotLo.x, c.wantLo.x, tolerance) << c.name;
+        EXPECT_NEAR(gotLo.y, c.wantLo.y, tolerance) << c.name;
+        EXPECT_NEAR(gotLo.z, c.wantLo.z, tolerance) << c.name;
+        EXPECT_NEAR(gotHi.x, c.wantHi.x, tolerance) << c.name;
+        EXPECT_NEAR(gotHi.y, c.wantHi.y, tolerance) << c.name;
+        EXPECT_NEAR(gotHi.z, c.wantHi.z, tolerance) << c.name;
+        // The set itself is not moved by the writing.
+        EXPECT_EQ(Item(0)->facets->min.x, lo.x) << c.name;
+    }
+    std::filesystem::remove(file);
+}
+
+TEST_F(PreviewFacetExportsTest, TheLineTestMarksTheHitAndLeavesAMissAlone) {
+    ASSERT_EQ(SetPreviewFacet(slot, 0, slBoxFacets(10, 10, 10)), 0);
+    const tagfacets* own = Item(0)->facets;
+    const double cx = (own->min.x + own->max.x) / 2, cy = (own->min.y + own->max.y) / 2;
+    // Straight down onto the top face from 20 above it.
+    const qxpos start{cx, cy, own->max.z + 20}, end{cx, cy, own->min.z - 20};
+    ASSERT_EQ(guiCreatePreviewLine(slot, 1, &start, &end), 0);
+    tagGUIPackParams pack{};
+    pack.lValue[8] = 0;
+    pack.lValue[9] = 1;
+    ASSERT_GT(guiDebugFacetFunc(slot, &pack), 0);
+    EXPECT_NEAR(pack.dValue[0], 20, 1e-6);
+    EXPECT_NEAR(pack.dValueEx[2], own->max.z, 1e-6);
+    const PreviewPointItem* mark = GetPreviewScene(slot)->points[0];
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(std::wstring(mark->label), L"Col");
+    EXPECT_NEAR(mark->position.z, own->max.z, 1e-6);
+
+    // A line beside the box: no hit, the mark stays where it was.
+    const qxpos besideStart{own->max.x + 50, cy, start.z}, besideEnd{own->max.x + 50, cy, end.z};
+    ASSERT_EQ(guiCreatePreviewLine(slot, 2, &besideStart, &besideEnd), 0);
+    pack.lValue[9] = 2;
+    pack.dValue[0] = -7;
+    EXPECT_EQ(guiDebugFacetFunc(slot, &pack), 0);
+    EXPECT_EQ(pack.dValue[0], -7);
+    EXPECT_NEAR(GetPreviewScene(slot)->points[0]->position.z, own->max.z, 1e-6);
+
+    // Missing line or set.
+    pack.lValue[9] = 3;
+    EXPECT_EQ(guiDebugFacetFunc(slot, &pack), -1);
+    pack.lValue[8] = 4;
+    pack.lValue[9] = 1;
+    EXPECT_EQ(guiDebugFacetFunc(slot, &pack), -1);
+}
+
+TEST_F(PreviewFacetExportsTest, AnAxisMarkerTakesTheWorkCoordinates) {
+    ASSERT_EQ(guiCreatePreviewAxis(slot, 2, 255, 0, 0, 0, 255, 0, 0, 0, 255), 0);
+    UseQuarterTurnedWork();
+    ASSERT_EQ(guiSetPrevieAxisMcWorkTable(slot, 2), 0);
+    const tagSLm4x4s& m = GetPreviewScene(slot)->axisMatrix[2];
+    // Program X along machine +Y, program Y along machine -X.
+    const qxpos x = slMultiM3x3({1, 0, 0}, &m), y = slMultiM3x3({0, 1, 0}, &m);
+    EXPECT_NEAR(x.x, 0, 1e-12);
+    EXPECT_NEAR(x.y, 1, 1e-12);
+    EXPECT_NEAR(y.x, -1, 1e-12);
+    EXPECT_NEAR(y.y, 0, 1e-12);
+
+    GetNcMachineSettings().workTablePlane = 10;
+    ASSERT_EQ(guiSetPrevieAxisMcWorkTable(slot, 2), 0);
+    const qxpos plain = slMultiM3x3({1, 0, 0}, &GetPreviewScene(slot)->axisMatrix[2]);
+    EXPECT_NEAR(plain.x, 1, 1e-12) << "the XY plane has no work turn";
+}
+
+TEST_F(PreviewFacetExportsTest, WithoutAMachineModelNoComponentIsBuilt) {
+    ASSERT_EQ(SetPreviewFacet(slot, 0, slBoxFacets(3, 3, 3)), 0);
+    const long made = guiCreatePvWorkCompFacet(slot, 0, 0, 1, nullptr);
+    EXPECT_LT(made, 0) << "the model's code";
+    EXPECT_EQ(Item(0), nullptr) << "the set was freed first";
+    ASSERT_EQ(SetPreviewFacet(slot, 1, slBoxFacets(3, 3, 3)), 0);
+    EXPECT_EQ(guiCreatePvVmCompFacet(slot, 1, 1), 0);
+    EXPECT_EQ(Item(1), nullptr);
+}
+
+// A rotary table that answers the preview request with (x, y, z) -> (-y + a, x + b, z + c) for the
+// angles a, b, c, and notes what it was asked.
+std::vector<int> g_tableRequests;
+double* PreviewTableRoutine(double* out, int request, double* a, double* b, double* c, double*) {
+    g_tableRequests.push_back(request);
+    if (request == KREQ_PREVIEW_MATRIX) {
+        const double m[16] = {0, -1, 0, a ? *a : 0, 1, 0, 0, b ? *b : 0, 0, 0, 1, c ? *c : 0, 0, 0, 0, 1};
+        std::copy(m, m + 16, CurrentPreviewMatrix());
+    }
+    return out;
+}
+
+TEST_F(PreviewFacetExportsTest, TheRotaryTableTurnPlacesPointsAndAxisMarkers) {
+    const int routineSlot = CurrentRoutineIndex();
+    const KinematicRoutine saved = GetKinematicRoutine(routineSlot);
+    const int savedLathe = GetNcMachineSettings().lathe;
+    double savedPreview[16];
+    std::copy(CurrentPreviewMatrix(), CurrentPreviewMatrix() + 16, savedPreview);
+    SetKinematicRoutine(routineSlot, PreviewTableRoutine);
+    g_tableRequests.clear();
+
+    struct Case {
+        int lathe;
+        qxpos want;
+    };
+    // Diameter mode halves x before the turn and doubles the result's x.
+    const Case cases[] = {{0, {-19, 12, 33}}, {1, {-38, 7, 33}}};
+    const qxpos point{10, 20, 30}, angles{1, 2, 3};
+    for (const Case& c : cases) {
+        GetNcMachineSettings().lathe = c.lathe;
+        const qxpos got = guiPreviewWorkCoord(&point, &angles);
+        EXPECT_NEAR(got.x, c.want.x, 1e-12) << "lathe " << c.lathe;
+        EXPECT_NEAR(got.y, c.want.y, 1e-12) << "lathe " << c.lathe;
+        EXPECT_NEAR(got.z, c.want.z, 1e-12) << "lathe " << c.lathe;
+    }
+    GetNcMachineSettings().lathe = savedLathe;
+    EXPECT_EQ(g_tableRequests, (std::vector<int>{KREQ_PREVIEW_MATRIX, KREQ_PREVIEW_MATRIX}));
+
+    // The marker takes the turn (X along +Y); then on top the quarter-turned work coordinates.
+    ASSERT_EQ(guiCreatePreviewAxis(slot, 1, 255, 0, 0, 0, 255, 0, 0, 0, 255), 0);
+    GetNcMachineSettings().workTablePlane = 10;
+    ASSERT_EQ(guiSetPreviewWorkCoordAxisRotate(slot, 1, &angles), 0);
+    qxpos x = slMultiM3x3({1, 0, 0}, &GetPreviewScene(slot)->axisMatrix[1]);
+    EXPECT_NEAR(x.x, 0, 1e-12);
+    EXPECT_NEAR(x.y, 1, 1e-12);
+    UseQuarterTurnedWork();
+    ASSERT_EQ(guiSetPreviewWorkCoordAxisRotate(slot, 1, &angles), 0);
+    x = slMultiM3x3({1, 0, 0}, &GetPreviewScene(slot)->axisMatrix[1]);
+    EXPECT_NEAR(x.x, -1, 1e-12) << "turned twice by a quarter";
+    EXPECT_NEAR(x.y, 0, 1e-12);
+
+    SetKinematicRoutine(routineSlot, saved);
+    std::copy(savedPreview, savedPreview + 16, CurrentPreviewMatrix());
+}
+
+TEST_F(PreviewFacetExportsTest, TheWorkComponentIsPlacedAndColouredAsOnTheMachine) {
+    const std::wstring model = std::wstring(L"" SIM_SAMPLES_DIR) + L"/machines/vertical_mill_3axis.msfx";
+    ASSERT_GE(guiVmLoad(model.c_str()), 0);
+    GetNcMachineSettings().workTablePlane = 10;
+    const long modelSlot = GetKernelMachineModel().slot;
+    const long id = vmlGetVmSetSpecCompID(modelSlot, VM_SETSPEC_WORK, 0);
+    ASSERT_GT(id, 0);
+    qxpos at{};
+    tagSLm4x4s turn;
+    ASSERT_EQ(vmlGetVmCompMchPos0(modelSlot, id, &at, &turn), 0);
+    qxpos setPoint{};
+    ASSERT_EQ(vmlGetSetSpecPoint(modelSlot, VM_SETSPEC_WORK, 0, 0, &setPoint, &turn), 0);
+    float rgba[4] = {};
+    ASSERT_EQ(vmlGetCompColor(modelSlot, id, rgba), 0);
+    tagfacets* own = vmlGetVmSetSpecCompFacets(modelSlot, VM_SETSPEC_WORK, 0);
+    ASSERT_NE(own, nullptr);
+    const int32_t triangles = own->triCount;
+    slDestroyFacets(own);
+
+    struct Case {
+        long placement;
+        const qxpos* point;
+        qxpos offset;
+    };
+    const qxpos given{1, 2, 3};
+    const Case cases[] = {
+        {0, nullptr, at},
+        {1, &given, {at.x - 1, at.y - 2, at.z - 3}},
+        {1, nullptr, at},
+        {2, nullptr, {at.x - setPoint.x, at.y - setPoint.y, at.z - setPoint.z}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(guiCreatePvWorkCompFacet(slot, 56, 0, c.placement, c.point), 0) << c.placement;
+        const PreviewFacetItem* item = Item(56);
+        ASSERT_NE(item, nullptr);
+        ASSERT_NE(item->facets, nullptr);
+        EXPECT_EQ(item->facets->triCount, triangles);
+        EXPECT_NEAR(item->offset.x, c.offset.x, 1e-9) << c.placement;
+        EXPECT_NEAR(item->offset.y, c.offset.y, 1e-9) << c.placement;
+        EXPECT_NEAR(item->offset.z, c.offset.z, 1e-9) << c.placement;
+        ASSERT_NE(item->matrix, nullptr);
+        EXPECT_NEAR(item->colour[0], std::lround(rgba[0] * 255.0f) / 255.0f, 1e-6);
+        EXPECT_NEAR(item->colour[2], std::lround(rgba[2] * 255.0f) / 255.0f, 1e-6);
+    }
+    EXPECT_NE(setPoint.z, 0.0) << "the sample's set point is above its carrier";
+
+    // A set-up the model has no component for builds nothing and frees the object.
+    EXPECT_EQ(guiCreatePvWorkCompFacet(slot, 56, 5, 0, nullptr), 0);
+    EXPECT_EQ(Item(56), nullptr);
+    // A machine-model component's own facets.
+    ASSERT_EQ(guiCreatePvVmCompFacet(slot, 4, id), 0);
+    ASSERT_NE(Item(4), nullptr);
+    EXPECT_GT(Item(4)->facets->triCount, 0);
+    guiVmUnload();
 }
 
 } // namespace

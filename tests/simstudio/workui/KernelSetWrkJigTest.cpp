@@ -3,8 +3,11 @@
 #include "SetWrkJigFakes.h"
 #include "nckernel/cycles/DrillTestKernel.h"
 
+#include "nckernel/GuiPreview.h"
 #include "nckernel/GuiWorkSetup.h"
+#include "platform/GlSurface.h"
 #include "simstudio/workui/SetWrkJigKernelCalls.h"
+#include "simstudio/workui/SetWrkJigPreview.h"
 
 namespace {
 
@@ -88,6 +91,30 @@ TEST_F(KernelSetWrkJig, OkWithoutChangesLeavesTheKernelsItems) {
     ASSERT_TRUE(model.OnOK());
     EXPECT_FALSE(model.Written());
     EXPECT_EQ(KernelItems(wj_kind::kJig, 0).size(), 1u);
+}
+
+TEST_F(KernelSetWrkJig, ABuiltJigTakesTheBoxOfItsFacetsAndShowsItsSize) {
+    platform::GlSurface* surface = platform::GlCreateOffscreenSurface(64, 64);
+    if (surface == nullptr) GTEST_SKIP() << "no offscreen GL available";
+    const long slot = guiInitPreview(surface, surface, 16, 64, 64, "");
+    ASSERT_GE(slot, 6);
+    wjfake::FakeSetupView view(kernel, work_mode::kKiv);
+    SetWrkJigModel model(kernel, view, work_mode::kKiv);
+    model.Load();
+    CWudData& entry = model.Current();
+    CWrkJigChuckDlg& jig = *entry.m_pages[1];
+    SetWrkJigPreview preview(kernel, work_mode::kKiv);
+    preview.SetPreview(slot);
+    preview.UpdateItemPreview(entry, jig, true);
+    ASSERT_GE(jig.m_nShapePreview, 0);
+    // The vice is a 50 box with its corner at its position, 10 along X from the entry origin.
+    EXPECT_EQ(jig.m_boxMin, (WjPoint{0, 0, 0}));
+    EXPECT_EQ(jig.m_boxMax, (WjPoint{50, 50, 50}));
+    const std::wstring text = preview.ItemInfoText(jig);
+    EXPECT_EQ(text.substr(0, text.find(L"\r\n")), wjfake::Text(20150) + L" :    50.0000,    50.0000,    50.0000");
+    EXPECT_NE(text.find(L" :    60.0000,    50.0000,    50.0000\r\n"), std::wstring::npos) << "the placed maximum";
+    guiTermPreview(slot, 16);
+    platform::GlDestroySurface(surface);
 }
 
 } // namespace

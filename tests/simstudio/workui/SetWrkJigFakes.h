@@ -16,6 +16,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace wjfake {
@@ -68,6 +69,7 @@ public:
     std::vector<tagWrkJigInterface> written;
     WjPoint centreTop{1, 2, 3};
     WjPoint centreBottom{1, 2, -3};
+    bool centreFromBox = false;
     tagGUIPackParams autoSize{};
     long autoSizeResult = 0;
     tagGUIPackParams modelInfo{};
@@ -76,6 +78,11 @@ public:
     // The preview calls in order.
     std::vector<std::string> preview;
     std::vector<tagGUIPackParams> facetPacks;
+    // The facet boxes the kernel answers per object (objects not named keep the caller's box), and the
+    // objects asked, in order.
+    std::map<long, std::pair<WjPoint, WjPoint>> facetBoxes;
+    std::vector<long> boxQueries;
+    std::vector<std::string> turnedBoxes;
     WjPoint settingOrigin{1, 2, 3};
 
     long guiGetEnableWorkCnt() override { return allowedWorks; }
@@ -146,8 +153,10 @@ public:
         calls.push_back("term preview " + std::to_string(view) + " " + std::to_string(kind));
         return 0;
     }
-    WjPoint guiCalcCenterPosWJ(const WjPoint&, const WjPoint&, const WjPoint& a, long top) override {
+    WjPoint guiCalcCenterPosWJ(const WjPoint& min, const WjPoint& max, const WjPoint& a, long top) override {
         calls.push_back("centre " + std::to_string(top) + " rot " + N(a[0]) + "," + N(a[1]) + "," + N(a[2]));
+        // The middle of the unturned box's top or bottom face.
+        if (centreFromBox) return {(min[0] + max[0]) / 2, (min[1] + max[1]) / 2, top ? max[2] : min[2]};
         return top ? centreTop : centreBottom;
     }
     long guiAutoCalcWorkSize(tagGUIPackParams* pack) override {
@@ -202,6 +211,29 @@ public:
     long guiSetPvMinMaxBoxHiLight(long, long o, int16_t on) override {
         return Log("highlight " + std::to_string(o) + " " + std::to_string(on));
     }
+    long guiGetPreviewFacetMinMax(long, long o, WjPoint& min, WjPoint& max) override {
+        boxQueries.push_back(o);
+        const auto found = facetBoxes.find(o);
+        if (found == facetBoxes.end()) return 0;
+        min = found->second.first;
+        max = found->second.second;
+        return 0;
+    }
+    // A quarter turn about Z, (x, y) to (-y, x); other angles leave the box.
+    long guiRotateMinMax(WjPoint& min, WjPoint& max, const WjPoint& a) override {
+        turnedBoxes.push_back(P(min) + " " + P(max) + " rot " + P(a));
+        if (a[2] == 90) {
+            const WjPoint lo = min, hi = max;
+            min = {-hi[1], lo[0], lo[2]};
+            max = {-lo[1], hi[0], hi[2]};
+        }
+        return 0;
+    }
+    long guiCreatePvWorkCompFacet(long, long o, long entry, long placement, const WjPoint* p) override {
+        return Log("station " + std::to_string(o) + " entry " + std::to_string(entry) + " kind " +
+                   std::to_string(placement) + " " + (p ? P(*p) : std::string("none")));
+    }
+    long guiSetPrevieAxisMcWorkTable(long, long a) override { return Log("axis work " + std::to_string(a)); }
     long guiCreatePreviewAxis(long, long a, const std::array<long, 9>&) override {
         return Log("axis " + std::to_string(a));
     }

@@ -1,6 +1,7 @@
 // The set-up dialog's logic over a kernel that keeps entries and items: loading, numbering and
 // limits, origins, deleting and copying, the list's changes and the write-back on OK.
 #include "simstudio/workui/SetWrkJigFakes.h"
+#include "simstudio/workui/SetWrkJigPreview.h"
 
 #include <gtest/gtest.h>
 
@@ -554,6 +555,24 @@ TEST_F(SetWrkJig, WorkPointsAreAbsoluteWithTheirFaceCentres) {
     EXPECT_EQ(points[0].top, (WjPoint{111, 2, 3}));
     EXPECT_EQ(points[0].bottom, (WjPoint{111, 2, -3}));
     EXPECT_EQ(points[0].name, L"W");
+}
+
+TEST_F(SetWrkJig, AShapeBuiltWorkIsPlacedByTheFaceCentresOfItsBuiltBox) {
+    FakeEntry e;
+    e.kind = 1;
+    e.origin = {100, 0, 0};
+    e.works = {Record(0, L"W", {110, 0, 0})};
+    kernel.entries = {e};
+    Open();
+    kernel.centreFromBox = true;
+    kernel.facetBoxes[0] = {{-20, -10, 0}, {20, 30, 15}};
+    SetWrkJigPreview preview(kernel, work_mode::kKiv);
+    preview.SetPreview(7);
+    preview.UpdateItemPreview(model->Current(), Page(0), true);
+    const auto points = model->WorkPoints();
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_EQ(points[0].top, (WjPoint{110, 10, 15}));
+    EXPECT_EQ(points[0].bottom, (WjPoint{110, 10, 0}));
 }
 
 TEST_F(SetWrkJig, FaceAlignmentMovesThePickedItemOntoTheSecondFace) {

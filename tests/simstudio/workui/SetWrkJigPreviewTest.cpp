@@ -167,14 +167,79 @@ TEST(SetWrkJigPreview, OnlyASelectedItemAmongSeveralGetsABoxAndOnlyOffTheOriginA
     PreviewFixture two;
     CWrkJigChuckDlg& a = two.Add(Item(false, {0, 0, 1}));
     CWrkJigChuckDlg& b = two.Add(Item(false));
-    a.m_boxMax = {10, 10, 10};
+    two.kernel.facetBoxes[0] = {{0, 0, 0}, {10, 10, 10}}; // the built box becomes the item's
     two.preview.UpdateItemPreview(two.entry, a, true);
     two.preview.UpdateItemPreview(two.entry, b, true);
     two.kernel.preview.clear();
     two.preview.UpdateSelectionMarks(two.entry, 0);
     EXPECT_EQ(two.kernel.preview,
               (std::vector<std::string>{"no axis 0", "box 0 0,0,0 10,10,10", "highlight 0 1", "box offset 0 0,0,1",
-                                        "box matrix 0 0,0,0", "axis 0", "axis origin 0 0,0,1", "no box 1"}));
+                                        "box matrix 0 0,0,0", "axis 0", "axis origin 0 0,0,1", "axis work 0",
+                                        "no box 1"}));
+}
+
+TEST(SetWrkJigPreview, ABuiltItemTakesItsBoxFromTheKernelAndAChuckTheUnionWithItsJaws) {
+    PreviewFixture f;
+    CWrkJigChuckDlg& jig = f.Add(Item(false));
+    CWrkJigChuckDlg& chuck = f.Add(Item(true));
+    chuck.m_nJawKind = static_cast<std::int32_t>(wj_jaw::kBlock);
+    // Slots: jig 0, chuck jaws 1 and body 2.
+    f.kernel.facetBoxes[0] = {{-20, -10, 0}, {20, 10, 5}};
+    f.kernel.facetBoxes[1] = {{-60, -8, 30}, {60, 8, 45}};
+    f.kernel.facetBoxes[2] = {{-50, -50, 0}, {50, 50, 40}};
+    f.preview.UpdateItemPreview(f.entry, jig, true);
+    EXPECT_EQ(jig.m_boxMin, (WjPoint{-20, -10, 0}));
+    EXPECT_EQ(jig.m_boxMax, (WjPoint{20, 10, 5}));
+    f.preview.UpdateItemPreview(f.entry, chuck, true);
+    EXPECT_EQ(f.kernel.boxQueries, (std::vector<long>{0, 2, 1}));
+    EXPECT_EQ(chuck.m_boxMin, (WjPoint{-60, -50, 0}));
+    EXPECT_EQ(chuck.m_boxMax, (WjPoint{60, 50, 45}));
+
+    // Only placing asks for no box; a stock from a work file keeps the box its page holds.
+    f.kernel.boxQueries.clear();
+    f.preview.UpdateItemPreview(f.entry, jig, false);
+    EXPECT_TRUE(f.kernel.boxQueries.empty());
+    FakeSetupKernel pageKernel;
+    auto work = std::make_unique<FakeWorkPage>(pageKernel, work_mode::kKiv, std::make_unique<FakeWorkPageView>());
+    work->m_bFromFile = 1;
+    work->m_boxMin = {1, 2, 3};
+    work->m_boxMax = {4, 5, 6};
+    CWrkJigChuckDlg& fileWork = f.Add(std::move(work));
+    f.preview.UpdateItemPreview(f.entry, fileWork, true);
+    EXPECT_TRUE(f.kernel.boxQueries.empty());
+    EXPECT_EQ(fileWork.m_boxMax, (WjPoint{4, 5, 6}));
+}
+
+std::wstring Res(std::uint32_t id) {
+    return platform::WideFromUtf8(simstudiores::LoadString(id));
+}
+
+TEST(SetWrkJigPreview, TheSizeTextGivesTheBoxSizeAndThePlacedTurnedExtent) {
+    PreviewFixture f;
+    CWrkJigChuckDlg& jig = f.Add(Item(false, {100, 0, -5}));
+    f.kernel.facetBoxes[0] = {{-20, -10, 0}, {20, 10, 5}};
+    f.preview.UpdateItemPreview(f.entry, jig, true);
+    const std::wstring size = Res(20150) + L" :    40.0000,    20.0000,     5.0000\r\n";
+    EXPECT_EQ(f.preview.ItemInfoText(jig), size + Res(20572) + L" :    80.0000,   -10.0000,    -5.0000\r\n" +
+                                               Res(20571) + L" :   120.0000,    10.0000,     0.0000\r\n");
+    EXPECT_TRUE(f.kernel.turnedBoxes.empty()) << "an unturned item's box is not turned";
+
+    // A quarter turn about Z: the size stays the unturned box's, the extent is the turned one's.
+    jig.m_rot = {0, 0, 90};
+    EXPECT_EQ(f.preview.ItemInfoText(jig), size + Res(20572) + L" :    90.0000,   -20.0000,    -5.0000\r\n" +
+                                               Res(20571) + L" :   110.0000,    20.0000,     0.0000\r\n");
+    EXPECT_EQ(f.kernel.turnedBoxes, (std::vector<std::string>{"-20,-10,0 20,10,5 rot 0,0,90"}));
+
+    // The selection marks write the selected item's text.
+    f.preview.UpdateSelectionMarks(f.entry, 0);
+    EXPECT_EQ(f.preview.ItemInfo(), f.preview.ItemInfoText(jig));
+    EXPECT_NE(f.preview.ItemInfo().find(L"   110.0000"), std::wstring::npos);
+}
+
+TEST(SetWrkJigPreview, TheStationComponentGoesToObject56WithTheEntrysOrigin) {
+    PreviewFixture f;
+    f.preview.ShowStationComponent(2, 1, {10, 20, 30});
+    EXPECT_EQ(f.kernel.preview, (std::vector<std::string>{"station 56 entry 2 kind 1 10,20,30"}));
 }
 
 TEST(SetWrkJigPreview, NothingReachesTheKernelWithoutAPreviewView) {
@@ -184,6 +249,7 @@ TEST(SetWrkJigPreview, NothingReachesTheKernelWithoutAPreviewView) {
     f.preview.UpdateItemPreview(f.entry, jig, true);
     f.preview.UpdateSelectionMarks(f.entry, 0);
     f.preview.ShowSettingOrigin();
+    f.preview.ShowStationComponent(0, 1, {1, 2, 3});
     EXPECT_TRUE(f.kernel.preview.empty());
     f.preview.SetPreview(6);
     f.preview.ShowSettingOrigin();
