@@ -11,6 +11,7 @@
 #include "nckernel/guiapi/ToolChannelParams.h"
 #include "nckernel/guiapi/ToolListCursor.h"
 #include "nckernel/guiapi/ToolViewUpdate.h"
+#include "nckernel/motion/MotionState.h"
 #include "nckernel/cnc/OffsetTables.h"
 #include "nckernel/views/ProcessBreaks.h"
 #include "platform/FileSystem.h"
@@ -364,8 +365,9 @@ TEST_F(ToolListApiTest, DefaultHolderAndHolderShapes) {
             EXPECT_EQ(CurrentHolderEntry()->params[i], l.params[i]) << l.type << " p" << i;
         std::fill(p.dValue, p.dValue + 5, -1.0);
         ASSERT_EQ(guiGetCurHolderlistData(0x4, &p, nullptr), 0);
-        for (int i = 0; i < 5; ++i)
+        for (int i = 0; i < 5; ++i) {
             if (l.d[i] != 0) EXPECT_EQ(p.dValue[i], l.d[i]) << l.type << " d" << i;
+        }
     }
 }
 
