@@ -16,6 +16,7 @@
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 
 namespace {
@@ -79,6 +80,8 @@ CSetWrkJigDlg::CSetWrkJigDlg(wxWindow* parent, long /*openMode*/, long /*itemInd
     m_ownColour = new wxCheckBox(this, 2357, Res(2357));
     m_alignButton = new wxToggleButton(this, 2460, Res(2460));
     m_preview = new CQxPreview(this, kPreviewId, wxDefaultPosition, wxSize(300, 260));
+    m_itemInfoEdit = new wxTextCtrl(this, 2209, wxString(), wxDefaultPosition, wxSize(300, 60),
+                                    wxTE_MULTILINE | wxTE_READONLY);
     m_tab = new wxNotebook(this, kTabId, wxDefaultPosition, wxSize(460, 360));
     m_okButton = new wxButton(this, wxID_OK);
     m_cancelButton = new wxButton(this, wxID_CANCEL, Res(2));
@@ -95,6 +98,7 @@ CSetWrkJigDlg::CSetWrkJigDlg(wxWindow* parent, long /*openMode*/, long /*itemInd
     left->Add(m_ownColour, 0, wxALL, 4);
     left->Add(m_busy, 0, wxALL, 4);
     left->Add(m_preview, 1, wxEXPAND | wxALL, 4);
+    left->Add(m_itemInfoEdit, 0, wxEXPAND | wxALL, 4);
     auto* body = new wxBoxSizer(wxHORIZONTAL);
     body->Add(left, 0, wxEXPAND);
     body->Add(m_tab, 1, wxEXPAND | wxALL, 4);
@@ -389,6 +393,12 @@ void CSetWrkJigDlg::RemovePreviewObject(CWudData& entry, CWrkJigChuckDlg& page) 
 void CSetWrkJigDlg::RefreshSelectionMarks() {
     if (m_model.Entries().empty()) return;
     m_previewObjects.UpdateSelectionMarks(m_model.Current(), m_model.SelectedItem());
+    if (m_itemInfoEdit) {
+        std::wstring text = m_previewObjects.ItemInfo();
+        // The text ends its lines Windows-style; the toolkit's edit wants bare line feeds.
+        std::erase(text, L'\r');
+        m_itemInfoEdit->ChangeValue(text);
+    }
     if (m_preview) m_preview->Refresh(false);
 }
 

@@ -238,6 +238,7 @@ public:
     wxToggleButton* m_alignButton = nullptr;
     wxCheckBox* m_ownColour = nullptr;
     wxStaticText* m_busy = nullptr;
+    wxTextCtrl* m_itemInfoEdit = nullptr; // edit 2209: the selected item's size and extent
     wxButton* m_okButton = nullptr;
     wxButton* m_cancelButton = nullptr;
     CSetWrkJigList* m_pList = nullptr;
