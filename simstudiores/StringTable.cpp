@@ -21,6 +21,7 @@ const StringEntry kEntries[] = {
 #include "simstudiores/strings_frame.inc"
 #include "simstudiores/strings_tooldlg.inc"
 #include "simstudiores/strings_workui.inc"
+#include "simstudiores/strings_toolpath.inc"
     {0, ""},
 };
 
