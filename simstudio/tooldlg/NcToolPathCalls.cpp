@@ -26,6 +26,12 @@ std::set<long> NcToolPathCalls::guiGetRunNCData(long type) {
 void NcToolPathCalls::guiSetRunNCData(long type, long value) {
     ::guiSetRunNCData(type, value);
 }
+void NcToolPathCalls::guiClearRunNCData() {
+    ::guiClearRunNCData();
+}
+void NcToolPathCalls::guiClearPostureValue(long index) {
+    ::guiClearPostureValue(index);
+}
 long NcToolPathCalls::guiGetNextCoord(long channel, long index) {
     return ::guiGetNextCoord(channel, index);
 }

@@ -10,6 +10,8 @@ public:
     long guiGetCurToollistData(unsigned long flags, tagGUIPackParams* pack) override;
     std::set<long> guiGetRunNCData(long type) override;
     void guiSetRunNCData(long type, long value) override;
+    void guiClearRunNCData() override;
+    void guiClearPostureValue(long index) override;
     long guiGetNextCoord(long channel, long index) override;
     std::wstring guiGetWorkCoordName(long index) override;
     long guiGetWorkCoordIndex(const std::wstring& name) override;

@@ -27,6 +27,9 @@ public:
     // Type 1 the tools, 2 the work coordinates used in the last run.
     virtual std::set<long> guiGetRunNCData(long /*type*/) { return {}; }
     virtual void guiSetRunNCData(long /*type*/, long /*value*/) {}
+    virtual void guiClearRunNCData() {}
+    // -1 every main view.
+    virtual void guiClearPostureValue(long /*index*/) {}
     virtual long guiGetNextCoord(long /*channel*/, long /*index*/) { return -1; }
     virtual std::wstring guiGetWorkCoordName(long /*index*/) { return {}; }
     virtual long guiGetWorkCoordIndex(const std::wstring& /*name*/) { return -1; }

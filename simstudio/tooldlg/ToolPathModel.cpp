@@ -337,3 +337,14 @@ void CToolPathModel::ToggleListMode() {
     FillTree(-1);
     ApplyPostureToChecks(-1);
 }
+
+void CToolPathModel::Refill() {
+    FillTree(-1);
+    SyncPostureChecks(-1);
+}
+
+void CToolPathModel::Rebuild() {
+    m_calls.guiClearRunNCData();
+    m_calls.guiClearPostureValue(-1);
+    Refill();
+}

@@ -63,6 +63,10 @@ public:
     // remembered view).
     void SyncPostureChecks(long view);
     void ApplyPostureToChecks(long view);
+    // Every root again and the checks of the remembered view.
+    void Refill();
+    // New tool data: the last run's record and every main view's hide lists are cleared, then Refill.
+    void Rebuild();
     // The tool-bar button: all tools and coordinates, or only those the last run used.
     void ToggleListMode();
     // A click on an item's check box: toggles it as the tree does, then applies the change.
