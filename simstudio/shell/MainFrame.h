@@ -65,6 +65,9 @@ public:
     virtual long WorkRecorderSelectedRow() const { return -1; }
     virtual long LoadWorkRecord(long /*index*/, int /*flags*/) { return -1; }
     virtual void ShowWorkRecorderPane() {}
+    // New tool data: the tool-path pane clears the last run's record and the views' tool-path
+    // filters and lists the data again.
+    virtual void RefreshToolPathPane() {}
     // The shell's folder dialog, starting in `start`: false when cancelled or there is none.
     virtual bool BrowseForFolder(std::uint32_t /*titleId*/, const std::wstring& /*start*/, std::wstring& /*chosen*/) {
         return false;

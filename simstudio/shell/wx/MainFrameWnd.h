@@ -27,6 +27,8 @@ class CCoordWatch;
 class CPickKernel;
 class CPickWnd;
 class CWorkRecorderWnd;
+class CToolPathWnd;
+class NcToolPathCalls;
 class CFileView;
 class CMessageWnd;
 class FramePaneHost;
@@ -66,6 +68,10 @@ public:
     // The program-number pane's own commands and the message of its marker jumps (wParam 1).
     static constexpr int kCmdPgnoFirst = 33114, kCmdPgnoSecond = 33115;
     static constexpr unsigned kMsgPgnoMarker = 11054;
+    // The tool-path pane's rapid-path item changed (wParam 2, lParam its check), and a view became
+    // the active one (wParam its index).
+    static constexpr unsigned kMsgToolPathRapidShown = 15324;
+    static constexpr unsigned kMsgViewActivated = 3128;
 
     struct Options {
         std::uint32_t productMode = 0;
@@ -100,6 +106,7 @@ public:
     CCoordWatch* CoordWatchPane() const { return m_pCoordWatch; }
     CBatchWnd* BatchPane() const { return m_pBatchPane; }
     CWorkRecorderWnd* WorkRecorderPane() const { return m_pWorkRecorder; }
+    CToolPathWnd* ToolPathPane() const { return m_pToolPath; }
     // The pick information pane (33014): hidden until its command shows it; it follows every pick.
     static constexpr int kPickPaneId = 33014;
     // The pane group buttons (the last pane command of each group again) and the macro group's panes.
@@ -222,7 +229,7 @@ public:
     double RotationStep() const override { return m_options.rotationStep; }
     bool HasRevolvedStock() const override { return m_frame.EnableShowRvl() != 0; }
     bool HasMachineModel() const override { return m_frame.MachineModelLoaded(); }
-    void SyncPostureChecks() override {}
+    void SyncPostureChecks() override;
     void SelectWorkViewCommand(int command) override { m_nWorkViewCommand = command; }
     CQxKeyMouseBind* KeyMouseBindings() override { return m_options.bindings; }
     void RefreshMessages() override;
@@ -254,6 +261,7 @@ public:
     long WorkRecorderSelectedRow() const override;
     long LoadWorkRecord(long index, int flags) override;
     void ShowWorkRecorderPane() override;
+    void RefreshToolPathPane() override;
     bool BrowseForFolder(std::uint32_t titleId, const std::wstring& start, std::wstring& chosen) override;
     void OpenFolderInShell(const std::wstring& folder) override;
     bool TimerRunning(unsigned id) const;
@@ -311,6 +319,10 @@ private:
     CCoordWatch* m_pCoordWatch = nullptr;
     CBatchWnd* m_pBatchPane = nullptr;
     CWorkRecorderWnd* m_pWorkRecorder = nullptr;
+    std::unique_ptr<NcToolPathCalls> m_pToolPathCalls; // outlives the pane, which reads through it
+    CToolPathWnd* m_pToolPath = nullptr;
+    // The view the tool-path pane last showed on a view's activation.
+    long m_nToolPathView = -1;
     std::unique_ptr<CPickKernel> m_pPickKernel; // outlives the pane, which reads through it
     CPickWnd* m_pPick = nullptr;
     int m_nPaneGroupLast = 193, m_nMacroPaneGroupLast = 32855;

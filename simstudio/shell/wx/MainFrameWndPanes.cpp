@@ -5,9 +5,14 @@
 #include "simstudio/batch/wx/BatchWnd.h"
 #include "simstudio/nceditor/wx/NcStatWndWx.h"
 #include "simstudio/nceditor/MdbgFile.h"
+#include "simstudio/shell/JobsSimstudio.h"
 #include "simstudio/shell/ShellKernel.h"
+#include "simstudio/shell/wx/ChildFrame.h"
+#include "simstudio/shell/wx/SimstudioView.h"
 #include "simstudio/shell/wx/PickKernel.h"
 #include "simstudio/shell/wx/PickWnd.h"
+#include "simstudio/tooldlg/NcToolPathCalls.h"
+#include "simstudio/tooldlg/wx/ToolPathWnd.h"
 
 #include <wx/dirdlg.h>
 #include <wx/wupdlock.h>
@@ -31,6 +36,9 @@ bool CMainFrameWnd::CreateDockingWindows() {
     m_pBatchPane = new CBatchWnd(this);
     m_pWorkRecorder = new CWorkRecorderWnd(m_frame.Kernel(), *m_pPaneHost);
     if (!m_pWorkRecorder->Create(this, PaneText(787))) return false;
+    m_pToolPathCalls = std::make_unique<NcToolPathCalls>();
+    m_pToolPath = new CToolPathWnd(*m_pToolPathCalls, *m_pPaneHost);
+    if (!m_pToolPath->Create(this, PaneText(210))) return false;
     // The NC panes: channel 0's at once, the others on first use.
     m_pNcStatManager = std::make_unique<CNcStatManager>(this, &m_manager);
     if (!m_pNcStatManager->CreatePane(CNcStatManager::kFirstPaneId)) return false;
@@ -139,6 +147,8 @@ void CMainFrameWnd::DockPanes() {
     // it in the same dock row.
     m_manager.AddPane(m_pNcPgno, pane(kNcPgnoPaneId, 198).Left().Row(0).Position(0).Show(true));
     m_pNcStatManager->DockPanes(m_manager);
+    m_manager.AddPane(m_pToolPath, pane(CToolPathWnd::kPaneId, 210).Left().Row(0).Position(2).BestSize(240, 300)
+                                       .Show(true));
     m_manager.AddPane(m_pCoordWatch,
                       pane(CCoordWatch::kPaneId, 339).Left().Row(0).Position(1).BestSize(260, 200).Show(false));
     // The right side: the batch pane, then the work recorder and the pick pane, hidden until shown.
@@ -269,7 +279,34 @@ bool CMainFrameWnd::OnPaneMessage(unsigned message, std::uintptr_t wparam, std::
         m_pNcStatManager->ShowSourceOf(static_cast<unsigned>(lparam));
         return true;
     }
-    return false;
+    switch (message) {
+    case kMsgToolPathRapidShown:
+        // The tool-path pane's rapid-path item is the active view's display bit 0x20.
+        if (wparam == 2)
+            if (CChildFrame* active = ActiveView())
+                if (CSimstudioView* view = active->GetView()) view->SetDisplayBits(0x20, lparam != 0);
+        return true;
+    case kMsgViewActivated: {
+        const long view = static_cast<long>(wparam);
+        if (view != m_nToolPathView && m_pToolPath) m_pToolPath->SyncPostureChecks(view);
+        m_nToolPathView = view;
+        // The frame sees the activation too.
+        return false;
+    }
+    case JobMessage::kRunBodyDone:
+        if (m_pToolPath) m_pToolPath->Refill();
+        return false;
+    default:
+        return false;
+    }
+}
+
+void CMainFrameWnd::SyncPostureChecks() {
+    if (m_pToolPath) m_pToolPath->SyncPostureChecks(-1);
+}
+
+void CMainFrameWnd::RefreshToolPathPane() {
+    if (m_pToolPath) m_pToolPath->Rebuild();
 }
 
 void CMainFrameWnd::DestroyPanes() {
@@ -279,7 +316,7 @@ void CMainFrameWnd::DestroyPanes() {
     for (int kind = 0; kind < kMacroPaneCount; ++kind)
         m_frame.SetMacroPane(kind, nullptr);
     for (wxWindow* pane : std::initializer_list<wxWindow*>{m_pMessage, m_pFileView, m_pNcPgno, m_pBatchPane,
-                                                          m_pWorkRecorder, m_pCoordWatch, m_pMdbgLocal,
+                                                          m_pWorkRecorder, m_pToolPath, m_pCoordWatch, m_pMdbgLocal,
                                                           m_mdbgVars[0], m_mdbgVars[1], m_mdbgWatches[0],
                                                           m_mdbgWatches[1]}) {
         if (pane == nullptr) continue;
@@ -291,6 +328,7 @@ void CMainFrameWnd::DestroyPanes() {
     m_pNcPgno = nullptr;
     m_pBatchPane = nullptr;
     m_pWorkRecorder = nullptr;
+    m_pToolPath = nullptr;
     m_pCoordWatch = nullptr;
     m_pMdbgLocal = nullptr;
     m_mdbgVars = {};

@@ -14,6 +14,8 @@
 #include "simstudio/shell/wx/MainFrameWnd.h"
 #include "simstudio/shell/wx/MessageWnd.h"
 #include "simstudio/shell/wx/WorkRecorderWnd.h"
+#include "simstudio/tooldlg/ToolCatalog.h"
+#include "simstudio/tooldlg/ToolPathModel.h"
 #include "simstudiores/StringTable.h"
 
 #include <wx/msgdlg.h>
@@ -29,7 +31,8 @@ class FramePaneHost final : public IMessagePaneHost,
                             public IFileViewHost,
                             public ICoordWatchHost,
                             public INcEditorFrame,
-                            public IWorkRecorderPaneHost {
+                            public IWorkRecorderPaneHost,
+                            public ToolPathHost {
 public:
     explicit FramePaneHost(CMainFrameWnd& window) : m_window(window), m_frame(window.Frame()) {}
 
@@ -96,6 +99,13 @@ public:
     }
     bool RecorderCommandChecked(int id) const override {
         return m_frame.WorkRecorderCommandChecked(static_cast<unsigned>(id));
+    }
+
+    // ---- the tool-path pane ----
+    std::wstring KindName(long kind) override {
+        std::wstring name;
+        if (g_pToolCatalog) g_pToolCatalog->GetKindName(kind, name);
+        return name;
     }
 
 private:

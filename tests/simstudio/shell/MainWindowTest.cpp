@@ -32,6 +32,7 @@
 #include "simstudio/batch/wx/BatchWnd.h"
 #include "simstudio/shell/wx/CoordWatch.h"
 #include "simstudio/shell/wx/WorkRecorderWnd.h"
+#include "simstudio/tooldlg/wx/ToolPathWnd.h"
 #include "simstudio/shell/wx/FileView.h"
 #include "simstudio/shell/wx/MessageWnd.h"
 #include "simstudio/uikit/wx/QxCutColorControls.h"
@@ -1067,4 +1068,43 @@ TEST_F(MainWindowTest, ToolBarsFollowTheProductModeAndTheCustomiseCommandOpensTh
     EXPECT_TRUE(tile);
     dialog->Close(true);
     ToolkitSession::Settle();
+}
+
+// The tool-path pane sits on the left, shown; a view's activation shows that view's choices, and the
+// pane's rapid-path item is the active view's display bit 0x20.
+TEST_F(MainWindowTest, ToolPathPaneFollowsTheActiveViewAndSetsItsRapidPathBit) {
+    Open();
+    CToolPathWnd* pane = window->ToolPathPane();
+    ASSERT_NE(pane, nullptr);
+    const wxAuiPaneInfo& info = window->DockManager().GetPane(CMainFrameWnd::PaneName(CToolPathWnd::kPaneId));
+    ASSERT_TRUE(info.IsOk());
+    EXPECT_EQ(info.window, static_cast<wxWindow*>(pane));
+    EXPECT_TRUE(info.IsShown());
+    EXPECT_EQ(info.dock_direction, wxAUI_DOCK_LEFT);
+    window->ArrangeViews(33099, 0);
+    ToolkitSession::Settle();
+    ASSERT_EQ(window->ViewCount(), 2u);
+    const std::vector<CChildFrame*> views = Views();
+    views[1]->Activate();
+    ToolkitSession::Settle();
+    window->DeliverMessage(CMainFrameWnd::kMsgViewActivated, static_cast<std::uintptr_t>(views[1]->ViewIndex()), 0);
+    EXPECT_EQ(pane->Model().CurrentView(), views[1]->ViewIndex());
+    EXPECT_TRUE(window->DockManager().GetPane(pane).caption.EndsWith(
+        wxString::Format("  View: %ld", views[1]->ViewIndex() + 1)));
+
+    ASSERT_EQ(window->ActiveView(), views[1]);
+    CSimstudioView* view = views[1]->GetView();
+    CSimstudioView* other = views[0]->GetView();
+    view->SetDisplayBits(0x20, true);
+    other->SetDisplayBits(0x20, true);
+    window->DeliverMessage(CMainFrameWnd::kMsgToolPathRapidShown, 2, 0);
+    EXPECT_EQ(view->DisplayWord() & 0x20u, 0u);
+    window->DeliverMessage(CMainFrameWnd::kMsgToolPathRapidShown, 2, 1);
+    EXPECT_EQ(view->DisplayWord() & 0x20u, 0x20u);
+    // Other wParam values leave the view alone.
+    window->DeliverMessage(CMainFrameWnd::kMsgToolPathRapidShown, 1, 0);
+    EXPECT_EQ(view->DisplayWord() & 0x20u, 0x20u);
+    // Only the active view changes.
+    window->DeliverMessage(CMainFrameWnd::kMsgToolPathRapidShown, 2, 0);
+    EXPECT_EQ(other->DisplayWord() & 0x20u, 0x20u);
 }
