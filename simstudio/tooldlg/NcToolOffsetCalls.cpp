@@ -16,6 +16,9 @@ long NcToolOffsetCalls::guiSetCurToollistData(unsigned long flags, tagGUIPackPar
 long NcToolOffsetCalls::guiGetCurToollistData(unsigned long flags, tagGUIPackParams* pack) {
     return ::guiGetCurToollistData(flags, pack, nullptr, nullptr, nullptr);
 }
+long NcToolOffsetCalls::guiSetNextToolItem(long channel, long mode, long number) {
+    return ::guiSetNextToolItem(channel, mode, number, nullptr);
+}
 void NcToolOffsetCalls::guiSetMinToolDia() {
     ::guiSetMinToolDia();
 }

@@ -9,6 +9,7 @@ public:
     long guiAddToollist(long channel, long kind, long number) override;
     long guiSetCurToollistData(unsigned long flags, tagGUIPackParams* pack) override;
     long guiGetCurToollistData(unsigned long flags, tagGUIPackParams* pack) override;
+    long guiSetNextToolItem(long channel, long mode, long number) override;
     void guiSetMinToolDia() override;
     long guiGetMaxOffset() override;
 };

@@ -81,6 +81,13 @@ void ToolOffsetModel::ReadCurrentEntry() {
     }
 }
 
+bool ToolOffsetModel::OpenExisting(long number) {
+    if (m_env.kernel == nullptr || m_env.kernel->guiSetNextToolItem(m_nChannel, m_spec.kernelKind, number) != 0)
+        return false;
+    ReadCurrentEntry();
+    return true;
+}
+
 std::wstring ToolOffsetModel::PlainCaption() const {
     return Text(static_cast<std::uint32_t>(m_spec.templateId));
 }

@@ -20,6 +20,8 @@ public:
     virtual long guiAddToollist(long /*channel*/, long /*kind*/, long /*number*/) { return -1; }
     virtual long guiSetCurToollistData(unsigned long /*flags*/, tagGUIPackParams* /*pack*/) { return -1; }
     virtual long guiGetCurToollistData(unsigned long /*flags*/, tagGUIPackParams* /*pack*/) { return -1; }
+    // Mode 4, 5 or 6: the channel's D, H or P entry of the number becomes current; 0 when it exists.
+    virtual long guiSetNextToolItem(long /*channel*/, long /*mode*/, long /*number*/) { return -1; }
     virtual void guiSetMinToolDia() {}
     virtual long guiGetMaxOffset() { return 0; }
 };
@@ -98,6 +100,8 @@ public:
     void SetPValue(int i, double value);
     // Presets from the kernel's current entry (an opener that edits an existing offset).
     void ReadCurrentEntry();
+    // Makes the channel's offset of the number current and presets from it; false when it is missing.
+    bool OpenExisting(long number);
 
     void Init();
     // 0 on success, -1 when nothing was applied.

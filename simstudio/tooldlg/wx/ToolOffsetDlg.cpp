@@ -257,9 +257,9 @@ void CToolOffsetDlg::EndDialog(int result) {
         Hide();
 }
 
-int OpenToolOffsetDialog(ToolOffsetKind kind, long channel, int numberMode, wxWindow* parent, bool fromCurrent,
-                         ToolOffsetEnv env) {
+int OpenToolOffsetDialog(ToolOffsetKind kind, long channel, int numberMode, wxWindow* parent, bool existing,
+                         long number, ToolOffsetEnv env) {
     CToolOffsetDlg dialog(kind, channel, numberMode, parent, std::move(env));
-    if (fromCurrent) dialog.Model().ReadCurrentEntry();
+    if (existing && !dialog.Model().OpenExisting(number)) return 2;
     return dialog.DoModal();
 }

@@ -91,7 +91,7 @@ private:
     bool m_bEnded = false;
 };
 
-// Opens one offset dialog modally. fromCurrent: the number and values come from the kernel's current
-// entry (an existing offset); else the number starts at 0.
-int OpenToolOffsetDialog(ToolOffsetKind kind, long channel, int numberMode, wxWindow* parent, bool fromCurrent,
-                         ToolOffsetEnv env);
+// Opens one offset dialog modally: a new offset (number 0), or with `existing` the channel's offset
+// of the number, preset from the kernel. 0; 2 without showing the dialog when that offset is missing.
+int OpenToolOffsetDialog(ToolOffsetKind kind, long channel, int numberMode, wxWindow* parent, bool existing,
+                         long number, ToolOffsetEnv env);

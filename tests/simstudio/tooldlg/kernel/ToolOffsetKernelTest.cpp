@@ -58,8 +58,8 @@ TEST_F(ToolOffsetKernelTest, DAndPOffsetsReadBackFromTheChannel) {
         view.values[i] = L"0.1";
     ASSERT_EQ(p.ApplyOffset(), 0);
     ToolOffsetModel back(ToolOffsetKind::kP, 0, 0, Env(), view);
-    guiSetNextToolItem(0, 6, 512, nullptr);
-    back.ReadCurrentEntry();
+    EXPECT_FALSE(back.OpenExisting(511));
+    ASSERT_TRUE(back.OpenExisting(512));
     EXPECT_EQ(back.Number(), 512);
     EXPECT_EQ(back.Tip(), 3);
     for (double v : back.PValues())

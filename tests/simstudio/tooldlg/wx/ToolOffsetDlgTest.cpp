@@ -169,4 +169,11 @@ TEST_F(ToolOffsetDlgTest, AnOutOfRangeNumberShowsTheErrorAndTheContinuousBoxWrit
     EXPECT_EQ(toolNotCont, 1);
 }
 
+TEST_F(ToolOffsetDlgTest, AMissingOffsetOpensNoDialog) {
+    ToolOffsetEnv env;
+    env.kernel = &kernel;
+    EXPECT_EQ(OpenToolOffsetDialog(ToolOffsetKind::kD, 0, 0, frame, true, 5, env), 2);
+    EXPECT_TRUE(kernel.calls.empty());
+}
+
 } // namespace
