@@ -157,6 +157,8 @@ bool CTextInputCoord::EndRow() {
 
 // ---------------------------------------------------------------- the manager
 
+CTextInputManager* g_pTextInputManager = nullptr;
+
 void CTextInputManager::BuildTables() {
     m_kinds = {{Text(20646), kTextInputKindNames[0]}, {Text(333), kTextInputKindNames[1]}};
     m_delimiters = {{Text(2520), kTextInputDelimiterNames[0]},

@@ -144,3 +144,6 @@ private:
     std::vector<InfoElm> m_delimiters;
     std::vector<ItemInfoElm> m_items;
 };
+
+// The application's one manager, from start-up to exit; null before and after.
+extern CTextInputManager* g_pTextInputManager;
