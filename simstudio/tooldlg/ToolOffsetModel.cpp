@@ -71,8 +71,12 @@ void ToolOffsetModel::ReadCurrentEntry() {
     if (m_env.kernel->guiGetCurToollistData(m_spec.dataFlag | 0x1, &pack) != 0) return;
     m_nNumber = PackIntSlot(pack, 1);
     switch (m_kind) {
-    case ToolOffsetKind::kD: m_dValue = pack.dValue[37]; break;
-    case ToolOffsetKind::kH: m_dValue = pack.dValue[38]; break;
+    case ToolOffsetKind::kD:
+        m_dValue = pack.dValue[37];
+        break;
+    case ToolOffsetKind::kH:
+        m_dValue = pack.dValue[38];
+        break;
     case ToolOffsetKind::kP:
         m_nTip = PackIntSlot(pack, 19);
         for (int i = 0; i < kPValues; ++i)
@@ -82,7 +86,8 @@ void ToolOffsetModel::ReadCurrentEntry() {
 }
 
 bool ToolOffsetModel::OpenExisting(long number) {
-    if (m_env.kernel == nullptr || m_env.kernel->guiSetNextToolItem(m_nChannel, m_spec.kernelKind, number) != 0)
+    if (m_env.kernel == nullptr ||
+        m_env.kernel->guiSetNextToolItem(m_nChannel, m_spec.kernelKind, number) != 0)
         return false;
     ReadCurrentEntry();
     return true;

@@ -39,12 +39,12 @@ inline constexpr unsigned kMsgOffsetStored = 11040;
 
 // The constants of one of the three dialogs.
 struct ToolOffsetSpec {
-    int templateId;       // also the caption string
-    long kernelKind;      // 4 'D', 5 'H', 6 'P'
-    wchar_t prefix;       // caption prefix in fixed-number mode
+    int templateId;  // also the caption string
+    long kernelKind; // 4 'D', 5 'H', 6 'P'
+    wchar_t prefix;  // caption prefix in fixed-number mode
     unsigned long dataFlag;
     std::uint32_t kindBit;
-    int numberChars;      // the number edit's limit
+    int numberChars; // the number edit's limit
 };
 const ToolOffsetSpec& OffsetSpec(ToolOffsetKind kind);
 
@@ -91,7 +91,8 @@ public:
 class ToolOffsetModel {
 public:
     // numberMode 1: the user types the number; 0: it is fixed.
-    ToolOffsetModel(ToolOffsetKind kind, long channel, int numberMode, ToolOffsetEnv env, ToolOffsetView& view);
+    ToolOffsetModel(ToolOffsetKind kind, long channel, int numberMode, ToolOffsetEnv env,
+                    ToolOffsetView& view);
 
     // The opener's preset before Init.
     void SetNumber(long number) { m_nNumber = number; }

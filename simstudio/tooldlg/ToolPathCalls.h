@@ -34,6 +34,10 @@ public:
     virtual std::wstring guiGetWorkCoordName(long /*index*/) { return {}; }
     virtual long guiGetWorkCoordIndex(const std::wstring& /*name*/) { return -1; }
     virtual long guiGetInitialWorkCoord() { return -1; }
-    virtual long guiSetPostureValue(long /*mode*/, std::vector<std::int32_t> /*values*/, long /*type*/) { return -1; }
-    virtual long guiGetPostureValue(ToolPathHideLists& /*lists*/, long& /*showFlags*/, long& /*kind*/) { return -1; }
+    virtual long guiSetPostureValue(long /*mode*/, std::vector<std::int32_t> /*values*/, long /*type*/) {
+        return -1;
+    }
+    virtual long guiGetPostureValue(ToolPathHideLists& /*lists*/, long& /*showFlags*/, long& /*kind*/) {
+        return -1;
+    }
 };

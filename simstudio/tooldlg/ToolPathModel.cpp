@@ -95,7 +95,8 @@ void CToolPathModel::FillTree(long start) {
     std::array<bool, kMaxSets> rootExpanded{};
     std::array<bool, kGroupCount> groupExpanded{};
     for (const ToolPathItem& root : m_roots) {
-        if (root.data >= 0 && root.data < kMaxSets) rootExpanded[static_cast<std::size_t>(root.data)] = root.expanded;
+        if (root.data >= 0 && root.data < kMaxSets)
+            rootExpanded[static_cast<std::size_t>(root.data)] = root.expanded;
         if (root.children.size() < kGroupCount) continue;
         for (int g = 0; g < kGroupCount; ++g)
             groupExpanded[static_cast<std::size_t>(g)] = root.children[static_cast<std::size_t>(g)].expanded;
@@ -114,7 +115,8 @@ void CToolPathModel::FillTree(long start) {
         root.data = i;
         FillToolDataItems(root, i);
         // After the last root of a lower set.
-        const auto at = std::find_if(m_roots.begin(), m_roots.end(), [i](const ToolPathItem& r) { return r.data > i; });
+        const auto at =
+            std::find_if(m_roots.begin(), m_roots.end(), [i](const ToolPathItem& r) { return r.data > i; });
         m_roots.insert(at, std::move(root));
     }
     if (m_roots.empty()) return;
@@ -148,7 +150,8 @@ void CToolPathModel::FillToolDataItems(ToolPathItem& root, long set) {
     ToolPathItem& tools = root.children[kTools];
     tools.children.push_back(MakeItem(Text(kNoToolText)));
     const std::set<long> usedTools = usedOnly ? m_calls.guiGetRunNCData(1) : std::set<long>();
-    for (long r = m_calls.guiSetSortToolList(set, 0, 'T'); r == 1; r = m_calls.guiSetSortToolList(set, 1, 'T')) {
+    for (long r = m_calls.guiSetSortToolList(set, 0, 'T'); r == 1;
+         r = m_calls.guiSetSortToolList(set, 1, 'T')) {
         tagGUIPackParams pack{};
         m_calls.guiGetCurToollistData(0x800000 | 0x200000F, &pack);
         const long number = PackIntSlot(pack, 1);
@@ -194,10 +197,13 @@ void CToolPathModel::FillToolDataItems(ToolPathItem& root, long set) {
 
 std::int32_t CToolPathModel::HideValue(int group, const ToolPathItem& item) {
     switch (group) {
-    case kTools: return static_cast<std::int32_t>(ToolItemNumber(item.text));
-    case kCoords: return static_cast<std::int32_t>(CoordItemIndex(item.text));
+    case kTools:
+        return static_cast<std::int32_t>(ToolItemNumber(item.text));
+    case kCoords:
+        return static_cast<std::int32_t>(CoordItemIndex(item.text));
     // The kernel takes the category items by bit number and keeps them as bit masks.
-    default: return static_cast<std::int32_t>(item.data);
+    default:
+        return static_cast<std::int32_t>(item.data);
     }
 }
 
@@ -310,7 +316,8 @@ void CToolPathModel::ApplyPostureToChecks(long view) {
     ReadPosture();
     if ((m_nViewKind & 0x20) != 0) m_bTreeEnabled = false;
     m_strCaption = Text(210) + L"  View:" + L" " + std::to_wstring(m_nCurrentView + 1);
-    const bool nothingHidden = std::all_of(m_hidden.begin(), m_hidden.end(), [](const auto& l) { return l.empty(); });
+    const bool nothingHidden =
+        std::all_of(m_hidden.begin(), m_hidden.end(), [](const auto& l) { return l.empty(); });
     for (ToolPathItem& root : m_roots) {
         root.checked = nothingHidden;
         if (root.children.size() != kGroupCount) continue;

@@ -617,6 +617,8 @@ void CMainFrameWnd::ArrangeViews(unsigned layoutCommand, int keepMaximized) {
     }
     if (m_views.Count() == 1) m_views.Entries().front().frame->Maximize(true);
     UpdateVisibleViewMask();
+    // The tool-path pane shows the choices of the view that is current in the new layout.
+    SyncPostureChecks();
 }
 
 void CMainFrameWnd::CloseAllViews() {

@@ -268,6 +268,7 @@ bool CMainFrameWnd::OnPaneCommand(int id) {
         info.Show(true);
         m_manager.Update();
         if (info.window == m_pPick) m_pPick->ShowPick();
+        if (info.window == m_pToolPath) m_pToolPath->SyncPostureChecks(-1);
         info.window->SetFocus();
         return true;
     }

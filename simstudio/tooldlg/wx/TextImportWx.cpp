@@ -22,7 +22,8 @@ bool CTextImportHostWx::ChooseFile(int fileKind, std::uint32_t label, const std:
 
 void CTextImportHostWx::Message(std::uint32_t stringId, bool error) {
     const wxString text = wxString::FromUTF8(std::string(simstudiores::LoadString(stringId)));
-    wxMessageDialog(m_pOwner, text, "simstudio", wxOK | (error ? wxICON_ERROR : wxICON_INFORMATION)).ShowModal();
+    wxMessageDialog(m_pOwner, text, "simstudio", wxOK | (error ? wxICON_ERROR : wxICON_INFORMATION))
+        .ShowModal();
 }
 
 long ImportTextFile(int kind, CTextInput& parser, wxWindow* owner) {

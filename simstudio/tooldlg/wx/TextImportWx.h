@@ -9,8 +9,8 @@ class wxWindow;
 class CTextImportHostWx : public TextImportHost {
 public:
     explicit CTextImportHostWx(wxWindow* owner) : m_pOwner(owner) {}
-    bool ChooseFile(int fileKind, std::uint32_t label, const std::vector<std::wstring>& names, std::wstring& path,
-                    int& chosen) override;
+    bool ChooseFile(int fileKind, std::uint32_t label, const std::vector<std::wstring>& names,
+                    std::wstring& path, int& chosen) override;
     void Message(std::uint32_t stringId, bool error) override;
 
 private:

@@ -64,7 +64,8 @@ CToolOffsetDlg::~CToolOffsetDlg() = default;
 
 bool CToolOffsetDlg::CreateDialog() {
     if (m_bCreated) return true;
-    if (!Create(m_model.Spec().templateId, m_pParent, Text(static_cast<std::uint32_t>(m_model.Spec().templateId))))
+    if (!Create(m_model.Spec().templateId, m_pParent,
+                Text(static_cast<std::uint32_t>(m_model.Spec().templateId))))
         return false;
     m_bCreated = true;
     auto* top = new wxBoxSizer(wxVERTICAL);
@@ -92,7 +93,8 @@ bool CToolOffsetDlg::CreateDialog() {
         static constexpr std::uint32_t kHeadings[4] = {20222, 20223, 20224, 20224};
         static constexpr int kHeadingIds[4] = {1811, 1812, 1815, 1819};
         for (int row = 0; row < 4; ++row) {
-            grid->Add(new wxStaticText(this, kHeadingIds[row], Text(kHeadings[row])), 0, wxALIGN_CENTER_VERTICAL);
+            grid->Add(new wxStaticText(this, kHeadingIds[row], Text(kHeadings[row])), 0,
+                      wxALIGN_CENTER_VERTICAL);
             auto* pair = new wxBoxSizer(wxHORIZONTAL);
             for (int column = 0; column < 2; ++column) {
                 const int i = row * 2 + column;
@@ -104,7 +106,8 @@ bool CToolOffsetDlg::CreateDialog() {
         m_pTip->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) {
             const int at = m_pTip->GetSelection();
             if (at != wxNOT_FOUND)
-                m_model.OnTipChosen(static_cast<int>(reinterpret_cast<std::intptr_t>(m_pTip->GetClientData(static_cast<unsigned>(at)))));
+                m_model.OnTipChosen(static_cast<int>(
+                    reinterpret_cast<std::intptr_t>(m_pTip->GetClientData(static_cast<unsigned>(at)))));
         });
     } else {
         m_values[0] = new CQxComboBox(this, kValueCombo);
@@ -120,8 +123,10 @@ bool CToolOffsetDlg::CreateDialog() {
     top->Add(buttons, 0, wxEXPAND | wxALL, 10);
     SetSizerAndFit(top);
 
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { m_model.OnApplyButton(); }, kApplyButton);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { m_model.OnCloseButton(); }, kCloseButton);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { m_model.OnApplyButton(); }, kApplyButton);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { m_model.OnCloseButton(); }, kCloseButton);
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { m_model.OnCloseButton(); });
     m_pContinuous->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { m_model.OnContinuousClicked(); });
     Bind(wxEVT_CHAR_HOOK, &CToolOffsetDlg::OnCharHook, this);
@@ -227,7 +232,8 @@ void CToolOffsetDlg::SetFocusTo(Focus focus) {
 bool CToolOffsetDlg::Box(const std::wstring& text, bool question) {
     if (m_boxHandler) return m_boxHandler(text, question);
     // Placed over the apply button, as the controls' messages are.
-    wxMessageDialog box(this, wxString(text), GetTitle(), question ? wxYES_NO | wxICON_QUESTION : wxOK | wxICON_ERROR);
+    wxMessageDialog box(this, wxString(text), GetTitle(),
+                        question ? wxYES_NO | wxICON_QUESTION : wxOK | wxICON_ERROR);
     return box.ShowModal() == wxID_YES;
 }
 

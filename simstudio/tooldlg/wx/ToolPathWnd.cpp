@@ -23,7 +23,8 @@ wxBitmap CheckBoxImage(wxWindow* window, bool checked) {
     wxMemoryDC dc(bitmap);
     dc.SetBackground(*wxWHITE_BRUSH);
     dc.Clear();
-    wxRendererNative::Get().DrawCheckBox(window, dc, wxRect(size), checked ? static_cast<int>(wxCONTROL_CHECKED) : 0);
+    wxRendererNative::Get().DrawCheckBox(window, dc, wxRect(size),
+                                         checked ? static_cast<int>(wxCONTROL_CHECKED) : 0);
     dc.SelectObject(wxNullBitmap);
     return bitmap;
 }
@@ -35,12 +36,14 @@ CToolPathWnd::CToolPathWnd(ToolPathCalls& calls, ToolPathHost& host) : m_model(c
 CToolPathWnd::~CToolPathWnd() = default;
 
 bool CToolPathWnd::Create(wxWindow* parent, const wxString& caption) {
-    if (!CQxDockablePane::Create(caption, parent, wxSize(200, 200), kPaneId, wxTAB_TRAVERSAL | wxCLIP_CHILDREN, 0))
+    if (!CQxDockablePane::Create(caption, parent, wxSize(200, 200), kPaneId,
+                                 wxTAB_TRAVERSAL | wxCLIP_CHILDREN, 0))
         return false;
     // Several roots: the toolkit's own root stays hidden. The toolkit takes no window ids above
     // 32767, so the tree has none of its own.
-    m_pTree = new wxTreeCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                             wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT | wxTR_SINGLE | wxBORDER_NONE);
+    m_pTree =
+        new wxTreeCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                       wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT | wxTR_SINGLE | wxBORDER_NONE);
     auto* images = new wxImageList(wxRendererNative::Get().GetCheckBoxSize(this).x,
                                    wxRendererNative::Get().GetCheckBoxSize(this).y, true, 2);
     images->Add(CheckBoxImage(this, false));
@@ -133,7 +136,8 @@ void CToolPathWnd::RebuildTree() {
     for (std::size_t r = 0; r < roots.size(); ++r) {
         const ToolPathItem& root = roots[r];
         const int ri = static_cast<int>(r);
-        const wxTreeItemId rootItem = m_pTree->AppendItem(top, wxString(root.text), -1, -1, new RefData({ri}));
+        const wxTreeItemId rootItem =
+            m_pTree->AppendItem(top, wxString(root.text), -1, -1, new RefData({ri}));
         for (std::size_t g = 0; g < root.children.size(); ++g) {
             const ToolPathItem& group = root.children[g];
             const int gi = static_cast<int>(g);

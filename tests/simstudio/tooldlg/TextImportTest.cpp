@@ -35,7 +35,9 @@ TextInputFormat Delimited(int delimiter, std::vector<TextInputItem> items, int c
 class RecordingTarget : public TextImportCoordTarget {
 public:
     std::vector<std::pair<long, std::map<wchar_t, double>>> rows;
-    void SetRowValues(long row, const std::map<wchar_t, double>& values) override { rows.push_back({row, values}); }
+    void SetRowValues(long row, const std::map<wchar_t, double>& values) override {
+        rows.push_back({row, values});
+    }
 };
 
 class TextImportTest : public ::testing::Test {
@@ -129,11 +131,13 @@ TEST_F(TextImportTest, ExpressionsOfItems) {
         std::wstring expression;
         long taken;
         double stored;
-    } cases[] = {{L"X*2", 1, 21}, {L"(X+1)/2", 1, 5.75}, {L"X/0", 0, 0}, {L"Y*2", 0, 0}, {L"(X", 0, 0}, {L"", 1, 10.5}};
+    } cases[] = {{L"X*2", 1, 21}, {L"(X+1)/2", 1, 5.75}, {L"X/0", 0, 0},
+                 {L"Y*2", 0, 0},  {L"(X", 0, 0},         {L"", 1, 10.5}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.expression.begin(), c.expression.end()));
         kernel = offsetfake::FakeOffsetKernel{};
-        EXPECT_EQ(Offsets("2,10.5\n", Delimited(1, {It(kOffsetNumber), It(kOffsetLength, c.expression)})), c.taken);
+        EXPECT_EQ(Offsets("2,10.5\n", Delimited(1, {It(kOffsetNumber), It(kOffsetLength, c.expression)})),
+                  c.taken);
         if (c.taken) {
             EXPECT_EQ(kernel.packs[0].dValue[38], c.stored);
         }

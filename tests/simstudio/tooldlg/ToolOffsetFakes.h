@@ -20,11 +20,13 @@ public:
     tagGUIPackParams current{};
 
     long guiExistToollist(long channel, long kind, long number) override {
-        calls.push_back("exist " + std::to_string(channel) + " " + std::to_string(kind) + " " + std::to_string(number));
+        calls.push_back("exist " + std::to_string(channel) + " " + std::to_string(kind) + " " +
+                        std::to_string(number));
         return entries.count({kind, number}) ? -1 : 0;
     }
     long guiAddToollist(long channel, long kind, long number) override {
-        calls.push_back("add " + std::to_string(channel) + " " + std::to_string(kind) + " " + std::to_string(number));
+        calls.push_back("add " + std::to_string(channel) + " " + std::to_string(kind) + " " +
+                        std::to_string(number));
         if (addResult != 0) return addResult;
         cursor = {kind, number};
         entries[cursor] = tagGUIPackParams{};

@@ -27,7 +27,10 @@ protected:
         env.decimals = 3;
         env.showMessages = [this] { ++messageDialogs; };
         env.toolNotCont = [this] { return toolNotCont; };
-        env.saveToolNotCont = [this](std::int16_t flag) { saved.push_back(flag); toolNotCont = flag; };
+        env.saveToolNotCont = [this](std::int16_t flag) {
+            saved.push_back(flag);
+            toolNotCont = flag;
+        };
         env.setToolListModified = [this] { ++modified; };
         return env;
     }
@@ -102,10 +105,14 @@ TEST_F(ToolOffsetModelTest, NumbersOutsideTheRangeAreRefusedNamingIt) {
         const wchar_t* number;
         bool accepted;
         const wchar_t* range;
-    } cases[] = {{ToolOffsetKind::kD, L"0", false, L"[1 - 9999]"},  {ToolOffsetKind::kD, L"-3", false, L"[1 - 9999]"},
-                 {ToolOffsetKind::kD, L"9999", true, L""},           {ToolOffsetKind::kD, L"abc", false, L"[1 - 9999]"},
-                 {ToolOffsetKind::kH, L"10000", false, L"[1 - 9999]"}, {ToolOffsetKind::kP, L"513", false, L"[1 - 512]"},
-                 {ToolOffsetKind::kP, L"512", true, L""},            {ToolOffsetKind::kP, L"1x", true, L""}};
+    } cases[] = {{ToolOffsetKind::kD, L"0", false, L"[1 - 9999]"},
+                 {ToolOffsetKind::kD, L"-3", false, L"[1 - 9999]"},
+                 {ToolOffsetKind::kD, L"9999", true, L""},
+                 {ToolOffsetKind::kD, L"abc", false, L"[1 - 9999]"},
+                 {ToolOffsetKind::kH, L"10000", false, L"[1 - 9999]"},
+                 {ToolOffsetKind::kP, L"513", false, L"[1 - 512]"},
+                 {ToolOffsetKind::kP, L"512", true, L""},
+                 {ToolOffsetKind::kP, L"1x", true, L""}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::wstring(c.number).size());
         view = FakeOffsetView{};
@@ -133,7 +140,8 @@ TEST_F(ToolOffsetModelTest, ADOffsetGoesToTheKernelInOrder) {
     view.number = L"7";
     view.values[0] = L"1.5";
     ASSERT_EQ(m.ApplyOffset(), 0);
-    EXPECT_EQ(kernel.calls, (std::vector<std::string>{"exist 3 4 7", "add 3 4 7", "set 1048576", "set 0", "min dia"}));
+    EXPECT_EQ(kernel.calls,
+              (std::vector<std::string>{"exist 3 4 7", "add 3 4 7", "set 1048576", "set 0", "min dia"}));
     ASSERT_EQ(kernel.packs.size(), 2u);
     EXPECT_EQ(kernel.packs[0].dValue[37], 1.5);
     EXPECT_EQ(kernel.packs[0].dValue[38], 0.0);
@@ -234,10 +242,11 @@ TEST_F(ToolOffsetModelTest, ClosingFollowsTheContinuousFlagTheButtonAndTheNumber
         int numberMode;
         bool button;
         bool closes;
-    } cases[] = {{0, 1, true, false}, {1, 1, true, true},  {0, 0, true, true},  {1, 0, true, true},
+    } cases[] = {{0, 1, true, false},  {1, 1, true, true},  {0, 0, true, true},   {1, 0, true, true},
                  {0, 1, false, false}, {1, 1, false, true}, {0, 0, false, false}, {1, 0, false, true}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.notCont) + " " + std::to_string(c.numberMode) + " " + std::to_string(c.button));
+        SCOPED_TRACE(std::to_string(c.notCont) + " " + std::to_string(c.numberMode) + " " +
+                     std::to_string(c.button));
         view = FakeOffsetView{};
         toolNotCont = c.notCont;
         ToolOffsetModel m = Make(ToolOffsetKind::kD, c.numberMode);

@@ -43,7 +43,9 @@ protected:
         kernel.coords = {{0, Str(kCoordNameText)}, {2, L"G54"}, {3, L"G55"}};
     }
     const ToolPathItem& Root(int i = 0) { return model.Roots().at(static_cast<std::size_t>(i)); }
-    const ToolPathItem& Group(int g, int root = 0) { return Root(root).children.at(static_cast<std::size_t>(g)); }
+    const ToolPathItem& Group(int g, int root = 0) {
+        return Root(root).children.at(static_cast<std::size_t>(g));
+    }
 
     FakeToolPathKernel kernel;
     FakeToolPathHost host;
@@ -68,14 +70,17 @@ TEST_F(ToolPathModelTest, EachSetListsItsNumberedToolsCoordinatesAndCategories) 
         EXPECT_EQ(Group(g).data, kGroupCategory[g]) << g;
     }
     // The named tool and the D entry are not listed; the comment follows in brackets.
-    EXPECT_EQ(Texts(Group(kTools)), (std::vector<std::wstring>{Str(kNoToolText), L"1 K90001", L"3 K90002 (rough)"}));
+    EXPECT_EQ(Texts(Group(kTools)),
+              (std::vector<std::wstring>{Str(kNoToolText), L"1 K90001", L"3 K90002 (rough)"}));
     EXPECT_EQ(Texts(Group(kTools, 1)), (std::vector<std::wstring>{Str(kNoToolText), L"7 K90010"}));
     EXPECT_EQ(kernel.lastFlags, 0x800000u | 0x200000Fu);
     EXPECT_EQ(Texts(Group(kCoords)), (std::vector<std::wstring>{Str(kCoordShownText), L"G54", L"G55"}));
     EXPECT_EQ(Texts(Group(kPlanes)), (std::vector<std::wstring>{Str(33071), Str(20693), Str(33073)}));
-    EXPECT_EQ(Texts(Group(kMotion)), (std::vector<std::wstring>{Str(20676), Str(20689), Str(20679), Str(20692)}));
+    EXPECT_EQ(Texts(Group(kMotion)),
+              (std::vector<std::wstring>{Str(20676), Str(20689), Str(20679), Str(20692)}));
     EXPECT_EQ(Texts(Group(kPathKind)), (std::vector<std::wstring>{Str(20678), Str(20681)}));
-    EXPECT_EQ(Texts(Group(kDisplay)), (std::vector<std::wstring>{Str(20680), Str(20682), Str(20683), Str(20698)}));
+    EXPECT_EQ(Texts(Group(kDisplay)),
+              (std::vector<std::wstring>{Str(20680), Str(20682), Str(20683), Str(20698)}));
     // What the items stand for.
     EXPECT_EQ(CToolPathModel::ToolItemNumber(L"3 K90002 (rough)"), 3);
     EXPECT_EQ(CToolPathModel::ToolItemNumber(L"Tool"), 0);

@@ -24,7 +24,9 @@ protected:
     void SetUp() override {
         if (!simtest::ToolkitSession::Ready()) GTEST_SKIP() << "no X display (Xvfb could not start)";
         frame = new wxFrame(nullptr, wxID_ANY, "owner", wxDefaultPosition, wxSize(400, 300));
-        frame->Bind(EVT_TOOL_OFFSET_STORED, [this](wxCommandEvent& e) { stored.push_back({e.GetInt(), e.GetExtraLong()}); });
+        frame->Bind(EVT_TOOL_OFFSET_STORED, [this](wxCommandEvent& e) {
+            stored.push_back({e.GetInt(), e.GetExtraLong()});
+        });
         frame->Show();
     }
     void TearDown() override {
