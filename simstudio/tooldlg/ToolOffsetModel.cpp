@@ -20,7 +20,7 @@ constexpr std::uint32_t kRangeMessage = 40033;
 constexpr std::uint32_t kExistsQuestion = 40002;
 constexpr std::uint32_t kAppliedMessage = 40003;
 
-const ToolOffsetSpec kSpecs[3] = {
+const ToolOffsetConstants kConstants[3] = {
     {534, 4, L'D', 0x100000, 0x8000000, 4},
     {535, 5, L'H', 0x200000, 0x10000000, 4},
     {536, 6, L'P', 0x400000, 0x20000000, 3},
@@ -52,13 +52,13 @@ double FromFloatBits(std::int32_t bits) {
 
 } // namespace
 
-const ToolOffsetSpec& OffsetSpec(ToolOffsetKind kind) {
-    return kSpecs[static_cast<int>(kind)];
+const ToolOffsetConstants& OffsetConstants(ToolOffsetKind kind) {
+    return kConstants[static_cast<int>(kind)];
 }
 
 ToolOffsetModel::ToolOffsetModel(ToolOffsetKind kind, long channel, int numberMode, ToolOffsetEnv env,
                                  ToolOffsetView& view)
-    : m_kind(kind), m_spec(OffsetSpec(kind)), m_nChannel(channel), m_nNumberMode(numberMode),
+    : m_kind(kind), m_constants(OffsetConstants(kind)), m_nChannel(channel), m_nNumberMode(numberMode),
       m_env(std::move(env)), m_view(view) {}
 
 void ToolOffsetModel::SetPValue(int i, double value) {
@@ -68,7 +68,7 @@ void ToolOffsetModel::SetPValue(int i, double value) {
 void ToolOffsetModel::ReadCurrentEntry() {
     if (m_env.kernel == nullptr) return;
     tagGUIPackParams pack{};
-    if (m_env.kernel->guiGetCurToollistData(m_spec.dataFlag | 0x1, &pack) != 0) return;
+    if (m_env.kernel->guiGetCurToollistData(m_constants.dataFlag | 0x1, &pack) != 0) return;
     m_nNumber = PackIntSlot(pack, 1);
     switch (m_kind) {
     case ToolOffsetKind::kD:
@@ -87,14 +87,14 @@ void ToolOffsetModel::ReadCurrentEntry() {
 
 bool ToolOffsetModel::OpenExisting(long number) {
     if (m_env.kernel == nullptr ||
-        m_env.kernel->guiSetNextToolItem(m_nChannel, m_spec.kernelKind, number) != 0)
+        m_env.kernel->guiSetNextToolItem(m_nChannel, m_constants.kernelKind, number) != 0)
         return false;
     ReadCurrentEntry();
     return true;
 }
 
 std::wstring ToolOffsetModel::PlainCaption() const {
-    return Text(static_cast<std::uint32_t>(m_spec.templateId));
+    return Text(static_cast<std::uint32_t>(m_constants.templateId));
 }
 
 std::wstring ToolOffsetModel::FormatValue(double value) const {
@@ -130,7 +130,7 @@ void ToolOffsetModel::Init() {
     }
     if (m_nNumberMode == 0) {
         m_view.SetNumberReadOnly(true);
-        m_view.SetCaption(std::wstring(1, m_spec.prefix) + std::to_wstring(m_nNumber));
+        m_view.SetCaption(std::wstring(1, m_constants.prefix) + std::to_wstring(m_nNumber));
         m_view.HideContinuousCheck();
         m_view.SetFocusTo(ToolOffsetView::Focus::kFirstValue);
     } else {
@@ -154,14 +154,14 @@ int ToolOffsetModel::ApplyOffset() {
         return -1;
     }
     if (kernel == nullptr) return -1;
-    if (number != m_nNumber && kernel->guiExistToollist(m_nChannel, m_spec.kernelKind, number) == -1) {
+    if (number != m_nNumber && kernel->guiExistToollist(m_nChannel, m_constants.kernelKind, number) == -1) {
         if (!m_view.AskYesNo(std::to_wstring(number) + Text(kExistsQuestion))) {
             m_view.SetCaption(PlainCaption());
             m_view.SetFocusTo(ToolOffsetView::Focus::kNumber);
             return -1;
         }
     }
-    if (kernel->guiAddToollist(m_nChannel, m_spec.kernelKind, number) != 0) {
+    if (kernel->guiAddToollist(m_nChannel, m_constants.kernelKind, number) != 0) {
         if (m_env.showMessages) m_env.showMessages();
         m_view.SetCaption(PlainCaption());
         return -1;
@@ -186,14 +186,14 @@ int ToolOffsetModel::ApplyOffset() {
         }
         break;
     }
-    kernel->guiSetCurToollistData(m_spec.dataFlag, &pack);
+    kernel->guiSetCurToollistData(m_constants.dataFlag, &pack);
     // Filing the entry into the channel's sorted list; the kernel reports its own failures.
     pack = tagGUIPackParams{};
     PackIntSlot(pack, 0) = static_cast<std::int32_t>(m_nChannel);
     kernel->guiSetCurToollistData(0, &pack);
 
     m_view.SetCaption(PlainCaption() + L" / " + std::to_wstring(number) + Text(kAppliedMessage));
-    m_view.NotifyParent(number, m_spec.kindBit);
+    m_view.NotifyParent(number, m_constants.kindBit);
     if (m_env.setToolListModified) m_env.setToolListModified();
     kernel->guiSetMinToolDia();
     return 0;

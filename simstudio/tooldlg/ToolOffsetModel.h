@@ -38,7 +38,7 @@ inline constexpr unsigned kMsgOffsetStored = 11040;
 } // namespace tool_offset
 
 // The constants of one of the three dialogs.
-struct ToolOffsetSpec {
+struct ToolOffsetConstants {
     int templateId;  // also the caption string
     long kernelKind; // 4 'D', 5 'H', 6 'P'
     wchar_t prefix;  // caption prefix in fixed-number mode
@@ -46,7 +46,7 @@ struct ToolOffsetSpec {
     std::uint32_t kindBit;
     int numberChars; // the number edit's limit
 };
-const ToolOffsetSpec& OffsetSpec(ToolOffsetKind kind);
+const ToolOffsetConstants& OffsetConstants(ToolOffsetKind kind);
 
 // What the dialogs take from the program.
 struct ToolOffsetEnv {
@@ -118,7 +118,7 @@ public:
     double Value() const { return m_dValue; }
     int Tip() const { return m_nTip; }
     const std::array<double, tool_offset::kPValues>& PValues() const { return m_pValues; }
-    const ToolOffsetSpec& Spec() const { return m_spec; }
+    const ToolOffsetConstants& Constants() const { return m_constants; }
 
 private:
     std::wstring PlainCaption() const;
@@ -126,7 +126,7 @@ private:
     bool ContinuousOn() const;
 
     ToolOffsetKind m_kind;
-    const ToolOffsetSpec& m_spec;
+    const ToolOffsetConstants& m_constants;
     long m_nChannel;
     int m_nNumberMode;
     ToolOffsetEnv m_env;

@@ -57,15 +57,15 @@ wxBitmap ToolTipPicture(int tip) {
 
 CToolOffsetDlg::CToolOffsetDlg(ToolOffsetKind kind, long channel, int numberMode, wxWindow* parent,
                                ToolOffsetEnv env)
-    : CQxDialog(OffsetSpec(kind).templateId, parent), m_kind(kind), m_pParent(parent),
+    : CQxDialog(OffsetConstants(kind).templateId, parent), m_kind(kind), m_pParent(parent),
       m_model(kind, channel, numberMode, std::move(env), *this) {}
 
 CToolOffsetDlg::~CToolOffsetDlg() = default;
 
 bool CToolOffsetDlg::CreateDialog() {
     if (m_bCreated) return true;
-    if (!Create(m_model.Spec().templateId, m_pParent,
-                Text(static_cast<std::uint32_t>(m_model.Spec().templateId))))
+    if (!Create(m_model.Constants().templateId, m_pParent,
+                Text(static_cast<std::uint32_t>(m_model.Constants().templateId))))
         return false;
     m_bCreated = true;
     auto* top = new wxBoxSizer(wxVERTICAL);

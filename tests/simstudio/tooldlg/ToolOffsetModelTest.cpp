@@ -128,7 +128,7 @@ TEST_F(ToolOffsetModelTest, NumbersOutsideTheRangeAreRefusedNamingIt) {
         }
         ASSERT_EQ(view.errors.size(), 1u);
         EXPECT_EQ(view.errors[0], Msg(40033) + c.range);
-        EXPECT_EQ(view.caption, Msg(m.Spec().templateId));
+        EXPECT_EQ(view.caption, Msg(m.Constants().templateId));
         EXPECT_EQ(view.focus.back(), Focus::kNumber);
         EXPECT_TRUE(kernel.calls.empty());
     }
