@@ -134,6 +134,14 @@ TEST_F(ToolPathModelTest, UsedOnlyModeListsWhatTheRunUsedOrTheInitialCoordinate)
     model.ToggleListMode();
     EXPECT_EQ(model.ListMode(), kListAll);
     EXPECT_EQ(Group(kTools).children.size(), 3u);
+
+    // No coordinate selected yet: nothing to list, and the run's set stays as it was.
+    kernel.run.clear();
+    kernel.runWrites.clear();
+    kernel.initialCoord = -1;
+    model.ToggleListMode();
+    EXPECT_TRUE(Group(kCoords).children.empty());
+    EXPECT_TRUE(kernel.runWrites.empty());
 }
 
 TEST_F(ToolPathModelTest, UncheckingAToolHidesItAndCheckingTheLastShowsEverything) {
