@@ -138,6 +138,36 @@ struct tagGUIVmSameGrpCol {
     int32_t counts[44];
 };
 
+// One component as the property grid shows it; filled for the kernel's current component.
+struct tagGUIVmCompProperty {
+    int32_t id;
+    int32_t parentId;
+    int32_t shapeType;
+    int32_t specValue;    // property value 18 of a component attached at run time (ids 1000 up), else 0
+    int32_t setSpecKind;  // 2 tool set-specs, 1 work set-specs, else 0
+    int32_t setSpecGroup; // the group number when setSpecKind is set
+    int32_t colour;       // red in bits 0-7, green 8-15, blue 16-23
+    int16_t showFlag;
+    int16_t collisionFlag;
+    int16_t transparentFlag;
+    int16_t zeroField;
+    wchar_t name[256];
+    wchar_t filePath[260];
+    wchar_t secondPath[260];
+    qxpos offset;
+    qxpos offsetAngle; // degrees
+    qxpos machinePosition;
+    qxpos setSpecPosition; // set-spec point 0, zeros without set-specs
+    int32_t value19;       // the active set point
+    int16_t value20;       // property value 20
+};
+
+// The record of the current component, its machine positions included: 0, -1 for a null record, or
+// the model's first failure.
+NCKERNEL_API long guiGetVmCompProperty(tagGUIVmCompProperty* property);
+// Only the machine positions (and the set-spec kind and group) of the current component.
+NCKERNEL_API long guiGetVmCompMchPos(tagGUIVmCompProperty* property);
+
 // -1 without a model; 1 for a component the kernel attached at run time (id 1000 and up), else 0.
 NCKERNEL_API long guiIsSpecComp(long id);
 // The current component's shape into the pack: its type as the next int slot (lValue[0] counts it),

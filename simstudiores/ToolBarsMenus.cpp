@@ -24,8 +24,13 @@ const std::uint16_t kBarWorkRecorder[] = {33301, 33300, 0, 33302, 33303};
 // The batch pane's bar: its first two entries, the batch-file command and a separator, are the
 // ones the pane drops.
 const std::uint16_t kBarBatchPane[] = {33225, 0, 32832, 32833, 32856};
+// The machine-model pane's bar; 33203 is the axis combo box.
+const std::uint16_t kBarMachineModelPane[] = {32912, 32913, 33237, 0, 33203, 32916, 32914, 32915, 0,
+                                              32910, 32909, 32902, 33206, 0, 33174};
 // The work-recorder pane's own bar.
 const std::uint16_t kBarRecorderPane[] = {33301, 0, 33307, 33302, 33303, 0, 33300};
+// The tool-list pane's bar.
+const std::uint16_t kBarToolListPane[] = {33131, 33222, 0, 32827};
 
 struct BarResource {
     std::uint32_t id;
@@ -36,6 +41,8 @@ const BarResource kBars[] = {
     {550, kBarWorkView},   {555, kBarPick},          {654, kBarBatch},         {635, kBarAnalysis},
     {178, kBarSettings},   {740, kBarMachineModel},  {2262, kBarMacroDebug},   {2264, kBarSafeMonitor},
     {2268, kBarWorkRecorder}, {788, kBarRecorderPane}, {202, kBarBatchPane},
+    {676, kBarToolListPane},
+    {713, kBarMachineModelPane},
 };
 
 constexpr MenuEntry Popup(std::uint8_t depth, const char* text) {
@@ -53,7 +60,8 @@ const MenuEntry kMainMenu[] = {
     Popup(0, "&File"),
     Item(1, 32804), Item(1, 32806), Separator(1), Item(1, 32807), Item(1, 33121), Item(1, 33122),
     Item(1, 32810), Item(1, 32811), Separator(1), Item(1, 32805), Item(1, 32813), Item(1, 32814),
-    Item(1, 32820), Separator(1), Item(1, 33225), Separator(1), Item(1, 57665),
+    Item(1, 32820), Separator(1), Item(1, 33225), Separator(1), Item(1, 32987), Item(1, 33027), Separator(1),
+    Item(1, 57665),
     Popup(0, "&Simulation"),
     Item(1, 32831), Item(1, 32832), Item(1, 32833), Item(1, 32856), Separator(1), Item(1, 32845),
     Item(1, 32846), Item(1, 32996),
@@ -62,7 +70,7 @@ const MenuEntry kMainMenu[] = {
     Popup(1, "&Layout"),
     Item(2, 33098), Item(2, 33099), Item(2, 33100), Item(2, 33101), Item(2, 33102), Item(2, 33103),
     Item(2, 33104), Item(2, 33105), Item(2, 33106),
-    Separator(1), Item(1, 133), Item(1, 149), Item(1, 193), Item(1, 209),
+    Separator(1), Item(1, 133), Item(1, 149), Item(1, 193), Item(1, 32824), Item(1, 209),
     Popup(0, "&Window"),
     Item(1, 57652), Item(1, 131),
     Popup(0, "&Help"),
@@ -74,6 +82,20 @@ const MenuEntry kCoordWatchMenu[] = {
     Popup(0, "Points"),
     Item(1, 33327), Item(1, 33328), Separator(1), Item(1, 33020), Item(1, 33245), Item(1, 33021),
     Separator(1), Item(1, 33329),
+};
+
+// Menu 753: the fields of the NC print setup's header and footer texts.
+const MenuEntry kNcPrintFieldMenu[] = {
+    Popup(0, "Fields"),
+    Item(1, 33238), Item(1, 33239), Separator(1), Item(1, 33240), Item(1, 33241), Separator(1),
+    Item(1, 33242), Item(1, 33243),
+};
+
+// Menu 702: the tool lists' menus: the setting, an entry of the tool-list pane, the libraries.
+const MenuEntry kToolListMenu[] = {
+    Popup(0, "Tool list"), Item(1, 32827),
+    Popup(0, "Entry"),     Item(1, 33222), Item(1, 33131), Separator(1), Item(1, 32827),
+    Popup(0, "Library"),   Item(1, 33308), Item(1, 33309), Item(1, 33310),
 };
 
 std::string_view Line(std::string_view text, int index) {
@@ -97,6 +119,8 @@ std::span<const MenuEntry> LoadMenu(std::uint32_t id) {
     switch (id) {
     case 130: return kMainMenu;
     case 606: return kCoordWatchMenu;
+    case 753: return kNcPrintFieldMenu;
+    case 702: return kToolListMenu;
     default: return {};
     }
 }

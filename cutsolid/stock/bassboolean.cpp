@@ -787,14 +787,14 @@ BassMergeCursor BassSetupMergeCursor(SLbass* stock, int32_t tile, int32_t worker
     return c;
 }
 
-int MergeSweep(BassMergeCursor& c, BassBarList& list, const BassBarList& packet) {
-    if (list.empty() || packet.empty()) return 0;
+int MergeSweep(BassMergeCursor& c, BassBarList& list, const BassBar* packet, size_t count) {
+    if (list.empty() || count == 0) return 0;
     MergeScratch& scratch = ThreadScratch();
     std::vector<Seg>& tools = scratch.tools;
     tools.clear();
     int32_t tmin = kBassTopLevel, tmax = 0;
     // Sizes taken once: the lists written in the loops could, for all the compiler knows, be them.
-    const size_t np = packet.size(), nl = list.size();
+    const size_t np = count, nl = list.size();
     for (size_t i = 0; i + 1 < np; ++i) {
         if (!Joined(packet[i]) || BarLevel(packet[i + 1]) <= BarLevel(packet[i])) continue;
         Seg& t = AppendSeg(tools, packet[i], packet[i + 1]);

@@ -24,7 +24,10 @@ BassMergeCursor BassSetupMergeCursor(SLbass* stock, int32_t tile, int32_t worker
 // Replaces list by list minus packet (both sorted run lists in board format).
 // 0: done; -1: the stock run the packet reaches last is not closed (that run is left
 // as it was; the cuts made below it stay, with the changed flag and removed area).
-int MergeSweep(BassMergeCursor& cursor, BassBarList& list, const BassBarList& packet);
+int MergeSweep(BassMergeCursor& cursor, BassBarList& list, const BassBar* packet, size_t count);
+inline int MergeSweep(BassMergeCursor& cursor, BassBarList& list, const BassBarList& packet) {
+    return MergeSweep(cursor, list, packet.data(), packet.size());
+}
 
 // Turns the U normal of v, a vertex left under a cut of a tool measured from the
 // stock's own side (stockSide 0 or 8), into a wall normal across the board line and

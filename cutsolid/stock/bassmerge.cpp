@@ -126,10 +126,15 @@ int MergeTileBoards(SLbass* stock, int32_t worker, int32_t tileNo) {
 
 int MergePacketIntoList(SLbass* stock, int32_t tileNo, BassBarList& list, const BassBarList& packet,
                         double& cutTotal, BassNormalMarks& marks, int16_t accumulate) {
+    return MergePacketIntoList(stock, tileNo, list, packet.data(), packet.size(), cutTotal, marks, accumulate);
+}
+
+int MergePacketIntoList(SLbass* stock, int32_t tileNo, BassBarList& list, const BassBar* bars, size_t count,
+                        double& cutTotal, BassNormalMarks& marks, int16_t accumulate) {
     BassMergeCursor c = BassSetupMergeCursor(stock, tileNo, 0, accumulate, &marks);
-    if (list.empty() || packet.empty()) return 0;
+    if (list.empty() || count == 0) return 0;
     c.board = -1;
-    if (MergeSweep(c, list, packet) != 0) return -1;
+    if (MergeSweep(c, list, bars, count) != 0) return -1;
     if (!c.changed) return 0;
     if (accumulate) cutTotal += c.removed;
     return 1;

@@ -39,6 +39,9 @@ int MergeBoardOfTile(BassMergeCursor& cursor, int32_t board);
 // removed area then added to cutTotal when accumulate is set. The caller finishes the tile.
 int MergePacketIntoList(SLbass* stock, int32_t tileNo, BassBarList& list, const BassBarList& packet,
                         double& cutTotal, BassNormalMarks& marks, int16_t accumulate);
+// The same for count bars of a packet at bars.
+int MergePacketIntoList(SLbass* stock, int32_t tileNo, BassBarList& list, const BassBar* bars, size_t count,
+                        double& cutTotal, BassNormalMarks& marks, int16_t accumulate);
 
 // Feature hit test of tile t: marks every pending pick of the active recorder that the
 // tile's cut packets reach, and sets the stock's operation status to 1 on a hit.

@@ -310,11 +310,29 @@ inline void BassPrefetchBoards(const BassBoards& boards, size_t tileNo) {
     }
 }
 
-// Tool bars of a block converted ahead of its merge, indexed like the local tile indices.
+// Tool bars of a block converted ahead of its merge: one array, tile after tile in the order
+// of the block's tiles (each tile's X bars, then its Y bars), found through the local tile
+// indices. The merge often runs on another worker than the conversion; bars packed in the
+// order it reads them cost it a few cache misses a block instead of several a tile.
 struct BassBarMap {
-    std::vector<BassBarList> x;
-    std::vector<BassBarList> y;
+    struct Tile {
+        uint32_t at = 0, nx = 0, ny = 0;
+    };
+    std::vector<BassBar> bars;
+    std::vector<Tile> tiles;
+
+    const BassBar* X(size_t t) const { return bars.data() + tiles[t].at; }
+    const BassBar* Y(size_t t) const { return bars.data() + tiles[t].at + tiles[t].nx; }
 };
+
+// Starts loading the converted tool bars of local tile t of a map.
+inline void BassPrefetchBars(const BassBarMap& map, size_t t) {
+    const BassBarMap::Tile& tile = map.tiles[t];
+    if (tile.nx + tile.ny == 0) return;
+    const BassBar* first = map.bars.data() + tile.at;
+    __builtin_prefetch(first);
+    __builtin_prefetch(first + tile.nx + tile.ny - 1);
+}
 
 class BassSubtract {
 public:
@@ -448,7 +466,7 @@ private:
     static bool ForecastCannotCut(const std::atomic<BassTopForecast>& forecast, std::uint64_t ticket,
                                   int32_t low, uint8_t colour);
     // Removes bars from the stock's list of tile tileNo on one board; the merge status.
-    int32_t MergeBoard(long worker, int32_t tileNo, BassBarList& list, const BassBarList& bars);
+    int32_t MergeBoard(long worker, int32_t tileNo, BassBarList& list, const BassBar* bars, size_t count);
     // Bookkeeping of a merged tile from the results of its two boards (X, Y).
     void FinishTile(long worker, int32_t tileNo, const int32_t r[2], std::uint64_t ticket);
     int32_t GlobalTile(const SubtractWorkingTile& block, int32_t local) const {

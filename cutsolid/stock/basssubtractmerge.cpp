@@ -18,12 +18,13 @@ void CombineStatus(int32_t& into, int32_t r) {
 
 } // namespace
 
-int32_t BassSubtract::MergeBoard(long worker, int32_t tileNo, BassBarList& list, const BassBarList& bars) {
-    if (list.empty() || bars.empty()) return 0;
-    if (BarLevel(list.back()) < BarLevel(bars.front()) || BarLevel(bars.back()) < BarLevel(list.front()))
-        return 0;
+int32_t BassSubtract::MergeBoard(long worker, int32_t tileNo, BassBarList& list, const BassBar* bars,
+                                 size_t count) {
+    if (list.empty() || count == 0) return 0;
+    if (BarLevel(list.back()) < BarLevel(bars[0]) || BarLevel(bars[count - 1]) < BarLevel(list.front())) return 0;
     BassPacket& packet = Packet(worker);
-    return MergePacketIntoList(stock, tileNo, list, bars, packet.removed, packet.marks, cutCounting ? 1 : 0);
+    return MergePacketIntoList(stock, tileNo, list, bars, count, packet.removed, packet.marks,
+                               cutCounting ? 1 : 0);
 }
 
 namespace {
@@ -69,13 +70,27 @@ void BassSubtract::MergeBarMap(long worker, BassBarMap& map, const SubtractWorki
     const int64_t t0 = BassNowNs();
     BassBoards& boards = *stock->pExt->pBoards;
     const std::vector<int32_t>& tiles = block.tiles;
+    // The map was converted on the worker that shaded the block, so with several workers it
+    // is in another core's cache: its tile entries are fetched four tiles ahead, its bars two
+    // ahead with the boards'.
+    const auto prefetchHeaders = [&](size_t k) { __builtin_prefetch(&map.tiles[static_cast<size_t>(tiles[k])]); };
+    for (size_t k = 0; k < std::min<size_t>(tiles.size(), 4); ++k)
+        prefetchHeaders(k);
+    for (size_t k = 0; k < std::min<size_t>(tiles.size(), 2); ++k)
+        BassPrefetchBars(map, static_cast<size_t>(tiles[k]));
     for (size_t k = 0; k < tiles.size(); ++k) {
-        if (k + 2 < tiles.size()) BassPrefetchBoards(boards, static_cast<size_t>(GlobalTile(block, tiles[k + 2])));
+        if (k + 4 < tiles.size()) prefetchHeaders(k + 4);
+        if (k + 2 < tiles.size()) {
+            BassPrefetchBoards(boards, static_cast<size_t>(GlobalTile(block, tiles[k + 2])));
+            BassPrefetchBars(map, static_cast<size_t>(tiles[k + 2]));
+        }
         const int32_t t = tiles[k];
         const int32_t g = GlobalTile(block, t);
+        const auto local = static_cast<size_t>(t);
+        const BassBarMap::Tile& bars = map.tiles[local];
         const int32_t r[2] = {
-            MergeBoard(worker, g, boards.xBoards[static_cast<size_t>(g)], map.x[static_cast<size_t>(t)]),
-            MergeBoard(worker, g, boards.yBoards[static_cast<size_t>(g)], map.y[static_cast<size_t>(t)]),
+            MergeBoard(worker, g, boards.xBoards[static_cast<size_t>(g)], map.X(local), bars.nx),
+            MergeBoard(worker, g, boards.yBoards[static_cast<size_t>(g)], map.Y(local), bars.ny),
         };
         FinishTile(worker, g, r, block.ticket);
     }
@@ -101,7 +116,8 @@ void BassSubtract::MergePackets(long worker, const SubtractWorkingTile& block) {
             if (!list.empty()) {
                 const int32_t lo = BarLevel(list.front()), hi = BarLevel(list.back());
                 if (cut.ToBars(packet.scratch, lo, hi, packet.bars) != 0) packet.bars.clear();
-                if (!packet.bars.empty()) r[board] = MergeBoard(worker, g, list, packet.bars);
+                if (!packet.bars.empty())
+                    r[board] = MergeBoard(worker, g, list, packet.bars.data(), packet.bars.size());
             }
             cut.Clear();
         }
@@ -280,14 +296,23 @@ std::shared_ptr<BassSubtract::MergeJob> BassSubtract::BlockDone(long worker, Sha
 
 std::shared_ptr<BassSubtract::MergeJob> BassSubtract::TakeNext(std::vector<std::shared_ptr<MergeJob>>& ready) {
     if (ready.empty()) return nullptr;
-    // The first merge let go runs next on this worker, and so do those with nothing to merge
-    // (a turn taken, a check of left-out tiles): handing those over would cost more than they
-    // do. Other merges are queued ahead of the shading for the next worker that frees up.
-    std::shared_ptr<MergeJob> next = std::move(ready.front());
+    // The largest merge let go runs next on this worker, which has just merged the tiles around it
+    // and holds their boards in its cache: the next move's chain of merges goes on without a
+    // hand-over. The other merges, and the checks of left-out tiles of blocks with nothing else to
+    // merge (about as long as a small merge), are queued ahead of the shading for the next worker
+    // that frees up, so that they run beside it rather than after it; only turns with nothing to
+    // merge or check stay here, as handing those over would cost more than they do.
+    const auto tilesOf = [](const MergeJob& job) { return job.map ? job.block->tiles.size() : 0; };
+    size_t pick = 0;
+    for (size_t i = 1; i < ready.size(); ++i)
+        if (tilesOf(*ready[i]) > tilesOf(*ready[pick])) pick = i;
+    std::shared_ptr<MergeJob> next = std::move(ready[pick]);
     thread_local std::vector<BassThreadPool::Task> tasks;
-    for (size_t i = 1; i < ready.size(); ++i) {
+    const bool alone = pool.GetSize() <= 1;
+    for (size_t i = 0; i < ready.size(); ++i) {
+        if (i == pick) continue;
         std::shared_ptr<MergeJob>& job = ready[i];
-        if (!job->map || job->block->tiles.empty())
+        if (!job->map || alone || (job->block->tiles.empty() && !job->block->masked))
             localReady.push_back(std::move(job));
         else
             tasks.emplace_back([job = std::move(job)](long w) { job->token.get()->RunMerges(w, job); });
@@ -440,7 +465,8 @@ std::shared_ptr<BassSubtract::MergeJob> BassSubtract::DivideSubt(long worker, Me
         job.map.reset();
         return BlockDone(worker, *job.sf, job.first, job.end);
     }
-    pool.PushRange(std::move(tasks), 0);
+    // The parts head the chain every later move waits for: ahead of any other queued merge or check.
+    pool.PushUrgent(std::move(tasks));
     ++Packet(worker).dividedMerges;
     mergePart(this, worker, *parts, *job.block);
     job.block.reset();

@@ -392,29 +392,31 @@ void PublishForecast(std::atomic<BassTopForecast>& slot, uint32_t top, std::uint
 void BassSubtract::ConvertToBarMap(BassPacket& packet, const SubtractWorkingTile& block, BassBarMap& map,
                                    uint8_t colour) {
     const int64_t t0 = BassNowNs();
-    if (map.x.size() < static_cast<size_t>(barMapSize)) {
-        map.x.resize(static_cast<size_t>(barMapSize));
-        map.y.resize(static_cast<size_t>(barMapSize));
-    }
+    if (map.tiles.size() < static_cast<size_t>(barMapSize)) map.tiles.resize(static_cast<size_t>(barMapSize));
+    map.bars.clear();
     // The lower bounds of the tool's levels per tile, where the mask laid them out.
     const bool forecast = block.low.size() == static_cast<size_t>(block.Width() * block.Height());
+    // Each list is converted into the worker's own scratch list, which stays in its cache, and
+    // appended to the map from there.
+    BassBarList& bars = packet.bars;
+    const auto convert = [&](BassPacketList& from, const BassZRange& range, uint32_t& count, uint32_t top) {
+        if (from.ToBars(packet.scratch, range.first, range.second, bars) != 0) bars.clear();
+        from.Clear();
+        count = static_cast<uint32_t>(bars.size());
+        map.bars.insert(map.bars.end(), bars.begin(), bars.end());
+        return forecast ? BassForecastTop(top, bars, colour) : kBassNoTop;
+    };
     for (const int32_t t : block.tiles) {
         const auto g = static_cast<size_t>(GlobalTile(block, t));
         const size_t slot = packet.table.Slot(t);
-        BassBarList& xs = map.x[static_cast<size_t>(t)];
-        BassBarList& ys = map.y[static_cast<size_t>(t)];
-        BassPacketList& xl = packet.table.xLists[slot];
-        BassPacketList& yl = packet.table.yLists[slot];
-        if (xl.ToBars(packet.scratch, zMapX[g].first, zMapX[g].second, xs) != 0) xs.clear();
-        if (yl.ToBars(packet.scratch, zMapY[g].first, zMapY[g].second, ys) != 0) ys.clear();
-        xl.Clear();
-        yl.Clear();
+        BassBarMap::Tile& tile = map.tiles[static_cast<size_t>(t)];
+        tile.at = static_cast<uint32_t>(map.bars.size());
+        const uint32_t fx = convert(packet.table.xLists[slot], zMapX[g], tile.nx, topX[g].load(std::memory_order_relaxed));
+        const uint32_t fy = convert(packet.table.yLists[slot], zMapY[g], tile.ny, topY[g].load(std::memory_order_relaxed));
         // Only a run that starts at the tool's lowest level over the tile (a flat end, not the
         // slope of a ball) can make the next move's mask leave the tile out.
         if (!forecast) continue;
         const int32_t low = block.low[static_cast<size_t>(t - 1)];
-        const uint32_t fx = BassForecastTop(topX[g].load(std::memory_order_relaxed), xs, colour);
-        const uint32_t fy = BassForecastTop(topY[g].load(std::memory_order_relaxed), ys, colour);
         if (fx != kBassNoTop && static_cast<int32_t>(fx & kBassZMask) <= low)
             PublishForecast(forecastX[g], fx, block.ticket);
         if (fy != kBassNoTop && static_cast<int32_t>(fy & kBassZMask) <= low)
@@ -907,26 +909,29 @@ bool BassSubtract::LeftOutStillUncut(uint8_t colour, const SubtractWorkingTile& 
     const SLbassExt* e = stock->pExt;
     const BassBoards& boards = *e->pBoards;
     const int32_t w = block.Width(), h = block.Height();
-    constexpr int32_t kAhead = 4;
+    // The left-out tiles first, then their boards, loaded several tiles ahead across the rows: the
+    // boards were last written by merges on other workers, and a prefetch begun only at a row's
+    // start does not arrive in time for its first tiles.
+    thread_local std::vector<std::pair<uint32_t, uint32_t>> left; // global tile, local index
+    left.clear();
     for (int32_t r = 0; r < h; ++r) {
-        const auto rowStart = static_cast<size_t>(BassTileNo(*e, block.first.x, block.first.y + r));
-        for (int32_t c = 0; c < std::min(kAhead, w); ++c)
-            if (!block.wanted[static_cast<size_t>(r * w + c)]) BassPrefetchBoards(boards, rowStart + c);
-        for (int32_t c = 0; c < w; ++c) {
-            if (c + kAhead < w && !block.wanted[static_cast<size_t>(r * w + c + kAhead)])
-                BassPrefetchBoards(boards, rowStart + c + kAhead);
-            const auto i = static_cast<size_t>(r * w + c);
-            if (block.wanted[i]) continue;
-            const int32_t low = block.low[i];
-            const size_t g = rowStart + c;
-            const BassBarList& xs = boards.xBoards[g];
-            const BassBarList& ys = boards.yBoards[g];
-            if ((xs.empty() || BarLevel(xs.back()) < low) && (ys.empty() || BarLevel(ys.back()) < low))
-                continue;
-            if (!BassCannotCut(BassTopSummary(boards.xBoards[g]), block.low[i], colour) ||
-                !BassCannotCut(BassTopSummary(boards.yBoards[g]), block.low[i], colour))
-                return false;
-        }
+        const auto rowStart = static_cast<uint32_t>(BassTileNo(*e, block.first.x, block.first.y + r));
+        const uint8_t* wanted = block.wanted.data() + static_cast<size_t>(r * w);
+        for (int32_t c = 0; c < w; ++c)
+            if (!wanted[c]) left.emplace_back(rowStart + static_cast<uint32_t>(c), static_cast<uint32_t>(r * w + c));
+    }
+    constexpr size_t kAhead = 6;
+    for (size_t k = 0; k < std::min(kAhead, left.size()); ++k)
+        BassPrefetchBoards(boards, left[k].first);
+    for (size_t k = 0; k < left.size(); ++k) {
+        if (k + kAhead < left.size()) BassPrefetchBoards(boards, left[k + kAhead].first);
+        const size_t g = left[k].first;
+        const int32_t low = block.low[left[k].second];
+        const BassBarList& xs = boards.xBoards[g];
+        const BassBarList& ys = boards.yBoards[g];
+        if ((xs.empty() || BarLevel(xs.back()) < low) && (ys.empty() || BarLevel(ys.back()) < low)) continue;
+        if (!BassCannotCut(BassTopSummary(xs), low, colour) || !BassCannotCut(BassTopSummary(ys), low, colour))
+            return false;
     }
     return true;
 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,65 @@ long guiSetVmCompProperty(long id, const wchar_t* text, long kind) {
     const long result = vmlSetCompProperty(GetKernelMachineModel().slot, id, text, kind);
     if (kind >= 6 && kind <= 11) FitViewToMachineModel();
     return result;
+}
+
+namespace {
+
+// The current component's machine position and, for one with set-spec points, the kind, group and
+// machine position of its point 0.
+long FillMachinePositions(tagGUIVmCompProperty& property) {
+    const long slot = Slot();
+    const long id = GetKernelMachineModel().component;
+    tagSLm4x4s ignored{};
+    const long position = vmlGetVmCompMchPos(slot, id, &property.machinePosition, &ignored);
+    if (vmlGetCompSetSpec(slot, id, 0x30000000) <= 0) return position;
+    long type = 0;
+    if (const long r = vmlGetCompSetSpecType(slot, id, &type); r != 0) return r;
+    property.setSpecKind = (type & 0x20000000) != 0 ? 2 : ((type & 0x10000000) != 0 ? 1 : 0);
+    property.setSpecGroup = property.setSpecKind != 0 ? static_cast<int32_t>(type & 0xFFFF) : 0;
+    return vmlGetCompSetSpecPointMchPos(slot, id, 0, &property.setSpecPosition, &ignored);
+}
+
+int32_t ColourWord(const float* rgba) {
+    const auto channel = [](float v) { return static_cast<int32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f) & 0xFF; };
+    return channel(rgba[0]) | (channel(rgba[1]) << 8) | (channel(rgba[2]) << 16);
+}
+
+} // namespace
+
+long guiGetVmCompProperty(tagGUIVmCompProperty* property) {
+    if (property == nullptr) return -1;
+    const long slot = Slot();
+    const long id = GetKernelMachineModel().component;
+    // The component record is large; it is read once into the heap.
+    auto comp = std::make_unique<tagVmComponents>();
+    long parent = 0, spec = 0, active = 0, flag = 0;
+    for (const long r : {vmlGetVmComp(slot, id, comp.get()), vmlGetCompPropN(slot, id, &parent, 2),
+                         vmlGetCompPropN(slot, id, &spec, 18), vmlGetCompPropN(slot, id, &active, 19),
+                         vmlGetCompPropN(slot, id, &flag, 20)})
+        if (r != 0) return r;
+    *property = tagGUIVmCompProperty{};
+    property->id = static_cast<int32_t>(id);
+    property->parentId = static_cast<int32_t>(parent);
+    property->shapeType = comp->primType;
+    property->specValue = id >= 1000 ? static_cast<int32_t>(spec) : 0;
+    property->colour = ColourWord(comp->colour);
+    property->showFlag = comp->show;
+    property->collisionFlag = comp->colCheck;
+    property->transparentFlag = comp->transparent;
+    std::wcsncpy(property->name, comp->name, 255);
+    std::wcsncpy(property->filePath, comp->shapePath, 259);
+    property->offset = comp->offset;
+    property->offsetAngle = comp->offsetAngles;
+    property->value19 = static_cast<int32_t>(active);
+    property->value20 = static_cast<int16_t>(flag);
+    FillMachinePositions(*property);
+    return 0;
+}
+
+long guiGetVmCompMchPos(tagGUIVmCompProperty* property) {
+    if (property == nullptr) return -1;
+    return FillMachinePositions(*property);
 }
 
 long guiIsSpecComp(long id) {

@@ -404,6 +404,8 @@ void CMainFrame::InteractiveAfterJob(std::uint32_t word) {
     } else if (word & RunBit::kOtherJob) {
         RedrawViews();
     }
+    // A run, a reset or a load may have attached or moved the model's components.
+    if (m_pWindow) m_pWindow->RebuildMachineModelPane();
 }
 
 void CMainFrame::AfterStartupLoad() {
@@ -474,6 +476,7 @@ long CMainFrame::OnViewPick(std::uintptr_t, std::intptr_t result) {
         if (id > 0) {
             m_kernel.guiSetCurVmCompID(id);
             m_kernel.guiSetHiLightVmComp();
+            if (m_pWindow) m_pWindow->SelectMachineModelComponent(id);
         }
     }
     RedrawViews();
@@ -625,6 +628,8 @@ void CMainFrame::ResetMessagesAndSelection() {
 void CMainFrame::AfterSimulationReset() {
     // The message pane re-reads the list: headless, what the reset added is printed.
     RefreshMessagePane();
+    // The reset made the machine the current component.
+    if (m_pWindow && m_bVmLoaded) m_pWindow->SelectMachineModelComponent(0);
     RefreshDataPanes();
     RepaintNcPanes();
     ReadWorkRecorderSettings(0);

@@ -68,6 +68,15 @@ public:
     // New tool data: the tool-path pane clears the last run's record and the views' tool-path
     // filters and lists the data again.
     virtual void RefreshToolPathPane() {}
+    // The machine-model pane: a model was loaded (true) or unloaded; the model changed and its tree
+    // is read again; a component (0: the machine) picked in a view or chosen by a reset becomes the
+    // pane's selection.
+    virtual void MachineModelLoaded(bool /*loaded*/) {}
+    virtual void RebuildMachineModelPane() {}
+    virtual void SelectMachineModelComponent(long /*id*/) {}
+    // After a model file was loaded and checked: the check's messages, when there are any, in the
+    // error list; the kernel's list is emptied after it.
+    virtual void ShowMachineModelErrors() {}
     // The shell's folder dialog, starting in `start`: false when cancelled or there is none.
     virtual bool BrowseForFolder(std::uint32_t /*titleId*/, const std::wstring& /*start*/, std::wstring& /*chosen*/) {
         return false;

@@ -256,6 +256,7 @@ long CMainFrame::LoadMachineModel(const std::wstring& path) {
     m_bVmLoaded = false;
     const long slot = m_kernel.guiVmLoad(file);
     if (slot < 0) {
+        if (m_pWindow) m_pWindow->MachineModelLoaded(false);
         // A failed load is the caller's failure too: a batch must not go on without the model.
         ShowMessageDialog();
         return slot;
@@ -263,6 +264,10 @@ long CMainFrame::LoadMachineModel(const std::wstring& path) {
     m_bVmLoaded = true;
     if (file != nullptr) m_kernel.guiVmErrCheck();
     m_kernel.AttachSetUpsToMachineModel();
+    if (m_pWindow) {
+        m_pWindow->MachineModelLoaded(true);
+        if (file != nullptr) m_pWindow->ShowMachineModelErrors();
+    }
     if (m_kernel.guiGetErrorCount() > 0) ShowMessageDialog();
     return 0;
 }
@@ -270,7 +275,9 @@ long CMainFrame::LoadMachineModel(const std::wstring& path) {
 int CMainFrame::UnloadMachineModel() {
     if (!m_bVmLoaded) return 0;
     m_bVmLoaded = false;
-    return static_cast<int>(m_kernel.guiVmUnload());
+    const int result = static_cast<int>(m_kernel.guiVmUnload());
+    if (m_pWindow) m_pWindow->MachineModelLoaded(false);
+    return result;
 }
 
 void CMainFrame::SetOptionalSkipSwitch(int on) {

@@ -37,7 +37,7 @@
 namespace {
 // The numbered messages of the start-up.
 constexpr std::uint32_t kMsgDisplay = 40040, kMsgEdition = 40049, kMsgRunNumber = 40050,
-                        kMsgKernelStart = 40051, kMsgMainFrame = 40052, kMsgDataFolder = 40100;
+                        kMsgKernelStart = 40051, kMsgMainFrame = 40052, kMsgDataFolder = 40199;
 // The command line's flag of the "grdump" switch.
 constexpr int kGraphicDumpFlag = 69;
 // Message classes the exit report counts.

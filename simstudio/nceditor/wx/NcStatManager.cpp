@@ -3,6 +3,7 @@
 #include "simstudio/nceditor/NcBuffer.h"
 #include "simstudio/nceditor/wx/NcFindReplace.h"
 #include "simstudio/nceditor/wx/NcFrame.h"
+#include "simstudio/nceditor/wx/NcPrintFrame.h"
 #include "simstudio/nceditor/wx/NcStatWndWx.h"
 #include "simstudio/nceditor/wx/NcView.h"
 
@@ -25,6 +26,11 @@ CNcStatManager::CNcStatManager(wxWindow* mainFrame, wxAuiManager* dock)
 CNcStatManager::~CNcStatManager() {
     // The dialog reports back to the manager while it goes: it must go first.
     if (m_pFindDialog) m_pFindDialog->Destroy();
+    if (m_pPreviewFrame) {
+        m_pPreviewFrame->SetClosedHandler(nullptr);
+        m_pPreviewFrame->Destroy();
+        m_pPreviewFrame = nullptr;
+    }
     for (CNcStatWndWx*& pane : m_panes) {
         if (!pane) continue;
         if (m_pDock && IsDocked(pane)) m_pDock->DetachPane(pane);
@@ -156,6 +162,11 @@ void CNcStatManager::SetSettings(const EnvValues* settings) {
 bool CNcStatManager::ShowFindDialog(const std::wstring& text) {
     if (!text.empty()) SetFindText(text);
     if (m_pFindDialog) m_pFindDialog->Destroy();
+    if (m_pPreviewFrame) {
+        m_pPreviewFrame->SetClosedHandler(nullptr);
+        m_pPreviewFrame->Destroy();
+        m_pPreviewFrame = nullptr;
+    }
     auto* dialog = new CNcFindReplace(*this);
     if (!dialog->Create()) {
         delete dialog;

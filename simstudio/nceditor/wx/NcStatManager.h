@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 struct EnvValues;
@@ -13,6 +14,10 @@ class CNcPgnoTreeCtrl;
 class CNcStatWndWx;
 class wxAuiManager;
 class wxWindow;
+namespace QXNCPRINT {
+class CNcPrintFrame;
+class INcPrintHost;
+} // namespace QXNCPRINT
 
 class CNcStatManager {
 public:
@@ -91,6 +96,23 @@ public:
     // shown for it.
     void OnFindDialogDestroyed(CNcFindReplace* dialog, int x, int y);
 
+    // Prints the program of a channel's pane; nothing when the pane, its window or its current
+    // buffer is missing.
+    void PrintPane(int channel);
+    // Opens the print preview of a channel's pane, closing an open one first; the frame opens where
+    // the last one was, maximised when that one was.
+    void PreviewPane(int channel);
+    // The preview frame reported its placement as it went (the main window's preview-placement
+    // message): kept for the next preview.
+    void OnPreviewPlacement(uintptr_t wParam, intptr_t lParam);
+    QXNCPRINT::CNcPrintFrame* GetPreviewFrame() const { return m_pPreviewFrame; }
+    bool IsPreviewMaximised() const { return m_bPreviewMaximised; }
+    // left, top, right, bottom; left and top kDefaultPlace until a preview closed.
+    static constexpr int kDefaultPlace = INT32_MIN;
+    const std::array<int, 4>& GetPreviewRect() const { return m_previewRect; }
+    // The services printing uses (null: the toolkit's over the main window).
+    void SetPrintHost(QXNCPRINT::INcPrintHost* host) { m_pPrintHost = host; }
+
 private:
     static int ChannelOf(int id) { return id - kFirstPaneId; }
     static bool IsPaneId(int id) { return id >= kFirstPaneId && id < kFirstPaneId + kPaneCount; }
@@ -108,4 +130,8 @@ private:
     CNcFindReplace* m_pFindDialog = nullptr;
     int m_nFindDialogX = -1;
     int m_nFindDialogY = -1;
+    QXNCPRINT::CNcPrintFrame* m_pPreviewFrame = nullptr;
+    std::array<int, 4> m_previewRect = {kDefaultPlace, kDefaultPlace, 0, 0};
+    bool m_bPreviewMaximised = false;
+    QXNCPRINT::INcPrintHost* m_pPrintHost = nullptr;
 };

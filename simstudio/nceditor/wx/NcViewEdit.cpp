@@ -432,7 +432,8 @@ bool CNcView::OnCommand(int id) {
         if (!stepping) NcPostToMainWindow(11050, 0, 0);
         return true;
     default:
-        return false;
+        // What the view does not handle goes on to its document (the print commands).
+        return m_doc.OnCommand(static_cast<unsigned>(id));
     }
 }
 
@@ -465,6 +466,9 @@ bool CNcView::IsCommandEnabled(int id) {
     case kNcCmdSettings:
     case kNcCmdCodeList:
         return NcCommonEnable();
+    case kNcCmdFilePrint:
+    case kNcCmdFilePrintPreview:
+        return m_doc.IsCommandEnabled(static_cast<unsigned>(id));
     default:
         return true;
     }

@@ -11,6 +11,7 @@
 #include "simstudio/shell/wx/PickKernel.h"
 #include "simstudio/shell/wx/SimstudioView.h"
 #include "simstudio/tooldlg/NcToolPathCalls.h"
+#include "simstudio/tooldlg/NcToolListCalls.h"
 #include "simstudio/uikit/wx/QxStatusBarEx.h"
 #include "simstudio/uikit/wx/QxToolBarEx.h"
 #include "simstudio/uikit/wx/QxToolBarsCustomize.h"
@@ -502,6 +503,14 @@ void CMainFrameWnd::OnCommand(int id) {
         return;
     case kCmdWorkScrap:
         if (!stepping && m_frame.BatchWord() == 0) OpenWorkScrap();
+        return;
+    case kCmdWorkSetup:
+    case kCmdWorkSetupBar:
+        if (m_frame.RunFlags() < 0x10000 && m_frame.PickMode() < 0x10000 && m_frame.BatchWord() == 0)
+            OpenWorkSetup();
+        return;
+    case kCmdToolSetting:
+        if (!stepping) OpenToolSetting();
         return;
     case 32882:
         ShadeAllViews();

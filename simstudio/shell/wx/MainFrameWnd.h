@@ -29,6 +29,9 @@ class CPickWnd;
 class CWorkRecorderWnd;
 class CToolPathWnd;
 class NcToolPathCalls;
+class CToolListWnd;
+class NcToolListCalls;
+class CVmPropertiesWnd;
 class CFileView;
 class CMessageWnd;
 class FramePaneHost;
@@ -72,6 +75,9 @@ public:
     // the active one (wParam its index).
     static constexpr unsigned kMsgToolPathRapidShown = 15324;
     static constexpr unsigned kMsgViewActivated = 3128;
+    // The NC document's print and preview commands (lParam the channel) and the placement the
+    // print preview frame reports as it goes.
+    static constexpr unsigned kMsgNcPrint = 11055, kMsgNcPrintPreview = 11060, kMsgNcPreviewPlacement = 11061;
 
     struct Options {
         std::uint32_t productMode = 0;
@@ -107,6 +113,18 @@ public:
     CBatchWnd* BatchPane() const { return m_pBatchPane; }
     CWorkRecorderWnd* WorkRecorderPane() const { return m_pWorkRecorder; }
     CToolPathWnd* ToolPathPane() const { return m_pToolPath; }
+    // The tool-list pane (193) and the tool-list setting command that it and the menus give.
+    CToolListWnd* ToolListPane() const { return m_pToolList; }
+    static constexpr int kCmdToolSetting = 32827;
+    // Runs the tool-list setting dialog, then refills the pane for every list and mounts what was
+    // picked (11044 the attachment, 11043 the tool).
+    void OpenToolSetting();
+    // The tool data changed in the dialog and were not saved since.
+    bool ToolListModified() const { return m_bToolListModified; }
+    // Before the list's tool data are replaced: with changed data asks whether to save them (Yes
+    // saves through the save dialog and loads the file back); false on Cancel.
+    bool QuerySaveToolData(int list);
+    CVmPropertiesWnd* MachineModelPane() const { return m_pVmPane; }
     // The pick information pane (33014): hidden until its command shows it; it follows every pick.
     static constexpr int kPickPaneId = 33014;
     // The pane group buttons (the last pane command of each group again) and the macro group's panes.
@@ -136,6 +154,8 @@ public:
     // Commands: the sheet on the kept page, on the add-in page and on the work-recorder page.
     static constexpr int kCmdSettings = 32825, kCmdAddInSettings = 33196, kCmdRecorderSettings = 33306;
     static constexpr int kCmdWorkEdit = 32999, kCmdWorkScrap = 33314;
+    // The stock and jig set-up: the settings bar's and the analysis bar's command.
+    static constexpr int kCmdWorkSetup = 32826, kCmdWorkSetupBar = 32877;
     static constexpr int kAddInPage = 658, kRecorderPage = 787;
     // Fills the sheet, runs it modally and on OK applies it; the sheet's last page is kept.
     void OpenSettingsSheet(int startPageId) override;
@@ -143,6 +163,8 @@ public:
     // stock editing dialog; and the scrap command's stock erase dialog in the scrap mode.
     void OpenWorkEdit();
     void OpenWorkScrap();
+    // The set-up dialog of kind 0; after a written set-up the stocks are rebuilt.
+    void OpenWorkSetup();
     // What those dialogs take from the frame.
     WorkDialogEnv MakeWorkDialogEnv();
     // The owner's steps without the modal loop: the pages from the kernel and the frame; after OK
@@ -262,6 +284,10 @@ public:
     long LoadWorkRecord(long index, int flags) override;
     void ShowWorkRecorderPane() override;
     void RefreshToolPathPane() override;
+    void MachineModelLoaded(bool loaded) override;
+    void RebuildMachineModelPane() override;
+    void SelectMachineModelComponent(long id) override;
+    void ShowMachineModelErrors() override;
     bool BrowseForFolder(std::uint32_t titleId, const std::wstring& start, std::wstring& chosen) override;
     void OpenFolderInShell(const std::wstring& folder) override;
     bool TimerRunning(unsigned id) const;
@@ -323,6 +349,11 @@ private:
     CToolPathWnd* m_pToolPath = nullptr;
     // The view the tool-path pane last showed on a view's activation.
     long m_nToolPathView = -1;
+    std::unique_ptr<NcToolListCalls> m_pToolListKernel; // outlives the pane, which reads through it
+    CToolListWnd* m_pToolList = nullptr;
+    bool m_bToolListModified = false;
+    bool m_bAttachmentModified = false;
+    CVmPropertiesWnd* m_pVmPane = nullptr;
     std::unique_ptr<CPickKernel> m_pPickKernel; // outlives the pane, which reads through it
     CPickWnd* m_pPick = nullptr;
     int m_nPaneGroupLast = 193, m_nMacroPaneGroupLast = 32855;

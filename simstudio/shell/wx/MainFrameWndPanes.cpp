@@ -13,12 +13,30 @@
 #include "simstudio/shell/wx/PickWnd.h"
 #include "simstudio/tooldlg/NcToolPathCalls.h"
 #include "simstudio/tooldlg/wx/ToolPathWnd.h"
+#include "simstudio/tooldlg/NcToolListCalls.h"
+#include "simstudio/tooldlg/wx/ToolListWnd.h"
+#include "simstudio/workui/NcVmModelCalls.h"
+#include "simstudio/workui/wx/VmErrCheck.h"
 
 #include <wx/dirdlg.h>
 #include <wx/wupdlock.h>
 
 #include <algorithm>
 #include <iterator>
+
+namespace {
+// The machine-model pane's kernel calls; the pane reads the model through them while it exists.
+NcVmModelCalls& VmKernel() {
+    static NcVmModelCalls calls;
+    return calls;
+}
+
+// The main frame's machine-model commands that its menu forwards to the pane.
+bool IsForwardedVmCommand(int id) {
+    return id == vm_command::kMachineCoord || id == vm_command::kSetSpecList || id == vm_command::kMoveAxis ||
+           id == vm_command::kCollisionDetail;
+}
+} // namespace
 
 wxString CMainFrameWnd::PaneName(int paneId) {
     return wxString::Format("%d", paneId);
@@ -31,6 +49,10 @@ bool CMainFrameWnd::CreateDockingWindows() {
     m_pFileView = new CFileView(*m_pPaneHost);
     if (!m_pFileView->Create(this, PaneText(155))) return false;
     SetNcEditorFrame(m_pPaneHost.get());
+    m_pToolListKernel = std::make_unique<NcToolListCalls>();
+    m_pToolList = new CToolListWnd(*m_pToolListKernel, *m_pPaneHost);
+    m_pToolList->SetMountAllowed(m_frame.MachineModelLoaded() ? 1 : 0);
+    if (!m_pToolList->Create(this, PaneText(194))) return false;
     m_pNcPgno = new CNcPgnoWnd;
     if (!m_pNcPgno->Create(PaneText(198), this)) return false;
     m_pBatchPane = new CBatchWnd(this);
@@ -39,6 +61,9 @@ bool CMainFrameWnd::CreateDockingWindows() {
     m_pToolPathCalls = std::make_unique<NcToolPathCalls>();
     m_pToolPath = new CToolPathWnd(*m_pToolPathCalls, *m_pPaneHost);
     if (!m_pToolPath->Create(this, PaneText(210))) return false;
+    m_pVmPane = new CVmPropertiesWnd(VmKernel(), *m_pPaneHost);
+    if (!m_pVmPane->Create(this, PaneText(CVmPropertiesWnd::kCaptionString))) return false;
+    m_pVmPane->SetModelLoaded(m_frame.MachineModelLoaded());
     // The NC panes: channel 0's at once, the others on first use.
     m_pNcStatManager = std::make_unique<CNcStatManager>(this, &m_manager);
     if (!m_pNcStatManager->CreatePane(CNcStatManager::kFirstPaneId)) return false;
@@ -151,11 +176,15 @@ void CMainFrameWnd::DockPanes() {
                                        .Show(true));
     m_manager.AddPane(m_pCoordWatch,
                       pane(CCoordWatch::kPaneId, 339).Left().Row(0).Position(1).BestSize(260, 200).Show(false));
+    // The tool lists below the left side's other panes.
+    m_manager.AddPane(m_pToolList, pane(CToolListWnd::kPaneId, 194).Left().Row(0).Position(2).Show(true));
     // The right side: the batch pane, then the work recorder and the pick pane, hidden until shown.
     m_manager.AddPane(m_pBatchPane, pane(CBatchWnd::kPaneId, CBatchWnd::kCaptionString).Right().Row(0).Position(0)
                                         .Show(true));
     m_manager.AddPane(m_pWorkRecorder, pane(CWorkRecorderWnd::kPaneId, 787).Right().Row(0).Position(1).Show(false));
     m_manager.AddPane(m_pPick, pane(kPickPaneId, 20268).Right().Row(0).Position(2).BestSize(260, 200).Show(false));
+    m_manager.AddPane(m_pVmPane, pane(CVmPropertiesWnd::kPaneId, CVmPropertiesWnd::kCaptionString)
+                                     .Right().Row(0).Position(3).BestSize(260, 400).Show(true));
     // The macro debugger's lists follow its call-stack pane (position 0) in a bottom row of their own.
     struct MacroPlace {
         CMdbgBasePane* pane;
@@ -219,6 +248,10 @@ void CMainFrameWnd::RefreshPickPane() {
 }
 
 void CMainFrameWnd::RefreshDataPanes() {
+    if (m_pToolList) {
+        m_pToolList->SetMountAllowed(m_frame.MachineModelLoaded() ? 1 : 0);
+        m_pToolList->FillTree(-1);
+    }
     if (m_pNcStatManager) m_pNcStatManager->RefreshStatLists(false);
     if (m_pFileView == nullptr) return;
     wxWindowUpdateLocker freeze(m_pFileView);
@@ -258,6 +291,16 @@ bool CMainFrameWnd::OnPaneCommand(int id) {
     if (m_pNcPgno && (id == kCmdPgnoFirst || id == kCmdPgnoSecond)) return m_pNcPgno->OnCommand(id);
     // The group buttons repeat their group's last pane command.
     if (id == kCmdPaneGroup) return OnPaneCommand(m_nPaneGroupLast);
+    // The machine-model commands of the frame's menu reach the pane while no simulation runs.
+    if (m_pVmPane && IsForwardedVmCommand(id)) {
+        if ((m_frame.RunFlags() & RunBit::kSingleStep) != 0) return true;
+        CallAfter([this, id] {
+            if (m_pVmPane) m_pVmPane->OnCommand(id);
+        });
+        return true;
+    }
+    // The pane's own tool-bar commands.
+    if (m_pVmPane && m_pVmPane->OnCommand(id)) return true;
     if (id == kCmdMacroPaneGroup) return OnPaneCommand(m_nMacroPaneGroupLast);
     // A pane's own id is the command that shows it (and gives it the focus); nothing while a step runs.
     wxAuiPaneInfo& info = m_manager.GetPane(PaneName(id));
@@ -276,6 +319,11 @@ bool CMainFrameWnd::OnPaneCommand(int id) {
 }
 
 bool CMainFrameWnd::OnPaneMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) {
+    // The tool-list pane posts the tool-list setting command to the window.
+    if (message == ShellMessage::kCommand && wparam == static_cast<std::uintptr_t>(kCmdToolSetting)) {
+        OnCommand(kCmdToolSetting);
+        return true;
+    }
     if (message == kMsgPgnoMarker && wparam == 1 && m_pNcStatManager) {
         m_pNcStatManager->ShowSourceOf(static_cast<unsigned>(lparam));
         return true;
@@ -298,7 +346,14 @@ bool CMainFrameWnd::OnPaneMessage(unsigned message, std::uintptr_t wparam, std::
         if (m_pToolPath) m_pToolPath->Refill();
         return false;
     default:
-        return false;
+        break;
+    }
+    if (!m_pNcStatManager) return false;
+    switch (message) {
+    case kMsgNcPrint: m_pNcStatManager->PrintPane(static_cast<int>(lparam)); return true;
+    case kMsgNcPrintPreview: m_pNcStatManager->PreviewPane(static_cast<int>(lparam)); return true;
+    case kMsgNcPreviewPlacement: m_pNcStatManager->OnPreviewPlacement(wparam, lparam); return true;
+    default: return false;
     }
 }
 
@@ -316,8 +371,8 @@ void CMainFrameWnd::DestroyPanes() {
     m_pNcStatManager.reset();
     for (int kind = 0; kind < kMacroPaneCount; ++kind)
         m_frame.SetMacroPane(kind, nullptr);
-    for (wxWindow* pane : std::initializer_list<wxWindow*>{m_pMessage, m_pFileView, m_pNcPgno, m_pBatchPane,
-                                                          m_pWorkRecorder, m_pToolPath, m_pCoordWatch, m_pMdbgLocal,
+    for (wxWindow* pane : std::initializer_list<wxWindow*>{m_pMessage, m_pFileView, m_pToolList, m_pNcPgno, m_pBatchPane,
+                                                          m_pWorkRecorder, m_pToolPath, m_pVmPane, m_pCoordWatch, m_pMdbgLocal,
                                                           m_mdbgVars[0], m_mdbgVars[1], m_mdbgWatches[0],
                                                           m_mdbgWatches[1]}) {
         if (pane == nullptr) continue;
@@ -326,10 +381,12 @@ void CMainFrameWnd::DestroyPanes() {
     }
     m_pMessage = nullptr;
     m_pFileView = nullptr;
+    m_pToolList = nullptr;
     m_pNcPgno = nullptr;
     m_pBatchPane = nullptr;
     m_pWorkRecorder = nullptr;
     m_pToolPath = nullptr;
+    m_pVmPane = nullptr;
     m_pCoordWatch = nullptr;
     m_pMdbgLocal = nullptr;
     m_mdbgVars = {};
@@ -373,6 +430,33 @@ long CMainFrameWnd::LoadWorkRecord(long index, int flags) {
 
 void CMainFrameWnd::ShowWorkRecorderPane() {
     ShowPane(m_pWorkRecorder);
+}
+
+void CMainFrameWnd::MachineModelLoaded(bool loaded) {
+    if (!m_pVmPane) return;
+    m_pVmPane->SetModelLoaded(loaded);
+    m_pVmPane->RebuildTree();
+    if (loaded) m_pVmPane->FillAxisCombo();
+}
+
+void CMainFrameWnd::RebuildMachineModelPane() {
+    if (m_pVmPane) m_pVmPane->RebuildTree();
+}
+
+void CMainFrameWnd::ShowMachineModelErrors() {
+    // A batch file runs on without anyone to answer a dialog: its log has the kernel's messages.
+    if (m_frame.BatchWord() != 0 || VmKernel().guiGetVmErrListCount(0) <= 0) return;
+    {
+        CVmErrCheck dialog(this, VmKernel());
+        dialog.DoModal(VmErrCheckModel::kShowKernelList);
+    }
+    VmKernel().guiClearVmErrList();
+}
+
+void CMainFrameWnd::SelectMachineModelComponent(long id) {
+    if (!m_pVmPane) return;
+    m_pVmPane->SelectComponent(id);
+    m_pVmPane->RefreshProperties();
 }
 
 bool CMainFrameWnd::BrowseForFolder(std::uint32_t titleId, const std::wstring& start, std::wstring& chosen) {

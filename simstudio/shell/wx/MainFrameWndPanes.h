@@ -16,6 +16,8 @@
 #include "simstudio/shell/wx/WorkRecorderWnd.h"
 #include "simstudio/tooldlg/ToolCatalog.h"
 #include "simstudio/tooldlg/ToolPathModel.h"
+#include "simstudio/tooldlg/ToolListTree.h"
+#include "simstudio/workui/wx/VmPropertiesWnd.h"
 #include "simstudiores/StringTable.h"
 
 #include <wx/msgdlg.h>
@@ -32,7 +34,9 @@ class FramePaneHost final : public IMessagePaneHost,
                             public ICoordWatchHost,
                             public INcEditorFrame,
                             public IWorkRecorderPaneHost,
-                            public ToolPathHost {
+                            public ToolPathHost,
+                            public IVmPaneFrame,
+                            public ToolListPaneHost {
 public:
     explicit FramePaneHost(CMainFrameWnd& window) : m_window(window), m_frame(window.Frame()) {}
 
@@ -107,8 +111,23 @@ public:
         if (g_pToolCatalog) g_pToolCatalog->GetKindName(kind, name);
         return name;
     }
+    // ---- the machine-model pane ----
+    bool BatchRunning() const override { return m_frame.BatchWord() != 0; }
+    void ChangeModeFlags(std::uint32_t clear, std::uint32_t set) override { m_frame.ChangeModeFlags(clear, set); }
+    long RenderOptionWord() const override { return m_nVmRenderOption; }
+    void SetRenderOptionWord(long word) override { m_nVmRenderOption = word; }
+    void InvalidateMainWindow() override { m_window.Refresh(false); }
+    void RefreshMessagePane() override { m_window.RefreshMessagePane(); }
+    // The program has no external-editor job yet (the loaded-files pane's editor request waits for
+    // it too): the model file is not opened.
+    void StartMachineFileEditor() override {}
+    // ---- the tool-list pane ----
+    void PostCommandToMainWindow(int command) override {
+        m_frame.FrameSink()->Post(ShellMessage::kCommand, static_cast<std::uintptr_t>(command), 0);
+    }
 
 private:
+    long m_nVmRenderOption = 0;
     // The loaded-files pane's entry of a stock item, and the file kind of work files.
     static constexpr long kStockEntry = 6, kWorkFileKind = 4;
     CMainFrameWnd& m_window;

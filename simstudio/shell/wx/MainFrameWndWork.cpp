@@ -6,6 +6,8 @@
 #include "simstudio/settings/wx/SettingsPageEnv.h"
 #include "simstudio/shell/wx/SimstudioView.h"
 #include "simstudio/workui/NcWorkEditCalls.h"
+#include "simstudio/workui/SetWrkJigKernelCalls.h"
+#include "simstudio/workui/wx/SetWrkJigDlg.h"
 #include "simstudio/workui/wx/WorkEdit.h"
 #include "simstudio/workui/wx/WorkErase.h"
 
@@ -15,6 +17,11 @@ namespace {
 
 NcWorkEditCalls& WorkKernel() {
     static NcWorkEditCalls calls;
+    return calls;
+}
+
+SetWrkJigKernelCalls& SetupKernel() {
+    static SetWrkJigKernelCalls calls;
     return calls;
 }
 
@@ -48,4 +55,26 @@ void CMainFrameWnd::OpenWorkScrap() {
     if (values == nullptr || values->WorkScrap != 1) return;
     CWorkErase dialog(this, 1, MakeWorkDialogEnv());
     dialog.DoModal();
+}
+
+void CMainFrameWnd::OpenWorkSetup() {
+    SetWrkJigEnv env;
+    env.kernel = &SetupKernel();
+    env.productMode = ProductMode();
+    env.decimals = GetSettingsPageEnv().decimals;
+    env.batchMode = m_frame.IsBatchMode();
+    env.showMessages = [this] { m_frame.ShowMessageDialog(); };
+    env.windowMessageType = EVT_SIM_WINDOW_MESSAGE;
+    env.runWords = [this] {
+        return std::array<std::uint32_t, 3>{m_frame.RunFlags(), m_frame.PickMode(), m_frame.BatchWord()};
+    };
+    bool written = false;
+    {
+        CSetWrkJigDlg dialog(this, 0, 0, std::wstring(), std::wstring(), env);
+        written = dialog.DoModal() == wxID_OK && dialog.Written();
+    }
+    if (!written) return;
+    SetupKernel().guiSetMinToolDia();
+    // While another job runs no rebuild starts.
+    m_frame.StartWrkJigBuild();
 }

@@ -14,6 +14,7 @@
 #include "nckernel/support/NcKernelTestSupport.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cwchar>
 #include <memory>
 #include <string>
@@ -186,6 +187,65 @@ TEST_F(MachineModelComponentsTest, MountingGroupEntriesNameTheirComponentAndKind
     long id = 0, kind = 0;
     EXPECT_LT(guiGetVmGroupEntryInfo(n, &id, &kind), 0);
     EXPECT_EQ(guiGetCompGroupNo(0), 0);
+}
+
+// The property grid's record of the current component: the sample mill's base, table and spindle.
+TEST_F(MachineModelComponentsTest, PropertyRecordOfTheCurrentComponent) {
+    const long slot = GetKernelMachineModel().slot;
+    const struct {
+        long id;
+        int32_t parent, colour, setSpecKind;
+        int16_t collision;
+        double offsetZ;
+        const wchar_t* name;
+    } cases[] = {{1, 0, 127 | (127 << 8) | (127 << 16), 0, 0, -300.0, L"Base"},
+                 {kTable, 0, 76 | (102 << 8) | (153 << 16), 1, 1, -25.0, L"Table"},
+                 {5, 4, 229 | (229 << 8) | (229 << 16), 2, 1, -220.0, L"Spindle"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        ASSERT_EQ(guiSetCurVmCompID(c.id), 0);
+        auto record = std::make_unique<tagGUIVmCompProperty>();
+        std::memset(record.get(), 0x5A, sizeof(tagGUIVmCompProperty));
+        ASSERT_EQ(guiGetVmCompProperty(record.get()), 0);
+        EXPECT_EQ(record->id, c.id);
+        EXPECT_EQ(record->parentId, c.parent);
+        EXPECT_EQ(record->shapeType, c.id == 5 ? 0x2202 : 0x2103);
+        EXPECT_EQ(record->specValue, 0);
+        EXPECT_EQ(record->colour, c.colour);
+        EXPECT_EQ(record->collisionFlag, c.collision);
+        EXPECT_EQ(record->showFlag, 1);
+        EXPECT_EQ(record->transparentFlag, 0);
+        EXPECT_EQ(record->zeroField, 0);
+        EXPECT_EQ(std::wstring(record->name), c.name);
+        EXPECT_EQ(record->secondPath[0], L'\0');
+        EXPECT_EQ(record->offset.z, c.offsetZ);
+        EXPECT_EQ(record->setSpecKind, c.setSpecKind);
+        qxpos at{};
+        tagSLm4x4s ignored{};
+        ASSERT_EQ(vmlGetVmCompMchPos(slot, c.id, &at, &ignored), 0);
+        EXPECT_EQ(record->machinePosition.x, at.x);
+        EXPECT_EQ(record->machinePosition.z, at.z);
+        if (c.setSpecKind == 0) {
+            EXPECT_EQ(record->setSpecPosition.z, 0.0);
+            continue;
+        }
+        qxpos point{};
+        ASSERT_EQ(vmlGetCompSetSpecPointMchPos(slot, c.id, 0, &point, &ignored), 0);
+        EXPECT_EQ(record->setSpecPosition.z, point.z);
+    }
+    // The position query alone refreshes only the positions.
+    ASSERT_EQ(guiSetCurVmCompID(kTable), 0);
+    auto record = std::make_unique<tagGUIVmCompProperty>();
+    *record = tagGUIVmCompProperty{};
+    record->machinePosition.x = 1e9;
+    ASSERT_EQ(guiGetVmCompMchPos(record.get()), 0);
+    EXPECT_NE(record->machinePosition.x, 1e9);
+    EXPECT_EQ(record->setSpecKind, 1);
+    EXPECT_EQ(record->name[0], L'\0');
+    EXPECT_EQ(guiGetVmCompProperty(nullptr), -1);
+    EXPECT_EQ(guiGetVmCompMchPos(nullptr), -1);
+    ASSERT_EQ(guiSetCurVmCompID(77), 0);
+    EXPECT_NE(guiGetVmCompProperty(record.get()), 0) << "no such component";
 }
 
 // A pick that hits a model component leaves its id for one read; other picks leave none, and

@@ -243,7 +243,7 @@ TEST(AppStart, DataFolderThatCannotBeMadeStopsTheStart) {
     std::ofstream(blocker) << "x";
     const Started run = RunProgram(scratch, {"/vorn_%_", "/headless"}, -1, blocker.c_str());
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find(Text(40100)), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(Text(40199)), std::string::npos) << run.err;
     // Nothing was made relative to the working folder.
     EXPECT_FALSE(fs::exists(scratch.root / "Orvane Technology"));
 }

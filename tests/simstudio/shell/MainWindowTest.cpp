@@ -10,6 +10,7 @@
 #include "nckernel/GuiMessages.h"
 #include "nckernel/GuiPackParams.h"
 #include "nckernel/GuiSettings.h"
+#include "nckernel/guiapi/ToolChannelParams.h"
 #include "nckernel/NcDataManager.h"
 #include "simstudio/settings/wx/ColorSetting.h"
 #include "simstudio/settings/wx/CutColorSetting.h"
@@ -24,6 +25,13 @@
 #include "simstudio/nceditor/wx/NcPgnoWnd.h"
 #include "simstudio/nceditor/wx/NcStatManager.h"
 #include "simstudio/nceditor/wx/NcStatWndWx.h"
+#include "simstudio/nceditor/wx/NcPrintFrame.h"
+#include "simstudio/nceditor/wx/NcPrintWx.h"
+#include "simstudio/nceditor/NcPrint.h"
+#include "simstudio/nceditor/NcPrintFrameModel.h"
+#include "simstudio/settings/EnvValues.h"
+#include <wx/cmndata.h>
+#include <wx/dcps.h>
 #include "simstudio/nceditor/wx/NcView.h"
 #include "simstudio/shell/wx/PickWnd.h"
 #include "nckernel/nctext/NcMessageList.h"
@@ -33,6 +41,10 @@
 #include "simstudio/shell/wx/CoordWatch.h"
 #include "simstudio/shell/wx/WorkRecorderWnd.h"
 #include "simstudio/tooldlg/wx/ToolPathWnd.h"
+#include "simstudio/tooldlg/wx/ToolListWnd.h"
+#include "simstudio/workui/wx/VmPropertiesWnd.h"
+#include "simstudio/workui/wx/VmTreeCtrl.h"
+#include "nckernel/GuiMachineModel.h"
 #include "simstudio/shell/wx/FileView.h"
 #include "simstudio/shell/wx/MessageWnd.h"
 #include "simstudio/uikit/wx/QxCutColorControls.h"
@@ -55,6 +67,7 @@
 #include <wx/listbox.h>
 #include <wx/timer.h>
 #include <wx/toolbar.h>
+#include <wx/treectrl.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -584,7 +597,8 @@ TEST_F(MainWindowTest, InformationPanesAreDockedInOrderAndNamedByTheirIds) {
                               {window->FileViewPane(), 133, 155, true},
                               {window->CoordWatchPane(), 32974, 339, false},
                               {window->BatchPane(), 199, 20493, true},
-                              {window->WorkRecorderPane(), 204, 787, false}};
+                              {window->WorkRecorderPane(), 204, 787, false},
+                              {window->ToolListPane(), 193, 194, true}};
     for (const Expected& e : panes) {
         ASSERT_NE(e.pane, nullptr) << e.id;
         const wxAuiPaneInfo& info = dock.GetPane(CMainFrameWnd::PaneName(e.id));
@@ -603,6 +617,10 @@ TEST_F(MainWindowTest, InformationPanesAreDockedInOrderAndNamedByTheirIds) {
     EXPECT_EQ(dock.GetPane("32974").best_size, wxSize(260, 200));
     for (const char* right : {"199", "204"})
         EXPECT_EQ(dock.GetPane(right).dock_direction, wxAUI_DOCK_RIGHT) << right;
+    EXPECT_EQ(dock.GetPane("193").dock_direction, wxAUI_DOCK_LEFT);
+    // The tool-list pane shows one node per tool list of the kernel.
+    const wxTreeCtrl* tools = window->ToolListPane()->Tree();
+    EXPECT_EQ(tools->GetChildrenCount(tools->GetRootItem(), false), static_cast<std::size_t>(guiGetTUDCnt()));
     const std::vector<wxString> order = window->DockedPaneNames();
     const auto at = [&order](const char* name) { return std::find(order.begin(), order.end(), name) - order.begin(); };
     EXPECT_LT(at("133"), at("149"));
@@ -728,6 +746,59 @@ TEST_F(MainWindowTest, NcPanesFollowTheFramesLoadsAndShowCommands) {
     manager->GetPane(0)->OpenFiles(CNcStatWnd::kEmpty);
     manager->GetPane(1)->OpenFiles(CNcStatWnd::kEmpty);
     std::filesystem::remove(file);
+}
+
+namespace {
+// The preview's printer as a PostScript device, so that no printer or dialog is needed.
+struct PostScriptPreviewHost : QXNCPRINT::CNcPrintHostWx {
+    using CNcPrintHostWx::CNcPrintHostWx;
+    bool HasCurrentPrinter() override { return true; }
+    std::unique_ptr<QXNCPRINT::INcPrintDC> CreateCurrentPrinterDC() override {
+        wxPrintData data;
+        data.SetPaperId(wxPAPER_A4);
+        return std::make_unique<QXNCPRINT::CNcPrintDCWx>(std::make_unique<wxPostScriptDC>(data));
+    }
+    void ShowError(const std::wstring& text) override { errors.push_back(text); }
+    EnvValues& StoredSettings() override { return stored; }
+    void SaveStoredSettings() override {}
+    EnvValues stored = [] {
+        EnvValues v;
+        v.NcPrintSpaces = L"20:20:20:20:8:1";
+        return v;
+    }();
+    std::vector<std::wstring> errors;
+};
+} // namespace
+
+TEST_F(MainWindowTest, NcPreviewCommandReachesTheActivePaneAndThePlacementComesBack) {
+    CNcDataManager::GetInstance().Initialize();
+    Open();
+    CNcStatManager* manager = window->NcStatManager();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_NE(manager->GetPane(0), nullptr);
+    PostScriptPreviewHost host(window);
+    manager->SetPrintHost(&host);
+    manager->SetActivePane(0);
+    // The document's preview command posts the preview message with the channel; the main window
+    // hands it to the panes' manager.
+    window->OnCommand(33027);
+    ToolkitSession::SettleFor(50);
+    QXNCPRINT::CNcPrintFrame* preview = manager->GetPreviewFrame();
+    ASSERT_NE(preview, nullptr) << (host.errors.empty() ? "" : "a layout message");
+    EXPECT_EQ(preview->GetPrint()->GetPageCount(), 1);
+    // The placement message of a frame closed maximised.
+    uintptr_t w = 0;
+    intptr_t l = 0;
+    QXNCPRINT::NcPreviewEncodePlacement(5, 6, 605, 406, true, w, l);
+    window->DeliverMessage(11061, w, l);
+    EXPECT_TRUE(manager->IsPreviewMaximised());
+    EXPECT_EQ(manager->GetPreviewRect(), (std::array<int, 4>{5, 6, 605, 406}));
+    // A print request for a channel without a pane does nothing.
+    window->DeliverMessage(11055, 0, 4);
+    preview->Close(true);
+    ToolkitSession::SettleFor(20);
+    EXPECT_EQ(manager->GetPreviewFrame(), nullptr);
+    manager->SetPrintHost(nullptr);
 }
 
 void SetMainWindowSettingsFolder(const std::wstring& folder);
@@ -1107,4 +1178,42 @@ TEST_F(MainWindowTest, ToolPathPaneFollowsTheActiveViewAndSetsItsRapidPathBit) {
     // Only the active view changes.
     window->DeliverMessage(CMainFrameWnd::kMsgToolPathRapidShown, 2, 0);
     EXPECT_EQ(other->DisplayWord() & 0x20u, 0x20u);
+}
+
+// The machine-model pane docks with the window under its id and follows the frame's model load and
+// unload: the tree reads the kernel's model, and the frame's reset selects the machine again.
+TEST_F(MainWindowTest, MachineModelPaneFollowsTheFramesModel) {
+    Open();
+    CVmPropertiesWnd* pane = window->MachineModelPane();
+    ASSERT_NE(pane, nullptr);
+    wxAuiPaneInfo& info = window->DockManager().GetPane(CMainFrameWnd::PaneName(CVmPropertiesWnd::kPaneId));
+    ASSERT_TRUE(info.IsOk());
+    EXPECT_EQ(info.window, pane);
+    const auto rootText = [pane] {
+        CVmTreeCtrl* tree = pane->Tree();
+        const VmTreeItem root = tree->FirstChild(0);
+        return root != 0 ? tree->ItemText(root) : std::wstring();
+    };
+    EXPECT_EQ(rootText(), L"Unload VirtualMachine");
+
+    const std::wstring model = std::wstring(L"" SIM_SAMPLES_DIR) + L"/machines/vertical_mill_3axis.msfx";
+    ASSERT_GE(guiVmLoad(model.c_str()), 0); // the frame's own kernel calls are faked
+    ASSERT_EQ(frame.LoadMachineModel(model), 0);
+    EXPECT_TRUE(pane->ModelLoadedFlag());
+    EXPECT_EQ(rootText(), L"Vertical mill 3 axis");
+    ASSERT_GE(pane->AxisCombo()->GetCount(), 3u);
+    EXPECT_EQ(pane->AxisCombo()->GetString(0), "1:X");
+    EXPECT_TRUE(pane->IsCommandEnabled(vm_command::kMoveAxis));
+
+    // A pick of the table reaches the pane as its selection.
+    window->SelectMachineModelComponent(2);
+    EXPECT_EQ(pane->Tree()->ItemText(pane->Tree()->Caret()), L"Table");
+    EXPECT_EQ(guiGetCurVmCompID(), 2);
+
+    frame.UnloadMachineModel();
+    guiVmUnload();
+    window->RebuildMachineModelPane();
+    EXPECT_FALSE(pane->ModelLoadedFlag());
+    EXPECT_EQ(rootText(), L"Unload VirtualMachine");
+    EXPECT_FALSE(pane->IsCommandEnabled(vm_command::kMoveAxis));
 }

@@ -27,8 +27,6 @@ using namespace workfake;
 
 namespace {
 
-const auto* const g_workUiSession = ::testing::AddGlobalTestEnvironment(new simtest::ToolkitSession);
-
 wxString Text(std::uint32_t id) {
     return wxString(platform::WideFromUtf8(simstudiores::LoadString(id)));
 }

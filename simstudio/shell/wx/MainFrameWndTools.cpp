@@ -1,0 +1,64 @@
+// The tool-list setting command: the dialog over the kernel's tool lists, then the tool-list pane
+// refilled and the picked attachment and tool mounted.
+#include "simstudio/shell/wx/MainFrameWndPanes.h"
+
+#include "simstudio/settings/wx/SettingsPageEnv.h"
+#include "simstudio/tooldlg/NcToolListCalls.h"
+#include "simstudio/tooldlg/wx/ToolListDialog.h"
+#include "simstudio/tooldlg/wx/ToolListWnd.h"
+#include "simstudio/uikit/wx/QxFileDialog.h"
+
+#include <wx/msgdlg.h>
+
+namespace {
+constexpr std::uint32_t kAskSaveToolData = 40100;
+constexpr int kToolFileKind = 3;
+} // namespace
+
+bool CMainFrameWnd::QuerySaveToolData(int list) {
+    if (!m_bToolListModified || !m_pToolListKernel) return true;
+    wxMessageDialog ask(this, PaneText(kAskSaveToolData), "simstudio", wxYES_NO | wxCANCEL | wxICON_QUESTION);
+    const int answer = ask.ShowModal();
+    if (answer == wxID_CANCEL) return false;
+    if (answer != wxID_YES) return true;
+    CQxFileDialog dialog(false, this, kToolFileKind, list, false, -1, false);
+    if (dialog.DoModal() != wxID_OK || dialog.m_aPaths.empty()) return true;
+    dialog.SetKernelPathName();
+    const std::wstring& path = dialog.m_aPaths.front();
+    if (m_pToolListKernel->guiSaveTolFile(list, path.c_str()) != 0) {
+        m_frame.ShowMessageDialog();
+        return true;
+    }
+    if (m_pToolListKernel->guiLoadTolFile(list, path.c_str(), 1, false) < 0) m_frame.ShowMessageDialog();
+    m_bToolListModified = false;
+    return true;
+}
+
+void CMainFrameWnd::OpenToolSetting() {
+    if (!m_pToolListKernel) m_pToolListKernel = std::make_unique<NcToolListCalls>();
+    const int allowSelect = m_frame.MachineModelLoaded() ? 1 : 0;
+    ToolListDialogEnv env;
+    env.productMode = ProductMode();
+    env.decimals = GetSettingsPageEnv().decimals;
+    env.showMessages = [this] { m_frame.ShowMessageDialog(); };
+    env.setToolModified = [this](bool modified) { m_bToolListModified = modified; };
+    env.querySaveModified = [this](int list) { return QuerySaveToolData(list); };
+    env.setAttachmentModified = [this] { m_bAttachmentModified = true; };
+    int list = 0;
+    long tool = 0, attachment = -1;
+    {
+        CToolListDialog dialog(this, *m_pToolListKernel, allowSelect, env);
+        dialog.DoModal();
+        list = dialog.Model().SelectedList();
+        tool = dialog.Model().SelectedToolNumber();
+        attachment = dialog.Model().SelectedAttachmentNumber();
+    }
+    if (m_pToolList) {
+        m_pToolList->SetMountAllowed(allowSelect);
+        m_pToolList->FillTree(-1);
+    }
+    // The frame mounts by hand what was picked: the attachment first, then the tool.
+    if (attachment >= 0)
+        DeliverMessage(tool_pane::kMsgMountAttachment, static_cast<std::uintptr_t>(list), static_cast<std::intptr_t>(attachment));
+    if (tool > 0) DeliverMessage(tool_pane::kMsgMountTool, static_cast<std::uintptr_t>(list), static_cast<std::intptr_t>(tool));
+}

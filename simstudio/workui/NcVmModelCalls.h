@@ -1,0 +1,36 @@
+// The machine-model pane's kernel calls wired to nckernel's exports.
+#pragma once
+
+#include "simstudio/workui/VmModelCalls.h"
+
+class NcVmModelCalls : public VmModelCalls {
+public:
+    long guiGetVmMachineName(std::wstring& name) override;
+    long guiGetVmCompName(long id, std::wstring& name) override;
+    long guiGetVmChildCompID(long id, long index) override;
+    long guiGetVmSpecChildCompID(long id, long setPoint, long index) override;
+    long guiGetVmCompSetSpecCnt(long id) override;
+    long guiGetVmGroupEntryInfo(long n, long* id, long* kind) override;
+    long guiAddVmComp(long parentId) override;
+    long guiDeleteVmComp(long id) override;
+    long guiIsSpecComp(long id) override;
+    long guiSetCurVmCompID(long id) override;
+    long guiGetCurVmCompID() override;
+    long guiSetHiLightVmComp() override;
+    long guiGetVmCompProperty(tagGUIVmCompProperty* property) override;
+    long guiGetVmCompMchPos(tagGUIVmCompProperty* property) override;
+    long guiGetVmProperty(tagGUIPackParams* pack) override;
+    long guiSetVmProperty(const wchar_t* text, long kind) override;
+    long guiSetVmCompProperty(long id, const wchar_t* text, long kind) override;
+    long guiSetVmCompShape(long id, const tagGUIPackParams* pack) override;
+    void guiSetMessageID(long code, long value) override;
+    long guiVmJogMove(long axis, long direction) override;
+    long guiGetMoveAxisList(VmAxisList& list) override;
+    std::wstring MoveDirName(long code) override;
+    void guiSetVmOptionRender(long mode) override;
+    long guiInitVmErrCheck(tagGUIPackParams* pack) override;
+    long guiClearVmErrList() override;
+    long guiVmErrCheck() override;
+    long guiGetVmErrListCount(long kind) override;
+    const tagGUIVmErrCheckMess* guiGetVmErrList(long n) override;
+};

@@ -1,0 +1,152 @@
+#include "simstudio/workui/SetWrkJigPreview.h"
+
+#include "nckernel/GuiPackParams.h"
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+void ShapePack(tagGUIPackParams& pack, long kind, const std::wstring& file, const std::array<double, 13>& params) {
+    pack.lValue[0] = 1;
+    pack.lValue[1] = 13;
+    pack.lValue[3] = 1;
+    PackIntSlot(pack, 0) = static_cast<int32_t>(kind);
+    const std::size_t n = std::min<std::size_t>(file.size(), kWjPathChars);
+    for (std::size_t i = 0; i < n; ++i)
+        pack.szPath[0][i] = static_cast<char16_t>(file[i]);
+    for (int i = 0; i < 13; ++i)
+        pack.dValue[i] = params[static_cast<std::size_t>(i)];
+}
+
+bool AtOrigin(const WjPoint& p) {
+    return std::fabs(p[0]) < 1e-10 && std::fabs(p[1]) < 1e-10 && std::fabs(p[2]) < 1e-10;
+}
+
+} // namespace
+
+SetWrkJigPreview::SetWrkJigPreview(SetWrkJigCalls& kernel, std::uint32_t productMode)
+    : m_kernel(kernel), m_mode(productMode) {}
+
+long SetWrkJigPreview::AllocPreviewSlots(CWudData& entry, CWrkJigChuckDlg& page) {
+    auto take = [&entry](long from) -> long {
+        for (long k = from; k < kWjPreviewSlots; ++k)
+            if (entry.m_previewSlots[static_cast<std::size_t>(k)] == 0) {
+                entry.m_previewSlots[static_cast<std::size_t>(k)] = 1;
+                return k;
+            }
+        return -1;
+    };
+    if (page.Kind() == wj_kind::kChuck) {
+        page.m_nJawPreview = take(0);
+        if (page.m_nJawPreview < 0) return -1;
+        page.m_nShapePreview = take(page.m_nJawPreview + 1);
+        return page.m_nShapePreview;
+    }
+    page.m_nShapePreview = take(0);
+    return page.m_nShapePreview;
+}
+
+void SetWrkJigPreview::FreePreviewSlots(CWudData& entry, CWrkJigChuckDlg& page) {
+    auto release = [&entry](long& slot) {
+        if (slot >= 0 && slot < kWjPreviewSlots) entry.m_previewSlots[static_cast<std::size_t>(slot)] = 0;
+        slot = -1;
+    };
+    release(page.m_nShapePreview);
+    if (page.Kind() == wj_kind::kChuck) release(page.m_nJawPreview);
+}
+
+void SetWrkJigPreview::RemoveItem(CWudData& entry, CWrkJigChuckDlg& page) {
+    if (Active() && page.m_nShapePreview >= 0) {
+        if (!FileWork(page)) m_kernel.guiDestroyPreviewFacet(m_preview, page.m_nShapePreview);
+        m_kernel.guiSetPvMinMaxBox(m_preview, page.m_nShapePreview, nullptr, nullptr);
+    }
+    if (Active() && page.m_nJawPreview >= 0) m_kernel.guiDestroyPreviewFacet(m_preview, page.m_nJawPreview);
+    FreePreviewSlots(entry, page);
+}
+
+void SetWrkJigPreview::UpdateItemPreview(CWudData& entry, CWrkJigChuckDlg& page, bool rebuild) {
+    if (!Active()) return;
+    tagWrkJigInterface record{};
+    page.StoreItem(record);
+    const bool chuckJaws = page.Kind() == wj_kind::kChuck && page.m_nJawKind != 0;
+    if (rebuild) {
+        if (page.m_nShapePreview < 0) {
+            if (AllocPreviewSlots(entry, page) < 0) return;
+        } else if (FileWork(page)) {
+            m_kernel.guiDestroyPreviewFacet(m_preview, page.m_nShapePreview);
+        } else {
+            m_kernel.guiSetPvMinMaxBox(m_preview, page.m_nShapePreview, nullptr, nullptr);
+        }
+        if (FileWork(page)) {
+            // A stock read from a work file shows as its box.
+            m_kernel.guiSetPvMinMaxBox(m_preview, page.m_nShapePreview, &page.m_boxMin, &page.m_boxMax);
+        } else {
+            auto pack = std::make_unique<tagGUIPackParams>();
+            ShapePack(*pack, page.m_nShapeKind, page.m_strShapeFile, page.m_dShapeParam);
+            m_kernel.guiCreatePreviewFacet(m_preview, page.m_nShapePreview, pack.get());
+            if (chuckJaws && page.m_nJawPreview >= 0) {
+                auto jaws = std::make_unique<tagGUIPackParams>();
+                std::array<double, 13> params = page.m_dJawParam;
+                params[4] = page.m_bClamp ? page.m_dClampValue : 0;
+                ShapePack(*jaws, page.m_nJawKind, page.m_strJawFile, params);
+                m_kernel.guiCreatePreviewFacet(m_preview, page.m_nJawPreview, jaws.get());
+            }
+        }
+    }
+    if (page.m_nShapePreview < 0) return;
+    if (FileWork(page)) {
+        if (!page.m_strStockFile.empty()) {
+            m_kernel.guiSetPvMinMaxBoxOffset(m_preview, page.m_nShapePreview, page.m_pos);
+            m_kernel.guiSetPvMinMaxBoxMatrix(m_preview, page.m_nShapePreview, page.m_rot);
+        }
+    } else {
+        m_kernel.guiSetPreviewFacetOffset(m_preview, page.m_nShapePreview, page.m_pos);
+        m_kernel.guiSetPreviewFacetMatrix(m_preview, page.m_nShapePreview, page.m_rot);
+        if (chuckJaws && page.m_nJawPreview >= 0) {
+            m_kernel.guiSetPreviewFacetOffset(m_preview, page.m_nJawPreview, page.m_pos);
+            m_kernel.guiSetPreviewFacetMatrix(m_preview, page.m_nJawPreview, page.m_rot);
+        }
+    }
+    const bool coloured = !page.IsWorkPage() || (m_mode & work_mode::kTool) ||
+                          ((m_mode & work_mode::kTirso) && m_bOwnColour);
+    if (!coloured) return;
+    const long r = static_cast<long>(record.col & 0xFF);
+    const long g = static_cast<long>((record.col >> 8) & 0xFF);
+    const long b = static_cast<long>((record.col >> 16) & 0xFF);
+    m_kernel.guiSetPreviewFacetColor(m_preview, page.m_nShapePreview, r, g, b);
+    if (chuckJaws && page.m_nJawPreview >= 0) m_kernel.guiSetPreviewFacetColor(m_preview, page.m_nJawPreview, r, g, b);
+}
+
+void SetWrkJigPreview::UpdateSelectionMarks(const CWudData& entry, long selected) {
+    if (!Active()) return;
+    m_kernel.guiDestroyPreviewAxis(m_preview, 0);
+    const bool several = entry.ItemCount() > 1;
+    for (long i = 0; i < entry.ItemCount(); ++i) {
+        const CWrkJigChuckDlg& page = *entry.m_pages[static_cast<std::size_t>(i)];
+        if (!page.HasWindow() || page.m_nShapePreview < 0) continue;
+        const long object = page.m_nShapePreview;
+        if (i != selected) {
+            if (FileWork(page)) m_kernel.guiSetPvMinMaxBoxHiLight(m_preview, object, 0);
+            else m_kernel.guiSetPvMinMaxBox(m_preview, object, nullptr, nullptr);
+            continue;
+        }
+        if (FileWork(page)) {
+            m_kernel.guiSetPvMinMaxBoxHiLight(m_preview, object, 1);
+        } else if (several) {
+            m_kernel.guiSetPvMinMaxBox(m_preview, object, &page.m_boxMin, &page.m_boxMax);
+            m_kernel.guiSetPvMinMaxBoxHiLight(m_preview, object, 1);
+            m_kernel.guiSetPvMinMaxBoxOffset(m_preview, object, page.m_pos);
+            m_kernel.guiSetPvMinMaxBoxMatrix(m_preview, object, page.m_rot);
+        } else {
+            m_kernel.guiSetPvMinMaxBox(m_preview, object, nullptr, nullptr);
+        }
+        if (AtOrigin(page.m_pos)) continue;
+        m_kernel.guiCreatePreviewAxis(m_preview, 0, kAxisColours);
+        m_kernel.guiSetPreviewAxisOrigin(m_preview, 0, page.m_pos);
+    }
+}
+
+void SetWrkJigPreview::ShowSettingOrigin() {
+    if (Active()) m_kernel.guiCreatePreviewPoint(m_preview, 0, m_kernel.guiGetSettingOrigin(), L"O", 0);
+}

@@ -1,0 +1,60 @@
+// The kernel's machine-model exports that the machine-model pane, its component tree and its property
+// grid call, as one interface: the program wires it to nckernel (NcVmModelCalls), tests fake a model.
+// The default bodies behave like a kernel without a model: every call fails.
+#pragma once
+
+#include "nckernel/GuiMachineModel.h"
+#include "nckernel/GuiPackParams.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+// The moving axes of the model: direction code and name of each of the 15 axes.
+struct VmAxisList {
+    std::array<std::int32_t, 15> directions{};
+    std::array<std::wstring, 15> names;
+};
+
+class VmModelCalls {
+public:
+    virtual ~VmModelCalls() = default;
+
+    // The tree.
+    virtual long guiGetVmMachineName(std::wstring& /*name*/) { return -1; }
+    virtual long guiGetVmCompName(long /*id*/, std::wstring& /*name*/) { return -1; }
+    virtual long guiGetVmChildCompID(long /*id*/, long /*index*/) { return 0; }
+    virtual long guiGetVmSpecChildCompID(long /*id*/, long /*setPoint*/, long /*index*/) { return 0; }
+    virtual long guiGetVmCompSetSpecCnt(long /*id*/) { return 0; }
+    virtual long guiGetVmGroupEntryInfo(long /*n*/, long* /*id*/, long* /*kind*/) { return -1; }
+    virtual long guiAddVmComp(long /*parentId*/) { return -1; }
+    virtual long guiDeleteVmComp(long /*id*/) { return -1; }
+    virtual long guiIsSpecComp(long /*id*/) { return -1; }
+
+    // The current component and its properties.
+    virtual long guiSetCurVmCompID(long /*id*/) { return -1; }
+    virtual long guiGetCurVmCompID() { return 0; }
+    virtual long guiSetHiLightVmComp() { return -1; }
+    virtual long guiGetVmCompProperty(tagGUIVmCompProperty* /*property*/) { return -1; }
+    virtual long guiGetVmCompMchPos(tagGUIVmCompProperty* /*property*/) { return -1; }
+    virtual long guiGetVmProperty(tagGUIPackParams* /*pack*/) { return -1; }
+    virtual long guiSetVmProperty(const wchar_t* /*text*/, long /*kind*/) { return -1; }
+    virtual long guiSetVmCompProperty(long /*id*/, const wchar_t* /*text*/, long /*kind*/) { return -1; }
+    virtual long guiSetVmCompShape(long /*id*/, const tagGUIPackParams* /*pack*/) { return -1; }
+    // Puts a code into the kernel's message list.
+    virtual void guiSetMessageID(long /*code*/, long /*value*/) {}
+
+    // The axes.
+    virtual long guiVmJogMove(long /*axis*/, long /*direction*/) { return -1; }
+    virtual long guiGetMoveAxisList(VmAxisList& /*list*/) { return -1; }
+    // The name of a move-direction code (0 no move, 1-6 linear, 7-12 rotary); empty when unknown.
+    virtual std::wstring MoveDirName(long /*code*/) { return {}; }
+    virtual void guiSetVmOptionRender(long /*mode*/) {}
+
+    // The model's check and its message list.
+    virtual long guiInitVmErrCheck(tagGUIPackParams* /*pack*/) { return -1; }
+    virtual long guiClearVmErrList() { return 0; }
+    virtual long guiVmErrCheck() { return -1; }
+    virtual long guiGetVmErrListCount(long /*kind*/) { return 0; }
+    virtual const tagGUIVmErrCheckMess* guiGetVmErrList(long /*n*/) { return nullptr; }
+};

@@ -1,0 +1,244 @@
+// The item list page and the add buttons of the set-up dialog.
+#include "simstudio/workui/wx/SetWrkJigDlg.h"
+
+#include "platform/Utf8.h"
+#include "simstudio/uikit/wx/QxListCtrlEx.h"
+#include "simstudiores/StringTable.h"
+
+#include <wx/button.h>
+#include <wx/colordlg.h>
+#include <wx/menu.h>
+#include <wx/sizer.h>
+
+#include <algorithm>
+#include <cwchar>
+
+namespace {
+
+wxString Res(std::uint32_t id) {
+    return wxString(platform::WideFromUtf8(simstudiores::LoadString(id)));
+}
+
+constexpr int kMenuOffset = 20000;
+// The first 20 colours of the default palette.
+const std::uint32_t kPalette[20] = {0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000,
+                                    0xC0C0C0, 0xC0DCC0, 0xF0CAA6, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000,
+                                    0xFF00FF, 0xFFFF00, 0xFFFFFF, 0x808080, 0xA4A0A0, 0xF0FBFF};
+
+} // namespace
+
+CSetWrkJigList::CSetWrkJigList(wxWindow* parent, CSetWrkJigDlg& hub, SetWrkJigCalls& kernel,
+                               const SetWrkJigEnv& env, bool machineModel)
+    : wxPanel(parent, 715), m_hub(hub), m_env(env),
+      m_model(kernel, *this, env.productMode, env.decimals, machineModel) {
+    m_list = new CQxListCtrlEx(this, 2334, wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES);
+    m_deleteButton = new wxButton(this, 1549, Res(1101));
+    m_copyButton = new wxButton(this, 2339, Res(2339));
+    m_positionButton = new wxButton(this, 2165, Res(609));
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->Add(m_deleteButton, 0, wxRIGHT, 4);
+    buttons->Add(m_copyButton, 0, wxRIGHT, 4);
+    buttons->Add(m_positionButton);
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(m_list, 1, wxEXPAND | wxALL, 4);
+    column->Add(buttons, 0, wxALL, 4);
+    SetSizer(column);
+}
+
+void CSetWrkJigList::OnInitDialog() {
+    m_model.Init();
+    m_choices = {SetWrkJigListModel::kOn, SetWrkJigListModel::kOff};
+    m_palette.assign(std::begin(kPalette), std::end(kPalette));
+    const wxString titles[10] = {wxString(), L"X", L"Y", L"Z", L"A", L"B", L"C", Res(20631), Res(20535), Res(337)};
+    const int widths[10] = {50, 60, 60, 60, 40, 40, 40, 50, 50, 50};
+    for (int i = 0; i < 10; ++i)
+        m_list->AppendColumn(titles[i], wxLIST_FORMAT_LEFT, widths[i]);
+    m_list->m_arrComboColumns = {7, 8};
+    m_list->m_arrComboChoices = {&m_choices, &m_choices};
+    m_list->m_arrColorColumns = {9};
+    m_list->m_arrColorPalettes = {&m_palette};
+    m_list->SetBackgroundColour(*wxWHITE);
+    m_list->m_bCellCursor = 1;
+    m_list->SetItemCount(static_cast<long>(m_model.Items().size()));
+
+    Bind(wxEVT_LISTEX_GETCELLINFO, &CSetWrkJigList::OnCellInfo, this);
+    Bind(wxEVT_LISTEX_BEGINEDIT, &CSetWrkJigList::OnBeginEdit, this);
+    Bind(wxEVT_LISTEX_ENDEDIT, &CSetWrkJigList::OnEndEdit, this);
+    m_list->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent&) { m_model.OnItemStateChanged(); });
+    m_list->Bind(wxEVT_LIST_ITEM_DESELECTED, [this](wxListEvent&) { m_model.OnItemStateChanged(); });
+    m_list->Bind(wxEVT_LIST_ITEM_RIGHT_CLICK, [this](wxListEvent& e) {
+        if (e.GetIndex() >= 0) ShowPositionMenu(ScreenToClient(wxGetMousePosition()));
+    });
+    m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent& e) {
+        int flags = 0;
+        long column = 0;
+        const long row = m_list->HitTest(m_list->ScreenToClient(wxGetMousePosition()), flags, &column);
+        EditCell(row >= 0 ? row : e.GetIndex(), column < 0 ? 0 : column);
+    });
+    m_list->Bind(wxEVT_LIST_KEY_DOWN, [this](wxListEvent& e) {
+        if (e.GetKeyCode() == WXK_DELETE) m_model.DeleteSelected();
+        else e.Skip();
+    });
+    m_deleteButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { m_model.DeleteSelected(); });
+    m_copyButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { m_model.CopySelected(); });
+    m_positionButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        ShowPositionMenu(m_positionButton->GetPosition() + wxPoint(0, m_positionButton->GetSize().y));
+    });
+    Bind(wxEVT_CHAR_HOOK, [](wxKeyEvent& e) {
+        const int key = e.GetKeyCode();
+        if (key != WXK_RETURN && key != WXK_NUMPAD_ENTER && key != WXK_ESCAPE) e.Skip();
+    });
+    m_model.EnableButtons();
+}
+
+void CSetWrkJigList::ShowPositionMenu(const wxPoint& at) {
+    using namespace wj_list_cmd;
+    // The commands the list carries out; the work-coordinate choices need the coordinate selection
+    // dialog, which the program lacks, and the coordinate watch's own commands do nothing here.
+    const int handled[] = {kZero, kCopyPos, kPastePos, kTopCentre, kBottomCentre, kMinusTopCentre, kMinusBottomCentre};
+    wxMenu menu;
+    bool separator = false;
+    for (const WjMenuEntry& entry : m_model.PopupMenu()) {
+        if (entry.command == 0) {
+            separator = menu.GetMenuItemCount() > 0;
+            continue;
+        }
+        if (std::find(std::begin(handled), std::end(handled), entry.command) == std::end(handled)) continue;
+        if (separator) menu.AppendSeparator();
+        separator = false;
+        menu.Append(entry.command - kMenuOffset, entry.text)->Enable(!entry.greyed);
+    }
+    const int chosen = GetPopupMenuSelectionFromUser(menu, at);
+    if (chosen != wxID_NONE) m_model.OnCommand(chosen + kMenuOffset);
+}
+
+bool CSetWrkJigList::BeginCellEdit(long row, long column) {
+    const auto words = m_env.runWords ? m_env.runWords() : std::array<std::uint32_t, 3>{0, 0, 0};
+    if (!SetWrkJigListModel::CanBeginEdit(words[0], words[1], words[2])) return false;
+    const WjListCell cell = m_model.Cell(row, static_cast<int>(column));
+    if (!cell.editable) return false;
+    switch (cell.editor) {
+    case WjCellEditor::kText: return m_list->BeginEditCell(row, column, 0);
+    case WjCellEditor::kChoice: {
+        wxMenu menu;
+        menu.Append(1, m_choices[0]);
+        menu.Append(2, m_choices[1]);
+        const int chosen = GetPopupMenuSelectionFromUser(menu);
+        if (chosen == wxID_NONE) return false;
+        m_model.OnEndEdit(row, static_cast<int>(column), m_choices[static_cast<std::size_t>(chosen - 1)]);
+        return true;
+    }
+    case WjCellEditor::kColour: {
+        wxColourData data;
+        for (int i = 0; i < 16 && i < static_cast<int>(m_palette.size()); ++i)
+            data.SetCustomColour(i, wxColour(m_palette[static_cast<std::size_t>(i)]));
+        data.SetColour(wxColour(static_cast<unsigned long>(std::wcstoul(cell.text.c_str(), nullptr, 10))));
+        wxColourDialog dialog(this, &data);
+        if (dialog.ShowModal() != wxID_OK) return false;
+        const wxColour c = dialog.GetColourData().GetColour();
+        const unsigned long rgb = c.Red() | (c.Green() << 8) | (static_cast<unsigned long>(c.Blue()) << 16);
+        m_model.OnEndEdit(row, static_cast<int>(column), std::to_wstring(rgb));
+        return true;
+    }
+    case WjCellEditor::kNone: break;
+    }
+    return false;
+}
+
+void CSetWrkJigList::EditCell(long row, long column) {
+    if (row >= 0) BeginCellEdit(row, column);
+}
+
+void CSetWrkJigList::Refill(long rows, long selected) {
+    m_list->SetItemCount(rows);
+    for (long i = 0; i < rows; ++i)
+        m_list->SetItemState(i, i == selected ? wxLIST_STATE_SELECTED : 0, wxLIST_STATE_SELECTED);
+    m_list->Refresh();
+}
+
+void CSetWrkJigList::OnCellInfo(CQxListCellEvent& event) {
+    LISTEXCELLINFO* info = event.GetCellInfo();
+    if (event.GetList() != m_list || info == nullptr) {
+        event.Skip();
+        return;
+    }
+    const WjListCell cell = m_model.Cell(info->nRow, info->nColumn);
+    info->strText = cell.text;
+    info->bEnabled = cell.editable ? 1 : 0;
+    switch (cell.editor) {
+    case WjCellEditor::kText: info->nKind = LISTEX_CELL_EDIT; break;
+    case WjCellEditor::kChoice: info->nKind = LISTEX_CELL_DROPLIST; break;
+    case WjCellEditor::kColour:
+        info->nKind = LISTEX_CELL_COLOR;
+        info->clrBack = static_cast<std::uint32_t>(std::wcstoul(cell.text.c_str(), nullptr, 10));
+        info->strText.clear();
+        break;
+    case WjCellEditor::kNone: info->nKind = LISTEX_CELL_NONE; break;
+    }
+    if (!cell.editable) info->nKind = LISTEX_CELL_NONE;
+}
+
+void CSetWrkJigList::OnBeginEdit(CQxListNotifyEvent& event) {
+    if (event.GetList() != m_list) {
+        event.Skip();
+        return;
+    }
+    const auto words = m_env.runWords ? m_env.runWords() : std::array<std::uint32_t, 3>{0, 0, 0};
+    event.SetAnswer(SetWrkJigListModel::CanBeginEdit(words[0], words[1], words[2]) ? 1 : 0);
+}
+
+void CSetWrkJigList::OnEndEdit(CQxListNotifyEvent& event) {
+    if (event.GetList() != m_list) {
+        event.Skip();
+        return;
+    }
+    if (event.GetText() == nullptr) return;
+    m_model.OnEndEdit(event.GetRow(), static_cast<int>(event.GetColumn()), *event.GetText());
+}
+
+void CSetWrkJigList::PostItemChanged(long row, long nameChanged) {
+    CallAfter([this, row, nameChanged] { m_hub.OnListItemChanged(row, nameChanged); });
+}
+void CSetWrkJigList::SendSelectionChanged() {
+    m_hub.OnListItemChanged(-1, 0);
+}
+void CSetWrkJigList::SendDeleteItem(long row) {
+    m_hub.OnDeleteItem(row);
+}
+void CSetWrkJigList::PostCopyItem(long row) {
+    CallAfter([this, row] { m_hub.OnCopyItem(row); });
+}
+long CSetWrkJigList::SelectedRow() const {
+    return m_list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+}
+void CSetWrkJigList::EnableButtons(bool remove, bool copy, bool positionMenu, bool setPositionMenu) {
+    m_deleteButton->Enable(remove);
+    m_copyButton->Enable(copy);
+    if (setPositionMenu) m_positionButton->Enable(positionMenu);
+}
+void CSetWrkJigList::InvalidateList() {
+    m_list->Refresh(false);
+}
+std::optional<WjCoordChoice> CSetWrkJigList::ChooseWorkCoordinate(const WjCoordTable* /*table*/) {
+    return std::nullopt;
+}
+
+// ---------------------------------------------------------------- add buttons
+
+CSetWrkJigAdd::CSetWrkJigAdd(wxWindow* parent, CSetWrkJigDlg& hub) : wxPanel(parent, 710) {
+    struct Button {
+        int id;
+        int kind;
+        long fromFile;
+    };
+    const Button buttons[4] = {{1442, wj_kind::kWork, 0}, {2332, wj_kind::kWork, 1}, {1443, wj_kind::kJig, 0},
+                               {1444, wj_kind::kChuck, 0}};
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    for (std::size_t i = 0; i < 4; ++i) {
+        const Button b = buttons[i];
+        m_buttons[i] = new wxButton(this, b.id, Res(static_cast<std::uint32_t>(b.id)));
+        m_buttons[i]->Bind(wxEVT_BUTTON, [&hub, b](wxCommandEvent&) { hub.OnAddItem(b.kind, b.fromFile); });
+        column->Add(m_buttons[i], 0, wxEXPAND | wxALL, 4);
+    }
+    SetSizer(column);
+}

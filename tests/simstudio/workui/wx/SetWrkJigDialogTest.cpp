@@ -1,0 +1,191 @@
+// The set-up dialog's windows over a kernel that keeps the entries: the tabs of the product mode, the
+// pages of the items, adding through the add buttons, editing through the list and the write-back.
+#include "simstudio/support/ToolkitSession.h"
+#include "simstudio/workui/SetWrkJigFakes.h"
+
+#include "simstudio/uikit/wx/QxControls.h"
+#include "simstudio/uikit/wx/QxListCtrlEx.h"
+#include "simstudio/workui/wx/SetWrkJigDlg.h"
+
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/frame.h>
+#include <wx/notebook.h>
+#include <wx/radiobut.h>
+#include <wx/stattext.h>
+
+using namespace wjfake;
+
+namespace {
+
+const auto* const g_setupSession = ::testing::AddGlobalTestEnvironment(new simtest::ToolkitSession);
+
+class SetWrkJigDialog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!simtest::ToolkitSession::Ready()) GTEST_SKIP() << "no X display (Xvfb could not start)";
+        frame = new wxFrame(nullptr, wxID_ANY, "owner", wxDefaultPosition, wxSize(900, 700));
+        frame->Show();
+        FakeEntry e;
+        e.kind = 1;
+        e.origin = {0, 0, 10};
+        e.works = {Record(0, L"Stock", {5, 0, 10})};
+        e.jigs = {Record(0, L"Vice")};
+        kernel.entries = {e, FakeEntry{}};
+    }
+    void TearDown() override {
+        if (!frame) return;
+        frame->Destroy();
+        simtest::ToolkitSession::Settle();
+    }
+    CSetWrkJigDlg* Open(std::uint32_t mode) {
+        SetWrkJigEnv env;
+        env.runWords = [this] { return runWords; };
+        env.kernel = &kernel;
+        env.productMode = mode;
+        env.decimals = 3;
+        env.showMessages = [this] { ++messages; };
+        auto* dialog = new CSetWrkJigDlg(frame, 0, 0, L"", L"", env);
+        EXPECT_TRUE(dialog->OnInitDialog());
+        return dialog;
+    }
+    static std::vector<wxString> Tabs(const CSetWrkJigDlg& dialog) {
+        std::vector<wxString> texts;
+        for (std::size_t i = 0; i < dialog.m_tab->GetPageCount(); ++i)
+            texts.push_back(dialog.m_tab->GetPageText(i));
+        return texts;
+    }
+    static void Close(CSetWrkJigDlg* dialog) {
+        dialog->Destroy();
+        simtest::ToolkitSession::Settle();
+    }
+
+    wxFrame* frame = nullptr;
+    FakeSetupKernel kernel;
+    int messages = 0;
+    std::array<std::uint32_t, 3> runWords{0, 0, 0};
+};
+
+TEST_F(SetWrkJigDialog, OpensWithOneTabPerItemAndTheCompanions) {
+    CSetWrkJigDlg* dialog = Open(work_mode::kKiv);
+    EXPECT_EQ(dialog->GetTitle(), Text(707));
+    EXPECT_EQ(Tabs(*dialog), (std::vector<wxString>{"Stock", "Vice", Text(20616), "   +"}));
+    ASSERT_EQ(dialog->m_entries->GetCount(), 2u);
+    EXPECT_EQ(dialog->m_entries->GetString(0), Text(20610) + "1");
+    EXPECT_TRUE(dialog->m_origin[1]->GetValue());
+    EXPECT_TRUE(dialog->m_originButton->IsEnabled());
+    EXPECT_FALSE(dialog->m_origin[2]->IsEnabled()) << "no machine model";
+    auto* work = dynamic_cast<CWorkDlg*>(dialog->m_tab->GetPage(0));
+    ASSERT_NE(work, nullptr);
+    EXPECT_EQ(work->m_edits.pos[0]->GetValue(), "5.000");
+    EXPECT_EQ(work->m_edits.pos[2]->GetValue(), "0.000") << "relative to the entry origin";
+    EXPECT_NE(work->m_slider, nullptr) << "Kiv has the density level";
+    EXPECT_EQ(work->m_precision, nullptr);
+    EXPECT_NE(dynamic_cast<CJigChuckDlg*>(dialog->m_tab->GetPage(1)), nullptr);
+    EXPECT_EQ(dialog->m_tab->GetSelection(), 0);
+    Close(dialog);
+}
+
+TEST_F(SetWrkJigDialog, ProductModesDecideTheCompanionsAndTheOriginGroup) {
+    CSetWrkJigDlg* solid = Open(work_mode::kSolid);
+    EXPECT_EQ(Tabs(*solid), (std::vector<wxString>{"Stock", "Vice"}));
+    EXPECT_FALSE(solid->m_origin[0]->IsShown());
+    EXPECT_FALSE(solid->m_originButton->IsShown());
+    auto* work = dynamic_cast<CWorkDlg*>(solid->m_tab->GetPage(0));
+    ASSERT_NE(work, nullptr);
+    EXPECT_NE(work->m_precision, nullptr) << "Solid has the precision panel";
+    EXPECT_EQ(work->m_edits.pos[2]->GetValue(), "10.000") << "Solid reads every origin as none";
+    Close(solid);
+
+    CSetWrkJigDlg* tirso = Open(work_mode::kTirso);
+    EXPECT_EQ(Tabs(*tirso), (std::vector<wxString>{"Stock", "Vice", Text(20616)}))
+        << "no add buttons without a machine model";
+    Close(tirso);
+}
+
+TEST_F(SetWrkJigDialog, AddButtonsAddPagesAndOkWritesTheEntryWhole) {
+    CSetWrkJigDlg* dialog = Open(work_mode::kKiv);
+    ASSERT_NE(dialog->m_pAdd, nullptr);
+    wxCommandEvent click(wxEVT_BUTTON, 1443);
+    click.SetEventObject(dialog->m_pAdd->m_buttons[2]);
+    dialog->m_pAdd->m_buttons[2]->GetEventHandler()->ProcessEvent(click);
+    EXPECT_EQ(Tabs(*dialog), (std::vector<wxString>{"Stock", "Vice", Text(20325) + "2", Text(20616), "   +"}));
+    EXPECT_EQ(dialog->m_tab->GetSelection(), 2);
+    EXPECT_NE(dynamic_cast<CJigChuckDlg*>(dialog->m_tab->GetPage(2)), nullptr);
+    dialog->OnOK();
+    EXPECT_EQ(dialog->m_endCode, wxID_OK);
+    EXPECT_TRUE(dialog->Written());
+    EXPECT_EQ(kernel.writes, (std::vector<std::string>{"wud 0 kind 1 origin 0,0,10 all 1", "work 0 id 0 Stock 5,0,10 wud 0",
+                                                        "jig 0 id 0 Vice 0,0,0 wud 0", "jig 0 id 1 " +
+                                                            Narrow(Text(20325)) + "2 0,0,10 wud 0",
+                                                        "wud 1 kind 0 origin 0,0,0 all 1"}));
+    Close(dialog);
+}
+
+TEST_F(SetWrkJigDialog, ListEditsReachThePageAndTheKernel) {
+    CSetWrkJigDlg* dialog = Open(work_mode::kKiv);
+    dialog->m_tab->ChangeSelection(2);
+    dialog->Model().OnTabSelChange(2);
+    ASSERT_NE(dialog->m_pList, nullptr);
+    EXPECT_EQ(dialog->m_pList->m_list->GetItemCount(), 2);
+    dialog->m_pList->Model().OnEndEdit(1, 3, L"7");
+    simtest::ToolkitSession::Settle();
+    auto* jig = dynamic_cast<CJigChuckDlg*>(dialog->Model().Current().m_pages[1].get());
+    ASSERT_NE(jig, nullptr);
+    EXPECT_EQ(jig->m_pos[2], 7);
+    EXPECT_EQ(jig->m_edits.pos[2]->GetValue(), "7.000");
+    dialog->OnOK();
+    EXPECT_EQ(kernel.writes, (std::vector<std::string>{"wud 0 kind 1 origin 0,0,10 all 0", "jig 0 id 0 Vice 0,0,17 wud 0"}));
+    Close(dialog);
+}
+
+TEST_F(SetWrkJigDialog, ListCellsOpenTheirEditorOnlyWhenEditableAndIdle) {
+    kernel.entries[0].chucks = {Record(0, L"K")};
+    CSetWrkJigDlg* dialog = Open(work_mode::kKiv);
+    dialog->m_tab->ChangeSelection(3);
+    dialog->Model().OnTabSelChange(3);
+    CSetWrkJigList& list = *dialog->m_pList;
+    ASSERT_EQ(list.m_list->GetItemCount(), 3);
+    EXPECT_FALSE(list.BeginCellEdit(2, 4)) << "a chuck's rotation about X";
+    runWords = {0x1, 0, 0};
+    EXPECT_FALSE(list.BeginCellEdit(1, 1)) << "a job runs";
+    EXPECT_EQ(list.m_list->GetEditCtrl(), nullptr);
+    runWords = {0, 0, 0};
+    ASSERT_TRUE(list.BeginCellEdit(1, 1));
+    ASSERT_NE(list.m_list->GetEditCtrl(), nullptr);
+    list.m_list->GetEditCtrl()->ChangeValue("12");
+    list.m_list->GetEditCtrl()->EndEdit(13);
+    simtest::ToolkitSession::Settle();
+    EXPECT_EQ(dialog->Model().Current().m_pages[1]->m_pos[0], 12);
+    Close(dialog);
+}
+
+TEST_F(SetWrkJigDialog, PlacementEditOnTheWorkPageMarksItModified) {
+    CSetWrkJigDlg* dialog = Open(work_mode::kKiv);
+    auto* work = dynamic_cast<CWorkDlg*>(dialog->m_tab->GetPage(0));
+    ASSERT_NE(work, nullptr);
+    work->m_edits.pos[0]->ChangeValue("-2.5");
+    wxCommandEvent commit(EVT_QXEDIT_COMMIT, work->m_edits.pos[0]->GetId());
+    work->GetEventHandler()->ProcessEvent(commit);
+    EXPECT_EQ(work->m_pos[0], -2.5);
+    EXPECT_TRUE(work->HandleKey('Z', true)) << "the edit is an undo step";
+    EXPECT_EQ(work->m_pos[0], 5);
+    EXPECT_TRUE(work->HandleKey(WXK_RETURN, false));
+    dialog->OnCancel();
+    EXPECT_EQ(dialog->m_endCode, wxID_CANCEL);
+    EXPECT_TRUE(kernel.writes.empty());
+    Close(dialog);
+}
+
+TEST_F(SetWrkJigDialog, SwitchingEntriesShowsTheOtherEntrysPages) {
+    kernel.entries[1].works = {Record(1, L"Second")};
+    CSetWrkJigDlg* dialog = Open(work_mode::kKiv);
+    dialog->m_entries->SetSelection(1);
+    dialog->Model().OnSelectEntry(1);
+    EXPECT_EQ(Tabs(*dialog), (std::vector<wxString>{"Second", Text(20616), "   +"}));
+    EXPECT_TRUE(dialog->m_origin[0]->GetValue());
+    EXPECT_FALSE(dialog->m_originButton->IsEnabled());
+    Close(dialog);
+}
+
+} // namespace
