@@ -10,6 +10,7 @@
 #include "simstudio/shell/wx/ChildFrame.h"
 #include "simstudio/shell/wx/PickKernel.h"
 #include "simstudio/shell/wx/SimstudioView.h"
+#include "simstudio/tooldlg/NcToolOffsetCalls.h"
 #include "simstudio/tooldlg/NcToolPathCalls.h"
 #include "simstudio/tooldlg/NcToolListCalls.h"
 #include "simstudio/uikit/wx/QxStatusBarEx.h"

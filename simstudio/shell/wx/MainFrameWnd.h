@@ -31,6 +31,7 @@ class CToolPathWnd;
 class NcToolPathCalls;
 class CToolListWnd;
 class NcToolListCalls;
+class NcToolOffsetCalls;
 class CVmPropertiesWnd;
 class CFileView;
 class CMessageWnd;
@@ -119,6 +120,8 @@ public:
     // Runs the tool-list setting dialog, then refills the pane for every list and mounts what was
     // picked (11044 the attachment, 11043 the tool).
     void OpenToolSetting();
+    // The tool lists' definition-dialog requests that this window answers (the offset dialogs).
+    void BindToolDialogs();
     // The tool data changed in the dialog and were not saved since.
     bool ToolListModified() const { return m_bToolListModified; }
     // Before the list's tool data are replaced: with changed data asks whether to save them (Yes
@@ -350,6 +353,7 @@ private:
     // The view the tool-path pane last showed on a view's activation.
     long m_nToolPathView = -1;
     std::unique_ptr<NcToolListCalls> m_pToolListKernel; // outlives the pane, which reads through it
+    std::unique_ptr<NcToolOffsetCalls> m_pToolOffsetCalls;
     CToolListWnd* m_pToolList = nullptr;
     bool m_bToolListModified = false;
     bool m_bAttachmentModified = false;

@@ -12,6 +12,7 @@
 #include "simstudio/shell/wx/PickKernel.h"
 #include "simstudio/shell/wx/PickWnd.h"
 #include "simstudio/tooldlg/NcToolPathCalls.h"
+#include "simstudio/tooldlg/ToolListOpen.h"
 #include "simstudio/tooldlg/wx/ToolPathWnd.h"
 #include "simstudio/tooldlg/NcToolListCalls.h"
 #include "simstudio/tooldlg/wx/ToolListWnd.h"
@@ -44,6 +45,7 @@ wxString CMainFrameWnd::PaneName(int paneId) {
 
 bool CMainFrameWnd::CreateDockingWindows() {
     m_pPaneHost = std::make_unique<FramePaneHost>(*this);
+    BindToolDialogs();
     m_pMessage = new CMessageWnd(*m_pPaneHost);
     if (!m_pMessage->Create(this, PaneText(157))) return false;
     m_pFileView = new CFileView(*m_pPaneHost);
@@ -367,6 +369,7 @@ void CMainFrameWnd::RefreshToolPathPane() {
 
 void CMainFrameWnd::DestroyPanes() {
     SetNcEditorFrame(nullptr);
+    SetToolDialogOpener(nullptr);
     // The NC panes leave through their manager, before the docking manager lets go of the frame.
     m_pNcStatManager.reset();
     for (int kind = 0; kind < kMacroPaneCount; ++kind)

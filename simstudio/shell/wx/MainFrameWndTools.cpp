@@ -3,7 +3,12 @@
 #include "simstudio/shell/wx/MainFrameWndPanes.h"
 
 #include "simstudio/settings/wx/SettingsPageEnv.h"
+#include "simstudio/settings/EnvFile.h"
+#include "simstudio/settings/EnvValues.h"
 #include "simstudio/tooldlg/NcToolListCalls.h"
+#include "simstudio/tooldlg/NcToolOffsetCalls.h"
+#include "simstudio/tooldlg/ToolListOpen.h"
+#include "simstudio/tooldlg/wx/ToolOffsetDlg.h"
 #include "simstudio/tooldlg/wx/ToolListDialog.h"
 #include "simstudio/tooldlg/wx/ToolListWnd.h"
 #include "simstudio/uikit/wx/QxFileDialog.h"
@@ -32,6 +37,44 @@ bool CMainFrameWnd::QuerySaveToolData(int list) {
     if (m_pToolListKernel->guiLoadTolFile(list, path.c_str(), 1, false) < 0) m_frame.ShowMessageDialog();
     m_bToolListModified = false;
     return true;
+}
+
+void CMainFrameWnd::BindToolDialogs() {
+    if (!m_pToolOffsetCalls) m_pToolOffsetCalls = std::make_unique<NcToolOffsetCalls>();
+    // The tool lists' requests for D, H and P offsets open the offset dialogs; the other definition
+    // dialogs are not bound here.
+    SetToolDialogOpener([this](const ToolDialogRequest& request) -> int {
+        ToolOffsetKind kind;
+        switch (request.kind) {
+        case ToolDialogKind::kOffsetD: kind = ToolOffsetKind::kD; break;
+        case ToolDialogKind::kOffsetH: kind = ToolOffsetKind::kH; break;
+        case ToolDialogKind::kOffsetP: kind = ToolOffsetKind::kP; break;
+        default: return -1;
+        }
+        ToolOffsetEnv env;
+        env.kernel = m_pToolOffsetCalls.get();
+        env.decimals = GetSettingsPageEnv().decimals;
+        env.showMessages = [this] { m_frame.ShowMessageDialog(); };
+        env.toolNotCont = [] {
+            const EnvValues* values = GetSettingsPageEnv().envFile.values;
+            return values ? values->ToolNotCont : std::int16_t{0};
+        };
+        env.saveToolNotCont = [](std::int16_t flag) {
+            EnvFileContext& file = GetSettingsPageEnv().envFile;
+            if (file.values == nullptr) return;
+            file.values->ToolNotCont = flag;
+            CEnvFile(file).SaveToolNotCont();
+        };
+        env.setToolListModified = [this] { m_bToolListModified = true; };
+        void* notify = request.notify;
+        const long list = request.list;
+        return OpenToolOffsetRequest(kind, request.list, request.mode, request.create ? 0 : request.number,
+                                     static_cast<wxWindow*>(request.parent),
+                                     [notify, list](long, std::uint32_t kindBit) {
+                                         NotifyToolEntryChanged(notify, list, kindBit);
+                                     },
+                                     env);
+    });
 }
 
 void CMainFrameWnd::OpenToolSetting() {

@@ -246,6 +246,10 @@ bool CToolOffsetDlg::AskYesNo(const std::wstring& text) {
 }
 
 bool CToolOffsetDlg::NotifyParent(long number, std::uint32_t kindBit) {
+    if (m_notify) {
+        m_notify(number, kindBit);
+        return true;
+    }
     if (m_pParent == nullptr) return false;
     wxCommandEvent event(EVT_TOOL_OFFSET_STORED, static_cast<int>(tool_offset::kMsgOffsetStored));
     event.SetInt(static_cast<int>(number));
@@ -261,6 +265,14 @@ void CToolOffsetDlg::EndDialog(int result) {
         EndModal(result);
     else
         Hide();
+}
+
+int OpenToolOffsetRequest(ToolOffsetKind kind, long channel, int numberMode, long number, wxWindow* parent,
+                          std::function<void(long, std::uint32_t)> notify, ToolOffsetEnv env) {
+    CToolOffsetDlg dialog(kind, channel, numberMode, parent, std::move(env));
+    dialog.SetNotifyHandler(std::move(notify));
+    if (number > 0 && !dialog.Model().OpenExisting(number)) return 2;
+    return dialog.DoModal();
 }
 
 int OpenToolOffsetDialog(ToolOffsetKind kind, long channel, int numberMode, wxWindow* parent, bool existing,

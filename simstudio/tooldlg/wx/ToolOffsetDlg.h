@@ -62,6 +62,10 @@ public:
     bool NotifyParent(long number, std::uint32_t kindBit) override;
     void EndDialog(int result) override;
 
+    // Message 11040 goes to this in place of the event to the parent (the tool lists' own way of
+    // hearing of a changed entry).
+    using NotifyHandler = std::function<void(long number, std::uint32_t kindBit)>;
+    void SetNotifyHandler(NotifyHandler handler) { m_notify = std::move(handler); }
     // The message boxes: the tests answer them (true: Yes) instead of the user.
     using BoxHandler = std::function<bool(const std::wstring& text, bool question)>;
     void SetBoxHandler(BoxHandler handler) { m_boxHandler = std::move(handler); }
@@ -87,9 +91,15 @@ private:
     wxStaticBitmap* m_pPicture = nullptr;
     wxCheckBox* m_pContinuous = nullptr;
     BoxHandler m_boxHandler;
+    NotifyHandler m_notify;
     bool m_bCreated = false;
     bool m_bEnded = false;
 };
+
+// The offset dialog a tool list asks for: kind 0 D, 1 H, 2 P; a number above 0 opens that existing
+// offset, 0 a new one; `notify` hears of each apply. 0, or 2 when the offset is missing.
+int OpenToolOffsetRequest(ToolOffsetKind kind, long channel, int numberMode, long number, wxWindow* parent,
+                          std::function<void(long, std::uint32_t)> notify, ToolOffsetEnv env);
 
 // Opens one offset dialog modally: a new offset (number 0), or with `existing` the channel's offset
 // of the number, preset from the kernel. 0; 2 without showing the dialog when that offset is missing.

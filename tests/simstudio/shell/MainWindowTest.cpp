@@ -40,6 +40,7 @@
 #include "simstudio/batch/wx/BatchWnd.h"
 #include "simstudio/shell/wx/CoordWatch.h"
 #include "simstudio/shell/wx/WorkRecorderWnd.h"
+#include "simstudio/tooldlg/ToolListOpen.h"
 #include "simstudio/tooldlg/wx/ToolPathWnd.h"
 #include "simstudio/tooldlg/wx/ToolListWnd.h"
 #include "simstudio/workui/wx/VmPropertiesWnd.h"
@@ -1178,6 +1179,27 @@ TEST_F(MainWindowTest, ToolPathPaneFollowsTheActiveViewAndSetsItsRapidPathBit) {
     // Only the active view changes.
     window->DeliverMessage(CMainFrameWnd::kMsgToolPathRapidShown, 2, 0);
     EXPECT_EQ(other->DisplayWord() & 0x20u, 0x20u);
+}
+
+// The tool lists' requests for offsets reach the offset dialogs: a missing offset opens none; the
+// kinds the window does not answer report that nothing was bound. Once the window is gone nothing is.
+TEST_F(MainWindowTest, ToolListRequestsForOffsetsOpenTheOffsetDialogs) {
+    Open();
+    ToolDialogRequest request;
+    request.list = 0;
+    request.number = 4321;
+    request.mode = 0;
+    for (ToolDialogKind kind : {ToolDialogKind::kOffsetD, ToolDialogKind::kOffsetH, ToolDialogKind::kOffsetP}) {
+        request.kind = kind;
+        EXPECT_EQ(OpenToolDialog(request), 2) << static_cast<int>(kind);
+    }
+    request.kind = ToolDialogKind::kMill;
+    EXPECT_EQ(OpenToolDialog(request), -1);
+    window->Close(true);
+    window = nullptr; // the window destroys itself
+    ToolkitSession::SettleFor(50);
+    request.kind = ToolDialogKind::kOffsetD;
+    EXPECT_EQ(OpenToolDialog(request), -1);
 }
 
 // The machine-model pane docks with the window under its id and follows the frame's model load and
