@@ -87,6 +87,29 @@ NCKERNEL_API long guiSetPreviewAxisRotate(long slot, long index, const qxpos* an
 // when the flag is set. -1 when no machine model is loaded or the slot has no scene.
 NCKERNEL_API long guiSetPreviewVmComponent(long slot, long component, const qxpos* position, int16_t flag);
 
+// The tool dialogs' preview record: reset (its solid destroyed, every parameter at its default), and
+// field groups written into it by data flag exactly as guiSetCurToollistData writes the current entry.
+NCKERNEL_API long guiInitPreviewToolData();
+NCKERNEL_API long guiSetPreviewToolParam(unsigned long flags, tagGUIPackParams* pack, double* points,
+                                         std::vector<double>* tip, std::vector<double>* shank);
+// The milling tool of the milling-tool preview (kind 64) built afresh from the preview record with the
+// holders of the tool channel loaded last: 0; -1 when the record's user-defined profile did not fit
+// (posted as -1121 with -1148).
+NCKERNEL_API long guiSetPreviewTool();
+// The preview record checked as a milling tool: 0, or -1 / the tool check's negative code with
+// message -1121 posted.
+NCKERNEL_API long guiCheckMillParams();
+
+// The holder dialogs' preview holder: field groups written by data flag (0x1 number, 0x2 kind typed
+// with the channel's tool table, 0x4 shape, 0x8 comment) as guiSetCurHolderlistData writes the
+// current holder; -1 without a pack.
+NCKERNEL_API long guiSetPreviewHolderParam(long channel, unsigned long flags, tagGUIPackParams* pack, double* points);
+// The holder preview (kind 256) draws the preview holder from now on: 0.
+NCKERNEL_API long guiSetPreviewHolder();
+// The preview holder checked: 0, or -1 with message -1142 posted (detail -1143: a user holder's
+// outline needs more than 40 points; -1145: a dimension that is not positive).
+NCKERNEL_API long guiCheckHolderParams();
+
 // The turning tool of the bite preview built afresh from the edited preview record: the build's
 // result; -1 when the record fails the turning-tool check, no shape can be made, or the record's
 // user-defined profile did not fit (posted as -1121 with -1148).

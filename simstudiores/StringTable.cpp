@@ -20,6 +20,7 @@ const StringEntry kEntries[] = {
 #include "simstudiores/strings_uikit.inc"
 #include "simstudiores/strings_frame.inc"
 #include "simstudiores/strings_tooldlg.inc"
+#include "simstudiores/strings_toolmill.inc"
 #include "simstudiores/strings_workui.inc"
 #include "simstudiores/strings_toolpath.inc"
 #include "simstudiores/strings_setwrkjig.inc"

@@ -6,6 +6,9 @@
 
 #include "nckernel/GuiHolderCombine.h"
 #include "nckernel/GuiPackParams.h"
+#include "nckernel/GuiPreview.h"
+#include "nckernel/guiapi/ToolPreviewRecords.h"
+#include "nckernel/views/PreviewHelpers.h"
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/guiapi/ToolListCursor.h"
 #include "nckernel/guiapi/ToolViewUpdate.h"
@@ -197,6 +200,54 @@ long guiSetCurHolderlistData(long channel, unsigned long flags, tagGUIPackParams
     if (flags & 0x2) qxlSetTypeHolderList(h, HolderMagazine(channel), p.lValue[10]);
     if (flags & 0x8) TextToWide(h->comment, 64, p.szText[0]);
     if (flags & 0x4) WriteHolderShape(*h, p.lValue[11], p.dValue, points);
+    return 0;
+}
+
+namespace {
+
+constexpr long kHolderCheckMessage = -1142;
+constexpr long kHolderPointsDetail = -1143, kHolderValuesDetail = -1145;
+constexpr int32_t kUserHolder = 100005;
+constexpr long kHolderPointLimit = 40;
+
+tagHolderList g_previewHolder{};
+
+} // namespace
+
+tagHolderList& PreviewHolderRecord() {
+    return g_previewHolder;
+}
+
+long guiSetPreviewHolderParam(long channel, unsigned long flags, tagGUIPackParams* pack, double* points) {
+    if (pack == nullptr) return -1;
+    tagHolderList& h = g_previewHolder;
+    const tagGUIPackParams& p = *pack;
+    if (flags & 0x1) h.id = p.lValue[9];
+    if (flags & 0x2) qxlSetTypeHolderList(&h, HolderMagazine(channel), p.lValue[10]);
+    if (flags & 0x8) TextToWide(h.comment, 64, p.szText[0]);
+    if (flags & 0x4) WriteHolderShape(h, p.lValue[11], p.dValue, points);
+    return 0;
+}
+
+long guiSetPreviewHolder() {
+    PreviewHolder() = &g_previewHolder;
+    return 0;
+}
+
+long guiCheckHolderParams() {
+    const tagHolderList& h = g_previewHolder;
+    if (h.type == kUserHolder) {
+        long count = 0;
+        if (qxlCheckHolderDivide(&h, &count) == 0 && count > kHolderPointLimit) {
+            PostNcMessage(kHolderCheckMessage, kHolderPointsDetail, 0, 0);
+            return -1;
+        }
+        return 0;
+    }
+    if (qxlChkHolderParams(&h) < 0) {
+        PostNcMessage(kHolderCheckMessage, kHolderValuesDetail, 0, 0);
+        return -1;
+    }
     return 0;
 }
 

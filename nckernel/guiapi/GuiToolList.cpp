@@ -1,4 +1,6 @@
 #include "nckernel/GuiToolList.h"
+#include "nckernel/GuiPreview.h"
+#include "nckernel/guiapi/ToolPreviewRecords.h"
 
 #include <algorithm>
 #include <cstring>
@@ -441,6 +443,13 @@ long guiSetCurToollistData(unsigned long flags, tagGUIPackParams* pack, double* 
     if (t == nullptr || pack == nullptr) return -1;
     if (flags == 0) return CommitToolEntry(pack->lValue[8]);
     WriteGroups(flags, *t, *pack, points, tip, shank);
+    return 0;
+}
+
+long guiSetPreviewToolParam(unsigned long flags, tagGUIPackParams* pack, double* points, std::vector<double>* tip,
+                            std::vector<double>* shank) {
+    if (pack == nullptr) return -1;
+    WriteGroups(flags, PreviewToolRecord(), *pack, points, tip, shank);
     return 0;
 }
 

@@ -1,7 +1,10 @@
 #include "nckernel/GuiPreview.h"
 #include "nckernel/guiapi/ToolPreviewRecords.h"
 
+#include "nckernel/guiapi/ToolChannelParams.h"
+#include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/views/MillToolPreview.h"
 #include "nckernel/views/PreviewHelpers.h"
 #include "toolform/qxltoollib.h"
 #include "toolform/toolform.h"
@@ -11,8 +14,20 @@ namespace {
 constexpr long kToolCheckMessage = -1121;
 constexpr long kProfileOverflowDetail = -1148;
 
+constexpr long kFaceMillDetail = -1157;
+constexpr long kFaceMill = 90015, kUserDefinedTool = 90012;
+constexpr long kToolSections = 36;
+
 tagToolList g_record;
 tagToolList g_turning;
+tagToolList g_mill;
+
+// The message detail of a failed milling-tool check.
+long CheckDetail(long code) {
+    if (code == -318) return -1151;
+    if (code <= -300 && code >= -317) return code - 822;
+    return 0;
+}
 
 } // namespace
 
@@ -45,6 +60,49 @@ long guiSetPreviewBite() {
         return -1;
     }
     return result;
+}
+
+long guiInitPreviewToolData() {
+    g_record.DeleteShape();
+    g_record.InitParams();
+    return 0;
+}
+
+long guiSetPreviewTool() {
+    g_mill.Copy(g_record);
+    MillToolPreview& preview = GetMillToolPreview();
+    preview.tool = &g_mill;
+    preview.holder = g_mill.holderid;
+    preview.attachment = g_mill.idxno;
+    preview.magazine = static_cast<int>(LastToolFileChannel());
+    if (qxlChkMillParams(&g_mill) == 0) {
+        const tagToolMagazine* magazine = ToolChannelMagazine(preview.magazine);
+        if (qxlBuildToolShape(&g_mill, magazine != nullptr ? magazine->holders : nullptr, 1, 0.0, kToolSections) != 0)
+            g_mill.DeleteShape();
+    }
+    if (ToolProfileOverflow() != 0) {
+        PostNcMessage(kToolCheckMessage, kProfileOverflowDetail, 0, 0);
+        return -1;
+    }
+    return 0;
+}
+
+long guiCheckMillParams() {
+    if (g_record.type == kFaceMill) {
+        if (!g_record.CheckFacemillParams()) return 0;
+        PostNcMessage(kToolCheckMessage, kFaceMillDetail, 0, 0);
+        return -1;
+    }
+    const long code = qxlChkMillParams(&g_record);
+    if (code < 0) {
+        PostNcMessage(kToolCheckMessage, CheckDetail(code), 0, 0);
+        return code;
+    }
+    if (g_record.type == kUserDefinedTool && ToolProfileOverflow() != 0) {
+        PostNcMessage(kToolCheckMessage, kProfileOverflowDetail, 0, 0);
+        return -1;
+    }
+    return 0;
 }
 
 double guiUpdateDrillParam(long id, double diameter, double pointAngle, double pointLength, double length) {

@@ -40,6 +40,9 @@ QXLstock* g_slots[kStockSlotCount] = {};
 QXLtcstock* g_toolChangeStock = nullptr;
 KernelStockHooks g_hooks;
 int32_t g_buildFailure = 0;
+bool g_treeLeftToRead = false;
+// Slots whose stock was built while the tree was left to the read.
+bool g_treeOwed[kStockSlotCount] = {};
 StockCutOptions g_options;
 
 bool ValidSlot(long slot) {
@@ -252,6 +255,7 @@ long LoadStockFromFile(long slot, const wchar_t* path, const qxpos* position, co
         SetMessageOrigin(Origin(377, 1));
         return -9999;
     }
+    g_treeOwed[slot] = false;
     return BuildStockTree(stock);
 }
 
@@ -348,8 +352,23 @@ long BuildStockFromWorkModel(long slot, WorkShapeRecord* shape) {
     if (g_slots[slot] == nullptr) return BuildFailed(0, 4);
     // The touch tests (skip moves, contact searches) run on the model's box tree, as for a stock
     // loaded from a file.
-    const long tree = BuildStockTree(g_slots[slot]);
+    g_treeOwed[slot] = g_treeLeftToRead && result == 0;
+    const long tree = g_treeOwed[slot] ? 0 : BuildStockTree(g_slots[slot]);
     return result != 0 ? result : tree;
+}
+
+StockTreeLeftToRead::StockTreeLeftToRead(bool on) : m_kept(g_treeLeftToRead) {
+    g_treeLeftToRead = on || m_kept;
+}
+
+StockTreeLeftToRead::~StockTreeLeftToRead() {
+    g_treeLeftToRead = m_kept;
+    if (m_kept) return;
+    for (long slot = 0; slot < kStockSlotCount; ++slot) {
+        if (!g_treeOwed[slot]) continue;
+        g_treeOwed[slot] = false;
+        if (g_slots[slot] != nullptr && g_slots[slot]->bass != nullptr) BuildStockTree(g_slots[slot]);
+    }
 }
 
 long ResetStockSettingPosition(long slot) {

@@ -51,6 +51,19 @@ long SaveStockToFile(long slot, const wchar_t* path);
 long LoadStockFromFile(long slot, const wchar_t* path, const qxpos* position, const double* angles);
 // Hook 3.
 long BuildStockFromWorkModel(long slot, WorkShapeRecord* shape);
+// While one lives, hook 3 leaves the box tree of the stocks it builds to the read that follows: the
+// work set-up saves a freshly built standard stock and reads it back at once, and the read builds
+// the tree again. A built stock that no read replaced gets its tree when the outermost one ends.
+class StockTreeLeftToRead {
+public:
+    explicit StockTreeLeftToRead(bool on);
+    ~StockTreeLeftToRead();
+    StockTreeLeftToRead(const StockTreeLeftToRead&) = delete;
+    StockTreeLeftToRead& operator=(const StockTreeLeftToRead&) = delete;
+
+private:
+    bool m_kept;
+};
 
 // 0 when the file's writer may be read by this edition: -13 another edition, -11 unknown, or the
 // header read's error (-1007 cannot open, -1009 short).

@@ -6,10 +6,12 @@
 
 #include <cstdint>
 
+struct tagHolderList;
 struct tagToolList;
 
 tagToolList& PreviewToolRecord();
 tagToolList& PreviewTurningTool();
+tagHolderList& PreviewHolderRecord();
 int16_t& ToolProfileOverflow(); // set by the shape group's writes (ToolShapeParams.cpp)
 // The turning tool's shape freed; the bite preview shows nothing until it is built again.
 void ReleasePreviewBite();

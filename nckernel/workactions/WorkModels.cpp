@@ -408,6 +408,8 @@ long BuildOneWorkItem(int slot, tagWrkJigItem* work, int retry) {
         if (IsItemTurned(work->rot)) work->rot[0] = work->rot[1] = work->rot[2] = 0;
     }
     const std::wstring path = GetKernelPath(kWorkPathKind, work->id);
+    // A standard stock built here is saved and read back at once, and the read builds its box tree.
+    const StockTreeLeftToRead leftToRead(path.empty() && GetKernelStockHooks().loadFromFile != nullptr);
     if (path.empty()) {
         if (work->shape.form == 0) return 0;
         if ((work->flags & kItemChanged) != 0) FreeForms(work->shape);

@@ -12,6 +12,8 @@
 #include "simstudio/shell/MainFrame.h"
 #include "simstudio/tooldlg/NcToolCatalogKernel.h"
 #include "simstudio/tooldlg/TextImport.h"
+#include "simstudio/tooldlg/ToolDialogLaunch.h"
+#include "simstudio/tooldlg/ToolMillKernelCalls.h"
 #include "simstudio/shell/NcKernelShell.h"
 #include "simstudio/shell/ShellKernel.h"
 #include "simstudio/shell/SimstudioAppBatchKernel.h"
@@ -213,6 +215,9 @@ bool CSimstudioApp::InitInstance(const std::vector<std::wstring>& arguments) {
     m_pToolCatalogKernel = std::make_unique<NcToolCatalogKernel>();
     m_pToolCatalog = std::make_unique<CToolCatalog>(*m_pToolCatalogKernel);
     g_pToolCatalog = m_pToolCatalog.get();
+    // The tool dialogs' launchers ask the kernel whether a tool to edit still exists.
+    static ToolMillKernelCalls toolMillKernel;
+    SetToolDialogLaunchKernel(&toolMillKernel);
 
     m_pPrjApi = std::make_unique<PrjKernelApi>();
     BindKernelExports(*m_pPrjApi);
@@ -294,6 +299,7 @@ int CSimstudioApp::ExitInstance() {
     m_pBatchKernel.reset();
     m_pKernel.reset();
     g_pToolCatalog = nullptr;
+    SetToolDialogLaunchKernel(nullptr);
     m_pToolCatalog.reset();
     g_pTextInputManager = nullptr;
     m_pTextInput.reset();

@@ -47,6 +47,14 @@ public:
     void GetEdgeDefaults(std::uint32_t letter, long kind, tagGUIPackParams& pack) const;
     int CopyToClipboard(void* owner, const wchar_t* text) const;
 
+    // Launchers of the milling tool dialog (defined with the dialog's launch wiring): the dialog's
+    // result, 2 when the tool or entry cannot be found or the library has no free number.
+    long OpenNewMillTool(long channel, long kind, void* parent, int library) const;
+    long OpenMillFromLibrary(long channel, long libraryNumber, void* parent, void* notify) const;
+    long OpenMillTool(long channel, long number, void* parent, int newTool, void* notify,
+                      const wchar_t* name) const;
+    long OpenMillLibraryEntry(long libraryNumber, void* parent) const;
+
     // Row i of the colour-row strip (bitmap 772) and column i of the colour-column strip (bitmap
     // 774) drawn again in `colour`, as when cut colour i changes.
     bool RedrawCutColour(int index, std::uint32_t colour);

@@ -32,6 +32,7 @@ class NcToolPathCalls;
 class CToolListWnd;
 class NcToolListCalls;
 class NcToolOffsetCalls;
+struct ToolDialogRequest;
 class CVmPropertiesWnd;
 class CFileView;
 class CMessageWnd;
@@ -120,8 +121,11 @@ public:
     // Runs the tool-list setting dialog, then refills the pane for every list and mounts what was
     // picked (11044 the attachment, 11043 the tool).
     void OpenToolSetting();
-    // The tool lists' definition-dialog requests that this window answers (the offset dialogs).
+    // The tool lists' requests for definition dialogs: the milling tool dialog through the
+    // catalogue's launchers, the offset dialogs here.
     void BindToolDialogs();
+    // A tool list's request for a D, H or P offset: the offset dialog's result, -1 for other kinds.
+    int OpenOffsetDialog(const ToolDialogRequest& request);
     // The tool data changed in the dialog and were not saved since.
     bool ToolListModified() const { return m_bToolListModified; }
     // Before the list's tool data are replaced: with changed data asks whether to save them (Yes

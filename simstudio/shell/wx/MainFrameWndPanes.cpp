@@ -2,6 +2,9 @@
 // the services they ask of the main window.
 #include "simstudio/shell/wx/MainFrameWndPanes.h"
 
+#include "simstudio/tooldlg/ToolDialogLaunch.h"
+#include "simstudio/tooldlg/ToolListOpen.h"
+
 #include "simstudio/batch/wx/BatchWnd.h"
 #include "simstudio/nceditor/wx/NcStatWndWx.h"
 #include "simstudio/nceditor/MdbgFile.h"
@@ -15,6 +18,8 @@
 #include "simstudio/tooldlg/ToolListOpen.h"
 #include "simstudio/tooldlg/wx/ToolPathWnd.h"
 #include "simstudio/tooldlg/NcToolListCalls.h"
+#include "simstudio/tooldlg/ToolDialogLaunch.h"
+#include "simstudio/tooldlg/ToolListOpen.h"
 #include "simstudio/tooldlg/wx/ToolListWnd.h"
 #include "simstudio/workui/NcVmModelCalls.h"
 #include "simstudio/workui/wx/VmErrCheck.h"
@@ -45,13 +50,13 @@ wxString CMainFrameWnd::PaneName(int paneId) {
 
 bool CMainFrameWnd::CreateDockingWindows() {
     m_pPaneHost = std::make_unique<FramePaneHost>(*this);
-    BindToolDialogs();
     m_pMessage = new CMessageWnd(*m_pPaneHost);
     if (!m_pMessage->Create(this, PaneText(157))) return false;
     m_pFileView = new CFileView(*m_pPaneHost);
     if (!m_pFileView->Create(this, PaneText(155))) return false;
     SetNcEditorFrame(m_pPaneHost.get());
     m_pToolListKernel = std::make_unique<NcToolListCalls>();
+    BindToolDialogs();
     m_pToolList = new CToolListWnd(*m_pToolListKernel, *m_pPaneHost);
     m_pToolList->SetMountAllowed(m_frame.MachineModelLoaded() ? 1 : 0);
     if (!m_pToolList->Create(this, PaneText(194))) return false;
@@ -369,7 +374,9 @@ void CMainFrameWnd::RefreshToolPathPane() {
 
 void CMainFrameWnd::DestroyPanes() {
     SetNcEditorFrame(nullptr);
+    // The definition dialogs' services name this window.
     SetToolDialogOpener(nullptr);
+    SetToolDialogLaunch(nullptr, nullptr);
     // The NC panes leave through their manager, before the docking manager lets go of the frame.
     m_pNcStatManager.reset();
     for (int kind = 0; kind < kMacroPaneCount; ++kind)

@@ -1,7 +1,10 @@
-#include "simstudio/workui/wx/WorkEdit.h"
+#include "simstudio/workui/wx/WorkDialogCommon.h"
 
 #include "platform/Utf8.h"
 #include "simstudio/uikit/wx/QxFileDialog.h"
+#include "simstudio/uikit/wx/QxPreview.h"
+#include "simstudio/workui/WorkEditModel.h"
+#include "simstudio/workui/WorkEraseModel.h"
 #include "simstudiores/StringTable.h"
 
 #include <wx/app.h>
@@ -45,3 +48,48 @@ std::optional<double> ReadWorkNumber(const wxString& text) {
     if (first == last || result.ec != std::errc() || result.ptr != last) return std::nullopt;
     return value;
 }
+
+template <class View>
+void WorkDialogHost<View>::ShowMessageDialog() {
+    if (m_env.showMessages) m_env.showMessages();
+}
+
+template <class View>
+WorkEditAnswer WorkDialogHost<View>::Ask(std::uint32_t stringId) {
+    return AskWorkQuestion(&m_owner, stringId);
+}
+
+template <class View>
+std::optional<std::wstring> WorkDialogHost<View>::ChooseWorkFile(long item, bool emptyName) {
+    return ChooseWorkSaveFile(&m_owner, item, emptyName);
+}
+
+template <class View>
+int WorkDialogHost<View>::PreviewView() const {
+    return m_preview ? m_preview->m_nViewIndex : -1;
+}
+
+template <class View>
+void WorkDialogHost<View>::FitPreview() {
+    if (m_preview)
+        m_preview->RunViewOperation(CQxPreview::FitOperation(m_preview->m_nKind, m_preview->m_nViewIndex),
+                                    false);
+}
+
+template <class View>
+void WorkDialogHost<View>::InvalidatePreview() {
+    if (m_preview) m_preview->Refresh(false);
+}
+
+template <class View>
+void WorkDialogHost<View>::StopPreviewRedraw() {
+    if (m_preview) m_preview->Freeze();
+}
+
+template <class View>
+void WorkDialogHost<View>::RedrawViews() {
+    if (m_env.redrawViews) m_env.redrawViews();
+}
+
+template class WorkDialogHost<WorkEditView>;
+template class WorkDialogHost<WorkEraseView>;

@@ -217,7 +217,7 @@ void CWorkEditColor::OnInitDialog() {
 // ---------------------------------------------------------------- the dialog
 
 CWorkEdit::CWorkEdit(wxWindow* parent, const WorkDialogEnv& env)
-    : CQxDialog(591, parent), WorkEditView(), m_env(env),
+    : CQxDialog(591, parent), WorkDialogHost(*this, env),
       m_model(*env.kernel, *this, env.productMode, env.decimals) {
     Create(591, parent, Res(591));
     m_tab = new wxNotebook(this, kTabId, wxDefaultPosition, wxSize(360, 200));
@@ -430,40 +430,6 @@ void CWorkEdit::PostNcDestroy() {
 
 void CWorkEdit::PostAxisUpdate() {
     CallAfter([this] { m_model.UpdateAxisMarker(); });
-}
-
-void CWorkEdit::ShowMessageDialog() {
-    if (m_env.showMessages) m_env.showMessages();
-}
-
-WorkEditAnswer CWorkEdit::Ask(std::uint32_t stringId) {
-    return AskWorkQuestion(this, stringId);
-}
-
-std::optional<std::wstring> CWorkEdit::ChooseWorkFile(long item, bool emptyName) {
-    return ChooseWorkSaveFile(this, item, emptyName);
-}
-
-int CWorkEdit::PreviewView() const {
-    return m_preview ? m_preview->m_nViewIndex : -1;
-}
-
-void CWorkEdit::FitPreview() {
-    if (m_preview)
-        m_preview->RunViewOperation(CQxPreview::FitOperation(m_preview->m_nKind, m_preview->m_nViewIndex),
-                                    false);
-}
-
-void CWorkEdit::InvalidatePreview() {
-    if (m_preview) m_preview->Refresh(false);
-}
-
-void CWorkEdit::StopPreviewRedraw() {
-    if (m_preview) m_preview->Freeze();
-}
-
-void CWorkEdit::RedrawViews() {
-    if (m_env.redrawViews) m_env.redrawViews();
 }
 
 int CWorkEdit::SelectedKind() const {

@@ -4,7 +4,7 @@
 
 #include "simstudio/uikit/wx/QxDialog.h"
 #include "simstudio/workui/WorkEditModel.h"
-#include "simstudio/workui/wx/WorkDialogEnv.h"
+#include "simstudio/workui/wx/WorkDialogCommon.h"
 
 #include <wx/panel.h>
 
@@ -88,8 +88,12 @@ private:
     WorkEditModel& m_model;
 };
 
-class CWorkEdit : public CQxDialog, private WorkEditView {
+extern template class WorkDialogHost<WorkEditView>;
+
+class CWorkEdit : public CQxDialog, private WorkDialogHost<WorkEditView> {
 public:
+    using WorkDialogHost<WorkEditView>::m_preview;
+
     CWorkEdit(wxWindow* parent, const WorkDialogEnv& env);
     ~CWorkEdit() override;
 
@@ -117,7 +121,6 @@ public:
     wxButton* m_okButton = nullptr;
     wxButton* m_cancelButton = nullptr;
     wxChoice* m_itemChoice = nullptr;
-    CQxPreview* m_preview = nullptr;
     CQxPropertyGridCtrl* m_grid = nullptr;
     CWorkEditAncP* m_pageAncP = nullptr;
     CWorkEditZRot* m_pageZRot = nullptr;
@@ -129,14 +132,6 @@ public:
 
 private:
     // WorkEditView
-    void ShowMessageDialog() override;
-    WorkEditAnswer Ask(std::uint32_t stringId) override;
-    std::optional<std::wstring> ChooseWorkFile(long item, bool emptyName) override;
-    int PreviewView() const override;
-    void FitPreview() override;
-    void InvalidatePreview() override;
-    void StopPreviewRedraw() override;
-    void RedrawViews() override;
     int SelectedKind() const override;
     std::array<std::wstring, 3> AnchorTexts() const override;
     void SetAnchorTexts(const std::array<std::wstring, 3>& texts) override;
@@ -152,15 +147,7 @@ private:
     void Finish(int code);
     void CreatePages();
 
-    WorkDialogEnv m_env;
     WorkEditModel m_model;
     std::array<std::vector<wxPGProperty*>, 3> m_gridProperties;
     bool m_destroyed = false;
 };
-
-// The answer of a Yes/No/Cancel question box with the string's text.
-WorkEditAnswer AskWorkQuestion(wxWindow* owner, std::uint32_t stringId);
-// The save dialog for work files of the item; on OK the kernel's path store keeps the choice.
-std::optional<std::wstring> ChooseWorkSaveFile(wxWindow* owner, long item, bool emptyName);
-// A text that the framework's number check accepts: a whole number, blanks around it allowed.
-std::optional<double> ReadWorkNumber(const wxString& text);

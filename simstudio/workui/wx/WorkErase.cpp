@@ -29,7 +29,7 @@ constexpr int kPreviewId = 1441;
 } // namespace
 
 CWorkErase::CWorkErase(wxWindow* parent, int mode, const WorkDialogEnv& env)
-    : CQxDialog(587, parent), WorkEraseView(), m_env(env), m_model(*env.kernel, *this, mode) {
+    : CQxDialog(587, parent), WorkDialogHost(*this, env), m_model(*env.kernel, *this, mode) {
     Create(587, parent, EraseRes(m_model.CaptionId()));
     m_preview = new CQxPreview(this, kPreviewId, wxDefaultPosition, wxSize(360, 300));
     m_eraseCheck = new wxCheckBox(this, kEraseCheckId, EraseRes(2125));
@@ -149,43 +149,9 @@ void CWorkErase::PostNcDestroy() {
     m_model.Destroyed();
 }
 
-void CWorkErase::ShowMessageDialog() {
-    if (m_env.showMessages) m_env.showMessages();
-}
-
-WorkEditAnswer CWorkErase::Ask(std::uint32_t stringId) {
-    return AskWorkQuestion(this, stringId);
-}
-
 void CWorkErase::Warn(std::uint32_t stringId) {
     wxMessageBox(EraseRes(stringId), wxTheApp ? wxTheApp->GetAppDisplayName() : wxString(),
                  wxOK | wxICON_WARNING, this);
-}
-
-std::optional<std::wstring> CWorkErase::ChooseWorkFile(long item, bool emptyName) {
-    return ChooseWorkSaveFile(this, item, emptyName);
-}
-
-int CWorkErase::PreviewView() const {
-    return m_preview ? m_preview->m_nViewIndex : -1;
-}
-
-void CWorkErase::FitPreview() {
-    if (m_preview)
-        m_preview->RunViewOperation(CQxPreview::FitOperation(m_preview->m_nKind, m_preview->m_nViewIndex),
-                                    false);
-}
-
-void CWorkErase::InvalidatePreview() {
-    if (m_preview) m_preview->Refresh(false);
-}
-
-void CWorkErase::StopPreviewRedraw() {
-    if (m_preview) m_preview->Freeze();
-}
-
-void CWorkErase::RedrawViews() {
-    if (m_env.redrawViews) m_env.redrawViews();
 }
 
 bool CWorkErase::EraseChecked() const {

@@ -4,7 +4,7 @@
 
 #include "simstudio/uikit/wx/QxDialog.h"
 #include "simstudio/workui/WorkEraseModel.h"
-#include "simstudio/workui/wx/WorkDialogEnv.h"
+#include "simstudio/workui/wx/WorkDialogCommon.h"
 
 class CQxPreview;
 class wxButton;
@@ -12,8 +12,12 @@ class wxCheckBox;
 class wxChoice;
 class wxStaticText;
 
-class CWorkErase : public CQxDialog, private WorkEraseView {
+extern template class WorkDialogHost<WorkEraseView>;
+
+class CWorkErase : public CQxDialog, private WorkDialogHost<WorkEraseView> {
 public:
+    using WorkDialogHost<WorkEraseView>::m_preview;
+
     CWorkErase(wxWindow* parent, int mode, const WorkDialogEnv& env);
     ~CWorkErase() override;
 
@@ -31,7 +35,6 @@ public:
 
     WorkEraseModel& Model() { return m_model; }
 
-    CQxPreview* m_preview = nullptr;
     wxCheckBox* m_eraseCheck = nullptr;
     wxButton* m_saveButton = nullptr;
     wxButton* m_resetButton = nullptr;
@@ -40,22 +43,13 @@ public:
     wxChoice* m_itemChoice = nullptr;
 
 private:
-    void ShowMessageDialog() override;
-    WorkEditAnswer Ask(std::uint32_t stringId) override;
     void Warn(std::uint32_t stringId) override;
-    std::optional<std::wstring> ChooseWorkFile(long item, bool emptyName) override;
-    int PreviewView() const override;
-    void FitPreview() override;
-    void InvalidatePreview() override;
-    void StopPreviewRedraw() override;
-    void RedrawViews() override;
     bool EraseChecked() const override;
     void UncheckErase() override;
     std::uint32_t PickFlags() const override;
     void SetPickFlags(std::uint32_t flags) override;
     void SetInfoText(const std::wstring& text) override;
 
-    WorkDialogEnv m_env;
     WorkEraseModel m_model;
     bool m_destroyed = false;
 };

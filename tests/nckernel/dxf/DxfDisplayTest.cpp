@@ -6,21 +6,19 @@
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/dxf/DxfDisplay.h"
 #include "nckernel/guiapi/GuiViewLayers.h"
-#include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/machinedef/MachineSettings.h"
 
 #include "cutsolid/slgeometry.h"
 #include "cutsolid/slwireframe.h"
 
 #include "nckernel/support/DxfTestText.h"
+#include "nckernel/support/KernelLockWait.h"
 #include "nckernel/support/NcKernelTestSupport.h"
 
-#include <atomic>
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <sstream>
-#include <thread>
 
 namespace {
 
@@ -231,25 +229,14 @@ TEST_F(DxfDisplayTest, DroppingFilesWaitsForTheKernelLock) {
              guiApplyPrjInterface();
          }},
     };
-    CKernelStateLock& lock = GetKernelStateLock();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(guiLoadDxfDisplay(m_drawing.c_str(), 0), 0);
         ASSERT_EQ(GetDxfDisplay().files.size(), 1u);
-        std::atomic<bool> returned{false};
-        lock.Lock();
-        std::thread pane([&] {
-            c.drop(m_drawing);
-            returned = true;
-        });
-        while (lock.Waiters() == 0 && !returned)
-            std::this_thread::yield();
-        EXPECT_FALSE(returned) << "the files changed while the loader held the kernel lock";
-        EXPECT_EQ(GetDxfDisplay().files.size(), 1u);
-        lock.Unlock(false);
-        pane.join();
+        ExpectWaitsForKernelLock([&] { c.drop(m_drawing); },
+                                 "the files changed while the loader held the kernel lock",
+                                 [] { EXPECT_EQ(GetDxfDisplay().files.size(), 1u); });
         EXPECT_TRUE(GetDxfDisplay().files.empty());
-        EXPECT_FALSE(lock.IsHeldByCaller());
     }
 }
 
@@ -274,21 +261,9 @@ TEST_F(DxfDisplayTest, LayerQueriesWaitForTheKernelLock) {
         {"guiSetBaseCircleDxfDisplay", [&] { guiSetBaseCircleDxfDisplay(holes, 6, 256); }},
         {"guiCheckBaseCircleDxfDisplay", [&] { guiCheckBaseCircleDxfDisplay(holes, 1); }},
     };
-    CKernelStateLock& lock = GetKernelStateLock();
     for (const auto& e : exports) {
         SCOPED_TRACE(e.name);
-        std::atomic<bool> returned{false};
-        lock.Lock();
-        std::thread pane([&] {
-            e.call();
-            returned = true;
-        });
-        while (lock.Waiters() == 0 && !returned)
-            std::this_thread::yield();
-        EXPECT_FALSE(returned) << "the export ran while the loader held the kernel lock";
-        lock.Unlock(false);
-        pane.join();
-        EXPECT_TRUE(returned);
+        ExpectWaitsForKernelLock(e.call, "the export ran while the loader held the kernel lock");
     }
     EXPECT_EQ(GetDxfDisplay().currentLayer, holes);
     EXPECT_EQ(record.fileNames, std::vector<std::wstring>{m_drawing});

@@ -13,6 +13,7 @@
 #include "toolform/toolform.h"
 
 #include "FrameTestSupport.h"
+#include "support/WholeFile.h"
 
 #include <algorithm>
 #include <cstring>
@@ -214,8 +215,7 @@ protected:
         Cut(-10, 15, -3, 40, 15, -3, kStockMoveCut);
         const std::wstring path = (m_dir / name).wstring();
         EXPECT_EQ(SaveStockToFile(0, path.c_str()), 0);
-        std::ifstream in(platform::NativePath(path), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return testsupport::ReadWholeFile(platform::NativePath(path));
     }
     void TearDown() override {
         ClearCutColorBands();

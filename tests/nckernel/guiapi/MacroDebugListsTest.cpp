@@ -2,14 +2,13 @@
 // controller object: the index limits, and the watch list's empty last entry.
 #include "nckernel/GuiMacroDebug.h"
 #include "nckernel/MacroDebugVariables.h"
-#include "nckernel/interp/KernelStateLock.h"
+
+#include "nckernel/support/KernelLockWait.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -109,22 +108,9 @@ TEST(MacroDebugLocking, EveryExportWaitsForTheKernelLock) {
         {"guiGetMacroStackVars", [] { guiGetMacroStackVars(); }},
         {"guiResetMacroStackVars", [] { guiResetMacroStackVars(); }},
     };
-    CKernelStateLock& lock = GetKernelStateLock();
     for (const auto& e : exports) {
         SCOPED_TRACE(e.name);
-        std::atomic<bool> returned{false};
-        lock.Lock();
-        std::thread pane([&] {
-            e.call();
-            returned = true;
-        });
-        while (lock.Waiters() == 0 && !returned)
-            std::this_thread::yield();
-        EXPECT_FALSE(returned) << "the export ran while the worker held the kernel lock";
-        lock.Unlock(false);
-        pane.join();
-        EXPECT_TRUE(returned);
-        EXPECT_FALSE(lock.IsHeldByCaller());
+        ExpectWaitsForKernelLock(e.call);
     }
 }
 

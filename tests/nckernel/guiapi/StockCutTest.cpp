@@ -20,6 +20,8 @@
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/GuiMessages.h"
 #include "nckernel/workactions/WorkJigItems.h"
+#include "nckernel/workactions/WorkTestSupport.h"
+#include "nckernel/GuiWork.h"
 #include "nckernel/interp/KinematicTypes.h"
 #include "nckernel/motion/FeedSpeedCheck.h"
 #include "nckernel/motion/ToolChange.h"
@@ -28,6 +30,7 @@
 #include "toolform/toolform.h"
 #include "cutsolid/slcollision.h"
 #include "cutsolid/slrevolved.h"
+#include "support/WholeFile.h"
 
 #include <cmath>
 #include <regex>
@@ -49,8 +52,7 @@ void CutSlotProgram() {
 }
 
 std::string Bytes(const std::wstring& path) {
-    std::ifstream in(platform::NativePath(path), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return testsupport::ReadWholeFile(platform::NativePath(path));
 }
 
 } // namespace
@@ -1031,6 +1033,36 @@ TEST_F(StockCutTest, ToolRequestsOfTheMillingCut) {
     EXPECT_EQ(tool->stoponhit, 0);
     Cut(-10, 70, -5, 110, 70, -5, kStockMoveCut);
     EXPECT_EQ(CountMessages(-7907), 1) << "asked once";
+}
+
+// A work the set-up builds as its standard stock is saved and read back at once, the read building
+// the box tree; when no read takes it the built stock still gets its tree. Either way the skip move
+// touches the box (X 0-100) after 15 of its 100.
+TEST_F(StockCutTest, WorksBuiltByTheSetUpCarryTheirBoxTree) {
+    const LoadStockHookFn read = GetKernelStockHooks().loadFromFile;
+    for (const bool readFails : {false, true}) {
+        SCOPED_TRACE(readFails ? "the read fails" : "the read succeeds");
+        if (readFails)
+            GetKernelStockHooks().loadFromFile = [](long, const wchar_t*, const qxpos*, const double*) {
+                return -7L;
+            };
+        ClearKernelPathTable();
+        ASSERT_EQ(CreateWorkJigList(0), 0);
+        CoarseWork(0);
+        MountTool(kFlat10, 1);
+        guiBatchSetLoadBoxMaterial(0, 100, 100, 50, 1, qxpos{0, 0, -50}, 0, qxpos{0, 0, 0});
+        ASSERT_NE(GetStockSlot(0), nullptr);
+        ASSERT_NE(GetStockSlot(0)->bass, nullptr);
+        const double pitch = GetStockSlot(0)->bass->dTileSize;
+        GetToolSelectionState().ToolNumber = 1;
+        double ratio = 1;
+        EXPECT_EQ(SkipMoveTouchRatio(0, qxpos{-20, 50, -5}, qxpos{80, 50, -5}, &ratio), 0);
+        EXPECT_NEAR(ratio, 0.15, pitch / 100 + 1e-9);
+        GetKernelStockHooks().loadFromFile = read;
+        GetToolSelectionState().ToolNumber = 0;
+        FreeWorkJigList(0);
+        FreeStockSlots();
+    }
 }
 
 // Where a skip move first touches the stock: the flat end mill of radius 5 moving along Y50 from X-20

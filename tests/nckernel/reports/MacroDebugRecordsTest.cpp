@@ -3,13 +3,11 @@
 
 #include "nckernel/MacroDebugRecords.h"
 
-#include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/support/FanucProgramKernel.h"
+#include "nckernel/support/KernelLockWait.h"
 
-#include <atomic>
 #include <fstream>
 #include <functional>
-#include <thread>
 
 namespace {
 
@@ -142,21 +140,9 @@ TEST_F(MacroDebugRecordsTest, TheExportsWaitForTheKernelLock) {
              guiGetMacroRecorderObj(&out);
          }},
     };
-    CKernelStateLock& lock = GetKernelStateLock();
     for (const auto& e : exports) {
         SCOPED_TRACE(e.name);
-        std::atomic<bool> returned{false};
-        lock.Lock();
-        std::thread pane([&] {
-            e.call();
-            returned = true;
-        });
-        while (lock.Waiters() == 0 && !returned)
-            std::this_thread::yield();
-        EXPECT_FALSE(returned) << "the export ran while the worker held the kernel lock";
-        lock.Unlock(false);
-        pane.join();
-        EXPECT_TRUE(returned);
+        ExpectWaitsForKernelLock(e.call);
     }
     EXPECT_EQ(copy.assigns.count(L"#00100"), 1u);
 }

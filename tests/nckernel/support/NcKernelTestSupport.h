@@ -3,6 +3,7 @@
 // Shared set-up of the kernel tests: a fresh text buffer, message list and settings per test, and
 // program files written into a private temporary folder.
 
+#include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/KernelStockHooks.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcProgramLoad.h"
@@ -10,6 +11,7 @@
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/WorkJigItems.h"
 #include "platform/FileSystem.h"
+#include "support/WholeFile.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +28,8 @@ protected:
         // The stock hooks a fixture installed would make every later reset load and build the works
         // (seconds under the sanitizers): each test starts without them, as the process does.
         InstallKernelStockHooks(0);
+        // Nor with an edition name another test chose: it decides which stock files read back.
+        GetEnvironmentInfo().modeName[0] = 0;
         // Work-holding items another test left behind would stand in the way of touch searches.
         for (int slot = 0; slot < 4; ++slot)
             FreeWorkJigList(slot);
@@ -70,8 +74,7 @@ protected:
     }
 
     static std::string ReadBytes(const std::wstring& path) {
-        std::ifstream in(platform::NativePath(path), std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return testsupport::ReadWholeFile(platform::NativePath(path));
     }
 
     // Loads ASCII program text (LF line ends) into the buffer.

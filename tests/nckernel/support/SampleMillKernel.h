@@ -5,6 +5,7 @@
 
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/KernelStockHooks.h"
 #include "nckernel/guiapi/StockCut.h"
@@ -24,6 +25,7 @@
 #include "nckernel/workactions/StockCutAlongMove.h"
 #include "toolform/toolform.h"
 
+#include <cwchar>
 #include <string>
 
 namespace samplemill {
@@ -40,6 +42,14 @@ inline long SetUp(int32_t productMode,
     ResetCoordinateState();
     ResetWorkCoordinateTable();
     ResetMotionState();
+    // The edition's name, as the frame gives it: the standard stock each work is built into is saved
+    // under it and read back only by the edition that wrote it. Without it every machine-file read
+    // would build and save the stock three times and keep none.
+    const wchar_t* edition = (productMode & kEditionKiv) != 0    ? L"Kiv"
+                             : (productMode & kEditionTool) != 0 ? L"TOOLvorl"
+                             : (productMode & kEditionVorn) != 0 ? L"Vorn"
+                                                                 : nullptr;
+    if (edition != nullptr) std::wcscpy(GetEnvironmentInfo().modeName, edition);
     InstallKernelStockHooks(productMode);
     const long loaded = LoadMachineFile(machineFile.c_str());
     SetMotionRecordConsumer(ApplyMotionRecord);

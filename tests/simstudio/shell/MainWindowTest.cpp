@@ -40,7 +40,9 @@
 #include "simstudio/batch/wx/BatchWnd.h"
 #include "simstudio/shell/wx/CoordWatch.h"
 #include "simstudio/shell/wx/WorkRecorderWnd.h"
+#include "simstudio/tooldlg/ToolDialogLaunch.h"
 #include "simstudio/tooldlg/ToolListOpen.h"
+#include "simstudio/tooldlg/ToolMillCalls.h"
 #include "simstudio/tooldlg/wx/ToolPathWnd.h"
 #include "simstudio/tooldlg/wx/ToolListWnd.h"
 #include "simstudio/workui/wx/VmPropertiesWnd.h"
@@ -867,6 +869,31 @@ public:
     double guiUpdateDrillParam(long, double, double, double, double) override { return 0; }
 };
 } // namespace
+
+TEST_F(MainWindowTest, ToolListRequestsForMillingToolsReachTheLaunchers) {
+    Open();
+    ArchiveCatalogKernel catalogKernel;
+    CToolCatalog catalog(catalogKernel);
+    g_pToolCatalog = &catalog;
+    ToolMillCalls noTools; // a kernel without tools: every tool to edit is gone
+    SetToolDialogLaunchKernel(&noTools);
+    ToolDialogRequest request;
+    request.kind = ToolDialogKind::kMill;
+    request.number = 5;
+    request.parent = window;
+    request.notify = window;
+    EXPECT_EQ(OpenToolDialog(request), 2);
+    request.kind = ToolDialogKind::kTurn;
+    EXPECT_EQ(OpenToolDialog(request), -1);
+    // The window's services leave with it.
+    window->Destroy();
+    ToolkitSession::Settle();
+    window = nullptr;
+    request.kind = ToolDialogKind::kMill;
+    EXPECT_EQ(OpenToolDialog(request), -1);
+    SetToolDialogLaunchKernel(nullptr);
+    g_pToolCatalog = nullptr;
+}
 
 TEST_F(MainWindowTest, AppliedCutColoursRedrawTheToolImages) {
     Open();

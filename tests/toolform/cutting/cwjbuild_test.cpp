@@ -19,6 +19,7 @@
 #include "toolform/qxltcstock.h"
 #include "toolform/qxlworkjig.h"
 #include "tests/cutsolid/revolved/rvltestutil.h"
+#include "support/WholeFile.h"
 
 namespace {
 
@@ -62,8 +63,7 @@ struct CwjTempDir {
 };
 
 std::string ReadBytes(const wchar_t* path) {
-    std::ifstream in{std::filesystem::path(path), std::ios::binary};
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return testsupport::ReadWholeFile(path);
 }
 
 TEST(CwjBuild, PrimitivesOfTheirValues) {

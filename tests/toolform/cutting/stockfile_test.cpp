@@ -20,6 +20,7 @@
 
 #include "cutsolid/slrevolved.h"
 #include "tests/toolform/cutting/stockcut.h"
+#include "support/WholeFile.h"
 
 using namespace stockcut;
 
@@ -54,8 +55,7 @@ struct TempDir {
 };
 
 std::vector<unsigned char> Bytes(const std::wstring& path) {
-    std::ifstream in(std::filesystem::path(path), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return testsupport::ReadWholeFile<std::vector<unsigned char>>(path);
 }
 
 void WriteBytes(const std::wstring& path, const std::vector<unsigned char>& b) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/toolform/cutting/stockcut.h"
+#include "support/WholeFile.h"
 
 using namespace stockcut;
 
@@ -32,8 +33,7 @@ std::string WaitHeader() {
 }
 
 std::vector<char> FileBytes(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return testsupport::ReadWholeFile<std::vector<char>>(p);
 }
 
 // Crossing slots of varying depth and colour, queued on the pool.

@@ -11,6 +11,7 @@
 
 #include "cutsolid/slfacets.h"
 #include "toolform/qxlworkjig.h"
+#include "support/WholeFile.h"
 
 namespace {
 
@@ -30,8 +31,7 @@ struct WorkJigFixture : ::testing::Test {
         return p.wstring();
     }
     std::string Read(const std::wstring& path) {
-        std::ifstream in{std::filesystem::path(path), std::ios::binary};
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        return testsupport::ReadWholeFile(path);
     }
     static tagCwjDef Def(const wchar_t* id, uint32_t code) {
         tagCwjDef d{};

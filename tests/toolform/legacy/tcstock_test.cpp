@@ -19,6 +19,7 @@
 #include "cutsolid/slrevolved.h"
 #include "tcstocktestutil.h"
 #include "toolform/qxltcstock.h"
+#include "support/WholeFile.h"
 
 namespace {
 
@@ -45,8 +46,7 @@ private:
 };
 
 std::vector<unsigned char> ReadAll(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), {}};
+    return testsupport::ReadWholeFile<std::vector<unsigned char>>(p);
 }
 
 void WriteAll(const fs::path& p, const std::vector<unsigned char>& b) {

@@ -1,0 +1,200 @@
+// The milling tool dialog's windows over the logic of ToolMillModel, its shape page and its
+// cutting-condition and hole pages. Include only from files built with the toolkit.
+#pragma once
+
+#include "simstudio/tooldlg/ToolCutPages.h"
+#include "simstudio/tooldlg/ToolDialogLaunch.h"
+#include "simstudio/tooldlg/ToolMillModel.h"
+#include "simstudio/tooldlg/ToolMillParam.h"
+#include "simstudio/uikit/wx/QxDialog.h"
+
+#include <wx/panel.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class CQxCutColorButton;
+class CQxPreview;
+class wxNotebook;
+
+// Message 11040 as the toolkit's event: id 11040, the int the stored number, the extra long the
+// kind bits. Posted to the notify window unless the program hands the message on itself.
+wxDECLARE_EVENT(EVT_TOOL_STORED, wxCommandEvent);
+
+// The controls of one window found by their ids.
+class WxToolControls : public ToolControls {
+public:
+    explicit WxToolControls(wxWindow& root) : m_root(root) {}
+    std::wstring GetText(int id) const override;
+    void SetText(int id, const std::wstring& text) override;
+    bool IsChecked(int id) const override;
+    void SetCheck(int id, bool on) override;
+    void ShowControl(int id, bool show) override;
+    void EnableControl(int id, bool enable) override;
+    void SetReadOnly(int id, bool readOnly) override;
+    void SetTextLimit(int id, int chars) override;
+    void ResetList(int id) override;
+    void AddListItem(int id, const std::wstring& text, long data) override;
+    int ListCount(int id) const override;
+    std::wstring ListText(int id, int index) const override;
+    long ListData(int id, int index) const override;
+    int GetSelection(int id) const override;
+    void SetSelection(int id, int index) override;
+    void SetRedraw(int id, bool on) override;
+    void FocusControl(int id) override;
+
+private:
+    wxWindow* Find(int id) const;
+    wxWindow& m_root;
+    std::map<int, std::vector<long>> m_data;
+};
+
+class CToolMill;
+
+// A tab page or the shape page: its controls, and its messages handed to the dialog.
+class CToolPageWnd : public wxPanel, public ToolPageHost {
+public:
+    CToolPageWnd(wxWindow* parent, CToolMill& owner);
+    void SendToOwner(int message, long wParam, long lParam) override;
+    void ShowMessageDialog() override;
+    void ShowErrorAt(int controlId, std::uint32_t stringId, int helpId) override;
+
+protected:
+    CToolMill& m_owner;
+    WxToolControls m_controls{*this};
+};
+
+class CToolCut : public CToolPageWnd {
+public:
+    CToolCut(wxWindow* parent, CToolMill& owner, ToolMillCalls& kernel, int decimals);
+    ToolCutModel& Model() { return m_model; }
+
+private:
+    ToolCutModel m_model;
+};
+
+class CToolHole : public CToolPageWnd {
+public:
+    CToolHole(wxWindow* parent, CToolMill& owner, ToolMillCalls& kernel, int decimals);
+    ToolHoleModel& Model() { return m_model; }
+
+private:
+    ToolHoleModel m_model;
+};
+
+class CToolMillParam : public CToolPageWnd, public ToolMillParamWindow {
+public:
+    CToolMillParam(wxWindow* parent, CToolMill& owner, ToolMillCalls& kernel, const CToolCatalog& catalog,
+                   int decimals);
+    ToolMillParamModel& Model() { return m_model; }
+
+    bool CreateWindow() override;
+    void ShowKindPicture(int cell) override { m_picture = cell; }
+    int Picture() const { return m_picture; }
+    // ToolControls and ToolPageHost through the page's own.
+    std::wstring GetText(int id) const override { return m_controls.GetText(id); }
+    void SetText(int id, const std::wstring& t) override { m_controls.SetText(id, t); }
+    bool IsChecked(int id) const override { return m_controls.IsChecked(id); }
+    void SetCheck(int id, bool on) override { m_controls.SetCheck(id, on); }
+    void ShowControl(int id, bool s) override { m_controls.ShowControl(id, s); }
+    void EnableControl(int id, bool e) override { m_controls.EnableControl(id, e); }
+    void SetReadOnly(int id, bool r) override { m_controls.SetReadOnly(id, r); }
+    void SetTextLimit(int id, int n) override { m_controls.SetTextLimit(id, n); }
+    void ResetList(int id) override { m_controls.ResetList(id); }
+    void AddListItem(int id, const std::wstring& t, long d) override { m_controls.AddListItem(id, t, d); }
+    int ListCount(int id) const override { return m_controls.ListCount(id); }
+    std::wstring ListText(int id, int i) const override { return m_controls.ListText(id, i); }
+    long ListData(int id, int i) const override { return m_controls.ListData(id, i); }
+    int GetSelection(int id) const override { return m_controls.GetSelection(id); }
+    void SetSelection(int id, int i) override { m_controls.SetSelection(id, i); }
+    void SetRedraw(int id, bool on) override { m_controls.SetRedraw(id, on); }
+    void FocusControl(int id) override { m_controls.FocusControl(id); }
+    void SendToOwner(int m, long w, long l) override { CToolPageWnd::SendToOwner(m, w, l); }
+    void ShowMessageDialog() override { CToolPageWnd::ShowMessageDialog(); }
+    void ShowErrorAt(int c, std::uint32_t s, int h) override { CToolPageWnd::ShowErrorAt(c, s, h); }
+
+private:
+    ToolMillParamModel m_model;
+    int m_picture = -1;
+};
+
+class CToolMill : public CQxDialog, public ToolMillView, public ToolMillDialog {
+public:
+    CToolMill(const ToolMillEnv& env, long channel, int newTool, wxWindow* parent, int library);
+    ~CToolMill() override;
+
+    // ToolMillDialog: prepares the state and runs the dialog modally; 2 when it did not open.
+    void SetNotifyWindow(void* window) override { m_notify = static_cast<wxWindow*>(window); }
+    long Open(int mode, long argument, const wchar_t* name) override;
+    // Prepares the state and builds the window without running it (tests show it themselves):
+    // false when the dialog does not open.
+    bool Prepare(int mode, long argument, const wchar_t* name);
+
+    ToolMillModel& Model() { return m_model; }
+    const ToolMillEnv& Env() const { return m_env; }
+    void HandlePageMessage(int message, long wParam, long lParam);
+    CToolCut* CutPage() const { return m_cut; }
+    CToolHole* HolePage() const { return m_hole; }
+    CToolMillParam* ParamPage() const { return m_param; }
+    wxNotebook* Tabs() const { return m_tab; }
+    int EndCode() const { return m_endCode; }
+
+    // ToolControls over the dialog's own controls.
+    std::wstring GetText(int id) const override { return m_controls.GetText(id); }
+    void SetText(int id, const std::wstring& t) override { m_controls.SetText(id, t); }
+    bool IsChecked(int id) const override { return m_controls.IsChecked(id); }
+    void SetCheck(int id, bool on) override { m_controls.SetCheck(id, on); }
+    void ShowControl(int id, bool s) override { m_controls.ShowControl(id, s); }
+    void EnableControl(int id, bool e) override { m_controls.EnableControl(id, e); }
+    void SetReadOnly(int id, bool r) override { m_controls.SetReadOnly(id, r); }
+    void SetTextLimit(int id, int n) override { m_controls.SetTextLimit(id, n); }
+    void ResetList(int id) override { m_controls.ResetList(id); }
+    void AddListItem(int id, const std::wstring& t, long d) override { m_controls.AddListItem(id, t, d); }
+    int ListCount(int id) const override { return m_controls.ListCount(id); }
+    std::wstring ListText(int id, int i) const override { return m_controls.ListText(id, i); }
+    long ListData(int id, int i) const override { return m_controls.ListData(id, i); }
+    int GetSelection(int id) const override { return m_controls.GetSelection(id); }
+    void SetSelection(int id, int i) override { m_controls.SetSelection(id, i); }
+    void SetRedraw(int id, bool on) override { m_controls.SetRedraw(id, on); }
+    void FocusControl(int id) override { m_controls.FocusControl(id); }
+
+    // ToolMillView
+    void SetCaption(const std::wstring& text) override { SetTitle(text); }
+    bool MessageAt(int controlId, const std::wstring& text, ToolMessageKind kind, int helpId) override;
+    CToolMillParamBase* CreateParamPage(long kind) override;
+    void PlaceParamPage() override;
+    ToolCutModel* CreateCutPage(std::uint32_t tabText) override;
+    ToolHoleModel* CreateHolePage(std::uint32_t tabText) override;
+    void ShowTabPage(int index) override;
+    bool InitPreview() override;
+    int PreviewView() const override;
+    void RedrawPreview() override;
+    std::vector<std::uint32_t> CutColours() override;
+    void SelectColour(int index) override;
+    int ColourIndex() const override;
+    void NotifyStored(long number, long kindBits) override;
+    void EndDialog(int result) override;
+
+private:
+    void BuildControls();
+    void BindEvents();
+
+    ToolMillEnv m_env;
+    WxToolControls m_controls{*this};
+    ToolMillModel m_model;
+    long m_channel = 0;
+    wxWindow* m_notify = nullptr;
+    wxNotebook* m_tab = nullptr;
+    CQxPreview* m_preview = nullptr;
+    CQxCutColorButton* m_colour = nullptr;
+    wxWindow* m_placeholder = nullptr;
+    CToolCut* m_cut = nullptr;
+    CToolHole* m_hole = nullptr;
+    CToolMillParam* m_param = nullptr;
+    int m_endCode = 0;
+};
+
+// Makes the catalogue's launchers open CToolMill with the program's services (without a catalogue,
+// the program's one at the time of opening); the parent and notify windows are toolkit windows.
+void InstallToolMillDialogs(const ToolMillEnv& env);

@@ -1,0 +1,218 @@
+#include "simstudio/tooldlg/ToolHolderParam.h"
+
+#include "simstudio/tooldlg/ToolCatalog.h"
+#include "ToolMillViewFakes.h"
+
+#include <gtest/gtest.h>
+
+using namespace millfake;
+
+namespace {
+
+class HolderCatalogKernel : public ToolCatalogKernel {
+public:
+    long guiGetCutColor(tagGUIPackParams*) override { return -1; }
+    long guiGetToolDefaultParams(long, std::int16_t, double*) override { return -1; }
+    double guiUpdateDrillParam(long, double, double, double, double) override { return 0; }
+};
+
+// A holder kernel that records each call with its pack and keeps one current holder and a library.
+class FakeHolderKernel : public ToolHolderCalls {
+public:
+    struct Call {
+        std::string name;
+        unsigned long flags;
+        tagGUIPackParams pack;
+        bool points;
+        long count;
+    };
+    std::vector<Call> calls;
+    bool current = true;
+    tagGUIPackParams holder{};
+    std::array<double, kHolderOutlineDoubles> holderPoints{};
+    std::map<long, tagGUIPackParams> library;
+    long checkResult = 0;
+
+    long guiGetCurHolderlistData(unsigned long flags, tagGUIPackParams* pack, double* points) override {
+        calls.push_back({"get", flags, *pack, points != nullptr, 0});
+        if (!current) return -1;
+        for (int k = 0; k < 5; ++k)
+            pack->dValue[k] = holder.dValue[k];
+        if (points) std::copy(holderPoints.begin(), holderPoints.end(), points);
+        return 0;
+    }
+    long guiSetCurHolderlistData(long, unsigned long flags, tagGUIPackParams* pack, double* points) override {
+        calls.push_back({"set", flags, *pack, points != nullptr, 0});
+        if (!current) return -1;
+        holder = *pack;
+        return 0;
+    }
+    long guiGetToolLibList(long kind, long id, tagGUIPackParams* pack, double* points) override {
+        calls.push_back({"libget " + std::to_string(kind), 0, *pack, points != nullptr, 0});
+        const auto it = library.find(id);
+        if (it == library.end()) return -1;
+        *pack = it->second;
+        return 0;
+    }
+    long guiAddToolLibList(long kind, long id, tagGUIPackParams* pack, double* points, long count) override {
+        calls.push_back({"libadd " + std::to_string(kind), 0, *pack, points != nullptr, count});
+        library[id] = *pack;
+        return 0;
+    }
+    long guiSetPreviewHolderParam(long, unsigned long flags, tagGUIPackParams* pack, double* points) override {
+        calls.push_back({"previewparam", flags, *pack, points != nullptr, 0});
+        return 0;
+    }
+    long guiSetPreviewHolder() override {
+        calls.push_back({"preview", 0, {}, false, 0});
+        return 0;
+    }
+    long guiCheckHolderParams() override { return checkResult; }
+};
+
+class FakeHolderWindow : public FakeParamWindow, public ToolHolderParamWindow {
+public:
+    std::pair<int, int> picture{0, -2};
+    void ShowKindPicture(int staticId, int image) override { picture = {staticId, image}; }
+    bool CreateWindow() override { return true; }
+    std::wstring GetText(int id) const override { return FakeControls::GetText(id); }
+    void SetText(int id, const std::wstring& t) override { FakeControls::SetText(id, t); }
+    bool IsChecked(int id) const override { return FakeControls::IsChecked(id); }
+    void SetCheck(int id, bool on) override { FakeControls::SetCheck(id, on); }
+    void ShowControl(int id, bool s) override { FakeControls::ShowControl(id, s); }
+    void EnableControl(int id, bool e) override { FakeControls::EnableControl(id, e); }
+    void SetReadOnly(int id, bool r) override { FakeControls::SetReadOnly(id, r); }
+    void SetTextLimit(int id, int n) override { FakeControls::SetTextLimit(id, n); }
+    void ResetList(int id) override { FakeControls::ResetList(id); }
+    void AddListItem(int id, const std::wstring& t, long d) override { FakeControls::AddListItem(id, t, d); }
+    int ListCount(int id) const override { return FakeControls::ListCount(id); }
+    std::wstring ListText(int id, int i) const override { return FakeControls::ListText(id, i); }
+    long ListData(int id, int i) const override { return FakeControls::ListData(id, i); }
+    int GetSelection(int id) const override { return FakeControls::GetSelection(id); }
+    void SetSelection(int id, int i) override { FakeControls::SetSelection(id, i); }
+    void SetRedraw(int id, bool on) override { FakeControls::SetRedraw(id, on); }
+    void FocusControl(int id) override { FakeControls::FocusControl(id); }
+    void SendToOwner(int m, long w, long l) override { FakePageHost::SendToOwner(m, w, l); }
+    void ShowMessageDialog() override { FakePageHost::ShowMessageDialog(); }
+    void ShowErrorAt(int c, std::uint32_t s, int h) override { FakePageHost::ShowErrorAt(c, s, h); }
+};
+
+class ToolHolderParamTest : public ::testing::Test {
+protected:
+    ToolHolderParamTest() { catalog.BuildParameterLabels(); }
+    ToolHolderParamModel& Page(long kind) {
+        EXPECT_TRUE(page.CreatePage(1, kind, false, false));
+        return page;
+    }
+    std::wstring Combo(int k) { return window[1761 + k].text; }
+
+    HolderCatalogKernel catalogKernel;
+    CToolCatalog catalog{catalogKernel, NoArt};
+    FakeHolderKernel kernel;
+    FakeHolderWindow window;
+    ToolHolderParamModel page{window, kernel, catalog, 1};
+};
+
+TEST_F(ToolHolderParamTest, NewHoldersShowTheirKindsSlotsAndDefaults) {
+    struct Case {
+        long kind;
+        std::vector<int> shown;
+        std::vector<std::wstring> values;
+        std::vector<int> labels;
+    };
+    const std::vector<Case> cases = {
+        {100001, {0, 1}, {L"40.0", L"100.0", L"0.0", L"0.0", L"0.0"}, {63, 64}},
+        {100002, {0, 1, 3}, {L"40.0", L"100.0", L"0.0", L"60.0", L"0.0"}, {63, 64, 0, 65}},
+        {100003, {0, 1, 2, 3}, {L"40.0", L"50.0", L"50.0", L"60.0", L"0.0"}, {63, 66, 64, 65}},
+        {100004, {0, 1, 2, 3, 4}, {L"40.0", L"50.0", L"50.0", L"60.0", L"50.0"}, {63, 66, 64, 67, 65}},
+        {100005, {}, {L"0.0", L"0.0", L"0.0", L"0.0", L"0.0"}, {}},
+    };
+    for (const Case& c : cases) {
+        window.c.clear();
+        Page(c.kind).InitNewHolder();
+        for (int k = 0; k < 5; ++k) {
+            const bool shown = std::find(c.shown.begin(), c.shown.end(), k) != c.shown.end();
+            EXPECT_EQ(window[1761 + k].shown, shown) << c.kind << " " << k;
+            EXPECT_EQ(window[kHolderParamLabels[k]].shown, shown) << c.kind << " " << k;
+            EXPECT_EQ(Combo(k), c.values[k]) << c.kind << " " << k;
+            if (shown)
+                EXPECT_EQ(window[kHolderParamLabels[k]].text, catalog.GetParameterLabel(c.labels[k])) << c.kind;
+        }
+        const bool user = c.kind == 100005;
+        for (int id : {1773, 1774, 1775})
+            EXPECT_EQ(window[id].shown, user) << c.kind << " " << id;
+        EXPECT_EQ(window.picture.first, user ? 1773 : 1539);
+        EXPECT_EQ(window.picture.second, static_cast<int>(c.kind - 100001));
+    }
+    EXPECT_EQ(window[1775].text, L"DXF " + ToolString(20009));
+}
+
+TEST_F(ToolHolderParamTest, PreviewSendsTheKindThenAllFiveValuesAndPostsTheFit) {
+    Page(100002).InitNewHolder();
+    window[1761].text = L"";
+    page.SendToPreview(true);
+    ASSERT_EQ(kernel.calls.size(), 3u);
+    EXPECT_EQ(kernel.calls[0].flags, 0x2u);
+    EXPECT_EQ(PackIntSlot(kernel.calls[0].pack, 2), 100002);
+    EXPECT_EQ(kernel.calls[1].flags, 0x4u);
+    EXPECT_EQ(PackIntSlot(kernel.calls[1].pack, 3), 100002);
+    const double expected[5] = {0, 100, 0, 60, 0}; // the cleared box and the hidden slot send 0
+    for (int k = 0; k < 5; ++k)
+        EXPECT_DOUBLE_EQ(kernel.calls[1].pack.dValue[k], expected[k]) << k;
+    EXPECT_TRUE(kernel.calls[1].points);
+    EXPECT_EQ(kernel.calls[2].name, "preview");
+    EXPECT_EQ(window.sent.back(), std::make_tuple(11034, 0L, 1L));
+    kernel.checkResult = -1;
+    EXPECT_FALSE(page.CheckValues(0));
+    kernel.checkResult = 0;
+    EXPECT_TRUE(page.CheckValues(0));
+    page.OnComboChanged(1762);
+    EXPECT_EQ(window.sent.back(), std::make_tuple(11034, 0L, 0L));
+}
+
+TEST_F(ToolHolderParamTest, LoadsAndStoresTheCurrentHolderWhateverTheNumber) {
+    kernel.holder.dValue[0] = 32;
+    kernel.holder.dValue[1] = 70;
+    Page(100001).LoadFromHolderList(999);
+    EXPECT_EQ(Combo(0), L"32.0");
+    EXPECT_EQ(Combo(1), L"70.0");
+    EXPECT_EQ(PackIntSlot(kernel.calls[0].pack, 3), 100001);
+    EXPECT_EQ(kernel.calls[0].flags, 0x4u);
+    EXPECT_FALSE(kernel.calls[0].points); // the buffer goes only with the user holder
+    window[1762].text = L"75";
+    EXPECT_EQ(page.StoreToHolderList(), 0);
+    EXPECT_DOUBLE_EQ(kernel.holder.dValue[1], 75);
+    EXPECT_EQ(PackIntSlot(kernel.holder, 3), 100001);
+    kernel.current = false;
+    EXPECT_EQ(page.StoreToHolderList(), -1);
+}
+
+TEST_F(ToolHolderParamTest, LibraryEntriesCarryNumberKindCommentAndTheOutline) {
+    Page(100003).InitNewHolder();
+    const std::wstring longComment(300, L'c');
+    EXPECT_EQ(page.StoreToLibrary(12, 100003, longComment), 0);
+    const auto& add = kernel.calls.back();
+    EXPECT_EQ(add.name, "libadd 2");
+    EXPECT_FALSE(add.points);
+    EXPECT_EQ(add.count, 0);
+    EXPECT_EQ(PackIntSlot(add.pack, 1), 12);
+    EXPECT_EQ(PackIntSlot(add.pack, 2), 100003);
+    EXPECT_EQ(PackIntSlot(add.pack, 3), 100003);
+    EXPECT_EQ(MillPackText(add.pack, 0), longComment.substr(0, 255));
+    EXPECT_DOUBLE_EQ(add.pack.dValue[3], 60);
+
+    // A user holder's outline comes with the entry and goes back with it, up to its end point.
+    tagGUIPackParams entry{};
+    kernel.library[13] = entry;
+    kernel.holderPoints = {};
+    kernel.holderPoints[0] = 10, kernel.holderPoints[1] = 0, kernel.holderPoints[3] = 10, kernel.holderPoints[4] = 5;
+    ToolHolderParamModel user(window, kernel, catalog, 1);
+    ASSERT_TRUE(user.CreatePage(0, 100005, true, true));
+    user.LoadFromHolderList(0);
+    EXPECT_DOUBLE_EQ(user.Outline()[4], 5);
+    EXPECT_EQ(user.StoreToLibrary(14, 100005, L"u"), 0);
+    EXPECT_TRUE(kernel.calls.back().points);
+    EXPECT_EQ(kernel.calls.back().count, 6);
+}
+
+} // namespace

@@ -1,0 +1,139 @@
+// The milling tool dialog's windows over a recording kernel: the controls the logic drives by id, the
+// pages in their tabs, and a stored tool reaching the kernel and the notify window.
+#include "simstudio/support/ToolkitSession.h"
+#include "simstudio/tooldlg/ToolMillFakes.h"
+
+#include "simstudio/tooldlg/ToolCatalog.h"
+#include "simstudio/tooldlg/wx/ToolMillWx.h"
+#include "simstudio/uikit/wx/QxControls.h"
+
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/frame.h>
+#include <wx/notebook.h>
+#include <wx/textctrl.h>
+
+using namespace millfake;
+
+namespace {
+
+// The program's toolkit session is the one ToolCatalogWxTest registers: a second would start the
+// toolkit twice.
+
+class MillCatalogKernel : public ToolCatalogKernel {
+public:
+    long guiGetCutColor(tagGUIPackParams*) override { return -1; }
+    long guiGetToolDefaultParams(long, std::int16_t, double*) override { return -1; }
+    double guiUpdateDrillParam(long, double d, double a, double, double l) override {
+        return DrillPointLength(a, d, l);
+    }
+};
+
+class ToolMillWindows : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!simtest::ToolkitSession::Ready()) GTEST_SKIP() << "no X display (Xvfb could not start)";
+        catalog.BuildParameterLabels();
+        frame = new wxFrame(nullptr, wxID_ANY, "owner", wxDefaultPosition, wxSize(800, 700));
+        frame->Bind(EVT_TOOL_STORED, [this](wxCommandEvent& e) { stored.emplace_back(e.GetInt(), e.GetExtraLong()); });
+        frame->Show();
+        env.kernel = &kernel;
+        env.catalog = &catalog;
+        env.decimals = 2;
+        env.showMessages = [this] { ++messageLists; };
+        env.toolNotCont = [] { return std::int16_t{0}; };
+    }
+    void TearDown() override {
+        SetToolDialogLaunch(nullptr, nullptr);
+        SetToolDialogLaunchKernel(nullptr);
+        if (!frame) return;
+        frame->Destroy();
+        simtest::ToolkitSession::Settle();
+    }
+    static wxString Text(wxWindow* root, int id) {
+        wxWindow* w = root->FindWindow(id);
+        if (auto* entry = dynamic_cast<wxTextEntry*>(w)) return entry->GetValue();
+        return w ? w->GetLabel() : wxString("<none>");
+    }
+
+    MillCatalogKernel catalogKernel;
+    CToolCatalog catalog{catalogKernel, NoArt};
+    FakeMillKernel kernel;
+    ToolMillEnv env;
+    wxFrame* frame = nullptr;
+    int messageLists = 0;
+    std::vector<std::pair<int, long>> stored;
+};
+
+TEST_F(ToolMillWindows, NewDrillShowsItsPagesAndStoresIntoTheChannel) {
+    CToolMill dialog(env, 0, 1, frame, 0);
+    ASSERT_TRUE(dialog.Prepare(0, 90010, nullptr));
+    ASSERT_NE(dialog.ParamPage(), nullptr);
+    CToolMillParam* page = dialog.ParamPage();
+    EXPECT_EQ(Text(page, 1761), "20.00");
+    EXPECT_EQ(Text(page, 1763), "120.00");
+    EXPECT_EQ(Text(page, 1765), "5.77");
+    EXPECT_TRUE(page->FindWindow(1765)->IsShown());
+    EXPECT_FALSE(page->FindWindow(1764)->IsShown());
+    EXPECT_EQ(dialog.Tabs()->GetPageCount(), 2u);
+    EXPECT_EQ(dialog.Tabs()->GetPageText(0), wxString(ToolString(20006)));
+    // The drill's hole value is shown, the tap's are not.
+    EXPECT_TRUE(dialog.HolePage()->FindWindow(1022)->IsShown());
+    EXPECT_FALSE(dialog.HolePage()->FindWindow(1594)->IsShown());
+    EXPECT_EQ(Text(&dialog, 1027), "100.00");
+
+    // A committed diameter recomputes the point length and rebuilds the preview.
+    page->FindWindow(1761)->SetFocus();
+    dialog.Model().OnPresetFocus(1, 1);
+    page->Model().OnFocus(1761);
+    static_cast<wxComboBox*>(page->FindWindow(1761))->ChangeValue("10");
+    kernel.previewParams.clear();
+    wxCommandEvent commit(EVT_QXCOMBO_COMMIT, 1761);
+    page->GetEventHandler()->ProcessEvent(commit);
+    EXPECT_EQ(Text(page, 1765), "2.89");
+    ASSERT_FALSE(kernel.previewParams.empty());
+    EXPECT_DOUBLE_EQ(kernel.previewParams.back().second.dValue[0], 10);
+
+    static_cast<wxTextCtrl*>(dialog.FindWindow(1022))->ChangeValue("12");
+    static_cast<wxTextCtrl*>(dialog.FindWindow(1023))->ChangeValue("drill 10");
+    static_cast<wxComboBox*>(dialog.CutPage()->FindWindow(1585))->ChangeValue("350");
+    static_cast<wxChoice*>(dialog.CutPage()->FindWindow(2231))->SetSelection(1);
+    dialog.Model().OnRegister();
+    ASSERT_EQ(kernel.tools.size(), 1u);
+    const FakeTool& tool = kernel.tools[0];
+    EXPECT_EQ(PackIntSlot(tool.data, 2), 90010);
+    EXPECT_EQ(MillPackText(tool.data, 1), L"drill 10");
+    EXPECT_DOUBLE_EQ(tool.data.dValue[0], 10);
+    EXPECT_DOUBLE_EQ(tool.data.dValue[42], 350);
+    EXPECT_EQ(tool.data.bFlag[5], 1);
+    // Continuous input: the dialog stays open, its caption tells of the store.
+    EXPECT_EQ(dialog.GetTitle(), wxString(ToolString(531) + L" / 12" + ToolString(40003)));
+    simtest::ToolkitSession::Settle();
+    EXPECT_EQ(stored, (std::vector<std::pair<int, long>>{{12, 0x1000000}}));
+    // The hole page's tool lists offer the stored tool.
+    auto* refs = static_cast<wxChoice*>(dialog.HolePage()->FindWindow(1588));
+    EXPECT_EQ(refs->GetString(refs->GetCount() - 1), "12 (drill 10)");
+}
+
+TEST_F(ToolMillWindows, ExistingToolFromThePaneHasAFixedNumber) {
+    FakeTool& t = kernel.AddTool(0, 7, 90001, L"rough");
+    t.data.dValue[1] = 80;
+    CToolMill dialog(env, 0, 0, frame, 0);
+    ASSERT_TRUE(dialog.Prepare(1, 7, nullptr));
+    EXPECT_EQ(dialog.GetTitle(), "T7");
+    EXPECT_FALSE(static_cast<wxTextCtrl*>(dialog.FindWindow(1022))->IsEditable());
+    EXPECT_FALSE(dialog.FindWindow(2310)->IsShown());
+    EXPECT_EQ(Text(dialog.ParamPage(), 1762), "80.00");
+    EXPECT_EQ(Text(&dialog, 1023), "rough");
+}
+
+TEST_F(ToolMillWindows, InstalledLaunchersOpenNothingForAMissingTool) {
+    ToolMillEnv program = env;
+    program.kernel = nullptr;
+    SetToolDialogLaunchKernel(&kernel);
+    InstallToolMillDialogs(program);
+    EXPECT_EQ(catalog.OpenMillTool(0, 99, frame, 0, nullptr, nullptr), 2);
+    EXPECT_EQ(catalog.OpenMillFromLibrary(0, 5, frame, nullptr), 2);
+}
+
+} // namespace
