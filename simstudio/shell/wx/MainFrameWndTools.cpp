@@ -66,11 +66,8 @@ void CMainFrameWnd::OpenToolSetting() {
     }
     // The frame mounts by hand what was picked: the attachment first, then the tool.
     if (attachment >= 0)
-        DeliverMessage(tool_pane::kMsgMountAttachment, static_cast<std::uintptr_t>(list),
-                       static_cast<std::intptr_t>(attachment));
-    if (tool > 0)
-        DeliverMessage(tool_pane::kMsgMountTool, static_cast<std::uintptr_t>(list),
-                       static_cast<std::intptr_t>(tool));
+        DeliverMessage(tool_pane::kMsgMountAttachment, static_cast<std::uintptr_t>(list), static_cast<std::intptr_t>(attachment));
+    if (tool > 0) DeliverMessage(tool_pane::kMsgMountTool, static_cast<std::uintptr_t>(list), static_cast<std::intptr_t>(tool));
 }
 
 int CMainFrameWnd::OpenOffsetDialog(const ToolDialogRequest& request) {
