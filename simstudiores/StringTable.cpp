@@ -22,6 +22,7 @@ const StringEntry kEntries[] = {
 #include "simstudiores/strings_tooldlg.inc"
 #include "simstudiores/strings_toolmill.inc"
 #include "simstudiores/strings_workui.inc"
+#include "simstudiores/strings_toolpath.inc"
 #include "simstudiores/strings_setwrkjig.inc"
 #include "simstudiores/strings_toollist.inc"
 #include "simstudiores/strings_vmpane.inc"

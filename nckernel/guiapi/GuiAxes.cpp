@@ -1,10 +1,14 @@
 #include "nckernel/GuiAxes.h"
 
+#include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/MachinePositions.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/nctext/NcMessageList.h"
+
+#include <cmath>
+#include <cwchar>
 
 namespace {
 
@@ -96,4 +100,23 @@ long guiGetNextCoord(long, long index) {
     for (long i = index < 0 ? 0 : index + 1; i < kWorkCoordCount; ++i)
         if (table[i].name[0] != L'\0') return i;
     return -1;
+}
+
+std::wstring guiGetWorkCoordName(long index) {
+    if (index < 0 || index >= kWorkCoordCount) return {};
+    const WorkCoordEntry& e = WorkCoordinateTable()[index];
+    return std::wstring(e.name, wcsnlen(e.name, std::size(e.name)));
+}
+
+long guiGetWorkCoordIndex(std::wstring name) {
+    if (name.empty()) return -1;
+    for (long i = 0; i < kWorkCoordCount; ++i)
+        if (guiGetWorkCoordName(i) == name) return i;
+    return -1;
+}
+
+long guiGetInitialWorkCoord() {
+    // The same number the tool-path segments carry, so that a hide list by index matches them.
+    const double work = WorkIndex();
+    return std::isfinite(work) ? static_cast<long>(work) : 0;
 }

@@ -65,6 +65,9 @@ public:
     virtual long WorkRecorderSelectedRow() const { return -1; }
     virtual long LoadWorkRecord(long /*index*/, int /*flags*/) { return -1; }
     virtual void ShowWorkRecorderPane() {}
+    // New tool data: the tool-path pane clears the last run's record and the views' tool-path
+    // filters and lists the data again.
+    virtual void RefreshToolPathPane() {}
     // The machine-model pane: a model was loaded (true) or unloaded; the model changed and its tree
     // is read again; a component (0: the machine) picked in a view or chosen by a reset becomes the
     // pane's selection.

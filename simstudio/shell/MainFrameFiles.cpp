@@ -221,6 +221,7 @@ long CMainFrame::LoadToolFileAndRefresh(int channel, const std::wstring& path, c
     if (path.size() > kMaxPath) return -1;
     const long status = m_kernel.guiFileOpenTool(channel, path.c_str());
     if (status < 0 && show) ShowMessageDialog();
+    if (m_pWindow) m_pWindow->RefreshToolPathPane();
     return status;
 }
 

@@ -11,6 +11,7 @@
 #include "simstudio/uikit/QxMessageDlg.h"
 #include "simstudio/shell/MainFrame.h"
 #include "simstudio/tooldlg/NcToolCatalogKernel.h"
+#include "simstudio/tooldlg/TextImport.h"
 #include "simstudio/tooldlg/ToolDialogLaunch.h"
 #include "simstudio/tooldlg/ToolMillKernelCalls.h"
 #include "simstudio/shell/NcKernelShell.h"
@@ -122,6 +123,7 @@ EnvFileContext CSimstudioApp::SettingsContext() const {
     context.editionFlags = m_nProductMode;
     context.values = m_pValues.get();
     context.kernel = m_pKernelCalls.get();
+    context.textInput = m_pTextInput.get();
     return context;
 }
 
@@ -188,6 +190,10 @@ bool CSimstudioApp::InitInstance(const std::vector<std::wstring>& arguments) {
     if (const long refused = commandLine.InitKernelParamFields(); refused != 0)
         return Fail(refused == -9993 ? kMsgDisplay : kMsgEdition);
 
+    // The import formats' tables come before the settings file that names their codes.
+    m_pTextInput = std::make_unique<CTextInputManager>();
+    m_pTextInput->BuildTables();
+    g_pTextInputManager = m_pTextInput.get();
     ReadSettings();
     if (!InitDataFolder()) return Fail(kMsgDataFolder);
     guiSetAppDataPath(platform::WideFromNative(m_strKernelDataFolder).c_str());
@@ -295,6 +301,8 @@ int CSimstudioApp::ExitInstance() {
     g_pToolCatalog = nullptr;
     SetToolDialogLaunchKernel(nullptr);
     m_pToolCatalog.reset();
+    g_pTextInputManager = nullptr;
+    m_pTextInput.reset();
     m_pToolCatalogKernel.reset();
     if (m_bKernelStarted) guiTermDll();
     m_bKernelStarted = false;

@@ -17,6 +17,7 @@ class CEnvFile;
 class IAppWindow;
 class CMainFrame;
 class CQxPrjSerializeManagerEx;
+class CTextInputManager;
 class CToolCatalog;
 class IBatchHost;
 class IProjectLoadHost;
@@ -129,6 +130,8 @@ private:
     std::unique_ptr<IProjectLoadHost> m_pProjectLoad; // outlives the frame that points to it
     std::unique_ptr<ToolCatalogKernel> m_pToolCatalogKernel;
     std::unique_ptr<CToolCatalog> m_pToolCatalog; // before the frame, which reads it
+    // The text-import formats: filled by the settings file, used by the offset and work-coordinate imports.
+    std::unique_ptr<CTextInputManager> m_pTextInput;
     std::unique_ptr<CMainFrame> m_pFrame;
     std::function<std::unique_ptr<IAppWindow>()> m_windowFactory;
     std::unique_ptr<IAppWindow> m_pWindow; // after the frame: the toolkit goes last

@@ -10,6 +10,8 @@
 #include "simstudio/shell/wx/ChildFrame.h"
 #include "simstudio/shell/wx/PickKernel.h"
 #include "simstudio/shell/wx/SimstudioView.h"
+#include "simstudio/tooldlg/NcToolOffsetCalls.h"
+#include "simstudio/tooldlg/NcToolPathCalls.h"
 #include "simstudio/tooldlg/NcToolListCalls.h"
 #include "simstudio/uikit/wx/QxStatusBarEx.h"
 #include "simstudio/uikit/wx/QxToolBarEx.h"
@@ -398,7 +400,8 @@ void CMainFrameWnd::PostToMainFrame(std::uint32_t message, std::intptr_t wParam)
 }
 
 void CMainFrameWnd::SendToMainWindow(std::uint32_t message, std::intptr_t wParam) {
-    if (!m_frame.IsClosed()) m_frame.Dispatch(message, static_cast<std::uintptr_t>(wParam), 0);
+    // The panes see a view's messages before the frame, as they do the queued ones.
+    DeliverMessage(message, static_cast<std::uintptr_t>(wParam), 0);
 }
 
 bool CMainFrameWnd::ControlKeyDown() const {
@@ -624,6 +627,8 @@ void CMainFrameWnd::ArrangeViews(unsigned layoutCommand, int keepMaximized) {
     }
     if (m_views.Count() == 1) m_views.Entries().front().frame->Maximize(true);
     UpdateVisibleViewMask();
+    // The tool-path pane shows the choices of the view that is current in the new layout.
+    SyncPostureChecks();
 }
 
 void CMainFrameWnd::CloseAllViews() {
@@ -829,6 +834,7 @@ void CMainFrameWnd::SetToolPathDisplayAll(std::int16_t first, std::int16_t secon
         guiSetShowToolPath(view->KernelView(), static_cast<long>(view->DisplayWord()));
         view->Refresh(false);
     }
+    SyncPostureChecks();
 }
 
 void CMainFrameWnd::RestoreViewLayout(int noLayoutChange) {

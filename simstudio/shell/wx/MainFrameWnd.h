@@ -27,8 +27,12 @@ class CCoordWatch;
 class CPickKernel;
 class CPickWnd;
 class CWorkRecorderWnd;
+class CToolPathWnd;
+class NcToolPathCalls;
 class CToolListWnd;
 class NcToolListCalls;
+class NcToolOffsetCalls;
+struct ToolDialogRequest;
 class CVmPropertiesWnd;
 class CFileView;
 class CMessageWnd;
@@ -69,6 +73,10 @@ public:
     // The program-number pane's own commands and the message of its marker jumps (wParam 1).
     static constexpr int kCmdPgnoFirst = 33114, kCmdPgnoSecond = 33115;
     static constexpr unsigned kMsgPgnoMarker = 11054;
+    // The tool-path pane's rapid-path item changed (wParam 2, lParam its check), and a view became
+    // the active one (wParam its index).
+    static constexpr unsigned kMsgToolPathRapidShown = 15324;
+    static constexpr unsigned kMsgViewActivated = 3128;
     // The NC document's print and preview commands (lParam the channel) and the placement the
     // print preview frame reports as it goes.
     static constexpr unsigned kMsgNcPrint = 11055, kMsgNcPrintPreview = 11060, kMsgNcPreviewPlacement = 11061;
@@ -106,14 +114,18 @@ public:
     CCoordWatch* CoordWatchPane() const { return m_pCoordWatch; }
     CBatchWnd* BatchPane() const { return m_pBatchPane; }
     CWorkRecorderWnd* WorkRecorderPane() const { return m_pWorkRecorder; }
+    CToolPathWnd* ToolPathPane() const { return m_pToolPath; }
     // The tool-list pane (193) and the tool-list setting command that it and the menus give.
     CToolListWnd* ToolListPane() const { return m_pToolList; }
     static constexpr int kCmdToolSetting = 32827;
     // Runs the tool-list setting dialog, then refills the pane for every list and mounts what was
     // picked (11044 the attachment, 11043 the tool).
     void OpenToolSetting();
-    // The tool list's requests for definition dialogs go to the catalogue's launchers.
+    // The tool lists' requests for definition dialogs: the milling tool dialog through the
+    // catalogue's launchers, the offset dialogs here.
     void BindToolDialogs();
+    // A tool list's request for a D, H or P offset: the offset dialog's result, -1 for other kinds.
+    int OpenOffsetDialog(const ToolDialogRequest& request);
     // The tool data changed in the dialog and were not saved since.
     bool ToolListModified() const { return m_bToolListModified; }
     // Before the list's tool data are replaced: with changed data asks whether to save them (Yes
@@ -246,7 +258,7 @@ public:
     double RotationStep() const override { return m_options.rotationStep; }
     bool HasRevolvedStock() const override { return m_frame.EnableShowRvl() != 0; }
     bool HasMachineModel() const override { return m_frame.MachineModelLoaded(); }
-    void SyncPostureChecks() override {}
+    void SyncPostureChecks() override;
     void SelectWorkViewCommand(int command) override { m_nWorkViewCommand = command; }
     CQxKeyMouseBind* KeyMouseBindings() override { return m_options.bindings; }
     void RefreshMessages() override;
@@ -278,6 +290,7 @@ public:
     long WorkRecorderSelectedRow() const override;
     long LoadWorkRecord(long index, int flags) override;
     void ShowWorkRecorderPane() override;
+    void RefreshToolPathPane() override;
     void MachineModelLoaded(bool loaded) override;
     void RebuildMachineModelPane() override;
     void SelectMachineModelComponent(long id) override;
@@ -339,7 +352,12 @@ private:
     CCoordWatch* m_pCoordWatch = nullptr;
     CBatchWnd* m_pBatchPane = nullptr;
     CWorkRecorderWnd* m_pWorkRecorder = nullptr;
+    std::unique_ptr<NcToolPathCalls> m_pToolPathCalls; // outlives the pane, which reads through it
+    CToolPathWnd* m_pToolPath = nullptr;
+    // The view the tool-path pane last showed on a view's activation.
+    long m_nToolPathView = -1;
     std::unique_ptr<NcToolListCalls> m_pToolListKernel; // outlives the pane, which reads through it
+    std::unique_ptr<NcToolOffsetCalls> m_pToolOffsetCalls;
     CToolListWnd* m_pToolList = nullptr;
     bool m_bToolListModified = false;
     bool m_bAttachmentModified = false;

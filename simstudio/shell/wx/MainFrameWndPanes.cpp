@@ -8,9 +8,15 @@
 #include "simstudio/batch/wx/BatchWnd.h"
 #include "simstudio/nceditor/wx/NcStatWndWx.h"
 #include "simstudio/nceditor/MdbgFile.h"
+#include "simstudio/shell/JobsSimstudio.h"
 #include "simstudio/shell/ShellKernel.h"
+#include "simstudio/shell/wx/ChildFrame.h"
+#include "simstudio/shell/wx/SimstudioView.h"
 #include "simstudio/shell/wx/PickKernel.h"
 #include "simstudio/shell/wx/PickWnd.h"
+#include "simstudio/tooldlg/NcToolPathCalls.h"
+#include "simstudio/tooldlg/ToolListOpen.h"
+#include "simstudio/tooldlg/wx/ToolPathWnd.h"
 #include "simstudio/tooldlg/NcToolListCalls.h"
 #include "simstudio/tooldlg/ToolDialogLaunch.h"
 #include "simstudio/tooldlg/ToolListOpen.h"
@@ -59,6 +65,9 @@ bool CMainFrameWnd::CreateDockingWindows() {
     m_pBatchPane = new CBatchWnd(this);
     m_pWorkRecorder = new CWorkRecorderWnd(m_frame.Kernel(), *m_pPaneHost);
     if (!m_pWorkRecorder->Create(this, PaneText(787))) return false;
+    m_pToolPathCalls = std::make_unique<NcToolPathCalls>();
+    m_pToolPath = new CToolPathWnd(*m_pToolPathCalls, *m_pPaneHost);
+    if (!m_pToolPath->Create(this, PaneText(210))) return false;
     m_pVmPane = new CVmPropertiesWnd(VmKernel(), *m_pPaneHost);
     if (!m_pVmPane->Create(this, PaneText(CVmPropertiesWnd::kCaptionString))) return false;
     m_pVmPane->SetModelLoaded(m_frame.MachineModelLoaded());
@@ -170,6 +179,8 @@ void CMainFrameWnd::DockPanes() {
     // it in the same dock row.
     m_manager.AddPane(m_pNcPgno, pane(kNcPgnoPaneId, 198).Left().Row(0).Position(0).Show(true));
     m_pNcStatManager->DockPanes(m_manager);
+    m_manager.AddPane(m_pToolPath, pane(CToolPathWnd::kPaneId, 210).Left().Row(0).Position(2).BestSize(240, 300)
+                                       .Show(true));
     m_manager.AddPane(m_pCoordWatch,
                       pane(CCoordWatch::kPaneId, 339).Left().Row(0).Position(1).BestSize(260, 200).Show(false));
     // The tool lists below the left side's other panes.
@@ -307,6 +318,7 @@ bool CMainFrameWnd::OnPaneCommand(int id) {
         info.Show(true);
         m_manager.Update();
         if (info.window == m_pPick) m_pPick->ShowPick();
+        if (info.window == m_pToolPath) m_pToolPath->SyncPostureChecks(-1);
         info.window->SetFocus();
         return true;
     }
@@ -323,6 +335,26 @@ bool CMainFrameWnd::OnPaneMessage(unsigned message, std::uintptr_t wparam, std::
         m_pNcStatManager->ShowSourceOf(static_cast<unsigned>(lparam));
         return true;
     }
+    switch (message) {
+    case kMsgToolPathRapidShown:
+        // The tool-path pane's rapid-path item is the active view's display bit 0x20.
+        if (wparam == 2)
+            if (CChildFrame* active = ActiveView())
+                if (CSimstudioView* view = active->GetView()) view->SetDisplayBits(0x20, lparam != 0);
+        return true;
+    case kMsgViewActivated: {
+        const long view = static_cast<long>(wparam);
+        if (view != m_nToolPathView && m_pToolPath) m_pToolPath->SyncPostureChecks(view);
+        m_nToolPathView = view;
+        // The frame sees the activation too.
+        return false;
+    }
+    case JobMessage::kRunBodyDone:
+        if (m_pToolPath) m_pToolPath->Refill();
+        return false;
+    default:
+        break;
+    }
     if (!m_pNcStatManager) return false;
     switch (message) {
     case kMsgNcPrint: m_pNcStatManager->PrintPane(static_cast<int>(lparam)); return true;
@@ -330,6 +362,14 @@ bool CMainFrameWnd::OnPaneMessage(unsigned message, std::uintptr_t wparam, std::
     case kMsgNcPreviewPlacement: m_pNcStatManager->OnPreviewPlacement(wparam, lparam); return true;
     default: return false;
     }
+}
+
+void CMainFrameWnd::SyncPostureChecks() {
+    if (m_pToolPath) m_pToolPath->SyncPostureChecks(-1);
+}
+
+void CMainFrameWnd::RefreshToolPathPane() {
+    if (m_pToolPath) m_pToolPath->Rebuild();
 }
 
 void CMainFrameWnd::DestroyPanes() {
@@ -342,7 +382,7 @@ void CMainFrameWnd::DestroyPanes() {
     for (int kind = 0; kind < kMacroPaneCount; ++kind)
         m_frame.SetMacroPane(kind, nullptr);
     for (wxWindow* pane : std::initializer_list<wxWindow*>{m_pMessage, m_pFileView, m_pToolList, m_pNcPgno, m_pBatchPane,
-                                                          m_pWorkRecorder, m_pVmPane, m_pCoordWatch, m_pMdbgLocal,
+                                                          m_pWorkRecorder, m_pToolPath, m_pVmPane, m_pCoordWatch, m_pMdbgLocal,
                                                           m_mdbgVars[0], m_mdbgVars[1], m_mdbgWatches[0],
                                                           m_mdbgWatches[1]}) {
         if (pane == nullptr) continue;
@@ -355,6 +395,7 @@ void CMainFrameWnd::DestroyPanes() {
     m_pNcPgno = nullptr;
     m_pBatchPane = nullptr;
     m_pWorkRecorder = nullptr;
+    m_pToolPath = nullptr;
     m_pVmPane = nullptr;
     m_pCoordWatch = nullptr;
     m_pMdbgLocal = nullptr;

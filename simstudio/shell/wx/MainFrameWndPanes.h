@@ -14,6 +14,8 @@
 #include "simstudio/shell/wx/MainFrameWnd.h"
 #include "simstudio/shell/wx/MessageWnd.h"
 #include "simstudio/shell/wx/WorkRecorderWnd.h"
+#include "simstudio/tooldlg/ToolCatalog.h"
+#include "simstudio/tooldlg/ToolPathModel.h"
 #include "simstudio/tooldlg/ToolListTree.h"
 #include "simstudio/workui/wx/VmPropertiesWnd.h"
 #include "simstudiores/StringTable.h"
@@ -32,6 +34,7 @@ class FramePaneHost final : public IMessagePaneHost,
                             public ICoordWatchHost,
                             public INcEditorFrame,
                             public IWorkRecorderPaneHost,
+                            public ToolPathHost,
                             public IVmPaneFrame,
                             public ToolListPaneHost {
 public:
@@ -102,6 +105,12 @@ public:
         return m_frame.WorkRecorderCommandChecked(static_cast<unsigned>(id));
     }
 
+    // ---- the tool-path pane ----
+    std::wstring KindName(long kind) override {
+        std::wstring name;
+        if (g_pToolCatalog) g_pToolCatalog->GetKindName(kind, name);
+        return name;
+    }
     // ---- the machine-model pane ----
     bool BatchRunning() const override { return m_frame.BatchWord() != 0; }
     void ChangeModeFlags(std::uint32_t clear, std::uint32_t set) override { m_frame.ChangeModeFlags(clear, set); }

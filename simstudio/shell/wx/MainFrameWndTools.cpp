@@ -6,9 +6,11 @@
 #include "simstudio/settings/EnvFile.h"
 #include "simstudio/settings/EnvValues.h"
 #include "simstudio/tooldlg/NcToolListCalls.h"
+#include "simstudio/tooldlg/NcToolOffsetCalls.h"
 #include "simstudio/tooldlg/ToolCatalog.h"
 #include "simstudio/tooldlg/ToolListOpen.h"
 #include "simstudio/tooldlg/wx/ToolMillWx.h"
+#include "simstudio/tooldlg/wx/ToolOffsetDlg.h"
 #include "simstudio/tooldlg/wx/ToolListDialog.h"
 #include "simstudio/tooldlg/wx/ToolListWnd.h"
 #include "simstudio/uikit/wx/QxFileDialog.h"
@@ -68,6 +70,45 @@ void CMainFrameWnd::OpenToolSetting() {
     if (tool > 0) DeliverMessage(tool_pane::kMsgMountTool, static_cast<std::uintptr_t>(list), static_cast<std::intptr_t>(tool));
 }
 
+int CMainFrameWnd::OpenOffsetDialog(const ToolDialogRequest& request) {
+    if (!m_pToolOffsetCalls) m_pToolOffsetCalls = std::make_unique<NcToolOffsetCalls>();
+    ToolOffsetKind kind;
+    switch (request.kind) {
+    case ToolDialogKind::kOffsetD:
+        kind = ToolOffsetKind::kD;
+        break;
+    case ToolDialogKind::kOffsetH:
+        kind = ToolOffsetKind::kH;
+        break;
+    case ToolDialogKind::kOffsetP:
+        kind = ToolOffsetKind::kP;
+        break;
+    default:
+        return -1;
+    }
+    ToolOffsetEnv env;
+    env.kernel = m_pToolOffsetCalls.get();
+    env.decimals = GetSettingsPageEnv().decimals;
+    env.showMessages = [this] { m_frame.ShowMessageDialog(); };
+    env.toolNotCont = [] {
+        const EnvValues* values = GetSettingsPageEnv().envFile.values;
+        return values ? values->ToolNotCont : std::int16_t{0};
+    };
+    env.saveToolNotCont = [](std::int16_t flag) {
+        EnvFileContext& file = GetSettingsPageEnv().envFile;
+        if (file.values == nullptr) return;
+        file.values->ToolNotCont = flag;
+        CEnvFile(file).SaveToolNotCont();
+    };
+    env.setToolListModified = [this] { m_bToolListModified = true; };
+    void* notify = request.notify;
+    const long list = request.list;
+    return OpenToolOffsetRequest(
+        kind, request.list, request.mode, request.create ? 0 : request.number,
+        static_cast<wxWindow*>(request.parent),
+        [notify, list](long, std::uint32_t kindBit) { NotifyToolEntryChanged(notify, list, kindBit); }, env);
+}
+
 void CMainFrameWnd::BindToolDialogs() {
     // The launchers' kernel is the one the application object installs with the catalogue.
     ToolMillEnv env;
@@ -86,10 +127,20 @@ void CMainFrameWnd::BindToolDialogs() {
         NotifyToolEntryChanged(window, channel, static_cast<std::uint32_t>(kindBits));
     };
     InstallToolMillDialogs(env);
-    // Of the definition dialogs the milling tool dialog exists; the others report that nothing opened.
-    SetToolDialogOpener([](const ToolDialogRequest& request) -> int {
+    // Of the definition dialogs the milling tool dialog and the offset dialogs exist; the others
+    // report that nothing opened.
+    SetToolDialogOpener([this](const ToolDialogRequest& request) -> int {
+        switch (request.kind) {
+        case ToolDialogKind::kOffsetD:
+        case ToolDialogKind::kOffsetH:
+        case ToolDialogKind::kOffsetP:
+            return OpenOffsetDialog(request);
+        default:
+            break;
+        }
         if (request.kind != ToolDialogKind::kMill || g_pToolCatalog == nullptr) return -1;
-        if (request.create) return g_pToolCatalog->OpenNewMillTool(request.list, request.type, request.parent, 0);
+        if (request.create)
+            return g_pToolCatalog->OpenNewMillTool(request.list, request.type, request.parent, 0);
         const wchar_t* name = request.longName.empty() ? nullptr : request.longName.c_str();
         return g_pToolCatalog->OpenMillTool(request.list, request.number, request.parent, request.mode,
                                             request.notify, name);

@@ -1,6 +1,7 @@
 // Initial and reference positions of the axes as the set-up pages read and write them.
 
 #include "nckernel/GuiAxes.h"
+#include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/MachinePositions.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/interp/NcChannelTable.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cwchar>
 
 namespace {
@@ -115,6 +117,46 @@ TEST(GuiNextCoordTest, NextNamedWorkCoordinate) {
     for (const auto& c : cases)
         EXPECT_EQ(guiGetNextCoord(3, c.index), c.next) << c.index;
     ResetWorkCoordinateTable();
+}
+
+} // namespace
+
+namespace {
+
+TEST(GuiWorkCoordNameTest, NamesAndIndexesOfTheTable) {
+    ResetWorkCoordinateTable();
+    WorkCoordEntry* table = WorkCoordinateTable();
+    std::wcscpy(table[2].name, L"G54");
+    std::wcscpy(table[9].name, L"G54");
+    std::wcscpy(table[10].name, L"G54.1");
+    // A name that fills all 16 characters has no terminator.
+    std::wmemcpy(table[315].name, L"ABCDEFGHIJKLMNOP", 16);
+    EXPECT_EQ(guiGetWorkCoordName(2), L"G54");
+    EXPECT_EQ(guiGetWorkCoordName(315), L"ABCDEFGHIJKLMNOP");
+    EXPECT_EQ(guiGetWorkCoordName(3), L"");
+    EXPECT_EQ(guiGetWorkCoordName(-1), L"");
+    EXPECT_EQ(guiGetWorkCoordName(316), L"");
+    const struct {
+        const wchar_t* name;
+        long index;
+    } cases[] = {{L"G54", 2}, {L"G54.1", 10}, {L"G5", -1}, {L"G54.", -1}, {L"", -1},
+                 {L"ABCDEFGHIJKLMNOP", 315}, {L"ABCDEFGHIJKLMNO", -1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(guiGetWorkCoordIndex(c.name), c.index) << std::wstring(c.name).size();
+    ResetWorkCoordinateTable();
+}
+
+TEST(GuiWorkCoordNameTest, InitialWorkCoordIsTheSelectedEntry) {
+    const double saved = WorkIndex();
+    const struct {
+        double selection;
+        long expected;
+    } cases[] = {{-1.0, -1}, {2.0, 2}, {54.9, 54}, {std::nan(""), 0}};
+    for (const auto& c : cases) {
+        WorkIndex() = c.selection;
+        EXPECT_EQ(guiGetInitialWorkCoord(), c.expected) << c.selection;
+    }
+    WorkIndex() = saved;
 }
 
 } // namespace

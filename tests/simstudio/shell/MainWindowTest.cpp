@@ -43,6 +43,7 @@
 #include "simstudio/tooldlg/ToolDialogLaunch.h"
 #include "simstudio/tooldlg/ToolListOpen.h"
 #include "simstudio/tooldlg/ToolMillCalls.h"
+#include "simstudio/tooldlg/wx/ToolPathWnd.h"
 #include "simstudio/tooldlg/wx/ToolListWnd.h"
 #include "simstudio/workui/wx/VmPropertiesWnd.h"
 #include "simstudio/workui/wx/VmTreeCtrl.h"
@@ -1166,6 +1167,66 @@ TEST_F(MainWindowTest, ToolBarsFollowTheProductModeAndTheCustomiseCommandOpensTh
     EXPECT_TRUE(tile);
     dialog->Close(true);
     ToolkitSession::Settle();
+}
+
+// The tool-path pane sits on the left, shown; a view's activation shows that view's choices, and the
+// pane's rapid-path item is the active view's display bit 0x20.
+TEST_F(MainWindowTest, ToolPathPaneFollowsTheActiveViewAndSetsItsRapidPathBit) {
+    Open();
+    CToolPathWnd* pane = window->ToolPathPane();
+    ASSERT_NE(pane, nullptr);
+    const wxAuiPaneInfo& info = window->DockManager().GetPane(CMainFrameWnd::PaneName(CToolPathWnd::kPaneId));
+    ASSERT_TRUE(info.IsOk());
+    EXPECT_EQ(info.window, static_cast<wxWindow*>(pane));
+    EXPECT_TRUE(info.IsShown());
+    EXPECT_EQ(info.dock_direction, wxAUI_DOCK_LEFT);
+    window->ArrangeViews(33099, 0);
+    ToolkitSession::Settle();
+    ASSERT_EQ(window->ViewCount(), 2u);
+    const std::vector<CChildFrame*> views = Views();
+    views[1]->Activate();
+    ToolkitSession::Settle();
+    window->DeliverMessage(CMainFrameWnd::kMsgViewActivated, static_cast<std::uintptr_t>(views[1]->ViewIndex()), 0);
+    EXPECT_EQ(pane->Model().CurrentView(), views[1]->ViewIndex());
+    EXPECT_TRUE(window->DockManager().GetPane(pane).caption.EndsWith(
+        wxString::Format("  View: %ld", views[1]->ViewIndex() + 1)));
+
+    ASSERT_EQ(window->ActiveView(), views[1]);
+    CSimstudioView* view = views[1]->GetView();
+    CSimstudioView* other = views[0]->GetView();
+    view->SetDisplayBits(0x20, true);
+    other->SetDisplayBits(0x20, true);
+    window->DeliverMessage(CMainFrameWnd::kMsgToolPathRapidShown, 2, 0);
+    EXPECT_EQ(view->DisplayWord() & 0x20u, 0u);
+    window->DeliverMessage(CMainFrameWnd::kMsgToolPathRapidShown, 2, 1);
+    EXPECT_EQ(view->DisplayWord() & 0x20u, 0x20u);
+    // Other wParam values leave the view alone.
+    window->DeliverMessage(CMainFrameWnd::kMsgToolPathRapidShown, 1, 0);
+    EXPECT_EQ(view->DisplayWord() & 0x20u, 0x20u);
+    // Only the active view changes.
+    window->DeliverMessage(CMainFrameWnd::kMsgToolPathRapidShown, 2, 0);
+    EXPECT_EQ(other->DisplayWord() & 0x20u, 0x20u);
+}
+
+// The tool lists' requests for offsets reach the offset dialogs: a missing offset opens none; the
+// kinds the window does not answer report that nothing was bound. Once the window is gone nothing is.
+TEST_F(MainWindowTest, ToolListRequestsForOffsetsOpenTheOffsetDialogs) {
+    Open();
+    ToolDialogRequest request;
+    request.list = 0;
+    request.number = 4321;
+    request.mode = 0;
+    for (ToolDialogKind kind : {ToolDialogKind::kOffsetD, ToolDialogKind::kOffsetH, ToolDialogKind::kOffsetP}) {
+        request.kind = kind;
+        EXPECT_EQ(OpenToolDialog(request), 2) << static_cast<int>(kind);
+    }
+    request.kind = ToolDialogKind::kMill;
+    EXPECT_EQ(OpenToolDialog(request), -1);
+    window->Close(true);
+    window = nullptr; // the window destroys itself
+    ToolkitSession::SettleFor(50);
+    request.kind = ToolDialogKind::kOffsetD;
+    EXPECT_EQ(OpenToolDialog(request), -1);
 }
 
 // The machine-model pane docks with the window under its id and follows the frame's model load and

@@ -40,6 +40,7 @@ public:
         return paneRecords;
     }
     void ShowWorkRecorderPane() override { events.push_back("recorder shown"); }
+    void RefreshToolPathPane() override { events.push_back("tool path rebuilt"); }
     bool BrowseForFolder(std::uint32_t title, const std::wstring& start, std::wstring& chosen) override {
         browsedTitle = title;
         browsedStart = start;
@@ -250,6 +251,19 @@ TEST_F(WorkRecorderCommandsTest, TheBatchPaneFollowsTheFramesRunner) {
     frame.AttachWindow(&later, nullptr);
     EXPECT_EQ(later.runner, runner);
     frame.AttachWindow(&window, nullptr);
+}
+
+// New tool data reaches the tool-path pane once the kernel has read the file; a path the kernel
+// would cut reads nothing and leaves the pane alone.
+TEST_F(WorkRecorderCommandsTest, ToolFileLoadsRebuildTheToolPathPane) {
+    window.events.clear();
+    EXPECT_EQ(frame.LoadToolFileAndRefresh(1, L"/tools/a.tol", L"tol", 0), 0);
+    ASSERT_EQ(kernel.loaded.size(), 1u);
+    EXPECT_EQ(window.events, (std::vector<std::string>{"tool path rebuilt"}));
+    window.events.clear();
+    EXPECT_EQ(frame.LoadToolFileAndRefresh(1, std::wstring(300, L'a'), L"tol", 0), -1);
+    EXPECT_TRUE(window.events.empty());
+    EXPECT_EQ(kernel.loaded.size(), 1u);
 }
 
 } // namespace
