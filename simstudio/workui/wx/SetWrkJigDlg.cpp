@@ -402,6 +402,12 @@ void CSetWrkJigDlg::RefreshSelectionMarks() {
     if (m_preview) m_preview->Refresh(false);
 }
 
+void CSetWrkJigDlg::RefreshOriginMarker() {
+    if (m_model.Entries().empty()) return;
+    const CWudData& entry = m_model.Current();
+    m_previewObjects.ShowStationComponent(m_model.CurrentEntry(), entry.m_nOriginKind, entry.m_origin);
+}
+
 void CSetWrkJigDlg::ChangePreviewFlags(std::uint32_t set, std::uint32_t clear) {
     if (m_preview) m_preview->m_nFlags = (m_preview->m_nFlags & ~clear) | set;
 }

@@ -272,6 +272,7 @@ private:
     void MovePreviewObject(CWrkJigChuckDlg& page) override;
     void RemovePreviewObject(CWudData& entry, CWrkJigChuckDlg& page) override;
     void RefreshSelectionMarks() override;
+    void RefreshOriginMarker() override;
     void ChangePreviewFlags(std::uint32_t set, std::uint32_t clear) override;
     void RepaintPreview() override;
     bool HasAddPage() const override { return m_pAdd != nullptr; }
