@@ -170,19 +170,11 @@ void JigChuckPageModel::OnPointMenu(int command) {
         break;
     }
     case 33022:
-    case 33024: {
-        const WjPoint c = Centre(command == 33022 ? 1 : 0);
-        for (std::size_t i = 0; i < 3; ++i)
-            m_pos[i] = -c[i];
-        break;
-    }
     case 33023:
-    case 33025: {
-        const WjPoint c = Centre(command == 33023 ? 1 : 0);
-        for (std::size_t i = 0; i < 3; ++i)
-            m_pos[i] -= c[i];
+    case 33024:
+    case 33025:
+        ApplyFaceCentre(command, Centre(command == 33022 || command == 33023 ? 1 : 0));
         break;
-    }
     case work_page_cmd::kOrigin:
         m_pos = {0, 0, 0};
         withRotation = true;

@@ -89,6 +89,12 @@ long CWrkJigChuckDlg::StoreItem(tagWrkJigInterface& r) {
     return 0;
 }
 
+void CWrkJigChuckDlg::ApplyFaceCentre(int command, const WjPoint& centre) {
+    const bool toOrigin = command == 33022 || command == 33024;
+    for (std::size_t i = 0; i < 3; ++i)
+        m_pos[i] = toOrigin ? -centre[i] : m_pos[i] - centre[i];
+}
+
 long CWrkJigChuckDlg::SetReferenceBox(const WjPoint* min, const WjPoint* max) {
     if (min) m_boxMin = *min;
     if (max) m_boxMax = *max;

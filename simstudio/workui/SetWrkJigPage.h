@@ -66,6 +66,9 @@ public:
     int Kind() const { return IsWorkPage() ? wj_kind::kWork : m_bChuck ? wj_kind::kChuck : wj_kind::kJig; }
     void SetCoordTable(const WjCoordTable& table) { m_pCoordTable = std::make_unique<WjCoordTable>(table); }
     const WjCoordTable* CoordTable() const { return m_pCoordTable.get(); }
+    // The point menu's face-centre commands, given the centre of the face they name (33022/33023 the
+    // top, 33024/33025 the bottom): 33022/33024 put that centre at the origin, 33023/33025 move by it.
+    void ApplyFaceCentre(int command, const WjPoint& centre);
 
     long m_nShapePreview = -1;
     long m_nJawPreview = -1;

@@ -70,6 +70,32 @@ int FocusedPlacement(const WjPlacementEdits& edits) {
     return 0;
 }
 
+// The point menu of the work and jig pages: the placement commands it offers, or 0 when none is chosen.
+int ChoosePointCommand(wxWindow& page, const wxPoint& at) {
+    wxMenu menu;
+    // The work-coordinate choices need the coordinate selection dialog, which the program lacks.
+    const int commands[] = {work_page_cmd::kOrigin, 0, 33022, 33024, 0, 33023, 33025, 0,
+                            work_page_cmd::kUndo, work_page_cmd::kRedo};
+    const wxString program = L"(" + Res(20341) + L")";
+    for (int command : commands) {
+        if (command == 0) {
+            menu.AppendSeparator();
+            continue;
+        }
+        wxString text;
+        switch (command) {
+        case 33023: text = FirstLine(33022) + program; break;
+        case 33025: text = FirstLine(33024) + program; break;
+        case work_page_cmd::kUndo: text = Res(57643).AfterFirst(L'\n').BeforeFirst(L'\n') + L"(&D)"; break;
+        case work_page_cmd::kRedo: text = Res(57644).AfterFirst(L'\n').BeforeFirst(L'\n') + L"(&O)"; break;
+        default: text = FirstLine(static_cast<std::uint32_t>(command)); break;
+        }
+        menu.Append(command - kMenuOffset, text);
+    }
+    const int chosen = page.GetPopupMenuSelectionFromUser(menu, at);
+    return chosen == wxID_NONE ? 0 : chosen + kMenuOffset;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- work page
@@ -183,28 +209,8 @@ void CWorkDlg::OnShapeMenu() {
 }
 
 void CWorkDlg::OnPointMenuButton() {
-    wxMenu menu;
-    // The work-coordinate choices need the coordinate selection dialog, which the program lacks.
-    const int commands[] = {work_page_cmd::kOrigin, 0, 33022, 33024, 0, 33023, 33025, 0,
-                            work_page_cmd::kUndo, work_page_cmd::kRedo};
-    const wxString program = L"(" + Res(20341) + L")";
-    for (int command : commands) {
-        if (command == 0) {
-            menu.AppendSeparator();
-            continue;
-        }
-        wxString text;
-        switch (command) {
-        case 33023: text = FirstLine(33022) + program; break;
-        case 33025: text = FirstLine(33024) + program; break;
-        case work_page_cmd::kUndo: text = Res(57643).AfterFirst(L'\n').BeforeFirst(L'\n') + L"(&D)"; break;
-        case work_page_cmd::kRedo: text = Res(57644).AfterFirst(L'\n').BeforeFirst(L'\n') + L"(&O)"; break;
-        default: text = FirstLine(static_cast<std::uint32_t>(command)); break;
-        }
-        menu.Append(command - kMenuOffset, text);
-    }
-    const int chosen = GetPopupMenuSelectionFromUser(menu, m_pointButton->GetPosition());
-    if (chosen != wxID_NONE) OnPointMenu(chosen + kMenuOffset);
+    const int chosen = ChoosePointCommand(*this, m_pointButton->GetPosition());
+    if (chosen != 0) OnPointMenu(chosen);
 }
 
 CQxEdit* CWorkDlg::EditOf(int id) const {
@@ -372,28 +378,8 @@ bool CJigChuckDlg::HandleKey(int key, bool control) {
 }
 
 void CJigChuckDlg::OnPointMenuButton() {
-    wxMenu menu;
-    // The work-coordinate choices need the coordinate selection dialog, which the program lacks.
-    const int commands[] = {work_page_cmd::kOrigin, 0, 33022, 33024, 0, 33023, 33025, 0,
-                            work_page_cmd::kUndo, work_page_cmd::kRedo};
-    const wxString program = L"(" + Res(20341) + L")";
-    for (int command : commands) {
-        if (command == 0) {
-            menu.AppendSeparator();
-            continue;
-        }
-        wxString text;
-        switch (command) {
-        case 33023: text = FirstLine(33022) + program; break;
-        case 33025: text = FirstLine(33024) + program; break;
-        case work_page_cmd::kUndo: text = Res(57643).AfterFirst(L'\n').BeforeFirst(L'\n') + L"(&D)"; break;
-        case work_page_cmd::kRedo: text = Res(57644).AfterFirst(L'\n').BeforeFirst(L'\n') + L"(&O)"; break;
-        default: text = FirstLine(static_cast<std::uint32_t>(command)); break;
-        }
-        menu.Append(command - kMenuOffset, text);
-    }
-    const int chosen = GetPopupMenuSelectionFromUser(menu, m_pointButton->GetPosition());
-    if (chosen != wxID_NONE) OnPointMenu(chosen + kMenuOffset);
+    const int chosen = ChoosePointCommand(*this, m_pointButton->GetPosition());
+    if (chosen != 0) OnPointMenu(chosen);
 }
 
 CQxEdit* CJigChuckDlg::EditOf(int id) const {
