@@ -120,6 +120,7 @@ CMainFrameWnd::CMainFrameWnd(CMainFrame& frame, const Options& options)
     if (!CreateBars() || !CreateStatusBar()) return;
     if (!CreateDockingWindows()) return;
     DockPanes();
+    BindCutGraphUpdates();
     AddToolBarList();
     // The layout the last run left: bars and view placements.
     for (CQxToolBarEx* bar : m_toolBars) {
@@ -534,6 +535,7 @@ void CMainFrameWnd::OnCommand(int id) {
         return;
     }
     if (OnPaneCommand(id)) return;
+    if (OnCutGraphCommand(id)) return;
     if (!m_frame.IsClosed()) m_frame.Dispatch(ShellMessage::kCommand, static_cast<std::uintptr_t>(id), 0);
     AfterFrameWork();
 }

@@ -149,6 +149,8 @@ void CMainFrameWnd::ApplySettingsSheet(CSimSettingsPropSheet& sheet) {
     }
     if (m_pNcStatManager) m_pNcStatManager->RefreshPanes(-1);
     if (sheet.m_prjSetting) guiSetSimSetting(17, StorePage(sheet.m_prjSetting).get(), 0);
+    // The load settings may have changed what the graph offers.
+    RefreshCutGraph(true);
 }
 
 void CMainFrameWnd::CloseSettingsSheet(CSimSettingsPropSheet& sheet) {
