@@ -306,6 +306,10 @@ public:
     // The graph's, the distributions' and the safe monitor's commands; true when one was handled.
     bool OnCutGraphCommand(int id);
     void BindCutGraphUpdates();
+    // The safe monitor's record dialog (replay) and its size information.
+    static constexpr int kCmdSafeMonitorReplay = 32873, kCmdSafeMonitorSize = 32874;
+    bool OnSafeMonitorCommand(int id);
+    bool SafeMonitorCommandEnabled(int id) const;
     bool TimerRunning(unsigned id) const;
     // The toolkit timer behind a frame timer; null before the frame first set it.
     wxTimer* Timer(unsigned id) const;

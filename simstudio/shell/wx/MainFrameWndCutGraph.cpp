@@ -41,6 +41,7 @@ void CMainFrameWnd::RefreshCutGraph(bool reload) {
 }
 
 bool CMainFrameWnd::OnCutGraphCommand(int id) {
+    if (OnSafeMonitorCommand(id)) return true;
     const bool stepping = (m_frame.RunFlags() & RunBit::kSingleStep) != 0;
     switch (id) {
     case kCmdCutGraph: {
@@ -98,6 +99,10 @@ void CMainFrameWnd::BindCutGraphUpdates() {
         case kCmdLDistribution:
             event.Check(m_frame.LineColorMode() == DistributionModel::kLMode);
             event.Enable(idle && DistributionCommand(DistributionKind::L, DistributionKernel()).Available());
+            return;
+        case kCmdSafeMonitorReplay:
+        case kCmdSafeMonitorSize:
+            event.Enable(SafeMonitorCommandEnabled(event.GetId()));
             return;
         default:
             event.Skip();

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace cutgraph_model_test {
 
 std::wstring Text(std::uint32_t id) {
     return platform::WideFromUtf8(std::string(simstudiores::LoadString(id)));

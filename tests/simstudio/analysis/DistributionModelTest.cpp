@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace distribution_model_test {
 
 class DistKernel : public DistributionCalls {
 public:

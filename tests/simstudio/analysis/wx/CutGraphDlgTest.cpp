@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace cutgraph_window_test {
 
 class GraphKernel : public CutGraphCalls {
 public:
