@@ -234,6 +234,7 @@ bool CMainFrameWnd::CreateBars() {
         const wxString title = row.titleId ? Text(row.titleId) : wxString(row.title);
         bar->SetName(title);
         bar->SetResetHandler([this](CQxToolBarEx& reset) { ApplyResetRule(reset); });
+        UseToolBarSliders(*bar);
         m_toolBars[static_cast<std::size_t>(n - 1)] = bar;
         wxAuiPaneInfo info;
         info.Name(wxString::Format("QxToolBar-%u", row.resourceId)).Caption(title).ToolbarPane();

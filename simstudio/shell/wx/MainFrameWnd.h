@@ -22,6 +22,7 @@
 
 class CBatchWnd;
 class CGraph;
+struct ToolBarSliders;
 struct WorkDialogEnv;
 class CChildFrame;
 class CCoordWatch;
@@ -310,6 +311,12 @@ public:
     static constexpr int kCmdSafeMonitorReplay = 32873, kCmdSafeMonitorSize = 32874;
     bool OnSafeMonitorCommand(int id);
     bool SafeMonitorCommandEnabled(int id) const;
+    // The animation-speed slider on the bars (32927) and the slower and faster commands.
+    static constexpr int kCmdAnimationSlower = 32926, kCmdAnimationFaster = 32928;
+    void UseToolBarSliders(CQxToolBarEx& bar);
+    bool OnToolBarSliderCommand(int id);
+    void SetToolBarSliderPosition(int position);
+    bool ToolBarSliderCommandEnabled() const;
     bool TimerRunning(unsigned id) const;
     // The toolkit timer behind a frame timer; null before the frame first set it.
     wxTimer* Timer(unsigned id) const;
@@ -378,6 +385,7 @@ private:
     std::unique_ptr<CPickKernel> m_pPickKernel; // outlives the pane, which reads through it
     CPickWnd* m_pPick = nullptr;
     CGraph* m_pCutGraph = nullptr;
+    std::shared_ptr<ToolBarSliders> m_pToolBarSliders;
     int m_nPaneGroupLast = 193, m_nMacroPaneGroupLast = 32855;
     CNcPgnoWnd* m_pNcPgno = nullptr;
     CMdbgWnd* m_pMdbgStack = nullptr;

@@ -41,7 +41,7 @@ void CMainFrameWnd::RefreshCutGraph(bool reload) {
 }
 
 bool CMainFrameWnd::OnCutGraphCommand(int id) {
-    if (OnSafeMonitorCommand(id)) return true;
+    if (OnSafeMonitorCommand(id) || OnToolBarSliderCommand(id)) return true;
     const bool stepping = (m_frame.RunFlags() & RunBit::kSingleStep) != 0;
     switch (id) {
     case kCmdCutGraph: {
@@ -99,6 +99,11 @@ void CMainFrameWnd::BindCutGraphUpdates() {
         case kCmdLDistribution:
             event.Check(m_frame.LineColorMode() == DistributionModel::kLMode);
             event.Enable(idle && DistributionCommand(DistributionKind::L, DistributionKernel()).Available());
+            return;
+        case kCmdAnimationSlower:
+        case kCmdAnimationFaster:
+        case 32927:
+            event.Enable(ToolBarSliderCommandEnabled());
             return;
         case kCmdSafeMonitorReplay:
         case kCmdSafeMonitorSize:

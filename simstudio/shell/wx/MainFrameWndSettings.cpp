@@ -128,6 +128,7 @@ void CMainFrameWnd::ApplySettingsSheet(CSimSettingsPropSheet& sheet) {
     }
     if (sheet.m_animSetting) {
         auto pack = StorePage(sheet.m_animSetting);
+        SetToolBarSliderPosition(PackIntSlot(*pack, 0));
         m_frame.SetAnimationSlider(PackIntSlot(*pack, 0));
         m_frame.SetNoRedrawDuringRun(pack->bFlag[1]);
         guiSetSimSetting(6, pack.get(), 0);
