@@ -63,8 +63,13 @@ bool CSafeMonitor::OnInitDialog() {
         m_plain->InsertItem(m_plain->GetItemCount(), wxString(item));
     ShowModel();
 
-    m_list->Bind(wxEVT_LISTEX_GETCELLINFO, &CSafeMonitor::OnCellInfo, this);
-    m_list->Bind(wxEVT_LEFT_DOWN, &CSafeMonitor::OnListClick, this);
+    // The list asks its parent for every cell.
+    Bind(wxEVT_LISTEX_GETCELLINFO, &CSafeMonitor::OnCellInfo, this);
+    // The toolkit's list takes the clicks in an inner window of its own.
+    m_rows = m_list;
+    for (wxWindow* child : m_list->GetChildren())
+        if (child->GetClassInfo()->GetClassName() == wxString("wxListMainWindow")) m_rows = child;
+    m_rows->Bind(wxEVT_LEFT_DOWN, &CSafeMonitor::OnListClick, this);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnDelete(); }, SafeMonitorModel::kIdDelete);
     Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnMarkAll(); }, SafeMonitorModel::kIdMarkAll);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
@@ -128,10 +133,11 @@ void CSafeMonitor::OnListClick(wxMouseEvent& event) {
     int flags = 0;
     long column = -1;
     const long row = m_list->HitTest(event.GetPosition(), flags, &column);
+    const wxPoint at = m_list->ScreenToClient(m_rows->ClientToScreen(event.GetPosition()));
     wxRect rect;
     // The box and the button fill the first two cells.
-    const bool onControl = row >= 0 && (column == 0 || column == 1) && m_list->GetCellRect(row, column, rect) &&
-                           rect.Contains(event.GetPosition());
+    const bool onControl =
+        row >= 0 && (column == 0 || column == 1) && m_list->GetCellRect(row, column, rect) && rect.Contains(at);
     OnCellClick(row, static_cast<int>(column), onControl);
     event.Skip();
 }

@@ -42,4 +42,5 @@ private:
     void OnListClick(wxMouseEvent& event);
 
     SafeMonitorModel m_model;
+    wxWindow* m_rows = nullptr;
 };
