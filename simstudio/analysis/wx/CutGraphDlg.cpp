@@ -91,9 +91,9 @@ void CGraph::BuildControls() {
     SetSizerAndFit(top);
 
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnSaveCsv(); }, kIdCsv);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Close(); }, wxID_OK);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Close(); }, wxID_CANCEL);
-    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Close(); });
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { CloseWindow(); }, wxID_OK);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { CloseWindow(); }, wxID_CANCEL);
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { CloseWindow(); });
     Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { ApplyBand(); }, kIdBand);
     Bind(EVT_QXEDIT_COMMIT, [this](wxCommandEvent& e) {
         if (e.GetId() == kIdBandLow || e.GetId() == kIdBandHigh) OnBandValueCommitted();
@@ -252,7 +252,7 @@ void CGraph::OnSaveCsv() {
     if (!m_model.SaveCsv(path) && m_env.showMessages) m_env.showMessages();
 }
 
-void CGraph::Close() {
+void CGraph::CloseWindow() {
     if (m_closing) return;
     m_closing = true;
     if (m_view) {

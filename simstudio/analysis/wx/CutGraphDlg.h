@@ -66,7 +66,7 @@ public:
     void OnTool();
     void OnHorizontal();
     void OnQuantity();
-    void Close();
+    void CloseWindow();
 
     CutGraphModel& Model() { return m_model; }
     // Hooks for tests: the information box before a split CSV output and the file dialog.

@@ -1,4 +1,6 @@
 #include "simstudio/shell/wx/MainFrameWnd.h"
+
+#include "simstudio/analysis/wx/CutGraphDlg.h"
 #include "simstudio/shell/wx/MainFrameWndPanes.h"
 
 #include "nckernel/GuiPostures.h"
@@ -143,6 +145,8 @@ CMainFrameWnd::CMainFrameWnd(CMainFrame& frame, const Options& options)
 
 CMainFrameWnd::~CMainFrameWnd() {
     m_bDestroying = true;
+    // An open graph reports its end to this window: it goes while the window is whole.
+    delete m_pCutGraph;
     // The child frames end their kernel views through this window, which must still be whole then.
     CloseAllViews();
     m_pSink->Detach();

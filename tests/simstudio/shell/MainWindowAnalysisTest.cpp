@@ -77,9 +77,18 @@ TEST_F(MainWindowAnalysis, TheModelessGraphIsSingleAndHoldsItsModeBit) {
     window->OnCutGraphCommand(CMainFrameWnd::kCmdCutGraph);
     EXPECT_EQ(window->CutGraph(), graph);
     window->RefreshCutGraph(true);
-    graph->Close();
+    graph->CloseWindow();
     ToolkitSession::Settle();
     EXPECT_EQ(window->CutGraph(), nullptr);
+    EXPECT_EQ(frame.ModeFlags() & 0x1u, 0u);
+}
+
+TEST_F(MainWindowAnalysis, AnOpenGraphGoesWithTheWindow) {
+    window->OnCutGraphCommand(CMainFrameWnd::kCmdCutGraph);
+    ASSERT_NE(window->CutGraph(), nullptr);
+    window->Destroy();
+    window = nullptr;
+    ToolkitSession::Settle();
     EXPECT_EQ(frame.ModeFlags() & 0x1u, 0u);
 }
 

@@ -155,7 +155,7 @@ TEST_F(CutGraphWindow, OpensWithTheKernelsChoicesAndDrivesTheGraph) {
     EXPECT_FALSE(graph->m_point->GetValue());
     EXPECT_FALSE(graph->m_range->GetValue());
     EXPECT_EQ(graph->m_view->m_nFlags & 0x03FF0000u, 0u);
-    graph->Close();
+    graph->CloseWindow();
     simtest::ToolkitSession::Settle();
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(sources.back(), (std::pair<std::uintptr_t, std::intptr_t>{0, 0x10}));
@@ -177,7 +177,7 @@ TEST_F(CutGraphWindow, APickShowsTheRecordAndItsNcLine) {
     graph->ShowPickResult();
     EXPECT_TRUE(graph->m_result->GetValue().empty());
     EXPECT_EQ(sources.size(), 1u);
-    graph->Close();
+    graph->CloseWindow();
     simtest::ToolkitSession::Settle();
 }
 
@@ -199,7 +199,7 @@ TEST_F(CutGraphWindow, CsvOutputWarnsAboveTheLimitAndReportsFailures) {
     path.clear(); // cancelled: nothing is written
     graph->OnSaveCsv();
     EXPECT_EQ(kernel.saved, (std::vector<std::wstring>{L"/tmp/graph.csv", L"/tmp/graph.csv"}));
-    graph->Close();
+    graph->CloseWindow();
     simtest::ToolkitSession::Settle();
 }
 
