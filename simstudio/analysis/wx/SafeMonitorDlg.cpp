@@ -11,6 +11,8 @@
 #include <wx/sizer.h>
 #include <wx/wupdlock.h>
 
+#include <algorithm>
+
 namespace {
 
 wxString Text(std::uint32_t id) {
@@ -130,16 +132,19 @@ void CSafeMonitor::OnCellInfo(CQxListCellEvent& event) {
 }
 
 void CSafeMonitor::OnListClick(wxMouseEvent& event) {
-    int flags = 0;
-    long column = -1;
-    const long row = m_list->HitTest(event.GetPosition(), flags, &column);
-    const wxPoint at = m_list->ScreenToClient(m_rows->ClientToScreen(event.GetPosition()));
-    wxRect rect;
-    // The box and the button fill the first two cells.
-    const bool onControl =
-        row >= 0 && (column == 0 || column == 1) && m_list->GetCellRect(row, column, rect) && rect.Contains(at);
-    OnCellClick(row, static_cast<int>(column), onControl);
     event.Skip();
+    const wxPoint at = m_list->ScreenToClient(m_rows->ClientToScreen(event.GetPosition()));
+    // The cell under the click among the rows on the page; the box and the button fill the first
+    // two cells.
+    const long top = std::max(0L, m_list->GetTopItem());
+    const long last = std::min<long>(m_list->GetItemCount(), top + m_list->GetCountPerPage() + 1);
+    for (long row = top; row < last; ++row)
+        for (int column = 0; column < SafeMonitorModel::kColumnCount; ++column) {
+            wxRect rect;
+            if (!m_list->GetCellRect(row, column, rect) || !rect.Contains(at)) continue;
+            OnCellClick(row, column, column <= 1);
+            return;
+        }
 }
 
 void CSafeMonitor::OnCellClick(long row, int column, bool onControl) {

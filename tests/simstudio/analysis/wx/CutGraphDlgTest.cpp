@@ -162,14 +162,20 @@ TEST_F(CutGraphWindow, OpensWithTheKernelsChoicesAndDrivesTheGraph) {
 }
 
 TEST_F(CutGraphWindow, APickShowsTheRecordAndItsNcLine) {
-    auto* graph = new CGraph(frame, Env());
+    CutGraphEnv env = Env();
+    env.windowMessageType = wxNewEventType();
+    auto* graph = new CGraph(frame, env);
     graph->CreateModeless();
     Toggle(graph->m_point);
     tagGUIPackParams pick{};
     pick.dValue[0] = 12.5;
     pick.dValue[4] = 4;
     kernel.pick = pick;
-    graph->ShowPickResult();
+    // The binding's pick message reaches the window as a queued event.
+    auto* message = new wxThreadEvent(wxEventTypeTag<wxThreadEvent>(env.windowMessageType));
+    message->SetInt(CGraph::kMsgPick);
+    graph->GetEventHandler()->QueueEvent(message);
+    simtest::ToolkitSession::Settle();
     EXPECT_NE(graph->m_result->GetValue().Find("12.5000"), wxNOT_FOUND);
     EXPECT_EQ(sources, (std::vector<std::pair<std::uintptr_t, std::intptr_t>>{{1, 0x10}}));
     EXPECT_EQ(redraws, 1);

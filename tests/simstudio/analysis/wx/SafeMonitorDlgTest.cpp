@@ -91,6 +91,22 @@ TEST_F(SafeMonitorWindow, RecordsAreListedAndMarkedTogether) {
     EXPECT_EQ(kernel.list[0].selected, 1u);
     EXPECT_EQ(kernel.list[1].selected, 1u);
     EXPECT_EQ(dialog.m_list->GetCellInfo(0, 0)->nCheckState, 0x400u);
+    // A click on the first cell's box of the second row unmarks that record.
+    dialog.Show();
+    simtest::ToolkitSession::Settle();
+    wxRect rect;
+    ASSERT_TRUE(dialog.m_list->GetCellRect(1, 0, rect));
+    wxWindow* rows = dialog.m_list;
+    for (wxWindow* child : dialog.m_list->GetChildren())
+        if (child->GetClassInfo()->GetClassName() == wxString("wxListMainWindow")) rows = child;
+    wxMouseEvent click(wxEVT_LEFT_DOWN);
+    const wxPoint at = rows->ScreenToClient(dialog.m_list->ClientToScreen(rect.GetPosition() + wxPoint(4, 4)));
+    click.m_x = at.x;
+    click.m_y = at.y;
+    click.SetEventObject(rows);
+    rows->GetEventHandler()->ProcessEvent(click);
+    EXPECT_EQ(kernel.list[1].selected, 0u);
+    EXPECT_EQ(kernel.list[0].selected, 1u);
     // A failed load leaves the dialog with the record's button released.
     dialog.OnCellClick(0, 1, true);
     EXPECT_EQ(kernel.list[0].loadRequested, 0);
