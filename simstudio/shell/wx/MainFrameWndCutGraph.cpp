@@ -88,17 +88,19 @@ bool CMainFrameWnd::OnCutGraphCommand(int id) {
 void CMainFrameWnd::BindCutGraphUpdates() {
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) {
         const bool idle = PaneIdle(m_frame.RunFlags(), m_frame.ModeFlags(), m_frame.BatchWord());
+        // The colour modes ask only that no job or exclusive mode above the low word is on.
+        const bool free = m_frame.RunFlags() < 0x10000u && m_frame.ModeFlags() < 0x10000u;
         switch (event.GetId()) {
         case kCmdCutGraph:
             event.Enable(idle && (m_frame.LoadWord() & kLoadCalculation) != 0 && (ProductMode() & kGraphEditions) != 0);
             return;
         case kCmdFeedDistribution:
             event.Check(m_frame.LineColorMode() == DistributionModel::kFeedMode);
-            event.Enable(idle && DistributionCommand(DistributionKind::Feed, DistributionKernel()).Available());
+            event.Enable(free && DistributionCommand(DistributionKind::Feed, DistributionKernel()).Available());
             return;
         case kCmdLDistribution:
             event.Check(m_frame.LineColorMode() == DistributionModel::kLMode);
-            event.Enable(idle && DistributionCommand(DistributionKind::L, DistributionKernel()).Available());
+            event.Enable(free && DistributionCommand(DistributionKind::L, DistributionKernel()).Available());
             return;
         case kCmdAnimationSlower:
         case kCmdAnimationFaster:

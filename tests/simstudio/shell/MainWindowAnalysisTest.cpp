@@ -17,6 +17,7 @@
 #include <wx/glcanvas.h>
 
 #include <cstdio>
+#include <utility>
 
 namespace main_window_analysis_test {
 
@@ -81,6 +82,22 @@ TEST_F(MainWindowAnalysis, TheModelessGraphIsSingleAndHoldsItsModeBit) {
     ToolkitSession::Settle();
     EXPECT_EQ(window->CutGraph(), nullptr);
     EXPECT_EQ(frame.ModeFlags() & 0x1u, 0u);
+}
+
+TEST_F(MainWindowAnalysis, CommandsFollowTheirEnableRules) {
+    const auto state = [this](int command) {
+        wxUpdateUIEvent event(command);
+        window->GetEventHandler()->ProcessEvent(event);
+        return std::pair<bool, bool>{event.GetEnabled(), event.GetChecked()};
+    };
+    // No load calculation, no feed in the run, an edition without the safe monitor.
+    EXPECT_FALSE(state(CMainFrameWnd::kCmdCutGraph).first);
+    EXPECT_FALSE(state(CMainFrameWnd::kCmdFeedDistribution).first);
+    EXPECT_FALSE(state(CMainFrameWnd::kCmdLDistribution).second);
+    EXPECT_FALSE(state(CMainFrameWnd::kCmdSafeMonitorReplay).first);
+    EXPECT_TRUE(state(CMainFrameWnd::kCmdAnimationFaster).first);
+    frame.LineColorModeRef() = 4;
+    EXPECT_TRUE(state(CMainFrameWnd::kCmdFeedDistribution).second);
 }
 
 TEST_F(MainWindowAnalysis, AnOpenGraphGoesWithTheWindow) {
