@@ -41,7 +41,8 @@ bool DistributionModel::SwatchColour(int id, std::uint32_t& colour) const {
 
 std::vector<int> DistributionModel::LabelIds() const {
     if (m_kind == DistributionKind::Feed) return {1020, 1021, 1003, 1002};
-    return {1035, 1036, 1037, 1034};
+    // The largest value's label first: it stands beside the value.
+    return {1034, 1035, 1036, 1037};
 }
 
 std::vector<int> DistributionModel::BandLabelIds() const {

@@ -8,13 +8,21 @@ long SliderStyle(std::uint32_t style) {
     return wxStyle;
 }
 
+// The button's size on a bar whose buttons are the button's height.
+wxSize SliderSize(const CToolBarSliderButton& button) {
+    int width = 0, height = 0;
+    button.CalculateSize((button.style & CToolBarSliderButton::kVertical) == 0, button.height, button.height, width,
+                         height);
+    return wxSize(width, height);
+}
+
 } // namespace
 
 CSliderCtrlEx::CSliderCtrlEx(wxWindow* parent, CToolBarSliderButton& button)
     // Command ids lie above the toolkit's window ids: the slider sends its command itself.
     : wxSlider(parent, wxID_ANY, button.position, std::min(button.minimum, button.maximum),
-               std::max(button.minimum, button.maximum), wxDefaultPosition,
-               wxSize(button.width, button.height - 2), SliderStyle(button.style)),
+               std::max(button.minimum, button.maximum), wxDefaultPosition, SliderSize(button),
+               SliderStyle(button.style)),
       m_button(button) {
     m_last = GetValue();
     // Keys and drags change the position through the toolkit; each change is one notification.
