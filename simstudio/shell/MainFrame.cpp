@@ -633,6 +633,8 @@ void CMainFrame::AfterSimulationReset() {
     RefreshDataPanes();
     RepaintNcPanes();
     ReadWorkRecorderSettings(0);
+    // The reset cleared the part trace the graph's totals sum.
+    if (m_pWindow) m_pWindow->RefreshCutGraph(false);
     m_bEnableShowRvl = m_kernel.guiGetEnableShowRvl();
     // Feed or Z optimisation colours the path by its optimised values.
     if (m_nLoadWord & kOptimisationColours) {

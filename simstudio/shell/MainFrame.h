@@ -83,6 +83,8 @@ public:
     }
     // The shell opens a folder for the user.
     virtual void OpenFolderInShell(const std::wstring& /*folder*/) {}
+    // An open cutting graph reads everything again (reload) or only its totals.
+    virtual void RefreshCutGraph(bool /*reload*/) {}
 };
 
 class CMainFrame : public BatchKernelForward, public IJobFrame, public IJobWindow {
@@ -181,6 +183,8 @@ public:
     std::uint32_t LoadWord() const { return m_nLoadWord; }
     long AnimationSlider() const { return m_nAnimationSlider; }
     long LineColorMode() const { return m_nLineColorMode; }
+    // The distribution commands keep the mode they switched the kernel to.
+    long& LineColorModeRef() { return m_nLineColorMode; }
     // Set when a settings change needs a reset before the next run; every reset clears it.
     bool SettingsChanged() const { return m_bSettingsChanged; }
     void SetProductMode(std::uint32_t mode) { m_nProductMode = mode; }

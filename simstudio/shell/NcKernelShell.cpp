@@ -270,6 +270,10 @@ void NcKernelShell::guiSetLineColorMode(long mode) {
     ::guiSetLineColorMode(mode);
 }
 
+long NcKernelShell::guiSetAnimSlider(long step) {
+    return ::guiSetAnimSlider(step);
+}
+
 long NcKernelShell::guiGetStdBreakPoint() {
     std::int16_t bits = 0;
     ::guiGetStdBreakPoint(&bits);

@@ -62,6 +62,7 @@ public:
     std::uint32_t guiGetLoadSetting() override;
     long guiGetLineColorMode() override;
     void guiSetLineColorMode(long mode) override;
+    long guiSetAnimSlider(long step) override;
     long guiGetStdBreakPoint() override;
     void guiSetStdBreakPoint(int bits) override;
     long guiGetPrjLoadFile(long kind, long index, std::wstring& path, const std::wstring& project) override;

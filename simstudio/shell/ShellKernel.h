@@ -46,6 +46,8 @@ public:
     virtual std::uint32_t guiGetLoadSetting() = 0;
     virtual long guiGetLineColorMode() = 0;
     virtual void guiSetLineColorMode(long mode) = 0;
+    // The animation step 0 to 4: 0 when stored, -1 for any other value.
+    virtual long guiSetAnimSlider(long /*step*/) { return -1; }
     // The standard break point as the kernel's bits (0x1 ... 0x10), and setting it.
     virtual long guiGetStdBreakPoint() = 0;
     virtual void guiSetStdBreakPoint(int bits) = 0;

@@ -1,4 +1,6 @@
 #include "simstudio/shell/wx/MainFrameWnd.h"
+
+#include "simstudio/analysis/wx/CutGraphDlg.h"
 #include "simstudio/shell/wx/MainFrameWndPanes.h"
 
 #include "nckernel/GuiPostures.h"
@@ -120,6 +122,7 @@ CMainFrameWnd::CMainFrameWnd(CMainFrame& frame, const Options& options)
     if (!CreateBars() || !CreateStatusBar()) return;
     if (!CreateDockingWindows()) return;
     DockPanes();
+    BindCutGraphUpdates();
     AddToolBarList();
     // The layout the last run left: bars and view placements.
     for (CQxToolBarEx* bar : m_toolBars) {
@@ -142,6 +145,8 @@ CMainFrameWnd::CMainFrameWnd(CMainFrame& frame, const Options& options)
 
 CMainFrameWnd::~CMainFrameWnd() {
     m_bDestroying = true;
+    // An open graph reports its end to this window: it goes while the window is whole.
+    delete m_pCutGraph;
     // The child frames end their kernel views through this window, which must still be whole then.
     CloseAllViews();
     m_pSink->Detach();
@@ -233,6 +238,7 @@ bool CMainFrameWnd::CreateBars() {
         const wxString title = row.titleId ? Text(row.titleId) : wxString(row.title);
         bar->SetName(title);
         bar->SetResetHandler([this](CQxToolBarEx& reset) { ApplyResetRule(reset); });
+        UseToolBarSliders(*bar);
         m_toolBars[static_cast<std::size_t>(n - 1)] = bar;
         wxAuiPaneInfo info;
         info.Name(wxString::Format("QxToolBar-%u", row.resourceId)).Caption(title).ToolbarPane();
@@ -534,6 +540,7 @@ void CMainFrameWnd::OnCommand(int id) {
         return;
     }
     if (OnPaneCommand(id)) return;
+    if (OnCutGraphCommand(id)) return;
     if (!m_frame.IsClosed()) m_frame.Dispatch(ShellMessage::kCommand, static_cast<std::uintptr_t>(id), 0);
     AfterFrameWork();
 }
