@@ -144,6 +144,7 @@ long CMainFrame::Dispatch(unsigned message, std::uintptr_t wparam, std::intptr_t
                 StartSimulation(RunBit::kContinuousRun);
             return 0;
         default:
+            if (OnDisplayCommand(static_cast<unsigned>(wparam))) return 0;
             OnWorkRecorderCommand(static_cast<unsigned>(wparam));
             return 0;
         }

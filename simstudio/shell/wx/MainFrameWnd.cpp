@@ -106,6 +106,7 @@ CMainFrameWnd::CMainFrameWnd(CMainFrame& frame, const Options& options)
     Bind(EVT_SIM_FRAME_MESSAGE, &CMainFrameWnd::OnFrameMessage, this);
     Bind(wxEVT_TIMER, &CMainFrameWnd::OnTimerEvent, this);
     Bind(wxEVT_MENU, &CMainFrameWnd::OnMenu, this);
+    Bind(wxEVT_UPDATE_UI, &CMainFrameWnd::OnFrameUpdateUI, this);
     Bind(wxEVT_TOOL, &CMainFrameWnd::OnMenu, this);
     Bind(EVT_QXSTATUS_PANECLICK, &CMainFrameWnd::OnPaneClick, this);
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrameWnd::OnCloseWindow, this);
@@ -539,6 +540,7 @@ void CMainFrameWnd::OnCommand(int id) {
         if (!stepping) m_nViewLayoutCommand = static_cast<unsigned>(id);
         return;
     }
+    if (OnViewDisplayCommand(id)) return;
     if (OnPaneCommand(id)) return;
     if (OnCutGraphCommand(id)) return;
     if (!m_frame.IsClosed()) m_frame.Dispatch(ShellMessage::kCommand, static_cast<std::uintptr_t>(id), 0);

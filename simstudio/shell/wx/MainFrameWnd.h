@@ -345,6 +345,12 @@ private:
     void AddToolBarList();
     void OnToolBarListItem(wxCommandEvent& event);
     void OnToolBarListUpdate(wxUpdateUIEvent& event);
+    // The frame's update-UI for the commands with a frame rule: the display commands' own, then the
+    // rules many commands share; others are left to their handlers.
+    void OnFrameUpdateUI(wxUpdateUIEvent& event);
+    // The display commands that reach every view (the tool-path bits) or the active one (which work
+    // it shows): true when `id` is one of them.
+    bool OnViewDisplayCommand(int id);
     void OnFrameMessage(wxThreadEvent& event);
     void OnTimerEvent(wxTimerEvent& event);
     void OnMenu(wxCommandEvent& event);
