@@ -316,7 +316,10 @@ void CMainFrameWnd::OnFrameMessage(wxThreadEvent& event) {
 }
 
 void CMainFrameWnd::DeliverMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) {
-    if (!m_frame.IsClosed() && !OnPaneMessage(message, wparam, lparam)) m_frame.Dispatch(message, wparam, lparam);
+    if (m_frame.IsClosed() || OnPaneMessage(message, wparam, lparam)) return;
+    const std::uint32_t runBefore = m_frame.RunFlags();
+    m_frame.Dispatch(message, wparam, lparam);
+    AfterModelCompMessage(message, runBefore);
 }
 
 void CMainFrameWnd::StartTimer(unsigned id, unsigned intervalMs) {
@@ -534,6 +537,7 @@ void CMainFrameWnd::OnCommand(int id) {
         return;
     }
     if (OnPaneCommand(id)) return;
+    if (OnModelCompCommand(id)) return;
     if (!m_frame.IsClosed()) m_frame.Dispatch(ShellMessage::kCommand, static_cast<std::uintptr_t>(id), 0);
     AfterFrameWork();
 }

@@ -24,6 +24,7 @@ class CBatchWnd;
 struct WorkDialogEnv;
 class CChildFrame;
 class CCoordWatch;
+class CModelCompKiv;
 class CPickKernel;
 class CPickWnd;
 class CWorkRecorderWnd;
@@ -315,6 +316,10 @@ private:
     // Commands and messages the panes take before the frame; true when one did.
     bool OnPaneCommand(int id);
     bool OnPaneMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lparam);
+    // The model comparison window's command, and what it takes of the frame's messages afterwards
+    // (`runBefore`: the running-job word before the message).
+    bool OnModelCompCommand(int id);
+    void AfterModelCompMessage(unsigned message, std::uint32_t runBefore);
     void DestroyPanes();
     bool CreateMacroPanes();
     // The panes follow the frame's switch of the macro debugger.
@@ -350,6 +355,7 @@ private:
     CMessageWnd* m_pMessage = nullptr;
     CFileView* m_pFileView = nullptr;
     CCoordWatch* m_pCoordWatch = nullptr;
+    CModelCompKiv* m_pModelCompKiv = nullptr;
     CBatchWnd* m_pBatchPane = nullptr;
     CWorkRecorderWnd* m_pWorkRecorder = nullptr;
     std::unique_ptr<NcToolPathCalls> m_pToolPathCalls; // outlives the pane, which reads through it
