@@ -53,14 +53,17 @@ CModelCompKiv::CModelCompKiv(wxWindow* ownerFrame, const ModelCompEnv& env, cons
       m_host(host), m_model(*host.kernel, *this, env.decimals) {}
 
 CModelCompKiv::~CModelCompKiv() {
+    Retire();
+}
+
+void CModelCompKiv::Retire() {
+    if (m_destroyed) return;
+    m_destroyed = true;
     // The previous binding is current again before the own one goes.
     if (m_host.setBinding && m_pOwnBinding) m_host.setBinding(m_pPrevBinding);
     m_pOwnBinding.reset();
-    if (!m_destroyed) {
-        m_destroyed = true;
-        if (m_host.forget) m_host.forget();
-        m_model.Destroyed();
-    }
+    if (m_host.forget) m_host.forget();
+    m_model.Destroyed();
 }
 
 bool CModelCompKiv::Create() {
@@ -235,7 +238,9 @@ void CModelCompKiv::OnCompareDone() {
 }
 
 void CModelCompKiv::OnCancel() {
-    if (!m_model.CanClose()) return;
+    if (!m_model.CanClose() || m_destroyed) return;
+    // The frame forgets the window now; the window itself goes once its handler has returned.
+    Retire();
     Destroy();
 }
 

@@ -70,6 +70,8 @@ public:
 
 private:
     void BuildControls();
+    // What the window's end does once: binding back, the frame told, the kernel's data freed.
+    void Retire();
     void OnBandCellInfo(CQxListCellEvent& event);
     void OnBandClick(wxMouseEvent& event, CQxListCtrlEx* list);
     void OnBandEndEdit(CQxListNotifyEvent& event);

@@ -156,7 +156,9 @@ CMainFrameWnd::~CMainFrameWnd() {
     }
     for (auto& [id, timer] : m_timers)
         timer->Stop();
-    // The panes call back into their host, which goes with this window: they go first.
+    // The panes and the analysis windows call back into their host, which goes with this window:
+    // they go first.
+    DestroyModelCompWindows();
     DestroyPanes();
     m_manager.UnInit();
 }
@@ -319,7 +321,7 @@ void CMainFrameWnd::DeliverMessage(unsigned message, std::uintptr_t wparam, std:
     if (m_frame.IsClosed() || OnPaneMessage(message, wparam, lparam)) return;
     const std::uint32_t runBefore = m_frame.RunFlags();
     m_frame.Dispatch(message, wparam, lparam);
-    AfterModelCompMessage(message, runBefore);
+    AfterModelCompMessage(message, wparam, lparam, runBefore);
 }
 
 void CMainFrameWnd::StartTimer(unsigned id, unsigned intervalMs) {

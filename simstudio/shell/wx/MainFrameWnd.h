@@ -25,6 +25,8 @@ struct WorkDialogEnv;
 class CChildFrame;
 class CCoordWatch;
 class CModelCompKiv;
+class CMeasureMain;
+class CSolidDisp;
 class CPickKernel;
 class CPickWnd;
 class CWorkRecorderWnd;
@@ -319,7 +321,10 @@ private:
     // The model comparison window's command, and what it takes of the frame's messages afterwards
     // (`runBefore`: the running-job word before the message).
     bool OnModelCompCommand(int id);
-    void AfterModelCompMessage(unsigned message, std::uint32_t runBefore);
+    // The analysis windows go before this window (they call back into it).
+    void DestroyModelCompWindows();
+    void CloseMeasureWindow();
+    void AfterModelCompMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lparam, std::uint32_t runBefore);
     void DestroyPanes();
     bool CreateMacroPanes();
     // The panes follow the frame's switch of the macro debugger.
@@ -356,6 +361,8 @@ private:
     CFileView* m_pFileView = nullptr;
     CCoordWatch* m_pCoordWatch = nullptr;
     CModelCompKiv* m_pModelCompKiv = nullptr;
+    CMeasureMain* m_pMeasure = nullptr;
+    CSolidDisp* m_pSolidDisp = nullptr;
     CBatchWnd* m_pBatchPane = nullptr;
     CWorkRecorderWnd* m_pWorkRecorder = nullptr;
     std::unique_ptr<NcToolPathCalls> m_pToolPathCalls; // outlives the pane, which reads through it
