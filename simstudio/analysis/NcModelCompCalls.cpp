@@ -47,6 +47,13 @@ long NcModelCompCalls::guiGetModelCompMinMax(ModelCompPoint* min, ModelCompPoint
     }
     return result;
 }
+long NcModelCompCalls::guiGetRubberBandAreaModelComp(long view, ModelCompPoint* min, ModelCompPoint* max) {
+    qxpos lo{0, 0, 0}, hi{0, 0, 0};
+    ::guiGetRubberBandAreaModelComp(view, &lo, &hi);
+    *min = FromPos(lo);
+    *max = FromPos(hi);
+    return 0;
+}
 long NcModelCompCalls::guiGetResultModelComp(long* gouge, long* uncut) {
     return ::guiGetResultModelComp(gouge, uncut);
 }

@@ -18,6 +18,7 @@ public:
     void guiSetAreaModelComp(bool on, long divisions, const ModelCompPoint& min, const ModelCompPoint& max) override;
     void guiSetShowElmModelComp(long flags) override;
     long guiGetModelCompMinMax(ModelCompPoint* min, ModelCompPoint* max) override;
+    long guiGetRubberBandAreaModelComp(long view, ModelCompPoint* min, ModelCompPoint* max) override;
     long guiGetResultModelComp(long* gouge, long* uncut) override;
     void guiTermModelComp() override;
     long guiGetAllItemCntWJ() override;

@@ -72,3 +72,17 @@ TEST(KernelSolidDisp, NoStockNeedsNoTurn) {
 
 } // namespace
 } // namespace KernelModelCompTest_cases
+
+namespace KernelModelCompTest_band {
+namespace {
+
+TEST(KernelRubberBandArea, AViewThatIsNotThereGivesAnEmptyBox) {
+    NcModelCompCalls calls;
+    ModelCompPoint min{9, 9, 9}, max{9, 9, 9};
+    EXPECT_EQ(calls.guiGetRubberBandAreaModelComp(5, &min, &max), 0);
+    EXPECT_EQ(min, (ModelCompPoint{0, 0, 0}));
+    EXPECT_EQ(max, (ModelCompPoint{0, 0, 0}));
+}
+
+} // namespace
+} // namespace KernelModelCompTest_band
