@@ -3,6 +3,7 @@
 #pragma once
 
 #include "simstudio/analysis/MeasureCalls.h"
+#include "simstudio/analysis/MeasureCollateModel.h"
 #include "simstudio/analysis/ModelCompCalls.h"
 #include "simstudio/analysis/SectionInfoModel.h"
 #include "simstudio/analysis/SolidDispModel.h"
@@ -71,4 +72,13 @@ public:
     long guiStdPickGetPick(ModelCompPoint* point) override;
     long guiGetSolidDispT(long* mode, double* angle1, double* angle2, long* flag) override;
     long guiSetSolidDispT(long* mode, double* angle1, double* angle2, long* flag) override;
+};
+
+class NcMeasureCollateCalls : public MeasureCollateCalls {
+public:
+    std::wstring GetPathName(long kind, long index) override;
+    void SetPathName(long kind, long index, const std::wstring& path) override;
+    void guiGetMeasureCollate(tagGUIPackParams* pack) override;
+    void guiSetMeasureCollate(tagGUIPackParams* pack) override;
+    long guiZfmatchingGo() override;
 };

@@ -104,6 +104,7 @@ CMainFrameWnd::CMainFrameWnd(CMainFrame& frame, const Options& options)
     Bind(EVT_SIM_FRAME_MESSAGE, &CMainFrameWnd::OnFrameMessage, this);
     Bind(wxEVT_TIMER, &CMainFrameWnd::OnTimerEvent, this);
     Bind(wxEVT_MENU, &CMainFrameWnd::OnMenu, this);
+    BindModelCompCommands();
     Bind(wxEVT_TOOL, &CMainFrameWnd::OnMenu, this);
     Bind(EVT_QXSTATUS_PANECLICK, &CMainFrameWnd::OnPaneClick, this);
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrameWnd::OnCloseWindow, this);

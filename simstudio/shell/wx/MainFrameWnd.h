@@ -321,6 +321,8 @@ private:
     // The model comparison window's command, and what it takes of the frame's messages afterwards
     // (`runBefore`: the running-job word before the message).
     bool OnModelCompCommand(int id);
+    void BindModelCompCommands();
+    bool ModelCompCommandEnabled(int id) const;
     // The analysis windows go before this window (they call back into it).
     void DestroyModelCompWindows();
     void CloseMeasureWindow();

@@ -5,19 +5,30 @@
 #include "simstudio/shell/wx/MainFrameWnd.h"
 
 #include "simstudio/analysis/NcModelCompCalls.h"
+#include "simstudio/analysis/wx/MeasureCollate.h"
 #include "simstudio/analysis/wx/MeasureMain.h"
 #include "simstudio/analysis/wx/ModelCompKiv.h"
+#include "simstudio/analysis/wx/SectionInfo.h"
 #include "simstudio/analysis/wx/SolidDisp.h"
+#include "simstudio/analysis/wx/Thick.h"
 #include "simstudio/settings/wx/SettingsPageEnv.h"
+#include "simstudio/shell/JobsSimstudioAnalysis.h"
 #include "simstudio/shell/ShellMessages.h"
 #include "simstudio/shell/wx/ChildFrame.h"
+#include "simstudio/shell/wx/FileView.h"
 #include "simstudio/shell/wx/SimstudioView.h"
+
+#include <wx/wupdlock.h>
 
 namespace {
 
 constexpr int kCmdModelComp = 32870;
 constexpr int kCmdMeasure = 32859;
 constexpr int kCmdSolidDisp = 32839, kCmdSolidDispPick = 33017;
+constexpr int kCmdThick = 33001, kCmdSection = 32868, kCmdCollate = 32869;
+constexpr int kCommands[] = {kCmdModelComp, kCmdMeasure, kCmdSolidDisp, kCmdSolidDispPick,
+                             kCmdThick,     kCmdSection, kCmdCollate};
+constexpr std::uint32_t kProductSolid = 0x1, kProductTirso = 0x2, kProductTool = 0x4;
 constexpr std::uint32_t kEditionsKivVorn = 0x30;
 constexpr std::uint32_t kEditionsMilling = 0x37;
 
@@ -34,6 +45,37 @@ NcSolidDispCalls& SolidDispKernel() {
     return calls;
 }
 
+NcThickCalls& ThickKernel() {
+    static NcThickCalls calls;
+    return calls;
+}
+NcSectionInfoCalls& SectionKernel() {
+    static NcSectionInfoCalls calls;
+    return calls;
+}
+NcMeasureCollateCalls& CollateKernel() {
+    static NcMeasureCollateCalls calls;
+    return calls;
+}
+
+// The thickness job's owner: its start, progress and end reach the dialog.
+class ThickJobOwner : public IJobWindow {
+public:
+    explicit ThickJobOwner(CThick& dialog) : m_dialog(dialog) {}
+    long SendMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) override {
+        if (message == ShellMessage::kThreadStartStop)
+            m_dialog.OnJobStartStop(lparam != 0);
+        else if (message == ShellMessage::kThreadProgress)
+            m_dialog.OnJobProgress(static_cast<int>(wparam));
+        else if (message == JobMessage::kAnalysisDone)
+            m_dialog.OnJobFinished(static_cast<long>(lparam));
+        return 0;
+    }
+
+private:
+    CThick& m_dialog;
+};
+
 void Activate(wxWindow* window) {
     window->Raise();
     window->SetFocus();
@@ -41,8 +83,52 @@ void Activate(wxWindow* window) {
 
 } // namespace
 
+void CMainFrameWnd::BindModelCompCommands() {
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) {
+        const int id = event.GetId();
+        for (int command : kCommands) {
+            if (command != id) continue;
+            event.Enable(ModelCompCommandEnabled(id));
+            if (id == kCmdMeasure) event.Check((m_frame.PickMode() & measure::kPickMode) != 0);
+            if (id == kCmdSolidDisp || id == kCmdSolidDispPick)
+                event.Check((m_frame.PickMode() & solid_disp::kPickMode) != 0);
+            return;
+        }
+        event.Skip();
+    });
+}
+
+bool CMainFrameWnd::ModelCompCommandEnabled(int id) const {
+    const std::uint32_t running = m_frame.RunFlags();
+    const std::uint32_t mode = m_frame.ModeFlags();
+    const std::uint32_t product = ProductMode();
+    const bool idle = running < 0x10000 && mode < 0x10000 && m_frame.BatchWord() == 0;
+    const bool quiet = idle && (running & RunBit::kSingleStep) == 0;
+    switch (id) {
+    case kCmdModelComp:
+        if (!quiet || (product & (kProductTirso | kProductTool))) return false;
+        return !((product & kEditionsKivVorn) && (mode & measure::kModeBit));
+    case kCmdMeasure:
+        return running < 0x10000 && (mode & (0x80000000u | model_comp::kModeBit)) == 0 && (product & kEditionsKivVorn);
+    case kCmdSolidDisp:
+        return quiet;
+    case kCmdSolidDispPick:
+        return (product & kEditionsMilling) && running < 0x10000 && (mode & 0x80000000u) == 0;
+    case kCmdThick:
+        return idle && (product & kProductSolid);
+    case kCmdSection:
+    case kCmdCollate:
+        return idle && (product & (kProductSolid | kProductTirso));
+    default:
+        return false;
+    }
+}
+
 bool CMainFrameWnd::OnModelCompCommand(int id) {
-    if (id != kCmdModelComp && id != kCmdMeasure && id != kCmdSolidDisp && id != kCmdSolidDispPick) return false;
+    bool known = false;
+    for (int command : kCommands)
+        known = known || command == id;
+    if (!known) return false;
     const std::uint32_t running = m_frame.RunFlags();
     const std::uint32_t mode = m_frame.ModeFlags();
     const bool batch = m_frame.BatchWord() != 0;
@@ -133,6 +219,57 @@ bool CMainFrameWnd::OnModelCompCommand(int id) {
         m_pMeasure = window;
         window->Show();
         m_frame.ChangeModeFlags(0, measure::kModeBit);
+        return true;
+    }
+
+    if (id == kCmdThick) {
+        // Nothing during a single-block step; the kernel may refuse the check beforehand.
+        if ((running & RunBit::kSingleStep) || !ModelCompCommandEnabled(id)) return true;
+        if (ThickKernel().guiEnthickModel() < 0) {
+            m_frame.ShowMessageDialog();
+            return true;
+        }
+        ThickHost host;
+        host.kernel = &ThickKernel();
+        std::unique_ptr<ThickJobOwner> owner;
+        host.startThickCheck = [this, &owner](double thickness, const std::wstring& path) {
+            return m_frame.StartThickJob(owner.get(), thickness, path) == 0;
+        };
+        host.refreshWorkFileEntry = [this] {
+            if (!m_pFileView) return;
+            {
+                wxWindowUpdateLocker frozen(m_pFileView);
+                m_pFileView->AddFileItem(6, 4, 0);
+                m_pFileView->UpdateItemCount();
+            }
+            m_pFileView->Refresh();
+        };
+        CThick dialog(this, env, host);
+        owner = std::make_unique<ThickJobOwner>(dialog);
+        dialog.DoModal();
+        return true;
+    }
+    if (id == kCmdSection) {
+        if (!ModelCompCommandEnabled(id)) return true;
+        {
+            CSectionInfo dialog(this, env, SectionKernel());
+            dialog.DoModal();
+        }
+        // Whatever the answer, the frame's copy of group 5 follows the kernel.
+        m_frame.ReadSimSettings();
+        return true;
+    }
+    if (id == kCmdCollate) {
+        if (!ModelCompCommandEnabled(id)) return true;
+        CMeasureCollate dialog(this, env, CollateKernel());
+        if (dialog.DoModal() == wxID_OK && m_pFileView) {
+            {
+                wxWindowUpdateLocker frozen(m_pFileView);
+                m_pFileView->AddFileItem(8, 18, 0);
+                m_pFileView->UpdateItemCount();
+            }
+            m_pFileView->Refresh();
+        }
         return true;
     }
 
