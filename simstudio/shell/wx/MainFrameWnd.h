@@ -24,6 +24,7 @@ class CBatchWnd;
 struct WorkDialogEnv;
 class CChildFrame;
 class CCoordWatch;
+class CModelComp;
 class CModelCompKiv;
 class CMeasureMain;
 class CSolidDisp;
@@ -362,6 +363,7 @@ private:
     CMessageWnd* m_pMessage = nullptr;
     CFileView* m_pFileView = nullptr;
     CCoordWatch* m_pCoordWatch = nullptr;
+    CModelComp* m_pModelComp = nullptr;
     CModelCompKiv* m_pModelCompKiv = nullptr;
     CMeasureMain* m_pMeasure = nullptr;
     CSolidDisp* m_pSolidDisp = nullptr;

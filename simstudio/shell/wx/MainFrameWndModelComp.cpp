@@ -7,6 +7,7 @@
 #include "simstudio/analysis/NcModelCompCalls.h"
 #include "simstudio/analysis/wx/MeasureCollate.h"
 #include "simstudio/analysis/wx/MeasureMain.h"
+#include "simstudio/analysis/wx/ModelComp.h"
 #include "simstudio/analysis/wx/ModelCompKiv.h"
 #include "simstudio/analysis/wx/SectionInfo.h"
 #include "simstudio/analysis/wx/SolidDisp.h"
@@ -28,7 +29,7 @@ constexpr int kCmdSolidDisp = 32839, kCmdSolidDispPick = 33017;
 constexpr int kCmdThick = 33001, kCmdSection = 32868, kCmdCollate = 32869;
 constexpr int kCommands[] = {kCmdModelComp, kCmdMeasure, kCmdSolidDisp, kCmdSolidDispPick,
                              kCmdThick,     kCmdSection, kCmdCollate};
-constexpr std::uint32_t kProductSolid = 0x1, kProductTirso = 0x2, kProductTool = 0x4;
+constexpr std::uint32_t kProductSolid = 0x1, kProductTirso = 0x2, kProductTool = 0x4, kProductTurn = 0x8;
 constexpr std::uint32_t kEditionsKivVorn = 0x30;
 constexpr std::uint32_t kEditionsMilling = 0x37;
 
@@ -75,6 +76,27 @@ public:
 private:
     CThick& m_dialog;
 };
+
+// The SOLID and TURN comparison's job owner: the dialog while it lives.
+class ModelCompJobOwner : public IJobWindow {
+public:
+    long SendMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) override {
+        if (m_dialog == nullptr) return 0;
+        if (message == ShellMessage::kThreadStartStop)
+            m_dialog->OnJobStartStop(lparam != 0);
+        else if (message == ShellMessage::kThreadProgress)
+            m_dialog->OnJobProgress(static_cast<int>(wparam));
+        else if (message == JobMessage::kAnalysisDone)
+            m_dialog->OnJobFinished(static_cast<std::uint32_t>(wparam), static_cast<long>(lparam));
+        return 0;
+    }
+    CModelComp* m_dialog = nullptr;
+};
+
+ModelCompJobOwner& StOwner() {
+    static ModelCompJobOwner owner;
+    return owner;
+}
 
 void Activate(wxWindow* window) {
     window->Raise();
@@ -144,8 +166,54 @@ bool CMainFrameWnd::OnModelCompCommand(int id) {
     env.interactionModeWord = [this] { return m_frame.ModeFlags(); };
     env.batchMode = [this] { return m_frame.BatchWord() != 0; };
 
+    if (id == kCmdModelComp && (ProductMode() & kEditionsKivVorn) == 0) {
+        const bool turn = (ProductMode() & kProductTurn) != 0;
+        if (turn && m_pModelComp) {
+            Activate(m_pModelComp);
+            return true;
+        }
+        if (!ModelCompCommandEnabled(id) || (!turn && (ProductMode() & kProductSolid) == 0)) return true;
+        ModelCompStHost host;
+        host.kernel = &ModelCompKernel();
+        host.startComparison = [this] { return m_frame.StartModelCompJob(&StOwner()) == 0; };
+        host.startWorkModel = [this](const std::wstring& source, const std::wstring& output) {
+            return m_frame.StartWorkCompJob(&StOwner(), source, output) == 0;
+        };
+        host.refreshWorkFileEntry = [this] {
+            if (!m_pFileView) return;
+            {
+                wxWindowUpdateLocker frozen(m_pFileView);
+                m_pFileView->AddFileItem(6, 4, 0);
+                m_pFileView->UpdateItemCount();
+            }
+            m_pFileView->Refresh();
+        };
+        if (!turn) {
+            CModelComp dialog(this, env, host, false);
+            StOwner().m_dialog = &dialog;
+            dialog.DoModal();
+            StOwner().m_dialog = nullptr;
+            return true;
+        }
+        host.forget = [this] {
+            m_pModelComp = nullptr;
+            StOwner().m_dialog = nullptr;
+            m_frame.ChangeModeFlags(model_comp_st::kModeBit, 0);
+        };
+        auto* window = new CModelComp(this, env, host, true);
+        StOwner().m_dialog = window;
+        if (!window->Create()) {
+            StOwner().m_dialog = nullptr;
+            window->Destroy();
+            return true;
+        }
+        m_pModelComp = window;
+        window->Show();
+        m_frame.ChangeModeFlags(0, model_comp_st::kModeBit);
+        return true;
+    }
+
     if (id == kCmdModelComp) {
-        if ((ProductMode() & kEditionsKivVorn) == 0) return true;
         if (m_pModelCompKiv) {
             Activate(m_pModelCompKiv);
             return true;
@@ -334,6 +402,10 @@ void CMainFrameWnd::DestroyModelCompWindows() {
     }
     if (CSolidDisp* window = m_pSolidDisp) {
         m_pSolidDisp = nullptr;
+        delete window;
+    }
+    if (CModelComp* window = m_pModelComp) {
+        m_pModelComp = nullptr;
         delete window;
     }
 }
