@@ -2,9 +2,11 @@
 
 #include "simstudio/uikit/wx/QxControls.h"
 #include "simstudio/uikit/wx/QxFileDialog.h"
+#include "simstudio/uikit/wx/QxImageList.h"
 #include "simstudio/uikit/wx/QxListCtrlEx.h"
 #include "simstudio/uikit/wx/QxPointMenuButton.h"
 
+#include <wx/artprov.h>
 #include <wx/bitmap.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -85,7 +87,7 @@ void CModelCompKiv::BuildControls() {
 
     auto* tol = new wxBoxSizer(wxHORIZONTAL);
     tol->Add(new wxStaticText(this, kMinTolLabel, ModelCompRes(2070)), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
-    tol->Add(new wxTextCtrl(this, kMinTol, wxString(), wxDefaultPosition, wxDefaultSize, wxTE_READONLY), 1);
+    tol->Add(new wxTextCtrl(this, kMinTol), 1);
     top->Add(tol, 0, wxEXPAND | wxALL, 4);
 
     auto* place = new wxStaticBoxSizer(wxVERTICAL, this, ModelCompRes(1986));
@@ -203,7 +205,16 @@ void CModelCompKiv::BuildControls() {
 }
 
 bool CModelCompKiv::OnInitDialog() {
+    // The result images: none, band above, band reached (the toolkit's art without the bitmap).
+    m_bandImages = std::make_unique<CQxImageList>();
+    if (!m_bandImages->CreateFromResource(780, 3, 0xFF00FF)) {
+        wxArrayString art;
+        for (const char* name : {wxART_MISSING_IMAGE, wxART_TICK_MARK, wxART_WARNING})
+            art.Add(name);
+        m_bandImages->CreateFromBitmap(MakeArtStrip(art, 16), 3, 0xFFFFFF);
+    }
     for (auto* list : m_lists) {
+        list->m_pImageList = m_bandImages.get();
         list->AppendColumn(wxString());
         list->AppendColumn(wxString());
         list->AppendColumn(wxString());
@@ -267,6 +278,7 @@ void CModelCompKiv::OnBandCellInfo(CQxListCellEvent& event) {
         info->clrBack = info->clrSelBack = info->clrCurBack = cell.colour;
     }
     info->nImage = cell.image;
+    if (cell.image >= 0) info->pImageList = m_bandImages.get();
 }
 
 void CModelCompKiv::OnBandClick(wxMouseEvent& event, CQxListCtrlEx* list) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class CQxImageList;
 class CQxListCtrlEx;
 class CQxListCellEvent;
 class CQxListNotifyEvent;
@@ -82,6 +83,7 @@ private:
     ModelCompKivHost m_host;
     ModelCompKivModel m_model;
     std::unique_ptr<CModelCompKeyMouseBind> m_pOwnBinding;
+    std::unique_ptr<CQxImageList> m_bandImages;
     CQxKeyMouseBind* m_pPrevBinding = nullptr;
     wxChoice* m_target = nullptr;
     CQxListCtrlEx* m_lists[2] = {};

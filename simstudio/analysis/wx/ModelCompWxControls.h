@@ -15,7 +15,6 @@
 struct ModelCompEnv {
     int decimals = 4;
     std::uint32_t productMode = 0;
-    bool iconVariant = false;
     std::function<void()> showMessages;
     std::function<void()> redrawViews;
     std::function<void()> refreshMessagePane;
