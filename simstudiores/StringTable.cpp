@@ -27,6 +27,7 @@ const StringEntry kEntries[] = {
 #include "simstudiores/strings_toollist.inc"
 #include "simstudiores/strings_vmpane.inc"
 #include "simstudiores/strings_cutgraph.inc"
+#include "simstudiores/strings_modelcomp.inc"
     {0, ""},
 };
 

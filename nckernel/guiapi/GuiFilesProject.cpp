@@ -11,6 +11,7 @@
 #include "nckernel/guiapi/GuiWordRegistry.h"
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/guiapi/ModelCompare.h"
+#include "nckernel/guiapi/SectionSettings.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/KernelServices.h"
 #include "nckernel/interp/KernelStateLock.h"
@@ -215,6 +216,7 @@ long guiInitLoadPrj() {
         GetDrawDxfSettings().Reset();
         GetDxfDisplay().UnloadAll();
         ResetModelCompSettings();
+        ResetSectionSettings();
         ResetWorkRecorder();
         FreeKernelHoleList();
         ClearRelativeOrigin();

@@ -107,6 +107,7 @@ CMainFrameWnd::CMainFrameWnd(CMainFrame& frame, const Options& options)
     Bind(wxEVT_TIMER, &CMainFrameWnd::OnTimerEvent, this);
     Bind(wxEVT_MENU, &CMainFrameWnd::OnMenu, this);
     Bind(wxEVT_UPDATE_UI, &CMainFrameWnd::OnFrameUpdateUI, this);
+    BindModelCompCommands();
     Bind(wxEVT_TOOL, &CMainFrameWnd::OnMenu, this);
     Bind(EVT_QXSTATUS_PANECLICK, &CMainFrameWnd::OnPaneClick, this);
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrameWnd::OnCloseWindow, this);
@@ -162,7 +163,9 @@ CMainFrameWnd::~CMainFrameWnd() {
     }
     for (auto& [id, timer] : m_timers)
         timer->Stop();
-    // The panes call back into their host, which goes with this window: they go first.
+    // The panes and the analysis windows call back into their host, which goes with this window:
+    // they go first.
+    DestroyModelCompWindows();
     DestroyPanes();
     m_manager.UnInit();
 }
@@ -323,7 +326,10 @@ void CMainFrameWnd::OnFrameMessage(wxThreadEvent& event) {
 }
 
 void CMainFrameWnd::DeliverMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) {
-    if (!m_frame.IsClosed() && !OnPaneMessage(message, wparam, lparam)) m_frame.Dispatch(message, wparam, lparam);
+    if (m_frame.IsClosed() || OnPaneMessage(message, wparam, lparam)) return;
+    const std::uint32_t runBefore = m_frame.RunFlags();
+    m_frame.Dispatch(message, wparam, lparam);
+    AfterModelCompMessage(message, wparam, lparam, runBefore);
 }
 
 void CMainFrameWnd::StartTimer(unsigned id, unsigned intervalMs) {
@@ -543,6 +549,7 @@ void CMainFrameWnd::OnCommand(int id) {
     if (OnViewDisplayCommand(id)) return;
     if (OnPaneCommand(id)) return;
     if (OnCutGraphCommand(id)) return;
+    if (OnModelCompCommand(id)) return;
     if (!m_frame.IsClosed()) m_frame.Dispatch(ShellMessage::kCommand, static_cast<std::uintptr_t>(id), 0);
     AfterFrameWork();
 }

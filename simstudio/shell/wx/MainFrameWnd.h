@@ -26,6 +26,10 @@ struct ToolBarSliders;
 struct WorkDialogEnv;
 class CChildFrame;
 class CCoordWatch;
+class CModelComp;
+class CModelCompKiv;
+class CMeasureMain;
+class CSolidDisp;
 class CPickKernel;
 class CPickWnd;
 class CWorkRecorderWnd;
@@ -335,6 +339,15 @@ private:
     // Commands and messages the panes take before the frame; true when one did.
     bool OnPaneCommand(int id);
     bool OnPaneMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lparam);
+    // The model comparison window's command, and what it takes of the frame's messages afterwards
+    // (`runBefore`: the running-job word before the message).
+    bool OnModelCompCommand(int id);
+    void BindModelCompCommands();
+    bool ModelCompCommandEnabled(int id) const;
+    // The analysis windows go before this window (they call back into it).
+    void DestroyModelCompWindows();
+    void CloseMeasureWindow();
+    void AfterModelCompMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lparam, std::uint32_t runBefore);
     void DestroyPanes();
     bool CreateMacroPanes();
     // The panes follow the frame's switch of the macro debugger.
@@ -376,6 +389,10 @@ private:
     CMessageWnd* m_pMessage = nullptr;
     CFileView* m_pFileView = nullptr;
     CCoordWatch* m_pCoordWatch = nullptr;
+    CModelComp* m_pModelComp = nullptr;
+    CModelCompKiv* m_pModelCompKiv = nullptr;
+    CMeasureMain* m_pMeasure = nullptr;
+    CSolidDisp* m_pSolidDisp = nullptr;
     CBatchWnd* m_pBatchPane = nullptr;
     CWorkRecorderWnd* m_pWorkRecorder = nullptr;
     std::unique_ptr<NcToolPathCalls> m_pToolPathCalls; // outlives the pane, which reads through it
