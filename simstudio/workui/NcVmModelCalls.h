@@ -33,4 +33,23 @@ public:
     long guiVmErrCheck() override;
     long guiGetVmErrListCount(long kind) override;
     const tagGUIVmErrCheckMess* guiGetVmErrList(long n) override;
+    // The dialogs' calls (NcVmDlgCalls.cpp).
+    long guiGetMoveDirType(tagGUIPackParams* pack) override;
+    long guiGetMoveAxisProperty(long axis, tagGUIVmMoveAxisProperty* property) override;
+    long guiSetMoveAxisProperty(long axis, const wchar_t* text, long kind) override;
+    bool guiGetAxisLimitByMch() override;
+    long guiGetMoveAxisComp(long axis, tagGUIVmMoveAxisComp* record, long k) override;
+    long guiSetMoveAxisComp(long axis, const tagGUIVmMoveAxisComp* record) override;
+    long guiDeleteMoveAxisComp(long axis, long id) override;
+    long guiSetShowMoveAxis(long axis) override;
+    long guiVmManualMove(const double* axes) override;
+    long guiGetVmMchAxisAngle(qxpos* angles) override;
+    long guiSetVmMchAxisAngle(const qxpos* angles) override;
+    long guiGetSpecInfo(long isWork, long unit, tagGUIVmSetSpecInfo* info) override;
+    long guiInitSetSpecInfo() override;
+    long guiSetSpecInfo(const tagGUIVmSetSpecInfo* info) override;
+    long guiTermSetSpecInfo() override;
+    long guiGetVmGroupEntryCompID(long kind, long n) override;
+    long guiGetVmSameCol(tagGUIVmSameGrpCol* record) override;
+    long guiSetVmSameCol(const tagGUIVmSameGrpCol* record) override;
 };

@@ -5,6 +5,7 @@
 
 #include "nckernel/GuiMachineModel.h"
 #include "nckernel/GuiPackParams.h"
+#include "nckernel/GuiVmAxes.h"
 
 #include <array>
 #include <cstdint>
@@ -14,6 +15,8 @@
 struct VmAxisList {
     std::array<std::int32_t, 15> directions{};
     std::array<std::wstring, 15> names;
+    // The values the model stands at; all 0 when the kernel gave none.
+    std::array<double, 15> values{};
 };
 
 class VmModelCalls {
@@ -57,4 +60,25 @@ public:
     virtual long guiVmErrCheck() { return -1; }
     virtual long guiGetVmErrListCount(long /*kind*/) { return 0; }
     virtual const tagGUIVmErrCheckMess* guiGetVmErrList(long /*n*/) { return nullptr; }
+
+    // The machine-model dialogs: the direction table, one axis's definition and components, moves by
+    // hand, the machine-axis angles, the set-specs and the same-group collision table.
+    virtual long guiGetMoveDirType(tagGUIPackParams* /*pack*/) { return -1; }
+    virtual long guiGetMoveAxisProperty(long /*axis*/, tagGUIVmMoveAxisProperty* /*property*/) { return -1; }
+    virtual long guiSetMoveAxisProperty(long /*axis*/, const wchar_t* /*text*/, long /*kind*/) { return -1; }
+    virtual bool guiGetAxisLimitByMch() { return false; }
+    virtual long guiGetMoveAxisComp(long /*axis*/, tagGUIVmMoveAxisComp* /*record*/, long /*k*/) { return 0; }
+    virtual long guiSetMoveAxisComp(long /*axis*/, const tagGUIVmMoveAxisComp* /*record*/) { return -1; }
+    virtual long guiDeleteMoveAxisComp(long /*axis*/, long /*id*/) { return -1; }
+    virtual long guiSetShowMoveAxis(long /*axis*/) { return -1; }
+    virtual long guiVmManualMove(const double* /*axes*/) { return -1; }
+    virtual long guiGetVmMchAxisAngle(qxpos* /*angles*/) { return -1; }
+    virtual long guiSetVmMchAxisAngle(const qxpos* /*angles*/) { return -1; }
+    virtual long guiGetSpecInfo(long /*isWork*/, long /*unit*/, tagGUIVmSetSpecInfo* /*info*/) { return -1; }
+    virtual long guiInitSetSpecInfo() { return -1; }
+    virtual long guiSetSpecInfo(const tagGUIVmSetSpecInfo* /*info*/) { return -1; }
+    virtual long guiTermSetSpecInfo() { return -1; }
+    virtual long guiGetVmGroupEntryCompID(long /*kind*/, long /*n*/) { return 0; }
+    virtual long guiGetVmSameCol(tagGUIVmSameGrpCol* /*record*/) { return -1; }
+    virtual long guiSetVmSameCol(const tagGUIVmSameGrpCol* /*record*/) { return -1; }
 };

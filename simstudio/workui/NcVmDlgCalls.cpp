@@ -1,0 +1,61 @@
+// The machine-model dialogs' kernel calls wired to nckernel's exports.
+#include "simstudio/workui/NcVmModelCalls.h"
+
+#include "nckernel/GuiMachineModel.h"
+#include "nckernel/GuiVmAxes.h"
+#include "nckernel/GuiVmMotion.h"
+
+long NcVmModelCalls::guiGetMoveDirType(tagGUIPackParams* pack) {
+    return ::guiGetMoveDirType(pack);
+}
+long NcVmModelCalls::guiGetMoveAxisProperty(long axis, tagGUIVmMoveAxisProperty* property) {
+    return ::guiGetMoveAxisProperty(axis, property);
+}
+long NcVmModelCalls::guiSetMoveAxisProperty(long axis, const wchar_t* text, long kind) {
+    return ::guiSetMoveAxisProperty(axis, text, kind);
+}
+bool NcVmModelCalls::guiGetAxisLimitByMch() {
+    return ::guiGetAxisLimitByMch() != 0;
+}
+long NcVmModelCalls::guiGetMoveAxisComp(long axis, tagGUIVmMoveAxisComp* record, long k) {
+    return ::guiGetMoveAxisComp(axis, record, k);
+}
+long NcVmModelCalls::guiSetMoveAxisComp(long axis, const tagGUIVmMoveAxisComp* record) {
+    return ::guiSetMoveAxisComp(axis, record);
+}
+long NcVmModelCalls::guiDeleteMoveAxisComp(long axis, long id) {
+    return ::guiDeleteMoveAxisComp(axis, id);
+}
+long NcVmModelCalls::guiSetShowMoveAxis(long axis) {
+    return ::guiSetShowMoveAxis(axis);
+}
+long NcVmModelCalls::guiVmManualMove(const double* axes) {
+    return ::guiVmManualMove(axes, nullptr);
+}
+long NcVmModelCalls::guiGetVmMchAxisAngle(qxpos* angles) {
+    return ::guiGetVmMchAxisAngle(angles);
+}
+long NcVmModelCalls::guiSetVmMchAxisAngle(const qxpos* angles) {
+    return ::guiSetVmMchAxisAngle(angles);
+}
+long NcVmModelCalls::guiGetSpecInfo(long isWork, long unit, tagGUIVmSetSpecInfo* info) {
+    return ::guiGetSpecInfo(isWork, unit, info);
+}
+long NcVmModelCalls::guiInitSetSpecInfo() {
+    return ::guiInitSetSpecInfo();
+}
+long NcVmModelCalls::guiSetSpecInfo(const tagGUIVmSetSpecInfo* info) {
+    return ::guiSetSpecInfo(info);
+}
+long NcVmModelCalls::guiTermSetSpecInfo() {
+    return ::guiTermSetSpecInfo();
+}
+long NcVmModelCalls::guiGetVmGroupEntryCompID(long kind, long n) {
+    return ::guiGetVmGroupEntryCompID(kind, n);
+}
+long NcVmModelCalls::guiGetVmSameCol(tagGUIVmSameGrpCol* record) {
+    return ::guiGetVmSameCol(record);
+}
+long NcVmModelCalls::guiSetVmSameCol(const tagGUIVmSameGrpCol* record) {
+    return ::guiSetVmSameCol(record);
+}

@@ -1,0 +1,51 @@
+// The machine-model pane's dialogs: the modeless axis-move dialog and the modal ones its commands run.
+#include "simstudio/workui/wx/VmPropertiesWnd.h"
+
+#include "simstudio/workui/wx/VmMoveAxis.h"
+
+bool CVmPropertiesWnd::CreateMoveAxis() {
+    const long word = VmMoveAxisRenderOn(m_kernel, m_frame.RenderOptionWord());
+    m_frame.SetRenderOptionWord(word);
+    VmMoveAxisOwner owner;
+    owner.post = [this](unsigned message, long wParam) { PostToPane(message, wParam); };
+    owner.redrawViews = [this] { m_frame.RedrawViews(); };
+    owner.refreshMessagePane = [this] { m_frame.RefreshMessagePane(); };
+    owner.close = [this] { CloseMoveAxis(); };
+    auto* dialog = new CVmMoveAxis(m_kernel, std::move(owner));
+    if (!dialog->Create(this)) {
+        dialog->Destroy();
+        return false;
+    }
+    m_pMoveAxis = dialog;
+    dialog->Show();
+    return true;
+}
+
+void CVmPropertiesWnd::ActivateMoveAxis() {
+    if (m_pMoveAxis == nullptr) return;
+    m_pMoveAxis->Raise();
+    m_pMoveAxis->SetFocus();
+}
+
+void CVmPropertiesWnd::DestroyMoveAxis() {
+    if (m_pMoveAxis == nullptr) return;
+    // The toolkit deletes the dialog once its window is gone.
+    m_pMoveAxis->Destroy();
+    m_pMoveAxis = nullptr;
+}
+
+bool CVmPropertiesWnd::RunBatchAdd(VmBatchAddChoice&) {
+    return false;
+}
+
+bool CVmPropertiesWnd::RunSetSpecList() {
+    return false;
+}
+
+bool CVmPropertiesWnd::RunMachineCoord() {
+    return false;
+}
+
+bool CVmPropertiesWnd::RunCollisionDetail() {
+    return false;
+}
