@@ -81,7 +81,10 @@ int CVmCompSelect::DoModal(long initialId, long rootId) {
 
 void CVmCompSelect::OnOK() {
     m_model->Ok();
-    EndModal(wxID_OK);
+    if (IsModal())
+        EndModal(wxID_OK);
+    else
+        SetReturnCode(wxID_OK);
 }
 
 bool CVmCompSelect::IsChecked(VmTreeItem item) const {

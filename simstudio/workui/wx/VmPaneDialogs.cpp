@@ -1,7 +1,9 @@
 // The machine-model pane's dialogs: the modeless axis-move dialog and the modal ones its commands run.
 #include "simstudio/workui/wx/VmPropertiesWnd.h"
 
+#include "simstudio/workui/wx/VmCompBatchAdd.h"
 #include "simstudio/workui/wx/VmMoveAxis.h"
+#include "simstudio/workui/wx/VmSetColDetail.h"
 
 bool CVmPropertiesWnd::CreateMoveAxis() {
     const long word = VmMoveAxisRenderOn(m_kernel, m_frame.RenderOptionWord());
@@ -34,8 +36,13 @@ void CVmPropertiesWnd::DestroyMoveAxis() {
     m_pMoveAxis = nullptr;
 }
 
-bool CVmPropertiesWnd::RunBatchAdd(VmBatchAddChoice&) {
-    return false;
+bool CVmPropertiesWnd::RunBatchAdd(VmBatchAddChoice& choice) {
+    CVmCompBatchAdd dialog(this, choice.folder);
+    if (dialog.DoModal() != wxID_OK) return false;
+    choice.folder = dialog.m_folder;
+    choice.fileType = dialog.m_chosenType;
+    choice.files = dialog.m_chosenPaths;
+    return true;
 }
 
 bool CVmPropertiesWnd::RunSetSpecList() {
@@ -47,5 +54,6 @@ bool CVmPropertiesWnd::RunMachineCoord() {
 }
 
 bool CVmPropertiesWnd::RunCollisionDetail() {
-    return false;
+    CVmSetColDetail dialog(this, m_kernel);
+    return dialog.DoModal() == wxID_OK;
 }

@@ -1,0 +1,204 @@
+// The machine-model dialogs' windows over a fake model: the axis-move dialog opened and closed by
+// the pane, the picker's check boxes, the batch add's list and the collision-detail boxes.
+#include "simstudio/support/ToolkitSession.h"
+
+#include "../VmDlgFakes.h"
+
+#include "simstudio/uikit/wx/QxListCtrlEx.h"
+#include "simstudio/uikit/wx/QxPropertyGrid.h"
+#include "simstudio/workui/wx/VmCompBatchAdd.h"
+#include "simstudio/workui/wx/VmCompSelect.h"
+#include "simstudio/workui/wx/VmMoveAxis.h"
+#include "simstudio/workui/wx/VmPropertiesWnd.h"
+#include "simstudio/workui/wx/VmSetColDetail.h"
+#include "simstudio/workui/wx/VmTreeCtrl.h"
+
+#include <wx/choice.h>
+#include <wx/frame.h>
+#include <wx/listctrl.h>
+#include <wx/textctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace vmfake;
+
+namespace {
+
+class DialogFrame : public IVmPaneFrame {
+public:
+    std::uint32_t mode = 0;
+    long render = 0x10;
+    int redraws = 0, messagePane = 0;
+    std::uint32_t RunningJobWord() const override { return 0; }
+    std::uint32_t InteractionModeWord() const override { return mode; }
+    bool BatchRunning() const override { return false; }
+    void ChangeModeFlags(std::uint32_t clear, std::uint32_t set) override { mode = (mode & ~clear) | set; }
+    long RenderOptionWord() const override { return render; }
+    void SetRenderOptionWord(long word) override { render = word; }
+    void ShowMessageDialog() override {}
+    void RedrawViews() override { ++redraws; }
+    void InvalidateMainWindow() override {}
+    void RefreshMessagePane() override { ++messagePane; }
+    void StartMachineFileEditor() override {}
+};
+
+class VmDialogsWnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!simtest::ToolkitSession::Ready()) GTEST_SKIP() << "no X display (Xvfb could not start)";
+        kernel.Add(1, L"Base", 0);
+        kernel.Add(2, L"Table", 0);
+        kernel.Add(3, L"Head", 2);
+        kernel.Add(4, L"Spindle", 3);
+        kernel.groups = {{1, -1}, {2, 1}};
+        kernel.BuildAxes();
+        kernel.axisComps[0] = {FakeDlgKernel::Comp(L"Saddle", 2, {1, 2, 3})};
+        owner = new wxFrame(nullptr, wxID_ANY, "owner", wxDefaultPosition, wxSize(400, 700));
+        owner->Show();
+    }
+    void TearDown() override {
+        if (!owner) return;
+        owner->Destroy();
+        simtest::ToolkitSession::Settle();
+    }
+    FakeDlgKernel kernel;
+    DialogFrame frame;
+    wxFrame* owner = nullptr;
+};
+
+TEST_F(VmDialogsWnd, PaneOpensAndClosesTheAxisMoveDialog) {
+    auto* pane = new CVmPropertiesWnd(kernel, frame);
+    ASSERT_TRUE(pane->Create(owner, "Machine model"));
+    pane->SetModelLoaded(true);
+    ASSERT_TRUE(pane->OnCommand(vm_command::kMoveAxis));
+    CVmMoveAxis* dialog = pane->MoveAxis();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->IsShown());
+    EXPECT_EQ(frame.mode & 0x400000u, 0x400000u);
+    EXPECT_EQ(frame.render, 0x14) << "the axis-move render option joins the others";
+    EXPECT_EQ(kernel.renders.back(), 0x14);
+    EXPECT_EQ(dialog->AxisList()->GetItemCount(), 15);
+    EXPECT_EQ(dialog->ComponentList()->GetItemCount(), 1);
+    EXPECT_EQ(dialog->AxisList()->GetCellInfo(3, 2)->strText, L"-C_AXIS");
+    // The direction item lists the table's names and shows the current axis's.
+    wxPGProperty* direction = dialog->PropertyOf(dialog->Model().IndexOf(vm_axis_item::kDirection));
+    ASSERT_NE(direction, nullptr);
+    EXPECT_EQ(direction->GetChoices().GetCount(), 13u);
+    EXPECT_EQ(direction->GetValueAsString(), "+X_AXIS");
+
+    dialog->OnButton(CVmMoveAxis::kPlus);
+    ASSERT_EQ(kernel.moves.size(), 1u);
+    EXPECT_EQ(kernel.moves[0][0], 11.0);
+    EXPECT_EQ(frame.messagePane, 1);
+    EXPECT_GE(frame.redraws, 1);
+
+    // A grid edit reaches the kernel under the item's code.
+    wxPGProperty* upper = dialog->PropertyOf(dialog->Model().IndexOf(vm_axis_item::kUpper));
+    ASSERT_NE(upper, nullptr);
+    upper->SetValue(77.5);
+    dialog->OnGridChanged(upper);
+    ASSERT_FALSE(kernel.axisSets.empty());
+    EXPECT_EQ(kernel.axisSets.back(), std::make_tuple(0L, 302L, std::wstring(L"77.5")));
+
+    // A second command only brings the open dialog forward.
+    pane->OnCommand(vm_command::kMoveAxis);
+    EXPECT_EQ(pane->MoveAxis(), dialog);
+
+    dialog->OnClose();
+    EXPECT_EQ(pane->MoveAxis(), nullptr);
+    EXPECT_EQ(frame.mode & 0x400000u, 0u);
+    EXPECT_EQ(frame.render, 0x10);
+    simtest::ToolkitSession::Settle();
+}
+
+TEST_F(VmDialogsWnd, PickerTicksAndCollects) {
+    CVmCompSelect picker(owner, kernel, true);
+    picker.Model().m_ticked = {3};
+    picker.Model().SetStart(2, 2);
+    picker.OnInitDialog();
+    CVmTreeCtrl* tree = picker.Tree();
+    const VmTreeItem head = picker.Model().PreOrder()[1];
+    ASSERT_EQ(tree->ItemData(head), 3);
+    EXPECT_TRUE(picker.IsChecked(head));
+    EXPECT_FALSE(picker.IsChecked(picker.Model().PreOrder()[0]));
+    picker.SetChecked(picker.Model().PreOrder()[2], true);
+    picker.OnOK();
+    EXPECT_EQ(picker.Model().m_ticked, (std::vector<std::int32_t>{3, 4}));
+    EXPECT_EQ(picker.Model().m_chosenId, 2);
+    EXPECT_EQ(picker.GetReturnCode(), wxID_OK);
+}
+
+TEST_F(VmDialogsWnd, BatchAddListsTicksAndHandsBackTheFolder) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / "vmdialogswnd_batch";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    for (const char* name : {"b.stl", "A.stl", "c.dxf"})
+        std::ofstream(folder / name) << "x";
+
+    CVmCompBatchAdd dialog(owner, L"");
+    dialog.OnInitDialog();
+    EXPECT_EQ(dialog.TypeBox()->GetCount(), 6u);
+    EXPECT_EQ(dialog.FileList()->GetItemCount(), 0) << "no folder yet";
+    dialog.m_browseFolder = [&](std::wstring& chosen) {
+        chosen = folder.wstring();
+        return true;
+    };
+    dialog.OnBrowse();
+    ASSERT_EQ(dialog.FileList()->GetItemCount(), 2);
+    EXPECT_EQ(dialog.FileList()->GetItemText(0), "A.stl");
+    EXPECT_EQ(dialog.FileList()->GetItemText(1), "b.stl");
+    dialog.FileList()->CheckItem(1, true);
+    dialog.OnOK();
+    EXPECT_EQ(dialog.m_chosenPaths, std::vector<std::wstring>{(folder / "b.stl").wstring()});
+    EXPECT_EQ(dialog.m_chosenType, 0);
+    EXPECT_EQ(dialog.m_folder, folder.wstring());
+
+    // Another type refills the list from the same folder, ticks lost.
+    dialog.TypeBox()->SetSelection(1);
+    dialog.OnTypeChanged();
+    ASSERT_EQ(dialog.FileList()->GetItemCount(), 1);
+    EXPECT_FALSE(dialog.FileList()->IsItemChecked(0));
+    dialog.OnTickAll();
+    dialog.OnOK();
+    EXPECT_EQ(dialog.m_chosenPaths, std::vector<std::wstring>{(folder / "c.dxf").wstring()});
+    EXPECT_EQ(dialog.m_chosenType, 1);
+    fs::remove_all(folder);
+}
+
+TEST_F(VmDialogsWnd, CollisionDetailBoxesAndListChange) {
+    kernel.groupComps[{0x10000000, 0}] = 2;
+    kernel.groupComps[{0x20000000, 0}] = 3;
+    kernel.sameCol.ids[8][0] = 4;
+    kernel.sameCol.counts[8] = 1;
+    CVmSetColDetail dialog(owner, kernel);
+    std::vector<long> roots;
+    dialog.m_pickComponents = [&](long root, std::vector<std::int32_t>& ticked) {
+        roots.push_back(root);
+        ticked.push_back(1);
+        return true;
+    };
+    dialog.OnInitDialog();
+    EXPECT_EQ(dialog.KindBox()->GetCount(), 5u);
+    EXPECT_FALSE(dialog.UnitBox()->IsShown());
+    EXPECT_EQ(dialog.NameList()->GetItemCount(), 0);
+    dialog.KindBox()->SetSelection(2);
+    dialog.OnKindChanged();
+    EXPECT_TRUE(dialog.UnitBox()->IsShown());
+    EXPECT_EQ(dialog.UnitBox()->GetString(0), "TUD 1");
+    ASSERT_EQ(dialog.NameList()->GetItemCount(), 1);
+    EXPECT_EQ(dialog.NameList()->GetCellInfo(0, 0)->strText, L"Spindle");
+    dialog.OnChangeList();
+    EXPECT_EQ(roots, std::vector<long>{3});
+    EXPECT_EQ(dialog.NameList()->GetItemCount(), 2);
+    EXPECT_TRUE(kernel.sameColWrites.empty());
+    dialog.OnOK();
+    ASSERT_EQ(kernel.sameColWrites.size(), 1u);
+    EXPECT_EQ(kernel.sameColWrites[0].counts[8], 2);
+    EXPECT_EQ(kernel.sameColWrites[0].ids[8][1], 1);
+}
+
+} // namespace
