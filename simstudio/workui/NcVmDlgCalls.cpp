@@ -2,6 +2,7 @@
 #include "simstudio/workui/NcVmModelCalls.h"
 
 #include "nckernel/GuiMachineModel.h"
+#include "nckernel/GuiPreview.h"
 #include "nckernel/GuiVmAxes.h"
 #include "nckernel/GuiVmMotion.h"
 
@@ -58,4 +59,13 @@ long NcVmModelCalls::guiGetVmSameCol(tagGUIVmSameGrpCol* record) {
 }
 long NcVmModelCalls::guiSetVmSameCol(const tagGUIVmSameGrpCol* record) {
     return ::guiSetVmSameCol(record);
+}
+long NcVmModelCalls::guiCreatePreviewVmAxis(long view, long index, long kind) {
+    return ::guiCreatePreviewVmAxis(view, index, kind);
+}
+long NcVmModelCalls::guiSetPreviewVmAxisRotate(long view, long index, const qxpos* angles) {
+    return ::guiSetPreviewVmAxisRotate(view, index, angles);
+}
+long NcVmModelCalls::guiTermPreview(long view, long kind) {
+    return ::guiTermPreview(view, kind);
 }

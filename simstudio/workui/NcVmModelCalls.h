@@ -52,4 +52,7 @@ public:
     long guiGetVmGroupEntryCompID(long kind, long n) override;
     long guiGetVmSameCol(tagGUIVmSameGrpCol* record) override;
     long guiSetVmSameCol(const tagGUIVmSameGrpCol* record) override;
+    long guiCreatePreviewVmAxis(long view, long index, long kind) override;
+    long guiSetPreviewVmAxisRotate(long view, long index, const qxpos* angles) override;
+    long guiTermPreview(long view, long kind) override;
 };

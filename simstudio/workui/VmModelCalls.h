@@ -81,4 +81,8 @@ public:
     virtual long guiGetVmGroupEntryCompID(long /*kind*/, long /*n*/) { return 0; }
     virtual long guiGetVmSameCol(tagGUIVmSameGrpCol* /*record*/) { return -1; }
     virtual long guiSetVmSameCol(const tagGUIVmSameGrpCol* /*record*/) { return -1; }
+    // The machine-coordinate dialog's preview: the model's triads and the turn of its machine triad.
+    virtual long guiCreatePreviewVmAxis(long /*view*/, long /*index*/, long /*kind*/) { return -1; }
+    virtual long guiSetPreviewVmAxisRotate(long /*view*/, long /*index*/, const qxpos* /*angles*/) { return -1; }
+    virtual long guiTermPreview(long /*view*/, long /*kind*/) { return -1; }
 };

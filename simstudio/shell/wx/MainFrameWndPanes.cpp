@@ -11,6 +11,7 @@
 #include "simstudio/shell/JobsSimstudio.h"
 #include "simstudio/shell/ShellKernel.h"
 #include "simstudio/shell/wx/ChildFrame.h"
+#include "simstudio/settings/wx/SettingsPageEnv.h"
 #include "simstudio/shell/wx/SimstudioView.h"
 #include "simstudio/shell/wx/PickKernel.h"
 #include "simstudio/shell/wx/PickWnd.h"
@@ -43,6 +44,10 @@ bool IsForwardedVmCommand(int id) {
            id == vm_command::kCollisionDetail;
 }
 } // namespace
+
+int FramePaneHost::DisplayDecimals() const {
+    return GetSettingsPageEnv().decimals;
+}
 
 wxString CMainFrameWnd::PaneName(int paneId) {
     return wxString::Format("%d", paneId);

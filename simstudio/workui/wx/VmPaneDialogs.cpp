@@ -2,6 +2,7 @@
 #include "simstudio/workui/wx/VmPropertiesWnd.h"
 
 #include "simstudio/workui/wx/VmCompBatchAdd.h"
+#include "simstudio/workui/wx/VmMchCoord.h"
 #include "simstudio/workui/wx/VmMoveAxis.h"
 #include "simstudio/workui/wx/VmSetColDetail.h"
 
@@ -50,7 +51,8 @@ bool CVmPropertiesWnd::RunSetSpecList() {
 }
 
 bool CVmPropertiesWnd::RunMachineCoord() {
-    return false;
+    CVmMchCoord dialog(this, m_kernel, m_frame.DisplayDecimals());
+    return dialog.DoModal() == wxID_OK;
 }
 
 bool CVmPropertiesWnd::RunCollisionDetail() {

@@ -35,6 +35,8 @@ public:
     virtual void RefreshMessagePane() = 0;
     // The external editor on the machine-model file (file kind 7), not read-only.
     virtual void StartMachineFileEditor() = 0;
+    // The application's number of decimals for shown values.
+    virtual int DisplayDecimals() const { return 4; }
 };
 
 class CVmPropertiesWnd : public CQxDockablePane, private VmPaneHost, private VmPropertyHost {

@@ -7,6 +7,7 @@
 #include "nckernel/support/NcKernelTestSupport.h"
 #include "simstudio/workui/NcVmModelCalls.h"
 #include "simstudio/workui/VmCompSelectModel.h"
+#include "simstudio/workui/VmMchCoordModel.h"
 #include "simstudio/workui/VmMoveAxisModel.h"
 #include "simstudio/workui/VmSetColDetailModel.h"
 
@@ -126,6 +127,26 @@ TEST_F(KernelVmDialogs, PickerListsTheMillsComponentsAndCollisionTableGoesBackUn
     auto after = std::make_unique<tagGUIVmSameGrpCol>();
     ASSERT_EQ(guiGetVmSameCol(after.get()), 0);
     EXPECT_EQ(std::memcmp(before.get(), after.get(), sizeof(tagGUIVmSameGrpCol)), 0);
+}
+
+TEST_F(KernelVmDialogs, MachineAnglesChangeOnlyOnOk) {
+    class NoPreview : public VmMchCoordHost {
+    public:
+        int PreviewView() const override { return -1; }
+        void FitPreview() override {}
+        void InvalidatePreview() override {}
+        void StopPreviewRedraw() override {}
+    } host;
+    VmMchCoordModel coord(kernel, host, 4);
+    coord.Open();
+    EXPECT_EQ(coord.Texts()[2], L"0.0000");
+    coord.OnCommitted(1758, {L"0", L"0", L"45"});
+    qxpos angles{1, 1, 1};
+    ASSERT_EQ(guiGetVmMchAxisAngle(&angles), 0);
+    EXPECT_EQ(angles.z, 0.0);
+    coord.Ok({L"0", L"0", L"45"});
+    ASSERT_EQ(guiGetVmMchAxisAngle(&angles), 0);
+    EXPECT_EQ(angles.z, 45.0);
 }
 
 } // namespace

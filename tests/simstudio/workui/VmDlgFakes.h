@@ -5,6 +5,7 @@
 #include "VmFakes.h"
 
 #include <array>
+#include <cstdio>
 #include <set>
 #include <tuple>
 
@@ -132,6 +133,37 @@ public:
     long guiSetVmSameCol(const tagGUIVmSameGrpCol* record) override {
         sameColWrites.push_back(*record);
         sameCol = *record;
+        return 0;
+    }
+
+    // The machine-axis angles and the preview's triads.
+    qxpos mchAngles{0, 0, 0};
+    long mchAngleResult = 0;
+    std::vector<qxpos> angleSets;
+    std::vector<std::string> previewCalls;
+    long guiGetVmMchAxisAngle(qxpos* angles) override {
+        if (mchAngleResult != 0) return mchAngleResult;
+        *angles = mchAngles;
+        return 0;
+    }
+    long guiSetVmMchAxisAngle(const qxpos* angles) override {
+        angleSets.push_back(*angles);
+        mchAngles = *angles;
+        return 0;
+    }
+    long guiCreatePreviewVmAxis(long view, long index, long kind) override {
+        previewCalls.push_back("triad " + std::to_string(view) + " " + std::to_string(index) + " " +
+                               std::to_string(kind));
+        return 0;
+    }
+    long guiSetPreviewVmAxisRotate(long view, long index, const qxpos* a) override {
+        char text[96];
+        std::snprintf(text, sizeof text, "turn %ld %ld %g %g %g", view, index, a->x, a->y, a->z);
+        previewCalls.push_back(text);
+        return 0;
+    }
+    long guiTermPreview(long view, long kind) override {
+        previewCalls.push_back("term " + std::to_string(view) + " " + std::to_string(kind));
         return 0;
     }
 };

@@ -4,10 +4,12 @@
 
 #include "../VmDlgFakes.h"
 
+#include "simstudio/uikit/wx/QxControls.h"
 #include "simstudio/uikit/wx/QxListCtrlEx.h"
 #include "simstudio/uikit/wx/QxPropertyGrid.h"
 #include "simstudio/workui/wx/VmCompBatchAdd.h"
 #include "simstudio/workui/wx/VmCompSelect.h"
+#include "simstudio/workui/wx/VmMchCoord.h"
 #include "simstudio/workui/wx/VmMoveAxis.h"
 #include "simstudio/workui/wx/VmPropertiesWnd.h"
 #include "simstudio/workui/wx/VmSetColDetail.h"
@@ -199,6 +201,31 @@ TEST_F(VmDialogsWnd, CollisionDetailBoxesAndListChange) {
     ASSERT_EQ(kernel.sameColWrites.size(), 1u);
     EXPECT_EQ(kernel.sameColWrites[0].counts[8], 2);
     EXPECT_EQ(kernel.sameColWrites[0].ids[8][1], 1);
+}
+
+TEST_F(VmDialogsWnd, MachineCoordinateShowsTheAnglesAndSetsThemOnOk) {
+    kernel.mchAngles = {12.34567, 0, -30};
+    {
+        CVmMchCoord dialog(owner, kernel, 3);
+        dialog.OnInitDialog();
+        EXPECT_EQ(dialog.AngleEdit(0)->GetValue(), "12.346");
+        EXPECT_EQ(dialog.AngleEdit(2)->GetValue(), "-30.000");
+        dialog.AngleEdit(1)->ChangeValue("15");
+        dialog.OnCommitted(1757);
+        EXPECT_TRUE(kernel.angleSets.empty());
+        dialog.OnOK();
+        EXPECT_EQ(dialog.GetReturnCode(), wxID_OK);
+    }
+    ASSERT_EQ(kernel.angleSets.size(), 1u);
+    EXPECT_EQ(kernel.angleSets[0].x, 12.346);
+    EXPECT_EQ(kernel.angleSets[0].y, 15.0);
+
+    CVmMchCoord cancelled(owner, kernel, 3);
+    cancelled.OnInitDialog();
+    cancelled.AngleEdit(0)->ChangeValue("1");
+    cancelled.OnCancel();
+    EXPECT_EQ(cancelled.GetReturnCode(), wxID_CANCEL);
+    EXPECT_EQ(kernel.angleSets.size(), 1u) << "Cancel keeps the model's angles";
 }
 
 } // namespace
