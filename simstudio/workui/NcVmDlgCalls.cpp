@@ -69,3 +69,6 @@ long NcVmModelCalls::guiSetPreviewVmAxisRotate(long view, long index, const qxpo
 long NcVmModelCalls::guiTermPreview(long view, long kind) {
     return ::guiTermPreview(view, kind);
 }
+long NcVmModelCalls::guiGetVmCompShape(tagGUIPackParams* pack) {
+    return ::guiGetVmCompShape(pack);
+}

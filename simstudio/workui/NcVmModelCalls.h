@@ -55,4 +55,5 @@ public:
     long guiCreatePreviewVmAxis(long view, long index, long kind) override;
     long guiSetPreviewVmAxisRotate(long view, long index, const qxpos* angles) override;
     long guiTermPreview(long view, long kind) override;
+    long guiGetVmCompShape(tagGUIPackParams* pack) override;
 };

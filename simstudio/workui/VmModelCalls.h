@@ -85,4 +85,6 @@ public:
     virtual long guiCreatePreviewVmAxis(long /*view*/, long /*index*/, long /*kind*/) { return -1; }
     virtual long guiSetPreviewVmAxisRotate(long /*view*/, long /*index*/, const qxpos* /*angles*/) { return -1; }
     virtual long guiTermPreview(long /*view*/, long /*kind*/) { return -1; }
+    // The kernel's current component's shape as a shape pack.
+    virtual long guiGetVmCompShape(tagGUIPackParams* /*pack*/) { return -1; }
 };

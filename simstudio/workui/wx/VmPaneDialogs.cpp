@@ -2,8 +2,10 @@
 #include "simstudio/workui/wx/VmPropertiesWnd.h"
 
 #include "simstudio/workui/wx/VmCompBatchAdd.h"
+#include "simstudio/workui/wx/VmCompShape.h"
 #include "simstudio/workui/wx/VmMchCoord.h"
 #include "simstudio/workui/wx/VmMoveAxis.h"
+#include "simstudio/workui/wx/VmProperty.h"
 #include "simstudio/workui/wx/VmSetColDetail.h"
 
 bool CVmPropertiesWnd::CreateMoveAxis() {
@@ -58,4 +60,13 @@ bool CVmPropertiesWnd::RunMachineCoord() {
 bool CVmPropertiesWnd::RunCollisionDetail() {
     CVmSetColDetail dialog(this, m_kernel);
     return dialog.DoModal() == wxID_OK;
+}
+
+void CVmPropertiesWnd::BindShapeChooser() {
+    m_pGrid->SetShapeChooser([this](tagGUIPackParams& pack) {
+        CVmCompShape dialog(this, m_kernel, [this] { m_frame.ShowMessageDialog(); });
+        if (dialog.DoModal() != wxID_OK) return false;
+        pack = dialog.Model().Pack();
+        return true;
+    });
 }

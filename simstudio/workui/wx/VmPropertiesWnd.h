@@ -108,6 +108,8 @@ private:
     bool ModelLoaded() const override { return m_model->ModelLoaded(); }
 
     void CreateToolBar();
+    // The grid's shape item opens the component shape dialog.
+    void BindShapeChooser();
     void SyncViews();
     void OnTool(wxCommandEvent& event);
     void OnUpdateTool(wxUpdateUIEvent& event);

@@ -166,6 +166,15 @@ public:
         previewCalls.push_back("term " + std::to_string(view) + " " + std::to_string(kind));
         return 0;
     }
+
+    // The current component's shape.
+    tagGUIPackParams compShape{};
+    long compShapeResult = 0;
+    long guiGetVmCompShape(tagGUIPackParams* pack) override {
+        if (compShapeResult < 0) return compShapeResult;
+        *pack = compShape;
+        return 0;
+    }
 };
 
 } // namespace vmfake

@@ -9,13 +9,16 @@
 #include "simstudio/uikit/wx/QxPropertyGrid.h"
 #include "simstudio/workui/wx/VmCompBatchAdd.h"
 #include "simstudio/workui/wx/VmCompSelect.h"
+#include "simstudio/workui/wx/VmCompShape.h"
 #include "simstudio/workui/wx/VmMchCoord.h"
 #include "simstudio/workui/wx/VmMoveAxis.h"
 #include "simstudio/workui/wx/VmPropertiesWnd.h"
 #include "simstudio/workui/wx/VmSetColDetail.h"
 #include "simstudio/workui/wx/VmTreeCtrl.h"
 
+#include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/panel.h>
 #include <wx/frame.h>
 #include <wx/listctrl.h>
 #include <wx/textctrl.h>
@@ -226,6 +229,57 @@ TEST_F(VmDialogsWnd, MachineCoordinateShowsTheAnglesAndSetsThemOnOk) {
     cancelled.OnCancel();
     EXPECT_EQ(cancelled.GetReturnCode(), wxID_CANCEL);
     EXPECT_EQ(kernel.angleSets.size(), 1u) << "Cancel keeps the model's angles";
+}
+
+// A shape selection that is a plain panel in its host and hands back a box.
+class PanelSelection : public ShapeSelection {
+public:
+    explicit PanelSelection(wxWindow* host) : m_panel(new wxPanel(host, wxID_ANY, wxDefaultPosition, wxSize(200, 150))) {}
+    void* Window() override { return m_panel; }
+    long SetShape(const tagGUIPackParams* pack) override {
+        shownKind = PackIntSlot(*pack, 0);
+        return 0;
+    }
+    long GetShape(tagGUIPackParams* pack) override {
+        PackIntSlot(*pack, 0) = 0x0306;
+        return 0;
+    }
+    void EndPreview() override { ++ends; }
+    bool PreviewFailed() const override { return false; }
+    void ShowStepButton() override {}
+    wxPanel* m_panel;
+    long shownKind = 0;
+    int ends = 0;
+};
+
+TEST_F(VmDialogsWnd, ComponentShapeEmbedsTheSelectionAndHandsBackItsShape) {
+    PanelSelection* made = nullptr;
+    SetShapeSelectionOpener([&](const ShapeSelectionRequest& request) -> std::unique_ptr<ShapeSelection> {
+        auto selection = std::make_unique<PanelSelection>(static_cast<wxWindow*>(request.host));
+        made = selection.get();
+        return selection;
+    });
+    PackIntSlot(kernel.compShape, 0) = 0x2E80;
+    {
+        CVmCompShape dialog(owner, kernel, {});
+        dialog.OnInitDialog();
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->m_panel->GetParent(), &dialog);
+        EXPECT_EQ(made->shownKind, 0x2E80);
+        EXPECT_TRUE(dialog.OkButton()->IsEnabled());
+        dialog.OnOK();
+        EXPECT_EQ(dialog.GetReturnCode(), wxID_OK);
+        EXPECT_EQ(PackIntSlot(dialog.Model().Pack(), 0), 0x0306);
+        EXPECT_EQ(made->ends, 1);
+    }
+    // Without a current component the dialog can only be cancelled.
+    kernel.compShapeResult = -1;
+    made = nullptr;
+    CVmCompShape empty(owner, kernel, {});
+    empty.OnInitDialog();
+    EXPECT_EQ(made, nullptr);
+    EXPECT_FALSE(empty.OkButton()->IsEnabled());
+    SetShapeSelectionOpener({});
 }
 
 } // namespace
