@@ -72,3 +72,22 @@ long NcVmModelCalls::guiTermPreview(long view, long kind) {
 long NcVmModelCalls::guiGetVmCompShape(tagGUIPackParams* pack) {
     return ::guiGetVmCompShape(pack);
 }
+long NcVmModelCalls::guiCreatePvVmCompFacet(long view, long index, long component) {
+    return ::guiCreatePvVmCompFacet(view, index, component);
+}
+long NcVmModelCalls::guiCreatePreviewPoint(long view, long index, const qxpos& at, const wchar_t* label) {
+    qxpos point = at;
+    return ::guiCreatePreviewPoint(view, index, &point, label, 0);
+}
+long NcVmModelCalls::guiDestroyPreviewPoint(long view, long index) {
+    return ::guiDestroyPreviewPoint(view, index);
+}
+long NcVmModelCalls::guiSetPreviewPointColor(long view, long index, long red, long green, long blue) {
+    return ::guiSetPreviewPointColor(view, index, red, green, blue);
+}
+long NcVmModelCalls::guiCalcRotSetSpec(tagGUIVmSetSpecInfo* info, long index) {
+    return ::guiCalcRotSetSpec(info, index);
+}
+long NcVmModelCalls::guiGetCompGroupNo(long id) {
+    return ::guiGetCompGroupNo(id);
+}

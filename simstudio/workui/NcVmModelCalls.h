@@ -56,4 +56,10 @@ public:
     long guiSetPreviewVmAxisRotate(long view, long index, const qxpos* angles) override;
     long guiTermPreview(long view, long kind) override;
     long guiGetVmCompShape(tagGUIPackParams* pack) override;
+    long guiCreatePvVmCompFacet(long view, long index, long component) override;
+    long guiCreatePreviewPoint(long view, long index, const qxpos& at, const wchar_t* label) override;
+    long guiDestroyPreviewPoint(long view, long index) override;
+    long guiSetPreviewPointColor(long view, long index, long red, long green, long blue) override;
+    long guiCalcRotSetSpec(tagGUIVmSetSpecInfo* info, long index) override;
+    long guiGetCompGroupNo(long id) override;
 };

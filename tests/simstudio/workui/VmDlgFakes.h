@@ -175,6 +175,66 @@ public:
         *pack = compShape;
         return 0;
     }
+
+    // The set-specs by (isWork, unit), and the calls that replace them.
+    std::map<std::pair<long, long>, tagGUIVmSetSpecInfo> specs;
+    std::vector<std::string> specCalls;
+    std::vector<tagGUIVmSetSpecInfo> specWrites;
+    std::map<long, long> compGroups;
+    long guiGetSpecInfo(long isWork, long unit, tagGUIVmSetSpecInfo* info) override {
+        auto it = specs.find({isWork, unit});
+        if (it == specs.end()) return -1;
+        *info = it->second;
+        return 0;
+    }
+    long guiInitSetSpecInfo() override {
+        specCalls.push_back("init");
+        return 0;
+    }
+    long guiSetSpecInfo(const tagGUIVmSetSpecInfo* info) override {
+        specCalls.push_back("set");
+        specWrites.push_back(*info);
+        return 0;
+    }
+    long guiTermSetSpecInfo() override {
+        specCalls.push_back("term");
+        return 0;
+    }
+    long guiCreatePvVmCompFacet(long view, long index, long component) override {
+        previewCalls.push_back("facet " + std::to_string(view) + " " + std::to_string(index) + " " +
+                               std::to_string(component));
+        return 0;
+    }
+    long guiCreatePreviewPoint(long view, long index, const qxpos& at, const wchar_t* label) override {
+        char text[128];
+        std::snprintf(text, sizeof text, "point %ld %ld %s %g %g %g", view, index, Narrow(label).c_str(), at.x,
+                      at.y, at.z);
+        previewCalls.push_back(text);
+        return 0;
+    }
+    long guiDestroyPreviewPoint(long view, long index) override {
+        previewCalls.push_back("destroy " + std::to_string(view) + " " + std::to_string(index));
+        return 0;
+    }
+    long guiSetPreviewPointColor(long view, long index, long red, long green, long blue) override {
+        const std::string colour = red == 255 && green == 0 && blue == 0        ? "red"
+                                   : red == 255 && green == 255 && blue == 255 ? "white"
+                                                                                : "other";
+        previewCalls.push_back("colour " + std::to_string(view) + " " + std::to_string(index) + " " + colour);
+        return 0;
+    }
+    std::vector<long> calcIndexes;
+    // The kernel's rotation: every used point but the reference one moves to (angle, 0, 0).
+    long guiCalcRotSetSpec(tagGUIVmSetSpecInfo* info, long index) override {
+        calcIndexes.push_back(index);
+        for (int i = 0; i < info->pointCount && i < 64; ++i)
+            if (info->pointUsed[i] == 1 && i != info->basePoint) info->pointPos[i] = {info->pointAngle[i], 0, 0};
+        return 0;
+    }
+    long guiGetCompGroupNo(long id) override {
+        auto it = compGroups.find(id);
+        return it == compGroups.end() ? -1 : it->second;
+    }
 };
 
 } // namespace vmfake
