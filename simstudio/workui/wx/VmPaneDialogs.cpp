@@ -7,6 +7,7 @@
 #include "simstudio/workui/wx/VmMoveAxis.h"
 #include "simstudio/workui/wx/VmProperty.h"
 #include "simstudio/workui/wx/VmSetColDetail.h"
+#include "simstudio/workui/wx/VmSetSpec.h"
 
 bool CVmPropertiesWnd::CreateMoveAxis() {
     const long word = VmMoveAxisRenderOn(m_kernel, m_frame.RenderOptionWord());
@@ -49,7 +50,8 @@ bool CVmPropertiesWnd::RunBatchAdd(VmBatchAddChoice& choice) {
 }
 
 bool CVmPropertiesWnd::RunSetSpecList() {
-    return false;
+    CVmSetSpecList dialog(this, m_kernel, m_frame.DisplayDecimals());
+    return dialog.DoModal() == wxID_OK;
 }
 
 bool CVmPropertiesWnd::RunMachineCoord() {

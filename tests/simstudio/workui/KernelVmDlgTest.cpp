@@ -10,6 +10,7 @@
 #include "simstudio/workui/VmMchCoordModel.h"
 #include "simstudio/workui/VmMoveAxisModel.h"
 #include "simstudio/workui/VmSetColDetailModel.h"
+#include "simstudio/workui/VmSetSpecListModel.h"
 
 #include <gtest/gtest.h>
 
@@ -147,6 +148,41 @@ TEST_F(KernelVmDialogs, MachineAnglesChangeOnlyOnOk) {
     coord.Ok({L"0", L"0", L"45"});
     ASSERT_EQ(guiGetVmMchAxisAngle(&angles), 0);
     EXPECT_EQ(angles.z, 45.0);
+}
+
+TEST_F(KernelVmDialogs, SetSpecsWrittenBackAsEditedReadTheSame) {
+    class Host : public VmSetSpecListHost {
+    public:
+        int PreviewView() const override { return -1; }
+        void FitPreview() override {}
+        void StopPreviewRedraw() override {}
+        void ShowMessage(std::uint32_t id) override { messages.push_back(id); }
+        bool EditRecord(tagGUIVmSetSpecInfo&) override { return true; }
+        std::vector<std::uint32_t> messages;
+    } host;
+    VmSetSpecListModel list(kernel, host, L"Work", L"Tool");
+    list.Open();
+    ASSERT_GE(list.Rows(), 1);
+    const std::vector<tagGUIVmSetSpecInfo> before = list.Records();
+    EXPECT_EQ(list.Cell(0, 0), before[0].isWork == 1 ? L"Work" : L"Tool");
+    EXPECT_FALSE(list.Cell(0, 2).empty()) << "the carrying component's name";
+    // An edit that changes nothing still replaces the kernel's set-specs.
+    list.Edit(0);
+    ASSERT_TRUE(list.Ok());
+    EXPECT_TRUE(host.messages.empty());
+
+    VmSetSpecListModel again(kernel, host, L"Work", L"Tool");
+    again.Open();
+    ASSERT_EQ(again.Rows(), static_cast<int>(before.size()));
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        const tagGUIVmSetSpecInfo& a = before[i];
+        const tagGUIVmSetSpecInfo& b = again.Records()[i];
+        EXPECT_EQ(a.isWork, b.isWork);
+        EXPECT_EQ(a.groupNo, b.groupNo);
+        EXPECT_EQ(a.ownerComp, b.ownerComp);
+        EXPECT_EQ(a.pointCount, b.pointCount);
+        EXPECT_NEAR(a.pointPos[0].z, b.pointPos[0].z, 1e-9);
+    }
 }
 
 } // namespace

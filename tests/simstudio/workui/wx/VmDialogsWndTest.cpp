@@ -14,11 +14,13 @@
 #include "simstudio/workui/wx/VmMoveAxis.h"
 #include "simstudio/workui/wx/VmPropertiesWnd.h"
 #include "simstudio/workui/wx/VmSetColDetail.h"
+#include "simstudio/workui/wx/VmSetSpec.h"
 #include "simstudio/workui/wx/VmTreeCtrl.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/panel.h>
+#include <wx/radiobut.h>
 #include <wx/frame.h>
 #include <wx/listctrl.h>
 #include <wx/textctrl.h>
@@ -280,6 +282,112 @@ TEST_F(VmDialogsWnd, ComponentShapeEmbedsTheSelectionAndHandsBackItsShape) {
     EXPECT_EQ(made, nullptr);
     EXPECT_FALSE(empty.OkButton()->IsEnabled());
     SetShapeSelectionOpener({});
+}
+
+tagGUIVmSetSpecInfo ToolSpec(int unit, int group, int comp) {
+    tagGUIVmSetSpecInfo r{};
+    r.groupNo = unit;
+    r.groupIndex = group;
+    r.ownerComp = comp;
+    r.pointCount = 1;
+    r.pointUsed[0] = 1;
+    return r;
+}
+
+TEST_F(VmDialogsWnd, SetSpecListEditsThroughTheSetSpecDialog) {
+    kernel.specs[{0, 1}] = ToolSpec(1, 3, 4);
+    CVmSetSpecList list(owner, kernel, 3);
+    std::vector<std::uint32_t> messages;
+    list.m_showMessage = [&](std::uint32_t id) { messages.push_back(id); };
+    // The real set-spec dialog, driven without its modal loop.
+    list.m_editRecord = [&](tagGUIVmSetSpecInfo& record) {
+        CVmSetSpec dialog(&list, kernel, 3);
+        dialog.Model().SetRecord(record);
+        dialog.OnInitDialog();
+        EXPECT_EQ(dialog.NameEdit()->GetValue(), record.ownerComp > 0 ? "Spindle" : "");
+        EXPECT_FALSE(dialog.WorkUnitBox()->IsShown());
+        dialog.ToolUnitBox()->SetSelection(5);
+        dialog.m_pickComponent = [](long, long& id, std::wstring& text) {
+            id = 2;
+            text = L"Table";
+            return true;
+        };
+        dialog.Model().ChooseComponent();
+        dialog.Sync();
+        EXPECT_EQ(dialog.NameEdit()->GetValue(), "Table");
+        dialog.OnOK();
+        if (dialog.GetReturnCode() != wxID_OK) return false;
+        record = dialog.Model().Record();
+        return true;
+    };
+    list.OnInitDialog();
+    ASSERT_EQ(list.List()->GetItemCount(), 1);
+    EXPECT_EQ(list.List()->GetCellInfo(0, 1)->strText, L"TUD 2");
+    EXPECT_TRUE(list.Button(CVmSetSpecList::kEdit)->IsEnabled());
+    list.OnButton(CVmSetSpecList::kAdd);
+    ASSERT_EQ(list.List()->GetItemCount(), 2);
+    EXPECT_EQ(list.List()->GetCellInfo(1, 1)->strText, L"TUD 6");
+    EXPECT_EQ(list.List()->GetCellInfo(1, 2)->strText, L"Table");
+    list.OnOK();
+    EXPECT_EQ(list.GetReturnCode(), wxID_OK);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(kernel.specCalls, (std::vector<std::string>{"init", "set", "set", "term"}));
+
+    // Removing the only row of a new list disables edit and remove.
+    kernel.specs.clear();
+    kernel.specs[{1, 0}] = ToolSpec(0, 1, 4);
+    CVmSetSpecList one(owner, kernel, 3);
+    one.OnInitDialog();
+    one.List()->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    one.OnButton(CVmSetSpecList::kRemove);
+    EXPECT_EQ(one.List()->GetItemCount(), 0);
+    EXPECT_FALSE(one.Button(CVmSetSpecList::kEdit)->IsEnabled());
+    EXPECT_FALSE(one.Button(CVmSetSpecList::kRemove)->IsEnabled());
+    one.OnCancel();
+}
+
+TEST_F(VmDialogsWnd, SetSpecPagesFollowThePointMode) {
+    CVmSetSpec dialog(owner, kernel, 3);
+    tagGUIVmSetSpecInfo r = ToolSpec(0, 3, 4);
+    r.axisDirCode = 11;
+    dialog.Model().SetRecord(r);
+    dialog.OnInitDialog();
+    EXPECT_TRUE(dialog.Radio(1845)->GetValue());
+    EXPECT_TRUE(dialog.SinglePage()->IsShown());
+    EXPECT_FALSE(dialog.RotationPage()->IsShown());
+    dialog.Model().OnRotationRadio();
+    dialog.Sync();
+    EXPECT_TRUE(dialog.Radio(1846)->GetValue());
+    EXPECT_TRUE(dialog.RotationPage()->IsShown());
+    EXPECT_FALSE(dialog.PointList()->IsEnabled()) << "one used point";
+    dialog.m_askCount = [](int& n) {
+        n = 4;
+        return true;
+    };
+    dialog.m_ask = [](std::uint32_t) { return true; };
+    dialog.Model().OnDivide();
+    dialog.Sync();
+    EXPECT_EQ(dialog.PointList()->GetItemCount(), 4);
+    EXPECT_TRUE(dialog.PointList()->IsEnabled());
+    EXPECT_EQ(dialog.PointList()->GetCellInfo(1, 1)->strText, L"90.000");
+    EXPECT_EQ(dialog.PointList()->GetCellInfo(0, 0)->clrText, 0xFF0000u) << "the reference row";
+    dialog.Model().OnWorkRadio();
+    dialog.Sync();
+    EXPECT_TRUE(dialog.Radio(1852)->GetValue());
+    EXPECT_FALSE(dialog.Radio(1846)->IsEnabled());
+    EXPECT_TRUE(dialog.SinglePage()->IsShown());
+    dialog.OnCancel();
+    EXPECT_EQ(dialog.GetReturnCode(), wxID_CANCEL);
+
+    CVmSetSpecRotAngle count(owner);
+    count.m_count = 6;
+    count.OnInitDialog();
+    EXPECT_EQ(count.CountEdit()->GetValue(), "6");
+    count.CountEdit()->ChangeValue("65");
+    EXPECT_FALSE(count.OnOK());
+    count.CountEdit()->ChangeValue("12");
+    EXPECT_TRUE(count.OnOK());
+    EXPECT_EQ(count.m_count, 12);
 }
 
 } // namespace
