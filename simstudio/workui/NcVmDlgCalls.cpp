@@ -91,3 +91,15 @@ long NcVmModelCalls::guiCalcRotSetSpec(tagGUIVmSetSpecInfo* info, long index) {
 long NcVmModelCalls::guiGetCompGroupNo(long id) {
     return ::guiGetCompGroupNo(id);
 }
+long NcVmModelCalls::guiStartVmMotionReplay() {
+    return ::guiStartVmMotionReplay();
+}
+long NcVmModelCalls::guiGetVmMotionIndex(std::vector<long>& index) {
+    return ::guiGetVmMotionIndex(index);
+}
+long NcVmModelCalls::guiSetVmMotionReplayPos(long n) {
+    return ::guiSetVmMotionReplayPos(n);
+}
+long NcVmModelCalls::guiLoadVmAxisVal() {
+    return ::guiLoadVmAxisVal();
+}

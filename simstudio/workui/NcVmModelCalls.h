@@ -62,4 +62,8 @@ public:
     long guiSetPreviewPointColor(long view, long index, long red, long green, long blue) override;
     long guiCalcRotSetSpec(tagGUIVmSetSpecInfo* info, long index) override;
     long guiGetCompGroupNo(long id) override;
+    long guiStartVmMotionReplay() override;
+    long guiGetVmMotionIndex(std::vector<long>& index) override;
+    long guiSetVmMotionReplayPos(long n) override;
+    long guiLoadVmAxisVal() override;
 };

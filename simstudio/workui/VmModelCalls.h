@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The moving axes of the model: direction code and name of each of the 15 axes.
 struct VmAxisList {
@@ -96,4 +97,9 @@ public:
                                          long /*blue*/) { return -1; }
     virtual long guiCalcRotSetSpec(tagGUIVmSetSpecInfo* /*info*/, long /*index*/) { return -1; }
     virtual long guiGetCompGroupNo(long /*id*/) { return -1; }
+    // The replay of the motion the simulation recorded on the model.
+    virtual long guiStartVmMotionReplay() { return 0; }
+    virtual long guiGetVmMotionIndex(std::vector<long>& /*index*/) { return 0; }
+    virtual long guiSetVmMotionReplayPos(long /*n*/) { return -1; }
+    virtual long guiLoadVmAxisVal() { return -1; }
 };

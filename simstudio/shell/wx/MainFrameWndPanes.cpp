@@ -303,6 +303,10 @@ bool CMainFrameWnd::OnPaneCommand(int id) {
     if (m_pNcPgno && (id == kCmdPgnoFirst || id == kCmdPgnoSecond)) return m_pNcPgno->OnCommand(id);
     // The group buttons repeat their group's last pane command.
     if (id == kCmdPaneGroup) return OnPaneCommand(m_nPaneGroupLast);
+    if (id == kCmdMotionReplay) {
+        OpenMotionReplay();
+        return true;
+    }
     // The machine-model commands of the frame's menu reach the pane while no simulation runs.
     if (m_pVmPane && IsForwardedVmCommand(id)) {
         if ((m_frame.RunFlags() & RunBit::kSingleStep) != 0) return true;

@@ -235,6 +235,25 @@ public:
         auto it = compGroups.find(id);
         return it == compGroups.end() ? -1 : it->second;
     }
+
+    // The recorded motion: the number of states and the marks.
+    long replayStates = 0;
+    std::vector<long> replayMarks;
+    std::vector<long> replayPositions;
+    int axisLoads = 0;
+    long guiStartVmMotionReplay() override { return replayStates; }
+    long guiGetVmMotionIndex(std::vector<long>& index) override {
+        index.insert(index.end(), replayMarks.begin(), replayMarks.end());
+        return static_cast<long>(index.size());
+    }
+    long guiSetVmMotionReplayPos(long n) override {
+        replayPositions.push_back(n);
+        return 0;
+    }
+    long guiLoadVmAxisVal() override {
+        ++axisLoads;
+        return 0;
+    }
 };
 
 } // namespace vmfake

@@ -7,12 +7,14 @@
 #include "simstudio/uikit/wx/QxControls.h"
 #include "simstudio/uikit/wx/QxListCtrlEx.h"
 #include "simstudio/uikit/wx/QxPropertyGrid.h"
+#include "simstudio/uikit/wx/QxSliderCtrl.h"
 #include "simstudio/workui/wx/VmCompBatchAdd.h"
 #include "simstudio/workui/wx/VmCompSelect.h"
 #include "simstudio/workui/wx/VmCompShape.h"
 #include "simstudio/workui/wx/VmMchCoord.h"
 #include "simstudio/workui/wx/VmMoveAxis.h"
 #include "simstudio/workui/wx/VmPropertiesWnd.h"
+#include "simstudio/workui/wx/VmReplay.h"
 #include "simstudio/workui/wx/VmSetColDetail.h"
 #include "simstudio/workui/wx/VmSetSpec.h"
 #include "simstudio/workui/wx/VmTreeCtrl.h"
@@ -388,6 +390,42 @@ TEST_F(VmDialogsWnd, SetSpecPagesFollowThePointMode) {
     count.CountEdit()->ChangeValue("12");
     EXPECT_TRUE(count.OnOK());
     EXPECT_EQ(count.m_count, 12);
+}
+
+TEST_F(VmDialogsWnd, MotionReplayStepsAndPutsTheModelBack) {
+    kernel.replayStates = 41;
+    kernel.replayMarks = {0, 10, 25, 40};
+    std::uint32_t mode = 0x400000;
+    int forgets = 0, repaints = 0, redraws = 0;
+    VmReplayOwner hooks;
+    hooks.repaintMachineViews = [&] { ++repaints; };
+    hooks.changeModeFlags = [&](std::uint32_t clear, std::uint32_t set) { mode = (mode & ~clear) | set; };
+    hooks.forget = [&] { ++forgets; };
+    hooks.redrawViews = [&] { ++redraws; };
+    auto* replay = new CVmReplay(owner, kernel, hooks);
+    ASSERT_TRUE(replay->Create());
+    EXPECT_EQ(replay->Slider()->GetMax(), 40);
+    EXPECT_EQ(replay->Slider()->GetValue(), 40);
+    EXPECT_EQ(kernel.replayPositions, std::vector<long>{40});
+    replay->Slider()->SetValue(25);
+    replay->Model().OnSlider(25);
+    replay->OnButton(VmReplayModel::kPreviousMark);
+    EXPECT_EQ(replay->Slider()->GetValue(), 10);
+    replay->OnButton(VmReplayModel::kForwardStep);
+    EXPECT_EQ(replay->Slider()->GetValue(), 15);
+    EXPECT_EQ(kernel.replayPositions.back(), 15);
+    EXPECT_GE(repaints, 3);
+    replay->OnClose();
+    EXPECT_EQ(mode, 0u);
+    EXPECT_EQ(forgets, 1);
+    EXPECT_EQ(kernel.axisLoads, 1);
+    EXPECT_EQ(redraws, 1);
+    simtest::ToolkitSession::Settle();
+
+    // Fewer than two recorded states: no window.
+    kernel.replayStates = 1;
+    CVmReplay none(owner, kernel, VmReplayOwner{});
+    EXPECT_FALSE(none.Create());
 }
 
 } // namespace
