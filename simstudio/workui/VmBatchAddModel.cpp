@@ -58,7 +58,8 @@ std::vector<std::wstring> VmBatchAddModel::Patterns(int type) const {
     std::size_t start = 0;
     for (;;) {
         const std::size_t semi = text.find(L';', start);
-        patterns.push_back(text.substr(start, semi == std::wstring::npos ? std::wstring::npos : semi - start));
+        patterns.push_back(
+            text.substr(start, semi == std::wstring::npos ? std::wstring::npos : semi - start));
         if (semi == std::wstring::npos) break;
         start = semi + 1;
     }
@@ -75,8 +76,8 @@ void VmBatchAddModel::Fill(const std::wstring& folder, int type) {
     // The folder's plain files once, then each pattern in order over them.
     std::vector<std::wstring> names;
     std::error_code error;
-    for (std::filesystem::directory_iterator it(std::filesystem::path(folder), error), end; !error && it != end;
-         it.increment(error)) {
+    for (std::filesystem::directory_iterator it(std::filesystem::path(folder), error), end;
+         !error && it != end; it.increment(error)) {
         std::error_code kindError;
         if (it->is_directory(kindError)) continue;
         names.push_back(it->path().filename().wstring());

@@ -39,7 +39,8 @@ void VmCompSelectModel::Open() {
     if (m_multiple != 0 && !m_ticked.empty())
         for (VmTreeItem item : PreOrder()) {
             const long id = m_view.ItemData(item);
-            if (std::find(m_ticked.begin(), m_ticked.end(), id) != m_ticked.end()) m_checks.SetChecked(item, true);
+            if (std::find(m_ticked.begin(), m_ticked.end(), id) != m_ticked.end())
+                m_checks.SetChecked(item, true);
         }
     m_tree.SelectComponent(m_chosenId);
 }

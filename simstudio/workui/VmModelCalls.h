@@ -84,17 +84,23 @@ public:
     virtual long guiSetVmSameCol(const tagGUIVmSameGrpCol* /*record*/) { return -1; }
     // The machine-coordinate dialog's preview: the model's triads and the turn of its machine triad.
     virtual long guiCreatePreviewVmAxis(long /*view*/, long /*index*/, long /*kind*/) { return -1; }
-    virtual long guiSetPreviewVmAxisRotate(long /*view*/, long /*index*/, const qxpos* /*angles*/) { return -1; }
+    virtual long guiSetPreviewVmAxisRotate(long /*view*/, long /*index*/, const qxpos* /*angles*/) {
+        return -1;
+    }
     virtual long guiTermPreview(long /*view*/, long /*kind*/) { return -1; }
     // The kernel's current component's shape as a shape pack.
     virtual long guiGetVmCompShape(tagGUIPackParams* /*pack*/) { return -1; }
     // The set-spec dialogs: a component and points in their preview, the points of a rotation.
     virtual long guiCreatePvVmCompFacet(long /*view*/, long /*index*/, long /*component*/) { return -1; }
     virtual long guiCreatePreviewPoint(long /*view*/, long /*index*/, const qxpos& /*at*/,
-                                       const wchar_t* /*label*/) { return -1; }
+                                       const wchar_t* /*label*/) {
+        return -1;
+    }
     virtual long guiDestroyPreviewPoint(long /*view*/, long /*index*/) { return -1; }
     virtual long guiSetPreviewPointColor(long /*view*/, long /*index*/, long /*red*/, long /*green*/,
-                                         long /*blue*/) { return -1; }
+                                         long /*blue*/) {
+        return -1;
+    }
     virtual long guiCalcRotSetSpec(tagGUIVmSetSpecInfo* /*info*/, long /*index*/) { return -1; }
     virtual long guiGetCompGroupNo(long /*id*/) { return -1; }
     // The replay of the motion the simulation recorded on the model.

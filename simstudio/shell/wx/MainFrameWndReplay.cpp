@@ -35,7 +35,9 @@ void CMainFrameWnd::OpenMotionReplay() {
     }
     VmReplayOwner owner;
     owner.repaintMachineViews = [this] { RepaintMachineModelViews(); };
-    owner.changeModeFlags = [this](std::uint32_t clear, std::uint32_t set) { m_frame.ChangeModeFlags(clear, set); };
+    owner.changeModeFlags = [this](std::uint32_t clear, std::uint32_t set) {
+        m_frame.ChangeModeFlags(clear, set);
+    };
     owner.forget = [this] { m_pVmReplay = nullptr; };
     owner.redrawViews = [this] { RedrawViews(); };
     auto* dialog = new CVmReplay(this, ReplayKernel(), std::move(owner));

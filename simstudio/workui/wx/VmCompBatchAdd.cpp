@@ -52,9 +52,12 @@ CVmCompBatchAdd::CVmCompBatchAdd(wxWindow* parent, std::wstring folder)
     sizer->Add(buttons, 0, wxEXPAND | wxALL, 6);
     SetSizerAndFit(sizer);
 
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnBrowse(); }, kBrowse);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnTickAll(); }, kTickAll);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnBrowse(); }, kBrowse);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnTickAll(); }, kTickAll);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
     m_pTypes->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnTypeChanged(); });
 }
 

@@ -22,7 +22,8 @@ wxBitmap CheckBitmap(wxWindow* window, bool on) {
     wxMemoryDC dc(bitmap);
     dc.SetBackground(*wxWHITE_BRUSH);
     dc.Clear();
-    wxRendererNative::Get().DrawCheckBox(window, dc, wxRect(1, 1, 14, 14), on ? static_cast<int>(wxCONTROL_CHECKED) : 0);
+    wxRendererNative::Get().DrawCheckBox(window, dc, wxRect(1, 1, 14, 14),
+                                         on ? static_cast<int>(wxCONTROL_CHECKED) : 0);
     dc.SelectObject(wxNullBitmap);
     return bitmap;
 }
@@ -45,7 +46,8 @@ CVmCompSelect::CVmCompSelect(wxWindow* parent, VmModelCalls& kernel, bool multip
     sizer->Add(buttons, 0, wxEXPAND | wxALL, 6);
     SetSizerAndFit(sizer);
 
-    m_model = std::make_unique<VmCompSelectModel>(m_pTree->Model(), *m_pTree, static_cast<VmTreeChecks&>(*this));
+    m_model =
+        std::make_unique<VmCompSelectModel>(m_pTree->Model(), *m_pTree, static_cast<VmTreeChecks&>(*this));
     m_model->m_multiple = multiple ? 1 : 0;
     m_pTree->Bind(wxEVT_TREE_SEL_CHANGED, &CVmCompSelect::OnSelChanged, this);
     m_pTree->Bind(wxEVT_TREE_STATE_IMAGE_CLICK, &CVmCompSelect::OnStateClick, this);
@@ -96,7 +98,8 @@ void CVmCompSelect::SetChecked(VmTreeItem item, bool on) {
 }
 
 void CVmCompSelect::OnSelChanged(wxTreeEvent& event) {
-    if (event.GetItem().IsOk()) m_pOk->Enable(VmCompSelectModel::OkEnabled(m_pTree->ComponentOf(event.GetItem())));
+    if (event.GetItem().IsOk())
+        m_pOk->Enable(VmCompSelectModel::OkEnabled(m_pTree->ComponentOf(event.GetItem())));
 }
 
 void CVmCompSelect::OnStateClick(wxTreeEvent& event) {

@@ -15,8 +15,10 @@ wxString Text(std::uint32_t id) {
 CVmCompShape::CVmCompShape(wxWindow* parent, VmModelCalls& kernel, std::function<void()> showMessages)
     : CQxDialog(kTemplateId, parent), m_model(kernel, *this), m_showMessages(std::move(showMessages)) {
     Create(kTemplateId, parent, Text(kTitleString));
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancel(); }, wxID_CANCEL);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancel(); }, wxID_CANCEL);
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { OnCancel(); });
 }
 
@@ -28,7 +30,8 @@ void CVmCompShape::OnInitDialog() {
     m_model.Open();
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     if (ShapeSelection* selection = m_model.Selection())
-        if (auto* window = static_cast<wxWindow*>(selection->Window())) sizer->Add(window, 1, wxEXPAND | wxALL, 10);
+        if (auto* window = static_cast<wxWindow*>(selection->Window()))
+            sizer->Add(window, 1, wxEXPAND | wxALL, 10);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->AddStretchSpacer();
     m_pOk = new wxButton(this, wxID_OK);

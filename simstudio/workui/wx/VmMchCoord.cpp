@@ -45,8 +45,10 @@ CVmMchCoord::CVmMchCoord(wxWindow* parent, VmModelCalls& kernel, int decimals)
     SetSizerAndFit(sizer);
 
     Bind(EVT_QXEDIT_COMMIT, [this](wxCommandEvent& e) { OnCommitted(e.GetId()); });
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancel(); }, wxID_CANCEL);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancel(); }, wxID_CANCEL);
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { OnCancel(); });
 }
 

@@ -78,7 +78,9 @@ bool CVmMoveAxis::Create(wxWindow* parent) {
         int image;
         const char* art;
         std::uint32_t tip;
-    } jogs[] = {{kMinus, 0, wxART_GO_BACK, 32916}, {kPlus, 1, wxART_GO_FORWARD, 32915}, {kZero, 2, wxART_GO_HOME, 32914}};
+    } jogs[] = {{kMinus, 0, wxART_GO_BACK, 32916},
+                {kPlus, 1, wxART_GO_FORWARD, 32915},
+                {kZero, 2, wxART_GO_HOME, 32914}};
     for (const auto& j : jogs) {
         auto* button = new wxButton(this, j.id, wxString(), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
         button->SetBitmap(haveImages ? images.GetBitmap(j.image)
@@ -136,7 +138,8 @@ bool CVmMoveAxis::Create(wxWindow* parent) {
 
 void CVmMoveAxis::FitColumns() {
     int w = UsableWidth(m_pAxes);
-    const int c0 = static_cast<int>(0.2 * w), c1 = static_cast<int>(0.28 * w), c2 = static_cast<int>(0.27 * w);
+    const int c0 = static_cast<int>(0.2 * w), c1 = static_cast<int>(0.28 * w),
+              c2 = static_cast<int>(0.27 * w);
     m_pAxes->SetColumnWidth(0, c0);
     m_pAxes->SetColumnWidth(1, c1);
     m_pAxes->SetColumnWidth(2, c2);
@@ -379,7 +382,8 @@ void CVmMoveAxis::ShowComponentRows(int rows, int select) {
 }
 
 bool CVmMoveAxis::AskYesNo(const std::wstring& text) {
-    wxMessageDialog box(this, wxString(text), wxTheApp ? wxTheApp->GetAppDisplayName() : wxString(), wxYES_NO);
+    wxMessageDialog box(this, wxString(text), wxTheApp ? wxTheApp->GetAppDisplayName() : wxString(),
+                        wxYES_NO);
     return box.ShowModal() == wxID_YES;
 }
 

@@ -40,9 +40,12 @@ bool CVmReplay::Create() {
         int id;
         int image;
         const char* art;
-    } steps[] = {{VmReplayModel::kPreviousMark, 0, wxART_GOTO_FIRST}, {VmReplayModel::kBackStep, 4, wxART_GO_BACK},
-                 {VmReplayModel::kBackOne, 2, wxART_GO_BACK},         {VmReplayModel::kForwardOne, 3, wxART_GO_FORWARD},
-                 {VmReplayModel::kForwardStep, 5, wxART_GO_FORWARD},  {VmReplayModel::kNextMark, 1, wxART_GOTO_LAST}};
+    } steps[] = {{VmReplayModel::kPreviousMark, 0, wxART_GOTO_FIRST},
+                 {VmReplayModel::kBackStep, 4, wxART_GO_BACK},
+                 {VmReplayModel::kBackOne, 2, wxART_GO_BACK},
+                 {VmReplayModel::kForwardOne, 3, wxART_GO_FORWARD},
+                 {VmReplayModel::kForwardStep, 5, wxART_GO_FORWARD},
+                 {VmReplayModel::kNextMark, 1, wxART_GOTO_LAST}};
     for (const auto& s : steps) {
         auto* button = new wxButton(this, s.id, wxString(), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
         button->SetBitmap(haveImages ? images.GetBitmap(s.image)

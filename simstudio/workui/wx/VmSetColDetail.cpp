@@ -47,8 +47,10 @@ CVmSetColDetail::CVmSetColDetail(wxWindow* parent, VmModelCalls& kernel)
     Bind(wxEVT_LISTEX_GETCELLINFO, &CVmSetColDetail::OnCellInfo, this);
     m_pKinds->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnKindChanged(); });
     m_pUnits->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnUnitChanged(); });
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnChangeList(); }, kChangeList);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnChangeList(); }, kChangeList);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
 }
 
 CVmSetColDetail::~CVmSetColDetail() {

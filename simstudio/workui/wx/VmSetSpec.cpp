@@ -50,7 +50,8 @@ void Finish(wxDialog& dialog, int code) {
 CVmSetSpecRotAngle::CVmSetSpecRotAngle(wxWindow* parent) : CQxDialog(kTemplateId, parent) {
     Create(kTemplateId, parent, Text(kTemplateId));
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(new wxStaticText(this, 2081, Text(20084) + wxString::Format(" [ 2 - %ld ]", 64L)), 0, wxALL, 6);
+    sizer->Add(new wxStaticText(this, 2081, Text(20084) + wxString::Format(" [ 2 - %ld ]", 64L)), 0, wxALL,
+               6);
     m_pCount = new wxTextCtrl(this, 2105);
     sizer->Add(m_pCount, 0, wxEXPAND | wxLEFT | wxRIGHT, 6);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
@@ -58,7 +59,8 @@ CVmSetSpecRotAngle::CVmSetSpecRotAngle(wxWindow* parent) : CQxDialog(kTemplateId
     buttons->Add(new wxButton(this, wxID_CANCEL, Text(2)), 0);
     sizer->Add(buttons, 0, wxALL, 6);
     SetSizerAndFit(sizer);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
 }
 
 void CVmSetSpecRotAngle::OnInitDialog() {
@@ -127,9 +129,17 @@ CVmSetSpec::CVmSetSpec(wxWindow* parent, VmModelCalls& kernel, int decimals)
     sizer->Add(m_pPreview, 1, wxEXPAND | wxALL, 4);
     SetSizerAndFit(sizer);
 
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { m_model.ChooseComponent(); Sync(); }, 1679);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancel(); }, wxID_CANCEL);
+    Bind(
+        wxEVT_BUTTON,
+        [this](wxCommandEvent&) {
+            m_model.ChooseComponent();
+            Sync();
+        },
+        1679);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancel(); }, wxID_CANCEL);
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { OnCancel(); });
     Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent& e) {
         if (m_syncing) return;
@@ -163,8 +173,8 @@ void CVmSetSpec::BuildSinglePage() {
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
     sizer->Add(new wxStaticText(m_pSingle, 1004, Text(20066)), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
     for (int i = 0; i < 3; ++i) {
-        m_singleEdits[i] = new CQxEdit(m_pSingle, VmSetSpecModel::kSingleEdits[i], wxString(), wxDefaultPosition,
-                                       wxSize(70, -1));
+        m_singleEdits[i] = new CQxEdit(m_pSingle, VmSetSpecModel::kSingleEdits[i], wxString(),
+                                       wxDefaultPosition, wxSize(70, -1));
         sizer->Add(m_singleEdits[i], 0, wxRIGHT, 2);
     }
     m_pSingle->SetSizer(sizer);
@@ -189,7 +199,8 @@ void CVmSetSpec::BuildRotationPage() {
         auto* label = new wxStaticText(m_pRotation, wxID_ANY, Text(row.label));
         grid->Add(label, 0, wxALIGN_CENTER_VERTICAL);
         for (int i = 0; i < 3; ++i) {
-            auto* edit = new CQxEdit(m_pRotation, row.firstId + i, wxString(), wxDefaultPosition, wxSize(70, -1));
+            auto* edit =
+                new CQxEdit(m_pRotation, row.firstId + i, wxString(), wxDefaultPosition, wxSize(70, -1));
             m_rotationEdits[row.firstId + i - 1022] = edit;
             grid->Add(edit, 0);
         }
@@ -254,7 +265,8 @@ void CVmSetSpec::OnInitDialog() {
     const auto single = m_model.SinglePointTexts();
     for (int i = 0; i < 3; ++i)
         m_singleEdits[i]->ChangeValue(wxString(single[i]));
-    const auto reference = m_model.ReferenceTexts(), centre = m_model.CentreTexts(), tilt = m_model.TiltTexts();
+    const auto reference = m_model.ReferenceTexts(), centre = m_model.CentreTexts(),
+               tilt = m_model.TiltTexts();
     for (int i = 0; i < 3; ++i) {
         m_rotationEdits[i]->ChangeValue(wxString(centre[i]));
         m_rotationEdits[3 + i]->ChangeValue(wxString(reference[i]));
@@ -417,12 +429,10 @@ CVmSetSpecList::CVmSetSpecList(wxWindow* parent, VmModelCalls& kernel, int decim
     Bind(wxEVT_LISTEX_GETCELLINFO, &CVmSetSpecList::OnCellInfo, this);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) { OnButton(e.GetId()); });
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { OnCancel(); });
-    m_pList->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& e) {
-        m_model.OnRowClick(static_cast<int>(e.GetIndex()));
-    });
-    m_pList->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) {
-        CallAfter([this] { OnButton(kEdit); });
-    });
+    m_pList->Bind(wxEVT_LIST_ITEM_SELECTED,
+                  [this](wxListEvent& e) { m_model.OnRowClick(static_cast<int>(e.GetIndex())); });
+    m_pList->Bind(wxEVT_LIST_ITEM_ACTIVATED,
+                  [this](wxListEvent&) { CallAfter([this] { OnButton(kEdit); }); });
 }
 
 CVmSetSpecList::~CVmSetSpecList() {
@@ -438,7 +448,8 @@ void CVmSetSpecList::OnInitDialog() {
     m_model.Open();
     SyncList();
     int w = m_pList->GetClientSize().x - 4;
-    if (m_pList->GetItemCount() > m_pList->GetCountPerPage()) w -= wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_pList);
+    if (m_pList->GetItemCount() > m_pList->GetCountPerPage())
+        w -= wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_pList);
     w = std::max(w, 60);
     m_pList->SetColumnWidth(0, static_cast<int>(0.35 * w));
     m_pList->SetColumnWidth(1, static_cast<int>(0.2 * w));

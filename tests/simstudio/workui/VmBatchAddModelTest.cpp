@@ -69,10 +69,10 @@ TEST_F(VmBatchAddModelTest, ListsMatchingFilesInCaseBlindOrder) {
     EXPECT_EQ(model.Files()[0], L"A.stl");
     EXPECT_EQ(model.Files()[1], L"A.stl");
 
-    for (const auto& [what, dir, type] : {std::tuple{"no pattern", folder.wstring(), 3},
-                                          std::tuple{"empty folder text", std::wstring(), 0},
-                                          std::tuple{"missing folder", (folder / "gone").wstring(), 0},
-                                          std::tuple{"type outside the range", folder.wstring(), 6}}) {
+    for (const auto& [what, dir, type] :
+         {std::tuple{"no pattern", folder.wstring(), 3}, std::tuple{"empty folder text", std::wstring(), 0},
+          std::tuple{"missing folder", (folder / "gone").wstring(), 0},
+          std::tuple{"type outside the range", folder.wstring(), 6}}) {
         SCOPED_TRACE(what);
         model.Fill(dir, type);
         EXPECT_TRUE(model.Files().empty());
@@ -94,11 +94,12 @@ TEST(VmBatchAddMatchTest, Wildcards) {
         const wchar_t* name;
         const wchar_t* pattern;
         bool match;
-    } cases[] = {{L"a.stl", L"*.stl", true},   {L"a.STL", L"*.stl", true}, {L"a.stlx", L"*.stl", false},
-                 {L"stl", L"*.stl", false},    {L"ab.x", L"a?.x", true},   {L"a.x", L"a?.x", false},
-                 {L"a.x", L"", false},         {L".stl", L"*.stl", true}};
+    } cases[] = {{L"a.stl", L"*.stl", true}, {L"a.STL", L"*.stl", true}, {L"a.stlx", L"*.stl", false},
+                 {L"stl", L"*.stl", false},  {L"ab.x", L"a?.x", true},   {L"a.x", L"a?.x", false},
+                 {L"a.x", L"", false},       {L".stl", L"*.stl", true}};
     for (const auto& c : cases)
-        EXPECT_EQ(VmBatchAddModel::Matches(c.name, c.pattern), c.match) << std::string(c.name, c.name + wcslen(c.name));
+        EXPECT_EQ(VmBatchAddModel::Matches(c.name, c.pattern), c.match)
+            << std::string(c.name, c.name + wcslen(c.name));
 }
 
 } // namespace

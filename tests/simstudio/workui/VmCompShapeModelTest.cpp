@@ -53,12 +53,13 @@ public:
 class VmCompShapeModelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetShapeSelectionOpener([this](const ShapeSelectionRequest& request) -> std::unique_ptr<ShapeSelection> {
-            log.available = request.available;
-            log.host = request.host;
-            log.previewEnded = request.previewEnded;
-            return std::make_unique<FakeSelection>(log);
-        });
+        SetShapeSelectionOpener(
+            [this](const ShapeSelectionRequest& request) -> std::unique_ptr<ShapeSelection> {
+                log.available = request.available;
+                log.host = request.host;
+                log.previewEnded = request.previewEnded;
+                return std::make_unique<FakeSelection>(log);
+            });
         // A STEP file shape.
         PackIntSlot(kernel.compShape, 0) = 0x3480;
         const char16_t path[] = u"/parts/head.stp";

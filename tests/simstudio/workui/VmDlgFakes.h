@@ -103,7 +103,8 @@ public:
     long guiDeleteMoveAxisComp(long axis, long id) override {
         compDeletes.push_back({axis, id});
         auto& list = axisComps[axis];
-        list.erase(std::remove_if(list.begin(), list.end(), [id](auto& c) { return c.id == id; }), list.end());
+        list.erase(std::remove_if(list.begin(), list.end(), [id](auto& c) { return c.id == id; }),
+                   list.end());
         return 0;
     }
     long guiSetShowMoveAxis(long axis) override {
@@ -207,8 +208,8 @@ public:
     }
     long guiCreatePreviewPoint(long view, long index, const qxpos& at, const wchar_t* label) override {
         char text[128];
-        std::snprintf(text, sizeof text, "point %ld %ld %s %g %g %g", view, index, Narrow(label).c_str(), at.x,
-                      at.y, at.z);
+        std::snprintf(text, sizeof text, "point %ld %ld %s %g %g %g", view, index, Narrow(label).c_str(),
+                      at.x, at.y, at.z);
         previewCalls.push_back(text);
         return 0;
     }
@@ -217,9 +218,9 @@ public:
         return 0;
     }
     long guiSetPreviewPointColor(long view, long index, long red, long green, long blue) override {
-        const std::string colour = red == 255 && green == 0 && blue == 0        ? "red"
+        const std::string colour = red == 255 && green == 0 && blue == 0       ? "red"
                                    : red == 255 && green == 255 && blue == 255 ? "white"
-                                                                                : "other";
+                                                                               : "other";
         previewCalls.push_back("colour " + std::to_string(view) + " " + std::to_string(index) + " " + colour);
         return 0;
     }
@@ -228,7 +229,8 @@ public:
     long guiCalcRotSetSpec(tagGUIVmSetSpecInfo* info, long index) override {
         calcIndexes.push_back(index);
         for (int i = 0; i < info->pointCount && i < 64; ++i)
-            if (info->pointUsed[i] == 1 && i != info->basePoint) info->pointPos[i] = {info->pointAngle[i], 0, 0};
+            if (info->pointUsed[i] == 1 && i != info->basePoint)
+                info->pointPos[i] = {info->pointAngle[i], 0, 0};
         return 0;
     }
     long guiGetCompGroupNo(long id) override {

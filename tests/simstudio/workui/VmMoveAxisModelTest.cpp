@@ -114,9 +114,9 @@ TEST_F(VmMoveAxisModelTest, AxisCells) {
         int align;
         bool editable;
     } cases[] = {
-        {0, 0, L"1", 2, false},        {0, 1, L"X", 0, true},         {0, 2, L"+X_AXIS", 2, false},
-        {3, 2, L"-C_AXIS", 2, false},  {3, 3, L"45.000", 2, true},    {5, 0, L"6", 2, false},
-        {5, 1, L"spare", 0, true},     {5, 2, L"NoMove", 2, false},   {5, 3, L"", 2, false},
+        {0, 0, L"1", 2, false},       {0, 1, L"X", 0, true},       {0, 2, L"+X_AXIS", 2, false},
+        {3, 2, L"-C_AXIS", 2, false}, {3, 3, L"45.000", 2, true},  {5, 0, L"6", 2, false},
+        {5, 1, L"spare", 0, true},    {5, 2, L"NoMove", 2, false}, {5, 3, L"", 2, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.row) + "/" + std::to_string(c.column));

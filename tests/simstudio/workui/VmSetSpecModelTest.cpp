@@ -64,7 +64,7 @@ TEST_F(VmSetSpecListModelTest, RowsInUnitOrderWithTheirCells) {
     const struct {
         int row, column;
         const wchar_t* text;
-    } cases[] = {{0, 0, L"Work"}, {0, 1, L""},       {0, 2, L"Table"},  {1, 0, L"Tool"},
+    } cases[] = {{0, 0, L"Work"},  {0, 1, L""},       {0, 2, L"Table"}, {1, 0, L"Tool"},
                  {1, 1, L"TUD 1"}, {1, 2, L"Turret"}, {2, 1, L"TUD 4"}, {2, 2, L"Spindle"}};
     for (const auto& c : cases)
         EXPECT_EQ(model.Cell(c.row, c.column), c.text) << c.row << "/" << c.column;
@@ -204,9 +204,8 @@ TEST_F(VmSetSpecModelTest, ASinglePointToolSetSpecOpensOnItsPoint) {
     EXPECT_TRUE(c.pointModeEnabled);
     EXPECT_TRUE(c.singlePageShown);
     EXPECT_FALSE(c.rotationPageShown);
-    EXPECT_EQ(kernel.previewCalls,
-              (Lines{"facet 7 0 5", "colour 7 0 white", "colour 7 0 red", "destroy 7 -1", "point 7 0 P 1 2 3",
-                     "colour 7 0 white", "colour 7 0 red"}));
+    EXPECT_EQ(kernel.previewCalls, (Lines{"facet 7 0 5", "colour 7 0 white", "colour 7 0 red", "destroy 7 -1",
+                                          "point 7 0 P 1 2 3", "colour 7 0 white", "colour 7 0 red"}));
     EXPECT_EQ(model.SinglePointTexts(), (std::array<std::wstring, 3>{L"1.000", L"2.000", L"3.000"}));
 
     model.OnSingleCommitted(1843, L"-7.5");
@@ -361,8 +360,8 @@ TEST(VmSetSpecCountTest, OnlyTwoToSixtyFour) {
         const wchar_t* text;
         bool ok;
         int count;
-    } cases[] = {{L"6", true, 6}, {L" 64 ", true, 64}, {L"2", true, 2}, {L"1", false, 0},
-                 {L"65", false, 0}, {L"6x", false, 0}, {L"", false, 0}, {L"3.5", false, 0}};
+    } cases[] = {{L"6", true, 6},   {L" 64 ", true, 64}, {L"2", true, 2}, {L"1", false, 0},
+                 {L"65", false, 0}, {L"6x", false, 0},   {L"", false, 0}, {L"3.5", false, 0}};
     for (const auto& c : cases) {
         int count = 0;
         EXPECT_EQ(VmSetSpecModel::ReadDivisionCount(c.text, count), c.ok) << c.count;

@@ -238,7 +238,8 @@ TEST_F(VmDialogsWnd, MachineCoordinateShowsTheAnglesAndSetsThemOnOk) {
 // A shape selection that is a plain panel in its host and hands back a box.
 class PanelSelection : public ShapeSelection {
 public:
-    explicit PanelSelection(wxWindow* host) : m_panel(new wxPanel(host, wxID_ANY, wxDefaultPosition, wxSize(200, 150))) {}
+    explicit PanelSelection(wxWindow* host)
+        : m_panel(new wxPanel(host, wxID_ANY, wxDefaultPosition, wxSize(200, 150))) {}
     void* Window() override { return m_panel; }
     long SetShape(const tagGUIPackParams* pack) override {
         shownKind = PackIntSlot(*pack, 0);
