@@ -107,6 +107,18 @@ TEST_F(VmSetColDetailModelTest, ChangingAListAndWritingTheTable) {
     EXPECT_EQ(kernel.sameColWrites[0].counts[21], 1) << "untouched lists go back as read";
 }
 
+TEST_F(VmSetColDetailModelTest, ACountBeyondTheListReadsOnlyItsIds) {
+    kernel.sameCol.counts[1] = 1000;
+    for (int k = 3; k < 32; ++k)
+        kernel.sameCol.ids[1][k] = 77;
+    model.Open();
+    model.SelectUnit(1);
+    EXPECT_EQ(model.Names().size(), 2u) << "32 ids read, the unknown ones not shown";
+    host.answer = {3};
+    model.ChangeList();
+    EXPECT_EQ(host.asked.back().second.size(), 32u);
+}
+
 TEST_F(VmSetColDetailModelTest, CancelledPickerChangesNothing) {
     model.Open();
     model.SelectUnit(1);

@@ -355,6 +355,25 @@ TEST_F(VmSetSpecModelTest, RotationEditsRecomputeThePoints) {
     EXPECT_EQ(kernel.calcIndexes, std::vector<long>{-1});
 }
 
+TEST_F(VmSetSpecModelTest, IndexesFromTheRecordStayInsideItsPoints) {
+    // A record whose reference index and point count lie outside its 64 points.
+    tagGUIVmSetSpecInfo r = Spec(0, 0, 4, 5);
+    r.axisMode = 1;
+    r.basePoint = 99;
+    r.pointCount = 500;
+    r.pointUsed[63] = 1;
+    r.pointPos[63] = {6, 3, 0};
+    model.SetRecord(r);
+    model.Open();
+    EXPECT_EQ(model.UsedPoints(), (std::vector<std::int32_t>{0, 63}));
+    EXPECT_EQ(model.CurrentPoint(), 63);
+    EXPECT_EQ(model.ReferenceTexts()[0], L"6.000");
+    host.count = 3;
+    model.OnDivide();
+    EXPECT_EQ(model.Record().pointPos[0].x, 6.0) << "point 0 takes the reference point's place";
+    EXPECT_EQ(model.UsedPoints(), (std::vector<std::int32_t>{0, 1, 2}));
+}
+
 TEST(VmSetSpecCountTest, OnlyTwoToSixtyFour) {
     const struct {
         const wchar_t* text;
