@@ -10,6 +10,7 @@
 #include "simstudio/workui/VmMchCoordModel.h"
 #include "simstudio/workui/VmMoveAxisModel.h"
 #include "simstudio/workui/VmSetColDetailModel.h"
+#include "simstudio/workui/VmReplayModel.h"
 #include "simstudio/workui/VmSetSpecListModel.h"
 
 #include <gtest/gtest.h>
@@ -183,6 +184,18 @@ TEST_F(KernelVmDialogs, SetSpecsWrittenBackAsEditedReadTheSame) {
         EXPECT_EQ(a.pointCount, b.pointCount);
         EXPECT_NEAR(a.pointPos[0].z, b.pointPos[0].z, 1e-9);
     }
+}
+
+TEST_F(KernelVmDialogs, NoRecordedMotionNoReplay) {
+    class Host : public VmReplayHost {
+    public:
+        void RepaintMachineViews() override {}
+        void ChangeModeFlags(std::uint32_t, std::uint32_t) override {}
+        void ForgetReplay() override {}
+        void RedrawViews() override {}
+    } host;
+    VmReplayModel replay(kernel, host);
+    EXPECT_FALSE(replay.Start()) << "nothing was simulated on the freshly loaded mill";
 }
 
 } // namespace
