@@ -28,6 +28,7 @@ const StringEntry kEntries[] = {
 #include "simstudiores/strings_vmpane.inc"
 #include "simstudiores/strings_cutgraph.inc"
 #include "simstudiores/strings_modelcomp.inc"
+#include "simstudiores/strings_vmdlg.inc"
     {0, ""},
 };
 

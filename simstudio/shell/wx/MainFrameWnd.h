@@ -40,6 +40,7 @@ class NcToolListCalls;
 class NcToolOffsetCalls;
 struct ToolDialogRequest;
 class CVmPropertiesWnd;
+class CVmReplay;
 class CFileView;
 class CMessageWnd;
 class FramePaneHost;
@@ -142,6 +143,7 @@ public:
     static constexpr int kPickPaneId = 33014;
     // The pane group buttons (the last pane command of each group again) and the macro group's panes.
     static constexpr int kCmdPaneGroup = 33171, kCmdMacroPaneGroup = 33173;
+    static constexpr int kCmdMotionReplay = 33297;
     static constexpr int kMacroPaneIds[] = {32855, 32979, 33158, 33159, 32980, 32981};
     int PaneGroupLast() const { return m_nPaneGroupLast; }
     CPickWnd* PickPane() const { return m_pPick; }
@@ -405,6 +407,10 @@ private:
     bool m_bToolListModified = false;
     bool m_bAttachmentModified = false;
     CVmPropertiesWnd* m_pVmPane = nullptr;
+    // The open motion replay; the toolkit deletes it after its window goes (MainFrameWndReplay.cpp).
+    CVmReplay* m_pVmReplay = nullptr;
+    void OpenMotionReplay();
+    void RepaintMachineModelViews();
     std::unique_ptr<CPickKernel> m_pPickKernel; // outlives the pane, which reads through it
     CPickWnd* m_pPick = nullptr;
     CGraph* m_pCutGraph = nullptr;
