@@ -87,8 +87,12 @@ struct Started {
 };
 
 // Runs the program; `reportFd`, when not -1, is a pipe's write end placed at that descriptor.
+// With termAfterMs the program gets SIGTERM once that time has passed and, when readyText is given,
+// once its output holds readyText readyCount times (a loaded machine may need far longer than the
+// time given for the start-up; at most two minutes are waited).
 Started RunProgram(const Scratch& scratch, const std::vector<std::string>& args, int reportFd = -1,
-                   const char* dataHome = nullptr, const char* display = nullptr, int termAfterMs = -1) {
+                   const char* dataHome = nullptr, const char* display = nullptr, int termAfterMs = -1,
+                   const std::string& readyText = {}, std::size_t readyCount = 0) {
     const fs::path outPath = scratch.root / "out.txt", errPath = scratch.root / "err.txt";
     int pipeFds[2] = {-1, -1};
     if (reportFd >= 0 && ::pipe(pipeFds) != 0) return {};
@@ -143,8 +147,24 @@ Started RunProgram(const Scratch& scratch, const std::vector<std::string>& args,
     int status = 0;
     bool ended = false;
     if (termAfterMs >= 0) {
-        ::usleep(static_cast<useconds_t>(termAfterMs) * 1000);
-        ended = ::waitpid(pid, &status, WNOHANG) == pid;
+        const auto ready = [&] {
+            if (readyText.empty()) return true;
+            const std::string out = ReadAll(outPath);
+            std::size_t n = 0;
+            for (std::size_t at = out.find(readyText); at != std::string::npos; at = out.find(readyText, at + 1))
+                ++n;
+            return n >= readyCount;
+        };
+        constexpr int kStepMs = 100, kLimitMs = 120000;
+        for (int waited = 0; waited < kLimitMs; waited += kStepMs) {
+            if (::waitpid(pid, &status, WNOHANG) == pid) {
+                ended = true;
+                break;
+            }
+            if (waited >= termAfterMs && ready()) break;
+            ::usleep(kStepMs * 1000);
+        }
+        if (!ended) ended = ::waitpid(pid, &status, WNOHANG) == pid;
         result.aliveAtSignal = !ended;
         if (!ended) ::kill(pid, SIGTERM);
     }
@@ -226,7 +246,7 @@ TEST(AppStart, OnADisplayTheMainWindowRunsUntilItIsClosed) {
     simtest::XvfbServer server;
     if (!server.Start()) GTEST_SKIP() << "Xvfb could not start";
     Scratch scratch;
-    const Started run = RunProgram(scratch, {"/vorn_%_"}, -1, nullptr, server.Display().c_str(), 4000);
+    const Started run = RunProgram(scratch, {"/vorn_%_"}, -1, nullptr, server.Display().c_str(), 1000, Text(20003), 2);
     EXPECT_TRUE(run.aliveAtSignal) << run.err;
     // SIGTERM closes the window as its close button does; the frame's close ends the program.
     EXPECT_EQ(run.status, 0) << run.err;
