@@ -1,4 +1,6 @@
 #include "simstudio/shell/wx/MainFrameWnd.h"
+
+#include "simstudio/analysis/HoleCheckModel.h"
 #include "simstudio/shell/wx/MainFrameWndPanes.h"
 
 #include "nckernel/GuiPostures.h"
@@ -512,6 +514,12 @@ void CMainFrameWnd::OnCommand(int id) {
         return;
     case kCmdToolSetting:
         if (!stepping) OpenToolSetting();
+        return;
+    case kCmdHoleCheck:
+        // Idle, and the hole list is being recorded (simulation group 1, bit 0x100).
+        if (!stepping && m_frame.RunFlags() < 0x10000 && m_frame.ModeFlags() < 0x10000 && m_frame.BatchWord() == 0 &&
+            (m_frame.Group1Word() & 0x100) != 0)
+            OpenHoleCheck();
         return;
     case 32882:
         ShadeAllViews();

@@ -21,6 +21,8 @@
 #include <vector>
 
 class CBatchWnd;
+class CHoleComp;
+class HoleCheckHost;
 struct WorkDialogEnv;
 class CChildFrame;
 class CCoordWatch;
@@ -174,6 +176,10 @@ public:
     void OpenWorkSetup();
     // What those dialogs take from the frame.
     WorkDialogEnv MakeWorkDialogEnv();
+    // The hole check: activates the open window or opens the one window (interaction bit 0x1000000).
+    static constexpr int kCmdHoleCheck = 33296;
+    void OpenHoleCheck();
+    CHoleComp* HoleCheckWindow() const { return m_pHoleCheck; }
     // The owner's steps without the modal loop: the pages from the kernel and the frame; after OK
     // their values back to the kernel, the frame and the settings file; the page kept, views redrawn.
     void FillSettingsSheet(CSimSettingsPropSheet& sheet);
@@ -352,6 +358,8 @@ private:
     CCoordWatch* m_pCoordWatch = nullptr;
     CBatchWnd* m_pBatchPane = nullptr;
     CWorkRecorderWnd* m_pWorkRecorder = nullptr;
+    CHoleComp* m_pHoleCheck = nullptr;
+    std::unique_ptr<HoleCheckHost> m_pHoleCheckHost;
     std::unique_ptr<NcToolPathCalls> m_pToolPathCalls; // outlives the pane, which reads through it
     CToolPathWnd* m_pToolPath = nullptr;
     // The view the tool-path pane last showed on a view's activation.
