@@ -84,6 +84,13 @@ const MenuEntry kCoordWatchMenu[] = {
     Separator(1), Item(1, 33329),
 };
 
+// Menu 758: the DXF layer list's context menu.
+const MenuEntry kDxfLayerMenu[] = {
+    Popup(0, "Layers"),
+    Item(1, 33020), Item(1, 33021), Separator(1), Item(1, 33201), Item(1, 33202), Separator(1),
+    Item(1, 32886), Item(1, 32887), Item(1, 33290), Separator(1), Item(1, 33289),
+};
+
 // Menu 753: the fields of the NC print setup's header and footer texts.
 const MenuEntry kNcPrintFieldMenu[] = {
     Popup(0, "Fields"),
@@ -121,6 +128,7 @@ std::span<const MenuEntry> LoadMenu(std::uint32_t id) {
     case 606: return kCoordWatchMenu;
     case 753: return kNcPrintFieldMenu;
     case 702: return kToolListMenu;
+    case 758: return kDxfLayerMenu;
     default: return {};
     }
 }

@@ -54,6 +54,13 @@ void DxfGeneralModel::Step(int index, bool add, const std::wstring& step) {
     Apply();
 }
 
+void DxfGeneralModel::Step(const std::array<std::wstring, 6>& texts, int index, bool add, const std::wstring& step) {
+    if (index < 0 || index > 5) return;
+    for (size_t i = 0; i < 6; ++i)
+        m_values[i] = DxfReadNumber(texts[i]);
+    Step(index, add, step);
+}
+
 void DxfGeneralModel::MenuCommand(int id) {
     if (id == DxfCommand::kZero) {
         m_values = {};

@@ -37,6 +37,8 @@ public:
     void Commit(const std::array<std::wstring, 6>& texts);
     // The combo's value (0-5, -1 for none) minus or plus the step text, applied.
     void Step(int index, bool add, const std::wstring& step);
+    // The same from the six edit texts as they stand.
+    void Step(const std::array<std::wstring, 6>& texts, int index, bool add, const std::wstring& step);
     // A command of the placement source menu.
     void MenuCommand(int id);
     int LineWidthItem() const { return m_lineWidthItem; }

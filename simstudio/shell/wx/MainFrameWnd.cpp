@@ -1,6 +1,7 @@
 #include "simstudio/shell/wx/MainFrameWnd.h"
 
 #include "simstudio/analysis/HoleCheckModel.h"
+#include "simstudio/shell/ThreadJob.h"
 #include "simstudio/shell/wx/MainFrameWndPanes.h"
 
 #include "nckernel/GuiPostures.h"
@@ -514,6 +515,10 @@ void CMainFrameWnd::OnCommand(int id) {
         return;
     case kCmdToolSetting:
         if (!stepping) OpenToolSetting();
+        return;
+    case kCmdDxfDisplay:
+        if (!stepping && m_frame.RunFlags() < 0x10000 && m_frame.ModeFlags() < 0x10000 && m_frame.BatchWord() == 0)
+            OpenDxfDisplay();
         return;
     case kCmdHoleCheck:
         // Idle, and the hole list is being recorded (simulation group 1, bit 0x100).

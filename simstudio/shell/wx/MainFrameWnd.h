@@ -22,6 +22,8 @@
 
 class CBatchWnd;
 class CHoleComp;
+class CDxfDisplay;
+class IJobWindow;
 class HoleCheckHost;
 struct WorkDialogEnv;
 class CChildFrame;
@@ -180,6 +182,12 @@ public:
     static constexpr int kCmdHoleCheck = 33296;
     void OpenHoleCheck();
     CHoleComp* HoleCheckWindow() const { return m_pHoleCheck; }
+    // The DXF display: activates the open window or opens the one window (interaction bit 0x20000).
+    static constexpr int kCmdDxfDisplay = 32829;
+    void OpenDxfDisplay();
+    CDxfDisplay* DxfDisplayWindow() const { return m_pDxfDisplay; }
+    void DxfPointPickEnded() override;
+    void DxfPointPicked() override;
     // The owner's steps without the modal loop: the pages from the kernel and the frame; after OK
     // their values back to the kernel, the frame and the settings file; the page kept, views redrawn.
     void FillSettingsSheet(CSimSettingsPropSheet& sheet);
@@ -360,6 +368,8 @@ private:
     CWorkRecorderWnd* m_pWorkRecorder = nullptr;
     CHoleComp* m_pHoleCheck = nullptr;
     std::unique_ptr<HoleCheckHost> m_pHoleCheckHost;
+    CDxfDisplay* m_pDxfDisplay = nullptr;
+    std::unique_ptr<IJobWindow> m_pDxfJobOwner;
     std::unique_ptr<NcToolPathCalls> m_pToolPathCalls; // outlives the pane, which reads through it
     CToolPathWnd* m_pToolPath = nullptr;
     // The view the tool-path pane last showed on a view's activation.
