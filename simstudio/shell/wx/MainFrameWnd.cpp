@@ -116,6 +116,7 @@ CMainFrameWnd::CMainFrameWnd(CMainFrame& frame, const Options& options)
         event.Skip();
     });
     Bind(wxEVT_CHAR_HOOK, &CMainFrameWnd::OnCharHook, this);
+    BindAnalysisWindowRules();
     m_manager.SetManagedWindow(this);
     m_pViewArea = new CQxViewArea(this);
     m_manager.AddPane(m_pViewArea, wxAuiPaneInfo().Name("views").CenterPane().PaneBorder(false));
@@ -517,14 +518,10 @@ void CMainFrameWnd::OnCommand(int id) {
         if (!stepping) OpenToolSetting();
         return;
     case kCmdDxfDisplay:
-        if (!stepping && m_frame.RunFlags() < 0x10000 && m_frame.ModeFlags() < 0x10000 && m_frame.BatchWord() == 0)
-            OpenDxfDisplay();
+        if (!stepping && DxfDisplayEnabled()) OpenDxfDisplay();
         return;
     case kCmdHoleCheck:
-        // Idle, and the hole list is being recorded (simulation group 1, bit 0x100).
-        if (!stepping && m_frame.RunFlags() < 0x10000 && m_frame.ModeFlags() < 0x10000 && m_frame.BatchWord() == 0 &&
-            (m_frame.Group1Word() & 0x100) != 0)
-            OpenHoleCheck();
+        if (!stepping && HoleCheckEnabled()) OpenHoleCheck();
         return;
     case 32882:
         ShadeAllViews();

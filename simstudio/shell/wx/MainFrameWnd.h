@@ -188,6 +188,10 @@ public:
     CDxfDisplay* DxfDisplayWindow() const { return m_pDxfDisplay; }
     void DxfPointPickEnded() override;
     void DxfPointPicked() override;
+    // Enable rules of both commands: idle; the hole check also needs the hole list recorded.
+    bool DxfDisplayEnabled() const;
+    bool HoleCheckEnabled() const;
+    void BindAnalysisWindowRules();
     // The owner's steps without the modal loop: the pages from the kernel and the frame; after OK
     // their values back to the kernel, the frame and the settings file; the page kept, views redrawn.
     void FillSettingsSheet(CSimSettingsPropSheet& sheet);

@@ -92,6 +92,20 @@ void CMainFrameWnd::OpenDxfDisplay() {
     m_pDxfDisplay->Show();
 }
 
+bool CMainFrameWnd::DxfDisplayEnabled() const {
+    return m_frame.RunFlags() < 0x10000 && m_frame.ModeFlags() < 0x10000 && m_frame.BatchWord() == 0;
+}
+
+bool CMainFrameWnd::HoleCheckEnabled() const {
+    // The kernel records drilled holes while simulation group 1 has bit 0x100.
+    return DxfDisplayEnabled() && (m_frame.Group1Word() & 0x100) != 0;
+}
+
+void CMainFrameWnd::BindAnalysisWindowRules() {
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(DxfDisplayEnabled()); }, kCmdDxfDisplay);
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(HoleCheckEnabled()); }, kCmdHoleCheck);
+}
+
 void CMainFrameWnd::DxfPointPickEnded() {
     if (m_pDxfDisplay != nullptr) m_pDxfDisplay->CloseChildDialogs();
 }
