@@ -7,7 +7,9 @@
 #include "nckernel/GuiDxfAdjust.h"
 #include "nckernel/GuiDxfDisplay.h"
 #include "nckernel/coords/PickServices.h"
+#include "nckernel/GuiPick.h"
 #include "nckernel/dxf/DxfDisplay.h"
+#include "nckernel/views/KernelView.h"
 
 #include "nckernel/support/DxfTestText.h"
 #include "nckernel/support/NcKernelTestSupport.h"
@@ -172,6 +174,44 @@ TEST_F(KernelDxfDisplayTest, TheBaseCircleRegistersThePlanAndASideView) {
     EXPECT_FALSE(calls.GetPlane(5, plane));
     calls.Init3View();
     EXPECT_FALSE(calls.Has3View());
+}
+
+TEST_F(KernelDxfDisplayTest, TheViewTurnsToALayerAndFitsOnItsBox) {
+    Load("side.dxf", Dxf({"A"}, Line("A", 100, 200, 140, 200) + Line("A", 140, 200, 140, 260)));
+    DestroyAllKernelViews();
+    const int slot = CreateKernelView(false);
+    if (slot < 0) GTEST_SKIP() << "no kernel view";
+    QxViewCtx* view = GetKernelView(slot);
+    // A layer stood up about Y: the view looks along the drawing's turned Z axis.
+    DxfLayerRecord r;
+    ASSERT_TRUE(calls.GetLayer(0, r));
+    r.rotation = {0, 90, 0};
+    ASSERT_TRUE(calls.SetLayer(0, r));
+    calls.BuildLayerMc(0);
+    const double before[3] = {view->angle[0], view->angle[1], view->angle[2]};
+    calls.SetLayerVerticalView(slot, 0);
+    EXPECT_FALSE(view->angle[0] == before[0] && view->angle[1] == before[1] && view->angle[2] == before[2]);
+    EXPECT_EQ(view->posture, 3);
+    calls.SetLayerVerticalView(slot, 5); // no such layer: nothing
+    calls.SetLayerVerticalView(9, 0);    // no such view: nothing
+    r.rotation = {};
+    ASSERT_TRUE(calls.SetLayer(0, r));
+    calls.BuildLayerMc(0);
+    calls.FitLayerView(slot, 0);
+    EXPECT_NEAR(view->rotateCentre[0], 120, 1e-6);
+    EXPECT_NEAR(view->rotateCentre[1], 230, 1e-6);
+    calls.FitLayerView(slot, 3);
+    EXPECT_NEAR(view->rotateCentre[0], 120, 1e-6);
+    DestroyAllKernelViews();
+}
+
+TEST_F(KernelDxfDisplayTest, TheAdjustPickModeStartsWithoutPoints) {
+    calls.SetAdjustInfo(0, {1, 0, 0});
+    calls.SetAdjustInfo(1, {3, 0, 0});
+    ASSERT_EQ(calls.AdjustTranslation(), (DxfPoint{2, 0, 0}));
+    ASSERT_EQ(guiInitPickQxView(0x1000000), 0);
+    EXPECT_EQ(calls.AdjustTranslation(), DxfPoint{});
+    guiTermPickQxView();
 }
 
 } // namespace
