@@ -361,7 +361,7 @@ CDxfDisplay::CDxfDisplay(wxWindow* parent, const DxfWindowEnv& env)
             CQxDxfFileDialog dialog(true, this, kDxfFileKind, 0, false, -1);
             if (dialog.DoModal() != wxID_OK || dialog.m_aPaths.empty()) return false;
             path = dialog.m_aPaths.front();
-            allLayers = false;
+            allLayers = dialog.m_bLoadAllLayers;
             return true;
         };
     }
