@@ -9,7 +9,10 @@
 #include "nckernel/coords/PickServices.h"
 #include "nckernel/GuiPick.h"
 #include "nckernel/dxf/DxfDisplay.h"
+#include "nckernel/views/HoleReport.h"
 #include "nckernel/views/KernelView.h"
+#include "toolform/qxlholelist.h"
+#include "toolform/toolform.h"
 
 #include "nckernel/support/DxfTestText.h"
 #include "nckernel/support/NcKernelTestSupport.h"
@@ -212,6 +215,79 @@ TEST_F(KernelDxfDisplayTest, TheAdjustPickModeStartsWithoutPoints) {
     ASSERT_EQ(guiInitPickQxView(0x1000000), 0);
     EXPECT_EQ(calls.AdjustTranslation(), DxfPoint{});
     guiTermPickQxView();
+}
+
+// Holes recorded into a kernel hole list of one cell, compared through the hole check's calls.
+class KernelHoleCheckTest : public KernelDxfDisplayTest {
+protected:
+    void SetUp() override {
+        KernelDxfDisplayTest::SetUp();
+        FreeKernelHoleList();
+        tagHoleList* list = qxlCreateHoleList(1);
+        ASSERT_NE(list, nullptr);
+        qxlBuildHoleList(list, {-500, -500, -500}, {500, 500, 500});
+        GetHoleReportState().list = list;
+        m_drill.number = 7, m_drill.type = kToolDrill, m_drill.diameter = 5;
+    }
+    void TearDown() override {
+        FreeKernelHoleList();
+        KernelDxfDisplayTest::TearDown();
+    }
+    tagHole* Move(qxpos from, qxpos to) {
+        tagSLm4x4s I{};
+        for (int i = 0; i < 4; ++i)
+            I.m[i][i] = 1;
+        tagHole* hole = nullptr;
+        qxlAddHoleList(GetKernelHoleList(), from, to, &m_drill, I, -1, 3000, 250, L"G81", 5, -10, 0, 0, &hole, 0, 0,
+                       0, 0, 0, 0, 0);
+        EXPECT_NE(hole, nullptr);
+        return hole;
+    }
+    tagToolList m_drill;
+    NcHoleCheckCalls holes;
+};
+
+TEST_F(KernelHoleCheckTest, DirectionsResultsAndStepsAsTheDialogReadsThem) {
+    Move({10, 10, 5}, {10, 10, -10});
+    Move({40, 10, 5}, {40, 10, -10});
+    Move({100, 20, -5}, {90, 20, -5}); // along X
+    Load("holes.dxf", Dxf({"HOLES"}, Circle("HOLES", 10, 10, 3) + Circle("HOLES", 90, 90, 3)));
+    holes.Init(1);
+    const std::vector<HoleCheckDirection> dirs = holes.HoleDirections();
+    ASSERT_EQ(dirs.size(), 2u);
+    int alongZ = -1;
+    for (size_t i = 0; i < dirs.size(); ++i)
+        if (std::fabs(dirs[i].k) > 0.5) alongZ = static_cast<int>(i);
+    ASSERT_GE(alongZ, 0);
+    EXPECT_EQ(dirs[static_cast<size_t>(alongZ)].holes, 2);
+    EXPECT_EQ(dirs[static_cast<size_t>(1 - alongZ)].holes, 1);
+    EXPECT_EQ(holes.SetCurrentHoleDir(alongZ, -1), 0);
+    EXPECT_EQ(holes.Exec({0}), 0);
+    std::vector<HoleCheckResult> results;
+    ASSERT_TRUE(holes.GetResult(results));
+    ASSERT_EQ(results.size(), 3u);
+    int matched = 0, withoutCentre = 0, withoutHole = 0;
+    for (const HoleCheckResult& r : results) {
+        if (r.match) ++matched;
+        else if (r.hole >= 0) ++withoutCentre;
+        else ++withoutHole;
+    }
+    EXPECT_EQ(matched, 1);
+    EXPECT_EQ(withoutCentre, 1);
+    EXPECT_EQ(withoutHole, 1);
+    EXPECT_EQ(holes.GetErrorCount(), 2);
+    // The matched hole's steps: the drill.
+    for (size_t i = 0; i < results.size(); ++i)
+        if (results[i].match) holes.SetCurrentResult(static_cast<long>(i));
+    std::vector<long> tools;
+    ASSERT_TRUE(holes.GetCurrentProcessParam(tools));
+    EXPECT_EQ(tools, std::vector<long>{7});
+    EXPECT_DOUBLE_EQ(holes.SetTolerance(0.5), 0.5);
+    EXPECT_DOUBLE_EQ(holes.GetTolerance(), 0.5);
+    holes.SetTolerance(0);
+    EXPECT_DOUBLE_EQ(holes.GetTolerance(), 0.5);
+    holes.SetTolerance(0.01);
+    holes.SetCurrentResult(-1);
 }
 
 } // namespace
