@@ -2,6 +2,7 @@
 
 #include "nckernel/GuiFiles.h"
 
+#include "nckernel/coords/InitProgram.h"
 #include "nckernel/dxf/DxfDisplay.h"
 #include "nckernel/guiapi/GuiFilesInternal.h"
 #include "nckernel/guiapi/GuiGlobals.h"
@@ -236,6 +237,8 @@ long guiInitSavePrj() {
 }
 
 long guiTermLoadPrj(const wchar_t* projectPath) {
+    // The project's work offsets must not give way to the table kept at the last reset.
+    InvalidateWorkTableSnapshot();
     GuiSimSettings& s = GetGuiSimSettings();
     NcKernelSettings& k = GetNcKernelSettings();
     if (!IsDexelEdition()) {

@@ -1,6 +1,7 @@
 #include "simstudio/shell/wx/MainFrameWnd.h"
 
 #include "simstudio/analysis/HoleCheckModel.h"
+#include "simstudio/analysis/wx/CutGraphDlg.h"
 #include "simstudio/shell/ThreadJob.h"
 #include "simstudio/shell/wx/MainFrameWndPanes.h"
 
@@ -107,6 +108,7 @@ CMainFrameWnd::CMainFrameWnd(CMainFrame& frame, const Options& options)
     Bind(EVT_SIM_FRAME_MESSAGE, &CMainFrameWnd::OnFrameMessage, this);
     Bind(wxEVT_TIMER, &CMainFrameWnd::OnTimerEvent, this);
     Bind(wxEVT_MENU, &CMainFrameWnd::OnMenu, this);
+    Bind(wxEVT_UPDATE_UI, &CMainFrameWnd::OnFrameUpdateUI, this);
     Bind(wxEVT_TOOL, &CMainFrameWnd::OnMenu, this);
     Bind(EVT_QXSTATUS_PANECLICK, &CMainFrameWnd::OnPaneClick, this);
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrameWnd::OnCloseWindow, this);
@@ -124,6 +126,7 @@ CMainFrameWnd::CMainFrameWnd(CMainFrame& frame, const Options& options)
     if (!CreateBars() || !CreateStatusBar()) return;
     if (!CreateDockingWindows()) return;
     DockPanes();
+    BindCutGraphUpdates();
     AddToolBarList();
     // The layout the last run left: bars and view placements.
     for (CQxToolBarEx* bar : m_toolBars) {
@@ -146,6 +149,8 @@ CMainFrameWnd::CMainFrameWnd(CMainFrame& frame, const Options& options)
 
 CMainFrameWnd::~CMainFrameWnd() {
     m_bDestroying = true;
+    // An open graph reports its end to this window: it goes while the window is whole.
+    delete m_pCutGraph;
     // The child frames end their kernel views through this window, which must still be whole then.
     CloseAllViews();
     m_pSink->Detach();
@@ -237,6 +242,7 @@ bool CMainFrameWnd::CreateBars() {
         const wxString title = row.titleId ? Text(row.titleId) : wxString(row.title);
         bar->SetName(title);
         bar->SetResetHandler([this](CQxToolBarEx& reset) { ApplyResetRule(reset); });
+        UseToolBarSliders(*bar);
         m_toolBars[static_cast<std::size_t>(n - 1)] = bar;
         wxAuiPaneInfo info;
         info.Name(wxString::Format("QxToolBar-%u", row.resourceId)).Caption(title).ToolbarPane();
@@ -543,7 +549,9 @@ void CMainFrameWnd::OnCommand(int id) {
         if (!stepping) m_nViewLayoutCommand = static_cast<unsigned>(id);
         return;
     }
+    if (OnViewDisplayCommand(id)) return;
     if (OnPaneCommand(id)) return;
+    if (OnCutGraphCommand(id)) return;
     if (!m_frame.IsClosed()) m_frame.Dispatch(ShellMessage::kCommand, static_cast<std::uintptr_t>(id), 0);
     AfterFrameWork();
 }

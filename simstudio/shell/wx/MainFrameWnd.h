@@ -21,6 +21,8 @@
 #include <vector>
 
 class CBatchWnd;
+class CGraph;
+struct ToolBarSliders;
 class CHoleComp;
 class CDxfDisplay;
 class IJobWindow;
@@ -315,6 +317,24 @@ public:
     void ShowMachineModelErrors() override;
     bool BrowseForFolder(std::uint32_t titleId, const std::wstring& start, std::wstring& chosen) override;
     void OpenFolderInShell(const std::wstring& folder) override;
+    // ---- the cutting graph and the tool-path colour distributions ----
+    static constexpr int kCmdCutGraph = 33153, kCmdFeedDistribution = 32863, kCmdLDistribution = 32864;
+    void RefreshCutGraph(bool reload) override;
+    // The open modeless graph; null when none is open.
+    CGraph* CutGraph() const { return m_pCutGraph; }
+    // The graph's, the distributions' and the safe monitor's commands; true when one was handled.
+    bool OnCutGraphCommand(int id);
+    void BindCutGraphUpdates();
+    // The safe monitor's record dialog (replay) and its size information.
+    static constexpr int kCmdSafeMonitorReplay = 32873, kCmdSafeMonitorSize = 32874;
+    bool OnSafeMonitorCommand(int id);
+    bool SafeMonitorCommandEnabled(int id) const;
+    // The animation-speed slider on the bars (32927) and the slower and faster commands.
+    static constexpr int kCmdAnimationSlower = 32926, kCmdAnimationFaster = 32928;
+    void UseToolBarSliders(CQxToolBarEx& bar);
+    bool OnToolBarSliderCommand(int id);
+    void SetToolBarSliderPosition(int position);
+    bool ToolBarSliderCommandEnabled() const;
     bool TimerRunning(unsigned id) const;
     // The toolkit timer behind a frame timer; null before the frame first set it.
     wxTimer* Timer(unsigned id) const;
@@ -343,6 +363,12 @@ private:
     void AddToolBarList();
     void OnToolBarListItem(wxCommandEvent& event);
     void OnToolBarListUpdate(wxUpdateUIEvent& event);
+    // The frame's update-UI for the commands with a frame rule: the display commands' own, then the
+    // rules many commands share; others are left to their handlers.
+    void OnFrameUpdateUI(wxUpdateUIEvent& event);
+    // The display commands that reach every view (the tool-path bits) or the active one (which work
+    // it shows): true when `id` is one of them.
+    bool OnViewDisplayCommand(int id);
     void OnFrameMessage(wxThreadEvent& event);
     void OnTimerEvent(wxTimerEvent& event);
     void OnMenu(wxCommandEvent& event);
@@ -386,6 +412,8 @@ private:
     CVmPropertiesWnd* m_pVmPane = nullptr;
     std::unique_ptr<CPickKernel> m_pPickKernel; // outlives the pane, which reads through it
     CPickWnd* m_pPick = nullptr;
+    CGraph* m_pCutGraph = nullptr;
+    std::shared_ptr<ToolBarSliders> m_pToolBarSliders;
     int m_nPaneGroupLast = 193, m_nMacroPaneGroupLast = 32855;
     CNcPgnoWnd* m_pNcPgno = nullptr;
     CMdbgWnd* m_pMdbgStack = nullptr;

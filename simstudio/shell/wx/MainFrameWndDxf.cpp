@@ -6,6 +6,7 @@
 #include "simstudio/analysis/wx/DxfAdjustDlg.h"
 #include "simstudio/analysis/wx/DxfDisplayDlg.h"
 #include "simstudio/settings/wx/SettingsPageEnv.h"
+#include "simstudio/shell/FrameCommandRules.h"
 #include "simstudio/shell/JobsSimstudioAnalysis.h"
 #include "simstudio/shell/wx/ChildFrame.h"
 #include "simstudio/shell/wx/SimstudioView.h"
@@ -93,7 +94,7 @@ void CMainFrameWnd::OpenDxfDisplay() {
 }
 
 bool CMainFrameWnd::DxfDisplayEnabled() const {
-    return m_frame.RunFlags() < 0x10000 && m_frame.ModeFlags() < 0x10000 && m_frame.BatchWord() == 0;
+    return FrameRules::Idle(m_frame.RuleWords());
 }
 
 bool CMainFrameWnd::HoleCheckEnabled() const {
@@ -102,7 +103,7 @@ bool CMainFrameWnd::HoleCheckEnabled() const {
 }
 
 void CMainFrameWnd::BindAnalysisWindowRules() {
-    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(DxfDisplayEnabled()); }, kCmdDxfDisplay);
+    // The DXF display command's rule is among the shared ones.
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(HoleCheckEnabled()); }, kCmdHoleCheck);
 }
 

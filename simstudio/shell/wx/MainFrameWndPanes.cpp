@@ -351,6 +351,7 @@ bool CMainFrameWnd::OnPaneMessage(unsigned message, std::uintptr_t wparam, std::
     }
     case JobMessage::kRunBodyDone:
         if (m_pToolPath) m_pToolPath->Refill();
+        RefreshCutGraph(false);
         return false;
     default:
         break;
