@@ -15,7 +15,7 @@ const std::uint16_t kBarDisplay[] = {32921, 32922, 33219, 0, 32966, 32970, 32924
 const std::uint16_t kBarWorkView[] = {33213, 33214, 33215, 33216, 33217};
 const std::uint16_t kBarPick[] = {32857, 32858, 33067, 32964, 0, 33005, 33003, 33004};
 const std::uint16_t kBarBatch[] = {32832, 32833, 32856};
-const std::uint16_t kBarAnalysis[] = {32871, 32829, 32870, 32859, 32839, 33017, 33001, 32868, 32869};
+const std::uint16_t kBarAnalysis[] = {32871, 32829, 33296, 32870, 32859, 32839, 33017, 33001, 32868, 32869};
 const std::uint16_t kBarSettings[] = {32825, 32826, 32827, 33210};
 const std::uint16_t kBarMachineModel[] = {32906, 32907, 0, 33298};
 const std::uint16_t kBarMacroDebug[] = {33086, 33087, 0, 33090, 33091};
@@ -86,6 +86,13 @@ const MenuEntry kCoordWatchMenu[] = {
     Separator(1), Item(1, 33329),
 };
 
+// Menu 758: the DXF layer list's context menu.
+const MenuEntry kDxfLayerMenu[] = {
+    Popup(0, "Layers"),
+    Item(1, 33020), Item(1, 33021), Separator(1), Item(1, 33201), Item(1, 33202), Separator(1),
+    Item(1, 32886), Item(1, 32887), Item(1, 33290), Separator(1), Item(1, 33289),
+};
+
 // Menu 753: the fields of the NC print setup's header and footer texts.
 const MenuEntry kNcPrintFieldMenu[] = {
     Popup(0, "Fields"),
@@ -123,6 +130,7 @@ std::span<const MenuEntry> LoadMenu(std::uint32_t id) {
     case 606: return kCoordWatchMenu;
     case 753: return kNcPrintFieldMenu;
     case 702: return kToolListMenu;
+    case 758: return kDxfLayerMenu;
     default: return {};
     }
 }

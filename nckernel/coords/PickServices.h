@@ -78,6 +78,7 @@ struct PickRecord {
     int32_t holeIndex = 0;
     wchar_t text[256] = {};
     double depth = 1.0; // window depth of the hit, 0 near to 1 far
+    int32_t dxfLayer = -1; // a picked DXF shape: its layer record
     std::unique_ptr<PickDetail> detail;
 };
 

@@ -92,6 +92,8 @@ public:
     tagSLm4x4s displayInverse{};
     tagSLm4x4s adjust{};
     bool adjustOn = false;
+    // Set when the layers' display lists are to be rebuilt before the views draw them next.
+    bool listsStale = false;
     // The three-view drawing; none until a base circle was chosen.
     std::unique_ptr<qxDxf3ViewDraw> threeView;
 };

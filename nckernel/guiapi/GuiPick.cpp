@@ -1,6 +1,7 @@
 #include "nckernel/GuiPick.h"
 
 #include "nckernel/coords/PickServices.h"
+#include "nckernel/dxf/DxfAdjust.h"
 #include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/interp/MotionFile.h"
 #include "nckernel/nctext/NcMessageList.h"
@@ -118,6 +119,8 @@ long guiInitPickQxView(long targets) {
         }
         if (t & (0x80000u | 0x100000u | 0x1000000u)) {
             SetTargets(s, 1, t);
+            // The DXF adjust starts without points.
+            if (t & 0x1000000u) GetDxfAdjustInfo() = DxfAdjustInfo{};
             if (!(t & 0x80000u) && (t & 0x100000u)) PickAfterDrawHook() = DrawMeasureMarks;
             return 0;
         }

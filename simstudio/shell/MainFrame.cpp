@@ -459,12 +459,18 @@ void CMainFrame::RefreshMessagePane() {
 }
 
 long CMainFrame::OnViewPick(std::uintptr_t, std::intptr_t result) {
+    constexpr std::uint32_t kDxfPointPick = 0x1000000u;
     if (result == 0) return 0;
     if (result < 0) {
         ShowMessageDialog();
         return 0;
     }
     constexpr std::uint32_t kEndsPickMode = 0x80000u, kPlainPicks = 0x70000u;
+    if (m_nPickMode & kDxfPointPick) {
+        long picked = 0;
+        m_kernel.guiGetPickInfo(nullptr, &picked);
+        if (picked == 1 && m_pWindow) m_pWindow->DxfPointPicked();
+    }
     // Headless no hole report, solid display, measurement dialog, ruler or DXF display is open to
     // take the other picks: they only redraw and read the pick information.
     bool component = false;
@@ -590,6 +596,7 @@ int CMainFrame::ChangeRunFlags(std::uint32_t clear, std::uint32_t set) {
 }
 
 void CMainFrame::SetPickMode(std::uint32_t pickWord, bool) {
+    constexpr std::uint32_t kDxfPointPick = 0x1000000u;
     constexpr std::uint32_t kKindBits = 0x3FF0000u;
     if (pickWord & kKindBits) {
         if (m_nPickMode & kKindBits) m_kernel.guiTermPickQxView();
@@ -597,9 +604,11 @@ void CMainFrame::SetPickMode(std::uint32_t pickWord, bool) {
     } else {
         m_kernel.guiTermPickQxView();
     }
+    const bool leftDxfPointPick = (m_nPickMode & kDxfPointPick) != 0 && (pickWord & kDxfPointPick) == 0;
     m_nPickMode = pickWord;
     m_kernel.guiGetPickInfo(nullptr, &m_nLastPickKind);
     if (pickWord == 0) m_nPickedObjectFlags = 0;
+    if (leftDxfPointPick && m_pWindow) m_pWindow->DxfPointPickEnded();
 }
 
 int CMainFrame::ChangeModeFlags(std::uint32_t clear, std::uint32_t set) {

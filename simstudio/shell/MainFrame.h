@@ -42,6 +42,9 @@ public:
     virtual void RefreshMacroPanes() {}
     // After a view's pick: the pick information pane shows it.
     virtual void RefreshPickPane() {}
+    // The DXF point pick mode (0x1000000) was left; a pick in it ended with exactly one element.
+    virtual void DxfPointPickEnded() {}
+    virtual void DxfPointPicked() {}
     // After a project load: the views take the layout and planes the kernel kept of the project's
     // views (with `noLayoutChange` only the planes). Headless there are no views.
     virtual void RestoreViewLayout(int /*noLayoutChange*/) {}

@@ -5,6 +5,7 @@
 #include "simstudio/settings/wx/AnimSetting.h"
 #include "simstudio/settings/wx/ColorSetting.h"
 #include "simstudio/settings/wx/CutColorSetting.h"
+#include "simstudio/settings/wx/DxfDispSetting.h"
 #include "simstudio/settings/wx/EnvSetting.h"
 #include "simstudio/settings/wx/LibrarySetting.h"
 #include "simstudio/settings/wx/MessSetting.h"
@@ -126,6 +127,9 @@ CSimSettingsPropSheet::CSimSettingsPropSheet(int startPageId, wxWindow* parent) 
             break;
         case CStatSetting::kTemplateId:
             page = MakePage(m_statSetting);
+            break;
+        case CDxfDispSetting::kTemplateId:
+            page = MakePage(m_dxfDispSetting);
             break;
         default:
             page = std::make_unique<CQxPropertyPage>(row.templateId, SettingsString(row.caption));

@@ -21,6 +21,7 @@ class CAnimSetting;
 class CColorSetting;
 class CCutColorSetting;
 class CCutColorSetting_F;
+class CDxfDispSetting;
 class CEnvSetting;
 class CLibrarySetting;
 class CLogSetting;
@@ -55,6 +56,7 @@ public:
     CColorSetting* m_colorSetting = nullptr;
     CCutColorSetting* m_cutColorSetting = nullptr;
     CCutColorSetting_F* m_cutColorSetting_F = nullptr;
+    CDxfDispSetting* m_dxfDispSetting = nullptr;
     CEnvSetting* m_envSetting = nullptr;
     CMessSetting* m_messSetting = nullptr;
     CLibrarySetting* m_librarySetting = nullptr;

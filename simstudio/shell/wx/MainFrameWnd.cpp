@@ -1,6 +1,8 @@
 #include "simstudio/shell/wx/MainFrameWnd.h"
 
+#include "simstudio/analysis/HoleCheckModel.h"
 #include "simstudio/analysis/wx/CutGraphDlg.h"
+#include "simstudio/shell/ThreadJob.h"
 #include "simstudio/shell/wx/MainFrameWndPanes.h"
 
 #include "nckernel/GuiPostures.h"
@@ -117,6 +119,7 @@ CMainFrameWnd::CMainFrameWnd(CMainFrame& frame, const Options& options)
         event.Skip();
     });
     Bind(wxEVT_CHAR_HOOK, &CMainFrameWnd::OnCharHook, this);
+    BindAnalysisWindowRules();
     m_manager.SetManagedWindow(this);
     m_pViewArea = new CQxViewArea(this);
     m_manager.AddPane(m_pViewArea, wxAuiPaneInfo().Name("views").CenterPane().PaneBorder(false));
@@ -525,6 +528,12 @@ void CMainFrameWnd::OnCommand(int id) {
         return;
     case kCmdToolSetting:
         if (!stepping) OpenToolSetting();
+        return;
+    case kCmdDxfDisplay:
+        if (!stepping && DxfDisplayEnabled()) OpenDxfDisplay();
+        return;
+    case kCmdHoleCheck:
+        if (!stepping && HoleCheckEnabled()) OpenHoleCheck();
         return;
     case 32882:
         ShadeAllViews();

@@ -23,6 +23,10 @@
 class CBatchWnd;
 class CGraph;
 struct ToolBarSliders;
+class CHoleComp;
+class CDxfDisplay;
+class IJobWindow;
+class HoleCheckHost;
 struct WorkDialogEnv;
 class CChildFrame;
 class CCoordWatch;
@@ -182,6 +186,20 @@ public:
     void OpenWorkSetup();
     // What those dialogs take from the frame.
     WorkDialogEnv MakeWorkDialogEnv();
+    // The hole check: activates the open window or opens the one window (interaction bit 0x1000000).
+    static constexpr int kCmdHoleCheck = 33296;
+    void OpenHoleCheck();
+    CHoleComp* HoleCheckWindow() const { return m_pHoleCheck; }
+    // The DXF display: activates the open window or opens the one window (interaction bit 0x20000).
+    static constexpr int kCmdDxfDisplay = 32829;
+    void OpenDxfDisplay();
+    CDxfDisplay* DxfDisplayWindow() const { return m_pDxfDisplay; }
+    void DxfPointPickEnded() override;
+    void DxfPointPicked() override;
+    // Enable rules of both commands: idle; the hole check also needs the hole list recorded.
+    bool DxfDisplayEnabled() const;
+    bool HoleCheckEnabled() const;
+    void BindAnalysisWindowRules();
     // The owner's steps without the modal loop: the pages from the kernel and the frame; after OK
     // their values back to the kernel, the frame and the settings file; the page kept, views redrawn.
     void FillSettingsSheet(CSimSettingsPropSheet& sheet);
@@ -397,6 +415,10 @@ private:
     CSolidDisp* m_pSolidDisp = nullptr;
     CBatchWnd* m_pBatchPane = nullptr;
     CWorkRecorderWnd* m_pWorkRecorder = nullptr;
+    CHoleComp* m_pHoleCheck = nullptr;
+    std::unique_ptr<HoleCheckHost> m_pHoleCheckHost;
+    CDxfDisplay* m_pDxfDisplay = nullptr;
+    std::unique_ptr<IJobWindow> m_pDxfJobOwner;
     std::unique_ptr<NcToolPathCalls> m_pToolPathCalls; // outlives the pane, which reads through it
     CToolPathWnd* m_pToolPath = nullptr;
     // The view the tool-path pane last showed on a view's activation.

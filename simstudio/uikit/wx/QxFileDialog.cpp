@@ -4,6 +4,7 @@
 #include "simstudiores/StringTable.h"
 
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/filename.h>
 #include <wx/filedlg.h>
@@ -398,4 +399,44 @@ int CQxFileDialog::DoModal() {
     TakeChosenPaths(paths);
     m_nFilterIndex = dialog.GetFilterIndex() + 1;
     return wxID_OK;
+}
+
+// ---- DXF drawings
+
+namespace {
+
+bool& KeptLoadAllLayers() {
+    static bool kept = false;
+    return kept;
+}
+
+} // namespace
+
+CQxDxfFileDialog::CQxDxfFileDialog(bool open, wxWindow* owner, int kind, int slot, bool multiSelect,
+                                   int defaultFilter)
+    : CQxFileDialog(open, owner, kind, slot, multiSelect, defaultFilter, true),
+      m_bLoadAllLayers(KeptLoadAllLayers()) {}
+
+wxWindow* CQxDxfFileDialog::CreateLoadAllLayersControl(wxWindow* parent) {
+    auto* panel = new wxPanel(parent, wxID_ANY);
+    auto* box = new wxCheckBox(panel, kLoadAllLayersId, Text(kLoadAllLayersId));
+    box->SetValue(KeptLoadAllLayers());
+    auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+    sizer->Add(box, 0, wxALL, 4);
+    panel->SetSizerAndFit(sizer);
+    return panel;
+}
+
+void CQxDxfFileDialog::ReadLoadAllLayers(wxWindow* extra) {
+    auto* box = extra ? dynamic_cast<wxCheckBox*>(extra->FindWindow(kLoadAllLayersId)) : nullptr;
+    if (box == nullptr) return;
+    KeptLoadAllLayers() = box->GetValue();
+    m_bLoadAllLayers = box->GetValue();
+}
+
+int CQxDxfFileDialog::RunDialog(wxFileDialog& dialog) {
+    if (m_bOpen) dialog.SetExtraControlCreator(&CQxDxfFileDialog::CreateLoadAllLayersControl);
+    const int result = CQxFileDialog::RunDialog(dialog);
+    if (result == wxID_OK && m_bOpen) ReadLoadAllLayers(dialog.GetExtraControl());
+    return result;
 }

@@ -118,10 +118,20 @@ private:
     std::wstring KernelPath(bool folder) const;
 };
 
-// DXF drawings: never any slot controls.
+// DXF drawings: never any slot controls; the open dialog offers the load-all-layers check box,
+// whose state is kept between uses.
 class CQxDxfFileDialog : public CQxFileDialog {
 public:
-    CQxDxfFileDialog(bool open, wxWindow* owner, int kind, int slot, bool multiSelect, int defaultFilter)
-        : CQxFileDialog(open, owner, kind, slot, multiSelect, defaultFilter, true) {}
+    static constexpr int kLoadAllLayersId = 2565;
+    CQxDxfFileDialog(bool open, wxWindow* owner, int kind, int slot, bool multiSelect, int defaultFilter);
     bool HasExtraControls() override { return false; }
+    // The check box below the toolkit's dialog, showing the kept state.
+    static wxWindow* CreateLoadAllLayersControl(wxWindow* parent);
+    // The check box's state becomes the kept state and this dialog's choice.
+    void ReadLoadAllLayers(wxWindow* extra);
+    // After IDOK: whether every layer is to be loaded.
+    bool m_bLoadAllLayers = false;
+
+protected:
+    int RunDialog(wxFileDialog& dialog) override;
 };

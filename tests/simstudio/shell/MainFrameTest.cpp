@@ -714,4 +714,35 @@ TEST_F(FrameTest, PromptedMessagesAfterALoadOrARunStop) {
     }
 }
 
+// The DXF point pick mode: a pick with exactly one element reaches the window's point adjustment, and
+// leaving the mode (to none or to another mode) tells the window once.
+TEST_F(FrameTest, DxfPointPickReachesTheWindowAndItsEndIsReported) {
+    struct DxfWindow : CaptureWindow {
+        int picks = 0, ends = 0;
+        void DxfPointPicked() override { ++picks; }
+        void DxfPointPickEnded() override { ++ends; }
+    };
+    platform::QueueNotificationSink sink;
+    DxfWindow window;
+    frame.AttachWindow(&window, &sink);
+    frame.SetPickMode(0x1000000, false);
+    kernel.pickedCount = 2;
+    frame.Dispatch(kViewPick, 0, 1);
+    EXPECT_EQ(window.picks, 0);
+    kernel.pickedCount = 1;
+    frame.Dispatch(kViewPick, 0, 1);
+    EXPECT_EQ(window.picks, 1);
+    EXPECT_EQ(frame.PickMode(), 0x1000000u);
+    EXPECT_EQ(window.ends, 0);
+    frame.SetPickMode(0x1000000, false); // staying in the mode is no end
+    EXPECT_EQ(window.ends, 0);
+    frame.SetPickMode(0x100000, false);
+    EXPECT_EQ(window.ends, 1);
+    frame.Dispatch(kViewPick, 0, 1);
+    EXPECT_EQ(window.picks, 1);
+    frame.SetPickMode(0, true);
+    EXPECT_EQ(window.ends, 1);
+    frame.AttachWindow(nullptr, nullptr);
+}
+
 } // namespace

@@ -8,6 +8,9 @@
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "simstudio/analysis/ToolBarSliderButton.h"
 #include "simstudio/analysis/wx/CutGraphDlg.h"
+#include "simstudio/analysis/wx/DxfAdjustDlg.h"
+#include "simstudio/analysis/wx/DxfDisplayDlg.h"
+#include "simstudio/analysis/wx/HoleCheckDlg.h"
 #include "simstudio/shell/wx/MainFrameWnd.h"
 #include "simstudio/shell/wx/SimstudioView.h"
 
@@ -122,6 +125,41 @@ TEST_F(MainWindowAnalysis, TheSpeedSliderFollowsTheSlowerAndFasterCommands) {
     EXPECT_EQ(CToolBarSliderButton::GetCurrentValue(), up - 1);
     EXPECT_EQ(frame.AnimationSlider(), up - 1);
     EXPECT_EQ(kernel.steps, (std::vector<long>{up, up - 1}));
+}
+
+TEST_F(MainWindowAnalysis, TheDxfDisplayIsSingleHoldsItsBitAndItsAdjustmentEndsWithThePickMode) {
+    window->OpenDxfDisplay();
+    CDxfDisplay* dialog = window->DxfDisplayWindow();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(frame.ModeFlags() & 0x20000u, 0x20000u);
+    window->OpenDxfDisplay();
+    EXPECT_EQ(window->DxfDisplayWindow(), dialog);
+    dialog->OpenPlacementTool(false);
+    ASSERT_NE(dialog->AdjustDialog(), nullptr);
+    EXPECT_EQ(frame.PickMode(), 0x1000000u);
+    EXPECT_FALSE(dialog->IsShown());
+    // Leaving the DXF point pick mode closes the adjustment and brings the dialog back.
+    frame.SetPickMode(0, true);
+    EXPECT_EQ(dialog->AdjustDialog(), nullptr);
+    EXPECT_TRUE(dialog->IsShown());
+    ToolkitSession::Settle();
+    EXPECT_TRUE(dialog->CloseDialog());
+    EXPECT_EQ(window->DxfDisplayWindow(), nullptr);
+    EXPECT_EQ(frame.ModeFlags() & 0x20000u, 0u);
+    ToolkitSession::Settle();
+}
+
+TEST_F(MainWindowAnalysis, TheHoleCheckIsSingleAndHoldsItsBit) {
+    window->OpenHoleCheck();
+    CHoleComp* check = window->HoleCheckWindow();
+    ASSERT_NE(check, nullptr);
+    EXPECT_EQ(frame.ModeFlags() & 0x1000000u, 0x1000000u);
+    window->OpenHoleCheck();
+    EXPECT_EQ(window->HoleCheckWindow(), check);
+    check->CloseCheck();
+    EXPECT_EQ(window->HoleCheckWindow(), nullptr);
+    EXPECT_EQ(frame.ModeFlags() & 0x1000000u, 0u);
+    ToolkitSession::Settle();
 }
 
 } // namespace main_window_analysis_test

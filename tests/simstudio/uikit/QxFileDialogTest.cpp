@@ -7,6 +7,7 @@
 
 #include "simstudio/settings/KernelCalls.h"
 
+#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/filedlg.h>
 #include <wx/frame.h>
@@ -321,6 +322,30 @@ TEST_F(FileDialogFixture, SlotComboShowsTheCurrentSlotAndGivesBackTheChoice) {
     ComposedFileDialog save(false, nullptr, 5, 0, false, -1, false);
     ASSERT_TRUE(save.HasExtraControls());
     EXPECT_EQ(CQxFileDialog::CreateSlotControls(frame)->FindWindow(kQxFolderButtonId), nullptr);
+    frame->Destroy();
+}
+
+TEST_F(FileDialogFixture, DxfLoadAllLayersChoiceIsKeptForTheNextDialog) {
+    if (!simtest::ToolkitSession::Ready()) GTEST_SKIP() << "no X display (Xvfb could not start)";
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "dxf");
+    CQxDxfFileDialog first(true, nullptr, 12, 0, false, -1);
+    EXPECT_FALSE(first.m_bLoadAllLayers);
+    wxWindow* extra = CQxDxfFileDialog::CreateLoadAllLayersControl(frame);
+    auto* box = dynamic_cast<wxCheckBox*>(extra->FindWindow(CQxDxfFileDialog::kLoadAllLayersId));
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->GetValue());
+    box->SetValue(true);
+    first.ReadLoadAllLayers(extra);
+    EXPECT_TRUE(first.m_bLoadAllLayers);
+    CQxDxfFileDialog second(true, nullptr, 12, 0, false, -1);
+    EXPECT_TRUE(second.m_bLoadAllLayers);
+    wxWindow* again = CQxDxfFileDialog::CreateLoadAllLayersControl(frame);
+    auto* shown = dynamic_cast<wxCheckBox*>(again->FindWindow(CQxDxfFileDialog::kLoadAllLayersId));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->GetValue());
+    shown->SetValue(false);
+    second.ReadLoadAllLayers(again);
+    EXPECT_FALSE(CQxDxfFileDialog(true, nullptr, 12, 0, false, -1).m_bLoadAllLayers);
     frame->Destroy();
 }
 

@@ -1,0 +1,67 @@
+#include "simstudio/analysis/wx/DxfWindowEnv.h"
+
+#include "simstudio/analysis/DxfLayerPageModel.h"
+#include "simstudio/uikit/wx/QxListCtrlEx.h"
+
+#include "simstudiores/StringTable.h"
+#include "simstudiores/ToolBarsMenus.h"
+
+#include <wx/menu.h>
+#include <wx/settings.h>
+
+#include <algorithm>
+
+void DxfFillCell(const DxfCell& cell, LISTEXCELLINFO& info, bool editable) {
+    info.strText = cell.text;
+    info.nAlign = static_cast<std::uint32_t>(cell.align);
+    if (cell.checkBox) {
+        info.bCheckBox = 1;
+        info.nCheckState = cell.checked ? 0x400 : 0;
+    }
+    if (cell.back != kListExDefaultColor) info.clrBack = cell.back;
+    switch (editable ? cell.editor : DxfCell::None) {
+    case DxfCell::Edit: info.nKind = LISTEX_CELL_EDIT; break;
+    case DxfCell::DropList: info.nKind = LISTEX_CELL_DROPLIST; break;
+    case DxfCell::Colour:
+        info.nKind = LISTEX_CELL_COLOR;
+        info.clrBack = cell.colour;
+        break;
+    case DxfCell::None:
+        if (cell.editor == DxfCell::Colour) info.clrBack = cell.colour;
+        break;
+    }
+}
+
+std::vector<int> DxfSelectedRows(CQxListCtrlEx* list) {
+    std::vector<int> rows;
+    for (long row = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); row >= 0;
+         row = list->GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
+        rows.push_back(static_cast<int>(row));
+    return rows;
+}
+
+int DxfListUsableWidth(CQxListCtrlEx* list) {
+    const bool bar = list->GetItemCount() > 0 && list->GetItemCount() > list->GetCountPerPage();
+    const int width = DxfUsableWidth(list->GetSize().x, bar ? wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, list) : 0);
+    return std::max(width, 10);
+}
+
+void DxfAppendSubmenu0(wxMenu& menu, std::uint32_t menuId, int idOffset) {
+    const auto entries = simstudiores::LoadMenu(menuId);
+    bool inFirst = false;
+    for (const simstudiores::MenuEntry& e : entries) {
+        if (e.depth == 0) {
+            if (inFirst) break;
+            inFirst = true;
+            continue;
+        }
+        if (!inFirst || e.depth != 1) continue;
+        if (e.IsSeparator()) {
+            menu.AppendSeparator();
+            continue;
+        }
+        std::string label = simstudiores::CommandTip(e.command);
+        if (label.empty()) label = simstudiores::CommandStatusText(e.command);
+        menu.Append(e.command - idOffset, wxString::FromUTF8(label));
+    }
+}
