@@ -41,6 +41,8 @@ public:
     virtual void RefreshMacroPanes() {}
     // After a view's pick: the pick information pane shows it.
     virtual void RefreshPickPane() {}
+    // A pick while the ruler's pick mode is on.
+    virtual void RulerPicked() {}
     // After a project load: the views take the layout and planes the kernel kept of the project's
     // views (with `noLayoutChange` only the planes). Headless there are no views.
     virtual void RestoreViewLayout(int /*noLayoutChange*/) {}

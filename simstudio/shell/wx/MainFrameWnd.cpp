@@ -1,4 +1,7 @@
 #include "simstudio/shell/wx/MainFrameWnd.h"
+
+#include "simstudio/analysis/RelCoordCalls.h"
+#include "simstudio/analysis/RulerCalls.h"
 #include "simstudio/shell/wx/MainFrameWndPanes.h"
 
 #include "nckernel/GuiPostures.h"
@@ -113,6 +116,7 @@ CMainFrameWnd::CMainFrameWnd(CMainFrame& frame, const Options& options)
         event.Skip();
     });
     Bind(wxEVT_CHAR_HOOK, &CMainFrameWnd::OnCharHook, this);
+    BindCalcCommands();
     m_manager.SetManagedWindow(this);
     m_pViewArea = new CQxViewArea(this);
     m_manager.AddPane(m_pViewArea, wxAuiPaneInfo().Name("views").CenterPane().PaneBorder(false));
@@ -534,6 +538,7 @@ void CMainFrameWnd::OnCommand(int id) {
         return;
     }
     if (OnPaneCommand(id)) return;
+    if (OnCalcCommand(id)) return;
     if (!m_frame.IsClosed()) m_frame.Dispatch(ShellMessage::kCommand, static_cast<std::uintptr_t>(id), 0);
     AfterFrameWork();
 }

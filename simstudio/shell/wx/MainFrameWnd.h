@@ -26,6 +26,10 @@ class CChildFrame;
 class CCoordWatch;
 class CPickKernel;
 class CPickWnd;
+class CRuler;
+class RelCoordCalls;
+class RulerCalls;
+class RulerHost;
 class CWorkRecorderWnd;
 class CToolPathWnd;
 class NcToolPathCalls;
@@ -301,10 +305,24 @@ public:
     // The toolkit timer behind a frame timer; null before the frame first set it.
     wxTimer* Timer(unsigned id) const;
 
+    // ---- relative coordinates and the measuring ruler ----
+    // Their commands (true when `id` is one of them) and update-UI rules.
+    bool OnCalcCommand(int id);
+    bool CalcCommandEnabled(int id) const;
+    void OpenRelativeCoord();
+    // Opens the ruler window, or activates the one that is open.
+    void OpenRuler();
+    CRuler* Ruler() const { return m_pRuler; }
+    // The ruler window went; a pick in ruler pick mode goes to the open window.
+    void RulerClosed();
+    void RulerPicked() override;
+
 protected:
     bool TryBefore(wxEvent& event) override;
 
 private:
+    void BindCalcCommands();
+    bool CalcCommandFree() const;
     bool CreateBars();
     // The dockable panes in their creation order; false at the first that cannot be made.
     bool CreateDockingWindows();
@@ -363,6 +381,10 @@ private:
     bool m_bAttachmentModified = false;
     CVmPropertiesWnd* m_pVmPane = nullptr;
     std::unique_ptr<CPickKernel> m_pPickKernel; // outlives the pane, which reads through it
+    CRuler* m_pRuler = nullptr;                 // the one ruler window; it deletes itself
+    std::unique_ptr<RulerCalls> m_pRulerCalls;
+    std::unique_ptr<RulerHost> m_pRulerHost;
+    std::unique_ptr<RelCoordCalls> m_pRelCoordCalls;
     CPickWnd* m_pPick = nullptr;
     int m_nPaneGroupLast = 193, m_nMacroPaneGroupLast = 32855;
     CNcPgnoWnd* m_pNcPgno = nullptr;
