@@ -84,6 +84,12 @@ const MenuEntry kCoordWatchMenu[] = {
     Separator(1), Item(1, 33329),
 };
 
+// Menu 600: the assembly dialog's list.
+const MenuEntry kAssemblyMenu[] = {
+    Popup(0, "Shapes"),
+    Item(1, 33008), Item(1, 33009), Separator(1), Item(1, 33010), Item(1, 33011),
+};
+
 // Menu 753: the fields of the NC print setup's header and footer texts.
 const MenuEntry kNcPrintFieldMenu[] = {
     Popup(0, "Fields"),
@@ -119,6 +125,7 @@ std::span<const MenuEntry> LoadMenu(std::uint32_t id) {
     switch (id) {
     case 130: return kMainMenu;
     case 606: return kCoordWatchMenu;
+    case 600: return kAssemblyMenu;
     case 753: return kNcPrintFieldMenu;
     case 702: return kToolListMenu;
     default: return {};
