@@ -1,5 +1,6 @@
 #include "simstudio/shell/wx/MainFrameWnd.h"
 
+#include "simstudio/analysis/AssemblyCalls.h"
 #include "simstudio/analysis/RelCoordCalls.h"
 #include "simstudio/analysis/RulerCalls.h"
 #include "simstudio/shell/wx/MainFrameWndPanes.h"

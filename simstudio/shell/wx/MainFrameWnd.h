@@ -27,6 +27,7 @@ class CCoordWatch;
 class CPickKernel;
 class CPickWnd;
 class CRuler;
+class AssemblyCalls;
 class RelCoordCalls;
 class RulerCalls;
 class RulerHost;
@@ -310,6 +311,8 @@ public:
     bool OnCalcCommand(int id);
     bool CalcCommandEnabled(int id) const;
     void OpenRelativeCoord();
+    // The work (mode 1) or jig (mode 2) assembly dialog.
+    void OpenAssembly(int mode);
     // Opens the ruler window, or activates the one that is open.
     void OpenRuler();
     CRuler* Ruler() const { return m_pRuler; }
@@ -385,6 +388,7 @@ private:
     std::unique_ptr<RulerCalls> m_pRulerCalls;
     std::unique_ptr<RulerHost> m_pRulerHost;
     std::unique_ptr<RelCoordCalls> m_pRelCoordCalls;
+    std::unique_ptr<AssemblyCalls> m_pAssemblyCalls;
     CPickWnd* m_pPick = nullptr;
     int m_nPaneGroupLast = 193, m_nMacroPaneGroupLast = 32855;
     CNcPgnoWnd* m_pNcPgno = nullptr;

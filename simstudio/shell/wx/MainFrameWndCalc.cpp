@@ -1,15 +1,22 @@
-// The relative-coordinates command and the measuring ruler window of the main window: the dialog
-// over the kernel's relative pick, and the one ruler window with its interaction-mode bit.
+// The relative-coordinates command, the measuring ruler window and the work and jig assembly of the
+// main window: the dialog over the kernel's relative pick, the one ruler window with its
+// interaction-mode bit, and the assembly dialog in its two modes.
 #include "simstudio/shell/wx/MainFrameWnd.h"
 
+#include "simstudio/analysis/NcAssemblyCalls.h"
 #include "simstudio/analysis/NcRelCoordCalls.h"
 #include "simstudio/analysis/NcRulerCalls.h"
+#include "simstudio/analysis/wx/AssemblyDlg.h"
 #include "simstudio/analysis/wx/RelCoordDlg.h"
 #include "simstudio/analysis/wx/RulerWnd.h"
 #include "simstudio/settings/wx/SettingsPageEnv.h"
 #include "simstudio/shell/wx/ChildFrame.h"
 #include "simstudio/shell/wx/PickWnd.h"
+#include "simstudio/shell/wx/SimstudioView.h"
+#include "simstudio/workui/wx/WorkDialogCommon.h"
 
+#include <wx/filename.h>
+#include <wx/stdpaths.h>
 #include <wx/wupdlock.h>
 
 namespace {
@@ -38,6 +45,37 @@ private:
     CMainFrameWnd& m_window;
 };
 
+// The frame's side of the assembly dialog.
+class AssemblyFrameHost : public AssemblyHost {
+public:
+    explicit AssemblyFrameHost(CMainFrameWnd& window) : m_window(window) {}
+    void ShowMessageDialog() override { m_window.Frame().ShowMessageDialog(); }
+    // The work and jig shape dialog has no mode for assembly items yet: nothing is added or changed.
+    bool RunShapeDialog(tagGUIPackParams&) override { return false; }
+    bool ChooseWorkFile(std::wstring& path) override {
+        const auto chosen = ChooseWorkSaveFile(&m_window, -1, false);
+        if (!chosen) return false;
+        path = *chosen;
+        return true;
+    }
+    // The program loads no add-ins that save works.
+    std::uint32_t TakeAddInSaveWord() override { return 0; }
+    bool SaveFileByAddIn(const std::wstring&, std::wstring&) override { return false; }
+    bool BatchMode() override { return m_window.Frame().IsBatchMode(); }
+    void RedrawViews() override { m_window.RedrawViews(); }
+    std::wstring StartFolder() override {
+        const wxFileName program(wxStandardPaths::Get().GetExecutablePath());
+        return program.GetPathWithSep().ToStdWstring();
+    }
+
+private:
+    CMainFrameWnd& m_window;
+};
+
+bool AssemblyCommand(int id) {
+    return id == assembly_ids::kCommandMode1 || id == assembly_ids::kCommandMode2;
+}
+
 } // namespace
 
 bool CMainFrameWnd::CalcCommandFree() const {
@@ -50,23 +88,37 @@ bool CMainFrameWnd::CalcCommandEnabled(int id) const {
         return CalcCommandFree();
     case ruler_ids::kCommand:
         return CalcCommandFree() && (ProductMode() & 0x30u) != 0;
+    case assembly_ids::kCommandMode1:
+    case assembly_ids::kCommandMode2:
+        // Idle, in the base and SOLID editions, and not while the interaction-mode word has bit 0x1.
+        return m_frame.RunFlags() < 0x10000u && m_frame.ModeFlags() < 0x10000u && m_frame.BatchWord() == 0 &&
+               (m_frame.ModeFlags() & 0x1u) == 0 && (ProductMode() == 0 || ProductMode() == 0x1u);
     default:
         return false;
     }
 }
 
 bool CMainFrameWnd::OnCalcCommand(int id) {
-    if (id != kCmdRelativeCoord && id != ruler_ids::kCommand) return false;
+    if (id != kCmdRelativeCoord && id != ruler_ids::kCommand && !AssemblyCommand(id)) return false;
     if (!CalcCommandEnabled(id)) return true;
     if (id == kCmdRelativeCoord)
         OpenRelativeCoord();
-    else
+    else if (id == ruler_ids::kCommand)
         OpenRuler();
+    else
+        OpenAssembly(id == assembly_ids::kCommandMode2 ? 2 : 1);
     return true;
 }
 
+void CMainFrameWnd::OpenAssembly(int mode) {
+    if (!m_pAssemblyCalls) m_pAssemblyCalls = std::make_unique<NcAssemblyCalls>();
+    AssemblyFrameHost host(*this);
+    CAssem dialog(this, *m_pAssemblyCalls, host, mode, GetSettingsPageEnv().decimals, EVT_SIM_WINDOW_MESSAGE);
+    dialog.DoModal();
+}
+
 void CMainFrameWnd::BindCalcCommands() {
-    for (int id : {kCmdRelativeCoord, ruler_ids::kCommand})
+    for (int id : {kCmdRelativeCoord, ruler_ids::kCommand, assembly_ids::kCommandMode1, assembly_ids::kCommandMode2})
         Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(CalcCommandEnabled(event.GetId())); }, id);
 }
 

@@ -1272,6 +1272,7 @@ TEST_F(MainWindowTest, RulerCommandKeepsOneWindowWithItsModeBitAndTakesThePick) 
     options.productMode = 0x20; // Vorn
     Open();
     EXPECT_TRUE(window->CalcCommandEnabled(ruler_ids::kCommand));
+    EXPECT_FALSE(window->CalcCommandEnabled(33000));
     window->OnCommand(ruler_ids::kCommand);
     CRuler* ruler = window->Ruler();
     ASSERT_NE(ruler, nullptr);
@@ -1300,4 +1301,10 @@ TEST_F(MainWindowTest, RulerIsOnlyForTheKivAndVornEditions) {
     window->OnCommand(ruler_ids::kCommand);
     EXPECT_EQ(window->Ruler(), nullptr);
     EXPECT_TRUE(window->CalcCommandEnabled(33019));
+    // The assembly is for the base and SOLID editions, and not while a modeless window holds bit 0x1.
+    EXPECT_TRUE(window->CalcCommandEnabled(33000));
+    EXPECT_TRUE(window->CalcCommandEnabled(33002));
+    frame.ChangeModeFlags(0, 0x1);
+    EXPECT_FALSE(window->CalcCommandEnabled(33000));
+    frame.ChangeModeFlags(0x1, 0);
 }
