@@ -2,6 +2,7 @@
 // edits, the context menu's items and greying, and the kernel's end when the window goes.
 #include "simstudio/support/ToolkitSession.h"
 
+#include "simstudio/analysis/wx/AssemblyAppendSample.h"
 #include "simstudio/analysis/wx/AssemblyDlg.h"
 #include "simstudio/analysis/wx/CalcDialogControls.h"
 
@@ -120,6 +121,33 @@ TEST_F(AssemblyWindow, ModeOneOffersNoFourJigs) {
     EXPECT_EQ(dialog.GetTitle(), CalcText(599));
     EXPECT_EQ(dialog.m_pTree->GetItemText(dialog.m_rows[0]), CalcText(1274) + "1 / " + CalcText(20155));
     EXPECT_EQ(dialog.CreateContextMenu(true)->FindItem(kCmdFourJigs - CAssem::kMenuIdOffset), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST(AppendSampleWindow, ShowsTheThreeFieldsAndReadsBackNumberAndName) {
+    if (!simtest::ToolkitSession::Ready()) GTEST_SKIP() << "no X display (Xvfb could not start)";
+    auto* owner = new wxFrame(nullptr, wxID_ANY, "owner");
+    {
+        CAppendSample dialog(owner);
+        dialog.m_strNumber = "3";
+        dialog.m_strShapeName = "Vice";
+        ASSERT_TRUE(dialog.OnInitDialog());
+        EXPECT_EQ(dialog.GetTitle(), CalcText(568));
+        EXPECT_EQ(dialog.m_pShapeName->GetValue(), "Vice");
+        dialog.m_pNumber->ChangeValue("4");
+        dialog.m_pName->ChangeValue(wxString('n', 80));
+        dialog.m_pShapeName->ChangeValue("changed");
+        ASSERT_TRUE(dialog.TransferDataFromWindow());
+        EXPECT_EQ(dialog.m_strNumber, "4");
+        EXPECT_EQ(dialog.m_strName.length(), CAppendSample::kNameLimit);
+        // The shape's name is shown only.
+        EXPECT_EQ(dialog.m_strShapeName, "Vice");
+    }
+    owner->Destroy();
+    simtest::ToolkitSession::Settle();
 }
 
 } // namespace
