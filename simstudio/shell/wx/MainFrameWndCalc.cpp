@@ -10,6 +10,7 @@
 #include "simstudio/analysis/wx/RelCoordDlg.h"
 #include "simstudio/analysis/wx/RulerWnd.h"
 #include "simstudio/settings/wx/SettingsPageEnv.h"
+#include "simstudio/shell/FrameCommandRules.h"
 #include "simstudio/shell/wx/ChildFrame.h"
 #include "simstudio/shell/wx/PickWnd.h"
 #include "simstudio/shell/wx/SimstudioView.h"
@@ -79,7 +80,7 @@ bool AssemblyCommand(int id) {
 } // namespace
 
 bool CMainFrameWnd::CalcCommandFree() const {
-    return m_frame.RunFlags() < 0x10000u && (m_frame.ModeFlags() & 0x80000000u) == 0;
+    return FrameRules::Free(m_frame.RuleWords());
 }
 
 bool CMainFrameWnd::CalcCommandEnabled(int id) const {
@@ -90,9 +91,13 @@ bool CMainFrameWnd::CalcCommandEnabled(int id) const {
         return CalcCommandFree() && (ProductMode() & 0x30u) != 0;
     case assembly_ids::kCommandMode1:
     case assembly_ids::kCommandMode2:
-        // Idle, in the base and SOLID editions, and not while the interaction-mode word has bit 0x1.
-        return m_frame.RunFlags() < 0x10000u && m_frame.ModeFlags() < 0x10000u && m_frame.BatchWord() == 0 &&
-               (m_frame.ModeFlags() & 0x1u) == 0 && (ProductMode() == 0 || ProductMode() == 0x1u);
+        // The frame's shared rule, and the dialog is not opened while bit 0x1 of the interaction-mode
+        // word is set.
+        {
+            FrameRuleWords words = m_frame.RuleWords();
+            words.product = ProductMode();
+            return FrameRules::SharedEnable(static_cast<unsigned>(id), words) == 1 && (m_frame.ModeFlags() & 0x1u) == 0;
+        }
     default:
         return false;
     }
@@ -118,7 +123,8 @@ void CMainFrameWnd::OpenAssembly(int mode) {
 }
 
 void CMainFrameWnd::BindCalcCommands() {
-    for (int id : {kCmdRelativeCoord, ruler_ids::kCommand, assembly_ids::kCommandMode1, assembly_ids::kCommandMode2})
+    // The assembly commands' buttons follow the frame's shared rule.
+    for (int id : {kCmdRelativeCoord, ruler_ids::kCommand})
         Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(CalcCommandEnabled(event.GetId())); }, id);
 }
 

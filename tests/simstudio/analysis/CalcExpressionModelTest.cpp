@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace {
+namespace calc_expression_test {
 
 struct RecordingView : CalcExpressionView {
     void SetExpressionField(const std::wstring& text) override { field = text; }
@@ -178,4 +178,4 @@ TEST(CalcNumberText, FormatAndRead) {
     EXPECT_EQ(CalcReadNumber(L""), 0.0);
 }
 
-} // namespace
+} // namespace calc_expression_test

@@ -12,7 +12,7 @@
 
 namespace calcfake {
 
-class FakeControls : public CalcWcoordView {
+class CalcFakeControls : public CalcWcoordView {
 public:
     std::wstring Text(int id) const override {
         auto it = texts.find(id);

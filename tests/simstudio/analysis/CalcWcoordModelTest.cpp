@@ -9,10 +9,10 @@
 #include <cstring>
 #include <memory>
 
+namespace calc_wcoord_test {
+
 using namespace calcfake;
 using namespace calcwcoord_ids;
-
-namespace {
 
 class CalcWcoord : public ::testing::Test {
 protected:
@@ -28,7 +28,7 @@ protected:
         model.OnInitDialog();
     }
     FakeWcoordKernel kernel;
-    FakeControls view;
+    CalcFakeControls view;
     CCalcWcoordModel model{kernel, view};
 };
 
@@ -94,10 +94,10 @@ TEST_F(CalcWcoord, AKernelThatNeverEndsTheWalkIsBoundedByTheTable) {
     struct Endless : FakeWcoordKernel {
         long guiGetNextCoord(long, long index) override { return index < 0 ? 1 : index; }
     } endless;
-    FakeControls controls;
+    CalcFakeControls controls;
     CCalcWcoordModel bounded(endless, controls);
     bounded.OnInitDialog();
     EXPECT_EQ(controls.targets.size(), static_cast<std::size_t>(kCoordLimit));
 }
 
-} // namespace
+} // namespace calc_wcoord_test

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace item_select_test {
 
 struct Offered {
     int32_t position;
@@ -163,4 +163,4 @@ TEST(ItemSelect, NullPackAndOversizedCount) {
     EXPECT_EQ(model.Chosen(), (Rows{0}));
 }
 
-} // namespace
+} // namespace item_select_test

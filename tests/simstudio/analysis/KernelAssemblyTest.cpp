@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-using namespace assembly_ids;
+namespace kernel_assembly_test {
 
-namespace {
+using namespace assembly_ids;
 
 std::wstring Res(std::uint32_t id) {
     return platform::WideFromUtf8(simstudiores::LoadString(id));
@@ -223,4 +223,4 @@ TEST(AssemblyLabels, KindTextsAndNumbers) {
     EXPECT_EQ(two.MakeItemLabel(7, 4, L""), Res(20325) + L"5 / 5");
 }
 
-} // namespace
+} // namespace kernel_assembly_test

@@ -15,7 +15,7 @@
 #include <cstring>
 #include <memory>
 
-namespace {
+namespace kernel_calc_coord_test {
 
 std::vector<int> g_requests;
 
@@ -121,4 +121,4 @@ TEST(KernelRelCoord, CurrentPositionByModeAndTheStoredReference) {
     calls.guiSetRelativePick(pack.get());
 }
 
-} // namespace
+} // namespace kernel_calc_coord_test

@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
+namespace rel_coord_test {
+
 using namespace calcfake;
 using namespace relcoord_ids;
-
-namespace {
 
 struct OpenCase {
     int on, mode;
@@ -26,7 +26,7 @@ TEST_P(RelCoordOpening, ShowsTheKernelsState) {
     kernel.origin[0] = 1.5;
     kernel.origin[1] = -0.00001;
     kernel.origin[2] = 30;
-    FakeControls view;
+    CalcFakeControls view;
     CRelativeCoordModel model(kernel, view);
     model.OnInitDialog();
     EXPECT_EQ(view.Checked(kEnable), c.on == 1);
@@ -61,7 +61,7 @@ protected:
         model.OnCommand(id);
     }
     FakeRelKernel kernel;
-    FakeControls view;
+    CalcFakeControls view;
     CRelativeCoordModel model{kernel, view, 3};
 };
 
@@ -150,4 +150,4 @@ TEST_F(RelCoord, OkStoresTypedValuesAndTheMode) {
     EXPECT_EQ(kernel.origin[2], -3.0);
 }
 
-} // namespace
+} // namespace rel_coord_test

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-using namespace ruler_ids;
+namespace ruler_model_test {
 
-namespace {
+using namespace ruler_ids;
 
 class FakeRulerKernel : public RulerCalls {
 public:
@@ -291,4 +291,4 @@ TEST_F(Ruler, ClosingWhilePickingEndsThePickMode) {
     EXPECT_EQ(kernel.log.back(), "term");
 }
 
-} // namespace
+} // namespace ruler_model_test

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-using namespace assembly_ids;
+namespace assembly_dlg_test {
 
-namespace {
+using namespace assembly_ids;
 
 struct ListKernel : AssemblyCalls {
     struct Item {
@@ -123,9 +123,9 @@ TEST_F(AssemblyWindow, ModeOneOffersNoFourJigs) {
     EXPECT_EQ(dialog.CreateContextMenu(true)->FindItem(kCmdFourJigs - CAssem::kMenuIdOffset), nullptr);
 }
 
-} // namespace
+} // namespace assembly_dlg_test
 
-namespace {
+namespace assembly_dlg_test {
 
 TEST(AppendSampleWindow, ShowsTheThreeFieldsAndReadsBackNumberAndName) {
     if (!simtest::ToolkitSession::Ready()) GTEST_SKIP() << "no X display (Xvfb could not start)";
@@ -150,4 +150,4 @@ TEST(AppendSampleWindow, ShowsTheThreeFieldsAndReadsBackNumberAndName) {
     simtest::ToolkitSession::Settle();
 }
 
-} // namespace
+} // namespace assembly_dlg_test

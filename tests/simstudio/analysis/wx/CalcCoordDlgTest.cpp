@@ -19,9 +19,9 @@
 #include <cstring>
 #include <memory>
 
-using namespace calcfake;
+namespace calc_coord_dlg_test {
 
-namespace {
+using namespace calcfake;
 
 class CoordDialogs : public ::testing::Test {
 protected:
@@ -115,4 +115,4 @@ TEST_F(CoordDialogs, WorkCoordinateCalculatorListsTargetsAndHandsOverTheResult) 
     EXPECT_EQ(dialog.Model().ResultPoint().z, 13.0);
 }
 
-} // namespace
+} // namespace calc_coord_dlg_test

@@ -9,7 +9,7 @@
 #include <wx/frame.h>
 #include <wx/stattext.h>
 
-namespace {
+namespace calc_expression_dlg_test {
 
 class CalcDialog : public ::testing::Test {
 protected:
@@ -102,4 +102,4 @@ TEST_F(CalcDialog, CommittedTrialValueRecomputes) {
     EXPECT_EQ(dialog.m_pResult->GetLabel(), "12");
 }
 
-} // namespace
+} // namespace calc_expression_dlg_test

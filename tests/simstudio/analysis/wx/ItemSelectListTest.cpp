@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace item_select_list_test {
 
 std::unique_ptr<tagGUIPackParams> Pack(const std::vector<std::pair<int32_t, const char16_t*>>& items) {
     auto pack = std::make_unique<tagGUIPackParams>();
@@ -108,4 +108,4 @@ TEST_F(ItemSelectWnd, HoleReportOptionsKeepTheFirstItemAndTheOrder) {
     EXPECT_EQ(list->m_pChosen->GetItemCount(), 3);
 }
 
-} // namespace
+} // namespace item_select_list_test

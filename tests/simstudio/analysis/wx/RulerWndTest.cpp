@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-using namespace ruler_ids;
+namespace ruler_wnd_test {
 
-namespace {
+using namespace ruler_ids;
 
 struct Kernel : RulerCalls {
     Kernel() { std::memset(&state, 0, sizeof state); }
@@ -125,4 +125,4 @@ TEST_F(RulerWindow, ClosingWhilePickingEndsThePick) {
     EXPECT_EQ(kernel.terms, 1);
 }
 
-} // namespace
+} // namespace ruler_wnd_test
