@@ -1,11 +1,13 @@
 #pragma once
 
 // Exports the host may call whose work this kernel does not carry: holder optimisation and its
-// previews, the assembly list, section information, IGES and thickness tools, pick diagnostics.
+// previews, section information, IGES and thickness tools, pick diagnostics.
 // Each keeps its signature, touches none of its arguments and gives a fixed answer.
 
 #include "nckernel/GuiPackParams.h"
 #include "nckernel/nckernel_export.h"
+// The assembly list left this set; its exports stay reachable through this header.
+#include "nckernel/GuiAssembly.h"
 
 struct qxpos;
 
@@ -13,7 +15,6 @@ struct qxpos;
 NCKERNEL_API void guiBatchSetLoadIges(const wchar_t* path, long positionFlag, qxpos* position);
 NCKERNEL_API void guiBatchSetSaveHOpt(const wchar_t* path);
 NCKERNEL_API void guiCalcLineParam();
-NCKERNEL_API void guiDeleteListAssem(long item);
 NCKERNEL_API void guiDisableHolderDdabuf3(long value);
 NCKERNEL_API void guiEnableShowHolderDdabuf3(long value);
 NCKERNEL_API void guiFilesDelete();
@@ -23,9 +24,7 @@ NCKERNEL_API void guiGetPickDebug3(tagGUIPackParams* pack);
 NCKERNEL_API void guiGetPickDebug5(long index, tagGUIPackParams* pack);
 NCKERNEL_API void guiGetZheight(qxpos* position);
 NCKERNEL_API void guiInitOptHolder();
-NCKERNEL_API void guiResetListAssem();
 NCKERNEL_API void guiResetOptHolder();
-NCKERNEL_API void guiSelectedListAssem(tagGUIPackParams* pack);
 NCKERNEL_API void guiSetEnvValueCommon(long flags);
 NCKERNEL_API void guiSetHolderCol3Classic(long value);
 NCKERNEL_API void guiSetMeshHolderDdabuf3(long size);
@@ -54,18 +53,13 @@ NCKERNEL_API long guiGetOhToolCnt();
 NCKERNEL_API long guiGetOptHolderReportItem(tagGUIPackParams* pack);
 NCKERNEL_API long guiGetPickCntDebug5();
 NCKERNEL_API long guiGetSafeHolderData(long entry, tagGUIPackParams* pack);
-NCKERNEL_API long guiGoAssem();
-NCKERNEL_API long guiInitAssem(tagGUIPackParams* pack);
 NCKERNEL_API long guiInitReport(long kind);
 NCKERNEL_API long guiSetColPreviewData(long index);
-NCKERNEL_API long guiSetListAssem(tagGUIPackParams* pack);
 NCKERNEL_API long guiSetNextHolderCmp(long entry, long mode);
 NCKERNEL_API long guiSetOptHolderReportInfo(tagGUIPackParams* pack);
 NCKERNEL_API long guiSetOptHolderReportItem(tagGUIPackParams* pack);
 NCKERNEL_API long guiSetPreviewOptHolderSafe(long entry);
-NCKERNEL_API long guiTermAssem();
 NCKERNEL_API long guiZfmatchingGo();
 
-// 1: one channel, and an assembly list that is always answered.
+// 1: one channel.
 NCKERNEL_API long guiGetChCount();
-NCKERNEL_API long guiGetListAssem(tagGUIPackParams* pack);

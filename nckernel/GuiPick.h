@@ -44,6 +44,9 @@ NCKERNEL_API long guiGetRelativePick(tagGUIPackParams* pack);
 // offsets. 0; -1 for a null pack.
 NCKERNEL_API long guiSetRelativePick(const tagGUIPackParams* pack);
 NCKERNEL_API qxpos guiGetStdPoint();
+// The current channel's position for relative coordinates: mode non-zero the program position with
+// its offsets and tool length, 0 the axis readout of X, Y and Z.
+NCKERNEL_API qxpos guiStdPickGetCur(long mode);
 NCKERNEL_API void guiSetStdPoint(qxpos point);
 // The position of the first work or jig item with that id in the four set-ups; (0,0,0) when none.
 NCKERNEL_API qxpos guiGetWork0p(long item);

@@ -12,10 +12,10 @@ const std::uint16_t kBarStandard[] = {32804, 32806, 0, 32807, 33121, 32810, 0, 3
 const std::uint16_t kBarSimulation[] = {32831, 32832, 32833, 32856, 0, 32845, 32846, 0, 32996, 0, 32926, 32927, 32928};
 const std::uint16_t kBarView[] = {57600, 57652, 33107, 0, 32885, 32882, 32883};
 const std::uint16_t kBarDisplay[] = {32921, 32922, 33219, 0, 32966, 32970, 32924};
-const std::uint16_t kBarWorkView[] = {33213, 33214, 33215, 33216, 33217};
+const std::uint16_t kBarWorkView[] = {33213, 33214, 33215, 33216, 33217, 0, 32860};
 const std::uint16_t kBarPick[] = {32857, 32858, 33067, 32964, 0, 33005, 33003, 33004};
 const std::uint16_t kBarBatch[] = {32832, 32833, 32856};
-const std::uint16_t kBarAnalysis[] = {32871, 32829, 33296, 32870, 32859, 32839, 33017, 33001, 32868, 32869};
+const std::uint16_t kBarAnalysis[] = {32871, 32829, 33296, 32870, 32859, 32839, 33017, 33000, 33001, 33002, 32868, 32869};
 const std::uint16_t kBarSettings[] = {32825, 32826, 32827, 33210};
 const std::uint16_t kBarMachineModel[] = {32906, 32907, 0, 33298};
 const std::uint16_t kBarMacroDebug[] = {33086, 33087, 0, 33090, 33091};
@@ -93,6 +93,12 @@ const MenuEntry kDxfLayerMenu[] = {
     Item(1, 32886), Item(1, 32887), Item(1, 33290), Separator(1), Item(1, 33289),
 };
 
+// Menu 600: the assembly dialog's list.
+const MenuEntry kAssemblyMenu[] = {
+    Popup(0, "Shapes"),
+    Item(1, 33008), Item(1, 33009), Separator(1), Item(1, 33010), Item(1, 33011),
+};
+
 // Menu 753: the fields of the NC print setup's header and footer texts.
 const MenuEntry kNcPrintFieldMenu[] = {
     Popup(0, "Fields"),
@@ -128,6 +134,7 @@ std::span<const MenuEntry> LoadMenu(std::uint32_t id) {
     switch (id) {
     case 130: return kMainMenu;
     case 606: return kCoordWatchMenu;
+    case 600: return kAssemblyMenu;
     case 753: return kNcPrintFieldMenu;
     case 702: return kToolListMenu;
     case 758: return kDxfLayerMenu;

@@ -8,8 +8,6 @@ void guiBatchSetSaveHOpt(const wchar_t*) {}
 
 void guiCalcLineParam() {}
 
-void guiDeleteListAssem(long) {}
-
 void guiDisableHolderDdabuf3(long) {}
 
 void guiEnableShowHolderDdabuf3(long) {}
@@ -26,11 +24,7 @@ void guiGetZheight(qxpos*) {}
 
 void guiInitOptHolder() {}
 
-void guiResetListAssem() {}
-
 void guiResetOptHolder() {}
-
-void guiSelectedListAssem(tagGUIPackParams*) {}
 
 void guiSetEnvValueCommon(long) {}
 
@@ -106,23 +100,11 @@ long guiGetSafeHolderData(long, tagGUIPackParams*) {
     return 0;
 }
 
-long guiGoAssem() {
-    return 0;
-}
-
-long guiInitAssem(tagGUIPackParams*) {
-    return 0;
-}
-
 long guiInitReport(long) {
     return 0;
 }
 
 long guiSetColPreviewData(long) {
-    return 0;
-}
-
-long guiSetListAssem(tagGUIPackParams*) {
     return 0;
 }
 
@@ -142,18 +124,10 @@ long guiSetPreviewOptHolderSafe(long) {
     return 0;
 }
 
-long guiTermAssem() {
-    return 0;
-}
-
 long guiZfmatchingGo() {
     return 0;
 }
 
 long guiGetChCount() {
-    return 1;
-}
-
-long guiGetListAssem(tagGUIPackParams*) {
     return 1;
 }

@@ -474,6 +474,8 @@ long CMainFrame::OnViewPick(std::uintptr_t, std::intptr_t result) {
     // Headless no hole report, solid display, measurement dialog, ruler or DXF display is open to
     // take the other picks: they only redraw and read the pick information.
     bool component = false;
+    // The ruler window takes its origin from the pick and ends its pick mode itself.
+    if ((m_nPickMode & 0x200000u) && m_pWindow) m_pWindow->RulerPicked();
     if (m_nPickMode & kEndsPickMode)
         SetPickMode(0, true);
     else if (m_nPickMode & kPlainPicks)

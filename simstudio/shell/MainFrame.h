@@ -45,6 +45,8 @@ public:
     // The DXF point pick mode (0x1000000) was left; a pick in it ended with exactly one element.
     virtual void DxfPointPickEnded() {}
     virtual void DxfPointPicked() {}
+    // A pick while the ruler's pick mode is on.
+    virtual void RulerPicked() {}
     // After a project load: the views take the layout and planes the kernel kept of the project's
     // views (with `noLayoutChange` only the planes). Headless there are no views.
     virtual void RestoreViewLayout(int /*noLayoutChange*/) {}

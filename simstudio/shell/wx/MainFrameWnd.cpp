@@ -1,6 +1,9 @@
 #include "simstudio/shell/wx/MainFrameWnd.h"
 
 #include "simstudio/analysis/HoleCheckModel.h"
+#include "simstudio/analysis/AssemblyCalls.h"
+#include "simstudio/analysis/RelCoordCalls.h"
+#include "simstudio/analysis/RulerCalls.h"
 #include "simstudio/analysis/wx/CutGraphDlg.h"
 #include "simstudio/shell/ThreadJob.h"
 #include "simstudio/shell/wx/MainFrameWndPanes.h"
@@ -120,6 +123,7 @@ CMainFrameWnd::CMainFrameWnd(CMainFrame& frame, const Options& options)
     });
     Bind(wxEVT_CHAR_HOOK, &CMainFrameWnd::OnCharHook, this);
     BindAnalysisWindowRules();
+    BindCalcCommands();
     m_manager.SetManagedWindow(this);
     m_pViewArea = new CQxViewArea(this);
     m_manager.AddPane(m_pViewArea, wxAuiPaneInfo().Name("views").CenterPane().PaneBorder(false));
@@ -557,6 +561,7 @@ void CMainFrameWnd::OnCommand(int id) {
     }
     if (OnViewDisplayCommand(id)) return;
     if (OnPaneCommand(id)) return;
+    if (OnCalcCommand(id)) return;
     if (OnCutGraphCommand(id)) return;
     if (OnModelCompCommand(id)) return;
     if (!m_frame.IsClosed()) m_frame.Dispatch(ShellMessage::kCommand, static_cast<std::uintptr_t>(id), 0);

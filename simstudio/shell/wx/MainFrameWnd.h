@@ -36,6 +36,11 @@ class CMeasureMain;
 class CSolidDisp;
 class CPickKernel;
 class CPickWnd;
+class CRuler;
+class AssemblyCalls;
+class RelCoordCalls;
+class RulerCalls;
+class RulerHost;
 class CWorkRecorderWnd;
 class CToolPathWnd;
 class NcToolPathCalls;
@@ -345,10 +350,26 @@ public:
     // The toolkit timer behind a frame timer; null before the frame first set it.
     wxTimer* Timer(unsigned id) const;
 
+    // ---- relative coordinates and the measuring ruler ----
+    // Their commands (true when `id` is one of them) and update-UI rules.
+    bool OnCalcCommand(int id);
+    bool CalcCommandEnabled(int id) const;
+    void OpenRelativeCoord();
+    // The work (mode 1) or jig (mode 2) assembly dialog.
+    void OpenAssembly(int mode);
+    // Opens the ruler window, or activates the one that is open.
+    void OpenRuler();
+    CRuler* Ruler() const { return m_pRuler; }
+    // The ruler window went; a pick in ruler pick mode goes to the open window.
+    void RulerClosed();
+    void RulerPicked() override;
+
 protected:
     bool TryBefore(wxEvent& event) override;
 
 private:
+    void BindCalcCommands();
+    bool CalcCommandFree() const;
     bool CreateBars();
     // The dockable panes in their creation order; false at the first that cannot be made.
     bool CreateDockingWindows();
@@ -434,6 +455,11 @@ private:
     void OpenMotionReplay();
     void RepaintMachineModelViews();
     std::unique_ptr<CPickKernel> m_pPickKernel; // outlives the pane, which reads through it
+    CRuler* m_pRuler = nullptr;                 // the one ruler window; it deletes itself
+    std::unique_ptr<RulerCalls> m_pRulerCalls;
+    std::unique_ptr<RulerHost> m_pRulerHost;
+    std::unique_ptr<RelCoordCalls> m_pRelCoordCalls;
+    std::unique_ptr<AssemblyCalls> m_pAssemblyCalls;
     CPickWnd* m_pPick = nullptr;
     CGraph* m_pCutGraph = nullptr;
     std::shared_ptr<ToolBarSliders> m_pToolBarSliders;

@@ -41,7 +41,6 @@ TEST(FrameInactiveTest, FixedAnswersLeaveTheirArgumentsAlone) {
         {"guiGetPickDebug3", 0, Quiet([](P p, Q, D) { guiGetPickDebug3(p); })},
         {"guiGetPickDebug5", 0, Quiet([](P p, Q, D) { guiGetPickDebug5(4, p); })},
         {"guiGetZheight", 0, Quiet([](P, Q q, D) { guiGetZheight(q); })},
-        {"guiSelectedListAssem", 0, Quiet([](P p, Q, D) { guiSelectedListAssem(p); })},
         {"guiSetEnvValueCommon", 0, Quiet([](P, Q, D) { guiSetEnvValueCommon(-1); })},
         {"guiBuildWorkModelComp", 0, [](P, Q, D) { return guiBuildWorkModelComp(kPath, kPath); }},
         {"guiCalcSectionInfo", 0, [](P, Q, D) { return guiCalcSectionInfo(); }},
@@ -50,14 +49,11 @@ TEST(FrameInactiveTest, FixedAnswersLeaveTheirArgumentsAlone) {
         {"guiFileOpenIgs", 0, [](P, Q, D) { return guiFileOpenIgs(kPath); }},
         {"guiGetOptHolderReportItem", 0, [](P p, Q, D) { return guiGetOptHolderReportItem(p); }},
         {"guiGetSafeHolderData", 0, [](P p, Q, D) { return guiGetSafeHolderData(2, p); }},
-        {"guiInitAssem", 0, [](P p, Q, D) { return guiInitAssem(p); }},
         {"guiInitReport", 0, [](P, Q, D) { return guiInitReport(1); }},
-        {"guiSetListAssem", 0, [](P p, Q, D) { return guiSetListAssem(p); }},
         {"guiSetOptHolderReportInfo", 0, [](P p, Q, D) { return guiSetOptHolderReportInfo(p); }},
         {"guiSetOptHolderReportItem", 0, [](P p, Q, D) { return guiSetOptHolderReportItem(p); }},
         {"guiZfmatchingGo", 0, [](P, Q, D) { return guiZfmatchingGo(); }},
         {"guiGetChCount", 1, [](P, Q, D) { return guiGetChCount(); }},
-        {"guiGetListAssem", 1, [](P p, Q, D) { return guiGetListAssem(p); }},
     };
     for (const Case& c : cases) {
         auto pack = std::make_unique<tagGUIPackParams>();

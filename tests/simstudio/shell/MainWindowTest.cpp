@@ -30,6 +30,7 @@
 #include "simstudio/nceditor/NcPrint.h"
 #include "simstudio/nceditor/NcPrintFrameModel.h"
 #include "simstudio/settings/EnvValues.h"
+#include "simstudio/analysis/wx/RulerWnd.h"
 #include <wx/cmndata.h>
 #include <wx/dcps.h>
 #include "simstudio/nceditor/wx/NcView.h"
@@ -1302,4 +1303,45 @@ TEST_F(MainWindowTest, MachineModelPaneFollowsTheFramesModel) {
     EXPECT_FALSE(pane->ModelLoadedFlag());
     EXPECT_EQ(rootText(), L"Unload VirtualMachine");
     EXPECT_FALSE(pane->IsCommandEnabled(vm_command::kMoveAxis));
+}
+
+TEST_F(MainWindowTest, RulerCommandKeepsOneWindowWithItsModeBitAndTakesThePick) {
+    options.productMode = 0x20; // Vorn
+    Open();
+    EXPECT_TRUE(window->CalcCommandEnabled(ruler_ids::kCommand));
+    EXPECT_FALSE(window->CalcCommandEnabled(33000));
+    window->OnCommand(ruler_ids::kCommand);
+    CRuler* ruler = window->Ruler();
+    ASSERT_NE(ruler, nullptr);
+    EXPECT_NE(frame.ModeFlags() & kRulerModeBit, 0u);
+    // The command again only activates the open window.
+    window->OnCommand(ruler_ids::kCommand);
+    EXPECT_EQ(window->Ruler(), ruler);
+    // A pick in the ruler's pick mode reaches the window, which ends the pick mode.
+    frame.SetPickMode(kRulerPickBit, false);
+    frame.Dispatch(ShellMessage::kViewPick, 0, 1);
+    EXPECT_EQ(frame.PickMode(), 0u);
+    // While a job holds the frame the command is off.
+    frame.ChangeRunFlags(0, 0x10000);
+    EXPECT_FALSE(window->CalcCommandEnabled(ruler_ids::kCommand));
+    EXPECT_FALSE(window->CalcCommandEnabled(33019));
+    frame.ChangeRunFlags(0x10000, 0);
+    ruler->OnCancel();
+    ToolkitSession::Settle();
+    EXPECT_EQ(window->Ruler(), nullptr);
+    EXPECT_EQ(frame.ModeFlags() & kRulerModeBit, 0u);
+}
+
+TEST_F(MainWindowTest, RulerIsOnlyForTheKivAndVornEditions) {
+    options.productMode = 0x01; // SOLID
+    Open();
+    window->OnCommand(ruler_ids::kCommand);
+    EXPECT_EQ(window->Ruler(), nullptr);
+    EXPECT_TRUE(window->CalcCommandEnabled(33019));
+    // The assembly is for the base and SOLID editions, and not while a modeless window holds bit 0x1.
+    EXPECT_TRUE(window->CalcCommandEnabled(33000));
+    EXPECT_TRUE(window->CalcCommandEnabled(33002));
+    frame.ChangeModeFlags(0, 0x1);
+    EXPECT_FALSE(window->CalcCommandEnabled(33000));
+    frame.ChangeModeFlags(0x1, 0);
 }
