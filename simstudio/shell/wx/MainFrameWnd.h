@@ -124,6 +124,7 @@ public:
     // The tool lists' requests for definition dialogs: the milling tool dialog through the
     // catalogue's launchers, the offset dialogs here.
     void BindToolDialogs();
+    void BindShapeSelection();
     // A tool list's request for a D, H or P offset: the offset dialog's result, -1 for other kinds.
     int OpenOffsetDialog(const ToolDialogRequest& request);
     // The tool data changed in the dialog and were not saved since.

@@ -1,0 +1,187 @@
+// The shape selection window and the shape choice dialog over a recording kernel: the kind buttons
+// as one radio group, the grid groups, the preview build on a worker, the opener that host dialogs
+// call, and a shape confirmed through the shape choice.
+#include "simstudio/support/ToolkitSession.h"
+#include "simstudio/workui/ShapeSelFakes.h"
+
+#include "simstudio/uikit/wx/QxPropertyGrid.h"
+#include "simstudio/workui/wx/ShapeChoiceDlg.h"
+#include "simstudio/workui/wx/ShapeSelDlg.h"
+
+#include <wx/frame.h>
+#include <wx/listctrl.h>
+#include <wx/tglbtn.h>
+#include <wx/timer.h>
+
+#include <filesystem>
+
+#include <unistd.h>
+
+using namespace shapefake;
+
+namespace {
+
+// The program's one toolkit session is set up beside the set-up dialog's tests.
+class ShapeSelWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!simtest::ToolkitSession::Ready()) GTEST_SKIP() << "no X display (Xvfb could not start)";
+        OfferAll();
+        frame = new wxFrame(nullptr, wxID_ANY, "host", wxDefaultPosition, wxSize(900, 700));
+        frame->Show();
+    }
+    void TearDown() override {
+        if (!frame) return;
+        frame->Destroy();
+        simtest::ToolkitSession::Settle();
+        OfferAll();
+    }
+    CSelectShape* Make(const tagGUIPackParams* withheld = nullptr) {
+        ShapeSelEnv env;
+        env.kernel = &kernel;
+        env.showMessages = [this] { ++messages; };
+        env.kindChanged = [this](long kind) { kinds.push_back(kind); };
+        env.previewEnded = [this] { ++ends; };
+        auto* select = new CSelectShape(env);
+        auto none = Pack();
+        select->SetAvailableKinds(withheld ? *withheld : *none);
+        EXPECT_TRUE(select->Create(frame));
+        return select;
+    }
+    wxFrame* frame = nullptr;
+    FakeShapeKernel kernel;
+    int messages = 0;
+    int ends = 0;
+    std::vector<long> kinds;
+};
+
+TEST_F(ShapeSelWindow, SetShapeChecksOneButtonAndShowsOnlyItsGroup) {
+    auto withheld = Pack();
+    withheld->lValue[0] = 1;
+    PackIntSlot(*withheld, 0) = static_cast<int32_t>(shape_kind::kSwp);
+    CSelectShape* select = Make(withheld.get());
+    EXPECT_FALSE(select->KindButton(kShapeStepRow)->IsShown());
+    EXPECT_FALSE(select->KindButton(kShapeIgesRow)->IsShown());
+    EXPECT_FALSE(select->KindButton(14)->IsEnabled());
+    EXPECT_TRUE(select->KindButton(13)->IsEnabled());
+
+    auto pack = Pack();
+    pack->lValue[0] = 1;
+    PackIntSlot(*pack, 0) = static_cast<int32_t>(shape_kind::kPrism);
+    pack->lValue[1] = 13;
+    pack->dValue[1] = 75;
+    pack->dValue[8] = 8.7;
+    ASSERT_EQ(select->SetShape(pack.get()), 0);
+    simtest::ToolkitSession::Settle();
+    for (int row = 0; row < kShapeKindCount; ++row) {
+        EXPECT_EQ(select->KindButton(row)->GetValue(), row == 3) << row;
+        EXPECT_EQ(select->GroupProperty(row)->IsVisible(), row == 3) << row;
+    }
+    EXPECT_EQ(select->ItemProperty(3, 0)->GetValue().GetDouble(), 75);
+    EXPECT_EQ(select->ItemProperty(3, 2)->GetValue().GetLong(), 8);
+    // The preview ran on the worker with the loaded values, and the host heard of it.
+    ASSERT_EQ(kernel.builds.size(), 1u);
+    EXPECT_EQ(kernel.builds[0].dValue[8], 8);
+    EXPECT_EQ(kinds, std::vector<long>{shape_kind::kPrism});
+    EXPECT_EQ(ends, 1);
+
+    // A click on another kind's button takes it over; a grid edit rebuilds the preview.
+    select->KindButton(0)->SetValue(true);
+    wxCommandEvent click(wxEVT_TOGGLEBUTTON, select->KindButton(0)->GetId());
+    click.SetEventObject(select->KindButton(0));
+    select->KindButton(0)->GetEventHandler()->ProcessEvent(click);
+    EXPECT_FALSE(select->KindButton(3)->GetValue());
+    EXPECT_EQ(select->Model().CurrentRow(), 0);
+    select->Grid()->ChangePropertyValue(select->ItemProperty(0, 2), wxVariant(42.5));
+    simtest::ToolkitSession::Settle();
+    ASSERT_EQ(kernel.builds.size(), 3u);
+    EXPECT_EQ(kernel.builds[2].dValue[4], 42.5);
+    auto out = Pack();
+    ASSERT_EQ(select->GetShape(out.get()), 0);
+    EXPECT_EQ(PackIntSlot(*out, 0), shape_kind::kBox);
+    EXPECT_EQ(out->dValue[4], 42.5);
+    select->Destroy();
+}
+
+TEST_F(ShapeSelWindow, EnterAndEscapeStayInsideTheSelection) {
+    CSelectShape* select = Make();
+    for (const int key : {WXK_RETURN, WXK_ESCAPE, WXK_NUMPAD_ENTER}) {
+        wxKeyEvent press(wxEVT_CHAR_HOOK);
+        press.m_keyCode = key;
+        press.SetEventObject(select);
+        select->GetEventHandler()->ProcessEvent(press);
+        EXPECT_FALSE(press.GetSkipped()) << key;
+    }
+    wxKeyEvent other(wxEVT_CHAR_HOOK);
+    other.m_keyCode = 'A';
+    select->GetEventHandler()->ProcessEvent(other);
+    EXPECT_TRUE(other.GetSkipped());
+    select->Destroy();
+}
+
+TEST_F(ShapeSelWindow, TheOpenerEmbedsASelectionInTheHost) {
+    EXPECT_EQ(OpenShapeSelection(ShapeSelectionRequest{}), nullptr) << "nothing bound";
+    InstallShapeSelection(&kernel, [this] { ++messages; });
+    ShapeSelectionRequest request;
+    request.host = frame;
+    long changedTo = 0;
+    request.kindChanged = [&](long kind) { changedTo = kind; };
+    std::unique_ptr<ShapeSelection> selection = OpenShapeSelection(request);
+    ASSERT_NE(selection, nullptr);
+    auto* window = static_cast<CSelectShape*>(selection->Window());
+    EXPECT_EQ(window->GetParent(), frame);
+    EXPECT_EQ(window->GetPosition(), wxPoint(10, 10));
+    selection->ShowStepButton();
+    EXPECT_TRUE(window->KindButton(kShapeStepRow)->IsShown());
+    EXPECT_TRUE(window->KindButton(kShapeStepRow)->IsEnabled()) << "an empty pack offers STEP";
+    auto pack = Pack();
+    pack->lValue[0] = 1;
+    PackIntSlot(*pack, 0) = static_cast<int32_t>(shape_kind::kStl);
+    SetPath(*pack, 0, L"/parts/bracket.stl");
+    EXPECT_EQ(selection->SetShape(pack.get()), 0);
+    EXPECT_EQ(changedTo, shape_kind::kStl);
+    auto out = Pack();
+    ASSERT_EQ(selection->GetShape(out.get()), 0);
+    EXPECT_EQ(Path(*out, 0), L"/parts/bracket.stl");
+    selection->EndPreview();
+    selection.reset();
+    simtest::ToolkitSession::Settle();
+    EXPECT_TRUE(frame->GetChildren().empty()) << "the handle takes its window with it";
+    InstallShapeSelection(nullptr, nullptr);
+}
+
+TEST_F(ShapeSelWindow, TheShapeChoiceHandsTheConfirmedShapeBack) {
+    const auto dir = std::filesystem::temp_directory_path() / ("shapechoicewnd_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    ShapeChoiceEnv env;
+    env.kernel = &kernel;
+    env.productMode = 0x08; // Turn
+    env.library.libPath = dir.wstring();
+    CSetWrkJigShape dialog(frame, env);
+    auto shape = Pack();
+    shape->lValue[0] = 1;
+    PackIntSlot(*shape, 0) = static_cast<int32_t>(shape_kind::kCylinder);
+    shape->lValue[1] = 13;
+    shape->dValue[1] = 60;
+    shape->dValue[5] = 120;
+    bool boxOffered = true;
+    // The preview's progress dialog runs first; the user acts once the shape choice is up (polled by a
+    // timer: a busy queue of calls would starve the progress dialog).
+    wxTimer poll;
+    poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (!dialog.IsModal()) return;
+        poll.Stop();
+        boxOffered = dialog.m_select->KindButton(0)->IsEnabled();
+        dialog.m_select->Grid()->ChangePropertyValue(dialog.m_select->ItemProperty(1, 0), wxVariant(64.0));
+        dialog.Model()->OnOK();
+    });
+    poll.Start(20);
+    EXPECT_EQ(dialog.Run(shape_choice_mode::kWork, true, shape.get(), nullptr), wxID_OK);
+    EXPECT_FALSE(boxOffered) << "a turned work has no box";
+    EXPECT_EQ(PackIntSlot(*shape, 0), shape_kind::kCylinder);
+    EXPECT_EQ(shape->dValue[1], 64);
+    EXPECT_EQ(shape->dValue[5], 120);
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace
