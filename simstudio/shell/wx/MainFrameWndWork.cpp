@@ -61,7 +61,7 @@ WorkDialogEnv CMainFrameWnd::MakeWorkDialogEnv() {
 }
 
 void CMainFrameWnd::BindShapeSelection() {
-    InstallShapeSelection(&ShapeKernel(), [this] { m_frame.ShowMessageDialog(); });
+    InstallShapeSelection(&ShapeKernel(), [this] { m_frame.ShowMessageDialog(); }, GetSettingsPageEnv().decimals);
 }
 
 void CMainFrameWnd::OpenWorkEdit() {

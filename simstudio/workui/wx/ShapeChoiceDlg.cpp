@@ -152,6 +152,7 @@ ShapeChoiceEmbedded* CSetWrkJigShape::CreateEmbedded(int mode, const tagGUIPackP
     ShapeSelEnv env;
     env.kernel = m_env.kernel;
     env.showMessages = m_env.showMessages;
+    env.decimals = m_env.library.decimals;
     env.kindChanged = [this](long kind) {
         if (m_model) m_model->FillSampleList(kind);
     };

@@ -7,6 +7,7 @@
 #include "simstudio/uikit/wx/QxProgress.h"
 #include "simstudio/uikit/wx/QxPropertyGrid.h"
 #include "simstudio/workui/ShapeSelCalls.h"
+#include "simstudio/workui/wx/SetPointDlg.h"
 #include "simstudiores/StringTable.h"
 
 #include <wx/propgrid/props.h>
@@ -190,8 +191,11 @@ void CSelectShape::OnPropertyChanged(wxPropertyGridEvent& event) {
         for (std::size_t i = 0; i < items.size(); ++i) {
             if (items[i] != changed) continue;
             const ShapeItem& item = m_model.Items(row)[i];
-            if (item.def.index == -1)
-                m_model.OnPathEdited(row, static_cast<int>(i), changed->GetValueAsString().ToStdWstring());
+            if (item.def.index == -1) {
+                const std::wstring path = changed->GetValueAsString().ToStdWstring();
+                if (row == kShapeStepRow && !path.empty()) AskStepOptions(path);
+                m_model.OnPathEdited(row, static_cast<int>(i), path);
+            }
             else if (item.def.integer)
                 m_model.OnItemEdited(row, static_cast<int>(i), static_cast<double>(changed->GetValue().GetLong()));
             else
@@ -200,6 +204,14 @@ void CSelectShape::OnPropertyChanged(wxPropertyGridEvent& event) {
         }
     }
     event.Skip();
+}
+
+void CSelectShape::AskStepOptions(const std::wstring& path) {
+    // How finely the chosen STEP file is tessellated; Cancel leaves the kernel's parameters alone.
+    CShapeFileOption options(this, path, m_kernel->guiGetOCCDeflection(path), m_env.decimals);
+    if (options.ShowModal() != wxID_OK) return;
+    m_kernel->guiSetOCCSTEPParam(options.m_dLinear, options.m_dAngular, path);
+    m_model.SetStepDeflection(options.m_dLinear, options.m_dAngular);
 }
 
 void CSelectShape::OnCharHook(wxKeyEvent& event) {
@@ -318,18 +330,19 @@ private:
 };
 } // namespace
 
-void InstallShapeSelection(ShapeSelCalls* kernel, std::function<void()> showMessages) {
+void InstallShapeSelection(ShapeSelCalls* kernel, std::function<void()> showMessages, int decimals) {
     if (kernel == nullptr) {
         SetShapeSelectionOpener(nullptr);
         return;
     }
-    SetShapeSelectionOpener([kernel, showMessages](const ShapeSelectionRequest& request)
+    SetShapeSelectionOpener([kernel, showMessages, decimals](const ShapeSelectionRequest& request)
                                 -> std::unique_ptr<ShapeSelection> {
         auto* host = static_cast<wxWindow*>(request.host);
         if (host == nullptr) return nullptr;
         ShapeSelEnv env;
         env.kernel = kernel;
         env.showMessages = showMessages;
+        env.decimals = decimals;
         env.kindChanged = request.kindChanged;
         env.previewEnded = request.previewEnded;
         auto* window = new CSelectShape(env);

@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CQxImageList;
@@ -26,6 +27,7 @@ class wxToggleButton;
 struct ShapeSelEnv {
     ShapeSelCalls* kernel = nullptr;
     std::function<void()> showMessages;
+    int decimals = 4;
     // The host's notices: the kind changed (sent), a preview build ended (posted).
     std::function<void(long kind)> kindChanged;
     std::function<void()> previewEnded;
@@ -81,6 +83,7 @@ private:
     void OnKindClicked(int row);
     void OnPropertyChanged(wxPropertyGridEvent& event);
     void OnCharHook(wxKeyEvent& event);
+    void AskStepOptions(const std::wstring& path);
 
     ShapeSelEnv m_env;
     std::unique_ptr<ShapeSelCalls> m_noKernel;
@@ -98,4 +101,4 @@ private:
 };
 
 // Binds the shape selection opener to this window over the kernel (the program's wiring).
-void InstallShapeSelection(ShapeSelCalls* kernel, std::function<void()> showMessages);
+void InstallShapeSelection(ShapeSelCalls* kernel, std::function<void()> showMessages, int decimals = 4);

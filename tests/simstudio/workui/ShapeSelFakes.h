@@ -4,6 +4,7 @@
 
 #include "simstudio/workui/ShapeSelCalls.h"
 #include "simstudio/workui/ShapeSelModel.h"
+#include "simstudiores/StringTable.h"
 
 #include <array>
 #include <cstring>

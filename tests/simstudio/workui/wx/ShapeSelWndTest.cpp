@@ -6,10 +6,15 @@
 
 #include "simstudio/uikit/wx/QxPropertyGrid.h"
 #include "simstudio/workui/wx/ShapeChoiceDlg.h"
+#include "simstudio/workui/wx/SetPointDlg.h"
 #include "simstudio/workui/wx/ShapeSelDlg.h"
+
+#include "simstudio/uikit/wx/QxControls.h"
 
 #include <wx/frame.h>
 #include <wx/listctrl.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 #include <wx/timer.h>
 
@@ -182,6 +187,38 @@ TEST_F(ShapeSelWindow, TheShapeChoiceHandsTheConfirmedShapeBack) {
     EXPECT_EQ(shape->dValue[1], 64);
     EXPECT_EQ(shape->dValue[5], 120);
     std::filesystem::remove_all(dir);
+}
+
+TEST_F(ShapeSelWindow, ThePointEntryReadsItsEditsOnOk) {
+    CSetPoint dialog(frame, 3);
+    EXPECT_EQ(dialog.GetTitle(), wxString::FromUTF8(simstudiores::LoadString(609).data()));
+    dialog.m_x = 4;
+    dialog.m_edits[0]->ChangeValue("12.5");
+    dialog.m_edits[1]->ChangeValue("x");
+    dialog.m_edits[2]->ChangeValue("-1");
+    dialog.OnOK();
+    EXPECT_EQ(dialog.m_x, 12.5);
+    EXPECT_EQ(dialog.m_y, 0);
+    EXPECT_EQ(dialog.m_z, -1);
+    // A menu choice that gives no point changes nothing.
+    dialog.OnPickPoint();
+    EXPECT_EQ(dialog.m_x, 12.5);
+}
+
+TEST_F(ShapeSelWindow, TheStepOptionsOfferPresetsAndTakeTheAngleInRadians) {
+    CShapeFileOption dialog(frame, L"/cad/a.step", 0.3, 4);
+    EXPECT_EQ(dialog.m_linear->GetValue(), "0.3000");
+    EXPECT_FALSE(dialog.m_linear->IsEditable());
+    dialog.m_radios[1]->SetValue(true);
+    dialog.OnRadio(2598);
+    EXPECT_EQ(dialog.m_linear->GetValue(), "0.1500");
+    EXPECT_EQ(dialog.m_angle->GetValue(), "5.0000");
+    dialog.OnRadio(2599);
+    EXPECT_TRUE(dialog.m_angle->IsEditable());
+    dialog.m_angle->ChangeValue("30");
+    ASSERT_TRUE(dialog.OnOK());
+    EXPECT_EQ(dialog.m_dLinear, 0.15);
+    EXPECT_NEAR(dialog.m_dAngular, 0.5235987755982988, 1e-15);
 }
 
 } // namespace
