@@ -23,6 +23,7 @@
 #include "simstudio/tooldlg/wx/ToolListWnd.h"
 #include "simstudio/workui/NcVmModelCalls.h"
 #include "simstudio/workui/ShapeSelectOpen.h"
+#include "simstudio/uikit/wx/QxPointMenuButton.h"
 #include "simstudio/workui/wx/VmErrCheck.h"
 
 #include <wx/dirdlg.h>
@@ -379,6 +380,7 @@ void CMainFrameWnd::DestroyPanes() {
     // The definition dialogs' services name this window.
     SetToolDialogOpener(nullptr);
     SetShapeSelectionOpener(nullptr);
+    SetQxWorkPosSelect(nullptr);
     SetToolDialogLaunch(nullptr, nullptr);
     // The NC panes leave through their manager, before the docking manager lets go of the frame.
     m_pNcStatManager.reset();

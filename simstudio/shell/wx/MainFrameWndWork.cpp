@@ -8,8 +8,10 @@
 #include "simstudio/workui/NcWorkEditCalls.h"
 #include "simstudio/workui/SetWrkJigKernelCalls.h"
 #include "simstudio/workui/ShapeSelKernelCalls.h"
+#include "simstudio/workui/WorkPosKernelCalls.h"
 #include "simstudio/workui/wx/SetWrkJigDlg.h"
 #include "simstudio/workui/wx/ShapeSelDlg.h"
+#include "simstudio/workui/wx/WorkPosDlg.h"
 #include "simstudio/workui/wx/WorkEdit.h"
 #include "simstudio/workui/wx/WorkErase.h"
 
@@ -24,6 +26,11 @@ NcWorkEditCalls& WorkKernel() {
 
 SetWrkJigKernelCalls& SetupKernel() {
     static SetWrkJigKernelCalls calls;
+    return calls;
+}
+
+WorkPosKernelCalls& WorkPosKernel() {
+    static WorkPosKernelCalls calls;
     return calls;
 }
 
@@ -62,6 +69,7 @@ WorkDialogEnv CMainFrameWnd::MakeWorkDialogEnv() {
 
 void CMainFrameWnd::BindShapeSelection() {
     InstallShapeSelection(&ShapeKernel(), [this] { m_frame.ShowMessageDialog(); }, GetSettingsPageEnv().decimals);
+    InstallWorkPosSelect(&WorkPosKernel(), GetSettingsPageEnv().decimals);
 }
 
 void CMainFrameWnd::OpenWorkEdit() {

@@ -8,11 +8,14 @@
 #include "simstudio/workui/wx/ShapeChoiceDlg.h"
 #include "simstudio/workui/wx/SetPointDlg.h"
 #include "simstudio/workui/wx/ShapeSelDlg.h"
+#include "simstudio/workui/wx/WorkPosDlg.h"
+#include "simstudio/uikit/wx/QxPointMenuButton.h"
 
 #include "simstudio/uikit/wx/QxControls.h"
 
 #include <wx/frame.h>
 #include <wx/listctrl.h>
+#include <wx/choice.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
@@ -219,6 +222,56 @@ TEST_F(ShapeSelWindow, TheStepOptionsOfferPresetsAndTakeTheAngleInRadians) {
     ASSERT_TRUE(dialog.OnOK());
     EXPECT_EQ(dialog.m_dLinear, 0.15);
     EXPECT_NEAR(dialog.m_dAngular, 0.5235987755982988, 1e-15);
+}
+
+class TwoWorks : public WorkPosCalls {
+public:
+    long WorkCount() override { return 2; }
+    std::vector<WorkPosRow> WorkRecords(long) override {
+        WorkPosRow a;
+        a.name = L"Plate";
+        a.zero = {10, 0, 0};
+        WorkPosRow b;
+        b.name = L"Bar";
+        b.id = 1;
+        return {a, b};
+    }
+    WorkPosPoint CentreDiff(long, long top) override { return {0, 0, top ? 25.0 : 0.0}; }
+};
+
+TEST_F(ShapeSelWindow, TheWorkPositionChoiceListsTheStocksAndReturnsTheShownPoint) {
+    TwoWorks kernel2;
+    CWorkPosSelect dialog(frame, kernel2, 3);
+    dialog.m_model.m_strLabel = L"Pick a stock";
+    ASSERT_TRUE(dialog.OnInitDialog());
+    EXPECT_EQ(dialog.m_label->GetLabel(), "Pick a stock");
+    ASSERT_EQ(dialog.m_list->GetItemCount(), 2);
+    EXPECT_EQ(dialog.m_list->GetItemText(0, 0), "Plate");
+    EXPECT_EQ(dialog.m_list->GetItemText(0, 3), "0.000");
+    EXPECT_EQ(dialog.m_kind->GetCount(), 3u);
+    dialog.m_kind->SetSelection(1);
+    dialog.OnKindChange();
+    EXPECT_EQ(dialog.m_list->GetItemText(0, 3), "25.000");
+    dialog.OnOK();
+    EXPECT_EQ(dialog.m_model.m_result, (WorkPosPoint{10, 0, 25}));
+}
+
+TEST_F(ShapeSelWindow, ThePointMenusWorkPositionCommandRunsTheBoundChoice) {
+    auto* button = new CQxPointMenuButton(frame, 2110);
+    button->m_nMenuResult = 33245;
+    qxpos point{1, 2, 3};
+    EXPECT_FALSE(button->ResolvePoint(&point, nullptr)) << "nothing bound";
+    wxWindow* owner = nullptr;
+    SetQxWorkPosSelect([&](wxWindow* o, const wxString&, qxpos& p) {
+        owner = o;
+        p = qxpos{4, 5, 6};
+        return true;
+    });
+    ASSERT_TRUE(button->ResolvePoint(&point, nullptr));
+    EXPECT_EQ(point.z, 6);
+    EXPECT_EQ(owner, frame);
+    SetQxWorkPosSelect(nullptr);
+    button->Destroy();
 }
 
 } // namespace
