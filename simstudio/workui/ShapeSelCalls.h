@@ -14,6 +14,12 @@ public:
     // Called from the preview job's worker thread.
     virtual long guiCreatePreviewFacet(long /*view*/, long /*object*/, tagGUIPackParams* /*pack*/) { return -1; }
     virtual long guiTermPreview(long /*view*/, long /*kind*/) { return -1; }
+    virtual long guiDestroyPreviewFacet(long /*view*/, long /*object*/) { return -1; }
+    virtual long guiSetPreviewFacetColor(long /*view*/, long /*object*/, long /*r*/, long /*g*/, long /*b*/) { return -1; }
+    // The object's facet box: Z extent as min and max; the export's result.
+    virtual long guiGetPreviewFacetMinMax(long /*view*/, long /*object*/, double* /*min3*/, double* /*max3*/) { return -1; }
+    // Turns the view to the turning machine's plane.
+    virtual void SetLathePlane(long /*view*/) {}
     virtual long guiGetErrorCount() { return 0; }
     // Path slot 0 = the path of kind int slot 0.
     virtual long guiGetPathName(tagGUIPackParams* /*pack*/) { return -1; }

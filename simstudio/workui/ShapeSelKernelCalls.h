@@ -7,6 +7,10 @@ class ShapeSelKernelCalls : public ShapeSelCalls {
 public:
     long guiCreatePreviewFacet(long view, long object, tagGUIPackParams* pack) override;
     long guiTermPreview(long view, long kind) override;
+    long guiDestroyPreviewFacet(long view, long object) override;
+    long guiSetPreviewFacetColor(long view, long object, long r, long g, long b) override;
+    long guiGetPreviewFacetMinMax(long view, long object, double* min3, double* max3) override;
+    void SetLathePlane(long view) override;
     long guiGetErrorCount() override;
     long guiGetPathName(tagGUIPackParams* pack) override;
     long guiInitSampleWJ() override;

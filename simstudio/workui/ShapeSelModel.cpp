@@ -148,8 +148,13 @@ std::vector<ShapeItemDef> ShapeKindItems(int row) {
 std::wstring ShapeItemDescription(const ShapeItemDef& def) {
     if (def.descId == 0) return {};
     std::wstring text = Res(def.descId);
+    if (def.suffix) text += def.suffix;
     if (def.innerId != 0) text += L"(" + Res(def.innerId) + L")";
     return text;
+}
+
+std::wstring ShapeItemName(const ShapeItemDef& def) {
+    return def.nameId != 0 ? Res(def.nameId) : std::wstring(def.name);
 }
 
 ShapeSelModel::ShapeSelModel(ShapeSelCalls& kernel, ShapeSelView& view) : m_kernel(kernel), m_view(view) {

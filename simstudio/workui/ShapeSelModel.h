@@ -75,7 +75,13 @@ struct ShapeItemDef {
     int index = 0;
     // The STEP kind's deflection carriers, never shown.
     bool hidden = false;
+    // Text put between the description string and its parenthesis.
+    const wchar_t* suffix = nullptr;
+    // An item named by a string instead of a literal.
+    std::uint32_t nameId = 0;
 };
+// The item's name in the grid.
+std::wstring ShapeItemName(const ShapeItemDef& def);
 std::vector<ShapeItemDef> ShapeKindItems(int row);
 std::wstring ShapeItemDescription(const ShapeItemDef& def);
 

@@ -55,6 +55,26 @@ public:
         return 0;
     }
     long guiGetErrorCount() override { return errorCount; }
+    long guiDestroyPreviewFacet(long, long object) override {
+        destroyed.push_back(object);
+        return 0;
+    }
+    long guiSetPreviewFacetColor(long, long object, long r, long g, long b) override {
+        colours.push_back({object, r, g, b});
+        return 0;
+    }
+    long guiGetPreviewFacetMinMax(long, long, double* min3, double* max3) override {
+        for (int k = 0; k < 3; ++k) {
+            min3[k] = boxMin[static_cast<std::size_t>(k)];
+            max3[k] = boxMax[static_cast<std::size_t>(k)];
+        }
+        return 0;
+    }
+    void SetLathePlane(long view) override { lathePlanes.push_back(view); }
+    std::vector<long> destroyed;
+    std::vector<std::array<long, 4>> colours;
+    std::array<double, 3> boxMin{}, boxMax{};
+    std::vector<long> lathePlanes;
     std::vector<tagGUIPackParams> builds;
     std::vector<long> buildViews;
     std::vector<std::array<long, 2>> terms;
