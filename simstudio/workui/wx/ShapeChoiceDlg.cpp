@@ -1,6 +1,7 @@
 #include "simstudio/workui/wx/ShapeChoiceDlg.h"
 
 #include "platform/Utf8.h"
+#include "simstudio/workui/wx/ChuckJawShapeDlg.h"
 #include "simstudio/workui/wx/ShapeSelDlg.h"
 #include "simstudiores/StringTable.h"
 
@@ -22,6 +23,20 @@ wxString AppName() {
 }
 
 // The shape selection as the shape choice drives it.
+class ChuckJawEmbedded : public ShapeChoiceEmbedded {
+public:
+    explicit ChuckJawEmbedded(CSelectChuckJawShape& window) : m_window(window) {}
+    long SetShape(const tagGUIPackParams* shape, const tagGUIPackParams* jaws) override {
+        return m_window.SetShape(shape, jaws);
+    }
+    long GetShape(tagGUIPackParams* shape, tagGUIPackParams* jaws) override { return m_window.GetShape(shape, jaws); }
+    void EndPreview() override { m_window.EndPreview(); }
+    bool PreviewFailed() const override { return m_window.PreviewFailed(); }
+
+private:
+    CSelectChuckJawShape& m_window;
+};
+
 class SelectShapeEmbedded : public ShapeChoiceEmbedded {
 public:
     explicit SelectShapeEmbedded(CSelectShape& window) : m_window(window) {}
@@ -142,13 +157,15 @@ int CSetWrkJigShape::Run(int mode, bool diameterMode, tagGUIPackParams* shape, t
         m_select->Destroy();
         m_select = nullptr;
     }
+    if (m_chuck) {
+        m_chuck->Destroy();
+        m_chuck = nullptr;
+    }
     m_model->OnDestroy();
     return result;
 }
 
-ShapeChoiceEmbedded* CSetWrkJigShape::CreateEmbedded(int mode, const tagGUIPackParams& available, bool /*diameterMode*/) {
-    // The chuck and jaw selection is its own window; without it a chuck keeps its shapes.
-    if (mode == shape_choice_mode::kChuck) return nullptr;
+ShapeChoiceEmbedded* CSetWrkJigShape::CreateEmbedded(int mode, const tagGUIPackParams& available, bool diameterMode) {
     ShapeSelEnv env;
     env.kernel = m_env.kernel;
     env.showMessages = m_env.showMessages;
@@ -159,6 +176,19 @@ ShapeChoiceEmbedded* CSetWrkJigShape::CreateEmbedded(int mode, const tagGUIPackP
     env.previewEnded = [this] {
         if (m_model) m_model->OnPreviewEnded();
     };
+    if (mode == shape_choice_mode::kChuck) {
+        auto* chuck = new CSelectChuckJawShape(env);
+        chuck->SetDiameterMode(diameterMode);
+        if (!chuck->Create(m_embeddedHolder)) {
+            delete chuck;
+            return nullptr;
+        }
+        m_embeddedHolder->SetMinSize(chuck->GetSize() + wxSize(20, 20));
+        chuck->Show();
+        m_chuck = chuck;
+        m_embedded = std::make_unique<ChuckJawEmbedded>(*chuck);
+        return m_embedded.get();
+    }
     auto* select = new CSelectShape(env);
     select->SetAvailableKinds(available);
     if (!select->Create(m_embeddedHolder)) {

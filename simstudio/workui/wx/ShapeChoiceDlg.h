@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class CSelectChuckJawShape;
 class CSelectShape;
 class wxButton;
 class wxListCtrl;
@@ -48,6 +49,7 @@ public:
     wxTextCtrl* m_nameEdit = nullptr;
     wxStaticText* m_nameLabel = nullptr;
     CSelectShape* m_select = nullptr;
+    CSelectChuckJawShape* m_chuck = nullptr;
     ShapeChoiceModel* Model() { return m_model.get(); }
 
 private:

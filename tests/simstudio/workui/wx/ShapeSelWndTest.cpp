@@ -6,6 +6,7 @@
 
 #include "simstudio/uikit/wx/QxPropertyGrid.h"
 #include "simstudio/workui/wx/ShapeChoiceDlg.h"
+#include "simstudio/workui/wx/ChuckJawShapeDlg.h"
 #include "simstudio/workui/wx/SetPointDlg.h"
 #include "simstudio/workui/wx/ShapeSelDlg.h"
 #include "simstudio/workui/wx/WorkPosDlg.h"
@@ -15,6 +16,7 @@
 
 #include <wx/frame.h>
 #include <wx/listctrl.h>
+#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
@@ -272,6 +274,45 @@ TEST_F(ShapeSelWindow, ThePointMenusWorkPositionCommandRunsTheBoundChoice) {
     EXPECT_EQ(owner, frame);
     SetQxWorkPosSelect(nullptr);
     button->Destroy();
+}
+
+TEST_F(ShapeSelWindow, TheChuckChoiceHandsBodyAndJawsBack) {
+    const auto dir = std::filesystem::temp_directory_path() / ("chuckchoicewnd_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    ShapeChoiceEnv env;
+    env.kernel = &kernel;
+    env.library.libPath = dir.wstring();
+    CSetWrkJigShape dialog(frame, env);
+    auto body = Pack();
+    body->lValue[0] = 1;
+    PackIntSlot(*body, 0) = static_cast<int32_t>(chuck_kind::kBar);
+    body->lValue[1] = 13;
+    body->dValue[1] = 200;
+    body->dValue[5] = 90;
+    auto jaws = Pack();
+    jaws->lValue[0] = 1;
+    PackIntSlot(*jaws, 0) = static_cast<int32_t>(chuck_kind::kJawOuter);
+    jaws->lValue[1] = 13;
+    jaws->dValue[8] = 3;
+    bool outerChecked = false;
+    wxTimer poll;
+    poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (!dialog.IsModal()) return;
+        poll.Stop();
+        outerChecked = dialog.m_chuck->KindButton(ChuckPart::kJaw, 1)->GetValue();
+        // The bar's length moves the jaws' base.
+        dialog.m_chuck->Grid()->ChangePropertyValue(dialog.m_chuck->ItemProperty(ChuckPart::kBody, 0, 1), wxVariant(75.0));
+        dialog.Model()->OnOK();
+    });
+    poll.Start(20);
+    EXPECT_EQ(dialog.Run(shape_choice_mode::kChuck, false, body.get(), jaws.get()), wxID_OK);
+    EXPECT_TRUE(outerChecked);
+    EXPECT_EQ(PackIntSlot(*body, 0), chuck_kind::kBar);
+    EXPECT_EQ(body->dValue[5], 75);
+    EXPECT_EQ(PackIntSlot(*jaws, 0), chuck_kind::kJawOuter);
+    EXPECT_EQ(jaws->dValue[7], 75);
+    EXPECT_EQ(jaws->dValue[8], 3);
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace
