@@ -24,6 +24,7 @@ class CQxListCellEvent;
 class CQxListCtrlEx;
 class CQxListNotifyEvent;
 class CQxPreview;
+class CSetPrecBufsizeDlg;
 class CSetWrkJigDlg;
 class ShapeSelCalls;
 class wxButton;
@@ -82,6 +83,7 @@ public:
     wxStaticText* m_axisLabel = nullptr;
     wxChoice* m_axis = nullptr;
     CQxColorButton* m_colour = nullptr;
+    CSetPrecBufsizeDlg* m_precisionPanel = nullptr;
     CQxEdit* m_precision = nullptr;
     CQxEdit* m_buffer = nullptr;
     wxSlider* m_slider = nullptr;

@@ -6,6 +6,7 @@
 #include "simstudio/uikit/wx/QxControls.h"
 #include "simstudio/uikit/wx/QxFileDialog.h"
 #include "simstudio/workui/wx/ShapeChoiceDlg.h"
+#include "simstudio/workui/wx/StockPrecDlg.h"
 #include "simstudiores/StringTable.h"
 
 #include <wx/button.h>
@@ -152,10 +153,15 @@ bool CWorkDlg::CreatePage(wxWindow* parent) {
     // The stock model's fineness: precision and buffer size, or the density level.
     auto* panel = new wxBoxSizer(wxHORIZONTAL);
     if (Panel() == WorkPanelKind::kPrecision) {
-        m_precision = new CQxEdit(this, 1005);
-        m_buffer = new CQxEdit(this, 1006);
-        panel->Add(m_precision, 1, wxRIGHT, 4);
-        panel->Add(m_buffer, 1);
+        m_precisionPanel = new CSetPrecBufsizeDlg(this, Decimals());
+        // The kernel's range; without one the panel keeps the kernel's usual 10 to 2000.
+        if (m_bufferLimits[1] > 0) {
+            m_precisionPanel->m_dBufferMin = m_bufferLimits[0];
+            m_precisionPanel->m_dBufferMax = m_bufferLimits[1];
+        }
+        m_precision = m_precisionPanel->m_precision;
+        m_buffer = m_precisionPanel->m_buffer;
+        panel->Add(m_precisionPanel, 1, wxEXPAND);
     } else if (Panel() == WorkPanelKind::kDensity) {
         m_slider = new wxSlider(this, 1492, 0, 0, 20);
         panel->Add(m_slider, 1, wxEXPAND);

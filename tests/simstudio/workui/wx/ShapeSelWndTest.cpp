@@ -8,6 +8,7 @@
 #include "simstudio/workui/wx/ShapeChoiceDlg.h"
 #include "simstudio/workui/wx/ChuckJawShapeDlg.h"
 #include "simstudio/workui/wx/SetPointDlg.h"
+#include "simstudio/workui/wx/StockPrecDlg.h"
 #include "simstudio/workui/wx/ShapeSelDlg.h"
 #include "simstudio/workui/wx/WorkPosDlg.h"
 #include "simstudio/uikit/wx/QxPointMenuButton.h"
@@ -313,6 +314,19 @@ TEST_F(ShapeSelWindow, TheChuckChoiceHandsBodyAndJawsBack) {
     EXPECT_EQ(jaws->dValue[7], 75);
     EXPECT_EQ(jaws->dValue[8], 3);
     std::filesystem::remove_all(dir);
+}
+
+TEST_F(ShapeSelWindow, ThePrecisionPanelKeepsTheBufferInItsRange) {
+    auto* panel = new CSetPrecBufsizeDlg(frame, 3);
+    panel->m_buffer->ChangeValue("500");
+    panel->OnBufferCommitted();
+    EXPECT_EQ(panel->m_buffer->GetValue(), "500");
+    // Enter and Escape stay in the panel.
+    wxKeyEvent press(wxEVT_CHAR_HOOK);
+    press.m_keyCode = WXK_ESCAPE;
+    panel->GetEventHandler()->ProcessEvent(press);
+    EXPECT_FALSE(press.GetSkipped());
+    panel->Destroy();
 }
 
 } // namespace
