@@ -3,6 +3,7 @@
 #include "simstudio/workui/SetWrkJigPage.h"
 
 #include "cutsolid/sltypes.h"
+#include "nckernel/GuiInactive.h"
 #include "nckernel/GuiWorkSetup.h"
 
 long WorkPosKernelCalls::WorkCount() {
@@ -30,4 +31,10 @@ std::vector<WorkPosRow> WorkPosKernelCalls::WorkRecords(long count) {
 WorkPosPoint WorkPosKernelCalls::CentreDiff(long id, long top) {
     const qxpos d = ::guiCalcCenterDiffWork(id, top);
     return {d.x, d.y, d.z};
+}
+
+double WorkPosKernelCalls::ZHeight(double x, double y) {
+    qxpos point{x, y, 0};
+    ::guiGetZheight(&point);
+    return point.z;
 }

@@ -8,4 +8,5 @@ public:
     long WorkCount() override;
     std::vector<WorkPosRow> WorkRecords(long count) override;
     WorkPosPoint CentreDiff(long id, long top) override;
+    double ZHeight(double x, double y) override;
 };

@@ -26,6 +26,8 @@ public:
     virtual std::vector<WorkPosRow> WorkRecords(long /*count*/) { return {}; }
     // The face centre's offset from the stock's zero point (top 1, bottom 0).
     virtual WorkPosPoint CentreDiff(long /*id*/, long /*top*/) { return {0, 0, 0}; }
+    // The stock's height at X, Y: the Z the kernel leaves in the point.
+    virtual double ZHeight(double /*x*/, double /*y*/) { return 0; }
 };
 
 class WorkPosModel {

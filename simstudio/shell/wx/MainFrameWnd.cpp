@@ -513,6 +513,9 @@ void CMainFrameWnd::OnCommand(int id) {
     case kCmdToolSetting:
         if (!stepping) OpenToolSetting();
         return;
+    case kCmdZSpecify:
+        if (!stepping && (ProductMode() & 0x3) != 0) OpenZSpecify();
+        return;
     case 32882:
         ShadeAllViews();
         return;

@@ -163,7 +163,7 @@ public:
     static constexpr int kCmdSettings = 32825, kCmdAddInSettings = 33196, kCmdRecorderSettings = 33306;
     static constexpr int kCmdWorkEdit = 32999, kCmdWorkScrap = 33314;
     // The stock and jig set-up: the settings bar's and the analysis bar's command.
-    static constexpr int kCmdWorkSetup = 32826, kCmdWorkSetupBar = 32877;
+    static constexpr int kCmdWorkSetup = 32826, kCmdWorkSetupBar = 32877, kCmdZSpecify = 32867;
     static constexpr int kAddInPage = 658, kRecorderPage = 787;
     // Fills the sheet, runs it modally and on OK applies it; the sheet's last page is kept.
     void OpenSettingsSheet(int startPageId) override;
@@ -173,6 +173,7 @@ public:
     void OpenWorkScrap();
     // The set-up dialog of kind 0; after a written set-up the stocks are rebuilt.
     void OpenWorkSetup();
+    void OpenZSpecify();
     // What those dialogs take from the frame.
     WorkDialogEnv MakeWorkDialogEnv();
     // The owner's steps without the modal loop: the pages from the kernel and the frame; after OK

@@ -72,6 +72,11 @@ void CMainFrameWnd::BindShapeSelection() {
     InstallWorkPosSelect(&WorkPosKernel(), GetSettingsPageEnv().decimals);
 }
 
+void CMainFrameWnd::OpenZSpecify() {
+    CZSpecify dialog(this, WorkPosKernel(), GetSettingsPageEnv().decimals, [this] { RefreshMessages(); });
+    dialog.ShowModal();
+}
+
 void CMainFrameWnd::OpenWorkEdit() {
     const WorkDialogEnv env = MakeWorkDialogEnv();
     if ((env.productMode & 0x30) != 0 && wxGetKeyState(WXK_SHIFT)) {

@@ -2,6 +2,7 @@
 
 #include "platform/Utf8.h"
 #include "simstudio/uikit/wx/QxPointMenuButton.h"
+#include "simstudio/workui/SetWrkJigPage.h"
 #include "simstudiores/StringTable.h"
 
 #include <wx/button.h>
@@ -10,6 +11,9 @@
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <utility>
 
 namespace {
 wxString Res(std::uint32_t id) {
@@ -85,6 +89,40 @@ void CWorkPosSelect::OnKindChange() {
 void CWorkPosSelect::OnOK() {
     m_model.OnOK(m_list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED));
     if (IsModal()) EndModal(wxID_OK);
+}
+
+CZSpecify::CZSpecify(wxWindow* parent, WorkPosCalls& kernel, int decimals, std::function<void()> refreshMessages)
+    : CQxDialog(324, parent), m_kernel(kernel), m_decimals(decimals), m_refreshMessages(std::move(refreshMessages)) {
+    Create(324, parent, Res(324));
+    const wxString zero = WjLengthText(0, decimals);
+    m_x = new wxTextCtrl(this, 1022, zero);
+    m_y = new wxTextCtrl(this, 1023, zero);
+    m_z = new wxStaticText(this, 1004, zero);
+    auto* compute = new wxButton(this, 1097, Res(1097));
+    auto* grid = new wxFlexGridSizer(2, 4, 6);
+    grid->AddGrowableCol(1);
+    grid->Add(new wxStaticText(this, wxID_ANY, "X"), 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(m_x, 1, wxEXPAND);
+    grid->Add(new wxStaticText(this, wxID_ANY, "Y"), 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(m_y, 1, wxEXPAND);
+    grid->Add(new wxStaticText(this, 1098, Res(1098)), 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(m_z, 1, wxEXPAND);
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->Add(compute);
+    buttons->AddStretchSpacer();
+    buttons->Add(new wxButton(this, wxID_OK));
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(grid, 1, wxEXPAND | wxALL, 8);
+    column->Add(buttons, 0, wxEXPAND | wxALL, 8);
+    SetSizerAndFit(column);
+    compute->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCompute(); });
+}
+
+void CZSpecify::OnCompute() {
+    const double x = WjTextToDouble(m_x->GetValue().ToStdWstring());
+    const double y = WjTextToDouble(m_y->GetValue().ToStdWstring());
+    m_z->SetLabel(WjLengthText(m_kernel.ZHeight(x, y), m_decimals));
+    if (m_refreshMessages) m_refreshMessages();
 }
 
 void InstallWorkPosSelect(WorkPosCalls* kernel, int decimals) {

@@ -5,9 +5,12 @@
 #include "simstudio/uikit/wx/QxDialog.h"
 #include "simstudio/workui/WorkPosModel.h"
 
+#include <functional>
+
 class wxChoice;
 class wxListCtrl;
 class wxStaticText;
+class wxTextCtrl;
 
 class CWorkPosSelect : public CQxDialog {
 public:
@@ -28,6 +31,23 @@ private:
     void FillList();
 
     WorkPosCalls& m_kernel;
+};
+
+// X and Y in, the stock height Z there shown.
+class CZSpecify : public CQxDialog {
+public:
+    // refreshMessages: the message pane reads the kernel's messages again.
+    CZSpecify(wxWindow* parent, WorkPosCalls& kernel, int decimals, std::function<void()> refreshMessages);
+    void OnCompute();
+
+    wxTextCtrl* m_x = nullptr;
+    wxTextCtrl* m_y = nullptr;
+    wxStaticText* m_z = nullptr;
+
+private:
+    WorkPosCalls& m_kernel;
+    int m_decimals;
+    std::function<void()> m_refreshMessages;
 };
 
 // Binds the point menu's work-position command to this dialog over the kernel (the program's wiring).

@@ -240,6 +240,7 @@ public:
         return {a, b};
     }
     WorkPosPoint CentreDiff(long, long top) override { return {0, 0, top ? 25.0 : 0.0}; }
+    double ZHeight(double x, double y) override { return x - y - 0.0001; }
 };
 
 TEST_F(ShapeSelWindow, TheWorkPositionChoiceListsTheStocksAndReturnsTheShownPoint) {
@@ -327,6 +328,21 @@ TEST_F(ShapeSelWindow, ThePrecisionPanelKeepsTheBufferInItsRange) {
     panel->GetEventHandler()->ProcessEvent(press);
     EXPECT_FALSE(press.GetSkipped());
     panel->Destroy();
+}
+
+TEST_F(ShapeSelWindow, TheZHeightDialogShowsTheKernelsZAtTheTypedPoint) {
+    TwoWorks kernel2;
+    int refreshes = 0;
+    CZSpecify dialog(frame, kernel2, 3, [&] { ++refreshes; });
+    EXPECT_EQ(dialog.m_z->GetLabel(), "0.000");
+    dialog.m_x->ChangeValue("12.5");
+    dialog.m_y->ChangeValue("2");
+    dialog.OnCompute();
+    EXPECT_EQ(dialog.m_z->GetLabel(), "10.500");
+    dialog.m_x->ChangeValue("2");
+    dialog.OnCompute();
+    EXPECT_EQ(dialog.m_z->GetLabel(), "0.000") << "a tiny negative height shows as 0";
+    EXPECT_EQ(refreshes, 2);
 }
 
 } // namespace
