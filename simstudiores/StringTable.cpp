@@ -31,6 +31,7 @@ const StringEntry kEntries[] = {
 #include "simstudiores/strings_modelcomp.inc"
 #include "simstudiores/strings_vmdlg.inc"
 #include "simstudiores/strings_dxfhole.inc"
+#include "simstudiores/strings_shapesel.inc"
     {0, ""},
 };
 

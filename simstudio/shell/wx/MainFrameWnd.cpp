@@ -539,6 +539,9 @@ void CMainFrameWnd::OnCommand(int id) {
     case kCmdHoleCheck:
         if (!stepping && HoleCheckEnabled()) OpenHoleCheck();
         return;
+    case kCmdZSpecify:
+        if (!stepping && (ProductMode() & 0x3) != 0) OpenZSpecify();
+        return;
     case 32882:
         ShadeAllViews();
         return;

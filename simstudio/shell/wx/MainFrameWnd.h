@@ -140,6 +140,7 @@ public:
     // The tool lists' requests for definition dialogs: the milling tool dialog through the
     // catalogue's launchers, the offset dialogs here.
     void BindToolDialogs();
+    void BindShapeSelection();
     // A tool list's request for a D, H or P offset: the offset dialog's result, -1 for other kinds.
     int OpenOffsetDialog(const ToolDialogRequest& request);
     // The tool data changed in the dialog and were not saved since.
@@ -179,7 +180,7 @@ public:
     static constexpr int kCmdSettings = 32825, kCmdAddInSettings = 33196, kCmdRecorderSettings = 33306;
     static constexpr int kCmdWorkEdit = 32999, kCmdWorkScrap = 33314;
     // The stock and jig set-up: the settings bar's and the analysis bar's command.
-    static constexpr int kCmdWorkSetup = 32826, kCmdWorkSetupBar = 32877;
+    static constexpr int kCmdWorkSetup = 32826, kCmdWorkSetupBar = 32877, kCmdZSpecify = 32867;
     static constexpr int kAddInPage = 658, kRecorderPage = 787;
     // Fills the sheet, runs it modally and on OK applies it; the sheet's last page is kept.
     void OpenSettingsSheet(int startPageId) override;
@@ -189,6 +190,7 @@ public:
     void OpenWorkScrap();
     // The set-up dialog of kind 0; after a written set-up the stocks are rebuilt.
     void OpenWorkSetup();
+    void OpenZSpecify();
     // What those dialogs take from the frame.
     WorkDialogEnv MakeWorkDialogEnv();
     // The hole check: activates the open window or opens the one window (interaction bit 0x1000000).

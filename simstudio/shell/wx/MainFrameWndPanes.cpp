@@ -23,6 +23,8 @@
 #include "simstudio/tooldlg/ToolListOpen.h"
 #include "simstudio/tooldlg/wx/ToolListWnd.h"
 #include "simstudio/workui/NcVmModelCalls.h"
+#include "simstudio/workui/ShapeSelectOpen.h"
+#include "simstudio/uikit/wx/QxPointMenuButton.h"
 #include "simstudio/workui/wx/VmErrCheck.h"
 
 #include <wx/dirdlg.h>
@@ -62,6 +64,7 @@ bool CMainFrameWnd::CreateDockingWindows() {
     SetNcEditorFrame(m_pPaneHost.get());
     m_pToolListKernel = std::make_unique<NcToolListCalls>();
     BindToolDialogs();
+    BindShapeSelection();
     m_pToolList = new CToolListWnd(*m_pToolListKernel, *m_pPaneHost);
     m_pToolList->SetMountAllowed(m_frame.MachineModelLoaded() ? 1 : 0);
     if (!m_pToolList->Create(this, PaneText(194))) return false;
@@ -386,6 +389,8 @@ void CMainFrameWnd::DestroyPanes() {
     SetNcEditorFrame(nullptr);
     // The definition dialogs' services name this window.
     SetToolDialogOpener(nullptr);
+    SetShapeSelectionOpener(nullptr);
+    SetQxWorkPosSelect(nullptr);
     SetToolDialogLaunch(nullptr, nullptr);
     // The NC panes leave through their manager, before the docking manager lets go of the frame.
     m_pNcStatManager.reset();

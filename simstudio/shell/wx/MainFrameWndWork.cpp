@@ -7,7 +7,11 @@
 #include "simstudio/shell/wx/SimstudioView.h"
 #include "simstudio/workui/NcWorkEditCalls.h"
 #include "simstudio/workui/SetWrkJigKernelCalls.h"
+#include "simstudio/workui/ShapeSelKernelCalls.h"
+#include "simstudio/workui/WorkPosKernelCalls.h"
 #include "simstudio/workui/wx/SetWrkJigDlg.h"
+#include "simstudio/workui/wx/ShapeSelDlg.h"
+#include "simstudio/workui/wx/WorkPosDlg.h"
 #include "simstudio/workui/wx/WorkEdit.h"
 #include "simstudio/workui/wx/WorkErase.h"
 
@@ -25,6 +29,30 @@ SetWrkJigKernelCalls& SetupKernel() {
     return calls;
 }
 
+WorkPosKernelCalls& WorkPosKernel() {
+    static WorkPosKernelCalls calls;
+    return calls;
+}
+
+ShapeSelKernelCalls& ShapeKernel() {
+    static ShapeSelKernelCalls calls;
+    return calls;
+}
+
+// Where the jig library lies, from the settings file.
+JigLibEnv JigLibrarySettings() {
+    const EnvFileContext& file = GetSettingsPageEnv().envFile;
+    JigLibEnv env;
+    env.kernel = &ShapeKernel();
+    env.dataFolder = file.dataFolder;
+    env.decimals = GetSettingsPageEnv().decimals;
+    if (const EnvValues* values = file.values) {
+        env.perMachine = values->WrkJigLIBMch;
+        env.libPath = values->WrkJigLIBPath;
+    }
+    return env;
+}
+
 } // namespace
 
 WorkDialogEnv CMainFrameWnd::MakeWorkDialogEnv() {
@@ -37,6 +65,16 @@ WorkDialogEnv CMainFrameWnd::MakeWorkDialogEnv() {
     env.redrawViews = [this] { RedrawViews(); };
     env.windowMessageType = EVT_SIM_WINDOW_MESSAGE;
     return env;
+}
+
+void CMainFrameWnd::BindShapeSelection() {
+    InstallShapeSelection(&ShapeKernel(), [this] { m_frame.ShowMessageDialog(); }, GetSettingsPageEnv().decimals);
+    InstallWorkPosSelect(&WorkPosKernel(), GetSettingsPageEnv().decimals);
+}
+
+void CMainFrameWnd::OpenZSpecify() {
+    CZSpecify dialog(this, WorkPosKernel(), GetSettingsPageEnv().decimals, [this] { RefreshMessages(); });
+    dialog.ShowModal();
 }
 
 void CMainFrameWnd::OpenWorkEdit() {
@@ -68,6 +106,8 @@ void CMainFrameWnd::OpenWorkSetup() {
     env.runWords = [this] {
         return std::array<std::uint32_t, 3>{m_frame.RunFlags(), m_frame.PickMode(), m_frame.BatchWord()};
     };
+    env.shapeKernel = &ShapeKernel();
+    env.jigLibrary = JigLibrarySettings();
     bool written = false;
     {
         CSetWrkJigDlg dialog(this, 0, 0, std::wstring(), std::wstring(), env);

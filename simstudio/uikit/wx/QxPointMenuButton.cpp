@@ -3,6 +3,9 @@
 #include "simstudiores/StringTable.h"
 
 #include <wx/menu.h>
+#include <wx/toplevel.h>
+
+#include <utility>
 
 namespace {
 
@@ -137,8 +140,20 @@ bool CQxPointMenuButton::RunCoordSelect(qxpos&, qxpos*) {
     return false;
 }
 
-bool CQxPointMenuButton::RunWorkPosSelect(const wxString&, qxpos&) {
-    return false;
+namespace {
+QxWorkPosSelect& WorkPosSelect() {
+    static QxWorkPosSelect select;
+    return select;
+}
+} // namespace
+
+void SetQxWorkPosSelect(QxWorkPosSelect select) {
+    WorkPosSelect() = std::move(select);
+}
+
+bool CQxPointMenuButton::RunWorkPosSelect(const wxString& prompt, qxpos& position) {
+    const QxWorkPosSelect& select = WorkPosSelect();
+    return select ? select(wxGetTopLevelParent(this), prompt, position) : false;
 }
 
 bool CQxPointMenuButton::ResolvePoint(qxpos* first, qxpos* second) {

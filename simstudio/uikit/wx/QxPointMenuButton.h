@@ -7,10 +7,16 @@
 
 #include <wx/button.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 class wxMenu;
+
+// The work-position choice the drop-down's work-position command runs (prompt, the point in and out;
+// false when cancelled); set by the application, none picks nothing.
+using QxWorkPosSelect = std::function<bool(wxWindow* owner, const wxString& prompt, qxpos& position)>;
+void SetQxWorkPosSelect(QxWorkPosSelect select);
 
 class CQxPointMenuButton : public wxButton {
 public:

@@ -1,5 +1,6 @@
 // The work, jig and chuck set-up dialog: its windows and what it asks of the program.
 #include "simstudio/workui/wx/SetWrkJigDlg.h"
+#include "simstudio/workui/wx/SetPointDlg.h"
 
 #include "platform/Utf8.h"
 #include "simstudio/uikit/wx/QxControls.h"
@@ -35,31 +36,6 @@ constexpr int kPickMessage = 3124;
 
 wxString AppName() {
     return wxTheApp ? wxTheApp->GetAppDisplayName() : wxString();
-}
-
-// The point entry for the entry origin: three numbers, none when cancelled.
-std::optional<WjPoint> EnterOriginPoint(wxWindow* owner, const wxString& caption, const WjPoint& point,
-                                        int decimals) {
-    wxDialog dialog(owner, wxID_ANY, caption);
-    auto* grid = new wxFlexGridSizer(2, 4, 4);
-    std::array<CQxEdit*, 3> edits{};
-    const wchar_t* axes[3] = {L"X", L"Y", L"Z"};
-    for (std::size_t i = 0; i < 3; ++i) {
-        grid->Add(new wxStaticText(&dialog, wxID_ANY, axes[i]), 0, wxALIGN_CENTER_VERTICAL);
-        edits[i] = new CQxEdit(&dialog, 1842 + static_cast<int>(i), WjLengthText(point[i], decimals));
-        edits[i]->m_mode = CQxEdit::kModeNumber;
-        edits[i]->m_decimalCount = decimals;
-        grid->Add(edits[i], 1, wxEXPAND);
-    }
-    auto* all = new wxBoxSizer(wxVERTICAL);
-    all->Add(grid, 0, wxALL, 8);
-    all->Add(dialog.CreateButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 8);
-    dialog.SetSizerAndFit(all);
-    if (dialog.ShowModal() != wxID_OK) return std::nullopt;
-    WjPoint out{};
-    for (std::size_t i = 0; i < 3; ++i)
-        out[i] = WjTextToDouble(edits[i]->GetValue().ToStdWstring());
-    return out;
 }
 
 } // namespace
@@ -363,7 +339,13 @@ std::uint32_t CSetWrkJigDlg::TakeAddInRequest() {
 }
 
 std::optional<WjPoint> CSetWrkJigDlg::EnterPoint(std::uint32_t captionId, const WjPoint& point) {
-    return EnterOriginPoint(this, Res(captionId), point, m_env.decimals);
+    CSetPoint dialog(this, m_env.decimals);
+    dialog.m_strCaption = Res(captionId);
+    dialog.m_x = point[0];
+    dialog.m_y = point[1];
+    dialog.m_z = point[2];
+    if (dialog.DoModal() != wxID_OK) return std::nullopt;
+    return WjPoint{dialog.m_x, dialog.m_y, dialog.m_z};
 }
 
 SetWrkJigListModel* CSetWrkJigDlg::ListPage() {

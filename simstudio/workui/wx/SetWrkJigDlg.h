@@ -7,6 +7,7 @@
 #include "simstudio/workui/SetWrkJigChuckPage.h"
 #include "simstudio/workui/SetWrkJigModel.h"
 #include "simstudio/workui/SetWrkJigPreview.h"
+#include "simstudio/workui/JigLib.h"
 #include "simstudio/workui/WorkPageModel.h"
 
 #include <wx/panel.h>
@@ -23,7 +24,9 @@ class CQxListCellEvent;
 class CQxListCtrlEx;
 class CQxListNotifyEvent;
 class CQxPreview;
+class CSetPrecBufsizeDlg;
 class CSetWrkJigDlg;
+class ShapeSelCalls;
 class wxButton;
 class wxChoice;
 class wxNotebook;
@@ -47,6 +50,9 @@ struct SetWrkJigEnv {
     int windowMessageType = 0;
     // The main frame's add-in request word, cleared as it is read.
     std::function<std::uint32_t()> takeAddInRequest;
+    // The shape choice's kernel and the jig library's place.
+    ShapeSelCalls* shapeKernel = nullptr;
+    JigLibEnv jigLibrary;
 };
 
 // The placement edits shared by the work page and the jig and chuck page.
@@ -77,6 +83,7 @@ public:
     wxStaticText* m_axisLabel = nullptr;
     wxChoice* m_axis = nullptr;
     CQxColorButton* m_colour = nullptr;
+    CSetPrecBufsizeDlg* m_precisionPanel = nullptr;
     CQxEdit* m_precision = nullptr;
     CQxEdit* m_buffer = nullptr;
     wxSlider* m_slider = nullptr;

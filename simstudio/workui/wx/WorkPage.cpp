@@ -5,6 +5,8 @@
 #include "simstudio/uikit/wx/QxColorControls.h"
 #include "simstudio/uikit/wx/QxControls.h"
 #include "simstudio/uikit/wx/QxFileDialog.h"
+#include "simstudio/workui/wx/ShapeChoiceDlg.h"
+#include "simstudio/workui/wx/StockPrecDlg.h"
 #include "simstudiores/StringTable.h"
 
 #include <wx/button.h>
@@ -36,6 +38,19 @@ constexpr int kRotLabelIds[3] = {1642, 1643, 1644};
 constexpr int kStockFileKind = 4;
 // The toolkit takes menu ids below 32767: the page's menus carry the command less this.
 constexpr int kMenuOffset = 20000;
+
+// The shape choice over the page's packs: 1 when a shape was confirmed, 2 when cancelled.
+long RunWorkJigShapeChoice(wxWindow* page, const SetWrkJigEnv& env, int mode, bool diameterMode,
+                           tagGUIPackParams& shape, tagGUIPackParams* jaws) {
+    ShapeChoiceEnv choice;
+    choice.kernel = env.shapeKernel;
+    choice.productMode = env.productMode;
+    choice.showMessages = env.showMessages;
+    choice.library = env.jigLibrary;
+    choice.library.decimals = env.decimals;
+    CSetWrkJigShape dialog(page, choice);
+    return dialog.Run(mode, diameterMode, &shape, jaws) == wxID_OK ? 1 : 2;
+}
 
 void BuildPlacement(wxWindow* parent, WjPlacementEdits& edits, int decimals, wxSizer* into) {
     auto* grid = new wxFlexGridSizer(4, 4, 4);
@@ -138,10 +153,15 @@ bool CWorkDlg::CreatePage(wxWindow* parent) {
     // The stock model's fineness: precision and buffer size, or the density level.
     auto* panel = new wxBoxSizer(wxHORIZONTAL);
     if (Panel() == WorkPanelKind::kPrecision) {
-        m_precision = new CQxEdit(this, 1005);
-        m_buffer = new CQxEdit(this, 1006);
-        panel->Add(m_precision, 1, wxRIGHT, 4);
-        panel->Add(m_buffer, 1);
+        m_precisionPanel = new CSetPrecBufsizeDlg(this, Decimals());
+        // The kernel's range; without one the panel keeps the kernel's usual 10 to 2000.
+        if (m_bufferLimits[1] > 0) {
+            m_precisionPanel->m_dBufferMin = m_bufferLimits[0];
+            m_precisionPanel->m_dBufferMax = m_bufferLimits[1];
+        }
+        m_precision = m_precisionPanel->m_precision;
+        m_buffer = m_precisionPanel->m_buffer;
+        panel->Add(m_precisionPanel, 1, wxEXPAND);
     } else if (Panel() == WorkPanelKind::kDensity) {
         m_slider = new wxSlider(this, 1492, 0, 0, 20);
         panel->Add(m_slider, 1, wxEXPAND);
@@ -301,9 +321,8 @@ long CWorkDlg::SliderPos() const {
 void CWorkDlg::SetSliderPos(long pos) {
     if (m_slider) m_slider->SetValue(static_cast<int>(pos));
 }
-long CWorkDlg::RunShapeChoice(tagGUIPackParams& /*pack*/, bool /*diameterMode*/) {
-    // Without a shape dialog the item keeps the shape it has, as if confirmed.
-    return 1;
+long CWorkDlg::RunShapeChoice(tagGUIPackParams& pack, bool diameterMode) {
+    return RunWorkJigShapeChoice(this, m_hub.Env(), shape_choice_mode::kWork, diameterMode, pack, nullptr);
 }
 std::optional<std::wstring> CWorkDlg::ChooseStockFile(const std::wstring& start) {
     CQxFileDialog dialog(true, this, kStockFileKind, 0, false, -1, false);
@@ -427,10 +446,9 @@ void CJigChuckDlg::EnableClampControls(bool enable) {
 void CJigChuckDlg::EnableClampCalc(bool enable) {
     if (m_clampCalc) m_clampCalc->Enable(enable);
 }
-long CJigChuckDlg::RunShapeChoice(int /*mode*/, bool /*diameterMode*/, tagGUIPackParams& /*item*/,
-                                  tagGUIPackParams* /*jaws*/) {
-    // Without a shape dialog the item keeps the shape it has, as if confirmed.
-    return 1;
+long CJigChuckDlg::RunShapeChoice(int mode, bool diameterMode, tagGUIPackParams& item, tagGUIPackParams* jaws) {
+    const int choice = mode == wj_shape_mode::kChuck ? shape_choice_mode::kChuck : shape_choice_mode::kJig;
+    return RunWorkJigShapeChoice(this, m_hub.Env(), choice, diameterMode, item, jaws);
 }
 std::optional<WjCoordChoice> CJigChuckDlg::ChooseWorkCoordinate(const WjCoordTable* /*table*/) {
     return std::nullopt;

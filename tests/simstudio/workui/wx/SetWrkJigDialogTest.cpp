@@ -2,10 +2,12 @@
 // pages of the items, adding through the add buttons, editing through the list and the write-back.
 #include "simstudio/support/ToolkitSession.h"
 #include "simstudio/workui/SetWrkJigFakes.h"
+#include "simstudio/workui/ShapeSelFakes.h"
 
 #include "simstudio/uikit/wx/QxControls.h"
 #include "simstudio/uikit/wx/QxListCtrlEx.h"
 #include "simstudio/workui/wx/SetWrkJigDlg.h"
+#include "simstudio/workui/wx/ShapeChoiceDlg.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -13,6 +15,9 @@
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
+#include <wx/timer.h>
+
+#include <filesystem>
 
 using namespace wjfake;
 
@@ -34,6 +39,7 @@ protected:
         kernel.entries = {e, FakeEntry{}};
     }
     void TearDown() override {
+        poll.reset();
         if (!frame) return;
         frame->Destroy();
         simtest::ToolkitSession::Settle();
@@ -45,6 +51,8 @@ protected:
         env.productMode = mode;
         env.decimals = 3;
         env.showMessages = [this] { ++messages; };
+        env.shapeKernel = &shapeKernel;
+        env.jigLibrary.libPath = std::filesystem::temp_directory_path().wstring();
         auto* dialog = new CSetWrkJigDlg(frame, 0, 0, L"", L"", env);
         EXPECT_TRUE(dialog->OnInitDialog());
         return dialog;
@@ -60,8 +68,26 @@ protected:
         simtest::ToolkitSession::Settle();
     }
 
+    // A new item asks for its shape: the user confirms what the shape choice shows once it is up.
+    void ConfirmShapeChoice() {
+        // Polled by a timer: a busy queue of calls would starve the preview's progress dialog.
+        poll = std::make_unique<wxTimer>();
+        poll->Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            for (wxWindow* window : wxTopLevelWindows)
+                if (auto* choice = dynamic_cast<CSetWrkJigShape*>(window); choice && choice->IsModal()) {
+                    poll->Stop();
+                    choice->Model()->OnOK();
+                    return;
+                }
+        });
+        poll->Start(20);
+    }
+    std::unique_ptr<wxTimer> poll;
+
+
     wxFrame* frame = nullptr;
     FakeSetupKernel kernel;
+    shapefake::FakeShapeKernel shapeKernel;
     int messages = 0;
     std::array<std::uint32_t, 3> runWords{0, 0, 0};
 };
@@ -108,6 +134,7 @@ TEST_F(SetWrkJigDialog, AddButtonsAddPagesAndOkWritesTheEntryWhole) {
     ASSERT_NE(dialog->m_pAdd, nullptr);
     wxCommandEvent click(wxEVT_BUTTON, 1443);
     click.SetEventObject(dialog->m_pAdd->m_buttons[2]);
+    ConfirmShapeChoice();
     dialog->m_pAdd->m_buttons[2]->GetEventHandler()->ProcessEvent(click);
     EXPECT_EQ(Tabs(*dialog), (std::vector<wxString>{"Stock", "Vice", Text(20325) + "2", Text(20616), "   +"}));
     EXPECT_EQ(dialog->m_tab->GetSelection(), 2);
