@@ -4,7 +4,9 @@
 #include "nckernel/GuiInactive.h"
 #include "nckernel/GuiKernel.h"
 #include "nckernel/GuiReports.h"
+#include "nckernel/NcDataManager.h"
 #include "nckernel/guiapi/ToolChannelParams.h"
+#include "nckernel/reports/ReportTime.h"
 
 long NcReportCalls::guiInitReport(long kind) {
     return ::guiInitReport(kind);
@@ -68,4 +70,23 @@ void NcReportCalls::guiClearReport() {
 }
 long NcReportCalls::guiToolReport() {
     return ::guiToolReport();
+}
+std::wstring NcReportCalls::TimeConvertStr(const std::wstring& format, double minutes) {
+    CTimeConvert convert;
+    std::wstring out;
+    convert.TimeConvertStr(out, format, minutes);
+    return out;
+}
+std::vector<std::wstring> NcReportCalls::GetPrgNameList(long channel) {
+    std::vector<std::wstring> names;
+    CNcDataManager::GetInstance().GetPrgNameList(channel, -2, names, 0);
+    return names;
+}
+std::wstring NcReportCalls::GetStartPrgName(long channel) {
+    std::wstring name;
+    CNcDataManager::GetInstance().GetStartPrgName(channel, name);
+    return name;
+}
+void NcReportCalls::SetStartPrgName(long channel, const std::wstring& name) {
+    CNcDataManager::GetInstance().SetStartPrgName(channel, name);
 }

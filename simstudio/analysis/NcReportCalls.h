@@ -25,4 +25,8 @@ public:
     long guiGetTimeSetting() override;
     void guiClearReport() override;
     long guiToolReport() override;
+    std::wstring TimeConvertStr(const std::wstring& format, double minutes) override;
+    std::vector<std::wstring> GetPrgNameList(long channel) override;
+    std::wstring GetStartPrgName(long channel) override;
+    void SetStartPrgName(long channel, const std::wstring& name) override;
 };

@@ -6,6 +6,7 @@
 #include "nckernel/GuiPackParams.h"
 
 #include <string>
+#include <vector>
 
 class ReportCalls {
 public:
@@ -34,6 +35,13 @@ public:
     virtual long guiGetTimeSetting() { return 0; }
     virtual void guiClearReport() {}
     virtual long guiToolReport() { return -1; }
+    // CTimeConvert::TimeConvertStr with the kernel's time unit.
+    virtual std::wstring TimeConvertStr(const std::wstring& /*format*/, double /*minutes*/) { return {}; }
+
+    // The program store (CNcDataManager): the program names of a channel and its start program.
+    virtual std::vector<std::wstring> GetPrgNameList(long /*channel*/) { return {}; }
+    virtual std::wstring GetStartPrgName(long /*channel*/) { return {}; }
+    virtual void SetStartPrgName(long /*channel*/, const std::wstring& /*name*/) {}
 };
 
 // A pack's text slot as a wide string (at most one slot's characters).

@@ -4,6 +4,7 @@
 
 #include "simstudio/analysis/ReportCalls.h"
 #include "simstudio/analysis/ReportModel.h"
+#include "simstudio/analysis/ReportSelectModel.h"
 
 #include <map>
 #include <optional>
@@ -107,6 +108,46 @@ public:
     }
     long guiGetChCount() override { return channels; }
     void guiTermReport(long kind) override { terms.push_back(kind); }
+
+    // Selection and reset.
+    long itemBits = 0;
+    long itemDecimals = 4;
+    std::vector<ReportItem> items;
+    std::vector<long> getItemKinds;
+    std::vector<long> setItemResults; // one per build in turn; 0 when they run out
+    struct Build {
+        long bits;
+        long decimals;
+        std::vector<ReportItem> items;
+        std::wstring startProgram;
+    };
+    std::vector<Build> builds;
+    std::vector<std::wstring> checkedSheets;
+    std::vector<std::wstring> programs;
+    std::wstring startProgram = L"O0001";
+    long timeSetting = 1;
+    int clears = 0;
+
+    void guiGetReportItem(long* options, long* decimals, tagGUIPackParams* pack) override {
+        getItemKinds.push_back(PackIntSlot(*pack, 0));
+        ReportItemsToPack(items, *pack);
+        *options = itemBits;
+        *decimals = itemDecimals;
+    }
+    long guiSetReportItem(long options, long decimals, tagGUIPackParams* pack) override {
+        builds.push_back({options, decimals, ReportItemsFromPack(*pack), startProgram});
+        const std::size_t n = builds.size() - 1;
+        return n < setItemResults.size() ? setItemResults[n] : 0;
+    }
+    void guiSetCheckedSheet(const std::wstring& name) override { checkedSheets.push_back(name); }
+    long guiGetTimeSetting() override { return timeSetting; }
+    void guiClearReport() override { ++clears; }
+    std::wstring TimeConvertStr(const std::wstring& format, double minutes) override {
+        return format + L"=" + std::to_wstring(static_cast<int>(minutes * 100));
+    }
+    std::vector<std::wstring> GetPrgNameList(long) override { return programs; }
+    std::wstring GetStartPrgName(long) override { return startProgram; }
+    void SetStartPrgName(long, const std::wstring& name) override { startProgram = name; }
 
 private:
     std::pair<long, long> m_cursor{-1, -1};
