@@ -73,7 +73,10 @@ void CHoleReportSelect::OnOK() {
     tagGUIPackParams pack{};
     if (m_pSelect) m_pSelect->GetItems(&pack);
     m_kernel.guiSetHoleReportItem(&pack);
-    EndModal(wxID_OK);
+    if (IsModal())
+        EndModal(wxID_OK);
+    else
+        SetReturnCode(wxID_OK);
 }
 
 // ---- report

@@ -153,11 +153,15 @@ void CReportSelect::Build() {
         m_pOptionList->Bind(wxEVT_LIST_ITEM_UNCHECKED, [this](wxListEvent&) { OnItemchangedOptionList(); });
 }
 
-int CReportSelect::DoModalKind(int kind) {
+bool CReportSelect::Prepare(int kind) {
     ReportSelectHost& host = *this;
     m_model = std::make_unique<ReportSelectModel>(*m_env.kernel, host, kind, m_custom);
     Build();
-    OnInitDialog();
+    return OnInitDialog();
+}
+
+int CReportSelect::DoModalKind(int kind) {
+    Prepare(kind);
     const int result = ShowModal();
     PostNcDestroy();
     return result;
@@ -250,7 +254,11 @@ void CReportSelect::ReadControls() {
 
 void CReportSelect::OnOK() {
     ReadControls();
-    if (m_model->Ok()) EndModal(wxID_OK);
+    if (!m_model->Ok()) return;
+    if (IsModal())
+        EndModal(wxID_OK);
+    else
+        SetReturnCode(wxID_OK);
 }
 
 void CReportSelect::PostNcDestroy() {

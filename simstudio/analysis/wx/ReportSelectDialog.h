@@ -47,6 +47,8 @@ public:
 
     // Sets the kind (0 process report, 1 cutting-history report) and runs the dialog.
     int DoModalKind(int kind);
+    // The controls and their values for the kind, as the modal run starts with them.
+    bool Prepare(int kind);
     bool OnInitDialog();
     void OnOK();
     void PostNcDestroy();
