@@ -71,6 +71,8 @@ const MenuEntry kMainMenu[] = {
     Item(2, 33098), Item(2, 33099), Item(2, 33100), Item(2, 33101), Item(2, 33102), Item(2, 33103),
     Item(2, 33104), Item(2, 33105), Item(2, 33106),
     Separator(1), Item(1, 133), Item(1, 149), Item(1, 193), Item(1, 32824), Item(1, 209),
+    Popup(0, "&Analysis"),
+    Item(1, 32871), Item(1, 32872), Separator(1), Item(1, 32875),
     Popup(0, "&Window"),
     Item(1, 57652), Item(1, 131),
     Popup(0, "&Help"),

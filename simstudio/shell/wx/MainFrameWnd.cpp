@@ -1,5 +1,6 @@
 #include "simstudio/shell/wx/MainFrameWnd.h"
 #include "simstudio/shell/wx/MainFrameWndPanes.h"
+#include "simstudio/shell/wx/MainFrameWndReport.h"
 
 #include "nckernel/GuiPostures.h"
 #include "nckernel/GuiSettings.h"
@@ -534,6 +535,7 @@ void CMainFrameWnd::OnCommand(int id) {
         return;
     }
     if (OnPaneCommand(id)) return;
+    if (OnReportCommand(id)) return;
     if (!m_frame.IsClosed()) m_frame.Dispatch(ShellMessage::kCommand, static_cast<std::uintptr_t>(id), 0);
     AfterFrameWork();
 }
