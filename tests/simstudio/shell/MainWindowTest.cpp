@@ -34,6 +34,7 @@
 #include <wx/dcps.h>
 #include "simstudio/nceditor/wx/NcView.h"
 #include "simstudio/shell/wx/PickWnd.h"
+#include "simstudio/analysis/wx/HoleReportDialog.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "simstudio/shell/ShellMessages.h"
 #include "simstudio/batch/QxBatch.h"
@@ -1265,4 +1266,26 @@ TEST_F(MainWindowTest, MachineModelPaneFollowsTheFramesModel) {
     EXPECT_FALSE(pane->ModelLoadedFlag());
     EXPECT_EQ(rootText(), L"Unload VirtualMachine");
     EXPECT_FALSE(pane->IsCommandEnabled(vm_command::kMoveAxis));
+}
+
+// The hole report command opens the one report in hole-picking mode, only while the hole list is
+// recorded; a second command activates it; leaving the mode closes it and frees its slot and bit.
+TEST_F(MainWindowTest, HoleReportCommandOpensOneReportThatClosesWithItsPickMode) {
+    Open();
+    window->OnCommand(CMainFrameWnd::kCmdHoleReport);
+    EXPECT_EQ(window->HoleReportWindow(), nullptr) << "the hole list is not recorded";
+    frame.SetSimSettingGroup1(0x100, 0x100);
+    window->OnCommand(CMainFrameWnd::kCmdHoleReport);
+    CHoleReport* report = window->HoleReportWindow();
+    ASSERT_NE(report, nullptr);
+    EXPECT_TRUE(report->IsShown());
+    EXPECT_EQ(frame.PickMode(), 0x400000u);
+    EXPECT_NE(frame.ModeFlags() & 0x10000u, 0u);
+    window->OnCommand(CMainFrameWnd::kCmdHoleReport);
+    EXPECT_EQ(window->HoleReportWindow(), report);
+
+    frame.SetPickMode(0x10000, false);
+    EXPECT_EQ(window->HoleReportWindow(), nullptr);
+    EXPECT_EQ(frame.ModeFlags() & 0x10000u, 0u);
+    ToolkitSession::Settle();
 }
