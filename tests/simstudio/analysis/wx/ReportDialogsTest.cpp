@@ -78,6 +78,14 @@ TEST_F(ReportWindows, ProcessReportShowsEachToolFileAsASheet) {
     EXPECT_EQ(kernel.terms, std::vector<long>{0});
 }
 
+TEST_F(ReportWindows, ReportCannotShrinkBelowItsFirstSize) {
+    CReport report(frame, 2, Env());
+    report.OnInitDialog();
+    const wxSize first = report.GetSize();
+    EXPECT_EQ(report.GetMinSize(), first);
+    EXPECT_NE(report.GetWindowStyleFlag() & wxRESIZE_BORDER, 0);
+}
+
 TEST_F(ReportWindows, EmptyReportsOfferNoOutput) {
     struct Case {
         long kind;
@@ -207,6 +215,44 @@ public:
         return 0;
     }
 };
+
+// The hole report's item table as the kernel keeps it: three columns, the second hidden.
+class HoleItems : public HoleReportCalls {
+public:
+    std::vector<long> stored;
+    long guiGetHoleReportItem(tagGUIPackParams* pack) override {
+        const char16_t* names[3] = {u"No.", u"X", u"Y"};
+        const int orders[3] = {0, -1, 1};
+        for (int i = 0; i < 3; ++i) {
+            std::char_traits<char16_t>::copy(pack->szText[i], names[i], std::char_traits<char16_t>::length(names[i]));
+            pack->lValue[8 + i] = orders[i];
+            pack->bFlag[i] = 1;
+        }
+        pack->lValue[0] = pack->lValue[3] = pack->lValue[5] = 3;
+        return 0;
+    }
+    long guiSetHoleReportItem(tagGUIPackParams* pack) override {
+        for (int i = 0; i < pack->lValue[0]; ++i)
+            stored.push_back(pack->lValue[8 + i]);
+        return 0;
+    }
+};
+
+TEST_F(ReportWindows, HoleReportSelectionKeepsTheNumberAndStoresTheChoice) {
+    HoleItems items;
+    CHoleReportSelect select(frame, items);
+    select.OnInitDialog();
+    EXPECT_EQ(select.GetTitle(), wxString(ReportString(319)));
+    CSelectItem* child = select.ItemSelection();
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->Model().Chosen(), (std::vector<int>{0, 2}));
+    EXPECT_FALSE(child->m_pButtons[4]->IsShown()) << "no reordering";
+    // Everything chosen: kept in item order, the number first.
+    child->OnButton(CSelectItem::kChooseAll);
+    select.OnOK();
+    EXPECT_EQ(items.stored, (std::vector<long>{0, 1, 2}));
+    EXPECT_EQ(select.GetReturnCode(), wxID_OK);
+}
 
 TEST_F(ReportWindows, HoleReportListsAndColoursTheHolesAndCloses) {
     TwoHoles holes;
