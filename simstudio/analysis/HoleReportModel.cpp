@@ -59,7 +59,8 @@ HoleReportModel::HoleReportModel(HoleReportCalls& kernel, HoleReportView& view, 
     : m_kernel(kernel), m_view(view), m_frame(frame), m_numberFormat(std::move(numberFormat)) {}
 
 std::vector<HoleComboItem> HoleReportModel::KindItems() {
-    return {{ReportString(20243), 0}, {ReportString(20244), 1}, {ReportString(20245), 2}, {ReportString(301), 3}};
+    return {
+        {ReportString(20243), 0}, {ReportString(20244), 1}, {ReportString(20245), 2}, {ReportString(301), 3}};
 }
 
 std::vector<HoleComboItem> HoleReportModel::DetailSetItems() {
@@ -291,8 +292,9 @@ HoleCellLook HoleReportModel::CellLook(HoleList list, long row, int column) {
             look.text = Number(values[column - 2]);
         if (!hole.messages.empty()) {
             const auto looked = std::min<std::size_t>(hole.classes.size(), kClassesLooked);
-            const bool alarm = std::find(hole.classes.begin(), hole.classes.begin() + static_cast<long>(looked), 2) !=
-                               hole.classes.begin() + static_cast<long>(looked);
+            const bool alarm =
+                std::find(hole.classes.begin(), hole.classes.begin() + static_cast<long>(looked), 2) !=
+                hole.classes.begin() + static_cast<long>(looked);
             look.back = alarm ? kHoleAlarmBack : kHoleMessageBack;
             look.textColour = alarm ? kHoleAlarmText : kHoleMessageText;
         }
@@ -303,19 +305,29 @@ HoleCellLook HoleReportModel::CellLook(HoleList list, long row, int column) {
         if (m_kernel.guiGetHoleProcessData(row, &pack) != 0) return look;
         const HoleStepData step = HoleStepFromPack(pack);
         switch (column) {
-        case 0: look.text = std::to_wstring(row + 1); break;
-        case 1: look.text = std::to_wstring(step.tool); break;
+        case 0:
+            look.text = std::to_wstring(row + 1);
+            break;
+        case 1:
+            look.text = std::to_wstring(step.tool);
+            break;
         case 2:
             look.alignRight = false;
-            look.text = m_kernel.GetToolTypeName(step.type) + FormatWindowsWideText(L" (%s)", step.toolName.c_str());
+            look.text =
+                m_kernel.GetToolTypeName(step.type) + FormatWindowsWideText(L" (%s)", step.toolName.c_str());
             break;
         case 3:
             look.alignRight = false;
             look.text = FormatWindowsWideText(L"%s /Z%.4lf /R%.4lf", step.cycle.c_str(), step.z, step.r);
             break;
-        case 4: look.text = Number(step.f); break;
-        case 5: look.text = Number(step.s); break;
-        default: break;
+        case 4:
+            look.text = Number(step.f);
+            break;
+        case 5:
+            look.text = Number(step.s);
+            break;
+        default:
+            break;
         }
         return look;
     }

@@ -28,8 +28,10 @@ public:
     void guiHoleCycleNext() override;
     void guiHoleCycleEnd() override;
     long guiHoleIsIntermittent() override;
-    void guiGetHoleDetailPos(short second, HoleReportPoint* a, HoleReportPoint* b, HoleReportPoint* c) override;
-    void guiGetHoleDetailOption(short second, HoleReportPoint* a, HoleReportPoint* b, HoleReportPoint* c) override;
+    void guiGetHoleDetailPos(short second, HoleReportPoint* a, HoleReportPoint* b,
+                             HoleReportPoint* c) override;
+    void guiGetHoleDetailOption(short second, HoleReportPoint* a, HoleReportPoint* b,
+                                HoleReportPoint* c) override;
     long guiEnableHoleDetail() override;
     std::wstring guiGetWorkCoordName(long index) override;
     long guiTermPreview(long view, long kind) override;

@@ -28,7 +28,9 @@ public:
 
     // The selection and reset dialogs.
     virtual void guiGetReportItem(long* /*options*/, long* /*decimals*/, tagGUIPackParams* /*pack*/) {}
-    virtual long guiSetReportItem(long /*options*/, long /*decimals*/, tagGUIPackParams* /*pack*/) { return -1; }
+    virtual long guiSetReportItem(long /*options*/, long /*decimals*/, tagGUIPackParams* /*pack*/) {
+        return -1;
+    }
     virtual void guiSetCheckedSheet(const std::wstring& /*name*/) {}
     // Sets the kernel's stop cell.
     virtual void guiSetGuiStop(short /*value*/) {}

@@ -31,10 +31,14 @@ std::wstring ReportString(std::uint32_t id) {
 
 std::uint32_t ReportCaptionId(long kind) {
     switch (kind) {
-    case 0: return 20465;
-    case 1: return 20468;
-    case 2: return 577;
-    default: return 564;
+    case 0:
+        return 20465;
+    case 1:
+        return 20468;
+    case 2:
+        return 577;
+    default:
+        return 564;
     }
 }
 
@@ -79,7 +83,8 @@ void ReportModel::Open() {
 }
 
 void ReportModel::ResizeSheet(int sheet) {
-    const auto rows = static_cast<std::size_t>(std::max<long>(m_rowCounts[static_cast<std::size_t>(sheet)], 0));
+    const auto rows =
+        static_cast<std::size_t>(std::max<long>(m_rowCounts[static_cast<std::size_t>(sheet)], 0));
     auto& columns = m_cells[static_cast<std::size_t>(sheet)];
     columns.assign(static_cast<std::size_t>(m_columnCount), std::vector<std::wstring>(rows));
     m_flags[static_cast<std::size_t>(sheet)].assign(rows, 0);
@@ -93,7 +98,8 @@ void ReportModel::LoadRows() {
     for (long p = 0; p < m_processSheets; ++p) {
         for (int s = 0; s < m_sheetCount; ++s) {
             FillReportPack(pack, m_kind, m_selector, s, p);
-            m_rowCounts[static_cast<std::size_t>(s)] += std::max<long>(m_kernel.guiGetReportListCnt(&pack), 0);
+            m_rowCounts[static_cast<std::size_t>(s)] +=
+                std::max<long>(m_kernel.guiGetReportListCnt(&pack), 0);
             ResizeSheet(s);
         }
     }
@@ -109,7 +115,8 @@ void ReportModel::LoadRows() {
                 first = false;
                 if (m_kernel.guiGetReport(&pack) == 0) break;
                 const auto at = static_cast<std::size_t>(reversed ? rows - 1 - l : l);
-                const int texts = std::clamp<int>(pack.lValue[3], 0, std::min(m_columnCount, kPackTextSlotLimit));
+                const int texts =
+                    std::clamp<int>(pack.lValue[3], 0, std::min(m_columnCount, kPackTextSlotLimit));
                 for (int i = 0; i < texts; ++i)
                     m_cells[si][static_cast<std::size_t>(i)][at] = ReportPackText(pack, i);
                 m_flags[si][at] = static_cast<std::uint16_t>(pack.bFlag[0]);

@@ -39,7 +39,8 @@ std::wstring FormatNumber(const std::wstring& format, double value) {
     return FormatWindowsWideText(format.c_str(), value);
 }
 
-void PrintPageHeader(ReportPrintSurface& surface, const ReportPrintLayout& layout, const ReportPageHeader& header) {
+void PrintPageHeader(ReportPrintSurface& surface, const ReportPrintLayout& layout,
+                     const ReportPageHeader& header) {
     const int x0 = layout.left;
     const int y0 = layout.top;
     const int W = layout.width;
@@ -65,8 +66,8 @@ void PrintPageHeader(ReportPrintSurface& surface, const ReportPrintLayout& layou
     surface.Frame({x0, y0, x0 + W, y0 + 3 * h}, ReportPen::kBlack);
 }
 
-void PrintColumnHeadings(ReportPrintSurface& surface, const ReportPrintLayout& layout, const ReportModel& model,
-                         std::size_t first, std::size_t end) {
+void PrintColumnHeadings(ReportPrintSurface& surface, const ReportPrintLayout& layout,
+                         const ReportModel& model, std::size_t first, std::size_t end) {
     const int h = layout.rowHeight;
     const int top = layout.top + layout.margin + 3 * h;
     int x = layout.left;
@@ -140,7 +141,8 @@ std::optional<ReportPrintLayout> PrepareReportPrintLayout(const ReportDeviceMetr
     layout.sliceEnds.push_back(static_cast<std::int64_t>(listWidths.size()));
 
     // Without a row to measure the caller passes its font's height; a row is at least one pixel.
-    layout.rowHeight = std::max(1, RoundHalfUp(static_cast<double>(listRowHeight) * printer.logPixelsY / screenY));
+    layout.rowHeight =
+        std::max(1, RoundHalfUp(static_cast<double>(listRowHeight) * printer.logPixelsY / screenY));
     layout.rowsPerPage =
         std::max(1, (layout.height - layout.margin - 4 * layout.rowHeight) / layout.rowHeight);
     return layout;
@@ -167,9 +169,9 @@ ReportPageHeader BuildReportPageHeader(ReportCalls& kernel, long kind, long page
     return header;
 }
 
-ReportPrintResult PrintReport(ReportModel& model, ReportCalls& kernel, ReportHost& host, ReportPrintSurface& surface,
-                              const ReportDeviceMetrics& printer, int screenPpiX, int screenPpiY,
-                              const std::vector<long>& listWidths, int listRowHeight,
+ReportPrintResult PrintReport(ReportModel& model, ReportCalls& kernel, ReportHost& host,
+                              ReportPrintSurface& surface, const ReportDeviceMetrics& printer, int screenPpiX,
+                              int screenPpiY, const std::vector<long>& listWidths, int listRowHeight,
                               const std::wstring& numberFormat) {
     const std::optional<ReportPrintLayout> layout =
         PrepareReportPrintLayout(printer, screenPpiX, screenPpiY, listWidths, listRowHeight);
@@ -200,7 +202,8 @@ ReportPrintResult PrintReport(ReportModel& model, ReportCalls& kernel, ReportHos
                     result = ReportPrintResult::kAborted;
                     break;
                 }
-                PrintPageHeader(surface, *layout, BuildReportPageHeader(kernel, model.Kind(), k, pages, numberFormat));
+                PrintPageHeader(surface, *layout,
+                                BuildReportPageHeader(kernel, model.Kind(), k, pages, numberFormat));
                 PrintColumnHeadings(surface, *layout, model, first, end);
                 PrintRows(surface, *layout, model, first, end, k);
                 if (!surface.EndPage()) {

@@ -83,7 +83,7 @@ enum class ReportPrintResult { kPrinted, kNothing, kNotStarted, kAborted };
 
 // The whole printout: the layout, the slice question, every sheet's pages. The shown sheet comes back
 // as it was in every case.
-ReportPrintResult PrintReport(ReportModel& model, ReportCalls& kernel, ReportHost& host, ReportPrintSurface& surface,
-                              const ReportDeviceMetrics& printer, int screenPpiX, int screenPpiY,
-                              const std::vector<long>& listWidths, int listRowHeight,
+ReportPrintResult PrintReport(ReportModel& model, ReportCalls& kernel, ReportHost& host,
+                              ReportPrintSurface& surface, const ReportDeviceMetrics& printer, int screenPpiX,
+                              int screenPpiY, const std::vector<long>& listWidths, int listRowHeight,
                               const std::wstring& numberFormat);

@@ -157,10 +157,18 @@ ReportResetModel::ReportResetModel(ReportCalls& kernel, std::wstring numberForma
 std::array<std::wstring, 4> ReportResetModel::BuildTimeLabels() const {
     std::wstring unit;
     switch (m_kernel.guiGetTimeSetting()) {
-    case 0: unit = ReportString(20674); break;
-    case 1: unit = ReportString(20673); break;
-    case 2: unit = ReportString(20675); break;
-    default: unit = L" "; break;
+    case 0:
+        unit = ReportString(20674);
+        break;
+    case 1:
+        unit = ReportString(20673);
+        break;
+    case 2:
+        unit = ReportString(20675);
+        break;
+    default:
+        unit = L" ";
+        break;
     }
     return {ReportString(20229) + unit, ReportString(1874) + unit, ReportString(20230) + unit,
             ReportString(1875) + unit};

@@ -56,7 +56,8 @@ public:
     virtual void ShowMessageDialog() = 0;
     // Runs guiSetReportItem with copies of the arguments on a worker while the modal progress dialog
     // shows; empty when the job could not be prepared.
-    virtual std::optional<ReportBuildOutcome> RunBuild(long bits, long decimals, const tagGUIPackParams& pack) = 0;
+    virtual std::optional<ReportBuildOutcome> RunBuild(long bits, long decimals,
+                                                       const tagGUIPackParams& pack) = 0;
 };
 
 class ReportSelectModel {

@@ -65,7 +65,8 @@ bool CHoleReportSelect::OnInitDialog() {
     buttons->Add(new wxButton(this, wxID_CANCEL, Text(2)), 0);
     sizer->Add(buttons, 0, wxEXPAND | wxALL, 6);
     SetSizerAndFit(sizer);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
     return true;
 }
 
@@ -82,7 +83,8 @@ void CHoleReportSelect::OnOK() {
 // ---- report
 
 CHoleReport::CHoleReport(wxWindow* parent, const HoleReportDialogEnv& env)
-    : CQxDialog(kTemplateId, parent), m_env(env), m_model(*env.kernel, *this, *env.frame, env.report.numberFormat) {
+    : CQxDialog(kTemplateId, parent), m_env(env),
+      m_model(*env.kernel, *this, *env.frame, env.report.numberFormat) {
     Create(kTemplateId, parent, Text(577));
     SetWindowStyleFlag(GetWindowStyleFlag() | wxRESIZE_BORDER);
 }
@@ -137,8 +139,8 @@ bool CHoleReport::OnInitDialog() {
     const int cycleIds[4] = {kFirstId, kPreviousId, kNextId, kLastId};
     const char* cycleTexts[4] = {"|<", "<", ">", ">|"};
     for (std::size_t i = 0; i < 4; ++i) {
-        m_pCycleButtons[i] = new wxButton(this, cycleIds[i], cycleTexts[i], wxDefaultPosition, wxDefaultSize,
-                                          wxBU_EXACTFIT);
+        m_pCycleButtons[i] =
+            new wxButton(this, cycleIds[i], cycleTexts[i], wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
         detail->Add(m_pCycleButtons[i], 0, wxRIGHT, 2);
     }
     right->Add(detail, 0, wxLEFT | wxRIGHT, 6);
@@ -159,13 +161,16 @@ bool CHoleReport::OnInitDialog() {
         m_pKind->Append(wxString(item.text), reinterpret_cast<void*>(static_cast<std::intptr_t>(item.data)));
     m_pKind->SetSelection(0);
     for (const HoleComboItem& item : HoleReportModel::DetailSetItems())
-        m_pDetailSet->Append(wxString(item.text), reinterpret_cast<void*>(static_cast<std::intptr_t>(item.data)));
+        m_pDetailSet->Append(wxString(item.text),
+                             reinterpret_cast<void*>(static_cast<std::intptr_t>(item.data)));
     m_pDetailSet->SetSelection(0);
 
-    AddColumns(m_pHoles, {{"No.", 35}, {Text(20246), 55}, {"X", 55}, {"Y", 55}, {"Z", 55}, {"I", 50},
-                          {"J", 50}, {"K", 50}});
-    AddColumns(m_pSteps, {{Text(20247), 40}, {Text(20390), 65}, {Text(20248), 85}, {Text(20249), 115},
-                          {"F", 50}, {"S", 50}});
+    AddColumns(
+        m_pHoles,
+        {{"No.", 35}, {Text(20246), 55}, {"X", 55}, {"Y", 55}, {"Z", 55}, {"I", 50}, {"J", 50}, {"K", 50}});
+    AddColumns(
+        m_pSteps,
+        {{Text(20247), 40}, {Text(20390), 65}, {Text(20248), 85}, {Text(20249), 115}, {"F", 50}, {"S", 50}});
     AddColumns(m_pMarks, {{"No.", 40}, {"Value", 80}});
     AddColumns(m_pCyclePoints, {{wxString(), 30}, {"X", 70}, {"Y", 70}, {"Z", 70}});
     AddColumns(m_pDistances, {{"Name", 80}, {"Dist", 70}});
@@ -185,8 +190,9 @@ bool CHoleReport::OnInitDialog() {
     m_pCoord->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnCoordChange(); });
     m_pDetailSet->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
         const int n = m_pDetailSet->GetSelection();
-        m_model.OnDetailSetChange(
-            n < 0 ? 0 : static_cast<int>(reinterpret_cast<std::intptr_t>(m_pDetailSet->GetClientData(static_cast<unsigned>(n)))));
+        m_model.OnDetailSetChange(n < 0 ? 0
+                                        : static_cast<int>(reinterpret_cast<std::intptr_t>(
+                                              m_pDetailSet->GetClientData(static_cast<unsigned>(n)))));
     });
     m_pReport->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnReport(); });
     m_pDetail->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnDetail(); });
@@ -194,8 +200,10 @@ bool CHoleReport::OnInitDialog() {
     m_pCycleButtons[1]->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { m_model.CyclePrevious(); });
     m_pCycleButtons[2]->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { m_model.CycleNext(); });
     m_pCycleButtons[3]->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { m_model.CycleLast(); });
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { CloseReport(1); }, wxID_OK);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { CloseReport(1); }, wxID_CANCEL);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { CloseReport(1); }, wxID_OK);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { CloseReport(1); }, wxID_CANCEL);
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { CloseReport(1); });
 
     // The previews neither switch nor rotate their view.
@@ -217,7 +225,8 @@ bool CHoleReport::OnInitDialog() {
 void CHoleReport::OnKindChange() {
     const int n = m_pKind->GetSelection();
     if (n < 0) return;
-    m_model.OnKindChange(static_cast<long>(reinterpret_cast<std::intptr_t>(m_pKind->GetClientData(static_cast<unsigned>(n)))));
+    m_model.OnKindChange(
+        static_cast<long>(reinterpret_cast<std::intptr_t>(m_pKind->GetClientData(static_cast<unsigned>(n)))));
 }
 
 void CHoleReport::OnCoordChange() {

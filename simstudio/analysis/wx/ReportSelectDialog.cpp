@@ -27,7 +27,8 @@ wxString Text(std::uint32_t id) {
 class ReportBuildJob : public CQxProgressJob {
 public:
     ReportBuildJob(ReportCalls& kernel, long bits, long decimals, const tagGUIPackParams& pack)
-        : m_kernel(kernel), m_bits(bits), m_decimals(decimals), m_pack(std::make_unique<tagGUIPackParams>(pack)) {}
+        : m_kernel(kernel), m_bits(bits), m_decimals(decimals),
+          m_pack(std::make_unique<tagGUIPackParams>(pack)) {}
     ~ReportBuildJob() override {
         if (m_thread.joinable()) m_thread.join();
     }
@@ -79,7 +80,8 @@ void ReportSelectProgress::OnAbort() {
     m_bCancelled = true;
 }
 
-CReportSelect::CReportSelect(wxWindow* parent, const ReportDialogEnv& env) : CReportSelect(parent, env, false) {}
+CReportSelect::CReportSelect(wxWindow* parent, const ReportDialogEnv& env)
+    : CReportSelect(parent, env, false) {}
 
 CReportSelect::CReportSelect(wxWindow* parent, const ReportDialogEnv& env, bool customLayout)
     : CQxDialog(customLayout ? kCustomTemplateId : kTemplateId, parent), m_env(env), m_custom(customLayout) {
@@ -94,7 +96,8 @@ void CReportSelect::Build() {
     auto* options = new wxBoxSizer(wxVERTICAL);
     const int checkIds[5] = {1064, 2151, 2152, 1067, 1068};
     for (int i = 0; i < 5; ++i) {
-        m_pChecks[static_cast<std::size_t>(i)] = new wxCheckBox(this, checkIds[i], Text(static_cast<std::uint32_t>(checkIds[i])));
+        m_pChecks[static_cast<std::size_t>(i)] =
+            new wxCheckBox(this, checkIds[i], Text(static_cast<std::uint32_t>(checkIds[i])));
         options->Add(m_pChecks[static_cast<std::size_t>(i)], 0, wxBOTTOM, 3);
     }
     options->Add(new wxStaticText(this, 1065, Text(1065)), 0, wxTOP, 6);
@@ -103,7 +106,8 @@ void CReportSelect::Build() {
     options->Add(m_pRowAtStart, 0, wxBOTTOM, 3);
     options->Add(m_pRowAtEnd, 0, wxBOTTOM, 3);
     if (m_custom) {
-        m_pToolChanges = new wxRadioButton(this, 2637, Text(2637), wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
+        m_pToolChanges =
+            new wxRadioButton(this, 2637, Text(2637), wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
         m_pSplit = new wxRadioButton(this, 2638, Text(2638));
         m_pSplitStop = new wxCheckBox(this, 2639, Text(2639));
         m_pSplitOptional = new wxCheckBox(this, 2640, Text(2640));
@@ -118,7 +122,8 @@ void CReportSelect::Build() {
     options->Add(decimals, 0, wxTOP, 6);
     if (m_custom) {
         m_pProgramLabel = new wxStaticText(this, 2646, Text(21003));
-        m_pProgramList = new wxListCtrl(this, kProgramListId, wxDefaultPosition, wxSize(200, 120), wxLC_REPORT);
+        m_pProgramList =
+            new wxListCtrl(this, kProgramListId, wxDefaultPosition, wxSize(200, 120), wxLC_REPORT);
         options->Add(m_pProgramLabel, 0, wxTOP, 6);
         options->Add(m_pProgramList, 1, wxEXPAND);
     } else {
@@ -146,7 +151,8 @@ void CReportSelect::Build() {
     sizer->Add(buttons, 0, wxEXPAND | wxALL, 6);
     SetSizerAndFit(sizer);
 
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
     if (m_pOptionList)
         m_pOptionList->Bind(wxEVT_LIST_ITEM_CHECKED, [this](wxListEvent&) { OnItemchangedOptionList(); });
     if (m_pOptionList)
@@ -269,7 +275,8 @@ void CReportSelect::ShowMessageDialog() {
     if (m_env.showMessages) m_env.showMessages();
 }
 
-std::optional<ReportBuildOutcome> CReportSelect::RunBuild(long bits, long decimals, const tagGUIPackParams& pack) {
+std::optional<ReportBuildOutcome> CReportSelect::RunBuild(long bits, long decimals,
+                                                          const tagGUIPackParams& pack) {
     ReportSelectProgress progress(this, *m_env.kernel);
     auto job = std::make_unique<ReportBuildJob>(*m_env.kernel, bits, decimals, pack);
     ReportBuildOutcome outcome;
@@ -320,7 +327,8 @@ CReportReset::CReportReset(wxWindow* parent, const ReportDialogEnv& env)
     const int editIds[4] = {1004, 1005, 1006, 1007};
     for (std::size_t i = 0; i < 4; ++i) {
         m_pLabels[i] = new wxStaticText(this, labelIds[i], wxString());
-        m_pTimes[i] = new wxTextCtrl(this, editIds[i], m_strTimes[i], wxDefaultPosition, wxSize(140, -1), wxTE_READONLY);
+        m_pTimes[i] = new wxTextCtrl(this, editIds[i], m_strTimes[i], wxDefaultPosition, wxSize(140, -1),
+                                     wxTE_READONLY);
         grid->Add(m_pLabels[i], 0, wxALIGN_CENTER_VERTICAL);
         grid->Add(m_pTimes[i], 0);
     }

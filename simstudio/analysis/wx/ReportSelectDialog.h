@@ -85,7 +85,8 @@ private:
     void Build();
     void ReadControls();
     void ShowMessageDialog() override;
-    std::optional<ReportBuildOutcome> RunBuild(long bits, long decimals, const tagGUIPackParams& pack) override;
+    std::optional<ReportBuildOutcome> RunBuild(long bits, long decimals,
+                                               const tagGUIPackParams& pack) override;
 
     std::unique_ptr<ReportSelectModel> m_model;
     CSelectItem* m_pSelect = nullptr;

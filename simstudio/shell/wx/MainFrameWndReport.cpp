@@ -121,8 +121,9 @@ ReportDialogEnv CMainFrameWnd::MakeReportEnv(ReportCalls& kernel) {
 void CMainFrameWnd::OpenReport() {
     NcReportCalls kernel;
     const ReportDialogEnv env = MakeReportEnv(kernel);
-    std::unique_ptr<CReportSelect> select = env.customLayout ? std::make_unique<CReportSelectDulmar>(this, env)
-                                                             : std::make_unique<CReportSelect>(this, env);
+    std::unique_ptr<CReportSelect> select = env.customLayout
+                                                ? std::make_unique<CReportSelectDulmar>(this, env)
+                                                : std::make_unique<CReportSelect>(this, env);
     if (select->DoModalKind(0) != wxID_OK) return;
     EnvFileContext& file = GetSettingsPageEnv().envFile;
     if (file.values != nullptr) CEnvFile(file).SaveProcessReport();

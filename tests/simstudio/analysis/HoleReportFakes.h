@@ -88,7 +88,9 @@ public:
     void SaveHoleReportCoord(long coord) override { savedCoords.push_back(coord); }
     void ClearHoleReportPointer() override { pointerCleared = true; }
     void EndHolePicking() override { pickingEnded = true; }
-    void ChangeModeFlags(std::uint32_t clear, std::uint32_t set) override { modeChanges.emplace_back(clear, set); }
+    void ChangeModeFlags(std::uint32_t clear, std::uint32_t set) override {
+        modeChanges.emplace_back(clear, set);
+    }
     void RedrawViews() override {}
 };
 

@@ -74,12 +74,14 @@ public:
         return 0;
     }
     long guiSetHoleState(long n, long kind, short flag) override {
-        calls.push_back(L"mark " + std::to_wstring(n) + L"/" + std::to_wstring(kind) + L"/" + std::to_wstring(flag));
+        calls.push_back(L"mark " + std::to_wstring(n) + L"/" + std::to_wstring(kind) + L"/" +
+                        std::to_wstring(flag));
         return 0;
     }
     long guiSetCurHole(long n, long kind) override {
         const auto of = Of(kind);
-        if (n >= 0 && n < static_cast<long>(of.size())) current = static_cast<long>(of[static_cast<std::size_t>(n)] - holes.data());
+        if (n >= 0 && n < static_cast<long>(of.size()))
+            current = static_cast<long>(of[static_cast<std::size_t>(n)] - holes.data());
         return 0;
     }
     long guiGetCurHoleIndex(long* index, long) override {
@@ -138,12 +140,14 @@ public:
     }
     void guiHoleCycleNext() override { calls.push_back(L"cycle next"); }
     long guiHoleIsIntermittent() override { return intermittent; }
-    void guiGetHoleDetailPos(short second, HoleReportPoint* a, HoleReportPoint* b, HoleReportPoint* c) override {
+    void guiGetHoleDetailPos(short second, HoleReportPoint* a, HoleReportPoint* b,
+                             HoleReportPoint* c) override {
         *a = points[second][0];
         *b = points[second][1];
         *c = points[second][2];
     }
-    void guiGetHoleDetailOption(short second, HoleReportPoint* a, HoleReportPoint* b, HoleReportPoint* c) override {
+    void guiGetHoleDetailOption(short second, HoleReportPoint* a, HoleReportPoint* b,
+                                HoleReportPoint* c) override {
         *a = points[second][3];
         *b = points[second][4];
         *c = points[second][5];

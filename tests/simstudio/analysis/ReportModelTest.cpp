@@ -96,7 +96,10 @@ TEST_F(ReportModelTest, HeaderGivesHeadingsWidthsAndTheOptimisedButtonState) {
         bool enabled;
     };
     const Case cases[] = {
-        {1, 1, true, 1, true}, {1, 1, false, 1, false}, {1, 0, true, 0, false}, {0, 1, true, -1, false},
+        {1, 1, true, 1, true},
+        {1, 1, false, 1, false},
+        {1, 0, true, 0, false},
+        {0, 1, true, -1, false},
     };
     for (const Case& c : cases) {
         FakeReportKernel k;

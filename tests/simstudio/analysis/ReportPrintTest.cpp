@@ -100,8 +100,8 @@ public:
     }
     void DrawText(const ReportRect& rect, const std::wstring& text, ReportAlign align) override {
         std::wostringstream s;
-        s << (align == ReportAlign::kRight ? L"R " : L"C ") << rect.left << L"," << rect.top << L"," << rect.right
-          << L"," << rect.bottom << L" " << text;
+        s << (align == ReportAlign::kRight ? L"R " : L"C ") << rect.left << L"," << rect.top << L","
+          << rect.right << L"," << rect.bottom << L" " << text;
         pageTexts.back().push_back(s.str());
     }
     void Frame(const ReportRect&, ReportPen) override {}
@@ -206,7 +206,8 @@ TEST_F(ReportPrintTest, WideTableAsksOnceAndNumbersEachSliceFromOne) {
     EXPECT_EQ(Print(model), ReportPrintResult::kNothing);
     EXPECT_TRUE(surface.ops.empty());
     ASSERT_EQ(host.questions.size(), 1u);
-    EXPECT_EQ(host.questions[0], ReportString(40019) + L"\n" + ReportString(20464) + L" : B\n" + ReportString(40020));
+    EXPECT_EQ(host.questions[0],
+              ReportString(40019) + L"\n" + ReportString(20464) + L" : B\n" + ReportString(40020));
 
     host.yes = true;
     ASSERT_EQ(Print(model), ReportPrintResult::kPrinted);
@@ -215,7 +216,8 @@ TEST_F(ReportPrintTest, WideTableAsksOnceAndNumbersEachSliceFromOne) {
         const auto& texts = surface.pageTexts[static_cast<std::size_t>(p)];
         EXPECT_NE(texts[0].find(L"(1/1)"), std::wstring::npos);
         ASSERT_EQ(texts.size(), 1u + 6u + 1u + 1u);
-        EXPECT_EQ(texts.back().substr(texts.back().size() - 1), std::wstring(1, static_cast<wchar_t>(L'a' + p)));
+        EXPECT_EQ(texts.back().substr(texts.back().size() - 1),
+                  std::wstring(1, static_cast<wchar_t>(L'a' + p)));
     }
 }
 

@@ -15,7 +15,8 @@ public:
     int runs = 0;
 
     void ShowMessageDialog() override { ++messageDialogs; }
-    std::optional<ReportBuildOutcome> RunBuild(long bits, long decimals, const tagGUIPackParams& pack) override {
+    std::optional<ReportBuildOutcome> RunBuild(long bits, long decimals,
+                                               const tagGUIPackParams& pack) override {
         ++runs;
         if (kernel) {
             tagGUIPackParams copy = pack;
@@ -26,8 +27,8 @@ public:
 };
 
 TEST(ReportItemPack, ItemsRoundTripThroughThePackLayout) {
-    const std::vector<ReportItem> items = {{L"No.", 0, true}, {L"Tool", -1, true}, {L"Spare", -1, false},
-                                           {L"Time", 1, true}};
+    const std::vector<ReportItem> items = {
+        {L"No.", 0, true}, {L"Tool", -1, true}, {L"Spare", -1, false}, {L"Time", 1, true}};
     tagGUIPackParams pack{};
     ReportItemsToPack(items, pack);
     EXPECT_EQ(pack.lValue[0], 4);
@@ -195,8 +196,8 @@ TEST(ReportReset, LabelsCarryTheTimeUnitAndTimesTheirConversion) {
         long setting;
         std::wstring unit;
     };
-    for (const Case& c : {Case{0, ReportString(20674)}, Case{1, ReportString(20673)}, Case{2, ReportString(20675)},
-                          Case{3, L" "}}) {
+    for (const Case& c : {Case{0, ReportString(20674)}, Case{1, ReportString(20673)},
+                          Case{2, ReportString(20675)}, Case{3, L" "}}) {
         FakeReportKernel k;
         k.timeSetting = c.setting;
         ReportResetModel model(k, L"%.4lf");

@@ -49,7 +49,8 @@ protected:
 
 TEST_F(ReportWindows, ProcessReportShowsEachToolFileAsASheet) {
     kernel.tudCount = 2;
-    kernel.rows[{0, 0}] = {ReportRowOf({L"2", L"T2"}), ReportRowOf({L"1", L"T1"}, 1), ReportRowOf({L"0", L"T0"})};
+    kernel.rows[{0, 0}] = {ReportRowOf({L"2", L"T2"}), ReportRowOf({L"1", L"T1"}, 1),
+                           ReportRowOf({L"0", L"T0"})};
     kernel.rows[{1, 0}] = {ReportRowOf({L"9", L"T9"})};
     {
         CReport report(frame, 0, Env());
@@ -224,7 +225,8 @@ public:
         const char16_t* names[3] = {u"No.", u"X", u"Y"};
         const int orders[3] = {0, -1, 1};
         for (int i = 0; i < 3; ++i) {
-            std::char_traits<char16_t>::copy(pack->szText[i], names[i], std::char_traits<char16_t>::length(names[i]));
+            std::char_traits<char16_t>::copy(pack->szText[i], names[i],
+                                             std::char_traits<char16_t>::length(names[i]));
             pack->lValue[8 + i] = orders[i];
             pack->bFlag[i] = 1;
         }
