@@ -49,3 +49,7 @@ NCKERNEL_API void guiGetModelCompT(tagGUIPackParams* pack);
 NCKERNEL_API void guiSetModelCompT(tagGUIPackParams* pack);
 // The kernel keeps no holder comparison: -1.
 NCKERNEL_API long guiGetCurHolderCmpData(tagGUIPackParams* pack);
+// The 3-D box under view n's last rubber band (its depth buffer read back); in the comparison
+// editions it also becomes the area box, widened by 1% of the comparison box and kept inside it,
+// and the run is dropped. The box stays zero when the view cannot draw.
+NCKERNEL_API void guiGetRubberBandAreaModelComp(long view, qxpos* min, qxpos* max);

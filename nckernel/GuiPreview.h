@@ -150,6 +150,12 @@ NCKERNEL_API long guiSavePreviewFacet(long slot, long index, const wchar_t* path
 NCKERNEL_API long guiDebugFacetFunc(long slot, tagGUIPackParams* pack);
 // A copy of the machine-model component's facets into the set: 0 also when it has none.
 NCKERNEL_API long guiCreatePvVmCompFacet(long slot, long index, long component);
+// Axis marker `index` of the preview as a copy of the machine model's machine triad (kind 0x08) or
+// its global triad (0x10): 0, -1 for a kind with neither bit or a marker the preview cannot hold.
+NCKERNEL_API long guiCreatePreviewVmAxis(long slot, long index, long kind);
+// The marker's matrix becomes the machine-axis transform of the three angles (degrees), as the model
+// turns its machine triad: -1 for null angles, else 0 (nothing changes without such a marker).
+NCKERNEL_API long guiSetPreviewVmAxisRotate(long slot, long index, const qxpos* angles);
 // The work/jig component `number` of the machine model, placed and coloured as the machine has it;
 // placement 1 offsets it by the given point (origin when null), 2 by its set point 0. 0 when the
 // component is not in use; the model's code when it cannot be read.

@@ -76,3 +76,7 @@ NCKERNEL_API long guiSetSolidDisp(const int16_t* stockSection, const int16_t* cl
 // Keeps the current settings as the saved copy; Reset brings the saved copy back and rebuilds.
 NCKERNEL_API void guiInitSolidDisp();
 NCKERNEL_API void guiResetSolidDisp();
+
+// 1 in the Kiv and Vorn editions when some loaded stock cannot take one of the section axes 601-603
+// through its posture (the solid display would turn the work); else 0.
+NCKERNEL_API long guiIsRotateWorkSolidDisp();

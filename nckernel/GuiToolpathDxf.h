@@ -9,3 +9,7 @@
 // refers the drawing to that work coordinate's origin. 0; a failure is posted as message -3904 with
 // the result as detail and returned.
 NCKERNEL_API long guiToolpathDxfOut(const wchar_t* path, long mode, long workCoord);
+// Marks the stored tool path deleted (every record of the motion file but the kinds 19 and 21 is
+// left out of the display from now on) and rebuilds the tool-path display from the file. 0; a read
+// failure is left in the message list.
+NCKERNEL_API long guiDeleteToolPath();

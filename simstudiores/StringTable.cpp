@@ -26,6 +26,9 @@ const StringEntry kEntries[] = {
 #include "simstudiores/strings_setwrkjig.inc"
 #include "simstudiores/strings_toollist.inc"
 #include "simstudiores/strings_vmpane.inc"
+#include "simstudiores/strings_cutgraph.inc"
+#include "simstudiores/strings_modelcomp.inc"
+#include "simstudiores/strings_vmdlg.inc"
 #include "simstudiores/strings_report.inc"
     {0, ""},
 };

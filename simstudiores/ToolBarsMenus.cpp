@@ -9,13 +9,13 @@ namespace {
 
 // The main frame's thirteen tool bars, each by its resource id.
 const std::uint16_t kBarStandard[] = {32804, 32806, 0, 32807, 33121, 32810, 0, 32805, 32813, 32814};
-const std::uint16_t kBarSimulation[] = {32831, 32832, 32833, 32856, 0, 32845, 32846, 0, 32996};
+const std::uint16_t kBarSimulation[] = {32831, 32832, 32833, 32856, 0, 32845, 32846, 0, 32996, 0, 32926, 32927, 32928};
 const std::uint16_t kBarView[] = {57600, 57652, 33107, 0, 32885, 32882, 32883};
 const std::uint16_t kBarDisplay[] = {32921, 32922, 33219, 0, 32966, 32970, 32924};
 const std::uint16_t kBarWorkView[] = {33213, 33214, 33215, 33216, 33217};
 const std::uint16_t kBarPick[] = {32857, 32858, 33067, 32964, 0, 33005, 33003, 33004};
 const std::uint16_t kBarBatch[] = {32832, 32833, 32856};
-const std::uint16_t kBarAnalysis[] = {32871, 32829, 32839, 33001};
+const std::uint16_t kBarAnalysis[] = {32871, 32829, 32870, 32859, 32839, 33017, 33001, 32868, 32869};
 const std::uint16_t kBarSettings[] = {32825, 32826, 32827, 33210};
 const std::uint16_t kBarMachineModel[] = {32906, 32907, 0, 33298};
 const std::uint16_t kBarMacroDebug[] = {33086, 33087, 0, 33090, 33091};
@@ -72,7 +72,8 @@ const MenuEntry kMainMenu[] = {
     Item(2, 33104), Item(2, 33105), Item(2, 33106),
     Separator(1), Item(1, 133), Item(1, 149), Item(1, 193), Item(1, 32824), Item(1, 209),
     Popup(0, "&Analysis"),
-    Item(1, 32871), Item(1, 32872), Separator(1), Item(1, 32875),
+    Item(1, 33153), Separator(1), Item(1, 32863), Item(1, 32864),
+    Separator(1), Item(1, 32871), Item(1, 32872), Separator(1), Item(1, 32875),
     Popup(0, "&Window"),
     Item(1, 57652), Item(1, 131),
     Popup(0, "&Help"),

@@ -2,6 +2,7 @@
 
 #include "nckernel/GuiFiles.h"
 
+#include "nckernel/coords/InitProgram.h"
 #include "nckernel/dxf/DxfDisplay.h"
 #include "nckernel/guiapi/GuiFilesInternal.h"
 #include "nckernel/guiapi/GuiGlobals.h"
@@ -10,6 +11,7 @@
 #include "nckernel/guiapi/GuiWordRegistry.h"
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/guiapi/ModelCompare.h"
+#include "nckernel/guiapi/SectionSettings.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/KernelServices.h"
 #include "nckernel/interp/KernelStateLock.h"
@@ -214,6 +216,7 @@ long guiInitLoadPrj() {
         GetDrawDxfSettings().Reset();
         GetDxfDisplay().UnloadAll();
         ResetModelCompSettings();
+        ResetSectionSettings();
         ResetWorkRecorder();
         FreeKernelHoleList();
         ClearRelativeOrigin();
@@ -236,6 +239,8 @@ long guiInitSavePrj() {
 }
 
 long guiTermLoadPrj(const wchar_t* projectPath) {
+    // The project's work offsets must not give way to the table kept at the last reset.
+    InvalidateWorkTableSnapshot();
     GuiSimSettings& s = GetGuiSimSettings();
     NcKernelSettings& k = GetNcKernelSettings();
     if (!IsDexelEdition()) {

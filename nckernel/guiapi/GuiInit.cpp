@@ -10,6 +10,7 @@
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/GuiViewLayers.h"
 #include "nckernel/guiapi/ModelCompare.h"
+#include "nckernel/guiapi/SectionSettings.h"
 #include "nckernel/interp/ToolPathDisplay.h"
 #include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/KernelPaths.h"
@@ -166,6 +167,7 @@ long guiInitDll(long flags) {
     }
     CaptureSimSettingsDefaults();
     ResetModelCompSettings();
+    ResetSectionSettings();
     return result;
 }
 

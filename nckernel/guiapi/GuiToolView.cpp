@@ -254,6 +254,8 @@ void DeleteEntry(int channel, ToolChannelRecord& rec, const tagToolViewItem& ite
     SetCurrentToolEntry(channel, nullptr);
 }
 
+} // namespace
+
 void DeleteAttachment(int channel, ToolChannelRecord& rec, int32_t id) {
     tagAttachList* a = qxlGetAttachList(&rec.attachments, id);
     if (a == nullptr) return;
@@ -264,8 +266,6 @@ void DeleteAttachment(int channel, ToolChannelRecord& rec, int32_t id) {
     ClearPreviousIf(rec, nullptr, nullptr, a);
     qxlDeleteAttachList(&rec.attachments, id);
 }
-
-} // namespace
 
 tagToolViewItem* NewToolViewItem() {
     auto* item = new (std::nothrow) tagToolViewItem;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 struct tagAttachList;
+struct ToolChannelRecord;
 struct tagToolViewItem;
 
 // Refill or insert the item of the current tool entry, the current holder, or an attachment.
@@ -20,3 +21,6 @@ void FreeToolViewItems(tagToolViewItem* first);
 struct tagHolderList;
 void FillHolderViewItem(tagToolViewItem& item, const tagHolderList& holder);
 void RefreshCombinedHolderItems(long channel);
+// Removes the attachment entry with the id from the channel's list: the mounted attachment is
+// cleared first when it is that entry, and no station or previous-station record keeps pointing at it.
+void DeleteAttachment(int channel, ToolChannelRecord& rec, int32_t id);

@@ -336,6 +336,41 @@ long mofin_get(mof_records* head, double* values) {
     return 1;
 }
 
+long MarkMotionRecordsDeleted() {
+    if (g_file.writeFd < 0) return 0;
+    if (!FlushPending()) return -110;
+    uint8_t header[kMofHeaderBytes];
+    if (ReadUpTo(g_file.writeFd, header, kMofHeaderBytes, 0) != static_cast<int64_t>(kMofHeaderBytes)) {
+        PostFileError(-9003, 0, L"");
+        return -9003;
+    }
+    const int64_t end = g_file.writeOffset;
+    for (int64_t offset = kMofHeaderBytes; offset < end;) {
+        uint8_t bytes[kMofHeadBytes];
+        mof_records h;
+        if (ReadUpTo(g_file.writeFd, bytes, kMofHeadBytes, offset) != static_cast<int64_t>(kMofHeadBytes)) {
+            PostFileError(-9003, 0, g_file.writePath);
+            return -9003;
+        }
+        DecodeMofHead(bytes, h);
+        // A damaged length would step to a place that is no record and rewrite data there.
+        if (h.length < kMofHeadBytes || h.length > kMofMaxRecordBytes || (h.length - kMofHeadBytes) % 8 != 0) {
+            PostFileError(-9003, 0, g_file.writePath);
+            return -9003;
+        }
+        if (h.motionKind < 100 && h.motionKind != 19 && h.motionKind != 21) {
+            h.motionKind = static_cast<int16_t>(h.motionKind + 100);
+            EncodeMofHead(h, bytes);
+            if (!WriteAll(g_file.writeFd, bytes, kMofHeadBytes, offset)) {
+                StopWriter(0x20000e2);
+                return -110;
+            }
+        }
+        offset += h.length;
+    }
+    return 0;
+}
+
 long getmofrec(int64_t offset, mof_records* head, double* values) {
     FlushPending();
     if (!EnsureReader()) return -103;

@@ -26,6 +26,11 @@ long mofin_get(mof_records* head, double* values);
 // Reads the record at offset and moves the read offset behind it. 0, -103 no file, -107 read error.
 long getmofrec(int64_t offset, mof_records* head, double* values);
 
+// Marks every record of the open motion file deleted in place: a motion kind below 100, other than
+// 19 and 21, gains 100 (the rebuilt display leaves such records out). 0, also without an open file;
+// a header that cannot be read posts -9003 and gives -9003; a damaged record ends the marking there
+// (-9003 posted); -110 when a write failed.
+long MarkMotionRecordsDeleted();
 // Closes the motion file and deletes it; the writer may start again on the next record.
 long CloseMotionFile();
 

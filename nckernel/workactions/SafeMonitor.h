@@ -18,6 +18,10 @@ struct safemoninfo {
     uint32_t selected = 0;
     wchar_t programName[260] = {};
     std::vector<std::wstring> ncFiles; // file names without folder
+    // The record dialog's pressed load button, and the two texts it shows of the record.
+    int32_t loadRequested = 0;
+    wchar_t firstText[512] = {};
+    wchar_t secondText[512] = {};
     safemoninfo* next = nullptr;
 };
 

@@ -1,9 +1,11 @@
 #include "simstudio/project/PrjKernelBinding.h"
 
 #include "nckernel/DxfInterface.h"
+#include "nckernel/GuiAxes.h"
 #include "nckernel/GuiDxfDisplay.h"
 #include "nckernel/GuiFiles.h"
 #include "nckernel/GuiKernel.h"
+#include "nckernel/GuiMachineModel.h"
 #include "nckernel/GuiModelCompare.h"
 #include "nckernel/GuiPostures.h"
 #include "nckernel/GuiReports.h"
@@ -112,5 +114,31 @@ void BindKernelExports(PrjKernelApi& api) {
         return static_cast<int32_t>(result);
     };
     api.guiSetPstInfo = [](const std::vector<std::wstring>& postures) { guiSetPstInfo(postures); };
+    api.guiGetInitialToolFromM = [] { return static_cast<int32_t>(guiGetInitialToolFromM()); };
+    api.guiSetInitialToolFromM = [](int32_t code) { guiSetInitialToolFromM(code); };
+    api.guiGetAxisPosSetting = [](int32_t axis, tagGUIPackParams* pack) {
+        return static_cast<int32_t>(guiGetAxisPosSetting(axis, pack));
+    };
+    api.guiSetAxisPosSetting = [](int32_t axis, tagGUIPackParams* pack) {
+        return static_cast<int32_t>(guiSetAxisPosSetting(axis, pack));
+    };
+    api.guiGetWorkCoordName = [](int32_t index) { return guiGetWorkCoordName(index); };
+    api.guiSetWorkCoordName = [](int32_t index, const std::wstring& name) { guiSetWorkCoordName(index, name); };
+    api.guiGetWorkCoordOffset = [](int32_t index, tagGUIPackParams& pack) { guiGetWorkCoordOffset(index, pack); };
+    api.guiSetWorkCoordOffset = [](int32_t index, const tagGUIPackParams& pack) { guiSetWorkCoordOffset(index, pack); };
+    api.guiGetWorkCoordOffsetOld = [](int32_t index, tagGUIPackParams& pack) { guiGetWorkCoordOffsetOld(index, pack); };
+    api.guiSetWorkCoordOffsetOld = [](int32_t index, const tagGUIPackParams& pack) {
+        guiSetWorkCoordOffsetOld(index, pack);
+    };
+    api.guiGetWorkCoordFixtureOffset = [](int32_t index, tagGUIPackParams& pack) {
+        guiGetWorkCoordFixtureOffset(index, pack);
+    };
+    api.guiSetWorkCoordFixtureOffset = [](int32_t index, const tagGUIPackParams& pack) {
+        guiSetWorkCoordFixtureOffset(index, pack);
+    };
+    api.guiIsVmActAxis = [] { return static_cast<unsigned char>(guiIsVmActAxis() != 0 ? 1 : 0); };
+    api.guiSetInitAxis = [](qxpos xyz, qxpos uvw) { guiSetInitAxis(xyz, uvw); };
+    api.guiSetReferenceAxis = [](int32_t n, qxpos xyz) { guiSetReferenceAxis(n, xyz); };
+    api.guiConvertWorkCoordOffset = [] { guiConvertWorkCoordOffset(); };
     BindWorkExports(api);
 }

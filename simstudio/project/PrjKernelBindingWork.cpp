@@ -1,6 +1,8 @@
-// The work, jig and chuck entries of the project's export table, on the kernel's set-up exports.
+// The work, jig and chuck entries of the project's export table, on the kernel's set-up exports, and
+// the work properties' section and collation settings.
 #include "simstudio/project/PrjKernelBinding.h"
 
+#include "nckernel/GuiSectionSettings.h"
 #include "nckernel/GuiWorkSetup.h"
 #include "simstudio/project/PrjKernelApi.h"
 
@@ -47,4 +49,13 @@ void BindWorkExports(PrjKernelApi& api) {
     };
     api.guiGetMasterModel = guiGetMasterModel;
     api.guiSetMasterModel = guiSetMasterModel;
+    // The work properties' section output and measurement collation.
+    api.guiGetSectionInfo = [](tagGUIPackParams* pack) { guiGetSectionInfo(pack); };
+    api.guiSetSectionOut = [](int32_t mode, const std::wstring& file) { guiSetSectionOut(mode, file.c_str()); };
+    api.guiSetSectionString = [](const std::wstring& leader, const std::wstring& separator,
+                                 const std::wstring& continuation, const std::wstring& terminator) {
+        guiSetSectionString(leader.c_str(), separator.c_str(), continuation.c_str(), terminator.c_str());
+    };
+    api.guiGetMeasureCollate = [](tagGUIPackParams* pack) { guiGetMeasureCollate(pack); };
+    api.guiSetMeasureCollate = [](tagGUIPackParams* pack) { guiSetMeasureCollate(pack); };
 }

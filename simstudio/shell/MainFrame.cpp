@@ -144,6 +144,7 @@ long CMainFrame::Dispatch(unsigned message, std::uintptr_t wparam, std::intptr_t
                 StartSimulation(RunBit::kContinuousRun);
             return 0;
         default:
+            if (OnDisplayCommand(static_cast<unsigned>(wparam))) return 0;
             OnWorkRecorderCommand(static_cast<unsigned>(wparam));
             return 0;
         }
@@ -637,6 +638,8 @@ void CMainFrame::AfterSimulationReset() {
     RefreshDataPanes();
     RepaintNcPanes();
     ReadWorkRecorderSettings(0);
+    // The reset cleared the part trace the graph's totals sum.
+    if (m_pWindow) m_pWindow->RefreshCutGraph(false);
     m_bEnableShowRvl = m_kernel.guiGetEnableShowRvl();
     // Feed or Z optimisation colours the path by its optimised values.
     if (m_nLoadWord & kOptimisationColours) {

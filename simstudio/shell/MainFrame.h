@@ -5,6 +5,7 @@
 
 #include "simstudio/batch/BatchCycle.h"
 #include "simstudio/shell/BatchKernelForward.h"
+#include "simstudio/shell/FrameCommandRules.h"
 #include "simstudio/shell/ThreadJob.h"
 
 #include "platform/NotificationSink.h"
@@ -87,6 +88,8 @@ public:
     }
     // The shell opens a folder for the user.
     virtual void OpenFolderInShell(const std::wstring& /*folder*/) {}
+    // An open cutting graph reads everything again (reload) or only its totals.
+    virtual void RefreshCutGraph(bool /*reload*/) {}
 };
 
 class CMainFrame : public BatchKernelForward, public IJobFrame, public IJobWindow {
@@ -185,6 +188,8 @@ public:
     std::uint32_t LoadWord() const { return m_nLoadWord; }
     long AnimationSlider() const { return m_nAnimationSlider; }
     long LineColorMode() const { return m_nLineColorMode; }
+    // The distribution commands keep the mode they switched the kernel to.
+    long& LineColorModeRef() { return m_nLineColorMode; }
     // Set when a settings change needs a reset before the next run; every reset clears it.
     bool SettingsChanged() const { return m_bSettingsChanged; }
     void SetProductMode(std::uint32_t mode) { m_nProductMode = mode; }
@@ -208,6 +213,21 @@ public:
     // may answer instead (by string id).
     int MessageBox(std::uint32_t stringId, int buttons);
     void SetBoxAnswer(std::function<int(std::uint32_t)> answer) { m_boxAnswer = std::move(answer); }
+
+    // ---- display commands ----
+    // The line colourings without a distribution (32861, 32862), the work-property output (32866),
+    // the no-redraw option (32996), deleting the stored tool path (32924), the display switches of
+    // group 5 and the machine model's render options: true when `id` is one of them.
+    bool OnDisplayCommand(unsigned id);
+    // Their update-UI: false when `id` is none of them; `checked` -1 for a command without a mark.
+    bool DisplayCommandState(unsigned id, bool& enabled, int& checked) const;
+    // The words the shared enable rules read (add-in types are the window's to fill in).
+    FrameRuleWords RuleWords() const;
+    // While the hole report shows, group-5 bits 0x2 and 0x4 are on and 0x8 off; when it closes the
+    // three bits go back to what they were.
+    void SetHoleReportOverride(bool on);
+    bool HoleReportOverride() const { return m_bHoleReportOverride; }
+    std::uint32_t RenderOptions() const { return m_nRenderOptions; }
 
     // ---- files ----
     // 1 when the frame may close now; 0 when a job runs (the close follows its end).
@@ -528,6 +548,9 @@ private:
     long m_nLastPickKind = 0;
     std::uint32_t m_nPickedObjectFlags = 0;
     std::function<int(std::uint32_t)> m_boxAnswer;
+    bool m_bHoleReportOverride = false;
+    std::uint32_t m_nHoleReportSaved = 0;
+    std::uint32_t m_nRenderOptions = 0;
 
     // Work recorder.
     long m_nWorkRecorderOn = 0;

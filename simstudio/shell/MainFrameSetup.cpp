@@ -57,7 +57,10 @@ long CMainFrame::StartWrkJigBuild() {
 
 long CMainFrame::StartSafeMonitorReplay() {
     if (m_pJob || (m_nRunFlags & RunBit::kSingleStep)) return -1;
-    auto job = std::make_unique<CQxThreadSafeMonitor>(*this, [this] { SaveOrRestoreSimDisplay(1); });
+    auto job = std::make_unique<CQxThreadSafeMonitor>(*this, [this] {
+        if (m_pWindow) m_pWindow->RefreshCutGraph(false);
+        SaveOrRestoreSimDisplay(1);
+    });
     job->m_pOwner = this;
     const std::vector<std::wstring> programs = m_kernel.SafeMonitorPrograms();
     if (!programs.empty()) LoadNcFiles(0, programs, 1);

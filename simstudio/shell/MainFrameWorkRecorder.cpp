@@ -22,10 +22,6 @@ std::wstring FolderOfFile(const std::wstring& path) {
     return split == std::wstring::npos ? std::wstring() : path.substr(0, split) + L"\\";
 }
 
-bool Idle(std::uint32_t running, std::uint32_t interaction, std::uint32_t batch) {
-    return running < 0x10000u && interaction < 0x10000u && batch == 0;
-}
-
 } // namespace
 
 void CMainFrame::ReadWorkRecorderSettings(int read) {
@@ -42,7 +38,7 @@ void CMainFrame::UpdateWorkRecorderCount() {
 }
 
 bool CMainFrame::WorkRecorderCommandEnabled(unsigned id) const {
-    const bool idle = Idle(m_nRunFlags, m_nModeFlags, m_nBatchWord);
+    const bool idle = FrameRules::Idle(RuleWords());
     switch (id) {
     case ShellMessage::kCmdRecorderOnOff:
         return idle;

@@ -15,6 +15,7 @@
 #include "nckernel/GuiPick.h"
 #include "nckernel/GuiSafeMonitor.h"
 #include "nckernel/GuiSettings.h"
+#include "nckernel/GuiToolpathDxf.h"
 #include "nckernel/GuiVmMotion.h"
 #include "nckernel/GuiWorkRecorder.h"
 #include "nckernel/GuiWork.h"
@@ -268,6 +269,26 @@ long NcKernelShell::guiGetLineColorMode() {
 
 void NcKernelShell::guiSetLineColorMode(long mode) {
     ::guiSetLineColorMode(mode);
+}
+
+long NcKernelShell::guiSetAnimSlider(long step) {
+    return ::guiSetAnimSlider(step);
+}
+
+void NcKernelShell::guiUpdateLineColor() {
+    ::guiUpdateLineColor();
+}
+
+void NcKernelShell::guiOutputWorkProperty(std::int16_t flags) {
+    ::guiOutputWorkProperty(flags);
+}
+
+void NcKernelShell::guiSetVmOptionRender(long bits) {
+    ::guiSetVmOptionRender(bits);
+}
+
+long NcKernelShell::guiDeleteToolPath() {
+    return ::guiDeleteToolPath();
 }
 
 long NcKernelShell::guiGetStdBreakPoint() {

@@ -62,6 +62,11 @@ public:
     std::uint32_t guiGetLoadSetting() override;
     long guiGetLineColorMode() override;
     void guiSetLineColorMode(long mode) override;
+    long guiSetAnimSlider(long step) override;
+    void guiUpdateLineColor() override;
+    void guiOutputWorkProperty(std::int16_t flags) override;
+    void guiSetVmOptionRender(long bits) override;
+    long guiDeleteToolPath() override;
     long guiGetStdBreakPoint() override;
     void guiSetStdBreakPoint(int bits) override;
     long guiGetPrjLoadFile(long kind, long index, std::wstring& path, const std::wstring& project) override;

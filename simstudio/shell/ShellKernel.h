@@ -46,6 +46,15 @@ public:
     virtual std::uint32_t guiGetLoadSetting() = 0;
     virtual long guiGetLineColorMode() = 0;
     virtual void guiSetLineColorMode(long mode) = 0;
+    // The animation step 0 to 4: 0 when stored, -1 for any other value.
+    virtual long guiSetAnimSlider(long /*step*/) { return -1; }
+    // The tool path recoloured by the current line-colour mode.
+    virtual void guiUpdateLineColor() = 0;
+    // The work items' properties written to the message list (flags: which items).
+    virtual void guiOutputWorkProperty(std::int16_t flags) = 0;
+    virtual void guiSetVmOptionRender(long bits) = 0;
+    // The stored tool path marked deleted and the display rebuilt.
+    virtual long guiDeleteToolPath() = 0;
     // The standard break point as the kernel's bits (0x1 ... 0x10), and setting it.
     virtual long guiGetStdBreakPoint() = 0;
     virtual void guiSetStdBreakPoint(int bits) = 0;

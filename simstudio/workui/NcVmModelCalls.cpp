@@ -92,6 +92,7 @@ long NcVmModelCalls::guiGetMoveAxisList(VmAxisList& list) {
     for (int i = 0; i < 15; ++i) {
         list.directions[i] = views.directions[i];
         if (views.names != nullptr && views.names[i] != nullptr) list.names[i] = views.names[i];
+        if (views.values != nullptr) list.values[i] = views.values[i];
     }
     return 0;
 }

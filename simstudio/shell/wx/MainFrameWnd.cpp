@@ -1,4 +1,6 @@
 #include "simstudio/shell/wx/MainFrameWnd.h"
+
+#include "simstudio/analysis/wx/CutGraphDlg.h"
 #include "simstudio/shell/wx/MainFrameWndPanes.h"
 #include "simstudio/shell/wx/MainFrameWndReport.h"
 
@@ -105,6 +107,8 @@ CMainFrameWnd::CMainFrameWnd(CMainFrame& frame, const Options& options)
     Bind(EVT_SIM_FRAME_MESSAGE, &CMainFrameWnd::OnFrameMessage, this);
     Bind(wxEVT_TIMER, &CMainFrameWnd::OnTimerEvent, this);
     Bind(wxEVT_MENU, &CMainFrameWnd::OnMenu, this);
+    Bind(wxEVT_UPDATE_UI, &CMainFrameWnd::OnFrameUpdateUI, this);
+    BindModelCompCommands();
     Bind(wxEVT_TOOL, &CMainFrameWnd::OnMenu, this);
     Bind(EVT_QXSTATUS_PANECLICK, &CMainFrameWnd::OnPaneClick, this);
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrameWnd::OnCloseWindow, this);
@@ -121,6 +125,7 @@ CMainFrameWnd::CMainFrameWnd(CMainFrame& frame, const Options& options)
     if (!CreateBars() || !CreateStatusBar()) return;
     if (!CreateDockingWindows()) return;
     DockPanes();
+    BindCutGraphUpdates();
     AddToolBarList();
     // The layout the last run left: bars and view placements.
     for (CQxToolBarEx* bar : m_toolBars) {
@@ -143,6 +148,8 @@ CMainFrameWnd::CMainFrameWnd(CMainFrame& frame, const Options& options)
 
 CMainFrameWnd::~CMainFrameWnd() {
     m_bDestroying = true;
+    // An open graph reports its end to this window: it goes while the window is whole.
+    delete m_pCutGraph;
     // The child frames end their kernel views through this window, which must still be whole then.
     CloseAllViews();
     m_pSink->Detach();
@@ -157,7 +164,9 @@ CMainFrameWnd::~CMainFrameWnd() {
     }
     for (auto& [id, timer] : m_timers)
         timer->Stop();
-    // The panes call back into their host, which goes with this window: they go first.
+    // The panes and the analysis windows call back into their host, which goes with this window:
+    // they go first.
+    DestroyModelCompWindows();
     DestroyPanes();
     m_manager.UnInit();
 }
@@ -234,6 +243,7 @@ bool CMainFrameWnd::CreateBars() {
         const wxString title = row.titleId ? Text(row.titleId) : wxString(row.title);
         bar->SetName(title);
         bar->SetResetHandler([this](CQxToolBarEx& reset) { ApplyResetRule(reset); });
+        UseToolBarSliders(*bar);
         m_toolBars[static_cast<std::size_t>(n - 1)] = bar;
         wxAuiPaneInfo info;
         info.Name(wxString::Format("QxToolBar-%u", row.resourceId)).Caption(title).ToolbarPane();
@@ -317,7 +327,10 @@ void CMainFrameWnd::OnFrameMessage(wxThreadEvent& event) {
 }
 
 void CMainFrameWnd::DeliverMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) {
-    if (!m_frame.IsClosed() && !OnPaneMessage(message, wparam, lparam)) m_frame.Dispatch(message, wparam, lparam);
+    if (m_frame.IsClosed() || OnPaneMessage(message, wparam, lparam)) return;
+    const std::uint32_t runBefore = m_frame.RunFlags();
+    m_frame.Dispatch(message, wparam, lparam);
+    AfterModelCompMessage(message, wparam, lparam, runBefore);
 }
 
 void CMainFrameWnd::StartTimer(unsigned id, unsigned intervalMs) {
@@ -534,7 +547,10 @@ void CMainFrameWnd::OnCommand(int id) {
         if (!stepping) m_nViewLayoutCommand = static_cast<unsigned>(id);
         return;
     }
+    if (OnViewDisplayCommand(id)) return;
     if (OnPaneCommand(id)) return;
+    if (OnCutGraphCommand(id)) return;
+    if (OnModelCompCommand(id)) return;
     if (OnReportCommand(id)) return;
     if (!m_frame.IsClosed()) m_frame.Dispatch(ShellMessage::kCommand, static_cast<std::uintptr_t>(id), 0);
     AfterFrameWork();

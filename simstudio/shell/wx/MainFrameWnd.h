@@ -21,6 +21,8 @@
 #include <vector>
 
 class CBatchWnd;
+class CGraph;
+struct ToolBarSliders;
 class CHoleReport;
 class MainFrameHoleReport;
 class ReportCalls;
@@ -28,6 +30,10 @@ struct ReportDialogEnv;
 struct WorkDialogEnv;
 class CChildFrame;
 class CCoordWatch;
+class CModelComp;
+class CModelCompKiv;
+class CMeasureMain;
+class CSolidDisp;
 class CPickKernel;
 class CPickWnd;
 class CWorkRecorderWnd;
@@ -38,6 +44,7 @@ class NcToolListCalls;
 class NcToolOffsetCalls;
 struct ToolDialogRequest;
 class CVmPropertiesWnd;
+class CVmReplay;
 class CFileView;
 class CMessageWnd;
 class FramePaneHost;
@@ -140,6 +147,7 @@ public:
     static constexpr int kPickPaneId = 33014;
     // The pane group buttons (the last pane command of each group again) and the macro group's panes.
     static constexpr int kCmdPaneGroup = 33171, kCmdMacroPaneGroup = 33173;
+    static constexpr int kCmdMotionReplay = 33297;
     static constexpr int kMacroPaneIds[] = {32855, 32979, 33158, 33159, 32980, 32981};
     int PaneGroupLast() const { return m_nPaneGroupLast; }
     CPickWnd* PickPane() const { return m_pPick; }
@@ -318,6 +326,24 @@ public:
     void ShowMachineModelErrors() override;
     bool BrowseForFolder(std::uint32_t titleId, const std::wstring& start, std::wstring& chosen) override;
     void OpenFolderInShell(const std::wstring& folder) override;
+    // ---- the cutting graph and the tool-path colour distributions ----
+    static constexpr int kCmdCutGraph = 33153, kCmdFeedDistribution = 32863, kCmdLDistribution = 32864;
+    void RefreshCutGraph(bool reload) override;
+    // The open modeless graph; null when none is open.
+    CGraph* CutGraph() const { return m_pCutGraph; }
+    // The graph's, the distributions' and the safe monitor's commands; true when one was handled.
+    bool OnCutGraphCommand(int id);
+    void BindCutGraphUpdates();
+    // The safe monitor's record dialog (replay) and its size information.
+    static constexpr int kCmdSafeMonitorReplay = 32873, kCmdSafeMonitorSize = 32874;
+    bool OnSafeMonitorCommand(int id);
+    bool SafeMonitorCommandEnabled(int id) const;
+    // The animation-speed slider on the bars (32927) and the slower and faster commands.
+    static constexpr int kCmdAnimationSlower = 32926, kCmdAnimationFaster = 32928;
+    void UseToolBarSliders(CQxToolBarEx& bar);
+    bool OnToolBarSliderCommand(int id);
+    void SetToolBarSliderPosition(int position);
+    bool ToolBarSliderCommandEnabled() const;
     bool TimerRunning(unsigned id) const;
     // The toolkit timer behind a frame timer; null before the frame first set it.
     wxTimer* Timer(unsigned id) const;
@@ -336,6 +362,15 @@ private:
     // Commands and messages the panes take before the frame; true when one did.
     bool OnPaneCommand(int id);
     bool OnPaneMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lparam);
+    // The model comparison window's command, and what it takes of the frame's messages afterwards
+    // (`runBefore`: the running-job word before the message).
+    bool OnModelCompCommand(int id);
+    void BindModelCompCommands();
+    bool ModelCompCommandEnabled(int id) const;
+    // The analysis windows go before this window (they call back into it).
+    void DestroyModelCompWindows();
+    void CloseMeasureWindow();
+    void AfterModelCompMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lparam, std::uint32_t runBefore);
     void DestroyPanes();
     bool CreateMacroPanes();
     // The panes follow the frame's switch of the macro debugger.
@@ -346,6 +381,12 @@ private:
     void AddToolBarList();
     void OnToolBarListItem(wxCommandEvent& event);
     void OnToolBarListUpdate(wxUpdateUIEvent& event);
+    // The frame's update-UI for the commands with a frame rule: the display commands' own, then the
+    // rules many commands share; others are left to their handlers.
+    void OnFrameUpdateUI(wxUpdateUIEvent& event);
+    // The display commands that reach every view (the tool-path bits) or the active one (which work
+    // it shows): true when `id` is one of them.
+    bool OnViewDisplayCommand(int id);
     void OnFrameMessage(wxThreadEvent& event);
     void OnTimerEvent(wxTimerEvent& event);
     void OnMenu(wxCommandEvent& event);
@@ -371,6 +412,10 @@ private:
     CMessageWnd* m_pMessage = nullptr;
     CFileView* m_pFileView = nullptr;
     CCoordWatch* m_pCoordWatch = nullptr;
+    CModelComp* m_pModelComp = nullptr;
+    CModelCompKiv* m_pModelCompKiv = nullptr;
+    CMeasureMain* m_pMeasure = nullptr;
+    CSolidDisp* m_pSolidDisp = nullptr;
     CBatchWnd* m_pBatchPane = nullptr;
     CWorkRecorderWnd* m_pWorkRecorder = nullptr;
     CHoleReport* m_pHoleReport = nullptr;
@@ -386,8 +431,14 @@ private:
     bool m_bToolListModified = false;
     bool m_bAttachmentModified = false;
     CVmPropertiesWnd* m_pVmPane = nullptr;
+    // The open motion replay; the toolkit deletes it after its window goes (MainFrameWndReplay.cpp).
+    CVmReplay* m_pVmReplay = nullptr;
+    void OpenMotionReplay();
+    void RepaintMachineModelViews();
     std::unique_ptr<CPickKernel> m_pPickKernel; // outlives the pane, which reads through it
     CPickWnd* m_pPick = nullptr;
+    CGraph* m_pCutGraph = nullptr;
+    std::shared_ptr<ToolBarSliders> m_pToolBarSliders;
     int m_nPaneGroupLast = 193, m_nMacroPaneGroupLast = 32855;
     CNcPgnoWnd* m_pNcPgno = nullptr;
     CMdbgWnd* m_pMdbgStack = nullptr;

@@ -11,6 +11,7 @@
 #include "simstudio/shell/JobsSimstudio.h"
 #include "simstudio/shell/ShellKernel.h"
 #include "simstudio/shell/wx/ChildFrame.h"
+#include "simstudio/settings/wx/SettingsPageEnv.h"
 #include "simstudio/shell/wx/SimstudioView.h"
 #include "simstudio/shell/wx/PickKernel.h"
 #include "simstudio/shell/wx/PickWnd.h"
@@ -43,6 +44,10 @@ bool IsForwardedVmCommand(int id) {
            id == vm_command::kCollisionDetail;
 }
 } // namespace
+
+int FramePaneHost::DisplayDecimals() const {
+    return GetSettingsPageEnv().decimals;
+}
 
 wxString CMainFrameWnd::PaneName(int paneId) {
     return wxString::Format("%d", paneId);
@@ -298,6 +303,10 @@ bool CMainFrameWnd::OnPaneCommand(int id) {
     if (m_pNcPgno && (id == kCmdPgnoFirst || id == kCmdPgnoSecond)) return m_pNcPgno->OnCommand(id);
     // The group buttons repeat their group's last pane command.
     if (id == kCmdPaneGroup) return OnPaneCommand(m_nPaneGroupLast);
+    if (id == kCmdMotionReplay) {
+        OpenMotionReplay();
+        return true;
+    }
     // The machine-model commands of the frame's menu reach the pane while no simulation runs.
     if (m_pVmPane && IsForwardedVmCommand(id)) {
         if ((m_frame.RunFlags() & RunBit::kSingleStep) != 0) return true;
@@ -351,6 +360,7 @@ bool CMainFrameWnd::OnPaneMessage(unsigned message, std::uintptr_t wparam, std::
     }
     case JobMessage::kRunBodyDone:
         if (m_pToolPath) m_pToolPath->Refill();
+        RefreshCutGraph(false);
         return false;
     default:
         break;

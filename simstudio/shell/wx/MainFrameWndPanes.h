@@ -121,6 +121,7 @@ public:
     // The program has no external-editor job yet (the loaded-files pane's editor request waits for
     // it too): the model file is not opened.
     void StartMachineFileEditor() override {}
+    int DisplayDecimals() const override;
     // ---- the tool-list pane ----
     void PostCommandToMainWindow(int command) override {
         m_frame.FrameSink()->Post(ShellMessage::kCommand, static_cast<std::uintptr_t>(command), 0);

@@ -128,6 +128,7 @@ void CMainFrameWnd::ApplySettingsSheet(CSimSettingsPropSheet& sheet) {
     }
     if (sheet.m_animSetting) {
         auto pack = StorePage(sheet.m_animSetting);
+        SetToolBarSliderPosition(PackIntSlot(*pack, 0));
         m_frame.SetAnimationSlider(PackIntSlot(*pack, 0));
         m_frame.SetNoRedrawDuringRun(pack->bFlag[1]);
         guiSetSimSetting(6, pack.get(), 0);
@@ -149,6 +150,8 @@ void CMainFrameWnd::ApplySettingsSheet(CSimSettingsPropSheet& sheet) {
     }
     if (m_pNcStatManager) m_pNcStatManager->RefreshPanes(-1);
     if (sheet.m_prjSetting) guiSetSimSetting(17, StorePage(sheet.m_prjSetting).get(), 0);
+    // The load settings may have changed what the graph offers.
+    RefreshCutGraph(true);
 }
 
 void CMainFrameWnd::CloseSettingsSheet(CSimSettingsPropSheet& sheet) {

@@ -81,6 +81,11 @@ void CQxToolBarEx::Rebuild() {
         std::string tip = simstudiores::CommandTip(static_cast<std::uint32_t>(command));
         if (tip.empty()) tip = std::to_string(command);
         const wxString label = wxString::FromUTF8(tip);
+        if (m_controlFactory)
+            if (wxControl* control = m_controlFactory(*this, command)) {
+                AddControl(control, label);
+                continue;
+            }
         // No pictures exist for the commands: the tip is the button's text.
         AddTool(command, label, wxBitmapBundle(), label);
     }

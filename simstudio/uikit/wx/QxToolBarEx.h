@@ -47,6 +47,10 @@ public:
     void ResetButtons();
     // Run on every reset; the frame removes, replaces and hides buttons there.
     void SetResetHandler(std::function<void(CQxToolBarEx&)> handler) { m_resetHandler = std::move(handler); }
+    // Commands whose button is a control (a slider): on every rebuild the factory makes the control,
+    // a child of the bar, for each such button; null keeps the text button.
+    using ControlFactory = std::function<wxControl*(CQxToolBarEx& bar, int command)>;
+    void SetControlFactory(ControlFactory factory) { m_controlFactory = std::move(factory); }
 
     // Buttons, then the docking manager's state of the bar, from the settings store
     // (wxConfigBase::Get). Index -1 is the bar's id; extra id -1 gives the short key. 0 when the key
@@ -81,6 +85,7 @@ private:
     std::vector<bool> m_hidden;
     std::vector<int> m_resetButtons;
     std::function<void(CQxToolBarEx&)> m_resetHandler;
+    ControlFactory m_controlFactory;
 };
 
 // The tool bar of a dockable pane: its update queries go to its owner (the pane) unless it routes

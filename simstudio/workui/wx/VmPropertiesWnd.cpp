@@ -35,6 +35,7 @@ bool CVmPropertiesWnd::Create(wxWindow* parent, const wxString& caption) {
                                             *m_pTree, m_pGrid->Model());
     m_pTree->FillTree(0);
     m_pGrid->SetExtraStyle(wxPG_EX_HELP_AS_TOOLTIPS);
+    BindShapeChooser();
     m_pGrid->BuildAll();
     m_pGrid->Model().UpdateGroupVisibility();
     m_pGrid->Sync();

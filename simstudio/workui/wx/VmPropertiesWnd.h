@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class CVmMoveAxis;
 class CVmProperty;
 class CVmTreeCtrl;
 class VmModelCalls;
@@ -34,6 +35,8 @@ public:
     virtual void RefreshMessagePane() = 0;
     // The external editor on the machine-model file (file kind 7), not read-only.
     virtual void StartMachineFileEditor() = 0;
+    // The application's number of decimals for shown values.
+    virtual int DisplayDecimals() const { return 4; }
 };
 
 class CVmPropertiesWnd : public CQxDockablePane, private VmPaneHost, private VmPropertyHost {
@@ -73,6 +76,7 @@ public:
     wxToolBar* ToolBar() const { return m_pToolBar; }
     wxComboBox* AxisCombo() const { return m_pAxisCombo; }
     VmPaneModel& Model() { return *m_model; }
+    CVmMoveAxis* MoveAxis() const { return m_pMoveAxis; }
 
 private:
     // VmPaneHost
@@ -90,20 +94,22 @@ private:
     void PostToPane(unsigned message, long wParam) override;
     void RefreshMessagePane() override { m_frame.RefreshMessagePane(); }
     void StartMachineFileEditor() override { m_frame.StartMachineFileEditor(); }
-    // The machine-model dialogs are not part of this program yet: each ends at once.
-    bool RunBatchAdd(VmBatchAddChoice&) override { return false; }
-    bool RunSetSpecList() override { return false; }
-    bool RunMachineCoord() override { return false; }
-    bool RunCollisionDetail() override { return false; }
-    bool MoveAxisOpen() const override { return false; }
-    void ActivateMoveAxis() override {}
-    bool CreateMoveAxis() override { return false; }
-    void DestroyMoveAxis() override {}
+    // The machine-model dialogs (VmPaneDialogs.cpp).
+    bool RunBatchAdd(VmBatchAddChoice& choice) override;
+    bool RunSetSpecList() override;
+    bool RunMachineCoord() override;
+    bool RunCollisionDetail() override;
+    bool MoveAxisOpen() const override { return m_pMoveAxis != nullptr; }
+    void ActivateMoveAxis() override;
+    bool CreateMoveAxis() override;
+    void DestroyMoveAxis() override;
     // VmPropertyHost
     void SendToParent(unsigned message) override { OnPaneMessage(message, 0); }
     bool ModelLoaded() const override { return m_model->ModelLoaded(); }
 
     void CreateToolBar();
+    // The grid's shape item opens the component shape dialog.
+    void BindShapeChooser();
     void SyncViews();
     void OnTool(wxCommandEvent& event);
     void OnUpdateTool(wxUpdateUIEvent& event);
@@ -118,4 +124,6 @@ private:
     wxToolBar* m_pToolBar = nullptr;
     wxComboBox* m_pAxisCombo = nullptr;
     std::unique_ptr<VmPaneModel> m_model;
+    // The open axis-move dialog; the toolkit deletes it after the pane destroys its window.
+    CVmMoveAxis* m_pMoveAxis = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "nckernel/GuiSettings.h"
 #include "nckernel/GuiWorkSetup.h"
 #include "nckernel/cnc/OffsetTables.h"
+#include "nckernel/coords/InitProgram.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
@@ -65,6 +66,14 @@ TEST_F(FrameProjectLoadTest, LoadStartsWithEmptyToolChannelsRecorderAndHoleList)
     ASSERT_EQ(LoadToolFile(0, WriteFile("new.tol", "T7 FLAT 8 50 20\r\n").c_str(), false), 0);
     EXPECT_NE(qxlExistToolList(ToolChannelMagazine(0), 7, L'T'), nullptr);
     EXPECT_EQ(qxlExistToolList(ToolChannelMagazine(0), 1, L'T'), nullptr);
+}
+
+TEST_F(FrameProjectLoadTest, LoadedWorkOffsetsSurviveTheNextReset) {
+    // The table kept at the last reset must not replace the offsets the project just set.
+    GetInitProgramState().snapshotValid = true;
+    const std::wstring project = WriteFile("offsets.prj", "");
+    EXPECT_EQ(guiTermLoadPrj(project.c_str()), 0);
+    EXPECT_FALSE(GetInitProgramState().snapshotValid);
 }
 
 TEST_F(FrameProjectLoadTest, ToolColourNamingIndexTwentyIsSwitchedOff) {

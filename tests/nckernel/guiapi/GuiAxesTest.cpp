@@ -2,6 +2,9 @@
 
 #include "nckernel/GuiAxes.h"
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/InitProgram.h"
+#include "nckernel/coords/KinematicRoutines.h"
+#include "nckernel/kinematics/Kinematics.h"
 #include "nckernel/coords/MachinePositions.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/interp/NcChannelTable.h"
@@ -157,6 +160,211 @@ TEST(GuiWorkCoordNameTest, InitialWorkCoordIsTheSelectedEntry) {
         EXPECT_EQ(guiGetInitialWorkCoord(), c.expected) << c.selection;
     }
     WorkIndex() = saved;
+}
+
+} // namespace
+
+namespace {
+
+// The fixture's axes with what the axis table reports: U is an added axis on X.
+class GuiAxisTableTest : public GuiAxesTest {
+protected:
+    void SetUp() override {
+        GuiAxesTest::SetUp();
+        NcMachineAxes& m = GetNcMachineAxes();
+        const int32_t base[] = {56, 57, 58, 35, 56, 58, 56};
+        for (int i = 0; i < 7; ++i)
+            m.axes[i].baseAxis = base[i];
+        m.axes[4].added = 1;
+        ResetWorkCoordinateTable();
+        m_work = WorkIndex();
+    }
+    void TearDown() override {
+        ResetWorkCoordinateTable();
+        WorkIndex() = m_work;
+        GuiAxesTest::TearDown();
+    }
+    double m_work = 0.0;
+};
+
+TEST_F(GuiAxisTableTest, AxesOfEachChannelInMachineOrder) {
+    EXPECT_EQ(guiGetAllAxisCnt(), 7);
+    EXPECT_EQ(guiGetAxisCnt(0), 6);
+    EXPECT_EQ(guiGetAxisCnt(1), 1);
+    EXPECT_EQ(guiGetAxisCnt(2), 0);
+    long kind = 0, number = 0;
+    wchar_t letter = 0, added = 9;
+    ASSERT_EQ(guiGetAddrname(0, 4, &kind, &letter, &number, &added), 0);
+    EXPECT_EQ(kind, 110);
+    EXPECT_EQ(letter, L'U');
+    EXPECT_EQ(number, 56);
+    EXPECT_EQ(added, 1);
+    ASSERT_EQ(guiGetAddrname(1, 0, &kind, &letter, &number, &added), 0);
+    EXPECT_EQ(letter, L'X') << "the second channel's first axis is the seventh of the machine";
+    EXPECT_EQ(added, 0);
+    kind = -7;
+    EXPECT_EQ(guiGetAddrname(1, 1, &kind, nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(kind, -7) << "no such axis: nothing written";
+    EXPECT_EQ(guiGetAddrname(0, 3, nullptr, &letter, nullptr, nullptr), 0);
+    EXPECT_EQ(letter, L'C');
+}
+
+TEST_F(GuiAxisTableTest, WorkCoordinateReadAndWrittenByTheCallersAxisKinds) {
+    WorkCoordEntry& e = WorkCoordinateTable()[54];
+    std::wcscpy(e.name, L"G54");
+    for (int k = 0; k < 9; ++k) {
+        e.offset[k] = 10.0 + k;
+        e.fixtureOffset[k] = 100.0 + k;
+    }
+    for (int k = 0; k < 15; ++k)
+        e.axisOffset[k] = 1000.0 + k;
+    tagGUIPackParams pack{};
+    // Axis 0 is of no known kind and lettered V: its letter must be read before the name overwrites
+    // text 0. Axis 3 has an unknown kind and no letter flag: its value stays untouched.
+    const int32_t kinds[] = {0, 111, 5800, 999, 118, 0, 146};
+    for (int i = 0; i < 7; ++i)
+        pack.lValue[8 + i] = kinds[i];
+    pack.bFlag[0] = 1;
+    pack.szText[0][0] = u'V';
+    pack.bFlag[5] = 1;
+    pack.szText[5][0] = u'U';
+    pack.dValue[3] = -5.0;
+    ASSERT_EQ(guiGetWorkCoordData(7, 54, &pack), 0);
+    EXPECT_EQ(pack.szText[0][0], u'G');
+    EXPECT_EQ(pack.szText[0][2], u'4');
+    EXPECT_EQ(pack.szText[0][3], u'\0');
+    const double expected[] = {17.0, 11.0, 1002.0, -5.0, 15.0, 16.0, 11.0};
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(pack.dValue[i], expected[i]) << "axis " << i;
+    e.fixtureOffsetOn = 1;
+    pack.lValue[8] = 110;
+    ASSERT_EQ(guiGetWorkCoordData(0, 54, &pack), 0);
+    EXPECT_EQ(pack.dValue[0], 100.0) << "X from the fixture set while its flag is on";
+    EXPECT_EQ(pack.dValue[4], 15.0) << "the rotary axes do not use the fixture set";
+    EXPECT_EQ(guiGetWorkCoordData(0, 316, &pack), -1);
+    EXPECT_EQ(guiGetWorkCoordData(0, -1, &pack), -1);
+    EXPECT_EQ(guiGetWorkCoordData(0, 54, nullptr), -1);
+
+    GetInitProgramState().snapshotValid = true;
+    tagGUIPackParams in{};
+    const int32_t writeKinds[] = {110, 111, 148, 117, 0, 999, 0};
+    for (int i = 0; i < 7; ++i) {
+        in.lValue[8 + i] = writeKinds[i];
+        in.dValue[i] = 1.5 * (i + 1);
+    }
+    in.bFlag[4] = 1;
+    in.szText[4][0] = u'W';
+    ASSERT_EQ(guiSetWorkCoordData(0, 54, &in), 0);
+    EXPECT_FALSE(GetInitProgramState().snapshotValid) << "the next reset keeps values set by hand";
+    EXPECT_EQ(e.fixtureOffset[0], 1.5);
+    EXPECT_EQ(e.fixtureOffset[1], 3.0);
+    EXPECT_EQ(e.fixtureOffset[2], 4.5);
+    EXPECT_EQ(e.offset[0], 10.0) << "the plain X is left while the fixture set is on";
+    EXPECT_EQ(e.offset[4], 6.0);
+    EXPECT_EQ(e.offset[8], 7.5) << "lettered W";
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(e.axisOffset[i], 1.5 * (i + 1)) << "per-axis value " << i << " in every case";
+    EXPECT_EQ(e.axisOffset[7], 1007.0);
+    EXPECT_EQ(guiSetWorkCoordData(0, 400, &in), -1);
+}
+
+TEST_F(GuiAxisTableTest, CurrentWorkCoordinateCollectedByKind) {
+    WorkCoordEntry& e = WorkCoordinateTable()[3];
+    for (int k = 0; k < 9; ++k)
+        e.offset[k] = 10.0 + k;
+    tagGUIPackParams pack{};
+    pack.dValue[0] = 99.0;
+    pack.lValue[40] = 7;
+    WorkIndex() = -1.0;
+    guiGetCurrentWorkCoordData(0, &pack);
+    EXPECT_EQ(pack.dValue[0], 0.0);
+    EXPECT_EQ(pack.lValue[40], 0) << "no work coordinate selected: the whole pack cleared";
+    WorkIndex() = 3.0;
+    guiGetCurrentWorkCoordData(0, &pack);
+    EXPECT_EQ(pack.lValue[8], 110);
+    EXPECT_EQ(pack.lValue[18 + 4], 56);
+    EXPECT_EQ(pack.bFlag[4], 1);
+    EXPECT_EQ(pack.szText[3][0], u'C');
+    EXPECT_EQ(pack.dValueEx[0], 10.0) << "X";
+    EXPECT_EQ(pack.dValueEx[1], 11.0) << "Y";
+    EXPECT_EQ(pack.dValueEx[2], 12.0) << "Z of diameter kind 148";
+    EXPECT_EQ(pack.dValueEx[5], 15.0) << "C";
+    EXPECT_EQ(pack.dValueEx[6], 10.0) << "the added U of X kind reads the X offset and goes to U's slot";
+    EXPECT_EQ(pack.dValueEx[3], 0.0);
+}
+
+TEST_F(GuiAxisTableTest, OffsetLayoutsNamesAndConversion) {
+    tagGUIPackParams pack{};
+    for (int k = 0; k < 15; ++k)
+        pack.dValue[k] = k + 0.5;
+    guiSetWorkCoordOffset(8, pack);
+    guiSetWorkCoordOffsetOld(8, pack);
+    pack.lValue[8] = 1;
+    guiSetWorkCoordFixtureOffset(8, pack);
+    guiSetWorkCoordName(8, L"ABCDEFGHIJKLMNOPQRS");
+    guiSetWorkCoordName(-1, L"X");
+    guiSetWorkCoordOffset(316, pack);
+    const WorkCoordEntry& e = WorkCoordinateTable()[8];
+    EXPECT_EQ(guiGetWorkCoordName(8), L"ABCDEFGHIJKLMNO") << "at most 15 characters";
+    EXPECT_EQ(e.axisOffset[14], 14.5);
+    EXPECT_EQ(e.offset[8], 8.5);
+    EXPECT_EQ(e.fixtureOffsetOn, 1);
+    EXPECT_EQ(e.fixtureOffset[8], 8.5);
+    tagGUIPackParams out{};
+    guiGetWorkCoordOffset(8, out);
+    EXPECT_EQ(out.dValue[14], 14.5);
+    out = tagGUIPackParams{};
+    guiGetWorkCoordOffsetOld(8, out);
+    EXPECT_EQ(out.dValue[8], 8.5);
+    EXPECT_EQ(out.dValue[9], 0.0) << "the older layout has nine values";
+    out = tagGUIPackParams{};
+    guiGetWorkCoordFixtureOffset(8, out);
+    EXPECT_EQ(out.lValue[8], 1);
+    EXPECT_EQ(out.dValue[2], 2.5);
+
+    // Conversion: the first channel's X Y Z C U W from the older layout; W has no known kind and
+    // takes its value by letter, the second channel's X is left, as is a kind-5800 axis.
+    GetNcMachineAxes().axes[2].code = 5800;
+    WorkCoordEntry& f = WorkCoordinateTable()[200];
+    for (int k = 0; k < 9; ++k)
+        f.offset[k] = 20.0 + k;
+    f.axisOffset[2] = -1.0;
+    guiConvertWorkCoordOffset();
+    const double expected[] = {20.0, 21.0, -1.0, 25.0, 20.0, 28.0, 0.0};
+    for (int a = 0; a < 7; ++a)
+        EXPECT_EQ(f.axisOffset[a], expected[a]) << "axis " << a;
+}
+
+TEST_F(GuiAxisTableTest, CalcCoordPointWithoutKinematicsIsTheSum) {
+    const qxpos s = guiGetCalcCoordPoint(qxpos{1, 2, 3}, qxpos{0, 90, 0}, qxpos{10, 20, 30});
+    EXPECT_EQ(s.x, 11.0);
+    EXPECT_EQ(s.y, 22.0);
+    EXPECT_EQ(s.z, 33.0);
+}
+
+// A table routine whose request 47 turns by the first angle about Z and shifts by 100 in X.
+double* QuarterTurnRoutine(double* out, int request, double* a, double*, double*, double*) {
+    out[0] = out[1] = out[2] = 0.0;
+    if (request == KREQ_REVERSE_ROTATION && a != nullptr) {
+        const double t = *a * 3.14159265358979323846 / 180.0;
+        const double m[16] = {std::cos(t), -std::sin(t), 0, 100, std::sin(t), std::cos(t), 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        std::copy(m, m + 16, RotaryInverseMatrix());
+    }
+    return out;
+}
+
+TEST_F(GuiAxisTableTest, CalcCoordPointCarriedByTheRoutinesMatrix) {
+    const int slot = CurrentRoutineIndex();
+    const KinematicRoutine saved = GetKinematicRoutine(slot);
+    double savedMatrix[16];
+    std::copy(RotaryInverseMatrix(), RotaryInverseMatrix() + 16, savedMatrix);
+    SetKinematicRoutine(slot, QuarterTurnRoutine);
+    const qxpos s = guiGetCalcCoordPoint(qxpos{1, 0, 3}, qxpos{90, 0, 0}, qxpos{1, 0, 0});
+    SetKinematicRoutine(slot, saved);
+    std::copy(savedMatrix, savedMatrix + 16, RotaryInverseMatrix());
+    EXPECT_NEAR(s.x, 100.0, 1e-12) << "(2, 0, 3) turned a quarter about Z, then shifted";
+    EXPECT_NEAR(s.y, 2.0, 1e-12);
+    EXPECT_NEAR(s.z, 3.0, 1e-12);
 }
 
 } // namespace

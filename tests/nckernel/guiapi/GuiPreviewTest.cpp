@@ -1295,4 +1295,41 @@ TEST_F(PreviewFacetExportsTest, TheWorkComponentIsPlacedAndColouredAsOnTheMachin
     guiVmUnload();
 }
 
+TEST_F(PreviewFacetExportsTest, TheModelsTriadsAreCopiedAndTheMachineTriadTurns) {
+    const qxpos quarter{0, 0, 90};
+    // Without a model a marker is still made, plain.
+    EXPECT_EQ(guiCreatePreviewVmAxis(slot, 0, 0x20), -1);
+    EXPECT_EQ(GetPreviewScene(slot)->axes[0], nullptr);
+    EXPECT_EQ(guiCreatePreviewVmAxis(slot, 4, 0x08), -1) << "a preview holds four markers";
+    EXPECT_EQ(guiSetPreviewVmAxisRotate(slot, 0, nullptr), -1);
+    EXPECT_EQ(guiSetPreviewVmAxisRotate(slot, 0, &quarter), 0) << "no marker: nothing to turn";
+    ASSERT_EQ(guiCreatePreviewVmAxis(slot, 2, 0x08), 0);
+    ASSERT_NE(GetPreviewScene(slot)->axes[2], nullptr);
+    EXPECT_EQ(GetPreviewScene(slot)->axes[2]->size, 125) << "a plain marker";
+
+    const std::wstring model = std::wstring(L"" SIM_SAMPLES_DIR) + L"/machines/vertical_mill_3axis.msfx";
+    ASSERT_GE(guiVmLoad(model.c_str()), 0);
+    ASSERT_EQ(guiCreatePreviewVmAxis(slot, 0, 0x08), 0);
+    ASSERT_EQ(guiCreatePreviewVmAxis(slot, 1, 0x10), 0);
+    const PreviewScene* scene = GetPreviewScene(slot);
+    ASSERT_NE(scene->axes[0], nullptr);
+    ASSERT_NE(scene->axes[1], nullptr);
+    EXPECT_EQ(std::wstring(scene->axes[0]->label[0]), L"mchX");
+    EXPECT_EQ(std::wstring(scene->axes[1]->label[2]), L"GZ");
+
+    ASSERT_EQ(guiSetPreviewVmAxisRotate(slot, 0, &quarter), 0);
+    tagSLm4x4s expected;
+    ASSERT_EQ(vmlCalcMchAxisMc(&quarter, &expected), 0);
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            EXPECT_NEAR(scene->axisMatrix[0].m[i][j], expected.m[i][j], 1e-12) << i << j;
+    EXPECT_NEAR(std::abs(scene->axisMatrix[0].m[0][1]), 1.0, 1e-12) << "a quarter turn about Z";
+    EXPECT_NEAR(scene->axisMatrix[1].m[0][0], 1.0, 1e-12) << "the global triad stays";
+    // The model itself keeps its angles.
+    qxpos angles{1, 1, 1};
+    ASSERT_EQ(vmlGetMchAxisAngle(GetKernelMachineModel().slot, &angles), 0);
+    EXPECT_EQ(angles.z, 0.0);
+    guiVmUnload();
+}
+
 } // namespace

@@ -22,6 +22,7 @@
 #include "MotionFileImage.h"
 
 #include <cstring>
+#include <fstream>
 #include <vector>
 
 namespace {
@@ -151,6 +152,54 @@ TEST_F(MotionFileTest, ReadersReturnTheRecordsAndRewritingKeepsTheBytes) {
     SetMotionFileWriteOffset(end);
     mofin_init();
     EXPECT_TRUE(ReadBytes(m_mof) == SampleImage().bytes);
+}
+
+// Deleting the stored tool path rewrites only the motion kinds, in place: kinds below 100 gain 100
+// except 19 and 21; a second pass changes nothing more.
+TEST_F(MotionFileTest, DeletedToolPathMarksTheMotionKindsInPlace) {
+    EXPECT_EQ(MarkMotionRecordsDeleted(), 0) << "no open file: nothing to do";
+    WriteSampleRecords();
+    std::string expected = SampleImage().bytes;
+    // The third record carries kind 19 (written over the file the writer holds open).
+    const size_t lengths[] = {72 + 8 * 3, 72 + 8 * 1, 72 + 8 * 3, 72 + 8 * 1};
+    size_t at[4];
+    size_t offset = 6268;
+    for (int i = 0; i < 4; ++i) {
+        at[i] = offset;
+        offset += lengths[i];
+    }
+    {
+        std::fstream f(platform::NativePath(m_mof), std::ios::binary | std::ios::in | std::ios::out);
+        f.seekp(static_cast<std::streamoff>(at[2] + 2));
+        f.put(19).put(0);
+    }
+    expected[at[2] + 2] = 19;
+    const int16_t marked[] = {105, 103, 19, 105};
+    for (int i = 0; i < 4; ++i) {
+        expected[at[i] + 2] = static_cast<char>(marked[i] & 0xFF);
+        expected[at[i] + 3] = 0;
+    }
+    ASSERT_EQ(MarkMotionRecordsDeleted(), 0);
+    EXPECT_TRUE(ReadBytes(m_mof) == expected);
+    ASSERT_EQ(MarkMotionRecordsDeleted(), 0);
+    EXPECT_TRUE(ReadBytes(m_mof) == expected) << "already deleted records stay as they are";
+}
+
+TEST_F(MotionFileTest, DeletingStopsAtADamagedRecord) {
+    WriteSampleRecords();
+    const size_t second = 6268 + 72 + 8 * 3;
+    {
+        // The second record's length is off the record grid.
+        std::fstream f(platform::NativePath(m_mof), std::ios::binary | std::ios::in | std::ios::out);
+        f.seekp(static_cast<std::streamoff>(second + 8));
+        f.put(5);
+    }
+    const long before = GetMessageTotalCount();
+    EXPECT_EQ(MarkMotionRecordsDeleted(), -9003);
+    EXPECT_GT(GetMessageTotalCount(), before);
+    const std::string bytes = ReadBytes(m_mof);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[6268 + 2]), 105u) << "the record before it is marked";
+    EXPECT_EQ(static_cast<unsigned char>(bytes[second + 72 + 8 + 2]), 3u) << "nothing behind it is touched";
 }
 
 TEST_F(MotionFileTest, DamagedCopiesAreRefused) {

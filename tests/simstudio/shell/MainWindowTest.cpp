@@ -407,6 +407,43 @@ TEST_F(MainWindowTest, AllViewServicesReachEveryKernelView) {
     EXPECT_EQ(window->ViewToolCommand(), 33255u);
 }
 
+TEST_F(MainWindowTest, FrameCommandsFollowTheSharedRulesAndReachTheViews) {
+    Open();
+    window->ArrangeViews(33099, 0);
+    ToolkitSession::Settle();
+    ASSERT_EQ(window->ViewCount(), 2u);
+    const auto query = [this](int id) {
+        wxUpdateUIEvent event(id);
+        event.SetEventObject(window);
+        window->GetEventHandler()->ProcessEvent(event);
+        EXPECT_TRUE(event.GetSetEnabled()) << id;
+        return event;
+    };
+    EXPECT_TRUE(query(32826).GetEnabled()) << "idle";
+    frame.ChangeRunFlags(0, 0x10000);
+    EXPECT_FALSE(query(32826).GetEnabled()) << "a job runs";
+    EXPECT_FALSE(query(32924).GetEnabled());
+    EXPECT_TRUE(query(32885).GetEnabled()) << "fitting needs only the lock off";
+    frame.ChangeRunFlags(0x10000, 0);
+    frame.SetBatchWord(1);
+    EXPECT_FALSE(query(32924).GetEnabled()) << "quiet excludes batch runs";
+    EXPECT_TRUE(query(193).GetEnabled()) << "free allows them";
+    frame.SetBatchWord(0);
+
+    window->OnCommand(33231);
+    for (CChildFrame* view : Views())
+        EXPECT_EQ(view->GetView()->DisplayWord() & 0x60u, 0x40u);
+    window->OnCommand(33232);
+    window->OnCommand(33234);
+    for (CChildFrame* view : Views())
+        EXPECT_EQ(view->GetView()->DisplayWord() & 0x60u, 0x20u);
+
+    window->OnCommand(33215);
+    EXPECT_EQ(window->WorkViewCommand(), 33215);
+    EXPECT_TRUE(query(33215).GetChecked());
+    EXPECT_FALSE(query(33213).GetChecked());
+}
+
 TEST_F(MainWindowTest, ClosingAllViewsKeepsTheirPlacementsForTheNextRun) {
     Open();
     window->ArrangeViews(33104, 0);

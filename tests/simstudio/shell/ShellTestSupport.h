@@ -104,6 +104,7 @@ public:
     // Group-1 switches whose change the kernel reports as needing a reset.
     std::uint32_t resetSwitches = 0x110;
     long guiSetSimSetting(int group, std::uint32_t word, std::uint32_t mask, bool* resetNeeded) override {
+        if (group == 5) group5Sends.emplace_back(word, mask);
         const std::uint32_t before = simSettings[group];
         simSettings[group] = (before & ~mask) | (word & mask);
         if (resetNeeded) *resetNeeded = group == 1 && ((before ^ simSettings[group]) & resetSwitches) != 0;
@@ -114,6 +115,17 @@ public:
     long lineColorMode = 0;
     long guiGetLineColorMode() override { return lineColorMode; }
     void guiSetLineColorMode(long mode) override { lineColorMode = mode; }
+    int lineRecolours = 0, toolPathDeletes = 0;
+    std::vector<int> workPropertyOutputs;
+    std::vector<long> renderOptions;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> group5Sends; // word, mask
+    void guiUpdateLineColor() override { ++lineRecolours; }
+    void guiOutputWorkProperty(std::int16_t flags) override { workPropertyOutputs.push_back(flags); }
+    void guiSetVmOptionRender(long bits) override { renderOptions.push_back(bits); }
+    long guiDeleteToolPath() override {
+        ++toolPathDeletes;
+        return 0;
+    }
     long stdBreakPoint = 0;
     std::vector<int> breakPointsSet;
     long guiGetStdBreakPoint() override { return stdBreakPoint; }

@@ -1,0 +1,70 @@
+// The control-by-id side of the comparison, measurement, thickness, section and solid display
+// dialogs on toolkit windows, and the program's services they share. Include only from files built
+// with the toolkit.
+#pragma once
+
+#include "simstudio/analysis/ModelCompDialogView.h"
+
+#include <wx/window.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// What the program lends the dialogs: its message list, view redraw, message pane and words.
+struct ModelCompEnv {
+    int decimals = 4;
+    std::uint32_t productMode = 0;
+    std::function<void()> showMessages;
+    std::function<void()> redrawViews;
+    std::function<void()> refreshMessagePane;
+    std::function<std::uint32_t()> runningJobWord;
+    std::function<std::uint32_t()> interactionModeWord;
+    std::function<bool()> batchMode;
+};
+
+wxString ModelCompRes(std::uint32_t id);
+
+// Reads and writes the controls of `self` by id: edits and combos by their text, check boxes, radio
+// and toggle buttons by their state.
+class ModelCompWxAccess {
+public:
+    explicit ModelCompWxAccess(wxWindow* self) : m_self(self) {}
+    std::wstring Text(int id) const;
+    void SetTextOf(int id, const std::wstring& text);
+    bool Checked(int id) const;
+    void SetCheckedOf(int id, bool checked);
+    void Enable(int id, bool enable);
+    void Show(int id, bool show);
+    void Box(const std::wstring& text, ModelCompBoxIcon icon);
+
+private:
+    wxWindow* m_self;
+};
+
+// The common part of a dialog view over the toolkit: the controls by id and the env's services.
+template <class View>
+class ModelCompWxView : public View {
+public:
+    ModelCompWxView(wxWindow* self, const ModelCompEnv& env) : m_access(self), m_env(env) {}
+    std::wstring GetText(int id) const override { return m_access.Text(id); }
+    void SetText(int id, const std::wstring& text) override { m_access.SetTextOf(id, text); }
+    bool IsChecked(int id) const override { return m_access.Checked(id); }
+    void SetChecked(int id, bool checked) override { m_access.SetCheckedOf(id, checked); }
+    void EnableControl(int id, bool enable) override { m_access.Enable(id, enable); }
+    void ShowControl(int id, bool show) override { m_access.Show(id, show); }
+    void ShowMessageDialog() override {
+        if (m_env.showMessages) m_env.showMessages();
+    }
+    void MessageBox(const std::wstring& text, ModelCompBoxIcon icon) override { m_access.Box(text, icon); }
+    void RedrawViews() override {
+        if (m_env.redrawViews) m_env.redrawViews();
+    }
+    void RefreshMessagePane() override {
+        if (m_env.refreshMessagePane) m_env.refreshMessagePane();
+    }
+
+protected:
+    ModelCompWxAccess m_access;
+    ModelCompEnv m_env;
+};
