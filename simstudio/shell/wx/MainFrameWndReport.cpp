@@ -38,12 +38,19 @@ std::uint32_t MainFrameHoleReport::ToolDisplayWord() const {
     return m_window.Frame().Group5Word();
 }
 
+bool MainFrameHoleReport::ToolDisplaySaved() const {
+    return m_window.Frame().HoleReportOverride();
+}
+
 void MainFrameHoleReport::SetToolDisplaySaved(bool saved, std::uint32_t word) {
-    m_bOverride = saved;
     m_nSavedWord = word;
+    // The frame forces (or restores) the three bits itself as it sets (or clears) the override.
+    m_window.Frame().SetHoleReportOverride(saved);
 }
 
 void MainFrameHoleReport::SetSimSettingGroup5(std::uint32_t word, std::uint32_t mask) {
+    // The override has already given the kernel this word.
+    if (m_window.Frame().Group5Word() == word) return;
     m_window.Frame().SetSimSettingGroup5(word, mask);
 }
 

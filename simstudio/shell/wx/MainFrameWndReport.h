@@ -16,7 +16,8 @@ public:
     explicit MainFrameHoleReport(CMainFrameWnd& window) : m_window(window) {}
 
     std::uint32_t ToolDisplayWord() const override;
-    bool ToolDisplaySaved() const override { return m_bOverride; }
+    // The frame keeps the override: its own display commands are disabled while it is set.
+    bool ToolDisplaySaved() const override;
     std::uint32_t SavedToolDisplayWord() const override { return m_nSavedWord; }
     void SetToolDisplaySaved(bool saved, std::uint32_t word) override;
     void SetSimSettingGroup5(std::uint32_t word, std::uint32_t mask) override;
@@ -31,7 +32,6 @@ public:
 
 private:
     CMainFrameWnd& m_window;
-    // While set, the report forces group-5 bits 0x2 and 0x4 on and 0x8 off; the saved word restores them.
-    bool m_bOverride = false;
+    // The group-5 word before the override, whose bits 0x2, 0x4 and 0x8 come back at the close.
     std::uint32_t m_nSavedWord = 0;
 };

@@ -1320,9 +1320,16 @@ TEST_F(MainWindowTest, HoleReportCommandOpensOneReportThatClosesWithItsPickMode)
     EXPECT_NE(frame.ModeFlags() & 0x10000u, 0u);
     window->OnCommand(CMainFrameWnd::kCmdHoleReport);
     EXPECT_EQ(window->HoleReportWindow(), report);
+    // The cycle detail overrides the frame's tool display until the report closes.
+    frame.SetSimSettingGroup5(0x8 | 0x10, 126);
+    report->OnDetail();
+    EXPECT_TRUE(frame.HoleReportOverride());
+    EXPECT_EQ(frame.Group5Word(), 0x2u | 0x4u | 0x10u);
 
     frame.SetPickMode(0x10000, false);
     EXPECT_EQ(window->HoleReportWindow(), nullptr);
     EXPECT_EQ(frame.ModeFlags() & 0x10000u, 0u);
+    EXPECT_FALSE(frame.HoleReportOverride());
+    EXPECT_EQ(frame.Group5Word(), 0x8u | 0x10u);
     ToolkitSession::Settle();
 }
