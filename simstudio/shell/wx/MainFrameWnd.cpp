@@ -126,6 +126,7 @@ CMainFrameWnd::CMainFrameWnd(CMainFrame& frame, const Options& options)
     if (!CreateDockingWindows()) return;
     DockPanes();
     BindCutGraphUpdates();
+    BindReportUpdates();
     AddToolBarList();
     // The layout the last run left: bars and view placements.
     for (CQxToolBarEx* bar : m_toolBars) {

@@ -193,6 +193,8 @@ public:
     static constexpr int kCmdReportReset = 32872;
     static constexpr int kCmdHoleReport = 32875;
     bool OnReportCommand(int id);
+    // The hole report command's enable rule (idle, the hole list recorded) and check mark (hole picking).
+    void BindReportUpdates();
     void OpenReport();
     void OpenReportReset();
     void OpenHoleReport();

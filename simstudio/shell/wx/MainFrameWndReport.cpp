@@ -100,6 +100,17 @@ bool CMainFrameWnd::OnReportCommand(int id) {
     }
 }
 
+void CMainFrameWnd::BindReportUpdates() {
+    Bind(
+        wxEVT_UPDATE_UI,
+        [this](wxUpdateUIEvent& event) {
+            const bool idle = m_frame.RunFlags() < 0x10000 && m_frame.ModeFlags() < 0x10000 && m_frame.BatchWord() == 0;
+            event.Enable(idle && (m_frame.Group1Word() & kHoleListRecorded) != 0);
+            event.Check((m_frame.PickMode() & kHolePickMode) != 0);
+        },
+        kCmdHoleReport);
+}
+
 ReportDialogEnv CMainFrameWnd::MakeReportEnv(ReportCalls& kernel) {
     ReportDialogEnv env;
     env.kernel = &kernel;

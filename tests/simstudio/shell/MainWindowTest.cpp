@@ -1309,10 +1309,18 @@ TEST_F(MainWindowTest, MachineModelPaneFollowsTheFramesModel) {
 // recorded; a second command activates it; leaving the mode closes it and frees its slot and bit.
 TEST_F(MainWindowTest, HoleReportCommandOpensOneReportThatClosesWithItsPickMode) {
     Open();
+    const auto state = [this] {
+        wxUpdateUIEvent event(CMainFrameWnd::kCmdHoleReport);
+        window->GetEventHandler()->ProcessEvent(event);
+        return std::pair<bool, bool>{event.GetEnabled(), event.GetChecked()};
+    };
+    EXPECT_FALSE(state().first);
     window->OnCommand(CMainFrameWnd::kCmdHoleReport);
     EXPECT_EQ(window->HoleReportWindow(), nullptr) << "the hole list is not recorded";
     frame.SetSimSettingGroup1(0x100, 0x100);
+    EXPECT_EQ(state(), std::make_pair(true, false));
     window->OnCommand(CMainFrameWnd::kCmdHoleReport);
+    EXPECT_TRUE(state().second);
     CHoleReport* report = window->HoleReportWindow();
     ASSERT_NE(report, nullptr);
     EXPECT_TRUE(report->IsShown());
