@@ -32,6 +32,7 @@ const StringEntry kEntries[] = {
 #include "simstudiores/strings_vmdlg.inc"
 #include "simstudiores/strings_dxfhole.inc"
 #include "simstudiores/strings_shapesel.inc"
+#include "simstudiores/strings_report.inc"
     {0, ""},
 };
 

@@ -73,6 +73,7 @@ const MenuEntry kMainMenu[] = {
     Separator(1), Item(1, 133), Item(1, 149), Item(1, 193), Item(1, 32824), Item(1, 209),
     Popup(0, "&Analysis"),
     Item(1, 33153), Separator(1), Item(1, 32863), Item(1, 32864),
+    Separator(1), Item(1, 32871), Item(1, 32872), Separator(1), Item(1, 32875),
     Popup(0, "&Window"),
     Item(1, 57652), Item(1, 131),
     Popup(0, "&Help"),

@@ -465,7 +465,7 @@ long CMainFrame::OnViewPick(std::uintptr_t, std::intptr_t result) {
         ShowMessageDialog();
         return 0;
     }
-    constexpr std::uint32_t kEndsPickMode = 0x80000u, kPlainPicks = 0x70000u;
+    constexpr std::uint32_t kEndsPickMode = 0x80000u, kPlainPicks = 0x70000u, kHoleReportPick = 0x400000u;
     if (m_nPickMode & kDxfPointPick) {
         long picked = 0;
         m_kernel.guiGetPickInfo(nullptr, &picked);
@@ -479,6 +479,8 @@ long CMainFrame::OnViewPick(std::uintptr_t, std::intptr_t result) {
     if (m_nPickMode & kEndsPickMode)
         SetPickMode(0, true);
     else if (m_nPickMode & kPlainPicks)
+        component = true;
+    else if ((m_nPickMode & kHoleReportPick) && m_pWindow && m_pWindow->HoleReportPicked())
         component = true;
     if (component && m_bVmLoaded) {
         const long id = m_kernel.guiGetVmPickedCompID();
@@ -607,10 +609,12 @@ void CMainFrame::SetPickMode(std::uint32_t pickWord, bool) {
         m_kernel.guiTermPickQxView();
     }
     const bool leftDxfPointPick = (m_nPickMode & kDxfPointPick) != 0 && (pickWord & kDxfPointPick) == 0;
+    const bool leftHolePick = (m_nPickMode & 0x400000u) != 0 && (pickWord & 0x400000u) == 0;
     m_nPickMode = pickWord;
     m_kernel.guiGetPickInfo(nullptr, &m_nLastPickKind);
     if (pickWord == 0) m_nPickedObjectFlags = 0;
     if (leftDxfPointPick && m_pWindow) m_pWindow->DxfPointPickEnded();
+    if (leftHolePick && m_pWindow) m_pWindow->HoleReportPickEnded();
 }
 
 int CMainFrame::ChangeModeFlags(std::uint32_t clear, std::uint32_t set) {

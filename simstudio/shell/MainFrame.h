@@ -47,6 +47,10 @@ public:
     virtual void DxfPointPicked() {}
     // A pick while the ruler's pick mode is on.
     virtual void RulerPicked() {}
+    // The hole report takes a pick of hole-picking mode (0x400000): false when it is not open. When
+    // the mode is left the open report closes.
+    virtual bool HoleReportPicked() { return false; }
+    virtual void HoleReportPickEnded() {}
     // After a project load: the views take the layout and planes the kernel kept of the project's
     // views (with `noLayoutChange` only the planes). Headless there are no views.
     virtual void RestoreViewLayout(int /*noLayoutChange*/) {}

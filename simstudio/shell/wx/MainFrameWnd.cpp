@@ -7,6 +7,7 @@
 #include "simstudio/analysis/wx/CutGraphDlg.h"
 #include "simstudio/shell/ThreadJob.h"
 #include "simstudio/shell/wx/MainFrameWndPanes.h"
+#include "simstudio/shell/wx/MainFrameWndReport.h"
 
 #include "nckernel/GuiPostures.h"
 #include "nckernel/GuiSettings.h"
@@ -132,6 +133,7 @@ CMainFrameWnd::CMainFrameWnd(CMainFrame& frame, const Options& options)
     if (!CreateDockingWindows()) return;
     DockPanes();
     BindCutGraphUpdates();
+    BindReportUpdates();
     AddToolBarList();
     // The layout the last run left: bars and view placements.
     for (CQxToolBarEx* bar : m_toolBars) {
@@ -567,6 +569,7 @@ void CMainFrameWnd::OnCommand(int id) {
     if (OnCalcCommand(id)) return;
     if (OnCutGraphCommand(id)) return;
     if (OnModelCompCommand(id)) return;
+    if (OnReportCommand(id)) return;
     if (!m_frame.IsClosed()) m_frame.Dispatch(ShellMessage::kCommand, static_cast<std::uintptr_t>(id), 0);
     AfterFrameWork();
 }

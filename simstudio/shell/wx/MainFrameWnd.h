@@ -27,6 +27,10 @@ class CHoleComp;
 class CDxfDisplay;
 class IJobWindow;
 class HoleCheckHost;
+class CHoleReport;
+class MainFrameHoleReport;
+class ReportCalls;
+struct ReportDialogEnv;
 struct WorkDialogEnv;
 class CChildFrame;
 class CCoordWatch;
@@ -207,6 +211,25 @@ public:
     bool DxfDisplayEnabled() const;
     bool HoleCheckEnabled() const;
     void BindAnalysisWindowRules();
+    // The report commands (MainFrameWndReport.cpp): the process report with its item selection,
+    // the report-reset dialog, and the hole report, which activates the open window or opens the one
+    // window in hole-picking mode (interaction bit 0x10000).
+    static constexpr int kCmdReport = 32871;
+    static constexpr int kCmdReportReset = 32872;
+    static constexpr int kCmdHoleReport = 32875;
+    bool OnReportCommand(int id);
+    // The hole report command's enable rule (idle, the hole list recorded) and check mark (hole picking).
+    void BindReportUpdates();
+    void OpenReport();
+    void OpenReportReset();
+    void OpenHoleReport();
+    CHoleReport* HoleReportWindow() const { return m_pHoleReport; }
+    bool HoleReportPicked() override;
+    void HoleReportPickEnded() override;
+    // The hole report closed: the frame's slot is empty again.
+    void ForgetHoleReport();
+    // What the report dialogs take from the frame, over the given kernel calls.
+    ReportDialogEnv MakeReportEnv(ReportCalls& kernel);
     // The owner's steps without the modal loop: the pages from the kernel and the frame; after OK
     // their values back to the kernel, the frame and the settings file; the page kept, views redrawn.
     void FillSettingsSheet(CSimSettingsPropSheet& sheet);
@@ -442,6 +465,9 @@ private:
     std::unique_ptr<HoleCheckHost> m_pHoleCheckHost;
     CDxfDisplay* m_pDxfDisplay = nullptr;
     std::unique_ptr<IJobWindow> m_pDxfJobOwner;
+    CHoleReport* m_pHoleReport = nullptr;
+    // The hole report's side of the frame; outlives the window, which calls it while it closes.
+    std::unique_ptr<MainFrameHoleReport> m_pHoleReportHost;
     std::unique_ptr<NcToolPathCalls> m_pToolPathCalls; // outlives the pane, which reads through it
     CToolPathWnd* m_pToolPath = nullptr;
     // The view the tool-path pane last showed on a view's activation.

@@ -617,6 +617,47 @@ TEST_F(FrameTest, ViewPicksFollowThePickWord) {
     EXPECT_EQ(frame.PickMode(), 0x10000u);
 }
 
+// In hole-picking mode an open hole report takes each pick (a component pick: the machine model's
+// part is highlighted too), and leaving the mode closes the report.
+TEST_F(FrameTest, OpenHoleReportTakesHolePicksAndClosesWithTheMode) {
+    struct HoleReportWindow : CaptureWindow {
+        bool open = true;
+        int picks = 0;
+        int ended = 0;
+        bool HoleReportPicked() override {
+            if (open) ++picks;
+            return open;
+        }
+        void HoleReportPickEnded() override { ++ended; }
+    };
+    FakeKernel k;
+    CapturedOutput o;
+    CMainFrame f{k, batchKernel, o};
+    ASSERT_EQ(f.LoadMachineModel(L""), 0);
+    platform::QueueNotificationSink sink;
+    HoleReportWindow window;
+    f.AttachWindow(&window, &sink);
+    f.SetPickMode(0x400000, false);
+    k.calls.clear();
+    k.pickedComponent = 4;
+    EXPECT_EQ(f.Dispatch(kViewPick, 0, 1), 0);
+    EXPECT_EQ(window.picks, 1);
+    EXPECT_EQ(k.calls, (std::vector<std::string>{"component 4", "highlight"}));
+    // A closed report leaves the pick to the views.
+    window.open = false;
+    k.calls.clear();
+    f.Dispatch(kViewPick, 0, 1);
+    EXPECT_TRUE(k.calls.empty());
+    // Only leaving the hole-picking bit ends the report's picking.
+    f.SetPickMode(0x400000, false);
+    EXPECT_EQ(window.ended, 0);
+    f.SetPickMode(0x10000, false);
+    EXPECT_EQ(window.ended, 1);
+    f.SetPickMode(0, false);
+    EXPECT_EQ(window.ended, 1);
+    f.AttachWindow(nullptr, nullptr);
+}
+
 // The binding's toggle steps the pick attribute 0 -> 1 -> 2 -> 0 through the attribute commands,
 // which hand it to the kernel; in measurement mode it leaves the attribute alone. A pick-mode change
 // re-reads the kernel's pick count.

@@ -35,6 +35,7 @@
 #include <wx/dcps.h>
 #include "simstudio/nceditor/wx/NcView.h"
 #include "simstudio/shell/wx/PickWnd.h"
+#include "simstudio/analysis/wx/HoleReportDialog.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "simstudio/shell/ShellMessages.h"
 #include "simstudio/batch/QxBatch.h"
@@ -1344,4 +1345,39 @@ TEST_F(MainWindowTest, RulerIsOnlyForTheKivAndVornEditions) {
     frame.ChangeModeFlags(0, 0x1);
     EXPECT_FALSE(window->CalcCommandEnabled(33000));
     frame.ChangeModeFlags(0x1, 0);
+// The hole report command opens the one report in hole-picking mode, only while the hole list is
+// recorded; a second command activates it; leaving the mode closes it and frees its slot and bit.
+TEST_F(MainWindowTest, HoleReportCommandOpensOneReportThatClosesWithItsPickMode) {
+    Open();
+    const auto state = [this] {
+        wxUpdateUIEvent event(CMainFrameWnd::kCmdHoleReport);
+        window->GetEventHandler()->ProcessEvent(event);
+        return std::pair<bool, bool>{event.GetEnabled(), event.GetChecked()};
+    };
+    EXPECT_FALSE(state().first);
+    window->OnCommand(CMainFrameWnd::kCmdHoleReport);
+    EXPECT_EQ(window->HoleReportWindow(), nullptr) << "the hole list is not recorded";
+    frame.SetSimSettingGroup1(0x100, 0x100);
+    EXPECT_EQ(state(), std::make_pair(true, false));
+    window->OnCommand(CMainFrameWnd::kCmdHoleReport);
+    EXPECT_TRUE(state().second);
+    CHoleReport* report = window->HoleReportWindow();
+    ASSERT_NE(report, nullptr);
+    EXPECT_TRUE(report->IsShown());
+    EXPECT_EQ(frame.PickMode(), 0x400000u);
+    EXPECT_NE(frame.ModeFlags() & 0x10000u, 0u);
+    window->OnCommand(CMainFrameWnd::kCmdHoleReport);
+    EXPECT_EQ(window->HoleReportWindow(), report);
+    // The cycle detail overrides the frame's tool display until the report closes.
+    frame.SetSimSettingGroup5(0x8 | 0x10, 126);
+    report->OnDetail();
+    EXPECT_TRUE(frame.HoleReportOverride());
+    EXPECT_EQ(frame.Group5Word(), 0x2u | 0x4u | 0x10u);
+
+    frame.SetPickMode(0x10000, false);
+    EXPECT_EQ(window->HoleReportWindow(), nullptr);
+    EXPECT_EQ(frame.ModeFlags() & 0x10000u, 0u);
+    EXPECT_FALSE(frame.HoleReportOverride());
+    EXPECT_EQ(frame.Group5Word(), 0x8u | 0x10u);
+    ToolkitSession::Settle();
 }
