@@ -29,7 +29,7 @@ struct FakeHole {
     std::vector<FakeStep> steps;
 };
 
-class FakeHoleKernel : public HoleReportCalls {
+class FakeHoleReportKernel : public HoleReportCalls {
 public:
     std::vector<FakeHole> holes;
     bool hasList = true;
@@ -169,7 +169,7 @@ FakeHole HoleAt(double x, double y, double z, long work = -1) {
 
 class HoleReportTest : public ::testing::Test {
 protected:
-    FakeHoleKernel kernel;
+    FakeHoleReportKernel kernel;
     holefake::FakeHoleView view;
     holefake::FakeHoleFrame frame;
     HoleReportModel model{kernel, view, frame};

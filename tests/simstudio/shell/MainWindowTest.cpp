@@ -1345,6 +1345,8 @@ TEST_F(MainWindowTest, RulerIsOnlyForTheKivAndVornEditions) {
     frame.ChangeModeFlags(0, 0x1);
     EXPECT_FALSE(window->CalcCommandEnabled(33000));
     frame.ChangeModeFlags(0x1, 0);
+}
+
 // The hole report command opens the one report in hole-picking mode, only while the hole list is
 // recorded; a second command activates it; leaving the mode closes it and frees its slot and bit.
 TEST_F(MainWindowTest, HoleReportCommandOpensOneReportThatClosesWithItsPickMode) {
