@@ -50,6 +50,37 @@ if(SIM_TSAN)
   set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O1 -g1" CACHE STRING "" FORCE)
 endif()
 
+# Optimisation of the sanitizer build's libraries, by what the tests do with them. Most of a library
+# file's compile is the optimiser working through the sanitizers' checks: -O1 takes a quarter off it,
+# -Og about two fifths. The folders whose code the test programs spend their CPU in keep -O2 (the
+# kernel's tests ran a fifth to a third longer with the kernel at -O1, more than its compile saved);
+# the program's own libraries and the toolkit windows, which the tests only step through, take -Og
+# (their tests ran 5-15% longer than at -O1, a few CPU-seconds each).
+set(SIM_SANITIZE_HOT_DIRS platform common cutsolid toolform nckernel CACHE STRING
+    "Top-level folders whose libraries keep -O2 in the sanitizer build")
+set(SIM_SANITIZE_LIB_OPT g CACHE STRING "Optimisation level (0, 1, 2, g) of other non-toolkit libraries")
+set(SIM_SANITIZE_UI_OPT g CACHE STRING "Optimisation level (0, 1, 2, g) of libraries that reach the toolkit")
+
+# sim_library_opt_level(<target> <reaches-toolkit> <out-var>): the level a library of the sanitizer
+# build compiles at, or "" for the build type's own (-O2).
+function(sim_library_opt_level target wx out)
+  set(level "")
+  if(SIM_SANITIZE)
+    get_target_property(dir ${target} SOURCE_DIR)
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${dir})
+    string(REGEX REPLACE "/.*" "" top "${rel}")
+    if(wx)
+      set(level ${SIM_SANITIZE_UI_OPT})
+    elseif(NOT top IN_LIST SIM_SANITIZE_HOT_DIRS)
+      set(level ${SIM_SANITIZE_LIB_OPT})
+    endif()
+    if(level STREQUAL "2")
+      set(level "")
+    endif()
+  endif()
+  set(${out} "${level}" PARENT_SCOPE)
+endfunction()
+
 # sim_unoptimised(<target>): test and benchmark programs of the sanitizer build compile at -O0.
 # Their own code is thin (fixtures, checks); optimising and instrumenting it was most of the build.
 function(sim_unoptimised target)

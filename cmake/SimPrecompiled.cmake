@@ -1,6 +1,6 @@
 # Precompiled headers, one per kind of target. gcc takes a precompiled header only when the compile
-# matches the one that built it: the same optimisation (-O2 libraries, -O0 test and benchmark
-# programs), -fPIC or -fPIE, and no macro that the headers test defined differently (the toolkit's
+# matches the one that built it: the same optimisation (each level the libraries compile at,
+# -O0 test and benchmark programs), -fPIC or -fPIE, and no macro that the headers test defined differently (the toolkit's
 # _FILE_OFFSET_BITS, -pthread's _REENTRANT) or missing. So each kind has a donor target built once
 # with that kind's flags and none of a target's own defines, and every target of the kind reuses its
 # header. A compile that could not use it says so (CMake adds -Winvalid-pch) and parses the headers
@@ -9,7 +9,8 @@
 # sim_precompiled_headers() runs once every target is declared (end of the top-level list), so a
 # target added anywhere gets its header without a line of its own: test programs (sim_test) and
 # benchmark programs (sim_bench) theirs, every other library the library header, and a target that
-# reaches the toolkit (sim_wx) the toolkit's variant. A target with DISABLE_PRECOMPILE_HEADERS or its
+# reaches the toolkit (sim_wx) the toolkit's variant. Here, too, each library gets its optimisation
+# level (sim_library_opt_level), since the header it reuses must be built at the same one. A target with DISABLE_PRECOMPILE_HEADERS or its
 # own precompiled headers is left as it is; other executables (the program's main) have none.
 
 # Standard headers most of the project's files reach; parsing them was about a third of a typical
@@ -25,7 +26,8 @@ set(SIM_PCH_WX_HEADERS
     <wx/treectrl.h> <wx/wupdlock.h>)
 
 # _sim_pch_donor(<name> <kind> <headers...>): an empty object library that builds the header with
-# the flags of <kind> (lib: the libraries'; prog: the -O0 position-independent executables').
+# the flags of <kind> (lib: the libraries', their level added by the caller; prog: the -O0
+# position-independent executables').
 function(_sim_pch_donor name kind)
   set(source ${PROJECT_BINARY_DIR}/${name}.cpp)
   if(NOT EXISTS ${source})
@@ -117,10 +119,19 @@ function(sim_precompiled_headers)
     if(TARGET sim_wx)
       _sim_reaches_wx(${target} wx)
     endif()
-    set(donor sim_${kind}_pch)
-    if(wx)
-      set(donor sim_${kind}_wx_pch)
+    set(level "")
+    if(kind STREQUAL "lib")
+      sim_library_opt_level(${target} ${wx} level)
     endif()
+    set(donor sim_${kind})
+    if(wx)
+      string(APPEND donor _wx)
+    endif()
+    if(NOT level STREQUAL "")
+      string(APPEND donor _O${level})
+      target_compile_options(${target} PRIVATE -O${level})
+    endif()
+    string(APPEND donor _pch)
     if(NOT TARGET ${donor})
       if(kind STREQUAL "test")
         set(headers <gtest/gtest.h>)
@@ -135,6 +146,9 @@ function(sim_precompiled_headers)
       endif()
       if(kind STREQUAL "lib")
         _sim_pch_donor(${donor} lib ${headers})
+        if(NOT level STREQUAL "")
+          target_compile_options(${donor} PRIVATE -O${level})
+        endif()
       else()
         _sim_pch_donor(${donor} prog ${headers})
       endif()
