@@ -108,6 +108,7 @@ CMainFrameWnd::CMainFrameWnd(CMainFrame& frame, const Options& options)
     Bind(wxEVT_MENU, &CMainFrameWnd::OnMenu, this);
     Bind(wxEVT_UPDATE_UI, &CMainFrameWnd::OnFrameUpdateUI, this);
     BindModelCompCommands();
+    BindOutputCommands();
     Bind(wxEVT_TOOL, &CMainFrameWnd::OnMenu, this);
     Bind(EVT_QXSTATUS_PANECLICK, &CMainFrameWnd::OnPaneClick, this);
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrameWnd::OnCloseWindow, this);
@@ -550,6 +551,7 @@ void CMainFrameWnd::OnCommand(int id) {
     if (OnPaneCommand(id)) return;
     if (OnCutGraphCommand(id)) return;
     if (OnModelCompCommand(id)) return;
+    if (OnOutputCommand(id)) return;
     if (!m_frame.IsClosed()) m_frame.Dispatch(ShellMessage::kCommand, static_cast<std::uintptr_t>(id), 0);
     AfterFrameWork();
 }
