@@ -35,12 +35,20 @@ void EnsureImageHandlers() {
     if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG)) wxImage::AddHandler(new wxJPEGHandler);
 }
 
+// A MIME type compared ignoring case and the "x-" of unregistered subtypes: the toolkit's writer
+// of "image/bmp" calls itself "image/x-bmp".
+wxString MimeKey(const wxString& mime) {
+    wxString key = mime.Lower();
+    key.Replace("/x-", "/", false);
+    return key;
+}
+
 wxImageHandler* HandlerForMime(const std::wstring& mime) {
     EnsureImageHandlers();
-    const wxString wanted = wxString(mime).Lower();
+    const wxString wanted = MimeKey(wxString(mime));
     for (wxList::compatibility_iterator node = wxImage::GetHandlers().GetFirst(); node; node = node->GetNext()) {
         auto* handler = static_cast<wxImageHandler*>(node->GetData());
-        if (handler->GetMimeType().Lower() == wanted) return handler;
+        if (MimeKey(handler->GetMimeType()) == wanted) return handler;
     }
     return nullptr;
 }
@@ -189,6 +197,11 @@ void CScreenShotRatio::ShowModel() {
 CScreenShot::CScreenShot(int mode, wxWindow* parent, Env env)
     : CQxDialog(kTemplateId, parent), m_mode(mode), m_env(std::move(env)) {}
 
+void CScreenShot::SetWindowRect(const ScreenShot::Rect& rect) {
+    m_window = rect;
+    if (m_env.monitorAt) m_workArea = ScreenShot::ComputeCaptureArea(rect, m_env.mainMaximized, m_env.monitorAt);
+}
+
 void CScreenShot::ShowCursorOnce() {
     if (m_cursorShown) return;
     m_cursorShown = true;
@@ -207,7 +220,6 @@ int CScreenShot::Run() {
     } else if (m_mode == kCmdInteractive) {
         // The shell has shown the cursor for the drag.
         m_cursorShown = true;
-        m_workArea = ComputeCaptureArea(m_window, m_env.mainMaximized, m_env.monitorAt);
         if (!wxDialog::Create(GetParentWindow(), wxID_ANY, wxString(), wxPoint(m_window.left, m_window.top),
                               wxSize(m_window.Width(), m_window.Height()), wxBORDER_NONE | wxSTAY_ON_TOP))
             return kResultNone;

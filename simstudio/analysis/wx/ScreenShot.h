@@ -75,7 +75,7 @@ public:
 
     CScreenShot(int mode, wxWindow* parent, Env env);
     // The main window's screen rectangle, which the dialog covers.
-    void SetWindowRect(const ScreenShot::Rect& rect) { m_window = rect; }
+    void SetWindowRect(const ScreenShot::Rect& rect);
     // The frozen picture the selection is copied from.
     void SetSource(const wxBitmap& source) { m_source = source; }
     // Runs the capture: 1 when a picture was saved or put on the clipboard, else 2.
