@@ -121,7 +121,10 @@ void CToolpathDxf::OnWrite() {
     }
     if (result == ToolPathDxfModel::WriteResult::kFailed && m_env.showMessages) m_env.showMessages();
     if (m_env.saveSettings) m_env.saveSettings();
-    EndModal(wxID_OK);
+    if (IsModal())
+        EndModal(wxID_OK);
+    else
+        SetReturnCode(wxID_OK);
 }
 
 CToolpathOut::CToolpathOut(wxWindow* parent, ToolPathOutCalls& kernel)
@@ -166,5 +169,8 @@ CToolpathOut::CToolpathOut(wxWindow* parent, ToolPathOutCalls& kernel)
 
 void CToolpathOut::OnOK() {
     m_model.Accept(m_count->GetValue().ToStdWstring(), m_switch->GetValue());
-    EndModal(wxID_OK);
+    if (IsModal())
+        EndModal(wxID_OK);
+    else
+        SetReturnCode(wxID_OK);
 }

@@ -76,10 +76,14 @@ CUserView::CUserView(wxWindow* parent, UserViewCalls& kernel, bool imageVariant,
 }
 
 int CUserView::DoModalForChannel(long channel) {
+    InitForChannel(channel);
+    return ShowModal();
+}
+
+void CUserView::InitForChannel(long channel) {
     m_model.SetChannel(channel);
     m_model.Init();
     FillList();
-    return ShowModal();
 }
 
 void CUserView::FillList() {
@@ -152,5 +156,8 @@ void CUserView::OnColumnClick() {
 void CUserView::OnOK() {
     m_model.Commit();
     if (m_refresh) m_refresh();
-    EndModal(wxID_OK);
+    if (IsModal())
+        EndModal(wxID_OK);
+    else
+        SetReturnCode(wxID_OK);
 }

@@ -16,6 +16,8 @@ public:
     CUserView(wxWindow* parent, UserViewCalls& kernel, bool imageVariant, std::function<void()> refreshViewCombos);
     // Runs the dialog for the channel's view.
     virtual int DoModalForChannel(long channel);
+    // The table of the channel's views from the kernel, shown in the list.
+    void InitForChannel(long channel);
     UserViewModel& Model() { return m_model; }
 
     void OnDeleteAll();
