@@ -194,6 +194,30 @@ bool ClampPercentText(const std::wstring& text, std::wstring& corrected) {
     return true;
 }
 
+std::wstring FolderForSaving(const std::wstring& folder) {
+    std::wstring out = folder;
+    if (!out.empty() && out.back() != L'\\') out += L'\\';
+    return out.substr(0, 255);
+}
+
+std::wstring TemplateForSaving(const std::wstring& nameTemplate) {
+    return nameTemplate.substr(0, 255);
+}
+
+int RatioForSaving(const std::wstring& text) {
+    const long value = PercentValue(text);
+    return value > 0 && value <= 0x7FFFFFFF ? static_cast<int>(value) : 100;
+}
+
+std::wstring InsertTag(const std::wstring& text, std::size_t from, std::size_t to, const std::wstring& name,
+                       std::size_t& caret) {
+    from = std::min(from, text.size());
+    to = std::min(std::max(to, from), text.size());
+    const std::wstring tag = L"&[" + name + L"]";
+    caret = from + tag.size();
+    return text.substr(0, from) + tag + text.substr(to);
+}
+
 void RememberedSize::InitOnce(const StoredSettings& stored) {
     if (initialised) return;
     initialised = true;

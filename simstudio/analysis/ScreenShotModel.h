@@ -94,6 +94,15 @@ bool ClampPercentText(const std::wstring& text, std::wstring& corrected);
 // The integer value of a percent text (0 for text that is not a number).
 long PercentValue(const std::wstring& text);
 
+// The settings page's values as its OK stores them: a folder gets its closing '\' and, like the
+// template, at most 255 characters; a percent that is not above 0 falls back to 100.
+std::wstring FolderForSaving(const std::wstring& folder);
+std::wstring TemplateForSaving(const std::wstring& nameTemplate);
+int RatioForSaving(const std::wstring& text);
+// Replaces the selection [from, to) of a template by the tag "&[<name>]"; `caret` comes after it.
+std::wstring InsertTag(const std::wstring& text, std::size_t from, std::size_t to, const std::wstring& name,
+                       std::size_t& caret);
+
 // The size values remembered between captures of one program run.
 struct RememberedSize {
     bool initialised = false;

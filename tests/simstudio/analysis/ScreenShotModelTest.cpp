@@ -237,5 +237,23 @@ TEST(ScreenShotRatio, KeepAspectAndResult) {
     EXPECT_EQ(next.ResultText(), L"20 x 20");
 }
 
+TEST(ScreenShotSettings, PageValuesAsStored) {
+    EXPECT_EQ(FolderForSaving(L"C:\\shots"), L"C:\\shots\\");
+    EXPECT_EQ(FolderForSaving(L"C:\\shots\\"), L"C:\\shots\\");
+    EXPECT_EQ(FolderForSaving(L""), L"");
+    EXPECT_EQ(FolderForSaving(std::wstring(300, L'f')).size(), 255u);
+    EXPECT_EQ(TemplateForSaving(std::wstring(300, L't')).size(), 255u);
+    EXPECT_EQ(RatioForSaving(L"0"), 100);
+    EXPECT_EQ(RatioForSaving(L"-4"), 100);
+    EXPECT_EQ(RatioForSaving(L""), 100);
+    EXPECT_EQ(RatioForSaving(L"35"), 35);
+    std::size_t caret = 0;
+    EXPECT_EQ(InsertTag(L"Shot_X", 5, 6, L"Date", caret), L"Shot_&[Date]");
+    EXPECT_EQ(caret, 12u);
+    EXPECT_EQ(InsertTag(L"ab", 1, 1, L"Time", caret), L"a&[Time]b");
+    EXPECT_EQ(caret, 9u);
+    EXPECT_EQ(InsertTag(L"ab", 9, 3, L"Time", caret), L"ab&[Time]");
+}
+
 } // namespace
 } // namespace ScreenShotModelTest_cases
