@@ -251,7 +251,7 @@ TEST(ScreenShotSettings, PageValuesAsStored) {
     EXPECT_EQ(InsertTag(L"Shot_X", 5, 6, L"Date", caret), L"Shot_&[Date]");
     EXPECT_EQ(caret, 12u);
     EXPECT_EQ(InsertTag(L"ab", 1, 1, L"Time", caret), L"a&[Time]b");
-    EXPECT_EQ(caret, 9u);
+    EXPECT_EQ(caret, 8u);
     EXPECT_EQ(InsertTag(L"ab", 9, 3, L"Time", caret), L"ab&[Time]");
 }
 
