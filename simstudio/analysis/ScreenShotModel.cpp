@@ -218,6 +218,14 @@ std::wstring InsertTag(const std::wstring& text, std::size_t from, std::size_t t
     return text.substr(0, from) + tag + text.substr(to);
 }
 
+bool UsePlainBackground(std::int16_t words[4], std::uint32_t colour) {
+    const std::int16_t wanted[4] = {0, static_cast<std::int16_t>(colour & 0xFF), static_cast<std::int16_t>((colour >> 8) & 0xFF),
+                                    static_cast<std::int16_t>((colour >> 16) & 0xFF)};
+    if (std::equal(wanted, wanted + 4, words)) return false;
+    std::copy(wanted, wanted + 4, words);
+    return true;
+}
+
 void RememberedSize::InitOnce(const StoredSettings& stored) {
     if (initialised) return;
     initialised = true;

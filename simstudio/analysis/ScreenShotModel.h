@@ -103,6 +103,10 @@ int RatioForSaving(const std::wstring& text);
 std::wstring InsertTag(const std::wstring& text, std::size_t from, std::size_t to, const std::wstring& name,
                        std::size_t& caret);
 
+// The views' background words (mode, then red, green, blue) switched to the plain capture colour
+// (0x00BBGGRR); false when they already show it and nothing changed.
+bool UsePlainBackground(std::int16_t words[4], std::uint32_t colour);
+
 // The size values remembered between captures of one program run.
 struct RememberedSize {
     bool initialised = false;

@@ -3,6 +3,8 @@
 // DXF output and the user views of the active 3-D view.
 #include "simstudio/shell/wx/MainFrameWnd.h"
 
+#include "nckernel/GuiPackParams.h"
+#include "nckernel/GuiSettings.h"
 #include "platform/FileSystem.h"
 #include "platform/Utf8.h"
 #include "simstudio/analysis/NcStlViewCalls.h"
@@ -21,6 +23,10 @@
 #include "simstudiores/StringTable.h"
 
 #include <wx/msgdlg.h>
+#include <wx/utils.h>
+
+#include <cstring>
+#include <memory>
 #include <wx/stdpaths.h>
 
 namespace {
@@ -180,6 +186,22 @@ void CMainFrameWnd::TakeScreenShot() {
     env.monitorAt = &ScreenShot::MonitorWorkArea;
     env.showCursor = [this] { SetCursor(wxNullCursor); };
 
+    // The views on the plain capture background while the picture is taken.
+    std::unique_ptr<tagGUIPackParams> background;
+    if (stored.flags & 0x8) {
+        auto pack = std::make_unique<tagGUIPackParams>();
+        std::memset(pack.get(), 0, sizeof(tagGUIPackParams));
+        if (guiGetSimSetting(7, pack.get()) == 0) {
+            auto plain = std::make_unique<tagGUIPackParams>(*pack);
+            if (ScreenShot::UsePlainBackground(plain->bFlag, values ? values->ScreenShotBkColor : 0xFFFFFF)) {
+                guiSetSimSetting(7, plain.get(), 0);
+                RedrawViews();
+                Update();
+                background = std::move(pack);
+            }
+        }
+    }
+
     const ScreenShot::Rect window = ScreenRect(GetScreenRect());
     CScreenShot capture(mode, this, env);
     capture.SetWindowRect(window);
@@ -189,4 +211,8 @@ void CMainFrameWnd::TakeScreenShot() {
     if (mode == ScreenShot::kCmdInteractive) SetCursor(wxNullCursor);
     capture.Run();
     SetCursor(wxNullCursor);
+    if (background) {
+        guiSetSimSetting(7, background.get(), 0);
+        RedrawViews();
+    }
 }

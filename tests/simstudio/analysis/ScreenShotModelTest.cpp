@@ -255,5 +255,14 @@ TEST(ScreenShotSettings, PageValuesAsStored) {
     EXPECT_EQ(InsertTag(L"ab", 9, 3, L"Time", caret), L"ab&[Time]");
 }
 
+TEST(ScreenShotSettings, PlainBackgroundForTheCapture) {
+    std::int16_t words[4] = {2, 10, 20, 30}; // a gradient
+    EXPECT_TRUE(UsePlainBackground(words, 0x00332211));
+    EXPECT_EQ((std::vector<std::int16_t>(words, words + 4)), (std::vector<std::int16_t>{0, 0x11, 0x22, 0x33}));
+    EXPECT_FALSE(UsePlainBackground(words, 0x00332211)) << "already plain in that colour";
+    EXPECT_TRUE(UsePlainBackground(words, 0x00FFFFFF));
+    EXPECT_EQ(words[3], 255);
+}
+
 } // namespace
 } // namespace ScreenShotModelTest_cases
