@@ -251,5 +251,24 @@ TEST_F(CaptureFixture, DraggedRectangle) {
     EXPECT_EQ(back.GetGreen(0, 0), 40);
 }
 
+TEST_F(ScreenShotWnd, CapturesTheScreenUnderAWindow) {
+    auto* window = new wxFrame(nullptr, wxID_ANY, "red", wxPoint(40, 40), wxSize(120, 90), wxBORDER_NONE);
+    window->SetBackgroundColour(wxColour(255, 0, 0));
+    window->Show();
+    window->Raise();
+    window->Update();
+    simtest::ToolkitSession::SettleFor(200);
+    const wxRect r = window->GetScreenRect();
+    const wxBitmap shot = CaptureScreen({r.GetLeft(), r.GetTop(), r.GetRight() + 1, r.GetBottom() + 1});
+    ASSERT_TRUE(shot.IsOk());
+    EXPECT_EQ(shot.GetWidth(), r.GetWidth());
+    const wxImage image = shot.ConvertToImage();
+    EXPECT_EQ(image.GetRed(r.GetWidth() / 2, r.GetHeight() / 2), 255);
+    EXPECT_EQ(image.GetGreen(r.GetWidth() / 2, r.GetHeight() / 2), 0);
+    EXPECT_FALSE(CaptureScreen(Rect{}).IsOk());
+    window->Destroy();
+    simtest::ToolkitSession::Settle();
+}
+
 } // namespace
 } // namespace ScreenShotWndTest_cases
