@@ -248,7 +248,11 @@ void CStlViewDlg::OnDivOut() {
 void CStlViewDlg::Close() {
     if (m_preview) {
         m_preview->Freeze();
-        if (m_preview->m_nViewIndex >= 0) m_model.TermPreview(m_preview->m_nViewIndex);
+        // Once: the close event may follow the button.
+        if (m_preview->m_nViewIndex >= 0) {
+            m_model.TermPreview(m_preview->m_nViewIndex);
+            m_preview->m_nViewIndex = -1;
+        }
     }
     if (IsModal()) EndModal(wxID_OK);
 }

@@ -5,7 +5,9 @@
 #include "simstudio/support/ToolkitSession.h"
 
 #include <wx/dcmemory.h>
+#include <wx/app.h>
 #include <wx/frame.h>
+#include <wx/timer.h>
 #include <wx/textctrl.h>
 
 #include <gtest/gtest.h>
@@ -267,6 +269,54 @@ TEST_F(ScreenShotWnd, CapturesTheScreenUnderAWindow) {
     EXPECT_EQ(image.GetGreen(r.GetWidth() / 2, r.GetHeight() / 2), 0);
     EXPECT_FALSE(CaptureScreen(Rect{}).IsOk());
     window->Destroy();
+    simtest::ToolkitSession::Settle();
+}
+
+// The interactive mode as the user drives it: the frozen picture shown, a drag with the left button,
+// or a key that cancels.
+TEST_F(CaptureFixture, InteractiveDragAndCancel) {
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "key" : "drag");
+        CScreenShot shot(kCmdInteractive, nullptr, Env());
+        shot.SetWindowRect({0, 0, 190, 75});
+        shot.SetSource(Source(190, 75));
+        auto send = [&shot](wxEventType type, int x, int y) {
+            wxMouseEvent e(type);
+            e.SetPosition(wxPoint(x, y));
+            e.SetEventObject(&shot);
+            shot.GetEventHandler()->ProcessEvent(e);
+        };
+        wxTheApp->CallAfter([&] {
+            if (cancel) {
+                wxKeyEvent key(wxEVT_CHAR_HOOK);
+                key.m_keyCode = 'A';
+                shot.GetEventHandler()->ProcessEvent(key);
+                return;
+            }
+            send(wxEVT_LEFT_DOWN, 10, 12);
+            send(wxEVT_MOTION, 40, 30);
+            send(wxEVT_LEFT_UP, 40, 30);
+        });
+        // A dialog that ignored the events would otherwise wait for ever.
+        wxTimer guard;
+        guard.Bind(wxEVT_TIMER, [&shot](wxTimerEvent&) {
+            if (shot.IsModal()) shot.EndModal(wxID_ABORT);
+        });
+        guard.StartOnce(5000);
+        const int result = shot.Run();
+        guard.Stop();
+        if (cancel) {
+            EXPECT_EQ(result, kResultNone);
+            EXPECT_TRUE(shot.WrittenPath().empty());
+        } else {
+            ASSERT_EQ(result, kResultDone);
+            wxImage back;
+            ASSERT_TRUE(back.LoadFile(wxString(fs::path(shot.WrittenPath()).string()), wxBITMAP_TYPE_PNG));
+            EXPECT_EQ(back.GetWidth(), 30);
+            EXPECT_EQ(back.GetHeight(), 18);
+            EXPECT_EQ(back.GetRed(0, 0), 10);
+        }
+    }
     simtest::ToolkitSession::Settle();
 }
 
