@@ -33,6 +33,7 @@ const StringEntry kEntries[] = {
 #include "simstudiores/strings_dxfhole.inc"
 #include "simstudiores/strings_shapesel.inc"
 #include "simstudiores/strings_report.inc"
+#include "simstudiores/strings_output.inc"
     {0, ""},
 };
 

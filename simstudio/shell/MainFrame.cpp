@@ -94,6 +94,9 @@ long CMainFrame::Dispatch(unsigned message, std::uintptr_t wparam, std::intptr_t
         return OnViewPick(wparam, lparam);
     case kViewPickToggle:
         return OnViewPickToggle();
+    case kDelayedViewUpdate:
+        if (m_pWindow) m_pWindow->TakeScreenShot();
+        return 0;
     case kSlowView:
     case kCheckWatchedFiles:
         return 0; // panes of the interactive program only

@@ -56,6 +56,8 @@ public:
     virtual void RestoreViewLayout(int /*noLayoutChange*/) {}
     // Opens the settings sheet on a page (the NC pane's statistics settings ask for the status page).
     virtual void OpenSettingsSheet(int /*startPageId*/) {}
+    // The delayed screenshot capture, once the cursor has left the picture.
+    virtual void TakeScreenShot() {}
     // Opens NC files into the channel's pane (the program replaced by them); false when the window
     // has no panes and the kernel is to load them itself.
     virtual bool OpenNcFiles(int /*channel*/, const std::vector<std::wstring>& /*paths*/, long& /*status*/) {

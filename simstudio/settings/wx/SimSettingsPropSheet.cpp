@@ -11,6 +11,7 @@
 #include "simstudio/settings/wx/MessSetting.h"
 #include "simstudio/settings/wx/NcEditorSetting.h"
 #include "simstudio/settings/wx/PrjSetting.h"
+#include "simstudio/settings/wx/ScreenShotSetting.h"
 #include "simstudio/settings/wx/SettingsPageEnv.h"
 #include "simstudio/settings/wx/ShowSetting.h"
 #include "simstudio/settings/wx/SimSetting.h"
@@ -130,6 +131,9 @@ CSimSettingsPropSheet::CSimSettingsPropSheet(int startPageId, wxWindow* parent) 
             break;
         case CDxfDispSetting::kTemplateId:
             page = MakePage(m_dxfDispSetting);
+            break;
+        case CScreenShotSetting::kTemplateId:
+            page = MakePage(m_screenShotSetting);
             break;
         default:
             page = std::make_unique<CQxPropertyPage>(row.templateId, SettingsString(row.caption));

@@ -12,6 +12,7 @@
 class CSimSetting;
 class CStatSetting;
 class CTimeDisplaySetting;
+class CScreenShotSetting;
 class CViewSizeSetting;
 class CVmSetting;
 class CVmShowSetting;
@@ -46,6 +47,7 @@ public:
 
     CSimSetting* m_simSetting = nullptr;
     CTimeDisplaySetting* m_timeDisplaySetting = nullptr;
+    CScreenShotSetting* m_screenShotSetting = nullptr;
     CStatSetting* m_statSetting = nullptr;
     CViewSizeSetting* m_viewSizeSetting = nullptr;
     CVmSetting* m_vmSetting = nullptr;

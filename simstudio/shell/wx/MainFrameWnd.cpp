@@ -114,6 +114,7 @@ CMainFrameWnd::CMainFrameWnd(CMainFrame& frame, const Options& options)
     Bind(wxEVT_MENU, &CMainFrameWnd::OnMenu, this);
     Bind(wxEVT_UPDATE_UI, &CMainFrameWnd::OnFrameUpdateUI, this);
     BindModelCompCommands();
+    BindOutputCommands();
     Bind(wxEVT_TOOL, &CMainFrameWnd::OnMenu, this);
     Bind(EVT_QXSTATUS_PANECLICK, &CMainFrameWnd::OnPaneClick, this);
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrameWnd::OnCloseWindow, this);
@@ -570,6 +571,7 @@ void CMainFrameWnd::OnCommand(int id) {
     if (OnCutGraphCommand(id)) return;
     if (OnModelCompCommand(id)) return;
     if (OnReportCommand(id)) return;
+    if (OnOutputCommand(id)) return;
     if (!m_frame.IsClosed()) m_frame.Dispatch(ShellMessage::kCommand, static_cast<std::uintptr_t>(id), 0);
     AfterFrameWork();
 }

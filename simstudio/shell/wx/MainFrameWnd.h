@@ -365,6 +365,11 @@ public:
     static constexpr int kCmdSafeMonitorReplay = 32873, kCmdSafeMonitorSize = 32874;
     bool OnSafeMonitorCommand(int id);
     bool SafeMonitorCommandEnabled(int id) const;
+    // Screenshots, the STL view, the tool-path DXF output and the user views; true when handled.
+    bool OnOutputCommand(int id);
+    void StartScreenShot(int id);
+    void TakeScreenShot() override;
+    void BindOutputCommands();
     // The animation-speed slider on the bars (32927) and the slower and faster commands.
     static constexpr int kCmdAnimationSlower = 32926, kCmdAnimationFaster = 32928;
     void UseToolBarSliders(CQxToolBarEx& bar);
@@ -490,6 +495,9 @@ private:
     std::unique_ptr<AssemblyCalls> m_pAssemblyCalls;
     CPickWnd* m_pPick = nullptr;
     CGraph* m_pCutGraph = nullptr;
+    // The last capture mode (33257 repeats it) and the cursor position before the capture.
+    int m_nScreenShotMode = 33248;
+    wxPoint m_screenShotCursor;
     std::shared_ptr<ToolBarSliders> m_pToolBarSliders;
     int m_nPaneGroupLast = 193, m_nMacroPaneGroupLast = 32855;
     CNcPgnoWnd* m_pNcPgno = nullptr;

@@ -423,6 +423,24 @@ TEST_F(FrameTest, OpenSettingsPageMessageOpensTheSheetOnThatPage) {
     EXPECT_EQ(window.opened, (std::vector<int>{338}));
 }
 
+// The capture timer's message has the window take the screenshot; headless nothing happens.
+TEST_F(FrameTest, DelayedViewUpdateTakesTheScreenShot) {
+    struct ShotWindow : CaptureWindow {
+        int shots = 0;
+        void TakeScreenShot() override { ++shots; }
+    };
+    FakeKernel k;
+    RecordingHost host;
+    CapturedOutput o;
+    CMainFrame f{k, host, o};
+    EXPECT_EQ(f.Dispatch(kDelayedViewUpdate, 0, 0), 0);
+    platform::QueueNotificationSink sink;
+    ShotWindow window;
+    f.AttachWindow(&window, &sink);
+    f.Dispatch(kDelayedViewUpdate, 0, 0);
+    EXPECT_EQ(window.shots, 1);
+}
+
 TEST_F(FrameTest, OneShotTimersEndThemselvesAndPostTheirMessage) {
     struct Case {
         unsigned timer;

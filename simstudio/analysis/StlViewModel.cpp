@@ -1,0 +1,126 @@
+#include "simstudio/analysis/StlViewModel.h"
+
+#include "cutsolid/sltypes.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cwchar>
+#include <cwctype>
+
+const wchar_t* const StlViewModel::kStepTargets[6] = {L"X", L"Y", L"Z", L"A", L"B", L"C"};
+
+void StlViewModel::SetInfoTexts(const std::wstring& facets, const std::wstring& max, const std::wstring& min) {
+    m_facets = facets;
+    m_max = max;
+    m_min = min;
+}
+
+namespace {
+
+std::wstring Corner(const qxpos& p) {
+    wchar_t buffer[160];
+    std::swprintf(buffer, 160, L" ( %.4lf, %.4lf, %.4lf )\r\n", p.x, p.y, p.z);
+    return buffer;
+}
+
+} // namespace
+
+bool StlViewModel::Loaded(long loadResult) {
+    m_loaded = loadResult == 0;
+    m_info.clear();
+    if (!m_loaded) return false;
+    m_values = {};
+    long count = 0;
+    qxpos max{0, 0, 0}, min{0, 0, 0};
+    if (m_kernel.guiGetInfoSTLView(&count, &max, &min) == 0)
+        m_info = m_facets + L"\uFF1A" + std::to_wstring(count) + L"\r\n" + m_max + Corner(max) + m_min + Corner(min);
+    m_format = m_kernel.guiGetFormatSTLView();
+    return true;
+}
+
+bool StlViewModel::ParseNumber(const std::wstring& text, double& value) {
+    const wchar_t* begin = text.c_str();
+    wchar_t* end = nullptr;
+    const double v = std::wcstod(begin, &end);
+    if (end == begin) return false;
+    while (*end != 0 && std::iswspace(static_cast<wint_t>(*end)))
+        ++end;
+    if (*end != 0 || !std::isfinite(v)) return false;
+    value = v;
+    return true;
+}
+
+std::wstring StlViewModel::FormatValue(double value) {
+    if (value < 0 && value > -0.00005) value = 0;
+    wchar_t buffer[64];
+    std::swprintf(buffer, 64, L"%.4lf", value);
+    return buffer;
+}
+
+void StlViewModel::Apply() {
+    const Values& v = m_values;
+    m_kernel.guiSetTransParamSTLView(&v[0], &v[1], &v[2], &v[3], &v[4], &v[5]);
+}
+
+bool StlViewModel::ApplyTexts(const std::array<std::wstring, 6>& texts) {
+    Values read{};
+    for (std::size_t i = 0; i < 6; ++i)
+        if (!ParseNumber(texts[i], read[i])) return false;
+    m_values = read;
+    Apply();
+    return true;
+}
+
+bool StlViewModel::Step(const std::array<std::wstring, 6>& texts, int target, const std::wstring& stepText, bool add) {
+    if (target < 0 || target > 5) return false;
+    Values read{};
+    for (std::size_t i = 0; i < 6; ++i)
+        if (!ParseNumber(texts[i], read[i])) return false;
+    double step = 0;
+    if (!ParseNumber(stepText, step)) step = 0;
+    read[static_cast<std::size_t>(target)] += add ? step : -step;
+    m_values = read;
+    Apply();
+    return true;
+}
+
+void StlViewModel::Reset() {
+    m_kernel.gui_reset_showSTL();
+    m_values = {};
+}
+
+std::int16_t StlViewModel::ScaleFlag(const std::function<bool()>& ask) {
+    if (m_kernel.guiGetParamFieldU(kScaleParamField) == 0) return 0;
+    return ask && ask() ? 1 : 0;
+}
+
+long StlViewModel::SaveWhole(const std::wstring& path, const std::function<bool()>& ask) {
+    const std::int16_t scale = ScaleFlag(ask);
+    m_kernel.guiSetFormatSTLView(m_format);
+    const std::wstring limited = path.substr(0, 259);
+    return m_kernel.guiSaveSTLView(scale, limited.c_str(), nullptr);
+}
+
+void StlViewModel::BeginDivided() {
+    m_kernel.guiSetFormatSTLView(m_format);
+}
+
+bool StlViewModel::SaveDivided(const std::wstring& positionText, int plane, const std::wstring& path1,
+                               const std::wstring& path2, const std::function<bool()>& ask) {
+    double position = 0;
+    if (!ParseNumber(positionText, position)) return false;
+    if (m_kernel.guiSetDivOutParamSTLView(position, plane) != 0) return false;
+    const std::wstring first = path1.substr(0, 259);
+    const std::wstring second = path2.substr(0, 259);
+    const std::int16_t scale = ScaleFlag(ask);
+    m_kernel.guiSaveSTLView(scale, first.c_str(), second.c_str());
+    return true;
+}
+
+void StlViewModel::EndDivided() {
+    m_kernel.guiSetDivOutParamSTLView(0, -1);
+}
+
+void StlViewModel::ResetStepOptions() {
+    m_kernel.guiSetOCCSTEPParam(0, 0, std::wstring());
+}
