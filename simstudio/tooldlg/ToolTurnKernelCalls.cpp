@@ -5,6 +5,7 @@
 #include "nckernel/GuiToolLib.h"
 #include "nckernel/GuiToolList.h"
 #include "nckernel/GuiToolStations.h"
+#include "nckernel/GuiKernel.h"
 #include "nckernel/guiapi/ToolChannelParams.h"
 
 long ToolTurnKernelCalls::guiSetPreviewToolParam(unsigned long flags, tagGUIPackParams* pack, double* points) {
@@ -57,4 +58,10 @@ void ToolTurnKernelCalls::guiGetToolSettingCoordPosInv(long channel, qxpos* poin
 
 long ToolTurnKernelCalls::guiGetMcLatheOnOff() {
     return ::guiGetMcLatheOnOff() != 0 ? 1 : 0;
+}
+
+ToolTurnSwitches ToolTurnKernelCalls::CommandSwitches() {
+    // The kernel hands back only some start-up fields: sorbane (41) is one, attstd is not.
+    constexpr long kSorbaneField = 41;
+    return {false, ::guiGetParamFieldU(kSorbaneField) != 0};
 }

@@ -18,4 +18,5 @@ public:
     void guiGetToolSettingCoordPos(long channel, qxpos* point) override;
     void guiGetToolSettingCoordPosInv(long channel, qxpos* point) override;
     long guiGetMcLatheOnOff() override;
+    ToolTurnSwitches CommandSwitches() override;
 };

@@ -25,7 +25,6 @@ constexpr unsigned long kEntryTakeFlags = 0x1 | 0x2 | 0x4 | 0x10 | 0x8000 | 0x10
 struct TurnLaunch {
     ToolTurnCalls* kernel = nullptr;
     ToolTurnDialogFactory factory;
-    bool attstd = false;
     std::function<void()> showMessages;
 };
 
@@ -43,12 +42,17 @@ using Points = std::array<double, kTurnOutlineDoubles>;
 
 } // namespace
 
-void SetToolTurnLaunch(ToolTurnCalls* kernel, ToolTurnDialogFactory factory, bool attstd,
-                       std::function<void()> showMessages) {
-    if (kernel != nullptr) Installed().kernel = kernel;
+void SetToolTurnLaunch(ToolTurnDialogFactory factory, std::function<void()> showMessages) {
     Installed().factory = std::move(factory);
-    Installed().attstd = attstd;
     Installed().showMessages = std::move(showMessages);
+}
+
+void SetToolTurnLaunchKernel(ToolTurnCalls* kernel) {
+    Installed().kernel = kernel;
+}
+
+ToolTurnCalls* ToolTurnLaunchKernel() {
+    return Installed().kernel;
 }
 
 long CToolCatalog::OpenNewTurningTool(long channel, long kind, void* parent, int library) const {
@@ -115,7 +119,7 @@ long CToolCatalog::OpenTurningTool(long channel, long number, void* parent, int 
     auto dialog = MakeDialog(channel, newTool, parent, 0);
     if (!dialog) return kNotOpened;
     dialog->SetNotifyWindow(notify);
-    const unsigned long flags = Installed().attstd ? kOpenFlagsAttstd : kOpenFlags;
+    const unsigned long flags = kernel->CommandSwitches().attstd ? kOpenFlagsAttstd : kOpenFlags;
     auto pack = std::make_unique<tagGUIPackParams>();
     mill->guiGetCurToollistData(flags, pack.get());
     dialog->LoadFromPack(flags, *pack, nullptr);

@@ -22,8 +22,10 @@ public:
 using ToolTurnDialogFactory =
     std::function<std::unique_ptr<ToolTurnDialog>(long channel, int newTool, void* parent, int library)>;
 
-// The turning exports the launchers ask, the dialog they open, whether the command-line switch
-// attstd is on and how the kernel's message list is shown; an empty factory opens nothing (result
-// 2). A null kernel keeps the one installed.
-void SetToolTurnLaunch(ToolTurnCalls* kernel, ToolTurnDialogFactory factory, bool attstd,
-                       std::function<void()> showMessages = {});
+// The dialog the launchers open and how the kernel's message list is shown; an empty factory opens
+// nothing (result 2).
+void SetToolTurnLaunch(ToolTurnDialogFactory factory, std::function<void()> showMessages = {});
+// The turning exports the launchers and the dialog ask: the application installs them with the
+// catalogue, the toolkit the dialog.
+void SetToolTurnLaunchKernel(ToolTurnCalls* kernel);
+ToolTurnCalls* ToolTurnLaunchKernel();

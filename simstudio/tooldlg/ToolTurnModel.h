@@ -17,6 +17,12 @@ inline constexpr long kTurnPreviewKind = 128;
 inline constexpr int kTurnOutlinePoints = 45;
 inline constexpr int kTurnOutlineDoubles = 3 * kTurnOutlinePoints;
 
+// Command-line switches the turning dialog follows.
+struct ToolTurnSwitches {
+    bool attstd = false;
+    bool sorbane = false;
+};
+
 // The turning tool exports the milling dialog's calls lack. Defaults: a kernel that is not there.
 class ToolTurnCalls {
 public:
@@ -45,6 +51,8 @@ public:
     virtual void guiGetToolSettingCoordPos(long /*channel*/, qxpos* /*point*/) {}
     virtual void guiGetToolSettingCoordPosInv(long /*channel*/, qxpos* /*point*/) {}
     virtual long guiGetMcLatheOnOff() { return 0; }
+    // The command-line switches as the kernel keeps them in its parameter fields.
+    virtual ToolTurnSwitches CommandSwitches() { return {}; }
 };
 
 // One outline point of a user-drawn outline: a mark, then x, z and an arc radius.
@@ -95,12 +103,6 @@ public:
     virtual void ShowNoseIcon(int image) = 0;
     virtual void NotifyStored(long number, long kindBits) = 0;
     virtual void EndDialog(int result) = 0;
-};
-
-// Command-line switches the turning dialog follows.
-struct ToolTurnSwitches {
-    bool attstd = false;
-    bool sorbane = false;
 };
 
 class ToolTurnModel {

@@ -162,7 +162,7 @@ void WxToolControls::FocusControl(int id) {
 
 // ---------------------------------------------------------------- pages
 
-CToolPageWnd::CToolPageWnd(wxWindow* parent, CToolMill& owner) : wxPanel(parent, wxID_ANY), m_owner(owner) {}
+CToolPageWnd::CToolPageWnd(wxWindow* parent, ToolPageOwner& owner) : wxPanel(parent, wxID_ANY), m_owner(owner) {}
 
 void CToolPageWnd::SendToOwner(int message, long wParam, long lParam) {
     m_owner.HandlePageMessage(message, wParam, lParam);
@@ -176,7 +176,7 @@ void CToolPageWnd::ShowErrorAt(int controlId, std::uint32_t stringId, int helpId
     m_owner.MessageAt(controlId, ToolString(stringId), ToolMessageKind::kError, helpId);
 }
 
-CToolCut::CToolCut(wxWindow* parent, CToolMill& owner, ToolMillCalls& kernel, int decimals)
+CToolCut::CToolCut(wxWindow* parent, ToolPageOwner& owner, ToolMillCalls& kernel, int decimals)
     : CToolPageWnd(parent, owner), m_model(m_controls, kernel, *this, decimals) {
     auto* grid = new wxFlexGridSizer(4, 2, 2);
     const int groups[3][4] = {{1574, 1581, 2300, 1569}, {1576, 1585, 2301, 2302}, {1579, 1584, 2308, 2309}};
@@ -213,7 +213,7 @@ CToolCut::CToolCut(wxWindow* parent, CToolMill& owner, ToolMillCalls& kernel, in
     m_model.Init();
 }
 
-CToolHole::CToolHole(wxWindow* parent, CToolMill& owner, ToolMillCalls& kernel, int decimals)
+CToolHole::CToolHole(wxWindow* parent, ToolPageOwner& owner, ToolMillCalls& kernel, int decimals)
     : CToolPageWnd(parent, owner), m_model(m_controls, kernel, *this, decimals) {
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(Label(this, 1587), 0, wxALL, 4);

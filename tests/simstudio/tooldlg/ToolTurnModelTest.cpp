@@ -443,15 +443,14 @@ protected:
     };
     void SetUp() override {
         SetToolDialogLaunchKernel(&kernel);
-        SetToolTurnLaunch(
-            &turn,
-            [this](long channel, int newTool, void*, int library) {
-                return std::make_unique<Dlg>(*this, channel, newTool, library);
-            },
-            false, [this] { ++messageLists; });
+        SetToolTurnLaunchKernel(&turn);
+        SetToolTurnLaunch([this](long channel, int newTool, void*,
+                                 int library) { return std::make_unique<Dlg>(*this, channel, newTool, library); },
+                          [this] { ++messageLists; });
     }
     void TearDown() override {
-        SetToolTurnLaunch(nullptr, nullptr, false);
+        SetToolTurnLaunch(nullptr);
+        SetToolTurnLaunchKernel(nullptr);
         SetToolDialogLaunchKernel(nullptr);
     }
     void* notifyWindow = nullptr;
