@@ -16,6 +16,7 @@
 #include "simstudio/tooldlg/ToolMillKernelCalls.h"
 #include "simstudio/tooldlg/ToolTurnKernelCalls.h"
 #include "simstudio/tooldlg/ToolTurnLaunch.h"
+#include "simstudio/tooldlg/ToolHolderLaunch.h"
 #include "simstudio/shell/NcKernelShell.h"
 #include "simstudio/shell/ShellKernel.h"
 #include "simstudio/shell/SimstudioAppBatchKernel.h"
@@ -222,6 +223,9 @@ bool CSimstudioApp::InitInstance(const std::vector<std::wstring>& arguments) {
     SetToolDialogLaunchKernel(&toolMillKernel);
     static ToolTurnKernelCalls toolTurnKernel;
     SetToolTurnLaunchKernel(&toolTurnKernel);
+    static ToolHolderKernelCalls holderPageKernel;
+    static ToolHolderDialogKernelCalls holderDialogKernel;
+    SetToolHolderLaunchKernel(&holderPageKernel, &holderDialogKernel);
 
     m_pPrjApi = std::make_unique<PrjKernelApi>();
     BindKernelExports(*m_pPrjApi);

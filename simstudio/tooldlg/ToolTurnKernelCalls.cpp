@@ -5,6 +5,7 @@
 #include "nckernel/GuiToolLib.h"
 #include "nckernel/GuiToolList.h"
 #include "nckernel/GuiToolStations.h"
+#include "nckernel/GuiHolderList.h"
 #include "nckernel/GuiKernel.h"
 #include "nckernel/guiapi/ToolChannelParams.h"
 
@@ -64,4 +65,12 @@ ToolTurnSwitches ToolTurnKernelCalls::CommandSwitches() {
     // The kernel hands back only some start-up fields: sorbane (41) is one, attstd is not.
     constexpr long kSorbaneField = 41;
     return {false, ::guiGetParamFieldU(kSorbaneField) != 0};
+}
+
+long ToolHolderDialogKernelCalls::guiAddHolderlist(long channel, long id) {
+    return ::guiAddHolderlist(channel, id);
+}
+
+void ToolHolderDialogKernelCalls::guiInitHolderShape(long channel, long id) {
+    ::guiInitHolderShape(channel, id);
 }

@@ -1,6 +1,7 @@
-// The turning tool dialog's kernel calls wired to nckernel's exports.
+// The turning tool dialog's and the holder dialog's kernel calls wired to nckernel's exports.
 #pragma once
 
+#include "simstudio/tooldlg/ToolHolderModel.h"
 #include "simstudio/tooldlg/ToolTurnModel.h"
 
 class ToolTurnKernelCalls : public ToolTurnCalls {
@@ -19,4 +20,10 @@ public:
     void guiGetToolSettingCoordPosInv(long channel, qxpos* point) override;
     long guiGetMcLatheOnOff() override;
     ToolTurnSwitches CommandSwitches() override;
+};
+
+class ToolHolderDialogKernelCalls : public ToolHolderDialogCalls {
+public:
+    long guiAddHolderlist(long channel, long id) override;
+    void guiInitHolderShape(long channel, long id) override;
 };

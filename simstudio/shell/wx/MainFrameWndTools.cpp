@@ -11,6 +11,7 @@
 #include "simstudio/tooldlg/ToolListOpen.h"
 #include "simstudio/tooldlg/wx/ToolMillWx.h"
 #include "simstudio/tooldlg/wx/ToolTurnWx.h"
+#include "simstudio/tooldlg/wx/ToolHolderWx.h"
 #include "simstudio/tooldlg/wx/ToolOffsetDlg.h"
 #include "simstudio/tooldlg/wx/ToolListDialog.h"
 #include "simstudio/tooldlg/wx/ToolListWnd.h"
@@ -129,8 +130,9 @@ void CMainFrameWnd::BindToolDialogs() {
     };
     InstallToolMillDialogs(env);
     InstallToolTurnDialogs(env);
-    // Of the definition dialogs the milling and turning tool dialogs and the offset dialogs exist;
-    // the others report that nothing opened.
+    InstallToolHolderDialogs(env);
+    // Of the definition dialogs the milling and turning tool dialogs, the holder dialog and the
+    // offset dialogs exist; the attachment dialog reports that nothing opened.
     SetToolDialogOpener([this](const ToolDialogRequest& request) -> int {
         switch (request.kind) {
         case ToolDialogKind::kOffsetD:
@@ -146,6 +148,10 @@ void CMainFrameWnd::BindToolDialogs() {
             if (request.create) return g_pToolCatalog->OpenNewTurningTool(request.list, request.type, request.parent, 0);
             return g_pToolCatalog->OpenTurningTool(request.list, request.number, request.parent, request.mode,
                                                    request.notify, name);
+        }
+        if (request.kind == ToolDialogKind::kHolder) {
+            if (request.create) return OpenNewHolderDialog(request.list, request.type, request.parent, request.notify);
+            return g_pToolCatalog->OpenHolder(request.list, request.number, request.parent, request.mode);
         }
         if (request.kind != ToolDialogKind::kMill) return -1;
         if (request.create)
