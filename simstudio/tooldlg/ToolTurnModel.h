@@ -3,6 +3,7 @@
 // the tool library.
 #pragma once
 
+#include "simstudio/tooldlg/OutlinePointList.h"
 #include "simstudio/tooldlg/ToolMillModel.h"
 
 #include <array>
@@ -53,12 +54,6 @@ public:
     virtual long guiGetMcLatheOnOff() { return 0; }
     // The command-line switches as the kernel keeps them in its parameter fields.
     virtual ToolTurnSwitches CommandSwitches() { return {}; }
-};
-
-// One outline point of a user-drawn outline: a mark, then x, z and an arc radius.
-struct QXTOOLUDEFDATA {
-    std::int16_t mark = 0;
-    double x = 0, z = 0, r = 0;
 };
 
 // The image of bitmap 552 (3 rows of 7) that illustrates a kind with its shape and hand; -1: none.
