@@ -201,6 +201,8 @@ private:
     CToolCut* m_cut = nullptr;
     CToolHole* m_hole = nullptr;
     CToolMillParam* m_param = nullptr;
+    class CToolMillUserParam* m_userParam = nullptr;
+    wxWindow* m_pageWindow = nullptr;
     int m_endCode = 0;
 };
 
