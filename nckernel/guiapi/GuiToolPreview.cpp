@@ -24,9 +24,15 @@ tagToolList g_mill;
 
 // The message detail of a failed milling-tool check.
 long CheckDetail(long code) {
-    if (code == -318) return -1151;
     if (code <= -300 && code >= -317) return code - 822;
-    return 0;
+    switch (code) {
+    case -318: return -1151;
+    case -319: return -1152;
+    case -320: return -1160;
+    case -321: return -1161;
+    case -332: return -1150;
+    default: return 0;
+    }
 }
 
 } // namespace

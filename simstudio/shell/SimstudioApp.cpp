@@ -14,6 +14,9 @@
 #include "simstudio/tooldlg/TextImport.h"
 #include "simstudio/tooldlg/ToolDialogLaunch.h"
 #include "simstudio/tooldlg/ToolMillKernelCalls.h"
+#include "simstudio/tooldlg/ToolTurnKernelCalls.h"
+#include "simstudio/tooldlg/ToolTurnLaunch.h"
+#include "simstudio/tooldlg/ToolHolderLaunch.h"
 #include "simstudio/shell/NcKernelShell.h"
 #include "simstudio/shell/ShellKernel.h"
 #include "simstudio/shell/SimstudioAppBatchKernel.h"
@@ -218,6 +221,11 @@ bool CSimstudioApp::InitInstance(const std::vector<std::wstring>& arguments) {
     // The tool dialogs' launchers ask the kernel whether a tool to edit still exists.
     static ToolMillKernelCalls toolMillKernel;
     SetToolDialogLaunchKernel(&toolMillKernel);
+    static ToolTurnKernelCalls toolTurnKernel;
+    SetToolTurnLaunchKernel(&toolTurnKernel);
+    static ToolHolderKernelCalls holderPageKernel;
+    static ToolHolderDialogKernelCalls holderDialogKernel;
+    SetToolHolderLaunchKernel(&holderPageKernel, &holderDialogKernel);
 
     m_pPrjApi = std::make_unique<PrjKernelApi>();
     BindKernelExports(*m_pPrjApi);

@@ -54,6 +54,16 @@ public:
     long OpenMillTool(long channel, long number, void* parent, int newTool, void* notify,
                       const wchar_t* name) const;
     long OpenMillLibraryEntry(long libraryNumber, void* parent) const;
+    // Launchers of the turning tool dialog, with the same results.
+    long OpenNewTurningTool(long channel, long kind, void* parent, int library) const;
+    long OpenTurningFromLibrary(long channel, long libraryNumber, void* parent, void* notify) const;
+    long OpenTurningTool(long channel, long number, void* parent, int newTool, void* notify,
+                         const wchar_t* name) const;
+    long OpenTurningLibraryEntry(long libraryNumber, void* parent) const;
+    // Launchers of the holder dialog, with the same results.
+    long OpenHolderFromLibrary(long channel, long libraryNumber, void* parent, void* notify) const;
+    long OpenHolder(long channel, long number, void* parent, int newHolder) const;
+    long OpenHolderLibraryEntry(long libraryNumber, void* parent) const;
 
     // Row i of the colour-row strip (bitmap 772) and column i of the colour-column strip (bitmap
     // 774) drawn again in `colour`, as when cut colour i changes.

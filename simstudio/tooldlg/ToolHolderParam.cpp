@@ -70,6 +70,11 @@ void ToolHolderParamModel::ExchangeValues(bool show) {
         else
             m_p[k] = ToolTextToDouble(m_window.GetText(Combo(k)));
     }
+    // The user holder's outline rows and the kernel's point buffer.
+    if (show)
+        m_outline.UnpackPoints(m_points.data());
+    else if (UserHolder())
+        m_outline.PackPoints(m_points.data());
 }
 
 void ToolHolderParamModel::InitNewHolder() {

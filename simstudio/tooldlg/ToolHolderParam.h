@@ -3,6 +3,7 @@
 // own: it reads and writes the channel's current holder, a holder-library entry or the preview holder.
 #pragma once
 
+#include "simstudio/tooldlg/OutlinePointList.h"
 #include "simstudio/tooldlg/ToolMillControls.h"
 
 #include <array>
@@ -91,6 +92,8 @@ public:
     const std::array<double, kHolderValueSlots>& Values() const { return m_p; }
     // The user holder's outline as the kernel's point buffer.
     const std::array<double, kHolderOutlineDoubles>& Outline() const { return m_points; }
+    // The user holder's outline as the page's list edits it.
+    OutlinePointList& OutlineRows() { return m_outline; }
 
 private:
     bool UserHolder() const { return m_kind == kUserHolderKind; }
@@ -106,4 +109,5 @@ private:
     bool m_library = false;
     std::array<double, kHolderValueSlots> m_p{};
     std::array<double, kHolderOutlineDoubles> m_points{};
+    OutlinePointList m_outline{kHolderOutlineDoubles / 3};
 };

@@ -4,6 +4,8 @@
 
 #include "simstudio/tooldlg/ToolDialogLaunch.h"
 #include "simstudio/tooldlg/ToolListOpen.h"
+#include "simstudio/tooldlg/ToolHolderLaunch.h"
+#include "simstudio/tooldlg/ToolTurnLaunch.h"
 
 #include "simstudio/batch/wx/BatchWnd.h"
 #include "simstudio/nceditor/wx/NcStatWndWx.h"
@@ -392,6 +394,8 @@ void CMainFrameWnd::DestroyPanes() {
     SetShapeSelectionOpener(nullptr);
     SetQxWorkPosSelect(nullptr);
     SetToolDialogLaunch(nullptr, nullptr);
+    SetToolTurnLaunch(nullptr);
+    SetToolHolderLaunch(nullptr);
     // The NC panes leave through their manager, before the docking manager lets go of the frame.
     m_pNcStatManager.reset();
     for (int kind = 0; kind < kMacroPaneCount; ++kind)

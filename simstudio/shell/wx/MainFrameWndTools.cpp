@@ -10,6 +10,8 @@
 #include "simstudio/tooldlg/ToolCatalog.h"
 #include "simstudio/tooldlg/ToolListOpen.h"
 #include "simstudio/tooldlg/wx/ToolMillWx.h"
+#include "simstudio/tooldlg/wx/ToolTurnWx.h"
+#include "simstudio/tooldlg/wx/ToolHolderWx.h"
 #include "simstudio/tooldlg/wx/ToolOffsetDlg.h"
 #include "simstudio/tooldlg/wx/ToolListDialog.h"
 #include "simstudio/tooldlg/wx/ToolListWnd.h"
@@ -127,8 +129,10 @@ void CMainFrameWnd::BindToolDialogs() {
         NotifyToolEntryChanged(window, channel, static_cast<std::uint32_t>(kindBits));
     };
     InstallToolMillDialogs(env);
-    // Of the definition dialogs the milling tool dialog and the offset dialogs exist; the others
-    // report that nothing opened.
+    InstallToolTurnDialogs(env);
+    InstallToolHolderDialogs(env);
+    // Of the definition dialogs the milling and turning tool dialogs, the holder dialog and the
+    // offset dialogs exist; the attachment dialog reports that nothing opened.
     SetToolDialogOpener([this](const ToolDialogRequest& request) -> int {
         switch (request.kind) {
         case ToolDialogKind::kOffsetD:
@@ -138,10 +142,20 @@ void CMainFrameWnd::BindToolDialogs() {
         default:
             break;
         }
-        if (request.kind != ToolDialogKind::kMill || g_pToolCatalog == nullptr) return -1;
+        if (g_pToolCatalog == nullptr) return -1;
+        const wchar_t* name = request.longName.empty() ? nullptr : request.longName.c_str();
+        if (request.kind == ToolDialogKind::kTurn) {
+            if (request.create) return g_pToolCatalog->OpenNewTurningTool(request.list, request.type, request.parent, 0);
+            return g_pToolCatalog->OpenTurningTool(request.list, request.number, request.parent, request.mode,
+                                                   request.notify, name);
+        }
+        if (request.kind == ToolDialogKind::kHolder) {
+            if (request.create) return OpenNewHolderDialog(request.list, request.type, request.parent, request.notify);
+            return g_pToolCatalog->OpenHolder(request.list, request.number, request.parent, request.mode);
+        }
+        if (request.kind != ToolDialogKind::kMill) return -1;
         if (request.create)
             return g_pToolCatalog->OpenNewMillTool(request.list, request.type, request.parent, 0);
-        const wchar_t* name = request.longName.empty() ? nullptr : request.longName.c_str();
         return g_pToolCatalog->OpenMillTool(request.list, request.number, request.parent, request.mode,
                                             request.notify, name);
     });

@@ -2,6 +2,8 @@
 
 #include "simstudio/tooldlg/ToolCatalog.h"
 #include "simstudio/tooldlg/ToolKindTables.h"
+#include "simstudio/tooldlg/ToolTurnLaunch.h"
+#include "simstudio/tooldlg/wx/ToolMillUserWx.h"
 #include "simstudio/uikit/wx/QxControls.h"
 #include "simstudio/uikit/wx/QxCutColorControls.h"
 #include "simstudio/uikit/wx/QxPreview.h"
@@ -162,7 +164,7 @@ void WxToolControls::FocusControl(int id) {
 
 // ---------------------------------------------------------------- pages
 
-CToolPageWnd::CToolPageWnd(wxWindow* parent, CToolMill& owner) : wxPanel(parent, wxID_ANY), m_owner(owner) {}
+CToolPageWnd::CToolPageWnd(wxWindow* parent, ToolPageOwner& owner) : wxPanel(parent, wxID_ANY), m_owner(owner) {}
 
 void CToolPageWnd::SendToOwner(int message, long wParam, long lParam) {
     m_owner.HandlePageMessage(message, wParam, lParam);
@@ -176,7 +178,7 @@ void CToolPageWnd::ShowErrorAt(int controlId, std::uint32_t stringId, int helpId
     m_owner.MessageAt(controlId, ToolString(stringId), ToolMessageKind::kError, helpId);
 }
 
-CToolCut::CToolCut(wxWindow* parent, CToolMill& owner, ToolMillCalls& kernel, int decimals)
+CToolCut::CToolCut(wxWindow* parent, ToolPageOwner& owner, ToolMillCalls& kernel, int decimals)
     : CToolPageWnd(parent, owner), m_model(m_controls, kernel, *this, decimals) {
     auto* grid = new wxFlexGridSizer(4, 2, 2);
     const int groups[3][4] = {{1574, 1581, 2300, 1569}, {1576, 1585, 2301, 2302}, {1579, 1584, 2308, 2309}};
@@ -213,7 +215,7 @@ CToolCut::CToolCut(wxWindow* parent, CToolMill& owner, ToolMillCalls& kernel, in
     m_model.Init();
 }
 
-CToolHole::CToolHole(wxWindow* parent, CToolMill& owner, ToolMillCalls& kernel, int decimals)
+CToolHole::CToolHole(wxWindow* parent, ToolPageOwner& owner, ToolMillCalls& kernel, int decimals)
     : CToolPageWnd(parent, owner), m_model(m_controls, kernel, *this, decimals) {
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(Label(this, 1587), 0, wxALL, 4);
@@ -462,16 +464,27 @@ bool CToolMill::MessageAt(int /*controlId*/, const std::wstring& text, ToolMessa
 }
 
 CToolMillParamBase* CToolMill::CreateParamPage(long kind) {
-    // The user-outline and face-mill kinds have pages of their own, not built here.
-    if (kind == 90012 || kind == 90015 || m_env.catalog == nullptr) return nullptr;
+    if (m_env.catalog == nullptr) return nullptr;
+    if (kind == 90012) {
+        // The outline travels through the exports that carry point buffers.
+        ToolTurnCalls* points = ToolTurnLaunchKernel();
+        if (points == nullptr) return nullptr;
+        m_userParam = new CToolMillUserParam(this, *this, *m_env.kernel, *points, *m_env.catalog, m_env.decimals);
+        m_pageWindow = m_userParam;
+        return &m_userParam->Model();
+    }
+    // The face mill has a page of its own, not built here.
+    if (kind == 90015) return nullptr;
     m_param = new CToolMillParam(this, *this, *m_env.kernel, *m_env.catalog, m_env.decimals);
+    m_pageWindow = m_param;
     return &m_param->Model();
 }
 
 void CToolMill::PlaceParamPage() {
-    if (m_param == nullptr) return;
-    if (wxSizer* sizer = m_placeholder->GetContainingSizer()) sizer->Replace(m_placeholder, m_param);
-    m_param->Show();
+    if (m_pageWindow == nullptr) return;
+    if (wxSizer* sizer = m_placeholder->GetContainingSizer()) sizer->Replace(m_placeholder, m_pageWindow);
+    if (m_userParam != nullptr) m_userParam->RefreshRows();
+    m_pageWindow->Show();
 }
 
 ToolCutModel* CToolMill::CreateCutPage(std::uint32_t tabText) {

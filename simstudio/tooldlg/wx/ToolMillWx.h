@@ -52,22 +52,31 @@ private:
 
 class CToolMill;
 
+// What a page window asks of the tool dialog that owns it.
+class ToolPageOwner {
+public:
+    virtual ~ToolPageOwner() = default;
+    virtual void HandlePageMessage(int message, long wParam, long lParam) = 0;
+    virtual const ToolMillEnv& Env() const = 0;
+    virtual bool MessageAt(int controlId, const std::wstring& text, ToolMessageKind kind, int helpId) = 0;
+};
+
 // A tab page or the shape page: its controls, and its messages handed to the dialog.
 class CToolPageWnd : public wxPanel, public ToolPageHost {
 public:
-    CToolPageWnd(wxWindow* parent, CToolMill& owner);
+    CToolPageWnd(wxWindow* parent, ToolPageOwner& owner);
     void SendToOwner(int message, long wParam, long lParam) override;
     void ShowMessageDialog() override;
     void ShowErrorAt(int controlId, std::uint32_t stringId, int helpId) override;
 
 protected:
-    CToolMill& m_owner;
+    ToolPageOwner& m_owner;
     WxToolControls m_controls{*this};
 };
 
 class CToolCut : public CToolPageWnd {
 public:
-    CToolCut(wxWindow* parent, CToolMill& owner, ToolMillCalls& kernel, int decimals);
+    CToolCut(wxWindow* parent, ToolPageOwner& owner, ToolMillCalls& kernel, int decimals);
     ToolCutModel& Model() { return m_model; }
 
 private:
@@ -76,7 +85,7 @@ private:
 
 class CToolHole : public CToolPageWnd {
 public:
-    CToolHole(wxWindow* parent, CToolMill& owner, ToolMillCalls& kernel, int decimals);
+    CToolHole(wxWindow* parent, ToolPageOwner& owner, ToolMillCalls& kernel, int decimals);
     ToolHoleModel& Model() { return m_model; }
 
 private:
@@ -119,7 +128,7 @@ private:
     int m_picture = -1;
 };
 
-class CToolMill : public CQxDialog, public ToolMillView, public ToolMillDialog {
+class CToolMill : public CQxDialog, public ToolMillView, public ToolMillDialog, public ToolPageOwner {
 public:
     CToolMill(const ToolMillEnv& env, long channel, int newTool, wxWindow* parent, int library);
     ~CToolMill() override;
@@ -132,8 +141,8 @@ public:
     bool Prepare(int mode, long argument, const wchar_t* name);
 
     ToolMillModel& Model() { return m_model; }
-    const ToolMillEnv& Env() const { return m_env; }
-    void HandlePageMessage(int message, long wParam, long lParam);
+    const ToolMillEnv& Env() const override { return m_env; }
+    void HandlePageMessage(int message, long wParam, long lParam) override;
     CToolCut* CutPage() const { return m_cut; }
     CToolHole* HolePage() const { return m_hole; }
     CToolMillParam* ParamPage() const { return m_param; }
@@ -192,6 +201,8 @@ private:
     CToolCut* m_cut = nullptr;
     CToolHole* m_hole = nullptr;
     CToolMillParam* m_param = nullptr;
+    class CToolMillUserParam* m_userParam = nullptr;
+    wxWindow* m_pageWindow = nullptr;
     int m_endCode = 0;
 };
 

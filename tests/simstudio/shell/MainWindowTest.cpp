@@ -923,6 +923,10 @@ TEST_F(MainWindowTest, ToolListRequestsForMillingToolsReachTheLaunchers) {
     request.notify = window;
     EXPECT_EQ(OpenToolDialog(request), 2);
     request.kind = ToolDialogKind::kTurn;
+    EXPECT_EQ(OpenToolDialog(request), 2) << "turning tools reach their launchers too";
+    request.kind = ToolDialogKind::kHolder;
+    EXPECT_EQ(OpenToolDialog(request), 2) << "holders too";
+    request.kind = ToolDialogKind::kAttachment;
     EXPECT_EQ(OpenToolDialog(request), -1);
     // The window's services leave with it.
     window->Destroy();

@@ -215,4 +215,25 @@ TEST_F(ToolHolderParamTest, LibraryEntriesCarryNumberKindCommentAndTheOutline) {
     EXPECT_EQ(kernel.calls.back().count, 6);
 }
 
+TEST_F(ToolHolderParamTest, TheUserHoldersRowsAreWhatTheKernelReceives) {
+    kernel.holderPoints = {};
+    kernel.holderPoints[0] = 10, kernel.holderPoints[3] = 10, kernel.holderPoints[4] = 5;
+    ToolHolderParamModel user(window, kernel, catalog, 1);
+    ASSERT_TRUE(user.CreatePage(0, 100005, true, false));
+    user.LoadFromHolderList(0);
+    EXPECT_EQ(user.OutlineRows().Rows()[1].z, 5) << "the loaded outline fills the rows";
+    // A row edited in the list, and a point on the axis after it that ends the outline.
+    user.OutlineRows().EditCell(2, 1, L"8", 1);
+    user.OutlineRows().EditCell(2, 2, L"20", 1);
+    user.OutlineRows().EditCell(3, 2, L"30", 1);
+    user.OutlineRows().EditCell(4, 1, L"6", 1);
+    user.OutlineRows().EditCell(4, 2, L"40", 1);
+    ASSERT_EQ(user.StoreToHolderList(), 0);
+    EXPECT_TRUE(kernel.calls.back().points);
+    EXPECT_DOUBLE_EQ(user.Outline()[6], 8);
+    EXPECT_DOUBLE_EQ(user.Outline()[7], 20);
+    EXPECT_DOUBLE_EQ(user.Outline()[10], 0) << "nothing from the axis point on";
+    EXPECT_DOUBLE_EQ(user.Outline()[12], 0);
+}
+
 } // namespace

@@ -1,0 +1,213 @@
+#include "simstudio/tooldlg/wx/ToolHolderWx.h"
+
+#include "simstudio/tooldlg/ToolCatalog.h"
+#include "simstudio/tooldlg/ToolDialogLaunch.h"
+#include "simstudio/uikit/wx/QxControls.h"
+#include "simstudio/uikit/wx/QxPreview.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/msgdlg.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+namespace {
+
+wxStaticText* Label(wxWindow* parent, int id) {
+    return new wxStaticText(parent, id, wxString());
+}
+
+void Row(wxFlexGridSizer* grid, wxWindow* label, wxWindow* control) {
+    grid->Add(label, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
+    grid->Add(control, 1, wxEXPAND | wxALL, 2);
+}
+
+} // namespace
+
+CToolHolderParam::CToolHolderParam(wxWindow* parent, ToolPageOwner& owner, ToolHolderCalls& kernel,
+                                   const CToolCatalog& catalog, int decimals)
+    : CToolPageWnd(parent, owner), m_model(*this, kernel, catalog, decimals) {
+    Hide();
+}
+
+bool CToolHolderParam::CreateWindow() {
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    auto* head = new wxBoxSizer(wxHORIZONTAL);
+    head->Add(Label(this, 1010), 0, wxALL, 2);
+    head->Add(Label(this, 1011), 0, wxALL, 2);
+    column->Add(Label(this, 1751), 0, wxALL, 2);
+    column->Add(head);
+    column->Add(Label(this, 1539), 0, wxALL, 2);
+    auto* grid = new wxFlexGridSizer(2, 2, 2);
+    for (int k = 0; k < kHolderValueSlots; ++k)
+        Row(grid, Label(this, kHolderParamLabels[k]), new CQxComboBox(this, kHolderParamCombo0 + k));
+    column->Add(grid, 0, wxEXPAND | wxALL, 4);
+    SetSizer(column);
+    Bind(EVT_QXCOMBO_COMMIT, [this](wxCommandEvent& e) { m_model.OnComboChanged(e.GetId()); });
+    return true;
+}
+
+CToolHolder::CToolHolder(const ToolMillEnv& env, ToolHolderCalls& holder, ToolHolderDialogCalls& dialog,
+                         long channel, int newHolder, wxWindow* parent, int library)
+    : CQxDialog(533, parent), m_env(env), m_holderKernel(holder),
+      m_model(env, holder, dialog, *this, channel, newHolder, library), m_channel(channel), m_notify(parent) {
+    Create(533, parent, wxString(ToolString(533)));
+    BuildControls();
+    BindEvents();
+}
+
+CToolHolder::~CToolHolder() {
+    if (m_preview != nullptr && m_preview->m_nViewIndex >= 0) m_preview->Freeze();
+    m_model.Close();
+}
+
+void CToolHolder::BuildControls() {
+    auto* grid = new wxFlexGridSizer(2, 2, 2);
+    Row(grid, Label(this, 1547), new wxTextCtrl(this, 1022));
+    Row(grid, Label(this, 1531), new wxTextCtrl(this, 1023));
+    grid->Add(Label(this, 1778), 0, wxALL, 2);
+    grid->AddSpacer(1);
+    m_placeholder = new wxStaticText(this, 1751, wxString(), wxDefaultPosition, wxSize(260, 200));
+    m_preview = new CQxPreview(this, 1441, wxDefaultPosition, wxSize(260, 260));
+    new wxStaticText(this, 2420, wxString());
+    for (int id : {1028, 1029, 1030})
+        new wxTextCtrl(this, id);
+    auto* left = new wxBoxSizer(wxVERTICAL);
+    left->Add(grid, 0, wxEXPAND | wxALL, 4);
+    left->Add(m_placeholder, 1, wxEXPAND | wxALL, 4);
+    auto* right = new wxBoxSizer(wxVERTICAL);
+    right->Add(m_preview, 1, wxEXPAND | wxALL, 4);
+    right->Add(new wxButton(this, 1495, wxString()), 0, wxALL, 2);
+    auto* body = new wxBoxSizer(wxHORIZONTAL);
+    body->Add(left, 1, wxEXPAND);
+    body->Add(right, 1, wxEXPAND);
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->Add(new wxCheckBox(this, 2310, wxString()), 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
+    buttons->AddStretchSpacer();
+    for (int id : {2426, 1530, 1771, 1772})
+        buttons->Add(new wxButton(this, id, wxString()), 0, wxALL, 4);
+    auto* all = new wxBoxSizer(wxVERTICAL);
+    all->Add(body, 1, wxEXPAND);
+    all->Add(buttons, 0, wxEXPAND);
+    SetSizer(all);
+    SetDefaultItem(nullptr);
+    SetEscapeId(wxID_NONE);
+}
+
+void CToolHolder::BindEvents() {
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
+        switch (e.GetId()) {
+        case 1771: m_model.OnRegister(); break;
+        case 1772: m_model.OnCloseButton(); break;
+        case 1495: m_model.OnRefresh(); break;
+        case 1530: m_model.OnNewLibraryEntry(); break;
+        case 2426: m_model.OnAddToLibrary(); break;
+        default: e.Skip(); break;
+        }
+    });
+    Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& e) {
+        if (e.GetId() == 2310)
+            m_model.OnContinuousSwitch();
+        else
+            e.Skip();
+    });
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
+        if (e.GetKeyCode() == WXK_RETURN || e.GetKeyCode() == WXK_NUMPAD_ENTER) {
+            m_model.OnEnterKey();
+            return;
+        }
+        e.Skip();
+    });
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { EndDialog(wxID_CANCEL); });
+}
+
+bool CToolHolder::Prepare(int mode, long argument) {
+    if (m_model.Open(mode, argument) != 0) return false;
+    m_model.Init();
+    Layout();
+    Fit();
+    return true;
+}
+
+long CToolHolder::Open(int mode, long argument) {
+    if (!Prepare(mode, argument)) return 2;
+    ShowModal();
+    return m_endCode;
+}
+
+void CToolHolder::HandlePageMessage(int message, long /*wParam*/, long lParam) {
+    switch (message) {
+    case tool_msg::kPreviewRebuilt: m_model.OnPreviewRebuilt(lParam); break;
+    case tool_msg::kPageValueChanged: m_model.OnPageValueChanged(); break;
+    case tool_msg::kComboChanged: m_model.OnComboChanged(); break;
+    default: break;
+    }
+}
+
+bool CToolHolder::MessageAt(int /*controlId*/, const std::wstring& text, ToolMessageKind kind, int /*helpId*/) {
+    long style = wxOK | wxICON_ERROR;
+    if (kind == ToolMessageKind::kInformation) style = wxOK | wxICON_INFORMATION;
+    if (kind == ToolMessageKind::kQuestion) style = wxYES_NO | wxICON_QUESTION;
+    wxMessageDialog box(this, text, GetTitle(), style);
+    return box.ShowModal() == wxID_YES;
+}
+
+CToolHolderParamBase* CToolHolder::CreateParamPage(long kind) {
+    // The combined holder has a page of its own, not built here.
+    if (kind == kCombinedHolderKind || m_env.catalog == nullptr) return nullptr;
+    m_param = new CToolHolderParam(this, *this, m_holderKernel, *m_env.catalog, m_env.decimals);
+    return &m_param->Model();
+}
+
+void CToolHolder::PlaceParamPage() {
+    if (m_param == nullptr) return;
+    if (wxSizer* sizer = m_placeholder->GetContainingSizer()) sizer->Replace(m_placeholder, m_param);
+    m_param->Show();
+}
+
+bool CToolHolder::InitPreview() {
+    return m_preview->InitPreview(kHolderPreviewKind) == 0;
+}
+
+int CToolHolder::PreviewView() const {
+    return m_preview ? m_preview->m_nViewIndex : -1;
+}
+
+void CToolHolder::RedrawPreview() {
+    if (m_preview) m_preview->Refresh(false);
+}
+
+void CToolHolder::NotifyStored(long number, long kindBits) {
+    if (m_notify == nullptr) return;
+    if (m_env.notifyStored) {
+        m_env.notifyStored(m_notify, m_channel, number, kindBits);
+        return;
+    }
+    auto* event = new wxCommandEvent(EVT_TOOL_STORED, tool_msg::kToolStored);
+    event->SetInt(static_cast<int>(number));
+    event->SetExtraLong(kindBits);
+    m_notify->GetEventHandler()->QueueEvent(event);
+}
+
+void CToolHolder::EndDialog(int result) {
+    m_endCode = result;
+    if (IsModal())
+        EndModal(result);
+    else
+        SetReturnCode(result);
+}
+
+void InstallToolHolderDialogs(const ToolMillEnv& env) {
+    SetToolHolderLaunch(
+        [env](long channel, int newHolder, void* parent, int library) -> std::unique_ptr<ToolHolderDialog> {
+            ToolMillEnv opened = env;
+            if (opened.catalog == nullptr) opened.catalog = g_pToolCatalog;
+            if (opened.kernel == nullptr) opened.kernel = ToolDialogLaunchKernel();
+            ToolHolderCalls* holder = ToolHolderLaunchPageKernel();
+            ToolHolderDialogCalls* dialog = ToolHolderLaunchDialogKernel();
+            if (opened.kernel == nullptr || holder == nullptr || dialog == nullptr) return nullptr;
+            return std::make_unique<CToolHolder>(opened, *holder, *dialog, channel, newHolder,
+                                                 static_cast<wxWindow*>(parent), library);
+        });
+}

@@ -1,0 +1,68 @@
+#include "simstudio/tooldlg/wx/ToolMillUserWx.h"
+
+#include "simstudio/uikit/wx/QxControls.h"
+
+#include <wx/button.h>
+#include <wx/grid.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+CToolMillUserParam::CToolMillUserParam(wxWindow* parent, ToolPageOwner& owner, ToolMillCalls& kernel,
+                                       ToolTurnCalls& points, const CToolCatalog& catalog, int decimals)
+    : CToolPageWnd(parent, owner), m_model(*this, kernel, points, catalog, decimals), m_decimals(decimals) {
+    Hide();
+}
+
+bool CToolMillUserParam::CreateWindow() {
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    auto* head = new wxBoxSizer(wxHORIZONTAL);
+    head->Add(new wxStaticText(this, 1010, wxString()), 0, wxALL, 2);
+    head->Add(new wxStaticText(this, 1011, wxString()), 0, wxALL, 2);
+    column->Add(new wxStaticText(this, 1751, wxString()), 0, wxALL, 2);
+    column->Add(head);
+    column->Add(new wxStaticText(this, 1773, wxString()), 0, wxALL, 2);
+    m_grid = new wxGrid(this, 1774, wxDefaultPosition, wxSize(240, 220));
+    m_grid->CreateGrid(kMillOutlineRows, 4);
+    m_grid->HideRowLabels();
+    const wxString titles[4] = {"No.", "X", "Z", "R"};
+    for (int c = 0; c < 4; ++c) {
+        m_grid->SetColLabelValue(c, titles[c]);
+        m_grid->SetColSize(c, c == 0 ? 35 : 45);
+    }
+    for (int r = 0; r < kMillOutlineRows; ++r)
+        m_grid->SetReadOnly(r, 0);
+    column->Add(m_grid, 1, wxEXPAND | wxALL, 4);
+    auto* valueRow = new wxBoxSizer(wxHORIZONTAL);
+    valueRow->Add(new wxStaticText(this, 1769, wxString()), 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
+    valueRow->Add(new CQxComboBox(this, kMillUserValueCombo), 1, wxEXPAND);
+    column->Add(valueRow, 0, wxEXPAND | wxALL, 2);
+    // The drawing import is not offered here.
+    auto* dxf = new wxButton(this, 1775, wxString());
+    dxf->Disable();
+    column->Add(dxf, 0, wxALL, 2);
+    SetSizer(column);
+    m_grid->Bind(wxEVT_GRID_CELL_CHANGED, [this](wxGridEvent& e) {
+        const int row = e.GetRow(), col = e.GetCol();
+        m_model.Rows().EditCell(row, col, m_grid->GetCellValue(row, col).ToStdWstring(), m_decimals);
+        m_grid->SetCellValue(row, col, m_model.Rows().CellText(row, col, m_decimals));
+        m_model.OnRowsChanged(row);
+    });
+    Bind(EVT_QXCOMBO_COMMIT, [this](wxCommandEvent&) { m_model.OnComboChanged(); });
+    wxWindow* box = FindWindow(kMillUserValueCombo);
+    box->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) {
+        m_model.OnFocus();
+        e.Skip();
+    });
+    box->Bind(wxEVT_COMBOBOX_DROPDOWN, [this](wxCommandEvent& e) {
+        m_model.OnDropDown();
+        e.Skip();
+    });
+    return true;
+}
+
+void CToolMillUserParam::RefreshRows() {
+    if (m_grid == nullptr) return;
+    for (int r = 0; r < kMillOutlineRows; ++r)
+        for (int c = 0; c < 4; ++c)
+            m_grid->SetCellValue(r, c, m_model.Rows().CellText(r, c, m_decimals));
+}

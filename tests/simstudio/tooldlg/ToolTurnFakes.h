@@ -1,0 +1,69 @@
+// The turning tool dialog's windows as recording controls: caption, messages, illustrations, the
+// notify window and the dialog's end.
+#pragma once
+
+#include "simstudio/tooldlg/ToolTurnModel.h"
+#include "ToolMillFakes.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace turnfake {
+
+using millfake::FakeControls;
+
+class FakeTurnView : public FakeControls, public ToolTurnView {
+public:
+    std::wstring caption;
+    struct Message {
+        int control;
+        std::wstring text;
+        ToolMessageKind kind;
+    };
+    std::vector<Message> messages;
+    bool answerYes = true;
+    std::map<int, int> images;
+    int noseIcon = -1;
+    std::vector<std::pair<long, long>> notified;
+    std::vector<int> ended;
+
+    std::wstring GetText(int id) const override { return FakeControls::GetText(id); }
+    void SetText(int id, const std::wstring& t) override { FakeControls::SetText(id, t); }
+    bool IsChecked(int id) const override { return FakeControls::IsChecked(id); }
+    void SetCheck(int id, bool on) override { FakeControls::SetCheck(id, on); }
+    void ShowControl(int id, bool s) override { FakeControls::ShowControl(id, s); }
+    void EnableControl(int id, bool e) override { FakeControls::EnableControl(id, e); }
+    void SetReadOnly(int id, bool r) override { FakeControls::SetReadOnly(id, r); }
+    void SetTextLimit(int id, int n) override { FakeControls::SetTextLimit(id, n); }
+    void ResetList(int id) override { FakeControls::ResetList(id); }
+    void AddListItem(int id, const std::wstring& t, long d) override { FakeControls::AddListItem(id, t, d); }
+    int ListCount(int id) const override { return FakeControls::ListCount(id); }
+    std::wstring ListText(int id, int i) const override { return FakeControls::ListText(id, i); }
+    long ListData(int id, int i) const override { return FakeControls::ListData(id, i); }
+    int GetSelection(int id) const override { return FakeControls::GetSelection(id); }
+    void SetSelection(int id, int i) override { FakeControls::SetSelection(id, i); }
+    void SetRedraw(int id, bool on) override { FakeControls::SetRedraw(id, on); }
+    void FocusControl(int id) override { FakeControls::FocusControl(id); }
+
+    void SetCaption(const std::wstring& t) override { caption = t; }
+    bool MessageAt(int control, const std::wstring& text, ToolMessageKind kind, int) override {
+        messages.push_back({control, text, kind});
+        return answerYes;
+    }
+    ToolCutModel* CreateCutPage(std::uint32_t) override { return nullptr; }
+    void ShowTabPage(int) override {}
+    bool InitPreview() override { return true; }
+    int PreviewView() const override { return 6; }
+    void RedrawPreview() override {}
+    std::vector<std::uint32_t> CutColours() override { return std::vector<std::uint32_t>(20, 0); }
+    void SelectColour(int index) override { colour = index; }
+    int ColourIndex() const override { return colour; }
+    void ShowImage(int id, int image) override { images[id] = image; }
+    void ShowNoseIcon(int image) override { noseIcon = image; }
+    void NotifyStored(long number, long bits) override { notified.emplace_back(number, bits); }
+    void EndDialog(int result) override { ended.push_back(result); }
+    int colour = 0;
+};
+
+} // namespace turnfake

@@ -1,0 +1,145 @@
+// The turning tool dialog's logic on the kernel's own tool list, through the program's wiring of the
+// exports: a new tool stored into channel 0 and read back, reopened by its launcher, and a faulty
+// tool refused.
+#include "simstudio/tooldlg/ToolTurnFakes.h"
+#include "nckernel/support/NcKernelTestSupport.h"
+
+#include "nckernel/GuiHolderList.h"
+#include "nckernel/GuiPreview.h"
+#include "nckernel/GuiToolList.h"
+#include "nckernel/guiapi/ToolChannels.h"
+#include "simstudio/tooldlg/NcToolCatalogKernel.h"
+#include "simstudio/tooldlg/ToolCatalog.h"
+#include "simstudio/tooldlg/ToolDialogLaunch.h"
+#include "simstudio/tooldlg/ToolMillKernelCalls.h"
+#include "simstudio/tooldlg/ToolTurnKernelCalls.h"
+#include "simstudio/tooldlg/ToolTurnLaunch.h"
+
+#include <gtest/gtest.h>
+
+using namespace millfake;
+using turnfake::FakeTurnView;
+
+namespace {
+
+class KernelToolTurn : public NcKernelTest {
+protected:
+    void SetUp() override {
+        NcKernelTest::SetUp();
+        ASSERT_EQ(CreateToolMagazine(0), 0);
+        ASSERT_EQ(guiCheckDefaultHolder(0), 0);
+        catalog.BuildParameterLabels();
+        env.kernel = &calls;
+        env.catalog = &catalog;
+        env.decimals = 3;
+        env.showMessages = [this] { ++messageLists; };
+        env.toolNotCont = [] { return std::int16_t{1}; };
+    }
+    void TearDown() override {
+        SetToolTurnLaunch(nullptr);
+        SetToolTurnLaunchKernel(nullptr);
+        SetToolDialogLaunchKernel(nullptr);
+        guiTermPreview(6, kTurnPreviewKind);
+        DestroyToolMagazines(0);
+        NcKernelTest::TearDown();
+    }
+    // A new tool of the kind with the new-tool launcher's defaults.
+    std::unique_ptr<ToolTurnModel> NewTool(long kind) {
+        std::unique_ptr<ToolTurnModel> model;
+        SetToolDialogLaunchKernel(&calls);
+        SetToolTurnLaunchKernel(&turn);
+        struct Dlg : ToolTurnDialog {
+            std::unique_ptr<ToolTurnModel>& out;
+            std::unique_ptr<ToolTurnModel> m;
+            explicit Dlg(std::unique_ptr<ToolTurnModel>& o, std::unique_ptr<ToolTurnModel> mm)
+                : out(o), m(std::move(mm)) {}
+            void SetNotifyWindow(void*) override {}
+            void LoadFromPack(unsigned long mask, const tagGUIPackParams& p, const double* pts) override {
+                m->LoadFromPack(mask, p, pts);
+            }
+            long Run() override {
+                m->Init();
+                out = std::move(m);
+                return 1;
+            }
+        };
+        SetToolTurnLaunch([&](long channel, int newTool, void*, int library) {
+            return std::make_unique<Dlg>(model,
+                                         std::make_unique<ToolTurnModel>(env, turn, view, channel, newTool, library));
+        });
+        EXPECT_EQ(catalog.OpenNewTurningTool(0, kind, nullptr, 0), 1);
+        return model;
+    }
+
+    ToolMillKernelCalls calls;
+    ToolTurnKernelCalls turn;
+    NcToolCatalogKernel catalogKernel;
+    CToolCatalog catalog{catalogKernel, NoArt};
+    FakeTurnView view;
+    ToolMillEnv env;
+    int messageLists = 0;
+};
+
+TEST_F(KernelToolTurn, ANewToolIsStoredIntoTheChannelAndOpensAgain) {
+    {
+        auto model = NewTool(80000);
+        ASSERT_NE(model, nullptr);
+        view[1022].text = L"21";
+        view[1023].text = L"outer T";
+        view[1784].text = L"0.8"; // nose radius
+        model->OnRegister();
+        EXPECT_EQ(view.ended, std::vector<int>{0});
+        EXPECT_EQ(messageLists, 0);
+    }
+    ASSERT_EQ(guiSetNextToolItem(0, 3, 21, nullptr), 0);
+    auto pack = std::make_unique<tagGUIPackParams>();
+    ASSERT_GE(guiGetCurToollistData(0x1 | 0x2 | 0x4 | 0x8000 | 0x10000 | 0x4000, pack.get(), nullptr, nullptr,
+                                    nullptr),
+              0);
+    EXPECT_EQ(PackIntSlot(*pack, 2), 80000);
+    EXPECT_EQ(MillPackText(*pack, 1), L"outer T");
+    EXPECT_EQ(PackIntSlot(*pack, 13), 'T');
+    EXPECT_EQ(PackIntSlot(*pack, 14), 1);
+    EXPECT_EQ(pack->dValue[25], 180);
+
+    // Reopened by its launcher: the dialog shows what was stored.
+    view = FakeTurnView{};
+    std::unique_ptr<ToolTurnModel> reopened;
+    struct Dlg : ToolTurnDialog {
+        std::unique_ptr<ToolTurnModel>& out;
+        std::unique_ptr<ToolTurnModel> m;
+        Dlg(std::unique_ptr<ToolTurnModel>& o, std::unique_ptr<ToolTurnModel> mm) : out(o), m(std::move(mm)) {}
+        void SetNotifyWindow(void*) override {}
+        void LoadFromPack(unsigned long mask, const tagGUIPackParams& p, const double* pts) override {
+            m->LoadFromPack(mask, p, pts);
+        }
+        long Run() override {
+            m->Init();
+            out = std::move(m);
+            return 1;
+        }
+    };
+    SetToolTurnLaunch([&](long channel, int newTool, void*, int library) {
+        return std::make_unique<Dlg>(reopened,
+                                     std::make_unique<ToolTurnModel>(env, turn, view, channel, newTool, library));
+    });
+    EXPECT_EQ(catalog.OpenTurningTool(0, 22, nullptr, 0, nullptr, nullptr), 2);
+    EXPECT_EQ(catalog.OpenTurningTool(0, 21, nullptr, 0, nullptr, nullptr), 1);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->Comment(), L"outer T");
+    EXPECT_DOUBLE_EQ(reopened->EdgeValue(0), 0.8);
+    EXPECT_DOUBLE_EQ(reopened->SlotValue(0), 90);
+    EXPECT_EQ(view[1787].text, L"90.000");
+}
+
+TEST_F(KernelToolTurn, AFaultyToolIsRefusedWithTheKernelsMessages) {
+    auto model = NewTool(80000);
+    ASSERT_NE(model, nullptr);
+    view[1022].text = L"23";
+    view[1784].text = L"-1";
+    EXPECT_EQ(model->StoreTool(0), -1);
+    EXPECT_GE(messageLists, 1);
+    EXPECT_NE(guiSetNextToolItem(0, 3, 23, nullptr), 0);
+}
+
+} // namespace

@@ -1,0 +1,102 @@
+// The holder dialog's windows over recording kernels: the ordinary holder page in the dialog, and a
+// stored holder reaching the kernel and the notify window.
+#include "simstudio/support/ToolkitSession.h"
+#include "simstudio/tooldlg/ToolMillFakes.h"
+
+#include "simstudio/tooldlg/ToolCatalog.h"
+#include "simstudio/tooldlg/wx/ToolHolderWx.h"
+
+#include <wx/frame.h>
+#include <wx/textctrl.h>
+
+using namespace millfake;
+
+namespace {
+
+class HolderWxCatalogKernel : public ToolCatalogKernel {
+public:
+    long guiGetCutColor(tagGUIPackParams*) override { return -1; }
+    long guiGetToolDefaultParams(long, std::int16_t, double*) override { return -1; }
+    double guiUpdateDrillParam(long, double, double, double, double) override { return 0; }
+};
+
+class HolderWxKernel : public ToolHolderCalls, public ToolHolderDialogCalls {
+public:
+    std::vector<std::pair<unsigned long, tagGUIPackParams>> written, preview;
+    std::vector<long> added;
+    long guiGetCurHolderlistData(unsigned long, tagGUIPackParams*, double*) override { return 0; }
+    long guiSetCurHolderlistData(long, unsigned long flags, tagGUIPackParams* pack, double*) override {
+        written.emplace_back(flags, *pack);
+        return 0;
+    }
+    long guiSetPreviewHolderParam(long, unsigned long flags, tagGUIPackParams* pack, double*) override {
+        preview.emplace_back(flags, *pack);
+        return 0;
+    }
+    long guiSetPreviewHolder() override { return 0; }
+    long guiCheckHolderParams() override { return 0; }
+    long guiAddHolderlist(long, long id) override {
+        added.push_back(id);
+        return 0;
+    }
+};
+
+class ToolHolderWindows : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!simtest::ToolkitSession::Ready()) GTEST_SKIP() << "no X display (Xvfb could not start)";
+        catalog.BuildParameterLabels();
+        frame = new wxFrame(nullptr, wxID_ANY, "owner", wxDefaultPosition, wxSize(800, 700));
+        frame->Bind(EVT_TOOL_STORED, [this](wxCommandEvent& e) { stored.emplace_back(e.GetInt(), e.GetExtraLong()); });
+        frame->Show();
+        env.kernel = &kernel;
+        env.catalog = &catalog;
+        env.decimals = 2;
+        env.toolNotCont = [] { return std::int16_t{0}; };
+    }
+    void TearDown() override {
+        SetToolHolderLaunch(nullptr);
+        SetToolHolderLaunchKernel(nullptr, nullptr);
+        if (!frame) return;
+        frame->Destroy();
+        simtest::ToolkitSession::Settle();
+    }
+
+    HolderWxCatalogKernel catalogKernel;
+    CToolCatalog catalog{catalogKernel, NoArt};
+    FakeMillKernel kernel;
+    HolderWxKernel holder;
+    ToolMillEnv env;
+    wxFrame* frame = nullptr;
+    std::vector<std::pair<int, long>> stored;
+};
+
+TEST_F(ToolHolderWindows, NewHolderShowsItsPageAndStoresIntoTheChannel) {
+    CToolHolder dialog(env, holder, holder, 0, 1, frame, 0);
+    ASSERT_TRUE(dialog.Prepare(0, 100001));
+    ASSERT_NE(dialog.ParamPage(), nullptr);
+    EXPECT_TRUE(dialog.ParamPage()->IsShown());
+    EXPECT_NE(dialog.ParamPage()->FindWindow(1761), nullptr);
+    EXPECT_FALSE(holder.preview.empty()) << "the page previews the new holder";
+    static_cast<wxTextCtrl*>(dialog.FindWindow(1022))->ChangeValue("5");
+    static_cast<wxTextCtrl*>(dialog.FindWindow(1023))->ChangeValue("arbor");
+    dialog.Model().OnRegister();
+    EXPECT_EQ(holder.added, std::vector<long>{5});
+    ASSERT_FALSE(holder.written.empty());
+    EXPECT_EQ(holder.written.front().first, 0xAUL);
+    EXPECT_EQ(PackIntSlot(holder.written.front().second, 2), 100001);
+    EXPECT_EQ(MillPackText(holder.written.front().second, 0), L"arbor");
+    EXPECT_EQ(dialog.GetTitle(), wxString(ToolString(533) + L" / 5" + ToolString(40003)));
+    simtest::ToolkitSession::Settle();
+    EXPECT_EQ(stored, (std::vector<std::pair<int, long>>{{5, 0x4000000}}));
+}
+
+TEST_F(ToolHolderWindows, InstalledLaunchersOpenNothingForAMissingHolder) {
+    SetToolDialogLaunchKernel(&kernel);
+    SetToolHolderLaunchKernel(&holder, &holder);
+    InstallToolHolderDialogs(env);
+    EXPECT_EQ(catalog.OpenHolder(0, 42, frame, 0), 2);
+    SetToolDialogLaunchKernel(nullptr);
+}
+
+} // namespace
