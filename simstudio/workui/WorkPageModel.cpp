@@ -348,7 +348,9 @@ long WorkPageModel::StoreItem(tagWrkJigInterface& record) {
 }
 
 long WorkPageModel::SetReferenceBox(const WjPoint* min, const WjPoint* max) {
-    return CWrkJigChuckDlg::SetReferenceBox(min, max);
+    const long result = CWrkJigChuckDlg::SetReferenceBox(min, max);
+    if (m_panel == WorkPanelKind::kDensity && m_view.PageWindowExists()) m_view.SetDensityBox(min, max);
+    return result;
 }
 
 long WorkPageModel::IsModified() {

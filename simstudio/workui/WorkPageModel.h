@@ -71,8 +71,11 @@ public:
     // The precision panel's two texts; none when they do not read.
     virtual std::optional<std::pair<std::wstring, std::wstring>> PrecisionTexts() const = 0;
     virtual void SetPrecisionTexts(const std::wstring& precision, const std::wstring& buffer) = 0;
+    // The density panel's level; setting it also renews the panel's resolution text.
     virtual long SliderPos() const = 0;
     virtual void SetSliderPos(long pos) = 0;
+    // The work's box for the density panel: each given corner replaces the panel's.
+    virtual void SetDensityBox(const WjPoint* min, const WjPoint* max) = 0;
     // The shape choice for a work over the pack; the modal result (1 confirmed).
     virtual long RunShapeChoice(tagGUIPackParams& pack, bool diameterMode) = 0;
     // The stock-file dialog starting at the path; the first chosen path, none when cancelled.

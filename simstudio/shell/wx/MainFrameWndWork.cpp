@@ -8,6 +8,7 @@
 #include "simstudio/workui/NcWorkEditCalls.h"
 #include "simstudio/workui/SetWrkJigKernelCalls.h"
 #include "simstudio/workui/ShapeSelKernelCalls.h"
+#include "simstudio/workui/StockDensityKernelCalls.h"
 #include "simstudio/workui/WorkPosKernelCalls.h"
 #include "simstudio/workui/wx/SetWrkJigDlg.h"
 #include "simstudio/workui/wx/ShapeSelDlg.h"
@@ -36,6 +37,11 @@ WorkPosKernelCalls& WorkPosKernel() {
 
 ShapeSelKernelCalls& ShapeKernel() {
     static ShapeSelKernelCalls calls;
+    return calls;
+}
+
+StockDensityKernelCalls& DensityKernel() {
+    static StockDensityKernelCalls calls;
     return calls;
 }
 
@@ -108,6 +114,7 @@ void CMainFrameWnd::OpenWorkSetup() {
     };
     env.shapeKernel = &ShapeKernel();
     env.jigLibrary = JigLibrarySettings();
+    env.densityKernel = &DensityKernel();
     bool written = false;
     {
         CSetWrkJigDlg dialog(this, 0, 0, std::wstring(), std::wstring(), env);

@@ -24,9 +24,11 @@ class CQxListCellEvent;
 class CQxListCtrlEx;
 class CQxListNotifyEvent;
 class CQxPreview;
+class CDensitySliderDlg;
 class CSetPrecBufsizeDlg;
 class CSetWrkJigDlg;
 class ShapeSelCalls;
+class StockDensityCalls;
 class wxButton;
 class wxChoice;
 class wxNotebook;
@@ -53,6 +55,8 @@ struct SetWrkJigEnv {
     // The shape choice's kernel and the jig library's place.
     ShapeSelCalls* shapeKernel = nullptr;
     JigLibEnv jigLibrary;
+    // The density panel's kernel (the Kiv and Vorn editions' work page).
+    StockDensityCalls* densityKernel = nullptr;
 };
 
 // The placement edits shared by the work page and the jig and chuck page.
@@ -86,6 +90,7 @@ public:
     CSetPrecBufsizeDlg* m_precisionPanel = nullptr;
     CQxEdit* m_precision = nullptr;
     CQxEdit* m_buffer = nullptr;
+    CDensitySliderDlg* m_densityPanel = nullptr;
     wxSlider* m_slider = nullptr;
 
 private:
@@ -108,6 +113,7 @@ private:
     void SetPrecisionTexts(const std::wstring& precision, const std::wstring& buffer) override;
     long SliderPos() const override;
     void SetSliderPos(long pos) override;
+    void SetDensityBox(const WjPoint* min, const WjPoint* max) override;
     long RunShapeChoice(tagGUIPackParams& pack, bool diameterMode) override;
     std::optional<std::wstring> ChooseStockFile(const std::wstring& start) override;
     std::optional<WjCoordChoice> ChooseWorkCoordinate(const WjCoordTable* table) override;

@@ -5,7 +5,9 @@
 #include "simstudio/uikit/wx/QxColorControls.h"
 #include "simstudio/uikit/wx/QxControls.h"
 #include "simstudio/uikit/wx/QxFileDialog.h"
+#include "simstudio/uikit/wx/QxSliderCtrl.h"
 #include "simstudio/workui/wx/ShapeChoiceDlg.h"
+#include "simstudio/workui/wx/StockDensityDlg.h"
 #include "simstudio/workui/wx/StockPrecDlg.h"
 #include "simstudiores/StringTable.h"
 
@@ -162,9 +164,15 @@ bool CWorkDlg::CreatePage(wxWindow* parent) {
         m_precision = m_precisionPanel->m_precision;
         m_buffer = m_precisionPanel->m_buffer;
         panel->Add(m_precisionPanel, 1, wxEXPAND);
-    } else if (Panel() == WorkPanelKind::kDensity) {
-        m_slider = new wxSlider(this, 1492, 0, 0, 20);
-        panel->Add(m_slider, 1, wxEXPAND);
+    } else if (Panel() == WorkPanelKind::kDensity && m_hub.Env().densityKernel) {
+        m_densityPanel = new CDensitySliderDlg(*m_hub.Env().densityKernel, Decimals());
+        m_densityPanel->m_nStockIndex = m_nId;
+        // A box that the set-up dialog handed over before the window existed.
+        m_densityPanel->m_boxMin = m_boxMin;
+        m_densityPanel->m_boxMax = m_boxMax;
+        m_densityPanel->CreatePanel(this);
+        m_slider = m_densityPanel->m_slider;
+        panel->Add(m_densityPanel, 1, wxEXPAND);
     }
     column->Add(panel, 0, wxEXPAND | wxALL, 4);
     m_colour = new CQxColorButton(this, 2257);
@@ -316,10 +324,13 @@ void CWorkDlg::SetPrecisionTexts(const std::wstring& precision, const std::wstri
     m_buffer->ChangeValue(buffer);
 }
 long CWorkDlg::SliderPos() const {
-    return m_slider ? m_slider->GetValue() : 0;
+    return m_densityPanel ? m_densityPanel->Level() : 0;
 }
 void CWorkDlg::SetSliderPos(long pos) {
-    if (m_slider) m_slider->SetValue(static_cast<int>(pos));
+    if (m_densityPanel) m_densityPanel->SetLevel(pos);
+}
+void CWorkDlg::SetDensityBox(const WjPoint* min, const WjPoint* max) {
+    if (m_densityPanel) m_densityPanel->SetBox(min, max);
 }
 long CWorkDlg::RunShapeChoice(tagGUIPackParams& pack, bool diameterMode) {
     return RunWorkJigShapeChoice(this, m_hub.Env(), shape_choice_mode::kWork, diameterMode, pack, nullptr);

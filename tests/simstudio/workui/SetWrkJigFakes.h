@@ -297,6 +297,9 @@ public:
     std::uint32_t colour = 0;
     std::optional<std::pair<std::wstring, std::wstring>> precision = std::make_pair(L"0", L"0");
     long slider = 0;
+    int densityBoxes = 0;
+    WjPoint densityMin{};
+    WjPoint densityMax{};
     long shapeResult = 1;
     tagGUIPackParams shapeIn{};
     std::function<void(tagGUIPackParams&)> shapeEdit;
@@ -327,6 +330,11 @@ public:
     void SetPrecisionTexts(const std::wstring& p, const std::wstring& b) override { precision = std::make_pair(p, b); }
     long SliderPos() const override { return slider; }
     void SetSliderPos(long p) override { slider = p; }
+    void SetDensityBox(const WjPoint* min, const WjPoint* max) override {
+        ++densityBoxes;
+        if (min) densityMin = *min;
+        if (max) densityMax = *max;
+    }
     long RunShapeChoice(tagGUIPackParams& pack, bool) override {
         ++shapeRuns;
         shapeIn = pack;

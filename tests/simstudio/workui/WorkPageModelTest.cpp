@@ -375,4 +375,19 @@ TEST(WorkPage, BaseRecordCopyAndReferenceBox) {
     EXPECT_EQ(page.m_boxMax, max);
 }
 
+TEST(WorkPage, OnlyTheDensityPanelIsHandedTheReferenceBox) {
+    const WjPoint min{-1, -2, -3};
+    for (const std::uint32_t mode : {work_mode::kKiv, work_mode::kVorn, work_mode::kSolid, work_mode::kTool}) {
+        WorkFixture f(mode);
+        f.Load(Record(0, L"W"));
+        f.page.SetReferenceBox(&min, nullptr);
+        const bool density = mode == work_mode::kKiv || mode == work_mode::kVorn;
+        EXPECT_EQ(f.view().densityBoxes, density ? 1 : 0) << mode;
+        if (density) {
+            EXPECT_EQ(f.view().densityMin, min);
+            EXPECT_EQ(f.view().densityMax, (WjPoint{0, 0, 0})) << "a null corner is left";
+        }
+    }
+}
+
 } // namespace

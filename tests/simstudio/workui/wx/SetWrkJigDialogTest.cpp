@@ -3,11 +3,14 @@
 #include "simstudio/support/ToolkitSession.h"
 #include "simstudio/workui/SetWrkJigFakes.h"
 #include "simstudio/workui/ShapeSelFakes.h"
+#include "simstudio/workui/StockDensityFakes.h"
 
 #include "simstudio/uikit/wx/QxControls.h"
 #include "simstudio/uikit/wx/QxListCtrlEx.h"
+#include "simstudio/uikit/wx/QxSliderCtrl.h"
 #include "simstudio/workui/wx/SetWrkJigDlg.h"
 #include "simstudio/workui/wx/ShapeChoiceDlg.h"
+#include "simstudio/workui/wx/StockDensityDlg.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -35,6 +38,7 @@ protected:
         e.kind = 1;
         e.origin = {0, 0, 10};
         e.works = {Record(0, L"Stock", {5, 0, 10})};
+        e.works[0].fineness = 6;
         e.jigs = {Record(0, L"Vice")};
         kernel.entries = {e, FakeEntry{}};
     }
@@ -52,6 +56,7 @@ protected:
         env.decimals = 3;
         env.showMessages = [this] { ++messages; };
         env.shapeKernel = &shapeKernel;
+        env.densityKernel = &densityKernel;
         env.jigLibrary.libPath = std::filesystem::temp_directory_path().wstring();
         auto* dialog = new CSetWrkJigDlg(frame, 0, 0, L"", L"", env);
         EXPECT_TRUE(dialog->OnInitDialog());
@@ -88,6 +93,7 @@ protected:
     wxFrame* frame = nullptr;
     FakeSetupKernel kernel;
     shapefake::FakeShapeKernel shapeKernel;
+    FakeDensityKernel densityKernel;
     int messages = 0;
     std::array<std::uint32_t, 3> runWords{0, 0, 0};
 };
@@ -212,6 +218,51 @@ TEST_F(SetWrkJigDialog, SwitchingEntriesShowsTheOtherEntrysPages) {
     EXPECT_EQ(Tabs(*dialog), (std::vector<wxString>{"Second", Text(20616), "   +"}));
     EXPECT_TRUE(dialog->m_origin[0]->GetValue());
     EXPECT_FALSE(dialog->m_originButton->IsEnabled());
+    Close(dialog);
+}
+
+TEST_F(SetWrkJigDialog, DensityPanelShowsTheLevelsAndTheResolutionOfEachStep) {
+    densityKernel.resolution = 0.37;
+    CSetWrkJigDlg* dialog = Open(work_mode::kVorn);
+    auto* work = dynamic_cast<CWorkDlg*>(dialog->m_tab->GetPage(0));
+    ASSERT_NE(work, nullptr);
+    CDensitySliderDlg* panel = work->m_densityPanel;
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(work->m_slider, panel->m_slider);
+    EXPECT_EQ(PackIntSlot(densityKernel.initIn, 0), 0) << "the work's id names the stock";
+    EXPECT_EQ(panel->m_slider->GetMin(), 1);
+    EXPECT_EQ(panel->m_slider->GetMax(), 14);
+    EXPECT_EQ(panel->m_slider->m_strLabel[2], Text(124));
+    EXPECT_EQ(panel->m_slider->GetValue(), 6) << "the work's level at load, not the stock's current one";
+    EXPECT_EQ(PackIntSlot(densityKernel.getIn, 1), 6);
+    EXPECT_EQ(panel->m_resolutionLabel->GetLabel(), Text(20628) + L" : 0.40");
+    EXPECT_FALSE(panel->m_tileLabel->IsShown());
+    EXPECT_EQ(panel->m_coarseLabel->GetLabel(), Text(20261));
+    EXPECT_EQ(panel->m_fineLabel->GetLabel(), Text(20262));
+
+    // A step of the thumb renews the text for the new level.
+    densityKernel.resolution = 1.26;
+    panel->m_slider->SetValue(9);
+    wxCommandEvent step(wxEVT_SLIDER, 1492);
+    step.SetEventObject(panel->m_slider);
+    step.SetInt(9);
+    panel->m_slider->GetEventHandler()->ProcessEvent(step);
+    EXPECT_EQ(PackIntSlot(densityKernel.getIn, 1), 9);
+    EXPECT_EQ(panel->m_resolutionLabel->GetLabel(), Text(20628) + L" : 1.3");
+    EXPECT_EQ(work->IsModified(), 1) << "the level differs from the one at load";
+
+    // A new box is handed to the panel; the kernel's failure keeps the text.
+    const WjPoint min{-10, -20, -30};
+    const WjPoint max{10, 20, 0};
+    densityKernel.result = -1;
+    work->SetReferenceBox(&min, &max);
+    EXPECT_EQ(densityKernel.getIn.dValueEx[1], -20);
+    EXPECT_EQ(densityKernel.getIn.dValueEx[3], 10);
+    EXPECT_EQ(panel->m_resolutionLabel->GetLabel(), Text(20628) + L" : 1.3");
+
+    tagWrkJigInterface stored{};
+    work->StoreItem(stored);
+    EXPECT_EQ(stored.fineness, 9);
     Close(dialog);
 }
 
