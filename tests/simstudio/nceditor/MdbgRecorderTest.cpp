@@ -11,6 +11,7 @@
 
 #include "nckernel/GuiFiles.h"
 #include "nckernel/GuiKernel.h"
+#include "nckernel/GuiPackParams.h"
 #include "nckernel/GuiMacroDebug.h"
 #include "nckernel/MacroDebugRecords.h"
 #include "nckernel/MacroDebugVariables.h"
@@ -192,6 +193,113 @@ TEST_F(MdbgRecorderTest, CodeListShowsTheMachinesFileInItsColumns) {
     EXPECT_EQ(empty->ListFont(), nullptr);
     EXPECT_EQ(empty->GetList()->GetColumnCount(), 4);
     empty->CloseModeless();
+}
+
+// The same run with the kernel's macro-recording setting on, so that the copy holds records.
+class MdbgRecorderRecordedTest : public MdbgRecorderTest {
+protected:
+    static void SetRecording(bool on) {
+        tagGUIPackParams pack{};
+        guiGetTempEnvSetting(pack);
+        pack.bFlag[7] = on ? 1 : 0;
+        guiSetTempEnvSetting(pack);
+        // The controller object takes the setting when the machine is loaded.
+        const std::wstring mch =
+            platform::WideFromNative(std::string(SIM_SAMPLES_DIR) + "/machines/vertical_mill_3axis.mch");
+        ASSERT_EQ(guiFileOpenMch(mch.c_str()), 0);
+    }
+    void SetUp() override {
+        if (!simtest::ToolkitSession::Ready()) GTEST_SKIP() << "no virtual display or toolkit";
+        ASSERT_TRUE(StartRecorderKernel());
+        SetRecording(true);
+        MdbgRecorderTest::SetUp();
+    }
+    void TearDown() override {
+        MdbgRecorderTest::TearDown();
+        if (!IsSkipped()) SetRecording(false);
+    }
+};
+
+TEST_F(MdbgRecorderRecordedTest, PagesShowTheRecordsAndTheirBlocks) {
+    CMdbgRecorder* dialog = Open();
+    CMdbgRecorderVar& var = *dialog->VarPage();
+    ASSERT_GT(var.VarList()->GetItemCount(), 0);
+    long one = -1, hundred = -1;
+    for (long r = 0; r < var.VarList()->GetItemCount(); ++r) {
+        const std::wstring name = var.VarList()->GetCellInfo(r, 0)->strText;
+        if (name.size() > 1 && std::wcstol(name.c_str() + 1, nullptr, 10) == 1) one = r;
+        if (name.size() > 1 && std::wcstol(name.c_str() + 1, nullptr, 10) == 100) hundred = r;
+    }
+    ASSERT_GE(one, 0);
+    ASSERT_GE(hundred, 0);
+    // #1 is written and read; #2 only written (the kernel counts the left side of #100= as read).
+    EXPECT_EQ(var.VarList()->GetCellInfo(one, 1)->strText, L"AR");
+    var.ChooseVariable(one);
+    EXPECT_GE(var.AccessList()->GetItemCount(), 3); // written once, read for #2 and for #100
+    var.AssignsBox()->SetValue(false);
+    var.ShowAccesses();
+    ASSERT_GE(var.AccessList()->GetItemCount(), 2);
+    for (long r = 0; r < var.AccessList()->GetItemCount(); ++r)
+        EXPECT_EQ(var.AccessList()->GetCellInfo(r, 0)->clrBack, kMdbgRecorderReferenceColour) << r;
+    var.AssignsBox()->SetValue(true);
+    var.ShowAccesses();
+
+    // The call tree: main with the call from the M98 block below it, both expanded or leaves.
+    wxTreeCtrl* tree = dialog->CallPage()->CallTree();
+    wxTreeItemIdValue cookie;
+    const wxTreeItemId main = tree->GetFirstChild(tree->GetRootItem(), cookie);
+    ASSERT_TRUE(main.IsOk());
+    EXPECT_EQ(tree->GetItemText(main), "main");
+    wxTreeItemIdValue inner;
+    const wxTreeItemId call = tree->GetFirstChild(main, inner);
+    ASSERT_TRUE(call.IsOk());
+    EXPECT_NE(tree->GetItemText(call).Find("M98 P3"), wxNOT_FOUND) << tree->GetItemText(call);
+    EXPECT_TRUE(tree->IsExpanded(main));
+    EXPECT_GE(dialog->CallPage()->CountList()->GetItemCount(), 1);
+
+    // A double click on #100's assignment shows its block; the kernel selected it.
+    var.ChooseVariable(hundred);
+    var.ReferencesBox()->SetValue(false);
+    var.ShowAccesses();
+    ASSERT_EQ(var.AccessList()->GetItemCount(), 1);
+    var.OnAccessDoubleClick(0);
+    ASSERT_EQ(fakeFrame.posted.size(), 1u);
+    EXPECT_EQ(fakeFrame.posted[0], (RecorderFakeFrame::Post{11054, 1, 0x200}));
+    long unused = 0;
+    const wchar_t* text = guiGetMacroRecorderObj(&unused);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(std::wstring(text, 7), L"#100=#1");
+
+    // The right-clicked row's block is broken at, then forgotten.
+    fakeFrame.posted.clear();
+    var.OnAccessRightClick(0);
+    const long ibn = var.ContextBlock();
+    EXPECT_EQ(ibn, var.Model().AccessBlock(0));
+    var.OnCommand(ID_MDBGREC_BREAK_AT);
+    EXPECT_EQ(var.ContextBlock(), -1);
+    ASSERT_EQ(fakeFrame.posted.size(), 2u);
+    EXPECT_EQ(fakeFrame.posted[1], (RecorderFakeFrame::Post{11063, 0, ibn}));
+
+    // The chosen variable goes into watch list 1, whose pane is then reloaded.
+    fakeFrame.posted.clear();
+    guiInitMacroWatch(1);
+    var.OnCommand(ID_MDBGREC_WATCH1);
+    ASSERT_EQ(fakeFrame.posted.size(), 1u);
+    EXPECT_EQ(fakeFrame.posted[0], (RecorderFakeFrame::Post{11154, 1, 0}));
+    const tagMDBGWatch* watch = guiGetMacroWatch(1);
+    ASSERT_NE(watch, nullptr);
+    ASSERT_GE(watch->items.size(), 2u);
+    EXPECT_EQ(std::wstring(watch->items.front().text), var.Model().ChosenName());
+    guiInitMacroWatch(1);
+
+    // Later runs leave the copy alone until it is refreshed.
+    const size_t blocks = dialog->Records()->blocks.size();
+    ASSERT_GT(blocks, 0u);
+    treset_sw(0);
+    EXPECT_EQ(dialog->Records()->blocks.size(), blocks);
+    dialog->OnRefresh();
+    EXPECT_EQ(dialog->Records()->blocks.size(), 0u);
+    dialog->OnOK();
 }
 
 } // namespace
