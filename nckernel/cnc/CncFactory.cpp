@@ -1,6 +1,7 @@
 #include "nckernel/cnc/CNC.h"
 
 #include "nckernel/cnc/CNCFanucBase.h"
+#include "nckernel/interp/ControllerSelection.h"
 
 #include <memory>
 
@@ -56,6 +57,9 @@ void CreateCnc(int32_t& resultCell, int controllerId, const std::vector<std::wst
         return;
     }
     resultCell = 1;
+    // The macro-recording setting (flag 7 of the temporary environment settings) switches the
+    // recorder on; without it the recorder dialog would never see a record.
+    g_active->Recorder.RecordingEnabled = GetTempEnvFlag(7) != 0;
     g_active->Options = options;
     g_active->ApplyOptions();
 }

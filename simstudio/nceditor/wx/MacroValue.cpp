@@ -1,5 +1,8 @@
 #include "simstudio/nceditor/wx/MacroValue.h"
 
+#include "platform/Utf8.h"
+#include "simstudiores/StringTable.h"
+
 #include <wx/button.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
@@ -12,6 +15,10 @@
 namespace {
 
 constexpr size_t kMaxNumberText = 14; // the status item's text holds at most 15 characters
+
+wxString ResText(std::uint32_t id) {
+    return wxString(platform::WideFromUtf8(simstudiores::LoadString(id)));
+}
 
 } // namespace
 
@@ -49,14 +56,14 @@ int CheckMacroValueText(const std::wstring& text, const std::vector<MacroValueSt
 
 CMacroValue::CMacroValue(wxWindow* parent, const std::vector<MacroValueStatusItem>* items)
     : CQxDialog(kTemplateId, parent), m_pItems(items) {
-    Create(kTemplateId, parent, L"Macro variable");
+    Create(kTemplateId, parent, ResText(kTemplateId));
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(new wxStaticText(this, wxID_ANY, L"Variable number:"), 0, wxALL, 8);
     m_pNumber = new wxTextCtrl(this, kNumberEditId);
     sizer->Add(m_pNumber, 0, wxEXPAND | wxLEFT | wxRIGHT, 8);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->Add(new wxButton(this, wxID_OK, L"OK"), 0, wxALL, 4);
-    buttons->Add(new wxButton(this, wxID_CANCEL, L"Cancel"), 0, wxALL, 4);
+    buttons->Add(new wxButton(this, wxID_CANCEL, ResText(2)), 0, wxALL, 4);
     sizer->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 4);
     SetSizerAndFit(sizer);
     Bind(wxEVT_BUTTON, &CMacroValue::OnOkButton, this, wxID_OK);
@@ -80,8 +87,9 @@ bool CMacroValue::OnOK() {
 }
 
 void CMacroValue::ShowRefusal(int refusal) {
-    const wchar_t* text = refusal == kMacroValueTaken ? L"This macro variable is already shown."
-                                                      : L"Enter a positive number of at most 14 digits.";
+    // The table's 40064 belongs to another dialog: the first refusal keeps its own text.
+    const wxString text = refusal == kMacroValueTaken ? ResText(kMacroValueTaken)
+                                                      : wxString(L"Enter a positive number of at most 14 digits.");
     wxMessageBox(text, GetTitle(), wxOK | wxICON_ERROR, this);
 }
 

@@ -3,6 +3,8 @@
 #include "common/QxFormat.h"
 #include "nckernel/GuiMacroDebug.h"
 #include "nckernel/MacroDebugVariables.h"
+#include "platform/Utf8.h"
+#include "simstudiores/StringTable.h"
 
 #include <wx/menu.h>
 
@@ -21,8 +23,11 @@ void CMdbgWatchWnd::CreateColumns() {
     m_pList->m_bDragEnabled = true;
     m_pList->m_nFixedColumn = 0;
     m_pList->InsertColumn(0, wxString(), wxLIST_FORMAT_LEFT, 0);
-    m_pList->InsertColumn(1, L"Expression", wxLIST_FORMAT_LEFT, 200);
-    m_pList->InsertColumn(2, L"Value", wxLIST_FORMAT_LEFT, 200);
+    m_unevaluable = platform::WideFromUtf8(simstudiores::LoadString(kUnevaluableString));
+    m_pList->InsertColumn(1, wxString(platform::WideFromUtf8(simstudiores::LoadString(kExpressionHeading))),
+                          wxLIST_FORMAT_LEFT, 200);
+    m_pList->InsertColumn(2, wxString(platform::WideFromUtf8(simstudiores::LoadString(kValueHeading))),
+                          wxLIST_FORMAT_LEFT, 200);
     if (!m_bound) {
         m_bound = true;
         for (const int id : {ID_MDBG_WATCH_ADD, ID_MDBG_WATCH_DELETE, ID_MDBG_CLEAR, ID_MDBG_EDIT_VALUE,

@@ -47,8 +47,10 @@ public:
     std::vector<std::wstring> Expressions() const override;
     void SetWatchExpression(long row, const std::wstring& text) override;
 
-    // The text shown for an expression the kernel cannot evaluate.
-    static const wchar_t* UnevaluableText() { return L"(cannot evaluate)"; }
+    // The text shown for an expression the kernel cannot evaluate (string 40075, loaded when the
+    // list is created).
+    const std::wstring& UnevaluableText() const { return m_unevaluable; }
+    static constexpr unsigned kUnevaluableString = 40075, kExpressionHeading = 20327, kValueHeading = 20533;
 
 protected:
     bool HasToolBar() const override { return false; }
@@ -66,6 +68,7 @@ private:
     void OnBeginDrag(wxListEvent& event);
 
     std::vector<tagMDBGWatchItem*> m_rows;
+    std::wstring m_unevaluable;
     bool m_bound = false;
 };
 

@@ -25,6 +25,8 @@ class CGraph;
 struct ToolBarSliders;
 class CHoleComp;
 class CDxfDisplay;
+class CNcCodeList;
+class CMdbgRecorder;
 class IJobWindow;
 class HoleCheckHost;
 class CHoleReport;
@@ -167,6 +169,17 @@ public:
     static constexpr int kMacroPaneCount = 5;
     CMdbgBasePane* MacroPane(int kind) const;
     CMdbgWnd* MacroStackPane() const { return m_pMdbgStack; }
+    // The machine's NC code list (command 33318, message 11050): activates the open window or opens
+    // the one window; it closes before another project or machine file is opened.
+    static constexpr int kCmdNcCodeList = 33318;
+    static constexpr unsigned kMsgNcCodeList = 11050;
+    void OpenNcCodeList();
+    void CloseNcCodeList();
+    CNcCodeList* NcCodeListWindow() const { return m_pNcCodeList; }
+    // The macro recorder (the call-stack pane's command 33321): activates the open dialog or opens it.
+    void OpenMacroRecorder();
+    CMdbgRecorder* MacroRecorderWindow() const { return m_pMdbgRecorder; }
+    static constexpr unsigned kMsgBreakBlock = 11063, kMsgReloadWatch = 11154;
     // The channel and file of the NC pane that last had the focus.
     long CurrentNcChannel() const { return m_nNcChannel; }
     long CurrentNcFile() const { return m_nNcFile; }
@@ -469,6 +482,8 @@ private:
     CHoleComp* m_pHoleCheck = nullptr;
     std::unique_ptr<HoleCheckHost> m_pHoleCheckHost;
     CDxfDisplay* m_pDxfDisplay = nullptr;
+    CNcCodeList* m_pNcCodeList = nullptr;
+    CMdbgRecorder* m_pMdbgRecorder = nullptr;
     std::unique_ptr<IJobWindow> m_pDxfJobOwner;
     CHoleReport* m_pHoleReport = nullptr;
     // The hole report's side of the frame; outlives the window, which calls it while it closes.

@@ -8,6 +8,11 @@
 #include "simstudio/tooldlg/ToolTurnLaunch.h"
 
 #include "simstudio/batch/wx/BatchWnd.h"
+#include "nckernel/GuiFiles.h"
+#include "nckernel/NcDataManager.h"
+#include "simstudio/nceditor/wx/MdbgRecorder.h"
+#include "simstudio/nceditor/wx/NcCodeList.h"
+#include "simstudio/settings/EnvValues.h"
 #include "simstudio/nceditor/wx/NcStatWndWx.h"
 #include "simstudio/nceditor/MdbgFile.h"
 #include "simstudio/shell/JobsSimstudio.h"
@@ -33,6 +38,7 @@
 #include <wx/wupdlock.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <iterator>
 
 namespace {
@@ -119,11 +125,13 @@ bool CMainFrameWnd::CreateMacroPanes() {
         pane->SetFrameWords(words);
         pane->SetDebuggerOn(on);
     };
-    // The call stack first; its recorder button waits for the recorder dialog, which is not built.
+    // The call stack first; its recorder button follows the Common/MacroRecorder setting.
     m_pMdbgStack = new CMdbgWnd;
     m_pMdbgStack->SetFrameWords(words);
     m_pMdbgStack->SetDebuggerOn(on);
-    if (!m_pMdbgStack->Create(PaneText(190), this, ID_MDBG_STACK_PANE, false)) return false;
+    m_pMdbgStack->SetOpenRecorder([this] { OpenMacroRecorder(); });
+    const bool recorder = m_pNcStatManager && m_pNcStatManager->GetSettings().MacroRecorder != 0;
+    if (!m_pMdbgStack->Create(PaneText(190), this, ID_MDBG_STACK_PANE, recorder)) return false;
     m_pMdbgLocal = new CMdbgLocalWnd;
     prepare(m_pMdbgLocal);
     if (!m_pMdbgLocal->Create(PaneText(191), this, ID_MDBG_LOCAL_PANE, CMdbgFile::kLocal)) return false;
@@ -299,7 +307,54 @@ bool CMainFrameWnd::OpenNcFiles(int channel, const std::vector<std::wstring>& pa
     return true;
 }
 
+void CMainFrameWnd::OpenNcCodeList() {
+    if ((m_frame.RunFlags() & RunBit::kSingleStep) != 0) return;
+    if (m_pNcCodeList != nullptr) {
+        m_pNcCodeList->Raise();
+        return;
+    }
+    std::wstring machine(1024, L'\0');
+    guiGetMchPathName(machine.data());
+    machine.resize(std::wcslen(machine.c_str()));
+    const std::wstring face = m_pNcStatManager ? m_pNcStatManager->GetSettings().NcEditorFontName : L"Terminal";
+    m_pNcCodeList = new CNcCodeList(this, machine, face, [this] {
+        m_pNcCodeList = nullptr;
+        RedrawViews();
+    });
+    m_pNcCodeList->Show();
+}
+
+void CMainFrameWnd::OpenMacroRecorder() {
+    if (m_pMdbgRecorder != nullptr) {
+        m_pMdbgRecorder->Raise();
+        return;
+    }
+    MdbgRecorderEnv env;
+    env.userDataFolder = m_frame.UserDataFolder();
+    env.closed = [this] {
+        m_pMdbgRecorder = nullptr;
+        RedrawViews();
+    };
+    m_pMdbgRecorder = new CMdbgRecorder(this, std::move(env));
+    if (m_pMdbgRecorder->Create()) {
+        m_pMdbgRecorder->Show();
+    } else {
+        m_pMdbgRecorder->Destroy();
+        m_pMdbgRecorder = nullptr;
+    }
+}
+
+void CMainFrameWnd::CloseNcCodeList() {
+    if (m_pNcCodeList != nullptr) m_pNcCodeList->CloseModeless();
+}
+
 bool CMainFrameWnd::OnPaneCommand(int id) {
+    if (id == kCmdNcCodeList) {
+        OpenNcCodeList();
+        return true;
+    }
+    // The code list belongs to the machine: it closes before another project or machine is opened.
+    if (id == 32804 || id == 32807) CloseNcCodeList();
     if (!m_pNcStatManager) return false;
     if (id >= CNcStatManager::kFirstPaneId && id < CNcStatManager::kFirstPaneId + CNcStatManager::kPaneCount) {
         m_pNcStatManager->ShowPane(id);
@@ -347,6 +402,20 @@ bool CMainFrameWnd::OnPaneMessage(unsigned message, std::uintptr_t wparam, std::
     }
     if (message == kMsgPgnoMarker && wparam == 1 && m_pNcStatManager) {
         m_pNcStatManager->ShowSourceOf(static_cast<unsigned>(lparam));
+        return true;
+    }
+    if (message == kMsgBreakBlock) {
+        // The break block of continuous execution, for the channel of the pane in wparam.
+        CNcDataManager::GetInstance().SetBreakPointIBN(static_cast<long>(wparam), static_cast<long>(lparam));
+        return true;
+    }
+    if (message == kMsgReloadWatch) {
+        for (CMdbgWatchWnd* watch : m_mdbgWatches)
+            if (watch && watch->GetListKind() == static_cast<int>(wparam)) watch->ReloadList();
+        return true;
+    }
+    if (message == kMsgNcCodeList) {
+        OpenNcCodeList();
         return true;
     }
     switch (message) {

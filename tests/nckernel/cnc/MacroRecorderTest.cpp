@@ -56,3 +56,21 @@ TEST(VariableNameTest, AsThePrintfFormat) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(MacroRecorderSetting, ANewControllerRecordsOnlyWithTheMacroRecordingSetting) {
+    const int before = GetTempEnvFlag(7);
+    for (const int setting : {1, 0}) {
+        SetTempEnvFlag(7, setting);
+        int32_t cell = 0;
+        CreateCnc(cell, 1, {});
+        ASSERT_EQ(cell, 1);
+        ASSERT_NE(GetActiveCnc(), nullptr);
+        EXPECT_EQ(GetActiveCnc()->Recorder.RecordingEnabled, setting != 0) << setting;
+    }
+    SetTempEnvFlag(7, before);
+    DestroyActiveCnc();
+}
+
+} // namespace

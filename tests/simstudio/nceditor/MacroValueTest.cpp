@@ -3,6 +3,8 @@
 
 #include "simstudio/nceditor/wx/MacroValue.h"
 
+#include <wx/button.h>
+
 #include <wx/frame.h>
 #include <wx/textctrl.h>
 
@@ -82,6 +84,11 @@ TEST(MacroValueDialog, OkKeepsTheDialogOpenUntilTheNumberIsAccepted) {
     {
         MacroValueRecordingDialog dialog(frame, &items);
         EXPECT_EQ(dialog.GetNumberEdit()->GetId(), CMacroValue::kNumberEditId);
+        // Caption from the template's string, Cancel from string 2.
+        EXPECT_EQ(dialog.GetTitle(), "Macro Variable");
+        auto* cancel = dynamic_cast<wxButton*>(dialog.FindWindow(wxID_CANCEL));
+        ASSERT_NE(cancel, nullptr);
+        EXPECT_EQ(cancel->GetLabel(), "Close");
         EXPECT_TRUE(dialog.GetResult().empty());
         dialog.GetNumberEdit()->SetValue(L"0500");
         EXPECT_FALSE(dialog.OnOK());

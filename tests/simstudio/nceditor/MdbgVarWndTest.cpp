@@ -326,7 +326,7 @@ TEST_F(MdbgPaneTest, ExpressionsTypedIntoTheLastRowReachTheKernelsWatchList) {
     EXPECT_EQ(Cell(*pane, 2, 2), L"5.5000");
     const std::wstring broken = L"[[";
     pane->OnEditEnded(3, 1, &broken);
-    EXPECT_EQ(Cell(*pane, 3, 2), CMdbgWatchWnd::UnevaluableText());
+    EXPECT_EQ(Cell(*pane, 3, 2), L"(cannot evaluate)");
 
     // Reset leaves the empty row only.
     pane->Reset();

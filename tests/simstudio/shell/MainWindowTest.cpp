@@ -22,6 +22,9 @@
 #include "simstudio/nceditor/wx/MdbgVarWnd.h"
 #include "simstudio/nceditor/wx/MdbgWatchWnd.h"
 #include "simstudio/nceditor/wx/MdbgWnd.h"
+#include "simstudio/nceditor/wx/MdbgRecorder.h"
+#include "simstudio/nceditor/wx/NcCodeList.h"
+#include "nckernel/GuiMacroDebug.h"
 #include "simstudio/nceditor/wx/NcPgnoWnd.h"
 #include "simstudio/nceditor/wx/NcStatManager.h"
 #include "simstudio/nceditor/wx/NcStatWndWx.h"
@@ -1051,6 +1054,56 @@ TEST_F(MainWindowTest, MacroDebuggerPanesFollowInTheirRowAndTheFramesSwitch) {
     frame.Dispatch(ShellMessage::kMacroDebugRefresh, 0, 0);
     EXPECT_EQ(frame.MacroPaneRefreshes(), 1);
     EXPECT_TRUE(local->IsActive());
+}
+
+TEST_F(MainWindowTest, TheCodeListAndTheMacroRecorderAreSingleWindows) {
+    Open();
+    // Message 11050 (the NC view's code-list command) and command 33318 open one code list.
+    window->DeliverMessage(CMainFrameWnd::kMsgNcCodeList, 0, 0);
+    CNcCodeList* list = window->NcCodeListWindow();
+    ASSERT_NE(list, nullptr);
+    window->OnCommand(CMainFrameWnd::kCmdNcCodeList);
+    EXPECT_EQ(window->NcCodeListWindow(), list);
+    list->CloseModeless();
+    EXPECT_EQ(window->NcCodeListWindow(), nullptr);
+    // Not while a single-block step runs.
+    frame.ChangeRunFlags(0, RunBit::kSingleStep);
+    window->DeliverMessage(CMainFrameWnd::kMsgNcCodeList, 0, 0);
+    EXPECT_EQ(window->NcCodeListWindow(), nullptr);
+    frame.ChangeRunFlags(RunBit::kSingleStep, 0);
+    window->OnCommand(CMainFrameWnd::kCmdNcCodeList);
+    ASSERT_NE(window->NcCodeListWindow(), nullptr);
+    window->CloseNcCodeList();
+    EXPECT_EQ(window->NcCodeListWindow(), nullptr);
+
+    // The call-stack pane's recorder command opens one recorder; closing it lets go of it.
+    ASSERT_NE(window->MacroStackPane(), nullptr);
+    window->MacroStackPane()->OnOpenRecorder();
+    CMdbgRecorder* recorder = window->MacroRecorderWindow();
+    ASSERT_NE(recorder, nullptr);
+    window->MacroStackPane()->OnOpenRecorder();
+    EXPECT_EQ(window->MacroRecorderWindow(), recorder);
+    recorder->OnOK();
+    EXPECT_EQ(window->MacroRecorderWindow(), nullptr);
+    ToolkitSession::Settle();
+}
+
+TEST_F(MainWindowTest, TheWatchReloadMessageReloadsThatWatchPane) {
+    Open();
+    frame.EnableMacroPanes(1);
+    frame.Dispatch(ShellMessage::kMacroDebugRefresh, 0, 0);
+    CMdbgBasePane* watch = window->MacroPane(4); // watch list 1
+    ASSERT_NE(watch, nullptr);
+    guiInitMacroWatch(1);
+    watch->ReloadList();
+    ASSERT_EQ(watch->RowCount(), 1); // the empty row for a new expression
+    guiSetValueMacroWatch(1, -1, L"#1");
+    EXPECT_EQ(watch->RowCount(), 1);
+    window->DeliverMessage(CMainFrameWnd::kMsgReloadWatch, 0, 0); // the other list: nothing here
+    EXPECT_EQ(watch->RowCount(), 1);
+    window->DeliverMessage(CMainFrameWnd::kMsgReloadWatch, 1, 0);
+    EXPECT_EQ(watch->RowCount(), 2);
+    guiInitMacroWatch(1);
 }
 
 TEST_F(MainWindowTest, CutColourControlsReadTheKernelsCutColours) {
