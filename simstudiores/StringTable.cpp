@@ -29,6 +29,7 @@ const StringEntry kEntries[] = {
 #include "simstudiores/strings_cutgraph.inc"
 #include "simstudiores/strings_modelcomp.inc"
 #include "simstudiores/strings_vmdlg.inc"
+#include "simstudiores/strings_toollib.inc"
     {0, ""},
 };
 
