@@ -14,6 +14,7 @@
 #include "simstudio/tooldlg/TextImport.h"
 #include "simstudio/tooldlg/ToolDialogLaunch.h"
 #include "simstudio/tooldlg/ToolMillKernelCalls.h"
+#include "simstudio/tooldlg/LibToolCalls.h"
 #include "simstudio/shell/NcKernelShell.h"
 #include "simstudio/shell/ShellKernel.h"
 #include "simstudio/shell/SimstudioAppBatchKernel.h"
@@ -218,6 +219,9 @@ bool CSimstudioApp::InitInstance(const std::vector<std::wstring>& arguments) {
     // The tool dialogs' launchers ask the kernel whether a tool to edit still exists.
     static ToolMillKernelCalls toolMillKernel;
     SetToolDialogLaunchKernel(&toolMillKernel);
+    // The tool-library editor and browser reach the kernel's libraries through these.
+    static LibToolKernelCalls libToolKernel;
+    SetLibToolKernel(&libToolKernel);
 
     m_pPrjApi = std::make_unique<PrjKernelApi>();
     BindKernelExports(*m_pPrjApi);

@@ -57,3 +57,7 @@ public:
     void guiTool_SetFlags(tagToolViewItem* item, uint32_t flags) override;
     long guiGetToolLibListEmptyID(long kind) override;
 };
+
+// The wiring the program installs for the library dialogs; null until then.
+void SetLibToolKernel(LibToolCalls* kernel);
+LibToolCalls* LibToolKernel();

@@ -84,7 +84,20 @@ std::unique_ptr<tagGUIPackParams> ClearedPack() {
     return std::make_unique<tagGUIPackParams>();
 }
 
+LibToolCalls*& InstalledKernel() {
+    static LibToolCalls* kernel = nullptr;
+    return kernel;
+}
+
 } // namespace
+
+void SetLibToolKernel(LibToolCalls* kernel) {
+    InstalledKernel() = kernel;
+}
+
+LibToolCalls* LibToolKernel() {
+    return InstalledKernel();
+}
 
 std::vector<LibKindFilter> LibraryKindFilters(long library, int subKind, bool browser) {
     std::vector<LibKindFilter> out{{ToolString(kAllKinds), -1}};

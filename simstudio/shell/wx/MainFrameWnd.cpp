@@ -526,6 +526,9 @@ void CMainFrameWnd::OnCommand(int id) {
     case kCmdToolSetting:
         if (!stepping) OpenToolSetting();
         return;
+    case kCmdToolLibrary:
+        if ((m_frame.RunFlags() & 0x1) == 0) OpenToolLibrary();
+        return;
     case 32882:
         ShadeAllViews();
         return;

@@ -128,8 +128,13 @@ public:
     // Runs the tool-list setting dialog, then refills the pane for every list and mounts what was
     // picked (11044 the attachment, 11043 the tool).
     void OpenToolSetting();
+    // The tool-library editor over the kernel's three libraries (refused while a job runs).
+    static constexpr int kCmdToolLibrary = 33210;
+    void OpenToolLibrary();
+    // A tool list's request for the library browser: its result.
+    int OpenLibraryBrowser(const ToolDialogRequest& request);
     // The tool lists' requests for definition dialogs: the milling tool dialog through the
-    // catalogue's launchers, the offset dialogs here.
+    // catalogue's launchers, the offset dialogs and the library browser here.
     void BindToolDialogs();
     // A tool list's request for a D, H or P offset: the offset dialog's result, -1 for other kinds.
     int OpenOffsetDialog(const ToolDialogRequest& request);

@@ -13,6 +13,8 @@
 #include "simstudio/tooldlg/wx/ToolOffsetDlg.h"
 #include "simstudio/tooldlg/wx/ToolListDialog.h"
 #include "simstudio/tooldlg/wx/ToolListWnd.h"
+#include "simstudio/tooldlg/wx/LibToolWx.h"
+#include "simstudio/tooldlg/wx/ToolSettingLibWx.h"
 #include "simstudio/uikit/wx/QxFileDialog.h"
 
 #include <wx/msgdlg.h>
@@ -109,6 +111,33 @@ int CMainFrameWnd::OpenOffsetDialog(const ToolDialogRequest& request) {
         [notify, list](long, std::uint32_t kindBit) { NotifyToolEntryChanged(notify, list, kindBit); }, env);
 }
 
+namespace {
+LibToolEnv MakeLibToolEnv(CMainFrame& frame) {
+    LibToolEnv env;
+    env.kernel = LibToolKernel();
+    env.catalog = g_pToolCatalog;
+    env.editionFlags = GetSettingsPageEnv().editionFlags;
+    env.baseFolder = frame.DataFolder();
+    env.showMessages = [&frame] { frame.ShowMessageDialog(); };
+    return env;
+}
+} // namespace
+
+void CMainFrameWnd::OpenToolLibrary() {
+    LibToolEnv env = MakeLibToolEnv(m_frame);
+    if (env.kernel == nullptr) return;
+    CLibTool dialog(this, std::move(env));
+    dialog.DoModal();
+}
+
+int CMainFrameWnd::OpenLibraryBrowser(const ToolDialogRequest& request) {
+    LibToolEnv env = MakeLibToolEnv(m_frame);
+    if (env.kernel == nullptr || request.type < 1 || request.type > 3) return -1;
+    CToolSettingLib browser(request.list, request.type, request.pageFlag, static_cast<wxWindow*>(request.parent), env);
+    if (request.notify != nullptr) browser.SetNotifyWindow(request.notify);
+    return browser.DoModal() == wxID_OK ? 1 : 2;
+}
+
 void CMainFrameWnd::BindToolDialogs() {
     // The launchers' kernel is the one the application object installs with the catalogue.
     ToolMillEnv env;
@@ -127,18 +156,27 @@ void CMainFrameWnd::BindToolDialogs() {
         NotifyToolEntryChanged(window, channel, static_cast<std::uint32_t>(kindBits));
     };
     InstallToolMillDialogs(env);
-    // Of the definition dialogs the milling tool dialog and the offset dialogs exist; the others
-    // report that nothing opened.
+    // Of the definition dialogs the milling tool dialog, the offset dialogs and the library browser
+    // exist; the others report that nothing opened.
     SetToolDialogOpener([this](const ToolDialogRequest& request) -> int {
         switch (request.kind) {
         case ToolDialogKind::kOffsetD:
         case ToolDialogKind::kOffsetH:
         case ToolDialogKind::kOffsetP:
             return OpenOffsetDialog(request);
+        case ToolDialogKind::kLibrary:
+            return OpenLibraryBrowser(request);
         default:
             break;
         }
         if (request.kind != ToolDialogKind::kMill || g_pToolCatalog == nullptr) return -1;
+        // The library editor's tabs: a new entry or one of the kernel's library.
+        if (request.library != 0)
+            return request.create ? g_pToolCatalog->OpenNewMillTool(0, request.type, request.parent, 1)
+                                  : g_pToolCatalog->OpenMillLibraryEntry(request.number, request.parent);
+        // The library browser: the entry filled into a new tool of the channel.
+        if (request.fromLibrary)
+            return g_pToolCatalog->OpenMillFromLibrary(request.list, request.number, request.parent, request.notify);
         if (request.create)
             return g_pToolCatalog->OpenNewMillTool(request.list, request.type, request.parent, 0);
         const wchar_t* name = request.longName.empty() ? nullptr : request.longName.c_str();
