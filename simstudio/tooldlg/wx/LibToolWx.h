@@ -28,6 +28,8 @@ struct LibToolEnv {
     // The application's base folder, against which remembered library files are resolved.
     std::wstring baseFolder;
     std::function<void()> showMessages;
+    // The tabs' questions; empty: a message box.
+    std::function<LibAnswer(std::uint32_t stringId, bool withCancel)> ask;
 };
 
 // The filter fields shared by the tabs and the browser.
@@ -61,6 +63,8 @@ public:
     static int TemplateId(long library) { return 741 + static_cast<int>(library); }
 
     LibToolTabModel& Model() { return *m_model; }
+    CQxListCtrlEx* List() const { return m_pList; }
+    const LibSearchWidgets& SearchFields() const { return m_search; }
     // The tab's part of closing the editor: the save question and the view freed.
     void CloseTab();
 

@@ -143,6 +143,7 @@ void CToolSettingLib::ShowInformation(std::uint32_t stringId) {
 }
 
 LibAnswer CToolSettingLib::Ask(std::uint32_t stringId, bool withCancel) {
+    if (m_env.ask) return m_env.ask(stringId, withCancel);
     const long style = withCancel ? wxYES_NO | wxCANCEL | wxICON_QUESTION : wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION;
     wxMessageDialog dialog(this, Text(stringId), "simstudio", style);
     switch (dialog.ShowModal()) {

@@ -21,6 +21,8 @@ public:
     void SetNotifyWindow(void* window) { m_model->SetNotifyWindow(window); }
     int DoModal() { return ShowModal(); }
     ToolSettingLibModel& Model() { return *m_model; }
+    CQxListCtrlEx* List() const { return m_pList; }
+    const LibSearchWidgets& SearchFields() const { return m_search; }
 
     // ToolSettingLibView
     void SetItemCount(int count) override;
