@@ -18,7 +18,7 @@ std::vector<std::wstring> LibKindNames() {
 }
 
 struct LibTab {
-    explicit LibTab(long library, std::vector<Entry> entries = {}) : model(kernel, view, library, nullptr) {
+    explicit LibTab(long library, std::vector<libfake::Entry> entries = {}) : model(kernel, view, library, nullptr) {
         kernel.entries = std::move(entries);
         model.Start();
         model.List().SetNames(LibKindNames(), {L"Left", L"Right", L"Centre", L""},
@@ -29,7 +29,7 @@ struct LibTab {
     LibToolTabModel model;
 };
 
-std::vector<Entry> LibTools() {
+std::vector<libfake::Entry> LibTools() {
     return {{1, 90001, L"BALL", 10, 50, 20},  {2, 90002, L"Ball nose", 6, 40, 12},
             {3, 80000, L"outer", 0, 0, 0, 1, 2}, {4, 80004, L"inner", 0, 0, 0, -1, 5},
             {5, 90010, L"drill", 8.5, 90, 30}};

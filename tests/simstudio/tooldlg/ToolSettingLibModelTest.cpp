@@ -9,7 +9,7 @@ using namespace libfake;
 namespace {
 
 struct LibBrowser {
-    LibBrowser(long library, int subKind, std::vector<Entry> entries, ToolSettingLibHost host = {})
+    LibBrowser(long library, int subKind, std::vector<libfake::Entry> entries, ToolSettingLibHost host = {})
         : model(kernel, view, 2, library, subKind, nullptr, std::move(host)) {
         kernel.entries = std::move(entries);
         model.Start();
@@ -19,11 +19,11 @@ struct LibBrowser {
     ToolSettingLibModel model;
 };
 
-std::vector<Entry> LibMixed() {
+std::vector<libfake::Entry> LibMixed() {
     return {{1, 90001, L"flat", 10, 50, 20}, {2, 80000, L"outer"}, {3, 80001, L"profile"}, {4, 90002, L"ball", 6, 30, 9}};
 }
 
-std::vector<Entry> LibAttachments() {
+std::vector<libfake::Entry> LibAttachments() {
     return {{1, 1, L"head"}, {2, 0x10000002, L"box"}, {3, 0x20000008, L"univ"}};
 }
 
@@ -46,7 +46,7 @@ TEST(ToolSettingLib, SubKindNarrowsTheViewAndTheSizeFields) {
     for (const Case& c : cases) {
         LibBrowser b(c.library, c.subKind,
                   c.library == kLibAttachments ? LibAttachments()
-                  : c.library == kLibHolders   ? std::vector<Entry>{{1, 100001, L"h"}}
+                  : c.library == kLibHolders   ? std::vector<libfake::Entry>{{1, 100001, L"h"}}
                                                : LibMixed());
         EXPECT_EQ(b.kernel.log.front(), c.create);
         EXPECT_EQ(b.view.sizeShown, c.sizeShown) << c.library << c.subKind;
