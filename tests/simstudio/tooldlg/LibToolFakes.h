@@ -17,6 +17,14 @@
 
 namespace libfake {
 
+// A search by kind and name alone.
+inline LibSearchFields ByName(long kind, std::wstring name) {
+    LibSearchFields fields;
+    fields.kindCode = kind;
+    fields.name = std::move(name);
+    return fields;
+}
+
 struct Entry {
     long number = 0;
     long code = 90001;

@@ -128,10 +128,12 @@ TEST(LibToolTab, SearchBuildsFlagsFromTheFields) {
         EXPECT_EQ(s.flags, c.flags) << c.library;
         EXPECT_DOUBLE_EQ(s.size1Min, c.minD);
         EXPECT_DOUBLE_EQ(s.size2Max, c.maxL);
-        if (c.fields.kindCode != -1) EXPECT_EQ(s.kind, c.fields.kindCode);
+        if (c.fields.kindCode != -1) {
+            EXPECT_EQ(s.kind, c.fields.kindCode);
+        }
     }
     LibTab tab(kLibTools, LibTools());
-    tab.model.Search({-1, L"  Ball "});
+    tab.model.Search(ByName(-1, L"  Ball "));
     EXPECT_STREQ(tab.kernel.searches[0].name, L"Ball");
     // Case sensitive: only "Ball nose" is a row.
     EXPECT_EQ(tab.view.itemCount, 1);
@@ -140,7 +142,7 @@ TEST(LibToolTab, SearchBuildsFlagsFromTheFields) {
 
 TEST(LibToolTab, LongNameFilterIsCutTo63Characters) {
     LibTab tab(kLibTools, LibTools());
-    tab.model.Search({-1, std::wstring(80, L'n')});
+    tab.model.Search(ByName(-1, std::wstring(80, L'n')));
     EXPECT_EQ(std::wcslen(tab.kernel.searches[0].name), 63u);
 }
 
@@ -159,7 +161,7 @@ TEST(LibToolTab, TurningKindDisablesTheSizeFilterOnTheToolTab) {
 
 TEST(LibToolTab, DeleteAllAfterSearchDeletesHiddenEntriesAndDropsTheSearch) {
     LibTab tab(kLibTools, LibTools());
-    tab.model.Search({-1, L"Ball"});
+    tab.model.Search(ByName(-1, L"Ball"));
     ASSERT_EQ(tab.view.itemCount, 1);
     tab.view.answers = {LibAnswer::kYes};
     tab.model.DeleteAll();

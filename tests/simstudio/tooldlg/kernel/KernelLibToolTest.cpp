@@ -69,7 +69,7 @@ TEST_F(KernelLibTool, OpenSearchSortSaveAndDeleteAll) {
     // A search for one row's name keeps that row among the shown ones.
     const std::wstring name = up.front();
     ASSERT_FALSE(name.empty());
-    tab.Search({-1, name});
+    tab.Search(ByName(-1, name));
     ASSERT_GE(view.itemCount, 1);
     EXPECT_LE(view.itemCount, rows);
     for (int r = 0; r < view.itemCount; ++r) EXPECT_NE(tab.CellText(r, 1).find(name), std::wstring::npos);
