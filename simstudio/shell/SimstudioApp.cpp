@@ -14,6 +14,7 @@
 #include "simstudio/tooldlg/TextImport.h"
 #include "simstudio/tooldlg/ToolDialogLaunch.h"
 #include "simstudio/tooldlg/ToolMillKernelCalls.h"
+#include "simstudio/tooldlg/IndexHeadModel.h"
 #include "simstudio/tooldlg/LibToolCalls.h"
 #include "simstudio/shell/NcKernelShell.h"
 #include "simstudio/shell/ShellKernel.h"
@@ -222,6 +223,8 @@ bool CSimstudioApp::InitInstance(const std::vector<std::wstring>& arguments) {
     // The tool-library editor and browser reach the kernel's libraries through these.
     static LibToolKernelCalls libToolKernel;
     SetLibToolKernel(&libToolKernel);
+    static IndexHeadKernelCalls indexHeadKernel;
+    SetIndexHeadKernel(&indexHeadKernel);
 
     m_pPrjApi = std::make_unique<PrjKernelApi>();
     BindKernelExports(*m_pPrjApi);

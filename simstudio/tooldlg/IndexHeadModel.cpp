@@ -1,6 +1,7 @@
 #include "simstudio/tooldlg/IndexHeadModel.h"
 
 #include "nckernel/GuiPackParams.h"
+#include "simstudio/tooldlg/ToolListOpen.h"
 #include "simstudio/tooldlg/ToolMillControls.h"
 
 #include <cstring>
@@ -137,6 +138,57 @@ int CheckIndexheadShapeParams(const tagGUIPackParams& pack, const std::function<
         return 0;
     }
     return 0;
+}
+
+namespace {
+IndexHeadCalls*& InstalledHeadKernel() {
+    static IndexHeadCalls* kernel = nullptr;
+    return kernel;
+}
+} // namespace
+
+void SetIndexHeadKernel(IndexHeadCalls* kernel) {
+    InstalledHeadKernel() = kernel;
+}
+
+IndexHeadCalls* IndexHeadKernel() {
+    return InstalledHeadKernel();
+}
+
+bool PrepareIndexHeadOpening(IndexHeadCalls& kernel, const ToolDialogRequest& request, tagGUIPackParams& pack,
+                             IndexHeadOpening& opening) {
+    std::memset(&pack, 0, sizeof pack);
+    opening = IndexHeadOpening{};
+    opening.library = request.library != 0;
+    opening.channel = opening.library ? 0 : request.list;
+    if (request.library != 0 && request.create) {
+        // A new library entry: the caller's pack with the smallest free number.
+        if (request.pack != nullptr) pack = *request.pack;
+        const long id = PackIntSlot(pack, 0) > 0 ? PackIntSlot(pack, 0) : kernel.guiGetToolLibListEmptyID(3);
+        if (id < 0) {
+            opening.noFreeNumber = true;
+            return false;
+        }
+        PackIntSlot(pack, 0) = static_cast<std::int32_t>(id);
+        return true;
+    }
+    if (request.library != 0) {
+        if (kernel.guiGetToolLibList(3, request.number, &pack) != 0) return false;
+        PackIntSlot(pack, 0) = static_cast<std::int32_t>(request.number);
+        return true;
+    }
+    if (request.fromLibrary) {
+        // Taken into the channel without a number: the user gives the station.
+        if (kernel.guiGetToolLibList(3, request.number, &pack) != 0) return false;
+        PackIntSlot(pack, 0) = -1;
+        return true;
+    }
+    if (request.create) {
+        if (request.pack != nullptr) pack = *request.pack;
+        PackIntSlot(pack, 0) = -1;
+        return true;
+    }
+    return kernel.guiGetAttachParams(request.list, request.number, &pack) == 0;
 }
 
 // --- the dialog ---

@@ -43,7 +43,15 @@ public:
     virtual long guiSetAttachParams(long /*channel*/, long /*id*/, tagGUIPackParams* /*pack*/) { return -1; }
     virtual long guiAddToolLibList(long /*kind*/, long /*id*/, tagGUIPackParams* /*pack*/) { return -1; }
     virtual long guiGetToolLibListEmptyID(long /*kind*/) { return -1; }
+    virtual long guiGetToolLibList(long /*kind*/, long /*id*/, tagGUIPackParams* /*pack*/) { return -1; }
+    virtual long guiGetAttachParams(long /*channel*/, long /*id*/, tagGUIPackParams* /*pack*/) { return -1; }
     virtual long guiSetPreviewIdxhead(tagGUIPackParams* /*pack*/, int /*build*/) { return -1; }
+    // The preview view of the dialog (kind 0x20000).
+    virtual long guiSetMinMaxPreview(long /*view*/, long /*mode*/, long /*kind*/, int16_t /*keep*/) { return -1; }
+    virtual long guiTermPreview(long /*view*/, long /*kind*/) { return -1; }
+    // The STEP import tolerances the shape-file dialog set, and their reset.
+    virtual void guiGetOCCSTEPParam(double& a, double& b) { a = b = 0; }
+    virtual void guiSetOCCSTEPParam(double /*a*/, double /*b*/) {}
 };
 
 class IndexHeadKernelCalls : public IndexHeadCalls {
@@ -53,8 +61,31 @@ public:
     long guiSetAttachParams(long channel, long id, tagGUIPackParams* pack) override;
     long guiAddToolLibList(long kind, long id, tagGUIPackParams* pack) override;
     long guiGetToolLibListEmptyID(long kind) override;
+    long guiGetToolLibList(long kind, long id, tagGUIPackParams* pack) override;
+    long guiGetAttachParams(long channel, long id, tagGUIPackParams* pack) override;
     long guiSetPreviewIdxhead(tagGUIPackParams* pack, int build) override;
+    long guiSetMinMaxPreview(long view, long mode, long kind, int16_t keep) override;
+    long guiTermPreview(long view, long kind) override;
+    void guiGetOCCSTEPParam(double& a, double& b) override;
+    void guiSetOCCSTEPParam(double a, double b) override;
 };
+
+// The wiring the program installs for the dialog; null until then.
+void SetIndexHeadKernel(IndexHeadCalls* kernel);
+IndexHeadCalls* IndexHeadKernel();
+
+struct ToolDialogRequest;
+
+// How an attachment request opens the dialog: the mode and the pack it starts from. False when the
+// entry or the attachment is missing or the library has no free number (nothing opens then;
+// `noFreeNumber` tells that the kernel's messages are to be shown).
+struct IndexHeadOpening {
+    bool library = false;
+    long channel = 0;
+    bool noFreeNumber = false;
+};
+bool PrepareIndexHeadOpening(IndexHeadCalls& kernel, const ToolDialogRequest& request, tagGUIPackParams& pack,
+                             IndexHeadOpening& opening);
 
 // The dialog's windows and the application as the model uses them.
 class IndexHeadView {

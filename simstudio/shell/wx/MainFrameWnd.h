@@ -133,6 +133,8 @@ public:
     void OpenToolLibrary();
     // A tool list's request for the library browser: its result.
     int OpenLibraryBrowser(const ToolDialogRequest& request);
+    // A request for the attachment dialog: its result, 2 when it did not open.
+    int OpenAttachmentDialog(const ToolDialogRequest& request);
     // The tool lists' requests for definition dialogs: the milling tool dialog through the
     // catalogue's launchers, the offset dialogs and the library browser here.
     void BindToolDialogs();

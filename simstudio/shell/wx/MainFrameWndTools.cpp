@@ -13,6 +13,7 @@
 #include "simstudio/tooldlg/wx/ToolOffsetDlg.h"
 #include "simstudio/tooldlg/wx/ToolListDialog.h"
 #include "simstudio/tooldlg/wx/ToolListWnd.h"
+#include "simstudio/tooldlg/wx/IndexHeadWx.h"
 #include "simstudio/tooldlg/wx/LibToolWx.h"
 #include "simstudio/tooldlg/wx/ToolSettingLibWx.h"
 #include "simstudio/uikit/wx/QxFileDialog.h"
@@ -138,6 +139,27 @@ int CMainFrameWnd::OpenLibraryBrowser(const ToolDialogRequest& request) {
     return browser.DoModal() == wxID_OK ? 1 : 2;
 }
 
+int CMainFrameWnd::OpenAttachmentDialog(const ToolDialogRequest& request) {
+    IndexHeadEnv env;
+    env.kernel = IndexHeadKernel();
+    env.decimals = GetSettingsPageEnv().decimals;
+    env.showMessages = [this] { m_frame.ShowMessageDialog(); };
+    env.busy = [this] { return (m_frame.RunFlags() & 0x1) != 0 || m_frame.BatchWord() != 0; };
+    const EnvFileContext settings = GetSettingsPageEnv().envFile;
+    env.toolNotCont = [settings] { return settings.values ? settings.values->ToolNotCont : std::int16_t{0}; };
+    env.saveToolNotCont = [settings](std::int16_t on) {
+        if (settings.values == nullptr) return;
+        settings.values->ToolNotCont = on;
+        CEnvFile(settings).SaveToolNotCont();
+    };
+    env.setToolListModified = [this] { m_bToolListModified = true; };
+    env.setAttachmentLibraryModified = [this] { m_bAttachmentModified = true; };
+    env.notifyStored = [](void* window, long channel, long /*number*/, long kindBits) {
+        NotifyToolEntryChanged(window, channel, static_cast<std::uint32_t>(kindBits));
+    };
+    return OpenIndexHeadRequest(request, env);
+}
+
 void CMainFrameWnd::BindToolDialogs() {
     // The launchers' kernel is the one the application object installs with the catalogue.
     ToolMillEnv env;
@@ -156,8 +178,8 @@ void CMainFrameWnd::BindToolDialogs() {
         NotifyToolEntryChanged(window, channel, static_cast<std::uint32_t>(kindBits));
     };
     InstallToolMillDialogs(env);
-    // Of the definition dialogs the milling tool dialog, the offset dialogs and the library browser
-    // exist; the others report that nothing opened.
+    // Of the definition dialogs the milling tool dialog, the offset dialogs, the attachment dialog
+    // and the library browser exist; the others report that nothing opened.
     SetToolDialogOpener([this](const ToolDialogRequest& request) -> int {
         switch (request.kind) {
         case ToolDialogKind::kOffsetD:
@@ -166,6 +188,8 @@ void CMainFrameWnd::BindToolDialogs() {
             return OpenOffsetDialog(request);
         case ToolDialogKind::kLibrary:
             return OpenLibraryBrowser(request);
+        case ToolDialogKind::kAttachment:
+            return OpenAttachmentDialog(request);
         default:
             break;
         }

@@ -2,6 +2,7 @@
 // checks, the number rules of both modes and what a store tells the application.
 #include "nckernel/GuiPackParams.h"
 #include "simstudio/tooldlg/IndexHeadModel.h"
+#include "simstudio/tooldlg/ToolListOpen.h"
 #include "simstudio/tooldlg/ToolMillControls.h"
 
 #include <gtest/gtest.h>
@@ -331,4 +332,72 @@ TEST(IndexHead, LibraryCopiesOfAStationKeepTheStationsNumber) {
     head.model.OnStoreAsNew();
     head.model.OnRegisterInLibrary();
     EXPECT_EQ(head.view.messages, 2);
+}
+
+TEST(IndexHead, RequestsOpenWithTheirPacksAndModes) {
+    FakeHeadKernel kernel;
+    struct LibraryKernel : FakeHeadKernel {
+        long guiGetToolLibList(long, long id, tagGUIPackParams* pack) override {
+            if (id != 21) return -1;
+            PackIntSlot(*pack, 0) = 99; // whatever the kernel leaves there
+            PackIntSlot(*pack, 1) = 2;
+            return 0;
+        }
+        long guiGetAttachParams(long channel, long id, tagGUIPackParams* pack) override {
+            if (channel != 1 || id != 6) return -1;
+            PackIntSlot(*pack, 0) = 6;
+            PackIntSlot(*pack, 1) = 0x10000004;
+            return 0;
+        }
+    } lib;
+    auto prepared = HeadPack(-1, 0x10000002, {100, 80, 60});
+    auto pack = std::make_unique<tagGUIPackParams>();
+    IndexHeadOpening opening;
+
+    ToolDialogRequest fromBrowser;
+    fromBrowser.kind = ToolDialogKind::kAttachment;
+    fromBrowser.fromLibrary = true;
+    fromBrowser.list = 1;
+    fromBrowser.number = 21;
+    ASSERT_TRUE(PrepareIndexHeadOpening(lib, fromBrowser, *pack, opening));
+    EXPECT_FALSE(opening.library);
+    EXPECT_EQ(opening.channel, 1);
+    EXPECT_EQ(PackIntSlot(*pack, 0), -1); // the user gives the station number
+    EXPECT_EQ(PackIntSlot(*pack, 1), 2);
+
+    ToolDialogRequest libraryEntry;
+    libraryEntry.library = 1;
+    libraryEntry.number = 21;
+    ASSERT_TRUE(PrepareIndexHeadOpening(lib, libraryEntry, *pack, opening));
+    EXPECT_TRUE(opening.library);
+    EXPECT_EQ(PackIntSlot(*pack, 0), 21);
+    libraryEntry.number = 22;
+    EXPECT_FALSE(PrepareIndexHeadOpening(lib, libraryEntry, *pack, opening));
+
+    ToolDialogRequest newStation;
+    newStation.create = true;
+    newStation.list = 1;
+    newStation.pack = prepared.get();
+    ASSERT_TRUE(PrepareIndexHeadOpening(lib, newStation, *pack, opening));
+    EXPECT_EQ(PackIntSlot(*pack, 0), -1);
+    EXPECT_DOUBLE_EQ(pack->dValue[1], 80);
+
+    ToolDialogRequest station;
+    station.list = 1;
+    station.number = 6;
+    ASSERT_TRUE(PrepareIndexHeadOpening(lib, station, *pack, opening));
+    EXPECT_EQ(PackIntSlot(*pack, 1), 0x10000004);
+    station.number = 7;
+    EXPECT_FALSE(PrepareIndexHeadOpening(lib, station, *pack, opening));
+
+    ToolDialogRequest newEntry;
+    newEntry.library = 1;
+    newEntry.create = true;
+    newEntry.pack = prepared.get();
+    kernel.emptyId = -1;
+    EXPECT_FALSE(PrepareIndexHeadOpening(kernel, newEntry, *pack, opening));
+    EXPECT_TRUE(opening.noFreeNumber);
+    kernel.emptyId = 17;
+    ASSERT_TRUE(PrepareIndexHeadOpening(kernel, newEntry, *pack, opening));
+    EXPECT_EQ(PackIntSlot(*pack, 0), 17);
 }
