@@ -58,6 +58,8 @@ public:
     void LoadFromPack(const tagGUIPackParams& pack) { m_model.LoadFromPack(pack); }
     void SetNotifyWindow(void* window) { m_notify = window; }
     int DoModal();
+    // Fills the controls from the loaded pack and starts the preview; DoModal does it first.
+    void Init();
     IndexHeadModel& Model() { return m_model; }
     CQxListCtrlEx* List() const { return m_pList; }
 
@@ -80,7 +82,6 @@ public:
     void SetAttachmentLibraryModified() override;
 
 private:
-    void Init();
     void ShowShapeKind();
     void Browse(int path);
     void Finish(int result);
