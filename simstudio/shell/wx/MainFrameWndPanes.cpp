@@ -4,6 +4,7 @@
 
 #include "simstudio/tooldlg/ToolDialogLaunch.h"
 #include "simstudio/tooldlg/ToolListOpen.h"
+#include "simstudio/tooldlg/wx/LibToolHolderEdit.h"
 
 #include "simstudio/batch/wx/BatchWnd.h"
 #include "simstudio/nceditor/wx/NcStatWndWx.h"
@@ -387,6 +388,7 @@ void CMainFrameWnd::DestroyPanes() {
     // The definition dialogs' services name this window.
     SetToolDialogOpener(nullptr);
     SetToolDialogLaunch(nullptr, nullptr);
+    SetHolderSelector(nullptr);
     // The NC panes leave through their manager, before the docking manager lets go of the frame.
     m_pNcStatManager.reset();
     for (int kind = 0; kind < kMacroPaneCount; ++kind)

@@ -14,6 +14,8 @@
 #include "simstudio/tooldlg/wx/ToolListDialog.h"
 #include "simstudio/tooldlg/wx/ToolListWnd.h"
 #include "simstudio/tooldlg/wx/IndexHeadWx.h"
+#include "simstudio/tooldlg/wx/LibToolHolderEdit.h"
+#include "simstudio/tooldlg/wx/ToolListPickers.h"
 #include "simstudio/tooldlg/wx/LibToolWx.h"
 #include "simstudio/tooldlg/wx/ToolSettingLibWx.h"
 #include "simstudio/uikit/wx/QxFileDialog.h"
@@ -178,6 +180,13 @@ void CMainFrameWnd::BindToolDialogs() {
         NotifyToolEntryChanged(window, channel, static_cast<std::uint32_t>(kindBits));
     };
     InstallToolMillDialogs(env);
+    // The holder-selection edits pick from the channel's lists through the tool lists' calls.
+    SetHolderSelector([this](wxWindow* parent, long channel, long current, int mode) -> std::optional<long> {
+        if (!m_pToolListKernel) m_pToolListKernel = std::make_unique<NcToolListCalls>();
+        CToolListSelectHolderDlg dialog(parent, *m_pToolListKernel, static_cast<int>(channel), current, mode);
+        if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+        return dialog.CurrentNumber();
+    });
     // Of the definition dialogs the milling tool dialog, the offset dialogs, the attachment dialog
     // and the library browser exist; the others report that nothing opened.
     SetToolDialogOpener([this](const ToolDialogRequest& request) -> int {
