@@ -5,7 +5,10 @@
 #include "simstudio/support/ToolkitSession.h"
 
 #include "simstudio/tooldlg/ToolMillControls.h"
+#include "simstudio/tooldlg/ToolListCalls.h"
 #include "simstudio/tooldlg/wx/LibToolWx.h"
+#include "simstudio/tooldlg/wx/ToolButtonWx.h"
+#include "simstudio/tooldlg/wx/ToolListDialog.h"
 #include "simstudio/tooldlg/wx/ToolSettingLibWx.h"
 #include "simstudio/uikit/wx/QxListCtrlEx.h"
 
@@ -108,4 +111,35 @@ TEST(LibToolWnd, TurningBrowserHidesTheSizeFields) {
     EXPECT_EQ(browser.List()->GetCellInfo(0, 2)->strText, L"C:");
     for (wxTextCtrl* size : browser.SearchFields().size) EXPECT_FALSE(size->IsShown());
     EXPECT_EQ(browser.SearchFields().kind->GetCount(), 13u);
+}
+
+TEST(LibToolWnd, ToolListPagesUseTheKindButtons) {
+    REQUIRE_TOOLKIT();
+    struct PageKernel : ToolListCalls {} kernel;
+    ToolListDialogEnv env;
+    env.productMode = 0x1;
+    CToolListDialog dialog(nullptr, kernel, 0, env);
+    wxPanel* mill = dialog.Page(ToolSettingPage::kMill);
+    wxPanel* turn = dialog.Page(ToolSettingPage::kTurn);
+    ASSERT_NE(mill, nullptr);
+    ASSERT_NE(turn, nullptr);
+    const struct {
+        wxPanel* page;
+        int id;
+        std::wstring text;
+    } cases[] = {
+        {mill, 2315, ToolString(20255) + L"C"},
+        {mill, 2404, ToolString(20235) + L"BC-EX"},
+        {mill, 2593, ToolString(20178)},
+        {mill, 2594, ToolString(20638)},
+        {turn, 2398, ToolString(20638)},
+        {turn, 1738, ToolString(20034)},
+    };
+    for (const auto& c : cases) {
+        wxWindow* button = c.page->FindWindow(c.id);
+        ASSERT_NE(button, nullptr) << c.id;
+        EXPECT_EQ(button->GetLabel(), wxString(c.text)) << c.id;
+    }
+    EXPECT_NE(dynamic_cast<CQxToolButtonAtt*>(mill->FindWindow(2315)), nullptr);
+    EXPECT_NE(dynamic_cast<CQxToolMenuButtonLib*>(mill->FindWindow(2594)), nullptr);
 }
