@@ -23,10 +23,26 @@ const IndexHeadKindInfo kKinds[] = {
     {0x20000080, {L"H1", L"H2", L"C"}, kAll, 20097, L"", 2, 1889, 1890, 20232, 3},
     {0x20000010, {L"H1", L"H2", L"C", L"DP"}, kAll, 20098, L"", 2, 1889, 1890, 20233, 4},
     {0x20000100, {L"H1", L"H2", L"C", L"DP"}, kAll, 20098, L"", 2, 1889, 1890, 20233, 4},
-    {0x20000020, {L"X", L"Y", L"Z", L"U", L"V", L"W", L"TA", L"TB", L"TC", L"SB", L"C"}, kAll, 20657, L"", 2, 1889,
-     1890, 0, 8},
-    {0x20000200, {L"X", L"Y", L"Z", L"U", L"V", L"W", L"TA", L"TB", L"TC", L"SB", L"C"}, kAll, 20657, L"", 2, 1889,
-     1890, 0, 8},
+    {0x20000020,
+     {L"X", L"Y", L"Z", L"U", L"V", L"W", L"TA", L"TB", L"TC", L"SB", L"C"},
+     kAll,
+     20657,
+     L"",
+     2,
+     1889,
+     1890,
+     0,
+     8},
+    {0x20000200,
+     {L"X", L"Y", L"Z", L"U", L"V", L"W", L"TA", L"TB", L"TC", L"SB", L"C"},
+     kAll,
+     20657,
+     L"",
+     2,
+     1889,
+     1890,
+     0,
+     8},
     {0x10000001, {}, 0, 20072, L" FILE", 1, 20231, 0, 0, 5},
     {0x10000008, {}, 0, 20072, L" FILE", 1, 20231, 0, 0, 5},
     {0x10000002, {L"W", L"D", L"H", L"X", L"Y", L"Z", L"B", L"C"}, 0, 20072, L" BOX", 0, 0, 0, 0, 6},
@@ -60,13 +76,15 @@ const CheckRow kChecks[] = {
 
 std::wstring PackString(const char16_t* text, std::size_t limit) {
     std::wstring out;
-    for (std::size_t i = 0; i < limit && text[i] != 0; ++i) out += static_cast<wchar_t>(text[i]);
+    for (std::size_t i = 0; i < limit && text[i] != 0; ++i)
+        out += static_cast<wchar_t>(text[i]);
     return out;
 }
 
 void PutString(char16_t* out, std::size_t limit, const std::wstring& text) {
     std::size_t i = 0;
-    for (; i < text.size() && i + 1 < limit; ++i) out[i] = static_cast<char16_t>(text[i]);
+    for (; i < text.size() && i + 1 < limit; ++i)
+        out[i] = static_cast<char16_t>(text[i]);
     out[i] = 0;
 }
 
@@ -85,8 +103,10 @@ bool NeedsPath1(long kind) {
     case 0x20000020:
     case 0x20000080:
     case 0x20000100:
-    case 0x20000200: return true;
-    default: return false;
+    case 0x20000200:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -104,12 +124,18 @@ const IndexHeadKindInfo* FindIndexHeadKind(long kind) {
 
 long SwitchShapeKind(long kind) {
     switch (kind) {
-    case 4: return 64;
-    case 0x10000001: return 0x10000008;
-    case 0x20000008: return 0x20000080;
-    case 0x20000010: return 0x20000100;
-    case 0x20000020: return 0x20000200;
-    default: return kind;
+    case 4:
+        return 64;
+    case 0x10000001:
+        return 0x10000008;
+    case 0x20000008:
+        return 0x20000080;
+    case 0x20000010:
+        return 0x20000100;
+    case 0x20000020:
+        return 0x20000200;
+    default:
+        return kind;
     }
 }
 
@@ -117,7 +143,8 @@ bool IndexHeadHasAngle(long kind) {
     return kind == 0x10000001 || kind == 0x10000002 || kind == 0x10000004 || kind == 0x10000008;
 }
 
-int CheckIndexheadShapeParams(const tagGUIPackParams& pack, const std::function<void(const std::wstring&)>& showError) {
+int CheckIndexheadShapeParams(const tagGUIPackParams& pack,
+                              const std::function<void(const std::wstring&)>& showError) {
     const long kind = PackIntSlot(pack, 1);
     for (const CheckRow& row : kChecks) {
         if (kind != row.kinds[0] && kind != row.kinds[1]) continue;
@@ -207,8 +234,10 @@ void IndexHeadModel::LoadFromPack(const tagGUIPackParams& pack) {
         m_values[k] = slot < kIndexHeadValues ? pack.dValue[slot] : 0;
     }
     m_angle = IndexHeadHasAngle(m_kind) ? pack.dValue[10] : 0;
-    for (int p = 0; p < 3; ++p) m_paths[p] = PackString(pack.szPath[p], 260);
-    for (int s = 0; s < 4; ++s) m_step[s] = pack.dValue[11 + s];
+    for (int p = 0; p < 3; ++p)
+        m_paths[p] = PackString(pack.szPath[p], 260);
+    for (int s = 0; s < 4; ++s)
+        m_step[s] = pack.dValue[11 + s];
 }
 
 void IndexHeadModel::StoreToPack(tagGUIPackParams& pack) const {
@@ -222,8 +251,10 @@ void IndexHeadModel::StoreToPack(tagGUIPackParams& pack) const {
     if (m_kind == 1) pack.dValue[1] = 0;
     if (m_kind == 2) pack.dValue[1] = m_values[0];
     if (IndexHeadHasAngle(m_kind)) pack.dValue[10] = m_angle;
-    for (int s = 0; s < 4; ++s) pack.dValue[11 + s] = m_step[s];
-    for (int p = 0; p < 3; ++p) PutString(pack.szPath[p], 260, m_paths[p]);
+    for (int s = 0; s < 4; ++s)
+        pack.dValue[11 + s] = m_step[s];
+    for (int p = 0; p < 3; ++p)
+        PutString(pack.szPath[p], 260, m_paths[p]);
 }
 
 int IndexHeadModel::RowCount() const {
@@ -256,7 +287,8 @@ void IndexHeadModel::AngleChosen(const std::wstring& text) {
     UpdatePreview(false);
 }
 
-void IndexHeadModel::PathChosen(int path, const std::wstring& file, bool step, double tolerance1, double tolerance2) {
+void IndexHeadModel::PathChosen(int path, const std::wstring& file, bool step, double tolerance1,
+                                double tolerance2) {
     if (path < 1 || path > 2) return;
     m_paths[path - 1] = file;
     if (step) {

@@ -30,7 +30,8 @@ const IndexHeadKindInfo* FindIndexHeadKind(long kind);
 long SwitchShapeKind(long kind);
 // 0 when the values of the pack pass; otherwise `showError` got the message and the result is -2
 // (a dimension not above zero), -3 (angle C outside 0-360) or -4 (angle B or SB outside 0-180).
-int CheckIndexheadShapeParams(const tagGUIPackParams& pack, const std::function<void(const std::wstring&)>& showError);
+int CheckIndexheadShapeParams(const tagGUIPackParams& pack,
+                              const std::function<void(const std::wstring&)>& showError);
 // Whether the kind has a mounting angle (the standard attachments).
 bool IndexHeadHasAngle(long kind);
 
@@ -47,7 +48,9 @@ public:
     virtual long guiGetAttachParams(long /*channel*/, long /*id*/, tagGUIPackParams* /*pack*/) { return -1; }
     virtual long guiSetPreviewIdxhead(tagGUIPackParams* /*pack*/, int /*build*/) { return -1; }
     // The preview view of the dialog (kind 0x20000).
-    virtual long guiSetMinMaxPreview(long /*view*/, long /*mode*/, long /*kind*/, int16_t /*keep*/) { return -1; }
+    virtual long guiSetMinMaxPreview(long /*view*/, long /*mode*/, long /*kind*/, int16_t /*keep*/) {
+        return -1;
+    }
     virtual long guiTermPreview(long /*view*/, long /*kind*/) { return -1; }
     // The STEP import tolerances the shape-file dialog set, and their reset.
     virtual void guiGetOCCSTEPParam(double& a, double& b) { a = b = 0; }

@@ -17,7 +17,8 @@ public:
     virtual void guiInitToolLib() {}
     virtual void guiTermToolLib() {}
     // The remembered file of a load-file kind made absolute against `base`: 0 with a path.
-    virtual long guiGetPrjLoadFile(long /*kind*/, long /*index*/, std::wstring& /*path*/, const std::wstring& /*base*/) {
+    virtual long guiGetPrjLoadFile(long /*kind*/, long /*index*/, std::wstring& /*path*/,
+                                   const std::wstring& /*base*/) {
         return 1;
     }
     // The path of a path kind (19 tools, 20 holders, 21 attachments); empty when none.
@@ -31,8 +32,12 @@ public:
     virtual tagToolView* guiToolLib_GetView(long /*kind*/) { return nullptr; }
     virtual void guiToolLib_FreeView(long /*kind*/) {}
     virtual void guiToolLib_Delete(long /*kind*/) {}
-    virtual tagToolView* guiToolLib_SearchView(long /*kind*/, tagToolViewSearch* /*search*/) { return nullptr; }
-    virtual tagToolView* guiToolLib_SortView(long /*kind*/, long /*key*/, long /*ascending*/) { return nullptr; }
+    virtual tagToolView* guiToolLib_SearchView(long /*kind*/, tagToolViewSearch* /*search*/) {
+        return nullptr;
+    }
+    virtual tagToolView* guiToolLib_SortView(long /*kind*/, long /*key*/, long /*ascending*/) {
+        return nullptr;
+    }
     virtual void guiTool_SetFlags(tagToolViewItem* /*item*/, uint32_t /*flags*/) {}
     virtual long guiGetToolLibListEmptyID(long /*kind*/) { return -1; }
 };

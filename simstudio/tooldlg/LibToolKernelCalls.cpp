@@ -15,7 +15,8 @@ void LibToolKernelCalls::guiTermToolLib() {
     ::guiTermToolLib();
 }
 
-long LibToolKernelCalls::guiGetPrjLoadFile(long kind, long index, std::wstring& path, const std::wstring& base) {
+long LibToolKernelCalls::guiGetPrjLoadFile(long kind, long index, std::wstring& path,
+                                           const std::wstring& base) {
     wchar_t buffer[1024] = {};
     const long result = ::guiGetPrjLoadFile(kind, index, buffer, base.c_str());
     path = result == 0 ? std::wstring(buffer) : std::wstring();

@@ -37,7 +37,8 @@ constexpr CodeText kBiteFilters[] = {
     {80008, 20031, L""}, {80009, 20032, L""}, {80011, 20033, L""}, {80111, 20034, L""},
 };
 constexpr CodeText kHolderFilters[] = {
-    {100001, 20035, L""}, {100002, 20013, L""}, {100003, 20036, L""}, {100004, 20037, L""}, {100005, 20022, L""},
+    {100001, 20035, L""}, {100002, 20013, L""}, {100003, 20036, L""},
+    {100004, 20037, L""}, {100005, 20022, L""},
 };
 constexpr CodeText kIndexHeadFilters[] = {
     {1, kIndexHead, L"C"},
@@ -53,9 +54,9 @@ constexpr CodeText kStdAttachmentFilters[] = {
     {0x10000004, kStdAttachment, L"CYL"},
 };
 
-template <std::size_t N>
-void Append(std::vector<LibKindFilter>& out, const CodeText (&table)[N]) {
-    for (const CodeText& c : table) out.push_back({ToolString(c.text) + c.suffix, c.code});
+template <std::size_t N> void Append(std::vector<LibKindFilter>& out, const CodeText (&table)[N]) {
+    for (const CodeText& c : table)
+        out.push_back({ToolString(c.text) + c.suffix, c.code});
 }
 
 std::wstring Trimmed(const std::wstring& text) {
@@ -73,7 +74,8 @@ std::wstring Format(const wchar_t* format, double a, double b) {
 
 const std::wstring& NameAt(const std::vector<std::wstring>& names, long index) {
     static const std::wstring empty;
-    return index >= 0 && index < static_cast<long>(names.size()) ? names[static_cast<std::size_t>(index)] : empty;
+    return index >= 0 && index < static_cast<long>(names.size()) ? names[static_cast<std::size_t>(index)]
+                                                                 : empty;
 }
 
 bool IsShown(const tagToolViewItem* item) {
@@ -165,7 +167,8 @@ tagToolViewItem* LibToolList::ItemAtRow(int row) {
         tagToolViewItem* item = m_cursorItem;
         for (int r = m_cursorRow; r < row && item != nullptr; ++r) {
             item = item->next;
-            while (item != nullptr && !IsShown(item)) item = item->next;
+            while (item != nullptr && !IsShown(item))
+                item = item->next;
         }
         if (item == nullptr) {
             ResetCursor();
@@ -192,10 +195,12 @@ std::wstring LibToolList::CellText(int row, int column) {
     const tagToolViewItem* item = ItemAtRow(row);
     if (item == nullptr) return {};
     switch (column) {
-    case 0: return NameAt(m_kindNames, item->icon);
+    case 0:
+        return NameAt(m_kindNames, item->icon);
     case 1: {
         std::size_t n = 0;
-        while (n < std::size(item->comment) && item->comment[n] != 0) ++n;
+        while (n < std::size(item->comment) && item->comment[n] != 0)
+            ++n;
         return std::wstring(item->comment, n);
     }
     case 2:
@@ -214,7 +219,8 @@ std::wstring LibToolList::CellText(int row, int column) {
             return L"LR:" + NameAt(m_handNames, item->side) + L"  C:" + letter;
         }
         return {};
-    default: return {};
+    default:
+        return {};
     }
 }
 
@@ -288,10 +294,17 @@ void FillLibraryAttachmentPack(long code, long number, tagGUIPackParams& pack) {
     case 2: // D, H1, H2, B, C; D also in slot 1
         d[0] = 70, d[1] = 70, d[2] = 50, d[3] = 45, d[4] = 60;
         break;
-    case 4: d[5] = 1; break; // K
-    case 0x10000002: d[0] = 100, d[1] = 80, d[2] = 60; break;
-    case 0x10000004: d[0] = 100, d[1] = 150; break;
-    default: break;
+    case 4:
+        d[5] = 1;
+        break; // K
+    case 0x10000002:
+        d[0] = 100, d[1] = 80, d[2] = 60;
+        break;
+    case 0x10000004:
+        d[0] = 100, d[1] = 150;
+        break;
+    default:
+        break;
     }
 }
 
@@ -311,12 +324,15 @@ std::vector<LibToolTabModel::AddButton> LibToolTabModel::AddButtons(long library
     std::vector<AddButton> out;
     if (library == kLibTools) {
         int id = 1706;
-        for (const CodeText& c : kMillFilters) out.push_back({id++, c.code});
+        for (const CodeText& c : kMillFilters)
+            out.push_back({id++, c.code});
         id = 1727;
-        for (const CodeText& c : kBiteFilters) out.push_back({id++, c.code});
+        for (const CodeText& c : kBiteFilters)
+            out.push_back({id++, c.code});
     } else if (library == kLibHolders) {
         int id = 1722;
-        for (const CodeText& c : kHolderFilters) out.push_back({id++, c.code});
+        for (const CodeText& c : kHolderFilters)
+            out.push_back({id++, c.code});
     } else {
         out = {{2315, 0x10000001}, {2316, 0x10000002}, {2317, 0x10000004}, {2318, 1},         {2319, 2},
                {2404, 4},          {2405, 0x20000008}, {2406, 0x20000010}, {2494, 0x20000020}};
@@ -346,9 +362,13 @@ void LibToolTabModel::RefreshView() {
 bool LibToolTabModel::QuerySaveLibrary() {
     if (!m_modified) return true;
     switch (m_view.Ask(ModifiedPromptId(m_library), true)) {
-    case LibAnswer::kCancel: return false;
-    case LibAnswer::kYes: SaveLibraryAs(); return true;
-    default: return true;
+    case LibAnswer::kCancel:
+        return false;
+    case LibAnswer::kYes:
+        SaveLibraryAs();
+        return true;
+    default:
+        return true;
     }
 }
 
@@ -464,7 +484,8 @@ void LibToolTabModel::DeleteRows(const std::vector<int>& rows) {
     std::vector<tagToolViewItem*> items;
     for (int row : rows)
         if (tagToolViewItem* item = m_list.ItemAtRow(row)) items.push_back(item);
-    for (tagToolViewItem* item : items) m_kernel.guiTool_SetFlags(item, kToolViewMarked);
+    for (tagToolViewItem* item : items)
+        m_kernel.guiTool_SetFlags(item, kToolViewMarked);
     if (!items.empty()) DeleteMarkedItems();
 }
 
@@ -527,7 +548,8 @@ void LibToolTabModel::Close() {
 
 // --- the editor ---
 
-LibToolDialogModel::LibToolDialogModel(LibToolCalls& kernel, std::uint32_t editionFlags, std::wstring baseFolder)
+LibToolDialogModel::LibToolDialogModel(LibToolCalls& kernel, std::uint32_t editionFlags,
+                                       std::wstring baseFolder)
     : m_kernel(kernel), m_editionFlags(editionFlags), m_baseFolder(std::move(baseFolder)) {}
 
 std::uint32_t LibToolDialogModel::TabTextId(long library) {

@@ -12,15 +12,15 @@ struct Row {
 };
 
 constexpr Row kMill[] = {
-    {90001, 0, 20010, L""},  {90002, 1, 20011, L""},  {90003, 2, 20012, L""},   {90004, 3, 20013, L""},
-    {90005, 4, 20014, L""},  {90006, 5, 20017, L""},  {90007, 6, 20018, L""},   {90008, 7, 20019, L""},
-    {90009, 8, 20020, L""},  {90010, 9, 20021, L""},  {90012, 11, 20022, L""},  {90013, 12, 20015, L""},
-    {90014, 13, 20016, L""}, {90015, 14, 20706, L""}, {90016, 15, 20186, L""},  {90017, 16, 20709, L""},
+    {90001, 0, 20010, L""},  {90002, 1, 20011, L""},  {90003, 2, 20012, L""},  {90004, 3, 20013, L""},
+    {90005, 4, 20014, L""},  {90006, 5, 20017, L""},  {90007, 6, 20018, L""},  {90008, 7, 20019, L""},
+    {90009, 8, 20020, L""},  {90010, 9, 20021, L""},  {90012, 11, 20022, L""}, {90013, 12, 20015, L""},
+    {90014, 13, 20016, L""}, {90015, 14, 20706, L""}, {90016, 15, 20186, L""}, {90017, 16, 20709, L""},
 };
 constexpr Row kBite[] = {
-    {80000, 0, 20023, L""}, {80001, 1, 20024, L""}, {80002, 2, 20025, L""},   {80003, 3, 20026, L""},
-    {80004, 4, 20027, L""}, {80005, 5, 20028, L""}, {80006, 6, 20029, L""},   {80007, 7, 20030, L""},
-    {80008, 8, 20031, L""}, {80009, 9, 20032, L""}, {80011, 10, 20033, L""},  {80111, 11, 20034, L""},
+    {80000, 0, 20023, L""}, {80001, 1, 20024, L""}, {80002, 2, 20025, L""},  {80003, 3, 20026, L""},
+    {80004, 4, 20027, L""}, {80005, 5, 20028, L""}, {80006, 6, 20029, L""},  {80007, 7, 20030, L""},
+    {80008, 8, 20031, L""}, {80009, 9, 20032, L""}, {80011, 10, 20033, L""}, {80111, 11, 20034, L""},
 };
 constexpr Row kHolder[] = {
     {100001, 0, 20035, L""}, {100002, 1, 20013, L""}, {100003, 2, 20036, L""},
@@ -50,11 +50,16 @@ std::optional<ToolButtonLook> Find(const Row (&table)[N], long code, std::uint32
 std::optional<ToolButtonLook> LookOfToolButton(ToolButtonClass kind, long code) {
     switch (kind) {
     // Image 10 of the mill strip belongs to no code.
-    case ToolButtonClass::kMill: return Find(kMill, code, 452, 17);
-    case ToolButtonClass::kBite: return Find(kBite, code, 463, 12);
-    case ToolButtonClass::kHolder: return Find(kHolder, code, 465, 6);
-    case ToolButtonClass::kAttachment: return Find(kAttachment, code, 471, 9);
-    case ToolButtonClass::kLibrary: return ToolButtonLook{749, 1, 0, 20638, L""};
+    case ToolButtonClass::kMill:
+        return Find(kMill, code, 452, 17);
+    case ToolButtonClass::kBite:
+        return Find(kBite, code, 463, 12);
+    case ToolButtonClass::kHolder:
+        return Find(kHolder, code, 465, 6);
+    case ToolButtonClass::kAttachment:
+        return Find(kAttachment, code, 471, 9);
+    case ToolButtonClass::kLibrary:
+        return ToolButtonLook{749, 1, 0, 20638, L""};
     }
     return std::nullopt;
 }

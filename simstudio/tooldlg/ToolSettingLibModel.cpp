@@ -6,16 +6,12 @@ namespace {
 constexpr int kMaxPath = 259;
 }
 
-ToolSettingLibModel::ToolSettingLibModel(LibToolCalls& kernel, ToolSettingLibView& view, long channel, long library,
-                                         int subKind, const CToolCatalog* catalog, ToolSettingLibHost host)
-    : m_kernel(kernel),
-      m_view(view),
-      m_channel(channel),
-      m_library(library),
+ToolSettingLibModel::ToolSettingLibModel(LibToolCalls& kernel, ToolSettingLibView& view, long channel,
+                                         long library, int subKind, const CToolCatalog* catalog,
+                                         ToolSettingLibHost host)
+    : m_kernel(kernel), m_view(view), m_channel(channel), m_library(library),
       // Holders know no sub-kinds.
-      m_subKind(library == kLibHolders ? 1 : subKind),
-      m_catalog(catalog),
-      m_host(std::move(host)),
+      m_subKind(library == kLibHolders ? 1 : subKind), m_catalog(catalog), m_host(std::move(host)),
       m_list(kernel, library, m_subKind) {}
 
 bool ToolSettingLibModel::SizeFilterShown() const {

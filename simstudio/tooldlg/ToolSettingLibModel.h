@@ -22,8 +22,8 @@ struct ToolSettingLibHost {
 
 class ToolSettingLibModel {
 public:
-    ToolSettingLibModel(LibToolCalls& kernel, ToolSettingLibView& view, long channel, long library, int subKind,
-                        const CToolCatalog* catalog, ToolSettingLibHost host = {});
+    ToolSettingLibModel(LibToolCalls& kernel, ToolSettingLibView& view, long channel, long library,
+                        int subKind, const CToolCatalog* catalog, ToolSettingLibHost host = {});
 
     // The window the item dialogs tell (message 11040); the parent unless set.
     void SetNotifyWindow(void* window) { m_notify = window; }

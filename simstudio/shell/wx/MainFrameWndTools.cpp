@@ -136,7 +136,8 @@ void CMainFrameWnd::OpenToolLibrary() {
 int CMainFrameWnd::OpenLibraryBrowser(const ToolDialogRequest& request) {
     LibToolEnv env = MakeLibToolEnv(m_frame);
     if (env.kernel == nullptr || request.type < 1 || request.type > 3) return -1;
-    CToolSettingLib browser(request.list, request.type, request.pageFlag, static_cast<wxWindow*>(request.parent), env);
+    CToolSettingLib browser(request.list, request.type, request.pageFlag,
+                            static_cast<wxWindow*>(request.parent), env);
     if (request.notify != nullptr) browser.SetNotifyWindow(request.notify);
     return browser.DoModal() == wxID_OK ? 1 : 2;
 }
@@ -209,7 +210,8 @@ void CMainFrameWnd::BindToolDialogs() {
                                   : g_pToolCatalog->OpenMillLibraryEntry(request.number, request.parent);
         // The library browser: the entry filled into a new tool of the channel.
         if (request.fromLibrary)
-            return g_pToolCatalog->OpenMillFromLibrary(request.list, request.number, request.parent, request.notify);
+            return g_pToolCatalog->OpenMillFromLibrary(request.list, request.number, request.parent,
+                                                       request.notify);
         if (request.create)
             return g_pToolCatalog->OpenNewMillTool(request.list, request.type, request.parent, 0);
         const wchar_t* name = request.longName.empty() ? nullptr : request.longName.c_str();

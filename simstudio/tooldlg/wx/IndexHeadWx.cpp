@@ -77,13 +77,11 @@ int OpenIndexHeadRequest(const ToolDialogRequest& request, const IndexHeadEnv& e
     return dialog.DoModal() == wxID_OK ? 1 : 2;
 }
 
-CIndexheadShape::CIndexheadShape(long channel, long continuation, wxWindow* parent, bool library, IndexHeadEnv env)
+CIndexheadShape::CIndexheadShape(long channel, long continuation, wxWindow* parent, bool library,
+                                 IndexHeadEnv env)
     : wxDialog(parent, kTemplateId, Text(20000), wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE),
-      m_env(std::move(env)),
-      m_model(*m_env.kernel, *this, channel, continuation, library, m_env.decimals),
-      m_channel(channel),
-      m_library(library),
-      m_notify(parent) {
+      m_env(std::move(env)), m_model(*m_env.kernel, *this, channel, continuation, library, m_env.decimals),
+      m_channel(channel), m_library(library), m_notify(parent) {
     auto* top = new wxBoxSizer(wxHORIZONTAL);
     auto* left = new wxBoxSizer(wxVERTICAL);
     auto* head = new wxFlexGridSizer(2, 3, 3);
@@ -150,8 +148,8 @@ CIndexheadShape::CIndexheadShape(long channel, long continuation, wxWindow* pare
     SetSizerAndFit(top);
 
     if (library) {
-        for (wxWindow* w : {FindWindow(1547), static_cast<wxWindow*>(m_pNumber), static_cast<wxWindow*>(m_pContinue),
-                            static_cast<wxWindow*>(toLibrary)})
+        for (wxWindow* w : {FindWindow(1547), static_cast<wxWindow*>(m_pNumber),
+                            static_cast<wxWindow*>(m_pContinue), static_cast<wxWindow*>(toLibrary)})
             w->Hide();
     } else {
         storeAsNew->Hide();
@@ -160,19 +158,32 @@ CIndexheadShape::CIndexheadShape(long channel, long continuation, wxWindow* pare
     Bind(wxEVT_LISTEX_GETCELLINFO, &CIndexheadShape::OnCellInfo, this);
     Bind(wxEVT_LISTEX_BEGINEDIT, &CIndexheadShape::OnBeginEdit, this);
     Bind(wxEVT_LISTEX_ENDEDIT, &CIndexheadShape::OnEndEdit, this);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Browse(1); }, kBrowseIds[0]);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Browse(2); }, kBrowseIds[1]);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { m_model.OnStoreAsNew(); }, kStoreAsNewId);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { m_model.OnRegisterInLibrary(); }, kToLibraryId);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        if (m_model.OnOK()) Finish(wxID_OK);
-    }, wxID_OK);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Finish(wxID_CANCEL); }, wxID_CANCEL);
-    Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { m_model.ContinueToggled(m_pContinue->GetValue()); }, kContinueId);
-    Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
-        m_model.AngleChosen(m_pAngle->GetStringSelection().ToStdWstring());
-        m_preview->Refresh();
-    }, kAngleId);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { Browse(1); }, kBrowseIds[0]);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { Browse(2); }, kBrowseIds[1]);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { m_model.OnStoreAsNew(); }, kStoreAsNewId);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { m_model.OnRegisterInLibrary(); }, kToLibraryId);
+    Bind(
+        wxEVT_BUTTON,
+        [this](wxCommandEvent&) {
+            if (m_model.OnOK()) Finish(wxID_OK);
+        },
+        wxID_OK);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { Finish(wxID_CANCEL); }, wxID_CANCEL);
+    Bind(
+        wxEVT_CHECKBOX, [this](wxCommandEvent&) { m_model.ContinueToggled(m_pContinue->GetValue()); },
+        kContinueId);
+    Bind(
+        wxEVT_CHOICE,
+        [this](wxCommandEvent&) {
+            m_model.AngleChosen(m_pAngle->GetStringSelection().ToStdWstring());
+            m_preview->Refresh();
+        },
+        kAngleId);
 }
 
 CIndexheadShape::~CIndexheadShape() {
@@ -298,7 +309,8 @@ void CIndexheadShape::ShowError(const std::wstring& text) {
 
 bool CIndexheadShape::AskYesNo(const std::wstring& text) {
     if (m_env.askYesNo) return m_env.askYesNo(text);
-    return wxMessageDialog(this, wxString(text), "simstudio", wxYES_NO | wxICON_QUESTION).ShowModal() == wxID_YES;
+    return wxMessageDialog(this, wxString(text), "simstudio", wxYES_NO | wxICON_QUESTION).ShowModal() ==
+           wxID_YES;
 }
 
 void CIndexheadShape::FocusNumber() {
@@ -341,7 +353,8 @@ void CIndexheadShape::SetToolListModified() {
 }
 
 void CIndexheadShape::NotifyStored(long number) {
-    if (m_env.notifyStored && m_notify != nullptr) m_env.notifyStored(m_notify, m_channel, number, kAttachmentBits);
+    if (m_env.notifyStored && m_notify != nullptr)
+        m_env.notifyStored(m_notify, m_channel, number, kAttachmentBits);
 }
 
 void CIndexheadShape::SetAttachmentLibraryModified() {

@@ -17,7 +17,8 @@ void SetHolderSelector(HolderSelector selector) {
     Selector() = std::move(selector);
 }
 
-CToolSelectHolderBrowseEdit::CToolSelectHolderBrowseEdit(wxWindow* parent, int editId) : wxPanel(parent, wxID_ANY) {
+CToolSelectHolderBrowseEdit::CToolSelectHolderBrowseEdit(wxWindow* parent, int editId)
+    : wxPanel(parent, wxID_ANY) {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     m_pEdit = new wxTextCtrl(this, editId);
     m_pBrowse = new wxButton(this, wxID_ANY, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
@@ -27,7 +28,9 @@ CToolSelectHolderBrowseEdit::CToolSelectHolderBrowseEdit(wxWindow* parent, int e
     SetSizer(row);
     m_pBrowse->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnBrowse(); });
     // The button follows the edit, which the owner enables and disables by its id.
-    m_pBrowse->Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(m_browseEnabled && m_pEdit->IsEnabled()); });
+    m_pBrowse->Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) {
+        event.Enable(m_browseEnabled && m_pEdit->IsEnabled());
+    });
 }
 
 void CToolSelectHolderBrowseEdit::EnableBrowseButton(bool enable) {

@@ -13,7 +13,8 @@ class wxTextCtrl;
 
 // Runs the selection dialog: the chosen number, none on Cancel. The program installs it (the dialog
 // works on the tool lists' kernel calls); until then the browse button chooses nothing.
-using HolderSelector = std::function<std::optional<long>(wxWindow* parent, long channel, long current, int mode)>;
+using HolderSelector =
+    std::function<std::optional<long>(wxWindow* parent, long channel, long current, int mode)>;
 void SetHolderSelector(HolderSelector selector);
 
 class CToolSelectHolderBrowseEdit : public wxPanel {

@@ -30,7 +30,8 @@ wxString Text(std::uint32_t id) {
 
 // Image `index` of the file buttons' strip, as a flat button without text.
 wxButton* FileButton(wxWindow* parent, int id, int index) {
-    auto* button = new wxButton(parent, id, wxString(), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT | wxBORDER_NONE);
+    auto* button =
+        new wxButton(parent, id, wxString(), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT | wxBORDER_NONE);
     CQxImageList strip;
     if (strip.CreateFromResource(kFileButtonsBitmap, 15, 0x0000FFu)) {
         const wxIcon icon = strip.ExtractImage(0, index);
@@ -102,22 +103,26 @@ LibSearchFields LibSearchWidgets::Read() const {
     fields.kindCode = SelectedKind();
     fields.name = name->GetValue().ToStdWstring();
     std::wstring* out[4] = {&fields.minD, &fields.maxD, &fields.minL, &fields.maxL};
-    for (int i = 0; i < 4; ++i) *out[i] = size[i]->GetValue().ToStdWstring();
+    for (int i = 0; i < 4; ++i)
+        *out[i] = size[i]->GetValue().ToStdWstring();
     return fields;
 }
 
 void LibSearchWidgets::ShowSize(bool show) {
-    for (wxWindow* w : sizeRow) w->Show(show);
+    for (wxWindow* w : sizeRow)
+        w->Show(show);
 }
 
 void LibSearchWidgets::EnableSize(bool enable) {
-    for (wxWindow* w : sizeRow) w->Enable(enable);
+    for (wxWindow* w : sizeRow)
+        w->Enable(enable);
 }
 
 CQxListCtrlEx* CreateLibraryList(wxWindow* parent, int columns) {
     auto* list = new CQxListCtrlEx(parent, kListId, wxLC_HRULES | wxLC_VRULES | wxBORDER_SUNKEN);
     const std::pair<std::uint32_t, int> heads[3] = {{20081, 80}, {20149, 120}, {20150, 180}};
-    for (int c = 0; c < columns; ++c) list->AppendColumn(Text(heads[c].first), wxLIST_FORMAT_LEFT, heads[c].second);
+    for (int c = 0; c < columns; ++c)
+        list->AppendColumn(Text(heads[c].first), wxLIST_FORMAT_LEFT, heads[c].second);
     list->SetMinSize(wxSize(520, 240));
     return list;
 }
@@ -189,14 +194,17 @@ CLibToolTab::CLibToolTab(wxWindow* parent, long library, const LibToolEnv& env)
     Bind(wxEVT_LISTEX_GETCELLINFO, &CLibToolTab::OnCellInfo, this);
     m_pList->Bind(wxEVT_LIST_ITEM_ACTIVATED,
                   [this](wxListEvent& event) { m_model->EditRow(static_cast<int>(event.GetIndex()), true); });
-    m_pList->Bind(wxEVT_LIST_COL_CLICK, [this](wxListEvent& event) { m_model->ColumnClick(event.GetColumn()); });
+    m_pList->Bind(wxEVT_LIST_COL_CLICK,
+                  [this](wxListEvent& event) { m_model->ColumnClick(event.GetColumn()); });
     m_pList->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         FitLibraryColumns(m_pList, m_model->List(), false);
         event.Skip();
     });
-    m_search.kind->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { m_model->KindChanged(m_search.SelectedKind()); });
+    m_search.kind->Bind(wxEVT_CHOICE,
+                        [this](wxCommandEvent&) { m_model->KindChanged(m_search.SelectedKind()); });
     for (int id : {kOpenId, kSaveId, kImportId, kEditId, kDeleteId, kDeleteAllId, kSearchId})
-        Bind(wxEVT_BUTTON, [this, id](wxCommandEvent&) { RunCommand(id); }, id);
+        Bind(
+            wxEVT_BUTTON, [this, id](wxCommandEvent&) { RunCommand(id); }, id);
 
     m_model->Start();
     m_search.FillKinds(LibraryKindFilters(library, -1, false));
@@ -214,18 +222,31 @@ void CLibToolTab::CloseTab() {
 
 void CLibToolTab::RunCommand(int id) {
     switch (id) {
-    case kOpenId: m_model->OpenLibrary(); break;
-    case kSaveId: m_model->SaveLibraryAs(); break;
-    case kImportId: m_model->Import(); break;
+    case kOpenId:
+        m_model->OpenLibrary();
+        break;
+    case kSaveId:
+        m_model->SaveLibraryAs();
+        break;
+    case kImportId:
+        m_model->Import();
+        break;
     case kEditId: {
         const std::vector<int> rows = SelectedLibraryRows(m_pList);
         if (!rows.empty()) m_model->EditRow(rows.front(), false);
         break;
     }
-    case kDeleteId: m_model->DeleteRows(SelectedLibraryRows(m_pList)); break;
-    case kDeleteAllId: m_model->DeleteAll(); break;
-    case kSearchId: m_model->Search(m_search.Read()); break;
-    default: break;
+    case kDeleteId:
+        m_model->DeleteRows(SelectedLibraryRows(m_pList));
+        break;
+    case kDeleteAllId:
+        m_model->DeleteAll();
+        break;
+    case kSearchId:
+        m_model->Search(m_search.Read());
+        break;
+    default:
+        break;
     }
 }
 
@@ -277,12 +298,16 @@ void CLibToolTab::ShowInformation(std::uint32_t stringId) {
 
 LibAnswer CLibToolTab::Ask(std::uint32_t stringId, bool withCancel) {
     if (m_env.ask) return m_env.ask(stringId, withCancel);
-    const long style = withCancel ? wxYES_NO | wxCANCEL | wxICON_QUESTION : wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION;
+    const long style =
+        withCancel ? wxYES_NO | wxCANCEL | wxICON_QUESTION : wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION;
     wxMessageDialog dialog(this, Text(stringId), "simstudio", style);
     switch (dialog.ShowModal()) {
-    case wxID_YES: return LibAnswer::kYes;
-    case wxID_CANCEL: return LibAnswer::kCancel;
-    default: return LibAnswer::kNo;
+    case wxID_YES:
+        return LibAnswer::kYes;
+    case wxID_CANCEL:
+        return LibAnswer::kCancel;
+    default:
+        return LibAnswer::kNo;
     }
 }
 
@@ -307,9 +332,9 @@ void CLibToolTab::OnToolEntryStored(long, std::uint32_t) {
 // --- the editor ---
 
 CLibTool::CLibTool(wxWindow* parent, LibToolEnv env)
-    : wxDialog(parent, kTemplateId, wxString(), wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
-      m_env(std::move(env)),
-      m_model(*m_env.kernel, m_env.editionFlags, m_env.baseFolder) {
+    : wxDialog(parent, kTemplateId, wxString(), wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      m_env(std::move(env)), m_model(*m_env.kernel, m_env.editionFlags, m_env.baseFolder) {
     m_model.Open(m_env.showMessages);
     SetTitle(Text(737));
     auto* top = new wxBoxSizer(wxVERTICAL);
@@ -327,10 +352,13 @@ CLibTool::CLibTool(wxWindow* parent, LibToolEnv env)
         CloseTabs();
         event.Skip();
     });
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        CloseTabs();
-        EndModal(wxID_CANCEL);
-    }, wxID_CANCEL);
+    Bind(
+        wxEVT_BUTTON,
+        [this](wxCommandEvent&) {
+            CloseTabs();
+            EndModal(wxID_CANCEL);
+        },
+        wxID_CANCEL);
 }
 
 CLibTool::~CLibTool() {
@@ -341,7 +369,8 @@ void CLibTool::CloseTabs() {
     if (m_closed) return;
     m_closed = true;
     // The tabs ask to save and free their views before the kernel's libraries go.
-    for (CLibToolTab* tab : m_tabs) tab->CloseTab();
+    for (CLibToolTab* tab : m_tabs)
+        tab->CloseTab();
     m_model.Close();
 }
 

@@ -36,8 +36,8 @@ struct LibToolEnv {
 struct LibSearchWidgets {
     wxChoice* kind = nullptr;
     wxTextCtrl* name = nullptr;
-    wxTextCtrl* size[4] = {};        // minimum D, maximum D, minimum L, maximum L
-    std::vector<wxWindow*> sizeRow;  // the size labels, separators and fields
+    wxTextCtrl* size[4] = {};       // minimum D, maximum D, minimum L, maximum L
+    std::vector<wxWindow*> sizeRow; // the size labels, separators and fields
     // Adds the fields with the given control ids (name, then the four sizes) to `sizer`.
     void Build(wxWindow* parent, wxSizer* sizer, int nameId, const int (&sizeIds)[4]);
     void FillKinds(const std::vector<LibKindFilter>& filters);

@@ -15,8 +15,7 @@ public:
     virtual void SetKind(long /*code*/) {}
 };
 
-template <ToolButtonClass Kind>
-class CQxToolButtonOf : public CQxToolButton {
+template <ToolButtonClass Kind> class CQxToolButtonOf : public CQxToolButton {
 public:
     using CQxToolButton::CQxToolButton;
     void SetKind(long code) override {

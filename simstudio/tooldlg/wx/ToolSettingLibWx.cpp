@@ -14,7 +14,8 @@
 
 namespace {
 
-constexpr int kPickId = 1679, kNameId = 1022, kSearchId = 2425, kResetId = 1086, kOpenId = 1475, kPathId = 1027;
+constexpr int kPickId = 1679, kNameId = 1022, kSearchId = 2425, kResetId = 1086, kOpenId = 1475,
+              kPathId = 1027;
 constexpr int kSizeIds[4] = {1023, 1024, 1025, 1026};
 
 wxString Text(std::uint32_t id) {
@@ -23,18 +24,19 @@ wxString Text(std::uint32_t id) {
 
 } // namespace
 
-CToolSettingLib::CToolSettingLib(long channel, long library, int subKind, wxWindow* parent, const LibToolEnv& env,
-                                 ToolSettingLibHost host)
+CToolSettingLib::CToolSettingLib(long channel, long library, int subKind, wxWindow* parent,
+                                 const LibToolEnv& env, ToolSettingLibHost host)
     : wxDialog(parent, kTemplateId, Text(20638), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       m_env(env) {
-    m_model = std::make_unique<ToolSettingLibModel>(*m_env.kernel, *this, channel, library, subKind, m_env.catalog,
-                                                    std::move(host));
+    m_model = std::make_unique<ToolSettingLibModel>(*m_env.kernel, *this, channel, library, subKind,
+                                                    m_env.catalog, std::move(host));
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(new wxStaticText(this, 2441, Text(2441)), 0, wxALL, 4);
 
     auto* fileRow = new wxBoxSizer(wxHORIZONTAL);
-    auto* open = new wxButton(this, kOpenId, wxString(), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT | wxBORDER_NONE);
+    auto* open = new wxButton(this, kOpenId, wxString(), wxDefaultPosition, wxDefaultSize,
+                              wxBU_EXACTFIT | wxBORDER_NONE);
     CQxImageList strip;
     if (strip.CreateFromResource(378, 15, 0x0000FFu)) {
         const wxIcon icon = strip.ExtractImage(0, 0);
@@ -64,23 +66,34 @@ CToolSettingLib::CToolSettingLib(long channel, long library, int subKind, wxWind
     Bind(wxEVT_LISTEX_GETCELLINFO, &CToolSettingLib::OnCellInfo, this);
     m_pList->Bind(wxEVT_LIST_ITEM_ACTIVATED,
                   [this](wxListEvent& event) { m_model->PickRow(static_cast<int>(event.GetIndex()), true); });
-    m_pList->Bind(wxEVT_LIST_COL_CLICK, [this](wxListEvent& event) { m_model->ColumnClick(event.GetColumn()); });
+    m_pList->Bind(wxEVT_LIST_COL_CLICK,
+                  [this](wxListEvent& event) { m_model->ColumnClick(event.GetColumn()); });
     m_pList->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         FitLibraryColumns(m_pList, m_model->List(), true);
         event.Skip();
     });
-    m_search.kind->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { m_model->KindChanged(m_search.SelectedKind()); });
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        const std::vector<int> rows = SelectedLibraryRows(m_pList);
-        if (!rows.empty()) m_model->PickRow(rows.front(), false);
-    }, kPickId);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { m_model->Search(m_search.Read()); }, kSearchId);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { m_model->ResetSearch(); }, kResetId);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { m_model->OpenLibrary(); }, kOpenId);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        Finish();
-        EndModal(wxID_OK);
-    }, wxID_OK);
+    m_search.kind->Bind(wxEVT_CHOICE,
+                        [this](wxCommandEvent&) { m_model->KindChanged(m_search.SelectedKind()); });
+    Bind(
+        wxEVT_BUTTON,
+        [this](wxCommandEvent&) {
+            const std::vector<int> rows = SelectedLibraryRows(m_pList);
+            if (!rows.empty()) m_model->PickRow(rows.front(), false);
+        },
+        kPickId);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { m_model->Search(m_search.Read()); }, kSearchId);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { m_model->ResetSearch(); }, kResetId);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { m_model->OpenLibrary(); }, kOpenId);
+    Bind(
+        wxEVT_BUTTON,
+        [this](wxCommandEvent&) {
+            Finish();
+            EndModal(wxID_OK);
+        },
+        wxID_OK);
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
         Finish();
         event.Skip();
@@ -144,12 +157,16 @@ void CToolSettingLib::ShowInformation(std::uint32_t stringId) {
 
 LibAnswer CToolSettingLib::Ask(std::uint32_t stringId, bool withCancel) {
     if (m_env.ask) return m_env.ask(stringId, withCancel);
-    const long style = withCancel ? wxYES_NO | wxCANCEL | wxICON_QUESTION : wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION;
+    const long style =
+        withCancel ? wxYES_NO | wxCANCEL | wxICON_QUESTION : wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION;
     wxMessageDialog dialog(this, Text(stringId), "simstudio", style);
     switch (dialog.ShowModal()) {
-    case wxID_YES: return LibAnswer::kYes;
-    case wxID_CANCEL: return LibAnswer::kCancel;
-    default: return LibAnswer::kNo;
+    case wxID_YES:
+        return LibAnswer::kYes;
+    case wxID_CANCEL:
+        return LibAnswer::kCancel;
+    default:
+        return LibAnswer::kNo;
     }
 }
 

@@ -87,12 +87,14 @@ std::unique_ptr<tagGUIPackParams> HeadPack(long number, long kind, std::initiali
     PackIntSlot(*pack, 0) = static_cast<std::int32_t>(number);
     PackIntSlot(*pack, 1) = static_cast<std::int32_t>(kind);
     int i = 0;
-    for (double v : slots) pack->dValue[i++] = v;
+    for (double v : slots)
+        pack->dValue[i++] = v;
     return pack;
 }
 
 struct HeadDialog {
-    HeadDialog(bool library, long kind, std::initializer_list<double> slots, long number = -1, long continuation = 1)
+    HeadDialog(bool library, long kind, std::initializer_list<double> slots, long number = -1,
+               long continuation = 1)
         : model(kernel, view, 3, continuation, library, 3) {
         model.LoadFromPack(*HeadPack(number, kind, slots));
     }
@@ -110,7 +112,10 @@ TEST(IndexHead, PackLayoutOfTheKinds) {
         std::vector<double> in, rows, out;
     } cases[] = {
         // Kind 1: slot 1 unused, written as 0.
-        {1, {70, 9, 100, 50, 70, 80, 60, 15}, {70, 100, 50, 70, 80, 60, 15}, {70, 0, 100, 50, 70, 80, 60, 15}},
+        {1,
+         {70, 9, 100, 50, 70, 80, 60, 15},
+         {70, 100, 50, 70, 80, 60, 15},
+         {70, 0, 100, 50, 70, 80, 60, 15}},
         // Kind 2: D also written into slot 1.
         {2, {70, 0, 50, 45, 60, 30}, {70, 50, 45, 60, 30}, {70, 70, 50, 45, 60, 30}},
         {0x10000004, {100, 150, 1, 2, 3, 4, 5}, {100, 150, 1, 2, 3, 4, 5}, {100, 150, 1, 2, 3, 4, 5}},
@@ -119,16 +124,19 @@ TEST(IndexHead, PackLayoutOfTheKinds) {
         auto in = std::make_unique<tagGUIPackParams>();
         PackIntSlot(*in, 0) = 4;
         PackIntSlot(*in, 1) = static_cast<std::int32_t>(c.kind);
-        for (std::size_t i = 0; i < c.in.size(); ++i) in->dValue[i] = c.in[i];
+        for (std::size_t i = 0; i < c.in.size(); ++i)
+            in->dValue[i] = c.in[i];
         FakeHeadKernel kernel;
         FakeHeadView view;
         IndexHeadModel model(kernel, view, 0, 1, false, 3);
         model.LoadFromPack(*in);
         ASSERT_EQ(model.RowCount(), static_cast<int>(c.rows.size()));
-        for (std::size_t r = 0; r < c.rows.size(); ++r) EXPECT_DOUBLE_EQ(model.Value(static_cast<int>(r)), c.rows[r]);
+        for (std::size_t r = 0; r < c.rows.size(); ++r)
+            EXPECT_DOUBLE_EQ(model.Value(static_cast<int>(r)), c.rows[r]);
         auto out = std::make_unique<tagGUIPackParams>();
         model.StoreToPack(*out);
-        for (std::size_t i = 0; i < c.out.size(); ++i) EXPECT_DOUBLE_EQ(out->dValue[i], c.out[i]) << c.kind << " " << i;
+        for (std::size_t i = 0; i < c.out.size(); ++i)
+            EXPECT_DOUBLE_EQ(out->dValue[i], c.out[i]) << c.kind << " " << i;
         EXPECT_EQ(PackIntSlot(*out, 0), 4);
         EXPECT_EQ(PackIntSlot(*out, 1), c.kind);
     }
@@ -149,7 +157,8 @@ TEST(IndexHead, AngleStepValuesAndPathsTravelWithThePack) {
     auto out = std::make_unique<tagGUIPackParams>();
     model.StoreToPack(*out);
     EXPECT_DOUBLE_EQ(out->dValue[10], 45);
-    for (int s = 11; s <= 14; ++s) EXPECT_DOUBLE_EQ(out->dValue[s], in->dValue[s]);
+    for (int s = 11; s <= 14; ++s)
+        EXPECT_DOUBLE_EQ(out->dValue[s], in->dValue[s]);
     EXPECT_EQ(std::u16string(out->szPath[2]), u"/third.stl");
 }
 
@@ -171,9 +180,11 @@ TEST(IndexHead, ValueChecks) {
     for (const Case& c : cases) {
         auto pack = std::make_unique<tagGUIPackParams>();
         PackIntSlot(*pack, 1) = static_cast<std::int32_t>(c.kind);
-        for (std::size_t i = 0; i < c.slots.size(); ++i) pack->dValue[i] = c.slots[i];
+        for (std::size_t i = 0; i < c.slots.size(); ++i)
+            pack->dValue[i] = c.slots[i];
         std::vector<std::wstring> shown;
-        EXPECT_EQ(CheckIndexheadShapeParams(*pack, [&](const std::wstring& t) { shown.push_back(t); }), c.result)
+        EXPECT_EQ(CheckIndexheadShapeParams(*pack, [&](const std::wstring& t) { shown.push_back(t); }),
+                  c.result)
             << c.kind;
         if (c.name == nullptr) {
             EXPECT_TRUE(shown.empty());
@@ -192,7 +203,8 @@ TEST(IndexHead, ShapeFileKinds) {
                                            {0x20000020, 0x20000200},
                                            {64, 64},
                                            {1, 1}};
-    for (const auto& [from, to] : cases) EXPECT_EQ(SwitchShapeKind(from), to);
+    for (const auto& [from, to] : cases)
+        EXPECT_EQ(SwitchShapeKind(from), to);
 }
 
 TEST(IndexHead, StepFileTurnsTheKindAndAnStlFileKeepsIt) {

@@ -55,7 +55,7 @@ public:
     std::map<long, std::wstring> remembered; // load-file kind -> path
     std::map<long, std::wstring> paths;      // path kind -> path
     long loadResult = 0, saveResult = 0, importResult = 0, emptyId = 7;
-    std::vector<Entry> imported;             // what a successful import adds
+    std::vector<Entry> imported; // what a successful import adds
     std::vector<tagToolViewSearch> searches;
     std::vector<std::pair<long, long>> sorts;
     std::vector<std::wstring> loadedPaths;
@@ -69,7 +69,9 @@ public:
         path = it->second;
         return 0;
     }
-    std::wstring guiGetPathName(long kind) override { return paths.count(kind) ? paths[kind] : std::wstring(); }
+    std::wstring guiGetPathName(long kind) override {
+        return paths.count(kind) ? paths[kind] : std::wstring();
+    }
     long guiLoadToolLib(long kind, const wchar_t* path, int16_t viewFlags) override {
         log.push_back("load " + std::to_string(kind) + " " + std::to_string(viewFlags));
         loadedPaths.push_back(path);
@@ -126,9 +128,8 @@ public:
         }
         shown.insert(shown.end(), hidden.begin(), hidden.end());
         Link(shown);
-        m_view.shown = static_cast<int32_t>(std::count_if(chain.begin(), chain.end(), [](auto* i) {
-            return (i->flags & kToolViewShown) != 0;
-        }));
+        m_view.shown = static_cast<int32_t>(std::count_if(
+            chain.begin(), chain.end(), [](auto* i) { return (i->flags & kToolViewShown) != 0; }));
         return &m_view;
     }
     tagToolView* guiToolLib_SortView(long, long key, long ascending) override {
@@ -147,7 +148,8 @@ public:
     // The view's items in chain order.
     std::vector<tagToolViewItem*> Chain() {
         std::vector<tagToolViewItem*> out;
-        for (tagToolViewItem* i = m_view.first; i != nullptr; i = i->next) out.push_back(i);
+        for (tagToolViewItem* i = m_view.first; i != nullptr; i = i->next)
+            out.push_back(i);
         return out;
     }
 
@@ -158,8 +160,10 @@ private:
         m_sources.clear();
         for (const Entry& e : entries) {
             const std::uint32_t bits = KindBits(e.code);
-            if (flags == 1 && !(bits & (kToolViewMill | kToolViewIndexAttachment | kToolViewHolder))) continue;
-            if (flags == 2 && !(bits & (kToolViewTurning | kToolViewStdAttachment | kToolViewHolder))) continue;
+            if (flags == 1 && !(bits & (kToolViewMill | kToolViewIndexAttachment | kToolViewHolder)))
+                continue;
+            if (flags == 2 && !(bits & (kToolViewTurning | kToolViewStdAttachment | kToolViewHolder)))
+                continue;
             tagToolViewItem item{};
             item.number = static_cast<int32_t>(e.number);
             item.icon = KindIndex(e.code);
@@ -172,14 +176,16 @@ private:
             m_sources.push_back(e);
         }
         std::vector<tagToolViewItem*> chain;
-        for (auto& i : m_items) chain.push_back(&i);
+        for (auto& i : m_items)
+            chain.push_back(&i);
         Link(chain);
         m_view.total = m_view.shown = static_cast<int32_t>(m_items.size());
         viewExists = true;
     }
     void Link(const std::vector<tagToolViewItem*>& chain) {
         m_view.first = chain.empty() ? nullptr : chain.front();
-        for (std::size_t i = 0; i < chain.size(); ++i) chain[i]->next = i + 1 < chain.size() ? chain[i + 1] : nullptr;
+        for (std::size_t i = 0; i < chain.size(); ++i)
+            chain[i]->next = i + 1 < chain.size() ? chain[i + 1] : nullptr;
     }
 
     int16_t m_flags = 3;
@@ -194,7 +200,7 @@ public:
     std::wstring path;
     long total = -1;
     std::vector<std::string> log;
-    std::deque<LibAnswer> answers;   // next answers of Ask; No when empty
+    std::deque<LibAnswer> answers; // next answers of Ask; No when empty
     std::vector<std::uint32_t> asked, informed;
     std::deque<std::optional<std::wstring>> files; // next file dialog results; Cancel when empty
     std::vector<std::pair<bool, int>> fileDialogs;

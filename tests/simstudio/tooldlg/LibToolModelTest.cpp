@@ -13,12 +13,14 @@ namespace {
 
 std::vector<std::wstring> LibKindNames() {
     std::vector<std::wstring> names;
-    for (int i = 0; i < 48; ++i) names.push_back(L"k" + std::to_wstring(i));
+    for (int i = 0; i < 48; ++i)
+        names.push_back(L"k" + std::to_wstring(i));
     return names;
 }
 
 struct LibTab {
-    explicit LibTab(long library, std::vector<libfake::Entry> entries = {}) : model(kernel, view, library, nullptr) {
+    explicit LibTab(long library, std::vector<libfake::Entry> entries = {})
+        : model(kernel, view, library, nullptr) {
         kernel.entries = std::move(entries);
         model.Start();
         model.List().SetNames(LibKindNames(), {L"Left", L"Right", L"Centre", L""},
@@ -30,8 +32,10 @@ struct LibTab {
 };
 
 std::vector<libfake::Entry> LibTools() {
-    return {{1, 90001, L"BALL", 10, 50, 20},  {2, 90002, L"Ball nose", 6, 40, 12},
-            {3, 80000, L"outer", 0, 0, 0, 1, 2}, {4, 80004, L"inner", 0, 0, 0, -1, 5},
+    return {{1, 90001, L"BALL", 10, 50, 20},
+            {2, 90002, L"Ball nose", 6, 40, 12},
+            {3, 80000, L"outer", 0, 0, 0, 1, 2},
+            {4, 80004, L"inner", 0, 0, 0, -1, 5},
             {5, 90010, L"drill", 8.5, 90, 30}};
 }
 
@@ -53,7 +57,8 @@ TEST(LibToolTab, CellsOfEachKind) {
         {1, 3, L""},
         {5, 0, L""}, // past the last row
     };
-    for (const Case& c : cases) EXPECT_EQ(tools.model.CellText(c.row, c.column), c.text) << c.row << "," << c.column;
+    for (const Case& c : cases)
+        EXPECT_EQ(tools.model.CellText(c.row, c.column), c.text) << c.row << "," << c.column;
 
     LibTab holders(kLibHolders, {{1, 100003, L"step", 32, 80}});
     EXPECT_EQ(holders.model.CellText(0, 0), L"k32");
@@ -91,7 +96,8 @@ TEST(LibToolTab, CursorStepsOverHiddenItemsInBothDirections) {
     tab.model.List().ResetCursor();
     const int order[] = {0, 1, 2, 1, 0, 2, 2};
     const wchar_t* names[] = {L"BALL", L"outer", L"drill"};
-    for (int row : order) EXPECT_EQ(tab.model.CellText(row, 1), names[row]) << row;
+    for (int row : order)
+        EXPECT_EQ(tab.model.CellText(row, 1), names[row]) << row;
     EXPECT_EQ(tab.model.CellText(3, 1), L"");
     EXPECT_EQ(tab.model.CellText(1, 1), L"outer");
 }
@@ -320,12 +326,8 @@ TEST(LibToolTab, NewAttachmentsStartFromTheirDefaults) {
         long code;
         std::vector<double> slots; // double slots 0 ...
     } cases[] = {
-        {1, {70, 0, 100, 50, 70, 80, 60, 0}},
-        {2, {70, 70, 50, 45, 60, 0}},
-        {4, {0, 0, 0, 0, 0, 1, 0}},
-        {0x10000002, {100, 80, 60, 0}},
-        {0x10000004, {100, 150, 0}},
-        {0x20000020, {0, 0, 0}},
+        {1, {70, 0, 100, 50, 70, 80, 60, 0}}, {2, {70, 70, 50, 45, 60, 0}}, {4, {0, 0, 0, 0, 0, 1, 0}},
+        {0x10000002, {100, 80, 60, 0}},       {0x10000004, {100, 150, 0}},  {0x20000020, {0, 0, 0}},
     };
     LibTab tab(kLibAttachments);
     tab.kernel.emptyId = 44;
@@ -336,7 +338,8 @@ TEST(LibToolTab, NewAttachmentsStartFromTheirDefaults) {
         EXPECT_EQ(opened.requests.back().kind, ToolDialogKind::kAttachment);
         EXPECT_EQ(PackIntSlot(pack, 0), 44);
         EXPECT_EQ(PackIntSlot(pack, 1), c.code);
-        for (std::size_t i = 0; i < c.slots.size(); ++i) EXPECT_DOUBLE_EQ(pack.dValue[i], c.slots[i]) << c.code << " " << i;
+        for (std::size_t i = 0; i < c.slots.size(); ++i)
+            EXPECT_DOUBLE_EQ(pack.dValue[i], c.slots[i]) << c.code << " " << i;
     }
 }
 
@@ -452,8 +455,8 @@ TEST(LibToolDialog, AttachmentTabNeedsAnEditionBesideVorn) {
     struct Case {
         std::uint32_t flags;
         bool attachments;
-    } cases[] = {{0, false}, {0x20, false}, {0x1, true}, {0x2, true}, {0x4, true},
-                 {0x8, true}, {0x10, true}, {0x21, true}};
+    } cases[] = {{0, false},  {0x20, false}, {0x1, true},  {0x2, true},
+                 {0x4, true}, {0x8, true},   {0x10, true}, {0x21, true}};
     FakeLibKernel kernel;
     for (const Case& c : cases) {
         const auto tabs = LibToolDialogModel(kernel, c.flags, L"").Tabs();

@@ -20,7 +20,10 @@ struct LibBrowser {
 };
 
 std::vector<libfake::Entry> LibMixed() {
-    return {{1, 90001, L"flat", 10, 50, 20}, {2, 80000, L"outer"}, {3, 80001, L"profile"}, {4, 90002, L"ball", 6, 30, 9}};
+    return {{1, 90001, L"flat", 10, 50, 20},
+            {2, 80000, L"outer"},
+            {3, 80001, L"profile"},
+            {4, 90002, L"ball", 6, 30, 9}};
 }
 
 std::vector<libfake::Entry> LibAttachments() {
@@ -37,17 +40,15 @@ TEST(ToolSettingLib, SubKindNarrowsTheViewAndTheSizeFields) {
         bool sizeShown;
         int rows;
     } cases[] = {
-        {kLibTools, 0, "create 1 2", false, 2},
-        {kLibTools, 1, "create 1 1", true, 2},
+        {kLibTools, 0, "create 1 2", false, 2},       {kLibTools, 1, "create 1 1", true, 2},
         {kLibHolders, 0, "create 2 1", true, 1}, // holders are always opened with sub-kind 1
-        {kLibAttachments, 1, "create 3 1", false, 2},
-        {kLibAttachments, 0, "create 3 2", false, 1},
+        {kLibAttachments, 1, "create 3 1", false, 2}, {kLibAttachments, 0, "create 3 2", false, 1},
     };
     for (const Case& c : cases) {
         LibBrowser b(c.library, c.subKind,
-                  c.library == kLibAttachments ? LibAttachments()
-                  : c.library == kLibHolders   ? std::vector<libfake::Entry>{{1, 100001, L"h"}}
-                                               : LibMixed());
+                     c.library == kLibAttachments ? LibAttachments()
+                     : c.library == kLibHolders   ? std::vector<libfake::Entry>{{1, 100001, L"h"}}
+                                                  : LibMixed());
         EXPECT_EQ(b.kernel.log.front(), c.create);
         EXPECT_EQ(b.view.sizeShown, c.sizeShown) << c.library << c.subKind;
         EXPECT_EQ(b.view.itemCount, c.rows);
@@ -155,5 +156,6 @@ TEST(ToolSettingLib, ClosingFreesTheViewAndSavesNothing) {
     LibBrowser b(kLibTools, 1, LibMixed());
     b.model.Close();
     EXPECT_EQ(b.kernel.log.back(), "free 1");
-    for (const std::string& entry : b.kernel.log) EXPECT_EQ(entry.rfind("save", 0), std::string::npos);
+    for (const std::string& entry : b.kernel.log)
+        EXPECT_EQ(entry.rfind("save", 0), std::string::npos);
 }

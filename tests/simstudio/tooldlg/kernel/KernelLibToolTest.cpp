@@ -25,13 +25,15 @@ protected:
         calls.guiInitToolLib();
     }
     void TearDown() override {
-        for (long k = 1; k <= 3; ++k) calls.guiToolLib_FreeView(k);
+        for (long k = 1; k <= 3; ++k)
+            calls.guiToolLib_FreeView(k);
         calls.guiTermToolLib();
         NcKernelTest::TearDown();
     }
     std::vector<std::wstring> Names(LibToolList& list, int rows) {
         std::vector<std::wstring> names;
-        for (int r = 0; r < rows; ++r) names.push_back(list.CellText(r, 1));
+        for (int r = 0; r < rows; ++r)
+            names.push_back(list.CellText(r, 1));
         return names;
     }
     LibToolKernelCalls calls;
@@ -55,7 +57,8 @@ TEST_F(KernelLibTool, OpenSearchSortSaveAndDeleteAll) {
     EXPECT_FALSE(tab.Modified());
     // Every milling row tells its sizes, every row a name.
     int sized = 0;
-    for (int r = 0; r < rows; ++r) sized += tab.CellText(r, 2).rfind(L"D:", 0) == 0 ? 1 : 0;
+    for (int r = 0; r < rows; ++r)
+        sized += tab.CellText(r, 2).rfind(L"D:", 0) == 0 ? 1 : 0;
     EXPECT_GT(sized, 0);
 
     // Name ascending, then descending: the same names reversed.
@@ -72,7 +75,8 @@ TEST_F(KernelLibTool, OpenSearchSortSaveAndDeleteAll) {
     tab.Search(ByName(-1, name));
     ASSERT_GE(view.itemCount, 1);
     EXPECT_LE(view.itemCount, rows);
-    for (int r = 0; r < view.itemCount; ++r) EXPECT_NE(tab.CellText(r, 1).find(name), std::wstring::npos);
+    for (int r = 0; r < view.itemCount; ++r)
+        EXPECT_NE(tab.CellText(r, 1).find(name), std::wstring::npos);
 
     const std::filesystem::path saved = std::filesystem::temp_directory_path() / "simstudio_libtool_test.lib";
     view.files = {saved.wstring()};
@@ -92,7 +96,8 @@ TEST_F(KernelLibTool, OpenSearchSortSaveAndDeleteAll) {
     ToolSettingLibModel browser(calls, browserView, 0, kLibTools, 1, nullptr);
     browser.Start();
     EXPECT_EQ(browserView.itemCount, sized);
-    for (int r = 0; r < browserView.itemCount; ++r) EXPECT_EQ(browser.CellText(r, 2).rfind(L"D:", 0), 0u);
+    for (int r = 0; r < browserView.itemCount; ++r)
+        EXPECT_EQ(browser.CellText(r, 2).rfind(L"D:", 0), 0u);
     browser.Close();
     tab.Close();
     std::filesystem::remove(saved);

@@ -109,13 +109,15 @@ TEST(LibToolWnd, TurningBrowserHidesTheSizeFields) {
     EXPECT_EQ(kernel.log.front(), "create 1 2");
     EXPECT_EQ(browser.List()->GetItemCount(), 1);
     EXPECT_EQ(browser.List()->GetCellInfo(0, 2)->strText, L"C:");
-    for (wxTextCtrl* size : browser.SearchFields().size) EXPECT_FALSE(size->IsShown());
+    for (wxTextCtrl* size : browser.SearchFields().size)
+        EXPECT_FALSE(size->IsShown());
     EXPECT_EQ(browser.SearchFields().kind->GetCount(), 13u);
 }
 
 TEST(LibToolWnd, ToolListPagesUseTheKindButtons) {
     REQUIRE_TOOLKIT();
-    struct PageKernel : ToolListCalls {} kernel;
+    struct PageKernel : ToolListCalls {
+    } kernel;
     ToolListDialogEnv env;
     env.productMode = 0x1;
     CToolListDialog dialog(nullptr, kernel, 0, env);
@@ -128,12 +130,9 @@ TEST(LibToolWnd, ToolListPagesUseTheKindButtons) {
         int id;
         std::wstring text;
     } cases[] = {
-        {mill, 2315, ToolString(20255) + L"C"},
-        {mill, 2404, ToolString(20235) + L"BC-EX"},
-        {mill, 2593, ToolString(20178)},
-        {mill, 2594, ToolString(20638)},
-        {turn, 2398, ToolString(20638)},
-        {turn, 1738, ToolString(20034)},
+        {mill, 2315, ToolString(20255) + L"C"}, {mill, 2404, ToolString(20235) + L"BC-EX"},
+        {mill, 2593, ToolString(20178)},        {mill, 2594, ToolString(20638)},
+        {turn, 2398, ToolString(20638)},        {turn, 1738, ToolString(20034)},
     };
     for (const auto& c : cases) {
         wxWindow* button = c.page->FindWindow(c.id);
