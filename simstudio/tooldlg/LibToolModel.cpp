@@ -584,3 +584,36 @@ void LibToolDialogModel::CheckDefaultHolder() {
 void LibToolDialogModel::Close() {
     m_kernel.guiTermToolLib();
 }
+
+// --- the tool-list setting dialog's library flags ---
+
+void LibraryModifiedFlags::Set(long library) {
+    if (library >= 1 && library <= 3) m_flags[library - 1] = true;
+}
+
+void LibraryModifiedFlags::Clear(long library) {
+    if (library >= 1 && library <= 3) m_flags[library - 1] = false;
+}
+
+bool LibraryModifiedFlags::IsSet(long library) const {
+    return library >= 1 && library <= 3 && m_flags[library - 1];
+}
+
+bool LibraryModifiedFlags::QuerySave(
+    long library, LibToolCalls& kernel, const std::function<LibAnswer(std::uint32_t)>& ask,
+    const std::function<std::optional<std::wstring>(int fileKind)>& chooseSaveFile,
+    const std::function<void()>& showMessages) {
+    if (!IsSet(library)) return true;
+    const LibAnswer answer = ask ? ask(LibToolTabModel::ModifiedPromptId(library)) : LibAnswer::kNo;
+    if (answer == LibAnswer::kCancel) return false;
+    if (answer != LibAnswer::kYes || !chooseSaveFile) return true;
+    std::optional<std::wstring> path = chooseSaveFile(LibToolTabModel::PathKind(library));
+    if (!path) return true;
+    if (path->size() > kMaxPath) path->resize(kMaxPath);
+    if (kernel.guiSaveToolLib(library, path->c_str()) != 0) {
+        if (showMessages) showMessages();
+    } else {
+        Clear(library);
+    }
+    return true;
+}

@@ -182,3 +182,21 @@ private:
     std::uint32_t m_editionFlags;
     std::wstring m_baseFolder;
 };
+
+// The tool-list setting dialog's modified flags of the three libraries (set when an item dialog
+// copied an entry into a library, cleared when the browser loaded one) and its save question.
+class LibraryModifiedFlags {
+public:
+    void Set(long library);
+    void Clear(long library);
+    bool IsSet(long library) const;
+    // When the library's flag is set: asks 40102, 40103 or 40104 with Yes, No and Cancel, and Yes
+    // saves the library under the chosen file (a failure shows the kernel's messages). False on
+    // Cancel.
+    bool QuerySave(long library, LibToolCalls& kernel, const std::function<LibAnswer(std::uint32_t)>& ask,
+                   const std::function<std::optional<std::wstring>(int fileKind)>& chooseSaveFile,
+                   const std::function<void()>& showMessages);
+
+private:
+    bool m_flags[3] = {false, false, false};
+};

@@ -6,6 +6,7 @@
 // fit, planes) act on them.
 #pragma once
 
+#include "simstudio/tooldlg/LibToolModel.h"
 #include "simstudio/shell/MainFrame.h"
 #include "simstudio/shell/ViewHost.h"
 #include "simstudio/shell/ViewLayout.h"
@@ -413,6 +414,9 @@ private:
     CToolListWnd* m_pToolList = nullptr;
     bool m_bToolListModified = false;
     bool m_bAttachmentModified = false;
+    // The tool-list setting dialog's library flags, asked about when it closes.
+    LibraryModifiedFlags m_libraryModified;
+    bool QuerySaveLibrary(long library);
     CVmPropertiesWnd* m_pVmPane = nullptr;
     // The open motion replay; the toolkit deletes it after its window goes (MainFrameWndReplay.cpp).
     CVmReplay* m_pVmReplay = nullptr;

@@ -64,6 +64,9 @@ void CMainFrameWnd::OpenToolSetting() {
         list = dialog.Model().SelectedList();
         tool = dialog.Model().SelectedToolNumber();
         attachment = dialog.Model().SelectedAttachmentNumber();
+        // Libraries changed through the dialog are offered for saving as it goes.
+        for (long library = 1; library <= 3; ++library) QuerySaveLibrary(library);
+        m_libraryModified = LibraryModifiedFlags{};
     }
     if (m_pToolList) {
         m_pToolList->SetMountAllowed(allowSelect);
@@ -126,6 +129,22 @@ LibToolEnv MakeLibToolEnv(CMainFrame& frame) {
 }
 } // namespace
 
+bool CMainFrameWnd::QuerySaveLibrary(long library) {
+    LibToolCalls* kernel = LibToolKernel();
+    if (kernel == nullptr) return true;
+    const auto ask = [this](std::uint32_t id) {
+        wxMessageDialog dialog(this, PaneText(id), "simstudio", wxYES_NO | wxCANCEL | wxICON_QUESTION);
+        const int answer = dialog.ShowModal();
+        return answer == wxID_YES ? LibAnswer::kYes : answer == wxID_CANCEL ? LibAnswer::kCancel : LibAnswer::kNo;
+    };
+    const auto choose = [this](int kind) -> std::optional<std::wstring> {
+        CQxFileDialog dialog(false, this, kind, 0, false, -1, false);
+        if (dialog.DoModal() != wxID_OK || dialog.m_aPaths.empty()) return std::nullopt;
+        return dialog.m_aPaths.front();
+    };
+    return m_libraryModified.QuerySave(library, *kernel, ask, choose, [this] { m_frame.ShowMessageDialog(); });
+}
+
 void CMainFrameWnd::OpenToolLibrary() {
     LibToolEnv env = MakeLibToolEnv(m_frame);
     if (env.kernel == nullptr) return;
@@ -136,8 +155,11 @@ void CMainFrameWnd::OpenToolLibrary() {
 int CMainFrameWnd::OpenLibraryBrowser(const ToolDialogRequest& request) {
     LibToolEnv env = MakeLibToolEnv(m_frame);
     if (env.kernel == nullptr || request.type < 1 || request.type > 3) return -1;
-    CToolSettingLib browser(request.list, request.type, request.pageFlag,
-                            static_cast<wxWindow*>(request.parent), env);
+    ToolSettingLibHost host;
+    host.querySaveLibrary = [this](long library) { return QuerySaveLibrary(library); };
+    host.clearLibraryModified = [this](long library) { m_libraryModified.Clear(library); };
+    CToolSettingLib browser(request.list, request.type, request.pageFlag, static_cast<wxWindow*>(request.parent),
+                            env, std::move(host));
     if (request.notify != nullptr) browser.SetNotifyWindow(request.notify);
     return browser.DoModal() == wxID_OK ? 1 : 2;
 }
@@ -156,7 +178,7 @@ int CMainFrameWnd::OpenAttachmentDialog(const ToolDialogRequest& request) {
         CEnvFile(settings).SaveToolNotCont();
     };
     env.setToolListModified = [this] { m_bToolListModified = true; };
-    env.setAttachmentLibraryModified = [this] { m_bAttachmentModified = true; };
+    env.setAttachmentLibraryModified = [this] { m_libraryModified.Set(3); };
     env.notifyStored = [](void* window, long channel, long /*number*/, long kindBits) {
         NotifyToolEntryChanged(window, channel, static_cast<std::uint32_t>(kindBits));
     };

@@ -468,3 +468,39 @@ TEST(LibToolDialog, AttachmentTabNeedsAnEditionBesideVorn) {
     EXPECT_EQ(LibToolDialogModel::TabTextId(kLibHolders), 20118u);
     EXPECT_EQ(LibToolDialogModel::TabTextId(kLibAttachments), 2314u);
 }
+
+TEST(LibraryModifiedFlags, QuestionOnlyForAModifiedLibrary) {
+    FakeLibKernel kernel;
+    LibraryModifiedFlags flags;
+    std::vector<std::uint32_t> asked;
+    LibAnswer answer = LibAnswer::kCancel;
+    std::vector<int> dialogs;
+    int messages = 0;
+    const auto ask = [&](std::uint32_t id) {
+        asked.push_back(id);
+        return answer;
+    };
+    const auto choose = [&](int kind) -> std::optional<std::wstring> {
+        dialogs.push_back(kind);
+        return std::wstring(L"/tmp/x.lib");
+    };
+    const auto show = [&] { ++messages; };
+    EXPECT_TRUE(flags.QuerySave(3, kernel, ask, choose, show));
+    EXPECT_TRUE(asked.empty());
+    flags.Set(3);
+    EXPECT_FALSE(flags.QuerySave(3, kernel, ask, choose, show));
+    EXPECT_EQ(asked, std::vector<std::uint32_t>{40104});
+    EXPECT_TRUE(dialogs.empty());
+    answer = LibAnswer::kYes;
+    kernel.saveResult = -1;
+    EXPECT_TRUE(flags.QuerySave(3, kernel, ask, choose, show));
+    EXPECT_EQ(messages, 1);
+    EXPECT_TRUE(flags.IsSet(3));
+    kernel.saveResult = 0;
+    EXPECT_TRUE(flags.QuerySave(3, kernel, ask, choose, show));
+    EXPECT_EQ(dialogs, (std::vector<int>{21, 21}));
+    EXPECT_FALSE(flags.IsSet(3));
+    flags.Set(2);
+    flags.Clear(2);
+    EXPECT_FALSE(flags.IsSet(2));
+}
