@@ -34,6 +34,7 @@ const StringEntry kEntries[] = {
 #include "simstudiores/strings_shapesel.inc"
 #include "simstudiores/strings_report.inc"
 #include "simstudiores/strings_output.inc"
+#include "simstudiores/strings_toollib.inc"
     {0, ""},
 };
 

@@ -17,6 +17,8 @@
 #include "simstudio/tooldlg/ToolTurnKernelCalls.h"
 #include "simstudio/tooldlg/ToolTurnLaunch.h"
 #include "simstudio/tooldlg/ToolHolderLaunch.h"
+#include "simstudio/tooldlg/IndexHeadModel.h"
+#include "simstudio/tooldlg/LibToolCalls.h"
 #include "simstudio/shell/NcKernelShell.h"
 #include "simstudio/shell/ShellKernel.h"
 #include "simstudio/shell/SimstudioAppBatchKernel.h"
@@ -226,6 +228,11 @@ bool CSimstudioApp::InitInstance(const std::vector<std::wstring>& arguments) {
     static ToolHolderKernelCalls holderPageKernel;
     static ToolHolderDialogKernelCalls holderDialogKernel;
     SetToolHolderLaunchKernel(&holderPageKernel, &holderDialogKernel);
+    // The tool-library editor and browser reach the kernel's libraries through these.
+    static LibToolKernelCalls libToolKernel;
+    SetLibToolKernel(&libToolKernel);
+    static IndexHeadKernelCalls indexHeadKernel;
+    SetIndexHeadKernel(&indexHeadKernel);
 
     m_pPrjApi = std::make_unique<PrjKernelApi>();
     BindKernelExports(*m_pPrjApi);

@@ -35,6 +35,10 @@ struct ToolDialogRequest {
     const tagGUIPackParams* pack = nullptr;
     // The library browser: 1 from the milling page, 0 from the turning page.
     int pageFlag = 0;
+    // 1: a new entry or entry `number` of the kernel's library (the library editor's tabs).
+    int library = 0;
+    // Library entry `number` filled into a new item of channel `list` (the library browser).
+    bool fromLibrary = false;
     // The toolkit windows of the opener: the dialog's parent and the window it notifies (11040).
     void* parent = nullptr;
     void* notify = nullptr;

@@ -545,6 +545,9 @@ void CMainFrameWnd::OnCommand(int id) {
     case kCmdZSpecify:
         if (!stepping && (ProductMode() & 0x3) != 0) OpenZSpecify();
         return;
+    case kCmdToolLibrary:
+        if ((m_frame.RunFlags() & 0x1) == 0) OpenToolLibrary();
+        return;
     case 32882:
         ShadeAllViews();
         return;

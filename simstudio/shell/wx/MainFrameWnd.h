@@ -6,6 +6,7 @@
 // fit, planes) act on them.
 #pragma once
 
+#include "simstudio/tooldlg/LibToolModel.h"
 #include "simstudio/shell/MainFrame.h"
 #include "simstudio/shell/ViewHost.h"
 #include "simstudio/shell/ViewLayout.h"
@@ -143,8 +144,15 @@ public:
     // Runs the tool-list setting dialog, then refills the pane for every list and mounts what was
     // picked (11044 the attachment, 11043 the tool).
     void OpenToolSetting();
+    // The tool-library editor over the kernel's three libraries (refused while a job runs).
+    static constexpr int kCmdToolLibrary = 33210;
+    void OpenToolLibrary();
+    // A tool list's request for the library browser: its result.
+    int OpenLibraryBrowser(const ToolDialogRequest& request);
+    // A request for the attachment dialog: its result, 2 when it did not open.
+    int OpenAttachmentDialog(const ToolDialogRequest& request);
     // The tool lists' requests for definition dialogs: the milling tool dialog through the
-    // catalogue's launchers, the offset dialogs here.
+    // catalogue's launchers, the offset dialogs and the library browser here.
     void BindToolDialogs();
     void BindShapeSelection();
     // A tool list's request for a D, H or P offset: the offset dialog's result, -1 for other kinds.
@@ -497,6 +505,9 @@ private:
     CToolListWnd* m_pToolList = nullptr;
     bool m_bToolListModified = false;
     bool m_bAttachmentModified = false;
+    // The tool-list setting dialog's library flags, asked about when it closes.
+    LibraryModifiedFlags m_libraryModified;
+    bool QuerySaveLibrary(long library);
     CVmPropertiesWnd* m_pVmPane = nullptr;
     // The open motion replay; the toolkit deletes it after its window goes (MainFrameWndReplay.cpp).
     CVmReplay* m_pVmReplay = nullptr;

@@ -6,6 +6,7 @@
 #include "simstudio/tooldlg/ToolListOpen.h"
 #include "simstudio/tooldlg/ToolHolderLaunch.h"
 #include "simstudio/tooldlg/ToolTurnLaunch.h"
+#include "simstudio/tooldlg/wx/LibToolHolderEdit.h"
 
 #include "simstudio/batch/wx/BatchWnd.h"
 #include "nckernel/GuiFiles.h"
@@ -465,6 +466,7 @@ void CMainFrameWnd::DestroyPanes() {
     SetToolDialogLaunch(nullptr, nullptr);
     SetToolTurnLaunch(nullptr);
     SetToolHolderLaunch(nullptr);
+    SetHolderSelector(nullptr);
     // The NC panes leave through their manager, before the docking manager lets go of the frame.
     m_pNcStatManager.reset();
     for (int kind = 0; kind < kMacroPaneCount; ++kind)

@@ -3,6 +3,7 @@
 #include "simstudio/tooldlg/ToolCatalog.h"
 #include "simstudio/tooldlg/ToolKindTables.h"
 #include "simstudio/tooldlg/ToolListPages.h"
+#include "simstudio/tooldlg/wx/ToolButtonWx.h"
 #include "simstudio/tooldlg/wx/ToolListWnd.h"
 #include "simstudio/uikit/wx/QxFileDialog.h"
 #include "simstudio/uikit/wx/QxListCtrlEx.h"
@@ -68,6 +69,44 @@ wxString ButtonLabel(const ToolPageButton& b) {
     case ToolPageButtonKind::kLibraryMenu: return wxString::FromUTF8(simstudiores::CommandTip(33308)) + "...";
     }
     return wxString::Format("%u", b.code);
+}
+
+// The kind buttons dress themselves for their codes; a code outside a button's table keeps the name.
+wxButton* MakePageButton(wxWindow* panel, const ToolPageButton& b) {
+    const long code = static_cast<long>(b.code);
+    switch (b.kind) {
+    case ToolPageButtonKind::kMill: {
+        auto* button = new CQxToolButtonMill(panel, b.id, ButtonLabel(b));
+        button->SetKind(code);
+        return button;
+    }
+    case ToolPageButtonKind::kTurn: {
+        auto* button = new CQxToolButtonBite(panel, b.id, ButtonLabel(b));
+        button->SetKind(code);
+        return button;
+    }
+    case ToolPageButtonKind::kHolder: {
+        auto* button = new CQxToolButtonHolder(panel, b.id, ButtonLabel(b));
+        button->SetKind(code);
+        return button;
+    }
+    case ToolPageButtonKind::kAttachment: {
+        auto* button = new CQxToolButtonAtt(panel, b.id, ButtonLabel(b));
+        button->SetKind(code);
+        return button;
+    }
+    case ToolPageButtonKind::kLibrary: {
+        auto* button = new CQxToolButtonLib(panel, b.id, ButtonLabel(b));
+        button->SetKind(code);
+        return button;
+    }
+    case ToolPageButtonKind::kLibraryMenu: {
+        auto* button = new CQxToolMenuButtonLib(panel, b.id, ButtonLabel(b));
+        button->ShowLibraryLook();
+        return button;
+    }
+    default: return new wxButton(panel, b.id, ButtonLabel(b));
+    }
 }
 
 } // namespace
@@ -181,7 +220,7 @@ wxPanel* CToolListDialog::CreatePage(ToolSettingPage page) {
             grid->Add(new wxStaticText(panel, b.id, ButtonLabel(b)), 0, wxALIGN_CENTER_VERTICAL);
             continue;
         }
-        auto* button = new wxButton(panel, b.id, ButtonLabel(b));
+        wxButton* button = MakePageButton(panel, b);
         button->Bind(wxEVT_BUTTON, [this, page, id = b.id](wxCommandEvent&) { PressPageButton(page, id); });
         grid->Add(button, 0, wxEXPAND);
     }

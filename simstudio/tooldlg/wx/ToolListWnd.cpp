@@ -230,5 +230,9 @@ bool NotifyToolEntryChanged(void* notify, long list, std::uint32_t kindBit) {
         pane->OnEntryChanged(kindBit);
         return true;
     }
+    if (auto* receiver = dynamic_cast<ToolEntryReceiver*>(window)) {
+        receiver->OnToolEntryStored(list, kindBit);
+        return true;
+    }
     return NotifyToolSettingChanged(window, list, kindBit);
 }

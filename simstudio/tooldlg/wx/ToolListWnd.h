@@ -19,8 +19,17 @@ class wxUpdateUIEvent;
 // null without a catalogue.
 wxImageList* CreateToolPictureList();
 
+// A window other than the pane and the tool-list setting dialog that item dialogs tell of a stored
+// entry (the tool-library tabs).
+class ToolEntryReceiver {
+public:
+    virtual ~ToolEntryReceiver() = default;
+    virtual void OnToolEntryStored(long list, std::uint32_t kindBits) = 0;
+};
+
 // A definition dialog changed an entry (message 11040): `notify` is the window a request named (the
-// pane or the tool-list setting dialog, as a toolkit window). False when it is neither.
+// pane, the tool-list setting dialog or a ToolEntryReceiver, as a toolkit window). False when it is
+// none of them.
 bool NotifyToolEntryChanged(void* notify, long list, std::uint32_t kindBit);
 
 class CToolListWnd : public CQxDockablePane {

@@ -1,4 +1,5 @@
 #include "simstudio/tooldlg/wx/ToolMillWx.h"
+#include "simstudio/tooldlg/wx/LibToolHolderEdit.h"
 
 #include "simstudio/tooldlg/ToolCatalog.h"
 #include "simstudio/tooldlg/ToolKindTables.h"
@@ -310,14 +311,23 @@ void CToolMill::BuildControls() {
     grid->Add(Label(this, 1004), 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
     grid->Add(numberRow, 1, wxEXPAND);
     Row(grid, Label(this, 1005), new wxTextCtrl(this, 1023));
+    // The holder and the index head are picked from the channel's lists by the selection edits.
+    auto* holderEdit = new CToolSelectHolderBrowseEdit(this, 1024);
+    auto* headEdit = new CToolSelectHolderBrowseEdit(this, 1025);
+    headEdit->SetMode(CToolSelectHolderBrowseEdit::kIndexHeads);
+    for (CToolSelectHolderBrowseEdit* edit : {holderEdit, headEdit}) {
+        edit->SetChannel(m_channel);
+        edit->EnableBrowseButton(true);
+        edit->SetChosenHandler([this](int id) { HandlePageMessage(tool_msg::kHolderChosen, id, 0); });
+    }
     auto* holderRow = new wxBoxSizer(wxHORIZONTAL);
-    holderRow->Add(new wxTextCtrl(this, 1024), 1, wxEXPAND);
+    holderRow->Add(holderEdit, 1, wxEXPAND);
     holderRow->Add(new wxButton(this, 1747, wxString()), 0, wxLEFT, 4);
     grid->Add(Label(this, 1006), 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
     grid->Add(holderRow, 1, wxEXPAND);
     auto* attachRow = new wxBoxSizer(wxHORIZONTAL);
     attachRow->Add(new wxCheckBox(this, 1744, wxString()), 0);
-    attachRow->Add(new wxTextCtrl(this, 1025), 1, wxEXPAND | wxLEFT, 4);
+    attachRow->Add(headEdit, 1, wxEXPAND | wxLEFT, 4);
     grid->Add(Label(this, 1778), 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
     grid->Add(attachRow, 1, wxEXPAND);
     m_colour = new CQxCutColorButton(this, 2257);
