@@ -3,6 +3,7 @@
 #include "simstudio/tooldlg/ToolHolderModel.h"
 
 #include "simstudio/tooldlg/ToolHolderLaunch.h"
+#include "simstudio/tooldlg/ToolCatalog.h"
 #include "ToolMillFakes.h"
 
 #include <gtest/gtest.h>
