@@ -930,7 +930,7 @@ TEST_F(MainWindowTest, ToolListRequestsForMillingToolsReachTheLaunchers) {
     request.kind = ToolDialogKind::kHolder;
     EXPECT_EQ(OpenToolDialog(request), 2) << "holders too";
     request.kind = ToolDialogKind::kAttachment;
-    EXPECT_EQ(OpenToolDialog(request), -1);
+    EXPECT_EQ(OpenToolDialog(request), 2) << "attachments reach the attachment dialog";
     // The window's services leave with it.
     window->Destroy();
     ToolkitSession::Settle();
