@@ -22,8 +22,7 @@ CModelComp::CModelComp(wxWindow* parent, const ModelCompEnv& env, const ModelCom
       m_modeless(modeless), m_model(*host.kernel, *this, (env.productMode & 0x1) != 0, env.decimals) {}
 
 CModelComp::~CModelComp() {
-    for (auto& [id, timer] : m_timers)
-        timer->Stop();
+    m_progress.StopAll();
     Retire();
 }
 
@@ -74,8 +73,7 @@ void CModelComp::Build() {
     m_pick = new CQxPointMenuButton(this, kRefPick, ModelCompRes(20333));
     ref->Add(m_pick);
     top->Add(ref, 0, wxEXPAND | wxALL, 4);
-    m_gauge = new wxGauge(this, kProgress, 100);
-    top->Add(m_gauge, 0, wxEXPAND | wxLEFT | wxRIGHT, 4);
+    top->Add(m_progress.Create(kProgress), 0, wxEXPAND | wxLEFT | wxRIGHT, 4);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->AddStretchSpacer();
     buttons->Add(new wxButton(this, kOk, ModelCompRes(20387)));
@@ -110,25 +108,19 @@ void CModelComp::Build() {
 }
 
 void CModelComp::ShowProgress(bool show) {
-    m_gauge->Show(show);
-    Layout();
+    m_progress.Show(show);
 }
 void CModelComp::SetProgress(int position) {
-    m_gauge->SetValue(position < 0 ? 0 : position > 100 ? 100 : position);
+    m_progress.Set(position);
 }
 void CModelComp::StepProgress() {
-    m_gauge->SetValue((m_gauge->GetValue() + m_step) % 101);
+    m_progress.Step();
 }
 void CModelComp::StartTimer(int id, int milliseconds) {
-    auto& timer = m_timers[id];
-    if (!timer) {
-        timer = std::make_unique<wxTimer>(this, id);
-        Bind(wxEVT_TIMER, [this](wxTimerEvent& e) { m_model.Timer(e.GetId()); }, id);
-    }
-    timer->Start(milliseconds);
+    m_progress.StartTimer(id, milliseconds);
 }
 void CModelComp::StopTimer(int id) {
-    if (auto it = m_timers.find(id); it != m_timers.end()) it->second->Stop();
+    m_progress.StopTimer(id);
 }
 void CModelComp::EnableCloseCommand(bool enable) {
     m_closeEnabled = enable;

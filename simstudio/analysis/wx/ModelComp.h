@@ -39,7 +39,7 @@ public:
     // ModelCompView
     void ShowProgress(bool show) override;
     void SetProgress(int position) override;
-    void SetProgressStep(int step) override { m_step = step; }
+    void SetProgressStep(int step) override { m_progress.SetStep(step); }
     void StepProgress() override;
     void StartTimer(int id, int milliseconds) override;
     void StopTimer(int id) override;
@@ -61,10 +61,8 @@ private:
     ModelCompStHost m_host;
     bool m_modeless;
     ModelCompModel m_model;
-    wxGauge* m_gauge = nullptr;
     CQxPointMenuButton* m_pick = nullptr;
-    int m_step = 5;
     bool m_closeEnabled = true;
     bool m_retired = false;
-    std::map<int, std::unique_ptr<wxTimer>> m_timers;
+    ModelCompJobProgress m_progress{*this, [this](int id) { m_model.Timer(id); }};
 };

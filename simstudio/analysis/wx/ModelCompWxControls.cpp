@@ -3,6 +3,8 @@
 #include "platform/Utf8.h"
 #include "simstudiores/StringTable.h"
 
+#include <wx/gauge.h>
+#include <wx/timer.h>
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -66,4 +68,46 @@ void ModelCompWxAccess::Box(const std::wstring& text, ModelCompBoxIcon icon) {
     const long style = wxOK | (icon == ModelCompBoxIcon::kError ? wxICON_ERROR : wxICON_INFORMATION);
     wxMessageDialog box(m_self, text, wxTheApp ? wxTheApp->GetAppDisplayName() : wxString(), style);
     box.ShowModal();
+}
+
+ModelCompJobProgress::ModelCompJobProgress(wxWindow& owner, std::function<void(int id)> onTimer)
+    : m_owner(owner), m_onTimer(std::move(onTimer)) {}
+
+ModelCompJobProgress::~ModelCompJobProgress() = default;
+
+wxGauge* ModelCompJobProgress::Create(int id) {
+    m_gauge = new wxGauge(&m_owner, id, 100);
+    return m_gauge;
+}
+
+void ModelCompJobProgress::Show(bool show) {
+    if (m_gauge == nullptr) return;
+    m_gauge->Show(show);
+    m_owner.Layout();
+}
+
+void ModelCompJobProgress::Set(int position) {
+    if (m_gauge) m_gauge->SetValue(position < 0 ? 0 : position > 100 ? 100 : position);
+}
+
+void ModelCompJobProgress::Step() {
+    if (m_gauge) m_gauge->SetValue((m_gauge->GetValue() + m_step) % 101);
+}
+
+void ModelCompJobProgress::StartTimer(int id, int milliseconds) {
+    auto& timer = m_timers[id];
+    if (!timer) {
+        timer = std::make_unique<wxTimer>(&m_owner, id);
+        m_owner.Bind(wxEVT_TIMER, [this](wxTimerEvent& e) { m_onTimer(e.GetId()); }, id);
+    }
+    timer->Start(milliseconds);
+}
+
+void ModelCompJobProgress::StopTimer(int id) {
+    if (auto it = m_timers.find(id); it != m_timers.end()) it->second->Stop();
+}
+
+void ModelCompJobProgress::StopAll() {
+    for (auto& [id, timer] : m_timers)
+        timer->Stop();
 }

@@ -7,8 +7,13 @@
 
 #include <wx/window.h>
 
+class wxGauge;
+class wxTimer;
+
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 
 // What the program lends the dialogs: its message list, view redraw, message pane and words.
@@ -67,4 +72,28 @@ public:
 protected:
     ModelCompWxAccess m_access;
     ModelCompEnv m_env;
+};
+
+// The progress bar and timers of a dialog whose job runs in the background: the bar steps round by
+// the step the model sets, each timer's tick goes to `onTimer` with its id.
+class ModelCompJobProgress {
+public:
+    ModelCompJobProgress(wxWindow& owner, std::function<void(int id)> onTimer);
+    ~ModelCompJobProgress();
+    // Makes the bar (range 100) as a child of the owner.
+    wxGauge* Create(int id);
+    void Show(bool show);
+    void Set(int position);
+    void SetStep(int step) { m_step = step; }
+    void Step();
+    void StartTimer(int id, int milliseconds);
+    void StopTimer(int id);
+    void StopAll();
+
+private:
+    wxWindow& m_owner;
+    std::function<void(int)> m_onTimer;
+    wxGauge* m_gauge = nullptr;
+    int m_step = 5;
+    std::map<int, std::unique_ptr<wxTimer>> m_timers;
 };

@@ -30,8 +30,7 @@ CThick::CThick(wxWindow* parent, const ModelCompEnv& env, const ThickHost& host)
     grid->Add(new CQxFilePathEdit(this, kPath, wxDefaultPosition, wxSize(280, -1)), 1, wxEXPAND);
     grid->Add(new wxButton(this, kBrowse, L"...", wxDefaultPosition, wxSize(28, -1)));
     top->Add(grid, 0, wxEXPAND | wxALL, 6);
-    m_gauge = new wxGauge(this, kProgress, 100);
-    top->Add(m_gauge, 0, wxEXPAND | wxLEFT | wxRIGHT, 6);
+    top->Add(m_progress.Create(kProgress), 0, wxEXPAND | wxLEFT | wxRIGHT, 6);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->AddStretchSpacer();
     buttons->Add(new wxButton(this, kOk, ModelCompRes(20387)));
@@ -58,8 +57,7 @@ CThick::CThick(wxWindow* parent, const ModelCompEnv& env, const ThickHost& host)
 }
 
 CThick::~CThick() {
-    for (auto& [id, timer] : m_timers)
-        timer->Stop();
+    m_progress.StopAll();
 }
 
 int CThick::DoModal() {
@@ -67,29 +65,23 @@ int CThick::DoModal() {
 }
 
 void CThick::ShowProgress(bool show) {
-    m_gauge->Show(show);
-    Layout();
+    m_progress.Show(show);
 }
 
 void CThick::SetProgress(int position) {
-    m_gauge->SetValue(position < 0 ? 0 : position > 100 ? 100 : position);
+    m_progress.Set(position);
 }
 
 void CThick::StepProgress() {
-    m_gauge->SetValue((m_gauge->GetValue() + m_step) % 101);
+    m_progress.Step();
 }
 
 void CThick::StartTimer(int id, int milliseconds) {
-    auto& timer = m_timers[id];
-    if (!timer) {
-        timer = std::make_unique<wxTimer>(this, id);
-        Bind(wxEVT_TIMER, [this](wxTimerEvent& e) { m_model.Timer(e.GetId()); }, id);
-    }
-    timer->Start(milliseconds);
+    m_progress.StartTimer(id, milliseconds);
 }
 
 void CThick::StopTimer(int id) {
-    if (auto it = m_timers.find(id); it != m_timers.end()) it->second->Stop();
+    m_progress.StopTimer(id);
 }
 
 void CThick::EnableCloseCommand(bool enable) {

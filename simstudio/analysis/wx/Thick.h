@@ -34,7 +34,7 @@ public:
     // ThickView
     void ShowProgress(bool show) override;
     void SetProgress(int position) override;
-    void SetProgressStep(int step) override { m_step = step; }
+    void SetProgressStep(int step) override { m_progress.SetStep(step); }
     void StepProgress() override;
     void StartTimer(int id, int milliseconds) override;
     void StopTimer(int id) override;
@@ -47,8 +47,6 @@ public:
 private:
     ThickHost m_host;
     ThickModel m_model;
-    wxGauge* m_gauge = nullptr;
-    int m_step = 5;
     bool m_closeEnabled = true;
-    std::map<int, std::unique_ptr<wxTimer>> m_timers;
+    ModelCompJobProgress m_progress{*this, [this](int id) { m_model.Timer(id); }};
 };
