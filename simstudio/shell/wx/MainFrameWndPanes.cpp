@@ -391,6 +391,7 @@ void CMainFrameWnd::DestroyPanes() {
     SetToolDialogOpener(nullptr);
     SetShapeSelectionOpener(nullptr);
     SetQxWorkPosSelect(nullptr);
+    SetQxCoordSelect(nullptr);
     SetToolDialogLaunch(nullptr, nullptr);
     // The NC panes leave through their manager, before the docking manager lets go of the frame.
     m_pNcStatManager.reset();

@@ -135,9 +135,21 @@ bool CQxPointMenuButton::Redo(qxpos* first, qxpos* second) {
     return Step(1, first, second);
 }
 
-bool CQxPointMenuButton::RunCoordSelect(qxpos&, qxpos*) {
+namespace {
+QxCoordSelect& CoordSelect() {
+    static QxCoordSelect select;
+    return select;
+}
+} // namespace
+
+void SetQxCoordSelect(QxCoordSelect select) {
+    CoordSelect() = std::move(select);
+}
+
+bool CQxPointMenuButton::RunCoordSelect(qxpos& first, qxpos* second) {
     // The work-coordinate selection dialog belongs to the program's dialogs; without it nothing is picked.
-    return false;
+    const QxCoordSelect& select = CoordSelect();
+    return select ? select(wxGetTopLevelParent(this), first, second) : false;
 }
 
 namespace {
