@@ -3,6 +3,9 @@
 #include "simstudio/settings/ProcessCalls.h"
 #include "simstudio/settings/wx/SettingsPageEnv.h"
 #include "simstudio/uikit/wx/QxListCtrlEx.h"
+#include "simstudio/uikit/wx/QxPointMenuButton.h"
+
+#include <wx/toplevel.h>
 
 #include <wx/menu.h>
 #include <wx/settings.h>
@@ -10,11 +13,20 @@
 namespace {
 
 constexpr int kCmdClear = 33020;
+constexpr int kCmdWorkCoords = 33021;
+constexpr int kCmdWorkPos = 33245;
 constexpr int kCmdCopy = 33201;
 constexpr int kCmdPaste = 33202;
 constexpr int kNameHeader = 20246;
 // Menu ids stay below the toolkit's limit: items carry the command less this offset.
 constexpr int kMenuOffset = 20000;
+
+// The menu label of a command text: its second line, when it has one.
+wxString MenuText(int id) {
+    const wxString text = SettingsString(id);
+    const int at = text.Find('\n');
+    return at == wxNOT_FOUND ? text : text.Mid(static_cast<size_t>(at) + 1).BeforeFirst('\n');
+}
 
 bool Idle() {
     const auto& idle = GetSettingsPageEnv().isInteractiveIdle;
@@ -102,7 +114,10 @@ void CProcessCoord::OnEndEdit(CQxListNotifyEvent& event) {
 void CProcessCoord::OnRightClick(wxListEvent& event) {
     if (m_model.ReadOnly() || event.GetIndex() < 0) return;
     wxMenu menu;
-    menu.Append(kCmdClear - kMenuOffset, SettingsString(kCmdClear));
+    menu.Append(kCmdClear - kMenuOffset, MenuText(kCmdClear));
+    menu.Append(kCmdWorkCoords - kMenuOffset, MenuText(kCmdWorkCoords));
+    menu.Enable(kCmdWorkCoords - kMenuOffset, false);
+    menu.Append(kCmdWorkPos - kMenuOffset, MenuText(kCmdWorkPos));
     menu.AppendSeparator();
     menu.Append(kCmdCopy - kMenuOffset, SettingsString(kCmdCopy));
     menu.Append(kCmdPaste - kMenuOffset, SettingsString(kCmdPaste));
@@ -129,6 +144,16 @@ void CProcessCoord::RunCommand(int command) {
             Notify(true);
         }
         break;
+    case kCmdWorkPos: {
+        if (rows.empty()) break;
+        qxpos point{0, 0, 0};
+        if (!RunQxWorkPosSelect(wxGetTopLevelParent(this), wxString(m_model.SelectionLabel(rows)), point)) break;
+        if (m_model.SetWorkPosition(rows, point.x, point.y, point.z)) {
+            Redraw();
+            Notify(true);
+        }
+        break;
+    }
     default:
         break;
     }

@@ -65,7 +65,8 @@ void CProcessAxisSetting::OnInitPage() {
     m_list->Bind(wxEVT_LIST_ITEM_RIGHT_CLICK, [this](wxListEvent& e) {
         if (!m_model.HasMenu(static_cast<int>(e.GetIndex()))) return;
         wxMenu menu;
-        menu.Append(kCmdClear - kMenuOffset, SettingsString(kCmdClear));
+        const wxString text = SettingsString(kCmdClear);
+        menu.Append(kCmdClear - kMenuOffset, text.AfterFirst('\n').BeforeFirst('\n'));
         if (GetPopupMenuSelectionFromUser(menu) == kCmdClear - kMenuOffset) ClearSelectedRows();
     });
 }

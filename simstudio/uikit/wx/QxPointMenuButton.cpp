@@ -163,9 +163,13 @@ void SetQxWorkPosSelect(QxWorkPosSelect select) {
     WorkPosSelect() = std::move(select);
 }
 
-bool CQxPointMenuButton::RunWorkPosSelect(const wxString& prompt, qxpos& position) {
+bool RunQxWorkPosSelect(wxWindow* owner, const wxString& prompt, qxpos& position) {
     const QxWorkPosSelect& select = WorkPosSelect();
-    return select ? select(wxGetTopLevelParent(this), prompt, position) : false;
+    return select ? select(owner, prompt, position) : false;
+}
+
+bool CQxPointMenuButton::RunWorkPosSelect(const wxString& prompt, qxpos& position) {
+    return RunQxWorkPosSelect(wxGetTopLevelParent(this), prompt, position);
 }
 
 bool CQxPointMenuButton::ResolvePoint(qxpos* first, qxpos* second) {

@@ -5,6 +5,7 @@
 #include "simstudio/settings/wx/ProcessCoord.h"
 #include "simstudio/settings/wx/ProcessSettingPropSheet.h"
 #include "simstudio/uikit/wx/QxListCtrlEx.h"
+#include "simstudio/uikit/wx/QxPointMenuButton.h"
 #include "simstudiores/StringTable.h"
 
 #include <wx/notebook.h>
@@ -148,6 +149,20 @@ TEST_F(ProcessWndFixture, ListCommandsChangeSelectedRowsAndTellTheOwner) {
     list->RunCommand(33020);
     EXPECT_EQ(list->Model().CellText(1, 1), L"0.00");
     EXPECT_EQ(list->Model().CellText(0, 1), L"10.00");
+
+    // The work-position command puts the chosen point into the X, Y, Z columns of the selected rows.
+    wxString prompt;
+    SetQxWorkPosSelect([&](wxWindow*, const wxString& label, qxpos& p) {
+        prompt = label;
+        p = qxpos{7, 8, 9};
+        return true;
+    });
+    notices.clear();
+    list->RunCommand(33245);
+    SetQxWorkPosSelect(nullptr);
+    EXPECT_EQ(prompt, "G55 G56 ");
+    EXPECT_EQ(list->Model().CellText(2, 2), L"8.00");
+    EXPECT_EQ(notices, std::vector<bool>{true});
 
     auto* readOnly = new CProcessCoord(frame, kernel, 0, true, 2);
     const LISTEXCELLINFO* info = readOnly->List()->GetCellInfo(0, 1);
