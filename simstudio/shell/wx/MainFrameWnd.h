@@ -239,6 +239,10 @@ public:
     static constexpr int kCmdReportReset = 32872;
     static constexpr int kCmdHoleReport = 32875;
     bool OnReportCommand(int id);
+    // The process settings sheet (true when `id` is its command) and its update-UI rule.
+    bool OnProcessCommand(int id);
+    bool ProcessCommandEnabled() const;
+    void OpenProcessSettings();
     // The hole report command's enable rule (idle, the hole list recorded) and check mark (hole picking).
     void BindReportUpdates();
     void OpenReport();
@@ -535,6 +539,7 @@ private:
     long m_nMacroPanesOn = -1;
     std::unique_ptr<CNcStatManager> m_pNcStatManager;
     int m_nSettingsPage = 331;
+    int m_nProcessPage = 332;
     long m_nNcChannel = 0;
     long m_nNcFile = 0;
     std::array<CQxToolBarEx*, kToolBarCount> m_toolBars{};

@@ -463,6 +463,7 @@ void CMainFrameWnd::DestroyPanes() {
     SetToolDialogOpener(nullptr);
     SetShapeSelectionOpener(nullptr);
     SetQxWorkPosSelect(nullptr);
+    SetQxCoordSelect(nullptr);
     SetToolDialogLaunch(nullptr, nullptr);
     SetToolTurnLaunch(nullptr);
     SetToolHolderLaunch(nullptr);

@@ -10,9 +10,11 @@
 #include "simstudio/workui/ShapeSelKernelCalls.h"
 #include "simstudio/workui/StockDensityKernelCalls.h"
 #include "simstudio/workui/WorkPosKernelCalls.h"
+#include "simstudio/settings/ProcessCalls.h"
 #include "simstudio/workui/wx/SetWrkJigDlg.h"
 #include "simstudio/workui/wx/ShapeSelDlg.h"
 #include "simstudio/workui/wx/WorkPosDlg.h"
+#include "simstudio/workui/wx/WCoordSelect.h"
 #include "simstudio/workui/wx/WorkEdit.h"
 #include "simstudio/workui/wx/WorkErase.h"
 
@@ -76,6 +78,7 @@ WorkDialogEnv CMainFrameWnd::MakeWorkDialogEnv() {
 void CMainFrameWnd::BindShapeSelection() {
     InstallShapeSelection(&ShapeKernel(), [this] { m_frame.ShowMessageDialog(); }, GetSettingsPageEnv().decimals);
     InstallWorkPosSelect(&WorkPosKernel(), GetSettingsPageEnv().decimals);
+    InstallWCoordSelect(&ProcessKernelCalls(), GetSettingsPageEnv().decimals);
 }
 
 void CMainFrameWnd::OpenZSpecify() {

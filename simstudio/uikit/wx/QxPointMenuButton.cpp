@@ -135,9 +135,21 @@ bool CQxPointMenuButton::Redo(qxpos* first, qxpos* second) {
     return Step(1, first, second);
 }
 
-bool CQxPointMenuButton::RunCoordSelect(qxpos&, qxpos*) {
+namespace {
+QxCoordSelect& CoordSelect() {
+    static QxCoordSelect select;
+    return select;
+}
+} // namespace
+
+void SetQxCoordSelect(QxCoordSelect select) {
+    CoordSelect() = std::move(select);
+}
+
+bool CQxPointMenuButton::RunCoordSelect(qxpos& first, qxpos* second) {
     // The work-coordinate selection dialog belongs to the program's dialogs; without it nothing is picked.
-    return false;
+    const QxCoordSelect& select = CoordSelect();
+    return select ? select(wxGetTopLevelParent(this), first, second) : false;
 }
 
 namespace {
@@ -151,9 +163,13 @@ void SetQxWorkPosSelect(QxWorkPosSelect select) {
     WorkPosSelect() = std::move(select);
 }
 
-bool CQxPointMenuButton::RunWorkPosSelect(const wxString& prompt, qxpos& position) {
+bool RunQxWorkPosSelect(wxWindow* owner, const wxString& prompt, qxpos& position) {
     const QxWorkPosSelect& select = WorkPosSelect();
-    return select ? select(wxGetTopLevelParent(this), prompt, position) : false;
+    return select ? select(owner, prompt, position) : false;
+}
+
+bool CQxPointMenuButton::RunWorkPosSelect(const wxString& prompt, qxpos& position) {
+    return RunQxWorkPosSelect(wxGetTopLevelParent(this), prompt, position);
 }
 
 bool CQxPointMenuButton::ResolvePoint(qxpos* first, qxpos* second) {

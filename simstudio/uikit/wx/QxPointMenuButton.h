@@ -17,6 +17,12 @@ class wxMenu;
 // false when cancelled); set by the application, none picks nothing.
 using QxWorkPosSelect = std::function<bool(wxWindow* owner, const wxString& prompt, qxpos& position)>;
 void SetQxWorkPosSelect(QxWorkPosSelect select);
+// Runs the installed work-position choice; false when none is installed or it was cancelled.
+bool RunQxWorkPosSelect(wxWindow* owner, const wxString& prompt, qxpos& position);
+// The work-coordinate choice of the drop-down's work-coordinate command (the point and, when asked,
+// the second triple in and out; false when cancelled); none picks nothing.
+using QxCoordSelect = std::function<bool(wxWindow* owner, qxpos& first, qxpos* second)>;
+void SetQxCoordSelect(QxCoordSelect select);
 
 class CQxPointMenuButton : public wxButton {
 public:

@@ -1,0 +1,18 @@
+#include "simstudio/workui/WCoordSelect.h"
+
+WCoordSelection WCoordSelectResult(const tagGUIPackParams& pack, const std::vector<ProcessCoordModel::Axis>& axes,
+                                   bool addShift) {
+    WCoordSelection out;
+    for (int i = 0; i < 3; ++i) {
+        out.position[i] = pack.dValueEx[i];
+        out.second[i] = pack.dValueEx[3 + i];
+        out.shift[i] = pack.dValueEx[6 + i];
+    }
+    for (int i = 0; i < kPackTextChars && pack.szText[0][i] != 0; ++i)
+        out.name.push_back(static_cast<wchar_t>(pack.szText[0][i]));
+    if (addShift)
+        for (const auto& axis : axes)
+            if (axis.additional == 1 && axis.type >= 56 && axis.type <= 58)
+                out.position[axis.type - 56] += out.shift[axis.type - 56];
+    return out;
+}
