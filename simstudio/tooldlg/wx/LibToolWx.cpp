@@ -275,13 +275,7 @@ void CLibToolTab::ShowTotal(long total) {
 }
 
 void CLibToolTab::SetRedraw(bool on) {
-    if (!on) {
-        ++m_redrawLocks;
-        m_pList->Freeze();
-    } else if (m_redrawLocks > 0) {
-        --m_redrawLocks;
-        m_pList->Thaw();
-    }
+    SetLibraryListRedraw(m_pList, m_redrawLocks, on);
 }
 
 void CLibToolTab::Repaint() {
@@ -293,28 +287,15 @@ void CLibToolTab::ShowMessageDialog() {
 }
 
 void CLibToolTab::ShowInformation(std::uint32_t stringId) {
-    wxMessageDialog(this, Text(stringId), "simstudio", wxOK | wxICON_INFORMATION).ShowModal();
+    ShowLibraryInformation(this, stringId);
 }
 
 LibAnswer CLibToolTab::Ask(std::uint32_t stringId, bool withCancel) {
-    if (m_env.ask) return m_env.ask(stringId, withCancel);
-    const long style =
-        withCancel ? wxYES_NO | wxCANCEL | wxICON_QUESTION : wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION;
-    wxMessageDialog dialog(this, Text(stringId), "simstudio", style);
-    switch (dialog.ShowModal()) {
-    case wxID_YES:
-        return LibAnswer::kYes;
-    case wxID_CANCEL:
-        return LibAnswer::kCancel;
-    default:
-        return LibAnswer::kNo;
-    }
+    return AskLibraryQuestion(this, m_env, stringId, withCancel);
 }
 
 std::optional<std::wstring> CLibToolTab::ChooseFile(bool save, int fileKind) {
-    CQxFileDialog dialog(!save, this, fileKind, 0, false, -1, false);
-    if (dialog.DoModal() != wxID_OK || dialog.m_aPaths.empty()) return std::nullopt;
-    return dialog.m_aPaths.front();
+    return ChooseLibraryFile(this, save, fileKind);
 }
 
 void CLibToolTab::EnableSizeFilter(bool enable) {
@@ -378,4 +359,39 @@ CLibToolTab* CLibTool::Tab(long library) const {
     for (CLibToolTab* tab : m_tabs)
         if (tab->Model().Library() == library) return tab;
     return nullptr;
+}
+
+LibAnswer AskLibraryQuestion(wxWindow* owner, const LibToolEnv& env, std::uint32_t stringId, bool withCancel) {
+    if (env.ask) return env.ask(stringId, withCancel);
+    const long style =
+        withCancel ? wxYES_NO | wxCANCEL | wxICON_QUESTION : wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION;
+    wxMessageDialog dialog(owner, Text(stringId), "simstudio", style);
+    switch (dialog.ShowModal()) {
+    case wxID_YES:
+        return LibAnswer::kYes;
+    case wxID_CANCEL:
+        return LibAnswer::kCancel;
+    default:
+        return LibAnswer::kNo;
+    }
+}
+
+void ShowLibraryInformation(wxWindow* owner, std::uint32_t stringId) {
+    wxMessageDialog(owner, Text(stringId), "simstudio", wxOK | wxICON_INFORMATION).ShowModal();
+}
+
+std::optional<std::wstring> ChooseLibraryFile(wxWindow* owner, bool save, int fileKind) {
+    CQxFileDialog dialog(!save, owner, fileKind, 0, false, -1, false);
+    if (dialog.DoModal() != wxID_OK || dialog.m_aPaths.empty()) return std::nullopt;
+    return dialog.m_aPaths.front();
+}
+
+void SetLibraryListRedraw(wxWindow* list, int& locks, bool on) {
+    if (!on) {
+        ++locks;
+        list->Freeze();
+    } else if (locks > 0) {
+        --locks;
+        list->Thaw();
+    }
 }

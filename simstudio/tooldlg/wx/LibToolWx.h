@@ -11,6 +11,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 class CQxListCellEvent;
@@ -33,6 +35,14 @@ struct LibToolEnv {
 };
 
 // The filter fields shared by the tabs and the browser.
+// What the library tab and the library browser share with their user: the environment's question
+// box (or the toolkit's), the library file dialog, and their list's redraw lock.
+LibAnswer AskLibraryQuestion(wxWindow* owner, const LibToolEnv& env, std::uint32_t stringId, bool withCancel);
+void ShowLibraryInformation(wxWindow* owner, std::uint32_t stringId);
+std::optional<std::wstring> ChooseLibraryFile(wxWindow* owner, bool save, int fileKind);
+// Freezes the list for off and thaws it for on, paired by the lock count.
+void SetLibraryListRedraw(wxWindow* list, int& locks, bool on);
+
 struct LibSearchWidgets {
     wxChoice* kind = nullptr;
     wxTextCtrl* name = nullptr;

@@ -134,13 +134,7 @@ void CToolSettingLib::ShowPath(const std::wstring& path) {
 }
 
 void CToolSettingLib::SetRedraw(bool on) {
-    if (!on) {
-        ++m_redrawLocks;
-        m_pList->Freeze();
-    } else if (m_redrawLocks > 0) {
-        --m_redrawLocks;
-        m_pList->Thaw();
-    }
+    SetLibraryListRedraw(m_pList, m_redrawLocks, on);
 }
 
 void CToolSettingLib::Repaint() {
@@ -152,28 +146,15 @@ void CToolSettingLib::ShowMessageDialog() {
 }
 
 void CToolSettingLib::ShowInformation(std::uint32_t stringId) {
-    wxMessageDialog(this, Text(stringId), "simstudio", wxOK | wxICON_INFORMATION).ShowModal();
+    ShowLibraryInformation(this, stringId);
 }
 
 LibAnswer CToolSettingLib::Ask(std::uint32_t stringId, bool withCancel) {
-    if (m_env.ask) return m_env.ask(stringId, withCancel);
-    const long style =
-        withCancel ? wxYES_NO | wxCANCEL | wxICON_QUESTION : wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION;
-    wxMessageDialog dialog(this, Text(stringId), "simstudio", style);
-    switch (dialog.ShowModal()) {
-    case wxID_YES:
-        return LibAnswer::kYes;
-    case wxID_CANCEL:
-        return LibAnswer::kCancel;
-    default:
-        return LibAnswer::kNo;
-    }
+    return AskLibraryQuestion(this, m_env, stringId, withCancel);
 }
 
 std::optional<std::wstring> CToolSettingLib::ChooseFile(bool save, int fileKind) {
-    CQxFileDialog dialog(!save, this, fileKind, 0, false, -1, false);
-    if (dialog.DoModal() != wxID_OK || dialog.m_aPaths.empty()) return std::nullopt;
-    return dialog.m_aPaths.front();
+    return ChooseLibraryFile(this, save, fileKind);
 }
 
 void CToolSettingLib::EnableSizeFilter(bool enable) {
