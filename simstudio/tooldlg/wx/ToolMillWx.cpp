@@ -5,6 +5,8 @@
 #include "simstudio/tooldlg/ToolKindTables.h"
 #include "simstudio/tooldlg/ToolTurnLaunch.h"
 #include "simstudio/tooldlg/wx/ToolMillUserWx.h"
+#include "simstudio/tooldlg/ToolFacemillCalls.h"
+#include "simstudio/tooldlg/wx/ToolMillFacemillWx.h"
 #include "simstudio/uikit/wx/QxControls.h"
 #include "simstudio/uikit/wx/QxCutColorControls.h"
 #include "simstudio/uikit/wx/QxPreview.h"
@@ -483,8 +485,15 @@ CToolMillParamBase* CToolMill::CreateParamPage(long kind) {
         m_pageWindow = m_userParam;
         return &m_userParam->Model();
     }
-    // The face mill has a page of its own, not built here.
-    if (kind == 90015) return nullptr;
+    if (kind == 90015) {
+        // The tip and shank value lists travel through exports of their own.
+        ToolFacemillCalls* lists = ToolFacemillKernel();
+        if (lists == nullptr) return nullptr;
+        m_facemillParam =
+            new CToolMillParamUdefEx(this, *this, *m_env.kernel, *lists, *m_env.catalog, m_env.decimals);
+        m_pageWindow = m_facemillParam;
+        return &m_facemillParam->Model();
+    }
     m_param = new CToolMillParam(this, *this, *m_env.kernel, *m_env.catalog, m_env.decimals);
     m_pageWindow = m_param;
     return &m_param->Model();
