@@ -90,7 +90,9 @@ long ToolMillFacemillParamModel::StoreToToolList() {
     m_tipPosX = ToolTextToDouble(m_window.GetText(kTipPosXEdit));
     auto pack = std::make_unique<tagGUIPackParams>();
     FillPack(*pack);
-    return m_lists.guiSetCurToollistData(kFacemillDataFlags, pack.get(), &m_tip.values, &m_shank.values);
+    // The kernel takes the lists it is handed: it gets copies, the page keeps its own.
+    std::vector<double> tip = m_tip.values, shank = m_shank.values;
+    return m_lists.guiSetCurToollistData(kFacemillDataFlags, pack.get(), &tip, &shank);
 }
 
 long ToolMillFacemillParamModel::StoreToLibrary(tagGUIPackParams* pack) {
@@ -102,7 +104,8 @@ void ToolMillFacemillParamModel::SendToPreview(bool fit) {
     // The edits' commits have already updated the members.
     auto pack = std::make_unique<tagGUIPackParams>();
     FillPack(*pack);
-    m_lists.guiSetPreviewToolParam(kFacemillDataFlags, pack.get(), &m_tip.values, &m_shank.values);
+    std::vector<double> tip = m_tip.values, shank = m_shank.values;
+    m_lists.guiSetPreviewToolParam(kFacemillDataFlags, pack.get(), &tip, &shank);
     if (m_kernel.guiSetPreviewTool() == -1) m_window.ShowMessageDialog();
     m_window.SendToOwner(tool_msg::kPreviewRebuilt, 0, fit ? 1 : 0);
 }

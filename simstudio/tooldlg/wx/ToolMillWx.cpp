@@ -43,6 +43,14 @@ void Row(wxFlexGridSizer* grid, wxWindow* label, wxWindow* control) {
     grid->Add(control, 1, wxEXPAND | wxALL, 2);
 }
 
+// Commits every edit below the window that holds a typed, uncommitted text.
+void CommitTypedEdits(wxWindow& window) {
+    for (wxWindow* child : window.GetChildren()) {
+        if (auto* edit = dynamic_cast<CQxEdit*>(child)) edit->CommitValue();
+        CommitTypedEdits(*child);
+    }
+}
+
 wxItemContainer* Items(wxWindow* w) {
     if (auto* combo = dynamic_cast<wxComboBox*>(w)) return combo;
     return dynamic_cast<wxChoice*>(w);
@@ -427,6 +435,8 @@ void CToolMill::BindEvents() {
     });
     Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
         if (e.GetKeyCode() == WXK_RETURN || e.GetKeyCode() == WXK_NUMPAD_ENTER) {
+            // The edit never sees this Enter: what was typed is committed as leaving it would.
+            CommitTypedEdits(*this);
             m_model.OnEnterKey();
             return;
         }

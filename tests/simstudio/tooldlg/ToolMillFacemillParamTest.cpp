@@ -62,7 +62,8 @@ public:
     void ShowErrorAt(int c, std::uint32_t s, int h) override { FakePageHost::ShowErrorAt(c, s, h); }
 };
 
-// Keeps one face mill as the kernel would and records the calls that carry its lists.
+// Keeps one face mill as the kernel would and records the calls that carry its lists. As the
+// kernel does, a write takes the lists it is handed and leaves them empty.
 class ListKernel : public ToolFacemillCalls {
 public:
     struct Call {
@@ -83,11 +84,15 @@ public:
     long guiSetCurToollistData(unsigned long flags, tagGUIPackParams* pack, std::vector<double>* tip,
                                std::vector<double>* shank) override {
         sets.push_back({flags, *pack, *tip, *shank});
+        tip->clear();
+        shank->clear();
         return setResult;
     }
     long guiSetPreviewToolParam(unsigned long flags, tagGUIPackParams* pack, std::vector<double>* tip,
                                 std::vector<double>* shank) override {
         previews.push_back({flags, *pack, *tip, *shank});
+        tip->clear();
+        shank->clear();
         return 0;
     }
     std::vector<unsigned long> getFlags;
@@ -205,6 +210,8 @@ TEST_F(ToolMillFacemillParamTest, ALoadedToolIsStoredBackWithItsFilletAndAngleUn
     EXPECT_EQ(lists.sets[0].shank, (std::vector<double>{30, 12, 20, 40}));
     lists.setResult = -1;
     EXPECT_EQ(page.StoreToToolList(), -1);
+    EXPECT_EQ(lists.sets[1].tip, std::vector<double>{16}) << "the page kept its lists";
+    EXPECT_EQ(Length(), 12 + 40 + 4.5);
 }
 
 TEST_F(ToolMillFacemillParamTest, AToolThatIsGoneLoadsNothing) {
@@ -256,6 +263,9 @@ TEST_F(ToolMillFacemillParamTest, PlacementEditsPreviewAtOnceButTheRampingAngleD
     page.OnEditCommitted(1022);
     EXPECT_EQ(lists.previews.size(), 2u);
     EXPECT_EQ(lists.previews.back().pack.dValue[54], 7);
+    // Each preview hands the kernel the page's lists again.
+    EXPECT_EQ(lists.previews.back().tip, std::vector<double>{10});
+    EXPECT_EQ(lists.previews.back().shank, (std::vector<double>{20, 18, 15, 25}));
     EXPECT_EQ(Length(), 18 + 25 + 7);
     window[1025].text = L"3.5";
     page.OnEditCommitted(1025);
