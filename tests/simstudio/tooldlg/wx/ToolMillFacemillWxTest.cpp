@@ -195,6 +195,16 @@ TEST_F(ToolMillFacemillWindows, TheShanksTypeButtonsResetItsList) {
     EXPECT_EQ(list->GetCellInfo(3, 1)->strText, L"25.00");
     EXPECT_FALSE(dynamic_cast<wxToggleButton*>(dialog.FindWindow(2647))->GetValue());
     EXPECT_EQ(dialog.Picture(), 4);
+    // Tab commits a size and goes on to the next one.
+    ASSERT_TRUE(list->BeginEditCell(1, 1, 0));
+    list->GetEditCtrl()->SetValue("19");
+    wxKeyEvent tab(wxEVT_KEY_DOWN);
+    tab.m_keyCode = WXK_TAB;
+    list->GetEditCtrl()->GetEventHandler()->ProcessEvent(tab);
+    EXPECT_EQ(dialog.Model().Value(1), 19);
+    ASSERT_NE(list->GetEditCtrl(), nullptr);
+    EXPECT_EQ(list->GetEditCtrl()->GetRow(), 2);
+    list->EndEditors();
 }
 
 TEST_F(ToolMillFacemillWindows, ThePagesShankButtonRunsTheShankDialogAndTakesItsResult) {
