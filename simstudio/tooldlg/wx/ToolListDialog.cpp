@@ -171,7 +171,9 @@ CToolListDialog::CToolListDialog(wxWindow* parent, ToolListCalls& kernel, int al
     exportNamed->Enable(m_env.libraryKernel != nullptr);
     actions->Add(exportNamed, 0, wxALL, 2);
     auto* import = new wxButton(this, tool_setting::kImportOffsets, Text(767));
-    import->Enable(m_env.offsetKernel != nullptr && HasTextImportFormat(text_import::kOffsetData));
+    // Enabled by any import format; without one for offsets the import itself reports the failure.
+    import->Enable(m_env.offsetKernel != nullptr &&
+                   (HasTextImportFormat(text_import::kOffsetData) || HasTextImportFormat(text_import::kCoordData)));
     actions->Add(import, 0, wxALL, 2);
     auto* fromTools = new wxButton(this, tool_setting::kOffsetsFromTools, Text(20207));
     fromTools->Enable(m_env.offsetKernel != nullptr);

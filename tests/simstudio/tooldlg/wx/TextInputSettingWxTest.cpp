@@ -10,6 +10,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/frame.h>
+#include <wx/listctrl.h>
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
@@ -136,6 +137,22 @@ TEST_F(TextInputSettingWxTest, EditingToTheOtherKindMovesTheFormatAndShowsThatTa
     ASSERT_EQ(manager.Formats(kCoordData).size(), 2u);
     EXPECT_EQ(manager.Formats(kCoordData)[1].name, L"o2");
     ASSERT_EQ(manager.Formats(kOffsetData).size(), 1u);
+}
+
+TEST_F(TextInputSettingWxTest, DoubleClickEditsOnlyWhileIdle) {
+    REQUIRE_TOOLKIT();
+    bool idle = false;
+    env.isInteractiveIdle = [&] { return idle; };
+    CTextInputSetting* page = OpenPage();
+    CQxListCtrlEx* list = page->Tab(kCoordData)->List();
+    wxListEvent activate(wxEVT_LIST_ITEM_ACTIVATED, list->GetId());
+    activate.SetEventObject(list);
+    activate.m_itemIndex = 0;
+    list->GetEventHandler()->ProcessEvent(activate);
+    EXPECT_EQ(editorRuns, 0);
+    idle = true;
+    list->GetEventHandler()->ProcessEvent(activate);
+    EXPECT_EQ(editorRuns, 1);
 }
 
 TEST_F(TextInputSettingWxTest, AddDeleteAndMoveOnATab) {
