@@ -485,7 +485,10 @@ void CTextInputSettingTab::MoveFormat(int step) {
 CTextInputSetting::CTextInputSetting(CTextInputManager& manager, TextInputSettingEnv env)
     : CQxPropertyPage(kTemplateId, Text(767)), m_manager(manager), m_env(std::move(env)), m_model(manager) {}
 
-CTextInputSetting::~CTextInputSetting() = default;
+CTextInputSetting::~CTextInputSetting() {
+    // The tabs read the model for their cells: they go before it.
+    DestroyChildren();
+}
 
 void CTextInputSetting::OnInitPage() {
     m_model.Load();
