@@ -36,6 +36,7 @@ const StringEntry kEntries[] = {
 #include "simstudiores/strings_output.inc"
 #include "simstudiores/strings_toollib.inc"
 #include "simstudiores/strings_toolface.inc"
+#include "simstudiores/strings_textimp.inc"
     {0, ""},
 };
 

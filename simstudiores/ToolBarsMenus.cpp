@@ -117,6 +117,16 @@ const MenuEntry kToolListMenu[] = {
     Popup(0, "Library"),   Item(1, 33308), Item(1, 33309), Item(1, 33310),
 };
 
+// Menu 770: the own entries of the import format editor's column menu.
+const MenuEntry kImportColumnMenu[] = {
+    Popup(0, "Column"), Item(1, 33269),
+};
+
+// Menu 777: the tool-list dialog's offsets from tools.
+const MenuEntry kOffsetsFromToolsMenu[] = {
+    Popup(0, "Offsets"), Item(1, 33285), Item(1, 33286), Item(1, 33287), Item(1, 33288),
+};
+
 std::string_view Line(std::string_view text, int index) {
     for (int i = 0; i < index; ++i) {
         const std::size_t at = text.find('\n');
@@ -142,6 +152,8 @@ std::span<const MenuEntry> LoadMenu(std::uint32_t id) {
     case 753: return kNcPrintFieldMenu;
     case 702: return kToolListMenu;
     case 758: return kDxfLayerMenu;
+    case 770: return kImportColumnMenu;
+    case 777: return kOffsetsFromToolsMenu;
     default: return {};
     }
 }

@@ -40,6 +40,9 @@ public:
     }
     virtual void guiTool_SetFlags(tagToolViewItem* /*item*/, uint32_t /*flags*/) {}
     virtual long guiGetToolLibListEmptyID(long /*kind*/) { return -1; }
+    // Copies the channel's named tools into the tool library: 0 done, 2 nothing to copy or no
+    // library, otherwise no free library id.
+    virtual long guiLibExportMasterTool(long /*channel*/, int16_t /*updateView*/) { return 2; }
 };
 
 // The wiring to nckernel's exports.
@@ -61,6 +64,7 @@ public:
     tagToolView* guiToolLib_SortView(long kind, long key, long ascending) override;
     void guiTool_SetFlags(tagToolViewItem* item, uint32_t flags) override;
     long guiGetToolLibListEmptyID(long kind) override;
+    long guiLibExportMasterTool(long channel, int16_t updateView) override;
 };
 
 // The wiring the program installs for the library dialogs; null until then.

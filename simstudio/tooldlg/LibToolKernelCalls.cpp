@@ -69,3 +69,7 @@ void LibToolKernelCalls::guiTool_SetFlags(tagToolViewItem* item, uint32_t flags)
 long LibToolKernelCalls::guiGetToolLibListEmptyID(long kind) {
     return ::guiGetToolLibListEmptyID(kind);
 }
+
+long LibToolKernelCalls::guiLibExportMasterTool(long channel, int16_t updateView) {
+    return ::guiLibExportMasterTool(channel, updateView);
+}

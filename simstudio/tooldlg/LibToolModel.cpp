@@ -613,6 +613,8 @@ bool LibraryModifiedFlags::QuerySave(
     if (kernel.guiSaveToolLib(library, path->c_str()) != 0) {
         if (showMessages) showMessages();
     } else {
+        // The saved file becomes the library's file.
+        if (kernel.guiLoadToolLib(library, path->c_str(), 0) < 0 && showMessages) showMessages();
         Clear(library);
     }
     return true;

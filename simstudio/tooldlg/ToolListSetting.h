@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+class CTextInput;
+class LibToolCalls;
+class ToolOffsetCalls;
+
 enum class ToolSettingAnswer { kYes, kNo };
 
 // The dialog's windows and the program's services as the logic sees them.
@@ -53,6 +57,15 @@ public:
     virtual void RefreshWatchedToolFile() = 0;
     // The toolkit window of the dialog (the parent and notify window of the dialogs it opens).
     virtual void* Window() = 0;
+
+    // The text import of offsets through the parser (it asks for the file and the format and
+    // reports the outcome): the rows taken, 0 when cancelled, -1 on failure.
+    virtual long ImportOffsetText(CTextInput& /*parser*/) { return -1; }
+    // Offers to save the library of the kind when it was modified: false on Cancel.
+    virtual bool QuerySaveLibrary(long /*library*/) { return true; }
+    virtual void SetLibraryModified(long /*library*/) {}
+    // The application edits tool lists only (its main window hidden).
+    virtual bool ToolListEditingMode() const { return false; }
 };
 
 // One cell of the item list.
@@ -78,7 +91,17 @@ inline constexpr int kExchange = 2440, kTableD = 1719, kTableH = 1720, kTableP =
 inline constexpr int kShowTools = 2233, kShowHolders = 2234, kShowAttachments = 2444, kShowD = 2235,
                      kShowH = 2236, kShowP = 2237;
 inline constexpr std::uint32_t kUnusableText = 0x646464, kWhite = 0xFFFFFF, kRed = 0x0000FF;
+// The whole-list commands and the commands of the offsets-from-tools menu (menu 777).
+inline constexpr int kExportNamed = 2289, kImportOffsets = 2528, kOffsetsFromTools = 2558;
+inline constexpr int kOffsetsMenu = 777;
+inline constexpr int kDOffsetsReplace = 33285, kDOffsetsNew = 33286, kHOffsetsReplace = 33287, kHOffsetsNew = 33288;
 } // namespace tool_setting
+
+// One offset to write: its number and value.
+struct OffsetParam {
+    std::int32_t number = 0;
+    double value = 0;
+};
 
 class CToolSettingModel {
 public:
@@ -123,12 +146,37 @@ public:
     // A definition dialog changed an entry of kind `kindBit`.
     void OnItemChanged(std::uint32_t kindBit);
 
+    // The kernels of the whole-list commands: offsets and libraries (none: those commands do nothing).
+    void SetOffsetKernel(ToolOffsetCalls* kernel) { m_offsetKernel = kernel; }
+    void SetLibraryKernel(LibToolCalls* kernel, std::wstring baseFolder);
+    // Creates the kernel's libraries and loads the files the project names (after Open).
+    void OpenLibraries();
+    // Copies the list's named tools into the tool library (2289).
+    void ExportNamedTools();
+    // Offsets read from a text file into the current list (2528): the rows taken.
+    long ImportOffsets();
+    // The offsets-from-tools menu's command (33285-33288).
+    void OffsetsFromTools(int command);
+    // D offsets of half the diameters, H offsets of tool plus holder length, of the current list's
+    // milling tools; existing offsets only with replace. The number of offsets collected.
+    int MakeDOffsetsFromTools(bool replace);
+    int MakeHOffsetsFromTools(bool replace);
+    // Before the dialog closes: 2 keeps it open (a save question was cancelled), else 0.
+    int QueryCloseSave();
+
 private:
     void DeleteMarkedItems();
     void RebuildView();
     void ResetCache();
     int ShownCount() const;
     void AfterFileLoad();
+    void SetDOffset(std::int32_t number, double value);
+    void SetHOffset(std::int32_t number, double value);
+    void WriteOffset(long kind, std::int32_t number, unsigned long flag, int slot, double value);
+    // Walks the current list's milling tools and collects their offsets, then writes them.
+    int MakeOffsetsFromTools(bool diameters, bool replace);
+    // After offsets were written: the view read again, redraw on.
+    void RereadCurrentView();
 
     ToolListCalls& m_kernel;
     ToolSettingView& m_view;
@@ -147,4 +195,8 @@ private:
     std::array<std::wstring, 4> m_handLabels;
     std::array<std::wstring, 7> m_edgeShapeLabels;
     std::array<std::wstring, 9> m_faceMillLabels;
+    ToolOffsetCalls* m_offsetKernel = nullptr;
+    LibToolCalls* m_libraryKernel = nullptr;
+    std::wstring m_libraryBase;
+    std::vector<OffsetParam> m_offsets;
 };

@@ -3,6 +3,7 @@
 #include "simstudio/settings/ProcessCalls.h"
 #include "simstudio/settings/wx/ProcessCoord.h"
 #include "simstudio/settings/wx/SettingsPageEnv.h"
+#include "simstudio/tooldlg/wx/TextImportWx.h"
 #include "simstudio/uikit/wx/QxControls.h"
 #include "simstudio/uikit/wx/QxListCtrlEx.h"
 
@@ -14,7 +15,9 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include <climits>
 #include <cstring>
+#include <map>
 
 namespace {
 
@@ -34,6 +37,19 @@ bool Idle() {
     const auto& idle = GetSettingsPageEnv().isInteractiveIdle;
     return !idle || idle();
 }
+
+// A channel's work-coordinate list as the text import's target: rows by display index.
+class CoordListImportTarget : public TextImportCoordTarget {
+public:
+    explicit CoordListImportTarget(CProcessCoord& list) : m_list(list) {}
+    void SetRowValues(long row, const std::map<wchar_t, double>& values) override {
+        if (row < 0 || row > INT_MAX) return;
+        m_list.Model().SetRowFromAxisMap(static_cast<int>(row), values);
+    }
+
+private:
+    CProcessCoord& m_list;
+};
 
 void ShowKernelMessages(wxWindow* page) {
     if (GetSettingsPageEnv().showMessage) GetSettingsPageEnv().showMessage(page, 0, true);
@@ -122,7 +138,7 @@ void CProcessCoordSetting::OnInitPage() {
     auto* calc = new wxButton(this, kCalculatorButton, SettingsString(kCalculatorButton));
     auto* import = new wxButton(this, kImportButton, SettingsString(kImportText));
     // The text import needs the application's import manager with a work-coordinate format.
-    import->Enable(false);
+    import->Enable(HasTextImportFormat(text_import::kCoordData));
     calc->Enable(static_cast<bool>(m_calculator));
     buttons->Add(calc, 0, wxRIGHT, 5);
     buttons->Add(import, 0);
@@ -134,6 +150,21 @@ void CProcessCoordSetting::OnInitPage() {
         e.Skip();
     });
     calc->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { RunCalculator(); });
+    import->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ImportText(); });
+}
+
+long CProcessCoordSetting::ImportText() {
+    CProcessCoord* list = List(m_currentTab);
+    if (list == nullptr || g_pTextInputManager == nullptr) return 0;
+    CoordListImportTarget target(*list);
+    CTextInputCoord parser(&target);
+    const long result = ImportTextFile(text_import::kCoordData, parser, this);
+    if (result > 0) {
+        list->Redraw();
+        // The list's owner hears of changed values as after an edit.
+        if (list->onNotify) list->onNotify(true);
+    }
+    return result;
 }
 
 CProcessCoord* CProcessCoordSetting::List(int tab) const {

@@ -55,6 +55,8 @@ public:
     CProcessCoord* List(int tab) const;
     void SelectTab(int tab);
     void RunCalculator();
+    // The text import into the current tab's list: the rows taken, 0 when cancelled, -1 on failure.
+    long ImportText();
 
 private:
     ProcessCalls& m_kernel;

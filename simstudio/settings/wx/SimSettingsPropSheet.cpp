@@ -17,6 +17,7 @@
 #include "simstudio/settings/wx/SimSetting.h"
 #include "simstudio/settings/wx/TimeDisplaySetting.h"
 #include "simstudio/settings/wx/VmSetting.h"
+#include "simstudio/tooldlg/wx/TextInputSettingWx.h"
 
 #include <wx/bookctrl.h>
 
@@ -48,6 +49,24 @@ constexpr PageRow kPageRows[CSimSettingsPropSheet::kPageCount] = {
     {20063, 750, 20139, Shown::Always}, {20063, 767, 767, Shown::Always},
     {20063, 795, 795, Shown::Always},
 };
+
+// The import formats' page edits the application's manager and saves it in the settings file.
+std::unique_ptr<CQxPropertyPage> MakeTextInputPage(CTextInputSetting*& typed, int templateId, int caption) {
+    if (g_pTextInputManager == nullptr) {
+        typed = nullptr;
+        return std::make_unique<CQxPropertyPage>(templateId, SettingsString(caption));
+    }
+    TextInputSettingEnv env;
+    env.isInteractiveIdle = GetSettingsPageEnv().isInteractiveIdle;
+    env.saveFormats = [] {
+        EnvFileContext context = GetSettingsPageEnv().envFile;
+        context.textInput = g_pTextInputManager;
+        return CEnvFile(context).SaveTextInputFormats();
+    };
+    auto page = std::make_unique<CTextInputSetting>(*g_pTextInputManager, std::move(env));
+    typed = page.get();
+    return page;
+}
 
 template <class Page>
 std::unique_ptr<CQxPropertyPage> MakePage(Page*& typed) {
@@ -134,6 +153,9 @@ CSimSettingsPropSheet::CSimSettingsPropSheet(int startPageId, wxWindow* parent) 
             break;
         case CScreenShotSetting::kTemplateId:
             page = MakePage(m_screenShotSetting);
+            break;
+        case CTextInputSetting::kTemplateId:
+            page = MakeTextInputPage(m_textInputSetting, row.templateId, row.caption);
             break;
         default:
             page = std::make_unique<CQxPropertyPage>(row.templateId, SettingsString(row.caption));

@@ -29,6 +29,7 @@ class CLogSetting;
 class CMessSetting;
 class CNcEditorSetting;
 class CPrjSetting;
+class CTextInputSetting;
 
 class CSimSettingsPropSheet : public CQxPropertySheet {
 public:
@@ -65,6 +66,8 @@ public:
     CLogSetting* m_logSetting = nullptr;
     CNcEditorSetting* m_ncEditorSetting = nullptr;
     CPrjSetting* m_prjSetting = nullptr;
+    // Null when the application has no text-import manager.
+    CTextInputSetting* m_textInputSetting = nullptr;
 
 private:
     std::array<std::unique_ptr<CQxPropertyPage>, kPageCount> m_pages;

@@ -58,6 +58,12 @@ void CMainFrameWnd::OpenToolSetting() {
     env.setToolModified = [this](bool modified) { m_bToolListModified = modified; };
     env.querySaveModified = [this](int list) { return QuerySaveToolData(list); };
     env.setAttachmentModified = [this] { m_bAttachmentModified = true; };
+    if (!m_pToolOffsetCalls) m_pToolOffsetCalls = std::make_unique<NcToolOffsetCalls>();
+    env.offsetKernel = m_pToolOffsetCalls.get();
+    env.libraryKernel = LibToolKernel();
+    env.libraryBase = m_frame.DataFolder();
+    env.querySaveLibrary = [this](long library) { return QuerySaveLibrary(library); };
+    env.setLibraryModified = [this](long library) { m_libraryModified.Set(library); };
     int list = 0;
     long tool = 0, attachment = -1;
     {
@@ -66,8 +72,7 @@ void CMainFrameWnd::OpenToolSetting() {
         list = dialog.Model().SelectedList();
         tool = dialog.Model().SelectedToolNumber();
         attachment = dialog.Model().SelectedAttachmentNumber();
-        // Libraries changed through the dialog are offered for saving as it goes.
-        for (long library = 1; library <= 3; ++library) QuerySaveLibrary(library);
+        // The dialog offered its modified libraries for saving as it closed; they go with it.
         m_libraryModified = LibraryModifiedFlags{};
     }
     if (m_pToolList) {

@@ -6,6 +6,8 @@
 
 #include <wx/msgdlg.h>
 
+#include <utility>
+
 bool CTextImportHostWx::ChooseFile(int fileKind, std::uint32_t label, const std::vector<std::wstring>& names,
                                    std::wstring& path, int& chosen) {
     CQxFileDialog dialog(true, m_pOwner, fileKind, 0, false, -1, false);
@@ -26,7 +28,23 @@ void CTextImportHostWx::Message(std::uint32_t stringId, bool error) {
         .ShowModal();
 }
 
+namespace {
+TextImportRunner& Runner() {
+    static TextImportRunner runner;
+    return runner;
+}
+} // namespace
+
+void SetTextImportRunner(TextImportRunner runner) {
+    Runner() = std::move(runner);
+}
+
+bool HasTextImportFormat(int kind) {
+    return g_pTextInputManager != nullptr && !g_pTextInputManager->Formats(kind).empty();
+}
+
 long ImportTextFile(int kind, CTextInput& parser, wxWindow* owner) {
+    if (Runner()) return Runner()(kind, parser, owner);
     if (g_pTextInputManager == nullptr) return -1;
     CTextImportHostWx host(owner);
     return g_pTextInputManager->Import(kind, parser, host);

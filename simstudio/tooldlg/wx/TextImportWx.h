@@ -4,6 +4,8 @@
 
 #include "simstudio/tooldlg/TextImport.h"
 
+#include <functional>
+
 class wxWindow;
 
 class CTextImportHostWx : public TextImportHost {
@@ -20,3 +22,8 @@ private:
 // The import command of the application's manager for the window: the rows taken, 0 when cancelled,
 // -1 on failure (also without a manager).
 long ImportTextFile(int kind, CTextInput& parser, wxWindow* owner);
+// Whether the application's manager holds a format of the data kind (what enables an import button).
+bool HasTextImportFormat(int kind);
+// Replaces the import command (tests answer for the user); empty restores it.
+using TextImportRunner = std::function<long(int kind, CTextInput& parser, wxWindow* owner)>;
+void SetTextImportRunner(TextImportRunner runner);

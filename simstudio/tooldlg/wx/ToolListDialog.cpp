@@ -3,6 +3,8 @@
 #include "simstudio/tooldlg/ToolCatalog.h"
 #include "simstudio/tooldlg/ToolKindTables.h"
 #include "simstudio/tooldlg/ToolListPages.h"
+#include "simstudio/tooldlg/TextImport.h"
+#include "simstudio/tooldlg/wx/TextImportWx.h"
 #include "simstudio/tooldlg/wx/ToolButtonWx.h"
 #include "simstudio/tooldlg/wx/ToolListWnd.h"
 #include "simstudio/uikit/wx/QxFileDialog.h"
@@ -165,6 +167,17 @@ CToolListDialog::CToolListDialog(wxWindow* parent, ToolListCalls& kernel, int al
         if (id == tool_setting::kTableP && (m_env.productMode & 0x20) != 0) button->Hide();
         actions->Add(button, 0, wxALL, 2);
     }
+    auto* exportNamed = new wxButton(this, tool_setting::kExportNamed, Text(20324));
+    exportNamed->Enable(m_env.libraryKernel != nullptr);
+    actions->Add(exportNamed, 0, wxALL, 2);
+    auto* import = new wxButton(this, tool_setting::kImportOffsets, Text(767));
+    // Enabled by any import format; without one for offsets the import itself reports the failure.
+    import->Enable(m_env.offsetKernel != nullptr &&
+                   (HasTextImportFormat(text_import::kOffsetData) || HasTextImportFormat(text_import::kCoordData)));
+    actions->Add(import, 0, wxALL, 2);
+    auto* fromTools = new wxButton(this, tool_setting::kOffsetsFromTools, Text(20207));
+    fromTools->Enable(m_env.offsetKernel != nullptr);
+    actions->Add(fromTools, 0, wxALL, 2);
     top->Add(actions, 0, wxEXPAND);
 
     top->Add(new wxStaticText(this, 1705, Text(20120)), 0, wxLEFT | wxTOP, 4);
@@ -192,6 +205,18 @@ CToolListDialog::CToolListDialog(wxWindow* parent, ToolListCalls& kernel, int al
         return kinds;
     }());
     m_opened = true;
+    m_model.SetOffsetKernel(m_env.offsetKernel);
+    m_model.SetLibraryKernel(m_env.libraryKernel, m_env.libraryBase);
+    m_model.OpenLibraries();
+    // The window's close box asks the save questions once, as the close button does.
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
+        if (!event.CanVeto() || !IsModal()) {
+            event.Skip();
+            return;
+        }
+        event.Veto();
+        CloseWith(wxID_CANCEL);
+    });
     for (const std::wstring& name : names)
         m_pChooser->Append(wxString(name));
     if (!names.empty()) m_pChooser->SetSelection(m_model.CurrentList());
@@ -271,12 +296,49 @@ void CToolListDialog::RunCommand(int id) {
     case tool_setting::kTableD:
     case tool_setting::kTableH:
     case tool_setting::kTableP: m_model.OpenOffsetTable(id); break;
-    case kCloseId:
-        if (IsModal()) EndModal(wxID_OK);
-        return;
+    case tool_setting::kExportNamed: m_model.ExportNamedTools(); break;
+    case tool_setting::kImportOffsets: m_model.ImportOffsets(); break;
+    case tool_setting::kOffsetsFromTools: OpenOffsetsMenu(); break;
+    case kCloseId: CloseWith(wxID_OK); return;
     default: return;
     }
     if (m_pList) m_pList->Refresh();
+}
+
+void CToolListDialog::OpenOffsetsMenu() {
+    wxMenu menu;
+    bool inFirst = false;
+    for (const simstudiores::MenuEntry& entry : simstudiores::LoadMenu(tool_setting::kOffsetsMenu)) {
+        if (entry.depth == 0) {
+            if (inFirst) break;
+            inFirst = entry.IsPopup();
+            continue;
+        }
+        if (entry.IsSeparator()) menu.AppendSeparator();
+        else if (!entry.IsPopup()) menu.Append(entry.command, wxString::FromUTF8(simstudiores::CommandTip(entry.command)));
+    }
+    wxWindow* button = FindWindow(tool_setting::kOffsetsFromTools);
+    const wxPoint at = button ? button->GetPosition() + wxPoint(0, button->GetSize().y) : wxDefaultPosition;
+    const int chosen = GetPopupMenuSelectionFromUser(menu, at);
+    // A dismissed menu runs nothing.
+    if (chosen != wxID_NONE) m_model.OffsetsFromTools(chosen);
+}
+
+void CToolListDialog::CloseWith(int result) {
+    if (m_model.QueryCloseSave() == 2) return;
+    if (IsModal()) EndModal(result);
+}
+
+long CToolListDialog::ImportOffsetText(CTextInput& parser) {
+    return ImportTextFile(text_import::kOffsetData, parser, this);
+}
+
+bool CToolListDialog::QuerySaveLibrary(long library) {
+    return m_env.querySaveLibrary ? m_env.querySaveLibrary(library) : true;
+}
+
+void CToolListDialog::SetLibraryModified(long library) {
+    if (m_env.setLibraryModified) m_env.setLibraryModified(library);
 }
 
 int CToolListDialog::DoModal() {

@@ -30,6 +30,14 @@ struct ToolListDialogEnv {
     std::function<void(bool)> setToolModified;
     std::function<void()> setAttachmentModified;
     std::function<void()> refreshWatchedToolFile;
+    // The whole-list commands' kernels: offsets and the tool libraries (none: those commands are off),
+    // and the folder relative library paths start from.
+    ToolOffsetCalls* offsetKernel = nullptr;
+    LibToolCalls* libraryKernel = nullptr;
+    std::wstring libraryBase;
+    // The question to save a modified library of the kind: false on Cancel.
+    std::function<bool(long library)> querySaveLibrary;
+    std::function<void(long library)> setLibraryModified;
 };
 
 // The dialog's side of NotifyToolEntryChanged (ToolListWnd.h): false when `window` is not a dialog.
@@ -84,10 +92,17 @@ public:
     void RefreshWatchedToolFile() override;
     // The dialog as a toolkit window: what requests carry as parent and notify window.
     void* Window() override { return static_cast<wxWindow*>(this); }
+    long ImportOffsetText(CTextInput& parser) override;
+    bool QuerySaveLibrary(long library) override;
+    void SetLibraryModified(long library) override;
 
 private:
     wxPanel* CreatePage(ToolSettingPage page);
     void OnCellInfo(CQxListCellEvent& event);
+    // The offsets-from-tools menu below its button.
+    void OpenOffsetsMenu();
+    // Closes with the result unless a save question was cancelled.
+    void CloseWith(int result);
 
     ToolListDialogEnv m_env;
     CToolSettingModel m_model;

@@ -496,10 +496,21 @@ TEST(LibraryModifiedFlags, QuestionOnlyForAModifiedLibrary) {
     EXPECT_TRUE(flags.QuerySave(3, kernel, ask, choose, show));
     EXPECT_EQ(messages, 1);
     EXPECT_TRUE(flags.IsSet(3));
+    EXPECT_TRUE(kernel.loadedPaths.empty());
     kernel.saveResult = 0;
     EXPECT_TRUE(flags.QuerySave(3, kernel, ask, choose, show));
     EXPECT_EQ(dialogs, (std::vector<int>{21, 21}));
     EXPECT_FALSE(flags.IsSet(3));
+    // The saved file is loaded as the library's file; a failing load shows the messages.
+    EXPECT_EQ(kernel.log.back(), "load 3 0");
+    EXPECT_EQ(kernel.loadedPaths, std::vector<std::wstring>{L"/tmp/x.lib"});
+    EXPECT_EQ(messages, 1);
+    flags.Set(3);
+    kernel.loadResult = -1;
+    EXPECT_TRUE(flags.QuerySave(3, kernel, ask, choose, show));
+    EXPECT_EQ(messages, 2);
+    EXPECT_FALSE(flags.IsSet(3));
+    kernel.loadResult = 0;
     flags.Set(2);
     flags.Clear(2);
     EXPECT_FALSE(flags.IsSet(2));

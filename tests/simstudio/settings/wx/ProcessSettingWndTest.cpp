@@ -4,13 +4,17 @@
 #include "simstudio/settings/ProcessCalls.h"
 #include "simstudio/settings/wx/ProcessCoord.h"
 #include "simstudio/settings/wx/ProcessSettingPropSheet.h"
+#include "simstudio/tooldlg/wx/TextImportWx.h"
 #include "simstudio/uikit/wx/QxListCtrlEx.h"
 #include "simstudio/uikit/wx/QxPointMenuButton.h"
 #include "simstudiores/StringTable.h"
 
+#include <wx/button.h>
 #include <wx/notebook.h>
 #include <wx/treectrl.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <vector>
 
@@ -170,4 +174,82 @@ TEST_F(ProcessWndFixture, ListCommandsChangeSelectedRowsAndTellTheOwner) {
     EXPECT_EQ(info->strText, L"10.00");
     EXPECT_EQ(info->nKind, LISTEX_CELL_NONE);
     EXPECT_FALSE(readOnly->List()->BeginEditCell(0, 1, 0));
+}
+
+namespace {
+
+// A manager with one comma-separated work-coordinate format, installed for the test's duration.
+class CoordImportFixture : public ProcessWndFixture {
+protected:
+    void SetUp() override {
+        ProcessWndFixture::SetUp();
+        if (IsSkipped()) return;
+        manager.BuildTables();
+        TextInputFormat f;
+        f.name = L"coords";
+        f.delimiter = 1;
+        f.items = {{text_import::kCoordNumber, {}}, {text_import::kFirstAxis, {}}, {text_import::kFirstAxis + 2, {}}};
+        if (withFormat) manager.AddFormat(text_import::kCoordData, f);
+        g_pTextInputManager = &manager;
+        file = std::filesystem::temp_directory_path() / ("coordimport_" + std::to_string(getpid()) + ".csv");
+        std::ofstream(file) << "1,5.5,7\n9,1,1\n,3,3\n";
+        SetTextImportRunner([this](int kind, CTextInput& parser, wxWindow*) {
+            kinds.push_back(kind);
+            return parser.ReadFile(file.wstring(), manager.Formats(kind).front());
+        });
+    }
+    void TearDown() override {
+        SetTextImportRunner(nullptr);
+        g_pTextInputManager = nullptr;
+        std::filesystem::remove(file);
+        ProcessWndFixture::TearDown();
+    }
+    bool withFormat = true;
+    CTextInputManager manager;
+    std::filesystem::path file;
+    std::vector<int> kinds;
+};
+
+} // namespace
+
+TEST_F(CoordImportFixture, ImportButtonReadsRowsIntoTheCurrentTabsList) {
+    sheet = new CProcessSettingPropSheet(333, frame, kernel, 3, 0, ProcessCalculator());
+    CProcessCoordSetting& coords = sheet->CoordPage();
+    coords.OnInitPage();
+    auto* button = dynamic_cast<wxButton*>(coords.FindWindow(2528));
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->IsEnabled());
+    std::vector<bool> notices;
+    coords.List(0)->onNotify = [&](bool changed) { notices.push_back(changed); };
+    wxCommandEvent press(wxEVT_BUTTON, 2528);
+    press.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(press);
+    EXPECT_EQ(kinds, std::vector<int>{1});
+    // Row 1 takes X and Z; row 9 lies beyond the list and the row without a number is skipped.
+    EXPECT_EQ(coords.List(0)->Model().CellText(1, 1), L"5.500");
+    EXPECT_EQ(coords.List(0)->Model().CellText(1, 2), L"21.000");
+    EXPECT_EQ(coords.List(0)->Model().CellText(1, 3), L"7.000");
+    EXPECT_EQ(coords.List(0)->Model().CellText(0, 1), L"10.000");
+    EXPECT_EQ(notices, std::vector<bool>{true});
+    // Nothing reaches the kernel before the sheet's OK.
+    EXPECT_TRUE(kernel.written.empty());
+    coords.OnOK();
+    EXPECT_EQ(kernel.written[2], (std::vector<double>{5.5, 21.0, 7.0}));
+}
+
+class CoordImportNoFormat : public CoordImportFixture {
+protected:
+    void SetUp() override {
+        withFormat = false;
+        CoordImportFixture::SetUp();
+    }
+};
+
+TEST_F(CoordImportNoFormat, ImportButtonIsGreyWithoutACoordinateFormat) {
+    sheet = new CProcessSettingPropSheet(333, frame, kernel, 3, 0, ProcessCalculator());
+    CProcessCoordSetting& coords = sheet->CoordPage();
+    coords.OnInitPage();
+    auto* button = dynamic_cast<wxButton*>(coords.FindWindow(2528));
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->IsEnabled());
 }

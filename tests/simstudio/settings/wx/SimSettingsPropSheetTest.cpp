@@ -2,8 +2,10 @@
 #include "SettingsPageFixture.h"
 
 #include "simstudio/settings/wx/SimSettingsPropSheet.h"
+#include "simstudio/tooldlg/wx/TextInputSettingWx.h"
 #include "simstudiores/StringTable.h"
 
+#include <wx/notebook.h>
 #include <wx/treectrl.h>
 
 #include <string>
@@ -166,3 +168,37 @@ TEST_F(SettingsSheetFixture, CancelWritesNothingAndOkLetsTheShownPagesSave) {
 }
 
 } // namespace
+
+TEST_F(SettingsSheetFixture, ImportFormatsPageReplacesTheManagersFormatsAndSavesThemAtOk) {
+    CTextInputManager manager;
+    manager.BuildTables();
+    TextInputFormat kept;
+    kept.name = L"kept";
+    manager.AddFormat(0, kept);
+    g_pTextInputManager = &manager;
+    EnvValues values;
+    UseSettingsFile("importformats", values);
+    Build(0, 767);
+    ASSERT_NE(sheet->m_textInputSetting, nullptr);
+    CTextInputSetting& page = *sheet->m_textInputSetting;
+    page.OnInitPage();
+    TextInputFormat added;
+    added.name = L"added";
+    page.AddFormatToTab(1, added);
+    EXPECT_EQ(page.Tabs()->GetSelection(), 1);
+    EXPECT_TRUE(manager.Formats(1).empty());
+    page.OnOK();
+    ASSERT_EQ(manager.Formats(1).size(), 1u);
+    EXPECT_EQ(manager.Formats(1)[0].name, L"added");
+    const std::string text = SettingsText();
+    EXPECT_NE(text.find("<TextInputName1>kept</TextInputName1>"), std::string::npos) << text;
+    EXPECT_NE(text.find("<TextInputName2>added</TextInputName2>"), std::string::npos);
+    EXPECT_NE(text.find("<TextInputType2>COORD</TextInputType2>"), std::string::npos);
+    g_pTextInputManager = nullptr;
+}
+
+TEST_F(SettingsSheetFixture, WithoutAManagerTheImportFormatsPageIsEmpty) {
+    g_pTextInputManager = nullptr;
+    Build(0, 767);
+    EXPECT_EQ(sheet->m_textInputSetting, nullptr);
+}

@@ -4,11 +4,13 @@
 #include "../ToolListFakes.h"
 #include "nckernel/support/NcKernelTestSupport.h"
 
+#include "nckernel/GuiToolList.h"
 #include "nckernel/GuiToolView.h"
 #include "nckernel/guiapi/ToolChannelParams.h"
 #include "nckernel/guiapi/ToolChannels.h"
 #include "platform/FileSystem.h"
 #include "simstudio/tooldlg/NcToolListCalls.h"
+#include "simstudio/tooldlg/NcToolOffsetCalls.h"
 #include "simstudio/tooldlg/ToolListSetting.h"
 #include "simstudio/tooldlg/ToolListTree.h"
 
@@ -121,6 +123,27 @@ TEST_F(KernelToolList, DialogRowsFollowTheShowMaskOnTheKernelsView) {
     ASSERT_EQ(view.rows, static_cast<int>(holders.size()));
     for (int r = 0; r < view.rows; ++r)
         EXPECT_EQ(model.ItemAtRow(r)->number, holders[static_cast<std::size_t>(r)]) << r;
+    model.Close();
+}
+
+TEST_F(KernelToolList, DOffsetsFromToolsReadBackAsHalfTheMillingDiameters) {
+    NullView view;
+    CToolSettingModel model(kernel, view, 1);
+    model.Open({});
+    NcToolOffsetCalls offsets;
+    model.SetOffsetKernel(&offsets);
+    std::vector<std::pair<long, double>> want;
+    for (const tagToolViewItem* it = guiTool_GetView(0)->first; it != nullptr; it = it->next)
+        if ((it->flags & tool_item::kMill) && it->number > 0 && it->number < guiGetMaxOffset())
+            want.emplace_back(it->number, it->size1 * 0.5);
+    ASSERT_FALSE(want.empty());
+    EXPECT_EQ(model.MakeDOffsetsFromTools(true), static_cast<int>(want.size()));
+    for (const auto& [number, value] : want) {
+        ASSERT_EQ(guiSetNextToolItem(0, 4, number, nullptr), 0) << number;
+        tagGUIPackParams pack{};
+        ASSERT_EQ(guiGetCurToollistData(0x100000, &pack, nullptr, nullptr, nullptr), 0);
+        EXPECT_DOUBLE_EQ(pack.dValue[37], value) << number;
+    }
     model.Close();
 }
 

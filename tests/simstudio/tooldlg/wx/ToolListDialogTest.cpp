@@ -4,7 +4,10 @@
 #include "../ToolListFakes.h"
 #include "simstudio/support/ToolkitSession.h"
 
+#include "simstudio/tooldlg/TextImport.h"
 #include "simstudio/tooldlg/ToolListOpen.h"
+#include "simstudio/tooldlg/ToolOffsetModel.h"
+#include "simstudio/tooldlg/wx/TextImportWx.h"
 #include "simstudio/tooldlg/wx/ToolListDialog.h"
 #include "simstudio/uikit/wx/QxListCtrlEx.h"
 
@@ -14,6 +17,10 @@
 #include <wx/panel.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
 
 namespace {
 
@@ -102,3 +109,64 @@ TEST_F(ToolListDialogTest, ProductModeChoosesTabsAndAttachmentButtons) {
 }
 
 } // namespace
+
+namespace {
+
+class WholeListOffsetKernel : public ToolOffsetCalls {
+public:
+    std::vector<std::string> calls;
+    long guiAddToollist(long channel, long kind, long number) override {
+        calls.push_back("add " + std::to_string(channel) + " " + std::to_string(kind) + " " + std::to_string(number));
+        return 0;
+    }
+    long guiSetCurToollistData(unsigned long, tagGUIPackParams*) override { return 0; }
+    void guiSetMinToolDia() override { calls.push_back("min dia"); }
+};
+
+} // namespace
+
+TEST_F(ToolListDialogTest, WholeListButtonsImportOffsetsAndAskForLibrariesBeforeClosing) {
+    REQUIRE_TOOLKIT();
+    CTextInputManager manager;
+    manager.BuildTables();
+    TextInputFormat format;
+    format.delimiter = 1;
+    format.items = {{text_import::kOffsetNumber, {}}, {text_import::kOffsetDia, {}}};
+    manager.AddFormat(text_import::kOffsetData, format);
+    g_pTextInputManager = &manager;
+    const auto file = std::filesystem::temp_directory_path() / ("dlgimport_" + std::to_string(getpid()) + ".csv");
+    std::ofstream(file) << "6,2.5\n";
+    std::vector<int> importKinds;
+    SetTextImportRunner([&](int kind, CTextInput& parser, wxWindow*) {
+        importKinds.push_back(kind);
+        return parser.ReadFile(file.wstring(), format);
+    });
+    WholeListOffsetKernel offsets;
+    std::vector<long> asked;
+    std::vector<bool> modified;
+    ToolListDialogEnv env;
+    env.offsetKernel = &offsets;
+    env.setToolModified = [&](bool m) { modified.push_back(m); };
+    env.querySaveLibrary = [&](long library) {
+        asked.push_back(library);
+        return library != 2;
+    };
+    auto dialog = std::make_unique<CToolListDialog>(nullptr, kernel, 1, env);
+    for (int id : {2289, 2528, 2558}) ASSERT_NE(dialog->FindWindow(id), nullptr) << id;
+    EXPECT_FALSE(dialog->FindWindow(2289)->IsEnabled()); // no library kernel
+    EXPECT_TRUE(dialog->FindWindow(2528)->IsEnabled());
+    dialog->RunCommand(2528);
+    EXPECT_EQ(importKinds, std::vector<int>{0});
+    EXPECT_EQ(offsets.calls, (std::vector<std::string>{"add 0 4 6", "min dia"}));
+    EXPECT_EQ(modified, std::vector<bool>{true});
+    // The close button asks for the libraries in turn; Cancel on the holder library stops there.
+    dialog->RunCommand(wxID_OK);
+    EXPECT_EQ(asked, (std::vector<long>{1, 2}));
+
+    SetTextImportRunner(nullptr);
+    g_pTextInputManager = nullptr;
+    std::filesystem::remove(file);
+    // Without a format for offsets the import is grey.
+    auto plain = std::make_unique<CToolListDialog>(nullptr, kernel, 1, env);
+    EXPECT_FALSE(plain->FindWindow(2528)->IsEnabled());
+}
