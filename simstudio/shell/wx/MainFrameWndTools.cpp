@@ -204,6 +204,9 @@ void CMainFrameWnd::BindToolDialogs() {
     env.notifyStored = [](void* window, long channel, long /*number*/, long kindBits) {
         NotifyToolEntryChanged(window, channel, static_cast<std::uint32_t>(kindBits));
     };
+    env.isInteractiveIdle = [this] {
+        return CToolParamsModel::EditMayBegin(true, m_frame.RunFlags(), m_frame.ModeFlags(), m_frame.BatchWord() != 0);
+    };
     InstallToolMillDialogs(env);
     InstallToolTurnDialogs(env);
     InstallToolHolderDialogs(env);
