@@ -88,7 +88,11 @@ bool CToolHolderCombParam::CreateWindow() {
         m_model.OnItemChanged(e.GetIndex(), wxLIST_STATE_SELECTED, 0);
         e.Skip();
     });
-    m_parts->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
+    // The toolkit's list takes its clicks in an inner window that draws the rows.
+    wxWindow* partRows = m_parts;
+    for (wxWindow* child : m_parts->GetChildren())
+        if (child->GetClassInfo()->GetClassName() == wxString("wxListMainWindow")) partRows = child;
+    partRows->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
         m_model.OnPartsClick();
         e.Skip();
     });

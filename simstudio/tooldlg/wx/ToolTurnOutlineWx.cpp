@@ -217,14 +217,12 @@ wxMenu* CToolTurnOutlineGrid::BuildMenu(std::vector<int>& commands) const {
 
 void CToolTurnOutlineGrid::OnRightClick(wxListEvent& event) {
     const long row = event.GetIndex();
-    int flags = 0;
-    long column = -1;
-    const wxPoint point = event.GetPoint();
-    m_list->HitTest(point, flags, &column);
-    if (row < 0 || column > 0) return;
+    // Only the row-number cell opens the menu: the header shifts rows down, never across.
+    const int x = event.GetPoint().x;
+    if (row < 0 || m_list->GetColumnCount() == 0 || x < 0 || x >= m_list->GetColumnWidth(0)) return;
     std::vector<int> commands;
     wxMenu* menu = BuildMenu(commands);
-    const int chosen = m_list->GetPopupMenuSelectionFromUser(*menu, point);
+    const int chosen = m_list->GetPopupMenuSelectionFromUser(*menu, m_list->ScreenToClient(wxGetMousePosition()));
     delete menu;
     const int index = chosen - kFirstMenuItem;
     if (chosen != wxID_NONE && index >= 0 && index < static_cast<int>(commands.size()))
