@@ -175,6 +175,8 @@ public:
     ToolTurnOutline OutlineRows();
     bool MayEditOutline() const;
     void OnOutlineChanged();
+    // The mark moved: the preview is rebuilt and redrawn as it is.
+    void OnOutlineMarkChanged();
     // Reads the outline from the drawing at path; chooseLayer (Shift held) picks the layer, false on
     // Cancel. False when the kernel refused (its messages are shown and the rows stay).
     bool ImportOutlineDxf(const std::wstring& path, const std::function<bool(long& layer)>& chooseLayer);

@@ -200,6 +200,11 @@ void ToolTurnModel::OnOutlineChanged() {
     FitPreview(1);
 }
 
+void ToolTurnModel::OnOutlineMarkChanged() {
+    UpdatePreviewTool();
+    m_view.RedrawPreview();
+}
+
 bool ToolTurnModel::ImportOutlineDxf(const std::wstring& path, const std::function<bool(long& layer)>& chooseLayer) {
     constexpr long kDxfValues = 3 * kTurnOutlinePoints;
     m_turn.guiBeginGetPosDXF(m_kind == kOutlineKind ? 45 : 46);

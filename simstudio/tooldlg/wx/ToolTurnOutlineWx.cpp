@@ -119,8 +119,7 @@ void CToolTurnOutlineGrid::ClickCheck(int row, int column, bool onBox) {
     }
     if (previous >= 0) m_list->RedrawCell(previous, 0);
     m_list->RedrawCell(row, column);
-    m_model.UpdatePreviewTool();
-    m_model.FitPreview(1);
+    m_model.OnOutlineMarkChanged();
 }
 
 void CToolTurnOutlineGrid::OnChecked(wxListEvent& event) {

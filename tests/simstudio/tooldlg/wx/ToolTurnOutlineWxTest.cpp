@@ -159,6 +159,22 @@ TEST_F(ToolTurnOutlineWindows, CellsAreEditedOnlyWhileIdleAndAnEditReachesThePre
     EXPECT_DOUBLE_EQ(dialog->Model().Outline()[3].x, 4.57) << "a cancelled edit changes nothing";
 }
 
+TEST_F(ToolTurnOutlineWindows, ACheckBoxClickMovesTheMarkAndRebuildsThePreview) {
+    auto dialog = Dialog(80011, 0);
+    CQxListCtrlEx* list = dialog->OutlineGrid()->List();
+    turn.previewPoints.clear();
+    dialog->OutlineGrid()->ClickCheck(5, 0, true);
+    EXPECT_EQ(dialog->Model().Outline()[5].mark, 1);
+    EXPECT_EQ(dialog->Model().Outline()[1].mark, 0);
+    EXPECT_NE(list->GetCellInfo(5, 0)->nCheckState & 0x400, 0u);
+    EXPECT_EQ(list->GetCellInfo(1, 0)->nCheckState & 0x400, 0u);
+    EXPECT_FALSE(turn.previewPoints.empty());
+    turn.previewPoints.clear();
+    dialog->OutlineGrid()->ClickCheck(7, 0, false);
+    EXPECT_EQ(dialog->Model().Outline()[5].mark, 1) << "a click beside the box";
+    EXPECT_TRUE(turn.previewPoints.empty());
+}
+
 TEST_F(ToolTurnOutlineWindows, TheContextMenuOffersItsCommandsForTheSelection) {
     auto dialog = Dialog(80011, 0);
     CToolTurnOutlineGrid& grid = *dialog->OutlineGrid();
