@@ -92,13 +92,16 @@ std::wstring ToolHolderCombParamModel::CellText(int listId, long row, int column
         return {};
     }
     switch (column) {
-    case 0: return std::to_wstring(item.number);
+    case 0:
+        return std::to_wstring(item.number);
     case 1:
         return item.nameIndex >= 0 && item.nameIndex < static_cast<int>(m_kindNames.size())
                    ? m_kindNames[static_cast<std::size_t>(item.nameIndex)]
                    : std::wstring();
-    case 2: return item.comment;
-    default: return {};
+    case 2:
+        return item.comment;
+    default:
+        return {};
     }
 }
 

@@ -78,8 +78,8 @@ std::vector<int> HolderCombColumnWidths(int listWidth, long rows, long rowsPerPa
 
 class ToolHolderCombParamModel : public CToolHolderParamBase {
 public:
-    ToolHolderCombParamModel(ToolHolderCombWindow& window, ToolHolderCombCalls& kernel, const CToolCatalog& catalog,
-                             int decimals);
+    ToolHolderCombParamModel(ToolHolderCombWindow& window, ToolHolderCombCalls& kernel,
+                             const CToolCatalog& catalog, int decimals);
     ~ToolHolderCombParamModel() override;
     ToolHolderCombParamModel(const ToolHolderCombParamModel&) = delete;
     ToolHolderCombParamModel& operator=(const ToolHolderCombParamModel&) = delete;
@@ -89,7 +89,9 @@ public:
     void LoadFromHolderList(long number) override;
     void LoadFromLibrary(long /*entry*/) override {}
     long StoreToHolderList() override;
-    long StoreToLibrary(long /*entry*/, long /*kind*/, const std::wstring& /*comment*/) override { return -1; }
+    long StoreToLibrary(long /*entry*/, long /*kind*/, const std::wstring& /*comment*/) override {
+        return -1;
+    }
     void SendToPreview(bool fit) override;
     bool CheckValues(long number) override;
 

@@ -25,11 +25,16 @@ std::vector<std::wstring> Fields(const std::wstring& line) {
 std::wstring ToolTurnOutline::CellText(int row, int column, int decimals) const {
     if (!Valid(row)) return {};
     switch (column) {
-    case 0: return std::to_wstring(row + 1);
-    case 1: return ToolNumberText(At(row).z, decimals);
-    case 2: return ToolNumberText(At(row).x, decimals);
-    case 3: return ToolNumberText(At(row).r, decimals);
-    default: return {};
+    case 0:
+        return std::to_wstring(row + 1);
+    case 1:
+        return ToolNumberText(At(row).z, decimals);
+    case 2:
+        return ToolNumberText(At(row).x, decimals);
+    case 3:
+        return ToolNumberText(At(row).r, decimals);
+    default:
+        return {};
     }
 }
 
@@ -205,7 +210,8 @@ void ToolTurnModel::OnOutlineMarkChanged() {
     m_view.RedrawPreview();
 }
 
-bool ToolTurnModel::ImportOutlineDxf(const std::wstring& path, const std::function<bool(long& layer)>& chooseLayer) {
+bool ToolTurnModel::ImportOutlineDxf(const std::wstring& path,
+                                     const std::function<bool(long& layer)>& chooseLayer) {
     constexpr long kDxfValues = 3 * kTurnOutlinePoints;
     m_turn.guiBeginGetPosDXF(m_kind == kOutlineKind ? 45 : 46);
     bool ok = m_turn.guiReadDxfFile(path.c_str()) == 0;

@@ -23,8 +23,9 @@ wxStaticText* Label(wxWindow* parent, int id) {
 
 } // namespace
 
-CToolHolderCombParam::CToolHolderCombParam(wxWindow* parent, ToolPageOwner& owner, ToolHolderCombCalls& kernel,
-                                           const CToolCatalog& catalog, int decimals)
+CToolHolderCombParam::CToolHolderCombParam(wxWindow* parent, ToolPageOwner& owner,
+                                           ToolHolderCombCalls& kernel, const CToolCatalog& catalog,
+                                           int decimals)
     : CToolPageWnd(parent, owner), m_model(*this, kernel, catalog, decimals) {
     Hide();
 }
@@ -63,7 +64,8 @@ bool CToolHolderCombParam::CreateWindow() {
     column->Add(buttons);
     column->Add(m_parts, 1, wxEXPAND | wxALL, 2);
     auto* size = new wxFlexGridSizer(2, 2, 2);
-    for (auto [label, edit] : {std::pair{kLengthLabel, kLengthEdit}, std::pair{kDiameterLabel, kDiameterEdit}}) {
+    for (auto [label, edit] :
+         {std::pair{kLengthLabel, kLengthEdit}, std::pair{kDiameterLabel, kDiameterEdit}}) {
         size->Add(Label(this, label), 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
         size->Add(new wxTextCtrl(this, edit, wxString(), wxDefaultPosition, wxDefaultSize, wxTE_READONLY), 1,
                   wxEXPAND | wxALL, 2);
@@ -76,11 +78,21 @@ bool CToolHolderCombParam::CreateWindow() {
     Bind(wxEVT_LISTEX_GETCELLINFO, &CToolHolderCombParam::OnCellInfo, this);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
         switch (e.GetId()) {
-        case kAdd: m_model.OnAdd(); break;
-        case kRemove: m_model.OnRemove(); break;
-        case kUp: m_model.OnUp(); break;
-        case kDown: m_model.OnDown(); break;
-        default: e.Skip(); break;
+        case kAdd:
+            m_model.OnAdd();
+            break;
+        case kRemove:
+            m_model.OnRemove();
+            break;
+        case kUp:
+            m_model.OnUp();
+            break;
+        case kDown:
+            m_model.OnDown();
+            break;
+        default:
+            e.Skip();
+            break;
         }
     });
     // The toolkit reports a row that becomes selected only: the old state had no selection bit.
@@ -101,16 +113,14 @@ bool CToolHolderCombParam::CreateWindow() {
             FitColumns();
             e.Skip();
         });
-    // Escape belongs to the holder dialog.
-    Bind(wxEVT_CHAR_HOOK, [](wxKeyEvent& e) { e.Skip(); });
     return true;
 }
 
 void CToolHolderCombParam::InitButtons() {
     m_images = new CQxImageList;
     const bool images = m_images->CreateFromResource(472, kImageCount, kImageMask);
-    const std::pair<int, int> looks[] = {{kAdd, kAddImage}, {kRemove, kRemoveImage}, {kUp, kUpImage},
-                                         {kDown, kDownImage}};
+    const std::pair<int, int> looks[] = {
+        {kAdd, kAddImage}, {kRemove, kRemoveImage}, {kUp, kUpImage}, {kDown, kDownImage}};
     for (auto [id, image] : looks) {
         auto* button = static_cast<wxButton*>(FindWindow(id));
         if (images && image < m_images->GetImageCount()) button->SetBitmap(m_images->GetBitmap(image));
@@ -179,11 +189,10 @@ void CToolHolderCombParam::SelectRow(int listId, long row) {
 
 void CToolHolderCombParam::FitColumns() {
     const int scrollBar = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);
-    for (auto [list, percents] : {std::pair{m_items, std::vector<int>{20, 20, 60}},
-                                  std::pair{m_parts, std::vector<int>{20, 80}}}) {
-        const std::vector<int> widths = HolderCombColumnWidths(list->GetSize().GetWidth(),
-                                                               list->GetItemCount(), list->GetCountPerPage(),
-                                                               scrollBar, percents);
+    for (auto [list, percents] :
+         {std::pair{m_items, std::vector<int>{20, 20, 60}}, std::pair{m_parts, std::vector<int>{20, 80}}}) {
+        const std::vector<int> widths = HolderCombColumnWidths(
+            list->GetSize().GetWidth(), list->GetItemCount(), list->GetCountPerPage(), scrollBar, percents);
         for (std::size_t k = 0; k < widths.size(); ++k)
             list->SetColumnWidth(static_cast<int>(k), std::max(widths[k], 10));
     }

@@ -28,8 +28,8 @@ constexpr std::uint32_t kListTextColour = 0x000000;
 
 } // namespace
 
-CToolTurnOutlineGrid::CToolTurnOutlineGrid(wxWindow& dialog, ToolTurnModel& model, const CToolCatalog* catalog,
-                                           int decimals)
+CToolTurnOutlineGrid::CToolTurnOutlineGrid(wxWindow& dialog, ToolTurnModel& model,
+                                           const CToolCatalog* catalog, int decimals)
     : m_dialog(dialog), m_model(model), m_catalog(catalog), m_decimals(decimals) {
     m_list = new CQxListCtrlEx(&dialog, kOutlineList, wxLC_HRULES | wxLC_VRULES | wxBORDER_SUNKEN);
     m_list->EnableCheckBoxes(true);
@@ -93,7 +93,8 @@ void CToolTurnOutlineGrid::OnBeginEdit(CQxListNotifyEvent& event) {
         event.Skip();
         return;
     }
-    const bool allowed = m_model.MayEditOutline() && m_model.OutlineRows().RowEnabled(static_cast<int>(event.GetRow()));
+    const bool allowed =
+        m_model.MayEditOutline() && m_model.OutlineRows().RowEnabled(static_cast<int>(event.GetRow()));
     event.SetAnswer(allowed ? 1 : 0);
 }
 
@@ -178,14 +179,21 @@ void CToolTurnOutlineGrid::RunCommand(int command, const std::wstring* pasteText
         if (command == outline_cmd::kCut) changed = rows.Cut(selected, m_decimals, text);
         break;
     }
-    case outline_cmd::kPaste: changed = rows.Paste(selected, pasteText ? *pasteText : ClipboardText()); break;
-    case outline_cmd::kClear: changed = rows.Clear(selected); break;
-    case outline_cmd::kInsert: changed = rows.Insert(selected); break;
+    case outline_cmd::kPaste:
+        changed = rows.Paste(selected, pasteText ? *pasteText : ClipboardText());
+        break;
+    case outline_cmd::kClear:
+        changed = rows.Clear(selected);
+        break;
+    case outline_cmd::kInsert:
+        changed = rows.Insert(selected);
+        break;
     case outline_cmd::kDelete:
         changed = rows.Delete(selected);
         if (changed && !m_list->HasFlag(wxLC_SINGLE_SEL)) SelectRows({selected.front()});
         break;
-    default: break;
+    default:
+        break;
     }
     m_list->Thaw();
     m_list->Refresh();
@@ -221,7 +229,8 @@ void CToolTurnOutlineGrid::OnRightClick(wxListEvent& event) {
     if (row < 0 || m_list->GetColumnCount() == 0 || x < 0 || x >= m_list->GetColumnWidth(0)) return;
     std::vector<int> commands;
     wxMenu* menu = BuildMenu(commands);
-    const int chosen = m_list->GetPopupMenuSelectionFromUser(*menu, m_list->ScreenToClient(wxGetMousePosition()));
+    const int chosen =
+        m_list->GetPopupMenuSelectionFromUser(*menu, m_list->ScreenToClient(wxGetMousePosition()));
     delete menu;
     const int index = chosen - kFirstMenuItem;
     if (chosen != wxID_NONE && index >= 0 && index < static_cast<int>(commands.size()))

@@ -321,10 +321,8 @@ TEST_F(ToolHolderCombPage, UpAndDownSwapWithTheNeighbourAndFollowWithTheSelectio
         long selectedAfter;      // -1: no new selection
     };
     const Case cases[] = {
-        {true, 1, {1, 0, 2}, 0},
-        {true, 0, {1, 0, 2}, -1},  // the first part cannot move up
-        {false, 0, {0, 1, 2}, 1},
-        {false, 2, {0, 1, 2}, -1}, // the last part cannot move down
+        {true, 1, {1, 0, 2}, 0},  {true, 0, {1, 0, 2}, -1},  // the first part cannot move up
+        {false, 0, {0, 1, 2}, 1}, {false, 2, {0, 1, 2}, -1}, // the last part cannot move down
         {false, 1, {0, 2, 1}, 2},
     };
     for (const Case& c : cases) {
@@ -397,7 +395,7 @@ TEST_F(ToolHolderCombPage, StoringAndCheckingGoThroughTheKernel) {
     page->SendToPreview(false);
     page->SendToPreview(true);
     EXPECT_EQ(window.sent, (std::vector<std::tuple<int, long, long>>{{tool_msg::kPreviewRebuilt, 0, 0},
-                                                                      {tool_msg::kPreviewRebuilt, 0, 1}}));
+                                                                     {tool_msg::kPreviewRebuilt, 0, 1}}));
 }
 
 TEST(HolderCombColumns, UsableWidthIsSharedByPercentWithTheRestToTheLastColumn) {

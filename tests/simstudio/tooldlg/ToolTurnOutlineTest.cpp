@@ -89,9 +89,9 @@ TEST(ToolTurnOutlineRows, ACheckBoxClickMovesTheMark) {
     };
     const Case cases[] = {
         {kOutlineKind, 6, 0, true, true, 6},
-        {kOutlineKind, 6, 0, false, false, 1},  // the click missed the box
-        {kOutlineKind, 6, 1, true, false, 1},   // not the number column
-        {kOutlineKind, -1, 0, true, false, 1},  // no row
+        {kOutlineKind, 6, 0, false, false, 1},   // the click missed the box
+        {kOutlineKind, 6, 1, true, false, 1},    // not the number column
+        {kOutlineKind, -1, 0, true, false, 1},   // no row
         {kDxfOutlineKind, 0, 0, true, false, 1}, // a drawing's first point cannot be marked
         {kDxfOutlineKind, 3, 0, true, true, 3},
     };
@@ -153,8 +153,18 @@ TEST(ToolTurnOutlineRows, PasteReplacesRowsFromTheFirstSelectedOne) {
         {"unmarked lines leave the mark", L"0\t7\t70\t0\r\n", {2}, true, {1, 2, 7, 4, 5, 6}, 2},
         {"no line break", L"1\t7\t70\t0", {0}, false, {1, 2, 3, 4, 5, 6}, 2},
         {"three fields", L"1\t7\t70\r\n", {0}, false, {1, 2, 3, 4, 5, 6}, 2},
-        {"reading stops at an empty line", L"0\t7\t70\t0\r\n\r\n0\t8\t80\t0\r\n", {0}, true, {7, 2, 3, 4, 5, 6}, 2},
-        {"reading stops at a short line", L"0\t7\t70\t0\r\n0\t8\r\n0\t9\t90\t0\r\n", {0}, true, {7, 2, 3, 4, 5, 6}, 2},
+        {"reading stops at an empty line",
+         L"0\t7\t70\t0\r\n\r\n0\t8\t80\t0\r\n",
+         {0},
+         true,
+         {7, 2, 3, 4, 5, 6},
+         2},
+        {"reading stops at a short line",
+         L"0\t7\t70\t0\r\n0\t8\r\n0\t9\t90\t0\r\n",
+         {0},
+         true,
+         {7, 2, 3, 4, 5, 6},
+         2},
         {"text after the last break", L"0\t7\t70\t0\r\n0\t8\t80\t0", {0}, true, {7, 2, 3, 4, 5, 6}, 2},
         {"no row selected", L"0\t7\t70\t0\r\n", {}, false, {1, 2, 3, 4, 5, 6}, 2},
     };
@@ -357,8 +367,8 @@ TEST_F(ToolTurnOutlineDialog, ANewOutlineIsEmptyWithTheMarkOnTheSecondPoint) {
 TEST_F(ToolTurnOutlineDialog, AnImportReplacesTheRowsAndRebuildsThePreview) {
     ToolTurnModel& dialog = Dialog(kOutlineKind);
     EXPECT_TRUE(dialog.ImportOutlineDxf(L"/d/tool.dxf", nullptr));
-    EXPECT_EQ(turn.calls, (std::vector<std::string>{"begin 45", "read /d/tool.dxf", "load 80011 0", "pos 135 80011",
-                                                    "end", "bite"}));
+    EXPECT_EQ(turn.calls, (std::vector<std::string>{"begin 45", "read /d/tool.dxf", "load 80011 0",
+                                                    "pos 135 80011", "end", "bite"}));
     EXPECT_EQ(dialog.Outline()[2].x, 7);
     EXPECT_EQ(dialog.Outline()[2].z, 4);
     EXPECT_EQ(MarkedIndices(dialog.Outline()), std::vector<int>{2});
@@ -402,7 +412,11 @@ TEST_F(ToolTurnOutlineDialog, AFailedImportShowsTheKernelsMessagesAndKeepsTheRow
     const Case cases[] = {
         {"unreadable file", -1, 0, 0, {"begin 45", "read a.dxf", "end", "bite"}},
         {"no chain on the layer", 0, -1, 0, {"begin 45", "read a.dxf", "load 80011 0", "end", "bite"}},
-        {"points refused", 0, 0, -1, {"begin 45", "read a.dxf", "load 80011 0", "pos 135 80011", "end", "bite"}},
+        {"points refused",
+         0,
+         0,
+         -1,
+         {"begin 45", "read a.dxf", "load 80011 0", "pos 135 80011", "end", "bite"}},
     };
     for (const Case& c : cases) {
         ToolTurnModel& dialog = Dialog(kOutlineKind);

@@ -51,9 +51,13 @@ public:
     }
     long GetHolderCount() const override { return static_cast<long>(holders.size()); }
     long GetParamCount() const override { return static_cast<long>(parts.size()); }
-    void AddParam(long item) override { parts.push_back({item, holders[static_cast<std::size_t>(item)].length}); }
+    void AddParam(long item) override {
+        parts.push_back({item, holders[static_cast<std::size_t>(item)].length});
+    }
     void RemoveParam(long part) override { parts.erase(parts.begin() + part); }
-    void SwapParam(long a, long b) override { std::swap(parts[static_cast<std::size_t>(a)], parts[static_cast<std::size_t>(b)]); }
+    void SwapParam(long a, long b) override {
+        std::swap(parts[static_cast<std::size_t>(a)], parts[static_cast<std::size_t>(b)]);
+    }
     void SetSelectParam(long item) override { selected = item; }
     bool GetMinMax(double& maxX, double& maxZ) override {
         maxX = maxZ = 0;

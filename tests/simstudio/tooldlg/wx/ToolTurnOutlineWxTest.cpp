@@ -95,7 +95,8 @@ protected:
         dialog->Prepare();
         return dialog;
     }
-    static int Answer(CToolBite& dialog, wxEventType type, long row, long column, std::wstring* text = nullptr) {
+    static int Answer(CToolBite& dialog, wxEventType type, long row, long column,
+                      std::wstring* text = nullptr) {
         CQxListNotifyEvent event(type, dialog.OutlineGrid()->List(), row, column);
         event.SetText(text);
         dialog.GetEventHandler()->ProcessEvent(event);
