@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr std::size_t kLayerNameChars = 256;
-
 // The fields of one clipboard line, split at tabs.
 std::vector<std::wstring> Fields(const std::wstring& line) {
     std::vector<std::wstring> fields;
@@ -172,22 +170,6 @@ void ToolTurnOutline::TakeDxfPoints(const double* values, long marked) {
     // The first point of a drawing's outline is fixed and cannot carry the mark.
     if (m_kind == kDxfOutlineKind && marked < 1) marked = 1;
     if (Valid(static_cast<int>(marked))) At(static_cast<int>(marked)).mark = 1;
-}
-
-std::vector<std::wstring> ListDxfLayers(ToolTurnCalls& kernel, bool& failed) {
-    failed = false;
-    std::vector<std::wstring> names;
-    const long count = kernel.guiGetMaxLayerCnt();
-    for (long i = 0; i < count; ++i) {
-        wchar_t name[kLayerNameChars] = {};
-        const long r = kernel.guiGetLayerName(i, name);
-        if (r == -1) {
-            failed = true;
-            break;
-        }
-        names.emplace_back(name);
-    }
-    return names;
 }
 
 // ---------------------------------------------------------------- the turning dialog's grid

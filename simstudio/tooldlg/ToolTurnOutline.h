@@ -53,7 +53,3 @@ private:
     Rows& m_rows;
     long m_kind;
 };
-
-// The layers of the drawing the kernel has read, by name or number, for the layer dialog. A kernel
-// failure ends the listing and sets failed.
-std::vector<std::wstring> ListDxfLayers(ToolTurnCalls& kernel, bool& failed);

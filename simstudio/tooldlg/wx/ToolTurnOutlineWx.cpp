@@ -2,7 +2,7 @@
 
 #include "simstudio/tooldlg/ToolCatalog.h"
 #include "simstudio/tooldlg/ToolMillControls.h"
-#include "simstudio/tooldlg/wx/ToolTurnOutlineLayer.h"
+#include "simstudio/tooldlg/wx/ToolListPickers.h"
 #include "simstudio/uikit/wx/QxFileDialog.h"
 #include "simstudio/uikit/wx/QxListCtrlEx.h"
 #include "simstudiores/StringTable.h"
@@ -22,6 +22,17 @@ namespace {
 constexpr std::uint32_t kMenuId = 702;
 constexpr int kDxfFileKind = 12;
 constexpr std::uint32_t kCheckedState = 0x400;
+// The turning kernel's layer list as the layer dialog reads it.
+class TurnLayerCalls : public ToolListCalls {
+public:
+    explicit TurnLayerCalls(ToolTurnCalls& kernel) : m_kernel(kernel) {}
+    long guiGetMaxLayerCnt() override { return m_kernel.guiGetMaxLayerCnt(); }
+    long guiGetLayerName(long index, wchar_t* name) override { return m_kernel.guiGetLayerName(index, name); }
+
+private:
+    ToolTurnCalls& m_kernel;
+};
+
 // Menu items take ids below 0x7FFF only: a pop-up's items are numbered from here and mapped back.
 constexpr int kFirstMenuItem = 1000;
 constexpr std::uint32_t kListTextColour = 0x000000;
@@ -241,13 +252,16 @@ bool CToolTurnOutlineGrid::ImportDxfFile(const std::wstring& path, bool shift) {
     std::function<bool(long&)> pick;
     if (shift)
         pick = [this](long& layer) {
-            bool failed = false;
-            const std::vector<std::wstring> layers = ListDxfLayers(m_model.TurnKernel(), failed);
-            if (failed) m_model.ShowKernelMessages();
-            if (chooseLayer) return chooseLayer(layers, layer);
-            CToolSelLayer dialog(&m_dialog, layers, 0);
+            TurnLayerCalls layers(m_model.TurnKernel());
+            if (chooseLayer) {
+                bool failed = false;
+                const std::vector<std::wstring> names = ReadDxfLayers(layers, failed);
+                if (failed) m_model.ShowKernelMessages();
+                return chooseLayer(names, layer);
+            }
+            CToolListSelLayerDlg dialog(&m_dialog, layers, 0, [this] { m_model.ShowKernelMessages(); });
             if (dialog.ShowModal() != wxID_OK) return false;
-            layer = dialog.Layer();
+            layer = dialog.LayerIndex();
             return true;
         };
     const bool ok = m_model.ImportOutlineDxf(path, pick);

@@ -379,6 +379,36 @@ TEST_F(ToolHolderCombPage, SizeIsZeroWhenTheKernelHasNoExtentAndFollowsTheStackO
     EXPECT_EQ(window.GetText(kLengthEdit), L"35.00");
 }
 
+// An extent as the kernel may round it: values just below 0.
+class HcTinyExtent : public HcFakeCombine {
+public:
+    double x = 0, z = 0;
+    bool GetMinMax(double& maxX, double& maxZ) override {
+        maxX = x;
+        maxZ = z;
+        return true;
+    }
+};
+
+TEST_F(ToolHolderCombPage, AValueThatWouldPrintAsMinusZeroPrintsAsZero) {
+    HcTinyExtent tiny;
+    ToolHolderCombParamModel page(window, tiny, catalog, 2);
+    ASSERT_TRUE(page.CreatePage(0, 100006, false, false));
+    struct Case {
+        double x, z;
+        const wchar_t* diameter;
+        const wchar_t* length;
+    };
+    for (const Case& c : {Case{-0.002, -0.004, L"0.00", L"0.00"}, Case{-0.003, -0.006, L"-0.01", L"-0.01"},
+                          Case{0.0, -0.0, L"0.00", L"0.00"}}) {
+        tiny.x = c.x;
+        tiny.z = c.z;
+        page.ShowSize();
+        EXPECT_EQ(window.GetText(kDiameterEdit), c.diameter) << c.x;
+        EXPECT_EQ(window.GetText(kLengthEdit), c.length) << c.z;
+    }
+}
+
 TEST_F(ToolHolderCombPage, StoringAndCheckingGoThroughTheKernel) {
     auto page = Page();
     EXPECT_EQ(page->StoreToHolderList(), 0);

@@ -271,10 +271,9 @@ public:
     std::vector<std::string> calls;
     std::vector<std::pair<unsigned long, tagGUIPackParams>> preview;
     std::vector<std::vector<double>> previewPoints;
-    long readResult = 0, loadResult = 0, posResult = 0, layerFailAt = -1;
+    long readResult = 0, loadResult = 0, posResult = 0;
     long dxfMarked = 2;
     std::vector<double> dxf = std::vector<double>(kTurnOutlineDoubles, 0);
-    std::vector<std::wstring> layers = {L"0", L"CUT", L"HOLDER"};
 
     long guiSetPreviewToolParam(unsigned long flags, tagGUIPackParams* pack, double* points) override {
         preview.emplace_back(flags, *pack);
@@ -293,12 +292,6 @@ public:
     long guiReadDxfFile(const wchar_t* path) override {
         calls.push_back("read " + Narrow(path));
         return readResult;
-    }
-    long guiGetMaxLayerCnt() override { return static_cast<long>(layers.size()); }
-    long guiGetLayerName(long index, wchar_t* name) override {
-        if (index == layerFailAt) return -1;
-        std::wcsncpy(name, layers[static_cast<std::size_t>(index)].c_str(), 255);
-        return 1;
     }
     long guiLoadDxfPosForTool(long kind, long layer) override {
         calls.push_back("load " + std::to_string(kind) + " " + std::to_string(layer));
@@ -458,15 +451,6 @@ TEST_F(ToolTurnOutlineDialog, ARowChangeReachesThePreviewWithItsMark) {
     EXPECT_EQ(turn.previewPoints.back()[13], -8);
     EXPECT_EQ(turn.previewPoints.back()[14], 0.5);
     EXPECT_EQ(turn.calls.back(), "bite");
-}
-
-TEST_F(ToolTurnOutlineDialog, TheLayerListStopsAtAKernelFailure) {
-    bool failed = true;
-    EXPECT_EQ(ListDxfLayers(turn, failed), (std::vector<std::wstring>{L"0", L"CUT", L"HOLDER"}));
-    EXPECT_FALSE(failed);
-    turn.layerFailAt = 1;
-    EXPECT_EQ(ListDxfLayers(turn, failed), std::vector<std::wstring>{L"0"});
-    EXPECT_TRUE(failed);
 }
 
 } // namespace

@@ -5,7 +5,6 @@
 #include "simstudio/tooldlg/ToolMillFakes.h"
 
 #include "simstudio/tooldlg/ToolCatalog.h"
-#include "simstudio/tooldlg/wx/ToolTurnOutlineLayer.h"
 #include "simstudio/tooldlg/wx/ToolTurnOutlineWx.h"
 #include "simstudio/tooldlg/wx/ToolTurnWx.h"
 #include "simstudio/uikit/wx/QxListCtrlEx.h"
@@ -44,7 +43,9 @@ public:
     }
     long guiReadDxfFile(const wchar_t*) override { return 0; }
     long guiGetMaxLayerCnt() override { return 2; }
+    bool layerFails = false;
     long guiGetLayerName(long index, wchar_t* name) override {
+        if (layerFails && index == 1) return -1;
         std::wcscpy(name, index == 0 ? L"0" : L"TOOL");
         return 1;
     }
@@ -75,6 +76,7 @@ protected:
         env.decimals = 2;
         env.toolNotCont = [] { return std::int16_t{0}; };
         env.isInteractiveIdle = [this] { return idle; };
+        env.showMessages = [this] { ++messageLists; };
     }
     void TearDown() override {
         if (!frame) return;
@@ -109,6 +111,7 @@ protected:
     OlWxKernel turn;
     ToolMillEnv env;
     bool idle = true;
+    int messageLists = 0;
     wxFrame* frame = nullptr;
 };
 
@@ -129,6 +132,12 @@ TEST_F(ToolTurnOutlineWindows, TheGridShowsTheOutlineKindsPointsWithTheirMark) {
     EXPECT_EQ(list->GetCellInfo(2, 0)->nCheckState & 0x400, 0u);
     EXPECT_EQ(list->GetCellInfo(0, 1)->nKind, LISTEX_CELL_EDIT);
     EXPECT_NE(list->GetCellInfo(0, 1)->bEnabled, 0);
+}
+
+TEST_F(ToolTurnOutlineWindows, KindsWithAStandardShapeHideTheGrid) {
+    auto dialog = Dialog(80000, 0);
+    EXPECT_FALSE(dialog->FindWindow(kOutlineList)->IsShown());
+    EXPECT_FALSE(dialog->FindWindow(kOutlineButton)->IsShown());
 }
 
 TEST_F(ToolTurnOutlineWindows, ADrawingsOutlineHasNoRColumnAndAFixedFirstPoint) {
@@ -226,6 +235,7 @@ TEST_F(ToolTurnOutlineWindows, CommandsChangeTheRowsAndRebuildThePreview) {
 TEST_F(ToolTurnOutlineWindows, AnImportWithShiftTakesTheChosenLayer) {
     auto dialog = Dialog(80011, 0);
     CToolTurnOutlineGrid& grid = *dialog->OutlineGrid();
+    messageLists = 0;
     std::vector<std::wstring> offered;
     grid.chooseLayer = [&](const std::vector<std::wstring>& layers, long& layer) {
         offered = layers;
@@ -243,16 +253,12 @@ TEST_F(ToolTurnOutlineWindows, AnImportWithShiftTakesTheChosenLayer) {
     EXPECT_TRUE(grid.ImportDxfFile(L"/tmp/x.dxf", false));
     EXPECT_TRUE(offered.empty()) << "without Shift no layer is asked";
     EXPECT_EQ(turn.calls[1], "load 80011 0");
-}
+    EXPECT_EQ(messageLists, 0);
 
-TEST_F(ToolTurnOutlineWindows, TheLayerDialogPresetsAndReturnsItsEntry) {
-    CToolSelLayer dialog(frame, {L"0", L"CUT", L"HOLDER"}, 1);
-    EXPECT_EQ(dialog.Combo()->GetCount(), 3u);
-    EXPECT_EQ(dialog.Combo()->GetSelection(), 1);
-    dialog.Combo()->SetSelection(2);
-    dialog.OnOk();
-    EXPECT_EQ(dialog.Layer(), 2);
-    EXPECT_EQ(dialog.GetReturnCode(), wxID_OK);
+    turn.layerFails = true;
+    EXPECT_TRUE(grid.ImportDxfFile(L"/tmp/x.dxf", true));
+    EXPECT_EQ(offered, std::vector<std::wstring>{L"0"}) << "the listing ends at the kernel's failure";
+    EXPECT_EQ(messageLists, 1) << "and its messages are shown";
 }
 
 } // namespace
