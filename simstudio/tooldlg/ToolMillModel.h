@@ -48,7 +48,7 @@ struct ToolMillEnv {
     std::function<void(void* window, long channel, long number, long kindBits)> notifyStored;
     // The preset editor of a parameter index over a copy of its values; true after OK.
     std::function<bool(long index, ToolPresetValues& values)> editPresets;
-    // No job runs and the program is not in batch mode: the cells of a grid may be edited. Empty: idle.
+    // The application is idle for editing (no job runs); empty: always.
     std::function<bool()> isInteractiveIdle;
 };
 

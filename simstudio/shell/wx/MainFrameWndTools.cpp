@@ -204,6 +204,7 @@ void CMainFrameWnd::BindToolDialogs() {
     env.notifyStored = [](void* window, long channel, long /*number*/, long kindBits) {
         NotifyToolEntryChanged(window, channel, static_cast<std::uint32_t>(kindBits));
     };
+    // Cells of the dialogs' grids are edited only while no job runs and no batch file is worked.
     env.isInteractiveIdle = [this] {
         return CToolParamsModel::EditMayBegin(true, m_frame.RunFlags(), m_frame.ModeFlags(), m_frame.BatchWord() != 0);
     };
