@@ -37,6 +37,7 @@ const StringEntry kEntries[] = {
 #include "simstudiores/strings_toollib.inc"
 #include "simstudiores/strings_toolface.inc"
 #include "simstudiores/strings_textimp.inc"
+#include "simstudiores/strings_toolhold.inc"
     {0, ""},
 };
 

@@ -110,9 +110,11 @@ const MenuEntry kNcPrintFieldMenu[] = {
     Item(1, 33242), Item(1, 33243),
 };
 
-// Menu 702: the tool lists' menus: the setting, an entry of the tool-list pane, the libraries.
+// Menu 702: the tool lists' menus: the rows of an outline grid, an entry of the tool-list pane, the
+// libraries.
 const MenuEntry kToolListMenu[] = {
-    Popup(0, "Tool list"), Item(1, 32827),
+    Popup(0, "Outline"),   Item(1, 33191), Item(1, 33192), Item(1, 33193), Separator(1), Item(1, 33190),
+    Item(1, 33189),        Item(1, 33194), Separator(1), Item(1, 33316), Item(1, 33317),
     Popup(0, "Entry"),     Item(1, 33222), Item(1, 33131), Separator(1), Item(1, 32827),
     Popup(0, "Library"),   Item(1, 33308), Item(1, 33309), Item(1, 33310),
 };

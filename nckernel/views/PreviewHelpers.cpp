@@ -6,6 +6,7 @@
 #include "cutsolid/sloverlay.h"
 #include "cutsolid/slrevolved.h"
 #include "cutsolid/slview.h"
+#include "nckernel/GuiHolderCombine.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/guiapi/GuiIndexHead.h"
 #include "nckernel/guiapi/ToolChannels.h"
@@ -164,7 +165,19 @@ double* IndexHeadPreviewParams() {
 }
 
 long DrawHolderPreview(qxpos* min, qxpos* max) {
-    tagHolderList* holder = g_previewHolder;
+    // While the combined holder's page edits a combination, the preview shows that instead.
+    CHolderCombine& combine = CHolderCombine::GetInstance();
+    if (combine.IsEnable() != 0) {
+        if (min != nullptr && max != nullptr) {
+            if (!combine.GetMinMax(*min, *max)) {
+                *min = {-100, 0, 0};
+                *max = {100, 100, 100};
+            }
+            return 0;
+        }
+        combine.DrawOutLine();
+    }
+    tagHolderList* holder = combine.IsEnable() != 0 ? nullptr : g_previewHolder;
     if (min != nullptr && max != nullptr) {
         if (holder == nullptr) {
             // No outline widens the box: an empty extent, which the fit replaces by its default.

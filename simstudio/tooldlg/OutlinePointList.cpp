@@ -62,6 +62,10 @@ bool OutlinePointList::EditCell(int row, int column, const std::wstring& text, i
 }
 
 bool OutlinePointList::Enabled(int command, const std::vector<int>& selected, bool clipboardHasText) const {
+    return OutlineCommandEnabled(command, selected, clipboardHasText, RowCount());
+}
+
+bool OutlineCommandEnabled(int command, const std::vector<int>& selected, bool clipboardHasText, int rows) {
     switch (command) {
     case outline_cmd::kCut:
     case outline_cmd::kCopy:
@@ -70,7 +74,7 @@ bool OutlinePointList::Enabled(int command, const std::vector<int>& selected, bo
         return true;
     case outline_cmd::kPaste: return clipboardHasText;
     case outline_cmd::kInsert:
-        return std::find(selected.begin(), selected.end(), RowCount() - 1) == selected.end();
+        return std::find(selected.begin(), selected.end(), rows - 1) == selected.end();
     case outline_cmd::kClear:
     case outline_cmd::kDelete: return true;
     default: return false;

@@ -19,6 +19,11 @@ inline constexpr int kInsert = 33189, kClear = 33190, kCut = 33191, kCopy = 3319
                      kDelete = 33194;
 } // namespace outline_cmd
 
+// Whether the context menu offers the command for the selected rows (ascending) of a list of `rows`
+// rows: cut and copy need consecutive rows, paste clipboard text, insert a selection without the last
+// row; clear and delete are always offered, anything else never.
+bool OutlineCommandEnabled(int command, const std::vector<int>& selected, bool clipboardHasText, int rows);
+
 class OutlinePointList {
 public:
     explicit OutlinePointList(int rows);

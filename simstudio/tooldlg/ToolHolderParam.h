@@ -10,6 +10,7 @@
 #include <string>
 
 class CToolCatalog;
+class ToolHolderCombCalls;
 
 inline constexpr int kHolderValueSlots = 5;
 inline constexpr int kHolderOutlineDoubles = 120; // 40 points of x, z, r
@@ -39,6 +40,8 @@ public:
     }
     virtual long guiSetPreviewHolder() { return -1; }
     virtual long guiCheckHolderParams() { return -1; }
+    // The kernel's combined-holder editor that the combined holder's page drives; null: none.
+    virtual ToolHolderCombCalls* CombineCalls() { return nullptr; }
 };
 
 class CToolHolderParamBase {

@@ -40,4 +40,5 @@ public:
     long guiSetPreviewHolderParam(long channel, unsigned long flags, tagGUIPackParams* pack, double* points) override;
     long guiSetPreviewHolder() override;
     long guiCheckHolderParams() override;
+    ToolHolderCombCalls* CombineCalls() override;
 };

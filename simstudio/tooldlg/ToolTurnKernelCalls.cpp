@@ -7,6 +7,7 @@
 #include "nckernel/GuiToolStations.h"
 #include "nckernel/GuiHolderList.h"
 #include "nckernel/GuiKernel.h"
+#include "nckernel/GuiToolDxf.h"
 #include "nckernel/guiapi/ToolChannelParams.h"
 
 long ToolTurnKernelCalls::guiSetPreviewToolParam(unsigned long flags, tagGUIPackParams* pack, double* points) {
@@ -65,6 +66,34 @@ ToolTurnSwitches ToolTurnKernelCalls::CommandSwitches() {
     // The kernel hands back only some start-up fields: sorbane (41) is one, attstd is not.
     constexpr long kSorbaneField = 41;
     return {false, ::guiGetParamFieldU(kSorbaneField) != 0};
+}
+
+long ToolTurnKernelCalls::guiBeginGetPosDXF(long maxElements) {
+    return ::guiBeginGetPosDXF(maxElements);
+}
+
+long ToolTurnKernelCalls::guiReadDxfFile(const wchar_t* path) {
+    return ::guiReadDxfFile(path);
+}
+
+long ToolTurnKernelCalls::guiGetMaxLayerCnt() {
+    return ::guiGetMaxLayerCnt();
+}
+
+long ToolTurnKernelCalls::guiGetLayerName(long index, wchar_t* name) {
+    return ::guiGetLayerName(index, name);
+}
+
+long ToolTurnKernelCalls::guiLoadDxfPosForTool(long kind, long layer) {
+    return ::guiLoadDxfPosForTool(kind, layer);
+}
+
+long ToolTurnKernelCalls::guiGetDxfPos(double* values, long count, long* index, long kind) {
+    return ::guiGetDxfPos(values, count, index, kind);
+}
+
+long ToolTurnKernelCalls::guiEndGetPosDXF() {
+    return ::guiEndGetPosDXF();
 }
 
 long ToolHolderDialogKernelCalls::guiAddHolderlist(long channel, long id) {

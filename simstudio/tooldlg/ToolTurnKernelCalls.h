@@ -20,6 +20,13 @@ public:
     void guiGetToolSettingCoordPosInv(long channel, qxpos* point) override;
     long guiGetMcLatheOnOff() override;
     ToolTurnSwitches CommandSwitches() override;
+    long guiBeginGetPosDXF(long maxElements) override;
+    long guiReadDxfFile(const wchar_t* path) override;
+    long guiGetMaxLayerCnt() override;
+    long guiGetLayerName(long index, wchar_t* name) override;
+    long guiLoadDxfPosForTool(long kind, long layer) override;
+    long guiGetDxfPos(double* values, long count, long* index, long kind) override;
+    long guiEndGetPosDXF() override;
 };
 
 class ToolHolderDialogKernelCalls : public ToolHolderDialogCalls {

@@ -8,10 +8,12 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 struct qxpos;
+class ToolTurnOutline;
 
 inline constexpr long kTurnToolKindBit = 0x2000000;
 inline constexpr long kTurnPreviewKind = 128;
@@ -54,6 +56,14 @@ public:
     virtual long guiGetMcLatheOnOff() { return 0; }
     // The command-line switches as the kernel keeps them in its parameter fields.
     virtual ToolTurnSwitches CommandSwitches() { return {}; }
+    // The outline's import from a DXF drawing.
+    virtual long guiBeginGetPosDXF(long /*maxElements*/) { return 0; }
+    virtual long guiReadDxfFile(const wchar_t* /*path*/) { return -1; }
+    virtual long guiGetMaxLayerCnt() { return 0; }
+    virtual long guiGetLayerName(long /*index*/, wchar_t* /*name*/) { return -1; }
+    virtual long guiLoadDxfPosForTool(long /*kind*/, long /*layer*/) { return -1; }
+    virtual long guiGetDxfPos(double* /*values*/, long /*count*/, long* /*index*/, long /*kind*/) { return -1; }
+    virtual long guiEndGetPosDXF() { return 0; }
 };
 
 // The image of bitmap 552 (3 rows of 7) that illustrates a kind with its shape and hand; -1: none.
@@ -159,6 +169,20 @@ public:
     bool PresetLoaded(int field) const { return m_presetLoaded[field] != 0; }
     const std::array<QXTOOLUDEFDATA, kTurnOutlinePoints>& Outline() const { return m_outline; }
     long OutlineFromDxf() const { return m_outlineFromDxf; }
+
+    // The outline's grid: its rows as the grid edits them, whether a cell may be edited now (no job,
+    // no batch), and a change of the rows (message 11042): the preview is rebuilt and fitted.
+    ToolTurnOutline OutlineRows();
+    bool MayEditOutline() const;
+    void OnOutlineChanged();
+    // The mark moved: the preview is rebuilt and redrawn as it is.
+    void OnOutlineMarkChanged();
+    // Reads the outline from the drawing at path; chooseLayer (Shift held) picks the layer, false on
+    // Cancel. False when the kernel refused (its messages are shown and the rows stay).
+    bool ImportOutlineDxf(const std::wstring& path, const std::function<bool(long& layer)>& chooseLayer);
+    // The kernel the layer dialog lists the drawing's layers from, and its message list shown.
+    ToolTurnCalls& TurnKernel() { return m_turn; }
+    void ShowKernelMessages() { ShowMessages(); }
 
 private:
     bool OutlineKind() const { return m_kind == 80011 || m_kind == 80111; }

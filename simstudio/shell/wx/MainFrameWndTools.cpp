@@ -198,7 +198,6 @@ void CMainFrameWnd::BindToolDialogs() {
     env.editionFlags = GetSettingsPageEnv().editionFlags;
     env.decimals = GetSettingsPageEnv().decimals;
     env.showMessages = [this] { m_frame.ShowMessageDialog(); };
-    env.isInteractiveIdle = GetSettingsPageEnv().isInteractiveIdle;
     const EnvFileContext settings = GetSettingsPageEnv().envFile;
     env.toolNotCont = [settings] { return settings.values ? settings.values->ToolNotCont : std::int16_t{0}; };
     env.saveToolNotCont = [settings](std::int16_t on) {
@@ -209,6 +208,10 @@ void CMainFrameWnd::BindToolDialogs() {
     env.setToolListModified = [this] { m_bToolListModified = true; };
     env.notifyStored = [](void* window, long channel, long /*number*/, long kindBits) {
         NotifyToolEntryChanged(window, channel, static_cast<std::uint32_t>(kindBits));
+    };
+    // Cells of the dialogs' grids are edited only while no job runs and no batch file is worked.
+    env.isInteractiveIdle = [this] {
+        return CToolParamsModel::EditMayBegin(true, m_frame.RunFlags(), m_frame.ModeFlags(), m_frame.BatchWord() != 0);
     };
     InstallToolMillDialogs(env);
     InstallToolTurnDialogs(env);

@@ -2,6 +2,7 @@
 
 #include "simstudio/tooldlg/ToolCatalog.h"
 #include "simstudio/tooldlg/ToolDialogLaunch.h"
+#include "simstudio/tooldlg/wx/ToolHolderCombWx.h"
 #include "simstudio/uikit/wx/QxControls.h"
 #include "simstudio/uikit/wx/QxPreview.h"
 
@@ -154,16 +155,23 @@ bool CToolHolder::MessageAt(int /*controlId*/, const std::wstring& text, ToolMes
 }
 
 CToolHolderParamBase* CToolHolder::CreateParamPage(long kind) {
-    // The combined holder has a page of its own, not built here.
-    if (kind == kCombinedHolderKind || m_env.catalog == nullptr) return nullptr;
+    if (m_env.catalog == nullptr) return nullptr;
+    if (kind == kCombinedHolderKind) {
+        ToolHolderCombCalls* combine = m_holderKernel.CombineCalls();
+        if (combine == nullptr) return nullptr;
+        m_comb = new CToolHolderCombParam(this, *this, *combine, *m_env.catalog, m_env.decimals);
+        m_pageWnd = m_comb;
+        return &m_comb->Model();
+    }
     m_param = new CToolHolderParam(this, *this, m_holderKernel, *m_env.catalog, m_env.decimals);
+    m_pageWnd = m_param;
     return &m_param->Model();
 }
 
 void CToolHolder::PlaceParamPage() {
-    if (m_param == nullptr) return;
-    if (wxSizer* sizer = m_placeholder->GetContainingSizer()) sizer->Replace(m_placeholder, m_param);
-    m_param->Show();
+    if (m_pageWnd == nullptr) return;
+    if (wxSizer* sizer = m_placeholder->GetContainingSizer()) sizer->Replace(m_placeholder, m_pageWnd);
+    m_pageWnd->Show();
 }
 
 bool CToolHolder::InitPreview() {

@@ -6,6 +6,8 @@
 #include "simstudio/tooldlg/ToolHolderModel.h"
 #include "simstudio/tooldlg/wx/ToolMillWx.h"
 
+class CToolHolderCombParam;
+
 class CToolHolderParam : public CToolPageWnd, public ToolHolderParamWindow {
 public:
     CToolHolderParam(wxWindow* parent, ToolPageOwner& owner, ToolHolderCalls& kernel, const CToolCatalog& catalog,
@@ -60,6 +62,8 @@ public:
     const ToolMillEnv& Env() const override { return m_env; }
     void HandlePageMessage(int message, long wParam, long lParam) override;
     CToolHolderParam* ParamPage() const { return m_param; }
+    // The page of the combined holder; null for the other kinds.
+    CToolHolderCombParam* CombPage() const { return m_comb; }
     int EndCode() const { return m_endCode; }
 
     std::wstring GetText(int id) const override { return m_controls.GetText(id); }
@@ -103,6 +107,8 @@ private:
     CQxPreview* m_preview = nullptr;
     wxWindow* m_placeholder = nullptr;
     CToolHolderParam* m_param = nullptr;
+    CToolHolderCombParam* m_comb = nullptr;
+    wxWindow* m_pageWnd = nullptr;
     int m_endCode = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include "simstudio/tooldlg/ToolCatalog.h"
 #include "simstudio/tooldlg/ToolDialogLaunch.h"
+#include "simstudio/tooldlg/wx/ToolTurnOutlineWx.h"
 #include "simstudio/uikit/wx/QxControls.h"
 #include "simstudio/uikit/wx/QxCutColorControls.h"
 #include "simstudio/uikit/wx/QxPreview.h"
@@ -45,6 +46,7 @@ CToolBite::CToolBite(const ToolMillEnv& env, ToolTurnCalls& turn, long channel, 
 CToolBite::~CToolBite() {
     if (m_preview != nullptr && m_preview->m_nViewIndex >= 0) m_preview->Freeze();
     m_model.Close();
+    m_outline.reset();
 }
 
 void CToolBite::BuildControls() {
@@ -95,6 +97,8 @@ void CToolBite::BuildControls() {
     valueColumn->Add(Label(this, 1751), 0, wxALL, 2);
     valueColumn->Add(Label(this, kShapeImage), 0, wxALL, 2);
     valueColumn->Add(Label(this, kOutlineImage), 0, wxALL, 2);
+    m_outline = std::make_unique<CToolTurnOutlineGrid>(*this, m_model, m_env.catalog, m_env.decimals);
+    valueColumn->Add(m_outline->Controls(), 1, wxEXPAND);
     valueColumn->Add(values, 0, wxEXPAND | wxALL, 4);
     valueColumn->Add(new wxButton(this, kPresetButton, wxString(ToolString(558))), 0, wxALL, 2);
 
@@ -236,6 +240,7 @@ void CToolBite::BindEvents() {
 
 void CToolBite::Prepare() {
     m_model.Init();
+    m_outline->Setup();
     Layout();
     Fit();
 }

@@ -7,6 +7,9 @@
 #include "simstudio/tooldlg/wx/ToolMillWx.h"
 
 #include <map>
+#include <memory>
+
+class CToolTurnOutlineGrid;
 
 class CToolBite : public CQxDialog, public ToolTurnView, public ToolTurnDialog, public ToolPageOwner {
 public:
@@ -26,6 +29,8 @@ public:
     const ToolMillEnv& Env() const override { return m_env; }
     void HandlePageMessage(int message, long wParam, long lParam) override;
     CToolCut* CutPage() const { return m_cut; }
+    // The outline grid of the kinds without a standard shape.
+    CToolTurnOutlineGrid* OutlineGrid() const { return m_outline.get(); }
     int EndCode() const { return m_endCode; }
     // The illustration last shown in the control (image of bitmap 552), -1 for none.
     int ShownImage(int controlId) const;
@@ -77,6 +82,7 @@ private:
     CQxPreview* m_preview = nullptr;
     CQxCutColorButton* m_colour = nullptr;
     CToolCut* m_cut = nullptr;
+    std::unique_ptr<CToolTurnOutlineGrid> m_outline;
     std::map<int, int> m_images;
     int m_noseIcon = -1;
     int m_endCode = 0;
