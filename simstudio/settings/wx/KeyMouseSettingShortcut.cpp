@@ -57,8 +57,9 @@ void CShortcutSetting::OnInitDialog() {
     m_action.BuildLists();
     CEnvFile file(GetSettingsPageEnv().envFile);
     const bool loaded = file.LoadKeyMouseBindings();
-    // Without a readable file the program runs on table 130: no stored shortcut replaced it.
-    m_model.Init(file, loaded, DefaultAccelerators());
+    // Without a readable file the tab starts from the keys the program runs with.
+    const AccelList& running = GetSettingsPageEnv().accelerators;
+    m_model.Init(file, loaded, running.empty() ? DefaultAccelerators() : running);
     FillList(0);
 
     Bind(

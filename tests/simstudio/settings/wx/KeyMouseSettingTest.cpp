@@ -297,3 +297,14 @@ TEST_F(KeyMouseSettingFixture, TheSettingsSheetHoldsThePage) {
     sheet->Destroy();
     simtest::ToolkitSession::Settle();
 }
+
+TEST_F(KeyMouseSettingFixture, AnUnreadableSettingsFileLeavesTheRunningShortcuts) {
+    // A folder where the settings file should be cannot be read as one.
+    std::filesystem::create_directories(std::filesystem::path(CEnvFile(GetSettingsPageEnv().envFile).m_path));
+    GetSettingsPageEnv().accelerators = {{0x0B, 0x7B, 32832}, {0x03, 0x74, 0xE100}};
+    auto* other = Open(new ScriptedKeyMouseSetting);
+    wxListCtrl* list = other->ShortcutTab()->List();
+    ASSERT_EQ(list->GetItemCount(), 1) << "the framework's own key is no run control";
+    EXPECT_EQ(list->GetItemText(0, 0), "Run");
+    EXPECT_EQ(list->GetItemText(0, 1), "Ctrl-F12");
+}

@@ -410,3 +410,43 @@ TEST_F(ViewOpeSettingFixture, StoringWithTheApplyFlagReachesTheViews) {
     press.virtualKey = 'R';
     EXPECT_EQ(live.Dispatch(&view, press, &view, 0, 0), -1);
 }
+
+TEST(BindEditKeys, ToolkitAndVirtualKeyCodesMeetBothWays) {
+    const struct {
+        int wxKey;
+        unsigned vk;
+    } cases[] = {
+        {'Q', 'Q'},       {'7', '7'},          {WXK_F5, 0x74},         {WXK_F12, 0x7B},    {WXK_PAGEUP, 0x21},
+        {WXK_LEFT, 0x25}, {WXK_NUMPAD3, 0x63}, {WXK_NUMPAD_ADD, 0x6B}, {WXK_RETURN, 0x0D}, {WXK_DELETE, 0x2E},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(BindVirtualKeyOf(c.wxKey), c.vk) << c.wxKey;
+        EXPECT_EQ(BindKeyCodeOf(c.vk), c.wxKey) << c.vk;
+    }
+    EXPECT_EQ(BindVirtualKeyOf('q'), static_cast<unsigned>('Q'));
+    EXPECT_EQ(BindVirtualKeyOf(WXK_NUMPAD_LEFT), 0x25u);
+    EXPECT_EQ(BindKeyCodeOf(0x5B), 0) << "no toolkit key";
+}
+
+TEST(BindEditKeys, AcceleratorRecordsBecomeToolkitEntries) {
+    const simstudiores::AccelRecord records[] = {{0x03, 0x74, 32832},
+                                                 {0x0B, 0x75, 32831},
+                                                 {0x07 | 0x08, 0x7B, 33086},
+                                                 {0x13, 0x76, 32833},
+                                                 {0x03, 0x5B, 1}};
+    const std::vector<wxAcceleratorEntry> entries = BindAcceleratorEntries(records);
+    ASSERT_EQ(entries.size(), 4u) << "the key without a toolkit code is left out";
+    const struct {
+        int flags, key, command;
+    } expected[] = {
+        {wxACCEL_NORMAL, WXK_F5, 32832},
+        {wxACCEL_CTRL, WXK_F6, 32831},
+        {wxACCEL_CTRL | wxACCEL_SHIFT, WXK_F12, 33086},
+        {wxACCEL_ALT, WXK_F7, 32833},
+    };
+    for (size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(entries[i].GetFlags(), expected[i].flags) << i;
+        EXPECT_EQ(entries[i].GetKeyCode(), expected[i].key) << i;
+        EXPECT_EQ(entries[i].GetCommand(), expected[i].command) << i;
+    }
+}
