@@ -450,3 +450,34 @@ TEST(BindEditKeys, AcceleratorRecordsBecomeToolkitEntries) {
         EXPECT_EQ(entries[i].GetCommand(), expected[i].command) << i;
     }
 }
+
+TEST_F(ViewOpeSettingFixture, TheModalDialogClosesOnlyOnAnAcceptedBinding) {
+    // The page as the program runs it: the dialog modal, answered from inside its loop.
+    auto* plain = Open(new CViewOpeSetting);
+    int presses = 0;
+    std::function<void()> answer = [&] {
+        CViewOpeSettingDlg* dialog = nullptr;
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* d = dynamic_cast<CViewOpeSettingDlg*>(window); d && d->IsModal()) dialog = d;
+        if (!dialog) {
+            plain->CallAfter(answer);
+            return;
+        }
+        ++presses;
+        if (presses == 1) {
+            dialog->OnOK(); // no key yet: stays open
+            EXPECT_TRUE(dialog->IsModal());
+            plain->CallAfter(answer);
+            return;
+        }
+        ViewOpeChoose(*dialog, 15);
+        dialog->KeyField()->TakeKey('M');
+        dialog->OnOK();
+    };
+    plain->CallAfter(answer);
+    plain->OnAddKey();
+    EXPECT_EQ(presses, 2);
+    EXPECT_EQ(plain->KeyList()->GetItemCount(), 15);
+    EXPECT_EQ(plain->KeyList()->GetItemText(0, 1), "M");
+    EXPECT_EQ(plain->KeyList()->GetItemText(0, 0), "Zoom (out)");
+}
