@@ -35,6 +35,7 @@ int SharedEnable(unsigned id, const FrameRuleWords& w) {
     if (In(id, {32817, 33225})) return Idle(w) && (p & (0x4 | 0x8)) == 0;
     if (id == 33212) return Idle(w) && OnlyBits(p, 0x4 | 0x10 | 0x20);
     if (id == 32819) return Idle(w) && OnlyBits(p, 0x8 | 0x10 | 0x20);
+    if (id == 32818) return Idle(w) && OnlyBits(p, 0x1);
     if (id == 32820) return Idle(w) && p <= 3;
     if (In(id, {33123, 33124})) return Idle(w) && (p & 0x20) == 0;
     if (In(id, {32882, 32883, 32885})) return Unlocked(w);

@@ -151,10 +151,10 @@ public:
     // Refuses (0) a pack whose strings the kernel would cut.
     int Start() override;
     // Ends the job and, for a new or converted stock, calls the frame's follow-up with whether the
-    // stock was converted.
+    // stock was converted and the worker's result.
     int Finish() override;
     JobParamPack m_pack;
-    std::function<void(bool converted)> m_afterFinish;
+    std::function<void(bool converted, int result)> m_afterFinish;
 };
 
 class CQxThreadWorkOutPutProc : public CQxThreadProc {

@@ -28,7 +28,7 @@ int CQxThreadWork::Start() {
 int CQxThreadWork::Finish() {
     if (!CQxThreadAction::Finish()) return 0;
     const std::int16_t kind = m_pack.shorts.empty() ? 0 : m_pack.shorts[0];
-    if ((kind == 0 || kind == 1) && m_afterFinish) m_afterFinish(kind == 1);
+    if ((kind == 0 || kind == 1) && m_afterFinish) m_afterFinish(kind == 1, m_pProc ? m_pProc->m_nResult : -1);
     return 1;
 }
 

@@ -252,8 +252,9 @@ public:
     // job or a single-block run is in the way or the job cannot start.
     long StartSafeMonitorReplay();
     // A new stock (first short 0) or one converted from a CAD file (1) as a job; 0 when it started,
-    // -1 when a job runs, no stock kernel is set or the job cannot start.
-    long StartWorkJob(const JobParamPack& pack);
+    // -1 when a job runs, no stock kernel is set or the job cannot start. An owner (the set-up dialog
+    // of a stock import) gets the job's notices and, at the end, 0x428A with the worker's result.
+    long StartWorkJob(const JobParamPack& pack, IJobWindow* owner = nullptr);
     void SetStockKernel(IStockJobKernel* stock) { m_pStockKernel = stock; }
     // 0 saves the display switches of group 5 and sets the replay's; 1 puts the saved ones back.
     void SaveOrRestoreSimDisplay(int restore);

@@ -1,6 +1,8 @@
 // The frame's work-holding rebuild and its safe-monitor recording and replay.
 #include "simstudio/shell/JobsSimstudio.h"
 #include "simstudio/shell/MainFrame.h"
+
+#include "simstudio/shell/JobsSimstudioAnalysis.h"
 #include "simstudio/shell/ShellKernel.h"
 #include "simstudio/shell/ShellMessages.h"
 
@@ -77,12 +79,16 @@ long CMainFrame::StartSafeMonitorReplay() {
     return -1;
 }
 
-long CMainFrame::StartWorkJob(const JobParamPack& pack) {
+long CMainFrame::StartWorkJob(const JobParamPack& pack, IJobWindow* owner) {
     if (m_pJob || !m_pStockKernel) return -1;
     auto job = std::make_unique<CQxThreadWork>(*this, pack);
-    job->m_pOwner = this;
-    job->m_afterFinish = [this](bool converted) {
+    job->m_pOwner = owner ? owner : this;
+    job->m_afterFinish = [this, owner](bool converted, int result) {
         if (m_kernel.guiGetErrorCount() > 0) ShowMessageDialog();
+        if (owner) {
+            owner->SendMessage(JobMessage::kAnalysisDone, 0, result);
+            return;
+        }
         if (!converted) RedrawViews();
     };
     if (!job->CreateThreadProc(std::make_unique<CQxThreadWorkProc>(m_kernel, *m_pStockKernel, IsBatchMode())))

@@ -15,6 +15,7 @@
 #include "simstudio/tooldlg/TextImport.h"
 #include "simstudio/tooldlg/ToolDialogLaunch.h"
 #include "simstudio/tooldlg/ToolMillKernelCalls.h"
+#include "simstudio/tooldlg/ToolFacemillKernelCalls.h"
 #include "simstudio/tooldlg/ToolTurnKernelCalls.h"
 #include "simstudio/tooldlg/ToolTurnLaunch.h"
 #include "simstudio/tooldlg/ToolHolderLaunch.h"
@@ -235,6 +236,8 @@ bool CSimstudioApp::InitInstance(const std::vector<std::wstring>& arguments) {
     SetToolDialogLaunchKernel(&toolMillKernel);
     static ToolTurnKernelCalls toolTurnKernel;
     SetToolTurnLaunchKernel(&toolTurnKernel);
+    static ToolFacemillKernelCalls toolFacemillKernel;
+    SetToolFacemillKernel(&toolFacemillKernel);
     static ToolHolderKernelCalls holderPageKernel;
     static ToolHolderDialogKernelCalls holderDialogKernel;
     SetToolHolderLaunchKernel(&holderPageKernel, &holderDialogKernel);

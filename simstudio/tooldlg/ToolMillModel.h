@@ -48,6 +48,8 @@ struct ToolMillEnv {
     std::function<void(void* window, long channel, long number, long kindBits)> notifyStored;
     // The preset editor of a parameter index over a copy of its values; true after OK.
     std::function<bool(long index, ToolPresetValues& values)> editPresets;
+    // The application is idle for editing (no job runs); empty: always.
+    std::function<bool()> isInteractiveIdle;
 };
 
 enum class ToolMessageKind { kError, kInformation, kQuestion };

@@ -40,6 +40,7 @@ public:
     virtual long guiSetChuckParamsWJ(long /*entry*/, tagWrkJigInterface* /*record*/) { return -1; }
     virtual long guiGetErrorCount() { return 0; }
     virtual long guiTermPreview(long /*view*/, long /*kind*/) { return -1; }
+    virtual void guiInitProgressWJ(tagGUIPackParams* /*pack*/) {}
     // The centre of the box's top face (top 1) or bottom face (0) with the item turned by the angles.
     virtual WjPoint guiCalcCenterPosWJ(const WjPoint& /*min*/, const WjPoint& /*max*/, const WjPoint& /*angles*/,
                                        long /*top*/) {

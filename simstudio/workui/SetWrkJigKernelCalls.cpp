@@ -68,6 +68,10 @@ long SetWrkJigKernelCalls::guiGetErrorCount() {
 long SetWrkJigKernelCalls::guiTermPreview(long view, long kind) {
     return ::guiTermPreview(view, kind);
 }
+
+void SetWrkJigKernelCalls::guiInitProgressWJ(tagGUIPackParams* pack) {
+    ::guiInitProgressWJ(pack);
+}
 WjPoint SetWrkJigKernelCalls::guiCalcCenterPosWJ(const WjPoint& min, const WjPoint& max, const WjPoint& angles,
                                                  long top) {
     const qxpos a = ToPos(min);

@@ -21,6 +21,7 @@ public:
     long guiSetChuckParamsWJ(long entry, tagWrkJigInterface* record) override;
     long guiGetErrorCount() override;
     long guiTermPreview(long view, long kind) override;
+    void guiInitProgressWJ(tagGUIPackParams* pack) override;
     WjPoint guiCalcCenterPosWJ(const WjPoint& min, const WjPoint& max, const WjPoint& angles, long top) override;
     long guiAutoCalcWorkSize(tagGUIPackParams* pack) override;
     long guiLoadModelInfo(const wchar_t* path, tagGUIPackParams* pack) override;

@@ -65,7 +65,7 @@ long SetWrkJigModel::Totals(int kind) const {
     return kind == wj_kind::kWork ? m_nTotalWorks : kind == wj_kind::kJig ? m_nTotalJigs : m_nTotalChucks;
 }
 
-void SetWrkJigModel::Load() {
+bool SetWrkJigModel::Load() {
     m_nAllowedWorks = m_kernel.guiGetEnableWorkCnt();
     const SetWrkJigParams params = m_kernel.guiGetParamsWJ();
     m_bMachineModel = params.machineModel ? 1 : 0;
@@ -97,7 +97,7 @@ void SetWrkJigModel::Load() {
     }
     m_nCurrent = 0;
     m_view.SetEntryLabels(m_entryLabels, 0);
-    if (m_entries.empty()) return;
+    if (m_entries.empty()) return m_conversion.openMode == 0 || StartConversion() == 0;
     RebuildTabs();
     m_view.SetOriginRadio(Current().m_nOriginKind);
     OnOriginKind(Current().m_nOriginKind);
@@ -105,10 +105,12 @@ void SetWrkJigModel::Load() {
         m_view.BuildPreviewObject(Current(), *page);
     if (m_bMachineModel) m_view.RefreshOriginMarker();
     m_view.FitPreview();
+    if (m_conversion.openMode != 0) return StartConversion() == 0;
     m_view.SelectTab(0);
     ShowPage(0);
     EnableControls(true);
     if (m_kernel.guiGetErrorCount() > 0) m_view.ShowMessageDialog();
+    return true;
 }
 
 void SetWrkJigModel::LoadRecords(int j, int kind, long count, std::uint32_t nameId) {
@@ -615,6 +617,8 @@ bool SetWrkJigModel::SaveCutStocks(long n) {
 }
 
 bool SetWrkJigModel::OnOK() {
+    // A running conversion writes the work file the pages are to take.
+    if (m_bBusy) return false;
     long works = 0, jigs = 0, chucks = 0;
     for (std::size_t n = 0; n < m_entries.size(); ++n) {
         CWudData& entry = *m_entries[n];
@@ -649,9 +653,11 @@ bool SetWrkJigModel::OnOK() {
     return true;
 }
 
-void SetWrkJigModel::OnCancel() {
+bool SetWrkJigModel::OnCancel() {
+    if (m_bBusy) return false;
     m_view.StopPreviewRedraw();
     if (m_view.PreviewView() >= 0) m_kernel.guiTermPreview(m_view.PreviewView(), kWjPreviewKind);
+    return true;
 }
 
 void SetWrkJigModel::OnFaceAlignToggle(bool on) {

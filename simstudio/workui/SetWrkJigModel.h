@@ -34,6 +34,26 @@ inline constexpr int kWorkCoordChanged = 11149;
 
 enum class WjTab { kItem, kList, kCoord, kAdd };
 
+// Open modes 2 to 6 convert a shape file into a stock for one work (the main frame's stock imports);
+// 0 is the interactive set-up.
+struct WjConversion {
+    long openMode = 0;
+    long itemIndex = 0;
+    std::wstring workPath;
+    std::wstring sourcePath;
+};
+
+// The conversion job as the frame starts it: shape kind, work, source and work file.
+struct WjConvertJob {
+    std::int32_t shapeKind = 0;
+    std::int32_t itemIndex = 0;
+    std::wstring sourcePath;
+    std::wstring workPath;
+};
+
+// The shape kind a conversion mode reads, 0 outside 2 to 6.
+long WjConversionShapeKind(long openMode);
+
 struct WjTabEntry {
     WjTab kind = WjTab::kItem;
     std::wstring label;
@@ -126,14 +146,37 @@ public:
     virtual void ClampDiameterChanged(CWrkJigChuckDlg& /*chuck*/) {}
     // The preview's kernel view, -1 while it has none.
     virtual long PreviewView() const { return -1; }
+
+    // The frame's stock job with the dialog as its notify window: 0 when it started, -1 when another
+    // job runs or it could not start.
+    virtual long StartConvertJob(const WjConvertJob& /*job*/) { return -1; }
+    // The dialog ends itself as if cancelled.
+    virtual void EndCancelled() {}
+    // Progress bar 2210 with its stepping timer 40 (every 200 ms, step 5), or hidden and stopped.
+    virtual void StartStepProgress() {}
+    virtual void StopProgress() {}
+    virtual void SetProgressPos(int /*percent*/) {}
+    virtual void RedrawViews() {}
 };
 
 class SetWrkJigModel {
 public:
     SetWrkJigModel(SetWrkJigCalls& kernel, SetWrkJigView& view, std::uint32_t productMode);
 
-    // Reads the set-up from the kernel and builds the pages; the dialog's loading.
-    void Load();
+    // Reads the set-up from the kernel and builds the pages; the dialog's loading. In a conversion
+    // mode it ends by starting the conversion: false when the dialog closed itself.
+    bool Load();
+    void SetConversion(WjConversion conversion) { m_conversion = std::move(conversion); }
+    const WjConversion& Conversion() const { return m_conversion; }
+    // -1 (and the dialog closes) for a bad mode or work path or a job that cannot start; 0 started.
+    long StartConversion();
+    // 0x4281: the job started (true) or ended.
+    void OnThreadStartStop(bool started);
+    // 0x4282
+    void OnThreadProgress(int percent);
+    // 0x428A with the worker's result.
+    void OnConvertDone(long result);
+    bool Busy() const { return m_bBusy != 0; }
     // 11084
     void OnItemChanged(long rebuild, long fit);
     // 11085
@@ -157,7 +200,8 @@ public:
     bool WaitsForSecondFace() const { return m_bFirstPick != 0; }
     // True when the dialog ends with OK.
     bool OnOK();
-    void OnCancel();
+    // False while a conversion runs: the dialog stays.
+    bool OnCancel();
 
     long AddItemPage(int entry, int kind, const tagWrkJigInterface& record, bool interactive);
     void DeleteItem(long index);
@@ -230,6 +274,10 @@ private:
     std::uint32_t m_bModified = 0;
     std::uint32_t m_bWritten = 0;
     std::uint32_t m_bFirstPick = 0;
+    WjConversion m_conversion;
+    std::int16_t m_bBusy = 0;
+    std::int16_t m_bCancellable = 0;
+    std::int16_t m_bTimerProgress = 0;
     long m_nPickedItem = -1;
     WjPoint m_firstPoint{};
     WjPoint m_firstNormal{};

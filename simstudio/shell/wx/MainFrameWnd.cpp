@@ -1,4 +1,5 @@
 #include "simstudio/shell/wx/MainFrameWnd.h"
+#include "simstudio/shell/FrameCommandRules.h"
 
 #include "simstudio/analysis/HoleCheckModel.h"
 #include "simstudio/analysis/AssemblyCalls.h"
@@ -529,6 +530,14 @@ void CMainFrameWnd::OnCommand(int id) {
         return;
     case kCmdWorkScrap:
         if (!stepping && m_frame.BatchWord() == 0) OpenWorkScrap();
+        return;
+    case kCmdImportStl:
+    case kCmdImportStl + 1:
+    case kCmdImportStl + 2:
+    case kCmdImportStl + 3:
+    case kCmdImportDxf:
+        if (FrameRules::SharedEnable(static_cast<unsigned>(id), m_frame.RuleWords()) == 1)
+            OpenWorkSetup(WorkSetupType(id));
         return;
     case kCmdWorkSetup:
     case kCmdWorkSetupBar:

@@ -209,6 +209,7 @@ public:
     static constexpr int kCmdWorkEdit = 32999, kCmdWorkScrap = 33314;
     // The stock and jig set-up: the settings bar's and the analysis bar's command.
     static constexpr int kCmdWorkSetup = 32826, kCmdWorkSetupBar = 32877, kCmdZSpecify = 32867;
+    static constexpr int kCmdImportStl = 32815, kCmdImportDxf = 32819;
     static constexpr int kAddInPage = 658, kRecorderPage = 787;
     // Fills the sheet, runs it modally and on OK applies it; the sheet's last page is kept.
     void OpenSettingsSheet(int startPageId) override;
@@ -217,7 +218,10 @@ public:
     void OpenWorkEdit();
     void OpenWorkScrap();
     // The set-up dialog of kind 0; after a written set-up the stocks are rebuilt.
-    void OpenWorkSetup();
+    // Type 0 the interactive set-up, 2 to 6 the stock imports (STL, revolved profile, sweep, IGES, DXF).
+    void OpenWorkSetup(long type = 0);
+    // The stock import type of a command, -1 for another command.
+    static long WorkSetupType(int command);
     void OpenZSpecify();
     // What those dialogs take from the frame.
     WorkDialogEnv MakeWorkDialogEnv();

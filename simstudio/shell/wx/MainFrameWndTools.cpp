@@ -193,6 +193,7 @@ void CMainFrameWnd::BindToolDialogs() {
     env.editionFlags = GetSettingsPageEnv().editionFlags;
     env.decimals = GetSettingsPageEnv().decimals;
     env.showMessages = [this] { m_frame.ShowMessageDialog(); };
+    env.isInteractiveIdle = GetSettingsPageEnv().isInteractiveIdle;
     const EnvFileContext settings = GetSettingsPageEnv().envFile;
     env.toolNotCont = [settings] { return settings.values ? settings.values->ToolNotCont : std::int16_t{0}; };
     env.saveToolNotCont = [settings](std::int16_t on) {

@@ -4,7 +4,11 @@
 
 #include "simstudio/settings/EnvValues.h"
 #include "simstudio/settings/wx/SettingsPageEnv.h"
+#include "simstudio/shell/JobsSimstudio.h"
+#include "simstudio/shell/JobsSimstudioAnalysis.h"
+#include "simstudio/shell/ShellMessages.h"
 #include "simstudio/shell/wx/SimstudioView.h"
+#include "simstudio/uikit/wx/QxFileDialog.h"
 #include "simstudio/workui/NcWorkEditCalls.h"
 #include "simstudio/workui/SetWrkJigKernelCalls.h"
 #include "simstudio/workui/ShapeSelKernelCalls.h"
@@ -19,6 +23,8 @@
 #include "simstudio/workui/wx/WorkErase.h"
 
 #include <wx/utils.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -104,7 +110,64 @@ void CMainFrameWnd::OpenWorkScrap() {
     dialog.DoModal();
 }
 
-void CMainFrameWnd::OpenWorkSetup() {
+namespace {
+
+// While a stock import's set-up dialog is open it is the conversion job's notify window.
+class ConvertJobOwner final : public IJobWindow {
+public:
+    long SendMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) override {
+        if (m_pDialog == nullptr) return 0;
+        if (message == ShellMessage::kThreadStartStop) m_pDialog->OnThreadStartStop(lparam != 0);
+        else if (message == ShellMessage::kThreadProgress) m_pDialog->OnThreadProgress(static_cast<int>(wparam));
+        else if (message == JobMessage::kAnalysisDone) m_pDialog->OnConvertDone(static_cast<long>(lparam));
+        return 0;
+    }
+    CSetWrkJigDlg* m_pDialog = nullptr;
+};
+
+ConvertJobOwner& ConvertOwner() {
+    static ConvertJobOwner owner;
+    return owner;
+}
+
+// The source's open-dialog kind of a stock import type (2 to 6), 0 for any other type.
+int SourceFileKind(long type) {
+    switch (type) {
+    case 2: return 8;
+    case 3: return 9;
+    case 4: return 11;
+    case 5: return 10;
+    case 6: return 12;
+    default: return 0;
+    }
+}
+
+constexpr int kWorkFileKind = 4;
+
+} // namespace
+
+long CMainFrameWnd::WorkSetupType(int command) {
+    return command >= kCmdImportStl && command <= kCmdImportDxf ? command - kCmdImportStl + 2 : -1;
+}
+
+void CMainFrameWnd::OpenWorkSetup(long type) {
+    std::wstring sourcePath;
+    std::wstring workPath;
+    long itemIndex = 0;
+    if (type != 0) {
+        const int sourceKind = SourceFileKind(type);
+        if (sourceKind == 0) return;
+        {
+            CQxFileDialog source(true, this, sourceKind, 0, false, -1, false);
+            if (source.DoModal() != wxID_OK || source.m_aPaths.empty()) return;
+            sourcePath = source.m_aPaths.front();
+        }
+        CQxFileDialog work(false, this, kWorkFileKind, 0, false, -1, false);
+        work.m_strStartPath = std::filesystem::path(sourcePath).stem().wstring();
+        if (work.DoModal() != wxID_OK || work.m_aPaths.empty()) return;
+        workPath = work.m_aPaths.front();
+        itemIndex = QxFileDialogSlotState().slot;
+    }
     SetWrkJigEnv env;
     env.kernel = &SetupKernel();
     env.productMode = ProductMode();
@@ -118,10 +181,22 @@ void CMainFrameWnd::OpenWorkSetup() {
     env.shapeKernel = &ShapeKernel();
     env.jigLibrary = JigLibrarySettings();
     env.densityKernel = &DensityKernel();
+    env.redrawViews = [this] { RedrawViews(); };
+    env.startConvertJob = [this](const WjConvertJob& job, CSetWrkJigDlg& dialog) {
+        JobParamPack pack;
+        pack.ints = {job.shapeKind, job.itemIndex};
+        pack.strings = {job.sourcePath, job.workPath};
+        pack.shorts = {1};
+        ConvertOwner().m_pDialog = &dialog;
+        const long started = m_frame.StartWorkJob(pack, &ConvertOwner());
+        if (started != 0) ConvertOwner().m_pDialog = nullptr;
+        return started;
+    };
     bool written = false;
     {
-        CSetWrkJigDlg dialog(this, 0, 0, std::wstring(), std::wstring(), env);
+        CSetWrkJigDlg dialog(this, type, itemIndex, workPath, sourcePath, env);
         written = dialog.DoModal() == wxID_OK && dialog.Written();
+        ConvertOwner().m_pDialog = nullptr;
     }
     if (!written) return;
     SetupKernel().guiSetMinToolDia();

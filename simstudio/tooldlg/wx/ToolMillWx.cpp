@@ -5,6 +5,8 @@
 #include "simstudio/tooldlg/ToolKindTables.h"
 #include "simstudio/tooldlg/ToolTurnLaunch.h"
 #include "simstudio/tooldlg/wx/ToolMillUserWx.h"
+#include "simstudio/tooldlg/ToolFacemillCalls.h"
+#include "simstudio/tooldlg/wx/ToolMillFacemillWx.h"
 #include "simstudio/uikit/wx/QxControls.h"
 #include "simstudio/uikit/wx/QxCutColorControls.h"
 #include "simstudio/uikit/wx/QxPreview.h"
@@ -39,6 +41,14 @@ CQxComboBox* Combo(wxWindow* parent, int id) {
 void Row(wxFlexGridSizer* grid, wxWindow* label, wxWindow* control) {
     grid->Add(label, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
     grid->Add(control, 1, wxEXPAND | wxALL, 2);
+}
+
+// Commits every edit below the window that holds a typed, uncommitted text.
+void CommitTypedEdits(wxWindow& window) {
+    for (wxWindow* child : window.GetChildren()) {
+        if (auto* edit = dynamic_cast<CQxEdit*>(child)) edit->CommitValue();
+        CommitTypedEdits(*child);
+    }
 }
 
 wxItemContainer* Items(wxWindow* w) {
@@ -425,6 +435,8 @@ void CToolMill::BindEvents() {
     });
     Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
         if (e.GetKeyCode() == WXK_RETURN || e.GetKeyCode() == WXK_NUMPAD_ENTER) {
+            // The edit never sees this Enter: what was typed is committed as leaving it would.
+            CommitTypedEdits(*this);
             m_model.OnEnterKey();
             return;
         }
@@ -483,8 +495,15 @@ CToolMillParamBase* CToolMill::CreateParamPage(long kind) {
         m_pageWindow = m_userParam;
         return &m_userParam->Model();
     }
-    // The face mill has a page of its own, not built here.
-    if (kind == 90015) return nullptr;
+    if (kind == 90015) {
+        // The tip and shank value lists travel through exports of their own.
+        ToolFacemillCalls* lists = ToolFacemillKernel();
+        if (lists == nullptr) return nullptr;
+        m_facemillParam =
+            new CToolMillParamUdefEx(this, *this, *m_env.kernel, *lists, *m_env.catalog, m_env.decimals);
+        m_pageWindow = m_facemillParam;
+        return &m_facemillParam->Model();
+    }
     m_param = new CToolMillParam(this, *this, *m_env.kernel, *m_env.catalog, m_env.decimals);
     m_pageWindow = m_param;
     return &m_param->Model();

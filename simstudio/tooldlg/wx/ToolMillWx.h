@@ -146,6 +146,7 @@ public:
     CToolCut* CutPage() const { return m_cut; }
     CToolHole* HolePage() const { return m_hole; }
     CToolMillParam* ParamPage() const { return m_param; }
+    class CToolMillParamUdefEx* FacemillPage() const { return m_facemillParam; }
     wxNotebook* Tabs() const { return m_tab; }
     int EndCode() const { return m_endCode; }
 
@@ -202,6 +203,7 @@ private:
     CToolHole* m_hole = nullptr;
     CToolMillParam* m_param = nullptr;
     class CToolMillUserParam* m_userParam = nullptr;
+    class CToolMillParamUdefEx* m_facemillParam = nullptr;
     wxWindow* m_pageWindow = nullptr;
     int m_endCode = 0;
 };

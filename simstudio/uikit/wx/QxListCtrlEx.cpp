@@ -258,6 +258,21 @@ void CQxListCtrlEx::EndEditors() {
     if (m_pEditCtrl) m_pEditCtrl->EndEdit(0);
 }
 
+bool CQxListCtrlEx::EditNextCell(long row, long column, bool backward) {
+    const long rows = GetItemCount(), columns = GetColumnCount();
+    if (columns <= 0) return false;
+    const long step = backward ? -1 : 1;
+    for (long cell = row * columns + column + step; cell >= 0 && cell < rows * columns; cell += step) {
+        const long r = cell / columns, c = cell % columns;
+        if (GetCellInfo(r, c)->nKind != LISTEX_CELL_EDIT) continue;
+        if (m_bCellCursor) SetCurrentColumn(c, false);
+        if (!BeginEditCell(r, c, 0)) continue;
+        SetItemState(r, wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED, wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED);
+        return true;
+    }
+    return false;
+}
+
 void CQxListCtrlEx::OnEditEnded(CQxListEditCtrl* editor, int endKey, const std::wstring* text) {
     if (editor == m_pEditCtrl) m_pEditCtrl = nullptr;
     m_nEndEditKey = endKey;
@@ -273,15 +288,22 @@ void CQxListCtrlEx::OnEditEnded(CQxListEditCtrl* editor, int endKey, const std::
 CQxListEditCtrl::CQxListEditCtrl(CQxListCtrlEx* list, long row, long column, const wxString& text,
                                  const wxRect& rect, long style)
     : wxTextCtrl(list, kListExEditorId, text, rect.GetPosition(), rect.GetSize(),
-                 style | wxTE_PROCESS_ENTER | wxBORDER_SIMPLE),
+                 style | wxTE_PROCESS_ENTER | wxBORDER_SIMPLE | (list->m_bTabMove ? wxTE_PROCESS_TAB : 0)),
       m_list(list), m_row(row), m_column(column) {
     Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
-        if (e.GetKeyCode() == WXK_RETURN || e.GetKeyCode() == WXK_NUMPAD_ENTER)
+        if (e.GetKeyCode() == WXK_RETURN || e.GetKeyCode() == WXK_NUMPAD_ENTER) {
             EndEdit(13);
-        else if (e.GetKeyCode() == WXK_ESCAPE)
+        } else if (e.GetKeyCode() == WXK_ESCAPE) {
             EndEdit(27);
-        else
+        } else if (e.GetKeyCode() == WXK_TAB && m_list != nullptr && m_list->m_bTabMove) {
+            // This editor is only hidden by its end; the list opens the next one.
+            CQxListCtrlEx* list = m_list;
+            const long row = m_row, column = m_column;
+            EndEdit(0);
+            list->EditNextCell(row, column, e.ShiftDown());
+        } else {
             e.Skip();
+        }
     });
     Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { EndEdit(13); });
     Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {

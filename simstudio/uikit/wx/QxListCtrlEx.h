@@ -153,6 +153,9 @@ public:
     bool BeginEditCell(long row, long column, wchar_t typedChar);
     // Ends every open editor, committing its value, with end key 0.
     void EndEditors();
+    // Opens the editor of the first editable cell after (before, backward) the cell, row by row;
+    // false when there is none up to the end (start) of the list.
+    bool EditNextCell(long row, long column, bool backward);
     // Moves the cell cursor's column after asking the parent; only in cell-cursor mode.
     void SetCurrentColumn(long column, bool byMouse);
     void EnsureColumnVisible(long column);
@@ -169,6 +172,9 @@ public:
     // The key that ended the last edit: 13 Enter, 27 Escape, 0 otherwise.
     int m_nEndEditKey = 0;
     int m_bCellCursor = 0;
+    // Tab in an editor commits it and opens the next editable cell, Shift+Tab the previous one,
+    // going on in the next (previous) row.
+    int m_bTabMove = 0;
     int m_nCurColumn = 0;
     // The choices of a column's combo editor and the palette of its colour editor, index-parallel.
     std::vector<int> m_arrComboColumns;

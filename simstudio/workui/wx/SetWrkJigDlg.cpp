@@ -8,10 +8,13 @@
 #include "simstudio/workui/wx/WorkEdit.h"
 #include "simstudiores/StringTable.h"
 
+#include <algorithm>
+
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/gauge.h>
 #include <wx/msgdlg.h>
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
@@ -31,6 +34,9 @@ constexpr int kPreviewId = 1441;
 constexpr int kEntriesId = 2320;
 constexpr int kOriginIds[3] = {2321, 2461, 2324};
 constexpr int kOriginButtonId = 2462;
+constexpr int kProgressId = 2210;
+constexpr int kProgressTimerId = 40;
+constexpr int kProgressStep = 5;
 // The key-and-mouse binding's message after a pick in the preview.
 constexpr int kPickMessage = 3124;
 
@@ -40,12 +46,14 @@ wxString AppName() {
 
 } // namespace
 
-CSetWrkJigDlg::CSetWrkJigDlg(wxWindow* parent, long /*openMode*/, long /*itemIndex*/, const std::wstring& /*workPath*/,
-                             const std::wstring& /*sourcePath*/, const SetWrkJigEnv& env)
-    : CQxDialog(707, parent), m_env(env),
+CSetWrkJigDlg::CSetWrkJigDlg(wxWindow* parent, long openMode, long itemIndex, const std::wstring& workPath,
+                             const std::wstring& sourcePath, const SetWrkJigEnv& env)
+    : CQxDialog(707, parent), m_progressTimer(this, kProgressTimerId), m_env(env),
       m_model(env.kernel ? *env.kernel : m_noKernel, *this, env.productMode),
       m_previewObjects(env.kernel ? *env.kernel : m_noKernel, env.productMode) {
     Create(707, parent, Res(707));
+    m_model.SetConversion({openMode, itemIndex, workPath, sourcePath});
+    m_progress = new wxGauge(this, kProgressId, 100);
     m_entries = new wxChoice(this, kEntriesId);
     m_originLabel = new wxStaticText(this, 2329, Res(20066));
     m_origin[0] = new wxRadioButton(this, kOriginIds[0], Res(20067), wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
@@ -73,6 +81,7 @@ CSetWrkJigDlg::CSetWrkJigDlg(wxWindow* parent, long /*openMode*/, long /*itemInd
     left->Add(m_alignButton, 0, wxALL, 4);
     left->Add(m_ownColour, 0, wxALL, 4);
     left->Add(m_busy, 0, wxALL, 4);
+    left->Add(m_progress, 0, wxEXPAND | wxALL, 4);
     left->Add(m_preview, 1, wxEXPAND | wxALL, 4);
     left->Add(m_itemInfoEdit, 0, wxEXPAND | wxALL, 4);
     auto* body = new wxBoxSizer(wxHORIZONTAL);
@@ -116,6 +125,12 @@ CSetWrkJigDlg::CSetWrkJigDlg(wxWindow* parent, long /*openMode*/, long /*itemInd
         if (e.GetEventObject() == m_tab && !m_settingTabs) m_model.OnTabSelChange(e.GetSelection());
         e.Skip();
     });
+    Bind(wxEVT_TIMER, [this](wxTimerEvent& e) {
+        // The bar starts again at 0 when it passes its end.
+        const int next = m_progress->GetValue() + kProgressStep;
+        m_progress->SetValue(next > 100 ? 0 : next);
+        e.Skip();
+    }, kProgressTimerId);
     Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
         if (e.GetKeyCode() == WXK_ESCAPE) {
             OnCancel();
@@ -141,6 +156,7 @@ int CSetWrkJigDlg::DoModal() {
 
 bool CSetWrkJigDlg::OnInitDialog() {
     m_busy->Hide();
+    m_progress->Hide();
     if (m_preview->InitPreview(kWjPreviewKind) != 0) ShowMessageDialog();
     m_previewObjects.SetPreview(m_preview->m_nViewIndex);
     m_ownColour->Show((m_env.productMode & work_mode::kTirso) != 0);
@@ -162,7 +178,8 @@ bool CSetWrkJigDlg::OnInitDialog() {
         m_originButton->Hide();
         m_alignButton->Hide();
     }
-    m_model.Load();
+    // A conversion that could not start has closed the dialog.
+    if (!m_model.Load()) return false;
     m_previewObjects.ShowSettingOrigin();
     Layout();
     return true;
@@ -187,8 +204,34 @@ void CSetWrkJigDlg::OnOK() {
 }
 
 void CSetWrkJigDlg::OnCancel() {
-    m_model.OnCancel();
-    Finish(wxID_CANCEL);
+    if (m_model.OnCancel()) Finish(wxID_CANCEL);
+}
+
+long CSetWrkJigDlg::StartConvertJob(const WjConvertJob& job) {
+    return m_env.startConvertJob ? m_env.startConvertJob(job, *this) : -1;
+}
+
+void CSetWrkJigDlg::StartStepProgress() {
+    m_progress->SetRange(100);
+    m_progress->SetValue(0);
+    m_progress->Show();
+    m_progressTimer.Start(200);
+    Layout();
+}
+
+void CSetWrkJigDlg::StopProgress() {
+    m_progressTimer.Stop();
+    m_progress->SetValue(0);
+    m_progress->Hide();
+    Layout();
+}
+
+void CSetWrkJigDlg::SetProgressPos(int percent) {
+    m_progress->SetValue(std::clamp(percent, 0, 100));
+}
+
+void CSetWrkJigDlg::RedrawViews() {
+    if (m_env.redrawViews) m_env.redrawViews();
 }
 
 void CSetWrkJigDlg::Finish(int code) {

@@ -11,6 +11,7 @@
 #include "simstudio/workui/WorkPageModel.h"
 
 #include <wx/panel.h>
+#include <wx/timer.h>
 
 #include <array>
 #include <cstdint>
@@ -31,6 +32,7 @@ class ShapeSelCalls;
 class StockDensityCalls;
 class wxButton;
 class wxChoice;
+class wxGauge;
 class wxNotebook;
 class wxRadioButton;
 class wxSlider;
@@ -40,6 +42,8 @@ class wxCheckBox;
 class wxToggleButton;
 
 // What the set-up dialog takes from the program.
+class CSetWrkJigDlg;
+
 struct SetWrkJigEnv {
     SetWrkJigCalls* kernel = nullptr;
     std::uint32_t productMode = 0;
@@ -57,6 +61,11 @@ struct SetWrkJigEnv {
     JigLibEnv jigLibrary;
     // The density panel's kernel (the Kiv and Vorn editions' work page).
     StockDensityCalls* densityKernel = nullptr;
+    // The frame's stock job for a conversion mode, with the dialog as its notify window: 0 when it
+    // started. The dialog then gets OnThreadStartStop, OnThreadProgress and OnConvertDone.
+    std::function<long(const WjConvertJob&, CSetWrkJigDlg&)> startConvertJob;
+    // The frame redraws its views.
+    std::function<void()> redrawViews;
 };
 
 // The placement edits shared by the work page and the jig and chuck page.
@@ -217,7 +226,8 @@ public:
 
 class CSetWrkJigDlg : public CQxDialog, private SetWrkJigView {
 public:
-    // openMode 0: the interactive set-up; the conversion modes are not offered here.
+    // openMode 0: the interactive set-up; 2 to 6 convert the source file into the work file of the
+    // work itemIndex first.
     CSetWrkJigDlg(wxWindow* parent, long openMode, long itemIndex, const std::wstring& workPath,
                   const std::wstring& sourcePath, const SetWrkJigEnv& env);
     ~CSetWrkJigDlg() override;
@@ -235,6 +245,10 @@ public:
     void OnDeleteItem(long index) { m_model.OnDeleteItem(index); }
     void OnCopyItem(long index) { m_model.OnCopyItem(index); }
     void OnListItemChanged(long index, long nameChanged) { m_model.OnListItemChanged(index, nameChanged); }
+    // The conversion job's notices (0x4281, 0x4282, 0x428A).
+    void OnThreadStartStop(bool started) { m_model.OnThreadStartStop(started); }
+    void OnThreadProgress(int percent) { m_model.OnThreadProgress(percent); }
+    void OnConvertDone(long result) { m_model.OnConvertDone(result); }
 
     SetWrkJigModel& Model() { return m_model; }
     SetWrkJigPreview& PreviewObjects() { return m_previewObjects; }
@@ -251,6 +265,8 @@ public:
     wxToggleButton* m_alignButton = nullptr;
     wxCheckBox* m_ownColour = nullptr;
     wxStaticText* m_busy = nullptr;
+    wxGauge* m_progress = nullptr;  // 2210
+    wxTimer m_progressTimer;        // 40
     wxTextCtrl* m_itemInfoEdit = nullptr; // edit 2209: the selected item's size and extent
     wxButton* m_okButton = nullptr;
     wxButton* m_cancelButton = nullptr;
@@ -294,6 +310,12 @@ private:
     void StopPreviewRedraw() override;
     void ClampDiameterChanged(CWrkJigChuckDlg& chuck) override;
     long PreviewView() const override;
+    long StartConvertJob(const WjConvertJob& job) override;
+    void EndCancelled() override { Finish(wxID_CANCEL); }
+    void StartStepProgress() override;
+    void StopProgress() override;
+    void SetProgressPos(int percent) override;
+    void RedrawViews() override;
 
     wxWindow* WindowOf(const CWrkJigChuckDlg& page) const;
     void Finish(int code);

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 struct SetupJobs : ::testing::Test {
@@ -205,6 +207,40 @@ TEST_F(SetupJobs, StockCreationRunsAsAJobAndShowsWhatFailed) {
     EXPECT_EQ(stock.calls, std::vector<std::string>{"convert 11904"});
     EXPECT_TRUE(kernel.saved.empty());
     EXPECT_TRUE(ErrorShown(L"no solid in the file"));
+}
+
+struct RecordingJobWindow : IJobWindow {
+    std::vector<std::string> notices;
+    long SendMessage(unsigned message, std::uintptr_t, std::intptr_t lparam) override {
+        notices.push_back(std::to_string(message) + " " + std::to_string(lparam));
+        return 0;
+    }
+};
+
+TEST_F(SetupJobs, AStockImportsDialogGetsTheJobsNoticesAndItsResult) {
+    RecordingStock stock;
+    frame.SetStockKernel(&stock);
+    RecordingJobWindow dialog;
+    JobParamPack convert{{11904, 2}, {}, {L"/cad/part.stl", L"/out/part.wrk"}, {1}};
+    ASSERT_EQ(frame.StartWorkJob(convert, &dialog), 0);
+    Pump(frame);
+    EXPECT_EQ(stock.calls, std::vector<std::string>{"convert 11904"});
+    // Start, end, then the result; the saved file is the pack's work path for its work.
+    const std::string start = std::to_string(0x4281) + " 1", end = std::to_string(0x4281) + " 0";
+    ASSERT_GE(dialog.notices.size(), 3u);
+    EXPECT_EQ(dialog.notices.front(), start);
+    EXPECT_EQ(std::count(dialog.notices.begin(), dialog.notices.end(), start), 1);
+    EXPECT_EQ(dialog.notices[dialog.notices.size() - 2], end);
+    EXPECT_EQ(dialog.notices.back(), std::to_string(0x428A) + " 0");
+    EXPECT_EQ(kernel.saved, std::vector<std::string>{"wrk:/out/part.wrk"});
+
+    // A failed save reaches the dialog as the job's result.
+    dialog.notices.clear();
+    kernel.saveResult = -7;
+    ASSERT_EQ(frame.StartWorkJob(convert, &dialog), 0);
+    Pump(frame);
+    ASSERT_FALSE(dialog.notices.empty());
+    EXPECT_EQ(dialog.notices.back(), std::to_string(0x428A) + " -7");
 }
 
 } // namespace

@@ -246,9 +246,10 @@ public:
     long Save(const char* kind, const wchar_t* path) {
         saved.push_back(std::string(kind) + ":" + platform::Utf8FromWide(path));
         std::ofstream(platform::Utf8FromWide(path)) << kind;
-        return 0;
+        return saveResult;
     }
     std::vector<std::string> saved;
+    long saveResult = 0;
     long ContinuousRun() override {
         ++runs;
         return runBody();

@@ -199,4 +199,47 @@ TEST_F(ListEditFixture, RemovingAColumnEditorDropsItFromBothTables) {
     list->RedrawCellText(40, 1);
 }
 
+TEST_F(ListEditFixture, TabCommitsAndOpensTheNextEditableCellRowByRow) {
+    list->m_bTabMove = 1;
+    auto tab = [this](bool shift) {
+        CQxListEditCtrl* editor = list->GetEditCtrl();
+        ASSERT_NE(editor, nullptr);
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = WXK_TAB;
+        key.SetShiftDown(shift);
+        key.SetEventObject(editor);
+        editor->GetEventHandler()->ProcessEvent(key);
+    };
+    ASSERT_TRUE(list->BeginEditCell(0, 1, 0));
+    list->GetEditCtrl()->SetValue("typed");
+    tab(false);
+    // The edit was committed and the next row's value cell opened.
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0], std::optional<std::wstring>(L"typed"));
+    ASSERT_NE(list->GetEditCtrl(), nullptr);
+    EXPECT_EQ(list->GetEditCtrl()->GetRow(), 1);
+    EXPECT_EQ(list->GetEditCtrl()->GetColumn(), 1);
+    // Rows 2 (disabled) and 3 (a button) are passed over.
+    tab(false);
+    ASSERT_NE(list->GetEditCtrl(), nullptr);
+    EXPECT_EQ(list->GetEditCtrl()->GetRow(), 4);
+    tab(true);
+    ASSERT_NE(list->GetEditCtrl(), nullptr);
+    EXPECT_EQ(list->GetEditCtrl()->GetRow(), 1);
+    tab(true);
+    tab(true);
+    // Nothing before the first row: the edit just ends.
+    EXPECT_EQ(list->GetEditCtrl(), nullptr);
+    EXPECT_EQ(ended.size(), 5u);
+}
+
+TEST_F(ListEditFixture, WithoutTheTabSwitchTabLeavesTheEditorAlone) {
+    ASSERT_TRUE(list->BeginEditCell(0, 1, 0));
+    CQxListEditCtrl* editor = list->GetEditCtrl();
+    EXPECT_FALSE(editor->HasFlag(wxTE_PROCESS_TAB));
+    Key(editor, WXK_TAB);
+    EXPECT_EQ(list->GetEditCtrl(), editor);
+    EXPECT_TRUE(ended.empty());
+}
+
 } // namespace

@@ -149,6 +149,7 @@ public:
     long guiSetJigParamsWJ(long n, tagWrkJigInterface* r) override { return Set("jig", n, r); }
     long guiSetChuckParamsWJ(long n, tagWrkJigInterface* r) override { return Set("chuck", n, r); }
     long guiGetErrorCount() override { return errorCount; }
+    void guiInitProgressWJ(tagGUIPackParams*) override { calls.push_back("init progress"); }
     long guiTermPreview(long view, long kind) override {
         calls.push_back("term preview " + std::to_string(view) + " " + std::to_string(kind));
         return 0;
