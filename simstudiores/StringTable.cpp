@@ -38,6 +38,7 @@ const StringEntry kEntries[] = {
 #include "simstudiores/strings_toolface.inc"
 #include "simstudiores/strings_textimp.inc"
 #include "simstudiores/strings_toolhold.inc"
+#include "simstudiores/strings_keymouse.inc"
     {0, ""},
 };
 

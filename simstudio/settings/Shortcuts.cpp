@@ -90,9 +90,9 @@ AccelList StartupAccelerators(const ShortcutKeyMap& stored) {
     return list;
 }
 
-CShortcutSetting::CShortcutSetting() : m_commands(MakeShortcutCommandMap()) {}
+ShortcutSettingModel::ShortcutSettingModel() : m_commands(MakeShortcutCommandMap()) {}
 
-void CShortcutSetting::Init(const CEnvFile& file, bool fileLoaded, std::span<const AccelRecord> current) {
+void ShortcutSettingModel::Init(const CEnvFile& file, bool fileLoaded, std::span<const AccelRecord> current) {
     if (!fileLoaded)
         m_records.assign(current.begin(), current.end());
     else if (file.m_shortcutsDefault)
@@ -104,7 +104,7 @@ void CShortcutSetting::Init(const CEnvFile& file, bool fileLoaded, std::span<con
     ShortcutKeysFromAccel(m_commands, m_records, m_keys);
 }
 
-std::vector<CShortcutSetting::Item> CShortcutSetting::Items() const {
+std::vector<ShortcutSettingModel::Item> ShortcutSettingModel::Items() const {
     std::vector<Item> items;
     for (const auto& [key, slots] : m_keys)
         for (int s = 0; s < 8; ++s)
@@ -112,7 +112,7 @@ std::vector<CShortcutSetting::Item> CShortcutSetting::Items() const {
     return items;
 }
 
-int CShortcutSetting::ConflictQuery(int command, int key, int slot) const {
+int ShortcutSettingModel::ConflictQuery(int command, int key, int slot) const {
     if (slot < 0 || slot > 7) return 0;
     const auto it = m_keys.find(key);
     if (it == m_keys.end()) return 0;
@@ -120,14 +120,14 @@ int CShortcutSetting::ConflictQuery(int command, int key, int slot) const {
     return bound != -1 && bound != command ? -1 : 0;
 }
 
-void CShortcutSetting::RemoveShortcut(int key, int slot) {
+void ShortcutSettingModel::RemoveShortcut(int key, int slot) {
     const auto it = m_keys.find(key);
     if (it == m_keys.end() || slot < 0 || slot > 7) return;
     it->second[slot] = -1;
     if (Unbound(it->second)) m_keys.erase(it);
 }
 
-bool CShortcutSetting::EditShortcut(const Item* old, const Item& chosen) {
+bool ShortcutSettingModel::EditShortcut(const Item* old, const Item& chosen) {
     if (chosen.slot < 0 || chosen.slot > 7) return false;
     if (old && old->key == chosen.key && old->slot == chosen.slot) return true;
     const ShortcutKeyMap before = m_keys;
@@ -142,12 +142,12 @@ bool CShortcutSetting::EditShortcut(const Item* old, const Item& chosen) {
     return true;
 }
 
-void CShortcutSetting::RestoreDefault() {
+void ShortcutSettingModel::RestoreDefault() {
     m_records = DefaultAccelerators();
     ShortcutKeysFromAccel(m_commands, m_records, m_keys);
 }
 
-void CShortcutSetting::StoreTo(CEnvFile& file) const {
+void ShortcutSettingModel::StoreTo(CEnvFile& file) const {
     AccelList mine;
     ShortcutKeysToAccel(m_commands, m_keys, mine);
     AccelList defaults;
@@ -169,7 +169,7 @@ void CShortcutSetting::StoreTo(CEnvFile& file) const {
     }
 }
 
-void CShortcutSetting::LoadFrom(const CEnvFile& file) {
+void ShortcutSettingModel::LoadFrom(const CEnvFile& file) {
     if (file.m_shortcutsDefault)
         m_records = DefaultAccelerators();
     else if (!file.m_shortcutKeys.empty())

@@ -36,9 +36,9 @@ AccelList DefaultAccelerators();
 AccelList StartupAccelerators(const ShortcutKeyMap& stored);
 
 // The shortcut dialog without its controls: its map and the edits the buttons make.
-class CShortcutSetting {
+class ShortcutSettingModel {
 public:
-    CShortcutSetting();
+    ShortcutSettingModel();
 
     // Opening: the settings file's shortcuts, else `current` when the file cannot be read.
     void Init(const CEnvFile& file, bool fileLoaded, std::span<const simstudiores::AccelRecord> current);

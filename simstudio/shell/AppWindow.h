@@ -17,6 +17,8 @@ struct AppWindowSettings {
     std::uint32_t defaultDisplayWord = 0;
     CQxKeyMouseBind* bindings = nullptr;
     bool graphicDump = false;
+    // The main window's command keys (table 130, or the stored run-control shortcuts over it).
+    AccelList accelerators;
     // What the settings sheet's pages save to, and the number format they show.
     EnvFileContext settingsFile;
     int decimals = 3;

@@ -5,6 +5,7 @@
 #include "simstudio/project/PrjSerializeManager.h"
 #include "simstudio/settings/EnvFile.h"
 #include "simstudio/settings/EnvValues.h"
+#include "simstudio/settings/KeyMouseBind.h"
 #include "simstudio/settings/NcKernelCalls.h"
 #include "simstudio/shell/AppWindow.h"
 #include "simstudio/shell/CommandLineInfo.h"
@@ -130,14 +131,23 @@ EnvFileContext CSimstudioApp::SettingsContext() const {
     context.values = m_pValues.get();
     context.kernel = m_pKernelCalls.get();
     context.textInput = m_pTextInput.get();
+    context.bindings = m_pBindings.get();
     return context;
 }
 
 void CSimstudioApp::ReadSettings() {
     // Before the kernel's start: the start takes the simulation settings it finds as the defaults
     // that every project load returns to, and the run switches' tolerance as its base tolerance.
+    // The bindings come first, so that the settings file knows their defaults.
+    m_pBindings = std::make_unique<CKeyMouseBind>(m_pKernelCalls.get(), nullptr);
     m_pStartSettings = std::make_unique<CEnvFile>(SettingsContext());
     m_pStartSettings->Load(0);
+    // The defaults of the three binding groups, then the user's bindings over them.
+    m_pBindings->KeyDefaults(1, -1, -1);
+    m_pBindings->MouseDefaults(1, -1, -1);
+    m_pBindings->ClickDefaults(1, -1, -1);
+    m_pStartSettings->ApplyKeyMouseBindings();
+    m_accelerators = StartupAccelerators(m_pStartSettings->m_shortcutKeys);
 }
 
 bool CSimstudioApp::InitInstance(const std::vector<std::wstring>& arguments) {
@@ -267,6 +277,8 @@ bool CSimstudioApp::InitInstance(const std::vector<std::wstring>& arguments) {
         settings.productMode = m_nProductMode;
         settings.graphicDump = commandLine.m_bFlag[kGraphicDumpFlag] != 0;
         settings.settingsFile = SettingsContext();
+        settings.bindings = m_pBindings.get();
+        settings.accelerators = m_accelerators;
         if (!m_pWindow->CreateMainWindow(*m_pFrame, settings)) return Fail(kMsgMainFrame);
     }
     SetCurrentMainWnd(m_pFrame->FrameSink());

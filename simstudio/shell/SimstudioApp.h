@@ -3,6 +3,7 @@
 // windowed program calls the same two.
 #pragma once
 
+#include "simstudio/settings/Shortcuts.h"
 #include "simstudio/shell/SimstudioAppLock.h"
 #include "simstudio/shell/SimstudioAppTexts.h"
 
@@ -14,6 +15,7 @@
 #include <vector>
 
 class CEnvFile;
+class CKeyMouseBind;
 class IAppWindow;
 class CMainFrame;
 class CQxPrjSerializeManagerEx;
@@ -101,6 +103,8 @@ public:
     const std::string& KernelDataFolder() const { return m_strKernelDataFolder; }
     int ReportDescriptor() const { return m_nReportFd; }
     CMainFrame* MainFrame() const { return m_pFrame.get(); }
+    // The main window's command keys of this start.
+    const AccelList& Accelerators() const { return m_accelerators; }
     bool KernelStarted() const { return m_bKernelStarted; }
 
 private:
@@ -123,6 +127,10 @@ private:
     CRunNumberLock m_lock;
     std::unique_ptr<EnvValues> m_pValues;
     std::unique_ptr<KernelCalls> m_pKernelCalls; // the settings' way to the kernel's exports
+    // The views' key and mouse bindings: the one object every view and preview dispatches to.
+    std::unique_ptr<CKeyMouseBind> m_pBindings;
+    // The main window's command keys, built from the settings file at the start.
+    AccelList m_accelerators;
     // The start-up's settings file, kept from its load until the kernel has taken the cut colours.
     std::unique_ptr<CEnvFile> m_pStartSettings;
     std::unique_ptr<NcKernelShell> m_pKernel;

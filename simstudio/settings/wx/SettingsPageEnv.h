@@ -33,6 +33,8 @@ struct SettingsPageEnv {
     int decimals = 3;
     // The settings file that pages editing application values save to at their OK.
     EnvFileContext envFile;
+    // The main window's command keys as the program started with them; empty: table 130.
+    AccelList accelerators;
     // True while no worker job runs, so that list cells may be edited; empty: always idle.
     std::function<bool()> isInteractiveIdle;
     // Shows the message of a string id over a page, as an error or as information; empty: a

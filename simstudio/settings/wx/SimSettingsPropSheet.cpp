@@ -7,6 +7,7 @@
 #include "simstudio/settings/wx/CutColorSetting.h"
 #include "simstudio/settings/wx/DxfDispSetting.h"
 #include "simstudio/settings/wx/EnvSetting.h"
+#include "simstudio/settings/wx/KeyMouseSetting.h"
 #include "simstudio/settings/wx/LibrarySetting.h"
 #include "simstudio/settings/wx/MessSetting.h"
 #include "simstudio/settings/wx/NcEditorSetting.h"
@@ -108,6 +109,9 @@ CSimSettingsPropSheet::CSimSettingsPropSheet(int startPageId, wxWindow* parent) 
             break;
         case CEnvSetting::kTemplateId:
             page = MakePage(m_envSetting);
+            break;
+        case CKeyMouseSetting::kTemplateId:
+            page = MakePage(m_keyMouseSetting);
             break;
         case CMessSetting::kTemplateId:
             page = MakePage(m_messSetting);

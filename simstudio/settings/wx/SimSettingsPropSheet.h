@@ -24,6 +24,7 @@ class CCutColorSetting;
 class CCutColorSetting_F;
 class CDxfDispSetting;
 class CEnvSetting;
+class CKeyMouseSetting;
 class CLibrarySetting;
 class CLogSetting;
 class CMessSetting;
@@ -61,6 +62,7 @@ public:
     CCutColorSetting_F* m_cutColorSetting_F = nullptr;
     CDxfDispSetting* m_dxfDispSetting = nullptr;
     CEnvSetting* m_envSetting = nullptr;
+    CKeyMouseSetting* m_keyMouseSetting = nullptr;
     CMessSetting* m_messSetting = nullptr;
     CLibrarySetting* m_librarySetting = nullptr;
     CLogSetting* m_logSetting = nullptr;

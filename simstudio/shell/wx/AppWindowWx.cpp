@@ -11,6 +11,7 @@
 
 #include "simstudio/shell/ShellMessages.h"
 #include "simstudio/settings/wx/SettingsPageEnv.h"
+#include "simstudio/shell/wx/KeyMouseHostWx.h"
 #include "simstudio/shell/wx/MainFrameWnd.h"
 #include "simstudio/tooldlg/wx/ToolCatalogWx.h"
 
@@ -95,6 +96,7 @@ public:
         options.productMode = settings.productMode;
         options.defaultDisplayWord = settings.defaultDisplayWord;
         options.bindings = settings.bindings;
+        options.accelerators = settings.accelerators;
         options.graphicDump = settings.graphicDump;
         InstallWindowServices(frame, settings);
         auto* window = new CMainFrameWnd(frame, options);
@@ -149,6 +151,7 @@ void InstallWindowServices(CMainFrame& frame, const AppWindowSettings& settings)
     pages.editionFlags = settings.settingsFile.editionFlags;
     pages.decimals = settings.decimals;
     pages.envFile = settings.settingsFile;
+    pages.accelerators = settings.accelerators;
     pages.isInteractiveIdle = [&frame] { return frame.Job() == nullptr; };
     QxFileDialogSettings dialogs;
     dialogs.kernel = settings.settingsFile.kernel;
@@ -156,6 +159,9 @@ void InstallWindowServices(CMainFrame& frame, const AppWindowSettings& settings)
     if (settings.settingsFile.values) dialogs.ncExtensions = settings.settingsFile.values->NcExt;
     dialogs.defaultFolder = settings.settingsFile.dataFolder;
     SetQxFileDialogSettings(dialogs);
+    // The bindings reach the windows through the toolkit's capture, cursors and messages.
+    static CKeyMouseHostWx bindingHost;
+    if (settings.bindings) settings.bindings->SetHost(&bindingHost);
     SetQxPreviewServices(settings.settingsFile.kernel, settings.bindings);
     InstallToolClipboard();
     SetQxCutColorSource([](std::vector<std::uint32_t>& colors) {

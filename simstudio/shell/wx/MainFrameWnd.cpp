@@ -125,6 +125,7 @@ CMainFrameWnd::CMainFrameWnd(CMainFrame& frame, const Options& options)
         event.Skip();
     });
     Bind(wxEVT_CHAR_HOOK, &CMainFrameWnd::OnCharHook, this);
+    InstallAccelerators(options.accelerators);
     BindAnalysisWindowRules();
     BindCalcCommands();
     m_manager.SetManagedWindow(this);

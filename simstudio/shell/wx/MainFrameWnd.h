@@ -11,6 +11,7 @@
 #include "simstudio/shell/ViewHost.h"
 #include "simstudio/shell/ViewLayout.h"
 #include "simstudio/shell/ViewPlacement.h"
+#include "simstudiores/Accelerators.h"
 
 #include <wx/aui/framemanager.h>
 #include <wx/frame.h>
@@ -110,6 +111,8 @@ public:
         double rotationStep = 15.0;
         CQxKeyMouseBind* bindings = nullptr;
         bool graphicDump = false;
+        // The command keys built at start-up: table 130, or the user's run-control shortcuts over it.
+        std::vector<simstudiores::AccelRecord> accelerators;
     };
 
     // Creates the window over `frame` (in a batch run, by the frame's batch word, only tool bar 7).
@@ -472,6 +475,8 @@ private:
     void OnActivateFrame(wxActivateEvent& event);
     // Ctrl+F6 / Ctrl+F4 reach the view area wherever the focus is in the window.
     void OnCharHook(wxKeyEvent& event);
+    // The window's command keys from accelerator records.
+    void InstallAccelerators(const std::vector<simstudiores::AccelRecord>& records);
     // After each message or tick: the status panes, views owed a redraw, and the frame's close.
     void AfterFrameWork();
     // The frame has closed: the views end, the layout is saved and the window goes.

@@ -4,6 +4,7 @@
 #include "nckernel/GuiViewNavigation.h"
 #include "nckernel/GuiViews.h"
 #include "simstudio/settings/KeyMouseBind.h"
+#include "simstudio/settings/wx/BindEdit.h"
 #include "simstudio/shell/SimstudioAppServices.h"
 #include "simstudio/shell/ViewHost.h"
 #include "simstudio/shell/wx/ChildFrame.h"
@@ -65,59 +66,9 @@ const int* CSimstudioView::GlAttributes() {
 }
 
 std::uint32_t CSimstudioView::VirtualKeyOf(int keyCode) {
-    if (keyCode >= 'a' && keyCode <= 'z') return static_cast<std::uint32_t>(keyCode - 'a' + 'A');
-    if ((keyCode >= 'A' && keyCode <= 'Z') || (keyCode >= '0' && keyCode <= '9'))
-        return static_cast<std::uint32_t>(keyCode);
-    if (keyCode >= WXK_F1 && keyCode <= WXK_F24) return static_cast<std::uint32_t>(0x70 + keyCode - WXK_F1);
-    if (keyCode >= WXK_NUMPAD0 && keyCode <= WXK_NUMPAD9)
-        return static_cast<std::uint32_t>(0x60 + keyCode - WXK_NUMPAD0);
-    struct Pair {
-        int key;
-        std::uint32_t vk;
-    };
-    static constexpr Pair kKeys[] = {
-        {WXK_BACK, 0x08},
-        {WXK_TAB, 0x09},
-        {WXK_RETURN, 0x0D},
-        {WXK_NUMPAD_ENTER, 0x0D},
-        {WXK_SHIFT, 0x10},
-        {WXK_CONTROL, 0x11},
-        {WXK_ALT, 0x12},
-        {WXK_ESCAPE, 0x1B},
-        {WXK_SPACE, 0x20},
-        {WXK_PAGEUP, 0x21},
-        {WXK_PAGEDOWN, 0x22},
-        {WXK_END, 0x23},
-        {WXK_HOME, 0x24},
-        {WXK_LEFT, 0x25},
-        {WXK_UP, 0x26},
-        {WXK_RIGHT, 0x27},
-        {WXK_DOWN, 0x28},
-        {WXK_INSERT, 0x2D},
-        {WXK_DELETE, 0x2E},
-        {WXK_NUMPAD_MULTIPLY, 0x6A},
-        {WXK_NUMPAD_ADD, 0x6B},
-        {WXK_NUMPAD_SUBTRACT, 0x6D},
-        {WXK_NUMPAD_DECIMAL, 0x6E},
-        {WXK_NUMPAD_DIVIDE, 0x6F},
-        {WXK_NUMPAD_LEFT, 0x25},
-        {WXK_NUMPAD_UP, 0x26},
-        {WXK_NUMPAD_RIGHT, 0x27},
-        {WXK_NUMPAD_DOWN, 0x28},
-        {WXK_NUMPAD_PAGEUP, 0x21},
-        {WXK_NUMPAD_PAGEDOWN, 0x22},
-        {WXK_NUMPAD_HOME, 0x24},
-        {WXK_NUMPAD_END, 0x23},
-        {'+', 0xBB},
-        {'=', 0xBB},
-        {',', 0xBC},
-        {'-', 0xBD},
-        {'.', 0xBE},
-        {'/', 0xBF},
-    };
-    for (const Pair& p : kKeys)
-        if (p.key == keyCode) return p.vk;
-    return 0;
+    // One table for the views and the binding dialog's key field, so that a bound key is the key
+    // the views see.
+    return BindVirtualKeyOf(keyCode);
 }
 
 CSimstudioView::CSimstudioView(wxWindow* parent, IViewHost* host)

@@ -3,6 +3,7 @@
 #include "SampleProject.h"
 
 #include "simstudio/settings/EnvFile.h"
+#include "simstudio/settings/KeyMouseBind.h"
 #include "simstudio/shell/SimstudioApp.h"
 #include "simstudio/shell/SimstudioAppOutput.h"
 #include "simstudio/tooldlg/ToolCatalog.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -268,3 +270,59 @@ TEST(AppSettings, SaversWriteWhatTheKernelHolds) {
 }
 
 } // namespace
+
+// The views' bindings at the start: the program's defaults, or the user's from the settings file;
+// the settings pages see the same binding object.
+TEST(AppSettings, TheStartInstallsTheViewBindings) {
+    SettingsScratch scratch;
+    const KeyMouseTables before = KeyMouseBindTables();
+    scratch.WriteSettings({{"Common",
+                            {{"VCustomDefault", "0"},
+                             {"K0000", "81:14"},
+                             {"K0001", "81:15"},
+                             {"K0100", "38:10"},
+                             {"M0100", "2"},
+                             {"MOP0100", "1"},
+                             {"M0400", "25"},
+                             {"SCCustomDefault", "0"},
+                             {"SC0001", "116:2"}}}});
+    {
+        CAppConsoleOutput out;
+        CSimstudioApp app(out, scratch.Environment());
+        ASSERT_TRUE(app.InitInstance({L"/vorn_%_"}));
+        const KeyMouseTables& t = KeyMouseBindTables();
+        EXPECT_EQ(t.keyCount, 2);
+        EXPECT_EQ(t.keyCode[0], 'Q');
+        EXPECT_EQ(t.keyOperation[0][0], 14);
+        EXPECT_EQ(t.keyOperation[0][1], 15);
+        EXPECT_EQ(t.keyCode[1], 38);
+        EXPECT_EQ(t.mouseOperation[1][0], 2);
+        EXPECT_EQ(t.mouseParam[1][0], 1);
+        EXPECT_EQ(t.mouseOperation[4][0], -1) << "no mouse operation 25";
+        EXPECT_EQ(t.clickOperation[1][0], 4) << "the click defaults";
+        ASSERT_NE(app.SettingsContext().bindings, nullptr);
+        EXPECT_EQ(app.SettingsContext().bindings->KeyDefaults(0, 0, -1), 38) << "the program's own rows";
+        // Ctrl+F5 single block replaces the run controls' keys of table 130.
+        const AccelList& keys = app.Accelerators();
+        EXPECT_EQ(std::count(keys.begin(), keys.end(), simstudiores::AccelRecord{0x0B, 116, 32831}), 1);
+        EXPECT_EQ(std::count_if(keys.begin(), keys.end(), [](const auto& r) { return r.cmd == 32832; }), 0);
+        app.Run();
+        EXPECT_EQ(app.ExitInstance(), 0);
+    }
+    fs::remove(scratch.SettingsFile());
+    {
+        CAppConsoleOutput out;
+        CSimstudioApp app(out, scratch.Environment());
+        ASSERT_TRUE(app.InitInstance({L"/vorn_%_"}));
+        const KeyMouseTables& t = KeyMouseBindTables();
+        EXPECT_EQ(t.keyCount, 6);
+        EXPECT_EQ(t.keyCode[0], 38);
+        EXPECT_EQ(t.keyCode[5], 70);
+        EXPECT_EQ(t.mouseOperation[1][0], 3);
+        EXPECT_EQ(t.mouseParam[1][0], 0);
+        EXPECT_EQ(app.Accelerators(), DefaultAccelerators());
+        app.Run();
+        EXPECT_EQ(app.ExitInstance(), 0);
+    }
+    KeyMouseBindTables() = before;
+}

@@ -64,7 +64,7 @@ TEST(Shortcuts, SlotsOutsideTheSixCommandsMakeNoRecord) {
 
 TEST(Shortcuts, CtrlF5ToSingleBlockAloneIsWrittenAsOneItem) {
     EnvFixture f;
-    CShortcutSetting dialog;
+    ShortcutSettingModel dialog;
     CEnvFile init(f.Context());
     dialog.Init(init, false, {});
     ASSERT_TRUE(dialog.Keys().empty());
@@ -88,7 +88,7 @@ TEST(Shortcuts, CtrlF5ToSingleBlockAloneIsWrittenAsOneItem) {
 TEST(Shortcuts, DefaultMapWritesNoRowsAndTheDefaultFlag) {
     EnvFixture f;
     WriteBytes(f.SettingsPath(), SettingsXml({{"Common", {{"SC0000", "65:1"}}}}));
-    CShortcutSetting dialog;
+    ShortcutSettingModel dialog;
     dialog.RestoreDefault();
     CEnvFile file(f.Context());
     dialog.StoreTo(file);
@@ -152,7 +152,7 @@ TEST(Shortcuts, ReadingStopsAtARowThatCountsNothing) {
 
 TEST(Shortcuts, DialogEdits) {
     EnvFixture f;
-    CShortcutSetting dialog;
+    ShortcutSettingModel dialog;
     dialog.RestoreDefault();                                 // six keys
     ASSERT_TRUE(dialog.EditShortcut(nullptr, {1, 1, 0x74})); // Ctrl+F5 beside F5
     for (int vk = 65; vk < 71; ++vk)
@@ -161,7 +161,7 @@ TEST(Shortcuts, DialogEdits) {
     EXPECT_FALSE(dialog.EditShortcut(nullptr, {1, 0, 80})) << "a thirteenth key is refused";
     // F5 keeps its Ctrl slot, so the map stays at twelve keys: moving F5 onto a new key is refused
     // and the old binding stays.
-    const CShortcutSetting::Item f5{1, 0, 0x74};
+    const ShortcutSettingModel::Item f5{1, 0, 0x74};
     EXPECT_FALSE(dialog.EditShortcut(&f5, {1, 0, 81}));
     EXPECT_EQ(dialog.Keys().at(0x74)[0], 1);
     // Moving a binding onto a key already in the map works, overwriting what was there.
@@ -182,14 +182,14 @@ TEST(Shortcuts, DialogOpensFromTheFileOrTheCurrentTable) {
     const AccelList current{{kCtrl, 65, 32833}};
     {
         CEnvFile file(f.Context());
-        CShortcutSetting dialog;
+        ShortcutSettingModel dialog;
         dialog.Init(file, false, current); // file unreadable: the running table
         EXPECT_EQ(dialog.Keys(), (ShortcutKeyMap{{65, Slots({{1, 0}})}}));
     }
     WriteBytes(f.SettingsPath(), SettingsXml({{"Common", {{"SCCustomDefault", "0"}, {"SC0000", "66:3"}}}}));
     CEnvFile file(f.Context());
     ASSERT_TRUE(file.LoadKeyMouseBindings());
-    CShortcutSetting dialog;
+    ShortcutSettingModel dialog;
     dialog.Init(file, true, current);
     EXPECT_EQ(dialog.Keys(), (ShortcutKeyMap{{66, Slots({{0, 3}})}}));
     // Message 11161 from an object holding the default flag brings back table 130.
