@@ -790,3 +790,20 @@ TEST_F(OptimSheetFixture, AStoredPathOutsideTheProgramsFolderMovesIntoIt) {
     EXPECT_TRUE(Enabled(dialog, 1475));
     dialog->Destroy();
 }
+
+TEST_F(OptimSheetFixture, ExclusionReachesAMainPageThatWasNeverShown) {
+    PackIntSlot(Group(10), 0) = kOptimT | kOptimF;
+    PackIntSlot(kernel.loadSettings, 0) = static_cast<int32_t>(kLoadEvaluationAvailable);
+    Open(0x1, 582);
+    CLoadAnalysis& load = sheet->LoadPage();
+    ASSERT_EQ(sheet->GetActivePage(), &load);
+    ASSERT_FALSE(sheet->MainPage().IsInitialised());
+    answer = true;
+    Click(&load, 2012);
+    EXPECT_EQ(questions, std::vector<int>{40024});
+    PressOk();
+    StoreOptimSheet(*sheet, kernel, 0x1);
+    EXPECT_EQ(PackIntSlot(*kernel.Stored(10), 0), static_cast<int32_t>(kOptimT));
+    ASSERT_EQ(kernel.loadStored.size(), 1u);
+    EXPECT_EQ(PackIntSlot(kernel.loadStored[0], 0), static_cast<int32_t>(kLoadOn | kLoadEvaluationAvailable));
+}
