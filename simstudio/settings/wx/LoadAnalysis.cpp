@@ -65,7 +65,9 @@ void OpenToolDialog(bool mill, long channel, long number, wxWindow* parent) {
 } // namespace
 
 CLoadAnalysis::CLoadAnalysis(OptimCalls& kernel)
-    : CQxPropertyPage(kTemplateId, SettingsString(1896)), m_kernel(kernel),
+    // String 1896 holds another window's text in this program's table: the page's own title, 20260,
+    // labels it in the tree.
+    : CQxPropertyPage(kTemplateId, SettingsString(20260)), m_kernel(kernel),
       m_bSorbane(static_cast<int16_t>(kernel.guiGetParamFieldU(kOptionSorbane) != 0 ? 1 : 0)),
       m_openTool(OpenToolDialog) {}
 

@@ -510,7 +510,9 @@ void COptimAirSetting::OnInitPage() {
     auto* box = new CQxGroupboxStatic(this, 1247, SettingsString(1247));
     auto* boxSizer = new wxStaticBoxSizer(box, wxVERTICAL);
     auto* grid = new wxFlexGridSizer(4, 4, 6);
-    grid->Add(new wxStaticText(this, 1241, SettingsString(1241)), 0, wxALIGN_CENTER_VERTICAL);
+    // Strings 1241 and 1249 hold other windows' texts in this program's table: the page's own
+    // captions label these rows.
+    grid->Add(new wxStaticText(this, 1241, SettingsString(1247)), 0, wxALIGN_CENTER_VERTICAL);
     grid->Add(new wxStaticText(this, 1242, SettingsString(1242)), 0, wxALIGN_CENTER_VERTICAL);
     grid->Add(NumberEdit(this, 1022));
     grid->Add(new wxStaticText(this, 1005, kMmPerMin), 0, wxALIGN_CENTER_VERTICAL);
@@ -569,7 +571,7 @@ void COptimApproachSetting::OnInitPage() {
     top->Add(new wxStaticText(this, 1004, wxString()), 0, wxALL, 4);
     top->Add(new wxCheckBox(this, 1248, SettingsString(1248)), 0, wxALL, 4);
     auto* grid = new wxFlexGridSizer(3, 4, 6);
-    grid->Add(new wxStaticText(this, 1249, SettingsString(1249)), 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(new wxStaticText(this, 1249, SettingsString(345)), 0, wxALIGN_CENTER_VERTICAL);
     grid->Add(NumberEdit(this, 1022));
     grid->Add(new wxStaticText(this, 1005, kPercent), 0, wxALIGN_CENTER_VERTICAL);
     grid->Add(new wxStaticText(this, 1250, SettingsString(1250)), 0, wxALIGN_CENTER_VERTICAL);

@@ -99,7 +99,8 @@ CLoadAnalysisOpt::CLoadAnalysisOpt(wxWindow* parent, OptimCalls& kernel, int dec
     top->Add(m_pInNcFolder, 0, wxALL, 4);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->Add(new wxButton(this, wxID_OK, "OK"), 0, wxRIGHT, 4);
-    buttons->Add(new wxButton(this, wxID_CANCEL, Text(2)));
+    // String 2 holds another text in this program's table: the stock Cancel label serves.
+    buttons->Add(new wxButton(this, wxID_CANCEL));
     top->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 4);
     SetSizerAndFit(top);
 
