@@ -117,7 +117,9 @@ void CLoadAnalysis::OnInitPage() {
     ShowSwitches();
     m_nCurrentChannel = 0;
     m_channels->Clear();
-    for (long k = 1; k <= m_values.channelCount; ++k) m_channels->Append(wxString::Format("TUD%ld", k));
+    // The page keeps the tools of twelve channels at most.
+    for (long k = 1; k <= m_values.channelCount && k <= LoadAnalysisValues::kMaxChannels; ++k)
+        m_channels->Append(wxString::Format("TUD%ld", k));
     if (m_channels->GetCount() > 0) m_channels->SetSelection(0);
     SetImages();
     for (ToolArray& tools : m_tools) tools.clear();

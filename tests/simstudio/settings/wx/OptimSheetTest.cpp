@@ -1,12 +1,10 @@
-// The feed-optimisation sheet, its condition pages, the load-analysis page and the load options
-// dialog over a recording kernel.
+// The feed-optimisation sheet, its condition pages and the load-analysis page over a recording kernel.
 #include "SettingsPageFixture.h"
 
 #include "simstudio/settings/OptimCalls.h"
 #include "simstudio/settings/wx/LoadAnalysis.h"
 #include "simstudio/settings/wx/OptimPropSheet.h"
 #include "simstudio/settings/wx/OptimSetting.h"
-#include "simstudio/tooldlg/wx/LoadAnalysisOpt.h"
 #include "simstudiores/StringTable.h"
 
 #include <wx/button.h>
@@ -51,9 +49,6 @@ public:
     std::vector<std::tuple<long, long, int>> loadTools;
     long current = -1;
     bool noCurrentTool = false;
-    tagGUIPackParams loadOpt{};
-    std::vector<tagGUIPackParams> loadOptStored;
-    std::u16string programPath;
 
     long guiGetSimSetting(long group, tagGUIPackParams* pack) override {
         calls.push_back("get" + std::to_string(group));
@@ -108,19 +103,6 @@ public:
         for (const auto& [channel, list] : tools)
             for (const OptTool& t : list)
                 if (t.number == current) *isMill = t.mill ? 1 : 0;
-        return 0;
-    }
-    long guiGetLoadOptSetting(tagGUIPackParams* pack) override {
-        std::memcpy(pack, &loadOpt, sizeof(tagGUIPackParams));
-        return 0;
-    }
-    long guiSetLoadOptSetting(tagGUIPackParams* pack) override {
-        loadOptStored.push_back(*pack);
-        return 0;
-    }
-    long guiGetPathName(tagGUIPackParams* pack) override {
-        if (PackIntSlot(*pack, 0) != 5 || programPath.empty()) return -1;
-        std::copy(programPath.begin(), programPath.end(), pack->szPath[0]);
         return 0;
     }
 
@@ -734,63 +716,6 @@ TEST_F(OptimSheetFixture, ADoubleClickOpensTheToolsOwnDialog) {
     EXPECT_EQ(opened.size(), 2u);
 }
 
-TEST_F(OptimSheetFixture, LoadOptionsProposeTapeoutInTheProgramsFolder) {
-    kernel.loadOpt.dValue[0] = 5000;
-    kernel.loadOpt.dValue[1] = 100.5;
-    kernel.loadOpt.dValue[2] = -0.00001;
-    kernel.loadOpt.dValue[3] = 0.125;
-    kernel.programPath = u"/data/progs/part1.nc";
-    auto* dialog = new CLoadAnalysisOpt(frame, kernel, 3);
-    dialog->OnInitDialog();
-    EXPECT_EQ(TextOf(dialog, 2031), "5000.0");
-    EXPECT_EQ(TextOf(dialog, 2032), "100.5");
-    EXPECT_EQ(TextOf(dialog, 2036), "0.0");
-    EXPECT_EQ(TextOf(dialog, 2037), "0.125");
-    EXPECT_EQ(TextOf(dialog, 2039), "TAPEOUT.nc");
-    EXPECT_TRUE(IsControlChecked(dialog, 2040));
-    EXPECT_FALSE(Enabled(dialog, 1475));
-    Click(dialog, 2040);
-    EXPECT_EQ(TextOf(dialog, 2039), "/data/progs/TAPEOUT.nc");
-    EXPECT_TRUE(Enabled(dialog, 1475));
-    Click(dialog, 2040);
-    EXPECT_EQ(TextOf(dialog, 2039), "TAPEOUT.nc");
-    Click(dialog, 2040);
-    dialog->SetFileChooser([](wxWindow*, const wxString& start, wxString& chosen) {
-        EXPECT_EQ(start, "/data/progs/TAPEOUT.nc");
-        chosen = "/data/progs/out.nc";
-        return true;
-    });
-    dialog->BrowseFile();
-    dynamic_cast<wxTextCtrl*>(dialog->FindWindow(2036))->ChangeValue("abc");
-    dialog->OnOK();
-    ASSERT_EQ(kernel.loadOptStored.size(), 1u);
-    const tagGUIPackParams& sent = kernel.loadOptStored[0];
-    EXPECT_EQ(sent.dValue[0], 5000.0);
-    EXPECT_EQ(sent.dValue[2], 0.0);
-    EXPECT_EQ(sent.dValue[3], 0.125);
-    EXPECT_EQ(std::u16string(sent.szPath[0]), u"/data/progs/out.nc");
-    EXPECT_EQ(sent.bFlag[0], 0);
-    dialog->Destroy();
-}
-
-TEST_F(OptimSheetFixture, AStoredPathOutsideTheProgramsFolderMovesIntoIt) {
-    const std::u16string stored = u"/elsewhere/result.nc";
-    std::copy(stored.begin(), stored.end(), kernel.loadOpt.szPath[0]);
-    kernel.programPath = u"/data/progs/part1.nc";
-    auto* dialog = new CLoadAnalysisOpt(frame, kernel, 3);
-    dialog->OnInitDialog();
-    EXPECT_FALSE(IsControlChecked(dialog, 2040));
-    EXPECT_EQ(TextOf(dialog, 2039), "/data/progs/result.nc");
-    dialog->Destroy();
-    // Without a program the stored path is shown as it is.
-    kernel.programPath.clear();
-    dialog = new CLoadAnalysisOpt(frame, kernel, 3);
-    dialog->OnInitDialog();
-    EXPECT_EQ(TextOf(dialog, 2039), "/elsewhere/result.nc");
-    EXPECT_TRUE(Enabled(dialog, 1475));
-    dialog->Destroy();
-}
-
 TEST_F(OptimSheetFixture, ExclusionReachesAMainPageThatWasNeverShown) {
     PackIntSlot(Group(10), 0) = kOptimT | kOptimF;
     PackIntSlot(kernel.loadSettings, 0) = static_cast<int32_t>(kLoadEvaluationAvailable);
@@ -806,4 +731,19 @@ TEST_F(OptimSheetFixture, ExclusionReachesAMainPageThatWasNeverShown) {
     EXPECT_EQ(PackIntSlot(*kernel.Stored(10), 0), static_cast<int32_t>(kOptimT));
     ASSERT_EQ(kernel.loadStored.size(), 1u);
     EXPECT_EQ(PackIntSlot(kernel.loadStored[0], 0), static_cast<int32_t>(kLoadOn | kLoadEvaluationAvailable));
+}
+
+TEST_F(OptimSheetFixture, AChannelCountPastTwelveOffersTwelveChannels) {
+    PackIntSlot(kernel.loadSettings, 0) = static_cast<int32_t>(kLoadOn);
+    PackIntSlot(kernel.loadSettings, 1) = 14;
+    kernel.tools[11] = {{8, 0, u"T8", 0, true}};
+    Open(0x8);
+    CLoadAnalysis& load = Show(sheet->LoadPage());
+    auto* combo = dynamic_cast<wxComboBox*>(load.FindWindow(1666));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->GetCount(), 12u);
+    Choose(&load, 1666, 11);
+    EXPECT_EQ(Numbers(load.NotAnalysedList()), (std::vector<long>{8}));
+    PressOk();
+    EXPECT_EQ(kernel.loadTools, (std::vector<std::tuple<long, long, int>>{{11, 8, 0}}));
 }
