@@ -39,6 +39,7 @@ const StringEntry kEntries[] = {
 #include "simstudiores/strings_textimp.inc"
 #include "simstudiores/strings_toolhold.inc"
 #include "simstudiores/strings_keymouse.inc"
+#include "simstudiores/strings_optim.inc"
     {0, ""},
 };
 

@@ -199,6 +199,8 @@ public:
     long& LineColorModeRef() { return m_nLineColorMode; }
     // Set when a settings change needs a reset before the next run; every reset clears it.
     bool SettingsChanged() const { return m_bSettingsChanged; }
+    // A settings command stored kernel settings that reported a change.
+    void MarkSettingsChanged() { m_bSettingsChanged = true; }
     void SetProductMode(std::uint32_t mode) { m_nProductMode = mode; }
     // The pick word (kind bits 0x10000 to 0x2000000) and attribute (0, 1 or 2) of the views. Headless
     // there are no views, pick tools or pick pane: only the kernel's pick state follows the word.

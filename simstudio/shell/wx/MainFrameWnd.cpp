@@ -138,6 +138,7 @@ CMainFrameWnd::CMainFrameWnd(CMainFrame& frame, const Options& options)
     BindCutGraphUpdates();
     BindReportUpdates();
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(ProcessCommandEnabled()); }, 33006);
+    BindOptimUpdates();
     AddToolBarList();
     // The layout the last run left: bars and view placements.
     for (CQxToolBarEx* bar : m_toolBars) {
@@ -587,6 +588,7 @@ void CMainFrameWnd::OnCommand(int id) {
     if (OnReportCommand(id)) return;
     if (OnOutputCommand(id)) return;
     if (OnProcessCommand(id)) return;
+    if (OnOptimCommand(id)) return;
     if (!m_frame.IsClosed()) m_frame.Dispatch(ShellMessage::kCommand, static_cast<std::uintptr_t>(id), 0);
     AfterFrameWork();
 }

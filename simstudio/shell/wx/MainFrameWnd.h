@@ -250,6 +250,11 @@ public:
     bool OnProcessCommand(int id);
     bool ProcessCommandEnabled() const;
     void OpenProcessSettings();
+    // The feed-optimisation sheet (true when `id` is one of its two commands) and its update-UI rules.
+    bool OnOptimCommand(int id);
+    bool OptimCommandEnabled(int id) const;
+    void BindOptimUpdates();
+    void OpenOptimSheet(int startPageId);
     // The hole report command's enable rule (idle, the hole list recorded) and check mark (hole picking).
     void BindReportUpdates();
     void OpenReport();

@@ -58,8 +58,8 @@ TEST(MenuResources, MainMenuNestsAndEveryItemHasALabel) {
         EXPECT_TRUE(commands.insert(entry.command).second) << entry.command << " twice";
         EXPECT_FALSE(simstudiores::CommandTip(entry.command).empty()) << "no label for " << entry.command;
     }
-    // The window commands of the main frame are reachable from the menu.
-    for (const std::uint16_t command : {131, 57652, 57600, 33098, 33105, 33106})
+    // The window commands and the optimisation sheet's commands are reachable from the menu.
+    for (const std::uint16_t command : {131, 57652, 57600, 33098, 33105, 33106, 33007, 32997})
         EXPECT_TRUE(commands.count(command)) << command;
     EXPECT_TRUE(simstudiores::LoadMenu(128).empty());
 }
