@@ -407,6 +407,8 @@ public:
     void StartScreenShot(int id);
     void TakeScreenShot() override;
     void BindOutputCommands();
+    // Command 32838: an active view without its machine model, no job, mode or batch run.
+    bool ToolPathPrintEnabled();
     // The animation-speed slider on the bars (32927) and the slower and faster commands.
     static constexpr int kCmdAnimationSlower = 32926, kCmdAnimationFaster = 32928;
     void UseToolBarSliders(CQxToolBarEx& bar);

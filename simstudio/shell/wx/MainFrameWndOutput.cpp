@@ -5,11 +5,14 @@
 
 #include "nckernel/GuiPackParams.h"
 #include "nckernel/GuiSettings.h"
+#include "nckernel/GuiViews.h"
+#include "platform/GlSurface.h"
 #include "platform/FileSystem.h"
 #include "platform/Utf8.h"
 #include "simstudio/analysis/NcStlViewCalls.h"
 #include "simstudio/analysis/NcToolPathOutCalls.h"
 #include "simstudio/analysis/NcUserViewCalls.h"
+#include "simstudio/analysis/ToolPathPrint.h"
 #include "simstudio/analysis/wx/ScreenShot.h"
 #include "simstudio/analysis/wx/StlView.h"
 #include "simstudio/analysis/wx/ToolPathOut.h"
@@ -22,20 +25,112 @@
 #include "simstudio/shell/wx/SimstudioView.h"
 #include "simstudiores/StringTable.h"
 
+#include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/dcprint.h>
+#include <wx/image.h>
 #include <wx/msgdlg.h>
+#include <wx/printdlg.h>
 #include <wx/utils.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <wx/stdpaths.h>
 
 namespace {
 
-constexpr int kCmdToolpathDxf = 32837, kCmdStlView = 32988, kCmdUserViews = 33083;
+constexpr int kCmdToolpathDxf = 32837, kCmdStlView = 32988, kCmdUserViews = 33083, kCmdToolPathPrint = 32838;
 
 wxString Res(std::uint32_t id) {
     return wxString(platform::WideFromUtf8(simstudiores::LoadString(id)));
 }
+
+// The printer the print dialog gave, as the tool-path printout drives it.
+class WxToolPathPrinter final : public IToolPathPrinter {
+public:
+    explicit WxToolPathPrinter(wxDC* dc) : m_dc(dc) {}
+    bool StartDoc(const std::wstring& name) override { return m_dc->StartDoc(wxString(name)); }
+    bool StartPage() override {
+        m_dc->StartPage();
+        return m_dc->IsOk();
+    }
+    void EndPage() override { m_dc->EndPage(); }
+    void EndDoc() override { m_dc->EndDoc(); }
+    // The toolkit has no abort: the document ends with the page it has.
+    void AbortDoc() override { m_dc->EndDoc(); }
+    void PrintableSize(int& width, int& height) const override { m_dc->GetSize(&width, &height); }
+    bool Stretch(const std::vector<std::uint8_t>& rgb, int width, int height,
+                 const ToolPathPrintPlacement& at) override {
+        wxImage image(width, height, false);
+        if (!image.IsOk()) return false;
+        std::memcpy(image.GetData(), rgb.data(), rgb.size());
+        wxBitmap bitmap(image);
+        wxMemoryDC source(bitmap);
+        return source.IsOk() && m_dc->StretchBlit(at.x, at.y, at.width, at.height, &source, 0, 0, width, height);
+    }
+
+private:
+    std::unique_ptr<wxDC> m_dc;
+};
+
+class WxToolPathPrintHost final : public IToolPathPrintHost {
+public:
+    WxToolPathPrintHost(wxWindow* owner, CSimstudioView& view, std::function<void()> showMessages)
+        : m_owner(owner), m_view(view), m_showMessages(std::move(showMessages)) {}
+    bool RunPlotDialog() override {
+        static NcToolPathOutCalls kernel;
+        m_dialog = std::make_unique<CToolpathOut>(m_owner, kernel);
+        return m_dialog->DoModal() == wxID_OK;
+    }
+    std::unique_ptr<IToolPathPrinter> ChoosePrinter() override {
+        wxPrintDialogData data;
+        data.EnableSelection(false);
+        data.EnablePageNumbers(false);
+        data.EnablePrintToFile(false);
+        data.EnableHelp(false);
+        wxPrintDialog dialog(m_owner, &data);
+        if (dialog.ShowModal() != wxID_OK) return nullptr;
+        wxDC* dc = dialog.GetPrintDC();
+        if (dc == nullptr) return nullptr;
+        if (!dc->IsOk()) {
+            delete dc;
+            return nullptr;
+        }
+        return std::make_unique<WxToolPathPrinter>(dc);
+    }
+    void StorePlotSettings() override {
+        if (m_dialog) m_dialog->Model().Store();
+    }
+    void ViewSize(int& width, int& height) const override { m_view.GetClientSize(&width, &height); }
+    long DrawView(int width, int height, std::vector<std::uint8_t>& rgb) override {
+        platform::GlSurface* surface = platform::GlCreateOffscreenSurface(width, height);
+        if (surface == nullptr) return -1;
+        long result = guiPrintQxView(m_view.KernelView(), surface, 1, width, height);
+        if (result == 0) {
+            // The kernel's pass has left its picture in the surface; a context of our own reads it.
+            platform::GlContext* reader = platform::GlCreateContext(surface);
+            if (reader == nullptr || !platform::GlMakeCurrent(reader) || !platform::GlReadPixelsRgb(width, height, rgb))
+                result = -1;
+            platform::GlDeleteContext(reader);
+        }
+        platform::GlDestroySurface(surface);
+        m_view.Refresh(false);
+        return result;
+    }
+    void Information(std::uint32_t message) override {
+        wxMessageBox(Res(message), wxTheApp ? wxTheApp->GetAppDisplayName() : wxString(), wxOK | wxICON_INFORMATION, m_owner);
+    }
+    void ShowMessageDialog() override {
+        if (m_showMessages) m_showMessages();
+    }
+
+private:
+    wxWindow* m_owner;
+    CSimstudioView& m_view;
+    std::function<void()> m_showMessages;
+    std::unique_ptr<CToolpathOut> m_dialog;
+};
 
 ScreenShot::Rect ScreenRect(const wxRect& r) {
     return {r.GetLeft(), r.GetTop(), r.GetRight() + 1, r.GetBottom() + 1};
@@ -102,6 +197,14 @@ bool CMainFrameWnd::OnOutputCommand(int id) {
         dialog->Destroy();
         return true;
     }
+    case kCmdToolPathPrint: {
+        if (m_frame.RunFlags() & RunBit::kSingleStep) return true;
+        CChildFrame* child = ActiveView();
+        if (child == nullptr || child->GetView() == nullptr || !ToolPathPrintEnabled()) return true;
+        WxToolPathPrintHost host(this, *child->GetView(), [this] { m_frame.ShowMessageDialog(); });
+        PrintToolPath(host);
+        return true;
+    }
     case kCmdUserViews: {
         CChildFrame* child = ActiveView();
         if (child == nullptr || child->GetView() == nullptr) return true;
@@ -139,6 +242,14 @@ void CMainFrameWnd::BindOutputCommands() {
             event.Enable(m_frame.RunFlags() < 0x10000 && m_frame.ModeFlags() < 0x10000 && ActiveView() != nullptr);
         },
         kCmdUserViews);
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(ToolPathPrintEnabled()); }, kCmdToolPathPrint);
+}
+
+bool CMainFrameWnd::ToolPathPrintEnabled() {
+    CChildFrame* child = ActiveView();
+    const CSimstudioView* view = child ? child->GetView() : nullptr;
+    return view != nullptr && m_frame.RunFlags() < 0x10000 && m_frame.ModeFlags() < 0x10000 &&
+           m_frame.BatchWord() == 0 && (view->DisplayWord() & CSimstudioView::kShowMachineModel) == 0;
 }
 
 void CMainFrameWnd::StartScreenShot(int id) {
