@@ -110,6 +110,14 @@ const MenuEntry kNcPrintFieldMenu[] = {
     Item(1, 33242), Item(1, 33243),
 };
 
+// Menu 581: the NC editor's context menus: the text of an NC view, the rows of an NC pane's statistics.
+const MenuEntry kNcViewMenu[] = {
+    Popup(0, "Edit"),       Item(1, 57643), Item(1, 57644), Separator(1), Item(1, 57635), Item(1, 57634),
+    Item(1, 57637),         Separator(1),   Item(1, 57642), Item(1, 57636), Separator(1), Item(1, 32834),
+    Item(1, 33116),         Item(1, 33118),
+    Popup(0, "Statistics"), Item(1, 33172), Item(1, 33019), Item(1, 33135),
+};
+
 // Menu 702: the tool lists' menus: the rows of an outline grid, an entry of the tool-list pane, the
 // libraries.
 const MenuEntry kToolListMenu[] = {
@@ -153,6 +161,7 @@ std::span<const MenuEntry> LoadMenu(std::uint32_t id) {
     case 600: return kAssemblyMenu;
     case 753: return kNcPrintFieldMenu;
     case 702: return kToolListMenu;
+    case 581: return kNcViewMenu;
     case 758: return kDxfLayerMenu;
     case 770: return kImportColumnMenu;
     case 777: return kOffsetsFromToolsMenu;

@@ -1,4 +1,5 @@
 #include "simstudio/nceditor/wx/NcStatWndWx.h"
+#include "simstudio/uikit/wx/QxResourceMenu.h"
 
 #include "simstudio/nceditor/NcBuffer.h"
 #include "simstudio/nceditor/NcDoc.h"
@@ -27,6 +28,8 @@
 #include <wx/msgdlg.h>
 #include <wx/settings.h>
 #include <wx/wupdlock.h>
+
+#include <memory>
 
 #include <algorithm>
 #include <system_error>
@@ -423,10 +426,16 @@ void CNcStatWndWx::OnListItemClick(long row) {
 
 void CNcStatWndWx::OnListContextMenu(long row, const wxPoint& point) {
     if (row < 0) return;
-    wxMenu menu;
-    for (const int id : {kCmdStatSettings, kCmdRelativeCoord, kCmdUpdateStatistics})
-        menu.Append(id, wxString(platform::WideFromUtf8(simstudiores::LoadString(static_cast<unsigned>(id)))));
-    PopupMenu(&menu, point);
+    // Submenu 1 of the editor's context menus: statistics settings, relative coordinates, update.
+    const QxResourceMenu popup = QxLoadResourceSubMenu(581, 1);
+    if (!popup.menu) return;
+    popup.menu->Bind(wxEVT_MENU, [this, &popup](wxCommandEvent& e) {
+        const int command = popup.CommandOf(e.GetId());
+        if (command == kCmdStatSettings) OnStatSettings();
+        else if (command == kCmdRelativeCoord) OnRelativeCoord();
+        else if (command == kCmdUpdateStatistics) OnUpdateStatistics();
+    });
+    PopupMenu(popup.menu.get(), point);
 }
 
 void CNcStatWndWx::OnUpdateStatistics() {

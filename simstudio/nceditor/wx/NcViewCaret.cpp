@@ -2,15 +2,21 @@
 #include "simstudio/nceditor/wx/NcView.h"
 
 #include "simstudio/nceditor/NcEditorFrame.h"
+#include "simstudio/uikit/wx/QxResourceMenu.h"
 
 #include <wx/caret.h>
 #include <wx/dataobj.h>
 #include <wx/dnd.h>
+#include <wx/menu.h>
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
+
+// The editor's context menus; submenu 0 is the text's.
+constexpr std::uint32_t kNcContextMenu = 581;
 
 bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\u3000'; }
 
@@ -373,6 +379,18 @@ void CNcView::OnRightDown(wxMouseEvent& event) {
     SetFocus();
     const NcPos at = MousePosition(event.GetPosition());
     if (!IsInSelection(at)) Collapse(at);
+    if (event.GetX() <= GetTextLeft()) return;
+    const QxResourceMenu popup = QxLoadResourceSubMenu(kNcContextMenu, 0);
+    if (!popup.menu) return;
+    popup.menu->Bind(wxEVT_UPDATE_UI, [this, &popup](wxUpdateUIEvent& e) {
+        const int command = popup.CommandOf(e.GetId());
+        if (command >= 0) e.Enable(IsCommandEnabled(command));
+    });
+    popup.menu->Bind(wxEVT_MENU, [this, &popup](wxCommandEvent& e) {
+        const int command = popup.CommandOf(e.GetId());
+        if (command >= 0) OnCommand(command);
+    });
+    PopupMenu(popup.menu.get(), event.GetPosition());
 }
 
 void CNcView::OnTimer(wxTimerEvent&) {
