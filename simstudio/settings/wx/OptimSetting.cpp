@@ -52,7 +52,7 @@ bool AskOptimQuestion(wxWindow* page, int stringId) {
 
 // ---------------------------------------------------------------- main page
 
-COptimMainSetting::COptimMainSetting() : CQxPropertyPage(kTemplateId, SettingsString(331)) {}
+COptimMainSetting::COptimMainSetting() : COptimPackPage(kTemplateId, SettingsString(331)) {}
 
 bool COptimMainSetting::KivOrVorn() const {
     return (GetSettingsPageEnv().editionFlags & (kEditionKiv | kEditionVorn)) != 0;
@@ -213,7 +213,7 @@ void COptimMainSetting::OnOK() {
 
 // ---------------------------------------------------------------- feed page
 
-COptimFeedSetting::COptimFeedSetting() : CQxPropertyPage(kTemplateId, SettingsString(331)) {}
+COptimFeedSetting::COptimFeedSetting() : COptimPackPage(kTemplateId, SettingsString(331)) {}
 
 void COptimFeedSetting::OnInitPage() {
     m_initialised = 1;
@@ -282,7 +282,7 @@ void COptimFeedSetting::OnOK() {
 
 // ---------------------------------------------------------------- Z-angle page
 
-COptimZangleSetting::COptimZangleSetting() : CQxPropertyPage(kTemplateId, SettingsString(342)) {}
+COptimZangleSetting::COptimZangleSetting() : COptimPackPage(kTemplateId, SettingsString(342)) {}
 
 void COptimZangleSetting::OnInitPage() {
     m_initialised = 1;
@@ -499,7 +499,7 @@ void COptimCornerSetting::OnOK() {
 
 // ---------------------------------------------------------------- air-cut page
 
-COptimAirSetting::COptimAirSetting() : CQxPropertyPage(kTemplateId, SettingsString(344)) {}
+COptimAirSetting::COptimAirSetting() : COptimPackPage(kTemplateId, SettingsString(344)) {}
 
 void COptimAirSetting::OnInitPage() {
     m_initialised = 1;
@@ -563,7 +563,7 @@ void COptimAirSetting::OnOK() {
 
 // ---------------------------------------------------------------- approach page
 
-COptimApproachSetting::COptimApproachSetting() : CQxPropertyPage(kTemplateId, SettingsString(345)) {}
+COptimApproachSetting::COptimApproachSetting() : COptimPackPage(kTemplateId, SettingsString(345)) {}
 
 void COptimApproachSetting::OnInitPage() {
     auto* top = new wxBoxSizer(wxVERTICAL);

@@ -18,14 +18,25 @@ using OptimQuestion = std::function<bool(wxWindow* page, int stringId)>;
 void SetOptimQuestion(OptimQuestion question);
 bool AskOptimQuestion(wxWindow* page, int stringId);
 
-class COptimMainSetting : public CQxPropertyPage {
+// A page whose values travel in the owner's parameter pack.
+template <class V> class COptimPackPage : public CQxPropertyPage {
+public:
+    using CQxPropertyPage::CQxPropertyPage;
+    void LoadFromPack(const tagGUIPackParams& pack) override { m_values.Load(pack); }
+    void StoreToPack(tagGUIPackParams& pack) override { m_values.Store(pack); }
+    V& Values() { return m_values; }
+
+protected:
+    V m_values;
+    int16_t m_initialised = 0;
+};
+
+class COptimMainSetting : public COptimPackPage<OptimMainValues> {
 public:
     static constexpr int kTemplateId = 340;
     COptimMainSetting();
 
     void OnInitPage() override;
-    void LoadFromPack(const tagGUIPackParams& pack) override { m_values.Load(pack); }
-    void StoreToPack(tagGUIPackParams& pack) override { m_values.Store(pack); }
     void OnOK() override;
 
     void ShowValues();
@@ -34,7 +45,6 @@ public:
     // The load page, whose analysis switch F excludes.
     void SetLoadPage(CLoadAnalysis* page) { m_load = page; }
 
-    OptimMainValues& Values() { return m_values; }
     bool IsInitialised() const { return m_initialised != 0; }
 
 private:
@@ -42,20 +52,16 @@ private:
     void OnFmtClicked();
     void OnFClicked();
 
-    OptimMainValues m_values;
-    int16_t m_initialised = 0;
     CLoadAnalysis* m_load = nullptr;
     CToolSelectHolderBrowseEdit* m_attachment = nullptr;
 };
 
-class COptimFeedSetting : public CQxPropertyPage {
+class COptimFeedSetting : public COptimPackPage<OptimFeedValues> {
 public:
     static constexpr int kTemplateId = 341;
     COptimFeedSetting();
 
     void OnInitPage() override;
-    void LoadFromPack(const tagGUIPackParams& pack) override { m_values.Load(pack); }
-    void StoreToPack(tagGUIPackParams& pack) override { m_values.Store(pack); }
     void OnOK() override;
 
     // Enables the feeds the mode of the checked button uses (1210, 1211 or 1212).
@@ -63,24 +69,19 @@ public:
     // Where the page reports a mode button clicked into the checked state (the sheet).
     void SetModeHandler(std::function<void(int mode)> handler) { m_modeChanged = std::move(handler); }
 
-    OptimFeedValues& Values() { return m_values; }
 
 private:
     void OnModeClicked(int buttonId);
 
-    OptimFeedValues m_values;
-    int16_t m_initialised = 0;
     std::function<void(int)> m_modeChanged;
 };
 
-class COptimZangleSetting : public CQxPropertyPage {
+class COptimZangleSetting : public COptimPackPage<OptimZangleValues> {
 public:
     static constexpr int kTemplateId = 342;
     COptimZangleSetting();
 
     void OnInitPage() override;
-    void LoadFromPack(const tagGUIPackParams& pack) override { m_values.Load(pack); }
-    void StoreToPack(tagGUIPackParams& pack) override { m_values.Store(pack); }
     void OnOK() override;
 
     void ShowValues();
@@ -88,12 +89,6 @@ public:
     // The page's own enabling of its value controls; the page window itself stays enabled.
     bool Enable(bool on = true) override;
     void SetFeedMode(int mode);
-
-    OptimZangleValues& Values() { return m_values; }
-
-private:
-    OptimZangleValues m_values;
-    int16_t m_initialised = 0;
 };
 
 class COptimCornerSetting : public CQxPropertyPage {
@@ -120,46 +115,30 @@ private:
     int16_t m_initialised = 0;
 };
 
-class COptimAirSetting : public CQxPropertyPage {
+class COptimAirSetting : public COptimPackPage<OptimAirValues> {
 public:
     static constexpr int kTemplateId = 344;
     COptimAirSetting();
 
     void OnInitPage() override;
-    void LoadFromPack(const tagGUIPackParams& pack) override { m_values.Load(pack); }
-    void StoreToPack(tagGUIPackParams& pack) override { m_values.Store(pack); }
     void OnOK() override;
 
     // The page's own enabling of its value controls; the page window itself stays enabled.
     bool Enable(bool on = true) override;
     void SetFeedMode(int mode);
-
-    OptimAirValues& Values() { return m_values; }
-
-private:
-    OptimAirValues m_values;
-    int16_t m_initialised = 0;
 };
 
-class COptimApproachSetting : public CQxPropertyPage {
+class COptimApproachSetting : public COptimPackPage<OptimApproachValues> {
 public:
     static constexpr int kTemplateId = 345;
     COptimApproachSetting();
 
     void OnInitPage() override;
-    void LoadFromPack(const tagGUIPackParams& pack) override { m_values.Load(pack); }
-    void StoreToPack(tagGUIPackParams& pack) override { m_values.Store(pack); }
     void OnOK() override;
 
     // The page's own enabling of its value controls; the page window itself stays enabled.
     bool Enable(bool on = true) override;
     void SetFeedMode(int mode);
-
-    OptimApproachValues& Values() { return m_values; }
-
-private:
-    OptimApproachValues m_values;
-    int16_t m_initialised = 0;
 };
 
 class COptimMaterialSetting : public CQxPropertyPage {
