@@ -99,11 +99,13 @@ BassSubtract::BassSubtract(SLbass* s)
     zMapYDirty.assign(n, 0);
     topX = std::make_unique<std::atomic<uint32_t>[]>(n);
     topY = std::make_unique<std::atomic<uint32_t>[]>(n);
+    topKnown = std::make_unique<std::atomic<uint64_t>[]>(n);
     forecastX = std::make_unique<std::atomic<BassTopForecast>[]>(n);
     forecastY = std::make_unique<std::atomic<BassTopForecast>[]>(n);
     for (size_t t = 0; t < n; ++t) {
         forecastX[t].store(0, std::memory_order_relaxed);
         forecastY[t].store(0, std::memory_order_relaxed);
+        topKnown[t].store(0, std::memory_order_relaxed); // no epoch is 0: every top is read first
     }
     for (size_t t = 0; t < n; ++t) {
         const bool inGrid = e->pBoards && t > 0;
@@ -190,7 +192,9 @@ int32_t BassSubtract::GetResult() {
     // runs only once all of them have merged.
     auto token = std::make_shared<BassJobToken>(this);
     pool.PushSerial([this, token](long) { status.Signal(); });
-    return status.Wait();
+    const int32_t r = status.Wait();
+    BassBoardsMayChange(); // before whatever the caller writes next
+    return r;
 }
 
 void BassSubtract::JobDone() {
@@ -201,12 +205,30 @@ void BassSubtract::JobDone() {
     while (n > 1)
         if (jobs_.compare_exchange_weak(n, n - 1, std::memory_order_acq_rel, std::memory_order_relaxed)) return;
     std::lock_guard<std::mutex> lock(jobMutex_);
-    if (jobs_.fetch_sub(1, std::memory_order_acq_rel) == 1) jobsDone_.notify_all();
+    if (jobs_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        // Idle: the boards may be written beside the pipeline from now on.
+        BassBoardsMayChange();
+        jobsDone_.notify_all();
+    }
 }
 
 void BassSubtract::WaitForJobs() {
     std::unique_lock<std::mutex> lock(jobMutex_);
     jobsDone_.wait(lock, [&] { return jobs_.load(std::memory_order_acquire) == 0; });
+}
+
+namespace {
+
+std::atomic<uint64_t> boardsEpoch{1};
+
+} // namespace
+
+uint64_t BassBoardsEpoch() {
+    return boardsEpoch.load(std::memory_order_acquire);
+}
+
+void BassBoardsMayChange() {
+    boardsEpoch.fetch_add(1, std::memory_order_acq_rel);
 }
 
 namespace {
@@ -290,7 +312,9 @@ int32_t slBassSubtractGetResult(SLbass* stock) {
 
 int32_t slBassSubtractGetResult(BassSubtractResult& result) {
     BassThreadPool::Instance().PushSerial([&result](long) { result.Signal(); });
-    return result.Wait();
+    const int32_t r = result.Wait();
+    BassBoardsMayChange(); // before whatever the caller writes next
+    return r;
 }
 
 void slBassSubtractResetResult(SLbass* stock) {

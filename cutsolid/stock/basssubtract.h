@@ -359,6 +359,11 @@ public:
     // BassTopSummary of every board, kept by the merges; read by the shading to leave
     // out tiles the tool cannot change (checked again against the boards at the merge).
     std::unique_ptr<std::atomic<uint32_t>[]> topX, topY;
+    // Per tile: the boards epoch (BassBoardsEpoch) in which the check of left-out tiles last read
+    // both its boards' tops into topX and topY. Within an epoch only this pipeline's merges write
+    // the boards, and they keep both summaries, so the check trusts them instead of reading the
+    // boards again: the lists lie scattered over the heap, last written on other workers.
+    std::unique_ptr<std::atomic<uint64_t>[]> topKnown;
     // Per board: the top forecast by a subtraction whose merge is still to come (see
     // BassTopForecast); cleared by the merge of the tile by it or a later subtraction.
     std::unique_ptr<std::atomic<BassTopForecast>[]> forecastX, forecastY;
@@ -538,7 +543,18 @@ struct BassSubtractMergeJob {
     BassFreeList<SubtractWorkingTile>::Ptr block;
     std::shared_ptr<BassSubtract::MergeParts> parts;
     tagSLintpos first{0, 0}, end{0, 0};
+    // A merge may be offered to two workers (queued for whichever frees up first, and kept by
+    // the worker that let it go, to run next when nobody has): the first to claim it runs it.
+    std::atomic<bool> claimed{false};
+    bool Claim() { return !claimed.load(std::memory_order_relaxed) && !claimed.exchange(true, std::memory_order_acq_rel); }
 };
+
+// The boards epoch: raised whenever code outside the pipelines may write the boards, that is
+// whenever a pipeline falls idle or a caller has waited for queued subtractions (the only
+// times the boards may be written beside them), and after a merge that ran out of memory.
+// Never 0.
+uint64_t BassBoardsEpoch();
+void BassBoardsMayChange();
 
 // Z range of a board list: levels of its first and last element, (0, 0) when empty.
 BassZRange BassListZRange(const BassBarList& list);

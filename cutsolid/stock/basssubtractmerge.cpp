@@ -300,8 +300,10 @@ std::shared_ptr<BassSubtract::MergeJob> BassSubtract::TakeNext(std::vector<std::
     // and holds their boards in its cache: the next move's chain of merges goes on without a
     // hand-over. The other merges, and the checks of left-out tiles of blocks with nothing else to
     // merge (about as long as a small merge), are queued ahead of the shading for the next worker
-    // that frees up, so that they run beside it rather than after it; only turns with nothing to
-    // merge or check stay here, as handing those over would cost more than they do.
+    // that frees up, so that they run beside it rather than after it, and are kept here as well:
+    // the workers are mostly in the middle of a block's shading, and whatever none of them has
+    // claimed once this worker is through runs here next instead of waiting for one. Turns with
+    // nothing to merge or check only stay here, as handing those over would cost more than they do.
     const auto tilesOf = [](const MergeJob& job) { return job.map ? job.block->tiles.size() : 0; };
     size_t pick = 0;
     for (size_t i = 1; i < ready.size(); ++i)
@@ -312,10 +314,9 @@ std::shared_ptr<BassSubtract::MergeJob> BassSubtract::TakeNext(std::vector<std::
     for (size_t i = 0; i < ready.size(); ++i) {
         if (i == pick) continue;
         std::shared_ptr<MergeJob>& job = ready[i];
-        if (!job->map || alone || (job->block->tiles.empty() && !job->block->masked))
-            localReady.push_back(std::move(job));
-        else
-            tasks.emplace_back([job = std::move(job)](long w) { job->token.get()->RunMerges(w, job); });
+        if (job->map && !alone && !(job->block->tiles.empty() && !job->block->masked))
+            tasks.emplace_back([job](long w) { job->token.get()->RunMerges(w, job); });
+        localReady.push_back(std::move(job));
     }
     ready.clear();
     if (!tasks.empty()) {
@@ -367,8 +368,9 @@ thread_local std::vector<std::shared_ptr<BassSubtract::MergeJob>> BassSubtract::
 
 void BassSubtract::RunMerges(long worker, std::shared_ptr<MergeJob> job) {
     while (job) {
-        std::shared_ptr<MergeJob> next = job->token.get()->RunDeferredMerge(worker, *job);
-        if (!next && !localReady.empty()) {
+        std::shared_ptr<MergeJob> next;
+        if (job->Claim()) next = job->token.get()->RunDeferredMerge(worker, *job);
+        while (!next && !localReady.empty()) {
             next = std::move(localReady.back());
             localReady.pop_back();
         }
@@ -391,6 +393,7 @@ std::shared_ptr<BassSubtract::MergeJob> BassSubtract::RunDeferredMerge(long work
         } catch (const std::bad_alloc&) {
             Packet(worker).table.Clear();
             sf.error.store(-6);
+            BassBoardsMayChange(); // a tile cut off mid-merge may not have its tops kept
         }
         job.map.reset();
         job.block.reset();
@@ -405,6 +408,7 @@ std::shared_ptr<BassSubtract::MergeJob> BassSubtract::RunDeferredMerge(long work
         MergeBarMap(worker, *job.map, *job.block);
     } catch (const std::bad_alloc&) {
         sf.error.store(-6);
+        BassBoardsMayChange();
     }
     job.map.reset();
     job.block.reset();
@@ -429,11 +433,13 @@ std::shared_ptr<BassSubtract::MergeJob> BassSubtract::DivideSubt(long worker, Me
             s->MergeBarMap(w, *p.map, b);
         } catch (const std::bad_alloc&) {
             p.sf->error.store(-6);
+            BassBoardsMayChange();
         }
     };
     std::vector<int32_t>& tiles = job.block->tiles;
     std::shared_ptr<MergeParts> parts;
     std::vector<BassThreadPool::Task> tasks;
+    std::vector<std::shared_ptr<MergeJob>> split;
     try {
         const std::vector<int32_t> sizes = BassDivideParts(static_cast<int32_t>(tiles.size()));
         parts = std::shared_ptr<MergeParts>(new MergeParts{BassJobToken(this), job.sf, job.ticket, job.result,
@@ -451,11 +457,13 @@ std::shared_ptr<BassSubtract::MergeJob> BassSubtract::DivideSubt(long worker, Me
             part->block->tiles.assign(from, tiles.end());
             tiles.erase(from, tiles.end());
             tasks.emplace_back([part, partDone, mergePart](long w) {
+                if (!part->Claim()) return;
                 BassSubtract* s = part->token.get();
                 mergePart(s, w, *part->parts, *part->block);
                 part->block.reset();
                 s->RunMerges(w, partDone(s, w, *part->parts));
             });
+            split.push_back(std::move(part));
         }
     } catch (const std::bad_alloc&) {
         // Nothing was handed out: the block stays unmerged and the subtraction
@@ -470,5 +478,14 @@ std::shared_ptr<BassSubtract::MergeJob> BassSubtract::DivideSubt(long worker, Me
     ++Packet(worker).dividedMerges;
     mergePart(this, worker, *parts, *job.block);
     job.block.reset();
-    return partDone(this, worker, *parts);
+    std::shared_ptr<MergeJob> next = partDone(this, worker, *parts);
+    // The parts no other worker has come for yet are merged here, in turn: a worker busy with a
+    // block's shading takes up a queued part only once that ends, well after this one could.
+    for (std::shared_ptr<MergeJob>& part : split) {
+        if (!part->Claim()) continue;
+        mergePart(this, worker, *parts, *part->block);
+        part->block.reset();
+        if (std::shared_ptr<MergeJob> n = partDone(this, worker, *parts)) next = std::move(n);
+    }
+    return next;
 }

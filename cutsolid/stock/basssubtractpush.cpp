@@ -482,6 +482,7 @@ void BassSubtract::RunBlock(long worker, BlockJob& job) {
             } catch (const std::bad_alloc&) {
                 Packet(worker).table.Clear();
                 sf.error.store(-6);
+                BassBoardsMayChange(); // a tile cut off mid-merge may not have its tops kept
             }
         }
         block.reset();
@@ -909,16 +910,30 @@ bool BassSubtract::LeftOutStillUncut(uint8_t colour, const SubtractWorkingTile& 
     const SLbassExt* e = stock->pExt;
     const BassBoards& boards = *e->pBoards;
     const int32_t w = block.Width(), h = block.Height();
-    // The left-out tiles first, then their boards, loaded several tiles ahead across the rows: the
-    // boards were last written by merges on other workers, and a prefetch begun only at a row's
-    // start does not arrive in time for its first tiles.
+    // The earlier subtractions have all merged here, and their merges kept the tops: a tile whose
+    // boards were read in this epoch is decided from the tops alone. The others are read from the
+    // boards (which may have been written beside the pipeline), loaded several tiles ahead across
+    // the rows: they were last written by merges on other workers, and a prefetch begun only at a
+    // row's start does not arrive in time for its first tiles.
+    const uint64_t epoch = BassBoardsEpoch();
     thread_local std::vector<std::pair<uint32_t, uint32_t>> left; // global tile, local index
     left.clear();
     for (int32_t r = 0; r < h; ++r) {
         const auto rowStart = static_cast<uint32_t>(BassTileNo(*e, block.first.x, block.first.y + r));
         const uint8_t* wanted = block.wanted.data() + static_cast<size_t>(r * w);
-        for (int32_t c = 0; c < w; ++c)
-            if (!wanted[c]) left.emplace_back(rowStart + static_cast<uint32_t>(c), static_cast<uint32_t>(r * w + c));
+        for (int32_t c = 0; c < w; ++c) {
+            if (wanted[c]) continue;
+            const uint32_t g = rowStart + static_cast<uint32_t>(c);
+            const auto local = static_cast<uint32_t>(r * w + c);
+            if (topKnown[g].load(std::memory_order_relaxed) != epoch) {
+                left.emplace_back(g, local);
+                continue;
+            }
+            const int32_t low = block.low[local];
+            if (!BassCannotCut(topX[g].load(std::memory_order_relaxed), low, colour) ||
+                !BassCannotCut(topY[g].load(std::memory_order_relaxed), low, colour))
+                return false;
+        }
     }
     constexpr size_t kAhead = 6;
     for (size_t k = 0; k < std::min(kAhead, left.size()); ++k)
@@ -927,11 +942,11 @@ bool BassSubtract::LeftOutStillUncut(uint8_t colour, const SubtractWorkingTile& 
         if (k + kAhead < left.size()) BassPrefetchBoards(boards, left[k + kAhead].first);
         const size_t g = left[k].first;
         const int32_t low = block.low[left[k].second];
-        const BassBarList& xs = boards.xBoards[g];
-        const BassBarList& ys = boards.yBoards[g];
-        if ((xs.empty() || BarLevel(xs.back()) < low) && (ys.empty() || BarLevel(ys.back()) < low)) continue;
-        if (!BassCannotCut(BassTopSummary(xs), low, colour) || !BassCannotCut(BassTopSummary(ys), low, colour))
-            return false;
+        const uint32_t sx = BassTopSummary(boards.xBoards[g]), sy = BassTopSummary(boards.yBoards[g]);
+        topX[g].store(sx, std::memory_order_relaxed);
+        topY[g].store(sy, std::memory_order_relaxed);
+        topKnown[g].store(epoch, std::memory_order_relaxed);
+        if (!BassCannotCut(sx, low, colour) || !BassCannotCut(sy, low, colour)) return false;
     }
     return true;
 }

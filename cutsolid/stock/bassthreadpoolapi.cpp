@@ -1,6 +1,7 @@
 // Exported entry points of the worker pool.
 #include "cutsolid/slbass.h"
 
+#include "cutsolid/stock/basssubtract.h"
 #include "cutsolid/stock/bassthreadpool.h"
 
 void slBassThreadPoolInit(long n) {
@@ -14,6 +15,7 @@ void slBassThreadPoolTerm() {
 }
 void slBassThreadPoolWait() {
     BassThreadPool::Instance().Wait();
+    BassBoardsMayChange(); // before whatever the caller writes next
 }
 std::uint64_t slBassThreadPoolGetSize() {
     return BassThreadPool::Instance().GetSize();

@@ -205,6 +205,48 @@ TEST_F(SubtractSkipTest, BoardsRaisedBehindThePipelinesBackAreCutAsIfItKnewThem)
     EXPECT_TRUE(stocktest::SameBoards(*known, *stale));
 }
 
+// The tops a merge has read from the boards are trusted by later merges only until the boards may be
+// written beside the pipeline: once the queued cuts have been waited for, however that is done,
+// a block rebuilt whole is cut as a pipeline that never saw it cuts it.
+TEST_F(SubtractSkipTest, TopsReadBeforeAWaitAreReadAgainAfterIt) {
+    slBassThreadPoolInit(1);
+    stocktest::FacetsPtr tool{BoxTool(4, 4, 3)};
+    const tagSLm4x4s at = ToolPlace();
+    using Wait = int32_t (*)(SLbass*, const tagfacets*, const tagSLm4x4s*);
+    const std::pair<const char*, Wait> waits[] = {
+        {"result", [](SLbass* s, const tagfacets* f, const tagSLm4x4s* m) { return slBassSubtractSync(s, f, m); }},
+        {"stock", [](SLbass* s, const tagfacets* f, const tagSLm4x4s* m) {
+             slBassSubtractPush(s, f, m, nullptr);
+             return slBassSubtractGetResult(s);
+         }},
+        {"pool", [](SLbass* s, const tagfacets* f, const tagSLm4x4s* m) {
+             slBassSubtractPush(s, f, m, nullptr);
+             slBassThreadPoolWait();
+             return int32_t{0};
+         }},
+    };
+    for (const auto& [name, cut] : waits) {
+        SCOPED_TRACE(name);
+        auto worked = FormedStock();
+        stocktest::FillBox(*worked, {0, 0, 0}, {20, 20, 10});
+        slBassSubtractInit(*worked);
+        // The second cut in place leaves the tool's tiles out; its merge reads their tops.
+        cut(*worked, tool, &at);
+        cut(*worked, tool, &at);
+        BassSubtract* sub = (*worked)->pExt->pSubtract;
+        const int64_t before = sub->Packet(0).reshades;
+        stocktest::FillBox(*worked, {0, 0, 0}, {20, 20, 10});
+        auto fresh = FormedStock();
+        stocktest::FillBox(*fresh, {0, 0, 0}, {20, 20, 10});
+        slBassSubtractInit(*fresh);
+        cut(*worked, tool, &at);
+        cut(*fresh, tool, &at);
+        EXPECT_TRUE(stocktest::SameBoards(*worked, *fresh));
+        // The tops the pipeline kept still say cut, so the tiles were left out and shaded again.
+        EXPECT_GT(sub->Packet(0).reshades, before);
+    }
+}
+
 // A forecast that does not come true leaves the tiles out of the shading; the merge finds them
 // cuttable, shades the block again and cuts what it would have cut without the forecast.
 TEST_F(SubtractSkipTest, ForecastThatFailsCostsASecondShadingNotADifferentBoard) {
