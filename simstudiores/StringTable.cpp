@@ -35,6 +35,7 @@ const StringEntry kEntries[] = {
 #include "simstudiores/strings_report.inc"
 #include "simstudiores/strings_output.inc"
 #include "simstudiores/strings_toollib.inc"
+#include "simstudiores/strings_shellx.inc"
     {0, ""},
 };
 

@@ -21,7 +21,9 @@
 #include "simstudio/tooldlg/LibToolCalls.h"
 #include "simstudio/shell/NcKernelShell.h"
 #include "simstudio/shell/ShellKernel.h"
+#include "simstudio/shell/SimstudioAppAddIns.h"
 #include "simstudio/shell/SimstudioAppBatchKernel.h"
+#include "simstudio/shell/SimstudioAppSupport.h"
 #include "simstudio/shell/SimstudioAppProjectLoad.h"
 #include "simstudio/shell/SimstudioAppReport.h"
 #include "simstudio/shell/SimstudioAppServices.h"
@@ -49,6 +51,8 @@ constexpr std::uint32_t kMsgDisplay = 40040, kMsgEdition = 40049, kMsgRunNumber 
 constexpr int kGraphicDumpFlag = 69;
 // Message classes the exit report counts.
 constexpr long kErrorClass = 4, kWarningClass = 2;
+// The command line's fields of a test run.
+constexpr int kTestListPath = 11, kTestLogRoot = 13, kTestController = 7;
 // Settings bits.
 constexpr std::uint32_t kCommonSaveEachWatch = 0x2, kCommonPrjSaveAbsPath = 0x40, kRunTwo = 0x1;
 
@@ -129,6 +133,7 @@ EnvFileContext CSimstudioApp::SettingsContext() const {
     context.values = m_pValues.get();
     context.kernel = m_pKernelCalls.get();
     context.textInput = m_pTextInput.get();
+    context.addIns = m_pAddInManager.get();
     return context;
 }
 
@@ -137,6 +142,31 @@ void CSimstudioApp::ReadSettings() {
     // that every project load returns to, and the run switches' tolerance as its base tolerance.
     m_pStartSettings = std::make_unique<CEnvFile>(SettingsContext());
     m_pStartSettings->Load(0);
+}
+
+void CSimstudioApp::BindTestRun(const std::wstring& listPath, const std::wstring& logRoot,
+                                const std::wstring& controller) {
+    // "testf" asks for the run; "testcontroller" names the descriptor the controlling program
+    // reads, one line per item that starts.
+    if (listPath.empty() || !m_pFrame) return;
+    std::function<void(long)> report;
+    if (!controller.empty()) {
+        const int fd = std::atoi(platform::Utf8FromWide(controller).c_str());
+        if (fd >= 3 && ::fcntl(fd, F_GETFD) != -1)
+            report = [fd](long index) {
+                const std::string line = std::to_string(0x3B79) + " " + std::to_string(index) + " 0\n";
+                platform::WriteAll(fd, line.data(), line.size());
+            };
+        else
+            m_out.Err(L"/testcontroller " + controller + L" is no open descriptor: no test report");
+    }
+    m_pFrame->SetTestRun(listPath, logRoot, std::move(report));
+    m_pFrame->SetTestSettingsLoader([this](const std::wstring& path) {
+        SetDefaultEditorSettings(*m_pValues);
+        CEnvFile file(SettingsContext());
+        if (!path.empty()) file.m_path = path;
+        file.Load(0);
+    });
 }
 
 bool CSimstudioApp::InitInstance(const std::vector<std::wstring>& arguments) {
@@ -199,6 +229,17 @@ bool CSimstudioApp::InitInstance(const std::vector<std::wstring>& arguments) {
     m_pTextInput = std::make_unique<CTextInputManager>();
     m_pTextInput->BuildTables();
     g_pTextInputManager = m_pTextInput.get();
+    {
+        AppAddInHost::Hooks hooks;
+        hooks.warn = [this](const std::wstring& text) { DoMessageBox(text); };
+        // Until the frame exists every check is the start-up load's.
+        hooks.runningJobWord = [this]() -> std::uint32_t { return m_pFrame ? m_pFrame->RunFlags() : 0x10000u; };
+        hooks.productMode = m_nProductMode;
+        hooks.edition = platform::WideFromUtf8(m_strEdition);
+        m_pAddInHost = std::make_unique<AppAddInHost>(std::move(hooks));
+        m_pAddInManager = std::make_unique<CQxAddInManager>(*m_pAddInHost, platform::ExecutableFolder(),
+                                                             ProgramAddInFolder());
+    }
     ReadSettings();
     if (!InitDataFolder()) return Fail(kMsgDataFolder);
     guiSetAppDataPath(platform::WideFromNative(m_strKernelDataFolder).c_str());
@@ -268,6 +309,22 @@ bool CSimstudioApp::InitInstance(const std::vector<std::wstring>& arguments) {
     }
     SetCurrentMainWnd(m_pFrame->FrameSink());
     NcKernelShell::ConnectFrame(m_pFrame->FrameSink());
+    m_pFrame->SetAddInManager(m_pAddInManager.get());
+    m_pSupportSource = std::make_unique<AppSupportSource>(*this, *m_pKernel);
+    {
+        CMainFrame::SupportArchiveSetup support;
+        support.source = m_pSupportSource.get();
+        support.productLine = SupportProductLine(commandLine.m_szText[1], platform::WideFromUtf8(m_strEdition),
+                                                 m_nProductMode);
+        support.systemLine = SystemVersionLine();
+        support.gatherSystem = [this] { return m_pValues->GatherOSVersion != 0; };
+        m_pFrame->SetSupportArchiveSetup(std::move(support));
+    }
+    // The settings' text editor; without one no file opens in an outside editor.
+    m_pFrame->SetEditorProgram([this] { return m_pValues->TextEditor; });
+    BindTestRun(commandLine.m_szPath[kTestListPath], commandLine.m_szPath[kTestLogRoot],
+                commandLine.m_szText[kTestController]);
+    m_pAddInManager->LoadAddIns();
     m_pFrame->RestoreLastProject();
     return true;
 }
@@ -308,6 +365,7 @@ int CSimstudioApp::ExitInstance() {
         m_pProject.reset();
     }
     m_pFrame.reset();
+    m_pSupportSource.reset();
     // The toolkit ends once no window of it is left.
     m_pWindow.reset();
     m_pStartSettings.reset();
@@ -318,6 +376,8 @@ int CSimstudioApp::ExitInstance() {
     m_pToolCatalog.reset();
     g_pTextInputManager = nullptr;
     m_pTextInput.reset();
+    m_pAddInManager.reset();
+    m_pAddInHost.reset();
     m_pToolCatalogKernel.reset();
     if (m_bKernelStarted) guiTermDll();
     m_bKernelStarted = false;

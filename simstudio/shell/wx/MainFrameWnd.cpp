@@ -135,6 +135,7 @@ CMainFrameWnd::CMainFrameWnd(CMainFrame& frame, const Options& options)
     DockPanes();
     BindCutGraphUpdates();
     BindReportUpdates();
+    BindSideToolCommands();
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(ProcessCommandEnabled()); }, 33006);
     AddToolBarList();
     // The layout the last run left: bars and view placements.
@@ -577,6 +578,7 @@ void CMainFrameWnd::OnCommand(int id) {
     if (OnReportCommand(id)) return;
     if (OnOutputCommand(id)) return;
     if (OnProcessCommand(id)) return;
+    if (OnSideToolCommand(id)) return;
     if (!m_frame.IsClosed()) m_frame.Dispatch(ShellMessage::kCommand, static_cast<std::uintptr_t>(id), 0);
     AfterFrameWork();
 }

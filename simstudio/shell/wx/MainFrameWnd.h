@@ -390,6 +390,15 @@ public:
     static constexpr int kCmdSafeMonitorReplay = 32873, kCmdSafeMonitorSize = 32874;
     bool OnSafeMonitorCommand(int id);
     bool SafeMonitorCommandEnabled(int id) const;
+    // The loaded-files pane's support archive: the system-data question, then the frame's job; 1
+    // when the job started.
+    int StartSupportArchive(const std::vector<long>& kinds);
+    // The outside editor on a kernel file (kind, index); 1 when its job started.
+    int StartEditorJob(bool tracked, long kind, long index);
+    // The safe monitor's recording switch (33130) and the batch-file command (33225).
+    static constexpr int kCmdSafeMonitorRecord = 33130, kCmdBatchFile = 33225;
+    bool OnSideToolCommand(int id);
+    void BindSideToolCommands();
     // Screenshots, the STL view, the tool-path DXF output and the user views; true when handled.
     bool OnOutputCommand(int id);
     void StartScreenShot(int id);

@@ -1,0 +1,75 @@
+// The loaded-files pane's support archive and outside editor, the safe monitor's recording switch and
+// the batch-file command.
+#include "simstudio/shell/wx/MainFrameWnd.h"
+
+#include "simstudio/settings/wx/SettingsPageEnv.h"
+#include "simstudio/shell/FrameCommandRules.h"
+#include "simstudio/shell/wx/GatherUserSystemDataDlg.h"
+#include "simstudio/uikit/wx/QxFileDialog.h"
+#include "simstudiores/StringTable.h"
+
+#include <wx/msgdlg.h>
+#include <wx/utils.h>
+
+namespace {
+constexpr int kArchiveFileKind = 26, kBatchFileKind = 17;
+constexpr std::uint32_t kMsgArchiveWritten = 49602, kMsgArchiveFailed = 49603;
+} // namespace
+
+int CMainFrameWnd::StartSupportArchive(const std::vector<long>& kinds) {
+    if (m_frame.Job() != nullptr) return 0;
+    SettingsPageEnv& env = GetSettingsPageEnv();
+    {
+        CQxGatherUserSystemDataDlg question(this, env.envFile, env.uiLanguage);
+        if (question.ShowModal() != wxID_OK) return 0;
+    }
+    const auto choose = [this](std::wstring& path) {
+        CQxFileDialog dialog(false, this, kArchiveFileKind, 0, false, -1, false);
+        if (dialog.DoModal() != wxID_OK || dialog.m_aPaths.empty()) return false;
+        path = dialog.m_aPaths.front();
+        return true;
+    };
+    const auto finished = [this](bool written) {
+        const std::uint32_t id = written ? kMsgArchiveWritten : kMsgArchiveFailed;
+        wxMessageDialog(this, wxString::FromUTF8(std::string(simstudiores::LoadString(id))), "simstudio",
+                        wxOK | wxICON_INFORMATION)
+            .ShowModal();
+    };
+    return m_frame.StartSupportArchive(kinds, choose, finished);
+}
+
+int CMainFrameWnd::StartEditorJob(bool tracked, long kind, long index) {
+    return m_frame.StartEditorJob(tracked, kind, index);
+}
+
+bool CMainFrameWnd::OnSideToolCommand(int id) {
+    switch (id) {
+    case kCmdSafeMonitorRecord:
+        // Also while a step runs.
+        m_frame.ToggleSafeMonitorRecording();
+        AfterFrameWork();
+        return true;
+    case kCmdBatchFile:
+        if (!FrameRules::Idle(m_frame.RuleWords()) || (ProductMode() & (0x4 | 0x8)) != 0) return true;
+        m_frame.OpenBatchFile(wxGetKeyState(WXK_SHIFT), [this](std::wstring& path) {
+            CQxFileDialog dialog(true, this, kBatchFileKind, 0, false, -1, false);
+            if (dialog.DoModal() != wxID_OK || dialog.m_aPaths.empty()) return false;
+            path = dialog.m_aPaths.front();
+            return true;
+        });
+        AfterFrameWork();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CMainFrameWnd::BindSideToolCommands() {
+    Bind(
+        wxEVT_UPDATE_UI,
+        [this](wxUpdateUIEvent& event) {
+            event.Check(m_frame.SafeMonitorRecording());
+            event.Enable(m_frame.SafeMonitorRecordingEnabled());
+        },
+        kCmdSafeMonitorRecord);
+}
