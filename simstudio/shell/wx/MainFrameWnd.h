@@ -397,6 +397,9 @@ public:
     int StartEditorJob(bool tracked, long kind, long index);
     // The safe monitor's recording switch (33130) and the batch-file command (33225).
     static constexpr int kCmdSafeMonitorRecord = 33130, kCmdBatchFile = 33225;
+    // The machine model's replay switch (33298) and the commands posted on to its pane.
+    static constexpr int kCmdVmReplaySwitch = 33298;
+    bool VmReplaySwitch() const { return m_nVmReplaySwitch != 0; }
     bool OnSideToolCommand(int id);
     void BindSideToolCommands();
     // Screenshots, the STL view, the tool-path DXF output and the user views; true when handled.
@@ -564,6 +567,7 @@ private:
     unsigned m_nViewToolCommand = 0;
     unsigned m_nViewLayoutCommand = 33098;
     int m_nWorkViewCommand = 33213;
+    std::int16_t m_nVmReplaySwitch = 0;
     int m_nRedrawsSeen = 0;
     bool m_bCreated = false;
     bool m_bClosingViews = false;

@@ -117,9 +117,8 @@ public:
     void SetRenderOptionWord(long word) override { m_nVmRenderOption = word; }
     void InvalidateMainWindow() override { m_window.Refresh(false); }
     void RefreshMessagePane() override { m_window.RefreshMessagePane(); }
-    // The program has no external-editor job yet (the loaded-files pane's editor request waits for
-    // it too): the model file is not opened.
-    void StartMachineFileEditor() override {}
+    // The machine-model file in the outside editor, untracked.
+    void StartMachineFileEditor() override { m_window.StartEditorJob(false, 7, 0); }
     int DisplayDecimals() const override;
     // ---- the tool-list pane ----
     void PostCommandToMainWindow(int command) override {

@@ -3,7 +3,10 @@
 #include "simstudio/shell/wx/MainFrameWnd.h"
 
 #include "simstudio/settings/wx/SettingsPageEnv.h"
+#include "simstudio/settings/KernelCalls.h"
 #include "simstudio/shell/FrameCommandRules.h"
+#include "simstudio/workui/VmPaneModel.h"
+#include "simstudio/workui/wx/VmPropertiesWnd.h"
 #include "simstudio/shell/wx/GatherUserSystemDataDlg.h"
 #include "simstudio/uikit/wx/QxFileDialog.h"
 #include "simstudiores/StringTable.h"
@@ -13,6 +16,12 @@
 
 namespace {
 constexpr int kArchiveFileKind = 26, kBatchFileKind = 17;
+
+// Idle, an edition above SOLID, and a machine model loaded.
+bool MachineModelCommandEnabled(const CMainFrameWnd& window) {
+    CMainFrame& frame = const_cast<CMainFrameWnd&>(window).Frame();
+    return FrameRules::Idle(frame.RuleWords()) && window.ProductMode() > 1 && frame.MachineModelLoaded();
+}
 constexpr std::uint32_t kMsgArchiveWritten = 49602, kMsgArchiveFailed = 49603;
 } // namespace
 
@@ -59,6 +68,24 @@ bool CMainFrameWnd::OnSideToolCommand(int id) {
         });
         AfterFrameWork();
         return true;
+    case kCmdVmReplaySwitch: {
+        if (!MachineModelCommandEnabled(*this)) return true;
+        m_nVmReplaySwitch = m_nVmReplaySwitch ? 0 : 1;
+        // The other two settings stay as the kernel keeps them.
+        if (KernelCalls* kernel = GetSettingsPageEnv().envFile.kernel) {
+            int allColCheck = 0, replayCount = 0;
+            kernel->GetVmSetting(allColCheck, replayCount);
+            kernel->ApplyVmSettings(allColCheck, m_nVmReplaySwitch, replayCount);
+        }
+        return true;
+    }
+    case vm_command::kMachineCoord:
+    case vm_command::kSetSpecList:
+    case vm_command::kMoveAxis:
+    case vm_command::kCollisionDetail:
+        if (MachineModelCommandEnabled(*this))
+            if (CVmPropertiesWnd* pane = MachineModelPane()) pane->CallAfter([pane, id] { pane->OnCommand(id); });
+        return true;
     default:
         return false;
     }
@@ -72,4 +99,14 @@ void CMainFrameWnd::BindSideToolCommands() {
             event.Enable(m_frame.SafeMonitorRecordingEnabled());
         },
         kCmdSafeMonitorRecord);
+    Bind(
+        wxEVT_UPDATE_UI,
+        [this](wxUpdateUIEvent& event) {
+            event.Check(m_nVmReplaySwitch != 0);
+            event.Enable(MachineModelCommandEnabled(*this));
+        },
+        kCmdVmReplaySwitch);
+    for (const int id : {vm_command::kMachineCoord, vm_command::kSetSpecList, vm_command::kMoveAxis,
+                         vm_command::kCollisionDetail})
+        Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(MachineModelCommandEnabled(*this)); }, id);
 }

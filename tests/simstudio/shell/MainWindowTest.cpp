@@ -33,6 +33,7 @@
 #include "simstudio/nceditor/NcPrint.h"
 #include "simstudio/nceditor/NcPrintFrameModel.h"
 #include "simstudio/settings/EnvValues.h"
+#include "simstudio/shell/wx/GatherUserSystemDataDlg.h"
 #include "simstudio/analysis/wx/RulerWnd.h"
 #include <wx/cmndata.h>
 #include <wx/dcps.h>
@@ -989,6 +990,22 @@ TEST_F(MainWindowTest, AppliedCutColoursRedrawTheToolImages) {
     guiSetCutColor(&restore);
     SetMainWindowSettingsFolder(L"");
     std::filesystem::remove_all(folder);
+}
+
+TEST_F(MainWindowTest, SupportArchiveAsksFirstAndACancelStartsNothing) {
+    Open();
+    bool asked = false;
+    wxTheApp->CallAfter([&asked] {
+        for (wxWindow* top : wxTopLevelWindows)
+            if (auto* open = dynamic_cast<CQxGatherUserSystemDataDlg*>(top); open && open->IsModal()) {
+                asked = open->GetTitle() == wxString::FromUTF8(std::string(simstudiores::LoadString(40118)));
+                open->EndModal(wxID_CANCEL);
+            }
+    });
+    EXPECT_EQ(window->StartSupportArchive({5}), 0);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(frame.Job(), nullptr);
+    EXPECT_EQ(frame.RunFlags() & 0x20u, 0u);
 }
 
 TEST_F(MainWindowTest, SettingsCommandsOpenTheSheetOnTheirPages) {
