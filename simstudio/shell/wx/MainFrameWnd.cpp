@@ -384,6 +384,7 @@ void CMainFrameWnd::AfterFrameWork() {
     if (!m_bStartupSeen && m_frame.StartupDone()) {
         m_bStartupSeen = true;
         ApplySavedPlacements();
+        RefreshWorkIdCombos();
     }
     if (m_frame.ViewRedraws() != m_nRedrawsSeen) {
         m_nRedrawsSeen = m_frame.ViewRedraws();

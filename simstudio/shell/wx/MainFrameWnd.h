@@ -70,6 +70,7 @@ class CSimSettingsPropSheet;
 class CNcStatManager;
 class CQxStatusBarEx;
 class CQxToolBarEx;
+class wxComboBox;
 class CQxViewArea;
 class wxGauge;
 class wxTimer;
@@ -336,7 +337,7 @@ public:
     std::uint32_t ProductMode() const override { return m_options.productMode; }
     std::uint32_t ViewStateWord() const override { return m_nViewStateWord; }
     std::uint32_t DefaultDisplayWord() const override { return m_options.defaultDisplayWord; }
-    double RotationStep() const override { return m_options.rotationStep; }
+    double RotationStep() const override { return m_dRotationStep; }
     bool HasRevolvedStock() const override { return m_frame.EnableShowRvl() != 0; }
     bool HasMachineModel() const override { return m_frame.MachineModelLoaded(); }
     void SyncPostureChecks() override;
@@ -400,6 +401,24 @@ public:
     // The machine model's replay switch (33298) and the commands posted on to its pane.
     static constexpr int kCmdVmReplaySwitch = 33298;
     bool VmReplaySwitch() const { return m_nVmReplaySwitch != 0; }
+    // The view keys' rotation step: combo box 33259 and its choices 33260..33267 ("1" to "180").
+    static constexpr int kCmdRotationStep = 33259, kCmdFirstRotationChoice = 33260, kCmdLastRotationChoice = 33267;
+    bool OnRotationStepCommand(int id);
+    void BindRotationStepUpdates();
+    // The combo box that stands for the command on a tool bar.
+    wxControl* MakeRotationStepCombo(CQxToolBarEx& bar);
+    int RotationStepChoice() const { return m_nRotationChoice; }
+    // The work selector (33212): a combo box of "all works" and the kernel's works; its choice is
+    // the work-view command (33213: all, 33214 + n: work n).
+    static constexpr int kCmdWorkSelector = 33212;
+    wxControl* MakeWorkIdCombo(CQxToolBarEx& bar);
+    void FillWorkIdCombo(wxComboBox& combo);
+    // Refills every bar's selector; views showing a work no longer listed show all works again.
+    void RefreshWorkIdCombos();
+    void SyncWorkIdCombos();
+    void ShowWorkInActiveView();
+    bool OnWorkSelectorCommand(int id);
+    bool WorkSelectorEnabled() const;
     bool OnSideToolCommand(int id);
     void BindSideToolCommands();
     // Screenshots, the STL view, the tool-path DXF output and the user views; true when handled.
@@ -568,6 +587,8 @@ private:
     unsigned m_nViewLayoutCommand = 33098;
     int m_nWorkViewCommand = 33213;
     std::int16_t m_nVmReplaySwitch = 0;
+    double m_dRotationStep = 10.0;
+    int m_nRotationChoice = 33262;
     int m_nRedrawsSeen = 0;
     bool m_bCreated = false;
     bool m_bClosingViews = false;

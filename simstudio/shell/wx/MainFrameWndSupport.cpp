@@ -87,11 +87,19 @@ bool CMainFrameWnd::OnSideToolCommand(int id) {
             if (CVmPropertiesWnd* pane = MachineModelPane()) pane->CallAfter([pane, id] { pane->OnCommand(id); });
         return true;
     default:
-        return false;
+        return OnRotationStepCommand(id) || OnWorkSelectorCommand(id);
     }
 }
 
 void CMainFrameWnd::BindSideToolCommands() {
+    BindRotationStepUpdates();
+    Bind(
+        wxEVT_UPDATE_UI,
+        [this](wxUpdateUIEvent& event) {
+            SyncWorkIdCombos();
+            event.Enable(WorkSelectorEnabled());
+        },
+        kCmdWorkSelector);
     Bind(
         wxEVT_UPDATE_UI,
         [this](wxUpdateUIEvent& event) {
