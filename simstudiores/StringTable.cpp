@@ -40,6 +40,7 @@ const StringEntry kEntries[] = {
 #include "simstudiores/strings_toolhold.inc"
 #include "simstudiores/strings_keymouse.inc"
 #include "simstudiores/strings_optim.inc"
+#include "simstudiores/strings_shellx.inc"
     {0, ""},
 };
 

@@ -4,6 +4,7 @@
 #include "simstudio/batch/QxBatch.h"
 #include "simstudio/uikit/QxMessageDlg.h"
 #include "simstudio/shell/JobsSimstudio.h"
+#include "simstudio/shell/QxTestList.h"
 #include "simstudio/shell/ShellKernel.h"
 #include "simstudio/shell/ShellMessages.h"
 #include "simstudio/tooldlg/ToolCatalog.h"
@@ -109,6 +110,15 @@ long CMainFrame::Dispatch(unsigned message, std::uintptr_t wparam, std::intptr_t
         return OnManualIndexHead(lparam);
     case kClose:
         OnClose();
+        return 0;
+    case kTestListStart:
+        return OnTestListStart();
+    case kTestRunStep:
+        return OnTestRunStep();
+    case kTestRunGo:
+        ChangeRunFlags(0x1000000, 0);
+        m_nExitCode = 2;
+        StartSimulation(RunBit::kContinuousRun);
         return 0;
     case kCommand:
         switch (wparam) {

@@ -18,6 +18,9 @@
 #include <vector>
 
 class CBatchProgressLog;
+class CQxAddInManager;
+class CQxTestList;
+class ISupportArchiveSource;
 class CQxBatch;
 class IProjectLoadHost;
 class IStockJobKernel;
@@ -230,7 +233,7 @@ public:
     bool OnDisplayCommand(unsigned id);
     // Their update-UI: false when `id` is none of them; `checked` -1 for a command without a mark.
     bool DisplayCommandState(unsigned id, bool& enabled, int& checked) const;
-    // The words the shared enable rules read (add-in types are the window's to fill in).
+    // The words the shared enable rules read.
     FrameRuleWords RuleWords() const;
     // While the hole report shows, group-5 bits 0x2 and 0x4 are on and 0x8 off; when it closes the
     // three bits go back to what they were.
@@ -390,6 +393,80 @@ public:
     int MacroPaneRefreshes() const { return m_nMacroRefreshes; }
     int DataPaneRefreshes() const { return m_nDataRefreshes; }
     int ViewRedraws() const { return m_nViewRedraws; }
+
+    // ---- add-ins ----
+    // The application's add-in manager; null when the program runs without add-ins.
+    void SetAddInManager(CQxAddInManager* manager) { m_pAddInManager = manager; }
+    CQxAddInManager* AddInManager() const { return m_pAddInManager; }
+    // Before a file command's dialog: the request holds `bit` when an add-in is chosen for it, and 0
+    // when none is or Shift is held.
+    void ArmAddInRequest(std::uint32_t bit, bool shiftDown);
+    // Reads the request and clears it.
+    std::uint32_t TakeAddInRequest();
+    // The type bits that have a chosen add-in (0 without a manager).
+    std::uint32_t AddInTypeMask() const;
+    // A taken request holding `bit`: the chosen add-in converts `path`; true with its files in
+    // `produced` (never empty then).
+    bool ConvertByAddIn(std::uint32_t request, std::uint32_t bit, const std::wstring& path,
+                        std::vector<std::wstring>& produced);
+    // A taken request holding 0x200: the chosen add-in writes the work; true with its path.
+    bool SaveWorkByAddIn(std::uint32_t request, const std::wstring& path, long workId, std::wstring& written);
+
+    // ---- automatic test runs ----
+    // A test run: the list file, the root of the test logs, and the controlling window that hears
+    // which item runs (null: none). Set before the start-up finishes.
+    void SetTestRun(const std::wstring& listPath, const std::wstring& logRoot, std::function<void(long)> controller);
+    // Loads a settings file into the application (empty: the user's own).
+    void SetTestSettingsLoader(std::function<void(const std::wstring&)> loader) {
+        m_testSettingsLoader = std::move(loader);
+    }
+    // Message 0x3B78: the list is created and loaded; the first step follows, or the close.
+    long OnTestListStart();
+    // Message 0x3B79: the current item's settings, log folder, report and project load.
+    long OnTestRunStep();
+    void ApplyTestSettings();
+    // The product's tag in test-log folder names; empty for no single known edition.
+    static std::wstring TestProductTag(std::uint32_t productMode);
+    // "TestLogs_%05d_%02d_%s" under the root (a separator added unless it ends with one).
+    static std::wstring TestLogFolder(const std::wstring& root, std::int32_t id, std::int32_t subId,
+                                      std::uint32_t productMode);
+    const CQxTestList* TestList() const { return m_pTestList.get(); }
+    const std::wstring& TestSettingsPath() const { return m_strTestEnvXml; }
+
+    // ---- safe-monitor recording and the batch-file command ----
+    // Command 33130: a recording ends; otherwise one starts (mode 2, the kernel's block count)
+    // unless channel 0 holds no program (message 40048). Nothing in batch runs.
+    void ToggleSafeMonitorRecording();
+    bool SafeMonitorRecordingEnabled() const;
+    // Command 33225: the batch file chosen by `choose` (false: cancelled) is read, through the
+    // batch-file add-in unless Shift is held, and parsed; the message dialog follows.
+    void OpenBatchFile(bool shiftDown, const std::function<bool(std::wstring&)>& choose);
+
+    // ---- outside editor ----
+    // The editor program of the settings (empty: none configured).
+    void SetEditorProgram(std::function<std::wstring()> editor) { m_editorProgram = std::move(editor); }
+    // Opens the kernel's file of a path kind and index in the editor as a job: 1 when it started;
+    // 0 while a job runs or when it cannot start.
+    int StartEditorJob(bool tracked, long kind, long index);
+    bool EditorJobRunning() const { return m_bEditorJob; }
+    // A partial trace file was closed and may be opened in the editor.
+    bool TraceFileReady() const { return m_bTraceFileReady; }
+    void SetTraceFileReady(bool ready) { m_bTraceFileReady = ready; }
+
+    // ---- support archive ----
+    // What the archive's worker reads, its version text's lines and whether the system line may go in.
+    struct SupportArchiveSetup {
+        ISupportArchiveSource* source = nullptr;
+        std::wstring productLine;
+        std::wstring systemLine;
+        std::function<bool()> gatherSystem;
+    };
+    void SetSupportArchiveSetup(SupportArchiveSetup setup) { m_supportArchive = std::move(setup); }
+    // Starts the archive job over the entry kinds (after the window's system-data question):
+    // `chooseArchive` asks for the archive's path, `finished` shows the outcome. 1 when it started;
+    // 0 while a job runs, without a source, or when the path was not chosen.
+    int StartSupportArchive(const std::vector<long>& kinds, std::function<bool(std::wstring&)> chooseArchive,
+                            std::function<void(bool)> finished);
 
     // ---- IJobFrame, IJobWindow ----
     void SetRunBits(std::uint32_t bits) override { ChangeRunFlags(0, bits); }
@@ -567,6 +644,25 @@ private:
     long m_nWorkRecorderTriggers = 0;
     std::wstring m_strWorkRecorderPath;
     long m_nWorkRecorderRecords = 0;
+
+    // Add-ins.
+    CQxAddInManager* m_pAddInManager = nullptr;
+    std::uint32_t m_nAddInRequest = 0;
+
+    SupportArchiveSetup m_supportArchive;
+    std::function<std::wstring()> m_editorProgram;
+    bool m_bEditorJob = false;
+    bool m_bTraceFileReady = false;
+
+    // Automatic test runs.
+    bool m_bTestRun = false;
+    std::wstring m_strTestListPath;
+    std::wstring m_strTestLogRoot;
+    std::function<void(long)> m_testController;
+    std::function<void(const std::wstring&)> m_testSettingsLoader;
+    std::unique_ptr<CQxTestList> m_pTestList;
+    std::int32_t m_nTestIndex = 0;
+    std::wstring m_strTestEnvXml;
 
     // Macro debugger.
     long m_nMacroEnabled = 0;

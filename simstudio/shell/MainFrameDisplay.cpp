@@ -52,6 +52,7 @@ FrameRuleWords CMainFrame::RuleWords() const {
     w.noRedraw = m_bNoRedrawDuringRun;
     w.channels = m_nChannelCount;
     w.loadWord = m_nLoadWord;
+    w.addInTypes = AddInTypeMask();
     return w;
 }
 

@@ -1,5 +1,6 @@
 // The frame's file operations and its side of a batch run.
 #include "simstudio/shell/MainFrame.h"
+#include "simstudio/shell/EditorJob.h"
 
 #include "simstudio/analysis/StockOutputWriters.h"
 #include "simstudio/analysis/UdefPointFile.h"
@@ -178,7 +179,10 @@ void CMainFrame::EndCountdown() {
 
 // ---------------------------------------------------------------- loads and settings
 
-long CMainFrame::OpenMachineFile(const std::wstring& path) {
+long CMainFrame::OpenMachineFile(const std::wstring& chosen) {
+    // An add-in that reads this kind of file gives the machine file to open instead.
+    std::vector<std::wstring> produced;
+    const std::wstring& path = ConvertByAddIn(TakeAddInRequest(), 0x40, chosen, produced) ? produced.front() : chosen;
     if (path.empty() || path.size() > kMaxPath) return -1;
     BeforeMachineLoad();
     const long status = m_kernel.guiFileOpenMch(path.c_str());
@@ -225,12 +229,16 @@ long CMainFrame::LoadToolFileAndRefresh(int channel, const std::wstring& path, c
     return status;
 }
 
-long CMainFrame::LoadNcFiles(int channel, const std::vector<std::wstring>& paths, int showErrors) {
+long CMainFrame::LoadNcFiles(int channel, const std::vector<std::wstring>& chosen, int showErrors) {
     // No files: the panes only read their programs again.
-    if (paths.empty()) {
+    if (chosen.empty()) {
         RepaintNcPanes();
         return 0;
     }
+    // An add-in that reads NC programs converts the first file; its programs replace the list.
+    std::vector<std::wstring> produced;
+    const std::vector<std::wstring>& paths =
+        ConvertByAddIn(TakeAddInRequest(), 0x1, chosen.front(), produced) ? produced : chosen;
     long status = 0;
     for (const std::wstring& path : paths)
         if (path.size() > kMaxPath) status = -5; // a cut path would open another file
@@ -308,8 +316,13 @@ void CMainFrame::ShowMessageDialog() {
     ShowErrorsDialog();
 }
 
-long CMainFrame::SaveStock(int outputType, long stockId, const std::wstring& path, int asJob,
+long CMainFrame::SaveStock(int outputType, long stockId, const std::wstring& chosen, int asJob,
                            int showMessages) {
+    // A work-writing add-in may write the stock file itself and name the file it wrote.
+    const std::uint32_t request = TakeAddInRequest();
+    std::wstring written;
+    const bool byAddIn = outputType == 4 && SaveWorkByAddIn(request, chosen, stockId, written);
+    const std::wstring& path = byAddIn ? written : chosen;
     // A path cut to fit would write somewhere else.
     if (path.empty() || path.size() > kMaxPath) return -1;
     if (!MakeStockWriter(outputType, *this, 0)) return 0; // a type that saves nothing
@@ -419,6 +432,8 @@ void CMainFrame::DeleteThickStockFiles() {
 }
 
 void CMainFrame::OnClose() {
+    // A tracked editor holds the job: it is asked to end, and its end closes the frame.
+    if (auto* editor = dynamic_cast<CQxThreadInvoke*>(m_pJob.get())) editor->Abort();
     if (m_bClosed || !CloseAllFiles()) return;
     m_cycle.OnClose();
     m_bClosed = true;
@@ -474,4 +489,5 @@ void CMainFrame::FinishStartup() {
     m_bStartupDone = true;
     m_nLayoutRestore = 0;
     if (m_nBatchWord) Post(BatchMessage::kStart, 0, 0);
+    if (m_bTestRun) Post(kTestListStart, 0, 0);
 }

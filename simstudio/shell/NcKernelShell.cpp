@@ -179,6 +179,18 @@ long NcKernelShell::guiResetMessage(long keepMask) {
     return ::guiResetMessage(keepMask);
 }
 
+void NcKernelShell::guiInitTestLog(const std::wstring& folder) {
+    ::guiInitTestLog(folder);
+}
+
+void NcKernelShell::guiFileCloseForReadOnly(long kind, long index) {
+    ::guiFileCloseForReadOnly(kind, index);
+}
+
+std::uint32_t NcKernelShell::guiSafeMon_GetBlocks() {
+    return ::guiSafeMon_GetBlocks();
+}
+
 long NcKernelShell::guiGetMessageTotalCount() {
     return ::guiGetMessageTotalCount();
 }

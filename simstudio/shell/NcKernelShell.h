@@ -47,6 +47,9 @@ public:
     void guiFilesDelete() override;
     void guiSetPrjMasterMsf(const wchar_t* path) override;
     long guiResetMessage(long keepMask) override;
+    void guiInitTestLog(const std::wstring& folder) override;
+    void guiFileCloseForReadOnly(long kind, long index) override;
+    std::uint32_t guiSafeMon_GetBlocks() override;
     tagMessage* guiGetMessage(long shownIndex) override;
     long guiGetOptAutoMode() override;
     long guiGetMacroHideSingle() override;

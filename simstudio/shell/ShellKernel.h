@@ -27,6 +27,10 @@ public:
     virtual long guiResetMessage(long keepMask) = 0;
     // The kinds of message the list shows (bits 0x1 to 0x10).
     virtual long guiSetShowMessMode(long kindMask) = 0;
+    // The folder the kernel writes a test run's log into.
+    virtual void guiInitTestLog(const std::wstring& /*folder*/) {}
+    // The kernel gives up its own open copy of a file of a path kind (before an outside editor opens it).
+    virtual void guiFileCloseForReadOnly(long /*kind*/, long /*index*/) {}
 
     // Switches and settings.
     virtual long guiGetOptAutoMode() = 0;
@@ -122,6 +126,8 @@ public:
     // last load prepared, and the replay of that record.
     virtual long guiSafeMon_Record(long mode, long count) = 0;
     virtual void guiSafeMon_UnLink() = 0;
+    // The block count a new recording keeps.
+    virtual std::uint32_t guiSafeMon_GetBlocks() { return 0; }
     virtual std::vector<std::wstring> SafeMonitorPrograms() = 0;
     virtual void guiSafeMon_Replay() = 0;
     // What the replay kept to restore: the NC programs (handed out once) and the stock.

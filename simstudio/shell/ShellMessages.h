@@ -30,6 +30,10 @@ constexpr unsigned kDelayedViewUpdate = 0x2B63; // timer 18's message
 // From the tool setting dialog and the tool-list pane: lParam the index head to mount by hand.
 constexpr unsigned kManualIndexHead = 0x2B24;
 constexpr unsigned kClose = 0x0010;   // WM_CLOSE
+// Automatic test runs: the list's start, one item's step, the item's run after its load.
+constexpr unsigned kTestListStart = 0x3B78;
+constexpr unsigned kTestRunStep = 0x3B79;
+constexpr unsigned kTestRunGo = 0x3B7A;
 constexpr unsigned kCommand = 0x0111; // WM_COMMAND, wParam the command id
 // Commands.
 constexpr unsigned kCmdSingleBlock = 32831;

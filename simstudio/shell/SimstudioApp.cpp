@@ -23,7 +23,9 @@
 #include "simstudio/tooldlg/LibToolCalls.h"
 #include "simstudio/shell/NcKernelShell.h"
 #include "simstudio/shell/ShellKernel.h"
+#include "simstudio/shell/SimstudioAppAddIns.h"
 #include "simstudio/shell/SimstudioAppBatchKernel.h"
+#include "simstudio/shell/SimstudioAppSupport.h"
 #include "simstudio/shell/SimstudioAppProjectLoad.h"
 #include "simstudio/shell/SimstudioAppReport.h"
 #include "simstudio/shell/SimstudioAppServices.h"
@@ -51,6 +53,8 @@ constexpr std::uint32_t kMsgDisplay = 40040, kMsgEdition = 40049, kMsgRunNumber 
 constexpr int kGraphicDumpFlag = 69;
 // Message classes the exit report counts.
 constexpr long kErrorClass = 4, kWarningClass = 2;
+// The command line's fields of a test run.
+constexpr int kTestListPath = 11, kTestLogRoot = 13, kTestController = 7;
 // Settings bits.
 constexpr std::uint32_t kCommonSaveEachWatch = 0x2, kCommonPrjSaveAbsPath = 0x40, kRunTwo = 0x1;
 
@@ -132,6 +136,7 @@ EnvFileContext CSimstudioApp::SettingsContext() const {
     context.kernel = m_pKernelCalls.get();
     context.textInput = m_pTextInput.get();
     context.bindings = m_pBindings.get();
+    context.addIns = m_pAddInManager.get();
     return context;
 }
 
@@ -148,6 +153,31 @@ void CSimstudioApp::ReadSettings() {
     m_pBindings->ClickDefaults(1, -1, -1);
     m_pStartSettings->ApplyKeyMouseBindings();
     m_accelerators = StartupAccelerators(m_pStartSettings->m_shortcutKeys);
+}
+
+void CSimstudioApp::BindTestRun(const std::wstring& listPath, const std::wstring& logRoot,
+                                const std::wstring& controller) {
+    // "testf" asks for the run; "testcontroller" names the descriptor the controlling program
+    // reads, one line per item that starts.
+    if (listPath.empty() || !m_pFrame) return;
+    std::function<void(long)> report;
+    if (!controller.empty()) {
+        const int fd = std::atoi(platform::Utf8FromWide(controller).c_str());
+        if (fd >= 3 && ::fcntl(fd, F_GETFD) != -1)
+            report = [fd](long index) {
+                const std::string line = std::to_string(0x3B79) + " " + std::to_string(index) + " 0\n";
+                platform::WriteAll(fd, line.data(), line.size());
+            };
+        else
+            m_out.Err(L"/testcontroller " + controller + L" is no open descriptor: no test report");
+    }
+    m_pFrame->SetTestRun(listPath, logRoot, std::move(report));
+    m_pFrame->SetTestSettingsLoader([this](const std::wstring& path) {
+        SetDefaultEditorSettings(*m_pValues);
+        CEnvFile file(SettingsContext());
+        if (!path.empty()) file.m_path = path;
+        file.Load(0);
+    });
 }
 
 bool CSimstudioApp::InitInstance(const std::vector<std::wstring>& arguments) {
@@ -210,6 +240,17 @@ bool CSimstudioApp::InitInstance(const std::vector<std::wstring>& arguments) {
     m_pTextInput = std::make_unique<CTextInputManager>();
     m_pTextInput->BuildTables();
     g_pTextInputManager = m_pTextInput.get();
+    {
+        AppAddInHost::Hooks hooks;
+        hooks.warn = [this](const std::wstring& text) { DoMessageBox(text); };
+        // Until the frame exists every check is the start-up load's.
+        hooks.runningJobWord = [this]() -> std::uint32_t { return m_pFrame ? m_pFrame->RunFlags() : 0x10000u; };
+        hooks.productMode = m_nProductMode;
+        hooks.edition = platform::WideFromUtf8(m_strEdition);
+        m_pAddInHost = std::make_unique<AppAddInHost>(std::move(hooks));
+        m_pAddInManager = std::make_unique<CQxAddInManager>(*m_pAddInHost, platform::ExecutableFolder(),
+                                                             ProgramAddInFolder());
+    }
     ReadSettings();
     if (!InitDataFolder()) return Fail(kMsgDataFolder);
     guiSetAppDataPath(platform::WideFromNative(m_strKernelDataFolder).c_str());
@@ -283,6 +324,22 @@ bool CSimstudioApp::InitInstance(const std::vector<std::wstring>& arguments) {
     }
     SetCurrentMainWnd(m_pFrame->FrameSink());
     NcKernelShell::ConnectFrame(m_pFrame->FrameSink());
+    m_pFrame->SetAddInManager(m_pAddInManager.get());
+    m_pSupportSource = std::make_unique<AppSupportSource>(*this, *m_pKernel);
+    {
+        CMainFrame::SupportArchiveSetup support;
+        support.source = m_pSupportSource.get();
+        support.productLine = SupportProductLine(commandLine.m_szText[1], platform::WideFromUtf8(m_strEdition),
+                                                 m_nProductMode);
+        support.systemLine = SystemVersionLine();
+        support.gatherSystem = [this] { return m_pValues->GatherOSVersion != 0; };
+        m_pFrame->SetSupportArchiveSetup(std::move(support));
+    }
+    // The settings' text editor; without one no file opens in an outside editor.
+    m_pFrame->SetEditorProgram([this] { return m_pValues->TextEditor; });
+    BindTestRun(commandLine.m_szPath[kTestListPath], commandLine.m_szPath[kTestLogRoot],
+                commandLine.m_szText[kTestController]);
+    m_pAddInManager->LoadAddIns();
     m_pFrame->RestoreLastProject();
     return true;
 }
@@ -323,6 +380,7 @@ int CSimstudioApp::ExitInstance() {
         m_pProject.reset();
     }
     m_pFrame.reset();
+    m_pSupportSource.reset();
     // The toolkit ends once no window of it is left.
     m_pWindow.reset();
     m_pStartSettings.reset();
@@ -333,6 +391,8 @@ int CSimstudioApp::ExitInstance() {
     m_pToolCatalog.reset();
     g_pTextInputManager = nullptr;
     m_pTextInput.reset();
+    m_pAddInManager.reset();
+    m_pAddInHost.reset();
     m_pToolCatalogKernel.reset();
     if (m_bKernelStarted) guiTermDll();
     m_bKernelStarted = false;

@@ -16,6 +16,9 @@
 
 class CEnvFile;
 class CKeyMouseBind;
+class CQxAddInManager;
+class AppAddInHost;
+class AppSupportSource;
 class IAppWindow;
 class CMainFrame;
 class CQxPrjSerializeManagerEx;
@@ -105,10 +108,14 @@ public:
     CMainFrame* MainFrame() const { return m_pFrame.get(); }
     // The main window's command keys of this start.
     const AccelList& Accelerators() const { return m_accelerators; }
+    // Null when the program runs without add-ins.
+    CQxAddInManager* AddInManager() const { return m_pAddInManager.get(); }
     bool KernelStarted() const { return m_bKernelStarted; }
 
 private:
     bool Fail(std::uint32_t stringId);
+    // The test run the command line asked for, handed to the frame.
+    void BindTestRun(const std::wstring& listPath, const std::wstring& logRoot, const std::wstring& controller);
     void ReadSettings();
 
     IShellOutput& m_out;
@@ -140,6 +147,10 @@ private:
     std::unique_ptr<CToolCatalog> m_pToolCatalog; // before the frame, which reads it
     // The text-import formats: filled by the settings file, used by the offset and work-coordinate imports.
     std::unique_ptr<CTextInputManager> m_pTextInput;
+    // Filled by the settings file; its list is read once the frame exists.
+    std::unique_ptr<AppAddInHost> m_pAddInHost;
+    std::unique_ptr<CQxAddInManager> m_pAddInManager;
+    std::unique_ptr<AppSupportSource> m_pSupportSource; // read by the frame's archive job
     std::unique_ptr<CMainFrame> m_pFrame;
     std::function<std::unique_ptr<IAppWindow>()> m_windowFactory;
     std::unique_ptr<IAppWindow> m_pWindow; // after the frame: the toolkit goes last

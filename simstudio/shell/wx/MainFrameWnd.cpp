@@ -137,6 +137,7 @@ CMainFrameWnd::CMainFrameWnd(CMainFrame& frame, const Options& options)
     DockPanes();
     BindCutGraphUpdates();
     BindReportUpdates();
+    BindSideToolCommands();
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(ProcessCommandEnabled()); }, 33006);
     BindOptimUpdates();
     AddToolBarList();
@@ -386,6 +387,7 @@ void CMainFrameWnd::AfterFrameWork() {
     if (!m_bStartupSeen && m_frame.StartupDone()) {
         m_bStartupSeen = true;
         ApplySavedPlacements();
+        RefreshWorkIdCombos();
     }
     if (m_frame.ViewRedraws() != m_nRedrawsSeen) {
         m_nRedrawsSeen = m_frame.ViewRedraws();
@@ -589,6 +591,7 @@ void CMainFrameWnd::OnCommand(int id) {
     if (OnOutputCommand(id)) return;
     if (OnProcessCommand(id)) return;
     if (OnOptimCommand(id)) return;
+    if (OnSideToolCommand(id)) return;
     if (!m_frame.IsClosed()) m_frame.Dispatch(ShellMessage::kCommand, static_cast<std::uintptr_t>(id), 0);
     AfterFrameWork();
 }

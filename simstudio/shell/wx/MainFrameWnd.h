@@ -71,6 +71,7 @@ class CSimSettingsPropSheet;
 class CNcStatManager;
 class CQxStatusBarEx;
 class CQxToolBarEx;
+class wxComboBox;
 class CQxViewArea;
 class wxGauge;
 class wxTimer;
@@ -348,7 +349,7 @@ public:
     std::uint32_t ProductMode() const override { return m_options.productMode; }
     std::uint32_t ViewStateWord() const override { return m_nViewStateWord; }
     std::uint32_t DefaultDisplayWord() const override { return m_options.defaultDisplayWord; }
-    double RotationStep() const override { return m_options.rotationStep; }
+    double RotationStep() const override { return m_dRotationStep; }
     bool HasRevolvedStock() const override { return m_frame.EnableShowRvl() != 0; }
     bool HasMachineModel() const override { return m_frame.MachineModelLoaded(); }
     void SyncPostureChecks() override;
@@ -402,6 +403,36 @@ public:
     static constexpr int kCmdSafeMonitorReplay = 32873, kCmdSafeMonitorSize = 32874;
     bool OnSafeMonitorCommand(int id);
     bool SafeMonitorCommandEnabled(int id) const;
+    // The loaded-files pane's support archive: the system-data question, then the frame's job; 1
+    // when the job started.
+    int StartSupportArchive(const std::vector<long>& kinds);
+    // The outside editor on a kernel file (kind, index); 1 when its job started.
+    int StartEditorJob(bool tracked, long kind, long index);
+    // The safe monitor's recording switch (33130) and the batch-file command (33225).
+    static constexpr int kCmdSafeMonitorRecord = 33130, kCmdBatchFile = 33225;
+    // The machine model's replay switch (33298) and the commands posted on to its pane.
+    static constexpr int kCmdVmReplaySwitch = 33298;
+    bool VmReplaySwitch() const { return m_nVmReplaySwitch != 0; }
+    // The view keys' rotation step: combo box 33259 and its choices 33260..33267 ("1" to "180").
+    static constexpr int kCmdRotationStep = 33259, kCmdFirstRotationChoice = 33260, kCmdLastRotationChoice = 33267;
+    bool OnRotationStepCommand(int id);
+    void BindRotationStepUpdates();
+    // The combo box that stands for the command on a tool bar.
+    wxControl* MakeRotationStepCombo(CQxToolBarEx& bar);
+    int RotationStepChoice() const { return m_nRotationChoice; }
+    // The work selector (33212): a combo box of "all works" and the kernel's works; its choice is
+    // the work-view command (33213: all, 33214 + n: work n).
+    static constexpr int kCmdWorkSelector = 33212;
+    wxControl* MakeWorkIdCombo(CQxToolBarEx& bar);
+    void FillWorkIdCombo(wxComboBox& combo);
+    // Refills every bar's selector; views showing a work no longer listed show all works again.
+    void RefreshWorkIdCombos();
+    void SyncWorkIdCombos();
+    void ShowWorkInActiveView();
+    bool OnWorkSelectorCommand(int id);
+    bool WorkSelectorEnabled() const;
+    bool OnSideToolCommand(int id);
+    void BindSideToolCommands();
     // Screenshots, the STL view, the tool-path DXF output and the user views; true when handled.
     bool OnOutputCommand(int id);
     void StartScreenShot(int id);
@@ -571,6 +602,9 @@ private:
     unsigned m_nViewToolCommand = 0;
     unsigned m_nViewLayoutCommand = 33098;
     int m_nWorkViewCommand = 33213;
+    std::int16_t m_nVmReplaySwitch = 0;
+    double m_dRotationStep = 10.0;
+    int m_nRotationChoice = 33262;
     int m_nRedrawsSeen = 0;
     bool m_bCreated = false;
     bool m_bClosingViews = false;

@@ -59,9 +59,10 @@ public:
         path = *chosen;
         return true;
     }
-    // The program loads no add-ins that save works.
-    std::uint32_t TakeAddInSaveWord() override { return 0; }
-    bool SaveFileByAddIn(const std::wstring&, std::wstring&) override { return false; }
+    std::uint32_t TakeAddInSaveWord() override { return m_window.Frame().TakeAddInRequest(); }
+    bool SaveFileByAddIn(const std::wstring& path, std::wstring& savedPath) override {
+        return m_window.Frame().SaveWorkByAddIn(0x200, path, 0, savedPath);
+    }
     bool BatchMode() override { return m_window.Frame().IsBatchMode(); }
     void RedrawViews() override { m_window.RedrawViews(); }
     std::wstring StartFolder() override {

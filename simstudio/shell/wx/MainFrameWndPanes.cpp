@@ -274,6 +274,8 @@ void CMainFrameWnd::RefreshPickPane() {
 }
 
 void CMainFrameWnd::RefreshDataPanes() {
+    // The work list may have changed with the data.
+    RefreshWorkIdCombos();
     if (m_pToolList) {
         m_pToolList->SetMountAllowed(m_frame.MachineModelLoaded() ? 1 : 0);
         m_pToolList->FillTree(-1);

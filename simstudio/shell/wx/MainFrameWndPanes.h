@@ -60,10 +60,9 @@ public:
     // ---- the loaded-files pane ----
     std::wstring ProjectPath() const override { return m_frame.ProjectPath(); }
     long RunNumber() const override { return m_frame.RunNumber(); }
-    // The program has no editor window of its own beside the NC panes: the pane's file is shown there.
-    void StartEditorJob(bool, long, long) override {}
+    void StartEditorJob(bool tracked, long kind, long index) override { m_window.StartEditorJob(tracked, kind, index); }
     void SendCommand(int id) override { m_window.OnCommand(id); }
-    int StartSupportArchive(const std::vector<long>&) override { return 0; }
+    int StartSupportArchive(const std::vector<long>& kinds) override { return m_window.StartSupportArchive(kinds); }
     void OpenFolder(const std::wstring& folder) override { wxLaunchDefaultApplication(wxString(folder)); }
 
     // ---- the coordinate-watch pane ----
@@ -118,9 +117,8 @@ public:
     void SetRenderOptionWord(long word) override { m_nVmRenderOption = word; }
     void InvalidateMainWindow() override { m_window.Refresh(false); }
     void RefreshMessagePane() override { m_window.RefreshMessagePane(); }
-    // The program has no external-editor job yet (the loaded-files pane's editor request waits for
-    // it too): the model file is not opened.
-    void StartMachineFileEditor() override {}
+    // The machine-model file in the outside editor, untracked.
+    void StartMachineFileEditor() override { m_window.StartEditorJob(false, 7, 0); }
     int DisplayDecimals() const override;
     // ---- the tool-list pane ----
     void PostCommandToMainWindow(int command) override {

@@ -37,6 +37,8 @@ void CMainFrameWnd::UseToolBarSliders(CQxToolBarEx& bar) {
     std::weak_ptr<ToolBarSliders> sliders = m_pToolBarSliders;
     bar.SetControlFactory([this, sliders](CQxToolBarEx& on, int command) -> wxControl* {
         auto all = sliders.lock();
+        if (command == kCmdRotationStep) return MakeRotationStepCombo(on);
+        if (command == kCmdWorkSelector) return MakeWorkIdCombo(on);
         if (!all || command != CToolBarSliderButton::kAnimationCommand) return nullptr;
         ToolBarSliders::Entry& entry = all->bars[&on];
         // The bar's rebuild drops its items, not their windows: the old slider goes here.

@@ -33,6 +33,10 @@
 #include "simstudio/nceditor/NcPrint.h"
 #include "simstudio/nceditor/NcPrintFrameModel.h"
 #include "simstudio/settings/EnvValues.h"
+#include "simstudio/shell/wx/GatherUserSystemDataDlg.h"
+#include "simstudiores/ToolBarsMenus.h"
+
+#include <wx/combobox.h>
 #include "simstudio/analysis/wx/RulerWnd.h"
 #include <wx/cmndata.h>
 #include <wx/dcps.h>
@@ -989,6 +993,106 @@ TEST_F(MainWindowTest, AppliedCutColoursRedrawTheToolImages) {
     guiSetCutColor(&restore);
     SetMainWindowSettingsFolder(L"");
     std::filesystem::remove_all(folder);
+}
+
+TEST_F(MainWindowTest, SupportArchiveAsksFirstAndACancelStartsNothing) {
+    Open();
+    bool asked = false;
+    wxTheApp->CallAfter([&asked] {
+        for (wxWindow* top : wxTopLevelWindows)
+            if (auto* open = dynamic_cast<CQxGatherUserSystemDataDlg*>(top); open && open->IsModal()) {
+                asked = open->GetTitle() == wxString::FromUTF8(std::string(simstudiores::LoadString(40118)));
+                open->EndModal(wxID_CANCEL);
+            }
+    });
+    EXPECT_EQ(window->StartSupportArchive({5}), 0);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(frame.Job(), nullptr);
+    EXPECT_EQ(frame.RunFlags() & 0x20u, 0u);
+}
+
+// Every combo box of the rotation step on the window's bars.
+static void CollectRotationCombos(wxWindow* parent, std::vector<wxComboBox*>& combos) {
+    for (wxWindow* child : parent->GetChildren()) {
+        if (auto* combo = dynamic_cast<wxComboBox*>(child);
+            combo && combo->GetId() == CMainFrameWnd::MenuItemOfCommand(CMainFrameWnd::kCmdRotationStep))
+            combos.push_back(combo);
+        CollectRotationCombos(child, combos);
+    }
+}
+
+TEST_F(MainWindowTest, RotationStepChoicesSetTheViewKeysStep) {
+    Open();
+    EXPECT_EQ(window->RotationStep(), 10.0);
+    std::vector<wxComboBox*> combos;
+    CollectRotationCombos(window, combos);
+    EXPECT_FALSE(combos.empty()) << "the view bar carries the combo box";
+    for (wxComboBox* combo : combos) {
+        ASSERT_EQ(combo->GetCount(), 8u);
+        EXPECT_EQ(combo->GetStringSelection(), "10");
+    }
+    window->OnCommand(33264);
+    EXPECT_EQ(window->RotationStep(), 45.0);
+    EXPECT_EQ(window->RotationStepChoice(), 33264);
+    for (wxComboBox* combo : combos) EXPECT_EQ(combo->GetStringSelection(), "45");
+    // During a continuous run the step stays.
+    frame.ChangeRunFlags(0, 0x20000);
+    window->OnCommand(33267);
+    EXPECT_EQ(window->RotationStep(), 45.0);
+    frame.ChangeRunFlags(0x20000, 0);
+    window->OnCommand(33267);
+    EXPECT_EQ(window->RotationStep(), 180.0);
+    // The combo box's own choice.
+    if (!combos.empty()) {
+        combos.front()->SetSelection(0);
+        wxCommandEvent chosen(wxEVT_COMBOBOX, combos.front()->GetId());
+        chosen.SetEventObject(combos.front());
+        chosen.SetInt(0);
+        combos.front()->GetEventHandler()->ProcessEvent(chosen);
+        EXPECT_EQ(window->RotationStep(), 1.0);
+        EXPECT_EQ(window->RotationStepChoice(), 33260);
+    }
+}
+
+static void CollectCombos(wxWindow* parent, int id, std::vector<wxComboBox*>& combos) {
+    for (wxWindow* child : parent->GetChildren()) {
+        if (auto* combo = dynamic_cast<wxComboBox*>(child); combo && combo->GetId() == id) combos.push_back(combo);
+        CollectCombos(child, id, combos);
+    }
+}
+
+TEST_F(MainWindowTest, WorkSelectorListsAllWorksFirstAndFollowsTheChoice) {
+    options.productMode = 0x20;
+    Open();
+    std::vector<wxComboBox*> combos;
+    CollectCombos(window, CMainFrameWnd::MenuItemOfCommand(CMainFrameWnd::kCmdWorkSelector), combos);
+    ASSERT_FALSE(combos.empty());
+    wxComboBox* combo = combos.front();
+    ASSERT_GE(combo->GetCount(), 1u);
+    EXPECT_EQ(combo->GetString(0), wxString::FromUTF8(simstudiores::CommandTip(33213)));
+    EXPECT_EQ(combo->GetSelection(), 0);
+    for (unsigned i = 1; i < combo->GetCount(); ++i)
+        EXPECT_TRUE(combo->GetString(i).StartsWith(wxString::Format("%u : ", i))) << combo->GetString(i);
+    EXPECT_EQ(window->WorkViewCommand(), 33213);
+    if (combo->GetCount() > 1) {
+        combo->SetSelection(1);
+        wxCommandEvent chosen(wxEVT_COMBOBOX, combo->GetId());
+        chosen.SetEventObject(combo);
+        combo->GetEventHandler()->ProcessEvent(chosen);
+        EXPECT_EQ(window->WorkViewCommand(), 33214);
+    }
+    // The work-view buttons' choice shows in the selector.
+    window->OnCommand(33213);
+    window->SyncWorkIdCombos();
+    EXPECT_EQ(combo->GetSelection(), 0);
+}
+
+TEST_F(MainWindowTest, WorkSelectorIsAPlainButtonOutsideItsEditions) {
+    options.productMode = 0x01;
+    Open();
+    std::vector<wxComboBox*> combos;
+    CollectCombos(window, CMainFrameWnd::MenuItemOfCommand(CMainFrameWnd::kCmdWorkSelector), combos);
+    EXPECT_TRUE(combos.empty());
 }
 
 TEST_F(MainWindowTest, SettingsCommandsOpenTheSheetOnTheirPages) {
