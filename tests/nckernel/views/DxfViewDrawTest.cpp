@@ -7,6 +7,7 @@
 
 #include "nckernel/GuiDxfAdjust.h"
 #include "nckernel/GuiDxfDisplay.h"
+#include "nckernel/GuiPackParams.h"
 #include "nckernel/GuiPick.h"
 #include "nckernel/coords/PickServices.h"
 #include "nckernel/dxf/DxfAdjust.h"
@@ -416,6 +417,45 @@ TEST_F(DxfViewDraw, TheMainTablesDxfRowDrawsAndPicksTheLayers) {
     ASSERT_EQ(s.count, 1);
     EXPECT_EQ(s.records->kind, kDxfPickLine);
     EXPECT_EQ(s.records->dxfLayer, 0);
+    guiTermPickQxView();
+    FreeViewLayers();
+    GetNcKernelSettings().productMode = edition;
+}
+
+// The adjust as the dialog drives it: a click on a circle in the adjust pick mode gives its centre as
+// the start point and its layer as the one to move; once an end point is set every frame previews the
+// move.
+TEST_F(DxfViewDraw, AnAdjustPickOnACircleStartsAtItsCentreAndTheFramesPreviewTheMove) {
+    if (!surface) return;
+    const uint32_t edition = GetNcKernelSettings().productMode;
+    GetNcKernelSettings().productMode = kEditionVorn;
+    InstallViewLayers();
+    Load("holes.dxf", Dxf({"A", "H"}, Line("A", -50, -40, 50, -40) + Circle("H", 20, 20, 10)));
+    SetColour(1, 255, 0, 0);
+    view->displayMode = kViewWire;
+    GetViewLayerSwitches().dxf = 1;
+    ASSERT_EQ(guiInitPickQxView(0x1000000), 0);
+    // The circle's right-hand point (30, 20).
+    view->pickPoint[0] = Px(30);
+    view->pickPoint[1] = 99 - Px(20);
+    ASSERT_EQ(DrawViewScene(view, 0x1000000), 1);
+    auto pack = std::make_unique<tagGUIPackParams>();
+    pack->bFlag[0] = 0;
+    ASSERT_EQ(guiGetDxfAdjustInfo(pack.get()), 0);
+    EXPECT_NEAR(pack->dValueEx[0], 20, 1e-9);
+    EXPECT_NEAR(pack->dValueEx[1], 20, 1e-9);
+    EXPECT_EQ(PackIntSlot(*pack, 0), 1);
+    EXPECT_TRUE(GetDxfAdjustInfo().startSet);
+    EXPECT_EQ(GetDxfAdjustInfo().layer, 1);
+
+    pack->bFlag[0] = 1;
+    pack->dValueEx[0] = 20, pack->dValueEx[1] = 44, pack->dValueEx[2] = 0;
+    ASSERT_EQ(guiSetDxfAdjustInfo(pack.get()), 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    DrawViewScene(view, kDrawFrame);
+    const auto rgb = WindowPixels();
+    EXPECT_TRUE(ColourNear(rgb, Px(30), Px(20), kRed)) << "the layer where it is";
+    EXPECT_TRUE(ColourNear(rgb, Px(30), Px(44), kRed)) << "and where the move takes it";
     guiTermPickQxView();
     FreeViewLayers();
     GetNcKernelSettings().productMode = edition;
