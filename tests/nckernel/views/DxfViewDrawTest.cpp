@@ -20,6 +20,8 @@
 #include "nckernel/views/ViewPick.h"
 
 #include "cutsolid/slgeometry.h"
+#include "cutsolid/slview.h"
+#include "nckernel/workactions/MachineModelMotion.h"
 #include "nckernel/support/DxfTestText.h"
 #include "nckernel/support/NcKernelTestSupport.h"
 #include "nckernel/support/OffscreenKernelView.h"
@@ -457,6 +459,46 @@ TEST_F(DxfViewDraw, AnAdjustPickOnACircleStartsAtItsCentreAndTheFramesPreviewThe
     EXPECT_TRUE(ColourNear(rgb, Px(30), Px(20), kRed)) << "the layer where it is";
     EXPECT_TRUE(ColourNear(rgb, Px(30), Px(44), kRed)) << "and where the move takes it";
     guiTermPickQxView();
+    FreeViewLayers();
+    GetNcKernelSettings().productMode = edition;
+}
+
+// A click through the pick export on a view with its own GL view: the DXF shape under the pointer
+// becomes the one picked record, and a hover leaves the pick list alone.
+TEST_F(DxfViewDraw, ThePickExportPicksTheShapeUnderThePointer) {
+    if (!surface) return;
+    const uint32_t edition = GetNcKernelSettings().productMode;
+    GetNcKernelSettings().productMode = kEditionVorn;
+    InstallViewLayers();
+    const int32_t redraws = GetMachineAnimationState().redrawCounter;
+    GetMachineAnimationState().redrawCounter = 1;
+    view->slView = slCreateView();
+    ASSERT_NE(view->slView, nullptr);
+    ASSERT_EQ(slBuildView(view->slView, surface, nullptr), 0);
+    int slot = -1;
+    for (int i = 0; i < kKernelMainViews; ++i)
+        if (GetKernelView(i) == view) slot = i;
+    ASSERT_GE(slot, 0);
+    LoadCross();
+    view->displayMode = kViewWire;
+    GetViewLayerSwitches().dxf = 1;
+    ASSERT_EQ(guiInitPickQxView(0x10000), 0);
+    // Hovering over the vertical line (layer B) takes nothing.
+    EXPECT_EQ(guiPickQxView(slot, 0x10000 | 0x100, Px(0), 20), 0);
+    EXPECT_EQ(GetKernelPickState().count, 0);
+    ASSERT_NE(GetKernelPickState().hover, nullptr);
+    EXPECT_EQ(GetKernelPickState().hover->dxfLayer, 1);
+    ASSERT_EQ(guiPickQxView(slot, 0x10000, Px(0), 20), 1);
+    const KernelPickState& s = GetKernelPickState();
+    ASSERT_EQ(s.count, 1);
+    EXPECT_EQ(s.records->kind, kDxfPickLine);
+    EXPECT_EQ(s.records->dxfLayer, 1);
+    EXPECT_NEAR(s.records->point.x, 0, 1e-9);
+    EXPECT_NEAR(s.records->point.y, (99 - 20) * 1.2 - 60, 1.5);
+    guiTermPickQxView();
+    ASSERT_TRUE(platform::GlMakeCurrent(context));
+    view->slView = slDestroyView(view->slView);
+    GetMachineAnimationState().redrawCounter = redraws;
     FreeViewLayers();
     GetNcKernelSettings().productMode = edition;
 }
