@@ -79,6 +79,7 @@ struct PickRecord {
     wchar_t text[256] = {};
     double depth = 1.0; // window depth of the hit, 0 near to 1 far
     int32_t dxfLayer = -1; // a picked DXF shape: its layer record
+    int32_t dxfShape = 0;  // and its pick number within the layer
     std::unique_ptr<PickDetail> detail;
 };
 

@@ -4,6 +4,7 @@
 #include "nckernel/dxf/DxfReader.h"
 
 #include "cutsolid/slgeometry.h"
+#include "cutsolid/sloverlay.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,7 +45,18 @@ long DxfDrawing::Read(const wchar_t* file, bool keepEmptyLayers) {
 
 // ---------------------------------------------------------------- the display object
 
-CQxDxf::CQxDxf() : display(Identity()), displayInverse(Identity()), adjust(Identity()) {}
+CQxDxf::CQxDxf() : display(Identity()), displayInverse(Identity()), adjust(Identity()) {
+    axis = slCreateGLAxis();
+    if (axis != nullptr) {
+        slSetColorGLAxis(axis, 255, 255, 255, 255, 255, 255, 255, 255, 255);
+        slSetAxisCharGLAxis(axis, L"LayerX", L"LayerY", L"LayerZ");
+        slSetSizeGLAxis(axis, 200);
+    }
+}
+
+CQxDxf::~CQxDxf() {
+    if (axis != nullptr) axis = slDestroyGLAxis(axis);
+}
 
 void CQxDxf::Clear() {
     threeView.reset();
@@ -147,9 +159,20 @@ bool CQxDxf::GetLayerMatrix(int n, tagSLm4x4s& out) const {
 bool CQxDxf::GetLayerPlacement(int n, tagSLm4x4s& out) const {
     tagSLm4x4s layer;
     if (!GetLayerMatrix(n, layer)) return false;
+    // The planes of the three-view drawing are drawn under their own matrices only.
+    if (DxfThreeViewMode()) {
+        out = layer;
+        return true;
+    }
     out = slM4x4Concate(layer, display);
     if (adjustOn) out = slM4x4Concate(out, adjust);
     return true;
+}
+
+int CQxDxf::GetViewLayer(int n) const {
+    if (!DxfThreeViewMode()) return n - 1;
+    if (!threeView || n < 1 || n > qxDxf3ViewDraw::kPlaneCount) return -1;
+    return threeView->planes[n - 1].layer;
 }
 
 CQxDxf& GetDxfDisplay() {

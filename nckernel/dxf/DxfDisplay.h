@@ -17,6 +17,9 @@
 
 class CDxfCtrl;
 class CDxfLayer;
+struct DxfAdjustInfo;
+struct SLglaxis;
+struct qxDxfDisplayList;
 
 // A layer record: the placement the user gives a layer (the info part), its matrix and its name.
 struct qxDxfLayerDraw : qxDxfLayerInfo {
@@ -60,7 +63,7 @@ public:
     static constexpr size_t kMaxLayers = 64;
 
     CQxDxf();
-    virtual ~CQxDxf() = default;
+    virtual ~CQxDxf();
     CQxDxf(const CQxDxf&) = delete;
     CQxDxf& operator=(const CQxDxf&) = delete;
 
@@ -77,8 +80,21 @@ public:
     const CDxfLayer* GetLayer(int n) const;
     // In three-view mode: the first plane showing the layer, its placement x offset; false when none.
     bool GetLayerMatrix(int n, tagSLm4x4s& out) const;
-    // Layer matrix x display matrix (x adjust matrix when on).
+    // Layer matrix x display matrix (x adjust matrix when on); in three-view mode the plane's matrix
+    // alone, as the plane is drawn.
     bool GetLayerPlacement(int n, tagSLm4x4s& out) const;
+    // The layer record behind a layer's pick name (1-based): n - 1, or in three-view mode the layer of
+    // plane n - 1 (-1 for no such plane).
+    int GetViewLayer(int n) const;
+
+    // Drawing, in the GL context of the view being drawn (the lists of `lists`, none in a pick pass).
+    // The layers shown, each in its colour under its matrix, the current layer dashed; in a pick pass
+    // with the layer's pick name and each shape's pick number.
+    void Draw();
+    // Compiles the lists of the current block (compile) or draws the shapes directly.
+    void BuildDisplayList(bool compile);
+    // A new block of lists for the current record, compiled; the rebuild flag cleared.
+    void RebuildDisplayLists();
 
     std::vector<std::unique_ptr<DxfDrawing>> files;
     std::vector<qxDxfLayerDraw> layers;
@@ -92,8 +108,13 @@ public:
     tagSLm4x4s displayInverse{};
     tagSLm4x4s adjust{};
     bool adjustOn = false;
-    // Set when the layers' display lists are to be rebuilt before the views draw them next.
-    bool listsStale = false;
+    // While a view draws: its list block (none in a pick pass), whether it picks, and the adjust
+    // points while only the adjust layer is drawn, displaced.
+    qxDxfDisplayList* lists = nullptr;
+    bool picking = false;
+    const DxfAdjustInfo* adjustPreview = nullptr;
+    // The axis mark of the current layer.
+    SLglaxis* axis = nullptr;
     // The three-view drawing; none until a base circle was chosen.
     std::unique_ptr<qxDxf3ViewDraw> threeView;
 };

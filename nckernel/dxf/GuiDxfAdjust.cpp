@@ -84,7 +84,7 @@ long guiDxfClearPickInfo() {
 }
 
 void guiUpdateDxfLayerDrawDL() {
-    GetDxfDisplay().listsStale = true;
+    InvalidateDxfDisplayLists();
 }
 
 void guiSetDxfLayerVerticalView(int32_t view, int32_t layer) {

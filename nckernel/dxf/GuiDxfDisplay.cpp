@@ -10,6 +10,7 @@
 #include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/views/KernelView.h"
 
 #include "cutsolid/slgeometry.h"
 
@@ -70,7 +71,11 @@ int32_t guiGetDxfDisplaySetting(int32_t kind, tagGUIPackParams* pack) {
 int32_t guiSetDxfDisplaySetting(int32_t kind, tagGUIPackParams* pack) {
     if (pack == nullptr) return 0;
     if (kind == 1) DisplaySwitch() = pack->bFlag[0];
-    if (kind == 5) GetDxfDisplaySettings().mode = PackIntSlot(*pack, 0);
+    if (kind == 5 && GetDxfDisplaySettings().mode != PackIntSlot(*pack, 0)) {
+        // The lists of the layers and of the planes differ.
+        GetDxfDisplaySettings().mode = PackIntSlot(*pack, 0);
+        InvalidateDxfDisplayLists();
+    }
     return 0;
 }
 
@@ -78,6 +83,7 @@ long guiLoadDxfDisplay(const wchar_t* path, int32_t keepEmptyLayers) {
     // The loading job calls this on a worker: the kernel's state is held while the files change.
     CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     const long r = GetDxfDisplay().Load(path, keepEmptyLayers != 0);
+    InvalidateDxfDisplayLists();
     long result = 0;
     if (r < 0) {
         if (path != nullptr && path[0] != 0) SetMessageWordText(std::wstring(path).substr(0, kArgumentText));
@@ -95,6 +101,7 @@ long guiUnloadDxfDisplay(const wchar_t* path) {
     if (path != nullptr && d.FindFile(path)) {
         d.RemoveFile();
         d.UpdateLayerIndexes();
+        InvalidateDxfDisplayLists();
     }
     return 0;
 }
@@ -102,12 +109,14 @@ long guiUnloadDxfDisplay(const wchar_t* path) {
 long guiAllUnloadDxfDisplay() {
     CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     GetDxfDisplay().UnloadAll();
+    InvalidateDxfDisplayLists();
     return 0;
 }
 
 long guiFreeDxfDisplay() {
     CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     GetDxfDisplay().Clear();
+    InvalidateDxfDisplayLists();
     return 0;
 }
 
@@ -277,6 +286,7 @@ qxDxf3ViewDraw* guiGetDxf3ViewDraw() {
 
 void guiInitDxf3View() {
     GetDxfDisplay().threeView.reset();
+    InvalidateDxfDisplayLists();
 }
 
 void guiBuildDxf3ViewLayerMc(int32_t plane) {
@@ -324,12 +334,16 @@ long guiSetBaseCircleDxfDisplay(int32_t layer, double diameter, int32_t colour) 
         if (view.planes[k].layer >= 0) SetDxf3ViewBaseCircle(view.planes[k].layer, k);
         BuildDxf3ViewPlaneMatrix(k);
     }
+    InvalidateDxfDisplayLists();
     return 0;
 }
 
 long guiCheckBaseCircleDxfDisplay(int32_t layer, int32_t plane) {
     CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
-    return SetDxf3ViewBaseCircle(layer, plane);
+    const long result = SetDxf3ViewBaseCircle(layer, plane);
+    // A plane's list holds the shapes of the layer it shows.
+    if (result == 0) InvalidateDxfDisplayLists();
+    return result;
 }
 
 long guiGetDxf3ViewTransRot(int32_t layer, qxpos& translation, qxpos& rotation) {

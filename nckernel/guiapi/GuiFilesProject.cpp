@@ -21,6 +21,7 @@
 #include "nckernel/motion/ToolLife.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/views/HoleReport.h"
+#include "nckernel/views/KernelView.h"
 #include "nckernel/views/Postures.h"
 #include "nckernel/views/RelativePick.h"
 #include "nckernel/workactions/MachineModel.h"
@@ -215,6 +216,7 @@ long guiInitLoadPrj() {
         CreateWorkJigList(0);
         GetDrawDxfSettings().Reset();
         GetDxfDisplay().UnloadAll();
+        InvalidateDxfDisplayLists();
         ResetModelCompSettings();
         ResetSectionSettings();
         ResetWorkRecorder();

@@ -6,6 +6,7 @@
 #include "nckernel/interp/MotionFile.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/views/KernelView.h"
+#include "nckernel/views/DxfViewDraw.h"
 #include "nckernel/views/Measure.h"
 #include "nckernel/views/HoleViews.h"
 #include "nckernel/views/PickDetail.h"
@@ -119,9 +120,15 @@ long guiInitPickQxView(long targets) {
         }
         if (t & (0x80000u | 0x100000u | 0x1000000u)) {
             SetTargets(s, 1, t);
-            // The DXF adjust starts without points.
-            if (t & 0x1000000u) GetDxfAdjustInfo() = DxfAdjustInfo{};
-            if (!(t & 0x80000u) && (t & 0x100000u)) PickAfterDrawHook() = DrawMeasureMarks;
+            // Re-centring installs nothing, the measurement its marks; the DXF adjust starts without
+            // points and previews the move.
+            if (t & 0x80000u) return 0;
+            if (t & 0x100000u) {
+                PickAfterDrawHook() = DrawMeasureMarks;
+                return 0;
+            }
+            GetDxfAdjustInfo() = DxfAdjustInfo{};
+            PickAfterDrawHook() = DrawDxfAdjustPreview;
             return 0;
         }
     }

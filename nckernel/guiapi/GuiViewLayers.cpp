@@ -6,6 +6,7 @@
 #include "nckernel/guiapi/StlViewPreview.h"
 #include "nckernel/motion/RulerDrawing.h"
 #include "nckernel/motion/ThreadRecords.h"
+#include "nckernel/views/DxfViewDraw.h"
 #include "nckernel/views/HoleCircles.h"
 #include "nckernel/views/HoleCycle.h"
 #include "nckernel/views/HoleViews.h"
@@ -138,6 +139,11 @@ void InstallViewLayers() {
                     e.draw = DrawHoleCircles;
                     e.pickBegin = [](QxViewCtx* view) { return static_cast<int>(BeginViewPick(view)); };
                     e.pickEnd = [](QxViewCtx* view) { return static_cast<int>(PickHoleCircle(view)); };
+                }
+                if (r.layer == MainLayer::Dxf) {
+                    e.draw = DrawDxfDisplayLayer;
+                    e.pickBegin = [](QxViewCtx* view) { return static_cast<int>(BeginViewPick(view)); };
+                    e.pickEnd = PickDxfDisplayLayer;
                 }
                 if (r.layer == MainLayer::Work) BindWorkLayer(e, dexel);
                 if (r.layer == MainLayer::Thread) {

@@ -124,6 +124,11 @@ double& FinestViewScale() {
     return g_finestScale;
 }
 
+void InvalidateDxfDisplayLists() {
+    for (int slot = 0; slot < kKernelMainViews; ++slot)
+        if (QxViewCtx* view = GetKernelView(slot)) view->dxfLists.rebuild = 1;
+}
+
 PickedElementRecord& GetPickedElementRecord() {
     return g_picked;
 }

@@ -4,6 +4,8 @@
 // under the pointer, and the tool-path list that the views draw from. Everything here runs on the
 // thread that holds the kernel state lock.
 
+#include "nckernel/dxf/DxfDisplayList.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -105,6 +107,8 @@ struct QxViewCtx {
     std::vector<int32_t> hideLists[kToolPathHideLists];
     int16_t filterOn = 0;
     int32_t toolPathShow = 0x60; // tool-path show flags 0x20 and 0x40
+    // The view's display lists of the DXF layers.
+    qxDxfDisplayList dxfLists;
 };
 
 // Whether the view's filter leaves out a segment with these attributes; never while it is off.
@@ -119,6 +123,9 @@ struct KernelViewTable {
 };
 
 KernelViewTable& GetKernelViewTable();
+// Sets the rebuild flag of the DXF display lists of each main view (slots 0-5) that exists; each
+// rebuilds its lists at its next draw. Previews are left alone.
+void InvalidateDxfDisplayLists();
 // The view in a slot; null for an empty slot or a slot outside 0-8.
 QxViewCtx* GetKernelView(int slot);
 // The lowest empty slot of the main (0-5) or preview (6-8) range; -1 when the range is full.
@@ -163,6 +170,7 @@ struct PickedElementRecord {
     int32_t segmentIndex = 0;
     int32_t entryPoints = 0;
     double parameter = 0.0; // where the hit lies between the picked segment's ends (0 to 1)
+    double radius = 0.0;    // of a picked arc or circle
 };
 PickedElementRecord& GetPickedElementRecord();
 

@@ -163,6 +163,11 @@ double RoundPickValue(double value) {
     return std::fabs(value) < 1e-10 ? 0.0 : std::round(value * 1e5) / 1e5;
 }
 
+PickOverlayColours& GetPickOverlayColours() {
+    static PickOverlayColours colours;
+    return colours;
+}
+
 PickRecord* CreatePickRecord(int32_t kind, int32_t value) {
     PickRecord* r = new (std::nothrow) PickRecord;
     if (!r) return nullptr;

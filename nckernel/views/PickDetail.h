@@ -31,6 +31,14 @@ inline constexpr uint32_t kPickModeTwoPoints = 0x40000;
 inline constexpr uint32_t kPickModeMeasure = 0x100000;
 inline constexpr uint32_t kPickModeHoles = 0x1000000;
 
+// The colours picks are marked in over a view: the line joining picked points (R, G, B) and the
+// point marker (0x00BBGGRR).
+struct PickOverlayColours {
+    uint8_t line[3] = {255, 255, 255};
+    uint32_t marker = 0x00FF00FFu;
+};
+PickOverlayColours& GetPickOverlayColours();
+
 // 0 below 1e-10 in magnitude, else rounded to a multiple of 0.00001, half away from zero.
 double RoundPickValue(double value);
 // A new candidate from the picked-element record (snapped by the options), pushed at the front of

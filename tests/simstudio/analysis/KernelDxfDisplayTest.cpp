@@ -89,8 +89,13 @@ TEST_F(KernelDxfDisplayTest, FilesAndLayerRecordsAsTheDialogsSeeAndEditThem) {
     EXPECT_TRUE(calls.ShowSwitch());
     calls.SetShowSwitch(false);
     EXPECT_FALSE(calls.ShowSwitch());
+    // The views rebuild their lists of the layers at their next draw.
+    const int slot = CreateKernelView(false);
+    ASSERT_GE(slot, 0);
+    GetKernelView(slot)->dxfLists.rebuild = 0;
     calls.UpdateDisplayLists();
-    EXPECT_TRUE(GetDxfDisplay().listsStale);
+    EXPECT_EQ(GetKernelView(slot)->dxfLists.rebuild, 1);
+    DestroyKernelView(slot);
 
     NcHoleCheckCalls holes;
     const std::vector<HoleCheckLayer> layers = holes.DxfLayers();
