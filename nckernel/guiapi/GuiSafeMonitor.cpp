@@ -3,6 +3,7 @@
 
 #include "nckernel/GuiFiles.h"
 #include "nckernel/NcDataManager.h"
+#include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/SafeMonitor.h"
 #include "platform/FileSystem.h"
@@ -88,10 +89,13 @@ long guiSafeMon_Link(long mode, long count) {
 }
 
 void guiSafeMon_UnLink() {
+    // A run may be recording a block on the executing thread.
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     UnlinkSafeMonFile();
 }
 
 long guiSafeMon_Record(long mode, long count) {
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     if (SafeMonRecordMode() != 0) return 1;
     if (guiSafeMon_Link(mode, count) != 0) return 1;
     ResetSafeMonRecordState();

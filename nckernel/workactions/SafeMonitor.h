@@ -2,8 +2,8 @@
 
 // The safe monitor's list of recorded run states: per program, entries with the stock before and
 // after a block as work files, the run's NC files and its motion record file, in a sub-folder named
-// after the program under the safe-monitor folder. The list is kept, pruned and loaded back here; the
-// list is shared with the user interface through its head.
+// after the program under the safe-monitor folder. The list is written while a run is recorded, kept,
+// pruned and loaded back here; it is shared with the user interface through its head.
 
 #include <cstdint>
 #include <string>
