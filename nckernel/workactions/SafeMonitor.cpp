@@ -43,6 +43,7 @@ struct RecordState {
     long messagesBefore = 0;
     int32_t lastBlock = 0;
     safemoninfo* pendingSnapshot = nullptr; // the entry whose "A" file the block's end writes
+    uint64_t pairBytes = 0;                  // the size of the last snapshot pair
 };
 RecordState g_record;
 
@@ -392,6 +393,25 @@ safemoninfo* LastEntry() {
     return last;
 }
 
+bool QueryAvailableSpace(const std::wstring& path, uint64_t& bytes) {
+    return platform::GetAvailableSpace(path, bytes);
+}
+SafeMonSpaceQuery g_spaceQuery = QueryAvailableSpace;
+
+// Room for one more snapshot pair; a drive whose space cannot be read sets no limit.
+bool RoomForSnapshot(const std::wstring& folder) {
+    constexpr uint64_t kMinimumReserve = uint64_t{1} << 20;
+    uint64_t available = 0;
+    if (g_spaceQuery == nullptr || !g_spaceQuery(folder, available)) return true;
+    return available >= std::max(kMinimumReserve, 2 * g_record.pairBytes);
+}
+
+uint64_t FileBytes(const std::wstring& path) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(platform::NativePath(path), ec);
+    return ec ? 0 : static_cast<uint64_t>(size);
+}
+
 // A file-system failure ends the record: the link closes.
 void StopRecording() {
     UnlinkSafeMonFile();
@@ -409,6 +429,10 @@ void BeginSafeMonRecord(const std::wstring& programName, int32_t kept) {
     g_record.active = true;
     g_record.program = programName.substr(0, 259);
     g_record.kept = std::max<int32_t>(kept, 1);
+}
+
+SafeMonSpaceQuery& SafeMonSpaceQueryHook() {
+    return g_spaceQuery;
 }
 
 bool& SafeMonReplaying() {
@@ -431,6 +455,8 @@ void SafeMonBeforeBlock(int32_t block) {
     safemoninfo probe;
     std::wcsncpy(probe.programName, g_record.program.c_str(), 259);
     const std::wstring folder = ProgramFolder(probe);
+    // A full drive ends the record before it is filled; what was recorded stays listed.
+    if (!RoomForSnapshot(folder)) return StopRecording();
     if (!g_record.programsWritten && !WriteRecordPrograms(folder)) return StopRecording();
     const int32_t number = g_record.snapshots + 1;
     if (SaveWorkItemToFile(0, 0, Join(folder, SnapshotName(L'B', number)).c_str(), 0) != 0)
@@ -452,6 +478,8 @@ void SafeMonAfterBlock(int32_t block) {
     if (snapshot != nullptr) {
         const std::wstring after = Join(ProgramFolder(*snapshot), SnapshotName(L'A', snapshot->number));
         if (SaveWorkItemToFile(0, 0, after.c_str(), 0) != 0) return StopRecording();
+        const std::wstring before = Join(ProgramFolder(*snapshot), SnapshotName(L'B', snapshot->number));
+        g_record.pairBytes = FileBytes(before) + FileBytes(after);
     }
     // Entries replay from an earlier snapshot: none is written before the first one.
     if (g_record.snapshots == 0) return;

@@ -57,6 +57,10 @@ void SafeMonBeforeBlock(int32_t block);
 void SafeMonAfterBlock(int32_t block);
 // The end of a run: one that reached the program's end adds the entry that replays all of it.
 void SafeMonRunEnded();
+// The free bytes of the record folder's drive (false when they cannot be read). A snapshot is written
+// only while at least twice the last snapshot pair (and at least 1 MiB) is free; else recording ends.
+using SafeMonSpaceQuery = bool (*)(const std::wstring& path, uint64_t& bytes);
+SafeMonSpaceQuery& SafeMonSpaceQueryHook();
 // True while ReplaySafeMon runs: the replay itself is never recorded.
 bool& SafeMonReplaying();
 // The record's counters: snapshots written and entries appended since the record was begun.

@@ -18,6 +18,7 @@
 #include "nckernel/support/NcKernelTestSupport.h"
 #include "WorkTestSupport.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <filesystem>
 #include <fstream>
@@ -253,6 +254,85 @@ TEST_F(SafeMonitorTest, ABlockThatPostsAMessageIsListedWithItsText) {
     for (const safemoninfo* e = SafeMonInfoHead(); e != nullptr; e = e->next)
         ++after;
     EXPECT_EQ(after, 3u);
+    TearDownWork();
+}
+
+uint64_t g_safeMonFreeBytes = 0;
+bool g_safeMonSpaceKnown = true;
+bool SafeMonTestSpace(const std::wstring&, uint64_t& bytes) {
+    bytes = g_safeMonFreeBytes;
+    return g_safeMonSpaceKnown;
+}
+
+// A snapshot needs room on the drive: at least 1 MiB and twice the last pair; short of that the
+// record ends with what it has. A drive whose space cannot be read sets no limit.
+TEST_F(SafeMonitorTest, RecordingEndsWhenTheDriveHasNoRoomForASnapshot) {
+    SetUpSmallBoxWork();
+    GetNcKernelSettings().appDataFolder = (m_folder / "appdata").wstring();
+    fs::create_directories(m_folder / "P");
+    const SafeMonSpaceQuery saved = SafeMonSpaceQueryHook();
+    SafeMonSpaceQueryHook() = SafeMonTestSpace;
+    RunControlState& run = GetRunControlState();
+    struct Case {
+        uint64_t free;
+        bool known;
+        bool firstKept, secondKept;
+    };
+    const Case cases[] = {
+        {0, true, false, false},
+        {(1u << 20) - 1, true, false, false},
+        {1u << 30, true, true, true},
+        {0, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "free " << c.free << (c.known ? "" : ", unknown"));
+        FreeSafeMonInfo(0, nullptr);
+        g_safeMonFreeBytes = c.free;
+        g_safeMonSpaceKnown = c.known;
+        GetNcKernelSettings().productMode = 0x1;
+        ASSERT_EQ(OpenSafeMonFile(1, 0), 0);
+        GetNcKernelSettings().productMode = 0x20;
+        BeginSafeMonRecord(L"P", 10);
+        GetNcRunState().RunMode = 1201;
+        run.cutting = 1;
+        for (int32_t block = 1; block <= 2; ++block) {
+            SafeMonBeforeBlock(block);
+            SafeMonAfterBlock(block);
+        }
+        run.cutting = 0;
+        GetNcRunState().RunMode = 0;
+        int32_t entries = 0;
+        for (const safemoninfo* e = SafeMonInfoHead(); e != nullptr; e = e->next)
+            ++entries;
+        EXPECT_EQ(entries, (c.firstKept ? 1 : 0) + (c.secondKept ? 1 : 0));
+        EXPECT_EQ(SafeMonRecordMode(), c.secondKept ? 1 : 0) << "a full drive ends the record";
+        UnlinkSafeMonFile();
+    }
+    // Twice the last pair is needed: a pair larger than half the free space stops the next one.
+    FreeSafeMonInfo(0, nullptr);
+    fs::remove_all(m_folder / "P");
+    fs::create_directories(m_folder / "P");
+    GetNcKernelSettings().productMode = 0x1;
+    ASSERT_EQ(OpenSafeMonFile(1, 0), 0);
+    GetNcKernelSettings().productMode = 0x20;
+    BeginSafeMonRecord(L"P", 10);
+    GetNcRunState().RunMode = 1201;
+    run.cutting = 1;
+    g_safeMonFreeBytes = uint64_t{1} << 40;
+    g_safeMonSpaceKnown = true;
+    SafeMonBeforeBlock(1);
+    SafeMonAfterBlock(1);
+    const uint64_t pair = fs::file_size(m_folder / "P" / Snapshot(L"A", 1)) +
+                          fs::file_size(m_folder / "P" / Snapshot(L"B", 1));
+    g_safeMonFreeBytes = std::max<uint64_t>(2 * pair, 1u << 20) - 1;
+    SafeMonBeforeBlock(2);
+    SafeMonAfterBlock(2);
+    run.cutting = 0;
+    GetNcRunState().RunMode = 0;
+    EXPECT_EQ(SafeMonRecordMode(), 0);
+    EXPECT_FALSE(fs::exists(m_folder / "P" / Snapshot(L"B", 2)));
+    UnlinkSafeMonFile();
+    SafeMonSpaceQueryHook() = saved;
     TearDownWork();
 }
 
