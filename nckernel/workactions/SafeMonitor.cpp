@@ -423,12 +423,32 @@ void ResetSafeMonRecordState() {
     g_record = RecordState{};
 }
 
+// Snapshot files of the program's folder that no entry of the list names: left by a record of an
+// earlier session, whose entries are gone with it.
+void RemoveUnlistedSnapshots(const std::wstring& programName) {
+    safemoninfo probe;
+    std::wcsncpy(probe.programName, programName.c_str(), 259);
+    for (const safemoninfo* e = g_head; e != nullptr; e = e->next)
+        if (SameProgram(*e, probe)) return;
+    std::error_code ec;
+    for (const auto& item : std::filesystem::directory_iterator(platform::NativePath(ProgramFolder(probe)), ec)) {
+        const std::wstring name = item.path().filename().wstring();
+        const bool snapshot = name.size() == 15 && (name[0] == L'A' || name[0] == L'B') &&
+                              name.compare(11, 4, L".wrk") == 0 &&
+                              std::all_of(name.begin() + 1, name.begin() + 11, [](wchar_t c) { return c >= L'0' && c <= L'9'; });
+        std::error_code removed;
+        if (snapshot && item.is_regular_file(removed)) std::filesystem::remove(item.path(), removed);
+    }
+}
+
 void BeginSafeMonRecord(const std::wstring& programName, int32_t kept) {
     ResetSafeMonRecordState();
     if (g_recordMode == 0) return;
     g_record.active = true;
     g_record.program = programName.substr(0, 259);
     g_record.kept = std::max<int32_t>(kept, 1);
+    // The new record numbers its snapshots from 1: older files of that name would pass for its own.
+    RemoveUnlistedSnapshots(g_record.program);
 }
 
 SafeMonSpaceQuery& SafeMonSpaceQueryHook() {

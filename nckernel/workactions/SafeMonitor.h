@@ -50,6 +50,7 @@ void UnlinkSafeMonFile();
 // Clears the record counters and the record header.
 void ResetSafeMonRecordState();
 // Starts the record of the named program with at most `kept` listed entries (older ones rotate out).
+// Snapshot files in the program's folder that no entry names (an earlier session's) are removed.
 void BeginSafeMonRecord(const std::wstring& programName, int32_t kept);
 // The hooks of the block evaluation (blocks counted from 1); nothing unless a record was begun, the
 // run executes blocks with cutting and no replay runs.

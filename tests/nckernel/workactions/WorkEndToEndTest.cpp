@@ -1671,7 +1671,8 @@ TEST_F(SafeMonitorRecordTest, TheModeChoosesTheSnapshotBlocks) {
 }
 
 // At most the block count of entries stay listed: older ones rotate out with their snapshot files. A
-// new record of the program replaces the old one, files and entries.
+// new record of the program replaces the old one, files and entries, also the snapshot files that no
+// entry names any more.
 TEST_F(SafeMonitorRecordTest, OldEntriesRotateOutAndANewRecordReplacesTheOld) {
     guiSafeMon_SetBlocks(3);
     ASSERT_EQ(StartRecording(1, 0), 0);
@@ -1690,9 +1691,16 @@ TEST_F(SafeMonitorRecordTest, OldEntriesRotateOutAndANewRecordReplacesTheOld) {
 
     LoadBox(0, 0);
     guiSafeMon_SetBlocks(0);
+    // Files of a record whose entries went with an earlier session, and a file of the user's.
+    for (const char* stale : {"B0000000050.wrk", "A0000000050.wrk"})
+        std::ofstream(m_records / "part" / stale) << "x";
+    std::ofstream(m_records / "part" / "B50.wrk") << "x";
     ASSERT_EQ(StartRecording(5, 1), 0);
     EXPECT_TRUE(ListedEntries().empty()) << "the old record is gone when the new one starts";
     EXPECT_FALSE(std::filesystem::exists(Snapshot("B", 9)));
+    EXPECT_FALSE(std::filesystem::exists(Snapshot("B", 50)));
+    EXPECT_FALSE(std::filesystem::exists(Snapshot("A", 50)));
+    EXPECT_TRUE(std::filesystem::exists(m_records / "part" / "B50.wrk"));
     RunProgram();
     guiSafeMon_UnLink();
     ASSERT_FALSE(ListedEntries().empty());
