@@ -44,6 +44,7 @@ struct RecordState {
     int32_t lastBlock = 0;
     safemoninfo* pendingSnapshot = nullptr; // the entry whose "A" file the block's end writes
     uint64_t pairBytes = 0;                  // the size of the last snapshot pair
+    bool inBlock = false;                    // the block under way was taken up before it ran
 };
 RecordState g_record;
 
@@ -468,7 +469,9 @@ int32_t SafeMonRecordedEntries() {
 }
 
 void SafeMonBeforeBlock(int32_t block) {
+    g_record.inBlock = false;
     if (!Recording()) return;
+    g_record.inBlock = true;
     g_record.messagesBefore = GetMessageTotalCount();
     g_record.pendingSnapshot = nullptr;
     if (!SnapshotBefore(block)) return;
@@ -486,7 +489,10 @@ void SafeMonBeforeBlock(int32_t block) {
 }
 
 void SafeMonAfterBlock(int32_t block) {
-    if (!Recording()) return;
+    // A block that stops the run (an error, a stop request) is recorded all the same.
+    const bool taken = g_record.inBlock;
+    g_record.inBlock = false;
+    if (!taken || !g_record.active || g_recordMode == 0 || g_replaying) return;
     g_record.lastBlock = block;
     safemoninfo* snapshot = g_record.pendingSnapshot;
     g_record.pendingSnapshot = nullptr;

@@ -194,8 +194,9 @@ TEST_F(SafeMonitorTest, OnlyEditionsWithFeatureBitsOneOrTwoAloneRecord) {
 }
 
 // While a run records (mode 2, a snapshot every third block): a block that posts a message gets an
-// entry of its own with the message's text, replayed up to just before it; in a block with a snapshot
-// that entry carries it. A replay's blocks are not recorded, nor are blocks without cutting.
+// entry of its own with the message's text, replayed up to just before it, also when the block stops
+// the run; in a block with a snapshot that entry carries it. A replay's blocks are not recorded, nor
+// are blocks without cutting.
 TEST_F(SafeMonitorTest, ABlockThatPostsAMessageIsListedWithItsText) {
     SetUpSmallBoxWork();
     GetNcKernelSettings().appDataFolder = (m_folder / "appdata").wstring();
@@ -210,13 +211,15 @@ TEST_F(SafeMonitorTest, ABlockThatPostsAMessageIsListedWithItsText) {
     std::wstring posted;
     for (int32_t block = 1; block <= 5; ++block) {
         SafeMonBeforeBlock(block);
-        if (block == 1 || block == 3) {
+        if (block == 5) run.stopRequest = 1; // the block's error stops the run
+        if (block == 1 || block == 3 || block == 5) {
             PostNcMessage(-3, 0, 0x2000111, 0);
             ASSERT_NE(GetLastPostedMessage(), nullptr);
             posted = GetLastPostedMessage()->msg.text;
         }
         SafeMonAfterBlock(block);
     }
+    run.stopRequest = 0;
     SafeMonReplaying() = true;
     SafeMonBeforeBlock(7);
     SafeMonAfterBlock(7);
@@ -238,7 +241,7 @@ TEST_F(SafeMonitorTest, ABlockThatPostsAMessageIsListedWithItsText) {
             EXPECT_EQ(std::wstring(e->firstText), posted.substr(0, 511));
         }
     }
-    EXPECT_EQ(seen, (std::vector<Seen>{{1, 1, true}, {0, 3, true}, {2, 4, false}}));
+    EXPECT_EQ(seen, (std::vector<Seen>{{1, 1, true}, {0, 3, true}, {2, 4, false}, {0, 5, true}}));
     for (const int n : {1, 2})
         for (const wchar_t* side : {L"A", L"B"})
             EXPECT_TRUE(fs::exists(m_folder / "P" / Snapshot(side, n))) << n;
@@ -253,7 +256,7 @@ TEST_F(SafeMonitorTest, ABlockThatPostsAMessageIsListedWithItsText) {
     size_t after = 0;
     for (const safemoninfo* e = SafeMonInfoHead(); e != nullptr; e = e->next)
         ++after;
-    EXPECT_EQ(after, 3u);
+    EXPECT_EQ(after, 4u);
     TearDownWork();
 }
 
