@@ -482,7 +482,9 @@ void SafeMonBeforeBlock(int32_t block) {
     if (!RoomForSnapshot(folder)) return StopRecording();
     if (!g_record.programsWritten && !WriteRecordPrograms(folder)) return StopRecording();
     const int32_t number = g_record.snapshots + 1;
-    if (SaveWorkItemToFile(0, 0, Join(folder, SnapshotName(L'B', number)).c_str(), 0) != 0)
+    const std::wstring before = Join(folder, SnapshotName(L'B', number));
+    // Without a work 0 the save writes nothing and succeeds: such a record could not be loaded.
+    if (SaveWorkItemToFile(0, 0, before.c_str(), 0) != 0 || !platform::PathExists(before))
         return StopRecording();
     g_record.snapshots = number;
     g_record.pendingSnapshot = AppendEntry(number, block);
@@ -503,7 +505,8 @@ void SafeMonAfterBlock(int32_t block) {
     if (!listed) snapshot = nullptr;
     if (snapshot != nullptr) {
         const std::wstring after = Join(ProgramFolder(*snapshot), SnapshotName(L'A', snapshot->number));
-        if (SaveWorkItemToFile(0, 0, after.c_str(), 0) != 0) return StopRecording();
+        if (SaveWorkItemToFile(0, 0, after.c_str(), 0) != 0 || !platform::PathExists(after))
+            return StopRecording();
         const std::wstring before = Join(ProgramFolder(*snapshot), SnapshotName(L'B', snapshot->number));
         g_record.pairBytes = FileBytes(before) + FileBytes(after);
     }

@@ -260,6 +260,27 @@ TEST_F(SafeMonitorTest, ABlockThatPostsAMessageIsListedWithItsText) {
     TearDownWork();
 }
 
+// Without a work 0 there is no stock to keep: the record ends at its first snapshot, listing nothing.
+TEST_F(SafeMonitorTest, WithoutAStockTheRecordEndsAtItsFirstSnapshot) {
+    GetNcKernelSettings().appDataFolder = (m_folder / "appdata").wstring();
+    fs::create_directories(m_folder / "P");
+    GetNcKernelSettings().productMode = 0x1;
+    ASSERT_EQ(OpenSafeMonFile(5, 1), 0);
+    GetNcKernelSettings().productMode = 0;
+    BeginSafeMonRecord(L"P", 10);
+    RunControlState& run = GetRunControlState();
+    GetNcRunState().RunMode = 1201;
+    run.cutting = 1;
+    SafeMonBeforeBlock(1);
+    PostNcMessage(-3, 0, 0x2000111, 0);
+    SafeMonAfterBlock(1);
+    run.cutting = 0;
+    GetNcRunState().RunMode = 0;
+    EXPECT_EQ(SafeMonInfoHead(), nullptr);
+    EXPECT_EQ(SafeMonRecordMode(), 0);
+    EXPECT_FALSE(fs::exists(m_folder / "P" / Snapshot(L"B", 1)));
+}
+
 uint64_t g_safeMonFreeBytes = 0;
 bool g_safeMonSpaceKnown = true;
 bool SafeMonTestSpace(const std::wstring&, uint64_t& bytes) {
