@@ -29,7 +29,9 @@ NCKERNEL_API void guiSafeMon_SetBlocks(int32_t count);
 // 0 when recording may start, 1 when refused.
 NCKERNEL_API long guiSafeMon_Link(long mode, long count);
 NCKERNEL_API void guiSafeMon_UnLink();
-// Prepares the record folder of the current program; the link is left closed. Always 1.
+// Starts recording the current program (the first of channel 0): links, prepares its record folder
+// (a record kept there before is replaced) and keeps the link open until guiSafeMon_UnLink; 0. 1 with
+// the link closed when recording is refused, already runs, or there is no folder or program.
 NCKERNEL_API long guiSafeMon_Record(long mode, long count);
 
 // The bytes available on the drive of the program's folder into the first output (0 into the

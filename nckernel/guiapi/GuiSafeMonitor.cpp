@@ -3,6 +3,7 @@
 
 #include "nckernel/GuiFiles.h"
 #include "nckernel/NcDataManager.h"
+#include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/SafeMonitor.h"
 #include "platform/FileSystem.h"
@@ -88,24 +89,33 @@ long guiSafeMon_Link(long mode, long count) {
 }
 
 void guiSafeMon_UnLink() {
+    // A run may be recording a block on the executing thread.
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     UnlinkSafeMonFile();
 }
 
 long guiSafeMon_Record(long mode, long count) {
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     if (SafeMonRecordMode() != 0) return 1;
     if (guiSafeMon_Link(mode, count) != 0) return 1;
+    ResetSafeMonRecordState();
     std::wstring folder;
     guiGetSafeMonPath(folder);
     if (folder.empty()) return Unlinked();
     if (!platform::CreateFolders(folder)) return Unlinked();
     const std::wstring name = CurrentProgramName();
+    // Without a program there is no folder to record into.
+    if (name.empty()) return Unlinked();
     const std::wstring records = folder + L"/" + name;
     if (platform::IsDirectory(records)) {
-        // A new recording of the program: its entries without snapshot go, the others are unlisted.
-        ReleaseSafeMonInfo(2, name.c_str());
+        // A new record of the program replaces the last one: its entries and files go before the new
+        // ones are written under the same names.
+        FreeSafeMonInfo(2, name.c_str());
     } else if (!platform::CreateFolders(records)) {
         return Unlinked();
     }
     RenumberSafeMonInfo();
-    return Unlinked();
+    // The link stays open: the run's blocks are recorded until guiSafeMon_UnLink.
+    BeginSafeMonRecord(name, static_cast<int32_t>(guiSafeMon_GetBlocks()));
+    return 0;
 }

@@ -45,6 +45,7 @@
 #include "nckernel/motion/ToolChange.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/JigInterference.h"
+#include "nckernel/workactions/SafeMonitor.h"
 #include "nckernel/views/HoleReport.h"
 #include "nckernel/workactions/SimulationReset.h"
 #include "nckernel/workactions/WorkJigItems.h"
@@ -349,6 +350,7 @@ void contexec() {
     {
         CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
         CollectStockCutResults();
+        SafeMonRunEnded();
         WindUp();
         g_run.programEnd = 0;
         MdbgRefreshLists(true, true);

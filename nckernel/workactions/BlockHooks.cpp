@@ -1,5 +1,5 @@
 // The work set-up's part of the after-block processing: the block's evaluation by the dialect, framed
-// by the work recorder's arming and its snapshot.
+// by the work recorder's arming and its snapshot and by the safe monitor's record of the block.
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/ControllerSelection.h"
@@ -9,6 +9,7 @@
 #include "nckernel/workactions/MachineModel.h"
 #include "nckernel/workactions/MachineModelActions.h"
 #include "nckernel/workactions/MachineModelChecks.h"
+#include "nckernel/workactions/SafeMonitor.h"
 #include "nckernel/workactions/VmMotionHistory.h"
 #include "nckernel/workactions/WorkRecorder.h"
 #include "toolform/toolform.h"
@@ -54,6 +55,8 @@ void UpdateAfterBlockExec(wchar_t* text) {
     // Axis jumps are looked for only while the block itself is evaluated.
     run.jumpCheckSuppression = 0;
     selection.secondaryText.clear();
+    const int32_t block = run.currentBlockNumber;
+    SafeMonBeforeBlock(block);
     selection.lastResult = step(kBlockExecute, text);
     if (!selection.secondaryText.empty()) {
         // The text the block left is a block of its own, evaluated in the same run mode.
@@ -64,6 +67,7 @@ void UpdateAfterBlockExec(wchar_t* text) {
     }
     run.jumpCheckSuppression = 1;
     if (ExecutingBlocks(runMode)) FinishMachineModelBlock();
+    SafeMonAfterBlock(block);
     if (WorkRecorderArmed() != 0) {
         // The record keeps the triggering block's offset less one.
         StoreWorkRecord(GetNcTextBuffer().currentBlockPos - 1);

@@ -2,8 +2,8 @@
 
 // The safe monitor's list of recorded run states: per program, entries with the stock before and
 // after a block as work files, the run's NC files and its motion record file, in a sub-folder named
-// after the program under the safe-monitor folder. The list is kept, pruned and loaded back here; the
-// list is shared with the user interface through its head.
+// after the program under the safe-monitor folder. The list is written while a run is recorded, kept,
+// pruned and loaded back here; it is shared with the user interface through its head.
 
 #include <cstdint>
 #include <string>
@@ -31,14 +31,42 @@ int32_t SafeMonListCount();
 // Where the list count lives: the user interface reads it after every change.
 const int32_t* SafeMonListCountAddress();
 
-// 0 when recording may start (mode and block count taken), 1 when refused: every edition with the
-// dexel stock or the TOOL edition refuses, as does a non-positive mode.
+// 0 when recording may start (mode and block count taken), 1 when refused: only an edition whose
+// feature bits are 1 or 2 alone records (every edition with the dexel stock or the TOOL edition
+// refuses), and a non-positive mode refuses.
 long OpenSafeMonFile(int32_t mode, int32_t count);
 void CloseSafeMonFile();
 int32_t SafeMonRecordMode();
 int32_t SafeMonRecordCount();
-// Ends recording: the record file released, record mode and count 0.
+// Ends recording: the record file released, record mode, count and record state cleared.
 void UnlinkSafeMonFile();
+
+// Recording while linked. Before a block is evaluated its stock may be kept ("B" snapshot, the stock
+// the block starts from; "A" the stock it leaves): mode 1 before every block, 2 before block 1 and then
+// every count-th block, 3 before block count only, 4 before each of the first count blocks, 5 before
+// the first block. Every snapshot is a list entry; a block that posts a message gets an entry of its
+// own (replayed up to just before it), and the program's end one that replays the whole run. The NC
+// programs of channel 0 are written into the record folder with the first snapshot.
+// Clears the record counters and the record header.
+void ResetSafeMonRecordState();
+// Starts the record of the named program with at most `kept` listed entries (older ones rotate out).
+// Snapshot files in the program's folder that no entry names (an earlier session's) are removed.
+void BeginSafeMonRecord(const std::wstring& programName, int32_t kept);
+// The hooks of the block evaluation (blocks counted from 1); nothing unless a record was begun, the
+// run executes blocks with cutting and no replay runs.
+void SafeMonBeforeBlock(int32_t block);
+void SafeMonAfterBlock(int32_t block);
+// The end of a run: one that reached the program's end adds the entry that replays all of it.
+void SafeMonRunEnded();
+// The free bytes of the record folder's drive (false when they cannot be read). A snapshot is written
+// only while at least twice the last snapshot pair (and at least 1 MiB) is free; else recording ends.
+using SafeMonSpaceQuery = bool (*)(const std::wstring& path, uint64_t& bytes);
+SafeMonSpaceQuery& SafeMonSpaceQueryHook();
+// True while ReplaySafeMon runs: the replay itself is never recorded.
+bool& SafeMonReplaying();
+// The record's counters: snapshots written and entries appended since the record was begun.
+int32_t SafeMonRecordedSnapshots();
+int32_t SafeMonRecordedEntries();
 
 // List positions of the listed entries and the alternating program groups.
 void RenumberSafeMonInfo();
@@ -65,7 +93,7 @@ int32_t SafeMonReplayEndBlock();
 long ReplaySafeMon();
 
 // What a restore after a replay puts back: the NC files and the stock file (empty: the work's own
-// definition). Like the list, nothing in the kernel fills them.
+// definition); a successful load fills them with the record's programs and its snapshot.
 struct SafeMonRestoreState {
     std::vector<std::wstring> ncFiles;
     std::wstring stockPath;

@@ -49,6 +49,7 @@ long ReplaySafeMon() {
         run.runActive = 1;
         run.running = 1;
     }
+    SafeMonReplaying() = true;
     const int32_t start = SafeMonReplayStartBlock() < 0 ? -1 : SafeMonReplayStartBlock() - 1;
     const int32_t end = SafeMonReplayEndBlock() < 0 ? -1 : SafeMonReplayEndBlock() - 1;
     for (;;) {
@@ -68,6 +69,7 @@ long ReplaySafeMon() {
         if (endFlag == -1 || run.programEnd != 0) break;
     }
     CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
+    SafeMonReplaying() = false;
     CollectStockCutResults();
     run.cutting = 0;
     run.runActive = 0;

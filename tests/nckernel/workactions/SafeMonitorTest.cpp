@@ -8,6 +8,8 @@
 #include "nckernel/guiapi/KernelStockHooks.h"
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/interp/KernelPaths.h"
+#include "nckernel/interp/NcKernelState.h"
+#include "nckernel/interp/RunControl.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/SafeMonitor.h"
 #include "nckernel/workactions/WorkJigItems.h"
@@ -16,6 +18,7 @@
 #include "nckernel/support/NcKernelTestSupport.h"
 #include "WorkTestSupport.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <filesystem>
 #include <fstream>
@@ -158,6 +161,203 @@ TEST_F(SafeMonitorTest, RecordingIsRefusedInEveryEditionTheKernelRuns) {
         EXPECT_EQ(OpenSafeMonFile(1, 10), 1) << edition;
         EXPECT_EQ(SafeMonRecordMode(), 0);
     }
+}
+
+// Editions with feature bits 1 or 2 and nothing else record; mode 3 keeps its count less one.
+TEST_F(SafeMonitorTest, OnlyEditionsWithFeatureBitsOneOrTwoAloneRecord) {
+    GetNcKernelSettings().appDataFolder = (m_folder / "appdata").wstring();
+    const fs::path temporary = m_folder / "SafeMon.tmp";
+    struct Case {
+        uint32_t product;
+        int32_t mode, count;
+        long result;
+        int32_t keptMode, keptCount;
+    };
+    const Case cases[] = {
+        {0x1, 2, 10, 0, 2, 10}, {0x2, 3, 10, 0, 3, 9}, {0x3, 1, 0, 0, 1, 0},
+        {0x11, 2, 10, 1, 0, 0}, {0x0, 2, 10, 1, 0, 0},  {0x1, 0, 10, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "product " << c.product << " mode " << c.mode);
+        Touch(temporary);
+        GetNcKernelSettings().productMode = c.product;
+        EXPECT_EQ(OpenSafeMonFile(c.mode, c.count), c.result);
+        EXPECT_EQ(SafeMonRecordMode(), c.keptMode);
+        EXPECT_EQ(SafeMonRecordCount(), c.keptCount);
+        // A link starts without the old temporary record file.
+        if (c.result == 0) {
+            EXPECT_FALSE(fs::exists(temporary));
+        }
+        UnlinkSafeMonFile();
+    }
+    GetNcKernelSettings().productMode = 0;
+}
+
+// While a run records (mode 2, a snapshot every third block): a block that posts a message gets an
+// entry of its own with the message's text, replayed up to just before it, also when the block stops
+// the run; in a block with a snapshot that entry carries it. A replay's blocks are not recorded, nor
+// are blocks without cutting.
+TEST_F(SafeMonitorTest, ABlockThatPostsAMessageIsListedWithItsText) {
+    SetUpSmallBoxWork();
+    GetNcKernelSettings().appDataFolder = (m_folder / "appdata").wstring();
+    GetNcKernelSettings().productMode = 0x1;
+    ASSERT_EQ(OpenSafeMonFile(2, 3), 0);
+    GetNcKernelSettings().productMode = 0x20;
+    fs::create_directories(m_folder / "P");
+    BeginSafeMonRecord(L"P", 10);
+    RunControlState& run = GetRunControlState();
+    GetNcRunState().RunMode = 1201;
+    run.cutting = 1;
+    std::wstring posted;
+    for (int32_t block = 1; block <= 5; ++block) {
+        SafeMonBeforeBlock(block);
+        if (block == 5) run.stopRequest = 1; // the block's error stops the run
+        if (block == 1 || block == 3 || block == 5) {
+            PostNcMessage(-3, 0, 0x2000111, 0);
+            ASSERT_NE(GetLastPostedMessage(), nullptr);
+            posted = GetLastPostedMessage()->msg.text;
+        }
+        SafeMonAfterBlock(block);
+    }
+    run.stopRequest = 0;
+    SafeMonReplaying() = true;
+    SafeMonBeforeBlock(7);
+    SafeMonAfterBlock(7);
+    SafeMonReplaying() = false;
+    run.cutting = 0;
+    SafeMonBeforeBlock(10);
+    SafeMonAfterBlock(10);
+    GetNcRunState().RunMode = 0;
+    UnlinkSafeMonFile();
+    struct Seen {
+        int32_t number, block;
+        bool message;
+        bool operator==(const Seen&) const = default;
+    };
+    std::vector<Seen> seen;
+    for (const safemoninfo* e = SafeMonInfoHead(); e != nullptr; e = e->next) {
+        seen.push_back({e->number, e->block, e->firstText[0] != 0});
+        if (e->firstText[0] != 0) {
+            EXPECT_EQ(std::wstring(e->firstText), posted.substr(0, 511));
+        }
+    }
+    EXPECT_EQ(seen, (std::vector<Seen>{{1, 1, true}, {0, 3, true}, {2, 4, false}, {0, 5, true}}));
+    for (const int n : {1, 2})
+        for (const wchar_t* side : {L"A", L"B"})
+            EXPECT_TRUE(fs::exists(m_folder / "P" / Snapshot(side, n))) << n;
+    EXPECT_FALSE(posted.empty());
+    // Unlinked, nothing more is recorded.
+    GetNcRunState().RunMode = 1201;
+    run.cutting = 1;
+    SafeMonBeforeBlock(7);
+    SafeMonAfterBlock(7);
+    run.cutting = 0;
+    GetNcRunState().RunMode = 0;
+    size_t after = 0;
+    for (const safemoninfo* e = SafeMonInfoHead(); e != nullptr; e = e->next)
+        ++after;
+    EXPECT_EQ(after, 4u);
+    TearDownWork();
+}
+
+// Without a work 0 there is no stock to keep: the record ends at its first snapshot, listing nothing.
+TEST_F(SafeMonitorTest, WithoutAStockTheRecordEndsAtItsFirstSnapshot) {
+    GetNcKernelSettings().appDataFolder = (m_folder / "appdata").wstring();
+    fs::create_directories(m_folder / "P");
+    GetNcKernelSettings().productMode = 0x1;
+    ASSERT_EQ(OpenSafeMonFile(5, 1), 0);
+    GetNcKernelSettings().productMode = 0;
+    BeginSafeMonRecord(L"P", 10);
+    RunControlState& run = GetRunControlState();
+    GetNcRunState().RunMode = 1201;
+    run.cutting = 1;
+    SafeMonBeforeBlock(1);
+    PostNcMessage(-3, 0, 0x2000111, 0);
+    SafeMonAfterBlock(1);
+    run.cutting = 0;
+    GetNcRunState().RunMode = 0;
+    EXPECT_EQ(SafeMonInfoHead(), nullptr);
+    EXPECT_EQ(SafeMonRecordMode(), 0);
+    EXPECT_FALSE(fs::exists(m_folder / "P" / Snapshot(L"B", 1)));
+}
+
+uint64_t g_safeMonFreeBytes = 0;
+bool g_safeMonSpaceKnown = true;
+bool SafeMonTestSpace(const std::wstring&, uint64_t& bytes) {
+    bytes = g_safeMonFreeBytes;
+    return g_safeMonSpaceKnown;
+}
+
+// A snapshot needs room on the drive: at least 1 MiB and twice the last pair; short of that the
+// record ends with what it has. A drive whose space cannot be read sets no limit.
+TEST_F(SafeMonitorTest, RecordingEndsWhenTheDriveHasNoRoomForASnapshot) {
+    SetUpSmallBoxWork();
+    GetNcKernelSettings().appDataFolder = (m_folder / "appdata").wstring();
+    fs::create_directories(m_folder / "P");
+    const SafeMonSpaceQuery saved = SafeMonSpaceQueryHook();
+    SafeMonSpaceQueryHook() = SafeMonTestSpace;
+    RunControlState& run = GetRunControlState();
+    struct Case {
+        uint64_t free;
+        bool known;
+        bool firstKept, secondKept;
+    };
+    const Case cases[] = {
+        {0, true, false, false},
+        {(1u << 20) - 1, true, false, false},
+        {1u << 30, true, true, true},
+        {0, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "free " << c.free << (c.known ? "" : ", unknown"));
+        FreeSafeMonInfo(0, nullptr);
+        g_safeMonFreeBytes = c.free;
+        g_safeMonSpaceKnown = c.known;
+        GetNcKernelSettings().productMode = 0x1;
+        ASSERT_EQ(OpenSafeMonFile(1, 0), 0);
+        GetNcKernelSettings().productMode = 0x20;
+        BeginSafeMonRecord(L"P", 10);
+        GetNcRunState().RunMode = 1201;
+        run.cutting = 1;
+        for (int32_t block = 1; block <= 2; ++block) {
+            SafeMonBeforeBlock(block);
+            SafeMonAfterBlock(block);
+        }
+        run.cutting = 0;
+        GetNcRunState().RunMode = 0;
+        int32_t entries = 0;
+        for (const safemoninfo* e = SafeMonInfoHead(); e != nullptr; e = e->next)
+            ++entries;
+        EXPECT_EQ(entries, (c.firstKept ? 1 : 0) + (c.secondKept ? 1 : 0));
+        EXPECT_EQ(SafeMonRecordMode(), c.secondKept ? 1 : 0) << "a full drive ends the record";
+        UnlinkSafeMonFile();
+    }
+    // Twice the last pair is needed: a pair larger than half the free space stops the next one.
+    FreeSafeMonInfo(0, nullptr);
+    fs::remove_all(m_folder / "P");
+    fs::create_directories(m_folder / "P");
+    GetNcKernelSettings().productMode = 0x1;
+    ASSERT_EQ(OpenSafeMonFile(1, 0), 0);
+    GetNcKernelSettings().productMode = 0x20;
+    BeginSafeMonRecord(L"P", 10);
+    GetNcRunState().RunMode = 1201;
+    run.cutting = 1;
+    g_safeMonFreeBytes = uint64_t{1} << 40;
+    g_safeMonSpaceKnown = true;
+    SafeMonBeforeBlock(1);
+    SafeMonAfterBlock(1);
+    const uint64_t pair = fs::file_size(m_folder / "P" / Snapshot(L"A", 1)) +
+                          fs::file_size(m_folder / "P" / Snapshot(L"B", 1));
+    g_safeMonFreeBytes = std::max<uint64_t>(2 * pair, 1u << 20) - 1;
+    SafeMonBeforeBlock(2);
+    SafeMonAfterBlock(2);
+    run.cutting = 0;
+    GetNcRunState().RunMode = 0;
+    EXPECT_EQ(SafeMonRecordMode(), 0);
+    EXPECT_FALSE(fs::exists(m_folder / "P" / Snapshot(L"B", 2)));
+    UnlinkSafeMonFile();
+    SafeMonSpaceQueryHook() = saved;
+    TearDownWork();
 }
 
 TEST_F(SafeMonitorTest, LoadingAnEntryUsesTheNearestEarlierSnapshotOfItsProgram) {

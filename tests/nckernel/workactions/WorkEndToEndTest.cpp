@@ -3,6 +3,8 @@
 #include "cutsolid/slbass.h"
 #include "cutsolid/slfacets.h"
 #include "nckernel/GuiFiles.h"
+#include "nckernel/GuiSafeMonitor.h"
+#include "nckernel/NcDataManager.h"
 #include "nckernel/GuiWork.h"
 #include "nckernel/GuiWorkRecorder.h"
 #include "nckernel/GuiWorkSetup.h"
@@ -1522,6 +1524,202 @@ TEST_F(WorkEndToEndTest, SafeMonitorReplayCutsOnlyFromTheSnapshotBlockToTheEntry
     }
     FreeSafeMonInfo(0, nullptr);
     guiSetSafeMonPath(L"");
+}
+
+// The safe monitor records runs of a program loaded into channel 0 of the program store, in an edition
+// that offers recording (feature bit 1), on the dexel stock of work 0.
+class SafeMonitorRecordTest : public WorkEndToEndTest {
+protected:
+    void SetUp() override {
+        WorkEndToEndTest::SetUp();
+        Configure(1, false);
+        CreateWorkJigList(0);
+        LoadBox(0, 0);
+        m_records = std::filesystem::path(GetNcKernelSettings().workFolder) / "safemon";
+        guiSetSafeMonPath(m_records.wstring());
+        CNcDataManager& store = CNcDataManager::GetInstance();
+        store.Initialize();
+        ASSERT_EQ(store.InsertData(0, -1), 0);
+        ASSERT_EQ(store.Load(0, 0, WriteFile("part.nc", Program(50)).c_str(), 0), 0);
+        m_uncut = Volume(0);
+    }
+    void TearDown() override {
+        guiSafeMon_UnLink();
+        FreeSafeMonInfo(0, nullptr);
+        GetSafeMonRestoreState() = SafeMonRestoreState{};
+        guiSafeMon_SetBlocks(0);
+        guiSetSafeMonPath(L"");
+        CNcDataManager::GetInstance().Initialize();
+        WorkEndToEndTest::TearDown();
+    }
+    // Links in the recording edition; the dexel edition then runs the program.
+    long StartRecording(long mode, long count) {
+        NcKernelSettings& settings = GetNcKernelSettings();
+        const uint32_t product = settings.productMode;
+        settings.productMode = 0x1;
+        const long started = guiSafeMon_Record(mode, count);
+        settings.productMode = product;
+        return started;
+    }
+    void RunProgram() {
+        ResetInterpreterRun();
+        for (int i = 0; i < 3; ++i)
+            MachinePosition()[i] = ProgramPosition()[i] = 0;
+        SetStockCutStart(qxpos{0, 0, 0});
+        contexec();
+        slBassThreadPoolWait();
+    }
+    struct Listed {
+        int32_t number, block;
+        bool operator==(const Listed&) const = default;
+    };
+    static std::vector<Listed> ListedEntries() {
+        std::vector<Listed> listed;
+        for (const safemoninfo* e = guiSafeMon_GetInfo(); e != nullptr; e = e->next)
+            if (e->mark < 0) listed.push_back({e->number, e->block});
+        return listed;
+    }
+    static safemoninfo* EntryAt(int32_t block) {
+        for (safemoninfo* e = guiSafeMon_GetInfo(); e != nullptr; e = e->next)
+            if (e->mark < 0 && e->block == block) return e;
+        return nullptr;
+    }
+    std::filesystem::path Snapshot(const char* side, int number) const {
+        char name[32];
+        std::snprintf(name, sizeof name, "%s%010d.wrk", side, number);
+        return m_records / "part" / name;
+    }
+    std::filesystem::path m_records;
+    double m_uncut = 0;
+};
+
+// A run recorded at block 5 (the rapid above the stock, before the plunge of block 6): the stock the
+// block starts from and the one it leaves, the program, one snapshot entry, the entry of the plunge,
+// which posts a check message, and the entry of the program's end. That entry, loaded, puts the snapshot's uncut stock back, replays the slot, and
+// a restore afterwards brings back the record's stock and program.
+TEST_F(SafeMonitorRecordTest, ARecordedRunIsListedLoadedReplayedAndRestored) {
+    ASSERT_EQ(StartRecording(3, 5), 0);
+    EXPECT_EQ(SafeMonRecordMode(), 3);
+    RunProgram();
+    const double cut = Volume(0);
+    ASSERT_LT(cut, m_uncut - 2500);
+
+    EXPECT_EQ(ListedEntries(), (std::vector<Listed>{{1, 5}, {0, 6}, {0, 10}}));
+    EXPECT_EQ(*guiSafeMon_GetListCount(), 3);
+    ASSERT_NE(EntryAt(6), nullptr);
+    ASSERT_NE(GetLastPostedMessage(), nullptr);
+    EXPECT_STREQ(EntryAt(6)->firstText, GetLastPostedMessage()->msg.text);
+    EXPECT_EQ(EntryAt(10)->firstText[0], 0);
+    safemoninfo* end = EntryAt(10);
+    ASSERT_NE(end, nullptr);
+    EXPECT_STREQ(end->programName, L"part");
+    EXPECT_EQ(end->ncFiles, (std::vector<std::wstring>{L"part.nc"}));
+    EXPECT_NE(std::wcsstr(end->secondText, L"N10"), nullptr);
+    const std::string program = ReadBytes((m_records / "part" / "part.nc").wstring());
+    EXPECT_NE(program.find("G01 Z-5. F500"), std::string::npos);
+    EXPECT_NE(program.find("M30"), std::string::npos);
+    ASSERT_TRUE(std::filesystem::exists(Snapshot("B", 1)));
+    ASSERT_TRUE(std::filesystem::exists(Snapshot("A", 1)));
+    EXPECT_FALSE(std::filesystem::exists(Snapshot("B", 2)));
+
+    ASSERT_EQ(guiSafeMon_LoadFiles(end), 0);
+    EXPECT_NEAR(Volume(0), m_uncut, 1e-6 * m_uncut);
+    std::vector<std::wstring> replay;
+    guiSafeMon_GetNCforReplay(replay);
+    ASSERT_EQ(replay.size(), 1u);
+    EXPECT_EQ(std::filesystem::path(replay[0]).filename(), "part@110.nc");
+    ASSERT_EQ(CNcDataManager::GetInstance().Load(0, 0, replay[0].c_str(), 0), 0);
+    guiSafeMon_Replay();
+    EXPECT_NEAR(Volume(0), cut, SlotTolerance(Pitch(0)));
+    EXPECT_EQ(ListedEntries().size(), 3u) << "a replay is not recorded";
+    guiSafeMon_UnLink();
+    EXPECT_EQ(SafeMonRecordMode(), 0);
+
+    std::vector<std::wstring> restored;
+    guiSafeMon_RestoreNc(0, restored);
+    EXPECT_EQ(restored, (std::vector<std::wstring>{(m_records / "part" / "part.nc").wstring()}));
+    guiSafeMon_RestoreWrk();
+    EXPECT_NEAR(Volume(0), m_uncut, 1e-6 * m_uncut);
+}
+
+// Which blocks each mode keeps a snapshot before (the program has nine blocks); every run with a
+// snapshot adds the entry of the program's end. Entries of blocks that post messages are left out.
+TEST_F(SafeMonitorRecordTest, TheModeChoosesTheSnapshotBlocks) {
+    struct Case {
+        long mode, count;
+        std::vector<Listed> listed;
+    };
+    const Case cases[] = {
+        {2, 4, {{1, 1}, {2, 5}, {3, 9}, {0, 10}}},
+        {2, 0, {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}, {8, 8}, {9, 9}, {0, 10}}},
+        {3, 9, {{1, 9}, {0, 10}}},
+        {3, 12, {}}, // no snapshot: nothing can be replayed, nothing is listed
+        {4, 2, {{1, 1}, {2, 2}, {0, 10}}},
+        {5, 1, {{1, 1}, {0, 10}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " count " << c.count);
+        LoadBox(0, 0);
+        ASSERT_EQ(StartRecording(c.mode, c.count), 0);
+        RunProgram();
+        guiSafeMon_UnLink();
+        std::vector<Listed> snapshots;
+        for (const Listed& l : ListedEntries())
+            if (l.number != 0 || l.block == 10) snapshots.push_back(l);
+        EXPECT_EQ(snapshots, c.listed);
+    }
+}
+
+// At most the block count of entries stay listed: older ones rotate out with their snapshot files. A
+// new record of the program replaces the old one, files and entries, also the snapshot files that no
+// entry names any more.
+TEST_F(SafeMonitorRecordTest, OldEntriesRotateOutAndANewRecordReplacesTheOld) {
+    guiSafeMon_SetBlocks(3);
+    ASSERT_EQ(StartRecording(1, 0), 0);
+    RunProgram();
+    guiSafeMon_UnLink();
+    EXPECT_EQ(ListedEntries(), (std::vector<Listed>{{8, 8}, {9, 9}, {0, 10}}));
+    for (int n = 1; n <= 9; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(std::filesystem::exists(Snapshot("B", n)), n >= 8);
+        EXPECT_EQ(std::filesystem::exists(Snapshot("A", n)), n >= 8);
+    }
+    // The end entry replays from the last snapshot, before the M30 block: the stock is the cut one.
+    const double cut = Volume(0);
+    ASSERT_EQ(guiSafeMon_LoadFiles(EntryAt(10)), 0);
+    EXPECT_NEAR(Volume(0), cut, 1e-6 * cut);
+
+    LoadBox(0, 0);
+    guiSafeMon_SetBlocks(0);
+    // Files of a record whose entries went with an earlier session, and a file of the user's.
+    for (const char* stale : {"B0000000050.wrk", "A0000000050.wrk"})
+        std::ofstream(m_records / "part" / stale) << "x";
+    std::ofstream(m_records / "part" / "B50.wrk") << "x";
+    ASSERT_EQ(StartRecording(5, 1), 0);
+    EXPECT_TRUE(ListedEntries().empty()) << "the old record is gone when the new one starts";
+    EXPECT_FALSE(std::filesystem::exists(Snapshot("B", 9)));
+    EXPECT_FALSE(std::filesystem::exists(Snapshot("B", 50)));
+    EXPECT_FALSE(std::filesystem::exists(Snapshot("A", 50)));
+    EXPECT_TRUE(std::filesystem::exists(m_records / "part" / "B50.wrk"));
+    RunProgram();
+    guiSafeMon_UnLink();
+    ASSERT_FALSE(ListedEntries().empty());
+    EXPECT_EQ(ListedEntries().front(), (Listed{1, 1}));
+    EXPECT_EQ(ListedEntries().back(), (Listed{0, 10}));
+    EXPECT_TRUE(std::filesystem::exists(m_records / "part" / "part.nc"));
+    ASSERT_EQ(guiSafeMon_LoadFiles(EntryAt(1)), 0);
+    EXPECT_NEAR(Volume(0), m_uncut, 1e-6 * m_uncut);
+}
+
+// While recording runs a second start is refused; without a program or folder nothing starts.
+TEST_F(SafeMonitorRecordTest, RecordingStartsOnceAndOnlyWithAProgramAndAFolder) {
+    ASSERT_EQ(StartRecording(2, 4), 0);
+    EXPECT_EQ(StartRecording(2, 4), 1);
+    EXPECT_EQ(SafeMonRecordMode(), 2) << "the running record stays";
+    guiSafeMon_UnLink();
+    CNcDataManager::GetInstance().Initialize();
+    EXPECT_EQ(StartRecording(2, 4), 1);
+    EXPECT_EQ(SafeMonRecordMode(), 0);
 }
 
 // Bar and box jigs build their models in their load, so a batch sees sizes that give no model.
