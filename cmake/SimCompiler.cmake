@@ -83,9 +83,13 @@ endfunction()
 
 # sim_unoptimised(<target>): test and benchmark programs of the sanitizer build compile at -O0.
 # Their own code is thin (fixtures, checks); optimising and instrumenting it was most of the build.
+# Their code also goes without the null-pointer and alignment checks, which at -O0 guard every
+# member access and dereference and made up a quarter to a third of a test file's compile: a null
+# dereference in a test still stops the program with AddressSanitizer's report of the fault and its
+# stack, and x86-64 reads unaligned data as it is. The libraries keep every check.
 function(sim_unoptimised target)
   if(SIM_SANITIZE)
-    target_compile_options(${target} PRIVATE -O0)
+    target_compile_options(${target} PRIVATE -O0 -fno-sanitize=null,alignment)
   endif()
 endfunction()
 
