@@ -52,11 +52,12 @@ endif()
 
 # Optimisation of the sanitizer build's libraries, by what the tests do with them. Most of a library
 # file's compile is the optimiser working through the sanitizers' checks: -O1 takes a quarter off it,
-# -Og about two fifths. The folders whose code the test programs spend their CPU in keep -O2 (the
-# kernel's tests ran a fifth to a third longer with the kernel at -O1, more than its compile saved);
-# the program's own libraries and the toolkit windows, which the tests only step through, take -Og
-# (their tests ran 5-15% longer than at -O1, a few CPU-seconds each).
-set(SIM_SANITIZE_HOT_DIRS platform common cutsolid toolform nckernel CACHE STRING
+# -Og two fifths to a half. Only the stock engine, where the test programs spend their CPU (building,
+# cutting, saving and reading stocks: over half of every heavy program's time), and the small base
+# libraries keep -O2. The kernel and the tool library take -Og with the program's own libraries and
+# the toolkit windows: their own code is a few percent of their tests' time, the rest being the stock
+# engine and the sanitizers' allocator.
+set(SIM_SANITIZE_HOT_DIRS platform common cutsolid CACHE STRING
     "Top-level folders whose libraries keep -O2 in the sanitizer build")
 set(SIM_SANITIZE_LIB_OPT g CACHE STRING "Optimisation level (0, 1, 2, g) of other non-toolkit libraries")
 set(SIM_SANITIZE_UI_OPT g CACHE STRING "Optimisation level (0, 1, 2, g) of libraries that reach the toolkit")
