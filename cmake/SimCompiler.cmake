@@ -52,11 +52,12 @@ endif()
 
 # Optimisation of the sanitizer build's libraries, by what the tests do with them. Most of a library
 # file's compile is the optimiser working through the sanitizers' checks: -O1 takes a quarter off it,
-# -Og about two fifths. The folders whose code the test programs spend their CPU in keep -O2 (the
-# kernel's tests ran a fifth to a third longer with the kernel at -O1, more than its compile saved);
-# the program's own libraries and the toolkit windows, which the tests only step through, take -Og
-# (their tests ran 5-15% longer than at -O1, a few CPU-seconds each).
-set(SIM_SANITIZE_HOT_DIRS platform common cutsolid toolform nckernel CACHE STRING
+# -Og two fifths to a half. Only the stock engine, where the test programs spend their CPU (building,
+# cutting, saving and reading stocks: over half of every heavy program's time), and the small base
+# libraries keep -O2. The kernel and the tool library take -Og with the program's own libraries and
+# the toolkit windows: their own code is a few percent of their tests' time, the rest being the stock
+# engine and the sanitizers' allocator.
+set(SIM_SANITIZE_HOT_DIRS platform common cutsolid CACHE STRING
     "Top-level folders whose libraries keep -O2 in the sanitizer build")
 set(SIM_SANITIZE_LIB_OPT g CACHE STRING "Optimisation level (0, 1, 2, g) of other non-toolkit libraries")
 set(SIM_SANITIZE_UI_OPT g CACHE STRING "Optimisation level (0, 1, 2, g) of libraries that reach the toolkit")
@@ -83,9 +84,13 @@ endfunction()
 
 # sim_unoptimised(<target>): test and benchmark programs of the sanitizer build compile at -O0.
 # Their own code is thin (fixtures, checks); optimising and instrumenting it was most of the build.
+# Their code also goes without the null-pointer and alignment checks, which at -O0 guard every
+# member access and dereference and made up a quarter to a third of a test file's compile: a null
+# dereference in a test still stops the program with AddressSanitizer's report of the fault and its
+# stack, and x86-64 reads unaligned data as it is. The libraries keep every check.
 function(sim_unoptimised target)
   if(SIM_SANITIZE)
-    target_compile_options(${target} PRIVATE -O0)
+    target_compile_options(${target} PRIVATE -O0 -fno-sanitize=null,alignment)
   endif()
 endfunction()
 

@@ -87,7 +87,7 @@ void CPickKernel::BuildPickDetail() {
     guiBuildPickDetail();
 }
 
-bool CPickKernel::GetPickDetail(long index, PickDetail& detail) {
+bool CPickKernel::GetPickDetail(long index, PickPaneDetail& detail) {
     long kind = 0;
     int16_t flags[5] = {};
     long ints[3] = {};

@@ -21,7 +21,7 @@ public:
     std::wstring VmCompName(long id) override;
     int CoordDecimals() override;
     void BuildPickDetail() override;
-    bool GetPickDetail(long index, PickDetail& detail) override;
+    bool GetPickDetail(long index, PickPaneDetail& detail) override;
     std::vector<PickHole> GetPickHoles(long index) override;
     double AngleVec1Vec2(const double a[3], const double b[3]) override;
 

@@ -244,7 +244,7 @@ PickRow* CPickPaneModel::FindGroup(long groupId, long pickIndex) {
     return nullptr;
 }
 
-void CPickPaneModel::AddDetailRows(PickRow& g, const PickDetail& t, long pick) {
+void CPickPaneModel::AddDetailRows(PickRow& g, const PickPaneDetail& t, long pick) {
     if (t.kind & 0x18e) {
         AddText(g, S(20390), std::to_wstring(t.numbers[0]));
         if (!t.marks[0]) {
@@ -305,7 +305,7 @@ void CPickPaneModel::ShowPickDetails() {
     long flags = 0, n = 0;
     m_kernel.GetPickInfo(flags, n);
     m_kernel.BuildPickDetail();
-    std::vector<PickDetail> details(static_cast<std::size_t>(n > 0 ? n : 0));
+    std::vector<PickPaneDetail> details(static_cast<std::size_t>(n > 0 ? n : 0));
     std::vector<bool> have(details.size(), false);
     for (long i = 0; i < n; ++i) {
         have[i] = m_kernel.GetPickDetail(i, details[i]);
@@ -318,8 +318,8 @@ void CPickPaneModel::ShowPickDetails() {
     }
     for (long i = 1; i < n; ++i) {
         if (!have[i] || !have[i - 1]) continue;
-        const PickDetail& cur = details[i];
-        const PickDetail& prev = details[i - 1];
+        const PickPaneDetail& cur = details[i];
+        const PickPaneDetail& prev = details[i - 1];
         if (!(cur.kind & 4) || !(prev.kind & 4)) continue;
         PickRow* g = nullptr;
         if (flags & 0x40000) {
@@ -332,8 +332,8 @@ void CPickPaneModel::ShowPickDetails() {
         g->hidden = false;
         AddValue(*g, S(20349), Distance(prev.p[2], cur.p[2]));
         AddDifference(*g, S(20348), prev.p[2], cur.p[2]);
-        const auto refKind = [](const PickDetail& t) { return t.marks[2] ? 2 : (t.numbers[1] & 1) ? 1 : 0; };
-        const auto refPoint = [](const PickDetail& t) {
+        const auto refKind = [](const PickPaneDetail& t) { return t.marks[2] ? 2 : (t.numbers[1] & 1) ? 1 : 0; };
+        const auto refPoint = [](const PickPaneDetail& t) {
             return t.marks[2] ? t.p[1] : (t.numbers[1] & 1) ? t.p[3] : t.p[2];
         };
         const int a = refKind(cur), b = refKind(prev);

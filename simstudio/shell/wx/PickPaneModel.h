@@ -34,8 +34,9 @@ struct PickElement {
     double p[5][3] = {};
 };
 
-// The kernel's detail of one pick.
-struct PickDetail {
+// The kernel's detail of one pick, as the pane reads it. Its own name: the kernel's record PickDetail
+// links into the same programs, and two classes of one name share one inline constructor there.
+struct PickPaneDetail {
     long kind = 0;
     int marks[6] = {};
     // Tool number, hole flags, a third number.
@@ -65,7 +66,7 @@ public:
     // The settings' number of decimals of coordinates.
     virtual int CoordDecimals() = 0;
     virtual void BuildPickDetail() = 0;
-    virtual bool GetPickDetail(long index, PickDetail& detail) = 0;
+    virtual bool GetPickDetail(long index, PickPaneDetail& detail) = 0;
     virtual std::vector<PickHole> GetPickHoles(long index) = 0;
     virtual double AngleVec1Vec2(const double a[3], const double b[3]) = 0;
 };
@@ -107,7 +108,7 @@ private:
     void AddValue(PickRow& group, const std::wstring& label, double value);
     void AddPointRaw(PickRow& group, const std::wstring& label, const double* p);
     void AddMoveRows(PickRow& group, const PickElement& e);
-    void AddDetailRows(PickRow& group, const PickDetail& detail, long pick);
+    void AddDetailRows(PickRow& group, const PickPaneDetail& detail, long pick);
 
     IPickKernel& m_kernel;
     std::vector<PickRow> m_groups;

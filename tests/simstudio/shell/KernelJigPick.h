@@ -1,5 +1,5 @@
 // A kernel view on an offscreen GL context looking down on a box jig, for tests that pick in the
-// real kernel. Kept apart from the pane's headers: both sides name a record PickDetail.
+// real kernel, kept apart from the pane's headers.
 #pragma once
 
 struct KernelJigPickScene;

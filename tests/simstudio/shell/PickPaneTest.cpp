@@ -45,7 +45,7 @@ public:
     std::wstring VmCompName(long id) override { return L"comp" + std::to_wstring(id); }
     int CoordDecimals() override { return decimals; }
     void BuildPickDetail() override { ++built; }
-    bool GetPickDetail(long index, PickDetail& d) override {
+    bool GetPickDetail(long index, PickPaneDetail& d) override {
         if (index < 0 || index >= static_cast<long>(details.size()) || !hasDetail[index]) return false;
         d = details[index];
         return true;
@@ -58,7 +58,7 @@ public:
     }
     long flags = 0;
     std::vector<PickElement> picks;
-    std::vector<PickDetail> details;
+    std::vector<PickPaneDetail> details;
     std::vector<bool> hasDetail;
     std::vector<PickHole> holes;
     double stdPoint[3] = {};
@@ -214,11 +214,11 @@ TEST_F(PickPaneModelTest, WorksAndComponentsShowTheirNames) {
 TEST_F(PickPaneModelTest, DetailsFillTheDetailGroupsAndTheDistanceToThePreviousPick) {
     Pick(MovePick(0, 0, 0));
     Pick(MovePick(3, 4, 0));
-    PickDetail first;
+    PickPaneDetail first;
     first.kind = 0x4 | 0x2;
     first.numbers[0] = 12;
     first.p[2][0] = 0;
-    PickDetail second = first;
+    PickPaneDetail second = first;
     second.p[2][0] = 6;
     second.p[2][1] = 8;
     kernel.details = {first, second};
