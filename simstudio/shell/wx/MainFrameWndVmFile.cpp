@@ -2,6 +2,8 @@
 // of the window: the save dialog, the views' model display and the loaded-files entry.
 #include "simstudio/shell/wx/MainFrameWnd.h"
 
+#include "simstudio/settings/EnvValues.h"
+#include "simstudio/settings/wx/SettingsPageEnv.h"
 #include "simstudio/shell/FrameCommandRules.h"
 #include "simstudio/shell/ShellMessages.h"
 #include "simstudio/shell/wx/ChildFrame.h"
@@ -16,6 +18,11 @@
 namespace {
 constexpr int kMachineModelFileKind = 7;
 constexpr long kMachineModelEntry = 5;
+
+// The settings sheet may have changed the save word since the start-up.
+void TakeVmSaveWord(CMainFrame& frame) {
+    if (const EnvValues* values = GetSettingsPageEnv().envFile.values) frame.SetVmSaveWord(values->VmFlags);
+}
 
 bool VmOpenEnabled(CMainFrameWnd& window) {
     return FrameRules::Idle(window.Frame().RuleWords()) && window.ProductMode() > 1;
@@ -34,6 +41,7 @@ bool VmUnloadEnabled(CMainFrameWnd& window) {
 } // namespace
 
 bool CMainFrameWnd::OnVmFileCommand(int id) {
+    if (id == kCmdVmOpen || id == kCmdVmSaveAs || id == kCmdVmUnload) TakeVmSaveWord(m_frame);
     switch (id) {
     case kCmdVmOpen: {
         if (!VmOpenEnabled(*this)) return true;
@@ -82,8 +90,7 @@ void CMainFrameWnd::ShowMachineModelInActiveView() {
 
 void CMainFrameWnd::HideMachineModelInViews() {
     for (const auto& entry : m_views.Entries())
-        if (CSimstudioView* view = entry.frame->GetView())
-            if (view->DisplayWord() & CSimstudioView::kShowMachineModel) view->SetMachineModelShow(false);
+        if (CSimstudioView* view = entry.frame->GetView()) view->SetMachineModelShow(false);
 }
 
 void CMainFrameWnd::RefreshMachineModelFileEntry() {
