@@ -26,6 +26,7 @@ const StringEntry kEntries[] = {
 #include "simstudiores/strings_setwrkjig.inc"
 #include "simstudiores/strings_toollist.inc"
 #include "simstudiores/strings_vmpane.inc"
+#include "simstudiores/strings_vmfile.inc"
 #include "simstudiores/strings_calc.inc"
 #include "simstudiores/strings_cutgraph.inc"
 #include "simstudiores/strings_modelcomp.inc"

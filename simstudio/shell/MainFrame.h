@@ -89,9 +89,23 @@ public:
     virtual void MachineModelLoaded(bool /*loaded*/) {}
     virtual void RebuildMachineModelPane() {}
     virtual void SelectMachineModelComponent(long /*id*/) {}
-    // After a model file was loaded and checked: the check's messages, when there are any, in the
-    // error list; the kernel's list is emptied after it.
-    virtual void ShowMachineModelErrors() {}
+    // The machine-model error dialog over the kernel's list of the model check (the frame empties
+    // the list afterwards).
+    virtual void RunMachineModelErrorDialog() {}
+    // A model came in: the pane is shown (and focused when visible), and the active view shows the
+    // model and is fitted to it. Gone: no view shows it any more.
+    virtual void ShowMachineModelInActiveView() {}
+    virtual void HideMachineModelInViews() {}
+    // The loaded-files pane's entry of the machine-model file is read again.
+    virtual void RefreshMachineModelFileEntry() {}
+    // The save dialog of machine-model files with `proposed` in its name field: false when cancelled
+    // or there is none.
+    virtual bool ChooseMachineModelSaveFile(const std::wstring& /*proposed*/, std::wstring& /*chosen*/) {
+        return false;
+    }
+    // A question with its text given (buttons ShellBox::kYesNo or kYesNoCancel): the answer, or 0
+    // when the window cannot ask.
+    virtual int AskQuestionText(const std::wstring& /*text*/, int /*buttons*/) { return 0; }
     // The shell's folder dialog, starting in `start`: false when cancelled or there is none.
     virtual bool BrowseForFolder(std::uint32_t /*titleId*/, const std::wstring& /*start*/, std::wstring& /*chosen*/) {
         return false;
@@ -242,6 +256,20 @@ public:
     std::uint32_t RenderOptions() const { return m_nRenderOptions; }
 
     // ---- files ----
+    // Unload, load and report (outside batch runs the message dialog), views redrawn, the model
+    // check's errors shown.
+    void ReloadMachineModel(const std::wstring& path);
+    // The model saved as an MSFX file chosen by the user: 0 when saved or cancelled, else the save's
+    // failure (the kernel's path left as it was).
+    long SaveMachineModelAs();
+    // The model check's error dialog, only with a model loaded and errors listed; the list emptied.
+    void ShowMachineModelErrors();
+    // Before a machine-model change: a modified model may be saved. The answer (ShellBox), or Yes
+    // when there was no question.
+    int QuerySaveMachineModel();
+    // The Common settings' VM save word: 0x1 "VmCopySTL", 0x2 "VmSaveRelPath".
+    void SetVmSaveWord(std::uint32_t word) { m_nVmSaveWord = word; }
+    std::uint32_t VmSaveWord() const { return m_nVmSaveWord; }
     // 1 when the frame may close now; 0 when a job runs (the close follows its end).
     int CloseAllFiles();
     std::wstring GetKeepFilePath() const;
@@ -501,7 +529,10 @@ public:
     long LoadToolFileAndRefresh(int channel, const std::wstring& path, const std::wstring& extension,
                                 int show) override;
     long LoadNcFiles(int channel, const std::vector<std::wstring>& paths, int showErrors) override;
+    // Loads a machine-model file (empty: the one named like the machine definition file): 0, the
+    // refused version check's negative value, or the kernel's load failure (the messages shown).
     long LoadMachineModel(const std::wstring& path) override;
+    // The kernel's unload result; 0 when no model is loaded.
     int UnloadMachineModel() override;
     bool MachineModelLoaded() override { return m_bVmLoaded; }
     bool ShowMachineModelInActiveView(int) override { return false; }
@@ -575,6 +606,7 @@ private:
     int m_nExitCode = 0;
     bool m_bClosed = false;
     bool m_bVmLoaded = false;
+    std::uint32_t m_nVmSaveWord = 0x2;
     bool m_bStartupDone = false;
     int m_bCloseAfterJob = 0;
     bool m_bDialogAskedClose = false;

@@ -250,44 +250,6 @@ long CMainFrame::LoadNcFiles(int channel, const std::vector<std::wstring>& chose
     return status;
 }
 
-long CMainFrame::LoadMachineModel(const std::wstring& path) {
-    if (path.size() > kMaxPath) return -1;
-    const wchar_t* file = path.empty() ? nullptr : path.c_str();
-    if (file != nullptr) {
-        const long version = m_kernel.guiCheckMsfFileVer(file);
-        if (version < 0) {
-            ShowMessageDialog();
-            return version;
-        }
-    }
-    // The kernel unloads the old model before it reads the new one.
-    m_bVmLoaded = false;
-    const long slot = m_kernel.guiVmLoad(file);
-    if (slot < 0) {
-        if (m_pWindow) m_pWindow->MachineModelLoaded(false);
-        // A failed load is the caller's failure too: a batch must not go on without the model.
-        ShowMessageDialog();
-        return slot;
-    }
-    m_bVmLoaded = true;
-    if (file != nullptr) m_kernel.guiVmErrCheck();
-    m_kernel.AttachSetUpsToMachineModel();
-    if (m_pWindow) {
-        m_pWindow->MachineModelLoaded(true);
-        if (file != nullptr) m_pWindow->ShowMachineModelErrors();
-    }
-    if (m_kernel.guiGetErrorCount() > 0) ShowMessageDialog();
-    return 0;
-}
-
-int CMainFrame::UnloadMachineModel() {
-    if (!m_bVmLoaded) return 0;
-    m_bVmLoaded = false;
-    const int result = static_cast<int>(m_kernel.guiVmUnload());
-    if (m_pWindow) m_pWindow->MachineModelLoaded(false);
-    return result;
-}
-
 void CMainFrame::SetOptionalSkipSwitch(int on) {
     guiSetOpSkip(1, on);
 }

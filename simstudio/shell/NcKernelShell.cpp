@@ -100,6 +100,28 @@ std::wstring NcKernelShell::KernelPath(long kind, long index) {
     return path;
 }
 
+namespace {
+// A pack of the path table: kind and index 0, the path cut to the pack's field.
+std::unique_ptr<tagGUIPackParams> PathPack(long kind, const std::wstring& path) {
+    auto pack = std::make_unique<tagGUIPackParams>();
+    pack->lValue[8] = static_cast<std::int32_t>(kind);
+    pack->lValue[9] = 0;
+    const std::size_t n = std::min<std::size_t>(path.size(), 259);
+    for (std::size_t i = 0; i < n; ++i)
+        pack->szPath[0][i] = static_cast<char16_t>(path[i]);
+    pack->szPath[0][n] = 0;
+    return pack;
+}
+} // namespace
+
+void NcKernelShell::SetKernelPath(long kind, const std::wstring& path) {
+    ::guiSetPathName(*PathPack(kind, path));
+}
+
+void NcKernelShell::SetKernelFolder(long kind, const std::wstring& path) {
+    ::guiSetDirName(*PathPack(kind, path));
+}
+
 void NcKernelShell::guiInitPathName() {
     ::guiInitPathName();
 }
@@ -433,6 +455,34 @@ void NcKernelShell::AttachSetUpsToMachineModel() {
         ::guiInitStationVm(channel, 0);
     for (long slot = 0; slot < ::guiGetWUDCnt(); ++slot)
         ::guiVmAttachWJ(slot);
+}
+
+long NcKernelShell::guiInitCompatiVmLoad() {
+    return ::guiInitCompatiVmLoad();
+}
+
+void NcKernelShell::guiTermCompatiVmLoad() {
+    ::guiTermCompatiVmLoad(nullptr, 0);
+}
+
+long NcKernelShell::guiVmSave(const wchar_t* path, long flags) {
+    return ::guiVmSave(path, flags);
+}
+
+long NcKernelShell::guiGetVmErrListCount(long kind) {
+    return ::guiGetVmErrListCount(kind);
+}
+
+long NcKernelShell::guiClearVmErrList() {
+    return ::guiClearVmErrList();
+}
+
+long NcKernelShell::guiCheckVmModified() {
+    return ::guiCheckVmModified();
+}
+
+long NcKernelShell::guiSetMessageStr(const wchar_t* text) {
+    return ::guiSetMessageStr(text);
 }
 
 long NcKernelShell::OpenNcFiles(int channel, const std::vector<std::wstring>& paths) {

@@ -28,6 +28,8 @@ public:
     long guiTermPickQxView() override;
     long guiGetMacroID() override;
     std::wstring KernelPath(long kind, long index) override;
+    void SetKernelPath(long kind, const std::wstring& path) override;
+    void SetKernelFolder(long kind, const std::wstring& path) override;
     void guiInitPathName() override;
     long guiGetPickInfo(long* attributes, long* count) override;
     long guiSetPickAttr(long attributes) override;
@@ -98,6 +100,13 @@ public:
     long guiVmUnload() override;
     long guiVmErrCheck() override;
     void AttachSetUpsToMachineModel() override;
+    long guiInitCompatiVmLoad() override;
+    void guiTermCompatiVmLoad() override;
+    long guiVmSave(const wchar_t* path, long flags) override;
+    long guiGetVmErrListCount(long kind) override;
+    long guiClearVmErrList() override;
+    long guiCheckVmModified() override;
+    long guiSetMessageStr(const wchar_t* text) override;
     long OpenNcFiles(int channel, const std::vector<std::wstring>& paths) override;
     long ClearNcProgram(int channel) override;
     long guiFileSaveWrk(long stockId, long flag, const wchar_t* path) override;

@@ -117,6 +117,20 @@ public:
     virtual long guiVmErrCheck() = 0;
     // The tool stations of every channel and the items of every set-up onto the loaded model.
     virtual void AttachSetUpsToMachineModel() = 0;
+    // Around the load of an older-format model: the machine definition handed to the model library,
+    // and taken back (start position: the first work's) once the model is in.
+    virtual long guiInitCompatiVmLoad() { return 0; }
+    virtual void guiTermCompatiVmLoad() {}
+    // Writes the model as an MSFX file (flags 0x1 shape files beside it, 0x2 relative paths): 0 or
+    // the writer's failure.
+    virtual long guiVmSave(const wchar_t* /*path*/, long /*flags*/) { return -200; }
+    // The model check's messages (kind 0: all of them), and both error lists emptied.
+    virtual long guiGetVmErrListCount(long /*kind*/) { return 0; }
+    virtual long guiClearVmErrList() { return 0; }
+    // 1 when the model was edited since its load or save; 0 without a model.
+    virtual long guiCheckVmModified() { return 0; }
+    // A text added to the kernel's message list.
+    virtual long guiSetMessageStr(const wchar_t* /*text*/) { return 0; }
 
     // Work-holding set-up: rebuilds every work, jig and chuck model.
     virtual long guiReBuildWJ() = 0;
@@ -177,6 +191,9 @@ public:
     virtual long guiGetMacroID() = 0;
     // The kernel's path of a file kind (2 machine definition, 7 machine model); empty when none.
     virtual std::wstring KernelPath(long kind, long index) = 0;
+    // The kernel's path and folder of a file kind (index 0) set; an empty path clears it.
+    virtual void SetKernelPath(long /*kind*/, const std::wstring& /*path*/) {}
+    virtual void SetKernelFolder(long /*kind*/, const std::wstring& /*path*/) {}
     // Every path of the kernel's table forgotten (the work files' excepted).
     virtual void guiInitPathName() = 0;
     // The kernel's temporary files removed, at close.

@@ -138,6 +138,7 @@ CMainFrameWnd::CMainFrameWnd(CMainFrame& frame, const Options& options)
     BindCutGraphUpdates();
     BindReportUpdates();
     BindSideToolCommands();
+    BindVmFileCommands();
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(ProcessCommandEnabled()); }, 33006);
     BindOptimUpdates();
     AddToolBarList();
@@ -592,6 +593,7 @@ void CMainFrameWnd::OnCommand(int id) {
     if (OnProcessCommand(id)) return;
     if (OnOptimCommand(id)) return;
     if (OnSideToolCommand(id)) return;
+    if (OnVmFileCommand(id)) return;
     if (!m_frame.IsClosed()) m_frame.Dispatch(ShellMessage::kCommand, static_cast<std::uintptr_t>(id), 0);
     AfterFrameWork();
 }

@@ -388,7 +388,16 @@ public:
     void MachineModelLoaded(bool loaded) override;
     void RebuildMachineModelPane() override;
     void SelectMachineModelComponent(long id) override;
-    void ShowMachineModelErrors() override;
+    void RunMachineModelErrorDialog() override;
+    void ShowMachineModelInActiveView() override;
+    void HideMachineModelInViews() override;
+    void RefreshMachineModelFileEntry() override;
+    bool ChooseMachineModelSaveFile(const std::wstring& proposed, std::wstring& chosen) override;
+    int AskQuestionText(const std::wstring& text, int buttons) override;
+    // The machine-model file commands: open, save as, unload; true when one was handled.
+    static constexpr int kCmdVmOpen = 32906, kCmdVmSaveAs = 32907, kCmdVmUnload = 32984;
+    bool OnVmFileCommand(int id);
+    void BindVmFileCommands();
     bool BrowseForFolder(std::uint32_t titleId, const std::wstring& start, std::wstring& chosen) override;
     void OpenFolderInShell(const std::wstring& folder) override;
     // ---- the cutting graph and the tool-path colour distributions ----

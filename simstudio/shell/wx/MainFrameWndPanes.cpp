@@ -546,14 +546,11 @@ void CMainFrameWnd::RebuildMachineModelPane() {
     if (m_pVmPane) m_pVmPane->RebuildTree();
 }
 
-void CMainFrameWnd::ShowMachineModelErrors() {
+void CMainFrameWnd::RunMachineModelErrorDialog() {
     // A batch file runs on without anyone to answer a dialog: its log has the kernel's messages.
-    if (m_frame.BatchWord() != 0 || VmKernel().guiGetVmErrListCount(0) <= 0) return;
-    {
-        CVmErrCheck dialog(this, VmKernel());
-        dialog.DoModal(VmErrCheckModel::kShowKernelList);
-    }
-    VmKernel().guiClearVmErrList();
+    if (m_frame.BatchWord() != 0) return;
+    CVmErrCheck dialog(this, VmKernel(), CVmErrCheck::kAlarmColour, CVmErrCheck::kWarningColour);
+    dialog.DoModal(VmErrCheckModel::kShowKernelList);
 }
 
 void CMainFrameWnd::SelectMachineModelComponent(long id) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -217,8 +218,9 @@ TEST_F(BatchRoad, MachineModelThatDoesNotLoadEndsTheBatch) {
     std::ofstream(dir / "m.msfx") << "MSFVER 2.0\n";
     EXPECT_NE(Run("LOAD_VM on m.msfx\nCUT a.nc\n"), 3);
     EXPECT_EQ(kernel.vmCalls, (std::vector<std::wstring>{L"version " + (dir / "m.msfx").wstring(),
-                                                         L"load " + (dir / "m.msfx").wstring(), L"unload all"}))
-        << "no check and no set-ups on a model that is not there";
+                                                         L"load " + (dir / "m.msfx").wstring(), L"attach",
+                                                         L"unload all"}))
+        << "no check on a model that is not there; stations and set-ups are attached again";
     EXPECT_FALSE(frame.MachineModelLoaded());
     EXPECT_EQ(frame.EnsureBatchRunner()->Command(0).DisplayState(), kStateFailed);
     EXPECT_EQ(kernel.runs, 0) << "the cut after the failed load never runs";
@@ -230,7 +232,7 @@ TEST_F(BatchRoad, MachineModelLoadStopsAtTheFirstRefusal) {
     struct Case {
         long version, load, result;
         std::size_t calls;
-    } cases[] = {{-5, 0, -5, 1}, {1, 0, 0, 4}, {0, -1992, -1992, 2}};
+    } cases[] = {{-5, 0, -5, 1}, {1, 0, 0, 6}, {0, -1992, -1992, 3}};
     for (const Case& c : cases) {
         kernel.vmCalls.clear();
         kernel.vmVersion = c.version;
@@ -241,7 +243,8 @@ TEST_F(BatchRoad, MachineModelLoadStopsAtTheFirstRefusal) {
     }
     EXPECT_EQ(frame.UnloadMachineModel(), 0);
     EXPECT_EQ(frame.UnloadMachineModel(), 0) << "nothing left to unload";
-    EXPECT_EQ(kernel.vmCalls.back(), L"load /m.msfx") << "the failed load took the model: nothing to unload";
+    EXPECT_EQ(std::count(kernel.vmCalls.begin(), kernel.vmCalls.end(), L"unload"), 0)
+        << "the failed load took the model: nothing to unload";
 }
 
 } // namespace

@@ -1467,6 +1467,38 @@ TEST_F(MainWindowTest, MachineModelPaneFollowsTheFramesModel) {
     EXPECT_FALSE(pane->IsCommandEnabled(vm_command::kMoveAxis));
 }
 
+// The machine-model commands: save as and unload need a loaded model, open only an idle frame;
+// unload unloads the frame's model once, and no command runs while a job holds the frame.
+TEST_F(MainWindowTest, MachineModelFileCommandsFollowTheModelAndTheJob) {
+    options.productMode = 0x20; // an edition with machine models
+    Open();
+    const auto enabled = [this](int id) {
+        wxUpdateUIEvent event(id);
+        event.SetEventObject(window);
+        window->GetEventHandler()->ProcessEvent(event);
+        EXPECT_TRUE(event.GetSetEnabled()) << id;
+        return event.GetEnabled();
+    };
+    EXPECT_TRUE(enabled(CMainFrameWnd::kCmdVmOpen));
+    EXPECT_FALSE(enabled(CMainFrameWnd::kCmdVmSaveAs));
+    EXPECT_FALSE(enabled(CMainFrameWnd::kCmdVmUnload));
+    ASSERT_EQ(frame.LoadMachineModel(L"/m/a.msfx"), 0);
+    EXPECT_TRUE(enabled(CMainFrameWnd::kCmdVmSaveAs));
+    EXPECT_TRUE(enabled(CMainFrameWnd::kCmdVmUnload));
+    frame.ChangeRunFlags(0, 0x10000);
+    EXPECT_FALSE(enabled(CMainFrameWnd::kCmdVmOpen));
+    EXPECT_FALSE(enabled(CMainFrameWnd::kCmdVmSaveAs));
+    EXPECT_FALSE(enabled(CMainFrameWnd::kCmdVmUnload));
+    window->OnCommand(CMainFrameWnd::kCmdVmUnload);
+    EXPECT_TRUE(frame.MachineModelLoaded()) << "refused while a job runs";
+    frame.ChangeRunFlags(0x10000, 0);
+    window->OnCommand(CMainFrameWnd::kCmdVmUnload);
+    window->OnCommand(CMainFrameWnd::kCmdVmUnload);
+    EXPECT_FALSE(frame.MachineModelLoaded());
+    EXPECT_EQ(std::count(kernel.vmCalls.begin(), kernel.vmCalls.end(), L"unload"), 1);
+    EXPECT_FALSE(enabled(CMainFrameWnd::kCmdVmUnload));
+}
+
 TEST_F(MainWindowTest, RulerCommandKeepsOneWindowWithItsModeBitAndTakesThePick) {
     options.productMode = 0x20; // Vorn
     Open();

@@ -228,6 +228,30 @@ public:
         return 0;
     }
     void AttachSetUpsToMachineModel() override { vmCalls.push_back(L"attach"); }
+    // The older format's conversion ("compat init", "compat term"), saves ("save p flags"), the
+    // model check's list (emptied by "clear errors") and the texts added to the message list.
+    long vmSaveResult = 0, vmErrCount = 0, vmModified = 0;
+    std::vector<std::wstring> messageTexts;
+    long guiInitCompatiVmLoad() override {
+        vmCalls.push_back(L"compat init");
+        return 0;
+    }
+    void guiTermCompatiVmLoad() override { vmCalls.push_back(L"compat term"); }
+    long guiVmSave(const wchar_t* path, long flags) override {
+        vmCalls.push_back(L"save " + std::wstring(path) + L" " + std::to_wstring(flags));
+        return vmSaveResult;
+    }
+    long guiGetVmErrListCount(long) override { return vmErrCount; }
+    long guiClearVmErrList() override {
+        vmCalls.push_back(L"clear errors");
+        vmErrCount = 0;
+        return 0;
+    }
+    long guiCheckVmModified() override { return vmModified; }
+    long guiSetMessageStr(const wchar_t* text) override {
+        messageTexts.emplace_back(text);
+        return 0;
+    }
     int ncOpens = 0;
     long OpenNcFiles(int channel, const std::vector<std::wstring>& paths) override {
         ++ncOpens;
@@ -380,6 +404,9 @@ public:
     // The kernel's path table by kind (index 0 only).
     std::map<long, std::wstring> kernelPaths;
     std::wstring KernelPath(long kind, long) override { return kernelPaths[kind]; }
+    std::map<long, std::wstring> kernelFolders;
+    void SetKernelPath(long kind, const std::wstring& path) override { kernelPaths[kind] = path; }
+    void SetKernelFolder(long kind, const std::wstring& path) override { kernelFolders[kind] = path; }
     void guiInitPathName() override { calls.push_back("init paths"); }
     void guiFilesDelete() override { calls.push_back("files delete"); }
     void guiSetPrjMasterMsf(const wchar_t* path) override {
