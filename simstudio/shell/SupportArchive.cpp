@@ -111,7 +111,7 @@ void CQxThreadZipProc::CopySettingsFiles(const std::wstring& stamp) {
     const std::wstring data = Trimmed(m_strDataFolder) + L"/";
     wchar_t settings[64] = {};
     FormatWideString(settings, 64, L"simstudio%4ld.xml", SettingsYear(m_source.MajorVersion()));
-    for (const std::wstring name : {std::wstring(settings), std::wstring(L"mdbg.xml"), std::wstring(L"userdefpoint.xml")})
+    for (const std::wstring& name : {std::wstring(settings), std::wstring(L"mdbg.xml"), std::wstring(L"userdefpoint.xml")})
         CopyInto(stamp, L"XML", data + name);
 }
 

@@ -47,10 +47,6 @@ long LeadingInteger(const std::wstring& text) {
     return negative ? -value : value;
 }
 
-std::wstring Cut(const std::wstring& text, std::size_t chars) {
-    return text.size() > chars ? text.substr(0, chars) : text;
-}
-
 std::wstring ParamText(double value, int decimals) {
     return WjTrimmedText(value, decimals);
 }

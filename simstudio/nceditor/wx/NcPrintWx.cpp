@@ -120,6 +120,13 @@ struct NcPrintOp {
 };
 using NcPrintPage = std::vector<NcPrintOp>;
 
+NcPrintOp FontOp(const INcPrintFont* font) {
+    NcPrintOp op;
+    op.kind = NcPrintOp::kFont;
+    op.font = font;
+    return op;
+}
+
 // Draws kept pages on a device whose pixels per inch may differ from the layout's.
 void ReplayPage(wxDC& dc, const NcPrintPage& page, int layoutResolution) {
     const wxSize ppi = dc.GetPPI();
@@ -168,7 +175,7 @@ public:
     CNcPrintJobDC(const wxPrintData& data, wxWindow* owner)
         : CNcPrinterMetricsDC(data), m_data(data), m_pOwner(owner) {}
     const INcPrintFont* SelectFont(const INcPrintFont* font) override {
-        if (m_bDoc && !m_pages.empty()) m_pages.back().push_back({NcPrintOp::kFont, font});
+        if (m_bDoc && !m_pages.empty()) m_pages.back().push_back(FontOp(font));
         return CNcPrinterMetricsDC::SelectFont(font);
     }
     void TextOut(int x, int y, const std::wstring& text) override {
@@ -199,7 +206,7 @@ public:
         if (!m_bDoc) return 0;
         // A page starts in the font selected when it begins.
         m_pages.emplace_back();
-        m_pages.back().push_back({NcPrintOp::kFont, CurrentFont()});
+        m_pages.back().push_back(FontOp(CurrentFont()));
         return 1;
     }
     int EndPage() override { return m_bDoc ? 1 : 0; }

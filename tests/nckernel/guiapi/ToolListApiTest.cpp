@@ -366,7 +366,9 @@ TEST_F(ToolListApiTest, DefaultHolderAndHolderShapes) {
         std::fill(p.dValue, p.dValue + 5, -1.0);
         ASSERT_EQ(guiGetCurHolderlistData(0x4, &p, nullptr), 0);
         for (int i = 0; i < 5; ++i) {
-            if (l.d[i] != 0) EXPECT_EQ(p.dValue[i], l.d[i]) << l.type << " d" << i;
+            if (l.d[i] != 0) {
+                EXPECT_EQ(p.dValue[i], l.d[i]) << l.type << " d" << i;
+            }
         }
     }
 }

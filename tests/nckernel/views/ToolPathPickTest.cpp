@@ -182,7 +182,9 @@ TEST_F(ToolPathPickTest, EntriesThatCannotBePickedLeaveThePickEmpty) {
         PickRecord* r = Pick();
         EXPECT_EQ(GetPickedElementRecord().filled, c.picked ? 1 : 0) << c.what;
         EXPECT_EQ(r != nullptr, c.picked) << c.what;
-        if (!c.picked) EXPECT_EQ(GetPickedElementRecord().textPosition, -1) << c.what;
+        if (!c.picked) {
+            EXPECT_EQ(GetPickedElementRecord().textPosition, -1) << c.what;
+        }
     }
     FreePathPointList();
     EXPECT_EQ(FindNearestToolPathEntry(view).header, nullptr) << "no list";

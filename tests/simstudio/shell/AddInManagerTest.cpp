@@ -121,7 +121,9 @@ TEST(AddInCandidates, OnlyQxLibrariesWith64UThatAreNoResources) {
                           Case{L"QX64U.so", false, L""}, Case{L"Qx/../Evil64U.so", false, L""}}) {
         std::wstring title;
         EXPECT_EQ(CQxAddInManager::IsCandidateName(c.file, &title), c.candidate) << std::string(c.file, c.file + wcslen(c.file));
-        if (c.candidate) EXPECT_EQ(title, c.title);
+        if (c.candidate) {
+            EXPECT_EQ(title, c.title);
+        }
     }
 }
 

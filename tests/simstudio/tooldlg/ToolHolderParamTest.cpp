@@ -135,8 +135,9 @@ TEST_F(ToolHolderParamTest, NewHoldersShowTheirKindsSlotsAndDefaults) {
             EXPECT_EQ(window[1761 + k].shown, shown) << c.kind << " " << k;
             EXPECT_EQ(window[kHolderParamLabels[k]].shown, shown) << c.kind << " " << k;
             EXPECT_EQ(Combo(k), c.values[k]) << c.kind << " " << k;
-            if (shown)
+            if (shown) {
                 EXPECT_EQ(window[kHolderParamLabels[k]].text, catalog.GetParameterLabel(c.labels[k])) << c.kind;
+            }
         }
         const bool user = c.kind == 100005;
         for (int id : {1773, 1774, 1775})
