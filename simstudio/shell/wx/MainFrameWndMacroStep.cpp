@@ -25,8 +25,8 @@ wxControl* CMainFrameWnd::MakeTraceLevelCombo(CQxToolBarEx& bar) {
     const int windowId = MenuItemOfCommand(static_cast<int>(MacroStepCmd::kTraceLevel));
     // The bar's rebuild keeps the old window: it goes before the new one comes.
     if (wxWindow* old = bar.FindWindow(windowId)) old->Destroy();
-    auto* combo = new wxComboBox(&bar, windowId, wxString(), wxDefaultPosition, FromDIP(wxSize(150, -1)), 0, nullptr,
-                                 wxCB_READONLY);
+    auto* combo = new wxComboBox(&bar, windowId, wxString(), wxDefaultPosition, FromDIP(wxSize(150, -1)), 0,
+                                 nullptr, wxCB_READONLY);
     for (int i = 0; i < kLevels; ++i) {
         const unsigned command = MacroStepCmd::kFirstLevel + static_cast<unsigned>(i);
         combo->Append(wxString::FromUTF8(simstudiores::CommandTip(command)),
@@ -35,7 +35,8 @@ wxControl* CMainFrameWnd::MakeTraceLevelCombo(CQxToolBarEx& bar) {
     combo->SetSelection(static_cast<int>(m_frame.TraceLevelCommand() - MacroStepCmd::kFirstLevel));
     combo->Bind(wxEVT_COMBOBOX, [this, combo](wxCommandEvent&) {
         const int item = combo->GetSelection();
-        if (item >= 0) m_frame.OnMacroStepCommand(static_cast<unsigned>(LevelOf(*combo, static_cast<unsigned>(item))));
+        if (item >= 0)
+            m_frame.OnMacroStepCommand(static_cast<unsigned>(LevelOf(*combo, static_cast<unsigned>(item))));
         // A refused choice shows the frame's level again; a taken one shows on every bar.
         SyncTraceLevelCombos();
     });
@@ -107,8 +108,10 @@ void CMainFrameWnd::BindMacroStepUpdates() {
         event.Enable(enabled);
         if (checked >= 0) event.Check(checked != 0);
     };
-    Bind(wxEVT_UPDATE_UI, update, static_cast<int>(MacroStepCmd::kStepOver), static_cast<int>(MacroStepCmd::kOpenTraceFile));
-    Bind(wxEVT_UPDATE_UI, update, static_cast<int>(MacroStepCmd::kFirstLevel), static_cast<int>(MacroStepCmd::kLastLevel));
+    Bind(wxEVT_UPDATE_UI, update, static_cast<int>(MacroStepCmd::kStepOver),
+         static_cast<int>(MacroStepCmd::kOpenTraceFile));
+    Bind(wxEVT_UPDATE_UI, update, static_cast<int>(MacroStepCmd::kFirstLevel),
+         static_cast<int>(MacroStepCmd::kLastLevel));
 }
 
 bool CMainFrameWnd::ChooseKernelSaveFile(long kind, long channel) {

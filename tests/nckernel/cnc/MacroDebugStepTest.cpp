@@ -111,6 +111,19 @@ TEST_F(MacroDebugStepTest, StepOutLeavesTheCallAndStopsInTheCaller) {
     EXPECT_EQ(GetMacroDebugStep().mode, 0);
 }
 
+// In the main program an open loop is what step out leaves.
+TEST_F(MacroDebugStepTest, StepOutInAMainProgramLoopRunsTheLoopToItsEnd) {
+    Load("#101=0\nWHILE[#101LT3]DO1\n#101=#101+1\nEND1\n#102=5.\n#103=6.\nM30\n");
+    for (int i = 0; i < 10 && Var(101).value != 1.0; ++i)
+        blockexec();
+    ASSERT_EQ(Var(101).value, 1.0) << "in the loop's first pass";
+    EXPECT_EQ(guiMdbgSetStepOut(), 1);
+    contexec();
+    EXPECT_EQ(Var(101).value, 3.0) << "the loop ran to its end";
+    EXPECT_FALSE(IsSet(103)) << "the run stopped after the loop";
+    EXPECT_EQ(GetMacroDebugStep().mode, 0);
+}
+
 TEST_F(MacroDebugStepTest, StepOutAtTheMainProgramWithoutACallIsRefused) {
     Load("#1=1.\n#2=2.\n#3=3.\nM30\n");
     blockexec();

@@ -200,7 +200,7 @@ TEST_F(MacroStepCommandsTest, EnableRulesFollowTheTraceStateAndTheIdleFrame) {
     const Row rows[] = {
         {kStepOver, true, true, true, true, false},      {kStepOut, true, true, true, true, false},
         {kTraceLevel, true, false, false, true, false},  {33154, true, false, false, true, false},
-        {33157, true, false, false, true, false},         {kTrace, true, true, false, true, false},
+        {33157, true, false, false, true, false},        {kTrace, true, true, false, true, false},
         {kPartialTrace, true, false, true, true, false}, {kOpenTraceFile, false, false, false, true, false},
     };
     const auto column = [&](const char* name, bool Row::*expected) {
