@@ -158,6 +158,7 @@ long CMainFrame::Dispatch(unsigned message, std::uintptr_t wparam, std::intptr_t
             return 0;
         default:
             if (OnDisplayCommand(static_cast<unsigned>(wparam))) return 0;
+            if (OnMacroStepCommand(static_cast<unsigned>(wparam))) return 0;
             OnWorkRecorderCommand(static_cast<unsigned>(wparam));
             return 0;
         }
@@ -655,6 +656,8 @@ void CMainFrame::ResetMessagesAndSelection() {
 }
 
 void CMainFrame::AfterSimulationReset() {
+    // The run starts anew: so does an open partial trace.
+    m_kernel.guiMdbgResetPartTrace();
     // The message pane re-reads the list: headless, what the reset added is printed.
     RefreshMessagePane();
     // The reset made the machine the current component.
