@@ -280,7 +280,7 @@ void InsertBWord(double value, bool replaceB) {
 }
 
 bool IsMultus() {
-    return GetMacturnState().dialect != OspDialect::Macturn;
+    return GetMacturnState().profile.extended;
 }
 
 // The integer of a value for a tool line, 0 for one no integer holds.
@@ -377,24 +377,54 @@ wchar_t* ParseAssignment(wchar_t* p, const std::wstring& s, NcStatementResult* r
         result->code = 12;
         return last;
     }
-    // The words only matter when the block really runs: look-ahead reading and the reset's scan
-    // insert nothing.
-    const bool toolLine = IsMultus() && (name == L"TG" || name == L"OG");
-    if ((toolLine || name == L"TL" || name == L"BA" || name == L"BT" || name == L"SB") && IsSilentRun()) {
-        result->code = 12;
-        return last;
-    }
-    if (ConvertToWords(name, v)) {
-        const int32_t trace = GetNcInterpreterState().traceMode;
-        if ((trace == 3 || trace == 4) && !IsSilentRun() && name != L"SB") {
-            result->code = 13;
-            const std::wstring kept = s.substr(0, at + 1 + static_cast<size_t>(r.endPosition));
-            std::wcsncpy(result->text, kept.c_str(), 64);
-            result->text[64] = 0;
+    if (st.profile.converters != nullptr) {
+        // The controller's converters: the first whose name it is writes the block text. Look-ahead
+        // reading and the reset's scan keep the text they found.
+        vardats offered = v;
+        std::wcsncpy(offered.name, name.c_str(), 15);
+        offered.name[15] = 0;
+        if (!st.gCall) offered.attribute = 0;
+        const std::wstring kept = InsertedBlock();
+        bool taken = false;
+        for (const OspAssignmentConverter& convert : *st.profile.converters)
+            if ((taken = convert(&offered))) break;
+        if (taken) {
+            if (IsSilentRun()) {
+                InsertedBlock() = kept;
+                result->code = 10;
+                return last + 1;
+            }
+            const int32_t trace = GetNcInterpreterState().traceMode;
+            result->code = trace == 3 || trace == 4 ? 13 : 10;
+            if (result->code == 13) {
+                const std::wstring text = s.substr(0, at + 1 + static_cast<size_t>(r.endPosition));
+                std::wcsncpy(st.nameBuffer, text.c_str(), 63);
+                st.nameBuffer[63] = 0;
+                std::wcsncpy(result->text, text.c_str(), 64);
+                result->text[64] = 0;
+            }
             return last + 1;
         }
-        result->code = 12;
-        return last;
+    } else {
+        // The words only matter when the block really runs: look-ahead reading and the reset's scan
+        // insert nothing.
+        const bool toolLine = IsMultus() && (name == L"TG" || name == L"OG");
+        if ((toolLine || name == L"TL" || name == L"BA" || name == L"BT" || name == L"SB") && IsSilentRun()) {
+            result->code = 12;
+            return last;
+        }
+        if (ConvertToWords(name, v)) {
+            const int32_t trace = GetNcInterpreterState().traceMode;
+            if ((trace == 3 || trace == 4) && !IsSilentRun() && name != L"SB") {
+                result->code = 13;
+                const std::wstring kept = s.substr(0, at + 1 + static_cast<size_t>(r.endPosition));
+                std::wcsncpy(result->text, kept.c_str(), 64);
+                result->text[64] = 0;
+                return last + 1;
+            }
+            result->code = 12;
+            return last;
+        }
     }
     std::wcsncpy(v.name, name.c_str(), 15);
     v.name[15] = 0;
@@ -692,7 +722,7 @@ CNCOspClassicVariables& MacturnVariables() {
     return *set;
 }
 
-void AccessMacturnVariable(int mode, vardats& record, long index, bool local, const vardats* source) {
+bool AccessMacturnVariable(int mode, vardats& record, long index, bool local, const vardats* source) {
     MacturnState& st = GetMacturnState();
     const bool write = mode == 1;
     wchar_t name[16] = {};
@@ -704,7 +734,7 @@ void AccessMacturnVariable(int mode, vardats& record, long index, bool local, co
     };
     if (std::wcscmp(name, L"EMPTY") == 0) {
         if (!write) empty();
-        return;
+        return true;
     }
     // Common variables VC1 to VC999 (MULTUS VC2000, MULTUS_L V1 to V2000), by the number after the
     // prefix or by the index, and the named system variables: the row's variable set.
@@ -718,10 +748,10 @@ void AccessMacturnVariable(int mode, vardats& record, long index, bool local, co
             record.value = named.value;
             record.attribute = named.attribute;
         }
-        return;
+        return true;
     }
     // MULTUS keeps TD for every call level; a write of an undefined value clears it.
-    if (IsMultus() && std::wcscmp(name, L"TD") == 0) {
+    if (st.profile.globalTd && std::wcscmp(name, L"TD") == 0) {
         vardats& g = st.globalTd;
         if (!write) {
             record.state = g.state;
@@ -734,7 +764,7 @@ void AccessMacturnVariable(int mode, vardats& record, long index, bool local, co
         } else {
             g = vardats{};
         }
-        return;
+        return true;
     }
     // With the smt_ext_adr option TG and PN address the tool group and the tool's number.
     if (IsControllerOption(L"smt_ext_adr") && (std::wcscmp(name, L"TG") == 0 || std::wcscmp(name, L"PN") == 0)) {
@@ -746,7 +776,7 @@ void AccessMacturnVariable(int mode, vardats& record, long index, bool local, co
             const long v = static_cast<long>(std::trunc(record.value));
             tool = static_cast<int32_t>(name[0] == L'T' ? (v % 10000) / 10 : v % 100);
         }
-        return;
+        return true;
     }
     MacroVariableStorage& vars = GetMacroVariableStorage();
     // The record of the name, or the first record without a name.
@@ -760,39 +790,40 @@ void AccessMacturnVariable(int mode, vardats& record, long index, bool local, co
         return write ? free : -1;
     };
     if (local) {
-        if (!write) return;
+        if (!write) return false;
         const int i = find([&](int k) { return vars.CallArgumentArray[k].value.name; });
-        if (i < 0) return;
+        if (i < 0) return false;
         vardats& a = vars.CallArgumentArray[i].value;
         std::wcscpy(a.name, name);
         a.value = record.value;
         a.state = record.state;
         a.attribute = source != nullptr ? source->attribute : 0;
-        return;
+        return true;
     }
     const int i = find([&](int k) { return vars.locals[k].name; });
     if (write) {
-        if (i < 0) return;
+        if (i < 0) return false;
         vardats& v = vars.locals[i];
         std::wcscpy(v.name, name);
         v.value = record.value;
         v.state = record.state;
         v.attribute = source != nullptr ? source->attribute : 0;
-        return;
+        return true;
     }
     if (i >= 0) {
         const vardats& v = vars.locals[i];
         record.state = v.state;
         record.value = v.value;
         record.attribute = v.attribute;
-        return;
+        return true;
     }
     empty();
     if (st.ospSyntax && name[0] != L'P') {
-        if (st.variableRead) return;
+        if (st.variableRead) return false;
         SetMessageWordText(name);
         PostNcMessage(-2524, 0, MacturnMessagePlace(), 0);
     }
+    return false;
 }
 
 long PushMacturnModalCall(const CallCode& code, const CallWord& program) {
@@ -861,7 +892,7 @@ void SetUpMacturnStatements() {
     d.prefix = 0;
     d.subtype = IsControllerOption(L"SUBTYPE_VNN") ? L'h' : L'g';
     d.keywords = kKeywords;
-    const bool multus = GetMacturnState().dialect != OspDialect::Macturn;
+    const bool multus = IsMultus();
     d.relational = multus ? kMultusComparisons : kComparisons;
     d.additive = multus ? kMultusOrWords : kOrWords;
     d.multiplicative = multus ? kMultusAndWords : kAndWords;
