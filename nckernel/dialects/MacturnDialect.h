@@ -58,6 +58,7 @@ enum MacturnKeyword : int32_t {
     kMtNcyl = 4,
     kMtIf = 101,
     kMtGoto = 102,
+    kMtThen = 105,
     kMtCall = 130,
     kMtModin = 131,
     kMtModout = 132,

@@ -7,6 +7,7 @@
 #include "common/QxFormat.h"
 
 #include "nckernel/cnc/CNCFanucBase.h"
+#include "nckernel/cnc/DoLoopStatements.h"
 #include "nckernel/cnc/OspClassicVariables.h"
 #include "nckernel/coords/ControllerOptions.h"
 #include "nckernel/interp/BlockStep.h"
@@ -59,6 +60,23 @@ const MacroWordEntry kKeywords[] = {
     {L"CHFC", 4, kMtChfc, 0},         {L"MHPS", 4, kMtIgnored, 0},     {L"TLID", 4, kMtIgnored, 0},
     {L"SX", 2, kMtSx, 0},             {L"SY", 2, kMtSy, 0},            {L"SZ", 2, kMtSz, 0},
     {L"HP", 2, kMtHp, 0},             {nullptr, 0, 0, 0}};
+// The OSP controllers and MULTUS also loop with WHILE/DO/END and take THEN after IF.
+const MacroWordEntry kLoopKeywords[] = {
+    {L"CALL", 4, kMtCall, 0},         {L"RTS", 3, kMtRts, 0},          {L"MODIN", 5, kMtModin, 0},
+    {L"MODOUT", 6, kMtModout, 0},     {L"NCYL", 4, kMtNcyl, 0},        {L"IF", 2, kMtIf, 0},
+    {L"GOTO", 4, kMtGoto, 0},         {L"COPY", 4, kMtCopy, 0},        {L"COPYE", 5, kMtCopyEnd, 0},
+    {L"OMIT", 4, 135, 0},             {L"RSTRT", 5, 136, 0},           {L"LAA", 3, 137, 0},
+    {L"ARC", 3, 138, 0},              {L"GRDX", 4, 139, 0},            {L"GRDY", 4, 140, 0},
+    {L"DGRDX", 5, 141, 0},            {L"DGRDY", 5, 142, 0},           {L"SQRX", 4, 143, 0},
+    {L"SQRY", 4, 144, 0},             {L"BHC", 3, 145, 0},             {L"FMILR", 5, 146, 0},
+    {L"FMILF", 5, 147, 0},            {L"PMIL", 4, 148, 0},            {L"PMILR", 5, 149, 0},
+    {L"RMILO", 5, 150, 0},            {L"RMILI", 5, 151, 0},           {L"MSG", 3, kMtMessage, 0},
+    {L"NMSG", 4, kMtNoMessage, 0},    {L"PUT", 3, kMtMessage, 0},      {L"WRITE", 5, kMtMessage, 0},
+    {L"CALRG", 5, kMtCalrg, 0},       {L"HA", 2, kMtHa, 0},            {L"CHFR", 4, kMtChfr, 0},
+    {L"CHFC", 4, kMtChfc, 0},         {L"MHPS", 4, kMtIgnored, 0},     {L"TLID", 4, kMtIgnored, 0},
+    {L"WHILE", 5, kDoLoopWhile, 0},   {L"END", 3, kDoLoopEnd, 0},      {L"DO", 2, kDoLoopDo, 0},
+    {L"THEN", 4, kMtThen, 0},         {L"SX", 2, kMtSx, 0},            {L"SY", 2, kMtSy, 0},
+    {L"SZ", 2, kMtSz, 0},             {L"HP", 2, kMtHp, 0},            {nullptr, 0, 0, 0}};
 
 const MacroWordEntry kComparisons[] = {
     {L"EQ", 2, Op(82, 0), 0}, {L"GT", 2, Op(82, 2), 0}, {L"GE", 2, Op(82, 4), 0}, {nullptr, 0, 0, 0}};
@@ -542,6 +560,22 @@ wchar_t* ParseKeyword(wchar_t* p, const std::wstring& s, const MacroWordEntry& k
     case kMtSz:
     case kMtHp:
         return p + 2;
+    case kMtThen:
+        result->code = 4;
+        return after - 1;
+    case kDoLoopWhile:
+    case kDoLoopDo:
+    case kDoLoopEnd: {
+        const long place = MacturnMessagePlace();
+        const DoLoopSites sites{place | (1L << 24), place | (2L << 24), place | (1L << 24), place | (1L << 24),
+                                place | (1L << 24)};
+        return RunDoLoopStatement(
+            p, static_cast<int>(s.size()), k.code, k.length, result, sites,
+            [](MacroExprResult& r, const wchar_t* text, int count) {
+                return Evaluate(r, std::wstring(text, static_cast<size_t>(count)), 0, 1.0);
+            },
+            [] { return CountMacturnJump(); });
+    }
     default:
         break;
     }
@@ -891,8 +925,8 @@ void SetUpMacturnStatements() {
     d.variableChar = 0;
     d.prefix = 0;
     d.subtype = IsControllerOption(L"SUBTYPE_VNN") ? L'h' : L'g';
-    d.keywords = kKeywords;
     const bool multus = IsMultus();
+    d.keywords = multus ? kLoopKeywords : kKeywords;
     d.relational = multus ? kMultusComparisons : kComparisons;
     d.additive = multus ? kMultusOrWords : kOrWords;
     d.multiplicative = multus ? kMultusAndWords : kAndWords;

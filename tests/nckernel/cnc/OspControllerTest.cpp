@@ -152,6 +152,101 @@ TEST_F(OspObjectKernel, CallsModalCallsAndReturns) {
     }
 }
 
+// WHILE [condition] DO n ... END n loops; THEN after a true IF runs the rest of the block.
+TEST_F(OspObjectKernel, WhileLoopsAndThen) {
+    for (const wchar_t* row : {L"OSP7000", L"OSP_L"}) {
+        SCOPED_TRACE(row);
+        SelectObject(row);
+        const std::wstring prefix = Osp().VariablePrefix;
+        auto program = [&](std::string text) {
+            for (size_t at; (at = text.find('@')) != std::string::npos;)
+                text.replace(at, 1, std::string(prefix.begin(), prefix.end()));
+            return text;
+        };
+        ClearMessageList(0);
+        Moved().clear();
+        Run(program("@1=0\nWHILE [@1 LT 3] DO1\n@1=@1+1\nG01 X=@1\nEND1\n"
+                    "IF [@1 EQ 3] THEN @2=7\nIF [@1 EQ 4] THEN @3=7\nM30\n"));
+        EXPECT_EQ(MovedX(), (std::vector<double>{1, 2, 3}));
+        EXPECT_DOUBLE_EQ(ObjectCommon(1).value, 3.0);
+        EXPECT_DOUBLE_EQ(ObjectCommon(2).value, 7.0);
+        EXPECT_EQ(ObjectCommon(3).state, 0);
+        EXPECT_EQ(Codes(), std::vector<long>{});
+        // A false condition skips the loop body at once.
+        Moved().clear();
+        Run(program("WHILE [1 EQ 2] DO2\nG01 X5.\nEND2\nG01 X6.\nM30\n"));
+        EXPECT_EQ(MovedX(), std::vector<double>{6});
+    }
+}
+
+TEST_F(OspObjectKernel, LoopErrorsAlarmAndStop) {
+    const struct {
+        const char* program;
+        std::vector<long> codes;
+        int32_t place;
+    } cases[] = {
+        {"WHILE [VC1 LT 3]\nG01 X1.\nM30\n", {-2517}, 0x1000028},
+        {"WHILE [VC1 LT 3] DO\nG01 X1.\nM30\n", {-2517}, 0x2000028},
+        {"WHILE [VC1 LT 3] DO1\nG01 X1.\nM30\n", {-2519}, 0x1000028},
+        {"WHILE [VC1 LT 3] DO1\nG01 X1.\nEND\nM30\n", {-2519}, 0x1000028},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        ClearMessageList(0);
+        Moved().clear();
+        Run(c.program);
+        EXPECT_EQ(Codes(), c.codes);
+        EXPECT_TRUE(Moved().empty());
+        std::vector<int32_t> places;
+        for (long n = 1; const NcMessageNode* m = FindMessageBySerial(n); ++n)
+            if (m->msg.code != 0) places.push_back(m->msg.origin);
+        EXPECT_EQ(places, std::vector<int32_t>{c.place});
+    }
+}
+
+// COPY ... COPYE repeats its section Q times in all, each pass shifted; a negative Q runs once.
+std::vector<std::wstring> g_ospShifts;
+
+int RecordOspShift(NcAddressGroup*, NcCommandDef* def) {
+    if (GetNcRunState().RunMode == 1205) return 0;
+    std::wstring text = def != nullptr && def->value == 10.0 ? L"G10" : L"G11";
+    if (text == L"G11")
+        for (const wchar_t letter : {L'X', L'Y', L'Z', L'P'}) {
+            wchar_t buffer[64];
+            std::swprintf(buffer, 64, L" %lc%g", static_cast<wint_t>(letter),
+                          GetNcWordTable().slots[NcWordSlotIndex(letter)].value);
+            text += buffer;
+        }
+    g_ospShifts.push_back(text);
+    GetBlockStepState().motionPresent = 1;
+    return 0;
+}
+
+TEST_F(OspObjectKernel, CopySectionsRepeatShifted) {
+    testmachine::Define(L"SPSPEEDCTL_ON", L"G11", RecordOspShift);
+    testmachine::Define(L"SPSPEEDCTL_OFF", L"G10", RecordOspShift);
+    const struct {
+        const char* program;
+        double runs;
+        std::vector<std::wstring> shifts;
+    } cases[] = {
+        {"NC1 COPY X10. Q3\nVC1=VC1+1\nCOPYE X5.\nM30\n",
+         3,
+         {L"G11 X10 Y0 Z0 P0", L"G11 X15 Y0 Z0 P0", L"G11 X20 Y0 Z0 P0", L"G10"}},
+        {"COPY X10. Q-3\nVC1=VC1+1\nCOPYE X5.\nM30\n", 1, {L"G11 X10 Y0 Z0 P0", L"G10"}},
+        {"VC1=VC1+1\nCOPYE X5.\nM30\n", 1, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        g_ospShifts.clear();
+        ClearMessageList(0);
+        Run(c.program);
+        EXPECT_DOUBLE_EQ(ObjectCommon(1).value, c.runs);
+        EXPECT_EQ(g_ospShifts, c.shifts);
+        EXPECT_EQ(Codes(), std::vector<long>{});
+    }
+}
+
 // The object's alarms carry its own message place.
 TEST_F(OspObjectKernel, AlarmsCarryTheObjectsPlace) {
     for (const auto& [program, code] : std::vector<std::pair<std::string, long>>{
