@@ -78,6 +78,17 @@ TEST(OspFactory, EachIdGetsItsClass) {
     EXPECT_EQ(std::unique_ptr<CNC>(NewCncForId(19)), nullptr);
 }
 
+// No row is left to the FANUC fallback: each has an evaluator or a live controller object.
+TEST(OspFactory, EveryRowHasAnEvaluatorOrALiveObject) {
+    for (int i = 0; i < kControllerRowCount; ++i) {
+        const ControllerRow& row = ControllerTable[i];
+        if (row.evaluator != nullptr) continue;
+        std::unique_ptr<CNC> object(NewCncForId(static_cast<int>(row.id)));
+        EXPECT_TRUE(object != nullptr && object->Valid != 0)
+            << testing::PrintToString(std::wstring(row.name));
+    }
+}
+
 // The OSP rows without an evaluator used to fall back to FANUC_CNC; now every one keeps its id and
 // runs on its object, whichever way the preference is set.
 TEST_F(OspObjectKernel, RowsRunOnTheirObjectWithTheirId) {
@@ -250,7 +261,11 @@ TEST_F(OspObjectKernel, CopySectionsRepeatShifted) {
 // The object's alarms carry its own message place.
 TEST_F(OspObjectKernel, AlarmsCarryTheObjectsPlace) {
     for (const auto& [program, code] : std::vector<std::pair<std::string, long>>{
-             {"GOTO LOOP\nM30\n", -2515}, {"GOTO NMISS\nM30\n", -2516}, {"RTS\nM30\n", -2510}}) {
+             {"GOTO LOOP\nM30\n", -2515},
+             {"GOTO NMISS\nM30\n", -2516},
+             {"RTS\nM30\n", -2510},
+             {"MODIN OA\nMODIN OA\nMODOUT\nM30\nOA\nRTS\n", -2031},
+             {"MODIN OA\nMODIN OB\nMODIN OC\nMODIN OD\nMODIN OE\nMODIN OF\nMODIN OG1\nM30\n", -2029}}) {
         SCOPED_TRACE(program);
         ClearMessageList(0);
         Run(program);
