@@ -12,6 +12,7 @@
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/motion/ToolChange.h"
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -256,6 +257,37 @@ TEST_F(OspObjectKernel, CopySectionsRepeatShifted) {
         EXPECT_EQ(g_ospShifts, c.shifts);
         EXPECT_EQ(Codes(), std::vector<long>{});
     }
+}
+
+// The hole patterns run the modal motion at every hole; with a MODIN call waiting, each hole runs
+// the called program once and the omitted hole is left out.
+TEST_F(OspObjectKernel, HolePatternsRunOnTheObject) {
+    GetNcMachineSettings().leastIncrement = 1.0;
+    const struct {
+        const char* program;
+        std::vector<double> xs;
+        double calls;
+    } cases[] = {
+        {"G01 F100.\nLAA X0 Y0 I10 K3 J0\nM30\n", {0, 10, 20, 30}, 0},
+        {"G01 F100.\nMODIN OSUB\nOMIT R2\nLAA X0 Y0 I10 K4 J0\nMODOUT\nG01 X50.\nM30\n"
+         "OSUB\nVC1=VC1+1\nRTS\n",
+         {0, 10, 30, 40, 50},
+         3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        ClearMessageList(0);
+        Moved().clear();
+        Run(c.program);
+        std::vector<double> xs;
+        for (double x : MovedX())
+            xs.push_back(std::round(x * 1000.0) / 1000.0);
+        EXPECT_EQ(xs, c.xs);
+        EXPECT_DOUBLE_EQ(ObjectCommon(1).value, c.calls);
+        EXPECT_EQ(Codes(), std::vector<long>{});
+        EXPECT_EQ(GetCallDepth(), 0);
+    }
+    GetNcMachineSettings().leastIncrement = 0.001;
 }
 
 // The object's alarms carry its own message place.
