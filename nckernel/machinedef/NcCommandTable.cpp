@@ -4,6 +4,7 @@
 #include "nckernel/coords/CoordinateRotation.h"
 #include "nckernel/coords/ScaleMirror.h"
 #include "nckernel/coords/CylindricalCoordinates.h"
+#include "nckernel/coords/FixtureOffsetOsp.h"
 #include "nckernel/coords/OriginSetting.h"
 #include "nckernel/coords/Planes.h"
 #include "nckernel/coords/PolarCoordinates.h"
@@ -312,7 +313,7 @@ const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     {L"SPSPEEDCTL_ON", 1010, OnCmd_SPSPEEDCTL_ON, 0, 0, 0},
     {L"SPSPEEDCTL_OFF", 1011, OnCmd_SPSPEEDCTL_OFF, 0, 0, 0},
     {L"SPSPEEDCTL_CLAMP", 1012, OnCmd_SPSPEEDCTL_CLAMP, 0, 0, 0},
-    {L"FIXTURE_OFFSET_OSP", 1270, nullptr, 0, 0, 0},
+    {L"FIXTURE_OFFSET_OSP", 1270, OnCmd_FIXTURE_OFFSET_OSP, 0, 0, 0},
     {L"SELECT_WORK52", 1252, OnCmd_SELECT_WORK52, 0, 0, 0},
     {L"SELECT_WORK53", 1253, OnCmd_SELECT_WORK53, 0, 0, 0},
     {L"SELECT_WORK54", 1254, OnCmd_SELECT_WORK54, 0, 0, 0},
