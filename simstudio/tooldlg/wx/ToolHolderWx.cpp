@@ -28,7 +28,7 @@ void Row(wxFlexGridSizer* grid, wxWindow* label, wxWindow* control) {
 
 CToolHolderParam::CToolHolderParam(wxWindow* parent, ToolPageOwner& owner, ToolHolderCalls& kernel,
                                    const CToolCatalog& catalog, int decimals)
-    : CToolPageWnd(parent, owner), m_model(*this, kernel, catalog, decimals) {
+    : WxToolPage(parent, owner), m_model(*this, kernel, catalog, decimals) {
     Hide();
 }
 
@@ -51,15 +51,15 @@ bool CToolHolderParam::CreateWindow() {
 
 CToolHolder::CToolHolder(const ToolMillEnv& env, ToolHolderCalls& holder, ToolHolderDialogCalls& dialog,
                          long channel, int newHolder, wxWindow* parent, int library)
-    : CQxDialog(533, parent), m_env(env), m_holderKernel(holder),
-      m_model(env, holder, dialog, *this, channel, newHolder, library), m_channel(channel), m_notify(parent) {
+    : WxToolDialog(533, parent, env, channel), m_holderKernel(holder),
+      m_model(env, holder, dialog, *this, channel, newHolder, library) {
     Create(533, parent, wxString(ToolString(533)));
     BuildControls();
     BindEvents();
 }
 
 CToolHolder::~CToolHolder() {
-    if (m_preview != nullptr && m_preview->m_nViewIndex >= 0) m_preview->Freeze();
+    FreezePreview();
     m_model.Close();
 }
 
@@ -146,14 +146,6 @@ void CToolHolder::HandlePageMessage(int message, long /*wParam*/, long lParam) {
     }
 }
 
-bool CToolHolder::MessageAt(int /*controlId*/, const std::wstring& text, ToolMessageKind kind, int /*helpId*/) {
-    long style = wxOK | wxICON_ERROR;
-    if (kind == ToolMessageKind::kInformation) style = wxOK | wxICON_INFORMATION;
-    if (kind == ToolMessageKind::kQuestion) style = wxYES_NO | wxICON_QUESTION;
-    wxMessageDialog box(this, text, GetTitle(), style);
-    return box.ShowModal() == wxID_YES;
-}
-
 CToolHolderParamBase* CToolHolder::CreateParamPage(long kind) {
     if (m_env.catalog == nullptr) return nullptr;
     if (kind == kCombinedHolderKind) {
@@ -175,35 +167,7 @@ void CToolHolder::PlaceParamPage() {
 }
 
 bool CToolHolder::InitPreview() {
-    return m_preview->InitPreview(kHolderPreviewKind) == 0;
-}
-
-int CToolHolder::PreviewView() const {
-    return m_preview ? m_preview->m_nViewIndex : -1;
-}
-
-void CToolHolder::RedrawPreview() {
-    if (m_preview) m_preview->Refresh(false);
-}
-
-void CToolHolder::NotifyStored(long number, long kindBits) {
-    if (m_notify == nullptr) return;
-    if (m_env.notifyStored) {
-        m_env.notifyStored(m_notify, m_channel, number, kindBits);
-        return;
-    }
-    auto* event = new wxCommandEvent(EVT_TOOL_STORED, tool_msg::kToolStored);
-    event->SetInt(static_cast<int>(number));
-    event->SetExtraLong(kindBits);
-    m_notify->GetEventHandler()->QueueEvent(event);
-}
-
-void CToolHolder::EndDialog(int result) {
-    m_endCode = result;
-    if (IsModal())
-        EndModal(result);
-    else
-        SetReturnCode(result);
+    return StartPreview(kHolderPreviewKind);
 }
 
 void InstallToolHolderDialogs(const ToolMillEnv& env) {

@@ -48,7 +48,8 @@ std::uint32_t WindowText() {
 
 // ---------------------------------------------------------------- tip and shank dialogs
 
-CToolFacemillPrimDlg::CToolFacemillPrimDlg(int templateId, wxWindow* parent) : CQxDialog(templateId, parent) {
+CToolFacemillPrimDlg::CToolFacemillPrimDlg(int templateId, wxWindow* parent)
+    : CQxDialog(templateId, parent), WxToolView(static_cast<wxWindow&>(*this)) {
     Create(templateId, parent, Res(static_cast<std::uint32_t>(templateId)));
 }
 
@@ -212,7 +213,7 @@ CToolMillFacemillShankPrim::CToolMillFacemillShankPrim(wxWindow* parent, ToolFac
 
 CToolMillParamUdefEx::CToolMillParamUdefEx(wxWindow* parent, ToolPageOwner& owner, ToolMillCalls& kernel,
                                            ToolFacemillCalls& lists, const CToolCatalog& catalog, int decimals)
-    : CToolPageWnd(parent, owner), m_model(*this, kernel, lists, catalog, decimals), m_lists(lists),
+    : WxToolPage(parent, owner), m_model(*this, kernel, lists, catalog, decimals), m_lists(lists),
       m_decimals(decimals) {
     Hide();
 }

@@ -9,7 +9,7 @@
 
 CToolMillUserParam::CToolMillUserParam(wxWindow* parent, ToolPageOwner& owner, ToolMillCalls& kernel,
                                        ToolTurnCalls& points, const CToolCatalog& catalog, int decimals)
-    : CToolPageWnd(parent, owner), m_model(*this, kernel, points, catalog, decimals), m_decimals(decimals) {
+    : WxToolPage(parent, owner), m_model(*this, kernel, points, catalog, decimals), m_decimals(decimals) {
     Hide();
 }
 

@@ -36,15 +36,15 @@ constexpr int kMillOnlyCutControls[] = {1584, 2308, 2309, 1579, 2306, 2307, 1578
 
 CToolBite::CToolBite(const ToolMillEnv& env, ToolTurnCalls& turn, long channel, int newTool, wxWindow* parent,
                      int library)
-    : CQxDialog(532, parent), m_env(env), m_model(env, turn, *this, channel, newTool, library, turn.CommandSwitches()),
-      m_channel(channel), m_notify(parent) {
+    : WxToolTabDialog(532, parent, env, channel),
+      m_model(env, turn, *this, channel, newTool, library, turn.CommandSwitches()) {
     Create(532, parent, wxString(ToolString(532)));
     BuildControls();
     BindEvents();
 }
 
 CToolBite::~CToolBite() {
-    if (m_preview != nullptr && m_preview->m_nViewIndex >= 0) m_preview->Freeze();
+    FreezePreview();
     m_model.Close();
     m_outline.reset();
 }
@@ -264,14 +264,6 @@ void CToolBite::HandlePageMessage(int message, long wParam, long lParam) {
     }
 }
 
-bool CToolBite::MessageAt(int /*controlId*/, const std::wstring& text, ToolMessageKind kind, int /*helpId*/) {
-    long style = wxOK | wxICON_ERROR;
-    if (kind == ToolMessageKind::kInformation) style = wxOK | wxICON_INFORMATION;
-    if (kind == ToolMessageKind::kQuestion) style = wxYES_NO | wxICON_QUESTION;
-    wxMessageDialog box(this, text, GetTitle(), style);
-    return box.ShowModal() == wxID_YES;
-}
-
 ToolCutModel* CToolBite::CreateCutPage(std::uint32_t tabText) {
     m_cut = new CToolCut(m_tab, *this, *m_env.kernel, m_env.decimals);
     m_tab->AddPage(m_cut, wxString(ToolString(tabText)));
@@ -280,38 +272,8 @@ ToolCutModel* CToolBite::CreateCutPage(std::uint32_t tabText) {
     return &m_cut->Model();
 }
 
-void CToolBite::ShowTabPage(int index) {
-    if (index >= 0 && index < static_cast<int>(m_tab->GetPageCount()) && m_tab->GetSelection() != index)
-        m_tab->ChangeSelection(static_cast<std::size_t>(index));
-}
-
 bool CToolBite::InitPreview() {
-    return m_preview->InitPreview(kTurnPreviewKind) == 0;
-}
-
-int CToolBite::PreviewView() const {
-    return m_preview ? m_preview->m_nViewIndex : -1;
-}
-
-void CToolBite::RedrawPreview() {
-    if (m_preview) m_preview->Refresh(false);
-}
-
-std::vector<std::uint32_t> CToolBite::CutColours() {
-    std::vector<std::uint32_t> colours;
-    GetCutColorList(colours);
-    m_colour->m_Colors = colours;
-    return colours;
-}
-
-void CToolBite::SelectColour(int index) {
-    if (index < 0 || index >= static_cast<int>(m_colour->m_Colors.size())) return;
-    m_colour->m_nSelectedIndex = index;
-    m_colour->SetColor(m_colour->m_Colors[static_cast<std::size_t>(index)]);
-}
-
-int CToolBite::ColourIndex() const {
-    return m_colour->m_nSelectedIndex;
+    return StartPreview(kTurnPreviewKind);
 }
 
 void CToolBite::ShowImage(int controlId, int image) {
@@ -321,26 +283,6 @@ void CToolBite::ShowImage(int controlId, int image) {
 int CToolBite::ShownImage(int controlId) const {
     const auto it = m_images.find(controlId);
     return it == m_images.end() ? -1 : it->second;
-}
-
-void CToolBite::NotifyStored(long number, long kindBits) {
-    if (m_notify == nullptr) return;
-    if (m_env.notifyStored) {
-        m_env.notifyStored(m_notify, m_channel, number, kindBits);
-        return;
-    }
-    auto* event = new wxCommandEvent(EVT_TOOL_STORED, tool_msg::kToolStored);
-    event->SetInt(static_cast<int>(number));
-    event->SetExtraLong(kindBits);
-    m_notify->GetEventHandler()->QueueEvent(event);
-}
-
-void CToolBite::EndDialog(int result) {
-    m_endCode = result;
-    if (IsModal())
-        EndModal(result);
-    else
-        SetReturnCode(result);
 }
 
 void InstallToolTurnDialogs(const ToolMillEnv& env) {
