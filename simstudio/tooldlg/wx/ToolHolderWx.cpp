@@ -82,17 +82,7 @@ void CToolHolder::BuildControls() {
     auto* body = new wxBoxSizer(wxHORIZONTAL);
     body->Add(left, 1, wxEXPAND);
     body->Add(right, 1, wxEXPAND);
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(new wxCheckBox(this, 2310, wxString()), 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
-    buttons->AddStretchSpacer();
-    for (int id : {2426, 1530, 1771, 1772})
-        buttons->Add(new wxButton(this, id, wxString()), 0, wxALL, 4);
-    auto* all = new wxBoxSizer(wxVERTICAL);
-    all->Add(body, 1, wxEXPAND);
-    all->Add(buttons, 0, wxEXPAND);
-    SetSizer(all);
-    SetDefaultItem(nullptr);
-    SetEscapeId(wxID_NONE);
+    LayOutWithStoreButtons(body);
 }
 
 void CToolHolder::BindEvents() {

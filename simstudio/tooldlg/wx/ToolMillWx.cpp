@@ -347,6 +347,22 @@ void CToolDialogWnd::EndWith(int result) {
         SetReturnCode(result);
 }
 
+void CToolDialogWnd::LayOutWithStoreButtons(wxSizer* body, const std::array<std::wstring, 4>& texts) {
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->Add(new wxCheckBox(this, 2310, wxString()), 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
+    buttons->AddStretchSpacer();
+    const int ids[4] = {2426, 1530, 1771, 1772};
+    for (std::size_t i = 0; i < 4; ++i)
+        buttons->Add(new wxButton(this, ids[i], wxString(texts[i])), 0, wxALL, 4);
+    auto* all = new wxBoxSizer(wxVERTICAL);
+    all->Add(body, 1, wxEXPAND);
+    all->Add(buttons, 0, wxEXPAND);
+    SetSizer(all);
+    // Enter stores; it is handled before any control sees it.
+    SetDefaultItem(nullptr);
+    SetEscapeId(wxID_NONE);
+}
+
 void CToolTabDialogWnd::ShowPage(int index) {
     if (index >= 0 && index < static_cast<int>(m_tab->GetPageCount()) && m_tab->GetSelection() != index)
         m_tab->ChangeSelection(static_cast<std::size_t>(index));
@@ -447,18 +463,7 @@ void CToolMill::BuildControls() {
     body->Add(left, 1, wxEXPAND);
     body->Add(middle, 1, wxEXPAND);
     body->Add(right, 1, wxEXPAND);
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(new wxCheckBox(this, 2310, wxString()), 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
-    buttons->AddStretchSpacer();
-    for (int id : {2426, 1530, 1771, 1772})
-        buttons->Add(new wxButton(this, id, wxString()), 0, wxALL, 4);
-    auto* all = new wxBoxSizer(wxVERTICAL);
-    all->Add(body, 1, wxEXPAND);
-    all->Add(buttons, 0, wxEXPAND);
-    SetSizer(all);
-    // Enter stores the tool; it is handled before any control sees it.
-    SetDefaultItem(nullptr);
-    SetEscapeId(wxID_NONE);
+    LayOutWithStoreButtons(body);
 }
 
 void CToolMill::BindEvents() {

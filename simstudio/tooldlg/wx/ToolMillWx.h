@@ -10,6 +10,7 @@
 
 #include <wx/panel.h>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <vector>
@@ -169,6 +170,10 @@ protected:
     void PostStored(long number, long kindBits);
     // The end code kept; a modal run ends with it.
     void EndWith(int result);
+    // The window's layout: the body above the row of the continuous switch and the buttons add to
+    // library, new library entry, register and close (with the texts given, empty for none). Enter
+    // and Escape reach the dialog's own handling.
+    void LayOutWithStoreButtons(wxSizer* body, const std::array<std::wstring, 4>& texts = {});
 
     ToolMillEnv m_env;
     long m_channel = 0;

@@ -120,23 +120,13 @@ void CToolBite::BuildControls() {
     body->Add(left, 1, wxEXPAND);
     body->Add(valueColumn, 1, wxEXPAND);
     body->Add(right, 1, wxEXPAND);
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(new wxCheckBox(this, kContinuousCheck, wxString()), 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
-    buttons->AddStretchSpacer();
-    buttons->Add(new wxButton(this, kAddToLibraryButton, wxString()), 0, wxALL, 4);
-    buttons->Add(new wxButton(this, kNewLibraryButton, wxString()), 0, wxALL, 4);
-    buttons->Add(new wxButton(this, kRegisterButton, wxString(ToolString(20208))), 0, wxALL, 4);
-    buttons->Add(new wxButton(this, kCloseButton, wxString(ToolString(20209))), 0, wxALL, 4);
-    auto* all = new wxBoxSizer(wxVERTICAL);
-    all->Add(body, 1, wxEXPAND);
-    all->Add(buttons, 0, wxEXPAND);
-    SetSizer(all);
+    static_assert(kAddToLibraryButton == 2426 && kNewLibraryButton == 1530 && kRegisterButton == 1771 &&
+                  kCloseButton == 1772 && kContinuousCheck == 2310);
+    LayOutWithStoreButtons(body, {L"", L"", ToolString(20208), ToolString(20209)});
     for (const auto& [id, text] : std::initializer_list<std::pair<int, std::uint32_t>>{
              {kNumberLabel, 20199}, {1005, 20149}, {1007, 20200}, {1657, 20127}, {1779, 20128}, {1780, 20201},
              {1778, 20202}, {1751, 20205}, {1010, 20081}, {kNoseLabel, 1752}})
         SetText(id, ToolString(text));
-    SetDefaultItem(nullptr);
-    SetEscapeId(wxID_NONE);
 }
 
 void CToolBite::BindEvents() {
