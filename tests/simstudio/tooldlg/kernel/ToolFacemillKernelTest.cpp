@@ -2,7 +2,7 @@
 // wiring of the exports: a new face mill stored and read back, a shank chosen in the shank dialog,
 // and a reopened tool whose tip fillet and angle survive an edit of its placement values.
 #include "simstudio/tooldlg/ToolMillViewFakes.h"
-#include "nckernel/support/NcKernelTestSupport.h"
+#include "simstudio/tooldlg/kernel/KernelToolDialogTest.h"
 
 #include "nckernel/GuiHolderList.h"
 #include "nckernel/GuiToolList.h"
@@ -86,23 +86,11 @@ StoredFacemill ReadFacemill(long number) {
     return s;
 }
 
-class KernelToolFacemill : public NcKernelTest {
+class KernelToolFacemill : public tooldlg_kernel::KernelToolDialogTest {
 protected:
-    void SetUp() override {
-        NcKernelTest::SetUp();
-        ASSERT_EQ(CreateToolMagazine(0), 0);
-        ASSERT_EQ(guiCheckDefaultHolder(0), 0);
-        catalog.BuildParameterLabels();
-        env.kernel = &calls;
-        env.catalog = &catalog;
-        env.decimals = 3;
-        env.showMessages = [this] { ++messageLists; };
-        env.toolNotCont = [] { return std::int16_t{1}; };
-    }
     void TearDown() override {
         GetMillToolPreview() = MillToolPreview{};
-        DestroyToolMagazines(0);
-        NcKernelTest::TearDown();
+        KernelToolDialogTest::TearDown();
     }
     struct Dialog {
         Dialog(KernelToolFacemill& t, int newTool, int mode, long argument)
@@ -119,13 +107,8 @@ protected:
         bool opened = false;
     };
 
-    ToolMillKernelCalls calls;
     ToolFacemillKernelCalls lists;
-    NcToolCatalogKernel catalogKernel;
-    CToolCatalog catalog{catalogKernel, NoArt};
     FakeMillKernel unused;
-    ToolMillEnv env;
-    int messageLists = 0;
 };
 
 TEST_F(KernelToolFacemill, ANewFaceMillIsStoredWithItsDefaults) {
