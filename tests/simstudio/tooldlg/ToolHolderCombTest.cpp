@@ -15,13 +15,6 @@ using namespace holdercomb_id;
 
 namespace {
 
-class HcCatalogKernel : public ToolCatalogKernel {
-public:
-    long guiGetCutColor(tagGUIPackParams*) override { return -1; }
-    long guiGetToolDefaultParams(long, std::int16_t, double*) override { return -1; }
-    double guiUpdateDrillParam(long, double, double, double, double) override { return 0; }
-};
-
 // The editor as the kernel keeps it: the channel's holders, the parts with their lengths, the
 // selected holder; sizes by the stacking rule (last part at the bottom, each raising the next).
 class HcFakeCombine : public ToolHolderCombCalls {
@@ -145,7 +138,7 @@ protected:
         return window.sent.empty() ? std::tuple<int, long, long>{0, -9, -9} : window.sent.back();
     }
 
-    HcCatalogKernel catalogKernel;
+    QuietCatalogKernel catalogKernel;
     CToolCatalog catalog{catalogKernel, NoArt};
     HcFakeCombine combine;
     HcFakeWindow window;

@@ -258,12 +258,7 @@ TEST(ToolHolderLaunch, LaunchersOpenTheirModes) {
                       std::to_string(library));
         return std::make_unique<RecordingHolderDialog>(log);
     });
-    class NoKernel : public ToolCatalogKernel {
-    public:
-        long guiGetCutColor(tagGUIPackParams*) override { return -1; }
-        long guiGetToolDefaultParams(long, std::int16_t, double*) override { return -1; }
-        double guiUpdateDrillParam(long, double, double, double, double) override { return 0; }
-    } catalogKernel;
+    QuietCatalogKernel catalogKernel;
     CToolCatalog catalog(catalogKernel, NoArt);
     int window = 0;
     EXPECT_EQ(catalog.OpenHolder(2, 5, &window, 0), 0);

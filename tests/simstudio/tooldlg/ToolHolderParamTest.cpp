@@ -9,13 +9,6 @@ using namespace millfake;
 
 namespace {
 
-class HolderCatalogKernel : public ToolCatalogKernel {
-public:
-    long guiGetCutColor(tagGUIPackParams*) override { return -1; }
-    long guiGetToolDefaultParams(long, std::int16_t, double*) override { return -1; }
-    double guiUpdateDrillParam(long, double, double, double, double) override { return 0; }
-};
-
 // A holder kernel that records each call with its pack and keeps one current holder and a library.
 class FakeHolderKernel : public ToolHolderCalls {
 public:
@@ -86,7 +79,7 @@ protected:
     }
     std::wstring Combo(int k) { return window[1761 + k].text; }
 
-    HolderCatalogKernel catalogKernel;
+    QuietCatalogKernel catalogKernel;
     CToolCatalog catalog{catalogKernel, NoArt};
     FakeHolderKernel kernel;
     FakeHolderWindow window;

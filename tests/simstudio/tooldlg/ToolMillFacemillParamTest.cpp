@@ -15,13 +15,6 @@ using namespace millfake;
 
 namespace {
 
-class FacemillCatalogKernel : public ToolCatalogKernel {
-public:
-    long guiGetCutColor(tagGUIPackParams*) override { return -1; }
-    long guiGetToolDefaultParams(long, std::int16_t, double*) override { return -1; }
-    double guiUpdateDrillParam(long, double, double, double, double) override { return 0; }
-};
-
 class FacemillWindow : public FakePageView<ToolMillFacemillParamWindow> {
 public:
     int picture = -2;
@@ -119,7 +112,7 @@ protected:
         return length;
     }
 
-    FacemillCatalogKernel catalogKernel;
+    QuietCatalogKernel catalogKernel;
     CToolCatalog catalog{catalogKernel, NoArt};
     FakeMillKernel kernel;
     ListKernel lists;

@@ -4,6 +4,7 @@
 
 #include "simstudio/tooldlg/ToolMillCalls.h"
 #include "simstudio/tooldlg/ToolBitmap.h"
+#include "simstudio/tooldlg/ToolCatalog.h"
 #include "simstudio/tooldlg/ToolMillControls.h"
 
 #include <cmath>
@@ -78,6 +79,22 @@ inline double DrillPointLength(double angle, double diameter, double length) {
     const double v = (diameter / 2) / std::tan(half * std::numbers::pi / 180);
     return v < length ? v : 0.99 * length;
 }
+
+// A catalogue kernel without cutting colours or default values, whose drill points have no length.
+class QuietCatalogKernel : public ToolCatalogKernel {
+public:
+    long guiGetCutColor(tagGUIPackParams*) override { return -1; }
+    long guiGetToolDefaultParams(long, std::int16_t, double*) override { return -1; }
+    double guiUpdateDrillParam(long, double, double, double, double) override { return 0; }
+};
+
+// The same with the drill point's length as the kernel computes it.
+class DrillCatalogKernel : public QuietCatalogKernel {
+public:
+    double guiUpdateDrillParam(long, double d, double a, double, double l) override {
+        return DrillPointLength(a, d, l);
+    }
+};
 
 // Groups of a tool entry by data flag, with the slots the milling tool dialog uses.
 inline void CopyGroups(unsigned long f, const tagGUIPackParams& from, tagGUIPackParams& to) {

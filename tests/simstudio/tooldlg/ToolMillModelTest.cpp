@@ -13,15 +13,6 @@ using namespace millfake;
 
 namespace {
 
-class NoDefaults : public ToolCatalogKernel {
-public:
-    long guiGetCutColor(tagGUIPackParams*) override { return -1; }
-    long guiGetToolDefaultParams(long, std::int16_t, double*) override { return -1; }
-    double guiUpdateDrillParam(long, double d, double a, double, double l) override {
-        return DrillPointLength(a, d, l);
-    }
-};
-
 class ToolMillModelTest : public ::testing::Test {
 protected:
     ToolMillModelTest() {
@@ -51,7 +42,7 @@ protected:
         return t;
     }
 
-    NoDefaults catalogKernel;
+    DrillCatalogKernel catalogKernel;
     CToolCatalog catalog{catalogKernel, NoArt};
     FakeMillKernel kernel;
     FakeMillView view{kernel};

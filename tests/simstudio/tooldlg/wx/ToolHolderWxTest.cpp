@@ -13,13 +13,6 @@ using namespace millfake;
 
 namespace {
 
-class HolderWxCatalogKernel : public ToolCatalogKernel {
-public:
-    long guiGetCutColor(tagGUIPackParams*) override { return -1; }
-    long guiGetToolDefaultParams(long, std::int16_t, double*) override { return -1; }
-    double guiUpdateDrillParam(long, double, double, double, double) override { return 0; }
-};
-
 class HolderWxKernel : public ToolHolderCalls, public ToolHolderDialogCalls {
 public:
     std::vector<std::pair<unsigned long, tagGUIPackParams>> written, preview;
@@ -62,7 +55,7 @@ protected:
         simtest::ToolkitSession::Settle();
     }
 
-    HolderWxCatalogKernel catalogKernel;
+    QuietCatalogKernel catalogKernel;
     CToolCatalog catalog{catalogKernel, NoArt};
     FakeMillKernel kernel;
     HolderWxKernel holder;

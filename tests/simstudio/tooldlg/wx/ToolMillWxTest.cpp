@@ -20,15 +20,6 @@ namespace {
 // The program's toolkit session is the one ToolCatalogWxTest registers: a second would start the
 // toolkit twice.
 
-class MillCatalogKernel : public ToolCatalogKernel {
-public:
-    long guiGetCutColor(tagGUIPackParams*) override { return -1; }
-    long guiGetToolDefaultParams(long, std::int16_t, double*) override { return -1; }
-    double guiUpdateDrillParam(long, double d, double a, double, double l) override {
-        return DrillPointLength(a, d, l);
-    }
-};
-
 class ToolMillWindows : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -56,7 +47,7 @@ protected:
         return w ? w->GetLabel() : wxString("<none>");
     }
 
-    MillCatalogKernel catalogKernel;
+    DrillCatalogKernel catalogKernel;
     CToolCatalog catalog{catalogKernel, NoArt};
     FakeMillKernel kernel;
     ToolMillEnv env;

@@ -16,13 +16,6 @@ using namespace millfake;
 
 namespace {
 
-class TurnWxCatalogKernel : public ToolCatalogKernel {
-public:
-    long guiGetCutColor(tagGUIPackParams*) override { return -1; }
-    long guiGetToolDefaultParams(long, std::int16_t, double*) override { return -1; }
-    double guiUpdateDrillParam(long, double, double, double, double) override { return 0; }
-};
-
 class TurnWxKernel : public ToolTurnCalls {
 public:
     std::vector<std::pair<unsigned long, tagGUIPackParams>> preview, written;
@@ -65,7 +58,7 @@ protected:
         return w ? w->GetLabel() : wxString("<none>");
     }
 
-    TurnWxCatalogKernel catalogKernel;
+    QuietCatalogKernel catalogKernel;
     CToolCatalog catalog{catalogKernel, NoArt};
     FakeMillKernel kernel;
     TurnWxKernel turn;
