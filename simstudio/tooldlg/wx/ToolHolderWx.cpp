@@ -33,11 +33,7 @@ CToolHolderParam::CToolHolderParam(wxWindow* parent, ToolPageOwner& owner, ToolH
 
 bool CToolHolderParam::CreateWindow() {
     auto* column = new wxBoxSizer(wxVERTICAL);
-    auto* head = new wxBoxSizer(wxHORIZONTAL);
-    head->Add(Label(this, 1010), 0, wxALL, 2);
-    head->Add(Label(this, 1011), 0, wxALL, 2);
-    column->Add(Label(this, 1751), 0, wxALL, 2);
-    column->Add(head);
+    AddKindHead(column);
     column->Add(Label(this, 1539), 0, wxALL, 2);
     auto* grid = new wxFlexGridSizer(2, 2, 2);
     for (int k = 0; k < kHolderValueSlots; ++k)

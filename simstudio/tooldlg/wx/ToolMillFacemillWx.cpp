@@ -220,11 +220,7 @@ CToolMillParamUdefEx::CToolMillParamUdefEx(wxWindow* parent, ToolPageOwner& owne
 
 bool CToolMillParamUdefEx::CreateWindow() {
     auto* column = new wxBoxSizer(wxVERTICAL);
-    column->Add(new wxStaticText(this, 1751, wxString()), 0, wxALL, 2);
-    auto* head = new wxBoxSizer(wxHORIZONTAL);
-    head->Add(new wxStaticText(this, 1010, wxString()), 0, wxALL, 2);
-    head->Add(new wxStaticText(this, 1011, wxString()), 0, wxALL, 2);
-    column->Add(head);
+    AddKindHead(column);
     m_pictures = Strip(817, 9);
     m_pictureWnd = new wxStaticBitmap(this, 1539, wxNullBitmap, wxDefaultPosition, wxSize(160, 120));
     column->Add(m_pictureWnd, 0, wxALL, 2);

@@ -177,6 +177,14 @@ void WxToolControls::FocusControl(int id) {
 
 CToolPageWnd::CToolPageWnd(wxWindow* parent, ToolPageOwner& owner) : wxPanel(parent, wxID_ANY), m_owner(owner) {}
 
+void CToolPageWnd::AddKindHead(wxSizer* column) {
+    column->Add(Label(this, 1751), 0, wxALL, 2);
+    auto* head = new wxBoxSizer(wxHORIZONTAL);
+    head->Add(Label(this, 1010), 0, wxALL, 2);
+    head->Add(Label(this, 1011), 0, wxALL, 2);
+    column->Add(head);
+}
+
 void CToolPageWnd::SendToOwner(int message, long wParam, long lParam) {
     m_owner.HandlePageMessage(message, wParam, lParam);
 }
@@ -272,11 +280,7 @@ CToolMillParam::CToolMillParam(wxWindow* parent, CToolMill& owner, ToolMillCalls
 
 bool CToolMillParam::CreateWindow() {
     auto* column = new wxBoxSizer(wxVERTICAL);
-    auto* head = new wxBoxSizer(wxHORIZONTAL);
-    head->Add(Label(this, 1010), 0, wxALL, 2);
-    head->Add(Label(this, 1011), 0, wxALL, 2);
-    column->Add(Label(this, 1751), 0, wxALL, 2);
-    column->Add(head);
+    AddKindHead(column);
     column->Add(Label(this, 1539), 0, wxALL, 2);
     auto* grid = new wxFlexGridSizer(2, 2, 2);
     for (int k = 0; k < kMillValueSlots; ++k) {

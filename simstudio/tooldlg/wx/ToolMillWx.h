@@ -99,6 +99,9 @@ public:
     void ShowErrorAt(int controlId, std::uint32_t stringId, int helpId) override;
 
 protected:
+    // The page's head in its column: the caption 1751 above the kind's label 1010 and name 1011.
+    void AddKindHead(wxSizer* column);
+
     ToolPageOwner& m_owner;
 };
 
