@@ -422,6 +422,33 @@ TEST_F(ToolMillModelTest, AddToLibraryStoresUnderTheFreeNumberAndFlagsTheLibrary
     EXPECT_GE(messageLists, 2);
 }
 
+// The library buttons store to the library's free entry, the add button in library mode and with
+// the program told; without a free entry nothing is stored and the messages show.
+TEST(ToolLibraryButtons, FreeEntryStoredOrTheMessagesShown) {
+    FakeMillKernel kernel;
+    ToolMillEnv env;
+    int messages = 0, changed = 0;
+    env.showMessages = [&] { ++messages; };
+    env.setLibraryChanged = [&] { ++changed; };
+    int16_t mode = 0;
+    std::vector<std::pair<long, int16_t>> stores;
+    const auto store = [&](long entry) { stores.emplace_back(entry, mode); };
+    kernel.libraryFree = 7;
+    StoreToFreeLibraryEntry(env, kernel, 2, store);
+    AddToFreeLibraryEntry(env, kernel, 2, mode, store);
+    EXPECT_EQ(stores, (std::vector<std::pair<long, int16_t>>{{7, 0}, {7, 1}}));
+    EXPECT_EQ(mode, 0);
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(messages, 0);
+    EXPECT_EQ(kernel.CountCalls("libfree 2"), 2);
+    kernel.libraryFree = -1;
+    StoreToFreeLibraryEntry(env, kernel, 2, store);
+    AddToFreeLibraryEntry(env, kernel, 2, mode, store);
+    EXPECT_EQ(stores.size(), 2u);
+    EXPECT_EQ(messages, 2);
+    EXPECT_EQ(changed, 1);
+}
+
 TEST_F(ToolMillModelTest, LibraryEntryIntoAChannelTakesTheKindsColour) {
     tagGUIPackParams entry{};
     PackIntSlot(entry, 1) = 30;
