@@ -1,5 +1,6 @@
 #include "nckernel/machinedef/NcCommandTable.h"
 
+#include "nckernel/coords/ArcHolePattern.h"
 #include "nckernel/coords/BlockFlags.h"
 #include "nckernel/coords/CoordinateRotation.h"
 #include "nckernel/coords/ScaleMirror.h"
@@ -370,7 +371,7 @@ const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     {L"CHAMFERING_OFF", 2336, OnCmd_CHAMFERING_OFF, 0, 16, 0},
     {L"SPINDLE_SPEED", 2110, OnCmd_SPINDLE_SPEED, 0, 0, 0},
     // Command keywords, codes 3000 to 3999, mostly tools, turrets and index heads
-    {L"ARC_YASNAC", 3017, nullptr, 0, 0, 0},
+    {L"ARC_YASNAC", 3017, OnCmd_ARC_YASNAC, 0, 0, 0},
     {L"TOOL_NUMBER", 3000, OnCmd_TOOL_NUMBER, 0, 0, 0},
     {L"TOOL_NUMBER_T32T32", 3001, OnCmd_TOOL_NUMBER_T32T32, 0, 0, 0},
     {L"TOOL_NUMBER_NOMURA", 3002, OnCmd_TOOL_NUMBER_NOMURA, 0, 0, 0},
