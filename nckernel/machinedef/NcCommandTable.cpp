@@ -31,6 +31,7 @@
 #include "nckernel/dialects/SkipMove.h"
 #include "nckernel/interp/CallCommands.h"
 #include "nckernel/interp/FeedRate.h"
+#include "nckernel/interp/HispeedMachining.h"
 #include "nckernel/interp/KernelHelpers.h"
 #include "nckernel/interp/LatheOffsetCommands.h"
 #include "nckernel/interp/RunHandlers.h"
@@ -254,7 +255,7 @@ const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     {L"AXIS_COLSNREGEON_ON", 351, OnCmd_AXIS_COLSNREGEON_ON, 0, 0, 0},
     {L"AXIS_COLSNREGEON_OFF", 352, OnCmd_AXIS_COLSNREGEON_OFF, 0, 0, 0},
     {L"CALCULATE_TOOL", 358, OnCmd_CALCULATE_TOOL, 0, 0, 0},
-    {L"HISPEED_MACHINING", 354, nullptr, 0, 0, 0},
+    {L"HISPEED_MACHINING", 354, OnCmd_HISPEED_MACHINING, 0, 0, 0},
     {L"MULTIBUFFER", 355, OnCmd_MULTIBUFFER, 0, 0, 0},
     // Command keywords, codes 1000 to 1999, modes, coordinate systems and compensation
     {L"RADIUS_COMP_VECTOR", 1460, OnCmd_RADIUS_COMP_VECTOR, 0, 0, 0},
