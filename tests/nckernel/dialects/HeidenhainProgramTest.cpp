@@ -76,6 +76,19 @@ TEST_F(HeidenhainProgramTest, ConditionalJumpsLoopUntilTheConditionFails) {
     EXPECT_TRUE(Codes().empty());
 }
 
+TEST_F(HeidenhainProgramTest, ConditionsOfNoSizeDoNotJump) {
+    const struct {
+        const char* q1;
+        std::vector<double> xs;
+    } cases[] = {{"0.00000000001", {1, 2}}, {"-0.00000000001", {1, 2}}, {"0.000001", {2}}, {"-1", {2}}};
+    for (const auto& c : cases) {
+        Run(std::string("Q1 = ") + c.q1 + "\nFN 9: IF +Q1 GOTO LBL 2\nL X+1 FMAX\nLBL 2\nL X+2 FMAX\nLBL 0\nM30\n");
+        EXPECT_EQ(Xs(), c.xs) << c.q1;
+        // LBL 0 reached without a call does nothing.
+        EXPECT_TRUE(Codes().empty()) << c.q1;
+    }
+}
+
 TEST_F(HeidenhainProgramTest, LabelCallsReturnAtLabelZero) {
     Run("CALL LBL 5\n"
         "CALL LBL \"PART\"\n"
@@ -131,6 +144,12 @@ TEST_F(HeidenhainProgramTest, ProgramsOfOneFileKeepTheirOwnLabels) {
         "END PGM SUB MM\nLBL 1\nL X+2 FMAX\nLBL 0\n");
     EXPECT_EQ(Xs(), (std::vector<double>{1, 2, 20, 100}));
     EXPECT_EQ(HeidenhainCallDepth(), 0);
+    EXPECT_TRUE(Codes().empty());
+    // The same with block numbers in front of every block.
+    Run("0 BEGIN PGM MAIN MM\n1 CALL PGM SUB\n2 L X+100 FMAX\n3 END PGM MAIN MM\n4 LBL 1\n5 L X+1 FMAX\n"
+        "6 LBL 0\n7 BEGIN PGM SUB MM\n8 CALL LBL 1\n9 L X+20 FMAX\n10 END PGM SUB MM\n11 LBL 1\n"
+        "12 L X+2 FMAX\n13 LBL 0\n");
+    EXPECT_EQ(Xs(), (std::vector<double>{2, 20, 100}));
     EXPECT_TRUE(Codes().empty());
     // The main program's label is no label of the called program.
     Run("BEGIN PGM MAIN MM\nCALL PGM SUB\nL X+100 FMAX\nEND PGM MAIN MM\nLBL 3\nL X+3 FMAX\nLBL 0\n"
