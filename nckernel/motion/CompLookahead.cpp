@@ -124,9 +124,9 @@ void NoteLookaheadElement() {
     if (c.OffsetVectorRing[2].filled || c.LookaheadCompState == 1441) GetLookAheadState().result = 1;
 }
 
-void ReadCompensationLookahead() {
+void ReadLookaheadKeepingState(int32_t purpose) {
     if (g_inLookahead) return;
-    // One record, reused: the look-ahead runs for every compensated element.
+    // One record, reused: the look-ahead runs for every compensated element and every corner.
     static SavedInterpreter saved;
     Save(saved);
     g_inLookahead = true;
@@ -134,10 +134,14 @@ void ReadCompensationLookahead() {
     // number once it is done, and the blocks read ahead run from the stack after it.
     int32_t& current = GetRunControlState().currentBlockNumber;
     const int32_t executing = current;
-    StackLookaheadBlocks(1207, executing);
+    StackLookaheadBlocks(purpose, executing);
     current = executing;
     g_inLookahead = false;
     Restore(saved);
     // The words put back are not in the block step's list of set slots.
     ForgetBlockSlotLists();
+}
+
+void ReadCompensationLookahead() {
+    ReadLookaheadKeepingState(1207);
 }
