@@ -111,6 +111,8 @@ TEST_F(MillingCornerTest, LineToLineInEachPlane) {
     const std::vector<PathCase> cases = {
         {"G17 G90 G01 X10. ,C2. F100\nY10.", {{kLine, 8, 0, 0}, {kLine, 10, 2, 0}, {kLine, 10, 10, 0}}},
         {"G17 G90 G01 X10. ,R2. F100\nY10.", {{kLine, 8, 0, 0}, {kXyCcw, 10, 2, 0, 8, 2}, {kLine, 10, 10, 0}}},
+        // A rounding wins over a chamfer of the same block.
+        {"G17 G90 G01 X10. ,C3. ,R2. F100\nY10.", {{kLine, 8, 0, 0}, {kXyCcw, 10, 2, 0, 8, 2}, {kLine, 10, 10, 0}}},
         {"G17 G90 G01 X10. ,R5. F100\nY-10.", {{kLine, 5, 0, 0}, {kXyCw, 10, -5, 0, 5, -5}, {kLine, 10, -10, 0}}},
         {"G17 G90 G01 X10. ,R2. F100\nX20. Y10.",
          {{kLine, 10 - t, 0, 0}, {kXyCcw, 10 + t / kRoot2, t / kRoot2, 0, 10 - t, 2}, {kLine, 20, 10, 0}}},
@@ -169,7 +171,8 @@ TEST_F(MillingCornerTest, NoCornerRunsTheBlockUnchanged) {
         {"G17 G90 G01 X10. ,R6. F100\nG02 X5. Y-5. I-5. J0", {{kLine, 10, 0, 0}, {kXyCw, 5, -5, 0, 5, 0}}},
         // Straight on: the offset lines never meet.
         {"G17 G90 G01 X10. ,R2. F100\nX20.", {{kLine, 10, 0, 0}, {kLine, 20, 0, 0}}},
-        // A rapid or the program end follows: no element to join.
+        // A plunge, a rapid or the program end follows: no element in the plane to join.
+        {"G17 G90 G01 X10. ,C2. F100\nZ-5.\nY10.", {{kLine, 10, 0, 0}, {kLine, 10, 0, -5}, {kLine, 10, 10, -5}}},
         {"G17 G90 G01 X10. ,C2. F100\nG00 Y10.", {{kLine, 10, 0, 0}}},
         {"G17 G90 G01 X10. ,C2. F100", {{kLine, 10, 0, 0}}},
         // The request of a block without an end word is dropped, not carried to the next block.
