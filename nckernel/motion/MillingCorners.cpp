@@ -269,11 +269,7 @@ int RunMillingCorner(const Request& request, const NcCommandDef* def, int increm
     g_pair = CornerLookaheadPair{};
     for (int i = 0; i < 3; ++i)
         g_pair.from[i] = end[i];
-    CoordinateState& cs = GetCoordinateState();
-    const int lookaheadMode = cs.LookaheadIncrementalMode;
-    cs.LookaheadIncrementalMode = incremental == 1 ? 1 : 0;
     ReadLookaheadKeepingState(kCornerLookahead);
-    cs.LookaheadIncrementalMode = lookaheadMode;
     if (!g_pair.found) return 1;
 
     Element next;
@@ -423,10 +419,15 @@ bool NoteCornerLookaheadRapid() {
     return true;
 }
 
-void TakeOverCornerStart(const NcCommandDef* def, bool arc) {
+namespace {
+
+// The words of the block after a corner, as its move must read them: incremental distances from the
+// programmed corner, an arc's centre as the look-ahead found it. consume: the block runs now and
+// the corner is used up.
+void RewriteFollowerWords(const NcCommandDef* def, bool arc, bool consume) {
     const double* program = ProgramPosition();
     if (g_running.count > 0) {
-        g_running.count = 0;
+        if (consume) g_running.count = 0;
         if (GetCoordinateState().IncrementalMode == 1) {
             const wchar_t letters[3] = {L'X', L'Y', L'Z'};
             for (int i = 0; i < 3; ++i)
@@ -435,9 +436,8 @@ void TakeOverCornerStart(const NcCommandDef* def, bool arc) {
         }
     }
     ReleasedEndSlot& b = g_slots.b;
-    const int32_t block = GetRunControlState().currentBlockNumber;
-    if (b.block < 0 || b.block != block) return;
-    b.block = -1;
+    if (b.block < 0 || b.block != GetRunControlState().currentBlockNumber) return;
+    if (consume) b.block = -1;
     if (!arc || !b.arcFollows) return;
     // The arc runs from where the corner element ended, about the centre it was programmed with.
     const PlaneAxes p = PlaneAxesOf(ActivePlane());
@@ -462,9 +462,100 @@ void TakeOverCornerStart(const NcCommandDef* def, bool arc) {
             if (w->setMark != 0 && w->orderIndex < trigger) w->setMark = 0;
 }
 
+// The corner element the compensation must see after the shortened move, and the definition whose
+// radius letter it uses.
+struct CompCornerElement {
+    bool armed = false;
+    ReleasedBlock element;
+    const NcCommandDef* def = nullptr;
+};
+CompCornerElement g_compElement;
+
+} // namespace
+
+void TakeOverCornerStart(const NcCommandDef* def, bool arc) {
+    RewriteFollowerWords(def, arc, true);
+}
+
+void PrepareCornerFollowerLookahead(const NcCommandDef* def, bool arc) {
+    if (g_running.count > 0 || g_slots.b.block >= 0) RewriteFollowerWords(def, arc, false);
+}
+
+void PrepareCompForCornerPair(const ReleasedBlock& first, const ReleasedBlock& second, const NcCommandDef* def,
+                              bool firstIsArc) {
+    CompensationState& c = GetCompensationState();
+    OffsetVector& end = c.OffsetVectorRing[3];
+    if (!end.filled) return;
+    const PlaneAxes p = PlaneAxesOf(ActivePlane());
+    const double* program = ProgramPosition();
+    const bool incremental = GetCoordinateState().IncrementalMode == 1;
+    const ReleasedWord* words[3] = {&first.x, &first.y, &first.z};
+    const double su = incremental ? program[p.u] + words[p.u]->value : words[p.u]->value;
+    const double sv = incremental ? program[p.v] + words[p.v]->value : words[p.v]->value;
+    // This block's element now ends where the corner element starts.
+    end.px = su, end.py = sv;
+    if (firstIsArc) {
+        const int32_t side = c.LookaheadCompState;
+        double a = DirectionAngle(first.centre1.value - su, first.centre2.value - sv);
+        if (side == 1430 || side == 1431) a += kPi;
+        if (end.moveCode == 5020) a += kPi;
+        a = NormaliseAngle(a);
+        const double length = std::hypot(end.vx, end.vy);
+        end.vx = length * std::cos(a);
+        end.vy = length * std::sin(a);
+        end.angle = a;
+    }
+    g_compElement.armed = true;
+    g_compElement.element = second;
+    g_compElement.def = def;
+}
+
+void DropCompCornerElement() {
+    g_compElement.armed = false;
+}
+
+bool TakeCompCornerElement(OffsetVector& start, OffsetVector& end) {
+    if (!g_compElement.armed) return false;
+    g_compElement.armed = false;
+    const ReleasedBlock& e = g_compElement.element;
+    // The element's words stand in for a block read ahead; the block's own come back afterwards.
+    static NcWordTable saved;
+    NcWordTable& table = GetNcWordTable();
+    CopyBlockState(saved, table);
+    const wchar_t letters[3] = {L'X', L'Y', L'Z'};
+    const ReleasedWord* words[3] = {&e.x, &e.y, &e.z};
+    for (wchar_t letter : {L'I', L'J', L'K', L'R', RadiusWordLetter(g_compElement.def)})
+        for (NcWordSlot* w = &Slot(letter); w != nullptr; w = w->next)
+            w->setMark = 0;
+    for (int k = 0; k < 3; ++k) {
+        NcWordSlot& w = Slot(letters[k]);
+        w.setMark = words[k]->given ? 1 : 0;
+        w.value = words[k]->value;
+    }
+    CoordinateState& cs = GetCoordinateState();
+    const int mode = cs.LookaheadIncrementalMode;
+    cs.LookaheadIncrementalMode = cs.IncrementalMode == 1 ? 1 : 0;
+    const double code = e.code.value;
+    const bool clockwise = code == MoveDefinitionNumber(L"CLW_MOVE");
+    if (clockwise || code == MoveDefinitionNumber(L"CCW_MOVE")) {
+        NcWordSlot& r = Slot(RadiusWordLetter(g_compElement.def));
+        r.setMark = 1;
+        r.value = e.r.value;
+        BuildArcOffsetVectors(clockwise ? 5020 : 5021, start, end, 1, ProgramPosition(), ProgramPosition(),
+                              RadiusWordLetter(g_compElement.def));
+    } else {
+        BuildLineLookaheadVector(start, end, ProgramPosition(), 1);
+    }
+    cs.LookaheadIncrementalMode = mode;
+    CopyBlockState(table, saved);
+    ForgetBlockSlotLists();
+    return start.filled != 0;
+}
+
 void ResetCornerState() {
     g_slots = ReleasedEndSlots{};
     g_running = CornerRunningPosition{};
     g_pair = CornerLookaheadPair{};
+    g_compElement = CompCornerElement{};
     GetReleasedBlockQueue().count = 0;
 }

@@ -67,5 +67,18 @@ bool NoteCornerLookaheadRapid();
 // a corner taken over count from the programmed corner; an arc whose start the corner element moved
 // gets its centre as the look-ahead found it (centre words from the new start, no radius word).
 void TakeOverCornerStart(const NcCommandDef* def, bool arc);
+// The same words for the look-ahead of the compensation when it reads the block after a corner
+// (nothing is used up).
+void PrepareCornerFollowerLookahead(const NcCommandDef* def, bool arc);
+
+// Before the shortened move of a pair runs under cutter compensation: its element ends where the
+// corner element starts, and the corner element is the next element the compensation turns onto.
+void PrepareCompForCornerPair(const ReleasedBlock& first, const ReleasedBlock& second, const NcCommandDef* def,
+                              bool firstIsArc);
+// For the compensation's look-ahead: the corner element waiting after the shortened move, as its
+// look-ahead vectors. False when none waits (the blocks ahead are read).
+bool TakeCompCornerElement(OffsetVector& start, OffsetVector& end);
+void DropCompCornerElement();
+
 // A new run starts without a corner in hand.
 void ResetCornerState();

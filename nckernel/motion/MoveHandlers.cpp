@@ -54,6 +54,7 @@ bool IsCompLookahead() {
 // The look-ahead of a straight block: the line from the program position as the next element.
 void FeedLineLookahead() {
     if (!IsCompLookahead()) return;
+    PrepareCornerFollowerLookahead(nullptr, false);
     CompensationState& c = GetCompensationState();
     if (!c.OffsetVectorRing[2].filled)
         BuildLineLookaheadVector(c.OffsetVectorRing[2], c.OffsetVectorRing[3], ProgramPosition(), 1);
@@ -356,7 +357,13 @@ void ExecuteMillingReleasedBlocks(NcCommandDef* def) {
             q.blocks[i] = q.blocks[i + used];
         q.count -= used;
         if (first.block != block) continue;
+        if (used == 2) {
+            const bool arc = first.code.given && (first.code.value == MoveDefinitionNumber(L"CLW_MOVE") ||
+                                                  first.code.value == MoveDefinitionNumber(L"CCW_MOVE"));
+            PrepareCompForCornerPair(first, second, def, arc);
+        }
         RunMillingReleasedMove(first, def, true);
+        DropCompCornerElement();
         if (used == 2) RunMillingReleasedMove(second, def, false);
     }
 }
@@ -431,6 +438,7 @@ int ArcHandler(int code, NcAddressGroup* group, NcCommandDef* def) {
     if (RunMode() == 1204) {
         if (NoteCornerLookaheadArc(code, def)) return 0;
         if (IsCompLookahead()) {
+            PrepareCornerFollowerLookahead(def, true);
             CompensationState& c = GetCompensationState();
             if (!c.OffsetVectorRing[2].filled)
                 BuildArcOffsetVectors(code, c.OffsetVectorRing[2], c.OffsetVectorRing[3], 1,

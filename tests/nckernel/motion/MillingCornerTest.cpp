@@ -16,15 +16,17 @@ namespace {
 
 std::string CornerMill(const char* controller, const char* straightOption) {
     return std::string("MACHINE   corner_mill\nMACRO     ") + controller +
-           "\nADDRESS   G3.1M3.0X5.4Y5.4Z5.4A5.4I5.4J5.4K5.4R5.4C5.4F5.3S5.0N5.0L5.4,1.0:1.0%/\n"
+           "\nADDRESS   G3.1M3.0X5.4Y5.4Z5.4A5.4I5.4J5.4K5.4R5.4C5.4F5.3S5.0N5.0L5.4D3.0,1.0:1.0%/\n"
            "MODAL_GROUP 1  G00 G01 G02 G03\nMODAL_GROUP 2  G17 G18 G19\nMODAL_GROUP 3  G90 G91\n"
+           "MODAL_GROUP 7  G40 G41 G42\n"
            "MODAL_GROUP_INTERPOLATION 1\n"
            "X_AXIS    X 1 +GX\nY_AXIS    Y 2 +GY\nZ_AXIS    Z 3 +GZ\nDIMENSION 0.001 1.0\n"
            "RAPIDRATE 30000 30000\nRAPID_MOVE      G00\nCUTTING_MOVE    G01 " +
            straightOption +
            "\nCLW_MOVE        G02\nCCW_MOVE        G03\nSELECT_XYPLANE  G17\nSELECT_ZXPLANE  G18\n"
            "SELECT_YZPLANE  G19\nSELECT_ABS      G90\nSELECT_INCR     G91\nL_CHAMFER_OSP   G75\n"
-           "L_FILLET_OSP    G76\nREWIND_STOP     M30\nFEEDRATE        F\nSPINDLE_SPEED   S\n";
+           "L_FILLET_OSP    G76\nREWIND_STOP     M30\nFEEDRATE        F\nSPINDLE_SPEED   S\n"
+           "RADIUS_COMP_CANCEL G40\nRADIUS_COMP_LEFT G41\nRADIUS_COMP_RIGHT G42\nSET_CUTTER_DIAMETER_OFFSET D\n";
 }
 
 // One cut element: a line (code 403) or an arc (its record code) to (x, y, z); an arc also with its
@@ -54,7 +56,7 @@ protected:
     }
     void RunFromOrigin(const std::string& program) { Run(program + "\nM30\n", 0, 0, 0); }
 
-    // The cut path: the line records and the arc records in order; arcs give their end in X, Y, Z
+    // The cut path: the cutting line and arc records in order; arcs give their end in X, Y, Z
     // by the plane (the record holds the plane's first and second axis, then the centre, then the
     // third axis).
     static std::vector<Cut> Path() {
@@ -62,7 +64,7 @@ protected:
         for (const auto& r : Records()) {
             if (r.code == 403 && r.motionKind == 3) {
                 out.push_back({403, r.values[0], r.values[1], r.values[2]});
-            } else if (r.code % 100 == 12 && r.values.size() >= 5) {
+            } else if (r.code % 100 == 12 && r.motionKind == 3 && r.values.size() >= 5) {
                 const int plane = r.code / 100;
                 const double u = r.values[0], v = r.values[1], w = r.values[4];
                 Cut c{r.code, 0, 0, 0, r.values[2], r.values[3]};
@@ -213,6 +215,34 @@ TEST_F(MillingCornerTest, EachControllersRequest) {
         ExpectPath(k.run.path);
         EXPECT_TRUE(Codes().empty());
     }
+}
+
+// Under cutter compensation (radius 5, left) the offset path turns onto the chamfer line or the
+// corner arc: the shortened move ends where its offset meets the chamfer's offset, a rounding becomes
+// an arc of radius 10 about the same centre; the same in incremental distances.
+TEST_F(MillingCornerTest, CompensatedContour) {
+    Use("FANUC_CNC", "fmill");
+    ASSERT_TRUE(SetDiameterOffset(1, false, 5.0));
+    const double h = 5.0 * std::tan(kPi / 8.0); // the chamfer's offset meets the side offsets h from their corner
+    const std::vector<Cut> chamfered = {{kLine, -5, 0, 0},      {kLine, -5, 35 + h, 0}, {kLine, 5 - h, 45, 0},
+                                        {kLine, 35, 45, 0},     {kLine, 35, 0, 0},      {kLine, -10, -10, 0}};
+    const std::vector<PathCase> cases = {
+        {"G17 G90 G00 X-10. Y-10.\nG01 G41 D1 X0 Y0 F500\nY40. ,C5.\nX30.\nY0\nG40 X-10. Y-10.", chamfered},
+        {"G17 G91 G00 X-10. Y-10.\nG01 G41 D1 X10. Y10. F500\nY40. ,C5.\nX30.\nY-40.\nG40 X-40. Y-10.", chamfered},
+        {"G17 G90 G00 X-10. Y-10.\nG01 G41 D1 X0 Y0 F500\nY40. ,R5.\nX30.\nY0\nG40 X-10. Y-10.",
+         {{kLine, -5, 0, 0}, {kLine, -5, 35, 0}, {kXyCw, 5, 45, 0, 5, 35}, {kLine, 35, 45, 0}, {kLine, 35, 0, 0},
+          {kLine, -10, -10, 0}}},
+    };
+    RunCases(*this, cases);
+}
+
+// The compensation reads the blocks ahead in the distance mode in force when it reads them: a G91
+// written after the compensation started counts the next blocks' words as distances.
+TEST_F(MillingCornerTest, CompensationLookaheadAfterAModeChange) {
+    Use("FANUC_CNC", "fmill");
+    ASSERT_TRUE(SetDiameterOffset(1, false, 5.0));
+    RunProgram("G17 G90 G00 X-10. Y-10.\nG01 G41 D1 X0 Y0 F500\nG91 Y40.\nX30.\nY-40.\nG90 G40 X-10. Y-10.");
+    CheckPath({{kLine, -5, 0, 0}, {kLine, -5, 45, 0}, {kLine, 35, 45, 0}, {kLine, 35, 0, 0}, {kLine, -10, -10, 0}});
 }
 
 TEST(MillingCornerEntryTest, MissingRecordsGiveNothing) {
