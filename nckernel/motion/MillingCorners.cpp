@@ -413,7 +413,7 @@ bool NoteCornerLookaheadArc(int code, const NcCommandDef* def) {
     return true;
 }
 
-bool NoteCornerLookaheadRapid() {
+bool NoteCornerLookaheadOtherMove() {
     if (!InCornerLookahead()) return false;
     if (HasMotionWord(L'X') || HasMotionWord(L'Y') || HasMotionWord(L'Z')) EndCornerLookahead();
     return true;
@@ -478,7 +478,9 @@ void TakeOverCornerStart(const NcCommandDef* def, bool arc) {
 }
 
 void PrepareCornerFollowerLookahead(const NcCommandDef* def, bool arc) {
-    if (g_running.count > 0 || g_slots.b.block >= 0) RewriteFollowerWords(def, arc, false);
+    // Only the block the corner element leads into; the blocks after it follow it as programmed.
+    if (g_slots.b.block >= 0 && g_slots.b.block == GetRunControlState().currentBlockNumber)
+        RewriteFollowerWords(def, arc, false);
 }
 
 void PrepareCompForCornerPair(const ReleasedBlock& first, const ReleasedBlock& second, const NcCommandDef* def,

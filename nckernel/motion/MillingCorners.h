@@ -57,11 +57,11 @@ struct CornerLookaheadPair {
 CornerLookaheadPair& GetCornerLookaheadPair();
 
 // For the move handlers during the corner look-ahead: the block's element (a straight move, or an
-// arc with code 5020 / 5021) becomes the next element; a rapid move ends the look-ahead without one.
-// False outside the corner look-ahead.
+// arc with code 5020 / 5021) becomes the next element; any other move (a rapid, a thread) ends the
+// look-ahead without one. False outside the corner look-ahead.
 bool NoteCornerLookaheadLine();
 bool NoteCornerLookaheadArc(int code, const NcCommandDef* def);
-bool NoteCornerLookaheadRapid();
+bool NoteCornerLookaheadOtherMove();
 
 // Before a move block runs while a milling processor is installed: incremental distances after
 // a corner taken over count from the programmed corner; an arc whose start the corner element moved

@@ -53,6 +53,7 @@ bool IsCompLookahead() {
 
 // The look-ahead of a straight block: the line from the program position as the next element.
 void FeedLineLookahead() {
+    // A thread or other straight move is no element a corner joins.
     if (!IsCompLookahead()) return;
     PrepareCornerFollowerLookahead(nullptr, false);
     CompensationState& c = GetCompensationState();
@@ -630,7 +631,7 @@ int OnCmd_RAPID_MOVE(NcAddressGroup* group, NcCommandDef* def) {
     if (IsOturnRapid(def)) CompleteRapidTargetFromAngle();
     ConvertBlockWords(0);
     if (RunMode() == 1204) {
-        if (NoteCornerLookaheadRapid()) return 0;
+        if (NoteCornerLookaheadOtherMove()) return 0;
         FeedLineLookahead();
         return 0;
     }
@@ -660,7 +661,7 @@ int OnCmd_RAPID_MOVE45(NcAddressGroup* group, NcCommandDef* def) {
     if (IsOturnRapid(def)) CompleteRapidTargetFromAngle();
     ConvertBlockWords(0);
     if (RunMode() == 1204) {
-        if (NoteCornerLookaheadRapid()) return 0;
+        if (NoteCornerLookaheadOtherMove()) return 0;
         FeedLineLookahead();
         return 0;
     }

@@ -25,7 +25,7 @@ std::string CornerMill(const char* controller, const char* straightOption) {
            straightOption +
            "\nCLW_MOVE        G02\nCCW_MOVE        G03\nSELECT_XYPLANE  G17\nSELECT_ZXPLANE  G18\n"
            "SELECT_YZPLANE  G19\nSELECT_ABS      G90\nSELECT_INCR     G91\nL_CHAMFER_OSP   G75\n"
-           "L_FILLET_OSP    G76\nREWIND_STOP     M30\nFEEDRATE        F\nSPINDLE_SPEED   S\n"
+           "L_FILLET_OSP    G76\nSCREW_CUTING_MOVE G33\nREWIND_STOP     M30\nFEEDRATE        F\nSPINDLE_SPEED   S\n"
            "RADIUS_COMP_CANCEL G40\nRADIUS_COMP_LEFT G41\nRADIUS_COMP_RIGHT G42\nSET_CUTTER_DIAMETER_OFFSET D\n";
 }
 
@@ -176,6 +176,7 @@ TEST_F(MillingCornerTest, NoCornerRunsTheBlockUnchanged) {
         // A plunge, a rapid or the program end follows: no element in the plane to join.
         {"G17 G90 G01 X10. ,C2. F100\nZ-5.\nY10.", {{kLine, 10, 0, 0}, {kLine, 10, 0, -5}, {kLine, 10, 10, -5}}},
         {"G17 G90 G01 X10. ,C2. F100\nG00 Y10.", {{kLine, 10, 0, 0}}},
+        {"G17 G90 G01 X10. ,C2. F100\nG33 Z-10. F1.\nG01 Y10.", {{kLine, 10, 0, 0}, {kLine, 10, 0, -10}, {kLine, 10, 10, -10}}},
         {"G17 G90 G01 X10. ,C2. F100", {{kLine, 10, 0, 0}}},
         // The request of a block without an end word is dropped, not carried to the next block.
         {"G17 G90 G01 ,C2. F100\nX10.\nY10.", {{kLine, 10, 0, 0}, {kLine, 10, 10, 0}}},
