@@ -54,6 +54,7 @@ bool IsCompLookahead() {
 // The look-ahead of a straight block: the line from the program position as the next element.
 void FeedLineLookahead() {
     // A thread or other straight move is no element a corner joins.
+    if (NoteCornerLookaheadOtherMove()) return;
     if (!IsCompLookahead()) return;
     PrepareCornerFollowerLookahead(nullptr, false);
     CompensationState& c = GetCompensationState();
@@ -387,7 +388,7 @@ bool RunThroughMillingProcessor(NcCommandDef* def, bool arc) {
 
 // The cutting move through the installed segment processor; false when none applies and the block
 // runs as programmed.
-bool RunThroughTurningProcessor(NcCommandDef* def) {
+bool RunThroughSegmentProcessor(NcCommandDef* def) {
     if (def == nullptr) return false;
     InstallSegmentProcessor(def);
     const SegmentProcessorFn processor = SegmentProcessor();
@@ -631,7 +632,6 @@ int OnCmd_RAPID_MOVE(NcAddressGroup* group, NcCommandDef* def) {
     if (IsOturnRapid(def)) CompleteRapidTargetFromAngle();
     ConvertBlockWords(0);
     if (RunMode() == 1204) {
-        if (NoteCornerLookaheadOtherMove()) return 0;
         FeedLineLookahead();
         return 0;
     }
@@ -661,7 +661,6 @@ int OnCmd_RAPID_MOVE45(NcAddressGroup* group, NcCommandDef* def) {
     if (IsOturnRapid(def)) CompleteRapidTargetFromAngle();
     ConvertBlockWords(0);
     if (RunMode() == 1204) {
-        if (NoteCornerLookaheadOtherMove()) return 0;
         FeedLineLookahead();
         return 0;
     }
@@ -738,7 +737,7 @@ int OnCmd_CUTTING_MOVE(NcAddressGroup* group, NcCommandDef* def) {
     EmitAdditionalAxisPositions();
     if (RunMode() == 1203 || !BlockMoves()) return 0;
     const ProgramPoint from = ProgramPointNow();
-    if (!RunThroughTurningProcessor(def)) RunCuttingOrRapid();
+    if (!RunThroughSegmentProcessor(def)) RunCuttingOrRapid();
     QueueProgramMove(kOptMoveFeed, kOptMoveLine, from.p, nullptr);
     WriteMotionStatus(group, def, 1);
     FinishMove();
