@@ -21,8 +21,6 @@
 
 namespace {
 
-// The machine switch (N0201-2_11) that lets TOSNUC_M take "," as the corner trigger.
-constexpr int kTosnucCommaSwitch = 16;
 constexpr int kCornerLookahead = 1209;
 
 ReleasedEndSlots g_slots;
@@ -378,7 +376,7 @@ int OspCornerProcessor(NcWordSlot*, const NcCommandDef* def, int incremental, co
 int TosnucCornerProcessor(NcWordSlot*, const NcCommandDef* def, int incremental, const wchar_t*, ReleasedBlock* record0,
                           ReleasedBlock* record1) {
     if (!BeginRecords(record0, record1)) return 0;
-    const bool comma = GetControllerSelection().controllerId == 11 && machineSwitches[kTosnucCommaSwitch] != 0;
+    const bool comma = GetControllerSelection().controllerId == 11 && TosnucCommaSwitch() != 0;
     return RunMillingCorner(ReadTriggeredRequest(true, comma), def, incremental, record0, record1);
 }
 

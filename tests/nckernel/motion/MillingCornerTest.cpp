@@ -51,7 +51,7 @@ protected:
         GetRunControlState().machineReady = 1;
     }
     void TearDown() override {
-        machineSwitches[16] = 0;
+        TosnucCommaSwitch() = 0;
         HeidenhainKernel::TearDown();
     }
     void RunFromOrigin(const std::string& program) { Run(program + "\nM30\n", 0, 0, 0); }
@@ -211,7 +211,7 @@ TEST_F(MillingCornerTest, EachControllersRequest) {
     for (const auto& k : cases) {
         SCOPED_TRACE(testing::Message() << k.controller << ": " << k.run.program);
         Use(k.controller, k.option);
-        machineSwitches[16] = k.commaSwitch ? 1 : 0;
+        TosnucCommaSwitch() = k.commaSwitch ? 1 : 0;
         RunFromOrigin(k.run.program);
         ExpectPath(k.run.path);
         EXPECT_TRUE(Codes().empty());
