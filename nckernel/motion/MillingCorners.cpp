@@ -23,7 +23,7 @@ namespace {
 
 constexpr int kCornerLookahead = 1209;
 
-ReleasedEndSlots g_slots;
+ReleasedEndSlot g_slotA, g_slotB;
 CornerRunningPosition g_running;
 CornerLookaheadPair g_pair;
 
@@ -260,10 +260,10 @@ int RunMillingCorner(const Request& request, const NcCommandDef* def, int increm
     if (length <= 1e-10) return 1;
     current.direction = {current.direction.x / length, current.direction.y / length};
 
-    g_slots.a = g_slots.b;
-    g_slots.b = ReleasedEndSlot{};
+    g_slotA = g_slotB;
+    g_slotB = ReleasedEndSlot{};
     for (int i = 0; i < 3; ++i)
-        g_slots.b.end[i] = end[i];
+        g_slotB.end[i] = end[i];
     g_pair = CornerLookaheadPair{};
     for (int i = 0; i < 3; ++i)
         g_pair.from[i] = end[i];
@@ -279,9 +279,9 @@ int RunMillingCorner(const Request& request, const NcCommandDef* def, int increm
     if (next.arc) {
         next.centre = {g_pair.start.cx, g_pair.start.cy};
         next.radius = std::hypot(g_pair.start.px - next.centre.x, g_pair.start.py - next.centre.y);
-        g_slots.b.arcFollows = 1;
-        g_slots.b.centre[0] = next.centre.x;
-        g_slots.b.centre[1] = next.centre.y;
+        g_slotB.arcFollows = 1;
+        g_slotB.centre[0] = next.centre.x;
+        g_slotB.centre[1] = next.centre.y;
     }
 
     const Vec corner{end[p.u], end[p.v]};
@@ -322,7 +322,7 @@ int RunMillingCorner(const Request& request, const NcCommandDef* def, int increm
     }
     r0->kind = 0;
     r1->kind = 0;
-    g_slots.b.block = g_pair.block;
+    g_slotB.block = g_pair.block;
     // The next block is programmed from the corner, whichever distance mode it and this one use.
     ++g_running.count;
     for (int i = 0; i < 3; ++i)
@@ -349,8 +349,12 @@ void EndCornerLookahead() {
 
 } // namespace
 
-ReleasedEndSlots& GetReleasedEndSlots() {
-    return g_slots;
+ReleasedEndSlot& ReleasedEndSlotA() {
+    return g_slotA;
+}
+
+ReleasedEndSlot& ReleasedEndSlotB() {
+    return g_slotB;
 }
 
 CornerRunningPosition& GetCornerRunningPosition() {
@@ -433,7 +437,7 @@ void RewriteFollowerWords(const NcCommandDef* def, bool arc, bool consume) {
                     w->value += g_running.point[i] - program[i];
         }
     }
-    ReleasedEndSlot& b = g_slots.b;
+    ReleasedEndSlot& b = g_slotB;
     if (b.block < 0 || b.block != GetRunControlState().currentBlockNumber) return;
     if (consume) b.block = -1;
     if (!arc || !b.arcFollows) return;
@@ -477,7 +481,7 @@ void TakeOverCornerStart(const NcCommandDef* def, bool arc) {
 
 void PrepareCornerFollowerLookahead(const NcCommandDef* def, bool arc) {
     // Only the block the corner element leads into; the blocks after it follow it as programmed.
-    if (g_slots.b.block >= 0 && g_slots.b.block == GetRunControlState().currentBlockNumber)
+    if (g_slotB.block >= 0 && g_slotB.block == GetRunControlState().currentBlockNumber)
         RewriteFollowerWords(def, arc, false);
 }
 
@@ -553,7 +557,7 @@ bool TakeCompCornerElement(OffsetVector& start, OffsetVector& end) {
 }
 
 void ResetCornerState() {
-    g_slots = ReleasedEndSlots{};
+    g_slotA = g_slotB = ReleasedEndSlot{};
     g_running = CornerRunningPosition{};
     g_pair = CornerLookaheadPair{};
     g_compElement = CompCornerElement{};

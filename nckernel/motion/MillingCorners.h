@@ -33,10 +33,9 @@ struct ReleasedEndSlot {
     double centre[2] = {};
     double end[3] = {};
 };
-struct ReleasedEndSlots {
-    ReleasedEndSlot a, b; // b the newer
-};
-ReleasedEndSlots& GetReleasedEndSlots();
+// The last two released moves' slots, B the newer.
+ReleasedEndSlot& ReleasedEndSlotA();
+ReleasedEndSlot& ReleasedEndSlotB();
 
 // The programmed corner of the last corner built: the next block's distances (incremental mode)
 // count from it, not from where the corner element ended.
