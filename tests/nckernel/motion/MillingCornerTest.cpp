@@ -160,6 +160,9 @@ TEST_F(MillingCornerTest, LineAndArc) {
         // the circle about (5, 0) grown by 2 meets the line moved up by 2.
         {"G17 G90 G02 X10. Y0 R5. ,R2. F100\nG01 X20.",
          {{kXyCw, 20 - ex, ez, 0, 5, 0}, {kXyCcw, 5 + std::sqrt(45.0), 0, 0, 5 + std::sqrt(45.0), 2}, {kLine, 20, 0, 0}}},
+        // Arc to arc: a chamfer 2 from the corner (10, 0) on both circles.
+        {"G17 G90 G02 X10. Y0 R5. ,C2. F100\nG02 X15. Y-5. R5.",
+         {{kXyCw, 9.6, ey, 0, 5, 0}, {kLine, 10 + ey, -0.4, 0}, {kXyCw, 15, -5, 0, 10, -5}}},
     };
     RunCases(*this, cases);
 }
