@@ -267,7 +267,14 @@ int RunMillingCorner(const Request& request, const NcCommandDef* def, int increm
     g_pair = CornerLookaheadPair{};
     for (int i = 0; i < 3; ++i)
         g_pair.from[i] = end[i];
-    ReadLookaheadKeepingState(kCornerLookahead);
+    {
+        // A side or cancel command read ahead belongs to the compensation's own look-ahead, which
+        // reads that block again when its turn comes.
+        CompensationState& c = GetCompensationState();
+        const int32_t side = c.LookaheadCompState, cancel = c.LookaheadCancelSeen, saved = c.LookaheadSavedCompState;
+        ReadLookaheadKeepingState(kCornerLookahead);
+        c.LookaheadCompState = side, c.LookaheadCancelSeen = cancel, c.LookaheadSavedCompState = saved;
+    }
     if (!g_pair.found) return 1;
 
     Element next;

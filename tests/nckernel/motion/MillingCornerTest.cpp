@@ -240,6 +240,18 @@ TEST_F(MillingCornerTest, CompensatedContour) {
     RunCases(*this, cases);
 }
 
+// A cancel in the block after the corner: the chamfer still runs on the compensated side, ending
+// on its own offset before the cancel move, as the same contour with the chamfer as a block of its
+// own does.
+TEST_F(MillingCornerTest, CompensatedChamferBeforeACancel) {
+    Use("FANUC_CNC", "fmill");
+    ASSERT_TRUE(SetDiameterOffset(1, false, 5.0));
+    const double h = 5.0 * std::tan(kPi / 8.0), n = 5.0 / kRoot2;
+    const std::vector<Cut> want = {{kLine, -5, 0, 0}, {kLine, -5, 35 + h, 0}, {kLine, 5 - n, 40 + n, 0}, {kLine, 30, 40, 0}};
+    RunCases(*this, {{"G17 G90 G00 X-10. Y-10.\nG01 G41 D1 X0 Y0 F500\nY40. ,C5.\nG40 X30.", want},
+                     {"G17 G90 G00 X-10. Y-10.\nG01 G41 D1 X0 Y0 F500\nY35.\nX5. Y40.\nG40 X30.", want}});
+}
+
 // The compensation reads the blocks ahead in the distance mode in force when it reads them: a G91
 // written after the compensation started counts the next blocks' words as distances.
 TEST_F(MillingCornerTest, CompensationLookaheadAfterAModeChange) {
