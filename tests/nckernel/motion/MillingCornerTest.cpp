@@ -252,6 +252,20 @@ TEST_F(MillingCornerTest, CompensatedChamferBeforeACancel) {
                      {"G17 G90 G00 X-10. Y-10.\nG01 G41 D1 X0 Y0 F500\nY35.\nX5. Y40.\nG40 X30.", want}});
 }
 
+// An arc shortened under compensation: the same cut as the contour with the chamfer written out as
+// blocks of its own. A chamfer 12 from the corner (20, 0) meets the circle about (10, 0) of radius
+// 10 at (12.8, 9.6) and the next line at (32, 0).
+TEST_F(MillingCornerTest, CompensatedArcWithChamfer) {
+    Use("FANUC_CNC", "fmill");
+    ASSERT_TRUE(SetDiameterOffset(1, false, 5.0));
+    RunProgram("G17 G90 G00 X-10. Y-10.\nG01 G41 D1 X0 Y0 F500\nG02 X12.8 Y9.6 I10. J0\nG01 X32. Y0\nX40.\n"
+               "G40 X50. Y-10.");
+    const std::vector<Cut> want = Path();
+    ASSERT_EQ(want.size(), 6u);
+    RunProgram("G17 G90 G00 X-10. Y-10.\nG01 G41 D1 X0 Y0 F500\nG02 X20. Y0 R10. ,C12.\nG01 X40.\nG40 X50. Y-10.");
+    ExpectPath(want);
+}
+
 // The compensation reads the blocks ahead in the distance mode in force when it reads them: a G91
 // written after the compensation started counts the next blocks' words as distances.
 TEST_F(MillingCornerTest, CompensationLookaheadAfterAModeChange) {
