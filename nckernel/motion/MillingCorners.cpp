@@ -138,8 +138,8 @@ SLg2line LineThrough(Vec direction, Vec point, double offset) {
 }
 
 // Where two elements (lines or circles) meet; n 0 none.
-SLg2sol Intersect(const Element& a, const SLg2line& la, const SLg2cir& ca, const Element& b, const SLg2line& lb,
-                  const SLg2cir& cb) {
+SLg2sol Intersect(const Element& a, const SLg2line& la, const SLg2cir& ca, const Element& b,
+                  const SLg2line& lb, const SLg2cir& cb) {
     SLg2sol sol{};
     if (!a.arc && !b.arc)
         slG2SolLineXLine(&la, &lb, &sol);
@@ -175,7 +175,8 @@ bool CutPoint(const Element& e, Vec corner, Vec q, double d, bool ahead, Vec& ou
     if (!e.arc)
         second = ahead ? Dot(Minus(p2, p1), e.direction) > 0.0 : Dot(Minus(p2, p1), e.direction) < 0.0;
     else
-        second = ahead ? Dot(Minus(p1, corner), e.direction) < 0.0 : Dot(Minus(p1, corner), e.direction) > 0.0;
+        second =
+            ahead ? Dot(Minus(p1, corner), e.direction) < 0.0 : Dot(Minus(p1, corner), e.direction) > 0.0;
     out = second ? p2 : p1;
     return true;
 }
@@ -201,7 +202,8 @@ bool RoundingCentre(const Element& current, const Element& next, Vec corner, dou
         return true;
     }
     const Vec p2{sol.x[1], sol.y[1]};
-    const double d1 = Dot(Minus(p1, corner), Minus(p1, corner)), d2 = Dot(Minus(p2, corner), Minus(p2, corner));
+    const double d1 = Dot(Minus(p1, corner), Minus(p1, corner)),
+                 d2 = Dot(Minus(p2, corner), Minus(p2, corner));
     if (d1 == d2) return false;
     q = d1 < d2 ? p1 : p2;
     return true;
@@ -271,7 +273,8 @@ int RunMillingCorner(const Request& request, const NcCommandDef* def, int increm
         // A side or cancel command read ahead belongs to the compensation's own look-ahead, which
         // reads that block again when its turn comes.
         CompensationState& c = GetCompensationState();
-        const int32_t side = c.LookaheadCompState, cancel = c.LookaheadCancelSeen, saved = c.LookaheadSavedCompState;
+        const int32_t side = c.LookaheadCompState, cancel = c.LookaheadCancelSeen,
+                      saved = c.LookaheadSavedCompState;
         ReadLookaheadKeepingState(kCornerLookahead);
         c.LookaheadCompState = side, c.LookaheadCancelSeen = cancel, c.LookaheadSavedCompState = saved;
     }
@@ -295,7 +298,8 @@ int RunMillingCorner(const Request& request, const NcCommandDef* def, int increm
     double d = request.size;
     Vec q = corner;
     if (request.kind == CornerKind::Rounding) {
-        const bool right = slG2LeftRight(current.direction.x, current.direction.y, next.direction.x, next.direction.y) < 0.0;
+        const bool right =
+            slG2LeftRight(current.direction.x, current.direction.y, next.direction.x, next.direction.y) < 0.0;
         Give(r1->code, MoveDefinitionNumber(right ? L"CLW_MOVE" : L"CCW_MOVE"));
         Give(r1->r, d);
         if (!RoundingCentre(current, next, corner, d, right, q)) return 1;
@@ -303,7 +307,8 @@ int RunMillingCorner(const Request& request, const NcCommandDef* def, int increm
         Give(r1->code, MoveDefinitionNumber(L"CUTTING_MOVE"));
         if (request.kind == CornerKind::ChamferLength) {
             double c = 0.0;
-            slG2CosAngle2Vector(current.direction.x, current.direction.y, -next.direction.x, -next.direction.y, &c);
+            slG2CosAngle2Vector(current.direction.x, current.direction.y, -next.direction.x,
+                                -next.direction.y, &c);
             const double half = std::sin(std::acos(std::fmax(-1.0, std::fmin(1.0, c))) / 2.0);
             if (half <= 1e-10) return 1;
             d /= 2.0 * half;
@@ -372,20 +377,20 @@ CornerLookaheadPair& GetCornerLookaheadPair() {
     return g_pair;
 }
 
-int FanucCornerProcessor(NcWordSlot*, const NcCommandDef* def, int incremental, const wchar_t*, ReleasedBlock* record0,
-                         ReleasedBlock* record1) {
+int FanucCornerProcessor(NcWordSlot*, const NcCommandDef* def, int incremental, const wchar_t*,
+                         ReleasedBlock* record0, ReleasedBlock* record1) {
     if (!BeginRecords(record0, record1)) return 0;
     return RunMillingCorner(ReadTriggeredRequest(false, true), def, incremental, record0, record1);
 }
 
-int OspCornerProcessor(NcWordSlot*, const NcCommandDef* def, int incremental, const wchar_t*, ReleasedBlock* record0,
-                       ReleasedBlock* record1) {
+int OspCornerProcessor(NcWordSlot*, const NcCommandDef* def, int incremental, const wchar_t*,
+                       ReleasedBlock* record0, ReleasedBlock* record1) {
     if (!BeginRecords(record0, record1)) return 0;
     return RunMillingCorner(ReadOspRequest(), def, incremental, record0, record1);
 }
 
-int TosnucCornerProcessor(NcWordSlot*, const NcCommandDef* def, int incremental, const wchar_t*, ReleasedBlock* record0,
-                          ReleasedBlock* record1) {
+int TosnucCornerProcessor(NcWordSlot*, const NcCommandDef* def, int incremental, const wchar_t*,
+                          ReleasedBlock* record0, ReleasedBlock* record1) {
     if (!BeginRecords(record0, record1)) return 0;
     const bool comma = GetControllerSelection().controllerId == 11 && TosnucCommaSwitch() != 0;
     return RunMillingCorner(ReadTriggeredRequest(true, comma), def, incremental, record0, record1);
@@ -465,7 +470,8 @@ void RewriteFollowerWords(const NcCommandDef* def, bool arc, bool consume) {
     // trigger word stays for the processor.
     int32_t trigger = INT32_MAX;
     for (const wchar_t letter : {L',', L':'})
-        if (const NcWordSlot& t = Slot(letter); t.setMark != 0 && t.orderIndex < trigger) trigger = t.orderIndex;
+        if (const NcWordSlot& t = Slot(letter); t.setMark != 0 && t.orderIndex < trigger)
+            trigger = t.orderIndex;
     for (const wchar_t letter : {L'R', RadiusWordLetter(def)})
         for (NcWordSlot* w = &Slot(letter); w != nullptr; w = w->next)
             if (w->setMark != 0 && w->orderIndex < trigger) w->setMark = 0;
@@ -492,8 +498,8 @@ void PrepareCornerFollowerLookahead(const NcCommandDef* def, bool arc) {
         RewriteFollowerWords(def, arc, false);
 }
 
-void PrepareCompForCornerPair(const ReleasedBlock& first, const ReleasedBlock& second, const NcCommandDef* def,
-                              bool firstIsArc) {
+void PrepareCompForCornerPair(const ReleasedBlock& first, const ReleasedBlock& second,
+                              const NcCommandDef* def, bool firstIsArc) {
     CompensationState& c = GetCompensationState();
     OffsetVector& end = c.OffsetVectorRing[3];
     if (!end.filled) return;

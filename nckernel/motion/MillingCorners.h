@@ -13,17 +13,17 @@
 // The segment-processor form of TurningCorners.h: 0 nothing to replace, 1 record 0 is the whole move
 // (kind 2), 2 records 0 and 1 the shortened move and the corner element (kind 0). Never negative.
 // Fanuc style: ",C" / ",R".
-int FanucCornerProcessor(NcWordSlot* word, const NcCommandDef* def, int incremental, const wchar_t* secondOption,
-                         ReleasedBlock* record0, ReleasedBlock* record1);
+int FanucCornerProcessor(NcWordSlot* word, const NcCommandDef* def, int incremental,
+                         const wchar_t* secondOption, ReleasedBlock* record0, ReleasedBlock* record1);
 // OSP: the L word after the chamfer or fillet request.
-int OspCornerProcessor(NcWordSlot* word, const NcCommandDef* def, int incremental, const wchar_t* secondOption,
-                       ReleasedBlock* record0, ReleasedBlock* record1);
+int OspCornerProcessor(NcWordSlot* word, const NcCommandDef* def, int incremental,
+                       const wchar_t* secondOption, ReleasedBlock* record0, ReleasedBlock* record1);
 // Tosnuc: ":C" / ":R", and ",C" / ",R" with the machine's comma switch.
-int TosnucCornerProcessor(NcWordSlot* word, const NcCommandDef* def, int incremental, const wchar_t* secondOption,
-                          ReleasedBlock* record0, ReleasedBlock* record1);
+int TosnucCornerProcessor(NcWordSlot* word, const NcCommandDef* def, int incremental,
+                          const wchar_t* secondOption, ReleasedBlock* record0, ReleasedBlock* record1);
 // SIEMENS: CHF= (chamfer length), CHR= (chamfer leg), RND= (rounding) of the block.
-int SiemensCornerProcessor(NcWordSlot* word, const NcCommandDef* def, int incremental, const wchar_t* secondOption,
-                           ReleasedBlock* record0, ReleasedBlock* record1);
+int SiemensCornerProcessor(NcWordSlot* word, const NcCommandDef* def, int incremental,
+                           const wchar_t* secondOption, ReleasedBlock* record0, ReleasedBlock* record1);
 
 // Where a released move ended: the number of the block whose element follows it (-1 free), the
 // centre of that element when it is an arc, and the end point.
@@ -72,8 +72,8 @@ void PrepareCornerFollowerLookahead(const NcCommandDef* def, bool arc);
 
 // Before the shortened move of a pair runs under cutter compensation: its element ends where the
 // corner element starts, and the corner element is the next element the compensation turns onto.
-void PrepareCompForCornerPair(const ReleasedBlock& first, const ReleasedBlock& second, const NcCommandDef* def,
-                              bool firstIsArc);
+void PrepareCompForCornerPair(const ReleasedBlock& first, const ReleasedBlock& second,
+                              const NcCommandDef* def, bool firstIsArc);
 // For the compensation's look-ahead: the corner element waiting after the shortened move, as its
 // look-ahead vectors. False when none waits (the blocks ahead are read).
 bool TakeCompCornerElement(OffsetVector& start, OffsetVector& end);

@@ -25,8 +25,10 @@ std::string CornerMill(const char* controller, const char* straightOption) {
            straightOption +
            "\nCLW_MOVE        G02\nCCW_MOVE        G03\nSELECT_XYPLANE  G17\nSELECT_ZXPLANE  G18\n"
            "SELECT_YZPLANE  G19\nSELECT_ABS      G90\nSELECT_INCR     G91\nL_CHAMFER_OSP   G75\n"
-           "L_FILLET_OSP    G76\nSCREW_CUTING_MOVE G33\nREWIND_STOP     M30\nFEEDRATE        F\nSPINDLE_SPEED   S\n"
-           "RADIUS_COMP_CANCEL G40\nRADIUS_COMP_LEFT G41\nRADIUS_COMP_RIGHT G42\nSET_CUTTER_DIAMETER_OFFSET D\n";
+           "L_FILLET_OSP    G76\nSCREW_CUTING_MOVE G33\nREWIND_STOP     M30\n"
+           "FEEDRATE        F\nSPINDLE_SPEED   S\n"
+           "RADIUS_COMP_CANCEL G40\nRADIUS_COMP_LEFT G41\nRADIUS_COMP_RIGHT G42\n"
+           "SET_CUTTER_DIAMETER_OFFSET D\n";
 }
 
 // One cut element: a line (code 403) or an arc (its record code) to (x, y, z); an arc also with its
@@ -68,9 +70,12 @@ protected:
                 const int plane = r.code / 100;
                 const double u = r.values[0], v = r.values[1], w = r.values[4];
                 Cut c{r.code, 0, 0, 0, r.values[2], r.values[3]};
-                if (plane == 5 || plane == 9) c.x = u, c.y = v, c.z = w;        // XY
-                else if (plane == 6 || plane == 10) c.z = u, c.x = v, c.y = w;  // ZX
-                else c.y = u, c.z = v, c.x = w;                                 // YZ
+                if (plane == 5 || plane == 9)
+                    c.x = u, c.y = v, c.z = w; // XY
+                else if (plane == 6 || plane == 10)
+                    c.z = u, c.x = v, c.y = w; // ZX
+                else
+                    c.y = u, c.z = v, c.x = w; // YZ
                 out.push_back(c);
             }
         }
@@ -112,16 +117,21 @@ TEST_F(MillingCornerTest, LineToLineInEachPlane) {
     const double t = 2.0 * std::tan(kPi / 8.0); // tangent length of a radius 2 at a 45-degree turn
     const std::vector<PathCase> cases = {
         {"G17 G90 G01 X10. ,C2. F100\nY10.", {{kLine, 8, 0, 0}, {kLine, 10, 2, 0}, {kLine, 10, 10, 0}}},
-        {"G17 G90 G01 X10. ,R2. F100\nY10.", {{kLine, 8, 0, 0}, {kXyCcw, 10, 2, 0, 8, 2}, {kLine, 10, 10, 0}}},
+        {"G17 G90 G01 X10. ,R2. F100\nY10.",
+         {{kLine, 8, 0, 0}, {kXyCcw, 10, 2, 0, 8, 2}, {kLine, 10, 10, 0}}},
         // A rounding wins over a chamfer of the same block.
-        {"G17 G90 G01 X10. ,C3. ,R2. F100\nY10.", {{kLine, 8, 0, 0}, {kXyCcw, 10, 2, 0, 8, 2}, {kLine, 10, 10, 0}}},
-        {"G17 G90 G01 X10. ,R5. F100\nY-10.", {{kLine, 5, 0, 0}, {kXyCw, 10, -5, 0, 5, -5}, {kLine, 10, -10, 0}}},
+        {"G17 G90 G01 X10. ,C3. ,R2. F100\nY10.",
+         {{kLine, 8, 0, 0}, {kXyCcw, 10, 2, 0, 8, 2}, {kLine, 10, 10, 0}}},
+        {"G17 G90 G01 X10. ,R5. F100\nY-10.",
+         {{kLine, 5, 0, 0}, {kXyCw, 10, -5, 0, 5, -5}, {kLine, 10, -10, 0}}},
         {"G17 G90 G01 X10. ,R2. F100\nX20. Y10.",
          {{kLine, 10 - t, 0, 0}, {kXyCcw, 10 + t / kRoot2, t / kRoot2, 0, 10 - t, 2}, {kLine, 20, 10, 0}}},
         // ZX: Z is the plane's first axis; from +Z towards +X is a left turn.
-        {"G18 G90 G01 Z10. ,R2. F100\nX10.", {{kLine, 0, 0, 8}, {kZxCcw, 2, 0, 10, 8, 2}, {kLine, 10, 0, 10}}},
+        {"G18 G90 G01 Z10. ,R2. F100\nX10.",
+         {{kLine, 0, 0, 8}, {kZxCcw, 2, 0, 10, 8, 2}, {kLine, 10, 0, 10}}},
         {"G19 G90 G01 Y10. ,C2. F100\nZ-10.", {{kLine, 0, 8, 0}, {kLine, 0, 10, -2}, {kLine, 0, 10, -10}}},
-        {"G19 G90 G01 Y10. ,R2. F100\nZ-10.", {{kLine, 0, 8, 0}, {kYzCw, 0, 10, -2, 8, -2}, {kLine, 0, 10, -10}}},
+        {"G19 G90 G01 Y10. ,R2. F100\nZ-10.",
+         {{kLine, 0, 8, 0}, {kYzCw, 0, 10, -2, 8, -2}, {kLine, 0, 10, -10}}},
     };
     RunCases(*this, cases);
 }
@@ -135,7 +145,8 @@ TEST_F(MillingCornerTest, IncrementalDistancesCountFromTheCorner) {
          {{kLine, 8, 0, 0}, {kXyCcw, 10, 2, 0, 8, 2}, {kLine, 10, 10, 0}, {kLine, 15, 10, 0}}},
         {"G17 G91 G01 X10. ,C2. F100\nY10. ,C2.\nX-10.",
          {{kLine, 8, 0, 0}, {kLine, 10, 2, 0}, {kLine, 10, 8, 0}, {kLine, 8, 10, 0}, {kLine, 0, 10, 0}}},
-        {"G17 G91 G01 X10. Z-2. ,C2. F100\nY10.", {{kLine, 8, 0, -2}, {kLine, 10, 2, -2}, {kLine, 10, 10, -2}}},
+        {"G17 G91 G01 X10. Z-2. ,C2. F100\nY10.",
+         {{kLine, 8, 0, -2}, {kLine, 10, 2, -2}, {kLine, 10, 10, -2}}},
         {"G17 G90 G01 X10. ,C2. F100\nG91 Y10.", {{kLine, 8, 0, 0}, {kLine, 10, 2, 0}, {kLine, 10, 10, 0}}},
     };
     RunCases(*this, cases);
@@ -150,16 +161,20 @@ TEST_F(MillingCornerTest, LineAndArc) {
     // Rounding 2: the line moved up by 2 meets the circle grown to 7 at (15 - sqrt(45), 2).
     const double qx = 15.0 - std::sqrt(45.0);
     const double ex = 15.0 - 5.0 * std::sqrt(45.0) / 7.0, ez = 10.0 / 7.0;
-    const std::vector<Cut> rounded = {{kLine, qx, 0, 0}, {kXyCcw, ex, ez, 0, qx, 2}, {kXyCw, 20, 0, 0, 15, 0}};
+    const std::vector<Cut> rounded = {
+        {kLine, qx, 0, 0}, {kXyCcw, ex, ez, 0, qx, 2}, {kXyCw, 20, 0, 0, 15, 0}};
     const std::vector<PathCase> cases = {
-        {"G17 G90 G01 X10. ,C2. F100\nG02 X20. Y0 R5.", {{kLine, 8, 0, 0}, {kLine, 10.4, ey, 0}, {kXyCw, 20, 0, 0, 15, 0}}},
+        {"G17 G90 G01 X10. ,C2. F100\nG02 X20. Y0 R5.",
+         {{kLine, 8, 0, 0}, {kLine, 10.4, ey, 0}, {kXyCw, 20, 0, 0, 15, 0}}},
         {"G17 G90 G01 X10. ,R2. F100\nG02 X20. Y0 R5.", rounded},
         {"G17 G90 G01 X10. ,R2. F100\nG02 X20. Y0 I5. J0", rounded},
         {"G17 G91 G01 X10. ,R2. F100\nG02 X10. Y0 I5. J0", rounded},
         // The R before the comma is the arc's radius, the second R the rounding; the arc ends where
         // the circle about (5, 0) grown by 2 meets the line moved up by 2.
         {"G17 G90 G02 X10. Y0 R5. ,R2. F100\nG01 X20.",
-         {{kXyCw, 20 - ex, ez, 0, 5, 0}, {kXyCcw, 5 + std::sqrt(45.0), 0, 0, 5 + std::sqrt(45.0), 2}, {kLine, 20, 0, 0}}},
+         {{kXyCw, 20 - ex, ez, 0, 5, 0},
+          {kXyCcw, 5 + std::sqrt(45.0), 0, 0, 5 + std::sqrt(45.0), 2},
+          {kLine, 20, 0, 0}}},
         // Arc to arc: a chamfer 2 from the corner (10, 0) on both circles.
         {"G17 G90 G02 X10. Y0 R5. ,C2. F100\nG02 X15. Y-5. R5.",
          {{kXyCw, 9.6, ey, 0, 5, 0}, {kLine, 10 + ey, -0.4, 0}, {kXyCw, 15, -5, 0, 10, -5}}},
@@ -177,9 +192,11 @@ TEST_F(MillingCornerTest, NoCornerRunsTheBlockUnchanged) {
         // Straight on: the offset lines never meet.
         {"G17 G90 G01 X10. ,R2. F100\nX20.", {{kLine, 10, 0, 0}, {kLine, 20, 0, 0}}},
         // A plunge, a rapid or the program end follows: no element in the plane to join.
-        {"G17 G90 G01 X10. ,C2. F100\nZ-5.\nY10.", {{kLine, 10, 0, 0}, {kLine, 10, 0, -5}, {kLine, 10, 10, -5}}},
+        {"G17 G90 G01 X10. ,C2. F100\nZ-5.\nY10.",
+         {{kLine, 10, 0, 0}, {kLine, 10, 0, -5}, {kLine, 10, 10, -5}}},
         {"G17 G90 G01 X10. ,C2. F100\nG00 Y10.", {{kLine, 10, 0, 0}}},
-        {"G17 G90 G01 X10. ,C2. F100\nG33 Z-10. F1.\nG01 Y10.", {{kLine, 10, 0, 0}, {kLine, 10, 0, -10}, {kLine, 10, 10, -10}}},
+        {"G17 G90 G01 X10. ,C2. F100\nG33 Z-10. F1.\nG01 Y10.",
+         {{kLine, 10, 0, 0}, {kLine, 10, 0, -10}, {kLine, 10, 10, -10}}},
         {"G17 G90 G01 X10. ,C2. F100", {{kLine, 10, 0, 0}}},
         // The request of a block without an end word is dropped, not carried to the next block.
         {"G17 G90 G01 ,C2. F100\nX10.\nY10.", {{kLine, 10, 0, 0}, {kLine, 10, 10, 0}}},
@@ -196,20 +213,51 @@ TEST_F(MillingCornerTest, EachControllersRequest) {
         bool commaSwitch;
         PathCase run;
     } cases[] = {
-        {"SIEMENS", "", false, {"G17 G90 G01 X10. CHF=2 F100\nY10.", {{kLine, 10 - c, 0, 0}, {kLine, 10, c, 0}, {kLine, 10, 10, 0}}}},
-        {"SIEMENS", "", false, {"G17 G90 G01 X10. CHR=2 F100\nY10.", {{kLine, 8, 0, 0}, {kLine, 10, 2, 0}, {kLine, 10, 10, 0}}}},
-        {"SIEMENS", "", false, {"G17 G90 G01 X10. RND=2 F100\nY10.", {{kLine, 8, 0, 0}, {kXyCcw, 10, 2, 0, 8, 2}, {kLine, 10, 10, 0}}}},
-        {"TOSNUC_M", "tmill", false, {"G17 G90 G01 X10. :C2. F100\nY10.", {{kLine, 8, 0, 0}, {kLine, 10, 2, 0}, {kLine, 10, 10, 0}}}},
-        {"TOSNUC_M", "tmill", false, {"G17 G90 G01 X10. :R2. F100\nY10.", {{kLine, 8, 0, 0}, {kXyCcw, 10, 2, 0, 8, 2}, {kLine, 10, 10, 0}}}},
+        {"SIEMENS",
+         "",
+         false,
+         {"G17 G90 G01 X10. CHF=2 F100\nY10.",
+          {{kLine, 10 - c, 0, 0}, {kLine, 10, c, 0}, {kLine, 10, 10, 0}}}},
+        {"SIEMENS",
+         "",
+         false,
+         {"G17 G90 G01 X10. CHR=2 F100\nY10.", {{kLine, 8, 0, 0}, {kLine, 10, 2, 0}, {kLine, 10, 10, 0}}}},
+        {"SIEMENS",
+         "",
+         false,
+         {"G17 G90 G01 X10. RND=2 F100\nY10.",
+          {{kLine, 8, 0, 0}, {kXyCcw, 10, 2, 0, 8, 2}, {kLine, 10, 10, 0}}}},
+        {"TOSNUC_M",
+         "tmill",
+         false,
+         {"G17 G90 G01 X10. :C2. F100\nY10.", {{kLine, 8, 0, 0}, {kLine, 10, 2, 0}, {kLine, 10, 10, 0}}}},
+        {"TOSNUC_M",
+         "tmill",
+         false,
+         {"G17 G90 G01 X10. :R2. F100\nY10.",
+          {{kLine, 8, 0, 0}, {kXyCcw, 10, 2, 0, 8, 2}, {kLine, 10, 10, 0}}}},
         // The comma is a trigger only with the machine's switch; otherwise C stays the rotary axis's
         // word (its move is no straight record) and no chamfer is cut.
-        {"TOSNUC_M", "tmill", true, {"G17 G90 G01 X10. ,C2. F100\nY10.", {{kLine, 8, 0, 0}, {kLine, 10, 2, 0}, {kLine, 10, 10, 0}}}},
+        {"TOSNUC_M",
+         "tmill",
+         true,
+         {"G17 G90 G01 X10. ,C2. F100\nY10.", {{kLine, 8, 0, 0}, {kLine, 10, 2, 0}, {kLine, 10, 10, 0}}}},
         {"TOSNUC_M", "tmill", false, {"G17 G90 G01 X10. ,C2. F100\nY10.", {{kLine, 10, 10, 0}}}},
-        {"OSP_M", "omill", false, {"G17 G90 G75 G01 X10. L2. F100\nY10.", {{kLine, 8, 0, 0}, {kLine, 10, 2, 0}, {kLine, 10, 10, 0}}}},
-        {"OSP_M", "omill", false, {"G17 G90 G76 G01 X10. L2. F100\nY10.", {{kLine, 8, 0, 0}, {kXyCcw, 10, 2, 0, 8, 2}, {kLine, 10, 10, 0}}}},
+        {"OSP_M",
+         "omill",
+         false,
+         {"G17 G90 G75 G01 X10. L2. F100\nY10.", {{kLine, 8, 0, 0}, {kLine, 10, 2, 0}, {kLine, 10, 10, 0}}}},
+        {"OSP_M",
+         "omill",
+         false,
+         {"G17 G90 G76 G01 X10. L2. F100\nY10.",
+          {{kLine, 8, 0, 0}, {kXyCcw, 10, 2, 0, 8, 2}, {kLine, 10, 10, 0}}}},
         // Without the option word no processor takes the request.
         {"FANUC_CNC", "", false, {"G17 G90 G01 X10. ,C2. F100\nY10.", {{kLine, 10, 10, 0}}}},
-        {"FANUC_CNC", "", false, {"G17 G90 G01 X10. ,R2. F100\nY10.", {{kLine, 10, 0, 0}, {kLine, 10, 10, 0}}}},
+        {"FANUC_CNC",
+         "",
+         false,
+         {"G17 G90 G01 X10. ,R2. F100\nY10.", {{kLine, 10, 0, 0}, {kLine, 10, 10, 0}}}},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(testing::Message() << k.controller << ": " << k.run.program);
@@ -227,14 +275,20 @@ TEST_F(MillingCornerTest, EachControllersRequest) {
 TEST_F(MillingCornerTest, CompensatedContour) {
     Use("FANUC_CNC", "fmill");
     ASSERT_TRUE(SetDiameterOffset(1, false, 5.0));
-    const double h = 5.0 * std::tan(kPi / 8.0); // the chamfer's offset meets the side offsets h from their corner
-    const std::vector<Cut> chamfered = {{kLine, -5, 0, 0},      {kLine, -5, 35 + h, 0}, {kLine, 5 - h, 45, 0},
-                                        {kLine, 35, 45, 0},     {kLine, 35, 0, 0},      {kLine, -10, -10, 0}};
+    const double h =
+        5.0 * std::tan(kPi / 8.0); // the chamfer's offset meets the side offsets h from their corner
+    const std::vector<Cut> chamfered = {{kLine, -5, 0, 0},  {kLine, -5, 35 + h, 0}, {kLine, 5 - h, 45, 0},
+                                        {kLine, 35, 45, 0}, {kLine, 35, 0, 0},      {kLine, -10, -10, 0}};
     const std::vector<PathCase> cases = {
         {"G17 G90 G00 X-10. Y-10.\nG01 G41 D1 X0 Y0 F500\nY40. ,C5.\nX30.\nY0\nG40 X-10. Y-10.", chamfered},
-        {"G17 G91 G00 X-10. Y-10.\nG01 G41 D1 X10. Y10. F500\nY40. ,C5.\nX30.\nY-40.\nG40 X-40. Y-10.", chamfered},
+        {"G17 G91 G00 X-10. Y-10.\nG01 G41 D1 X10. Y10. F500\nY40. ,C5.\nX30.\nY-40.\nG40 X-40. Y-10.",
+         chamfered},
         {"G17 G90 G00 X-10. Y-10.\nG01 G41 D1 X0 Y0 F500\nY40. ,R5.\nX30.\nY0\nG40 X-10. Y-10.",
-         {{kLine, -5, 0, 0}, {kLine, -5, 35, 0}, {kXyCw, 5, 45, 0, 5, 35}, {kLine, 35, 45, 0}, {kLine, 35, 0, 0},
+         {{kLine, -5, 0, 0},
+          {kLine, -5, 35, 0},
+          {kXyCw, 5, 45, 0, 5, 35},
+          {kLine, 35, 45, 0},
+          {kLine, 35, 0, 0},
           {kLine, -10, -10, 0}}},
     };
     RunCases(*this, cases);
@@ -247,7 +301,8 @@ TEST_F(MillingCornerTest, CompensatedChamferBeforeACancel) {
     Use("FANUC_CNC", "fmill");
     ASSERT_TRUE(SetDiameterOffset(1, false, 5.0));
     const double h = 5.0 * std::tan(kPi / 8.0), n = 5.0 / kRoot2;
-    const std::vector<Cut> want = {{kLine, -5, 0, 0}, {kLine, -5, 35 + h, 0}, {kLine, 5 - n, 40 + n, 0}, {kLine, 30, 40, 0}};
+    const std::vector<Cut> want = {
+        {kLine, -5, 0, 0}, {kLine, -5, 35 + h, 0}, {kLine, 5 - n, 40 + n, 0}, {kLine, 30, 40, 0}};
     RunCases(*this, {{"G17 G90 G00 X-10. Y-10.\nG01 G41 D1 X0 Y0 F500\nY40. ,C5.\nG40 X30.", want},
                      {"G17 G90 G00 X-10. Y-10.\nG01 G41 D1 X0 Y0 F500\nY35.\nX5. Y40.\nG40 X30.", want}});
 }
@@ -262,7 +317,8 @@ TEST_F(MillingCornerTest, CompensatedArcWithChamfer) {
                "G40 X50. Y-10.");
     const std::vector<Cut> want = Path();
     ASSERT_EQ(want.size(), 6u);
-    RunProgram("G17 G90 G00 X-10. Y-10.\nG01 G41 D1 X0 Y0 F500\nG02 X20. Y0 R10. ,C12.\nG01 X40.\nG40 X50. Y-10.");
+    RunProgram(
+        "G17 G90 G00 X-10. Y-10.\nG01 G41 D1 X0 Y0 F500\nG02 X20. Y0 R10. ,C12.\nG01 X40.\nG40 X50. Y-10.");
     ExpectPath(want);
 }
 
@@ -272,12 +328,14 @@ TEST_F(MillingCornerTest, CompensationLookaheadAfterAModeChange) {
     Use("FANUC_CNC", "fmill");
     ASSERT_TRUE(SetDiameterOffset(1, false, 5.0));
     RunProgram("G17 G90 G00 X-10. Y-10.\nG01 G41 D1 X0 Y0 F500\nG91 Y40.\nX30.\nY-40.\nG90 G40 X-10. Y-10.");
-    CheckPath({{kLine, -5, 0, 0}, {kLine, -5, 45, 0}, {kLine, 35, 45, 0}, {kLine, 35, 0, 0}, {kLine, -10, -10, 0}});
+    CheckPath(
+        {{kLine, -5, 0, 0}, {kLine, -5, 45, 0}, {kLine, 35, 45, 0}, {kLine, 35, 0, 0}, {kLine, -10, -10, 0}});
 }
 
 TEST(MillingCornerEntryTest, MissingRecordsGiveNothing) {
     ReleasedBlock record;
-    for (const auto processor : {FanucCornerProcessor, OspCornerProcessor, TosnucCornerProcessor, SiemensCornerProcessor}) {
+    for (const auto processor :
+         {FanucCornerProcessor, OspCornerProcessor, TosnucCornerProcessor, SiemensCornerProcessor}) {
         EXPECT_EQ(processor(nullptr, nullptr, 0, nullptr, nullptr, &record), 0);
         EXPECT_EQ(processor(nullptr, nullptr, 0, nullptr, &record, nullptr), 0);
     }
