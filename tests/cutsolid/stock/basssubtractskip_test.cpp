@@ -281,4 +281,60 @@ TEST_F(SubtractSkipTest, ForecastThatFailsCostsASecondShadingNotADifferentBoard)
     EXPECT_LT(cleared, tiles);
 }
 
+// Tiles shaded and blocks shaded again at their merge over every worker of a stock's pipeline (the
+// pool idle).
+std::pair<int64_t, int64_t> ShadedAndReshaded(SLbass* s) {
+    const BassSubtract* sub = s->pExt->pSubtract;
+    int64_t shaded = 0, reshaded = 0;
+    for (int32_t i = 0; i < sub->PacketCount(); ++i) {
+        shaded += sub->packets[static_cast<size_t>(i)]->tilesShaded;
+        reshaded += sub->packets[static_cast<size_t>(i)]->reshades;
+    }
+    return {shaded, reshaded};
+}
+
+// Moves of a flat-ended tool along a line at one level, each overlapping the one before, each shaded
+// once its predecessors are shaded but before any of them merges (an earlier ticket holds them up):
+// the tops their predecessors forecast leave out just the tiles the boards those cut would have, and
+// the boards come out as cut move by move, no block shaded a second time.
+TEST_F(SubtractSkipTest, MovesShadedBeforeTheirPredecessorsMergeLeaveOutWhatThoseWillCut) {
+    stocktest::FacetsPtr tool{BoxTool(4, 4, 3)};
+    constexpr int kMoves = 12;
+    auto at = [](int i) {
+        tagSLm4x4s m;
+        slM4x4pReset(&m);
+        m.m[3][0] = 3.1 + 0.35 * i, m.m[3][1] = 3.2 + 0.2 * i, m.m[3][2] = 8;
+        return m;
+    };
+    auto block = [] {
+        auto s = FormedStock();
+        stocktest::FillBox(*s, {0, 0, 0}, {20, 20, 10});
+        slBassSubtractInit(*s);
+        return s;
+    };
+    // Eight workers: the held ticket and the moves fit the ticket lane (two tickets a worker).
+    slBassThreadPoolInit(8);
+    auto reference = block();
+    for (int i = 0; i < kMoves; ++i) { // each move merged before the next is shaded
+        const tagSLm4x4s m = at(i);
+        ASSERT_EQ(slBassSubtractSync(*reference, tool, &m), 1) << i;
+    }
+    const int64_t merged = ShadedAndReshaded(*reference).first;
+
+    auto held = block();
+    auto untouched = block();
+    const std::uint64_t first = slBassThreadPoolPushSerialTarget();
+    for (int i = 0; i < kMoves; ++i) {
+        const tagSLm4x4s m = at(i);
+        slBassSubtractPush(*held, tool, &m, nullptr);
+        slBassThreadPoolWait(); // shaded; its merge waits for the first ticket
+    }
+    EXPECT_TRUE(stocktest::SameBoards(*held, *untouched));
+    EXPECT_EQ(ShadedAndReshaded(*held).first, merged);
+    slBassSubtractPush(*held, first, nullptr, nullptr, nullptr);
+    EXPECT_EQ(slBassSubtractGetResult(*held), 1);
+    EXPECT_TRUE(stocktest::SameBoards(*held, *reference));
+    EXPECT_EQ(ShadedAndReshaded(*held).second, 0); // no tile left out turned out cuttable
+}
+
 } // namespace
