@@ -316,6 +316,10 @@ int RunMillingCorner(const Request& request, const NcCommandDef* def, int increm
     }
     Vec s, e;
     if (!CutPoint(current, corner, q, d, false, s) || !CutPoint(next, corner, q, d, true, e)) return 1;
+    // A corner larger than a straight move it cuts into would run that move backwards past its
+    // start (or the next one past its end): the block runs to its programmed end instead.
+    if (!current.arc && Dot(Minus(s, Vec{start[p.u], start[p.v]}), current.direction) < -1e-10) return 1;
+    if (!next.arc && Dot(Minus(Vec{g_pair.end.px, g_pair.end.py}, e), next.direction) < -1e-10) return 1;
 
     // The third axis travels with the shortened move; the corner element stays in the plane.
     double sp[3], ep[3];

@@ -200,6 +200,11 @@ TEST_F(MillingCornerTest, NoCornerRunsTheBlockUnchanged) {
         {"G17 G90 G01 X10. ,C2. F100", {{kLine, 10, 0, 0}}},
         // The request of a block without an end word is dropped, not carried to the next block.
         {"G17 G90 G01 ,C2. F100\nX10.\nY10.", {{kLine, 10, 0, 0}, {kLine, 10, 10, 0}}},
+        // Larger than the move it shortens, or than the next one: no corner rather than a move
+        // running back past its start.
+        {"G17 G90 G01 X3. ,R5. F100\nY20.", {{kLine, 3, 0, 0}, {kLine, 3, 20, 0}}},
+        {"G17 G90 G01 X3. ,C4. F100\nY20.", {{kLine, 3, 0, 0}, {kLine, 3, 20, 0}}},
+        {"G17 G90 G01 X20. ,R5. F100\nY3.", {{kLine, 20, 0, 0}, {kLine, 20, 3, 0}}},
     };
     RunCases(*this, cases);
 }
