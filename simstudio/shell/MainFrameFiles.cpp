@@ -187,7 +187,7 @@ long CMainFrame::OpenMachineFile(const std::wstring& chosen) {
     BeforeMachineLoad();
     const long status = m_kernel.guiFileOpenMch(path.c_str());
     AfterMachineLoad();
-    if (status != 0) {
+    if (status != 0 && !m_pWindow) {
         // Headless the failing line is all that tells where the file is broken.
         std::wstring text;
         if (const long line = m_kernel.MachineErrorLine(text); line > 0)
@@ -197,6 +197,8 @@ long CMainFrame::OpenMachineFile(const std::wstring& chosen) {
         m_nBatchPrompt = -m_nBatchPrompt;
         ShowMessageDialog();
     }
+    // With a window the user may open a file that failed at a line in the editor.
+    if (m_pWindow) Post(kMachineErrorLine, 0, 0);
     RefreshDataPanes();
     return status;
 }
@@ -214,6 +216,8 @@ void CMainFrame::AfterMachineLoad() {
     // The machine names the index heads its programs change to.
     std::wstring heads;
     if (m_kernel.guiGetIdxheadLibName(heads) == 0) m_kernel.guiLoadIdxFile(heads.c_str());
+    m_bIndexHeadModified = false;
+    UpdateWatchedFile(1);
     m_bEnableShowRvl = m_kernel.guiGetEnableShowRvl();
     // The loaded programs are indexed again against the new machine's macro library.
     for (int channel = 0; channel < kNcPanes; ++channel)
@@ -222,9 +226,8 @@ void CMainFrame::AfterMachineLoad() {
 
 long CMainFrame::LoadToolFileAndRefresh(int channel, const std::wstring& path, const std::wstring&,
                                         int show) {
-    if (path.size() > kMaxPath) return -1;
-    const long status = m_kernel.guiFileOpenTool(channel, path.c_str());
-    if (status < 0 && show) ShowMessageDialog();
+    const long status = LoadToolFile(channel, path, show);
+    if (status == -1 && path.size() > kMaxPath) return status;
     if (m_pWindow) m_pWindow->RefreshToolPathPane();
     return status;
 }
@@ -247,6 +250,8 @@ long CMainFrame::LoadNcFiles(int channel, const std::vector<std::wstring>& chose
         status = m_kernel.OpenNcFiles(channel, paths);
     if (status < 0 && showErrors) ShowMessageDialog();
     Post(kKernelStatus, 0, 0);
+    // Only a single program is watched for changes on disk.
+    if (chosen.size() == 1) UpdateWatchedFile(3);
     return status;
 }
 
@@ -372,6 +377,8 @@ int CMainFrame::CloseAllFiles() {
                 break;
             }
     }
+    // The user may keep the frame open to save what was changed.
+    if (!m_nBatchWord && !m_bTestRun && QuerySaveAll() == ShellBox::kAnswerCancel) return 0;
     ChangeRunFlags(0, kCloseRunBits);
     SetPickMode(0, false);
     AutoSaveProject();

@@ -39,6 +39,7 @@ void CMainFrameWnd::UseToolBarSliders(CQxToolBarEx& bar) {
         auto all = sliders.lock();
         if (command == kCmdRotationStep) return MakeRotationStepCombo(on);
         if (command == kCmdWorkSelector) return MakeWorkIdCombo(on);
+        if (command == kCmdStdBreakPoint) return MakeStdBreakPointCombo(on);
         if (!all || command != CToolBarSliderButton::kAnimationCommand) return nullptr;
         ToolBarSliders::Entry& entry = all->bars[&on];
         // The bar's rebuild drops its items, not their windows: the old slider goes here.
