@@ -163,6 +163,7 @@ long CMainFrame::Dispatch(unsigned message, std::uintptr_t wparam, std::intptr_t
             return 0;
         default:
             if (OnRunOptionCommand(static_cast<unsigned>(wparam))) return 0;
+            if (OnFileCommand(static_cast<unsigned>(wparam))) return 0;
             if (OnDisplayCommand(static_cast<unsigned>(wparam))) return 0;
             OnWorkRecorderCommand(static_cast<unsigned>(wparam));
             return 0;

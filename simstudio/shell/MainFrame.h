@@ -133,6 +133,15 @@ public:
     // The channel's NC pane saves a file (-1: its current one) under a name the user chooses: false
     // when the window has no NC panes; `status` the save's result (0 also when cancelled).
     virtual bool SaveNcFileAs(int /*channel*/, long /*file*/, long& /*status*/) { return false; }
+    // The open dialog of a file kind for a slot (as the save dialog above): false when cancelled.
+    virtual bool ChooseOpenFile(int /*kind*/, long /*slot*/, int /*type*/, bool /*kernelFolder*/,
+                                SaveFileChoice& /*chosen*/) {
+        return false;
+    }
+    // The loaded-files pane reads an entry again (entry kind 2 a tool file, 3 the index-head file; the
+    // file kind and index it shows); the tool-list pane is filled again for a channel.
+    virtual void RefreshFileEntry(long /*entryKind*/, long /*fileKind*/, long /*index*/) {}
+    virtual void RefreshToolListPane(long /*channel*/) {}
     virtual bool ShiftKeyDown() const { return false; }
     // The pick pane is shown, created on first use: false when it cannot be.
     virtual bool ShowPickPane() { return false; }
@@ -312,8 +321,12 @@ public:
     int QuerySaveIndexHeadFile(int channel);
     // The channel's NC pane saves a file under a chosen name; the watch on the NC program follows.
     long SaveNcFileAs(int channel, long file);
-    // Loads a tool file into a channel: the modified mark is cleared, channel 0's file watched.
-    long LoadToolFile(int channel, const std::wstring& path, int showMessages);
+    // Loads a tool file into a channel (`keep`: added to the data held): the modified mark is
+    // cleared, channel 0's file watched.
+    long LoadToolFile(int channel, const std::wstring& path, int showMessages, bool keep = false);
+    // The file menu's machine file, new stock, tool file and index-head file commands: true when
+    // `id` is one of them.
+    bool OnFileCommand(unsigned id);
     // The tool data and index heads changed in their editors since the last load or save.
     bool ToolListModified() const { return m_bToolListModified; }
     void SetToolListModified(bool modified) { m_bToolListModified = modified; }
@@ -765,6 +778,8 @@ private:
     std::int16_t m_bOptionalSkip[kOptionalSkips] = {};
     // A pick command's mode: ended when it is on, else set once the pane (when it needs one) shows.
     void TogglePickMode(std::uint32_t bit, bool needsPane);
+    // After a tool file load: the stations on the model, the panes that show the tool data.
+    void AfterToolFileLoad(int channel);
 
     // Work recorder.
     long m_nWorkRecorderOn = 0;

@@ -228,7 +228,7 @@ long CMainFrame::LoadToolFileAndRefresh(int channel, const std::wstring& path, c
                                         int show) {
     const long status = LoadToolFile(channel, path, show);
     if (status == -1 && path.size() > kMaxPath) return status;
-    if (m_pWindow) m_pWindow->RefreshToolPathPane();
+    AfterToolFileLoad(channel);
     return status;
 }
 

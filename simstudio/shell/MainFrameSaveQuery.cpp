@@ -111,9 +111,9 @@ int CMainFrame::QuerySaveIndexHeadFile(int channel) {
     return ShellBox::kAnswerOk;
 }
 
-long CMainFrame::LoadToolFile(int channel, const std::wstring& path, int showMessages) {
+long CMainFrame::LoadToolFile(int channel, const std::wstring& path, int showMessages, bool keep) {
     if (path.size() > kMaxPath) return -1; // a cut path would load another file
-    const long status = m_kernel.guiFileOpenTool(channel, path.c_str());
+    const long status = m_kernel.guiLoadTolFile(channel, path.c_str(), 0, keep);
     if (status < 0 && showMessages) ShowMessageDialog();
     // The load replaced the edited data whatever the kernel answered.
     m_bToolListModified = false;

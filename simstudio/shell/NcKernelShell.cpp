@@ -649,3 +649,11 @@ long NcKernelShell::guiSaveTolFile(long channel, const wchar_t* path) {
 long NcKernelShell::guiSaveIdxFile(const wchar_t* path) {
     return ::guiSaveIdxFile(path);
 }
+
+long NcKernelShell::guiLoadTolFile(long channel, const wchar_t* path, std::int16_t view, bool keep) {
+    return ::guiLoadTolFile(channel, path, view, keep);
+}
+
+long NcKernelShell::guiInitStationVm(long channel, std::int16_t clear) {
+    return ::guiInitStationVm(channel, clear);
+}

@@ -223,6 +223,12 @@ public:
     virtual long guiGetTUDCnt() { return 1; }
     virtual long guiSaveTolFile(long /*channel*/, const wchar_t* /*path*/) { return -1; }
     virtual long guiSaveIdxFile(const wchar_t* /*path*/) { return -1; }
+    // A tool file into a channel's tool data (view: build its view; keep: add to the data held);
+    // the tool stations of a channel set up on the machine model again.
+    virtual long guiLoadTolFile(long channel, const wchar_t* path, std::int16_t /*view*/, bool keep) {
+        return keep ? -1 : guiFileOpenTool(static_cast<int>(channel), path);
+    }
+    virtual long guiInitStationVm(long /*channel*/, std::int16_t /*clear*/) { return 0; }
 };
 
 // Where a headless frame writes: job texts and progress to the output, boxes and messages to the

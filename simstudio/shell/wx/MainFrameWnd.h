@@ -397,6 +397,9 @@ public:
     // The save questions' dialogs and the pick commands' panes (MainFrameWndSaveQuery.cpp).
     bool ChooseSaveFile(int kind, long slot, int type, bool kernelFolder, SaveFileChoice& chosen) override;
     bool SaveNcFileAs(int channel, long file, long& status) override;
+    bool ChooseOpenFile(int kind, long slot, int type, bool kernelFolder, SaveFileChoice& chosen) override;
+    void RefreshFileEntry(long entryKind, long fileKind, long index) override;
+    void RefreshToolListPane(long channel) override;
     bool ShiftKeyDown() const override;
     bool ShowPickPane() override;
     void ShowPickedNcLine() override;

@@ -5,6 +5,7 @@
 #include "simstudio/nceditor/wx/NcStatWndWx.h"
 #include "simstudio/shell/FrameCommandRules.h"
 #include "simstudio/shell/wx/PickWnd.h"
+#include "simstudio/tooldlg/wx/ToolListWnd.h"
 #include "simstudio/uikit/wx/QxFileDialog.h"
 
 #include <wx/utils.h>
@@ -23,14 +24,7 @@ bool CMainFrameWnd::OnNcFileCommand(int id) {
         // Also while a step runs: the program may be saved at any time.
         const int channel = static_cast<int>(m_nNcChannel);
         m_frame.SaveNcFileAs(channel, m_nNcFile);
-        if (m_pFileView) {
-            {
-                wxWindowUpdateLocker frozen(m_pFileView);
-                m_pFileView->AddFileItem(kNcProgramEntry, kNcProgramFileKind, channel);
-                m_pFileView->UpdateItemCount();
-            }
-            m_pFileView->Refresh();
-        }
+        RefreshFileEntry(kNcProgramEntry, kNcProgramFileKind, channel);
         if (m_pNcStatManager) {
             if (CNcPgnoTreeCtrl* tree = m_pNcStatManager->GetPgnoTree()) tree->Fill(channel);
             m_pNcStatManager->UpdateAllLabels();
@@ -59,6 +53,32 @@ bool CMainFrameWnd::ChooseSaveFile(int kind, long slot, int type, bool kernelFol
     chosen.slot = slots.kind == kind ? slots.slot : slot;
     chosen.shift = dialog.m_bShift;
     return true;
+}
+
+bool CMainFrameWnd::ChooseOpenFile(int kind, long slot, int type, bool kernelFolder, SaveFileChoice& chosen) {
+    CQxFileDialog dialog(true, this, kind, static_cast<int>(slot), false, type, false);
+    if (kernelFolder) dialog.InitFolderFromKernel();
+    if (dialog.DoModal() != wxID_OK || dialog.m_aPaths.empty()) return false;
+    chosen.path = dialog.m_aPaths.front();
+    chosen.type = dialog.GetChosenFilter() >= 0 ? dialog.GetChosenFilter() : type;
+    const QxFileDialogSlots& slots = QxFileDialogSlotState();
+    chosen.slot = slots.kind == kind ? slots.slot : slot;
+    chosen.shift = dialog.m_bShift;
+    return true;
+}
+
+void CMainFrameWnd::RefreshFileEntry(long entryKind, long fileKind, long index) {
+    if (!m_pFileView) return;
+    {
+        wxWindowUpdateLocker frozen(m_pFileView);
+        m_pFileView->AddFileItem(entryKind, fileKind, index);
+        m_pFileView->UpdateItemCount();
+    }
+    m_pFileView->Refresh();
+}
+
+void CMainFrameWnd::RefreshToolListPane(long channel) {
+    if (m_pToolList) m_pToolList->FillTree(static_cast<int>(channel));
 }
 
 bool CMainFrameWnd::SaveNcFileAs(int channel, long file, long& status) {

@@ -38,6 +38,8 @@ void CMainFrameWnd::OpenToolSetting() {
     env.setToolModified = [this](bool modified) { m_frame.SetToolListModified(modified); };
     env.querySaveModified = [this](int list) { return QuerySaveToolData(list); };
     env.setAttachmentModified = [this] { m_frame.SetIndexHeadModified(true); };
+    // A tool file the dialog loads or saves for channel 0 is the watched one from now on.
+    env.refreshWatchedToolFile = [this] { m_frame.UpdateWatchedFile(2); };
     if (!m_pToolOffsetCalls) m_pToolOffsetCalls = std::make_unique<NcToolOffsetCalls>();
     env.offsetKernel = m_pToolOffsetCalls.get();
     env.libraryKernel = LibToolKernel();

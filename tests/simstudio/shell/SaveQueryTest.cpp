@@ -3,6 +3,7 @@
 #include "RecordingHost.h"
 #include "ShellTestSupport.h"
 
+#include "simstudio/shell/JobsSimstudio.h"
 #include "simstudio/shell/ShellMessages.h"
 
 #include "platform/Utf8.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <deque>
 #include <filesystem>
@@ -66,6 +68,25 @@ public:
         chosen.shift = shiftAtDialog;
         return true;
     }
+    std::vector<Dialog> openDialogs;
+    std::vector<std::string> refreshes; // "entry 2 3 0", "tools 0", "model", "tool path"
+    bool shiftDown = false;
+    bool ChooseOpenFile(int kind, long slot, int type, bool kernelFolder, SaveFileChoice& chosen) override {
+        openDialogs.push_back({kind, slot, type, kernelFolder});
+        if (!chooses) return false;
+        chosen.path = choice;
+        chosen.type = type;
+        chosen.slot = slot;
+        return true;
+    }
+    void RefreshFileEntry(long entryKind, long fileKind, long index) override {
+        refreshes.push_back("entry " + std::to_string(entryKind) + " " + std::to_string(fileKind) + " " +
+                            std::to_string(index));
+    }
+    void RefreshToolListPane(long channel) override { refreshes.push_back("tools " + std::to_string(channel)); }
+    void RebuildMachineModelPane() override { refreshes.push_back("model"); }
+    void RefreshToolPathPane() override { refreshes.push_back("tool path"); }
+    bool ShiftKeyDown() const override { return shiftDown; }
     bool SaveNcFileAs(int channel, long file, long& status) override {
         ncSaves.emplace_back(channel, file);
         status = ncSaveStatus;
@@ -322,6 +343,122 @@ TEST_F(SaveQueryTest, BatchAndTestRunsCloseWithoutQuestions) {
     Close();
     EXPECT_TRUE(frame.IsClosed());
     EXPECT_TRUE(window.questions.empty());
+}
+
+// ---------------------------------------------------------------- the file commands that ask
+
+// Counts the stocks the job's worker makes.
+class NewStockKernel : public IStockJobKernel {
+public:
+    std::atomic<int> created{0};
+    long guiFileNewWrk() override {
+        ++created;
+        return 0;
+    }
+    long guiConvertToWrk(const JobParamPack&) override { return 0; }
+    void ReportMessage(const std::wstring&) override {}
+};
+
+TEST_F(SaveQueryTest, LoadToolFileAsksUnlessShiftAddsTheFile) {
+    frame.SetToolListModified(true);
+    window.answers = {ShellBox::kAnswerCancel};
+    frame.Dispatch(ShellMessage::kCommand, 33121, 0);
+    EXPECT_TRUE(window.openDialogs.empty()) << "Cancel ends the command";
+
+    window.choice = L"/t/mill.tol";
+    frame.Dispatch(ShellMessage::kCommand, 33121, 0);
+    EXPECT_EQ(window.questions, (std::vector<std::wstring>{SqText(40100), SqText(40100)}));
+    ASSERT_EQ(window.openDialogs.size(), 1u);
+    EXPECT_EQ(window.openDialogs[0].kind, 3);
+    EXPECT_EQ(window.openDialogs[0].type, 3);
+    EXPECT_TRUE(window.openDialogs[0].kernelFolder);
+    EXPECT_EQ(Count("load tools 0 /t/mill.tol view 0 keep 0"), 1);
+    EXPECT_EQ(Count("stations 0 1"), 1);
+    EXPECT_FALSE(frame.ToolListModified());
+    EXPECT_EQ(window.refreshes, (std::vector<std::string>{"entry 2 3 0", "tools 0", "model", "tool path"}));
+
+    // Shift: no question, and the file is added to the data held.
+    window.questions.clear();
+    frame.SetToolListModified(true);
+    window.shiftDown = true;
+    frame.Dispatch(ShellMessage::kCommand, 33121, 0);
+    EXPECT_TRUE(window.questions.empty());
+    EXPECT_EQ(Count("load tools 0 /t/mill.tol view 0 keep 1"), 1);
+}
+
+TEST_F(SaveQueryTest, SaveToolFileLoadsTheSavedFileBack) {
+    frame.SetToolListModified(true);
+    window.choice = L"/t/out.tol";
+    frame.Dispatch(ShellMessage::kCommand, 33122, 0);
+    EXPECT_EQ(Count("save tools 0 /t/out.tol"), 1);
+    EXPECT_EQ(Count("load tools 0 /t/out.tol view 0 keep 0"), 1);
+    EXPECT_FALSE(frame.ToolListModified());
+    kernel.toolSaveResult = -1;
+    frame.SetToolListModified(true);
+    frame.Dispatch(ShellMessage::kCommand, 33122, 0);
+    EXPECT_EQ(Count("load tools 0 /t/out.tol view 0 keep 0"), 1) << "a failed save loads nothing";
+    EXPECT_TRUE(frame.ToolListModified());
+}
+
+TEST_F(SaveQueryTest, IndexHeadFileCommandsAskLoadAndSave) {
+    frame.SetIndexHeadModified(true);
+    window.answers = {ShellBox::kAnswerCancel};
+    frame.Dispatch(ShellMessage::kCommand, 33123, 0);
+    EXPECT_TRUE(window.openDialogs.empty());
+    window.choice = L"/h/a.idx";
+    frame.Dispatch(ShellMessage::kCommand, 33123, 0);
+    ASSERT_EQ(window.openDialogs.size(), 1u);
+    EXPECT_EQ(window.openDialogs[0].kind, 6);
+    EXPECT_EQ(kernel.calls, (std::vector<std::string>{"load heads /h/a.idx", "stations 0 1"}));
+    EXPECT_FALSE(frame.IndexHeadModified());
+
+    kernel.calls.clear();
+    frame.SetIndexHeadModified(true);
+    frame.Dispatch(ShellMessage::kCommand, 33124, 0);
+    EXPECT_EQ(kernel.calls, (std::vector<std::string>{"save heads /h/a.idx", "load heads /h/a.idx"}));
+    EXPECT_FALSE(frame.IndexHeadModified());
+
+    // Not in the Vorn product, and not while a job runs.
+    window.openDialogs.clear();
+    frame.SetProductMode(0x20);
+    frame.Dispatch(ShellMessage::kCommand, 33123, 0);
+    frame.SetProductMode(0x10);
+    frame.ChangeRunFlags(0, 0x80000000u);
+    frame.Dispatch(ShellMessage::kCommand, 33124, 0);
+    EXPECT_TRUE(window.openDialogs.empty());
+}
+
+TEST_F(SaveQueryTest, OpenMachineFileAsksAboutIndexHeadsAndTheModelFirst) {
+    frame.SetIndexHeadModified(true);
+    window.answers = {ShellBox::kAnswerCancel};
+    frame.Dispatch(ShellMessage::kCommand, 32807, 0);
+    EXPECT_TRUE(window.openDialogs.empty());
+    ASSERT_EQ(frame.LoadMachineModel(L"/m/a.msfx"), 0);
+    kernel.vmModified = 1;
+    window.answers = {ShellBox::kAnswerNo, ShellBox::kAnswerCancel};
+    frame.Dispatch(ShellMessage::kCommand, 32807, 0);
+    EXPECT_TRUE(window.openDialogs.empty()) << "the model question's Cancel ends it";
+    window.answers = {ShellBox::kAnswerNo, ShellBox::kAnswerNo};
+    window.choice = L"/m/lathe.mch";
+    frame.Dispatch(ShellMessage::kCommand, 32807, 0);
+    ASSERT_EQ(window.openDialogs.size(), 1u);
+    EXPECT_EQ(window.openDialogs[0].kind, 2);
+    EXPECT_EQ(kernel.loaded, (std::vector<std::wstring>{L"mch:/m/lathe.mch"}));
+}
+
+TEST_F(SaveQueryTest, NewStockAsksAboutModifiedStocksFirst) {
+    NewStockKernel stocks;
+    frame.SetStockKernel(&stocks);
+    frame.SetProductMode(0x20);
+    kernel.stockItems = {{1, L"A"}};
+    kernel.stockModified[1] = 1;
+    window.answers = {ShellBox::kAnswerCancel};
+    frame.Dispatch(ShellMessage::kCommand, 32805, 0);
+    EXPECT_EQ(frame.Job(), nullptr);
+    window.answers = {ShellBox::kAnswerNo};
+    frame.Dispatch(ShellMessage::kCommand, 32805, 0);
+    DrainWindowQueue(frame, sink);
+    EXPECT_EQ(stocks.created.load(), 1);
 }
 
 // ---------------------------------------------------------------- watched files

@@ -432,6 +432,17 @@ public:
         calls.push_back("save heads " + platform::Utf8FromWide(path));
         return headSaveResult;
     }
+    // Tool loads with their flags ("load tools 0 p view 0 keep 1", also in `loaded` as "tol0:p") and
+    // the stations set up again ("stations 0 1").
+    long guiLoadTolFile(long channel, const wchar_t* path, std::int16_t view, bool keep) override {
+        calls.push_back("load tools " + std::to_string(channel) + " " + platform::Utf8FromWide(path) + " view " +
+                        std::to_string(view) + " keep " + std::to_string(keep ? 1 : 0));
+        return guiFileOpenTool(static_cast<int>(channel), path);
+    }
+    long guiInitStationVm(long channel, std::int16_t clear) override {
+        calls.push_back("stations " + std::to_string(channel) + " " + std::to_string(clear));
+        return 0;
+    }
     // The machine file that failed and its line, handed out once.
     std::wstring machineErrorFile;
     long machineErrorLine = 0;

@@ -1,0 +1,95 @@
+// The file menu's commands that replace loaded data after the save questions: open a machine
+// definition file, a new stock, load and save the tool file and the index-head file.
+#include "simstudio/shell/JobsSimstudio.h"
+#include "simstudio/shell/MainFrame.h"
+#include "simstudio/shell/ShellKernel.h"
+#include "simstudio/shell/ShellMessages.h"
+
+namespace {
+constexpr unsigned kCmdOpenMachine = 32807, kCmdNewStock = 32805, kCmdLoadTools = 33121, kCmdSaveTools = 33122,
+                   kCmdLoadHeads = 33123, kCmdSaveHeads = 33124;
+constexpr int kMachineFileKind = 2, kToolFileKind = 3, kIndexHeadFileKind = 6;
+constexpr int kToolType = 3;
+constexpr long kToolFileEntry = 2, kIndexHeadEntry = 3;
+constexpr std::uint32_t kMachineAddIn = 0x40;
+constexpr std::size_t kMaxFilePath = 259;
+} // namespace
+
+bool CMainFrame::OnFileCommand(unsigned id) {
+    switch (id) {
+    case kCmdOpenMachine:
+    case kCmdNewStock:
+    case kCmdLoadTools:
+    case kCmdSaveTools:
+    case kCmdLoadHeads:
+    case kCmdSaveHeads:
+        break;
+    default:
+        return false;
+    }
+    if ((m_nRunFlags & RunBit::kSingleStep) || FrameRules::SharedEnable(id, RuleWords()) != 1) return true;
+    SaveFileChoice chosen;
+    switch (id) {
+    case kCmdOpenMachine:
+        if (QuerySaveIndexHeadFile(0) == ShellBox::kAnswerCancel) return true;
+        if (QuerySaveMachineModel() == ShellBox::kAnswerCancel) return true;
+        ArmAddInRequest(kMachineAddIn, m_pWindow && m_pWindow->ShiftKeyDown());
+        if (!m_pWindow || !m_pWindow->ChooseOpenFile(kMachineFileKind, 0, -1, true, chosen)) return true;
+        OpenMachineFile(chosen.path);
+        return true;
+    case kCmdNewStock:
+        if (QuerySaveStocks() == ShellBox::kAnswerCancel) return true;
+        // An empty request: the job's worker makes a new stock.
+        StartWorkJob(JobParamPack{});
+        return true;
+    case kCmdLoadTools: {
+        // Shift adds the file to the tool data held, and nothing is lost to be asked about.
+        const bool keep = m_pWindow && m_pWindow->ShiftKeyDown();
+        if (!keep && QuerySaveToolFile(0) == ShellBox::kAnswerCancel) return true;
+        if (!m_pWindow || !m_pWindow->ChooseOpenFile(kToolFileKind, 0, kToolType, true, chosen)) return true;
+        const int channel = static_cast<int>(chosen.slot);
+        if (LoadToolFile(channel, chosen.path, 1, keep) == -1 && chosen.path.size() > kMaxFilePath) return true;
+        AfterToolFileLoad(channel);
+        return true;
+    }
+    case kCmdSaveTools: {
+        if (!m_pWindow || !m_pWindow->ChooseSaveFile(kToolFileKind, 0, kToolType, true, chosen)) return true;
+        const int channel = static_cast<int>(chosen.slot);
+        if (chosen.path.size() > kMaxFilePath || m_kernel.guiSaveTolFile(channel, chosen.path.c_str()) != 0)
+            ShowMessageDialog();
+        else
+            LoadToolFile(channel, chosen.path, 1);
+        m_pWindow->RefreshFileEntry(kToolFileEntry, kToolFileKind, channel);
+        m_pWindow->RefreshToolListPane(channel);
+        return true;
+    }
+    case kCmdLoadHeads:
+        if (QuerySaveIndexHeadFile(0) == ShellBox::kAnswerCancel) return true;
+        if (!m_pWindow || !m_pWindow->ChooseOpenFile(kIndexHeadFileKind, 0, -1, true, chosen)) return true;
+        if (chosen.path.size() > kMaxFilePath || m_kernel.guiLoadIdxFile(chosen.path.c_str()) < 0) ShowMessageDialog();
+        m_bIndexHeadModified = false;
+        m_pWindow->RefreshFileEntry(kIndexHeadEntry, kIndexHeadFileKind, 0);
+        m_kernel.guiInitStationVm(0, 1);
+        m_pWindow->RebuildMachineModelPane();
+        return true;
+    default: // kCmdSaveHeads
+        if (!m_pWindow || !m_pWindow->ChooseSaveFile(kIndexHeadFileKind, 0, -1, true, chosen)) return true;
+        if (chosen.path.size() > kMaxFilePath || m_kernel.guiSaveIdxFile(chosen.path.c_str()) < 0) {
+            ShowMessageDialog();
+        } else {
+            if (m_kernel.guiLoadIdxFile(chosen.path.c_str()) < 0) ShowMessageDialog();
+            m_bIndexHeadModified = false;
+        }
+        m_pWindow->RefreshFileEntry(kIndexHeadEntry, kIndexHeadFileKind, 0);
+        return true;
+    }
+}
+
+void CMainFrame::AfterToolFileLoad(int channel) {
+    m_kernel.guiInitStationVm(channel, 1);
+    if (!m_pWindow) return;
+    m_pWindow->RefreshFileEntry(kToolFileEntry, kToolFileKind, channel);
+    m_pWindow->RefreshToolListPane(channel);
+    m_pWindow->RebuildMachineModelPane();
+    m_pWindow->RefreshToolPathPane();
+}
