@@ -61,3 +61,19 @@ NCKERNEL_API const wchar_t* guiGetMacroStackObj(long* id);
 // The variables the last executed block used, with their values before and after it.
 NCKERNEL_API tagMDBGStackVar* guiGetMacroStackVars();
 NCKERNEL_API void guiResetMacroStackVars();
+
+// Step requests the next continuous run honours. Step over: the run stops once execution is back
+// at the current call depth; 1.
+NCKERNEL_API long guiMdbgSetStepOver();
+// Step out: the run stops when the current call (or the open loop of the main program) has been
+// left; 1 when set, 0 when there is nothing to leave.
+NCKERNEL_API long guiMdbgSetStepOut();
+// The trace level 0-4 (also the interpreter's trace mode); the trace is on above 0.
+NCKERNEL_API void guiMdbgSetTrace(long level);
+// The part-trace file at the path table's entry (kind 18, index 1): an open one is closed, then the
+// file is opened empty; 0, or -1 when it cannot be opened. While the trace is on below level 3 every
+// posted message is written to it as a line.
+NCKERNEL_API long guiMdbgOpenPartTrace();
+NCKERNEL_API void guiMdbgClosePartTrace();
+// While the trace is on, an open part-trace file starts again empty (the reset's run begins anew).
+NCKERNEL_API void guiMdbgResetPartTrace();

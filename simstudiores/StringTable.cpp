@@ -43,6 +43,7 @@ const StringEntry kEntries[] = {
 #include "simstudiores/strings_optim.inc"
 #include "simstudiores/strings_shellx.inc"
 #include "simstudiores/strings_shellsave.inc"
+#include "simstudiores/strings_mdbgstep.inc"
     {0, ""},
 };
 

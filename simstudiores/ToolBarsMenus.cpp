@@ -18,7 +18,7 @@ const std::uint16_t kBarBatch[] = {32832, 32833, 32856};
 const std::uint16_t kBarAnalysis[] = {32871, 32829, 33296, 32870, 32859, 32839, 33017, 33000, 33001, 33002, 32868, 32869};
 const std::uint16_t kBarSettings[] = {32825, 32826, 32827, 33210};
 const std::uint16_t kBarMachineModel[] = {32906, 32907, 0, 33298};
-const std::uint16_t kBarMacroDebug[] = {33086, 33087, 0, 33090, 33091};
+const std::uint16_t kBarMacroDebug[] = {33086, 33087, 0, 33089, 33090, 33091, 33092};
 const std::uint16_t kBarSafeMonitor[] = {33130, 32874, 32873};
 const std::uint16_t kBarWorkRecorder[] = {33301, 33300, 0, 33302, 33303};
 // The batch pane's bar: its first two entries, the batch-file command and a separator, are the
@@ -81,6 +81,11 @@ const MenuEntry kMainMenu[] = {
     Item(1, 57652), Item(1, 131),
     Popup(0, "&Help"),
     Item(1, 57664),
+};
+
+// Menu 630: the macro debugger's menus; the first holds the trace levels.
+const MenuEntry kMacroDebugMenu[] = {
+    Popup(0, "Trace level"), Item(1, 33154), Item(1, 33155), Item(1, 33156), Item(1, 33157),
 };
 
 // Menu 606: the coordinate-watch pane's context menu.
@@ -158,6 +163,7 @@ std::span<const MenuEntry> LoadMenu(std::uint32_t id) {
     switch (id) {
     case 130: return kMainMenu;
     case 606: return kCoordWatchMenu;
+    case 630: return kMacroDebugMenu;
     case 600: return kAssemblyMenu;
     case 753: return kNcPrintFieldMenu;
     case 702: return kToolListMenu;

@@ -84,7 +84,8 @@ struct NcKernelSettings {
     long batchPrompt = 0;
     long stdBreakPoint = 0;
     bool batchCommLog = false;
-    bool mdbgTrace = false;
+    bool mdbgTrace = false;  // the macro debugger's trace is on (level above 0)
+    long mdbgTraceLevel = 0; // 1-4; messages go to the part trace below level 3
     wchar_t editionLetter = L'V';
     long runNumber = 0; // written by guiSetRunNo, read by workers: through Get/SetKernelRunNumber
     std::wstring workFolder;    // folder of the motion file and the work file

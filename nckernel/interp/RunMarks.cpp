@@ -78,11 +78,10 @@ void SetMacroDebugStepOver() {
 }
 
 int SetMacroDebugStepOut() {
-    const int32_t depth = GetCallDepth();
-    if (depth < 0) return 0;
+    const int32_t depth = std::clamp<int32_t>(GetCallDepth(), 0, kCallLevels - 1);
     g_step.target = depth;
     const int32_t marker = LoopCount(depth);
-    if (depth < kCallLevels) g_step.loopTargets[depth] = marker;
+    g_step.loopTargets[depth] = marker;
     if (depth == 0 && marker == 0) return 0;
     g_step.mode = 2;
     return 1;

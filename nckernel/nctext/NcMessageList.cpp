@@ -417,7 +417,7 @@ long PostNcMessageArgs(long code, long related, long origin, long flags, const N
 
     if ((flags & 4) == 0)
         WriteLogLines(node, kind, text, tag, hasCause, causeText, causeTag, g_list->savedText);
-    if (settings.mdbgTrace && run.speedMode < 3) WritePartTrace(text + L"\n");
+    if (settings.mdbgTrace && settings.mdbgTraceLevel < 3) WritePartTrace(text + L"\n");
     ClearSavedCause();
     return result;
 }

@@ -85,6 +85,5 @@ std::wstring LoadResString(long id);
 void SetLogFileName(const std::wstring& path);
 const std::wstring& MessageLogFileName();
 void SetCommLogFileName(const std::wstring& path);
-void SetPartTraceFileName(const std::wstring& path);
 void CloseMessageLogs();
 void LogMessageLine(const std::wstring& text, const std::wstring& word, const std::wstring& context);

@@ -4,9 +4,12 @@
 
 #include "nckernel/nctext/NcMessageList.h"
 
+#include "common/QxCharConverter.h"
 #include "common/QxFile.h"
+#include "platform/FileSystem.h"
 
 #include <cstdio>
+#include <fstream>
 #include <memory>
 
 namespace {
@@ -48,7 +51,13 @@ private:
 
 AppendLog g_messageLog;
 AppendLog g_commLog;
-AppendLog g_partTrace;
+// Written in place and flushed line by line: the trace is read while the run goes on, and a file
+// that cannot be opened must fail at once (not when a temporary copy is committed at the close).
+struct PartTrace {
+    std::ofstream stream;
+    std::unique_ptr<CQxCharConverter> converter;
+};
+std::unique_ptr<PartTrace> g_partTrace;
 long g_commLineNumber = 0;
 
 } // namespace
@@ -68,8 +77,30 @@ void CloseMessageLog() {
     g_messageLog.Close();
 }
 
+bool OpenPartTrace(const std::wstring& path) {
+    ClosePartTrace();
+    if (path.empty()) return false;
+    if (platform::IsDirectory(path)) return false;
+    auto trace = std::make_unique<PartTrace>();
+    trace->stream.open(platform::NativePath(path), std::ios::binary | std::ios::trunc);
+    if (!trace->stream.is_open()) return false;
+    trace->converter = std::make_unique<CQxCharConverter>(932);
+    g_partTrace = std::move(trace);
+    return true;
+}
+
+void ClosePartTrace() {
+    g_partTrace.reset();
+}
+
+bool PartTraceOpen() {
+    return g_partTrace != nullptr;
+}
+
 void WritePartTrace(const std::wstring& line) {
-    g_partTrace.Write(line);
+    if (!g_partTrace || line.empty()) return;
+    g_partTrace->stream << g_partTrace->converter->FromWide(line);
+    g_partTrace->stream.flush();
 }
 
 void SetLogFileName(const std::wstring& path) {
@@ -85,14 +116,10 @@ void SetCommLogFileName(const std::wstring& path) {
     g_commLineNumber = 0;
 }
 
-void SetPartTraceFileName(const std::wstring& path) {
-    g_partTrace.SetPath(path);
-}
-
 void CloseMessageLogs() {
     g_messageLog.Close();
     g_commLog.Close();
-    g_partTrace.Close();
+    ClosePartTrace();
 }
 
 void LogMessageLine(const std::wstring& text, const std::wstring& word, const std::wstring& context) {

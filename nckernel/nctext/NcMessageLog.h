@@ -10,6 +10,13 @@ void WriteLogLine(const std::wstring& text);
 void CloseMessageLog();
 // The log closed and opened again empty (a rerun's log replaces the last one).
 void RestartMessageLog();
+
+// The macro debugger's part trace: lines reach it only while it is open (it never opens itself on
+// a write, so that a closed trace stays as the user left it). Opening empties the file; false when
+// it cannot be opened (it is closed then).
+bool OpenPartTrace(const std::wstring& path);
+void ClosePartTrace();
+bool PartTraceOpen();
 void WritePartTrace(const std::wstring& line);
 
 // The alarm lines written to the batch communication log since its name was set.

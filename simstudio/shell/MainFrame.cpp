@@ -165,6 +165,7 @@ long CMainFrame::Dispatch(unsigned message, std::uintptr_t wparam, std::intptr_t
             if (OnRunOptionCommand(static_cast<unsigned>(wparam))) return 0;
             if (OnFileCommand(static_cast<unsigned>(wparam))) return 0;
             if (OnDisplayCommand(static_cast<unsigned>(wparam))) return 0;
+            if (OnMacroStepCommand(static_cast<unsigned>(wparam))) return 0;
             OnWorkRecorderCommand(static_cast<unsigned>(wparam));
             return 0;
         }
@@ -666,6 +667,8 @@ void CMainFrame::ResetMessagesAndSelection() {
 }
 
 void CMainFrame::AfterSimulationReset() {
+    // The run starts anew: so does an open partial trace.
+    m_kernel.guiMdbgResetPartTrace();
     // The message pane re-reads the list: headless, what the reset added is printed.
     RefreshMessagePane();
     // The reset made the machine the current component.

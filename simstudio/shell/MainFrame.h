@@ -122,6 +122,9 @@ public:
     }
     // The shell opens a folder for the user.
     virtual void OpenFolderInShell(const std::wstring& /*folder*/) {}
+    // The save dialog of a file kind and channel, starting in the kernel's folder for the kind; on OK
+    // the kernel takes the chosen path for them. False when cancelled or there is none.
+    virtual bool ChooseKernelSaveFile(long /*kind*/, long /*channel*/) { return false; }
     // An open cutting graph reads everything again (reload) or only its totals.
     virtual void RefreshCutGraph(bool /*reload*/) {}
     // The save dialog of a file kind for a slot, with a preselected filter type (-1: none), starting
@@ -474,6 +477,15 @@ public:
     // Saves (0) or restores (1) the panes' column pairs and watch expressions in the data folder's
     // "mdbg.xml" under the controller id; nothing while the panes are disabled or the id is 0.
     void SaveLoadMacroWatch(int load);
+    // The step and trace commands (MacroStepCmd, 33089 aside, which is the window's combo box): true
+    // when `id` is one of them. Their update-UI (33089 too): false when `id` is none of them;
+    // `checked` -1 for a command without a mark.
+    bool OnMacroStepCommand(unsigned id);
+    bool MacroStepCommandState(unsigned id, bool& enabled, int& checked) const;
+    // The chosen level's command (33154..33157) and the trace state (MacroStepCmd::kTraceOn,
+    // kPartialTraceOpen).
+    unsigned TraceLevelCommand() const { return m_nTraceLevelCommand; }
+    std::uint32_t TraceState() const { return m_nTraceState; }
     // After a safe-monitor replay: its NC programs into every channel and its stock back.
     void RestoreSafeMonitorFiles();
     // The recorder's on/off value, trigger word and data folder (with `read`), and its record count.
@@ -810,6 +822,8 @@ private:
     long m_nMacroEnabled = 0;
     long m_nMacroID = 0;
     IMdbgListPane* m_pMacroPanes[5] = {};
+    unsigned m_nTraceLevelCommand = 33154;
+    std::uint32_t m_nTraceState = 0;
 
     long m_nMessagesShown = 0;
     // The message pane's show filter (kinds) and its enabled filter buttons.

@@ -89,6 +89,30 @@ long NcKernelShell::guiGetMacroID() {
     return ::guiGetMacroID();
 }
 
+long NcKernelShell::guiMdbgSetStepOver() {
+    return ::guiMdbgSetStepOver();
+}
+
+long NcKernelShell::guiMdbgSetStepOut() {
+    return ::guiMdbgSetStepOut();
+}
+
+void NcKernelShell::guiMdbgSetTrace(long level) {
+    ::guiMdbgSetTrace(level);
+}
+
+long NcKernelShell::guiMdbgOpenPartTrace() {
+    return ::guiMdbgOpenPartTrace();
+}
+
+void NcKernelShell::guiMdbgClosePartTrace() {
+    ::guiMdbgClosePartTrace();
+}
+
+void NcKernelShell::guiMdbgResetPartTrace() {
+    ::guiMdbgResetPartTrace();
+}
+
 std::wstring NcKernelShell::KernelPath(long kind, long index) {
     auto pack = std::make_unique<tagGUIPackParams>();
     pack->lValue[8] = static_cast<std::int32_t>(kind);

@@ -27,6 +27,12 @@ public:
     long guiInitPickQxView(long targets) override;
     long guiTermPickQxView() override;
     long guiGetMacroID() override;
+    long guiMdbgSetStepOver() override;
+    long guiMdbgSetStepOut() override;
+    void guiMdbgSetTrace(long level) override;
+    long guiMdbgOpenPartTrace() override;
+    void guiMdbgClosePartTrace() override;
+    void guiMdbgResetPartTrace() override;
     std::wstring KernelPath(long kind, long index) override;
     void SetKernelPath(long kind, const std::wstring& path) override;
     void SetKernelFolder(long kind, const std::wstring& path) override;

@@ -201,6 +201,14 @@ public:
     virtual void SetRewindFlag(std::int16_t value) = 0;
     // The chosen controller's id; the macro-debugger lists are kept per id.
     virtual long guiGetMacroID() = 0;
+    // The macro debugger's step requests (1 when set; step out 0 with nothing to leave), its trace
+    // level and the part-trace file at the path table's kind 18, index 1 (open: 0, or -1).
+    virtual long guiMdbgSetStepOver() { return 0; }
+    virtual long guiMdbgSetStepOut() { return 0; }
+    virtual void guiMdbgSetTrace(long /*level*/) {}
+    virtual long guiMdbgOpenPartTrace() { return -1; }
+    virtual void guiMdbgClosePartTrace() {}
+    virtual void guiMdbgResetPartTrace() {}
     // The kernel's path of a file kind (2 machine definition, 7 machine model); empty when none.
     virtual std::wstring KernelPath(long kind, long index) = 0;
     // The kernel's path and folder of a file kind (index 0) set; an empty path clears it.

@@ -139,6 +139,7 @@ CMainFrameWnd::CMainFrameWnd(CMainFrame& frame, const Options& options)
     BindReportUpdates();
     BindSideToolCommands();
     BindVmFileCommands();
+    BindMacroStepUpdates();
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(ProcessCommandEnabled()); }, 33006);
     BindOptimUpdates();
     AddToolBarList();
@@ -596,6 +597,7 @@ void CMainFrameWnd::OnCommand(int id) {
     if (OnVmFileCommand(id)) return;
     if (OnStdBreakPointCommand(id)) return;
     if (OnNcFileCommand(id)) return;
+    if (OnTraceLevelCommand(id)) return;
     if (!m_frame.IsClosed()) m_frame.Dispatch(ShellMessage::kCommand, static_cast<std::uintptr_t>(id), 0);
     AfterFrameWork();
 }

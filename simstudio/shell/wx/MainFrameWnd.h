@@ -449,6 +449,15 @@ public:
     // The combo box that stands for the command on a tool bar.
     wxControl* MakeRotationStepCombo(CQxToolBarEx& bar);
     int RotationStepChoice() const { return m_nRotationChoice; }
+    // The macro debugger's trace level (MainFrameWndMacroStep.cpp): combo box 33089 on the bars, its
+    // popup from menu 630 when the command comes from elsewhere, and the levels 33154..33157 (true
+    // when `id` is one of them); the step and trace commands' update-UI; the partial trace's save
+    // dialog.
+    wxControl* MakeTraceLevelCombo(CQxToolBarEx& bar);
+    void SyncTraceLevelCombos();
+    bool OnTraceLevelCommand(int id);
+    void BindMacroStepUpdates();
+    bool ChooseKernelSaveFile(long kind, long channel) override;
     // The work selector (33212): a combo box of "all works" and the kernel's works; its choice is
     // the work-view command (33213: all, 33214 + n: work n).
     static constexpr int kCmdWorkSelector = 33212;

@@ -4,6 +4,7 @@
 
 #include "simstudio/analysis/ToolBarSliderButton.h"
 #include "simstudio/analysis/wx/ToolBarSliderCtrl.h"
+#include "simstudio/shell/MacroStepCommands.h"
 #include "simstudio/shell/ShellKernel.h"
 #include "simstudio/shell/ShellMessages.h"
 #include "simstudio/uikit/wx/QxToolBarEx.h"
@@ -40,6 +41,7 @@ void CMainFrameWnd::UseToolBarSliders(CQxToolBarEx& bar) {
         if (command == kCmdRotationStep) return MakeRotationStepCombo(on);
         if (command == kCmdWorkSelector) return MakeWorkIdCombo(on);
         if (command == kCmdStdBreakPoint) return MakeStdBreakPointCombo(on);
+        if (command == static_cast<int>(MacroStepCmd::kTraceLevel)) return MakeTraceLevelCombo(on);
         if (!all || command != CToolBarSliderButton::kAnimationCommand) return nullptr;
         ToolBarSliders::Entry& entry = all->bars[&on];
         // The bar's rebuild drops its items, not their windows: the old slider goes here.

@@ -10,6 +10,7 @@
 #include "nckernel/GuiPackParams.h"
 #include "nckernel/GuiPick.h"
 #include "nckernel/coords/PickServices.h"
+#include "nckernel/views/PickDetail.h"
 #include "nckernel/dxf/DxfAdjust.h"
 #include "nckernel/dxf/DxfDisplay.h"
 #include "nckernel/dxf/DxfShapes.h"
@@ -52,6 +53,9 @@ protected:
         UseCentredBox();
     }
     void TearDown() override {
+        // The picks here stop before the pass accepts its candidates: hand them to the hover record
+        // so that no later test finds them.
+        AcceptPickCandidate(true);
         FreePickList();
         ResetPickState();
         GetDxfAdjustInfo() = DxfAdjustInfo{};

@@ -19,6 +19,7 @@
 
 #include "../support/NcKernelTestSupport.h"
 
+#include <algorithm>
 #include <GL/gl.h>
 
 #include <cmath>
@@ -210,6 +211,14 @@ TEST_F(HoleViewsTest, SelectingAProcessTurnsTheHeadIntoItsFrame) {
     ASSERT_NE(process, nullptr);
 
     double* head = CurrentChannelState().headOrientation;
+    // The head's orientation is channel state that later tests cut with: put it back afterwards.
+    struct RestoreHead {
+        double* head;
+        double saved[16];
+        ~RestoreHead() { std::copy_n(saved, 16, head); }
+    } restore{head, {}};
+    std::copy_n(head, 16, restore.saved);
+    const ToolSelectionState selection = GetToolSelectionState();
     std::fill_n(head, 16, 9.0);
     EXPECT_EQ(SelectHoleProcess(process, 0), 0);
     EXPECT_EQ(Report().currentProcess, process);
@@ -227,6 +236,7 @@ TEST_F(HoleViewsTest, SelectingAProcessTurnsTheHeadIntoItsFrame) {
 
     EXPECT_EQ(SelectHoleProcess(nullptr, 1), 0);
     EXPECT_EQ(Report().currentProcess, nullptr);
+    GetToolSelectionState() = selection;
 }
 
 // With the report's cycle object the selection builds the process's cycle steps, rewound; a

@@ -45,6 +45,7 @@ void ExpectListLinksConsistent() {
 
 void ResetProcessBreakState() {
     FreeMachiningProcessList();
+    GetMoveTotals() = MoveTotals{};
     GetReportOptions() = ReportOptions{};
     GetNcRunState().RunMode = 0;
     GetRunControlState().programEnd = 0;
@@ -109,18 +110,22 @@ TEST_F(ProcessBreakListTest, MovesAddTheirFourTotalsToTheCurrentProcess) {
     m.rapidRate[0] = m.rapidRate[1] = 1000.0;
     m.rampsOn = 0;
     m.toolChangeFeed = 0.0;
+    const double feed = std::exchange(GetMotionReplayState().feed, 100.0);
     AccumulateMoveStatistics(3, GetPathClassSettings().feed, 5.0, 0, 0, 0, 0, 0);
     EXPECT_EQ(GetMachiningProcessList().pending, 0) << "no process to add to";
     ASSERT_EQ(AppendProcessBreak(0, kBreakReset), 0);
     AccumulateMoveStatistics(5, GetPathClassSettings().rapid, 30.0, 40.0, 0, 0, 0, 0);
+    const double cuttingTimeBefore = GetMoveTotals().cuttingTime;
     AccumulateMoveStatistics(3, GetPathClassSettings().feed, 12.0, 0, 0, 0, 0, 0);
     const ProcessBreak& p = *GetMachiningProcessList().last;
     EXPECT_DOUBLE_EQ(p.totals[kProcessRapidLength], 50.0);
     EXPECT_DOUBLE_EQ(p.totals[kProcessRapidTime], 50.0 / 1000.0);
     EXPECT_DOUBLE_EQ(p.totals[kProcessCuttingLength], 12.0);
-    EXPECT_DOUBLE_EQ(p.totals[kProcessCuttingTime], GetMoveTotals().cuttingTime);
+    EXPECT_DOUBLE_EQ(GetMoveTotals().cuttingTime - cuttingTimeBefore, 12.0 / 100.0);
+    EXPECT_DOUBLE_EQ(p.totals[kProcessCuttingTime], 12.0 / 100.0);
     EXPECT_EQ(GetMachiningProcessList().pending, 1);
     GetMoveTotals() = MoveTotals{};
+    GetMotionReplayState().feed = feed;
     ResetNcMachineSettings();
 }
 

@@ -1576,3 +1576,38 @@ TEST_F(MainWindowTest, HoleReportCommandOpensOneReportThatClosesWithItsPickMode)
     EXPECT_EQ(frame.Group5Word(), 0x8u | 0x10u);
     ToolkitSession::Settle();
 }
+
+TEST_F(MainWindowTest, TraceLevelComboFollowsTheFrameAndIsRefusedWhileATraceRuns) {
+    Open();
+    std::vector<wxComboBox*> combos;
+    CollectCombos(window, CMainFrameWnd::MenuItemOfCommand(33089), combos);
+    ASSERT_FALSE(combos.empty()) << "the macro-debugger bar carries the combo box";
+    wxComboBox* combo = combos.front();
+    ASSERT_EQ(combo->GetCount(), 4u);
+    for (unsigned i = 0; i < 4; ++i)
+        EXPECT_EQ(reinterpret_cast<std::intptr_t>(combo->GetClientData(i)), 33154 + static_cast<std::intptr_t>(i));
+    EXPECT_EQ(combo->GetSelection(), 0) << "level 1 at the start";
+
+    window->OnCommand(33156);
+    EXPECT_EQ(frame.TraceLevelCommand(), 33156u);
+    EXPECT_EQ(combo->GetSelection(), 2);
+
+    const auto choose = [combo](int item) {
+        combo->SetSelection(item);
+        wxCommandEvent chosen(wxEVT_COMBOBOX, combo->GetId());
+        chosen.SetEventObject(combo);
+        chosen.SetInt(item);
+        combo->GetEventHandler()->ProcessEvent(chosen);
+    };
+    choose(3);
+    EXPECT_EQ(frame.TraceLevelCommand(), 33157u);
+    // With the trace on the level stays, and the combo box shows it again.
+    window->OnCommand(33090);
+    ASSERT_EQ(frame.TraceState(), 0x1u);
+    choose(0);
+    EXPECT_EQ(frame.TraceLevelCommand(), 33157u);
+    EXPECT_EQ(combo->GetSelection(), 3);
+    window->OnCommand(33090);
+    EXPECT_EQ(frame.TraceState(), 0u);
+    ToolkitSession::Settle();
+}
