@@ -6,8 +6,8 @@
 #include "simstudio/shell/ShellMessages.h"
 
 namespace {
-constexpr unsigned kCmdOpenMachine = 32807, kCmdNewStock = 32805, kCmdLoadTools = 33121, kCmdSaveTools = 33122,
-                   kCmdLoadHeads = 33123, kCmdSaveHeads = 33124;
+constexpr unsigned kCmdOpenMachine = 32807, kCmdNewStock = 32805, kCmdLoadTools = 33121,
+                   kCmdSaveTools = 33122, kCmdLoadHeads = 33123, kCmdSaveHeads = 33124;
 constexpr int kMachineFileKind = 2, kToolFileKind = 3, kIndexHeadFileKind = 6;
 constexpr int kToolType = 3;
 constexpr long kToolFileEntry = 2, kIndexHeadEntry = 3;
@@ -48,7 +48,8 @@ bool CMainFrame::OnFileCommand(unsigned id) {
         if (!keep && QuerySaveToolFile(0) == ShellBox::kAnswerCancel) return true;
         if (!m_pWindow || !m_pWindow->ChooseOpenFile(kToolFileKind, 0, kToolType, true, chosen)) return true;
         const int channel = static_cast<int>(chosen.slot);
-        if (LoadToolFile(channel, chosen.path, 1, keep) == -1 && chosen.path.size() > kMaxFilePath) return true;
+        if (LoadToolFile(channel, chosen.path, 1, keep) == -1 && chosen.path.size() > kMaxFilePath)
+            return true;
         AfterToolFileLoad(channel);
         return true;
     }
@@ -66,7 +67,8 @@ bool CMainFrame::OnFileCommand(unsigned id) {
     case kCmdLoadHeads:
         if (QuerySaveIndexHeadFile(0) == ShellBox::kAnswerCancel) return true;
         if (!m_pWindow || !m_pWindow->ChooseOpenFile(kIndexHeadFileKind, 0, -1, true, chosen)) return true;
-        if (chosen.path.size() > kMaxFilePath || m_kernel.guiLoadIdxFile(chosen.path.c_str()) < 0) ShowMessageDialog();
+        if (chosen.path.size() > kMaxFilePath || m_kernel.guiLoadIdxFile(chosen.path.c_str()) < 0)
+            ShowMessageDialog();
         m_bIndexHeadModified = false;
         m_pWindow->RefreshFileEntry(kIndexHeadEntry, kIndexHeadFileKind, 0);
         m_kernel.guiInitStationVm(0, 1);

@@ -9,15 +9,18 @@ namespace {
 constexpr std::uint32_t kSingleStep = 0x1;
 constexpr unsigned kCmdOptionalStop = 32845, kCmdFirstSkip = 32846, kCmdLastSkip = 32854;
 constexpr unsigned kCmdFirstBreakPoint = 32840, kCmdLastBreakPoint = 32844;
-constexpr unsigned kCmdPickPoint = 32857, kCmdPickDistance = 32858, kCmdPickElement = 33067, kCmdPickPlain = 32964;
+constexpr unsigned kCmdPickPoint = 32857, kCmdPickDistance = 32858, kCmdPickElement = 33067,
+                   kCmdPickPlain = 32964;
 constexpr unsigned kCmdPickNcLine = 33018;
 
 // Group-1 switches: 0x2 stays set while 0x4 is set, 0x10 while 0x20, 0x40 while 0x80; setting 0x40
 // sets 0x2 and clearing 0x2 clears 0x40.
 constexpr std::uint32_t kRun2 = 0x2, kRun4 = 0x4, kRun10 = 0x10, kRun20 = 0x20, kRun40 = 0x40, kRun80 = 0x80;
-constexpr std::uint32_t kMachineModelColCheck = 0x800000, kGroup1Bit2000000 = 0x2000000, kGroup1Bit10000 = 0x10000;
+constexpr std::uint32_t kMachineModelColCheck = 0x800000, kGroup1Bit2000000 = 0x2000000,
+                        kGroup1Bit10000 = 0x10000;
 
-constexpr std::uint32_t kPickPoint = 0x10000, kPickElement = 0x20000, kPickDistance = 0x40000, kPickPlain = 0x80000;
+constexpr std::uint32_t kPickPoint = 0x10000, kPickElement = 0x20000, kPickDistance = 0x40000,
+                        kPickPlain = 0x80000;
 // The pick modes during which the pick attribute applies.
 constexpr std::uint32_t kAttributeModes = 0x1870000;
 // Flags of a picked object that has no NC line to show.
@@ -72,11 +75,16 @@ bool CoupledSwitch(unsigned id, std::uint32_t w, Group1Change& change) {
 // The pick mode bit of a pick command; 0 for another id.
 std::uint32_t PickBit(unsigned id) {
     switch (id) {
-    case kCmdPickPoint: return kPickPoint;
-    case kCmdPickDistance: return kPickDistance;
-    case kCmdPickElement: return kPickElement;
-    case kCmdPickPlain: return kPickPlain;
-    default: return 0;
+    case kCmdPickPoint:
+        return kPickPoint;
+    case kCmdPickDistance:
+        return kPickDistance;
+    case kCmdPickElement:
+        return kPickElement;
+    case kCmdPickPlain:
+        return kPickPlain;
+    default:
+        return 0;
     }
 }
 } // namespace

@@ -31,12 +31,14 @@ int AskSaveQuestion(IFrameWindow* window, const std::wstring& text, int buttons)
 int CMainFrame::QuerySaveAll() {
     if (QuerySaveStocks() == ShellBox::kAnswerCancel) return ShellBox::kAnswerCancel;
     for (long channel = 0; channel < m_nChannelCount; ++channel)
-        if (QuerySaveNcFile(static_cast<int>(channel)) == ShellBox::kAnswerCancel) return ShellBox::kAnswerCancel;
+        if (QuerySaveNcFile(static_cast<int>(channel)) == ShellBox::kAnswerCancel)
+            return ShellBox::kAnswerCancel;
     if (!m_bToolSettingStart) {
         // One flag for all tool data: after a No the same question comes for the next index.
         const long count = m_kernel.guiGetTUDCnt();
         for (long j = 0; j < count; ++j) {
-            if (QuerySaveToolFile(static_cast<int>(j)) == ShellBox::kAnswerCancel) return ShellBox::kAnswerCancel;
+            if (QuerySaveToolFile(static_cast<int>(j)) == ShellBox::kAnswerCancel)
+                return ShellBox::kAnswerCancel;
             if (QuerySaveIndexHeadFile(static_cast<int>(j)) == ShellBox::kAnswerCancel)
                 return ShellBox::kAnswerCancel;
         }
@@ -50,11 +52,13 @@ int CMainFrame::QuerySaveStocks() {
     // A Cancel does not end the loop: every modified stock is asked about.
     for (const ShellStockItem& item : m_kernel.StockItems()) {
         if (m_kernel.guiIsModifiedStock(item.id) == 0) continue;
-        result = AskSaveQuestion(m_pWindow, SaveQueryText(kStockModifiedText) + L"(" + item.name + L")", ShellBox::kYesNoCancel);
+        result = AskSaveQuestion(m_pWindow, SaveQueryText(kStockModifiedText) + L"(" + item.name + L")",
+                                 ShellBox::kYesNoCancel);
         if (result != ShellBox::kAnswerYes || !m_pWindow) continue;
         SaveFileChoice chosen;
         chosen.slot = item.id;
-        if (!m_pWindow->ChooseSaveFile(kStockFileKind, item.id, kStockType, false, chosen) || chosen.path.empty())
+        if (!m_pWindow->ChooseSaveFile(kStockFileKind, item.id, kStockType, false, chosen) ||
+            chosen.path.empty())
             continue;
         ArmAddInRequest(kStockAddIn, chosen.shift || m_pWindow->ShiftKeyDown());
         SaveStock(chosen.type >= 0 ? chosen.type : kStockType, item.id, chosen.path, 0, 1);
@@ -64,8 +68,9 @@ int CMainFrame::QuerySaveStocks() {
 
 int CMainFrame::QuerySaveNcFile(int channel) {
     if (m_kernel.guiIsFileModifyNc(channel) == 0) return ShellBox::kAnswerYes;
-    const int answer = AskSaveQuestion(m_pWindow, SaveQueryText(kNcModifiedText) + L"(CH : " + std::to_wstring(channel + 1) + L")",
-                               ShellBox::kYesNoCancel);
+    const int answer = AskSaveQuestion(
+        m_pWindow, SaveQueryText(kNcModifiedText) + L"(CH : " + std::to_wstring(channel + 1) + L")",
+        ShellBox::kYesNoCancel);
     if (answer == ShellBox::kAnswerYes) SaveNcFileAs(channel, 0);
     return answer;
 }
@@ -96,7 +101,8 @@ int CMainFrame::QuerySaveToolFile(int channel) {
 
 int CMainFrame::QuerySaveIndexHeadFile(int channel) {
     if (!m_bIndexHeadModified) return ShellBox::kAnswerOk;
-    const int answer = AskSaveQuestion(m_pWindow, SaveQueryText(kIndexHeadModifiedText), ShellBox::kYesNoCancel);
+    const int answer =
+        AskSaveQuestion(m_pWindow, SaveQueryText(kIndexHeadModifiedText), ShellBox::kYesNoCancel);
     if (answer == ShellBox::kAnswerCancel) return ShellBox::kAnswerCancel;
     SaveFileChoice chosen;
     if (answer != ShellBox::kAnswerYes || !m_pWindow ||

@@ -40,7 +40,8 @@ long WatchKernelKind(long kind) {
 bool WatchFileTime(const std::wstring& path, std::int64_t& time) {
     if (path.empty()) return false;
     std::error_code error;
-    const auto written = std::filesystem::last_write_time(std::filesystem::path(platform::NativePath(path)), error);
+    const auto written =
+        std::filesystem::last_write_time(std::filesystem::path(platform::NativePath(path)), error);
     if (error) return false;
     time = static_cast<std::int64_t>(written.time_since_epoch().count());
     return true;
@@ -59,14 +60,16 @@ void CMainFrame::SetFileWatcher(bool on) {
 void CMainFrame::UpdateWatchedFile(long kind) {
     const auto entry = m_mapWatchedFiles.find(kind);
     if (entry == m_mapWatchedFiles.end()) return;
-    entry->second.path = kind == kWatchProject ? m_strProjectPath : m_kernel.KernelPath(WatchKernelKind(kind), 0);
+    entry->second.path =
+        kind == kWatchProject ? m_strProjectPath : m_kernel.KernelPath(WatchKernelKind(kind), 0);
     std::int64_t time = 0;
     if (WatchFileTime(entry->second.path, time)) entry->second.time = time;
 }
 
 void CMainFrame::ForgetNcWatch() {
     // An empty path has no status: the time stays as it was.
-    if (const auto entry = m_mapWatchedFiles.find(kWatchNc); entry != m_mapWatchedFiles.end()) entry->second.path.clear();
+    if (const auto entry = m_mapWatchedFiles.find(kWatchNc); entry != m_mapWatchedFiles.end())
+        entry->second.path.clear();
 }
 
 void CMainFrame::CheckWatchedFiles() {
@@ -128,11 +131,11 @@ long CMainFrame::OnMachineFileErrorLine() {
         path + L"\n" + WatchText(kOpenFailedMachineText) + L"  (" + std::to_wstring(line) + L")";
     if (m_pWindow->AskQuestionText(text, ShellBox::kYesNo) != ShellBox::kAnswerYes || m_pJob) return 0;
     // The editor is not told the line: it only opens the file.
-    auto job = std::make_unique<CQxThreadInvoke>(*this, m_kernel, m_editorProgram ? m_editorProgram() : std::wstring(),
-                                                 [this](bool) {
-                                                     m_bEditorJob = false;
-                                                     ChangeModeFlags(kOutsideProgram, 0);
-                                                 });
+    auto job = std::make_unique<CQxThreadInvoke>(
+        *this, m_kernel, m_editorProgram ? m_editorProgram() : std::wstring(), [this](bool) {
+            m_bEditorJob = false;
+            ChangeModeFlags(kOutsideProgram, 0);
+        });
     job->m_pOwner = this;
     job->m_strPath = path;
     job->m_bFromKernelPath = false;

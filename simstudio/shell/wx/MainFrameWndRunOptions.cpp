@@ -25,9 +25,10 @@ wxControl* CMainFrameWnd::MakeStdBreakPointCombo(CQxToolBarEx& bar) {
     const int windowId = MenuItemOfCommand(kCmdStdBreakPoint);
     if (wxWindow* old = bar.FindWindow(windowId)) old->Destroy();
     wxArrayString texts;
-    for (int i = 0; i < kBreakPointChoices; ++i) texts.Add(BreakPointChoiceText(kFirstBreakPointChoice + i));
-    auto* combo = new wxComboBox(&bar, windowId, wxString(), wxDefaultPosition, FromDIP(wxSize(120, -1)), texts,
-                                 wxCB_READONLY);
+    for (int i = 0; i < kBreakPointChoices; ++i)
+        texts.Add(BreakPointChoiceText(kFirstBreakPointChoice + i));
+    auto* combo = new wxComboBox(&bar, windowId, wxString(), wxDefaultPosition, FromDIP(wxSize(120, -1)),
+                                 texts, wxCB_READONLY);
     for (int i = 0; i < kBreakPointChoices; ++i)
         combo->SetClientData(static_cast<unsigned>(i),
                              reinterpret_cast<void*>(static_cast<std::intptr_t>(kFirstBreakPointChoice + i)));
@@ -47,7 +48,8 @@ wxControl* CMainFrameWnd::MakeStdBreakPointCombo(CQxToolBarEx& bar) {
 bool CMainFrameWnd::SelectStdBreakPointCombo(unsigned id) {
     bool shown = false;
     for (CQxToolBarEx* bar : m_toolBars) {
-        auto* combo = bar ? dynamic_cast<wxComboBox*>(bar->FindWindow(MenuItemOfCommand(kCmdStdBreakPoint))) : nullptr;
+        auto* combo =
+            bar ? dynamic_cast<wxComboBox*>(bar->FindWindow(MenuItemOfCommand(kCmdStdBreakPoint))) : nullptr;
         if (combo == nullptr) continue;
         shown = true;
         for (unsigned i = 0; i < combo->GetCount(); ++i)
@@ -72,7 +74,8 @@ bool CMainFrameWnd::OnStdBreakPointCommand(int id) {
     for (CQxToolBarEx* bar : m_toolBars)
         if (wxWindow* combo = bar ? bar->FindWindow(MenuItemOfCommand(kCmdStdBreakPoint)) : nullptr) {
             if (!combo->IsShownOnScreen()) continue;
-            const wxPoint below = ScreenToClient(combo->ClientToScreen(wxPoint(0, combo->GetSize().GetHeight())));
+            const wxPoint below =
+                ScreenToClient(combo->ClientToScreen(wxPoint(0, combo->GetSize().GetHeight())));
             PopupMenu(&popup, below);
             return true;
         }

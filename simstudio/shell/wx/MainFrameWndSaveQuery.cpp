@@ -84,7 +84,8 @@ void CMainFrameWnd::RefreshToolListPane(long channel) {
 bool CMainFrameWnd::SaveNcFileAs(int channel, long file, long& status) {
     status = 0;
     if (!m_pNcStatManager) return false;
-    if (CNcStatWndWx* pane = m_pNcStatManager->GetPane(channel)) status = pane->SaveFileAs(static_cast<int>(file));
+    if (CNcStatWndWx* pane = m_pNcStatManager->GetPane(channel))
+        status = pane->SaveFileAs(static_cast<int>(file));
     return true;
 }
 

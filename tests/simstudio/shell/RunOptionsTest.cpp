@@ -55,10 +55,10 @@ TEST_F(RunOptionsTest, CoupledSwitchesKeepTheirRulesAndAreSentWithTheirMask) {
         unsigned id;
         std::uint32_t before, after, mask;
     } cases[] = {
-        {32976, 0x0, 0x2, 0x42},   {32976, 0x6, 0x6, 0x42},     {32976, 0x42, 0x0, 0x42},
-        {32976, 0x46, 0x46, 0x42}, {32977, 0x0, 0x10, 0x10},    {32977, 0x10, 0x0, 0x10},
-        {32977, 0x30, 0x30, 0x10}, {32978, 0x0, 0x42, 0x42},    {32978, 0x40, 0x0, 0x42},
-        {32978, 0xC0, 0xC2, 0x42}, {32978, 0x42, 0x2, 0x42},    {33208, 0x1, 0x2000001, 0x2000000},
+        {32976, 0x0, 0x2, 0x42},          {32976, 0x6, 0x6, 0x42},        {32976, 0x42, 0x0, 0x42},
+        {32976, 0x46, 0x46, 0x42},        {32977, 0x0, 0x10, 0x10},       {32977, 0x10, 0x0, 0x10},
+        {32977, 0x30, 0x30, 0x10},        {32978, 0x0, 0x42, 0x42},       {32978, 0x40, 0x0, 0x42},
+        {32978, 0xC0, 0xC2, 0x42},        {32978, 0x42, 0x2, 0x42},       {33208, 0x1, 0x2000001, 0x2000000},
         {33097, 0x800002, 0x2, 0x800000}, {33325, 0x0, 0x10000, 0x10000}, {33325, 0x10004, 0x4, 0x10000},
     };
     for (const Case& c : cases) {
@@ -111,8 +111,8 @@ TEST_F(RunOptionsTest, OptionalStopAndSkipsGoToTheKernelAndShowTheirState) {
     Command(32854);
     Command(32854);
     EXPECT_EQ(host.Only({"guiSetOpStop", "guiSetOpSkip"}),
-              (std::vector<std::string>{"guiSetOpStop(1)", "guiSetOpStop(0)", "guiSetOpSkip(0,1)", "guiSetOpSkip(8,1)",
-                                        "guiSetOpSkip(8,0)"}));
+              (std::vector<std::string>{"guiSetOpStop(1)", "guiSetOpStop(0)", "guiSetOpSkip(0,1)",
+                                        "guiSetOpSkip(8,1)", "guiSetOpSkip(8,0)"}));
     EXPECT_TRUE(frame.OptionalSkip(0));
     EXPECT_FALSE(frame.OptionalSkip(8));
     EXPECT_EQ(State(32846).second, 1);
@@ -122,7 +122,8 @@ TEST_F(RunOptionsTest, OptionalStopAndSkipsGoToTheKernelAndShowTheirState) {
 TEST_F(RunOptionsTest, NothingChangesWhileASingleStepRuns) {
     frame.TakeSheetGroup1(0x0, false);
     frame.ChangeRunFlags(0, RunBit::kSingleStep);
-    for (const unsigned id : {32976u, 32978u, 33325u, 32845u, 32850u, 32842u, 32857u, 32964u}) Command(id);
+    for (const unsigned id : {32976u, 32978u, 33325u, 32845u, 32850u, 32842u, 32857u, 32964u})
+        Command(id);
     EXPECT_EQ(frame.Group1Word(), 0u);
     EXPECT_TRUE(kernel.group1Sends.empty());
     EXPECT_TRUE(host.Only({"guiSetOpStop", "guiSetOpSkip"}).empty());
@@ -199,8 +200,8 @@ TEST_F(RunOptionsTest, PickedLineCommandNeedsTheModesPicksAndEndsAnElementPick) 
         std::uint32_t flags;
         bool enabled;
     } cases[] = {
-        {32857, 1, 0, true},  {32857, 2, 0, false}, {32858, 2, 0, true},  {32858, 1, 0, false},
-        {33067, 3, 0, true},  {33067, 0, 0, false}, {32857, 1, 0x40, false}, {32964, 1, 0, false},
+        {32857, 1, 0, true}, {32857, 2, 0, false}, {32858, 2, 0, true},     {32858, 1, 0, false},
+        {33067, 3, 0, true}, {33067, 0, 0, false}, {32857, 1, 0x40, false}, {32964, 1, 0, false},
     };
     for (const Case& c : cases) {
         frame.SetPickMode(0, true);

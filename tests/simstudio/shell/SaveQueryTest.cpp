@@ -83,7 +83,9 @@ public:
         refreshes.push_back("entry " + std::to_string(entryKind) + " " + std::to_string(fileKind) + " " +
                             std::to_string(index));
     }
-    void RefreshToolListPane(long channel) override { refreshes.push_back("tools " + std::to_string(channel)); }
+    void RefreshToolListPane(long channel) override {
+        refreshes.push_back("tools " + std::to_string(channel));
+    }
     void RebuildMachineModelPane() override { refreshes.push_back("model"); }
     void RefreshToolPathPane() override { refreshes.push_back("tool path"); }
     bool ShiftKeyDown() const override { return shiftDown; }
@@ -190,8 +192,8 @@ TEST_F(SaveQueryTest, AllQuestionsComeInOrderAndTheModelAnswerIsTheResult) {
     window.questions.clear();
     window.fallback = ShellBox::kAnswerNo;
     EXPECT_EQ(frame.QuerySaveAll(), ShellBox::kAnswerNo);
-    const std::vector<std::wstring> expected = {SqText(40013) + L"(Blank)", NcQuestion(0), SqText(40100), SqText(40101),
-                                                SqText(40107)};
+    const std::vector<std::wstring> expected = {SqText(40013) + L"(Blank)", NcQuestion(0), SqText(40100),
+                                                SqText(40101), SqText(40107)};
     EXPECT_EQ(window.questions, expected);
     EXPECT_TRUE(window.dialogs.empty()) << "No saves nothing";
 }
