@@ -136,7 +136,8 @@ public:
     // The channel's NC pane saves a file (-1: its current one) under a name the user chooses: false
     // when the window has no NC panes; `status` the save's result (0 also when cancelled).
     virtual bool SaveNcFileAs(int /*channel*/, long /*file*/, long& /*status*/) { return false; }
-    // The open dialog of a file kind for a slot (as the save dialog above): false when cancelled.
+    // The open dialog of a file kind for a slot (as the save dialog above), its name field starting
+    // with the path `chosen` holds: false when cancelled.
     virtual bool ChooseOpenFile(int /*kind*/, long /*slot*/, int /*type*/, bool /*kernelFolder*/,
                                 SaveFileChoice& /*chosen*/) {
         return false;
@@ -327,8 +328,8 @@ public:
     // Loads a tool file into a channel (`keep`: added to the data held): the modified mark is
     // cleared, channel 0's file watched.
     long LoadToolFile(int channel, const std::wstring& path, int showMessages, bool keep = false);
-    // The file menu's machine file, new stock, tool file and index-head file commands: true when
-    // `id` is one of them.
+    // The file menu's project, machine file, new stock, tool file and index-head file commands: true
+    // when `id` is one of them.
     bool OnFileCommand(unsigned id);
     // The tool data and index heads changed in their editors since the last load or save.
     bool ToolListModified() const { return m_bToolListModified; }

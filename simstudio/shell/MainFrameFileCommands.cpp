@@ -1,14 +1,15 @@
-// The file menu's commands that replace loaded data after the save questions: open a machine
-// definition file, a new stock, load and save the tool file and the index-head file.
+// The file menu's commands that replace loaded data after the save questions: open a project or a
+// machine definition file, a new stock, load and save the tool file and the index-head file.
 #include "simstudio/shell/JobsSimstudio.h"
 #include "simstudio/shell/MainFrame.h"
 #include "simstudio/shell/ShellKernel.h"
 #include "simstudio/shell/ShellMessages.h"
 
 namespace {
-constexpr unsigned kCmdOpenMachine = 32807, kCmdNewStock = 32805, kCmdLoadTools = 33121,
-                   kCmdSaveTools = 33122, kCmdLoadHeads = 33123, kCmdSaveHeads = 33124;
-constexpr int kMachineFileKind = 2, kToolFileKind = 3, kIndexHeadFileKind = 6;
+constexpr unsigned kCmdOpenProject = 32804, kCmdOpenMachine = 32807, kCmdNewStock = 32805,
+                   kCmdLoadTools = 33121, kCmdSaveTools = 33122, kCmdLoadHeads = 33123, kCmdSaveHeads = 33124;
+constexpr int kProjectFileKind = 1, kProjectType = 1, kMachineFileKind = 2, kToolFileKind = 3,
+              kIndexHeadFileKind = 6;
 constexpr int kToolType = 3;
 constexpr long kToolFileEntry = 2, kIndexHeadEntry = 3;
 constexpr std::uint32_t kMachineAddIn = 0x40;
@@ -17,6 +18,7 @@ constexpr std::size_t kMaxFilePath = 259;
 
 bool CMainFrame::OnFileCommand(unsigned id) {
     switch (id) {
+    case kCmdOpenProject:
     case kCmdOpenMachine:
     case kCmdNewStock:
     case kCmdLoadTools:
@@ -30,6 +32,17 @@ bool CMainFrame::OnFileCommand(unsigned id) {
     if ((m_nRunFlags & RunBit::kSingleStep) || FrameRules::SharedEnable(id, RuleWords()) != 1) return true;
     SaveFileChoice chosen;
     switch (id) {
+    case kCmdOpenProject:
+        if (QuerySaveAll() == ShellBox::kAnswerCancel) return true;
+        chosen.path = m_strProjectPath; // the dialog's name field starts with it
+        if (!m_pWindow || !m_pWindow->ChooseOpenFile(kProjectFileKind, 0, kProjectType, false, chosen)) {
+            RedrawViews();
+            return true;
+        }
+        // The project being left is saved first, unless it is the one opened again.
+        if (chosen.path != m_strProjectPath) AutoSaveProject();
+        StartLoadProject(RunBit::kReset, chosen.path, 1);
+        return true;
     case kCmdOpenMachine:
         if (QuerySaveIndexHeadFile(0) == ShellBox::kAnswerCancel) return true;
         if (QuerySaveMachineModel() == ShellBox::kAnswerCancel) return true;

@@ -58,6 +58,7 @@ bool CMainFrameWnd::ChooseSaveFile(int kind, long slot, int type, bool kernelFol
 bool CMainFrameWnd::ChooseOpenFile(int kind, long slot, int type, bool kernelFolder, SaveFileChoice& chosen) {
     CQxFileDialog dialog(true, this, kind, static_cast<int>(slot), false, type, false);
     if (kernelFolder) dialog.InitFolderFromKernel();
+    if (!chosen.path.empty()) dialog.m_strStartPath = chosen.path;
     if (dialog.DoModal() != wxID_OK || dialog.m_aPaths.empty()) return false;
     chosen.path = dialog.m_aPaths.front();
     chosen.type = dialog.GetChosenFilter() >= 0 ? dialog.GetChosenFilter() : type;

@@ -448,6 +448,43 @@ TEST_F(SaveQueryTest, OpenMachineFileAsksAboutIndexHeadsAndTheModelFirst) {
     EXPECT_EQ(kernel.loaded, (std::vector<std::wstring>{L"mch:/m/lathe.mch"}));
 }
 
+TEST_F(SaveQueryTest, OpenProjectAsksSavesTheOldProjectAndLoadsTheChosenOne) {
+    std::vector<std::wstring> written, loads;
+    frame.SetProjectWriter([&written](const std::wstring& path) {
+        written.push_back(path);
+        return true;
+    });
+    frame.SetProjectLoader([&loads](const std::wstring& path, int) {
+        loads.push_back(path);
+        return 0L;
+    });
+    frame.SetProjectPath(L"/p/old.prjx");
+    kernel.ncModified[0] = 1;
+    window.answers = {ShellBox::kAnswerCancel};
+    frame.Dispatch(ShellMessage::kCommand, 32804, 0);
+    EXPECT_TRUE(window.openDialogs.empty()) << "Cancel at a question ends the command";
+
+    kernel.ncModified.clear();
+    window.chooses = false;
+    frame.Dispatch(ShellMessage::kCommand, 32804, 0);
+    ASSERT_EQ(window.openDialogs.size(), 1u);
+    EXPECT_EQ(window.openDialogs[0].kind, 1);
+    EXPECT_TRUE(written.empty());
+    EXPECT_EQ(frame.Job(), nullptr);
+
+    // The same project again is not saved first; another one is.
+    window.chooses = true;
+    window.choice = L"/p/old.prjx";
+    frame.Dispatch(ShellMessage::kCommand, 32804, 0);
+    DrainWindowQueue(frame, sink);
+    EXPECT_TRUE(written.empty());
+    window.choice = L"/p/new.prjx";
+    frame.Dispatch(ShellMessage::kCommand, 32804, 0);
+    DrainWindowQueue(frame, sink);
+    EXPECT_EQ(written, (std::vector<std::wstring>{L"/p/old.prjx"}));
+    EXPECT_EQ(loads, (std::vector<std::wstring>{L"/p/old.prjx", L"/p/new.prjx"}));
+}
+
 TEST_F(SaveQueryTest, NewStockAsksAboutModifiedStocksFirst) {
     NewStockKernel stocks;
     frame.SetStockKernel(&stocks);
