@@ -187,8 +187,10 @@ long CMainFrame::OpenMachineFile(const std::wstring& chosen) {
     BeforeMachineLoad();
     const long status = m_kernel.guiFileOpenMch(path.c_str());
     AfterMachineLoad();
-    if (status != 0 && !m_pWindow) {
-        // Headless the failing line is all that tells where the file is broken.
+    // Interactively the user is offered the file in the editor (0x2B42); otherwise the failing line
+    // is all that tells where the file is broken. The kernel hands the line out once.
+    const bool offerEditor = m_pWindow && !m_nBatchWord;
+    if (status != 0 && !offerEditor) {
         std::wstring text;
         if (const long line = m_kernel.MachineErrorLine(text); line > 0)
             ErrLine(path + L":" + std::to_wstring(line) + L": " + text);
@@ -197,8 +199,7 @@ long CMainFrame::OpenMachineFile(const std::wstring& chosen) {
         m_nBatchPrompt = -m_nBatchPrompt;
         ShowMessageDialog();
     }
-    // With a window the user may open a file that failed at a line in the editor.
-    if (m_pWindow) Post(kMachineErrorLine, 0, 0);
+    if (offerEditor) Post(kMachineErrorLine, 0, 0);
     RefreshDataPanes();
     return status;
 }

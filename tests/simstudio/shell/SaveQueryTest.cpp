@@ -677,6 +677,28 @@ TEST_F(WatchedFileTest, FailedMachineFileLineOffersTheEditor) {
     EXPECT_TRUE(window.questions.empty());
 }
 
+// In a batch run nobody answers: the failing line goes to the error stream as it does headless.
+TEST_F(WatchedFileTest, BatchRunWithAWindowReportsTheFailingLine) {
+    struct LineKernel : FakeKernel {
+        long MachineErrorLine(std::wstring& text) override {
+            text = L"G99 ?";
+            return 4;
+        }
+    } k;
+    CapturedOutput o;
+    CMainFrame f{k, host, o};
+    SaveQueryWindow w;
+    platform::QueueNotificationSink s;
+    f.AttachWindow(&w, &s);
+    f.SetBatchWord(1);
+    k.loadStatus = -2;
+    f.OpenMachineFile(L"/m/bad.mch");
+    DrainWindowQueue(f, s);
+    EXPECT_TRUE(w.questions.empty());
+    EXPECT_NE(std::find(o.err.begin(), o.err.end(), L"/m/bad.mch:4: G99 ?"), o.err.end());
+    f.AttachWindow(nullptr, nullptr);
+}
+
 TEST_F(WatchedFileTest, OpeningAMachineFileAsksForItsFailingLine) {
     kernel.loadStatus = -2;
     frame.OpenMachineFile(L"/m/bad.mch");
