@@ -142,6 +142,14 @@ public:
                                 SaveFileChoice& /*chosen*/) {
         return false;
     }
+    // The open dialog of NC programs for a channel, several files allowed: false when cancelled;
+    // `slot` the channel picked in it. The channel's NC pane adds files to its program (false
+    // without NC panes), and the channel of the active NC pane.
+    virtual bool ChooseNcFiles(int /*channel*/, std::vector<std::wstring>& /*paths*/, long& /*slot*/) { return false; }
+    virtual bool AddNcFiles(int /*channel*/, const std::vector<std::wstring>& /*paths*/, long& /*status*/) {
+        return false;
+    }
+    virtual int ActiveNcChannel() const { return 0; }
     // The loaded-files pane reads an entry again (entry kind 2 a tool file, 3 the index-head file; the
     // file kind and index it shows); the tool-list pane is filled again for a channel.
     virtual void RefreshFileEntry(long /*entryKind*/, long /*fileKind*/, long /*index*/) {}
@@ -328,8 +336,8 @@ public:
     // Loads a tool file into a channel (`keep`: added to the data held): the modified mark is
     // cleared, channel 0's file watched.
     long LoadToolFile(int channel, const std::wstring& path, int showMessages, bool keep = false);
-    // The file menu's project, machine file, new stock, tool file and index-head file commands: true
-    // when `id` is one of them.
+    // The file menu's project, machine file, NC program, new stock, tool file and index-head file
+    // commands: true when `id` is one of them.
     bool OnFileCommand(unsigned id);
     // The tool data and index heads changed in their editors since the last load or save.
     bool ToolListModified() const { return m_bToolListModified; }

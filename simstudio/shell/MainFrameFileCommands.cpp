@@ -1,23 +1,27 @@
 // The file menu's commands that replace loaded data after the save questions: open a project or a
-// machine definition file, a new stock, load and save the tool file and the index-head file.
+// machine definition file, a new stock, load and save the tool file and the index-head file; and
+// the commands that open and add NC programs.
 #include "simstudio/shell/JobsSimstudio.h"
 #include "simstudio/shell/MainFrame.h"
 #include "simstudio/shell/ShellKernel.h"
 #include "simstudio/shell/ShellMessages.h"
 
 namespace {
+constexpr unsigned kCmdOpenNc = 32810, kCmdAddNc = 32811;
 constexpr unsigned kCmdOpenProject = 32804, kCmdOpenMachine = 32807, kCmdNewStock = 32805,
                    kCmdLoadTools = 33121, kCmdSaveTools = 33122, kCmdLoadHeads = 33123, kCmdSaveHeads = 33124;
 constexpr int kProjectFileKind = 1, kProjectType = 1, kMachineFileKind = 2, kToolFileKind = 3,
               kIndexHeadFileKind = 6;
 constexpr int kToolType = 3;
 constexpr long kToolFileEntry = 2, kIndexHeadEntry = 3;
-constexpr std::uint32_t kMachineAddIn = 0x40;
+constexpr std::uint32_t kMachineAddIn = 0x40, kNcProgramAddIn = 0x1;
 constexpr std::size_t kMaxFilePath = 259;
 } // namespace
 
 bool CMainFrame::OnFileCommand(unsigned id) {
     switch (id) {
+    case kCmdOpenNc:
+    case kCmdAddNc:
     case kCmdOpenProject:
     case kCmdOpenMachine:
     case kCmdNewStock:
@@ -43,6 +47,25 @@ bool CMainFrame::OnFileCommand(unsigned id) {
         if (chosen.path != m_strProjectPath) AutoSaveProject();
         StartLoadProject(RunBit::kReset, chosen.path, 1);
         return true;
+    case kCmdOpenNc:
+    case kCmdAddNc: {
+        if (!m_pWindow) return true;
+        // Only the replacing open goes through an add-in that reads NC programs.
+        if (id == kCmdOpenNc) ArmAddInRequest(kNcProgramAddIn, m_pWindow->ShiftKeyDown());
+        std::vector<std::wstring> paths;
+        long slot = m_pWindow->ActiveNcChannel();
+        if (!m_pWindow->ChooseNcFiles(static_cast<int>(slot), paths, slot) || paths.empty()) return true;
+        if (id == kCmdOpenNc) {
+            LoadNcFiles(static_cast<int>(slot), paths, 1);
+            return true;
+        }
+        long status = -1;
+        if (!m_pWindow->AddNcFiles(static_cast<int>(slot), paths, status) || status < 0) ShowMessageDialog();
+        m_pWindow->RefreshMacroPanes();
+        // The program is more than the one file now.
+        ForgetNcWatch();
+        return true;
+    }
     case kCmdOpenMachine:
         if (QuerySaveIndexHeadFile(0) == ShellBox::kAnswerCancel) return true;
         if (QuerySaveMachineModel() == ShellBox::kAnswerCancel) return true;

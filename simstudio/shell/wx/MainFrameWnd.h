@@ -399,6 +399,9 @@ public:
     bool SaveNcFileAs(int channel, long file, long& status) override;
     bool ChooseOpenFile(int kind, long slot, int type, bool kernelFolder, SaveFileChoice& chosen) override;
     void RefreshFileEntry(long entryKind, long fileKind, long index) override;
+    bool ChooseNcFiles(int channel, std::vector<std::wstring>& paths, long& slot) override;
+    bool AddNcFiles(int channel, const std::vector<std::wstring>& paths, long& status) override;
+    int ActiveNcChannel() const override;
     void RefreshToolListPane(long channel) override;
     bool ShiftKeyDown() const override;
     bool ShowPickPane() override;

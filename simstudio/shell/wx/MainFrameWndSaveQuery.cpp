@@ -68,6 +68,28 @@ bool CMainFrameWnd::ChooseOpenFile(int kind, long slot, int type, bool kernelFol
     return true;
 }
 
+bool CMainFrameWnd::ChooseNcFiles(int channel, std::vector<std::wstring>& paths, long& slot) {
+    CQxFileDialog dialog(true, this, kNcProgramFileKind, channel, true, -1, false);
+    dialog.InitFolderFromKernel();
+    if (dialog.DoModal() != wxID_OK || dialog.m_aPaths.empty()) return false;
+    paths = dialog.m_aPaths;
+    const QxFileDialogSlots& slots = QxFileDialogSlotState();
+    slot = slots.kind == kNcProgramFileKind ? slots.slot : channel;
+    return true;
+}
+
+bool CMainFrameWnd::AddNcFiles(int channel, const std::vector<std::wstring>& paths, long& status) {
+    status = -1;
+    if (!m_pNcStatManager) return false;
+    if (CNcStatWndWx* pane = m_pNcStatManager->GetPane(channel))
+        status = pane->OpenFiles(CNcStatWnd::kAdd, paths);
+    return true;
+}
+
+int CMainFrameWnd::ActiveNcChannel() const {
+    return m_pNcStatManager ? m_pNcStatManager->GetActivePane() : 0;
+}
+
 void CMainFrameWnd::RefreshFileEntry(long entryKind, long fileKind, long index) {
     if (!m_pFileView) return;
     {

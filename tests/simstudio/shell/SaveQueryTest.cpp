@@ -89,6 +89,26 @@ public:
     void RebuildMachineModelPane() override { refreshes.push_back("model"); }
     void RefreshToolPathPane() override { refreshes.push_back("tool path"); }
     bool ShiftKeyDown() const override { return shiftDown; }
+    std::vector<std::wstring> ncChoice;
+    long ncSlot = 0;
+    int activeChannel = 0;
+    std::vector<int> ncDialogs;
+    std::vector<std::wstring> added;
+    long addStatus = 0;
+    bool ChooseNcFiles(int channel, std::vector<std::wstring>& paths, long& slot) override {
+        ncDialogs.push_back(channel);
+        if (ncChoice.empty()) return false;
+        paths = ncChoice;
+        slot = ncSlot;
+        return true;
+    }
+    bool AddNcFiles(int channel, const std::vector<std::wstring>& paths, long& status) override {
+        for (const std::wstring& path : paths)
+            added.push_back(std::to_wstring(channel) + L":" + path);
+        status = addStatus;
+        return true;
+    }
+    int ActiveNcChannel() const override { return activeChannel; }
     bool SaveNcFileAs(int channel, long file, long& status) override {
         ncSaves.emplace_back(channel, file);
         status = ncSaveStatus;
@@ -483,6 +503,27 @@ TEST_F(SaveQueryTest, OpenProjectAsksSavesTheOldProjectAndLoadsTheChosenOne) {
     DrainWindowQueue(frame, sink);
     EXPECT_EQ(written, (std::vector<std::wstring>{L"/p/old.prjx"}));
     EXPECT_EQ(loads, (std::vector<std::wstring>{L"/p/old.prjx", L"/p/new.prjx"}));
+}
+
+// Opening one program watches it; adding programs to it ends the watch.
+TEST_F(SaveQueryTest, OpenAndAddNcProgramsInTheChosenChannel) {
+    window.activeChannel = 1;
+    frame.Dispatch(ShellMessage::kCommand, 32810, 0);
+    EXPECT_EQ(window.ncDialogs, (std::vector<int>{1}));
+    EXPECT_TRUE(kernel.loaded.empty()) << "cancelled";
+
+    kernel.kernelPaths[5] = L"/n/a.nc";
+    window.ncChoice = {L"/n/a.nc"};
+    window.ncSlot = 2;
+    frame.Dispatch(ShellMessage::kCommand, 32810, 0);
+    EXPECT_EQ(kernel.loaded, (std::vector<std::wstring>{L"nc2:/n/a.nc"}));
+    EXPECT_EQ(frame.WatchedFiles().at(3).path, L"/n/a.nc");
+
+    window.ncChoice = {L"/n/b.nc", L"/n/c.nc"};
+    frame.Dispatch(ShellMessage::kCommand, 32811, 0);
+    EXPECT_EQ(window.added, (std::vector<std::wstring>{L"2:/n/b.nc", L"2:/n/c.nc"}));
+    EXPECT_TRUE(frame.WatchedFiles().at(3).path.empty());
+    EXPECT_EQ(kernel.loaded.size(), 1u) << "adding replaces nothing";
 }
 
 TEST_F(SaveQueryTest, NewStockAsksAboutModifiedStocksFirst) {
