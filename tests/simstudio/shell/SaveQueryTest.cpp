@@ -238,9 +238,9 @@ TEST_F(SaveQueryTest, StockQuestionsAskEachModifiedStockAndTheLastAnswerCounts) 
 
 TEST_F(SaveQueryTest, YesSavesTheStockThroughTheSaveDialogOfItsItem) {
     frame.SetProductMode(0x20);
-    kernel.stockItems = {{5, L"Part"}};
+    kernel.stockItems = {{5, L"Flange"}};
     kernel.stockModified[5] = 1;
-    const std::wstring target = (scratch.path / "part.wrk").wstring();
+    const std::wstring target = (scratch.path / "flange.wrk").wstring();
     window.choice = target;
     window.answers = {ShellBox::kAnswerYes};
     EXPECT_EQ(frame.QuerySaveStocks(), ShellBox::kAnswerYes);
