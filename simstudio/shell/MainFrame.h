@@ -31,13 +31,15 @@ class IShellKernel;
 class IShellOutput;
 class IMdbgListPane;
 
-// What a save dialog chose: the path, the filter type selected, the slot picked in its slot selector,
-// and whether Shift was held when it was confirmed.
+// What a file dialog chose: the path, the filter type selected, the slot picked in its slot selector,
+// and whether Shift was held when it was confirmed. Set before the dialog, `noSlotSelector` leaves the
+// slot selector out.
 struct SaveFileChoice {
     std::wstring path;
     int type = -1;
     long slot = 0;
     bool shift = false;
+    bool noSlotSelector = false;
 };
 
 // The interactive program's window around the frame: its event loop runs the frame's timers and it

@@ -57,6 +57,7 @@ int CMainFrame::QuerySaveStocks() {
         if (result != ShellBox::kAnswerYes || !m_pWindow) continue;
         SaveFileChoice chosen;
         chosen.slot = item.id;
+        chosen.noSlotSelector = true; // the item is the one asked about
         if (!m_pWindow->ChooseSaveFile(kStockFileKind, item.id, kStockType, false, chosen) ||
             chosen.path.empty())
             continue;

@@ -60,8 +60,10 @@ public:
         answers.pop_front();
         return answer;
     }
+    std::vector<bool> slotSelectorsLeftOut;
     bool ChooseSaveFile(int kind, long slot, int type, bool kernelFolder, SaveFileChoice& chosen) override {
         dialogs.push_back({kind, slot, type, kernelFolder});
+        slotSelectorsLeftOut.push_back(chosen.noSlotSelector);
         if (!chooses) return false;
         chosen.path = choice;
         chosen.type = chosenType >= 0 ? chosenType : type;
@@ -248,6 +250,7 @@ TEST_F(SaveQueryTest, YesSavesTheStockThroughTheSaveDialogOfItsItem) {
     EXPECT_EQ(window.dialogs[0].kind, 4);
     EXPECT_EQ(window.dialogs[0].slot, 5);
     EXPECT_EQ(window.dialogs[0].type, 4);
+    EXPECT_EQ(window.slotSelectorsLeftOut, (std::vector<bool>{true}));
     // The writer writes beside the file and puts it in place when whole.
     ASSERT_EQ(kernel.saved.size(), 1u);
     EXPECT_EQ(kernel.saved[0].rfind("wrk:", 0), 0u);
