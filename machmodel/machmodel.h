@@ -283,6 +283,11 @@ MACHMODEL_API long vmlSaveVM(long slot, const wchar_t* path, long format, long o
 // Primitive type words and codes of the machine file.
 MACHMODEL_API long vmlConvPrimTypeID(const wchar_t* word);
 MACHMODEL_API const wchar_t* vmlConvPrimTypeStr(long code);
+// Move-direction words (NO_MOVE, +X_AXIS ... -C_AXIS) and their codes 0 to 12: the code, -1 for an
+// unknown word, -200 for null; the word of a code into out (256 characters, empty when unknown), 0,
+// or -200 for a null out.
+MACHMODEL_API long vmlConvAxisDirID(const wchar_t* word);
+MACHMODEL_API long vmlConvAxisDirStr(long code, wchar_t* out);
 
 // ---------------------------------------------------------------------------------------------------------
 // Component shapes and collision shapes

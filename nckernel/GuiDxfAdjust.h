@@ -19,8 +19,9 @@ NCKERNEL_API long guiGetDxfAdjustInfo(tagGUIPackParams* pack);
 NCKERNEL_API long guiSetDxfAdjustInfo(tagGUIPackParams* pack);
 // Target minus source turned into the drawing's axes. 0.
 NCKERNEL_API long guiGetDxfAdjustTrans(qxpos& translation);
-// Frees the pick list. 0.
+// Frees the pick list. 0. guiClearPickInfo is the same export under its general name.
 NCKERNEL_API long guiDxfClearPickInfo();
+NCKERNEL_API long guiClearPickInfo();
 // The views rebuild the layers' display lists before they draw them next.
 NCKERNEL_API void guiUpdateDxfLayerDrawDL();
 // For views 0-8: looks along the normal of the layer's plane / fits the view to the layer's box.

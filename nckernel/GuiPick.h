@@ -71,3 +71,13 @@ NCKERNEL_API long guiGetPickHoleDetail(long n, long m, long* tool, double* feed,
                                        wchar_t* second);
 // The angle between two vectors in degrees, exactly 180 for opposite ones.
 NCKERNEL_API double guiGetAngleVec1Vec2(qxpos a, qxpos b);
+// The program text of the first shown element's block, and its block number in `number` (may be
+// null); null and -1 when there is no element or it has no block.
+NCKERNEL_API const wchar_t* guiGetPickedObj(long* number);
+// The dexel tile under the last pick of the stock in slot 0-7: lValue[8] column, lValue[9] row,
+// lValue[10] tile number. 0; -1 with nothing written for a null pack or a slot without a stock.
+NCKERNEL_API long guiGetPickDebugB(long slot, tagGUIPackParams* pack);
+// The hovered element's outline in the window of the view it was hovered in (x, y pairs in pixels,
+// y from the top; kernel-owned until the next call), and in `count` the number of doubles (twice the
+// points); null and 0 when nothing is hovered or the element has no outline.
+NCKERNEL_API const double* guiGetPickHoverElmScreenPos(long* count);

@@ -88,6 +88,21 @@ const wchar_t* vmlConvPrimTypeStr(long code) {
     return vmCodeToWord(kVmPrimWords, code);
 }
 
+long vmlConvAxisDirID(const wchar_t* word) {
+    if (word == nullptr) return -200;
+    bool found = false;
+    const long code = vmWordToCode(kVmMoveDirWords, word, &found);
+    return found ? code : -1;
+}
+
+long vmlConvAxisDirStr(long code, wchar_t* out) {
+    if (out == nullptr) return -200;
+    const wchar_t* word = vmCodeToWord(kVmMoveDirWords, code);
+    out[0] = L'\0';
+    if (word != nullptr) std::wcsncat(out, word, 255);
+    return 0;
+}
+
 // ---------------------------------------------------------------------------------------------------------
 
 static constexpr double kDegree = 0.017453292519943295;

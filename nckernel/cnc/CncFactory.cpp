@@ -1,6 +1,7 @@
 #include "nckernel/cnc/CNC.h"
 
 #include "nckernel/cnc/CNCFanucBase.h"
+#include "nckernel/cnc/CNCOspBase.h"
 #include "nckernel/interp/ControllerSelection.h"
 
 #include <memory>
@@ -9,6 +10,13 @@ namespace {
 
 std::unique_ptr<CNC> g_active;
 CncFactory g_factory = &NewCncForId;
+
+// The OSP classes other than the lathe ones are made live here.
+template <class Controller> CNC* Live() {
+    auto* object = new Controller;
+    object->Valid = 1;
+    return object;
+}
 
 } // namespace
 
@@ -24,10 +32,24 @@ CNC* NewCncForId(int controllerId) {
         return new CNCFanuccnc;
     case 6:
         return new CNCFanuccncEx;
+    case 14:
+    case 15:
+    case 16:
+    case 17:
+        return Live<CNCOsp7000>();
+    case 18:
+    case 21:
+        return Live<CNCOspMultusL>();
+    case 20:
+        return Live<CNCOspMultus>();
     case 26:
         return new CNCAsahi8450cnc;
     case 27:
         return new CNCFanuc30i;
+    case 29:
+        return Live<CNCOspM>();
+    case 30:
+        return Live<CNCOspL>();
     case 31:
         return new CNCFanuc15;
     default:

@@ -2,6 +2,7 @@
 // ENPRINT and ENWARNING; the kernel's statements it does not simulate are skipped.
 
 #include "nckernel/cnc/CNCFanucBase.h"
+#include "nckernel/cnc/DoLoopStatements.h"
 
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/CallStack.h"
@@ -72,17 +73,6 @@ void PostWithBlock(long code, long site) {
 void StopWithBlock(long code, long site) {
     PostWithBlock(code, site);
     GetRunControlState().stopRequest = 1;
-}
-
-// The identifier after END at a buffer position; false when it cannot be read.
-bool IdentifierAt(int64_t pos, double& value) {
-    const NcTextBuffer& b = GetNcTextBuffer();
-    if (pos < 0 || pos >= b.textEnd) return false;
-    const wchar_t* p = b.Data() + pos;
-    MacroExprResult r;
-    if (!Evaluate(r, p, StatementLength(p), 1.0)) return false;
-    value = r.value;
-    return true;
 }
 
 } // namespace
@@ -192,55 +182,13 @@ wchar_t* CNCFanucBase::ParseKeywordStatement(wchar_t* p, int code, int length, N
         return copyEnd;
     }
     case kWhile:
-    case kDo: {
-        result->code = 6000;
-        bool condition = true;
-        int doAt = 0;
-        if (code == kWhile) {
-            const bool evaluated = Evaluate(r, operand, operandCount, 1.0);
-            condition = evaluated && r.value != 0.0;
-            doAt = SkipBlanks(p, length + (evaluated ? r.endPosition : 0), count);
-            const MacroWordEntry* k = doAt < count ? FindMacroKeyword(p + doAt) : nullptr;
-            if (k == nullptr || k->code != kDo) {
-                StopWithBlock(-2517, SiteWithIndex(1));
-                return copyEnd;
-            }
-            doAt += k->length;
-        } else {
-            doAt = length;
-        }
-        MacroExprResult id;
-        if (!Evaluate(id, p + doAt, count - doAt, 1.0)) {
-            StopWithBlock(-2517, SiteWithIndex(2));
-            return copyEnd;
-        }
-        RecordDoLoop(id.value);
-        for (;;) {
-            const int64_t found = SearchSequenceForward(L"END");
-            double value = 0.0;
-            if (found < 0) {
-                StopWithBlock(-2519, MessageSite);
-                return copyEnd;
-            }
-            if (IdentifierAt(found, value) && value == id.value) break;
-        }
-        // A loop the call level cannot open (its identifier already open, too many open) has
-        // posted its alarm.
-        if (condition && BeginDoLoop(id.value) != 0) GetRunControlState().stopRequest = 1;
-        return copyEnd;
-    }
+    case kDo:
     case kEnd: {
-        result->code = 6000;
-        if (!Evaluate(r, operand, operandCount, 1.0)) {
-            StopWithBlock(-2518, MessageSite);
-            return copyEnd;
-        }
-        if (EndDoLoop(r.value) != 0) {
-            StopWithBlock(-2520, MessageSite);
-            return copyEnd;
-        }
-        CountLoopJump();
-        return copyEnd;
+        const DoLoopSites sites{SiteWithIndex(1), SiteWithIndex(2), MessageSite, MessageSite, MessageSite};
+        return RunDoLoopStatement(
+            p, count, code, length, result, sites,
+            [](MacroExprResult& e, const wchar_t* text, int n) { return Evaluate(e, text, n, 1.0); },
+            [this] { return CountLoopJump(); });
     }
     case kEnWarning:
         if (!IsRunSilent()) {

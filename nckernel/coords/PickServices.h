@@ -99,6 +99,7 @@ struct KernelPickState {
     PickRecord* hover = nullptr;
     qxpos detailPosition{};
     int32_t featureCounter = 0;
+    int32_t hoverView = -1; // the view slot of the last hover pass
 };
 
 KernelPickState& GetKernelPickState();

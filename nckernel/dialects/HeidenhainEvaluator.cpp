@@ -87,7 +87,7 @@ void SetUp() {
 
 void Reset() {
     HeidenhainState& s = g_state;
-    ResetLabelCalls();
+    ResetHeidenhainCallStack();
     s.calledTool = 0.0;
     for (double& a : s.planeAngles)
         a = 0.0;
@@ -107,8 +107,8 @@ void Reset() {
 
 void Terminate() {
     FreeParameters();
-    FreeProgramLabels();
-    ResetLabelCalls();
+    FreeHeidenhainProgramIndex();
+    ResetHeidenhainCallStack();
     ResetHeidenhainCycles();
 }
 

@@ -18,7 +18,6 @@
 #include <cmath>
 #include <cwchar>
 #include <cwctype>
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,8 +27,6 @@ namespace {
 constexpr int kJoined = 1024;
 constexpr int32_t kMaxRepeats = 65534;
 
-// Section repeats by the text position of their CALL block: the runs still to make.
-std::map<int64_t, int32_t> g_repeats;
 int64_t g_jumpsSinceMotion = 0;
 int64_t g_jumpsInRun = 0;
 
@@ -80,31 +77,32 @@ int32_t RepeatCount(const std::vector<std::wstring>& t, size_t from) {
     return -1;
 }
 
-void CallLabel(const std::wstring& name, int32_t repeats, int64_t block, int64_t next) {
-    const int64_t at = FindProgramLabel(name);
-    if (at >= 0 && block >= 0 && at < block && repeats >= 0) {
-        // A section before its CALL: run it again until the count is used up.
-        auto it = g_repeats.try_emplace(block, repeats).first;
-        if (it->second <= 0) {
-            g_repeats.erase(it);
-            return;
-        }
-        --it->second;
-        if (CountJump()) GotoLabel(name.c_str());
-        return;
+// The statement's block for the jumps and calls while it runs; none for a parameter line.
+class StatementBlock {
+public:
+    StatementBlock(int64_t block, int64_t next) {
+        HeidenhainProgramState& s = GetHeidenhainProgramState();
+        s.block = block;
+        s.nextBlock = block >= 0 ? next : -1;
     }
+    ~StatementBlock() {
+        HeidenhainProgramState& s = GetHeidenhainProgramState();
+        s.block = s.nextBlock = -1;
+    }
+    StatementBlock(const StatementBlock&) = delete;
+    StatementBlock& operator=(const StatementBlock&) = delete;
+};
+
+void CallLabel(const std::wstring& word, int32_t repeats, int64_t block) {
     if (!CountJump()) return;
-    if (JumpToLabel(name.c_str(), block, next) != 0) {
-        PostMissingLabel(name, 0x4000020, block);
-        return;
-    }
-    InnermostLabelCall()->repeats = repeats > 0 ? repeats : 0;
+    const std::wstring label = HeidenhainLabelKey(word);
+    if (ExecHeidenhainLabelJump(kHeidenhainTokenCall, label, repeats) != 0)
+        PostMissingLabel(label, 0x4000020, block);
 }
 
 } // namespace
 
 void ResetHeidenhainStatements() {
-    g_repeats.clear();
     g_jumpsSinceMotion = g_jumpsInRun = 0;
 }
 
@@ -124,36 +122,27 @@ int ExecHeidenhainFormulaText(const wchar_t* text, int64_t block, int64_t next) 
     // The end of the program is reached when its block runs, not when it is read ahead.
     if (head == L"END" && RunMode() == 1204) return 0;
     g_statementRan = true;
+    const StatementBlock statement(block, next);
     if (head == L"LBL") {
-        // The end of a called section returns to its caller.
-        if (t.size() > 1 && t[1] == L"0" && LabelCallDepth() > 0) ReturnFromLabelCall();
+        // "LBL 0" ends a called section; any other label does nothing when reached.
+        if (t.size() > 1) ExecHeidenhainLabelJump(kHeidenhainTokenLbl, HeidenhainLabelKey(t[1]), 0);
         return 0;
     }
     if (head == L"CALL" && t.size() > 2 && t[1] == L"LBL") {
-        CallLabel(t[2], RepeatCount(t, 3), block, next);
+        CallLabel(t[2], RepeatCount(t, 3), block);
         return 0;
     }
     if (head == L"CALL" && t.size() > 2 && t[1] == L"PGM") {
         if (!CountJump()) return 0;
-        if (JumpToLabel(t[2].c_str(), block, next) != 0) {
+        if (JumpToLabel(t[2].c_str(), block, GetHeidenhainProgramState().nextBlock) != 0)
             PostMissingLabel(t[2], 0x4000020, block);
-            return 0;
-        }
-        InnermostLabelCall()->program = 1;
         return 0;
     }
-    if (head == L"BEGIN") return 0;
-    if (head == L"END") {
-        if (t.size() > 1 && t[1] == L"PGM") {
-            const LabelCallLevel* call = InnermostLabelCall();
-            if (call != nullptr && call->program == 1) {
-                ReturnFromLabelCall();
-            } else if (call == nullptr) {
-                GetRunControlState().programEnd = 1;
-            }
-        }
+    if ((head == L"BEGIN" || head == L"END") && t.size() > 2 && t[1] == L"PGM") {
+        ExecHeidenhainProgramBoundary(head == L"BEGIN" ? kHeidenhainTokenBegin : kHeidenhainTokenEnd, t[2]);
         return 0;
     }
+    if (head == L"BEGIN" || head == L"END") return 0;
     if (head == L"IF") {
         // IF condition GOTO LBL name
         std::wstring condition;
@@ -163,9 +152,10 @@ int ExecHeidenhainFormulaText(const wchar_t* text, int64_t block, int64_t next) 
         if (i + 2 >= t.size() || t[i + 1] != L"LBL") return -1;
         bool ok = false;
         const double v = EvaluateFormula(condition.c_str(), &ok);
-        if (!ok || v == 0.0) return 0;
+        if (!ok || std::fabs(v) <= 1e-10) return 0;
         if (!CountJump()) return 0;
-        if (GotoLabel(t[i + 2].c_str()) != 0) PostMissingLabel(t[i + 2], 0x4000020, block);
+        const std::wstring label = HeidenhainLabelKey(t[i + 2]);
+        if (ExecHeidenhainLabelJump(kHeidenhainTokenGoto, label, 0) != 0) PostMissingLabel(label, 0x4000020, block);
         return 0;
     }
     return ExecuteFormulaStatement(text, 1) == 0 ? 0 : -1;
@@ -256,7 +246,7 @@ int OnHeidenhainTOOL(int next) {
             break;
         }
     }
-    if (FindProgramLabel(L"TOOLCALL") >= 0) {
+    if (FindHeidenhainProgram(L"TOOLCALL") != nullptr || FindHeidenhainLabel(L"TOOLCALL") != nullptr) {
         if (JumpToLabel(L"TOOLCALL", CurrentHeidenhainBlockPosition(), NextBlockPosition()) == 0) return 0;
         PostMissingLabel(L"TOOLCALL", 0x2000020, CurrentHeidenhainBlockPosition());
         return s.blockError;

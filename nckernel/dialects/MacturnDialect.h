@@ -13,8 +13,10 @@
 #include "nckernel/interp/NcWordTable.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct NcAddressGroup;
 struct NcCommandDef;
@@ -26,6 +28,27 @@ inline constexpr int kMultusCommonCount = 2000;
 // The OSP-style rows this dialect serves: MACTURN, and MULTUS with its commons VC1-VC2000 (MULTUS_L
 // names them V1-V2000), its G15 H0-H200 work offsets and its own message place.
 enum class OspDialect : int { Macturn, Multus, MultusL };
+
+// A converter of an assignment to a special name (TG, OG, ...): true when it took the record.
+using OspAssignmentConverter = std::function<bool(vardats*)>;
+
+// What sets the controllers of the language apart: the evaluator rows take theirs from OspDialect,
+// the OSP controller objects bring their own.
+struct OspProfile {
+    const wchar_t* commonPrefix = L"VC";
+    int commonCount = kMacturnCommonCount;
+    long messagePlace = 0x21;
+    // G15 H0 to H(workOffsets - 1), named with the format.
+    int workOffsets = 51;
+    const wchar_t* workOffsetFormat = L"G15H%02ld";
+    // The full operator and function set, DA, TG/OG lines and the '*' and '/' operator numbers.
+    bool extended = false;
+    // A named variable TD shared by every call level.
+    bool globalTd = false;
+    // Replaces the dialect's own TG/OG/TL/BA/BT/SB words when set: tried in order on each assignment.
+    const std::vector<OspAssignmentConverter>* converters = nullptr;
+};
+const OspProfile& OspProfileOf(OspDialect dialect);
 inline constexpr int kMacturnModalLevels = 6;
 inline constexpr int kMacturnModalEntries = 6;
 inline constexpr size_t kMacturnInsertedBlockLength = 128;
@@ -35,6 +58,7 @@ enum MacturnKeyword : int32_t {
     kMtNcyl = 4,
     kMtIf = 101,
     kMtGoto = 102,
+    kMtThen = 105,
     kMtCall = 130,
     kMtModin = 131,
     kMtModout = 132,
@@ -99,6 +123,7 @@ struct MacturnState {
     std::unique_ptr<MacturnCopyRecord> copy;
     void* latheCycle = nullptr;
     OspDialect dialect = OspDialect::Macturn;
+    OspProfile profile;
     // MULTUS's global named variable TD, shared by every call level.
     vardats globalTd;
     // The commons and the named system variables.
@@ -115,6 +140,8 @@ struct MacturnState {
 };
 
 MacturnState& GetMacturnState();
+// Makes the dialect's profile the one in force (the evaluator rows do so on each event).
+void UseOspDialect(OspDialect dialect);
 
 // The place number of the row's messages, its number of common variables and their name prefix
 // ("VC", MULTUS_L "V").
@@ -132,8 +159,9 @@ wchar_t* ParseMacturnStatement(wchar_t* text, NcStatementResult* result, int ind
 // The row's variable set (built on first use, rebuilt when the row changes).
 CNCOspClassicVariables& MacturnVariables();
 
-// mode 0 reads into record, 1 writes from it; local: the write is a call argument.
-void AccessMacturnVariable(int mode, vardats& record, long index, bool local, const vardats* source);
+// mode 0 reads into record, 1 writes from it; local: the write is a call argument. True when the
+// name was found (or, for a write, given a place).
+bool AccessMacturnVariable(int mode, vardats& record, long index, bool local, const vardats* source);
 
 // Registers a MODIN call at the current modal level; 0 (also after an alarm).
 long PushMacturnModalCall(const CallCode& code, const CallWord& program);

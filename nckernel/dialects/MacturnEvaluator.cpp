@@ -36,7 +36,7 @@ MacturnState g_state;
 
 // G15 H0 to H50 (MULTUS H0 to H200).
 int NamedWorkOffsets() {
-    return g_state.dialect == OspDialect::Macturn ? 51 : 201;
+    return g_state.profile.workOffsets;
 }
 
 NcWordSlot& Slot(wchar_t letter) {
@@ -86,7 +86,7 @@ void SetUp() {
     WorkCoordEntry* work = WorkCoordinateTable();
     for (int i = 0; i < kWorkCoordCount; ++i)
         work[i].name[0] = 0;
-    const wchar_t* format = g_state.dialect == OspDialect::Macturn ? L"G15H%02ld" : L"G15H%03ld";
+    const wchar_t* format = g_state.profile.workOffsetFormat;
     for (int i = 0; i < NamedWorkOffsets(); ++i)
         FormatWideString(work[i].name, 16, format, static_cast<long>(i));
     SetUpMacturnStatements();
@@ -468,16 +468,48 @@ MacturnState& GetMacturnState() {
     return g_state;
 }
 
+const OspProfile& OspProfileOf(OspDialect dialect) {
+    static const OspProfile kMacturn;
+    static const OspProfile kMultus = [] {
+        OspProfile p;
+        p.commonCount = kMultusCommonCount;
+        p.messagePlace = 37;
+        p.workOffsets = 201;
+        p.workOffsetFormat = L"G15H%03ld";
+        p.extended = true;
+        p.globalTd = true;
+        return p;
+    }();
+    static const OspProfile kMultusL = [] {
+        OspProfile p = kMultus;
+        p.commonPrefix = L"V";
+        return p;
+    }();
+    switch (dialect) {
+    case OspDialect::Multus:
+        return kMultus;
+    case OspDialect::MultusL:
+        return kMultusL;
+    default:
+        return kMacturn;
+    }
+}
+
+void UseOspDialect(OspDialect dialect) {
+    g_state.dialect = dialect;
+    g_state.profile = OspProfileOf(dialect);
+}
+
 long MacturnMessagePlace() {
-    return g_state.dialect == OspDialect::Macturn ? 0x21 : 37;
+    return g_state.profile.messagePlace;
 }
 
 int MacturnCommonCount() {
-    return g_state.dialect == OspDialect::Macturn ? kMacturnCommonCount : kMultusCommonCount;
+    return g_state.profile.commonCount;
 }
 
 const wchar_t* MacturnCommonPrefix() {
-    return g_state.dialect == OspDialect::MultusL ? L"V" : L"VC";
+    return g_state.profile.commonPrefix;
 }
 
 int64_t MacturnEventHandler(uint64_t event, wchar_t* text, void* data, uint64_t index, NcAddressGroup* group,
@@ -556,7 +588,7 @@ int64_t MacturnEventHandler(uint64_t event, wchar_t* text, void* data, uint64_t 
 
 int64_t MacturnEvaluator(uint64_t event, wchar_t* text, void* data, uint64_t index, NcAddressGroup* group,
                          NcCommandDef* def, void*) {
-    g_state.dialect = OspDialect::Macturn;
+    UseOspDialect(OspDialect::Macturn);
     if (static_cast<int32_t>(static_cast<uint32_t>(event)) == 1) text = const_cast<wchar_t*>(L"macturn");
     return MacturnEventHandler(event, text, data, index, group, def);
 }

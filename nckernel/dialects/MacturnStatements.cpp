@@ -7,6 +7,7 @@
 #include "common/QxFormat.h"
 
 #include "nckernel/cnc/CNCFanucBase.h"
+#include "nckernel/cnc/DoLoopStatements.h"
 #include "nckernel/cnc/OspClassicVariables.h"
 #include "nckernel/coords/ControllerOptions.h"
 #include "nckernel/interp/BlockStep.h"
@@ -59,6 +60,23 @@ const MacroWordEntry kKeywords[] = {
     {L"CHFC", 4, kMtChfc, 0},         {L"MHPS", 4, kMtIgnored, 0},     {L"TLID", 4, kMtIgnored, 0},
     {L"SX", 2, kMtSx, 0},             {L"SY", 2, kMtSy, 0},            {L"SZ", 2, kMtSz, 0},
     {L"HP", 2, kMtHp, 0},             {nullptr, 0, 0, 0}};
+// The OSP controllers and MULTUS also loop with WHILE/DO/END and take THEN after IF.
+const MacroWordEntry kLoopKeywords[] = {
+    {L"CALL", 4, kMtCall, 0},         {L"RTS", 3, kMtRts, 0},          {L"MODIN", 5, kMtModin, 0},
+    {L"MODOUT", 6, kMtModout, 0},     {L"NCYL", 4, kMtNcyl, 0},        {L"IF", 2, kMtIf, 0},
+    {L"GOTO", 4, kMtGoto, 0},         {L"COPY", 4, kMtCopy, 0},        {L"COPYE", 5, kMtCopyEnd, 0},
+    {L"OMIT", 4, 135, 0},             {L"RSTRT", 5, 136, 0},           {L"LAA", 3, 137, 0},
+    {L"ARC", 3, 138, 0},              {L"GRDX", 4, 139, 0},            {L"GRDY", 4, 140, 0},
+    {L"DGRDX", 5, 141, 0},            {L"DGRDY", 5, 142, 0},           {L"SQRX", 4, 143, 0},
+    {L"SQRY", 4, 144, 0},             {L"BHC", 3, 145, 0},             {L"FMILR", 5, 146, 0},
+    {L"FMILF", 5, 147, 0},            {L"PMIL", 4, 148, 0},            {L"PMILR", 5, 149, 0},
+    {L"RMILO", 5, 150, 0},            {L"RMILI", 5, 151, 0},           {L"MSG", 3, kMtMessage, 0},
+    {L"NMSG", 4, kMtNoMessage, 0},    {L"PUT", 3, kMtMessage, 0},      {L"WRITE", 5, kMtMessage, 0},
+    {L"CALRG", 5, kMtCalrg, 0},       {L"HA", 2, kMtHa, 0},            {L"CHFR", 4, kMtChfr, 0},
+    {L"CHFC", 4, kMtChfc, 0},         {L"MHPS", 4, kMtIgnored, 0},     {L"TLID", 4, kMtIgnored, 0},
+    {L"WHILE", 5, kDoLoopWhile, 0},   {L"END", 3, kDoLoopEnd, 0},      {L"DO", 2, kDoLoopDo, 0},
+    {L"THEN", 4, kMtThen, 0},         {L"SX", 2, kMtSx, 0},            {L"SY", 2, kMtSy, 0},
+    {L"SZ", 2, kMtSz, 0},             {L"HP", 2, kMtHp, 0},            {nullptr, 0, 0, 0}};
 
 const MacroWordEntry kComparisons[] = {
     {L"EQ", 2, Op(82, 0), 0}, {L"GT", 2, Op(82, 2), 0}, {L"GE", 2, Op(82, 4), 0}, {nullptr, 0, 0, 0}};
@@ -280,7 +298,7 @@ void InsertBWord(double value, bool replaceB) {
 }
 
 bool IsMultus() {
-    return GetMacturnState().dialect != OspDialect::Macturn;
+    return GetMacturnState().profile.extended;
 }
 
 // The integer of a value for a tool line, 0 for one no integer holds.
@@ -377,24 +395,54 @@ wchar_t* ParseAssignment(wchar_t* p, const std::wstring& s, NcStatementResult* r
         result->code = 12;
         return last;
     }
-    // The words only matter when the block really runs: look-ahead reading and the reset's scan
-    // insert nothing.
-    const bool toolLine = IsMultus() && (name == L"TG" || name == L"OG");
-    if ((toolLine || name == L"TL" || name == L"BA" || name == L"BT" || name == L"SB") && IsSilentRun()) {
-        result->code = 12;
-        return last;
-    }
-    if (ConvertToWords(name, v)) {
-        const int32_t trace = GetNcInterpreterState().traceMode;
-        if ((trace == 3 || trace == 4) && !IsSilentRun() && name != L"SB") {
-            result->code = 13;
-            const std::wstring kept = s.substr(0, at + 1 + static_cast<size_t>(r.endPosition));
-            std::wcsncpy(result->text, kept.c_str(), 64);
-            result->text[64] = 0;
+    if (st.profile.converters != nullptr) {
+        // The controller's converters: the first whose name it is writes the block text. Look-ahead
+        // reading and the reset's scan keep the text they found.
+        vardats offered = v;
+        std::wcsncpy(offered.name, name.c_str(), 15);
+        offered.name[15] = 0;
+        if (!st.gCall) offered.attribute = 0;
+        const std::wstring kept = InsertedBlock();
+        bool taken = false;
+        for (const OspAssignmentConverter& convert : *st.profile.converters)
+            if ((taken = convert(&offered))) break;
+        if (taken) {
+            if (IsSilentRun()) {
+                InsertedBlock() = kept;
+                result->code = 10;
+                return last + 1;
+            }
+            const int32_t trace = GetNcInterpreterState().traceMode;
+            result->code = trace == 3 || trace == 4 ? 13 : 10;
+            if (result->code == 13) {
+                const std::wstring text = s.substr(0, at + 1 + static_cast<size_t>(r.endPosition));
+                std::wcsncpy(st.nameBuffer, text.c_str(), 63);
+                st.nameBuffer[63] = 0;
+                std::wcsncpy(result->text, text.c_str(), 64);
+                result->text[64] = 0;
+            }
             return last + 1;
         }
-        result->code = 12;
-        return last;
+    } else {
+        // The words only matter when the block really runs: look-ahead reading and the reset's scan
+        // insert nothing.
+        const bool toolLine = IsMultus() && (name == L"TG" || name == L"OG");
+        if ((toolLine || name == L"TL" || name == L"BA" || name == L"BT" || name == L"SB") && IsSilentRun()) {
+            result->code = 12;
+            return last;
+        }
+        if (ConvertToWords(name, v)) {
+            const int32_t trace = GetNcInterpreterState().traceMode;
+            if ((trace == 3 || trace == 4) && !IsSilentRun() && name != L"SB") {
+                result->code = 13;
+                const std::wstring kept = s.substr(0, at + 1 + static_cast<size_t>(r.endPosition));
+                std::wcsncpy(result->text, kept.c_str(), 64);
+                result->text[64] = 0;
+                return last + 1;
+            }
+            result->code = 12;
+            return last;
+        }
     }
     std::wcsncpy(v.name, name.c_str(), 15);
     v.name[15] = 0;
@@ -512,6 +560,22 @@ wchar_t* ParseKeyword(wchar_t* p, const std::wstring& s, const MacroWordEntry& k
     case kMtSz:
     case kMtHp:
         return p + 2;
+    case kMtThen:
+        result->code = 4;
+        return after - 1;
+    case kDoLoopWhile:
+    case kDoLoopDo:
+    case kDoLoopEnd: {
+        const long place = MacturnMessagePlace();
+        const DoLoopSites sites{place | (1L << 24), place | (2L << 24), place | (1L << 24), place | (1L << 24),
+                                place | (1L << 24)};
+        return RunDoLoopStatement(
+            p, static_cast<int>(s.size()), k.code, k.length, result, sites,
+            [](MacroExprResult& r, const wchar_t* text, int count) {
+                return Evaluate(r, std::wstring(text, static_cast<size_t>(count)), 0, 1.0);
+            },
+            [] { return CountMacturnJump(); });
+    }
     default:
         break;
     }
@@ -692,7 +756,7 @@ CNCOspClassicVariables& MacturnVariables() {
     return *set;
 }
 
-void AccessMacturnVariable(int mode, vardats& record, long index, bool local, const vardats* source) {
+bool AccessMacturnVariable(int mode, vardats& record, long index, bool local, const vardats* source) {
     MacturnState& st = GetMacturnState();
     const bool write = mode == 1;
     wchar_t name[16] = {};
@@ -704,7 +768,7 @@ void AccessMacturnVariable(int mode, vardats& record, long index, bool local, co
     };
     if (std::wcscmp(name, L"EMPTY") == 0) {
         if (!write) empty();
-        return;
+        return true;
     }
     // Common variables VC1 to VC999 (MULTUS VC2000, MULTUS_L V1 to V2000), by the number after the
     // prefix or by the index, and the named system variables: the row's variable set.
@@ -718,10 +782,10 @@ void AccessMacturnVariable(int mode, vardats& record, long index, bool local, co
             record.value = named.value;
             record.attribute = named.attribute;
         }
-        return;
+        return true;
     }
     // MULTUS keeps TD for every call level; a write of an undefined value clears it.
-    if (IsMultus() && std::wcscmp(name, L"TD") == 0) {
+    if (st.profile.globalTd && std::wcscmp(name, L"TD") == 0) {
         vardats& g = st.globalTd;
         if (!write) {
             record.state = g.state;
@@ -734,7 +798,7 @@ void AccessMacturnVariable(int mode, vardats& record, long index, bool local, co
         } else {
             g = vardats{};
         }
-        return;
+        return true;
     }
     // With the smt_ext_adr option TG and PN address the tool group and the tool's number.
     if (IsControllerOption(L"smt_ext_adr") && (std::wcscmp(name, L"TG") == 0 || std::wcscmp(name, L"PN") == 0)) {
@@ -746,7 +810,7 @@ void AccessMacturnVariable(int mode, vardats& record, long index, bool local, co
             const long v = static_cast<long>(std::trunc(record.value));
             tool = static_cast<int32_t>(name[0] == L'T' ? (v % 10000) / 10 : v % 100);
         }
-        return;
+        return true;
     }
     MacroVariableStorage& vars = GetMacroVariableStorage();
     // The record of the name, or the first record without a name.
@@ -760,39 +824,40 @@ void AccessMacturnVariable(int mode, vardats& record, long index, bool local, co
         return write ? free : -1;
     };
     if (local) {
-        if (!write) return;
+        if (!write) return false;
         const int i = find([&](int k) { return vars.CallArgumentArray[k].value.name; });
-        if (i < 0) return;
+        if (i < 0) return false;
         vardats& a = vars.CallArgumentArray[i].value;
         std::wcscpy(a.name, name);
         a.value = record.value;
         a.state = record.state;
         a.attribute = source != nullptr ? source->attribute : 0;
-        return;
+        return true;
     }
     const int i = find([&](int k) { return vars.locals[k].name; });
     if (write) {
-        if (i < 0) return;
+        if (i < 0) return false;
         vardats& v = vars.locals[i];
         std::wcscpy(v.name, name);
         v.value = record.value;
         v.state = record.state;
         v.attribute = source != nullptr ? source->attribute : 0;
-        return;
+        return true;
     }
     if (i >= 0) {
         const vardats& v = vars.locals[i];
         record.state = v.state;
         record.value = v.value;
         record.attribute = v.attribute;
-        return;
+        return true;
     }
     empty();
     if (st.ospSyntax && name[0] != L'P') {
-        if (st.variableRead) return;
+        if (st.variableRead) return false;
         SetMessageWordText(name);
         PostNcMessage(-2524, 0, MacturnMessagePlace(), 0);
     }
+    return false;
 }
 
 long PushMacturnModalCall(const CallCode& code, const CallWord& program) {
@@ -860,8 +925,8 @@ void SetUpMacturnStatements() {
     d.variableChar = 0;
     d.prefix = 0;
     d.subtype = IsControllerOption(L"SUBTYPE_VNN") ? L'h' : L'g';
-    d.keywords = kKeywords;
-    const bool multus = GetMacturnState().dialect != OspDialect::Macturn;
+    const bool multus = IsMultus();
+    d.keywords = multus ? kLoopKeywords : kKeywords;
     d.relational = multus ? kMultusComparisons : kComparisons;
     d.additive = multus ? kMultusOrWords : kOrWords;
     d.multiplicative = multus ? kMultusAndWords : kAndWords;

@@ -11,7 +11,7 @@ namespace {
 
 int64_t Evaluate(OspDialect dialect, uint64_t event, wchar_t* text, void* data, uint64_t index,
                  NcAddressGroup* group, NcCommandDef* def) {
-    GetMacturnState().dialect = dialect;
+    UseOspDialect(dialect);
     return MacturnEventHandler(event, text, data, index, group, def);
 }
 

@@ -83,6 +83,10 @@ long guiDxfClearPickInfo() {
     return 0;
 }
 
+long guiClearPickInfo() {
+    return guiDxfClearPickInfo();
+}
+
 void guiUpdateDxfLayerDrawDL() {
     InvalidateDxfDisplayLists();
 }

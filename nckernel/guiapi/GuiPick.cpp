@@ -152,6 +152,7 @@ long guiPickQxView(long index, long flags, long x, long y) {
         if (!(f & kDrawPickHover) && PickBeforeDrawHook() != nullptr) PickBeforeDrawHook()();
         const bool preview = index >= kKernelMainViews;
         if (preview || MainViewMayPick(view, f)) result = DrawView(view, pickFlags);
+        if (f & kDrawPickHover) GetKernelPickState().hoverView = static_cast<int32_t>(index);
         if (result == 1 && (f & kRecentreTarget) && GetKernelPickState().count > 0) RecentreOnPick(view);
     }
     if (result < 0) PostNcMessage(kPickFailed, result, kSitePassFailed, 1);

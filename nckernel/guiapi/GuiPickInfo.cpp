@@ -12,14 +12,22 @@
 #include "nckernel/interp/MotionFile.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/motion/ToolChange.h"
+#include "nckernel/guiapi/KernelStockHooks.h"
+#include "nckernel/views/KernelView.h"
 #include "nckernel/views/PickDetail.h"
+#include "nckernel/views/ViewOverlay.h"
+#include "nckernel/views/ViewPick.h"
 #include "nckernel/views/RelativePick.h"
 #include "nckernel/workactions/MachineModel.h"
 #include "nckernel/workactions/WorkJigItems.h"
+#include "cutsolid/slbass.h"
+#include "cutsolid/slview.h"
 #include "toolform/toolstock.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -322,4 +330,49 @@ long guiGetPickHoleDetail(long n, long m, long* tool, double* feed, double* spee
     else
         second[0] = 0;
     return 0;
+}
+
+const wchar_t* guiGetPickedObj(long* number) {
+    if (number) *number = -1;
+    CKernelStateLockGuard lock(CKernelStateLockGuard::Mode::NoHandOver);
+    const PickRecord* r = ShownElement(0);
+    NcTextBuffer& b = GetNcTextBuffer();
+    if (r == nullptr || r->blockText < 0 || r->blockText >= b.Capacity()) return nullptr;
+    if (number) *number = r->lineNumber;
+    return b.Data() + r->blockText;
+}
+
+long guiGetPickDebugB(long slot, tagGUIPackParams* pack) {
+    if (pack == nullptr || slot < 0 || slot > 7) return -1;
+    CKernelStateLockGuard lock(CKernelStateLockGuard::Mode::NoHandOver);
+    QXLstock* stock = GetStockSlot(slot);
+    if (stock == nullptr || stock->bass == nullptr) return -1;
+    long x = 0, y = 0, tile = 0;
+    slBassDebugPickedTile(stock->bass, x, y, tile);
+    pack->lValue[8] = static_cast<int32_t>(x);
+    pack->lValue[9] = static_cast<int32_t>(y);
+    pack->lValue[10] = static_cast<int32_t>(tile);
+    return 0;
+}
+
+const double* guiGetPickHoverElmScreenPos(long* count) {
+    if (count) *count = 0;
+    CKernelStateLockGuard lock(CKernelStateLockGuard::Mode::NoHandOver);
+    const KernelPickState& s = GetKernelPickState();
+    const PickRecord* h = s.hover;
+    QxViewCtx* view = s.hoverView >= 0 ? GetKernelView(s.hoverView) : nullptr;
+    const size_t points = h != nullptr && h->count > 0 ? std::min(static_cast<size_t>(h->count), h->points.size() / 3) : 0;
+    if (points == 0 || view == nullptr || view->slView == nullptr) return nullptr;
+    if (!slMakeCurrentView(view->slView) || SetViewProjection(view, 0x111) != 0) return nullptr;
+    // Kept until the next call, as the caller reads it after the export returns.
+    static std::vector<double> outline;
+    outline.clear();
+    for (size_t i = 0; i < points; ++i) {
+        const qxpos p{h->points[3 * i], h->points[3 * i + 1], h->points[3 * i + 2]};
+        const ViewWindowPoint w = ProjectToWindow2(view, p);
+        outline.push_back(w.x);
+        outline.push_back(w.y);
+    }
+    if (count) *count = static_cast<long>(outline.size());
+    return outline.data();
 }

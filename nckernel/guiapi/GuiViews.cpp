@@ -171,6 +171,13 @@ long guiSetShowFine(long index, int16_t on) {
     return 0;
 }
 
+long guiSetShowTUD(long index, long value) {
+    QxViewCtx* view = IsViewIndex(index) ? GetKernelView(static_cast<int>(index)) : nullptr;
+    if (view == nullptr) return -1;
+    view->toolUseDisplay = static_cast<int32_t>(value & 0xff00);
+    return 0;
+}
+
 void guiOpenGraphicDump(long index, const wchar_t* folder) {
     QxViewCtx* view = IsViewIndex(index) ? GetKernelView(static_cast<int>(index)) : nullptr;
     if (view == nullptr || view->slView == nullptr || folder == nullptr) return;

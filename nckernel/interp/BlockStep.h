@@ -49,6 +49,9 @@ struct BlockStepState {
     bool oneBlockMachineCoords = false;
     bool endFrameWithBlock = false;   // the current call frame ends with this block
     int16_t wordDuplicationAlarm = 0; // the block raised -2040 already
+    // Set by a move read ahead for the compensation: 2 when its axis words move the tool by nothing
+    // in the plane.
+    int16_t zeroMove = 0;
 
     // Characters configured by the machine definition and the dialect (0: none).
     wchar_t lineComment = 0;

@@ -9,6 +9,8 @@
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/NcTextSearch.h"
 #include "nckernel/interp/RunControl.h"
+#include "nckernel/machinedef/MachineSettings.h"
+#include "nckernel/nctext/NcMessageList.h"
 
 #include <cwchar>
 #include <memory>
@@ -74,6 +76,25 @@ bool HasG80() {
     for (const NcWordSlot* s = &GetNcWordTable().slots[NcWordSlotIndex(L'G')]; s; s = s->next)
         if (s->setMark && s->value == 80.0) return true;
     return false;
+}
+
+void PostUnusableBlock(long code, int64_t block) {
+    SetMessageWord(block);
+    PostNcMessage(code, 0, 161, 0);
+}
+
+// A block the compensation read ahead without finding its next element: the second such block in
+// a row, or a move of zero length, is reported when the machine file asks for it.
+void CheckUnusableCompBlock(LookAheadState& s, int64_t block) {
+    const NcMachineSettings& m = GetNcMachineSettings();
+    ++s.readCounter;
+    const int16_t zero = GetBlockStepState().zeroMove;
+    if (m.lathe != 0 && !GetNcInterpreterState().turnMill) {
+        if (s.readCounter == 2 && m.messageNoMove) PostUnusableBlock(-2035, block);
+        if (zero != 0 && m.messageZeroMove) PostUnusableBlock(-2036, block);
+    } else if (m.lathe == 0 && (zero & 2) != 0 && m.messageZeroMove) {
+        PostUnusableBlock(-2038, block);
+    }
 }
 
 wchar_t* Step(int32_t code, wchar_t* text) {
@@ -181,7 +202,7 @@ long StackLookaheadBlocks(int32_t purpose, int32_t fromNumber) {
     const int16_t savedCallFlag = static_cast<int16_t>(in.callMetDuringLookAhead);
     const BlockStepState savedStep = GetBlockStepState();
     GetMotionBuffer().delayedBlockText = b.currentBlockPos;
-    if (purpose == 1207) s.result = s.secondResult = 0;
+    if (purpose == 1207) s.result = s.secondResult = 0, s.readCounter = 0;
     if (purpose == 1209) s.purpose1209Result[0] = s.purpose1209Result[1] = 0;
 
     bool found = false;
@@ -190,17 +211,20 @@ long StackLookaheadBlocks(int32_t purpose, int32_t fromNumber) {
         s.current = nullptr;
         ++number;
         wchar_t* text = nullptr;
+        int64_t blockPosition = -1;
         LookAheadNode* node = FindStackedBlock(number);
         if (node && node->blockNumber == number) {
             rc.currentBlockNumber = number;
             b.currentBlockPos = node->textPosition;
             s.current = node;
             text = node->Text();
+            blockPosition = node->textPosition;
         } else {
             int endFlag = 0;
             int64_t position = 0;
             text = NextStackedBlockFromText(&endFlag, &position);
             if (text == nullptr) break;
+            blockPosition = position;
             if (LookAheadNode* fresh = TakeFreeNode()) {
                 KeepText(*fresh, text);
                 fresh->textPosition = position;
@@ -223,12 +247,14 @@ long StackLookaheadBlocks(int32_t purpose, int32_t fromNumber) {
             }
         }
         in.lookAheadNodeActive = s.current != nullptr;
+        if (purpose == 1207) GetBlockStepState().zeroMove = 0;
         ReadLookaheadBlock(purpose == 1207 || purpose == 1209 ? kBlockExecute : kBlockScanOnly, text,
                            s.current);
         bool stop = false;
         switch (purpose) {
         case 1207:
             stop = s.result == 1 || GetNcInterpreterState().radiusCompCode == 1441;
+            if (!stop) CheckUnusableCompBlock(s, blockPosition);
             break;
         case 1208:
             stop = HasWord(L'A') || HasWord(L'U') || HasWord(L'W') || HasWord(L'X') || HasWord(L'Z');

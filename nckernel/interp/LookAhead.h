@@ -33,6 +33,8 @@ struct LookAheadState {
     int16_t result = 0;
     int16_t secondResult = 0;
     int16_t purpose1209Result[2] = {};
+    // Blocks a compensation look-ahead read without finding its next element.
+    int32_t readCounter = 0;
 };
 
 LookAheadState& GetLookAheadState();

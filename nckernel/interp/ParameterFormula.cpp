@@ -229,12 +229,12 @@ size_t ParameterCount() {
 
 void ResetFormulaEngine() {
     FreeParameters();
-    FreeProgramLabels();
+    FreeHeidenhainProgramIndex();
     FormulaReset();
 }
 
 void FormulaReset() {
-    ResetLabelCalls();
+    ResetHeidenhainCallStack();
 }
 
 double EvaluateFormula(const wchar_t* text, bool* ok) {

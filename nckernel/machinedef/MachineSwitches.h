@@ -16,3 +16,8 @@ extern double machineReals[kMachineRealCount];
 // Defaults: switches off but 4, 6, 44, 50; integers 0 but 9, 10, 11, 13, 14, 15 at -1; reals 0 but
 // 4 and 5 at 0.001.
 void ResetMachineSwitches();
+
+// N0201-2_11: TOSNUC_M takes "," as well as ":" before the C or R of a chamfer or corner rounding.
+inline uint16_t& TosnucCommaSwitch() {
+    return machineSwitches[16];
+}

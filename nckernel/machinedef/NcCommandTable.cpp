@@ -1,9 +1,11 @@
 #include "nckernel/machinedef/NcCommandTable.h"
 
+#include "nckernel/coords/ArcHolePattern.h"
 #include "nckernel/coords/BlockFlags.h"
 #include "nckernel/coords/CoordinateRotation.h"
 #include "nckernel/coords/ScaleMirror.h"
 #include "nckernel/coords/CylindricalCoordinates.h"
+#include "nckernel/coords/FixtureOffsetOsp.h"
 #include "nckernel/coords/OriginSetting.h"
 #include "nckernel/coords/Planes.h"
 #include "nckernel/coords/PolarCoordinates.h"
@@ -30,6 +32,7 @@
 #include "nckernel/dialects/SkipMove.h"
 #include "nckernel/interp/CallCommands.h"
 #include "nckernel/interp/FeedRate.h"
+#include "nckernel/interp/HispeedMachining.h"
 #include "nckernel/interp/KernelHelpers.h"
 #include "nckernel/interp/LatheOffsetCommands.h"
 #include "nckernel/interp/RunHandlers.h"
@@ -253,7 +256,7 @@ const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     {L"AXIS_COLSNREGEON_ON", 351, OnCmd_AXIS_COLSNREGEON_ON, 0, 0, 0},
     {L"AXIS_COLSNREGEON_OFF", 352, OnCmd_AXIS_COLSNREGEON_OFF, 0, 0, 0},
     {L"CALCULATE_TOOL", 358, OnCmd_CALCULATE_TOOL, 0, 0, 0},
-    {L"HISPEED_MACHINING", 354, nullptr, 0, 0, 0},
+    {L"HISPEED_MACHINING", 354, OnCmd_HISPEED_MACHINING, 0, 0, 0},
     {L"MULTIBUFFER", 355, OnCmd_MULTIBUFFER, 0, 0, 0},
     // Command keywords, codes 1000 to 1999, modes, coordinate systems and compensation
     {L"RADIUS_COMP_VECTOR", 1460, OnCmd_RADIUS_COMP_VECTOR, 0, 0, 0},
@@ -312,7 +315,7 @@ const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     {L"SPSPEEDCTL_ON", 1010, OnCmd_SPSPEEDCTL_ON, 0, 0, 0},
     {L"SPSPEEDCTL_OFF", 1011, OnCmd_SPSPEEDCTL_OFF, 0, 0, 0},
     {L"SPSPEEDCTL_CLAMP", 1012, OnCmd_SPSPEEDCTL_CLAMP, 0, 0, 0},
-    {L"FIXTURE_OFFSET_OSP", 1270, nullptr, 0, 0, 0},
+    {L"FIXTURE_OFFSET_OSP", 1270, OnCmd_FIXTURE_OFFSET_OSP, 0, 0, 0},
     {L"SELECT_WORK52", 1252, OnCmd_SELECT_WORK52, 0, 0, 0},
     {L"SELECT_WORK53", 1253, OnCmd_SELECT_WORK53, 0, 0, 0},
     {L"SELECT_WORK54", 1254, OnCmd_SELECT_WORK54, 0, 0, 0},
@@ -370,7 +373,7 @@ const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     {L"CHAMFERING_OFF", 2336, OnCmd_CHAMFERING_OFF, 0, 16, 0},
     {L"SPINDLE_SPEED", 2110, OnCmd_SPINDLE_SPEED, 0, 0, 0},
     // Command keywords, codes 3000 to 3999, mostly tools, turrets and index heads
-    {L"ARC_YASNAC", 3017, nullptr, 0, 0, 0},
+    {L"ARC_YASNAC", 3017, OnCmd_ARC_YASNAC, 0, 0, 0},
     {L"TOOL_NUMBER", 3000, OnCmd_TOOL_NUMBER, 0, 0, 0},
     {L"TOOL_NUMBER_T32T32", 3001, OnCmd_TOOL_NUMBER_T32T32, 0, 0, 0},
     {L"TOOL_NUMBER_NOMURA", 3002, OnCmd_TOOL_NUMBER_NOMURA, 0, 0, 0},

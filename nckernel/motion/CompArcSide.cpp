@@ -3,6 +3,7 @@
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/TransformChain.h"
 #include "nckernel/coords/TransformedRecords.h"
+#include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcWordTable.h"
@@ -102,6 +103,7 @@ void BuildLineLookaheadVector(OffsetVector& startRec, OffsetVector& endRec, cons
     const bool planeWord = HasMotionWord(axes[p.u]) || HasMotionWord(axes[p.v]);
     const double du = end[p.u] - start[p.u], dv = end[p.v] - start[p.v];
     if (!planeWord || (std::fabs(du) < 1e-10 && std::fabs(dv) < 1e-10)) {
+        if (planeWord) GetBlockStepState().zeroMove = 2;
         finish();
         return;
     }

@@ -10,6 +10,7 @@
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/motion/MillingCorners.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/RadiusComp.h"
 
@@ -124,20 +125,31 @@ void NoteLookaheadElement() {
     if (c.OffsetVectorRing[2].filled || c.LookaheadCompState == 1441) GetLookAheadState().result = 1;
 }
 
-void ReadCompensationLookahead() {
+void ReadLookaheadKeepingState(int32_t purpose) {
     if (g_inLookahead) return;
-    // One record, reused: the look-ahead runs for every compensated element.
+    // One record, reused: the look-ahead runs for every compensated element and every corner.
     static SavedInterpreter saved;
     Save(saved);
     g_inLookahead = true;
+    // The blocks ahead start in the distance mode of the executing block (a mode change read by an
+    // earlier look-ahead went back with its state).
+    CoordinateState& cs = GetCoordinateState();
+    cs.LookaheadIncrementalMode = cs.IncrementalMode == 1 ? 1 : 0;
     // The executing block stays the current one: the run releases the stacked blocks up to its
     // number once it is done, and the blocks read ahead run from the stack after it.
     int32_t& current = GetRunControlState().currentBlockNumber;
     const int32_t executing = current;
-    StackLookaheadBlocks(1207, executing);
+    StackLookaheadBlocks(purpose, executing);
     current = executing;
     g_inLookahead = false;
     Restore(saved);
     // The words put back are not in the block step's list of set slots.
     ForgetBlockSlotLists();
+}
+
+void ReadCompensationLookahead() {
+    // After the shortened move of a chamfer or rounding the corner element comes next, not a block.
+    OffsetVector* ring = GetCompensationState().OffsetVectorRing;
+    if (!g_inLookahead && TakeCompCornerElement(ring[2], ring[3])) return;
+    ReadLookaheadKeepingState(1207);
 }

@@ -4,6 +4,7 @@
 #include "nckernel/machinedef/MachineSwitches.h"
 #include "nckernel/motion/CuttingChecks.h"
 #include "nckernel/motion/LatheOffsets.h"
+#include "nckernel/motion/MillingCorners.h"
 #include "nckernel/motion/StatusTexts.h"
 #include "nckernel/motion/ToolChange.h"
 #include "nckernel/motion/ToolRunStatistics.h"
@@ -69,6 +70,7 @@ void ResetCompensationForRun() {
         g_offsets.ActiveLengthOffset[i] = 0.0;
     }
     ResetLatheOffsetState();
+    ResetCornerState();
 }
 
 void ApplyMachineMotionSettings() {

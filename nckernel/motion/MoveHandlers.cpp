@@ -26,6 +26,7 @@
 #include "nckernel/motion/AxisWords.h"
 #include "nckernel/motion/AxisValues.h"
 #include "nckernel/motion/LinearBlock.h"
+#include "nckernel/motion/MillingCorners.h"
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/RadiusComp.h"
@@ -52,7 +53,10 @@ bool IsCompLookahead() {
 
 // The look-ahead of a straight block: the line from the program position as the next element.
 void FeedLineLookahead() {
+    // A thread or other straight move is no element a corner joins.
+    if (NoteCornerLookaheadOtherMove()) return;
     if (!IsCompLookahead()) return;
+    PrepareCornerFollowerLookahead(nullptr, false);
     CompensationState& c = GetCompensationState();
     if (!c.OffsetVectorRing[2].filled)
         BuildLineLookaheadVector(c.OffsetVectorRing[2], c.OffsetVectorRing[3], ProgramPosition(), 1);
@@ -282,13 +286,119 @@ void StartArcAtCornerElementEnd() {
     SetProgramPosition(h.elementEnd[0], h.elementEnd[1], h.elementEnd[2]);
 }
 
-// The cutting move through the installed turning processor; false when none applies and the block
+// A milling processor's released move: X, Y, Z as the record gives them (the whole move, kind 2,
+// as a distance in incremental mode); an arc runs about the record's centre, given from its start.
+void LoadMillingReleasedWords(const ReleasedBlock& b, const NcCommandDef* def, bool arcCentre) {
+    NcWordTable& table = GetNcWordTable();
+    const bool incremental = GetCoordinateState().IncrementalMode == 1;
+    const double* p = ProgramPosition();
+    const ReleasedWord* words[3] = {&b.x, &b.y, &b.z};
+    const wchar_t letters[3] = {L'X', L'Y', L'Z'};
+    for (int k = 0; k < 3; ++k) {
+        NcWordSlot& slot = table.slots[NcWordSlotIndex(letters[k])];
+        if (!words[k]->given) {
+            slot.setMark = 0;
+            continue;
+        }
+        slot.value = incremental && b.kind == 2 ? words[k]->value - p[k] : words[k]->value;
+        if (slot.setMark == 0) NoteSetSlot(&slot);
+        slot.setMark = 1;
+        slot.decimalPoint = 1;
+    }
+    for (wchar_t letter : {L'A', L'C', L',', L':', L'L', L'I', L'J', L'K', L'R', RadiusWordLetter(def)})
+        for (NcWordSlot* w = &table.slots[NcWordSlotIndex(letter)]; w != nullptr; w = w->next)
+            w->setMark = 0;
+    if (arcCentre) {
+        const PlaneAxes axes = PlaneAxesOf(ActivePlane());
+        wchar_t centre[3];
+        PlaneCentreLetters(ActivePlane(), centre);
+        const double values[2] = {b.centre1.value - p[axes.u], b.centre2.value - p[axes.v]};
+        for (int k = 0; k < 2; ++k) {
+            NcWordSlot& w = table.slots[NcWordSlotIndex(centre[k])];
+            w.value = values[k];
+            NoteSetSlot(&w);
+            w.setMark = 1;
+            w.decimalPoint = 1;
+        }
+    }
+}
+
+// Executes one released milling move by its motion code: a straight move (the first of a pair by
+// the rapid-by-feed rule, the chamfer as a cut), or an arc.
+void RunMillingReleasedMove(const ReleasedBlock& b, NcCommandDef* def, bool first) {
+    const double code = b.code.value;
+    const bool clockwise = b.code.given && code == MoveDefinitionNumber(L"CLW_MOVE");
+    const bool counter = b.code.given && code == MoveDefinitionNumber(L"CCW_MOVE");
+    const bool arc = clockwise || counter;
+    LoadMillingReleasedWords(b, def, first && arc);
+    if (arc) {
+        if (!first) {
+            NcWordSlot& r = GetNcWordTable().slots[NcWordSlotIndex(RadiusWordLetter(def))];
+            r.value = b.r.value;
+            NoteSetSlot(&r);
+            r.setMark = 1;
+        }
+        double record[12] = {};
+        ExecuteArcBlock(record, clockwise ? 5020 : 5021, nullptr, def);
+    } else if (first) {
+        RunCuttingOrRapid();
+    } else if (b.code.given && code == MoveDefinitionNumber(L"CUTTING_MOVE")) {
+        double record[21] = {};
+        ExecuteLinearBlock(record, 3, GetPathClassSettings().feed, kCuttingKindValue, 1);
+    }
+}
+
+void ExecuteMillingReleasedBlocks(NcCommandDef* def) {
+    ReleasedBlockQueue& q = GetReleasedBlockQueue();
+    const int64_t block = GetNcTextBuffer().currentBlockPos;
+    while (q.count > 0) {
+        const ReleasedBlock first = q.blocks[0];
+        const ReleasedBlock second = q.blocks[1];
+        const int used = first.kind == 0 && q.count >= 2 ? 2 : 1;
+        for (int i = 0; i + used < kReleasedBlocks; ++i)
+            q.blocks[i] = q.blocks[i + used];
+        q.count -= used;
+        if (first.block != block) continue;
+        if (used == 2) {
+            const bool arc = first.code.given && (first.code.value == MoveDefinitionNumber(L"CLW_MOVE") ||
+                                                  first.code.value == MoveDefinitionNumber(L"CCW_MOVE"));
+            PrepareCompForCornerPair(first, second, def, arc);
+        }
+        RunMillingReleasedMove(first, def, true);
+        DropCompCornerElement();
+        if (used == 2) RunMillingReleasedMove(second, def, false);
+    }
+}
+
+// The block through the installed milling processor (arc: the block is a circular move); false when
+// none applies and the block runs as programmed.
+bool RunThroughMillingProcessor(NcCommandDef* def, bool arc) {
+    if (def == nullptr) return false;
+    InstallSegmentProcessor(def);
+    const SegmentProcessorFn processor = SegmentProcessor();
+    if (processor == nullptr || !IsMillingSegmentProcessor()) return false;
+    TakeOverCornerStart(def, arc);
+    ReleasedBlockQueue& q = GetReleasedBlockQueue();
+    q.count = 0;
+    const int n = processor(nullptr, def, GetCoordinateState().IncrementalMode, def->options[1], &q.blocks[0], &q.blocks[1]);
+    q.count = n > 0 ? n : 0;
+    if (q.count > 0) ExecuteMillingReleasedBlocks(def);
+    return n > 0;
+}
+
+// The cutting move through the installed segment processor; false when none applies and the block
 // runs as programmed.
-bool RunThroughTurningProcessor(NcCommandDef* def) {
+bool RunThroughSegmentProcessor(NcCommandDef* def) {
     if (def == nullptr) return false;
     InstallSegmentProcessor(def);
     const SegmentProcessorFn processor = SegmentProcessor();
     if (processor == nullptr) return false;
+    if (IsMillingSegmentProcessor()) {
+        if (!RunThroughMillingProcessor(def, false)) RunCuttingOrRapid();
+        return true;
+    }
+    // Turn-milling runs the straight moves without the turning processors.
+    if (GetNcInterpreterState().turnMill) return false;
     ReleasedBlockQueue& q = GetReleasedBlockQueue();
     q.count = 0;
     const int n = processor(nullptr, def, GetCoordinateState().IncrementalMode, def->options[1], &q.blocks[0], &q.blocks[1]);
@@ -328,7 +438,9 @@ int ArcHandler(int code, NcAddressGroup* group, NcCommandDef* def) {
     // The second option word "osp_arc" asks for the completion of a missing end coordinate.
     GetMoveState().OspArcFlag = def != nullptr && def->FindOption(L"osp_arc") == 2 ? 1 : 0;
     if (RunMode() == 1204) {
+        if (NoteCornerLookaheadArc(code, def)) return 0;
         if (IsCompLookahead()) {
+            PrepareCornerFollowerLookahead(def, true);
             CompensationState& c = GetCompensationState();
             if (!c.OffsetVectorRing[2].filled)
                 BuildArcOffsetVectors(code, c.OffsetVectorRing[2], c.OffsetVectorRing[3], 1,
@@ -342,9 +454,12 @@ int ArcHandler(int code, NcAddressGroup* group, NcCommandDef* def) {
     EmitAdditionalAxisPositions();
     if (RunMode() == 1203) return 0;
     StartArcAtCornerElementEnd();
-    double arc[12] = {};
     const ProgramPoint from = ProgramPointNow();
-    ExecuteArcBlock(arc, code, group, def);
+    if (!RunThroughMillingProcessor(def, true)) {
+        TakeOverCornerStart(def, true);
+        double arc[12] = {};
+        ExecuteArcBlock(arc, code, group, def);
+    }
     const double offsets[3] = {WordValueOrZero(L'I'), WordValueOrZero(L'J'), WordValueOrZero(L'K')};
     QueueProgramMove(kOptMoveFeed, kOptMoveArc, from.p, offsets);
     WriteMotionStatus(group, def, code == 5020 ? 2 : 3);
@@ -524,6 +639,7 @@ int OnCmd_RAPID_MOVE(NcAddressGroup* group, NcCommandDef* def) {
     EndModalCycle();
     m.CurrentMotionCode = 5000;
     if (RunMode() == 1203 || !BlockMoves()) return 0;
+    TakeOverCornerStart(def, false);
     CoordinateState& cs = GetCoordinateState();
     const int incremental = cs.IncrementalMode;
     if (m.ForceIncrementalRapid) cs.IncrementalMode = 1;
@@ -551,6 +667,7 @@ int OnCmd_RAPID_MOVE45(NcAddressGroup* group, NcCommandDef* def) {
     EndModalCycle();
     m.CurrentMotionCode = 5000;
     if (RunMode() == 1203 || !BlockMoves()) return 0;
+    TakeOverCornerStart(def, false);
     m.Rapid45Active = 1;
     // Equal rates in every moving axis: split the move where the shortest remaining distance ends.
     // In machine coordinates the words are machine positions and the executor takes them as such:
@@ -611,6 +728,7 @@ int OnCmd_CUTTING_MOVE(NcAddressGroup* group, NcCommandDef* def) {
     ClearThreadPhase();
     ConvertBlockWords(0);
     if (RunMode() == 1204) {
+        if (NoteCornerLookaheadLine()) return 0;
         FeedLineLookahead();
         return 0;
     }
@@ -619,7 +737,7 @@ int OnCmd_CUTTING_MOVE(NcAddressGroup* group, NcCommandDef* def) {
     EmitAdditionalAxisPositions();
     if (RunMode() == 1203 || !BlockMoves()) return 0;
     const ProgramPoint from = ProgramPointNow();
-    if (!RunThroughTurningProcessor(def)) RunCuttingOrRapid();
+    if (!RunThroughSegmentProcessor(def)) RunCuttingOrRapid();
     QueueProgramMove(kOptMoveFeed, kOptMoveLine, from.p, nullptr);
     WriteMotionStatus(group, def, 1);
     FinishMove();

@@ -55,5 +55,8 @@ double NormalAngle(double direction);
 // element's vectors are known, a cancel is met or the stack is full; the state the executing block
 // still needs is put back afterwards.
 void ReadCompensationLookahead();
+// The same reading ahead for another purpose of the interpreter's look-ahead (1209 the corner of a
+// chamfer or rounding).
+void ReadLookaheadKeepingState(int32_t purpose);
 // For the look-ahead handlers: ends the look-ahead once the next element is known or cancelled.
 void NoteLookaheadElement();

@@ -2,6 +2,8 @@
 
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/interp/BlockStep.h"
+#include "nckernel/interp/ControllerSelection.h"
+#include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/LookAhead.h"
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcTextBuffer.h"
@@ -10,6 +12,7 @@
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/machinedef/NcCommandTable.h"
+#include "nckernel/motion/MillingCorners.h"
 #include "nckernel/motion/MotionCommon.h"
 
 #include <cmath>
@@ -20,6 +23,7 @@ constexpr int kCornerOutsideMove = -2050;
 constexpr int kCornerInLine = -2051;
 constexpr int kAngleUnusable = -2052;
 constexpr double kOneDegree = 0.017453292519943295;
+constexpr int kSiemensControllerId = 28;
 
 ReleasedBlockQueue g_queue;
 SegmentProcessorFn g_processor = nullptr;
@@ -234,14 +238,52 @@ OspCornerRequests& GetOspCornerRequests() {
     return g_requests;
 }
 
+namespace {
+
+// The processor a definition's first option word names on this machine, or null.
+SegmentProcessorFn ProcessorOfOption(const NcCommandDef* def, bool lathe) {
+    if (def == nullptr) return nullptr;
+    if (lathe) {
+        if (def->FindOption(L"oturn") == 1) return TurningLCornerProcessor;
+        if (def->FindOption(L"fturn") == 1) return FanucCornerProcessor;
+        if (def->FindOption(L"sturn") == 1 || def->FindOption(L"mturn") == 1) return TurningCommaCornerProcessor;
+        return nullptr;
+    }
+    if (def->FindOption(L"fmill") == 1) return FanucCornerProcessor;
+    if (def->FindOption(L"omill") == 1) return OspCornerProcessor;
+    if (def->FindOption(L"tmill") == 1) return TosnucCornerProcessor;
+    return nullptr;
+}
+
+const NcCommandDef* MoveDefinition(const wchar_t* keyword) {
+    const int row = FindCommandRow(keyword);
+    if (const NcAddressGroup* g = FindAddressGroup(L'G'))
+        for (const NcCommandDef* d = g->definitions; d != nullptr; d = d->next)
+            if (d->row == row) return d;
+    return nullptr;
+}
+
+} // namespace
+
 void InstallSegmentProcessor(const NcCommandDef* def) {
     if (def == nullptr) return;
-    g_processor = nullptr;
-    if (GetNcMachineSettings().lathe == 0) return;
-    if (def->FindOption(L"oturn") == 1)
-        g_processor = TurningLCornerProcessor;
-    else if (def->FindOption(L"sturn") == 1 || def->FindOption(L"mturn") == 1)
-        g_processor = TurningCommaCornerProcessor;
+    if (GetControllerSelection().controllerId == kSiemensControllerId) {
+        g_processor = SiemensCornerProcessor;
+        return;
+    }
+    const bool lathe = GetNcMachineSettings().lathe != 0;
+    if (lathe && GetNcInterpreterState().turnMill) return;
+    // The option is written on the straight move; the arcs share its processor.
+    SegmentProcessorFn chosen = ProcessorOfOption(def, lathe);
+    if (chosen == nullptr) chosen = ProcessorOfOption(MoveDefinition(L"CUTTING_MOVE"), lathe);
+    g_processor = chosen;
+}
+
+int IsMillingSegmentProcessor() {
+    return g_processor == FanucCornerProcessor || g_processor == OspCornerProcessor ||
+                   g_processor == TosnucCornerProcessor || g_processor == SiemensCornerProcessor
+               ? 1
+               : 0;
 }
 
 double MoveDefinitionNumber(const wchar_t* keyword) {

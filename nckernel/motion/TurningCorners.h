@@ -43,9 +43,13 @@ ReleasedBlockQueue& GetReleasedBlockQueue();
 using SegmentProcessorFn = int (*)(NcWordSlot* word, const NcCommandDef* def, int incremental,
                                    const wchar_t* secondOption, ReleasedBlock* record0, ReleasedBlock* record1);
 SegmentProcessorFn& SegmentProcessor();
-// Chooses the processor from the move definition's first option word ("oturn", "sturn", "mturn" on
-// a lathe); none for another word or without a definition.
+// Chooses the processor: SIEMENS always has its own; otherwise the move definition's first option
+// word ("oturn", "fturn", "sturn", "mturn" on a lathe, "fmill", "omill", "tmill" on a mill), or, when
+// that names none, the option of the machine's CUTTING_MOVE definition (an arc definition usually
+// carries none). Turn-milling on a lathe keeps what is installed. Nothing without a definition.
 void InstallSegmentProcessor(const NcCommandDef* def);
+// Whether the installed processor is one of the milling chamfer and corner-rounding processors.
+int IsMillingSegmentProcessor();
 
 int TurningLCornerProcessor(NcWordSlot* word, const NcCommandDef* def, int incremental, const wchar_t* secondOption,
                             ReleasedBlock* record0, ReleasedBlock* record1);

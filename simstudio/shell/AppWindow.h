@@ -4,6 +4,7 @@
 #pragma once
 
 #include "simstudio/settings/EnvFile.h"
+#include "simstudio/shell/SplashWnd.h"
 
 #include <cstdint>
 #include <memory>
@@ -11,6 +12,7 @@
 
 class CMainFrame;
 class CQxKeyMouseBind;
+
 
 struct AppWindowSettings {
     std::uint32_t productMode = 0;
@@ -29,6 +31,8 @@ public:
     virtual ~IAppWindow() = default;
     // Starts the toolkit on the display; false, with the reason, when there is none to open.
     virtual bool OpenDisplay(std::wstring& problem) = 0;
+    // The start-up splash's window, once the display is open; null when the toolkit has none.
+    virtual std::unique_ptr<ISplashSurface> MakeSplashSurface() { return nullptr; }
     // The main window over the frame, with its first view, shown maximised; false when it cannot
     // be made.
     virtual bool CreateMainWindow(CMainFrame& frame, const AppWindowSettings& settings) = 0;

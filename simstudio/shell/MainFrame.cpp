@@ -7,10 +7,12 @@
 #include "simstudio/shell/QxTestList.h"
 #include "simstudio/shell/ShellKernel.h"
 #include "simstudio/shell/ShellMessages.h"
+#include "simstudio/shell/SplashWnd.h"
 #include "simstudio/tooldlg/ToolCatalog.h"
 
 #include "nckernel/NcMessage.h"
 
+#include <utility>
 #include <csignal>
 
 using namespace ShellMessage;
@@ -346,7 +348,10 @@ long CMainFrame::OnThreadProgress(std::uintptr_t percent) {
 
 int CMainFrame::ShowErrorsDialog() {
     CQxMessageDlg dialog(m_kernel, [this](const std::wstring& row) { ErrLine(row); });
+    // The dialog appears only when there are errors; then the splash steps aside for it.
+    const bool splashShown = m_pSplash && m_kernel.guiGetErrorCount() > 0 && m_pSplash->HideForDialog();
     const int result = dialog.DoModalErrors(1);
+    if (m_pSplash) m_pSplash->RestoreAfterDialog(splashShown);
     // A negative prompt value marks messages that follow a load or a run under the batch's prompt:
     // their OK marks the run as stopped by the user, which ends the batch after it.
     if (m_nBatchPrompt < 0) {
@@ -382,6 +387,14 @@ long CMainFrame::OnThreadDone() {
     }
     m_pJob->Finish();
     m_pJob.reset();
+    if (m_pSplash) {
+        // The first job's end closes the start-up splash; a splash that was hidden meanwhile lets
+        // the main window come to the front.
+        CQxSplashWnd* splash = std::exchange(m_pSplash, nullptr);
+        const bool wasHidden = splash->TakeHiddenMark();
+        splash->CloseSplash();
+        if (wasHidden && m_pWindow) m_pWindow->BringToForeground();
+    }
     if (m_bCloseAfterJob) {
         Post(kClose, 0, 0);
         return 0;

@@ -23,6 +23,7 @@ class CQxAddInManager;
 class CQxTestList;
 class ISupportArchiveSource;
 class CQxBatch;
+class CQxSplashWnd;
 class IProjectLoadHost;
 class IStockJobKernel;
 struct JobParamPack;
@@ -167,6 +168,8 @@ public:
     virtual bool SelectStdBreakPointCombo(unsigned /*id*/) { return false; }
     // The program's main window is the active window.
     virtual bool FrameIsActive() const { return false; }
+    // Raises the main window above the others (after a hidden start-up splash).
+    virtual void BringToForeground() {}
 };
 
 class CMainFrame : public BatchKernelForward, public IJobFrame, public IJobWindow {
@@ -272,6 +275,7 @@ public:
     // A settings command stored kernel settings that reported a change.
     void MarkSettingsChanged() { m_bSettingsChanged = true; }
     void SetProductMode(std::uint32_t mode) { m_nProductMode = mode; }
+    std::uint32_t ProductMode() const { return m_nProductMode; }
     // The pick word (kind bits 0x10000 to 0x2000000) and attribute (0, 1 or 2) of the views. Headless
     // there are no views, pick tools or pick pane: only the kernel's pick state follows the word.
     void SetPickMode(std::uint32_t pickWord, bool refreshPoint);
@@ -609,6 +613,14 @@ public:
         std::function<bool()> gatherSystem;
     };
     void SetSupportArchiveSetup(SupportArchiveSetup setup) { m_supportArchive = std::move(setup); }
+    // The product line the about box and the support archive name the program by.
+    const std::wstring& ProductLine() const { return m_supportArchive.productLine; }
+
+    // ---- start-up splash ----
+    // The application's splash while it has one (not owned): the first job's end closes it, the
+    // message dialog steps over it.
+    void SetStartupSplash(CQxSplashWnd* splash) { m_pSplash = splash; }
+    CQxSplashWnd* StartupSplash() const { return m_pSplash; }
     // Starts the archive job over the entry kinds (after the window's system-data question):
     // `chooseArchive` asks for the archive's path, `finished` shows the outcome. 1 when it started;
     // 0 while a job runs, without a source, or when the path was not chosen.
@@ -815,6 +827,7 @@ private:
     std::uint32_t m_nAddInRequest = 0;
 
     SupportArchiveSetup m_supportArchive;
+    CQxSplashWnd* m_pSplash = nullptr;
     std::function<std::wstring()> m_editorProgram;
     bool m_bEditorJob = false;
     bool m_bTraceFileReady = false;

@@ -1,4 +1,5 @@
 #include "simstudio/shell/SimstudioApp.h"
+#include "simstudio/shell/SplashWnd.h"
 
 #include "simstudio/project/PrjKernelApi.h"
 #include "simstudio/project/PrjKernelBinding.h"
@@ -51,6 +52,8 @@ constexpr std::uint32_t kMsgDisplay = 40040, kMsgEdition = 40049, kMsgRunNumber 
                         kMsgKernelStart = 40051, kMsgMainFrame = 40052, kMsgDataFolder = 40199;
 // The command line's flag of the "grdump" switch.
 constexpr int kGraphicDumpFlag = 69;
+// Set when the bracketed tool-list argument ("fm_in_tp") was complete.
+constexpr int kToolListCompleteFlag = 44;
 // Message classes the exit report counts.
 constexpr long kErrorClass = 4, kWarningClass = 2;
 // The command line's fields of a test run.
@@ -180,6 +183,10 @@ void CSimstudioApp::BindTestRun(const std::wstring& listPath, const std::wstring
     });
 }
 
+void CSimstudioApp::SplashProgress(std::uint32_t stringId) {
+    if (m_pSplash) m_pSplash->SetProgress(stringId);
+}
+
 bool CSimstudioApp::InitInstance(const std::vector<std::wstring>& arguments) {
     m_bStarted = true;
     std::setlocale(LC_ALL, "");
@@ -225,6 +232,13 @@ bool CSimstudioApp::InitInstance(const std::vector<std::wstring>& arguments) {
             m_nStartStatus = kExitStartFailure;
             return false;
         }
+        m_pSplashSurface = m_pWindow->MakeSplashSurface();
+        if (m_pSplashSurface) {
+            m_pSplash = std::make_unique<CQxSplashWnd>(m_nProductMode, m_nBatchFlags, commandLine.m_bShowSplash);
+            // A complete bracketed tool list: another program started this one.
+            const std::uint32_t externalStart = commandLine.m_bFlag[kToolListCompleteFlag] != 0 ? 0x1u : 0u;
+            if (m_pSplash->CreateSplash(m_pSplashSurface.get(), externalStart)) m_pSplash->ShowSplash();
+        }
     }
     if (!InitDataFolder()) {
         // Going on would leave every path relative to the working folder.
@@ -233,6 +247,7 @@ bool CSimstudioApp::InitInstance(const std::vector<std::wstring>& arguments) {
         m_nStartStatus = m_nBatchFlags ? kExitBatchNotStarted : kExitStartFailure;
         return false;
     }
+    SplashProgress(40056);
     if (const long refused = commandLine.InitKernelParamFields(); refused != 0)
         return Fail(refused == -9993 ? kMsgDisplay : kMsgEdition);
 
@@ -251,6 +266,7 @@ bool CSimstudioApp::InitInstance(const std::vector<std::wstring>& arguments) {
         m_pAddInManager = std::make_unique<CQxAddInManager>(*m_pAddInHost, platform::ExecutableFolder(),
                                                              ProgramAddInFolder());
     }
+    SplashProgress(40057);
     ReadSettings();
     if (!InitDataFolder()) return Fail(kMsgDataFolder);
     guiSetAppDataPath(platform::WideFromNative(m_strKernelDataFolder).c_str());
@@ -258,6 +274,9 @@ bool CSimstudioApp::InitInstance(const std::vector<std::wstring>& arguments) {
     const std::string lockFolder = RunLockFolder(m_env.xdgRuntimeDir.c_str(), m_strDataFolder);
     if (m_lock.Take(lockFolder, m_strEdition, m_nVersion, (m_pValues->RunFlags & kRunTwo) != 0) < 0)
         return Fail(kMsgRunNumber);
+    SplashProgress(40058);
+    // The bindings were made with the settings; the kernel starts next.
+    SplashProgress(40059);
 
     // The texts go in before the kernel starts: its start names the first work from them, and
     // without them every report heading, label and item name reads "unknown".
@@ -342,6 +361,8 @@ bool CSimstudioApp::InitInstance(const std::vector<std::wstring>& arguments) {
     BindTestRun(commandLine.m_szPath[kTestListPath], commandLine.m_szPath[kTestLogRoot],
                 commandLine.m_szText[kTestController]);
     m_pAddInManager->LoadAddIns();
+    m_pFrame->SetStartupSplash(m_pSplash && m_pSplash->HasWindow() ? m_pSplash.get() : nullptr);
+    SplashProgress(40060);
     m_pFrame->RestoreLastProject();
     return true;
 }
@@ -381,6 +402,9 @@ int CSimstudioApp::ExitInstance() {
         std::lock_guard<std::mutex> hold(m_projectMutex);
         m_pProject.reset();
     }
+    if (m_pFrame) m_pFrame->SetStartupSplash(nullptr);
+    m_pSplash.reset(); // closes the window when the first job's end has not
+    m_pSplashSurface.reset();
     m_pFrame.reset();
     m_pSupportSource.reset();
     // The toolkit ends once no window of it is left.

@@ -20,6 +20,8 @@ class CQxAddInManager;
 class AppAddInHost;
 class AppSupportSource;
 class IAppWindow;
+class ISplashSurface;
+class CQxSplashWnd;
 class CMainFrame;
 class CQxPrjSerializeManagerEx;
 class CTextInputManager;
@@ -114,6 +116,7 @@ public:
 
 private:
     bool Fail(std::uint32_t stringId);
+    void SplashProgress(std::uint32_t stringId);
     // The test run the command line asked for, handed to the frame.
     void BindTestRun(const std::wstring& listPath, const std::wstring& logRoot, const std::wstring& controller);
     void ReadSettings();
@@ -154,6 +157,9 @@ private:
     std::unique_ptr<CMainFrame> m_pFrame;
     std::function<std::unique_ptr<IAppWindow>()> m_windowFactory;
     std::unique_ptr<IAppWindow> m_pWindow; // after the frame: the toolkit goes last
+    // The start-up splash, from the display's opening until the first job's end or the exit.
+    std::unique_ptr<ISplashSurface> m_pSplashSurface;
+    std::unique_ptr<CQxSplashWnd> m_pSplash;
     std::unique_ptr<PrjKernelApi> m_pPrjApi;
     CKernelTexts m_kernelTexts;
 

@@ -4,17 +4,6 @@
 #include <cstdio>
 #include <cwchar>
 
-EditionInfo EditionOf(std::uint32_t modeBits) {
-    static const EditionInfo kEditions[] = {
-        {ProductMode::kSolid, "SOLID", 27, true}, {ProductMode::kTirso, "TIRSO", 27, true},
-        {ProductMode::kTool, "TOOL", 27, false},  {ProductMode::kTurn, "TURN", 27, false},
-        {ProductMode::kKiv, "Kiv", 14, true},     {ProductMode::kVorn, "Vorn", 7, true},
-    };
-    for (const EditionInfo& e : kEditions)
-        if (modeBits & e.mode) return e;
-    return {};
-}
-
 std::wstring ProjectVersionTag(std::uint32_t mode) {
     wchar_t tag[32];
     if (mode == ProductMode::kKiv)

@@ -54,26 +54,6 @@ int SlotOf(long kind, int value) {
     return (kind == 1 || kind == 2) && value >= 1 ? value + 1 : value;
 }
 
-struct Dimension {
-    int slot;
-    const wchar_t* name;
-};
-struct CheckRow {
-    long kinds[2];
-    std::vector<Dimension> dimensions;
-    Dimension angleB, angleC; // slot -1: none
-};
-
-const CheckRow kChecks[] = {
-    {{1, 1}, {{0, L"IX"}, {2, L"IZ"}, {3, L"D1"}, {4, L"D2"}, {5, L"H1"}, {6, L"H2"}}, {-1, L""}, {7, L"C"}},
-    {{2, 2}, {{0, L"D"}, {2, L"H1"}, {3, L"H2"}}, {4, L"B"}, {5, L"C"}},
-    {{0x10000002, 0x10000002}, {{0, L"W"}, {1, L"D"}, {2, L"H"}}, {6, L"B"}, {7, L"C"}},
-    {{0x10000004, 0x10000004}, {{0, L"D"}, {1, L"L"}}, {5, L"B"}, {6, L"C"}},
-    {{0x20000008, 0x20000080}, {{0, L"H1"}, {1, L"H2"}}, {-1, L""}, {2, L"C"}},
-    {{0x20000010, 0x20000100}, {{0, L"H1"}, {1, L"H2"}}, {-1, L""}, {2, L"C"}},
-    {{0x20000020, 0x20000200}, {}, {9, L"SB"}, {10, L"C"}},
-};
-
 std::wstring PackString(const char16_t* text, std::size_t limit) {
     std::wstring out;
     for (std::size_t i = 0; i < limit && text[i] != 0; ++i)
@@ -123,48 +103,12 @@ const IndexHeadKindInfo* FindIndexHeadKind(long kind) {
 }
 
 long SwitchShapeKind(long kind) {
-    switch (kind) {
-    case 4:
-        return 64;
-    case 0x10000001:
-        return 0x10000008;
-    case 0x20000008:
-        return 0x20000080;
-    case 0x20000010:
-        return 0x20000100;
-    case 0x20000020:
-        return 0x20000200;
-    default:
-        return kind;
-    }
+    // Kinds are 32-bit codes; the index head settings know their file variants.
+    return IndexheadShapeFileKind(static_cast<int>(kind));
 }
 
 bool IndexHeadHasAngle(long kind) {
     return kind == 0x10000001 || kind == 0x10000002 || kind == 0x10000004 || kind == 0x10000008;
-}
-
-int CheckIndexheadShapeParams(const tagGUIPackParams& pack,
-                              const std::function<void(const std::wstring&)>& showError) {
-    const long kind = PackIntSlot(pack, 1);
-    for (const CheckRow& row : kChecks) {
-        if (kind != row.kinds[0] && kind != row.kinds[1]) continue;
-        const auto fail = [&](const wchar_t* name, std::uint32_t text, int result) {
-            if (showError) showError(std::wstring(name) + L" : " + ToolString(text));
-            return result;
-        };
-        for (const Dimension& d : row.dimensions)
-            if (!(pack.dValue[d.slot] >= 1e-10)) return fail(d.name, 20654, -2);
-        if (row.angleB.slot >= 0) {
-            const double b = pack.dValue[row.angleB.slot];
-            if (!(b >= 0 && b <= 180)) return fail(row.angleB.name, 20656, -4);
-        }
-        if (row.angleC.slot >= 0) {
-            const double c = pack.dValue[row.angleC.slot];
-            if (!(c >= 0 && c <= 360)) return fail(row.angleC.name, 20655, -3);
-        }
-        return 0;
-    }
-    return 0;
 }
 
 namespace {

@@ -3,6 +3,8 @@
 // kernel's attachment library.
 #pragma once
 
+#include "simstudio/settings/IndexheadShape.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -28,10 +30,6 @@ struct IndexHeadKindInfo {
 const IndexHeadKindInfo* FindIndexHeadKind(long kind);
 // The kind that reads its shape from a STEP file.
 long SwitchShapeKind(long kind);
-// 0 when the values of the pack pass; otherwise `showError` got the message and the result is -2
-// (a dimension not above zero), -3 (angle C outside 0-360) or -4 (angle B or SB outside 0-180).
-int CheckIndexheadShapeParams(const tagGUIPackParams& pack,
-                              const std::function<void(const std::wstring&)>& showError);
 // Whether the kind has a mounting angle (the standard attachments).
 bool IndexHeadHasAngle(long kind);
 

@@ -454,6 +454,20 @@ void LibToolTabModel::AddItem(long code) {
     OpenToolDialog(request);
 }
 
+bool LibItemDialogKind(std::uint32_t flags, ToolDialogKind& kind) {
+    if (flags & kToolViewMill)
+        kind = ToolDialogKind::kMill;
+    else if (flags & kToolViewTurning)
+        kind = ToolDialogKind::kTurn;
+    else if (flags & kToolViewHolder)
+        kind = ToolDialogKind::kHolder;
+    else if (flags & (kToolViewIndexAttachment | kToolViewStdAttachment))
+        kind = ToolDialogKind::kAttachment;
+    else
+        return false;
+    return true;
+}
+
 void LibToolTabModel::EditRow(int row, bool fromDoubleClick) {
     if (m_list.View() == nullptr || row < 0) return;
     const tagToolViewItem* item = m_list.ItemAtRow(row);
@@ -464,16 +478,7 @@ void LibToolTabModel::EditRow(int row, bool fromDoubleClick) {
     request.mode = 1;
     request.parent = m_view.Window();
     request.notify = m_view.Window();
-    if (item->flags & kToolViewMill)
-        request.kind = ToolDialogKind::kMill;
-    else if (item->flags & kToolViewTurning)
-        request.kind = ToolDialogKind::kTurn;
-    else if (item->flags & kToolViewHolder)
-        request.kind = ToolDialogKind::kHolder;
-    else if (item->flags & (kToolViewIndexAttachment | kToolViewStdAttachment))
-        request.kind = ToolDialogKind::kAttachment;
-    else
-        return;
+    if (!LibItemDialogKind(item->flags, request.kind)) return;
     OpenToolDialog(request);
     if (fromDoubleClick) m_view.FocusList();
 }

@@ -106,6 +106,9 @@ public:
 // The attachment defaults of a new library entry of `code`: kind in int slot 1, the values in the
 // pack's double slots as the attachment dialog reads them; int slot 0 the number.
 void FillLibraryAttachmentPack(long code, long number, tagGUIPackParams& pack);
+// The definition dialog that opens a library view item by its flags (milling or turning tool,
+// holder, attachment); false for any other item.
+bool LibItemDialogKind(std::uint32_t flags, ToolDialogKind& kind);
 
 class LibToolTabModel {
 public:

@@ -222,24 +222,11 @@ void ToolHolderModel::OnContinuousSwitch() {
 }
 
 void ToolHolderModel::OnNewLibraryEntry() {
-    const long id = m_kernel.guiGetToolLibListEmptyID(kHolderLibrary);
-    if (id == -1) {
-        ShowMessages();
-        return;
-    }
-    StoreHolder(id);
+    StoreToFreeLibraryEntry(m_env, m_kernel, kHolderLibrary, [this](long id) { StoreHolder(id); });
 }
 
 void ToolHolderModel::OnAddToLibrary() {
-    const long id = m_kernel.guiGetToolLibListEmptyID(kHolderLibrary);
-    if (id == -1) {
-        ShowMessages();
-        return;
-    }
-    m_library = 1;
-    StoreHolder(id);
-    m_library = 0;
-    if (m_env.setLibraryChanged) m_env.setLibraryChanged();
+    AddToFreeLibraryEntry(m_env, m_kernel, kHolderLibrary, m_library, [this](long id) { StoreHolder(id); });
 }
 
 void ToolHolderModel::OnComboChanged() {

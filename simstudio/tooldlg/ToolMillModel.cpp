@@ -455,26 +455,36 @@ void ToolMillModel::OnCloseButton() {
     m_view.EndDialog(0);
 }
 
-void ToolMillModel::OnNewLibraryEntry() {
-    const long id = m_kernel.guiGetToolLibListEmptyID(kToolLibrary);
+void StoreToFreeLibraryEntry(const ToolMillEnv& env, ToolMillCalls& kernel, long library,
+                             const std::function<void(long entry)>& store) {
+    const long id = kernel.guiGetToolLibListEmptyID(library);
     if (id == -1) {
-        ShowMessages();
+        if (env.showMessages) env.showMessages();
         return;
     }
-    StoreTool(id);
+    store(id);
+}
+
+void AddToFreeLibraryEntry(const ToolMillEnv& env, ToolMillCalls& kernel, long library, int16_t& libraryMode,
+                           const std::function<void(long entry)>& store) {
+    const long id = kernel.guiGetToolLibListEmptyID(library);
+    if (id == -1) {
+        if (env.showMessages) env.showMessages();
+        return;
+    }
+    // The entry goes to the library only; the channel's list stays as it is.
+    libraryMode = 1;
+    store(id);
+    libraryMode = 0;
+    if (env.setLibraryChanged) env.setLibraryChanged();
+}
+
+void ToolMillModel::OnNewLibraryEntry() {
+    StoreToFreeLibraryEntry(m_env, m_kernel, kToolLibrary, [this](long id) { StoreTool(id); });
 }
 
 void ToolMillModel::OnAddToLibrary() {
-    const long id = m_kernel.guiGetToolLibListEmptyID(kToolLibrary);
-    if (id == -1) {
-        ShowMessages();
-        return;
-    }
-    // The tool goes to the library only; the channel's tool list stays as it is.
-    m_library = 1;
-    StoreTool(id);
-    m_library = 0;
-    if (m_env.setLibraryChanged) m_env.setLibraryChanged();
+    AddToFreeLibraryEntry(m_env, m_kernel, kToolLibrary, m_library, [this](long id) { StoreTool(id); });
 }
 
 void ToolMillModel::OnHolderButton() {

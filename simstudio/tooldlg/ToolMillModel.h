@@ -81,6 +81,14 @@ public:
     virtual void EndDialog(int result) = 0;
 };
 
+// The library buttons of the tool and holder dialogs over the dialog's store to a library entry.
+// New entry: the store goes to the library's first free entry. Add to library: the same with the
+// dialog in library mode (`libraryMode` 1 while it stores), and the program hears that the library
+// changed. Without a free entry the program shows the kernel's messages.
+void StoreToFreeLibraryEntry(const ToolMillEnv& env, ToolMillCalls& kernel, long library,
+                             const std::function<void(long entry)>& store);
+void AddToFreeLibraryEntry(const ToolMillEnv& env, ToolMillCalls& kernel, long library, int16_t& libraryMode,
+                           const std::function<void(long entry)>& store);
 
 class ToolMillModel {
 public:

@@ -48,16 +48,7 @@ void ToolSettingLibModel::PickRow(int row, bool fromDoubleClick) {
     request.mode = 1;
     request.parent = m_view.Window();
     request.notify = m_notify != nullptr ? m_notify : m_view.Window();
-    if (item->flags & kToolViewMill)
-        request.kind = ToolDialogKind::kMill;
-    else if (item->flags & kToolViewTurning)
-        request.kind = ToolDialogKind::kTurn;
-    else if (item->flags & kToolViewHolder)
-        request.kind = ToolDialogKind::kHolder;
-    else if (item->flags & (kToolViewIndexAttachment | kToolViewStdAttachment))
-        request.kind = ToolDialogKind::kAttachment;
-    else
-        return;
+    if (!LibItemDialogKind(item->flags, request.kind)) return;
     OpenToolDialog(request);
     if (fromDoubleClick) m_view.FocusList();
 }

@@ -694,24 +694,11 @@ void ToolTurnModel::OnContinuousSwitch() {
 }
 
 void ToolTurnModel::OnNewLibraryEntry() {
-    const long id = m_kernel.guiGetToolLibListEmptyID(kToolLibrary);
-    if (id == -1) {
-        ShowMessages();
-        return;
-    }
-    StoreTool(id);
+    StoreToFreeLibraryEntry(m_env, m_kernel, kToolLibrary, [this](long id) { StoreTool(id); });
 }
 
 void ToolTurnModel::OnAddToLibrary() {
-    const long id = m_kernel.guiGetToolLibListEmptyID(kToolLibrary);
-    if (id == -1) {
-        ShowMessages();
-        return;
-    }
-    m_library = 1;
-    StoreTool(id);
-    m_library = 0;
-    if (m_env.setLibraryChanged) m_env.setLibraryChanged();
+    AddToFreeLibraryEntry(m_env, m_kernel, kToolLibrary, m_library, [this](long id) { StoreTool(id); });
 }
 
 void ToolTurnModel::OnTabChange(int index) {

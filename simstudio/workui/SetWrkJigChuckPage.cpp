@@ -1,15 +1,10 @@
 #include "simstudio/workui/SetWrkJigChuckPage.h"
 
-#include "simstudio/workui/WorkPageModel.h"
-
 #include <algorithm>
 #include <cmath>
 #include <memory>
 
 namespace {
-constexpr int kPlacementIds[6] = {work_page_id::kPosX, work_page_id::kPosY, work_page_id::kPosZ,
-                                  work_page_id::kRotX, work_page_id::kRotY, work_page_id::kRotZ};
-
 void FillShapePack(tagGUIPackParams& pack, long kind, const std::wstring& file, const std::array<double, 13>& params) {
     pack.lValue[0] = 1;
     PackIntSlot(pack, 0) = static_cast<int32_t>(kind);
@@ -33,7 +28,7 @@ void ReadShapePack(const tagGUIPackParams& pack, std::int32_t& kind, std::wstrin
 } // namespace
 
 JigChuckPageModel::JigChuckPageModel(SetWrkJigCalls& kernel, JigChuckPageView& view, int decimals)
-    : m_kernel(kernel), m_view(view), m_decimals(decimals) {}
+    : WjPlacementPage(kernel, view, decimals, true), m_view(view) {}
 
 void JigChuckPageModel::InitPage() {
     m_view.SetColour(m_color);
@@ -47,15 +42,6 @@ void JigChuckPageModel::InitPage() {
 
 void JigChuckPageModel::ShowClampValue() {
     if (m_view.PageWindowExists()) m_view.SetEditText(jig_page_id::kClampValue, WjLengthText(m_dClampValue, m_decimals));
-}
-
-void JigChuckPageModel::RefreshPlacementEdits(bool withRotation) {
-    if (!m_view.PageWindowExists()) return;
-    for (int i = 0; i < 3; ++i)
-        m_view.SetEditText(kPlacementIds[i], WjLengthText(m_pos[static_cast<std::size_t>(i)], m_decimals));
-    if (!withRotation) return;
-    for (int i = 0; i < 3; ++i)
-        m_view.SetEditText(kPlacementIds[i + 3], WjLengthText(m_rot[static_cast<std::size_t>(i)], m_decimals));
 }
 
 long JigChuckPageModel::LoadItem(const tagWrkJigInterface& record, bool undo) {
@@ -107,90 +93,12 @@ void JigChuckPageModel::OnEditCommitted(int id) {
         if (m_view.ClampChecked()) m_view.SendItemChanged(1, 0);
         return;
     }
-    for (int i = 0; i < 6; ++i) {
-        if (kPlacementIds[i] != id) continue;
-        const double v = WjTextToDouble(m_view.EditText(id));
-        if (i < 3) m_pos[static_cast<std::size_t>(i)] = v;
-        else m_rot[static_cast<std::size_t>(i - 3)] = v;
-        RefreshPlacementEdits(true);
-        m_bModified = 1;
-        PushPlacementUndo();
-        m_view.SendItemChanged(0, 1);
-        return;
-    }
+    OnPlacementCommitted(id);
 }
 
 long JigChuckPageModel::CommitFocusedEdit() {
     const int id = m_view.FocusedEdit();
-    double* stored = nullptr;
-    for (int i = 0; i < 6; ++i)
-        if (kPlacementIds[i] == id)
-            stored = i < 3 ? &m_pos[static_cast<std::size_t>(i)] : &m_rot[static_cast<std::size_t>(i - 3)];
-    if (id == jig_page_id::kClampValue) stored = &m_dClampValue;
-    if (stored == nullptr) return 0;
-    const double v = WjTextToDouble(m_view.EditText(id));
-    if (std::fabs(v - *stored) <= kWjPlacementTolerance) return 0;
-    *stored = v;
-    m_bModified = 1;
-    return 1;
-}
-
-void JigChuckPageModel::PushPlacementUndo() {
-    m_undo.Push(m_pos, m_rot);
-}
-
-bool JigChuckPageModel::StepUndo(bool back) {
-    if (!m_undo.Step(back, m_pos, m_rot)) return false;
-    RefreshPlacementEdits(true);
-    m_bModified = 1;
-    m_view.SendItemChanged(0, 1);
-    return true;
-}
-
-WjPoint JigChuckPageModel::Centre(long top) {
-    return m_kernel.guiCalcCenterPosWJ(m_boxMin, m_boxMax, m_rot, top);
-}
-
-void JigChuckPageModel::OnPointMenu(int command) {
-    bool withRotation = false;
-    switch (command) {
-    case 33021:
-    case 33244: {
-        const auto choice = m_view.ChooseWorkCoordinate(m_pCoordTable.get());
-        if (!choice) return;
-        if (command == 33021) {
-            // Unlike a work, a jig or chuck also takes the coordinate system's rotation.
-            m_pos = choice->point;
-            m_rot = choice->rotation;
-            withRotation = true;
-        } else {
-            for (std::size_t i = 0; i < 3; ++i)
-                m_pos[i] += choice->point[i];
-        }
-        break;
-    }
-    case 33022:
-    case 33023:
-    case 33024:
-    case 33025:
-        ApplyFaceCentre(command, Centre(command == 33022 || command == 33023 ? 1 : 0));
-        break;
-    case work_page_cmd::kOrigin:
-        m_pos = {0, 0, 0};
-        withRotation = true;
-        break;
-    case work_page_cmd::kUndo:
-    case work_page_cmd::kRedo:
-        StepUndo(command == work_page_cmd::kUndo);
-        return;
-    default:
-        return;
-    }
-    m_view.FocusPage();
-    RefreshPlacementEdits(withRotation);
-    m_bModified = 1;
-    PushPlacementUndo();
-    m_view.SendItemChanged(0, 1);
+    return CommitEdit(id, id == jig_page_id::kClampValue ? &m_dClampValue : PlacementField(id));
 }
 
 void JigChuckPageModel::OnClampClicked() {

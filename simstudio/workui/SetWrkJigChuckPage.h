@@ -5,6 +5,7 @@
 
 #include "simstudio/workui/SetWrkJigListModel.h"
 #include "simstudio/workui/SetWrkJigPage.h"
+#include "simstudio/workui/WjPlacementPage.h"
 
 #include <optional>
 #include <string>
@@ -30,17 +31,9 @@ inline constexpr int kChuck = 2;
 } // namespace wj_shape_mode
 
 // The page's windows as the jig and chuck logic sees them.
-class JigChuckPageView {
+// Its edits are the placement's and the clamp value.
+class JigChuckPageView : public WjPlacementView {
 public:
-    virtual ~JigChuckPageView() = default;
-    virtual bool PageWindowExists() const = 0;
-    // 11084 to the set-up dialog.
-    virtual void SendItemChanged(long rebuild, long fit) = 0;
-    virtual std::wstring EditText(int id) const = 0;
-    virtual void SetEditText(int id, const std::wstring& text) = 0;
-    // The id of the edit with the keyboard focus (placement or clamp value), 0 for none.
-    virtual int FocusedEdit() const = 0;
-    virtual void FocusPage() = 0;
     virtual void SetColour(std::uint32_t colour) = 0;
     virtual bool ClampChecked() const = 0;
     virtual void SetClampCheck(bool checked) = 0;
@@ -49,43 +42,32 @@ public:
     virtual void EnableClampCalc(bool enable) = 0;
     // The shape choice over the item pack (and a chuck's jaw pack); the modal result (1 confirmed).
     virtual long RunShapeChoice(int mode, bool diameterMode, tagGUIPackParams& item, tagGUIPackParams* jaws) = 0;
-    virtual std::optional<WjCoordChoice> ChooseWorkCoordinate(const WjCoordTable* table) = 0;
 };
 
-class JigChuckPageModel : public CWrkJigChuckDlg {
+class JigChuckPageModel : public WjPlacementPage {
 public:
     JigChuckPageModel(SetWrkJigCalls& kernel, JigChuckPageView& view, int decimals);
 
     long LoadItem(const tagWrkJigInterface& record, bool undo) override;
     long StoreItem(tagWrkJigInterface& record) override;
     long EditShape() override;
+    // The placement edits and the clamp value.
     long CommitFocusedEdit() override;
-    void PushPlacementUndo() override;
-    bool HasWindow() const override { return m_view.PageWindowExists(); }
 
     // The window's set-up: texts, clamp controls, the undo list.
     void InitPage();
     void OnEditCommitted(int id);
-    void OnPointMenu(int command);
     void OnClampClicked();
     void OnCalcClampValue();
     void OnColourChanged(std::uint32_t colour);
-    // Ctrl+Z (back) and Ctrl+Y; false when no step exists.
-    bool StepUndo(bool back);
-    void RefreshPlacementEdits(bool withRotation);
     // The set-up dialog found the diameter of the clamped work (or none).
     void ClampDiameterChanged();
     // A chuck takes only the rotation about Z from its edits.
     bool RotationXYEditable() const { return m_bChuck == 0; }
     bool ClampShown() const { return m_bChuck != 0; }
-    int Decimals() const { return m_decimals; }
 
 private:
-    WjPoint Centre(long top);
     void ShowClampValue();
 
-    SetWrkJigCalls& m_kernel;
     JigChuckPageView& m_view;
-    int m_decimals;
-    WjPlacementUndo m_undo;
 };

@@ -1,7 +1,8 @@
 #include "simstudio/workui/SetWrkJigPage.h"
 
+#include "simstudio/workui/WorkEditModel.h"
+
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -110,26 +111,11 @@ std::wstring WjLengthText(double value, int decimals) {
 }
 
 std::wstring WjTrimmedText(double value, int decimals) {
-    std::wstring text = WjLengthText(value, decimals);
-    if (text.find(L'.') == std::wstring::npos) return text;
-    while (text.back() == L'0')
-        text.pop_back();
-    if (text.back() == L'.') text += L'0';
-    return text;
+    return WorkTrimFraction(WjLengthText(value, decimals));
 }
 
 double WjTextToDouble(const std::wstring& text) {
-    std::string narrow;
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == L' ' || text[i] == L'\t'))
-        ++i;
-    for (; i < text.size() && text[i] < 0x80; ++i)
-        narrow += static_cast<char>(text[i]);
-    const char* first = narrow.c_str();
-    if (*first == '+') ++first;
-    double value = 0;
-    const auto result = std::from_chars(first, narrow.c_str() + narrow.size(), value);
-    return result.ec == std::errc() ? value : 0;
+    return WorkTextToDouble(text);
 }
 
 void WjPlacementUndo::Start(const WjPoint& pos, const WjPoint& rot) {

@@ -34,14 +34,16 @@ std::wstring WorkLengthText(double value, int decimals) {
     return std::wstring(text, text + std::strlen(text));
 }
 
-std::wstring WorkGridText(double value, int decimals) {
-    std::wstring text = WorkLengthText(value, decimals);
-    // Only a fraction loses its zeros: "100" stays a hundred.
+std::wstring WorkTrimFraction(std::wstring text) {
     if (text.find(L'.') == std::wstring::npos) return text;
     while (!text.empty() && text.back() == L'0')
         text.pop_back();
     if (!text.empty() && text.back() == L'.') text += L'0';
     return text;
+}
+
+std::wstring WorkGridText(double value, int decimals) {
+    return WorkTrimFraction(WorkLengthText(value, decimals));
 }
 
 double WorkTextToDouble(const std::wstring& text) {

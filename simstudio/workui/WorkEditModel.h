@@ -77,6 +77,9 @@ struct WorkGridGroup {
 std::wstring WorkLengthText(double value, int decimals);
 // The length text without trailing zeros of its fraction, keeping one digit after the point.
 std::wstring WorkGridText(double value, int decimals);
+// A number's text without trailing zeros of its fraction, keeping one digit after the point; a whole
+// number stays as it is ("100" is a hundred).
+std::wstring WorkTrimFraction(std::wstring text);
 // The number at the start of a text (blanks skipped), 0 when there is none.
 double WorkTextToDouble(const std::wstring& text);
 // "id+1 : name" of the item choice.

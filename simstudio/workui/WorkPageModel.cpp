@@ -7,9 +7,6 @@
 #include <memory>
 
 namespace {
-constexpr int kPlacementIds[6] = {work_page_id::kPosX, work_page_id::kPosY, work_page_id::kPosZ,
-                                  work_page_id::kRotX, work_page_id::kRotY, work_page_id::kRotZ};
-
 std::unique_ptr<tagGUIPackParams> ClearedPack() {
     return std::make_unique<tagGUIPackParams>();
 }
@@ -34,7 +31,7 @@ std::wstring PackPath(const tagGUIPackParams& pack, int k) {
 } // namespace
 
 WorkPageModel::WorkPageModel(SetWrkJigCalls& kernel, WorkPageView& view, std::uint32_t productMode, int decimals)
-    : m_kernel(kernel), m_view(view), m_mode(productMode), m_decimals(decimals) {
+    : WjPlacementPage(kernel, view, decimals, false), m_view(view), m_mode(productMode) {
     if (m_mode & (work_mode::kSolid | work_mode::kTirso))
         m_panel = WorkPanelKind::kPrecision;
     else if (m_mode & (work_mode::kKiv | work_mode::kVorn))
@@ -221,93 +218,8 @@ void WorkPageModel::OnAxisChange() {
 }
 
 long WorkPageModel::OnEditCommitted(int id) {
-    for (int i = 0; i < 6; ++i) {
-        if (kPlacementIds[i] != id) continue;
-        const double v = WjTextToDouble(m_view.EditText(id));
-        if (i < 3) m_pos[static_cast<std::size_t>(i)] = v;
-        else m_rot[static_cast<std::size_t>(i - 3)] = v;
-        RefreshPlacementEdits(true);
-        m_bModified = 1;
-        PushPlacementUndo();
-        m_view.SendItemChanged(0, 1);
-        return 0;
-    }
+    OnPlacementCommitted(id);
     return 0;
-}
-
-long WorkPageModel::CommitFocusedEdit() {
-    const int id = m_view.FocusedEdit();
-    for (int i = 0; i < 6; ++i) {
-        if (kPlacementIds[i] != id) continue;
-        const double v = WjTextToDouble(m_view.EditText(id));
-        double& stored = i < 3 ? m_pos[static_cast<std::size_t>(i)] : m_rot[static_cast<std::size_t>(i - 3)];
-        if (std::fabs(v - stored) <= kWjPlacementTolerance) return 0;
-        stored = v;
-        m_bModified = 1;
-        return 1;
-    }
-    return 0;
-}
-
-void WorkPageModel::RefreshPlacementEdits(bool withRotation) {
-    if (!m_view.PageWindowExists()) return;
-    for (int i = 0; i < 3; ++i)
-        m_view.SetEditText(kPlacementIds[i], WjLengthText(m_pos[static_cast<std::size_t>(i)], m_decimals));
-    if (!withRotation) return;
-    for (int i = 0; i < 3; ++i)
-        m_view.SetEditText(kPlacementIds[i + 3], WjLengthText(m_rot[static_cast<std::size_t>(i)], m_decimals));
-}
-
-void WorkPageModel::PushPlacementUndo() {
-    m_undo.Push(m_pos, m_rot);
-}
-
-bool WorkPageModel::StepUndo(bool back) {
-    if (!m_undo.Step(back, m_pos, m_rot)) return false;
-    RefreshPlacementEdits(true);
-    m_bModified = 1;
-    m_view.SendItemChanged(0, 1);
-    return true;
-}
-
-WjPoint WorkPageModel::Centre(long top) {
-    return m_kernel.guiCalcCenterPosWJ(m_boxMin, m_boxMax, m_rot, top);
-}
-
-void WorkPageModel::OnPointMenu(int command) {
-    bool withRotation = false;
-    switch (command) {
-    case 33021:
-    case 33244: {
-        const auto choice = m_view.ChooseWorkCoordinate(m_pCoordTable.get());
-        if (!choice) return;
-        // A work takes only the point, never the rotation.
-        for (std::size_t i = 0; i < 3; ++i)
-            m_pos[i] = command == 33021 ? choice->point[i] : m_pos[i] + choice->point[i];
-        break;
-    }
-    case 33022:
-    case 33023:
-    case 33024:
-    case 33025:
-        ApplyFaceCentre(command, Centre(command == 33022 || command == 33023 ? 1 : 0));
-        break;
-    case work_page_cmd::kOrigin:
-        m_pos = {0, 0, 0};
-        withRotation = true;
-        break;
-    case work_page_cmd::kUndo:
-    case work_page_cmd::kRedo:
-        StepUndo(command == work_page_cmd::kUndo);
-        return;
-    default:
-        return;
-    }
-    m_view.FocusPage();
-    RefreshPlacementEdits(withRotation);
-    m_bModified = 1;
-    PushPlacementUndo();
-    m_view.SendItemChanged(0, 1);
 }
 
 void WorkPageModel::OnColourChanged(std::uint32_t colour) {

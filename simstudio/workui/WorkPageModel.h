@@ -5,24 +5,17 @@
 
 #include "simstudio/workui/SetWrkJigListModel.h"
 #include "simstudio/workui/SetWrkJigPage.h"
+#include "simstudio/workui/WjPlacementPage.h"
 
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-// Control ids of the work page that the logic names.
-namespace work_page_id {
-inline constexpr int kPosX = 1842, kPosY = 1843, kPosZ = 1844;
-inline constexpr int kRotX = 1756, kRotY = 1757, kRotZ = 1758;
-} // namespace work_page_id
-
+// The shape button's fitted shapes (the placement's ids and commands are with WjPlacementPage).
 namespace work_page_cmd {
 inline constexpr int kFitBox = 33108;
 inline constexpr int kFitCylinder = 33109;
-inline constexpr int kOrigin = 33020;
-inline constexpr int kUndo = 33304;
-inline constexpr int kRedo = 33305;
 } // namespace work_page_cmd
 
 enum class WorkPanelKind { kNone, kPrecision, kDensity };
@@ -47,12 +40,8 @@ struct WorkPageControls {
 };
 
 // The page's windows as the work logic sees them.
-class WorkPageView {
+class WorkPageView : public WjPlacementView {
 public:
-    virtual ~WorkPageView() = default;
-    virtual bool PageWindowExists() const = 0;
-    // 11084 to the set-up dialog.
-    virtual void SendItemChanged(long rebuild, long fit) = 0;
     virtual void ShowMessageDialog() = 0;
     // Source radio buttons: true when the stock-file radio is checked.
     virtual bool FileRadioChecked() const = 0;
@@ -61,11 +50,6 @@ public:
     virtual void SetStockFileText(const std::wstring& path) = 0;
     virtual int AxisSelection() const = 0;
     virtual void SetAxisSelection(int selection) = 0;
-    virtual std::wstring EditText(int id) const = 0;
-    virtual void SetEditText(int id, const std::wstring& text) = 0;
-    // The id of the placement edit with the keyboard focus, 0 for none.
-    virtual int FocusedEdit() const = 0;
-    virtual void FocusPage() = 0;
     virtual void ApplyControls(const WorkPageControls& controls) = 0;
     virtual void SetColour(std::uint32_t colour) = 0;
     // The precision panel's two texts; none when they do not read.
@@ -80,10 +64,9 @@ public:
     virtual long RunShapeChoice(tagGUIPackParams& pack, bool diameterMode) = 0;
     // The stock-file dialog starting at the path; the first chosen path, none when cancelled.
     virtual std::optional<std::wstring> ChooseStockFile(const std::wstring& start) = 0;
-    virtual std::optional<WjCoordChoice> ChooseWorkCoordinate(const WjCoordTable* table) = 0;
 };
 
-class WorkPageModel : public CWrkJigChuckDlg {
+class WorkPageModel : public WjPlacementPage {
 public:
     WorkPageModel(SetWrkJigCalls& kernel, WorkPageView& view, std::uint32_t productMode, int decimals);
 
@@ -92,10 +75,7 @@ public:
     long SetReferenceBox(const WjPoint* min, const WjPoint* max) override;
     long EditShape() override;
     long IsModified() override;
-    long CommitFocusedEdit() override;
-    void PushPlacementUndo() override;
     bool IsWorkPage() const override { return true; }
-    bool HasWindow() const override { return m_view.PageWindowExists(); }
 
     // The window's set-up: panel, axis choice, visibility; the undo list starts here.
     void InitPage();
@@ -108,11 +88,7 @@ public:
     long BrowseStockFile();
     void OnAxisChange();
     long OnEditCommitted(int id);
-    void RefreshPlacementEdits(bool withRotation);
-    void OnPointMenu(int command);
     void OnColourChanged(std::uint32_t colour);
-    // Ctrl+Z (back) and Ctrl+Y; false when no step exists.
-    bool StepUndo(bool back);
 
     WorkPanelKind Panel() const { return m_panel; }
     bool AxisChoice() const { return m_bAxisChoice != 0; }
@@ -121,24 +97,19 @@ public:
     // The fitted shape that the shape button's menu offers.
     int FitCommand() const;
     std::uint32_t ProductMode() const { return m_mode; }
-    int Decimals() const { return m_decimals; }
     double PrecisionAtLoad() const { return m_dPrecisionAtLoad; }
     double BufferAtLoad() const { return m_dBufferAtLoad; }
     long FinenessAtLoad() const { return m_nFinenessAtLoad; }
 
 private:
     bool IsCylinderKind() const;
-    WjPoint Centre(long top);
     std::optional<std::pair<double, double>> ReadPanel() const;
 
-    SetWrkJigCalls& m_kernel;
     WorkPageView& m_view;
     std::uint32_t m_mode;
-    int m_decimals;
     double m_dPrecisionAtLoad = -1.0;
     double m_dBufferAtLoad = -1.0;
     long m_nFinenessAtLoad = -1;
     std::uint32_t m_bAxisChoice = 0;
     WorkPanelKind m_panel = WorkPanelKind::kNone;
-    WjPlacementUndo m_undo;
 };

@@ -214,6 +214,28 @@ template <class Draw> void Bands(const ShowCall& call, double from, double to, D
         draw(from + k * call.step);
 }
 
+// An opened stock: its two section faces at `from` and `to` and, with showRemoved, the removed part
+// from `to` round to `from` drawn translucent.
+template <class Draw> void DrawCutOpen(ShowCall& call, double from, double to, bool showRemoved, Draw draw) {
+    GreySectionMaterial();
+    glPushMatrix();
+    glRotated(from, 0, 0, 1);
+    glNormal3d(0, -1, 0);
+    DrawRvlSection(call);
+    glPopMatrix();
+    glPushMatrix();
+    glRotated(to, 0, 0, 1);
+    glNormal3d(0, 1, 0);
+    DrawRvlSection(call);
+    glPopMatrix();
+    if (!showRemoved) return;
+    BlendOn();
+    double removedTo = from;
+    if (removedTo < to) removedTo += 360;
+    Bands(call, to, removedTo, draw);
+    BlendOff();
+}
+
 // Boundary radius of the hexagon at an angle (whole degrees).
 double HexRadius(double apothem, int angle) {
     int p = ((angle + 30) % 60 + 60) % 60;
@@ -368,26 +390,7 @@ long ShowTurnRvlStock(long mode, const tagRvls* stock, long cutOpen, double star
         glPopMatrix();
     };
     Bands(call, from, to, band);
-    if (cutOpen != 0) {
-        GreySectionMaterial();
-        glPushMatrix();
-        glRotated(from, 0, 0, 1);
-        glNormal3d(0, -1, 0);
-        DrawRvlSection(call);
-        glPopMatrix();
-        glPushMatrix();
-        glRotated(to, 0, 0, 1);
-        glNormal3d(0, 1, 0);
-        DrawRvlSection(call);
-        glPopMatrix();
-        if (showRemoved != 0) {
-            BlendOn();
-            double removedTo = from;
-            if (removedTo < to) removedTo += 360;
-            Bands(call, to, removedTo, band);
-            BlendOff();
-        }
-    }
+    if (cutOpen != 0) DrawCutOpen(call, from, to, showRemoved != 0, band);
     if (translucent) BlendOff();
     return 0;
 }
@@ -409,26 +412,7 @@ long ShowTurnPrismStock(long mode, const tagRvls* stock, long cutOpen, double st
         prism.Band(a, static_cast<int>(angle + call.step));
     };
     Bands(call, from, to, band);
-    if (cutOpen != 0) {
-        GreySectionMaterial();
-        glPushMatrix();
-        glRotated(from, 0, 0, 1);
-        glNormal3d(0, -1, 0);
-        DrawRvlSection(call);
-        glPopMatrix();
-        glPushMatrix();
-        glRotated(to, 0, 0, 1);
-        glNormal3d(0, 1, 0);
-        DrawRvlSection(call);
-        glPopMatrix();
-        if (showRemoved != 0) {
-            BlendOn();
-            double removedTo = from;
-            if (removedTo < to) removedTo += 360;
-            Bands(call, to, removedTo, band);
-            BlendOff();
-        }
-    }
+    if (cutOpen != 0) DrawCutOpen(call, from, to, showRemoved != 0, band);
     return 0;
 }
 

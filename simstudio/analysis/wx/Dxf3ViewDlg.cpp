@@ -83,24 +83,9 @@ CDxfDisplay3View::CDxfDisplay3View(CDxfDisplay* parent)
     sizer->Add(buttons, 0, wxEXPAND | wxALL, 6);
     SetSizerAndFit(sizer);
 
-    Bind(wxEVT_LISTEX_GETCELLINFO, &CDxfDisplay3View::OnCellInfo, this);
-    Bind(wxEVT_LISTEX_BEGINEDIT, &CDxfDisplay3View::OnBeginEdit, this);
-    Bind(wxEVT_LISTEX_ENDEDIT, &CDxfDisplay3View::OnEndEdit, this);
-    auto toggle = [this](wxListEvent& e) {
-        m_model.ToggleShown(static_cast<int>(e.GetIndex()));
-        m_pList->RefreshItem(e.GetIndex());
-    };
-    m_pList->Bind(wxEVT_LIST_ITEM_CHECKED, toggle);
-    m_pList->Bind(wxEVT_LIST_ITEM_UNCHECKED, toggle);
-    auto selection = [this](wxListEvent&) { m_model.SelectionChanged(DxfSelectedRows(m_pList)); };
-    m_pList->Bind(wxEVT_LIST_ITEM_SELECTED, selection);
-    m_pList->Bind(wxEVT_LIST_ITEM_DESELECTED, selection);
-    m_pList->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent& e) {
-        int flags = 0;
-        long column = 0;
-        const long row = m_pList->HitTest(m_pList->ScreenToClient(wxGetMousePosition()), flags, &column);
-        EditCell(row >= 0 ? row : e.GetIndex(), column < 0 ? 1 : column);
-    });
+    DxfBindLayerList(
+        *this, m_pList, m_model, [this](long) { m_pList->Refresh(); },
+        [this](long row, long column) { EditCell(row, column); });
     // The plane commands by key: Delete zero, Ctrl+C copy, Ctrl+V paste, Ctrl+A show all, Ctrl+H
     // hide all, Ctrl+S show the selected only, Ctrl+N view normal.
     m_pList->Bind(wxEVT_LIST_KEY_DOWN, [this](wxListEvent& e) {
@@ -143,33 +128,6 @@ void CDxfDisplay3View::Refresh3View() {
     m_pCaption->Enable(true);
     m_pList->Enable(m_model.ListEnabled());
     SizeColumns();
-    m_pList->Refresh();
-}
-
-void CDxfDisplay3View::OnCellInfo(CQxListCellEvent& event) {
-    LISTEXCELLINFO* info = event.GetCellInfo();
-    if (event.GetList() != m_pList || info == nullptr) {
-        event.Skip();
-        return;
-    }
-    DxfFillCell(m_model.Cell(info->nRow, info->nColumn), *info, m_model.MayEdit());
-}
-
-void CDxfDisplay3View::OnBeginEdit(CQxListNotifyEvent& event) {
-    if (event.GetList() != m_pList) {
-        event.Skip();
-        return;
-    }
-    event.SetAnswer(m_model.MayEdit() ? 1 : 0);
-}
-
-void CDxfDisplay3View::OnEndEdit(CQxListNotifyEvent& event) {
-    if (event.GetList() != m_pList) {
-        event.Skip();
-        return;
-    }
-    if (event.GetText() == nullptr) return;
-    m_model.EditCell(static_cast<int>(event.GetRow()), static_cast<int>(event.GetColumn()), *event.GetText());
     m_pList->Refresh();
 }
 

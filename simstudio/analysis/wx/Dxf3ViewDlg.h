@@ -7,8 +7,6 @@
 
 class CDxfDisplay;
 class CQxListCtrlEx;
-class CQxListCellEvent;
-class CQxListNotifyEvent;
 class CQxEdit;
 class wxButton;
 class wxChoice;
@@ -49,9 +47,6 @@ private:
     private:
         CDxfDisplay3View& m_dialog;
     };
-    void OnCellInfo(CQxListCellEvent& event);
-    void OnBeginEdit(CQxListNotifyEvent& event);
-    void OnEndEdit(CQxListNotifyEvent& event);
     void EditCell(long row, long column);
     void SizeColumns();
     void End();

@@ -136,24 +136,9 @@ CDxfDisplay3D::CDxfDisplay3D(CDxfDisplay* owner, wxWindow* parent, DxfLayerPageM
     m_pList->m_arrColorColumns = {7};
     m_pList->m_arrColorPalettes = {&palette};
 
-    Bind(wxEVT_LISTEX_GETCELLINFO, &CDxfDisplay3D::OnCellInfo, this);
-    Bind(wxEVT_LISTEX_BEGINEDIT, &CDxfDisplay3D::OnBeginEdit, this);
-    Bind(wxEVT_LISTEX_ENDEDIT, &CDxfDisplay3D::OnEndEdit, this);
-    auto toggle = [this](wxListEvent& e) {
-        m_model.ToggleShown(static_cast<int>(e.GetIndex()));
-        m_pList->RefreshItem(e.GetIndex());
-    };
-    m_pList->Bind(wxEVT_LIST_ITEM_CHECKED, toggle);
-    m_pList->Bind(wxEVT_LIST_ITEM_UNCHECKED, toggle);
-    auto selection = [this](wxListEvent&) { m_model.SelectionChanged(DxfSelectedRows(m_pList)); };
-    m_pList->Bind(wxEVT_LIST_ITEM_SELECTED, selection);
-    m_pList->Bind(wxEVT_LIST_ITEM_DESELECTED, selection);
-    m_pList->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent& e) {
-        int flags = 0;
-        long column = 0;
-        const long row = m_pList->HitTest(m_pList->ScreenToClient(wxGetMousePosition()), flags, &column);
-        EditCell(row >= 0 ? row : e.GetIndex(), column < 0 ? 1 : column);
-    });
+    DxfBindLayerList(
+        *this, m_pList, m_model, [this](long row) { m_pList->RefreshItem(row); },
+        [this](long row, long column) { EditCell(row, column); });
     m_pList->Bind(wxEVT_LIST_ITEM_RIGHT_CLICK, [this](wxListEvent& e) { ShowContextMenu(e.GetIndex()); });
     m_pList->Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
         SizeColumns();
@@ -191,33 +176,6 @@ void CDxfDisplay3D::EnableControls(bool on) {
     m_pCaption->Enable(on);
     m_pInfo->Enable(on);
     m_pPlacement->Enable(on);
-}
-
-void CDxfDisplay3D::OnCellInfo(CQxListCellEvent& event) {
-    LISTEXCELLINFO* info = event.GetCellInfo();
-    if (event.GetList() != m_pList || info == nullptr) {
-        event.Skip();
-        return;
-    }
-    DxfFillCell(m_model.Cell(info->nRow, info->nColumn), *info, m_model.MayEdit());
-}
-
-void CDxfDisplay3D::OnBeginEdit(CQxListNotifyEvent& event) {
-    if (event.GetList() != m_pList) {
-        event.Skip();
-        return;
-    }
-    event.SetAnswer(m_model.MayEdit() ? 1 : 0);
-}
-
-void CDxfDisplay3D::OnEndEdit(CQxListNotifyEvent& event) {
-    if (event.GetList() != m_pList) {
-        event.Skip();
-        return;
-    }
-    if (event.GetText() == nullptr) return;
-    m_model.EditCell(static_cast<int>(event.GetRow()), static_cast<int>(event.GetColumn()), *event.GetText());
-    m_pList->RefreshItem(event.GetRow());
 }
 
 void CDxfDisplay3D::EditCell(long row, long column) {

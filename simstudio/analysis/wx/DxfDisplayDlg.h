@@ -16,7 +16,6 @@
 class CQxEdit;
 class CQxListCtrlEx;
 class CQxListCellEvent;
-class CQxListNotifyEvent;
 class CDxfAdjust;
 class CDxfDisplay3View;
 class CDxfDisplay;
@@ -66,9 +65,6 @@ public:
     void OnContextCommand(int id);
 
 private:
-    void OnCellInfo(CQxListCellEvent& event);
-    void OnBeginEdit(CQxListNotifyEvent& event);
-    void OnEndEdit(CQxListNotifyEvent& event);
     void EditCell(long row, long column);
     void ShowContextMenu(long row);
     void SizeColumns();

@@ -8,8 +8,10 @@
 
 #include <wx/menu.h>
 #include <wx/settings.h>
+#include <wx/utils.h>
 
 #include <algorithm>
+#include <memory>
 
 void DxfFillCell(const DxfCell& cell, LISTEXCELLINFO& info, bool editable) {
     info.strText = cell.text;
@@ -44,6 +46,48 @@ int DxfListUsableWidth(CQxListCtrlEx* list) {
     const bool bar = list->GetItemCount() > 0 && list->GetItemCount() > list->GetCountPerPage();
     const int width = DxfUsableWidth(list->GetSize().x, bar ? wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, list) : 0);
     return std::max(width, 10);
+}
+
+void DxfBindLayerList(wxWindow& owner, CQxListCtrlEx* list, DxfLayerListCalls calls) {
+    auto shared = std::make_shared<DxfLayerListCalls>(std::move(calls));
+    owner.Bind(wxEVT_LISTEX_GETCELLINFO, [list, shared](CQxListCellEvent& event) {
+        LISTEXCELLINFO* info = event.GetCellInfo();
+        if (event.GetList() != list || info == nullptr) {
+            event.Skip();
+            return;
+        }
+        DxfFillCell(shared->cell(info->nRow, info->nColumn), *info, shared->mayEdit());
+    });
+    owner.Bind(wxEVT_LISTEX_BEGINEDIT, [list, shared](CQxListNotifyEvent& event) {
+        if (event.GetList() != list) {
+            event.Skip();
+            return;
+        }
+        event.SetAnswer(shared->mayEdit() ? 1 : 0);
+    });
+    owner.Bind(wxEVT_LISTEX_ENDEDIT, [list, shared](CQxListNotifyEvent& event) {
+        if (event.GetList() != list) {
+            event.Skip();
+            return;
+        }
+        if (event.GetText() == nullptr) return;
+        shared->edited(event.GetRow(), event.GetColumn(), *event.GetText());
+    });
+    auto toggle = [list, shared](wxListEvent& e) {
+        shared->toggleShown(static_cast<int>(e.GetIndex()));
+        list->RefreshItem(e.GetIndex());
+    };
+    list->Bind(wxEVT_LIST_ITEM_CHECKED, toggle);
+    list->Bind(wxEVT_LIST_ITEM_UNCHECKED, toggle);
+    auto selection = [list, shared](wxListEvent&) { shared->selectionChanged(DxfSelectedRows(list)); };
+    list->Bind(wxEVT_LIST_ITEM_SELECTED, selection);
+    list->Bind(wxEVT_LIST_ITEM_DESELECTED, selection);
+    list->Bind(wxEVT_LIST_ITEM_ACTIVATED, [list, shared](wxListEvent& e) {
+        int flags = 0;
+        long column = 0;
+        const long row = list->HitTest(list->ScreenToClient(wxGetMousePosition()), flags, &column);
+        shared->editCell(row >= 0 ? row : e.GetIndex(), column < 0 ? 1 : column);
+    });
 }
 
 void DxfAppendSubmenu0(wxMenu& menu, std::uint32_t menuId, int idOffset) {

@@ -18,8 +18,9 @@ constexpr int kTemplate = 314;
 } // namespace
 
 CModelComp::CModelComp(wxWindow* parent, const ModelCompEnv& env, const ModelCompStHost& host, bool modeless)
-    : CQxDialog(kTemplate, parent), ModelCompWxView<ModelCompView>(this, env), m_pParent(parent), m_host(host),
-      m_modeless(modeless), m_model(*host.kernel, *this, (env.productMode & 0x1) != 0, env.decimals) {}
+    : CQxDialog(kTemplate, parent),
+      ModelCompWxJobView<ModelCompView>(this, env, [this](int id) { m_model.Timer(id); }), m_pParent(parent),
+      m_host(host), m_modeless(modeless), m_model(*host.kernel, *this, (env.productMode & 0x1) != 0, env.decimals) {}
 
 CModelComp::~CModelComp() {
     m_progress.StopAll();
@@ -107,25 +108,6 @@ void CModelComp::Build() {
     m_model.Init();
 }
 
-void CModelComp::ShowProgress(bool show) {
-    m_progress.Show(show);
-}
-void CModelComp::SetProgress(int position) {
-    m_progress.Set(position);
-}
-void CModelComp::StepProgress() {
-    m_progress.Step();
-}
-void CModelComp::StartTimer(int id, int milliseconds) {
-    m_progress.StartTimer(id, milliseconds);
-}
-void CModelComp::StopTimer(int id) {
-    m_progress.StopTimer(id);
-}
-void CModelComp::EnableCloseCommand(bool enable) {
-    m_closeEnabled = enable;
-    EnableCloseButton(enable);
-}
 void CModelComp::EndDialog(bool ok) {
     if (!m_modeless) {
         EndModal(ok ? wxID_OK : wxID_CANCEL);

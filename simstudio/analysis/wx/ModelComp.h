@@ -23,7 +23,7 @@ struct ModelCompStHost {
     std::function<void()> forget;
 };
 
-class CModelComp : public CQxDialog, public ModelCompWxView<ModelCompView> {
+class CModelComp : public CQxDialog, public ModelCompWxJobView<ModelCompView> {
 public:
     // `modeless`: the TURN edition's window (Create), else a modal run (DoModal).
     CModelComp(wxWindow* parent, const ModelCompEnv& env, const ModelCompStHost& host, bool modeless);
@@ -37,13 +37,6 @@ public:
     void OnJobFinished(std::uint32_t word, long result) { m_model.JobFinished(word, result); }
 
     // ModelCompView
-    void ShowProgress(bool show) override;
-    void SetProgress(int position) override;
-    void SetProgressStep(int step) override { m_progress.SetStep(step); }
-    void StepProgress() override;
-    void StartTimer(int id, int milliseconds) override;
-    void StopTimer(int id) override;
-    void EnableCloseCommand(bool enable) override;
     void EndDialog(bool ok) override;
     void SetReadOnly(int id, bool readOnly) override;
     std::optional<std::wstring> ChooseFile(int kind, bool open, const std::wstring& start, bool storeInKernel) override;
@@ -62,7 +55,5 @@ private:
     bool m_modeless;
     ModelCompModel m_model;
     CQxPointMenuButton* m_pick = nullptr;
-    bool m_closeEnabled = true;
     bool m_retired = false;
-    ModelCompJobProgress m_progress{*this, [this](int id) { m_model.Timer(id); }};
 };

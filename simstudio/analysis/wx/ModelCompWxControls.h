@@ -5,6 +5,7 @@
 
 #include "simstudio/analysis/ModelCompDialogView.h"
 
+#include <wx/toplevel.h>
 #include <wx/window.h>
 
 class wxGauge;
@@ -15,6 +16,7 @@ class wxTimer;
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 // What the program lends the dialogs: its message list, view redraw, message pane and words.
 struct ModelCompEnv {
@@ -96,4 +98,29 @@ private:
     wxGauge* m_gauge = nullptr;
     int m_step = 5;
     std::map<int, std::unique_ptr<wxTimer>> m_timers;
+};
+
+// The job part of a dialog view over the toolkit: the progress bar and timers (each tick to
+// `onTimer`) and the Close command, which the window's close button follows.
+template <class View>
+class ModelCompWxJobView : public ModelCompWxView<View> {
+public:
+    void ShowProgress(bool show) override { m_progress.Show(show); }
+    void SetProgress(int position) override { m_progress.Set(position); }
+    void SetProgressStep(int step) override { m_progress.SetStep(step); }
+    void StepProgress() override { m_progress.Step(); }
+    void StartTimer(int id, int milliseconds) override { m_progress.StartTimer(id, milliseconds); }
+    void StopTimer(int id) override { m_progress.StopTimer(id); }
+    void EnableCloseCommand(bool enable) override {
+        m_closeEnabled = enable;
+        m_window.EnableCloseButton(enable);
+    }
+
+protected:
+    ModelCompWxJobView(wxTopLevelWindow* self, const ModelCompEnv& env, std::function<void(int id)> onTimer)
+        : ModelCompWxView<View>(self, env), m_window(*self), m_progress(*self, std::move(onTimer)) {}
+
+    wxTopLevelWindow& m_window;
+    ModelCompJobProgress m_progress;
+    bool m_closeEnabled = true;
 };

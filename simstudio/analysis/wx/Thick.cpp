@@ -17,8 +17,8 @@ constexpr int kTemplate = 590;
 } // namespace
 
 CThick::CThick(wxWindow* parent, const ModelCompEnv& env, const ThickHost& host)
-    : CQxDialog(kTemplate, parent), ModelCompWxView<ThickView>(this, env), m_host(host),
-      m_model(*host.kernel, *this, env.decimals) {
+    : CQxDialog(kTemplate, parent), ModelCompWxJobView<ThickView>(this, env, [this](int id) { m_model.Timer(id); }),
+      m_host(host), m_model(*host.kernel, *this, env.decimals) {
     Create(kTemplate, parent, ModelCompRes(590));
     auto* top = new wxBoxSizer(wxVERTICAL);
     auto* grid = new wxFlexGridSizer(3, 4, 4);
@@ -62,31 +62,6 @@ CThick::~CThick() {
 
 int CThick::DoModal() {
     return ShowModal();
-}
-
-void CThick::ShowProgress(bool show) {
-    m_progress.Show(show);
-}
-
-void CThick::SetProgress(int position) {
-    m_progress.Set(position);
-}
-
-void CThick::StepProgress() {
-    m_progress.Step();
-}
-
-void CThick::StartTimer(int id, int milliseconds) {
-    m_progress.StartTimer(id, milliseconds);
-}
-
-void CThick::StopTimer(int id) {
-    m_progress.StopTimer(id);
-}
-
-void CThick::EnableCloseCommand(bool enable) {
-    m_closeEnabled = enable;
-    EnableCloseButton(enable);
 }
 
 void CThick::EndDialog(bool ok) {

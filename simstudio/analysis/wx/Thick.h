@@ -20,7 +20,7 @@ struct ThickHost {
     std::function<void()> refreshWorkFileEntry;
 };
 
-class CThick : public CQxDialog, public ModelCompWxView<ThickView> {
+class CThick : public CQxDialog, public ModelCompWxJobView<ThickView> {
 public:
     CThick(wxWindow* parent, const ModelCompEnv& env, const ThickHost& host);
     ~CThick() override;
@@ -32,13 +32,6 @@ public:
     void OnJobFinished(long result) { m_model.JobFinished(result); }
 
     // ThickView
-    void ShowProgress(bool show) override;
-    void SetProgress(int position) override;
-    void SetProgressStep(int step) override { m_progress.SetStep(step); }
-    void StepProgress() override;
-    void StartTimer(int id, int milliseconds) override;
-    void StopTimer(int id) override;
-    void EnableCloseCommand(bool enable) override;
     void EndDialog(bool ok) override;
     std::optional<std::wstring> ChooseWorkFile(const std::wstring& name) override;
     bool StartThickCheck(double thickness, const std::wstring& path) override;
@@ -47,6 +40,4 @@ public:
 private:
     ThickHost m_host;
     ThickModel m_model;
-    bool m_closeEnabled = true;
-    ModelCompJobProgress m_progress{*this, [this](int id) { m_model.Timer(id); }};
 };

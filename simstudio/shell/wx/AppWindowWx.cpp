@@ -13,6 +13,7 @@
 #include "simstudio/settings/wx/SettingsPageEnv.h"
 #include "simstudio/shell/wx/KeyMouseHostWx.h"
 #include "simstudio/shell/wx/MainFrameWnd.h"
+#include "simstudio/shell/wx/SplashWndWx.h"
 #include "simstudio/tooldlg/wx/ToolCatalogWx.h"
 
 #include <wx/app.h>
@@ -90,6 +91,8 @@ public:
         }
         return true;
     }
+
+    std::unique_ptr<ISplashSurface> MakeSplashSurface() override { return MakeSplashSurfaceWx(); }
 
     bool CreateMainWindow(CMainFrame& frame, const AppWindowSettings& settings) override {
         CMainFrameWnd::Options options;

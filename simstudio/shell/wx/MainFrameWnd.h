@@ -426,6 +426,9 @@ public:
     // ---- the cutting graph and the tool-path colour distributions ----
     static constexpr int kCmdCutGraph = 33153, kCmdFeedDistribution = 32863, kCmdLDistribution = 32864;
     void RefreshCutGraph(bool reload) override;
+    void BringToForeground() override;
+    // The about box (57664); true when handled.
+    bool OnAboutCommand(int id);
     // The open modeless graph; null when none is open.
     CGraph* CutGraph() const { return m_pCutGraph; }
     // The graph's, the distributions' and the safe monitor's commands; true when one was handled.

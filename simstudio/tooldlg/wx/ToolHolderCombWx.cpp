@@ -26,7 +26,7 @@ wxStaticText* Label(wxWindow* parent, int id) {
 CToolHolderCombParam::CToolHolderCombParam(wxWindow* parent, ToolPageOwner& owner,
                                            ToolHolderCombCalls& kernel, const CToolCatalog& catalog,
                                            int decimals)
-    : CToolPageWnd(parent, owner), m_model(*this, kernel, catalog, decimals) {
+    : WxToolPage(parent, owner), m_model(*this, kernel, catalog, decimals) {
     Hide();
 }
 

@@ -9,7 +9,7 @@ class CQxImageList;
 class CQxListCellEvent;
 class CQxListCtrlEx;
 
-class CToolHolderCombParam : public CToolPageWnd, public ToolHolderCombWindow {
+class CToolHolderCombParam : public WxToolPage<ToolHolderCombWindow> {
 public:
     CToolHolderCombParam(wxWindow* parent, ToolPageOwner& owner, ToolHolderCombCalls& kernel,
                          const CToolCatalog& catalog, int decimals);
@@ -23,27 +23,6 @@ public:
     std::vector<long> SelectedRows(int listId) const override;
     void SelectRow(int listId, long row) override;
     void FitColumns() override;
-
-    std::wstring GetText(int id) const override { return m_controls.GetText(id); }
-    void SetText(int id, const std::wstring& t) override { m_controls.SetText(id, t); }
-    bool IsChecked(int id) const override { return m_controls.IsChecked(id); }
-    void SetCheck(int id, bool on) override { m_controls.SetCheck(id, on); }
-    void ShowControl(int id, bool s) override { m_controls.ShowControl(id, s); }
-    void EnableControl(int id, bool e) override { m_controls.EnableControl(id, e); }
-    void SetReadOnly(int id, bool r) override { m_controls.SetReadOnly(id, r); }
-    void SetTextLimit(int id, int n) override { m_controls.SetTextLimit(id, n); }
-    void ResetList(int id) override { m_controls.ResetList(id); }
-    void AddListItem(int id, const std::wstring& t, long d) override { m_controls.AddListItem(id, t, d); }
-    int ListCount(int id) const override { return m_controls.ListCount(id); }
-    std::wstring ListText(int id, int i) const override { return m_controls.ListText(id, i); }
-    long ListData(int id, int i) const override { return m_controls.ListData(id, i); }
-    int GetSelection(int id) const override { return m_controls.GetSelection(id); }
-    void SetSelection(int id, int i) override { m_controls.SetSelection(id, i); }
-    void SetRedraw(int id, bool on) override { m_controls.SetRedraw(id, on); }
-    void FocusControl(int id) override { m_controls.FocusControl(id); }
-    void SendToOwner(int m, long w, long l) override { CToolPageWnd::SendToOwner(m, w, l); }
-    void ShowMessageDialog() override { CToolPageWnd::ShowMessageDialog(); }
-    void ShowErrorAt(int c, std::uint32_t s, int h) override { CToolPageWnd::ShowErrorAt(c, s, h); }
 
 private:
     void InitButtons();

@@ -8,7 +8,6 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -28,17 +27,13 @@ void Row(wxFlexGridSizer* grid, wxWindow* label, wxWindow* control) {
 
 CToolHolderParam::CToolHolderParam(wxWindow* parent, ToolPageOwner& owner, ToolHolderCalls& kernel,
                                    const CToolCatalog& catalog, int decimals)
-    : CToolPageWnd(parent, owner), m_model(*this, kernel, catalog, decimals) {
+    : WxToolPage(parent, owner), m_model(*this, kernel, catalog, decimals) {
     Hide();
 }
 
 bool CToolHolderParam::CreateWindow() {
     auto* column = new wxBoxSizer(wxVERTICAL);
-    auto* head = new wxBoxSizer(wxHORIZONTAL);
-    head->Add(Label(this, 1010), 0, wxALL, 2);
-    head->Add(Label(this, 1011), 0, wxALL, 2);
-    column->Add(Label(this, 1751), 0, wxALL, 2);
-    column->Add(head);
+    AddKindHead(column);
     column->Add(Label(this, 1539), 0, wxALL, 2);
     auto* grid = new wxFlexGridSizer(2, 2, 2);
     for (int k = 0; k < kHolderValueSlots; ++k)
@@ -51,15 +46,15 @@ bool CToolHolderParam::CreateWindow() {
 
 CToolHolder::CToolHolder(const ToolMillEnv& env, ToolHolderCalls& holder, ToolHolderDialogCalls& dialog,
                          long channel, int newHolder, wxWindow* parent, int library)
-    : CQxDialog(533, parent), m_env(env), m_holderKernel(holder),
-      m_model(env, holder, dialog, *this, channel, newHolder, library), m_channel(channel), m_notify(parent) {
+    : WxToolDialog(533, parent, env, channel), m_holderKernel(holder),
+      m_model(env, holder, dialog, *this, channel, newHolder, library) {
     Create(533, parent, wxString(ToolString(533)));
     BuildControls();
     BindEvents();
 }
 
 CToolHolder::~CToolHolder() {
-    if (m_preview != nullptr && m_preview->m_nViewIndex >= 0) m_preview->Freeze();
+    FreezePreview();
     m_model.Close();
 }
 
@@ -83,17 +78,7 @@ void CToolHolder::BuildControls() {
     auto* body = new wxBoxSizer(wxHORIZONTAL);
     body->Add(left, 1, wxEXPAND);
     body->Add(right, 1, wxEXPAND);
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(new wxCheckBox(this, 2310, wxString()), 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
-    buttons->AddStretchSpacer();
-    for (int id : {2426, 1530, 1771, 1772})
-        buttons->Add(new wxButton(this, id, wxString()), 0, wxALL, 4);
-    auto* all = new wxBoxSizer(wxVERTICAL);
-    all->Add(body, 1, wxEXPAND);
-    all->Add(buttons, 0, wxEXPAND);
-    SetSizer(all);
-    SetDefaultItem(nullptr);
-    SetEscapeId(wxID_NONE);
+    LayOutWithStoreButtons(body);
 }
 
 void CToolHolder::BindEvents() {
@@ -146,14 +131,6 @@ void CToolHolder::HandlePageMessage(int message, long /*wParam*/, long lParam) {
     }
 }
 
-bool CToolHolder::MessageAt(int /*controlId*/, const std::wstring& text, ToolMessageKind kind, int /*helpId*/) {
-    long style = wxOK | wxICON_ERROR;
-    if (kind == ToolMessageKind::kInformation) style = wxOK | wxICON_INFORMATION;
-    if (kind == ToolMessageKind::kQuestion) style = wxYES_NO | wxICON_QUESTION;
-    wxMessageDialog box(this, text, GetTitle(), style);
-    return box.ShowModal() == wxID_YES;
-}
-
 CToolHolderParamBase* CToolHolder::CreateParamPage(long kind) {
     if (m_env.catalog == nullptr) return nullptr;
     if (kind == kCombinedHolderKind) {
@@ -175,35 +152,7 @@ void CToolHolder::PlaceParamPage() {
 }
 
 bool CToolHolder::InitPreview() {
-    return m_preview->InitPreview(kHolderPreviewKind) == 0;
-}
-
-int CToolHolder::PreviewView() const {
-    return m_preview ? m_preview->m_nViewIndex : -1;
-}
-
-void CToolHolder::RedrawPreview() {
-    if (m_preview) m_preview->Refresh(false);
-}
-
-void CToolHolder::NotifyStored(long number, long kindBits) {
-    if (m_notify == nullptr) return;
-    if (m_env.notifyStored) {
-        m_env.notifyStored(m_notify, m_channel, number, kindBits);
-        return;
-    }
-    auto* event = new wxCommandEvent(EVT_TOOL_STORED, tool_msg::kToolStored);
-    event->SetInt(static_cast<int>(number));
-    event->SetExtraLong(kindBits);
-    m_notify->GetEventHandler()->QueueEvent(event);
-}
-
-void CToolHolder::EndDialog(int result) {
-    m_endCode = result;
-    if (IsModal())
-        EndModal(result);
-    else
-        SetReturnCode(result);
+    return StartPreview(kHolderPreviewKind);
 }
 
 void InstallToolHolderDialogs(const ToolMillEnv& env) {

@@ -48,7 +48,8 @@ std::uint32_t WindowText() {
 
 // ---------------------------------------------------------------- tip and shank dialogs
 
-CToolFacemillPrimDlg::CToolFacemillPrimDlg(int templateId, wxWindow* parent) : CQxDialog(templateId, parent) {
+CToolFacemillPrimDlg::CToolFacemillPrimDlg(int templateId, wxWindow* parent)
+    : CQxDialog(templateId, parent), WxToolView(static_cast<wxWindow&>(*this)) {
     Create(templateId, parent, Res(static_cast<std::uint32_t>(templateId)));
 }
 
@@ -212,18 +213,14 @@ CToolMillFacemillShankPrim::CToolMillFacemillShankPrim(wxWindow* parent, ToolFac
 
 CToolMillParamUdefEx::CToolMillParamUdefEx(wxWindow* parent, ToolPageOwner& owner, ToolMillCalls& kernel,
                                            ToolFacemillCalls& lists, const CToolCatalog& catalog, int decimals)
-    : CToolPageWnd(parent, owner), m_model(*this, kernel, lists, catalog, decimals), m_lists(lists),
+    : WxToolPage(parent, owner), m_model(*this, kernel, lists, catalog, decimals), m_lists(lists),
       m_decimals(decimals) {
     Hide();
 }
 
 bool CToolMillParamUdefEx::CreateWindow() {
     auto* column = new wxBoxSizer(wxVERTICAL);
-    column->Add(new wxStaticText(this, 1751, wxString()), 0, wxALL, 2);
-    auto* head = new wxBoxSizer(wxHORIZONTAL);
-    head->Add(new wxStaticText(this, 1010, wxString()), 0, wxALL, 2);
-    head->Add(new wxStaticText(this, 1011, wxString()), 0, wxALL, 2);
-    column->Add(head);
+    AddKindHead(column);
     m_pictures = Strip(817, 9);
     m_pictureWnd = new wxStaticBitmap(this, 1539, wxNullBitmap, wxDefaultPosition, wxSize(160, 120));
     column->Add(m_pictureWnd, 0, wxALL, 2);

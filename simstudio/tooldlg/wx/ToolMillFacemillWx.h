@@ -20,7 +20,7 @@ class CQxListNotifyEvent;
 class wxStaticBitmap;
 
 // What the tip and shank dialogs share: the value list, the picture, the type buttons and OK.
-class CToolFacemillPrimDlg : public CQxDialog, public ToolFacemillPrimWindow {
+class CToolFacemillPrimDlg : public CQxDialog, public WxToolView<ToolFacemillPrimWindow> {
 public:
     ~CToolFacemillPrimDlg() override;
 
@@ -32,24 +32,9 @@ public:
     // OK pressed: the dialog ends with OK when its logic allows.
     void OnOkButton();
 
-    std::wstring GetText(int id) const override { return m_controls.GetText(id); }
-    void SetText(int id, const std::wstring& t) override { m_controls.SetText(id, t); }
     // Type buttons are toggle buttons.
     bool IsChecked(int id) const override;
     void SetCheck(int id, bool on) override;
-    void ShowControl(int id, bool s) override { m_controls.ShowControl(id, s); }
-    void EnableControl(int id, bool e) override { m_controls.EnableControl(id, e); }
-    void SetReadOnly(int id, bool r) override { m_controls.SetReadOnly(id, r); }
-    void SetTextLimit(int id, int n) override { m_controls.SetTextLimit(id, n); }
-    void ResetList(int id) override { m_controls.ResetList(id); }
-    void AddListItem(int id, const std::wstring& t, long d) override { m_controls.AddListItem(id, t, d); }
-    int ListCount(int id) const override { return m_controls.ListCount(id); }
-    std::wstring ListText(int id, int i) const override { return m_controls.ListText(id, i); }
-    long ListData(int id, int i) const override { return m_controls.ListData(id, i); }
-    int GetSelection(int id) const override { return m_controls.GetSelection(id); }
-    void SetSelection(int id, int i) override { m_controls.SetSelection(id, i); }
-    void SetRedraw(int id, bool on) override { m_controls.SetRedraw(id, on); }
-    void FocusControl(int id) override { m_controls.FocusControl(id); }
 
     void SetCaption(const std::wstring& text) override { SetTitle(text); }
     void ShowPicture(int image) override;
@@ -70,7 +55,6 @@ private:
     void OnBeginEdit(CQxListNotifyEvent& event);
     void OnEndEdit(CQxListNotifyEvent& event);
 
-    WxToolControls m_controls{*this};
     ToolFacemillPrimModel* m_model = nullptr;
     CQxListCtrlEx* m_list = nullptr;
     wxStaticBitmap* m_pictureWnd = nullptr;
@@ -108,7 +92,7 @@ private:
 };
 
 // The face-mill page of the milling tool dialog.
-class CToolMillParamUdefEx : public CToolPageWnd, public ToolMillFacemillParamWindow {
+class CToolMillParamUdefEx : public WxToolPage<ToolMillFacemillParamWindow> {
 public:
     CToolMillParamUdefEx(wxWindow* parent, ToolPageOwner& owner, ToolMillCalls& kernel, ToolFacemillCalls& lists,
                          const CToolCatalog& catalog, int decimals);
@@ -122,27 +106,6 @@ public:
     void ShowKindPicture(int cell) override;
     bool RunTipDialog(FacemillTip& tip) override;
     bool RunShankDialog(FacemillShank& shank) override;
-
-    std::wstring GetText(int id) const override { return m_controls.GetText(id); }
-    void SetText(int id, const std::wstring& t) override { m_controls.SetText(id, t); }
-    bool IsChecked(int id) const override { return m_controls.IsChecked(id); }
-    void SetCheck(int id, bool on) override { m_controls.SetCheck(id, on); }
-    void ShowControl(int id, bool s) override { m_controls.ShowControl(id, s); }
-    void EnableControl(int id, bool e) override { m_controls.EnableControl(id, e); }
-    void SetReadOnly(int id, bool r) override { m_controls.SetReadOnly(id, r); }
-    void SetTextLimit(int id, int n) override { m_controls.SetTextLimit(id, n); }
-    void ResetList(int id) override { m_controls.ResetList(id); }
-    void AddListItem(int id, const std::wstring& t, long d) override { m_controls.AddListItem(id, t, d); }
-    int ListCount(int id) const override { return m_controls.ListCount(id); }
-    std::wstring ListText(int id, int i) const override { return m_controls.ListText(id, i); }
-    long ListData(int id, int i) const override { return m_controls.ListData(id, i); }
-    int GetSelection(int id) const override { return m_controls.GetSelection(id); }
-    void SetSelection(int id, int i) override { m_controls.SetSelection(id, i); }
-    void SetRedraw(int id, bool on) override { m_controls.SetRedraw(id, on); }
-    void FocusControl(int id) override { m_controls.FocusControl(id); }
-    void SendToOwner(int m, long w, long l) override { CToolPageWnd::SendToOwner(m, w, l); }
-    void ShowMessageDialog() override { CToolPageWnd::ShowMessageDialog(); }
-    void ShowErrorAt(int c, std::uint32_t s, int h) override { CToolPageWnd::ShowErrorAt(c, s, h); }
 
 private:
     int RunModal(CToolFacemillPrimDlg& dialog);

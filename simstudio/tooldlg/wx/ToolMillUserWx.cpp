@@ -9,17 +9,13 @@
 
 CToolMillUserParam::CToolMillUserParam(wxWindow* parent, ToolPageOwner& owner, ToolMillCalls& kernel,
                                        ToolTurnCalls& points, const CToolCatalog& catalog, int decimals)
-    : CToolPageWnd(parent, owner), m_model(*this, kernel, points, catalog, decimals), m_decimals(decimals) {
+    : WxToolPage(parent, owner), m_model(*this, kernel, points, catalog, decimals), m_decimals(decimals) {
     Hide();
 }
 
 bool CToolMillUserParam::CreateWindow() {
     auto* column = new wxBoxSizer(wxVERTICAL);
-    auto* head = new wxBoxSizer(wxHORIZONTAL);
-    head->Add(new wxStaticText(this, 1010, wxString()), 0, wxALL, 2);
-    head->Add(new wxStaticText(this, 1011, wxString()), 0, wxALL, 2);
-    column->Add(new wxStaticText(this, 1751, wxString()), 0, wxALL, 2);
-    column->Add(head);
+    AddKindHead(column);
     column->Add(new wxStaticText(this, 1773, wxString()), 0, wxALL, 2);
     m_grid = new wxGrid(this, 1774, wxDefaultPosition, wxSize(240, 220));
     m_grid->CreateGrid(kMillOutlineRows, 4);

@@ -7,7 +7,7 @@
 
 class wxGrid;
 
-class CToolMillUserParam : public CToolPageWnd, public ToolMillParamWindow {
+class CToolMillUserParam : public WxToolPage<ToolMillParamWindow> {
 public:
     CToolMillUserParam(wxWindow* parent, ToolPageOwner& owner, ToolMillCalls& kernel, ToolTurnCalls& points,
                        const CToolCatalog& catalog, int decimals);
@@ -19,26 +19,6 @@ public:
     bool CreateWindow() override;
     void ShowKindPicture(int cell) override { m_picture = cell; }
     int Picture() const { return m_picture; }
-    std::wstring GetText(int id) const override { return m_controls.GetText(id); }
-    void SetText(int id, const std::wstring& t) override { m_controls.SetText(id, t); }
-    bool IsChecked(int id) const override { return m_controls.IsChecked(id); }
-    void SetCheck(int id, bool on) override { m_controls.SetCheck(id, on); }
-    void ShowControl(int id, bool s) override { m_controls.ShowControl(id, s); }
-    void EnableControl(int id, bool e) override { m_controls.EnableControl(id, e); }
-    void SetReadOnly(int id, bool r) override { m_controls.SetReadOnly(id, r); }
-    void SetTextLimit(int id, int n) override { m_controls.SetTextLimit(id, n); }
-    void ResetList(int id) override { m_controls.ResetList(id); }
-    void AddListItem(int id, const std::wstring& t, long d) override { m_controls.AddListItem(id, t, d); }
-    int ListCount(int id) const override { return m_controls.ListCount(id); }
-    std::wstring ListText(int id, int i) const override { return m_controls.ListText(id, i); }
-    long ListData(int id, int i) const override { return m_controls.ListData(id, i); }
-    int GetSelection(int id) const override { return m_controls.GetSelection(id); }
-    void SetSelection(int id, int i) override { m_controls.SetSelection(id, i); }
-    void SetRedraw(int id, bool on) override { m_controls.SetRedraw(id, on); }
-    void FocusControl(int id) override { m_controls.FocusControl(id); }
-    void SendToOwner(int m, long w, long l) override { CToolPageWnd::SendToOwner(m, w, l); }
-    void ShowMessageDialog() override { CToolPageWnd::ShowMessageDialog(); }
-    void ShowErrorAt(int c, std::uint32_t s, int h) override { CToolPageWnd::ShowErrorAt(c, s, h); }
 
 private:
     ToolMillUserParamModel m_model;

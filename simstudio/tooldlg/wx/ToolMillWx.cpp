@@ -177,6 +177,14 @@ void WxToolControls::FocusControl(int id) {
 
 CToolPageWnd::CToolPageWnd(wxWindow* parent, ToolPageOwner& owner) : wxPanel(parent, wxID_ANY), m_owner(owner) {}
 
+void CToolPageWnd::AddKindHead(wxSizer* column) {
+    column->Add(Label(this, 1751), 0, wxALL, 2);
+    auto* head = new wxBoxSizer(wxHORIZONTAL);
+    head->Add(Label(this, 1010), 0, wxALL, 2);
+    head->Add(Label(this, 1011), 0, wxALL, 2);
+    column->Add(head);
+}
+
 void CToolPageWnd::SendToOwner(int message, long wParam, long lParam) {
     m_owner.HandlePageMessage(message, wParam, lParam);
 }
@@ -266,17 +274,13 @@ CToolHole::CToolHole(wxWindow* parent, ToolPageOwner& owner, ToolMillCalls& kern
 
 CToolMillParam::CToolMillParam(wxWindow* parent, CToolMill& owner, ToolMillCalls& kernel,
                                const CToolCatalog& catalog, int decimals)
-    : CToolPageWnd(parent, owner), m_model(*this, kernel, catalog, decimals) {
+    : WxToolPage(parent, owner), m_model(*this, kernel, catalog, decimals) {
     Hide();
 }
 
 bool CToolMillParam::CreateWindow() {
     auto* column = new wxBoxSizer(wxVERTICAL);
-    auto* head = new wxBoxSizer(wxHORIZONTAL);
-    head->Add(Label(this, 1010), 0, wxALL, 2);
-    head->Add(Label(this, 1011), 0, wxALL, 2);
-    column->Add(Label(this, 1751), 0, wxALL, 2);
-    column->Add(head);
+    AddKindHead(column);
     column->Add(Label(this, 1539), 0, wxALL, 2);
     auto* grid = new wxFlexGridSizer(2, 2, 2);
     for (int k = 0; k < kMillValueSlots; ++k) {
@@ -298,18 +302,102 @@ bool CToolMillParam::CreateWindow() {
     return true;
 }
 
-// ---------------------------------------------------------------- the dialog
+// ---------------------------------------------------------------- the dialogs
+
+CToolDialogWnd::CToolDialogWnd(int templateId, wxWindow* parent, const ToolMillEnv& env, long channel)
+    : CQxDialog(templateId, parent), m_env(env), m_channel(channel), m_notify(parent) {}
+
+bool CToolDialogWnd::ShowMessageBox(const std::wstring& text, ToolMessageKind kind) {
+    long style = wxOK | wxICON_ERROR;
+    if (kind == ToolMessageKind::kInformation) style = wxOK | wxICON_INFORMATION;
+    if (kind == ToolMessageKind::kQuestion) style = wxYES_NO | wxICON_QUESTION;
+    wxMessageDialog box(this, text, GetTitle(), style);
+    return box.ShowModal() == wxID_YES;
+}
+
+bool CToolDialogWnd::StartPreview(int kind) {
+    return m_preview->InitPreview(kind) == 0;
+}
+
+int CToolDialogWnd::PreviewIndex() const {
+    return m_preview ? m_preview->m_nViewIndex : -1;
+}
+
+void CToolDialogWnd::RefreshPreview() {
+    if (m_preview) m_preview->Refresh(false);
+}
+
+void CToolDialogWnd::FreezePreview() {
+    if (m_preview != nullptr && m_preview->m_nViewIndex >= 0) m_preview->Freeze();
+}
+
+void CToolDialogWnd::PostStored(long number, long kindBits) {
+    if (m_notify == nullptr) return;
+    if (m_env.notifyStored) {
+        m_env.notifyStored(m_notify, m_channel, number, kindBits);
+        return;
+    }
+    auto* event = new wxCommandEvent(EVT_TOOL_STORED, tool_msg::kToolStored);
+    event->SetInt(static_cast<int>(number));
+    event->SetExtraLong(kindBits);
+    m_notify->GetEventHandler()->QueueEvent(event);
+}
+
+void CToolDialogWnd::EndWith(int result) {
+    m_endCode = result;
+    if (IsModal())
+        EndModal(result);
+    else
+        SetReturnCode(result);
+}
+
+void CToolDialogWnd::LayOutWithStoreButtons(wxSizer* body, const std::array<std::wstring, 4>& texts) {
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->Add(new wxCheckBox(this, 2310, wxString()), 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
+    buttons->AddStretchSpacer();
+    const int ids[4] = {2426, 1530, 1771, 1772};
+    for (std::size_t i = 0; i < 4; ++i)
+        buttons->Add(new wxButton(this, ids[i], wxString(texts[i])), 0, wxALL, 4);
+    auto* all = new wxBoxSizer(wxVERTICAL);
+    all->Add(body, 1, wxEXPAND);
+    all->Add(buttons, 0, wxEXPAND);
+    SetSizer(all);
+    // Enter stores; it is handled before any control sees it.
+    SetDefaultItem(nullptr);
+    SetEscapeId(wxID_NONE);
+}
+
+void CToolTabDialogWnd::ShowPage(int index) {
+    if (index >= 0 && index < static_cast<int>(m_tab->GetPageCount()) && m_tab->GetSelection() != index)
+        m_tab->ChangeSelection(static_cast<std::size_t>(index));
+}
+
+std::vector<std::uint32_t> CToolTabDialogWnd::LoadCutColours() {
+    std::vector<std::uint32_t> colours;
+    GetCutColorList(colours);
+    m_colour->m_Colors = colours;
+    return colours;
+}
+
+void CToolTabDialogWnd::PickCutColour(int index) {
+    if (index < 0 || index >= static_cast<int>(m_colour->m_Colors.size())) return;
+    m_colour->m_nSelectedIndex = index;
+    m_colour->SetColor(m_colour->m_Colors[static_cast<std::size_t>(index)]);
+}
+
+int CToolTabDialogWnd::PickedCutColour() const {
+    return m_colour->m_nSelectedIndex;
+}
 
 CToolMill::CToolMill(const ToolMillEnv& env, long channel, int newTool, wxWindow* parent, int library)
-    : CQxDialog(531, parent), m_env(env), m_model(env, *this, channel, newTool, library), m_channel(channel),
-      m_notify(parent) {
+    : WxToolTabDialog(531, parent, env, channel), m_model(env, *this, channel, newTool, library) {
     Create(531, parent, Res(531));
     BuildControls();
     BindEvents();
 }
 
 CToolMill::~CToolMill() {
-    if (m_preview != nullptr && m_preview->m_nViewIndex >= 0) m_preview->Freeze();
+    FreezePreview();
     m_model.Close();
 }
 
@@ -379,18 +467,7 @@ void CToolMill::BuildControls() {
     body->Add(left, 1, wxEXPAND);
     body->Add(middle, 1, wxEXPAND);
     body->Add(right, 1, wxEXPAND);
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(new wxCheckBox(this, 2310, wxString()), 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
-    buttons->AddStretchSpacer();
-    for (int id : {2426, 1530, 1771, 1772})
-        buttons->Add(new wxButton(this, id, wxString()), 0, wxALL, 4);
-    auto* all = new wxBoxSizer(wxVERTICAL);
-    all->Add(body, 1, wxEXPAND);
-    all->Add(buttons, 0, wxEXPAND);
-    SetSizer(all);
-    // Enter stores the tool; it is handled before any control sees it.
-    SetDefaultItem(nullptr);
-    SetEscapeId(wxID_NONE);
+    LayOutWithStoreButtons(body);
 }
 
 void CToolMill::BindEvents() {
@@ -477,14 +554,6 @@ void CToolMill::HandlePageMessage(int message, long wParam, long lParam) {
     }
 }
 
-bool CToolMill::MessageAt(int /*controlId*/, const std::wstring& text, ToolMessageKind kind, int /*helpId*/) {
-    long style = wxOK | wxICON_ERROR;
-    if (kind == ToolMessageKind::kInformation) style = wxOK | wxICON_INFORMATION;
-    if (kind == ToolMessageKind::kQuestion) style = wxYES_NO | wxICON_QUESTION;
-    wxMessageDialog box(this, text, GetTitle(), style);
-    return box.ShowModal() == wxID_YES;
-}
-
 CToolMillParamBase* CToolMill::CreateParamPage(long kind) {
     if (m_env.catalog == nullptr) return nullptr;
     if (kind == 90012) {
@@ -528,58 +597,8 @@ ToolHoleModel* CToolMill::CreateHolePage(std::uint32_t tabText) {
     return &m_hole->Model();
 }
 
-void CToolMill::ShowTabPage(int index) {
-    if (index >= 0 && index < static_cast<int>(m_tab->GetPageCount()) && m_tab->GetSelection() != index)
-        m_tab->ChangeSelection(static_cast<std::size_t>(index));
-}
-
 bool CToolMill::InitPreview() {
-    return m_preview->InitPreview(kMillPreviewKind) == 0;
-}
-
-int CToolMill::PreviewView() const {
-    return m_preview ? m_preview->m_nViewIndex : -1;
-}
-
-void CToolMill::RedrawPreview() {
-    if (m_preview) m_preview->Refresh(false);
-}
-
-std::vector<std::uint32_t> CToolMill::CutColours() {
-    std::vector<std::uint32_t> colours;
-    GetCutColorList(colours);
-    m_colour->m_Colors = colours;
-    return colours;
-}
-
-void CToolMill::SelectColour(int index) {
-    if (index < 0 || index >= static_cast<int>(m_colour->m_Colors.size())) return;
-    m_colour->m_nSelectedIndex = index;
-    m_colour->SetColor(m_colour->m_Colors[static_cast<std::size_t>(index)]);
-}
-
-int CToolMill::ColourIndex() const {
-    return m_colour->m_nSelectedIndex;
-}
-
-void CToolMill::NotifyStored(long number, long kindBits) {
-    if (m_notify == nullptr) return;
-    if (m_env.notifyStored) {
-        m_env.notifyStored(m_notify, m_channel, number, kindBits);
-        return;
-    }
-    auto* event = new wxCommandEvent(EVT_TOOL_STORED, tool_msg::kToolStored);
-    event->SetInt(static_cast<int>(number));
-    event->SetExtraLong(kindBits);
-    m_notify->GetEventHandler()->QueueEvent(event);
-}
-
-void CToolMill::EndDialog(int result) {
-    m_endCode = result;
-    if (IsModal())
-        EndModal(result);
-    else
-        SetReturnCode(result);
+    return StartPreview(kMillPreviewKind);
 }
 
 void InstallToolMillDialogs(const ToolMillEnv& env) {

@@ -10,6 +10,7 @@
 
 #include <wx/panel.h>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <vector>
@@ -50,6 +51,34 @@ private:
     std::map<int, std::vector<long>> m_data;
 };
 
+// A view of a tool dialog's logic whose controls are those below one window: each ToolControls
+// call goes to m_controls, so a window class keeps only what differs.
+template <class View>
+class WxToolView : public View {
+public:
+    std::wstring GetText(int id) const override { return m_controls.GetText(id); }
+    void SetText(int id, const std::wstring& t) override { m_controls.SetText(id, t); }
+    bool IsChecked(int id) const override { return m_controls.IsChecked(id); }
+    void SetCheck(int id, bool on) override { m_controls.SetCheck(id, on); }
+    void ShowControl(int id, bool s) override { m_controls.ShowControl(id, s); }
+    void EnableControl(int id, bool e) override { m_controls.EnableControl(id, e); }
+    void SetReadOnly(int id, bool r) override { m_controls.SetReadOnly(id, r); }
+    void SetTextLimit(int id, int n) override { m_controls.SetTextLimit(id, n); }
+    void ResetList(int id) override { m_controls.ResetList(id); }
+    void AddListItem(int id, const std::wstring& t, long d) override { m_controls.AddListItem(id, t, d); }
+    int ListCount(int id) const override { return m_controls.ListCount(id); }
+    std::wstring ListText(int id, int i) const override { return m_controls.ListText(id, i); }
+    long ListData(int id, int i) const override { return m_controls.ListData(id, i); }
+    int GetSelection(int id) const override { return m_controls.GetSelection(id); }
+    void SetSelection(int id, int i) override { m_controls.SetSelection(id, i); }
+    void SetRedraw(int id, bool on) override { m_controls.SetRedraw(id, on); }
+    void FocusControl(int id) override { m_controls.FocusControl(id); }
+
+protected:
+    explicit WxToolView(wxWindow& root) : m_controls(root) {}
+    WxToolControls m_controls;
+};
+
 class CToolMill;
 
 // What a page window asks of the tool dialog that owns it.
@@ -61,7 +90,7 @@ public:
     virtual bool MessageAt(int controlId, const std::wstring& text, ToolMessageKind kind, int helpId) = 0;
 };
 
-// A tab page or the shape page: its controls, and its messages handed to the dialog.
+// A tab page or the shape page: its messages handed to the dialog.
 class CToolPageWnd : public wxPanel, public ToolPageHost {
 public:
     CToolPageWnd(wxWindow* parent, ToolPageOwner& owner);
@@ -70,8 +99,24 @@ public:
     void ShowErrorAt(int controlId, std::uint32_t stringId, int helpId) override;
 
 protected:
+    // The page's head in its column: the caption 1751 above the kind's label 1010 and name 1011.
+    void AddKindHead(wxSizer* column);
+
     ToolPageOwner& m_owner;
-    WxToolControls m_controls{*this};
+};
+
+// A page that is itself the window its logic sees (a ToolControls and a ToolPageHost): the controls
+// are the page's own, the host calls the page's.
+template <class Window>
+class WxToolPage : public CToolPageWnd, public WxToolView<Window> {
+public:
+    void SendToOwner(int m, long w, long l) override { CToolPageWnd::SendToOwner(m, w, l); }
+    void ShowMessageDialog() override { CToolPageWnd::ShowMessageDialog(); }
+    void ShowErrorAt(int c, std::uint32_t s, int h) override { CToolPageWnd::ShowErrorAt(c, s, h); }
+
+protected:
+    WxToolPage(wxWindow* parent, ToolPageOwner& owner)
+        : CToolPageWnd(parent, owner), WxToolView<Window>(static_cast<wxWindow&>(*this)) {}
 };
 
 class CToolCut : public CToolPageWnd {
@@ -80,6 +125,7 @@ public:
     ToolCutModel& Model() { return m_model; }
 
 private:
+    WxToolControls m_controls{*this};
     ToolCutModel m_model;
 };
 
@@ -89,10 +135,11 @@ public:
     ToolHoleModel& Model() { return m_model; }
 
 private:
+    WxToolControls m_controls{*this};
     ToolHoleModel m_model;
 };
 
-class CToolMillParam : public CToolPageWnd, public ToolMillParamWindow {
+class CToolMillParam : public WxToolPage<ToolMillParamWindow> {
 public:
     CToolMillParam(wxWindow* parent, CToolMill& owner, ToolMillCalls& kernel, const CToolCatalog& catalog,
                    int decimals);
@@ -101,103 +148,122 @@ public:
     bool CreateWindow() override;
     void ShowKindPicture(int cell) override { m_picture = cell; }
     int Picture() const { return m_picture; }
-    // ToolControls and ToolPageHost through the page's own.
-    std::wstring GetText(int id) const override { return m_controls.GetText(id); }
-    void SetText(int id, const std::wstring& t) override { m_controls.SetText(id, t); }
-    bool IsChecked(int id) const override { return m_controls.IsChecked(id); }
-    void SetCheck(int id, bool on) override { m_controls.SetCheck(id, on); }
-    void ShowControl(int id, bool s) override { m_controls.ShowControl(id, s); }
-    void EnableControl(int id, bool e) override { m_controls.EnableControl(id, e); }
-    void SetReadOnly(int id, bool r) override { m_controls.SetReadOnly(id, r); }
-    void SetTextLimit(int id, int n) override { m_controls.SetTextLimit(id, n); }
-    void ResetList(int id) override { m_controls.ResetList(id); }
-    void AddListItem(int id, const std::wstring& t, long d) override { m_controls.AddListItem(id, t, d); }
-    int ListCount(int id) const override { return m_controls.ListCount(id); }
-    std::wstring ListText(int id, int i) const override { return m_controls.ListText(id, i); }
-    long ListData(int id, int i) const override { return m_controls.ListData(id, i); }
-    int GetSelection(int id) const override { return m_controls.GetSelection(id); }
-    void SetSelection(int id, int i) override { m_controls.SetSelection(id, i); }
-    void SetRedraw(int id, bool on) override { m_controls.SetRedraw(id, on); }
-    void FocusControl(int id) override { m_controls.FocusControl(id); }
-    void SendToOwner(int m, long w, long l) override { CToolPageWnd::SendToOwner(m, w, l); }
-    void ShowMessageDialog() override { CToolPageWnd::ShowMessageDialog(); }
-    void ShowErrorAt(int c, std::uint32_t s, int h) override { CToolPageWnd::ShowErrorAt(c, s, h); }
 
 private:
     ToolMillParamModel m_model;
     int m_picture = -1;
 };
 
-class CToolMill : public CQxDialog, public ToolMillView, public ToolMillDialog, public ToolPageOwner {
+// What the tool dialogs' windows share whatever their logic: the program's services, the channel,
+// the notify window, the preview, the message box, the notice of a stored tool and the end code.
+class CToolDialogWnd : public CQxDialog {
+public:
+    int EndCode() const { return m_endCode; }
+
+protected:
+    CToolDialogWnd(int templateId, wxWindow* parent, const ToolMillEnv& env, long channel);
+    // True when a question was answered Yes.
+    bool ShowMessageBox(const std::wstring& text, ToolMessageKind kind);
+    bool StartPreview(int kind);
+    int PreviewIndex() const;
+    void RefreshPreview();
+    // The preview stops drawing before the logic ends its kernel view.
+    void FreezePreview();
+    // Message 11040 to the notify window, or the program's own handling of it.
+    void PostStored(long number, long kindBits);
+    // The end code kept; a modal run ends with it.
+    void EndWith(int result);
+    // The window's layout: the body above the row of the continuous switch and the buttons add to
+    // library, new library entry, register and close (with the texts given, empty for none). Enter
+    // and Escape reach the dialog's own handling.
+    void LayOutWithStoreButtons(wxSizer* body, const std::array<std::wstring, 4>& texts = {});
+
+    ToolMillEnv m_env;
+    long m_channel = 0;
+    wxWindow* m_notify = nullptr;
+    CQxPreview* m_preview = nullptr;
+    int m_endCode = 0;
+};
+
+// A tool dialog with tab pages and a cutting colour button.
+class CToolTabDialogWnd : public CToolDialogWnd {
+protected:
+    using CToolDialogWnd::CToolDialogWnd;
+    void ShowPage(int index);
+    // The program's cutting colours, which the button offers from now on.
+    std::vector<std::uint32_t> LoadCutColours();
+    void PickCutColour(int index);
+    int PickedCutColour() const;
+
+    wxNotebook* m_tab = nullptr;
+    CQxCutColorButton* m_colour = nullptr;
+};
+
+// The window of a tool dialog that is also its logic's view (View), the launcher's dialog (Dialog)
+// and the owner of its pages; each dialog class keeps only what differs.
+template <class View, class Dialog, class Base = CToolDialogWnd>
+class WxToolDialog : public Base, public WxToolView<View>, public Dialog, public ToolPageOwner {
+public:
+    void SetNotifyWindow(void* window) override { this->m_notify = static_cast<wxWindow*>(window); }
+    const ToolMillEnv& Env() const override { return this->m_env; }
+    void SetCaption(const std::wstring& text) override { this->SetTitle(text); }
+    bool MessageAt(int /*controlId*/, const std::wstring& text, ToolMessageKind kind, int /*helpId*/) override {
+        return this->ShowMessageBox(text, kind);
+    }
+    int PreviewView() const override { return this->PreviewIndex(); }
+    void RedrawPreview() override { this->RefreshPreview(); }
+    void NotifyStored(long number, long kindBits) override { this->PostStored(number, kindBits); }
+    void EndDialog(int result) override { this->EndWith(result); }
+
+protected:
+    WxToolDialog(int templateId, wxWindow* parent, const ToolMillEnv& env, long channel)
+        : Base(templateId, parent, env, channel), WxToolView<View>(static_cast<wxWindow&>(*this)) {}
+};
+
+// A tool dialog with tab pages and a cutting colour button over a view that shows both.
+template <class View, class Dialog>
+class WxToolTabDialog : public WxToolDialog<View, Dialog, CToolTabDialogWnd> {
+public:
+    void ShowTabPage(int index) override { this->ShowPage(index); }
+    std::vector<std::uint32_t> CutColours() override { return this->LoadCutColours(); }
+    void SelectColour(int index) override { this->PickCutColour(index); }
+    int ColourIndex() const override { return this->PickedCutColour(); }
+
+protected:
+    using WxToolDialog<View, Dialog, CToolTabDialogWnd>::WxToolDialog;
+};
+
+class CToolMill : public WxToolTabDialog<ToolMillView, ToolMillDialog> {
 public:
     CToolMill(const ToolMillEnv& env, long channel, int newTool, wxWindow* parent, int library);
     ~CToolMill() override;
 
     // ToolMillDialog: prepares the state and runs the dialog modally; 2 when it did not open.
-    void SetNotifyWindow(void* window) override { m_notify = static_cast<wxWindow*>(window); }
     long Open(int mode, long argument, const wchar_t* name) override;
     // Prepares the state and builds the window without running it (tests show it themselves):
     // false when the dialog does not open.
     bool Prepare(int mode, long argument, const wchar_t* name);
 
     ToolMillModel& Model() { return m_model; }
-    const ToolMillEnv& Env() const override { return m_env; }
     void HandlePageMessage(int message, long wParam, long lParam) override;
     CToolCut* CutPage() const { return m_cut; }
     CToolHole* HolePage() const { return m_hole; }
     CToolMillParam* ParamPage() const { return m_param; }
     class CToolMillParamUdefEx* FacemillPage() const { return m_facemillParam; }
     wxNotebook* Tabs() const { return m_tab; }
-    int EndCode() const { return m_endCode; }
-
-    // ToolControls over the dialog's own controls.
-    std::wstring GetText(int id) const override { return m_controls.GetText(id); }
-    void SetText(int id, const std::wstring& t) override { m_controls.SetText(id, t); }
-    bool IsChecked(int id) const override { return m_controls.IsChecked(id); }
-    void SetCheck(int id, bool on) override { m_controls.SetCheck(id, on); }
-    void ShowControl(int id, bool s) override { m_controls.ShowControl(id, s); }
-    void EnableControl(int id, bool e) override { m_controls.EnableControl(id, e); }
-    void SetReadOnly(int id, bool r) override { m_controls.SetReadOnly(id, r); }
-    void SetTextLimit(int id, int n) override { m_controls.SetTextLimit(id, n); }
-    void ResetList(int id) override { m_controls.ResetList(id); }
-    void AddListItem(int id, const std::wstring& t, long d) override { m_controls.AddListItem(id, t, d); }
-    int ListCount(int id) const override { return m_controls.ListCount(id); }
-    std::wstring ListText(int id, int i) const override { return m_controls.ListText(id, i); }
-    long ListData(int id, int i) const override { return m_controls.ListData(id, i); }
-    int GetSelection(int id) const override { return m_controls.GetSelection(id); }
-    void SetSelection(int id, int i) override { m_controls.SetSelection(id, i); }
-    void SetRedraw(int id, bool on) override { m_controls.SetRedraw(id, on); }
-    void FocusControl(int id) override { m_controls.FocusControl(id); }
 
     // ToolMillView
-    void SetCaption(const std::wstring& text) override { SetTitle(text); }
-    bool MessageAt(int controlId, const std::wstring& text, ToolMessageKind kind, int helpId) override;
     CToolMillParamBase* CreateParamPage(long kind) override;
     void PlaceParamPage() override;
     ToolCutModel* CreateCutPage(std::uint32_t tabText) override;
     ToolHoleModel* CreateHolePage(std::uint32_t tabText) override;
-    void ShowTabPage(int index) override;
     bool InitPreview() override;
-    int PreviewView() const override;
-    void RedrawPreview() override;
-    std::vector<std::uint32_t> CutColours() override;
-    void SelectColour(int index) override;
-    int ColourIndex() const override;
-    void NotifyStored(long number, long kindBits) override;
-    void EndDialog(int result) override;
 
 private:
     void BuildControls();
     void BindEvents();
 
-    ToolMillEnv m_env;
-    WxToolControls m_controls{*this};
     ToolMillModel m_model;
-    long m_channel = 0;
-    wxWindow* m_notify = nullptr;
-    wxNotebook* m_tab = nullptr;
-    CQxPreview* m_preview = nullptr;
-    CQxCutColorButton* m_colour = nullptr;
     wxWindow* m_placeholder = nullptr;
     CToolCut* m_cut = nullptr;
     CToolHole* m_hole = nullptr;
@@ -205,7 +271,6 @@ private:
     class CToolMillUserParam* m_userParam = nullptr;
     class CToolMillParamUdefEx* m_facemillParam = nullptr;
     wxWindow* m_pageWindow = nullptr;
-    int m_endCode = 0;
 };
 
 // Makes the catalogue's launchers open CToolMill with the program's services (without a catalogue,

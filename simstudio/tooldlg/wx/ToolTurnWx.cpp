@@ -10,7 +10,6 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
-#include <wx/msgdlg.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -36,15 +35,15 @@ constexpr int kMillOnlyCutControls[] = {1584, 2308, 2309, 1579, 2306, 2307, 1578
 
 CToolBite::CToolBite(const ToolMillEnv& env, ToolTurnCalls& turn, long channel, int newTool, wxWindow* parent,
                      int library)
-    : CQxDialog(532, parent), m_env(env), m_model(env, turn, *this, channel, newTool, library, turn.CommandSwitches()),
-      m_channel(channel), m_notify(parent) {
+    : WxToolTabDialog(532, parent, env, channel),
+      m_model(env, turn, *this, channel, newTool, library, turn.CommandSwitches()) {
     Create(532, parent, wxString(ToolString(532)));
     BuildControls();
     BindEvents();
 }
 
 CToolBite::~CToolBite() {
-    if (m_preview != nullptr && m_preview->m_nViewIndex >= 0) m_preview->Freeze();
+    FreezePreview();
     m_model.Close();
     m_outline.reset();
 }
@@ -121,23 +120,13 @@ void CToolBite::BuildControls() {
     body->Add(left, 1, wxEXPAND);
     body->Add(valueColumn, 1, wxEXPAND);
     body->Add(right, 1, wxEXPAND);
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(new wxCheckBox(this, kContinuousCheck, wxString()), 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
-    buttons->AddStretchSpacer();
-    buttons->Add(new wxButton(this, kAddToLibraryButton, wxString()), 0, wxALL, 4);
-    buttons->Add(new wxButton(this, kNewLibraryButton, wxString()), 0, wxALL, 4);
-    buttons->Add(new wxButton(this, kRegisterButton, wxString(ToolString(20208))), 0, wxALL, 4);
-    buttons->Add(new wxButton(this, kCloseButton, wxString(ToolString(20209))), 0, wxALL, 4);
-    auto* all = new wxBoxSizer(wxVERTICAL);
-    all->Add(body, 1, wxEXPAND);
-    all->Add(buttons, 0, wxEXPAND);
-    SetSizer(all);
+    static_assert(kAddToLibraryButton == 2426 && kNewLibraryButton == 1530 && kRegisterButton == 1771 &&
+                  kCloseButton == 1772 && kContinuousCheck == 2310);
+    LayOutWithStoreButtons(body, {L"", L"", ToolString(20208), ToolString(20209)});
     for (const auto& [id, text] : std::initializer_list<std::pair<int, std::uint32_t>>{
              {kNumberLabel, 20199}, {1005, 20149}, {1007, 20200}, {1657, 20127}, {1779, 20128}, {1780, 20201},
              {1778, 20202}, {1751, 20205}, {1010, 20081}, {kNoseLabel, 1752}})
         SetText(id, ToolString(text));
-    SetDefaultItem(nullptr);
-    SetEscapeId(wxID_NONE);
 }
 
 void CToolBite::BindEvents() {
@@ -264,14 +253,6 @@ void CToolBite::HandlePageMessage(int message, long wParam, long lParam) {
     }
 }
 
-bool CToolBite::MessageAt(int /*controlId*/, const std::wstring& text, ToolMessageKind kind, int /*helpId*/) {
-    long style = wxOK | wxICON_ERROR;
-    if (kind == ToolMessageKind::kInformation) style = wxOK | wxICON_INFORMATION;
-    if (kind == ToolMessageKind::kQuestion) style = wxYES_NO | wxICON_QUESTION;
-    wxMessageDialog box(this, text, GetTitle(), style);
-    return box.ShowModal() == wxID_YES;
-}
-
 ToolCutModel* CToolBite::CreateCutPage(std::uint32_t tabText) {
     m_cut = new CToolCut(m_tab, *this, *m_env.kernel, m_env.decimals);
     m_tab->AddPage(m_cut, wxString(ToolString(tabText)));
@@ -280,38 +261,8 @@ ToolCutModel* CToolBite::CreateCutPage(std::uint32_t tabText) {
     return &m_cut->Model();
 }
 
-void CToolBite::ShowTabPage(int index) {
-    if (index >= 0 && index < static_cast<int>(m_tab->GetPageCount()) && m_tab->GetSelection() != index)
-        m_tab->ChangeSelection(static_cast<std::size_t>(index));
-}
-
 bool CToolBite::InitPreview() {
-    return m_preview->InitPreview(kTurnPreviewKind) == 0;
-}
-
-int CToolBite::PreviewView() const {
-    return m_preview ? m_preview->m_nViewIndex : -1;
-}
-
-void CToolBite::RedrawPreview() {
-    if (m_preview) m_preview->Refresh(false);
-}
-
-std::vector<std::uint32_t> CToolBite::CutColours() {
-    std::vector<std::uint32_t> colours;
-    GetCutColorList(colours);
-    m_colour->m_Colors = colours;
-    return colours;
-}
-
-void CToolBite::SelectColour(int index) {
-    if (index < 0 || index >= static_cast<int>(m_colour->m_Colors.size())) return;
-    m_colour->m_nSelectedIndex = index;
-    m_colour->SetColor(m_colour->m_Colors[static_cast<std::size_t>(index)]);
-}
-
-int CToolBite::ColourIndex() const {
-    return m_colour->m_nSelectedIndex;
+    return StartPreview(kTurnPreviewKind);
 }
 
 void CToolBite::ShowImage(int controlId, int image) {
@@ -321,26 +272,6 @@ void CToolBite::ShowImage(int controlId, int image) {
 int CToolBite::ShownImage(int controlId) const {
     const auto it = m_images.find(controlId);
     return it == m_images.end() ? -1 : it->second;
-}
-
-void CToolBite::NotifyStored(long number, long kindBits) {
-    if (m_notify == nullptr) return;
-    if (m_env.notifyStored) {
-        m_env.notifyStored(m_notify, m_channel, number, kindBits);
-        return;
-    }
-    auto* event = new wxCommandEvent(EVT_TOOL_STORED, tool_msg::kToolStored);
-    event->SetInt(static_cast<int>(number));
-    event->SetExtraLong(kindBits);
-    m_notify->GetEventHandler()->QueueEvent(event);
-}
-
-void CToolBite::EndDialog(int result) {
-    m_endCode = result;
-    if (IsModal())
-        EndModal(result);
-    else
-        SetReturnCode(result);
 }
 
 void InstallToolTurnDialogs(const ToolMillEnv& env) {

@@ -409,3 +409,26 @@ TEST(MachineFileReader, LegacyFileNeedsTheMachineDefinition) {
 }
 
 } // namespace
+
+TEST(MachineFileReader, MoveDirectionWordsAndCodes) {
+    const struct {
+        const wchar_t* word;
+        long code;
+    } words[] = {{L"NO_MOVE", 0}, {L"+X_AXIS", 1}, {L"-Y_AXIS", 4}, {L"+A_AXIS", 7}, {L"-C_AXIS", 12}};
+    for (const auto& w : words) {
+        EXPECT_EQ(vmlConvAxisDirID(w.word), w.code) << w.word;
+        wchar_t out[256] = L"junk";
+        EXPECT_EQ(vmlConvAxisDirStr(w.code, out), 0) << w.code;
+        EXPECT_STREQ(out, w.word);
+    }
+    // Words are exact; a touch-direction word is no move direction.
+    for (const wchar_t* unknown : {L"+x_axis", L"+GX", L"", L"X_AXIS"})
+        EXPECT_EQ(vmlConvAxisDirID(unknown), -1) << unknown;
+    EXPECT_EQ(vmlConvAxisDirID(nullptr), -200);
+    wchar_t out[256] = L"junk";
+    EXPECT_EQ(vmlConvAxisDirStr(13, out), 0);
+    EXPECT_STREQ(out, L"");
+    EXPECT_EQ(vmlConvAxisDirStr(-1, out), 0);
+    EXPECT_STREQ(out, L"");
+    EXPECT_EQ(vmlConvAxisDirStr(1, nullptr), -200);
+}

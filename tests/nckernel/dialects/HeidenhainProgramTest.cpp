@@ -7,7 +7,9 @@
 #include "nckernel/cnc/OffsetTables.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/interp/BlockStep.h"
+#include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/ProgramLabels.h"
+#include "nckernel/interp/RunMarks.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/StatusTexts.h"
@@ -74,6 +76,19 @@ TEST_F(HeidenhainProgramTest, ConditionalJumpsLoopUntilTheConditionFails) {
     EXPECT_TRUE(Codes().empty());
 }
 
+TEST_F(HeidenhainProgramTest, ConditionsOfNoSizeDoNotJump) {
+    const struct {
+        const char* q1;
+        std::vector<double> xs;
+    } cases[] = {{"0.00000000001", {1, 2}}, {"-0.00000000001", {1, 2}}, {"0.000001", {2}}, {"-1", {2}}};
+    for (const auto& c : cases) {
+        Run(std::string("Q1 = ") + c.q1 + "\nFN 9: IF +Q1 GOTO LBL 2\nL X+1 FMAX\nLBL 2\nL X+2 FMAX\nLBL 0\nM30\n");
+        EXPECT_EQ(Xs(), c.xs) << c.q1;
+        // LBL 0 reached without a call does nothing.
+        EXPECT_TRUE(Codes().empty()) << c.q1;
+    }
+}
+
 TEST_F(HeidenhainProgramTest, LabelCallsReturnAtLabelZero) {
     Run("CALL LBL 5\n"
         "CALL LBL \"PART\"\n"
@@ -87,7 +102,7 @@ TEST_F(HeidenhainProgramTest, LabelCallsReturnAtLabelZero) {
         "L IX+10 F100\n"
         "LBL 0\n");
     EXPECT_EQ(Xs(), (std::vector<double>{1, 2, 12, 100}));
-    EXPECT_EQ(LabelCallDepth(), 0);
+    EXPECT_EQ(HeidenhainCallDepth(), 0);
     EXPECT_TRUE(Codes().empty());
 }
 
@@ -99,7 +114,13 @@ TEST_F(HeidenhainProgramTest, RepeatCountsRunASectionOrSubprogramAgain) {
         // A section before its call: once plus two repeats; a second pass counts again.
         {"LBL 1\nL IX+1 F100\nCALL LBL 1 REP 2\nL IY+1\nM30\n", {1, 2, 3, 3}},
         {"LBL 1\nL IX+1 F100\nCALL LBL 1 REP 0\nM30\n", {1}},
-        {"CALL LBL 7 REP 2\nM30\nLBL 7\nL IX+1 F100\nLBL 0\n", {1, 2, 3}},
+        // A section after its call runs REP times in all, then the block after the call.
+        {"CALL LBL 7 REP 2\nL X+100 FMAX\nM30\nLBL 7\nL IX+1 F100\nLBL 0\n", {1, 2, 100}},
+        {"CALL LBL 5 REP 3\nL X+100 FMAX\nM30\nLBL 5\nL IX+1 F100\nLBL 0\n", {1, 2, 3, 100}},
+        {"CALL LBL 5\nL X+100 FMAX\nM30\nLBL 5\nL IX+1 F100\nLBL 0\n", {1, 100}},
+        {"CALL LBL 5 REP 0\nL X+100 FMAX\nM30\nLBL 5\nL IX+1 F100\nLBL 0\n", {1, 100}},
+        // Twice in a row: the second call counts afresh.
+        {"CALL LBL 5 REP 2\nCALL LBL 5 REP 2\nM30\nLBL 5\nL IX+1 F100\nLBL 0\n", {1, 2, 3, 4}},
         {"LBL 2\nQ1 = Q1 + 1\nL X+Q1 F100\nCALL LBL 2 REP 1\nFN 9: IF +Q1 LT +4 GOTO LBL 2\nM30\n", {1, 2, 3, 4}},
     };
     for (const auto& c : cases) {
@@ -116,6 +137,86 @@ TEST_F(HeidenhainProgramTest, ProgramCallsReturnAtTheirEnd) {
     EXPECT_TRUE(Codes().empty());
 }
 
+TEST_F(HeidenhainProgramTest, ProgramsOfOneFileKeepTheirOwnLabels) {
+    Run("BEGIN PGM MAIN MM\nCALL LBL 1\nCALL PGM SUB\nL X+100 FMAX\nEND PGM MAIN MM\n"
+        "LBL 1\nL X+1 FMAX\nLBL 0\n"
+        "BEGIN PGM SUB MM\nCALL LBL 1\nFN 9: IF +1 EQU +1 GOTO LBL 2\nL X+99 FMAX\nLBL 2\nL X+20 FMAX\n"
+        "END PGM SUB MM\nLBL 1\nL X+2 FMAX\nLBL 0\n");
+    EXPECT_EQ(Xs(), (std::vector<double>{1, 2, 20, 100}));
+    EXPECT_EQ(HeidenhainCallDepth(), 0);
+    EXPECT_TRUE(Codes().empty());
+    // The same with block numbers in front of every block.
+    Run("0 BEGIN PGM MAIN MM\n1 CALL PGM SUB\n2 L X+100 FMAX\n3 END PGM MAIN MM\n4 LBL 1\n5 L X+1 FMAX\n"
+        "6 LBL 0\n7 BEGIN PGM SUB MM\n8 CALL LBL 1\n9 L X+20 FMAX\n10 END PGM SUB MM\n11 LBL 1\n"
+        "12 L X+2 FMAX\n13 LBL 0\n");
+    EXPECT_EQ(Xs(), (std::vector<double>{2, 20, 100}));
+    EXPECT_TRUE(Codes().empty());
+    // The main program's label is no label of the called program.
+    Run("BEGIN PGM MAIN MM\nCALL PGM SUB\nL X+100 FMAX\nEND PGM MAIN MM\nLBL 3\nL X+3 FMAX\nLBL 0\n"
+        "BEGIN PGM SUB MM\nCALL LBL 3\nL X+20 FMAX\nEND PGM SUB MM\n");
+    EXPECT_EQ(Xs(), (std::vector<double>{20, 100}));
+    EXPECT_EQ(Codes(), (std::vector<long>{-2512}));
+}
+
+TEST_F(HeidenhainProgramTest, IndexNumbersProgramsOnceAndCallsMarkTheirBlock) {
+    LoadText("BEGIN PGM A MM\nLBL 5\nCALL LBL 5\nEND PGM A MM\nBEGIN PGM B MM\nLBL 5.0\nLBL \"X Y\"\n"
+             "BEGIN PGM A MM\nLBL 6\n");
+    ResetInterpreterRun();
+    const std::vector<HeidenhainProgramEntry>& programs = GetHeidenhainPrograms();
+    ASSERT_EQ(programs.size(), 2u);
+    EXPECT_EQ(programs[0].name, L"A");
+    EXPECT_EQ(programs[0].id, 1);
+    EXPECT_EQ(programs[0].start, 1);
+    EXPECT_EQ(programs[1].name, L"B");
+    EXPECT_EQ(programs[1].id, 2);
+    const std::vector<HeidenhainLabelEntry>& labels = GetHeidenhainLabels();
+    ASSERT_EQ(labels.size(), 4u);
+    const struct {
+        int32_t program;
+        const wchar_t* label;
+    } want[] = {{1, L"5"}, {2, L"5"}, {2, L"X Y"}, {2, L"6"}}; // the repeated head opens no new program
+    for (size_t i = 0; i < labels.size(); ++i) {
+        EXPECT_EQ(labels[i].program, want[i].program) << i;
+        EXPECT_EQ(labels[i].label, want[i].label) << i;
+    }
+    HeidenhainProgramState& s = GetHeidenhainProgramState();
+    // A label is found only in the program that is current.
+    s.currentProgram = 2;
+    EXPECT_EQ(FindHeidenhainLabel(L"5"), &labels[1]);
+    s.currentProgram = 0;
+    EXPECT_EQ(FindHeidenhainLabel(L"5"), nullptr);
+    s.currentProgram = 1;
+    ASSERT_EQ(FindHeidenhainLabel(L"5"), &labels[0]);
+    // The call leaves the call-block mark on its block's end and moves to the label.
+    s.block = labels[0].next;
+    s.nextBlock = NextBlockPositionAfter(s.block);
+    const NcTextBuffer& b = GetNcTextBuffer();
+    ASSERT_EQ(b.text[static_cast<size_t>(s.nextBlock - 1)], L'\n');
+    EXPECT_EQ(ExecHeidenhainLabelJump(kHeidenhainTokenCall, L"5", -1), 0); // no REP
+    EXPECT_EQ(b.text[static_cast<size_t>(s.nextBlock - 1)], kCallBlockMark);
+    EXPECT_EQ(b.currentBlockPos, labels[0].block);
+    ASSERT_EQ(HeidenhainCallDepth(), 1);
+    EXPECT_EQ(TopHeidenhainCallFrame()->resumePosition, s.nextBlock);
+    // A program call marks its block too.
+    EXPECT_EQ(JumpToLabel(L"B", labels[0].block, labels[0].next), 0);
+    EXPECT_EQ(b.text[static_cast<size_t>(labels[0].next - 1)], kCallBlockMark);
+    EXPECT_EQ(b.currentBlockPos, programs[1].start);
+    EXPECT_EQ(JumpToLabel(L"NONE", labels[0].block, labels[0].next), -1);
+    EXPECT_EQ(HeidenhainCallDepth(), 2);
+    s.block = s.nextBlock = -1;
+    ResetHeidenhainCallStack();
+}
+
+TEST_F(HeidenhainProgramTest, EndOfAnotherProgramNameDoesNotReturn) {
+    Run("BEGIN PGM MAIN MM\nCALL PGM SUB\nL X+5 FMAX\nEND PGM MAIN MM\n"
+        "BEGIN PGM SUB MM\nL X+1 FMAX\nEND PGM NOSUCH MM\nL X+2 FMAX\nEND PGM SUB MM\n");
+    EXPECT_EQ(Xs(), (std::vector<double>{1, 2, 5}));
+    EXPECT_EQ(HeidenhainCallDepth(), 0);
+    // An unknown name at the main level does not end the program either.
+    Run("BEGIN PGM MAIN MM\nEND PGM OTHER MM\nL X+7 FMAX\nEND PGM MAIN MM\nL X+8 FMAX\n");
+    EXPECT_EQ(Xs(), (std::vector<double>{7}));
+}
+
 TEST_F(HeidenhainProgramTest, MissingLabelsAndRunawayCallsAreReported) {
     Run("CALL LBL 99\nL X+1 FMAX\nFN 9: IF +1 EQU +1 GOTO LBL 42\nL X+2 FMAX\nM30\n");
     EXPECT_EQ(Codes(), (std::vector<long>{-2512, -2512}));
@@ -123,7 +224,7 @@ TEST_F(HeidenhainProgramTest, MissingLabelsAndRunawayCallsAreReported) {
     // A label that calls itself stops at the depth of the label-call stack.
     Run("LBL 1\nCALL LBL 1\nL X+3 FMAX\nM30\n");
     EXPECT_EQ(Codes(), (std::vector<long>{-2512}));
-    EXPECT_EQ(LabelCallDepth(), kLabelCallLevels);
+    EXPECT_EQ(HeidenhainCallDepth(), kHeidenhainCallFrames);
 }
 
 TEST_F(HeidenhainProgramTest, EndlessJumpWithoutMotionStopsTheRun) {
@@ -352,7 +453,7 @@ TEST_F(HeidenhainCodeCallTest, BoundCodeCallsItsLabel) {
     Run("M50\nL X+5 FMAX\nM51\nL X+6 FMAX\nM30\nLBL DRILLIT\nL X+1 FMAX\nLBL 0\n");
     EXPECT_EQ(Xs(), (std::vector<double>{1, 5, 6}));
     EXPECT_EQ(Codes(), (std::vector<long>{-2512}));
-    EXPECT_EQ(LabelCallDepth(), 0);
+    EXPECT_EQ(HeidenhainCallDepth(), 0);
 }
 
 TEST_F(HeidenhainProgramTest, PlainBlocksRunTheirMAndSBindings) {
@@ -414,7 +515,7 @@ TEST_F(HeidenhainProgramTest, RunAfterResetMatchesAPlainRun) {
     for (size_t i = 0; i < after.size(); ++i)
         EXPECT_EQ(after[i].values, plain[i].values) << i;
     EXPECT_EQ(Q(1), 3);
-    EXPECT_EQ(LabelCallDepth(), 0);
+    EXPECT_EQ(HeidenhainCallDepth(), 0);
     EXPECT_TRUE(Codes().empty());
 }
 

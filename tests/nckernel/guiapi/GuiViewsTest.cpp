@@ -432,6 +432,25 @@ TEST_F(GuiViewsTest, FineDisplaySwitchIsStoredPerView) {
     EXPECT_EQ(view->fineDisplay, 0);
 }
 
+// The tool-use display value keeps only its high byte of the low word.
+TEST_F(GuiViewsTest, ToolUseDisplayKeepsItsHighByte) {
+    ASSERT_EQ(guiInitQxView(surface, surface, kMainViewWidth, kMainViewHeight, ""), 0);
+    QxViewCtx* view = GetKernelView(0);
+    ASSERT_NE(view, nullptr);
+    const struct {
+        long value;
+        int32_t stored;
+    } cases[] = {{0x1234, 0x1200}, {0xff, 0}, {0x7ff00, 0xff00}, {-1, 0xff00}, {0, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(guiSetShowTUD(0, c.value), 0) << c.value;
+        EXPECT_EQ(view->toolUseDisplay, c.stored) << c.value;
+    }
+    view->toolUseDisplay = 0x300;
+    for (const long index : {-1L, 1L, 7L, static_cast<long>(kKernelViewSlots)}) // bad or empty
+        EXPECT_EQ(guiSetShowTUD(index, 0x500), -1) << index;
+    EXPECT_EQ(view->toolUseDisplay, 0x300);
+}
+
 // Outside a run activation only moves the active index; during a run the newly active view is drawn.
 TEST_F(GuiViewsTest, ActivationDuringARunDrawsTheNewView) {
     LoadBoxStock();

@@ -2,6 +2,7 @@
 // appended to a pack, the detail's derived values, the holes of a picked move and the reference
 // points kept for the pick pane. The records are built by hand so that every field is known.
 
+#include "nckernel/GuiDxfAdjust.h"
 #include "nckernel/GuiPick.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/PickServices.h"
@@ -94,6 +95,36 @@ TEST_F(PickInfoExports, IndexZeroIsTheFirstShownElement) {
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(pack->dValue[i], values[i]) << "value " << i;
     EXPECT_EQ(PackName(*pack, 0), u"bee");
+}
+
+TEST_F(PickInfoExports, PickedObjectIsTheFirstShownElementsBlock) {
+    long number = 5;
+    EXPECT_EQ(guiGetPickedObj(&number), nullptr);
+    EXPECT_EQ(number, -1);
+    ThreeRecords();
+    // A's block would be the first record's; only B is a shown element.
+    GetKernelPickState().records->blockText = 1;
+    PickRecord* b = GetKernelPickState().records->next;
+    NcTextBuffer& text = GetNcTextBuffer();
+    ASSERT_GT(text.Capacity(), 20);
+    b->lineNumber = 12;
+    number = 0;
+    EXPECT_EQ(guiGetPickedObj(&number), nullptr); // B has no block
+    EXPECT_EQ(number, -1);
+    b->blockText = 10;
+    EXPECT_EQ(guiGetPickedObj(&number), text.Data() + 10);
+    EXPECT_EQ(number, 12);
+    EXPECT_EQ(guiGetPickedObj(nullptr), text.Data() + 10);
+}
+
+TEST_F(PickInfoExports, ClearPickInfoFreesTheList) {
+    ThreeRecords();
+    ASSERT_EQ(GetKernelPickState().count, 3);
+    EXPECT_EQ(guiClearPickInfo(), 0);
+    EXPECT_EQ(GetKernelPickState().count, 0);
+    EXPECT_EQ(GetKernelPickState().records, nullptr);
+    long number = 0;
+    EXPECT_EQ(guiGetPickedObj(&number), nullptr);
 }
 
 TEST_F(PickInfoExports, TwoElementsAppendToOnePack) {

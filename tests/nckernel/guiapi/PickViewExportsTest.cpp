@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <GL/gl.h>
+
 #include <cmath>
 
 namespace {
@@ -141,6 +143,38 @@ TEST_F(PickViewExports, AHoverKeepsThePickListAndTakesNoPick) {
     EXPECT_EQ(GetKernelPickState().count, 1);
     EXPECT_EQ(guiPickQxView(slot, 0x10000, 3, 97), 0);
     EXPECT_EQ(GetKernelPickState().count, 0);
+}
+
+TEST_F(PickViewExports, HoveredOutlineIsGivenInWindowPixels) {
+    long count = 7;
+    EXPECT_EQ(guiGetPickHoverElmScreenPos(&count), nullptr);
+    EXPECT_EQ(count, 0);
+    ASSERT_EQ(guiInitPickQxView(0x10000), 0);
+    guiPickQxView(slot, 0x10100, 50, 50);
+    // The hovered record of a tool-path line, made by hand so that its points are known.
+    KernelPickState& s = GetKernelPickState();
+    delete s.hover;
+    s.hover = new PickRecord;
+    s.hover->kind = 0x10002;
+    s.hover->count = 3;
+    s.hover->points = {-10, -10, 0, 10, -10, 0, 10, 10, -5};
+    const double* outline = guiGetPickHoverElmScreenPos(&count);
+    ASSERT_NE(outline, nullptr);
+    ASSERT_EQ(count, 6);
+    const std::vector<double> got(outline, outline + count);
+    for (int i = 0; i < 3; ++i) {
+        const qxpos p{s.hover->points[3 * i], s.hover->points[3 * i + 1], s.hover->points[3 * i + 2]};
+        const tagSLintpos w = WindowPointOf(p);
+        GLint viewport[4];
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        EXPECT_NEAR(got[2 * i], w.x, 1.0) << i;
+        EXPECT_NEAR(got[2 * i + 1], viewport[3] - w.y, 1.0) << i; // y from the top
+    }
+    EXPECT_GT(got[2], got[0] + 10) << "the points are apart in the window";
+    // A hover without an outline gives none.
+    s.hover->points.clear();
+    EXPECT_EQ(guiGetPickHoverElmScreenPos(&count), nullptr);
+    EXPECT_EQ(count, 0);
 }
 
 TEST_F(PickViewExports, ThePassRunsOnlyWhenThePickMayBeMade) {

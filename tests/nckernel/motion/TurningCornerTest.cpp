@@ -128,6 +128,17 @@ TEST_F(TurningCornerTest, CommaChamferAndRadius) {
     ExpectArc(1012, -2, 20, -2, 18);
 }
 
+// "fturn" hands the comma requests of a lathe to the milling processor in the Z-X plane: the same
+// chamfer and corner arc as the turning processor cuts.
+TEST_F(TurningCornerTest, FanucProcessorOnALathe) {
+    Load("fturn");
+    Run("G18 G90 G00 X0 Z0\nG01 X40. ,C2. F0.2\nZ-30.\nM30\n");
+    ExpectCuts({{18, 0}, {20, -2}, {20, -30}});
+    RunCorner("G18 G90 G00 X0 Z0\nG01 X40. ,R2. F0.2\nZ-30.\nM30\n");
+    ExpectCuts({{18, 0}, {20, -30}});
+    ExpectArc(1012, -2, 20, -2, 18);
+}
+
 // The next block's distances (Z in G91, or W) count from the programmed corner, as the corner's own
 // outgoing direction does, not from where the chamfer or corner arc ended: the move still ends 30
 // beyond the corner instead of 32.

@@ -12,6 +12,11 @@
 #include "nckernel/GuiSettings.h"
 #include "nckernel/guiapi/ToolChannelParams.h"
 #include "nckernel/NcDataManager.h"
+#include "simstudio/shell/AboutBox.h"
+#include "simstudio/shell/SplashWnd.h"
+#include "simstudio/shell/wx/AboutDlg.h"
+#include "simstudio/shell/wx/SplashWndWx.h"
+#include "simstudiores/StringTable.h"
 #include "simstudio/settings/wx/ColorSetting.h"
 #include "simstudio/settings/wx/CutColorSetting.h"
 #include "simstudio/settings/wx/ShowSetting.h"
@@ -1647,4 +1652,44 @@ TEST_F(MainWindowTest, TraceLevelComboFollowsTheFrameAndIsRefusedWhileATraceRuns
     window->OnCommand(33090);
     EXPECT_EQ(frame.TraceState(), 0u);
     ToolkitSession::Settle();
+}
+
+// The splash on the display: the drawn pictures of the editions, its window centred and shown, the
+// progress step, and its end at the frame's first job; the about box's lines.
+TEST_F(MainWindowTest, TheSplashWindowShowsItsPictureUntilTheFirstJobEnds) {
+    EXPECT_TRUE(SplashPicture(474).IsOk());
+    EXPECT_EQ(SplashPicture(475).GetWidth(), 576);
+    EXPECT_EQ(SplashPicture(480).GetHeight(), 192);
+    EXPECT_FALSE(SplashPicture(1).IsOk());
+
+    std::unique_ptr<ISplashSurface> surface = MakeSplashSurfaceWx();
+    auto splash = std::make_unique<CQxSplashWnd>(0x04u, 0u, true);
+    ASSERT_EQ(splash->CreateSplash(surface.get(), 0), 1);
+    splash->ShowSplash();
+    splash->SetProgress(40057);
+    ToolkitSession::SettleFor(50);
+    EXPECT_TRUE(surface->IsShown());
+    EXPECT_EQ(splash->PaintLayout().progress, (SplashRect{12, 158, 564, 182}));
+    EXPECT_GE(splash->PaintLayout().titlePoints, 6);
+    EXPECT_TRUE(splash->HideForDialog());
+    EXPECT_FALSE(surface->IsShown());
+    splash->RestoreAfterDialog(true);
+    EXPECT_TRUE(surface->IsShown());
+
+    Open();
+    frame.SetStartupSplash(splash.get());
+    ASSERT_TRUE(frame.StartReset());
+    for (int i = 0; i < 200 && frame.Job(); ++i)
+        ToolkitSession::SettleFor(10);
+    EXPECT_EQ(frame.StartupSplash(), nullptr);
+    EXPECT_FALSE(splash->HasWindow());
+    EXPECT_FALSE(surface->IsShown());
+    splash.reset();
+    surface.reset();
+    ToolkitSession::Settle();
+
+    CAboutDlg about(window, MakeAboutBoxTexts(L"MILVOX Vorn 2025 R0.3 x64", 0x20u));
+    EXPECT_EQ(about.m_productLine->GetLabel(), "MILVOX Vorn 2025 R0.3 x64");
+    EXPECT_EQ(about.m_versionLine->GetLabel(), "Version 7.0.3");
+    EXPECT_EQ(about.GetTitle(), wxString::FromUTF8(std::string(simstudiores::LoadString(101))));
 }

@@ -364,6 +364,27 @@ TEST(LibToolTab, EditOpensTheDialogOfTheItemsKind) {
     EXPECT_EQ(opened.requests.back().number, 8);
 }
 
+TEST(LibItemDialogKind, EachItemKindHasItsDialogAndOtherItemsNone) {
+    struct Case {
+        std::uint32_t flags;
+        bool opens;
+        ToolDialogKind kind;
+    };
+    const Case cases[] = {
+        {kToolViewMill | 5, true, ToolDialogKind::kMill},
+        {kToolViewTurning, true, ToolDialogKind::kTurn},
+        {kToolViewHolder, true, ToolDialogKind::kHolder},
+        {kToolViewIndexAttachment, true, ToolDialogKind::kAttachment},
+        {kToolViewStdAttachment, true, ToolDialogKind::kAttachment},
+        {0x7, false, ToolDialogKind::kLibrary},
+    };
+    for (const Case& c : cases) {
+        ToolDialogKind kind = ToolDialogKind::kLibrary;
+        EXPECT_EQ(LibItemDialogKind(c.flags, kind), c.opens) << std::hex << c.flags;
+        EXPECT_EQ(kind, c.kind) << std::hex << c.flags;
+    }
+}
+
 TEST(LibToolTab, StoredEntryRereadsTheViewAndShowsTheTotal) {
     LibTab tab(kLibTools, LibTools());
     tab.kernel.entries.push_back({6, 90003, L"new"});

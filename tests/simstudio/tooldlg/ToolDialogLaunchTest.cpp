@@ -20,13 +20,6 @@ struct Opened {
     std::string name;
 };
 
-class LaunchCatalogKernel : public ToolCatalogKernel {
-public:
-    long guiGetCutColor(tagGUIPackParams*) override { return -1; }
-    long guiGetToolDefaultParams(long, std::int16_t, double*) override { return -1; }
-    double guiUpdateDrillParam(long, double, double, double, double) override { return 0; }
-};
-
 class RecordingDialog : public ToolMillDialog {
 public:
     RecordingDialog(std::vector<Opened>& log, Opened opened) : m_log(log), m_opened(opened) {}
@@ -56,7 +49,7 @@ protected:
         SetToolDialogLaunchKernel(nullptr);
     }
 
-    LaunchCatalogKernel catalogKernel;
+    QuietCatalogKernel catalogKernel;
     CToolCatalog catalog{catalogKernel, NoArt};
     FakeMillKernel kernel;
     std::vector<Opened> log;

@@ -15,13 +15,6 @@ using namespace holdercomb_id;
 
 namespace {
 
-class HcCatalogKernel : public ToolCatalogKernel {
-public:
-    long guiGetCutColor(tagGUIPackParams*) override { return -1; }
-    long guiGetToolDefaultParams(long, std::int16_t, double*) override { return -1; }
-    double guiUpdateDrillParam(long, double, double, double, double) override { return 0; }
-};
-
 // The editor as the kernel keeps it: the channel's holders, the parts with their lengths, the
 // selected holder; sizes by the stacking rule (last part at the bottom, each raising the next).
 class HcFakeCombine : public ToolHolderCombCalls {
@@ -106,7 +99,7 @@ public:
     }
 };
 
-class HcFakeWindow : public FakeControls, public FakePageHost, public ToolHolderCombWindow {
+class HcFakeWindow : public FakePageView<ToolHolderCombWindow> {
 public:
     bool creates = true;
     std::map<int, long> rows;
@@ -127,27 +120,6 @@ public:
         selection[listId] = {row};
     }
     void FitColumns() override { ++fits; }
-
-    std::wstring GetText(int id) const override { return FakeControls::GetText(id); }
-    void SetText(int id, const std::wstring& t) override { FakeControls::SetText(id, t); }
-    bool IsChecked(int id) const override { return FakeControls::IsChecked(id); }
-    void SetCheck(int id, bool on) override { FakeControls::SetCheck(id, on); }
-    void ShowControl(int id, bool s) override { FakeControls::ShowControl(id, s); }
-    void EnableControl(int id, bool e) override { FakeControls::EnableControl(id, e); }
-    void SetReadOnly(int id, bool r) override { FakeControls::SetReadOnly(id, r); }
-    void SetTextLimit(int id, int n) override { FakeControls::SetTextLimit(id, n); }
-    void ResetList(int id) override { FakeControls::ResetList(id); }
-    void AddListItem(int id, const std::wstring& t, long d) override { FakeControls::AddListItem(id, t, d); }
-    int ListCount(int id) const override { return FakeControls::ListCount(id); }
-    std::wstring ListText(int id, int i) const override { return FakeControls::ListText(id, i); }
-    long ListData(int id, int i) const override { return FakeControls::ListData(id, i); }
-    int GetSelection(int id) const override { return FakeControls::GetSelection(id); }
-    void SetSelection(int id, int i) override { FakeControls::SetSelection(id, i); }
-    void SetRedraw(int id, bool on) override { FakeControls::SetRedraw(id, on); }
-    void FocusControl(int id) override { FakeControls::FocusControl(id); }
-    void SendToOwner(int m, long w, long l) override { FakePageHost::SendToOwner(m, w, l); }
-    void ShowMessageDialog() override { FakePageHost::ShowMessageDialog(); }
-    void ShowErrorAt(int c, std::uint32_t s, int h) override { FakePageHost::ShowErrorAt(c, s, h); }
 };
 
 class ToolHolderCombPage : public ::testing::Test {
@@ -166,7 +138,7 @@ protected:
         return window.sent.empty() ? std::tuple<int, long, long>{0, -9, -9} : window.sent.back();
     }
 
-    HcCatalogKernel catalogKernel;
+    QuietCatalogKernel catalogKernel;
     CToolCatalog catalog{catalogKernel, NoArt};
     HcFakeCombine combine;
     HcFakeWindow window;

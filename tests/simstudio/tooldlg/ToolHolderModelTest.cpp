@@ -76,7 +76,7 @@ public:
     }
 };
 
-class HolderView : public FakeControls, public ToolHolderView {
+class HolderView : public FakeControlsView<ToolHolderView> {
 public:
     HolderPage* page = nullptr;
     std::wstring caption;
@@ -84,24 +84,6 @@ public:
     bool answerYes = true;
     std::vector<std::pair<long, long>> notified;
     std::vector<int> ended;
-
-    std::wstring GetText(int id) const override { return FakeControls::GetText(id); }
-    void SetText(int id, const std::wstring& t) override { FakeControls::SetText(id, t); }
-    bool IsChecked(int id) const override { return FakeControls::IsChecked(id); }
-    void SetCheck(int id, bool on) override { FakeControls::SetCheck(id, on); }
-    void ShowControl(int id, bool s) override { FakeControls::ShowControl(id, s); }
-    void EnableControl(int id, bool e) override { FakeControls::EnableControl(id, e); }
-    void SetReadOnly(int id, bool r) override { FakeControls::SetReadOnly(id, r); }
-    void SetTextLimit(int id, int n) override { FakeControls::SetTextLimit(id, n); }
-    void ResetList(int id) override { FakeControls::ResetList(id); }
-    void AddListItem(int id, const std::wstring& t, long d) override { FakeControls::AddListItem(id, t, d); }
-    int ListCount(int id) const override { return FakeControls::ListCount(id); }
-    std::wstring ListText(int id, int i) const override { return FakeControls::ListText(id, i); }
-    long ListData(int id, int i) const override { return FakeControls::ListData(id, i); }
-    int GetSelection(int id) const override { return FakeControls::GetSelection(id); }
-    void SetSelection(int id, int i) override { FakeControls::SetSelection(id, i); }
-    void SetRedraw(int id, bool on) override { FakeControls::SetRedraw(id, on); }
-    void FocusControl(int id) override { FakeControls::FocusControl(id); }
 
     void SetCaption(const std::wstring& t) override { caption = t; }
     bool MessageAt(int control, const std::wstring& text, ToolMessageKind, int) override {
@@ -276,12 +258,7 @@ TEST(ToolHolderLaunch, LaunchersOpenTheirModes) {
                       std::to_string(library));
         return std::make_unique<RecordingHolderDialog>(log);
     });
-    class NoKernel : public ToolCatalogKernel {
-    public:
-        long guiGetCutColor(tagGUIPackParams*) override { return -1; }
-        long guiGetToolDefaultParams(long, std::int16_t, double*) override { return -1; }
-        double guiUpdateDrillParam(long, double, double, double, double) override { return 0; }
-    } catalogKernel;
+    QuietCatalogKernel catalogKernel;
     CToolCatalog catalog(catalogKernel, NoArt);
     int window = 0;
     EXPECT_EQ(catalog.OpenHolder(2, 5, &window, 0), 0);

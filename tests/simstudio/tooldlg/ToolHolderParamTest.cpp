@@ -9,13 +9,6 @@ using namespace millfake;
 
 namespace {
 
-class HolderCatalogKernel : public ToolCatalogKernel {
-public:
-    long guiGetCutColor(tagGUIPackParams*) override { return -1; }
-    long guiGetToolDefaultParams(long, std::int16_t, double*) override { return -1; }
-    double guiUpdateDrillParam(long, double, double, double, double) override { return 0; }
-};
-
 // A holder kernel that records each call with its pack and keeps one current holder and a library.
 class FakeHolderKernel : public ToolHolderCalls {
 public:
@@ -70,31 +63,11 @@ public:
     long guiCheckHolderParams() override { return checkResult; }
 };
 
-class FakeHolderWindow : public FakeParamWindow, public ToolHolderParamWindow {
+class FakeHolderWindow : public FakePageView<ToolHolderParamWindow> {
 public:
     std::pair<int, int> picture{0, -2};
     void ShowKindPicture(int staticId, int image) override { picture = {staticId, image}; }
     bool CreateWindow() override { return true; }
-    std::wstring GetText(int id) const override { return FakeControls::GetText(id); }
-    void SetText(int id, const std::wstring& t) override { FakeControls::SetText(id, t); }
-    bool IsChecked(int id) const override { return FakeControls::IsChecked(id); }
-    void SetCheck(int id, bool on) override { FakeControls::SetCheck(id, on); }
-    void ShowControl(int id, bool s) override { FakeControls::ShowControl(id, s); }
-    void EnableControl(int id, bool e) override { FakeControls::EnableControl(id, e); }
-    void SetReadOnly(int id, bool r) override { FakeControls::SetReadOnly(id, r); }
-    void SetTextLimit(int id, int n) override { FakeControls::SetTextLimit(id, n); }
-    void ResetList(int id) override { FakeControls::ResetList(id); }
-    void AddListItem(int id, const std::wstring& t, long d) override { FakeControls::AddListItem(id, t, d); }
-    int ListCount(int id) const override { return FakeControls::ListCount(id); }
-    std::wstring ListText(int id, int i) const override { return FakeControls::ListText(id, i); }
-    long ListData(int id, int i) const override { return FakeControls::ListData(id, i); }
-    int GetSelection(int id) const override { return FakeControls::GetSelection(id); }
-    void SetSelection(int id, int i) override { FakeControls::SetSelection(id, i); }
-    void SetRedraw(int id, bool on) override { FakeControls::SetRedraw(id, on); }
-    void FocusControl(int id) override { FakeControls::FocusControl(id); }
-    void SendToOwner(int m, long w, long l) override { FakePageHost::SendToOwner(m, w, l); }
-    void ShowMessageDialog() override { FakePageHost::ShowMessageDialog(); }
-    void ShowErrorAt(int c, std::uint32_t s, int h) override { FakePageHost::ShowErrorAt(c, s, h); }
 };
 
 class ToolHolderParamTest : public ::testing::Test {
@@ -106,7 +79,7 @@ protected:
     }
     std::wstring Combo(int k) { return window[1761 + k].text; }
 
-    HolderCatalogKernel catalogKernel;
+    QuietCatalogKernel catalogKernel;
     CToolCatalog catalog{catalogKernel, NoArt};
     FakeHolderKernel kernel;
     FakeHolderWindow window;

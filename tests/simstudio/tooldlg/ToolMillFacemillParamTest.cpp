@@ -15,14 +15,7 @@ using namespace millfake;
 
 namespace {
 
-class FacemillCatalogKernel : public ToolCatalogKernel {
-public:
-    long guiGetCutColor(tagGUIPackParams*) override { return -1; }
-    long guiGetToolDefaultParams(long, std::int16_t, double*) override { return -1; }
-    double guiUpdateDrillParam(long, double, double, double, double) override { return 0; }
-};
-
-class FacemillWindow : public FakeControls, public FakePageHost, public ToolMillFacemillParamWindow {
+class FacemillWindow : public FakePageView<ToolMillFacemillParamWindow> {
 public:
     int picture = -2;
     // What the dialogs do when they run; empty: cancelled.
@@ -40,26 +33,6 @@ public:
     }
     bool CreateWindow() override { return true; }
     void ShowKindPicture(int cell) override { picture = cell; }
-    std::wstring GetText(int id) const override { return FakeControls::GetText(id); }
-    void SetText(int id, const std::wstring& t) override { FakeControls::SetText(id, t); }
-    bool IsChecked(int id) const override { return FakeControls::IsChecked(id); }
-    void SetCheck(int id, bool on) override { FakeControls::SetCheck(id, on); }
-    void ShowControl(int id, bool s) override { FakeControls::ShowControl(id, s); }
-    void EnableControl(int id, bool e) override { FakeControls::EnableControl(id, e); }
-    void SetReadOnly(int id, bool r) override { FakeControls::SetReadOnly(id, r); }
-    void SetTextLimit(int id, int n) override { FakeControls::SetTextLimit(id, n); }
-    void ResetList(int id) override { FakeControls::ResetList(id); }
-    void AddListItem(int id, const std::wstring& t, long d) override { FakeControls::AddListItem(id, t, d); }
-    int ListCount(int id) const override { return FakeControls::ListCount(id); }
-    std::wstring ListText(int id, int i) const override { return FakeControls::ListText(id, i); }
-    long ListData(int id, int i) const override { return FakeControls::ListData(id, i); }
-    int GetSelection(int id) const override { return FakeControls::GetSelection(id); }
-    void SetSelection(int id, int i) override { FakeControls::SetSelection(id, i); }
-    void SetRedraw(int id, bool on) override { FakeControls::SetRedraw(id, on); }
-    void FocusControl(int id) override { FakeControls::FocusControl(id); }
-    void SendToOwner(int m, long w, long l) override { FakePageHost::SendToOwner(m, w, l); }
-    void ShowMessageDialog() override { FakePageHost::ShowMessageDialog(); }
-    void ShowErrorAt(int c, std::uint32_t s, int h) override { FakePageHost::ShowErrorAt(c, s, h); }
 };
 
 // Keeps one face mill as the kernel would and records the calls that carry its lists. As the
@@ -139,7 +112,7 @@ protected:
         return length;
     }
 
-    FacemillCatalogKernel catalogKernel;
+    QuietCatalogKernel catalogKernel;
     CToolCatalog catalog{catalogKernel, NoArt};
     FakeMillKernel kernel;
     ListKernel lists;

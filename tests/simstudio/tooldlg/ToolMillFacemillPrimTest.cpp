@@ -12,29 +12,12 @@ using namespace millfake;
 
 namespace {
 
-class PrimWindow : public FakeControls, public ToolFacemillPrimWindow {
+class PrimWindow : public FakeControlsView<ToolFacemillPrimWindow> {
 public:
     std::wstring caption;
     int picture = -1;
     int rows = -1;
     std::vector<std::uint32_t> errors;
-    std::wstring GetText(int id) const override { return FakeControls::GetText(id); }
-    void SetText(int id, const std::wstring& t) override { FakeControls::SetText(id, t); }
-    bool IsChecked(int id) const override { return FakeControls::IsChecked(id); }
-    void SetCheck(int id, bool on) override { FakeControls::SetCheck(id, on); }
-    void ShowControl(int id, bool s) override { FakeControls::ShowControl(id, s); }
-    void EnableControl(int id, bool e) override { FakeControls::EnableControl(id, e); }
-    void SetReadOnly(int id, bool r) override { FakeControls::SetReadOnly(id, r); }
-    void SetTextLimit(int id, int n) override { FakeControls::SetTextLimit(id, n); }
-    void ResetList(int id) override { FakeControls::ResetList(id); }
-    void AddListItem(int id, const std::wstring& t, long d) override { FakeControls::AddListItem(id, t, d); }
-    int ListCount(int id) const override { return FakeControls::ListCount(id); }
-    std::wstring ListText(int id, int i) const override { return FakeControls::ListText(id, i); }
-    long ListData(int id, int i) const override { return FakeControls::ListData(id, i); }
-    int GetSelection(int id) const override { return FakeControls::GetSelection(id); }
-    void SetSelection(int id, int i) override { FakeControls::SetSelection(id, i); }
-    void SetRedraw(int id, bool on) override { FakeControls::SetRedraw(id, on); }
-    void FocusControl(int id) override { FakeControls::FocusControl(id); }
     void SetCaption(const std::wstring& t) override { caption = t; }
     void ShowPicture(int image) override { picture = image; }
     void SetRowCount(int n) override { rows = n; }

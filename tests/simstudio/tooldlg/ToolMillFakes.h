@@ -4,6 +4,7 @@
 
 #include "simstudio/tooldlg/ToolMillCalls.h"
 #include "simstudio/tooldlg/ToolBitmap.h"
+#include "simstudio/tooldlg/ToolCatalog.h"
 #include "simstudio/tooldlg/ToolMillControls.h"
 
 #include <cmath>
@@ -78,6 +79,22 @@ inline double DrillPointLength(double angle, double diameter, double length) {
     const double v = (diameter / 2) / std::tan(half * std::numbers::pi / 180);
     return v < length ? v : 0.99 * length;
 }
+
+// A catalogue kernel without cutting colours or default values, whose drill points have no length.
+class QuietCatalogKernel : public ToolCatalogKernel {
+public:
+    long guiGetCutColor(tagGUIPackParams*) override { return -1; }
+    long guiGetToolDefaultParams(long, std::int16_t, double*) override { return -1; }
+    double guiUpdateDrillParam(long, double, double, double, double) override { return 0; }
+};
+
+// The same with the drill point's length as the kernel computes it.
+class DrillCatalogKernel : public QuietCatalogKernel {
+public:
+    double guiUpdateDrillParam(long, double d, double a, double, double l) override {
+        return DrillPointLength(a, d, l);
+    }
+};
 
 // Groups of a tool entry by data flag, with the slots the milling tool dialog uses.
 inline void CopyGroups(unsigned long f, const tagGUIPackParams& from, tagGUIPackParams& to) {
@@ -302,6 +319,39 @@ public:
     void ShowErrorAt(int controlId, std::uint32_t stringId, int /*helpId*/) override {
         errors.emplace_back(controlId, stringId);
     }
+};
+
+// A view or window of the tool dialogs' logic on recording controls: one set of controls serves
+// both ToolControls bases.
+template <class View>
+class FakeControlsView : public FakeControls, public View {
+public:
+    std::wstring GetText(int id) const override { return FakeControls::GetText(id); }
+    void SetText(int id, const std::wstring& t) override { FakeControls::SetText(id, t); }
+    bool IsChecked(int id) const override { return FakeControls::IsChecked(id); }
+    void SetCheck(int id, bool on) override { FakeControls::SetCheck(id, on); }
+    void ShowControl(int id, bool s) override { FakeControls::ShowControl(id, s); }
+    void EnableControl(int id, bool e) override { FakeControls::EnableControl(id, e); }
+    void SetReadOnly(int id, bool r) override { FakeControls::SetReadOnly(id, r); }
+    void SetTextLimit(int id, int n) override { FakeControls::SetTextLimit(id, n); }
+    void ResetList(int id) override { FakeControls::ResetList(id); }
+    void AddListItem(int id, const std::wstring& t, long d) override { FakeControls::AddListItem(id, t, d); }
+    int ListCount(int id) const override { return FakeControls::ListCount(id); }
+    std::wstring ListText(int id, int i) const override { return FakeControls::ListText(id, i); }
+    long ListData(int id, int i) const override { return FakeControls::ListData(id, i); }
+    int GetSelection(int id) const override { return FakeControls::GetSelection(id); }
+    void SetSelection(int id, int i) override { FakeControls::SetSelection(id, i); }
+    void SetRedraw(int id, bool on) override { FakeControls::SetRedraw(id, on); }
+    void FocusControl(int id) override { FakeControls::FocusControl(id); }
+};
+
+// A page window of the tool dialogs' logic on recording controls and a recording host.
+template <class Window>
+class FakePageView : public FakeControlsView<Window>, public FakePageHost {
+public:
+    void SendToOwner(int m, long w, long l) override { FakePageHost::SendToOwner(m, w, l); }
+    void ShowMessageDialog() override { FakePageHost::ShowMessageDialog(); }
+    void ShowErrorAt(int c, std::uint32_t s, int h) override { FakePageHost::ShowErrorAt(c, s, h); }
 };
 
 // No tool pictures: the catalogue builds without its strips.

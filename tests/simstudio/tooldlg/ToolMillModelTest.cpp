@@ -13,15 +13,6 @@ using namespace millfake;
 
 namespace {
 
-class NoDefaults : public ToolCatalogKernel {
-public:
-    long guiGetCutColor(tagGUIPackParams*) override { return -1; }
-    long guiGetToolDefaultParams(long, std::int16_t, double*) override { return -1; }
-    double guiUpdateDrillParam(long, double d, double a, double, double l) override {
-        return DrillPointLength(a, d, l);
-    }
-};
-
 class ToolMillModelTest : public ::testing::Test {
 protected:
     ToolMillModelTest() {
@@ -51,7 +42,7 @@ protected:
         return t;
     }
 
-    NoDefaults catalogKernel;
+    DrillCatalogKernel catalogKernel;
     CToolCatalog catalog{catalogKernel, NoArt};
     FakeMillKernel kernel;
     FakeMillView view{kernel};
@@ -429,6 +420,33 @@ TEST_F(ToolMillModelTest, AddToLibraryStoresUnderTheFreeNumberAndFlagsTheLibrary
     model->OnAddToLibrary();
     EXPECT_EQ(libraryChanged, 2);
     EXPECT_GE(messageLists, 2);
+}
+
+// The library buttons store to the library's free entry, the add button in library mode and with
+// the program told; without a free entry nothing is stored and the messages show.
+TEST(ToolLibraryButtons, FreeEntryStoredOrTheMessagesShown) {
+    FakeMillKernel kernel;
+    ToolMillEnv env;
+    int messages = 0, changed = 0;
+    env.showMessages = [&] { ++messages; };
+    env.setLibraryChanged = [&] { ++changed; };
+    int16_t mode = 0;
+    std::vector<std::pair<long, int16_t>> stores;
+    const auto store = [&](long entry) { stores.emplace_back(entry, mode); };
+    kernel.libraryFree = 7;
+    StoreToFreeLibraryEntry(env, kernel, 2, store);
+    AddToFreeLibraryEntry(env, kernel, 2, mode, store);
+    EXPECT_EQ(stores, (std::vector<std::pair<long, int16_t>>{{7, 0}, {7, 1}}));
+    EXPECT_EQ(mode, 0);
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(messages, 0);
+    EXPECT_EQ(kernel.CountCalls("libfree 2"), 2);
+    kernel.libraryFree = -1;
+    StoreToFreeLibraryEntry(env, kernel, 2, store);
+    AddToFreeLibraryEntry(env, kernel, 2, mode, store);
+    EXPECT_EQ(stores.size(), 2u);
+    EXPECT_EQ(messages, 2);
+    EXPECT_EQ(changed, 1);
 }
 
 TEST_F(ToolMillModelTest, LibraryEntryIntoAChannelTakesTheKindsColour) {

@@ -13,13 +13,6 @@ using namespace millfake;
 
 namespace {
 
-class UserCatalogKernel : public ToolCatalogKernel {
-public:
-    long guiGetCutColor(tagGUIPackParams*) override { return -1; }
-    long guiGetToolDefaultParams(long, std::int16_t, double*) override { return -1; }
-    double guiUpdateDrillParam(long, double, double, double, double) override { return 0; }
-};
-
 class PointKernel : public ToolTurnCalls {
 public:
     std::vector<double> stored; // the tool's outline as the kernel keeps it
@@ -55,7 +48,7 @@ public:
 class ToolMillUserParamTest : public ::testing::Test {
 protected:
     ToolMillUserParamTest() { page.CreatePage(1, 90012, false, false); }
-    UserCatalogKernel catalogKernel;
+    QuietCatalogKernel catalogKernel;
     CToolCatalog catalog{catalogKernel, NoArt};
     FakeMillKernel kernel;
     PointKernel points;

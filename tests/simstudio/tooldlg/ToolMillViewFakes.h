@@ -11,33 +11,12 @@
 
 namespace millfake {
 
-class FakeParamWindow : public FakeControls, public FakePageHost, public ToolMillParamWindow {
+class FakeParamWindow : public FakePageView<ToolMillParamWindow> {
 public:
     bool creates = true;
     int picture = -2;
     bool CreateWindow() override { return creates; }
     void ShowKindPicture(int cell) override { picture = cell; }
-    // One set of controls and one host for both bases.
-    std::wstring GetText(int id) const override { return FakeControls::GetText(id); }
-    void SetText(int id, const std::wstring& t) override { FakeControls::SetText(id, t); }
-    bool IsChecked(int id) const override { return FakeControls::IsChecked(id); }
-    void SetCheck(int id, bool on) override { FakeControls::SetCheck(id, on); }
-    void ShowControl(int id, bool s) override { FakeControls::ShowControl(id, s); }
-    void EnableControl(int id, bool e) override { FakeControls::EnableControl(id, e); }
-    void SetReadOnly(int id, bool r) override { FakeControls::SetReadOnly(id, r); }
-    void SetTextLimit(int id, int n) override { FakeControls::SetTextLimit(id, n); }
-    void ResetList(int id) override { FakeControls::ResetList(id); }
-    void AddListItem(int id, const std::wstring& t, long d) override { FakeControls::AddListItem(id, t, d); }
-    int ListCount(int id) const override { return FakeControls::ListCount(id); }
-    std::wstring ListText(int id, int i) const override { return FakeControls::ListText(id, i); }
-    long ListData(int id, int i) const override { return FakeControls::ListData(id, i); }
-    int GetSelection(int id) const override { return FakeControls::GetSelection(id); }
-    void SetSelection(int id, int i) override { FakeControls::SetSelection(id, i); }
-    void SetRedraw(int id, bool on) override { FakeControls::SetRedraw(id, on); }
-    void FocusControl(int id) override { FakeControls::FocusControl(id); }
-    void SendToOwner(int m, long w, long l) override { FakePageHost::SendToOwner(m, w, l); }
-    void ShowMessageDialog() override { FakePageHost::ShowMessageDialog(); }
-    void ShowErrorAt(int c, std::uint32_t s, int h) override { FakePageHost::ShowErrorAt(c, s, h); }
 };
 
 // A shape page that records what the dialog asked of it.
@@ -83,7 +62,7 @@ struct FakeMessage {
     ToolMessageKind kind;
 };
 
-class FakeMillView : public FakeControls, public ToolMillView {
+class FakeMillView : public FakeControlsView<ToolMillView> {
 public:
     FakeMillKernel& kernel;
     std::wstring caption;
@@ -107,24 +86,6 @@ public:
     bool placed = false;
 
     explicit FakeMillView(FakeMillKernel& k) : kernel(k) { page.kernel = &k; }
-
-    std::wstring GetText(int id) const override { return FakeControls::GetText(id); }
-    void SetText(int id, const std::wstring& t) override { FakeControls::SetText(id, t); }
-    bool IsChecked(int id) const override { return FakeControls::IsChecked(id); }
-    void SetCheck(int id, bool on) override { FakeControls::SetCheck(id, on); }
-    void ShowControl(int id, bool s) override { FakeControls::ShowControl(id, s); }
-    void EnableControl(int id, bool e) override { FakeControls::EnableControl(id, e); }
-    void SetReadOnly(int id, bool r) override { FakeControls::SetReadOnly(id, r); }
-    void SetTextLimit(int id, int n) override { FakeControls::SetTextLimit(id, n); }
-    void ResetList(int id) override { FakeControls::ResetList(id); }
-    void AddListItem(int id, const std::wstring& t, long d) override { FakeControls::AddListItem(id, t, d); }
-    int ListCount(int id) const override { return FakeControls::ListCount(id); }
-    std::wstring ListText(int id, int i) const override { return FakeControls::ListText(id, i); }
-    long ListData(int id, int i) const override { return FakeControls::ListData(id, i); }
-    int GetSelection(int id) const override { return FakeControls::GetSelection(id); }
-    void SetSelection(int id, int i) override { FakeControls::SetSelection(id, i); }
-    void SetRedraw(int id, bool on) override { FakeControls::SetRedraw(id, on); }
-    void FocusControl(int id) override { FakeControls::FocusControl(id); }
 
     void SetCaption(const std::wstring& t) override { caption = t; }
     bool MessageAt(int control, const std::wstring& text, ToolMessageKind kind, int) override {

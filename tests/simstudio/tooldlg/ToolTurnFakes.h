@@ -12,8 +12,9 @@
 namespace turnfake {
 
 using millfake::FakeControls;
+using millfake::FakeControlsView;
 
-class FakeTurnView : public FakeControls, public ToolTurnView {
+class FakeTurnView : public FakeControlsView<ToolTurnView> {
 public:
     std::wstring caption;
     struct Message {
@@ -27,24 +28,6 @@ public:
     int noseIcon = -1;
     std::vector<std::pair<long, long>> notified;
     std::vector<int> ended;
-
-    std::wstring GetText(int id) const override { return FakeControls::GetText(id); }
-    void SetText(int id, const std::wstring& t) override { FakeControls::SetText(id, t); }
-    bool IsChecked(int id) const override { return FakeControls::IsChecked(id); }
-    void SetCheck(int id, bool on) override { FakeControls::SetCheck(id, on); }
-    void ShowControl(int id, bool s) override { FakeControls::ShowControl(id, s); }
-    void EnableControl(int id, bool e) override { FakeControls::EnableControl(id, e); }
-    void SetReadOnly(int id, bool r) override { FakeControls::SetReadOnly(id, r); }
-    void SetTextLimit(int id, int n) override { FakeControls::SetTextLimit(id, n); }
-    void ResetList(int id) override { FakeControls::ResetList(id); }
-    void AddListItem(int id, const std::wstring& t, long d) override { FakeControls::AddListItem(id, t, d); }
-    int ListCount(int id) const override { return FakeControls::ListCount(id); }
-    std::wstring ListText(int id, int i) const override { return FakeControls::ListText(id, i); }
-    long ListData(int id, int i) const override { return FakeControls::ListData(id, i); }
-    int GetSelection(int id) const override { return FakeControls::GetSelection(id); }
-    void SetSelection(int id, int i) override { FakeControls::SetSelection(id, i); }
-    void SetRedraw(int id, bool on) override { FakeControls::SetRedraw(id, on); }
-    void FocusControl(int id) override { FakeControls::FocusControl(id); }
 
     void SetCaption(const std::wstring& t) override { caption = t; }
     bool MessageAt(int control, const std::wstring& text, ToolMessageKind kind, int) override {

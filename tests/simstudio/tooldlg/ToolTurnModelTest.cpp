@@ -19,13 +19,6 @@ using namespace turn_id;
 
 namespace {
 
-class TurnNoDefaults : public ToolCatalogKernel {
-public:
-    long guiGetCutColor(tagGUIPackParams*) override { return -1; }
-    long guiGetToolDefaultParams(long, std::int16_t, double*) override { return -1; }
-    double guiUpdateDrillParam(long, double, double, double, double) override { return 0; }
-};
-
 class FakeTurnKernel : public ToolTurnCalls {
 public:
     std::vector<std::string> calls;
@@ -104,7 +97,7 @@ protected:
             if (view.ListData(combo, i) == data) view.SetSelection(combo, i);
     }
 
-    TurnNoDefaults catalogKernel;
+    QuietCatalogKernel catalogKernel;
     CToolCatalog catalog{catalogKernel, NoArt};
     FakeMillKernel kernel;
     FakeTurnKernel turn;

@@ -310,13 +310,6 @@ public:
     }
 };
 
-class OutlineCatalogKernel : public ToolCatalogKernel {
-public:
-    long guiGetCutColor(tagGUIPackParams*) override { return -1; }
-    long guiGetToolDefaultParams(long, std::int16_t, double*) override { return -1; }
-    double guiUpdateDrillParam(long, double, double, double, double) override { return 0; }
-};
-
 class ToolTurnOutlineDialog : public ::testing::Test {
 protected:
     ToolTurnOutlineDialog() {
@@ -340,7 +333,7 @@ protected:
         return *model;
     }
 
-    OutlineCatalogKernel catalogKernel;
+    QuietCatalogKernel catalogKernel;
     CToolCatalog catalog{catalogKernel, NoArt};
     FakeMillKernel kernel;
     OutlineTurnKernel turn;

@@ -9,12 +9,9 @@ using namespace wjfake;
 
 namespace {
 
-class FakeJigView : public JigChuckPageView {
+class FakeJigView : public FakePlacementView<JigChuckPageView> {
 public:
-    bool window = true;
-    std::vector<std::pair<long, long>> sent;
-    std::map<int, std::wstring> edits;
-    int focused = 0;
+    FakeJigView() { window = true; }
     std::uint32_t colour = 0;
     bool clamp = false;
     bool clampEnabled = true;
@@ -24,17 +21,7 @@ public:
     tagGUIPackParams itemIn{};
     bool hadJaws = false;
     std::function<void(tagGUIPackParams&, tagGUIPackParams*)> shapeEdit;
-    std::optional<WjCoordChoice> coord;
 
-    bool PageWindowExists() const override { return window; }
-    void SendItemChanged(long rebuild, long fit) override { sent.emplace_back(rebuild, fit); }
-    std::wstring EditText(int id) const override {
-        auto it = edits.find(id);
-        return it == edits.end() ? std::wstring() : it->second;
-    }
-    void SetEditText(int id, const std::wstring& t) override { edits[id] = t; }
-    int FocusedEdit() const override { return focused; }
-    void FocusPage() override {}
     void SetColour(std::uint32_t c) override { colour = c; }
     bool ClampChecked() const override { return clamp; }
     void SetClampCheck(bool c) override { clamp = c; }
@@ -47,7 +34,6 @@ public:
         if (shapeResult == 1 && shapeEdit) shapeEdit(item, jaws);
         return shapeResult;
     }
-    std::optional<WjCoordChoice> ChooseWorkCoordinate(const WjCoordTable*) override { return coord; }
 };
 
 struct JigFixture {

@@ -283,17 +283,39 @@ public:
     }
 };
 
-// The work page's controls without windows.
-class FakeWorkPageView : public WorkPageView {
+// A page's placement edits, focus, reports to the set-up dialog and work-coordinate choice, kept.
+template <class View>
+class FakePlacementView : public View {
 public:
     bool window = false;
     std::vector<std::pair<long, long>> sent;
+    std::map<int, std::wstring> edits;
+    int focused = 0;
+    std::optional<WjCoordChoice> coord;
+    const WjCoordTable* coordTableSeen = nullptr;
+
+    bool PageWindowExists() const override { return window; }
+    void SendItemChanged(long rebuild, long fit) override { sent.emplace_back(rebuild, fit); }
+    std::wstring EditText(int id) const override {
+        auto it = edits.find(id);
+        return it == edits.end() ? std::wstring() : it->second;
+    }
+    void SetEditText(int id, const std::wstring& t) override { edits[id] = t; }
+    int FocusedEdit() const override { return focused; }
+    void FocusPage() override {}
+    std::optional<WjCoordChoice> ChooseWorkCoordinate(const WjCoordTable* t) override {
+        coordTableSeen = t;
+        return coord;
+    }
+};
+
+// The work page's controls without windows.
+class FakeWorkPageView : public FakePlacementView<WorkPageView> {
+public:
     int messages = 0;
     bool fileRadio = false;
     std::wstring stockFile;
     int axis = 2;
-    std::map<int, std::wstring> edits;
-    int focused = 0;
     WorkPageControls controls;
     std::uint32_t colour = 0;
     std::optional<std::pair<std::wstring, std::wstring>> precision = std::make_pair(L"0", L"0");
@@ -305,12 +327,8 @@ public:
     tagGUIPackParams shapeIn{};
     std::function<void(tagGUIPackParams&)> shapeEdit;
     std::optional<std::wstring> chosenFile;
-    std::optional<WjCoordChoice> coord;
-    const WjCoordTable* coordTableSeen = nullptr;
     int shapeRuns = 0;
 
-    bool PageWindowExists() const override { return window; }
-    void SendItemChanged(long rebuild, long fit) override { sent.emplace_back(rebuild, fit); }
     void ShowMessageDialog() override { ++messages; }
     bool FileRadioChecked() const override { return fileRadio; }
     void SetSourceRadio(bool fromFile) override { fileRadio = fromFile; }
@@ -318,13 +336,6 @@ public:
     void SetStockFileText(const std::wstring& p) override { stockFile = p; }
     int AxisSelection() const override { return axis; }
     void SetAxisSelection(int s) override { axis = s; }
-    std::wstring EditText(int id) const override {
-        auto it = edits.find(id);
-        return it == edits.end() ? std::wstring() : it->second;
-    }
-    void SetEditText(int id, const std::wstring& t) override { edits[id] = t; }
-    int FocusedEdit() const override { return focused; }
-    void FocusPage() override {}
     void ApplyControls(const WorkPageControls& c) override { controls = c; }
     void SetColour(std::uint32_t c) override { colour = c; }
     std::optional<std::pair<std::wstring, std::wstring>> PrecisionTexts() const override { return precision; }
@@ -343,10 +354,6 @@ public:
         return shapeResult;
     }
     std::optional<std::wstring> ChooseStockFile(const std::wstring&) override { return chosenFile; }
-    std::optional<WjCoordChoice> ChooseWorkCoordinate(const WjCoordTable* t) override {
-        coordTableSeen = t;
-        return coord;
-    }
 };
 
 // A work page with its own fake controls.

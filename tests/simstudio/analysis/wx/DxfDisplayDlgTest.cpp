@@ -186,6 +186,39 @@ TEST_F(DxfDisplayDlgTest, ThePointAdjustmentHidesTheDialogUntilItsChildrenClose)
     wxTheApp->ProcessIdle();
 }
 
+// The layer list's in-place edits and show checks reach the layer records; an edit begins only while
+// the program allows editing, and a cancelled one changes nothing.
+TEST_F(DxfDisplayDlgTest, LayerEditsAndShowChecksReachTheLayers) {
+    auto* dialog = new CDxfDisplay(frame, env);
+    CDxfDisplay3D* page = dialog->LayerPage();
+    CQxListCtrlEx* list = page->List();
+    auto notify = [&](wxEventType type, long row, long column, std::wstring* text) {
+        CQxListNotifyEvent event(type, list, row, column);
+        event.SetText(text);
+        page->GetEventHandler()->ProcessEvent(event);
+        return event.GetAnswer();
+    };
+    std::wstring typed = L"12.5";
+    EXPECT_EQ(notify(wxEVT_LISTEX_BEGINEDIT, 1, 2, &typed), 1);
+    runWord = 1;
+    EXPECT_EQ(notify(wxEVT_LISTEX_BEGINEDIT, 1, 2, &typed), 0);
+    runWord = 0;
+    notify(wxEVT_LISTEX_ENDEDIT, 1, 2, &typed);
+    EXPECT_DOUBLE_EQ(kernel.layers[1].translation.y, 12.5);
+    EXPECT_EQ(list->GetCellInfo(1, 2)->strText, L"12.5000");
+    notify(wxEVT_LISTEX_ENDEDIT, 2, 1, nullptr);
+    EXPECT_DOUBLE_EQ(kernel.layers[2].translation.x, 0);
+
+    wxListEvent uncheck(wxEVT_LIST_ITEM_UNCHECKED, list->GetId());
+    uncheck.SetEventObject(list);
+    uncheck.SetIndex(0);
+    list->GetEventHandler()->ProcessEvent(uncheck);
+    EXPECT_EQ(kernel.layers[0].shown, 0);
+    EXPECT_EQ(kernel.layers[1].shown, 1);
+    dialog->CloseDialog();
+    wxTheApp->ProcessIdle();
+}
+
 TEST_F(DxfDisplayDlgTest, LayerCellsAndTheLayerInformation) {
     auto* dialog = new CDxfDisplay(frame, env);
     CQxListCtrlEx* list = dialog->LayerPage()->List();

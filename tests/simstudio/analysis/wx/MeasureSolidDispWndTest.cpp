@@ -10,6 +10,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/frame.h>
+#include <wx/gauge.h>
 #include <wx/listctrl.h>
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
@@ -159,6 +160,32 @@ TEST_F(AnalysisWnd, SectionAndThicknessDialogsFillTheirFields) {
     EXPECT_EQ(dynamic_cast<wxTextCtrl*>(dialog.FindWindow(thick::kThickness))->GetValue(), L"1.500");
     EXPECT_EQ(dynamic_cast<wxTextCtrl*>(dialog.FindWindow(thick::kPath))->GetValue(), L"/w/a@.wrk");
     EXPECT_FALSE(dialog.FindWindow(thick::kProgress)->IsShown());
+}
+
+// While the thickness job runs its bar shows the job's percent and the window cannot be closed; the
+// job's end hides the bar.
+TEST_F(AnalysisWnd, ThicknessJobShowsItsProgressAndHoldsTheWindowOpen) {
+    ThickKernel thickKernel;
+    ThickHost host;
+    host.kernel = &thickKernel;
+    CThick dialog(frame, env, host);
+    auto* bar = dynamic_cast<wxGauge*>(dialog.FindWindow(thick::kProgress));
+    ASSERT_NE(bar, nullptr);
+    auto closeVetoed = [&] {
+        wxCloseEvent close(wxEVT_CLOSE_WINDOW, dialog.GetId());
+        close.SetCanVeto(true);
+        close.SetEventObject(&dialog);
+        dialog.GetEventHandler()->ProcessEvent(close);
+        return close.GetVeto();
+    };
+    dialog.OnJobStartStop(true);
+    EXPECT_TRUE(bar->IsShown());
+    dialog.OnJobProgress(40);
+    EXPECT_EQ(bar->GetValue(), 40);
+    EXPECT_TRUE(closeVetoed());
+    dialog.OnJobStartStop(false);
+    EXPECT_FALSE(bar->IsShown());
+    EXPECT_EQ(bar->GetValue(), 0);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The milling tool dialog's logic on the kernel's own tool list, through the program's wiring of the
 // exports: a new tool stored into channel 0 and read back, reopened, and a faulty tool refused.
 #include "simstudio/tooldlg/ToolMillViewFakes.h"
-#include "nckernel/support/NcKernelTestSupport.h"
+#include "simstudio/tooldlg/kernel/KernelToolDialogTest.h"
 
 #include "nckernel/GuiHolderList.h"
 #include "nckernel/GuiToolList.h"
@@ -17,23 +17,11 @@ using namespace millfake;
 
 namespace {
 
-class KernelToolMill : public NcKernelTest {
+class KernelToolMill : public tooldlg_kernel::KernelToolDialogTest {
 protected:
-    void SetUp() override {
-        NcKernelTest::SetUp();
-        ASSERT_EQ(CreateToolMagazine(0), 0);
-        ASSERT_EQ(guiCheckDefaultHolder(0), 0);
-        catalog.BuildParameterLabels();
-        env.kernel = &calls;
-        env.catalog = &catalog;
-        env.decimals = 3;
-        env.showMessages = [this] { ++messageLists; };
-        env.toolNotCont = [] { return std::int16_t{1}; };
-    }
     void TearDown() override {
         GetMillToolPreview() = MillToolPreview{};
-        DestroyToolMagazines(0);
-        NcKernelTest::TearDown();
+        KernelToolDialogTest::TearDown();
     }
     // A dialog over the real shape page: the view hands it out for every kind.
     struct Dialog {
@@ -51,12 +39,7 @@ protected:
         bool opened = false;
     };
 
-    ToolMillKernelCalls calls;
-    NcToolCatalogKernel catalogKernel;
-    CToolCatalog catalog{catalogKernel, NoArt};
     FakeMillKernel unused; // the fake view's pages ask this one only for preset lists
-    ToolMillEnv env;
-    int messageLists = 0;
 };
 
 TEST_F(KernelToolMill, ANewToolIsStoredIntoTheChannelAndOpensAgain) {

@@ -2,7 +2,7 @@
 // exports: a new tool stored into channel 0 and read back, reopened by its launcher, and a faulty
 // tool refused.
 #include "simstudio/tooldlg/ToolTurnFakes.h"
-#include "nckernel/support/NcKernelTestSupport.h"
+#include "simstudio/tooldlg/kernel/KernelToolDialogTest.h"
 
 #include "nckernel/GuiHolderList.h"
 #include "nckernel/GuiPreview.h"
@@ -22,26 +22,14 @@ using turnfake::FakeTurnView;
 
 namespace {
 
-class KernelToolTurn : public NcKernelTest {
+class KernelToolTurn : public tooldlg_kernel::KernelToolDialogTest {
 protected:
-    void SetUp() override {
-        NcKernelTest::SetUp();
-        ASSERT_EQ(CreateToolMagazine(0), 0);
-        ASSERT_EQ(guiCheckDefaultHolder(0), 0);
-        catalog.BuildParameterLabels();
-        env.kernel = &calls;
-        env.catalog = &catalog;
-        env.decimals = 3;
-        env.showMessages = [this] { ++messageLists; };
-        env.toolNotCont = [] { return std::int16_t{1}; };
-    }
     void TearDown() override {
         SetToolTurnLaunch(nullptr);
         SetToolTurnLaunchKernel(nullptr);
         SetToolDialogLaunchKernel(nullptr);
         guiTermPreview(6, kTurnPreviewKind);
-        DestroyToolMagazines(0);
-        NcKernelTest::TearDown();
+        KernelToolDialogTest::TearDown();
     }
     // A new tool of the kind with the new-tool launcher's defaults.
     std::unique_ptr<ToolTurnModel> NewTool(long kind) {
@@ -71,13 +59,8 @@ protected:
         return model;
     }
 
-    ToolMillKernelCalls calls;
     ToolTurnKernelCalls turn;
-    NcToolCatalogKernel catalogKernel;
-    CToolCatalog catalog{catalogKernel, NoArt};
     FakeTurnView view;
-    ToolMillEnv env;
-    int messageLists = 0;
 };
 
 TEST_F(KernelToolTurn, ANewToolIsStoredIntoTheChannelAndOpensAgain) {

@@ -2,7 +2,7 @@
 // wiring of the exports: a new face mill stored and read back, a shank chosen in the shank dialog,
 // and a reopened tool whose tip fillet and angle survive an edit of its placement values.
 #include "simstudio/tooldlg/ToolMillViewFakes.h"
-#include "nckernel/support/NcKernelTestSupport.h"
+#include "simstudio/tooldlg/kernel/KernelToolDialogTest.h"
 
 #include "nckernel/GuiHolderList.h"
 #include "nckernel/GuiToolList.h"
@@ -23,26 +23,9 @@ using namespace millfake;
 
 namespace {
 
-class KernelFacemillPrimWindow : public FakeControls, public ToolFacemillPrimWindow {
+class KernelFacemillPrimWindow : public FakeControlsView<ToolFacemillPrimWindow> {
 public:
     std::vector<std::uint32_t> errors;
-    std::wstring GetText(int id) const override { return FakeControls::GetText(id); }
-    void SetText(int id, const std::wstring& t) override { FakeControls::SetText(id, t); }
-    bool IsChecked(int id) const override { return FakeControls::IsChecked(id); }
-    void SetCheck(int id, bool on) override { FakeControls::SetCheck(id, on); }
-    void ShowControl(int id, bool s) override { FakeControls::ShowControl(id, s); }
-    void EnableControl(int id, bool e) override { FakeControls::EnableControl(id, e); }
-    void SetReadOnly(int id, bool r) override { FakeControls::SetReadOnly(id, r); }
-    void SetTextLimit(int id, int n) override { FakeControls::SetTextLimit(id, n); }
-    void ResetList(int id) override { FakeControls::ResetList(id); }
-    void AddListItem(int id, const std::wstring& t, long d) override { FakeControls::AddListItem(id, t, d); }
-    int ListCount(int id) const override { return FakeControls::ListCount(id); }
-    std::wstring ListText(int id, int i) const override { return FakeControls::ListText(id, i); }
-    long ListData(int id, int i) const override { return FakeControls::ListData(id, i); }
-    int GetSelection(int id) const override { return FakeControls::GetSelection(id); }
-    void SetSelection(int id, int i) override { FakeControls::SetSelection(id, i); }
-    void SetRedraw(int id, bool on) override { FakeControls::SetRedraw(id, on); }
-    void FocusControl(int id) override { FakeControls::FocusControl(id); }
     void SetCaption(const std::wstring&) override {}
     void ShowPicture(int) override {}
     void SetRowCount(int) override {}
@@ -50,7 +33,7 @@ public:
 };
 
 // The page's window; its shank dialog runs the real dialog logic on the kernel's check.
-class KernelFacemillWindow : public FakeControls, public FakePageHost, public ToolMillFacemillParamWindow {
+class KernelFacemillWindow : public FakePageView<ToolMillFacemillParamWindow> {
 public:
     explicit KernelFacemillWindow(ToolFacemillCalls& lists) : m_lists(lists) {}
     // What the user does in the shank dialog before OK; empty: the dialog is cancelled.
@@ -73,26 +56,6 @@ public:
     bool RunTipDialog(FacemillTip&) override { return false; }
     bool CreateWindow() override { return true; }
     void ShowKindPicture(int) override {}
-    std::wstring GetText(int id) const override { return FakeControls::GetText(id); }
-    void SetText(int id, const std::wstring& t) override { FakeControls::SetText(id, t); }
-    bool IsChecked(int id) const override { return FakeControls::IsChecked(id); }
-    void SetCheck(int id, bool on) override { FakeControls::SetCheck(id, on); }
-    void ShowControl(int id, bool s) override { FakeControls::ShowControl(id, s); }
-    void EnableControl(int id, bool e) override { FakeControls::EnableControl(id, e); }
-    void SetReadOnly(int id, bool r) override { FakeControls::SetReadOnly(id, r); }
-    void SetTextLimit(int id, int n) override { FakeControls::SetTextLimit(id, n); }
-    void ResetList(int id) override { FakeControls::ResetList(id); }
-    void AddListItem(int id, const std::wstring& t, long d) override { FakeControls::AddListItem(id, t, d); }
-    int ListCount(int id) const override { return FakeControls::ListCount(id); }
-    std::wstring ListText(int id, int i) const override { return FakeControls::ListText(id, i); }
-    long ListData(int id, int i) const override { return FakeControls::ListData(id, i); }
-    int GetSelection(int id) const override { return FakeControls::GetSelection(id); }
-    void SetSelection(int id, int i) override { FakeControls::SetSelection(id, i); }
-    void SetRedraw(int id, bool on) override { FakeControls::SetRedraw(id, on); }
-    void FocusControl(int id) override { FakeControls::FocusControl(id); }
-    void SendToOwner(int m, long w, long l) override { FakePageHost::SendToOwner(m, w, l); }
-    void ShowMessageDialog() override { FakePageHost::ShowMessageDialog(); }
-    void ShowErrorAt(int c, std::uint32_t s, int h) override { FakePageHost::ShowErrorAt(c, s, h); }
 
 private:
     ToolFacemillCalls& m_lists;
@@ -123,23 +86,11 @@ StoredFacemill ReadFacemill(long number) {
     return s;
 }
 
-class KernelToolFacemill : public NcKernelTest {
+class KernelToolFacemill : public tooldlg_kernel::KernelToolDialogTest {
 protected:
-    void SetUp() override {
-        NcKernelTest::SetUp();
-        ASSERT_EQ(CreateToolMagazine(0), 0);
-        ASSERT_EQ(guiCheckDefaultHolder(0), 0);
-        catalog.BuildParameterLabels();
-        env.kernel = &calls;
-        env.catalog = &catalog;
-        env.decimals = 3;
-        env.showMessages = [this] { ++messageLists; };
-        env.toolNotCont = [] { return std::int16_t{1}; };
-    }
     void TearDown() override {
         GetMillToolPreview() = MillToolPreview{};
-        DestroyToolMagazines(0);
-        NcKernelTest::TearDown();
+        KernelToolDialogTest::TearDown();
     }
     struct Dialog {
         Dialog(KernelToolFacemill& t, int newTool, int mode, long argument)
@@ -156,13 +107,8 @@ protected:
         bool opened = false;
     };
 
-    ToolMillKernelCalls calls;
     ToolFacemillKernelCalls lists;
-    NcToolCatalogKernel catalogKernel;
-    CToolCatalog catalog{catalogKernel, NoArt};
     FakeMillKernel unused;
-    ToolMillEnv env;
-    int messageLists = 0;
 };
 
 TEST_F(KernelToolFacemill, ANewFaceMillIsStoredWithItsDefaults) {

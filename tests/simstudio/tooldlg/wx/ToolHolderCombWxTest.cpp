@@ -18,13 +18,6 @@ using namespace holdercomb_id;
 
 namespace {
 
-class HcWxCatalogKernel : public ToolCatalogKernel {
-public:
-    long guiGetCutColor(tagGUIPackParams*) override { return -1; }
-    long guiGetToolDefaultParams(long, std::int16_t, double*) override { return -1; }
-    double guiUpdateDrillParam(long, double, double, double, double) override { return 0; }
-};
-
 class HcWxCombine : public ToolHolderCombCalls {
 public:
     std::vector<HolderCombItem> holders{{4, 30, L"base", 50, 40}, {9, 31, L"top", 20, 60}};
@@ -126,7 +119,7 @@ protected:
         return w ? w->GetLabel() : wxString("<none>");
     }
 
-    HcWxCatalogKernel catalogKernel;
+    QuietCatalogKernel catalogKernel;
     CToolCatalog catalog{catalogKernel, NoArt};
     FakeMillKernel kernel;
     HcWxHolderKernel holder;

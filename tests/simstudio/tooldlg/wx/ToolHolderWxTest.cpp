@@ -1,7 +1,6 @@
 // The holder dialog's windows over recording kernels: the ordinary holder page in the dialog, and a
 // stored holder reaching the kernel and the notify window.
-#include "simstudio/support/ToolkitSession.h"
-#include "simstudio/tooldlg/ToolMillFakes.h"
+#include "simstudio/tooldlg/wx/ToolDialogWindows.h"
 
 #include "simstudio/tooldlg/ToolCatalog.h"
 #include "simstudio/tooldlg/wx/ToolHolderWx.h"
@@ -12,13 +11,6 @@
 using namespace millfake;
 
 namespace {
-
-class HolderWxCatalogKernel : public ToolCatalogKernel {
-public:
-    long guiGetCutColor(tagGUIPackParams*) override { return -1; }
-    long guiGetToolDefaultParams(long, std::int16_t, double*) override { return -1; }
-    double guiUpdateDrillParam(long, double, double, double, double) override { return 0; }
-};
 
 class HolderWxKernel : public ToolHolderCalls, public ToolHolderDialogCalls {
 public:
@@ -41,34 +33,15 @@ public:
     }
 };
 
-class ToolHolderWindows : public ::testing::Test {
+class ToolHolderWindows : public tooldlg_wx::ToolDialogWindows<QuietCatalogKernel> {
 protected:
-    void SetUp() override {
-        if (!simtest::ToolkitSession::Ready()) GTEST_SKIP() << "no X display (Xvfb could not start)";
-        catalog.BuildParameterLabels();
-        frame = new wxFrame(nullptr, wxID_ANY, "owner", wxDefaultPosition, wxSize(800, 700));
-        frame->Bind(EVT_TOOL_STORED, [this](wxCommandEvent& e) { stored.emplace_back(e.GetInt(), e.GetExtraLong()); });
-        frame->Show();
-        env.kernel = &kernel;
-        env.catalog = &catalog;
-        env.decimals = 2;
-        env.toolNotCont = [] { return std::int16_t{0}; };
-    }
     void TearDown() override {
         SetToolHolderLaunch(nullptr);
         SetToolHolderLaunchKernel(nullptr, nullptr);
-        if (!frame) return;
-        frame->Destroy();
-        simtest::ToolkitSession::Settle();
+        ToolDialogWindows::TearDown();
     }
 
-    HolderWxCatalogKernel catalogKernel;
-    CToolCatalog catalog{catalogKernel, NoArt};
-    FakeMillKernel kernel;
     HolderWxKernel holder;
-    ToolMillEnv env;
-    wxFrame* frame = nullptr;
-    std::vector<std::pair<int, long>> stored;
 };
 
 TEST_F(ToolHolderWindows, NewHolderShowsItsPageAndStoresIntoTheChannel) {

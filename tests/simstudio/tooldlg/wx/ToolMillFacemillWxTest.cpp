@@ -17,13 +17,6 @@ using namespace millfake;
 
 namespace {
 
-class FacemillWxCatalogKernel : public ToolCatalogKernel {
-public:
-    long guiGetCutColor(tagGUIPackParams*) override { return -1; }
-    long guiGetToolDefaultParams(long, std::int16_t, double*) override { return -1; }
-    double guiUpdateDrillParam(long, double, double, double, double) override { return 0; }
-};
-
 // Refuses a value list with a size that is not positive, as the kernel does for the known types.
 class FacemillWxLists : public ToolFacemillCalls {
 public:
@@ -79,7 +72,7 @@ protected:
         simtest::ToolkitSession::Settle();
     }
 
-    FacemillWxCatalogKernel catalogKernel;
+    QuietCatalogKernel catalogKernel;
     CToolCatalog catalog{catalogKernel, NoArt};
     FakeMillKernel kernel;
     FacemillWxLists lists;

@@ -15,13 +15,6 @@ using namespace millfake;
 
 namespace {
 
-class UserWxCatalogKernel : public ToolCatalogKernel {
-public:
-    long guiGetCutColor(tagGUIPackParams*) override { return -1; }
-    long guiGetToolDefaultParams(long, std::int16_t, double*) override { return -1; }
-    double guiUpdateDrillParam(long, double, double, double, double) override { return 0; }
-};
-
 class UserWxPoints : public ToolTurnCalls {
 public:
     std::vector<std::vector<double>> previews;
@@ -33,7 +26,7 @@ public:
 
 TEST(ToolMillUserWindows, OutlineCellsEditedInTheGridReachThePreview) {
     if (!simtest::ToolkitSession::Ready()) GTEST_SKIP() << "no X display (Xvfb could not start)";
-    UserWxCatalogKernel catalogKernel;
+    QuietCatalogKernel catalogKernel;
     CToolCatalog catalog(catalogKernel, NoArt);
     catalog.BuildParameterLabels();
     FakeMillKernel kernel;

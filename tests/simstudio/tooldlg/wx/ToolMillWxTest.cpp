@@ -1,7 +1,6 @@
 // The milling tool dialog's windows over a recording kernel: the controls the logic drives by id, the
 // pages in their tabs, and a stored tool reaching the kernel and the notify window.
-#include "simstudio/support/ToolkitSession.h"
-#include "simstudio/tooldlg/ToolMillFakes.h"
+#include "simstudio/tooldlg/wx/ToolDialogWindows.h"
 
 #include "simstudio/tooldlg/ToolCatalog.h"
 #include "simstudio/tooldlg/wx/ToolMillWx.h"
@@ -20,49 +19,19 @@ namespace {
 // The program's toolkit session is the one ToolCatalogWxTest registers: a second would start the
 // toolkit twice.
 
-class MillCatalogKernel : public ToolCatalogKernel {
-public:
-    long guiGetCutColor(tagGUIPackParams*) override { return -1; }
-    long guiGetToolDefaultParams(long, std::int16_t, double*) override { return -1; }
-    double guiUpdateDrillParam(long, double d, double a, double, double l) override {
-        return DrillPointLength(a, d, l);
-    }
-};
-
-class ToolMillWindows : public ::testing::Test {
+class ToolMillWindows : public tooldlg_wx::ToolDialogWindows<DrillCatalogKernel> {
 protected:
     void SetUp() override {
-        if (!simtest::ToolkitSession::Ready()) GTEST_SKIP() << "no X display (Xvfb could not start)";
-        catalog.BuildParameterLabels();
-        frame = new wxFrame(nullptr, wxID_ANY, "owner", wxDefaultPosition, wxSize(800, 700));
-        frame->Bind(EVT_TOOL_STORED, [this](wxCommandEvent& e) { stored.emplace_back(e.GetInt(), e.GetExtraLong()); });
-        frame->Show();
-        env.kernel = &kernel;
-        env.catalog = &catalog;
-        env.decimals = 2;
+        ToolDialogWindows::SetUp();
         env.showMessages = [this] { ++messageLists; };
-        env.toolNotCont = [] { return std::int16_t{0}; };
     }
     void TearDown() override {
         SetToolDialogLaunch(nullptr, nullptr);
         SetToolDialogLaunchKernel(nullptr);
-        if (!frame) return;
-        frame->Destroy();
-        simtest::ToolkitSession::Settle();
-    }
-    static wxString Text(wxWindow* root, int id) {
-        wxWindow* w = root->FindWindow(id);
-        if (auto* entry = dynamic_cast<wxTextEntry*>(w)) return entry->GetValue();
-        return w ? w->GetLabel() : wxString("<none>");
+        ToolDialogWindows::TearDown();
     }
 
-    MillCatalogKernel catalogKernel;
-    CToolCatalog catalog{catalogKernel, NoArt};
-    FakeMillKernel kernel;
-    ToolMillEnv env;
-    wxFrame* frame = nullptr;
     int messageLists = 0;
-    std::vector<std::pair<int, long>> stored;
 };
 
 TEST_F(ToolMillWindows, NewDrillShowsItsPagesAndStoresIntoTheChannel) {

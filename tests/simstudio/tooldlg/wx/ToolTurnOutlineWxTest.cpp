@@ -21,13 +21,6 @@ using namespace turn_id;
 
 namespace {
 
-class OlWxCatalogKernel : public ToolCatalogKernel {
-public:
-    long guiGetCutColor(tagGUIPackParams*) override { return -1; }
-    long guiGetToolDefaultParams(long, std::int16_t, double*) override { return -1; }
-    double guiUpdateDrillParam(long, double, double, double, double) override { return 0; }
-};
-
 class OlWxKernel : public ToolTurnCalls {
 public:
     std::vector<std::vector<double>> previewPoints;
@@ -105,7 +98,7 @@ protected:
         return event.GetAnswer();
     }
 
-    OlWxCatalogKernel catalogKernel;
+    QuietCatalogKernel catalogKernel;
     CToolCatalog catalog{catalogKernel, NoArt};
     FakeMillKernel kernel;
     OlWxKernel turn;

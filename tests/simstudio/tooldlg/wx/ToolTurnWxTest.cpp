@@ -1,8 +1,7 @@
 // The turning tool dialog's windows over recording kernels: the fields and lists the logic drives by
 // id, a shape chosen in its list, the cutting-condition tab, and a stored tool reaching the kernel
 // and the notify window.
-#include "simstudio/support/ToolkitSession.h"
-#include "simstudio/tooldlg/ToolMillFakes.h"
+#include "simstudio/tooldlg/wx/ToolDialogWindows.h"
 
 #include "simstudio/tooldlg/ToolCatalog.h"
 #include "simstudio/tooldlg/wx/ToolTurnWx.h"
@@ -15,13 +14,6 @@
 using namespace millfake;
 
 namespace {
-
-class TurnWxCatalogKernel : public ToolCatalogKernel {
-public:
-    long guiGetCutColor(tagGUIPackParams*) override { return -1; }
-    long guiGetToolDefaultParams(long, std::int16_t, double*) override { return -1; }
-    double guiUpdateDrillParam(long, double, double, double, double) override { return 0; }
-};
 
 class TurnWxKernel : public ToolTurnCalls {
 public:
@@ -38,40 +30,16 @@ public:
     }
 };
 
-class ToolTurnWindows : public ::testing::Test {
+class ToolTurnWindows : public tooldlg_wx::ToolDialogWindows<QuietCatalogKernel> {
 protected:
-    void SetUp() override {
-        if (!simtest::ToolkitSession::Ready()) GTEST_SKIP() << "no X display (Xvfb could not start)";
-        catalog.BuildParameterLabels();
-        frame = new wxFrame(nullptr, wxID_ANY, "owner", wxDefaultPosition, wxSize(800, 700));
-        frame->Bind(EVT_TOOL_STORED, [this](wxCommandEvent& e) { stored.emplace_back(e.GetInt(), e.GetExtraLong()); });
-        frame->Show();
-        env.kernel = &kernel;
-        env.catalog = &catalog;
-        env.decimals = 2;
-        env.toolNotCont = [] { return std::int16_t{0}; };
-    }
     void TearDown() override {
         SetToolTurnLaunch(nullptr);
         SetToolTurnLaunchKernel(nullptr);
         SetToolDialogLaunchKernel(nullptr);
-        if (!frame) return;
-        frame->Destroy();
-        simtest::ToolkitSession::Settle();
-    }
-    static wxString Text(wxWindow* root, int id) {
-        wxWindow* w = root->FindWindow(id);
-        if (auto* entry = dynamic_cast<wxTextEntry*>(w)) return entry->GetValue();
-        return w ? w->GetLabel() : wxString("<none>");
+        ToolDialogWindows::TearDown();
     }
 
-    TurnWxCatalogKernel catalogKernel;
-    CToolCatalog catalog{catalogKernel, NoArt};
-    FakeMillKernel kernel;
     TurnWxKernel turn;
-    ToolMillEnv env;
-    wxFrame* frame = nullptr;
-    std::vector<std::pair<int, long>> stored;
 };
 
 TEST_F(ToolTurnWindows, NewOuterToolOffersItsFieldsTakesAShapeAndStoresIntoTheChannel) {

@@ -1,0 +1,97 @@
+#include "nckernel/cnc/DoLoopStatements.h"
+
+#include "nckernel/interp/BlockStep.h"
+#include "nckernel/interp/CallStack.h"
+#include "nckernel/interp/MacroExpression.h"
+#include "nckernel/interp/NcTextBuffer.h"
+#include "nckernel/interp/NcTextSearch.h"
+#include "nckernel/interp/RunControl.h"
+#include "nckernel/nctext/NcMessageList.h"
+
+namespace {
+
+int SkipBlanks(const wchar_t* p, int at, int count) {
+    while (at < count && (p[at] == L' ' || p[at] == L'\t'))
+        ++at;
+    return at;
+}
+
+// A loop that cannot be made stops the run after its alarm: going on would run blocks the program
+// meant to skip or to repeat.
+void StopWithBlock(long code, long site) {
+    SetMessageWord(GetNcTextBuffer().currentBlockPos);
+    PostNcMessage(code, 0, site, 0);
+    GetRunControlState().stopRequest = 1;
+}
+
+// The identifier after END at a buffer position; false when it cannot be read.
+bool IdentifierAt(int64_t pos, double& value, const DoLoopEvaluator& evaluate) {
+    const NcTextBuffer& b = GetNcTextBuffer();
+    if (pos < 0 || pos >= b.textEnd) return false;
+    const wchar_t* p = b.Data() + pos;
+    int count = 0;
+    while (count < 512 && p[count] != 0 && !IsBlockEnd(p[count]))
+        ++count;
+    MacroExprResult r;
+    if (!evaluate(r, p, count)) return false;
+    value = r.value;
+    return true;
+}
+
+} // namespace
+
+wchar_t* RunDoLoopStatement(wchar_t* p, int count, int code, int length, NcStatementResult* result,
+                            const DoLoopSites& sites, const DoLoopEvaluator& evaluate,
+                            const DoLoopJumpCounter& countJump) {
+    wchar_t* const end = p + count;
+    result->code = 6000;
+    MacroExprResult r;
+    if (code == kDoLoopEnd) {
+        if (!evaluate(r, p + length, count - length)) {
+            StopWithBlock(-2518, sites.badEndIdentifier);
+            return end;
+        }
+        if (EndDoLoop(r.value) != 0) {
+            StopWithBlock(-2520, sites.endRefused);
+            return end;
+        }
+        countJump();
+        return end;
+    }
+    bool condition = true;
+    int doAt = length;
+    if (code == kDoLoopWhile) {
+        const bool evaluated = evaluate(r, p + length, count - length);
+        condition = evaluated && r.value != 0.0;
+        doAt = SkipBlanks(p, length + (evaluated ? r.endPosition : 0), count);
+        // The keyword's word alone: a language that matches whole words sees no more than it.
+        wchar_t word[8] = {};
+        for (int n = 0; n < 6 && doAt + n < count && p[doAt + n] >= L'A' && p[doAt + n] <= L'Z'; ++n)
+            word[n] = p[doAt + n];
+        const MacroWordEntry* k = word[0] != 0 ? FindMacroKeyword(word) : nullptr;
+        if (k == nullptr || k->code != kDoLoopDo) {
+            StopWithBlock(-2517, sites.whileWithoutDo);
+            return end;
+        }
+        doAt += k->length;
+    }
+    MacroExprResult id;
+    if (!evaluate(id, p + doAt, count - doAt)) {
+        StopWithBlock(-2517, sites.badIdentifier);
+        return end;
+    }
+    RecordDoLoop(id.value);
+    for (;;) {
+        const int64_t found = SearchSequenceForward(L"END");
+        double value = 0.0;
+        if (found < 0) {
+            StopWithBlock(-2519, sites.noEnd);
+            return end;
+        }
+        if (IdentifierAt(found, value, evaluate) && value == id.value) break;
+    }
+    // A loop the call level cannot open (its identifier already open, too many open) has posted its
+    // alarm.
+    if (condition && BeginDoLoop(id.value) != 0) GetRunControlState().stopRequest = 1;
+    return end;
+}

@@ -1,0 +1,578 @@
+#include "nckernel/motion/MillingCorners.h"
+
+#include "cutsolid/slgeometry.h"
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/dialects/SiemensDialect.h"
+#include "nckernel/interp/BlockStep.h"
+#include "nckernel/interp/ControllerSelection.h"
+#include "nckernel/interp/LookAhead.h"
+#include "nckernel/interp/NcInterpState.h"
+#include "nckernel/interp/NcTextBuffer.h"
+#include "nckernel/interp/NcWordTable.h"
+#include "nckernel/interp/RunControl.h"
+#include "nckernel/machinedef/MachineSwitches.h"
+#include "nckernel/motion/ArcBlock.h"
+#include "nckernel/motion/MotionCommon.h"
+#include "nckernel/motion/MotionState.h"
+#include "nckernel/motion/RadiusComp.h"
+
+#include <climits>
+#include <cmath>
+
+namespace {
+
+constexpr int kCornerLookahead = 1209;
+
+ReleasedEndSlot g_slotA, g_slotB;
+CornerRunningPosition g_running;
+CornerLookaheadPair g_pair;
+
+enum class CornerKind { None, Chamfer, ChamferLength, Rounding };
+struct Request {
+    CornerKind kind = CornerKind::None;
+    double size = 0.0;
+};
+
+NcWordSlot& Slot(wchar_t letter) {
+    return GetNcWordTable().slots[NcWordSlotIndex(letter)];
+}
+
+void ClearChain(wchar_t letter) {
+    for (NcWordSlot* w = &Slot(letter); w != nullptr; w = w->next)
+        w->setMark = 0;
+}
+
+// A size of nothing cuts nothing: no corner element of zero length.
+Request Sized(CornerKind kind, double value) {
+    const double size = std::fabs(value);
+    return size > 1e-10 ? Request{kind, size} : Request{};
+}
+
+// The "," / ":" forms: C and R after the trigger word give the chamfer and the rounding (the
+// rounding wins); an R before the trigger is the arc's radius and a second R gives the rounding.
+Request ReadTriggeredRequest(bool colon, bool comma) {
+    const NcWordSlot* trigger = nullptr;
+    for (const wchar_t letter : {L':', L','}) {
+        if ((letter == L':' && !colon) || (letter == L',' && !comma)) continue;
+        const NcWordSlot& s = Slot(letter);
+        if (s.setMark != 0 && (trigger == nullptr || s.orderIndex < trigger->orderIndex)) trigger = &s;
+    }
+    if (trigger == nullptr) return {};
+    const int32_t order = trigger->orderIndex;
+    Request request;
+    NcWordSlot& c = Slot(L'C');
+    if (c.setMark != 0 && c.orderIndex > order) {
+        if (!IsBadWord(&c)) request = Sized(CornerKind::Chamfer, c.value);
+        c.setMark = 0;
+    }
+    NcWordSlot* r = &Slot(L'R');
+    if (r->setMark != 0 && r->orderIndex < order) r = r->next;
+    if (r != nullptr && r->setMark != 0 && r->orderIndex > order) {
+        if (!IsBadWord(r)) {
+            const Request rounding = Sized(CornerKind::Rounding, r->value);
+            if (rounding.kind != CornerKind::None) request = rounding;
+        }
+        r->setMark = 0;
+    }
+    if (colon) ClearChain(L':');
+    if (comma) ClearChain(L',');
+    return request;
+}
+
+Request ReadOspRequest() {
+    OspCornerRequests& q = GetOspCornerRequests();
+    NcWordSlot& l = Slot(L'L');
+    Request request;
+    if (l.setMark != 0 && (q.chamfer || q.fillet)) {
+        if (!IsBadWord(&l)) request = Sized(q.fillet ? CornerKind::Rounding : CornerKind::Chamfer, l.value);
+        l.setMark = 0;
+    }
+    q = OspCornerRequests{};
+    return request;
+}
+
+Request ReadSiemensRequest() {
+    const SiemensState& s = GetSiemensState();
+    if (s.chamferSize <= 1e-10) return {};
+    switch (s.chamferKind) {
+    case 1:
+        return {CornerKind::ChamferLength, s.chamferSize};
+    case 2:
+        return {CornerKind::Chamfer, s.chamferSize};
+    case 3:
+        return {CornerKind::Rounding, s.chamferSize};
+    default:
+        return {};
+    }
+}
+
+void Give(ReleasedWord& w, double value) {
+    w.given = 1;
+    w.value = value;
+}
+
+struct Vec {
+    double x = 0.0, y = 0.0;
+};
+double Dot(Vec a, Vec b) {
+    return a.x * b.x + a.y * b.y;
+}
+Vec Minus(Vec a, Vec b) {
+    return {a.x - b.x, a.y - b.y};
+}
+
+// One element of the corner in the plane: a line through the corner point with its direction, or a
+// circle about its centre (clockwise or not).
+struct Element {
+    bool arc = false;
+    bool clockwise = false;
+    Vec direction; // unit, at the corner
+    Vec centre;
+    double radius = 0.0;
+};
+
+SLg2line LineThrough(Vec direction, Vec point, double offset) {
+    SLg2line line{};
+    slG2BuildLine1Vec1Vrtx1Dist(&line, direction.x, direction.y, point.x, point.y, offset);
+    return line;
+}
+
+// Where two elements (lines or circles) meet; n 0 none.
+SLg2sol Intersect(const Element& a, const SLg2line& la, const SLg2cir& ca, const Element& b,
+                  const SLg2line& lb, const SLg2cir& cb) {
+    SLg2sol sol{};
+    if (!a.arc && !b.arc)
+        slG2SolLineXLine(&la, &lb, &sol);
+    else if (a.arc && !b.arc)
+        slG2SolCirXLine(&ca, &lb, &sol, 100);
+    else if (!a.arc && b.arc)
+        slG2SolCirXLine(&cb, &la, &sol, 100);
+    else
+        slG2SolCirXCir(&ca, &cb, &sol);
+    return sol;
+}
+
+// The point where the circle about q with radius d cuts the element: the one behind the corner on
+// the current element (ahead = false) or the one ahead of it on the next element (ahead = true).
+bool CutPoint(const Element& e, Vec corner, Vec q, double d, bool ahead, Vec& out) {
+    const SLg2cir c{q.x, q.y, d};
+    SLg2sol sol{};
+    if (e.arc) {
+        const SLg2cir element{e.centre.x, e.centre.y, e.radius};
+        slG2SolCirXCir(&c, &element, &sol);
+    } else {
+        const SLg2line line = LineThrough(e.direction, corner, 0.0);
+        slG2SolCirXLine(&c, &line, &sol, 100);
+    }
+    if (sol.n <= 0) return false;
+    const Vec p1{sol.x[0], sol.y[0]};
+    if (sol.n == 1) {
+        out = p1;
+        return true;
+    }
+    const Vec p2{sol.x[1], sol.y[1]};
+    bool second;
+    if (!e.arc)
+        second = ahead ? Dot(Minus(p2, p1), e.direction) > 0.0 : Dot(Minus(p2, p1), e.direction) < 0.0;
+    else
+        second =
+            ahead ? Dot(Minus(p1, corner), e.direction) < 0.0 : Dot(Minus(p1, corner), e.direction) > 0.0;
+    out = second ? p2 : p1;
+    return true;
+}
+
+// The rounding's centre: both elements moved by d towards the inside of the turn meet there. False
+// when they do not meet, or meet twice at the same distance from the corner.
+bool RoundingCentre(const Element& current, const Element& next, Vec corner, double d, bool right, Vec& q) {
+    const double lineOffset = right ? d : -d;
+    const auto circle = [&](const Element& e) {
+        const bool same = right == e.clockwise;
+        return SLg2cir{e.centre.x, e.centre.y, same ? e.radius - d : e.radius + d};
+    };
+    const SLg2cir ca = current.arc ? circle(current) : SLg2cir{};
+    const SLg2cir cb = next.arc ? circle(next) : SLg2cir{};
+    if ((current.arc && ca.r <= 1e-10) || (next.arc && cb.r <= 1e-10)) return false;
+    const SLg2line la = current.arc ? SLg2line{} : LineThrough(current.direction, corner, lineOffset);
+    const SLg2line lb = next.arc ? SLg2line{} : LineThrough(next.direction, corner, lineOffset);
+    const SLg2sol sol = Intersect(current, la, ca, next, lb, cb);
+    if (sol.n <= 0) return false;
+    const Vec p1{sol.x[0], sol.y[0]};
+    if (sol.n == 1) {
+        q = p1;
+        return true;
+    }
+    const Vec p2{sol.x[1], sol.y[1]};
+    const double d1 = Dot(Minus(p1, corner), Minus(p1, corner)),
+                 d2 = Dot(Minus(p2, corner), Minus(p2, corner));
+    if (d1 == d2) return false;
+    q = d1 < d2 ? p1 : p2;
+    return true;
+}
+
+double Snap(double v) {
+    return std::fabs(v) < 1e-10 ? 0.0 : v;
+}
+
+int RunMillingCorner(const Request& request, const NcCommandDef* def, int incremental, ReleasedBlock* r0,
+                     ReleasedBlock* r1) {
+    if (request.kind == CornerKind::None) return 0;
+    const PlaneAxes p = PlaneAxesOf(ActivePlane());
+    const double* program = ProgramPosition();
+    const double start[3] = {program[0], program[1], program[2]};
+    const int motion = GetMoveState().CurrentMotionCode;
+    Element current;
+    current.arc = motion == 5020 || motion == 5021;
+    current.clockwise = motion == 5020;
+    double end[3] = {start[0], start[1], start[2]};
+    r0->kind = 2;
+    if (!current.arc) {
+        const wchar_t letters[3] = {L'X', L'Y', L'Z'};
+        bool any = false;
+        for (int i = 0; i < 3; ++i) {
+            const NcWordSlot* w = MotionWord(letters[i]);
+            if (w == nullptr) continue;
+            if (IsBadWord(w)) return 0; // left to the executor, which refuses it
+            any = true;
+            end[i] = incremental == 1 ? start[i] + w->value : w->value;
+        }
+        if (!any) return 0;
+        Give(r0->code, MoveDefinitionNumber(L"CUTTING_MOVE"));
+        current.direction = {end[p.u] - start[p.u], end[p.v] - start[p.v]};
+    } else {
+        double outEnd[3], position[3];
+        if (ComputeArcGeometry(r0->arc, motion, start, outEnd, position, def) != 1) return 0;
+        const double* shift = GetCompensationState().PositionOffsetShift;
+        for (int i = 0; i < 3; ++i)
+            end[i] = position[i];
+        current.centre = {r0->arc[2] - shift[p.u], r0->arc[3] - shift[p.v]};
+        const Vec radial{end[p.u] - current.centre.x, end[p.v] - current.centre.y};
+        current.radius = std::hypot(radial.x, radial.y);
+        if (current.radius <= 1e-10) return 0;
+        current.direction = current.clockwise ? Vec{radial.y, -radial.x} : Vec{-radial.y, radial.x};
+        Give(r0->code, MoveDefinitionNumber(current.clockwise ? L"CLW_MOVE" : L"CCW_MOVE"));
+        Give(r0->centre1, current.centre.x);
+        Give(r0->centre2, current.centre.y);
+        r0->r.value = current.radius;
+    }
+    Give(r0->x, end[0]);
+    Give(r0->y, end[1]);
+    Give(r0->z, end[2]);
+    const double length = std::hypot(current.direction.x, current.direction.y);
+    // A move across the plane has no corner in it.
+    if (length <= 1e-10) return 1;
+    current.direction = {current.direction.x / length, current.direction.y / length};
+
+    g_slotA = g_slotB;
+    g_slotB = ReleasedEndSlot{};
+    for (int i = 0; i < 3; ++i)
+        g_slotB.end[i] = end[i];
+    g_pair = CornerLookaheadPair{};
+    for (int i = 0; i < 3; ++i)
+        g_pair.from[i] = end[i];
+    {
+        // A side or cancel command read ahead belongs to the compensation's own look-ahead, which
+        // reads that block again when its turn comes.
+        CompensationState& c = GetCompensationState();
+        const int32_t side = c.LookaheadCompState, cancel = c.LookaheadCancelSeen,
+                      saved = c.LookaheadSavedCompState;
+        ReadLookaheadKeepingState(kCornerLookahead);
+        c.LookaheadCompState = side, c.LookaheadCancelSeen = cancel, c.LookaheadSavedCompState = saved;
+    }
+    if (!g_pair.found) return 1;
+
+    Element next;
+    next.arc = g_pair.start.moveCode == 5020 || g_pair.start.moveCode == 5021;
+    next.clockwise = g_pair.start.moveCode == 5020;
+    const double nl = std::hypot(g_pair.start.vx, g_pair.start.vy);
+    if (nl <= 1e-10) return 1;
+    next.direction = {g_pair.start.vx / nl, g_pair.start.vy / nl};
+    if (next.arc) {
+        next.centre = {g_pair.start.cx, g_pair.start.cy};
+        next.radius = std::hypot(g_pair.start.px - next.centre.x, g_pair.start.py - next.centre.y);
+        g_slotB.arcFollows = 1;
+        g_slotB.centre[0] = next.centre.x;
+        g_slotB.centre[1] = next.centre.y;
+    }
+
+    const Vec corner{end[p.u], end[p.v]};
+    double d = request.size;
+    Vec q = corner;
+    if (request.kind == CornerKind::Rounding) {
+        const bool right =
+            slG2LeftRight(current.direction.x, current.direction.y, next.direction.x, next.direction.y) < 0.0;
+        Give(r1->code, MoveDefinitionNumber(right ? L"CLW_MOVE" : L"CCW_MOVE"));
+        Give(r1->r, d);
+        if (!RoundingCentre(current, next, corner, d, right, q)) return 1;
+    } else {
+        Give(r1->code, MoveDefinitionNumber(L"CUTTING_MOVE"));
+        if (request.kind == CornerKind::ChamferLength) {
+            double c = 0.0;
+            slG2CosAngle2Vector(current.direction.x, current.direction.y, -next.direction.x,
+                                -next.direction.y, &c);
+            const double half = std::sin(std::acos(std::fmax(-1.0, std::fmin(1.0, c))) / 2.0);
+            if (half <= 1e-10) return 1;
+            d /= 2.0 * half;
+        }
+    }
+    Vec s, e;
+    if (!CutPoint(current, corner, q, d, false, s) || !CutPoint(next, corner, q, d, true, e)) return 1;
+
+    // The third axis travels with the shortened move; the corner element stays in the plane.
+    double sp[3], ep[3];
+    sp[p.u] = s.x, sp[p.v] = s.y, sp[p.w] = end[p.w];
+    ep[p.u] = e.x, ep[p.v] = e.y, ep[p.w] = end[p.w];
+    double w0[3], w1[3];
+    for (int i = 0; i < 3; ++i) {
+        w0[i] = incremental == 1 ? Snap(sp[i] - start[i]) : sp[i];
+        w1[i] = incremental == 1 ? Snap(ep[i] - sp[i]) : ep[i];
+    }
+    ReleasedWord* words0[3] = {&r0->x, &r0->y, &r0->z};
+    ReleasedWord* words1[3] = {&r1->x, &r1->y, &r1->z};
+    for (int i = 0; i < 3; ++i) {
+        Give(*words0[i], w0[i]);
+        Give(*words1[i], w1[i]);
+    }
+    r0->kind = 0;
+    r1->kind = 0;
+    g_slotB.block = g_pair.block;
+    // The next block is programmed from the corner, whichever distance mode it and this one use.
+    ++g_running.count;
+    for (int i = 0; i < 3; ++i)
+        g_running.point[i] = end[i];
+    return 2;
+}
+
+// Both records stand for the current block and hold no word yet.
+bool BeginRecords(ReleasedBlock* r0, ReleasedBlock* r1) {
+    if (r0 == nullptr || r1 == nullptr) return false;
+    *r0 = ReleasedBlock{};
+    *r1 = ReleasedBlock{};
+    r0->block = r1->block = GetNcTextBuffer().currentBlockPos;
+    return true;
+}
+
+bool InCornerLookahead() {
+    return RunMode() == 1204 && GetNcInterpState().lookAheadPurpose == kCornerLookahead;
+}
+
+void EndCornerLookahead() {
+    GetLookAheadState().purpose1209Result[0] = 1;
+}
+
+} // namespace
+
+ReleasedEndSlot& ReleasedEndSlotA() {
+    return g_slotA;
+}
+
+ReleasedEndSlot& ReleasedEndSlotB() {
+    return g_slotB;
+}
+
+CornerRunningPosition& GetCornerRunningPosition() {
+    return g_running;
+}
+
+CornerLookaheadPair& GetCornerLookaheadPair() {
+    return g_pair;
+}
+
+int FanucCornerProcessor(NcWordSlot*, const NcCommandDef* def, int incremental, const wchar_t*,
+                         ReleasedBlock* record0, ReleasedBlock* record1) {
+    if (!BeginRecords(record0, record1)) return 0;
+    return RunMillingCorner(ReadTriggeredRequest(false, true), def, incremental, record0, record1);
+}
+
+int OspCornerProcessor(NcWordSlot*, const NcCommandDef* def, int incremental, const wchar_t*,
+                       ReleasedBlock* record0, ReleasedBlock* record1) {
+    if (!BeginRecords(record0, record1)) return 0;
+    return RunMillingCorner(ReadOspRequest(), def, incremental, record0, record1);
+}
+
+int TosnucCornerProcessor(NcWordSlot*, const NcCommandDef* def, int incremental, const wchar_t*,
+                          ReleasedBlock* record0, ReleasedBlock* record1) {
+    if (!BeginRecords(record0, record1)) return 0;
+    const bool comma = GetControllerSelection().controllerId == 11 && TosnucCommaSwitch() != 0;
+    return RunMillingCorner(ReadTriggeredRequest(true, comma), def, incremental, record0, record1);
+}
+
+int SiemensCornerProcessor(NcWordSlot*, const NcCommandDef* def, int incremental, const wchar_t*,
+                           ReleasedBlock* record0, ReleasedBlock* record1) {
+    if (!BeginRecords(record0, record1)) return 0;
+    return RunMillingCorner(ReadSiemensRequest(), def, incremental, record0, record1);
+}
+
+bool NoteCornerLookaheadLine() {
+    if (!InCornerLookahead()) return false;
+    // A block without a move word (a feed, a modal change) is passed over.
+    if (!HasMotionWord(L'X') && !HasMotionWord(L'Y') && !HasMotionWord(L'Z')) return true;
+    const PlaneAxes p = PlaneAxesOf(ActivePlane());
+    const wchar_t letters[3] = {L'X', L'Y', L'Z'};
+    // A move out of the plane first: no corner in the plane to join.
+    if (HasMotionWord(letters[p.u]) || HasMotionWord(letters[p.v])) {
+        BuildLineLookaheadVector(g_pair.start, g_pair.end, g_pair.from, 0);
+        g_pair.found = g_pair.start.filled;
+        g_pair.block = GetRunControlState().currentBlockNumber;
+    }
+    EndCornerLookahead();
+    return true;
+}
+
+bool NoteCornerLookaheadArc(int code, const NcCommandDef* def) {
+    if (!InCornerLookahead()) return false;
+    BuildArcOffsetVectors(code, g_pair.start, g_pair.end, 0, g_pair.from, g_pair.from, RadiusWordLetter(def));
+    g_pair.found = g_pair.start.filled;
+    g_pair.block = GetRunControlState().currentBlockNumber;
+    EndCornerLookahead();
+    return true;
+}
+
+bool NoteCornerLookaheadOtherMove() {
+    if (!InCornerLookahead()) return false;
+    if (HasMotionWord(L'X') || HasMotionWord(L'Y') || HasMotionWord(L'Z')) EndCornerLookahead();
+    return true;
+}
+
+namespace {
+
+// The words of the block after a corner, as its move must read them: incremental distances from the
+// programmed corner, an arc's centre as the look-ahead found it. consume: the block runs now and
+// the corner is used up.
+void RewriteFollowerWords(const NcCommandDef* def, bool arc, bool consume) {
+    const double* program = ProgramPosition();
+    if (g_running.count > 0) {
+        if (consume) g_running.count = 0;
+        if (GetCoordinateState().IncrementalMode == 1) {
+            const wchar_t letters[3] = {L'X', L'Y', L'Z'};
+            for (int i = 0; i < 3; ++i)
+                if (NcWordSlot* w = MotionWord(letters[i]); w != nullptr && !IsBadWord(w))
+                    w->value += g_running.point[i] - program[i];
+        }
+    }
+    ReleasedEndSlot& b = g_slotB;
+    if (b.block < 0 || b.block != GetRunControlState().currentBlockNumber) return;
+    if (consume) b.block = -1;
+    if (!arc || !b.arcFollows) return;
+    // The arc runs from where the corner element ended, about the centre it was programmed with.
+    const PlaneAxes p = PlaneAxesOf(ActivePlane());
+    wchar_t centre[3];
+    PlaneCentreLetters(ActivePlane(), centre);
+    NcWordTable& table = GetNcWordTable();
+    const double values[2] = {b.centre[0] - program[p.u], b.centre[1] - program[p.v]};
+    for (int k = 0; k < 2; ++k) {
+        NcWordSlot& w = table.slots[NcWordSlotIndex(centre[k])];
+        w.value = values[k];
+        if (w.setMark == 0) NoteSetSlot(&w);
+        w.setMark = 1;
+        w.decimalPoint = 1;
+    }
+    // The radius words go (their centre would count from the new start); a rounding after the
+    // trigger word stays for the processor.
+    int32_t trigger = INT32_MAX;
+    for (const wchar_t letter : {L',', L':'})
+        if (const NcWordSlot& t = Slot(letter); t.setMark != 0 && t.orderIndex < trigger)
+            trigger = t.orderIndex;
+    for (const wchar_t letter : {L'R', RadiusWordLetter(def)})
+        for (NcWordSlot* w = &Slot(letter); w != nullptr; w = w->next)
+            if (w->setMark != 0 && w->orderIndex < trigger) w->setMark = 0;
+}
+
+// The corner element the compensation must see after the shortened move, and the definition whose
+// radius letter it uses.
+struct CompCornerElement {
+    bool armed = false;
+    ReleasedBlock element;
+    const NcCommandDef* def = nullptr;
+};
+CompCornerElement g_compElement;
+
+} // namespace
+
+void TakeOverCornerStart(const NcCommandDef* def, bool arc) {
+    RewriteFollowerWords(def, arc, true);
+}
+
+void PrepareCornerFollowerLookahead(const NcCommandDef* def, bool arc) {
+    // Only the block the corner element leads into; the blocks after it follow it as programmed.
+    if (g_slotB.block >= 0 && g_slotB.block == GetRunControlState().currentBlockNumber)
+        RewriteFollowerWords(def, arc, false);
+}
+
+void PrepareCompForCornerPair(const ReleasedBlock& first, const ReleasedBlock& second,
+                              const NcCommandDef* def, bool firstIsArc) {
+    CompensationState& c = GetCompensationState();
+    OffsetVector& end = c.OffsetVectorRing[3];
+    if (!end.filled) return;
+    const PlaneAxes p = PlaneAxesOf(ActivePlane());
+    const double* program = ProgramPosition();
+    const bool incremental = GetCoordinateState().IncrementalMode == 1;
+    const ReleasedWord* words[3] = {&first.x, &first.y, &first.z};
+    const double su = incremental ? program[p.u] + words[p.u]->value : words[p.u]->value;
+    const double sv = incremental ? program[p.v] + words[p.v]->value : words[p.v]->value;
+    // This block's element now ends where the corner element starts.
+    end.px = su, end.py = sv;
+    if (firstIsArc) {
+        const int32_t side = c.LookaheadCompState;
+        double a = DirectionAngle(first.centre1.value - su, first.centre2.value - sv);
+        if (side == 1430 || side == 1431) a += kPi;
+        if (end.moveCode == 5020) a += kPi;
+        a = NormaliseAngle(a);
+        const double length = std::hypot(end.vx, end.vy);
+        end.vx = length * std::cos(a);
+        end.vy = length * std::sin(a);
+        end.angle = a;
+    }
+    g_compElement.armed = true;
+    g_compElement.element = second;
+    g_compElement.def = def;
+}
+
+void DropCompCornerElement() {
+    g_compElement.armed = false;
+}
+
+bool TakeCompCornerElement(OffsetVector& start, OffsetVector& end) {
+    if (!g_compElement.armed) return false;
+    g_compElement.armed = false;
+    const ReleasedBlock& e = g_compElement.element;
+    // The element's words stand in for a block read ahead; the block's own come back afterwards.
+    static NcWordTable saved;
+    NcWordTable& table = GetNcWordTable();
+    CopyBlockState(saved, table);
+    const wchar_t letters[3] = {L'X', L'Y', L'Z'};
+    const ReleasedWord* words[3] = {&e.x, &e.y, &e.z};
+    for (wchar_t letter : {L'I', L'J', L'K', L'R', RadiusWordLetter(g_compElement.def)})
+        for (NcWordSlot* w = &Slot(letter); w != nullptr; w = w->next)
+            w->setMark = 0;
+    for (int k = 0; k < 3; ++k) {
+        NcWordSlot& w = Slot(letters[k]);
+        w.setMark = words[k]->given ? 1 : 0;
+        w.value = words[k]->value;
+    }
+    CoordinateState& cs = GetCoordinateState();
+    const int mode = cs.LookaheadIncrementalMode;
+    cs.LookaheadIncrementalMode = cs.IncrementalMode == 1 ? 1 : 0;
+    const double code = e.code.value;
+    const bool clockwise = code == MoveDefinitionNumber(L"CLW_MOVE");
+    if (clockwise || code == MoveDefinitionNumber(L"CCW_MOVE")) {
+        NcWordSlot& r = Slot(RadiusWordLetter(g_compElement.def));
+        r.setMark = 1;
+        r.value = e.r.value;
+        BuildArcOffsetVectors(clockwise ? 5020 : 5021, start, end, 1, ProgramPosition(), ProgramPosition(),
+                              RadiusWordLetter(g_compElement.def));
+    } else {
+        BuildLineLookaheadVector(start, end, ProgramPosition(), 1);
+    }
+    cs.LookaheadIncrementalMode = mode;
+    CopyBlockState(table, saved);
+    ForgetBlockSlotLists();
+    return start.filled != 0;
+}
+
+void ResetCornerState() {
+    g_slotA = g_slotB = ReleasedEndSlot{};
+    g_running = CornerRunningPosition{};
+    g_pair = CornerLookaheadPair{};
+    g_compElement = CompCornerElement{};
+    GetReleasedBlockQueue().count = 0;
+}

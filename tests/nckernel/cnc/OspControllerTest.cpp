@@ -1,0 +1,607 @@
+// The OSP controller objects: which class each controller id gets, that the OSP rows run their
+// programs in the OSP language on the object, and the object's own operations (work selection,
+// offsets, compensation start, the generated blocks of the special names).
+
+#include "nckernel/support/MacturnProgramKernel.h"
+
+#include "nckernel/cnc/CNCOspBase.h"
+#include "nckernel/cnc/OffsetTables.h"
+#include "nckernel/cnc/VardatConverters.h"
+#include "nckernel/coords/CoordWords.h"
+#include "nckernel/coords/FixtureOffsetOsp.h"
+#include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/motion/ToolChange.h"
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+namespace {
+
+class OspObjectKernel : public MacturnProgramKernel {
+protected:
+    void SetUp() override {
+        MacturnProgramKernel::SetUp();
+        SelectObject(L"OSP7000");
+    }
+    // The row on its controller object (evaluators not preferred).
+    static void SelectObject(const wchar_t* row) { Select(row, 0); }
+    static CNCOspBase& Osp() { return *dynamic_cast<CNCOspBase*>(GetActiveCnc()); }
+    // A common variable as the user interface reads it: by number under the row's prefix.
+    static vardats ObjectCommon(long n) {
+        vardats v;
+        EXPECT_TRUE(GetActiveCnc()->GetVariableForDisplay(&v, n));
+        return v;
+    }
+    static std::vector<int32_t> Places() {
+        std::vector<int32_t> places;
+        for (long s = 1; const NcMessageNode* n = FindMessageBySerial(s); ++s)
+            if (n->msg.code != 0) places.push_back(n->msg.origin & 0xFFFFFF);
+        return places;
+    }
+};
+
+TEST(OspFactory, EachIdGetsItsClass) {
+    const struct {
+        int id;
+        const std::type_info* type;
+        int64_t objectId;
+        const wchar_t* prefix;
+        int classic;
+        size_t converters;
+    } cases[] = {
+        {14, &typeid(CNCOsp7000), 15, L"VC", 1, 2},   {15, &typeid(CNCOsp7000), 15, L"VC", 1, 2},
+        {16, &typeid(CNCOsp7000), 15, L"VC", 1, 2},   {17, &typeid(CNCOsp7000), 15, L"VC", 1, 2},
+        {18, &typeid(CNCOspMultusL), 30, L"V", 1, 6}, {20, &typeid(CNCOspMultus), 30, L"VC", 1, 6},
+        {21, &typeid(CNCOspMultusL), 30, L"V", 1, 6}, {29, &typeid(CNCOspM), 29, L"VC", 0, 2},
+        {30, &typeid(CNCOspL), 30, L"V", 0, 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        std::unique_ptr<CNC> object(NewCncForId(c.id));
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(typeid(*object), *c.type);
+        EXPECT_EQ(object->Valid, 1);
+        EXPECT_TRUE(object->IsOspFamily());
+        EXPECT_TRUE(object->EnableHoleDetail());
+        auto& osp = dynamic_cast<CNCOspBase&>(*object);
+        EXPECT_EQ(osp.ObjectControllerId, c.objectId);
+        EXPECT_STREQ(osp.VariablePrefix, c.prefix);
+        EXPECT_EQ(osp.ClassicVariables, c.classic);
+        EXPECT_EQ(osp.Converters.size(), c.converters);
+        EXPECT_EQ(osp.CommonVariableCount, 2000);
+        EXPECT_DOUBLE_EQ(osp.DefaultWorkIndex, -1.0);
+    }
+    // MACTURN stays on its evaluator.
+    EXPECT_EQ(std::unique_ptr<CNC>(NewCncForId(19)), nullptr);
+}
+
+// No row is left to the FANUC fallback: each has an evaluator or a live controller object.
+TEST(OspFactory, EveryRowHasAnEvaluatorOrALiveObject) {
+    for (int i = 0; i < kControllerRowCount; ++i) {
+        const ControllerRow& row = ControllerTable[i];
+        if (row.evaluator != nullptr) continue;
+        std::unique_ptr<CNC> object(NewCncForId(static_cast<int>(row.id)));
+        EXPECT_TRUE(object != nullptr && object->Valid != 0)
+            << testing::PrintToString(std::wstring(row.name));
+    }
+}
+
+// The OSP rows without an evaluator used to fall back to FANUC_CNC; now every one keeps its id and
+// runs on its object, whichever way the preference is set.
+TEST_F(OspObjectKernel, RowsRunOnTheirObjectWithTheirId) {
+    const struct {
+        const wchar_t* row;
+        int32_t id;
+    } cases[] = {{L"OSPU100M", 14}, {L"OSP7000", 15}, {L"osp5000L", 16}, {L"OSPU100L", 17},
+                 {L"OSPP200L", 18}, {L"OSP_M", 29},   {L"OSP_L", 30}};
+    for (int preference : {0, 1})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.row);
+            Select(c.row, preference);
+            EXPECT_NE(dynamic_cast<CNCOspBase*>(GetActiveCnc()), nullptr);
+            EXPECT_EQ(GetControllerSelection().installedEvaluator, nullptr);
+            EXPECT_EQ(GetControllerSelection().controllerId, c.id);
+            EXPECT_EQ(GetNcProgramNaming().namingMode, 1);
+            EXPECT_TRUE(CncSequenceMode());
+        }
+    // MULTUS has an evaluator too: the object unless evaluators are preferred.
+    Select(L"MULTUS", 0);
+    EXPECT_NE(dynamic_cast<CNCOspMultus*>(GetActiveCnc()), nullptr);
+    Select(L"MULTUS", 1);
+    EXPECT_EQ(GetActiveCnc(), nullptr);
+    EXPECT_EQ(GetControllerSelection().installedEvaluator, &EvaluateMultus);
+}
+
+// Named variables, a sequence name and a jump back to it: read as OSP, the loop runs three times
+// and the move goes to the product. Read as FANUC the program would alarm or not loop at all.
+TEST_F(OspObjectKernel, ProgramRunsInTheOspLanguage) {
+    const struct {
+        const wchar_t* row;
+        const char* program;
+        const wchar_t* lastLabel;
+    } cases[] = {
+        {L"OSP7000", "VC1=5\nNLOOP VC2=VC2+1\nIF [VC2 LT 3] NLOOP\nCOUNT=VC2\nG01 X=VC1*COUNT\nM30\n",
+         L"LOOP"},
+        {L"OSP_M", "VC1=5\nNLOOP VC2=VC2+1\nIF [VC2 LT 3] NLOOP\nCOUNT=VC2\nG01 X=VC1*COUNT\nM30\n", L"LOOP"},
+        {L"OSP_L", "V1=5\nNLOOP V2=V2+1\nIF [V2 LT 3] NLOOP\nCOUNT=V2\nG01 X=V1*COUNT\nM30\n", L"LOOP"},
+        {L"OSPP200L", "V1=5\nN100 V2=V2+1\nIF [V2 LT 3] N100\nCOUNT=V2\nG01 X=V1*COUNT\nM30\n", L"100"},
+        {L"MULTUS",
+         "VC1=5\nNLOOP VC2=VC2+1\nGOTO NTEST\nNBACK GOTO NLOOP\nNTEST IF [VC2 LT 3] NBACK\n"
+         "COUNT=VC2\nG01 X=VC1*COUNT\nM30\n",
+         L"TEST"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        SelectObject(c.row);
+        ClearMessageList(0);
+        Moved().clear();
+        Run(c.program);
+        EXPECT_TRUE(Codes().empty());
+        EXPECT_EQ(MovedX(), std::vector<double>{15});
+        EXPECT_DOUBLE_EQ(ObjectCommon(2).value, 3.0);
+        EXPECT_DOUBLE_EQ(ObjectCommon(1).value, 5.0);
+        EXPECT_STREQ(GetMacturnState().nameBuffer, c.lastLabel);
+    }
+}
+
+// Calls with named arguments, a modal call after each move and its cancel, returns.
+TEST_F(OspObjectKernel, CallsModalCallsAndReturns) {
+    for (const wchar_t* row : {L"OSP7000", L"OSP_M"}) {
+        SCOPED_TRACE(row);
+        SelectObject(row);
+        ClearMessageList(0);
+        Moved().clear();
+        Run("CALL OSUB VA=5 VB=2\nG01 X=VC1\nMODIN OMOD\nG01 X1.\nG01 X3.\nMODOUT\nG01 X2.\nM30\n"
+            "OSUB\nVC1=VA*VB\nRTS\nOMOD\nVC3=VC3+1\nRTS\n");
+        EXPECT_EQ(MovedX(), (std::vector<double>{10, 1, 3, 2}));
+        EXPECT_DOUBLE_EQ(ObjectCommon(3).value, 2.0);
+        EXPECT_EQ(GetCallDepth(), 0);
+        EXPECT_TRUE(Codes().empty());
+    }
+}
+
+// WHILE [condition] DO n ... END n loops; THEN after a true IF runs the rest of the block.
+TEST_F(OspObjectKernel, WhileLoopsAndThen) {
+    for (const wchar_t* row : {L"OSP7000", L"OSP_L"}) {
+        SCOPED_TRACE(row);
+        SelectObject(row);
+        const std::wstring prefix = Osp().VariablePrefix;
+        auto program = [&](std::string text) {
+            for (size_t at; (at = text.find('@')) != std::string::npos;)
+                text.replace(at, 1, std::string(prefix.begin(), prefix.end()));
+            return text;
+        };
+        ClearMessageList(0);
+        Moved().clear();
+        Run(program("@1=0\nWHILE [@1 LT 3] DO1\n@1=@1+1\nG01 X=@1\nEND1\n"
+                    "IF [@1 EQ 3] THEN @2=7\nIF [@1 EQ 4] THEN @3=7\nM30\n"));
+        EXPECT_EQ(MovedX(), (std::vector<double>{1, 2, 3}));
+        EXPECT_DOUBLE_EQ(ObjectCommon(1).value, 3.0);
+        EXPECT_DOUBLE_EQ(ObjectCommon(2).value, 7.0);
+        EXPECT_EQ(ObjectCommon(3).state, 0);
+        EXPECT_EQ(Codes(), std::vector<long>{});
+        // A false condition skips the loop body at once.
+        Moved().clear();
+        Run(program("WHILE [1 EQ 2] DO2\nG01 X5.\nEND2\nG01 X6.\nM30\n"));
+        EXPECT_EQ(MovedX(), std::vector<double>{6});
+    }
+}
+
+TEST_F(OspObjectKernel, LoopErrorsAlarmAndStop) {
+    const struct {
+        const char* program;
+        std::vector<long> codes;
+        int32_t place;
+    } cases[] = {
+        {"WHILE [VC1 LT 3]\nG01 X1.\nM30\n", {-2517}, 0x1000028},
+        {"WHILE [VC1 LT 3] DO\nG01 X1.\nM30\n", {-2517}, 0x2000028},
+        {"WHILE [VC1 LT 3] DO1\nG01 X1.\nM30\n", {-2519}, 0x1000028},
+        {"WHILE [VC1 LT 3] DO1\nG01 X1.\nEND\nM30\n", {-2519}, 0x1000028},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        ClearMessageList(0);
+        Moved().clear();
+        Run(c.program);
+        EXPECT_EQ(Codes(), c.codes);
+        EXPECT_TRUE(Moved().empty());
+        std::vector<int32_t> places;
+        for (long n = 1; const NcMessageNode* m = FindMessageBySerial(n); ++n)
+            if (m->msg.code != 0) places.push_back(m->msg.origin);
+        EXPECT_EQ(places, std::vector<int32_t>{c.place});
+    }
+}
+
+// COPY ... COPYE repeats its section Q times in all, each pass shifted; a negative Q runs once.
+std::vector<std::wstring> g_ospShifts;
+
+int RecordOspShift(NcAddressGroup*, NcCommandDef* def) {
+    if (GetNcRunState().RunMode == 1205) return 0;
+    std::wstring text = def != nullptr && def->value == 10.0 ? L"G10" : L"G11";
+    if (text == L"G11")
+        for (const wchar_t letter : {L'X', L'Y', L'Z', L'P'}) {
+            wchar_t buffer[64];
+            std::swprintf(buffer, 64, L" %lc%g", static_cast<wint_t>(letter),
+                          GetNcWordTable().slots[NcWordSlotIndex(letter)].value);
+            text += buffer;
+        }
+    g_ospShifts.push_back(text);
+    GetBlockStepState().motionPresent = 1;
+    return 0;
+}
+
+TEST_F(OspObjectKernel, CopySectionsRepeatShifted) {
+    testmachine::Define(L"SPSPEEDCTL_ON", L"G11", RecordOspShift);
+    testmachine::Define(L"SPSPEEDCTL_OFF", L"G10", RecordOspShift);
+    const struct {
+        const char* program;
+        double runs;
+        std::vector<std::wstring> shifts;
+    } cases[] = {
+        {"NC1 COPY X10. Q3\nVC1=VC1+1\nCOPYE X5.\nM30\n",
+         3,
+         {L"G11 X10 Y0 Z0 P0", L"G11 X15 Y0 Z0 P0", L"G11 X20 Y0 Z0 P0", L"G10"}},
+        {"COPY X10. Q-3\nVC1=VC1+1\nCOPYE X5.\nM30\n", 1, {L"G11 X10 Y0 Z0 P0", L"G10"}},
+        {"VC1=VC1+1\nCOPYE X5.\nM30\n", 1, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        g_ospShifts.clear();
+        ClearMessageList(0);
+        Run(c.program);
+        EXPECT_DOUBLE_EQ(ObjectCommon(1).value, c.runs);
+        EXPECT_EQ(g_ospShifts, c.shifts);
+        EXPECT_EQ(Codes(), std::vector<long>{});
+    }
+}
+
+// The hole patterns run the modal motion at every hole; with a MODIN call waiting, each hole runs
+// the called program once and the omitted hole is left out.
+TEST_F(OspObjectKernel, HolePatternsRunOnTheObject) {
+    GetNcMachineSettings().leastIncrement = 1.0;
+    const struct {
+        const char* program;
+        std::vector<double> xs;
+        double calls;
+    } cases[] = {
+        {"G01 F100.\nLAA X0 Y0 I10 K3 J0\nM30\n", {0, 10, 20, 30}, 0},
+        {"G01 F100.\nMODIN OSUB\nOMIT R2\nLAA X0 Y0 I10 K4 J0\nMODOUT\nG01 X50.\nM30\n"
+         "OSUB\nVC1=VC1+1\nRTS\n",
+         {0, 10, 30, 40, 50},
+         3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        ClearMessageList(0);
+        Moved().clear();
+        Run(c.program);
+        std::vector<double> xs;
+        for (double x : MovedX())
+            xs.push_back(std::round(x * 1000.0) / 1000.0);
+        EXPECT_EQ(xs, c.xs);
+        EXPECT_DOUBLE_EQ(ObjectCommon(1).value, c.calls);
+        EXPECT_EQ(Codes(), std::vector<long>{});
+        EXPECT_EQ(GetCallDepth(), 0);
+    }
+    GetNcMachineSettings().leastIncrement = 0.001;
+}
+
+// The object's alarms carry its own message place.
+TEST_F(OspObjectKernel, AlarmsCarryTheObjectsPlace) {
+    for (const auto& [program, code] : std::vector<std::pair<std::string, long>>{
+             {"GOTO LOOP\nM30\n", -2515},
+             {"GOTO NMISS\nM30\n", -2516},
+             {"RTS\nM30\n", -2510},
+             {"MODIN OA\nMODIN OA\nMODOUT\nM30\nOA\nRTS\n", -2031},
+             {"MODIN OA\nMODIN OB\nMODIN OC\nMODIN OD\nMODIN OE\nMODIN OF\nMODIN OG1\nM30\n", -2029}}) {
+        SCOPED_TRACE(program);
+        ClearMessageList(0);
+        Run(program);
+        EXPECT_EQ(Codes(), std::vector<long>{code});
+        EXPECT_EQ(Places(), std::vector<int32_t>{40});
+    }
+}
+
+// The object reads and writes by name: an empty name is the prefix (the number selects the common),
+// EMPTY reads as vacant and takes no write, and an unknown name reads false.
+TEST_F(OspObjectKernel, VariableAccessByName) {
+    for (const wchar_t* row : {L"OSP7000", L"OSP_L"}) {
+        SCOPED_TRACE(row);
+        SelectObject(row);
+        CNC& cnc = *GetActiveCnc();
+        vardats w;
+        w.state = 1;
+        w.value = 4.5;
+        EXPECT_TRUE(cnc.SetVariable(&w, 12));
+        EXPECT_STREQ(w.name, Osp().VariablePrefix);
+        EXPECT_DOUBLE_EQ(ObjectCommon(12).value, 4.5);
+        vardats byName;
+        std::swprintf(byName.name, 16, L"%ls12", Osp().VariablePrefix);
+        EXPECT_TRUE(cnc.GetVariable(&byName, 0));
+        EXPECT_DOUBLE_EQ(byName.value, 4.5);
+
+        vardats empty;
+        std::wcscpy(empty.name, L"EMPTY");
+        empty.state = 1;
+        empty.value = 3;
+        EXPECT_TRUE(cnc.SetVariable(&empty, 0));
+        EXPECT_TRUE(cnc.GetVariable(&empty, 0));
+        EXPECT_EQ(empty.state, 0);
+        EXPECT_DOUBLE_EQ(empty.value, 0.0);
+
+        vardats unknown;
+        std::wcscpy(unknown.name, L"NOSUCH");
+        unknown.value = 7;
+        EXPECT_FALSE(cnc.GetVariable(&unknown, 0));
+        EXPECT_EQ(unknown.state, 0);
+        EXPECT_DOUBLE_EQ(unknown.value, 0.0);
+
+        vardats local;
+        std::wcscpy(local.name, L"ABC");
+        local.state = 1;
+        local.value = 2;
+        EXPECT_TRUE(cnc.SetLocalVariable(&local, 0));
+        vardats back;
+        std::wcscpy(back.name, L"ABC");
+        EXPECT_TRUE(cnc.GetVariable(&back, 0));
+        EXPECT_DOUBLE_EQ(back.value, 2.0);
+    }
+}
+
+// The lathe models share TD over the call levels; the mill models keep it per level.
+TEST_F(OspObjectKernel, TdIsGlobalOnTheLatheModels) {
+    const struct {
+        const wchar_t* row;
+        const char* program;
+        bool shared;
+    } cases[] = {
+        {L"OSP_L", "TD=4\nCALL OSUB\nV1=TD\nM30\nOSUB\nV3=TD\nTD=TD+1\nRTS\n", true},
+        {L"MULTUS", "TD=4\nCALL OSUB\nVC1=TD\nM30\nOSUB\nVC3=TD\nTD=TD+1\nRTS\n", true},
+        {L"OSP7000", "TD=4\nCALL OSUB\nVC1=TD\nM30\nOSUB\nVC3=TD\nTD=9\nRTS\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        SelectObject(c.row);
+        Run(c.program);
+        if (c.shared) {
+            EXPECT_DOUBLE_EQ(ObjectCommon(3).value, 4.0);
+            EXPECT_DOUBLE_EQ(ObjectCommon(1).value, 5.0);
+        } else {
+            EXPECT_EQ(ObjectCommon(3).state, 0);
+            EXPECT_DOUBLE_EQ(ObjectCommon(1).value, 4.0);
+        }
+    }
+}
+
+std::vector<std::wstring> g_ospToolLines;
+
+// The T, B and S words of a block, as one text ("T503 B90").
+int RecordOspToolLine(NcAddressGroup*, NcCommandDef*) {
+    std::wstring words;
+    for (const wchar_t letter : {L'T', L'B', L'S'}) {
+        const NcWordSlot& w = GetNcWordTable().slots[NcWordSlotIndex(letter)];
+        if (w.setMark == 0) continue;
+        wchar_t buffer[64];
+        std::swprintf(buffer, 64, L"%ls%lc%g", words.empty() ? L"" : L" ", static_cast<wint_t>(letter),
+                      w.value);
+        words += buffer;
+    }
+    if (g_ospToolLines.empty() || g_ospToolLines.back() != words) g_ospToolLines.push_back(words);
+    return 0;
+}
+
+// The special names become blocks of their own on the models that have their converters; on the
+// others TL, BA, BT and SB are plain named variables.
+TEST_F(OspObjectKernel, SpecialNamesBecomeBlocks) {
+    testmachine::Define(L"TOOL_NUMBER", L"T", RecordOspToolLine);
+    testmachine::Define(L"B_AXIS", L"B", RecordOspToolLine);
+    testmachine::Define(L"SPINDLE_SPEED", L"S", RecordOspToolLine);
+    const struct {
+        const wchar_t* row;
+        const char* program;
+        std::vector<std::wstring> lines;
+    } cases[] = {
+        {L"OSP7000", "TG=5 OG=3\n", {L"T503"}},
+        {L"OSP7000", "OG=4\n", {L"T704"}}, // the current tool 7
+        {L"OSP7000", "TL=3\nBA=45\nSB=1200\n", {}},
+        {L"OSP_L", "TG=2 BT=1\n", {L"T200 B90"}},
+        {L"OSP_L", "TL=3\n", {L"T3"}},
+        {L"OSP_L", "BA=45 SB=1200\n", {L"S1200"}},
+        {L"MULTUS", "BT=0.5\n", {L"B0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        SelectObject(c.row);
+        GetToolSelectionState().ToolNumber = 7;
+        g_ospToolLines.clear();
+        ClearMessageList(0);
+        Run(std::string(c.program) + "M30\n");
+        EXPECT_EQ(g_ospToolLines, c.lines);
+        EXPECT_EQ(Codes(), std::vector<long>{});
+    }
+    GetToolSelectionState().ToolNumber = 0;
+    // Where TL is no converter it is stored as a variable.
+    SelectObject(L"OSP7000");
+    Run("TL=3\nVC1=TL\nM30\n");
+    EXPECT_DOUBLE_EQ(ObjectCommon(1).value, 3.0);
+}
+
+// The converters' texts, one block each, as the generated block holds them. B and S values carry no
+// trailing zeros, so that an address format with fewer decimals reads them.
+TEST(OspConverters, TextsOfTheSpecialNames) {
+    const struct {
+        std::vector<std::pair<const wchar_t*, double>> assignments;
+        int16_t attribute;
+        int toolNumber;
+        const wchar_t* text;
+    } cases[] = {
+        {{{L"TG", 12.9}}, 0, 0, L"T1200\n"},
+        {{{L"TG", 123}}, 0, 0, L"T12300\n"},
+        {{{L"TG", 2}, {L"OG", 4}}, 0, 0, L"T0204\n"},
+        {{{L"OG", 4}}, 0, 15, L"T1504\n"},
+        {{{L"TL", 3}}, 0, 0, L"T3\n"},
+        {{{L"TL", 3}}, 1, 0, L"T3.00\n"},
+        {{{L"BT", 1.00000000001}}, 0, 0, L"B90.\n"},
+        {{{L"BT", 0.5}}, 0, 0, L"B0.\n"},
+        {{{L"TG", 5}, {L"BA", 30}}, 0, 0, L"T0500 B30.\n"},
+        {{{L"BA", 45}, {L"SB", 1200}}, 0, 0, L"S1200\n"},
+        {{{L"TG", 5}, {L"TL", 8}}, 0, 0, L"T8\n"},
+        {{{L"SB", 1200.5}}, 0, 0, L"S1200.5\n"},
+        {{{L"BA", -12.25}}, 0, 0, L"B-12.25\n"},
+    };
+    std::vector<OspAssignmentConverter> converters = {
+        MakeVardatConverter<ConvertVardatToolGroup>(),  MakeVardatConverter<ConvertVardatOffsetGroup>(),
+        MakeVardatConverter<ConvertVardatToolNumber>(), MakeVardatConverter<ConvertVardatBangle>(),
+        MakeVardatConverter<ConvertVardatBcode>(),      MakeVardatConverter<ConvertVardatSpindleSpeed>()};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.text)));
+        GetControllerSelection().secondaryText.clear();
+        GetToolSelectionState().ToolNumber = c.toolNumber;
+        for (const auto& [name, value] : c.assignments) {
+            vardats v;
+            std::wcscpy(v.name, name);
+            v.state = 1;
+            v.value = value;
+            v.attribute = c.attribute;
+            bool taken = false;
+            for (auto& convert : converters)
+                if ((taken = convert(&v))) break;
+            EXPECT_TRUE(taken);
+        }
+        EXPECT_EQ(GetControllerSelection().secondaryText, c.text);
+    }
+    // Case and length must match the key exactly.
+    for (const wchar_t* name : {L"tg", L"TGX", L"T", L""}) {
+        vardats v;
+        std::wcscpy(v.name, name);
+        for (auto& convert : converters)
+            EXPECT_FALSE(convert(&v)) << testing::PrintToString(std::wstring(name));
+    }
+    GetControllerSelection().secondaryText.clear();
+    GetToolSelectionState().ToolNumber = 0;
+}
+
+// G15 and G16 select by H (0-200); outside the range nothing is selected. While the fixture offset
+// selects, P names the entry and a missing P leaves the selection.
+TEST_F(OspObjectKernel, WorkSelectionByHOrFixtureP) {
+    NcWordSlot& h = GetNcWordTable().slots[NcWordSlotIndex(L'H')];
+    NcWordSlot& p = GetNcWordTable().slots[NcWordSlotIndex(L'P')];
+    NcCommandDef def;
+    const struct {
+        double code;
+        bool fixture;
+        double h, p;
+        bool hGiven, pGiven;
+        double before, index;
+    } cases[] = {
+        {15, false, 150, 0, true, false, 3, 150}, {16, false, 200, 0, true, false, 3, 200},
+        {15, false, 0, 0, true, false, 3, 0},     {15, false, 201, 0, true, false, 3, -1},
+        {15, false, 0, 0, false, false, 3, -1},   {54, false, 5, 0, true, false, 3, -1},
+        {15, true, 5, 7, true, true, 3, 7},       {15, true, 5, 0, true, true, 3, 0},
+        {15, true, 5, 0, true, false, 3, 3},      {15, true, 5, 201, true, true, 3, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.code << " H" << c.h << " P" << c.p << " fixture " << c.fixture);
+        def.value = c.code;
+        h.setMark = c.hGiven;
+        h.value = c.h;
+        p.setMark = c.pGiven;
+        p.value = c.p;
+        WorkIndex() = c.before;
+        WorkSelectFromFixture() = c.fixture;
+        GetActiveCnc()->SelectWork(nullptr, &def);
+        EXPECT_DOUBLE_EQ(WorkIndex(), c.index);
+    }
+    WorkSelectFromFixture() = false;
+    h.setMark = p.setMark = 0;
+    WorkIndex() = 5;
+    GetActiveCnc()->ResetWorkSelection();
+    EXPECT_DOUBLE_EQ(WorkIndex(), -1.0);
+    EXPECT_STREQ(WorkCoordinateTable()[0].name, L"G15H000");
+    EXPECT_STREQ(WorkCoordinateTable()[200].name, L"G15H200");
+    EXPECT_STREQ(WorkCoordinateTable()[201].name, L"");
+}
+
+// D and H 1-9999 give the geometry value alone; other numbers leave the record as it was.
+TEST_F(OspObjectKernel, OffsetLookupIsTheGeometryValue) {
+    LengthOffsetTable().geometry[2] = 12.5;
+    LengthOffsetTable().wear[2] = 0.25;
+    DiameterOffsetTable().geometry[9998] = 3.0;
+    NcAddressGroup hGroup, dGroup;
+    hGroup.letter = L'H';
+    dGroup.letter = L'D';
+    NcWordSlot& h = GetNcWordTable().slots[NcWordSlotIndex(L'H')];
+    NcWordSlot& d = GetNcWordTable().slots[NcWordSlotIndex(L'D')];
+    const struct {
+        NcAddressGroup* group;
+        NcWordSlot* word;
+        double number;
+        int16_t state;
+        double value;
+    } cases[] = {
+        {&hGroup, &h, 3, 1, 12.5},   {&dGroup, &d, 9999, 1, 3.0}, {&hGroup, &h, 0, 0, -1},
+        {&hGroup, &h, 10000, 0, -1}, {&dGroup, &d, -2, 0, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        c.word->setMark = 1;
+        c.word->value = c.number;
+        vardats out;
+        out.value = -1;
+        GetActiveCnc()->GetOffsetValue(c.group, nullptr, &out);
+        EXPECT_EQ(out.state, c.state);
+        EXPECT_DOUBLE_EQ(out.value, c.value);
+        c.word->setMark = 0;
+    }
+    GetActiveCnc()->GetOffsetValue(&hGroup, nullptr, nullptr); // no record: nothing
+    LengthOffsetTable().geometry[2] = LengthOffsetTable().wear[2] = 0;
+    DiameterOffsetTable().geometry[9998] = 0;
+}
+
+// An arc by radius starts compensation only with both axis words of the plane.
+TEST_F(OspObjectKernel, CompensationStartNeedsBothPlaneAxes) {
+    const struct {
+        int plane;
+        const wchar_t* words;
+        bool allowed;
+    } cases[] = {
+        {10, L"XR", false},  {10, L"XYR", true}, {10, L"X", true},   {11, L"XZR", true},
+        {11, L"XYR", false}, {13, L"YZR", true}, {13, L"ZR", false}, {12, L"R", true},
+    };
+    const int kept = ActivePlane();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.plane << " " << testing::PrintToString(std::wstring(c.words)));
+        ClearMessageList(0);
+        for (const wchar_t letter : {L'X', L'Y', L'Z', L'R'})
+            GetNcWordTable().slots[NcWordSlotIndex(letter)].setMark =
+                std::wstring(c.words).find(letter) != std::wstring::npos;
+        ActivePlane() = c.plane;
+        EXPECT_EQ(GetActiveCnc()->AllowsCompStart(), c.allowed);
+        EXPECT_EQ(Codes(), c.allowed ? std::vector<long>{} : std::vector<long>{-2042});
+    }
+    for (const wchar_t letter : {L'X', L'Y', L'Z', L'R'})
+        GetNcWordTable().slots[NcWordSlotIndex(letter)].setMark = 0;
+    ActivePlane() = kept;
+}
+
+// G15, G16 and G351 use H for themselves: the block's H is no length offset.
+TEST_F(OspObjectKernel, WorkSelectionBlocksKeepHFromTheLengthOffset) {
+    for (const auto& [g, suppressed] :
+         std::vector<std::pair<double, int16_t>>{{15, 1}, {16, 1}, {351, 1}, {1, 0}}) {
+        SCOPED_TRACE(g);
+        NcWordSlot& w = GetNcWordTable().slots[NcWordSlotIndex(L'G')];
+        w.setMark = 1;
+        w.value = g;
+        SkipLengthOffset() = 0;
+        GetActiveCnc()->SuppressLengthOffsetWord();
+        EXPECT_EQ(SkipLengthOffset(), suppressed);
+        w.setMark = 0;
+    }
+    SkipLengthOffset() = 0;
+}
+
+} // namespace

@@ -1,0 +1,352 @@
+// Chamfers and corner roundings of milling moves, on mills whose machine files name the Fanuc,
+// SIEMENS, Tosnuc and OSP controllers: each program runs through the kernel's move handlers and the
+// cut path is read from the motion records. The expected points are plain geometry.
+
+#include "nckernel/support/HeidenhainKernel.h"
+
+#include "nckernel/machinedef/MachineSwitches.h"
+#include "nckernel/motion/MillingCorners.h"
+#include "nckernel/motion/MotionCommon.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string CornerMill(const char* controller, const char* straightOption) {
+    return std::string("MACHINE   corner_mill\nMACRO     ") + controller +
+           "\nADDRESS   G3.1M3.0X5.4Y5.4Z5.4A5.4I5.4J5.4K5.4R5.4C5.4F5.3S5.0N5.0L5.4D3.0,1.0:1.0%/\n"
+           "MODAL_GROUP 1  G00 G01 G02 G03\nMODAL_GROUP 2  G17 G18 G19\nMODAL_GROUP 3  G90 G91\n"
+           "MODAL_GROUP 7  G40 G41 G42\n"
+           "MODAL_GROUP_INTERPOLATION 1\n"
+           "X_AXIS    X 1 +GX\nY_AXIS    Y 2 +GY\nZ_AXIS    Z 3 +GZ\nDIMENSION 0.001 1.0\n"
+           "RAPIDRATE 30000 30000\nRAPID_MOVE      G00\nCUTTING_MOVE    G01 " +
+           straightOption +
+           "\nCLW_MOVE        G02\nCCW_MOVE        G03\nSELECT_XYPLANE  G17\nSELECT_ZXPLANE  G18\n"
+           "SELECT_YZPLANE  G19\nSELECT_ABS      G90\nSELECT_INCR     G91\nL_CHAMFER_OSP   G75\n"
+           "L_FILLET_OSP    G76\nSCREW_CUTING_MOVE G33\nREWIND_STOP     M30\n"
+           "FEEDRATE        F\nSPINDLE_SPEED   S\n"
+           "RADIUS_COMP_CANCEL G40\nRADIUS_COMP_LEFT G41\nRADIUS_COMP_RIGHT G42\n"
+           "SET_CUTTER_DIAMETER_OFFSET D\n";
+}
+
+// One cut element: a line (code 403) or an arc (its record code) to (x, y, z); an arc also with its
+// centre in the plane's coordinates.
+struct Cut {
+    int code;
+    double x, y, z;
+    double cu = 0.0, cv = 0.0;
+};
+
+class MillingCornerTest : public HeidenhainKernel {
+public:
+    void RunProgram(const std::string& program) {
+        RunFromOrigin(program);
+        EXPECT_TRUE(Codes().empty());
+    }
+    void CheckPath(const std::vector<Cut>& want) { ExpectPath(want); }
+
+protected:
+    void Use(const char* controller, const char* option) {
+        ASSERT_EQ(LoadMachineFile(WriteFile("corner_mill.mch", CornerMill(controller, option)).c_str()), 0);
+        GetRunControlState().machineReady = 1;
+    }
+    void TearDown() override {
+        TosnucCommaSwitch() = 0;
+        HeidenhainKernel::TearDown();
+    }
+    void RunFromOrigin(const std::string& program) { Run(program + "\nM30\n", 0, 0, 0); }
+
+    // The cut path: the cutting line and arc records in order; arcs give their end in X, Y, Z
+    // by the plane (the record holds the plane's first and second axis, then the centre, then the
+    // third axis).
+    static std::vector<Cut> Path() {
+        std::vector<Cut> out;
+        for (const auto& r : Records()) {
+            if (r.code == 403 && r.motionKind == 3) {
+                out.push_back({403, r.values[0], r.values[1], r.values[2]});
+            } else if (r.code % 100 == 12 && r.motionKind == 3 && r.values.size() >= 5) {
+                const int plane = r.code / 100;
+                const double u = r.values[0], v = r.values[1], w = r.values[4];
+                Cut c{r.code, 0, 0, 0, r.values[2], r.values[3]};
+                if (plane == 5 || plane == 9)
+                    c.x = u, c.y = v, c.z = w; // XY
+                else if (plane == 6 || plane == 10)
+                    c.z = u, c.x = v, c.y = w; // ZX
+                else
+                    c.y = u, c.z = v, c.x = w; // YZ
+                out.push_back(c);
+            }
+        }
+        return out;
+    }
+    static void ExpectPath(const std::vector<Cut>& want) {
+        const std::vector<Cut> got = Path();
+        ASSERT_EQ(got.size(), want.size());
+        for (size_t i = 0; i < want.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "element " << i);
+            EXPECT_EQ(got[i].code, want[i].code);
+            EXPECT_NEAR(got[i].x, want[i].x, 1e-6);
+            EXPECT_NEAR(got[i].y, want[i].y, 1e-6);
+            EXPECT_NEAR(got[i].z, want[i].z, 1e-6);
+            if (want[i].code != 403) {
+                EXPECT_NEAR(got[i].cu, want[i].cu, 1e-6);
+                EXPECT_NEAR(got[i].cv, want[i].cv, 1e-6);
+            }
+        }
+    }
+};
+
+constexpr int kLine = 403;
+constexpr int kXyCw = 512, kXyCcw = 912, kZxCcw = 1012, kYzCw = 712;
+const double kRoot2 = std::sqrt(2.0);
+
+// One program and the path it must cut.
+struct PathCase {
+    const char* program;
+    std::vector<Cut> path;
+};
+
+void RunCases(MillingCornerTest& t, const std::vector<PathCase>& cases);
+
+// Line to line in each plane: a 90-degree corner with a chamfer of 2 cuts 2 off each line; a
+// rounding of 2 is a quarter arc tangent to both lines, turning the way the corner turns.
+TEST_F(MillingCornerTest, LineToLineInEachPlane) {
+    Use("FANUC_CNC", "fmill");
+    const double t = 2.0 * std::tan(kPi / 8.0); // tangent length of a radius 2 at a 45-degree turn
+    const std::vector<PathCase> cases = {
+        {"G17 G90 G01 X10. ,C2. F100\nY10.", {{kLine, 8, 0, 0}, {kLine, 10, 2, 0}, {kLine, 10, 10, 0}}},
+        {"G17 G90 G01 X10. ,R2. F100\nY10.",
+         {{kLine, 8, 0, 0}, {kXyCcw, 10, 2, 0, 8, 2}, {kLine, 10, 10, 0}}},
+        // A rounding wins over a chamfer of the same block.
+        {"G17 G90 G01 X10. ,C3. ,R2. F100\nY10.",
+         {{kLine, 8, 0, 0}, {kXyCcw, 10, 2, 0, 8, 2}, {kLine, 10, 10, 0}}},
+        {"G17 G90 G01 X10. ,R5. F100\nY-10.",
+         {{kLine, 5, 0, 0}, {kXyCw, 10, -5, 0, 5, -5}, {kLine, 10, -10, 0}}},
+        {"G17 G90 G01 X10. ,R2. F100\nX20. Y10.",
+         {{kLine, 10 - t, 0, 0}, {kXyCcw, 10 + t / kRoot2, t / kRoot2, 0, 10 - t, 2}, {kLine, 20, 10, 0}}},
+        // ZX: Z is the plane's first axis; from +Z towards +X is a left turn.
+        {"G18 G90 G01 Z10. ,R2. F100\nX10.",
+         {{kLine, 0, 0, 8}, {kZxCcw, 2, 0, 10, 8, 2}, {kLine, 10, 0, 10}}},
+        {"G19 G90 G01 Y10. ,C2. F100\nZ-10.", {{kLine, 0, 8, 0}, {kLine, 0, 10, -2}, {kLine, 0, 10, -10}}},
+        {"G19 G90 G01 Y10. ,R2. F100\nZ-10.",
+         {{kLine, 0, 8, 0}, {kYzCw, 0, 10, -2, 8, -2}, {kLine, 0, 10, -10}}},
+    };
+    RunCases(*this, cases);
+}
+
+// Incremental blocks: the next block's distances count from the programmed corner, also over a
+// chain of corners; the third axis travels with the shortened move.
+TEST_F(MillingCornerTest, IncrementalDistancesCountFromTheCorner) {
+    Use("FANUC_CNC", "fmill");
+    const std::vector<PathCase> cases = {
+        {"G17 G91 G01 X10. ,R2. F100\nY10.\nX5.",
+         {{kLine, 8, 0, 0}, {kXyCcw, 10, 2, 0, 8, 2}, {kLine, 10, 10, 0}, {kLine, 15, 10, 0}}},
+        {"G17 G91 G01 X10. ,C2. F100\nY10. ,C2.\nX-10.",
+         {{kLine, 8, 0, 0}, {kLine, 10, 2, 0}, {kLine, 10, 8, 0}, {kLine, 8, 10, 0}, {kLine, 0, 10, 0}}},
+        {"G17 G91 G01 X10. Z-2. ,C2. F100\nY10.",
+         {{kLine, 8, 0, -2}, {kLine, 10, 2, -2}, {kLine, 10, 10, -2}}},
+        {"G17 G90 G01 X10. ,C2. F100\nG91 Y10.", {{kLine, 8, 0, 0}, {kLine, 10, 2, 0}, {kLine, 10, 10, 0}}},
+    };
+    RunCases(*this, cases);
+}
+
+// A line into an arc and an arc into a line. The arc after the corner runs from where the corner
+// element ended about its programmed centre, however that centre was given.
+TEST_F(MillingCornerTest, LineAndArc) {
+    Use("FANUC_CNC", "fmill");
+    // Chamfer 2 onto the circle about (15, 0) of radius 5: 2 from the corner (10, 0) on the way up.
+    const double ey = std::sqrt(3.84);
+    // Rounding 2: the line moved up by 2 meets the circle grown to 7 at (15 - sqrt(45), 2).
+    const double qx = 15.0 - std::sqrt(45.0);
+    const double ex = 15.0 - 5.0 * std::sqrt(45.0) / 7.0, ez = 10.0 / 7.0;
+    const std::vector<Cut> rounded = {
+        {kLine, qx, 0, 0}, {kXyCcw, ex, ez, 0, qx, 2}, {kXyCw, 20, 0, 0, 15, 0}};
+    const std::vector<PathCase> cases = {
+        {"G17 G90 G01 X10. ,C2. F100\nG02 X20. Y0 R5.",
+         {{kLine, 8, 0, 0}, {kLine, 10.4, ey, 0}, {kXyCw, 20, 0, 0, 15, 0}}},
+        {"G17 G90 G01 X10. ,R2. F100\nG02 X20. Y0 R5.", rounded},
+        {"G17 G90 G01 X10. ,R2. F100\nG02 X20. Y0 I5. J0", rounded},
+        {"G17 G91 G01 X10. ,R2. F100\nG02 X10. Y0 I5. J0", rounded},
+        // The R before the comma is the arc's radius, the second R the rounding; the arc ends where
+        // the circle about (5, 0) grown by 2 meets the line moved up by 2.
+        {"G17 G90 G02 X10. Y0 R5. ,R2. F100\nG01 X20.",
+         {{kXyCw, 20 - ex, ez, 0, 5, 0},
+          {kXyCcw, 5 + std::sqrt(45.0), 0, 0, 5 + std::sqrt(45.0), 2},
+          {kLine, 20, 0, 0}}},
+        // Arc to arc: a chamfer 2 from the corner (10, 0) on both circles.
+        {"G17 G90 G02 X10. Y0 R5. ,C2. F100\nG02 X15. Y-5. R5.",
+         {{kXyCw, 9.6, ey, 0, 5, 0}, {kLine, 10 + ey, -0.4, 0}, {kXyCw, 15, -5, 0, 10, -5}}},
+    };
+    RunCases(*this, cases);
+}
+
+// Where no corner can be built the block runs to its own end and the next one as programmed; nothing
+// is posted.
+TEST_F(MillingCornerTest, NoCornerRunsTheBlockUnchanged) {
+    Use("FANUC_CNC", "fmill");
+    const std::vector<PathCase> cases = {
+        // A right turn into a clockwise arc of radius 5: a rounding of 6 leaves no offset circle.
+        {"G17 G90 G01 X10. ,R6. F100\nG02 X5. Y-5. I-5. J0", {{kLine, 10, 0, 0}, {kXyCw, 5, -5, 0, 5, 0}}},
+        // Straight on: the offset lines never meet.
+        {"G17 G90 G01 X10. ,R2. F100\nX20.", {{kLine, 10, 0, 0}, {kLine, 20, 0, 0}}},
+        // A plunge, a rapid or the program end follows: no element in the plane to join.
+        {"G17 G90 G01 X10. ,C2. F100\nZ-5.\nY10.",
+         {{kLine, 10, 0, 0}, {kLine, 10, 0, -5}, {kLine, 10, 10, -5}}},
+        {"G17 G90 G01 X10. ,C2. F100\nG00 Y10.", {{kLine, 10, 0, 0}}},
+        {"G17 G90 G01 X10. ,C2. F100\nG33 Z-10. F1.\nG01 Y10.",
+         {{kLine, 10, 0, 0}, {kLine, 10, 0, -10}, {kLine, 10, 10, -10}}},
+        {"G17 G90 G01 X10. ,C2. F100", {{kLine, 10, 0, 0}}},
+        // The request of a block without an end word is dropped, not carried to the next block.
+        {"G17 G90 G01 ,C2. F100\nX10.\nY10.", {{kLine, 10, 0, 0}, {kLine, 10, 10, 0}}},
+    };
+    RunCases(*this, cases);
+}
+
+// The request each controller writes reaches its processor.
+TEST_F(MillingCornerTest, EachControllersRequest) {
+    const double c = 2.0 / kRoot2; // a chamfer 2 long at a right angle: sqrt(2) along each line
+    const struct {
+        const char* controller;
+        const char* option;
+        bool commaSwitch;
+        PathCase run;
+    } cases[] = {
+        {"SIEMENS",
+         "",
+         false,
+         {"G17 G90 G01 X10. CHF=2 F100\nY10.",
+          {{kLine, 10 - c, 0, 0}, {kLine, 10, c, 0}, {kLine, 10, 10, 0}}}},
+        {"SIEMENS",
+         "",
+         false,
+         {"G17 G90 G01 X10. CHR=2 F100\nY10.", {{kLine, 8, 0, 0}, {kLine, 10, 2, 0}, {kLine, 10, 10, 0}}}},
+        {"SIEMENS",
+         "",
+         false,
+         {"G17 G90 G01 X10. RND=2 F100\nY10.",
+          {{kLine, 8, 0, 0}, {kXyCcw, 10, 2, 0, 8, 2}, {kLine, 10, 10, 0}}}},
+        {"TOSNUC_M",
+         "tmill",
+         false,
+         {"G17 G90 G01 X10. :C2. F100\nY10.", {{kLine, 8, 0, 0}, {kLine, 10, 2, 0}, {kLine, 10, 10, 0}}}},
+        {"TOSNUC_M",
+         "tmill",
+         false,
+         {"G17 G90 G01 X10. :R2. F100\nY10.",
+          {{kLine, 8, 0, 0}, {kXyCcw, 10, 2, 0, 8, 2}, {kLine, 10, 10, 0}}}},
+        // The comma is a trigger only with the machine's switch; otherwise C stays the rotary axis's
+        // word (its move is no straight record) and no chamfer is cut.
+        {"TOSNUC_M",
+         "tmill",
+         true,
+         {"G17 G90 G01 X10. ,C2. F100\nY10.", {{kLine, 8, 0, 0}, {kLine, 10, 2, 0}, {kLine, 10, 10, 0}}}},
+        {"TOSNUC_M", "tmill", false, {"G17 G90 G01 X10. ,C2. F100\nY10.", {{kLine, 10, 10, 0}}}},
+        {"OSP_M",
+         "omill",
+         false,
+         {"G17 G90 G75 G01 X10. L2. F100\nY10.", {{kLine, 8, 0, 0}, {kLine, 10, 2, 0}, {kLine, 10, 10, 0}}}},
+        {"OSP_M",
+         "omill",
+         false,
+         {"G17 G90 G76 G01 X10. L2. F100\nY10.",
+          {{kLine, 8, 0, 0}, {kXyCcw, 10, 2, 0, 8, 2}, {kLine, 10, 10, 0}}}},
+        // Without the option word no processor takes the request.
+        {"FANUC_CNC", "", false, {"G17 G90 G01 X10. ,C2. F100\nY10.", {{kLine, 10, 10, 0}}}},
+        {"FANUC_CNC",
+         "",
+         false,
+         {"G17 G90 G01 X10. ,R2. F100\nY10.", {{kLine, 10, 0, 0}, {kLine, 10, 10, 0}}}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.controller << ": " << k.run.program);
+        Use(k.controller, k.option);
+        TosnucCommaSwitch() = k.commaSwitch ? 1 : 0;
+        RunFromOrigin(k.run.program);
+        ExpectPath(k.run.path);
+        EXPECT_TRUE(Codes().empty());
+    }
+}
+
+// Under cutter compensation (radius 5, left) the offset path turns onto the chamfer line or the
+// corner arc: the shortened move ends where its offset meets the chamfer's offset, a rounding becomes
+// an arc of radius 10 about the same centre; the same in incremental distances.
+TEST_F(MillingCornerTest, CompensatedContour) {
+    Use("FANUC_CNC", "fmill");
+    ASSERT_TRUE(SetDiameterOffset(1, false, 5.0));
+    const double h =
+        5.0 * std::tan(kPi / 8.0); // the chamfer's offset meets the side offsets h from their corner
+    const std::vector<Cut> chamfered = {{kLine, -5, 0, 0},  {kLine, -5, 35 + h, 0}, {kLine, 5 - h, 45, 0},
+                                        {kLine, 35, 45, 0}, {kLine, 35, 0, 0},      {kLine, -10, -10, 0}};
+    const std::vector<PathCase> cases = {
+        {"G17 G90 G00 X-10. Y-10.\nG01 G41 D1 X0 Y0 F500\nY40. ,C5.\nX30.\nY0\nG40 X-10. Y-10.", chamfered},
+        {"G17 G91 G00 X-10. Y-10.\nG01 G41 D1 X10. Y10. F500\nY40. ,C5.\nX30.\nY-40.\nG40 X-40. Y-10.",
+         chamfered},
+        {"G17 G90 G00 X-10. Y-10.\nG01 G41 D1 X0 Y0 F500\nY40. ,R5.\nX30.\nY0\nG40 X-10. Y-10.",
+         {{kLine, -5, 0, 0},
+          {kLine, -5, 35, 0},
+          {kXyCw, 5, 45, 0, 5, 35},
+          {kLine, 35, 45, 0},
+          {kLine, 35, 0, 0},
+          {kLine, -10, -10, 0}}},
+    };
+    RunCases(*this, cases);
+}
+
+// A cancel in the block after the corner: the chamfer still runs on the compensated side, ending
+// on its own offset before the cancel move, as the same contour with the chamfer as a block of its
+// own does.
+TEST_F(MillingCornerTest, CompensatedChamferBeforeACancel) {
+    Use("FANUC_CNC", "fmill");
+    ASSERT_TRUE(SetDiameterOffset(1, false, 5.0));
+    const double h = 5.0 * std::tan(kPi / 8.0), n = 5.0 / kRoot2;
+    const std::vector<Cut> want = {
+        {kLine, -5, 0, 0}, {kLine, -5, 35 + h, 0}, {kLine, 5 - n, 40 + n, 0}, {kLine, 30, 40, 0}};
+    RunCases(*this, {{"G17 G90 G00 X-10. Y-10.\nG01 G41 D1 X0 Y0 F500\nY40. ,C5.\nG40 X30.", want},
+                     {"G17 G90 G00 X-10. Y-10.\nG01 G41 D1 X0 Y0 F500\nY35.\nX5. Y40.\nG40 X30.", want}});
+}
+
+// An arc shortened under compensation: the same cut as the contour with the chamfer written out as
+// blocks of its own. A chamfer 12 from the corner (20, 0) meets the circle about (10, 0) of radius
+// 10 at (12.8, 9.6) and the next line at (32, 0).
+TEST_F(MillingCornerTest, CompensatedArcWithChamfer) {
+    Use("FANUC_CNC", "fmill");
+    ASSERT_TRUE(SetDiameterOffset(1, false, 5.0));
+    RunProgram("G17 G90 G00 X-10. Y-10.\nG01 G41 D1 X0 Y0 F500\nG02 X12.8 Y9.6 I10. J0\nG01 X32. Y0\nX40.\n"
+               "G40 X50. Y-10.");
+    const std::vector<Cut> want = Path();
+    ASSERT_EQ(want.size(), 6u);
+    RunProgram(
+        "G17 G90 G00 X-10. Y-10.\nG01 G41 D1 X0 Y0 F500\nG02 X20. Y0 R10. ,C12.\nG01 X40.\nG40 X50. Y-10.");
+    ExpectPath(want);
+}
+
+// The compensation reads the blocks ahead in the distance mode in force when it reads them: a G91
+// written after the compensation started counts the next blocks' words as distances.
+TEST_F(MillingCornerTest, CompensationLookaheadAfterAModeChange) {
+    Use("FANUC_CNC", "fmill");
+    ASSERT_TRUE(SetDiameterOffset(1, false, 5.0));
+    RunProgram("G17 G90 G00 X-10. Y-10.\nG01 G41 D1 X0 Y0 F500\nG91 Y40.\nX30.\nY-40.\nG90 G40 X-10. Y-10.");
+    CheckPath(
+        {{kLine, -5, 0, 0}, {kLine, -5, 45, 0}, {kLine, 35, 45, 0}, {kLine, 35, 0, 0}, {kLine, -10, -10, 0}});
+}
+
+TEST(MillingCornerEntryTest, MissingRecordsGiveNothing) {
+    ReleasedBlock record;
+    for (const auto processor :
+         {FanucCornerProcessor, OspCornerProcessor, TosnucCornerProcessor, SiemensCornerProcessor}) {
+        EXPECT_EQ(processor(nullptr, nullptr, 0, nullptr, nullptr, &record), 0);
+        EXPECT_EQ(processor(nullptr, nullptr, 0, nullptr, &record, nullptr), 0);
+    }
+}
+
+void RunCases(MillingCornerTest& t, const std::vector<PathCase>& cases) {
+    for (const PathCase& c : cases) {
+        SCOPED_TRACE(c.program);
+        t.RunProgram(c.program);
+        t.CheckPath(c.path);
+    }
+}
+
+} // namespace
