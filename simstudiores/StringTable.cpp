@@ -42,6 +42,7 @@ const StringEntry kEntries[] = {
 #include "simstudiores/strings_keymouse.inc"
 #include "simstudiores/strings_optim.inc"
 #include "simstudiores/strings_shellx.inc"
+#include "simstudiores/strings_shellsave.inc"
 #include "simstudiores/strings_mdbgstep.inc"
 #include "simstudiores/strings_splash.inc"
     {0, ""},

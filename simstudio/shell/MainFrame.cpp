@@ -53,6 +53,7 @@ CMainFrame::CMainFrame(IShellKernel& kernel, IBatchHost& batchKernel, IShellOutp
     m_pGuiStop = m_kernel.guiGetGuiStop();
     SetCurrentMainWnd(&m_queue);
     if (g_pToolCatalog) g_pToolCatalog->BuildParameterLabels();
+    SetFileWatcher(true);
 }
 
 CMainFrame::~CMainFrame() {
@@ -101,8 +102,12 @@ long CMainFrame::Dispatch(unsigned message, std::uintptr_t wparam, std::intptr_t
         if (m_pWindow) m_pWindow->TakeScreenShot();
         return 0;
     case kSlowView:
-    case kCheckWatchedFiles:
         return 0; // panes of the interactive program only
+    case kCheckWatchedFiles:
+        if (m_nRunFlags < 0x10000 && m_nModeFlags < 0x10000 && m_nBatchWord == 0) CheckWatchedFiles();
+        return 0;
+    case kMachineErrorLine:
+        return OnMachineFileErrorLine();
     case BatchMessage::kStart:
         OnStartBatch();
         return 0;
@@ -159,6 +164,8 @@ long CMainFrame::Dispatch(unsigned message, std::uintptr_t wparam, std::intptr_t
                 StartSimulation(RunBit::kContinuousRun);
             return 0;
         default:
+            if (OnRunOptionCommand(static_cast<unsigned>(wparam))) return 0;
+            if (OnFileCommand(static_cast<unsigned>(wparam))) return 0;
             if (OnDisplayCommand(static_cast<unsigned>(wparam))) return 0;
             if (OnMacroStepCommand(static_cast<unsigned>(wparam))) return 0;
             OnWorkRecorderCommand(static_cast<unsigned>(wparam));
@@ -425,8 +432,10 @@ void CMainFrame::InteractiveAfterJob(std::uint32_t word) {
         if (m_kernel.GetAutoDemoFlag()) {
             m_kernel.SetAutoDemoFlag(0);
             Post(kCommand, kCmdRun, 0);
-        } else if (m_kernel.GetRewindFlag()) {
-            m_kernel.SetRewindFlag(0);
+        } else {
+            // A machine definition file the load could not read may be opened in the editor.
+            if (m_pWindow) Post(kMachineErrorLine, 0, 0);
+            if (m_kernel.GetRewindFlag()) m_kernel.SetRewindFlag(0);
         }
         RedrawViews();
     } else if (word & RunBit::kOtherJob) {
@@ -434,6 +443,8 @@ void CMainFrame::InteractiveAfterJob(std::uint32_t word) {
     }
     // A run, a reset or a load may have attached or moved the model's components.
     if (m_pWindow) m_pWindow->RebuildMachineModelPane();
+    // Files changed on disk while the job ran are offered once the user is back.
+    if (m_pWindow && m_pWindow->FrameIsActive()) Post(kCheckWatchedFiles, 0, 0);
 }
 
 void CMainFrame::AfterStartupLoad() {

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,17 @@ struct AnalysisJobContext;
 class IShellKernel;
 class IShellOutput;
 class IMdbgListPane;
+
+// What a file dialog chose: the path, the filter type selected, the slot picked in its slot selector,
+// and whether Shift was held when it was confirmed. Set before the dialog, `noSlotSelector` leaves the
+// slot selector out.
+struct SaveFileChoice {
+    std::wstring path;
+    int type = -1;
+    long slot = 0;
+    bool shift = false;
+    bool noSlotSelector = false;
+};
 
 // The interactive program's window around the frame: its event loop runs the frame's timers and it
 // knows whether a window holds the mouse. Headless there is none.
@@ -118,6 +130,44 @@ public:
     virtual bool ChooseKernelSaveFile(long /*kind*/, long /*channel*/) { return false; }
     // An open cutting graph reads everything again (reload) or only its totals.
     virtual void RefreshCutGraph(bool /*reload*/) {}
+    // The save dialog of a file kind for a slot, with a preselected filter type (-1: none), starting
+    // in the kernel's folder of the kind when asked: false when cancelled or there is none.
+    virtual bool ChooseSaveFile(int /*kind*/, long /*slot*/, int /*type*/, bool /*kernelFolder*/,
+                                SaveFileChoice& /*chosen*/) {
+        return false;
+    }
+    // The channel's NC pane saves a file (-1: its current one) under a name the user chooses: false
+    // when the window has no NC panes; `status` the save's result (0 also when cancelled).
+    virtual bool SaveNcFileAs(int /*channel*/, long /*file*/, long& /*status*/) { return false; }
+    // The open dialog of a file kind for a slot (as the save dialog above), its name field starting
+    // with the path `chosen` holds: false when cancelled.
+    virtual bool ChooseOpenFile(int /*kind*/, long /*slot*/, int /*type*/, bool /*kernelFolder*/,
+                                SaveFileChoice& /*chosen*/) {
+        return false;
+    }
+    // The open dialog of NC programs for a channel, several files allowed: false when cancelled;
+    // `slot` the channel picked in it. The channel's NC pane adds files to its program (false
+    // without NC panes), and the channel of the active NC pane.
+    virtual bool ChooseNcFiles(int /*channel*/, std::vector<std::wstring>& /*paths*/, long& /*slot*/) { return false; }
+    virtual bool AddNcFiles(int /*channel*/, const std::vector<std::wstring>& /*paths*/, long& /*status*/) {
+        return false;
+    }
+    virtual int ActiveNcChannel() const { return 0; }
+    // The loaded-files pane reads an entry again (entry kind 2 a tool file, 3 the index-head file; the
+    // file kind and index it shows); the tool-list pane is filled again for a channel.
+    virtual void RefreshFileEntry(long /*entryKind*/, long /*fileKind*/, long /*index*/) {}
+    virtual void RefreshToolListPane(long /*channel*/) {}
+    virtual bool ShiftKeyDown() const { return false; }
+    // The pick pane is shown, created on first use: false when it cannot be.
+    virtual bool ShowPickPane() { return false; }
+    // The pick pane reads the kernel's pick again and the NC pane shows the line behind the picked
+    // object.
+    virtual void ShowPickedNcLine() {}
+    // The standard break-point combo box of the tool bars selects the command's item: false when no
+    // bar holds one.
+    virtual bool SelectStdBreakPointCombo(unsigned /*id*/) { return false; }
+    // The program's main window is the active window.
+    virtual bool FrameIsActive() const { return false; }
     // Raises the main window above the others (after a hidden start-up splash).
     virtual void BringToForeground() {}
 };
@@ -252,7 +302,8 @@ public:
     // the no-redraw option (32996), deleting the stored tool path (32924), the display switches of
     // group 5 and the machine model's render options: true when `id` is one of them.
     bool OnDisplayCommand(unsigned id);
-    // Their update-UI: false when `id` is none of them; `checked` -1 for a command without a mark.
+    // Their update-UI, and that of the run options and pick commands: false when `id` is none of
+    // them; `checked` -1 for a command without a mark.
     bool DisplayCommandState(unsigned id, bool& enabled, int& checked) const;
     // The words the shared enable rules read.
     FrameRuleWords RuleWords() const;
@@ -274,6 +325,62 @@ public:
     // Before a machine-model change: a modified model may be saved. The answer (ShellBox), or Yes
     // when there was no question.
     int QuerySaveMachineModel();
+    // Before the loaded files are replaced or the program closes: the stock, NC, tool, index-head and
+    // machine-model questions in turn. Cancel (ShellBox) when one was cancelled, else the answer of
+    // the machine-model question.
+    int QuerySaveAll();
+    // Each modified stock is asked about (none in the TOOL and base products): the last answer, Yes
+    // when none was asked.
+    int QuerySaveStocks();
+    // The channel's modified NC program: the answer, Yes when not asked.
+    int QuerySaveNcFile(int channel);
+    // The modified tool data and index heads: Cancel, or No for every other case.
+    int QuerySaveToolFile(int channel);
+    int QuerySaveIndexHeadFile(int channel);
+    // The channel's NC pane saves a file under a chosen name; the watch on the NC program follows.
+    long SaveNcFileAs(int channel, long file);
+    // Loads a tool file into a channel (`keep`: added to the data held): the modified mark is
+    // cleared, channel 0's file watched.
+    long LoadToolFile(int channel, const std::wstring& path, int showMessages, bool keep = false);
+    // The file menu's project, machine file, NC program, new stock, tool file and index-head file
+    // commands: true when `id` is one of them.
+    bool OnFileCommand(unsigned id);
+    // The tool data and index heads changed in their editors since the last load or save.
+    bool ToolListModified() const { return m_bToolListModified; }
+    void SetToolListModified(bool modified) { m_bToolListModified = modified; }
+    bool IndexHeadModified() const { return m_bIndexHeadModified; }
+    void SetIndexHeadModified(bool modified) { m_bIndexHeadModified = modified; }
+    // Started in the tool-setting mode: the tool and index-head questions are not asked at close.
+    void SetToolSettingStart(bool on) { m_bToolSettingStart = on; }
+
+    // ---- watched files ----
+    // Kinds: 0 project, 1 machine definition file, 2 tool file of channel 0, 3 NC program.
+    struct WatchedFile {
+        std::wstring path;
+        std::int64_t time = 0;
+    };
+    // The settings' "FileWatcher": off removes the entries, so nothing is watched.
+    void SetFileWatcher(bool on);
+    const std::map<long, WatchedFile>& WatchedFiles() const { return m_mapWatchedFiles; }
+    // The entry of a kind takes the currently loaded file and its modification time.
+    void UpdateWatchedFile(long kind);
+    void ForgetNcWatch();
+    // Files changed on disk since they were watched are offered for reloading, each change once.
+    void CheckWatchedFiles();
+    bool AskReloadWatchedFile(long kind);
+    // Message 0x2B42: a machine definition file that failed at a line may be opened in the editor.
+    long OnMachineFileErrorLine();
+
+    // ---- run options and pick commands ----
+    // The coupled group-1 switches, optional stop and block skips, the standard break points and
+    // the pick commands: true when `id` is one of them. Their update-UI: false for any other id;
+    // `checked` -1 for a command without a mark.
+    bool OnRunOptionCommand(unsigned id);
+    bool RunOptionCommandState(unsigned id, bool& enabled, int& checked) const;
+    bool OptionalStop() const { return m_bOptionalStop != 0; }
+    // Skip 0..8 (commands 32846..32854).
+    bool OptionalSkip(int n) const { return n >= 0 && n < kOptionalSkips && m_bOptionalSkip[n] != 0; }
+    static constexpr int kOptionalSkips = 9;
     // The Common settings' VM save word: 0x1 "VmCopySTL", 0x2 "VmSaveRelPath".
     void SetVmSaveWord(std::uint32_t word) { m_nVmSaveWord = word; }
     std::uint32_t VmSaveWord() const { return m_nVmSaveWord; }
@@ -694,6 +801,20 @@ private:
     bool m_bHoleReportOverride = false;
     std::uint32_t m_nHoleReportSaved = 0;
     std::uint32_t m_nRenderOptions = 0;
+
+    // Save questions and watched files.
+    bool m_bToolListModified = false;
+    bool m_bIndexHeadModified = false;
+    bool m_bToolSettingStart = false;
+    std::map<long, WatchedFile> m_mapWatchedFiles;
+
+    // Run options.
+    std::int16_t m_bOptionalStop = 0;
+    std::int16_t m_bOptionalSkip[kOptionalSkips] = {};
+    // A pick command's mode: ended when it is on, else set once the pane (when it needs one) shows.
+    void TogglePickMode(std::uint32_t bit, bool needsPane);
+    // After a tool file load: the stations on the model, the panes that show the tool data.
+    void AfterToolFileLoad(int channel);
 
     // Work recorder.
     long m_nWorkRecorderOn = 0;

@@ -170,7 +170,7 @@ bool CMainFrame::DisplayCommandState(unsigned id, bool& enabled, int& checked) c
         checked = (m_nRenderOptions & bit) != 0;
         return true;
     }
-    return false;
+    return RunOptionCommandState(id, enabled, checked);
 }
 
 void CMainFrame::SetHoleReportOverride(bool on) {

@@ -187,8 +187,10 @@ long CMainFrame::OpenMachineFile(const std::wstring& chosen) {
     BeforeMachineLoad();
     const long status = m_kernel.guiFileOpenMch(path.c_str());
     AfterMachineLoad();
-    if (status != 0) {
-        // Headless the failing line is all that tells where the file is broken.
+    // Interactively the user is offered the file in the editor (0x2B42); otherwise the failing line
+    // is all that tells where the file is broken. The kernel hands the line out once.
+    const bool offerEditor = m_pWindow && !m_nBatchWord;
+    if (status != 0 && !offerEditor) {
         std::wstring text;
         if (const long line = m_kernel.MachineErrorLine(text); line > 0)
             ErrLine(path + L":" + std::to_wstring(line) + L": " + text);
@@ -197,6 +199,7 @@ long CMainFrame::OpenMachineFile(const std::wstring& chosen) {
         m_nBatchPrompt = -m_nBatchPrompt;
         ShowMessageDialog();
     }
+    if (offerEditor) Post(kMachineErrorLine, 0, 0);
     RefreshDataPanes();
     return status;
 }
@@ -214,6 +217,8 @@ void CMainFrame::AfterMachineLoad() {
     // The machine names the index heads its programs change to.
     std::wstring heads;
     if (m_kernel.guiGetIdxheadLibName(heads) == 0) m_kernel.guiLoadIdxFile(heads.c_str());
+    m_bIndexHeadModified = false;
+    UpdateWatchedFile(1);
     m_bEnableShowRvl = m_kernel.guiGetEnableShowRvl();
     // The loaded programs are indexed again against the new machine's macro library.
     for (int channel = 0; channel < kNcPanes; ++channel)
@@ -222,10 +227,9 @@ void CMainFrame::AfterMachineLoad() {
 
 long CMainFrame::LoadToolFileAndRefresh(int channel, const std::wstring& path, const std::wstring&,
                                         int show) {
-    if (path.size() > kMaxPath) return -1;
-    const long status = m_kernel.guiFileOpenTool(channel, path.c_str());
-    if (status < 0 && show) ShowMessageDialog();
-    if (m_pWindow) m_pWindow->RefreshToolPathPane();
+    const long status = LoadToolFile(channel, path, show);
+    if (status == -1 && path.size() > kMaxPath) return status;
+    AfterToolFileLoad(channel);
     return status;
 }
 
@@ -247,6 +251,8 @@ long CMainFrame::LoadNcFiles(int channel, const std::vector<std::wstring>& chose
         status = m_kernel.OpenNcFiles(channel, paths);
     if (status < 0 && showErrors) ShowMessageDialog();
     Post(kKernelStatus, 0, 0);
+    // Only a single program is watched for changes on disk.
+    if (chosen.size() == 1) UpdateWatchedFile(3);
     return status;
 }
 
@@ -372,6 +378,8 @@ int CMainFrame::CloseAllFiles() {
                 break;
             }
     }
+    // The user may keep the frame open to save what was changed.
+    if (!m_nBatchWord && !m_bTestRun && QuerySaveAll() == ShellBox::kAnswerCancel) return 0;
     ChangeRunFlags(0, kCloseRunBits);
     SetPickMode(0, false);
     AutoSaveProject();

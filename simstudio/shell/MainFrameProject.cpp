@@ -40,12 +40,16 @@ void CMainFrame::BeforeMachineLoad() {
 
 void CMainFrame::AfterProjectLoad(bool loadFiles) {
     ReadSimSettings();
+    UpdateWatchedFile(0);
     // A batch run sets up its own files: its start project only carries the state.
     if (loadFiles && !(m_nBatchWord & kBatchWordsAboveInteractive)) {
         std::wstring path;
+        m_bToolListModified = false;
         for (long channel = 0; channel < kToolChannels; ++channel)
-            if (m_kernel.guiGetPrjLoadFile(kToolFile, channel, path, m_strProjectPath) == 0)
+            if (m_kernel.guiGetPrjLoadFile(kToolFile, channel, path, m_strProjectPath) == 0) {
                 m_kernel.guiFileOpenTool(static_cast<int>(channel), path.c_str());
+                if (channel == 0) UpdateWatchedFile(2);
+            }
         LoadProjectNcFiles();
         const long model = m_kernel.guiGetPrjLoadFile(kMachineModelFile, 0, path, m_strProjectPath);
         if (model == 0) {

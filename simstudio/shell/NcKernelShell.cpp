@@ -438,6 +438,8 @@ void NcKernelShell::guiSafeMon_RestoreWrk() {
 }
 
 long NcKernelShell::guiFileOpenMch(const wchar_t* path) {
+    // Kept for the error-line report, which names the failing line's text, not the file.
+    m_strMachineFile = path != nullptr ? path : L"";
     return ::guiFileOpenMch(path);
 }
 
@@ -446,6 +448,13 @@ long NcKernelShell::MachineErrorLine(std::wstring& text) {
     long line = 0;
     if (::guiGetMchErrorLine(buffer, &line) != 0) line = 0;
     text = buffer;
+    return line;
+}
+
+long NcKernelShell::MachineErrorFile(std::wstring& path) {
+    std::wstring text;
+    const long line = MachineErrorLine(text);
+    path = line > 0 ? m_strMachineFile : std::wstring();
     return line;
 }
 
@@ -620,4 +629,55 @@ long NcKernelShell::guiConvertToWrk(const JobParamPack& pack) {
 
 void NcKernelShell::ReportMessage(const std::wstring& text) {
     ::guiSetMessageStr(text.c_str());
+}
+
+long NcKernelShell::guiIsFileModifyNc(long channel) {
+    return ::guiIsFileModifyNc(channel);
+}
+
+std::vector<ShellStockItem> NcKernelShell::StockItems() {
+    // The stock questions look at the first eight items, as many as the kernel's stock slots.
+    constexpr long kStockRecords = 8;
+    long works = 0;
+    ::guiGetAllItemCntWJ(&works, nullptr, nullptr);
+    const long count = std::min(works, kStockRecords);
+    if (count <= 0) return {};
+    std::vector<tagWrkJigInterface> records(static_cast<std::size_t>(count));
+    const long got = ::guiGetWorkParamsWJ(-1, count, records.data());
+    // -1: more items than room; the room is full.
+    const long n = got < 0 ? count : std::min(got, count);
+    std::vector<ShellStockItem> items;
+    for (long i = 0; i < n; ++i) {
+        const tagWrkJigInterface& r = records[static_cast<std::size_t>(i)];
+        ShellStockItem item;
+        item.id = r.id;
+        for (int k = 0; k < kWorkNameLen && r.name[k]; ++k)
+            item.name += r.name[k];
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+long NcKernelShell::guiIsModifiedStock(long id) {
+    return ::guiIsModifiedStock(id);
+}
+
+long NcKernelShell::guiGetTUDCnt() {
+    return ::guiGetTUDCnt();
+}
+
+long NcKernelShell::guiSaveTolFile(long channel, const wchar_t* path) {
+    return ::guiSaveTolFile(channel, path);
+}
+
+long NcKernelShell::guiSaveIdxFile(const wchar_t* path) {
+    return ::guiSaveIdxFile(path);
+}
+
+long NcKernelShell::guiLoadTolFile(long channel, const wchar_t* path, std::int16_t view, bool keep) {
+    return ::guiLoadTolFile(channel, path, view, keep);
+}
+
+long NcKernelShell::guiInitStationVm(long channel, std::int16_t clear) {
+    return ::guiInitStationVm(channel, clear);
 }

@@ -99,6 +99,7 @@ public:
     void guiSafeMon_RestoreWrk() override;
     long guiFileOpenMch(const wchar_t* path) override;
     long MachineErrorLine(std::wstring& text) override;
+    long MachineErrorFile(std::wstring& path) override;
     long guiGetChCount() override;
     long guiFileOpenTool(int channel, const wchar_t* path) override;
     long guiCheckMsfFileVer(const wchar_t* path) override;
@@ -136,7 +137,16 @@ public:
     long guiFileNewWrk() override;
     long guiConvertToWrk(const JobParamPack& pack) override;
     void ReportMessage(const std::wstring& text) override;
+    long guiIsFileModifyNc(long channel) override;
+    std::vector<ShellStockItem> StockItems() override;
+    long guiIsModifiedStock(long id) override;
+    long guiGetTUDCnt() override;
+    long guiSaveTolFile(long channel, const wchar_t* path) override;
+    long guiSaveIdxFile(const wchar_t* path) override;
+    long guiLoadTolFile(long channel, const wchar_t* path, std::int16_t view, bool keep) override;
+    long guiInitStationVm(long channel, std::int16_t clear) override;
 
 private:
     std::map<int, std::uint32_t> m_words;
+    std::wstring m_strMachineFile; // the machine definition file last handed to the kernel
 };

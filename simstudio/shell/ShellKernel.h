@@ -13,6 +13,12 @@
 
 struct tagMessage;
 
+// A stock item of the work set-up: its id and name.
+struct ShellStockItem {
+    long id = 0;
+    std::wstring name;
+};
+
 // The settings calls in their pack form (the user-defined points of group 9) come with
 // IUdefPointKernel, the error queue and the work recorder's records with IWorkRecorderKernel.
 class IShellKernel : public IWorkRecorderKernel, public IUdefPointKernel {
@@ -83,6 +89,12 @@ public:
     // The line at which the last machine file load failed, and its text; 0 when none is known.
     virtual long MachineErrorLine(std::wstring& text) {
         text.clear();
+        return 0;
+    }
+    // The file and line at which the last machine file load failed, handed out once: the line, 0
+    // when none is known.
+    virtual long MachineErrorFile(std::wstring& path) {
+        path.clear();
         return 0;
     }
     // The loaded machine's number of NC channels.
@@ -208,6 +220,23 @@ public:
     virtual void guiFilesDelete() = 0;
     // The project's master machine-model file.
     virtual void guiSetPrjMasterMsf(const wchar_t* path) = 0;
+
+    // What the save questions read and write: whether the channel's NC program was edited since its
+    // load or save (1), the stock items (at most eight) and whether an item's stock changed since its
+    // load or save, the tool data count, and the tool data and index heads written to a file (0
+    // when written).
+    virtual long guiIsFileModifyNc(long /*channel*/) { return 0; }
+    virtual std::vector<ShellStockItem> StockItems() { return {}; }
+    virtual long guiIsModifiedStock(long /*id*/) { return 0; }
+    virtual long guiGetTUDCnt() { return 1; }
+    virtual long guiSaveTolFile(long /*channel*/, const wchar_t* /*path*/) { return -1; }
+    virtual long guiSaveIdxFile(const wchar_t* /*path*/) { return -1; }
+    // A tool file into a channel's tool data (view: build its view; keep: add to the data held);
+    // the tool stations of a channel set up on the machine model again.
+    virtual long guiLoadTolFile(long channel, const wchar_t* path, std::int16_t /*view*/, bool keep) {
+        return keep ? -1 : guiFileOpenTool(static_cast<int>(channel), path);
+    }
+    virtual long guiInitStationVm(long /*channel*/, std::int16_t /*clear*/) { return 0; }
 };
 
 // Where a headless frame writes: job texts and progress to the output, boxes and messages to the

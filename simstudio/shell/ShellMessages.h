@@ -26,6 +26,8 @@ constexpr unsigned kViewPickToggle = 0xC35;
 constexpr unsigned kMacroSingleHide = 0x2B64;
 constexpr unsigned kReapplyRedraw = 0x2B60; // the frame came back from minimised
 constexpr unsigned kCheckWatchedFiles = 0x2B61;
+// After a machine definition file load: a file that failed at a line may be opened in the editor.
+constexpr unsigned kMachineErrorLine = 0x2B42;
 constexpr unsigned kDelayedViewUpdate = 0x2B63; // timer 18's message
 // From the tool setting dialog and the tool-list pane: lParam the index head to mount by hand.
 constexpr unsigned kManualIndexHead = 0x2B24;

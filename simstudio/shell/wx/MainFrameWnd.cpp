@@ -595,6 +595,8 @@ void CMainFrameWnd::OnCommand(int id) {
     if (OnOptimCommand(id)) return;
     if (OnSideToolCommand(id)) return;
     if (OnVmFileCommand(id)) return;
+    if (OnStdBreakPointCommand(id)) return;
+    if (OnNcFileCommand(id)) return;
     if (OnTraceLevelCommand(id)) return;
     if (OnAboutCommand(id)) return;
     if (!m_frame.IsClosed()) m_frame.Dispatch(ShellMessage::kCommand, static_cast<std::uintptr_t>(id), 0);

@@ -162,7 +162,7 @@ public:
     // A tool list's request for a D, H or P offset: the offset dialog's result, -1 for other kinds.
     int OpenOffsetDialog(const ToolDialogRequest& request);
     // The tool data changed in the dialog and were not saved since.
-    bool ToolListModified() const { return m_bToolListModified; }
+    bool ToolListModified() const { return m_frame.ToolListModified(); }
     // Before the list's tool data are replaced: with changed data asks whether to save them (Yes
     // saves through the save dialog and loads the file back); false on Cancel.
     bool QuerySaveToolData(int list);
@@ -394,6 +394,29 @@ public:
     void RefreshMachineModelFileEntry() override;
     bool ChooseMachineModelSaveFile(const std::wstring& proposed, std::wstring& chosen) override;
     int AskQuestionText(const std::wstring& text, int buttons) override;
+    // The save questions' dialogs and the pick commands' panes (MainFrameWndSaveQuery.cpp).
+    bool ChooseSaveFile(int kind, long slot, int type, bool kernelFolder, SaveFileChoice& chosen) override;
+    bool SaveNcFileAs(int channel, long file, long& status) override;
+    bool ChooseOpenFile(int kind, long slot, int type, bool kernelFolder, SaveFileChoice& chosen) override;
+    void RefreshFileEntry(long entryKind, long fileKind, long index) override;
+    bool ChooseNcFiles(int channel, std::vector<std::wstring>& paths, long& slot) override;
+    bool AddNcFiles(int channel, const std::vector<std::wstring>& paths, long& status) override;
+    int ActiveNcChannel() const override;
+    void RefreshToolListPane(long channel) override;
+    bool ShiftKeyDown() const override;
+    bool ShowPickPane() override;
+    void ShowPickedNcLine() override;
+    bool FrameIsActive() const override;
+    // The NC program commands: save the last selected NC file under a new name (32812), and empty
+    // the active pane's current program after the save question (32809).
+    static constexpr int kCmdSaveNcAs = 32812, kCmdClearNc = 32809;
+    bool OnNcFileCommand(int id);
+    // The standard break point's combo box (32920) on the bars and, from a menu, its popup of the
+    // choices 32840..32844 (MainFrameWndRunOptions.cpp).
+    static constexpr int kCmdStdBreakPoint = 32920;
+    wxControl* MakeStdBreakPointCombo(CQxToolBarEx& bar);
+    bool SelectStdBreakPointCombo(unsigned id) override;
+    bool OnStdBreakPointCommand(int id);
     // The machine-model file commands: open, save as, unload; true when one was handled.
     static constexpr int kCmdVmOpen = 32906, kCmdVmSaveAs = 32907, kCmdVmUnload = 32984;
     bool OnVmFileCommand(int id);
@@ -575,8 +598,6 @@ private:
     std::unique_ptr<NcToolListCalls> m_pToolListKernel; // outlives the pane, which reads through it
     std::unique_ptr<NcToolOffsetCalls> m_pToolOffsetCalls;
     CToolListWnd* m_pToolList = nullptr;
-    bool m_bToolListModified = false;
-    bool m_bAttachmentModified = false;
     // The tool-list setting dialog's library flags, asked about when it closes.
     LibraryModifiedFlags m_libraryModified;
     bool QuerySaveLibrary(long library);

@@ -40,6 +40,7 @@ void CMainFrameWnd::UseToolBarSliders(CQxToolBarEx& bar) {
         auto all = sliders.lock();
         if (command == kCmdRotationStep) return MakeRotationStepCombo(on);
         if (command == kCmdWorkSelector) return MakeWorkIdCombo(on);
+        if (command == kCmdStdBreakPoint) return MakeStdBreakPointCombo(on);
         if (command == static_cast<int>(MacroStepCmd::kTraceLevel)) return MakeTraceLevelCombo(on);
         if (!all || command != CToolBarSliderButton::kAnimationCommand) return nullptr;
         ToolBarSliders::Entry& entry = all->bars[&on];

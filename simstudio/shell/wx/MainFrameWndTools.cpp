@@ -24,28 +24,8 @@
 
 #include <wx/msgdlg.h>
 
-namespace {
-constexpr std::uint32_t kAskSaveToolData = 40100;
-constexpr int kToolFileKind = 3;
-} // namespace
-
 bool CMainFrameWnd::QuerySaveToolData(int list) {
-    if (!m_bToolListModified || !m_pToolListKernel) return true;
-    wxMessageDialog ask(this, PaneText(kAskSaveToolData), "simstudio", wxYES_NO | wxCANCEL | wxICON_QUESTION);
-    const int answer = ask.ShowModal();
-    if (answer == wxID_CANCEL) return false;
-    if (answer != wxID_YES) return true;
-    CQxFileDialog dialog(false, this, kToolFileKind, list, false, -1, false);
-    if (dialog.DoModal() != wxID_OK || dialog.m_aPaths.empty()) return true;
-    dialog.SetKernelPathName();
-    const std::wstring& path = dialog.m_aPaths.front();
-    if (m_pToolListKernel->guiSaveTolFile(list, path.c_str()) != 0) {
-        m_frame.ShowMessageDialog();
-        return true;
-    }
-    if (m_pToolListKernel->guiLoadTolFile(list, path.c_str(), 1, false) < 0) m_frame.ShowMessageDialog();
-    m_bToolListModified = false;
-    return true;
+    return m_frame.QuerySaveToolFile(list) != ShellBox::kAnswerCancel;
 }
 
 void CMainFrameWnd::OpenToolSetting() {
@@ -55,9 +35,11 @@ void CMainFrameWnd::OpenToolSetting() {
     env.productMode = ProductMode();
     env.decimals = GetSettingsPageEnv().decimals;
     env.showMessages = [this] { m_frame.ShowMessageDialog(); };
-    env.setToolModified = [this](bool modified) { m_bToolListModified = modified; };
+    env.setToolModified = [this](bool modified) { m_frame.SetToolListModified(modified); };
     env.querySaveModified = [this](int list) { return QuerySaveToolData(list); };
-    env.setAttachmentModified = [this] { m_bAttachmentModified = true; };
+    env.setAttachmentModified = [this] { m_frame.SetIndexHeadModified(true); };
+    // A tool file the dialog loads or saves for channel 0 is the watched one from now on.
+    env.refreshWatchedToolFile = [this] { m_frame.UpdateWatchedFile(2); };
     if (!m_pToolOffsetCalls) m_pToolOffsetCalls = std::make_unique<NcToolOffsetCalls>();
     env.offsetKernel = m_pToolOffsetCalls.get();
     env.libraryKernel = LibToolKernel();
@@ -115,7 +97,7 @@ int CMainFrameWnd::OpenOffsetDialog(const ToolDialogRequest& request) {
         file.values->ToolNotCont = flag;
         CEnvFile(file).SaveToolNotCont();
     };
-    env.setToolListModified = [this] { m_bToolListModified = true; };
+    env.setToolListModified = [this] { m_frame.SetToolListModified(true); };
     void* notify = request.notify;
     const long list = request.list;
     return OpenToolOffsetRequest(
@@ -184,7 +166,7 @@ int CMainFrameWnd::OpenAttachmentDialog(const ToolDialogRequest& request) {
         settings.values->ToolNotCont = on;
         CEnvFile(settings).SaveToolNotCont();
     };
-    env.setToolListModified = [this] { m_bToolListModified = true; };
+    env.setToolListModified = [this] { m_frame.SetToolListModified(true); };
     env.setAttachmentLibraryModified = [this] { m_libraryModified.Set(3); };
     env.notifyStored = [](void* window, long channel, long /*number*/, long kindBits) {
         NotifyToolEntryChanged(window, channel, static_cast<std::uint32_t>(kindBits));
@@ -205,7 +187,7 @@ void CMainFrameWnd::BindToolDialogs() {
         settings.values->ToolNotCont = on;
         CEnvFile(settings).SaveToolNotCont();
     };
-    env.setToolListModified = [this] { m_bToolListModified = true; };
+    env.setToolListModified = [this] { m_frame.SetToolListModified(true); };
     env.notifyStored = [](void* window, long channel, long /*number*/, long kindBits) {
         NotifyToolEntryChanged(window, channel, static_cast<std::uint32_t>(kindBits));
     };

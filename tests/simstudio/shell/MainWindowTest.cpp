@@ -1066,6 +1066,43 @@ static void CollectCombos(wxWindow* parent, int id, std::vector<wxComboBox*>& co
     }
 }
 
+TEST_F(MainWindowTest, PointPickShowsThePickPaneAndEndsOnTheSecondCommand) {
+    Open();
+    wxAuiPaneInfo& pane = window->DockManager().GetPane(CMainFrameWnd::PaneName(CMainFrameWnd::kPickPaneId));
+    ASSERT_TRUE(pane.IsOk());
+    EXPECT_FALSE(pane.IsShown());
+    window->OnCommand(32857);
+    EXPECT_EQ(frame.PickMode(), 0x10000u);
+    EXPECT_TRUE(pane.IsShown());
+    window->OnCommand(32857);
+    EXPECT_EQ(frame.PickMode(), 0u);
+}
+
+// Without the combo box on a bar a break-point choice is only kept; with it the box shows the
+// choice and the kernel is told, also of a choice made in the box.
+TEST_F(MainWindowTest, StandardBreakPointComboShowsAndSendsTheChoice) {
+    Open();
+    window->OnCommand(32842);
+    EXPECT_EQ(frame.StdBreakPointCommand(), 32842u);
+    EXPECT_TRUE(kernel.breakPointsSet.empty());
+    window->ToolBar(1)->AddButton(CMainFrameWnd::kCmdStdBreakPoint);
+    std::vector<wxComboBox*> combos;
+    CollectCombos(window, CMainFrameWnd::MenuItemOfCommand(CMainFrameWnd::kCmdStdBreakPoint), combos);
+    ASSERT_EQ(combos.size(), 1u);
+    ASSERT_EQ(combos[0]->GetCount(), 5u);
+    EXPECT_EQ(combos[0]->GetSelection(), 2);
+    window->OnCommand(32844);
+    EXPECT_EQ(combos[0]->GetSelection(), 4);
+    EXPECT_EQ(kernel.breakPointsSet, (std::vector<int>{16}));
+    combos[0]->SetSelection(0);
+    wxCommandEvent chosen(wxEVT_COMBOBOX, combos[0]->GetId());
+    chosen.SetEventObject(combos[0]);
+    chosen.SetInt(0);
+    combos[0]->GetEventHandler()->ProcessEvent(chosen);
+    EXPECT_EQ(frame.StdBreakPointCommand(), 32840u);
+    EXPECT_EQ(kernel.breakPointsSet, (std::vector<int>{16, 1}));
+}
+
 TEST_F(MainWindowTest, WorkSelectorListsAllWorksFirstAndFollowsTheChoice) {
     options.productMode = 0x20;
     Open();

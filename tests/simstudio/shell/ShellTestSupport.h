@@ -105,6 +105,7 @@ public:
     std::uint32_t resetSwitches = 0x110;
     long guiSetSimSetting(int group, std::uint32_t word, std::uint32_t mask, bool* resetNeeded) override {
         if (group == 5) group5Sends.emplace_back(word, mask);
+        if (group == 1) group1Sends.emplace_back(word, mask);
         const std::uint32_t before = simSettings[group];
         simSettings[group] = (before & ~mask) | (word & mask);
         if (resetNeeded) *resetNeeded = group == 1 && ((before ^ simSettings[group]) & resetSwitches) != 0;
@@ -118,7 +119,7 @@ public:
     int lineRecolours = 0, toolPathDeletes = 0;
     std::vector<int> workPropertyOutputs;
     std::vector<long> renderOptions;
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> group5Sends; // word, mask
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> group5Sends, group1Sends; // word, mask
     void guiUpdateLineColor() override { ++lineRecolours; }
     void guiOutputWorkProperty(std::int16_t flags) override { workPropertyOutputs.push_back(flags); }
     void guiSetVmOptionRender(long bits) override { renderOptions.push_back(bits); }
@@ -411,6 +412,43 @@ public:
     void guiFilesDelete() override { calls.push_back("files delete"); }
     void guiSetPrjMasterMsf(const wchar_t* path) override {
         calls.push_back("master " + platform::Utf8FromWide(path));
+    }
+    // What the save questions read: edited NC programs by channel, the stock items and which of
+    // them changed, the tool data count; the saves are logged in `calls` ("save tools 0 p", "save
+    // heads p") and answer `toolSaveResult` and `headSaveResult`.
+    std::map<long, long> ncModified;
+    std::vector<ShellStockItem> stockItems;
+    std::map<long, long> stockModified;
+    long toolDataCount = 1, toolSaveResult = 0, headSaveResult = 0;
+    long guiIsFileModifyNc(long channel) override { return ncModified.count(channel) ? ncModified[channel] : 0; }
+    std::vector<ShellStockItem> StockItems() override { return stockItems; }
+    long guiIsModifiedStock(long id) override { return stockModified.count(id) ? stockModified[id] : 0; }
+    long guiGetTUDCnt() override { return toolDataCount; }
+    long guiSaveTolFile(long channel, const wchar_t* path) override {
+        calls.push_back("save tools " + std::to_string(channel) + " " + platform::Utf8FromWide(path));
+        return toolSaveResult;
+    }
+    long guiSaveIdxFile(const wchar_t* path) override {
+        calls.push_back("save heads " + platform::Utf8FromWide(path));
+        return headSaveResult;
+    }
+    // Tool loads with their flags ("load tools 0 p view 0 keep 1", also in `loaded` as "tol0:p") and
+    // the stations set up again ("stations 0 1").
+    long guiLoadTolFile(long channel, const wchar_t* path, std::int16_t view, bool keep) override {
+        calls.push_back("load tools " + std::to_string(channel) + " " + platform::Utf8FromWide(path) + " view " +
+                        std::to_string(view) + " keep " + std::to_string(keep ? 1 : 0));
+        return guiFileOpenTool(static_cast<int>(channel), path);
+    }
+    long guiInitStationVm(long channel, std::int16_t clear) override {
+        calls.push_back("stations " + std::to_string(channel) + " " + std::to_string(clear));
+        return 0;
+    }
+    // The machine file that failed and its line, handed out once.
+    std::wstring machineErrorFile;
+    long machineErrorLine = 0;
+    long MachineErrorFile(std::wstring& path) override {
+        path = std::exchange(machineErrorFile, std::wstring());
+        return std::exchange(machineErrorLine, 0);
     }
 };
 
