@@ -170,6 +170,26 @@ CUTSOLID_API long slCnvWireFrameToRvl(tagRvls* rvl, tagWireframe* wireframe, lon
 CUTSOLID_API void slGetRvlMinMax(const tagRvls* rvl, double* zMin, double* zMax, double* xMin, double* xMax);
 CUTSOLID_API void slGetRvlMinMaxX(const tagRvls* rvl, double* xMin, double* xMax);
 
+// Profile queries; elements are compared as chords in (z, x).
+// The first pair (a's element, b's element, each in list order) lying on one line and overlapping within
+// the tolerance, which is the process-wide 2-D tolerance for the call; the outputs are left untouched
+// when there is none. Always 0.
+CUTSOLID_API long slContactRvl(tagRvls* a, tagRvls* b, tagRvlForms** outA, tagRvlForms** outB, double tolerance);
+// The first element of a whose start lies strictly inside the polygon of b's start points; null when
+// there is none or b has fewer than three elements.
+CUTSOLID_API tagRvlForms* slIsInStartPosRvl(tagRvls* a, tagRvls* b);
+// Sum of the chord lengths of every element; -1 for a null solid.
+CUTSOLID_API double slLengthRvl(tagRvls* rvl);
+// Mass properties of the solid of revolution over every element but the last (which closes the
+// profile): the volume (negative for a profile running the other way round), the centre of gravity on
+// the axis and the surface area. 0, or the origin, for a null solid or an empty profile.
+CUTSOLID_API double slVolumeRvl(tagRvls* rvl);
+CUTSOLID_API qxpos slGravityRvl(tagRvls* rvl);
+CUTSOLID_API double slSurfaceRvl(tagRvls* rvl);
+// The profile as a wireframe in the record (X the axial position, Y the radius): lines as lines, each
+// run of arc pieces about one centre as one arc. 0; -1 for a null argument, -6 when memory runs out.
+CUTSOLID_API long slCnvRvlToWireFrame(tagRvls* rvl, tagWireframe* out);
+
 // Step angle in degrees (step count = 360 / angle rounded); the setter returns the angle, 0 for a null
 // solid; the getter 0 without a profile.
 CUTSOLID_API double slSetRvlStepAngle(tagRvls* rvl, double angle);
