@@ -141,11 +141,19 @@ CUTSOLID_API long slShowRvlForm(tagRvlForms* first);
 struct SLfacet;
 CUTSOLID_API long slCnvRvlToFacet(SLfacet* mesh, const tagRvls* rvl, double offset);
 // The sector from angle a to angle b (degrees) in `divisions` equal steps, closed by two flat caps; normals
-// inverted unless `keepNormals`; with `helix` every section is displaced by |angle| / 360 times `pitch`.
+// inverted unless `keepNormals`; with `helix` every section is displaced by |angle| / 360 times `pitch`
+// (its x and z). The min/max result; -1 for a null argument, fewer than 3 elements or a profile that
+// never leaves the axis; -5 a short polygon; -6 no memory; the cap triangulation's code.
 CUTSOLID_API long slCnvRvlToDivFacet(SLfacet* mesh, tagRvls* rvl, double a, double b, long divisions,
                                      long keepNormals, long helix, qxpos pitch);
 // The same into a facet set, which is replaced.
 struct tagfacets;
+CUTSOLID_API long slCnvRvlToDivFacets(tagfacets* set, const tagRvls* rvl, double a, double b, long divisions,
+                                      long keepNormals, long helix, qxpos pitch);
+// The side surface alone from angle a to b (0 <= a < b <= 360) in the solid's own step, the last step
+// ending at b, every normal pointing inward (the inside of a bore); added to the mesh. The min/max
+// result; -1 for a null argument, an empty profile or angles out of range.
+CUTSOLID_API long slCnvRvlToDuctFacet(SLfacet* mesh, const tagRvls* rvl, double a, double b);
 CUTSOLID_API long slCnvRvlToFacets(tagfacets* set, const tagRvls* rvl, double offset);
 
 // A triangle mesh (or a facet set, merged into one mesh) to the profile of the solid of revolution about
