@@ -1,0 +1,159 @@
+// The dexel model's turning cut with outlines drawn by hand: removed volumes of a notched outline, of a
+// thread helix and of an outline reaching across the axis, worked from plain geometry.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "cutsolid/slbass.h"
+#include "cutsolid/slrevolved.h"
+#include "toolform/cutting/TurnOutline.h"
+#include "toolform/toolform.h"
+#include "toolform/toolstock.h"
+
+namespace {
+
+constexpr double kTdPi = 3.141592653589793;
+
+// A dexel cylinder of radius 20 on the Z axis from z 0 to 100.
+struct DexelBar {
+    SLbass* bass = slCreateBass();
+    DexelBar() { EXPECT_EQ(slBuildBassCylinder(bass, 40, 40, 100, 3, {0, 0, 0}), 0); }
+    ~DexelBar() { slDestroyBass(bass); }
+    double Volume() const { return slVolumeBass(bass); }
+};
+
+struct OutlinePoint {
+    double r, z;
+};
+
+// A turning tool shape whose cutting outline is the closed polygon through the points (offsets from the
+// tip), every side a cutting line.
+struct HandBite {
+    tagBiteShape* shape = qxlCreateBiteShape();
+    explicit HandBite(const std::vector<OutlinePoint>& pts) {
+        tagRvlForms* list = nullptr;
+        for (size_t i = 0; i < pts.size(); ++i) {
+            const OutlinePoint& a = pts[i];
+            const OutlinePoint& b = pts[(i + 1) % pts.size()];
+            slPutRvlForm(&list, RVL_LINE, {a.r, 0, a.z}, {b.r, 0, b.z}, {}, 1, kBiteCutting, {}, 1);
+        }
+        shape->cutProfile = list;
+    }
+    ~HandBite() { qxlDestroyBiteShape(shape); }
+};
+
+long Cut(DexelBar& bar, const HandBite& bite, qxpos from, qxpos to, long flags = kTurnFlagStraight,
+         double feed = 0.2, double spindle = 0) {
+    return toolform::cutting::TurnCutDexel(bar.bass, bite.shape, flags, from, to, 0, feed, spindle, nullptr, 0);
+}
+
+TEST(TurnDexel, NotchedOutlineRemovesWhatItsConvexPiecesRemove) {
+    // An L: a leg 2 wide reaching 6 back along z, and a foot 4 more outward reaching 2 back.
+    const HandBite ell({{0, 0}, {0, -6}, {2, -6}, {2, -2}, {6, -2}, {6, 0}});
+    const HandBite leg({{0, 0}, {0, -6}, {2, -6}, {2, 0}});
+    const HandBite foot({{2, 0}, {2, -2}, {6, -2}, {6, 0}});
+    const qxpos from{14, 0, 105}, to{14, 0, 60};
+    DexelBar whole, pieces;
+    const double before = whole.Volume();
+    EXPECT_GT(Cut(whole, ell, from, to), 0);
+    EXPECT_GT(Cut(pieces, leg, from, to), 0);
+    EXPECT_GT(Cut(pieces, foot, from, to), 0);
+    const double byL = before - whole.Volume(), byPieces = before - pieces.Volume();
+    // Radii 14..16 from z 54 and 16..20 from z 58, both up to the bar's end.
+    const double expect = kTdPi * ((256 - 196) * 46 + (400 - 256) * 42);
+    EXPECT_NEAR(byL / expect, 1.0, 0.03);
+    EXPECT_NEAR(byL / byPieces, 1.0, 0.005);
+    // The tool shape's outline is the tool's own again.
+    ASSERT_NE(ell.shape->cutProfile, nullptr);
+    long n = 0;
+    for (const tagRvlForms* f = ell.shape->cutProfile; f != nullptr; f = f->next)
+        ++n;
+    EXPECT_EQ(n, 6);
+}
+
+TEST(TurnDexel, ThreadPassCutsAHelixAndLeavesMaterialBetweenTurns) {
+    // A V tip 2 wide at its base, 3 deep (area 3, centroid 2 out from the tip), at radius 16.
+    const HandBite vee({{0, 0}, {3, -1}, {3, 1}});
+    struct Case {
+        const char* name;
+        double lead, fromZ, toZ;
+    };
+    const Case cases[] = {
+        {"five turns", 4, 90, 70},
+        {"five and a half turns", 4, 90, 68},
+        {"negative lead", -4, 90, 70},
+    };
+    DexelBar straight;
+    const double full = straight.Volume();
+    Cut(straight, vee, {16, 0, 90}, {16, 0, 70});
+    const double ring = full - straight.Volume();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DexelBar bar;
+        const double before = bar.Volume();
+        EXPECT_GT(Cut(bar, vee, {16, 0, c.fromZ}, {16, 0, c.toZ}, kTurnFlagStraight | kTurnFlagThread, c.lead), 0);
+        const double removed = before - bar.Volume();
+        // A section swept along a helix sweeps its area round its centroid's circle once a turn.
+        const double turns = std::fabs((c.toZ - c.fromZ) / c.lead);
+        const double helix = 3 * 2 * kTdPi * 18 * turns;
+        EXPECT_NEAR(removed / helix, 1.0, 0.04);
+        // The straight pass clears the whole ring of radii 16..19; the thread about half of it.
+        EXPECT_LT(removed, 0.5 * ring);
+    }
+}
+
+TEST(TurnDexel, SpindleAngleTurnsTheHelix) {
+    // The same thread started a quarter turn on removes the same volume but not the same material:
+    // cutting both leaves less than either alone.
+    const HandBite vee({{0, 0}, {3, -1}, {3, 1}});
+    DexelBar one, both;
+    const double before = one.Volume();
+    Cut(one, vee, {16, 0, 90}, {16, 0, 78}, kTurnFlagStraight | kTurnFlagThread, 4, 0);
+    Cut(both, vee, {16, 0, 90}, {16, 0, 78}, kTurnFlagStraight | kTurnFlagThread, 4, 0);
+    const double single = before - one.Volume();
+    Cut(both, vee, {16, 0, 90}, {16, 0, 78}, kTurnFlagStraight | kTurnFlagThread, 4, 180);
+    const double twice = before - both.Volume();
+    EXPECT_NEAR(twice / single, 2.0, 0.1);
+    // The same start angle cuts the same groove again.
+    Cut(one, vee, {16, 0, 90}, {16, 0, 78}, kTurnFlagStraight | kTurnFlagThread, 4, 0);
+    EXPECT_NEAR((before - one.Volume()) / single, 1.0, 0.01);
+}
+
+TEST(TurnDexel, OutlineReachingAcrossTheAxisTurnsBothSides) {
+    // A rectangle 10 out and 3 back with its tip at r -4: it covers radii up to 6 on the far side.
+    const HandBite rect({{0, 0}, {0, -3}, {10, -3}, {10, 0}});
+    DexelBar bar;
+    const double before = bar.Volume();
+    EXPECT_GT(Cut(bar, rect, {-4, 0, 105}, {-4, 0, 60}), 0);
+    const double expect = kTdPi * 36 * (100 - 57);
+    EXPECT_NEAR((before - bar.Volume()) / expect, 1.0, 0.04);
+}
+
+TEST(TurnDexel, RefusalsLeaveTheModelAndTheOutline) {
+    DexelBar bar;
+    const double before = bar.Volume();
+    // A bow tie crosses itself.
+    const HandBite bow({{0, 0}, {4, -4}, {4, 0}, {0, -4}});
+    const tagRvlForms* first = bow.shape->cutProfile;
+    EXPECT_EQ(Cut(bar, bow, {15, 0, 105}, {15, 0, 60}), -1001);
+    EXPECT_EQ(bow.shape->cutProfile, first);
+    EXPECT_EQ(first->end.x, 4.0);
+    const HandBite rect({{0, 0}, {0, -3}, {10, -3}, {10, 0}});
+    EXPECT_EQ(toolform::cutting::TurnCutDexel(nullptr, rect.shape, kTurnFlagStraight, {15, 0, 105},
+                                              {15, 0, 60}, 0, 0.2, 0, nullptr, 0),
+              -1001);
+    EXPECT_EQ(toolform::cutting::TurnCutDexel(bar.bass, nullptr, kTurnFlagStraight, {15, 0, 105},
+                                              {15, 0, 60}, 0, 0.2, 0, nullptr, 0),
+              -1001);
+    // Outline elements of other classes are not part of the cut.
+    HandBite idle({{0, 0}, {0, -3}, {10, -3}, {10, 0}});
+    for (tagRvlForms* f = idle.shape->cutProfile; f != nullptr; f = f->next)
+        f->attr = kBiteNonCutting;
+    EXPECT_EQ(Cut(bar, idle, {15, 0, 105}, {15, 0, 60}), -1001);
+    // A move without extent cuts nothing.
+    EXPECT_EQ(Cut(bar, rect, {15, 0, 60}, {15, 0, 60}), 0);
+    EXPECT_EQ(bar.Volume(), before);
+}
+
+} // namespace
