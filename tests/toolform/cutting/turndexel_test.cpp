@@ -130,6 +130,22 @@ TEST(TurnDexel, OutlineReachingAcrossTheAxisTurnsBothSides) {
     EXPECT_NEAR((before - bar.Volume()) / expect, 1.0, 0.04);
 }
 
+TEST(TurnDexel, TurnedModelIsCutRoundItsWholeTurn) {
+    // The quadrant subtraction mirrors one segment about the grid axes; a model turned about its axis is
+    // cut whole instead and loses the same ring.
+    const HandBite rect({{0, 0}, {0, -3}, {10, -3}, {10, 0}});
+    DexelBar plain, turned;
+    ASSERT_EQ(slRotateBass(turned.bass, 0, 0, 1, 30), 0);
+    ASSERT_EQ(slSetBassPosture(turned.bass), 0);
+    ASSERT_GT(std::fabs(turned.bass->dRotA) + std::fabs(turned.bass->dRotB) + std::fabs(turned.bass->dRotC), 1e-3);
+    const double before = plain.Volume(), turnedBefore = turned.Volume();
+    EXPECT_GT(Cut(plain, rect, {15, 0, 105}, {15, 0, 60}), 0);
+    EXPECT_GT(Cut(turned, rect, {15, 0, 105}, {15, 0, 60}), 0);
+    const double expect = kTdPi * (400 - 225) * 43;
+    EXPECT_NEAR((before - plain.Volume()) / expect, 1.0, 0.03);
+    EXPECT_NEAR((turnedBefore - turned.Volume()) / expect, 1.0, 0.03);
+}
+
 TEST(TurnDexel, RefusalsLeaveTheModelAndTheOutline) {
     DexelBar bar;
     const double before = bar.Volume();
