@@ -10,6 +10,7 @@
 #include "toolform/cutting/TurnOutline.h"
 #include "toolform/toolform.h"
 #include "toolform/toolstock.h"
+#include "stockcut.h"
 
 namespace {
 
@@ -44,8 +45,9 @@ struct HandBite {
 };
 
 long Cut(DexelBar& bar, const HandBite& bite, qxpos from, qxpos to, long flags = kTurnFlagStraight,
-         double feed = 0.2, double spindle = 0) {
-    return toolform::cutting::TurnCutDexel(bar.bass, bite.shape, flags, from, to, 0, feed, spindle, nullptr, 0);
+         double feed = 0.2, double spindle = 0, long dexelMode = 0) {
+    return toolform::cutting::TurnCutDexel(bar.bass, bite.shape, flags, from, to, 0, feed, spindle, nullptr,
+                                           dexelMode);
 }
 
 TEST(TurnDexel, NotchedOutlineRemovesWhatItsConvexPiecesRemove) {
@@ -144,6 +146,43 @@ TEST(TurnDexel, TurnedModelIsCutRoundItsWholeTurn) {
     const double expect = kTdPi * (400 - 225) * 43;
     EXPECT_NEAR((before - plain.Volume()) / expect, 1.0, 0.03);
     EXPECT_NEAR((turnedBefore - turned.Volume()) / expect, 1.0, 0.03);
+}
+
+TEST(TurnDexel, QueuedCutsRemoveWhatImmediateCutsRemove) {
+    // Every segment is queued from the one facet set that is refilled for the next: the queue must have
+    // taken its own copy. A feature pass records instead and removes nothing.
+    const HandBite rect({{0, 0}, {0, -3}, {10, -3}, {10, 0}});
+    const HandBite vee({{0, 0}, {3, -1}, {3, 1}});
+    struct Case {
+        const char* name;
+        const HandBite* bite;
+        long flags;
+        double feed;
+    };
+    const Case cases[] = {
+        {"straight", &rect, kTurnFlagStraight, 0.2},
+        {"thread", &vee, kTurnFlagStraight | kTurnFlagThread, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DexelBar now;
+        const double before = now.Volume();
+        EXPECT_GT(Cut(now, *c.bite, {15, 0, 95}, {15, 0, 83}, c.flags, c.feed), 0);
+        double queuedVolume = 0;
+        {
+            stockcut::Pool pool(2);
+            DexelBar queued;
+            slBassSubtractInit(queued.bass);
+            EXPECT_EQ(Cut(queued, *c.bite, {15, 0, 95}, {15, 0, 83}, c.flags, c.feed, 0, 1), 0);
+            slBassThreadPoolWait();
+            queuedVolume = queued.Volume();
+        }
+        EXPECT_LT(now.Volume(), before);
+        EXPECT_NEAR(queuedVolume, now.Volume(), 1e-6 * before);
+        DexelBar feature;
+        Cut(feature, *c.bite, {15, 0, 95}, {15, 0, 83}, c.flags | kTurnFlagFeatureSearch, c.feed, 0, 1);
+        EXPECT_EQ(feature.Volume(), before);
+    }
 }
 
 TEST(TurnDexel, RefusalsLeaveTheModelAndTheOutline) {
