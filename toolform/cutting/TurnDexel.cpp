@@ -407,11 +407,16 @@ long Subtract(SLbass* bass, tagfacets* set, Subtraction how, const qxpos& start,
     return 0;
 }
 
+// Turns the set about Z by the angle in degrees, from +X toward +Y (points are row vectors: p' = p·M).
 void TurnAboutZ(tagfacets* set, double degrees) {
     if (degrees == 0) return;
+    const double c = std::cos(degrees * M_PI / 180), s = std::sin(degrees * M_PI / 180);
     tagSLm4x4s m;
     slM4x4pReset(&m);
-    slM4x4pRotZ(&m, degrees);
+    m.m[0][0] = c;
+    m.m[0][1] = s;
+    m.m[1][0] = -s;
+    m.m[1][1] = c;
     slMultiM4x4Facets(set, &m);
 }
 

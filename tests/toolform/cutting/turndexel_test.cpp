@@ -106,20 +106,33 @@ TEST(TurnDexel, ThreadPassCutsAHelixAndLeavesMaterialBetweenTurns) {
 }
 
 TEST(TurnDexel, SpindleAngleTurnsTheHelix) {
-    // The same thread started a quarter turn on removes the same volume but not the same material:
-    // cutting both leaves less than either alone.
+    // Two turns of lead 4 with a V 2 wide: grooves 2 wide with 2 of material between them.
     const HandBite vee({{0, 0}, {3, -1}, {3, 1}});
-    DexelBar one, both;
-    const double before = one.Volume();
-    Cut(one, vee, {16, 0, 90}, {16, 0, 78}, kTurnFlagStraight | kTurnFlagThread, 4, 0);
-    Cut(both, vee, {16, 0, 90}, {16, 0, 78}, kTurnFlagStraight | kTurnFlagThread, 4, 0);
-    const double single = before - one.Volume();
-    Cut(both, vee, {16, 0, 90}, {16, 0, 78}, kTurnFlagStraight | kTurnFlagThread, 4, 180);
-    const double twice = before - both.Volume();
-    EXPECT_NEAR(twice / single, 2.0, 0.1);
-    // The same start angle cuts the same groove again.
-    Cut(one, vee, {16, 0, 90}, {16, 0, 78}, kTurnFlagStraight | kTurnFlagThread, 4, 0);
-    EXPECT_NEAR((before - one.Volume()) / single, 1.0, 0.01);
+    const long thread = kTurnFlagStraight | kTurnFlagThread;
+    DexelBar reference;
+    const double before = reference.Volume();
+    Cut(reference, vee, {16, 0, 90}, {16, 0, 82}, thread, 4, 0);
+    const double single = before - reference.Volume();
+    struct Case {
+        const char* name;
+        double spindle, fromZ; // of a second thread cut after the first
+        double ratio;          // of the two cuts' removal to the first's
+    };
+    const Case cases[] = {
+        {"a full turn on is the same groove", 360, 90, 1.0},
+        {"half a turn on fills the material between", 180, 90, 2.0},
+        // The helix is turned back by the spindle angle: at -90 degrees, started a quarter of the lead
+        // further on, it is the first one again, with a quarter turn beyond the first cut's end.
+        {"a quarter turn back is a quarter lead back", -90, 89, 1 + 1.0 / 8},
+        {"a quarter turn on is not", 90, 89, 2.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DexelBar bar;
+        Cut(bar, vee, {16, 0, 90}, {16, 0, 82}, thread, 4, 0);
+        Cut(bar, vee, {16, 0, c.fromZ}, {16, 0, c.fromZ - 8}, thread, 4, c.spindle);
+        EXPECT_NEAR((before - bar.Volume()) / single, c.ratio, 0.03);
+    }
 }
 
 TEST(TurnDexel, OutlineReachingAcrossTheAxisTurnsBothSides) {
