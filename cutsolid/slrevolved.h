@@ -182,7 +182,8 @@ CUTSOLID_API void slGetRvlMinMaxX(const tagRvls* rvl, double* xMin, double* xMax
 // The first pair (a's element, b's element, each in list order) lying on one line and overlapping within
 // the tolerance, which is the process-wide 2-D tolerance for the call; the outputs are left untouched
 // when there is none. Always 0.
-CUTSOLID_API long slContactRvl(tagRvls* a, tagRvls* b, tagRvlForms** outA, tagRvlForms** outB, double tolerance);
+CUTSOLID_API long slContactRvl(tagRvls* a, tagRvls* b, tagRvlForms** outA, tagRvlForms** outB,
+                               double tolerance);
 // The first element of a whose start lies strictly inside the polygon of b's start points; null when
 // there is none or b has fewer than three elements.
 CUTSOLID_API tagRvlForms* slIsInStartPosRvl(tagRvls* a, tagRvls* b);

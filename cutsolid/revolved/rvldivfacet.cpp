@@ -198,7 +198,8 @@ long DivTriangles(Sink& sink, const tagRvls* rvl, double a, double b, long divis
                 const double t = (b - a) / divisions * j + a;
                 Section next = MakeSection(forms, t, displacement(t), sign);
                 for (size_t i = 0; i < forms.size() && rc == 0; ++i) {
-                    const Corner &ps = prev.start[i], &pe = prev.end[i], &qs = next.start[i], &qe = next.end[i];
+                    const Corner &ps = prev.start[i], &pe = prev.end[i], &qs = next.start[i],
+                                 &qe = next.end[i];
                     const long colour = forms[i]->color;
                     auto add = [&](const Corner& x, const Corner& y, const Corner& z) {
                         return forward ? sink(x, y, z, colour) : sink(x, z, y, colour);

@@ -518,10 +518,10 @@ long TurnCutDexel(SLbass* bass, const tagBiteShape* bite, long flags, const qxpo
     FormList outline(PrepareBiteOutline(bite->cutProfile, posture));
     if (outline.head == nullptr) return -1001;
     if (qxlBiteCrossCheck(outline.head) != 0) return -1001;
-    const Subtraction how = async                       ? Subtraction::Queued
-                            : feature                   ? Subtraction::Feature
+    const Subtraction how = async                        ? Subtraction::Queued
+                            : feature                    ? Subtraction::Feature
                             : ExactSubtractionFits(bass) ? Subtraction::Exact
-                                                        : Subtraction::Plain;
+                                                         : Subtraction::Plain;
 
     PieceListScope pieces;
     if (Count(outline.head) >= 3 && !OutlineIsConvex(outline.head)) {
@@ -538,7 +538,8 @@ long TurnCutDexel(SLbass* bass, const tagBiteShape* bite, long flags, const qxpo
     if ((flags & kTurnFlagThread) != 0 && std::fabs(end.z - start.z) > 1e-10 && std::fabs(feed) > 1e-10) {
         // The helix is cut whole: the quadrant subtraction would mirror it into other threads.
         const Subtraction threadHow = how == Subtraction::Exact ? Subtraction::Plain : how;
-        return CutThread(bass, facets.set, threadHow, start, end, attr, feed, spindleAngle, posture, quarterSteps);
+        return CutThread(bass, facets.set, threadHow, start, end, attr, feed, spindleAngle, posture,
+                         quarterSteps);
     }
     return CutSweep(bass, facets.set, how, flags, start, end, attr, posture, stepAngle, quarterSteps);
 }

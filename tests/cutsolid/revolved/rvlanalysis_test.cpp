@@ -27,7 +27,12 @@ TEST(RvlAnalysis, MassPropertiesOfSolidsOfRevolution) {
     const Case cases[] = {
         // r 5, h 10: pi r^2 h, the two discs and the side band.
         {"cylinder", {{0, 0}, {5, 0}, {5, 10}, {0, 10}}, 250 * kAnaPi, 5, 150 * kAnaPi, 30},
-        {"cylinder run the other way", {{0, 10}, {5, 10}, {5, 0}, {0, 0}}, -250 * kAnaPi, 5, 150 * kAnaPi, 30},
+        {"cylinder run the other way",
+         {{0, 10}, {5, 10}, {5, 0}, {0, 0}},
+         -250 * kAnaPi,
+         5,
+         150 * kAnaPi,
+         30},
         // r 10 over z 0..20, then r 5 up to 30: the step face counts as a ring of 100 - 25.
         {"stepped shaft",
          {{0, 0}, {10, 0}, {10, 20}, {5, 20}, {5, 30}, {0, 30}},

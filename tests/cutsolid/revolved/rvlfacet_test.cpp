@@ -284,8 +284,10 @@ TEST(RvlToDivFacets, SetHoldsTheMeshTrianglesNewestBlockFirst) {
             ASSERT_NEAR(v[i].y, made[k]->vtx[i].y, 1e-12) << k;
             ASSERT_NEAR(v[i].z, made[k]->vtx[i].z, 1e-12) << k;
             // Unscaled normals with the signs the mesh packs into bytes.
-            ASSERT_EQ(static_cast<int8_t>(std::trunc(127 * static_cast<float>(nrm[i].x))), made[k]->pack[i].nx);
-            ASSERT_EQ(static_cast<int8_t>(std::trunc(127 * static_cast<float>(nrm[i].y))), made[k]->pack[i].ny);
+            ASSERT_EQ(static_cast<int8_t>(std::trunc(127 * static_cast<float>(nrm[i].x))),
+                      made[k]->pack[i].nx);
+            ASSERT_EQ(static_cast<int8_t>(std::trunc(127 * static_cast<float>(nrm[i].y))),
+                      made[k]->pack[i].ny);
         }
     }
     qxpos lo{}, hi{};

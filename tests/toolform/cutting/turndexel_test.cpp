@@ -94,7 +94,8 @@ TEST(TurnDexel, ThreadPassCutsAHelixAndLeavesMaterialBetweenTurns) {
         SCOPED_TRACE(c.name);
         DexelBar bar;
         const double before = bar.Volume();
-        EXPECT_GT(Cut(bar, vee, {16, 0, c.fromZ}, {16, 0, c.toZ}, kTurnFlagStraight | kTurnFlagThread, c.lead), 0);
+        EXPECT_GT(
+            Cut(bar, vee, {16, 0, c.fromZ}, {16, 0, c.toZ}, kTurnFlagStraight | kTurnFlagThread, c.lead), 0);
         const double removed = before - bar.Volume();
         // A section swept along a helix sweeps its area round its centroid's circle once a turn.
         const double turns = std::fabs((c.toZ - c.fromZ) / c.lead);
@@ -152,7 +153,8 @@ TEST(TurnDexel, TurnedModelIsCutRoundItsWholeTurn) {
     DexelBar plain, turned;
     ASSERT_EQ(slRotateBass(turned.bass, 0, 0, 1, 30), 0);
     ASSERT_EQ(slSetBassPosture(turned.bass), 0);
-    ASSERT_GT(std::fabs(turned.bass->dRotA) + std::fabs(turned.bass->dRotB) + std::fabs(turned.bass->dRotC), 1e-3);
+    ASSERT_GT(std::fabs(turned.bass->dRotA) + std::fabs(turned.bass->dRotB) + std::fabs(turned.bass->dRotC),
+              1e-3);
     const double before = plain.Volume(), turnedBefore = turned.Volume();
     EXPECT_GT(Cut(plain, rect, {15, 0, 105}, {15, 0, 60}), 0);
     EXPECT_GT(Cut(turned, rect, {15, 0, 105}, {15, 0, 60}), 0);
@@ -211,8 +213,8 @@ TEST(TurnDexel, RefusalsLeaveTheModelAndTheOutline) {
     EXPECT_EQ(toolform::cutting::TurnCutDexel(nullptr, rect.shape, kTurnFlagStraight, {15, 0, 105},
                                               {15, 0, 60}, 0, 0.2, 0, nullptr, 0),
               -1001);
-    EXPECT_EQ(toolform::cutting::TurnCutDexel(bar.bass, nullptr, kTurnFlagStraight, {15, 0, 105},
-                                              {15, 0, 60}, 0, 0.2, 0, nullptr, 0),
+    EXPECT_EQ(toolform::cutting::TurnCutDexel(bar.bass, nullptr, kTurnFlagStraight, {15, 0, 105}, {15, 0, 60},
+                                              0, 0.2, 0, nullptr, 0),
               -1001);
     // Outline elements of other classes are not part of the cut.
     HandBite idle({{0, 0}, {0, -3}, {10, -3}, {10, 0}});
