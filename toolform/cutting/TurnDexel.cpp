@@ -364,13 +364,25 @@ bool NearWhole(double v) {
 }
 
 // The quadrant subtraction mirrors about the body's Z axis on the column grid: it needs an unturned model
-// whose axis lies on a grid line.
+// whose axis lies on a grid line in the middle of the grid.
 bool ExactSubtractionFits(const SLbass* bass) {
     if (std::fabs(bass->dRotA) > 1e-10 || std::fabs(bass->dRotB) > 1e-10 || std::fabs(bass->dRotC) > 1e-10)
         return false;
-    if (!(bass->dTileSize > 0)) return false;
-    return NearWhole((bass->BodyOriginInWorld.x - bass->BassOriginInWorld.x) / bass->dTileSize) &&
-           NearWhole((bass->BodyOriginInWorld.y - bass->BassOriginInWorld.y) / bass->dTileSize);
+    const double pitch = bass->dTileSize;
+    if (!(pitch > 0)) return false;
+    const double cx = (bass->BodyOriginInWorld.x - bass->BassOriginInWorld.x) / pitch;
+    const double cy = (bass->BodyOriginInWorld.y - bass->BassOriginInWorld.y) / pitch;
+    if (!NearWhole(cx) || !NearWhole(cy)) return false;
+    // The mirrored quadrant covers the grid only when the axis lies at its middle: the columns beyond
+    // twice the axis column are never cut, and those short of it never mirrored. The builders leave one
+    // column of margin past the material.
+    qxpos lo{}, hi{};
+    if (slGetBassTileSizeInBody(bass, lo, hi) != 0) return false;
+    const auto middle = [](double count, double axis) {
+        const double n = std::round(count), c = std::round(axis);
+        return c > 0 && n >= 2 * c && n <= 2 * c + 1;
+    };
+    return middle((hi.x - lo.x) / pitch, cx) && middle((hi.y - lo.y) / pitch, cy);
 }
 
 enum class Subtraction { Queued, Feature, Exact, Plain };

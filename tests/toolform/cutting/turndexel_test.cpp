@@ -163,6 +163,33 @@ TEST(TurnDexel, TurnedModelIsCutRoundItsWholeTurn) {
     EXPECT_NEAR((turnedBefore - turned.Volume()) / expect, 1.0, 0.03);
 }
 
+TEST(TurnDexel, ModelOffCentreOnItsGridIsCutRoundItsWholeTurn) {
+    // A bar of radius 20 on a grid starting at x, y = -5, on a grid line of the axis: the grid reaches
+    // 25 to the +X and +Y side but only 5 to the other. The quadrant subtraction mirrors one segment about
+    // the axis and would miss what lies beyond the mirror of the short side.
+    tagRvls* bar = slCreateRvl();
+    ASSERT_EQ(slBuildRvl(bar, RVL_BUILD_FRUSTUM, 40, 40, 100, nullptr, 1), 0);
+    SLbass* model = slCreateBass();
+    const qxpos corner{-5, -5, 0};
+    ASSERT_EQ(slBuildSpecBassRvlCore(model, bar, 3, {0, 0, 0}, &corner, 0.25), 0);
+    slDestroyRvl(bar);
+    const HandBite rect({{0, 0}, {0, -3}, {10, -3}, {10, 0}});
+    const double before = slVolumeBass(model);
+    EXPECT_GT(toolform::cutting::TurnCutDexel(model, rect.shape, kTurnFlagStraight, {15, 0, 105}, {15, 0, 60},
+                                              0, 0.2, 0, nullptr, 0),
+              0);
+    // The ring of radii 15..20 where x and y are at least -5, from z 57 to the bar's end.
+    double area = 0;
+    const double h = 0.02;
+    for (double x = -20 + h / 2; x < 20; x += h)
+        for (double y = -20 + h / 2; y < 20; y += h) {
+            const double r = std::hypot(x, y);
+            if (r >= 15 && r <= 20 && x >= -5 && y >= -5) area += h * h;
+        }
+    EXPECT_NEAR((before - slVolumeBass(model)) / (area * 43), 1.0, 0.03);
+    slDestroyBass(model);
+}
+
 TEST(TurnDexel, QueuedCutsRemoveWhatImmediateCutsRemove) {
     // Every segment is queued from the one facet set that is refilled for the next: the queue must have
     // taken its own copy. A feature pass records instead and removes nothing.
