@@ -106,6 +106,29 @@ TEST(TurnDexel, ThreadPassCutsAHelixAndLeavesMaterialBetweenTurns) {
     }
 }
 
+TEST(TurnDexel, ThreadWithoutLeadOrAxialTravelCutsLikeAStraightPass) {
+    // No lead gives no helix to follow, and neither does a move across the axis: the swept ring is cut.
+    const HandBite rect({{0, 0}, {0, -3}, {10, -3}, {10, 0}});
+    struct Case {
+        const char* name;
+        qxpos from, to;
+        double lead;
+    };
+    const Case cases[] = {
+        {"no lead", {15, 0, 95}, {15, 0, 85}, 0},
+        {"radial move", {25, 0, 95}, {12, 0, 95}, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DexelBar thread, straight;
+        const double before = thread.Volume();
+        EXPECT_GT(Cut(thread, rect, c.from, c.to, kTurnFlagStraight | kTurnFlagThread, c.lead), 0);
+        EXPECT_GT(Cut(straight, rect, c.from, c.to, kTurnFlagStraight, c.lead), 0);
+        EXPECT_LT(thread.Volume(), before);
+        EXPECT_EQ(thread.Volume(), straight.Volume());
+    }
+}
+
 TEST(TurnDexel, SpindleAngleTurnsTheHelix) {
     // Two turns of lead 4 with a V 2 wide: grooves 2 wide with 2 of material between them.
     const HandBite vee({{0, 0}, {3, -1}, {3, 1}});
