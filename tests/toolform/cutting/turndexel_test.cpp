@@ -250,6 +250,24 @@ TEST(TurnDexel, QueuedCutsRemoveWhatImmediateCutsRemove) {
     }
 }
 
+TEST(TurnDexel, OnlyTheCuttingElementsCut) {
+    // A rectangle 10 out and 3 back whose outer side bulges 2 further out in two elements of another
+    // class: the gap they leave is closed straight, so only the rectangle's ring of radii 5..15 comes off.
+    HandBite bulged({{0, 0}, {0, -3}, {10, -3}, {12, -1.5}, {10, 0}});
+    int k = 0;
+    for (tagRvlForms* f = bulged.shape->cutProfile; f != nullptr; f = f->next, ++k)
+        if (k == 2 || k == 3) f->attr = kBiteNonCutting;
+    DexelBar bar;
+    const double before = bar.Volume();
+    EXPECT_GT(Cut(bar, bulged, {5, 0, 105}, {5, 0, 60}), 0);
+    EXPECT_NEAR((before - bar.Volume()) / (kTdPi * (225 - 25) * 43), 1.0, 0.03);
+    // The shape keeps its own outline, classes included.
+    k = 0;
+    for (const tagRvlForms* f = bulged.shape->cutProfile; f != nullptr; f = f->next, ++k)
+        EXPECT_EQ(f->attr, k == 2 || k == 3 ? kBiteNonCutting : kBiteCutting) << k;
+    EXPECT_EQ(k, 5);
+}
+
 TEST(TurnDexel, RefusalsLeaveTheModelAndTheOutline) {
     DexelBar bar;
     const double before = bar.Volume();
