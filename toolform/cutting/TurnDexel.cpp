@@ -213,7 +213,7 @@ long TriangulateBiteOutline(const tagRvlForms* outline) {
             tail = &line->next;
         }
         if (rc != 0) {
-            slFreeRvlForm(head);
+            if (head != nullptr) slFreeRvlForm(head); // a null list would empty the whole pool
             break;
         }
         rc = AddTurnPiece(head);
@@ -225,6 +225,7 @@ long TriangulateBiteOutline(const tagRvlForms* outline) {
 // Keeps the part of a closed list with r >= 0: elements crossing the axis are cut there and the two cut
 // points joined by a line along the axis. Null when nothing is left.
 tagRvlForms* ClipOutlineToAxis(tagRvlForms* head) {
+    if (head == nullptr) return nullptr;
     std::vector<tagRvlForms*> forms;
     bool below = false;
     for (tagRvlForms* e = head; e != nullptr; e = e->next) {
