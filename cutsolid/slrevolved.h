@@ -141,11 +141,19 @@ CUTSOLID_API long slShowRvlForm(tagRvlForms* first);
 struct SLfacet;
 CUTSOLID_API long slCnvRvlToFacet(SLfacet* mesh, const tagRvls* rvl, double offset);
 // The sector from angle a to angle b (degrees) in `divisions` equal steps, closed by two flat caps; normals
-// inverted unless `keepNormals`; with `helix` every section is displaced by |angle| / 360 times `pitch`.
+// inverted unless `keepNormals`; with `helix` every section is displaced by |angle| / 360 times `pitch`
+// (its x and z). The min/max result; -1 for a null argument, fewer than 3 elements or a profile that
+// never leaves the axis; -5 a short polygon; -6 no memory; the cap triangulation's code.
 CUTSOLID_API long slCnvRvlToDivFacet(SLfacet* mesh, tagRvls* rvl, double a, double b, long divisions,
                                      long keepNormals, long helix, qxpos pitch);
 // The same into a facet set, which is replaced.
 struct tagfacets;
+CUTSOLID_API long slCnvRvlToDivFacets(tagfacets* set, const tagRvls* rvl, double a, double b, long divisions,
+                                      long keepNormals, long helix, qxpos pitch);
+// The side surface alone from angle a to b (0 <= a < b <= 360) in the solid's own step, the last step
+// ending at b, every normal pointing inward (the inside of a bore); added to the mesh. The min/max
+// result; -1 for a null argument, an empty profile or angles out of range.
+CUTSOLID_API long slCnvRvlToDuctFacet(SLfacet* mesh, const tagRvls* rvl, double a, double b);
 CUTSOLID_API long slCnvRvlToFacets(tagfacets* set, const tagRvls* rvl, double offset);
 
 // A triangle mesh (or a facet set, merged into one mesh) to the profile of the solid of revolution about
@@ -169,6 +177,27 @@ CUTSOLID_API long slCnvWireFrameToRvl(tagRvls* rvl, tagWireframe* wireframe, lon
 // a null solid or an empty profile.
 CUTSOLID_API void slGetRvlMinMax(const tagRvls* rvl, double* zMin, double* zMax, double* xMin, double* xMax);
 CUTSOLID_API void slGetRvlMinMaxX(const tagRvls* rvl, double* xMin, double* xMax);
+
+// Profile queries; elements are compared as chords in (z, x).
+// The first pair (a's element, b's element, each in list order) lying on one line and overlapping within
+// the tolerance, which is the process-wide 2-D tolerance for the call; the outputs are left untouched
+// when there is none. Always 0.
+CUTSOLID_API long slContactRvl(tagRvls* a, tagRvls* b, tagRvlForms** outA, tagRvlForms** outB,
+                               double tolerance);
+// The first element of a whose start lies strictly inside the polygon of b's start points; null when
+// there is none or b has fewer than three elements.
+CUTSOLID_API tagRvlForms* slIsInStartPosRvl(tagRvls* a, tagRvls* b);
+// Sum of the chord lengths of every element; -1 for a null solid.
+CUTSOLID_API double slLengthRvl(tagRvls* rvl);
+// Mass properties of the solid of revolution over every element but the last (which closes the
+// profile): the volume (negative for a profile running the other way round), the centre of gravity on
+// the axis and the surface area. 0, or the origin, for a null solid or an empty profile.
+CUTSOLID_API double slVolumeRvl(tagRvls* rvl);
+CUTSOLID_API qxpos slGravityRvl(tagRvls* rvl);
+CUTSOLID_API double slSurfaceRvl(tagRvls* rvl);
+// The profile as a wireframe in the record (X the axial position, Y the radius): lines as lines, each
+// run of arc pieces about one centre as one arc. 0; -1 for a null argument, -6 when memory runs out.
+CUTSOLID_API long slCnvRvlToWireFrame(tagRvls* rvl, tagWireframe* out);
 
 // Step angle in degrees (step count = 360 / angle rounded); the setter returns the angle, 0 for a null
 // solid; the getter 0 without a profile.

@@ -147,7 +147,8 @@ long qxlLinTurnStock(QXLstock* stock, tagToolList* tool, long flags, qxpos start
         if ((flags & kTurnFlagThread) != 0 && profileResult == 0) deciding = 1;
     }
     if ((selector & kTurnCutDexel) != 0 && deciding > 0 && stock->bass != nullptr)
-        return toolform::cutting::TurnCutDexel(stock->bass, bite, flags, s, e, attr, posture, dexelMode);
+        return toolform::cutting::TurnCutDexel(stock->bass, bite, flags, s, e, attr, feed, angle, posture,
+                                               dexelMode);
     return profileResult;
 }
 

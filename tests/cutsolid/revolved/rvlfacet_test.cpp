@@ -242,3 +242,142 @@ TEST(RvlToDivFacet, CapsOnlyHelixAndRefusals) {
 }
 
 } // namespace
+
+namespace {
+
+struct FacetSetPtr {
+    tagfacets* p = slCreateFacets(0);
+    ~FacetSetPtr() { slDestroyFacets(p); }
+};
+
+TEST(RvlToDivFacets, SetHoldsTheMeshTrianglesNewestBlockFirst) {
+    // 40 elements on a ring, 20 divisions: 1600 side triangles and the caps, more than one block of 1024.
+    std::vector<Pt> ring;
+    for (int i = 0; i < 20; ++i)
+        ring.push_back({15, 3.0 * i / 20});
+    for (int i = 0; i < 20; ++i)
+        ring.push_back({20, 3.0 - 3.0 * i / 20});
+    SolidPtr s;
+    SetPolygon(s, ring);
+    const qxpos pitch{0, 0, 2};
+    MeshPtr mesh;
+    ASSERT_EQ(slCnvRvlToDivFacet(mesh.p, s, 0, 90, 20, 0, 1, pitch), 0);
+    FacetSetPtr set;
+    ASSERT_EQ(slCnvRvlToDivFacets(set.p, s, 0, 90, 20, 0, 1, pitch), 0);
+    // The mesh puts every triangle at its front: reversed it is the order of making.
+    std::vector<const tagfacetlist*> made;
+    for (const tagfacetlist* p = mesh.p->head; p; p = p->next)
+        made.insert(made.begin(), p);
+    const long n = static_cast<long>(made.size());
+    ASSERT_GT(n, 1024);
+    ASSERT_EQ(slGetFacetsCount(set.p), n);
+    const long full = n / 1024, rest = n % 1024;
+    for (long k = 0; k < n; ++k) {
+        // Triangle k of block k / 1024: the partly filled newest block leads, then the older blocks.
+        const long block = k / 1024, at = k % 1024;
+        const long index = block == full ? at : rest + (full - 1 - block) * 1024 + at;
+        qxpos v[3], nrm[3];
+        ASSERT_EQ(slGetFposVertexFacets(&v[0], &v[1], &v[2], set.p, index), 0);
+        ASSERT_EQ(slGetFposNormalFacets(&nrm[0], &nrm[1], &nrm[2], set.p, index), 0);
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_NEAR(v[i].x, made[k]->vtx[i].x, 1e-12) << k;
+            ASSERT_NEAR(v[i].y, made[k]->vtx[i].y, 1e-12) << k;
+            ASSERT_NEAR(v[i].z, made[k]->vtx[i].z, 1e-12) << k;
+            // Unscaled normals with the signs the mesh packs into bytes.
+            ASSERT_EQ(static_cast<int8_t>(std::trunc(127 * static_cast<float>(nrm[i].x))),
+                      made[k]->pack[i].nx);
+            ASSERT_EQ(static_cast<int8_t>(std::trunc(127 * static_cast<float>(nrm[i].y))),
+                      made[k]->pack[i].ny);
+        }
+    }
+    qxpos lo{}, hi{};
+    slGetMinMaxFacets(&lo, &hi, set.p);
+    EXPECT_NEAR(hi.z, 3 + 0.5, 1e-9); // a quarter of the pitch at 90 degrees
+    EXPECT_NEAR(lo.z, 0, 1e-9);
+}
+
+TEST(RvlToDivFacets, ReplacesTheSetAndRefusesWhatTheMeshFormRefuses) {
+    SolidPtr s;
+    SetPolygon(s, {{15, 0}, {20, 0}, {20, 3}, {15, 3}});
+    FacetSetPtr set;
+    ASSERT_EQ(slCnvRvlToDivFacets(set.p, s, 0, 90, 6, 1, 0, {}), 0);
+    ASSERT_EQ(slCnvRvlToDivFacets(set.p, s, 0, 90, 0, 1, 0, {}), 0);
+    EXPECT_EQ(slGetFacetsCount(set.p), 4); // the caps alone, the earlier sector gone
+    SolidPtr axis;
+    SetPolygon(axis, {{0, 0}, {0, 5}, {0, 9}});
+    EXPECT_EQ(slCnvRvlToDivFacets(set.p, axis, 0, 90, 4, 1, 0, {}), -1);
+    EXPECT_EQ(slCnvRvlToDivFacets(nullptr, s, 0, 90, 4, 1, 0, {}), -1);
+    EXPECT_EQ(slCnvRvlToDivFacets(set.p, nullptr, 0, 90, 4, 1, 0, {}), -1);
+}
+
+TEST(RvlToDivFacet, ProfileOnTheNegativeSideFacesOutwardAsItsMirror) {
+    // A profile mirrored onto the negative side keeps its sense of rotation: swept forward it is the
+    // positive one turned half a turn, and its sector still faces outward.
+    const std::vector<Pt> ring{{15, 0}, {20, 0}, {20, 3}, {15, 3}};
+    SolidPtr plus, minus;
+    SetPolygon(plus, ring);
+    SetPolygon(minus, ring);
+    slMirrorZRvl(minus);
+    ASSERT_LT(minus->forms->start.x, 0);
+    MeshPtr a, b;
+    ASSERT_EQ(slCnvRvlToDivFacet(a.p, plus, 0, 90, 6, 1, 0, {}), 0);
+    ASSERT_EQ(slCnvRvlToDivFacet(b.p, minus, 0, 90, 6, 1, 0, {}), 0);
+    EXPECT_TRUE(Closed(b.p));
+    const double expect = SectorVolume(ring, 90, 6);
+    EXPECT_NEAR(Volume(a.p), expect, 1e-9 * expect);
+    EXPECT_NEAR(Volume(b.p), expect, 1e-9 * expect);
+    // Swept backwards it still faces outward: the vertex order turns with the sweep.
+    MeshPtr c;
+    ASSERT_EQ(slCnvRvlToDivFacet(c.p, minus, 90, 0, 6, 1, 0, {}), 0);
+    EXPECT_NEAR(Volume(c.p), expect, 1e-9 * expect);
+}
+
+TEST(RvlToDuctFacet, StripsInTheSolidsStepWithInwardNormals) {
+    // A cylinder side of radius 10 between z 0 and 20 (one element), in 5-degree steps.
+    SolidPtr s;
+    SetPolygon(s, {{10, 0}, {10, 20}, {0, 20}, {0, 0}});
+    s->color = 0x33;
+    ASSERT_EQ(s->stepCount, 72);
+    for (tagRvlForms* f = s->forms; f != nullptr; f = f->next) {
+        f->color = 7;
+        f->startNormal = f->endNormal = {1, 0, 0};
+    }
+    struct Case {
+        double a, b;
+        long strips;
+    };
+    const Case cases[] = {{10, 100, 18}, {10, 102, 19}, {0, 360, 72}, {357, 360, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.b - c.a);
+        MeshPtr m;
+        ASSERT_EQ(slCnvRvlToDuctFacet(m.p, s, c.a, c.b), 0);
+        // Every element gives two triangles a strip, those on or meeting the axis degenerate ones.
+        EXPECT_EQ(slCountFacet(m.p), c.strips * 2 * 4);
+        double lo = 1e9, hi = -1e9;
+        for (const tagfacetlist* p = m.p->head; p; p = p->next) {
+            EXPECT_EQ(p->pack[0].color, 7);
+            for (int i = 0; i < 3; ++i) {
+                const qxpos& v = p->vtx[i];
+                if (std::hypot(v.x, v.y) < 9.999 || v.z != 0) continue;
+                double t = std::atan2(v.y, v.x) * 180 / kPi;
+                if (t < c.a - 1e-6) t += 360;
+                lo = std::min(lo, t);
+                hi = std::max(hi, t);
+                // Turned with the section and pointing at the axis.
+                EXPECT_EQ(p->pack[i].nx, static_cast<int8_t>(std::trunc(-127 * v.x / 10)));
+                EXPECT_EQ(p->pack[i].ny, static_cast<int8_t>(std::trunc(-127 * v.y / 10)));
+            }
+        }
+        EXPECT_NEAR(lo, c.a, 1e-9);
+        EXPECT_NEAR(hi, c.a == 0 && c.b == 360 ? 355 : c.b, 1e-6); // a full turn closes on its start
+    }
+    MeshPtr m;
+    for (const auto& [a, b] : std::vector<std::pair<double, double>>{{30, 30}, {-1, 90}, {0, 361}, {90, 10}})
+        EXPECT_EQ(slCnvRvlToDuctFacet(m.p, s, a, b), -1) << a << " " << b;
+    EXPECT_EQ(slCnvRvlToDuctFacet(nullptr, s, 0, 90), -1);
+    SolidPtr empty;
+    EXPECT_EQ(slCnvRvlToDuctFacet(m.p, empty, 0, 90), -1);
+    EXPECT_EQ(m.p->head, nullptr);
+}
+
+} // namespace

@@ -250,8 +250,9 @@ TEST(TurnStock, DexelModelLosesTheSameRingAsTheProfile) {
 
 TEST(TurnStock, ProfileResultDecidesWhetherTheDexelModelIsCut) {
     // The dexel model (radius 25) reaches beyond the profile (radius 20): a pass at r 22 removes nothing
-    // from the profile, so only a threading move goes on to cut the dexel model.
-    const double ring = kPi * (625 - 484) * 43;
+    // from the profile, so only a threading move goes on to cut the dexel model. The insert is 3 wide and
+    // the lead 2, so the helix clears the ring but for a wedge 0 to 2 high (1 on average) where it ends.
+    const double ring = kPi * (625 - 484) * (43 - 1);
     struct Case {
         long flags;
         bool dexelCut;

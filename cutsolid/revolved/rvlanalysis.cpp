@@ -1,0 +1,182 @@
+// Queries over the profile of a revolved solid: contacts between two profiles, the length, the mass
+// properties of the solid of revolution, and the profile as a wireframe.
+#include <cmath>
+
+#include "cutsolid/slgeometry.h"
+#include "cutsolid/slrevolved.h"
+#include "cutsolid/slwireframe.h"
+#include "cutsolid/wireframe/wfinternal.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kFlat = 1e-4; // an element shorter than this along z is a flat ring
+
+long SegmentOf(const tagRvlForms* f, SLg2lseg* s) {
+    return slG2BuildLSeg2Vrtx(s, f->start.z, f->start.x, f->end.z, f->end.x);
+}
+
+// The process-wide 2-D tolerance set for one query and put back afterwards.
+class ToleranceScope {
+public:
+    explicit ToleranceScope(double t) : saved_(slG2GetTolerance()) { slG2SetTolerance(t); }
+    ~ToleranceScope() { slG2SetTolerance(saved_); }
+    ToleranceScope(const ToleranceScope&) = delete;
+    ToleranceScope& operator=(const ToleranceScope&) = delete;
+
+private:
+    double saved_;
+};
+
+// The signed volume term of one element: pi times it is the volume its chord sweeps between the planes
+// of its end points, negative when it runs toward -z. Flat elements give nothing.
+double VolumeTerm(const tagRvlForms* f) {
+    const double z0 = f->start.z, z1 = f->end.z, dz = z1 - z0;
+    if (std::fabs(dz) <= kFlat) return 0;
+    const double e = (f->end.x - f->start.x) / dz;
+    const double c = f->start.x - e * z0;
+    const double v = std::fabs(e * e * (z1 * z1 * z1 - z0 * z0 * z0) / 3 + e * c * (z1 * z1 - z0 * z0) +
+                               c * c * (z1 - z0));
+    return dz > 0 ? v : -v;
+}
+
+// Every element except the last: the last one closes the profile, normally along the axis.
+template <class F> void ForAllButLast(const tagRvls* rvl, F f) {
+    if (rvl == nullptr) return;
+    for (const tagRvlForms* e = rvl->forms; e != nullptr && e->next != nullptr; e = e->next)
+        f(e);
+}
+
+} // namespace
+
+long slContactRvl(tagRvls* a, tagRvls* b, tagRvlForms** outA, tagRvlForms** outB, double tolerance) {
+    if (a == nullptr || b == nullptr) return 0;
+    ToleranceScope scope(tolerance);
+    for (tagRvlForms* fa = a->forms; fa != nullptr; fa = fa->next) {
+        SLg2lseg sa;
+        if (SegmentOf(fa, &sa) != 0) continue;
+        const double az = fa->end.z - fa->start.z, ax = fa->end.x - fa->start.x;
+        for (tagRvlForms* fb = b->forms; fb != nullptr; fb = fb->next) {
+            const double bz = fb->end.z - fb->start.z, bx = fb->end.x - fb->start.x;
+            if (std::fabs(bx * az - bz * ax) > tolerance) continue;
+            SLg2lseg sb;
+            if (SegmentOf(fb, &sb) != 0) continue;
+            SLg2sol sol{};
+            if (slG2SolLSegXLSeg(&sa, &sb, &sol, 100) != 0 || sol.code != 1001) continue;
+            if (slIsCross2DMinMaxD(&sa.boxA, &sb.boxA) == 0) continue;
+            if (outA != nullptr) *outA = fa;
+            if (outB != nullptr) *outB = fb;
+            return 0;
+        }
+    }
+    return 0;
+}
+
+tagRvlForms* slIsInStartPosRvl(tagRvls* a, tagRvls* b) {
+    if (a == nullptr || b == nullptr) return nullptr;
+    const long n = slCountRvlForm(b);
+    if (n < 3) return nullptr;
+    SLg2cncv* polygon = slG2CreateCncv();
+    if (polygon == nullptr) return nullptr;
+    tagRvlForms* found = nullptr;
+    if (slG2InitCncv(polygon, n) == 0) {
+        for (const tagRvlForms* f = b->forms; f != nullptr; f = f->next)
+            slG2PushCncvVrtx(polygon, f->start.z, f->start.x);
+        for (tagRvlForms* f = a->forms; f != nullptr && found == nullptr; f = f->next)
+            if (slG2LocVrtxOnCncv(f->start.z, f->start.x, polygon) == 1) found = f;
+    }
+    slG2DestroyCncv(polygon);
+    return found;
+}
+
+double slLengthRvl(tagRvls* rvl) {
+    if (rvl == nullptr) return -1;
+    double length = 0;
+    for (const tagRvlForms* f = rvl->forms; f != nullptr; f = f->next)
+        length += std::hypot(f->end.z - f->start.z, f->end.x - f->start.x);
+    return length;
+}
+
+double slVolumeRvl(tagRvls* rvl) {
+    double sum = 0;
+    ForAllButLast(rvl, [&](const tagRvlForms* f) { sum += VolumeTerm(f); });
+    return kPi * sum;
+}
+
+qxpos slGravityRvl(tagRvls* rvl) {
+    double moment = 0, sum = 0;
+    ForAllButLast(rvl, [&](const tagRvlForms* f) {
+        const double v = VolumeTerm(f);
+        moment += (f->start.z + f->end.z) / 2 * v;
+        sum += v;
+    });
+    // A profile without volume has no centre; the origin stands for it.
+    if (sum == 0) return qxpos{0, 0, 0};
+    return qxpos{0, 0, moment / sum};
+}
+
+double slSurfaceRvl(tagRvls* rvl) {
+    double sum = 0;
+    ForAllButLast(rvl, [&](const tagRvlForms* f) {
+        const double x0 = f->start.x, x1 = f->end.x, dz = f->end.z - f->start.z;
+        if (std::fabs(dz) < kFlat)
+            sum += std::fabs(x0 * x0 - x1 * x1);
+        else
+            sum += std::fabs((x0 + x1) * std::hypot(x1 - x0, dz));
+    });
+    return kPi * sum;
+}
+
+long slCnvRvlToWireFrame(tagRvls* rvl, tagWireframe* out) {
+    if (rvl == nullptr || out == nullptr) return -1;
+    constexpr double kToDegrees = 180.0 / kPi;
+    tagWireframe* head = nullptr;
+    tagWireframe** tail = &head;
+    bool failed = false;
+    const double tolerance = slG2GetTolerance();
+    for (const tagRvlForms* f = rvl->forms; f != nullptr && !failed;) {
+        tagWireframe* w = WfAllocElement();
+        if (w == nullptr) {
+            failed = true;
+            break;
+        }
+        *tail = w;
+        tail = &w->next;
+        if (f->kind == RVL_LINE) {
+            w->kind = WF_LINE;
+            const double v[6] = {f->start.z, f->start.x, f->start.y, f->end.z, f->end.x, f->end.y};
+            for (int i = 0; i < 6; ++i)
+                w->v[i] = v[i];
+            f = f->next;
+        } else if (f->kind == RVL_ARC_CW || f->kind == RVL_ARC_CCW) {
+            // The run of pieces about one centre becomes one arc.
+            const tagRvlForms* last = f;
+            while (last->next != nullptr && last->next->kind == f->kind &&
+                   std::hypot(last->next->center.z - f->center.z, last->next->center.x - f->center.x) <=
+                       tolerance)
+                last = last->next;
+            w->kind = WF_ARC;
+            w->v[0] = f->center.z;
+            w->v[1] = f->center.x;
+            w->v[2] = f->center.y;
+            w->v[3] = f->radius;
+            w->v[4] = std::atan2(f->start.x - f->center.x, f->start.z - f->center.z) * kToDegrees;
+            w->v[5] = std::atan2(last->end.x - f->center.x, last->end.z - f->center.z) * kToDegrees;
+            w->direction = f->kind == RVL_ARC_CW ? WF_CW : WF_CCW;
+            f = last->next;
+        } else {
+            f = f->next; // no geometry to carry: an empty element keeps the count
+        }
+    }
+    if (failed) {
+        slDestroyWireFrame(head);
+        return -6;
+    }
+    if (head == nullptr) {
+        WfTruncateAfterFirst(out);
+        *out = tagWireframe{};
+        return 0;
+    }
+    WfAdoptList(out, head);
+    return 0;
+}

@@ -1,0 +1,234 @@
+// Profile queries: mass properties worked by hand for cylinders and shafts, contacts between profiles,
+// start points inside another profile, and the profile as a wireframe.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "cutsolid/slgeometry.h"
+#include "cutsolid/slrevolved.h"
+#include "cutsolid/slwireframe.h"
+#include "rvltestutil.h"
+
+namespace {
+
+using rvltest::Pt;
+using rvltest::SetPolygon;
+using rvltest::SolidPtr;
+
+constexpr double kAnaPi = 3.14159265358979323846;
+
+TEST(RvlAnalysis, MassPropertiesOfSolidsOfRevolution) {
+    struct Case {
+        const char* name;
+        std::vector<Pt> profile; // (x, z); the last side closes back to the first point
+        double volume, gravityZ, surface, length;
+    };
+    const Case cases[] = {
+        // r 5, h 10: pi r^2 h, the two discs and the side band.
+        {"cylinder", {{0, 0}, {5, 0}, {5, 10}, {0, 10}}, 250 * kAnaPi, 5, 150 * kAnaPi, 30},
+        {"cylinder run the other way",
+         {{0, 10}, {5, 10}, {5, 0}, {0, 0}},
+         -250 * kAnaPi,
+         5,
+         150 * kAnaPi,
+         30},
+        // r 10 over z 0..20, then r 5 up to 30: the step face counts as a ring of 100 - 25.
+        {"stepped shaft",
+         {{0, 0}, {10, 0}, {10, 20}, {5, 20}, {5, 30}, {0, 30}},
+         2250 * kAnaPi,
+         (2000.0 * 10 + 250.0 * 25) / 2250,
+         (100 + 400 + 75 + 100 + 25) * kAnaPi,
+         80},
+        // Cone r 3, h 4: its side is a band of slant 5.
+        {"cone", {{0, 0}, {3, 0}, {0, 4}}, 12 * kAnaPi, 2, 24 * kAnaPi, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SolidPtr s;
+        SetPolygon(s, c.profile);
+        EXPECT_NEAR(slVolumeRvl(s), c.volume, 1e-9);
+        const qxpos g = slGravityRvl(s);
+        EXPECT_EQ(g.x, 0.0);
+        EXPECT_EQ(g.y, 0.0);
+        EXPECT_NEAR(g.z, c.gravityZ, 1e-9);
+        EXPECT_NEAR(slSurfaceRvl(s), c.surface, 1e-9);
+        EXPECT_NEAR(slLengthRvl(s), c.length, 1e-9);
+    }
+}
+
+TEST(RvlAnalysis, LastElementIsLeftOutOfTheMassProperties) {
+    // The cylinder started at its upper rim: the side closes the profile and is not counted, only the
+    // two discs are; the length counts every element.
+    SolidPtr s;
+    SetPolygon(s, {{5, 10}, {0, 10}, {0, 0}, {5, 0}});
+    EXPECT_NEAR(slVolumeRvl(s), 0.0, 1e-12);
+    EXPECT_NEAR(slSurfaceRvl(s), 50 * kAnaPi, 1e-9);
+    EXPECT_NEAR(slLengthRvl(s), 30, 1e-12);
+    // Started at the bottom rim the side is counted again, the closing disc is not.
+    SolidPtr t;
+    SetPolygon(t, {{5, 0}, {5, 10}, {0, 10}, {0, 0}});
+    EXPECT_NEAR(slVolumeRvl(t), 250 * kAnaPi, 1e-9);
+    EXPECT_NEAR(slSurfaceRvl(t), 125 * kAnaPi, 1e-9);
+    EXPECT_NEAR(slGravityRvl(t).z, 5, 1e-12);
+}
+
+TEST(RvlAnalysis, NullAndEmptySolidsGiveNeutralResults) {
+    SolidPtr empty;
+    for (tagRvls* r : {static_cast<tagRvls*>(nullptr), empty.p}) {
+        EXPECT_EQ(slVolumeRvl(r), 0.0);
+        EXPECT_EQ(slSurfaceRvl(r), 0.0);
+        const qxpos g = slGravityRvl(r);
+        EXPECT_EQ(g.x, 0.0);
+        EXPECT_EQ(g.z, 0.0);
+    }
+    EXPECT_EQ(slLengthRvl(nullptr), -1.0);
+    EXPECT_EQ(slLengthRvl(empty), 0.0);
+}
+
+TEST(RvlAnalysis, ContactNeedsAStretchOfTheSameLine) {
+    SolidPtr stock;
+    SetPolygon(stock, {{0, 0}, {5, 0}, {5, 10}, {0, 10}});
+    const tagRvlForms* side = stock->forms->next;
+    struct Case {
+        const char* name;
+        std::vector<Pt> jaw;
+        bool contact;
+    };
+    const Case cases[] = {
+        {"jaw on the side", {{5, 6}, {5, 2}, {8, 2}, {8, 6}}, true},
+        {"jaw half a unit off", {{5.5, 6}, {5.5, 2}, {8, 2}, {8, 6}}, false},
+        {"same line beyond the stock", {{5, 15}, {5, 12}, {8, 12}, {8, 15}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SolidPtr jaw;
+        SetPolygon(jaw, c.jaw);
+        tagRvlForms sentinel{};
+        tagRvlForms* a = &sentinel;
+        tagRvlForms* b = &sentinel;
+        ASSERT_EQ(slG2SetTolerance(1e-6), 0);
+        EXPECT_EQ(slContactRvl(stock, jaw, &a, &b, 0.01), 0);
+        EXPECT_EQ(slG2GetTolerance(), 1e-6); // put back after the call
+        if (c.contact) {
+            EXPECT_EQ(a, side);
+            EXPECT_EQ(b, jaw->forms);
+        } else {
+            EXPECT_EQ(a, &sentinel);
+            EXPECT_EQ(b, &sentinel);
+        }
+    }
+    // Either output may be null.
+    SolidPtr jaw;
+    SetPolygon(jaw, cases[0].jaw);
+    tagRvlForms* b = nullptr;
+    EXPECT_EQ(slContactRvl(stock, jaw, nullptr, &b, 0.01), 0);
+    EXPECT_EQ(b, jaw->forms);
+}
+
+TEST(RvlAnalysis, FirstStartStrictlyInsideTheOtherProfile) {
+    SolidPtr box;
+    SetPolygon(box, {{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    SolidPtr probe;
+    // Outside, on the boundary, inside, inside.
+    SetPolygon(probe, {{20, 20}, {10, 5}, {5, 5}, {6, 6}});
+    EXPECT_EQ(slIsInStartPosRvl(probe, box), probe->forms->next->next);
+    SolidPtr outside;
+    SetPolygon(outside, {{20, 20}, {30, 20}, {30, 30}});
+    EXPECT_EQ(slIsInStartPosRvl(outside, box), nullptr);
+    SolidPtr two;
+    SetPolygon(two, {{0, 0}, {100, 100}});
+    EXPECT_EQ(slIsInStartPosRvl(probe, two), nullptr);
+    EXPECT_EQ(slIsInStartPosRvl(nullptr, box), nullptr);
+}
+
+struct AnaWireframe {
+    tagWireframe* p = slCreateWireFrame();
+    ~AnaWireframe() { slDestroyWireFrame(p); }
+};
+
+TEST(RvlAnalysis, ProfileToWireframeMergesArcPiecesAboutOneCentre) {
+    // A quarter disc of radius 5: the bottom line, an arc of many pieces to the axis, the axis line.
+    SolidPtr s;
+    tagRvlForms* list = nullptr;
+    slPutRvlForm(&list, RVL_LINE, {0, 0, 0}, {5, 0, 0}, {}, 1, 0, {}, 1);
+    slPutRvlForm(&list, RVL_ARC_CCW, {5, 0, 0}, {0, 0, 5}, {0, 0, 0}, 1, 0, {}, 36);
+    slPutRvlForm(&list, RVL_LINE, {0, 0, 5}, {0, 0, 0}, {}, 1, 0, {}, 1);
+    s->forms = list;
+    ASSERT_GT(slCountRvlForm(s), 4);
+    AnaWireframe w;
+    ASSERT_EQ(slCnvRvlToWireFrame(s, w.p), 0);
+    std::vector<const tagWireframe*> out;
+    for (const tagWireframe* e = w.p; e != nullptr; e = e->next)
+        out.push_back(e);
+    ASSERT_EQ(out.size(), 3u);
+    // X is the axial position, Y the radius.
+    EXPECT_EQ(out[0]->kind, WF_LINE);
+    const double bottom[6] = {0, 0, 0, 0, 5, 0};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_NEAR(out[0]->v[i], bottom[i], 1e-12) << i;
+    EXPECT_EQ(out[1]->kind, WF_ARC);
+    EXPECT_EQ(out[1]->direction, WF_CCW);
+    EXPECT_NEAR(out[1]->v[0], 0, 1e-12);
+    EXPECT_NEAR(out[1]->v[1], 0, 1e-12);
+    EXPECT_NEAR(out[1]->v[3], 5, 1e-12);
+    EXPECT_NEAR(out[1]->v[4], 90, 1e-9); // (z 0, x 5) seen from the centre
+    EXPECT_NEAR(out[1]->v[5], 0, 1e-9);  // (z 5, x 0)
+    EXPECT_EQ(out[2]->kind, WF_LINE);
+    EXPECT_NEAR(out[2]->v[0], 5, 1e-12);
+    EXPECT_NEAR(out[2]->v[3], 0, 1e-12);
+
+    // The other sense gives the other direction code; two arcs about different centres stay two.
+    SolidPtr t;
+    list = nullptr;
+    slPutRvlForm(&list, RVL_ARC_CW, {0, 0, 0}, {2, 0, 2}, {0, 0, 2}, 1, 0, {}, 36);
+    slPutRvlForm(&list, RVL_ARC_CW, {2, 0, 2}, {0, 0, 4}, {0, 0, 2}, 1, 0, {}, 36);
+    slPutRvlForm(&list, RVL_ARC_CW, {0, 0, 4}, {1, 0, 5}, {0, 0, 5}, 1, 0, {}, 36);
+    t->forms = list;
+    ASSERT_EQ(slCnvRvlToWireFrame(t, w.p), 0);
+    long arcs = 0;
+    for (const tagWireframe* e = w.p; e != nullptr; e = e->next) {
+        EXPECT_EQ(e->kind, WF_ARC);
+        EXPECT_EQ(e->direction, WF_CW);
+        ++arcs;
+    }
+    EXPECT_EQ(arcs, 2);
+}
+
+TEST(RvlAnalysis, WireframeOfOtherKindsEmptyAndNull) {
+    SolidPtr s;
+    SetPolygon(s, {{0, 0}, {5, 0}, {5, 10}});
+    s->forms->next->kind = 0; // not a line or an arc
+    AnaWireframe w;
+    ASSERT_EQ(slCnvRvlToWireFrame(s, w.p), 0);
+    ASSERT_NE(w.p->next, nullptr);
+    EXPECT_EQ(w.p->kind, WF_LINE);
+    EXPECT_EQ(w.p->next->kind, 0);
+    ASSERT_NE(w.p->next->next, nullptr);
+    EXPECT_EQ(w.p->next->next->kind, WF_LINE);
+    // An empty profile clears the record.
+    SolidPtr empty;
+    ASSERT_EQ(slCnvRvlToWireFrame(empty, w.p), 0);
+    EXPECT_EQ(w.p->next, nullptr);
+    EXPECT_EQ(w.p->kind, 0);
+    EXPECT_EQ(slCnvRvlToWireFrame(nullptr, w.p), -1);
+    EXPECT_EQ(slCnvRvlToWireFrame(s, nullptr), -1);
+}
+
+TEST(RvlAnalysis, WireframeOfAProfileReadsBackAsTheSameProfile) {
+    SolidPtr s;
+    SetPolygon(s, {{0, 0}, {10, 0}, {10, 20}, {5, 20}, {5, 30}, {0, 30}});
+    AnaWireframe w;
+    ASSERT_EQ(slCnvRvlToWireFrame(s, w.p), 0);
+    SolidPtr back;
+    ASSERT_EQ(slCnvWireFrameToRvl(back, w.p, 101, 0), 0);
+    double z0, z1, x0, x1;
+    slGetRvlMinMax(back, &z0, &z1, &x0, &x1);
+    EXPECT_NEAR(z0, 0, 1e-9);
+    EXPECT_NEAR(z1, 30, 1e-9);
+    EXPECT_NEAR(x0, 0, 1e-9);
+    EXPECT_NEAR(x1, 10, 1e-9);
+    EXPECT_NEAR(slLengthRvl(back), slLengthRvl(s), 1e-9);
+}
+
+} // namespace
