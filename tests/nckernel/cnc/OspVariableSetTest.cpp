@@ -286,6 +286,24 @@ TEST_F(OspSetKernel, ListsOfTheFilters) {
     EXPECT_EQ(Shown(Listed(1, L"VC0001 - VC0099")).front(), L"VC0001");
 }
 
+// Editing a listed item writes that variable: a work offset item its offset, not the common of its
+// number; reading an item back asks for the same variable.
+TEST_F(OspSetKernel, DebuggerEditsTheListedVariable) {
+    WriteNamed(L"VC", 21, 1.0);
+    ASSERT_EQ(Listed(2, L"VZOF*[21]").size(), 180u);
+    guiSetValueMacroVar(2, 1, 6.5, false);
+    EXPECT_DOUBLE_EQ(WorkCoordinateTable()[21].offset[1], 6.5);
+    EXPECT_DOUBLE_EQ(Display(21).value, 1.0);
+    WorkCoordinateTable()[21].offset[1] = 7.5;
+    double value = 0.0;
+    EXPECT_TRUE(std::next(guiGetMacroVar(2)->items.begin(), 1)->get_value(value));
+    EXPECT_DOUBLE_EQ(value, 7.5);
+
+    ASSERT_EQ(Listed(1, L"VC1900 - VC1999").size(), 100u);
+    guiSetValueMacroVar(1, 12, 2.25, false);
+    EXPECT_DOUBLE_EQ(Display(1912).value, 2.25);
+}
+
 // Reads and assignments reach the macro recorder under their display names.
 TEST_F(OspSetKernel, RecorderNamesTheVariables) {
     GetActiveCnc()->Recorder.Reset();
