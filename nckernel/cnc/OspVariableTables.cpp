@@ -4,6 +4,7 @@
 #include "nckernel/cnc/OspVariables.h"
 
 #include "nckernel/cnc/OffsetTables.h"
+#include "nckernel/cnc/OspClassicVariables.h"
 #include "nckernel/cnc/OspVariableFilters.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/WorkCoordinates.h"
@@ -12,7 +13,9 @@
 #include "nckernel/interp/FeedRate.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/NcInterpState.h"
+#include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcTextBuffer.h"
+#include "nckernel/interp/RunControl.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/MotionState.h"
@@ -70,12 +73,6 @@ std::unique_ptr<CQxVariableView> Constant(double value) {
         v = value;
         return true;
     });
-}
-
-double* LastWordValue(wchar_t letter) {
-    for (NcAddressGroup* g = GetNcAddressTable().groups; g != nullptr; g = g->next)
-        if (g->letter == letter) return &g->lastValue;
-    return nullptr;
 }
 
 template <int axis> double* MachineAxis(long e) {
@@ -146,7 +143,7 @@ void CNcOspSystemVariables::Build() {
              }),
              false);
     // Only number 1 of VMCOD holds a value: the modal M code.
-    AddNamed(L"VMCOD", 1, 30, DoubleView([](long e) { return e == 0 ? LastWordValue(L'M') : nullptr; }, false),
+    AddNamed(L"VMCOD", 1, 30, DoubleView([](long e) { return e == 0 ? LastAddressValue(L'M') : nullptr; }, false),
              false);
     AddNamed(L"VDCOD", 0, 0, DoubleView([](long e) { return e == 0 ? &GetToolOffsetState().ModalDCode : nullptr; }, false),
              false);
@@ -154,7 +151,7 @@ void CNcOspSystemVariables::Build() {
              false);
     AddNamed(L"VHCOD", 0, 0, DoubleView([](long e) { return e == 0 ? &GetToolOffsetState().ModalHCode : nullptr; }, false),
              false);
-    AddNamed(L"VSCOD", 0, 0, DoubleView([](long e) { return e == 0 ? LastWordValue(L'S') : nullptr; }, false), false);
+    AddNamed(L"VSCOD", 0, 0, DoubleView([](long e) { return e == 0 ? LastAddressValue(L'S') : nullptr; }, false), false);
     AddNamed(L"VACOD", 0, 0, DoubleView([](long e) { return e == 0 ? &WorkIndex() : nullptr; }, false), false);
     auto toolNumber = [] { return &GetToolSelectionState().ToolNumber; };
     auto nextTool = [] { return &GetToolSelectionState().SelectedToolNumber; };
@@ -191,6 +188,8 @@ void CNcOspSystemVariables::Build() {
                          SetMessageWord(GetNcTextBuffer().currentBlockPos);
                          PostNcMessage(-2099, 0, kAlarmSite, 0);
                          g_macroAlarmValue = 0.0;
+                         // The totals pre-run of a reset ends at the alarm.
+                         if (GetNcRunState().RunMode == 1205) GetRunControlState().stopRequest = 1;
                      }
                      return true;
                  }),

@@ -8,6 +8,7 @@
 #include "nckernel/cnc/CNCOspBase.h"
 #include "nckernel/cnc/OffsetTables.h"
 #include "nckernel/cnc/OspVariableTables.h"
+#include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/machinedef/NcAddressTable.h"
@@ -113,6 +114,16 @@ TEST_F(OspSetKernel, ProgramReadsAndWritesThroughTheObject) {
         // The commons are the non-volatile store's records.
         EXPECT_DOUBLE_EQ(GetMacroVariableStorage().nonVolatile[11].value, 4.0);
     }
+}
+
+// A written work zero is applied at once, whichever system it belongs to.
+TEST_F(OspSetKernel, WorkZeroWriteIsApplied) {
+    WorkIndex() = 3;
+    SelectWorkCoordinate(nullptr, nullptr, 0, -1);
+    const double before = GetCoordinateState().WorkOffset[0];
+    WriteNamed(L"VZOFX", 3, before + 10.0);
+    EXPECT_DOUBLE_EQ(GetCoordinateState().WorkOffset[0], before + 10.0);
+    EXPECT_DOUBLE_EQ(ReadNamed(L"VZOFX", 3).value, before + 10.0);
 }
 
 TEST_F(OspSetKernel, SystemElementsAndTheirAbsence) {
