@@ -144,7 +144,8 @@ bool CNCOspBase::SetVariable(vardats* value, long number) {
     if (value == nullptr) return false;
     if (value->name[0] == 0) std::wcsncpy(value->name, VariablePrefix, 15);
     Activate();
-    AccessMacturnVariable(1, *value, number, false, nullptr);
+    // No source record: the written record's own attribute word goes with the value.
+    AccessMacturnVariable(1, *value, number, false, value);
     return true;
 }
 

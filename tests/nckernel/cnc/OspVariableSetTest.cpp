@@ -222,6 +222,18 @@ TEST_F(OspSetKernel, CommonsOutsideTheTable) {
         EXPECT_EQ(v.state, 0) << n;
         EXPECT_DOUBLE_EQ(v.value, 0.0) << n;
     }
+    // A write from the user interface keeps the attribute word of the written record, on either set.
+    for (const wchar_t* row : {L"OSP_M", L"OSP7000"}) {
+        Select(row, 0);
+        vardats a;
+        std::wcsncpy(a.name, L"VC3", 15);
+        a.state = 1;
+        a.value = 2.0;
+        a.attribute = 1;
+        ASSERT_TRUE(GetActiveCnc()->SetVariable(&a, -1));
+        EXPECT_EQ(Display(3).attribute, 1) << testing::PrintToString(std::wstring(row));
+    }
+    Select(L"OSP_M", 0);
     // VC5A is common 5.
     WriteNamed(L"VC5A", -1, 2.5);
     EXPECT_DOUBLE_EQ(Display(5).value, 2.5);
