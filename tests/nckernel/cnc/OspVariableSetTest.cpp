@@ -162,7 +162,7 @@ TEST_F(OspSetKernel, ExtendedOffsetsAreTakenWhenTheSetIsBuilt) {
     EXPECT_EQ(ReadNamed(L"VTOFH", 2001).state, 0);
     Osp().CreateVariableSets();
     EXPECT_DOUBLE_EQ(ReadNamed(L"VTOFH", 2001).value, 6.0);
-    EXPECT_DOUBLE_EQ(ReadNamed(L"VTOFH", 10000).state, 1);
+    EXPECT_EQ(ReadNamed(L"VTOFH", 10000).state, 1);
     EXPECT_EQ(ReadNamed(L"VTOFH", 10001).state, 0);
     GetToolOffsetState().ExtendedOffsets = 0;
 }
@@ -206,6 +206,12 @@ TEST_F(OspSetKernel, ReadOnlyVariablesRefuseWrites) {
     EXPECT_DOUBLE_EQ(Display(2).value, 3.141592653589793);
     EXPECT_DOUBLE_EQ(Display(3).value, 7.0);
     EXPECT_DOUBLE_EQ(ReadNamed(L"VSAPY", -1).value, 8.5);
+
+    // The machine position takes no value from a variable write.
+    GetNcPositionState().machine[0] = 5.0;
+    WriteNamed(L"VAPAX", -1, 1.0);
+    EXPECT_DOUBLE_EQ(GetNcPositionState().machine[0], 5.0);
+    EXPECT_DOUBLE_EQ(ReadNamed(L"VAPAX", -1).value, 5.0);
 
     ClearMessageList(0);
     Run("VALRM=0\nVALRM=5\nM30\n");
