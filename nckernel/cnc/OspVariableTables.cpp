@@ -143,25 +143,32 @@ void CNcOspSystemVariables::Build() {
              }),
              false);
     // Only number 1 of VMCOD holds a value: the modal M code.
-    AddNamed(L"VMCOD", 1, 30, DoubleView([](long e) { return e == 0 ? LastAddressValue(L'M') : nullptr; }, false),
+    AddNamed(L"VMCOD", 1, 30,
+             DoubleView([](long e) { return e == 0 ? LastAddressValue(L'M') : nullptr; }, false), false);
+    AddNamed(L"VDCOD", 0, 0,
+             DoubleView([](long e) { return e == 0 ? &GetToolOffsetState().ModalDCode : nullptr; }, false),
              false);
-    AddNamed(L"VDCOD", 0, 0, DoubleView([](long e) { return e == 0 ? &GetToolOffsetState().ModalDCode : nullptr; }, false),
+    AddNamed(L"VFCOD", 0, 0,
+             DoubleView([](long e) { return e == 0 ? &GetFeedRateState().currentFeed : nullptr; }, false),
              false);
-    AddNamed(L"VFCOD", 0, 0, DoubleView([](long e) { return e == 0 ? &GetFeedRateState().currentFeed : nullptr; }, false),
+    AddNamed(L"VHCOD", 0, 0,
+             DoubleView([](long e) { return e == 0 ? &GetToolOffsetState().ModalHCode : nullptr; }, false),
              false);
-    AddNamed(L"VHCOD", 0, 0, DoubleView([](long e) { return e == 0 ? &GetToolOffsetState().ModalHCode : nullptr; }, false),
+    AddNamed(L"VSCOD", 0, 0,
+             DoubleView([](long e) { return e == 0 ? LastAddressValue(L'S') : nullptr; }, false), false);
+    AddNamed(L"VACOD", 0, 0, DoubleView([](long e) { return e == 0 ? &WorkIndex() : nullptr; }, false),
              false);
-    AddNamed(L"VSCOD", 0, 0, DoubleView([](long e) { return e == 0 ? LastAddressValue(L'S') : nullptr; }, false), false);
-    AddNamed(L"VACOD", 0, 0, DoubleView([](long e) { return e == 0 ? &WorkIndex() : nullptr; }, false), false);
     auto toolNumber = [] { return &GetToolSelectionState().ToolNumber; };
     auto nextTool = [] { return &GetToolSelectionState().SelectedToolNumber; };
     AddNamed(L"VTLCN", 0, 0, IntegerView(toolNumber), false);
     AddNamed(L"VTLNN", 0, 0, IntegerView(nextTool), false);
     AddNamed(L"VATOL", 0, 0, IntegerView(toolNumber), false);
     AddNamed(L"VNTOL", 0, 0, IntegerView(nextTool), false);
-    AddNamed(L"VATNT", 0, 0,
-             DoubleView([](long e) { return e == 0 ? &GetToolSelectionState().LoadedAttachmentNumber : nullptr; }, false),
-             false);
+    AddNamed(
+        L"VATNT", 0, 0,
+        DoubleView([](long e) { return e == 0 ? &GetToolSelectionState().LoadedAttachmentNumber : nullptr; },
+                   false),
+        false);
     for (const wchar_t* prefix : {L"VAPA", L"VRCO"}) {
         AddNamed(std::wstring(prefix) + L'X', 0, 0, DoubleView(MachineAxis<0>, false, true, L'X'), false);
         AddNamed(std::wstring(prefix) + L'Y', 0, 0, DoubleView(MachineAxis<1>, false, true, L'Y'), false);
@@ -250,7 +257,8 @@ bool CNCOspVariables::Read(vardats& record, int32_t index) {
             record.state = v.state;
             record.value = v.value;
             record.attribute = v.attribute;
-            if (MacroRecorder* r = ActiveRecorder()) r->RecordRead(record.value, m_common->FormatVariableName(n));
+            if (MacroRecorder* r = ActiveRecorder())
+                r->RecordRead(record.value, m_common->FormatVariableName(n));
         } else {
             record.state = 0;
             record.value = 0.0;
@@ -276,7 +284,8 @@ bool CNCOspVariables::Write(vardats& record, int32_t index, const vardats* sourc
         vardats v = record;
         v.attribute = (source != nullptr ? *source : record).attribute;
         if (m_common->WriteVariable(n, v) == 1)
-            if (MacroRecorder* r = ActiveRecorder()) r->RecordWrite(record.value, m_common->FormatVariableName(n));
+            if (MacroRecorder* r = ActiveRecorder())
+                r->RecordWrite(record.value, m_common->FormatVariableName(n));
         return true;
     }
     if (!m_system) return false;

@@ -76,9 +76,9 @@ TEST_F(OspSetKernel, RowsGetTheirSet) {
     const struct {
         const wchar_t* row;
         bool current;
-    } cases[] = {{L"OSPU100M", false}, {L"OSP7000", false}, {L"osp5000L", false}, {L"OSPU100L", false},
-                 {L"MULTUS", false},   {L"OSPP200L", false}, {L"MULTUS_L", false}, {L"OSP_M", true},
-                 {L"OSP_L", true}};
+    } cases[] = {{L"OSPU100M", false}, {L"OSP7000", false}, {L"osp5000L", false},
+                 {L"OSPU100L", false}, {L"MULTUS", false},  {L"OSPP200L", false},
+                 {L"MULTUS_L", false}, {L"OSP_M", true},    {L"OSP_L", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.row)));
         Select(c.row, 0);
@@ -136,10 +136,12 @@ TEST_F(OspSetKernel, SystemElementsAndTheirAbsence) {
         int16_t state;
         double value;
     } cases[] = {
-        {L"VZOFY", 0, 1, 2.0},    {L"VZOFY", -1, 1, 2.0}, {L"VZOFZ", 315, 1, 3.0}, {L"VZOFZ", 316, 0, 0.0},
-        {L"VZOFZ", 317, 0, 0.0},  {L"VTOFH", 2000, 1, 9.0}, {L"VTOFH", 2001, 0, 0.0}, {L"VTOFH", 0, 0, 0.0},
-        {L"VTOFH", -1, 0, 0.0},   {L"VPAI", -1, 1, 3.141592653589793}, {L"VPAI", 1, 0, 0.0},
-        {L"VMOFX", 0, 1, 0.0},
+        {L"VZOFY", 0, 1, 2.0},    {L"VZOFY", -1, 1, 2.0},
+        {L"VZOFZ", 315, 1, 3.0},  {L"VZOFZ", 316, 0, 0.0},
+        {L"VZOFZ", 317, 0, 0.0},  {L"VTOFH", 2000, 1, 9.0},
+        {L"VTOFH", 2001, 0, 0.0}, {L"VTOFH", 0, 0, 0.0},
+        {L"VTOFH", -1, 0, 0.0},   {L"VPAI", -1, 1, 3.141592653589793},
+        {L"VPAI", 1, 0, 0.0},     {L"VMOFX", 0, 1, 0.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.name)) + " " + std::to_string(c.index));
@@ -280,9 +282,10 @@ TEST_F(OspSetKernel, ListsOfTheFilters) {
     const std::vector<tagMDBGVarItem> zero = Listed(2, L"VZOF*[21]");
     ASSERT_EQ(zero.size(), 20u * 9u);
     const std::vector<std::wstring> shown = Shown(zero);
-    EXPECT_EQ(std::vector<std::wstring>(shown.begin(), shown.begin() + 10),
-              (std::vector<std::wstring>{L"VZOFX[21]", L"VZOFY[21]", L"VZOFZ[21]", L"VZOFA[21]", L"VZOFB[21]",
-                                         L"VZOFC[21]", L"VZOFU[21]", L"VZOFV[21]", L"VZOFW[21]", L"VZOFX[22]"}));
+    EXPECT_EQ(
+        std::vector<std::wstring>(shown.begin(), shown.begin() + 10),
+        (std::vector<std::wstring>{L"VZOFX[21]", L"VZOFY[21]", L"VZOFZ[21]", L"VZOFA[21]", L"VZOFB[21]",
+                                   L"VZOFC[21]", L"VZOFU[21]", L"VZOFV[21]", L"VZOFW[21]", L"VZOFX[22]"}));
     EXPECT_EQ(zero.back().number, 40);
     EXPECT_EQ(zero[1].name, L"VZOFY");
     EXPECT_DOUBLE_EQ(zero[1].value, 4.5);
@@ -302,9 +305,11 @@ TEST_F(OspSetKernel, ListsOfTheFilters) {
     const std::vector<std::wstring> other = Shown(Listed(2, L"Other"));
     EXPECT_EQ(other.size(), 27u);
     for (const wchar_t* name : {L"VACOD", L"VTLCN", L"VNTOL", L"VPAI", L"VALRM", L"VSAPZ"})
-        EXPECT_NE(std::find(other.begin(), other.end(), name), other.end()) << testing::PrintToString(std::wstring(name));
+        EXPECT_NE(std::find(other.begin(), other.end(), name), other.end())
+            << testing::PrintToString(std::wstring(name));
     for (const wchar_t* name : {L"VZOFX", L"VMCOD", L"VMCOD[1]"})
-        EXPECT_EQ(std::find(other.begin(), other.end(), name), other.end()) << testing::PrintToString(std::wstring(name));
+        EXPECT_EQ(std::find(other.begin(), other.end(), name), other.end())
+            << testing::PrintToString(std::wstring(name));
 
     // The commons of one page under their four-digit names.
     WriteNamed(L"VC", 1912, 3.0);
