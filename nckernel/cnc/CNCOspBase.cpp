@@ -42,7 +42,8 @@ CNCOspBase::CNCOspBase(const wchar_t* variablePrefix) : VariablePrefix(variableP
 CNCOspBase::~CNCOspBase() {
     MacturnState& st = GetMacturnState();
     // The shared state must not keep a pointer into this object.
-    if (st.profile.converters == &Converters) UseOspDialect(OspDialect::Macturn);
+    if (st.profile.converters == &Converters || (m_variables && st.profile.variables == m_variables.get()))
+        UseOspDialect(OspDialect::Macturn);
     SetWorkSelectionDialect({nullptr, nullptr});
 }
 
@@ -55,6 +56,7 @@ void CNCOspBase::Activate() {
     m_profile.extended = true;
     m_profile.globalTd = HasGlobalTd;
     m_profile.converters = &Converters;
+    m_profile.variables = m_variables.get();
     GetMacturnState().profile = m_profile;
 }
 
@@ -73,10 +75,13 @@ void CNCOspBase::InitDialect() {
 }
 
 void CNCOspBase::CreateVariableSets() {
+    // A new set replaces the previous one, built for this object's prefix and count.
+    if (ClassicVariables == 1)
+        m_variables = std::make_unique<CNCOspClassicVariables>(CommonVariableCount, VariablePrefix);
+    else
+        m_variables = std::make_unique<CNCOspVariables>(CommonVariableCount, VariablePrefix);
+    m_variables->Build();
     Activate();
-    // The set is built for the profile's prefix and count; a previous one is replaced.
-    GetMacturnState().variables.reset();
-    MacturnVariables();
 }
 
 void CNCOspBase::TermDialect() {
@@ -139,7 +144,8 @@ bool CNCOspBase::SetVariable(vardats* value, long number) {
     if (value == nullptr) return false;
     if (value->name[0] == 0) std::wcsncpy(value->name, VariablePrefix, 15);
     Activate();
-    AccessMacturnVariable(1, *value, number, false, nullptr);
+    // No source record: the written record's own attribute word goes with the value.
+    AccessMacturnVariable(1, *value, number, false, value);
     return true;
 }
 

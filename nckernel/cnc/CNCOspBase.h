@@ -10,6 +10,7 @@
 #include "nckernel/dialects/MacturnDialect.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CNCOspBase : public CNC {
@@ -59,6 +60,8 @@ public:
     void StoreNamedLocal(const vardats& record);
     // The profile this object runs the shared language with.
     const OspProfile& Profile() const { return m_profile; }
+    // The set CreateVariableSets made: the classic one while ClassicVariables is 1.
+    CNCVariables* Variables() const { return m_variables.get(); }
 
     const wchar_t* VariablePrefix;
     int32_t CommonVariableCount = 2000;
@@ -77,6 +80,7 @@ protected:
 
 private:
     OspProfile m_profile;
+    std::unique_ptr<CNCVariables> m_variables;
 };
 
 // OSPU100M, OSP7000, OSP5000L, OSPU100L.

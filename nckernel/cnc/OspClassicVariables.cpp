@@ -7,6 +7,8 @@
 #include "nckernel/interp/FeedRate.h"
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcWordTable.h"
+#include "nckernel/interp/BlockStep.h"
+#include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/ToolChange.h"
 
@@ -67,6 +69,21 @@ double* ModalF(long index) {
     return index <= 0 ? &GetFeedRateState().currentFeed : nullptr;
 }
 
+// Number n >= 1 is the code of modal group n + 1, below that group 1.
+double* ModalG(long index) {
+    const long group = index >= 1 ? index + 1 : 1;
+    return group <= 30 ? &GetBlockStepState().gValues[group] : nullptr;
+}
+double* ModalM(long index) {
+    return index <= 0 ? LastAddressValue(L'M') : nullptr;
+}
+double* ModalS(long index) {
+    return index <= 0 ? LastAddressValue(L'S') : nullptr;
+}
+double* Attachment(long index) {
+    return index <= 0 ? &GetToolSelectionState().LoadedAttachmentNumber : nullptr;
+}
+
 double* Nothing(long) {
     return nullptr;
 }
@@ -74,6 +91,10 @@ double* Nothing(long) {
 const ClassicVariableEntry kTable[] = {
     {L"VTOFH", LengthOffset, nullptr, 1, false},
     {L"VTOFD", DiameterOffset, nullptr, 1, false},
+    {L"VGCOD", ModalG, nullptr, 1, false},
+    {L"VMCOD", ModalM, nullptr, 1, false},
+    {L"VSCOD", ModalS, nullptr, 1, false},
+    {L"VATNT", Attachment, nullptr, 1, false},
     {L"VTLCN", nullptr, ToolNumber, 1, false},
     {L"VATOL", nullptr, ToolNumber, 1, false},
     {L"VTLNN", nullptr, SelectedTool, 1, true},
@@ -111,6 +132,12 @@ const ClassicVariableEntry kTable[] = {
 };
 
 } // namespace
+
+double* LastAddressValue(wchar_t letter) {
+    for (NcAddressGroup* g = GetNcAddressTable().groups; g != nullptr; g = g->next)
+        if (g->letter == letter) return &g->lastValue;
+    return nullptr;
+}
 
 const ClassicVariableEntry* ClassicVariableTable(size_t* count) {
     if (count != nullptr) *count = sizeof(kTable) / sizeof(kTable[0]);

@@ -7,11 +7,14 @@
 #include "nckernel/cnc/vardats.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 struct ClassicVariableEntry;
 struct tagMDBGVar;
+class CNcOspCommonVariables;
+class CNcOspSystemVariables;
 
 // True when the record names a common variable of the prefix: the prefix followed by decimal
 // digits (number: their value; reading stops at the first other character) or by nothing (number:
@@ -46,6 +49,34 @@ public:
     virtual bool GetSystemVariableFilter(std::vector<std::wstring>& names) = 0;
     virtual bool ListCommonVariables(tagMDBGVar* list) = 0;
     virtual bool ListSystemVariables(tagMDBGVar* list) = 0;
+};
+
+// The current set: a common table and a system table, with the debugger's pages and lists; reads
+// and assignments are reported to the active controller's macro recorder.
+class CNCOspVariables : public CNCVariables {
+public:
+    CNCOspVariables(int32_t commonCount, std::wstring prefix);
+    ~CNCOspVariables() override;
+
+    void Build() override;
+    void Reset() override;
+    bool Read(vardats& record, int32_t index) override;
+    bool Write(vardats& record, int32_t index, const vardats* source) override;
+    bool GetCommonVariableFilter(std::vector<std::wstring>& names) override;
+    bool GetSystemVariableFilter(std::vector<std::wstring>& names) override;
+    bool ListCommonVariables(tagMDBGVar* list) override;
+    bool ListSystemVariables(tagMDBGVar* list) override;
+
+    const std::wstring& Prefix() const { return m_prefix; }
+    int32_t CommonCount() const { return m_count; }
+    CNcOspCommonVariables* CommonTable() const { return m_common.get(); }
+    CNcOspSystemVariables* SystemTable() const { return m_system.get(); }
+
+private:
+    std::unique_ptr<CNcOspCommonVariables> m_common;
+    std::unique_ptr<CNcOspSystemVariables> m_system;
+    int32_t m_count;
+    std::wstring m_prefix;
 };
 
 // The classic set: an array of common values and the fixed table of named system variables that

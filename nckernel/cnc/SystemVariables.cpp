@@ -36,10 +36,50 @@ void CNCSystemVariables::AddShared(long first, long last, CQxVariables* object, 
 }
 
 void CNCSystemVariables::AddNamed(std::wstring name, long first, long last,
-                                  std::unique_ptr<CQxVariables> object, bool writable) {
+                                  std::unique_ptr<CQxVariables> object, bool writable, int32_t entryIndex) {
     const size_t before = m_entries.size();
     Add(first, last, std::move(object), writable);
-    if (m_entries.size() > before) m_entries.back().name = std::move(name);
+    if (m_entries.size() > before) {
+        m_entries.back().name = std::move(name);
+        m_entries.back().entryIndex = entryIndex;
+    }
+}
+
+const VariableEntry* CNCSystemVariables::FindNamed(const wchar_t* name) const {
+    if (name == nullptr) return nullptr;
+    for (const VariableEntry& e : m_entries)
+        if (e.name == name) return &e;
+    return nullptr;
+}
+
+namespace {
+
+void ClearRecord(vardats& v) {
+    v.state = 0;
+    v.value = 0.0;
+    v.attribute = 0;
+}
+
+} // namespace
+
+bool CNCSystemVariablesByString::ReadByName(const wchar_t* name, long index, vardats& out) {
+    const VariableEntry* e = FindNamed(name);
+    if (e == nullptr) return false;
+    const long k = index < 0 ? 0 : index;
+    if (k >= e->first && k <= e->last && e->object->Read(e->elementBase + (k - e->first), out)) {
+        OnAfterReadByName(name, out);
+        return true;
+    }
+    ClearRecord(out);
+    return true;
+}
+
+bool CNCSystemVariablesByString::WriteByName(const wchar_t* name, long index, const vardats& in) {
+    const VariableEntry* e = FindNamed(name);
+    if (e == nullptr) return false;
+    const long k = index < 0 ? 0 : index;
+    if (e->writable && k >= e->first && k <= e->last) e->object->Write(e->elementBase + (k - e->first), in);
+    return true;
 }
 
 void CNCSystemVariables::BuildIndex() {
@@ -175,31 +215,34 @@ bool CNCSystemVariables::ListVariables(tagMDBGVar& list) {
     if (static_cast<uint64_t>(list.filterIndex) >= m_filters.size()) return false;
     const CVariableFilter& filter = *m_filters[static_cast<size_t>(list.filterIndex)];
     std::unordered_set<int32_t> listed;
-    for (const tagMDBGVarItem& item : list.items)
-        listed.insert(item.number);
+    if (!m_byName)
+        for (const tagMDBGVarItem& item : list.items)
+            listed.insert(item.number);
     int32_t ordinal = 0;
     for (const VariableEntry& e : m_entries) {
         ++ordinal;
-        if (!e.listed || !filter.AcceptsEntry(e)) continue;
+        if ((!m_byName && !e.listed) || !filter.AcceptsEntry(e)) continue;
         for (long n = e.first; n <= e.last; ++n) {
             const int32_t number = static_cast<int32_t>(n);
-            if (!filter.AcceptsNumber(number) || listed.count(number) != 0) continue;
+            if (!filter.AcceptsNumber(number) || (!m_byName && listed.count(number) != 0)) continue;
             vardats v;
             if (!e.object->Read(e.elementBase + (n - e.first), v)) continue;
             tagMDBGVarItem item;
             item.flags = e.writable ? 9 : 1;
             item.number = number;
             item.name = e.name;
-            const std::wstring shown = FormatVariableName(n);
+            const std::wstring shown = !m_byName        ? FormatVariableName(n)
+                                       : e.Count() < 2 ? e.name
+                                                       : e.name + L"[" + std::to_wstring(n) + L"]";
             const size_t length = std::min<size_t>(shown.size(), 15);
             std::wmemcpy(item.displayName, shown.data(), length);
             item.displayName[length] = 0;
             item.state = v.state;
             item.value = v.value;
             item.entryIndex = e.entryIndex;
-            item.groupKey = ordinal;
+            item.groupKey = m_byName ? number : ordinal;
             list.items.push_back(std::move(item));
-            listed.insert(number);
+            if (!m_byName) listed.insert(number);
         }
     }
     list.items.sort([](const tagMDBGVarItem& a, const tagMDBGVarItem& b) {

@@ -41,7 +41,7 @@ public:
                    bool listed = true);
     // Registers a named group of variables (element i is number first + i).
     void AddNamed(std::wstring name, long first, long last, std::unique_ptr<CQxVariables> object,
-                  bool writable);
+                  bool writable, int32_t entryIndex = 0);
     // Builds the lookup index; call after the last Add.
     void BuildIndex();
 
@@ -73,6 +73,13 @@ public:
     // the list alone; an index past the filters is refused.
     bool ListVariables(tagMDBGVar& list);
 
+protected:
+    // The first entry of the name (exact, case-sensitive), or null.
+    const VariableEntry* FindNamed(const wchar_t* name) const;
+    // Tables of named variables list every readable element of each accepted name, under
+    // "name[number]" (the name alone for a single number), ignoring the listed flag.
+    bool m_byName = false;
+
 private:
     int FirstEntry(long number) const;
 
@@ -85,4 +92,30 @@ private:
     std::vector<std::unique_ptr<CQxVariables>> m_owned;
     std::vector<int32_t> m_index; // first entry of each number below the size, -1 none
     std::vector<std::unique_ptr<CVariableFilter>> m_filters;
+};
+
+// The numbered variables of one name prefix, named by the prefix and a fixed number of digits.
+class CNCSystemVariablesByNumber : public CNCSystemVariables {
+public:
+    using CNCSystemVariables::CNCSystemVariables;
+};
+
+// Variables addressed by name and element index (VZOFX[3]).
+class CNCSystemVariablesByString : public CNCSystemVariables {
+public:
+    explicit CNCSystemVariablesByString(std::wstring prefix) : CNCSystemVariables(std::move(prefix)) {
+        m_byName = true;
+    }
+    // False when no entry has the name. A name without the element (index outside the entry's
+    // numbers, a negative index is 0) or whose element cannot be read gives true and a cleared record.
+    bool ReadByName(const wchar_t* name, long index, vardats& out);
+    // False when no entry has the name; a refused or missing element is still true.
+    bool WriteByName(const wchar_t* name, long index, const vardats& in);
+
+protected:
+    // Called with the value after a successful read by name.
+    virtual void OnAfterReadByName(const wchar_t* name, vardats& value) {
+        (void)name;
+        (void)value;
+    }
 };

@@ -47,6 +47,8 @@ struct OspProfile {
     bool globalTd = false;
     // Replaces the dialect's own TG/OG/TL/BA/BT/SB words when set: tried in order on each assignment.
     const std::vector<OspAssignmentConverter>* converters = nullptr;
+    // The controller object's own variable set; null: the row's classic set.
+    CNCVariables* variables = nullptr;
 };
 const OspProfile& OspProfileOf(OspDialect dialect);
 inline constexpr int kMacturnModalLevels = 6;
@@ -156,8 +158,9 @@ int64_t MacturnEventHandler(uint64_t event, wchar_t* text, void* data, uint64_t 
 // Event 6000: the statement at text; the position after what it consumed.
 wchar_t* ParseMacturnStatement(wchar_t* text, NcStatementResult* result, int index);
 
-// The row's variable set (built on first use, rebuilt when the row changes).
-CNCOspClassicVariables& MacturnVariables();
+// The variable set in force: the controller object's, else the row's classic set (built on first
+// use, rebuilt when the row changes).
+CNCVariables& MacturnVariables();
 
 // mode 0 reads into record, 1 writes from it; local: the write is a call argument. True when the
 // name was found (or, for a write, given a place).

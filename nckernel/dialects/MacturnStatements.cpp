@@ -746,7 +746,8 @@ const vardats kNoAttribute{};
 
 } // namespace
 
-CNCOspClassicVariables& MacturnVariables() {
+CNCVariables& MacturnVariables() {
+    if (CNCVariables* own = GetMacturnState().profile.variables) return *own;
     std::unique_ptr<CNCOspClassicVariables>& set = GetMacturnState().variables;
     // The row decides the number of commons and their prefix: a set of another row is replaced.
     if (!set || set->CommonCount() != MacturnCommonCount() || set->Prefix() != MacturnCommonPrefix()) {
@@ -774,7 +775,7 @@ bool AccessMacturnVariable(int mode, vardats& record, long index, bool local, co
     // prefix or by the index, and the named system variables: the row's variable set.
     vardats named = record;
     std::wcscpy(named.name, name);
-    CNCOspClassicVariables& set = MacturnVariables();
+    CNCVariables& set = MacturnVariables();
     const int32_t element = static_cast<int32_t>(index);
     if (write ? set.Write(named, element, source != nullptr ? source : &kNoAttribute) : set.Read(named, element)) {
         if (!write) {

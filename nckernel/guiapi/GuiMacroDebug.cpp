@@ -56,6 +56,8 @@ bool ListBlock(long kind, tagMDBGVar& block) {
 bool WriteVariable(long kind, vardats& v, long number) {
     CNC* cnc = GetActiveCnc();
     if (cnc == nullptr) return false;
+    // The OSP objects take common and system variables by name through one entry.
+    if (kind != 0 && cnc->IsOspFamily()) return cnc->SetVariable(&v, number);
     switch (kind) {
     case 0: return cnc->SetLocalVariable(&v, number);
     case 1: return cnc->SetCommonVariable(&v, number);
@@ -112,6 +114,8 @@ bool tagMDBGVarItem::get_value(double& out) const {
     if (cnc == nullptr) return false;
     MdbgQuietReads quiet;
     vardats v;
+    // An item of a named table is its name's element, not the common variable of its number.
+    name.copy(v.name, 15);
     if (!cnc->GetVariableForDisplay(&v, number)) return false;
     out = v.value;
     return v.state != 0;
@@ -170,6 +174,7 @@ void guiSetValueMacroVar(long block, long item, double value, bool isNull) {
         CNC* cnc = GetActiveCnc();
         if (cnc == nullptr) return;
         vardats v;
+        entry.name.copy(v.name, 15);
         cnc->GetVariableForDisplay(&v, entry.number);
         v.state = state;
         v.value = isNull ? 0.0 : value;

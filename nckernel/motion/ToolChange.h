@@ -46,6 +46,7 @@ struct ToolSelectionState {
     int32_t SelectedStandbyToolNumber = -1;
     int32_t ToolNumber = 0;
     int32_t LoadedToolNumber = 0;
+    double LoadedAttachmentNumber = 0.0; // the attachment (index head) in the spindle, 0 none
     double TCodeValue = 0.0;
     wchar_t toolWordLetter = L'T';
     double MountedToolCValue = 0.0;

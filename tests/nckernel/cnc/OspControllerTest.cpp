@@ -27,8 +27,13 @@ protected:
         MacturnProgramKernel::SetUp();
         SelectObject(L"OSP7000");
     }
-    // The row on its controller object (evaluators not preferred).
-    static void SelectObject(const wchar_t* row) { Select(row, 0); }
+    // The row on its controller object (evaluators not preferred). OSP_M and OSP_L keep their
+    // commons in the non-volatile store, which outlives a row change: each row starts it empty.
+    static void SelectObject(const wchar_t* row) {
+        Select(row, 0);
+        for (vardats& v : GetMacroVariableStorage().nonVolatile)
+            v = vardats{};
+    }
     static CNCOspBase& Osp() { return *dynamic_cast<CNCOspBase*>(GetActiveCnc()); }
     // A common variable as the user interface reads it: by number under the row's prefix.
     static vardats ObjectCommon(long n) {
@@ -124,13 +129,13 @@ TEST_F(OspObjectKernel, ProgramRunsInTheOspLanguage) {
         const char* program;
         const wchar_t* lastLabel;
     } cases[] = {
-        {L"OSP7000", "VC1=5\nNLOOP VC2=VC2+1\nIF [VC2 LT 3] NLOOP\nCOUNT=VC2\nG01 X=VC1*COUNT\nM30\n",
+        {L"OSP7000", "VC1=5\nVC2=0\nNLOOP VC2=VC2+1\nIF [VC2 LT 3] NLOOP\nCOUNT=VC2\nG01 X=VC1*COUNT\nM30\n",
          L"LOOP"},
-        {L"OSP_M", "VC1=5\nNLOOP VC2=VC2+1\nIF [VC2 LT 3] NLOOP\nCOUNT=VC2\nG01 X=VC1*COUNT\nM30\n", L"LOOP"},
-        {L"OSP_L", "V1=5\nNLOOP V2=V2+1\nIF [V2 LT 3] NLOOP\nCOUNT=V2\nG01 X=V1*COUNT\nM30\n", L"LOOP"},
-        {L"OSPP200L", "V1=5\nN100 V2=V2+1\nIF [V2 LT 3] N100\nCOUNT=V2\nG01 X=V1*COUNT\nM30\n", L"100"},
+        {L"OSP_M", "VC1=5\nVC2=0\nNLOOP VC2=VC2+1\nIF [VC2 LT 3] NLOOP\nCOUNT=VC2\nG01 X=VC1*COUNT\nM30\n", L"LOOP"},
+        {L"OSP_L", "V1=5\nV2=0\nNLOOP V2=V2+1\nIF [V2 LT 3] NLOOP\nCOUNT=V2\nG01 X=V1*COUNT\nM30\n", L"LOOP"},
+        {L"OSPP200L", "V1=5\nV2=0\nN100 V2=V2+1\nIF [V2 LT 3] N100\nCOUNT=V2\nG01 X=V1*COUNT\nM30\n", L"100"},
         {L"MULTUS",
-         "VC1=5\nNLOOP VC2=VC2+1\nGOTO NTEST\nNBACK GOTO NLOOP\nNTEST IF [VC2 LT 3] NBACK\n"
+         "VC1=5\nVC2=0\nNLOOP VC2=VC2+1\nGOTO NTEST\nNBACK GOTO NLOOP\nNTEST IF [VC2 LT 3] NBACK\n"
          "COUNT=VC2\nG01 X=VC1*COUNT\nM30\n",
          L"TEST"},
     };
@@ -155,7 +160,7 @@ TEST_F(OspObjectKernel, CallsModalCallsAndReturns) {
         SelectObject(row);
         ClearMessageList(0);
         Moved().clear();
-        Run("CALL OSUB VA=5 VB=2\nG01 X=VC1\nMODIN OMOD\nG01 X1.\nG01 X3.\nMODOUT\nG01 X2.\nM30\n"
+        Run("VC3=0\nCALL OSUB VA=5 VB=2\nG01 X=VC1\nMODIN OMOD\nG01 X1.\nG01 X3.\nMODOUT\nG01 X2.\nM30\n"
             "OSUB\nVC1=VA*VB\nRTS\nOMOD\nVC3=VC3+1\nRTS\n");
         EXPECT_EQ(MovedX(), (std::vector<double>{10, 1, 3, 2}));
         EXPECT_DOUBLE_EQ(ObjectCommon(3).value, 2.0);

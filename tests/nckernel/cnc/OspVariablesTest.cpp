@@ -6,6 +6,7 @@
 #include "nckernel/cnc/OffsetTables.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/motion/ToolChange.h"
@@ -172,6 +173,32 @@ TEST_F(ClassicSetTest, WorkZeroOfTheSelectedSystemIsReapplied) {
     vardats v;
     ASSERT_TRUE(Read(L"VZOFX", 3, v));
     EXPECT_EQ(v.value, 10.0);
+}
+
+// VGCOD n is modal group n + 1 (group 1 below 1); VATNT the loaded attachment, which the classic
+// set also writes as it writes its other entries.
+TEST_F(ClassicSetTest, ModalCodesAndAttachment) {
+    double* g = GetBlockStepState().gValues;
+    g[1] = 1.0;
+    g[4] = 17.0;
+    g[30] = 80.0;
+    const struct {
+        int32_t index;
+        double value;
+    } cases[] = {{-1, 1.0}, {0, 1.0}, {3, 17.0}, {29, 80.0}, {30, 0.0}};
+    vardats v;
+    for (const auto& c : cases) {
+        ASSERT_TRUE(Read(L"VGCOD", c.index, v)) << c.index;
+        EXPECT_EQ(v.state, 1) << c.index;
+        EXPECT_EQ(v.value, c.value) << c.index;
+    }
+    GetToolSelectionState().LoadedAttachmentNumber = 4.0;
+    ASSERT_TRUE(Read(L"VATNT", -1, v));
+    EXPECT_EQ(v.value, 4.0);
+    EXPECT_TRUE(Write(L"VATNT", -1, 6.0));
+    EXPECT_EQ(GetToolSelectionState().LoadedAttachmentNumber, 6.0);
+    EXPECT_TRUE(Read(L"VMCOD", 1, v));
+    EXPECT_TRUE(Read(L"VSCOD", -1, v));
 }
 
 } // namespace
