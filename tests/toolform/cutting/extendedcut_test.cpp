@@ -80,7 +80,7 @@ TEST(ExtendedCut, EdgeCheckOfARapidMove) {
         {{-20, 50, 51}, {120, 50, 51}, 0},    // clear above it
     };
     for (const Case& c : cases) {
-        Block b;
+        Block b(1); // the coarsest grid: the move is through the block or a millimetre above it
         const double before = b.Volume();
         long collision = -1;
         ASSERT_EQ(Move(b.stock, mill.tool, kMillCheckEdge, c.a, c.b, 0, &collision), 0);
