@@ -206,7 +206,26 @@ std::set<std::pair<int64_t, int64_t>> BrutePairs(const std::vector<Triangle>& a,
             m[k] = slMultiM4x4(slMultiM4x4(t[k], &mb), &inva);
         moved.push_back(m);
     }
+    // Triangles farther than the contact distance from the bounds of all of b cannot touch any of
+    // them: only the rest go through the exact test, pair by pair (the margin keeps rounding out).
+    qxpos lo{1e300, 1e300, 1e300}, hi{-1e300, -1e300, -1e300};
+    for (const Triangle& m : moved)
+        for (const qxpos& v : m) {
+            lo = P(std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z));
+            hi = P(std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z));
+        }
+    const double margin = tol + 0.01;
+    auto nearB = [&](const Triangle& t) {
+        const double c[3][3] = {{t[0].x, t[1].x, t[2].x}, {t[0].y, t[1].y, t[2].y}, {t[0].z, t[1].z, t[2].z}};
+        const double l[3] = {lo.x, lo.y, lo.z}, h[3] = {hi.x, hi.y, hi.z};
+        for (int k = 0; k < 3; ++k) {
+            if (std::max({c[k][0], c[k][1], c[k][2]}) < l[k] - margin) return false;
+            if (std::min({c[k][0], c[k][1], c[k][2]}) > h[k] + margin) return false;
+        }
+        return true;
+    };
     for (size_t i = 0; i < a.size(); ++i) {
+        if (!nearB(a[i])) continue;
         for (size_t j = 0; j < moved.size(); ++j) {
             if (TriTriOverlapTol(nullptr, &a[i][0], &a[i][1], &a[i][2], &moved[j][0], &moved[j][1],
                                  &moved[j][2], tol) == 1) {

@@ -161,9 +161,12 @@ TEST(MillCutRvl, GrooveMilledAllRoundEntersTheProfile) {
         SolidPtr solid, profile, ring;
         rvltest::SetPolygon(solid, {{0, 0}, {20, 0}, {20, 40}, {0, 40}});
         rvltest::SetPolygon(profile, {{0, 0}, {20, 0}, {20, 40}, {0, 40}});
+        // Grids of a quarter of the default's tiles (40,000 on the 40 x 40 footprint): the checks
+        // scale with the pitch.
         SLbass* stock = slCreateBass();
-        const qxpos corner{-20.05, -20.05, 0};
-        ASSERT_EQ(k.offAxis ? slBuildSpecBassRvlCore(stock, solid, 2, qxpos{0, 0, 0}, &corner, 0.1)
+        ASSERT_EQ(slSetBassItems(stock, 1, 0.5), 0);
+        const qxpos corner{-20.1, -20.1, 0};
+        ASSERT_EQ(k.offAxis ? slBuildSpecBassRvlCore(stock, solid, 2, qxpos{0, 0, 0}, &corner, 0.2)
                             : slBuildBassRvlCore(stock, solid, 2, qxpos{0, 0, 0}),
                   0);
         if (k.offAxis) {

@@ -412,9 +412,12 @@ TEST_F(BassFileTest, HeaderWithoutNumbersIsRefusedAndTheStockKept) {
             ASSERT_LE(f.at + 8, b.size());
             std::memcpy(b.data() + f.at, &v, 8);
             Spill(dir / "bad.bass", b);
+            // The stock the refused read must keep, on a grid of its own (9 x 9 tiles, not the
+            // file's): a read that touched it shows in its tile count or its volume.
             StockPtr back;
-            qxpos lo{0, 0, 0}, hi{4, 4, 4};
-            ASSERT_EQ(slFormBass(back, &lo, &hi), 0);
+            qxpos lo{0, 0, 0}, hi{4, 4, 4}, origin{0, 0, 0};
+            double pitch = 0.5;
+            ASSERT_EQ(slSpecFormBass(back, &lo, &hi, &origin, &pitch), 0);
             stocktest::FillBox(back, {0, 0, 0}, {4, 4, 4}, 2);
             const double before = slVolumeBass(back);
             const int tiles = back->pExt->nTileCnt;

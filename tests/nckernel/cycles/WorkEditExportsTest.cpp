@@ -35,7 +35,8 @@ protected:
         BuildBox(0, 0, -30);
         m_pack = std::make_unique<tagGUIPackParams>();
     }
-    // The 100 x 60 x 30 box stock of work 0 with its corner at (x, y, z).
+    // The 100 x 60 x 30 box stock of work 0 with its corner at (x, y, z), on the coarsest grid: the
+    // edit reads the stock's bounds, which the grid does not round.
     void BuildBox(double x, double y, double z) {
         FreeStockSlots();
         slSetPrimitiveAttr(x, y, z, 0);
@@ -43,7 +44,7 @@ protected:
         slSetPrimitiveAttr(0, 0, 0, 0);
         WorkShapeRecord shape;
         shape.shapeCode = 1;
-        shape.precisionLevel = 4;
+        shape.precisionLevel = 1;
         shape.facets = box;
         ASSERT_EQ(GetKernelStockHooks().buildFromWork(0, &shape), 0);
         slDestroyFacets(box);

@@ -2,6 +2,7 @@
 // or bar stock for work item 0, and files that must be refused without touching tools or stock.
 
 #include "nckernel/GuiFiles.h"
+#include "nckernel/GuiWork.h"
 #include "nckernel/guiapi/CustomCamFile.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/ToolChannels.h"
@@ -238,6 +239,9 @@ class CustomCamKernelTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(m_kernel.initResult, 0);
+        // The stocks the machine load and the readings build go on the coarsest grid: the checks are
+        // on the work's shape and the tools, not on the model's resolution.
+        guiBatchSetFinenessSlider(1);
         const std::wstring mch =
             platform::WideFromNative(std::string(SIM_SAMPLES_DIR) + "/machines/vertical_mill_3axis.mch");
         ASSERT_EQ(guiFileOpenMch(mch.c_str()), 0);

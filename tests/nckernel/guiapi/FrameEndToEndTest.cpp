@@ -5,6 +5,7 @@
 #include "nckernel/GuiFiles.h"
 #include "nckernel/GuiKernel.h"
 #include "nckernel/GuiMessages.h"
+#include "nckernel/GuiWork.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/GuiWordRegistry.h"
 #include "nckernel/guiapi/ToolChannelParams.h"
@@ -49,6 +50,9 @@ TEST(FrameEndToEnd, AlarmOnLineFiveSelectsItsBlockAndTheDumpListsTheUnknownCode)
     guiSetRunNo(3);
     EXPECT_EQ(GetKernelRunNumber(), 3);
 
+    // The stock the machine load and the reset build goes on the coarsest grid: nothing here looks
+    // at the model.
+    guiBatchSetFinenessSlider(1);
     const std::wstring mch =
         platform::WideFromNative(std::string(SIM_SAMPLES_DIR) + "/machines/vertical_mill_3axis.mch");
     ASSERT_EQ(guiFileOpenMch(mch.c_str()), 0);

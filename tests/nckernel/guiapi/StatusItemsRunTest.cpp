@@ -4,6 +4,7 @@
 #include "nckernel/GuiFiles.h"
 #include "nckernel/GuiKernel.h"
 #include "nckernel/GuiStatus.h"
+#include "nckernel/GuiWork.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/views/StatusItems.h"
@@ -38,6 +39,9 @@ TEST(StatusItemsRun, ItemsFollowTheBlocksOfASingleBlockRun) {
     ASSERT_EQ(AllocNcTextBuffer(), 0);
     platform::QueueNotificationSink frame;
     guiSetFrameHwnd(&frame);
+    // The stock the machine load and the reset build goes on the coarsest grid: the items do not
+    // depend on it.
+    guiBatchSetFinenessSlider(1);
     const std::wstring mch =
         platform::WideFromNative(std::string(SIM_SAMPLES_DIR) + "/machines/vertical_mill_3axis.mch");
     ASSERT_EQ(guiFileOpenMch(mch.c_str()), 0);

@@ -14,6 +14,7 @@
 
 #include "../support/NcKernelTestSupport.h"
 #include "../support/SampleMillKernel.h"
+#include "../workactions/WorkTestSupport.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -81,6 +82,8 @@ protected:
             FreeWorkJigList(s);
         FreeStockSlots();
         CreateWorkJigList(0);
+        // On the coarsest grid: the runs are compared with each other, not with a volume of a pitch.
+        CoarseWork(0);
         guiBatchSetLoadBoxMaterial(0, 100, 100, 50, 1, qxpos{-20, -20, -50}, 0, qxpos{0, 0, 0});
         EXPECT_NE(GetStockSlot(0), nullptr);
     }

@@ -10,6 +10,7 @@
 
 #include "MotionTestMachine.h"
 #include "nckernel/support/SampleMillKernel.h"
+#include "../workactions/WorkTestSupport.h"
 
 using namespace motiontest;
 
@@ -19,6 +20,10 @@ class SampleMillCompensationTest : public NcKernelTest {
 protected:
     void SetUp() override {
         NcKernelTest::SetUp();
+        // The machine load builds the set-up's default work: on the coarsest grid, as the paths
+        // checked here do not depend on it.
+        ASSERT_EQ(CreateWorkJigList(0), 0);
+        CoarseWork(0);
         ASSERT_EQ(samplemill::SetUp(0x20), 0);
         SetMotionRecordConsumer(Consumer);
         SetDiameterOffset(1, false, 5.0);

@@ -733,13 +733,23 @@ TEST(AppBatch, StockOutlineAsDxfShowsTheBorderAndTheSlot) {
 namespace {
 
 // The cut is the same whether one worker or the whole pool subtracts the moves: the STL files match
-// byte for byte ("/wxwcompn" keeps the kernel to one worker).
+// byte for byte ("/wxwcompn" keeps the kernel to one worker). The sample job runs on the coarsest
+// grid (FSLIDER after the machine's load), with a fifth of the default's tiles; its moves still go
+// through the pool.
 TEST(AppBatch, TheStockIsTheSameForOneWorkerAndForThePool) {
     std::string stl[2];
     for (int single = 0; single < 2; ++single) {
         Scratch scratch;
         for (const char* folder : {"machines", "tools", "nc", "batch"})
             fs::copy(fs::path(SIM_SAMPLES_DIR) / folder, scratch.root / folder, fs::copy_options::recursive);
+        {
+            const fs::path job = scratch.root / "batch" / "demo.bat";
+            std::string text = ReadAll(job);
+            const std::size_t machine = text.find("LOADMACHINE ");
+            ASSERT_NE(machine, std::string::npos);
+            text.insert(text.find('\n', machine) + 1, "FSLIDER -4\n");
+            std::ofstream(job, std::ios::binary | std::ios::trunc) << text;
+        }
         std::vector<std::string> args = {"/vorn_%_", "/headless", "/batch",
                                          (scratch.root / "batch" / "demo.bat").string()};
         if (single) args.push_back("/wxwcompn");

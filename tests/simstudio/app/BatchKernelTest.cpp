@@ -38,6 +38,9 @@ TEST(BatchKernel, BatchStepsTheKernelCouldNotCarryOutEndAsFailure) {
     ScratchDir files;
     // The kernel's data folder (its standard stocks) may still name an earlier test's folder, gone.
     guiSetAppDataPath(files.path.wstring().c_str());
+    // The batches' box stocks are built on the coarsest grid (the loads take the work's level): what
+    // is checked is how each step ends, which the grid does not decide.
+    guiBatchSetFinenessSlider(1);
     const std::wstring goodWork = (files.path / "good.wrk").wstring(),
                        goodStl = (files.path / "good.stl").wstring();
     guiBatchSetLoadBoxMaterial(0, 100, 100, 50, 1, qxpos{0, 0, -50}, 0, qxpos{0, 0, 0});

@@ -58,6 +58,9 @@ TEST(PrjKernelEndToEnd, SaveLoadSaveKeepsMachineToolAndProgramPaths) {
     ASSERT_EQ(StartKernel(), 0);
     PrjKernelApi api;
     BindKernelExports(api);
+    // Both works on the coarsest grid, which the project keeps like every other field; the stocks
+    // the machine load, the box and the save build then cost a fifth.
+    guiBatchSetFinenessSlider(1);
     ASSERT_EQ(guiFileOpenMch(W(folder / "sample.mch").c_str()), 0);
     tagGUIPackParams tool{};
     PackIntSlot(tool, 0) = 3;
@@ -81,6 +84,7 @@ TEST(PrjKernelEndToEnd, SaveLoadSaveKeepsMachineToolAndProgramPaths) {
     bar.id = 2;
     api.guiGetDefaultParamWJ(1, &bar);
     std::wcscpy(bar.name, L"Bar 2");
+    bar.fineness = 1;
     bar.form = 0x2202;
     std::fill(std::begin(bar.param), std::end(bar.param), 0.0);
     bar.param[1] = 40;
@@ -143,6 +147,7 @@ TEST(PrjKernelEndToEnd, SaveLoadSaveKeepsMachineToolAndProgramPaths) {
             EXPECT_DOUBLE_EQ(after[w].rot[i], before[w].rot[i]) << w << " " << i;
         }
         EXPECT_DOUBLE_EQ(after[w].prec, before[w].prec) << w;
+        EXPECT_EQ(after[w].fineness, before[w].fineness) << w;
     }
 
     const auto second = folder / "again.prjx";

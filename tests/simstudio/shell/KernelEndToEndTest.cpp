@@ -245,6 +245,8 @@ std::vector<std::array<std::array<float, 3>, 3>> StlFacets(const std::string& by
 // each direction) enclosing the box's volume.
 TEST(KernelEndToEnd, BatchStockOutputIsAClosedStlOfTheBox) {
     ASSERT_NO_FATAL_FAILURE(StartKernel());
+    // The coarsest grid: the output is closed and holds the box's volume on any grid.
+    guiBatchSetFinenessSlider(1);
     NcKernelShell kernel;
     RecordingHost batchKernel;
     CapturedOutput out;

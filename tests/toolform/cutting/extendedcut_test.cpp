@@ -80,7 +80,7 @@ TEST(ExtendedCut, EdgeCheckOfARapidMove) {
         {{-20, 50, 51}, {120, 50, 51}, 0},    // clear above it
     };
     for (const Case& c : cases) {
-        Block b;
+        Block b(1); // the coarsest grid: the move is through the block or a millimetre above it
         const double before = b.Volume();
         long collision = -1;
         ASSERT_EQ(Move(b.stock, mill.tool, kMillCheckEdge, c.a, c.b, 0, &collision), 0);
@@ -177,7 +177,8 @@ TEST(ExtendedCut, ShankCheckOnEveryKindOfMove) {
         for (const Case& c : cases) {
             tagToolList mill;
             ASSERT_EQ(build(mill), 0);
-            Block b;
+            // The coarsest grid: the block's top, which the shank reaches 2 into, is as exact on it.
+            Block b(1);
             ASSERT_EQ(slBuildAABBTreeModelBass(b.stock->bass), 0);
             long flags = -1;
             ASSERT_EQ(Move(b.stock, mill, 0x800 | 0x1000, c.a, c.b, mode, &flags), 0) << c.what;

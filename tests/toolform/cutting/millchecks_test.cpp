@@ -80,7 +80,7 @@ TEST(MillChecks, MoveClassAndRetractEdgeStart) {
 TEST(MillChecks, HolderEnteringTheBlock) {
     for (long mode : {0L, 1L}) {
         Pool pool(3);
-        Block b;
+        Block b(1); // the coarsest grid: the parts are in the block or clear of it by millimetres
         ASSERT_EQ(slBuildAABBTreeModelBass(b.stock->bass), 0);
         HeldFlat held;
         tagToolList& tool = held.tool;
@@ -154,7 +154,7 @@ TEST(MillChecks, PartsClearOfTheBlockEndAtTheBox) {
     for (long mode : {0L, 1L}) {
         for (const Case& c : cases) {
             Pool pool(2);
-            Block b;
+            Block b(1); // the coarsest grid: the parts are in the block or clear of it by millimetres
             tagToolList tool = toolcheck::MakeTool(kToolFlat, 6, 40, 20);
             tool.holderid = 1;
             tagHolderList holder = toolcheck::MakeStdHolder(1, 30, 30);

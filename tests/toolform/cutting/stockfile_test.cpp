@@ -97,10 +97,16 @@ tagRvls* ThreeElements() {
 
 } // namespace
 
+// The file tests' blocks are on the coarsest grid: what they check (layout, round trip, refusals,
+// kept files) is the same on every grid.
+namespace {
+constexpr long kFileFineness = 1;
+} // namespace
+
 TEST(StockFile, Format2ByteLayoutAndRoundTrip) {
     Pool pool(2);
     TempDir tmp;
-    Block b;
+    Block b(kFileFineness);
     qxlSetStockSettingPos(b.stock, {1.5, -2, 3});
     const std::string header = MakeHeader("WORK_FILE2");
     const std::wstring path = tmp.Path("stock.bin");
@@ -121,7 +127,7 @@ TEST(StockFile, Format2ByteLayoutAndRoundTrip) {
     EXPECT_EQ(std::string(f.begin() + 189, f.begin() + 189 + 17), std::string("BASS_IOH_00000002"));
     EXPECT_FALSE(std::filesystem::exists(path + L".~" + std::to_wstring(::getpid())));
 
-    Block back;
+    Block back(kFileFineness);
     ASSERT_EQ(qxlLoadStock(back.stock, path.c_str(), 0), 0);
     EXPECT_EQ(back.stock->rvl, nullptr);
     EXPECT_EQ(back.stock->rvlFacets, nullptr);
@@ -148,7 +154,7 @@ TEST(StockFile, Format2ByteLayoutAndRoundTrip) {
 TEST(StockFile, BadFilesLeaveTheStockUnchanged) {
     Pool pool(2);
     TempDir tmp;
-    Block b;
+    Block b(kFileFineness);
     qxlSetStockSettingPos(b.stock, {4, 5, 6});
     const std::wstring good = tmp.Path("good.bin");
     ASSERT_EQ(qxlSaveStock(b.stock, good.c_str(), MakeHeader("WORK_FILE2").c_str(), 2), 0);
@@ -207,7 +213,7 @@ TEST(StockFile, BadFilesLeaveTheStockUnchanged) {
 TEST(StockFile, PipeIsNoStockFile) {
     Pool pool(1);
     TempDir tmp;
-    Block b;
+    Block b(kFileFineness);
     const std::wstring fifo = tmp.Path("pipe.bin");
     const std::string native = std::filesystem::path(fifo).string();
     ASSERT_EQ(::mkfifo(native.c_str(), 0600), 0);
@@ -236,7 +242,7 @@ TEST(StockFile, PipeIsNoStockFile) {
 TEST(StockFile, SaveRefusesBeforeTouchingTheFile) {
     Pool pool(1);
     TempDir tmp;
-    Block b;
+    Block b(kFileFineness);
     const std::string h = MakeHeader("WORK_FILE2");
     const std::wstring p = tmp.Path("never.bin");
     EXPECT_EQ(qxlSaveStock(b.stock, p.c_str(), h.c_str(), 0), -13);
@@ -256,7 +262,7 @@ TEST(StockFile, SaveRefusesBeforeTouchingTheFile) {
 TEST(StockFile, FailedWriteKeepsTheOldFile) {
     Pool pool(1);
     TempDir tmp;
-    Block b;
+    Block b(kFileFineness);
     const std::string h = MakeHeader("WORK_FILE2");
     const std::wstring p = tmp.Path("kept.bin");
     ASSERT_EQ(qxlSaveStock(b.stock, p.c_str(), h.c_str(), 2), 0);
@@ -284,14 +290,14 @@ TEST(StockFile, FailedWriteKeepsTheOldFile) {
 TEST(StockFile, ProfileRoundTripAndWriterName) {
     Pool pool(1);
     TempDir tmp;
-    Block b;
+    Block b(kFileFineness);
     b.stock->rvl = ThreeElements();
     const std::string writer(31, 'W');
     const std::wstring p = tmp.Path("profile.bin");
     ASSERT_EQ(
         qxlSaveStock(b.stock, p.c_str(), MakeHeader("WORK_FILE1", writer + "Z").substr(0, 128).c_str(), 1),
         0);
-    Block back;
+    Block back(kFileFineness);
     ASSERT_EQ(qxlLoadStock(back.stock, p.c_str(), 0), 0);
     ASSERT_NE(back.stock->rvl, nullptr);
     EXPECT_EQ(back.stock->rvl->stepCount, 36);
@@ -309,7 +315,7 @@ TEST(StockFile, ProfileRoundTripAndWriterName) {
     EXPECT_EQ(qxlGetModuleNameStock(p, name), 0);
     EXPECT_EQ(name, std::wstring(31, L'W'));
     // Outline only: placement and form, no profile elements and no material.
-    Block outline;
+    Block outline(kFileFineness);
     ASSERT_EQ(qxlLoadStock(outline.stock, p.c_str(), 1), 0);
     EXPECT_EQ(outline.stock->rvl, nullptr);
 }

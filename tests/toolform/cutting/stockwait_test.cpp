@@ -24,6 +24,10 @@ struct WaitDir {
     ~WaitDir() { std::filesystem::remove_all(dir); }
 };
 
+// The coarsest grid, at a fifth of the default's cost: the 32 queued slots are still being cut when
+// the operation is called, so an operation that does not wait for them still shows.
+constexpr long kWaitFineness = 1;
+
 std::string WaitHeader() {
     std::string h(128, ' ');
     h.replace(0, 18, "MILVOX_FILE_HEADER");
@@ -57,7 +61,7 @@ TEST(StockWait, OperationsActAfterTheQueuedCuts) {
     WriteCubeStl(stl);
     {
         Pool pool(1);
-        Block plain;
+        Block plain(kWaitFineness);
         ASSERT_EQ(qxlSaveStock(plain.stock, saved.wstring().c_str(), WaitHeader().c_str(), 2), 0);
     }
     const qxpos turn{0, 0, 90};
@@ -92,7 +96,7 @@ TEST(StockWait, OperationsActAfterTheQueuedCuts) {
     Tool flat(kToolFlat);
     for (const Case& c : cases) {
         Pool pool(4);
-        Block queued, drained;
+        Block queued(kWaitFineness), drained(kWaitFineness);
         QueueSlots(queued.stock, flat);
         c.op(queued.stock, tmp.dir / "queued.stk");
         QueueSlots(drained.stock, flat);
