@@ -142,6 +142,27 @@ const MenuEntry kOffsetsFromToolsMenu[] = {
     Popup(0, "Offsets"), Item(1, 33285), Item(1, 33286), Item(1, 33287), Item(1, 33288),
 };
 
+// Menu 709: the add-ins pane's menu, one item per add-in file type, then the add-in settings.
+const MenuEntry kAddInsMenu[] = {
+    Popup(0, "Add-ins"),
+    Item(1, 33197), Item(1, 33198), Item(1, 33199), Item(1, 33200), Item(1, 33204), Item(1, 33205),
+    Item(1, 33235), Item(1, 33236), Item(1, 33246), Item(1, 33247), Item(1, 33283), Item(1, 33284),
+    Separator(1), Item(1, 33196),
+};
+
+// Menu 682: the load-options pane's menu: the optimisation switches, then the optimisation settings.
+const MenuEntry kLoadOptionsMenu[] = {
+    Popup(0, "Load options"),
+    Item(1, 33138), Item(1, 33139), Item(1, 33140), Item(1, 33141), Item(1, 33142), Separator(1), Item(1, 33007),
+};
+
+// Menu 683: the stored views, renamed after the stored-views combo box's entries.
+const MenuEntry kStoredViewsMenu[] = {
+    Popup(0, "Views"),
+    Item(1, 33143), Item(1, 33144), Item(1, 33145), Item(1, 33146), Item(1, 33147), Item(1, 33148),
+    Item(1, 33149), Item(1, 33150), Item(1, 33151), Item(1, 33152),
+};
+
 std::string_view Line(std::string_view text, int index) {
     for (int i = 0; i < index; ++i) {
         const std::size_t at = text.find('\n');
@@ -171,6 +192,9 @@ std::span<const MenuEntry> LoadMenu(std::uint32_t id) {
     case 758: return kDxfLayerMenu;
     case 770: return kImportColumnMenu;
     case 777: return kOffsetsFromToolsMenu;
+    case 709: return kAddInsMenu;
+    case 682: return kLoadOptionsMenu;
+    case 683: return kStoredViewsMenu;
     default: return {};
     }
 }

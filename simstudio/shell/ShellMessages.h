@@ -27,6 +27,8 @@ constexpr unsigned kMacroSingleHide = 0x2B64;
 constexpr unsigned kReapplyRedraw = 0x2B60; // the frame came back from minimised
 constexpr unsigned kCheckWatchedFiles = 0x2B61;
 constexpr unsigned kDelayedViewUpdate = 0x2B63; // timer 18's message
+// From the status bar: a clickable pane was clicked (wParam the pane's id).
+constexpr unsigned kStatusPaneClick = 0x0BDA;
 // From the tool setting dialog and the tool-list pane: lParam the index head to mount by hand.
 constexpr unsigned kManualIndexHead = 0x2B24;
 constexpr unsigned kClose = 0x0010;   // WM_CLOSE

@@ -404,6 +404,8 @@ public:
     static constexpr int kCmdCutGraph = 33153, kCmdFeedDistribution = 32863, kCmdLDistribution = 32864;
     void RefreshCutGraph(bool reload) override;
     void BringToForeground() override;
+    // A popup of the frame's items at the cursor; the picked item's command runs as a menu command.
+    void TrackPopupMenu(const FramePopupMenu& items) override;
     // The about box (57664); true when handled.
     bool OnAboutCommand(int id);
     // The open modeless graph; null when none is open.
@@ -476,6 +478,11 @@ public:
     bool OnCalcCommand(int id);
     bool CalcCommandEnabled(int id) const;
     void OpenRelativeCoord();
+    // The standard point of the pick pane, entered in the point dialog; nothing without the pane.
+    void OpenStdPoint();
+    // The pick pane's tool bar carries the standard-point command.
+    void AddPickPaneCommands();
+    static constexpr int kCmdStdPoint = 33016;
     // The work (mode 1) or jig (mode 2) assembly dialog.
     void OpenAssembly(int mode);
     // Opens the ruler window, or activates the one that is open.

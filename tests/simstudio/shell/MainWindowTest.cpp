@@ -1656,3 +1656,24 @@ TEST_F(MainWindowTest, TheSplashWindowShowsItsPictureUntilTheFirstJobEnds) {
     EXPECT_EQ(about.m_versionLine->GetLabel(), "Version 7.0.3");
     EXPECT_EQ(about.GetTitle(), wxString::FromUTF8(std::string(simstudiores::LoadString(101))));
 }
+
+// The pick pane's tool bar carries the standard-point command, enabled while the frame is free.
+TEST_F(MainWindowTest, PickPaneBarHoldsTheStandardPointCommand) {
+    Open();
+    ASSERT_NE(window->PickPane(), nullptr);
+    wxToolBar* bar = window->PickPane()->ToolBar();
+    ASSERT_NE(bar, nullptr);
+    wxControl* button = bar->FindControl(CMainFrameWnd::MenuItemOfCommand(CMainFrameWnd::kCmdStdPoint));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->GetLabel(), wxString::FromUTF8(simstudiores::CommandTip(CMainFrameWnd::kCmdStdPoint)));
+    button->UpdateWindowUI();
+    EXPECT_TRUE(button->IsEnabled());
+    frame.ChangeRunFlags(0, 0x20000);
+    button->UpdateWindowUI();
+    EXPECT_FALSE(button->IsEnabled()) << "not while a run goes";
+    frame.ChangeRunFlags(0x20000, 0);
+    frame.ChangeModeFlags(0, 0x80000000u);
+    button->UpdateWindowUI();
+    EXPECT_FALSE(button->IsEnabled()) << "not while an outside program runs";
+    frame.ChangeModeFlags(0x80000000u, 0);
+}
