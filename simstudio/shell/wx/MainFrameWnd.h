@@ -406,6 +406,22 @@ public:
     void BringToForeground() override;
     // A popup of the frame's items at the cursor; the picked item's command runs as a menu command.
     void TrackPopupMenu(const FramePopupMenu& items) override;
+    // The same at a point of the window (client coordinates).
+    void ShowFramePopup(const FramePopupMenu& items, const wxPoint& at);
+    // The stored-views combo boxes (33082) of the bars and their popup (MainFrameWndUserViews.cpp):
+    // filling one from the kernel (its result, negative when the kernel could not list the views),
+    // refilling all, the commands 33082 and 33143..33152 and their enable rules.
+    std::vector<wxComboBox*> UserViewCombos() const;
+    long FillUserViewCombo(wxComboBox& combo, long selection);
+    void RefreshUserViewCombos();
+    wxControl* MakeUserViewCombo(CQxToolBarEx& bar);
+    void ShowUserView(int slot);
+    bool UserViewCommandEnabled(unsigned id) const;
+    bool OnUserViewCommand(int id);
+    void BindUserViewUpdates();
+    long UserViewSelection() const { return m_nUserViewSelection; }
+    // The stored views changed: every bar's combo box is refilled.
+    static constexpr unsigned kMsgRefreshViewCombos = 11064;
     // The about box (57664); true when handled.
     bool OnAboutCommand(int id);
     // The open modeless graph; null when none is open.
@@ -633,6 +649,7 @@ private:
     std::int16_t m_nVmReplaySwitch = 0;
     double m_dRotationStep = 10.0;
     int m_nRotationChoice = 33262;
+    long m_nUserViewSelection = -1;
     int m_nRedrawsSeen = 0;
     bool m_bCreated = false;
     bool m_bClosingViews = false;

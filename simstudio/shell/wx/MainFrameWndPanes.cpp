@@ -422,6 +422,10 @@ bool CMainFrameWnd::OnPaneMessage(unsigned message, std::uintptr_t wparam, std::
         OpenNcCodeList();
         return true;
     }
+    if (message == kMsgRefreshViewCombos) {
+        RefreshUserViewCombos();
+        return true;
+    }
     switch (message) {
     case kMsgToolPathRapidShown:
         // The tool-path pane's rapid-path item is the active view's display bit 0x20.

@@ -34,9 +34,13 @@ QxResourceMenu MakeFramePopupMenu(const FramePopupMenu& items) {
 } // namespace
 
 void CMainFrameWnd::TrackPopupMenu(const FramePopupMenu& items) {
+    ShowFramePopup(items, ScreenToClient(wxGetMousePosition()));
+}
+
+void CMainFrameWnd::ShowFramePopup(const FramePopupMenu& items, const wxPoint& at) {
     QxResourceMenu popup = MakeFramePopupMenu(items);
     if (popup.commands.empty()) return;
-    const int picked = GetPopupMenuSelectionFromUser(*popup.menu, ScreenToClient(wxGetMousePosition()));
+    const int picked = GetPopupMenuSelectionFromUser(*popup.menu, at);
     const int command = popup.CommandOf(picked);
     if (command < 0) return;
     wxCommandEvent event(wxEVT_MENU, MenuItemOfCommand(command));

@@ -7,6 +7,7 @@
 #include "simstudio/shell/MacroStepCommands.h"
 #include "simstudio/shell/ShellKernel.h"
 #include "simstudio/shell/ShellMessages.h"
+#include "simstudio/shell/UserViewCombo.h"
 #include "simstudio/uikit/wx/QxToolBarEx.h"
 
 #include <map>
@@ -40,6 +41,7 @@ void CMainFrameWnd::UseToolBarSliders(CQxToolBarEx& bar) {
         auto all = sliders.lock();
         if (command == kCmdRotationStep) return MakeRotationStepCombo(on);
         if (command == kCmdWorkSelector) return MakeWorkIdCombo(on);
+        if (command == static_cast<int>(kCmdStoredViews)) return MakeUserViewCombo(on);
         if (command == static_cast<int>(MacroStepCmd::kTraceLevel)) return MakeTraceLevelCombo(on);
         if (!all || command != CToolBarSliderButton::kAnimationCommand) return nullptr;
         ToolBarSliders::Entry& entry = all->bars[&on];
