@@ -156,6 +156,20 @@ const MenuEntry kLoadOptionsMenu[] = {
     Item(1, 33138), Item(1, 33139), Item(1, 33140), Item(1, 33141), Item(1, 33142), Separator(1), Item(1, 33007),
 };
 
+// Menu 747: the work selector's entries: all works, then works 1 to 8.
+const MenuEntry kWorkSelectorMenu[] = {
+    Popup(0, "Works"),
+    Item(1, 33213), Item(1, 33214), Item(1, 33215), Item(1, 33216), Item(1, 33217), Item(1, 33218),
+    Item(1, 33219), Item(1, 33220), Item(1, 33221),
+};
+
+// Menu 757: the rotation steps of the view keys.
+const MenuEntry kRotationStepMenu[] = {
+    Popup(0, "Rotation step"),
+    Item(1, 33260), Item(1, 33261), Item(1, 33262), Item(1, 33263), Item(1, 33264), Item(1, 33265),
+    Item(1, 33266), Item(1, 33267),
+};
+
 // Menu 683: the stored views, renamed after the stored-views combo box's entries.
 const MenuEntry kStoredViewsMenu[] = {
     Popup(0, "Views"),
@@ -195,6 +209,8 @@ std::span<const MenuEntry> LoadMenu(std::uint32_t id) {
     case 709: return kAddInsMenu;
     case 682: return kLoadOptionsMenu;
     case 683: return kStoredViewsMenu;
+    case 747: return kWorkSelectorMenu;
+    case 757: return kRotationStepMenu;
     default: return {};
     }
 }

@@ -30,6 +30,18 @@ FramePopupMenu LoadFramePopup(std::uint32_t menuId) {
     return out;
 }
 
+FramePopupMenu ComboPopup(std::uint32_t menuId, const std::vector<std::wstring>& comboTexts) {
+    FramePopupMenu menu;
+    std::size_t entry = 0;
+    for (FramePopupItem& item : LoadFramePopup(menuId)) {
+        if (item.command == 0) continue;
+        if (entry >= comboTexts.size()) break;
+        item.label = platform::Utf8FromWide(comboTexts[entry++]);
+        menu.push_back(std::move(item));
+    }
+    return menu;
+}
+
 int FindPopupItem(const FramePopupMenu& menu, unsigned command) {
     for (std::size_t i = 0; i < menu.size(); ++i)
         if (menu[i].command == command) return static_cast<int>(i);

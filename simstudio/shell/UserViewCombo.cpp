@@ -1,7 +1,6 @@
 #include "simstudio/shell/UserViewCombo.h"
 
 #include "nckernel/GuiPostures.h"
-#include "platform/Utf8.h"
 
 #include <cwchar>
 
@@ -34,16 +33,5 @@ UserViewComboFill FillUserViewEntries(const tagGUIPstInfoNames& table, long sele
 }
 
 FramePopupMenu StoredViewsPopup(const std::vector<std::wstring>& comboTexts) {
-    constexpr unsigned kItems = kCmdLastStoredView - kCmdFirstStoredView + 1;
-    FramePopupMenu menu = LoadFramePopup(683);
-    const unsigned n = comboTexts.size() < kItems ? static_cast<unsigned>(comboTexts.size()) : kItems;
-    for (unsigned i = 0; i < kItems; ++i) {
-        const int at = FindPopupItem(menu, kCmdFirstStoredView + i);
-        if (at < 0) continue;
-        if (i < n)
-            menu[static_cast<std::size_t>(at)].label = platform::Utf8FromWide(comboTexts[i]);
-        else
-            menu.erase(menu.begin() + at);
-    }
-    return menu;
+    return ComboPopup(683, comboTexts);
 }

@@ -408,6 +408,10 @@ public:
     void TrackPopupMenu(const FramePopupMenu& items) override;
     // The same at a point of the window (client coordinates).
     void ShowFramePopup(const FramePopupMenu& items, const wxPoint& at);
+    // The picked item's command without running it, -1 when none was picked; the point under a
+    // tool-bar control where its popup opens.
+    int PickFromFramePopup(const FramePopupMenu& items, const wxPoint& at);
+    wxPoint PopupPointUnder(const wxWindow& control) const;
     // The stored-views combo boxes (33082) of the bars and their popup (MainFrameWndUserViews.cpp):
     // filling one from the kernel (its result, negative when the kernel could not list the views),
     // refilling all, the commands 33082 and 33143..33152 and their enable rules.

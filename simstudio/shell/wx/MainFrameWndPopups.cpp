@@ -37,11 +37,19 @@ void CMainFrameWnd::TrackPopupMenu(const FramePopupMenu& items) {
     ShowFramePopup(items, ScreenToClient(wxGetMousePosition()));
 }
 
-void CMainFrameWnd::ShowFramePopup(const FramePopupMenu& items, const wxPoint& at) {
+int CMainFrameWnd::PickFromFramePopup(const FramePopupMenu& items, const wxPoint& at) {
     QxResourceMenu popup = MakeFramePopupMenu(items);
-    if (popup.commands.empty()) return;
-    const int picked = GetPopupMenuSelectionFromUser(*popup.menu, at);
-    const int command = popup.CommandOf(picked);
+    if (popup.commands.empty()) return -1;
+    return popup.CommandOf(GetPopupMenuSelectionFromUser(*popup.menu, at));
+}
+
+wxPoint CMainFrameWnd::PopupPointUnder(const wxWindow& control) const {
+    const wxRect r = control.GetScreenRect();
+    return ScreenToClient(wxPoint(r.GetLeft(), r.GetBottom()));
+}
+
+void CMainFrameWnd::ShowFramePopup(const FramePopupMenu& items, const wxPoint& at) {
+    const int command = PickFromFramePopup(items, at);
     if (command < 0) return;
     wxCommandEvent event(wxEVT_MENU, MenuItemOfCommand(command));
     event.SetEventObject(this);

@@ -69,4 +69,22 @@ TEST(UserViewComboTest, PopupTakesTheEntriesAndDropsTheRest) {
     EXPECT_TRUE(StoredViewsPopup({}).empty());
 }
 
+TEST(UserViewComboTest, ComboPopupsOfTheWorkSelectorAndTheRotationStepTakeTheComboTexts) {
+    const struct {
+        std::uint32_t menu;
+        std::vector<std::wstring> texts;
+        std::vector<unsigned> commands;
+    } cases[] = {
+        {747, {L"All works", L"1 : Blank"}, {33213, 33214}},
+        {747, std::vector<std::wstring>(12, L"w"), {33213, 33214, 33215, 33216, 33217, 33218, 33219, 33220, 33221}},
+        {757, {L"1", L"5", L"10"}, {33260, 33261, 33262}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.menu);
+        const FramePopupMenu menu = ComboPopup(c.menu, c.texts);
+        EXPECT_EQ(PopupCommands(menu), c.commands);
+        for (std::size_t i = 0; i < menu.size(); ++i) EXPECT_EQ(menu[i].label, std::string(c.texts[i].begin(), c.texts[i].end()));
+    }
+}
+
 } // namespace
