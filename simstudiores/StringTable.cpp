@@ -45,6 +45,7 @@ const StringEntry kEntries[] = {
 #include "simstudiores/strings_shellsave.inc"
 #include "simstudiores/strings_mdbgstep.inc"
 #include "simstudiores/strings_splash.inc"
+#include "simstudiores/strings_framepop.inc"
     {0, ""},
 };
 

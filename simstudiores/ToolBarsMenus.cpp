@@ -11,7 +11,7 @@ namespace {
 const std::uint16_t kBarStandard[] = {32804, 32806, 0, 32807, 33121, 32810, 0, 32805, 32813, 32814};
 const std::uint16_t kBarSimulation[] = {32831, 32832, 32833, 32856, 0, 32845, 32846, 0, 32996, 0, 32926, 32927, 32928};
 const std::uint16_t kBarView[] = {57600, 57652, 33107, 0, 32885, 32882, 32883};
-const std::uint16_t kBarDisplay[] = {32921, 32922, 33219, 0, 32966, 32970, 32924, 0, 33259};
+const std::uint16_t kBarDisplay[] = {32921, 32922, 33219, 0, 32966, 32970, 32924, 0, 33082, 33259};
 const std::uint16_t kBarWorkView[] = {33212, 0, 33213, 33214, 33215, 33216, 33217, 0, 32860};
 const std::uint16_t kBarPick[] = {32857, 32858, 33067, 32964, 0, 33005, 33003, 33004};
 const std::uint16_t kBarBatch[] = {32832, 32833, 32856};
@@ -142,6 +142,41 @@ const MenuEntry kOffsetsFromToolsMenu[] = {
     Popup(0, "Offsets"), Item(1, 33285), Item(1, 33286), Item(1, 33287), Item(1, 33288),
 };
 
+// Menu 709: the add-ins pane's menu, one item per add-in file type, then the add-in settings.
+const MenuEntry kAddInsMenu[] = {
+    Popup(0, "Add-ins"),
+    Item(1, 33197), Item(1, 33198), Item(1, 33199), Item(1, 33200), Item(1, 33204), Item(1, 33205),
+    Item(1, 33235), Item(1, 33236), Item(1, 33246), Item(1, 33247), Item(1, 33283), Item(1, 33284),
+    Separator(1), Item(1, 33196),
+};
+
+// Menu 682: the load-options pane's menu: the optimisation switches, then the optimisation settings.
+const MenuEntry kLoadOptionsMenu[] = {
+    Popup(0, "Load options"),
+    Item(1, 33138), Item(1, 33139), Item(1, 33140), Item(1, 33141), Item(1, 33142), Separator(1), Item(1, 33007),
+};
+
+// Menu 747: the work selector's entries: all works, then works 1 to 8.
+const MenuEntry kWorkSelectorMenu[] = {
+    Popup(0, "Works"),
+    Item(1, 33213), Item(1, 33214), Item(1, 33215), Item(1, 33216), Item(1, 33217), Item(1, 33218),
+    Item(1, 33219), Item(1, 33220), Item(1, 33221),
+};
+
+// Menu 757: the rotation steps of the view keys.
+const MenuEntry kRotationStepMenu[] = {
+    Popup(0, "Rotation step"),
+    Item(1, 33260), Item(1, 33261), Item(1, 33262), Item(1, 33263), Item(1, 33264), Item(1, 33265),
+    Item(1, 33266), Item(1, 33267),
+};
+
+// Menu 683: the stored views, renamed after the stored-views combo box's entries.
+const MenuEntry kStoredViewsMenu[] = {
+    Popup(0, "Views"),
+    Item(1, 33143), Item(1, 33144), Item(1, 33145), Item(1, 33146), Item(1, 33147), Item(1, 33148),
+    Item(1, 33149), Item(1, 33150), Item(1, 33151), Item(1, 33152),
+};
+
 std::string_view Line(std::string_view text, int index) {
     for (int i = 0; i < index; ++i) {
         const std::size_t at = text.find('\n');
@@ -171,6 +206,11 @@ std::span<const MenuEntry> LoadMenu(std::uint32_t id) {
     case 758: return kDxfLayerMenu;
     case 770: return kImportColumnMenu;
     case 777: return kOffsetsFromToolsMenu;
+    case 709: return kAddInsMenu;
+    case 682: return kLoadOptionsMenu;
+    case 683: return kStoredViewsMenu;
+    case 747: return kWorkSelectorMenu;
+    case 757: return kRotationStepMenu;
     default: return {};
     }
 }

@@ -101,6 +101,8 @@ long CMainFrame::Dispatch(unsigned message, std::uintptr_t wparam, std::intptr_t
     case kDelayedViewUpdate:
         if (m_pWindow) m_pWindow->TakeScreenShot();
         return 0;
+    case kStatusPaneClick:
+        return OnStatusPaneClick(static_cast<unsigned>(wparam));
     case kSlowView:
         return 0; // panes of the interactive program only
     case kCheckWatchedFiles:

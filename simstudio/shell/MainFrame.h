@@ -6,6 +6,7 @@
 #include "simstudio/batch/BatchCycle.h"
 #include "simstudio/shell/BatchKernelForward.h"
 #include "simstudio/shell/FrameCommandRules.h"
+#include "simstudio/shell/FramePopup.h"
 #include "simstudio/shell/ThreadJob.h"
 
 #include "platform/NotificationSink.h"
@@ -170,6 +171,8 @@ public:
     virtual bool FrameIsActive() const { return false; }
     // Raises the main window above the others (after a hidden start-up splash).
     virtual void BringToForeground() {}
+    // Shows a popup menu at the cursor, bottom-aligned, and carries out the command picked from it.
+    virtual void TrackPopupMenu(const FramePopupMenu& /*menu*/) {}
 };
 
 class CMainFrame : public BatchKernelForward, public IJobFrame, public IJobWindow {
@@ -554,6 +557,13 @@ public:
     void ArmAddInRequest(std::uint32_t bit, bool shiftDown);
     // Reads the request and clears it.
     std::uint32_t TakeAddInRequest();
+    // A menu item standing for add-in file types: renamed "label(name)" after the first active
+    // record of those types (0), or deleted when no chosen add-in serves them (1).
+    int LabelAddInMenuItem(FramePopupMenu& menu, std::size_t position, std::uint32_t typeBits) const;
+    // The menu a click on status pane `paneId` opens (103 add-ins, 104 load options); false when the
+    // click opens none.
+    bool StatusPaneMenu(unsigned paneId, FramePopupMenu& menu) const;
+    long OnStatusPaneClick(unsigned paneId);
     // The type bits that have a chosen add-in (0 without a manager).
     std::uint32_t AddInTypeMask() const;
     // A taken request holding `bit`: the chosen add-in converts `path`; true with its files in

@@ -20,7 +20,7 @@ struct Group5Toggle {
     bool refusedWhileStepping;
 };
 constexpr Group5Toggle kToggles[] = {
-    {33220, 0x2, false},   {32923, 0x4, false},    {32971, 0x200, false}, {32973, 0x100, true},
+    {32966, 0x1, false},   {33220, 0x2, false},   {32923, 0x4, false},    {32971, 0x200, false}, {32973, 0x100, true},
     {32972, 0x400, true},  {33209, 0x8000, true},  {33211, 0x10000, false},
 };
 
@@ -149,6 +149,7 @@ bool CMainFrame::DisplayCommandState(unsigned id, bool& enabled, int& checked) c
         case 32923:
             enabled = !noDrawRun && !m_bHoleReportOverride && !locked;
             break;
+        case 32966:
         case 32971:
             enabled = FrameRules::Drawable(w);
             break;

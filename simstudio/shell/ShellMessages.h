@@ -29,6 +29,8 @@ constexpr unsigned kCheckWatchedFiles = 0x2B61;
 // After a machine definition file load: a file that failed at a line may be opened in the editor.
 constexpr unsigned kMachineErrorLine = 0x2B42;
 constexpr unsigned kDelayedViewUpdate = 0x2B63; // timer 18's message
+// From the status bar: a clickable pane was clicked (wParam the pane's id).
+constexpr unsigned kStatusPaneClick = 0x0BDA;
 // From the tool setting dialog and the tool-list pane: lParam the index head to mount by hand.
 constexpr unsigned kManualIndexHead = 0x2B24;
 constexpr unsigned kClose = 0x0010;   // WM_CLOSE

@@ -142,6 +142,7 @@ CMainFrameWnd::CMainFrameWnd(CMainFrame& frame, const Options& options)
     BindMacroStepUpdates();
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(ProcessCommandEnabled()); }, 33006);
     BindOptimUpdates();
+    BindUserViewUpdates();
     AddToolBarList();
     // The layout the last run left: bars and view placements.
     for (CQxToolBarEx* bar : m_toolBars) {
@@ -599,6 +600,7 @@ void CMainFrameWnd::OnCommand(int id) {
     if (OnNcFileCommand(id)) return;
     if (OnTraceLevelCommand(id)) return;
     if (OnAboutCommand(id)) return;
+    if (OnUserViewCommand(id)) return;
     if (!m_frame.IsClosed()) m_frame.Dispatch(ShellMessage::kCommand, static_cast<std::uintptr_t>(id), 0);
     AfterFrameWork();
 }

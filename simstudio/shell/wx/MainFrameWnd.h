@@ -427,6 +427,28 @@ public:
     static constexpr int kCmdCutGraph = 33153, kCmdFeedDistribution = 32863, kCmdLDistribution = 32864;
     void RefreshCutGraph(bool reload) override;
     void BringToForeground() override;
+    // A popup of the frame's items at the cursor; the picked item's command runs as a menu command.
+    void TrackPopupMenu(const FramePopupMenu& items) override;
+    // The same at a point of the window (client coordinates).
+    void ShowFramePopup(const FramePopupMenu& items, const wxPoint& at);
+    // The picked item's command without running it, -1 when none was picked; the point under a
+    // tool-bar control where its popup opens.
+    int PickFromFramePopup(const FramePopupMenu& items, const wxPoint& at);
+    wxPoint PopupPointUnder(const wxWindow& control) const;
+    // The stored-views combo boxes (33082) of the bars and their popup (MainFrameWndUserViews.cpp):
+    // filling one from the kernel (its result, negative when the kernel could not list the views),
+    // refilling all, the commands 33082 and 33143..33152 and their enable rules.
+    std::vector<wxComboBox*> UserViewCombos() const;
+    long FillUserViewCombo(wxComboBox& combo, long selection);
+    void RefreshUserViewCombos();
+    wxControl* MakeUserViewCombo(CQxToolBarEx& bar);
+    void ShowUserView(int slot);
+    bool UserViewCommandEnabled(unsigned id) const;
+    bool OnUserViewCommand(int id);
+    void BindUserViewUpdates();
+    long UserViewSelection() const { return m_nUserViewSelection; }
+    // The stored views changed: every bar's combo box is refilled.
+    static constexpr unsigned kMsgRefreshViewCombos = 11064;
     // The about box (57664); true when handled.
     bool OnAboutCommand(int id);
     // The open modeless graph; null when none is open.
@@ -499,6 +521,11 @@ public:
     bool OnCalcCommand(int id);
     bool CalcCommandEnabled(int id) const;
     void OpenRelativeCoord();
+    // The standard point of the pick pane, entered in the point dialog; nothing without the pane.
+    void OpenStdPoint();
+    // The pick pane's tool bar carries the standard-point command.
+    void AddPickPaneCommands();
+    static constexpr int kCmdStdPoint = 33016;
     // The work (mode 1) or jig (mode 2) assembly dialog.
     void OpenAssembly(int mode);
     // Opens the ruler window, or activates the one that is open.
@@ -647,6 +674,7 @@ private:
     std::int16_t m_nVmReplaySwitch = 0;
     double m_dRotationStep = 10.0;
     int m_nRotationChoice = 33262;
+    long m_nUserViewSelection = -1;
     int m_nRedrawsSeen = 0;
     bool m_bCreated = false;
     bool m_bClosingViews = false;

@@ -14,7 +14,10 @@
 #include "simstudio/shell/wx/ChildFrame.h"
 #include "simstudio/shell/wx/PickWnd.h"
 #include "simstudio/shell/wx/SimstudioView.h"
+#include "simstudio/workui/wx/SetPointDlg.h"
 #include "simstudio/workui/wx/WorkDialogCommon.h"
+#include "simstudiores/StringTable.h"
+#include "platform/Utf8.h"
 
 #include <wx/filename.h>
 #include <wx/stdpaths.h>
@@ -23,6 +26,7 @@
 namespace {
 
 constexpr int kCmdRelativeCoord = 33019;
+constexpr std::uint32_t kStdPointCaption = 20369;
 
 // The frame's side of the ruler window.
 class RulerFrameHost : public RulerHost {
@@ -87,6 +91,7 @@ bool CMainFrameWnd::CalcCommandFree() const {
 bool CMainFrameWnd::CalcCommandEnabled(int id) const {
     switch (id) {
     case kCmdRelativeCoord:
+    case kCmdStdPoint:
         return CalcCommandFree();
     case ruler_ids::kCommand:
         return CalcCommandFree() && (ProductMode() & 0x30u) != 0;
@@ -105,9 +110,11 @@ bool CMainFrameWnd::CalcCommandEnabled(int id) const {
 }
 
 bool CMainFrameWnd::OnCalcCommand(int id) {
-    if (id != kCmdRelativeCoord && id != ruler_ids::kCommand && !AssemblyCommand(id)) return false;
+    if (id != kCmdRelativeCoord && id != kCmdStdPoint && id != ruler_ids::kCommand && !AssemblyCommand(id)) return false;
     if (!CalcCommandEnabled(id)) return true;
-    if (id == kCmdRelativeCoord)
+    if (id == kCmdStdPoint)
+        OpenStdPoint();
+    else if (id == kCmdRelativeCoord)
         OpenRelativeCoord();
     else if (id == ruler_ids::kCommand)
         OpenRuler();
@@ -125,7 +132,7 @@ void CMainFrameWnd::OpenAssembly(int mode) {
 
 void CMainFrameWnd::BindCalcCommands() {
     // The assembly commands' buttons follow the frame's shared rule.
-    for (int id : {kCmdRelativeCoord, ruler_ids::kCommand})
+    for (int id : {kCmdRelativeCoord, kCmdStdPoint, ruler_ids::kCommand})
         Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(CalcCommandEnabled(event.GetId())); }, id);
 }
 
@@ -136,6 +143,22 @@ void CMainFrameWnd::OpenRelativeCoord() {
     wxWindowUpdateLocker freeze(m_pPick);
     m_pPick->ReadStdPoint();
     m_pPick->ReadRelativePick();
+    m_pPick->ShowPick();
+}
+
+void CMainFrameWnd::OpenStdPoint() {
+    // The point is the pick pane's: without the pane there is nothing to set.
+    if (m_pPick == nullptr) return;
+    CPickPaneModel& pane = m_pPick->Model();
+    CSetPoint dialog(this, GetSettingsPageEnv().decimals);
+    dialog.m_strCaption = wxString(platform::WideFromUtf8(simstudiores::LoadString(kStdPointCaption)));
+    dialog.m_x = pane.m_stdPoint[0];
+    dialog.m_y = pane.m_stdPoint[1];
+    dialog.m_z = pane.m_stdPoint[2];
+    if (dialog.DoModal() != wxID_OK) return;
+    const double point[3] = {dialog.m_x, dialog.m_y, dialog.m_z};
+    pane.SetStdPoint(point);
+    wxWindowUpdateLocker freeze(m_pPick);
     m_pPick->ShowPick();
 }
 

@@ -210,8 +210,10 @@ bool CMainFrameWnd::OnOutputCommand(int id) {
         if (child == nullptr || child->GetView() == nullptr) return true;
         static NcUserViewCalls kernel;
         CUserView dialog(this, kernel, false, [] {});
-        if (dialog.DoModalForChannel(child->GetView()->KernelView()) == wxID_OK)
+        if (dialog.DoModalForChannel(child->GetView()->KernelView()) == wxID_OK) {
             CEnvFile(GetSettingsPageEnv().envFile).SaveUserViews();
+            RefreshUserViewCombos();
+        }
         return true;
     }
     default:

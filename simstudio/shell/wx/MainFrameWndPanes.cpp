@@ -98,6 +98,7 @@ bool CMainFrameWnd::CreateDockingWindows() {
     m_pPickKernel = std::make_unique<CPickKernel>([] { return 3; });
     m_pPick = new CPickWnd(*m_pPickKernel);
     if (!m_pPick->Create(this, PaneText(20268))) return false;
+    AddPickPaneCommands();
     // The recorder's commands on the window's bars follow the frame's rules, as the pane's bar does.
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) {
         const unsigned id = static_cast<unsigned>(event.GetId());
@@ -419,6 +420,10 @@ bool CMainFrameWnd::OnPaneMessage(unsigned message, std::uintptr_t wparam, std::
     }
     if (message == kMsgNcCodeList) {
         OpenNcCodeList();
+        return true;
+    }
+    if (message == kMsgRefreshViewCombos) {
+        RefreshUserViewCombos();
         return true;
     }
     switch (message) {

@@ -8,10 +8,14 @@
 #include <wx/combobox.h>
 #include <wx/menu.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 const char* const kAngles[] = {"1", "5", "10", "30", "45", "60", "90", "180"};
 constexpr int kChoices = 8;
+constexpr std::uint32_t kRotationStepMenu = 757;
 
 bool RotationStepEnabled(std::uint32_t runFlags) {
     return (runFlags & RunBit::kContinuousRun) == 0;
@@ -49,11 +53,19 @@ wxControl* CMainFrameWnd::MakeRotationStepCombo(CQxToolBarEx& bar) {
 bool CMainFrameWnd::OnRotationStepCommand(int id) {
     if (id == kCmdRotationStep) {
         if (!RotationStepEnabled(m_frame.RunFlags())) return true;
-        // From a menu: the choices as a popup, each under the combo box's text.
-        wxMenu popup;
-        for (int i = 0; i < kChoices; ++i) popup.AppendRadioItem(kCmdFirstRotationChoice + i, kAngles[i]);
-        popup.Check(m_nRotationChoice, true);
-        PopupMenu(&popup);
+        // From a menu: the choices as a popup under the combo box, each with the combo box's text.
+        wxComboBox* combo = nullptr;
+        for (CQxToolBarEx* bar : m_toolBars)
+            if (bar && !combo) combo = dynamic_cast<wxComboBox*>(bar->FindWindow(MenuItemOfCommand(kCmdRotationStep)));
+        std::vector<std::wstring> texts;
+        if (combo)
+            for (unsigned i = 0; i < combo->GetCount(); ++i) texts.push_back(combo->GetString(i).ToStdWstring());
+        else
+            for (const char* angle : kAngles) texts.push_back(wxString(angle).ToStdWstring());
+        FramePopupMenu items = ComboPopup(kRotationStepMenu, texts);
+        for (FramePopupItem& item : items) item.checked = static_cast<int>(item.command) == m_nRotationChoice ? 1 : 0;
+        const int picked = PickFromFramePopup(items, combo ? PopupPointUnder(*combo) : ScreenToClient(wxGetMousePosition()));
+        if (picked >= kCmdFirstRotationChoice && picked <= kCmdLastRotationChoice) OnRotationStepCommand(picked);
         return true;
     }
     if (id < kCmdFirstRotationChoice || id > kCmdLastRotationChoice) return false;

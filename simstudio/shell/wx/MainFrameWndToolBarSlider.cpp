@@ -7,6 +7,7 @@
 #include "simstudio/shell/MacroStepCommands.h"
 #include "simstudio/shell/ShellKernel.h"
 #include "simstudio/shell/ShellMessages.h"
+#include "simstudio/shell/UserViewCombo.h"
 #include "simstudio/uikit/wx/QxToolBarEx.h"
 
 #include <map>
@@ -41,6 +42,7 @@ void CMainFrameWnd::UseToolBarSliders(CQxToolBarEx& bar) {
         if (command == kCmdRotationStep) return MakeRotationStepCombo(on);
         if (command == kCmdWorkSelector) return MakeWorkIdCombo(on);
         if (command == kCmdStdBreakPoint) return MakeStdBreakPointCombo(on);
+        if (command == static_cast<int>(kCmdStoredViews)) return MakeUserViewCombo(on);
         if (command == static_cast<int>(MacroStepCmd::kTraceLevel)) return MakeTraceLevelCombo(on);
         if (!all || command != CToolBarSliderButton::kAnimationCommand) return nullptr;
         ToolBarSliders::Entry& entry = all->bars[&on];

@@ -23,7 +23,8 @@
 
 namespace {
 
-constexpr int kAllWorks = 33213, kFirstWork = 33214, kPopupLastItem = 33221, kPopupItems = 9;
+constexpr int kAllWorks = 33213, kFirstWork = 33214, kPopupLastItem = 33221;
+constexpr std::uint32_t kWorkSelectorMenu = 747;
 constexpr std::uint32_t kComboEditions = 0x4 | 0x10 | 0x20;
 
 bool WorkComboEdition(std::uint32_t mode) {
@@ -132,11 +133,20 @@ bool CMainFrameWnd::OnWorkSelectorCommand(int id) {
     for (CQxToolBarEx* bar : m_toolBars)
         if (bar && !combo) combo = dynamic_cast<wxComboBox*>(bar->FindWindow(MenuItemOfCommand(kCmdWorkSelector)));
     if (combo == nullptr) return true;
-    wxMenu popup;
-    const unsigned n = std::min<unsigned>(combo->GetCount(), kPopupItems);
-    for (unsigned i = 0; i < n && kAllWorks + static_cast<int>(i) <= kPopupLastItem; ++i)
-        popup.AppendRadioItem(kAllWorks + static_cast<int>(i), combo->GetString(i));
-    PopupMenu(&popup);
+    std::vector<std::wstring> texts;
+    for (unsigned i = 0; i < combo->GetCount(); ++i) texts.push_back(combo->GetString(i).ToStdWstring());
+    FramePopupMenu items = ComboPopup(kWorkSelectorMenu, texts);
+    for (std::size_t i = 0; i < items.size(); ++i)
+        items[i].checked = DataOf(*combo, static_cast<unsigned>(i)) == m_nWorkViewCommand ? 1 : 0;
+    // The items stand for the combo box's entries: some of their ids are display commands too, so
+    // the pick selects the entry here instead of running the id.
+    const int picked = PickFromFramePopup(items, PopupPointUnder(*combo));
+    if (picked < kAllWorks || picked > kPopupLastItem) return true;
+    const unsigned entry = static_cast<unsigned>(picked - kAllWorks);
+    if (entry >= combo->GetCount()) return true;
+    m_nWorkViewCommand = DataOf(*combo, entry);
+    SyncWorkIdCombos();
+    ShowWorkInActiveView();
     return true;
 }
 

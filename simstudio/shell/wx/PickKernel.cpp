@@ -46,6 +46,10 @@ void CPickKernel::GetStdPoint(double point[3]) {
     CopyPoint(guiGetStdPoint(), point);
 }
 
+void CPickKernel::SetStdPoint(const double point[3]) {
+    guiSetStdPoint(qxpos{point[0], point[1], point[2]});
+}
+
 void CPickKernel::GetRelativePick(int& on, double point[3]) {
     auto pack = std::make_unique<tagGUIPackParams>();
     guiGetRelativePick(pack.get());

@@ -13,6 +13,7 @@ public:
     void GetPickInfo(long& flags, long& count) override;
     bool GetPickElm(long index, PickElement& element) override;
     void GetStdPoint(double point[3]) override;
+    void SetStdPoint(const double point[3]) override;
     void GetRelativePick(int& on, double point[3]) override;
     void GetSettingOrigin(double point[3]) override;
     bool LatheDiameter() override;

@@ -166,6 +166,12 @@ void CPickPaneModel::AddMoveRows(PickRow& g, const PickElement& e) {
     if (rel) AddPoint(g, S(20497), picked, Place::WorkZeroRelative, item);
 }
 
+void CPickPaneModel::SetStdPoint(const double point[3]) {
+    for (int i = 0; i < 3; ++i)
+        m_stdPoint[i] = point[i];
+    m_kernel.SetStdPoint(m_stdPoint);
+}
+
 void CPickPaneModel::ShowPick() {
     long flags = 0, n = 0;
     m_kernel.GetPickInfo(flags, n);

@@ -57,6 +57,7 @@ public:
     virtual void GetPickInfo(long& flags, long& count) = 0;
     virtual bool GetPickElm(long index, PickElement& element) = 0;
     virtual void GetStdPoint(double point[3]) = 0;
+    virtual void SetStdPoint(const double point[3]) = 0;
     virtual void GetRelativePick(int& on, double point[3]) = 0;
     virtual void GetSettingOrigin(double point[3]) = 0;
     virtual bool LatheDiameter() = 0;
@@ -82,6 +83,8 @@ public:
 
     void Clear() { m_groups.clear(); }
     void ReadStdPoint() { m_kernel.GetStdPoint(m_stdPoint); }
+    // A standard point entered by the user: the pane and the kernel take it.
+    void SetStdPoint(const double point[3]);
     void ReadRelativePick() { m_kernel.GetRelativePick(m_bRelativePick, m_refPoint); }
     void ShowReferencePoints();
     void ShowPick();

@@ -33,6 +33,7 @@ public:
 
     CPickPaneModel& Model() { return m_model; }
     wxPropertyGrid* Grid() const { return m_pGrid; }
+    wxToolBar* ToolBar() const { return m_pToolBar; }
     int CharWidth() const { return m_nCharWidth; }
 
 private:

@@ -68,7 +68,7 @@ TEST_F(DisplayCommandsTest, SwitchTogglesSendOnlyTheirBit) {
         unsigned id;
         std::uint32_t bit;
         bool refusedWhileStepping;
-    } cases[] = {{33220, 0x2, false}, {32923, 0x4, false}, {32971, 0x200, false}, {32973, 0x100, true},
+    } cases[] = {{32966, 0x1, false}, {33220, 0x2, false}, {32923, 0x4, false}, {32971, 0x200, false}, {32973, 0x100, true},
                  {32972, 0x400, true}, {33209, 0x8000, true}, {33211, 0x10000, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
@@ -78,6 +78,7 @@ TEST_F(DisplayCommandsTest, SwitchTogglesSendOnlyTheirBit) {
         ASSERT_EQ(kernel.group5Sends.size(), 1u);
         EXPECT_EQ(kernel.group5Sends[0].second, c.bit);
         EXPECT_EQ(frame.Group5Word(), before ^ c.bit);
+        EXPECT_EQ(Checked(c.id), (frame.Group5Word() & c.bit) != 0 ? 1 : 0);
         frame.ChangeRunFlags(0, RunBit::kSingleStep);
         Command(c.id);
         EXPECT_EQ(kernel.group5Sends.size(), c.refusedWhileStepping ? 1u : 2u);
@@ -131,6 +132,7 @@ TEST_F(DisplayCommandsTest, ToolPathDeletionNoRedrawAndWorkProperties) {
     Command(32996);
     EXPECT_FALSE(frame.KernelRedrawHeld());
     EXPECT_FALSE(Enabled(32921)) << "not drawable while a run is not drawn";
+    EXPECT_FALSE(Enabled(32966));
     Command(32996);
     EXPECT_TRUE(frame.KernelRedrawHeld());
 }

@@ -40,6 +40,8 @@
 #include "simstudio/settings/EnvValues.h"
 #include "simstudio/shell/wx/GatherUserSystemDataDlg.h"
 #include "simstudiores/ToolBarsMenus.h"
+#include "nckernel/GuiPostures.h"
+#include "simstudio/shell/UserViewCombo.h"
 
 #include <wx/combobox.h>
 #include "simstudio/analysis/wx/RulerWnd.h"
@@ -1692,4 +1694,69 @@ TEST_F(MainWindowTest, TheSplashWindowShowsItsPictureUntilTheFirstJobEnds) {
     EXPECT_EQ(about.m_productLine->GetLabel(), "MILVOX Vorn 2025 R0.3 x64");
     EXPECT_EQ(about.m_versionLine->GetLabel(), "Version 7.0.3");
     EXPECT_EQ(about.GetTitle(), wxString::FromUTF8(std::string(simstudiores::LoadString(101))));
+}
+
+// The pick pane's tool bar carries the standard-point command, enabled while the frame is free.
+TEST_F(MainWindowTest, PickPaneBarHoldsTheStandardPointCommand) {
+    Open();
+    ASSERT_NE(window->PickPane(), nullptr);
+    wxToolBar* bar = window->PickPane()->ToolBar();
+    ASSERT_NE(bar, nullptr);
+    wxControl* button = bar->FindControl(CMainFrameWnd::MenuItemOfCommand(CMainFrameWnd::kCmdStdPoint));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->GetLabel(), wxString::FromUTF8(simstudiores::CommandTip(CMainFrameWnd::kCmdStdPoint)));
+    button->UpdateWindowUI();
+    EXPECT_TRUE(button->IsEnabled());
+    frame.ChangeRunFlags(0, 0x20000);
+    button->UpdateWindowUI();
+    EXPECT_FALSE(button->IsEnabled()) << "not while a run goes";
+    frame.ChangeRunFlags(0x20000, 0);
+    frame.ChangeModeFlags(0, 0x80000000u);
+    button->UpdateWindowUI();
+    EXPECT_FALSE(button->IsEnabled()) << "not while an outside program runs";
+    frame.ChangeModeFlags(0x80000000u, 0);
+}
+
+// The display bar's stored-views combo box lists the kernel's stored views in their order; a
+// stored-view command selects its entry and shows that view in the active view.
+TEST_F(MainWindowTest, StoredViewsComboFollowsTheKernelAndItsEntriesShowTheViews) {
+    Open();
+    window->OnCommand(CMainFrameWnd::kCmdFileNew);
+    ASSERT_EQ(window->ViewCount(), 1u);
+    CChildFrame* view = Views().front();
+    ASSERT_NE(view->GetView(), nullptr);
+    std::vector<wxComboBox*> combos = window->UserViewCombos();
+    ASSERT_FALSE(combos.empty());
+    EXPECT_EQ(combos.front()->GetCount(), 0u);
+
+    auto table = std::make_unique<tagGUIPstInfoNames>();
+    guiGetPstInfoName(table.get());
+    table->entry[3].number = static_cast<std::int32_t>(0x80000000u | 0);
+    std::wcsncpy(table->entry[3].name, L"Front", 127);
+    table->entry[1].number = static_cast<std::int32_t>(0x80000000u | 1);
+    std::wcsncpy(table->entry[1].name, L"Top", 127);
+    ASSERT_EQ(guiSetPstInfoName(static_cast<long>(view->ViewIndex()), table.get()), 0);
+    window->DeliverMessage(CMainFrameWnd::kMsgRefreshViewCombos, 0, 0);
+    combos = window->UserViewCombos();
+    ASSERT_EQ(combos.front()->GetCount(), 2u);
+    EXPECT_EQ(combos.front()->GetString(0), "Front");
+    EXPECT_EQ(combos.front()->GetString(1), "Top");
+    EXPECT_EQ(combos.front()->GetSelection(), 0);
+    EXPECT_EQ(window->UserViewSelection(), 3);
+
+    window->OnCommand(33144);
+    EXPECT_EQ(combos.front()->GetSelection(), 1);
+    EXPECT_EQ(window->UserViewSelection(), 1);
+    EXPECT_EQ(view->GetView()->PlaneCode(), 1 + 14);
+    window->OnCommand(33145); // no third entry
+    EXPECT_EQ(view->GetView()->PlaneCode(), 1 + 14);
+
+    // Gone from the kernel: the combo empties.
+    guiGetPstInfoName(table.get());
+    table->entry[3].number = 0;
+    table->entry[1].number = 0;
+    guiSetPstInfoName(0, table.get());
+    window->DeliverMessage(CMainFrameWnd::kMsgRefreshViewCombos, 0, 0);
+    EXPECT_EQ(window->UserViewCombos().front()->GetCount(), 0u);
+    EXPECT_EQ(window->UserViewSelection(), -1);
 }

@@ -34,6 +34,11 @@ public:
         return true;
     }
     void GetStdPoint(double p[3]) override { Copy(p, stdPoint); }
+    void SetStdPoint(const double p[3]) override {
+        Copy(stdPoint, p);
+        ++stdPointSets;
+    }
+    int stdPointSets = 0;
     void GetRelativePick(int& on, double p[3]) override {
         on = relativeOn;
         Copy(p, refPoint);
@@ -170,6 +175,21 @@ TEST_F(PickPaneModelTest, AbsoluteRowsSubtractStandardPointAndOriginAndDoubleXIn
     EXPECT_EQ(RowOf(*g, 20368), nullptr);
     EXPECT_EQ(RowOf(model.Groups()[0], 20371), nullptr);
     EXPECT_EQ(RowOf(model.Groups()[0], 20372)->value, L"1.000, 0.000, 0.000");
+}
+
+TEST_F(PickPaneModelTest, AnEnteredStandardPointGoesToTheKernelAndTheRows) {
+    model.ReadStdPoint();
+    const double entered[3] = {2.0, -1.0, 0.5};
+    model.SetStdPoint(entered);
+    EXPECT_EQ(kernel.stdPointSets, 1);
+    EXPECT_EQ(kernel.stdPoint[0], 2.0);
+    EXPECT_EQ(kernel.stdPoint[1], -1.0);
+    EXPECT_EQ(kernel.stdPoint[2], 0.5);
+    Pick(MovePick(5, 6, 7));
+    EXPECT_EQ(RowOf(model.Groups()[0], 20372)->value, L"2.000, -1.000, 0.500");
+    const PickRow* g = model.FindGroup(PickGroup::kElement, 0);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(RowOf(*g, 20342)->value, L"3.000, 7.000, 6.500") << "absolute rows measure from the new point";
 }
 
 TEST_F(PickPaneModelTest, RelativeAndWorkZeroRowsSubtractTheirPoints) {
