@@ -16,6 +16,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -213,16 +214,18 @@ void guiAddMacroVarFromTo(long kind, long first, long last) {
     block.highNumber = static_cast<int32_t>(last);
     std::vector<std::wstring> filters;
     if (!guiGetMacroVarFilter(kind, filters)) return;
-    std::set<int32_t> listed;
+    // A named table has one element of each number per name (VZOFX[3], VZOFY[3], ...); numbered
+    // tables leave the name empty, so there the number alone tells items apart.
+    std::set<std::pair<std::wstring, int32_t>> listed;
     for (const tagMDBGVarItem& item : block.items)
-        listed.insert(item.number);
+        listed.emplace(item.name, item.number);
     // The controller lists through its filters: every filter's variables in the range are taken once.
     for (size_t f = 0; f < filters.size(); ++f) {
         tagMDBGVar part;
         part.filterIndex = static_cast<int64_t>(f);
         if (!ListBlock(kind, part)) continue;
         for (tagMDBGVarItem& item : part.items)
-            if (item.number >= first && item.number <= last && listed.insert(item.number).second)
+            if (item.number >= first && item.number <= last && listed.emplace(item.name, item.number).second)
                 block.items.push_back(std::move(item));
     }
     block.items.sort([](const tagMDBGVarItem& a, const tagMDBGVarItem& b) {

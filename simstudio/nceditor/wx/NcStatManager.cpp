@@ -7,6 +7,7 @@
 #include "simstudio/nceditor/wx/NcStatWndWx.h"
 #include "simstudio/nceditor/wx/NcView.h"
 
+#include "nckernel/GuiPick.h"
 #include "nckernel/NcDataManager.h"
 #include "platform/Utf8.h"
 #include "simstudiores/StringTable.h"
@@ -133,16 +134,67 @@ void CNcStatManager::UpdateAllLabels() {
         if (pane) pane->UpdateLabels();
 }
 
+namespace {
+
+// The line of the buffer whose characters in the store start at `chars`; -1 when none does. The
+// address, not the text, decides, so two equal lines are never confused.
+int64_t LineAt(const CNcBuffer& buffer, const wchar_t* chars) {
+    CNcDataManager* store = buffer.GetStore();
+    if (!store || !chars) return -1;
+    const int64_t count = store->GetLineCount(buffer.GetChannel(), buffer.GetFile());
+    for (int64_t line = 0; line < count; ++line) {
+        long length = 0;
+        if (store->GetLineChars(buffer.GetChannel(), buffer.GetFile(), line, length) == chars) return line;
+    }
+    return -1;
+}
+
+// The channel whose first program holds the characters at `chars`; -1 when none does.
+long ChannelHolding(const wchar_t* chars) {
+    CNcDataManager& store = CNcDataManager::GetInstance();
+    for (long channel = 0; channel < CNcDataManager::kChannelCount; ++channel) {
+        const int64_t count = store.GetLineCount(channel, 0);
+        for (int64_t line = 0; line < count; ++line) {
+            long length = 0;
+            if (store.GetLineChars(channel, 0, line, length) == chars) return channel;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
 void CNcStatManager::ShowSourceOf(unsigned flags) {
-    if (!(flags & 0xCu)) return;
-    long channel = -1;
-    long file = 0;
-    long long line = -1;
-    if (!CNcDataManager::GetInstance().GetMarkerPrgName(channel, file, line)) return;
+    const bool toolPath = (flags & 0x10u) != 0;
+    if (flags & 0xCu) {
+        long channel = -1;
+        long file = 0;
+        long long line = -1;
+        if (!CNcDataManager::GetInstance().GetMarkerPrgName(channel, file, line)) return;
+        if (channel < 0 || channel >= kPaneCount) return;
+        ShowPane(kFirstPaneId + static_cast<int>(channel));
+        if (CNcStatWndWx* pane = GetPane(static_cast<int>(channel)))
+            pane->GoToLine(static_cast<int>(file), line, true, toolPath);
+        return;
+    }
+    if (flags & 0x1u) {
+        // The picked element's block: the kernel hands out where its text lies in the store, and
+        // the store's programs tell which channel that is.
+        const wchar_t* chars = guiGetPickedObj(nullptr);
+        if (!chars) return;
+        ShowLineOf(ChannelHolding(chars), chars, toolPath);
+    }
+}
+
+void CNcStatManager::ShowLineOf(long channel, const wchar_t* chars, bool toolPath) {
     if (channel < 0 || channel >= kPaneCount) return;
+    // A pane made only now has no buffer yet: it shows, and the view stays where it is.
+    CNcStatWndWx* pane = GetPane(static_cast<int>(channel));
+    const CNcBuffer* buffer = pane ? pane->GetActiveBuffer() : nullptr;
+    const int64_t line = buffer ? LineAt(*buffer, chars) : -1;
     ShowPane(kFirstPaneId + static_cast<int>(channel));
-    if (CNcStatWndWx* pane = GetPane(static_cast<int>(channel)))
-        pane->GoToLine(static_cast<int>(file), line, true, (flags & 0x10u) != 0);
+    if ((pane = GetPane(static_cast<int>(channel))) && pane->GetHandle())
+        pane->GoToLine(0, line, true, toolPath);
 }
 
 CNcStatWndWx* CNcStatManager::GetPane(int channel) const {

@@ -59,7 +59,8 @@ public:
     void RefreshStatLists(bool clear);
     void UpdateAllLabels();
     // Jumps to the NC line behind a source: bits 0x4 and 0x8 the marker the program-number tree
-    // set. Other sources change nothing.
+    // set, else bit 0x1 the picked element's block; bit 0x10 also highlights the line's tool path.
+    // Other sources change nothing.
     void ShowSourceOf(unsigned flags);
 
     // The main window's program-number tree, refilled for a channel after each load; may be null.
@@ -117,6 +118,9 @@ private:
     static int ChannelOf(int id) { return id - kFirstPaneId; }
     static bool IsPaneId(int id) { return id >= kFirstPaneId && id < kFirstPaneId + kPaneCount; }
     bool IsDocked(const CNcStatWndWx* pane) const;
+    // Shows the channel's pane at the line of its current buffer whose characters start at `chars`
+    // (line -1, the view unmoved, when none does); nothing for a channel outside the panes.
+    void ShowLineOf(long channel, const wchar_t* chars, bool toolPath);
 
     wxWindow* m_pMainFrame;
     wxAuiManager* m_pDock;

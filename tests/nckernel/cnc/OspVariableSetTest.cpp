@@ -15,6 +15,8 @@
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/ToolChange.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cwchar>
 #include <string>
 #include <typeinfo>
@@ -318,6 +320,37 @@ TEST_F(OspSetKernel, ListsOfTheFilters) {
     EXPECT_EQ(std::wstring(page[12].displayName), L"VC1912");
     EXPECT_DOUBLE_EQ(page[12].value, 3.0);
     EXPECT_EQ(Shown(Listed(1, L"VC0001 - VC0099")).front(), L"VC0001");
+}
+
+// A number range lists every named element of each number: the nine work offset axes of one
+// system, the tool offsets and the G code of that number, each once, also across two ranges.
+TEST_F(OspSetKernel, NumberRangeKeepsNamedElementsApart) {
+    WorkCoordinateTable()[3].offset[1] = 2.5;
+    guiInitMacroVar(2);
+    ASSERT_EQ(guiGetMacroVarCount(2), 0);
+    guiAddMacroVarFromTo(2, 3, 3);
+    const tagMDBGVar* block = guiGetMacroVar(2);
+    const std::vector<tagMDBGVarItem> three(block->items.begin(), block->items.end());
+    const std::vector<std::wstring> shown = Shown(three);
+    // In the table's order: the tool offsets and the G code, then the nine axes.
+    EXPECT_EQ(shown, (std::vector<std::wstring>{L"VTOFH[3]", L"VTOFD[3]", L"VGCOD[3]", L"VZOFX[3]", L"VZOFY[3]",
+                                                L"VZOFZ[3]", L"VZOFA[3]", L"VZOFB[3]", L"VZOFC[3]", L"VZOFU[3]",
+                                                L"VZOFV[3]", L"VZOFW[3]"}));
+    ASSERT_EQ(three.size(), 12u);
+    for (const tagMDBGVarItem& i : three)
+        EXPECT_EQ(i.number, 3) << testing::PrintToString(std::wstring(i.displayName));
+    EXPECT_EQ(three[4].name, L"VZOFY");
+    EXPECT_DOUBLE_EQ(three[4].value, 2.5);
+
+    // An overlapping range adds the twos in front and lists no three twice.
+    guiAddMacroVarFromTo(2, 2, 3);
+    block = guiGetMacroVar(2);
+    const std::vector<std::wstring> both = Shown({block->items.begin(), block->items.end()});
+    for (const std::wstring& name : shown)
+        EXPECT_EQ(std::count(both.begin(), both.end(), name), 1) << testing::PrintToString(name);
+    ASSERT_EQ(both.size(), 2 * shown.size());
+    EXPECT_EQ(both.front(), L"VTOFH[2]");
+    EXPECT_EQ(std::vector<std::wstring>(both.end() - static_cast<std::ptrdiff_t>(shown.size()), both.end()), shown);
 }
 
 // Editing a listed item writes that variable: a work offset item its offset, not the common of its

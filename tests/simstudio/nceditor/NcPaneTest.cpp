@@ -11,6 +11,7 @@
 #include "simstudio/nceditor/wx/NcView.h"
 #include "simstudio/nceditor/wx/NcStatListCtrl.h"
 
+#include "nckernel/GuiPick.h"
 #include "nckernel/GuiStatus.h"
 
 #include "nckernel/NcDataManager.h"
@@ -337,7 +338,71 @@ TEST_F(NcPaneTest, BookmarkJumpsOfTheFrame) {
     }
 }
 
+// What the kernel's pick query answers in this program: the block text of the picked element.
+const wchar_t* g_pickedBlockChars = nullptr;
+
+// One picked element whose block starts at `chars` in the store, for the scope's life.
+class PickedBlock {
+public:
+    explicit PickedBlock(const wchar_t* chars) { g_pickedBlockChars = chars; }
+    ~PickedBlock() { g_pickedBlockChars = nullptr; }
+};
+
+TEST_F(NcPaneTest, PickedElementsLineIsShownInItsChannelsPane) {
+    // Lines 1 and 3 are equal: only the block's place tells them apart.
+    CNcStatWndWx& pane = PaneOf(1);
+    ASSERT_EQ(pane.OpenFiles(CNcStatWnd::kReplace, {WriteProgram("pick", "O1\nG1X5\nG0Z9\nG1X5\nM30\n")}), 0);
+    long length = 0;
+    const wchar_t* third = store.GetLineChars(1, 0, 3, length);
+    ASSERT_NE(third, nullptr);
+    ASSERT_EQ(std::wstring(third, 4), L"G1X5");
+    CNcView& view = *pane.GetFileView(0);
+    view.GoToLine(0, false);
+    {
+        PickedBlock pick(third);
+        manager->ShowSourceOf(0x1);
+        EXPECT_EQ(view.GetSelectionAnchor(), (NcPos{0, 3}));
+        EXPECT_EQ(view.GetSelectionEnd(), (NcPos{4, 3})) << "the block's whole line is selected";
+        EXPECT_EQ(manager->GetPane(0), nullptr) << "no other channel's pane is made";
+
+        // The marker's bits come first: without a marker nothing moves, whatever is picked.
+        view.GoToLine(0, false);
+        manager->ShowSourceOf(0x1 | 0x4);
+        EXPECT_EQ(view.GetCaretPosition(), (NcPos{0, 0}));
+    }
+    // Nothing picked: the view stays.
+    manager->ShowSourceOf(0x1);
+    EXPECT_EQ(view.GetCaretPosition(), (NcPos{0, 0}));
+    EXPECT_EQ(view.GetSelectionAnchor(), view.GetSelectionEnd());
+}
+
+TEST_F(NcPaneTest, PickedBlockOfAChannelWithoutPaneMakesItsPane) {
+    // The program is loaded while the channel has no pane: the jump makes the pane, which does not
+    // know the line yet.
+    ASSERT_EQ(store.InsertData(2, 0), 0);
+    ASSERT_EQ(store.Load(2, 0, WriteProgram("nopane", "O2\nG1X1\n").c_str(), 0), 0);
+    long length = 0;
+    const wchar_t* second = store.GetLineChars(2, 0, 1, length);
+    ASSERT_NE(second, nullptr);
+    PickedBlock pick(second);
+    ASSERT_EQ(manager->GetPane(2), nullptr);
+    manager->ShowSourceOf(0x1);
+    CNcStatWndWx* pane = manager->GetPane(2);
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->GetFileView(0)->GetCaretPosition(), (NcPos{0, 0}));
+    // Once the pane shows the program, the same pick finds its line.
+    manager->ShowSourceOf(0x1);
+    EXPECT_EQ(pane->GetFileView(0)->GetSelectionAnchor(), (NcPos{0, 1}));
+    EXPECT_EQ(pane->GetFileView(0)->GetSelectionEnd(), (NcPos{4, 1}));
+}
+
 } // namespace
+
+// Stands in for the kernel's export in this program, so that a test chooses the picked block.
+const wchar_t* guiGetPickedObj(long* number) {
+    if (number) *number = g_pickedBlockChars ? 2 : -1;
+    return g_pickedBlockChars;
+}
 
 namespace {
 
