@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cwchar>
 #include <cwctype>
+#include <iterator>
 
 namespace {
 
@@ -53,8 +55,13 @@ bool LooksNumeric(const std::wstring& w) {
     return !w.empty() && (std::iswdigit(w[0]) || w[0] == L'+' || w[0] == L'-' || w[0] == L'.');
 }
 
+// A number too large for an integer is written out in full rather than converted.
 std::wstring WholeNumberText(double v) {
-    return std::to_wstring(static_cast<long long>(std::nearbyint(v)));
+    const double whole = std::nearbyint(v);
+    if (std::fabs(whole) < 9.0e18) return std::to_wstring(static_cast<long long>(whole));
+    wchar_t text[400] = {};
+    std::swprintf(text, std::size(text), L"%.0f", whole);
+    return text;
 }
 
 std::wstring ProgramName(const std::wstring& word) {

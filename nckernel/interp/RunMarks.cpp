@@ -3,9 +3,11 @@
 #include "nckernel/coords/BreakMarks.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/interp/CallStack.h"
+#include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcTextBuffer.h"
+#include "nckernel/interp/ProgramLabels.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/nctext/NcMessageList.h"
 
@@ -27,8 +29,19 @@ int64_t BlockEndFrom(int64_t p) {
     return p < limit ? p : -1;
 }
 
+constexpr int32_t kHeidenhainController = 25;
+
+// Heidenhain label and program calls live on the dialect's own stack, which has no loops.
+bool OwnCallLevels() {
+    return GetControllerSelection().controllerId == kHeidenhainController;
+}
+
+int32_t StepCallLevel() {
+    return OwnCallLevels() ? HeidenhainCallDepth() : GetCallDepth();
+}
+
 int32_t LoopCount(int32_t level) {
-    if (level < 0 || level >= kCallLevels) return 0;
+    if (OwnCallLevels() || level < 0 || level >= kCallLevels) return 0;
     return GetCallStackState().levels[level].doCount;
 }
 
@@ -36,7 +49,7 @@ int32_t LoopCount(int32_t level) {
 bool StepRequestStops(wchar_t mark) {
     MacroDebugStep& s = g_step;
     if (s.mode == 0) return false;
-    const int32_t level = GetCallDepth();
+    const int32_t level = StepCallLevel();
     bool stop = false;
     if (mark == kCallBlockMark) {
         stop = (s.mode == 1 && level == s.target) || level == s.target - 1;
@@ -74,14 +87,15 @@ MacroDebugStep& GetMacroDebugStep() {
 
 void SetMacroDebugStepOver() {
     g_step.mode = 1;
-    g_step.target = GetCallDepth();
+    g_step.target = StepCallLevel();
 }
 
 int SetMacroDebugStepOut() {
-    const int32_t depth = std::clamp<int32_t>(GetCallDepth(), 0, kCallLevels - 1);
+    const int32_t depth =
+        OwnCallLevels() ? std::max(0, HeidenhainCallDepth()) : std::clamp<int32_t>(GetCallDepth(), 0, kCallLevels - 1);
     g_step.target = depth;
     const int32_t marker = LoopCount(depth);
-    g_step.loopTargets[depth] = marker;
+    if (depth < kCallLevels) g_step.loopTargets[depth] = marker;
     if (depth == 0 && marker == 0) return 0;
     g_step.mode = 2;
     return 1;

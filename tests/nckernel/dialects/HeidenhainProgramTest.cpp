@@ -227,6 +227,22 @@ TEST_F(HeidenhainProgramTest, MissingLabelsAndRunawayCallsAreReported) {
     EXPECT_EQ(HeidenhainCallDepth(), kHeidenhainCallFrames);
 }
 
+// Label and program numbers no integer holds are still whole numbers: the call finds its label.
+TEST_F(HeidenhainProgramTest, NumbersBeyondAnIntegerNameTheirLabelAndProgram) {
+    const std::string huge = "99999999999999999999999";
+    Run("CALL LBL " + huge + "\nL X+1 FMAX\nM30\nLBL " + huge + "\nL X+5 FMAX\nLBL 0\n");
+    EXPECT_EQ(Xs(), (std::vector<double>{5, 1}));
+    EXPECT_TRUE(Codes().empty());
+    Run("BEGIN PGM MAIN MM\nCALL PGM " + huge + "\nL X+1 FMAX\nEND PGM MAIN MM\nBEGIN PGM " + huge +
+        " MM\nL X+5 FMAX\nEND PGM " + huge + " MM\n");
+    EXPECT_EQ(Xs(), (std::vector<double>{5, 1}));
+    EXPECT_TRUE(Codes().empty());
+    // A parameter holding such a number calls nothing that is not there.
+    Run("Q1 = 1E30\nCALL LBL Q1\nL X+1 FMAX\nM30\n");
+    EXPECT_EQ(Xs(), (std::vector<double>{1}));
+    EXPECT_EQ(Codes(), (std::vector<long>{-2512}));
+}
+
 TEST_F(HeidenhainProgramTest, EndlessJumpWithoutMotionStopsTheRun) {
     GetMacroLoopLimits().sinceMotion = 500;
     Run("LBL 1\nFN 9: IF +0 EQU +0 GOTO LBL 1\nL X+1 FMAX\nM30\n");
