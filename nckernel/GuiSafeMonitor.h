@@ -33,6 +33,9 @@ NCKERNEL_API void guiSafeMon_UnLink();
 // (a record kept there before is replaced) and keeps the link open until guiSafeMon_UnLink; 0. 1 with
 // the link closed when recording is refused, already runs, or there is no folder or program.
 NCKERNEL_API long guiSafeMon_Record(long mode, long count);
+// 1 while a record is linked; 0 after guiSafeMon_UnLink and after the kernel ended the record itself
+// (no room for a snapshot, a file that could not be written), which the host learns only here.
+NCKERNEL_API long guiSafeMon_IsRecording();
 
 // The bytes available on the drive of the program's folder into the first output (0 into the
 // second); both unchanged when it cannot be read. 0.

@@ -2,6 +2,10 @@
 
 #include "nckernel/dxf/DxfCtrl.h"
 #include "nckernel/dxf/DxfReader.h"
+#include "nckernel/guiapi/GuiViewLayers.h"
+#include "nckernel/views/KernelView.h"
+#include "nckernel/views/ViewCamera.h"
+#include "nckernel/workactions/WorkJigExtents.h"
 
 #include "cutsolid/slgeometry.h"
 #include "cutsolid/sloverlay.h"
@@ -255,6 +259,29 @@ bool GetDxfLayerBox(int n, qxpos& min, qxpos& max) {
     tagSLm4x4s placement;
     if (layer == nullptr || !d.GetLayerPlacement(n, placement)) return false;
     return GetDxfShapesMinMax(*layer, placement, min, max);
+}
+
+void RefreshDxfDisplays(bool resetViews) {
+    const CQxDxf& d = GetDxfDisplay();
+    if (GetViewLayerSwitches().dxf == 0 || d.files.empty()) return;
+    double lo[3] = {}, hi[3] = {};
+    bool any = false;
+    for (size_t n = 0; n < d.layers.size(); ++n) {
+        qxpos min, max;
+        if (!GetDxfLayerBox(static_cast<int>(n), min, max)) continue;
+        const double a[3] = {min.x, min.y, min.z}, b[3] = {max.x, max.y, max.z};
+        for (int i = 0; i < 3; ++i) {
+            lo[i] = any ? std::min(lo[i], a[i]) : a[i];
+            hi[i] = any ? std::max(hi[i], b[i]) : b[i];
+        }
+        any = true;
+    }
+    if (any) WidenSceneExtent(lo, hi);
+    if (!resetViews) return;
+    for (int slot = 0; slot < 6; ++slot) {
+        QxViewCtx* view = GetKernelView(slot);
+        if (view != nullptr && (view->displayMode & kViewMachineModel) == 0) ResetViewTransform(view);
+    }
 }
 
 int FindDxfLayerCircles(int n, std::vector<DxfShapeInfo>& out) {

@@ -142,6 +142,9 @@ bool GetDxfLayerBox(int n, qxpos& min, qxpos& max);
 int FindDxfLayerCircles(int n, std::vector<DxfShapeInfo>& out);
 // Distinct centres (within 1e-10) of the layer's circles under its placement; 0 when none.
 int GetDxfCircleCenters(int n, std::vector<qxpos>& out);
+// With the DXF display on and a file loaded: the kernel's scene box grows by the box of all layers,
+// and with resetViews each main view (slots 0-5) that is not a machine-model view is fitted anew.
+void RefreshDxfDisplays(bool resetViews);
 
 // Three-view mode: the display mode is 2.
 bool DxfThreeViewMode();

@@ -90,6 +90,8 @@ long guiLoadDxfDisplay(const wchar_t* path, int32_t keepEmptyLayers) {
         PostNcMessage(kDxfLoadFailed, r, kDxfLoadOrigin, 1);
         result = -1;
     }
+    // Also after a failure: files loaded before stay, and the views are fitted to what is shown.
+    RefreshDxfDisplays(true);
     guard.ReleaseWithoutHandOver();
     return result;
 }

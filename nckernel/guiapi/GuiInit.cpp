@@ -4,6 +4,7 @@
 #include "nckernel/GuiKernel.h"
 
 #include "nckernel/coords/CutColorShades.h"
+#include "nckernel/coords/ViewFit.h"
 #include "nckernel/guiapi/GuiCutColours.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/GuiPack.h"
@@ -22,6 +23,7 @@
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/views/Measure.h"
 #include "nckernel/workactions/MachineModelMotion.h"
+#include "nckernel/workactions/WorkJigExtents.h"
 #include "nckernel/workactions/WorkJigItems.h"
 
 #include "cutsolid/slcolor.h"
@@ -161,6 +163,10 @@ long guiInitDll(long flags) {
     }
     vmlInitDll();
     MachineModelInUse() = true;
+    // The main views fit to the kernel's scene box: the set-ups' items and the DXF drawings shown.
+    ViewSceneSource scene = GetViewSceneSource();
+    scene.sceneBox = GetSceneExtent;
+    SetViewSceneSource(scene);
     if (GetParamFields().flags[kFieldFixedArcDiv]) {
         slSetRvlArcDiv(1);
         qxlSetBiteArcDiv(1);

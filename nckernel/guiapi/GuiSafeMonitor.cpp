@@ -94,6 +94,10 @@ void guiSafeMon_UnLink() {
     UnlinkSafeMonFile();
 }
 
+long guiSafeMon_IsRecording() {
+    return SafeMonRecordMode() != 0 ? 1 : 0;
+}
+
 long guiSafeMon_Record(long mode, long count) {
     CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     if (SafeMonRecordMode() != 0) return 1;

@@ -46,6 +46,7 @@
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/JigInterference.h"
 #include "nckernel/workactions/SafeMonitor.h"
+#include "nckernel/dxf/DxfDisplay.h"
 #include "nckernel/views/HoleReport.h"
 #include "nckernel/workactions/SimulationReset.h"
 #include "nckernel/workactions/WorkJigItems.h"
@@ -485,6 +486,8 @@ void treset_sw(long viewResetRequest) {
         ResetSimulationState();
         // Holes are recorded afresh by every run.
         ResetKernelHoleList();
+        // DXF drawings beyond the stock stay inside the box the views are fitted to.
+        RefreshDxfDisplays(false);
         ClearOptimisationMarks();
         g_run.detailOnDisplay = 0;
         // Work offsets written by the last run go; the machine's init program sets them up again.

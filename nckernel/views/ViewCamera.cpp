@@ -178,6 +178,10 @@ long FitViewToScene(QxViewCtx* view) {
     if (view == nullptr) return -1;
     ViewFitTarget target;
     target.flags = (view->displayMode & kViewMachineModel) ? kViewShowsMachineModel : 0;
+    // A wire main view centres on the scene box, which also holds what is drawn beside the works;
+    // shaded main views and previews centre on the works.
+    const bool shaded = (view->displayMode & (kViewShadedDexel | kViewShadedTool)) != 0;
+    if (!shaded && view->previewKind < 0) target.flags |= kViewHidesItems;
     std::copy(view->rotateCentre, view->rotateCentre + 3, target.centre);
     if (g_fitBox != nullptr) {
         for (int i = 0; i < 3; ++i)

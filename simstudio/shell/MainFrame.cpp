@@ -389,6 +389,8 @@ long CMainFrame::OnThreadDone() {
     }
     m_pJob->Finish();
     m_pJob.reset();
+    // A run may have filled the drive: the recording switch shows what the kernel still does.
+    FollowKernelSafeMonitorRecording();
     if (m_pSplash) {
         // The first job's end closes the start-up splash; a splash that was hidden meanwhile lets
         // the main window come to the front.

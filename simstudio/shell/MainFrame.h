@@ -683,6 +683,9 @@ public:
     void SetOptionalSkipSwitch(int on) override;
     void SetOptionalStopSwitch(int on) override;
     void SetSafeMonitorRecording(long mode, long count) override;
+    // The kernel may end a record by itself (no room for a snapshot, a failed write): the switch,
+    // its running-job bit and the link follow it.
+    void FollowKernelSafeMonitorRecording();
     void RedrawViews() override { ++m_nViewRedraws; }
     void SetToolPathDisplay(int, int) override {}
     void SetBatchPromptMode(long value) override { m_nBatchPrompt = value; }

@@ -34,6 +34,10 @@ void CMainFrame::SetSafeMonitorRecording(long mode, long count) {
     ChangeRunFlags(RunBit::kSafeMonRecording, 0);
 }
 
+void CMainFrame::FollowKernelSafeMonitorRecording() {
+    if (m_bSafeMonRecording && m_kernel.guiSafeMon_IsRecording() == 0) SetSafeMonitorRecording(0, 0);
+}
+
 void CMainFrame::SaveOrRestoreSimDisplay(int restore) {
     const std::uint32_t word = SimSettingWord(5);
     std::uint32_t next = word & ~(kChoices | kReplayOff);

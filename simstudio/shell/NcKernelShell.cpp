@@ -587,6 +587,10 @@ void NcKernelShell::guiSafeMon_UnLink() {
     ::guiSafeMon_UnLink();
 }
 
+long NcKernelShell::guiSafeMon_IsRecording() {
+    return ::guiSafeMon_IsRecording();
+}
+
 std::vector<std::wstring> NcKernelShell::SafeMonitorPrograms() {
     std::vector<std::wstring> files;
     ::guiSafeMon_GetNCforReplay(files);

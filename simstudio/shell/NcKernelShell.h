@@ -130,6 +130,7 @@ public:
     long guiGetEnableShowRvl() override;
     long guiSafeMon_Record(long mode, long count) override;
     void guiSafeMon_UnLink() override;
+    long guiSafeMon_IsRecording() override;
     std::vector<std::wstring> SafeMonitorPrograms() override;
     void guiSafeMon_Replay() override;
     void guiSetRedraw(int on) override;

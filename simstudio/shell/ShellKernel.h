@@ -152,6 +152,8 @@ public:
     // last load prepared, and the replay of that record.
     virtual long guiSafeMon_Record(long mode, long count) = 0;
     virtual void guiSafeMon_UnLink() = 0;
+    // 1 while the kernel records, 0 once it ended the record (also by itself); -1 when not known.
+    virtual long guiSafeMon_IsRecording() { return -1; }
     // The block count a new recording keeps.
     virtual std::uint32_t guiSafeMon_GetBlocks() { return 0; }
     virtual std::vector<std::wstring> SafeMonitorPrograms() = 0;

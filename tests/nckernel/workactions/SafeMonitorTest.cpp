@@ -330,6 +330,7 @@ TEST_F(SafeMonitorTest, RecordingEndsWhenTheDriveHasNoRoomForASnapshot) {
             ++entries;
         EXPECT_EQ(entries, (c.firstKept ? 1 : 0) + (c.secondKept ? 1 : 0));
         EXPECT_EQ(SafeMonRecordMode(), c.secondKept ? 1 : 0) << "a full drive ends the record";
+        EXPECT_EQ(guiSafeMon_IsRecording(), c.secondKept ? 1 : 0) << "and the host can tell";
         UnlinkSafeMonFile();
     }
     // Twice the last pair is needed: a pair larger than half the free space stops the next one.

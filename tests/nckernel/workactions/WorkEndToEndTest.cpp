@@ -1600,6 +1600,7 @@ protected:
 TEST_F(SafeMonitorRecordTest, ARecordedRunIsListedLoadedReplayedAndRestored) {
     ASSERT_EQ(StartRecording(3, 5), 0);
     EXPECT_EQ(SafeMonRecordMode(), 3);
+    EXPECT_EQ(guiSafeMon_IsRecording(), 1);
     RunProgram();
     const double cut = Volume(0);
     ASSERT_LT(cut, m_uncut - 2500);
@@ -1634,6 +1635,7 @@ TEST_F(SafeMonitorRecordTest, ARecordedRunIsListedLoadedReplayedAndRestored) {
     EXPECT_EQ(ListedEntries().size(), 3u) << "a replay is not recorded";
     guiSafeMon_UnLink();
     EXPECT_EQ(SafeMonRecordMode(), 0);
+    EXPECT_EQ(guiSafeMon_IsRecording(), 0);
 
     std::vector<std::wstring> restored;
     guiSafeMon_RestoreNc(0, restored);

@@ -135,6 +135,28 @@ TEST_F(SetupJobs, RecordingStartsOnlyWhenTheKernelAgreesAndEndsWithTheUnlink) {
     }
 }
 
+// A job's end reads whether the kernel still records: one it ended during the job (a full drive)
+// switches the frame's recording off; one it keeps, or a kernel that cannot tell, leaves it on.
+TEST_F(SetupJobs, TheRecordingSwitchFollowsARecordTheKernelEnded) {
+    struct Case {
+        long kernelAfterJob;
+        bool recording;
+    } cases[] = {{0, false}, {1, true}, {-1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kernelAfterJob);
+        kernel.recordResult = 0;
+        kernel.kernelRecording = 1;
+        frame.SetSafeMonitorRecording(2, 500);
+        ASSERT_TRUE(frame.SafeMonitorRecording());
+        kernel.rebuildBody = [&] { kernel.kernelRecording = c.kernelAfterJob; };
+        ASSERT_EQ(frame.StartWrkJigBuild(), 0);
+        Pump(frame);
+        EXPECT_EQ(frame.SafeMonitorRecording(), c.recording);
+        EXPECT_EQ((frame.RunFlags() & RunBit::kSafeMonRecording) != 0, c.recording);
+        frame.SetSafeMonitorRecording(0, 0);
+    }
+}
+
 TEST_F(SetupJobs, ThicknessAndComparisonShowTheMessagesOnlyWhenTheResultSaysSo) {
     struct Case {
         bool thickness;

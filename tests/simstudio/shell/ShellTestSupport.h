@@ -322,6 +322,8 @@ public:
         return recordResult;
     }
     void guiSafeMon_UnLink() override { calls.push_back("unlink"); }
+    long kernelRecording = -1;
+    long guiSafeMon_IsRecording() override { return kernelRecording; }
     std::vector<std::wstring> SafeMonitorPrograms() override { return replayPrograms; }
     long enableShowRvl = 0;
     long guiGetEnableShowRvl() override { return enableShowRvl; }
