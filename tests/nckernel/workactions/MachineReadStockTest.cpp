@@ -5,6 +5,8 @@
 #include "cutsolid/slutil.h"
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/interp/KernelPaths.h"
+#include "nckernel/interp/MotionStream.h"
+#include "nckernel/interp/RunControl.h"
 #include "nckernel/interp/MoveDivision.h"
 #include "nckernel/machinedef/MachineFileReader.h"
 #include "nckernel/nctext/NcMessageList.h"
@@ -18,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -40,6 +43,12 @@ struct MachineReadOutcome {
     qxpos pos{};
     double arcTolerance = 0;
     int32_t lastMessage = 0;
+    // After the run reset that follows with a program loaded: its scan's extent, the stock and the
+    // messages.
+    double extent[6] = {};
+    double volumeAfterReset = 0;
+    std::wstring workPathAfterReset;
+    int32_t lastMessageAfterReset = 0;
 };
 
 std::string ReadBytes(const std::wstring& path) {
@@ -98,6 +107,13 @@ protected:
         }
         out.arcTolerance = GetMoveDivisionSettings().arcTolerance;
         out.lastMessage = LastMessageSerial();
+        LoadText("G0X10.Y10.Z5.\nG1Z2.F100.\nX20.Y-5.\nM30\n");
+        treset_sw(0);
+        std::copy_n(GetMotionBuffer().extent, 6, out.extent);
+        if (const QXLstock* stock = GetStockSlot(0); stock != nullptr && stock->bass != nullptr)
+            out.volumeAfterReset = slVolumeBass(stock->bass);
+        out.workPathAfterReset = GetKernelPath(4, 0);
+        out.lastMessageAfterReset = LastMessageSerial();
         return out;
     }
 
@@ -124,6 +140,11 @@ protected:
         EXPECT_EQ(got.hasWrkfile, want.hasWrkfile);
         EXPECT_DOUBLE_EQ(got.arcTolerance, want.arcTolerance);
         EXPECT_EQ(got.lastMessage, want.lastMessage);
+        for (int i = 0; i < 6; ++i)
+            EXPECT_DOUBLE_EQ(got.extent[i], want.extent[i]) << "extent " << i;
+        EXPECT_DOUBLE_EQ(got.volumeAfterReset, want.volumeAfterReset);
+        EXPECT_EQ(got.workPathAfterReset, want.workPathAfterReset);
+        EXPECT_EQ(got.lastMessageAfterReset, want.lastMessageAfterReset);
     }
 };
 
@@ -133,6 +154,9 @@ TEST_F(MachineReadStockTest, DeferredStocksEndAsWhenBothResetsBuildThem) {
     ASSERT_EQ(both.result, 0);
     ASSERT_TRUE(both.model);
     EXPECT_GT(both.volume, 0);
+    EXPECT_DOUBLE_EQ(both.extent[3], 20);
+    EXPECT_DOUBLE_EQ(both.extent[4], 10);
+    EXPECT_DOUBLE_EQ(both.volumeAfterReset, both.volume);
     const MachineReadOutcome deferred = Read(machine, true);
     ExpectSame(deferred, both);
 }
