@@ -31,6 +31,8 @@
 #include "nckernel/motion/AxisValues.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/WordDuplication.h"
+#include "nckernel/workactions/SimulationReset.h"
+#include "nckernel/workactions/WorkModels.h"
 
 #include "common/QxFile.h"
 #include "common/QxFilePath.h"
@@ -206,6 +208,11 @@ void ClearMachineFile() {
     SelectDefaultController();
     CncInitDialect();
     g_reader.generation = 0;
+}
+
+bool& MachineReadDefersWorkStocks() {
+    static bool defer = true;
+    return defer;
 }
 
 void ResetMachineDefaults() {
@@ -513,7 +520,14 @@ long LoadMachineFile(const wchar_t* path) {
         ClearMachinePath(path);
         return r;
     }
-    ResetMachineDefaults();
+    const bool deferStocks = MachineReadDefersWorkStocks();
+    if (deferStocks) {
+        // The finishing reset builds the stocks again; the second pass reads none of them.
+        WorkStockBuildsDeferred deferred;
+        ResetMachineDefaults();
+    } else {
+        ResetMachineDefaults();
+    }
     SetKernelPath(2, 0, path, kPathStore | kPathDeriveFolder);
     r = ReadMachineDefinitionLines(lines);
     if (r != 0) {
@@ -521,6 +535,8 @@ long LoadMachineFile(const wchar_t* path) {
         ClearMachinePath(path);
         SelectDefaultController();
         CncInitDialect();
+        // No finishing reset follows: the works get the stocks the reset left to it.
+        if (deferStocks) BuildDeferredWorkStocks();
         return r;
     }
     g_reader.lineCounter = 0;

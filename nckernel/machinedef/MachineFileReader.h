@@ -41,6 +41,9 @@ int SplitMachineLine(const std::wstring& line);
 long LoadMachineFile(const wchar_t* path);
 void ClearMachineFile();
 void ResetMachineDefaults();
+// On (the default), the reset between the passes leaves the works' stocks to the reset that finishes
+// the read, which builds them from the file's values; off, both resets build them.
+bool& MachineReadDefersWorkStocks();
 // The definition pass over the file's lines (cut to 255 characters). 0 or an error code.
 long ReadMachineDefinitionLines(const std::vector<std::wstring>& lines);
 void FinishMachineFile();

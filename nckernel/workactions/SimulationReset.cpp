@@ -40,6 +40,7 @@
 #include "nckernel/workactions/MachineModelMotion.h"
 #include "nckernel/workactions/StockCutAlongMove.h"
 #include "nckernel/workactions/WorkJigItems.h"
+#include "nckernel/workactions/WorkModels.h"
 #include "nckernel/workactions/WorkRecorder.h"
 #include "toolform/qxltcstock.h"
 #include "toolform/toolstock.h"
@@ -181,6 +182,13 @@ void ResetMachineModelForRun() {
     }
     // The model judges the strokes itself only where the kernel hands it the verdict.
     vmlSetStrokeCheck(slot, StrokeCompatReportSwitch() ? 1 : 0);
+}
+
+void BuildDeferredWorkStocks() {
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
+    RebuildWorkAndJigModels();
+    UpdateStockShownFlags();
+    ResetMoveSegmentLength();
 }
 
 void ResetSimulationState() {

@@ -5,6 +5,10 @@
 // posture, every work reloaded from its work or standard-stock file and every item moved into its
 // set-up. The axis jump check is off while it runs.
 void ResetSimulationState();
+// After a reset whose work stocks were deferred (WorkStockBuildsDeferred) and that no other reset
+// follows: builds the stocks and what the reset derives from them (stock-shown flags, move
+// segmentation).
+void BuildDeferredWorkStocks();
 // With a machine model loaded: the model at its initial posture, what hangs on its four sub
 // components detached, its stroke check following the kernel's axis-limit check.
 void ResetMachineModelForRun();

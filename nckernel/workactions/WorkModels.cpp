@@ -41,6 +41,8 @@ long AttachOrReport(int slot, int kind, tagWrkJigItem* item, long origin) {
     return r;
 }
 
+bool g_stockBuildsDeferred = false;
+
 bool MillTurn() {
     return qxlGetMcLatheOnOff() != 0;
 }
@@ -340,6 +342,14 @@ long LoadWorkFromFile(tagWrkJigItem* work) {
 
 } // namespace
 
+WorkStockBuildsDeferred::WorkStockBuildsDeferred() : m_kept(g_stockBuildsDeferred) {
+    g_stockBuildsDeferred = true;
+}
+
+WorkStockBuildsDeferred::~WorkStockBuildsDeferred() {
+    g_stockBuildsDeferred = m_kept;
+}
+
 std::wstring StdStockFileName(int32_t id) {
     std::wstring folder = GetNcKernelSettings().appDataFolder;
     if (folder.empty()) folder = GetNcKernelSettings().workFolder;
@@ -406,6 +416,10 @@ long BuildOneWorkItem(int slot, tagWrkJigItem* work, int retry) {
         if (work->shape.form == kShapeCylinderX || work->shape.form == kShapeCylinderY)
             work->shape.form = kShapeCylinder;
         if (IsItemTurned(work->rot)) work->rot[0] = work->rot[1] = work->rot[2] = 0;
+    }
+    if (g_stockBuildsDeferred) {
+        work->flags |= kItemChanged;
+        return 0;
     }
     const std::wstring path = GetKernelPath(kWorkPathKind, work->id);
     // A standard stock built here is saved and read back at once, and the read builds its box tree.

@@ -11,6 +11,19 @@ struct tagWrkJigItem;
 struct tagWrkJigShape;
 
 long RebuildWorkAndJigModels();
+// While one lives, the builds leave every work's stock to the next build and keep it marked changed:
+// the reset between the passes of a machine-file read, whose stocks the finishing reset builds
+// again from the file's values. Nothing reads the stocks in between.
+class WorkStockBuildsDeferred {
+public:
+    WorkStockBuildsDeferred();
+    ~WorkStockBuildsDeferred();
+    WorkStockBuildsDeferred(const WorkStockBuildsDeferred&) = delete;
+    WorkStockBuildsDeferred& operator=(const WorkStockBuildsDeferred&) = delete;
+
+private:
+    bool m_kept;
+};
 // id < 0: every work; an unknown id gives 0.
 long BuildWorkModels(int32_t id, int retry);
 long RebuildJigModels();
