@@ -26,6 +26,7 @@
 #include "nckernel/motion/ToolChange.h"
 #include "nckernel/nctext/NcMessageList.h"
 
+#include <iterator>
 #include <cmath>
 #include <cstring>
 #include <cwchar>
@@ -46,37 +47,34 @@ constexpr int32_t Op(int kind, int sub) {
 }
 
 const MacroWordEntry kKeywords[] = {
-    {L"CALL", 4, kMtCall, 0},         {L"RTS", 3, kMtRts, 0},          {L"MODIN", 5, kMtModin, 0},
-    {L"MODOUT", 6, kMtModout, 0},     {L"NCYL", 4, kMtNcyl, 0},        {L"IF", 2, kMtIf, 0},
-    {L"GOTO", 4, kMtGoto, 0},         {L"COPY", 4, kMtCopy, 0},        {L"COPYE", 5, kMtCopyEnd, 0},
-    {L"OMIT", 4, 135, 0},             {L"RSTRT", 5, 136, 0},           {L"LAA", 3, 137, 0},
-    {L"ARC", 3, 138, 0},              {L"GRDX", 4, 139, 0},            {L"GRDY", 4, 140, 0},
-    {L"DGRDX", 5, 141, 0},            {L"DGRDY", 5, 142, 0},           {L"SQRX", 4, 143, 0},
-    {L"SQRY", 4, 144, 0},             {L"BHC", 3, 145, 0},             {L"FMILR", 5, 146, 0},
-    {L"FMILF", 5, 147, 0},            {L"PMIL", 4, 148, 0},            {L"PMILR", 5, 149, 0},
-    {L"RMILO", 5, 150, 0},            {L"RMILI", 5, 151, 0},           {L"MSG", 3, kMtMessage, 0},
-    {L"NMSG", 4, kMtNoMessage, 0},    {L"PUT", 3, kMtMessage, 0},      {L"WRITE", 5, kMtMessage, 0},
-    {L"CALRG", 5, kMtCalrg, 0},       {L"HA", 2, kMtHa, 0},            {L"CHFR", 4, kMtChfr, 0},
-    {L"CHFC", 4, kMtChfc, 0},         {L"MHPS", 4, kMtIgnored, 0},     {L"TLID", 4, kMtIgnored, 0},
-    {L"SX", 2, kMtSx, 0},             {L"SY", 2, kMtSy, 0},            {L"SZ", 2, kMtSz, 0},
-    {L"HP", 2, kMtHp, 0},             {nullptr, 0, 0, 0}};
-// The OSP controllers and MULTUS also loop with WHILE/DO/END and take THEN after IF.
-const MacroWordEntry kLoopKeywords[] = {
-    {L"CALL", 4, kMtCall, 0},         {L"RTS", 3, kMtRts, 0},          {L"MODIN", 5, kMtModin, 0},
-    {L"MODOUT", 6, kMtModout, 0},     {L"NCYL", 4, kMtNcyl, 0},        {L"IF", 2, kMtIf, 0},
-    {L"GOTO", 4, kMtGoto, 0},         {L"COPY", 4, kMtCopy, 0},        {L"COPYE", 5, kMtCopyEnd, 0},
-    {L"OMIT", 4, 135, 0},             {L"RSTRT", 5, 136, 0},           {L"LAA", 3, 137, 0},
-    {L"ARC", 3, 138, 0},              {L"GRDX", 4, 139, 0},            {L"GRDY", 4, 140, 0},
-    {L"DGRDX", 5, 141, 0},            {L"DGRDY", 5, 142, 0},           {L"SQRX", 4, 143, 0},
-    {L"SQRY", 4, 144, 0},             {L"BHC", 3, 145, 0},             {L"FMILR", 5, 146, 0},
-    {L"FMILF", 5, 147, 0},            {L"PMIL", 4, 148, 0},            {L"PMILR", 5, 149, 0},
-    {L"RMILO", 5, 150, 0},            {L"RMILI", 5, 151, 0},           {L"MSG", 3, kMtMessage, 0},
-    {L"NMSG", 4, kMtNoMessage, 0},    {L"PUT", 3, kMtMessage, 0},      {L"WRITE", 5, kMtMessage, 0},
-    {L"CALRG", 5, kMtCalrg, 0},       {L"HA", 2, kMtHa, 0},            {L"CHFR", 4, kMtChfr, 0},
-    {L"CHFC", 4, kMtChfc, 0},         {L"MHPS", 4, kMtIgnored, 0},     {L"TLID", 4, kMtIgnored, 0},
-    {L"WHILE", 5, kDoLoopWhile, 0},   {L"END", 3, kDoLoopEnd, 0},      {L"DO", 2, kDoLoopDo, 0},
-    {L"THEN", 4, kMtThen, 0},         {L"SX", 2, kMtSx, 0},            {L"SY", 2, kMtSy, 0},
-    {L"SZ", 2, kMtSz, 0},             {L"HP", 2, kMtHp, 0},            {nullptr, 0, 0, 0}};
+    {L"CALL", 4, kMtCall, 0},      {L"RTS", 3, kMtRts, 0},      {L"MODIN", 5, kMtModin, 0},
+    {L"MODOUT", 6, kMtModout, 0},  {L"NCYL", 4, kMtNcyl, 0},    {L"IF", 2, kMtIf, 0},
+    {L"GOTO", 4, kMtGoto, 0},      {L"COPY", 4, kMtCopy, 0},    {L"COPYE", 5, kMtCopyEnd, 0},
+    {L"OMIT", 4, 135, 0},          {L"RSTRT", 5, 136, 0},       {L"LAA", 3, 137, 0},
+    {L"ARC", 3, 138, 0},           {L"GRDX", 4, 139, 0},        {L"GRDY", 4, 140, 0},
+    {L"DGRDX", 5, 141, 0},         {L"DGRDY", 5, 142, 0},       {L"SQRX", 4, 143, 0},
+    {L"SQRY", 4, 144, 0},          {L"BHC", 3, 145, 0},         {L"FMILR", 5, 146, 0},
+    {L"FMILF", 5, 147, 0},         {L"PMIL", 4, 148, 0},        {L"PMILR", 5, 149, 0},
+    {L"RMILO", 5, 150, 0},         {L"RMILI", 5, 151, 0},       {L"MSG", 3, kMtMessage, 0},
+    {L"NMSG", 4, kMtNoMessage, 0}, {L"PUT", 3, kMtMessage, 0},  {L"WRITE", 5, kMtMessage, 0},
+    {L"CALRG", 5, kMtCalrg, 0},    {L"HA", 2, kMtHa, 0},        {L"CHFR", 4, kMtChfr, 0},
+    {L"CHFC", 4, kMtChfc, 0},      {L"MHPS", 4, kMtIgnored, 0}, {L"TLID", 4, kMtIgnored, 0},
+    {L"SX", 2, kMtSx, 0},          {L"SY", 2, kMtSy, 0},        {L"SZ", 2, kMtSz, 0},
+    {L"HP", 2, kMtHp, 0},          {nullptr, 0, 0, 0}};
+// The OSP controllers and MULTUS also loop with WHILE/DO/END and take THEN after IF: the table above
+// with those four added (none is the start of another keyword, so their place does not matter).
+const MacroWordEntry* LoopKeywords() {
+    static const std::vector<MacroWordEntry> table = [] {
+        std::vector<MacroWordEntry> t(std::begin(kKeywords), std::end(kKeywords) - 1);
+        for (const MacroWordEntry& e :
+             {MacroWordEntry{L"WHILE", 5, kDoLoopWhile, 0}, MacroWordEntry{L"END", 3, kDoLoopEnd, 0},
+              MacroWordEntry{L"DO", 2, kDoLoopDo, 0}, MacroWordEntry{L"THEN", 4, kMtThen, 0}})
+            t.push_back(e);
+        t.push_back({nullptr, 0, 0, 0});
+        return t;
+    }();
+    return table.data();
+}
 
 const MacroWordEntry kComparisons[] = {
     {L"EQ", 2, Op(82, 0), 0}, {L"GT", 2, Op(82, 2), 0}, {L"GE", 2, Op(82, 4), 0}, {nullptr, 0, 0, 0}};
@@ -86,20 +84,22 @@ const MacroWordEntry kAndWords[] = {{L"AND", 3, Op(77, 3), 0}, {nullptr, 0, 0, 0
 const MacroWordEntry kMultusComparisons[] = {
     {L"EQ", 2, Op(82, 0), 0}, {L"NE", 2, Op(82, 1), 0}, {L"GT", 2, Op(82, 2), 0}, {L"LT", 2, Op(82, 3), 0},
     {L"GE", 2, Op(82, 4), 0}, {L"LE", 2, Op(82, 5), 0}, {nullptr, 0, 0, 0}};
-const MacroWordEntry kMultusOrWords[] = {{L"OR", 2, Op(65, 3), 0}, {L"EOR", 3, Op(65, 4), 0}, {nullptr, 0, 0, 0}};
-const MacroWordEntry kMultusAndWords[] = {{L"AND", 3, Op(77, 3), 0}, {L"MOD", 3, Op(77, 4), 0}, {nullptr, 0, 0, 0}};
+const MacroWordEntry kMultusOrWords[] = {
+    {L"OR", 2, Op(65, 3), 0}, {L"EOR", 3, Op(65, 4), 0}, {nullptr, 0, 0, 0}};
+const MacroWordEntry kMultusAndWords[] = {
+    {L"AND", 3, Op(77, 3), 0}, {L"MOD", 3, Op(77, 4), 0}, {nullptr, 0, 0, 0}};
 const MacroWordEntry kMultusFunctions[] = {
-    {L"SIN", 3, Op(79, 3), 0},     {L"COS", 3, Op(79, 4), 0},    {L"TAN", 3, Op(79, 5), 0},
-    {L"SQRT", 4, Op(79, 7), 0},    {L"ABS", 3, Op(79, 8), 0},    {L"BIN", 3, Op(79, 9), 0},
-    {L"BCD", 3, Op(79, 10), 0},    {L"ROUND", 5, Op(79, 11), 0}, {L"FIX", 3, Op(79, 12), 0},
-    {L"FUP", 3, Op(79, 13), 0},    {L"ATAN", 4, Op(79, 19), 0},  {L"DROUND", 6, Op(79, 20), 0},
-    {L"DFIX", 4, Op(79, 21), 0},   {L"DFUP", 4, Op(79, 22), 0},  {L"ATAN2", 5, Op(79, 24), 0},
+    {L"SIN", 3, Op(79, 3), 0},   {L"COS", 3, Op(79, 4), 0},    {L"TAN", 3, Op(79, 5), 0},
+    {L"SQRT", 4, Op(79, 7), 0},  {L"ABS", 3, Op(79, 8), 0},    {L"BIN", 3, Op(79, 9), 0},
+    {L"BCD", 3, Op(79, 10), 0},  {L"ROUND", 5, Op(79, 11), 0}, {L"FIX", 3, Op(79, 12), 0},
+    {L"FUP", 3, Op(79, 13), 0},  {L"ATAN", 4, Op(79, 19), 0},  {L"DROUND", 6, Op(79, 20), 0},
+    {L"DFIX", 4, Op(79, 21), 0}, {L"DFUP", 4, Op(79, 22), 0},  {L"ATAN2", 5, Op(79, 24), 0},
     {nullptr, 0, 0, 0}};
 
 // DFIX drops what lies below the least input increment; ATAN2 takes two arguments.
 const MacroWordEntry kFunctions[] = {
-    {L"SIN", 3, Op(79, 3), 0},   {L"TAN", 3, Op(79, 5), 0},   {L"ABS", 3, Op(79, 8), 0},
-    {L"BCD", 3, Op(79, 10), 0},  {L"FIX", 3, Op(79, 12), 0},  {L"ATAN", 4, Op(79, 6), 0},
+    {L"SIN", 3, Op(79, 3), 0},   {L"TAN", 3, Op(79, 5), 0},    {L"ABS", 3, Op(79, 8), 0},
+    {L"BCD", 3, Op(79, 10), 0},  {L"FIX", 3, Op(79, 12), 0},   {L"ATAN", 4, Op(79, 6), 0},
     {L"DFIX", 4, Op(79, 21), 0}, {L"ATAN2", 5, Op(79, 24), 0}, {nullptr, 0, 0, 0}};
 
 // Where a name or the first word of a statement ends.
@@ -567,8 +567,8 @@ wchar_t* ParseKeyword(wchar_t* p, const std::wstring& s, const MacroWordEntry& k
     case kDoLoopDo:
     case kDoLoopEnd: {
         const long place = MacturnMessagePlace();
-        const DoLoopSites sites{place | (1L << 24), place | (2L << 24), place | (1L << 24), place | (1L << 24),
-                                place | (1L << 24)};
+        const DoLoopSites sites{place | (1L << 24), place | (2L << 24), place | (1L << 24),
+                                place | (1L << 24), place | (1L << 24)};
         return RunDoLoopStatement(
             p, static_cast<int>(s.size()), k.code, k.length, result, sites,
             [](MacroExprResult& r, const wchar_t* text, int count) {
@@ -730,7 +730,8 @@ wchar_t* ParseMacturnStatement(wchar_t* p, NcStatementResult* result, int index)
         st.gCall = 1;
         return p;
     }
-    if ((c0 == L'+' || c0 == L'-' || IsMultusOperatorStart(p)) && index == 0) return ParseSignedNumber(p, result);
+    if ((c0 == L'+' || c0 == L'-' || IsMultusOperatorStart(p)) && index == 0)
+        return ParseSignedNumber(p, result);
     if (c0 == L'$' && IsFileHeadLine(p)) {
         // The file-name line that opens an OSP program file is no block.
         while (*p != 0 && !IsBlockEnd(*p))
@@ -777,7 +778,8 @@ bool AccessMacturnVariable(int mode, vardats& record, long index, bool local, co
     std::wcscpy(named.name, name);
     CNCVariables& set = MacturnVariables();
     const int32_t element = static_cast<int32_t>(index);
-    if (write ? set.Write(named, element, source != nullptr ? source : &kNoAttribute) : set.Read(named, element)) {
+    if (write ? set.Write(named, element, source != nullptr ? source : &kNoAttribute)
+              : set.Read(named, element)) {
         if (!write) {
             record.state = named.state;
             record.value = named.value;
@@ -802,7 +804,8 @@ bool AccessMacturnVariable(int mode, vardats& record, long index, bool local, co
         return true;
     }
     // With the smt_ext_adr option TG and PN address the tool group and the tool's number.
-    if (IsControllerOption(L"smt_ext_adr") && (std::wcscmp(name, L"TG") == 0 || std::wcscmp(name, L"PN") == 0)) {
+    if (IsControllerOption(L"smt_ext_adr") &&
+        (std::wcscmp(name, L"TG") == 0 || std::wcscmp(name, L"PN") == 0)) {
         int32_t& tool = GetActiveToolState().ActiveToolNumber;
         if (!write) {
             record.state = 1;
@@ -927,7 +930,7 @@ void SetUpMacturnStatements() {
     d.prefix = 0;
     d.subtype = IsControllerOption(L"SUBTYPE_VNN") ? L'h' : L'g';
     const bool multus = IsMultus();
-    d.keywords = multus ? kLoopKeywords : kKeywords;
+    d.keywords = multus ? LoopKeywords() : kKeywords;
     d.relational = multus ? kMultusComparisons : kComparisons;
     d.additive = multus ? kMultusOrWords : kOrWords;
     d.multiplicative = multus ? kMultusAndWords : kAndWords;

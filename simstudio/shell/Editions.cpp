@@ -11,4 +11,3 @@ EditionInfo EditionOf(std::uint32_t modeBits) {
         if (modeBits & e.mode) return e;
     return {};
 }
-

@@ -11,8 +11,9 @@ constexpr int kLargestTitlePoints = 200;
 } // namespace
 
 CQxSplashWnd::CQxSplashWnd(std::uint32_t productMode, std::uint32_t batchFlags, bool showFlag)
-    : m_nProductMode(productMode), m_nBatchFlags(batchFlags), m_strTitle(MakeEditionTitle(productMode, batchFlags)),
-      m_strRelease(MakeReleaseText()), m_bShow(showFlag ? 1 : 0) {}
+    : m_nProductMode(productMode), m_nBatchFlags(batchFlags),
+      m_strTitle(MakeEditionTitle(productMode, batchFlags)), m_strRelease(MakeReleaseText()),
+      m_bShow(showFlag ? 1 : 0) {}
 
 CQxSplashWnd::~CQxSplashWnd() {
     CloseSplash();
@@ -61,12 +62,14 @@ int CQxSplashWnd::CreateSplash(ISplashSurface* surface, std::uint32_t externalSt
     surface->SetOwner(this);
     m_strProgress = surface->LoadText(kStartText);
     int width = 0, height = 0;
-    if (!surface->LoadPicture(PictureId(m_nProductMode), width, height) || width <= 0 || height <= 0) return 0;
+    if (!surface->LoadPicture(PictureId(m_nProductMode), width, height) || width <= 0 || height <= 0)
+        return 0;
     m_pictureWidth = width;
     m_pictureHeight = height;
     int screenWidth = 0, screenHeight = 0;
     surface->ScreenSize(screenWidth, screenHeight);
-    if (!surface->CreateWindow((screenWidth - width) / 2, (screenHeight - height) / 2, width, height, m_bShow != 0))
+    if (!surface->CreateWindow((screenWidth - width) / 2, (screenHeight - height) / 2, width, height,
+                               m_bShow != 0))
         return 0;
     m_bWindow = true;
     if (m_bShow) {

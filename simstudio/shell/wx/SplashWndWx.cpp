@@ -64,7 +64,9 @@ public:
         static const double scale = wxScreenDC().GetPPI().y / 96.0;
         return scale > 0 ? scale : 1.0;
     }
-    std::wstring LoadText(std::uint32_t id) override { return platform::WideFromUtf8(simstudiores::LoadString(id)); }
+    std::wstring LoadText(std::uint32_t id) override {
+        return platform::WideFromUtf8(simstudiores::LoadString(id));
+    }
 
     void Paint(wxDC& dc);
 

@@ -272,13 +272,16 @@ TEST(AboutBox, ProductAndVersionLinesOfEachEdition) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.edition);
-        const std::wstring line = SupportProductLine(L"", std::wstring(c.edition, c.edition + std::strlen(c.edition)), c.mode);
+        const std::wstring line =
+            SupportProductLine(L"", std::wstring(c.edition, c.edition + std::strlen(c.edition)), c.mode);
         const AboutBoxTexts texts = MakeAboutBoxTexts(line, c.mode);
         EXPECT_EQ(texts.productLine, c.product);
         EXPECT_EQ(texts.versionLine, c.version);
     }
-    EXPECT_EQ(MakeAboutBoxTexts(SupportProductLine(L"Own name", L"TOOL", ProductMode::kTool), ProductMode::kTool).productLine,
-              L"Own name")
+    EXPECT_EQ(
+        MakeAboutBoxTexts(SupportProductLine(L"Own name", L"TOOL", ProductMode::kTool), ProductMode::kTool)
+            .productLine,
+        L"Own name")
         << "an application named on the command line";
 }
 
