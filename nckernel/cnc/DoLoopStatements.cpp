@@ -3,10 +3,13 @@
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/CallStack.h"
 #include "nckernel/interp/MacroExpression.h"
+#include "nckernel/interp/NcProgramIndex.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/NcTextSearch.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/nctext/NcMessageList.h"
+
+#include <string>
 
 namespace {
 
@@ -36,6 +39,19 @@ bool IdentifierAt(int64_t pos, double& value, const DoLoopEvaluator& evaluate) {
     if (!evaluate(r, p, count)) return false;
     value = r.value;
     return true;
+}
+
+bool IsNameCharacter(wchar_t c) {
+    return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || c == L'_' || c == L'#' ||
+           c == L'@' || c == L'$';
+}
+
+// END at pos is a statement, not a piece of a longer word such as a name (NEND1, LEND1, ENDX).
+bool IsEndStatementAt(int64_t pos) {
+    const NcTextBuffer& b = GetNcTextBuffer();
+    const wchar_t* t = b.Data();
+    if (pos > 0 && IsNameCharacter(t[pos - 1])) return false;
+    return !(pos + 3 < b.textEnd && IsNameCharacter(t[pos + 3]));
 }
 
 } // namespace
@@ -81,14 +97,19 @@ wchar_t* RunDoLoopStatement(wchar_t* p, int count, int code, int length, NcState
         return end;
     }
     RecordDoLoop(id.value);
+    // The loop ends in its own program: an END in a program further on is not its end.
+    double headNumber = 0.0;
+    std::wstring headName;
+    const int64_t programEnd = FindNextProgramHead(GetNcTextBuffer().blockStart, headNumber, headName);
     for (;;) {
         const int64_t found = SearchSequenceForward(L"END");
         double value = 0.0;
-        if (found < 0) {
+        if (found < 0 || (programEnd >= 0 && found - 3 >= programEnd)) {
             StopWithBlock(-2519, sites.noEnd);
             return end;
         }
-        if (IdentifierAt(found, value, evaluate) && value == id.value) break;
+        if (IsEndStatementAt(found - 3) && IdentifierAt(found, value, evaluate) && value == id.value)
+            break;
     }
     // A loop the call level cannot open (its identifier already open, too many open) has posted its
     // alarm.

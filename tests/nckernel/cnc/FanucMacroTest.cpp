@@ -179,6 +179,17 @@ TEST_F(FanucMacroTest, BrokenLoopsStopTheRun) {
         ExpectStopBeforeTheMove(l.program, l.codes);
 }
 
+// The loop's end is an END statement of the same number in the loop's own program: END1 in the
+// program that follows is not it.
+TEST_F(FanucMacroTest, LoopEndStaysInItsProgram) {
+    ExpectStopBeforeTheMove("WHILE[1EQ2]DO1\nG01 X5.\nM30\nO56\nEND1\nG01 X6.\nM99\n", {-2519});
+    ClearMessageList(0);
+    Moved().clear();
+    Run("#1=0\nWHILE[#1LT2]DO1\n#1=#1+1\nEND1\nG01 X[#1]\nM30\nO56\nEND1\nM99\n");
+    EXPECT_EQ(MovedX(), std::vector<double>{2});
+    EXPECT_TRUE(Codes().empty());
+}
+
 TEST_F(FanucMacroTest, EndlessLoopsStop) {
     GetMacroLoopLimits().sinceMotion = 10000;
     Run("WHILE[1EQ1]DO1\n#1=#1+1\nEND1\nM30\n");

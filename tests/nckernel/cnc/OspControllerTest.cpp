@@ -221,6 +221,27 @@ TEST_F(OspObjectKernel, LoopErrorsAlarmAndStop) {
     }
 }
 
+// Only an END statement ends the loop: END1 inside a sequence or variable name does not.
+TEST_F(OspObjectKernel, LoopEndIsAStatementNotPartOfAName) {
+    const struct {
+        const char* program;
+        std::vector<double> moves;
+    } cases[] = {
+        {"WHILE [1 EQ 2] DO1\nNEND1 G01 X5.\nEND1\nG01 X6.\nM30\n", {6}},
+        {"WHILE [1 EQ 2] DO1\nLEND1=2\nG01 X5.\nEND1\nG01 X6.\nM30\n", {6}},
+        {"VC1=0\nWHILE [VC1 LT 2] DO1\nVC1=VC1+1\nNEND1 G01 X=VC1\nEND1\nG01 X9.\nM30\n",
+         {1, 2, 9}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        ClearMessageList(0);
+        Moved().clear();
+        Run(c.program);
+        EXPECT_EQ(Codes(), std::vector<long>{});
+        EXPECT_EQ(MovedX(), c.moves);
+    }
+}
+
 // COPY ... COPYE repeats its section Q times in all, each pass shifted; a negative Q runs once.
 std::vector<std::wstring> g_ospShifts;
 
