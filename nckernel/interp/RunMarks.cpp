@@ -58,6 +58,9 @@ bool StepRequestStops(wchar_t mark) {
         stop = target - 1 == LoopCount(level);
     }
     if (!stop && !(mark == kLoopBlockMark && s.mode == 2)) stop = s.mode == 1 && level == s.target;
+    // A Heidenhain return goes straight to the block after the call, past the call block's mark:
+    // the first block end below the target level is where the step out ends.
+    if (!stop && s.mode == 2 && OwnCallLevels()) stop = level < s.target;
     if (stop) s.mode = 0;
     return stop;
 }

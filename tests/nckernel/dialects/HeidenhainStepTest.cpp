@@ -56,6 +56,11 @@ TEST_F(HeidenhainStepTest, StepOutLeavesALabelCall) {
     contexec();
     EXPECT_TRUE(IsSet(5)) << "the rest of the section ran";
     EXPECT_EQ(HeidenhainCallDepth(), 0);
+    EXPECT_FALSE(IsSet(2)) << "the run stops once the section has returned";
+    EXPECT_EQ(GetMacroDebugStep().mode, 0);
+    blockexec();
+    EXPECT_TRUE(IsSet(2)) << "the block after the call is the next to run";
+    EXPECT_FALSE(IsSet(3));
 }
 
 TEST_F(HeidenhainStepTest, StepOutLeavesAProgramCall) {
@@ -70,6 +75,11 @@ TEST_F(HeidenhainStepTest, StepOutLeavesAProgramCall) {
     contexec();
     EXPECT_TRUE(IsSet(5));
     EXPECT_EQ(HeidenhainCallDepth(), 0);
+    EXPECT_FALSE(IsSet(2)) << "the run stops once the program has returned";
+    EXPECT_EQ(GetMacroDebugStep().mode, 0);
+    blockexec();
+    EXPECT_TRUE(IsSet(2)) << "the block after the call is the next to run";
+    EXPECT_FALSE(IsSet(3));
 }
 
 TEST_F(HeidenhainStepTest, StepOutInTheMainProgramIsRefused) {
