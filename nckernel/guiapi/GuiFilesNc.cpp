@@ -3,6 +3,9 @@
 
 #include "nckernel/GuiFiles.h"
 
+#include "nckernel/NcData.h"
+#include "nckernel/NcDataManager.h"
+
 #include "nckernel/guiapi/GuiFilesInternal.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/GuiPack.h"
@@ -105,8 +108,18 @@ long guiGetMchErrorLine(wchar_t* text, long* line) {
     return 0;
 }
 
-long guiIsFileModifyNc(long) {
-    return GetNcTextBuffer().modified == 1 ? 1 : 0;
+long guiIsFileModifyNc(long channel) {
+    // Every channel's texts share the one interpreter buffer, so its flag cannot tell whose text was
+    // edited: a channel held by the text store answers from its own texts' marks. A program loaded
+    // into the kernel without the store is channel 0's.
+    CNcDataManager& store = CNcDataManager::GetInstance();
+    const long files = store.GetFileCount(channel, 1);
+    if (files == 0) return channel == 0 && GetNcTextBuffer().modified == 1 ? 1 : 0;
+    for (long slot = 0; slot < files; ++slot) {
+        const CNcData* d = store.GetNcData(channel, slot);
+        if (d && d->IsModified() == 1) return 1;
+    }
+    return 0;
 }
 
 long guiFileOpenNc(long, wchar_t type, const wchar_t* path) {

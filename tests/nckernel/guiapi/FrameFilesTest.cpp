@@ -3,6 +3,7 @@
 #include "nckernel/GuiFiles.h"
 #include "nckernel/views/HoleReport.h"
 #include "nckernel/GuiMessages.h"
+#include "nckernel/NcDataManager.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/GuiWordRegistry.h"
 #include "nckernel/interp/KernelPaths.h"
@@ -421,3 +422,33 @@ TEST_F(FrameFilesTest, HoleCheckReportsWriteTheHoleList) {
 }
 
 } // namespace
+
+// Each channel answers for its own texts: an edit in channel 1 leaves channel 0 unmodified, and
+// saving channel 1 clears only its mark.
+TEST_F(FrameFilesTest, ModifiedProgramIsReportedForItsOwnChannel) {
+    CNcDataManager& store = CNcDataManager::GetInstance();
+    store.Initialize();
+    for (long ch : {0L, 1L}) {
+        ASSERT_EQ(store.InsertData(ch, -1), 0);
+        const std::wstring path = WriteFile("ch" + std::to_string(ch) + ".nc", "G00 X0\nM30\n");
+        ASSERT_EQ(store.Load(ch, 0, path.c_str(), 0), 0);
+    }
+    EXPECT_EQ(guiIsFileModifyNc(0), 0);
+    EXPECT_EQ(guiIsFileModifyNc(1), 0);
+
+    ASSERT_NE(store.InsertLine(1, 0, 1, L"G01 X5"), 0);
+    EXPECT_EQ(guiIsFileModifyNc(1), 1);
+    EXPECT_EQ(guiIsFileModifyNc(0), 0);
+    for (long ch : {2L, 4L, 5L, -1L})
+        EXPECT_EQ(guiIsFileModifyNc(ch), 0) << ch;
+
+    // An edit in a second file of channel 0 marks channel 0.
+    ASSERT_EQ(store.InsertData(0, -1), 0);
+    ASSERT_NE(store.InsertLine(0, 1, 0, L"G00 Y1"), 0);
+    EXPECT_EQ(guiIsFileModifyNc(0), 1);
+
+    EXPECT_EQ(store.Save(1, 0, (m_dir / "saved1.nc").wstring().c_str()), 0);
+    EXPECT_EQ(guiIsFileModifyNc(1), 0);
+    EXPECT_EQ(guiIsFileModifyNc(0), 1);
+    store.Initialize();
+}

@@ -201,6 +201,18 @@ TEST_F(SaveQueryTest, EveryChannelIsAskedAndACancelStopsTheLaterQuestions) {
     EXPECT_TRUE(window.ncSaves.empty());
 }
 
+// Closing with several channels asks only about the channel whose program was edited, and saves only it.
+TEST_F(SaveQueryTest, CloseAsksOnlyTheEditedChannel) {
+    kernel.channelCount = 3;
+    frame.AfterMachineLoad();
+    kernel.ncModified = {{0, 0}, {1, 1}, {2, 0}};
+    window.answers = {ShellBox::kAnswerYes};
+    frame.Dispatch(ShellMessage::kClose, 0, 0);
+    EXPECT_TRUE(frame.IsClosed());
+    EXPECT_EQ(window.questions, (std::vector<std::wstring>{NcQuestion(1)}));
+    EXPECT_EQ(window.ncSaves, (std::vector<std::pair<int, long>>{{1, 0L}}));
+}
+
 // The stock, NC, tool, index-head and machine-model questions come in that order.
 TEST_F(SaveQueryTest, AllQuestionsComeInOrderAndTheModelAnswerIsTheResult) {
     frame.SetProductMode(0x20);
