@@ -16,10 +16,14 @@ namespace {
 
 constexpr double kTdPi = 3.141592653589793;
 
-// A dexel cylinder of radius 20 on the Z axis from z 0 to 100.
+// A dexel cylinder of radius 20 on the Z axis from z 0 to 100, on the second-coarsest grid: the removed
+// volumes below hold to their tolerances there, and the helix cuts cost what the tile count does.
 struct DexelBar {
     SLbass* bass = slCreateBass();
-    DexelBar() { EXPECT_EQ(slBuildBassCylinder(bass, 40, 40, 100, 3, {0, 0, 0}), 0); }
+    DexelBar() {
+        EXPECT_EQ(slSetBassItems(bass, 2, 2), 0);
+        EXPECT_EQ(slBuildBassCylinder(bass, 40, 40, 100, 3, {0, 0, 0}), 0);
+    }
     ~DexelBar() { slDestroyBass(bass); }
     double Volume() const { return slVolumeBass(bass); }
 };
