@@ -224,18 +224,27 @@ void LoadReleasedWords(const ReleasedBlock& b) {
         table.slots[NcWordSlotIndex(letter)].setMark = 0;
 }
 
+// Takes the queue's next element: a shortened move and its corner element (kind 0 with a follower,
+// used 2), or one block alone (used 1). False when the queue is empty.
+bool TakeReleasedPair(ReleasedBlock& first, ReleasedBlock& second, int& used) {
+    ReleasedBlockQueue& q = GetReleasedBlockQueue();
+    if (q.count <= 0) return false;
+    first = q.blocks[0];
+    second = q.blocks[1];
+    used = first.kind == 0 && q.count >= 2 ? 2 : 1;
+    for (int i = 0; i + used < kReleasedBlocks; ++i)
+        q.blocks[i] = q.blocks[i + used];
+    q.count -= used;
+    return true;
+}
+
 // A turning processor's released blocks for this block: the whole line, or the shortened line and
 // the chamfer line or corner arc.
 void ExecuteTurningReleasedBlocks(NcCommandDef* def) {
-    ReleasedBlockQueue& q = GetReleasedBlockQueue();
     const int64_t block = GetNcTextBuffer().currentBlockPos;
-    while (q.count > 0) {
-        const ReleasedBlock first = q.blocks[0];
-        const ReleasedBlock second = q.blocks[1];
-        const int used = first.kind == 0 && q.count >= 2 ? 2 : 1;
-        for (int i = 0; i + used < kReleasedBlocks; ++i)
-            q.blocks[i] = q.blocks[i + used];
-        q.count -= used;
+    ReleasedBlock first, second;
+    int used = 0;
+    while (TakeReleasedPair(first, second, used)) {
         if (first.block != block) continue;
         LoadReleasedWords(first);
         RunCuttingOrRapid();
@@ -349,15 +358,10 @@ void RunMillingReleasedMove(const ReleasedBlock& b, NcCommandDef* def, bool firs
 }
 
 void ExecuteMillingReleasedBlocks(NcCommandDef* def) {
-    ReleasedBlockQueue& q = GetReleasedBlockQueue();
     const int64_t block = GetNcTextBuffer().currentBlockPos;
-    while (q.count > 0) {
-        const ReleasedBlock first = q.blocks[0];
-        const ReleasedBlock second = q.blocks[1];
-        const int used = first.kind == 0 && q.count >= 2 ? 2 : 1;
-        for (int i = 0; i + used < kReleasedBlocks; ++i)
-            q.blocks[i] = q.blocks[i + used];
-        q.count -= used;
+    ReleasedBlock first, second;
+    int used = 0;
+    while (TakeReleasedPair(first, second, used)) {
         if (first.block != block) continue;
         if (used == 2) {
             const bool arc = first.code.given && (first.code.value == MoveDefinitionNumber(L"CLW_MOVE") ||
