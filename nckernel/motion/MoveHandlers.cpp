@@ -648,11 +648,13 @@ int OnCmd_RAPID_MOVE(NcAddressGroup* group, NcCommandDef* def) {
     const int incremental = cs.IncrementalMode;
     if (m.ForceIncrementalRapid) cs.IncrementalMode = 1;
     const ProgramPoint from = ProgramPointNow();
-    const bool moved = RunPlannedRapid();
+    // A corner request on a rapid block: the milling processor releases the move as a cut.
+    const bool released = RunThroughMillingProcessor(def, false);
+    const bool moved = released || RunPlannedRapid();
     m.ForceIncrementalRapid = 0;
     cs.IncrementalMode = incremental;
     if (!moved) return 0;
-    QueueProgramMove(kOptMovePositioning, kOptMoveLine, from.p, nullptr);
+    QueueProgramMove(released ? kOptMoveFeed : kOptMovePositioning, kOptMoveLine, from.p, nullptr);
     WriteMotionStatus(group, def, 0);
     FinishMove();
     return 0;

@@ -182,6 +182,55 @@ TEST_F(MillingCornerTest, LineAndArc) {
     RunCases(*this, cases);
 }
 
+// A rapid block that asks for a corner is released as cuts: the shortened move and the corner
+// element are cutting moves, and the whole move is one where no corner can be built (no next
+// element, or a rapid next). A rapid without a request, or with no processor installed, stays a
+// rapid and cuts nothing.
+TEST_F(MillingCornerTest, RapidWithACornerRequestCuts) {
+    const std::vector<PathCase> fanuc = {
+        {"G17 G90 G00 X10. ,C2.\nG01 Y10. F100", {{kLine, 8, 0, 0}, {kLine, 10, 2, 0}, {kLine, 10, 10, 0}}},
+        {"G17 G90 G00 X10. ,R2.\nG01 Y10. F100",
+         {{kLine, 8, 0, 0}, {kXyCcw, 10, 2, 0, 8, 2}, {kLine, 10, 10, 0}}},
+        {"G17 G91 G00 X10. ,C2.\nG01 Y10. F100\nX5.",
+         {{kLine, 8, 0, 0}, {kLine, 10, 2, 0}, {kLine, 10, 10, 0}, {kLine, 15, 10, 0}}},
+        {"G17 G90 G00 X10. ,C2.", {{kLine, 10, 0, 0}}},
+        {"G17 G90 G00 X10. ,C2.\nY10.\nG01 X0 F100", {{kLine, 10, 0, 0}, {kLine, 0, 10, 0}}},
+        {"G17 G90 G00 X10.\nG01 Y10. F100", {{kLine, 10, 10, 0}}},
+    };
+    Use("FANUC_CNC", "fmill");
+    RunCases(*this, fanuc);
+    // The rapid position of the block without a request is where the next cut starts.
+    RunProgram("G17 G90 G00 X10. Y5.\nG01 X20. F100");
+    const auto rapids = [] {
+        int n = 0;
+        for (const auto& r : Records())
+            if (r.code == 403 && r.motionKind == 5) ++n;
+        return n;
+    };
+    EXPECT_GT(rapids(), 0);
+    CheckPath({{kLine, 20, 5, 0}});
+    RunProgram("G17 G90 G00 X10. ,C2.\nG01 Y10. F100");
+    EXPECT_EQ(rapids(), 0);
+
+    Use("OSP_M", "omill");
+    RunCases(*this, {{"G17 G90 G75 G00 X10. L2.\nG01 Y10. F100",
+                      {{kLine, 8, 0, 0}, {kLine, 10, 2, 0}, {kLine, 10, 10, 0}}}});
+    Use("FANUC_CNC", "");
+    RunCases(*this, {{"G17 G90 G00 X10. ,C2.\nG01 Y10. F100", {{kLine, 10, 10, 0}}}});
+}
+
+// Under cutter compensation a rapid with a chamfer request cuts the contour that the same block
+// as a cutting move cuts.
+TEST_F(MillingCornerTest, CompensatedRapidWithAChamfer) {
+    Use("FANUC_CNC", "fmill");
+    ASSERT_TRUE(SetDiameterOffset(1, false, 5.0));
+    RunProgram("G17 G90 G00 X-10. Y-10.\nG01 G41 D1 X0 Y0 F500\nY40. ,C5.\nX30.\nY0\nG40 X-10. Y-10.");
+    const std::vector<Cut> want = Path();
+    ASSERT_EQ(want.size(), 6u);
+    RunProgram("G17 G90 G00 X-10. Y-10.\nG01 G41 D1 X0 Y0 F500\nG00 Y40. ,C5.\nG01 X30.\nY0\nG40 X-10. Y-10.");
+    ExpectPath(want);
+}
+
 // Where no corner can be built the block runs to its own end and the next one as programmed; nothing
 // is posted.
 TEST_F(MillingCornerTest, NoCornerRunsTheBlockUnchanged) {
