@@ -13,6 +13,7 @@
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/CallArguments.h"
 #include "nckernel/interp/CallCommands.h"
+#include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/DialectEvaluator.h"
 #include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/interp/MacroArguments.h"
@@ -171,6 +172,8 @@ void ReadLoadedProgramName(const wchar_t* text) {
          ++p)
         g_state.nameBuffer[n++] = *p;
     g_state.nameBuffer[n] = 0;
+    // OMIT at a block start is the hole-pattern statement, not the head of a program named MIT.
+    if (std::wcscmp(g_state.nameBuffer, L"MIT") != 0) ProgramHeadNumberField() = 0.0;
 }
 
 void CallByCode(NcAddressGroup* group, NcCommandDef* def) {

@@ -171,6 +171,13 @@ bool CncReadsProgramHeads() {
     return false;
 }
 
+bool CncConfirmsNamedHeads() {
+    const DialectEvaluator e = Evaluator();
+    if (e != nullptr) return e == MacturnEvaluator || e == EvaluateMultus || e == EvaluateMultusL;
+    CNC* cnc = LiveObject();
+    return cnc != nullptr && cnc->IsOspFamily();
+}
+
 void CncSelectWork(NcAddressGroup* group, NcCommandDef* def) {
     if (Evaluator() != nullptr)
         Send(7014, nullptr, nullptr, 0, group, def);

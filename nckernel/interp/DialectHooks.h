@@ -29,6 +29,9 @@ void CncParseProgramHead(wchar_t* text);
 // True when the selected dialect reads program heads itself (the Fanuc family, on its evaluators or
 // its controller objects); the program index then takes a head only where the dialect finds one.
 bool CncReadsProgramHeads();
+// True when the selected dialect also decides which named heads are programs (the OSP family and
+// the MACTURN language it shares): a name the dialect refuses is no program head.
+bool CncConfirmsNamedHeads();
 void CncSelectWork(NcAddressGroup* group, NcCommandDef* def);
 void NotifyWorkCoordinateChange(NcAddressGroup* group, NcCommandDef* def);
 // The length-offset command is about to apply its word: the dialect may mark it as no length offset

@@ -31,6 +31,17 @@ bool IsDigit(wchar_t c) {
     return c >= L'0' && c <= L'9';
 }
 
+// The dialect's head parser at pos: false when it finds no head there. The head field is put back
+// for the caller that was reading it.
+bool DialectReadsHead(const wchar_t* t, int64_t pos, double& number) {
+    double& field = ProgramHeadNumberField();
+    const double saved = field;
+    CncParseProgramHead(const_cast<wchar_t*>(t + pos));
+    number = field;
+    field = saved;
+    return std::fabs(number - kNoProgram) > 1e-10;
+}
+
 // Default head parser: the address character followed by a number (or, in label mode, a name).
 bool DefaultProgramHead(const wchar_t* t, int64_t pos, int64_t end, double& number, std::wstring& name) {
     int64_t p = pos + 1;
@@ -39,6 +50,8 @@ bool DefaultProgramHead(const wchar_t* t, int64_t pos, int64_t end, double& numb
         while (p < end && (std::iswalnum(t[p]) || t[p] == L'_') && label.size() < 63)
             label += t[p++];
         if (label.empty()) return false;
+        double read = 0.0;
+        if (CncConfirmsNamedHeads() && !DialectReadsHead(t, pos, read)) return false;
         name = label;
         number = 0.0;
         return true;
@@ -46,13 +59,9 @@ bool DefaultProgramHead(const wchar_t* t, int64_t pos, int64_t end, double& numb
     if (p >= end || !IsDigit(t[p])) return false;
     if (CncReadsProgramHeads()) {
         // The dialect's own rule decides (FANUC_7M heads only whole hundreds, so a call by L at a
-        // block start is no head); the field is put back for the caller that was reading it.
-        double& field = ProgramHeadNumberField();
-        const double saved = field;
-        CncParseProgramHead(const_cast<wchar_t*>(t + pos));
-        const double read = field;
-        field = saved;
-        if (std::fabs(read - kNoProgram) <= 1e-10) return false;
+        // block start is no head).
+        double read = 0.0;
+        if (!DialectReadsHead(t, pos, read)) return false;
         number = read;
         name.clear();
         return true;

@@ -10,6 +10,7 @@
 #include "nckernel/coords/CoordWords.h"
 #include "nckernel/coords/FixtureOffsetOsp.h"
 #include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/interp/NcProgramIndex.h"
 #include "nckernel/motion/ToolChange.h"
 
 #include <cmath>
@@ -119,6 +120,26 @@ TEST_F(OspObjectKernel, RowsRunOnTheirObjectWithTheirId) {
     Select(L"MULTUS", 1);
     EXPECT_EQ(GetActiveCnc(), nullptr);
     EXPECT_EQ(GetControllerSelection().installedEvaluator, &EvaluateMultus);
+}
+
+// The program index of an OSP text: O and a name at a block start head a program, except OMIT,
+// the hole-pattern statement; a longer name that begins with MIT is a program. The same on the
+// objects and on the MACTURN language's evaluator.
+TEST_F(OspObjectKernel, OmitIsNoProgramHead) {
+    const std::string text = "OMAIN\nG01 X1.\nOMIT\nM30\nOSUB\n OMIT\nRTS\nOMITA\nRTS\n";
+    for (const wchar_t* row : {L"OSP7000", L"OSP_M", L"OSP_L", L"MACTURN"}) {
+        SCOPED_TRACE(row);
+        if (std::wstring(row) == L"MACTURN")
+            Select(row);
+        else
+            SelectObject(row);
+        ASSERT_EQ(LoadNcProgram(WriteFile("heads.nc", text)), 0);
+        ASSERT_EQ(BuildProgramIndex(), 0);
+        std::vector<std::wstring> names;
+        for (const NcProgramEntry& e : GetNcProgramList())
+            names.push_back(e.name);
+        EXPECT_EQ(names, (std::vector<std::wstring>{L"MAIN", L"MITA", L"SUB"}));
+    }
 }
 
 // Named variables, a sequence name and a jump back to it: read as OSP, the loop runs three times
