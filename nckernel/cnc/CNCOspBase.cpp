@@ -7,6 +7,7 @@
 #include "nckernel/coords/CoordWords.h"
 #include "nckernel/coords/FixtureOffsetOsp.h"
 #include "nckernel/cycles/OspHolePatterns.h"
+#include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/MessageTexts.h"
@@ -15,6 +16,7 @@
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/motion/MotionState.h"
 #include "nckernel/nctext/NcMessageList.h"
 
 #include <cmath>
@@ -121,6 +123,35 @@ wchar_t* CNCOspBase::ParseStatement(wchar_t* text, NcStatementResult* result, in
 
 void CNCOspBase::PrepareBlock() {
     Send(6002);
+    CancelAtLookaheadPoint();
+}
+
+void CNCOspBase::CancelAtLookaheadPoint() {
+    CompensationState& c = GetCompensationState();
+    if ((c.LookaheadSegmentFlags & kLookaheadCancelPointStored) == 0 || RadiusCompMode() != 1440) return;
+    // The cancel of a block without plane motion ends where the tool stands: the block moves there,
+    // absolute, by the modal move in force, which leaves the path.
+    CoordinateState& cs = GetCoordinateState();
+    const int incremental = cs.IncrementalMode;
+    cs.IncrementalMode = 0;
+    NcWordTable& table = GetNcWordTable();
+    const wchar_t axes[3] = {L'X', L'Y', L'Z'};
+    for (int i = 0; i < 3; ++i) {
+        const double v = c.LookaheadCancelPoint[i];
+        if (std::fabs(v) <= 1e-10) continue;
+        NcWordSlot& w = table.slots[NcWordSlotIndex(axes[i])];
+        w.value = v;
+        if (w.setMark == 0) NoteSetSlot(&w);
+        w.setMark = 1;
+        w.decimalPoint = 1;
+    }
+    const NcAddressTable& t = GetNcAddressTable();
+    if (t.interpolationGroup >= 0 && t.interpolationGroup < kNcGModalGroups) {
+        const NcModalGroup& g = t.gGroups[t.interpolationGroup];
+        if (g.lastHandler != nullptr) g.lastHandler(g.lastGroup, g.lastDef);
+    }
+    cs.IncrementalMode = incremental;
+    c.LookaheadSegmentFlags &= ~kLookaheadCancelPointStored;
 }
 
 bool CNCOspBase::GetVariable(vardats* value, long number) {

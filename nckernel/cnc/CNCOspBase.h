@@ -73,6 +73,9 @@ public:
     bool HasGlobalTd = false;
 
 protected:
+    // At the end of a block that left a compensation cancel pending: when the look-ahead stored
+    // where the cancel leaves the path, the block moves there and the cancel is done.
+    void CancelAtLookaheadPoint();
     // Puts this object's profile in force before the shared code runs.
     void Activate();
     int64_t Send(int32_t event, wchar_t* text = nullptr, void* data = nullptr, uint64_t index = 0,

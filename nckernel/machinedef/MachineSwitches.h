@@ -17,6 +17,12 @@ extern double machineReals[kMachineRealCount];
 // 4 and 5 at 0.001.
 void ResetMachineSwitches();
 
+// SUV: a compensation cancel read ahead on a block without plane motion stores the point where the
+// tool stands, for a controller of the OSP conventions to cancel there.
+inline uint16_t& CancelPointSwitch() {
+    return machineSwitches[11];
+}
+
 // N0201-2_11: TOSNUC_M takes "," as well as ":" before the C or R of a chamfer or corner rounding.
 inline uint16_t& TosnucCommaSwitch() {
     return machineSwitches[16];

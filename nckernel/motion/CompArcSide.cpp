@@ -4,9 +4,11 @@
 #include "nckernel/coords/TransformChain.h"
 #include "nckernel/coords/TransformedRecords.h"
 #include "nckernel/interp/BlockStep.h"
+#include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcWordTable.h"
+#include "nckernel/machinedef/MachineSwitches.h"
 #include "nckernel/motion/ArcBlock.h"
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/RadiusComp.h"
@@ -81,6 +83,23 @@ void BuildArcOffsetVectors(int moveCode, OffsetVector& startRec, OffsetVector& e
     FillArcVector(endRec, eu, ev, ccu, ccv, moveCode, offsetMode, r);
 }
 
+namespace {
+
+// A cancel met on a block without plane motion: the tool leaves the path where the end record puts
+// it, on its offset for a controller of the OSP conventions, else at the programmed point.
+void StoreLookaheadCancelPoint(const OffsetVector& endRec) {
+    CompensationState& c = GetCompensationState();
+    const PlaneAxes p = PlaneAxesOf(ActivePlane());
+    const bool onOffset = CncSequenceMode();
+    double* point = c.LookaheadCancelPoint;
+    point[p.u] = endRec.px + (onOffset ? endRec.vx : 0.0);
+    point[p.v] = endRec.py + (onOffset ? endRec.vy : 0.0);
+    point[p.w] = 0.0;
+    c.LookaheadSegmentFlags |= kLookaheadCancelPointStored;
+}
+
+} // namespace
+
 void BuildLineLookaheadVector(OffsetVector& startRec, OffsetVector& endRec, const double start[3],
                               int offsetFlag) {
     CompensationState& c = GetCompensationState();
@@ -103,7 +122,10 @@ void BuildLineLookaheadVector(OffsetVector& startRec, OffsetVector& endRec, cons
     const bool planeWord = HasMotionWord(axes[p.u]) || HasMotionWord(axes[p.v]);
     const double du = end[p.u] - start[p.u], dv = end[p.v] - start[p.v];
     if (!planeWord || (std::fabs(du) < 1e-10 && std::fabs(dv) < 1e-10)) {
-        if (planeWord) GetBlockStepState().zeroMove = 2;
+        if (planeWord)
+            GetBlockStepState().zeroMove = 2;
+        else if (cancelPending && CancelPointSwitch() != 0)
+            StoreLookaheadCancelPoint(endRec);
         finish();
         return;
     }

@@ -51,7 +51,13 @@ struct CompensationState {
     int32_t CompAutoStage = 0;
     // Set when the compensation met a geometry it cannot cut (-2020, -2022): the run stops.
     int16_t geometryFault = 0;
+    // kLookaheadCancelPointStored: a cancel read ahead on a block without plane motion left the
+    // point in X, Y, Z where the tool leaves the path (a coordinate of 0 is not used).
+    int32_t LookaheadSegmentFlags = 0;
+    double LookaheadCancelPoint[3] = {};
 };
+
+inline constexpr int32_t kLookaheadCancelPointStored = 0x10000;
 
 // Offset numbers and values of D and H words, and the separate geometry and wear tables.
 struct ToolOffsetState {

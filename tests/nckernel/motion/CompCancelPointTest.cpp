@@ -1,0 +1,92 @@
+// A cutter compensation cancel on a block without plane motion, on mills whose machine files name
+// the OSP and Fanuc controllers, with and without the machine's cancel-point switch: where the
+// compensated path ends and where the next incremental move counts from. Radius 5, left side.
+
+#include "nckernel/support/HeidenhainKernel.h"
+
+#include "nckernel/motion/MotionState.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string CancelMill(const char* controller, bool cancelPointSwitch) {
+    return std::string("MACHINE   cancel_mill\nMACRO     ") + controller +
+           "\nADDRESS   G3.1M3.0X5.4Y5.4Z5.4A5.4I5.4J5.4K5.4R5.4F5.3S5.0N5.0L5.4D3.0%/\n"
+           "MODAL_GROUP 1  G00 G01 G02 G03\nMODAL_GROUP 2  G17 G18 G19\nMODAL_GROUP 3  G90 G91\n"
+           "MODAL_GROUP 7  G40 G41 G42\nMODAL_GROUP_INTERPOLATION 1\n"
+           "X_AXIS    X 1 +GX\nY_AXIS    Y 2 +GY\nZ_AXIS    Z 3 +GZ\nDIMENSION 0.001 1.0\n"
+           "RAPIDRATE 30000 30000\nRAPID_MOVE      G00\nCUTTING_MOVE    G01\nCLW_MOVE        G02\n"
+           "CCW_MOVE        G03\nSELECT_XYPLANE  G17\nSELECT_ZXPLANE  G18\nSELECT_YZPLANE  G19\n"
+           "SELECT_ABS      G90\nSELECT_INCR     G91\nREWIND_STOP     M30\nFEEDRATE        F\n"
+           "RADIUS_COMP_CANCEL G40\nRADIUS_COMP_LEFT G41\nRADIUS_COMP_RIGHT G42\n"
+           "SET_CUTTER_DIAMETER_OFFSET D\n" +
+           (cancelPointSwitch ? "NC_PARAM SUV 1\n" : "");
+}
+
+struct Point {
+    double x, y, z;
+};
+
+class CompCancelPointTest : public HeidenhainKernel {
+protected:
+    void Use(const char* controller, bool cancelPointSwitch) {
+        ASSERT_EQ(LoadMachineFile(WriteFile("cancel_mill.mch", CancelMill(controller, cancelPointSwitch)).c_str()),
+                  0);
+        GetRunControlState().machineReady = 1;
+        ASSERT_TRUE(SetDiameterOffset(1, false, 5.0));
+    }
+    // The cutting line records in order.
+    static std::vector<Point> Cuts() {
+        std::vector<Point> out;
+        for (const auto& r : Records())
+            if (r.code == 403 && r.motionKind == 3) out.push_back({r.values[0], r.values[1], r.values[2]});
+        return out;
+    }
+};
+
+// The contour's last line ends on its offset at (30, 45); the cancel block G40 has no plane motion.
+// With the switch on an OSP mill the cancel ends there and the program stands on that point, so the
+// next distance counts from it; otherwise the next move leaves the path and its distance counts from
+// the programmed point (30, 40). A cancel block with its own plane motion is not changed.
+TEST_F(CompCancelPointTest, CancelWithoutPlaneMotion) {
+    const std::string contour = "G17 G90 G00 X-10. Y-10.\nG01 G41 D1 X0 Y0 F500\nY40.\nX30.\n";
+    const struct {
+        const char* controller;
+        bool cancelPointSwitch;
+        std::string program;
+        std::vector<Point> tail; // the cuts after the contour's third line
+        Point position;
+    } cases[] = {
+        {"OSP_M", true, contour + "G40\nG91 Y-20.\nM30", {{30, 45, 0}, {30, 25, 0}}, {30, 25, 0}},
+        {"OSP_M", true, contour + "G40 Z-2.\nG91 Y-20.\nM30", {{30, 40, -2}, {30, 20, -2}}, {30, 20, -2}},
+        {"OSP_M", true, contour + "G40 X40.\nG91 Y-20.\nM30", {{40, 40, 0}, {40, 20, 0}}, {40, 20, 0}},
+        {"OSP_M", false, contour + "G40\nG91 Y-20.\nM30", {{30, 20, 0}}, {30, 20, 0}},
+        {"FANUC_CNC", true, contour + "G40\nG91 Y-20.\nM30", {{30, 20, 0}}, {30, 20, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.controller << (c.cancelPointSwitch ? " SUV" : "") << ": "
+                                        << c.program);
+        Use(c.controller, c.cancelPointSwitch);
+        Run(c.program, 0, 0, 0);
+        EXPECT_TRUE(Codes().empty());
+        std::vector<Point> want = {{-5, 0, 0}, {-5, 45, 0}, {30, 45, 0}};
+        want.insert(want.end(), c.tail.begin(), c.tail.end());
+        const std::vector<Point> got = Cuts();
+        ASSERT_EQ(got.size(), want.size());
+        for (size_t i = 0; i < want.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(got[i].x, want[i].x, 1e-6);
+            EXPECT_NEAR(got[i].y, want[i].y, 1e-6);
+            EXPECT_NEAR(got[i].z, want[i].z, 1e-6);
+        }
+        const double* p = ProgramPosition();
+        EXPECT_NEAR(p[0], c.position.x, 1e-6);
+        EXPECT_NEAR(p[1], c.position.y, 1e-6);
+        EXPECT_NEAR(p[2], c.position.z, 1e-6);
+        EXPECT_EQ(RadiusCompMode(), 1441);
+    }
+}
+
+} // namespace
