@@ -71,6 +71,7 @@
 #include "simstudio/shell/wx/AppWindowWx.h"
 #include "simstudio/tooldlg/ToolCatalog.h"
 #include "simstudio/shell/wx/ChildFrame.h"
+#include "simstudio/shell/wx/KeyMouseHostWx.h"
 #include "simstudio/shell/wx/MainFrameWnd.h"
 #include "simstudio/shell/wx/SimstudioView.h"
 #include "simstudio/uikit/wx/QxStatusBarEx.h"
@@ -1759,4 +1760,81 @@ TEST_F(MainWindowTest, StoredViewsComboFollowsTheKernelAndItsEntriesShowTheViews
     window->DeliverMessage(CMainFrameWnd::kMsgRefreshViewCombos, 0, 0);
     EXPECT_EQ(window->UserViewCombos().front()->GetCount(), 0u);
     EXPECT_EQ(window->UserViewSelection(), -1);
+}
+
+// A plane switch of the bindings that shows a stored view (plane code slot + 14) selects that view's
+// entry on the combo box as a choice would, so the active view shows it; fixed planes and views
+// without an entry leave the box as it was.
+TEST_F(MainWindowTest, StoredViewShownByTheBindingsBecomesTheComboChoice) {
+    Open();
+    window->OnCommand(CMainFrameWnd::kCmdFileNew);
+    ASSERT_EQ(window->ViewCount(), 1u);
+    CChildFrame* view = Views().front();
+    ASSERT_NE(view->GetView(), nullptr);
+    auto table = std::make_unique<tagGUIPstInfoNames>();
+    guiGetPstInfoName(table.get());
+    table->entry[3].number = static_cast<std::int32_t>(0x80000000u | 0);
+    std::wcsncpy(table->entry[3].name, L"Front", 127);
+    table->entry[1].number = static_cast<std::int32_t>(0x80000000u | 1);
+    std::wcsncpy(table->entry[1].name, L"Top", 127);
+    ASSERT_EQ(guiSetPstInfoName(static_cast<long>(view->ViewIndex()), table.get()), 0);
+    window->DeliverMessage(CMainFrameWnd::kMsgRefreshViewCombos, 0, 0);
+    wxComboBox* combo = window->UserViewCombos().front();
+    ASSERT_EQ(combo->GetCount(), 2u);
+
+    struct Case {
+        long planeCode;
+        int item;       // the combo's entry afterwards
+        long selection; // the frame's stored-view selection afterwards
+        long plane;     // the active view's plane afterwards
+    } cases[] = {
+        {1 + 14, 1, 1, 1 + 14},
+        {3 + 14, 0, 3, 3 + 14},
+        {13, 0, 3, 0},     // a fixed plane: nothing is selected
+        {5 + 14, 0, 3, 0}, // a slot with no entry
+        {1 + 14, 1, 1, 1 + 14},
+    };
+    CKeyMouseHostWx host;
+    for (const Case& c : cases) {
+        view->GetView()->SetPlane(0);
+        host.SendMessage(static_cast<wxWindow*>(window), kMsgUserViewShown, 0, c.planeCode);
+        EXPECT_EQ(combo->GetSelection(), c.item) << c.planeCode;
+        EXPECT_EQ(window->UserViewSelection(), c.selection) << c.planeCode;
+        EXPECT_EQ(view->GetView()->PlaneCode(), c.plane) << c.planeCode;
+    }
+    guiGetPstInfoName(table.get());
+    table->entry[3].number = 0;
+    table->entry[1].number = 0;
+    guiSetPstInfoName(0, table.get());
+}
+
+// Started for the tool settings only, the main window stays hidden whatever asks to show it.
+TEST_F(MainWindowTest, ToolSettingStartNeverShowsTheMainWindow) {
+    frame.SetToolSettingStart(true);
+    Open(); // shows the window as the start-up does
+    EXPECT_FALSE(window->IsShown());
+    window->BringToForeground();
+    ToolkitSession::SettleFor(20);
+    EXPECT_FALSE(window->IsShown());
+    EXPECT_FALSE(window->Show(true));
+    EXPECT_FALSE(window->IsShown());
+    // An ordinary start shows it.
+    frame.SetToolSettingStart(false);
+    window->Show(true);
+    EXPECT_TRUE(window->IsShown());
+}
+
+// Picks that the bindings post to the main window reach the frame with their result: a hit ends a
+// pick mode that ends with its pick, a miss (result 0) does not.
+TEST_F(MainWindowTest, PicksPostedByTheBindingsReachTheFrameWithTheirResult) {
+    constexpr std::uint32_t kPickModeEndedByPick = 0x80000u;
+    Open();
+    CKeyMouseHostWx host;
+    frame.SetPickMode(kPickModeEndedByPick, false);
+    host.PostMessage(static_cast<wxWindow*>(window), kMsgPickHit, 0, 0);
+    ToolkitSession::SettleFor(20);
+    EXPECT_EQ(frame.PickMode(), kPickModeEndedByPick);
+    host.PostMessage(static_cast<wxWindow*>(window), kMsgPickHit, 0, 1);
+    ToolkitSession::SettleFor(20);
+    EXPECT_EQ(frame.PickMode(), 0u);
 }
