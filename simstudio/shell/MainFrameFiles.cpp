@@ -49,7 +49,7 @@ std::wstring FileStem(const std::wstring& folderAndStem) {
     return split == std::wstring::npos ? folderAndStem : folderAndStem.substr(split + 1);
 }
 
-// The extension of a path (with its point), empty when its file name has none.
+// Where the extension of a path (with its point) starts; the path's end when its file name has none.
 std::size_t ExtensionStart(const std::wstring& path) {
     const std::size_t dot = path.find_last_of(L'.');
     const std::size_t slash = path.find_last_of(L"\\/");
