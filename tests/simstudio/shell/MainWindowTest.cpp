@@ -72,6 +72,8 @@
 #include "simstudio/tooldlg/ToolCatalog.h"
 #include "simstudio/shell/wx/ChildFrame.h"
 #include "simstudio/shell/wx/KeyMouseHostWx.h"
+#include "simstudio/settings/NcKernelCalls.h"
+#include "simstudio/settings/KeyMouseBind.h"
 #include "simstudio/shell/wx/MainFrameWnd.h"
 #include "simstudio/shell/wx/SimstudioView.h"
 #include "simstudio/uikit/wx/QxStatusBarEx.h"
@@ -1822,6 +1824,55 @@ TEST_F(MainWindowTest, ToolSettingStartNeverShowsTheMainWindow) {
     frame.SetToolSettingStart(false);
     window->Show(true);
     EXPECT_TRUE(window->IsShown());
+}
+
+// The whole road of a plane key: the bindings switch the kernel view on into the stored views, and
+// each stored view they reach becomes the combo box's choice.
+TEST_F(MainWindowTest, PlaneKeysWalkIntoTheStoredViewsAndTheComboFollows) {
+    Open();
+    window->OnCommand(CMainFrameWnd::kCmdFileNew);
+    ASSERT_EQ(window->ViewCount(), 1u);
+    CChildFrame* view = Views().front();
+    ASSERT_NE(view->GetView(), nullptr);
+    auto table = std::make_unique<tagGUIPstInfoNames>();
+    guiGetPstInfoName(table.get());
+    table->entry[3].number = static_cast<std::int32_t>(0x80000000u | 0);
+    std::wcsncpy(table->entry[3].name, L"Front", 127);
+    table->entry[1].number = static_cast<std::int32_t>(0x80000000u | 1);
+    std::wcsncpy(table->entry[1].name, L"Top", 127);
+    ASSERT_EQ(guiSetPstInfoName(static_cast<long>(view->ViewIndex()), table.get()), 0);
+    window->DeliverMessage(CMainFrameWnd::kMsgRefreshViewCombos, 0, 0);
+    wxComboBox* combo = window->UserViewCombos().front();
+    ASSERT_EQ(combo->GetCount(), 2u);
+    ASSERT_EQ(window->UserViewSelection(), 3);
+
+    // Shift held: the arrow keys switch the plane.
+    class ShiftHeld : public CKeyMouseHostWx {
+    public:
+        int ModifierSlot() override { return 2; }
+    } host;
+    NcKernelCalls calls;
+    CKeyMouseBind bindings(&calls, &host);
+    bindings.KeyDefaults(1, -1, -1);
+    KeyMouseMessage key;
+    key.message = kMsgKeyDown;
+    key.virtualKey = 0x27; // right arrow: the next plane
+    const wxWindow* canvas = view->GetView();
+    const wxWindow* owner = window;
+    // The fixed planes first (the combo keeps its choice), then the stored views by slot.
+    std::vector<long> reached;
+    for (int press = 0; press < 12 && reached.size() < 2; ++press) {
+        const long before = window->UserViewSelection();
+        ASSERT_EQ(bindings.Dispatch(canvas, key, owner, 0, static_cast<int>(view->ViewIndex())), 0) << press;
+        if (window->UserViewSelection() != before) reached.push_back(window->UserViewSelection());
+    }
+    EXPECT_EQ(reached, (std::vector<long>{1, 3}));
+    EXPECT_EQ(combo->GetSelection(), 0) << "the entry of slot 3";
+
+    guiGetPstInfoName(table.get());
+    table->entry[3].number = 0;
+    table->entry[1].number = 0;
+    guiSetPstInfoName(0, table.get());
 }
 
 // Picks that the bindings post to the main window reach the frame with their result: a hit ends a
