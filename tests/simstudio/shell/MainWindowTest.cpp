@@ -61,6 +61,7 @@
 #include "simstudio/tooldlg/ToolMillCalls.h"
 #include "simstudio/tooldlg/wx/ToolPathWnd.h"
 #include "simstudio/tooldlg/wx/ToolListWnd.h"
+#include "simstudio/tooldlg/wx/ToolListDialog.h"
 #include "simstudio/workui/wx/VmPropertiesWnd.h"
 #include "simstudio/workui/wx/VmTreeCtrl.h"
 #include "nckernel/GuiMachineModel.h"
@@ -1824,6 +1825,28 @@ TEST_F(MainWindowTest, ToolSettingStartNeverShowsTheMainWindow) {
     frame.SetToolSettingStart(false);
     window->Show(true);
     EXPECT_TRUE(window->IsShown());
+}
+
+// The start-up's end in the tool-setting mode: the tool setting dialog over the hidden window, and
+// its close closes the program.
+TEST_F(MainWindowTest, ToolSettingStartEndsInTheToolSettingDialogThenTheWindowCloses) {
+    frame.SetToolSettingStart(true);
+    Open();
+    bool toolSetting = false, hiddenBehind = false;
+    wxTheApp->CallAfter([&] {
+        for (wxWindow* top : wxTopLevelWindows)
+            if (auto* open = dynamic_cast<wxDialog*>(top); open && open->IsModal()) {
+                toolSetting = dynamic_cast<CToolListDialog*>(open) != nullptr;
+                hiddenBehind = open->GetParent() == window && !window->IsShown();
+                open->EndModal(wxID_CANCEL);
+            }
+    });
+    window->DeliverMessage(ShellMessage::kToolSettingOnly, 0, 0);
+    EXPECT_TRUE(toolSetting);
+    EXPECT_TRUE(hiddenBehind);
+    window = nullptr; // the frame's close destroys the window
+    ToolkitSession::SettleFor(50);
+    EXPECT_TRUE(frame.IsClosed());
 }
 
 // The whole road of a plane key: the bindings switch the kernel view on into the stored views, and
