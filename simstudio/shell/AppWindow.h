@@ -19,6 +19,8 @@ struct AppWindowSettings {
     std::uint32_t defaultDisplayWord = 0;
     CQxKeyMouseBind* bindings = nullptr;
     bool graphicDump = false;
+    // The tool-setting mode: the main window is never shown.
+    bool hidden = false;
     // The main window's command keys (table 130, or the stored run-control shortcuts over it).
     AccelList accelerators;
     // What the settings sheet's pages save to, and the number format they show.
@@ -33,8 +35,8 @@ public:
     virtual bool OpenDisplay(std::wstring& problem) = 0;
     // The start-up splash's window, once the display is open; null when the toolkit has none.
     virtual std::unique_ptr<ISplashSurface> MakeSplashSurface() { return nullptr; }
-    // The main window over the frame, with its first view, shown maximised; false when it cannot
-    // be made.
+    // The main window over the frame, with its first view, shown maximised (unless hidden); false
+    // when it cannot be made.
     virtual bool CreateMainWindow(CMainFrame& frame, const AppWindowSettings& settings) = 0;
     // The event loop, until the main window has closed. SIGINT and SIGTERM close the window.
     virtual void Run() = 0;

@@ -124,6 +124,11 @@ long CMainFrame::Dispatch(unsigned message, std::uintptr_t wparam, std::intptr_t
         return OnTestListStart();
     case kTestRunStep:
         return OnTestRunStep();
+    case kToolSettingOnly:
+        // The frame is never shown in this mode: the dialog comes to the front by itself.
+        if (m_pWindow) m_pWindow->ShowToolSettingDialog();
+        Post(kClose, 0, 0);
+        return 0;
     case kTestRunGo:
         ChangeRunFlags(0x1000000, 0);
         m_nExitCode = 2;

@@ -132,7 +132,8 @@ public:
     // An open cutting graph reads everything again (reload) or only its totals.
     virtual void RefreshCutGraph(bool /*reload*/) {}
     // The save dialog of a file kind for a slot, with a preselected filter type (-1: none), starting
-    // in the kernel's folder of the kind when asked: false when cancelled or there is none.
+    // in the kernel's folder of the kind when asked, or at `chosen.path` when that is not empty;
+    // `chosen.type` is the filter left selected: false when cancelled or there is none.
     virtual bool ChooseSaveFile(int /*kind*/, long /*slot*/, int /*type*/, bool /*kernelFolder*/,
                                 SaveFileChoice& /*chosen*/) {
         return false;
@@ -171,6 +172,8 @@ public:
     virtual bool FrameIsActive() const { return false; }
     // Raises the main window above the others (after a hidden start-up splash).
     virtual void BringToForeground() {}
+    // The tool setting dialog, modal; returns once it is closed.
+    virtual void ShowToolSettingDialog() {}
     // Shows a popup menu at the cursor, bottom-aligned, and carries out the command picked from it.
     virtual void TrackPopupMenu(const FramePopupMenu& /*menu*/) {}
 };
@@ -353,8 +356,11 @@ public:
     void SetToolListModified(bool modified) { m_bToolListModified = modified; }
     bool IndexHeadModified() const { return m_bIndexHeadModified; }
     void SetIndexHeadModified(bool modified) { m_bIndexHeadModified = modified; }
-    // Started in the tool-setting mode: the tool and index-head questions are not asked at close.
+    // Started in the tool-setting mode (by a program that gave a tool file in brackets): the frame
+    // stays hidden, the start-up ends in the tool setting dialog and its close ends the program,
+    // and the tool and index-head questions are not asked at close.
     void SetToolSettingStart(bool on) { m_bToolSettingStart = on; }
+    bool ToolSettingStart() const { return m_bToolSettingStart; }
 
     // ---- watched files ----
     // Kinds: 0 project, 1 machine definition file, 2 tool file of channel 0, 3 NC program.
@@ -457,10 +463,17 @@ public:
     }
     // The project the keep file named at start-up.
     const std::wstring& StartupKeepPath() const { return m_strStartupKeepPath; }
-    // The writer of a project file (the project library's); without one the batch project is skipped.
-    void SetProjectWriter(std::function<bool(const std::wstring&)> writer) {
+    // The writer of a project file (the project library's): path and project type (2 the current
+    // type, 1 the older one); without one the batch project is skipped. A writer without the type
+    // writes every type alike.
+    void SetProjectWriter(std::function<bool(const std::wstring&, int)> writer) {
         m_projectWriter = std::move(writer);
     }
+    void SetProjectWriter(std::function<bool(const std::wstring&)> writer) {
+        m_projectWriter = [w = std::move(writer)](const std::wstring& path, int) { return w(path); };
+    }
+    // The extension, with its point, of project type 2 (the current type) or 1 (the older type).
+    static std::wstring ProjectExtension(int type);
     // The project library's load of a project file (path, load machine); runs as the job's body.
     void SetProjectLoader(std::function<long(const std::wstring&, int)> loader) {
         m_projectLoader = std::move(loader);
@@ -718,6 +731,8 @@ private:
     void AfterStartupLoad();
     // Saves the current project (with the project extension) before the close; none without one.
     void AutoSaveProject();
+    // Command 32806: the current project under a name and type the user chooses.
+    void SaveProjectAs();
     // The temporary thickness stocks a batch's thickness check left in the data folder.
     void DeleteThickStockFiles();
     void CountdownTick();
@@ -781,7 +796,7 @@ private:
     long m_nRunNumber = 0;
     long m_nBatchPrompt = 0;
     std::uint32_t m_nCommonFlags = 0;
-    std::function<bool(const std::wstring&)> m_projectWriter;
+    std::function<bool(const std::wstring&, int)> m_projectWriter;
     std::function<long(const std::wstring&, int)> m_projectLoader;
     std::function<void(const std::wstring&)> m_projectBackup;
     IProjectLoadHost* m_pProjectHost = nullptr;

@@ -1,6 +1,6 @@
-// The file menu's commands that replace loaded data after the save questions: open a project or a
-// machine definition file, a new stock, load and save the tool file and the index-head file; and
-// the commands that open and add NC programs.
+// The file menu's commands that replace loaded data after the save questions: open a project, save
+// it under another name, open a machine definition file, a new stock, load and save the tool file
+// and the index-head file; and the commands that open and add NC programs.
 #include "simstudio/shell/JobsSimstudio.h"
 #include "simstudio/shell/MainFrame.h"
 #include "simstudio/shell/ShellKernel.h"
@@ -8,8 +8,9 @@
 
 namespace {
 constexpr unsigned kCmdOpenNc = 32810, kCmdAddNc = 32811;
-constexpr unsigned kCmdOpenProject = 32804, kCmdOpenMachine = 32807, kCmdNewStock = 32805,
-                   kCmdLoadTools = 33121, kCmdSaveTools = 33122, kCmdLoadHeads = 33123, kCmdSaveHeads = 33124;
+constexpr unsigned kCmdOpenProject = 32804, kCmdSaveProjectAs = 32806, kCmdOpenMachine = 32807,
+                   kCmdNewStock = 32805, kCmdLoadTools = 33121, kCmdSaveTools = 33122, kCmdLoadHeads = 33123,
+                   kCmdSaveHeads = 33124;
 constexpr int kProjectFileKind = 1, kProjectType = 1, kMachineFileKind = 2, kToolFileKind = 3,
               kIndexHeadFileKind = 6;
 constexpr int kToolType = 3;
@@ -23,6 +24,7 @@ bool CMainFrame::OnFileCommand(unsigned id) {
     case kCmdOpenNc:
     case kCmdAddNc:
     case kCmdOpenProject:
+    case kCmdSaveProjectAs:
     case kCmdOpenMachine:
     case kCmdNewStock:
     case kCmdLoadTools:
@@ -46,6 +48,9 @@ bool CMainFrame::OnFileCommand(unsigned id) {
         // The project being left is saved first, unless it is the one opened again.
         if (chosen.path != m_strProjectPath) AutoSaveProject();
         StartLoadProject(RunBit::kReset, chosen.path, 1);
+        return true;
+    case kCmdSaveProjectAs:
+        SaveProjectAs();
         return true;
     case kCmdOpenNc:
     case kCmdAddNc: {

@@ -30,8 +30,9 @@ constexpr unsigned kBatchReportWindow = 0x40000;
 constexpr unsigned kBatchWordsAboveInteractive = 0xFFFF0000u;
 constexpr int kCountdownTextId = 20126;
 constexpr int kProjectLoadTextId = 20003;
-constexpr const wchar_t* kProjectExtension = L".prjx";
-constexpr std::uint32_t kPrjNoUpdate = 0x1, kPrjLoadDefault = 0x8;
+constexpr std::uint32_t kPrjNoUpdate = 0x1, kPrjLoadDefault = 0x8, kPrjSaveOldType = 0x20;
+// The strings whose first lines are the extensions of project types 2 and 1.
+constexpr std::uint32_t kCurrentTypeText = 33207, kOlderTypeText = 32784;
 // Bit of the batch's job flags: the thickness check made temporary stocks.
 constexpr std::uint32_t kThickStockFiles = 0x10;
 constexpr long kThickStockFileCount = 8;
@@ -46,6 +47,21 @@ bool EqualNoCase(const std::wstring& a, const std::wstring& b) {
 std::wstring FileStem(const std::wstring& folderAndStem) {
     const std::size_t split = folderAndStem.find_last_of(L"\\/");
     return split == std::wstring::npos ? folderAndStem : folderAndStem.substr(split + 1);
+}
+
+// Where the extension of a path (with its point) starts; the path's end when its file name has none.
+std::size_t ExtensionStart(const std::wstring& path) {
+    const std::size_t dot = path.find_last_of(L'.');
+    const std::size_t slash = path.find_last_of(L"\\/");
+    return dot != std::wstring::npos && (slash == std::wstring::npos || dot > slash) ? dot : path.size();
+}
+
+// The path under the project type's extension in place of its own.
+std::wstring WithProjectExtension(const std::wstring& path, int type) {
+    const std::wstring extension = CMainFrame::ProjectExtension(type);
+    const std::size_t at = ExtensionStart(path);
+    if (EqualNoCase(path.substr(at), extension)) return path;
+    return path.substr(0, at) + extension;
 }
 
 std::wstring WithSeparator(std::wstring folder) {
@@ -82,9 +98,9 @@ bool CMainFrame::StartBatchProjectLoad(const std::wstring& folderAndStem, unsign
     // The start project goes to the data folder under the run's number: the batch's own folder may
     // hold a project of the same stem that is not ours to overwrite.
     const std::wstring project = WithSeparator(m_strDataFolder) + FileStem(folderAndStem) + L"_" +
-                                 std::to_wstring(m_nRunNumber) + L".prjx";
+                                 std::to_wstring(m_nRunNumber) + ProjectExtension(2);
     if (m_projectBackup && platform::PathExists(project)) m_projectBackup(project);
-    if (m_projectWriter && !m_projectWriter(project)) return false;
+    if (m_projectWriter && !m_projectWriter(project, 2)) return false;
     m_strProjectPath = project;
     return StartLoadProject(RunBit::kReset | RunBit::kBatchStartLoad, project, 1) != 0;
 }
@@ -335,22 +351,45 @@ long CMainFrame::SaveKeepFile(const std::wstring& projectPath) {
     return 0;
 }
 
+std::wstring CMainFrame::ProjectExtension(int type) {
+    const std::string text(simstudiores::LoadString(type == 1 ? kOlderTypeText : kCurrentTypeText));
+    return L"." + platform::WideFromUtf8(text.substr(0, text.find('\n')));
+}
+
 void CMainFrame::AutoSaveProject() {
     // Without a current project there is nothing to save: a bare extension would land in the
     // working folder.
     if (m_strProjectPath.empty() || !m_projectWriter || (m_nCommonFlags & kPrjNoUpdate)) return;
-    std::wstring path = m_strProjectPath;
-    const std::size_t dot = path.find_last_of(L'.');
-    const std::size_t slash = path.find_last_of(L"\\/");
-    const bool hasExtension = dot != std::wstring::npos && (slash == std::wstring::npos || dot > slash);
-    const std::wstring extension = hasExtension ? path.substr(dot) : std::wstring();
-    if (!EqualNoCase(extension, kProjectExtension))
-        path = (hasExtension ? path.substr(0, dot) : path) + kProjectExtension;
-    if (!m_projectWriter(path)) {
+    // The older type beside the current one, for programs that read only that.
+    if ((m_nCommonFlags & kPrjSaveOldType) && !m_projectWriter(WithProjectExtension(m_strProjectPath, 1), 1))
+        ShowMessageDialog();
+    const std::wstring path = WithProjectExtension(m_strProjectPath, 2);
+    if (!m_projectWriter(path, 2)) {
         ShowMessageDialog();
         return;
     }
     m_strProjectPath = path;
+}
+
+void CMainFrame::SaveProjectAs() {
+    constexpr int kProjectFileKind = 1, kCurrentTypeFilter = 28;
+    if (QuerySaveAll() == ShellBox::kAnswerCancel || !m_pWindow) return;
+    SaveFileChoice chosen;
+    // The proposal: the current project under the current type's extension.
+    if (!m_strProjectPath.empty()) chosen.path = WithProjectExtension(m_strProjectPath, 2);
+    if (!m_pWindow->ChooseSaveFile(kProjectFileKind, 0, kCurrentTypeFilter, false, chosen) || chosen.path.empty())
+        return;
+    const int type = chosen.type == kCurrentTypeFilter ? 2 : 1;
+    std::wstring path = chosen.path;
+    // A name typed with another extension keeps it: the type's extension is added after it.
+    const std::wstring extension = ProjectExtension(type);
+    if (!EqualNoCase(path.substr(ExtensionStart(path)), extension)) path += extension;
+    if (!m_projectWriter || !m_projectWriter(path, type)) {
+        ShowMessageDialog();
+        return;
+    }
+    // The current type is what the program works on: it goes on with the saved file.
+    if (type == 2) StartLoadProject(RunBit::kReset, path, 1);
 }
 
 int CMainFrame::CloseAllFiles() {
@@ -460,4 +499,6 @@ void CMainFrame::FinishStartup() {
     m_nLayoutRestore = 0;
     if (m_nBatchWord) Post(BatchMessage::kStart, 0, 0);
     if (m_bTestRun) Post(kTestListStart, 0, 0);
+    // A batch or a test run has its own end: the tool setting dialog is for the interactive start.
+    if (m_bToolSettingStart && !m_nBatchWord && !m_bTestRun) Post(kToolSettingOnly, 0, 0);
 }

@@ -38,6 +38,8 @@ constexpr unsigned kClose = 0x0010;   // WM_CLOSE
 constexpr unsigned kTestListStart = 0x3B78;
 constexpr unsigned kTestRunStep = 0x3B79;
 constexpr unsigned kTestRunGo = 0x3B7A;
+// The start-up's end in the tool-setting mode: the tool setting dialog, then the close.
+constexpr unsigned kToolSettingOnly = 0x3B14;
 constexpr unsigned kCommand = 0x0111; // WM_COMMAND, wParam the command id
 // Commands.
 constexpr unsigned kCmdSingleBlock = 32831;

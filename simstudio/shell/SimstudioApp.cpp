@@ -196,6 +196,8 @@ bool CSimstudioApp::InitInstance(const std::vector<std::wstring>& arguments) {
     CCLInfo commandLine(m_env.currentFolder);
     commandLine.ParseCommandLine(arguments);
     m_nBatchFlags = commandLine.BatchWord();
+    // A complete bracketed tool file: another program started this one for its tool settings.
+    m_nExternalStart = commandLine.m_bFlag[kToolListCompleteFlag] != 0 ? 0x1u : 0u;
     if (const std::wstring problem = commandLine.HeadlessProblem(); !problem.empty()) {
         m_out.Err(problem);
         m_out.Err(CCLInfo::Usage());
@@ -235,9 +237,7 @@ bool CSimstudioApp::InitInstance(const std::vector<std::wstring>& arguments) {
         m_pSplashSurface = m_pWindow->MakeSplashSurface();
         if (m_pSplashSurface) {
             m_pSplash = std::make_unique<CQxSplashWnd>(m_nProductMode, m_nBatchFlags, commandLine.m_bShowSplash);
-            // A complete bracketed tool list: another program started this one.
-            const std::uint32_t externalStart = commandLine.m_bFlag[kToolListCompleteFlag] != 0 ? 0x1u : 0u;
-            if (m_pSplash->CreateSplash(m_pSplashSurface.get(), externalStart)) m_pSplash->ShowSplash();
+            if (m_pSplash->CreateSplash(m_pSplashSurface.get(), m_nExternalStart)) m_pSplash->ShowSplash();
         }
     }
     if (!InitDataFolder()) {
@@ -317,6 +317,7 @@ bool CSimstudioApp::InitInstance(const std::vector<std::wstring>& arguments) {
     m_pBatchKernel = MakeKernelBatchHost();
     m_pFrame = std::make_unique<CMainFrame>(*m_pKernel, *m_pBatchKernel, m_out);
     m_pFrame->SetBatchWord(m_nBatchFlags);
+    m_pFrame->SetToolSettingStart((m_nExternalStart & 0x1u) != 0);
     m_pFrame->SetBatchPath(m_strBatchFile);
     m_pFrame->SetDataFolder(platform::WideFromNative(m_strKernelDataFolder));
     m_pFrame->SetUserDataFolder(platform::WideFromNative(m_strDataFolder));
@@ -330,7 +331,8 @@ bool CSimstudioApp::InitInstance(const std::vector<std::wstring>& arguments) {
     m_pFrame->SetToolSysValueManual(m_pValues->ToolSysValueManual);
     m_pFrame->SetProjectLoader(
         [this](const std::wstring& path, int) { return static_cast<long>(LoadProject(path)); });
-    m_pFrame->SetProjectWriter([this](const std::wstring& path) { return SaveProject(path, 0) >= 0; });
+    m_pFrame->SetProjectWriter(
+        [this](const std::wstring& path, int type) { return SaveProject(path, type) >= 0; });
     m_pFrame->SetProjectBackup([](const std::wstring& path) { KeepBackup(path.c_str()); });
     m_pProjectLoad = std::make_unique<CAppProjectLoad>(*this, *m_pFrame);
     m_pFrame->SetProjectLoadHost(m_pProjectLoad.get());
@@ -341,6 +343,7 @@ bool CSimstudioApp::InitInstance(const std::vector<std::wstring>& arguments) {
         settings.settingsFile = SettingsContext();
         settings.bindings = m_pBindings.get();
         settings.accelerators = m_accelerators;
+        settings.hidden = (m_nExternalStart & 0x1u) != 0;
         if (!m_pWindow->CreateMainWindow(*m_pFrame, settings)) return Fail(kMsgMainFrame);
     }
     SetCurrentMainWnd(m_pFrame->FrameSink());

@@ -101,6 +101,9 @@ public:
     std::uint32_t ProductMode() const { return m_nProductMode; }
     const std::string& EditionWord() const { return m_strEdition; }
     std::uint32_t BatchFlags() const { return m_nBatchFlags; }
+    // Bit 0x1: another program started this one with a tool file in brackets, for its tool
+    // settings only (the tool-setting mode).
+    std::uint32_t ExternalStartFlags() const { return m_nExternalStart; }
     long BatchState() const;
     int RunNumber() const { return m_lock.RunNumber(); }
     const std::string& DataFolder() const { return m_strDataFolder; }
@@ -127,6 +130,7 @@ private:
     std::string m_strEdition;
     long m_nVersion = 0;
     std::uint32_t m_nBatchFlags = 0;
+    std::uint32_t m_nExternalStart = 0;
     std::wstring m_strBatchFile;
     int m_nReportFd = -1;
     int m_nStartStatus = 0; // the exit status of a start-up that failed

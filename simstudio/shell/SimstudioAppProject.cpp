@@ -46,12 +46,14 @@ std::int32_t CSimstudioApp::LoadProject(const std::wstring& path) {
     return result;
 }
 
-std::int32_t CSimstudioApp::SaveProject(const std::wstring& path, std::int32_t /*kind*/) {
+std::int32_t CSimstudioApp::SaveProject(const std::wstring& path, std::int32_t kind) {
     const std::wstring tag = ProjectVersionTag(m_nProductMode);
     const bool relative = (m_pValues->CommonFlags & kCommonPrjSaveAbsPath) == 0;
+    // The older type is format 1.0, which programs that know no later format still read.
+    const std::int32_t major = kind == 1 ? 1 : kProjectMajor, minor = kind == 1 ? 0 : kProjectMinor;
     std::lock_guard<std::mutex> hold(m_projectMutex);
     if (!m_pProject) m_pProject = std::make_unique<CQxPrjSerializeManagerEx>();
-    const std::int32_t result = m_pProject->Save(path, kProjectMajor, kProjectMinor, relative, &tag);
+    const std::int32_t result = m_pProject->Save(path, major, minor, relative, &tag);
     if (result < 0 && !m_pProject->ErrorText().empty()) DoMessageBox(m_pProject->ErrorText());
     return result;
 }

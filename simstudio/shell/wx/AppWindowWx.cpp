@@ -109,8 +109,10 @@ public:
         }
         m_pWindow = window;
         wxTheApp->SetTopWindow(window);
-        window->Maximize(true);
-        window->Show();
+        if (!settings.hidden) {
+            window->Maximize(true);
+            window->Show();
+        }
         // The shell command of a start without a document: one new view.
         window->OpenNewView();
         return true;

@@ -13,10 +13,11 @@ wxWindow* WindowOf(KeyMouseWindow window) {
     return const_cast<wxWindow*>(static_cast<const wxWindow*>(window));
 }
 
-wxThreadEvent* MessageEvent(uint32_t message, intptr_t wParam) {
+wxThreadEvent* MessageEvent(uint32_t message, intptr_t wParam, intptr_t lParam) {
     auto* event = new wxThreadEvent(EVT_SIM_WINDOW_MESSAGE);
     event->SetInt(static_cast<int>(message));
     event->SetExtraLong(static_cast<long>(wParam));
+    event->SetPayload(lParam);
     return event;
 }
 
@@ -46,14 +47,14 @@ void CKeyMouseHostWx::SetCursor(int cursorId) {
     wxSetCursor(wxCursor(cursorId == kCursorNoEntry ? wxCURSOR_NO_ENTRY : wxCURSOR_ARROW));
 }
 
-void CKeyMouseHostWx::PostMessage(KeyMouseWindow window, uint32_t message, intptr_t wParam, intptr_t) {
-    if (wxWindow* target = WindowOf(window)) wxQueueEvent(target, MessageEvent(message, wParam));
+void CKeyMouseHostWx::PostMessage(KeyMouseWindow window, uint32_t message, intptr_t wParam, intptr_t lParam) {
+    if (wxWindow* target = WindowOf(window)) wxQueueEvent(target, MessageEvent(message, wParam, lParam));
 }
 
-void CKeyMouseHostWx::SendMessage(KeyMouseWindow window, uint32_t message, intptr_t wParam, intptr_t) {
+void CKeyMouseHostWx::SendMessage(KeyMouseWindow window, uint32_t message, intptr_t wParam, intptr_t lParam) {
     wxWindow* target = WindowOf(window);
     if (target == nullptr) return;
-    std::unique_ptr<wxThreadEvent> event(MessageEvent(message, wParam));
+    std::unique_ptr<wxThreadEvent> event(MessageEvent(message, wParam, lParam));
     target->GetEventHandler()->ProcessEvent(*event);
 }
 

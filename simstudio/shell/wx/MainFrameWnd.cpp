@@ -143,6 +143,7 @@ CMainFrameWnd::CMainFrameWnd(CMainFrame& frame, const Options& options)
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(ProcessCommandEnabled()); }, 33006);
     BindOptimUpdates();
     BindUserViewUpdates();
+    BindViewMessages();
     AddToolBarList();
     // The layout the last run left: bars and view placements.
     for (CQxToolBarEx* bar : m_toolBars) {

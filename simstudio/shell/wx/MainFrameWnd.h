@@ -427,6 +427,10 @@ public:
     static constexpr int kCmdCutGraph = 33153, kCmdFeedDistribution = 32863, kCmdLDistribution = 32864;
     void RefreshCutGraph(bool reload) override;
     void BringToForeground() override;
+    // In the tool-setting mode the window is never shown or raised (MainFrameWndToolSettingStart.cpp).
+    bool Show(bool show = true) override;
+    void Raise() override;
+    void ShowToolSettingDialog() override;
     // A popup of the frame's items at the cursor; the picked item's command runs as a menu command.
     void TrackPopupMenu(const FramePopupMenu& items) override;
     // The same at a point of the window (client coordinates).
@@ -446,6 +450,12 @@ public:
     bool UserViewCommandEnabled(unsigned id) const;
     bool OnUserViewCommand(int id);
     void BindUserViewUpdates();
+    // The bindings' messages to the main window (MainFrameWndViewMessages.cpp): a stored view that
+    // a plane switch showed (plane code = slot + 14) becomes the combo box's choice; picks go on to
+    // the frame.
+    void BindViewMessages();
+    void OnViewMessage(wxThreadEvent& event);
+    void OnUserViewShown(std::intptr_t planeCode);
     long UserViewSelection() const { return m_nUserViewSelection; }
     // The stored views changed: every bar's combo box is refilled.
     static constexpr unsigned kMsgRefreshViewCombos = 11064;

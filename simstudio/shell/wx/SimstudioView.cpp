@@ -16,6 +16,10 @@
 
 wxDEFINE_EVENT(EVT_SIM_WINDOW_MESSAGE, wxThreadEvent);
 
+std::intptr_t WindowMessageLParam(const wxThreadEvent& event) {
+    return event.GetPayload<std::intptr_t>();
+}
+
 namespace {
 
 // Windows message numbers of the input the bindings take beyond KeyMouseBind.h's.

@@ -14,8 +14,11 @@ class IViewHost;
 class wxUpdateUIEvent;
 
 // A message posted or sent to a window in Windows terms (the bindings' messages to the views): the
-// event's int is the message number, its extra long the wParam.
+// event's int is the message number, its extra long the wParam and its payload the lParam
+// (std::intptr_t, set by every sender; see WindowMessageLParam).
 wxDECLARE_EVENT(EVT_SIM_WINDOW_MESSAGE, wxThreadEvent);
+// The lParam of such a message.
+std::intptr_t WindowMessageLParam(const wxThreadEvent& event);
 
 // Command ids of the view's menu and toolbar entries.
 enum ViewCommandId : int {

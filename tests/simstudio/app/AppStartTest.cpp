@@ -4,6 +4,7 @@
 #include "simstudio/support/XvfbServer.h"
 
 #include "simstudio/shell/SimstudioApp.h"
+#include "simstudio/shell/MainFrame.h"
 #include "simstudio/shell/NcStatWnd.h"
 #include "simstudio/shell/SimstudioAppOutput.h"
 #include "simstudiores/KernelTexts.h"
@@ -427,6 +428,57 @@ TEST(AppProject, SaveWritesTheEditionTagAndAMissingProjectLoadsTheDefault) {
 } // namespace
 
 namespace {
+
+// The older project type is written in the older format, which the program still reads; every
+// other type in the current one.
+TEST(AppProject, TheOlderTypeIsWrittenInTheOlderFormat) {
+    Scratch scratch;
+    CAppConsoleOutput out;
+    CSimstudioApp app(out, scratch.Environment());
+    ASSERT_TRUE(app.InitInstance({L"/vorn_%_"}));
+    app.Run();
+    struct Case {
+        int type;
+        const char* header;
+    } cases[] = {{1, "New P r o j e c t - f i l e"}, {2, "PROJECT_VERSION 2.1"}};
+    for (const Case& c : cases) {
+        const fs::path path = scratch.root / ("typed" + std::to_string(c.type) + ".prj");
+        ASSERT_GE(app.SaveProject(path.wstring(), c.type), 0) << c.type;
+        std::string firstLine;
+        std::getline(std::ifstream(path), firstLine);
+        EXPECT_NE(firstLine.find(c.header), std::string::npos) << firstLine;
+        EXPECT_GE(app.LoadProject(path.wstring()), 0) << c.type;
+        EXPECT_EQ(app.ProjectPath(), path.wstring()) << "read back, not replaced by the default";
+    }
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+// A complete bracketed tool file on the command line starts the tool-setting mode; the frame
+// takes it from the start.
+TEST(AppStart, BracketedToolFileStartsTheToolSettingMode) {
+    struct Case {
+        std::vector<std::wstring> arguments;
+        std::uint32_t externalStart;
+    } cases[] = {
+        {{L"/vorn_%_"}, 0},
+        {{L"/vorn_%_", L"/fm_in_tp", L"(/t/my", L"tools.tol)"}, 1},
+        {{L"/vorn_%_", L"/fm_in_tp", L"(/t/tools.tol)"}, 1},
+        // Complete only at the hand-over to the kernel, after the start-up took its flags.
+        {{L"/vorn_%_", L"/fm_in_tp", L"tools.tol"}, 0},
+    };
+    for (const Case& c : cases) {
+        Scratch scratch;
+        CAppConsoleOutput out;
+        CSimstudioApp app(out, scratch.Environment());
+        ASSERT_TRUE(app.InitInstance(c.arguments)) << c.arguments.size();
+        EXPECT_EQ(app.ExternalStartFlags(), c.externalStart) << testing::PrintToString(c.arguments.back());
+        ASSERT_NE(app.MainFrame(), nullptr);
+        EXPECT_EQ(app.MainFrame()->ToolSettingStart(), c.externalStart != 0);
+        app.Run();
+        EXPECT_TRUE(app.MainFrame()->IsClosed());
+        app.ExitInstance();
+    }
+}
 
 TEST(AppMessageDialog, AnswersAtOnceWithoutErrorsAndNothingWithoutAFrame) {
     Scratch scratch;

@@ -262,4 +262,39 @@ TEST(AutoSave, CloseSavesTheCurrentProjectUnderTheProjectExtensionOnly) {
     }
 }
 
+// With "PrjSaveOldType" the older type is written first, beside the current one; without
+// "PrjNoUpdate" clear neither is.
+TEST(AutoSave, OlderProjectTypeIsSavedBesideTheCurrentOneWhenAsked) {
+    FakeKernel kernel;
+    RecordingHost batchKernel;
+    CapturedOutput out;
+    using Saves = std::vector<std::pair<std::wstring, int>>;
+    struct Case {
+        std::uint32_t commonFlags;
+        std::wstring current;
+        Saves saved;
+        std::wstring currentAfter;
+    } cases[] = {
+        {0x20, L"/p/a.prjx", {{L"/p/a.qxp", 1}, {L"/p/a.prjx", 2}}, L"/p/a.prjx"},
+        {0x20, L"/p/a.QXP", {{L"/p/a.QXP", 1}, {L"/p/a.prjx", 2}}, L"/p/a.prjx"},
+        {0x20, L"/p.d/a", {{L"/p.d/a.qxp", 1}, {L"/p.d/a.prjx", 2}}, L"/p.d/a.prjx"},
+        {0x00, L"/p/a.qxp", {{L"/p/a.prjx", 2}}, L"/p/a.prjx"},
+        {0x21, L"/p/a.prjx", {}, L"/p/a.prjx"},
+    };
+    for (const Case& c : cases) {
+        CMainFrame frame(kernel, batchKernel, out);
+        Saves saved;
+        frame.SetProjectWriter([&saved](const std::wstring& path, int type) {
+            saved.emplace_back(path, type);
+            return true;
+        });
+        frame.SetCommonFlags(c.commonFlags);
+        frame.SetProjectPath(c.current);
+        frame.Dispatch(0x10, 0, 0);
+        EXPECT_TRUE(frame.IsClosed());
+        EXPECT_EQ(saved, c.saved) << testing::PrintToString(c.current);
+        EXPECT_EQ(frame.ProjectPath(), c.currentAfter) << testing::PrintToString(c.current);
+    }
+}
+
 } // namespace

@@ -61,6 +61,7 @@
 #include "simstudio/tooldlg/ToolMillCalls.h"
 #include "simstudio/tooldlg/wx/ToolPathWnd.h"
 #include "simstudio/tooldlg/wx/ToolListWnd.h"
+#include "simstudio/tooldlg/wx/ToolListDialog.h"
 #include "simstudio/workui/wx/VmPropertiesWnd.h"
 #include "simstudio/workui/wx/VmTreeCtrl.h"
 #include "nckernel/GuiMachineModel.h"
@@ -71,6 +72,9 @@
 #include "simstudio/shell/wx/AppWindowWx.h"
 #include "simstudio/tooldlg/ToolCatalog.h"
 #include "simstudio/shell/wx/ChildFrame.h"
+#include "simstudio/shell/wx/KeyMouseHostWx.h"
+#include "simstudio/settings/NcKernelCalls.h"
+#include "simstudio/settings/KeyMouseBind.h"
 #include "simstudio/shell/wx/MainFrameWnd.h"
 #include "simstudio/shell/wx/SimstudioView.h"
 #include "simstudio/uikit/wx/QxStatusBarEx.h"
@@ -1759,4 +1763,152 @@ TEST_F(MainWindowTest, StoredViewsComboFollowsTheKernelAndItsEntriesShowTheViews
     window->DeliverMessage(CMainFrameWnd::kMsgRefreshViewCombos, 0, 0);
     EXPECT_EQ(window->UserViewCombos().front()->GetCount(), 0u);
     EXPECT_EQ(window->UserViewSelection(), -1);
+}
+
+// A plane switch of the bindings that shows a stored view (plane code slot + 14) selects that view's
+// entry on the combo box as a choice would, so the active view shows it; fixed planes and views
+// without an entry leave the box as it was.
+TEST_F(MainWindowTest, StoredViewShownByTheBindingsBecomesTheComboChoice) {
+    Open();
+    window->OnCommand(CMainFrameWnd::kCmdFileNew);
+    ASSERT_EQ(window->ViewCount(), 1u);
+    CChildFrame* view = Views().front();
+    ASSERT_NE(view->GetView(), nullptr);
+    auto table = std::make_unique<tagGUIPstInfoNames>();
+    guiGetPstInfoName(table.get());
+    table->entry[3].number = static_cast<std::int32_t>(0x80000000u | 0);
+    std::wcsncpy(table->entry[3].name, L"Front", 127);
+    table->entry[1].number = static_cast<std::int32_t>(0x80000000u | 1);
+    std::wcsncpy(table->entry[1].name, L"Top", 127);
+    ASSERT_EQ(guiSetPstInfoName(static_cast<long>(view->ViewIndex()), table.get()), 0);
+    window->DeliverMessage(CMainFrameWnd::kMsgRefreshViewCombos, 0, 0);
+    wxComboBox* combo = window->UserViewCombos().front();
+    ASSERT_EQ(combo->GetCount(), 2u);
+
+    struct Case {
+        long planeCode;
+        int item;       // the combo's entry afterwards
+        long selection; // the frame's stored-view selection afterwards
+        long plane;     // the active view's plane afterwards
+    } cases[] = {
+        {1 + 14, 1, 1, 1 + 14},
+        {3 + 14, 0, 3, 3 + 14},
+        {13, 0, 3, 0},     // a fixed plane: nothing is selected
+        {5 + 14, 0, 3, 0}, // a slot with no entry
+        {1 + 14, 1, 1, 1 + 14},
+    };
+    CKeyMouseHostWx host;
+    for (const Case& c : cases) {
+        view->GetView()->SetPlane(0);
+        host.SendMessage(static_cast<wxWindow*>(window), kMsgUserViewShown, 0, c.planeCode);
+        EXPECT_EQ(combo->GetSelection(), c.item) << c.planeCode;
+        EXPECT_EQ(window->UserViewSelection(), c.selection) << c.planeCode;
+        EXPECT_EQ(view->GetView()->PlaneCode(), c.plane) << c.planeCode;
+    }
+    guiGetPstInfoName(table.get());
+    table->entry[3].number = 0;
+    table->entry[1].number = 0;
+    guiSetPstInfoName(0, table.get());
+}
+
+// Started for the tool settings only, the main window stays hidden whatever asks to show it.
+TEST_F(MainWindowTest, ToolSettingStartNeverShowsTheMainWindow) {
+    frame.SetToolSettingStart(true);
+    Open(); // shows the window as the start-up does
+    EXPECT_FALSE(window->IsShown());
+    window->BringToForeground();
+    ToolkitSession::SettleFor(20);
+    EXPECT_FALSE(window->IsShown());
+    EXPECT_FALSE(window->Show(true));
+    EXPECT_FALSE(window->IsShown());
+    // An ordinary start shows it.
+    frame.SetToolSettingStart(false);
+    window->Show(true);
+    EXPECT_TRUE(window->IsShown());
+}
+
+// The start-up's end in the tool-setting mode: the tool setting dialog over the hidden window, and
+// its close closes the program.
+TEST_F(MainWindowTest, ToolSettingStartEndsInTheToolSettingDialogThenTheWindowCloses) {
+    frame.SetToolSettingStart(true);
+    Open();
+    bool toolSetting = false, hiddenBehind = false;
+    wxTheApp->CallAfter([&] {
+        for (wxWindow* top : wxTopLevelWindows)
+            if (auto* open = dynamic_cast<wxDialog*>(top); open && open->IsModal()) {
+                toolSetting = dynamic_cast<CToolListDialog*>(open) != nullptr;
+                hiddenBehind = open->GetParent() == window && !window->IsShown();
+                open->EndModal(wxID_CANCEL);
+            }
+    });
+    window->DeliverMessage(ShellMessage::kToolSettingOnly, 0, 0);
+    EXPECT_TRUE(toolSetting);
+    EXPECT_TRUE(hiddenBehind);
+    window = nullptr; // the frame's close destroys the window
+    ToolkitSession::SettleFor(50);
+    EXPECT_TRUE(frame.IsClosed());
+}
+
+// The whole road of a plane key: the bindings switch the kernel view on into the stored views, and
+// each stored view they reach becomes the combo box's choice.
+TEST_F(MainWindowTest, PlaneKeysWalkIntoTheStoredViewsAndTheComboFollows) {
+    Open();
+    window->OnCommand(CMainFrameWnd::kCmdFileNew);
+    ASSERT_EQ(window->ViewCount(), 1u);
+    CChildFrame* view = Views().front();
+    ASSERT_NE(view->GetView(), nullptr);
+    auto table = std::make_unique<tagGUIPstInfoNames>();
+    guiGetPstInfoName(table.get());
+    table->entry[3].number = static_cast<std::int32_t>(0x80000000u | 0);
+    std::wcsncpy(table->entry[3].name, L"Front", 127);
+    table->entry[1].number = static_cast<std::int32_t>(0x80000000u | 1);
+    std::wcsncpy(table->entry[1].name, L"Top", 127);
+    ASSERT_EQ(guiSetPstInfoName(static_cast<long>(view->ViewIndex()), table.get()), 0);
+    window->DeliverMessage(CMainFrameWnd::kMsgRefreshViewCombos, 0, 0);
+    wxComboBox* combo = window->UserViewCombos().front();
+    ASSERT_EQ(combo->GetCount(), 2u);
+    ASSERT_EQ(window->UserViewSelection(), 3);
+
+    // Shift held: the arrow keys switch the plane.
+    class ShiftHeld : public CKeyMouseHostWx {
+    public:
+        int ModifierSlot() override { return 2; }
+    } host;
+    NcKernelCalls calls;
+    CKeyMouseBind bindings(&calls, &host);
+    bindings.KeyDefaults(1, -1, -1);
+    KeyMouseMessage key;
+    key.message = kMsgKeyDown;
+    key.virtualKey = 0x27; // right arrow: the next plane
+    const wxWindow* canvas = view->GetView();
+    const wxWindow* owner = window;
+    // The fixed planes first (the combo keeps its choice), then the stored views by slot.
+    std::vector<long> reached;
+    for (int press = 0; press < 12 && reached.size() < 2; ++press) {
+        const long before = window->UserViewSelection();
+        ASSERT_EQ(bindings.Dispatch(canvas, key, owner, 0, static_cast<int>(view->ViewIndex())), 0) << press;
+        if (window->UserViewSelection() != before) reached.push_back(window->UserViewSelection());
+    }
+    EXPECT_EQ(reached, (std::vector<long>{1, 3}));
+    EXPECT_EQ(combo->GetSelection(), 0) << "the entry of slot 3";
+
+    guiGetPstInfoName(table.get());
+    table->entry[3].number = 0;
+    table->entry[1].number = 0;
+    guiSetPstInfoName(0, table.get());
+}
+
+// Picks that the bindings post to the main window reach the frame with their result: a hit ends a
+// pick mode that ends with its pick, a miss (result 0) does not.
+TEST_F(MainWindowTest, PicksPostedByTheBindingsReachTheFrameWithTheirResult) {
+    constexpr std::uint32_t kPickModeEndedByPick = 0x80000u;
+    Open();
+    CKeyMouseHostWx host;
+    frame.SetPickMode(kPickModeEndedByPick, false);
+    host.PostMessage(static_cast<wxWindow*>(window), kMsgPickHit, 0, 0);
+    ToolkitSession::SettleFor(20);
+    EXPECT_EQ(frame.PickMode(), kPickModeEndedByPick);
+    host.PostMessage(static_cast<wxWindow*>(window), kMsgPickHit, 0, 1);
+    ToolkitSession::SettleFor(20);
+    EXPECT_EQ(frame.PickMode(), 0u);
 }

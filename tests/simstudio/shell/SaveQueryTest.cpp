@@ -61,8 +61,12 @@ public:
         return answer;
     }
     std::vector<bool> slotSelectorsLeftOut;
+    std::vector<std::wstring> proposed; // the name each save dialog started with
+    int toolSettingDialogs = 0;
+    void ShowToolSettingDialog() override { ++toolSettingDialogs; }
     bool ChooseSaveFile(int kind, long slot, int type, bool kernelFolder, SaveFileChoice& chosen) override {
         dialogs.push_back({kind, slot, type, kernelFolder});
+        proposed.push_back(chosen.path);
         slotSelectorsLeftOut.push_back(chosen.noSlotSelector);
         if (!chooses) return false;
         chosen.path = choice;
@@ -333,6 +337,40 @@ TEST_F(SaveQueryTest, FailedToolSaveKeepsTheMarkAndTheToolSettingStartAsksNothin
     EXPECT_TRUE(window.questions.empty());
 }
 
+// Started for the tool settings only, the start-up ends in the tool setting dialog and its close
+// closes the program, asking nothing about the tool data; batch and ordinary starts do not open it.
+TEST_F(SaveQueryTest, ToolSettingStartEndsInTheToolSettingDialogThenCloses) {
+    struct Case {
+        bool toolSettingStart;
+        std::uint32_t batchWord;
+        int dialogs;
+        bool closed;
+    } cases[] = {
+        {true, 0, 1, true},
+        {false, 0, 0, false},
+        {true, 0x20000, 0, true}, // the batch's own start: no batch file ends the run
+    };
+    for (const Case& c : cases) {
+        FakeKernel k;
+        CapturedOutput o;
+        CMainFrame f{k, host, o};
+        SaveQueryWindow w;
+        platform::QueueNotificationSink s;
+        f.SetDataFolder(scratch.path.wstring());
+        f.AttachWindow(&w, &s);
+        f.SetBatchWord(c.batchWord);
+        f.SetToolSettingStart(c.toolSettingStart);
+        f.SetToolListModified(true);
+        f.SetIndexHeadModified(true);
+        f.FinishStartup();
+        DrainWindowQueue(f, s);
+        EXPECT_EQ(w.toolSettingDialogs, c.dialogs) << c.toolSettingStart << " " << c.batchWord;
+        EXPECT_EQ(f.IsClosed(), c.closed) << c.toolSettingStart << " " << c.batchWord;
+        EXPECT_TRUE(w.questions.empty()) << c.toolSettingStart << " " << c.batchWord;
+        f.AttachWindow(nullptr, nullptr);
+    }
+}
+
 TEST_F(SaveQueryTest, IndexHeadQuestionSavesLoadsBackOrKeepsTheFrameOpen) {
     frame.SetIndexHeadModified(true);
     window.choice = L"/h/heads.idx";
@@ -518,6 +556,105 @@ TEST_F(SaveQueryTest, OpenProjectAsksSavesTheOldProjectAndLoadsTheChosenOne) {
     DrainWindowQueue(frame, sink);
     EXPECT_EQ(written, (std::vector<std::wstring>{L"/p/old.prjx"}));
     EXPECT_EQ(loads, (std::vector<std::wstring>{L"/p/old.prjx", L"/p/new.prjx"}));
+}
+
+// Save project as: asks the save questions first, proposes the current project under the current
+// type's extension, and writes the type of the filter left selected.
+TEST_F(SaveQueryTest, SaveProjectAsProposesTheCurrentProjectAndStopsAtACancel) {
+    std::vector<std::wstring> written;
+    frame.SetProjectWriter([&written](const std::wstring& path, int) {
+        written.push_back(path);
+        return true;
+    });
+    frame.SetProjectPath(L"/p/old.qxp");
+    kernel.ncModified[0] = 1;
+    window.answers = {ShellBox::kAnswerCancel};
+    frame.Dispatch(ShellMessage::kCommand, 32806, 0);
+    EXPECT_TRUE(window.dialogs.empty()) << "Cancel at a question ends the command";
+    kernel.ncModified.clear();
+
+    struct Case {
+        std::wstring current;
+        std::wstring proposed;
+    } cases[] = {
+        {L"/p/old.qxp", L"/p/old.prjx"},
+        {L"/p/old.PRJX", L"/p/old.PRJX"},
+        {L"/p.d/old", L"/p.d/old.prjx"},
+        {L"", L""},
+    };
+    window.chooses = false;
+    for (const Case& c : cases) {
+        window.dialogs.clear();
+        window.proposed.clear();
+        frame.SetProjectPath(c.current);
+        frame.Dispatch(ShellMessage::kCommand, 32806, 0);
+        ASSERT_EQ(window.dialogs.size(), 1u) << testing::PrintToString(c.current);
+        EXPECT_EQ(window.dialogs[0].kind, 1);
+        EXPECT_EQ(window.proposed[0], c.proposed) << testing::PrintToString(c.current);
+    }
+    EXPECT_TRUE(written.empty()) << "a cancelled dialog writes nothing";
+    EXPECT_EQ(frame.Job(), nullptr);
+}
+
+TEST_F(SaveQueryTest, SaveProjectAsWritesTheChosenTypeAndGoesOnWithACurrentTypeProject) {
+    constexpr int kCurrentTypeFilter = 28, kOlderTypeFilter = 1;
+    struct Case {
+        int filter;
+        std::wstring chosen;
+        bool writes;
+        std::wstring path; // written
+        int type;
+        std::vector<std::wstring> loads;
+    } cases[] = {
+        {kCurrentTypeFilter, L"/s/new", true, L"/s/new.prjx", 2, {L"/s/new.prjx"}},
+        {kCurrentTypeFilter, L"/s/new.Prjx", true, L"/s/new.Prjx", 2, {L"/s/new.Prjx"}},
+        // Another extension stays and the type's comes after it.
+        {kCurrentTypeFilter, L"/s/new.qxp", true, L"/s/new.qxp.prjx", 2, {L"/s/new.qxp.prjx"}},
+        {kOlderTypeFilter, L"/s/old", true, L"/s/old.qxp", 1, {}},
+        {kOlderTypeFilter, L"/s/old.prjx", true, L"/s/old.prjx.qxp", 1, {}},
+        // A failed write loads nothing.
+        {kCurrentTypeFilter, L"/s/new", false, L"/s/new.prjx", 2, {}},
+    };
+    for (const Case& c : cases) {
+        FakeKernel k;
+        CapturedOutput o;
+        CMainFrame f{k, host, o};
+        SaveQueryWindow w;
+        platform::QueueNotificationSink s;
+        f.SetDataFolder(scratch.path.wstring());
+        f.AttachWindow(&w, &s);
+        std::vector<std::pair<std::wstring, int>> written;
+        std::vector<std::wstring> loads;
+        f.SetProjectWriter([&written, &c](const std::wstring& path, int type) {
+            written.emplace_back(path, type);
+            return c.writes;
+        });
+        f.SetProjectLoader([&loads](const std::wstring& path, int) {
+            loads.push_back(path);
+            return 0L;
+        });
+        f.SetProjectPath(L"/p/current.prjx");
+        w.choice = c.chosen;
+        w.chosenType = c.filter;
+        k.errors.push_back(FakeKernel::Message(L"cannot write", 0));
+        f.Dispatch(ShellMessage::kCommand, 32806, 0);
+        const bool messagesShown = k.errors.empty();
+        DrainWindowQueue(f, s);
+        const std::vector<std::pair<std::wstring, int>> expected{{c.path, c.type}};
+        EXPECT_EQ(written, expected) << testing::PrintToString(c.chosen);
+        EXPECT_EQ(loads, c.loads) << testing::PrintToString(c.chosen);
+        EXPECT_EQ(messagesShown, !c.writes) << "a failed write shows the messages";
+        f.AttachWindow(nullptr, nullptr);
+    }
+}
+
+// While a single step runs the command does nothing.
+TEST_F(SaveQueryTest, SaveProjectAsIsIgnoredWhileAStepRuns) {
+    frame.ChangeRunFlags(0, RunBit::kSingleStep);
+    frame.Dispatch(ShellMessage::kCommand, 32806, 0);
+    EXPECT_TRUE(window.dialogs.empty());
+    EXPECT_TRUE(window.questions.empty());
+    frame.ChangeRunFlags(RunBit::kSingleStep, 0);
 }
 
 // Opening one program watches it; adding programs to it ends the watch.

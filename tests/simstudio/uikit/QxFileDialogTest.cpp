@@ -116,7 +116,7 @@ TEST_F(FileDialogFixture, CombinedEntriesComeFirstAndArePreselected) {
         std::vector<int> numbers;
         std::wstring defExt;
     } cases[] = {
-        {true, 1, 1, L"", L"Projects (*.qxpx;*.qxp)|*.qxpx;*.qxp|", {-1, 28, 1}, L""},
+        {true, 1, 1, L"", L"Projects (*.prjx;*.qxp)|*.prjx;*.qxp|", {-1, 28, 1}, L""},
         {true, 7, -1, L"", L"Machine models (*.vmx;*.vmm)|*.vmx;*.vmm|", {-1, 29, 7}, L""},
         {true, 17, -1, L"", L"Batch jobs (*.xbat;*.bat)|*.xbat;*.bat|", {-1, 34, 17}, L""},
         {true, 5, -1, L"nc:tap", L"NC programs (*.nc;*.tap)|*.nc;*.tap|", {-1, 5, 0}, L"nc"},
