@@ -122,8 +122,9 @@ long CMainFrame::LoadToolFile(int channel, const std::wstring& path, int showMes
     if (path.size() > kMaxPath) return -1; // a cut path would load another file
     const long status = m_kernel.guiLoadTolFile(channel, path.c_str(), 0, keep);
     if (status < 0 && showMessages) ShowMessageDialog();
-    // The load replaced the edited data whatever the kernel answered.
-    m_bToolListModified = false;
+    // A load replaced the edited data whatever the kernel answered; a file added to the data held
+    // leaves its edits unsaved, still to be asked about.
+    if (!keep) m_bToolListModified = false;
     if (channel == 0) UpdateWatchedFile(2);
     return status;
 }

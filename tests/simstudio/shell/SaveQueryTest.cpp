@@ -423,6 +423,21 @@ TEST_F(SaveQueryTest, LoadToolFileAsksUnlessShiftAddsTheFile) {
     EXPECT_EQ(Count("load tools 0 /t/mill.tol view 0 keep 1"), 1);
 }
 
+// A file added with Shift keeps the edited tool data: they are still asked about at the close.
+TEST_F(SaveQueryTest, ToolDataAddedToWithShiftStayMarkedForTheCloseQuestion) {
+    frame.SetToolListModified(true);
+    window.shiftDown = true;
+    window.choice = L"/t/more.tol";
+    frame.Dispatch(ShellMessage::kCommand, 33121, 0);
+    ASSERT_EQ(Count("load tools 0 /t/more.tol view 0 keep 1"), 1);
+    EXPECT_TRUE(frame.ToolListModified());
+    window.shiftDown = false;
+    window.answers = {ShellBox::kAnswerCancel};
+    Close();
+    EXPECT_FALSE(frame.IsClosed());
+    EXPECT_EQ(window.questions, (std::vector<std::wstring>{SqText(40100)}));
+}
+
 TEST_F(SaveQueryTest, SaveToolFileLoadsTheSavedFileBack) {
     frame.SetToolListModified(true);
     window.choice = L"/t/out.tol";
