@@ -72,7 +72,17 @@ int CMainFrame::QuerySaveNcFile(int channel) {
     const int answer = AskSaveQuestion(
         m_pWindow, SaveQueryText(kNcModifiedText) + L"(CH : " + std::to_wstring(channel + 1) + L")",
         ShellBox::kYesNoCancel);
-    if (answer == ShellBox::kAnswerYes) SaveNcFileAs(channel, 0);
+    if (answer != ShellBox::kAnswerYes) return answer;
+    // Every edited file of the channel is saved, not only its first: a program held by the kernel
+    // alone is the first file.
+    bool saved = false;
+    const long files = m_kernel.NcFileCount(channel);
+    for (long file = 0; file < files; ++file) {
+        if (m_kernel.NcFileModified(channel, file) != 1) continue;
+        SaveNcFileAs(channel, file);
+        saved = true;
+    }
+    if (!saved) SaveNcFileAs(channel, 0);
     return answer;
 }
 

@@ -20,6 +20,7 @@
 #include "nckernel/GuiWorkRecorder.h"
 #include "nckernel/GuiWork.h"
 #include "nckernel/GuiWorkSetup.h"
+#include "nckernel/NcData.h"
 #include "nckernel/NcDataManager.h"
 #include "nckernel/guiapi/ToolChannelParams.h"
 #include "nckernel/interp/RunControl.h"
@@ -637,6 +638,11 @@ void NcKernelShell::ReportMessage(const std::wstring& text) {
 
 long NcKernelShell::guiIsFileModifyNc(long channel) {
     return ::guiIsFileModifyNc(channel);
+}
+
+long NcKernelShell::NcFileModified(int channel, long file) {
+    const CNcData* data = CNcDataManager::GetInstance().GetNcData(channel, file);
+    return data && data->IsModified() == 1 ? 1 : 0;
 }
 
 std::vector<ShellStockItem> NcKernelShell::StockItems() {

@@ -213,6 +213,27 @@ TEST_F(SaveQueryTest, CloseAsksOnlyTheEditedChannel) {
     EXPECT_EQ(window.ncSaves, (std::vector<std::pair<int, long>>{{1, 0L}}));
 }
 
+// A channel holding several programs saves the ones edited, whichever place they have in it.
+TEST_F(SaveQueryTest, YesSavesEveryEditedFileOfTheChannel) {
+    struct Case {
+        std::set<std::pair<int, long>> edited;
+        std::vector<std::pair<int, long>> saves;
+    } cases[] = {
+        {{{0, 1}}, {{0, 1L}}},
+        {{{0, 0}, {0, 2}}, {{0, 0L}, {0, 2L}}},
+        {{}, {{0, 0L}}}, // a program the kernel holds alone
+    };
+    for (const Case& c : cases) {
+        window.ncSaves.clear();
+        kernel.ncFiles[0] = 3;
+        kernel.ncModified[0] = 1;
+        kernel.ncFilesModified = c.edited;
+        window.answers = {ShellBox::kAnswerYes};
+        EXPECT_EQ(frame.QuerySaveNcFile(0), ShellBox::kAnswerYes);
+        EXPECT_EQ(window.ncSaves, c.saves) << c.saves.size();
+    }
+}
+
 // The stock, NC, tool, index-head and machine-model questions come in that order.
 TEST_F(SaveQueryTest, AllQuestionsComeInOrderAndTheModelAnswerIsTheResult) {
     frame.SetProductMode(0x20);
