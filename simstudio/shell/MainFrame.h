@@ -371,6 +371,8 @@ public:
     // Files changed on disk since they were watched are offered for reloading, each change once.
     void CheckWatchedFiles();
     bool AskReloadWatchedFile(long kind);
+    // The save questions of what reloading the kind replaces; false when one was cancelled.
+    bool QuerySaveBeforeReload(long kind);
     // Message 0x2B42: a machine definition file that failed at a line may be opened in the editor.
     long OnMachineFileErrorLine();
 

@@ -688,6 +688,77 @@ TEST_F(WatchedFileTest, ProjectAndToolFileChangedTogether) {
     }
 }
 
+// A reload replaces what was edited here: the save question of that data comes after the reload's
+// Yes, its Cancel keeps the data and loads nothing, its No lets the reload go on.
+TEST_F(WatchedFileTest, AReloadAsksToSaveWhatItReplacesFirst) {
+    struct Case {
+        const char* name;
+        long kind;
+    } cases[] = {{"job.prjx", 0}, {"mill.mch", 1}, {"mill.tol", 2}, {"part.nc", 3}};
+    for (const Case& c : cases) {
+        for (const int saveAnswer : {ShellBox::kAnswerCancel, ShellBox::kAnswerNo}) {
+            FakeKernel k;
+            CapturedOutput o;
+            CMainFrame f{k, host, o};
+            SaveQueryWindow w;
+            platform::QueueNotificationSink s;
+            f.SetDataFolder(scratch.path.wstring());
+            f.AttachWindow(&w, &s);
+            int projectLoads = 0;
+            f.SetProjectLoader([&projectLoads](const std::wstring&, int) {
+                ++projectLoads;
+                return 0L;
+            });
+            const std::wstring file = MakeFile(c.name, -100);
+            std::wstring saveQuestion;
+            std::wstring reloaded;
+            switch (c.kind) {
+            case 0:
+                f.SetProjectPath(file);
+                f.AfterProjectLoad(false);
+                k.ncModified[0] = 1; // the project holds an edited program
+                saveQuestion = NcQuestion(0);
+                break;
+            case 1:
+                k.kernelPaths[2] = file;
+                f.AfterMachineLoad();
+                f.SetIndexHeadModified(true);
+                saveQuestion = SqText(40101);
+                reloaded = L"mch:" + file;
+                break;
+            case 2:
+                k.kernelPaths[3] = file;
+                f.LoadToolFile(0, file, 1);
+                f.SetToolListModified(true);
+                saveQuestion = SqText(40100);
+                reloaded = L"tol0:" + file;
+                break;
+            default:
+                k.kernelPaths[5] = file;
+                ASSERT_EQ(f.LoadNcFiles(0, {file}, 1), 0);
+                k.ncModified[0] = 1;
+                saveQuestion = NcQuestion(0);
+                reloaded = L"nc0:" + file;
+                break;
+            }
+            k.loaded.clear();
+            Touch(file, -10);
+            w.answers = {ShellBox::kAnswerYes, saveAnswer};
+            f.Dispatch(ShellMessage::kCheckWatchedFiles, 0, 0);
+            DrainWindowQueue(f, s);
+            ASSERT_EQ(w.questions.size(), 2u) << c.name << " " << saveAnswer;
+            EXPECT_EQ(w.questions[1], saveQuestion) << c.name;
+            const bool reloads = saveAnswer == ShellBox::kAnswerNo;
+            if (c.kind == 0)
+                EXPECT_EQ(projectLoads, reloads ? 1 : 0) << c.name << " " << saveAnswer;
+            else
+                EXPECT_EQ(k.loaded, reloads ? std::vector<std::wstring>{reloaded} : std::vector<std::wstring>{})
+                    << c.name << " " << saveAnswer;
+            f.AttachWindow(nullptr, nullptr);
+        }
+    }
+}
+
 TEST_F(WatchedFileTest, OnlyTheToolFileOfChannelZeroIsWatched) {
     const std::wstring first = MakeFile("first.tol", -100), second = MakeFile("second.tol", -100);
     kernel.kernelPaths[3] = first;
