@@ -111,9 +111,16 @@ public:
         return true;
     }
     int ActiveNcChannel() const override { return activeChannel; }
+    FakeKernel* marks = nullptr; // the kernel whose edit marks a save clears
+    bool ncSaveCancelled = false;
     bool SaveNcFileAs(int channel, long file, long& status) override {
         ncSaves.emplace_back(channel, file);
-        status = ncSaveStatus;
+        status = ncSaveCancelled ? 0 : ncSaveStatus;
+        if (ncSaveCancelled || status != 0 || !marks) return true;
+        marks->ncFilesModified.erase({channel, file});
+        if (std::none_of(marks->ncFilesModified.begin(), marks->ncFilesModified.end(),
+                         [channel](const std::pair<int, long>& edited) { return edited.first == channel; }))
+            marks->ncModified[channel] = 0;
         return true;
     }
 };
@@ -135,6 +142,7 @@ class SaveQueryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         frame.SetDataFolder(scratch.path.wstring());
+        window.marks = &kernel;
         frame.AttachWindow(&window, &sink);
     }
     void TearDown() override { frame.AttachWindow(nullptr, nullptr); }
@@ -173,6 +181,7 @@ TEST_F(SaveQueryTest, ModifiedNcProgramAtCloseIsSavedDiscardedOrKeepsTheFrameOpe
         SaveQueryWindow w;
         platform::QueueNotificationSink s;
         f.SetDataFolder(scratch.path.wstring());
+        w.marks = &k;
         f.AttachWindow(&w, &s);
         k.ncModified[0] = 1;
         w.answers = {c.answer};
@@ -231,6 +240,58 @@ TEST_F(SaveQueryTest, YesSavesEveryEditedFileOfTheChannel) {
         window.answers = {ShellBox::kAnswerYes};
         EXPECT_EQ(frame.QuerySaveNcFile(0), ShellBox::kAnswerYes);
         EXPECT_EQ(window.ncSaves, c.saves) << c.saves.size();
+    }
+}
+
+// Yes followed by Cancel in the save dialog saves nothing and keeps the frame open, whichever data
+// was asked about; a failed save counts as answered.
+TEST_F(SaveQueryTest, CancelInTheSaveDialogAfterYesKeepsTheFrameOpen) {
+    enum { kNc, kTools, kHeads, kStock };
+    for (const int what : {kNc, kTools, kHeads, kStock}) {
+        FakeKernel k;
+        CapturedOutput o;
+        CMainFrame f{k, host, o};
+        SaveQueryWindow w;
+        platform::QueueNotificationSink s;
+        f.SetDataFolder(scratch.path.wstring());
+        w.marks = &k;
+        f.AttachWindow(&w, &s);
+        f.SetProductMode(0x20);
+        k.stockItems = {{2, L"Blank"}};
+        switch (what) {
+        case kNc:
+            k.ncModified[0] = 1;
+            break;
+        case kTools:
+            f.SetToolListModified(true);
+            break;
+        case kHeads:
+            f.SetIndexHeadModified(true);
+            break;
+        default:
+            k.stockModified[2] = 1;
+            break;
+        }
+        w.chooses = false;
+        w.ncSaveCancelled = true;
+        w.answers = {ShellBox::kAnswerYes};
+        f.Dispatch(ShellMessage::kClose, 0, 0);
+        EXPECT_FALSE(f.IsClosed()) << what;
+        EXPECT_EQ(w.questions.size(), 1u) << what;
+        EXPECT_TRUE(k.saved.empty()) << what;
+        EXPECT_EQ(std::count(k.calls.begin(), k.calls.end(), "files delete"), 0) << what;
+
+        // A save that fails is answered: the close goes on.
+        w.chooses = true;
+        w.ncSaveCancelled = false;
+        w.ncSaveStatus = -4;
+        k.toolSaveResult = -1;
+        k.headSaveResult = -1;
+        w.answers = {ShellBox::kAnswerYes};
+        if (what == kStock) w.answers = {ShellBox::kAnswerNo};
+        f.Dispatch(ShellMessage::kClose, 0, 0);
+        EXPECT_TRUE(f.IsClosed()) << what;
+        f.AttachWindow(nullptr, nullptr);
     }
 }
 
