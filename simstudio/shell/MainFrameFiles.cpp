@@ -378,8 +378,12 @@ int CMainFrame::CloseAllFiles() {
                 break;
             }
     }
-    // The user may keep the frame open to save what was changed.
-    if (!m_nBatchWord && !m_bTestRun && QuerySaveAll() == ShellBox::kAnswerCancel) return 0;
+    // The user may keep the frame open to save what was changed; a close that waited for a job is
+    // then over, not due again at the end of the next one.
+    if (!m_nBatchWord && !m_bTestRun && QuerySaveAll() == ShellBox::kAnswerCancel) {
+        m_bCloseAfterJob = 0;
+        return 0;
+    }
     ChangeRunFlags(0, kCloseRunBits);
     SetPickMode(0, false);
     AutoSaveProject();

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 namespace {
 
@@ -446,6 +447,32 @@ TEST_F(SaveQueryTest, AMachineLoadClearsTheIndexHeadMark) {
     frame.SetIndexHeadModified(true);
     frame.AfterMachineLoad();
     EXPECT_FALSE(frame.IndexHeadModified()) << "also when the machine names no index-head file";
+}
+
+// A close that waited for a run and was then cancelled at a question does not come back when the
+// next job ends.
+TEST_F(SaveQueryTest, CloseCancelledAfterARunIsNotRepeatedByTheNextJob) {
+    kernel.runBody = [this] {
+        while (!kernel.stopCell.load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return 0L;
+    };
+    ASSERT_TRUE(frame.StartSimulation(RunBit::kContinuousRun));
+    kernel.ncModified[0] = 1;
+    window.answers = {ShellBox::kAnswerCancel};
+    Close();
+    EXPECT_TRUE(window.questions.empty()) << "asked when the run has ended";
+    DrainWindowQueue(frame, sink);
+    EXPECT_FALSE(frame.IsClosed());
+    ASSERT_EQ(window.questions.size(), 1u);
+    EXPECT_FALSE(frame.CloseAfterJob());
+
+    kernel.runBody = [] { return 0L; };
+    window.answers = {ShellBox::kAnswerNo};
+    ASSERT_TRUE(frame.StartSimulation(RunBit::kContinuousRun));
+    DrainWindowQueue(frame, sink);
+    EXPECT_FALSE(frame.IsClosed());
+    EXPECT_EQ(window.questions.size(), 1u);
 }
 
 TEST_F(SaveQueryTest, HeadlessCloseAsksNothingAndCloses) {
