@@ -323,6 +323,8 @@ public:
     // The model saved as an MSFX file chosen by the user: 0 when saved or cancelled, else the save's
     // failure (the kernel's path left as it was).
     long SaveMachineModelAs();
+    // The same; `cancelled` tells whether the user left the save dialog.
+    long SaveMachineModelAs(bool& cancelled);
     // The model check's error dialog, only with a model loaded and errors listed; the list emptied.
     void ShowMachineModelErrors();
     // Before a machine-model change: a modified model may be saved. The answer (ShellBox), or Yes
