@@ -251,8 +251,12 @@ long CMainFrame::LoadNcFiles(int channel, const std::vector<std::wstring>& chose
         status = m_kernel.OpenNcFiles(channel, paths);
     if (status < 0 && showErrors) ShowMessageDialog();
     Post(kKernelStatus, 0, 0);
-    // Only a single program is watched for changes on disk.
-    if (chosen.size() == 1) UpdateWatchedFile(3);
+    // Only a single program is watched for changes on disk; several in channel 0 replace the one
+    // watched, which is not to be offered for loading again.
+    if (chosen.size() == 1)
+        UpdateWatchedFile(3);
+    else if (channel == 0)
+        ForgetNcWatch();
     return status;
 }
 

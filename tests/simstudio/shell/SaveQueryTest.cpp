@@ -735,6 +735,23 @@ TEST_F(WatchedFileTest, SeveralProgramsOrAClearedProgramAreNotWatched) {
     EXPECT_TRUE(window.questions.empty());
 }
 
+// Programs that replace the watched one end its watch: a later change of that file is not offered.
+TEST_F(WatchedFileTest, SeveralProgramsReplacingTheWatchedOneEndItsWatch) {
+    const std::wstring a = MakeFile("a.nc", -100), b = MakeFile("b.nc", -100), c = MakeFile("c.nc", -100);
+    kernel.kernelPaths[5] = a;
+    frame.LoadNcFiles(0, {a}, 1);
+    ASSERT_EQ(frame.WatchedFiles().at(3).path, a);
+    // Into another channel they leave channel 0's program watched.
+    frame.LoadNcFiles(1, {b, c}, 1);
+    EXPECT_EQ(frame.WatchedFiles().at(3).path, a);
+    kernel.kernelPaths[5] = b;
+    frame.LoadNcFiles(0, {b, c}, 1);
+    EXPECT_TRUE(frame.WatchedFiles().at(3).path.empty());
+    Touch(a, -10);
+    frame.Dispatch(ShellMessage::kCheckWatchedFiles, 0, 0);
+    EXPECT_TRUE(window.questions.empty());
+}
+
 // The project question comes first; its reload ends the check, its refusal lets the others follow.
 TEST_F(WatchedFileTest, ProjectAndToolFileChangedTogether) {
     for (const int answer : {ShellBox::kAnswerYes, ShellBox::kAnswerNo}) {
