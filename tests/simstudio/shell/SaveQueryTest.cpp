@@ -857,7 +857,8 @@ TEST_F(WatchedFileTest, AReloadAsksToSaveWhatItReplacesFirst) {
             if (c.kind == 0)
                 EXPECT_EQ(projectLoads, reloads ? 1 : 0) << c.name << " " << saveAnswer;
             else
-                EXPECT_EQ(k.loaded, reloads ? std::vector<std::wstring>{reloaded} : std::vector<std::wstring>{})
+                EXPECT_EQ(k.loaded,
+                          reloads ? std::vector<std::wstring>{reloaded} : std::vector<std::wstring>{})
                     << c.name << " " << saveAnswer;
             f.AttachWindow(nullptr, nullptr);
         }
