@@ -105,8 +105,10 @@ int CMainFrame::QuerySaveToolFile(int channel) {
     const int answer = AskSaveQuestion(m_pWindow, SaveQueryText(kToolModifiedText), ShellBox::kYesNoCancel);
     if (answer == ShellBox::kAnswerCancel) return ShellBox::kAnswerCancel;
     if (answer != ShellBox::kAnswerYes || !m_pWindow) return ShellBox::kAnswerOk;
-    // Leaving the save dialog keeps the data unsaved: the caller stops as at a Cancel.
+    // Leaving the save dialog keeps the data unsaved: the caller stops as at a Cancel. The dialog
+    // shows no slot selector: the tool data written are those asked about, whatever it picked.
     SaveFileChoice chosen;
+    chosen.noSlotSelector = true;
     if (!m_pWindow->ChooseSaveFile(kToolFileKind, channel, kToolType, true, chosen) || chosen.path.empty())
         return ShellBox::kAnswerCancel;
     if (chosen.path.size() > kMaxPath || m_kernel.guiSaveTolFile(channel, chosen.path.c_str()) != 0) {

@@ -395,6 +395,7 @@ TEST_F(SaveQueryTest, ToolQuestionRepeatsPerToolDataAfterNoAndStopsAfterASave) {
     EXPECT_EQ(window.dialogs[0].type, 3);
     EXPECT_TRUE(window.dialogs[0].kernelFolder);
     EXPECT_EQ(Count("save tools 0 /t/saved.tol"), 1);
+    EXPECT_EQ(window.slotSelectorsLeftOut, (std::vector<bool>{true})) << "the data asked about are written";
     EXPECT_EQ(kernel.loaded.back(), L"tol0:/t/saved.tol") << "the saved file is loaded back";
     EXPECT_FALSE(frame.ToolListModified());
 }
