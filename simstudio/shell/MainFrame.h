@@ -326,6 +326,8 @@ public:
     // The model saved as an MSFX file chosen by the user: 0 when saved or cancelled, else the save's
     // failure (the kernel's path left as it was).
     long SaveMachineModelAs();
+    // The same; `cancelled` tells whether the user left the save dialog.
+    long SaveMachineModelAs(bool& cancelled);
     // The model check's error dialog, only with a model loaded and errors listed; the list emptied.
     void ShowMachineModelErrors();
     // Before a machine-model change: a modified model may be saved. The answer (ShellBox), or Yes
@@ -377,6 +379,8 @@ public:
     // Files changed on disk since they were watched are offered for reloading, each change once.
     void CheckWatchedFiles();
     bool AskReloadWatchedFile(long kind);
+    // The save questions of what reloading the kind replaces; false when one was cancelled.
+    bool QuerySaveBeforeReload(long kind);
     // Message 0x2B42: a machine definition file that failed at a line may be opened in the editor.
     long OnMachineFileErrorLine();
 

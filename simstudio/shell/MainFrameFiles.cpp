@@ -267,8 +267,12 @@ long CMainFrame::LoadNcFiles(int channel, const std::vector<std::wstring>& chose
         status = m_kernel.OpenNcFiles(channel, paths);
     if (status < 0 && showErrors) ShowMessageDialog();
     Post(kKernelStatus, 0, 0);
-    // Only a single program is watched for changes on disk.
-    if (chosen.size() == 1) UpdateWatchedFile(3);
+    // Only a single program is watched for changes on disk; several in channel 0 replace the one
+    // watched, which is not to be offered for loading again.
+    if (chosen.size() == 1)
+        UpdateWatchedFile(3);
+    else if (channel == 0)
+        ForgetNcWatch();
     return status;
 }
 
@@ -417,8 +421,12 @@ int CMainFrame::CloseAllFiles() {
                 break;
             }
     }
-    // The user may keep the frame open to save what was changed.
-    if (!m_nBatchWord && !m_bTestRun && QuerySaveAll() == ShellBox::kAnswerCancel) return 0;
+    // The user may keep the frame open to save what was changed; a close that waited for a job is
+    // then over, not due again at the end of the next one.
+    if (!m_nBatchWord && !m_bTestRun && QuerySaveAll() == ShellBox::kAnswerCancel) {
+        m_bCloseAfterJob = 0;
+        return 0;
+    }
     ChangeRunFlags(0, kCloseRunBits);
     SetPickMode(0, false);
     AutoSaveProject();

@@ -59,8 +59,11 @@ int CMainFrame::QuerySaveStocks() {
         chosen.slot = item.id;
         chosen.noSlotSelector = true; // the item is the one asked about
         if (!m_pWindow->ChooseSaveFile(kStockFileKind, item.id, kStockType, false, chosen) ||
-            chosen.path.empty())
+            chosen.path.empty()) {
+            // Leaving the save dialog keeps the stock unsaved: the answer is a Cancel.
+            result = ShellBox::kAnswerCancel;
             continue;
+        }
         ArmAddInRequest(kStockAddIn, chosen.shift || m_pWindow->ShiftKeyDown());
         SaveStock(chosen.type >= 0 ? chosen.type : kStockType, item.id, chosen.path, 0, 1);
     }
@@ -72,7 +75,21 @@ int CMainFrame::QuerySaveNcFile(int channel) {
     const int answer = AskSaveQuestion(
         m_pWindow, SaveQueryText(kNcModifiedText) + L"(CH : " + std::to_wstring(channel + 1) + L")",
         ShellBox::kYesNoCancel);
-    if (answer == ShellBox::kAnswerYes) SaveNcFileAs(channel, 0);
+    if (answer != ShellBox::kAnswerYes) return answer;
+    // Every edited file of the channel is saved, not only its first: a program held by the kernel
+    // alone is the first file. A save dialog left with Cancel leaves the file edited without a
+    // failure: the answer is a Cancel then, so that the caller keeps the program. A failed save has
+    // shown its messages and counts as answered.
+    bool saved = false;
+    const long files = m_kernel.NcFileCount(channel);
+    for (long file = 0; file < files; ++file) {
+        if (m_kernel.NcFileModified(channel, file) != 1) continue;
+        saved = true;
+        if (SaveNcFileAs(channel, file) == 0 && m_kernel.NcFileModified(channel, file) == 1)
+            return ShellBox::kAnswerCancel;
+    }
+    if (!saved && SaveNcFileAs(channel, 0) == 0 && m_kernel.guiIsFileModifyNc(channel) != 0)
+        return ShellBox::kAnswerCancel;
     return answer;
 }
 
@@ -87,10 +104,13 @@ int CMainFrame::QuerySaveToolFile(int channel) {
     if (!m_bToolListModified) return ShellBox::kAnswerOk;
     const int answer = AskSaveQuestion(m_pWindow, SaveQueryText(kToolModifiedText), ShellBox::kYesNoCancel);
     if (answer == ShellBox::kAnswerCancel) return ShellBox::kAnswerCancel;
+    if (answer != ShellBox::kAnswerYes || !m_pWindow) return ShellBox::kAnswerOk;
+    // Leaving the save dialog keeps the data unsaved: the caller stops as at a Cancel. The dialog
+    // shows no slot selector: the tool data written are those asked about, whatever it picked.
     SaveFileChoice chosen;
-    if (answer != ShellBox::kAnswerYes || !m_pWindow ||
-        !m_pWindow->ChooseSaveFile(kToolFileKind, channel, kToolType, true, chosen) || chosen.path.empty())
-        return ShellBox::kAnswerOk;
+    chosen.noSlotSelector = true;
+    if (!m_pWindow->ChooseSaveFile(kToolFileKind, channel, kToolType, true, chosen) || chosen.path.empty())
+        return ShellBox::kAnswerCancel;
     if (chosen.path.size() > kMaxPath || m_kernel.guiSaveTolFile(channel, chosen.path.c_str()) != 0) {
         ShowMessageDialog();
         return ShellBox::kAnswerOk;
@@ -105,10 +125,10 @@ int CMainFrame::QuerySaveIndexHeadFile(int channel) {
     const int answer =
         AskSaveQuestion(m_pWindow, SaveQueryText(kIndexHeadModifiedText), ShellBox::kYesNoCancel);
     if (answer == ShellBox::kAnswerCancel) return ShellBox::kAnswerCancel;
+    if (answer != ShellBox::kAnswerYes || !m_pWindow) return ShellBox::kAnswerOk;
     SaveFileChoice chosen;
-    if (answer != ShellBox::kAnswerYes || !m_pWindow ||
-        !m_pWindow->ChooseSaveFile(kIndexHeadFileKind, channel, -1, true, chosen) || chosen.path.empty())
-        return ShellBox::kAnswerOk;
+    if (!m_pWindow->ChooseSaveFile(kIndexHeadFileKind, channel, -1, true, chosen) || chosen.path.empty())
+        return ShellBox::kAnswerCancel;
     if (chosen.path.size() > kMaxPath || m_kernel.guiSaveIdxFile(chosen.path.c_str()) != 0) {
         ShowMessageDialog();
         return ShellBox::kAnswerOk;
@@ -122,8 +142,9 @@ long CMainFrame::LoadToolFile(int channel, const std::wstring& path, int showMes
     if (path.size() > kMaxPath) return -1; // a cut path would load another file
     const long status = m_kernel.guiLoadTolFile(channel, path.c_str(), 0, keep);
     if (status < 0 && showMessages) ShowMessageDialog();
-    // The load replaced the edited data whatever the kernel answered.
-    m_bToolListModified = false;
+    // A load replaced the edited data whatever the kernel answered; a file added to the data held
+    // leaves its edits unsaved, still to be asked about.
+    if (!keep) m_bToolListModified = false;
     if (channel == 0) UpdateWatchedFile(2);
     return status;
 }

@@ -97,10 +97,16 @@ void CMainFrame::ReloadMachineModel(const std::wstring& path) {
 }
 
 long CMainFrame::SaveMachineModelAs() {
+    bool cancelled = false;
+    return SaveMachineModelAs(cancelled);
+}
+
+long CMainFrame::SaveMachineModelAs(bool& cancelled) {
     std::wstring proposed = m_kernel.KernelPath(kMachineModelFile, 0);
     if (!proposed.empty()) proposed = WithExtension(proposed, L".msfx");
     std::wstring chosen;
-    if (!m_pWindow || !m_pWindow->ChooseMachineModelSaveFile(proposed, chosen) || chosen.empty()) return 0;
+    cancelled = !m_pWindow || !m_pWindow->ChooseMachineModelSaveFile(proposed, chosen) || chosen.empty();
+    if (cancelled) return 0;
     if (chosen.size() > kMaxPath) return -1;
     const long result = m_kernel.guiVmSave(chosen.c_str(), static_cast<long>(m_nVmSaveWord));
     if (result != 0) {
@@ -137,6 +143,10 @@ int CMainFrame::QuerySaveMachineModel() {
         m_pWindow ? m_pWindow->AskQuestionText(Text(kSaveModifiedTextId), ShellBox::kYesNoCancel) : 0;
     // Without a window nobody can answer: the model is left as it is.
     if (answer == 0) return ShellBox::kAnswerNo;
-    if (answer == ShellBox::kAnswerYes) SaveMachineModelAs(); // a failed save shows its messages
-    return answer;
+    if (answer != ShellBox::kAnswerYes) return answer;
+    // A failed save shows its messages and counts as answered; leaving the save dialog keeps the
+    // model unsaved, and the caller stops as at a Cancel.
+    bool cancelled = false;
+    SaveMachineModelAs(cancelled);
+    return cancelled ? ShellBox::kAnswerCancel : answer;
 }

@@ -104,6 +104,9 @@ bool CMainFrame::AskReloadWatchedFile(long kind) {
     const int answer = m_pWindow ? m_pWindow->AskQuestionText(text, ShellBox::kYesNo) : 0;
     if (answer == 0 || answer == ShellBox::kAnswerNo) return false;
     const bool shift = m_pWindow->ShiftKeyDown();
+    // The reload replaces what was edited here: it is offered for saving first, as the command that
+    // opens such a file does, and a Cancel keeps it.
+    if (!QuerySaveBeforeReload(kind)) return false;
     switch (kind) {
     case kWatchProject:
         StartLoadProject(RunBit::kReset, path, 1);
@@ -121,6 +124,20 @@ bool CMainFrame::AskReloadWatchedFile(long kind) {
         break;
     }
     return true;
+}
+
+bool CMainFrame::QuerySaveBeforeReload(long kind) {
+    switch (kind) {
+    case kWatchProject:
+        return QuerySaveAll() != ShellBox::kAnswerCancel;
+    case kWatchMachine:
+        return QuerySaveIndexHeadFile(0) != ShellBox::kAnswerCancel &&
+               QuerySaveMachineModel() != ShellBox::kAnswerCancel;
+    case kWatchTool:
+        return QuerySaveToolFile(0) != ShellBox::kAnswerCancel;
+    default:
+        return QuerySaveNcFile(0) != ShellBox::kAnswerCancel;
+    }
 }
 
 long CMainFrame::OnMachineFileErrorLine() {

@@ -20,12 +20,16 @@
 #include "nckernel/GuiWorkRecorder.h"
 #include "nckernel/GuiWork.h"
 #include "nckernel/GuiWorkSetup.h"
+#include "nckernel/NcData.h"
 #include "nckernel/NcDataManager.h"
 #include "nckernel/guiapi/ToolChannelParams.h"
 #include "nckernel/interp/RunControl.h"
+#include "platform/FileSystem.h"
 
 #include <algorithm>
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 // The kernel library's thickness check is an export with an empty body, and it has no model
@@ -639,6 +643,11 @@ long NcKernelShell::guiIsFileModifyNc(long channel) {
     return ::guiIsFileModifyNc(channel);
 }
 
+long NcKernelShell::NcFileModified(int channel, long file) {
+    const CNcData* data = CNcDataManager::GetInstance().GetNcData(channel, file);
+    return data && data->IsModified() == 1 ? 1 : 0;
+}
+
 std::vector<ShellStockItem> NcKernelShell::StockItems() {
     // The stock questions look at the first eight items, as many as the kernel's stock slots.
     constexpr long kStockRecords = 8;
@@ -675,7 +684,19 @@ long NcKernelShell::guiSaveTolFile(long channel, const wchar_t* path) {
 }
 
 long NcKernelShell::guiSaveIdxFile(const wchar_t* path) {
-    return ::guiSaveIdxFile(path);
+    // The kernel answers 0 also when it could not write the file (it only keeps the cause for its
+    // next message), and the frame then loads the file at the path back over the edited index heads.
+    // The save is done only when a new file stands there: the kernel puts it in place by renaming a
+    // whole copy, which is another file than the one it replaced.
+    const std::string native = platform::NativePath(path != nullptr ? path : L"");
+    struct stat before {};
+    const bool existed = ::stat(native.c_str(), &before) == 0;
+    const long result = ::guiSaveIdxFile(path);
+    if (result != 0) return result;
+    struct stat after {};
+    if (::stat(native.c_str(), &after) != 0) return -1;
+    if (existed && after.st_ino == before.st_ino && after.st_dev == before.st_dev) return -1;
+    return 0;
 }
 
 long NcKernelShell::guiLoadTolFile(long channel, const wchar_t* path, std::int16_t view, bool keep) {

@@ -139,6 +139,7 @@ public:
     long guiConvertToWrk(const JobParamPack& pack) override;
     void ReportMessage(const std::wstring& text) override;
     long guiIsFileModifyNc(long channel) override;
+    long NcFileModified(int channel, long file) override;
     std::vector<ShellStockItem> StockItems() override;
     long guiIsModifiedStock(long id) override;
     long guiGetTUDCnt() override;

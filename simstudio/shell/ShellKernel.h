@@ -228,6 +228,8 @@ public:
     // load or save, the tool data count, and the tool data and index heads written to a file (0
     // when written).
     virtual long guiIsFileModifyNc(long /*channel*/) { return 0; }
+    // Whether one file of a channel's program store was edited since its load or save (1).
+    virtual long NcFileModified(int /*channel*/, long /*file*/) { return 0; }
     virtual std::vector<ShellStockItem> StockItems() { return {}; }
     virtual long guiIsModifiedStock(long /*id*/) { return 0; }
     virtual long guiGetTUDCnt() { return 1; }

@@ -289,4 +289,36 @@ TEST(KernelEndToEnd, BatchStockOutputIsAClosedStlOfTheBox) {
     guiTermDll();
 }
 
+// The kernel answers 0 also for an index-head file it could not write; the frame loads the saved
+// file back, so a file not written must be told, or the old file would replace the edited heads.
+TEST(KernelEndToEnd, IndexHeadSaveThatWritesNoFileIsAFailure) {
+    StartKernel();
+    NcKernelShell kernel;
+    const auto dir = std::filesystem::temp_directory_path() / ("shell-idx-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path heads = dir / "heads.idx";
+    const std::string old = "IDX7 IDX_STDTYPE_1 1 1 1 1 1 1 1 1 old\r\n";
+    std::ofstream(heads, std::ios::binary) << old;
+    const auto bytes = [](const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+
+    // The kernel's copy cannot be made beside the file: the old file stays, and the save failed.
+    std::filesystem::create_directory(dir / "heads.idx.~sav");
+    EXPECT_NE(kernel.guiSaveIdxFile(heads.wstring().c_str()), 0);
+    EXPECT_EQ(bytes(heads), old);
+    // Nor into a folder that is not there.
+    EXPECT_NE(kernel.guiSaveIdxFile((dir / "none" / "heads.idx").wstring().c_str()), 0);
+
+    // Written: over the old file and as a new one.
+    std::filesystem::remove(dir / "heads.idx.~sav");
+    EXPECT_EQ(kernel.guiSaveIdxFile(heads.wstring().c_str()), 0);
+    EXPECT_NE(bytes(heads), old);
+    EXPECT_EQ(kernel.guiSaveIdxFile((dir / "new.idx").wstring().c_str()), 0);
+    EXPECT_TRUE(std::filesystem::exists(dir / "new.idx"));
+    std::filesystem::remove_all(dir);
+    guiTermDll();
+}
+
 } // namespace

@@ -267,4 +267,22 @@ TEST_F(VmFileTest, SaveQuestionOnlyForAModifiedModel) {
     EXPECT_EQ(window.questions.back(), VmText(40107));
 }
 
+// Yes followed by Cancel in the save dialog saves nothing and is a Cancel: the close keeps the model.
+TEST_F(VmFileTest, CancelInTheSaveDialogAfterYesIsACancel) {
+    ASSERT_EQ(frame.LoadMachineModel(L"/m/a.msfx"), 0);
+    kernel.vmModified = 1;
+    kernel.vmCalls.clear();
+    window.answer = ShellBox::kAnswerYes;
+    window.chooses = false;
+    EXPECT_EQ(frame.QuerySaveMachineModel(), ShellBox::kAnswerCancel);
+    EXPECT_TRUE(kernel.vmCalls.empty());
+    frame.Dispatch(ShellMessage::kClose, 0, 0);
+    EXPECT_FALSE(frame.IsClosed());
+
+    // A save that fails counts as answered.
+    window.chooses = true;
+    kernel.vmSaveResult = -3;
+    EXPECT_EQ(frame.QuerySaveMachineModel(), ShellBox::kAnswerYes);
+}
+
 } // namespace

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 namespace {
 
@@ -115,9 +116,16 @@ public:
         return true;
     }
     int ActiveNcChannel() const override { return activeChannel; }
+    FakeKernel* marks = nullptr; // the kernel whose edit marks a save clears
+    bool ncSaveCancelled = false;
     bool SaveNcFileAs(int channel, long file, long& status) override {
         ncSaves.emplace_back(channel, file);
-        status = ncSaveStatus;
+        status = ncSaveCancelled ? 0 : ncSaveStatus;
+        if (ncSaveCancelled || status != 0 || !marks) return true;
+        marks->ncFilesModified.erase({channel, file});
+        if (std::none_of(marks->ncFilesModified.begin(), marks->ncFilesModified.end(),
+                         [channel](const std::pair<int, long>& edited) { return edited.first == channel; }))
+            marks->ncModified[channel] = 0;
         return true;
     }
 };
@@ -139,6 +147,7 @@ class SaveQueryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         frame.SetDataFolder(scratch.path.wstring());
+        window.marks = &kernel;
         frame.AttachWindow(&window, &sink);
     }
     void TearDown() override { frame.AttachWindow(nullptr, nullptr); }
@@ -177,6 +186,7 @@ TEST_F(SaveQueryTest, ModifiedNcProgramAtCloseIsSavedDiscardedOrKeepsTheFrameOpe
         SaveQueryWindow w;
         platform::QueueNotificationSink s;
         f.SetDataFolder(scratch.path.wstring());
+        w.marks = &k;
         f.AttachWindow(&w, &s);
         k.ncModified[0] = 1;
         w.answers = {c.answer};
@@ -215,6 +225,79 @@ TEST_F(SaveQueryTest, CloseAsksOnlyTheEditedChannel) {
     EXPECT_TRUE(frame.IsClosed());
     EXPECT_EQ(window.questions, (std::vector<std::wstring>{NcQuestion(1)}));
     EXPECT_EQ(window.ncSaves, (std::vector<std::pair<int, long>>{{1, 0L}}));
+}
+
+// A channel holding several programs saves the ones edited, whichever place they have in it.
+TEST_F(SaveQueryTest, YesSavesEveryEditedFileOfTheChannel) {
+    struct Case {
+        std::set<std::pair<int, long>> edited;
+        std::vector<std::pair<int, long>> saves;
+    } cases[] = {
+        {{{0, 1}}, {{0, 1L}}},
+        {{{0, 0}, {0, 2}}, {{0, 0L}, {0, 2L}}},
+        {{}, {{0, 0L}}}, // a program the kernel holds alone
+    };
+    for (const Case& c : cases) {
+        window.ncSaves.clear();
+        kernel.ncFiles[0] = 3;
+        kernel.ncModified[0] = 1;
+        kernel.ncFilesModified = c.edited;
+        window.answers = {ShellBox::kAnswerYes};
+        EXPECT_EQ(frame.QuerySaveNcFile(0), ShellBox::kAnswerYes);
+        EXPECT_EQ(window.ncSaves, c.saves) << c.saves.size();
+    }
+}
+
+// Yes followed by Cancel in the save dialog saves nothing and keeps the frame open, whichever data
+// was asked about; a failed save counts as answered.
+TEST_F(SaveQueryTest, CancelInTheSaveDialogAfterYesKeepsTheFrameOpen) {
+    enum { kNc, kTools, kHeads, kStock };
+    for (const int what : {kNc, kTools, kHeads, kStock}) {
+        FakeKernel k;
+        CapturedOutput o;
+        CMainFrame f{k, host, o};
+        SaveQueryWindow w;
+        platform::QueueNotificationSink s;
+        f.SetDataFolder(scratch.path.wstring());
+        w.marks = &k;
+        f.AttachWindow(&w, &s);
+        f.SetProductMode(0x20);
+        k.stockItems = {{2, L"Blank"}};
+        switch (what) {
+        case kNc:
+            k.ncModified[0] = 1;
+            break;
+        case kTools:
+            f.SetToolListModified(true);
+            break;
+        case kHeads:
+            f.SetIndexHeadModified(true);
+            break;
+        default:
+            k.stockModified[2] = 1;
+            break;
+        }
+        w.chooses = false;
+        w.ncSaveCancelled = true;
+        w.answers = {ShellBox::kAnswerYes};
+        f.Dispatch(ShellMessage::kClose, 0, 0);
+        EXPECT_FALSE(f.IsClosed()) << what;
+        EXPECT_EQ(w.questions.size(), 1u) << what;
+        EXPECT_TRUE(k.saved.empty()) << what;
+        EXPECT_EQ(std::count(k.calls.begin(), k.calls.end(), "files delete"), 0) << what;
+
+        // A save that fails is answered: the close goes on.
+        w.chooses = true;
+        w.ncSaveCancelled = false;
+        w.ncSaveStatus = -4;
+        k.toolSaveResult = -1;
+        k.headSaveResult = -1;
+        w.answers = {ShellBox::kAnswerYes};
+        if (what == kStock) w.answers = {ShellBox::kAnswerNo};
+        f.Dispatch(ShellMessage::kClose, 0, 0);
+        EXPECT_TRUE(f.IsClosed()) << what;
+        f.AttachWindow(nullptr, nullptr);
+    }
 }
 
 // The stock, NC, tool, index-head and machine-model questions come in that order.
@@ -316,6 +399,7 @@ TEST_F(SaveQueryTest, ToolQuestionRepeatsPerToolDataAfterNoAndStopsAfterASave) {
     EXPECT_EQ(window.dialogs[0].type, 3);
     EXPECT_TRUE(window.dialogs[0].kernelFolder);
     EXPECT_EQ(Count("save tools 0 /t/saved.tol"), 1);
+    EXPECT_EQ(window.slotSelectorsLeftOut, (std::vector<bool>{true})) << "the data asked about are written";
     EXPECT_EQ(kernel.loaded.back(), L"tol0:/t/saved.tol") << "the saved file is loaded back";
     EXPECT_FALSE(frame.ToolListModified());
 }
@@ -404,6 +488,32 @@ TEST_F(SaveQueryTest, AMachineLoadClearsTheIndexHeadMark) {
     EXPECT_FALSE(frame.IndexHeadModified()) << "also when the machine names no index-head file";
 }
 
+// A close that waited for a run and was then cancelled at a question does not come back when the
+// next job ends.
+TEST_F(SaveQueryTest, CloseCancelledAfterARunIsNotRepeatedByTheNextJob) {
+    kernel.runBody = [this] {
+        while (!kernel.stopCell.load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return 0L;
+    };
+    ASSERT_TRUE(frame.StartSimulation(RunBit::kContinuousRun));
+    kernel.ncModified[0] = 1;
+    window.answers = {ShellBox::kAnswerCancel};
+    Close();
+    EXPECT_TRUE(window.questions.empty()) << "asked when the run has ended";
+    DrainWindowQueue(frame, sink);
+    EXPECT_FALSE(frame.IsClosed());
+    ASSERT_EQ(window.questions.size(), 1u);
+    EXPECT_FALSE(frame.CloseAfterJob());
+
+    kernel.runBody = [] { return 0L; };
+    window.answers = {ShellBox::kAnswerNo};
+    ASSERT_TRUE(frame.StartSimulation(RunBit::kContinuousRun));
+    DrainWindowQueue(frame, sink);
+    EXPECT_FALSE(frame.IsClosed());
+    EXPECT_EQ(window.questions.size(), 1u);
+}
+
 TEST_F(SaveQueryTest, HeadlessCloseAsksNothingAndCloses) {
     frame.AttachWindow(nullptr, nullptr);
     kernel.ncModified[0] = 1;
@@ -459,6 +569,21 @@ TEST_F(SaveQueryTest, LoadToolFileAsksUnlessShiftAddsTheFile) {
     frame.Dispatch(ShellMessage::kCommand, 33121, 0);
     EXPECT_TRUE(window.questions.empty());
     EXPECT_EQ(Count("load tools 0 /t/mill.tol view 0 keep 1"), 1);
+}
+
+// A file added with Shift keeps the edited tool data: they are still asked about at the close.
+TEST_F(SaveQueryTest, ToolDataAddedToWithShiftStayMarkedForTheCloseQuestion) {
+    frame.SetToolListModified(true);
+    window.shiftDown = true;
+    window.choice = L"/t/more.tol";
+    frame.Dispatch(ShellMessage::kCommand, 33121, 0);
+    ASSERT_EQ(Count("load tools 0 /t/more.tol view 0 keep 1"), 1);
+    EXPECT_TRUE(frame.ToolListModified());
+    window.shiftDown = false;
+    window.answers = {ShellBox::kAnswerCancel};
+    Close();
+    EXPECT_FALSE(frame.IsClosed());
+    EXPECT_EQ(window.questions, (std::vector<std::wstring>{SqText(40100)}));
 }
 
 TEST_F(SaveQueryTest, SaveToolFileLoadsTheSavedFileBack) {
@@ -748,6 +873,23 @@ TEST_F(WatchedFileTest, SeveralProgramsOrAClearedProgramAreNotWatched) {
     EXPECT_TRUE(window.questions.empty());
 }
 
+// Programs that replace the watched one end its watch: a later change of that file is not offered.
+TEST_F(WatchedFileTest, SeveralProgramsReplacingTheWatchedOneEndItsWatch) {
+    const std::wstring a = MakeFile("a.nc", -100), b = MakeFile("b.nc", -100), c = MakeFile("c.nc", -100);
+    kernel.kernelPaths[5] = a;
+    frame.LoadNcFiles(0, {a}, 1);
+    ASSERT_EQ(frame.WatchedFiles().at(3).path, a);
+    // Into another channel they leave channel 0's program watched.
+    frame.LoadNcFiles(1, {b, c}, 1);
+    EXPECT_EQ(frame.WatchedFiles().at(3).path, a);
+    kernel.kernelPaths[5] = b;
+    frame.LoadNcFiles(0, {b, c}, 1);
+    EXPECT_TRUE(frame.WatchedFiles().at(3).path.empty());
+    Touch(a, -10);
+    frame.Dispatch(ShellMessage::kCheckWatchedFiles, 0, 0);
+    EXPECT_TRUE(window.questions.empty());
+}
+
 // The project question comes first; its reload ends the check, its refusal lets the others follow.
 TEST_F(WatchedFileTest, ProjectAndToolFileChangedTogether) {
     for (const int answer : {ShellBox::kAnswerYes, ShellBox::kAnswerNo}) {
@@ -786,6 +928,78 @@ TEST_F(WatchedFileTest, ProjectAndToolFileChangedTogether) {
             EXPECT_EQ(k.loaded, (std::vector<std::wstring>{L"tol0:" + tools}));
         }
         f.AttachWindow(nullptr, nullptr);
+    }
+}
+
+// A reload replaces what was edited here: the save question of that data comes after the reload's
+// Yes, its Cancel keeps the data and loads nothing, its No lets the reload go on.
+TEST_F(WatchedFileTest, AReloadAsksToSaveWhatItReplacesFirst) {
+    struct Case {
+        const char* name;
+        long kind;
+    } cases[] = {{"job.prjx", 0}, {"mill.mch", 1}, {"mill.tol", 2}, {"part.nc", 3}};
+    for (const Case& c : cases) {
+        for (const int saveAnswer : {ShellBox::kAnswerCancel, ShellBox::kAnswerNo}) {
+            FakeKernel k;
+            CapturedOutput o;
+            CMainFrame f{k, host, o};
+            SaveQueryWindow w;
+            platform::QueueNotificationSink s;
+            f.SetDataFolder(scratch.path.wstring());
+            f.AttachWindow(&w, &s);
+            int projectLoads = 0;
+            f.SetProjectLoader([&projectLoads](const std::wstring&, int) {
+                ++projectLoads;
+                return 0L;
+            });
+            const std::wstring file = MakeFile(c.name, -100);
+            std::wstring saveQuestion;
+            std::wstring reloaded;
+            switch (c.kind) {
+            case 0:
+                f.SetProjectPath(file);
+                f.AfterProjectLoad(false);
+                k.ncModified[0] = 1; // the project holds an edited program
+                saveQuestion = NcQuestion(0);
+                break;
+            case 1:
+                k.kernelPaths[2] = file;
+                f.AfterMachineLoad();
+                f.SetIndexHeadModified(true);
+                saveQuestion = SqText(40101);
+                reloaded = L"mch:" + file;
+                break;
+            case 2:
+                k.kernelPaths[3] = file;
+                f.LoadToolFile(0, file, 1);
+                f.SetToolListModified(true);
+                saveQuestion = SqText(40100);
+                reloaded = L"tol0:" + file;
+                break;
+            default:
+                k.kernelPaths[5] = file;
+                ASSERT_EQ(f.LoadNcFiles(0, {file}, 1), 0);
+                k.ncModified[0] = 1;
+                saveQuestion = NcQuestion(0);
+                reloaded = L"nc0:" + file;
+                break;
+            }
+            k.loaded.clear();
+            Touch(file, -10);
+            w.answers = {ShellBox::kAnswerYes, saveAnswer};
+            f.Dispatch(ShellMessage::kCheckWatchedFiles, 0, 0);
+            DrainWindowQueue(f, s);
+            ASSERT_EQ(w.questions.size(), 2u) << c.name << " " << saveAnswer;
+            EXPECT_EQ(w.questions[1], saveQuestion) << c.name;
+            const bool reloads = saveAnswer == ShellBox::kAnswerNo;
+            if (c.kind == 0)
+                EXPECT_EQ(projectLoads, reloads ? 1 : 0) << c.name << " " << saveAnswer;
+            else
+                EXPECT_EQ(k.loaded,
+                          reloads ? std::vector<std::wstring>{reloaded} : std::vector<std::wstring>{})
+                    << c.name << " " << saveAnswer;
+            f.AttachWindow(nullptr, nullptr);
+        }
     }
 }
 

@@ -20,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -423,6 +424,10 @@ public:
     std::map<long, long> stockModified;
     long toolDataCount = 1, toolSaveResult = 0, headSaveResult = 0;
     long guiIsFileModifyNc(long channel) override { return ncModified.count(channel) ? ncModified[channel] : 0; }
+    std::set<std::pair<int, long>> ncFilesModified; // (channel, file) edited
+    long NcFileModified(int channel, long file) override {
+        return ncFilesModified.count({channel, file}) ? 1 : 0;
+    }
     std::vector<ShellStockItem> StockItems() override { return stockItems; }
     long guiIsModifiedStock(long id) override { return stockModified.count(id) ? stockModified[id] : 0; }
     long guiGetTUDCnt() override { return toolDataCount; }
