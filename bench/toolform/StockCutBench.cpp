@@ -39,6 +39,8 @@ void CutSpiral(benchmark::State& state, int type) {
     double cpu = 0;
     int64_t wallNs = 0;
     stockbench::WorkerFigures figures;
+    // Time per move of the checks, at the merge, of the tiles the shading left out.
+    int64_t checkNs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QXLstock* stock = qxlCreateStock();
@@ -57,6 +59,12 @@ void CutSpiral(benchmark::State& state, int type) {
         wallNs += BassNowNs() - t0;
         cpu += stockbench::ProcessCpuSeconds() - cpu0;
         figures.Add(stock->bass);
+        if (BassSubtract* sub = stock->bass->pExt->pSubtract) {
+            for (int32_t i = 0; i < sub->PacketCount(); ++i) {
+                const BassPacket& p = sub->Packet(i);
+                checkNs += p.checkNs;
+            }
+        }
         qxlDestroyStock(stock);
         state.ResumeTiming();
     }
@@ -66,6 +74,7 @@ void CutSpiral(benchmark::State& state, int type) {
     state.counters["moves/cpu_s"] = moves / cpu;
     // The rest of the workers' time: building the swept volumes, queueing and waiting.
     figures.Report(state, static_cast<double>(workers) * static_cast<double>(wallNs), "other%");
+    state.counters["check_us/move"] = 1e-3 * static_cast<double>(checkNs) / moves;
     state.counters["mm/s"] = benchmark::Counter(length * runs, benchmark::Counter::kIsRate);
     state.counters["peakRSS_MB"] = stockbench::PeakRssKb() / 1024.0;
     slBassThreadPoolTerm();

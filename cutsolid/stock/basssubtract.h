@@ -98,6 +98,8 @@ struct BassPacket {
     int64_t tilesShaded = 0, reshades = 0;
     // Deferred merges this worker divided over others.
     int64_t dividedMerges = 0;
+    // Time spent checking, at their merge, the tiles left out of the shading.
+    int64_t checkNs = 0;
     // Scratch of the block mask: coverage counts of the tool's triangles by lowest level.
     struct LowClass {
         int32_t low;
@@ -424,6 +426,8 @@ public:
     bool BlockLeftOut(const SharedFacet& sf, int32_t highest, tagSLintpos first, tagSLintpos end) const;
     // At the merge: whether every tile the shading left out still cannot be changed.
     bool LeftOutStillUncut(uint8_t colour, const SubtractWorkingTile& block) const;
+    // The same, its time counted on the worker.
+    bool LeftOutStillUncut(long worker, uint8_t colour, const SubtractWorkingTile& block);
     // Shades the whole block again (nothing left out) into the worker's packets.
     void Reshade(const tagfacets& facets, BassPacket& packet, SubtractWorkingTile& block);
     void MergeBarMap(long worker, BassBarMap& map, const SubtractWorkingTile& block);

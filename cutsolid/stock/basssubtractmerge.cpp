@@ -384,7 +384,7 @@ std::shared_ptr<BassSubtract::MergeJob> BassSubtract::RunDeferredMerge(long work
         job.block.reset();
         return BlockDone(worker, sf, job.first, job.end);
     }
-    if (job.block->masked && !LeftOutStillUncut(BassToolColour(*sf.facets), *job.block)) {
+    if (job.block->masked && !LeftOutStillUncut(worker, BassToolColour(*sf.facets), *job.block)) {
         // A tile left out of the shading can be cut after all: shade the block again
         // whole and merge it from the packets.
         try {

@@ -474,7 +474,7 @@ void BassSubtract::RunBlock(long worker, BlockJob& job) {
         // Every earlier subtraction is done with the block's regions: merge straight from the packets.
         if (!nothing) {
             try {
-                if (block->masked && !LeftOutStillUncut(BassToolColour(*sf.facets), *block)) {
+                if (block->masked && !LeftOutStillUncut(worker, BassToolColour(*sf.facets), *block)) {
                     ClearPackets(Packet(worker), *block);
                     Reshade(*sf.facets, Packet(worker), *block);
                 }
@@ -904,6 +904,13 @@ void BassSubtract::MaskBlock(SharedFacet& sf, uint8_t colour, BassPacket& packet
                 block.wantedSum[static_cast<size_t>((r + 1) * (w + 1) + c)] -
                 block.wantedSum[static_cast<size_t>(r * (w + 1) + c)];
     block.masked = true;
+}
+
+bool BassSubtract::LeftOutStillUncut(long worker, uint8_t colour, const SubtractWorkingTile& block) {
+    const int64_t t0 = BassNowNs();
+    const bool uncut = LeftOutStillUncut(colour, block);
+    Packet(worker).checkNs += BassNowNs() - t0;
+    return uncut;
 }
 
 bool BassSubtract::LeftOutStillUncut(uint8_t colour, const SubtractWorkingTile& block) const {

@@ -337,4 +337,55 @@ TEST_F(SubtractSkipTest, MovesShadedBeforeTheirPredecessorsMergeLeaveOutWhatThos
     EXPECT_EQ(ShadedAndReshaded(*held).second, 0); // no tile left out turned out cuttable
 }
 
+// Forecasts that do not come true leave out part of the tiles of blocks at the head of the move
+// order, large enough to be divided over the workers: their merges find the tiles cuttable and
+// shade the blocks again, while the tool's other blocks merge in parts beside them. Boards,
+// colours, normals and cut volume come out as cut one move after the other.
+TEST_F(SubtractSkipTest, ForecastsThatFailAtTheHeadOfTheMoveOrderCutAsMoveByMove) {
+    slBassThreadPoolInit(8);
+    stocktest::FacetsPtr first{BoxTool(8, 8, 3)};
+    stocktest::FacetsPtr second{BoxTool(8, 8, 3)};
+    slChangeColorFacets(second, 3);
+    const tagSLm4x4s at = ToolPlace();
+    tagSLm4x4s next = at;
+    next.m[3][0] += 0.7, next.m[3][1] += 0.45, next.m[3][2] -= 0.6;
+    auto stock = [] {
+        auto s = FormedStock();
+        stocktest::FillBox(*s, {0, 0, 0}, {20, 20, 10});
+        slBassSubtractInit(*s);
+        slBassSubtractCutVolumeInit(*s);
+        return s;
+    };
+    // The first tool covers columns and rows 6-21, in blocks of 10 x 10 from column and row 4:
+    // column 6 claimed cut down to level 0 before the first ticket leaves it out of the two
+    // blocks on the left.
+    auto misled = stock();
+    BassSubtract* sub = (*misled)->pExt->pSubtract;
+    const int32_t tiles = (*misled)->pExt->nTileCnt, tilesX = (*misled)->pExt->nTileCntX;
+    const BassTopForecast wrong = BassMakeForecast(kBassTopClosed | kBassTopFaced | (2u << kBassTopColourShift), 0x7FFFFFFF);
+    for (int32_t t = 1; t <= tiles; ++t) {
+        if ((t - 1) % tilesX >= 7) continue;
+        sub->forecastX[t].store(wrong);
+        sub->forecastY[t].store(wrong);
+    }
+    auto plain = stock();
+    EXPECT_EQ(slBassSubtractSync(*plain, first, &at), 1);
+    EXPECT_EQ(slBassSubtractSync(*plain, second, &next), 1);
+
+    // Both moves shaded while an earlier ticket holds their merges back.
+    const std::uint64_t held = slBassThreadPoolPushSerialTarget();
+    slBassSubtractPush(*misled, first, &at, nullptr);
+    slBassSubtractPush(*misled, second, &next, nullptr);
+    slBassThreadPoolWait();
+    slBassSubtractPush(*misled, held, nullptr, nullptr, nullptr);
+    EXPECT_EQ(slBassSubtractGetResult(*misled), 1);
+    EXPECT_TRUE(stocktest::SameBoards(*plain, *misled));
+    EXPECT_EQ(slBassSubtractCutVolumeTerm(*misled), slBassSubtractCutVolumeTerm(*plain));
+    int64_t divided = 0;
+    for (int32_t i = 0; i < sub->PacketCount(); ++i)
+        divided += sub->Packet(i).dividedMerges;
+    EXPECT_GT(divided, 0);
+    EXPECT_GT(ShadedAndReshaded(*misled).second, 0);
+}
+
 } // namespace
