@@ -431,7 +431,8 @@ void CMainFrame::InteractiveAfterJob(std::uint32_t word) {
         SetRedrawDuringRun(0);
         // A program that ended in a demonstration runs again from its reset.
         if (m_kernel.GetAutoDemoFlag()) Post(kCommand, kCmdReset, 0);
-        if (m_kernel.guiGetOptAutoMode() == 1 || OptimiseVerifyStatus() == 2) OnOptimiseJobEnd(m_bAutoContinue);
+        if (m_kernel.guiGetOptAutoMode() == 1 || OptimiseVerifyStatus() == 2)
+            OnOptimiseJobEnd(m_bAutoContinue);
         RedrawViews();
     } else if (word & RunBit::kProjectLoad) {
         AfterStartupLoad();
@@ -489,7 +490,8 @@ void CMainFrame::BatchAfterJob(std::uint32_t word) {
 void CMainFrame::StopJob() {
     if (!(m_nRunFlags & RunBit::kStoppable)) return;
     // The job end tells an interrupted pass from one that ended by itself.
-    if (m_optimize.dialog && m_kernel.ProcessingOptimizeKernel()) m_kernel.ProcessingOptimizeKernel()->SetOptSuspendFlag(1);
+    if (ProcessingOptimizeCalls* kernel = m_kernel.ProcessingOptimizeKernel(); kernel && m_optimize.dialog)
+        kernel->SetOptSuspendFlag(1);
     if (m_pGuiStop) *m_pGuiStop = 1;
 }
 

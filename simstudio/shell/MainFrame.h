@@ -177,7 +177,9 @@ public:
     // Shows a popup menu at the cursor, bottom-aligned, and carries out the command picked from it.
     virtual void TrackPopupMenu(const FramePopupMenu& /*menu*/) {}
     // The processing optimisation's dialog window over its model; null when it cannot be made.
-    virtual ProcessingOptimizeView* CreateProcessingOptimizeWindow(CProcessingOptimize& /*dialog*/) { return nullptr; }
+    virtual ProcessingOptimizeView* CreateProcessingOptimizeWindow(CProcessingOptimize& /*dialog*/) {
+        return nullptr;
+    }
 };
 
 class CMainFrame : public BatchKernelForward, public IJobFrame, public IJobWindow {

@@ -11,7 +11,8 @@
 #include <memory>
 
 namespace {
-constexpr std::uint32_t kMsgAbandonOptimisation = 45057, kMsgEndVerification = 45058, kMsgOptimisationEnded = 45061;
+constexpr std::uint32_t kMsgAbandonOptimisation = 45057, kMsgEndVerification = 45058,
+                        kMsgOptimisationEnded = 45061;
 constexpr std::int16_t kBreakPointOfPasses = 2;
 // Set once the verification pass has finished: the commands that need an idle interaction mode
 // stay disabled until the dialog's OK.
@@ -30,7 +31,9 @@ public:
     }
     void RefreshDataPanes() override { m_frame.RefreshDataPanes(); }
     void PostReset() override { m_frame.Post(ShellMessage::kCommand, ShellMessage::kCmdReset, 0); }
-    void ChangeModeFlags(std::uint32_t clear, std::uint32_t set) override { m_frame.ChangeModeFlags(clear, set); }
+    void ChangeModeFlags(std::uint32_t clear, std::uint32_t set) override {
+        m_frame.ChangeModeFlags(clear, set);
+    }
     void RedrawViews() override { m_frame.RedrawViews(); }
     std::wstring UserFolder() override { return m_frame.UserDataFolder(); }
     std::wstring EditionWord() override { return m_frame.m_strEditionWord; }

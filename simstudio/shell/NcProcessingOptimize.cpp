@@ -22,7 +22,9 @@ public:
     void SetOptStartFlag(std::int16_t value) override { ::SetOptStartFlag(value); }
     std::int16_t GetOptSuspendFlag() override { return ::GetOptSuspendFlag(); }
     void SetOptSuspendFlag(std::int16_t value) override { ::SetOptSuspendFlag(value); }
-    bool GetOptLengthOffset(long toolNumber, double* value) override { return ::GetOptLengthOffset(toolNumber, value); }
+    bool GetOptLengthOffset(long toolNumber, double* value) override {
+        return ::GetOptLengthOffset(toolNumber, value);
+    }
     std::int16_t guiGetOpStop() override { return ::guiGetOpStop(); }
     void guiSetOpStop(std::int16_t on) override { ::guiSetOpStop(on); }
     std::int16_t guiGetM00NoStop() override { return ::guiGetM00NoStop(); }
@@ -39,7 +41,9 @@ public:
     std::int16_t guiSetOptT(std::int16_t on) override { return ::guiSetOptT(on); }
     void guiTermReport(long kind) override { ::guiTermReport(kind); }
     void guiClearReport() override { ::guiClearReport(); }
-    long guiSetNextToolItem(long channel, long mode) override { return ::guiSetNextToolItem(channel, mode, 0, nullptr); }
+    long guiSetNextToolItem(long channel, long mode) override {
+        return ::guiSetNextToolItem(channel, mode, 0, nullptr);
+    }
     long guiGetCurToollistData(unsigned long flags, tagGUIPackParams* pack) override {
         return ::guiGetCurToollistData(flags, pack, nullptr, nullptr, nullptr);
     }
@@ -59,7 +63,9 @@ public:
         path = result == 0 ? std::wstring(buffer) : std::wstring();
         return result;
     }
-    long guiSaveOptimTolFile(long channel, const wchar_t* path) override { return ::guiSaveOptimTolFile(channel, path); }
+    long guiSaveOptimTolFile(long channel, const wchar_t* path) override {
+        return ::guiSaveOptimTolFile(channel, path);
+    }
     long guiOutputCSVReport(const wchar_t* path) override { return ::guiOutputCSVReport(path); }
 };
 

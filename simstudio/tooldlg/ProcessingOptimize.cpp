@@ -45,13 +45,15 @@ std::size_t ExtensionDot(const std::wstring& path) {
 }
 
 std::wstring Limited(std::wstring path) {
-    if (path.size() > CProcessingOptimize::kMaxPathChars - 1) path.resize(CProcessingOptimize::kMaxPathChars - 1);
+    if (path.size() > CProcessingOptimize::kMaxPathChars - 1)
+        path.resize(CProcessingOptimize::kMaxPathChars - 1);
     return path;
 }
 
 } // namespace
 
-CProcessingOptimize::CProcessingOptimize(ProcessingOptimizeCalls& kernel, std::unique_ptr<ProcessingOptimizeHost> host)
+CProcessingOptimize::CProcessingOptimize(ProcessingOptimizeCalls& kernel,
+                                         std::unique_ptr<ProcessingOptimizeHost> host)
     : m_kernel(kernel), m_pHost(std::move(host)), m_clock([] { return std::time(nullptr); }) {}
 
 CProcessingOptimize::~CProcessingOptimize() = default;
@@ -80,7 +82,8 @@ void CProcessingOptimize::Activate() {
     if (m_pView) m_pView->Activate();
 }
 
-void CProcessingOptimize::SaveRunSettings(std::int16_t opStop, std::int16_t m00NoStop, std::int16_t breakPoint) {
+void CProcessingOptimize::SaveRunSettings(std::int16_t opStop, std::int16_t m00NoStop,
+                                          std::int16_t breakPoint) {
     m_nOpStop = opStop;
     m_nM00NoStop = m00NoStop;
     m_nBreakPoint = breakPoint;
@@ -167,7 +170,8 @@ long CProcessingOptimize::CollectLengthOffsets() {
 std::wstring CProcessingOptimize::ResultBaseName(std::time_t when) {
     std::tm local{};
     char text[128] = {};
-    if (!localtime_r(&when, &local) || std::strftime(text, sizeof text, "%Y%m%d_%H%M%S", &local) == 0) text[0] = 0;
+    if (!localtime_r(&when, &local) || std::strftime(text, sizeof text, "%Y%m%d_%H%M%S", &local) == 0)
+        text[0] = 0;
     return L"_opt_" + platform::WideFromUtf8(text);
 }
 
@@ -240,14 +244,16 @@ std::wstring CProcessingOptimize::WithExtension(const std::wstring& path, const 
 
 void CProcessingOptimize::OnSaveToolFile() {
     std::wstring chosen;
-    if (!m_pView || !m_pView->ChooseSaveFile(kToolFileKind, WithSuffix(m_strProjectToolFile, m_strSuffix), chosen))
+    if (!m_pView || !m_pView->ChooseSaveFile(kToolFileKind, WithSuffix(m_strProjectToolFile, m_strSuffix),
+                                             m_strProjectToolFile, chosen))
         return;
     platform::CopyFileReplace(m_strToolFile, Limited(chosen));
 }
 
 void CProcessingOptimize::OnSaveReport() {
     std::wstring chosen;
-    if (!m_pView || !m_pView->ChooseSaveFile(kCsvFileKind, WithExtension(m_strProjectToolFile, L".csv"), chosen))
+    if (!m_pView || !m_pView->ChooseSaveFile(kCsvFileKind, WithExtension(m_strProjectToolFile, L".csv"),
+                                             m_strProjectToolFile, chosen))
         return;
     chosen = Limited(chosen);
     platform::CopyFileReplace(m_strReportFile, chosen);

@@ -28,9 +28,10 @@ public:
     // Invalidated and painted at once.
     virtual void RepaintNow() {}
     // The save dialog of a file kind (3 tool files, 13 CSV files) owned by the dialog, proposing
-    // `proposed`, which also becomes the later dialogs' fallback start path. On OK the chosen path
-    // is handed to the kernel as the kind's path; false when cancelled.
-    virtual bool ChooseSaveFile(int /*kind*/, const std::wstring& /*proposed*/, std::wstring& /*chosen*/) {
+    // `proposed`; `fallback` becomes the start path of later dialogs that remember nothing. On OK
+    // the chosen path is handed to the kernel as the kind's path; false when cancelled.
+    virtual bool ChooseSaveFile(int /*kind*/, const std::wstring& /*proposed*/,
+                                const std::wstring& /*fallback*/, std::wstring& /*chosen*/) {
         return false;
     }
     // Boxes owned by the dialog: a Yes/No question (true for Yes) and a warning.

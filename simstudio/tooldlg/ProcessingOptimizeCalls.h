@@ -48,7 +48,8 @@ public:
     virtual long guiAddToollist(long /*channel*/, long /*kind*/, long /*number*/) { return -1; }
 
     // The project's file of a kind (0 with the path set), and the two result writers (0 when written).
-    virtual long guiGetPrjLoadFile(long /*kind*/, long /*index*/, std::wstring& path, const std::wstring& /*project*/) {
+    virtual long guiGetPrjLoadFile(long /*kind*/, long /*index*/, std::wstring& path,
+                                   const std::wstring& /*project*/) {
         path.clear();
         return -1;
     }

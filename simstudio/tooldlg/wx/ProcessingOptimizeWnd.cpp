@@ -21,7 +21,8 @@ CProcessingOptimizeWnd::CProcessingOptimizeWnd(wxWindow* owner, CProcessingOptim
     : CQxDialog(CProcessingOptimize::kTemplateId, owner), m_pModel(&model) {
     Create(CProcessingOptimize::kTemplateId, owner);
     auto* top = new wxBoxSizer(wxVERTICAL);
-    m_pState = new wxStaticText(this, CProcessingOptimize::kIdState, wxString(), wxDefaultPosition, wxSize(360, 48));
+    m_pState =
+        new wxStaticText(this, CProcessingOptimize::kIdState, wxString(), wxDefaultPosition, wxSize(360, 48));
     top->Add(m_pState, 0, wxALL | wxEXPAND, 10);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     for (int id : {CProcessingOptimize::kIdInterrupt, CProcessingOptimize::kIdSaveTools,
@@ -59,11 +60,20 @@ wxWindow* CProcessingOptimizeWnd::Control(int id) const {
 void CProcessingOptimizeWnd::OnButton(int id) {
     if (!m_pModel) return;
     switch (id) {
-    case CProcessingOptimize::kIdInterrupt: m_pModel->OnInterrupt(); break;
-    case CProcessingOptimize::kIdSaveTools: m_pModel->OnSaveToolFile(); break;
-    case CProcessingOptimize::kIdSaveReport: m_pModel->OnSaveReport(); break;
-    case CProcessingOptimize::kIdOk: m_pModel->OnOK(); break;
-    default: break;
+    case CProcessingOptimize::kIdInterrupt:
+        m_pModel->OnInterrupt();
+        break;
+    case CProcessingOptimize::kIdSaveTools:
+        m_pModel->OnSaveToolFile();
+        break;
+    case CProcessingOptimize::kIdSaveReport:
+        m_pModel->OnSaveReport();
+        break;
+    case CProcessingOptimize::kIdOk:
+        m_pModel->OnOK();
+        break;
+    default:
+        break;
     }
 }
 
@@ -97,9 +107,11 @@ void CProcessingOptimizeWnd::RepaintNow() {
     Update();
 }
 
-bool CProcessingOptimizeWnd::ChooseSaveFile(int kind, const std::wstring& proposed, std::wstring& chosen) {
+bool CProcessingOptimizeWnd::ChooseSaveFile(int kind, const std::wstring& proposed,
+                                            const std::wstring& fallback, std::wstring& chosen) {
     CQxFileDialog dialog(false, this, kind, 0, false, -1, true);
     dialog.m_strStartPath = proposed;
+    SetQxFileDialogDefaultFolder(fallback);
     if (dialog.DoModal() != wxID_OK || dialog.m_aPaths.empty()) return false;
     dialog.SetKernelPathName();
     chosen = dialog.m_aPaths.front();

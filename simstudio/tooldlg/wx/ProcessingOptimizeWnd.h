@@ -23,7 +23,8 @@ public:
     void EnableControl(int id, bool on) override;
     void GreyCloseItem() override;
     void RepaintNow() override;
-    bool ChooseSaveFile(int kind, const std::wstring& proposed, std::wstring& chosen) override;
+    bool ChooseSaveFile(int kind, const std::wstring& proposed, const std::wstring& fallback,
+                        std::wstring& chosen) override;
     bool AskYesNo(const std::wstring& text) override;
     void Warn(std::uint32_t stringId) override;
     bool OpenFileInViewer(const std::wstring& path) override;

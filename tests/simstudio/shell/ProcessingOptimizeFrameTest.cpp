@@ -80,7 +80,8 @@ TEST_F(ProcessingOptimizeFrameTest, TwoPassesThenOk) {
     frame.Dispatch(ShellMessage::kCommand, ShellMessage::kCmdRun, 0);
     CProcessingOptimize* dialog = frame.ProcessingOptimize();
     ASSERT_NE(dialog, nullptr);
-    const std::vector<std::string> setUp = {"opstop 0", "m00 1", "reset stop", "reset dumstop", "breakpoint 2"};
+    const std::vector<std::string> setUp = {"opstop 0", "m00 1", "reset stop", "reset dumstop",
+                                            "breakpoint 2"};
     EXPECT_EQ(kernel.opt.calls, setUp);
     EXPECT_EQ(dialog->SavedOpStop(), 1);
     EXPECT_EQ(dialog->SavedM00NoStop(), 0);
@@ -118,7 +119,8 @@ TEST_F(ProcessingOptimizeFrameTest, TwoPassesThenOk) {
     EXPECT_TRUE(Said(45060));
     EXPECT_EQ(frame.ProcessingOptimize(), nullptr);
     EXPECT_EQ(frame.ModeFlags() & 0x80000000u, 0u);
-    for (const auto& f : files) EXPECT_FALSE(std::filesystem::exists(f)) << f;
+    for (const auto& f : files)
+        EXPECT_FALSE(std::filesystem::exists(f)) << f;
     EXPECT_TRUE(std::filesystem::exists(scratch.path / "pro" / "lastopt.tol"));
     ASSERT_EQ(kernel.loaded.size(), 2u);
     EXPECT_EQ(kernel.loaded[1], L"tol0:" + kernel.opt.projectToolFile);
@@ -190,8 +192,10 @@ TEST_F(ProcessingOptimizeFrameTest, InterruptedVerificationPassFinishes) {
     frame.Dispatch(ShellMessage::kCommand, ShellMessage::kCmdRun, 0);
     // The verification pass is interrupted: the user stops its run.
     kernel.runBody = [this] {
-        if (kernel.runs == 2) kernel.opt.suspendFlag = 1;
-        else kernel.opt.startFlag = 1;
+        if (kernel.runs == 2)
+            kernel.opt.suspendFlag = 1;
+        else
+            kernel.opt.startFlag = 1;
         return 0L;
     };
     Pump(frame);

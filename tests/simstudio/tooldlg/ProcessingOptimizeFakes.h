@@ -88,9 +88,12 @@ public:
 
     long guiSetNextToolItem(long channel, long mode) override {
         if (channel != 0) return -1;
-        if (mode == 1) cursor = 0;
-        else if (mode == 2) ++cursor;
-        else return -1;
+        if (mode == 1)
+            cursor = 0;
+        else if (mode == 2)
+            ++cursor;
+        else
+            return -1;
         return cursor >= 0 && cursor < static_cast<int>(list.size()) ? 0 : -1;
     }
     long guiGetCurToollistData(unsigned long flags, tagGUIPackParams* pack) override {
@@ -151,12 +154,14 @@ public:
 
     long Count(const std::string& call) const {
         long n = 0;
-        for (const std::string& c : calls) n += c == call;
+        for (const std::string& c : calls)
+            n += c == call;
         return n;
     }
     long CountStarting(const std::string& prefix) const {
         long n = 0;
-        for (const std::string& c : calls) n += c.rfind(prefix, 0) == 0;
+        for (const std::string& c : calls)
+            n += c.rfind(prefix, 0) == 0;
         return n;
     }
     long Index(const std::string& call) const {

@@ -73,7 +73,7 @@ class PoView final : public ProcessingOptimizeView {
 public:
     std::map<int, bool> enabled;
     std::map<int, std::wstring> texts;
-    std::wstring title, proposed, chosen, asked;
+    std::wstring title, proposed, fallback, chosen, asked;
     int kind = -1, released = 0, greyed = 0;
     bool choose = true, yes = false, opens = true;
     std::vector<std::wstring> opened;
@@ -82,9 +82,10 @@ public:
     void SetControlText(int id, const std::wstring& t) override { texts[id] = t; }
     void EnableControl(int id, bool on) override { enabled[id] = on; }
     void GreyCloseItem() override { ++greyed; }
-    bool ChooseSaveFile(int k, const std::wstring& p, std::wstring& c) override {
+    bool ChooseSaveFile(int k, const std::wstring& p, const std::wstring& f, std::wstring& c) override {
         kind = k;
         proposed = p;
+        fallback = f;
         c = chosen;
         return choose;
     }
@@ -159,9 +160,10 @@ TEST_F(ProcessingOptimizeTest, ControlsFollowTheStates) {
 
 TEST_F(ProcessingOptimizeTest, LengthOffsetsOfMillingToolsWithAnHOffset) {
     using E = RecordingOptimizeCalls::Entry;
-    kernel.list = {E{u'T', true, 5}, E{u'H', false, 5, 80.0}, E{u'T', true, 6},    E{u'T', true, 10000},
-                   E{u'H', false, 10000}, E{u'T', false, 7},   E{u'H', false, 7, 3.0}, E{u'D', true, 8},
-                   E{u'H', false, 8, 4.0}, E{u'T', true, 9},   E{u'H', false, 9, 9.0}, E{u'T', true, 11},
+    kernel.list = {E{u'T', true, 5},       E{u'H', false, 5, 80.0}, E{u'T', true, 6},
+                   E{u'T', true, 10000},   E{u'H', false, 10000},   E{u'T', false, 7},
+                   E{u'H', false, 7, 3.0}, E{u'D', true, 8},        E{u'H', false, 8, 4.0},
+                   E{u'T', true, 9},       E{u'H', false, 9, 9.0},  E{u'T', true, 11},
                    E{u'H', false, 11, 1.0}};
     kernel.optLengths = {{5, 120.5}, {6, 50.0}, {10000, 7.0}, {7, 70.0}, {8, 80.0}, {11, 110.0}};
     kernel.addFails = {11};
@@ -191,7 +193,8 @@ TEST_F(ProcessingOptimizeTest, ResultsAreWrittenIntoTheEditionsFolderUnderTheTim
     EXPECT_EQ(dialog->ReportPath(), base + L".csv");
     EXPECT_EQ(dialog->ProjectToolFilePath(), kernel.projectToolFile);
     EXPECT_EQ(kernel.projectAsked, L"/work/job.prjx");
-    EXPECT_TRUE(fs::exists(dir / "pro" / (platform::Utf8FromWide(CProcessingOptimize::ResultBaseName(1741010709)) + ".tol")));
+    EXPECT_TRUE(fs::exists(
+        dir / "pro" / (platform::Utf8FromWide(CProcessingOptimize::ResultBaseName(1741010709)) + ".tol")));
     EXPECT_TRUE(fs::exists(Local(dialog->ReportPath())));
     EXPECT_LT(kernel.Index("save tools " + platform::Utf8FromWide(dialog->ToolFilePath()) + " 0"),
               kernel.Index("csv " + platform::Utf8FromWide(dialog->ReportPath())));
@@ -203,7 +206,8 @@ TEST_F(ProcessingOptimizeTest, ResultsAreWrittenIntoTheEditionsFolderUnderTheTim
     // The standard edition has no name: one more separator.
     log.edition.clear();
     ASSERT_EQ(dialog->WriteResults(), 0);
-    EXPECT_EQ(dialog->ToolFilePath(), log.userFolder + L"\\" + CProcessingOptimize::ResultBaseName(1741010709) + L".tol");
+    EXPECT_EQ(dialog->ToolFilePath(),
+              log.userFolder + L"\\" + CProcessingOptimize::ResultBaseName(1741010709) + L".tol");
 }
 
 TEST_F(ProcessingOptimizeTest, AFailedToolFileWritesNoReport) {
@@ -227,6 +231,7 @@ TEST_F(ProcessingOptimizeTest, SaveCommandsCopyTheResultsToTheChosenFiles) {
     dialog->OnSaveToolFile();
     EXPECT_EQ(view.kind, 3);
     EXPECT_EQ(view.proposed, platform::WideFromUtf8((dir / "job" / "tools_opt.tol").string()));
+    EXPECT_EQ(view.fallback, kernel.projectToolFile);
     EXPECT_EQ(PoRead(dir / "job" / "kept.tol"), PoRead(Local(dialog->ToolFilePath())));
 
     struct Case {
@@ -280,7 +285,8 @@ TEST_F(ProcessingOptimizeTest, InterruptOnlyWhileAJobRuns) {
 TEST_F(ProcessingOptimizeTest, RunSettingsComeBack) {
     dialog->SaveRunSettings(1, 0, 8);
     dialog->RestoreRunSettings(1);
-    const std::vector<std::string> expected = {"m00 0", "opstop 1", "restore breakpoint", "optT 1", "breakpoint 8"};
+    const std::vector<std::string> expected = {"m00 0", "opstop 1", "restore breakpoint", "optT 1",
+                                               "breakpoint 8"};
     EXPECT_EQ(kernel.calls, expected);
     dialog->RestoreRunSettings(2);
     EXPECT_EQ(kernel.calls.back(), "verify 3");
@@ -295,9 +301,10 @@ TEST_F(ProcessingOptimizeTest, OkAsksThenReloadsTheProjectsToolsAndGoesWithItsFi
     EXPECT_EQ(log.destroyed, 0);
     log.okAnswer = true;
     dialog->OnOK();
-    const std::vector<std::string> expected = {"ask 45060", "ask 45060",
-                                               "load 0 " + platform::Utf8FromWide(kernel.projectToolFile) + " 0",
-                                               "panes", "post reset", "mode 2147483648 0", "redraw"};
+    const std::vector<std::string> expected = {
+        "ask 45060", "ask 45060",  "load 0 " + platform::Utf8FromWide(kernel.projectToolFile) + " 0",
+        "panes",     "post reset", "mode 2147483648 0",
+        "redraw"};
     EXPECT_EQ(log.calls, expected);
     EXPECT_EQ(kernel.calls.back(), "optT 1");
     EXPECT_EQ(log.destroyed, 1);
