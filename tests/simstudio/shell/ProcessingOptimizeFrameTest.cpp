@@ -206,6 +206,24 @@ TEST_F(ProcessingOptimizeFrameTest, InterruptedVerificationPassFinishes) {
     ExpectSettingsRestored();
 }
 
+TEST_F(ProcessingOptimizeFrameTest, VerificationPassEndedOnMessagesFinishes) {
+    kernel.runBody = [this] {
+        // The verification run stops on a message the user accepts, before the program's end.
+        if (kernel.runs == 2)
+            kernel.errors.push_back(FakeKernel::Message(L"collision", 1));
+        else
+            kernel.opt.startFlag = 1;
+        return 0L;
+    };
+    Run();
+    EXPECT_EQ(kernel.runs, 2);
+    ASSERT_NE(frame.ProcessingOptimize(), nullptr);
+    EXPECT_EQ(kernel.opt.verifyStatus, 3);
+    EXPECT_TRUE(frame.ProcessingOptimize()->IsEnabled(CProcessingOptimize::kIdOk));
+    EXPECT_FALSE(Said(45061));
+    ExpectSettingsRestored();
+}
+
 TEST_F(ProcessingOptimizeFrameTest, PassThatMissesTheProgramEndAborts) {
     struct Case {
         int endOn; // 0 normal end without the start flag, 1 messages the user stopped on
