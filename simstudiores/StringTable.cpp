@@ -46,6 +46,7 @@ const StringEntry kEntries[] = {
 #include "simstudiores/strings_mdbgstep.inc"
 #include "simstudiores/strings_splash.inc"
 #include "simstudiores/strings_framepop.inc"
+#include "simstudiores/strings_procopt.inc"
     {0, ""},
 };
 

@@ -8,6 +8,7 @@
 #include "simstudio/shell/ShellKernel.h"
 #include "simstudio/shell/ShellMessages.h"
 #include "simstudio/shell/SplashWnd.h"
+#include "simstudio/tooldlg/ProcessingOptimizeCalls.h"
 #include "simstudio/tooldlg/ToolCatalog.h"
 
 #include "nckernel/NcMessage.h"
@@ -377,9 +378,10 @@ long CMainFrame::OnThreadDone() {
     const std::uint32_t word = m_nRunFlags;
     const int code = m_pJob->OnDone();
     if (code == 2 && m_pJob->Start()) return 0;
+    m_bAutoContinue = false;
     if (code == 3 || code == 4) {
         RedrawAfterJob(word);
-        const bool autoMode = m_kernel.guiGetOptAutoMode() == 1;
+        const bool autoMode = m_kernel.guiGetOptAutoMode() == 1 || OptimiseVerifyStatus() == 2;
         if (code == 3) {
             if (m_kernel.guiGetErrorCount() > 0) {
                 m_nBatchPrompt = -m_nBatchPrompt;
@@ -434,6 +436,8 @@ void CMainFrame::InteractiveAfterJob(std::uint32_t word) {
         SetRedrawDuringRun(0);
         // A program that ended in a demonstration runs again from its reset.
         if (m_kernel.GetAutoDemoFlag()) Post(kCommand, kCmdReset, 0);
+        if (m_kernel.guiGetOptAutoMode() == 1 || OptimiseVerifyStatus() == 2)
+            OnOptimiseJobEnd(m_bAutoContinue);
         RedrawViews();
     } else if (word & RunBit::kProjectLoad) {
         AfterStartupLoad();
@@ -444,6 +448,7 @@ void CMainFrame::InteractiveAfterJob(std::uint32_t word) {
         } else {
             // A machine definition file the load could not read may be opened in the editor.
             if (m_pWindow) Post(kMachineErrorLine, 0, 0);
+            OptimiseAfterReset();
             if (m_kernel.GetRewindFlag()) m_kernel.SetRewindFlag(0);
         }
         RedrawViews();
@@ -488,7 +493,11 @@ void CMainFrame::BatchAfterJob(std::uint32_t word) {
 }
 
 void CMainFrame::StopJob() {
-    if ((m_nRunFlags & RunBit::kStoppable) && m_pGuiStop) *m_pGuiStop = 1;
+    if (!(m_nRunFlags & RunBit::kStoppable)) return;
+    // The job end tells an interrupted pass from one that ended by itself.
+    if (ProcessingOptimizeCalls* kernel = m_kernel.ProcessingOptimizeKernel(); kernel && m_optimize.dialog)
+        kernel->SetOptSuspendFlag(1);
+    if (m_pGuiStop) *m_pGuiStop = 1;
 }
 
 // ---------------------------------------------------------------- notifications

@@ -7,6 +7,7 @@
 #include "simstudio/shell/BatchKernelForward.h"
 #include "simstudio/shell/FrameCommandRules.h"
 #include "simstudio/shell/FramePopup.h"
+#include "simstudio/shell/ProcessingOptimizeSlot.h"
 #include "simstudio/shell/ThreadJob.h"
 
 #include "platform/NotificationSink.h"
@@ -32,6 +33,8 @@ struct AnalysisJobContext;
 class IShellKernel;
 class IShellOutput;
 class IMdbgListPane;
+class ProcessingOptimizeCalls;
+class ProcessingOptimizeView;
 
 // What a file dialog chose: the path, the filter type selected, the slot picked in its slot selector,
 // and whether Shift was held when it was confirmed. Set before the dialog, `noSlotSelector` leaves the
@@ -176,6 +179,10 @@ public:
     virtual void ShowToolSettingDialog() {}
     // Shows a popup menu at the cursor, bottom-aligned, and carries out the command picked from it.
     virtual void TrackPopupMenu(const FramePopupMenu& /*menu*/) {}
+    // The processing optimisation's dialog window over its model; null when it cannot be made.
+    virtual ProcessingOptimizeView* CreateProcessingOptimizeWindow(CProcessingOptimize& /*dialog*/) {
+        return nullptr;
+    }
 };
 
 class CMainFrame : public BatchKernelForward, public IJobFrame, public IJobWindow {
@@ -268,6 +275,15 @@ public:
     void ToggleToolMarks();
     // The single-block command: refused in optimisation auto mode and in batch runs.
     void OnSingleBlock();
+    // The processing optimisation: the dialog of a running procedure (null: none), and the ends of
+    // its passes as the job end reports them.
+    CProcessingOptimize* ProcessingOptimize() const { return m_optimize.dialog; }
+    void OnOptimiseJobEnd(bool stoppedOnMessage);
+    void OnOptimisePassEnd(std::int32_t status);
+    void EndOptimisation();
+    // The kernel's verify status (1 optimisation pass, 2 verification pass, 3 finished; 0 unknown).
+    std::int32_t OptimiseVerifyStatus();
+    void SetEditionWord(const std::wstring& word) { m_strEditionWord = word; }
     void SetAnimationSlider(long position);
     std::uint32_t Group1Word() const { return m_nGroup1Word; }
     std::uint32_t Group5Word() const { return m_nGroup5Word; }
@@ -753,6 +769,12 @@ private:
     void UpdateWorkRecorderCount();
     // A line for the error stream; during a batch it also goes to the batch log.
     void ErrLine(const std::wstring& line);
+    // A continuous run's start in optimisation auto mode: the dialog activated, or created with the
+    // run settings of the passes put in place.
+    void OpenProcessingOptimize();
+    // A reset's end: a procedure between its passes runs on; a finished one starts again.
+    void OptimiseAfterReset();
+    friend class FrameOptimizeHost;
 
     IShellKernel& m_kernel;
     IShellOutput& m_out;
@@ -891,4 +913,8 @@ private:
     int m_nDataRefreshes = 0;
     int m_nViewRedraws = 0;
     std::int16_t m_bKernelRedraw = 1;
+
+    // Processing optimisation (last: the dialog goes before the rest of the frame).
+    std::wstring m_strEditionWord;
+    ProcessingOptimizeSlot m_optimize;
 };

@@ -4,6 +4,7 @@
 #include "simstudio/shell/MainFrame.h"
 #include "simstudio/shell/ShellKernel.h"
 #include "simstudio/shell/ShellMessages.h"
+#include "simstudio/tooldlg/ProcessingOptimize.h"
 
 #include "platform/Utf8.h"
 #include "simstudiores/StringTable.h"
@@ -47,7 +48,12 @@ bool CMainFrame::StartSimulation(std::uint32_t runBits) {
             return false;
         }
     }
-    SetRedrawDuringRun(m_bNoRedrawDuringRun);
+    if (!m_nBatchWord && m_kernel.guiGetOptAutoMode() == 1 && (runBits & RunBit::kContinuousRun))
+        OpenProcessingOptimize();
+    // The verification pass runs without drawing, whatever the setting.
+    const bool verifying = OptimiseVerifyStatus() == 2;
+    if (verifying && m_optimize.dialog) m_optimize.dialog->SetState(2);
+    SetRedrawDuringRun(verifying ? 1 : m_bNoRedrawDuringRun);
     m_kernel.guiClearColDetailTool();
     if (m_nWorkRecorderOn) m_kernel.guiWorkRecorderExecInit();
     if ((m_nProductMode & kOverviewEdition) && (m_nGroup5Word & (kStyle10 | kStyle40))) SelectToolStyle20();

@@ -147,6 +147,7 @@ public:
     long guiSaveIdxFile(const wchar_t* path) override;
     long guiLoadTolFile(long channel, const wchar_t* path, std::int16_t view, bool keep) override;
     long guiInitStationVm(long channel, std::int16_t clear) override;
+    ProcessingOptimizeCalls* ProcessingOptimizeKernel() override;
 
 private:
     std::map<int, std::uint32_t> m_words;

@@ -12,6 +12,7 @@
 #include <vector>
 
 struct tagMessage;
+class ProcessingOptimizeCalls;
 
 // A stock item of the work set-up: its id and name.
 struct ShellStockItem {
@@ -241,6 +242,8 @@ public:
         return keep ? -1 : guiFileOpenTool(static_cast<int>(channel), path);
     }
     virtual long guiInitStationVm(long /*channel*/, std::int16_t /*clear*/) { return 0; }
+    // The processing optimisation's calls; null when the kernel offers none.
+    virtual ProcessingOptimizeCalls* ProcessingOptimizeKernel() { return nullptr; }
 };
 
 // Where a headless frame writes: job texts and progress to the output, boxes and messages to the

@@ -62,7 +62,7 @@ constexpr unsigned kCmdRecorderDeleteAll = 33303;
 } // namespace ShellMessage
 
 namespace ShellBox {
-constexpr int kOk = 0, kYesNoCancel = 3, kYesNo = 4;          // buttons (questions default to No)
+constexpr int kOk = 0, kOkCancel = 1, kYesNoCancel = 3, kYesNo = 4;          // buttons (questions default to No)
 constexpr int kAnswerOk = 1, kAnswerCancel = 2, kAnswerYes = 6, kAnswerNo = 7; // answers
 } // namespace ShellBox
 

@@ -321,6 +321,7 @@ bool CSimstudioApp::InitInstance(const std::vector<std::wstring>& arguments) {
     m_pFrame->SetBatchPath(m_strBatchFile);
     m_pFrame->SetDataFolder(platform::WideFromNative(m_strKernelDataFolder));
     m_pFrame->SetUserDataFolder(platform::WideFromNative(m_strDataFolder));
+    m_pFrame->SetEditionWord(platform::WideFromUtf8(m_strEdition));
     m_pFrame->SetRunNumber(m_lock.RunNumber());
     m_pFrame->SetStockKernel(m_pKernel.get());
     m_pFrame->SetProjectPath(m_strProjectPath);

@@ -377,6 +377,7 @@ public:
     void RefreshPickPane() override;
     bool OpenNcFiles(int channel, const std::vector<std::wstring>& paths, long& status) override;
     int AskQuestion(std::uint32_t stringId, int buttons) override;
+    ProcessingOptimizeView* CreateProcessingOptimizeWindow(CProcessingOptimize& dialog) override;
     void RefreshBatchPane(const CQxBatch* runner) override;
     void EnsureBatchRowVisible(long row) override;
     void ShowBatchPane() override;

@@ -582,8 +582,10 @@ void CMainFrameWnd::OpenFolderInShell(const std::wstring& folder) {
 int CMainFrameWnd::AskQuestion(std::uint32_t stringId, int buttons) {
     long style = wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION;
     if (buttons == ShellBox::kYesNoCancel) style |= wxCANCEL;
+    if (buttons == ShellBox::kOkCancel) style = wxOK | wxCANCEL | wxICON_QUESTION;
     wxMessageDialog dialog(this, PaneText(stringId), "simstudio", style);
     switch (dialog.ShowModal()) {
+    case wxID_OK: return ShellBox::kAnswerOk;
     case wxID_YES: return ShellBox::kAnswerYes;
     case wxID_NO: return ShellBox::kAnswerNo;
     default: return ShellBox::kAnswerCancel;

@@ -92,6 +92,10 @@ void SetQxFileDialogSettings(const QxFileDialogSettings& settings) {
     Settings() = settings;
 }
 
+void SetQxFileDialogDefaultFolder(const std::wstring& path) {
+    Settings().defaultFolder = path;
+}
+
 QxFileDialogSlots& QxFileDialogSlotState() {
     static QxFileDialogSlots slots;
     return slots;

@@ -32,6 +32,8 @@ struct QxFileDialogSettings {
     std::wstring defaultFolder;
 };
 void SetQxFileDialogSettings(const QxFileDialogSettings& settings);
+// The start path of the dialogs that find nothing remembered for their kind.
+void SetQxFileDialogDefaultFolder(const std::wstring& path);
 
 // The state shared by the one file dialog open at a time: reset by every constructor; callers may
 // give a slot label and slot items before DoModal and read the chosen slot afterwards.
