@@ -61,6 +61,8 @@ bool CMainFrame::OnFileCommand(unsigned id) {
         long slot = m_pWindow->ActiveNcChannel();
         if (!m_pWindow->ChooseNcFiles(static_cast<int>(slot), paths, slot) || paths.empty()) return true;
         if (id == kCmdOpenNc) {
+            // The chosen programs replace the channel's: its edits are offered for saving first.
+            if (QuerySaveNcFile(static_cast<int>(slot)) == ShellBox::kAnswerCancel) return true;
             LoadNcFiles(static_cast<int>(slot), paths, 1);
             return true;
         }

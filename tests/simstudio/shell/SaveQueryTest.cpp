@@ -803,6 +803,41 @@ TEST_F(SaveQueryTest, OpenAndAddNcProgramsInTheChosenChannel) {
     EXPECT_EQ(kernel.loaded.size(), 1u) << "adding replaces nothing";
 }
 
+// Opening programs over an edited channel asks about that channel's edits first; Cancel opens nothing.
+TEST_F(SaveQueryTest, OpenNcProgramsAsksAboutTheChosenChannelsEditsFirst) {
+    struct Case {
+        int answer;
+        std::size_t loads;
+        std::size_t saves;
+    } cases[] = {
+        {ShellBox::kAnswerCancel, 0, 0},
+        {ShellBox::kAnswerNo, 1, 0},
+        {ShellBox::kAnswerYes, 1, 1},
+    };
+    for (const Case& c : cases) {
+        kernel.loaded.clear();
+        window.ncSaves.clear();
+        window.questions.clear();
+        kernel.ncModified = {{2, 1}};
+        kernel.kernelPaths[5] = L"/n/a.nc";
+        window.activeChannel = 1;
+        window.ncChoice = {L"/n/a.nc"};
+        window.ncSlot = 2;
+        window.answers = {c.answer};
+        frame.Dispatch(ShellMessage::kCommand, 32810, 0);
+        EXPECT_EQ(window.questions, (std::vector<std::wstring>{NcQuestion(2)})) << c.answer;
+        EXPECT_EQ(kernel.loaded.size(), c.loads) << c.answer;
+        EXPECT_EQ(window.ncSaves.size(), c.saves) << c.answer;
+    }
+    // An unedited channel is not asked about.
+    kernel.loaded.clear();
+    window.questions.clear();
+    kernel.ncModified = {{2, 0}};
+    frame.Dispatch(ShellMessage::kCommand, 32810, 0);
+    EXPECT_TRUE(window.questions.empty());
+    EXPECT_EQ(kernel.loaded.size(), 1u);
+}
+
 TEST_F(SaveQueryTest, NewStockAsksAboutModifiedStocksFirst) {
     NewStockKernel stocks;
     frame.SetStockKernel(&stocks);
