@@ -18,6 +18,7 @@ const StringEntry kEntries[] = {
 #include "simstudiores/strings_settingpages.inc"
 #include "simstudiores/strings_shell.inc"
 #include "simstudiores/strings_uikit.inc"
+#include "simstudiores/strings_workrec.inc"
 #include "simstudiores/strings_frame.inc"
 #include "simstudiores/strings_tooldlg.inc"
 #include "simstudiores/strings_toolmill.inc"

@@ -4,12 +4,14 @@
 #pragma once
 
 #include "nckernel/GuiPackParams.h"
+#include "nckernel/WorkRecorderSettings.h"
 
 struct tagStatSettingItems;
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 struct GlSurface;
@@ -147,6 +149,14 @@ public:
         if (chucks) *chucks = 0;
         return 0;
     }
+    // The work recorder's settings as its settings page reads and writes them.
+    virtual void guiGetWorkRecorderSetting(QxWorkRecorderSettings& /*out*/) {}
+    // Appends the names of the loaded programs.
+    virtual void guiWorkRecorderGetExistPrograms(std::vector<std::wstring>& /*names*/) {}
+    virtual std::wstring guiGetWorkRecorderDataPath() { return {}; }
+    virtual void guiSetWorkRecorderTrigger(int32_t /*set*/, int32_t /*clear*/) {}
+    virtual void guiSetWorkRecorderSubProgram(int32_t /*mode*/, const std::vector<std::wstring>* /*names*/) {}
+    virtual void guiSetWorkRecorderDataPath(const std::wstring& /*path*/) {}
 };
 
 // Pack slots by the names the settings use.

@@ -12,6 +12,7 @@
 #include "nckernel/GuiViews.h"
 #include "nckernel/GuiWork.h"
 #include "nckernel/GuiWorkSetup.h"
+#include "nckernel/GuiWorkRecorder.h"
 #include "nckernel/GuiPostures.h"
 #include "nckernel/GuiReports.h"
 #include "nckernel/GuiSettings.h"
@@ -413,4 +414,28 @@ long NcKernelCalls::guiGetAllItemCntWJ(long* works, long* jigs, long* chucks) {
 
 long NcKernelCalls::guiPickQxView(long view, long flags, long x, long y) {
     return ::guiPickQxView(view, flags, x, y);
+}
+
+void NcKernelCalls::guiGetWorkRecorderSetting(QxWorkRecorderSettings& out) {
+    ::guiGetWorkRecorderSetting(out);
+}
+
+void NcKernelCalls::guiWorkRecorderGetExistPrograms(std::vector<std::wstring>& names) {
+    ::guiWorkRecorderGetExistPrograms(names);
+}
+
+std::wstring NcKernelCalls::guiGetWorkRecorderDataPath() {
+    return ::guiGetWorkRecorderDataPath();
+}
+
+void NcKernelCalls::guiSetWorkRecorderTrigger(int32_t set, int32_t clear) {
+    ::guiSetWorkRecorderTrigger(set, clear);
+}
+
+void NcKernelCalls::guiSetWorkRecorderSubProgram(int32_t mode, const std::vector<std::wstring>* names) {
+    ::guiSetWorkRecorderSubProgram(mode, names);
+}
+
+void NcKernelCalls::guiSetWorkRecorderDataPath(const std::wstring& path) {
+    ::guiSetWorkRecorderDataPath(path);
 }

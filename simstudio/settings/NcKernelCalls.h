@@ -86,4 +86,10 @@ public:
     void guiGetStatSetting(long channel, tagStatSettingItems* items) override;
     void guiSetStatSetting(long channel, const tagStatSettingItems* items) override;
     long guiGetAllItemCntWJ(long* works, long* jigs, long* chucks) override;
+    void guiGetWorkRecorderSetting(QxWorkRecorderSettings& out) override;
+    void guiWorkRecorderGetExistPrograms(std::vector<std::wstring>& names) override;
+    std::wstring guiGetWorkRecorderDataPath() override;
+    void guiSetWorkRecorderTrigger(int32_t set, int32_t clear) override;
+    void guiSetWorkRecorderSubProgram(int32_t mode, const std::vector<std::wstring>* names) override;
+    void guiSetWorkRecorderDataPath(const std::wstring& path) override;
 };

@@ -37,6 +37,8 @@ struct SettingsPageEnv {
     AccelList accelerators;
     // True while no worker job runs, so that list cells may be edited; empty: always idle.
     std::function<bool()> isInteractiveIdle;
+    // The current project file's path (empty when none); empty: no project.
+    std::function<std::wstring()> projectPath;
     // Shows the message of a string id over a page, as an error or as information; empty: a
     // message box.
     std::function<void(wxWindow* page, int stringId, bool error)> showMessage;

@@ -18,6 +18,7 @@
 #include "simstudio/settings/wx/SimSetting.h"
 #include "simstudio/settings/wx/TimeDisplaySetting.h"
 #include "simstudio/settings/wx/VmSetting.h"
+#include "simstudio/settings/wx/WorkRecorderSetting.h"
 #include "simstudio/tooldlg/wx/TextInputSettingWx.h"
 
 #include <wx/bookctrl.h>
@@ -157,6 +158,9 @@ CSimSettingsPropSheet::CSimSettingsPropSheet(int startPageId, wxWindow* parent) 
             break;
         case CScreenShotSetting::kTemplateId:
             page = MakePage(m_screenShotSetting);
+            break;
+        case CWorkRecorderSetting::kTemplateId:
+            page = MakePage(m_workRecorderSetting);
             break;
         case CTextInputSetting::kTemplateId:
             page = MakeTextInputPage(m_textInputSetting, row.templateId, row.caption);

@@ -31,6 +31,7 @@ class CMessSetting;
 class CNcEditorSetting;
 class CPrjSetting;
 class CTextInputSetting;
+class CWorkRecorderSetting;
 
 class CSimSettingsPropSheet : public CQxPropertySheet {
 public:
@@ -68,6 +69,7 @@ public:
     CLogSetting* m_logSetting = nullptr;
     CNcEditorSetting* m_ncEditorSetting = nullptr;
     CPrjSetting* m_prjSetting = nullptr;
+    CWorkRecorderSetting* m_workRecorderSetting = nullptr;
     // Null when the application has no text-import manager.
     CTextInputSetting* m_textInputSetting = nullptr;
 

@@ -158,6 +158,7 @@ void InstallWindowServices(CMainFrame& frame, const AppWindowSettings& settings)
     pages.envFile = settings.settingsFile;
     pages.accelerators = settings.accelerators;
     pages.isInteractiveIdle = [&frame] { return frame.Job() == nullptr; };
+    pages.projectPath = [&frame] { return frame.ProjectPath(); };
     QxFileDialogSettings dialogs;
     dialogs.kernel = settings.settingsFile.kernel;
     dialogs.edition = settings.productMode;

@@ -363,7 +363,7 @@ public:
     ViewFrameList<CChildFrame>& ViewFrames() override { return m_views; }
     bool GraphicDumpSwitch() const override { return m_options.graphicDump; }
     bool ControlKeyDown() const override;
-    void DumpGraphicEnvironment() override {}
+    void DumpGraphicEnvironment() override;
     int WorkViewCommand() const { return m_nWorkViewCommand; }
 
     // ---- IFrameWindow ----
