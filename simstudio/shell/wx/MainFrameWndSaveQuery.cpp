@@ -46,6 +46,7 @@ bool CMainFrameWnd::OnNcFileCommand(int id) {
 bool CMainFrameWnd::ChooseSaveFile(int kind, long slot, int type, bool kernelFolder, SaveFileChoice& chosen) {
     CQxFileDialog dialog(false, this, kind, static_cast<int>(slot), false, type, chosen.noSlotSelector);
     if (kernelFolder) dialog.InitFolderFromKernel();
+    if (!chosen.path.empty()) dialog.m_strStartPath = chosen.path; // a proposed name
     if (dialog.DoModal() != wxID_OK || dialog.m_aPaths.empty()) return false;
     chosen.path = dialog.m_aPaths.front();
     chosen.type = dialog.GetChosenFilter() >= 0 ? dialog.GetChosenFilter() : type;
