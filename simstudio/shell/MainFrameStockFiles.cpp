@@ -35,14 +35,7 @@ bool CMainFrame::OnStockFileCommand(unsigned id) {
     if (id != kCmdOpenStock && id != kCmdSaveStock && id != kCmdSaveStockStl && id != kCmdSaveStockDxf)
         return false;
     if (m_nRunFlags & RunBit::kSingleStep) return true;
-    const FrameRuleWords words = RuleWords();
-    if (id == kCmdSaveStock) {
-        // Only a busy frame or the TOOL edition (no stocks) refuses to save one.
-        if (words.run > 0xFFFF || words.mode > 0xFFFF || (words.product & 0x4) != 0) return true;
-    } else if (FrameRules::SharedEnable(id, words) != 1) {
-        return true;
-    }
-    if (!m_pWindow) return true;
+    if (FrameRules::SharedEnable(id, RuleWords()) != 1 || !m_pWindow) return true;
     SaveFileChoice chosen;
     if (id == kCmdOpenStock) {
         // A standard stock lies in the program's own folder: the dialog then starts where it would.
