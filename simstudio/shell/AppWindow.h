@@ -26,6 +26,8 @@ struct AppWindowSettings {
     // What the settings sheet's pages save to, and the number format they show.
     EnvFileContext settingsFile;
     int decimals = 3;
+    // The main window's title (empty: the window keeps its own).
+    std::wstring title;
 };
 
 class IAppWindow {

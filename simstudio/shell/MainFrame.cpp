@@ -174,6 +174,7 @@ long CMainFrame::Dispatch(unsigned message, std::uintptr_t wparam, std::intptr_t
         default:
             if (OnRunOptionCommand(static_cast<unsigned>(wparam))) return 0;
             if (OnFileCommand(static_cast<unsigned>(wparam))) return 0;
+            if (OnStockFileCommand(static_cast<unsigned>(wparam))) return 0;
             if (OnDisplayCommand(static_cast<unsigned>(wparam))) return 0;
             if (OnMacroStepCommand(static_cast<unsigned>(wparam))) return 0;
             OnWorkRecorderCommand(static_cast<unsigned>(wparam));

@@ -183,6 +183,10 @@ public:
     virtual ProcessingOptimizeView* CreateProcessingOptimizeWindow(CProcessingOptimize& /*dialog*/) {
         return nullptr;
     }
+    // After a stock file load: the tool bars' work selectors list the works again, and every view is
+    // fitted to what it shows.
+    virtual void RefreshWorkSelectors() {}
+    virtual void FitViewsToContents() {}
 };
 
 class CMainFrame : public BatchKernelForward, public IJobFrame, public IJobWindow {
@@ -369,6 +373,13 @@ public:
     // The file menu's project, machine file, NC program, new stock, tool file and index-head file
     // commands: true when `id` is one of them.
     bool OnFileCommand(unsigned id);
+    // Open stock (32813), save stock (32814) and its STL (32820) and DXF (32823) exports.
+    bool OnStockFileCommand(unsigned id);
+    // The stock file chosen for a stock slot loaded, and the panes that show it refreshed.
+    void OpenStockFile(long stockId, const std::wstring& path);
+    // After the tool setting dialog: each tool data's loaded-files entry and tool list shown again,
+    // its stations set up on the machine model again and linked to the edited tools.
+    void AfterToolSetting();
     // The tool data and index heads changed in their editors since the last load or save.
     bool ToolListModified() const { return m_bToolListModified; }
     void SetToolListModified(bool modified) { m_bToolListModified = modified; }

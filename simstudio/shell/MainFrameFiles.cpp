@@ -226,6 +226,7 @@ void CMainFrame::AfterMachineLoad() {
     m_nChannelCount = std::clamp(m_kernel.guiGetChCount(), 0L, kNcPanes);
     if (!m_kernel.KernelPath(kMachineDefinitionFile, 0).empty()) EnableMacroPanes(1);
     RepaintNcPanes();
+    for (long channel = 0; channel < m_nChannelCount; ++channel) m_kernel.guiStatNC_RenameMacroView(channel);
     // The lists of the new controller go into emptied panes.
     m_nMacroID = m_kernel.guiGetMacroID();
     ResetMacroPanes();

@@ -148,6 +148,13 @@ public:
     long guiLoadTolFile(long channel, const wchar_t* path, std::int16_t view, bool keep) override;
     long guiInitStationVm(long channel, std::int16_t clear) override;
     ProcessingOptimizeCalls* ProcessingOptimizeKernel() override;
+    void guiStatNC_RenameMacroView(long channel) override;
+    void guiTool_CheckStation(long channel) override;
+    long guiLoadModelInfo(const wchar_t* path) override;
+    long guiFileOpenWrk(long stockId, const wchar_t* path) override;
+    long guiCheckRvlStock(const wchar_t* path) override;
+    void guiSetMinToolDia() override;
+    long guiCheckStdWrk(const wchar_t* path) override;
 
 private:
     std::map<int, std::uint32_t> m_words;

@@ -244,6 +244,19 @@ public:
     virtual long guiInitStationVm(long /*channel*/, std::int16_t /*clear*/) { return 0; }
     // The processing optimisation's calls; null when the kernel offers none.
     virtual ProcessingOptimizeCalls* ProcessingOptimizeKernel() { return nullptr; }
+
+    // The channel's macro view renamed after the machine's controller.
+    virtual void guiStatNC_RenameMacroView(long /*channel*/) {}
+    // Every station of a channel linked again to the tool of its number.
+    virtual void guiTool_CheckStation(long /*channel*/) {}
+    // Opening a stock file: the file's model information read first (0 when readable), then the
+    // stock loaded into the work, whether it holds a revolved stock, and the tools checked against
+    // the stocks' grid at the next reset. guiCheckStdWrk: non-zero for a standard stock's path.
+    virtual long guiLoadModelInfo(const wchar_t* /*path*/) { return -1; }
+    virtual long guiFileOpenWrk(long /*stockId*/, const wchar_t* /*path*/) { return -1; }
+    virtual long guiCheckRvlStock(const wchar_t* /*path*/) { return -1; }
+    virtual void guiSetMinToolDia() {}
+    virtual long guiCheckStdWrk(const wchar_t* /*path*/) { return 0; }
 };
 
 // Where a headless frame writes: job texts and progress to the output, boxes and messages to the

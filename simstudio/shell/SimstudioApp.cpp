@@ -1,4 +1,5 @@
 #include "simstudio/shell/SimstudioApp.h"
+#include "simstudio/shell/FrameTitle.h"
 #include "simstudio/shell/SplashWnd.h"
 
 #include "simstudio/project/PrjKernelApi.h"
@@ -345,6 +346,9 @@ bool CSimstudioApp::InitInstance(const std::vector<std::wstring>& arguments) {
         settings.bindings = m_pBindings.get();
         settings.accelerators = m_accelerators;
         settings.hidden = (m_nExternalStart & 0x1u) != 0;
+        settings.title = FrameWindowTitle({commandLine.m_szText[1], L"MILVOX", platform::WideFromUtf8(m_strEdition),
+                                           m_nProductMode, m_pValues->HideVersion != 0,
+                                           commandLine.m_bFlag[41] != 0, commandLine.m_bFlag[42] != 0});
         if (!m_pWindow->CreateMainWindow(*m_pFrame, settings)) return Fail(kMsgMainFrame);
     }
     SetCurrentMainWnd(m_pFrame->FrameSink());

@@ -91,6 +91,16 @@ public:
                                        const wchar_t* /*label*/, long /*convert*/) {
         return -1;
     }
+    virtual long guiDestroyPreviewPoint(long /*preview*/, long /*point*/) { return -1; }
+    virtual long guiSetPreviewPointColor(long /*preview*/, long /*point*/, long /*r*/, long /*g*/, long /*b*/) {
+        return -1;
+    }
+    // A work coordinate's point as the channel's rotary table at the angles places it, and an axis
+    // cross turned with that table.
+    virtual WjPoint guiPreviewWorkCoord(const WjPoint& point, const WjPoint& /*angles*/) { return point; }
+    virtual long guiSetPreviewWorkCoordAxisRotate(long /*preview*/, long /*axis*/, const WjPoint& /*angles*/) {
+        return -1;
+    }
     virtual WjPoint guiGetSettingOrigin() { return {0, 0, 0}; }
     // The arrow from start along the direction.
     virtual long guiSetPreviewArrow(long /*preview*/, long /*arrow*/, const WjPoint& /*start*/, const WjPoint& /*direction*/,

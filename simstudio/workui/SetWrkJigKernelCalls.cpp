@@ -163,6 +163,21 @@ long SetWrkJigKernelCalls::guiCreatePreviewPoint(long preview, long point, const
     qxpos p = ToPos(position);
     return ::guiCreatePreviewPoint(preview, point, &p, label, convert);
 }
+long SetWrkJigKernelCalls::guiDestroyPreviewPoint(long preview, long point) {
+    return ::guiDestroyPreviewPoint(preview, point);
+}
+long SetWrkJigKernelCalls::guiSetPreviewPointColor(long preview, long point, long r, long g, long b) {
+    return ::guiSetPreviewPointColor(preview, point, r, g, b);
+}
+WjPoint SetWrkJigKernelCalls::guiPreviewWorkCoord(const WjPoint& point, const WjPoint& angles) {
+    const qxpos p = ToPos(point), a = ToPos(angles);
+    const qxpos placed = ::guiPreviewWorkCoord(&p, &a);
+    return {placed.x, placed.y, placed.z};
+}
+long SetWrkJigKernelCalls::guiSetPreviewWorkCoordAxisRotate(long preview, long axis, const WjPoint& angles) {
+    const qxpos a = ToPos(angles);
+    return ::guiSetPreviewWorkCoordAxisRotate(preview, axis, &a);
+}
 WjPoint SetWrkJigKernelCalls::guiGetSettingOrigin() {
     const qxpos p = ::guiGetSettingOrigin();
     return {p.x, p.y, p.z};

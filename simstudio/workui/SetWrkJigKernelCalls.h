@@ -43,6 +43,10 @@ public:
     long guiCreatePreviewAxis(long preview, long axis, const std::array<long, 9>& colours) override;
     long guiSetPreviewAxisOrigin(long preview, long axis, const WjPoint& origin) override;
     long guiDestroyPreviewAxis(long preview, long axis) override;
+    long guiDestroyPreviewPoint(long preview, long point) override;
+    long guiSetPreviewPointColor(long preview, long point, long r, long g, long b) override;
+    WjPoint guiPreviewWorkCoord(const WjPoint& point, const WjPoint& angles) override;
+    long guiSetPreviewWorkCoordAxisRotate(long preview, long axis, const WjPoint& angles) override;
     long guiCreatePreviewPoint(long preview, long point, const WjPoint& position, const wchar_t* label,
                                long convert) override;
     WjPoint guiGetSettingOrigin() override;

@@ -432,6 +432,7 @@ void SetWrkJigModel::ShowPage(int tab) {
         m_view.ShowTabPage(nullptr, WjTab::kItem);
     }
     m_view.RefreshSelectionMarks();
+    m_view.UpdateWorkCoordMarker();
     m_nPrevTab = tab;
 }
 
@@ -481,6 +482,7 @@ void SetWrkJigModel::RefreshAfterPlacement() {
     m_view.FitPreview();
     m_view.RefreshSelectionMarks();
     if (m_view.ListPage() != nullptr) RefreshListPage();
+    m_view.UpdateWorkCoordMarker();
 }
 
 void SetWrkJigModel::OnOriginKind(long kind) {
@@ -547,7 +549,9 @@ void SetWrkJigModel::UpdateClampDiameter(CWrkJigChuckDlg& chuck) {
 }
 
 void SetWrkJigModel::OnWorkCoordChanged(bool tableChanged, const WjCoordTable& table) {
-    if (!m_view.HasCoordPage() || !tableChanged) return;
+    if (!m_view.HasCoordPage()) return;
+    m_view.UpdateWorkCoordMarker();
+    if (!tableChanged) return;
     for (auto& entry : m_entries)
         for (auto& page : entry->m_pages)
             if (page->HasWindow()) page->SetCoordTable(table);

@@ -131,6 +131,9 @@ public:
     virtual bool HasCoordPage() const = 0;
     // Stores the work-coordinate page's table in the kernel.
     virtual void ApplyCoordPage() {}
+    // The preview's marker of the work coordinate the work-coordinate page selects follows the
+    // page's selection, the current tab and the entry's origin.
+    virtual void UpdateWorkCoordMarker() {}
     // The preview of the current entry.
     virtual void BuildPreviewObject(CWudData& /*entry*/, CWrkJigChuckDlg& /*page*/) {}
     virtual void MovePreviewObject(CWrkJigChuckDlg& /*page*/) {}

@@ -203,3 +203,32 @@ void SetWrkJigPreview::ShowStationComponent(long entryIndex, long originKind, co
 void SetWrkJigPreview::ShowSettingOrigin() {
     if (Active()) m_kernel.guiCreatePreviewPoint(m_preview, 0, m_kernel.guiGetSettingOrigin(), L"O", 0);
 }
+
+void SetWrkJigPreview::UpdateWorkCoordMarker(bool coordTabCurrent, const WCoordSelection& selection,
+                                             const CWudData& entry, const SetWrkJigModel& model) {
+    if (!coordTabCurrent) {
+        DestroyWorkCoordMarker();
+        return;
+    }
+    if (!Active()) return;
+    if (m_nMarkerPreview < 0) {
+        m_kernel.guiCreatePreviewPoint(m_preview, kWorkCoordMarker, WjPoint{0, 0, 0}, L"", 0);
+        m_kernel.guiSetPreviewPointColor(m_preview, kWorkCoordMarker, 255, 0, 0);
+        m_kernel.guiCreatePreviewAxis(m_preview, kWorkCoordMarker, kAxisColours);
+        m_nMarkerPreview = m_preview;
+    }
+    const WjPoint rotation{selection.second[0], selection.second[1], selection.second[2]};
+    WjPoint position =
+        m_kernel.guiPreviewWorkCoord(WjPoint{selection.position[0], selection.position[1], selection.position[2]}, rotation);
+    model.ConvertPosition(&position, 0, entry.m_nOriginKind, entry);
+    m_kernel.guiSetPreviewAxisOrigin(m_preview, kWorkCoordMarker, position);
+    m_kernel.guiSetPreviewWorkCoordAxisRotate(m_preview, kWorkCoordMarker, rotation);
+    m_kernel.guiCreatePreviewPoint(m_preview, kWorkCoordMarker, position, selection.name.c_str(), 1);
+}
+
+void SetWrkJigPreview::DestroyWorkCoordMarker() {
+    if (m_nMarkerPreview < 0) return;
+    m_kernel.guiDestroyPreviewPoint(m_nMarkerPreview, kWorkCoordMarker);
+    m_kernel.guiDestroyPreviewAxis(m_nMarkerPreview, kWorkCoordMarker);
+    m_nMarkerPreview = -1;
+}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "simstudio/workui/SetWrkJigModel.h"
+#include "simstudio/workui/WCoordSelect.h"
 
 #include <cstdint>
 #include <string>
@@ -39,7 +40,16 @@ public:
     // The machine model's component of the entry, placed by the entry's origin kind and origin.
     void ShowStationComponent(long entryIndex, long originKind, const WjPoint& origin);
 
+    // The marker of the work coordinate system selected on the work-coordinate page (point 1 and
+    // axis 1): made on first use while that tab is current and moved to the selection (position with
+    // its shift, turned as the rotary table, relative to the entry's origin); on any other tab it goes.
+    void UpdateWorkCoordMarker(bool coordTabCurrent, const WCoordSelection& selection, const CWudData& entry,
+                               const SetWrkJigModel& model);
+    void DestroyWorkCoordMarker();
+    bool HasWorkCoordMarker() const { return m_nMarkerPreview >= 0; }
+
     static constexpr long kStationObject = 56;
+    static constexpr long kWorkCoordMarker = 1;
 
     static constexpr std::array<long, 9> kAxisColours{255, 0, 0, 255, 0, 0, 255, 0, 0};
 
@@ -52,4 +62,6 @@ private:
     long m_preview = -1;
     bool m_bOwnColour = false;
     std::wstring m_itemInfo;
+    // The preview the marker was made in; -1 without a marker.
+    long m_nMarkerPreview = -1;
 };

@@ -1,13 +1,13 @@
 #include "simstudio/nceditor/wx/NcStatManager.h"
 
 #include "simstudio/nceditor/NcBuffer.h"
+#include "simstudio/nceditor/NcSourceQuery.h"
 #include "simstudio/nceditor/wx/NcFindReplace.h"
 #include "simstudio/nceditor/wx/NcFrame.h"
 #include "simstudio/nceditor/wx/NcPrintFrame.h"
 #include "simstudio/nceditor/wx/NcStatWndWx.h"
 #include "simstudio/nceditor/wx/NcView.h"
 
-#include "nckernel/GuiPick.h"
 #include "nckernel/NcDataManager.h"
 #include "platform/Utf8.h"
 #include "simstudiores/StringTable.h"
@@ -177,13 +177,14 @@ void CNcStatManager::ShowSourceOf(unsigned flags) {
             pane->GoToLine(static_cast<int>(file), line, true, toolPath);
         return;
     }
-    if (flags & 0x1u) {
-        // The picked element's block: the kernel hands out where its text lies in the store, and
-        // the store's programs tell which channel that is.
-        const wchar_t* chars = guiGetPickedObj(nullptr);
-        if (!chars) return;
-        ShowLineOf(ChannelHolding(chars), chars, toolPath);
-    }
+    // The source's block: the kernel hands out where its text lies in the store, and the store's
+    // programs tell which channel that is.
+    const NcSourceQuery query = NcSourceQueryOf(flags);
+    if (!query) return;
+    long detail = 0;
+    const wchar_t* chars = query(&detail);
+    if (!chars) return;
+    ShowLineOf(ChannelHolding(chars), chars, toolPath);
 }
 
 void CNcStatManager::ShowLineOf(long channel, const wchar_t* chars, bool toolPath) {

@@ -107,6 +107,7 @@ public:
             window->Destroy();
             return false;
         }
+        if (!settings.title.empty()) window->SetTitle(wxString(settings.title));
         m_pWindow = window;
         wxTheApp->SetTopWindow(window);
         if (!settings.hidden) {

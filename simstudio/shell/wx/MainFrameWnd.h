@@ -434,6 +434,8 @@ public:
     void ShowToolSettingDialog() override;
     // A popup of the frame's items at the cursor; the picked item's command runs as a menu command.
     void TrackPopupMenu(const FramePopupMenu& items) override;
+    void RefreshWorkSelectors() override { RefreshWorkIdCombos(); }
+    void FitViewsToContents() override { FitAllViews(); }
     // The same at a point of the window (client coordinates).
     void ShowFramePopup(const FramePopupMenu& items, const wxPoint& at);
     // The picked item's command without running it, -1 when none was picked; the point under a

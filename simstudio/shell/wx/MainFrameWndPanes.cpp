@@ -271,7 +271,10 @@ void CMainFrameWnd::RefreshMessagePane() {
 }
 
 void CMainFrameWnd::RefreshPickPane() {
-    if (m_pPick && m_manager.GetPane(m_pPick).IsShown()) m_pPick->ShowPick();
+    if (m_pPick && m_manager.GetPane(m_pPick).IsShown()) {
+        m_pPick->ShowPick();
+        m_frame.SetPickedObjectFlags(m_pPick->Model().PickedKindFlags());
+    }
 }
 
 void CMainFrameWnd::RefreshDataPanes() {

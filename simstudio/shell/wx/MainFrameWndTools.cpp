@@ -57,10 +57,8 @@ void CMainFrameWnd::OpenToolSetting() {
         // The dialog offered its modified libraries for saving as it closed; they go with it.
         m_libraryModified = LibraryModifiedFlags{};
     }
-    if (m_pToolList) {
-        m_pToolList->SetMountAllowed(allowSelect);
-        m_pToolList->FillTree(-1);
-    }
+    if (m_pToolList) m_pToolList->SetMountAllowed(allowSelect);
+    m_frame.AfterToolSetting();
     // The frame mounts by hand what was picked: the attachment first, then the tool.
     if (attachment >= 0)
         DeliverMessage(tool_pane::kMsgMountAttachment, static_cast<std::uintptr_t>(list), static_cast<std::intptr_t>(attachment));

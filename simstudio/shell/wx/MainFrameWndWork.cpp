@@ -170,6 +170,7 @@ void CMainFrameWnd::OpenWorkSetup(long type) {
     }
     SetWrkJigEnv env;
     env.kernel = &SetupKernel();
+    env.coordKernel = &ProcessKernelCalls();
     env.productMode = ProductMode();
     env.decimals = GetSettingsPageEnv().decimals;
     env.batchMode = m_frame.IsBatchMode();

@@ -179,9 +179,11 @@ void CPickPaneModel::ShowPick() {
         Clear();
         ShowReferencePoints();
     }
+    m_nPickedKind = 0;
     if (n <= 0) return;
     PickElement e;
     if (!m_kernel.GetPickElm(n - 1, e)) return;
+    m_nPickedKind = static_cast<std::uint32_t>(e.kind);
     const long index = n - 1;
     PickRow g = NewGroup(PickGroup::kElement, S(20268) + L" " + std::to_wstring(n), index);
     AddText(g, S(20376), KindName(e.kind));

@@ -88,6 +88,9 @@ public:
     void ReadRelativePick() { m_kernel.GetRelativePick(m_bRelativePick, m_refPoint); }
     void ShowReferencePoints();
     void ShowPick();
+    // The kind flags of the newest pick the pane shows (0 without one): the frame's pick-NC-line
+    // command stays off for kinds that have no NC line.
+    std::uint32_t PickedKindFlags() const { return m_nPickedKind; }
     void ShowPickDetails();
     // The first top-level group with that id whose index row carries `pickIndex` (any when below 0).
     PickRow* FindGroup(long groupId, long pickIndex);
@@ -116,4 +119,5 @@ private:
     IPickKernel& m_kernel;
     std::vector<PickRow> m_groups;
     std::size_t m_nWidest = 0;
+    std::uint32_t m_nPickedKind = 0;
 };

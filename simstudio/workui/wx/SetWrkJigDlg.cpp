@@ -1,5 +1,7 @@
 // The work, jig and chuck set-up dialog: its windows and what it asks of the program.
 #include "simstudio/workui/wx/SetWrkJigDlg.h"
+#include "simstudio/settings/wx/ProcessCoord.h"
+#include "simstudio/workui/WCoordSelect.h"
 #include "simstudio/workui/wx/SetPointDlg.h"
 
 #include "platform/Utf8.h"
@@ -9,6 +11,8 @@
 #include "simstudiores/StringTable.h"
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -141,6 +145,7 @@ CSetWrkJigDlg::CSetWrkJigDlg(wxWindow* parent, long openMode, long itemIndex, co
 }
 
 CSetWrkJigDlg::~CSetWrkJigDlg() {
+    m_previewObjects.DestroyWorkCoordMarker();
     // The item pages go with the entries; the notebook must no longer hold them then.
     if (m_tab) {
         m_settingTabs = true;
@@ -177,6 +182,11 @@ bool CSetWrkJigDlg::OnInitDialog() {
             radio->Hide();
         m_originButton->Hide();
         m_alignButton->Hide();
+    }
+    if (m_env.coordKernel) {
+        m_pCoord = new CProcessCoord(m_tab, *m_env.coordKernel, 0, false, m_env.decimals);
+        m_pCoord->Hide();
+        m_pCoord->onNotify = [this](bool changed) { m_model.OnWorkCoordChanged(changed, CoordTable()); };
     }
     // A conversion that could not start has closed the dialog.
     if (!m_model.Load()) return false;
@@ -295,10 +305,12 @@ void CSetWrkJigDlg::SetTabs(const std::vector<WjTabEntry>& tabs) {
             break;
         case WjTab::kList: window = m_pList; break;
         case WjTab::kAdd: window = m_pAdd; break;
-        case WjTab::kCoord: break;
+        case WjTab::kCoord: window = m_pCoord; break;
         }
         // A page whose window is still to come gets its tab when it is created.
         if (window == nullptr || window->GetParent() != m_tab) continue;
+        // The notebook shows and hides its pages itself; a page added hidden keeps its tab hidden.
+        window->Show();
         m_tab->AddPage(window, tabs[i].label);
         shown.push_back(window);
     }
@@ -439,6 +451,37 @@ void CSetWrkJigDlg::ChangePreviewFlags(std::uint32_t set, std::uint32_t clear) {
 
 void CSetWrkJigDlg::RepaintPreview() {
     if (m_preview) m_preview->Refresh(false);
+}
+
+void CSetWrkJigDlg::ApplyCoordPage() {
+    if (m_pCoord) m_pCoord->SaveToKernel();
+}
+
+WjCoordTable CSetWrkJigDlg::CoordTable() const {
+    WjCoordTable table;
+    if (!m_pCoord) return table;
+    const ProcessCoordModel& coords = m_pCoord->Model();
+    for (int row = 0; row < coords.RowCount(); ++row) {
+        WjCoordSystem system;
+        for (int j = 0; j < coords.AxisCount(); ++j)
+            system[coords.Axes()[static_cast<std::size_t>(j)].letter] = ReadProcessNumber(coords.RowAt(row).values[static_cast<std::size_t>(j)]);
+        table.push_back(std::move(system));
+    }
+    return table;
+}
+
+void CSetWrkJigDlg::UpdateWorkCoordMarker() {
+    if (!m_pCoord || m_model.Entries().empty()) return;
+    const int coordTab = m_model.TabOf(WjTab::kCoord);
+    const bool current = coordTab >= 0 && SelectedTab() == coordTab;
+    const bool hadMarker = m_previewObjects.HasWorkCoordMarker();
+    if (!current && !hadMarker) return;
+    auto pack = std::make_unique<tagGUIPackParams>();
+    std::memset(pack.get(), 0, sizeof(tagGUIPackParams));
+    m_pCoord->GetSelection(pack.get());
+    const WCoordSelection selection = WCoordSelectResult(*pack, m_pCoord->Model().Axes(), true);
+    m_previewObjects.UpdateWorkCoordMarker(current, selection, m_model.Current(), m_model);
+    RepaintPreview();
 }
 
 void CSetWrkJigDlg::FitPreview() {

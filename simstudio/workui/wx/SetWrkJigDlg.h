@@ -44,8 +44,13 @@ class wxToggleButton;
 // What the set-up dialog takes from the program.
 class CSetWrkJigDlg;
 
+class CProcessCoord;
+class ProcessCalls;
+
 struct SetWrkJigEnv {
     SetWrkJigCalls* kernel = nullptr;
+    // The work-coordinate page's kernel; without it the dialog has no work-coordinate page.
+    ProcessCalls* coordKernel = nullptr;
     std::uint32_t productMode = 0;
     int decimals = 3;
     bool batchMode = false;
@@ -272,6 +277,7 @@ public:
     wxButton* m_cancelButton = nullptr;
     CSetWrkJigList* m_pList = nullptr;
     CSetWrkJigAdd* m_pAdd = nullptr;
+    CProcessCoord* m_pCoord = nullptr;
     int m_endCode = 0;
 
 private:
@@ -305,7 +311,11 @@ private:
     void ChangePreviewFlags(std::uint32_t set, std::uint32_t clear) override;
     void RepaintPreview() override;
     bool HasAddPage() const override { return m_pAdd != nullptr; }
-    bool HasCoordPage() const override { return false; }
+    bool HasCoordPage() const override { return m_pCoord != nullptr; }
+    void ApplyCoordPage() override;
+    void UpdateWorkCoordMarker() override;
+    // The work-coordinate list's rows as axis-letter maps, for the item pages and the list.
+    WjCoordTable CoordTable() const;
     void FitPreview() override;
     void StopPreviewRedraw() override;
     void ClampDiameterChanged(CWrkJigChuckDlg& chuck) override;

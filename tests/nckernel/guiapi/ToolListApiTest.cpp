@@ -503,6 +503,36 @@ TEST_F(ToolViewTest, MarkedEntriesAreDeletedOnceAndTheViewStays) {
     EXPECT_NE(qxlExistToolList(Mag(), 2, L'T'), nullptr);
 }
 
+// After the tool setting edits the frame re-links every station; a station that pointed at a deleted
+// tool or holder must hold no pointer into freed entries, before and after the re-link.
+TEST_F(ToolViewTest, StationsOfADeletedToolHoldNoStalePointersAcrossTheCheck) {
+    SmallTable();
+    // Station 60 links tool 5 though its own number is another one.
+    pack->lValue[8] = 60;
+    pack->lValue[9] = 5;
+    guiAddStation(0, pack.get());
+    tagToolStation* s = qxlGetToolStation(Mag(), 60);
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->tool, qxlExistToolList(Mag(), 5, L'T'));
+    ASSERT_NE(s->holder, nullptr);
+    guiTool_SetFlags(Find(kToolViewMill | kToolViewTurning, 5), kToolViewMarked);
+    guiTool_SetFlags(Find(kToolViewHolder, 1), kToolViewMarked);
+    guiTool_Delete(0);
+    ASSERT_EQ(qxlExistToolList(Mag(), 5, L'T'), nullptr);
+    EXPECT_EQ(s->tool, nullptr);
+    EXPECT_EQ(s->holder, nullptr);
+    guiTool_CheckStation(0);
+    // Every station's links are live entries of the magazine (the sanitizer sees any stale read).
+    for (const tagToolStation* st = Mag()->stations; st != nullptr; st = st->next) {
+        if (st->tool != nullptr) {
+            EXPECT_EQ(st->tool, qxlExistToolList(Mag(), st->tool->number, L'T')) << st->number;
+            EXPECT_EQ(st->tool->number, st->number) << "the check links the tool of the station's number";
+        }
+        if (st->holder != nullptr) EXPECT_EQ(st->holder, qxlGetHolderList(Mag(), st->holder->id)) << st->number;
+    }
+    EXPECT_EQ(s->tool, nullptr) << "no tool 60";
+}
+
 TEST_F(ToolViewTest, DeletingTheLastMountedToolClearsThePreviousStation) {
     SmallTable();
     ASSERT_EQ(SelectToolStation(0, 2), 0);

@@ -11,6 +11,7 @@
 #include "simstudio/nceditor/wx/NcView.h"
 #include "simstudio/nceditor/wx/NcStatListCtrl.h"
 
+#include "nckernel/GuiHoles.h"
 #include "nckernel/GuiPick.h"
 #include "nckernel/GuiStatus.h"
 
@@ -396,12 +397,55 @@ TEST_F(NcPaneTest, PickedBlockOfAChannelWithoutPaneMakesItsPane) {
     EXPECT_EQ(pane->GetFileView(0)->GetSelectionEnd(), (NcPos{4, 1}));
 }
 
+// What the kernel's hole-check query answers in this program.
+const wchar_t* g_holeCheckBlockChars = nullptr;
+
+TEST_F(NcPaneTest, OtherSourcesShowTheirBlockInItsChannelsPane) {
+    // The hole check's block lies in channel 2's program; a pick in channel 0 is there as well, so
+    // only a request that asks the hole check can land in channel 2.
+    CNcStatWndWx& first = PaneOf(0);
+    CNcStatWndWx& third = PaneOf(2);
+    ASSERT_EQ(first.OpenFiles(CNcStatWnd::kReplace, {WriteProgram("src0", "O1\nG1X5\nM30\n")}), 0);
+    ASSERT_EQ(third.OpenFiles(CNcStatWnd::kReplace, {WriteProgram("src2", "O2\nG81Z-5\nG81Z-5\nM30\n")}), 0);
+    long length = 0;
+    const wchar_t* hole = store.GetLineChars(2, 0, 2, length);
+    const wchar_t* picked = store.GetLineChars(0, 0, 1, length);
+    ASSERT_NE(hole, nullptr);
+    ASSERT_NE(picked, nullptr);
+    g_holeCheckBlockChars = hole;
+    PickedBlock pick(picked);
+    CNcView& view = *third.GetFileView(0);
+    view.GoToLine(0, false);
+    first.GetFileView(0)->GoToLine(0, false);
+
+    manager->ShowSourceOf(0x100);
+    EXPECT_EQ(view.GetSelectionAnchor(), (NcPos{0, 2})) << "the second of two equal lines";
+    EXPECT_EQ(view.GetSelectionEnd(), (NcPos{6, 2}));
+    EXPECT_EQ(first.GetFileView(0)->GetCaretPosition(), (NcPos{0, 0})) << "the pick was not asked";
+
+    // The pick's row comes before the hole check's.
+    manager->ShowSourceOf(0x100 | 0x1);
+    EXPECT_EQ(first.GetFileView(0)->GetSelectionAnchor(), (NcPos{0, 1}));
+
+    // The hole check without a block: nothing moves.
+    g_holeCheckBlockChars = nullptr;
+    view.GoToLine(0, false);
+    manager->ShowSourceOf(0x100);
+    EXPECT_EQ(view.GetCaretPosition(), (NcPos{0, 0}));
+    EXPECT_EQ(view.GetSelectionAnchor(), view.GetSelectionEnd());
+}
+
 } // namespace
 
 // Stands in for the kernel's export in this program, so that a test chooses the picked block.
 const wchar_t* guiGetPickedObj(long* number) {
     if (number) *number = g_pickedBlockChars ? 2 : -1;
     return g_pickedBlockChars;
+}
+
+const wchar_t* guiGetHoleCompareObj(long* id) {
+    if (id) *id = g_holeCheckBlockChars ? 1 : -1;
+    return g_holeCheckBlockChars;
 }
 
 namespace {

@@ -311,6 +311,23 @@ TEST_F(FrameTest, MachineFileLoadTakesTheKernelsChannelCount) {
     }
 }
 
+// Every channel of the loaded machine gets its macro view renamed after the new controller.
+TEST_F(FrameTest, MachineFileLoadRenamesTheMacroViewOfEachChannel) {
+    struct Case {
+        long kernelCount;
+        std::vector<long> renamed;
+    };
+    for (const Case& c : {Case{1, {0}}, Case{3, {0, 1, 2}}, Case{0, {}}, Case{8, {0, 1, 2, 3, 4}}}) {
+        FakeKernel k;
+        RecordingHost h;
+        CapturedOutput o;
+        CMainFrame f{k, h, o};
+        k.channelCount = c.kernelCount;
+        f.OpenMachineFile(L"/m/a.mch");
+        EXPECT_EQ(k.renamedMacroViews, c.renamed) << c.kernelCount;
+    }
+}
+
 // After a machine file the machine's index-head library is loaded when it names one, and the
 // loaded programs are indexed again against its macro library, pane by pane until one fails.
 TEST_F(FrameTest, MachineFileLoadTakesItsIndexHeadsAndReindexesThePrograms) {

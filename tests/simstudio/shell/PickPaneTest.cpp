@@ -231,6 +231,20 @@ TEST_F(PickPaneModelTest, WorksAndComponentsShowTheirNames) {
     EXPECT_EQ(RowOf(*g, 20327)->value, L"4 : comp4");
 }
 
+TEST_F(PickPaneModelTest, TheNewestPicksKindIsKeptForTheFrame) {
+    EXPECT_EQ(model.PickedKindFlags(), 0u);
+    PickElement move = MovePick(1, 2, 3);
+    Pick(move);
+    EXPECT_EQ(model.PickedKindFlags(), 0x2u);
+    PickElement comp = MovePick(0, 0, 0);
+    comp.kind = 0x40;
+    Pick(comp);
+    EXPECT_EQ(model.PickedKindFlags(), 0x40u) << "the second pick is the newest";
+    kernel.picks.clear();
+    model.ShowPick();
+    EXPECT_EQ(model.PickedKindFlags(), 0u) << "nothing picked any more";
+}
+
 TEST_F(PickPaneModelTest, DetailsFillTheDetailGroupsAndTheDistanceToThePreviousPick) {
     Pick(MovePick(0, 0, 0));
     Pick(MovePick(3, 4, 0));

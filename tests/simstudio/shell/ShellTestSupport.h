@@ -446,9 +446,10 @@ public:
                         std::to_string(view) + " keep " + std::to_string(keep ? 1 : 0));
         return guiFileOpenTool(static_cast<int>(channel), path);
     }
+    long stationResult = 0;
     long guiInitStationVm(long channel, std::int16_t clear) override {
         calls.push_back("stations " + std::to_string(channel) + " " + std::to_string(clear));
-        return 0;
+        return stationResult;
     }
     // The machine file that failed and its line, handed out once.
     std::wstring machineErrorFile;
@@ -456,6 +457,32 @@ public:
     long MachineErrorFile(std::wstring& path) override {
         path = std::exchange(machineErrorFile, std::wstring());
         return std::exchange(machineErrorLine, 0);
+    }
+    // Macro views renamed and stations checked, by channel in call order.
+    std::vector<long> renamedMacroViews, checkedStations;
+    void guiStatNC_RenameMacroView(long channel) override { renamedMacroViews.push_back(channel); }
+    void guiTool_CheckStation(long channel) override { checkedStations.push_back(channel); }
+    // The stock open's calls in order ("info p", "open 2 p", "revolved p", "min tool", and "std p"
+    // for the standard-stock question).
+    std::vector<std::string> stockCalls;
+    long modelInfoResult = 0, openStockResult = 0;
+    long standardStock = 0;
+    long guiLoadModelInfo(const wchar_t* path) override {
+        stockCalls.push_back("info " + platform::Utf8FromWide(path));
+        return modelInfoResult;
+    }
+    long guiFileOpenWrk(long stockId, const wchar_t* path) override {
+        stockCalls.push_back("open " + std::to_string(stockId) + " " + platform::Utf8FromWide(path));
+        return openStockResult;
+    }
+    long guiCheckRvlStock(const wchar_t* path) override {
+        stockCalls.push_back("revolved " + platform::Utf8FromWide(path));
+        return 0;
+    }
+    void guiSetMinToolDia() override { stockCalls.push_back("min tool"); }
+    long guiCheckStdWrk(const wchar_t* path) override {
+        stockCalls.push_back("std " + platform::Utf8FromWide(path));
+        return standardStock;
     }
 };
 

@@ -245,6 +245,22 @@ public:
     long guiCreatePreviewPoint(long, long i, const WjPoint& p, const wchar_t* label, long) override {
         return Log("point " + std::to_string(i) + " " + P(p) + " " + Narrow(label));
     }
+    long guiDestroyPreviewPoint(long v, long i) override {
+        return Log("no point " + std::to_string(v) + " " + std::to_string(i));
+    }
+    long guiSetPreviewPointColor(long, long i, long r, long g, long b) override {
+        return Log("point colour " + std::to_string(i) + " " + std::to_string(r) + "," + std::to_string(g) + "," +
+                   std::to_string(b));
+    }
+    // The rotary table's placement: the point moved by `workCoordShift`.
+    WjPoint workCoordShift{};
+    WjPoint guiPreviewWorkCoord(const WjPoint& p, const WjPoint& a) override {
+        Log("work coord " + P(p) + " rot " + P(a));
+        return {p[0] + workCoordShift[0], p[1] + workCoordShift[1], p[2] + workCoordShift[2]};
+    }
+    long guiSetPreviewWorkCoordAxisRotate(long, long i, const WjPoint& a) override {
+        return Log("axis rotate " + std::to_string(i) + " " + P(a));
+    }
     WjPoint guiGetSettingOrigin() override { return settingOrigin; }
 
     struct Pick {
@@ -490,6 +506,8 @@ public:
     long PreviewView() const override { return previewView; }
     void ChangePreviewFlags(std::uint32_t set, std::uint32_t clear) override { previewFlags = (previewFlags & ~clear) | set; }
     void RepaintPreview() override { ++repaints; }
+    void UpdateWorkCoordMarker() override { ++markerUpdates; }
+    int markerUpdates = 0;
     std::uint32_t previewFlags = 0;
     int repaints = 0;
 

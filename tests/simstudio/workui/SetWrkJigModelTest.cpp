@@ -31,6 +31,30 @@ protected:
     std::unique_ptr<SetWrkJigModel> model;
 };
 
+// The marker of the work-coordinate page follows every tab change, origin change and selection on
+// that page; without the page the page's notices change nothing.
+TEST_F(SetWrkJig, WorkCoordMarkerFollowsTabsOriginsAndThePagesSelection) {
+    FakeEntry e;
+    e.works = {Record(0, L"W0")};
+    e.jigs = {Record(0, L"Vice")};
+    kernel.entries = {e};
+    Open();
+    int before = view->markerUpdates;
+    model->OnTabSelChange(1);
+    EXPECT_GT(view->markerUpdates, before) << "tab change";
+    before = view->markerUpdates;
+    model->OnOriginKind(1);
+    EXPECT_GT(view->markerUpdates, before) << "origin kind";
+    before = view->markerUpdates;
+    model->OnWorkCoordChanged(false, WjCoordTable{});
+    EXPECT_EQ(view->markerUpdates, before + 1) << "selection on the page";
+    model->OnWorkCoordChanged(true, WjCoordTable{{{L'X', 5.0}}});
+    EXPECT_EQ(view->markerUpdates, before + 2) << "table changed";
+    view->hasCoord = false;
+    model->OnWorkCoordChanged(false, WjCoordTable{});
+    EXPECT_EQ(view->markerUpdates, before + 2);
+}
+
 TEST_F(SetWrkJig, LoadingMakesPositionsRelativeNamesItemsAndLaysOutTheTabs) {
     FakeEntry e;
     e.kind = 1;

@@ -256,4 +256,50 @@ TEST(SetWrkJigPreview, NothingReachesTheKernelWithoutAPreviewView) {
     EXPECT_EQ(f.kernel.preview, (std::vector<std::string>{"point 0 1,2,3 O"}));
 }
 
+TEST(SetWrkJigPreview, WorkCoordMarkerFollowsTheSelectionAndGoesOnOtherTabs) {
+    PreviewFixture f;
+    FakeSetupView view(f.kernel, work_mode::kKiv);
+    SetWrkJigModel model(f.kernel, view, work_mode::kKiv);
+    f.entry.m_nOriginKind = 1;
+    f.entry.m_origin = {10, 20, 30};
+    f.kernel.workCoordShift = {1, 0, 0};
+    WCoordSelection selection;
+    selection.position = {100, 200, 300};
+    selection.second = {0, 0, 90};
+    selection.name = L"G54";
+    f.preview.UpdateWorkCoordMarker(true, selection, f.entry, model);
+    // Made on first use, then placed: turned by the table, relative to the entry's origin.
+    EXPECT_EQ(f.kernel.preview, (std::vector<std::string>{"point 1 0,0,0 ", "point colour 1 255,0,0", "axis 1",
+                                                           "work coord 100,200,300 rot 0,0,90",
+                                                           "axis origin 1 91,180,270", "axis rotate 1 0,0,90",
+                                                           "point 1 91,180,270 G54"}));
+    EXPECT_TRUE(f.preview.HasWorkCoordMarker());
+
+    // Another selection moves the marker made before; the entry's origin kind counts.
+    f.kernel.preview.clear();
+    f.entry.m_nOriginKind = 0;
+    selection.position = {1, 2, 3};
+    selection.second = {0, 0, 0};
+    selection.name = L"G55";
+    f.preview.UpdateWorkCoordMarker(true, selection, f.entry, model);
+    EXPECT_EQ(f.kernel.preview, (std::vector<std::string>{"work coord 1,2,3 rot 0,0,0", "axis origin 1 2,2,3",
+                                                           "axis rotate 1 0,0,0", "point 1 2,2,3 G55"}));
+
+    // Another tab: the marker goes from the preview it was made in, once.
+    f.kernel.preview.clear();
+    f.preview.UpdateWorkCoordMarker(false, selection, f.entry, model);
+    EXPECT_EQ(f.kernel.preview, (std::vector<std::string>{"no point 7 1", "no axis 1"}));
+    EXPECT_FALSE(f.preview.HasWorkCoordMarker());
+    f.kernel.preview.clear();
+    f.preview.UpdateWorkCoordMarker(false, selection, f.entry, model);
+    f.preview.DestroyWorkCoordMarker();
+    EXPECT_TRUE(f.kernel.preview.empty());
+
+    // Without a preview view nothing is made.
+    f.preview.SetPreview(-1);
+    f.preview.UpdateWorkCoordMarker(true, selection, f.entry, model);
+    EXPECT_TRUE(f.kernel.preview.empty());
+    EXPECT_FALSE(f.preview.HasWorkCoordMarker());
+}
+
 } // namespace

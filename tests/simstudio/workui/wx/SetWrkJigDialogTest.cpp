@@ -9,6 +9,8 @@
 #include "simstudio/uikit/wx/QxListCtrlEx.h"
 #include "simstudio/uikit/wx/QxSliderCtrl.h"
 #include "simstudio/workui/wx/SetWrkJigDlg.h"
+#include "simstudio/settings/ProcessCalls.h"
+#include "simstudio/settings/wx/ProcessCoord.h"
 #include "simstudio/workui/wx/ShapeChoiceDlg.h"
 #include "simstudio/workui/wx/StockDensityDlg.h"
 
@@ -20,6 +22,7 @@
 #include <wx/stattext.h>
 #include <wx/timer.h>
 
+#include <algorithm>
 #include <filesystem>
 
 using namespace wjfake;
@@ -115,6 +118,90 @@ TEST_F(SetWrkJigDialog, OpensWithOneTabPerItemAndTheCompanions) {
     EXPECT_EQ(work->m_precision, nullptr);
     EXPECT_NE(dynamic_cast<CJigChuckDlg*>(dialog->m_tab->GetPage(1)), nullptr);
     EXPECT_EQ(dialog->m_tab->GetSelection(), 0);
+    Close(dialog);
+}
+
+// One channel of X, Y, Z; work coordinates 1 and 2 named G54 and G55; what is written back is kept.
+class SetupCoordKernel : public ProcessCalls {
+public:
+    long guiGetChCount() override { return 1; }
+    long guiGetNextCoord(long, long index) override { return index < 2 ? index + 1 : -1; }
+    long guiGetAxisCnt(long) override { return 3; }
+    long guiGetAddrname(long, long k, long* kind, wchar_t* letter, long* type, wchar_t* additional) override {
+        *kind = 110 + k;
+        *letter = static_cast<wchar_t>(L'X' + k);
+        *type = 56 + k;
+        *additional = 0;
+        return 0;
+    }
+    long guiGetWorkCoordData(long, long index, tagGUIPackParams* pack) override {
+        pack->szText[0][0] = u'G';
+        pack->szText[0][1] = u'5';
+        pack->szText[0][2] = static_cast<char16_t>(u'3' + index);
+        pack->szText[0][3] = 0;
+        for (int j = 0; j < 3; ++j) pack->dValue[j] = 10.0 * index + j;
+        return 0;
+    }
+    long guiSetWorkCoordData(long, long index, tagGUIPackParams*) override {
+        written.push_back(index);
+        return 0;
+    }
+    std::vector<long> written;
+};
+
+TEST_F(SetWrkJigDialog, WorkCoordinatePageShowsItsMarkerOnlyWhileItsTabIsCurrent) {
+    SetupCoordKernel coords;
+    SetWrkJigEnv env;
+    env.runWords = [this] { return runWords; };
+    env.kernel = &kernel;
+    env.coordKernel = &coords;
+    env.productMode = work_mode::kKiv;
+    env.decimals = 3;
+    env.showMessages = [this] { ++messages; };
+    env.shapeKernel = &shapeKernel;
+    env.densityKernel = &densityKernel;
+    env.jigLibrary.libPath = std::filesystem::temp_directory_path().wstring();
+    auto* dialog = new CSetWrkJigDlg(frame, 0, 0, L"", L"", env);
+    ASSERT_TRUE(dialog->OnInitDialog());
+    EXPECT_EQ(Tabs(*dialog), (std::vector<wxString>{"Stock", "Vice", Text(20616), Text(333), "   +"}));
+    ASSERT_NE(dialog->m_pCoord, nullptr);
+    EXPECT_EQ(dialog->m_tab->GetPage(3), dialog->m_pCoord);
+    dialog->PreviewObjects().SetPreview(5);
+    const auto has = [this](const std::string& call) {
+        return std::find(kernel.preview.begin(), kernel.preview.end(), call) != kernel.preview.end();
+    };
+
+    kernel.preview.clear();
+    // The companion pages' tabs can be chosen (a hidden page's tab cannot).
+    dialog->m_tab->ChangeSelection(2);
+    EXPECT_EQ(dialog->m_tab->GetSelection(), 2) << "the list";
+    dialog->m_tab->ChangeSelection(3);
+    ASSERT_EQ(dialog->m_tab->GetSelection(), 3) << "the work coordinates";
+    dialog->Model().OnTabSelChange(3);
+    EXPECT_TRUE(has("point colour 1 255,0,0"));
+    EXPECT_TRUE(has("axis 1"));
+    EXPECT_TRUE(dialog->PreviewObjects().HasWorkCoordMarker());
+
+    // Choosing G55 moves the marker there: X, Y, Z 20, 21, 22, less the entry origin's Z 10.
+    kernel.preview.clear();
+    dialog->m_pCoord->List()->SetItemState(0, 0, wxLIST_STATE_SELECTED);
+    dialog->m_pCoord->SelectRow(1);
+    ASSERT_TRUE(dialog->m_pCoord->onNotify);
+    dialog->m_pCoord->onNotify(false); // the page's notice of a selected row
+    EXPECT_TRUE(has("point 1 20,21,12 G55")) << testing::PrintToString(kernel.preview);
+    EXPECT_FALSE(has("axis 1")) << "made once";
+
+    // Another tab takes the marker away.
+    kernel.preview.clear();
+    dialog->m_tab->ChangeSelection(0);
+    dialog->Model().OnTabSelChange(0);
+    EXPECT_TRUE(has("no point 5 1"));
+    EXPECT_TRUE(has("no axis 1"));
+    EXPECT_FALSE(dialog->PreviewObjects().HasWorkCoordMarker());
+
+    // OK stores the page's table in the kernel.
+    dialog->OnOK();
+    EXPECT_EQ(coords.written, (std::vector<long>{1, 2}));
     Close(dialog);
 }
 
