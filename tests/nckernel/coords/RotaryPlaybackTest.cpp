@@ -7,6 +7,7 @@
 #include "nckernel/interp/MoveDivision.h"
 #include "nckernel/motion/MotionReplay.h"
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/HeadChains.h"
 #include "nckernel/guiapi/ToolChannelTipOffset.h"
 #include "nckernel/guiapi/ToolChannels.h"
 
@@ -323,6 +324,40 @@ TEST_F(IndexHeadAttachmentTest, AFixedHeadIsSetOnceToTheEndAngles) {
     // Not of the rotating family: the length vector is left to the length commands.
     const double* v = CurrentChannelState().toolLengthVector;
     ExpectTriple({v[0], v[1], v[2]}, {0, 0, 0});
+}
+
+// The head chain of the kinematics takes the attachment on the station's tool channel as the move
+// left it: before the turn the head matrix is the unturned head's, after a quarter turn about Y it
+// is the turned head's (the transpose of its orientation), and no longer the identity.
+TEST_F(IndexHeadAttachmentTest, TheHeadChainFollowsTheTurnedHead) {
+    tagAttachment* head = Mount(kAttachUniversal);
+    auto headMatrix = [] {
+        std::array<double, 16> m{};
+        HeadMatrixFromAxes(m.data(), nullptr, nullptr, nullptr);
+        return m;
+    };
+    auto transposed = [&] {
+        std::array<double, 16> t{};
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c)
+                t[static_cast<size_t>(c * 4 + r)] = head->placement->orientation.m[r][c];
+        return t;
+    };
+    const std::array<double, 16> before = headMatrix();
+    for (size_t i = 0; i < 16; ++i)
+        EXPECT_NEAR(before[i], (i % 5 == 0) ? 1.0 : 0.0, 1e-12) << i;
+    std::vector<double> w = HeadMove(1510);
+    double from[3] = {0, 0, 0};
+    PlayIndexHeadMove(w.data(), 1, 3, from);
+    const std::array<double, 16> after = headMatrix(), expected = transposed();
+    for (size_t i = 0; i < 16; ++i)
+        EXPECT_NEAR(after[i], expected[i], 1e-12) << i;
+    EXPECT_NEAR(std::fabs(after[2]), 1.0, 1e-12) << "the tool axis lies along X now";
+    // Without the attachment the chain is the plain one again.
+    GetToolChannel(CurrentToolChannel())->current.attachment = nullptr;
+    const std::array<double, 16> unmounted = headMatrix();
+    for (size_t i = 0; i < 16; ++i)
+        EXPECT_NEAR(unmounted[i], (i % 5 == 0) ? 1.0 : 0.0, 1e-12) << i;
 }
 
 TEST_F(RotaryPlaybackTest, ReplayOfTheRecordsPlaysThemBack) {
