@@ -2,6 +2,10 @@
 
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/KernelMatrix.h"
+#include "nckernel/guiapi/ToolChannelTipOffset.h"
+#include "nckernel/guiapi/ToolChannels.h"
+
+#include "toolform/qxltoollib.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,9 +17,26 @@ HeadOrientationSource g_orientation;
 StationAttachment g_attachments[kStationCount];
 StationTransform g_fixedHeadPosture[kChannelCount];
 
+// The station's attachment entry; without one set on the station, the attachment mounted on the
+// station's tool channel as its placement now stands (an index-head move turns it).
 StationAttachment* CurrentAttachment() {
     StationAttachment& a = GetStationAttachment(CurrentStationIndex());
-    return a.mounted ? &a : nullptr;
+    if (a.mounted) return &a;
+    const tagAttachment* mounted = ::CurrentAttachment(CurrentToolChannel());
+    if (mounted == nullptr || mounted->placement == nullptr) return nullptr;
+    const tagSLm4x4s& o = mounted->placement->orientation;
+    // A placement never computed (all zero) turns nothing yet.
+    bool computed = false;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            computed = computed || o.m[r][c] != 0.0;
+    if (!computed) return nullptr;
+    static thread_local StationAttachment fromChannel;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            fromChannel.placement[r * 4 + c] = o.m[r][c];
+    fromChannel.mounted = true;
+    return &fromChannel;
 }
 
 const StationTransform* CurrentStationTransform() {

@@ -1,6 +1,11 @@
 #include "nckernel/coords/PickServices.h"
 
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/guiapi/KernelStockHooks.h"
+#include "nckernel/interp/NcKernelState.h"
+
+#include "cutsolid/slbassanalysis.h"
+#include "toolform/toolstock.h"
 
 #include <cmath>
 
@@ -59,6 +64,11 @@ void FreePickList() {
     delete g_pick.hover;
     g_pick.hover = nullptr;
     g_pick.featureCounter = 0;
+    // The stocks' pick recorders go with the list: the next pick is numbered 1 again.
+    if ((GetNcKernelSettings().productMode & 0x30u) == 0) return;
+    for (long slot = 0; slot < kStockSlotCount; ++slot)
+        if (QXLstock* stock = GetStockSlot(slot); stock != nullptr && stock->bass != nullptr)
+            slBassFeatureFree(stock->bass);
 }
 
 void ResetPickState() {

@@ -4,7 +4,13 @@
 #include "nckernel/coords/KernelMatrix.h"
 #include "nckernel/coords/KinematicRoutines.h"
 #include "nckernel/dialects/IndexRotationStep.h"
+#include "nckernel/coords/HeadChains.h"
+#include "nckernel/guiapi/ToolChannelTipOffset.h"
+#include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/MoveDivision.h"
+
+#include "cutsolid/slgeometry.h"
+#include "toolform/qxltoollib.h"
 
 #include <algorithm>
 #include <cmath>
@@ -73,6 +79,28 @@ void Between(const double a[3], const double b[3], int i, int n, double out[3]) 
     const double f = static_cast<double>(i + 1) / n;
     for (int k = 0; k < 3; ++k)
         out[k] = i + 1 == n ? b[k] : a[k] + (b[k] - a[k]) * f;
+}
+
+// Attachments of the universal family turn their head in steps; the others are set once.
+bool RotatingAttachment(const tagAttachment* a) {
+    return a != nullptr && a->definition != nullptr && (a->definition->kind & 0x20000000) != 0;
+}
+
+// The tool length vector (w11, w12, w13) on a turned attachment: lengthened by the attachment's
+// second parameter, through its orientation, raised by its first, then through the station
+// transform when it is set.
+void TurnedLengthVector(const tagAttachment& a, const double* w, double out[3]) {
+    const double* v = a.definition->values;
+    qxpos t = slMultiM4x4(qxpos{w[11], w[12], w[13] + v[1]}, &a.placement->orientation);
+    t.z += v[0];
+    if (const StationTransform& st = GetFixedHeadPosture(CurrentRoutineIndex()); st.flag != 0) {
+        tagSLm4x4s m;
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c)
+                m.m[r][c] = st.matrix[r * 4 + c];
+        t = slMultiM3x3(t, &m);
+    }
+    out[0] = t.x, out[1] = t.y, out[2] = t.z;
 }
 
 bool MovesNothing(const double inc[3], const double d[3]) {
@@ -150,11 +178,17 @@ int PlayIndexHeadMove(const double* w, int16_t headType, int pathClass, double f
     k.indexHeadPlayback = 1;
     double inc[3];
     Increments(w, inc);
+    const int mode = ModeOf(w[10]);
     const bool orientation = w[14] == 1.0;
+    const int toolChannel = CurrentToolChannel();
+    tagAttachment* attachment = CurrentAttachment(toolChannel);
+    const bool rotating = RotatingAttachment(attachment);
+    // A head that turns in one piece is set once; a rotating attachment or the orientation object
+    // turns in steps.
     int n = 1;
-    if (orientation) {
+    if (rotating || orientation) {
         double step = w[9];
-        AdjustIndexRotationStep(&step, headType, ModeOf(w[10]));
+        AdjustIndexRotationStep(&step, headType, mode);
         if (w[15] != 1.0) n = RotarySubStepCount(step, inc);
     }
     const double startAngles[3] = {w[6], w[7], w[8]};
@@ -166,16 +200,33 @@ int PlayIndexHeadMove(const double* w, int16_t headType, int pathClass, double f
         Between(startAngles, endAngles, i, n, h);
         Between(start, end, i, n, p);
         // The playback flag is down while the axes are set, so the routine takes the request as a
-        // setting of its own axes.
-        k.indexHeadPlayback = 0;
-        if (orientation) {
+        // setting of its own axes. A mounted attachment turns itself: the axes stay where the
+        // rotary moves left them.
+        if (attachment != nullptr) {
+            const qxpos turn{h[0], h[1], h[2]};
+            qxlRotateAttachment(attachment, &turn);
+            UpdateToolTipOffset(toolChannel);
             Commit();
+            k.indexHeadPlayback = 0;
             SetAxes(k.rotaryAngles);
+            k.indexHeadPlayback = 1;
+            if (rotating && OneOf(mode, {1511, 1517, 1518, 1519, 1522})) {
+                TurnedLengthVector(*attachment, w, k.toolLengthVector);
+                Commit();
+            }
         } else {
-            const double angles[3] = {k.rotaryAngles[0] + h[0], k.rotaryAngles[1] + h[1], k.rotaryAngles[2] + h[2]};
-            SetAxes(angles);
+            UpdateToolTipOffset(toolChannel);
+            k.indexHeadPlayback = 0;
+            if (orientation) {
+                Commit();
+                SetAxes(k.rotaryAngles);
+            } else {
+                const double angles[3] = {k.rotaryAngles[0] + h[0], k.rotaryAngles[1] + h[1],
+                                          k.rotaryAngles[2] + h[2]};
+                SetAxes(angles);
+            }
+            k.indexHeadPlayback = 1;
         }
-        k.indexHeadPlayback = 1;
         EmitSegment(from, p, headType, pathClass);
     }
     k.indexHeadPlayback = 0;

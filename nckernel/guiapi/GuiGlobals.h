@@ -65,22 +65,23 @@ const std::wstring* ParamText(int k);
 const std::wstring* ParamPath(int k);
 
 // Field numbers of the start-up switches the kernel reads (bFlag indices of guiInitParamFields).
-inline constexpr int kFieldKiv = 2;
-inline constexpr int kFieldTool = 5;
+inline constexpr int kFieldTool = 2;
+inline constexpr int kFieldKiv = 5;
 inline constexpr int kFieldVorn = 75;
-inline constexpr int kFieldNoCommandLineMch = 7; // command-line machine and tool files not used
-inline constexpr int kFieldBatchFile = 8;        // szPath[0]
-inline constexpr int kFieldWorkFolder = 12;      // szPath[1]
-inline constexpr int kFieldMchPath = 23;         // szPath[2]
-inline constexpr int kFieldToolPath = 24;        // szPath[3]
-inline constexpr int kFieldNcPath = 25;          // szPath[4]
-inline constexpr int kFieldWorkModel = 27;       // szPath[6]
-inline constexpr int kFieldBatch = 32;
-inline constexpr int kFieldNoWarning = 33;
-inline constexpr int kFieldAutoExe = 54;
-inline constexpr int kFieldAutoExeEndStop = 55;
-inline constexpr int kFieldSingleThread = 58;
+inline constexpr int kFieldBatch = 7;                     // batch mode, with or without a batch file
+inline constexpr int kFieldNoCommandLineMch = kFieldBatch; // command-line machine and tool files not used
+inline constexpr int kFieldBatchFile = 8;                 // szPath[0]
+inline constexpr int kFieldWorkFolder = 12;               // szPath[1]
+inline constexpr int kFieldConversionPairs = 13;          // szText[3]
+inline constexpr int kFieldNoWarning = 22;
+inline constexpr int kFieldMchPath = 23;                  // szPath[2]
+inline constexpr int kFieldToolPath = 24;                 // szPath[3]
+inline constexpr int kFieldNcPath = 25;                   // szPath[4]
+inline constexpr int kFieldWorkModel = 27;                // szPath[6]
+inline constexpr int kFieldSingleThread = 51;             // honoured in the dexel editions only
+inline constexpr int kFieldFineTurnDivision = 59;
 inline constexpr int kFieldFixedArcDiv = 70;
+inline constexpr int kFieldAutoExe = 71;                  // set by both automatic-execution switches
 inline constexpr int kFieldTestLog = 73; // szPath[12]
 
 // The environment record: today's date, the edition's code, name and memory. The edition bits live

@@ -67,17 +67,19 @@ void TakeTexts(const tagGUIPackParams& pack, KernelParamFields& f) {
     }
 }
 
-// Hands the fields the kernel start reads to their owners.
+// Hands the fields the kernel start reads to their owners; the edition is known by now.
 void ApplyStartFields(const KernelParamFields& f) {
     KernelStartParams& start = GetKernelStartParams();
     // Path 0 is the command line's batch file, not a folder; path 1 is the temporary-files folder.
     start.workFolder = ParamPath(1) ? *ParamPath(1) : std::wstring();
-    start.singleThread = f.flags[kFieldSingleThread] != 0;
+    start.translation = ParamText(3) ? *ParamText(3) : std::wstring();
+    // One cutting worker is a choice of the dexel editions only.
+    start.singleThread = f.flags[kFieldSingleThread] != 0 && IsDexelEdition();
+    start.fineTurnDivision = f.flags[kFieldFineTurnDivision] != 0;
     NcKernelSettings& s = GetNcKernelSettings();
     s.batchMode = f.flags[kFieldBatch] != 0;
     s.noWarning = f.flags[kFieldNoWarning] != 0;
     s.autoExe = f.flags[kFieldAutoExe] != 0;
-    s.autoExeEndStop = f.flags[kFieldAutoExeEndStop] != 0;
 }
 
 void FreeParamTexts() {
@@ -130,8 +132,9 @@ long guiInitParamFields(tagGUIPackParams pack) {
         for (int i = r[0]; i <= r[1]; ++i)
             f.flags[i] = pack.bFlag[i];
     TakeTexts(pack, f);
+    const long result = InitEnvironmentInfo();
     ApplyStartFields(f);
-    return InitEnvironmentInfo();
+    return result;
 }
 
 long guiInitDll(long flags) {

@@ -6,6 +6,7 @@
 #include "cutsolid/slbassanalysis.h"
 #include "cutsolid/slfacets.h"
 #include "cutsolid/slgeometry.h"
+#include "cutsolid/stock/bassext.h"
 #include "nckernel/guiapi/KernelStockHooks.h"
 #include "nckernel/guiapi/ModelCompare.h"
 #include "nckernel/interp/KernelStateLock.h"
@@ -91,6 +92,13 @@ long BuildDesignBass(tagfacets* mesh) {
     qxpos corner = origin;
     double size = target->dTileSize;
     if (slSpecFormBass(model, &corner, &max, &origin, &size) != 0) return -1;
+    // A fresh tile-state array for the new grid: the build marks the tiles whose boards overlap, and
+    // the comparison asks the design's facets there instead of the boards.
+    tagBitmem* bits = slCreateBitmem();
+    if (bits == nullptr) return -1;
+    slBuildBassTileState(model, bits);
+    slDestroyBitMem(model->pExt->pBadTiles);
+    model->pExt->pBadTiles = bits;
     return slBuildBassFacetsCore(model, mesh, 11, qxpos{0, 0, 0}) != 0 ? -1 : 0;
 }
 

@@ -35,6 +35,7 @@
 
 #include "common/QxFile.h"
 #include "cutsolid/slbass.h"
+#include "toolform/toolstock.h"
 #include "platform/FileSystem.h"
 
 #include <algorithm>
@@ -125,6 +126,7 @@ void InitKernelState() {
     for (int list = 0; list <= 3; ++list)
         UnloadWorkJigItems(list);
     slBassThreadPoolInit(KernelWorkerCount(std::thread::hardware_concurrency(), g_params.singleThread));
+    qxlSetDivCntTurnCutStock(g_params.fineTurnDivision ? 180 : 36);
     CreateWorkJigList(0);
     if (!HasMessageList() && InitMessageList() != 0) FreeMessageList();
     // Channel transforms and offsets from their start values; positions go through the chain.

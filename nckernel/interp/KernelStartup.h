@@ -11,6 +11,7 @@ struct KernelStartParams {
     std::wstring workFolder;
     std::wstring translation; // character pairs for the program text
     bool singleThread = false;
+    bool fineTurnDivision = false; // turning cuts of the stock in 180 pieces, not 36
     double tolerance = 0.0;
 };
 

@@ -80,7 +80,6 @@ struct NcKernelSettings {
     bool batchMode = false;
     bool noWarning = false;
     bool autoExe = false;
-    bool autoExeEndStop = false;
     long batchPrompt = 0;
     long stdBreakPoint = 0;
     bool batchCommLog = false;

@@ -49,7 +49,7 @@ long QueueMessageForDisplay(NcMessageNode* node) {
     const NcKernelSettings& s = GetNcKernelSettings();
     NcRunState& run = GetNcRunState();
     if (s.batchMode && s.batchPrompt == 0) return 0;
-    if (s.autoExe || s.autoExeEndStop || run.reportRun) return 0;
+    if (s.autoExe || run.reportRun) return 0;
     if (run.RunMode == 1201 || run.RunMode == 1202) {
         const long bp = s.stdBreakPoint;
         const int category = node ? node->msg.category : 0;

@@ -9,6 +9,7 @@
 #include "nckernel/guiapi/ToolChannelMount.h"
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/MotionFile.h"
+#include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/motion/MotionReplay.h"
@@ -142,6 +143,22 @@ std::unique_ptr<PickDetail> ChannelDetail() {
     return d;
 }
 
+// The edition word decides whether stock picks are counted (no bit outside the dexel editions and the
+// two base bits) and numbered for the search of the move that cut them (the dexel editions).
+bool CountsStockPicks() {
+    return (GetNcKernelSettings().productMode & ~0x33u) == 0;
+}
+
+bool SearchesCutFeatures() {
+    return (GetNcKernelSettings().productMode & 0x30u) != 0;
+}
+
+// Numbers the pick the stock of the record's slot has just appended to its pick recorder.
+void NumberStockPick(const PickRecord& r, int32_t number) {
+    QXLstock* stock = GetStockSlot(r.objectIndex);
+    if (stock != nullptr && stock->bass != nullptr) slSetFeaturePickNumberBass(stock->bass, number);
+}
+
 // Switches every dexel stock's pick recorder and the cutting hook's search mode on or off.
 void SetStockFeatureSearch(bool on) {
     GetStockCutOptions().cutFeatureSearch = on;
@@ -214,9 +231,12 @@ long AcceptPickCandidate(bool hover) {
         AddByMode(r);
         PostPickedPoint(*r);
         if (r->kind & 0x18C) NameItem(*r);
-        if (r->kind & 0x104)
-            ++s.featureCounter;
-        else if ((r->kind & kPickMachine) && MachineModelLoaded())
+        if (r->kind & 0x104) {
+            if (CountsStockPicks()) {
+                if (SearchesCutFeatures()) NumberStockPick(*r, s.featureCounter + 1);
+                ++s.featureCounter;
+            }
+        } else if ((r->kind & kPickMachine) && MachineModelLoaded())
             GetKernelMachineModel().pickedComp = r->objectIndex;
         result = 1;
     }
@@ -268,9 +288,10 @@ long BuildPickDetail() {
         stockPending = stockPending || ((r->kind & 0x104) && !r->detail);
     if (stockPending) {
         // The stocks record which move reaches their picks while the replay cuts again.
-        SetStockFeatureSearch(true);
+        const bool search = SearchesCutFeatures();
+        if (search) SetStockFeatureSearch(true);
         scan = ScanMotionFile(3, nullptr, nullptr);
-        SetStockFeatureSearch(false);
+        if (search) SetStockFeatureSearch(false);
         if (scan > 0) {
             if (GetActiveToolState().ActiveToolNumber >= 0) {
                 for (PickRecord* r = s.records; r; r = r->next)

@@ -6,6 +6,13 @@
 #include "nckernel/dialects/IndexRotationStep.h"
 #include "nckernel/interp/MoveDivision.h"
 #include "nckernel/motion/MotionReplay.h"
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/HeadChains.h"
+#include "nckernel/guiapi/ToolChannelTipOffset.h"
+#include "nckernel/guiapi/ToolChannels.h"
+
+#include "cutsolid/slgeometry.h"
+#include "toolform/qxltoollib.h"
 
 #include "nckernel/support/CoordKernelTest.h"
 
@@ -229,6 +236,128 @@ TEST_F(RotaryPlaybackTest, IndexHeadMoveStepsOnlyForTheOrientationObject) {
     w[15] = 1;
     PlayIndexHeadMove(w.data(), 1, 3, from);
     EXPECT_EQ(g_play.segments.size(), 1u);
+}
+
+// An index-head move on a station that carries an attachment turns the attachment itself: a head of
+// the universal family in steps (each turning it further, committing and setting the axes the rotary
+// moves left), any other attachment once to the end angles. The tool tip follows the turned head, and
+// in a length-compensation mode the tool length vector is turned with it.
+class IndexHeadAttachmentTest : public RotaryPlaybackTest {
+protected:
+    void TearDown() override {
+        ToolChannelRecord& rec = *GetToolChannel(CurrentToolChannel());
+        rec.current.attachment = nullptr;
+        qxlAllDeleteAttachList(&rec.attachments);
+        RotaryPlaybackTest::TearDown();
+    }
+    // A mounted head of `kind` with base and head lengths 40 and 25.
+    tagAttachment* Mount(int32_t kind) {
+        ToolChannelRecord& rec = *GetToolChannel(CurrentToolChannel());
+        tagAttachList* e = qxlAddAttachList(&rec.attachments, 1);
+        if (e->attachment == nullptr) e->attachment = qxlCreateAttachment();
+        e->attachment->definition->kind = kind;
+        e->attachment->definition->values[0] = 40;
+        e->attachment->definition->values[1] = 25;
+        EXPECT_EQ(qxlBuildAttachmentParam(e->attachment), 0);
+        rec.current.attachment = e;
+        return e->attachment;
+    }
+    // A 1416 record: B from 0 by 90 in steps of 30, to X 9.
+    static std::vector<double> HeadMove(double mode) {
+        std::vector<double> w(16, 0.0);
+        w[0] = 9;
+        w[4] = 90;
+        w[9] = 30;
+        w[10] = mode;
+        w[13] = 100; // tool length along the tool axis
+        return w;
+    }
+};
+
+TEST_F(IndexHeadAttachmentTest, ARotatingHeadTurnsInStepsAndCarriesTheTool) {
+    tagAttachment* head = Mount(kAttachUniversal);
+    const qxpos before = head->placement->resultPoint;
+    EXPECT_NEAR(before.z, -65, 1e-9);
+    CurrentChannelState().rotaryAngles[1] = 5;
+    std::vector<double> w = HeadMove(1510);
+    double from[3] = {0, 0, 0};
+    PlayIndexHeadMove(w.data(), 1, 3, from);
+    EXPECT_EQ(g_play.requests, (std::vector<int>{32, 0, 32, 0, 32, 0}));
+    ASSERT_EQ(g_play.axes.size(), 3u);
+    for (const Triple& a : g_play.axes)
+        ExpectTriple(a, {0, 5, 0}); // the head turns, not the machine's axes
+    ASSERT_EQ(g_play.segments.size(), 3u);
+    ExpectTriple(g_play.segments[0], {3, 0, 0});
+    ExpectTriple(g_play.segments[2], {9, 0, 0});
+    EXPECT_DOUBLE_EQ(head->placement->rotation.y, 90);
+    // Turned a quarter about Y, the 25 of the head now lies across: the tip offset follows it.
+    const qxpos after = head->placement->resultPoint;
+    EXPECT_NEAR(std::fabs(after.x), 25, 1e-9);
+    EXPECT_NEAR(after.z, -40, 1e-9);
+    const double* tip = GetToolTipOffsets().toolTip;
+    ExpectTriple({tip[0], tip[1], tip[2]}, {after.x, after.y, after.z});
+}
+
+TEST_F(IndexHeadAttachmentTest, ALengthModeTurnsTheToolLengthWithTheHead) {
+    tagAttachment* head = Mount(kAttachUniversal);
+    std::vector<double> w = HeadMove(1511);
+    double from[3] = {0, 0, 0};
+    PlayIndexHeadMove(w.data(), 1, 3, from);
+    EXPECT_EQ(g_play.requests, (std::vector<int>{32, 0, 32, 32, 0, 32, 32, 0, 32}));
+    // (0, 0, 100 + 25) a quarter turn about Y lies along X; the base length 40 is added on Z.
+    const double* v = CurrentChannelState().toolLengthVector;
+    const qxpos expected = slMultiM4x4(qxpos{0, 0, 125}, &head->placement->orientation);
+    EXPECT_NEAR(std::fabs(v[0]), 125, 1e-9);
+    ExpectTriple({v[0], v[1], v[2]}, {expected.x, expected.y, expected.z + 40});
+}
+
+TEST_F(IndexHeadAttachmentTest, AFixedHeadIsSetOnceToTheEndAngles) {
+    tagAttachment* head = Mount(kAttachStdStl);
+    std::vector<double> w = HeadMove(1511);
+    w[6] = 10, w[8] = 20; // start angles A and C
+    double from[3] = {0, 0, 0};
+    PlayIndexHeadMove(w.data(), 1, 3, from);
+    EXPECT_EQ(g_play.requests, (std::vector<int>{32, 0}));
+    EXPECT_EQ(g_play.segments.size(), 1u);
+    ExpectTriple({head->placement->rotation.x, head->placement->rotation.y, head->placement->rotation.z},
+                 {10, 90, 20});
+    // Not of the rotating family: the length vector is left to the length commands.
+    const double* v = CurrentChannelState().toolLengthVector;
+    ExpectTriple({v[0], v[1], v[2]}, {0, 0, 0});
+}
+
+// The head chain of the kinematics takes the attachment on the station's tool channel as the move
+// left it: before the turn the head matrix is the unturned head's, after a quarter turn about Y it
+// is the turned head's (the transpose of its orientation), and no longer the identity.
+TEST_F(IndexHeadAttachmentTest, TheHeadChainFollowsTheTurnedHead) {
+    tagAttachment* head = Mount(kAttachUniversal);
+    auto headMatrix = [] {
+        std::array<double, 16> m{};
+        HeadMatrixFromAxes(m.data(), nullptr, nullptr, nullptr);
+        return m;
+    };
+    auto transposed = [&] {
+        std::array<double, 16> t{};
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c)
+                t[static_cast<size_t>(c * 4 + r)] = head->placement->orientation.m[r][c];
+        return t;
+    };
+    const std::array<double, 16> before = headMatrix();
+    for (size_t i = 0; i < 16; ++i)
+        EXPECT_NEAR(before[i], (i % 5 == 0) ? 1.0 : 0.0, 1e-12) << i;
+    std::vector<double> w = HeadMove(1510);
+    double from[3] = {0, 0, 0};
+    PlayIndexHeadMove(w.data(), 1, 3, from);
+    const std::array<double, 16> after = headMatrix(), expected = transposed();
+    for (size_t i = 0; i < 16; ++i)
+        EXPECT_NEAR(after[i], expected[i], 1e-12) << i;
+    EXPECT_NEAR(std::fabs(after[2]), 1.0, 1e-12) << "the tool axis lies along X now";
+    // Without the attachment the chain is the plain one again.
+    GetToolChannel(CurrentToolChannel())->current.attachment = nullptr;
+    const std::array<double, 16> unmounted = headMatrix();
+    for (size_t i = 0; i < 16; ++i)
+        EXPECT_NEAR(unmounted[i], (i % 5 == 0) ? 1.0 : 0.0, 1e-12) << i;
 }
 
 TEST_F(RotaryPlaybackTest, ReplayOfTheRecordsPlaysThemBack) {

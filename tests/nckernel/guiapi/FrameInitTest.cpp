@@ -176,7 +176,7 @@ TEST(FrameInit, FixedArcDivisionFieldAlsoFixesInsertArcs) {
         ResetGuiSettings();
         tagGUIPackParams pack{};
         pack.bFlag[kFieldVorn] = 1;
-        pack.bFlag[58] = 1;
+        pack.bFlag[kFieldSingleThread] = 1;
         pack.bFlag[kFieldFixedArcDiv] = fixed ? 1 : 0;
         ASSERT_EQ(guiInitParamFields(pack), 0);
         ASSERT_EQ(guiInitDll(1), 0);

@@ -50,7 +50,7 @@ long RestartLevel(long code) {
 long RestartStart(const std::wstring& workFolder) {
     tagGUIPackParams pack{};
     pack.bFlag[kFieldVorn] = 1;
-    pack.bFlag[58] = 1; // one cutting worker
+    pack.bFlag[kFieldSingleThread] = 1; // one cutting worker
     if (!workFolder.empty()) {
         pack.bFlag[kFieldWorkFolder] = 1;
         SetPackPathAt(pack, 1, workFolder);

@@ -4,6 +4,7 @@
 // the end of the scope; a private temporary folder.
 
 #include "nckernel/GuiKernel.h"
+#include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/NcKernelState.h"
@@ -22,7 +23,7 @@ struct FrameKernel {
         ResetGuiSettings();
         tagGUIPackParams pack{};
         pack.bFlag[editionField] = 1;
-        pack.bFlag[58] = 1; // one cutting worker is enough for the tests
+        pack.bFlag[kFieldSingleThread] = 1; // one cutting worker is enough for the tests
         paramResult = guiInitParamFields(pack);
         initResult = guiInitDll(flags);
     }

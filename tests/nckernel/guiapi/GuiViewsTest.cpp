@@ -14,6 +14,9 @@
 #include "nckernel/GuiViews.h"
 #include "nckernel/GuiPackParams.h"
 #include "cutsolid/sloverlay.h"
+#include "cutsolid/stock/bassext.h"
+#include "cutsolid/stock/bassfeaturepick.h"
+#include "nckernel/guiapi/StockCut.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/GuiViewLayers.h"
 #include "nckernel/guiapi/KernelStockHooks.h"
@@ -217,6 +220,54 @@ TEST_F(GuiViewsTest, AClickOnTheShadedStockGivesAStockPickRecord) {
     const auto [bx, by] = windowPoint(qxpos{lo.x - 8, top.y, hi.z});
     EXPECT_EQ(guiPickQxView(slot, 0x10000, bx, by), 0);
     EXPECT_EQ(GetKernelPickState().records, nullptr);
+    guiTermPickQxView();
+}
+
+// Clicks on the stock number the stock's picks in the order they were taken, so that the search of
+// the cutting replay can hand each reached place back to its pick record; emptying the pick list
+// drops the stock's picks, and the next click is number 1 again.
+TEST_F(GuiViewsTest, StockClicksAreNumberedForTheCuttingSearch) {
+    LoadBoxStock();
+    QxViewCtx* view = DrawnShadedView();
+    ASSERT_NE(view, nullptr);
+    QXLstock* stock = GetStockSlot(0);
+    qxpos lo, hi;
+    ASSERT_EQ(slMinMaxBassInWorld(&lo, &hi, stock->bass), 0);
+    auto click = [&](qxpos at) {
+        EXPECT_TRUE(slMakeCurrentView(view->slView) && SetViewProjection(view, 0x111) == 0);
+        const qxpos w = slGetGLScreenPoint3f(at);
+        slEndDraw(view->slView, 0);
+        return guiPickQxView(0, 0x20000, static_cast<long>(w.x), static_cast<long>(view->windowHeight - w.y));
+    };
+    auto numbers = [&] {
+        std::vector<int32_t> out;
+        if (stock->bass->pExt->pFeature != nullptr)
+            for (const auto& r : stock->bass->pExt->pFeature->records)
+                out.push_back(r.number);
+        return out;
+    };
+    ASSERT_EQ(guiInitPickQxView(0x20000), 0);
+    ASSERT_EQ(click(qxpos{lo.x + 30, lo.y + 25, hi.z}), 1);
+    ASSERT_EQ(click(qxpos{lo.x + 36, lo.y + 30, hi.z}), 1);
+    EXPECT_EQ(numbers(), (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(GetKernelPickState().featureCounter, 2);
+
+    // The replay reaches the second place only: its answer lands on the second stock pick.
+    auto& records = stock->bass->pExt->pFeature->records;
+    records[1].hit = 1;
+    PickRecord* first = FindPickRecordByKind(0, kPickStock);
+    PickRecord* second = FindPickRecordByKind(1, kPickStock);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(SearchCutFeature(stock), first) << "the first pick still waits for its move";
+    EXPECT_EQ(first->detail, nullptr);
+    ASSERT_NE(second->detail, nullptr);
+    EXPECT_EQ(second->detail->HasData, 1);
+    EXPECT_DOUBLE_EQ(second->detail->PickPoint.x, records[1].point.x);
+
+    FreePickList();
+    EXPECT_EQ(stock->bass->pExt->pFeature, nullptr);
+    ASSERT_EQ(click(qxpos{lo.x + 30, lo.y + 25, hi.z}), 1);
+    EXPECT_EQ(numbers(), (std::vector<int32_t>{1}));
     guiTermPickQxView();
 }
 

@@ -2,6 +2,7 @@
 // its growth limit, the bands and the per-area messages, and what dropping a run leaves.
 #include "nckernel/GuiModelCompare.h"
 #include "nckernel/GuiPackParams.h"
+#include "cutsolid/stock/bassext.h"
 #include "nckernel/guiapi/ModelCompare.h"
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/workactions/WorkEdit.h"
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -185,6 +187,56 @@ TEST_F(ModelCompareTest, DroppingARunKeepsTheStockAsItIsNow) {
     // A later work edit may take its own copy again.
     EXPECT_GE(SaveTmpWorkEditFile(0, 1), 0);
     DeleteTmpWorkEditFile();
+}
+
+// A design drawn as two boxes, the second a shell wholly inside the first one's material, so that
+// the union is the stock: the built design marks the tiles whose boards overlap (its tile-state array
+// sized for its own grid), the inside test asks the design's facets there, and the stock that
+// matches the union shows no deviation.
+TEST_F(ModelCompareTest, OverlappingDesignShellsMatchTheirUnion) {
+    const std::filesystem::path path = m_dir / "overlap.stl";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "solid overlap\n";
+        auto box = [&](qxpos lo, qxpos hi) {
+            const qxpos c[8] = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z},
+                                {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}};
+            // Outward faces, counter-clockwise seen from outside.
+            const int f[12][3] = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
+                                  {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}};
+            for (const auto& t : f) {
+                const qxpos& a = c[t[0]];
+                const qxpos& b = c[t[1]];
+                const qxpos& d = c[t[2]];
+                const qxpos u{b.x - a.x, b.y - a.y, b.z - a.z}, v{d.x - a.x, d.y - a.y, d.z - a.z};
+                qxpos n{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
+                const double len = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+                out << "facet normal " << n.x / len << ' ' << n.y / len << ' ' << n.z / len << "\nouter loop\n";
+                for (const qxpos* p : {&a, &b, &d})
+                    out << "vertex " << p->x << ' ' << p->y << ' ' << p->z << "\n";
+                out << "endloop\nendfacet\n";
+            }
+        };
+        box({0, 0, -10}, {20, 20, 0});
+        box({4, 4, -8}, {20, 20, -2}); // its edges meet the outer box's in the last tiles
+        out << "endsolid overlap\n";
+    }
+    ASSERT_EQ(SetDesign(path.wstring()), 0);
+    ASSERT_EQ(guiDoModelComp(), 0);
+    long gouge = 7, uncut = 7;
+    guiGetResultModelComp(&gouge, &uncut);
+    EXPECT_EQ(gouge, -1);
+    EXPECT_EQ(uncut, -1);
+    EXPECT_EQ(CountMessages(9071), 0);
+
+    const SLbass* design = GetModelCompSettings().compStock->bass;
+    const tagBitmem* marked = design->pExt->pBadTiles;
+    ASSERT_NE(marked, nullptr);
+    EXPECT_EQ(marked->bits, (design->pExt->nTileCntY + 1) * design->pExt->nTileCntX + 2);
+    int overlapping = 0;
+    for (int32_t b = 0; b < marked->bits; ++b)
+        overlapping += (marked->data[b / 8] >> (b % 8)) & 1;
+    EXPECT_GT(overlapping, 0);
 }
 
 TEST_F(ModelCompareTest, StockGrowsForADesignUpToATenthLargerAndRefusesMore) {

@@ -29,7 +29,7 @@ struct StartedKernel {
     StartedKernel() {
         tagGUIPackParams fields{};
         fields.bFlag[75] = 1; // the Vorn edition's field
-        fields.bFlag[58] = 1; // one cutting worker
+        fields.bFlag[51] = 1; // one cutting worker
         paramResult = guiInitParamFields(fields);
         initResult = guiInitDll(1);
     }

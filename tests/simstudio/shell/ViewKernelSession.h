@@ -18,7 +18,7 @@ inline long StartViewKernel(int editionField) {
     ResetGuiSettings();
     tagGUIPackParams pack{};
     pack.bFlag[editionField] = 1;
-    pack.bFlag[58] = 1;
+    pack.bFlag[51] = 1; // one cutting worker
     if (const long refused = guiInitParamFields(pack); refused != 0) return refused;
     return guiInitDll(1);
 }
