@@ -8,6 +8,7 @@
 #include "cutsolid/slview.h"
 #include "nckernel/GuiPick.h"
 #include "nckernel/guiapi/GuiViewLayers.h"
+#include "nckernel/guiapi/SectionDisplay.h"
 #include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/workactions/MachineModelMotion.h"
 #include "nckernel/workactions/WorkJigItems.h"
@@ -157,6 +158,45 @@ TEST_F(RvlStockPick, TheShadedFormGivesTheNearestElementItsSlotAndBlock) {
     PickAt({23, 0, 0});
     EXPECT_EQ(PickPass(), 0);
     EXPECT_EQ(GetKernelPickState().candidates, nullptr);
+}
+
+TEST_F(RvlStockPick, TheViewSectionCutsThePickRay) {
+    LookFrom(0, kRvlShaded);
+    struct Case {
+        const char* what;
+        int16_t stockSection, clipSection;
+        int element;
+        double z;
+    };
+    // Z code 58 at z -5 keeps what lies below: the cap's top is cut away, its underside faces away
+    // from the viewer, and the foot's top under it is what the ray meets.
+    const Case cases[] = {
+        {"the views clipped", 0, 1, 3, -30.0},
+        {"only the stock sectioned", 1, 0, 7, 0.0},
+        {"no section", 0, 0, 7, 0.0},
+    };
+    struct Restore {
+        ~Restore() {
+            GetSectionDisplaySettings() = SectionDisplaySettings{};
+            RebuildSectionState();
+        }
+    } restore;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SectionDisplaySettings& section = GetSectionDisplaySettings();
+        section.stockSection = c.stockSection;
+        section.clipSection = c.clipSection;
+        section.axisCode = 58;
+        section.point = {0, 0, -5};
+        RebuildSectionState();
+        PickAt({23, 0, 0});
+        ASSERT_EQ(PickPass(), 1);
+        EXPECT_EQ(GetPickedRvlForm().programPosition, 100 * c.element);
+        ASSERT_NE(OnlyCandidate(), nullptr);
+        EXPECT_NEAR(OnlyCandidate()->point.z, c.z, 1e-6);
+        FreePickRecord(GetKernelPickState().candidates);
+        GetKernelPickState().candidates = nullptr;
+    }
 }
 
 TEST_F(RvlStockPick, TheDexelDisplayDoesNotPickTheForm) {
