@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <unordered_map>
+#include <vector>
 
 #include "cutsolid/slbass.h"
 #include "cutsolid/stock/bassext.h"
@@ -18,6 +19,7 @@
 #include "nckernel/coords/PickServices.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/guiapi/GuiGlobals.h"
+#include "nckernel/guiapi/StockSlotRvlPick.h"
 #include "nckernel/guiapi/StockSlotWorkSolids.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/views/KernelView.h"
@@ -30,6 +32,9 @@
 namespace {
 
 constexpr int32_t kShadedStock = 0x100;
+constexpr int32_t kLineDisplay = 0x1;
+// The name the view pick starts its name stack with.
+constexpr GLuint kNoPickName = 0xFFFFFFFFu;
 constexpr long kRunRedraw = 0x40000000;
 
 // What the images of a view's stock display were last drawn with: an incremental redraw is only
@@ -180,15 +185,14 @@ long DrawStockContour(long slot, void* context, long flags) {
         return 0;
     }
     if (stock->rvl == nullptr) return 0;
-    if (pick) {
-        glLoadName(static_cast<GLuint>(slot + 1));
-        glPushName(static_cast<GLuint>(slot + 1));
-    }
+    // The slot takes the place of the pick's placeholder name, so that a hit names the slot, the
+    // element and its side, in that order; the placeholder goes back for what is drawn after.
+    if (pick) glLoadName(static_cast<GLuint>(slot + 1));
     glPushMatrix();
     glTranslated(stock->settingPos.x, stock->settingPos.y, stock->settingPos.z);
     slShowRvlContour(pick ? 0x10000002 : 2, stock->rvl);
     glPopMatrix();
-    if (pick) glPopName();
+    if (pick) glLoadName(kNoPickName);
     return 0;
 }
 
@@ -206,10 +210,37 @@ bool PickableSlot(const QxViewCtx* view, long slot) {
     return view->shownWork == -1 || view->shownWork == slot;
 }
 
+// The names of the contour pick: slot + 1, the element number, then 0 for the element itself and 1
+// for its mirror image about the turning axis.
+int PickRvlContour(QxViewCtx* view) {
+    std::vector<PickHit> hits;
+    const long ended = EndViewPick(view, &hits);
+    if (ended != 1) return static_cast<int>(ended);
+    // Outlines drawn over the contour without names (jigs, chucks) must not hide it: the nearest hit
+    // that names a slot is taken.
+    for (const PickHit& hit : hits) {
+        if (hit.count < 1 || hit.names[0] == kNoPickName || hit.names[0] == 0) continue;
+        const long slot = static_cast<long>(hit.names[0]) - 1;
+        const long element = hit.count > 1 ? static_cast<long>(hit.names[1]) : 0;
+        const bool itself = (hit.count > 2 ? hit.names[2] : 0) == 0;
+        QXLstock* stock = GetStockSlot(slot);
+        if (stock == nullptr || stock->rvl == nullptr) return -1;
+        return static_cast<int>(
+            AddRvlFormPickCandidate(view, stock->rvl, slot, element, itself ? 1 : 0, stock->settingPos));
+    }
+    return -1;
+}
+
 } // namespace
 
 int BeginWorkLayerPick(QxViewCtx* view) {
     if (view == nullptr) return 0;
+    // The contour of the revolved forms is picked by name; any other outline is not picked.
+    if ((view->displayMode & kShadedStock) == 0 && (view->displayMode & kLineDisplay) != 0) {
+        if (view->rvlStockDisplay != 1) return 1;
+        BeginViewPick(view);
+        return 0;
+    }
     // A stock the pass does not draw (another work shown, no GL) must not answer with an old hit.
     for (long slot = 0; slot < kStockSlotCount; ++slot)
         if (QXLstock* stock = GetStockSlot(slot); stock && stock->bass && stock->bass->pExt)
@@ -219,8 +250,22 @@ int BeginWorkLayerPick(QxViewCtx* view) {
 
 int EndWorkLayerPick(QxViewCtx* view) {
     if (view == nullptr) return -1;
+    if ((view->displayMode & kShadedStock) == 0 && (view->displayMode & kLineDisplay) != 0)
+        return view->rvlStockDisplay == 1 ? PickRvlContour(view) : 0;
     const int items = PickJigsAndChucks(view);
-    if ((view->displayMode & kShadedStock) == 0 || view->rvlStockDisplay != 0) return items;
+    if ((view->displayMode & kShadedStock) == 0) return items;
+    if (view->rvlStockDisplay == 1) {
+        long slot = -1;
+        if (!PickRevolvedStock(view, &slot)) return items;
+        const PickedRvlForm& form = GetPickedRvlForm();
+        if (PickRecord* record =
+                CreateRayHitPickRecord(kPickTurnElement, form.point, form.normal, form.depth)) {
+            record->objectIndex = static_cast<int32_t>(slot);
+            record->blockText = form.programPosition;
+        }
+        return 1;
+    }
+    if (view->rvlStockDisplay != 0) return items;
     bool hit = false;
     long bestSlot = -1;
     qxpos bestPoint{}, bestNormal{};
