@@ -140,6 +140,8 @@ public:
     // Non-zero when the path names the kernel's standard stock.
     virtual wchar_t guiCheckStdWrk(const wchar_t* /*path*/) { return 0; }
     virtual long guiGetChCount() { return 0; }
+    // The number of tool data sets (tool files) the kernel holds.
+    virtual long guiGetTUDCnt() { return 0; }
     // The status panel's item set of a channel, as the status items page edits it.
     virtual void guiGetStatSetting(long /*channel*/, tagStatSettingItems* /*items*/) {}
     virtual void guiSetStatSetting(long /*channel*/, const tagStatSettingItems* /*items*/) {}

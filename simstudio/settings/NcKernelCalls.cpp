@@ -395,6 +395,10 @@ long NcKernelCalls::guiGetChCount() {
     return ::guiGetChCount();
 }
 
+long NcKernelCalls::guiGetTUDCnt() {
+    return ::guiGetTUDCnt();
+}
+
 void NcKernelCalls::guiGetStatSetting(long channel, tagStatSettingItems* items) {
     ::guiGetStatSetting(channel, items);
 }

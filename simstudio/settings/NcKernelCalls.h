@@ -83,6 +83,7 @@ public:
     void guiSetDirName(const tagGUIPackParams& pack) override;
     wchar_t guiCheckStdWrk(const wchar_t* path) override;
     long guiGetChCount() override;
+    long guiGetTUDCnt() override;
     void guiGetStatSetting(long channel, tagStatSettingItems* items) override;
     void guiSetStatSetting(long channel, const tagStatSettingItems* items) override;
     long guiGetAllItemCntWJ(long* works, long* jigs, long* chucks) override;

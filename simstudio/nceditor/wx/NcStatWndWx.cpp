@@ -137,6 +137,7 @@ long CNcStatWndWx::CreateFile() {
 }
 
 long CNcStatWndWx::LoadFile(int file, const std::wstring& path) {
+    if (file < 0) file = m_pTabCtrl ? std::max(0, m_pTabCtrl->GetCurrent()) : 0;
     if (file != 0 || !m_doc) return -1;
     m_doc->SetReadyToDraw(false);
     const long status = m_files->LoadFile(path);

@@ -44,7 +44,8 @@ public:
     // Saves file `file` (-1: the current tab) to `path` through the store. A file already at `path`
     // is moved aside, not truncated, and put back when the save fails; the store's status.
     long SaveFileTo(int file, const std::wstring& path);
-    // Makes `path` (empty: nothing) the program of file 0; the store's status, -1 without a file.
+    // Makes `path` (empty: nothing) the program of file `file` (-1: the current tab); the store's
+    // status, -1 without such a file.
     long LoadFile(int file, const std::wstring& path);
     long ResetProgram() { return LoadFile(0, std::wstring()); }
     // The view paints nothing until the document is re-read; the file count.

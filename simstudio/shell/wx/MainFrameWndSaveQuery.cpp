@@ -36,8 +36,8 @@ bool CMainFrameWnd::OnNcFileCommand(int id) {
     const int channel = m_pNcStatManager ? m_pNcStatManager->GetActivePane() : 0;
     if (m_frame.QuerySaveNcFile(channel) == ShellBox::kAnswerCancel) return true;
     CNcStatWndWx* pane = m_pNcStatManager ? m_pNcStatManager->GetPane(channel) : nullptr;
-    const long file = channel == m_nNcChannel ? m_nNcFile : 0;
-    if (!pane || pane->LoadFile(static_cast<int>(file), std::wstring()) < 0) m_frame.ShowMessageDialog();
+    // The pane's own current file: the frame's file index is -1 after a pick in the program-number tree.
+    if (!pane || pane->LoadFile(-1, std::wstring()) < 0) m_frame.ShowMessageDialog();
     m_frame.ForgetNcWatch();
     RefreshMacroPanes();
     return true;

@@ -294,10 +294,10 @@ bool CQxFileDialog::HasExtraControls() {
     }
     switch (state.kind) {
     case 3:
-    case 5:
-        // Tool files are kept one per channel, as NC programs are.
-        state.slotCount = kernel ? static_cast<int>(kernel->guiGetChCount()) : 0;
+        // One slot per tool data set the kernel holds, which need not match the channels.
+        state.slotCount = kernel ? static_cast<int>(kernel->guiGetTUDCnt()) : 0;
         return true;
+    case 5: state.slotCount = kernel ? static_cast<int>(kernel->guiGetChCount()) : 0; return true;
     case 4:
         if ((Settings().edition & (kEditionKiv | kEditionVorn)) == 0) return false;
         {

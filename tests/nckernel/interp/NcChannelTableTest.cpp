@@ -1,9 +1,12 @@
 #include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/guiapi/ToolChannelParams.h"
+#include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 TEST(NcChannelTable, ResetEmptiesEveryAxisList) {
@@ -56,6 +59,26 @@ TEST(NcChannelTable, AxisConflictNeedsModelAxesThatTheMachineLists) {
     EXPECT_EQ(CheckChannelAxisConflict(48), -1);
     m = NcMachineAxes{};
     ResetChannelRecords();
+}
+
+// The frame's close question asks about edited tool data once per set below the kernel's count:
+// the first set outlives a new machine definition, and a channel read without it makes it again.
+TEST(NcChannelTable, TheFirstToolDataSetOutlivesAResetAndAChannelMakesItWhenMissing) {
+    const bool hadFirst = HasToolMagazine(0);
+    ASSERT_EQ(CreateToolMagazine(0), 0);
+    ASSERT_EQ(CreateToolMagazine(1), 0);
+    ASSERT_EQ(guiGetTUDCnt(), 2);
+    ResetChannelRecords();
+    EXPECT_EQ(guiGetTUDCnt(), 1);
+    DestroyToolMagazines(0);
+    ASSERT_EQ(guiGetTUDCnt(), 0);
+    int32_t axes[kNcChannelAxes];
+    std::fill(std::begin(axes), std::end(axes), -1);
+    GetNcChannelTable().reading = 0;
+    EXPECT_EQ(InitChannelRecord(axes, axes), 0);
+    EXPECT_EQ(guiGetTUDCnt(), 1);
+    ResetChannelRecords();
+    if (!hadFirst) DestroyToolMagazines(0);
 }
 
 namespace {

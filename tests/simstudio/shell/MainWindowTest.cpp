@@ -808,6 +808,27 @@ TEST_F(MainWindowTest, NcPanesFollowTheFramesLoadsAndShowCommands) {
     std::filesystem::remove(file);
 }
 
+TEST_F(MainWindowTest, ClearNcEmptiesTheActivePanesProgramWhicheverFileTheFrameHeardOfLast) {
+    CNcDataManager::GetInstance().Initialize();
+    Open();
+    CNcStatManager* manager = window->NcStatManager();
+    ASSERT_NE(manager, nullptr);
+    const auto file = std::filesystem::temp_directory_path() / ("mainwnd-clear-" + std::to_string(::getpid()) + ".nc");
+    std::ofstream(file, std::ios::binary) << "O200\nG1 X5\nM30\n";
+    // The frame's current file as the pane's focus reports it (0) and as a pick in the
+    // program-number tree reports it (-1).
+    for (const long current : {0L, -1L}) {
+        SCOPED_TRACE(current);
+        ASSERT_EQ(frame.LoadNcFiles(0, {file.wstring()}, 0), 0);
+        ASSERT_EQ(MainWindowNcPaneText(*manager, 0), L"O200\nG1 X5\nM30");
+        manager->SetActivePane(0);
+        window->SetCurrentNcChannel(0, current);
+        window->OnCommand(CMainFrameWnd::kCmdClearNc);
+        EXPECT_EQ(MainWindowNcPaneText(*manager, 0), L"");
+    }
+    std::filesystem::remove(file);
+}
+
 namespace {
 // The preview's printer as a PostScript device, so that no printer or dialog is needed.
 struct PostScriptPreviewHost : QXNCPRINT::CNcPrintHostWx {

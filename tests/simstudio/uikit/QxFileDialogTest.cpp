@@ -33,11 +33,13 @@ public:
     void guiSetDirName(const tagGUIPackParams& pack) override { rememberedFolders.push_back(pack); }
     wchar_t guiCheckStdWrk(const wchar_t* path) override { return std::wstring(path) == standardStock ? 1 : 0; }
     long guiGetChCount() override { return channels; }
+    long guiGetTUDCnt() override { return toolDataSets; }
     long guiGetAllItemCntWJ(long* works, long*, long*) override {
         *works = workCount;
         return 0;
     }
     long channels = 2;
+    long toolDataSets = 1;
     long workCount = 3;
 
     std::map<std::pair<int, int>, std::wstring> paths, folders;
@@ -262,7 +264,7 @@ TEST_F(FileDialogFixture, SlotControlsBelongToSlottedKindsAndCallerLists) {
         int count;
         std::wstring label;
     } cases[] = {
-        {true, 5, 0, true, 2, L"CH:"},     {true, 3, 0, true, 2, L"TUD:"},   {true, 4, 0, false, 0, L"WORK:"},
+        {true, 5, 0, true, 2, L"CH:"},     {true, 3, 0, true, 1, L"TUD:"},   {true, 4, 0, false, 0, L"WORK:"},
         {true, 4, 0x10, true, 4, L"WORK:"}, {false, 4, 0x20, true, 3, L"WORK:"}, {true, 2, 0, false, 0, L" "},
     };
     for (const auto& c : cases) {
