@@ -65,8 +65,11 @@ Request ReadTriggeredRequest(bool colon, bool comma) {
         if (!IsBadWord(&c)) request = Sized(CornerKind::Chamfer, c.value);
         c.setMark = 0;
     }
+    // The R words before the trigger are the arc's radius (already dropped when the arc follows a
+    // corner and runs about its centre); the first one after it is the rounding.
     NcWordSlot* r = &Slot(L'R');
-    if (r->setMark != 0 && r->orderIndex < order) r = r->next;
+    while (r != nullptr && r->orderIndex < order)
+        r = r->next;
     if (r != nullptr && r->setMark != 0 && r->orderIndex > order) {
         if (!IsBadWord(r)) {
             const Request rounding = Sized(CornerKind::Rounding, r->value);

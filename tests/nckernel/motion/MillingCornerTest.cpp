@@ -386,6 +386,24 @@ TEST_F(MillingCornerTest, CompensationLookaheadAfterAModeChange) {
         {{kLine, -5, 0, 0}, {kLine, -5, 45, 0}, {kLine, 35, 45, 0}, {kLine, 35, 0, 0}, {kLine, -10, -10, 0}});
 }
 
+// An arc that starts at one corner element and asks for another at its end: its own rounding (the R
+// after the comma) is built too. Line, rounding, arc, rounding, line: the second corner is the first
+// mirrored about x = 15.
+TEST_F(MillingCornerTest, ArcBetweenTwoRoundings) {
+    Use("FANUC_CNC", "fmill");
+    const double qx = 15.0 - std::sqrt(45.0);
+    const double ex = 15.0 - 5.0 * std::sqrt(45.0) / 7.0, ez = 10.0 / 7.0;
+    const std::vector<Cut> want = {{kLine, qx, 0, 0},
+                                   {kXyCcw, ex, ez, 0, qx, 2},
+                                   {kXyCw, 30 - ex, ez, 0, 15, 0},
+                                   {kXyCcw, 30 - qx, 0, 0, 30 - qx, 2},
+                                   {kLine, 30, 0, 0}};
+    RunCases(*this, {
+                        {"G17 G90 G01 X10. ,R2. F100\nG02 X20. Y0 R5. ,R2.\nG01 X30.", want},
+                        {"G17 G91 G01 X10. ,R2. F100\nG02 X10. Y0 R5. ,R2.\nG01 X10.", want},
+                    });
+}
+
 TEST(MillingCornerEntryTest, MissingRecordsGiveNothing) {
     ReleasedBlock record;
     for (const auto processor :
