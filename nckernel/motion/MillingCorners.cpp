@@ -465,6 +465,17 @@ void RewriteFollowerWords(const NcCommandDef* def, bool arc, bool consume) {
     wchar_t centre[3];
     PlaneCentreLetters(ActivePlane(), centre);
     NcWordTable& table = GetNcWordTable();
+    // An end word left out stays at the programmed corner, not where the corner element ended.
+    const wchar_t axes[3] = {L'X', L'Y', L'Z'};
+    const bool incremental = GetCoordinateState().IncrementalMode == 1;
+    for (const int k : {p.u, p.v}) {
+        if (MotionWord(axes[k]) != nullptr) continue;
+        NcWordSlot& w = table.slots[NcWordSlotIndex(axes[k])];
+        w.value = incremental ? g_running.point[k] - program[k] : g_running.point[k];
+        if (w.setMark == 0) NoteSetSlot(&w);
+        w.setMark = 1;
+        w.decimalPoint = 1;
+    }
     const double values[2] = {b.centre[0] - program[p.u], b.centre[1] - program[p.v]};
     for (int k = 0; k < 2; ++k) {
         NcWordSlot& w = table.slots[NcWordSlotIndex(centre[k])];

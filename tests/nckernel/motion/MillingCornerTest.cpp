@@ -386,6 +386,22 @@ TEST_F(MillingCornerTest, CompensationLookaheadAfterAModeChange) {
         {{kLine, -5, 0, 0}, {kLine, -5, 45, 0}, {kLine, 35, 45, 0}, {kLine, 35, 0, 0}, {kLine, -10, -10, 0}});
 }
 
+// An end word the arc after a corner leaves out keeps the programmed corner's coordinate (the arc
+// stays on its circle and ends where it was programmed), not that of the corner element's end.
+TEST_F(MillingCornerTest, ArcAfterACornerWithAnEndWordLeftOut) {
+    Use("FANUC_CNC", "fmill");
+    const double ey = std::sqrt(3.84);
+    constexpr int kZxCw = 612;
+    const std::vector<Cut> xy = {{kLine, 8, 0, 0}, {kLine, 10.4, ey, 0}, {kXyCw, 20, 0, 0, 15, 0}};
+    RunCases(*this, {
+                        {"G17 G90 G01 X10. ,C2. F100\nG02 X20. R5.", xy},
+                        {"G17 G91 G01 X10. ,C2. F100\nG02 X10. R5.", xy},
+                        {"G17 G90 G01 X10. ,C2. F100\nG02 X20. I5.", xy},
+                        {"G18 G90 G01 Z10. ,C2. F100\nG02 Z20. R5.",
+                         {{kLine, 0, 0, 8}, {kLine, ey, 0, 10.4}, {kZxCw, 0, 0, 20, 15, 0}}},
+                    });
+}
+
 // An arc that starts at one corner element and asks for another at its end: its own rounding (the R
 // after the comma) is built too. Line, rounding, arc, rounding, line: the second corner is the first
 // mirrored about x = 15.
