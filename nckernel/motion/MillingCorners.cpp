@@ -16,6 +16,7 @@
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/RadiusComp.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -425,8 +426,34 @@ bool NoteCornerLookaheadLine() {
     return true;
 }
 
+CornerRoundingWordsHidden::CornerRoundingWordsHidden(const NcCommandDef* def) {
+    const SegmentProcessorFn processor = SegmentProcessor();
+    const bool tosnuc = processor == &TosnucCornerProcessor;
+    const bool colon = tosnuc;
+    const bool comma = processor == &FanucCornerProcessor ||
+                       (tosnuc && GetControllerSelection().controllerId == 11 && TosnucCommaSwitch() != 0);
+    int32_t trigger = INT32_MAX;
+    if (colon && Slot(L':').setMark != 0) trigger = Slot(L':').orderIndex;
+    if (comma && Slot(L',').setMark != 0) trigger = std::min(trigger, Slot(L',').orderIndex);
+    if (trigger == INT32_MAX) return;
+    const wchar_t radius = RadiusWordLetter(def);
+    const int letters = radius == L'R' ? 1 : 2;
+    for (int k = 0; k < letters; ++k)
+        for (NcWordSlot* w = &Slot(k == 0 ? L'R' : radius); w != nullptr && count_ < 8; w = w->next)
+            if (w->setMark != 0 && w->orderIndex > trigger) {
+                w->setMark = 0;
+                hidden_[count_++] = w;
+            }
+}
+
+CornerRoundingWordsHidden::~CornerRoundingWordsHidden() {
+    for (int i = 0; i < count_; ++i)
+        hidden_[i]->setMark = 1;
+}
+
 bool NoteCornerLookaheadArc(int code, const NcCommandDef* def) {
     if (!InCornerLookahead()) return false;
+    const CornerRoundingWordsHidden rounding(def);
     BuildArcOffsetVectors(code, g_pair.start, g_pair.end, 0, g_pair.from, g_pair.from, RadiusWordLetter(def));
     g_pair.found = g_pair.start.filled;
     g_pair.block = GetRunControlState().currentBlockNumber;

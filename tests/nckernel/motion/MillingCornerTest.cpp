@@ -417,7 +417,22 @@ TEST_F(MillingCornerTest, ArcBetweenTwoRoundings) {
     RunCases(*this, {
                         {"G17 G90 G01 X10. ,R2. F100\nG02 X20. Y0 R5. ,R2.\nG01 X30.", want},
                         {"G17 G91 G01 X10. ,R2. F100\nG02 X10. Y0 R5. ,R2.\nG01 X10.", want},
+                        {"G17 G90 G01 X10. ,R2. F100\nG02 X20. Y0 I5. J0 ,R2.\nG01 X30.", want},
                     });
+}
+
+// Under compensation the arc given by its centre and asking for a rounding after the comma cuts what
+// the same arc given by its radius cuts: the rounding's R is no radius of the arc.
+TEST_F(MillingCornerTest, CompensatedArcWithARoundingAfterItsCentre) {
+    Use("FANUC_CNC", "fmill");
+    ASSERT_TRUE(SetDiameterOffset(1, false, 1.0));
+    RunProgram("G17 G90 G00 X-10. Y-10.\nG01 G41 D1 X0 Y0 F500\nX10.\nG02 X20. Y0 R5. ,R2.\nG01 X30.\n"
+               "G40 X40. Y-10.");
+    const std::vector<Cut> want = Path();
+    ASSERT_EQ(want.size(), 6u);
+    RunProgram("G17 G90 G00 X-10. Y-10.\nG01 G41 D1 X0 Y0 F500\nX10.\nG02 X20. Y0 I5. J0 ,R2.\nG01 X30.\n"
+               "G40 X40. Y-10.");
+    ExpectPath(want);
 }
 
 TEST(MillingCornerEntryTest, MissingRecordsGiveNothing) {
