@@ -386,6 +386,25 @@ TEST_F(MillingCornerTest, CompensationLookaheadAfterAModeChange) {
         {{kLine, -5, 0, 0}, {kLine, -5, 45, 0}, {kLine, 35, 45, 0}, {kLine, 35, 0, 0}, {kLine, -10, -10, 0}});
 }
 
+// The LineAndArc corners in ZX and YZ: the plane's first axis plays X, its second Y.
+TEST_F(MillingCornerTest, LineAndArcInTheOtherPlanes) {
+    Use("FANUC_CNC", "fmill");
+    const double ey = std::sqrt(3.84);
+    const double qx = 15.0 - std::sqrt(45.0);
+    const double ex = 15.0 - 5.0 * std::sqrt(45.0) / 7.0, ez = 10.0 / 7.0;
+    constexpr int kZxCw = 612, kYzCcw = 1112;
+    RunCases(*this, {
+                        {"G18 G90 G01 Z10. ,C2. F100\nG02 Z20. X0 R5.",
+                         {{kLine, 0, 0, 8}, {kLine, ey, 0, 10.4}, {kZxCw, 0, 0, 20, 15, 0}}},
+                        {"G19 G90 G01 Y10. ,C2. F100\nG02 Y20. Z0 R5.",
+                         {{kLine, 0, 8, 0}, {kLine, 0, 10.4, ey}, {kYzCw, 0, 20, 0, 15, 0}}},
+                        {"G18 G90 G01 Z10. ,R2. F100\nG02 Z20. X0 R5.",
+                         {{kLine, 0, 0, qx}, {kZxCcw, ez, 0, ex, qx, 2}, {kZxCw, 0, 0, 20, 15, 0}}},
+                        {"G19 G91 G01 Y10. ,R2. F100\nG02 Y10. Z0 J5. K0",
+                         {{kLine, 0, qx, 0}, {kYzCcw, 0, ex, ez, qx, 2}, {kYzCw, 0, 20, 0, 15, 0}}},
+                    });
+}
+
 // An end word the arc after a corner leaves out keeps the programmed corner's coordinate (the arc
 // stays on its circle and ends where it was programmed), not that of the corner element's end.
 TEST_F(MillingCornerTest, ArcAfterACornerWithAnEndWordLeftOut) {
@@ -420,6 +439,38 @@ TEST_F(MillingCornerTest, ArcBetweenTwoRoundings) {
                         {"G17 G90 G01 X10. ,R2. F100\nG02 X20. Y0 I5. J0 ,R2.\nG01 X30.", want},
                     });
 }
+
+// Blocks between and after corners: a distance-mode change or a feed alone is passed over by the
+// look-ahead and the next move still counts from the programmed corner; a second corner larger than
+// what the first left of its move is not built.
+TEST_F(MillingCornerTest, ModalBlocksAroundACorner) {
+    Use("FANUC_CNC", "fmill");
+    const std::vector<Cut> square = {{kLine, 8, 0, 0}, {kLine, 10, 2, 0}, {kLine, 10, 10, 0}};
+    RunCases(*this, {
+                        {"G17 G91 G01 X10. ,C2. F100\nG90 Y10.", square},
+                        {"G17 G90 G01 X10. ,C2. F100\nG91\nY10.", square},
+                        {"G17 G91 G01 X10. ,C2. F100\nF200\nY10.", square},
+                        {"G17 G90 G01 X10. Y10. ,C2. F100\nX20.",
+                         {{kLine, 10 - kRoot2, 10 - kRoot2, 0}, {kLine, 12, 10, 0}, {kLine, 20, 10, 0}}},
+                        {"G17 G90 G01 X10. ,C2. F100\nY3. ,C2.\nX20.",
+                         {{kLine, 8, 0, 0}, {kLine, 10, 2, 0}, {kLine, 10, 3, 0}, {kLine, 20, 3, 0}}},
+                        {"G17 G90 G01 X10. ,C2. F100\nY10. Z-3.",
+                         {{kLine, 8, 0, 0}, {kLine, 10, 2, 0}, {kLine, 10, 10, -3}}},
+                    });
+}
+
+// On the right side the chamfer of an inside corner cuts what the chamfer written as a block of its
+// own cuts.
+TEST_F(MillingCornerTest, CompensatedInsideChamfer) {
+    Use("FANUC_CNC", "fmill");
+    ASSERT_TRUE(SetDiameterOffset(1, false, 5.0));
+    RunProgram("G17 G90 G00 X-10. Y-10.\nG01 G42 D1 X0 Y0 F500\nY35.\nX5. Y40.\nX30.\nY0\nG40 X-10. Y-10.");
+    const std::vector<Cut> want = Path();
+    ASSERT_EQ(want.size(), 6u);
+    RunProgram("G17 G90 G00 X-10. Y-10.\nG01 G42 D1 X0 Y0 F500\nY40. ,C5.\nX30.\nY0\nG40 X-10. Y-10.");
+    ExpectPath(want);
+}
+
 
 // Under compensation the arc given by its centre and asking for a rounding after the comma cuts what
 // the same arc given by its radius cuts: the rounding's R is no radius of the arc.
