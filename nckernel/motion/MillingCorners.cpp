@@ -11,6 +11,7 @@
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/machinedef/MachineSwitches.h"
+#include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/ArcBlock.h"
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/MotionState.h"
@@ -271,6 +272,7 @@ int RunMillingCorner(const Request& request, const NcCommandDef* def, int increm
     for (int i = 0; i < 3; ++i)
         g_slotB.end[i] = end[i];
     g_pair = CornerLookaheadPair{};
+    g_pair.plane = ActivePlane();
     for (int i = 0; i < 3; ++i)
         g_pair.from[i] = end[i];
     {
@@ -363,6 +365,25 @@ bool InCornerLookahead() {
     return RunMode() == 1204 && GetNcInterpState().lookAheadPurpose == kCornerLookahead;
 }
 
+// The plane a block read ahead moves in: its own plane command does not run in the look-ahead.
+int BlockPlane() {
+    for (NcAddressGroup* g = GetNcAddressTable().groups; g != nullptr; g = g->next)
+        for (NcCommandDef* d = g->definitions; d != nullptr; d = d->next) {
+            if (d->blockMark == 0 || d->row < 0) continue;
+            switch (NcCommandTable[d->row].code) {
+            case 1100:
+                return 10;
+            case 1101:
+                return 11;
+            case 1102:
+                return 13;
+            default:
+                break;
+            }
+        }
+    return ActivePlane();
+}
+
 void EndCornerLookahead() {
     GetLookAheadState().purpose1209Result[0] = 1;
 }
@@ -414,6 +435,10 @@ bool NoteCornerLookaheadLine() {
     if (!InCornerLookahead()) return false;
     // A block without a move word (a feed, a modal change) is passed over.
     if (!HasMotionWord(L'X') && !HasMotionWord(L'Y') && !HasMotionWord(L'Z')) return true;
+    if (BlockPlane() != g_pair.plane) {
+        EndCornerLookahead();
+        return true;
+    }
     const PlaneAxes p = PlaneAxesOf(ActivePlane());
     const wchar_t letters[3] = {L'X', L'Y', L'Z'};
     // A move out of the plane first: no corner in the plane to join.
@@ -453,6 +478,10 @@ CornerRoundingWordsHidden::~CornerRoundingWordsHidden() {
 
 bool NoteCornerLookaheadArc(int code, const NcCommandDef* def) {
     if (!InCornerLookahead()) return false;
+    if (BlockPlane() != g_pair.plane) {
+        EndCornerLookahead();
+        return true;
+    }
     const CornerRoundingWordsHidden rounding(def);
     BuildArcOffsetVectors(code, g_pair.start, g_pair.end, 0, g_pair.from, g_pair.from, RadiusWordLetter(def));
     g_pair.found = g_pair.start.filled;

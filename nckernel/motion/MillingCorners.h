@@ -51,6 +51,7 @@ struct CornerLookaheadPair {
     OffsetVector start, end;
     double from[3] = {}; // the corner point the next element starts at
     int32_t block = -1;  // the number of the block the element belongs to
+    int32_t plane = 0;   // the plane of the corner; a move read ahead in another plane joins none
     int16_t found = 0;
 };
 CornerLookaheadPair& GetCornerLookaheadPair();

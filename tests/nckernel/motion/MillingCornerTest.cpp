@@ -486,6 +486,24 @@ TEST_F(MillingCornerTest, CompensatedArcWithARoundingAfterItsCentre) {
     ExpectPath(want);
 }
 
+
+// The next move selects another plane: the corner of this plane has no element to join there, so
+// the block runs to its end and the next move as programmed in its plane. The same plane written
+// again is no change.
+TEST_F(MillingCornerTest, NextBlockInAnotherPlaneJoinsNoCorner) {
+    Use("FANUC_CNC", "fmill");
+    constexpr int kZxCw = 612;
+    RunCases(*this, {
+                        {"G17 G90 G01 X10. ,C2. F100\nG18 G02 X20. I5.",
+                         {{kLine, 10, 0, 0}, {kZxCw, 20, 0, 0, 0, 15}}},
+                        {"G17 G90 G01 X10. ,R2. F100\nG18 G02 X20. I5.",
+                         {{kLine, 10, 0, 0}, {kZxCw, 20, 0, 0, 0, 15}}},
+                        {"G17 G90 G01 X10. ,C2. F100\nG19 Y10.\nX20.",
+                         {{kLine, 10, 0, 0}, {kLine, 10, 10, 0}, {kLine, 20, 10, 0}}},
+                        {"G17 G90 G01 X10. ,C2. F100\nG17 Y10.", {{kLine, 8, 0, 0}, {kLine, 10, 2, 0}, {kLine, 10, 10, 0}}},
+                    });
+}
+
 TEST(MillingCornerEntryTest, MissingRecordsGiveNothing) {
     ReleasedBlock record;
     for (const auto processor :
