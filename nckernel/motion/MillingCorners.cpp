@@ -214,6 +214,20 @@ bool RoundingCentre(const Element& current, const Element& next, Vec corner, dou
     return true;
 }
 
+// The angle an arc element turns through from a to b in its own direction, in (0, 2 pi]: b on a is
+// the full circle.
+double Sweep(const Element& e, Vec a, Vec b) {
+    if (std::fabs(a.x - b.x) < 1e-10 && std::fabs(a.y - b.y) < 1e-10) return kTwoPi;
+    const double a0 = std::atan2(a.y - e.centre.y, a.x - e.centre.x);
+    const double a1 = std::atan2(b.y - e.centre.y, b.x - e.centre.x);
+    double turn = e.clockwise ? a0 - a1 : a1 - a0;
+    while (turn <= 0.0)
+        turn += kTwoPi;
+    while (turn > kTwoPi)
+        turn -= kTwoPi;
+    return turn;
+}
+
 double Snap(double v) {
     return std::fabs(v) < 1e-10 ? 0.0 : v;
 }
@@ -326,6 +340,14 @@ int RunMillingCorner(const Request& request, const NcCommandDef* def, int increm
     // start (or the next one past its end): the block runs to its programmed end instead.
     if (!current.arc && Dot(Minus(s, Vec{start[p.u], start[p.v]}), current.direction) < -1e-10) return 1;
     if (!next.arc && Dot(Minus(Vec{g_pair.end.px, g_pair.end.py}, e), next.direction) < -1e-10) return 1;
+    // On an arc the cut point must lie within the arc's sweep; past its start (or the next arc's
+    // end) the shortened arc would run nearly a full circle the other way round.
+    if (current.arc) {
+        const Vec from{start[p.u], start[p.v]};
+        if (Sweep(current, from, s) >= Sweep(current, from, corner) - 1e-9) return 1;
+    }
+    if (next.arc && Sweep(next, corner, e) >= Sweep(next, corner, Vec{g_pair.end.px, g_pair.end.py}) - 1e-9)
+        return 1;
 
     // The third axis travels with the shortened move; the corner element stays in the plane.
     double sp[3], ep[3];

@@ -504,6 +504,21 @@ TEST_F(MillingCornerTest, NextBlockInAnotherPlaneJoinsNoCorner) {
                     });
 }
 
+
+// A corner larger than the arc it cuts into: the cut point would lie past the arc's start (or past
+// the next arc's end) and the shortened arc would run nearly a full circle of radius 20. No corner is
+// built; both arcs (chord 5, radius 20, centre 19.843 below the chord) run as programmed.
+TEST_F(MillingCornerTest, CornerLargerThanItsArcIsNotBuilt) {
+    Use("FANUC_CNC", "fmill");
+    const double h = std::sqrt(400.0 - 6.25);
+    RunCases(*this, {
+                        {"G17 G90 G01 X5. F100\nG02 X10. Y0 R20. ,C6.\nG01 X20.",
+                         {{kLine, 5, 0, 0}, {kXyCw, 10, 0, 0, 7.5, -h}, {kLine, 20, 0, 0}}},
+                        {"G17 G90 G01 X10. ,C6. F100\nG02 X15. Y0 R20.\nG01 X30.",
+                         {{kLine, 10, 0, 0}, {kXyCw, 15, 0, 0, 12.5, -h}, {kLine, 30, 0, 0}}},
+                    });
+}
+
 TEST(MillingCornerEntryTest, MissingRecordsGiveNothing) {
     ReleasedBlock record;
     for (const auto processor :
