@@ -519,6 +519,26 @@ TEST_F(MillingCornerTest, CornerLargerThanItsArcIsNotBuilt) {
                     });
 }
 
+
+// Incremental blocks after a shortened arc count from the arc's programmed end, also through an arc
+// and on to a line; the helix's third axis is not changed by the corner.
+TEST_F(MillingCornerTest, IncrementalAfterAnArcCorner) {
+    Use("FANUC_CNC", "fmill");
+    const double ey = std::sqrt(3.84);
+    RunCases(*this,
+             {
+                 {"G17 G91 G02 X10. Y0 R5. ,C2. F100\nG01 X10.",
+                  {{kXyCw, 9.6, ey, 0, 5, 0}, {kLine, 12, 0, 0}, {kLine, 20, 0, 0}}},
+                 {"G17 G91 G02 X10. Y0 I5. J0 ,C2. F100\nG02 X5. Y-5. R5.\nG01 Y-5.",
+                  {{kXyCw, 9.6, ey, 0, 5, 0},
+                   {kLine, 10 + ey, -0.4, 0},
+                   {kXyCw, 15, -5, 0, 10, -5},
+                   {kLine, 15, -10, 0}}},
+                 {"G17 G91 G01 X10. Z-1. ,C2. F100\nG02 X5. Y-5. R5. Z-1.",
+                  {{kLine, 8, 0, -1}, {kLine, 10 + ey, -0.4, -1}, {kXyCw, 15, -5, -2, 10, -5}}},
+             });
+}
+
 TEST(MillingCornerEntryTest, MissingRecordsGiveNothing) {
     ReleasedBlock record;
     for (const auto processor :
