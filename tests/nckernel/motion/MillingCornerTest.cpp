@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -28,7 +29,7 @@ std::string CornerMill(const char* controller, const char* straightOption) {
            "L_FILLET_OSP    G76\nSCREW_CUTING_MOVE G33\nREWIND_STOP     M30\n"
            "FEEDRATE        F\nSPINDLE_SPEED   S\n"
            "RADIUS_COMP_CANCEL G40\nRADIUS_COMP_LEFT G41\nRADIUS_COMP_RIGHT G42\n"
-           "SET_CUTTER_DIAMETER_OFFSET D\n";
+           "SET_CUTTER_DIAMETER_OFFSET D\nDWELL G04\n";
 }
 
 // One cut element: a line (code 403) or an arc (its record code) to (x, y, z); an arc also with its
@@ -537,6 +538,34 @@ TEST_F(MillingCornerTest, IncrementalAfterAnArcCorner) {
                  {"G17 G91 G01 X10. Z-1. ,C2. F100\nG02 X5. Y-5. R5. Z-1.",
                   {{kLine, 8, 0, -1}, {kLine, 10 + ey, -0.4, -1}, {kXyCw, 15, -5, -2, 10, -5}}},
              });
+}
+
+
+// A rounding of 2 between the arc about (5, 0) and the line: its centre Q = (5 + sqrt(45), 2) lies 7
+// from the arc's centre. Radius 1 on the left: the arc's offset (radius 6) ends on the line from its
+// centre to Q and the rounding's offset has radius 1; on the right the arc's offset has radius 4 and
+// the rounding's 3. Both end 1 off the line.
+TEST_F(MillingCornerTest, CompensatedRoundingAfterAnArc) {
+    Use("FANUC_CNC", "fmill");
+    ASSERT_TRUE(SetDiameterOffset(1, false, 1.0));
+    const double qx = 5.0 + std::sqrt(45.0), k = std::sqrt(45.0) / 7.0;
+    const std::string body = " D1 X0 Y0 F500\nG02 X10. Y0 R5. ,R2.\nG01 X30.\nG40 X40. Y-10.";
+    const std::string left = "G17 G90 G00 X-10. Y-10.\nG01 G41" + body,
+                      right = "G17 G90 G00 X-10. Y-10.\nG01 G42" + body;
+    RunCases(*this, {
+                        {left.c_str(),
+                         {{kLine, -1, 0, 0},
+                          {kXyCw, 5 + 6 * k, 12.0 / 7.0, 0, 5, 0},
+                          {kXyCcw, qx, 1, 0, qx, 2},
+                          {kLine, 30, 1, 0},
+                          {kLine, 40, -10, 0}}},
+                        {right.c_str(),
+                         {{kLine, 1, 0, 0},
+                          {kXyCw, 5 + 4 * k, 8.0 / 7.0, 0, 5, 0},
+                          {kXyCcw, qx, -1, 0, qx, 2},
+                          {kLine, 30, -1, 0},
+                          {kLine, 40, -10, 0}}},
+                    });
 }
 
 TEST(MillingCornerEntryTest, MissingRecordsGiveNothing) {
