@@ -10,7 +10,6 @@
 
 #include <cmath>
 #include <string>
-#include <tuple>
 #include <vector>
 
 namespace {
@@ -29,7 +28,7 @@ std::string CornerMill(const char* controller, const char* straightOption) {
            "L_FILLET_OSP    G76\nSCREW_CUTING_MOVE G33\nREWIND_STOP     M30\n"
            "FEEDRATE        F\nSPINDLE_SPEED   S\n"
            "RADIUS_COMP_CANCEL G40\nRADIUS_COMP_LEFT G41\nRADIUS_COMP_RIGHT G42\n"
-           "SET_CUTTER_DIAMETER_OFFSET D\nDWELL G04\n";
+           "SET_CUTTER_DIAMETER_OFFSET D\n";
 }
 
 // One cut element: a line (code 403) or an arc (its record code) to (x, y, z); an arc also with its
