@@ -525,9 +525,12 @@ namespace {
 // the corner is used up.
 void RewriteFollowerWords(const NcCommandDef* def, bool arc, bool consume) {
     const double* program = ProgramPosition();
+    // The look-ahead reads the block in the distance mode the blocks up to it set.
+    const CoordinateState& cs = GetCoordinateState();
+    const bool incremental = (consume ? cs.IncrementalMode : cs.LookaheadIncrementalMode) == 1;
     if (g_running.count > 0) {
         if (consume) g_running.count = 0;
-        if (GetCoordinateState().IncrementalMode == 1) {
+        if (incremental) {
             const wchar_t letters[3] = {L'X', L'Y', L'Z'};
             for (int i = 0; i < 3; ++i)
                 if (NcWordSlot* w = MotionWord(letters[i]); w != nullptr && !IsBadWord(w))
@@ -545,7 +548,6 @@ void RewriteFollowerWords(const NcCommandDef* def, bool arc, bool consume) {
     NcWordTable& table = GetNcWordTable();
     // An end word left out stays at the programmed corner, not where the corner element ended.
     const wchar_t axes[3] = {L'X', L'Y', L'Z'};
-    const bool incremental = GetCoordinateState().IncrementalMode == 1;
     for (const int k : {p.u, p.v}) {
         if (MotionWord(axes[k]) != nullptr) continue;
         NcWordSlot& w = table.slots[NcWordSlotIndex(axes[k])];

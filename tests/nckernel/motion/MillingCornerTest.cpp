@@ -567,6 +567,27 @@ TEST_F(MillingCornerTest, CompensatedRoundingAfterAnArc) {
                     });
 }
 
+
+// Under compensation the block after a chamfer that changes the distance mode: its words count in
+// its own mode from the programmed corner, as the look-ahead reads them too (the contour of
+// CompensatedContour, with G91 or G90 written on the line after the corner).
+TEST_F(MillingCornerTest, CompensatedChamferThenADistanceModeChange) {
+    Use("FANUC_CNC", "fmill");
+    ASSERT_TRUE(SetDiameterOffset(1, false, 5.0));
+    const double h = 5.0 * std::tan(kPi / 8.0);
+    const std::vector<Cut> chamfered = {{kLine, -5, 0, 0},  {kLine, -5, 35 + h, 0}, {kLine, 5 - h, 45, 0},
+                                        {kLine, 35, 45, 0}, {kLine, 35, 0, 0},      {kLine, -10, -10, 0}};
+    RunCases(*this,
+             {
+                 {"G17 G90 G00 X-10. Y-10.\nG01 G41 D1 X0 Y0 F500\nY40. ,C5.\nG91 X30.\nY-40.\nG90 G40 X-10. Y-10.",
+                  chamfered},
+                 {"G17 G91 G00 X-10. Y-10.\nG01 G41 D1 X10. Y10. F500\nY40. ,C5.\nG90 X30.\nY0\nG40 X-10. Y-10.",
+                  chamfered},
+                 {"G17 G90 G00 X-10. Y-10.\nG01 G41 D1 X0 Y0 F500\nY40. ,C5.\nF400\nX30.\nY0\nG40 X-10. Y-10.",
+                  chamfered},
+             });
+}
+
 TEST(MillingCornerEntryTest, MissingRecordsGiveNothing) {
     ReleasedBlock record;
     for (const auto processor :
