@@ -138,7 +138,8 @@ void CNCOspBase::CancelAtLookaheadPoint() {
     const wchar_t axes[3] = {L'X', L'Y', L'Z'};
     for (int i = 0; i < 3; ++i) {
         const double v = c.LookaheadCancelPoint[i];
-        if (std::fabs(v) <= 1e-10) continue;
+        // A plane coordinate of 0 is a point too: the tool stays on its offset there.
+        if ((c.LookaheadCancelAxes & (1 << i)) == 0 && std::fabs(v) <= 1e-10) continue;
         NcWordSlot& w = table.slots[NcWordSlotIndex(axes[i])];
         w.value = v;
         if (w.setMark == 0) NoteSetSlot(&w);

@@ -95,6 +95,7 @@ void StoreLookaheadCancelPoint(const OffsetVector& endRec) {
     point[p.u] = endRec.px + (onOffset ? endRec.vx : 0.0);
     point[p.v] = endRec.py + (onOffset ? endRec.vy : 0.0);
     point[p.w] = 0.0;
+    c.LookaheadCancelAxes = (1 << p.u) | (1 << p.v);
     c.LookaheadSegmentFlags |= kLookaheadCancelPointStored;
 }
 

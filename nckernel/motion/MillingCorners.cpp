@@ -11,11 +11,13 @@
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/machinedef/MachineSwitches.h"
+#include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/ArcBlock.h"
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/RadiusComp.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -65,8 +67,11 @@ Request ReadTriggeredRequest(bool colon, bool comma) {
         if (!IsBadWord(&c)) request = Sized(CornerKind::Chamfer, c.value);
         c.setMark = 0;
     }
+    // The R words before the trigger are the arc's radius (already dropped when the arc follows a
+    // corner and runs about its centre); the first one after it is the rounding.
     NcWordSlot* r = &Slot(L'R');
-    if (r->setMark != 0 && r->orderIndex < order) r = r->next;
+    while (r != nullptr && r->orderIndex < order)
+        r = r->next;
     if (r != nullptr && r->setMark != 0 && r->orderIndex > order) {
         if (!IsBadWord(r)) {
             const Request rounding = Sized(CornerKind::Rounding, r->value);
@@ -209,6 +214,20 @@ bool RoundingCentre(const Element& current, const Element& next, Vec corner, dou
     return true;
 }
 
+// The angle an arc element turns through from a to b in its own direction, in (0, 2 pi]: b on a is
+// the full circle.
+double Sweep(const Element& e, Vec a, Vec b) {
+    if (std::fabs(a.x - b.x) < 1e-10 && std::fabs(a.y - b.y) < 1e-10) return kTwoPi;
+    const double a0 = std::atan2(a.y - e.centre.y, a.x - e.centre.x);
+    const double a1 = std::atan2(b.y - e.centre.y, b.x - e.centre.x);
+    double turn = e.clockwise ? a0 - a1 : a1 - a0;
+    while (turn <= 0.0)
+        turn += kTwoPi;
+    while (turn > kTwoPi)
+        turn -= kTwoPi;
+    return turn;
+}
+
 double Snap(double v) {
     return std::fabs(v) < 1e-10 ? 0.0 : v;
 }
@@ -267,6 +286,7 @@ int RunMillingCorner(const Request& request, const NcCommandDef* def, int increm
     for (int i = 0; i < 3; ++i)
         g_slotB.end[i] = end[i];
     g_pair = CornerLookaheadPair{};
+    g_pair.plane = ActivePlane();
     for (int i = 0; i < 3; ++i)
         g_pair.from[i] = end[i];
     {
@@ -320,6 +340,14 @@ int RunMillingCorner(const Request& request, const NcCommandDef* def, int increm
     // start (or the next one past its end): the block runs to its programmed end instead.
     if (!current.arc && Dot(Minus(s, Vec{start[p.u], start[p.v]}), current.direction) < -1e-10) return 1;
     if (!next.arc && Dot(Minus(Vec{g_pair.end.px, g_pair.end.py}, e), next.direction) < -1e-10) return 1;
+    // On an arc the cut point must lie within the arc's sweep; past its start (or the next arc's
+    // end) the shortened arc would run nearly a full circle the other way round.
+    if (current.arc) {
+        const Vec from{start[p.u], start[p.v]};
+        if (Sweep(current, from, s) >= Sweep(current, from, corner) - 1e-9) return 1;
+    }
+    if (next.arc && Sweep(next, corner, e) >= Sweep(next, corner, Vec{g_pair.end.px, g_pair.end.py}) - 1e-9)
+        return 1;
 
     // The third axis travels with the shortened move; the corner element stays in the plane.
     double sp[3], ep[3];
@@ -357,6 +385,25 @@ bool BeginRecords(ReleasedBlock* r0, ReleasedBlock* r1) {
 
 bool InCornerLookahead() {
     return RunMode() == 1204 && GetNcInterpState().lookAheadPurpose == kCornerLookahead;
+}
+
+// The plane a block read ahead moves in: its own plane command does not run in the look-ahead.
+int BlockPlane() {
+    for (NcAddressGroup* g = GetNcAddressTable().groups; g != nullptr; g = g->next)
+        for (NcCommandDef* d = g->definitions; d != nullptr; d = d->next) {
+            if (d->blockMark == 0 || d->row < 0) continue;
+            switch (NcCommandTable[d->row].code) {
+            case 1100:
+                return 10;
+            case 1101:
+                return 11;
+            case 1102:
+                return 13;
+            default:
+                break;
+            }
+        }
+    return ActivePlane();
 }
 
 void EndCornerLookahead() {
@@ -410,6 +457,10 @@ bool NoteCornerLookaheadLine() {
     if (!InCornerLookahead()) return false;
     // A block without a move word (a feed, a modal change) is passed over.
     if (!HasMotionWord(L'X') && !HasMotionWord(L'Y') && !HasMotionWord(L'Z')) return true;
+    if (BlockPlane() != g_pair.plane) {
+        EndCornerLookahead();
+        return true;
+    }
     const PlaneAxes p = PlaneAxesOf(ActivePlane());
     const wchar_t letters[3] = {L'X', L'Y', L'Z'};
     // A move out of the plane first: no corner in the plane to join.
@@ -422,8 +473,38 @@ bool NoteCornerLookaheadLine() {
     return true;
 }
 
+CornerRoundingWordsHidden::CornerRoundingWordsHidden(const NcCommandDef* def) {
+    const SegmentProcessorFn processor = SegmentProcessor();
+    const bool tosnuc = processor == &TosnucCornerProcessor;
+    const bool colon = tosnuc;
+    const bool comma = processor == &FanucCornerProcessor ||
+                       (tosnuc && GetControllerSelection().controllerId == 11 && TosnucCommaSwitch() != 0);
+    int32_t trigger = INT32_MAX;
+    if (colon && Slot(L':').setMark != 0) trigger = Slot(L':').orderIndex;
+    if (comma && Slot(L',').setMark != 0) trigger = std::min(trigger, Slot(L',').orderIndex);
+    if (trigger == INT32_MAX) return;
+    const wchar_t radius = RadiusWordLetter(def);
+    const int letters = radius == L'R' ? 1 : 2;
+    for (int k = 0; k < letters; ++k)
+        for (NcWordSlot* w = &Slot(k == 0 ? L'R' : radius); w != nullptr && count_ < 8; w = w->next)
+            if (w->setMark != 0 && w->orderIndex > trigger) {
+                w->setMark = 0;
+                hidden_[count_++] = w;
+            }
+}
+
+CornerRoundingWordsHidden::~CornerRoundingWordsHidden() {
+    for (int i = 0; i < count_; ++i)
+        hidden_[i]->setMark = 1;
+}
+
 bool NoteCornerLookaheadArc(int code, const NcCommandDef* def) {
     if (!InCornerLookahead()) return false;
+    if (BlockPlane() != g_pair.plane) {
+        EndCornerLookahead();
+        return true;
+    }
+    const CornerRoundingWordsHidden rounding(def);
     BuildArcOffsetVectors(code, g_pair.start, g_pair.end, 0, g_pair.from, g_pair.from, RadiusWordLetter(def));
     g_pair.found = g_pair.start.filled;
     g_pair.block = GetRunControlState().currentBlockNumber;
@@ -444,9 +525,12 @@ namespace {
 // the corner is used up.
 void RewriteFollowerWords(const NcCommandDef* def, bool arc, bool consume) {
     const double* program = ProgramPosition();
+    // The look-ahead reads the block in the distance mode the blocks up to it set.
+    const CoordinateState& cs = GetCoordinateState();
+    const bool incremental = (consume ? cs.IncrementalMode : cs.LookaheadIncrementalMode) == 1;
     if (g_running.count > 0) {
         if (consume) g_running.count = 0;
-        if (GetCoordinateState().IncrementalMode == 1) {
+        if (incremental) {
             const wchar_t letters[3] = {L'X', L'Y', L'Z'};
             for (int i = 0; i < 3; ++i)
                 if (NcWordSlot* w = MotionWord(letters[i]); w != nullptr && !IsBadWord(w))
@@ -462,6 +546,16 @@ void RewriteFollowerWords(const NcCommandDef* def, bool arc, bool consume) {
     wchar_t centre[3];
     PlaneCentreLetters(ActivePlane(), centre);
     NcWordTable& table = GetNcWordTable();
+    // An end word left out stays at the programmed corner, not where the corner element ended.
+    const wchar_t axes[3] = {L'X', L'Y', L'Z'};
+    for (const int k : {p.u, p.v}) {
+        if (MotionWord(axes[k]) != nullptr) continue;
+        NcWordSlot& w = table.slots[NcWordSlotIndex(axes[k])];
+        w.value = incremental ? g_running.point[k] - program[k] : g_running.point[k];
+        if (w.setMark == 0) NoteSetSlot(&w);
+        w.setMark = 1;
+        w.decimalPoint = 1;
+    }
     const double values[2] = {b.centre[0] - program[p.u], b.centre[1] - program[p.v]};
     for (int k = 0; k < 2; ++k) {
         NcWordSlot& w = table.slots[NcWordSlotIndex(centre[k])];

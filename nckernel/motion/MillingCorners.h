@@ -51,6 +51,7 @@ struct CornerLookaheadPair {
     OffsetVector start, end;
     double from[3] = {}; // the corner point the next element starts at
     int32_t block = -1;  // the number of the block the element belongs to
+    int32_t plane = 0;   // the plane of the corner; a move read ahead in another plane joins none
     int16_t found = 0;
 };
 CornerLookaheadPair& GetCornerLookaheadPair();
@@ -61,6 +62,20 @@ CornerLookaheadPair& GetCornerLookaheadPair();
 bool NoteCornerLookaheadLine();
 bool NoteCornerLookaheadArc(int code, const NcCommandDef* def);
 bool NoteCornerLookaheadOtherMove();
+
+// While a look-ahead builds a block's arc: the rounding words of the installed milling processor
+// (an R after the trigger word) are no radius of the arc and are hidden; given back on destruction.
+class CornerRoundingWordsHidden {
+public:
+    explicit CornerRoundingWordsHidden(const NcCommandDef* def);
+    ~CornerRoundingWordsHidden();
+    CornerRoundingWordsHidden(const CornerRoundingWordsHidden&) = delete;
+    CornerRoundingWordsHidden& operator=(const CornerRoundingWordsHidden&) = delete;
+
+private:
+    NcWordSlot* hidden_[8] = {};
+    int count_ = 0;
+};
 
 // Before a move block runs while a milling processor is installed: incremental distances after
 // a corner taken over count from the programmed corner; an arc whose start the corner element moved

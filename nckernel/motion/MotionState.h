@@ -55,6 +55,9 @@ struct CompensationState {
     // point in X, Y, Z where the tool leaves the path (a coordinate of 0 is not used).
     int32_t LookaheadSegmentFlags = 0;
     double LookaheadCancelPoint[3] = {};
+    // The axes of LookaheadCancelPoint that hold the point (bit 0 X, 1 Y, 2 Z): the plane's two,
+    // a plane coordinate of 0 included.
+    int32_t LookaheadCancelAxes = 0;
 };
 
 inline constexpr int32_t kLookaheadCancelPointStored = 0x10000;

@@ -446,6 +446,7 @@ int ArcHandler(int code, NcAddressGroup* group, NcCommandDef* def) {
         if (IsCompLookahead()) {
             PrepareCornerFollowerLookahead(def, true);
             CompensationState& c = GetCompensationState();
+            const CornerRoundingWordsHidden rounding(def);
             if (!c.OffsetVectorRing[2].filled)
                 BuildArcOffsetVectors(code, c.OffsetVectorRing[2], c.OffsetVectorRing[3], 1,
                                       ProgramPosition(), ProgramPosition(), RadiusWordLetter(def));

@@ -89,4 +89,24 @@ TEST_F(CompCancelPointTest, CancelWithoutPlaneMotion) {
     }
 }
 
+
+// The same cancel where the tool's offset point lies on X = 0 (the line X5 with radius 5 on the
+// left): the tool stays at (0, 40), it is not moved over to the programmed X.
+TEST_F(CompCancelPointTest, CancelPointOnAZeroCoordinate) {
+    Use("OSP_M", true);
+    Run("G17 G90 G00 X-10. Y-10.\nG01 G41 D1 X5. Y0 F500\nY40.\nG40\nG91 Y10.\nM30", 0, 0, 0);
+    EXPECT_TRUE(Codes().empty());
+    const std::vector<Point> want = {{0, 0, 0}, {0, 40, 0}, {0, 40, 0}, {0, 50, 0}};
+    const std::vector<Point> got = Cuts();
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(got[i].x, want[i].x, 1e-6);
+        EXPECT_NEAR(got[i].y, want[i].y, 1e-6);
+        EXPECT_NEAR(got[i].z, want[i].z, 1e-6);
+    }
+    EXPECT_NEAR(ProgramPosition()[0], 0.0, 1e-6);
+    EXPECT_NEAR(ProgramPosition()[1], 50.0, 1e-6);
+}
+
 } // namespace

@@ -386,6 +386,208 @@ TEST_F(MillingCornerTest, CompensationLookaheadAfterAModeChange) {
         {{kLine, -5, 0, 0}, {kLine, -5, 45, 0}, {kLine, 35, 45, 0}, {kLine, 35, 0, 0}, {kLine, -10, -10, 0}});
 }
 
+// The LineAndArc corners in ZX and YZ: the plane's first axis plays X, its second Y.
+TEST_F(MillingCornerTest, LineAndArcInTheOtherPlanes) {
+    Use("FANUC_CNC", "fmill");
+    const double ey = std::sqrt(3.84);
+    const double qx = 15.0 - std::sqrt(45.0);
+    const double ex = 15.0 - 5.0 * std::sqrt(45.0) / 7.0, ez = 10.0 / 7.0;
+    constexpr int kZxCw = 612, kYzCcw = 1112;
+    RunCases(*this, {
+                        {"G18 G90 G01 Z10. ,C2. F100\nG02 Z20. X0 R5.",
+                         {{kLine, 0, 0, 8}, {kLine, ey, 0, 10.4}, {kZxCw, 0, 0, 20, 15, 0}}},
+                        {"G19 G90 G01 Y10. ,C2. F100\nG02 Y20. Z0 R5.",
+                         {{kLine, 0, 8, 0}, {kLine, 0, 10.4, ey}, {kYzCw, 0, 20, 0, 15, 0}}},
+                        {"G18 G90 G01 Z10. ,R2. F100\nG02 Z20. X0 R5.",
+                         {{kLine, 0, 0, qx}, {kZxCcw, ez, 0, ex, qx, 2}, {kZxCw, 0, 0, 20, 15, 0}}},
+                        {"G19 G91 G01 Y10. ,R2. F100\nG02 Y10. Z0 J5. K0",
+                         {{kLine, 0, qx, 0}, {kYzCcw, 0, ex, ez, qx, 2}, {kYzCw, 0, 20, 0, 15, 0}}},
+                    });
+}
+
+// An end word the arc after a corner leaves out keeps the programmed corner's coordinate (the arc
+// stays on its circle and ends where it was programmed), not that of the corner element's end.
+TEST_F(MillingCornerTest, ArcAfterACornerWithAnEndWordLeftOut) {
+    Use("FANUC_CNC", "fmill");
+    const double ey = std::sqrt(3.84);
+    constexpr int kZxCw = 612;
+    const std::vector<Cut> xy = {{kLine, 8, 0, 0}, {kLine, 10.4, ey, 0}, {kXyCw, 20, 0, 0, 15, 0}};
+    RunCases(*this, {
+                        {"G17 G90 G01 X10. ,C2. F100\nG02 X20. R5.", xy},
+                        {"G17 G91 G01 X10. ,C2. F100\nG02 X10. R5.", xy},
+                        {"G17 G90 G01 X10. ,C2. F100\nG02 X20. I5.", xy},
+                        {"G18 G90 G01 Z10. ,C2. F100\nG02 Z20. R5.",
+                         {{kLine, 0, 0, 8}, {kLine, ey, 0, 10.4}, {kZxCw, 0, 0, 20, 15, 0}}},
+                    });
+}
+
+// An arc that starts at one corner element and asks for another at its end: its own rounding (the R
+// after the comma) is built too. Line, rounding, arc, rounding, line: the second corner is the first
+// mirrored about x = 15.
+TEST_F(MillingCornerTest, ArcBetweenTwoRoundings) {
+    Use("FANUC_CNC", "fmill");
+    const double qx = 15.0 - std::sqrt(45.0);
+    const double ex = 15.0 - 5.0 * std::sqrt(45.0) / 7.0, ez = 10.0 / 7.0;
+    const std::vector<Cut> want = {{kLine, qx, 0, 0},
+                                   {kXyCcw, ex, ez, 0, qx, 2},
+                                   {kXyCw, 30 - ex, ez, 0, 15, 0},
+                                   {kXyCcw, 30 - qx, 0, 0, 30 - qx, 2},
+                                   {kLine, 30, 0, 0}};
+    RunCases(*this, {
+                        {"G17 G90 G01 X10. ,R2. F100\nG02 X20. Y0 R5. ,R2.\nG01 X30.", want},
+                        {"G17 G91 G01 X10. ,R2. F100\nG02 X10. Y0 R5. ,R2.\nG01 X10.", want},
+                        {"G17 G90 G01 X10. ,R2. F100\nG02 X20. Y0 I5. J0 ,R2.\nG01 X30.", want},
+                    });
+}
+
+// Blocks between and after corners: a distance-mode change or a feed alone is passed over by the
+// look-ahead and the next move still counts from the programmed corner; a second corner larger than
+// what the first left of its move is not built.
+TEST_F(MillingCornerTest, ModalBlocksAroundACorner) {
+    Use("FANUC_CNC", "fmill");
+    const std::vector<Cut> square = {{kLine, 8, 0, 0}, {kLine, 10, 2, 0}, {kLine, 10, 10, 0}};
+    RunCases(*this, {
+                        {"G17 G91 G01 X10. ,C2. F100\nG90 Y10.", square},
+                        {"G17 G90 G01 X10. ,C2. F100\nG91\nY10.", square},
+                        {"G17 G91 G01 X10. ,C2. F100\nF200\nY10.", square},
+                        {"G17 G90 G01 X10. Y10. ,C2. F100\nX20.",
+                         {{kLine, 10 - kRoot2, 10 - kRoot2, 0}, {kLine, 12, 10, 0}, {kLine, 20, 10, 0}}},
+                        {"G17 G90 G01 X10. ,C2. F100\nY3. ,C2.\nX20.",
+                         {{kLine, 8, 0, 0}, {kLine, 10, 2, 0}, {kLine, 10, 3, 0}, {kLine, 20, 3, 0}}},
+                        {"G17 G90 G01 X10. ,C2. F100\nY10. Z-3.",
+                         {{kLine, 8, 0, 0}, {kLine, 10, 2, 0}, {kLine, 10, 10, -3}}},
+                    });
+}
+
+// On the right side the chamfer of an inside corner cuts what the chamfer written as a block of its
+// own cuts.
+TEST_F(MillingCornerTest, CompensatedInsideChamfer) {
+    Use("FANUC_CNC", "fmill");
+    ASSERT_TRUE(SetDiameterOffset(1, false, 5.0));
+    RunProgram("G17 G90 G00 X-10. Y-10.\nG01 G42 D1 X0 Y0 F500\nY35.\nX5. Y40.\nX30.\nY0\nG40 X-10. Y-10.");
+    const std::vector<Cut> want = Path();
+    ASSERT_EQ(want.size(), 6u);
+    RunProgram("G17 G90 G00 X-10. Y-10.\nG01 G42 D1 X0 Y0 F500\nY40. ,C5.\nX30.\nY0\nG40 X-10. Y-10.");
+    ExpectPath(want);
+}
+
+
+// Under compensation the arc given by its centre and asking for a rounding after the comma cuts what
+// the same arc given by its radius cuts: the rounding's R is no radius of the arc.
+TEST_F(MillingCornerTest, CompensatedArcWithARoundingAfterItsCentre) {
+    Use("FANUC_CNC", "fmill");
+    ASSERT_TRUE(SetDiameterOffset(1, false, 1.0));
+    RunProgram("G17 G90 G00 X-10. Y-10.\nG01 G41 D1 X0 Y0 F500\nX10.\nG02 X20. Y0 R5. ,R2.\nG01 X30.\n"
+               "G40 X40. Y-10.");
+    const std::vector<Cut> want = Path();
+    ASSERT_EQ(want.size(), 6u);
+    RunProgram("G17 G90 G00 X-10. Y-10.\nG01 G41 D1 X0 Y0 F500\nX10.\nG02 X20. Y0 I5. J0 ,R2.\nG01 X30.\n"
+               "G40 X40. Y-10.");
+    ExpectPath(want);
+}
+
+
+// The next move selects another plane: the corner of this plane has no element to join there, so
+// the block runs to its end and the next move as programmed in its plane. The same plane written
+// again is no change.
+TEST_F(MillingCornerTest, NextBlockInAnotherPlaneJoinsNoCorner) {
+    Use("FANUC_CNC", "fmill");
+    constexpr int kZxCw = 612;
+    RunCases(*this, {
+                        {"G17 G90 G01 X10. ,C2. F100\nG18 G02 X20. I5.",
+                         {{kLine, 10, 0, 0}, {kZxCw, 20, 0, 0, 0, 15}}},
+                        {"G17 G90 G01 X10. ,R2. F100\nG18 G02 X20. I5.",
+                         {{kLine, 10, 0, 0}, {kZxCw, 20, 0, 0, 0, 15}}},
+                        {"G17 G90 G01 X10. ,C2. F100\nG19 Y10.\nX20.",
+                         {{kLine, 10, 0, 0}, {kLine, 10, 10, 0}, {kLine, 20, 10, 0}}},
+                        {"G17 G90 G01 X10. ,C2. F100\nG17 Y10.", {{kLine, 8, 0, 0}, {kLine, 10, 2, 0}, {kLine, 10, 10, 0}}},
+                    });
+}
+
+
+// A corner larger than the arc it cuts into: the cut point would lie past the arc's start (or past
+// the next arc's end) and the shortened arc would run nearly a full circle of radius 20. No corner is
+// built; both arcs (chord 5, radius 20, centre 19.843 below the chord) run as programmed.
+TEST_F(MillingCornerTest, CornerLargerThanItsArcIsNotBuilt) {
+    Use("FANUC_CNC", "fmill");
+    const double h = std::sqrt(400.0 - 6.25);
+    RunCases(*this, {
+                        {"G17 G90 G01 X5. F100\nG02 X10. Y0 R20. ,C6.\nG01 X20.",
+                         {{kLine, 5, 0, 0}, {kXyCw, 10, 0, 0, 7.5, -h}, {kLine, 20, 0, 0}}},
+                        {"G17 G90 G01 X10. ,C6. F100\nG02 X15. Y0 R20.\nG01 X30.",
+                         {{kLine, 10, 0, 0}, {kXyCw, 15, 0, 0, 12.5, -h}, {kLine, 30, 0, 0}}},
+                    });
+}
+
+
+// Incremental blocks after a shortened arc count from the arc's programmed end, also through an arc
+// and on to a line; the helix's third axis is not changed by the corner.
+TEST_F(MillingCornerTest, IncrementalAfterAnArcCorner) {
+    Use("FANUC_CNC", "fmill");
+    const double ey = std::sqrt(3.84);
+    RunCases(*this,
+             {
+                 {"G17 G91 G02 X10. Y0 R5. ,C2. F100\nG01 X10.",
+                  {{kXyCw, 9.6, ey, 0, 5, 0}, {kLine, 12, 0, 0}, {kLine, 20, 0, 0}}},
+                 {"G17 G91 G02 X10. Y0 I5. J0 ,C2. F100\nG02 X5. Y-5. R5.\nG01 Y-5.",
+                  {{kXyCw, 9.6, ey, 0, 5, 0},
+                   {kLine, 10 + ey, -0.4, 0},
+                   {kXyCw, 15, -5, 0, 10, -5},
+                   {kLine, 15, -10, 0}}},
+                 {"G17 G91 G01 X10. Z-1. ,C2. F100\nG02 X5. Y-5. R5. Z-1.",
+                  {{kLine, 8, 0, -1}, {kLine, 10 + ey, -0.4, -1}, {kXyCw, 15, -5, -2, 10, -5}}},
+             });
+}
+
+
+// A rounding of 2 between the arc about (5, 0) and the line: its centre Q = (5 + sqrt(45), 2) lies 7
+// from the arc's centre. Radius 1 on the left: the arc's offset (radius 6) ends on the line from its
+// centre to Q and the rounding's offset has radius 1; on the right the arc's offset has radius 4 and
+// the rounding's 3. Both end 1 off the line.
+TEST_F(MillingCornerTest, CompensatedRoundingAfterAnArc) {
+    Use("FANUC_CNC", "fmill");
+    ASSERT_TRUE(SetDiameterOffset(1, false, 1.0));
+    const double qx = 5.0 + std::sqrt(45.0), k = std::sqrt(45.0) / 7.0;
+    const std::string body = " D1 X0 Y0 F500\nG02 X10. Y0 R5. ,R2.\nG01 X30.\nG40 X40. Y-10.";
+    const std::string left = "G17 G90 G00 X-10. Y-10.\nG01 G41" + body,
+                      right = "G17 G90 G00 X-10. Y-10.\nG01 G42" + body;
+    RunCases(*this, {
+                        {left.c_str(),
+                         {{kLine, -1, 0, 0},
+                          {kXyCw, 5 + 6 * k, 12.0 / 7.0, 0, 5, 0},
+                          {kXyCcw, qx, 1, 0, qx, 2},
+                          {kLine, 30, 1, 0},
+                          {kLine, 40, -10, 0}}},
+                        {right.c_str(),
+                         {{kLine, 1, 0, 0},
+                          {kXyCw, 5 + 4 * k, 8.0 / 7.0, 0, 5, 0},
+                          {kXyCcw, qx, -1, 0, qx, 2},
+                          {kLine, 30, -1, 0},
+                          {kLine, 40, -10, 0}}},
+                    });
+}
+
+
+// Under compensation the block after a chamfer that changes the distance mode: its words count in
+// its own mode from the programmed corner, as the look-ahead reads them too (the contour of
+// CompensatedContour, with G91 or G90 written on the line after the corner).
+TEST_F(MillingCornerTest, CompensatedChamferThenADistanceModeChange) {
+    Use("FANUC_CNC", "fmill");
+    ASSERT_TRUE(SetDiameterOffset(1, false, 5.0));
+    const double h = 5.0 * std::tan(kPi / 8.0);
+    const std::vector<Cut> chamfered = {{kLine, -5, 0, 0},  {kLine, -5, 35 + h, 0}, {kLine, 5 - h, 45, 0},
+                                        {kLine, 35, 45, 0}, {kLine, 35, 0, 0},      {kLine, -10, -10, 0}};
+    RunCases(*this,
+             {
+                 {"G17 G90 G00 X-10. Y-10.\nG01 G41 D1 X0 Y0 F500\nY40. ,C5.\nG91 X30.\nY-40.\nG90 G40 X-10. Y-10.",
+                  chamfered},
+                 {"G17 G91 G00 X-10. Y-10.\nG01 G41 D1 X10. Y10. F500\nY40. ,C5.\nG90 X30.\nY0\nG40 X-10. Y-10.",
+                  chamfered},
+                 {"G17 G90 G00 X-10. Y-10.\nG01 G41 D1 X0 Y0 F500\nY40. ,C5.\nF400\nX30.\nY0\nG40 X-10. Y-10.",
+                  chamfered},
+             });
+}
+
 TEST(MillingCornerEntryTest, MissingRecordsGiveNothing) {
     ReleasedBlock record;
     for (const auto processor :
