@@ -159,6 +159,13 @@ int PlayToolStateMove(const double* w, int16_t headType, int pathClass, double f
             Ask(kToolVector, v, k.toolLengthVector);
             Commit();
         }
+        // A tool length shift lies along the tool axis as this sub-step turned it.
+        if (const double shift = GetToolAxisShiftState().toolAxisShift; shift != 0.0 && std::isfinite(shift)) {
+            const double along[3] = {0.0, 0.0, shift};
+            Ask(kToolVector, along, k.shiftVector);
+            RecomputeToolPosition(k);
+            Commit();
+        }
         if (w[6] == 0.0) {
             // A single-shot record sets the axes only: no segment, and the angles it reached are
             // not added to the ones the moves accumulate.

@@ -541,6 +541,34 @@ TEST_F(IndexHeadDisplayTest, NoShiftLeavesTheToolPosition) {
     ExpectTriple({k.toolPosition[0], k.toolPosition[1], k.toolPosition[2]}, {0, 0, 0});
 }
 
+// In a tool-state move the shift along the tool axis is turned by the axes of each sub-step (the
+// test routine answers twice the vector) and moves the tool position with it; without a shift no
+// tool vector is asked for.
+TEST_F(RotaryPlaybackTest, ToolStateMoveTurnsTheToolAxisShift) {
+    struct Case {
+        double shift;
+        std::vector<int> requests;
+        Triple position;
+    };
+    const Case cases[] = {
+        {5, {0, 31, 32, 0, 31, 32}, {0, 0, 10}},
+        {0, {0, 0}, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        g_play = PlaybackLog{};
+        CurrentChannelState().ResetTransforms();
+        GetToolAxisShiftState() = ToolAxisShiftState{};
+        GetToolAxisShiftState().toolAxisShift = c.shift;
+        std::vector<double> w = ToolState({10, 0, 0}, {0, 0, 30}, 15);
+        double from[3] = {0, 0, 0};
+        PlayToolStateMove(w.data(), 0, 3, from);
+        EXPECT_EQ(g_play.requests, c.requests) << c.shift;
+        const double* p = CurrentChannelState().toolPosition;
+        ExpectTriple({p[0], p[1], p[2]}, c.position);
+    }
+    GetToolAxisShiftState() = ToolAxisShiftState{};
+}
+
 TEST_F(RotaryPlaybackTest, ReplayOfTheRecordsPlaysThemBack) {
     GetMotionReplayState() = MotionReplayState{};
     std::vector<double> w = ToolState({10, 0, 0}, {0, 0, 45}, 15);
