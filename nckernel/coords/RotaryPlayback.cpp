@@ -12,6 +12,7 @@
 #include "nckernel/interp/MoveDivision.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/kinematics/Orientation.h"
+#include "nckernel/motion/MotionReplay.h"
 #include "nckernel/motion/ToolAxisShift.h"
 
 #include "cutsolid/slgeometry.h"
@@ -79,6 +80,17 @@ void EmitSegment(double from[3], const double p[3], int16_t headType, int pathCl
         from[i] = p[i];
 }
 
+// The cutting of a segment reads which sub-step of how many it is.
+void StartSubSteps(int n) {
+    MotionReplayState& r = GetMotionReplayState();
+    r.segmentCount = n;
+    r.segmentIndex = 0;
+}
+
+void CountSubStep() {
+    ++GetMotionReplayState().segmentIndex;
+}
+
 // The point (i + 1) / n of the way from a to b; the last sub-step lands exactly on b.
 void Between(const double a[3], const double b[3], int i, int n, double out[3]) {
     const double f = static_cast<double>(i + 1) / n;
@@ -143,6 +155,7 @@ int PlayToolStateMove(const double* w, int16_t headType, int pathClass, double f
     double savedTilt[16];
     CopyMatrix4(savedTilt, k.tiltMatrix);
     const double base[3] = {k.rotaryAngles[0], k.rotaryAngles[1], k.rotaryAngles[2]};
+    StartSubSteps(n);
 
     for (int i = 0; i < n; ++i) {
         const double f = static_cast<double>(i + 1) / n;
@@ -173,10 +186,12 @@ int PlayToolStateMove(const double* w, int16_t headType, int pathClass, double f
                 from[j] = end[j];
             return 0;
         }
-        if (OneOf(mode, {1517, 1518, 1519, 1522}) && MovesNothing(inc, d)) continue;
-        double p[3];
-        Between(start, end, i, n, p);
-        EmitSegment(from, p, headType, pathClass);
+        if (!(OneOf(mode, {1517, 1518, 1519, 1522}) && MovesNothing(inc, d))) {
+            double p[3];
+            Between(start, end, i, n, p);
+            EmitSegment(from, p, headType, pathClass);
+        }
+        CountSubStep();
     }
     for (int j = 0; j < 3; ++j) {
         k.rotaryAngles[j] = Wrapped(k.rotaryAngles[j] + inc[j]);
@@ -190,6 +205,7 @@ int PlayIndexHeadMove(const double* w, int16_t headType, int pathClass, double f
     k.indexHeadPlayback = 1;
     double inc[3];
     Increments(w, inc);
+    GetMotionReplayState().rotaryMoveFlag = Largest(inc) >= 0.001 ? 1 : 0;
     const int mode = ModeOf(w[10]);
     const bool orientation = w[14] == 1.0;
     const bool oneStepHead = w[15] == 1.0;
@@ -218,6 +234,7 @@ int PlayIndexHeadMove(const double* w, int16_t headType, int pathClass, double f
     const double endAngles[3] = {w[6] + inc[0], w[7] + inc[1], w[8] + inc[2]};
     const double start[3] = {from[0], from[1], from[2]};
     const double end[3] = {w[0], w[1], w[2]};
+    StartSubSteps(n);
     for (int i = 0; i < n; ++i) {
         double h[3], p[3];
         Between(startAngles, endAngles, i, n, h);
@@ -276,6 +293,7 @@ int PlayIndexHeadMove(const double* w, int16_t headType, int pathClass, double f
             k.indexHeadPlayback = 1;
         }
         EmitSegment(from, p, headType, pathClass);
+        CountSubStep();
     }
     k.indexHeadPlayback = 0;
     return 0;

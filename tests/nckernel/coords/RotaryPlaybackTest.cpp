@@ -34,6 +34,7 @@ struct PlaybackLog {
     std::vector<int> requests;
     std::vector<Triple> axes;     // the angles of each request 0
     std::vector<Triple> segments; // the end of each straight segment
+    std::vector<std::array<int, 2>> subSteps; // sub-step index and count at each segment's end
 };
 PlaybackLog g_play;
 
@@ -48,7 +49,11 @@ double* PlaybackRoutine(double* out, int request, double* a, double* b, double* 
 }
 
 void KeepSegment(const double*, const double to[3], int, int, int mark, double) {
-    if (mark == 128) g_play.segments.push_back({to[0], to[1], to[2]});
+    if (mark == 128) {
+        g_play.segments.push_back({to[0], to[1], to[2]});
+        const MotionReplayState& r = GetMotionReplayState();
+        g_play.subSteps.push_back({r.segmentIndex, r.segmentCount});
+    }
 }
 
 class RotaryPlaybackTest : public CoordKernelTest {
@@ -567,6 +572,46 @@ TEST_F(RotaryPlaybackTest, ToolStateMoveTurnsTheToolAxisShift) {
         ExpectTriple({p[0], p[1], p[2]}, c.position);
     }
     GetToolAxisShiftState() = ToolAxisShiftState{};
+}
+
+// The cutting of each segment learns which sub-step of the move it is; the count stands at the
+// number of sub-steps afterwards.
+TEST_F(IndexHeadAttachmentTest, EachSegmentKnowsItsSubStep) {
+    const std::vector<std::array<int, 2>> three = {{0, 3}, {1, 3}, {2, 3}};
+    Mount(kAttachUniversal);
+    std::vector<double> w = HeadMove(1510);
+    double from[3] = {0, 0, 0};
+    PlayIndexHeadMove(w.data(), 1, 3, from);
+    EXPECT_EQ(g_play.subSteps, three);
+    EXPECT_EQ(GetMotionReplayState().segmentIndex, 3);
+
+    g_play = PlaybackLog{};
+    std::vector<double> t = ToolState({10, 0, 0}, {0, 0, 45}, 15);
+    from[0] = 0;
+    PlayToolStateMove(t.data(), 0, 3, from);
+    EXPECT_EQ(g_play.subSteps, three);
+    EXPECT_EQ(GetMotionReplayState().segmentIndex, 3);
+}
+
+// An index-head move marks whether the head turned at all: by 0.001 or more in any angle.
+TEST_F(RotaryPlaybackTest, IndexHeadMoveMarksATurn) {
+    struct Case {
+        Triple inc;
+        int16_t flag;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, 0}, {{0, 0, 0.0005}, 0}, {{0, 0.001, 0}, 1}, {{-0.002, 0, 0}, 1}, {{0, 0, -90}, 1},
+    };
+    for (const Case& c : cases) {
+        GetMotionReplayState().rotaryMoveFlag = c.flag == 0 ? 1 : 0;
+        std::vector<double> w(16, 0.0);
+        for (int i = 0; i < 3; ++i)
+            w[3 + i] = c.inc[i];
+        w[9] = 30;
+        double from[3] = {0, 0, 0};
+        PlayIndexHeadMove(w.data(), 1, 3, from);
+        EXPECT_EQ(GetMotionReplayState().rotaryMoveFlag, c.flag) << c.inc[0] << " " << c.inc[1] << " " << c.inc[2];
+    }
 }
 
 TEST_F(RotaryPlaybackTest, ReplayOfTheRecordsPlaysThemBack) {
