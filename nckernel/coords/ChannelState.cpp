@@ -37,7 +37,7 @@ void ChannelState::ResetTransforms() {
           tiltStepInverse, savedTilt})
         IdentityMatrix4(m);
     RotationYMatrix4(quarterTurnY, 1.5707963267948966);
-    for (double* v : {toolReferenceOffset, toolLengthVector, totalWorkShift, toolPosition})
+    for (double* v : {toolReferenceOffset, toolLengthVector, totalWorkShift, toolPosition, shiftVector})
         v[0] = v[1] = v[2] = 0.0;
     std::memset(tableRotationCentre, 0, sizeof tableRotationCentre);
     for (int i = 0; i < 12; ++i)
@@ -128,6 +128,11 @@ int ChannelStateIndexOf(int channel) {
 
 ChannelState& CurrentChannelState() {
     return g_channels[ChannelStateIndexOf(CurrentChannel())];
+}
+
+void RecomputeToolPosition(ChannelState& k) {
+    for (int i = 0; i < 3; ++i)
+        k.toolPosition[i] = k.toolReferenceOffset[i] + k.shiftVector[i];
 }
 
 void RotaryAnglesToMatrix(ChannelState& k) {

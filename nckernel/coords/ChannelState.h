@@ -41,6 +41,7 @@ struct ChannelState {
     double totalWorkShift[3] = {};
     int32_t channelLengthCompMode = 1520;
     double toolPosition[3] = {};
+    double shiftVector[3] = {}; // the tool length shift along the tool axis, in machine axes
     double tableRotationCentre[3][3] = {};
     double rotaryAngles[3] = {};     // A, B, C reached by the replayed rotary moves, in [0, 360)
     int32_t indexHeadPlayback = 0;   // 1 while an index-head move is replayed
@@ -176,6 +177,9 @@ ChannelState& GetChannelState(int index);
 // Index of the channel state record of a channel (axis group); the current channel's record.
 int ChannelStateIndexOf(int channel);
 ChannelState& CurrentChannelState();
+// The channel's tool position: its tool reference offset moved by its shift vector along the tool
+// axis.
+void RecomputeToolPosition(ChannelState& k);
 
 // Rebuild angleMatrix = Rz(C) Rx(A) Ry(B) and angleInverseMatrix = Rz(-C) Ry(-B) Rx(-A) of the record
 // from its postureAngles.

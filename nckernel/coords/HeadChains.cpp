@@ -4,6 +4,7 @@
 #include "nckernel/coords/KernelMatrix.h"
 #include "nckernel/guiapi/ToolChannelTipOffset.h"
 #include "nckernel/guiapi/ToolChannels.h"
+#include "nckernel/kinematics/Orientation.h"
 
 #include "toolform/qxltoollib.h"
 
@@ -16,6 +17,16 @@ namespace {
 HeadOrientationSource g_orientation;
 StationAttachment g_attachments[kStationCount];
 StationTransform g_fixedHeadPosture[kChannelCount];
+
+// The tool direction's rotation: the source set for the chain, else the machine's tool-direction
+// object as an index-head move left it; null when there is neither.
+const double* OrientationMatrix(double buffer[16]) {
+    if (g_orientation.present) return g_orientation.matrix;
+    const CCdirOrientation* o = ToolDirectionOrientation();
+    if (o == nullptr) return nullptr;
+    o->TotalRotation(buffer);
+    return buffer;
+}
 
 // The station's attachment entry; without one set on the station, the attachment mounted on the
 // station's tool channel as its placement now stands (an index-head move turns it).
@@ -100,10 +111,12 @@ double* HeadMatrixFromAxes(double* result, const double* axis1, const double* ax
     double m[16], chain[16], t[16];
     IdentityMatrix4(chain);
 
+    double direction[16];
+    const double* o = OrientationMatrix(direction);
     if (const StationAttachment* a = CurrentAttachment())
         TransposeMatrix4(m, a->placement);
-    else if (g_orientation.present)
-        CopyMatrix4(m, g_orientation.matrix);
+    else if (o != nullptr)
+        CopyMatrix4(m, o);
     else
         IdentityMatrix4(m);
 
@@ -138,15 +151,17 @@ double* HeadInverseMatrixFromAxes(double* result, const double* inverse1, const 
         IdentityMatrix4(m);
     for (const double* r : {inverse1, inverse2, inverse3})
         if (r) MultiplyMatrix4(m, m, r);
-    if (g_orientation.present) {
-        InvertMatrix4(orientationInverse, g_orientation.matrix);
+    double direction[16];
+    const double* o = OrientationMatrix(direction);
+    if (o != nullptr) {
+        InvertMatrix4(orientationInverse, o);
         MultiplyMatrix4(m, orientationInverse, m);
     }
     if (const StationTransform* st = CurrentStationTransform())
         MultiplyMatrix4(m, m, InvertMatrix4(t, TransposeMatrix4(t, st->matrix)));
     if (const StationAttachment* a = CurrentAttachment())
         MultiplyMatrix4(m, m, InvertMatrix4(t, TransposeMatrix4(t, a->placement)));
-    if (g_orientation.present) MultiplyMatrix4(m, m, orientationInverse);
+    if (o != nullptr) MultiplyMatrix4(m, m, orientationInverse);
     CopyMatrix4(result, m);
     return result;
 }

@@ -1,13 +1,19 @@
 #include "nckernel/coords/RotaryPlayback.h"
 
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/DisplayPositions.h"
 #include "nckernel/coords/KernelMatrix.h"
 #include "nckernel/coords/KinematicRoutines.h"
 #include "nckernel/dialects/IndexRotationStep.h"
 #include "nckernel/coords/HeadChains.h"
+#include "nckernel/guiapi/ToolChannelMount.h"
 #include "nckernel/guiapi/ToolChannelTipOffset.h"
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/MoveDivision.h"
+#include "nckernel/interp/RunControl.h"
+#include "nckernel/kinematics/Orientation.h"
+#include "nckernel/motion/MotionReplay.h"
+#include "nckernel/motion/ToolAxisShift.h"
 
 #include "cutsolid/slgeometry.h"
 #include "toolform/qxltoollib.h"
@@ -74,6 +80,17 @@ void EmitSegment(double from[3], const double p[3], int16_t headType, int pathCl
         from[i] = p[i];
 }
 
+// The cutting of a segment reads which sub-step of how many it is.
+void StartSubSteps(int n) {
+    MotionReplayState& r = GetMotionReplayState();
+    r.segmentCount = n;
+    r.segmentIndex = 0;
+}
+
+void CountSubStep() {
+    ++GetMotionReplayState().segmentIndex;
+}
+
 // The point (i + 1) / n of the way from a to b; the last sub-step lands exactly on b.
 void Between(const double a[3], const double b[3], int i, int n, double out[3]) {
     const double f = static_cast<double>(i + 1) / n;
@@ -138,6 +155,7 @@ int PlayToolStateMove(const double* w, int16_t headType, int pathClass, double f
     double savedTilt[16];
     CopyMatrix4(savedTilt, k.tiltMatrix);
     const double base[3] = {k.rotaryAngles[0], k.rotaryAngles[1], k.rotaryAngles[2]};
+    StartSubSteps(n);
 
     for (int i = 0; i < n; ++i) {
         const double f = static_cast<double>(i + 1) / n;
@@ -154,6 +172,13 @@ int PlayToolStateMove(const double* w, int16_t headType, int pathClass, double f
             Ask(kToolVector, v, k.toolLengthVector);
             Commit();
         }
+        // A tool length shift lies along the tool axis as this sub-step turned it.
+        if (const double shift = GetToolAxisShiftState().toolAxisShift; shift != 0.0 && std::isfinite(shift)) {
+            const double along[3] = {0.0, 0.0, shift};
+            Ask(kToolVector, along, k.shiftVector);
+            RecomputeToolPosition(k);
+            Commit();
+        }
         if (w[6] == 0.0) {
             // A single-shot record sets the axes only: no segment, and the angles it reached are
             // not added to the ones the moves accumulate.
@@ -161,10 +186,12 @@ int PlayToolStateMove(const double* w, int16_t headType, int pathClass, double f
                 from[j] = end[j];
             return 0;
         }
-        if (OneOf(mode, {1517, 1518, 1519, 1522}) && MovesNothing(inc, d)) continue;
-        double p[3];
-        Between(start, end, i, n, p);
-        EmitSegment(from, p, headType, pathClass);
+        if (!(OneOf(mode, {1517, 1518, 1519, 1522}) && MovesNothing(inc, d))) {
+            double p[3];
+            Between(start, end, i, n, p);
+            EmitSegment(from, p, headType, pathClass);
+        }
+        CountSubStep();
     }
     for (int j = 0; j < 3; ++j) {
         k.rotaryAngles[j] = Wrapped(k.rotaryAngles[j] + inc[j]);
@@ -178,56 +205,95 @@ int PlayIndexHeadMove(const double* w, int16_t headType, int pathClass, double f
     k.indexHeadPlayback = 1;
     double inc[3];
     Increments(w, inc);
+    GetMotionReplayState().rotaryMoveFlag = Largest(inc) >= 0.001 ? 1 : 0;
     const int mode = ModeOf(w[10]);
     const bool orientation = w[14] == 1.0;
+    const bool oneStepHead = w[15] == 1.0;
     const int toolChannel = CurrentToolChannel();
     tagAttachment* attachment = CurrentAttachment(toolChannel);
     const bool rotating = RotatingAttachment(attachment);
+    CCdirOrientation* direction = ToolDirectionOrientation();
+    ToolAxisShiftState& axisShift = GetToolAxisShiftState();
+    // The display follows the head only while a model shows it and the run goes on.
+    const RunControlState& run = GetRunControlState();
+    const bool display = IsMachineModelLoaded() && run.programEnd == 0 && run.stopRequest == 0;
+    DisplayPositionState& shown = GetDisplayPositions();
+    auto showOrientation = [&] {
+        if (display && direction != nullptr)
+            MoveDisplayPosition(shown.orientation, direction->baseAngle + direction->turnAngle);
+    };
     // A head that turns in one piece is set once; a rotating attachment or the orientation object
     // turns in steps.
     int n = 1;
     if (rotating || orientation) {
         double step = w[9];
         AdjustIndexRotationStep(&step, headType, mode);
-        if (w[15] != 1.0) n = RotarySubStepCount(step, inc);
+        if (!oneStepHead) n = RotarySubStepCount(step, inc);
     }
     const double startAngles[3] = {w[6], w[7], w[8]};
     const double endAngles[3] = {w[6] + inc[0], w[7] + inc[1], w[8] + inc[2]};
     const double start[3] = {from[0], from[1], from[2]};
     const double end[3] = {w[0], w[1], w[2]};
+    StartSubSteps(n);
     for (int i = 0; i < n; ++i) {
         double h[3], p[3];
         Between(startAngles, endAngles, i, n, h);
         Between(start, end, i, n, p);
+        // The tool direction turns by its index angle from the base; a head that is set in one
+        // piece takes the angle as its new base.
+        if (orientation && direction != nullptr) {
+            if (oneStepHead) {
+                direction->baseAngle = h[2];
+                direction->turnAngle = 0.0;
+            } else {
+                direction->turnAngle = h[2] - direction->baseAngle;
+            }
+        }
         // The playback flag is down while the axes are set, so the routine takes the request as a
         // setting of its own axes. A mounted attachment turns itself: the axes stay where the
         // rotary moves left them.
         if (attachment != nullptr) {
             const qxpos turn{h[0], h[1], h[2]};
             qxlRotateAttachment(attachment, &turn);
+            if (const double shift = axisShift.toolAxisShift; shift != 0.0 && std::isfinite(shift)) {
+                axisShift.toolAxisShiftTotal[2] += shift;
+                const qxpos v = slMultiM4x4(qxpos{0.0, 0.0, shift}, &attachment->placement->orientation);
+                k.shiftVector[0] = v.x, k.shiftVector[1] = v.y, k.shiftVector[2] = v.z;
+            }
             UpdateToolTipOffset(toolChannel);
+            if (rotating || orientation) RecomputeToolPosition(k);
             Commit();
             k.indexHeadPlayback = 0;
             SetAxes(k.rotaryAngles);
             k.indexHeadPlayback = 1;
+            if (display && !orientation) {
+                MoveDisplayPosition(shown.headC, h[2]);
+                MoveDisplayPosition(shown.headB, h[1]);
+            } else if (orientation) {
+                showOrientation();
+            }
             if (rotating && OneOf(mode, {1511, 1517, 1518, 1519, 1522})) {
                 TurnedLengthVector(*attachment, w, k.toolLengthVector);
                 Commit();
             }
         } else {
             UpdateToolTipOffset(toolChannel);
-            k.indexHeadPlayback = 0;
             if (orientation) {
+                RecomputeToolPosition(k);
                 Commit();
+                showOrientation();
+                k.indexHeadPlayback = 0;
                 SetAxes(k.rotaryAngles);
             } else {
                 const double angles[3] = {k.rotaryAngles[0] + h[0], k.rotaryAngles[1] + h[1],
                                           k.rotaryAngles[2] + h[2]};
+                k.indexHeadPlayback = 0;
                 SetAxes(angles);
             }
             k.indexHeadPlayback = 1;
         }
         EmitSegment(from, p, headType, pathClass);
+        CountSubStep();
     }
     k.indexHeadPlayback = 0;
     return 0;

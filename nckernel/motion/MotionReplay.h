@@ -26,6 +26,7 @@ struct MotionReplayState {
     int32_t recordKind = 0; // kind of the record carried out last
     double centre[3] = {};  // centre of the last arc (its start height on the plane normal)
     int32_t segmentCount = 0, segmentIndex = 0;
+    int16_t rotaryMoveFlag = 0; // the last index-head move turned the head (by 0.001 or more)
     int16_t segmentEndMark = 0;
     // While an interpolated arc hands out its points: its kind (5/6/7 clockwise XY/ZX/YZ, 9/10/11
     // counter-clockwise), start and end; 0 between arcs and for an arc too small to turn about.

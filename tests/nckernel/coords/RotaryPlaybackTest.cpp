@@ -8,6 +8,11 @@
 #include "nckernel/motion/MotionReplay.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/HeadChains.h"
+#include "nckernel/coords/DisplayPositions.h"
+#include "nckernel/interp/RunControl.h"
+#include "nckernel/kinematics/Orientation.h"
+#include "nckernel/motion/ToolAxisShift.h"
+#include "nckernel/workactions/MachineModel.h"
 #include "nckernel/guiapi/ToolChannelTipOffset.h"
 #include "nckernel/guiapi/ToolChannels.h"
 
@@ -29,6 +34,7 @@ struct PlaybackLog {
     std::vector<int> requests;
     std::vector<Triple> axes;     // the angles of each request 0
     std::vector<Triple> segments; // the end of each straight segment
+    std::vector<std::array<int, 2>> subSteps; // sub-step index and count at each segment's end
 };
 PlaybackLog g_play;
 
@@ -43,7 +49,11 @@ double* PlaybackRoutine(double* out, int request, double* a, double* b, double* 
 }
 
 void KeepSegment(const double*, const double to[3], int, int, int mark, double) {
-    if (mark == 128) g_play.segments.push_back({to[0], to[1], to[2]});
+    if (mark == 128) {
+        g_play.segments.push_back({to[0], to[1], to[2]});
+        const MotionReplayState& r = GetMotionReplayState();
+        g_play.subSteps.push_back({r.segmentIndex, r.segmentCount});
+    }
 }
 
 class RotaryPlaybackTest : public CoordKernelTest {
@@ -55,12 +65,19 @@ protected:
         SetKinematicRoutine(CurrentRoutineIndex(), PlaybackRoutine);
         SetMoveStepCutter(KeepSegment);
         GetMoveDivisionSettings() = MoveDivisionSettings{};
+        UnturnToolDirection();
     }
     void TearDown() override {
+        UnturnToolDirection();
         SetMoveStepCutter(nullptr);
         SetKinematicRoutine(CurrentRoutineIndex(), nullptr);
         GetNcRunState().RunMode = 0;
         CoordKernelTest::TearDown();
+    }
+    // The machine's tool direction outlives a test (an earlier machine definition may have made
+    // it); an index-head move of the tool direction turns it.
+    static void UnturnToolDirection() {
+        if (CCdirOrientation* o = ToolDirectionOrientation()) o->baseAngle = o->turnAngle = 0.0;
     }
     // A 1621 record: end point, increments, step, mode, tool length vector.
     static std::vector<double> ToolState(Triple end, Triple inc, double step, double mode = 1510,
@@ -358,6 +375,243 @@ TEST_F(IndexHeadAttachmentTest, TheHeadChainFollowsTheTurnedHead) {
     const std::array<double, 16> unmounted = headMatrix();
     for (size_t i = 0; i < 16; ++i)
         EXPECT_NEAR(unmounted[i], (i % 5 == 0) ? 1.0 : 0.0, 1e-12) << i;
+}
+
+// Shown positions and the tool direction are kernel-wide: each test here starts them afresh and
+// leaves no machine model marked as loaded.
+class IndexHeadDisplayTest : public IndexHeadAttachmentTest {
+protected:
+    void SetUp() override {
+        IndexHeadAttachmentTest::SetUp();
+        GetDisplayPositions() = DisplayPositionState{};
+        GetToolAxisShiftState() = ToolAxisShiftState{};
+        CreateToolDirectionOrientation();
+    }
+    void TearDown() override {
+        GetKernelMachineModel().slot = -1;
+        GetRunControlState().stopRequest = 0;
+        GetDisplayPositions() = DisplayPositionState{};
+        GetToolAxisShiftState() = ToolAxisShiftState{};
+        DeleteToolDirectionOrientation();
+        IndexHeadAttachmentTest::TearDown();
+    }
+    // A 1416 record of the tool direction: C from `start` by `inc` in steps of 30, to X 9.
+    static std::vector<double> DirectionMove(double start, double inc, double headMode) {
+        std::vector<double> w(16, 0.0);
+        w[0] = 9;
+        w[5] = inc;
+        w[8] = start;
+        w[9] = 30;
+        w[10] = 1510;
+        w[14] = 1;
+        w[15] = headMode;
+        return w;
+    }
+};
+
+// Turned in steps, the tool direction keeps its base and takes the way from it as its index angle;
+// a head set in one piece makes the end angle its new base.
+TEST_F(IndexHeadDisplayTest, TheToolDirectionTakesTheHeadAngle) {
+    CCdirOrientation* o = ToolDirectionOrientation();
+    struct Case {
+        double base, start, inc, headMode;
+        double wantBase, wantIndex;
+        size_t segments;
+    };
+    const Case cases[] = {
+        {30, 0, 90, 0, 30, 60, 3},  // C 30, 60, 90 from a base of 30
+        {30, 90, -60, 0, 30, 0, 2}, // back to the base
+        {30, 0, 90, 1, 90, 0, 1},   // in one piece: the base follows
+        {0, 45, 0, 0, 0, 45, 1},    // no turn at all: one step to the start angle
+    };
+    for (const Case& c : cases) {
+        g_play = PlaybackLog{};
+        o->baseAngle = c.base;
+        o->turnAngle = 0;
+        std::vector<double> w = DirectionMove(c.start, c.inc, c.headMode);
+        double from[3] = {0, 0, 0};
+        PlayIndexHeadMove(w.data(), 1, 3, from);
+        EXPECT_DOUBLE_EQ(o->baseAngle, c.wantBase) << c.start << " by " << c.inc;
+        EXPECT_NEAR(o->turnAngle, c.wantIndex, 1e-9) << c.start << " by " << c.inc;
+        EXPECT_EQ(g_play.segments.size(), c.segments) << c.start << " by " << c.inc;
+    }
+}
+
+// Without an attachment the head chain starts from the tool direction: a quarter turn in C carries
+// the tool's X direction onto Y and leaves its axis along Z.
+TEST_F(IndexHeadDisplayTest, TheHeadChainTurnsWithTheToolDirection) {
+    std::vector<double> w = DirectionMove(0, 90, 0);
+    double from[3] = {0, 0, 0};
+    PlayIndexHeadMove(w.data(), 1, 3, from);
+    double m[16];
+    HeadMatrixFromAxes(m, nullptr, nullptr, nullptr);
+    // Columns: where the tool's X, Y and Z directions point.
+    ExpectTriple({m[0], m[4], m[8]}, {0, 1, 0}, 1e-12);
+    ExpectTriple({m[1], m[5], m[9]}, {-1, 0, 0}, 1e-12);
+    ExpectTriple({m[2], m[6], m[10]}, {0, 0, 1}, 1e-12);
+}
+
+// With a machine model shown, the head's B and C (or, for the tool direction, its base plus index
+// angle) are shown after every sub-step, the shown value kept as the previous one; a change of at
+// least the threshold is marked as a large step. Nothing is shown without a model or while stopping.
+TEST_F(IndexHeadDisplayTest, TheShownHeadAnglesFollowTheMove) {
+    Mount(kAttachStdStl);
+    std::vector<double> w = HeadMove(1510);
+    w[7] = 10, w[4] = 80; // B from 10 to 90
+    w[8] = 20, w[5] = -20; // C from 20 to 0
+    DisplayPositionState& shown = GetDisplayPositions();
+    struct Case {
+        bool model;
+        int16_t stop;
+        double threshold;
+        double wantB, wantC;
+        uint8_t bigB, bigC;
+    };
+    const Case cases[] = {
+        {true, 0, 50, 90, 0, 1, 0}, // B moved 85 from the shown 5, C only 20
+        {true, 0, 10, 90, 0, 1, 1},
+        {true, 0, 100, 90, 0, 0, 0},
+        {false, 0, 10, 5, 20, 0, 0}, // no model: the shown values stay
+        {true, 1, 10, 5, 20, 0, 0},  // stopping
+    };
+    for (const Case& c : cases) {
+        shown = DisplayPositionState{};
+        shown.largeStepThreshold = c.threshold;
+        shown.headB.value = 5;
+        shown.headC.value = 20;
+        GetKernelMachineModel().slot = c.model ? 0 : -1;
+        GetRunControlState().stopRequest = c.stop;
+        double from[3] = {0, 0, 0};
+        PlayIndexHeadMove(w.data(), 1, 3, from);
+        EXPECT_DOUBLE_EQ(shown.headB.value, c.wantB) << c.threshold;
+        EXPECT_DOUBLE_EQ(shown.headC.value, c.wantC) << c.threshold;
+        if (c.model && c.stop == 0) {
+            EXPECT_DOUBLE_EQ(shown.headB.previous, 5);
+            EXPECT_DOUBLE_EQ(shown.headC.previous, 20);
+        }
+        EXPECT_EQ(shown.headB.largeStep, c.bigB) << c.threshold;
+        EXPECT_EQ(shown.headC.largeStep, c.bigC) << c.threshold;
+        EXPECT_DOUBLE_EQ(shown.orientation.value, 0);
+    }
+}
+
+TEST_F(IndexHeadDisplayTest, TheToolDirectionIsShownAsBasePlusIndex) {
+    CCdirOrientation* o = ToolDirectionOrientation();
+    o->baseAngle = 30;
+    GetKernelMachineModel().slot = 0;
+    DisplayPositionState& shown = GetDisplayPositions();
+    shown.largeStepThreshold = 45;
+    std::vector<double> w = DirectionMove(0, 90, 0);
+    double from[3] = {0, 0, 0};
+    PlayIndexHeadMove(w.data(), 1, 3, from);
+    // Three sub-steps: 30 + 0 ... the last one shows 30 + 60 after 30 + 30.
+    EXPECT_DOUBLE_EQ(shown.orientation.value, 90);
+    EXPECT_DOUBLE_EQ(shown.orientation.previous, 60);
+    EXPECT_EQ(shown.orientation.largeStep, 0) << "steps of 30 stay under 45";
+    EXPECT_DOUBLE_EQ(shown.headB.value, 0);
+    EXPECT_DOUBLE_EQ(shown.headC.value, 0);
+}
+
+// A tool length shift along the tool axis goes with the turned head: each sub-step adds it to the
+// total along Z, and the channel's shift vector is the shift through the head's placement, a quarter
+// turn about Y putting it across X. The tool position follows the shift.
+TEST_F(IndexHeadDisplayTest, TheToolAxisShiftTurnsWithTheHead) {
+    tagAttachment* head = Mount(kAttachUniversal);
+    GetToolAxisShiftState().toolAxisShift = 5;
+    std::vector<double> w = HeadMove(1510);
+    double from[3] = {0, 0, 0};
+    PlayIndexHeadMove(w.data(), 1, 3, from);
+    const ToolAxisShiftState& s = GetToolAxisShiftState();
+    ExpectTriple({s.toolAxisShiftTotal[0], s.toolAxisShiftTotal[1], s.toolAxisShiftTotal[2]}, {0, 0, 15});
+    const tagSLm4x4s& m = head->placement->orientation;
+    const Triple origin = {m.m[3][0], m.m[3][1], m.m[3][2]}; // where the placement puts (0, 0, 0)
+    const ChannelState& k = CurrentChannelState();
+    EXPECT_NEAR(std::fabs(k.shiftVector[0] - origin[0]), 5, 1e-9);
+    EXPECT_NEAR(k.shiftVector[1], origin[1], 1e-9);
+    EXPECT_NEAR(k.shiftVector[2], origin[2], 1e-9);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(k.toolPosition[i], k.toolReferenceOffset[i] + k.shiftVector[i], 1e-12) << i;
+    EXPECT_NE(k.toolPosition[0], 0.0);
+}
+
+// Without a shift the vector and the tool position stay as they were; a fixed head does not move
+// the tool position even with a shift.
+TEST_F(IndexHeadDisplayTest, NoShiftLeavesTheToolPosition) {
+    Mount(kAttachUniversal);
+    std::vector<double> w = HeadMove(1510);
+    double from[3] = {0, 0, 0};
+    PlayIndexHeadMove(w.data(), 1, 3, from);
+    const ChannelState& k = CurrentChannelState();
+    ExpectTriple({k.shiftVector[0], k.shiftVector[1], k.shiftVector[2]}, {0, 0, 0});
+    ExpectTriple({k.toolPosition[0], k.toolPosition[1], k.toolPosition[2]}, {0, 0, 0});
+}
+
+// In a tool-state move the shift along the tool axis is turned by the axes of each sub-step (the
+// test routine answers twice the vector) and moves the tool position with it; without a shift no
+// tool vector is asked for.
+TEST_F(RotaryPlaybackTest, ToolStateMoveTurnsTheToolAxisShift) {
+    struct Case {
+        double shift;
+        std::vector<int> requests;
+        Triple position;
+    };
+    const Case cases[] = {
+        {5, {0, 31, 32, 0, 31, 32}, {0, 0, 10}},
+        {0, {0, 0}, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        g_play = PlaybackLog{};
+        CurrentChannelState().ResetTransforms();
+        GetToolAxisShiftState() = ToolAxisShiftState{};
+        GetToolAxisShiftState().toolAxisShift = c.shift;
+        std::vector<double> w = ToolState({10, 0, 0}, {0, 0, 30}, 15);
+        double from[3] = {0, 0, 0};
+        PlayToolStateMove(w.data(), 0, 3, from);
+        EXPECT_EQ(g_play.requests, c.requests) << c.shift;
+        const double* p = CurrentChannelState().toolPosition;
+        ExpectTriple({p[0], p[1], p[2]}, c.position);
+    }
+    GetToolAxisShiftState() = ToolAxisShiftState{};
+}
+
+// The cutting of each segment learns which sub-step of the move it is; the count stands at the
+// number of sub-steps afterwards.
+TEST_F(IndexHeadAttachmentTest, EachSegmentKnowsItsSubStep) {
+    const std::vector<std::array<int, 2>> three = {{0, 3}, {1, 3}, {2, 3}};
+    Mount(kAttachUniversal);
+    std::vector<double> w = HeadMove(1510);
+    double from[3] = {0, 0, 0};
+    PlayIndexHeadMove(w.data(), 1, 3, from);
+    EXPECT_EQ(g_play.subSteps, three);
+    EXPECT_EQ(GetMotionReplayState().segmentIndex, 3);
+
+    g_play = PlaybackLog{};
+    std::vector<double> t = ToolState({10, 0, 0}, {0, 0, 45}, 15);
+    from[0] = 0;
+    PlayToolStateMove(t.data(), 0, 3, from);
+    EXPECT_EQ(g_play.subSteps, three);
+    EXPECT_EQ(GetMotionReplayState().segmentIndex, 3);
+}
+
+// An index-head move marks whether the head turned at all: by 0.001 or more in any angle.
+TEST_F(RotaryPlaybackTest, IndexHeadMoveMarksATurn) {
+    struct Case {
+        Triple inc;
+        int16_t flag;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, 0}, {{0, 0, 0.0005}, 0}, {{0, 0.001, 0}, 1}, {{-0.002, 0, 0}, 1}, {{0, 0, -90}, 1},
+    };
+    for (const Case& c : cases) {
+        GetMotionReplayState().rotaryMoveFlag = c.flag == 0 ? 1 : 0;
+        std::vector<double> w(16, 0.0);
+        for (int i = 0; i < 3; ++i)
+            w[3 + i] = c.inc[i];
+        w[9] = 30;
+        double from[3] = {0, 0, 0};
+        PlayIndexHeadMove(w.data(), 1, 3, from);
+        EXPECT_EQ(GetMotionReplayState().rotaryMoveFlag, c.flag) << c.inc[0] << " " << c.inc[1] << " " << c.inc[2];
+    }
 }
 
 TEST_F(RotaryPlaybackTest, ReplayOfTheRecordsPlaysThemBack) {

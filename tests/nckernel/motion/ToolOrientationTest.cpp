@@ -65,7 +65,10 @@ TEST_F(ToolOrientationTest, AngleFromTheRWordAndTheHeadAngles) {
     const std::vector<double> first = {1, 2, 3, -0.0, -0.0, 30, 0, 0, 0, 12, 0, 0, 0, 0, 1, 0};
     EXPECT_EQ(records[0].values, first);
     EXPECT_EQ(records[0].kind, 5);
-    EXPECT_EQ(records[1].values[5], 0.0) << "no R word: angle 0";
+    // The replay of the first record turned the tool direction to 30: without an R word the head
+    // turns back to angle 0.
+    EXPECT_EQ(records[1].values[5], -30.0) << "no R word: angle 0";
+    EXPECT_EQ(records[1].values[8], 30.0) << "from where the first turn left the head";
     EXPECT_NEAR(GetRunControlState().auxiliaryTime, 0.5, 1e-12);
 
     CCdirOrientation* o = ToolDirectionOrientation();
@@ -81,7 +84,11 @@ TEST_F(ToolOrientationTest, AngleFromTheRWordAndTheHeadAngles) {
     EXPECT_EQ(r.values[5], 27.0); // angle + base - c
     EXPECT_EQ(r.values[8], 3.0);
     EXPECT_EQ(r.values[15], 1.0);
-    EXPECT_EQ(IndexHeadAngles()[2], 15.0) << "c becomes base + turn";
+    // The replayed record of a tool change sets the direction in one piece: its end angle
+    // (angle + base = 30) becomes the base, and c is base + turn of the turned direction.
+    EXPECT_EQ(o->baseAngle, 30.0);
+    EXPECT_EQ(o->turnAngle, 0.0);
+    EXPECT_EQ(IndexHeadAngles()[2], 30.0) << "c becomes base + turn";
 }
 
 // "rs": the controller's RS variable read by name through the dialect; 0 when the dialect does not

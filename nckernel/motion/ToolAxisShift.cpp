@@ -1,0 +1,6 @@
+#include "nckernel/motion/ToolAxisShift.h"
+
+ToolAxisShiftState& GetToolAxisShiftState() {
+    static ToolAxisShiftState state;
+    return state;
+}
