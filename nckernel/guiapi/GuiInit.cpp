@@ -5,6 +5,7 @@
 
 #include "nckernel/coords/CutColorShades.h"
 #include "nckernel/coords/ViewFit.h"
+#include "nckernel/dialects/IndexRotationStep.h"
 #include "nckernel/guiapi/GuiCutColours.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/GuiPack.h"
@@ -80,6 +81,9 @@ void ApplyStartFields(const KernelParamFields& f) {
     s.batchMode = f.flags[kFieldBatch] != 0;
     s.noWarning = f.flags[kFieldNoWarning] != 0;
     s.autoExe = f.flags[kFieldAutoExe] != 0;
+    s.NoToolOffsetsOption = f.flags[kFieldNoLengthComp] != 0;
+    s.timeContinuousRuns = f.flags[kFieldRunTime] != 0;
+    GetIndexStepSettings().RotaryStepOption = f.flags[kFieldRapidIndexRotation] != 0 ? 1 : 0;
 }
 
 void FreeParamTexts() {

@@ -1,0 +1,113 @@
+// Start switches of the interactive program as the running kernel reads them: the switch that keeps
+// tool length compensation off, and the one that has a continuous run report its time.
+
+#include "nckernel/GuiKernel.h"
+#include "nckernel/guiapi/GuiGlobals.h"
+#include "nckernel/guiapi/GuiPack.h"
+#include "nckernel/guiapi/ToolChannels.h"
+#include "nckernel/interp/LatheOffsetCommands.h"
+#include "nckernel/motion/LatheOffsets.h"
+#include "nckernel/motion/OffsetWords.h"
+
+#include "MotionTestMachine.h"
+
+#include <cwchar>
+#include <string>
+#include <vector>
+
+using namespace motiontest;
+
+namespace {
+
+class StartSwitchMotionTest : public MotionProgramTest {
+protected:
+    void TearDown() override {
+        Hand({});
+        GetNcMachineSettings().controlPoint = 0;
+        MotionProgramTest::TearDown();
+    }
+    // Hands the kernel the fields of a Vorn start with the given switches on.
+    static void Hand(std::initializer_list<int> fields) {
+        tagGUIPackParams pack{};
+        pack.bFlag[kFieldVorn] = 1;
+        for (int f : fields)
+            pack.bFlag[f] = 1;
+        ASSERT_EQ(guiInitParamFields(pack), 0);
+    }
+    static std::vector<std::wstring> TimeTexts() {
+        std::vector<std::wstring> out;
+        const long total = GetMessageTotalCount();
+        for (long serial = 1; serial <= total + 64; ++serial)
+            if (const NcMessageNode* m = FindMessageBySerial(serial);
+                m && std::wcsncmp(m->msg.text, L"simulation time(sec) = ", 23) == 0)
+                out.push_back(m->msg.text);
+        return out;
+    }
+};
+
+TEST_F(StartSwitchMotionTest, NoLengthCompSwitchKeepsG43AndTheLatheOffsetsOff) {
+    struct Case {
+        const char* name;
+        bool switchOn;
+        double activeZ, machineZ;
+        int lengthMode;
+    };
+    const Case cases[] = {
+        {"without the switch G43 stands the tool 120 higher", false, 120.0, 170.0, 1510},
+        {"with the switch the program runs without length offset", true, 0.0, 50.0, 1520},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.switchOn)
+            Hand({kFieldNoLengthComp});
+        else
+            Hand({});
+        ASSERT_TRUE(SetLengthOffset(1, false, 120.0));
+        Run("G0 X0 Y0 Z0\nG43 H1 Z50.\nM30\n");
+        EXPECT_EQ(GetToolOffsetState().ActiveLengthOffset[2], c.activeZ);
+        EXPECT_EQ(GetNcPositionState().machine[2], c.machineZ);
+        EXPECT_EQ(LengthCompMode(), c.lengthMode);
+
+        // The lathe offset of a P row and the LATHE_OFFSET command obey the same switch.
+        for (int k = 0; k <= 8; ++k)
+            POffsetTables()[k][3] = 0.0;
+        POffsetTables()[1][3] = 4.0; // row 3: X geometry
+        POffsetTables()[2][3] = 6.0; // row 3: Z geometry
+        GetLatheOffsetState().LatheToolOffsetVector[2] = -1.0;
+        GetLatheToolOffset(3, -1, nullptr, 1.0, false);
+        EXPECT_EQ(GetLatheOffsetState().LatheToolOffsetVector[2], c.switchOn ? -1.0 : 6.0);
+
+        LengthCompMode() = 1520;
+        GetNcMachineSettings().controlPoint = 1;
+        NcCommandDef def;
+        def.value = kNcNotGiven;
+        EXPECT_EQ(OnCmd_LATHE_OFFSET(nullptr, &def), c.switchOn ? -1 : 0);
+        EXPECT_EQ(LengthCompMode(), c.switchOn ? 1520 : 1514);
+        GetNcMachineSettings().controlPoint = 0;
+        for (int k = 0; k <= 8; ++k)
+            POffsetTables()[k][3] = 0.0;
+    }
+}
+
+TEST_F(StartSwitchMotionTest, RunTimeSwitchReportsTheTimeOfEachContinuousRun) {
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on ? "switch on" : "switch off");
+        if (on)
+            Hand({kFieldRunTime});
+        else
+            Hand({});
+        FreeMessageList();
+        ASSERT_EQ(InitMessageList(), 0);
+        Run("G0 X0 Y0 Z0\nG1 X10. F100.\nM30\n");
+        const std::vector<std::wstring> texts = TimeTexts();
+        ASSERT_EQ(texts.size(), on ? 1u : 0u);
+        if (on) {
+            double seconds = -1.0;
+            ASSERT_EQ(std::swscanf(texts[0].c_str(), L"simulation time(sec) = %lf", &seconds), 1);
+            EXPECT_GE(seconds, 0.0);
+            EXPECT_LT(seconds, 600.0);
+        }
+    }
+}
+
+} // namespace
