@@ -83,6 +83,7 @@ void ApplyStartFields(const KernelParamFields& f) {
     s.autoExe = f.flags[kFieldAutoExe] != 0;
     s.NoToolOffsetsOption = f.flags[kFieldNoLengthComp] != 0;
     s.timeContinuousRuns = f.flags[kFieldRunTime] != 0;
+    s.lookAheadTrace = f.flags[kFieldTrace] != 0;
     GetIndexStepSettings().RotaryStepOption = f.flags[kFieldRapidIndexRotation] != 0 ? 1 : 0;
 }
 

@@ -104,6 +104,8 @@ struct NcKernelSettings {
     bool NoToolOffsetsOption = false;
     // Start option: a continuous run reports its simulation time as an information message.
     bool timeContinuousRuns = false;
+    // Start option: the block look-ahead writes a trace line for each block it stacks and reads.
+    bool lookAheadTrace = false;
 };
 
 DncWordTable& GetDncWordTable();

@@ -1,5 +1,6 @@
 // Start switches of the interactive program as the running kernel reads them: the switch that keeps
-// tool length compensation off, and the one that has a continuous run report its time.
+// tool length compensation off, the one that has a continuous run report its time and the one that
+// traces the block look-ahead.
 
 #include "nckernel/GuiKernel.h"
 #include "nckernel/guiapi/GuiGlobals.h"
@@ -34,15 +35,17 @@ protected:
             pack.bFlag[f] = 1;
         ASSERT_EQ(guiInitParamFields(pack), 0);
     }
-    static std::vector<std::wstring> TimeTexts() {
+    // The texts of the messages that begin with the prefix, in the order posted.
+    static std::vector<std::wstring> TextsStartingWith(const wchar_t* prefix) {
         std::vector<std::wstring> out;
         const long total = GetMessageTotalCount();
+        const size_t n = std::wcslen(prefix);
         for (long serial = 1; serial <= total + 64; ++serial)
-            if (const NcMessageNode* m = FindMessageBySerial(serial);
-                m && std::wcsncmp(m->msg.text, L"simulation time(sec) = ", 23) == 0)
+            if (const NcMessageNode* m = FindMessageBySerial(serial); m && std::wcsncmp(m->msg.text, prefix, n) == 0)
                 out.push_back(m->msg.text);
         return out;
     }
+    static std::vector<std::wstring> TimeTexts() { return TextsStartingWith(L"simulation time(sec) = "); }
 };
 
 TEST_F(StartSwitchMotionTest, NoLengthCompSwitchKeepsG43AndTheLatheOffsetsOff) {
@@ -107,6 +110,34 @@ TEST_F(StartSwitchMotionTest, RunTimeSwitchReportsTheTimeOfEachContinuousRun) {
             EXPECT_GE(seconds, 0.0);
             EXPECT_LT(seconds, 600.0);
         }
+    }
+}
+
+TEST_F(StartSwitchMotionTest, TraceSwitchWritesTheLookAheadLines) {
+    ASSERT_TRUE(SetDiameterOffset(1, false, 5.0));
+    // G41 reads on to the next plane move: the look-ahead stacks and reads "Y40.".
+    const std::string program = "G0 X-10. Y-10.\nG1 G41 D1 X0 Y0 F500\nY40.\nX30.\nG40 X40.\nM30\n";
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on ? "switch on" : "switch off");
+        if (on)
+            Hand({kFieldTrace});
+        else
+            Hand({});
+        FreeMessageList();
+        ASSERT_EQ(InitMessageList(), 0);
+        Run(program);
+        const std::vector<std::wstring> read = TextsStartingWith(L"-getvectore-->");
+        const std::vector<std::wstring> stacked = TextsStartingWith(L"-stacked-->");
+        if (!on) {
+            EXPECT_TRUE(read.empty());
+            EXPECT_TRUE(stacked.empty());
+            continue;
+        }
+        ASSERT_FALSE(read.empty());
+        ASSERT_FALSE(stacked.empty());
+        EXPECT_EQ(read.front().rfind(L"-getvectore-->Y40.\n", 0), 0u) << read.front();
+        // "Y40." and its line end: five characters kept.
+        EXPECT_EQ(stacked.front().rfind(L"-stacked-->5>", 0), 0u) << stacked.front();
     }
 }
 
