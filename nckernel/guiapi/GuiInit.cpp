@@ -4,6 +4,7 @@
 #include "nckernel/GuiKernel.h"
 
 #include "nckernel/coords/CutColorShades.h"
+#include "nckernel/coords/InitProgram.h"
 #include "nckernel/coords/ViewFit.h"
 #include "nckernel/dialects/IndexRotationStep.h"
 #include "nckernel/guiapi/GuiCutColours.h"
@@ -85,6 +86,11 @@ void ApplyStartFields(const KernelParamFields& f) {
     s.timeContinuousRuns = f.flags[kFieldRunTime] != 0;
     s.lookAheadTrace = f.flags[kFieldTrace] != 0;
     GetIndexStepSettings().RotaryStepOption = f.flags[kFieldRapidIndexRotation] != 0 ? 1 : 0;
+    // The variable file that every reset hands to the dialect.
+    InitProgramState& init = GetInitProgramState();
+    const std::wstring* restartFile = ParamPath(7);
+    init.dialectFileFlag = f.flags[kFieldRestartFile] != 0 && restartFile ? 1 : 0;
+    init.dialectFilePath = init.dialectFileFlag ? *restartFile : std::wstring();
 }
 
 void FreeParamTexts() {
