@@ -4,6 +4,7 @@
 
 #include "nckernel/GuiKernel.h"
 #include "nckernel/GuiPackParams.h"
+#include "nckernel/coords/InitProgram.h"
 #include "nckernel/dialects/IndexRotationStep.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/interp/KernelStartup.h"
@@ -33,6 +34,7 @@ struct StartState {
     bool timedRuns = false;
     bool rapidRotation = false;
     std::wstring conversion;
+    std::wstring restartFile;
 };
 
 // Parses the arguments, hands the pack over and reads back what the kernel took.
@@ -56,14 +58,16 @@ long HandOver(const std::vector<std::wstring>& args, StartState& out) {
            s.lookAheadTrace,
            s.timeContinuousRuns,
            GetIndexStepSettings().RotaryStepOption != 0,
-           start.translation};
+           start.translation,
+           GetInitProgramState().dialectFileFlag != 0 ? GetInitProgramState().dialectFilePath : L"(none)"};
     return result;
 }
 
 // What the kernel should have taken: the edition and the behaviours named by letters (b batch,
 // w no warnings, a automatic execution, 1 one cutting worker, f fine turning division, l no tool
 // length compensation, t look-ahead trace, c timed continuous runs, r rapid index rotation).
-StartState Expect(uint32_t edition, std::string_view on = "", std::wstring conversion = {}) {
+StartState Expect(uint32_t edition, std::string_view on = "", std::wstring conversion = {},
+                  std::wstring restartFile = L"(none)") {
     StartState s;
     s.edition = edition;
     s.batch = on.find('b') != std::string_view::npos;
@@ -76,6 +80,7 @@ StartState Expect(uint32_t edition, std::string_view on = "", std::wstring conve
     s.timedRuns = on.find('c') != std::string_view::npos;
     s.rapidRotation = on.find('r') != std::string_view::npos;
     s.conversion = std::move(conversion);
+    s.restartFile = std::move(restartFile);
     return s;
 }
 
@@ -118,6 +123,10 @@ TEST(StartSwitches, EachSwitchReachesItsKernelBehaviour) {
         {"vm colour switch is no rotation", {L"/vorn_%_", L"/vmcolex"}, Expect(kEditionVorn)},
         {"all four", {L"/toolvorl_%_", L"/nolengthcomp", L"/trace", L"/ctime", L"/rapidrot"},
          Expect(kEditionTool, "ltcr")},
+        {"restart file", {L"/kiv_%_", L"/cvalf", L"/data/common.var"},
+         Expect(kEditionKiv, "", {}, L"/data/common.var")},
+        {"restart switch without its file", {L"/kiv_%_", L"/cvalf"}, Expect(kEditionKiv)},
+        {"vrml file is no restart file", {L"/kiv_%_", L"/vrlmsf", L"/data/v.wrl"}, Expect(kEditionKiv)},
     };
     for (const SwitchCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -134,6 +143,7 @@ TEST(StartSwitches, EachSwitchReachesItsKernelBehaviour) {
         EXPECT_EQ(got.timedRuns, c.expected.timedRuns);
         EXPECT_EQ(got.rapidRotation, c.expected.rapidRotation);
         EXPECT_EQ(got.conversion, c.expected.conversion);
+        EXPECT_EQ(got.restartFile, c.expected.restartFile);
     }
     StartState none;
     EXPECT_EQ(HandOver({L"/solidvorl_%_"}, none), -9994);
