@@ -82,6 +82,7 @@ inline constexpr int kFieldNcPath = 25;                   // szPath[4]
 inline constexpr int kFieldWorkModel = 27;                // szPath[6]
 inline constexpr int kFieldRunTime = 29;
 inline constexpr int kFieldRestartFile = 38;              // szPath[7]
+inline constexpr int kFieldSorbane = 41;
 inline constexpr int kFieldOldBackColor = 50;
 inline constexpr int kFieldSingleThread = 51;             // honoured in the dexel editions only
 inline constexpr int kFieldFineTurnDivision = 59;

@@ -141,4 +141,17 @@ TEST_F(StartSwitchMotionTest, TraceSwitchWritesTheLookAheadLines) {
     }
 }
 
+// The program end turns the spindle on (clockwise) unless the Sorbane switch is on.
+TEST_F(StartSwitchMotionTest, SorbaneSwitchKeepsTheSpindleAtTheProgramEnd) {
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on ? "switch on" : "switch off");
+        if (on)
+            Hand({kFieldSorbane});
+        else
+            Hand({});
+        Run("G0 X0 Y0 Z0\nM30\n");
+        EXPECT_EQ(GetRunControlState().spindleState, on ? 0 : 1);
+    }
+}
+
 } // namespace
