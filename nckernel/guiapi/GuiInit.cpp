@@ -4,7 +4,9 @@
 #include "nckernel/GuiKernel.h"
 
 #include "nckernel/coords/CutColorShades.h"
+#include "nckernel/coords/InitProgram.h"
 #include "nckernel/coords/ViewFit.h"
+#include "nckernel/dialects/IndexRotationStep.h"
 #include "nckernel/guiapi/GuiCutColours.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/GuiPack.h"
@@ -80,6 +82,15 @@ void ApplyStartFields(const KernelParamFields& f) {
     s.batchMode = f.flags[kFieldBatch] != 0;
     s.noWarning = f.flags[kFieldNoWarning] != 0;
     s.autoExe = f.flags[kFieldAutoExe] != 0;
+    s.NoToolOffsetsOption = f.flags[kFieldNoLengthComp] != 0;
+    s.timeContinuousRuns = f.flags[kFieldRunTime] != 0;
+    s.lookAheadTrace = f.flags[kFieldTrace] != 0;
+    GetIndexStepSettings().RotaryStepOption = f.flags[kFieldRapidIndexRotation] != 0 ? 1 : 0;
+    // The variable file that every reset hands to the dialect.
+    InitProgramState& init = GetInitProgramState();
+    const std::wstring* restartFile = ParamPath(7);
+    init.dialectFileFlag = f.flags[kFieldRestartFile] != 0 && restartFile ? 1 : 0;
+    init.dialectFilePath = init.dialectFileFlag ? *restartFile : std::wstring();
 }
 
 void FreeParamTexts() {

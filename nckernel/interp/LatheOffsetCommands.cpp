@@ -62,7 +62,7 @@ void PlaceRadialValue(int row, const NcCommandDef* def) {
 
 int OnCmd_LATHE_OFFSET(NcAddressGroup*, NcCommandDef* def) {
     ToolOffsetState& o = GetToolOffsetState();
-    if (!o.ToolCompEnabled || RunMode() == 1204) return -1;
+    if (ToolOffsetsSwitchedOff() || RunMode() == 1204) return -1;
     LengthCompMode() = 1514;
     const NcWordSlot* h = MotionWord(L'H');
     if (h == nullptr || GetNcMachineSettings().controlPoint != kMachineZeroPoint) return 0;

@@ -14,6 +14,7 @@
 
 #include <cwchar>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -28,7 +29,8 @@ int BlockLength(const wchar_t* text) {
 }
 
 // Copies the block with its end character into the node; a block that does not fit is referenced.
-void KeepText(LookAheadNode& node, const wchar_t* text) {
+// Returns the number of characters the block holds with its end character.
+int KeepText(LookAheadNode& node, const wchar_t* text) {
     const int n = BlockLength(text);
     const int withEnd = text[n] != 0 ? n + 1 : n;
     if (withEnd < kLookAheadText) {
@@ -39,6 +41,20 @@ void KeepText(LookAheadNode& node, const wchar_t* text) {
         node.text[0] = 0;
         node.longText = text;
     }
+    return withEnd;
+}
+
+bool Tracing() {
+    return GetNcKernelSettings().lookAheadTrace;
+}
+
+void PostTraceLine(const wchar_t* format, const std::wstring& text, long count = -1) {
+    wchar_t line[640];
+    if (count < 0)
+        std::swprintf(line, 640, format, text.c_str());
+    else
+        std::swprintf(line, 640, format, count, text.c_str());
+    PostNcMessage(0, 0, 0, 0, line);
 }
 
 void KeepEndOnly(LookAheadNode& node, const wchar_t* text) {
@@ -177,6 +193,10 @@ long ReadLookaheadBlock(int32_t code, wchar_t* text, LookAheadNode* node) {
     st.motionPresent = 0;
     const int32_t counter = GetRunControlState().blockCounter;
     wchar_t* rest = Step(code, text);
+    if (Tracing()) {
+        SetMessageWordText(std::wstring(text, static_cast<size_t>(BlockLength(text))));
+        PostTraceLine(L"-getvectore-->%ls\n", GetMessageWordText());
+    }
     if (node == nullptr) {
         if (LookAheadNode* stacked = FindStackedBlock(counter)) {
             if ((st.blockFlags & 0x10) && rest != nullptr)
@@ -226,7 +246,8 @@ long StackLookaheadBlocks(int32_t purpose, int32_t fromNumber) {
             if (text == nullptr) break;
             blockPosition = position;
             if (LookAheadNode* fresh = TakeFreeNode()) {
-                KeepText(*fresh, text);
+                const int copied = KeepText(*fresh, text);
+                if (Tracing()) PostTraceLine(L"-stacked-->%ld>%ls\n", GetMessageWordText(), copied);
                 fresh->textPosition = position;
                 fresh->blockNumber = rc.currentBlockNumber;
                 fresh->mark = 0;

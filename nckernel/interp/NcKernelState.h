@@ -100,6 +100,12 @@ struct NcKernelSettings {
     uint32_t productMode = 0; // bits 0x10 and 0x20 choose between behaviours
     // Start option: every cutting move warns of a missing sequence number, feed or spindle speed.
     bool cuttingConditionWarnings = false;
+    // Start option: tool length compensation and the lathe offsets stay off whatever the program says.
+    bool NoToolOffsetsOption = false;
+    // Start option: a continuous run reports its simulation time as an information message.
+    bool timeContinuousRuns = false;
+    // Start option: the block look-ahead writes a trace line for each block it stacks and reads.
+    bool lookAheadTrace = false;
 };
 
 DncWordTable& GetDncWordTable();

@@ -19,6 +19,7 @@
 #include "nckernel/interp/CallStack.h"
 #include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/InterpreterState.h"
+#include "nckernel/interp/KernelHelpers.h"
 #include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/interp/LookAhead.h"
 #include "nckernel/interp/MotionFile.h"
@@ -57,6 +58,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cwchar>
 
 namespace {
 
@@ -309,9 +311,12 @@ void contexec() {
     g_run.messageMark = 0;
     g_run.stoppedByUser = 0;
     if (Refused(kOriginContExec)) return;
+    const bool timed = GetNcKernelSettings().timeContinuousRuns;
+    std::chrono::steady_clock::time_point started;
     {
         CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
         Prepare(1201);
+        if (timed) started = std::chrono::steady_clock::now();
         PostRunProgress(true);
         g_run.runActive = 1;
         PlaceNextBlockStopMark();
@@ -355,6 +360,15 @@ void contexec() {
         WindUp();
         g_run.programEnd = 0;
         MdbgRefreshLists(true, true);
+        if (timed) {
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            if (seconds >= 0.0) {
+                wchar_t line[64];
+                std::swprintf(line, 64, L"simulation time(sec) = %lf\n", seconds);
+                GetPrintBuffer() += line;
+                FlushPrintBuffer();
+            }
+        }
     }
     CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     PostKernelNotification(kMsgExecutedLine, 0, 0);

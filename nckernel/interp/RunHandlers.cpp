@@ -4,6 +4,7 @@
 #include "nckernel/cnc/CNC.h"
 #include "nckernel/coords/CoordWords.h"
 #include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/ControllerSelection.h"
@@ -188,7 +189,9 @@ int OnCmd_REWIND_STOP(NcAddressGroup*, NcCommandDef* def) {
     } else if (def && def->FindOption(L"rewind") != 0) {
         if (running) SetRewindFlag(1);
     }
-    if (def == nullptr || def->FindOption(L"non_change_work") == 0) rc.spindleState = 1;
+    // The Sorbane start switch keeps the spindle as the program left it.
+    const bool keepSpindle = GetParamFields().flags[kFieldSorbane] != 0;
+    if ((def == nullptr || def->FindOption(L"non_change_work") == 0) && !keepSpindle) rc.spindleState = 1;
     if (OptimizationSwitchedOn()) FlushOptimizedMoves();
     ApplySpindleCoolantOff(def);
     rc.rewindEnd = 1;

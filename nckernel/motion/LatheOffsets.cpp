@@ -5,6 +5,7 @@
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/MotionStream.h"
+#include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/motion/MotionState.h"
@@ -95,11 +96,15 @@ void ResetLatheOffsetState() {
     GetNcInterpreterState().grooveOffsetMode = 1630;
 }
 
+bool ToolOffsetsSwitchedOff() {
+    return GetToolOffsetState().ToolCompEnabled == 0 || GetNcKernelSettings().NoToolOffsetsOption;
+}
+
 void GetLatheToolOffset(int row, int second, int* secondGiven, double factor, bool addTurret) {
     // No turret record carries a mounting offset yet: addTurret adds nothing.
     (void)addTurret;
+    if (ToolOffsetsSwitchedOff()) return;
     ToolOffsetState& o = GetToolOffsetState();
-    if (o.ToolCompEnabled == 0) return;
     double* v = g_lathe.LatheToolOffsetVector;
     v[0] = Cell(row, LatheColumn::XGeometry) * factor;
     v[1] = Cell(row, LatheColumn::YGeometry) * factor;

@@ -44,6 +44,8 @@ void ResetLatheOffsetState();
 // Fills the offset result from row `row` (the nose radius from row `second`, or from `row` when
 // it is -1; a second row other than -1 sets *secondGiven). Nothing with the compensation switched
 // off. Rows outside 1-512 give zeros. The vector becomes the channel's length offset.
+// The compensation switch is off or the start option keeps tool offsets off.
+bool ToolOffsetsSwitchedOff();
 void GetLatheToolOffset(int row, int second, int* secondGiven, double factor, bool addTurret);
 // The nose-centre offset of tip `tip` (-1: the tip of row DNumber) with the nose radius of row
 // DNumber into GrooveOffsetVector; cleared without a tool or row. Returns the first component.

@@ -121,7 +121,7 @@ void SetChannelLengthOffset(const double v[3]) {
 
 int OnCmd_LENGTH_COMP_ON(NcAddressGroup* group, NcCommandDef* def) {
     const ToolOffsetState& o = GetToolOffsetState();
-    if (!o.ToolCompEnabled || RunMode() == 1204) return 0;
+    if (ToolOffsetsSwitchedOff() || RunMode() == 1204) return 0;
     CheckLengthOffsetWords();
     const wchar_t mode = def ? static_cast<wchar_t>(std::towupper(def->options[0][0])) : 0;
     const double sign = def && def->options[0][0] && def->options[0][1] == L'-' ? -1.0 : 1.0;
@@ -218,7 +218,7 @@ int OnCmd_LENGTH_COMPTOSOSP_ON(NcAddressGroup* group, NcCommandDef* def) {
         h->setMark = 0;
     }
     const ToolOffsetState& o = GetToolOffsetState();
-    if (!o.ToolCompEnabled || RunMode() == 1204) return 0;
+    if (ToolOffsetsSwitchedOff() || RunMode() == 1204) return 0;
     CheckLengthOffsetWords();
     LengthCompMode() = 1512;
     // Along the plane's normal; a minus sign as the first character of the option turns it.
@@ -254,7 +254,7 @@ int OnCmd_LCOMPOSP_FACE5_ON(NcAddressGroup* group, NcCommandDef* def) {
         h->setMark = 0;
     }
     ToolOffsetState& o = GetToolOffsetState();
-    if (!o.ToolCompEnabled || RunMode() == 1204) return 0;
+    if (ToolOffsetsSwitchedOff() || RunMode() == 1204) return 0;
     CheckLengthOffsetWords();
     LengthCompMode() = 1510;
     double amount = o.HValue;
@@ -288,7 +288,7 @@ int OnCmd_LCOMPOSP_FACE5_ON(NcAddressGroup* group, NcCommandDef* def) {
 
 int OnCmd_LENGTH_COMP2_ON(NcAddressGroup* group, NcCommandDef* def) {
     ToolOffsetState& o = GetToolOffsetState();
-    if (!o.ToolCompEnabled || RunMode() == 1204) return 0;
+    if (ToolOffsetsSwitchedOff() || RunMode() == 1204) return 0;
     ApplyLengthNumberFromOption(def, machineIntegers[kIntegerLc2Number]);
     CheckLengthOffsetWords();
     LengthCompMode() = 1511;
@@ -300,7 +300,7 @@ int OnCmd_LENGTH_COMP2_ON(NcAddressGroup* group, NcCommandDef* def) {
 
 int OnCmd_LENGTH_COMP5_ON(NcAddressGroup* group, NcCommandDef* def) {
     ToolOffsetState& o = GetToolOffsetState();
-    if (!o.ToolCompEnabled || RunMode() == 1204) return 0;
+    if (ToolOffsetsSwitchedOff() || RunMode() == 1204) return 0;
     ApplyLengthNumberFromOption(def, machineIntegers[kIntegerLc5Number]);
     CheckLengthOffsetWords();
     const bool workPiece = machineSwitches[kSwitchWorkPiecePositioning] != 0;
@@ -319,7 +319,7 @@ int OnCmd_LENGTH_COMP5_ON(NcAddressGroup* group, NcCommandDef* def) {
 
 int OnCmd_LENGTH_COMP6_ON(NcAddressGroup* group, NcCommandDef* def) {
     ToolOffsetState& o = GetToolOffsetState();
-    if (!o.ToolCompEnabled || RunMode() == 1204) return 0;
+    if (ToolOffsetsSwitchedOff() || RunMode() == 1204) return 0;
     ApplyLengthNumberFromOption(def, machineIntegers[kIntegerLc6Number]);
     CheckLengthOffsetWords();
     LengthCompMode() = machineSwitches[kSwitchLc6Euler] ? 1522 : 1519;
@@ -398,7 +398,7 @@ int OnCmd_LENGTH_COMP_CANCEL(NcAddressGroup* group, NcCommandDef* def) {
 
 int OnCmd_CUTCOMP_T(NcAddressGroup* group, NcCommandDef* def) {
     ToolOffsetState& o = GetToolOffsetState();
-    if (!o.ToolCompEnabled || RunMode() == 1204) return -1;
+    if (ToolOffsetsSwitchedOff() || RunMode() == 1204) return -1;
     LengthCompMode() = 1514;
     NcWordSlot* h = MotionWord(L'H');
     constexpr int32_t kMachineZeroPoint = 1;

@@ -1,7 +1,10 @@
 // The machine's init program runs at every reset and fixes the work table the reset returns to.
 
+#include "nckernel/GuiKernel.h"
 #include "nckernel/coords/InitProgram.h"
 #include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/guiapi/GuiGlobals.h"
+#include "nckernel/guiapi/GuiPack.h"
 #include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/MotionFile.h"
 #include "nckernel/interp/NcProgramIndex.h"
@@ -187,6 +190,32 @@ TEST_F(InitProgramTest, CommandLineFileGoesToTheDialect) {
     *st.dialectStateWord = 4;
     RunInitProgram();
     EXPECT_EQ(*st.dialectStateWord, 4);
+}
+
+// The start switch with its path is the variable file the resets hand on; without the switch the
+// path given alone is not.
+TEST_F(InitProgramTest, RestartFileSwitchNamesTheFileOfEachReset) {
+    LoadText("O1000\nM30\n");
+    GetControllerSelection().installedEvaluator = DialectEvents::Evaluator;
+    for (bool on : {true, false}) {
+        SCOPED_TRACE(on ? "switch on" : "path without the switch");
+        tagGUIPackParams pack{};
+        pack.bFlag[kFieldVorn] = 1;
+        pack.bFlag[kFieldRestartFile] = on ? 1 : 0;
+        SetPackPathAt(pack, 7, L"/data/common.var");
+        ASSERT_EQ(guiInitParamFields(pack), 0);
+        DialectEvents::Seen().clear();
+        RunInitProgram();
+        if (on) {
+            ASSERT_EQ(DialectEvents::Seen().size(), 1u);
+            EXPECT_EQ(DialectEvents::Seen()[0].first, 7025u);
+            EXPECT_EQ(DialectEvents::Seen()[0].second, L"/data/common.var");
+        } else {
+            EXPECT_TRUE(DialectEvents::Seen().empty());
+        }
+    }
+    GetControllerSelection().installedEvaluator = nullptr;
+    guiInitParamFields(tagGUIPackParams{});
 }
 
 } // namespace

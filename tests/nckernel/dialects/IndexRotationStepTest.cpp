@@ -1,7 +1,10 @@
 // The rotation step of replayed rotary moves and the hole routines of the feature pick.
 
+#include "nckernel/GuiKernel.h"
 #include "nckernel/dialects/HolePasses.h"
 #include "nckernel/dialects/IndexRotationStep.h"
+#include "nckernel/guiapi/GuiGlobals.h"
+#include "nckernel/guiapi/GuiPack.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/NcKernelState.h"
 
@@ -73,6 +76,35 @@ TEST_F(IndexRotationStepTest, StepTable) {
         EXPECT_EQ(AdjustIndexRotationStep(&step, c.moveType, c.code), 0);
         EXPECT_DOUBLE_EQ(step, c.expected);
     }
+}
+
+// The rapid-rotation start switch is what lets a move of type 5 take the base step.
+TEST_F(IndexRotationStepTest, RapidRotationSwitchGivesIndexMovesTheBaseStep) {
+    struct Case {
+        const char* name;
+        bool switchOn;
+        int feedOptimize;
+        double expected;
+    };
+    const Case cases[] = {
+        {"switch and feed optimising: the base step", true, 1, 2.5},
+        {"switch without feed optimising: the step stays", true, 0, 30},
+        {"feed optimising without the switch: the step stays", false, 1, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tagGUIPackParams pack{};
+        pack.bFlag[kFieldVorn] = 1;
+        pack.bFlag[kFieldRapidIndexRotation] = c.switchOn ? 1 : 0;
+        ASSERT_EQ(guiInitParamFields(pack), 0);
+        IndexStepSettings& s = GetIndexStepSettings();
+        s.IndexStepSetting = 2.5;
+        s.FeedOptimizeOn = c.feedOptimize;
+        double step = 30;
+        EXPECT_EQ(AdjustIndexRotationStep(&step, 5, 1510), 0);
+        EXPECT_DOUBLE_EQ(step, c.expected);
+    }
+    guiInitParamFields(tagGUIPackParams{});
 }
 
 // The hole on the Z axis, drilled downwards, with the tool pointing down the axis.

@@ -4,6 +4,8 @@
 
 #include "nckernel/GuiKernel.h"
 #include "nckernel/GuiPackParams.h"
+#include "nckernel/coords/InitProgram.h"
+#include "nckernel/dialects/IndexRotationStep.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/interp/KernelStartup.h"
 #include "nckernel/interp/NcKernelState.h"
@@ -27,7 +29,12 @@ struct StartState {
     bool autoExe = false;
     bool singleThread = false;
     bool fineTurn = false;
+    bool noLengthComp = false;
+    bool lookAheadTrace = false;
+    bool timedRuns = false;
+    bool rapidRotation = false;
     std::wstring conversion;
+    std::wstring restartFile;
 };
 
 // Parses the arguments, hands the pack over and reads back what the kernel took.
@@ -41,14 +48,26 @@ long HandOver(const std::vector<std::wstring>& args, StartState& out) {
     const long result = guiInitParamFields(*pack);
     const NcKernelSettings& s = GetNcKernelSettings();
     const KernelStartParams& start = GetKernelStartParams();
-    out = {GetEditionBits(), s.batchMode, s.noWarning,         s.autoExe,
-           start.singleThread, start.fineTurnDivision, start.translation};
+    out = {GetEditionBits(),
+           s.batchMode,
+           s.noWarning,
+           s.autoExe,
+           start.singleThread,
+           start.fineTurnDivision,
+           s.NoToolOffsetsOption,
+           s.lookAheadTrace,
+           s.timeContinuousRuns,
+           GetIndexStepSettings().RotaryStepOption != 0,
+           start.translation,
+           GetInitProgramState().dialectFileFlag != 0 ? GetInitProgramState().dialectFilePath : L"(none)"};
     return result;
 }
 
 // What the kernel should have taken: the edition and the behaviours named by letters (b batch,
-// w no warnings, a automatic execution, 1 one cutting worker, f fine turning division).
-StartState Expect(uint32_t edition, std::string_view on = "", std::wstring conversion = {}) {
+// w no warnings, a automatic execution, 1 one cutting worker, f fine turning division, l no tool
+// length compensation, t look-ahead trace, c timed continuous runs, r rapid index rotation).
+StartState Expect(uint32_t edition, std::string_view on = "", std::wstring conversion = {},
+                  std::wstring restartFile = L"(none)") {
     StartState s;
     s.edition = edition;
     s.batch = on.find('b') != std::string_view::npos;
@@ -56,7 +75,12 @@ StartState Expect(uint32_t edition, std::string_view on = "", std::wstring conve
     s.autoExe = on.find('a') != std::string_view::npos;
     s.singleThread = on.find('1') != std::string_view::npos;
     s.fineTurn = on.find('f') != std::string_view::npos;
+    s.noLengthComp = on.find('l') != std::string_view::npos;
+    s.lookAheadTrace = on.find('t') != std::string_view::npos;
+    s.timedRuns = on.find('c') != std::string_view::npos;
+    s.rapidRotation = on.find('r') != std::string_view::npos;
     s.conversion = std::move(conversion);
+    s.restartFile = std::move(restartFile);
     return s;
 }
 
@@ -87,6 +111,22 @@ TEST(StartSwitches, EachSwitchReachesItsKernelBehaviour) {
         {"comparison switch is no worker count", {L"/kiv_%_", L"/wxwcompn"}, Expect(kEditionKiv)},
         {"fine turning division", {L"/vorn_%_", L"/turndiv_fine"}, Expect(kEditionVorn, "f")},
         {"conversion pairs", {L"/kiv_%_", L"/conv", L"ab"}, Expect(kEditionKiv, "", L"ab")},
+        {"no length compensation", {L"/kiv_%_", L"/nolengthcomp"}, Expect(kEditionKiv, "l")},
+        {"no length compensation, capitals", {L"-NOLENGTHCOMP", L"/vorn_%_"}, Expect(kEditionVorn, "l")},
+        {"background is no length switch", {L"/kiv_%_", L"/background"}, Expect(kEditionKiv)},
+        {"look-ahead trace", {L"/kiv_%_", L"/trace"}, Expect(kEditionKiv, "t")},
+        {"inverse stl is no trace", {L"/kiv_%_", L"/inversestl"}, Expect(kEditionKiv)},
+        {"trace after dropped values", {L"/kiv_%_", L"/rvl", L"a", L"b", L"c", L"/trace"}, Expect(kEditionKiv, "t")},
+        {"timed runs", {L"/kiv_%_", L"/ctime"}, Expect(kEditionKiv, "c")},
+        {"crlf is no timing", {L"/kiv_%_", L"/crlf"}, Expect(kEditionKiv)},
+        {"rapid index rotation", {L"/vorn_%_", L"/rapidrot"}, Expect(kEditionVorn, "r")},
+        {"vm colour switch is no rotation", {L"/vorn_%_", L"/vmcolex"}, Expect(kEditionVorn)},
+        {"all four", {L"/toolvorl_%_", L"/nolengthcomp", L"/trace", L"/ctime", L"/rapidrot"},
+         Expect(kEditionTool, "ltcr")},
+        {"restart file", {L"/kiv_%_", L"/cvalf", L"/data/common.var"},
+         Expect(kEditionKiv, "", {}, L"/data/common.var")},
+        {"restart switch without its file", {L"/kiv_%_", L"/cvalf"}, Expect(kEditionKiv)},
+        {"vrml file is no restart file", {L"/kiv_%_", L"/vrlmsf", L"/data/v.wrl"}, Expect(kEditionKiv)},
     };
     for (const SwitchCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -98,7 +138,12 @@ TEST(StartSwitches, EachSwitchReachesItsKernelBehaviour) {
         EXPECT_EQ(got.autoExe, c.expected.autoExe);
         EXPECT_EQ(got.singleThread, c.expected.singleThread);
         EXPECT_EQ(got.fineTurn, c.expected.fineTurn);
+        EXPECT_EQ(got.noLengthComp, c.expected.noLengthComp);
+        EXPECT_EQ(got.lookAheadTrace, c.expected.lookAheadTrace);
+        EXPECT_EQ(got.timedRuns, c.expected.timedRuns);
+        EXPECT_EQ(got.rapidRotation, c.expected.rapidRotation);
         EXPECT_EQ(got.conversion, c.expected.conversion);
+        EXPECT_EQ(got.restartFile, c.expected.restartFile);
     }
     StartState none;
     EXPECT_EQ(HandOver({L"/solidvorl_%_"}, none), -9994);
