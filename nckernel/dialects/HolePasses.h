@@ -23,6 +23,9 @@ struct PickedHole {
     double featureDirection[3] = {};
     double angleZ = 0.0, angleX = 0.0, angleY = 0.0; // degrees, 0 to 180
     HolePass* passes = nullptr;                    // owned
+    PickedHole() = default;
+    PickedHole(const PickedHole&) = delete;
+    PickedHole& operator=(const PickedHole&) = delete;
     ~PickedHole();
 };
 
@@ -41,6 +44,9 @@ struct HolePassPick {
     PickedHole* PickedHoleRecord = nullptr; // not owned; null when no hole is being analysed
     gF3entity PickedHoleAxisLine{};
     HolePickTool tool;
+    // Set while the motion file is replayed for a hole pick: the cutting dispatch then notes passes
+    // instead of cutting.
+    bool pickReplay = false;
 };
 HolePassPick& GetHolePassPick();
 

@@ -7,6 +7,7 @@
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/dialects/HolePasses.h"
 #include "nckernel/guiapi/KernelStockHooks.h"
 #include "nckernel/guiapi/StockCut.h"
 #include "nckernel/guiapi/StockSlots.h"
@@ -285,6 +286,53 @@ TEST_F(StockCutAlongMoveTest, ACuttingMoveThatStaysChecksTheMountedToolInARunOnl
         EXPECT_EQ(CountMessages(-6000) - at, c.posted);
     }
     GetNcRunState().RunMode = 0;
+}
+
+// During a hole-pick replay a feed into the stock notes a pass through the picked hole, from the
+// previous end to the move's end in stock coordinates, and cuts nothing; the same move cuts once the
+// replay is over.
+TEST_F(StockCutAlongMoveTest, HolePickReplayNotesThePassInsteadOfCutting) {
+    slBassThreadPoolInit(1);
+    Run();
+    ASSERT_NE(ActiveToolCurrentChannel(), nullptr);
+    qxpos start{50, 50, 10};
+    ProgramToMachinePoint(&start);
+    const qxpos end{50, 50, -20};
+    qxpos machineEnd = end;
+    ProgramToMachinePoint(&machineEnd);
+    PickedHole hole;
+    const double len = std::sqrt((machineEnd.x - start.x) * (machineEnd.x - start.x) +
+                                 (machineEnd.y - start.y) * (machineEnd.y - start.y) +
+                                 (machineEnd.z - start.z) * (machineEnd.z - start.z));
+    ASSERT_GT(len, 0);
+    hole.axis[0] = (machineEnd.x - start.x) / len;
+    hole.axis[1] = (machineEnd.y - start.y) / len;
+    hole.axis[2] = (machineEnd.z - start.z) / len;
+    const double* h = CurrentChannelState().headOrientation;
+    for (int i = 0; i < 3; ++i)
+        hole.toolReference[i] = h[i * 4 + 3] - h[i * 4 + 2];
+    HolePassPick& pick = GetHolePassPick();
+    pick.PickedHoleRecord = &hole;
+    pick.PickedHoleAxisLine = gF3line_p1p2(start.x, start.y, start.z, machineEnd.x, machineEnd.y, machineEnd.z);
+    pick.tool.textPosition = 77;
+    pick.pickReplay = true;
+    GetRunControlState().cutting = 1;
+    const double before = slVolumeBass(GetStockSlot(0)->bass);
+    SetStockCutStart(start);
+    CutStockAlongMove(end, 3, 0);
+    slBassThreadPoolWait();
+    pick.pickReplay = false;
+    pick.PickedHoleRecord = nullptr;
+    EXPECT_EQ(slVolumeBass(GetStockSlot(0)->bass), before) << "nothing is cut";
+    ASSERT_NE(hole.passes, nullptr);
+    EXPECT_EQ(hole.passes->toolNumber, 1);
+    EXPECT_EQ(hole.passes->textPosition, 77);
+    EXPECT_EQ(hole.passes->next, nullptr);
+    SetStockCutStart(start);
+    CutStockAlongMove(end, 3, 0);
+    slBassThreadPoolWait();
+    EXPECT_LT(slVolumeBass(GetStockSlot(0)->bass), before) << "outside the replay the move cuts";
+    GetHolePassPick() = HolePassPick{};
 }
 
 } // namespace
