@@ -22,6 +22,8 @@ struct PickedHole {
     double toolReference[3] = {}; // the tool state's transform applied to (0, 0, -1, 1)
     double featureDirection[3] = {};
     double angleZ = 0.0, angleX = 0.0, angleY = 0.0; // degrees, 0 to 180
+    int32_t toolNumber = 0;                          // the tool the hole was made with
+    double value1 = 0.0, value2 = 0.0;
     HolePass* passes = nullptr;                    // owned
     PickedHole() = default;
     PickedHole(const PickedHole&) = delete;

@@ -10,7 +10,7 @@
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/KernelStateLock.h"
-#include "nckernel/interp/NcKernelState.h"
+#include "nckernel/interp/HoleRecord.h"
 #include "nckernel/interp/MotionFile.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/motion/ToolChange.h"
@@ -108,28 +108,26 @@ const double* DetailPosture(const PickDetail& d) {
     return d.FrameMatrices;
 }
 
-// The hole record of a picked move: its end and start as the axis points, the unit vector from
-// start to end as the axis, and the tool's posture at the move applied to (0, 0, -1, 1) as the tool
-// reference. A detail without a posture stands for a tool pointing down Z. The editions with hole
-// details add the angles of the hole's direction.
+// The hole record of a picked move: made along the move (its end the first axis point) with the
+// tool of the detail. A detail without a posture stands for a tool pointing down Z. The hole's
+// direction is the move's.
 void BuildPickedHole(PickedHole& hole, const PickDetail& d) {
-    const qxpos ends[2] = {d.EndPoint, d.StartPoint};
-    for (int i = 0; i < 2; ++i) {
-        hole.axisPoints[i][0] = ends[i].x;
-        hole.axisPoints[i][1] = ends[i].y;
-        hole.axisPoints[i][2] = ends[i].z;
-    }
-    double a[3] = {d.EndPoint.x - d.StartPoint.x, d.EndPoint.y - d.StartPoint.y, d.EndPoint.z - d.StartPoint.z};
-    gF3unit_vec(&a[0], &a[1], &a[2]);
+    const double first[3] = {d.EndPoint.x, d.EndPoint.y, d.EndPoint.z};
+    const double second[3] = {d.StartPoint.x, d.StartPoint.y, d.StartPoint.z};
+    double f[3] = {first[0] - second[0], first[1] - second[1], first[2] - second[2]};
+    gF3unit_vec(&f[0], &f[1], &f[2]);
+    std::copy_n(f, 3, hole.featureDirection);
     static const double kUpright[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
     const double* m = DetailPosture(d);
     if (std::all_of(m, m + 12, [](double v) { return v == 0.0; })) m = kUpright;
-    for (int i = 0; i < 3; ++i) {
-        hole.axis[i] = a[i];
-        hole.featureDirection[i] = a[i];
-        hole.toolReference[i] = m[i * 4 + 3] - m[i * 4 + 2];
-    }
-    if ((GetNcKernelSettings().productMode & 0x30) != 0) ComputeHoleAxisAngles(&hole);
+    HolePickTool tool;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 4; ++j)
+            tool.m[i][j] = m[i * 4 + j];
+    tool.toolNumber = d.ToolNumber;
+    tool.value1 = d.Value1;
+    tool.value2 = d.Value2;
+    BuildHoleRecord(hole, first, second, tool);
 }
 
 // The replay moved the channel's tool through the file: the channel gets its station, position and
