@@ -49,6 +49,8 @@ struct HolePassPick {
     // Set while the motion file is replayed for a hole pick: the cutting dispatch then notes passes
     // instead of cutting.
     bool pickReplay = false;
+    // The record being replayed is a rapid: it cuts nothing, so it makes no pass.
+    bool rapidRecord = false;
 };
 HolePassPick& GetHolePassPick();
 

@@ -526,6 +526,7 @@ long ReplayMotionFile(int mode, const wchar_t* textPointer, mof_records* pickedH
             HolePickTool& passTool = GetHolePassPick().tool;
             passTool.textPosition = head.textPosition;
             passTool.previousTextPosition = havePrevious && previousTool == tool ? previousText : 0;
+            passes.rapidRecord = (head.flags & kMofFlagRapid) != 0;
             ApplyRecordToConsumer(head.kind, 1, 0);
             previousText = head.textPosition;
             previousTool = tool;
@@ -559,6 +560,7 @@ long ReplayMotionFile(int mode, const wchar_t* textPointer, mof_records* pickedH
     division.optimisationOn = savedOptimisation;
     g_holePick.onCycleFeed = 0;
     passes.pickReplay = savedPickReplay;
+    passes.rapidRecord = false;
     if (keepsHead) {
         savedHead.values.swap(buffer.values);
         buffer = std::move(savedHead);

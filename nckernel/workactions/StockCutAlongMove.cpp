@@ -264,13 +264,15 @@ void CutStockAlongMove(const qxpos& end, uint16_t code, int32_t moveClass) {
     HolePassPick& pick = GetHolePassPick();
     if (pick.pickReplay) {
         // A hole-pick replay only notes the passes through the picked hole: nothing is cut, drawn or
-        // moved.
+        // moved. A rapid along the axis enters no hole.
         qxpos p = end;
         ProgramToMachinePoint(&p);
-        NoteHolePassTool(pick.tool);
-        const double from[3] = {g_previous.x, g_previous.y, g_previous.z};
-        const double to[3] = {p.x, p.y, p.z};
-        RecordHolePass(from, to);
+        if (!pick.rapidRecord) {
+            NoteHolePassTool(pick.tool);
+            const double from[3] = {g_previous.x, g_previous.y, g_previous.z};
+            const double to[3] = {p.x, p.y, p.z};
+            RecordHolePass(from, to);
+        }
         g_previous = p;
         return;
     }

@@ -441,8 +441,8 @@ TEST_F(PickInfoExports, PickedMoveCollectsTheHolesAlongItsLine) {
 }
 
 // A hole drilled by two tools: each feed into it is one pass, with its tool, F, S, block and the
-// block before it when the same tool made that one. Feeds out of the hole, feeds beside it and a
-// tool posture other than the picked move's add none; the editions with hole details give the
+// block before it when the same tool made that one. Moves out of the hole, rapids, feeds beside it
+// and a tool posture other than the picked move's add none; the editions with hole details give the
 // angles of the hole's direction.
 TEST_F(PickInfoExports, PassesOfAHoleDrilledByTwoTools) {
     const std::filesystem::path dir =
@@ -458,7 +458,7 @@ TEST_F(PickInfoExports, PassesOfAHoleDrilledByTwoTools) {
     const PathClassSettings& c = GetPathClassSettings();
     MotionBuffer& buffer = GetMotionBuffer();
     const double tool1 = 1, tool2 = 2;
-    const double over[3] = {10, 20, 5}, spot[3] = {10, 20, -2}, deep[3] = {10, 20, -15};
+    const double over[3] = {10, 20, 5}, spot[3] = {10, 20, -2}, deep[3] = {10, 20, -15}, high[3] = {10, 20, 30};
     const double beside[3] = {40, 20, 5}, besideDown[3] = {40, 20, -15};
     const struct {
         int64_t block;
@@ -466,8 +466,8 @@ TEST_F(PickInfoExports, PassesOfAHoleDrilledByTwoTools) {
         const double* values;
         int motionKind, pathClass;
     } puts[] = {{5, 6101, &tool1, 3, c.feed},     {11, 403, over, 5, c.cycle},   {11, 403, spot, 3, c.cycle},
-                {11, 403, over, 5, c.cycle},      {21, 6101, &tool2, 3, c.feed}, {31, 403, over, 5, c.rapid},
-                {41, 403, deep, 3, c.cycle},      {41, 403, over, 5, c.cycle},   {51, 403, beside, 5, c.rapid},
+                {11, 403, over, 5, c.cycle},      {21, 6101, &tool2, 3, c.feed}, {25, 403, high, 5, c.rapid},  {31, 403, over, 5, c.rapid},
+                {41, 403, deep, 3, c.cycle},      {41, 403, over, 3, c.cycle},   {51, 403, beside, 5, c.rapid},
                 {61, 403, besideDown, 3, c.cycle}};
     for (const auto& p : puts) {
         buffer.blockText = p.block;
@@ -539,17 +539,17 @@ TEST_F(PickInfoExports, PassesOfAHoleDrilledByTwoTools) {
     long count = 9;
     EXPECT_EQ(guiGetPickHole(0, &count), -1);
     EXPECT_EQ(count, 0);
-    // Picked the other way round, the line's passes are the moves out of the hole.
+    // Picked the other way round, the line's passes are the feeds out of the hole: the second
+    // tool's cycle feeds out, the first one's rapid out makes no pass.
     std::fill(std::begin(d.ToolMatrix), std::end(d.ToolMatrix), 0.0);
     d.ToolMatrix[0] = d.ToolMatrix[5] = d.ToolMatrix[10] = 1;
     d.StartPoint = {10, 20, -4};
     d.EndPoint = {10, 20, 0};
     EXPECT_EQ(guiGetPickHole(0, &count), 0);
-    ASSERT_EQ(count, 2);
-    EXPECT_EQ(d.Holes[0].ToolNumber, 1);
-    EXPECT_EQ(d.Holes[0].TextPosition, 10);
-    EXPECT_EQ(d.Holes[1].ToolNumber, 2);
-    EXPECT_EQ(d.Holes[1].TextPosition, 40);
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(d.Holes[0].ToolNumber, 2);
+    EXPECT_EQ(d.Holes[0].TextPosition, 40);
+    EXPECT_EQ(d.Holes[0].SecondPosition, 40);
     SetMotionRecordConsumer(nullptr);
     CloseMotionFile();
     GetNcRunState().RunMode = 0;

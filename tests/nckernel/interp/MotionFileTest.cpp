@@ -683,7 +683,7 @@ void HoleMovingConsumer(int kind, int, int) {
 
 struct PassSeen {
     int kind;
-    bool pickReplay;
+    bool pickReplay, rapid;
     int32_t tool;
     int64_t text, previous;
 };
@@ -691,13 +691,14 @@ std::vector<PassSeen> g_passes;
 
 void PassWatchingConsumer(int kind, int motionKind, int pathClass) {
     const HolePassPick& pick = GetHolePassPick();
-    g_passes.push_back({kind, pick.pickReplay, GetActiveToolState().ActiveToolNumber, pick.tool.textPosition,
+    g_passes.push_back({kind, pick.pickReplay, pick.rapidRecord, GetActiveToolState().ActiveToolNumber, pick.tool.textPosition,
                         pick.tool.previousTextPosition});
     HoleMovingConsumer(kind, motionKind, pathClass);
 }
 
-// A hole-pick replay marks itself for the cutting dispatch and gives every record its text position
-// and that of the record before it when the same tool made that one (0 after a tool change).
+// A hole-pick replay marks itself for the cutting dispatch, tells it which records are rapids and
+// gives every record its text position and that of the record before it when the same tool made
+// that one (0 after a tool change).
 TEST_F(MotionFileTest, HolePickReplayKeepsTheTextPositionsOfEachRecord) {
     const PathClassSettings& c = GetPathClassSettings();
     MotionBuffer& b = GetMotionBuffer();
@@ -722,14 +723,16 @@ TEST_F(MotionFileTest, HolePickReplayKeepsTheTextPositionsOfEachRecord) {
     g_passes.clear();
     SetMotionRecordConsumer(PassWatchingConsumer);
     EXPECT_EQ(ScanMotionFile(4, nullptr, nullptr), 1);
-    const PassSeen expected[] = {{61, true, 0, 4, 0},   {4, true, 1, 10, 0},  {4, true, 1, 10, 10},
-                                 {4, true, 1, 20, 10},  {4, true, 1, 20, 20}, {61, true, 1, 30, 20},
-                                 {4, true, 2, 40, 0},   {4, true, 2, 44, 40}};
+    const PassSeen expected[] = {{61, true, false, 0, 4, 0},  {4, true, true, 1, 10, 0},
+                                 {4, true, false, 1, 10, 10}, {4, true, true, 1, 20, 10},
+                                 {4, true, false, 1, 20, 20}, {61, true, false, 1, 30, 20},
+                                 {4, true, false, 2, 40, 0},  {4, true, false, 2, 44, 40}};
     ASSERT_EQ(g_passes.size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(g_passes[i].kind, expected[i].kind);
         EXPECT_EQ(g_passes[i].pickReplay, expected[i].pickReplay);
+        EXPECT_EQ(g_passes[i].rapid, expected[i].rapid);
         EXPECT_EQ(g_passes[i].tool, expected[i].tool);
         EXPECT_EQ(g_passes[i].text, expected[i].text);
         EXPECT_EQ(g_passes[i].previous, expected[i].previous);
