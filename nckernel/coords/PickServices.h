@@ -55,6 +55,9 @@ struct PickDetail {
     qxpos MoveVector{}, NearPoint{}, UnitDirection{}, ToolAxis{};
     double FrameMatrices[32] = {}; // the tool posture and the tool frame, as stored
     std::vector<PickHoleEntry> Holes;
+    // The angles of the picked hole's direction against Z, X and Y (degrees), in the editions that
+    // show them; 0 otherwise.
+    double HoleAngles[3] = {};
 };
 
 // One picked or candidate element. `count` and `points` are its polyline (x, y, z each).

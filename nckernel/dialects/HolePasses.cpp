@@ -39,6 +39,8 @@ void RecordHolePass(const double from[3], const double to[3]) {
     if (!gF3_check_v_on_line(from[0], from[1], from[2], s.PickedHoleAxisLine)) return;
     if (!gF3_check_v_on_line(to[0], to[1], to[2], s.PickedHoleAxisLine)) return;
     double d[3] = {to[0] - from[0], to[1] - from[1], to[2] - from[2]};
+    // A move that stays where it is runs along no axis; it would match a hole picked on a point.
+    if (gF3_length_vec(d[0], d[1], d[2]) == 0.0) return;
     gF3unit_vec(&d[0], &d[1], &d[2]);
     const HolePickTool& t = s.tool;
     double r[3];

@@ -22,7 +22,12 @@ struct PickedHole {
     double toolReference[3] = {}; // the tool state's transform applied to (0, 0, -1, 1)
     double featureDirection[3] = {};
     double angleZ = 0.0, angleX = 0.0, angleY = 0.0; // degrees, 0 to 180
+    int32_t toolNumber = 0;                          // the tool the hole was made with
+    double value1 = 0.0, value2 = 0.0;
     HolePass* passes = nullptr;                    // owned
+    PickedHole() = default;
+    PickedHole(const PickedHole&) = delete;
+    PickedHole& operator=(const PickedHole&) = delete;
     ~PickedHole();
 };
 
@@ -41,6 +46,11 @@ struct HolePassPick {
     PickedHole* PickedHoleRecord = nullptr; // not owned; null when no hole is being analysed
     gF3entity PickedHoleAxisLine{};
     HolePickTool tool;
+    // Set while the motion file is replayed for a hole pick: the cutting dispatch then notes passes
+    // instead of cutting.
+    bool pickReplay = false;
+    // The record being replayed is a rapid: it cuts nothing, so it makes no pass.
+    bool rapidRecord = false;
 };
 HolePassPick& GetHolePassPick();
 

@@ -4,11 +4,13 @@
 #include "nckernel/coords/PickServices.h"
 #include "machmodel/machmodel.h"
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/dialects/HolePasses.h"
 #include "nckernel/guiapi/GuiPack.h"
 #include "nckernel/guiapi/ToolChannelMount.h"
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/KernelStateLock.h"
+#include "nckernel/interp/HoleRecord.h"
 #include "nckernel/interp/MotionFile.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/motion/ToolChange.h"
@@ -104,6 +106,28 @@ const double* DetailPosture(const PickDetail& d) {
     for (double v : d.ToolMatrix)
         if (v != 0.0) return d.ToolMatrix;
     return d.FrameMatrices;
+}
+
+// The hole record of a picked move: made along the move (its end the first axis point) with the
+// tool of the detail. A detail without a posture stands for a tool pointing down Z. The hole's
+// direction is the move's.
+void BuildPickedHole(PickedHole& hole, const PickDetail& d) {
+    const double first[3] = {d.EndPoint.x, d.EndPoint.y, d.EndPoint.z};
+    const double second[3] = {d.StartPoint.x, d.StartPoint.y, d.StartPoint.z};
+    double f[3] = {first[0] - second[0], first[1] - second[1], first[2] - second[2]};
+    gF3unit_vec(&f[0], &f[1], &f[2]);
+    std::copy_n(f, 3, hole.featureDirection);
+    static const double kUpright[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
+    const double* m = DetailPosture(d);
+    if (std::all_of(m, m + 12, [](double v) { return v == 0.0; })) m = kUpright;
+    HolePickTool tool;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 4; ++j)
+            tool.m[i][j] = m[i * 4 + j];
+    tool.toolNumber = d.ToolNumber;
+    tool.value1 = d.Value1;
+    tool.value2 = d.Value2;
+    BuildHoleRecord(hole, first, second, tool);
 }
 
 // The replay moved the channel's tool through the file: the channel gets its station, position and
@@ -292,19 +316,25 @@ long guiGetPickHole(long n, long* count) {
     const ToolChannelRecord* tools = GetToolChannel(channel);
     const long station = tools != nullptr ? tools->current.number : 0;
     const ChannelState saved = CurrentChannelState();
-    // The replay collects every hole drilled along the picked move's line.
-    HolePickCollector collector;
-    PutPoint(collector.from, d.StartPoint);
-    PutPoint(collector.to, d.EndPoint);
-    HolePickCollectorSlot() = &collector;
+    // The picked move is the hole: its line is the axis, the tool's posture at the move the tool
+    // reference. The replay notes every pass made along it.
+    PickedHole hole;
+    BuildPickedHole(hole, d);
+    HolePassPick& pick = GetHolePassPick();
+    pick.PickedHoleRecord = &hole;
+    pick.PickedHoleAxisLine = gF3line_p1p2(hole.axisPoints[0][0], hole.axisPoints[0][1], hole.axisPoints[0][2],
+                                           hole.axisPoints[1][0], hole.axisPoints[1][1], hole.axisPoints[1][2]);
     const long scanned = ScanMotionFile(4, nullptr, nullptr);
-    HolePickCollectorSlot() = nullptr;
+    pick.PickedHoleRecord = nullptr;
     // Without a motion file nothing was replayed: the list and the channel stay as they are. A scan
     // replaces the list, so that asking again does not add the holes a second time.
     if (scanned != -103) {
         d.Holes.clear();
-        for (const HolePickHit& h : collector.hits)
-            d.Holes.push_back({h.tool, h.feed, h.speed, h.textPosition, h.previousHole});
+        for (const HolePass* p = hole.passes; p != nullptr; p = p->next)
+            d.Holes.push_back({p->toolNumber, p->value1, p->value2, p->textPosition, p->previousTextPosition});
+        d.HoleAngles[0] = hole.angleZ;
+        d.HoleAngles[1] = hole.angleX;
+        d.HoleAngles[2] = hole.angleY;
         RestoreChannelAfterHoleScan(channel, station, saved);
     }
     const long holes = static_cast<long>(d.Holes.size());

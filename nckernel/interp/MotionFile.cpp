@@ -3,6 +3,7 @@
 #include "common/QxFormat.h"
 
 #include "nckernel/coords/CoordWords.h"
+#include "nckernel/dialects/HolePasses.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/PathPointList.h"
@@ -440,43 +441,10 @@ private:
     int32_t m_toolAtHole = 0;
 };
 
-HolePickCollector* g_holeCollector = nullptr;
-
-// Whether p lies on the line through a and b, within 1e-10 per axis of its nearest point there.
-bool OnPickedLine(const double a[3], const double b[3], const double p[3]) {
-    const double d[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
-    const double dd = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
-    const double t = dd > 0.0 ? ((p[0] - a[0]) * d[0] + (p[1] - a[1]) * d[1] + (p[2] - a[2]) * d[2]) / dd : 0.0;
-    for (int i = 0; i < 3; ++i)
-        if (std::fabs(a[i] + t * d[i] - p[i]) > 1e-10) return false;
-    return true;
-}
-
-// After a cycle feed record of a hole-pick replay: its move from `before` to the replay's position.
-void CollectHole(const mof_records& head, const double before[3]) {
-    HolePickCollector* c = g_holeCollector;
-    if (!c || !g_holePick.onCycleFeed) return;
-    const double* after = GetMotionReplayState().current;
-    if (!OnPickedLine(c->from, c->to, before) || !OnPickedLine(c->from, c->to, after)) return;
-    if (!c->hits.empty() && c->hits.back().textPosition == head.textPosition) return;
-    const MotionReplayState& replay = GetMotionReplayState();
-    HolePickHit hit;
-    hit.tool = GetActiveToolState().ActiveToolNumber;
-    hit.feed = replay.feed;
-    hit.speed = replay.spindleSpeed;
-    hit.textPosition = head.textPosition;
-    hit.previousHole = g_holePick.previousHole;
-    c->hits.push_back(hit);
-}
-
 } // namespace
 
 HolePickState& GetHolePickState() {
     return g_holePick;
-}
-
-HolePickCollector*& HolePickCollectorSlot() {
-    return g_holeCollector;
 }
 
 namespace {
@@ -529,6 +497,12 @@ long ReplayMotionFile(int mode, const wchar_t* textPointer, mof_records* pickedH
     const MotionReplayState& replay = GetMotionReplayState();
     bool found = false;
     long result = mode == 4 ? 1 : 0;
+    HolePassPick& passes = GetHolePassPick();
+    const bool savedPickReplay = passes.pickReplay;
+    if (mode == 4) passes.pickReplay = true;
+    bool havePrevious = false;
+    int64_t previousText = 0;
+    int32_t previousTool = 0;
     mof_records head;
     for (;;) {
         const int64_t recordOffset = g_file.readOffset;
@@ -546,10 +520,17 @@ long ReplayMotionFile(int mode, const wchar_t* textPointer, mof_records* pickedH
         buffer.write = count + 1;
         if (mode == 4) {
             holes.Before(head);
-            double before[3];
-            std::copy_n(replay.current, 3, before);
+            // A pass keeps its record's text position and that of the record before it when the
+            // same tool made that one.
+            const int32_t tool = GetActiveToolState().ActiveToolNumber;
+            HolePickTool& passTool = GetHolePassPick().tool;
+            passTool.textPosition = head.textPosition;
+            passTool.previousTextPosition = havePrevious && previousTool == tool ? previousText : 0;
+            passes.rapidRecord = (head.flags & kMofFlagRapid) != 0;
             ApplyRecordToConsumer(head.kind, 1, 0);
-            CollectHole(head, before);
+            previousText = head.textPosition;
+            previousTool = tool;
+            havePrevious = true;
             continue;
         }
         if (mode == 1) {
@@ -578,6 +559,8 @@ long ReplayMotionFile(int mode, const wchar_t* textPointer, mof_records* pickedH
     rc.cutting = savedCutting;
     division.optimisationOn = savedOptimisation;
     g_holePick.onCycleFeed = 0;
+    passes.pickReplay = savedPickReplay;
+    passes.rapidRecord = false;
     if (keepsHead) {
         savedHead.values.swap(buffer.values);
         buffer = std::move(savedHead);

@@ -49,7 +49,8 @@ bool IsMotionWriterStopped();
 // pickedHead; 0 when no move of the line ends there). Mode 2 rebuilds the tool-path display through
 // the record consumer; mode 3 replays it with cutting, so the stock is cut along the recorded path,
 // until the end or until ReplayStopFlag is raised (1); mode 4 replays it for picking a hole
-// (HolePickState), result 1. Modes 1, 3 and 4 empty the drawn path first (ResetToolPathDisplay).
+// (HolePickState): the cutting dispatch notes the passes through the picked hole instead of cutting
+// (HolePassPick), result 1. Modes 1, 3 and 4 empty the drawn path first (ResetToolPathDisplay).
 long ScanMotionFile(int mode, const wchar_t* textPointer, mof_records* pickedHead);
 // 1 while ScanMotionFile reads the records back: the main views do not pick meanwhile.
 int16_t& MotionFileBackFlag();
@@ -63,20 +64,6 @@ struct HolePickState {
 };
 HolePickState& GetHolePickState();
 
-// The holes a hole-pick replay collects: every cycle feed record whose move lies on the line of the
-// picked move (both ends within 1e-10 per axis of it) adds the tool, F, S, its text position and the
-// previous hole's position; consecutive records of one block count once.
-struct HolePickHit {
-    int32_t tool = 0;
-    double feed = 0.0, speed = 0.0;
-    int64_t textPosition = 0, previousHole = 0;
-};
-struct HolePickCollector {
-    double from[3] = {}, to[3] = {};
-    std::vector<HolePickHit> hits;
-};
-// The collector of the next mode-4 replays; null (the default) collects nothing.
-HolePickCollector*& HolePickCollectorSlot();
 
 // The creation date written into new headers: 8 digits year, month, day. Tests install a fixed one;
 // null restores the local date.

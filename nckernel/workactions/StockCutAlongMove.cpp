@@ -11,6 +11,7 @@
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/KernelMatrix.h"
+#include "nckernel/dialects/HolePasses.h"
 #include "nckernel/interp/OptimizationSettings.h"
 #include "nckernel/interp/FeedRate.h"
 #include "nckernel/interp/InterpreterState.h"
@@ -165,6 +166,19 @@ void CutSegment(const qxpos& from, const qxpos& to, int motionKind, int pathClas
 
 qxpos g_programPrevious{};
 
+// The tool a pass through the picked hole is made with: the channel's tool posture, tool number
+// and cutting values as the replay has them.
+void NoteHolePassTool(HolePickTool& t) {
+    const double* h = CurrentChannelState().headOrientation;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 4; ++j)
+            t.m[i][j] = h[i * 4 + j];
+    t.toolNumber = GetActiveToolState().ActiveToolNumber;
+    const MotionReplayState& replay = GetMotionReplayState();
+    t.value1 = replay.feed;
+    t.value2 = replay.spindleSpeed;
+}
+
 void StepCutter(const double from[3], const double to[3], int motionKind, int pathClass, int /*mark*/,
                 double fraction) {
     // The load of this step is recorded at its end along the move.
@@ -247,6 +261,21 @@ long CutWorksAlongMove(const qxpos& start, const qxpos& end, int16_t code) {
 }
 
 void CutStockAlongMove(const qxpos& end, uint16_t code, int32_t moveClass) {
+    HolePassPick& pick = GetHolePassPick();
+    if (pick.pickReplay) {
+        // A hole-pick replay only notes the passes through the picked hole: nothing is cut, drawn or
+        // moved. A rapid along the axis enters no hole.
+        qxpos p = end;
+        ProgramToMachinePoint(&p);
+        if (!pick.rapidRecord) {
+            NoteHolePassTool(pick.tool);
+            const double from[3] = {g_previous.x, g_previous.y, g_previous.z};
+            const double to[3] = {p.x, p.y, p.z};
+            RecordHolePass(from, to);
+        }
+        g_previous = p;
+        return;
+    }
     const int f = code >= 100 ? code - 100 : code;
     MachineAnimationState& animation = GetMachineAnimationState();
     animation.stepCount = 0;

@@ -182,6 +182,20 @@ TEST(HolePassTest, ToolNotAlongTheReferenceIsNoPassAndPassesAppendAtTheTail) {
     EXPECT_EQ(f.Count(), 2);
 }
 
+// A hole picked on a move of no length has no direction: a move that stays at its point does not
+// run along it, and neither does a move of no length on a real hole.
+TEST(HolePassTest, AMoveOfNoLengthIsNoPass) {
+    HoleFixture f;
+    const double at[3] = {0, 0, 0}, top[3] = {0, 0, 10};
+    RecordHolePass(at, at);
+    RecordHolePass(top, top);
+    EXPECT_EQ(f.Count(), 0);
+    f.hole.axis[2] = 0;
+    GetHolePassPick().PickedHoleAxisLine = gF3line_p1p2(0, 0, 0, 0, 0, 0);
+    RecordHolePass(at, at);
+    EXPECT_EQ(f.Count(), 0);
+}
+
 TEST(HolePassTest, AxisAnglesAgainstZXY) {
     struct Case {
         double dir[3];

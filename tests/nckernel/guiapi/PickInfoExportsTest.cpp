@@ -17,6 +17,8 @@
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/views/PickDetail.h"
 #include "nckernel/views/RelativePick.h"
+#include "nckernel/guiapi/StockSlots.h"
+#include "nckernel/workactions/StockCutAlongMove.h"
 #include "nckernel/workactions/WorkJigItems.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +27,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -350,13 +354,33 @@ TEST_F(PickInfoExports, HoleTextsEndAtTheLineOrAMark) {
     EXPECT_EQ(guiGetPickHoleDetail(0, 0, nullptr, nullptr, nullptr, nullptr, second), -1);
 }
 
-// Straight moves move the replay position; a tool change (6101) mounts the tool it names.
-void HoleReplayConsumer(int kind, int, int) {
+// Straight moves go to the cutting dispatch from the replay position, as the replay's own consumer
+// hands them on, and move that position; a tool change (6101) mounts the tool it names with an F and
+// an S of its own.
+void HoleReplayConsumer(int kind, int motionKind, int pathClass) {
     const MotionBuffer& b = GetMotionBuffer();
-    if (kind == 61) GetActiveToolState().ActiveToolNumber = static_cast<int32_t>(b.values[0]);
-    if (kind == 4)
+    MotionReplayState& replay = GetMotionReplayState();
+    if (kind == 61) {
+        const double tool = b.values[0];
+        GetActiveToolState().ActiveToolNumber = static_cast<int32_t>(tool);
+        replay.feed = 100 * tool;
+        replay.spindleSpeed = 1000 * tool;
+    }
+    if (kind == 4) {
+        qxpos start{replay.current[0], replay.current[1], replay.current[2]};
+        ProgramToMachinePoint(&start);
+        SetStockCutStart(start);
+        const qxpos end{b.values[0], b.values[1], b.values[2]};
+        CutStockAlongMove(end, static_cast<uint16_t>(motionKind), pathClass);
         for (int i = 0; i < 3; ++i)
-            GetMotionReplayState().current[i] = b.values[static_cast<size_t>(i)];
+            replay.current[i] = b.values[static_cast<size_t>(i)];
+    }
+}
+
+void UprightHead() {
+    double* h = CurrentChannelState().headOrientation;
+    std::fill(h, h + 16, 0.0);
+    h[0] = h[5] = h[10] = h[15] = 1.0;
 }
 
 // The holes of a picked move come from the motion file: the cycle feeds along its line. Asking again
@@ -389,6 +413,7 @@ TEST_F(PickInfoExports, PickedMoveCollectsTheHolesAlongItsLine) {
         PutMotionRecord(p.code, p.values, p.motionKind, p.pathClass);
     }
     SetMotionRecordConsumer(HoleReplayConsumer);
+    UprightHead();
     ThreeRecords();
     PickRecord* b = GetKernelPickState().records->next;
     b->detail = std::make_unique<PickDetail>();
@@ -409,6 +434,122 @@ TEST_F(PickInfoExports, PickedMoveCollectsTheHolesAlongItsLine) {
     long count = 9;
     EXPECT_EQ(guiGetPickHole(0, &count), -1);
     EXPECT_EQ(count, 0);
+    SetMotionRecordConsumer(nullptr);
+    CloseMotionFile();
+    GetNcRunState().RunMode = 0;
+    std::filesystem::remove_all(dir);
+}
+
+// A hole drilled by two tools: each feed into it is one pass, with its tool, F, S, block and the
+// block before it when the same tool made that one. Moves out of the hole, rapids, feeds beside it
+// and a tool posture other than the picked move's add none; the editions with hole details give the
+// angles of the hole's direction.
+TEST_F(PickInfoExports, PassesOfAHoleDrilledByTwoTools) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("pickpasses-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    CloseMotionFile();
+    ResetNcInterpState();
+    GetNcInterpreterState().plane = 10;
+    GetNcInterpreterState().radiusCompCode = 1441;
+    GetNcRunState().RunMode = 1201;
+    ResetToolPathBuffer();
+    GetNcKernelSettings().motionFilePath = (dir / "passes.mof").wstring();
+    const PathClassSettings& c = GetPathClassSettings();
+    MotionBuffer& buffer = GetMotionBuffer();
+    const double tool1 = 1, tool2 = 2;
+    const double over[3] = {10, 20, 5}, spot[3] = {10, 20, -2}, deep[3] = {10, 20, -15}, high[3] = {10, 20, 30};
+    const double beside[3] = {40, 20, 5}, besideDown[3] = {40, 20, -15};
+    const struct {
+        int64_t block;
+        int code;
+        const double* values;
+        int motionKind, pathClass;
+    } puts[] = {{5, 6101, &tool1, 3, c.feed},     {11, 403, over, 5, c.cycle},   {11, 403, spot, 3, c.cycle},
+                {11, 403, over, 5, c.cycle},      {21, 6101, &tool2, 3, c.feed}, {25, 403, high, 5, c.rapid},  {31, 403, over, 5, c.rapid},
+                {41, 403, deep, 3, c.cycle},      {41, 403, over, 3, c.cycle},   {51, 403, beside, 5, c.rapid},
+                {61, 403, besideDown, 3, c.cycle}};
+    for (const auto& p : puts) {
+        buffer.blockText = p.block;
+        PutMotionRecord(p.code, p.values, p.motionKind, p.pathClass);
+    }
+    SetMotionRecordConsumer(HoleReplayConsumer);
+    UprightHead();
+    GetActiveToolState().ActiveToolNumber = 0;
+    ThreeRecords();
+    PickRecord* b = GetKernelPickState().records->next;
+    b->detail = std::make_unique<PickDetail>();
+    PickDetail& d = *b->detail;
+    d.StartPoint = {10, 20, 0};
+    d.EndPoint = {10, 20, -4};
+    d.ToolMatrix[0] = d.ToolMatrix[5] = d.ToolMatrix[10] = 1;
+    // The blocks the passes name, each behind its text position.
+    std::vector<wchar_t>& text = GetNcTextBuffer().text;
+    text.assign(128, L'\n');
+    text[0] = 0;
+    for (const auto& [at, block] : {std::pair<int, std::wstring>{11, L"G81 Z-2"}, {31, L"G0 Z5"}, {41, L"G81 Z-15"}})
+        std::copy(block.begin(), block.end(), text.begin() + at);
+
+    const uint32_t savedMode = GetNcKernelSettings().productMode;
+    struct Edition {
+        uint32_t mode;
+        double angles[3];
+    } editions[] = {{0x10, {180, 90, 90}}, {0x20, {180, 90, 90}}, {0x01, {0, 0, 0}}};
+    for (const Edition& e : editions) {
+        SCOPED_TRACE(e.mode);
+        GetNcKernelSettings().productMode = e.mode;
+        long count = 0;
+        ASSERT_EQ(guiGetPickHole(0, &count), 0);
+        ASSERT_EQ(count, 2);
+        struct Pass {
+            long tool;
+            double feed, speed;
+            int64_t text, previous;
+        } expected[] = {{1, 100, 1000, 10, 10}, {2, 200, 2000, 40, 30}};
+        for (long m = 0; m < 2; ++m) {
+            SCOPED_TRACE(m);
+            const PickHoleEntry& h = d.Holes[static_cast<size_t>(m)];
+            EXPECT_EQ(h.ToolNumber, expected[m].tool);
+            EXPECT_EQ(h.Feed, expected[m].feed);
+            EXPECT_EQ(h.Speed, expected[m].speed);
+            EXPECT_EQ(h.TextPosition, expected[m].text);
+            EXPECT_EQ(h.SecondPosition, expected[m].previous);
+        }
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(d.HoleAngles[i], e.angles[i], 1e-9) << "angle " << i;
+    }
+    GetNcKernelSettings().productMode = savedMode;
+
+    // The detail export reads the passes: the tool, F, S and the blocks at both positions.
+    long tool = 0;
+    double feed = 0, speed = 0;
+    wchar_t first[512], second[512];
+    ASSERT_EQ(guiGetPickHoleDetail(0, 1, &tool, &feed, &speed, first, second), 0);
+    EXPECT_EQ(tool, 2);
+    EXPECT_EQ(feed, 200);
+    EXPECT_EQ(speed, 2000);
+    EXPECT_STREQ(first, L"G81 Z-15");
+    EXPECT_STREQ(second, L"G0 Z5");
+
+    // Picked with the head tilted, the same line was cut by no pass of the upright tool.
+    std::fill(std::begin(d.ToolMatrix), std::end(d.ToolMatrix), 0.0);
+    d.ToolMatrix[0] = 1;
+    d.ToolMatrix[6] = -1;
+    d.ToolMatrix[9] = 1;
+    long count = 9;
+    EXPECT_EQ(guiGetPickHole(0, &count), -1);
+    EXPECT_EQ(count, 0);
+    // Picked the other way round, the line's passes are the feeds out of the hole: the second
+    // tool's cycle feeds out, the first one's rapid out makes no pass.
+    std::fill(std::begin(d.ToolMatrix), std::end(d.ToolMatrix), 0.0);
+    d.ToolMatrix[0] = d.ToolMatrix[5] = d.ToolMatrix[10] = 1;
+    d.StartPoint = {10, 20, -4};
+    d.EndPoint = {10, 20, 0};
+    EXPECT_EQ(guiGetPickHole(0, &count), 0);
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(d.Holes[0].ToolNumber, 2);
+    EXPECT_EQ(d.Holes[0].TextPosition, 40);
+    EXPECT_EQ(d.Holes[0].SecondPosition, 40);
     SetMotionRecordConsumer(nullptr);
     CloseMotionFile();
     GetNcRunState().RunMode = 0;

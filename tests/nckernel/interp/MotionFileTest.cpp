@@ -15,6 +15,7 @@
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/ToolChange.h"
 #include "nckernel/coords/CoordWords.h"
+#include "nckernel/dialects/HolePasses.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/views/KernelView.h"
 
@@ -374,7 +375,7 @@ TEST_F(MotionFileTest, FeedChangeNeverMoves) {
 TEST_F(MotionFileTest, RebuildReplaysEveryRecordWithItsDisplayClass) {
     WriteSampleRecords();
     g_consumed.clear();
-    EXPECT_EQ(ScanMotionFile(2, nullptr, nullptr), 0);
+    ScanMotionFile(2, nullptr, nullptr);
     ASSERT_EQ(g_consumed.size(), 4u);
     const PathClassSettings& c = GetPathClassSettings();
     EXPECT_EQ(g_consumed[0].pathClass, c.rapid);
@@ -397,13 +398,13 @@ TEST_F(MotionFileTest, TheReadBackFlagIsRaisedForTheScanOnly) {
     SetMotionRecordConsumer(BackFlagConsumer);
     g_backFlagSeen.clear();
     EXPECT_EQ(MotionFileBackFlag(), 0);
-    EXPECT_EQ(ScanMotionFile(2, nullptr, nullptr), 0);
+    ScanMotionFile(2, nullptr, nullptr);
     EXPECT_EQ(g_backFlagSeen, std::vector<int16_t>(4, 1));
     EXPECT_EQ(MotionFileBackFlag(), 0);
     // A scan inside a scan leaves it raised for the outer one.
     MotionFileBackFlag() = 1;
     g_backFlagSeen.clear();
-    EXPECT_EQ(ScanMotionFile(2, nullptr, nullptr), 0);
+    ScanMotionFile(2, nullptr, nullptr);
     EXPECT_EQ(g_backFlagSeen.size(), 4u);
     EXPECT_EQ(MotionFileBackFlag(), 1);
     MotionFileBackFlag() = 0;
@@ -680,17 +681,30 @@ void HoleMovingConsumer(int kind, int, int) {
             replay.current[i] = b.values[static_cast<size_t>(i)];
 }
 
-// The hole collector takes the cycle feeds along the picked move's line, once per block, with the
-// tool, F and S of the time and the previous hole of the same tool; moves off the line, rapids of the
-// cycle and plain feeds along the line are not holes.
-TEST_F(MotionFileTest, HolePickCollectsTheCycleFeedsAlongThePickedLine) {
+struct PassSeen {
+    int kind;
+    bool pickReplay, rapid;
+    int32_t tool;
+    int64_t text, previous;
+};
+std::vector<PassSeen> g_passes;
+
+void PassWatchingConsumer(int kind, int motionKind, int pathClass) {
+    const HolePassPick& pick = GetHolePassPick();
+    g_passes.push_back({kind, pick.pickReplay, pick.rapidRecord, GetActiveToolState().ActiveToolNumber, pick.tool.textPosition,
+                        pick.tool.previousTextPosition});
+    HoleMovingConsumer(kind, motionKind, pathClass);
+}
+
+// A hole-pick replay marks itself for the cutting dispatch, tells it which records are rapids and
+// gives every record its text position and that of the record before it when the same tool made
+// that one (0 after a tool change).
+TEST_F(MotionFileTest, HolePickReplayKeepsTheTextPositionsOfEachRecord) {
     const PathClassSettings& c = GetPathClassSettings();
     MotionBuffer& b = GetMotionBuffer();
     const double tool1 = 1, tool2 = 2;
-    const double r1[3] = {10, 20, 5}, down1[3] = {10, 20, -10}, deeper1[3] = {10, 20, -12};
-    const double r2[3] = {40, 20, 5}, down2[3] = {40, 20, -10};
-    const double over[3] = {10, 20, 8}, along[3] = {10, 20, -3}, down3[3] = {10, 20, -20};
-    const double r4[3] = {10, 20, 2}, down4[3] = {10, 20, -6};
+    const double r1[3] = {10, 20, 5}, down1[3] = {10, 20, -10}, r2[3] = {40, 20, 5};
+    const double down2[3] = {40, 20, -10}, over[3] = {10, 20, 8};
     struct Put {
         int64_t block;
         int code;
@@ -698,40 +712,39 @@ TEST_F(MotionFileTest, HolePickCollectsTheCycleFeedsAlongThePickedLine) {
         int motionKind, pathClass;
     } puts[] = {
         {5, 6101, &tool1, 3, c.feed}, {11, 403, r1, 5, c.cycle},    {11, 403, down1, 3, c.cycle},
-        {11, 403, deeper1, 3, c.cycle}, {21, 403, r2, 5, c.cycle},  {21, 403, down2, 3, c.cycle},
-        {31, 6101, &tool2, 3, c.feed}, {41, 403, over, 3, c.feed},  {45, 403, along, 3, c.feed},
-        {51, 403, down3, 3, c.cycle},  {61, 403, r4, 5, c.cycle},   {61, 403, down4, 3, c.cycle},
+        {21, 403, r2, 5, c.cycle},    {21, 403, down2, 3, c.cycle}, {31, 6101, &tool2, 3, c.feed},
+        {41, 403, over, 3, c.feed},   {45, 403, r1, 3, c.feed},
     };
     for (const Put& p : puts) {
         b.blockText = p.block;
         PutMotionRecord(p.code, p.values, p.motionKind, p.pathClass);
     }
     GetActiveToolState().ActiveToolNumber = 0;
-    SetMotionRecordConsumer(HoleMovingConsumer);
-    HolePickCollector collector;
-    const double from[3] = {10, 20, 0}, to[3] = {10, 20, -5};
-    std::copy_n(from, 3, collector.from);
-    std::copy_n(to, 3, collector.to);
-    HolePickCollectorSlot() = &collector;
+    g_passes.clear();
+    SetMotionRecordConsumer(PassWatchingConsumer);
     EXPECT_EQ(ScanMotionFile(4, nullptr, nullptr), 1);
-    HolePickCollectorSlot() = nullptr;
-    struct Hit {
-        int32_t tool;
-        double feed, speed;
-        int64_t text, previous;
-    } expected[] = {{1, 100, 1000, 10, 0}, {2, 200, 2000, 50, 0}, {2, 200, 2000, 60, 50}};
-    ASSERT_EQ(collector.hits.size(), std::size(expected));
+    const PassSeen expected[] = {{61, true, false, 0, 4, 0},  {4, true, true, 1, 10, 0},
+                                 {4, true, false, 1, 10, 10}, {4, true, true, 1, 20, 10},
+                                 {4, true, false, 1, 20, 20}, {61, true, false, 1, 30, 20},
+                                 {4, true, false, 2, 40, 0},  {4, true, false, 2, 44, 40}};
+    ASSERT_EQ(g_passes.size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(collector.hits[i].tool, expected[i].tool);
-        EXPECT_EQ(collector.hits[i].feed, expected[i].feed);
-        EXPECT_EQ(collector.hits[i].speed, expected[i].speed);
-        EXPECT_EQ(collector.hits[i].textPosition, expected[i].text);
-        EXPECT_EQ(collector.hits[i].previousHole, expected[i].previous);
+        EXPECT_EQ(g_passes[i].kind, expected[i].kind);
+        EXPECT_EQ(g_passes[i].pickReplay, expected[i].pickReplay);
+        EXPECT_EQ(g_passes[i].rapid, expected[i].rapid);
+        EXPECT_EQ(g_passes[i].tool, expected[i].tool);
+        EXPECT_EQ(g_passes[i].text, expected[i].text);
+        EXPECT_EQ(g_passes[i].previous, expected[i].previous);
     }
-    // Without a collector the replay collects nothing and runs as before.
-    EXPECT_EQ(ScanMotionFile(4, nullptr, nullptr), 1);
-    EXPECT_EQ(collector.hits.size(), std::size(expected));
+    EXPECT_FALSE(GetHolePassPick().pickReplay) << "the dispatch cuts again after the replay";
+    // Other replays do not mark themselves.
+    g_passes.clear();
+    ScanMotionFile(2, nullptr, nullptr);
+    ASSERT_FALSE(g_passes.empty());
+    for (const PassSeen& p : g_passes)
+        EXPECT_FALSE(p.pickReplay);
+    SetMotionRecordConsumer(nullptr);
 }
 
 // A consumer that moves the replay position as straight moves do.

@@ -7,6 +7,7 @@
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/dialects/HolePasses.h"
 #include "nckernel/guiapi/KernelStockHooks.h"
 #include "nckernel/guiapi/StockCut.h"
 #include "nckernel/guiapi/StockSlots.h"
@@ -25,6 +26,9 @@
 #include "nckernel/motion/ToolChange.h"
 #include "nckernel/workactions/StockCutAlongMove.h"
 #include "nckernel/workactions/WorkJigItems.h"
+#include "nckernel/GuiPick.h"
+#include "nckernel/views/PickDetail.h"
+#include "nckernel/coords/PickServices.h"
 #include "toolform/toolform.h"
 #include "toolform/toolstock.h"
 
@@ -35,6 +39,7 @@
 #include "toolform/qxltoollib.h"
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -285,6 +290,123 @@ TEST_F(StockCutAlongMoveTest, ACuttingMoveThatStaysChecksTheMountedToolInARunOnl
         EXPECT_EQ(CountMessages(-6000) - at, c.posted);
     }
     GetNcRunState().RunMode = 0;
+}
+
+// During a hole-pick replay a feed into the stock notes a pass through the picked hole, from the
+// previous end to the move's end in stock coordinates, and cuts nothing; the same move cuts once the
+// replay is over.
+TEST_F(StockCutAlongMoveTest, HolePickReplayNotesThePassInsteadOfCutting) {
+    slBassThreadPoolInit(1);
+    Run();
+    ASSERT_NE(ActiveToolCurrentChannel(), nullptr);
+    qxpos start{50, 50, 10};
+    ProgramToMachinePoint(&start);
+    const qxpos end{50, 50, -20};
+    qxpos machineEnd = end;
+    ProgramToMachinePoint(&machineEnd);
+    PickedHole hole;
+    const double len = std::sqrt((machineEnd.x - start.x) * (machineEnd.x - start.x) +
+                                 (machineEnd.y - start.y) * (machineEnd.y - start.y) +
+                                 (machineEnd.z - start.z) * (machineEnd.z - start.z));
+    ASSERT_GT(len, 0);
+    hole.axis[0] = (machineEnd.x - start.x) / len;
+    hole.axis[1] = (machineEnd.y - start.y) / len;
+    hole.axis[2] = (machineEnd.z - start.z) / len;
+    const double* h = CurrentChannelState().headOrientation;
+    for (int i = 0; i < 3; ++i)
+        hole.toolReference[i] = h[i * 4 + 3] - h[i * 4 + 2];
+    HolePassPick& pick = GetHolePassPick();
+    pick.PickedHoleRecord = &hole;
+    pick.PickedHoleAxisLine = gF3line_p1p2(start.x, start.y, start.z, machineEnd.x, machineEnd.y, machineEnd.z);
+    pick.tool.textPosition = 77;
+    pick.pickReplay = true;
+    GetRunControlState().cutting = 1;
+    const double before = slVolumeBass(GetStockSlot(0)->bass);
+    SetStockCutStart(start);
+    CutStockAlongMove(end, 3, 0);
+    slBassThreadPoolWait();
+    pick.pickReplay = false;
+    pick.PickedHoleRecord = nullptr;
+    EXPECT_EQ(slVolumeBass(GetStockSlot(0)->bass), before) << "nothing is cut";
+    ASSERT_NE(hole.passes, nullptr);
+    EXPECT_EQ(hole.passes->toolNumber, 1);
+    EXPECT_EQ(hole.passes->textPosition, 77);
+    EXPECT_EQ(hole.passes->next, nullptr);
+    SetStockCutStart(start);
+    CutStockAlongMove(end, 3, 0);
+    slBassThreadPoolWait();
+    EXPECT_LT(slVolumeBass(GetStockSlot(0)->bass), before) << "outside the replay the move cuts";
+    GetHolePassPick() = HolePassPick{};
+}
+
+// The whole way: a run writes the motion file, and picking the first tool's feed into a hole lists
+// the feeds of both tools that went down it, with their tools, F and blocks.
+TEST_F(StockCutAlongMoveTest, PickedFeedListsTheFeedsOfBothToolsDownTheHole) {
+    slBassThreadPoolInit(1);
+    CloseMotionFile();
+    GetNcKernelSettings().motionFilePath = WriteFile("holes.mof", "");
+    std::filesystem::remove(std::filesystem::path(GetNcKernelSettings().motionFilePath));
+    ASSERT_EQ(LoadToolFile(0, WriteFile("two.tol", "T1 FLAT 10 50 20\r\nT2 FLAT 6 50 20\r\n").c_str(), false), 0);
+    BuildBox();
+    LoadText("O0001\n"
+             "G90 G54 G17 G40 G80\n"
+             "T1 M06\n"
+             "S3000 M03\n"
+             "G00 X50. Y50. Z2.\n"
+             "G01 Z-10. F100\n"
+             "G00 Z50.\n"
+             "X80.\n"
+             "G01 Z-5.\n"
+             "G00 Z50.\n"
+             "T2 M06\n"
+             "S2000 M03\n"
+             "G00 X50. Y50. Z2.\n"
+             "G01 Z-20. F80\n"
+             "G00 Z50.\n"
+             "M30\n");
+    ResetInterpreterRun();
+    for (int i = 0; i < 3; ++i)
+        MachinePosition()[i] = ProgramPosition()[i] = 0;
+    SetStockCutStart(qxpos{0, 0, 0});
+    contexec();
+    slBassThreadPoolWait();
+    ASSERT_TRUE(IsMotionFileOpen());
+
+    auto* r = new PickRecord;
+    r->kind = 0x10002;
+    r->detail = std::make_unique<PickDetail>();
+    PickDetail& d = *r->detail;
+    qxpos start{50, 50, 2}, end{50, 50, -10};
+    ProgramToMachinePoint(&start);
+    ProgramToMachinePoint(&end);
+    d.StartPoint = start;
+    d.EndPoint = end;
+    std::copy_n(CurrentChannelState().headOrientation, 16, d.ToolMatrix);
+    AppendPickRecord(r);
+    long count = 0;
+    EXPECT_EQ(guiGetPickHole(0, &count), 0);
+    ASSERT_EQ(count, 2);
+    const struct {
+        long tool;
+        double feed, speed;
+        const wchar_t* block;
+    } expected[] = {{1, 100, 3000, L"G01 Z-10. F100"}, {2, 80, 2000, L"G01 Z-20. F80"}};
+    for (long m = 0; m < 2; ++m) {
+        SCOPED_TRACE(m);
+        long tool = 0;
+        double feed = 0, speed = 0;
+        wchar_t first[512], second[512];
+        ASSERT_EQ(guiGetPickHoleDetail(0, m, &tool, &feed, &speed, first, second), 0);
+        EXPECT_EQ(tool, expected[m].tool);
+        EXPECT_EQ(feed, expected[m].feed);
+        EXPECT_EQ(speed, expected[m].speed);
+        EXPECT_STREQ(first, expected[m].block);
+        // The feed's block writes more than one record: the one before the move is the block's own.
+        EXPECT_STREQ(second, expected[m].block);
+    }
+    FreePickList();
+    CloseMotionFile();
+    GetNcKernelSettings().motionFilePath.clear();
 }
 
 } // namespace
