@@ -402,8 +402,6 @@ long CloseMotionFile() {
 
 namespace {
 
-HolePickState g_holePick;
-
 // Records that move the tool: straight moves, arcs and the other path kinds.
 bool IsMoveRecordKind(int kind) {
     switch (kind) {
@@ -422,30 +420,7 @@ bool IsMoveRecordKind(int kind) {
     }
 }
 
-// Follows the cycle feed records of a hole-pick replay.
-class HoleTracker {
-public:
-    void Before(const mof_records& head) {
-        const bool cycleFeed = (head.flags & kMofFlagCycle) != 0 && (head.flags & kMofFlagRapid) == 0;
-        g_holePick.onCycleFeed = cycleFeed ? 1 : 0;
-        if (!cycleFeed) return;
-        const int32_t tool = GetActiveToolState().ActiveToolNumber;
-        if (head.textPosition != m_lastHole)
-            g_holePick.previousHole = m_lastHole >= 0 && tool == m_toolAtHole ? m_lastHole : 0;
-        m_lastHole = head.textPosition;
-        m_toolAtHole = tool;
-    }
-
-private:
-    int64_t m_lastHole = -1;
-    int32_t m_toolAtHole = 0;
-};
-
 } // namespace
-
-HolePickState& GetHolePickState() {
-    return g_holePick;
-}
 
 namespace {
 
@@ -491,8 +466,6 @@ long ReplayMotionFile(int mode, const wchar_t* textPointer, mof_records* pickedH
     if (mode != 2) ResetToolPathDisplay();
     const PathClassSettings& classes = GetPathClassSettings();
     if (mode == 2) StartPathPointList();
-    HoleTracker holes;
-    g_holePick = HolePickState{};
     const PickedElementRecord& picked = GetPickedElementRecord();
     const MotionReplayState& replay = GetMotionReplayState();
     bool found = false;
@@ -519,7 +492,6 @@ long ReplayMotionFile(int mode, const wchar_t* textPointer, mof_records* pickedH
         buffer.read = 0;
         buffer.write = count + 1;
         if (mode == 4) {
-            holes.Before(head);
             // A pass keeps its record's text position and that of the record before it when the
             // same tool made that one.
             const int32_t tool = GetActiveToolState().ActiveToolNumber;
@@ -558,7 +530,6 @@ long ReplayMotionFile(int mode, const wchar_t* textPointer, mof_records* pickedH
     buffer.read = 0;
     rc.cutting = savedCutting;
     division.optimisationOn = savedOptimisation;
-    g_holePick.onCycleFeed = 0;
     passes.pickReplay = savedPickReplay;
     passes.rapidRecord = false;
     if (keepsHead) {

@@ -48,21 +48,13 @@ bool IsMotionWriterStopped();
 // stops behind the line's move that ends at the picked element's end point (its head goes to
 // pickedHead; 0 when no move of the line ends there). Mode 2 rebuilds the tool-path display through
 // the record consumer; mode 3 replays it with cutting, so the stock is cut along the recorded path,
-// until the end or until ReplayStopFlag is raised (1); mode 4 replays it for picking a hole
-// (HolePickState): the cutting dispatch notes the passes through the picked hole instead of cutting
-// (HolePassPick), result 1. Modes 1, 3 and 4 empty the drawn path first (ResetToolPathDisplay).
+// until the end or until ReplayStopFlag is raised (1); mode 4 replays it for picking a hole: the
+// cutting dispatch notes the passes through the picked hole instead of cutting (HolePassPick),
+// result 1. Modes 1, 3 and 4 empty the drawn path first (ResetToolPathDisplay).
 long ScanMotionFile(int mode, const wchar_t* textPointer, mof_records* pickedHead);
 // 1 while ScanMotionFile reads the records back: the main views do not pick meanwhile.
 int16_t& MotionFileBackFlag();
 
-// What the consumer sees of a hole-pick replay: whether the record being replayed is a cycle feed
-// (a drilled hole), and the text position of the hole drilled before it by the same tool (0 when
-// there is none or the tool changed in between).
-struct HolePickState {
-    int16_t onCycleFeed = 0;
-    int64_t previousHole = 0;
-};
-HolePickState& GetHolePickState();
 
 
 // The creation date written into new headers: 8 digits year, month, day. Tests install a fixed one;

@@ -609,23 +609,19 @@ TEST_F(PostureReplicationTest, RebuildReplaysForEveryChannelThatCanShowThePath) 
 
 namespace {
 
-struct HoleSeen {
-    int kind, motionKind, pathClass;
-    int16_t onCycleFeed;
-    int64_t previousHole;
-};
-std::vector<HoleSeen> g_holes;
+std::vector<int> g_holeKinds;
 
 // Feed records stand in for tool changes here: the consumer mounts the tool their value names.
 void HoleConsumer(int kind, int motionKind, int pathClass) {
     if (kind == 61) GetActiveToolState().ActiveToolNumber = static_cast<int32_t>(GetMotionBuffer().values[0]);
-    const HolePickState& h = GetHolePickState();
-    g_holes.push_back({kind, motionKind, pathClass, h.onCycleFeed, h.previousHole});
+    EXPECT_EQ(motionKind, 1);
+    EXPECT_EQ(pathClass, 0);
+    g_holeKinds.push_back(kind);
 }
 
-// A hole-pick replay tells the consumer which records drill a hole and which hole the same tool
-// drilled before; a tool change in between, or a rapid of the cycle, counts as no hole.
-TEST_F(MotionFileTest, HolePickReplayNamesThePreviousHoleOfTheSameTool) {
+// A hole-pick replay hands every record to the consumer as a plain move and leaves the buffer's
+// bookkeeping as it was before the replay.
+TEST_F(MotionFileTest, HolePickReplayHandsEveryRecordOnAndRestoresTheBuffer) {
     const PathClassSettings& c = GetPathClassSettings();
     MotionBuffer& b = GetMotionBuffer();
     const double at[3] = {1, 2, 3};
@@ -636,9 +632,8 @@ TEST_F(MotionFileTest, HolePickReplayNamesThePreviousHoleOfTheSameTool) {
         const double* values;
         int motionKind, pathClass;
     } puts[] = {
-        {5, 6101, &tool1, 3, c.feed}, {11, 403, at, 5, c.cycle}, {11, 403, at, 3, c.cycle},
-        {21, 403, at, 3, c.cycle},    {21, 403, at, 3, c.cycle}, {31, 6101, &tool2, 3, c.feed},
-        {41, 403, at, 3, c.cycle},    {51, 403, at, 3, c.feed},  {61, 403, at, 3, c.cycle},
+        {5, 6101, &tool1, 3, c.feed}, {11, 403, at, 5, c.cycle}, {21, 403, at, 3, c.cycle},
+        {31, 6101, &tool2, 3, c.feed}, {41, 403, at, 3, c.cycle}, {51, 403, at, 3, c.feed},
     };
     for (const Put& p : puts) {
         b.blockText = p.block;
@@ -647,23 +642,12 @@ TEST_F(MotionFileTest, HolePickReplayNamesThePreviousHoleOfTheSameTool) {
     b.blockText = 77;
     b.extent[0] = -5.0;
     GetActiveToolState().ActiveToolNumber = 0;
-    g_holes.clear();
+    g_holeKinds.clear();
     SetMotionRecordConsumer(HoleConsumer);
     EXPECT_EQ(ScanMotionFile(4, nullptr, nullptr), 1);
-    ASSERT_EQ(g_holes.size(), std::size(puts));
-    // {is a hole, previous hole} per record: text positions are the block starts less one.
-    const std::pair<int, int64_t> expected[] = {{0, 0},  {0, 0}, {1, 0}, {1, 10}, {1, 10},
-                                                {0, 10}, {1, 0}, {0, 0}, {1, 40}};
-    for (size_t i = 0; i < g_holes.size(); ++i) {
-        EXPECT_EQ(g_holes[i].onCycleFeed, expected[i].first) << i;
-        EXPECT_EQ(g_holes[i].previousHole, expected[i].second) << i;
-        EXPECT_EQ(g_holes[i].motionKind, 1) << i;
-        EXPECT_EQ(g_holes[i].pathClass, 0) << i;
-    }
-    // The buffer's bookkeeping is as before the replay.
+    EXPECT_EQ(g_holeKinds, (std::vector<int>{61, 4, 4, 61, 4, 4}));
     EXPECT_EQ(b.blockText, 77);
     EXPECT_EQ(b.extent[0], -5.0);
-    EXPECT_EQ(GetHolePickState().onCycleFeed, 0);
 }
 
 // Tool changes mount the tool with its F and S; straight moves move the replay position.
