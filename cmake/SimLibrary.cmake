@@ -83,6 +83,9 @@ endfunction()
 # file on its own, so a file that leans on another's includes still fails there.
 option(SIM_LIB_UNITY "Batch library files in the sanitizer build" ON)
 set(SIM_LIB_UNITY_DIRS nckernel simstudio CACHE STRING "Top-level folders whose libraries are batched")
+# Archives whose programs take only some of their files (the view window's tests take the view, not
+# the main window's panes and their editor windows): a batch would pull its neighbours' references in.
+set(SIM_LIB_UNITY_SKIP_TARGETS simstudio_shell_wx)
 
 # Files whose file-local names clash with another file's of the same library: compiled on their own.
 set(SIM_LIB_UNITY_SKIP
@@ -312,7 +315,7 @@ function(sim_library_unity)
     get_target_property(dir ${target} SOURCE_DIR)
     file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${dir})
     string(REGEX REPLACE "/.*" "" top "${rel}")
-    if(NOT top IN_LIST SIM_LIB_UNITY_DIRS)
+    if(NOT top IN_LIST SIM_LIB_UNITY_DIRS OR target IN_LIST SIM_LIB_UNITY_SKIP_TARGETS)
       continue()
     endif()
     # The target's batchable files by folder.
