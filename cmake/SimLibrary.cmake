@@ -239,11 +239,13 @@ set(SIM_LIB_UNITY_SKIP
     simstudio/settings/wx/ProcessSettingPropSheet.cpp
     simstudio/settings/wx/ScreenShotSetting.cpp
     simstudio/settings/wx/VmSetting.cpp
+    simstudio/settings/wx/WorkRecorderSetting.cpp
     simstudio/shell/JobsSimstudioProject.cpp
     simstudio/shell/JobsSimstudioSetup.cpp
     simstudio/shell/MainFrameProject.cpp
     simstudio/shell/MainFrameRun.cpp
     simstudio/shell/MainFrameSaveQuery.cpp
+    simstudio/shell/MainFrameToolSetting.cpp
     simstudio/shell/MainFrameVmFile.cpp
     simstudio/shell/QxAddInManager.cpp
     simstudio/shell/SimstudioAppProject.cpp
