@@ -31,6 +31,7 @@ class IStockJobKernel;
 struct JobParamPack;
 struct AnalysisJobContext;
 class IShellKernel;
+struct ShellStockItem;
 class IShellOutput;
 class IMdbgListPane;
 class ProcessingOptimizeCalls;
@@ -360,6 +361,8 @@ public:
     // Each modified stock is asked about (none in the TOOL and base products): the last answer, Yes
     // when none was asked.
     int QuerySaveStocks();
+    // The stock in slot `stockId`, which an open replaces: the answer, Yes when not asked.
+    int QuerySaveStock(long stockId);
     // The channel's modified NC program: the answer, Yes when not asked.
     int QuerySaveNcFile(int channel);
     // The modified tool data and index heads: Cancel, or No for every other case.
@@ -747,6 +750,7 @@ public:
     void ShowMessageDialog() override;
 
 private:
+    int QuerySaveStockItem(const ShellStockItem& item);
     // A frame job of the given bits whose body is `body`; `followUp` is OnDone's code. Its end in a
     // batch posts the cycle's next message by the job's bits (see BatchAfterJob).
     bool StartBodyJob(std::uint32_t bits, int textId, int marquee, std::function<long()> body, int followUp);

@@ -853,6 +853,42 @@ TEST_F(SaveQueryTest, NewStockAsksAboutModifiedStocksFirst) {
     EXPECT_EQ(stocks.created.load(), 1);
 }
 
+// Opening a stock file replaces the chosen slot's stock: its edits are offered for saving first, and
+// Cancel opens nothing. An edited stock in another slot is not asked about.
+TEST_F(SaveQueryTest, OpenStockAsksAboutTheChosenSlotsEditsFirst) {
+    frame.SetProductMode(0x20);
+    kernel.stockItems = {{0, L"A"}, {1, L"B"}};
+    struct Case {
+        int answer;
+        bool opens;
+        std::size_t saves;
+    } cases[] = {
+        {ShellBox::kAnswerCancel, false, 0},
+        {ShellBox::kAnswerNo, true, 0},
+        {ShellBox::kAnswerYes, true, 1},
+    };
+    const std::string open = "open 0 /s/chosen.file";
+    for (const Case& c : cases) {
+        kernel.stockCalls.clear();
+        kernel.saved.clear();
+        window.questions.clear();
+        kernel.stockModified = {{0, 1}, {1, 1}};
+        window.answers = {c.answer};
+        frame.Dispatch(ShellMessage::kCommand, 32813, 0);
+        EXPECT_EQ(window.questions, (std::vector<std::wstring>{SqText(40013) + L"(A)"})) << c.answer;
+        EXPECT_EQ(std::count(kernel.stockCalls.begin(), kernel.stockCalls.end(), open), c.opens ? 1 : 0)
+            << c.answer;
+        EXPECT_EQ(kernel.saved.size(), c.saves) << c.answer;
+    }
+    // An unedited slot opens without a question.
+    kernel.stockCalls.clear();
+    window.questions.clear();
+    kernel.stockModified = {{0, 0}, {1, 1}};
+    frame.Dispatch(ShellMessage::kCommand, 32813, 0);
+    EXPECT_TRUE(window.questions.empty());
+    EXPECT_EQ(std::count(kernel.stockCalls.begin(), kernel.stockCalls.end(), open), 1);
+}
+
 // ---------------------------------------------------------------- watched files
 
 class WatchedFileTest : public SaveQueryTest {
