@@ -286,6 +286,8 @@ public:
     void OnOptimiseJobEnd(bool stoppedOnMessage);
     void OnOptimisePassEnd(std::int32_t status);
     void EndOptimisation();
+    // At the close: a procedure still open ends quietly, with the project's tools loaded again.
+    void EndOptimisationForClose();
     // The kernel's verify status (1 optimisation pass, 2 verification pass, 3 finished; 0 unknown).
     std::int32_t OptimiseVerifyStatus();
     void SetEditionWord(const std::wstring& word) { m_strEditionWord = word; }

@@ -438,6 +438,7 @@ int CMainFrame::CloseAllFiles() {
     }
     ChangeRunFlags(0, kCloseRunBits);
     SetPickMode(0, false);
+    EndOptimisationForClose();
     AutoSaveProject();
     SaveKeepFile(m_strProjectPath);
     m_kernel.guiVmAllUnload();
