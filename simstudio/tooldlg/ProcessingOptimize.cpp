@@ -232,7 +232,9 @@ void CProcessingOptimize::RestoreRunSettings(std::int32_t status) {
 }
 
 void CProcessingOptimize::ReloadProjectToolFile() {
-    const std::wstring path = ProjectToolFile();
+    // Once the results are loaded the kernel names their file as the project's tool file: the one
+    // asked for before they were written is the project's own.
+    const std::wstring path = m_strToolFile.empty() ? ProjectToolFile() : m_strProjectToolFile;
     if (!m_pHost) return;
     m_pHost->LoadToolFile(0, path, 0);
     m_pHost->RefreshDataPanes();

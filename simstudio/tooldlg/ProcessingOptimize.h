@@ -105,6 +105,7 @@ public:
     // The results copied to the last results' names, except over the project's tool file.
     void CopyToLastResults();
     void RestoreRunSettings(std::int32_t status);
+    // The project's tool file into channel 0 again: the one it had before the results were loaded.
     void ReloadProjectToolFile();
     // The result files go, except one that is the project's tool file or that a save wrote over.
     void DeleteResultFiles();

@@ -292,11 +292,13 @@ TEST_F(ProcessingOptimizeFrameTest, CloseBeforeOkSavesTheProjectWithItsOwnTools)
     CProcessingOptimize* dialog = frame.ProcessingOptimize();
     ASSERT_NE(dialog, nullptr);
     ASSERT_EQ(kernel.opt.verifyStatus, 3) << "finished, waiting for OK";
-    const std::wstring optimised = dialog->ToolFilePath();
+    const std::wstring optimised = dialog->ToolFilePath(), original = kernel.opt.projectToolFile;
     ASSERT_EQ(kernel.loaded.back(), L"tol0:" + optimised);
+    // The kernel names the file it loaded last as the project's tool file.
+    kernel.opt.projectToolFile = optimised;
 
     ASSERT_EQ(frame.CloseAllFiles(), 1);
-    EXPECT_EQ(toolsAtSave, (std::vector<std::wstring>{L"tol0:" + kernel.opt.projectToolFile}));
+    EXPECT_EQ(toolsAtSave, (std::vector<std::wstring>{L"tol0:" + original}));
     EXPECT_EQ(frame.ProcessingOptimize(), nullptr) << "the procedure ended with the close";
     EXPECT_TRUE(ResultFiles().empty());
     ExpectSettingsRestored();

@@ -283,6 +283,21 @@ TEST_F(ProcessingOptimizeTest, CopiesAndDeletionsLeaveTheUsersFilesAlone) {
     EXPECT_EQ(PoRead(dir / "pro" / "lastopt.tol"), "original tools\n");
 }
 
+// Once the optimised tools are loaded the kernel names their file as the project's: the reload
+// takes the project's tool file as it was before the procedure loaded anything.
+TEST_F(ProcessingOptimizeTest, ReloadTakesTheToolFileTheProjectHadBeforeTheResults) {
+    const std::wstring original = kernel.projectToolFile;
+    dialog->ReloadProjectToolFile();
+    ASSERT_EQ(dialog->ToolFilePath(), L"") << "nothing written yet";
+    ASSERT_EQ(log.calls, (std::vector<std::string>{"load 0 " + platform::Utf8FromWide(original) + " 0", "panes"}));
+
+    ASSERT_EQ(dialog->WriteResults(), 0);
+    kernel.projectToolFile = dialog->ToolFilePath();
+    log.calls.clear();
+    dialog->ReloadProjectToolFile();
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"load 0 " + platform::Utf8FromWide(original) + " 0", "panes"}));
+}
+
 TEST(ProcessingOptimizeNames, SuffixAndExtension) {
     EXPECT_EQ(CProcessingOptimize::WithSuffix(L"C:\\a.b\\tools.tol", L"_opt"), L"C:\\a.b\\tools_opt.tol");
     EXPECT_EQ(CProcessingOptimize::WithSuffix(L"/a.b/tools", L"_opt"), L"/a.b/tools_opt");
