@@ -31,6 +31,7 @@ class IStockJobKernel;
 struct JobParamPack;
 struct AnalysisJobContext;
 class IShellKernel;
+struct ShellStockItem;
 class IShellOutput;
 class IMdbgListPane;
 class ProcessingOptimizeCalls;
@@ -285,6 +286,8 @@ public:
     void OnOptimiseJobEnd(bool stoppedOnMessage);
     void OnOptimisePassEnd(std::int32_t status);
     void EndOptimisation();
+    // At the close: a procedure still open ends quietly, with the project's tools loaded again.
+    void EndOptimisationForClose();
     // The kernel's verify status (1 optimisation pass, 2 verification pass, 3 finished; 0 unknown).
     std::int32_t OptimiseVerifyStatus();
     void SetEditionWord(const std::wstring& word) { m_strEditionWord = word; }
@@ -360,6 +363,8 @@ public:
     // Each modified stock is asked about (none in the TOOL and base products): the last answer, Yes
     // when none was asked.
     int QuerySaveStocks();
+    // The stock in slot `stockId`, which an open replaces: the answer, Yes when not asked.
+    int QuerySaveStock(long stockId);
     // The channel's modified NC program: the answer, Yes when not asked.
     int QuerySaveNcFile(int channel);
     // The modified tool data and index heads: Cancel, or No for every other case.
@@ -747,6 +752,7 @@ public:
     void ShowMessageDialog() override;
 
 private:
+    int QuerySaveStockItem(const ShellStockItem& item);
     // A frame job of the given bits whose body is `body`; `followUp` is OnDone's code. Its end in a
     // batch posts the cycle's next message by the job's bits (see BatchAfterJob).
     bool StartBodyJob(std::uint32_t bits, int textId, int marquee, std::function<long()> body, int followUp);

@@ -388,7 +388,15 @@ void CMainFrame::SaveProjectAs() {
     std::wstring path = chosen.path;
     // A name typed with another extension keeps it: the type's extension is added after it.
     const std::wstring extension = ProjectExtension(type);
-    if (!EqualNoCase(path.substr(ExtensionStart(path)), extension)) path += extension;
+    if (!EqualNoCase(path.substr(ExtensionStart(path)), extension)) {
+        path += extension;
+        // The dialog asked about the name as typed, not about the file the added extension names.
+        constexpr std::uint32_t kExistsText = 40002;
+        if (platform::PathExists(path) &&
+            m_pWindow->AskQuestionText(path + platform::WideFromUtf8(simstudiores::LoadString(kExistsText)),
+                                       ShellBox::kYesNo) != ShellBox::kAnswerYes)
+            return;
+    }
     if (!m_projectWriter || !m_projectWriter(path, type)) {
         ShowMessageDialog();
         return;
@@ -430,6 +438,7 @@ int CMainFrame::CloseAllFiles() {
     }
     ChangeRunFlags(0, kCloseRunBits);
     SetPickMode(0, false);
+    EndOptimisationForClose();
     AutoSaveProject();
     SaveKeepFile(m_strProjectPath);
     m_kernel.guiVmAllUnload();

@@ -166,6 +166,18 @@ void CMainFrame::EndOptimisation() {
     MessageBox(kMsgOptimisationEnded, ShellBox::kOk);
 }
 
+void CMainFrame::EndOptimisationForClose() {
+    CProcessingOptimize* dialog = m_optimize.dialog;
+    if (!dialog) return;
+    // The optimised tools were loaded from the procedure's own file, which goes with the dialog: the
+    // project must not be saved naming it.
+    dialog->ReloadProjectToolFile();
+    if (ProcessingOptimizeCalls* kernel = m_kernel.ProcessingOptimizeKernel())
+        dialog->RestoreRunSettings(kernel->GetOptVerifyStatus());
+    ChangeModeFlags(kFinishedHold, 0);
+    dialog->DestroyWindow();
+}
+
 void CMainFrame::OptimiseAfterReset() {
     ProcessingOptimizeCalls* kernel = m_kernel.ProcessingOptimizeKernel();
     if (!kernel) return;

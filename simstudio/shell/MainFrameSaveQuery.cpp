@@ -51,22 +51,35 @@ int CMainFrame::QuerySaveStocks() {
     int result = ShellBox::kAnswerYes;
     // A Cancel does not end the loop: every modified stock is asked about.
     for (const ShellStockItem& item : m_kernel.StockItems()) {
-        if (m_kernel.guiIsModifiedStock(item.id) == 0) continue;
-        result = AskSaveQuestion(m_pWindow, SaveQueryText(kStockModifiedText) + L"(" + item.name + L")",
-                                 ShellBox::kYesNoCancel);
-        if (result != ShellBox::kAnswerYes || !m_pWindow) continue;
-        SaveFileChoice chosen;
-        chosen.slot = item.id;
-        chosen.noSlotSelector = true; // the item is the one asked about
-        if (!m_pWindow->ChooseSaveFile(kStockFileKind, item.id, kStockType, false, chosen) ||
-            chosen.path.empty()) {
-            // Leaving the save dialog keeps the stock unsaved: the answer is a Cancel.
-            result = ShellBox::kAnswerCancel;
-            continue;
-        }
-        ArmAddInRequest(kStockAddIn, chosen.shift || m_pWindow->ShiftKeyDown());
-        SaveStock(chosen.type >= 0 ? chosen.type : kStockType, item.id, chosen.path, 0, 1);
+        const int answer = QuerySaveStockItem(item);
+        if (answer != 0) result = answer;
     }
+    return result;
+}
+
+int CMainFrame::QuerySaveStock(long stockId) {
+    if ((m_nProductMode & ~kToolProduct) == 0) return ShellBox::kAnswerYes;
+    for (const ShellStockItem& item : m_kernel.StockItems())
+        if (item.id == stockId) {
+            const int answer = QuerySaveStockItem(item);
+            return answer != 0 ? answer : ShellBox::kAnswerYes;
+        }
+    return ShellBox::kAnswerYes;
+}
+
+// 0 when the stock is unedited and nothing was asked.
+int CMainFrame::QuerySaveStockItem(const ShellStockItem& item) {
+    if (m_kernel.guiIsModifiedStock(item.id) == 0) return 0;
+    const int result = AskSaveQuestion(m_pWindow, SaveQueryText(kStockModifiedText) + L"(" + item.name + L")",
+                                       ShellBox::kYesNoCancel);
+    if (result != ShellBox::kAnswerYes || !m_pWindow) return result;
+    SaveFileChoice chosen;
+    chosen.slot = item.id;
+    chosen.noSlotSelector = true; // the item is the one asked about
+    if (!m_pWindow->ChooseSaveFile(kStockFileKind, item.id, kStockType, false, chosen) || chosen.path.empty())
+        return ShellBox::kAnswerCancel; // leaving the save dialog keeps the stock unsaved
+    ArmAddInRequest(kStockAddIn, chosen.shift || m_pWindow->ShiftKeyDown());
+    SaveStock(chosen.type >= 0 ? chosen.type : kStockType, item.id, chosen.path, 0, 1);
     return result;
 }
 

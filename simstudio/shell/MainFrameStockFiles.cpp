@@ -42,6 +42,8 @@ bool CMainFrame::OnStockFileCommand(unsigned id) {
         const std::wstring current = m_kernel.KernelPath(kStockFileKind, 0);
         const bool kernelFolder = m_kernel.guiCheckStdWrk(current.c_str()) == 0;
         if (!m_pWindow->ChooseOpenFile(kStockFileKind, 0, kStockType, kernelFolder, chosen)) return true;
+        // The file replaces the chosen slot's stock: its edits are offered for saving first.
+        if (QuerySaveStock(chosen.slot) == ShellBox::kAnswerCancel) return true;
         OpenStockFile(chosen.slot, chosen.path);
         return true;
     }

@@ -9,6 +9,7 @@
 #include "simstudiores/StringTable.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <utility>
 
 namespace {
@@ -42,6 +43,13 @@ std::wstring FolderOf(const std::wstring& path) {
 std::size_t ExtensionDot(const std::wstring& path) {
     const std::size_t dot = path.find_last_of(L'.');
     return dot == std::wstring::npos || dot < NameStart(path) ? std::wstring::npos : dot;
+}
+
+// Both name one existing file, however they are spelt.
+bool SameFile(const std::wstring& a, const std::wstring& b) {
+    if (a.empty() || b.empty()) return false;
+    std::error_code ec;
+    return std::filesystem::equivalent(platform::NativePath(a), platform::NativePath(b), ec) && !ec;
 }
 
 std::wstring Limited(std::wstring path) {
@@ -196,12 +204,22 @@ long CProcessingOptimize::WriteResults() {
     return result;
 }
 
+bool CProcessingOptimize::IsUsersFile(const std::wstring& path) const {
+    if (SameFile(path, m_strProjectToolFile)) return true;
+    return std::any_of(m_aSavedPaths.begin(), m_aSavedPaths.end(),
+                       [&path](const std::wstring& saved) { return SameFile(path, saved); });
+}
+
 void CProcessingOptimize::CopyToLastResults() {
-    // A failed copy is of no concern to the procedure.
-    if (!m_strReportFile.empty())
-        platform::CopyFileReplace(m_strReportFile, FolderOf(m_strReportFile) + L"lastopt.csv", false);
-    if (!m_strToolFile.empty())
-        platform::CopyFileReplace(m_strToolFile, FolderOf(m_strToolFile) + L"lastopt.tol", false);
+    // A failed copy is of no concern to the procedure. A project may work with the last results'
+    // tool file: its tools are what the procedure reloads at the end, so they are not replaced.
+    const auto copy = [this](const std::wstring& from, const wchar_t* name) {
+        if (from.empty()) return;
+        const std::wstring to = FolderOf(from) + name;
+        if (!IsUsersFile(to)) platform::CopyFileReplace(from, to, false);
+    };
+    copy(m_strReportFile, L"lastopt.csv");
+    copy(m_strToolFile, L"lastopt.tol");
 }
 
 void CProcessingOptimize::RestoreRunSettings(std::int32_t status) {
@@ -214,15 +232,17 @@ void CProcessingOptimize::RestoreRunSettings(std::int32_t status) {
 }
 
 void CProcessingOptimize::ReloadProjectToolFile() {
-    const std::wstring path = ProjectToolFile();
+    // Once the results are loaded the kernel names their file as the project's tool file: the one
+    // asked for before they were written is the project's own.
+    const std::wstring path = m_strToolFile.empty() ? ProjectToolFile() : m_strProjectToolFile;
     if (!m_pHost) return;
     m_pHost->LoadToolFile(0, path, 0);
     m_pHost->RefreshDataPanes();
 }
 
 void CProcessingOptimize::DeleteResultFiles() {
-    if (!m_strReportFile.empty()) platform::RemoveFile(m_strReportFile);
-    if (!m_strToolFile.empty()) platform::RemoveFile(m_strToolFile);
+    for (const std::wstring* path : {&m_strReportFile, &m_strToolFile})
+        if (!path->empty() && !IsUsersFile(*path)) platform::RemoveFile(*path);
 }
 
 void CProcessingOptimize::OnInterrupt() {
@@ -247,7 +267,9 @@ void CProcessingOptimize::OnSaveToolFile() {
     if (!m_pView || !m_pView->ChooseSaveFile(kToolFileKind, WithSuffix(m_strProjectToolFile, m_strSuffix),
                                              m_strProjectToolFile, chosen))
         return;
-    platform::CopyFileReplace(m_strToolFile, Limited(chosen));
+    chosen = Limited(chosen);
+    platform::CopyFileReplace(m_strToolFile, chosen);
+    m_aSavedPaths.push_back(chosen);
 }
 
 void CProcessingOptimize::OnSaveReport() {
@@ -257,6 +279,7 @@ void CProcessingOptimize::OnSaveReport() {
         return;
     chosen = Limited(chosen);
     platform::CopyFileReplace(m_strReportFile, chosen);
+    m_aSavedPaths.push_back(chosen);
     if (!m_pView->AskYesNo(Text(kSavedReport) + L"\n" + Text(kOpenNow))) return;
     if (!m_pView->OpenFileInViewer(chosen)) m_pView->Warn(kCannotOpen);
 }

@@ -102,9 +102,12 @@ public:
     // Writes the optimised tool file and (when that worked) the CSV report; fills the three paths.
     // 0, or the tool-file writer's negative result.
     long WriteResults();
+    // The results copied to the last results' names, except over the project's tool file.
     void CopyToLastResults();
     void RestoreRunSettings(std::int32_t status);
+    // The project's tool file into channel 0 again: the one it had before the results were loaded.
     void ReloadProjectToolFile();
+    // The result files go, except one that is the project's tool file or that a save wrote over.
     void DeleteResultFiles();
 
     // The buttons.
@@ -148,12 +151,15 @@ private:
     void SetTitleString(std::uint32_t stringId);
     void Repaint();
     std::wstring ProjectToolFile();
+    // A file the user owns: the project's tool file or one a save command wrote.
+    bool IsUsersFile(const std::wstring& path) const;
 
     ProcessingOptimizeCalls& m_kernel;
     std::unique_ptr<ProcessingOptimizeHost> m_pHost;
     ProcessingOptimizeView* m_pView = nullptr;
     std::wstring m_strToolFile, m_strReportFile, m_strProjectToolFile;
     const std::wstring m_strSuffix = L"_opt";
+    std::vector<std::wstring> m_aSavedPaths;
     std::int16_t m_nOpStop = 0, m_nM00NoStop = 0, m_nBreakPoint = 0;
     std::wstring m_strTitle, m_strStateText;
     std::vector<int> m_aEnabled;

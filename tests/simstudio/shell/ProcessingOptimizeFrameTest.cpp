@@ -276,6 +276,34 @@ TEST_F(ProcessingOptimizeFrameTest, FailedToolFileShowsTheMessagesAndStillVerifi
     ASSERT_NE(frame.ProcessingOptimize(), nullptr);
 }
 
+// Closing before the dialog's OK: the optimised tools come from the procedure's own file, which goes
+// with the dialog. The project is saved with its own tool file loaded, not with that one.
+TEST_F(ProcessingOptimizeFrameTest, CloseBeforeOkSavesTheProjectWithItsOwnTools) {
+    kernel.runBody = [this] {
+        kernel.opt.startFlag = 1;
+        return 0L;
+    };
+    std::vector<std::wstring> toolsAtSave;
+    frame.SetProjectWriter([this, &toolsAtSave](const std::wstring&, int) {
+        toolsAtSave.push_back(kernel.loaded.empty() ? std::wstring() : kernel.loaded.back());
+        return true;
+    });
+    Run();
+    CProcessingOptimize* dialog = frame.ProcessingOptimize();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(kernel.opt.verifyStatus, 3) << "finished, waiting for OK";
+    const std::wstring optimised = dialog->ToolFilePath(), original = kernel.opt.projectToolFile;
+    ASSERT_EQ(kernel.loaded.back(), L"tol0:" + optimised);
+    // The kernel names the file it loaded last as the project's tool file.
+    kernel.opt.projectToolFile = optimised;
+
+    ASSERT_EQ(frame.CloseAllFiles(), 1);
+    EXPECT_EQ(toolsAtSave, (std::vector<std::wstring>{L"tol0:" + original}));
+    EXPECT_EQ(frame.ProcessingOptimize(), nullptr) << "the procedure ended with the close";
+    EXPECT_TRUE(ResultFiles().empty());
+    ExpectSettingsRestored();
+}
+
 TEST_F(ProcessingOptimizeFrameTest, FrameClosingWithAnOpenDialogRemovesItsFiles) {
     std::filesystem::path tol;
     {

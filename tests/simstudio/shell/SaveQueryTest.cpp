@@ -773,6 +773,43 @@ TEST_F(SaveQueryTest, SaveProjectAsWritesTheChosenTypeAndGoesOnWithACurrentTypeP
     }
 }
 
+// The save dialog asked about the name as typed; an extension added after it names another file,
+// and one that exists is not written over without a question.
+TEST_F(SaveQueryTest, SaveProjectAsAsksBeforeWritingOverTheFileItsExtensionNames) {
+    std::vector<std::wstring> written;
+    frame.SetProjectWriter([&written](const std::wstring& path, int) {
+        written.push_back(path);
+        return true;
+    });
+    frame.SetProjectLoader([](const std::wstring&, int) { return 0L; });
+    frame.SetProjectPath(L"/p/current.prjx");
+    const std::wstring typed = (scratch.path / "other.qxp").wstring(), target = typed + L".prjx";
+    std::ofstream(std::filesystem::path(target)) << "another project\n";
+    window.choice = typed;
+    window.chosenType = 28;
+    window.answers = {ShellBox::kAnswerNo};
+    frame.Dispatch(ShellMessage::kCommand, 32806, 0);
+    EXPECT_EQ(window.questions, (std::vector<std::wstring>{target + SqText(40002)}));
+    EXPECT_TRUE(written.empty()) << "No keeps the other file";
+    EXPECT_EQ(ReadAll(target), "another project\n");
+
+    window.questions.clear();
+    window.answers = {ShellBox::kAnswerYes};
+    frame.Dispatch(ShellMessage::kCommand, 32806, 0);
+    EXPECT_EQ(window.questions.size(), 1u);
+    EXPECT_EQ(written, (std::vector<std::wstring>{target}));
+    DrainWindowQueue(frame, sink); // the saved project's load
+
+    // A name the dialog itself asked about is not asked again.
+    written.clear();
+    window.questions.clear();
+    window.choice = target;
+    frame.Dispatch(ShellMessage::kCommand, 32806, 0);
+    EXPECT_TRUE(window.questions.empty());
+    EXPECT_EQ(written, (std::vector<std::wstring>{target}));
+    DrainWindowQueue(frame, sink);
+}
+
 // While a single step runs the command does nothing.
 TEST_F(SaveQueryTest, SaveProjectAsIsIgnoredWhileAStepRuns) {
     frame.ChangeRunFlags(0, RunBit::kSingleStep);
@@ -851,6 +888,42 @@ TEST_F(SaveQueryTest, NewStockAsksAboutModifiedStocksFirst) {
     frame.Dispatch(ShellMessage::kCommand, 32805, 0);
     DrainWindowQueue(frame, sink);
     EXPECT_EQ(stocks.created.load(), 1);
+}
+
+// Opening a stock file replaces the chosen slot's stock: its edits are offered for saving first, and
+// Cancel opens nothing. An edited stock in another slot is not asked about.
+TEST_F(SaveQueryTest, OpenStockAsksAboutTheChosenSlotsEditsFirst) {
+    frame.SetProductMode(0x20);
+    kernel.stockItems = {{0, L"A"}, {1, L"B"}};
+    struct Case {
+        int answer;
+        bool opens;
+        std::size_t saves;
+    } cases[] = {
+        {ShellBox::kAnswerCancel, false, 0},
+        {ShellBox::kAnswerNo, true, 0},
+        {ShellBox::kAnswerYes, true, 1},
+    };
+    const std::string open = "open 0 /s/chosen.file";
+    for (const Case& c : cases) {
+        kernel.stockCalls.clear();
+        kernel.saved.clear();
+        window.questions.clear();
+        kernel.stockModified = {{0, 1}, {1, 1}};
+        window.answers = {c.answer};
+        frame.Dispatch(ShellMessage::kCommand, 32813, 0);
+        EXPECT_EQ(window.questions, (std::vector<std::wstring>{SqText(40013) + L"(A)"})) << c.answer;
+        EXPECT_EQ(std::count(kernel.stockCalls.begin(), kernel.stockCalls.end(), open), c.opens ? 1 : 0)
+            << c.answer;
+        EXPECT_EQ(kernel.saved.size(), c.saves) << c.answer;
+    }
+    // An unedited slot opens without a question.
+    kernel.stockCalls.clear();
+    window.questions.clear();
+    kernel.stockModified = {{0, 0}, {1, 1}};
+    frame.Dispatch(ShellMessage::kCommand, 32813, 0);
+    EXPECT_TRUE(window.questions.empty());
+    EXPECT_EQ(std::count(kernel.stockCalls.begin(), kernel.stockCalls.end(), open), 1);
 }
 
 // ---------------------------------------------------------------- watched files

@@ -259,6 +259,45 @@ TEST_F(ProcessingOptimizeTest, SaveCommandsCopyTheResultsToTheChosenFiles) {
     EXPECT_FALSE(fs::exists(dir / "job" / "kept.tol"));
 }
 
+// The procedure's own files are copied and deleted, never a file of the user's: a project whose tool
+// file is the last results' copy keeps it, and a result file the user saved over stays at the end.
+TEST_F(ProcessingOptimizeTest, CopiesAndDeletionsLeaveTheUsersFilesAlone) {
+    fs::create_directories(dir / "pro");
+    kernel.projectToolFile = log.userFolder + L"pro\\lastopt.tol";
+    std::ofstream(dir / "pro" / "lastopt.tol") << "original tools\n";
+    ASSERT_EQ(dialog->WriteResults(), 0);
+    dialog->CopyToLastResults();
+    EXPECT_EQ(PoRead(dir / "pro" / "lastopt.tol"), "original tools\n") << "the project's tool file";
+    EXPECT_EQ(PoRead(dir / "pro" / "lastopt.csv"), PoRead(Local(dialog->ReportPath())));
+
+    // The report saved under the procedure's own name of it is the user's file from then on.
+    const std::wstring report = dialog->ReportPath(), tools = dialog->ToolFilePath();
+    dialog->SetState(3);
+    view.chosen = platform::WideFromUtf8((dir / "pro").string()) + L"/" +
+                  report.substr(report.find_last_of(L"\\/") + 1);
+    dialog->OnSaveReport();
+    dialog->DestroyWindow();
+    EXPECT_EQ(log.destroyed, 1);
+    EXPECT_TRUE(fs::exists(Local(report))) << "saved by the user";
+    EXPECT_FALSE(fs::exists(Local(tools))) << "the procedure's own file goes";
+    EXPECT_EQ(PoRead(dir / "pro" / "lastopt.tol"), "original tools\n");
+}
+
+// Once the optimised tools are loaded the kernel names their file as the project's: the reload
+// takes the project's tool file as it was before the procedure loaded anything.
+TEST_F(ProcessingOptimizeTest, ReloadTakesTheToolFileTheProjectHadBeforeTheResults) {
+    const std::wstring original = kernel.projectToolFile;
+    dialog->ReloadProjectToolFile();
+    ASSERT_EQ(dialog->ToolFilePath(), L"") << "nothing written yet";
+    ASSERT_EQ(log.calls, (std::vector<std::string>{"load 0 " + platform::Utf8FromWide(original) + " 0", "panes"}));
+
+    ASSERT_EQ(dialog->WriteResults(), 0);
+    kernel.projectToolFile = dialog->ToolFilePath();
+    log.calls.clear();
+    dialog->ReloadProjectToolFile();
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"load 0 " + platform::Utf8FromWide(original) + " 0", "panes"}));
+}
+
 TEST(ProcessingOptimizeNames, SuffixAndExtension) {
     EXPECT_EQ(CProcessingOptimize::WithSuffix(L"C:\\a.b\\tools.tol", L"_opt"), L"C:\\a.b\\tools_opt.tol");
     EXPECT_EQ(CProcessingOptimize::WithSuffix(L"/a.b/tools", L"_opt"), L"/a.b/tools_opt");
