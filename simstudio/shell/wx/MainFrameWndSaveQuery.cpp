@@ -43,10 +43,13 @@ bool CMainFrameWnd::OnNcFileCommand(int id) {
     return true;
 }
 
-bool CMainFrameWnd::ChooseSaveFile(int kind, long slot, int type, bool kernelFolder, SaveFileChoice& chosen) {
-    CQxFileDialog dialog(false, this, kind, static_cast<int>(slot), false, type, chosen.noSlotSelector);
+namespace {
+
+// One file from the dialog: a proposed name replaces the kernel's; the slot is the one the dialog's
+// selector ended on when it showed this kind.
+bool RunFileChoice(CQxFileDialog& dialog, int kind, long slot, int type, bool kernelFolder,
+                   SaveFileChoice& chosen) {
     if (kernelFolder) dialog.InitFolderFromKernel();
-    // A proposed name replaces the kernel's.
     if (!chosen.path.empty()) dialog.m_strStartPath = chosen.path;
     if (dialog.DoModal() != wxID_OK || dialog.m_aPaths.empty()) return false;
     chosen.path = dialog.m_aPaths.front();
@@ -57,17 +60,16 @@ bool CMainFrameWnd::ChooseSaveFile(int kind, long slot, int type, bool kernelFol
     return true;
 }
 
+} // namespace
+
+bool CMainFrameWnd::ChooseSaveFile(int kind, long slot, int type, bool kernelFolder, SaveFileChoice& chosen) {
+    CQxFileDialog dialog(false, this, kind, static_cast<int>(slot), false, type, chosen.noSlotSelector);
+    return RunFileChoice(dialog, kind, slot, type, kernelFolder, chosen);
+}
+
 bool CMainFrameWnd::ChooseOpenFile(int kind, long slot, int type, bool kernelFolder, SaveFileChoice& chosen) {
     CQxFileDialog dialog(true, this, kind, static_cast<int>(slot), false, type, false);
-    if (kernelFolder) dialog.InitFolderFromKernel();
-    if (!chosen.path.empty()) dialog.m_strStartPath = chosen.path;
-    if (dialog.DoModal() != wxID_OK || dialog.m_aPaths.empty()) return false;
-    chosen.path = dialog.m_aPaths.front();
-    chosen.type = dialog.GetChosenFilter() >= 0 ? dialog.GetChosenFilter() : type;
-    const QxFileDialogSlots& slots = QxFileDialogSlotState();
-    chosen.slot = slots.kind == kind ? slots.slot : slot;
-    chosen.shift = dialog.m_bShift;
-    return true;
+    return RunFileChoice(dialog, kind, slot, type, kernelFolder, chosen);
 }
 
 bool CMainFrameWnd::ChooseNcFiles(int channel, std::vector<std::wstring>& paths, long& slot) {
