@@ -110,7 +110,8 @@ TEST_F(PickInfoExports, PickedObjectIsTheFirstShownElementsBlock) {
     GetKernelPickState().records->blockText = 1;
     PickRecord* b = GetKernelPickState().records->next;
     NcTextBuffer& text = GetNcTextBuffer();
-    ASSERT_GT(text.Capacity(), 20);
+    // The buffer is the program's; this test alone must not depend on one loaded before.
+    text.text.assign(32, L'\0');
     b->lineNumber = 12;
     number = 0;
     EXPECT_EQ(guiGetPickedObj(&number), nullptr); // B has no block
