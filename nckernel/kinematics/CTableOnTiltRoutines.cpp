@@ -282,7 +282,7 @@ double* CTableRoutine(const CTableOnTilt& h, double* out, int request, double* i
         else
             CentredAxisMatrixB(gt, -Value(in2), true);
         CentredAxisMatrixC(gc, -Value(in3));
-        ChainMatrices(RotaryInverseMatrix(), {gt, gc});
+        ChainMatrices(RotaryInverseMatrix(), {gc, gt});
         break;
     case KREQ_PLANE_MATRIX: {
         const int channel = CurrentChannel();
@@ -308,7 +308,8 @@ double* CTableRoutine(const CTableOnTilt& h, double* out, int request, double* i
         else
             CentredAxisMatrixB(gt, Value(in2), true);
         CentredAxisMatrixC(gc, Value(in3));
-        ChainMatrices(k.previewMatrix, {gc, gt});
+        // The C table turns the work first, the tilting table carrying it last.
+        ChainMatrices(k.previewMatrix, {gt, gc});
         break;
     default:
         break;
