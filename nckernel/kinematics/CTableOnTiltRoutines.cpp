@@ -276,7 +276,8 @@ double* CTableRoutine(const CTableOnTilt& h, double* out, int request, double* i
     }
     case KREQ_REVERSE_ROTATION:
         if (h.inclined)
-            InclinedTableTurn(gt, -Value(in2));
+            // The kinematic matrix's B turn, K(b) as request 0 builds it.
+            InclinedTableTurn(gt, Value(in2));
         else if (h.tilt == 0)
             CentredAxisMatrixA(gt, -Value(in1), true);
         else
@@ -302,7 +303,8 @@ double* CTableRoutine(const CTableOnTilt& h, double* out, int request, double* i
         break;
     case KREQ_PREVIEW_MATRIX:
         if (h.inclined)
-            InclinedTableTurn(gt, Value(in2));
+            // The B table's turn of the work, the inverse of K(b).
+            InclinedTableTurn(gt, -Value(in2));
         else if (h.tilt == 0)
             CentredAxisMatrixA(gt, Value(in1), true);
         else

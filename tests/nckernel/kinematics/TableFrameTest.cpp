@@ -74,14 +74,16 @@ TEST_F(TableFrameTest, PreviewShowsTheWorkWhereTheTablesPutIt) {
         Ask(KREQ_PREVIEW_MATRIX, &a, &b);
         ExpectVec(Apply(CurrentKinematicState().previewMatrix, c.point), c.shown, 1e-12);
     }
-    // Each table about a centre of its own (none meeting), turned by values that do not commute.
+    // Each table about a centre of its own (none meeting), turned by values that do not commute. The
+    // B centre lies at y 0, where the inclined B axis of TABLE_ConB43 crosses the plane its chain
+    // turns about.
     RotaryAxisCenters centres{};
     centres.a[0] = 1, centres.a[1] = 20, centres.a[2] = 30;
-    centres.b[0] = 40, centres.b[1] = 2, centres.b[2] = 60;
+    centres.b[0] = 40, centres.b[1] = 0, centres.b[2] = 60;
     centres.c[0] = 70, centres.c[1] = 80, centres.c[2] = 3;
     const char* types[] = {"TABLE_A",    "TABLE_B",    "TABLE_C",    "TABLE_AonB", "TABLE_BonA",
                            "TABLE_AonC", "TABLE_BonC", "TABLE_ConA", "TABLE_ConB", "SPN_INDEX_TBL_INDEX",
-                           "TGR_200",    "SPN_A90_TBL_AonC"};
+                           "TGR_200",    "SPN_A90_TBL_AonC", "TABLE_ConB43"};
     for (const char* type : types) {
         ASSERT_EQ(LoadType(type), 0) << type;
         GetRotaryAxisCenters() = centres;
