@@ -354,8 +354,11 @@ int SolveConB43Direction(double* outB, double* outC, double direction[3]) {
     if (x > 1.0) x = 1.0 - (x - 1.0);
     if (x < -1.0) x = -1.0 - (x + 1.0);
     const double beta = std::acos(x);
+    // The B turn as request 0 builds it for B = -beta; C then turns that tool axis's azimuth onto the
+    // direction's by the kinematic matrix's Rz(-C). (K(beta) with C1 - C2 leans the table the
+    // mirrored way: the direction came out with its x negated.)
     double m[16], turned[3];
-    InclinedTurn(m, beta);
+    InclinedTurn(m, -beta);
     TransformPoint4(m, g_inclined.tableAxisC, turned);
     auto positive = [](double a) {
         while (a < 0.0)
@@ -364,7 +367,7 @@ int SolveConB43Direction(double* outB, double* outC, double direction[3]) {
     };
     const double c1 = positive(std::atan2(j, i) / kRad), c2 = positive(std::atan2(turned[1], turned[0]) / kRad);
     *outB = -beta / kRad;
-    *outC = positive(c1 - c2);
+    *outC = positive(c2 - c1);
     return 0;
 }
 
