@@ -120,7 +120,7 @@ double* TableBonCRoutine(double* out, int request, double* in1, double* in2, dou
     case KREQ_REVERSE_ROTATION:
         CentredAxisMatrixC(gc, -Value(in3));
         CentredAxisMatrixB(gb, -Value(in2), false);
-        ChainMatrices(RotaryInverseMatrix(), {gc, gb});
+        ChainMatrices(RotaryInverseMatrix(), {gb, gc});
         break;
     case KREQ_ROTARY_MASK:
         out[1] = out[2] = 1.0;
@@ -128,7 +128,8 @@ double* TableBonCRoutine(double* out, int request, double* in1, double* in2, dou
     case KREQ_PREVIEW_MATRIX:
         CentredAxisMatrixB(gb, Value(in2), false);
         CentredAxisMatrixC(gc, Value(in3));
-        ChainMatrices(k.previewMatrix, {gb, gc});
+        // The B table turns the work first, the C table carrying it last.
+        ChainMatrices(k.previewMatrix, {gc, gb});
         break;
     default:
         break;

@@ -276,13 +276,14 @@ double* CTableRoutine(const CTableOnTilt& h, double* out, int request, double* i
     }
     case KREQ_REVERSE_ROTATION:
         if (h.inclined)
-            InclinedTableTurn(gt, -Value(in2));
+            // The kinematic matrix's B turn, K(b) as request 0 builds it.
+            InclinedTableTurn(gt, Value(in2));
         else if (h.tilt == 0)
             CentredAxisMatrixA(gt, -Value(in1), true);
         else
             CentredAxisMatrixB(gt, -Value(in2), true);
         CentredAxisMatrixC(gc, -Value(in3));
-        ChainMatrices(RotaryInverseMatrix(), {gt, gc});
+        ChainMatrices(RotaryInverseMatrix(), {gc, gt});
         break;
     case KREQ_PLANE_MATRIX: {
         const int channel = CurrentChannel();
@@ -302,13 +303,15 @@ double* CTableRoutine(const CTableOnTilt& h, double* out, int request, double* i
         break;
     case KREQ_PREVIEW_MATRIX:
         if (h.inclined)
-            InclinedTableTurn(gt, Value(in2));
+            // The B table's turn of the work, the inverse of K(b).
+            InclinedTableTurn(gt, -Value(in2));
         else if (h.tilt == 0)
             CentredAxisMatrixA(gt, Value(in1), true);
         else
             CentredAxisMatrixB(gt, Value(in2), true);
         CentredAxisMatrixC(gc, Value(in3));
-        ChainMatrices(k.previewMatrix, {gc, gt});
+        // The C table turns the work first, the tilting table carrying it last.
+        ChainMatrices(k.previewMatrix, {gt, gc});
         break;
     default:
         break;
@@ -351,8 +354,11 @@ int SolveConB43Direction(double* outB, double* outC, double direction[3]) {
     if (x > 1.0) x = 1.0 - (x - 1.0);
     if (x < -1.0) x = -1.0 - (x + 1.0);
     const double beta = std::acos(x);
+    // The B turn as request 0 builds it for B = -beta; C then turns that tool axis's azimuth onto the
+    // direction's by the kinematic matrix's Rz(-C). (K(beta) with C1 - C2 leans the table the
+    // mirrored way: the direction came out with its x negated.)
     double m[16], turned[3];
-    InclinedTurn(m, beta);
+    InclinedTurn(m, -beta);
     TransformPoint4(m, g_inclined.tableAxisC, turned);
     auto positive = [](double a) {
         while (a < 0.0)
@@ -361,7 +367,7 @@ int SolveConB43Direction(double* outB, double* outC, double direction[3]) {
     };
     const double c1 = positive(std::atan2(j, i) / kRad), c2 = positive(std::atan2(turned[1], turned[0]) / kRad);
     *outB = -beta / kRad;
-    *outC = positive(c1 - c2);
+    *outC = positive(c2 - c1);
     return 0;
 }
 

@@ -280,6 +280,9 @@ void SetHeadOrientations(KinematicState& k, const double* m1, const double* m2, 
     PublishHeadOrientations(k);
 }
 
+void SetAllAxisOrientations(KinematicState& k) {
+    SetHeadOrientations(k, k.rotationCopyB, k.rotationCopyA, k.rotationCopyC, k.inverseC, k.inverseA, k.inverseB);
+}
 void PublishHeadOrientations(const KinematicState& k) {
     // The tool direction, the drawing and the stock cut read the channel's own copies.
     ChannelState& cs = CurrentChannelState();

@@ -177,6 +177,10 @@ void RebuildWorkMatrices(KinematicState& k);
 // = HeadAxesFromMatrix(i1, i2, i3); null entries are skipped.
 void SetHeadOrientations(KinematicState& k, const double* m1, const double* m2, const double* m3,
                          const double* i1, const double* i2, const double* i3);
+// The orientations of the routines that turn all three copies (B first, then A, then C): the
+// inverse takes the inverses in the reverse order, so that it undoes the orientation also when
+// several of them stand turned.
+void SetAllAxisOrientations(KinematicState& k);
 // The orientations set directly by a routine into the channel's own copies (SetHeadOrientations
 // does this itself).
 void PublishHeadOrientations(const KinematicState& k);

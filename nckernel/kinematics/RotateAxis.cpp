@@ -175,13 +175,29 @@ bool TurnInPlane(double* out, const double* v, const double* w, int a, int b) {
     return true;
 }
 
-// -(asin e - asin f) of the slanted tilts S5 and S6; false when either leaves [-1, 1] by more than
-// the tolerance or the radius is 0.
+// The tilt of a slanted axis that gives the tool the component its A or B partner keeps (x for A, y
+// for B): turned by t about d, (0, 0, 1) has it at the target's for t = asin e - asin f (e and f
+// divided by r; the other root is pi - asin e - asin f). False when either leaves [-1, 1] by more
+// than the tolerance or the radius is 0.
 bool SlantTilt(double* out, double e, double f, double r, double tolerance) {
     if (r == 0.0) return false;
     e /= r, f /= r;
     if (std::fabs(e) - 1.0 > tolerance || std::fabs(f) - 1.0 > tolerance) return false;
-    *out = -(std::asin(std::clamp(e, -1.0, 1.0)) - std::asin(std::clamp(f, -1.0, 1.0)));
+    *out = std::asin(std::clamp(e, -1.0, 1.0)) - std::asin(std::clamp(f, -1.0, 1.0));
+    return true;
+}
+
+// f / r of SlantTilt for the partner: it depends on the axis alone. False for a C (or no) partner.
+bool SlantTiltOffset(const double* d, int32_t partner, double& f) {
+    double k, r;
+    if (partner == 33) {
+        k = d[2] * d[0], r = std::sqrt(d[1] * d[1] + k * k), f = -k;
+    } else if (partner == 34) {
+        k = d[2] * d[1], r = std::sqrt(d[0] * d[0] + k * k), f = k;
+    } else {
+        return false;
+    }
+    f = r > 0.0 ? std::clamp(f / r, -1.0, 1.0) : 0.0;
     return true;
 }
 
@@ -263,8 +279,14 @@ bool CRotateAxisC::TurnAngle(double* out, const double from[3], const double to[
     return TurnInPlane(out, from, to, 0, 1);
 }
 
-bool CRotateSlantAxis::SecondSolution(double* out, double angle, const CRotateAxis*) const {
-    *out = -angle;
+bool CRotateSlantAxis::SecondSolution(double* out, double angle, const CRotateAxis* partner) const {
+    // Beside an A or B partner the other root of the tilt is the other arcsine, pi - asin e - asin f
+    // (pi - angle for an untilted axis, as on the plain axes); beside C the tilt may lean either way.
+    double f = 0.0;
+    if (partner != nullptr && SlantTiltOffset(direction, partner->letter, f))
+        *out = 3.14159265358979323846 - angle - 2.0 * std::asin(f);
+    else
+        *out = -angle;
     return true;
 }
 

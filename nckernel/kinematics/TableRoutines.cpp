@@ -78,7 +78,7 @@ void SetCTable(KinematicState& k, const double* b, const double* c) {
         MultiplyMatrix4(k.headRotation, k.rotationCopyB, k.rotationCopyC);
         MultiplyMatrix4(k.tiltRotation, k.headRotation, k.rotationC);
     }
-    SetHeadOrientations(k, k.rotationCopyB, k.rotationCopyA, k.rotationCopyC, k.inverseA, k.inverseB, k.inverseC);
+    SetAllAxisOrientations(k);
 }
 
 // M = T(c) F(t) T(-c) about the table centre taken from the channel's machine position.
@@ -211,7 +211,7 @@ void SetAbcTables(KinematicState& k, double a, double b, double c) {
         MultiplyMatrix4(k.tableRotation, ab, k.rotationC);
         TableRotaryTransform();
     }
-    SetHeadOrientations(k, k.rotationCopyB, k.rotationCopyA, k.rotationCopyC, k.inverseA, k.inverseB, k.inverseC);
+    SetAllAxisOrientations(k);
 }
 
 } // namespace
@@ -223,8 +223,7 @@ double* TableAbcRoutine(double* out, int request, double* in1, double* in2, doub
     case KREQ_RESET:
         ResetAbcPivot(k);
         RebuildWorkMatrices(k);
-        SetHeadOrientations(k, k.rotationCopyB, k.rotationCopyA, k.rotationCopyC, k.inverseA, k.inverseB,
-                            k.inverseC);
+        SetAllAxisOrientations(k);
         TableRotaryTransform();
         IdentityMatrix4(k.programToMachine);
         break;

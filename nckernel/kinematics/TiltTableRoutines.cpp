@@ -217,8 +217,9 @@ double* TiltTableRoutine(const TiltTables& h, double* out, int request, double* 
     case KREQ_REVERSE_ROTATION:
         CentredAxisMatrixA(ga, -Value(in1), !h.aOnB);
         CentredAxisMatrixB(gb, -Value(in2), h.aOnB);
-        ChainMatrices(RotaryInverseMatrix(), h.aOnB ? std::initializer_list<const double*>{gb, ga}
-                                                    : std::initializer_list<const double*>{ga, gb});
+        // The table point's turn: the lower table undone first, as in the kinematic matrix.
+        ChainMatrices(RotaryInverseMatrix(), h.aOnB ? std::initializer_list<const double*>{ga, gb}
+                                                    : std::initializer_list<const double*>{gb, ga});
         break;
     case KREQ_PLANE_MATRIX: {
         const int channel = CurrentChannel();
@@ -237,8 +238,9 @@ double* TiltTableRoutine(const TiltTables& h, double* out, int request, double* 
     case KREQ_PREVIEW_MATRIX:
         CentredAxisMatrixA(ga, Value(in1), !h.aOnB);
         CentredAxisMatrixB(gb, Value(in2), h.aOnB);
-        ChainMatrices(k.previewMatrix, h.aOnB ? std::initializer_list<const double*>{ga, gb}
-                                              : std::initializer_list<const double*>{gb, ga});
+        // The work where the tables put it: the upper table turns it first, the lower one last.
+        ChainMatrices(k.previewMatrix, h.aOnB ? std::initializer_list<const double*>{gb, ga}
+                                              : std::initializer_list<const double*>{ga, gb});
         break;
     default:
         break;
@@ -365,7 +367,7 @@ double* TableAonCRoutine(double* out, int request, double* in1, double* in2, dou
     case KREQ_REVERSE_ROTATION:
         CentredAxisMatrixC(gc, -Value(in3));
         CentredAxisMatrixA(ga, -Value(in1), false);
-        ChainMatrices(RotaryInverseMatrix(), {gc, ga});
+        ChainMatrices(RotaryInverseMatrix(), {ga, gc});
         break;
     case KREQ_ROTARY_MASK:
         out[0] = out[2] = 1.0;
@@ -373,7 +375,8 @@ double* TableAonCRoutine(double* out, int request, double* in1, double* in2, dou
     case KREQ_PREVIEW_MATRIX:
         CentredAxisMatrixA(ga, Value(in1), false);
         CentredAxisMatrixC(gc, Value(in3));
-        ChainMatrices(k.previewMatrix, {ga, gc});
+        // The A table turns the work first, the C table carrying it last.
+        ChainMatrices(k.previewMatrix, {gc, ga});
         break;
     default:
         break;

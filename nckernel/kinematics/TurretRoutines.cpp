@@ -14,12 +14,6 @@ double Value(const double* v) {
     return v ? *v : 0.0;
 }
 
-// The inverse chain takes the inverses in the reverse order of the turns, so that it undoes the
-// orientation also when the turret's B and C are both turned.
-void AllAxisOrientations(KinematicState& k) {
-    SetHeadOrientations(k, k.rotationCopyB, k.rotationCopyA, k.rotationCopyC, k.inverseC, k.inverseA, k.inverseB);
-}
-
 void ResetTable(KinematicState& k) {
     SetCTableCentreAtZ0(k);
     RebuildWorkMatrices(k);
@@ -99,19 +93,19 @@ double* TurretTblCRoutine(double* out, int request, double* in1, double* in2, do
     switch (request) {
     case KREQ_RESET:
         ResetTable(k);
-        AllAxisOrientations(k);
+        SetAllAxisOrientations(k);
         TableRotaryTransform();
         IdentityMatrix4(k.programToMachine);
         return out;
     case KREQ_SET_AXES:
         if (k.indexHeadState == 0) {
             SetTableC(k, Value(in3) * kRad);
-            AllAxisOrientations(k);
+            SetAllAxisOrientations(k);
             ChainMatrices(k.tableRotation, {k.rotationC, k.rotationB});
             TableRotaryTransform();
         } else {
             SetTurretPosture(k, Value(in2) * kRad, Value(in3) * kRad);
-            AllAxisOrientations(k);
+            SetAllAxisOrientations(k);
         }
         return out;
     case KREQ_HEAD_VECTOR:
@@ -137,7 +131,7 @@ double* TurretBm90TblCRoutine(double* out, int request, double* in1, double* in2
         ResetTable(k);
         // The turret's fixed posture: rows (cos, 0, -sin), (0, 1, 0), (sin, 0, cos) of pi/2.
         RotationYMatrix4(k.postureRotation, kHalfPi);
-        AllAxisOrientations(k);
+        SetAllAxisOrientations(k);
         ComposeTurretChain();
         IdentityMatrix4(k.programToMachine);
         return out;

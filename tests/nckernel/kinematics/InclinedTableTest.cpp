@@ -44,10 +44,10 @@ TEST_F(InclinedTableTest, DirectionSolution) {
     } cases[] = {
         {{0, 0, 1}, 0, 0, 0, false},
         // A lean of exactly 90 degrees is within reach.
-        {{1, 0, 0}, 0, -150.41, 111.17, false},
-        {{2, 0, 0}, 0, -150.41, 111.17, false}, // made unit first
+        {{1, 0, 0}, 0, -150.41, 291.17, false},
+        {{2, 0, 0}, 0, -150.41, 291.17, false}, // made unit first
         // Beyond 93 degrees: posted, and x = -2.739 reflected to 0.739.
-        {{0, 0, -1}, 0, -42.34, 165.21, true},
+        {{0, 0, -1}, 0, -42.34, 345.21, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.direction[0]) + "," + std::to_string(c.direction[2]));
@@ -72,31 +72,52 @@ TEST_F(InclinedTableTest, DirectionSolution) {
     EXPECT_EQ(cc, 5);
 }
 
+// The angles set on the tables carry the tool axis onto the direction they were solved for, as the
+// kinematic matrix takes machine axes into the table's frame.
+TEST_F(InclinedTableTest, DirectionAnglesTurnTheWorkUnderTheTool) {
+    const Vec3 directions[] = {{1, 0, 0}, {0.3, -0.5, 0.8}, {-0.6, 0.2, 0.1}, {0, 0.9, 0.4}, {-0.2, -0.1, 1}};
+    for (const Vec3& d : directions) {
+        SCOPED_TRACE(std::to_string(d[0]) + "," + std::to_string(d[1]) + "," + std::to_string(d[2]));
+        const double length = std::hypot(d[0], d[1], d[2]);
+        const Vec3 u = {d[0] / length, d[1] / length, d[2] / length};
+        double b = 0, c = 0, copy[3] = {d[0], d[1], d[2]};
+        ASSERT_EQ(SolveConB43Direction(&b, &c, copy), 0);
+        EXPECT_LE(b, 0);
+        AskAbc(KREQ_SET_AXES, 0, b, c);
+        ExpectVec(ApplyRotation(CurrentKinematicState().transform, {0, 0, 1}), u, 1e-12);
+        // The tool-direction request from zero moves there.
+        std::copy(u.begin(), u.end(), CurrentKinematicState().toolDirection);
+        const Vec3 travel = Ask(KREQ_TOOL_DIR_ANGLES);
+        AskAbc(KREQ_SET_AXES, 0, travel[1], travel[2]);
+        ExpectVec(ApplyRotation(CurrentKinematicState().transform, {0, 0, 1}), u, 1e-12);
+    }
+}
+
 TEST_F(InclinedTableTest, ToolDirectionRequestsAnswerTravel) {
     const Vec3 d = {1, 0, 0};
     double b = 0, c = 0, copy[3] = {d[0], d[1], d[2]};
     SolveConB43Direction(&b, &c, copy);
     KinematicState& k = CurrentKinematicState();
     std::copy(d.begin(), d.end(), k.toolDirection);
-    // From zero: B straight, C the short way (111 is under 180).
-    ExpectVec(Ask(KREQ_TOOL_DIR_ANGLES), {0, b, c}, 1e-12);
+    // From zero: B straight, C the short way back (291 is over 180).
+    ExpectVec(Ask(KREQ_TOOL_DIR_ANGLES), {0, b, c - 360}, 1e-12);
     // Standing there already: no travel.
     double* target = GetCoordinateState().RotaryAxisAngle;
     target[1] = b;
     target[2] = c;
     ExpectVec(Ask(KREQ_TOOL_DIR_ANGLES), {0, 0, 0}, 1e-12);
-    // From C 300 the C travel of 171 is short; from C 250, 221 is taken the other way.
+    // From C 150 the C travel of 141 is short; from C 100, 191 is taken the other way.
     target[1] = 0;
-    target[2] = 300;
-    ExpectVec(Ask(KREQ_TOOL_DIR_ANGLES), {0, b, c + 60}, 1e-12);
-    target[2] = 250;
-    ExpectVec(Ask(KREQ_TOOL_DIR_ANGLES), {0, b, c + 110 - 360}, 1e-12);
+    target[2] = 150;
+    ExpectVec(Ask(KREQ_TOOL_DIR_ANGLES), {0, b, c - 150}, 1e-12);
+    target[2] = 100;
+    ExpectVec(Ask(KREQ_TOOL_DIR_ANGLES), {0, b, c - 100 - 360}, 1e-12);
     // A C axis without roll-over can stand many turns away: the travel is still the short one (the
     // C fraction is lost in the size of the difference).
     target[2] = 300 + 360 * std::ldexp(1.0, 44);
     const Vec3 far = Ask(KREQ_TOOL_DIR_ANGLES);
     EXPECT_NEAR(far[1], b, 1e-12);
-    EXPECT_NEAR(far[2], c + 60, 1.0);
+    EXPECT_NEAR(far[2], c - 300, 1.0);
 }
 
 TEST_F(InclinedTableTest, PointsVectorsAndTurns) {

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -29,9 +31,45 @@ TEST(RotaryAxisObjects, SecondSolutionDependsOnThePartner) {
     EXPECT_DOUBLE_EQ(out, -t);
     EXPECT_FALSE(b.SecondSolution(&out, t, nullptr));
     EXPECT_EQ(out, 0);
+    // A slanted axis beside C may lean either way; beside A it takes the other arcsine, which for an
+    // untilted axis is the plain pi - angle.
     CRotateSlantAxis s(34);
-    EXPECT_TRUE(s.SecondSolution(&out, t, &a));
+    EXPECT_TRUE(s.SecondSolution(&out, t, &c));
     EXPECT_DOUBLE_EQ(out, -t);
+    EXPECT_TRUE(s.SecondSolution(&out, t, &a));
+    EXPECT_DOUBLE_EQ(out, kSolverPi - t);
+}
+
+// Both tilts of a slanted axis beside an A or B partner give the tool the component that partner
+// cannot turn (x beside A, y beside B).
+TEST(RotaryAxisObjects, SlantedTiltsKeepThePartnersComponent) {
+    const CRotateAxisA a;
+    const CRotateAxisB b;
+    const double reference[3] = {0, 0, 1};
+    const double targets[][3] = {{0.3, -0.4, 0.866}, {-0.5, 0.2, 0.843}, {0.1, 0.6, 0.794}};
+    for (const auto& [letter, slant, partner, component] :
+         {std::tuple{34, std::array<double, 3>{10, 0, 0}, static_cast<const CRotateAxis*>(&a), 0},
+          std::tuple{34, std::array<double, 3>{0, 0, 25}, static_cast<const CRotateAxis*>(&a), 0},
+          std::tuple{33, std::array<double, 3>{0, 15, 0}, static_cast<const CRotateAxis*>(&b), 1},
+          std::tuple{33, std::array<double, 3>{5, 0, 20}, static_cast<const CRotateAxis*>(&b), 1}}) {
+        CRotateSlantAxis s(letter);
+        for (int i = 0; i < 3; ++i)
+            s.slantAngles[i] = slant[i];
+        s.slanted = 1;
+        s.ResetDirection();
+        for (const auto& t : targets) {
+            SCOPED_TRACE(std::to_string(letter) + " " + std::to_string(slant[0]) + " " + std::to_string(slant[1]) +
+                         " " + std::to_string(slant[2]) + " target " + std::to_string(t[0]));
+            double first = 0, second = 0, w[3];
+            ASSERT_TRUE(partner->letter == 33 ? s.TiltForPartnerA(&first, t) : s.TiltForPartnerB(&first, t));
+            ASSERT_TRUE(s.SecondSolution(&second, first, partner));
+            EXPECT_GT(std::fabs(std::remainder(second - first, 2 * kSolverPi)), 1e-3);
+            for (double angle : {first, second}) {
+                s.RotateVector(w, angle, reference);
+                EXPECT_NEAR(w[component], t[component], 1e-12) << angle;
+            }
+        }
+    }
 }
 
 TEST(RotaryAxisObjects, TurnAndTiltAngles) {

@@ -268,4 +268,29 @@ TEST_F(TableRoutinesTest, ThreeTablesTurnAboutOnePivot) {
         ExpectVec(Ask(request), {0, 0, 0});
 }
 
+// The orientation inverse (the stock cut's world-to-tool frame) undoes the orientation also when
+// several rotations stand turned: the three tables, and the C table with an engaged index head
+// (its B and C postures). Worked by hand for the tables at A = B = C = 90: B takes the tool axis
+// (0, 0, 1) to (-1, 0, 0), A leaves it and C takes it to (0, 1, 0); the inverse brings that back.
+TEST_F(TableRoutinesTest, OrientationInverseUndoesEveryTurnedAxis) {
+    LoadTable("TABLE_ABC", {0, 0, 0}, RotaryAxisCenters{});
+    AskAbc(KREQ_SET_AXES, 90, 90, 90);
+    const ChannelState& cs = CurrentChannelState();
+    ExpectVec(Apply(cs.headOrientation, {0, 0, 1}), {0, 1, 0}, 1e-12);
+    ExpectVec(Apply(cs.headOrientationInverse, {0, 1, 0}), {0, 0, 1}, 1e-12);
+    const struct {
+        const char* type;
+        int engaged;
+    } cases[] = {{"TABLE_ABC", 0}, {"TABLE_ABC", 1}, {"SPN_UINDEX", 0}, {"TABLE_C", 1}, {"SPN_INDEX_TBL_C", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + std::to_string(c.engaged));
+        ASSERT_EQ(LoadType(c.type), 0);
+        CurrentKinematicState().indexHeadState = c.engaged;
+        AskAbc(KREQ_SET_AXES, 25, 40, 70);
+        for (const Vec3& p : {Vec3{0.3, -0.5, 0.8}, Vec3{0, 0, 1}, Vec3{1, 0, 0}})
+            ExpectVec(Apply(cs.headOrientationInverse, Apply(cs.headOrientation, p)), p, 1e-12);
+        CurrentKinematicState().indexHeadState = 0;
+    }
+}
+
 } // namespace

@@ -145,6 +145,43 @@ TEST_F(TwoAxisHeadsTest, SlantedAxisSolvesThroughItsOwnFormulas) {
     EXPECT_EQ(CountMessage(-1020), before + 1);
 }
 
+// A slanted first axis whose partner tilts too (A with B, B with A) must bring the tool to the height
+// the partner cannot change; both of its solutions do, wherever the axes stand. The tool axis is
+// read in the work's frame, so heads and tables are checked alike.
+TEST_F(TwoAxisHeadsTest, SlantedFirstAxisWithATiltingPartner) {
+    const char* machines[] = {
+        "ROTATE_AXIS_ANGLE 5 0 0 0\nMULTIAXIS SPN_BonA\n",     "ROTATE_AXIS_ANGLE 5 10 0 0\nMULTIAXIS SPN_BonA\n",
+        "ROTATE_AXIS_ANGLE 4 0 0 0\nMULTIAXIS SPN_AonB\n",     "ROTATE_AXIS_ANGLE 4 0 0 20\nMULTIAXIS SPN_AonB\n",
+        "ROTATE_AXIS_ANGLE 4 0 0 0\nMULTIAXIS SPN_A_TBL_B\n",  "ROTATE_AXIS_ANGLE 5 0 0 0\nMULTIAXIS SPN_B_TBL_A\n",
+        "ROTATE_AXIS_ANGLE 5 0 0 0\nMULTIAXIS TABLE_AonB\n",   "ROTATE_AXIS_ANGLE 4 0 15 0\nMULTIAXIS TABLE_BonA\n",
+    };
+    const Vec3 directions[] = {{0.5, 0, 0.8}, {-0.5, 0, 0.8}, {0, 0.5, 0.8}, {0, -0.5, 0.8}, {0.3, -0.4, 0.8}};
+    for (const char* machine : machines) {
+        ASSERT_EQ(Load(FiveAxisMill(machine)), 0);
+        ASSERT_TRUE(SlantAxesPresent()) << machine;
+        int reached = 0;
+        for (const Vec3& d : directions) {
+            for (double present : {0.0, 20.0, -20.0}) {
+                SCOPED_TRACE(std::string(machine) + " " + std::to_string(d[0]) + "," + std::to_string(d[1]) +
+                             " from " + std::to_string(present));
+                CoordinateState& s = GetCoordinateState();
+                for (int i = 0; i < 3; ++i)
+                    s.RotaryAxisAngle[i] = s.RotaryProgramPosition[i] = present;
+                const Vec3 u = Unit(d);
+                const int before = CountMessage(-2088);
+                const Vec3 abc = AskVector(KREQ_VECTOR_ANGLES, u);
+                if (CountMessage(-2088) != before) continue;
+                ++reached;
+                AskAbc(KREQ_SET_AXES, abc[0], abc[1], abc[2]);
+                const Vec3 tool = AskVector(KREQ_HEAD_VECTOR, {0, 0, 1});
+                ExpectVec(ApplyRotation(CurrentKinematicState().transform, tool), u, 1e-9);
+            }
+        }
+        EXPECT_GE(reached, 12) << machine;
+    }
+    ResetCoordinateState();
+}
+
 // With a machine model checking the strokes, a direction on slanted axes gives the axes' resulting
 // positions (present position plus travel) rather than the angles brought into 0..360.
 bool HeadStrokeAtZero(int, RotaryStroke& stroke) {
