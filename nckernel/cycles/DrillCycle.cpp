@@ -137,7 +137,12 @@ void AccountAlongDrillAxis(int moveType, double length) {
 int PeckCount(double depth, double q) {
     if (!(q > 1e-10) || !std::isfinite(depth)) return 0;
     int n = BoundedPecks(depth / q);
-    if (n < kMaxPecks && std::fmod(depth, q) < 1e-10) --n;
+    if (n >= kMaxPecks) return n;
+    // A whole multiple has one retraction less. The rest is measured from the depth: a Q such as 0.8
+    // is stored a little above its decimal value, so the quotient of 4 / 0.8 rounds up to 5 while
+    // fmod leaves almost a whole Q.
+    while (n > 0 && depth - n * q < 1e-10)
+        --n;
     return n;
 }
 
