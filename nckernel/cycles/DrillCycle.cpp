@@ -230,8 +230,13 @@ void AccountDiminishingPecks() {
     // The pecks shrink by k; when the shrinking series cannot reach the depth they stop shrinking
     // at the g-th peck.
     int limit = -1;
-    if (k > 1e-10 && (2.0 * q + k) * (2.0 * q + k) - 8.0 * k * depth <= 0.0)
-        limit = std::max(0, BoundedPecks((2.0 * q + k) / (2.0 * k)) - 1);
+    if (k > 1e-10 && (2.0 * q + k) * (2.0 * q + k) - 8.0 * k * depth <= 0.0) {
+        // Whole steps of 2k in 2q + k; decimal values such as 1.2 / 0.4 give a quotient just short
+        // of the whole number.
+        int steps = BoundedPecks((2.0 * q + k) / (2.0 * k));
+        if (steps < kMaxPecks && (steps + 1) * (2.0 * k) <= 2.0 * q + k + 1e-10) ++steps;
+        limit = std::max(0, steps - 1);
+    }
     double reached = 0.0;
     double rapid = 0.0;
     int count = 0;
