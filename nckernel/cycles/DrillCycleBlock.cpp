@@ -58,19 +58,6 @@ bool HoleRotaryTarget(const DrillAxes& axes, int i, const double startRotary[3],
     return true;
 }
 
-// The positioning of a hole that turns rotary axes: one multi-axis record at point, the angles
-// becoming the programmed ones.
-void PutRotaryPositioning(const double point[3], const double target[3], const bool given[3]) {
-    double record[21] = {};
-    PutRotaryMoveRecord(record, point, target, given, 5, GetPathClassSettings().rapid, 12.0);
-    CoordinateState& cs = GetCoordinateState();
-    for (int k = 0; k < 3; ++k)
-        if (given[k]) cs.RotaryProgramPosition[k] = target[k];
-    // A fixture offset turns with the table to the axes' new angles.
-    if (cs.FixtureOffsetOn) RotateWorkOffsetByRotaryAxes(1, 0);
-    SetProgramPosition(point[0] - DrillOffset(0), point[1] - DrillOffset(1), point[2] - DrillOffset(2));
-}
-
 } // namespace
 
 DrillAxes DrillAxesOfPlane(int plane) {
@@ -230,6 +217,20 @@ void NextHolePosition(const DrillAxes& axes, int i, const double start[3], const
     }
 }
 
+bool PutRotaryHolePositioning(const DrillAxes& axes, int i, const double startRotary[3], const double point[3]) {
+    double target[3];
+    bool given[3];
+    if (!HoleRotaryTarget(axes, i, startRotary, target, given)) return false;
+    double record[21] = {};
+    PutRotaryMoveRecord(record, point, target, given, 5, GetPathClassSettings().rapid, 12.0);
+    CoordinateState& cs = GetCoordinateState();
+    for (int k = 0; k < 3; ++k)
+        if (given[k]) cs.RotaryProgramPosition[k] = target[k];
+    // A fixture offset turns with the table to the axes' new angles.
+    if (cs.FixtureOffsetOn) RotateWorkOffsetByRotaryAxes(1, 0);
+    return true;
+}
+
 void PutDrillRecord(const double point[3], int moveType, int pathClass) {
     PutPointRecord(point, moveType, pathClass);
     SetProgramPosition(point[0] - DrillOffset(0), point[1] - DrillOffset(1), point[2] - DrillOffset(2));
@@ -277,12 +278,10 @@ void DrillHoles(const DrillCycleRequest& request, const DrillAxes& axes, const D
         point[axes.first] += DrillOffset(axes.first);
         point[axes.second] += DrillOffset(axes.second);
         point[axes.drill] = current[axes.drill] + DrillOffset(axes.drill);
-        double rotary[3];
-        bool turned[3];
         // A block with rotary words reaches the hole by one multi-axis record; after a 45-degree
         // rapid the positioning rapids diagonally first, then along one axis.
-        if (HoleRotaryTarget(axes, i, startRotary, rotary, turned))
-            PutRotaryPositioning(point, rotary, turned);
+        if (PutRotaryHolePositioning(axes, i, startRotary, point))
+            SetProgramPosition(point[0] - DrillOffset(0), point[1] - DrillOffset(1), point[2] - DrillOffset(2));
         else if (request.positioningMoveType == 5 && GetMoveState().Rapid45Active != 0)
             EmitCycleAxisMove(5, axes.first, axes.second, current[axes.first] + DrillOffset(axes.first),
                               current[axes.second] + DrillOffset(axes.second), point);

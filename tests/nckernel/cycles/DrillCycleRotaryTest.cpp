@@ -33,6 +33,15 @@ void KeepRotaryDrillRecords(int kind, int motionKind, int pathClass) {
     ApplyMotionRecord(kind, motionKind, pathClass);
 }
 
+// The records the cycles wrote (hole markers and cycle moves) and the multi-axis positions.
+std::vector<RotaryDrillRecord> RotaryCycleRecords() {
+    const PathClassSettings& classes = GetPathClassSettings();
+    std::vector<RotaryDrillRecord> out;
+    for (const RotaryDrillRecord& r : RotaryDrillRecords())
+        if (r.pathClass == classes.cycle || r.pathClass == classes.reset || r.kind == 16) out.push_back(r);
+    return out;
+}
+
 class DrillCycleRotaryTest : public LatheKernelTest {
 protected:
     uint32_t Edition() const override { return 0x10; } // the C axis turns
@@ -45,21 +54,12 @@ protected:
         RotaryDrillRecords().clear();
         Run(program);
     }
-    // The records from the first one the cycles wrote (hole markers and cycle moves) or a
-    // multi-axis position in the rapid class.
-    static std::vector<RotaryDrillRecord> CycleRecords() {
-        const PathClassSettings& classes = GetPathClassSettings();
-        std::vector<RotaryDrillRecord> out;
-        for (const RotaryDrillRecord& r : RotaryDrillRecords())
-            if (r.pathClass == classes.cycle || r.pathClass == classes.reset || r.kind == 16) out.push_back(r);
-        return out;
-    }
 };
 
-// kind, move type, x, z, and for kind 16 the C travel.
+// kind, move type, x, y, z, and for kind 16 the C travel.
 struct WantRecord {
     int kind, type;
-    double x, z, c = 0;
+    double x, y, z, c = 0;
 };
 
 void ExpectRecords(const std::vector<RotaryDrillRecord>& got, const std::vector<WantRecord>& want) {
@@ -69,6 +69,7 @@ void ExpectRecords(const std::vector<RotaryDrillRecord>& got, const std::vector<
         EXPECT_EQ(got[i].kind, want[i].kind);
         EXPECT_EQ(got[i].type, want[i].type);
         EXPECT_NEAR(got[i].x, want[i].x, 1e-9);
+        EXPECT_NEAR(got[i].y, want[i].y, 1e-9);
         EXPECT_NEAR(got[i].z, want[i].z, 1e-9);
         if (want[i].kind == 16) {
             EXPECT_EQ(got[i].pathClass, GetPathClassSettings().rapid);
@@ -79,12 +80,12 @@ void ExpectRecords(const std::vector<RotaryDrillRecord>& got, const std::vector<
 
 // One face hole at X20 from Z5: R1 puts the R level at Z4, the bottom at Z-10, back to Z5.
 void AddFaceHole(std::vector<WantRecord>& w, double cTravel) {
-    w.push_back({16, 5, 20, 5, cTravel});
-    w.push_back({4, 31, 20, 5});
-    w.push_back({4, 5, 20, 4});
-    w.push_back({4, 3, 20, -10});
-    w.push_back({4, 5, 20, 4});
-    w.push_back({4, 5, 20, 5});
+    w.push_back({16, 5, 20, 0, 5, cTravel});
+    w.push_back({4, 31, 20, 0, 5});
+    w.push_back({4, 5, 20, 0, 4});
+    w.push_back({4, 3, 20, 0, -10});
+    w.push_back({4, 5, 20, 0, 4});
+    w.push_back({4, 5, 20, 0, 5});
 }
 
 // C90. turns the table by 90 before the first hole, the repeat block C180. by 90 more; the hole
@@ -95,7 +96,7 @@ TEST_F(DrillCycleRotaryTest, FaceHolesAtTheirCAngles) {
     AddFaceHole(want, 90.0);
     AddFaceHole(want, 90.0);
     // The positioning block's own move comes first.
-    std::vector<RotaryDrillRecord> got = CycleRecords();
+    std::vector<RotaryDrillRecord> got = RotaryCycleRecords();
     ASSERT_FALSE(got.empty());
     got.erase(got.begin());
     ExpectRecords(got, want);
@@ -107,7 +108,7 @@ TEST_F(DrillCycleRotaryTest, FaceHolesAtTheirCAngles) {
 // depth below the R level).
 TEST_F(DrillCycleRotaryTest, RepeatsStepAroundC) {
     RunDrill("G00 X20. Z5. C45.\nG283 X20. C0 H90. Z-10. R1. L4 F100\nG80\nM30\n");
-    std::vector<RotaryDrillRecord> got = CycleRecords();
+    std::vector<RotaryDrillRecord> got = RotaryCycleRecords();
     ASSERT_FALSE(got.empty());
     got.erase(got.begin());
     std::vector<WantRecord> want;
@@ -118,7 +119,7 @@ TEST_F(DrillCycleRotaryTest, RepeatsStepAroundC) {
     EXPECT_NEAR(GetCoordinateState().RotaryProgramPosition[2], 270.0, 1e-9);
 
     RunDrill("G00 X20. Z5. C10.\nG91 G283 C30. W-14. R1. L3 F100\nG90 G80\nM30\n");
-    got = CycleRecords();
+    got = RotaryCycleRecords();
     ASSERT_FALSE(got.empty());
     got.erase(got.begin());
     want.clear();
@@ -126,6 +127,66 @@ TEST_F(DrillCycleRotaryTest, RepeatsStepAroundC) {
         AddFaceHole(want, 30.0);
     ExpectRecords(got, want);
     EXPECT_NEAR(GetCoordinateState().RotaryProgramPosition[2], 100.0, 1e-9);
+}
+
+// A vertical mill with a rotary table C: the drilling cycles of a Fanuc-style control and those of
+// a SEICOS control position each hole by one multi-axis record when the block has C; the R level
+// return (G99) leaves the next hole's positioning at the R level.
+class DrillCycleRotaryMillTest : public NcKernelTest {
+protected:
+    void SetUp() override {
+        NcKernelTest::SetUp();
+        ASSERT_EQ(CreateWorkJigList(0), 0);
+        CoarseWork(0);
+    }
+    void TearDown() override {
+        FreeWorkJigList(0);
+        samplemill::TearDown();
+        NcKernelTest::TearDown();
+    }
+    // The machine file with a C axis and a rotary table added.
+    void LoadWithTable(const std::wstring& machineFile) {
+        std::string text = ReadBytes(machineFile);
+        const auto insertAfter = [&](const std::string& line, const std::string& added) {
+            const size_t at = text.find(line);
+            ASSERT_NE(at, std::string::npos) << line;
+            text.insert(text.find('\n', at) + 1, added);
+        };
+        insertAfter("MACRO", "MULTIAXIS TABLE_C\n");
+        insertAfter("Z_AXIS", "C_AXIS    C 4\n");
+        const size_t address = text.find("ADDRESS");
+        ASSERT_NE(address, std::string::npos);
+        text.insert(text.find('X', address), "C5.4");
+        ASSERT_EQ(samplemill::SetUp(0x10, WriteFile("rotary.mch", text)), 0);
+        SetMotionRecordConsumer(KeepRotaryDrillRecords);
+    }
+    void RunDrill(const std::string& program) {
+        RotaryDrillRecords().clear();
+        GetMoveTotals() = MoveTotals{};
+        LoadText(program);
+        ResetInterpreterRun();
+        for (int i = 0; i < 3; ++i)
+            MachinePosition()[i] = ProgramPosition()[i] = 0;
+        contexec();
+    }
+};
+
+TEST_F(DrillCycleRotaryMillTest, HolesAtTheirCAngles) {
+    for (const wchar_t* machine : {SIM_TEST_DATA_DIR L"/nckernel/cycles/drill_mill.mch",
+                                   SIM_TEST_DATA_DIR L"/nckernel/cycles/seicos_drill_mill.mch"}) {
+        SCOPED_TRACE(testing::Message() << machine);
+        LoadWithTable(machine);
+        RunDrill("G90 G00 X0 Y0 Z50. C0\nG99 G81 X10. Y10. C90. Z-5. R2. F100\nX20. C180.\nG80\nM30\n");
+        std::vector<RotaryDrillRecord> got = RotaryCycleRecords();
+        ASSERT_FALSE(got.empty());
+        got.erase(got.begin());
+        const std::vector<WantRecord> want = {
+            {16, 5, 10, 10, 50, 90}, {4, 29, 10, 10, 50}, {4, 5, 10, 10, 2}, {4, 3, 10, 10, -5}, {4, 5, 10, 10, 2},
+            {16, 5, 20, 10, 2, 90},  {4, 29, 20, 10, 2},  {4, 5, 20, 10, 2}, {4, 3, 20, 10, -5}, {4, 5, 20, 10, 2}};
+        ExpectRecords(got, want);
+        EXPECT_NEAR(GetCoordinateState().RotaryProgramPosition[2], 180.0, 1e-9);
+        samplemill::TearDown();
+    }
 }
 
 } // namespace
