@@ -5,9 +5,11 @@
 #include "nckernel/support/MacturnProgramKernel.h"
 
 #include "nckernel/cnc/OffsetTables.h"
+#include "nckernel/coords/ChannelState.h"
 #include "nckernel/cycles/OspHolePatterns.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/machinedef/MachineSettings.h"
+#include "nckernel/motion/MotionState.h"
 
 #include <array>
 #include <cmath>
@@ -32,6 +34,10 @@ void KeepPassMoves(int kind, int, int) {
 class OspMillingPassesTest : public MacturnProgramKernel {
 protected:
     void SetUp() override {
+        // A turning machine loaded by an earlier test leaves its plane and diameter words behind.
+        ResetCoordinateState();
+        ResetMotionState();
+        GetNcMachineSettings() = NcMachineSettings{};
         MacturnProgramKernel::SetUp();
         // Integers are whole millimetres; D1 holds the tool radius 2.
         GetNcMachineSettings().leastIncrement = 1.0;
