@@ -137,7 +137,12 @@ void AccountAlongDrillAxis(int moveType, double length) {
 int PeckCount(double depth, double q) {
     if (!(q > 1e-10) || !std::isfinite(depth)) return 0;
     int n = BoundedPecks(depth / q);
-    if (n < kMaxPecks && std::fmod(depth, q) < 1e-10) --n;
+    if (n >= kMaxPecks) return n;
+    // A whole multiple has one retraction less. The rest is measured from the depth: a Q such as 0.8
+    // is stored a little above its decimal value, so the quotient of 4 / 0.8 rounds up to 5 while
+    // fmod leaves almost a whole Q.
+    while (n > 0 && depth - n * q < 1e-10)
+        --n;
     return n;
 }
 
@@ -225,8 +230,13 @@ void AccountDiminishingPecks() {
     // The pecks shrink by k; when the shrinking series cannot reach the depth they stop shrinking
     // at the g-th peck.
     int limit = -1;
-    if (k > 1e-10 && (2.0 * q + k) * (2.0 * q + k) - 8.0 * k * depth <= 0.0)
-        limit = std::max(0, BoundedPecks((2.0 * q + k) / (2.0 * k)) - 1);
+    if (k > 1e-10 && (2.0 * q + k) * (2.0 * q + k) - 8.0 * k * depth <= 0.0) {
+        // Whole steps of 2k in 2q + k; decimal values such as 1.2 / 0.4 give a quotient just short
+        // of the whole number.
+        int steps = BoundedPecks((2.0 * q + k) / (2.0 * k));
+        if (steps < kMaxPecks && (steps + 1) * (2.0 * k) <= 2.0 * q + k + 1e-10) ++steps;
+        limit = std::max(0, steps - 1);
+    }
     double reached = 0.0;
     double rapid = 0.0;
     int count = 0;

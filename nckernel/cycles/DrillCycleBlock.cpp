@@ -1,6 +1,7 @@
 #include "nckernel/cycles/DrillCycleBlock.h"
 
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/dialects/FixtureOffsetTurn.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcTextBuffer.h"
@@ -10,6 +11,7 @@
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/motion/CycleHelpers.h"
 #include "nckernel/motion/MotionCommon.h"
+#include "nckernel/motion/LinearBlock.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/nctext/NcMessageList.h"
 
@@ -30,6 +32,30 @@ int CountOf(double value) {
     if (!std::isfinite(value) || value <= 0.0) return 0;
     if (value >= kMaxRepeats) return kMaxRepeats;
     return static_cast<int>(value + 1e-9);
+}
+
+// The rotary targets of hole i: the block's A, B and C (added to the current angles in incremental
+// mode); on a turning machine and in turning cycles H steps C by the repeats from the block's C (or
+// the angle at the block's start). False when the block turns no rotary axis.
+bool HoleRotaryTarget(const DrillAxes& axes, int i, const double startRotary[3], double target[3], bool given[3]) {
+    const NcWordSlot* words[3] = {MotionWord(L'A'), MotionWord(L'B'), MotionWord(L'C')};
+    const bool turning = axes.turning || GetNcMachineSettings().lathe != 0;
+    const NcWordSlot* step = turning ? MotionWord(L'H') : nullptr;
+    if (words[0] == nullptr && words[1] == nullptr && words[2] == nullptr && step == nullptr) return false;
+    const double* current = GetCoordinateState().RotaryProgramPosition;
+    for (int k = 0; k < 3; ++k) {
+        target[k] = current[k];
+        given[k] = words[k] != nullptr;
+        if (words[k] != nullptr) target[k] = Incremental() ? current[k] + words[k]->value : words[k]->value;
+    }
+    if (step != nullptr) {
+        const double base = words[2] == nullptr ? startRotary[2]
+                            : Incremental()     ? startRotary[2] + words[2]->value
+                                                : words[2]->value;
+        target[2] = base + i * step->value;
+        given[2] = true;
+    }
+    return true;
 }
 
 } // namespace
@@ -191,6 +217,20 @@ void NextHolePosition(const DrillAxes& axes, int i, const double start[3], const
     }
 }
 
+bool PutRotaryHolePositioning(const DrillAxes& axes, int i, const double startRotary[3], const double point[3]) {
+    double target[3];
+    bool given[3];
+    if (!HoleRotaryTarget(axes, i, startRotary, target, given)) return false;
+    double record[21] = {};
+    PutRotaryMoveRecord(record, point, target, given, 5, GetPathClassSettings().rapid, 12.0);
+    CoordinateState& cs = GetCoordinateState();
+    for (int k = 0; k < 3; ++k)
+        if (given[k]) cs.RotaryProgramPosition[k] = target[k];
+    // A fixture offset turns with the table to the axes' new angles.
+    if (cs.FixtureOffsetOn) RotateWorkOffsetByRotaryAxes(1, 0);
+    return true;
+}
+
 void PutDrillRecord(const double point[3], int moveType, int pathClass) {
     PutPointRecord(point, moveType, pathClass);
     SetProgramPosition(point[0] - DrillOffset(0), point[1] - DrillOffset(1), point[2] - DrillOffset(2));
@@ -229,6 +269,8 @@ void DrillHoles(const DrillCycleRequest& request, const DrillAxes& axes, const D
     const PathClassSettings& classes = GetPathClassSettings();
     const double start[3] = {ProgramPosition()[0], ProgramPosition()[1], ProgramPosition()[2]};
     double current[3] = {start[0], start[1], start[2]};
+    const double* rotaryAtStart = GetCoordinateState().RotaryProgramPosition;
+    const double startRotary[3] = {rotaryAtStart[0], rotaryAtStart[1], rotaryAtStart[2]};
     for (int i = 0; i < repeat.count; ++i) {
         double hole[3];
         NextHolePosition(axes, i, start, current, hole);
@@ -236,8 +278,11 @@ void DrillHoles(const DrillCycleRequest& request, const DrillAxes& axes, const D
         point[axes.first] += DrillOffset(axes.first);
         point[axes.second] += DrillOffset(axes.second);
         point[axes.drill] = current[axes.drill] + DrillOffset(axes.drill);
-        // After a 45-degree rapid the positioning rapids diagonally first, then along one axis.
-        if (request.positioningMoveType == 5 && GetMoveState().Rapid45Active != 0)
+        // A block with rotary words reaches the hole by one multi-axis record; after a 45-degree
+        // rapid the positioning rapids diagonally first, then along one axis.
+        if (PutRotaryHolePositioning(axes, i, startRotary, point))
+            SetProgramPosition(point[0] - DrillOffset(0), point[1] - DrillOffset(1), point[2] - DrillOffset(2));
+        else if (request.positioningMoveType == 5 && GetMoveState().Rapid45Active != 0)
             EmitCycleAxisMove(5, axes.first, axes.second, current[axes.first] + DrillOffset(axes.first),
                               current[axes.second] + DrillOffset(axes.second), point);
         else

@@ -44,6 +44,11 @@ double DrillOffset(int axis);
 // turning machine, the repeat steps U, V, W counted from the first hole's start.
 void NextHolePosition(const DrillAxes& axes, int i, const double start[3], const double current[3], double hole[3]);
 
+// Hole i of a block with rotary words (A, B, C; on a turning machine or in a turning cycle also H,
+// the C step of the repeats) is reached by one multi-axis record at point, the angles becoming the
+// programmed ones; false, with nothing emitted, when the block turns no rotary axis. startRotary:
+// the angles at the start of the block. The caller sets the program position.
+bool PutRotaryHolePositioning(const DrillAxes& axes, int i, const double startRotary[3], const double point[3]);
 // One cycle record 403 at point (offsets included) with the program position following it.
 void PutDrillRecord(const double point[3], int moveType, int pathClass);
 // Machine axis index of an address letter, -1 when the machine has none.

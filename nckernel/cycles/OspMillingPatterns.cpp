@@ -217,7 +217,9 @@ private:
 // A count of passes that fits the move budget; -1 when it does not.
 long Passes(double value) {
     if (!(value >= 0.0) || !(value < static_cast<double>(kMovesMax))) return -1;
-    return static_cast<long>(std::ceil(value));
+    // A width of whole step-overs in decimal values (8.4 over 2.8) gives a quotient just above the
+    // whole number: that is no further pass.
+    return static_cast<long>(std::ceil(value - 1e-9));
 }
 
 // The passes of the face and pocket patterns run along axis `along` (0 first, 1 second).

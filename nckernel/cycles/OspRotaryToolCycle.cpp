@@ -438,7 +438,14 @@ int CutOspSlots() {
     double n = std::trunc(depth / d);
     double step = 0.0;
     if (st.slotSteps == kOspSlotEqualSteps) {
-        if (std::fabs(n * d - depth) <= 1e-10) n = std::round(depth / d);
+        // The count of whole steps within the depth, a rest within 1e-10 counting as none: the
+        // quotient of decimal values such as 0.3 / 0.1 falls just short of the whole number.
+        if (n <= kMaxSegments) {
+            while ((n + 1.0) * d <= depth + 1e-10)
+                n += 1.0;
+            while (n > 0.0 && n * d > depth + 1e-10)
+                n -= 1.0;
+        }
         n += 1.0;
         step = total / n;
     } else {

@@ -67,8 +67,14 @@ public:
     }
     // Whole steps of c in q, or a count past the list when c cannot reach the end.
     static double Steps(double q, double c) {
-        if (c > 0.0) return std::floor(q / c);
-        return q >= kTol ? 1e300 : 0.0;
+        if (!(c > 0.0)) return q >= kTol ? 1e300 : 0.0;
+        // A budget of whole decimal steps (0.6 in steps of 0.2) gives a binary quotient just short
+        // of the whole number: a rest within 1e-10 of a step is one more step.
+        double n = std::floor(q / c);
+        if (n <= static_cast<double>(kMaxInfeeds))
+            while ((n + 1.0) * c <= q + 1e-10)
+                n += 1.0;
+        return n;
     }
 
     bool Build(Infeed infeed, Depth depth, double m, double l, double q, double c) {

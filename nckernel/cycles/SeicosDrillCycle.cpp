@@ -296,13 +296,19 @@ void ExpandSeicosDrillCycle(DrillCycleRequest r) {
     const PathClassSettings& classes = GetPathClassSettings();
     const bool incremental = Incremental();
     double current[3] = {ProgramPosition()[0], ProgramPosition()[1], ProgramPosition()[2]};
+    const double* rotaryAtStart = GetCoordinateState().RotaryProgramPosition;
+    const double startRotary[3] = {rotaryAtStart[0], rotaryAtStart[1], rotaryAtStart[2]};
     for (int i = 0; i < count; ++i) {
         double hole[3] = {current[0], current[1], current[2]};
         for (int axis : {axes.first, axes.second})
             if (const NcWordSlot* w = MotionWord(AxisLetter(axis)))
                 hole[axis] = incremental ? current[axis] + w->value : w->value;
         double point[3] = {hole[0], hole[1], hole[2]};
-        Put(point, r.positioningMoveType, classes.cycle);
+        // A block with rotary words reaches the hole by one multi-axis record.
+        if (PutRotaryHolePositioning(axes, i, startRotary, point))
+            SetProgramPosition(point[0], point[1], point[2]);
+        else
+            Put(point, r.positioningMoveType, classes.cycle);
         double finalLevel = point[axes.drill];
         if (!positionOnly) {
             Put(point, r.recordType, classes.reset);

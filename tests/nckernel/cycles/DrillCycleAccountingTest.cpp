@@ -50,6 +50,36 @@ TEST_F(DrillCycleAccountingTest, PeckTravelIsAddedToTheTotals) {
     }
 }
 
+// A depth that is a whole multiple of Q has one retraction less, also where the binary value of Q
+// makes the division round up to the whole number: 4 deep with Q 0.8 pecks 5 times (4 retractions),
+// 6.6 deep with Q 0.6 11 times, 1 deep with Q 0.1 10 times.
+TEST_F(DrillCycleAccountingTest, WholeMultipleOfADecimalPeckDepth) {
+    struct Case {
+        const char* cycle;
+        const char* depth;
+        double q;
+        int retractions;
+        double clearance; // d of the cycle
+        bool highSpeed;
+    };
+    const Case cases[] = {{"G83 Q0.8", "Z-2.", 0.8, 4, 1.0, false}, {"G83 Q800", "Z-2.", 0.8, 4, 1.0, false},
+                          {"G73 Q0.8", "Z-2.", 0.8, 4, 0.5, true},  {"G83 Q0.6", "Z-4.6", 0.6, 10, 1.0, false},
+                          {"G73 Q0.1", "Z1.", 0.1, 9, 0.5, true},   {"G83 Q2.5", "Z-8.", 2.5, 3, 1.0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.cycle << " " << c.depth);
+        const std::string block = std::string(c.depth) + " R2. F100\nG80\nM30\n";
+        Run("G90 G00 X0 Y0 Z50.\nG99 G81 X10. Y10. " + block);
+        const MoveTotals plain = GetMoveTotals();
+        Run("G90 G00 X0 Y0 Z50.\nG99 " + std::string(c.cycle) + " X10. Y10. " + block);
+        const MoveTotals& t = GetMoveTotals();
+        double rapid = 0.0;
+        for (int j = 1; j <= c.retractions; ++j)
+            rapid += c.highSpeed ? c.clearance : 2.0 * j * c.q - c.clearance;
+        EXPECT_NEAR(t.rapidLength - plain.rapidLength, rapid, 1e-9);
+        EXPECT_NEAR(t.cuttingLength - plain.cuttingLength, c.retractions * c.clearance, 1e-9);
+    }
+}
+
 // Each hole of a repeated block pecks: three holes 7 deep with Q 2.5 add 2 clearances of 1.0 each
 // to the feed; a block that only positions (L0 with the memorize setting) pecks nowhere.
 TEST_F(DrillCycleAccountingTest, PeckTravelPerDrilledHole) {

@@ -125,6 +125,25 @@ TEST_F(DrillCycleModesTest, DiminishingPecks) {
     }
 }
 
+// The pecks stop shrinking at the g-th peck whether or not the decimal values are exact in binary:
+// Q5. K2. over a depth of 20 and Q0.5 K0.2 over 2 both have (2q + k) / 2k = 3, so g = 2 and the
+// pecks are 5 3 1 1 ... (0.5 0.3 0.1 0.1 ...); thirteen retractions each, from 5, 8, 9, ..., 19.
+TEST_F(DrillCycleModesTest, DiminishingPecksOfDecimalValues) {
+    struct Case {
+        const char* words; // K and the bottom
+        const char* q;
+        double rapid;
+    };
+    for (const Case& c : {Case{"K2. Z-18.", "Q5.", 334.0}, Case{"K0.2 Z0.", "Q0.5", 33.4}}) {
+        SCOPED_TRACE(c.q);
+        const std::string block = std::string("G90 G00 X0 Y0 Z50.\nG98 G78 X10. Y10. R2. F100 ") + c.words;
+        Run(block + "\nG80\nM30\n");
+        const double rapid = GetMoveTotals().rapidLength;
+        Run(block + " " + c.q + "\nG80\nM30\n");
+        EXPECT_NEAR(GetMoveTotals().rapidLength - rapid, c.rapid, 1e-9);
+    }
+}
+
 // The stepped back boring feeds past the bottom by the shift Q, away from the R level, and returns
 // to the R level.
 TEST_F(DrillCycleModesTest, SteppedBackBoringShiftsPastTheBottom) {

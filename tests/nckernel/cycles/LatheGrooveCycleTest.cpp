@@ -4,6 +4,7 @@
 #include "LatheTestKernel.h"
 
 #include "nckernel/interp/LatheContourMoves.h"
+#include "toolform/qxltoollib.h"
 
 namespace {
 

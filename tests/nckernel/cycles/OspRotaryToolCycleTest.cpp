@@ -286,6 +286,28 @@ TEST_F(OspRotaryToolCycleTest, SlotPasses) {
     EXPECT_EQ(GetOspRotaryCycleState().slotWay, kOspSlotZigzag);
 }
 
+// Equal steps count a depth that is a whole multiple of D as equal to it even where the decimal
+// values leave a binary rest: 0.3 deep (R level Z4 to Z3.7) with D0.1 is four steps of 0.075, as
+// 6 deep with D2. is four steps of 1.5; 0.35 deep is four steps of 0.0875.
+TEST_F(OspRotaryToolCycleTest, EqualStepsOfDecimalDepths) {
+    const struct {
+        const char* words;
+        double bottom, step;
+        int steps;
+    } cases[] = {{"Z3.7 K1. D0.1", 3.7, 0.075, 4}, {"Z3.4 K1. D0.2", 3.4, 0.15, 4}, {"Z3.65 K1. D0.1", 3.65, 0.0875, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.words);
+        RunTool(std::string("G00 X50. Z5. C0\nG190 X10. ") + c.words + " M211 M214\nG180\nM30\n");
+        std::vector<double> depths; // where each pass feeds along the slot to its far end X5
+        for (const ToolRecord& r : After(1))
+            if (r.kind == 4 && r.type == 3 && std::fabs(r.x - 5.0) < 1e-9) depths.push_back(r.z);
+        ASSERT_EQ(depths.size(), static_cast<size_t>(c.steps + 2));
+        for (int i = 0; i <= c.steps; ++i)
+            EXPECT_NEAR(depths[i], 4.0 - i * c.step, 1e-9) << "pass " << i;
+        EXPECT_NEAR(depths.back(), c.bottom, 1e-9);
+    }
+}
+
 TEST_F(OspRotaryToolCycleTest, SlotRefusals) {
     for (const char* block : {"G190 X10. Z-2. K1. D0", "G190 X10. Z-2. K-1. D2.", "G190 X10. Z-2. K1. D2. W-1.",
                               "G190 X10. Z-100. K1. D0.0001"}) {

@@ -60,6 +60,26 @@ TEST_F(OspThreadCycleTest, InfeedPositions) {
     }
 }
 
+// A budget of exactly three steps in decimal values (H1.2, D0.4: 0.6 in steps of 0.2, whose binary
+// quotient falls just short of 3) plans three whole steps: the zigzag of constant depth ends at the
+// root without a halving step, the zigzag with the halving end splits the last whole step.
+TEST_F(OspThreadCycleTest, BudgetOfWholeDecimalSteps) {
+    const struct {
+        const char* block;
+        std::vector<double> want;
+    } cases[] = {
+        {"G71 X40. Z-30. D0.4 H1.2 M74 M33", {20.4, 20.2, 20.0}},
+        {"G71 X40. Z-30. D0.4 H1.2 M73 M33", {20.4, 20.3, 20.2, 20.125, 20.05, 20.025, 20.0}},
+        {"G71 X40. Z-30. D0.4 H1.2 M74", {20.4, 20.2, 20.0}},
+        {"G71 X40. Z-30. D0.4 H1.2", {20.4, 20.2, 20.1, 20.05, 20.025, 20.0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.block);
+        Run(std::string("G00 X50. Z5.\n") + c.block + "\nM30\n");
+        ExpectValues(OspPlunges(0), c.want);
+    }
+}
+
 // Option word 1 "3" chooses the area mode from the areas: with H2. U0.2 the allowance's ring
 // 1 - 0.9^2 = 0.19 lies below the step's square 0.2025 (D0.9), so the zigzag runs the square-root
 // steps (mode 751); the budget 0.9 from the crest 21 to 20.1, then the finishing pass at the root.
