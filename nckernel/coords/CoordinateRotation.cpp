@@ -383,6 +383,10 @@ int SetCoordinateRotation(int channel) {
     double* p = ProgramPosition();
     if (k.rotationSpatial) {
         TransformPoint4(k.tiltStepInverse, p, p);
+    } else if (channel == CurrentChannel()) {
+        // The plane rotation acts after scaling and mirror image: only the whole program transform
+        // gives the position the tool stands at, so it is read back from the machine position.
+        UpdateWorkPosition();
     } else {
         double inverse[16];
         InvertMatrix4(inverse, k.rotationMatrix);

@@ -514,4 +514,34 @@ TEST_F(MillProgramTest, MirroredArcTurnsTheOtherWay) {
     EXPECT_GT((a[0] + 5) * (b[1]) - (a[1]) * (b[0] + 5), 0.0);
 }
 
+// G68 under scaling or mirror image leaves the tool where it is: a one-axis move after it keeps the
+// other axis where the tool stands in the turned, scaled or mirrored frame. From the table point
+// (10, 0): under P2 about (10, 0) and 90 degrees about the origin the tool stands at program (5, -5),
+// so Y-10 runs to (5, -10), which is table (20, 0); under the mirror about x = 5 the tool stands at
+// program (10, -10), so Y-10 does not move it.
+TEST_F(MillProgramTest, RotationUnderScalingOrMirrorKeepsTheToolWhereItStands) {
+    const struct {
+        const char* block;
+        std::vector<double> program;
+        std::vector<double> end;
+    } cases[] = {
+        {"G51 X10. Y0 P2.", {5, -5, 0}, {20, 0, 0}},
+        {"G51.1 X5.", {10, -10, 0}, {10, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.block);
+        ResetCoordinateState();
+        g_records.clear();
+        const auto ends = RunWithReplay(this, [&] {
+            RunFromMachineZero((std::string("G90 G00 X10. Y0 Z0\n") + c.block + "\nG68 X0 Y0 R90.\nG01 Y-10. F100\nM30\n").c_str());
+        });
+        const std::vector<Snapshot> positions = Of(4703);
+        ASSERT_FALSE(positions.empty());
+        const std::vector<double>& after = positions.back().values;
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(after[k], c.program[k], 1e-9) << k;
+        ExpectMoveEnds(ends, {{10, 0, 0}, c.end});
+    }
+}
+
 } // namespace
