@@ -181,8 +181,6 @@ int OnCmd_MIRROR_ON(NcAddressGroup*, NcCommandDef* def) {
 
 int OnCmd_MIRROR_CANCEL(NcAddressGroup*, NcCommandDef* def) {
     if (RunMode() == 1204) return -1;
-    double before[16];
-    CopyMatrix4(before, CurrentChannelState().mirrorMatrix);
     CoordinateState& s = GetCoordinateState();
     if (FirstOptionEquals(def, L"XYZCANCEL")) {
         for (int i = 0; i < 3; ++i)
@@ -193,9 +191,10 @@ int OnCmd_MIRROR_CANCEL(NcAddressGroup*, NcCommandDef* def) {
         for (int i = 0; i < 3; ++i)
             if (HasWord(kAxisLetters[i])) CancelAxis(i);
     }
-    // The position stays where the mirror put it: it is re-expressed without the cancelled mirror.
-    double* p = ProgramPosition();
-    TransformPoint4(before, p, p);
+    // The position stays where the mirror put it: it is read back from the machine through the whole
+    // program transform, since scaling acts before the mirror and the axes not cancelled stay mirrored.
+    UpdateWorkPosition();
+    const double* p = ProgramPosition();
     const double position[3] = {p[0], p[1], p[2]};
     PutMotionRecord(4703, position, 0, 0);
     ModalMotionSuppressed() = 1;

@@ -544,4 +544,32 @@ TEST_F(MillProgramTest, RotationUnderScalingOrMirrorKeepsTheToolWhereItStands) {
     }
 }
 
+// G50.1 leaves the tool where the mirror put it, also when another axis stays mirrored or scaling
+// acts before the mirror: a one-axis move after it keeps the other axis still at the table.
+TEST_F(MillProgramTest, MirrorCancelKeepsTheToolWhereItStands) {
+    const struct {
+        const char* blocks;
+        std::vector<double> program;
+        std::vector<std::vector<double>> ends;
+    } cases[] = {
+        // X and Y about 10: (15, 5) lands on (5, 15); Y stays mirrored, so the tool is at program (5, 5).
+        {"G51.1 X10. Y10.\nG01 X15. Y5. F100\nG50.1 X0\nG01 X20.", {5, 5, 0}, {{0, 0, 0}, {5, 15, 0}, {20, 15, 0}}},
+        // P2 about the origin, then X about 10: (15, 5) lands on (-10, 10), which is program (-5, 5) unmirrored.
+        {"G51 X0 Y0 P2.\nG51.1 X10.\nG01 X15. Y5. F100\nG50.1 X0\nG01 Y10.", {-5, 5, 0}, {{0, 0, 0}, {-10, 10, 0}, {-10, 20, 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.blocks);
+        ResetCoordinateState();
+        g_records.clear();
+        const auto ends = RunWithReplay(this, [&] {
+            RunFromMachineZero((std::string("G90 G00 X0 Y0 Z0\n") + c.blocks + "\nM30\n").c_str());
+        });
+        const std::vector<Snapshot> positions = Of(4703);
+        ASSERT_FALSE(positions.empty());
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(positions.back().values[k], c.program[k], 1e-9) << k;
+        ExpectMoveEnds(ends, c.ends);
+    }
+}
+
 } // namespace
