@@ -151,6 +151,9 @@ int OnCmd_SCALE_CANCEL(NcAddressGroup*, NcCommandDef*) {
     GetCoordinateState().ScaleFactor = 1.0;
     const double v[6] = {-1, 0, 0, 0, 0, 0};
     PutMotionRecord(4206, v, 0, 0);
+    // The tool stays where the scaling put it: the program position is read back unscaled, or an
+    // axis left out of the next move would run to its unscaled value.
+    UpdateWorkPosition();
     ModalMotionSuppressed() = 1;
     return 0;
 }

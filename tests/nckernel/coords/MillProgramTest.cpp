@@ -572,4 +572,26 @@ TEST_F(MillProgramTest, MirrorCancelKeepsTheToolWhereItStands) {
     }
 }
 
+// G50 leaves the tool where the scaling put it: (10, 5) under P2 about the origin is the table point
+// (20, 10), and a Y move after the cancel, absolute or incremental, keeps X at 20.
+TEST_F(MillProgramTest, ScaleCancelKeepsTheToolWhereItStands) {
+    const struct {
+        const char* block;
+        std::vector<double> end;
+    } cases[] = {
+        {"G01 Y20.", {20, 20, 0}},
+        {"G91 G01 Y5.", {20, 15, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.block);
+        ResetCoordinateState();
+        g_records.clear();
+        const auto ends = RunWithReplay(this, [&] {
+            RunFromMachineZero((std::string("G90 G00 X0 Y0 Z0\nG51 X0 Y0 P2.\nG01 X10. Y5. F100\nG50\n") + c.block +
+                                "\nM30\n").c_str());
+        });
+        ExpectMoveEnds(ends, {{0, 0, 0}, {20, 10, 0}, c.end});
+    }
+}
+
 } // namespace
