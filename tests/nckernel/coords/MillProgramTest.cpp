@@ -287,6 +287,7 @@ TEST_F(MillProgramTest, CoordinateAlarmsQuoteTheirOwnBlock) {
 // Records carried out as the kernel does (so that rotation records build their frame), with the
 // tool tip point (before the work offsets) at which each straight move ends.
 std::vector<std::vector<double>> g_rotatedMoveEnds;
+std::vector<std::vector<double>> g_machineMoveEnds; // the same ends with the work offsets
 void ReplayRotatedMillRecord(int kind, int motionKind, int pathClass) {
     const MotionBuffer& b = GetMotionBuffer();
     const double* v = b.values.data() + b.read;
@@ -294,9 +295,10 @@ void ReplayRotatedMillRecord(int kind, int motionKind, int pathClass) {
     g_records.push_back({kind * 100 + count, std::vector<double>(v, v + count)});
     ApplyMotionRecord(kind, motionKind, pathClass);
     if (kind != 4) return;
-    double tip[3];
-    ProgramToMachinePosition(v[0], v[1], v[2], nullptr, tip, nullptr);
+    double tip[3], machine[3];
+    ProgramToMachinePosition(v[0], v[1], v[2], machine, tip, nullptr);
     g_rotatedMoveEnds.push_back({tip[0], tip[1], tip[2]});
+    g_machineMoveEnds.push_back({machine[0], machine[1], machine[2]});
 }
 
 // G68 about (10, 10) by 30 degrees: the square's corners come out turned about the centre, an
@@ -334,6 +336,7 @@ std::vector<std::vector<double>> RunWithReplay(MillProgramTest* /*unused*/, cons
     SetMotionRecordInterceptor(nullptr);
     SetMotionRecordConsumer(ReplayRotatedMillRecord);
     g_rotatedMoveEnds.clear();
+    g_machineMoveEnds.clear();
     run();
     SetMotionRecordConsumer(nullptr);
     return g_rotatedMoveEnds;
@@ -591,6 +594,27 @@ TEST_F(MillProgramTest, ScaleCancelKeepsTheToolWhereItStands) {
                                 "\nM30\n").c_str());
         });
         ExpectMoveEnds(ends, {{0, 0, 0}, {20, 10, 0}, c.end});
+    }
+}
+
+// G52 under G68 or G51 does not move the machine: the incremental X1 after them runs from the
+// machine point (111, 52, -197) of the table point (10, 0) along the turned or scaled X axis.
+TEST_F(MillProgramTest, LocalOffsetAndOriginSettingUnderRotationOrScalingKeepTheMachineStill) {
+    const struct {
+        const char* blocks;
+        std::vector<double> end;
+    } cases[] = {
+        {"G68 X0 Y0 R90.\nG52 X5.", {111, 53, -197}},
+        {"G51 X0 Y0 P2.\nG52 X5. Y3.", {113, 52, -197}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.blocks);
+        ResetCoordinateState();
+        g_records.clear();
+        RunWithReplay(this, [&] {
+            RunFromMachineZero((std::string("G90 G00 X10. Y0 Z0\n") + c.blocks + "\nG91 G01 X1. F100\nM30\n").c_str());
+        });
+        ExpectMoveEnds(g_machineMoveEnds, {{111, 52, -197}, c.end});
     }
 }
 
