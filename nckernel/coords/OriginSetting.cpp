@@ -3,6 +3,7 @@
 #include "nckernel/coords/BreakMarks.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/CoordWords.h"
+#include "nckernel/coords/TransformChain.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcInterpState.h"
@@ -91,8 +92,9 @@ int OnCmd_SET_ORIGIN(NcAddressGroup*, NcCommandDef* def) {
 
     // An axis without a word keeps its local offset and compensation in force, so it folds nothing
     // into the shift either: its machine position must not move.
-    double next[3], folded[3] = {}, foldedComp[3] = {}, frameBefore[3];
+    double next[3], folded[3] = {}, foldedComp[3] = {}, frameBefore[3], machineBefore[3];
     double* p = ProgramPosition();
+    ProgramToMachinePosition(p[0], p[1], p[2], machineBefore, nullptr, nullptr);
     for (int i = 0; i < 3; ++i)
         frameBefore[i] = s.OriginShift[i] + s.WorkOffset[i] + s.LocalOffset[i];
     for (int i = 0; i < 3; ++i) {
@@ -126,6 +128,26 @@ int OnCmd_SET_ORIGIN(NcAddressGroup*, NcCommandDef* def) {
     } else {
         for (int i = 0; i < 3; ++i)
             s.OriginShift[i] += foldedComp[i] + p[i] - next[i] + folded[i];
+    }
+    // The shift adds in machine axes, after scaling, mirror image and rotation: under those the
+    // program-axis difference alone would move the machine, so the shift takes up what is left.
+    if (!s.MachineCoordinateFlag) {
+        double after[3];
+        ProgramToMachinePosition(next[0], next[1], next[2], after, nullptr, nullptr);
+        const int index = std::isfinite(WorkIndex()) ? static_cast<int>(WorkIndex()) : -1;
+        const bool intoWork = osp && index > 0 && index < kWorkCoordCount;
+        bool moves = false;
+        for (int i = 0; i < 3; ++i)
+            moves = moves || std::fabs(machineBefore[i] - after[i]) > 1e-9;
+        for (int i = 0; moves && (intoWork || !osp) && i < 3; ++i) {
+            const double d = machineBefore[i] - after[i];
+            if (intoWork) {
+                s.WorkOffset[i] += d;
+                WorkCoordinateTable()[index].offset[i] += d;
+            } else {
+                s.OriginShift[i] += d;
+            }
+        }
     }
     // The intermediate point is a program point: it follows the frame by the change just made, so
     // that it keeps its place on the machine.

@@ -597,7 +597,7 @@ TEST_F(MillProgramTest, ScaleCancelKeepsTheToolWhereItStands) {
     }
 }
 
-// G52 under G68 or G51 does not move the machine: the incremental X1 after them runs from the
+// G52 and G92 under G68 or G51 do not move the machine: the incremental X1 after them runs from the
 // machine point (111, 52, -197) of the table point (10, 0) along the turned or scaled X axis.
 TEST_F(MillProgramTest, LocalOffsetAndOriginSettingUnderRotationOrScalingKeepTheMachineStill) {
     const struct {
@@ -605,7 +605,9 @@ TEST_F(MillProgramTest, LocalOffsetAndOriginSettingUnderRotationOrScalingKeepThe
         std::vector<double> end;
     } cases[] = {
         {"G68 X0 Y0 R90.\nG52 X5.", {111, 53, -197}},
+        {"G68 X0 Y0 R90.\nG92 X0 Y0", {111, 53, -197}},
         {"G51 X0 Y0 P2.\nG52 X5. Y3.", {113, 52, -197}},
+        {"G51 X0 Y0 P2.\nG92 X0 Y0", {113, 52, -197}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.blocks);
