@@ -228,6 +228,9 @@ int OnCmd_MIRROR_ONOFF(NcAddressGroup* group, NcCommandDef* def) {
             if (std::fabs(w - 1.0) <= 1e-10 || std::fabs(w - increment) <= 1e-10)
                 MirrorAxisOn(i, origin ? 0.0 : ProgramPosition()[i]);
         }
+        // The tool stays where it is: about any plane but its own position the mirrored program
+        // position differs, and an axis left out of the next move would jump to the mirror image.
+        UpdateWorkPosition();
     }
     ModalMotionSuppressed() = 1;
     return 0;

@@ -620,4 +620,14 @@ TEST_F(MillProgramTest, LocalOffsetAndOriginSettingUnderRotationOrScalingKeepThe
     }
 }
 
+// The on/off mirror about the origin leaves the tool where it is: from the table point (10, 0) the
+// mirrored tool stands at program X -10, and a Y move after it keeps X at 10 on the table; an X move
+// then lands mirrored.
+TEST_F(MillProgramTest, MirrorAboutTheOriginKeepsTheToolWhereItStands) {
+    const auto ends = RunWithReplay(this, [this] {
+        RunFromMachineZero("G90 G00 X10. Y0 Z0\nG51.4 X1.\nG01 Y5. F100\nX20.\nM30\n");
+    });
+    ExpectMoveEnds(ends, {{10, 0, 0}, {10, 5, 0}, {-20, 5, 0}});
+}
+
 } // namespace
