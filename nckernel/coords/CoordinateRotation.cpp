@@ -349,14 +349,14 @@ int OnCmd_ROTIJK_ON(NcAddressGroup*, NcCommandDef* def) {
                           static_cast<double>(ActivePlane()),
                           1.0,
                           4410.0};
+    // Taken before the record: building the frame clears it.
+    const bool oneShot = s.extraTransformPending != 0;
     PutMotionRecord(4410, v, 0, 0);
     ModalMotionSuppressed() = 1;
-    if (osp && !s.extraTransformPending) {
-        double inverse[16];
-        double* p = ProgramPosition();
-        InvertMatrix4(inverse, CurrentChannelState().rotationMatrix);
-        TransformPoint4(inverse, p, p);
-    }
+    // The tool stays where it is. The frame replaces the one in force and may sit behind scaling or
+    // mirror image, so the position is read back from the machine rather than turned by the new
+    // frame alone.
+    if (!oneShot) UpdateWorkPosition();
     return 0;
 }
 
