@@ -46,8 +46,8 @@ void RememberLookaheadIndex(int index) {
     s.LookaheadWorkIndexes[index / 64] |= uint64_t{1} << (index % 64);
 }
 
-// Program position from the unchanged machine position through the offsets and the inverse
-// program transform; the kinematic matrix is not inverted here.
+// Program position from the unchanged machine position through the offsets, the inverse kinematic
+// matrix and the inverse program transform, as the chain maps it back.
 void ReexpressProgramPosition() {
     CoordinateState& s = GetCoordinateState();
     const ChannelState& k = CurrentChannelState();
@@ -57,9 +57,13 @@ void ReexpressProgramPosition() {
     }
     const double* m = MachinePosition();
     const double* t = k.toolLengthVector;
-    double d[3], u[3];
+    double d[3], u[3], kinematicInverse[16];
     for (int i = 0; i < 3; ++i)
         d[i] = m[i] - s.WorkOffset[i] - s.OriginShift[i] - s.LocalOffset[i] - t[i];
+    // A table turned by the kinematics turns the program frame with it: without its inverse the
+    // next move would run from a point the tool does not stand at.
+    InvertMatrix4(kinematicInverse, k.kinematicMatrix);
+    TransformPoint4(kinematicInverse, d, d);
     TransformPoint4(k.programTransformInverse, d, u);
     for (int i = 0; i < 3; ++i) {
         ToolTipPosition()[i] = u[i] + t[i];

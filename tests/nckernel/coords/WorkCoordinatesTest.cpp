@@ -1,3 +1,5 @@
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/KernelMatrix.h"
 #include "nckernel/coords/OriginSetting.h"
 #include "nckernel/coords/PickServices.h"
 #include "nckernel/coords/TransformChain.h"
@@ -118,6 +120,21 @@ TEST_F(WorkTest, SwitchingSystemsMovesOnlyTheProgramPosition) {
     s.DiameterProgramming = 1;
     Select(55);
     ExpectWorkNear(s.WorkOffset, {11, 2, 3});
+}
+
+// With a table turned by the kinematics (the chain's kinematic matrix, here 90 degrees about Z)
+// switching systems keeps the machine still, and the program position is the one the chain maps back
+// onto it: a Z move after the switch moves Z only.
+TEST_F(WorkTest, SwitchingSystemsUnderTheKinematicMatrixKeepsTheToolWhereItStands) {
+    RotationZMatrix4(CurrentChannelState().kinematicMatrix, -std::acos(-1.0) / 2);
+    Select(54);
+    Rapid(10, 0, 0);
+    ExpectWorkNear(MachinePosition(), {101, 62, -197});
+    Select(55);
+    ExpectWorkNear(MachinePosition(), {101, 62, -197});
+    ExpectWorkNear(ProgramPosition(), {60, -200, -50});
+    Rapid(ProgramPosition()[0], ProgramPosition()[1], -40);
+    ExpectWorkNear(MachinePosition(), {101, 62, -187});
 }
 
 TEST_F(WorkTest, MachineCoordinatesForOneBlock) {
