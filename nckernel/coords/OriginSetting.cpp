@@ -30,6 +30,22 @@ int SelectMode(NcAddressGroup* group, NcCommandDef* def, int mode) {
     return 0;
 }
 
+// The shift adds in machine axes, after scaling, mirror image, rotation and the kinematic matrix:
+// under those the program-axis difference alone would move the machine, so the shift (into) takes
+// up what is left between the machine point before and the one of the new program position.
+void TakeUpMachineMove(const double* machineBefore, const double* next, double* into, double* alsoInto = nullptr) {
+    double after[3];
+    ProgramToMachinePosition(next[0], next[1], next[2], after, nullptr, nullptr);
+    bool moves = false;
+    for (int i = 0; i < 3; ++i)
+        moves = moves || std::fabs(machineBefore[i] - after[i]) > 1e-9;
+    if (!moves) return;
+    for (int i = 0; i < 3; ++i) {
+        into[i] += machineBefore[i] - after[i];
+        if (alsoInto) alsoInto[i] += machineBefore[i] - after[i];
+    }
+}
+
 // True when a G word of the block has the value 53.
 bool BlockHasG53() {
     for (const NcWordSlot* w = BlockWord(L'G'); w; w = w->next)
@@ -63,11 +79,13 @@ int OnCmd_SET_COORDINATE(NcAddressGroup*, NcCommandDef*) {
     if (!WordsUsable(L"XYZ")) return 0;
     CoordinateState& s = GetCoordinateState();
     double* p = ProgramPosition();
-    double next[3];
+    double next[3], machineBefore[3];
+    ProgramToMachinePosition(p[0], p[1], p[2], machineBefore, nullptr, nullptr);
     for (int i = 0; i < 3; ++i) {
         next[i] = HasWord(L"XYZ"[i]) ? WordValue(L"XYZ"[i]) : p[i];
         s.OriginShift[i] += p[i] - next[i];
     }
+    TakeUpMachineMove(machineBefore, next, s.OriginShift);
     WritePositionRecord(0);
     for (int i = 0; i < 3; ++i)
         p[i] = next[i];
@@ -129,25 +147,12 @@ int OnCmd_SET_ORIGIN(NcAddressGroup*, NcCommandDef* def) {
         for (int i = 0; i < 3; ++i)
             s.OriginShift[i] += foldedComp[i] + p[i] - next[i] + folded[i];
     }
-    // The shift adds in machine axes, after scaling, mirror image and rotation: under those the
-    // program-axis difference alone would move the machine, so the shift takes up what is left.
     if (!s.MachineCoordinateFlag) {
-        double after[3];
-        ProgramToMachinePosition(next[0], next[1], next[2], after, nullptr, nullptr);
         const int index = std::isfinite(WorkIndex()) ? static_cast<int>(WorkIndex()) : -1;
-        const bool intoWork = osp && index > 0 && index < kWorkCoordCount;
-        bool moves = false;
-        for (int i = 0; i < 3; ++i)
-            moves = moves || std::fabs(machineBefore[i] - after[i]) > 1e-9;
-        for (int i = 0; moves && (intoWork || !osp) && i < 3; ++i) {
-            const double d = machineBefore[i] - after[i];
-            if (intoWork) {
-                s.WorkOffset[i] += d;
-                WorkCoordinateTable()[index].offset[i] += d;
-            } else {
-                s.OriginShift[i] += d;
-            }
-        }
+        if (!osp)
+            TakeUpMachineMove(machineBefore, next, s.OriginShift);
+        else if (index > 0 && index < kWorkCoordCount)
+            TakeUpMachineMove(machineBefore, next, s.WorkOffset, WorkCoordinateTable()[index].offset);
     }
     // The intermediate point is a program point: it follows the frame by the change just made, so
     // that it keeps its place on the machine.

@@ -385,6 +385,25 @@ TEST_F(WorkTest, SetCoordinateShiftsWithoutMoving) {
     ExpectWorkNear(s.OriginShift, {5, 0, 0});
 }
 
+// Both origin settings under a table turned by the kinematics (90 degrees about Z) keep the machine
+// still: the shift is taken in machine axes, so a Z move after them moves Z only.
+TEST_F(WorkTest, OriginSettingUnderTheKinematicMatrixKeepsTheMachineStill) {
+    for (const bool plain : {true, false}) {
+        SCOPED_TRACE(plain);
+        SetUp();
+        RotationZMatrix4(CurrentChannelState().kinematicMatrix, -std::acos(-1.0) / 2);
+        Select(54);
+        Rapid(10, 0, 0);
+        ExpectWorkNear(MachinePosition(), {101, 62, -197});
+        Block({{L'X', 0}, {L'Y', 0}});
+        NcCommandDef g92 = Def(92);
+        ASSERT_EQ(plain ? OnCmd_SET_COORDINATE(nullptr, nullptr) : OnCmd_SET_ORIGIN(nullptr, &g92), 0);
+        ExpectWorkNear(ProgramPosition(), {0, 0, 0});
+        Rapid(0, 0, 5);
+        ExpectWorkNear(MachinePosition(), {101, 62, -192});
+    }
+}
+
 TEST_F(WorkTest, SetOriginFoldsPresentAxesOnly) {
     CoordinateState& s = GetCoordinateState();
     s.LocalOffset[0] = 7;
