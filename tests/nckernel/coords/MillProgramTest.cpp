@@ -630,4 +630,31 @@ TEST_F(MillProgramTest, MirrorAboutTheOriginKeepsTheToolWhereItStands) {
     ExpectMoveEnds(ends, {{10, 0, 0}, {10, 5, 0}, {-20, 5, 0}});
 }
 
+// Scaling, mirror image and rotation together, in the chain's order (scaling first, then the mirror,
+// then the rotation): P2 about (10, 0), Y mirrored about y = 5, 90 degrees about the origin. The
+// program G02 quarter from (20, 0) to (10, -10) about (10, 0) comes out at the table from (-10, 30)
+// to (-30, 10) about (-10, 10), radius 20, and counter-clockwise: the mirror turns it round.
+TEST_F(MillProgramTest, ArcUnderScalingMirrorAndRotationTogether) {
+    g_mirroredArcPoints.clear();
+    SetCuttingDispatch(CaptureMirroredArcPoint);
+    const auto ends = RunWithReplay(this, [this] {
+        RunFromMachineZero("G90 G00 X0 Y0 Z0\nG51 X10. Y0 P2.\nG51.1 Y5.\nG68 X0 Y0 R90.\nG01 X20. Y0 F100\n"
+                           "G02 X10. Y-10. I-10. J0\nM30\n");
+    });
+    SetCuttingDispatch(nullptr);
+    ASSERT_FALSE(ends.empty());
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(ends.back()[k], (std::vector<double>{-10, 30, 0})[k], 1e-9) << k;
+    ASSERT_GE(g_mirroredArcPoints.size(), 3u);
+    double px = 0, py = 20; // the start about the centre
+    for (const auto& q : g_mirroredArcPoints) {
+        const double qx = q[0] + 10, qy = q[1] - 10;
+        EXPECT_NEAR(std::hypot(qx, qy), 20, 1e-6) << q[0] << " " << q[1];
+        EXPECT_GT(px * qy - py * qx, 0.0) << "counter-clockwise at " << q[0] << " " << q[1];
+        px = qx, py = qy;
+    }
+    EXPECT_NEAR(g_mirroredArcPoints.back()[0], -30, 1e-9);
+    EXPECT_NEAR(g_mirroredArcPoints.back()[1], 10, 1e-9);
+}
+
 } // namespace
