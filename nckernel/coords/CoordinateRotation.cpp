@@ -86,13 +86,14 @@ void PlaneRotation(const NcCommandDef* def, double* v) {
     ChannelState& k = CurrentChannelState();
     double* p = ProgramPosition();
     double centre[3] = {p[0], p[1], p[2]};
-    if (k.rotationActive) {
+    if (k.rotationActive && k.rotationSpatial) {
         TransformPoint4(k.rotationMatrix, centre, centre);
-        // A plane rotation replacing one in force: the position is re-expressed from the work frame,
-        // so the machine stays where it is.
-        if (!k.rotationSpatial)
-            for (int i = 0; i < 3; ++i)
-                p[i] = centre[i];
+    } else {
+        // The position as the plane rotation sees it, so that without centre words it turns about
+        // the tool: after scaling and mirror image, and out of a plane rotation it replaces (the
+        // machine stays; the position is read back once the new frame is built).
+        TransformPoint4(k.programTransform, centre, centre);
+        if (MirrorInWork() == 1) TransformPoint4(k.mirrorMatrix, centre, centre); // the mirror acts last
     }
     const wchar_t* words = PlaneCentreWords(ActivePlane());
     for (int i = 0; i < 2; ++i)

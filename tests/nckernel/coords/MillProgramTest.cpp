@@ -657,4 +657,28 @@ TEST_F(MillProgramTest, ArcUnderScalingMirrorAndRotationTogether) {
     EXPECT_NEAR(g_mirroredArcPoints.back()[1], 10, 1e-9);
 }
 
+// G68 without centre words turns about the point where the tool stands, also under scaling or
+// mirror image: the programmed point of the tool maps onto itself. From the table point (10, 0):
+// under P2 about the origin the tool is at program (5, 0), under the mirror of X about x = 5 at
+// program (0, 0); a move to that point keeps the tool still, and a move 5 up in program Y ends turned
+// about the tool.
+TEST_F(MillProgramTest, RotationWithoutCentreTurnsAboutTheToolUnderScalingOrMirror) {
+    const struct {
+        const char* blocks;
+        std::vector<std::vector<double>> ends;
+    } cases[] = {
+        {"G51 X0 Y0 P2.\nG68 R90.\nG01 X5. Y0 F100\nX5. Y5.", {{10, 0, 0}, {10, 0, 0}, {0, 0, 0}}},
+        {"G51.1 X5.\nG68 R90.\nG01 X0 Y0 F100\nX0 Y5.", {{10, 0, 0}, {10, 0, 0}, {5, 0, 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.blocks);
+        ResetCoordinateState();
+        g_records.clear();
+        const auto ends = RunWithReplay(this, [&] {
+            RunFromMachineZero((std::string("G90 G00 X10. Y0 Z0\n") + c.blocks + "\nM30\n").c_str());
+        });
+        ExpectMoveEnds(ends, c.ends);
+    }
+}
+
 } // namespace
