@@ -86,13 +86,14 @@ void PlaneRotation(const NcCommandDef* def, double* v) {
     ChannelState& k = CurrentChannelState();
     double* p = ProgramPosition();
     double centre[3] = {p[0], p[1], p[2]};
-    if (k.rotationActive) {
+    if (k.rotationActive && k.rotationSpatial) {
         TransformPoint4(k.rotationMatrix, centre, centre);
-        // A plane rotation replacing one in force: the position is re-expressed from the work frame,
-        // so the machine stays where it is.
-        if (!k.rotationSpatial)
-            for (int i = 0; i < 3; ++i)
-                p[i] = centre[i];
+    } else {
+        // The position as the plane rotation sees it, so that without centre words it turns about
+        // the tool: after scaling and mirror image, and out of a plane rotation it replaces (the
+        // machine stays; the position is read back once the new frame is built).
+        TransformPoint4(k.programTransform, centre, centre);
+        if (MirrorInWork() == 1) TransformPoint4(k.mirrorMatrix, centre, centre); // the mirror acts last
     }
     const wchar_t* words = PlaneCentreWords(ActivePlane());
     for (int i = 0; i < 2; ++i)
@@ -349,14 +350,14 @@ int OnCmd_ROTIJK_ON(NcAddressGroup*, NcCommandDef* def) {
                           static_cast<double>(ActivePlane()),
                           1.0,
                           4410.0};
+    // Taken before the record: building the frame clears it.
+    const bool oneShot = s.extraTransformPending != 0;
     PutMotionRecord(4410, v, 0, 0);
     ModalMotionSuppressed() = 1;
-    if (osp && !s.extraTransformPending) {
-        double inverse[16];
-        double* p = ProgramPosition();
-        InvertMatrix4(inverse, CurrentChannelState().rotationMatrix);
-        TransformPoint4(inverse, p, p);
-    }
+    // The tool stays where it is. The frame replaces the one in force and may sit behind scaling or
+    // mirror image, so the position is read back from the machine rather than turned by the new
+    // frame alone.
+    if (!oneShot) UpdateWorkPosition();
     return 0;
 }
 
@@ -383,6 +384,10 @@ int SetCoordinateRotation(int channel) {
     double* p = ProgramPosition();
     if (k.rotationSpatial) {
         TransformPoint4(k.tiltStepInverse, p, p);
+    } else if (channel == CurrentChannel()) {
+        // The plane rotation acts after scaling and mirror image: only the whole program transform
+        // gives the position the tool stands at, so it is read back from the machine position.
+        UpdateWorkPosition();
     } else {
         double inverse[16];
         InvertMatrix4(inverse, k.rotationMatrix);

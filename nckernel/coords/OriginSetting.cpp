@@ -3,6 +3,7 @@
 #include "nckernel/coords/BreakMarks.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/CoordWords.h"
+#include "nckernel/coords/TransformChain.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcInterpState.h"
@@ -27,6 +28,22 @@ int SelectMode(NcAddressGroup* group, NcCommandDef* def, int mode) {
     ModalStatusText(group, def, 8, mode ? s.incrText : s.absText, 16);
     NoteStatusItemChanged(kStatusAbsIncr);
     return 0;
+}
+
+// The shift adds in machine axes, after scaling, mirror image, rotation and the kinematic matrix:
+// under those the program-axis difference alone would move the machine, so the shift (into) takes
+// up what is left between the machine point before and the one of the new program position.
+void TakeUpMachineMove(const double* machineBefore, const double* next, double* into, double* alsoInto = nullptr) {
+    double after[3];
+    ProgramToMachinePosition(next[0], next[1], next[2], after, nullptr, nullptr);
+    bool moves = false;
+    for (int i = 0; i < 3; ++i)
+        moves = moves || std::fabs(machineBefore[i] - after[i]) > 1e-9;
+    if (!moves) return;
+    for (int i = 0; i < 3; ++i) {
+        into[i] += machineBefore[i] - after[i];
+        if (alsoInto) alsoInto[i] += machineBefore[i] - after[i];
+    }
 }
 
 // True when a G word of the block has the value 53.
@@ -62,11 +79,13 @@ int OnCmd_SET_COORDINATE(NcAddressGroup*, NcCommandDef*) {
     if (!WordsUsable(L"XYZ")) return 0;
     CoordinateState& s = GetCoordinateState();
     double* p = ProgramPosition();
-    double next[3];
+    double next[3], machineBefore[3];
+    ProgramToMachinePosition(p[0], p[1], p[2], machineBefore, nullptr, nullptr);
     for (int i = 0; i < 3; ++i) {
         next[i] = HasWord(L"XYZ"[i]) ? WordValue(L"XYZ"[i]) : p[i];
         s.OriginShift[i] += p[i] - next[i];
     }
+    TakeUpMachineMove(machineBefore, next, s.OriginShift);
     WritePositionRecord(0);
     for (int i = 0; i < 3; ++i)
         p[i] = next[i];
@@ -91,8 +110,9 @@ int OnCmd_SET_ORIGIN(NcAddressGroup*, NcCommandDef* def) {
 
     // An axis without a word keeps its local offset and compensation in force, so it folds nothing
     // into the shift either: its machine position must not move.
-    double next[3], folded[3] = {}, foldedComp[3] = {}, frameBefore[3];
+    double next[3], folded[3] = {}, foldedComp[3] = {}, frameBefore[3], machineBefore[3];
     double* p = ProgramPosition();
+    ProgramToMachinePosition(p[0], p[1], p[2], machineBefore, nullptr, nullptr);
     for (int i = 0; i < 3; ++i)
         frameBefore[i] = s.OriginShift[i] + s.WorkOffset[i] + s.LocalOffset[i];
     for (int i = 0; i < 3; ++i) {
@@ -126,6 +146,13 @@ int OnCmd_SET_ORIGIN(NcAddressGroup*, NcCommandDef* def) {
     } else {
         for (int i = 0; i < 3; ++i)
             s.OriginShift[i] += foldedComp[i] + p[i] - next[i] + folded[i];
+    }
+    if (!s.MachineCoordinateFlag) {
+        const int index = std::isfinite(WorkIndex()) ? static_cast<int>(WorkIndex()) : -1;
+        if (!osp)
+            TakeUpMachineMove(machineBefore, next, s.OriginShift);
+        else if (index > 0 && index < kWorkCoordCount)
+            TakeUpMachineMove(machineBefore, next, s.WorkOffset, WorkCoordinateTable()[index].offset);
     }
     // The intermediate point is a program point: it follows the frame by the change just made, so
     // that it keeps its place on the machine.

@@ -151,6 +151,9 @@ int OnCmd_SCALE_CANCEL(NcAddressGroup*, NcCommandDef*) {
     GetCoordinateState().ScaleFactor = 1.0;
     const double v[6] = {-1, 0, 0, 0, 0, 0};
     PutMotionRecord(4206, v, 0, 0);
+    // The tool stays where the scaling put it: the program position is read back unscaled, or an
+    // axis left out of the next move would run to its unscaled value.
+    UpdateWorkPosition();
     ModalMotionSuppressed() = 1;
     return 0;
 }
@@ -181,8 +184,6 @@ int OnCmd_MIRROR_ON(NcAddressGroup*, NcCommandDef* def) {
 
 int OnCmd_MIRROR_CANCEL(NcAddressGroup*, NcCommandDef* def) {
     if (RunMode() == 1204) return -1;
-    double before[16];
-    CopyMatrix4(before, CurrentChannelState().mirrorMatrix);
     CoordinateState& s = GetCoordinateState();
     if (FirstOptionEquals(def, L"XYZCANCEL")) {
         for (int i = 0; i < 3; ++i)
@@ -193,9 +194,10 @@ int OnCmd_MIRROR_CANCEL(NcAddressGroup*, NcCommandDef* def) {
         for (int i = 0; i < 3; ++i)
             if (HasWord(kAxisLetters[i])) CancelAxis(i);
     }
-    // The position stays where the mirror put it: it is re-expressed without the cancelled mirror.
-    double* p = ProgramPosition();
-    TransformPoint4(before, p, p);
+    // The position stays where the mirror put it: it is read back from the machine through the whole
+    // program transform, since scaling acts before the mirror and the axes not cancelled stay mirrored.
+    UpdateWorkPosition();
+    const double* p = ProgramPosition();
     const double position[3] = {p[0], p[1], p[2]};
     PutMotionRecord(4703, position, 0, 0);
     ModalMotionSuppressed() = 1;
@@ -226,6 +228,9 @@ int OnCmd_MIRROR_ONOFF(NcAddressGroup* group, NcCommandDef* def) {
             if (std::fabs(w - 1.0) <= 1e-10 || std::fabs(w - increment) <= 1e-10)
                 MirrorAxisOn(i, origin ? 0.0 : ProgramPosition()[i]);
         }
+        // The tool stays where it is: about any plane but its own position the mirrored program
+        // position differs, and an axis left out of the next move would jump to the mirror image.
+        UpdateWorkPosition();
     }
     ModalMotionSuppressed() = 1;
     return 0;

@@ -46,8 +46,8 @@ void RememberLookaheadIndex(int index) {
     s.LookaheadWorkIndexes[index / 64] |= uint64_t{1} << (index % 64);
 }
 
-// Program position from the unchanged machine position through the offsets and the inverse
-// program transform; the kinematic matrix is not inverted here.
+// Program position from the unchanged machine position through the offsets, the inverse kinematic
+// matrix and the inverse program transform, as the chain maps it back.
 void ReexpressProgramPosition() {
     CoordinateState& s = GetCoordinateState();
     const ChannelState& k = CurrentChannelState();
@@ -57,9 +57,13 @@ void ReexpressProgramPosition() {
     }
     const double* m = MachinePosition();
     const double* t = k.toolLengthVector;
-    double d[3], u[3];
+    double d[3], u[3], kinematicInverse[16];
     for (int i = 0; i < 3; ++i)
         d[i] = m[i] - s.WorkOffset[i] - s.OriginShift[i] - s.LocalOffset[i] - t[i];
+    // A table turned by the kinematics turns the program frame with it: without its inverse the
+    // next move would run from a point the tool does not stand at.
+    InvertMatrix4(kinematicInverse, k.kinematicMatrix);
+    TransformPoint4(kinematicInverse, d, d);
     TransformPoint4(k.programTransformInverse, d, u);
     for (int i = 0; i < 3; ++i) {
         ToolTipPosition()[i] = u[i] + t[i];
@@ -117,6 +121,15 @@ void SelectStandard(NcAddressGroup* group, NcCommandDef* def, int n) {
 }
 
 // The additional axes of the current channel lettered U, V or W: fn(0 for U ... 2 for W, axis).
+// True when setting the program position to next would move the machine away from machine.
+bool MachineWouldMove(const double* machine, const double* next) {
+    double after[3];
+    ProgramToMachinePosition(next[0], next[1], next[2], after, nullptr, nullptr);
+    for (int i = 0; i < 3; ++i)
+        if (std::fabs(after[i] - machine[i]) > 1e-9) return true;
+    return false;
+}
+
 template <class Fn> void ForEachAddedUvwAxis(Fn fn) {
     const int channel = CurrentChannel();
     if (channel < 0 || channel >= kNcChannelCount) return;
@@ -343,11 +356,13 @@ int OnCmd_SELECT_WORK52(NcAddressGroup*, NcCommandDef*) {
     static const wchar_t kAxes[] = L"XYZABCUVW";
     if (!WordsUsable(kAxes)) return 0;
     CoordinateState& s = GetCoordinateState();
-    double oldLocal[3], oldAux[3];
+    double oldLocal[3], oldAux[3], machineBefore[3];
     for (int i = 0; i < 3; ++i) {
         oldLocal[i] = s.LocalOffset[i];
         oldAux[i] = s.AuxLocalOffset[i];
     }
+    const double* now = ProgramPosition();
+    ProgramToMachinePosition(now[0], now[1], now[2], machineBefore, nullptr, nullptr);
     for (int i = 0; i < 3; ++i) {
         if (HasWord(L"XYZ"[i])) s.LocalOffset[i] = WordValue(L"XYZ"[i]);
         if (HasWord(L"ABC"[i])) s.RotaryLocalOffset[i] = WordValue(L"ABC"[i]);
@@ -356,8 +371,14 @@ int OnCmd_SELECT_WORK52(NcAddressGroup*, NcCommandDef*) {
     s.PendingLocalRestoreFlag = 0;
     WritePositionRecord(0);
     const double* p = ProgramPosition();
-    SetProgramPosition(oldLocal[0] + p[0] - s.LocalOffset[0], oldLocal[1] + p[1] - s.LocalOffset[1],
-                       oldLocal[2] + p[2] - s.LocalOffset[2]);
+    double next[3];
+    for (int i = 0; i < 3; ++i)
+        next[i] = oldLocal[i] + p[i] - s.LocalOffset[i];
+    // The local offset adds in machine axes, after scaling, mirror image and rotation: under those
+    // the shifted program position is taken from the unmoved machine point instead.
+    if (!s.MachineCoordinateFlag && MachineWouldMove(machineBefore, next))
+        MachineToProgramPosition(machineBefore[0], machineBefore[1], machineBefore[2], next, nullptr, nullptr);
+    SetProgramPosition(next[0], next[1], next[2]);
     if (s.AdditionalAxisWords) {
         ForEachAddedUvwAxis([&](int uvw, const NcAxisRecord&) {
             s.AuxProgramPosition[uvw] = oldAux[uvw] + s.AuxProgramPosition[uvw] - s.AuxLocalOffset[uvw];

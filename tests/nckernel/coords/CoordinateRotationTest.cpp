@@ -594,6 +594,40 @@ TEST_F(CoordinateRotationTest, IjkRotationKeepsItsCentreAndAngleBetweenBlocks) {
     EXPECT_EQ(OnCmd_ROTIJK_CANCEL(nullptr, &d), -1);
 }
 
+// Setting the centre-as-origin rotation leaves the tool where it is: from the machine point (10, 0)
+// the frame about (5, 0) by 90 degrees puts the tool at program (0, -5); a second block turning the
+// same frame to 180 degrees puts it at (-5, 0). A program Y move of 5 then runs along the turned Y
+// axis: to (5, 0) under 90 degrees, to (10, -5) under 180.
+TEST_F(CoordinateRotationTest, IjkRotationKeepsTheToolWhereItStands) {
+    using Words = std::vector<std::pair<wchar_t, double>>;
+    const struct {
+        bool osp;
+        std::vector<Words> blocks;
+        double program[3];
+        double end[3];
+    } cases[] = {
+        {false, {{{L'I', 5}, {L'J', 0}, {L'K', 90}}}, {0, -5, 0}, {5, 0, 0}},
+        {true, {{{L'X', 5}, {L'P', 90}}, {{L'P', 180}}}, {-5, 0, 0}, {10, -5, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.osp);
+        SetUp();
+        MoveTo(10, 0, 0);
+        NcCommandDef d = c.osp ? Def(68, {L"osp"}) : Def(68);
+        for (const Words& words : c.blocks) {
+            Block({});
+            for (const auto& [letter, value] : words)
+                AddWord(letter, value);
+            GetNcWordTable().slots[NcWordSlotIndex(L'P')].decimalPoint = 1;
+            OnCmd_ROTIJK_ON(nullptr, &d);
+            ExpectPointNear(MachinePosition(), 10, 0, 0);
+        }
+        ExpectPointNear(ProgramPosition(), c.program[0], c.program[1], c.program[2]);
+        MoveBy(0, 5, 0);
+        ExpectPointNear(MachinePosition(), c.end[0], c.end[1], c.end[2]);
+    }
+}
+
 TEST_F(CoordinateRotationTest, OspIjkAngleFactorAndItsCancelRule) {
     const struct {
         double p;

@@ -287,6 +287,7 @@ TEST_F(MillProgramTest, CoordinateAlarmsQuoteTheirOwnBlock) {
 // Records carried out as the kernel does (so that rotation records build their frame), with the
 // tool tip point (before the work offsets) at which each straight move ends.
 std::vector<std::vector<double>> g_rotatedMoveEnds;
+std::vector<std::vector<double>> g_machineMoveEnds; // the same ends with the work offsets
 void ReplayRotatedMillRecord(int kind, int motionKind, int pathClass) {
     const MotionBuffer& b = GetMotionBuffer();
     const double* v = b.values.data() + b.read;
@@ -294,9 +295,10 @@ void ReplayRotatedMillRecord(int kind, int motionKind, int pathClass) {
     g_records.push_back({kind * 100 + count, std::vector<double>(v, v + count)});
     ApplyMotionRecord(kind, motionKind, pathClass);
     if (kind != 4) return;
-    double tip[3];
-    ProgramToMachinePosition(v[0], v[1], v[2], nullptr, tip, nullptr);
+    double tip[3], machine[3];
+    ProgramToMachinePosition(v[0], v[1], v[2], machine, tip, nullptr);
     g_rotatedMoveEnds.push_back({tip[0], tip[1], tip[2]});
+    g_machineMoveEnds.push_back({machine[0], machine[1], machine[2]});
 }
 
 // G68 about (10, 10) by 30 degrees: the square's corners come out turned about the centre, an
@@ -334,6 +336,7 @@ std::vector<std::vector<double>> RunWithReplay(MillProgramTest* /*unused*/, cons
     SetMotionRecordInterceptor(nullptr);
     SetMotionRecordConsumer(ReplayRotatedMillRecord);
     g_rotatedMoveEnds.clear();
+    g_machineMoveEnds.clear();
     run();
     SetMotionRecordConsumer(nullptr);
     return g_rotatedMoveEnds;
@@ -512,6 +515,170 @@ TEST_F(MillProgramTest, MirroredArcTurnsTheOtherWay) {
     const auto& a = g_mirroredArcPoints.front();
     const auto& b = g_mirroredArcPoints[1];
     EXPECT_GT((a[0] + 5) * (b[1]) - (a[1]) * (b[0] + 5), 0.0);
+}
+
+// G68 under scaling or mirror image leaves the tool where it is: a one-axis move after it keeps the
+// other axis where the tool stands in the turned, scaled or mirrored frame. From the table point
+// (10, 0): under P2 about (10, 0) and 90 degrees about the origin the tool stands at program (5, -5),
+// so Y-10 runs to (5, -10), which is table (20, 0); under the mirror about x = 5 the tool stands at
+// program (10, -10), so Y-10 does not move it.
+TEST_F(MillProgramTest, RotationUnderScalingOrMirrorKeepsTheToolWhereItStands) {
+    const struct {
+        const char* block;
+        std::vector<double> program;
+        std::vector<double> end;
+    } cases[] = {
+        {"G51 X10. Y0 P2.", {5, -5, 0}, {20, 0, 0}},
+        {"G51.1 X5.", {10, -10, 0}, {10, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.block);
+        ResetCoordinateState();
+        g_records.clear();
+        const auto ends = RunWithReplay(this, [&] {
+            RunFromMachineZero((std::string("G90 G00 X10. Y0 Z0\n") + c.block + "\nG68 X0 Y0 R90.\nG01 Y-10. F100\nM30\n").c_str());
+        });
+        const std::vector<Snapshot> positions = Of(4703);
+        ASSERT_FALSE(positions.empty());
+        const std::vector<double>& after = positions.back().values;
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(after[k], c.program[k], 1e-9) << k;
+        ExpectMoveEnds(ends, {{10, 0, 0}, c.end});
+    }
+}
+
+// G50.1 leaves the tool where the mirror put it, also when another axis stays mirrored or scaling
+// acts before the mirror: a one-axis move after it keeps the other axis still at the table.
+TEST_F(MillProgramTest, MirrorCancelKeepsTheToolWhereItStands) {
+    const struct {
+        const char* blocks;
+        std::vector<double> program;
+        std::vector<std::vector<double>> ends;
+    } cases[] = {
+        // X and Y about 10: (15, 5) lands on (5, 15); Y stays mirrored, so the tool is at program (5, 5).
+        {"G51.1 X10. Y10.\nG01 X15. Y5. F100\nG50.1 X0\nG01 X20.", {5, 5, 0}, {{0, 0, 0}, {5, 15, 0}, {20, 15, 0}}},
+        // P2 about the origin, then X about 10: (15, 5) lands on (-10, 10), which is program (-5, 5) unmirrored.
+        {"G51 X0 Y0 P2.\nG51.1 X10.\nG01 X15. Y5. F100\nG50.1 X0\nG01 Y10.", {-5, 5, 0}, {{0, 0, 0}, {-10, 10, 0}, {-10, 20, 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.blocks);
+        ResetCoordinateState();
+        g_records.clear();
+        const auto ends = RunWithReplay(this, [&] {
+            RunFromMachineZero((std::string("G90 G00 X0 Y0 Z0\n") + c.blocks + "\nM30\n").c_str());
+        });
+        const std::vector<Snapshot> positions = Of(4703);
+        ASSERT_FALSE(positions.empty());
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(positions.back().values[k], c.program[k], 1e-9) << k;
+        ExpectMoveEnds(ends, c.ends);
+    }
+}
+
+// G50 leaves the tool where the scaling put it: (10, 5) under P2 about the origin is the table point
+// (20, 10), and a Y move after the cancel, absolute or incremental, keeps X at 20.
+TEST_F(MillProgramTest, ScaleCancelKeepsTheToolWhereItStands) {
+    const struct {
+        const char* block;
+        std::vector<double> end;
+    } cases[] = {
+        {"G01 Y20.", {20, 20, 0}},
+        {"G91 G01 Y5.", {20, 15, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.block);
+        ResetCoordinateState();
+        g_records.clear();
+        const auto ends = RunWithReplay(this, [&] {
+            RunFromMachineZero((std::string("G90 G00 X0 Y0 Z0\nG51 X0 Y0 P2.\nG01 X10. Y5. F100\nG50\n") + c.block +
+                                "\nM30\n").c_str());
+        });
+        ExpectMoveEnds(ends, {{0, 0, 0}, {20, 10, 0}, c.end});
+    }
+}
+
+// G52 and G92 under G68 or G51 do not move the machine: the incremental X1 after them runs from the
+// machine point (111, 52, -197) of the table point (10, 0) along the turned or scaled X axis.
+TEST_F(MillProgramTest, LocalOffsetAndOriginSettingUnderRotationOrScalingKeepTheMachineStill) {
+    const struct {
+        const char* blocks;
+        std::vector<double> end;
+    } cases[] = {
+        {"G68 X0 Y0 R90.\nG52 X5.", {111, 53, -197}},
+        {"G68 X0 Y0 R90.\nG92 X0 Y0", {111, 53, -197}},
+        {"G51 X0 Y0 P2.\nG52 X5. Y3.", {113, 52, -197}},
+        {"G51 X0 Y0 P2.\nG92 X0 Y0", {113, 52, -197}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.blocks);
+        ResetCoordinateState();
+        g_records.clear();
+        RunWithReplay(this, [&] {
+            RunFromMachineZero((std::string("G90 G00 X10. Y0 Z0\n") + c.blocks + "\nG91 G01 X1. F100\nM30\n").c_str());
+        });
+        ExpectMoveEnds(g_machineMoveEnds, {{111, 52, -197}, c.end});
+    }
+}
+
+// The on/off mirror about the origin leaves the tool where it is: from the table point (10, 0) the
+// mirrored tool stands at program X -10, and a Y move after it keeps X at 10 on the table; an X move
+// then lands mirrored.
+TEST_F(MillProgramTest, MirrorAboutTheOriginKeepsTheToolWhereItStands) {
+    const auto ends = RunWithReplay(this, [this] {
+        RunFromMachineZero("G90 G00 X10. Y0 Z0\nG51.4 X1.\nG01 Y5. F100\nX20.\nM30\n");
+    });
+    ExpectMoveEnds(ends, {{10, 0, 0}, {10, 5, 0}, {-20, 5, 0}});
+}
+
+// Scaling, mirror image and rotation together, in the chain's order (scaling first, then the mirror,
+// then the rotation): P2 about (10, 0), Y mirrored about y = 5, 90 degrees about the origin. The
+// program G02 quarter from (20, 0) to (10, -10) about (10, 0) comes out at the table from (-10, 30)
+// to (-30, 10) about (-10, 10), radius 20, and counter-clockwise: the mirror turns it round.
+TEST_F(MillProgramTest, ArcUnderScalingMirrorAndRotationTogether) {
+    g_mirroredArcPoints.clear();
+    SetCuttingDispatch(CaptureMirroredArcPoint);
+    const auto ends = RunWithReplay(this, [this] {
+        RunFromMachineZero("G90 G00 X0 Y0 Z0\nG51 X10. Y0 P2.\nG51.1 Y5.\nG68 X0 Y0 R90.\nG01 X20. Y0 F100\n"
+                           "G02 X10. Y-10. I-10. J0\nM30\n");
+    });
+    SetCuttingDispatch(nullptr);
+    ASSERT_FALSE(ends.empty());
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(ends.back()[k], (std::vector<double>{-10, 30, 0})[k], 1e-9) << k;
+    ASSERT_GE(g_mirroredArcPoints.size(), 3u);
+    double px = 0, py = 20; // the start about the centre
+    for (const auto& q : g_mirroredArcPoints) {
+        const double qx = q[0] + 10, qy = q[1] - 10;
+        EXPECT_NEAR(std::hypot(qx, qy), 20, 1e-6) << q[0] << " " << q[1];
+        EXPECT_GT(px * qy - py * qx, 0.0) << "counter-clockwise at " << q[0] << " " << q[1];
+        px = qx, py = qy;
+    }
+    EXPECT_NEAR(g_mirroredArcPoints.back()[0], -30, 1e-9);
+    EXPECT_NEAR(g_mirroredArcPoints.back()[1], 10, 1e-9);
+}
+
+// G68 without centre words turns about the point where the tool stands, also under scaling or
+// mirror image: the programmed point of the tool maps onto itself. From the table point (10, 0):
+// under P2 about the origin the tool is at program (5, 0), under the mirror of X about x = 5 at
+// program (0, 0); a move to that point keeps the tool still, and a move 5 up in program Y ends turned
+// about the tool.
+TEST_F(MillProgramTest, RotationWithoutCentreTurnsAboutTheToolUnderScalingOrMirror) {
+    const struct {
+        const char* blocks;
+        std::vector<std::vector<double>> ends;
+    } cases[] = {
+        {"G51 X0 Y0 P2.\nG68 R90.\nG01 X5. Y0 F100\nX5. Y5.", {{10, 0, 0}, {10, 0, 0}, {0, 0, 0}}},
+        {"G51.1 X5.\nG68 R90.\nG01 X0 Y0 F100\nX0 Y5.", {{10, 0, 0}, {10, 0, 0}, {5, 0, 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.blocks);
+        ResetCoordinateState();
+        g_records.clear();
+        const auto ends = RunWithReplay(this, [&] {
+            RunFromMachineZero((std::string("G90 G00 X10. Y0 Z0\n") + c.blocks + "\nM30\n").c_str());
+        });
+        ExpectMoveEnds(ends, c.ends);
+    }
 }
 
 } // namespace

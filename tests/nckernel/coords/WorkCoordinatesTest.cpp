@@ -1,3 +1,5 @@
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/KernelMatrix.h"
 #include "nckernel/coords/OriginSetting.h"
 #include "nckernel/coords/PickServices.h"
 #include "nckernel/coords/TransformChain.h"
@@ -118,6 +120,21 @@ TEST_F(WorkTest, SwitchingSystemsMovesOnlyTheProgramPosition) {
     s.DiameterProgramming = 1;
     Select(55);
     ExpectWorkNear(s.WorkOffset, {11, 2, 3});
+}
+
+// With a table turned by the kinematics (the chain's kinematic matrix, here 90 degrees about Z)
+// switching systems keeps the machine still, and the program position is the one the chain maps back
+// onto it: a Z move after the switch moves Z only.
+TEST_F(WorkTest, SwitchingSystemsUnderTheKinematicMatrixKeepsTheToolWhereItStands) {
+    RotationZMatrix4(CurrentChannelState().kinematicMatrix, -std::acos(-1.0) / 2);
+    Select(54);
+    Rapid(10, 0, 0);
+    ExpectWorkNear(MachinePosition(), {101, 62, -197});
+    Select(55);
+    ExpectWorkNear(MachinePosition(), {101, 62, -197});
+    ExpectWorkNear(ProgramPosition(), {60, -200, -50});
+    Rapid(ProgramPosition()[0], ProgramPosition()[1], -40);
+    ExpectWorkNear(MachinePosition(), {101, 62, -187});
 }
 
 TEST_F(WorkTest, MachineCoordinatesForOneBlock) {
@@ -366,6 +383,25 @@ TEST_F(WorkTest, SetCoordinateShiftsWithoutMoving) {
     EXPECT_EQ(OnCmd_SET_COORDINATE(nullptr, nullptr), -1);
     EXPECT_EQ(OnCmd_SET_ORIGIN(nullptr, nullptr), -1);
     ExpectWorkNear(s.OriginShift, {5, 0, 0});
+}
+
+// Both origin settings under a table turned by the kinematics (90 degrees about Z) keep the machine
+// still: the shift is taken in machine axes, so a Z move after them moves Z only.
+TEST_F(WorkTest, OriginSettingUnderTheKinematicMatrixKeepsTheMachineStill) {
+    for (const bool plain : {true, false}) {
+        SCOPED_TRACE(plain);
+        SetUp();
+        RotationZMatrix4(CurrentChannelState().kinematicMatrix, -std::acos(-1.0) / 2);
+        Select(54);
+        Rapid(10, 0, 0);
+        ExpectWorkNear(MachinePosition(), {101, 62, -197});
+        Block({{L'X', 0}, {L'Y', 0}});
+        NcCommandDef g92 = Def(92);
+        ASSERT_EQ(plain ? OnCmd_SET_COORDINATE(nullptr, nullptr) : OnCmd_SET_ORIGIN(nullptr, &g92), 0);
+        ExpectWorkNear(ProgramPosition(), {0, 0, 0});
+        Rapid(0, 0, 5);
+        ExpectWorkNear(MachinePosition(), {101, 62, -192});
+    }
 }
 
 TEST_F(WorkTest, SetOriginFoldsPresentAxesOnly) {
