@@ -9,6 +9,7 @@
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/interp/ParameterFormula.h"
+#include "nckernel/interp/PlaneCycles.h"
 #include "nckernel/motion/LengthComp.h"
 #include "nckernel/motion/MoveHandlers.h"
 #include "nckernel/nctext/NcMessageList.h"
@@ -31,14 +32,14 @@ constexpr int kMaxPecks = 10000;
 // otherwise run for hours.
 constexpr double kMaxPatternPecks = 100000;
 
-struct PatternPoint {
+struct HolePoint {
     double v[3];
     bool hasNormal;
 };
 
 int g_activeCycle = 0;
 int g_activePattern = 0;
-std::vector<PatternPoint> g_pattern;
+std::vector<HolePoint> g_pattern;
 
 bool Executing() {
     const int mode = RunMode();
@@ -154,6 +155,18 @@ void ExecuteStatements(int first) {
     flush();
 }
 
+// The points the kernel's pattern generator has just built (rows in meander, a frame round its
+// border), in its order: its plane coordinates onto the given axes, at the element's surface.
+void TakeSharedPattern(int first, int second, double surface, bool hasSurface) {
+    const PatternPointList& list = GetPatternPoints();
+    for (int32_t k = 0; k < list.count && g_pattern.size() < kMaxPatternPoints; ++k) {
+        HolePoint p{{0, 0, surface}, hasSurface};
+        p.v[first] = list.points[static_cast<size_t>(k)].v[0];
+        p.v[second] = list.points[static_cast<size_t>(k)].v[1];
+        g_pattern.push_back(p);
+    }
+}
+
 // Centre, start and step of cycle 220 and the grid of cycle 221, in the working plane.
 bool BuildCyclePattern(int n) {
     g_pattern.clear();
@@ -173,7 +186,7 @@ bool BuildCyclePattern(int n) {
             step = whole ? span / holes : holes > 1 ? span / (holes - 1) : 0.0;
         }
         for (int i = 0; i < holes; ++i) {
-            PatternPoint p{{0, 0, 0}, false};
+            HolePoint p{{0, 0, 0}, false};
             const double a = (start + step * i) * kDegree;
             p.v[first] = Q(216) + radius * std::cos(a);
             p.v[second] = Q(217) + radius * std::sin(a);
@@ -183,15 +196,17 @@ bool BuildCyclePattern(int n) {
     }
     const double columns = Q(242), lines = Q(243);
     if (!(columns >= 1.0 && lines >= 1.0 && columns * lines <= kMaxPatternPoints)) return false;
-    const double turn = Q(224) * kDegree;
-    for (int l = 0; l < static_cast<int>(lines); ++l)
-        for (int c = 0; c < static_cast<int>(columns); ++c) {
-            const double u = c * Q(237), v = l * Q(238);
-            PatternPoint p{{0, 0, 0}, false};
-            p.v[first] = Q(225) + u * std::cos(turn) - v * std::sin(turn);
-            p.v[second] = Q(226) + u * std::sin(turn) + v * std::cos(turn);
-            g_pattern.push_back(p);
-        }
+    GridPatternRecord grid;
+    grid.x0 = Q(225);
+    grid.y0 = Q(226);
+    grid.px = Q(237);
+    grid.py = Q(238);
+    grid.angle = Q(224);
+    grid.columns = static_cast<uint32_t>(columns);
+    grid.rows = static_cast<uint32_t>(lines);
+    GetPatternPoints().count = 0;
+    BuildGridPattern(&grid);
+    TakeSharedPattern(first, second, 0.0, false);
     return true;
 }
 
@@ -217,7 +232,7 @@ void RunPatternPoints() {
     int first = 0, second = 1;
     PlaneAxes(first, second);
     const int axes[2] = {first, second};
-    for (const PatternPoint& p : g_pattern) {
+    for (const HolePoint& p : g_pattern) {
         const double values[2] = {p.v[first], p.v[second]};
         CycleMove(axes, values, 2, true, 0.0);
         RunActiveCycle(p.hasNormal ? p.v[NormalAxis()] : 0.0);
@@ -262,37 +277,52 @@ void AddPatternPoints(int kind, const std::map<std::wstring, double>& w) {
         if (g_pattern.size() < kMaxPatternPoints) g_pattern.push_back({{px, py, z}, hasZ});
     };
     const auto count = [](double n) { return n >= 1.0 && n <= kMaxPatternPoints ? static_cast<int>(n) : 0; };
-    const double rot = get(L"ROT", 0.0) * kDegree;
-    const auto turned = [&](double u, double v) {
-        add(x + u * std::cos(rot) - v * std::sin(rot), y + u * std::sin(rot) + v * std::cos(rot));
-    };
     switch (kind) {
     case 1:
         add(x, y);
         break;
     case 2:
-        for (int i = 0, n = count(get(L"NUM", 1)); i < n; ++i)
-            turned(i * get(L"D", 0.0), 0.0);
-        break;
     case 3:
     case 4: {
-        const int nx = count(get(L"NUMX", 1)), ny = count(get(L"NUMY", 1));
-        if (static_cast<double>(nx) * ny > kMaxPatternPoints) break;
-        for (int r = 0; r < ny; ++r)
-            for (int c = 0; c < nx; ++c)
-                if (kind == 3 || r == 0 || r == ny - 1 || c == 0 || c == nx - 1)
-                    turned(c * get(L"DX", 0.0), r * get(L"DY", 0.0));
+        GridPatternRecord grid;
+        grid.x0 = x;
+        grid.y0 = y;
+        grid.angle = get(L"ROT", 0.0);
+        grid.shape = kind == 4 ? 1 : 0;
+        if (kind == 2) {
+            grid.columns = static_cast<uint32_t>(count(get(L"NUM", 1)));
+            grid.rows = 1;
+            grid.px = get(L"D", 0.0);
+        } else {
+            grid.columns = static_cast<uint32_t>(count(get(L"NUMX", 1)));
+            grid.rows = static_cast<uint32_t>(count(get(L"NUMY", 1)));
+            grid.px = get(L"DX", 0.0);
+            grid.py = get(L"DY", 0.0);
+        }
+        if (grid.columns == 0 || grid.rows == 0 ||
+            static_cast<double>(grid.columns) * grid.rows > kMaxPatternPoints)
+            break;
+        GetPatternPoints().count = 0;
+        BuildGridPattern(&grid);
+        TakeSharedPattern(0, 1, z, hasZ);
         break;
     }
     case 5:
     case 6: {
-        const int n = count(get(L"NUM", 1));
-        const double radius = get(L"D", 0.0) / 2.0, start = get(L"START", 0.0);
-        const double step = kind == 5 ? 360.0 / std::max(n, 1) : get(L"STEP", 0.0);
-        for (int i = 0; i < n; ++i) {
-            const double a = (start + step * i) * kDegree;
-            add(x + radius * std::cos(a), y + radius * std::sin(a));
-        }
+        CirclePatternRecord circle;
+        circle.cx = x;
+        circle.cy = y;
+        circle.radius = get(L"D", 0.0) / 2.0;
+        circle.start = get(L"START", 0.0);
+        circle.count = count(get(L"NUM", 1));
+        if (circle.count == 0) break;
+        // A full circle turns back with a negative start; a pitch circle written here ends at 0.
+        const double end = kind == 5 ? circle.start + (circle.start < 0.0 ? -360.0 : 360.0) : 0.0;
+        const double step = get(L"STEP", 0.0);
+        circle.step = std::fabs(step) > 1e-10 ? step : (end - circle.start) / circle.count;
+        GetPatternPoints().count = 0;
+        BuildCirclePattern(circle);
+        TakeSharedPattern(0, 1, z, hasZ);
         break;
     }
     default:

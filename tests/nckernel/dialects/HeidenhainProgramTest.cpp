@@ -421,11 +421,18 @@ TEST_F(HeidenhainProgramTest, PatternKindsGiveTheirPoints) {
     } cases[] = {
         {"POS1 (X+10 Y+10 Z+0)", {{10, 10}}},
         {"ROW1 (X+0 Y+0 D+10 NUM3 ROT+90 Z+0)", {{0, 0}, {0, 10}, {0, 20}}},
-        {"PAT1 (X+0 Y+0 DX+10 DY+5 NUMX2 NUMY2 ROT+0 ROTX+0 ROTY+0 Z+0)", {{0, 0}, {10, 0}, {0, 5}, {10, 5}}},
+        // Grids run their rows in meander; a frame walks round its border.
+        {"PAT1 (X+0 Y+0 DX+10 DY+5 NUMX2 NUMY2 ROT+0 ROTX+0 ROTY+0 Z+0)", {{0, 0}, {10, 0}, {10, 5}, {0, 5}}},
+        {"PAT1 (X+1 Y+2 DX+1 DY+1 NUMX3 NUMY2 Z+0)", {{1, 2}, {2, 2}, {3, 2}, {3, 3}, {2, 3}, {1, 3}}},
+        {"PAT1 (X+0 Y+0 DX+10 DY+5 NUMX2 NUMY2 ROT+90 Z+0)", {{0, 0}, {0, 10}, {-5, 10}, {-5, 0}}},
         {"FRAME1 (X+0 Y+0 DX+1 DY+1 NUMX3 NUMY3 ROT+0 Z+0)",
-         {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}}},
+         {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}, {1, 2}, {0, 2}, {0, 1}}},
         {"CIRC1 (X+0 Y+0 D20 START+90 NUM4 Z+0)", {{0, 10}, {-10, 0}, {0, -10}, {10, 0}}},
+        // A negative start turns the circle the other way round.
+        {"CIRC1 (X+0 Y+0 D20 START-90 NUM4 Z+0)", {{0, -10}, {-10, 0}, {0, 10}, {10, 0}}},
         {"PITCHCIRC1 (X+0 Y+0 D20 START+0 STEP+90 NUM2 Z+0)", {{10, 0}, {0, 10}}},
+        // Without a step the pitch circle spreads its holes from the start angle back to 0.
+        {"PITCHCIRC1 (X+0 Y+0 D20 START+90 NUM2 Z+0)", {{0, 10}, {10 * std::sqrt(0.5), 10 * std::sqrt(0.5)}}},
     };
     for (const auto& c : cases) {
         Run(std::string(kDrilling) + "Q202=0\nPATTERN DEF ~\n" + c.element + "\nCYCL CALL PAT\nM30\n", 0, 0, 100);
@@ -442,6 +449,30 @@ TEST_F(HeidenhainProgramTest, PatternKindsGiveTheirPoints) {
     // A raised element surface lifts the whole cycle: depth 10 below Z+5.
     Run(std::string(kDrilling) + "Q202=0\nPATTERN DEF ~\nPOS1 (X+1 Y+1 Z+5)\nCYCL CALL PAT\nM30\n", 0, 0, 100);
     EXPECT_EQ(Zs(), (std::vector<double>{100, 7, -5, 7, 55}));
+}
+
+TEST_F(HeidenhainProgramTest, CartesianHolePatternRunsItsRowsInMeander) {
+    const struct {
+        const char* rotation;
+        std::vector<std::pair<double, double>> holes;
+    } cases[] = {
+        {"+0", {{5, 1}, {15, 1}, {25, 1}, {25, 6}, {15, 6}, {5, 6}}},
+        {"+90", {{5, 1}, {5, 11}, {5, 21}, {0, 21}, {0, 11}, {0, 1}}}, // turned about the first hole
+    };
+    for (const auto& c : cases) {
+        Run(std::string(kDrilling) + "Q202=0\nCYCL DEF 221 CARTESIAN ~\nQ225=+5 ~\nQ226=+1 ~\nQ237=10 ~\n"
+                                     "Q238=5 ~\nQ242=3 ~\nQ243=2 ~\nQ224=" + c.rotation + "\nM30\n",
+            0, 0, 100);
+        std::vector<std::pair<double, double>> bottoms;
+        for (const Record& r : Of(403))
+            if (std::fabs(r.values[2] + 10) < 1e-9) bottoms.emplace_back(r.values[0], r.values[1]);
+        ASSERT_EQ(bottoms.size(), c.holes.size()) << c.rotation;
+        for (size_t i = 0; i < bottoms.size(); ++i) {
+            EXPECT_NEAR(bottoms[i].first, c.holes[i].first, 1e-9) << c.rotation << " " << i;
+            EXPECT_NEAR(bottoms[i].second, c.holes[i].second, 1e-9) << c.rotation << " " << i;
+        }
+        EXPECT_TRUE(Codes().empty()) << c.rotation;
+    }
 }
 
 TEST_F(HeidenhainProgramTest, PatternDefinitionFeedsCyclCallPat) {
