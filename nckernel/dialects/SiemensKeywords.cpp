@@ -7,15 +7,19 @@
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/CoordWords.h"
 #include "nckernel/coords/FrameRotation.h"
+#include "nckernel/coords/TransformChain.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/CallStack.h"
 #include "nckernel/interp/InterpreterState.h"
+#include "nckernel/interp/MotionStream.h"
+#include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/interp/RunControl.h"
 
+#include <cmath>
 #include <cwchar>
 
 namespace {
@@ -296,15 +300,42 @@ void EmitPendingFrame() {
     NcWordTable& table = GetNcWordTable();
     const double* local = GetCoordinateState().LocalOffset;
     bool given = false;
+    double shift[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        const NcWordSlot& slot = table.slots[NcWordSlotIndex(L"XYZ"[i])];
+        given = given || slot.setMark != 0;
+        shift[i] = slot.setMark != 0 ? slot.value : 0.0;
+    }
+    if (frame.additive) {
+        // ATRANS shifts along the axes of the frame in force, turned by its rotation: in machine
+        // directions its vector joins the program zero to the program point it names.
+        double zero[3], end[3];
+        ProgramToMachinePosition(0.0, 0.0, 0.0, zero, nullptr, nullptr);
+        ProgramToMachinePosition(shift[0], shift[1], shift[2], end, nullptr, nullptr);
+        for (int i = 0; i < 3; ++i)
+            shift[i] = end[i] - zero[i];
+    }
+    const double* now = ProgramPosition();
+    double machine[3];
+    ProgramToMachinePosition(now[0], now[1], now[2], machine, nullptr, nullptr);
     for (int i = 0; i < 3; ++i) {
         NcWordSlot& slot = table.slots[NcWordSlotIndex(L"XYZ"[i])];
-        given = given || slot.setMark != 0;
-        const double value = slot.setMark != 0 ? slot.value : 0.0;
-        slot.value = (frame.additive ? local[i] : 0.0) + value;
+        slot.value = (frame.additive ? local[i] : 0.0) + shift[i];
         slot.setMark = 1;
         slot.decimalPoint = 1;
         NoteSetSlot(&slot);
     }
     OnCmd_SELECT_WORK52(nullptr, nullptr);
+    // The local shift re-expresses the position as if nothing were turned: under a rotation the
+    // tool's machine point is expressed again in the new frame, so that the axes a move leaves out
+    // and an incremental move count from where the tool stands.
+    double program[3];
+    MachineToProgramPosition(machine[0], machine[1], machine[2], program, nullptr, nullptr);
+    const double* shifted = ProgramPosition();
+    if (std::fabs(program[0] - shifted[0]) > 1e-9 || std::fabs(program[1] - shifted[1]) > 1e-9 ||
+        std::fabs(program[2] - shifted[2]) > 1e-9) {
+        SetProgramPosition(program[0], program[1], program[2]);
+        PutMotionRecord(4703, ProgramPosition(), 0, GetPathClassSettings().rapid);
+    }
     if (!given) CancelFrameMirrorRotation();
 }

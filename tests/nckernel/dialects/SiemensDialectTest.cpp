@@ -566,6 +566,14 @@ TEST_F(SiemensTest, RotationFramesTurnTheMovesThatFollow) {
         {"ROT RPL=30\nTRAFOOF\nG01 X10 Y0", {{10, 0, 0}}},
         // ATRANS without words is a frame statement without arguments too.
         {"ROT RPL=30\nATRANS\nG01 X10 Y0", {{10, 0, 0}}},
+        // ATRANS under a rotation shifts along the turned axes.
+        {"ROT RPL=90\nATRANS X10\nG01 X0 Y0", {{0, 10, 0}}},
+        {"TRANS X10\nROT RPL=90\nATRANS X5\nG01 X0 Y0", {{10, 5, 0}}},
+        // A shift under a rotation leaves the tool where it is: the axes not written stay, an
+        // incremental move counts from there.
+        {"AROT RPL=90\nATRANS X10\nG01 X0", {{0, 10, 0}}},
+        {"AROT RPL=90\nATRANS X10\nG91 G01 X5\nG90", {{0, 5, 0}}},
+        {"TRANS X10 Y5\nAROT RPL=90\nTRANS X20 Y5\nG01 X0", {{0, 5, 0}}},
     };
     SetMotionRecordConsumer(ReplaySiemensRecord);
     for (const Case& c : cases) {
