@@ -167,4 +167,31 @@ TEST_F(HeidenhainPlaneTest, PlaneTurnPositionsTheHeadAlongTheNormal) {
     EXPECT_NEAR(GetCoordinateState().RotaryProgramPosition[2], -90, 1e-9);
 }
 
+// PLANE hands the rotary-axis angles of the tilted plane to the program in Q120 (A), Q121 (B) and
+// Q122 (C): reached by TURN, only computed by STAY, so that a later straight move can position them.
+TEST_F(HeidenhainPlaneTest, PlanePublishesTheRotaryAnglesInQ120ToQ122) {
+    const std::string machine = std::string(heidenhainkernel::kMachine) +
+                                "A_AXIS    A 4 +GA\nB_AXIS    B 5 +GB\nC_AXIS    C 6 +GC\nMULTIAXIS SPN_BonC\n";
+    ASSERT_EQ(LoadMachineFile(WriteFile("bonc.mch", machine).c_str()), 0);
+    SetMotionRecordInterceptor(nullptr);
+    SetMotionRecordConsumer(ReplayAndKeepHeadTurns);
+    const char* const modes[] = {"TURN", "STAY"};
+    for (const char* mode : modes) {
+        SCOPED_TRACE(mode);
+        g_headTurns.clear();
+        Run(std::string("Q120 = 7\nQ121 = 7\nQ122 = 7\nPLANE SPATIAL SPA+30 SPB+0 SPC+0 ") + mode + "\nM30\n");
+        EXPECT_TRUE(Codes().empty());
+        EXPECT_NEAR(Q(120), 0, 1e-9);
+        EXPECT_NEAR(Q(121), -30, 1e-9);
+        EXPECT_NEAR(Q(122), -90, 1e-9);
+        // STAY leaves the axes where they are.
+        const bool stay = std::string(mode) == "STAY";
+        EXPECT_EQ(g_headTurns.size(), stay ? 0u : 1u);
+        EXPECT_NEAR(GetCoordinateState().RotaryProgramPosition[1], stay ? 0 : -30, 1e-9);
+        EXPECT_NEAR(GetCoordinateState().RotaryProgramPosition[2], stay ? 0 : -90, 1e-9);
+        Run("PLANE RESET STAY\nM30\n");
+    }
+    SetMotionRecordConsumer(nullptr);
+}
+
 } // namespace
