@@ -11,6 +11,7 @@
 #include "nckernel/interp/ParameterFormula.h"
 #include "nckernel/interp/PlaneCycles.h"
 #include "nckernel/motion/LengthComp.h"
+#include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/MoveHandlers.h"
 #include "nckernel/nctext/NcMessageList.h"
 
@@ -111,7 +112,10 @@ void RunDrilling(int n, double surfaceShift) {
     const double second = surface + std::fmax(Q(204), Q(200));
     const double depth = Q(201);
     const double bottom = surface + depth;
-    const double feed = Q(206);
+    // A tap leaves its hole along its thread, at the feed it cut with; a rigid tap cuts at the
+    // thread pitch for every spindle turn.
+    const bool tapping = n == 206 || n == 207 || n == 209;
+    const double feed = n == 207 || n == 209 ? std::fabs(Q(239)) * GetMoveState().SpindleSpeed : Q(206);
     const double step = PeckStep(n);
     const double count = PeckCount(n);
     // A tiny plunging depth over a long hole would run without end: such a cycle is refused.
@@ -134,7 +138,7 @@ void RunDrilling(int n, double surfaceShift) {
         NormalMove(target, false, feed);
         reached = target;
     }
-    NormalMove(clearance, true);
+    NormalMove(clearance, !tapping, feed);
     if (second > clearance + 1e-10) NormalMove(second, true);
 }
 

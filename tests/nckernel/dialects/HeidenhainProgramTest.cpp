@@ -16,6 +16,7 @@
 #include "nckernel/motion/ToolChange.h"
 
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -324,6 +325,32 @@ TEST_F(HeidenhainProgramTest, DrillingCycleRunsAtTheEndOfAMoveWithM99) {
         EXPECT_EQ(r.values[1], 10);
     }
     EXPECT_TRUE(Codes().empty());
+}
+
+// The tapping cycles leave the hole at the feed they cut it with (the tap must follow its thread);
+// rigid tapping cuts at the thread pitch times the spindle speed.
+TEST_F(HeidenhainProgramTest, TappingCyclesRetractAtTheirFeed) {
+    using Move = std::tuple<double, int, double>; // normal-axis end, motion kind, feed of a cut
+    const struct {
+        const char* definition;
+        double feed;
+    } cases[] = {
+        {"CYCL DEF 206 TAPPING ~\nQ200=2 ~\nQ201=-10 ~\nQ206=150 ~\nQ211=0 ~\nQ203=+0 ~\nQ204=50\n", 150},
+        {"CYCL DEF 207 RIGID TAPPING ~\nQ200=2 ~\nQ201=-10 ~\nQ239=+1.5 ~\nQ203=+0 ~\nQ204=50\n", 750},
+        {"CYCL DEF 209 TAPPING W/ CHIP BRKG ~\nQ200=2 ~\nQ201=-10 ~\nQ239=-1 ~\nQ203=+0 ~\nQ204=50\n", 500},
+    };
+    for (const auto& c : cases) {
+        Run(std::string("TOOL CALL 0 Z S500\n") + c.definition + "L X+10 Y+10 R0 FMAX M99\nM30\n", 0, 0, 100);
+        std::vector<Move> moves;
+        double feed = 0;
+        for (const Record& r : Records()) {
+            if (r.code == 6101) feed = r.values[0];
+            if (r.code == 403) moves.emplace_back(r.values[2], r.motionKind, r.motionKind == 3 ? feed : 0);
+        }
+        EXPECT_EQ(moves, (std::vector<Move>{{100, 5, 0}, {2, 5, 0}, {-10, 3, c.feed}, {2, 3, c.feed}, {50, 5, 0}}))
+            << c.definition;
+        EXPECT_TRUE(Codes().empty()) << c.definition;
+    }
 }
 
 TEST_F(HeidenhainProgramTest, CycleCallPositionsAndRunsTheActiveCycle) {
