@@ -116,6 +116,12 @@ void RunDrilling(int n, double surfaceShift) {
     // thread pitch for every spindle turn.
     const bool tapping = n == 206 || n == 207 || n == 209;
     const double feed = n == 207 || n == 209 ? std::fabs(Q(239)) * GetMoveState().SpindleSpeed : Q(206);
+    // Reaming, boring, the universal and the deep-hole cycles come out at Q208 (0: their plunging
+    // feed); the others in rapid.
+    const bool retractAtFeed = tapping || n == 201 || n == 202 || n == 203 || n == 241;
+    const double retractFeed = tapping || !(Q(208) > 1e-10) ? feed : Q(208);
+    // A cycle without depth does not run.
+    if (std::fabs(depth) <= 1e-10) return;
     const double step = PeckStep(n);
     const double count = PeckCount(n);
     // A tiny plunging depth over a long hole would run without end: such a cycle is refused.
@@ -138,7 +144,7 @@ void RunDrilling(int n, double surfaceShift) {
         NormalMove(target, false, feed);
         reached = target;
     }
-    NormalMove(clearance, !tapping, feed);
+    NormalMove(clearance, !retractAtFeed, retractFeed);
     if (second > clearance + 1e-10) NormalMove(second, true);
 }
 

@@ -328,16 +328,21 @@ TEST_F(HeidenhainProgramTest, DrillingCycleRunsAtTheEndOfAMoveWithM99) {
 }
 
 // The tapping cycles leave the hole at the feed they cut it with (the tap must follow its thread);
-// rigid tapping cuts at the thread pitch times the spindle speed.
-TEST_F(HeidenhainProgramTest, TappingCyclesRetractAtTheirFeed) {
+// rigid tapping cuts at the thread pitch times the spindle speed. Reaming, boring and the universal
+// and deep-hole cycles retract at Q208, or at their plunging feed when Q208 is 0.
+TEST_F(HeidenhainProgramTest, CyclesRetractAtTheirFeed) {
     using Move = std::tuple<double, int, double>; // normal-axis end, motion kind, feed of a cut
     const struct {
         const char* definition;
-        double feed;
+        double feed, retract;
     } cases[] = {
-        {"CYCL DEF 206 TAPPING ~\nQ200=2 ~\nQ201=-10 ~\nQ206=150 ~\nQ211=0 ~\nQ203=+0 ~\nQ204=50\n", 150},
-        {"CYCL DEF 207 RIGID TAPPING ~\nQ200=2 ~\nQ201=-10 ~\nQ239=+1.5 ~\nQ203=+0 ~\nQ204=50\n", 750},
-        {"CYCL DEF 209 TAPPING W/ CHIP BRKG ~\nQ200=2 ~\nQ201=-10 ~\nQ239=-1 ~\nQ203=+0 ~\nQ204=50\n", 500},
+        {"CYCL DEF 206 TAPPING ~\nQ200=2 ~\nQ201=-10 ~\nQ206=150 ~\nQ211=0 ~\nQ203=+0 ~\nQ204=50\n", 150, 150},
+        {"CYCL DEF 207 RIGID TAPPING ~\nQ200=2 ~\nQ201=-10 ~\nQ239=+1.5 ~\nQ203=+0 ~\nQ204=50\n", 750, 750},
+        {"CYCL DEF 209 TAPPING W/ CHIP BRKG ~\nQ200=2 ~\nQ201=-10 ~\nQ239=-1 ~\nQ203=+0 ~\nQ204=50\n", 500, 500},
+        {"CYCL DEF 201 REAMING ~\nQ200=2 ~\nQ201=-10 ~\nQ206=150 ~\nQ211=0 ~\nQ208=400 ~\nQ203=+0 ~\nQ204=50\n",
+         150, 400},
+        {"CYCL DEF 202 BORING ~\nQ200=2 ~\nQ201=-10 ~\nQ206=120 ~\nQ211=0 ~\nQ208=0 ~\nQ203=+0 ~\nQ204=50\n", 120,
+         120},
     };
     for (const auto& c : cases) {
         Run(std::string("TOOL CALL 0 Z S500\n") + c.definition + "L X+10 Y+10 R0 FMAX M99\nM30\n", 0, 0, 100);
@@ -347,10 +352,13 @@ TEST_F(HeidenhainProgramTest, TappingCyclesRetractAtTheirFeed) {
             if (r.code == 6101) feed = r.values[0];
             if (r.code == 403) moves.emplace_back(r.values[2], r.motionKind, r.motionKind == 3 ? feed : 0);
         }
-        EXPECT_EQ(moves, (std::vector<Move>{{100, 5, 0}, {2, 5, 0}, {-10, 3, c.feed}, {2, 3, c.feed}, {50, 5, 0}}))
+        EXPECT_EQ(moves, (std::vector<Move>{{100, 5, 0}, {2, 5, 0}, {-10, 3, c.feed}, {2, 3, c.retract}, {50, 5, 0}}))
             << c.definition;
         EXPECT_TRUE(Codes().empty()) << c.definition;
     }
+    // A cycle without depth does not run.
+    Run(std::string(kDrilling) + "Q201=0\nL X+10 Y+10 R0 FMAX M99\nM30\n", 0, 0, 100);
+    EXPECT_EQ(Zs(), (std::vector<double>{100}));
 }
 
 TEST_F(HeidenhainProgramTest, CycleCallPositionsAndRunsTheActiveCycle) {
