@@ -144,6 +144,8 @@ void RunDrilling(int n, double surfaceShift) {
         NormalMove(target, false, feed);
         reached = target;
     }
+    // The dwell at depth (seconds) before the tool comes out.
+    GetMoveTotals().dwellTime += std::fabs(Q(211)) / 60.0;
     NormalMove(clearance, !retractAtFeed, retractFeed);
     if (second > clearance + 1e-10) NormalMove(second, true);
 }

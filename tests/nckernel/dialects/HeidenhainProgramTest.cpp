@@ -361,6 +361,23 @@ TEST_F(HeidenhainProgramTest, CyclesRetractAtTheirFeed) {
     EXPECT_EQ(Zs(), (std::vector<double>{100}));
 }
 
+// The dwell at depth (Q211, seconds) counts once per hole, after the last peck.
+TEST_F(HeidenhainProgramTest, DwellAtDepthCountsForEveryHole) {
+    const struct {
+        const char* calls;
+        double seconds;
+    } cases[] = {
+        {"L X+10 Y+10 R0 FMAX M99\n", 1.5},
+        {"L X+10 Y+10 R0 FMAX M99\nL X+20 FMAX M99\n", 3},
+        {"Q211=0\nL X+10 Y+10 R0 FMAX M99\n", 0},
+    };
+    for (const auto& c : cases) {
+        const double before = GetMoveTotals().dwellTime;
+        Run(std::string(kDrilling) + "Q211=1.5\n" + c.calls + "M30\n", 0, 0, 100);
+        EXPECT_NEAR(GetMoveTotals().dwellTime - before, c.seconds / 60.0, 1e-12) << c.calls;
+    }
+}
+
 TEST_F(HeidenhainProgramTest, CycleCallPositionsAndRunsTheActiveCycle) {
     Run(std::string(kDrilling) + "Q202=0\nCYCL CALL POS X+20 Y+30 Z+60\nM30\n", 0, 0, 100);
     // Above the surface: in the plane first, then the normal axis; then the cycle in one plunge.
