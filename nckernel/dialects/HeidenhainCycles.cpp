@@ -107,7 +107,7 @@ double PeckCount(int n) {
     return step > 1e-10 ? std::ceil(std::fabs(Q(201)) / step - 1e-9) : 1.0;
 }
 
-void RunDrilling(int n, double surfaceShift) {
+void RunDrilling(int n, double surfaceShift, bool patternCycle) {
     const double surface = Q(203) + surfaceShift, clearance = surface + Q(200);
     const double second = surface + std::fmax(Q(204), Q(200));
     const double depth = Q(201);
@@ -147,6 +147,8 @@ void RunDrilling(int n, double surfaceShift) {
     // The dwell at depth (seconds) before the tool comes out.
     GetMoveTotals().dwellTime += std::fabs(Q(211)) / 60.0;
     NormalMove(clearance, !retractAtFeed, retractFeed);
+    // The holes of a pattern cycle go to the second set-up clearance only when Q301 asks for it.
+    if (patternCycle && std::fabs(Q(301) - 1.0) > 1e-10) return;
     if (second > clearance + 1e-10) NormalMove(second, true);
 }
 
@@ -222,18 +224,18 @@ bool BuildCyclePattern(int n) {
     return true;
 }
 
-int RunActiveCycle(double surfaceShift) {
+int RunActiveCycle(double surfaceShift, bool patternCycle = false) {
     if (!Executing()) return 0;
     const int n = g_activeCycle;
     // The pocket and stud cycles are not cut.
     if (n == 0 || n == 256 || n == 257) return 0;
-    RunDrilling(n, surfaceShift);
+    RunDrilling(n, surfaceShift, patternCycle);
     return 0;
 }
 
 // The active cycle at every pattern point: in-plane rapid to the point, then the cycle, on the
-// point's own surface height when the pattern gave one.
-void RunPatternPoints() {
+// point's own surface height when the pattern gave one. patternCycle: the points of cycle 220 or 221.
+void RunPatternPoints(bool patternCycle) {
     const int n = g_activeCycle;
     if (Executing() && n != 0 && n != 256 && n != 257 &&
         !(std::fmax(1.0, PeckCount(n)) * static_cast<double>(g_pattern.size()) <= kMaxPatternPecks)) {
@@ -247,7 +249,7 @@ void RunPatternPoints() {
     for (const HolePoint& p : g_pattern) {
         const double values[2] = {p.v[first], p.v[second]};
         CycleMove(axes, values, 2, true, 0.0);
-        RunActiveCycle(p.hasNormal ? p.v[NormalAxis()] : 0.0);
+        RunActiveCycle(p.hasNormal ? p.v[NormalAxis()] : 0.0, patternCycle);
     }
 }
 
@@ -447,7 +449,7 @@ int OnHeidenhainCYCL(int next) {
         const bool pat = next + 1 < b.count && std::wcscmp(b.words[next + 1], L"PAT") == 0;
         const bool pos = next + 1 < b.count && std::wcscmp(b.words[next + 1], L"POS") == 0;
         if (pat) {
-            if (Executing() && g_activeCycle != 0) RunPatternPoints();
+            if (Executing() && g_activeCycle != 0) RunPatternPoints(false);
         } else if (pos) {
             ParseHeidenhainWords(next + 2);
             if (Executing() && g_activeCycle != 0) {
@@ -503,7 +505,7 @@ void ContinueHeidenhainCycle(int first) {
                 PostNcMessage(kHeidenhainMalformed, 0, 0, 0);
             } else {
                 NormalMove(Q(203) + Q(204), true);
-                RunPatternPoints();
+                RunPatternPoints(true);
             }
         }
         g_activePattern = 0;

@@ -406,6 +406,32 @@ TEST_F(HeidenhainProgramTest, CircularHolePatternDrillsEveryHole) {
     EXPECT_TRUE(Codes().empty());
 }
 
+// Between the holes of a pattern cycle the tool stays at the set-up clearance unless Q301 asks for
+// the second set-up clearance.
+TEST_F(HeidenhainProgramTest, PatternCycleTravelsAtTheClearanceQ301Chooses) {
+    const struct {
+        const char* q301;
+        double travel;
+    } cases[] = {{"0", 2}, {"1", 50}};
+    for (const auto& c : cases) {
+        Run(std::string(kDrilling) + "Q202=0\nCYCL DEF 220 POLAR PATTERN ~\nQ216=+0 ~\nQ217=+0 ~\nQ244=20 ~\n"
+                                     "Q245=+0 ~\nQ246=+360 ~\nQ247=+0 ~\nQ241=3 ~\nQ301=" + c.q301 + "\nM30\n",
+            0, 0, 100);
+        // The in-plane moves to the second and third hole.
+        std::vector<double> travel;
+        bool drilled = false;
+        std::vector<double> at = {0, 0, 100};
+        for (const Record& r : Of(403)) {
+            const bool inPlane = std::hypot(r.values[0] - at[0], r.values[1] - at[1]) > 1e-9;
+            if (drilled && inPlane) travel.push_back(r.values[2]);
+            drilled = drilled || std::fabs(r.values[2] + 10) < 1e-9;
+            at = r.values;
+        }
+        EXPECT_EQ(travel, (std::vector<double>{c.travel, c.travel})) << c.q301;
+        EXPECT_TRUE(Codes().empty()) << c.q301;
+    }
+}
+
 TEST_F(HeidenhainProgramTest, HostilePlungingDepthIsRefused) {
     Run(std::string(kDrilling) + "Q201=-1E9\nQ202=0.001\nL X+1 FMAX M99\nQ201=-10\nQ202=5\nL X+2 FMAX M99\nM30\n", 0, 0, 100);
     EXPECT_EQ(Codes(), (std::vector<long>{-2059}));
