@@ -2,6 +2,7 @@
 // call at the end of a move (M99), the hole patterns of cycles 220 and 221 and PATTERN DEF POS.
 
 #include "nckernel/dialects/HeidenhainDialect.h"
+#include "nckernel/dialects/LocalShift.h"
 
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/WorkCoordinates.h"
@@ -424,7 +425,7 @@ int OnHeidenhainCYCL(int next) {
             if (incremental) slot->value += local[axis - L'X'];
             any = true;
         }
-        if (Executing() && any) OnCmd_SELECT_WORK52(HeidenhainAddress(L'G'), HeidenhainCommand(52));
+        if (Executing() && any) SelectLocalShiftKeepingTool();
         s.openCycle = 7;
     } else if (n == 8 || n == 10 || n == 11 || n == 16) {
         // Accepted; mirror, rotation, scaling and oriented stop are not simulated.

@@ -3,6 +3,7 @@
 // the calls of subprograms by name and their ends.
 
 #include "nckernel/dialects/SiemensDialect.h"
+#include "nckernel/dialects/LocalShift.h"
 
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/CoordWords.h"
@@ -12,14 +13,11 @@
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/CallStack.h"
 #include "nckernel/interp/InterpreterState.h"
-#include "nckernel/interp/MotionStream.h"
-#include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/interp/RunControl.h"
 
-#include <cmath>
 #include <cwchar>
 
 namespace {
@@ -315,9 +313,6 @@ void EmitPendingFrame() {
         for (int i = 0; i < 3; ++i)
             shift[i] = end[i] - zero[i];
     }
-    const double* now = ProgramPosition();
-    double machine[3];
-    ProgramToMachinePosition(now[0], now[1], now[2], machine, nullptr, nullptr);
     for (int i = 0; i < 3; ++i) {
         NcWordSlot& slot = table.slots[NcWordSlotIndex(L"XYZ"[i])];
         slot.value = (frame.additive ? local[i] : 0.0) + shift[i];
@@ -325,17 +320,6 @@ void EmitPendingFrame() {
         slot.decimalPoint = 1;
         NoteSetSlot(&slot);
     }
-    OnCmd_SELECT_WORK52(nullptr, nullptr);
-    // The local shift re-expresses the position as if nothing were turned: under a rotation the
-    // tool's machine point is expressed again in the new frame, so that the axes a move leaves out
-    // and an incremental move count from where the tool stands.
-    double program[3];
-    MachineToProgramPosition(machine[0], machine[1], machine[2], program, nullptr, nullptr);
-    const double* shifted = ProgramPosition();
-    if (std::fabs(program[0] - shifted[0]) > 1e-9 || std::fabs(program[1] - shifted[1]) > 1e-9 ||
-        std::fabs(program[2] - shifted[2]) > 1e-9) {
-        SetProgramPosition(program[0], program[1], program[2]);
-        PutMotionRecord(4703, ProgramPosition(), 0, GetPathClassSettings().rapid);
-    }
+    SelectLocalShiftKeepingTool();
     if (!given) CancelFrameMirrorRotation();
 }

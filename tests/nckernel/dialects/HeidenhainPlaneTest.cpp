@@ -117,6 +117,10 @@ TEST_F(HeidenhainPlaneTest, TiltedPlaneAndWorkingPlaneCycleTurnTheMovesThatFollo
         {"PLANE SPATIAL SPB+90 STAY\nPLANE RESET STAY\nL X+0 Y+0 Z+10 FMAX\n", 0, 0, 10},
         {"PLANE EULER EULPR+90 STAY\nL X+10 Y+0 Z+0 FMAX\n", 0, 10, 0},
         {"CYCL DEF 19.0 WORKING PLANE\nCYCL DEF 19.1 B+90\nL X+0 Y+0 Z+10 FMAX\n", 10, 0, 0},
+        // A datum shift in the tilted plane leaves the tool where it stands: the incremental move
+        // counts from there along the tilted X axis.
+        {"PLANE SPATIAL SPC+90 STAY\nCYCL DEF 7.0 DATUM SHIFT\nCYCL DEF 7.1 X+10\nL IX+5 FMAX\n", 0, 5, 0},
+        {"L X+3 Y+4 FMAX\nPLANE SPATIAL SPC+90 STAY\nCYCL DEF 7.0 DATUM SHIFT\nCYCL DEF 7.1 IY+2\nL IX+5 FMAX\n", 3, 9, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.program);
