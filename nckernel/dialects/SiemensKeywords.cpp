@@ -285,11 +285,38 @@ void EmitPendingRotation(bool solid, bool additive) {
 
 } // namespace
 
+namespace {
+
+// The translation of the frame ends, the tool staying where it is; the block's X, Y and Z (the
+// arguments of a rotation) are kept for the statement.
+void EndFrameTranslation() {
+    const double* local = GetCoordinateState().LocalOffset;
+    if (local[0] == 0.0 && local[1] == 0.0 && local[2] == 0.0) return;
+    NcWordTable& table = GetNcWordTable();
+    NcWordSlot kept[3];
+    for (int i = 0; i < 3; ++i) {
+        NcWordSlot& slot = table.slots[NcWordSlotIndex(L"XYZ"[i])];
+        kept[i] = slot;
+        slot.value = 0.0;
+        slot.setMark = 1;
+        slot.decimalPoint = 1;
+        NoteSetSlot(&slot);
+    }
+    SelectLocalShiftKeepingTool();
+    for (int i = 0; i < 3; ++i)
+        table.slots[NcWordSlotIndex(L"XYZ"[i])] = kept[i];
+}
+
+} // namespace
+
 void EmitPendingFrame() {
     const FrameStatementState frame = g_frame;
     g_frame = FrameStatementState{};
-    if (frame.mode & (kFramePlaneAngles | kFrameAngles))
+    if (frame.mode & (kFramePlaneAngles | kFrameAngles)) {
+        // ROT and ROTS replace the whole frame, its translation too (AROT and AROTS add to it).
+        if (!frame.additive) EndFrameTranslation();
         EmitPendingRotation((frame.mode & kFramePlaneAngles) != 0, frame.additive != 0);
+    }
     if (frame.mode & kFrameCancel) CancelFrameMirrorRotation();
     if (!(frame.mode & kFrameTranslation)) return;
     // The program zero moves by the block's X, Y and Z (0 where not written); ATRANS adds to the
@@ -313,6 +340,8 @@ void EmitPendingFrame() {
         for (int i = 0; i < 3; ++i)
             shift[i] = end[i] - zero[i];
     }
+    // TRANS replaces the whole frame: the rotation in force ends with it.
+    if (!frame.additive && given && CurrentChannelState().rotationActive) CancelFrameMirrorRotation();
     for (int i = 0; i < 3; ++i) {
         NcWordSlot& slot = table.slots[NcWordSlotIndex(L"XYZ"[i])];
         slot.value = (frame.additive ? local[i] : 0.0) + shift[i];
