@@ -5,6 +5,7 @@
 #include "nckernel/dialects/LocalShift.h"
 
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/FrameRotation.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/NcTextBuffer.h"
@@ -41,6 +42,7 @@ struct HolePoint {
 
 int g_activeCycle = 0;
 int g_activePattern = 0;
+double g_rotation = 0.0; // of cycle 10, degrees
 std::vector<HolePoint> g_pattern;
 
 bool Executing() {
@@ -368,6 +370,7 @@ int ActivePatternCycle() {
 void ResetHeidenhainCycles() {
     g_activeCycle = 0;
     g_activePattern = 0;
+    g_rotation = 0.0;
     g_pattern.clear();
     HeidenhainState& s = GetHeidenhainState();
     s.openCycle = 0;
@@ -403,6 +406,35 @@ bool ReadAhead() {
     return RunMode() == 1204;
 }
 
+// Cycle 10: the program turns about the datum in the working plane. ROT gives the angle, IROT adds
+// to the one in force, an angle of 0 ends the rotation.
+void SetCycleRotation(int first) {
+    // A rotation the channel no longer holds (a new run, a frame cancel) is no base for IROT.
+    if (!CurrentChannelState().rotationActive) g_rotation = 0.0;
+    const HeidenhainWordBuffer& b = GetHeidenhainWords();
+    for (int i = first; i < b.count; ++i) {
+        const wchar_t* w = b.words[i];
+        const bool incremental = std::wcsncmp(w, L"IROT", 4) == 0;
+        if (!incremental && std::wcsncmp(w, L"ROT", 3) != 0) continue;
+        double angle = 0.0;
+        int16_t point = 0;
+        if (!ReadHeidenhainNumber(w + (incremental ? 4 : 3), angle, point)) {
+            GetHeidenhainState().blockError = kHeidenhainMalformed;
+            return;
+        }
+        if (!Executing()) return;
+        if (incremental) angle += g_rotation;
+        if (std::fabs(angle) <= 1e-10) {
+            if (std::fabs(g_rotation) > 1e-10) CancelFrameMirrorRotation();
+            g_rotation = 0.0;
+        } else {
+            EmitFrameRotationByAngles(0, angle, 0.0, 0.0, 0, 56 + NormalAxis(), 0, 0);
+            g_rotation = angle;
+        }
+        return;
+    }
+}
+
 } // namespace
 
 int OnHeidenhainCYCL(int next) {
@@ -427,8 +459,10 @@ int OnHeidenhainCYCL(int next) {
         }
         if (Executing() && any) SelectLocalShiftKeepingTool();
         s.openCycle = 7;
-    } else if (n == 8 || n == 10 || n == 11 || n == 16) {
-        // Accepted; mirror, rotation, scaling and oriented stop are not simulated.
+    } else if (n == 10) {
+        SetCycleRotation(next + 2);
+    } else if (n == 8 || n == 11 || n == 16) {
+        // Accepted; mirror, scaling and oriented stop are not simulated.
     } else if (n == 19) {
         ParseHeidenhainWords(next + 2);
         for (int i = 0; i < 3; ++i) {

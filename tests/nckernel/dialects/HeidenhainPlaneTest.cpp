@@ -117,6 +117,15 @@ TEST_F(HeidenhainPlaneTest, TiltedPlaneAndWorkingPlaneCycleTurnTheMovesThatFollo
         {"PLANE SPATIAL SPB+90 STAY\nPLANE RESET STAY\nL X+0 Y+0 Z+10 FMAX\n", 0, 0, 10},
         {"PLANE EULER EULPR+90 STAY\nL X+10 Y+0 Z+0 FMAX\n", 0, 10, 0},
         {"CYCL DEF 19.0 WORKING PLANE\nCYCL DEF 19.1 B+90\nL X+0 Y+0 Z+10 FMAX\n", 10, 0, 0},
+        // Cycle 10 turns the program about the datum in the working plane: ROT sets the angle, IROT
+        // adds to it, ROT+0 ends the rotation.
+        {"CYCL DEF 10.0 ROTATION\nCYCL DEF 10.1 ROT+90\nL X+10 Y+0 Z+0 FMAX\n", 0, 10, 0},
+        {"CYCL DEF 10.0 ROTATION\nCYCL DEF 10.1 ROT+30\nCYCL DEF 10.1 IROT+60\nL X+10 Y+0 Z+0 FMAX\n", 0, 10, 0},
+        {"CYCL DEF 10.0 ROTATION\nCYCL DEF 10.1 ROT+90\nCYCL DEF 10.1 ROT+0\nL X+10 Y+0 Z+0 FMAX\n", 10, 0, 0},
+        {"CYCL DEF 7.0 DATUM SHIFT\nCYCL DEF 7.1 X+10\nCYCL DEF 10.0 ROTATION\nCYCL DEF 10.1 ROT+90\n"
+         "L X+10 Y+0 Z+0 FMAX\n",
+         10, 10, 0},
+        {"TOOL CALL 0 Y\nCYCL DEF 10.0 ROTATION\nCYCL DEF 10.1 ROT+90\nL X+0 Y+0 Z+10 FMAX\n", 10, 0, 0},
         // A datum shift in the tilted plane leaves the tool where it stands: the incremental move
         // counts from there along the tilted X axis.
         {"PLANE SPATIAL SPC+90 STAY\nCYCL DEF 7.0 DATUM SHIFT\nCYCL DEF 7.1 X+10\nL IX+5 FMAX\n", 0, 5, 0},
