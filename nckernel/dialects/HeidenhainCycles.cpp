@@ -6,6 +6,7 @@
 
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/FrameRotation.h"
+#include "nckernel/coords/ScaleMirror.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/NcTextBuffer.h"
@@ -435,6 +436,56 @@ void SetCycleRotation(int first) {
     }
 }
 
+// Cycle 11: the program scaled about the datum by the factor after SCL; a factor of 1 ends it.
+void SetCycleScaling(int first) {
+    const HeidenhainWordBuffer& b = GetHeidenhainWords();
+    for (int i = first; i < b.count; ++i) {
+        if (std::wcsncmp(b.words[i], L"SCL", 3) != 0) continue;
+        const wchar_t* text = b.words[i][3] != 0 ? b.words[i] + 3 : i + 1 < b.count ? b.words[i + 1] : L"";
+        double factor = 0.0;
+        int16_t point = 0;
+        if (!ReadHeidenhainNumber(text, factor, point) || std::fabs(factor) <= 1e-10) {
+            GetHeidenhainState().blockError = kHeidenhainMalformed;
+            return;
+        }
+        if (!Executing()) return;
+        ClearAxisWords();
+        if (std::fabs(factor - 1.0) <= 1e-10) {
+            OnCmd_SCALE_CANCEL(HeidenhainAddress(L'G'), HeidenhainCommand(50));
+            return;
+        }
+        for (int a = 0; a < 3; ++a)
+            SetHeidenhainWord(static_cast<wchar_t>(L'X' + a), 0.0);
+        SetHeidenhainWord(L'P', factor);
+        HeidenhainSlot(L'P').decimalPoint = 1;
+        OnCmd_SCALE_ON(HeidenhainAddress(L'G'), HeidenhainCommand(51));
+        ClearAxisWords();
+        HeidenhainSlot(L'P').setMark = 0;
+        return;
+    }
+}
+
+// Cycle 8: the axes named (X, Y, Z) mirrored about the datum; each definition replaces the last,
+// and one without axes ends the mirror image.
+void SetCycleMirror(int first) {
+    if (!Executing()) return;
+    const HeidenhainWordBuffer& b = GetHeidenhainWords();
+    bool axes[3] = {};
+    bool any = false;
+    for (int i = first; i < b.count; ++i) {
+        const wchar_t* w = b.words[i];
+        if (w[0] < L'X' || w[0] > L'Z' || w[1] != 0) continue;
+        axes[w[0] - L'X'] = any = true;
+    }
+    ClearAxisWords();
+    OnCmd_MIRROR_CANCEL(HeidenhainAddress(L'G'), HeidenhainCommand(50.1, L"XYZCANCEL"));
+    if (!any) return;
+    for (int a = 0; a < 3; ++a)
+        if (axes[a]) SetHeidenhainWord(static_cast<wchar_t>(L'X' + a), 0.0);
+    OnCmd_MIRROR_ON(HeidenhainAddress(L'G'), HeidenhainCommand(51.1));
+    ClearAxisWords();
+}
+
 } // namespace
 
 int OnHeidenhainCYCL(int next) {
@@ -461,8 +512,15 @@ int OnHeidenhainCYCL(int next) {
         s.openCycle = 7;
     } else if (n == 10) {
         SetCycleRotation(next + 2);
-    } else if (n == 8 || n == 11 || n == 16) {
-        // Accepted; mirror, scaling and oriented stop are not simulated.
+    } else if (n == 11) {
+        SetCycleScaling(next + 2);
+    } else if (n == 8) {
+        // The head line (8.0) names the cycle; the line after it (8.1) the axes.
+        const wchar_t* number = GetHeidenhainWords().words[next + 1];
+        const wchar_t* point = std::wcschr(number, L'.');
+        if (point != nullptr && std::wcscmp(point, L".0") != 0) SetCycleMirror(next + 2);
+    } else if (n == 16) {
+        // Accepted; the oriented spindle stop is not simulated.
     } else if (n == 19) {
         ParseHeidenhainWords(next + 2);
         for (int i = 0; i < 3; ++i) {

@@ -126,6 +126,20 @@ TEST_F(HeidenhainPlaneTest, TiltedPlaneAndWorkingPlaneCycleTurnTheMovesThatFollo
          "L X+10 Y+0 Z+0 FMAX\n",
          10, 10, 0},
         {"TOOL CALL 0 Y\nCYCL DEF 10.0 ROTATION\nCYCL DEF 10.1 ROT+90\nL X+0 Y+0 Z+10 FMAX\n", 10, 0, 0},
+        // Cycle 11 scales about the datum (SCL 1 ends it); cycle 8 mirrors the axes it names about
+        // the datum, each definition replacing the last, one without axes ending the mirror.
+        {"CYCL DEF 11.0 SCALING\nCYCL DEF 11.1 SCL 0.5\nL X+10 Y+20 Z+0 FMAX\n", 5, 10, 0},
+        {"CYCL DEF 11.0 SCALING\nCYCL DEF 11.1 SCL0.5\nCYCL DEF 11.1 SCL 1\nL X+10 Y+20 Z+0 FMAX\n", 10, 20, 0},
+        {"CYCL DEF 7.0 DATUM SHIFT\nCYCL DEF 7.1 X+10\nCYCL DEF 11.0 SCALING\nCYCL DEF 11.1 SCL 0.5\n"
+         "L X+10 Y+20 Z+0 FMAX\n",
+         15, 10, 0},
+        {"CYCL DEF 8.0 MIRROR IMAGE\nCYCL DEF 8.1 X\nL X+10 Y+20 Z+0 FMAX\n", -10, 20, 0},
+        {"CYCL DEF 8.0 MIRROR IMAGE\nCYCL DEF 8.1 X Y\nL X+10 Y+20 Z+0 FMAX\n", -10, -20, 0},
+        {"CYCL DEF 8.0 MIRROR IMAGE\nCYCL DEF 8.1 X\nCYCL DEF 8.1 Y\nL X+10 Y+20 Z+0 FMAX\n", 10, -20, 0},
+        {"CYCL DEF 8.0 MIRROR IMAGE\nCYCL DEF 8.1 X\nCYCL DEF 8.1\nL X+10 Y+20 Z+0 FMAX\n", 10, 20, 0},
+        {"CYCL DEF 7.0 DATUM SHIFT\nCYCL DEF 7.1 X+10\nCYCL DEF 8.0 MIRROR IMAGE\nCYCL DEF 8.1 X\n"
+         "L X+5 Y+20 Z+0 FMAX\n",
+         5, 20, 0},
         // A datum shift in the tilted plane leaves the tool where it stands: the incremental move
         // counts from there along the tilted X axis.
         {"PLANE SPATIAL SPC+90 STAY\nCYCL DEF 7.0 DATUM SHIFT\nCYCL DEF 7.1 X+10\nL IX+5 FMAX\n", 0, 5, 0},
