@@ -9,6 +9,7 @@
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/motion/CompCommands.h"
 #include "nckernel/motion/LengthComp.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/MoveHandlers.h"
@@ -299,8 +300,13 @@ int OnHeidenhainAPPR(int next) {
 
 int OnHeidenhainDEP(int next) {
     // The departure is cut as one straight line to its end point, ending the compensation; a
-    // departure by length alone (no end point) moves nothing.
-    if (!NamesAPoint(next + 1)) return 0;
+    // departure by length alone (no end point) moves nothing and ends the compensation for the
+    // move after it.
+    if (!NamesAPoint(next + 1)) {
+        ParseHeidenhainWords(next + 1);
+        RunHeidenhainMSWords();
+        return OnCmd_RADIUS_COMP_CANCEL(HeidenhainAddress(L'G'), HeidenhainCommand(40));
+    }
     const bool polar = KeepStraightMoveWords(next, L"R0");
     return polar ? OnHeidenhainLP(next) : OnHeidenhainL(next);
 }

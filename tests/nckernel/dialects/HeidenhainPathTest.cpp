@@ -167,6 +167,8 @@ TEST_F(HeidenhainPathTest, ApproachAndDepartureReachTheirPointsWithTheCompensati
         {"APPR LT X+0 Y+0 LEN10 RL F100", "DEP LN X+30 Y+30 LEN5 F100"},
         {"APPR CT X+0 Y+0 CCA90 R+5 RL F100", "DEP CT X+30 Y+30 CCA180 R+8 F100"},
         {"CC X+10 Y+0\nAPPR PLT PR+10 PA+180 LEN5 RL F100", "CC X+30 Y+0\nDEP PLCT PR+30 PA+90 R5 F100"},
+        // A departure by length alone ends the compensation for the move after it.
+        {"APPR LT X+0 Y+0 LEN10 RL F100", "DEP LT LEN10 F100\nL X+30 Y+30"},
     };
     for (const auto& c : cases) {
         Run("TOOL CALL 1 Z\nM30\n");
