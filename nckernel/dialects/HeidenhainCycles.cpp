@@ -541,10 +541,12 @@ int OnHeidenhainCYCL(int next) {
         const HeidenhainWordBuffer& b = GetHeidenhainWords();
         const bool pat = next + 1 < b.count && std::wcscmp(b.words[next + 1], L"PAT") == 0;
         const bool pos = next + 1 < b.count && std::wcscmp(b.words[next + 1], L"POS") == 0;
+        // The block's M functions act before the cycle (CYCL CALL M3 starts the spindle).
+        ParseHeidenhainWords(pat || pos ? next + 2 : next + 1);
+        if (Executing()) RunHeidenhainMSWords();
         if (pat) {
             if (Executing() && g_activeCycle != 0) RunPatternPoints(false);
         } else if (pos) {
-            ParseHeidenhainWords(next + 2);
             if (Executing() && g_activeCycle != 0) {
                 // The normal axis first when the tool is below the surface, else last.
                 const int normal = NormalAxis();

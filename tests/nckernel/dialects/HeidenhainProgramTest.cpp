@@ -15,6 +15,7 @@
 #include "nckernel/motion/StatusTexts.h"
 #include "nckernel/motion/ToolChange.h"
 
+#include <algorithm>
 #include <cmath>
 #include <tuple>
 
@@ -429,6 +430,20 @@ TEST_F(HeidenhainProgramTest, PatternCycleTravelsAtTheClearanceQ301Chooses) {
         }
         EXPECT_EQ(travel, (std::vector<double>{c.travel, c.travel})) << c.q301;
         EXPECT_TRUE(Codes().empty()) << c.q301;
+    }
+}
+
+// The M functions of a cycle call act before the cycle drills: CYCL CALL M3 starts the spindle.
+TEST_F(HeidenhainProgramTest, CycleCallRunsItsMFunctions) {
+    const char* const calls[] = {"CYCL CALL M3", "CYCL CALL POS X+10 Y+10 Z+60 M3", "CYCL CALL PAT M3"};
+    for (const char* call : calls) {
+        Run(std::string(kDrilling) + "Q202=0\nPATTERN DEF ~\nPOS1 (X+10 Y+10 Z+0)\nL X+10 Y+10 R0 FMAX\n" + call +
+                "\nM30\n",
+            0, 0, 100);
+        EXPECT_EQ(GetMoveState().SpindleState, 1) << call;
+        const std::vector<double> zs = Zs();
+        EXPECT_EQ(std::count(zs.begin(), zs.end(), -10.0), 1) << call; // the hole is drilled as well
+        EXPECT_TRUE(Codes().empty()) << call;
     }
 }
 
