@@ -68,6 +68,8 @@ struct FrameStatementState {
     int16_t additive = 0;
 };
 FrameStatementState g_frame;
+// A rotation of the frame statements is in force (not the swivelled plane of CYCLE800).
+bool g_frameRotated = false;
 
 struct ModalCall {
     int kind = 0; // 1 subprogram by name, 2 cycle statement
@@ -241,6 +243,7 @@ void RunSiemensModalCall() {
 void ResetSiemensKeywords() {
     g_modal = ModalCall{};
     g_frame = FrameStatementState{};
+    g_frameRotated = false;
 }
 
 namespace {
@@ -262,12 +265,16 @@ void EmitPendingRotation(bool solid, bool additive) {
     if (solid) {
         if (!given) {
             CancelFrameMirrorRotation();
+            g_frameRotated = false;
         } else if (plane == 11) {
             EmitFrameRotationByAngles(additive, word[2], word[0], 0, 1, 58, 56, 57);
+            g_frameRotated = true;
         } else if (plane == 13) {
             EmitFrameRotationByAngles(additive, word[1], word[2], 0, 1, 57, 58, 56);
+            g_frameRotated = true;
         } else {
             EmitFrameRotationByAngles(additive, word[0], word[1], 0, 1, 56, 57, 58);
+            g_frameRotated = true;
         }
         return;
     }
@@ -276,10 +283,13 @@ void EmitPendingRotation(bool solid, bool additive) {
         ConsumeWords(L"L");
         const int axis = plane == 11 ? 57 : plane == 13 ? 56 : 58;
         EmitFrameRotationByAngles(additive, angle, 0, 0, 0, axis, 0, 0);
+        g_frameRotated = true;
     } else if (given) {
         EmitFrameRotationByAngles(additive, word[2], word[1], word[0], 0, 58, 57, 56);
+        g_frameRotated = true;
     } else {
         CancelFrameMirrorRotation();
+        g_frameRotated = false;
     }
 }
 
@@ -317,7 +327,10 @@ void EmitPendingFrame() {
         if (!frame.additive) EndFrameTranslation();
         EmitPendingRotation((frame.mode & kFramePlaneAngles) != 0, frame.additive != 0);
     }
-    if (frame.mode & kFrameCancel) CancelFrameMirrorRotation();
+    if (frame.mode & kFrameCancel) {
+        CancelFrameMirrorRotation();
+        g_frameRotated = false;
+    }
     if (!(frame.mode & kFrameTranslation)) return;
     // The program zero moves by the block's X, Y and Z (0 where not written); ATRANS adds to the
     // translation in force, TRANS replaces it, and TRANS without words cancels the whole frame.
@@ -341,7 +354,10 @@ void EmitPendingFrame() {
             shift[i] = end[i] - zero[i];
     }
     // TRANS replaces the whole frame: the rotation in force ends with it.
-    if (!frame.additive && given && CurrentChannelState().rotationActive) CancelFrameMirrorRotation();
+    if (!frame.additive && given && g_frameRotated && CurrentChannelState().rotationActive) {
+        CancelFrameMirrorRotation();
+        g_frameRotated = false;
+    }
     for (int i = 0; i < 3; ++i) {
         NcWordSlot& slot = table.slots[NcWordSlotIndex(L"XYZ"[i])];
         slot.value = (frame.additive ? local[i] : 0.0) + shift[i];
@@ -350,5 +366,8 @@ void EmitPendingFrame() {
         NoteSetSlot(&slot);
     }
     SelectLocalShiftKeepingTool();
-    if (!given) CancelFrameMirrorRotation();
+    if (!given) {
+        CancelFrameMirrorRotation();
+        g_frameRotated = false;
+    }
 }
