@@ -2,14 +2,19 @@
 // call at the end of a move (M99), the hole patterns of cycles 220 and 221 and PATTERN DEF POS.
 
 #include "nckernel/dialects/HeidenhainDialect.h"
+#include "nckernel/dialects/LocalShift.h"
 
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/FrameRotation.h"
+#include "nckernel/coords/ScaleMirror.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/interp/ParameterFormula.h"
+#include "nckernel/interp/PlaneCycles.h"
 #include "nckernel/motion/LengthComp.h"
+#include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/MoveHandlers.h"
 #include "nckernel/nctext/NcMessageList.h"
 
@@ -31,14 +36,15 @@ constexpr int kMaxPecks = 10000;
 // otherwise run for hours.
 constexpr double kMaxPatternPecks = 100000;
 
-struct PatternPoint {
+struct HolePoint {
     double v[3];
     bool hasNormal;
 };
 
 int g_activeCycle = 0;
 int g_activePattern = 0;
-std::vector<PatternPoint> g_pattern;
+double g_rotation = 0.0; // of cycle 10, degrees
+std::vector<HolePoint> g_pattern;
 
 bool Executing() {
     const int mode = RunMode();
@@ -105,12 +111,21 @@ double PeckCount(int n) {
     return step > 1e-10 ? std::ceil(std::fabs(Q(201)) / step - 1e-9) : 1.0;
 }
 
-void RunDrilling(int n, double surfaceShift) {
+void RunDrilling(int n, double surfaceShift, bool patternCycle) {
     const double surface = Q(203) + surfaceShift, clearance = surface + Q(200);
     const double second = surface + std::fmax(Q(204), Q(200));
     const double depth = Q(201);
     const double bottom = surface + depth;
-    const double feed = Q(206);
+    // A tap leaves its hole along its thread, at the feed it cut with; a rigid tap cuts at the
+    // thread pitch for every spindle turn.
+    const bool tapping = n == 206 || n == 207 || n == 209;
+    const double feed = n == 207 || n == 209 ? std::fabs(Q(239)) * GetMoveState().SpindleSpeed : Q(206);
+    // Reaming, boring, the universal and the deep-hole cycles come out at Q208 (0: their plunging
+    // feed); the others in rapid.
+    const bool retractAtFeed = tapping || n == 201 || n == 202 || n == 203 || n == 241;
+    const double retractFeed = tapping || !(Q(208) > 1e-10) ? feed : Q(208);
+    // A cycle without depth does not run.
+    if (std::fabs(depth) <= 1e-10) return;
     const double step = PeckStep(n);
     const double count = PeckCount(n);
     // A tiny plunging depth over a long hole would run without end: such a cycle is refused.
@@ -133,7 +148,11 @@ void RunDrilling(int n, double surfaceShift) {
         NormalMove(target, false, feed);
         reached = target;
     }
-    NormalMove(clearance, true);
+    // The dwell at depth (seconds) before the tool comes out.
+    GetMoveTotals().dwellTime += std::fabs(Q(211)) / 60.0;
+    NormalMove(clearance, !retractAtFeed, retractFeed);
+    // The holes of a pattern cycle go to the second set-up clearance only when Q301 asks for it.
+    if (patternCycle && std::fabs(Q(301) - 1.0) > 1e-10) return;
     if (second > clearance + 1e-10) NormalMove(second, true);
 }
 
@@ -152,6 +171,18 @@ void ExecuteStatements(int first) {
         statement += w;
     }
     flush();
+}
+
+// The points the kernel's pattern generator has just built (rows in meander, a frame round its
+// border), in its order: its plane coordinates onto the given axes, at the element's surface.
+void TakeSharedPattern(int first, int second, double surface, bool hasSurface) {
+    const PatternPointList& list = GetPatternPoints();
+    for (int32_t k = 0; k < list.count && g_pattern.size() < kMaxPatternPoints; ++k) {
+        HolePoint p{{0, 0, surface}, hasSurface};
+        p.v[first] = list.points[static_cast<size_t>(k)].v[0];
+        p.v[second] = list.points[static_cast<size_t>(k)].v[1];
+        g_pattern.push_back(p);
+    }
 }
 
 // Centre, start and step of cycle 220 and the grid of cycle 221, in the working plane.
@@ -173,7 +204,7 @@ bool BuildCyclePattern(int n) {
             step = whole ? span / holes : holes > 1 ? span / (holes - 1) : 0.0;
         }
         for (int i = 0; i < holes; ++i) {
-            PatternPoint p{{0, 0, 0}, false};
+            HolePoint p{{0, 0, 0}, false};
             const double a = (start + step * i) * kDegree;
             p.v[first] = Q(216) + radius * std::cos(a);
             p.v[second] = Q(217) + radius * std::sin(a);
@@ -183,30 +214,32 @@ bool BuildCyclePattern(int n) {
     }
     const double columns = Q(242), lines = Q(243);
     if (!(columns >= 1.0 && lines >= 1.0 && columns * lines <= kMaxPatternPoints)) return false;
-    const double turn = Q(224) * kDegree;
-    for (int l = 0; l < static_cast<int>(lines); ++l)
-        for (int c = 0; c < static_cast<int>(columns); ++c) {
-            const double u = c * Q(237), v = l * Q(238);
-            PatternPoint p{{0, 0, 0}, false};
-            p.v[first] = Q(225) + u * std::cos(turn) - v * std::sin(turn);
-            p.v[second] = Q(226) + u * std::sin(turn) + v * std::cos(turn);
-            g_pattern.push_back(p);
-        }
+    GridPatternRecord grid;
+    grid.x0 = Q(225);
+    grid.y0 = Q(226);
+    grid.px = Q(237);
+    grid.py = Q(238);
+    grid.angle = Q(224);
+    grid.columns = static_cast<uint32_t>(columns);
+    grid.rows = static_cast<uint32_t>(lines);
+    GetPatternPoints().count = 0;
+    BuildGridPattern(&grid);
+    TakeSharedPattern(first, second, 0.0, false);
     return true;
 }
 
-int RunActiveCycle(double surfaceShift) {
+int RunActiveCycle(double surfaceShift, bool patternCycle = false) {
     if (!Executing()) return 0;
     const int n = g_activeCycle;
     // The pocket and stud cycles are not cut.
     if (n == 0 || n == 256 || n == 257) return 0;
-    RunDrilling(n, surfaceShift);
+    RunDrilling(n, surfaceShift, patternCycle);
     return 0;
 }
 
 // The active cycle at every pattern point: in-plane rapid to the point, then the cycle, on the
-// point's own surface height when the pattern gave one.
-void RunPatternPoints() {
+// point's own surface height when the pattern gave one. patternCycle: the points of cycle 220 or 221.
+void RunPatternPoints(bool patternCycle) {
     const int n = g_activeCycle;
     if (Executing() && n != 0 && n != 256 && n != 257 &&
         !(std::fmax(1.0, PeckCount(n)) * static_cast<double>(g_pattern.size()) <= kMaxPatternPecks)) {
@@ -217,10 +250,10 @@ void RunPatternPoints() {
     int first = 0, second = 1;
     PlaneAxes(first, second);
     const int axes[2] = {first, second};
-    for (const PatternPoint& p : g_pattern) {
+    for (const HolePoint& p : g_pattern) {
         const double values[2] = {p.v[first], p.v[second]};
         CycleMove(axes, values, 2, true, 0.0);
-        RunActiveCycle(p.hasNormal ? p.v[NormalAxis()] : 0.0);
+        RunActiveCycle(p.hasNormal ? p.v[NormalAxis()] : 0.0, patternCycle);
     }
 }
 
@@ -262,37 +295,52 @@ void AddPatternPoints(int kind, const std::map<std::wstring, double>& w) {
         if (g_pattern.size() < kMaxPatternPoints) g_pattern.push_back({{px, py, z}, hasZ});
     };
     const auto count = [](double n) { return n >= 1.0 && n <= kMaxPatternPoints ? static_cast<int>(n) : 0; };
-    const double rot = get(L"ROT", 0.0) * kDegree;
-    const auto turned = [&](double u, double v) {
-        add(x + u * std::cos(rot) - v * std::sin(rot), y + u * std::sin(rot) + v * std::cos(rot));
-    };
     switch (kind) {
     case 1:
         add(x, y);
         break;
     case 2:
-        for (int i = 0, n = count(get(L"NUM", 1)); i < n; ++i)
-            turned(i * get(L"D", 0.0), 0.0);
-        break;
     case 3:
     case 4: {
-        const int nx = count(get(L"NUMX", 1)), ny = count(get(L"NUMY", 1));
-        if (static_cast<double>(nx) * ny > kMaxPatternPoints) break;
-        for (int r = 0; r < ny; ++r)
-            for (int c = 0; c < nx; ++c)
-                if (kind == 3 || r == 0 || r == ny - 1 || c == 0 || c == nx - 1)
-                    turned(c * get(L"DX", 0.0), r * get(L"DY", 0.0));
+        GridPatternRecord grid;
+        grid.x0 = x;
+        grid.y0 = y;
+        grid.angle = get(L"ROT", 0.0);
+        grid.shape = kind == 4 ? 1 : 0;
+        if (kind == 2) {
+            grid.columns = static_cast<uint32_t>(count(get(L"NUM", 1)));
+            grid.rows = 1;
+            grid.px = get(L"D", 0.0);
+        } else {
+            grid.columns = static_cast<uint32_t>(count(get(L"NUMX", 1)));
+            grid.rows = static_cast<uint32_t>(count(get(L"NUMY", 1)));
+            grid.px = get(L"DX", 0.0);
+            grid.py = get(L"DY", 0.0);
+        }
+        if (grid.columns == 0 || grid.rows == 0 ||
+            static_cast<double>(grid.columns) * grid.rows > kMaxPatternPoints)
+            break;
+        GetPatternPoints().count = 0;
+        BuildGridPattern(&grid);
+        TakeSharedPattern(0, 1, z, hasZ);
         break;
     }
     case 5:
     case 6: {
-        const int n = count(get(L"NUM", 1));
-        const double radius = get(L"D", 0.0) / 2.0, start = get(L"START", 0.0);
-        const double step = kind == 5 ? 360.0 / std::max(n, 1) : get(L"STEP", 0.0);
-        for (int i = 0; i < n; ++i) {
-            const double a = (start + step * i) * kDegree;
-            add(x + radius * std::cos(a), y + radius * std::sin(a));
-        }
+        CirclePatternRecord circle;
+        circle.cx = x;
+        circle.cy = y;
+        circle.radius = get(L"D", 0.0) / 2.0;
+        circle.start = get(L"START", 0.0);
+        circle.count = count(get(L"NUM", 1));
+        if (circle.count == 0) break;
+        // A full circle turns back with a negative start; a pitch circle written here ends at 0.
+        const double end = kind == 5 ? circle.start + (circle.start < 0.0 ? -360.0 : 360.0) : 0.0;
+        const double step = get(L"STEP", 0.0);
+        circle.step = std::fabs(step) > 1e-10 ? step : (end - circle.start) / circle.count;
+        GetPatternPoints().count = 0;
+        BuildCirclePattern(circle);
+        TakeSharedPattern(0, 1, z, hasZ);
         break;
     }
     default:
@@ -323,6 +371,7 @@ int ActivePatternCycle() {
 void ResetHeidenhainCycles() {
     g_activeCycle = 0;
     g_activePattern = 0;
+    g_rotation = 0.0;
     g_pattern.clear();
     HeidenhainState& s = GetHeidenhainState();
     s.openCycle = 0;
@@ -358,6 +407,85 @@ bool ReadAhead() {
     return RunMode() == 1204;
 }
 
+// Cycle 10: the program turns about the datum in the working plane. ROT gives the angle, IROT adds
+// to the one in force, an angle of 0 ends the rotation.
+void SetCycleRotation(int first) {
+    // A rotation the channel no longer holds (a new run, a frame cancel) is no base for IROT.
+    if (!CurrentChannelState().rotationActive) g_rotation = 0.0;
+    const HeidenhainWordBuffer& b = GetHeidenhainWords();
+    for (int i = first; i < b.count; ++i) {
+        const wchar_t* w = b.words[i];
+        const bool incremental = std::wcsncmp(w, L"IROT", 4) == 0;
+        if (!incremental && std::wcsncmp(w, L"ROT", 3) != 0) continue;
+        double angle = 0.0;
+        int16_t point = 0;
+        if (!ReadHeidenhainNumber(w + (incremental ? 4 : 3), angle, point)) {
+            GetHeidenhainState().blockError = kHeidenhainMalformed;
+            return;
+        }
+        if (!Executing()) return;
+        if (incremental) angle += g_rotation;
+        if (std::fabs(angle) <= 1e-10) {
+            if (std::fabs(g_rotation) > 1e-10) CancelFrameMirrorRotation();
+            g_rotation = 0.0;
+        } else {
+            EmitFrameRotationByAngles(0, angle, 0.0, 0.0, 0, 56 + NormalAxis(), 0, 0);
+            g_rotation = angle;
+        }
+        return;
+    }
+}
+
+// Cycle 11: the program scaled about the datum by the factor after SCL; a factor of 1 ends it.
+void SetCycleScaling(int first) {
+    const HeidenhainWordBuffer& b = GetHeidenhainWords();
+    for (int i = first; i < b.count; ++i) {
+        if (std::wcsncmp(b.words[i], L"SCL", 3) != 0) continue;
+        const wchar_t* text = b.words[i][3] != 0 ? b.words[i] + 3 : i + 1 < b.count ? b.words[i + 1] : L"";
+        double factor = 0.0;
+        int16_t point = 0;
+        if (!ReadHeidenhainNumber(text, factor, point) || std::fabs(factor) <= 1e-10) {
+            GetHeidenhainState().blockError = kHeidenhainMalformed;
+            return;
+        }
+        if (!Executing()) return;
+        ClearAxisWords();
+        if (std::fabs(factor - 1.0) <= 1e-10) {
+            OnCmd_SCALE_CANCEL(HeidenhainAddress(L'G'), HeidenhainCommand(50));
+            return;
+        }
+        for (int a = 0; a < 3; ++a)
+            SetHeidenhainWord(static_cast<wchar_t>(L'X' + a), 0.0);
+        SetHeidenhainWord(L'P', factor);
+        HeidenhainSlot(L'P').decimalPoint = 1;
+        OnCmd_SCALE_ON(HeidenhainAddress(L'G'), HeidenhainCommand(51));
+        ClearAxisWords();
+        HeidenhainSlot(L'P').setMark = 0;
+        return;
+    }
+}
+
+// Cycle 8: the axes named (X, Y, Z) mirrored about the datum; each definition replaces the last,
+// and one without axes ends the mirror image.
+void SetCycleMirror(int first) {
+    if (!Executing()) return;
+    const HeidenhainWordBuffer& b = GetHeidenhainWords();
+    bool axes[3] = {};
+    bool any = false;
+    for (int i = first; i < b.count; ++i) {
+        const wchar_t* w = b.words[i];
+        if (w[0] < L'X' || w[0] > L'Z' || w[1] != 0) continue;
+        axes[w[0] - L'X'] = any = true;
+    }
+    ClearAxisWords();
+    OnCmd_MIRROR_CANCEL(HeidenhainAddress(L'G'), HeidenhainCommand(50.1, L"XYZCANCEL"));
+    if (!any) return;
+    for (int a = 0; a < 3; ++a)
+        if (axes[a]) SetHeidenhainWord(static_cast<wchar_t>(L'X' + a), 0.0);
+    OnCmd_MIRROR_ON(HeidenhainAddress(L'G'), HeidenhainCommand(51.1));
+    ClearAxisWords();
+}
+
 } // namespace
 
 int OnHeidenhainCYCL(int next) {
@@ -380,10 +508,19 @@ int OnHeidenhainCYCL(int next) {
             if (incremental) slot->value += local[axis - L'X'];
             any = true;
         }
-        if (Executing() && any) OnCmd_SELECT_WORK52(HeidenhainAddress(L'G'), HeidenhainCommand(52));
+        if (Executing() && any) SelectLocalShiftKeepingTool();
         s.openCycle = 7;
-    } else if (n == 8 || n == 10 || n == 11 || n == 16) {
-        // Accepted; mirror, rotation, scaling and oriented stop are not simulated.
+    } else if (n == 10) {
+        SetCycleRotation(next + 2);
+    } else if (n == 11) {
+        SetCycleScaling(next + 2);
+    } else if (n == 8) {
+        // The head line (8.0) names the cycle; the line after it (8.1) the axes.
+        const wchar_t* number = GetHeidenhainWords().words[next + 1];
+        const wchar_t* point = std::wcschr(number, L'.');
+        if (point != nullptr && std::wcscmp(point, L".0") != 0) SetCycleMirror(next + 2);
+    } else if (n == 16) {
+        // Accepted; the oriented spindle stop is not simulated.
     } else if (n == 19) {
         ParseHeidenhainWords(next + 2);
         for (int i = 0; i < 3; ++i) {
@@ -404,10 +541,12 @@ int OnHeidenhainCYCL(int next) {
         const HeidenhainWordBuffer& b = GetHeidenhainWords();
         const bool pat = next + 1 < b.count && std::wcscmp(b.words[next + 1], L"PAT") == 0;
         const bool pos = next + 1 < b.count && std::wcscmp(b.words[next + 1], L"POS") == 0;
+        // The block's M functions act before the cycle (CYCL CALL M3 starts the spindle).
+        ParseHeidenhainWords(pat || pos ? next + 2 : next + 1);
+        if (Executing()) RunHeidenhainMSWords();
         if (pat) {
-            if (Executing() && g_activeCycle != 0) RunPatternPoints();
+            if (Executing() && g_activeCycle != 0) RunPatternPoints(false);
         } else if (pos) {
-            ParseHeidenhainWords(next + 2);
             if (Executing() && g_activeCycle != 0) {
                 // The normal axis first when the tool is below the surface, else last.
                 const int normal = NormalAxis();
@@ -461,7 +600,7 @@ void ContinueHeidenhainCycle(int first) {
                 PostNcMessage(kHeidenhainMalformed, 0, 0, 0);
             } else {
                 NormalMove(Q(203) + Q(204), true);
-                RunPatternPoints();
+                RunPatternPoints(true);
             }
         }
         g_activePattern = 0;

@@ -109,6 +109,8 @@ int OnHeidenhainCR(int next);
 int OnHeidenhainCT(int next);
 int OnHeidenhainLP(int next);
 int OnHeidenhainCP(int next);
+int OnHeidenhainAPPR(int next);
+int OnHeidenhainDEP(int next);
 
 // Tools, cycles, parameters, patterns, program structure.
 int OnHeidenhainTOOL(int next);

@@ -166,8 +166,8 @@ const HeidenhainKeyword HeidenhainKeywordTable[kHeidenhainKeywordRows + 1] = {
     {L"FN", OnHeidenhainFN, 0},
     {L"CHF", Accept, 0x10},
     {L"RND", Accept, 0x10},
-    {L"APPR", Accept, 0x10},
-    {L"DEP", Accept, 0x10},
+    {L"APPR", OnHeidenhainAPPR, 0x10},
+    {L"DEP", OnHeidenhainDEP, 0x10},
     {L"TCPM", nullptr, 0},
     {nullptr, nullptr, 0},
 };

@@ -9,6 +9,7 @@
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/motion/CompCommands.h"
 #include "nckernel/motion/LengthComp.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/MoveHandlers.h"
@@ -256,4 +257,56 @@ int OnHeidenhainCP(int next) {
     RunHeidenhainMSWords();
     EmitHeidenhainArcMove(s.clockwise);
     return 0;
+}
+
+namespace {
+
+// The words of an approach or departure that a straight move must not read: its form (LT, LN,
+// CT, LCT and their polar P forms), the length (LEN), the angle (CCA) and the radius (R) of its
+// auxiliary path. The form's word becomes the given replacement. True for a polar form.
+bool KeepStraightMoveWords(int next, const wchar_t* formWord) {
+    HeidenhainWordBuffer& b = GetHeidenhainWords();
+    if (next >= b.count) return false;
+    const bool polar = b.words[next][0] == L'P';
+    std::wcscpy(b.words[next], formWord);
+    for (int i = next + 1; i < b.count; ++i) {
+        wchar_t* w = b.words[i];
+        const bool radius = w[0] == L'R' && w[1] != 0 && std::wcscmp(w, L"R0") != 0 && std::wcscmp(w, L"RL") != 0 &&
+                            std::wcscmp(w, L"RR") != 0;
+        if (radius || std::wcsncmp(w, L"LEN", 3) == 0 || std::wcsncmp(w, L"CCA", 3) == 0) w[0] = 0;
+    }
+    return polar;
+}
+
+bool NamesAPoint(int next) {
+    const HeidenhainWordBuffer& b = GetHeidenhainWords();
+    for (int i = next; i < b.count; ++i) {
+        const wchar_t* w = b.words[i];
+        if ((w[0] >= L'X' && w[0] <= L'Z') || (w[0] == L'I' && w[1] >= L'X' && w[1] <= L'Z') ||
+            std::wcsncmp(w, L"PR", 2) == 0 || std::wcsncmp(w, L"PA", 2) == 0 || std::wcsncmp(w, L"IPA", 3) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int OnHeidenhainAPPR(int next) {
+    // The approach is cut as one straight line to the contour's first point; the compensation it
+    // names starts on it. Its auxiliary point and tangential arc are left out.
+    const bool polar = KeepStraightMoveWords(next, L"");
+    return polar ? OnHeidenhainLP(next + 1) : OnHeidenhainL(next + 1);
+}
+
+int OnHeidenhainDEP(int next) {
+    // The departure is cut as one straight line to its end point, ending the compensation; a
+    // departure by length alone (no end point) moves nothing and ends the compensation for the
+    // move after it.
+    if (!NamesAPoint(next + 1)) {
+        ParseHeidenhainWords(next + 1);
+        RunHeidenhainMSWords();
+        return OnCmd_RADIUS_COMP_CANCEL(HeidenhainAddress(L'G'), HeidenhainCommand(40));
+    }
+    const bool polar = KeepStraightMoveWords(next, L"R0");
+    return polar ? OnHeidenhainLP(next) : OnHeidenhainL(next);
 }

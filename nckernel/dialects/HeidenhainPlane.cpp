@@ -4,10 +4,12 @@
 #include "nckernel/dialects/HeidenhainDialect.h"
 
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/KinematicRoutines.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/interp/ParameterFormula.h"
 #include "nckernel/interp/NcInterpState.h"
+#include "nckernel/kinematics/Kinematics.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/machinedef/NcCommandTable.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
@@ -39,6 +41,22 @@ bool IsRotaryAxis(wchar_t letter) {
     for (int k = 0; k < std::min(axes.axisCount, kNcAxisCount); ++k)
         if (axes.axes[k].letter == letter && axes.axes[k].binding == NcAxisBinding::Rotary) return true;
     return false;
+}
+
+// The turn of the rotary axes from where they stand onto the tilted plane's tool direction, as the
+// machine's multi-axis routine solves it (none without a routine). The routine's own tool direction
+// is left as it was.
+void PlaneAxisTurn(double turn[3]) {
+    turn[0] = turn[1] = turn[2] = 0.0;
+    double* toolDirection = CurrentKinematicState().toolDirection;
+    double kept[3];
+    for (int i = 0; i < 3; ++i) {
+        kept[i] = toolDirection[i];
+        toolDirection[i] = CurrentChannelState().tiltToolDirection[i];
+    }
+    if (CallChannelKinematics(turn, 43) == nullptr) turn[0] = turn[1] = turn[2] = 0.0;
+    for (int i = 0; i < 3; ++i)
+        toolDirection[i] = kept[i];
 }
 
 void SetResultParameters(double a, double b, double c) {
@@ -102,16 +120,23 @@ int MoveHeidenhainPlaneAxes(int flags, int mode, NcCommandDef* def) {
     for (int i = 0; i < 3; ++i)
         words[i]->value = kept[i];
     if (on != nullptr) on(HeidenhainAddress(L'G'), def);
+    const double* rotary = GetCoordinateState().RotaryProgramPosition;
     if (mode == 1 || mode == 2) {
         if (const NcCommandHandler feature = TableHandler(L"ROTTOOL_FEATURE"))
             feature(HeidenhainAddress(L'G'),
                     HeidenhainCommand(53.1, mode == 2 ? L"plane_move" : nullptr, flags & 2 ? L"plane_table" : nullptr));
+        // The axes stand on the plane now: the angles they reached.
+        SetResultParameters(rotary[0], rotary[1], rotary[2]);
         return 0;
     }
-    // STAY: the axes keep their place; the position is recorded.
+    // STAY: the axes keep their place; the position is recorded, and the program gets the angles
+    // that would turn the tool onto the plane, for a straight move of its own to position them.
     const double* p = ProgramPosition();
     const double position[3] = {p[0], p[1], p[2]};
     PutMotionRecord(4703, position, 0, 0);
+    double turn[3];
+    PlaneAxisTurn(turn);
+    SetResultParameters(rotary[0] + turn[0], rotary[1] + turn[1], rotary[2] + turn[2]);
     return 0;
 }
 

@@ -3,10 +3,12 @@
 // the calls of subprograms by name and their ends.
 
 #include "nckernel/dialects/SiemensDialect.h"
+#include "nckernel/dialects/LocalShift.h"
 
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/CoordWords.h"
 #include "nckernel/coords/FrameRotation.h"
+#include "nckernel/coords/TransformChain.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/CallStack.h"
@@ -66,6 +68,8 @@ struct FrameStatementState {
     int16_t additive = 0;
 };
 FrameStatementState g_frame;
+// A rotation of the frame statements is in force (not the swivelled plane of CYCLE800).
+bool g_frameRotated = false;
 
 struct ModalCall {
     int kind = 0; // 1 subprogram by name, 2 cycle statement
@@ -239,6 +243,7 @@ void RunSiemensModalCall() {
 void ResetSiemensKeywords() {
     g_modal = ModalCall{};
     g_frame = FrameStatementState{};
+    g_frameRotated = false;
 }
 
 namespace {
@@ -260,12 +265,16 @@ void EmitPendingRotation(bool solid, bool additive) {
     if (solid) {
         if (!given) {
             CancelFrameMirrorRotation();
+            g_frameRotated = false;
         } else if (plane == 11) {
             EmitFrameRotationByAngles(additive, word[2], word[0], 0, 1, 58, 56, 57);
+            g_frameRotated = true;
         } else if (plane == 13) {
             EmitFrameRotationByAngles(additive, word[1], word[2], 0, 1, 57, 58, 56);
+            g_frameRotated = true;
         } else {
             EmitFrameRotationByAngles(additive, word[0], word[1], 0, 1, 56, 57, 58);
+            g_frameRotated = true;
         }
         return;
     }
@@ -274,11 +283,38 @@ void EmitPendingRotation(bool solid, bool additive) {
         ConsumeWords(L"L");
         const int axis = plane == 11 ? 57 : plane == 13 ? 56 : 58;
         EmitFrameRotationByAngles(additive, angle, 0, 0, 0, axis, 0, 0);
+        g_frameRotated = true;
     } else if (given) {
         EmitFrameRotationByAngles(additive, word[2], word[1], word[0], 0, 58, 57, 56);
+        g_frameRotated = true;
     } else {
         CancelFrameMirrorRotation();
+        g_frameRotated = false;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The translation of the frame ends, the tool staying where it is; the block's X, Y and Z (the
+// arguments of a rotation) are kept for the statement.
+void EndFrameTranslation() {
+    const double* local = GetCoordinateState().LocalOffset;
+    if (local[0] == 0.0 && local[1] == 0.0 && local[2] == 0.0) return;
+    NcWordTable& table = GetNcWordTable();
+    NcWordSlot kept[3];
+    for (int i = 0; i < 3; ++i) {
+        NcWordSlot& slot = table.slots[NcWordSlotIndex(L"XYZ"[i])];
+        kept[i] = slot;
+        slot.value = 0.0;
+        slot.setMark = 1;
+        slot.decimalPoint = 1;
+        NoteSetSlot(&slot);
+    }
+    SelectLocalShiftKeepingTool();
+    for (int i = 0; i < 3; ++i)
+        table.slots[NcWordSlotIndex(L"XYZ"[i])] = kept[i];
 }
 
 } // namespace
@@ -286,9 +322,15 @@ void EmitPendingRotation(bool solid, bool additive) {
 void EmitPendingFrame() {
     const FrameStatementState frame = g_frame;
     g_frame = FrameStatementState{};
-    if (frame.mode & (kFramePlaneAngles | kFrameAngles))
+    if (frame.mode & (kFramePlaneAngles | kFrameAngles)) {
+        // ROT and ROTS replace the whole frame, its translation too (AROT and AROTS add to it).
+        if (!frame.additive) EndFrameTranslation();
         EmitPendingRotation((frame.mode & kFramePlaneAngles) != 0, frame.additive != 0);
-    if (frame.mode & kFrameCancel) CancelFrameMirrorRotation();
+    }
+    if (frame.mode & kFrameCancel) {
+        CancelFrameMirrorRotation();
+        g_frameRotated = false;
+    }
     if (!(frame.mode & kFrameTranslation)) return;
     // The program zero moves by the block's X, Y and Z (0 where not written); ATRANS adds to the
     // translation in force, TRANS replaces it, and TRANS without words cancels the whole frame.
@@ -296,15 +338,36 @@ void EmitPendingFrame() {
     NcWordTable& table = GetNcWordTable();
     const double* local = GetCoordinateState().LocalOffset;
     bool given = false;
+    double shift[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        const NcWordSlot& slot = table.slots[NcWordSlotIndex(L"XYZ"[i])];
+        given = given || slot.setMark != 0;
+        shift[i] = slot.setMark != 0 ? slot.value : 0.0;
+    }
+    if (frame.additive) {
+        // ATRANS shifts along the axes of the frame in force, turned by its rotation: in machine
+        // directions its vector joins the program zero to the program point it names.
+        double zero[3], end[3];
+        ProgramToMachinePosition(0.0, 0.0, 0.0, zero, nullptr, nullptr);
+        ProgramToMachinePosition(shift[0], shift[1], shift[2], end, nullptr, nullptr);
+        for (int i = 0; i < 3; ++i)
+            shift[i] = end[i] - zero[i];
+    }
+    // TRANS replaces the whole frame: the rotation in force ends with it.
+    if (!frame.additive && given && g_frameRotated && CurrentChannelState().rotationActive) {
+        CancelFrameMirrorRotation();
+        g_frameRotated = false;
+    }
     for (int i = 0; i < 3; ++i) {
         NcWordSlot& slot = table.slots[NcWordSlotIndex(L"XYZ"[i])];
-        given = given || slot.setMark != 0;
-        const double value = slot.setMark != 0 ? slot.value : 0.0;
-        slot.value = (frame.additive ? local[i] : 0.0) + value;
+        slot.value = (frame.additive ? local[i] : 0.0) + shift[i];
         slot.setMark = 1;
         slot.decimalPoint = 1;
         NoteSetSlot(&slot);
     }
-    OnCmd_SELECT_WORK52(nullptr, nullptr);
-    if (!given) CancelFrameMirrorRotation();
+    SelectLocalShiftKeepingTool();
+    if (!given) {
+        CancelFrameMirrorRotation();
+        g_frameRotated = false;
+    }
 }

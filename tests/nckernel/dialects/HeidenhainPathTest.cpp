@@ -136,8 +136,9 @@ TEST_F(HeidenhainPathTest, PolarArcFromThePoleEmitsNothing) {
 }
 
 TEST_F(HeidenhainPathTest, CornerApproachAndTangentBlocksAreAcceptedWithoutMoving) {
+    // A departure without an end point moves nothing either.
     Run("BLK FORM 0.1 Z X+0 Y+0 Z-20\nBLK FORM 0.2 X+100 Y+100 Z+0\nRND R5\nCHF 2\n"
-        "APPR LT X+0 Y+0 LEN10 RL F100\nDEP LT LEN10 F100\nCTP X+1 Y+1\nCT X+5 Y+5\nM30\n");
+        "DEP LT LEN10 F100\nCTP X+1 Y+1\nCT X+5 Y+5\nM30\n");
     EXPECT_TRUE(LinesOf(Records()).empty());
     EXPECT_TRUE(Of(912).empty());
     EXPECT_TRUE(Of(512).empty());
@@ -154,6 +155,35 @@ TEST_F(HeidenhainPathTest, ToolCentrePointSwitchesFiveAxisLengthCompensation) {
 }
 
 // The compensated path of a square corner with the cutter of offset 1 (radius 2) on either side.
+// APPR reaches the contour's first point and starts the radius compensation there; DEP leaves the
+// contour to its end point and ends the compensation. Both are cut as a straight line to their point.
+TEST_F(HeidenhainPathTest, ApproachAndDepartureReachTheirPointsWithTheCompensation) {
+    DiameterOffsetTable().geometry[0] = 2;
+    const struct {
+        const char* approach;
+        const char* departure;
+    } cases[] = {
+        {"APPR LCT X+0 Y+0 R5 RL F100", "DEP LCT X+30 Y+30 R5 F100"},
+        {"APPR LT X+0 Y+0 LEN10 RL F100", "DEP LN X+30 Y+30 LEN5 F100"},
+        {"APPR CT X+0 Y+0 CCA90 R+5 RL F100", "DEP CT X+30 Y+30 CCA180 R+8 F100"},
+        {"CC X+10 Y+0\nAPPR PLT PR+10 PA+180 LEN5 RL F100", "CC X+30 Y+0\nDEP PLCT PR+30 PA+90 R5 F100"},
+        // A departure by length alone ends the compensation for the move after it.
+        {"APPR LT X+0 Y+0 LEN10 RL F100", "DEP LT LEN10 F100\nL X+30 Y+30"},
+    };
+    for (const auto& c : cases) {
+        Run("TOOL CALL 1 Z\nM30\n");
+        GetActiveToolState().ActiveToolNumber = 1;
+        Run(std::string("L X-10 Y-10 Z+0 R0 FMAX\n") + c.approach + "\nL X+20\nL Y+20\n" + c.departure +
+            "\nM30\n");
+        std::vector<Line> cut;
+        for (const Line& l : LinesOf(Records()))
+            if (l.kind == 3) cut.push_back(l);
+        ExpectLines(cut, {{0, 2, 0, 3}, {18, 2, 0, 3}, {18, 20, 0, 3}, {30, 30, 0, 3}});
+        EXPECT_EQ(RadiusCompMode(), 1441) << c.approach;
+        EXPECT_TRUE(Codes().empty()) << c.approach;
+    }
+}
+
 TEST_F(HeidenhainPathTest, RadiusCompensationOffsetsThePathToItsSide) {
     DiameterOffsetTable().geometry[0] = 2;
     const struct {

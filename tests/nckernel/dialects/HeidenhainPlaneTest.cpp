@@ -117,6 +117,33 @@ TEST_F(HeidenhainPlaneTest, TiltedPlaneAndWorkingPlaneCycleTurnTheMovesThatFollo
         {"PLANE SPATIAL SPB+90 STAY\nPLANE RESET STAY\nL X+0 Y+0 Z+10 FMAX\n", 0, 0, 10},
         {"PLANE EULER EULPR+90 STAY\nL X+10 Y+0 Z+0 FMAX\n", 0, 10, 0},
         {"CYCL DEF 19.0 WORKING PLANE\nCYCL DEF 19.1 B+90\nL X+0 Y+0 Z+10 FMAX\n", 10, 0, 0},
+        // Cycle 10 turns the program about the datum in the working plane: ROT sets the angle, IROT
+        // adds to it, ROT+0 ends the rotation.
+        {"CYCL DEF 10.0 ROTATION\nCYCL DEF 10.1 ROT+90\nL X+10 Y+0 Z+0 FMAX\n", 0, 10, 0},
+        {"CYCL DEF 10.0 ROTATION\nCYCL DEF 10.1 ROT+30\nCYCL DEF 10.1 IROT+60\nL X+10 Y+0 Z+0 FMAX\n", 0, 10, 0},
+        {"CYCL DEF 10.0 ROTATION\nCYCL DEF 10.1 ROT+90\nCYCL DEF 10.1 ROT+0\nL X+10 Y+0 Z+0 FMAX\n", 10, 0, 0},
+        {"CYCL DEF 7.0 DATUM SHIFT\nCYCL DEF 7.1 X+10\nCYCL DEF 10.0 ROTATION\nCYCL DEF 10.1 ROT+90\n"
+         "L X+10 Y+0 Z+0 FMAX\n",
+         10, 10, 0},
+        {"TOOL CALL 0 Y\nCYCL DEF 10.0 ROTATION\nCYCL DEF 10.1 ROT+90\nL X+0 Y+0 Z+10 FMAX\n", 10, 0, 0},
+        // Cycle 11 scales about the datum (SCL 1 ends it); cycle 8 mirrors the axes it names about
+        // the datum, each definition replacing the last, one without axes ending the mirror.
+        {"CYCL DEF 11.0 SCALING\nCYCL DEF 11.1 SCL 0.5\nL X+10 Y+20 Z+0 FMAX\n", 5, 10, 0},
+        {"CYCL DEF 11.0 SCALING\nCYCL DEF 11.1 SCL0.5\nCYCL DEF 11.1 SCL 1\nL X+10 Y+20 Z+0 FMAX\n", 10, 20, 0},
+        {"CYCL DEF 7.0 DATUM SHIFT\nCYCL DEF 7.1 X+10\nCYCL DEF 11.0 SCALING\nCYCL DEF 11.1 SCL 0.5\n"
+         "L X+10 Y+20 Z+0 FMAX\n",
+         15, 10, 0},
+        {"CYCL DEF 8.0 MIRROR IMAGE\nCYCL DEF 8.1 X\nL X+10 Y+20 Z+0 FMAX\n", -10, 20, 0},
+        {"CYCL DEF 8.0 MIRROR IMAGE\nCYCL DEF 8.1 X Y\nL X+10 Y+20 Z+0 FMAX\n", -10, -20, 0},
+        {"CYCL DEF 8.0 MIRROR IMAGE\nCYCL DEF 8.1 X\nCYCL DEF 8.1 Y\nL X+10 Y+20 Z+0 FMAX\n", 10, -20, 0},
+        {"CYCL DEF 8.0 MIRROR IMAGE\nCYCL DEF 8.1 X\nCYCL DEF 8.1\nL X+10 Y+20 Z+0 FMAX\n", 10, 20, 0},
+        {"CYCL DEF 7.0 DATUM SHIFT\nCYCL DEF 7.1 X+10\nCYCL DEF 8.0 MIRROR IMAGE\nCYCL DEF 8.1 X\n"
+         "L X+5 Y+20 Z+0 FMAX\n",
+         5, 20, 0},
+        // A datum shift in the tilted plane leaves the tool where it stands: the incremental move
+        // counts from there along the tilted X axis.
+        {"PLANE SPATIAL SPC+90 STAY\nCYCL DEF 7.0 DATUM SHIFT\nCYCL DEF 7.1 X+10\nL IX+5 FMAX\n", 0, 5, 0},
+        {"L X+3 Y+4 FMAX\nPLANE SPATIAL SPC+90 STAY\nCYCL DEF 7.0 DATUM SHIFT\nCYCL DEF 7.1 IY+2\nL IX+5 FMAX\n", 3, 9, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.program);
@@ -165,6 +192,33 @@ TEST_F(HeidenhainPlaneTest, PlaneTurnPositionsTheHeadAlongTheNormal) {
     // The programmed angles follow the turn.
     EXPECT_NEAR(GetCoordinateState().RotaryProgramPosition[1], -30, 1e-9);
     EXPECT_NEAR(GetCoordinateState().RotaryProgramPosition[2], -90, 1e-9);
+}
+
+// PLANE hands the rotary-axis angles of the tilted plane to the program in Q120 (A), Q121 (B) and
+// Q122 (C): reached by TURN, only computed by STAY, so that a later straight move can position them.
+TEST_F(HeidenhainPlaneTest, PlanePublishesTheRotaryAnglesInQ120ToQ122) {
+    const std::string machine = std::string(heidenhainkernel::kMachine) +
+                                "A_AXIS    A 4 +GA\nB_AXIS    B 5 +GB\nC_AXIS    C 6 +GC\nMULTIAXIS SPN_BonC\n";
+    ASSERT_EQ(LoadMachineFile(WriteFile("bonc.mch", machine).c_str()), 0);
+    SetMotionRecordInterceptor(nullptr);
+    SetMotionRecordConsumer(ReplayAndKeepHeadTurns);
+    const char* const modes[] = {"TURN", "STAY"};
+    for (const char* mode : modes) {
+        SCOPED_TRACE(mode);
+        g_headTurns.clear();
+        Run(std::string("Q120 = 7\nQ121 = 7\nQ122 = 7\nPLANE SPATIAL SPA+30 SPB+0 SPC+0 ") + mode + "\nM30\n");
+        EXPECT_TRUE(Codes().empty());
+        EXPECT_NEAR(Q(120), 0, 1e-9);
+        EXPECT_NEAR(Q(121), -30, 1e-9);
+        EXPECT_NEAR(Q(122), -90, 1e-9);
+        // STAY leaves the axes where they are.
+        const bool stay = std::string(mode) == "STAY";
+        EXPECT_EQ(g_headTurns.size(), stay ? 0u : 1u);
+        EXPECT_NEAR(GetCoordinateState().RotaryProgramPosition[1], stay ? 0 : -30, 1e-9);
+        EXPECT_NEAR(GetCoordinateState().RotaryProgramPosition[2], stay ? 0 : -90, 1e-9);
+        Run("PLANE RESET STAY\nM30\n");
+    }
+    SetMotionRecordConsumer(nullptr);
 }
 
 } // namespace

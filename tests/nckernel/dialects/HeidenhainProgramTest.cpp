@@ -15,7 +15,9 @@
 #include "nckernel/motion/StatusTexts.h"
 #include "nckernel/motion/ToolChange.h"
 
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -326,6 +328,57 @@ TEST_F(HeidenhainProgramTest, DrillingCycleRunsAtTheEndOfAMoveWithM99) {
     EXPECT_TRUE(Codes().empty());
 }
 
+// The tapping cycles leave the hole at the feed they cut it with (the tap must follow its thread);
+// rigid tapping cuts at the thread pitch times the spindle speed. Reaming, boring and the universal
+// and deep-hole cycles retract at Q208, or at their plunging feed when Q208 is 0.
+TEST_F(HeidenhainProgramTest, CyclesRetractAtTheirFeed) {
+    using Move = std::tuple<double, int, double>; // normal-axis end, motion kind, feed of a cut
+    const struct {
+        const char* definition;
+        double feed, retract;
+    } cases[] = {
+        {"CYCL DEF 206 TAPPING ~\nQ200=2 ~\nQ201=-10 ~\nQ206=150 ~\nQ211=0 ~\nQ203=+0 ~\nQ204=50\n", 150, 150},
+        {"CYCL DEF 207 RIGID TAPPING ~\nQ200=2 ~\nQ201=-10 ~\nQ239=+1.5 ~\nQ203=+0 ~\nQ204=50\n", 750, 750},
+        {"CYCL DEF 209 TAPPING W/ CHIP BRKG ~\nQ200=2 ~\nQ201=-10 ~\nQ239=-1 ~\nQ203=+0 ~\nQ204=50\n", 500, 500},
+        {"CYCL DEF 201 REAMING ~\nQ200=2 ~\nQ201=-10 ~\nQ206=150 ~\nQ211=0 ~\nQ208=400 ~\nQ203=+0 ~\nQ204=50\n",
+         150, 400},
+        {"CYCL DEF 202 BORING ~\nQ200=2 ~\nQ201=-10 ~\nQ206=120 ~\nQ211=0 ~\nQ208=0 ~\nQ203=+0 ~\nQ204=50\n", 120,
+         120},
+    };
+    for (const auto& c : cases) {
+        Run(std::string("TOOL CALL 0 Z S500\n") + c.definition + "L X+10 Y+10 R0 FMAX M99\nM30\n", 0, 0, 100);
+        std::vector<Move> moves;
+        double feed = 0;
+        for (const Record& r : Records()) {
+            if (r.code == 6101) feed = r.values[0];
+            if (r.code == 403) moves.emplace_back(r.values[2], r.motionKind, r.motionKind == 3 ? feed : 0);
+        }
+        EXPECT_EQ(moves, (std::vector<Move>{{100, 5, 0}, {2, 5, 0}, {-10, 3, c.feed}, {2, 3, c.retract}, {50, 5, 0}}))
+            << c.definition;
+        EXPECT_TRUE(Codes().empty()) << c.definition;
+    }
+    // A cycle without depth does not run.
+    Run(std::string(kDrilling) + "Q201=0\nL X+10 Y+10 R0 FMAX M99\nM30\n", 0, 0, 100);
+    EXPECT_EQ(Zs(), (std::vector<double>{100}));
+}
+
+// The dwell at depth (Q211, seconds) counts once per hole, after the last peck.
+TEST_F(HeidenhainProgramTest, DwellAtDepthCountsForEveryHole) {
+    const struct {
+        const char* calls;
+        double seconds;
+    } cases[] = {
+        {"L X+10 Y+10 R0 FMAX M99\n", 1.5},
+        {"L X+10 Y+10 R0 FMAX M99\nL X+20 FMAX M99\n", 3},
+        {"Q211=0\nL X+10 Y+10 R0 FMAX M99\n", 0},
+    };
+    for (const auto& c : cases) {
+        const double before = GetMoveTotals().dwellTime;
+        Run(std::string(kDrilling) + "Q211=1.5\n" + c.calls + "M30\n", 0, 0, 100);
+        EXPECT_NEAR(GetMoveTotals().dwellTime - before, c.seconds / 60.0, 1e-12) << c.calls;
+    }
+}
+
 TEST_F(HeidenhainProgramTest, CycleCallPositionsAndRunsTheActiveCycle) {
     Run(std::string(kDrilling) + "Q202=0\nCYCL CALL POS X+20 Y+30 Z+60\nM30\n", 0, 0, 100);
     // Above the surface: in the plane first, then the normal axis; then the cycle in one plunge.
@@ -352,6 +405,46 @@ TEST_F(HeidenhainProgramTest, CircularHolePatternDrillsEveryHole) {
         EXPECT_NEAR(bottoms[i].second, want[i].second, 1e-9) << i;
     }
     EXPECT_TRUE(Codes().empty());
+}
+
+// Between the holes of a pattern cycle the tool stays at the set-up clearance unless Q301 asks for
+// the second set-up clearance.
+TEST_F(HeidenhainProgramTest, PatternCycleTravelsAtTheClearanceQ301Chooses) {
+    const struct {
+        const char* q301;
+        double travel;
+    } cases[] = {{"0", 2}, {"1", 50}};
+    for (const auto& c : cases) {
+        Run(std::string(kDrilling) + "Q202=0\nCYCL DEF 220 POLAR PATTERN ~\nQ216=+0 ~\nQ217=+0 ~\nQ244=20 ~\n"
+                                     "Q245=+0 ~\nQ246=+360 ~\nQ247=+0 ~\nQ241=3 ~\nQ301=" + c.q301 + "\nM30\n",
+            0, 0, 100);
+        // The in-plane moves to the second and third hole.
+        std::vector<double> travel;
+        bool drilled = false;
+        std::vector<double> at = {0, 0, 100};
+        for (const Record& r : Of(403)) {
+            const bool inPlane = std::hypot(r.values[0] - at[0], r.values[1] - at[1]) > 1e-9;
+            if (drilled && inPlane) travel.push_back(r.values[2]);
+            drilled = drilled || std::fabs(r.values[2] + 10) < 1e-9;
+            at = r.values;
+        }
+        EXPECT_EQ(travel, (std::vector<double>{c.travel, c.travel})) << c.q301;
+        EXPECT_TRUE(Codes().empty()) << c.q301;
+    }
+}
+
+// The M functions of a cycle call act before the cycle drills: CYCL CALL M3 starts the spindle.
+TEST_F(HeidenhainProgramTest, CycleCallRunsItsMFunctions) {
+    const char* const calls[] = {"CYCL CALL M3", "CYCL CALL POS X+10 Y+10 Z+60 M3", "CYCL CALL PAT M3"};
+    for (const char* call : calls) {
+        Run(std::string(kDrilling) + "Q202=0\nPATTERN DEF ~\nPOS1 (X+10 Y+10 Z+0)\nL X+10 Y+10 R0 FMAX\n" + call +
+                "\nM30\n",
+            0, 0, 100);
+        EXPECT_EQ(GetMoveState().SpindleState, 1) << call;
+        const std::vector<double> zs = Zs();
+        EXPECT_EQ(std::count(zs.begin(), zs.end(), -10.0), 1) << call; // the hole is drilled as well
+        EXPECT_TRUE(Codes().empty()) << call;
+    }
 }
 
 TEST_F(HeidenhainProgramTest, HostilePlungingDepthIsRefused) {
@@ -421,11 +514,18 @@ TEST_F(HeidenhainProgramTest, PatternKindsGiveTheirPoints) {
     } cases[] = {
         {"POS1 (X+10 Y+10 Z+0)", {{10, 10}}},
         {"ROW1 (X+0 Y+0 D+10 NUM3 ROT+90 Z+0)", {{0, 0}, {0, 10}, {0, 20}}},
-        {"PAT1 (X+0 Y+0 DX+10 DY+5 NUMX2 NUMY2 ROT+0 ROTX+0 ROTY+0 Z+0)", {{0, 0}, {10, 0}, {0, 5}, {10, 5}}},
+        // Grids run their rows in meander; a frame walks round its border.
+        {"PAT1 (X+0 Y+0 DX+10 DY+5 NUMX2 NUMY2 ROT+0 ROTX+0 ROTY+0 Z+0)", {{0, 0}, {10, 0}, {10, 5}, {0, 5}}},
+        {"PAT1 (X+1 Y+2 DX+1 DY+1 NUMX3 NUMY2 Z+0)", {{1, 2}, {2, 2}, {3, 2}, {3, 3}, {2, 3}, {1, 3}}},
+        {"PAT1 (X+0 Y+0 DX+10 DY+5 NUMX2 NUMY2 ROT+90 Z+0)", {{0, 0}, {0, 10}, {-5, 10}, {-5, 0}}},
         {"FRAME1 (X+0 Y+0 DX+1 DY+1 NUMX3 NUMY3 ROT+0 Z+0)",
-         {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}}},
+         {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}, {1, 2}, {0, 2}, {0, 1}}},
         {"CIRC1 (X+0 Y+0 D20 START+90 NUM4 Z+0)", {{0, 10}, {-10, 0}, {0, -10}, {10, 0}}},
+        // A negative start turns the circle the other way round.
+        {"CIRC1 (X+0 Y+0 D20 START-90 NUM4 Z+0)", {{0, -10}, {-10, 0}, {0, 10}, {10, 0}}},
         {"PITCHCIRC1 (X+0 Y+0 D20 START+0 STEP+90 NUM2 Z+0)", {{10, 0}, {0, 10}}},
+        // Without a step the pitch circle spreads its holes from the start angle back to 0.
+        {"PITCHCIRC1 (X+0 Y+0 D20 START+90 NUM2 Z+0)", {{0, 10}, {10 * std::sqrt(0.5), 10 * std::sqrt(0.5)}}},
     };
     for (const auto& c : cases) {
         Run(std::string(kDrilling) + "Q202=0\nPATTERN DEF ~\n" + c.element + "\nCYCL CALL PAT\nM30\n", 0, 0, 100);
@@ -442,6 +542,30 @@ TEST_F(HeidenhainProgramTest, PatternKindsGiveTheirPoints) {
     // A raised element surface lifts the whole cycle: depth 10 below Z+5.
     Run(std::string(kDrilling) + "Q202=0\nPATTERN DEF ~\nPOS1 (X+1 Y+1 Z+5)\nCYCL CALL PAT\nM30\n", 0, 0, 100);
     EXPECT_EQ(Zs(), (std::vector<double>{100, 7, -5, 7, 55}));
+}
+
+TEST_F(HeidenhainProgramTest, CartesianHolePatternRunsItsRowsInMeander) {
+    const struct {
+        const char* rotation;
+        std::vector<std::pair<double, double>> holes;
+    } cases[] = {
+        {"+0", {{5, 1}, {15, 1}, {25, 1}, {25, 6}, {15, 6}, {5, 6}}},
+        {"+90", {{5, 1}, {5, 11}, {5, 21}, {0, 21}, {0, 11}, {0, 1}}}, // turned about the first hole
+    };
+    for (const auto& c : cases) {
+        Run(std::string(kDrilling) + "Q202=0\nCYCL DEF 221 CARTESIAN ~\nQ225=+5 ~\nQ226=+1 ~\nQ237=10 ~\n"
+                                     "Q238=5 ~\nQ242=3 ~\nQ243=2 ~\nQ224=" + c.rotation + "\nM30\n",
+            0, 0, 100);
+        std::vector<std::pair<double, double>> bottoms;
+        for (const Record& r : Of(403))
+            if (std::fabs(r.values[2] + 10) < 1e-9) bottoms.emplace_back(r.values[0], r.values[1]);
+        ASSERT_EQ(bottoms.size(), c.holes.size()) << c.rotation;
+        for (size_t i = 0; i < bottoms.size(); ++i) {
+            EXPECT_NEAR(bottoms[i].first, c.holes[i].first, 1e-9) << c.rotation << " " << i;
+            EXPECT_NEAR(bottoms[i].second, c.holes[i].second, 1e-9) << c.rotation << " " << i;
+        }
+        EXPECT_TRUE(Codes().empty()) << c.rotation;
+    }
 }
 
 TEST_F(HeidenhainProgramTest, PatternDefinitionFeedsCyclCallPat) {

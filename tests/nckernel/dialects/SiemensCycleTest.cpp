@@ -387,6 +387,16 @@ TEST_F(SiemensCycleTest, SwivelCycleTurnsAndCancelsTheWorkingPlane) {
     EXPECT_TRUE(SwivelActive());
 }
 
+// A translation replaces the frame statements' rotation, not the swivelled working plane.
+TEST_F(SiemensCycleTest, TranslationKeepsTheSwivelledPlane) {
+    Run("CYCLE800(0,\"TABLE\",0,57,0,0,0,0,0,90,0,0,0,0)\nTRANS X10");
+    EXPECT_TRUE(SwivelActive());
+    EXPECT_EQ(CurrentChannelState().rotationActive, 1);
+    Run("ROT RPL=90\nTRANS X10");
+    EXPECT_EQ(CurrentChannelState().rotationActive, 0);
+    EXPECT_TRUE(Codes().empty());
+}
+
 TEST_F(SiemensCycleTest, HostileCycleStatementsStayBounded) {
     // A mistyped hole count stops at the pattern limit; huge numbers and long texts do not crash.
     Run("HOLES2(0,0,10,0,0,1E9)");

@@ -559,13 +559,27 @@ TEST_F(SiemensTest, RotationFramesTurnTheMovesThatFollow) {
          {{-10 * std::sin(pi / 9) * std::sin(pi / 6), 10 * std::cos(pi / 9), -10 * std::sin(pi / 9) * std::cos(pi / 6)}}},
         {"ROTS X30\nROTS\nG01 X10 Y0 Z0", {{10, 0, 0}}},
         {"ROT RPL=30\nAROTS X0 Y0\nG01 X10 Y0", {turned(30, 10, 0)}},
-        // After TRANS the rotation turns about the shifted zero.
-        {"TRANS X10 Y5\nROT RPL=90\nG01 X10 Y0", {{10, 15, 0}}},
+        // After TRANS an added rotation turns about the shifted zero.
+        {"TRANS X10 Y5\nAROT RPL=90\nG01 X10 Y0", {{10, 15, 0}}},
+        // TRANS and ROT replace the whole frame: ROT ends the translation, TRANS the rotation, and
+        // ROT alone ends both.
+        {"TRANS X10 Y5\nROT RPL=90\nG01 X10 Y0", {{0, 10, 0}}},
+        {"ROT RPL=90\nTRANS X10\nG01 X10 Y0", {{20, 0, 0}}},
+        {"TRANS X10 Y5\nROT\nG01 X10 Y0", {{10, 0, 0}}},
+        {"TRANS X10 Y5\nROTS X30\nG01 X10 Y0 Z0", {{10 * std::cos(pi / 6), 0, -5}}},
         // TRANS alone and TRAFOOF end the whole frame, the rotation with it.
         {"TRANS X10 Y5\nROT RPL=90\nTRANS\nG01 X10 Y0", {{10, 0, 0}}},
         {"ROT RPL=30\nTRAFOOF\nG01 X10 Y0", {{10, 0, 0}}},
         // ATRANS without words is a frame statement without arguments too.
         {"ROT RPL=30\nATRANS\nG01 X10 Y0", {{10, 0, 0}}},
+        // ATRANS under a rotation shifts along the turned axes.
+        {"ROT RPL=90\nATRANS X10\nG01 X0 Y0", {{0, 10, 0}}},
+        {"TRANS X10\nAROT RPL=90\nATRANS X5\nG01 X0 Y0", {{10, 5, 0}}},
+        // A shift under a rotation leaves the tool where it is: the axes not written stay, an
+        // incremental move counts from there.
+        {"AROT RPL=90\nATRANS X10\nG01 X0", {{0, 10, 0}}},
+        {"AROT RPL=90\nATRANS X10\nG91 G01 X5\nG90", {{0, 5, 0}}},
+        {"TRANS X10 Y5\nAROT RPL=90\nATRANS X10\nG01 X0", {{0, 15, 0}}},
     };
     SetMotionRecordConsumer(ReplaySiemensRecord);
     for (const Case& c : cases) {
@@ -590,12 +604,13 @@ TEST_F(SiemensTest, RotationFramesTurnTheMovesThatFollow) {
 TEST_F(SiemensTest, RotationFrameRecordsAndPosition) {
     SetMotionRecordConsumer(ReplaySiemensRecord);
     g_siemensFrameRecords.clear();
-    RunFresh("G01 X10 Y0\nTRANS X1 Y2\nROT RPL=90\nAROT X30 Y20 Z10\nAROTS X5 Y6\nROTS Y7\nM30\n");
+    RunFresh("G01 X10 Y0\nTRANS X1 Y2\nAROT RPL=90\nAROT X30 Y20 Z10\nAROTS X5 Y6\nROTS Y7\nM30\n");
     ASSERT_EQ(g_siemensFrameRecords.size(), 4u);
-    EXPECT_EQ(g_siemensFrameRecords[0], (std::vector<double>{90, 0, 0, 0, 112, 1, 2, 0, 0, 58, 0, 0}));
+    EXPECT_EQ(g_siemensFrameRecords[0], (std::vector<double>{90, 0, 0, 1, 112, 1, 2, 0, 0, 58, 0, 0}));
     EXPECT_EQ(g_siemensFrameRecords[1], (std::vector<double>{10, 20, 30, 1, 112, 1, 2, 0, 0, 58, 57, 56}));
     EXPECT_EQ(g_siemensFrameRecords[2], (std::vector<double>{5, 6, 0, 1, 112, 1, 2, 0, 1, 56, 57, 58}));
-    EXPECT_EQ(g_siemensFrameRecords[3], (std::vector<double>{0, 7, 0, 0, 112, 1, 2, 0, 1, 56, 57, 58}));
+    // ROTS replaces the whole frame: the translation has gone before its record.
+    EXPECT_EQ(g_siemensFrameRecords[3], (std::vector<double>{0, 7, 0, 0, 112, 0, 0, 0, 1, 56, 57, 58}));
     g_siemensMoveEnds.clear();
     RunFresh("ROT\nTRANS\nG01 X10 Y0\nROT RPL=90\nM30\n");
     // The tool stays at the machine's (10, 0): in the turned frame that is (0, -10).
