@@ -194,7 +194,8 @@ void FanucDialect::BuildToolOffsetRows(std::vector<SystemVariableRow>& rows) {
         put(6, a2w, m16 ? 2601 : 2401, m16 ? 2800 : 2600);
         put(7, a2w, 12001, 12999);
     }
-    if (!m16 && M98H != 0 && memory == 0) {
+    // Only a written MEMORY_C moves them: memory C is also what no memory word gives.
+    if (!m16 && M98H != 0 && memory == 0 && IsControllerOption(L"MEMORY_C")) {
         rows[5].first = 16001;
         rows[5].last = 16999;
         rows[7].first = 17001;

@@ -300,6 +300,7 @@ TEST_F(VariableTest, ToolOffsetMemoryChoosesTheNumbers) {
         const wchar_t* option;
         long number;
         double value;
+        const wchar_t* option2 = L"";
     } cases[] = {
         {L"FANUC_CNC", L"MEMORY_A", 10001, 1},
         {L"FANUC_CNC", L"MEMORY_B", 2201, 2},
@@ -310,10 +311,15 @@ TEST_F(VariableTest, ToolOffsetMemoryChoosesTheNumbers) {
         {L"FANUC_16M", L"MEMORY_B", 2001, 2},
         {L"FANUC_16M", L"", 12001, 4},
         {L"FANUC_0M", L"", 2401, 3},
+        // The radius blocks move to #16001 and #17001 only when MEMORY_C is written beside M98H.
+        {L"FANUC_CNC", L"M98H", 12001, 3},
+        {L"FANUC_CNC", L"M98H", 13001, 4},
+        {L"FANUC_CNC", L"M98H", 16001, 3, L"MEMORY_C"},
+        {L"FANUC_CNC", L"M98H", 17001, 4, L"MEMORY_C"},
     };
     for (const Case& c : cases) {
-        Select(c.row, 1, {c.option});
-        EXPECT_EQ(Var(c.number).value, c.value) << c.row << c.option << c.number;
+        Select(c.row, 1, {c.option, c.option2});
+        EXPECT_EQ(Var(c.number).value, c.value) << c.row << c.option << c.option2 << c.number;
     }
 }
 
