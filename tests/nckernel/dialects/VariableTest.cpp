@@ -431,6 +431,24 @@ TEST_F(DataInputTest, OlderMembersSetNoWearAndFewerSystems) {
     }
 }
 
+// Between G10 L50 and G11 the blocks are parameter data: the modal motion of a word that is no
+// statement does not run, and the block with G11 ends the mode, so the moves after it run.
+TEST_F(DataInputTest, ParameterInputRunsNoMotionUntilG11) {
+    const struct {
+        const wchar_t* row;
+        int classic;
+    } roads[] = {{L"FANUC_CNC", 1}, {L"FANUC_CNC", 0}, {L"FANUC30i", 1}, {L"FANUC_CNCEX", 1}};
+    for (const auto& r : roads) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(r.row)) + std::to_string(r.classic));
+        ClearMessageList(0);
+        Moved().clear();
+        Select(r.row, r.classic);
+        Run("G01 X1.\nG10 L50\nN1000 R2\nX5.\nG11\nX6.\n#1=1\nX#1\nM30\n");
+        EXPECT_TRUE(Codes().empty());
+        EXPECT_EQ(Moved(), (std::vector<std::pair<double, double>>{{1, 0}, {6, 0}, {1, 0}}));
+    }
+}
+
 } // namespace
 
 namespace {
