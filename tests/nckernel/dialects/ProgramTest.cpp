@@ -403,6 +403,28 @@ TEST_P(RoadCallTest, ReturnInTheBlockOfAModalCallWaitsForTheMacro) {
     EXPECT_TRUE(Codes().empty());
 }
 
+// #4115 is the number of the program that runs: inside a called program its number, after the
+// return the caller's again.
+TEST_F(CallTest, RunningProgramNumberFollowsCallsAndReturns) {
+    testmachine::Define(L"PROGRAM_NUMBER", L"O", OnCmd_PROGRAM_NUMBER);
+    const struct {
+        const wchar_t* row;
+        int classic;
+    } roads[] = {{L"FANUC_CNC", 1}, {L"FANUC_CNC", 0}, {L"FANUC30i", 1}, {L"FANUC_16M", 1},
+                 {L"FANUC_0M", 1},  {L"FANUC_T", 1},   {L"MELDAS500L", 1}};
+    for (const auto& r : roads) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(r.row)) + std::to_string(r.classic));
+        ClearMessageList(0);
+        Select(r.row, r.classic);
+        Run("O1\n#101=#4115\nM98 P21\n#103=#4115\nG65 P22\n#105=#4115\nM30\n"
+            "O21\n#102=#4115\nM99\nO22\n#104=#4115\nM99\n");
+        EXPECT_TRUE(Codes().empty());
+        const double expected[] = {1, 21, 1, 22, 1};
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(Var(101 + i).value, expected[i]) << 101 + i;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Roads, RoadCallTest, ::testing::Values(1, 0));
 INSTANTIATE_TEST_SUITE_P(Roads, CountedCallTest, ::testing::Values(1, 0));
 INSTANTIATE_TEST_SUITE_P(Roads, M98hTest, ::testing::Values(1, 0));
