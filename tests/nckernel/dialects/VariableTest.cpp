@@ -247,6 +247,12 @@ TEST_F(VariableTest, SkipPositionVariables) {
         EXPECT_EQ(Var(101).value, 3);
         EXPECT_EQ(Var(102).value, -4);
         EXPECT_TRUE(Codes().empty());
+        // The end point given by variables and expressions.
+        ClearMessageList(0);
+        Run("#1=12.\n#2=2.\nG31 X#1 Y[#2+1] Z-4.\nG01 X1. Y1. Z1.\n#100=#5061\n#101=#5062\nM30\n");
+        EXPECT_EQ(Var(100).value, 12);
+        EXPECT_EQ(Var(101).value, 3);
+        EXPECT_TRUE(Codes().empty());
         // #5081-#5083 beside them: the tool length offset in force.
         GetToolOffsetState().ActiveLengthOffset[2] = 7.5;
         EXPECT_EQ(Var(5083).value, 7.5);
