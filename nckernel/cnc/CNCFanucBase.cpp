@@ -15,6 +15,7 @@
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/NcTextSearch.h"
+#include "nckernel/interp/NcWordTable.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/MachineSwitches.h"
@@ -474,6 +475,15 @@ void CNCFanucBase::ResetVariables() {
 }
 
 void CNCFanucBase::PrepareBlock() {
+    // G11 ends the parameter input of G10 L50 with its block.
+    if (ParameterInputMode) {
+        const NcWordTable& words = GetNcWordTable();
+        for (const NcWordSlot* g = &words.slots[NcWordSlotIndex(L'G')]; g != nullptr && g->setMark != 0; g = g->next)
+            if (std::fabs(g->value - 11.0) < 1e-10) {
+                ParameterInputMode = 0;
+                break;
+            }
+    }
     if (GetBlockStepState().motionPresent) JumpsSinceMotion = 0;
     FinishWaitingReturn();
 }

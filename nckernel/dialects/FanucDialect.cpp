@@ -230,6 +230,8 @@ wchar_t* FanucDialect::ParseStatement(wchar_t* text, NcStatementResult* result, 
     if (result) result->code = 0;
     if (text == nullptr || result == nullptr) return text;
     if (Data.member == FanucMember::Fanuc7m) return ParseRStatement(text, result);
+    // Parameter data blocks move nothing, whatever their words are.
+    if (Data.parameterInputMode && ParameterInputMode) GetBlockStepState().motionPresent = 1;
     // MELDAS500L's spindle form S1=1000: the value after "=" is the S word's.
     if (Data.member == FanucMember::Meldas500l && IsSpindleValueForm(text, scaleFlag)) {
         wchar_t* end = ParseAssignment(text + 2, result, 0);

@@ -15,6 +15,7 @@
 #include "nckernel/interp/MacroArguments.h"
 #include "nckernel/interp/MacroExpression.h"
 #include "nckernel/interp/NcInterpState.h"
+#include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/machinedef/MachineSwitches.h"
 #include "nckernel/machinedef/NcAddressTable.h"
@@ -194,7 +195,8 @@ void FanucDialect::BuildToolOffsetRows(std::vector<SystemVariableRow>& rows) {
         put(6, a2w, m16 ? 2601 : 2401, m16 ? 2800 : 2600);
         put(7, a2w, 12001, 12999);
     }
-    if (!m16 && M98H != 0 && memory == 0) {
+    // Only a written MEMORY_C moves them: memory C is also what no memory word gives.
+    if (!m16 && M98H != 0 && memory == 0 && IsControllerOption(L"MEMORY_C")) {
         rows[5].first = 16001;
         rows[5].last = 16999;
         rows[7].first = 17001;
@@ -228,8 +230,13 @@ void FanucDialect::BuildSystemMap() {
         map.push_back(Row(gValues + 1, 4001, shortModal ? 4021 : 4030, 1));
         const wchar_t letters[] = {L'B', L'D', L'E', L'F', L'H', L'M', L'N', L'O', L'S'};
         const int32_t numbers[] = {4102, 4107, 4108, 4109, 4111, 4113, 4114, 4115, 4119};
-        for (int i = 0; i < 9; ++i)
-            map.push_back(Row(LetterValue(letters[i], &Cells[i]), numbers[i], numbers[i], 1));
+        for (int i = 0; i < 9; ++i) {
+            // #4115 is the running program's number, which a return gives back to the caller; the
+            // last O word read would still be the called program's.
+            double* value = numbers[i] == 4115 ? &GetNcProgramNaming().programNumber
+                                               : LetterValue(letters[i], &Cells[i]);
+            map.push_back(Row(value, numbers[i], numbers[i], 1));
+        }
         map.push_back(Row(LetterValue(L'T', &Cells[9]), 4120, 4120, shortModal ? 1 : 2));
     };
     auto fixedPositions = [&] {

@@ -143,6 +143,8 @@ void MacroDialect::CallSubprogramM98(NcAddressGroup* group, NcCommandDef* def) {
         if (!JumpToSequence(std::trunc(sequence.value), Place | (2L << 24))) return;
         GetCallStackState().levels[GetCallDepth() - 1].startSequence = sequence;
     }
+    // The call assigns no arguments: the copy each pass starts from must not be an earlier call's.
+    ClearCallArguments();
     SaveLocalVariables();
 }
 

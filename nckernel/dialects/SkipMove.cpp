@@ -71,7 +71,8 @@ int OnCmd_SKIP_MOVE(NcAddressGroup* group, NcCommandDef* def) {
     double end[3];
     for (int i = 0; i < 3; ++i) {
         const NcWordSlot& w = Word(kAxes[i]);
-        if (w.setMark != 1)
+        // A word given by a variable or an expression is marked with the statement's operator.
+        if (w.setMark == 0)
             end[i] = current[i];
         else
             end[i] = incremental ? current[i] + w.value : w.value;

@@ -44,6 +44,12 @@ const NcWordSlot* FirstSlot(wchar_t letter) {
     return &GetNcWordTable().slots[NcWordSlotIndex(letter)];
 }
 
+// A word given by a variable or an expression carries the statement's operator as its mark: it is
+// set all the same.
+bool IsSet(const NcWordSlot* w) {
+    return w != nullptr && w->setMark != 0;
+}
+
 void Put(int number, const NcWordSlot& w, double scale) {
     if (number <= 0 || number >= kLocalVariableCount) return;
     CallArgument& a = Arguments()[number];
@@ -58,7 +64,7 @@ void AssignLetters(const MacroArgumentEntry map[26], bool later, int activeModal
         if (letter == L'I' || letter == L'J' || letter == L'K') continue;
         const int target = map[l].variable;
         if (target <= 0 || target >= kLocalVariableCount) continue;
-        for (const NcWordSlot* w = FirstSlot(letter); w != nullptr && w->setMark == 1; w = w->next) {
+        for (const NcWordSlot* w = FirstSlot(letter); IsSet(w); w = w->next) {
             if (w->orderIndex < 0) continue;
             const int stored = Arguments()[target].orderIndex;
             const bool takes =
@@ -76,7 +82,7 @@ void AssignIjkGroups(const MacroArgumentEntry map[26], bool scaled) {
     const double scale[3] = {map[8].scale, map[9].scale, map[10].scale};
     auto order = [&](int k) {
         const NcWordSlot* w = next[k];
-        if (w == nullptr || w->setMark != 1) return 256;
+        if (!IsSet(w)) return 256;
         return std::min(w->orderIndex, 256);
     };
     for (int group = 0; group < 10; ++group) {

@@ -253,6 +253,18 @@ TEST_F(MeldasCallsTest, ModalCallRegistrationLimits) {
     EXPECT_EQ(Origins()[0], 35 | (1 << 24)); // the level holds six
 }
 
+// M98 gives the subprogram locals of its own and assigns no arguments: every pass starts with them
+// vacant, whatever an earlier macro call was given.
+TEST_F(MeldasCallsTest, RepeatedSubprogramStartsEachPassWithoutArguments) {
+    Select(L"MELDAS_M");
+    Run("G65 L9010 A1. B2.\nM98 P3 L2000\nM30\nO9010\nM99\n"
+        "O2000\n#[141+#140]=#1\n#[151+#140]=#2\n#140=#140+1\nM99\n");
+    EXPECT_TRUE(Codes().empty());
+    EXPECT_DOUBLE_EQ(Var(140).value, 3.0);
+    for (long n : {141, 142, 143, 151, 152, 153})
+        EXPECT_EQ(Var(n).state, 0) << n;
+}
+
 TEST_F(MeldasCallsTest, CodesBoundToFixedPrograms) {
     testmachine::Define(L"CALLP9029", L"S", OnCmd_CALLP9029);
     testmachine::Define(L"CALLP9000", L"T", OnCmd_CALLP9000);

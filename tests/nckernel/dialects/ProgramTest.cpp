@@ -403,6 +403,52 @@ TEST_P(RoadCallTest, ReturnInTheBlockOfAModalCallWaitsForTheMacro) {
     EXPECT_TRUE(Codes().empty());
 }
 
+// #4115 is the number of the program that runs: inside a called program its number, after the
+// return the caller's again.
+TEST_F(CallTest, RunningProgramNumberFollowsCallsAndReturns) {
+    testmachine::Define(L"PROGRAM_NUMBER", L"O", OnCmd_PROGRAM_NUMBER);
+    const struct {
+        const wchar_t* row;
+        int classic;
+    } roads[] = {{L"FANUC_CNC", 1}, {L"FANUC_CNC", 0}, {L"FANUC30i", 1}, {L"FANUC_16M", 1},
+                 {L"FANUC_0M", 1},  {L"FANUC_T", 1},   {L"MELDAS500L", 1}};
+    for (const auto& r : roads) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(r.row)) + std::to_string(r.classic));
+        ClearMessageList(0);
+        Select(r.row, r.classic);
+        Run("O1\n#101=#4115\nM98 P21\n#103=#4115\nG65 P22\n#105=#4115\nM30\n"
+            "O21\n#102=#4115\nM99\nO22\n#104=#4115\nM99\n");
+        EXPECT_TRUE(Codes().empty());
+        const double expected[] = {1, 21, 1, 22, 1};
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(Var(101 + i).value, expected[i]) << 101 + i;
+    }
+}
+
+// Words whose values are variables or expressions are arguments as much as written numbers; a
+// vacant variable passes nothing.
+TEST_F(CallTest, ArgumentsGivenByVariablesAndExpressions) {
+    const struct {
+        const wchar_t* row;
+        int classic;
+    } roads[] = {{L"FANUC_CNC", 1}, {L"FANUC_CNC", 0}, {L"FANUC_16M", 1}, {L"FANUC_0M", 1},
+                 {L"MELDAS500L", 1}, {L"YASNAC", 1},   {L"NEDAC", 1}};
+    for (const auto& r : roads) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(r.row)) + std::to_string(r.classic));
+        ClearMessageList(0);
+        Select(r.row, r.classic);
+        Run("#1=1\n#4=2.5\nG65 P9010 A[#1+1] B#1 C#3 I#4 X#4 Y-#1\nM30\n"
+            "O9010\n#101=#1\n#102=#2\n#103=#3\n#104=#4\n#124=#24\n#125=#25\nM99\n");
+        EXPECT_TRUE(Codes().empty());
+        EXPECT_EQ(Var(101).value, 2);
+        EXPECT_EQ(Var(102).value, 1);
+        EXPECT_EQ(Var(103).state, 0);
+        EXPECT_EQ(Var(104).value, 2.5);
+        EXPECT_EQ(Var(124).value, 2.5);
+        EXPECT_EQ(Var(125).value, -1);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Roads, RoadCallTest, ::testing::Values(1, 0));
 INSTANTIATE_TEST_SUITE_P(Roads, CountedCallTest, ::testing::Values(1, 0));
 INSTANTIATE_TEST_SUITE_P(Roads, M98hTest, ::testing::Values(1, 0));

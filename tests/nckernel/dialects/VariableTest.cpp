@@ -247,6 +247,12 @@ TEST_F(VariableTest, SkipPositionVariables) {
         EXPECT_EQ(Var(101).value, 3);
         EXPECT_EQ(Var(102).value, -4);
         EXPECT_TRUE(Codes().empty());
+        // The end point given by variables and expressions.
+        ClearMessageList(0);
+        Run("#1=12.\n#2=2.\nG31 X#1 Y[#2+1] Z-4.\nG01 X1. Y1. Z1.\n#100=#5061\n#101=#5062\nM30\n");
+        EXPECT_EQ(Var(100).value, 12);
+        EXPECT_EQ(Var(101).value, 3);
+        EXPECT_TRUE(Codes().empty());
         // #5081-#5083 beside them: the tool length offset in force.
         GetToolOffsetState().ActiveLengthOffset[2] = 7.5;
         EXPECT_EQ(Var(5083).value, 7.5);
@@ -300,6 +306,7 @@ TEST_F(VariableTest, ToolOffsetMemoryChoosesTheNumbers) {
         const wchar_t* option;
         long number;
         double value;
+        const wchar_t* option2 = L"";
     } cases[] = {
         {L"FANUC_CNC", L"MEMORY_A", 10001, 1},
         {L"FANUC_CNC", L"MEMORY_B", 2201, 2},
@@ -310,10 +317,15 @@ TEST_F(VariableTest, ToolOffsetMemoryChoosesTheNumbers) {
         {L"FANUC_16M", L"MEMORY_B", 2001, 2},
         {L"FANUC_16M", L"", 12001, 4},
         {L"FANUC_0M", L"", 2401, 3},
+        // The radius blocks move to #16001 and #17001 only when MEMORY_C is written beside M98H.
+        {L"FANUC_CNC", L"M98H", 12001, 3},
+        {L"FANUC_CNC", L"M98H", 13001, 4},
+        {L"FANUC_CNC", L"M98H", 16001, 3, L"MEMORY_C"},
+        {L"FANUC_CNC", L"M98H", 17001, 4, L"MEMORY_C"},
     };
     for (const Case& c : cases) {
-        Select(c.row, 1, {c.option});
-        EXPECT_EQ(Var(c.number).value, c.value) << c.row << c.option << c.number;
+        Select(c.row, 1, {c.option, c.option2});
+        EXPECT_EQ(Var(c.number).value, c.value) << c.row << c.option << c.option2 << c.number;
     }
 }
 
@@ -422,6 +434,24 @@ TEST_F(DataInputTest, OlderMembersSetNoWearAndFewerSystems) {
         Run(c.program);
         EXPECT_EQ(Codes(), c.codes) << c.program;
         EXPECT_DOUBLE_EQ(Var(c.number).value, c.value) << c.program;
+    }
+}
+
+// Between G10 L50 and G11 the blocks are parameter data: the modal motion of a word that is no
+// statement does not run, and the block with G11 ends the mode, so the moves after it run.
+TEST_F(DataInputTest, ParameterInputRunsNoMotionUntilG11) {
+    const struct {
+        const wchar_t* row;
+        int classic;
+    } roads[] = {{L"FANUC_CNC", 1}, {L"FANUC_CNC", 0}, {L"FANUC30i", 1}, {L"FANUC_CNCEX", 1}};
+    for (const auto& r : roads) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(r.row)) + std::to_string(r.classic));
+        ClearMessageList(0);
+        Moved().clear();
+        Select(r.row, r.classic);
+        Run("G01 X1.\nG10 L50\nN1000 R2\nX5.\nG11\nX6.\n#1=1\nX#1\nM30\n");
+        EXPECT_TRUE(Codes().empty());
+        EXPECT_EQ(Moved(), (std::vector<std::pair<double, double>>{{1, 0}, {6, 0}, {1, 0}}));
     }
 }
 
