@@ -585,8 +585,9 @@ TEST_F(SiemensTest, RotationFramesTurnTheMovesThatFollow) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.program);
         Select(L"SIEMENS");
-        for (double& v : GetCoordinateState().LocalOffset)
-            v = 0.0;
+        // The product's program-to-machine conversion: frames keep the tool where its machine
+        // position says it stands.
+        ResetCoordinateState();
         g_siemensMoveEnds.clear();
         RunFresh(std::string(c.program) + "\nROT\nTRANS\nM30\n");
         EXPECT_TRUE(Codes().empty());
