@@ -72,7 +72,14 @@ double CompOffsetRadius() {
 }
 
 void IntersectOffsetLines(OffsetVector& out, const OffsetVector& prev, const OffsetVector& next, double r) {
-    const double b = DirectionAngle(prev.vx + next.vx, prev.vy + next.vy);
+    // The corner lies on the bisector of the two normals. After a change of the offset amount the
+    // vectors differ in length and their sum no longer points along it: take the normals' own
+    // directions then.
+    const bool sameLength =
+        std::fabs(std::hypot(prev.vx, prev.vy) - std::hypot(next.vx, next.vy)) <= 1e-9;
+    const double b = sameLength ? DirectionAngle(prev.vx + next.vx, prev.vy + next.vy)
+                                : DirectionAngle(std::cos(prev.angle) + std::cos(next.angle),
+                                                 std::sin(prev.angle) + std::sin(next.angle));
     const double length = r / std::cos(prev.angle - b);
     SetVector(out, length, b);
     out.recordCode = 403;

@@ -523,3 +523,34 @@ TEST_F(CompensationTest, UnnumberedBlocksAndAPlungeWhileCompensating) {
 }
 
 } // namespace
+
+namespace {
+
+// A D word on a compensated block: that block's end corner is worked out with the new offset, so
+// the corner lies on the new offsets of both the block and the element after it (the block itself
+// runs from the old offset to the new one).
+TEST_F(CompensationTest, OffsetChangedMidPathMovesTheCornerOntoTheNewOffsets) {
+    SetDiameterOffset(1, false, 2.0);
+    SetDiameterOffset(2, false, 3.0);
+    const double arcOffset = std::sqrt(200.0) - 3.0; // the arc about (0,20) through (10,10), inside
+    struct Case {
+        const char* contour;
+        std::vector<P2> path;
+    } cases[] = {
+        {"D2 X10.\nY0\nG40 X20. Y-10.\n", {{-2, 0}, {-2, 12}, {13, 13}, {13, 0}, {20, -10}}},
+        {"D2 X10.\nG3 X-10. Y30. I-10. J10.\nG40 G1 X-20. Y20.\n",
+         {{-2, 0},
+          {-2, 12},
+          {std::sqrt(arcOffset * arcOffset - 49.0), 13},
+          {-10 + 3 / std::sqrt(2.0), 30 - 3 / std::sqrt(2.0)},
+          {-20, 20}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.contour);
+        Run(std::string("G0 X-10. Y-10. Z0\nG1 G41 D1 X0 Y0 F100\nY10.\n") + c.contour + "M30\n");
+        EXPECT_EQ(CompAlarms(), 0);
+        ExpectPath(c.path);
+    }
+}
+
+} // namespace
