@@ -358,6 +358,7 @@ void ExecuteLinearBlock(double* moveRecord, int kind, int pathClass, double kind
         }
     }
     if (!any && !cs.AdditionalAxisWords) return;
+    if (cutting) PutPendingFeedRecord();
 
     const bool incremental = cs.IncrementalMode == 1 && cs.MachineCoordinateFlag == 0;
     double* program = ProgramPosition();

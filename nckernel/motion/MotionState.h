@@ -105,6 +105,9 @@ struct MoveState {
     double SpindleSpeed = 0.0;
     int16_t SpindleState = 0; // 0 off, 1 clockwise, 2 counter-clockwise
     int16_t CoolantState = 0;
+    // A speed change in feed per revolution changed the feed per minute: the next cutting move
+    // writes the feed record first.
+    int16_t FeedRecordPending = 0;
     double LastMoveEnd[2] = {};
     // "r_prc" of the arc definition: compensated arcs cut at a reduced feed, not below this
     // percentage of the programmed one.
