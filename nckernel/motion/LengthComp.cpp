@@ -117,6 +117,19 @@ void SetChannelLengthOffset(const double v[3]) {
     }
 }
 
+// In incremental mode the moves count from the tool tip: a new length offset moves the machine
+// by the change and leaves the tip where the program has it (absolute moves give the same end
+// either way, and keep the machine where it stands).
+void MoveMachineByLengthChangeIfIncremental() {
+    const CoordinateState& s = GetCoordinateState();
+    if (s.IncrementalMode != 1 || s.MachineCoordinateFlag != 0) return;
+    const double* p = ProgramPosition();
+    double machine[3];
+    ProgramToMachinePosition(p[0], p[1], p[2], machine, nullptr, nullptr);
+    for (int i = 0; i < 3; ++i)
+        MachinePosition()[i] = machine[i];
+}
+
 } // namespace
 
 int OnCmd_LENGTH_COMP_ON(NcAddressGroup* group, NcCommandDef* def) {
@@ -154,6 +167,7 @@ int OnCmd_LENGTH_COMP_ON(NcAddressGroup* group, NcCommandDef* def) {
     }
     LengthCompMode() = 1510;
     SetChannelLengthOffset(v);
+    MoveMachineByLengthChangeIfIncremental();
     PutPositionRecord(0);
     UpdateWorkPosition();
     WriteModalStatus(GetMotionStatusTexts().lengthComp, group, def, 43, kStatusLengthComp);
@@ -373,6 +387,7 @@ int OnCmd_LENGTH_COMP_CANCEL(NcAddressGroup* group, NcCommandDef* def) {
         }
     } else {
         SetChannelLengthOffset(zero);
+        if (mode == 1510) MoveMachineByLengthChangeIfIncremental();
     }
     // The position record carries the mode the cancel leaves behind.
     LengthCompMode() = 1520;

@@ -76,6 +76,32 @@ TEST_F(OffsetsTest, LengthOffsetInForceAfterG43) {
     EXPECT_EQ(GetNcPositionState().program[2], 50.0);
 }
 
+// In incremental mode a move is measured from where the tool tip stands: switching the length
+// offset on or off moves the machine by the offset, as the control does, and the tip travels by the
+// word alone.
+TEST_F(OffsetsTest, IncrementalMovesAcrossALengthOffsetChange) {
+    ASSERT_TRUE(SetLengthOffset(1, false, 120.0));
+    struct Case {
+        const char* program;
+        double program_z, machine_z;
+    } cases[] = {
+        {"G91 G43 H1 Z-10.\n", 90.0, 90.0 + 120.0},
+        {"G91 G43 H1\nZ-10.\n", 90.0, 90.0 + 120.0},
+        {"G43 H1 Z50.\nG91 G49 Z-10.\n", 40.0, 40.0},
+        {"G43 H1 Z50.\nG91 G49\nG0 Z-10.\n", 40.0, 40.0},
+        {"G43 H1 Z50.\n", 50.0, 50.0 + 120.0}, // absolute: the word is where the tip goes
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        Run(std::string("G90 G0 X0 Y0 Z100.\n") + c.program + "M30\n");
+        EXPECT_NEAR(GetNcPositionState().program[2], c.program_z, 1e-9);
+        EXPECT_NEAR(GetNcPositionState().machine[2], c.machine_z, 1e-9);
+        const auto moves = Points(403, 5);
+        ASSERT_FALSE(moves.empty());
+        EXPECT_NEAR(moves.back()[2], c.program_z, 1e-9) << "the tip's recorded end";
+    }
+}
+
 TEST_F(OffsetsTest, NumberNIsElementNMinusOneOfSeparateTables) {
     OffsetTables& t = GetOffsetTables();
     ASSERT_TRUE(SetLengthOffset(1, false, 11.0));
