@@ -132,6 +132,23 @@ void MoveMachineByLengthChangeIfIncremental() {
 
 } // namespace
 
+bool ApplyNewLengthAlongOffsetAxis() {
+    ToolOffsetState& o = GetToolOffsetState();
+    const double* axis = o.LengthOffsetAxis;
+    if (axis[0] == 0.0 && axis[1] == 0.0 && axis[2] == 0.0) return false;
+    double v[3] = {o.LengthOffsetVector[0], o.LengthOffsetVector[1], o.LengthOffsetVector[2]};
+    for (int i = 0; i < 3; ++i) {
+        if (!o.TalSwitch) v[i] = 0.0;
+        if (axis[i] != 0.0) v[i] = axis[i] * o.HValue;
+    }
+    LengthCompMode() = 1510;
+    SetChannelLengthOffset(v);
+    MoveMachineByLengthChangeIfIncremental();
+    PutPositionRecord(0);
+    UpdateWorkPosition();
+    return true;
+}
+
 int OnCmd_LENGTH_COMP_ON(NcAddressGroup* group, NcCommandDef* def) {
     const ToolOffsetState& o = GetToolOffsetState();
     if (ToolOffsetsSwitchedOff() || RunMode() == 1204) return 0;
@@ -140,17 +157,21 @@ int OnCmd_LENGTH_COMP_ON(NcAddressGroup* group, NcCommandDef* def) {
     const double sign = def && def->options[0][0] && def->options[0][1] == L'-' ? -1.0 : 1.0;
     const double h = o.HValue;
     double v[3] = {o.LengthOffsetVector[0], o.LengthOffsetVector[1], o.LengthOffsetVector[2]};
+    double axisOf[3] = {};
     switch (mode) {
     case 0:
         v[0] = v[1] = 0.0, v[2] = h;
+        axisOf[2] = 1.0;
         break;
     case L'A':
         v[0] = v[1] = 0.0, v[2] = sign * h;
+        axisOf[2] = sign;
         break;
     case L'B': {
         const PlaneAxes p = PlaneAxesOf(ActivePlane());
         v[0] = v[1] = v[2] = 0.0;
         v[p.w] = sign * h;
+        axisOf[p.w] = sign;
         break;
     }
     case L'C': {
@@ -160,11 +181,14 @@ int OnCmd_LENGTH_COMP_ON(NcAddressGroup* group, NcCommandDef* def) {
         if (axis < 0) return 0;
         if (!o.TalSwitch) v[0] = v[1] = v[2] = 0.0;
         v[axis] = sign * h;
+        axisOf[axis] = sign;
         break;
     }
     default:
         break;
     }
+    for (int i = 0; i < 3; ++i)
+        GetToolOffsetState().LengthOffsetAxis[i] = axisOf[i];
     LengthCompMode() = 1510;
     SetChannelLengthOffset(v);
     MoveMachineByLengthChangeIfIncremental();

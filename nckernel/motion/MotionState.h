@@ -83,6 +83,9 @@ struct ToolOffsetState {
     int16_t SetPWear = 0;       // "SETP_WEAR"
     int32_t PositionOffsetNumber = 0;
     double LengthOffsetVector[3] = {};
+    // The signed axis the plain length offset lies along (0 where it is not along an axis): a new H
+    // word while it is in force puts its value there.
+    double LengthOffsetAxis[3] = {};
     double ActiveLengthOffset[3] = {};
 };
 
