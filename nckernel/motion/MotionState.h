@@ -43,6 +43,9 @@ struct CompensationState {
     // [0..2] tool point, [3..5] programmed start plus shift, [6..8] programmed end.
     double CompMoveRecord[9] = {};
     double PositionOffsetShift[3] = {};
+    // I, J, K of the offset along a programmed vector (states 1422 / 1432); a word left out of a
+    // block keeps its last value.
+    double LastCompIJK[3] = {};
     double CompDirection[5] = {};
     // Seicos modes: 1441 plain, 14143 automatic radius compensation, 14145 diameter compensation.
     int32_t CompModeState = 1441;

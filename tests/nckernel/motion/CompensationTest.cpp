@@ -554,3 +554,35 @@ TEST_F(CompensationTest, OffsetChangedMidPathMovesTheCornerOntoTheNewOffsets) {
 }
 
 } // namespace
+
+namespace {
+
+// G41/G42 with I, J and K: each straight move ends offset by the amount along the unit vector of
+// the last I, J, K (a word left out keeps its value), on the left command's side of it and against
+// it for the right one; the cancel move goes back to the programmed point.
+TEST_F(CompensationTest, OffsetAlongTheProgrammedVector) {
+    SetDiameterOffset(1, false, 2.0);
+    const double h = 2.0 / std::sqrt(2.0);
+    struct Case {
+        const char* command;
+        double sense;
+    } cases[] = {{"G41", 1.0}, {"G42", -1.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        Run(std::string("G0 X0 Y0 Z0\nG1 ") + c.command +
+            " D1 X10. Y0 Z0 I0 J3. K4. F100\nX20. J0\nX30. J-1. K1.\nG40 X40.\nM30\n");
+        EXPECT_EQ(CompAlarms(), 0);
+        const double s = c.sense;
+        const double want[][3] = {{10, s * 1.2, s * 1.6}, {20, 0, s * 2.0}, {30, -s * h, s * h}, {40, 0, 0}};
+        std::vector<Record> cuts;
+        for (const Record& r : ToolPath())
+            if (r.kind == 3) cuts.push_back(r);
+        ASSERT_EQ(cuts.size(), std::size(want));
+        for (size_t i = 0; i < cuts.size(); ++i)
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(cuts[i].values[k], want[i][k], 1e-9) << "move " << i << " axis " << k;
+        EXPECT_EQ(RadiusCompMode(), 1441);
+    }
+}
+
+} // namespace
