@@ -487,6 +487,7 @@ void ExecuteArcBlock(double* arc, int code, NcAddressGroup*, NcCommandDef* def) 
         PostBlockMessage(result, kSite, result == -2015 ? 1 : 0);
         return;
     }
+    PutPendingFeedRecord();
     if (ActivePlane() == 11 && GetMoveState().OspArcFlag) {
         CompleteOspArcEnd(arc, code, start, end, position);
     } else if (!CncAllowsCompStart()) {

@@ -117,7 +117,37 @@ void SetChannelLengthOffset(const double v[3]) {
     }
 }
 
+// In incremental mode the moves count from the tool tip: a new length offset moves the machine
+// by the change and leaves the tip where the program has it (absolute moves give the same end
+// either way, and keep the machine where it stands).
+void MoveMachineByLengthChangeIfIncremental() {
+    const CoordinateState& s = GetCoordinateState();
+    if (s.IncrementalMode != 1 || s.MachineCoordinateFlag != 0) return;
+    const double* p = ProgramPosition();
+    double machine[3];
+    ProgramToMachinePosition(p[0], p[1], p[2], machine, nullptr, nullptr);
+    for (int i = 0; i < 3; ++i)
+        MachinePosition()[i] = machine[i];
+}
+
 } // namespace
+
+bool ApplyNewLengthAlongOffsetAxis() {
+    ToolOffsetState& o = GetToolOffsetState();
+    const double* axis = o.LengthOffsetAxis;
+    if (axis[0] == 0.0 && axis[1] == 0.0 && axis[2] == 0.0) return false;
+    double v[3] = {o.LengthOffsetVector[0], o.LengthOffsetVector[1], o.LengthOffsetVector[2]};
+    for (int i = 0; i < 3; ++i) {
+        if (!o.TalSwitch) v[i] = 0.0;
+        if (axis[i] != 0.0) v[i] = axis[i] * o.HValue;
+    }
+    LengthCompMode() = 1510;
+    SetChannelLengthOffset(v);
+    MoveMachineByLengthChangeIfIncremental();
+    PutPositionRecord(0);
+    UpdateWorkPosition();
+    return true;
+}
 
 int OnCmd_LENGTH_COMP_ON(NcAddressGroup* group, NcCommandDef* def) {
     const ToolOffsetState& o = GetToolOffsetState();
@@ -127,17 +157,21 @@ int OnCmd_LENGTH_COMP_ON(NcAddressGroup* group, NcCommandDef* def) {
     const double sign = def && def->options[0][0] && def->options[0][1] == L'-' ? -1.0 : 1.0;
     const double h = o.HValue;
     double v[3] = {o.LengthOffsetVector[0], o.LengthOffsetVector[1], o.LengthOffsetVector[2]};
+    double axisOf[3] = {};
     switch (mode) {
     case 0:
         v[0] = v[1] = 0.0, v[2] = h;
+        axisOf[2] = 1.0;
         break;
     case L'A':
         v[0] = v[1] = 0.0, v[2] = sign * h;
+        axisOf[2] = sign;
         break;
     case L'B': {
         const PlaneAxes p = PlaneAxesOf(ActivePlane());
         v[0] = v[1] = v[2] = 0.0;
         v[p.w] = sign * h;
+        axisOf[p.w] = sign;
         break;
     }
     case L'C': {
@@ -147,13 +181,17 @@ int OnCmd_LENGTH_COMP_ON(NcAddressGroup* group, NcCommandDef* def) {
         if (axis < 0) return 0;
         if (!o.TalSwitch) v[0] = v[1] = v[2] = 0.0;
         v[axis] = sign * h;
+        axisOf[axis] = sign;
         break;
     }
     default:
         break;
     }
+    for (int i = 0; i < 3; ++i)
+        GetToolOffsetState().LengthOffsetAxis[i] = axisOf[i];
     LengthCompMode() = 1510;
     SetChannelLengthOffset(v);
+    MoveMachineByLengthChangeIfIncremental();
     PutPositionRecord(0);
     UpdateWorkPosition();
     WriteModalStatus(GetMotionStatusTexts().lengthComp, group, def, 43, kStatusLengthComp);
@@ -373,6 +411,7 @@ int OnCmd_LENGTH_COMP_CANCEL(NcAddressGroup* group, NcCommandDef* def) {
         }
     } else {
         SetChannelLengthOffset(zero);
+        if (mode == 1510) MoveMachineByLengthChangeIfIncremental();
     }
     // The position record carries the mode the cancel leaves behind.
     LengthCompMode() = 1520;

@@ -23,6 +23,9 @@ int OnCmd_LENGTH_COMP6_ON(NcAddressGroup* group, NcCommandDef* def);
 // Machine switch LC6_EULER: the orientation the five-axis compensation reads is angles, not a vector.
 inline constexpr int kSwitchLc6Euler = 42;
 int OnCmd_LENGTH_COMP_CANCEL(NcAddressGroup* group, NcCommandDef* def);
+// A new H value while the plain length offset is in force: the offset takes it along the axis and
+// sense it was switched on with. False (nothing done) when that offset lies along no axis.
+bool ApplyNewLengthAlongOffsetAxis();
 // The turret tool offset of a tool on a B-axis turret: the lathe offset row of the H word turned by
 // the B angle (the tip number of a turning tool turns with it; -2100 beyond 120 degrees).
 int OnCmd_CUTCOMP_T(NcAddressGroup* group, NcCommandDef* def);

@@ -358,6 +358,7 @@ void ExecuteLinearBlock(double* moveRecord, int kind, int pathClass, double kind
         }
     }
     if (!any && !cs.AdditionalAxisWords) return;
+    if (cutting) PutPendingFeedRecord();
 
     const bool incremental = cs.IncrementalMode == 1 && cs.MachineCoordinateFlag == 0;
     double* program = ProgramPosition();
@@ -402,6 +403,21 @@ void ExecuteLinearBlock(double* moveRecord, int kind, int pathClass, double kind
         return;
     }
 
+    if (state == 1422 || state == 1432) {
+        // The offset along the programmed vector: the end moves by the amount along its unit
+        // vector (against it for the right-hand command).
+        const wchar_t ijk[3] = {L'I', L'J', L'K'};
+        for (int i = 0; i < 3; ++i)
+            if (const NcWordSlot* w = MotionWord(ijk[i]); w != nullptr && !IsBadWord(w)) c.LastCompIJK[i] = w->value;
+        const double* n = c.LastCompIJK;
+        const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        if (length >= 1e-10) {
+            const double amount = c.CompAmountIsDiameter == 1 ? 0.5 * c.CompOffsetAmount : c.CompOffsetAmount;
+            const double s = (state == 1422 ? amount : -amount) / length;
+            for (int i = 0; i < 3; ++i)
+                end[i] += s * n[i];
+        }
+    }
     for (int i = 0; i < 3; ++i)
         moveRecord[i] = end[i];
     moveRecord[6] = kindValue;

@@ -210,10 +210,14 @@ int OnCmd_SPINDLE_SPEED(NcAddressGroup* group, NcCommandDef* def) {
     NoteStatusItemChanged(kStatusSpindle);
     GetFeedSpeedCheckState().FeedSpeedCheckPending = 1;
     FeedRateState& feed = GetFeedRateState();
-    if (GetNcInterpreterState().feedPerRevolution)
+    if (GetNcInterpreterState().feedPerRevolution) {
+        const double before = feed.currentFeed;
         feed.currentFeed = feed.feedPerRevolution * m.SpindleSpeed;
-    else
+        // The moves after it are fed (and timed) from the feed record: it must follow the speed.
+        if (feed.currentFeed != before) m.FeedRecordPending = 1;
+    } else {
         feed.feedPerRevolution = m.SpindleSpeed > 0.0 ? feed.currentFeed / m.SpindleSpeed : 0.0;
+    }
     return 0;
 }
 
@@ -270,18 +274,31 @@ int OnCmd_CLAMP_OFF(NcAddressGroup*, NcCommandDef* def) {
     return 0;
 }
 
+// The F of the block taken again in the new feed mode. The F handler may have run first and
+// recorded the feed of the old mode; the moves are fed from the record, so the new feed is recorded.
+static int RefreshBlockFeed() {
+    FeedRateState& feed = GetFeedRateState();
+    const double before = feed.currentFeed;
+    const int result = OnCmd_FEEDRATE(nullptr, nullptr);
+    if (MotionWord(L'F') != nullptr && feed.currentFeed != before) {
+        PutMotionRecord(6101, &feed.currentFeed, 0, 0);
+        GetMoveState().FeedRecordPending = 0;
+    }
+    return result;
+}
+
 int OnCmd_SELECT_MPM(NcAddressGroup* group, NcCommandDef* def) {
     if (RunMode() == 1204) return -1;
     GetNcInterpreterState().feedPerRevolution = 0;
     WriteModalStatus(GetMotionStatusTexts().feedMode, group, def, 8, kStatusFeedMode);
-    return OnCmd_FEEDRATE(nullptr, nullptr);
+    return RefreshBlockFeed();
 }
 
 int OnCmd_SELECT_MPR(NcAddressGroup* group, NcCommandDef* def) {
     if (RunMode() == 1204) return -1;
     GetNcInterpreterState().feedPerRevolution = 1;
     WriteModalStatus(GetMotionStatusTexts().feedMode, group, def, 8, kStatusFeedMode);
-    return OnCmd_FEEDRATE(nullptr, nullptr);
+    return RefreshBlockFeed();
 }
 
 int OnCmd_SPSPEEDCTL_ON(NcAddressGroup* group, NcCommandDef* def) {

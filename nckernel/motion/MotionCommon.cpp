@@ -1,6 +1,7 @@
 #include "nckernel/motion/MotionCommon.h"
 
 #include "nckernel/coords/TransformedRecords.h"
+#include "nckernel/interp/FeedRate.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcWordTable.h"
@@ -72,6 +73,13 @@ void PostStoppingFault(long code, long place, long instance) {
 
 void PutPointRecord(const double point[3], int motionKind, int pathClass) {
     PutMotionRecordTransformed(403, point, static_cast<short>(motionKind), pathClass);
+}
+
+void PutPendingFeedRecord() {
+    MoveState& m = GetMoveState();
+    if (!m.FeedRecordPending) return;
+    m.FeedRecordPending = 0;
+    PutMotionRecord(6101, &GetFeedRateState().currentFeed, 0, 0);
 }
 
 double NormaliseAngle(double a) {

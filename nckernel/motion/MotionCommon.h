@@ -32,6 +32,8 @@ void PostStoppingFault(long code, long place, long instance);
 
 // Record 403 of a point.
 void PutPointRecord(const double point[3], int motionKind, int pathClass);
+// The feed record of a feed per minute changed by the spindle speed, before a cutting move.
+void PutPendingFeedRecord();
 
 // Angle of (x, y) in [0, 2 pi); a first component below 1e-7 in magnitude gives exactly +-pi/2.
 double DirectionAngle(double x, double y);

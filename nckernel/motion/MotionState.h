@@ -43,6 +43,9 @@ struct CompensationState {
     // [0..2] tool point, [3..5] programmed start plus shift, [6..8] programmed end.
     double CompMoveRecord[9] = {};
     double PositionOffsetShift[3] = {};
+    // I, J, K of the offset along a programmed vector (states 1422 / 1432); a word left out of a
+    // block keeps its last value.
+    double LastCompIJK[3] = {};
     double CompDirection[5] = {};
     // Seicos modes: 1441 plain, 14143 automatic radius compensation, 14145 diameter compensation.
     int32_t CompModeState = 1441;
@@ -83,6 +86,9 @@ struct ToolOffsetState {
     int16_t SetPWear = 0;       // "SETP_WEAR"
     int32_t PositionOffsetNumber = 0;
     double LengthOffsetVector[3] = {};
+    // The signed axis the plain length offset lies along (0 where it is not along an axis): a new H
+    // word while it is in force puts its value there.
+    double LengthOffsetAxis[3] = {};
     double ActiveLengthOffset[3] = {};
 };
 
@@ -105,6 +111,9 @@ struct MoveState {
     double SpindleSpeed = 0.0;
     int16_t SpindleState = 0; // 0 off, 1 clockwise, 2 counter-clockwise
     int16_t CoolantState = 0;
+    // A speed change in feed per revolution changed the feed per minute: the next cutting move
+    // writes the feed record first.
+    int16_t FeedRecordPending = 0;
     double LastMoveEnd[2] = {};
     // "r_prc" of the arc definition: compensated arcs cut at a reduced feed, not below this
     // percentage of the programmed one.

@@ -17,7 +17,9 @@
 #include "nckernel/motion/StatusTexts.h"
 #include "nckernel/motion/ToolChange.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -111,14 +113,22 @@ int OnCmd_SET_CUTTER_DIAMETER_OFFSET(NcAddressGroup* group, NcCommandDef* def) {
 
 double SelectLengthOffset(NcCommandDef* def, int number) {
     ToolOffsetState& o = GetToolOffsetState();
+    const bool plainInForce = LengthCompMode() == 1510;
+    MotionStatusTexts& texts = GetMotionStatusTexts();
+    wchar_t inForceText[kStatusTextLength];
+    std::copy(std::begin(texts.lengthComp), std::end(texts.lengthComp), inForceText);
     if (LengthCompMode() != 1520) {
         if (!o.TalSwitch) OnCmd_LENGTH_COMP_CANCEL(nullptr, nullptr);
-        GetMotionStatusTexts().lengthComp[0] = 0;
         LengthCompMode() = 1510;
     }
     o.HValue = LengthOffsetOf(number, false);
     if (def && def->FindOption(L"ofs_m")) o.HValue += LengthOffsetOf(number, true);
     o.ModalHCode = o.HNumber;
+    // The offset stays in force with the new length; any other mode is left to its command.
+    if (plainInForce && ApplyNewLengthAlongOffsetAxis())
+        std::copy(std::begin(inForceText), std::end(inForceText), texts.lengthComp);
+    else
+        texts.lengthComp[0] = 0;
     return o.HValue;
 }
 

@@ -72,9 +72,16 @@ double CompOffsetRadius() {
 }
 
 void IntersectOffsetLines(OffsetVector& out, const OffsetVector& prev, const OffsetVector& next, double r) {
-    const double b = DirectionAngle(prev.vx + next.vx, prev.vy + next.vy);
-    const double length = r / std::cos(prev.angle - b);
-    SetVector(out, length, b);
+    // The corner lies on the bisector of the two normals. After a change of the offset amount the
+    // vectors differ in length and their sum no longer points along it: add their unit vectors.
+    const double lp = std::hypot(prev.vx, prev.vy), ln = std::hypot(next.vx, next.vy);
+    if (std::fabs(lp - ln) <= 1e-9 || lp < 1e-12 || ln < 1e-12) {
+        const double b = DirectionAngle(prev.vx + next.vx, prev.vy + next.vy);
+        SetVector(out, r / std::cos(prev.angle - b), b);
+    } else {
+        const double b = DirectionAngle(prev.vx / lp + next.vx / ln, prev.vy / lp + next.vy / ln);
+        SetVector(out, std::fabs(r) / std::cos(DirectionAngle(prev.vx, prev.vy) - b), b);
+    }
     out.recordCode = 403;
     out.moveCode = 0;
     out.next = nullptr;

@@ -523,3 +523,66 @@ TEST_F(CompensationTest, UnnumberedBlocksAndAPlungeWhileCompensating) {
 }
 
 } // namespace
+
+namespace {
+
+// A D word on a compensated block: that block's end corner is worked out with the new offset, so
+// the corner lies on the new offsets of both the block and the element after it (the block itself
+// runs from the old offset to the new one).
+TEST_F(CompensationTest, OffsetChangedMidPathMovesTheCornerOntoTheNewOffsets) {
+    SetDiameterOffset(1, false, 2.0);
+    SetDiameterOffset(2, false, 3.0);
+    const double arcOffset = std::sqrt(200.0) - 3.0; // the arc about (0,20) through (10,10), inside
+    struct Case {
+        const char* contour;
+        std::vector<P2> path;
+    } cases[] = {
+        {"D2 X10.\nY0\nG40 X20. Y-10.\n", {{-2, 0}, {-2, 12}, {13, 13}, {13, 0}, {20, -10}}},
+        {"D2 X10.\nG3 X-10. Y30. I-10. J10.\nG40 G1 X-20. Y20.\n",
+         {{-2, 0},
+          {-2, 12},
+          {std::sqrt(arcOffset * arcOffset - 49.0), 13},
+          {-10 + 3 / std::sqrt(2.0), 30 - 3 / std::sqrt(2.0)},
+          {-20, 20}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.contour);
+        Run(std::string("G0 X-10. Y-10. Z0\nG1 G41 D1 X0 Y0 F100\nY10.\n") + c.contour + "M30\n");
+        EXPECT_EQ(CompAlarms(), 0);
+        ExpectPath(c.path);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// G41/G42 with I, J and K: each straight move ends offset by the amount along the unit vector of
+// the last I, J, K (a word left out keeps its value), on the left command's side of it and against
+// it for the right one; the cancel move goes back to the programmed point.
+TEST_F(CompensationTest, OffsetAlongTheProgrammedVector) {
+    SetDiameterOffset(1, false, 2.0);
+    const double h = 2.0 / std::sqrt(2.0);
+    struct Case {
+        const char* command;
+        double sense;
+    } cases[] = {{"G41", 1.0}, {"G42", -1.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        Run(std::string("G0 X0 Y0 Z0\nG1 ") + c.command +
+            " D1 X10. Y0 Z0 I0 J3. K4. F100\nX20. J0\nX30. J-1. K1.\nG40 X40.\nM30\n");
+        EXPECT_EQ(CompAlarms(), 0);
+        const double s = c.sense;
+        const double want[][3] = {{10, s * 1.2, s * 1.6}, {20, 0, s * 2.0}, {30, -s * h, s * h}, {40, 0, 0}};
+        std::vector<Record> cuts;
+        for (const Record& r : ToolPath())
+            if (r.kind == 3) cuts.push_back(r);
+        ASSERT_EQ(cuts.size(), std::size(want));
+        for (size_t i = 0; i < cuts.size(); ++i)
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(cuts[i].values[k], want[i][k], 1e-9) << "move " << i << " axis " << k;
+        EXPECT_EQ(RadiusCompMode(), 1441);
+    }
+}
+
+} // namespace

@@ -1197,6 +1197,28 @@ TEST_F(MotionProgramTest, DwellValues) {
     GetNcMachineSettings().dwellTimeFixed = false;
 }
 
+// Cutting time in feed per revolution: the feed per minute follows the spindle speed, an F in the
+// block that selects the mode is taken in that mode, and a switch back takes its F per minute.
+TEST_F(MotionProgramTest, FeedPerRevolutionTimesFollowTheSpindle) {
+    struct Case {
+        const char* program;
+        double minutes;
+    } cases[] = {
+        {"G95\nG1 X100. F0.1\nS500\nX0\n", 100.0 / 100.0 + 100.0 / 50.0},
+        {"G95 G1 X100. F0.1\n", 100.0 / 100.0},
+        {"G95 G1 X100. F0.1\nG94 X0 F200.\n", 100.0 / 100.0 + 100.0 / 200.0},
+        {"G1 X100. F200.\nS500\nX0\n", 100.0 / 200.0 + 100.0 / 200.0},
+    };
+    Define(L"SELECT_MPR", L"G95");
+    Define(L"SELECT_MPM", L"G94");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        GetMoveTotals() = MoveTotals{};
+        Run(std::string("G94\nG0 X0 Y0 Z0\nS1000 M03\n") + c.program + "M30\n");
+        EXPECT_NEAR(GetMoveTotals().cuttingTime, c.minutes, 1e-9);
+    }
+}
+
 } // namespace
 
 namespace {

@@ -6,6 +6,7 @@
 #include "nckernel/interp/KernelHelpers.h"
 #include "nckernel/machinedef/MachineSwitches.h"
 #include "nckernel/motion/OffsetWords.h"
+#include "nckernel/motion/StatusTexts.h"
 
 #include "MotionTestMachine.h"
 
@@ -74,6 +75,58 @@ TEST_F(OffsetsTest, LengthOffsetInForceAfterG43) {
     EXPECT_EQ(CurrentChannelState().toolLengthVector[2], 120.0);
     EXPECT_EQ(GetNcPositionState().machine[2], 170.0);
     EXPECT_EQ(GetNcPositionState().program[2], 50.0);
+}
+
+// In incremental mode a move is measured from where the tool tip stands: switching the length
+// offset on or off moves the machine by the offset, as the control does, and the tip travels by the
+// word alone.
+TEST_F(OffsetsTest, IncrementalMovesAcrossALengthOffsetChange) {
+    ASSERT_TRUE(SetLengthOffset(1, false, 120.0));
+    struct Case {
+        const char* program;
+        double program_z, machine_z;
+    } cases[] = {
+        {"G91 G43 H1 Z-10.\n", 90.0, 90.0 + 120.0},
+        {"G91 G43 H1\nZ-10.\n", 90.0, 90.0 + 120.0},
+        {"G43 H1 Z50.\nG91 G49 Z-10.\n", 40.0, 40.0},
+        {"G43 H1 Z50.\nG91 G49\nG0 Z-10.\n", 40.0, 40.0},
+        {"G43 H1 Z50.\n", 50.0, 50.0 + 120.0}, // absolute: the word is where the tip goes
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        Run(std::string("G90 G0 X0 Y0 Z100.\n") + c.program + "M30\n");
+        EXPECT_NEAR(GetNcPositionState().program[2], c.program_z, 1e-9);
+        EXPECT_NEAR(GetNcPositionState().machine[2], c.machine_z, 1e-9);
+        const auto moves = Points(403, 5);
+        ASSERT_FALSE(moves.empty());
+        EXPECT_NEAR(moves.back()[2], c.program_z, 1e-9) << "the tip's recorded end";
+    }
+}
+
+// A new H word while the length offset is in force replaces the offset, in its sense: the machine
+// stands the new length above (G43) or below (G44) the tip.
+TEST_F(OffsetsTest, HChangeInForceTakesTheNewLength) {
+    ASSERT_TRUE(SetLengthOffset(1, false, 120.0));
+    ASSERT_TRUE(SetLengthOffset(2, false, 100.0));
+    Define(L"LENGTH_COMP_ON", L"G44", L"A-");
+    struct Case {
+        const char* program;
+        double program_z, machine_z;
+        const wchar_t* modal;
+    } cases[] = {
+        {"G43 H1 Z50.\nH2 Z50.\n", 50.0, 50.0 + 100.0, L"G43"},
+        {"G43 H1 Z50.\nH2\nG0 Z40.\n", 40.0, 40.0 + 100.0, L"G43"},
+        {"G44 H1 Z50.\nH2 Z50.\n", 50.0, 50.0 - 100.0, L"G44"},
+        {"G43 H1 Z50.\nG43 H2 Z40.\n", 40.0, 40.0 + 100.0, L"G43"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        Run(std::string("G90 G0 X0 Y0 Z100.\n") + c.program + "M30\n");
+        EXPECT_NEAR(GetNcPositionState().program[2], c.program_z, 1e-9);
+        EXPECT_NEAR(GetNcPositionState().machine[2], c.machine_z, 1e-9);
+        EXPECT_EQ(LengthCompMode(), 1510);
+        EXPECT_EQ(std::wstring(GetMotionStatusTexts().lengthComp), c.modal);
+    }
 }
 
 TEST_F(OffsetsTest, NumberNIsElementNMinusOneOfSeparateTables) {
