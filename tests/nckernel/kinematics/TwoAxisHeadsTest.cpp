@@ -168,6 +168,30 @@ TEST_F(TwoAxisHeadsTest, SlantedAxisTakesTheDirectionSigns) {
     EXPECT_NEAR(b[1], 360.0 - std::atan2(0.6, 0.8) / kTwoAxisRad, 1e-9);
 }
 
+// A direction in the XZ plane leaves C where it stands, and an untilted head keeps B at 0: a value of
+// 360 there would be a full turn for an axis without rollover.
+TEST_F(TwoAxisHeadsTest, NoWholeTurnForAnAxisThatNeedNotMove) {
+    ASSERT_EQ(LoadType("SPN_BonC"), 0);
+    const struct {
+        Vec3 direction;
+        double presentC;
+        Vec3 abc;
+    } cases[] = {
+        {{-0.5, 0, 0.8660254037844386}, 0, {0, 330, 0}},
+        {{0, 0, 1}, 180, {0, 0, 180}},
+        {{0.5, 0, 0.8660254037844386}, 0, {0, 30, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.direction[0]) + " from C " + std::to_string(c.presentC));
+        ResetCoordinateState();
+        GetCoordinateState().RotaryProgramPosition[2] = c.presentC;
+        const Vec3 abc = AskVector(KREQ_VECTOR_ANGLES, c.direction);
+        ExpectVec(abc, c.abc, 1e-9);
+        ExpectVec(ToolAxisAt(abc), c.direction, 1e-9);
+    }
+    ResetCoordinateState();
+}
+
 // A slanted first axis whose partner tilts too (A with B, B with A) must bring the tool to the height
 // the partner cannot change; both of its solutions do, wherever the axes stand. The tool axis is
 // read in the work's frame, so heads and tables are checked alike.
