@@ -43,6 +43,14 @@ bool KeepInStroke(const RotaryTarget& t, double& move, double& position) {
     return Inside(t, position);
 }
 
+// 0 and 360 are one angle: the one nearer the reference, so an axis is never sent a needless full
+// turn when it runs without rollover.
+double NearerWholeTurn(double angle, double reference) {
+    constexpr double m = 1e-10;
+    if (std::fabs(angle) > m && std::fabs(angle - 360.0) > m) return angle;
+    return reference > 180.0 ? 360.0 : 0.0;
+}
+
 void TakePositions(RotaryTarget& a, RotaryTarget& b, bool first) {
     for (RotaryTarget* t : {&a, &b})
         (first ? t->target1 : t->target2) = first ? t->position1 : t->position2;
@@ -152,7 +160,8 @@ double SolveRotaryAngles(double& angle1, double& angle2, int code1, int code2, i
     double* results[2] = {&angle1, &angle2};
     for (int i = 0; i < 2; ++i) {
         const RotaryTarget& t = targets[i];
-        *results[i] = resultKind != 0 ? (one ? t.relative1 : t.relative2) : (one ? t.target1 : t.target2) - offset[i];
+        *results[i] =
+            resultKind != 0 ? (one ? t.relative1 : t.relative2) : NearerWholeTurn(one ? t.target1 : t.target2, t.origin) - offset[i];
     }
     return angle1;
 }

@@ -3,6 +3,7 @@
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
+#include "nckernel/motion/RotaryAxes.h"
 #include "nckernel/nctext/NcMessageList.h"
 
 #include <cmath>
@@ -113,8 +114,8 @@ void InitRotaryTarget(RotaryTarget& target, int slot, int word, double angle1, d
     const CoordinateState& s = GetCoordinateState();
     target.programmed = s.RotaryProgramPosition[axis];
     target.origin = slot >= 0 && slot < kNcAxisCount ? GetNcMachineAxes().axes[slot].origin : 0.0;
-    // The channel's axis factors are 1 until the controller's per-channel factors are kept.
-    const double factor = 1.0;
+    // The channel's direction sign of the axis reverses the angle as it does for plain axes.
+    const double factor = RotaryAxisSign(CurrentChannel(), axis);
     target.target1 = Once0To360(angle1 / unit * factor);
     target.target2 = Once0To360(angle2 / unit * factor);
     target.relative1 = OnceAbout0(target.target1 - target.origin);

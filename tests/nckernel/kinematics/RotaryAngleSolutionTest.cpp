@@ -166,6 +166,29 @@ TEST(RotaryAngles, SecondSolutionWinsWhenTheAxesStandNearIt) {
     ResetCoordinateState();
 }
 
+// 0 and 360 are one angle; the answer is the one nearer where the axis stands, so an axis at 0 is
+// never sent a full turn to 360 (nor one at 350 back to 0).
+TEST(RotaryAngles, AWholeTurnIsGivenNearerThePresentValue) {
+    const ChoiceCase cases[] = {
+        {"C a rounding below 0", 35, 34, {360, 330}, {0, 0}, {0, 330}},
+        {"B untilted in the other solution", 35, 34, {180, 0}, {0, 0}, {0, 0}},
+        {"C standing near a whole turn", 35, 34, {0, 20}, {350, 20}, {360, 20}},
+        {"A and B, the other untilted", 33, 34, {180, 180}, {0, 0}, {0, 0}},
+    };
+    for (const ChoiceCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetCoordinateState();
+        RotarySelectionMode() = 0;
+        GetCoordinateState().RotaryAxisAngle[c.code1 - 33] = c.present[0];
+        GetCoordinateState().RotaryAxisAngle[c.code2 - 33] = c.present[1];
+        double a = c.given[0], b = c.given[1];
+        SolveRotaryAngles(a, b, c.code1, c.code2, 0, 0, 0, 0, 0);
+        EXPECT_NEAR(a, c.chosen[0], 1e-9);
+        EXPECT_NEAR(b, c.chosen[1], 1e-9);
+    }
+    ResetCoordinateState();
+}
+
 TEST(RotaryAngles, SequenceRulesPickByTheFirstAngle) {
     ResetCoordinateState();
     for (int mode : {1, 2}) {

@@ -4,6 +4,7 @@
 #include "KinematicsTestSupport.h"
 
 #include "nckernel/coords/KernelMatrix.h"
+#include "nckernel/coords/RotaryPlayback.h"
 #include "nckernel/interp/MotionFile.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/motion/MotionReplay.h"
@@ -92,6 +93,41 @@ TEST_F(RotaryPlaybackProgramTest, RotaryWordsAccumulateAcrossBlocks) {
     for (const Vec3& s : g_axisSettings)
         reached90 = reached90 || std::fabs(s[2] - 90) < 1e-9;
     EXPECT_TRUE(reached90);
+}
+
+} // namespace
+
+namespace {
+
+class ToolLengthPlaybackTest : public KinematicsTest {};
+
+// A tool-state move in a length mode turns the tool length along the tool as the machine turns it:
+// on a B head over C the 100 of the tool leans with B, on a B table under C the tool keeps pointing
+// down the spindle. By hand for B 30: (100 sin 30, 0, 100 cos 30) and (0, 0, 100).
+TEST_F(ToolLengthPlaybackTest, TheToolLengthFollowsTheTurnedTool) {
+    const struct {
+        const char* type;
+        Vec3 length;
+    } cases[] = {
+        {"SPN_BonC", {50, 0, 100 * std::sqrt(3.0) / 2}},
+        {"TABLE_ConB", {0, 0, 100}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        ASSERT_EQ(LoadType(c.type), 0);
+        for (int i = 0; i < 3; ++i)
+            CurrentChannelState().rotaryAngles[i] = 0.0;
+        std::vector<double> w(21, 0.0);
+        w[4] = 30;     // B turns by 30
+        w[6] = 10;     // in steps of 10
+        w[10] = 1511;  // a length mode
+        w[13] = 100;   // the tool length along the tool's own axis
+        double from[3] = {0, 0, 0};
+        ASSERT_EQ(PlayToolStateMove(w.data(), 0, 3, from), 0);
+        const double* v = CurrentChannelState().toolLengthVector;
+        ExpectVec({v[0], v[1], v[2]}, c.length, 1e-9);
+        EXPECT_NEAR(CurrentChannelState().rotaryAngles[1], 30, 1e-12);
+    }
 }
 
 } // namespace

@@ -145,6 +145,53 @@ TEST_F(TwoAxisHeadsTest, SlantedAxisSolvesThroughItsOwnFormulas) {
     EXPECT_EQ(CountMessage(-1020), before + 1);
 }
 
+// The direction signs of the channel reverse a slanted axis's angle as they reverse a plain one's: a
+// slanted axis with no tilt turns the head where the plain axis turns it, whatever the signs (where
+// both solutions travel alike the two may take either).
+TEST_F(TwoAxisHeadsTest, SlantedAxisTakesTheDirectionSigns) {
+    const char* signs[] = {" 0 0 0 1 -1 1", " 0 0 0 1 1 -1", " 0 0 0 1 -1 -1"};
+    const Vec3 directions[] = {{0.6, 0, 0.8}, {0, 0.6, 0.8}, {0.3, 0.4, 0.866}, {-0.5, 0.2, 0.6}};
+    for (const char* sign : signs) {
+        for (const Vec3& d : directions) {
+            SCOPED_TRACE(std::string(sign) + " " + std::to_string(d[0]) + "," + std::to_string(d[1]));
+            const Vec3 u = Unit(d);
+            ASSERT_EQ(Load(FiveAxisMill(std::string("MULTIAXIS SPN_BonC") + sign + "\n")), 0);
+            const Vec3 plain = ToolAxisAt(AskVector(KREQ_VECTOR_ANGLES, u));
+            ASSERT_EQ(Load(FiveAxisMill(std::string("ROTATE_AXIS_ANGLE 5 0 0 0\nMULTIAXIS SPN_BonC") + sign + "\n")), 0);
+            ASSERT_TRUE(SlantAxesPresent());
+            ExpectVec(ToolAxisAt(AskVector(KREQ_VECTOR_ANGLES, u)), plain, 1e-9);
+        }
+    }
+    // By hand: B reversed, the tool leaning 36.87 degrees toward +X needs B -36.87, that is 323.13.
+    ASSERT_EQ(Load(FiveAxisMill("ROTATE_AXIS_ANGLE 5 0 0 0\nMULTIAXIS SPN_BonC 0 0 0 1 -1 1\n")), 0);
+    const Vec3 b = AskVector(KREQ_VECTOR_ANGLES, {0.6, 0, 0.8});
+    EXPECT_NEAR(b[1], 360.0 - std::atan2(0.6, 0.8) / kTwoAxisRad, 1e-9);
+}
+
+// A direction in the XZ plane leaves C where it stands, and an untilted head keeps B at 0: a value of
+// 360 there would be a full turn for an axis without rollover.
+TEST_F(TwoAxisHeadsTest, NoWholeTurnForAnAxisThatNeedNotMove) {
+    ASSERT_EQ(LoadType("SPN_BonC"), 0);
+    const struct {
+        Vec3 direction;
+        double presentC;
+        Vec3 abc;
+    } cases[] = {
+        {{-0.5, 0, 0.8660254037844386}, 0, {0, 330, 0}},
+        {{0, 0, 1}, 180, {0, 0, 180}},
+        {{0.5, 0, 0.8660254037844386}, 0, {0, 30, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.direction[0]) + " from C " + std::to_string(c.presentC));
+        ResetCoordinateState();
+        GetCoordinateState().RotaryProgramPosition[2] = c.presentC;
+        const Vec3 abc = AskVector(KREQ_VECTOR_ANGLES, c.direction);
+        ExpectVec(abc, c.abc, 1e-9);
+        ExpectVec(ToolAxisAt(abc), c.direction, 1e-9);
+    }
+    ResetCoordinateState();
+}
+
 // A slanted first axis whose partner tilts too (A with B, B with A) must bring the tool to the height
 // the partner cannot change; both of its solutions do, wherever the axes stand. The tool axis is
 // read in the work's frame, so heads and tables are checked alike.
