@@ -119,6 +119,8 @@ const ParseCase kParseCases[] = {
     {"REPORT list", 2},
     {"REPORT", 2},
     {"REPORT time r.csv Item", 1},
+    // m.mch is a file: no folder can be made for the report, which would then be lost.
+    {"REPORT time m.mch/r.csv", 2},
     {"LOAD_VM on", 2},
     {"LOAD_VM on v.msf", 1},
     {"LOAD_VM off", 1},
