@@ -4,8 +4,11 @@
 #include "simstudio/batch/BatchText.h"
 
 #include "common/QxFile.h"
+#include "platform/FileSystem.h"
 
 #include <cwchar>
+#include <fstream>
+#include <memory>
 
 const wchar_t* const KeywordTable[kKeywordCount * 2] = {
     L"EXIT",
@@ -202,6 +205,17 @@ const wchar_t* const KeywordTable[kKeywordCount * 2] = {
     L"PROMPT",
 };
 
+namespace {
+
+// Editors that save UTF-8 put its byte order mark first; such a file is no code page 932 text.
+bool StartsWithUtf8Mark(const std::wstring& path) {
+    std::ifstream in(platform::NativePath(path), std::ios::binary);
+    char bytes[3] = {};
+    return in.read(bytes, 3) && bytes[0] == '\xEF' && bytes[1] == '\xBB' && bytes[2] == '\xBF';
+}
+
+} // namespace
+
 const wchar_t* LongKeyword(int code) {
     if (code < 0 || code >= kKeywordCount) return L"";
     return KeywordTable[code * 2];
@@ -251,8 +265,14 @@ void CQxBatchHandler::OnEndOfLine(const wchar_t* line) {
 
 int CQxBatch::ReadFile() {
     if (m_readPath.empty()) return 0;
-    CQxFile file(932);
-    if (!file.Open(m_readPath.c_str(), CQxFile::ModeRead)) return 0;
+    auto opened = std::make_unique<CQxFile>(932);
+    if (!opened->Open(m_readPath.c_str(), CQxFile::ModeRead)) return 0;
+    const bool utf8 = StartsWithUtf8Mark(m_readPath);
+    if (utf8) {
+        opened = std::make_unique<CQxFile>(65001);
+        if (!opened->Open(m_readPath.c_str(), CQxFile::ModeRead)) return 0;
+    }
+    CQxFile& file = *opened;
     m_abort = 0;
     CQxBatchHandler handler(*this);
     CQxFileParser parser(new CQxFileContext(&handler));
@@ -268,6 +288,7 @@ int CQxBatch::ReadFile() {
     std::wstring line;
     while (result && file.ReadLine(line)) {
         ++lineNumber;
+        if (utf8 && lineNumber == 1 && !line.empty() && line[0] == 0xFEFF) line.erase(0, 1);
         long column = 0;
         for (wchar_t ch : line) {
             ++column;
