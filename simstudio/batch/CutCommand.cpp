@@ -73,7 +73,6 @@ int CBCCut::Exec() {
         restored = host.guiBatchWrkRestore(0, nullptr, nullptr);
     }
     if (!loaded || restored < 0) return FailBatch();
-    if (m_mode == 1 && CQxFilePath().Exists(m_workPath.c_str())) Batch().NoteWritten(m_workPath);
     if (!m_startProgram.empty()) host.SetStartPrgName(0, m_startProgram);
     if (State().BatchFlags & kBatchCustomerCom) host.guiBatchCutVarnelDEBCom(1);
     return kResultResetRun;
@@ -106,8 +105,9 @@ void CBCCut::Finish() {
         FailBatch();
         return;
     }
-    // The kernel writes the after-cut file only when material was cut.
-    if (m_mode == 2 && CQxFilePath().Exists(m_workPath.c_str())) Batch().NoteWritten(m_workPath);
+    // The kernel keeps the before- or after-cut file only after some runs; the before-cut copy made
+    // when the program was loaded may have been deleted again.
+    if (m_mode != 0 && CQxFilePath().Exists(m_workPath.c_str())) Batch().NoteWritten(m_workPath);
 }
 
 void CBCCut::Reset() {

@@ -2,6 +2,8 @@
 
 #include "simstudio/batch/BatchProgress.h"
 
+#include "platform/FileSystem.h"
+
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -285,6 +287,41 @@ TEST_F(BatchCycleRun, TheHoleCheckReportIsNamedAmongTheFilesWrittenWhenTheKernel
         const std::vector<std::wstring> expected =
             status == 0 ? std::vector<std::wstring>{step, wrote} : std::vector<std::wstring>{step};
         EXPECT_EQ(console, expected);
+    }
+}
+
+// Copies the stock to the before-cut file when the cut's program is loaded and, after a run that met
+// no interference, deletes that file again, as the kernel does.
+class BeforeCutKernel : public RecordingHost {
+public:
+    bool interference = false;
+    long guiBatchWrkRestore(int f, const wchar_t* p, const wchar_t* e) override {
+        if (f == 1) std::ofstream(platform::NativePath(std::wstring(p) + e)) << "before";
+        return RecordingHost::guiBatchWrkRestore(f, p, e);
+    }
+    long guiBatchWrkAfterCut(int f, const wchar_t* p, const wchar_t* e) override {
+        if (f == 0 && !interference && p && *p) std::filesystem::remove(platform::NativePath(std::wstring(p) + e));
+        return RecordingHost::guiBatchWrkAfterCut(f, p, e);
+    }
+};
+
+TEST_F(BatchCycleRun, TheBeforeCutFileIsNamedAmongTheFilesWrittenOnlyWhenItIsKept) {
+    const std::wstring path = Write("b.bat", "CUT a.nc ic_asw_b_ before.wrk\n");
+    const std::wstring wrote = L"[1/1] wrote " + Slashes(dir.wstring()) + L"/before.wrk";
+    for (const bool interference : {false, true}) {
+        SCOPED_TRACE(interference);
+        std::vector<std::wstring> console;
+        CBatchProgressLog progress([&](const std::wstring& line) { console.push_back(Slashes(line)); });
+        BeforeCutKernel kernel;
+        kernel.interference = interference;
+        kernel.EnsureBatchRunner()->SetProgress(&progress);
+        BatchCycle run(kernel);
+        run.OnBatchStart(path, path);
+        kernel.Drive(run);
+        EXPECT_EQ(run.ExitStatus(), 0);
+        EXPECT_EQ(Exists("before.wrk"), interference);
+        EXPECT_EQ(std::count(console.begin(), console.end(), wrote), interference ? 1 : 0);
+        std::filesystem::remove(dir / "before.wrk");
     }
 }
 
