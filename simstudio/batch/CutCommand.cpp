@@ -83,6 +83,8 @@ void CBCCut::BeforeRun() {
     const BatchState& state = State();
     if (state.BatchFlags & kBatchSafeMonitor)
         host.SetSafeMonitorRecording(state.SafeMonMode, state.SafeMonCount);
+    // The kernel's report of a run switches its recording off: every run of the batch is recorded anew.
+    if (state.BatchFlags & kBatchCutVolume) host.guiBatchSetCutVolume(1);
     if (state.BatchFlags & kBatchShowTool) {
         host.guiBatchSetTool(1);
         host.Send(BatchMessage::kManualTool, 0, state.BatchToolNumber);

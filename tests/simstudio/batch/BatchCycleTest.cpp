@@ -219,6 +219,35 @@ TEST_F(BatchCycleRun, CutShowsTheBatchToolAndReportsItsVolume) {
                                         "guiBatchCutVarnelDEBCom(0)"}));
 }
 
+// The kernel records the cutting load only while its switch is on, and its report switches it off.
+class OneShotCutVolumeKernel : public RecordingHost {
+public:
+    bool recording = false;
+    std::vector<std::string> reports;
+    long guiBatchSetCutVolume(int on) override {
+        recording = on != 0;
+        return RecordingHost::guiBatchSetCutVolume(on);
+    }
+    long guiBatchReportCutVolume(const wchar_t* p) override {
+        if (recording) reports.push_back(Text(p));
+        recording = false;
+        return RecordingHost::guiBatchReportCutVolume(p);
+    }
+};
+
+TEST_F(BatchCycleRun, EveryCutReportsItsVolumeWhileTheReportIsOn) {
+    Write("b.nc", "x\n");
+    const std::wstring path = Write("v.bat", "CUTVOLUME on\nCUT a.nc\nCUT b.nc\nCUTVOLUME off\nCUT a.nc\n");
+    OneShotCutVolumeKernel kernel;
+    BatchCycle run(kernel);
+    run.OnBatchStart(path, path);
+    kernel.Drive(run);
+    EXPECT_EQ(run.ExitStatus(), 0);
+    EXPECT_EQ(kernel.reports,
+              (std::vector<std::string>{RecordingHost::Text(Path("a.nc")), RecordingHost::Text(Path("b.nc"))}));
+    EXPECT_FALSE(kernel.recording);
+}
+
 // A cut-volume report the kernel could not write fails its cut and ends the batch.
 TEST_F(BatchCycleRun, CutVolumeReportThatIsNotWrittenEndsTheBatch) {
     host.status["guiBatchReportCutVolume"] = -1962;
