@@ -207,11 +207,19 @@ const wchar_t* const KeywordTable[kKeywordCount * 2] = {
 
 namespace {
 
-// Editors that save UTF-8 put its byte order mark first; such a file is no code page 932 text.
-bool StartsWithUtf8Mark(const std::wstring& path) {
+enum class TextMark { kNone, kUtf8, kUtf16 };
+
+// Editors that save UTF-8 or UTF-16 put its byte order mark first; such a file is no code page 932
+// text.
+TextMark ByteOrderMark(const std::wstring& path) {
     std::ifstream in(platform::NativePath(path), std::ios::binary);
     char bytes[3] = {};
-    return in.read(bytes, 3) && bytes[0] == '\xEF' && bytes[1] == '\xBB' && bytes[2] == '\xBF';
+    in.read(bytes, 3);
+    const std::streamsize n = in.gcount();
+    if (n == 3 && bytes[0] == '\xEF' && bytes[1] == '\xBB' && bytes[2] == '\xBF') return TextMark::kUtf8;
+    if (n >= 2 && ((bytes[0] == '\xFF' && bytes[1] == '\xFE') || (bytes[0] == '\xFE' && bytes[1] == '\xFF')))
+        return TextMark::kUtf16;
+    return TextMark::kNone;
 }
 
 } // namespace
@@ -267,7 +275,13 @@ int CQxBatch::ReadFile() {
     if (m_readPath.empty()) return 0;
     auto opened = std::make_unique<CQxFile>(932);
     if (!opened->Open(m_readPath.c_str(), CQxFile::ModeRead)) return 0;
-    const bool utf8 = StartsWithUtf8Mark(m_readPath);
+    const TextMark mark = ByteOrderMark(m_readPath);
+    if (mark == TextMark::kUtf16) {
+        // Read line by line as code page 932, every line would be one character and unknown.
+        WriteLog(FormatBatchText(BatchText(36102).c_str(), 1L, 1L));
+        return 0;
+    }
+    const bool utf8 = mark == TextMark::kUtf8;
     if (utf8) {
         opened = std::make_unique<CQxFile>(65001);
         if (!opened->Open(m_readPath.c_str(), CQxFile::ModeRead)) return 0;

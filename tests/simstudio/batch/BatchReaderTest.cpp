@@ -78,6 +78,24 @@ TEST_F(BatchReader, AFileMarkedAsUtf8IsReadAsUtf8) {
     EXPECT_EQ(Cmd(2).Arguments(), std::vector<std::wstring>{L"\u51FA\u529B"});
 }
 
+// A file saved as UTF-16 reads as one character a line in code page 932: every line would be skipped
+// as unknown and the batch end as if it had run. It is refused from its first character.
+TEST_F(BatchReader, AFileMarkedAsUtf16IsRefused) {
+    for (const std::string mark : {"\xFF\xFE", "\xFE\xFF"}) {
+        const bool little = mark[0] == '\xFF';
+        std::string text = mark;
+        for (const char c : std::string("PRINT a\r\n")) {
+            text += little ? std::string{c, '\0'} : std::string{'\0', c};
+        }
+        host.log.clear();
+        Batch().Clear();
+        EXPECT_EQ(Read(text), 0) << little;
+        EXPECT_EQ(Batch().CommandCount(), 0u) << little;
+        ASSERT_FALSE(host.log.empty());
+        EXPECT_NE(host.log.back().find(L"line 1, column 1"), std::wstring::npos) << RecordingHost::Text(host.log.back());
+    }
+}
+
 TEST_F(BatchReader, EveryLineBecomesACommandAndTheLastNeedsNoLineFeed) {
     ASSERT_EQ(Read("\n# note\nEXIT"), 1);
     ASSERT_EQ(Batch().CommandCount(), 3u);
