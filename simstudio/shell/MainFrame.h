@@ -743,7 +743,6 @@ public:
     std::wstring DataFolder() override { return m_strDataFolder; }
     long RunNumber() override { return m_nRunNumber; }
     std::wstring GetPnumChr(int) override { return L"O"; }
-    void SetStartPrgName(int, const std::wstring&) override {}
     long guiFileSaveWrk(long stockId, long flag, const wchar_t* path) override;
     long guiFileSaveWrkForBatch(long stockId, long flag, const wchar_t* path) override;
     long guiFileSaveWrkToStl(long stockId, const wchar_t* path) override;

@@ -243,8 +243,8 @@ TEST_F(BatchCycleRun, EveryCutReportsItsVolumeWhileTheReportIsOn) {
     run.OnBatchStart(path, path);
     kernel.Drive(run);
     EXPECT_EQ(run.ExitStatus(), 0);
-    EXPECT_EQ(kernel.reports,
-              (std::vector<std::string>{RecordingHost::Text(Path("a.nc")), RecordingHost::Text(Path("b.nc"))}));
+    EXPECT_EQ(kernel.reports, (std::vector<std::string>{RecordingHost::Text(Path("a.nc")),
+                                                        RecordingHost::Text(Path("b.nc"))}));
     EXPECT_FALSE(kernel.recording);
 }
 
@@ -330,7 +330,8 @@ public:
         return RecordingHost::guiBatchWrkRestore(f, p, e);
     }
     long guiBatchWrkAfterCut(int f, const wchar_t* p, const wchar_t* e) override {
-        if (f == 0 && !interference && p && *p) std::filesystem::remove(platform::NativePath(std::wstring(p) + e));
+        if (f == 0 && !interference && p && *p)
+            std::filesystem::remove(platform::NativePath(std::wstring(p) + e));
         return RecordingHost::guiBatchWrkAfterCut(f, p, e);
     }
 };

@@ -259,8 +259,8 @@ TEST_F(BatchParse, InputsThatAreNoFileOrFolderAreRefused) {
     const struct {
         const char* line;
         int state;
-    } cases[] = {{"CUT p.in", 2},        {"LOADSTL p.in", 2},   {"LOADMACHINE p.in", 2},
-                 {"MODELCOMP p.in", 2},  {"CUT /dev/null", 2},  {"LOADSTL folder", 1}};
+    } cases[] = {{"CUT p.in", 2},       {"LOADSTL p.in", 2},  {"LOADMACHINE p.in", 2},
+                 {"MODELCOMP p.in", 2}, {"CUT /dev/null", 2}, {"LOADSTL folder", 1}};
     for (const auto& c : cases) {
         EXPECT_EQ(Load(std::string(c.line) + "\n"), c.state == 1 ? 1 : 0) << c.line;
         EXPECT_EQ(Cmd(0).RunState(), c.state) << c.line;

@@ -92,7 +92,8 @@ TEST_F(BatchReader, AFileMarkedAsUtf16IsRefused) {
         EXPECT_EQ(Read(text), 0) << little;
         EXPECT_EQ(Batch().CommandCount(), 0u) << little;
         ASSERT_FALSE(host.log.empty());
-        EXPECT_NE(host.log.back().find(L"line 1, column 1"), std::wstring::npos) << RecordingHost::Text(host.log.back());
+        EXPECT_NE(host.log.back().find(L"line 1, column 1"), std::wstring::npos)
+            << RecordingHost::Text(host.log.back());
     }
 }
 

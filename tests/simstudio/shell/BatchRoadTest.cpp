@@ -68,6 +68,14 @@ TEST_F(BatchRoad, ResetRunAndCloseEndsAsSuccess) {
     EXPECT_EQ(kernel.simSettings[1] & 0x2, 0x2u); // unattended running
 }
 
+// A cut that names the program to start from hands it on; the run would otherwise start at the
+// file's first program and cut another part.
+TEST_F(BatchRoad, CutHandsItsStartProgramOn) {
+    EXPECT_EQ(Run("CUT a.nc O1234\nCUT a.nc\n"), 3);
+    EXPECT_EQ(batchKernel.Only({"SetStartPrgName"}), std::vector<std::string>{"SetStartPrgName(0,O1234)"});
+    EXPECT_EQ(kernel.runs, 2);
+}
+
 // SETTOOL names the tool the cut mounts by hand before its run; the setting decides whether it also
 // becomes the modal T value. A tool number of 0 mounts nothing.
 TEST_F(BatchRoad, CutMountsTheSetToolByHand) {
