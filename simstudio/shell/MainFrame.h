@@ -760,7 +760,8 @@ private:
     int ShowErrorsDialog();
     AnalysisJobContext AnalysisContext();
     void OnClose();
-    void BatchAfterJob(std::uint32_t word);
+    // `code`: the job's follow-up code (OnDone).
+    void BatchAfterJob(std::uint32_t word, int code);
     void InteractiveAfterJob(std::uint32_t word);
     // The redraw of a job's end (follow-ups 3 and 4).
     void RedrawAfterJob(std::uint32_t word);

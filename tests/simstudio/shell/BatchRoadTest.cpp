@@ -184,6 +184,42 @@ TEST_F(BatchRoad, CloseRemovesTheThicknessChecksStocks) {
     EXPECT_EQ(otherKernel.calls.back(), "files delete");
 }
 
+// A thickness check or a model comparison whose job fails has checked nothing: its line is not
+// carried out, and the batch goes on.
+TEST_F(BatchRoad, AFailedCheckJobIsNotCarriedOut) {
+    std::ofstream(dir / "m.stl") << "x\n";
+    const struct {
+        const char* line;
+        long thick, comp;
+        int state;
+    } cases[] = {{"ENTHICK 0.5\n", -1, 0, kStateRemark},
+                 {"ENTHICK 0.5\n", 0, 0, kStateDone},
+                 {"MODELCOMP m.stl 0.2\n", 0, -1, kStateRemark},
+                 {"MODELCOMP m.stl 0.2\n", 0, 1, kStateDone}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.line) + std::to_string(c.thick) + " " + std::to_string(c.comp));
+        FakeKernel checks;
+        checks.thickResult = c.thick;
+        checks.compResult = c.comp;
+        RecordingHost log;
+        CMainFrame run{checks, log, out};
+        run.SetDataFolder((dir / "data").wstring());
+        run.SetProjectWriter([](const std::wstring&) { return true; });
+        std::ofstream(dir / "check.bat") << c.line << "PRINT after\n";
+        run.SetBatchWord(0x10000);
+        run.SetBatchPath((dir / "check.bat").wstring());
+        run.FinishStartup();
+        EXPECT_EQ(run.RunHeadless(), 3);
+        ASSERT_NE(run.EnsureBatchRunner(), nullptr);
+        EXPECT_EQ(run.EnsureBatchRunner()->Command(0).DisplayState(), c.state);
+        const bool remarked = std::any_of(log.log.begin(), log.log.end(), [](const std::wstring& l) {
+            return l.rfind(L"$  not carried out(", 0) == 0;
+        });
+        EXPECT_EQ(remarked, c.state == kStateRemark);
+        EXPECT_NE(std::find(log.log.begin(), log.log.end(), L"$  after"), log.log.end());
+    }
+}
+
 TEST_F(BatchRoad, SaveStockWritesAnStlInBatch) {
     frame.SetBatchWord(0x10000);
     const std::wstring path = (dir / "out.stl").wstring();
