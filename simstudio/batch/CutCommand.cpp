@@ -84,7 +84,7 @@ void CBCCut::BeforeRun() {
     if (state.BatchFlags & kBatchSafeMonitor)
         host.SetSafeMonitorRecording(state.SafeMonMode, state.SafeMonCount);
     // The kernel's report of a run switches its recording off: every run of the batch is recorded anew.
-    if (state.BatchFlags & kBatchCutVolume) host.guiBatchSetCutVolume(1);
+    m_recordsCutVolume = (state.BatchFlags & kBatchCutVolume) && host.guiBatchSetCutVolume(1) == 0;
     if (state.BatchFlags & kBatchShowTool) {
         host.guiBatchSetTool(1);
         host.Send(BatchMessage::kManualTool, 0, state.BatchToolNumber);
@@ -107,6 +107,12 @@ void CBCCut::Finish() {
         FailBatch();
         return;
     }
+    if (m_recordsCutVolume) {
+        // The kernel writes the report beside the program, under the program's name.
+        CQxFilePath program;
+        program.SetPath(m_programPath.c_str());
+        Batch().NoteWritten(program.GetPathWithoutExtension() + L".csv");
+    }
     // The kernel keeps the before- or after-cut file only after some runs; the before-cut copy made
     // when the program was loaded may have been deleted again.
     if (m_mode != 0 && CQxFilePath().Exists(m_workPath.c_str())) Batch().NoteWritten(m_workPath);
@@ -118,6 +124,7 @@ void CBCCut::Reset() {
     m_programPath.clear();
     m_workPath.clear();
     m_startProgram.clear();
+    m_recordsCutVolume = false;
 }
 
 } // namespace QXBATCH

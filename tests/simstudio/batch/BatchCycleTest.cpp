@@ -248,6 +248,25 @@ TEST_F(BatchCycleRun, EveryCutReportsItsVolumeWhileTheReportIsOn) {
     EXPECT_FALSE(kernel.recording);
 }
 
+// The cut-volume report beside the program is among the files the batch names as written, unless the
+// kernel had no tools to record (then it writes none).
+TEST_F(BatchCycleRun, TheCutVolumeReportIsNamedAmongTheFilesWritten) {
+    const std::wstring path = Write("v.bat", "CUTVOLUME\nCUT a.nc\n");
+    const std::wstring wrote = L"[2/2] wrote " + Slashes(dir.wstring()) + L"/a.csv";
+    for (const long noTools : {0L, -1L}) {
+        SCOPED_TRACE(noTools);
+        std::vector<std::wstring> console;
+        CBatchProgressLog progress([&](const std::wstring& line) { console.push_back(Slashes(line)); });
+        RecordingHost kernel;
+        kernel.status["guiBatchSetCutVolume"] = noTools;
+        kernel.EnsureBatchRunner()->SetProgress(&progress);
+        BatchCycle run(kernel);
+        run.OnBatchStart(path, path);
+        kernel.Drive(run);
+        EXPECT_EQ(std::count(console.begin(), console.end(), wrote), noTools == 0 ? 1 : 0);
+    }
+}
+
 // A cut-volume report the kernel could not write fails its cut and ends the batch.
 TEST_F(BatchCycleRun, CutVolumeReportThatIsNotWrittenEndsTheBatch) {
     host.status["guiBatchReportCutVolume"] = -1962;
