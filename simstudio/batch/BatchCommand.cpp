@@ -3,6 +3,7 @@
 #include "simstudio/batch/BatchHost.h"
 
 #include "common/QxFilePath.h"
+#include "platform/FileSystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -87,7 +88,8 @@ bool ResolveBatchPath(const BatchState& state, int mode, std::wstring& path) {
     CQxFilePath fp;
     if (!path.empty()) path = fp.GetFullPath(state.BatchFolder.c_str(), path.c_str());
     if (path.empty()) return false;
-    if (mode == 1) return fp.Exists(path.c_str());
+    // A pipe or a device exists but is no input: reading one may wait for ever.
+    if (mode == 1) return fp.Exists(path.c_str()) && !platform::IsSpecialFile(path);
     return fp.CreateParentFolders(path.c_str());
 }
 

@@ -54,6 +54,8 @@ public:
 
     // The runner's driver of one command.
     int Run();
+    // The job that StartJob started failed: not carried out, and the batch goes on.
+    void JobFailed() { NotApplicable(); }
 
     int DisplayState() const { return m_displayState; }
     int RunState() const { return m_runState; }

@@ -4,8 +4,11 @@
 #include "simstudio/batch/BatchText.h"
 
 #include "common/QxFile.h"
+#include "platform/FileSystem.h"
 
 #include <cwchar>
+#include <fstream>
+#include <memory>
 
 const wchar_t* const KeywordTable[kKeywordCount * 2] = {
     L"EXIT",
@@ -202,6 +205,25 @@ const wchar_t* const KeywordTable[kKeywordCount * 2] = {
     L"PROMPT",
 };
 
+namespace {
+
+enum class TextMark { kNone, kUtf8, kUtf16 };
+
+// Editors that save UTF-8 or UTF-16 put its byte order mark first; such a file is no code page 932
+// text.
+TextMark ByteOrderMark(const std::wstring& path) {
+    std::ifstream in(platform::NativePath(path), std::ios::binary);
+    char bytes[3] = {};
+    in.read(bytes, 3);
+    const std::streamsize n = in.gcount();
+    if (n == 3 && bytes[0] == '\xEF' && bytes[1] == '\xBB' && bytes[2] == '\xBF') return TextMark::kUtf8;
+    if (n >= 2 && ((bytes[0] == '\xFF' && bytes[1] == '\xFE') || (bytes[0] == '\xFE' && bytes[1] == '\xFF')))
+        return TextMark::kUtf16;
+    return TextMark::kNone;
+}
+
+} // namespace
+
 const wchar_t* LongKeyword(int code) {
     if (code < 0 || code >= kKeywordCount) return L"";
     return KeywordTable[code * 2];
@@ -251,8 +273,20 @@ void CQxBatchHandler::OnEndOfLine(const wchar_t* line) {
 
 int CQxBatch::ReadFile() {
     if (m_readPath.empty()) return 0;
-    CQxFile file(932);
-    if (!file.Open(m_readPath.c_str(), CQxFile::ModeRead)) return 0;
+    auto opened = std::make_unique<CQxFile>(932);
+    if (!opened->Open(m_readPath.c_str(), CQxFile::ModeRead)) return 0;
+    const TextMark mark = ByteOrderMark(m_readPath);
+    if (mark == TextMark::kUtf16) {
+        // Read line by line as code page 932, every line would be one character and unknown.
+        WriteLog(FormatBatchText(BatchText(36102).c_str(), 1L, 1L));
+        return 0;
+    }
+    const bool utf8 = mark == TextMark::kUtf8;
+    if (utf8) {
+        opened = std::make_unique<CQxFile>(65001);
+        if (!opened->Open(m_readPath.c_str(), CQxFile::ModeRead)) return 0;
+    }
+    CQxFile& file = *opened;
     m_abort = 0;
     CQxBatchHandler handler(*this);
     CQxFileParser parser(new CQxFileContext(&handler));
@@ -268,6 +302,7 @@ int CQxBatch::ReadFile() {
     std::wstring line;
     while (result && file.ReadLine(line)) {
         ++lineNumber;
+        if (utf8 && lineNumber == 1 && !line.empty() && line[0] == 0xFEFF) line.erase(0, 1);
         long column = 0;
         for (wchar_t ch : line) {
             ++column;

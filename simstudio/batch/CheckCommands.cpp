@@ -10,6 +10,8 @@ constexpr std::uint32_t kCollisionCheck = 0x40;
 constexpr std::uint32_t kCollisionCheckOn = 0x2;
 constexpr std::uint32_t kCollisionCheckForced = 0x80;
 constexpr std::uint32_t kCollisionCheckJig = 0x2000000;
+// The kernel's answer when no hole check has run.
+constexpr long kNoHoleList = -9999;
 
 } // namespace
 
@@ -66,7 +68,10 @@ int CBCHoleCheck::Parse() {
 int CBCHoleCheck::Exec() {
     if (!BeginExec()) return CBCommand::Exec();
     if (m_mode == 2) {
-        if (Host().guiBatchHoleCheckReport(m_path.c_str()) < 0) return NotApplicable();
+        const long written = Host().guiBatchHoleCheckReport(m_path.c_str());
+        // Without a hole list there is nothing to report; a report that could not be written is lost.
+        if (written == kNoHoleList) return NotApplicable();
+        if (written < 0) return FailBatch();
         Batch().NoteWritten(m_path);
     } else {
         Host().guiSetHoleCheck(m_mode);

@@ -73,7 +73,6 @@ int CBCCut::Exec() {
         restored = host.guiBatchWrkRestore(0, nullptr, nullptr);
     }
     if (!loaded || restored < 0) return FailBatch();
-    if (m_mode == 1 && CQxFilePath().Exists(m_workPath.c_str())) Batch().NoteWritten(m_workPath);
     if (!m_startProgram.empty()) host.SetStartPrgName(0, m_startProgram);
     if (State().BatchFlags & kBatchCustomerCom) host.guiBatchCutVarnelDEBCom(1);
     return kResultResetRun;
@@ -84,6 +83,8 @@ void CBCCut::BeforeRun() {
     const BatchState& state = State();
     if (state.BatchFlags & kBatchSafeMonitor)
         host.SetSafeMonitorRecording(state.SafeMonMode, state.SafeMonCount);
+    // The kernel's report of a run switches its recording off: every run of the batch is recorded anew.
+    m_recordsCutVolume = (state.BatchFlags & kBatchCutVolume) && host.guiBatchSetCutVolume(1) == 0;
     if (state.BatchFlags & kBatchShowTool) {
         host.guiBatchSetTool(1);
         host.Send(BatchMessage::kManualTool, 0, state.BatchToolNumber);
@@ -106,8 +107,15 @@ void CBCCut::Finish() {
         FailBatch();
         return;
     }
-    // The kernel writes the after-cut file only when material was cut.
-    if (m_mode == 2 && CQxFilePath().Exists(m_workPath.c_str())) Batch().NoteWritten(m_workPath);
+    if (m_recordsCutVolume) {
+        // The kernel writes the report beside the program, under the program's name.
+        CQxFilePath program;
+        program.SetPath(m_programPath.c_str());
+        Batch().NoteWritten(program.GetPathWithoutExtension() + L".csv");
+    }
+    // The kernel keeps the before- or after-cut file only after some runs; the before-cut copy made
+    // when the program was loaded may have been deleted again.
+    if (m_mode != 0 && CQxFilePath().Exists(m_workPath.c_str())) Batch().NoteWritten(m_workPath);
 }
 
 void CBCCut::Reset() {
@@ -116,6 +124,7 @@ void CBCCut::Reset() {
     m_programPath.clear();
     m_workPath.clear();
     m_startProgram.clear();
+    m_recordsCutVolume = false;
 }
 
 } // namespace QXBATCH

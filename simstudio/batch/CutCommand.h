@@ -26,6 +26,7 @@ private:
     std::wstring m_programPath;
     std::wstring m_workPath;
     std::wstring m_startProgram;
+    bool m_recordsCutVolume = false; // this run's cutting load is recorded for the report
 };
 
 } // namespace QXBATCH

@@ -135,8 +135,10 @@ int CBCReport::Parse() {
     }
     if (!BatchWordEquals(Arg(0), L"time")) return Refuse();
     m_mode = 2;
-    std::wstring path;
-    if (ArgCount() >= 2 && ReadPath(1, 0, path)) {
+    if (ArgCount() >= 2 && !Arg(1).empty()) {
+        // A report file whose folder cannot be made would be lost while the batch says done.
+        std::wstring path;
+        if (!ReadPath(1, 0, path)) return Refuse();
         m_path = path;
         if (ArgCount() >= 3 && !Arg(2).empty()) m_item = Arg(2);
     }

@@ -166,6 +166,9 @@ public:
     double guiBatchGetPrecision() override { return m_kernel.guiBatchGetPrecision(); }
     void guiBatchGetCurrPos(qxpos* position) override { m_kernel.guiBatchGetCurrPos(position); }
     void guiBatchSetWorkVM(int flag, const wchar_t* path) override { m_kernel.guiBatchSetWorkVM(flag, path); }
+    void SetStartPrgName(int channel, const std::wstring& name) override {
+        m_kernel.SetStartPrgName(channel, name);
+    }
 
 protected:
     IBatchHost& m_kernel;

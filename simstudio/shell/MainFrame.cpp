@@ -1,5 +1,6 @@
 #include "simstudio/shell/MainFrame.h"
 
+#include "simstudio/batch/BatchCommand.h"
 #include "simstudio/batch/BatchProgress.h"
 #include "simstudio/batch/QxBatch.h"
 #include "simstudio/uikit/QxMessageDlg.h"
@@ -412,7 +413,7 @@ long CMainFrame::OnThreadDone() {
         return 0;
     }
     if (m_nBatchWord)
-        BatchAfterJob(word);
+        BatchAfterJob(word, code);
     else
         InteractiveAfterJob(word);
     return 0;
@@ -469,7 +470,7 @@ void CMainFrame::AfterStartupLoad() {
         FinishStartup();
 }
 
-void CMainFrame::BatchAfterJob(std::uint32_t word) {
+void CMainFrame::BatchAfterJob(std::uint32_t word, int code) {
     if (word & RunBit::kSingleStep) {
         SetRedrawDuringRun(0);
         if (m_kernel.guiGetMacroHideSingle()) Post(kMacroSingleHide, 0, 0);
@@ -489,7 +490,12 @@ void CMainFrame::BatchAfterJob(std::uint32_t word) {
             m_kernel.guiTermModelComp();
             RefreshMessagePane();
         }
-        if (word & (RunBit::kThickCheck | RunBit::kModelComp)) Post(BatchMessage::kNextStep, 0, 0);
+        if (word & (RunBit::kThickCheck | RunBit::kModelComp)) {
+            // The check's job ends with follow-up 4 when its body failed: it checked nothing.
+            constexpr int kCheckFailed = 4;
+            if (code == kCheckFailed && m_pBatch && m_pBatch->Current()) m_pBatch->Current()->JobFailed();
+            Post(BatchMessage::kNextStep, 0, 0);
+        }
     }
 }
 

@@ -743,7 +743,6 @@ public:
     std::wstring DataFolder() override { return m_strDataFolder; }
     long RunNumber() override { return m_nRunNumber; }
     std::wstring GetPnumChr(int) override { return L"O"; }
-    void SetStartPrgName(int, const std::wstring&) override {}
     long guiFileSaveWrk(long stockId, long flag, const wchar_t* path) override;
     long guiFileSaveWrkForBatch(long stockId, long flag, const wchar_t* path) override;
     long guiFileSaveWrkToStl(long stockId, const wchar_t* path) override;
@@ -761,7 +760,8 @@ private:
     int ShowErrorsDialog();
     AnalysisJobContext AnalysisContext();
     void OnClose();
-    void BatchAfterJob(std::uint32_t word);
+    // `code`: the job's follow-up code (OnDone).
+    void BatchAfterJob(std::uint32_t word, int code);
     void InteractiveAfterJob(std::uint32_t word);
     // The redraw of a job's end (follow-ups 3 and 4).
     void RedrawAfterJob(std::uint32_t word);

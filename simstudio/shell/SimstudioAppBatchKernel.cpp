@@ -13,6 +13,7 @@
 #include "nckernel/GuiReports.h"
 #include "nckernel/GuiSettings.h"
 #include "nckernel/GuiWork.h"
+#include "nckernel/NcDataManager.h"
 #include "nckernel/guiapi/StockCutBatch.h"
 
 #include <type_traits>
@@ -66,7 +67,9 @@ public:
     std::wstring DataFolder() override { return {}; }
     long RunNumber() override { return kNotAvailable; }
     std::wstring GetPnumChr(int) override { return {}; }
-    void SetStartPrgName(int, const std::wstring&) override {}
+    void SetStartPrgName(int channel, const std::wstring& name) override {
+        CNcDataManager::GetInstance().SetStartPrgName(channel, name);
+    }
     void guiSetMessage(long number, long zero, long kind, long zero2, long flags,
                        const wchar_t* text) override {
         ::guiSetMessage(number, zero, kind, zero2, flags, text);

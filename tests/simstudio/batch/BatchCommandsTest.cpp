@@ -236,8 +236,9 @@ TEST_F(BatchCommands, ModelComparisonChecksTolerancesAgainstTheMinimum) {
 }
 
 TEST_F(BatchCommands, CallsTheKernelCannotDoAreNotCarriedOut) {
-    for (const char* call : {"guiBatchAxisCenter", "guiBatchHoleCheckReport", "guiBatchSetHolderSize"})
+    for (const char* call : {"guiBatchAxisCenter", "guiBatchSetHolderSize"})
         host.status[call] = -1;
+    host.status["guiBatchHoleCheckReport"] = -9999; // no hole check has run
     EXPECT_EQ(Steps("A_AXIS_CENTER 10 20\nHOLECHECK report h.csv\nHOLDERSIZE 40 2\n"),
               (std::vector<int>{5, 5, 5, 3}));
     std::size_t refused = 0;

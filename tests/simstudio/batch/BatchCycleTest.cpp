@@ -2,6 +2,8 @@
 
 #include "simstudio/batch/BatchProgress.h"
 
+#include "platform/FileSystem.h"
+
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -84,6 +86,7 @@ TEST_F(BatchCycleRun, AFailedLoadOrSaveEndsTheBatch) {
         {"CUT a.nc ic_asw_a_\n", "guiBatchWrkAfterCut"},
         {"SAVEWORK o.wrk\n", "guiFileSaveWrkForBatch"},
         {"REPORT time r.csv\n", "guiOutputCSVReport"},
+        {"HOLECHECK report h.csv\n", "guiBatchHoleCheckReport"},
         {"LOAD_VM on v.msf\n", "LoadMachineModel"},
     };
     for (const FailCase& c : cases) {
@@ -216,6 +219,54 @@ TEST_F(BatchCycleRun, CutShowsTheBatchToolAndReportsItsVolume) {
                                         "guiBatchCutVarnelDEBCom(0)"}));
 }
 
+// The kernel records the cutting load only while its switch is on, and its report switches it off.
+class OneShotCutVolumeKernel : public RecordingHost {
+public:
+    bool recording = false;
+    std::vector<std::string> reports;
+    long guiBatchSetCutVolume(int on) override {
+        recording = on != 0;
+        return RecordingHost::guiBatchSetCutVolume(on);
+    }
+    long guiBatchReportCutVolume(const wchar_t* p) override {
+        if (recording) reports.push_back(Text(p));
+        recording = false;
+        return RecordingHost::guiBatchReportCutVolume(p);
+    }
+};
+
+TEST_F(BatchCycleRun, EveryCutReportsItsVolumeWhileTheReportIsOn) {
+    Write("b.nc", "x\n");
+    const std::wstring path = Write("v.bat", "CUTVOLUME on\nCUT a.nc\nCUT b.nc\nCUTVOLUME off\nCUT a.nc\n");
+    OneShotCutVolumeKernel kernel;
+    BatchCycle run(kernel);
+    run.OnBatchStart(path, path);
+    kernel.Drive(run);
+    EXPECT_EQ(run.ExitStatus(), 0);
+    EXPECT_EQ(kernel.reports, (std::vector<std::string>{RecordingHost::Text(Path("a.nc")),
+                                                        RecordingHost::Text(Path("b.nc"))}));
+    EXPECT_FALSE(kernel.recording);
+}
+
+// The cut-volume report beside the program is among the files the batch names as written, unless the
+// kernel had no tools to record (then it writes none).
+TEST_F(BatchCycleRun, TheCutVolumeReportIsNamedAmongTheFilesWritten) {
+    const std::wstring path = Write("v.bat", "CUTVOLUME\nCUT a.nc\n");
+    const std::wstring wrote = L"[2/2] wrote " + Slashes(dir.wstring()) + L"/a.csv";
+    for (const long noTools : {0L, -1L}) {
+        SCOPED_TRACE(noTools);
+        std::vector<std::wstring> console;
+        CBatchProgressLog progress([&](const std::wstring& line) { console.push_back(Slashes(line)); });
+        RecordingHost kernel;
+        kernel.status["guiBatchSetCutVolume"] = noTools;
+        kernel.EnsureBatchRunner()->SetProgress(&progress);
+        BatchCycle run(kernel);
+        run.OnBatchStart(path, path);
+        kernel.Drive(run);
+        EXPECT_EQ(std::count(console.begin(), console.end(), wrote), noTools == 0 ? 1 : 0);
+    }
+}
+
 // A cut-volume report the kernel could not write fails its cut and ends the batch.
 TEST_F(BatchCycleRun, CutVolumeReportThatIsNotWrittenEndsTheBatch) {
     host.status["guiBatchReportCutVolume"] = -1962;
@@ -285,6 +336,42 @@ TEST_F(BatchCycleRun, TheHoleCheckReportIsNamedAmongTheFilesWrittenWhenTheKernel
         const std::vector<std::wstring> expected =
             status == 0 ? std::vector<std::wstring>{step, wrote} : std::vector<std::wstring>{step};
         EXPECT_EQ(console, expected);
+    }
+}
+
+// Copies the stock to the before-cut file when the cut's program is loaded and, after a run that met
+// no interference, deletes that file again, as the kernel does.
+class BeforeCutKernel : public RecordingHost {
+public:
+    bool interference = false;
+    long guiBatchWrkRestore(int f, const wchar_t* p, const wchar_t* e) override {
+        if (f == 1) std::ofstream(platform::NativePath(std::wstring(p) + e)) << "before";
+        return RecordingHost::guiBatchWrkRestore(f, p, e);
+    }
+    long guiBatchWrkAfterCut(int f, const wchar_t* p, const wchar_t* e) override {
+        if (f == 0 && !interference && p && *p)
+            std::filesystem::remove(platform::NativePath(std::wstring(p) + e));
+        return RecordingHost::guiBatchWrkAfterCut(f, p, e);
+    }
+};
+
+TEST_F(BatchCycleRun, TheBeforeCutFileIsNamedAmongTheFilesWrittenOnlyWhenItIsKept) {
+    const std::wstring path = Write("b.bat", "CUT a.nc ic_asw_b_ before.wrk\n");
+    const std::wstring wrote = L"[1/1] wrote " + Slashes(dir.wstring()) + L"/before.wrk";
+    for (const bool interference : {false, true}) {
+        SCOPED_TRACE(interference);
+        std::vector<std::wstring> console;
+        CBatchProgressLog progress([&](const std::wstring& line) { console.push_back(Slashes(line)); });
+        BeforeCutKernel kernel;
+        kernel.interference = interference;
+        kernel.EnsureBatchRunner()->SetProgress(&progress);
+        BatchCycle run(kernel);
+        run.OnBatchStart(path, path);
+        kernel.Drive(run);
+        EXPECT_EQ(run.ExitStatus(), 0);
+        EXPECT_EQ(Exists("before.wrk"), interference);
+        EXPECT_EQ(std::count(console.begin(), console.end(), wrote), interference ? 1 : 0);
+        std::filesystem::remove(dir / "before.wrk");
     }
 }
 

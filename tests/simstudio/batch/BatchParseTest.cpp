@@ -1,5 +1,7 @@
 #include "BatchTestSupport.h"
 
+#include <sys/stat.h>
+
 namespace {
 
 class BatchParse : public BatchTest {
@@ -119,6 +121,8 @@ const ParseCase kParseCases[] = {
     {"REPORT list", 2},
     {"REPORT", 2},
     {"REPORT time r.csv Item", 1},
+    // m.mch is a file: no folder can be made for the report, which would then be lost.
+    {"REPORT time m.mch/r.csv", 2},
     {"LOAD_VM on", 2},
     {"LOAD_VM on v.msf", 1},
     {"LOAD_VM off", 1},
@@ -245,6 +249,22 @@ TEST_F(BatchParse, FilePathsTheKernelWouldCutAreRefused) {
     ASSERT_EQ(Load("SETWORK_VM 1 2 3 " + deep + "long-name-of-a-model-file.stl\n"), 1);
     Batch().Step();
     EXPECT_TRUE(host.Called("guiBatchSetWorkVM(0,)"));
+}
+
+// A pipe or a device is no input file: opening one to read can wait for ever, and an unattended
+// batch would hang on it. Folders still pass.
+TEST_F(BatchParse, InputsThatAreNoFileOrFolderAreRefused) {
+    ASSERT_EQ(mkfifo((dir / "p.in").c_str(), 0600), 0);
+    std::filesystem::create_directories(dir / "folder");
+    const struct {
+        const char* line;
+        int state;
+    } cases[] = {{"CUT p.in", 2},       {"LOADSTL p.in", 2},  {"LOADMACHINE p.in", 2},
+                 {"MODELCOMP p.in", 2}, {"CUT /dev/null", 2}, {"LOADSTL folder", 1}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(Load(std::string(c.line) + "\n"), c.state == 1 ? 1 : 0) << c.line;
+        EXPECT_EQ(Cmd(0).RunState(), c.state) << c.line;
+    }
 }
 
 TEST_F(BatchParse, CommandsAreMadeOnlyForCodesOfTheTable) {

@@ -64,6 +64,39 @@ TEST_F(BatchReader, QuotedWordsKeepBlanksAndHashes) {
     EXPECT_EQ(Cmd(1).Arguments(), std::vector<std::wstring>{L"AB C"});
 }
 
+// An editor that saves UTF-8 marks the file so; read as code page 932 its first keyword would be
+// unknown and that line skipped, and its other texts garbled.
+TEST_F(BatchReader, AFileMarkedAsUtf8IsReadAsUtf8) {
+    ASSERT_EQ(Read("\xEF\xBB\xBFPRINT \xE5\x87\xBA\xE5\x8A\x9B\r\nCUT a.nc\r\n"), 1);
+    ASSERT_EQ(Batch().CommandCount(), 2u);
+    EXPECT_EQ(Cmd(0).Code(), 74);
+    EXPECT_EQ(Cmd(0).Arguments(), std::vector<std::wstring>{L"\u51FA\u529B"});
+    EXPECT_EQ(Cmd(0).LineText(), L"PRINT \u51FA\u529B");
+    EXPECT_EQ(Cmd(1).Code(), 11);
+    // Without the mark the same bytes are code page 932 text.
+    ASSERT_EQ(Read("PRINT \x8F\x6F\x97\xCD\n"), 1);
+    EXPECT_EQ(Cmd(2).Arguments(), std::vector<std::wstring>{L"\u51FA\u529B"});
+}
+
+// A file saved as UTF-16 reads as one character a line in code page 932: every line would be skipped
+// as unknown and the batch end as if it had run. It is refused from its first character.
+TEST_F(BatchReader, AFileMarkedAsUtf16IsRefused) {
+    for (const std::string mark : {"\xFF\xFE", "\xFE\xFF"}) {
+        const bool little = mark[0] == '\xFF';
+        std::string text = mark;
+        for (const char c : std::string("PRINT a\r\n")) {
+            text += little ? std::string{c, '\0'} : std::string{'\0', c};
+        }
+        host.log.clear();
+        Batch().Clear();
+        EXPECT_EQ(Read(text), 0) << little;
+        EXPECT_EQ(Batch().CommandCount(), 0u) << little;
+        ASSERT_FALSE(host.log.empty());
+        EXPECT_NE(host.log.back().find(L"line 1, column 1"), std::wstring::npos)
+            << RecordingHost::Text(host.log.back());
+    }
+}
+
 TEST_F(BatchReader, EveryLineBecomesACommandAndTheLastNeedsNoLineFeed) {
     ASSERT_EQ(Read("\n# note\nEXIT"), 1);
     ASSERT_EQ(Batch().CommandCount(), 3u);

@@ -68,6 +68,14 @@ TEST_F(BatchRoad, ResetRunAndCloseEndsAsSuccess) {
     EXPECT_EQ(kernel.simSettings[1] & 0x2, 0x2u); // unattended running
 }
 
+// A cut that names the program to start from hands it on; the run would otherwise start at the
+// file's first program and cut another part.
+TEST_F(BatchRoad, CutHandsItsStartProgramOn) {
+    EXPECT_EQ(Run("CUT a.nc O1234\nCUT a.nc\n"), 3);
+    EXPECT_EQ(batchKernel.Only({"SetStartPrgName"}), std::vector<std::string>{"SetStartPrgName(0,O1234)"});
+    EXPECT_EQ(kernel.runs, 2);
+}
+
 // SETTOOL names the tool the cut mounts by hand before its run; the setting decides whether it also
 // becomes the modal T value. A tool number of 0 mounts nothing.
 TEST_F(BatchRoad, CutMountsTheSetToolByHand) {
@@ -174,6 +182,42 @@ TEST_F(BatchRoad, CloseRemovesTheThicknessChecksStocks) {
     EXPECT_EQ(second.PickMode(), 0u);
     EXPECT_EQ(otherKernel.pickCalls.back(), "term");
     EXPECT_EQ(otherKernel.calls.back(), "files delete");
+}
+
+// A thickness check or a model comparison whose job fails has checked nothing: its line is not
+// carried out, and the batch goes on.
+TEST_F(BatchRoad, AFailedCheckJobIsNotCarriedOut) {
+    std::ofstream(dir / "m.stl") << "x\n";
+    const struct {
+        const char* line;
+        long thick, comp;
+        int state;
+    } cases[] = {{"ENTHICK 0.5\n", -1, 0, kStateRemark},
+                 {"ENTHICK 0.5\n", 0, 0, kStateDone},
+                 {"MODELCOMP m.stl 0.2\n", 0, -1, kStateRemark},
+                 {"MODELCOMP m.stl 0.2\n", 0, 1, kStateDone}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.line) + std::to_string(c.thick) + " " + std::to_string(c.comp));
+        FakeKernel checks;
+        checks.thickResult = c.thick;
+        checks.compResult = c.comp;
+        RecordingHost log;
+        CMainFrame run{checks, log, out};
+        run.SetDataFolder((dir / "data").wstring());
+        run.SetProjectWriter([](const std::wstring&) { return true; });
+        std::ofstream(dir / "check.bat") << c.line << "PRINT after\n";
+        run.SetBatchWord(0x10000);
+        run.SetBatchPath((dir / "check.bat").wstring());
+        run.FinishStartup();
+        EXPECT_EQ(run.RunHeadless(), 3);
+        ASSERT_NE(run.EnsureBatchRunner(), nullptr);
+        EXPECT_EQ(run.EnsureBatchRunner()->Command(0).DisplayState(), c.state);
+        const bool remarked = std::any_of(log.log.begin(), log.log.end(), [](const std::wstring& l) {
+            return l.rfind(L"$  not carried out(", 0) == 0;
+        });
+        EXPECT_EQ(remarked, c.state == kStateRemark);
+        EXPECT_NE(std::find(log.log.begin(), log.log.end(), L"$  after"), log.log.end());
+    }
 }
 
 TEST_F(BatchRoad, SaveStockWritesAnStlInBatch) {
