@@ -541,4 +541,47 @@ TEST_F(SubtractSkipTest, MergesBetweenAMaskAndItsMergeThatBreakItShadeAgain) {
     }
 }
 
+// A subtraction whose ticket a pool restart drops leaves the forecasts of the blocks it had converted
+// ahead: no merge of its own holds them against the boards. A later move whose mask leaves tiles out
+// on such a forecast must have them checked against the boards even where those tiles' tops are known
+// (a move before read them) and nothing merged there since.
+TEST_F(SubtractSkipTest, ForecastsOfADroppedTicketAreCheckedAgainstTheBoards) {
+    slBassThreadPoolInit(8);
+    auto make = [] {
+        auto s = FormedStock();
+        stocktest::FillBox(*s, {0, 0, 0}, {20, 20, 10});
+        slBassSubtractInit(*s);
+        return s;
+    };
+    // A move in the stock's colour on its top, which leaves it as it is, then one a level down.
+    const std::vector<HeldMove> moves{{1, {3, 3, 10}}, {2, {3, 3, 9}}};
+    auto reference = make();
+    for (const HeldMove& m : moves) {
+        stocktest::FacetsPtr f{BoxTool(4, 4, 3)};
+        slChangeColorFacets(f, m.colour);
+        tagSLm4x4s at;
+        slM4x4pReset(&at);
+        at.m[3][0] = m.at.x, at.m[3][1] = m.at.y, at.m[3][2] = m.at.z;
+        slBassSubtractSync(*reference, f, &at);
+    }
+    auto dropped = make();
+    {
+        // Shaded and converted while an earlier ticket holds it back, forecasting a floor at 8 in
+        // the colour of the last move; then the restart drops both tickets.
+        BassThreadPool::Instance().PushSerialTarget();
+        stocktest::FacetsPtr f{BoxTool(4, 4, 3)};
+        tagSLm4x4s at = ToolPlace();
+        slBassSubtractPush(*dropped, f, &at, nullptr);
+        BassThreadPool::Instance().Wait();
+        slBassThreadPoolInit(8);
+        // The restart numbers tickets from 0 again: the later moves' come after the dropped ones.
+        for (int k = 0; k < 4; ++k)
+            BassThreadPool::Instance().PushSerial([](long) {});
+    }
+    EXPECT_EQ(RecordedAndReshaded(*dropped).second, 0);
+    CutHeld(*dropped, moves, 0, 0, 0);
+    EXPECT_TRUE(stocktest::SameBoards(*dropped, *reference));
+    EXPECT_GT(RecordedAndReshaded(*dropped).second, 0); // the last move found the tiles cuttable
+}
+
 } // namespace
