@@ -953,15 +953,28 @@ int BassSubtract::LeftOutByRecord(long worker, uint8_t colour, const SubtractWor
         return -1;
     ++Packet(worker).checksSkipped;
     if (block.unread.empty()) return 1;
-    // The tiles whose tops were not known exact are read from the boards, as the full check reads
-    // them, and are known from now on.
+    // The tiles whose tops were not known exact then are checked as the full check checks them:
+    // from the tops where the merges before have made them exact since (mostly tiles those cut
+    // while this move was shaded), else from the boards, which makes them known from now on.
     const int64_t t0 = BassNowNs();
     const BassBoards& boards = *stock->pExt->pBoards;
-    const auto& left = block.unread;
-    constexpr size_t kAhead = 6;
-    for (size_t k = 0; k < std::min(kAhead, left.size()); ++k)
-        BassPrefetchBoards(boards, left[k].first);
+    const auto& unread = block.unread;
+    thread_local std::vector<std::pair<uint32_t, uint32_t>> left;
+    left.clear();
     bool uncut = true;
+    for (size_t k = 0; k < unread.size() && uncut; ++k) {
+        const size_t g = unread[k].first;
+        if (topKnown[g].load(std::memory_order_acquire) != epoch) {
+            left.push_back(unread[k]);
+            continue;
+        }
+        const int32_t low = block.low[unread[k].second];
+        uncut = BassCannotCut(topX[g].load(std::memory_order_relaxed), low, colour) &&
+                BassCannotCut(topY[g].load(std::memory_order_relaxed), low, colour);
+    }
+    constexpr size_t kAhead = 6;
+    for (size_t k = 0; k < std::min(kAhead, left.size()) && uncut; ++k)
+        BassPrefetchBoards(boards, left[k].first);
     for (size_t k = 0; k < left.size() && uncut; ++k) {
         if (k + kAhead < left.size()) BassPrefetchBoards(boards, left[k + kAhead].first);
         const size_t g = left[k].first;
