@@ -40,7 +40,7 @@ void CutSpiral(benchmark::State& state, int type) {
     int64_t wallNs = 0;
     stockbench::WorkerFigures figures;
     // Time per move of the checks, at the merge, of the tiles the shading left out.
-    int64_t checkNs = 0;
+    int64_t checkNs = 0, skipped = 0, run = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QXLstock* stock = qxlCreateStock();
@@ -63,6 +63,8 @@ void CutSpiral(benchmark::State& state, int type) {
             for (int32_t i = 0; i < sub->PacketCount(); ++i) {
                 const BassPacket& p = sub->Packet(i);
                 checkNs += p.checkNs;
+                skipped += p.checksSkipped;
+                run += p.checksRun;
             }
         }
         qxlDestroyStock(stock);
@@ -75,6 +77,8 @@ void CutSpiral(benchmark::State& state, int type) {
     // The rest of the workers' time: building the swept volumes, queueing and waiting.
     figures.Report(state, static_cast<double>(workers) * static_cast<double>(wallNs), "other%");
     state.counters["check_us/move"] = 1e-3 * static_cast<double>(checkNs) / moves;
+    state.counters["checks_skipped"] = static_cast<double>(skipped) / runs;
+    state.counters["checks_run"] = static_cast<double>(run) / runs;
     state.counters["mm/s"] = benchmark::Counter(length * runs, benchmark::Counter::kIsRate);
     state.counters["peakRSS_MB"] = stockbench::PeakRssKb() / 1024.0;
     slBassThreadPoolTerm();

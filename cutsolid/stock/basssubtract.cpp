@@ -95,6 +95,9 @@ BassSubtract::BassSubtract(SLbass* s)
     regPushed_.assign(regions, 0);
     regMerged_.assign(regions, 0);
     regWaiters_.resize(regions);
+    regBreaks_ = std::make_unique<std::atomic<uint32_t>[]>(regions);
+    for (size_t r = 0; r < regions; ++r)
+        regBreaks_[r].store(0, std::memory_order_relaxed);
     zMapXDirty.assign(n, 0);
     zMapYDirty.assign(n, 0);
     topX = std::make_unique<std::atomic<uint32_t>[]>(n);
@@ -172,6 +175,31 @@ void BassSubtract::ReleaseTool(tagfacets* f) {
         }
     }
     slDestroyFacets(f);
+}
+
+uint64_t BassSubtract::BreaksOf(tagSLintpos first, tagSLintpos end) const {
+    uint64_t sum = 0;
+    if (end.x <= first.x || end.y <= first.y) return sum;
+    const int32_t x0 = first.x / kBassRegionTiles, x1 = (end.x - 1) / kBassRegionTiles;
+    const int32_t y0 = first.y / kBassRegionTiles, y1 = (end.y - 1) / kBassRegionTiles;
+    for (int32_t y = y0; y <= y1; ++y)
+        for (int32_t x = x0; x <= x1; ++x)
+            sum += regBreaks_[static_cast<size_t>(y * regionsX_ + x)].load(std::memory_order_acquire);
+    return sum;
+}
+
+void BassSubtract::NoteBreak(int32_t tileNo) {
+    const int32_t tilesX = stock->pExt->nTileCntX;
+    if (tileNo < 1 || tileNo > stock->pExt->nTileCnt || tilesX <= 0) return;
+    const int32_t x = (tileNo - 1) % tilesX / kBassRegionTiles, y = (tileNo - 1) / tilesX / kBassRegionTiles;
+    regBreaks_[static_cast<size_t>(y * regionsX_ + x)].fetch_add(1, std::memory_order_release);
+}
+
+void BassSubtract::NoteBreaks(tagSLintpos first, tagSLintpos end) {
+    if (end.x <= first.x || end.y <= first.y) return;
+    for (int32_t y = first.y / kBassRegionTiles; y <= (end.y - 1) / kBassRegionTiles; ++y)
+        for (int32_t x = first.x / kBassRegionTiles; x <= (end.x - 1) / kBassRegionTiles; ++x)
+            regBreaks_[static_cast<size_t>(y * regionsX_ + x)].fetch_add(1, std::memory_order_release);
 }
 
 void BassSubtract::UpdateZMap() {

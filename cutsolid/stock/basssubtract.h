@@ -98,8 +98,10 @@ struct BassPacket {
     int64_t tilesShaded = 0, reshades = 0;
     // Deferred merges this worker divided over others.
     int64_t dividedMerges = 0;
-    // Time spent checking, at their merge, the tiles left out of the shading.
+    // Time spent checking, at their merge, the tiles left out of the shading, and the checks
+    // passed over because nothing could have made those tiles cuttable since the mask.
     int64_t checkNs = 0;
+    int64_t checksRun = 0, checksSkipped = 0;
     // Scratch of the block mask: coverage counts of the tool's triangles by lowest level.
     struct LowClass {
         int32_t low;
@@ -169,6 +171,10 @@ struct SharedFacet {
     // top of its boards (-1 when it has none) and whether the block is left out whole.
     std::vector<int32_t> blockHighest;
     std::vector<uint8_t> blockNone;
+    // Per block, read before any of its tops: the sum of its regions' break counts
+    // (BassSubtract::BreaksOf), and the boards epoch then.
+    std::vector<uint64_t> blockBreaks;
+    uint64_t decideEpoch = 0;
     BassToolReach reach;
     // The lay-out of the reach, shared by the move's block jobs: the first decides the blocks,
     // then every job that arrives converts chunks of triangles, and the one that finishes the
@@ -222,6 +228,11 @@ struct SubtractWorkingTile {
     std::vector<uint8_t> wanted;
     std::vector<int32_t> wantedSum;
     std::vector<int32_t> low;                      // per tile: no level of the tool's bars lies below this
+    // When masked: the break counts of its regions and the boards epoch, read before the tops
+    // the mask was made from, and the tiles left out whose tops were not known exact then (not
+    // read from the boards in that epoch, topKnown): global tile, local index.
+    uint64_t breaks = 0, epoch = 0;
+    std::vector<std::pair<uint32_t, uint32_t>> unread;
     const BassToolReach* reach = nullptr; // of the triangles, while shading
 
     int32_t Width() const { return end.x - first.x; }
@@ -266,6 +277,28 @@ inline bool BassCannotCut(uint32_t s, int32_t low, uint8_t colour) {
     if (!(s & kBassTopClosed)) return false;
     if (!(s & kBassTopFaced)) return true;
     return !(s & kBassTopMixed) && (s >> kBassTopColourShift) == colour;
+}
+
+// Whether BassCannotCut(now, low, colour) holds for every low and colour for which
+// BassCannotCut(was, low, colour) does: a board whose summary goes from was to now keeps
+// every tile a mask made from was left out uncuttable. BassCannotCut(s, low, colour) holds
+// for every low above s's level and, at it, for no colour, one or all (below).
+inline bool BassTopDominates(uint32_t now, uint32_t was) {
+    if (now == kBassNoTop) return true;
+    if (was == kBassNoTop) return false;
+    // At the summary's own level: 0 no colour, 1 the top faces' one colour, 2 every colour.
+    const auto colours = [](uint32_t s) {
+        if (!(s & kBassTopClosed)) return 0;
+        if (!(s & kBassTopFaced)) return 2;
+        return (s & kBassTopMixed) ? 0 : 1;
+    };
+    const auto z = static_cast<int32_t>(was & kBassZMask), zNow = static_cast<int32_t>(now & kBassZMask);
+    if (zNow < z) return true;
+    const int cw = colours(was), cn = colours(now);
+    if (zNow == z)
+        return cw == 0 || cn == 2 || (cw == 1 && cn == 1 && (was >> kBassTopColourShift) == (now >> kBassTopColourShift));
+    // One level up: the levels above was's are covered only with every colour, and was's own only if empty.
+    return zNow == z + 1 && cw == 0 && cn == 2;
 }
 
 // A board's top as a subtraction still on its way to the merge will leave it, published when its
@@ -319,9 +352,12 @@ inline void BassPrefetchBoards(const BassBoards& boards, size_t tileNo) {
 struct BassBarMap {
     struct Tile {
         uint32_t at = 0, nx = 0, ny = 0;
+        // The tops forecast for the tile's boards by this conversion (kBassNoTop: none).
+        uint32_t fx = kBassNoTop, fy = kBassNoTop;
     };
     std::vector<BassBar> bars;
     std::vector<Tile> tiles;
+    bool forecasts = false; // whether the conversion published any forecast
 
     const BassBar* X(size_t t) const { return bars.data() + tiles[t].at; }
     const BassBar* Y(size_t t) const { return bars.data() + tiles[t].at + tiles[t].nx; }
@@ -426,6 +462,18 @@ public:
     bool BlockLeftOut(const SharedFacet& sf, int32_t highest, tagSLintpos first, tagSLintpos end) const;
     // At the merge: whether every tile the shading left out still cannot be changed.
     bool LeftOutStillUncut(uint8_t colour, const SubtractWorkingTile& block) const;
+    // At the merge, when no merge since the mask can have made a tile it left out cuttable (the
+    // mask's break counts and epoch hold): whether the tiles it could not vouch for (unread) are
+    // still uncut, 1 or 0, reading only those; -1 when the counts do not hold.
+    int LeftOutByRecord(long worker, uint8_t colour, const SubtractWorkingTile& block);
+    // LeftOutByRecord, or LeftOutStillUncut where it cannot tell.
+    bool LeftOutUncut(long worker, uint8_t colour, const SubtractWorkingTile& block);
+    // Sum of the break counts of the regions holding tiles [first, end) (acquire).
+    uint64_t BreaksOf(tagSLintpos first, tagSLintpos end) const;
+    // Counts a break in the region of tile tileNo (release: after the summaries it concerns).
+    void NoteBreak(int32_t tileNo);
+    // Every region of tiles [first, end).
+    void NoteBreaks(tagSLintpos first, tagSLintpos end);
     // The same, its time counted on the worker.
     bool LeftOutStillUncut(long worker, uint8_t colour, const SubtractWorkingTile& block);
     // Shades the whole block again (nothing left out) into the worker's packets.
@@ -476,8 +524,13 @@ private:
                                   int32_t low, uint8_t colour);
     // Removes bars from the stock's list of tile tileNo on one board; the merge status.
     int32_t MergeBoard(long worker, int32_t tileNo, BassBarList& list, const BassBar* bars, size_t count);
-    // Bookkeeping of a merged tile from the results of its two boards (X, Y).
-    void FinishTile(long worker, int32_t tileNo, const int32_t r[2], std::uint64_t ticket);
+    // Bookkeeping of a merged tile from the results of its two boards (X, Y); fx, fy: the tops
+    // this subtraction forecast for them (kBassNoTop: none).
+    void FinishTile(long worker, int32_t tileNo, const int32_t r[2], std::uint64_t ticket,
+                    uint32_t fx = kBassNoTop, uint32_t fy = kBassNoTop);
+    // After a forecast is left that no merge of its subtraction will hold against the board (a
+    // ticket dropped, a block given up for want of memory): checks are no longer skipped.
+    void StopSkipping() { skipOff_.store(true, std::memory_order_release); }
     int32_t GlobalTile(const SubtractWorkingTile& block, int32_t local) const {
         const int32_t w = block.Width();
         return BassTileNo(*stock->pExt, block.first.x + (local - 1) % w, block.first.y + (local - 1) / w);
@@ -497,6 +550,12 @@ private:
     std::vector<tagfacets*> spareTools_;
     std::mutex packetMutex_;
     std::atomic<int32_t> packetCount_{0};
+    // Per region: merges since the pipeline was built that may have turned a tile a mask left
+    // out into one that can be cut (a top that does not dominate the one before, a forecast that
+    // did not come true). Written only then: a mask and the merge after it read them from their
+    // caches, where the per-tile tops were last written by merges on other workers.
+    std::unique_ptr<std::atomic<uint32_t>[]> regBreaks_;
+    std::atomic<bool> skipOff_{false};
     std::atomic<int64_t> jobs_{0};
     std::mutex jobMutex_;
     std::condition_variable jobsDone_;

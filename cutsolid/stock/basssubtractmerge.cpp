@@ -30,17 +30,19 @@ int32_t BassSubtract::MergeBoard(long worker, int32_t tileNo, BassBarList& list,
 namespace {
 
 // The merge of a tile by the subtraction of ticket has made every forecast of it by that one or an
-// earlier one come true or fail: either way it has served.
-void ClearForecast(std::atomic<BassTopForecast>& slot, std::uint64_t ticket) {
+// earlier one come true or fail: either way it has served. The forecast cleared, 0 for none.
+BassTopForecast ClearForecast(std::atomic<BassTopForecast>& slot, std::uint64_t ticket) {
     BassTopForecast old = slot.load(std::memory_order_relaxed);
     // A forecast by a later subtraction stays.
     while (BassForecastBefore(old, ticket + 1))
-        if (slot.compare_exchange_weak(old, 0, std::memory_order_relaxed)) return;
+        if (slot.compare_exchange_weak(old, 0, std::memory_order_relaxed)) return old;
+    return 0;
 }
 
 } // namespace
 
-void BassSubtract::FinishTile(long worker, int32_t tileNo, const int32_t r[2], std::uint64_t ticket) {
+void BassSubtract::FinishTile(long worker, int32_t tileNo, const int32_t r[2], std::uint64_t ticket, uint32_t fx,
+                              uint32_t fy) {
     BassPacket& packet = Packet(worker);
     CombineStatus(packet.status, r[0]);
     CombineStatus(packet.status, r[1]);
@@ -52,18 +54,36 @@ void BassSubtract::FinishTile(long worker, int32_t tileNo, const int32_t r[2], s
         packet.marks.sameTile.clear(); // fixes for a tile that did not change
     const auto g = static_cast<size_t>(tileNo);
     const BassBoards& boards = *stock->pExt->pBoards;
-    ClearForecast(forecastX[g], ticket);
-    ClearForecast(forecastY[g], ticket);
+    const BassTopForecast cx = ClearForecast(forecastX[g], ticket);
+    const BassTopForecast cy = ClearForecast(forecastY[g], ticket);
     if (r[0] != 0) {
         zMapXNext[g] = BassListZRange(boards.xBoards[g]);
         zMapXDirty[g] = 1;
-        topX[g].store(BassTopSummary(boards.xBoards[g]), std::memory_order_relaxed);
     }
     if (r[1] != 0) {
         zMapYNext[g] = BassListZRange(boards.yBoards[g]);
         zMapYDirty[g] = 1;
-        topY[g].store(BassTopSummary(boards.yBoards[g]), std::memory_order_relaxed);
     }
+    if (r[0] == 0 && r[1] == 0 && !cx && !cy && fx == kBassNoTop && fy == kBassNoTop) return;
+    // Both tops are read from the boards, which makes them exact in this epoch (topKnown). A top
+    // that does not dominate the one before, or a forecast (the slot's or this subtraction's own,
+    // which a later one may have replaced there) that did not come true, may have made a tile a
+    // later move's mask left out cuttable: counted, after the new tops are stored.
+    bool broken = false;
+    const auto keep = [&](std::atomic<uint32_t>& top, const BassBarList& list, BassTopForecast cleared,
+                          uint32_t own) {
+        const uint32_t was = top.load(std::memory_order_relaxed);
+        const uint32_t now = BassTopSummary(list);
+        if (now != was) top.store(now, std::memory_order_relaxed);
+        if (!BassTopDominates(now, was) || (cleared && !BassTopDominates(now, static_cast<uint32_t>(cleared))) ||
+            (own != kBassNoTop && !BassTopDominates(now, own)))
+            broken = true;
+    };
+    keep(topX[g], boards.xBoards[g], cx, fx);
+    keep(topY[g], boards.yBoards[g], cy, fy);
+    const uint64_t epoch = BassBoardsEpoch();
+    if (topKnown[g].load(std::memory_order_relaxed) != epoch) topKnown[g].store(epoch, std::memory_order_release);
+    if (broken) NoteBreak(tileNo);
 }
 
 void BassSubtract::MergeBarMap(long worker, BassBarMap& map, const SubtractWorkingTile& block) {
@@ -92,7 +112,7 @@ void BassSubtract::MergeBarMap(long worker, BassBarMap& map, const SubtractWorki
             MergeBoard(worker, g, boards.xBoards[static_cast<size_t>(g)], map.X(local), bars.nx),
             MergeBoard(worker, g, boards.yBoards[static_cast<size_t>(g)], map.Y(local), bars.ny),
         };
-        FinishTile(worker, g, r, block.ticket);
+        FinishTile(worker, g, r, block.ticket, bars.fx, bars.fy);
     }
     Packet(worker).dirty = true;
     Packet(worker).mergeNs += BassNowNs() - t0;
@@ -193,9 +213,13 @@ void BassSubtract::Register(long worker, SharedFacet& sf) {
 
 void BassSubtract::Abandon(SharedFacet& sf) {
     std::vector<std::shared_ptr<MergeJob>> early;
-    std::lock_guard<BassSpinMutex> lock(gateMutex_);
-    sf.abandoned = true;
-    early.swap(sf.early);
+    {
+        std::lock_guard<BassSpinMutex> lock(gateMutex_);
+        sf.abandoned = true;
+        early.swap(sf.early);
+    }
+    // Blocks converted ahead may have left forecasts that no merge of theirs will clear.
+    StopSkipping();
 }
 
 bool BassSubtract::GateOpenLocked(const SharedFacet& sf, tagSLintpos first, tagSLintpos end,
@@ -384,12 +408,14 @@ std::shared_ptr<BassSubtract::MergeJob> BassSubtract::RunDeferredMerge(long work
         job.block.reset();
         return BlockDone(worker, sf, job.first, job.end);
     }
-    if (job.block->masked && !LeftOutStillUncut(worker, BassToolColour(*sf.facets), *job.block)) {
+    if (job.block->masked && !LeftOutUncut(worker, BassToolColour(*sf.facets), *job.block)) {
         // A tile left out of the shading can be cut after all: shade the block again
         // whole and merge it from the packets.
         try {
             Reshade(*sf.facets, Packet(worker), *job.block);
             MergePackets(worker, *job.block);
+            // The packets' merge does not hold the tops against the conversion's forecasts.
+            if (job.map->forecasts) NoteBreaks(job.block->first, job.block->end);
         } catch (const std::bad_alloc&) {
             Packet(worker).table.Clear();
             sf.error.store(-6);
@@ -467,8 +493,9 @@ std::shared_ptr<BassSubtract::MergeJob> BassSubtract::DivideSubt(long worker, Me
         }
     } catch (const std::bad_alloc&) {
         // Nothing was handed out: the block stays unmerged and the subtraction
-        // reports the shortage.
+        // reports the shortage. Its forecasts stay behind.
         job.sf->error.store(-6);
+        StopSkipping();
         job.block.reset();
         job.map.reset();
         return BlockDone(worker, *job.sf, job.first, job.end);

@@ -378,13 +378,14 @@ bool BassSubtract::ForecastCannotCut(const std::atomic<BassTopForecast>& forecas
 
 namespace {
 
-// Publishes a forecast unless one made for the same board is lower already.
-void PublishForecast(std::atomic<BassTopForecast>& slot, uint32_t top, std::uint64_t ticket) {
+// Publishes a forecast unless one made for the same board is lower already; whether it did.
+bool PublishForecast(std::atomic<BassTopForecast>& slot, uint32_t top, std::uint64_t ticket) {
     const BassTopForecast f = BassMakeForecast(top, ticket);
     BassTopForecast old = slot.load(std::memory_order_relaxed);
     while (!(old & kBassForecastSet) || (old & kBassZMask) > (top & kBassZMask)) {
-        if (slot.compare_exchange_weak(old, f, std::memory_order_relaxed)) return;
+        if (slot.compare_exchange_weak(old, f, std::memory_order_relaxed)) return true;
     }
+    return false;
 }
 
 } // namespace
@@ -394,6 +395,7 @@ void BassSubtract::ConvertToBarMap(BassPacket& packet, const SubtractWorkingTile
     const int64_t t0 = BassNowNs();
     if (map.tiles.size() < static_cast<size_t>(barMapSize)) map.tiles.resize(static_cast<size_t>(barMapSize));
     map.bars.clear();
+    map.forecasts = false;
     // The lower bounds of the tool's levels per tile, where the mask laid them out.
     const bool forecast = block.low.size() == static_cast<size_t>(block.Width() * block.Height());
     // Each list is converted into the worker's own scratch list, which stays in its cache, and
@@ -413,14 +415,19 @@ void BassSubtract::ConvertToBarMap(BassPacket& packet, const SubtractWorkingTile
         tile.at = static_cast<uint32_t>(map.bars.size());
         const uint32_t fx = convert(packet.table.xLists[slot], zMapX[g], tile.nx, topX[g].load(std::memory_order_relaxed));
         const uint32_t fy = convert(packet.table.yLists[slot], zMapY[g], tile.ny, topY[g].load(std::memory_order_relaxed));
+        // The merge holds what it forecast against what it leaves, even where a later forecast
+        // has taken the slot's place by then.
+        tile.fx = tile.fy = kBassNoTop;
         // Only a run that starts at the tool's lowest level over the tile (a flat end, not the
         // slope of a ball) can make the next move's mask leave the tile out.
         if (!forecast) continue;
         const int32_t low = block.low[static_cast<size_t>(t - 1)];
-        if (fx != kBassNoTop && static_cast<int32_t>(fx & kBassZMask) <= low)
-            PublishForecast(forecastX[g], fx, block.ticket);
-        if (fy != kBassNoTop && static_cast<int32_t>(fy & kBassZMask) <= low)
-            PublishForecast(forecastY[g], fy, block.ticket);
+        if (fx != kBassNoTop && static_cast<int32_t>(fx & kBassZMask) <= low &&
+            PublishForecast(forecastX[g], fx, block.ticket))
+            tile.fx = fx, map.forecasts = true;
+        if (fy != kBassNoTop && static_cast<int32_t>(fy & kBassZMask) <= low &&
+            PublishForecast(forecastY[g], fy, block.ticket))
+            tile.fy = fy, map.forecasts = true;
     }
     packet.convertNs += BassNowNs() - t0;
 }
@@ -474,7 +481,7 @@ void BassSubtract::RunBlock(long worker, BlockJob& job) {
         // Every earlier subtraction is done with the block's regions: merge straight from the packets.
         if (!nothing) {
             try {
-                if (block->masked && !LeftOutStillUncut(worker, BassToolColour(*sf.facets), *block)) {
+                if (block->masked && !LeftOutUncut(worker, BassToolColour(*sf.facets), *block)) {
                     ClearPackets(Packet(worker), *block);
                     Reshade(*sf.facets, Packet(worker), *block);
                 }
@@ -503,12 +510,17 @@ void BassSubtract::RunBlock(long worker, BlockJob& job) {
             Packet(worker).table.Clear();
             merge->block->tiles.clear();
             sf.error.store(-6);
+            // Forecasts published for tiles that now never merge stay behind.
+            StopSkipping();
         }
     }
     std::vector<std::shared_ptr<MergeJob>> ready;
     {
         std::lock_guard<BassSpinMutex> lock(gateMutex_);
-        if (sf.abandoned) return;
+        if (sf.abandoned) {
+            if (merge->map && merge->map->forecasts) StopSkipping(); // forecasts nobody merges
+            return;
+        }
         if (!sf.registered)
             sf.early.push_back(std::move(merge));
         else
@@ -593,6 +605,9 @@ bool BassSubtract::DecideBlocks(SharedFacet& sf) {
     const auto blocks = static_cast<size_t>(std::max(l.nx * l.ny, 0));
     sf.blockHighest.assign(blocks, -1);
     sf.blockNone.assign(blocks, 0);
+    sf.blockBreaks.assign(blocks, 0);
+    // The epoch and break counts first: whatever they miss comes after the tops read below.
+    sf.decideEpoch = BassBoardsEpoch();
     // Blocks left out whole (or without boards) need no triangle of their own binned.
     std::vector<uint8_t>& need = sf.reach.need;
     need.assign(blocks, 0);
@@ -602,6 +617,7 @@ bool BassSubtract::DecideBlocks(SharedFacet& sf) {
             const tagSLintpos first{l.x0 + i * l.bw, l.y0 + j * l.bh};
             const tagSLintpos end{std::min(l.x0 + (i + 1) * l.bw, l.x1), std::min(l.y0 + (j + 1) * l.bh, l.y1)};
             const auto b = static_cast<size_t>(j * l.nx + i);
+            sf.blockBreaks[b] = BreaksOf(first, end);
             const int32_t highest = BlockHighest(first, end);
             sf.blockHighest[b] = highest;
             if (highest < 0) continue;
@@ -785,6 +801,8 @@ void BassSubtract::MaskBlock(SharedFacet& sf, uint8_t colour, BassPacket& packet
     block.none = false;
     block.reach = nullptr;
     block.low.clear(); // the block's own bounds or none (a recycled block keeps its last ones)
+    block.epoch = 0;
+    block.unread.clear();
     const SLbassExt* e = stock->pExt;
     const int32_t w = block.Width(), h = block.Height();
     const auto n = static_cast<size_t>(w * h);
@@ -798,8 +816,24 @@ void BassSubtract::MaskBlock(SharedFacet& sf, uint8_t colour, BassPacket& packet
     const auto b = static_cast<size_t>((block.first.y - l.y0) / l.bh * l.nx + (block.first.x - l.x0) / l.bw);
     const int32_t highest = sf.blockHighest[b];
     if (highest < 0) return;
+    block.breaks = sf.blockBreaks[b];
+    block.epoch = sf.decideEpoch;
+    const uint64_t epoch = sf.decideEpoch;
+    // Whether a tile's tops were exact when read: read from its boards in the epoch (the tops
+    // are read after it).
+    const auto exact = [&](size_t g) { return topKnown[g].load(std::memory_order_acquire) == epoch; };
     if (sf.blockNone[b]) {
         const int32_t floor = std::min(sf.lowest, highest + 1);
+        // The decision was made from tops read before their exactness was: both again, in order.
+        for (int32_t r = 0; r < h; ++r) {
+            const auto rowStart = static_cast<uint32_t>(BassTileNo(*e, block.first.x, block.first.y + r));
+            for (int32_t c = 0; c < w; ++c) {
+                const uint32_t g = rowStart + static_cast<uint32_t>(c);
+                if (!exact(g) || !BassCannotCut(topX[g].load(std::memory_order_relaxed), floor, colour) ||
+                    !BassCannotCut(topY[g].load(std::memory_order_relaxed), floor, colour))
+                    block.unread.emplace_back(g, static_cast<uint32_t>(r * w + c));
+            }
+        }
         block.low.assign(n, floor);
         block.wanted.assign(n, 0);
         block.masked = true;
@@ -885,6 +919,7 @@ void BassSubtract::MaskBlock(SharedFacet& sf, uint8_t colour, BassPacket& packet
         for (int32_t c = 0; c < w; ++c) {
             const auto g = static_cast<size_t>(BassTileNo(*e, block.first.x + c, block.first.y + r));
             const int32_t low = block.low[static_cast<size_t>(r * w + c)];
+            const bool tileKnown = exact(g);
             // A board that can be cut now may not be once the subtractions before have merged.
             const bool cut = (!BassCannotCut(topX[g].load(std::memory_order_relaxed), low, colour) &&
                               !ForecastCannotCut(forecastX[g], sf.ticket, low, colour)) ||
@@ -892,6 +927,7 @@ void BassSubtract::MaskBlock(SharedFacet& sf, uint8_t colour, BassPacket& packet
                               !ForecastCannotCut(forecastY[g], sf.ticket, low, colour));
             block.wanted[static_cast<size_t>(r * w + c)] = cut ? 1 : 0;
             any = any || !cut;
+            if (!cut && !tileKnown) block.unread.emplace_back(g, static_cast<uint32_t>(r * w + c));
         }
     }
     if (!any) return; // every tile is shaded
@@ -906,10 +942,63 @@ void BassSubtract::MaskBlock(SharedFacet& sf, uint8_t colour, BassPacket& packet
     block.masked = true;
 }
 
+int BassSubtract::LeftOutByRecord(long worker, uint8_t colour, const SubtractWorkingTile& block) {
+    // Every merge of these tiles since the counts were read left tops that dominate those before
+    // (and its forecasts' tops), or counted a break: a tile the mask found uncuttable from exact
+    // tops, or from a forecast, still is. That needs the epoch unchanged since (no board written
+    // beside the pipeline) and no forecast left by a subtraction that never merged it.
+    const uint64_t epoch = block.epoch;
+    if (epoch == 0 || BassBoardsEpoch() != epoch || skipOff_.load(std::memory_order_acquire) ||
+        BreaksOf(block.first, block.end) != block.breaks)
+        return -1;
+    ++Packet(worker).checksSkipped;
+    if (block.unread.empty()) return 1;
+    // The tiles whose tops were not known exact then are checked as the full check checks them:
+    // from the tops where the merges before have made them exact since (mostly tiles those cut
+    // while this move was shaded), else from the boards, which makes them known from now on.
+    const int64_t t0 = BassNowNs();
+    const BassBoards& boards = *stock->pExt->pBoards;
+    const auto& unread = block.unread;
+    thread_local std::vector<std::pair<uint32_t, uint32_t>> left;
+    left.clear();
+    bool uncut = true;
+    for (size_t k = 0; k < unread.size() && uncut; ++k) {
+        const size_t g = unread[k].first;
+        if (topKnown[g].load(std::memory_order_acquire) != epoch) {
+            left.push_back(unread[k]);
+            continue;
+        }
+        const int32_t low = block.low[unread[k].second];
+        uncut = BassCannotCut(topX[g].load(std::memory_order_relaxed), low, colour) &&
+                BassCannotCut(topY[g].load(std::memory_order_relaxed), low, colour);
+    }
+    constexpr size_t kAhead = 6;
+    for (size_t k = 0; k < std::min(kAhead, left.size()) && uncut; ++k)
+        BassPrefetchBoards(boards, left[k].first);
+    for (size_t k = 0; k < left.size() && uncut; ++k) {
+        if (k + kAhead < left.size()) BassPrefetchBoards(boards, left[k + kAhead].first);
+        const size_t g = left[k].first;
+        const int32_t low = block.low[left[k].second];
+        const uint32_t sx = BassTopSummary(boards.xBoards[g]), sy = BassTopSummary(boards.yBoards[g]);
+        topX[g].store(sx, std::memory_order_relaxed);
+        topY[g].store(sy, std::memory_order_relaxed);
+        topKnown[g].store(epoch, std::memory_order_release);
+        uncut = BassCannotCut(sx, low, colour) && BassCannotCut(sy, low, colour);
+    }
+    Packet(worker).checkNs += BassNowNs() - t0;
+    return uncut ? 1 : 0;
+}
+
+bool BassSubtract::LeftOutUncut(long worker, uint8_t colour, const SubtractWorkingTile& block) {
+    const int r = LeftOutByRecord(worker, colour, block);
+    return r >= 0 ? r == 1 : LeftOutStillUncut(worker, colour, block);
+}
+
 bool BassSubtract::LeftOutStillUncut(long worker, uint8_t colour, const SubtractWorkingTile& block) {
     const int64_t t0 = BassNowNs();
     const bool uncut = LeftOutStillUncut(colour, block);
     Packet(worker).checkNs += BassNowNs() - t0;
+    ++Packet(worker).checksRun;
     return uncut;
 }
 
@@ -952,7 +1041,7 @@ bool BassSubtract::LeftOutStillUncut(uint8_t colour, const SubtractWorkingTile& 
         const uint32_t sx = BassTopSummary(boards.xBoards[g]), sy = BassTopSummary(boards.yBoards[g]);
         topX[g].store(sx, std::memory_order_relaxed);
         topY[g].store(sy, std::memory_order_relaxed);
-        topKnown[g].store(epoch, std::memory_order_relaxed);
+        topKnown[g].store(epoch, std::memory_order_release); // after the tops, for the masks
         if (!BassCannotCut(sx, low, colour) || !BassCannotCut(sy, low, colour)) return false;
     }
     return true;

@@ -3,6 +3,7 @@
 // have changed since.
 #include <gtest/gtest.h>
 
+#include <future>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -151,6 +152,37 @@ TEST(BassSubtractSkip, ForecastsServeOnlyLaterTicketsAcrossTheWrap) {
     EXPECT_TRUE(BassForecastBefore(last, 3));
     EXPECT_EQ(static_cast<uint32_t>(last), 123u);
 }
+
+// A summary dominates another exactly when every tool (lowest level, colour) that cannot change a list
+// of the other cannot change a list of it either: compared with BassCannotCut over every colour and
+// every level around the summaries' own, for summaries of each kind at neighbouring levels.
+TEST(BassSubtractSkip, DominanceIsCannotCutImplication) {
+    std::vector<uint32_t> summaries{kBassNoTop};
+    for (uint32_t z : {40u, 41u, 42u}) {
+        summaries.push_back(z);                  // open at the top
+        summaries.push_back(z | kBassTopClosed); // closed, no top face
+        for (uint32_t colour : {2u, 3u})
+            summaries.push_back(z | kBassTopClosed | kBassTopFaced | (colour << kBassTopColourShift));
+        summaries.push_back(z | kBassTopClosed | kBassTopFaced | kBassTopMixed);
+        summaries.push_back(z | kBassTopFaced | (2u << kBassTopColourShift)); // faced, not closed
+    }
+    int dominating = 0;
+    for (const uint32_t was : summaries) {
+        for (const uint32_t now : summaries) {
+            bool implied = true;
+            for (int32_t low = 36; low <= 46 && implied; ++low)
+                for (int colour = 0; colour < 256 && implied; ++colour)
+                    implied = !BassCannotCut(was, low, static_cast<uint8_t>(colour)) ||
+                              BassCannotCut(now, low, static_cast<uint8_t>(colour));
+            EXPECT_EQ(BassTopDominates(now, was), implied) << std::hex << "was " << was << " now " << now;
+            dominating += implied ? 1 : 0;
+        }
+    }
+    // Neither all nor none: the table tells the cases apart.
+    EXPECT_GT(dominating, 0);
+    EXPECT_LT(dominating, static_cast<int>(summaries.size() * summaries.size()));
+}
+
 
 tagfacets* BoxTool(double sx, double sy, double sz) {
     tagfacets* f = slBoxFacets(sx, sy, sz);
@@ -386,6 +418,170 @@ TEST_F(SubtractSkipTest, ForecastsThatFailAtTheHeadOfTheMoveOrderCutAsMoveByMove
         divided += sub->Packet(i).dividedMerges;
     EXPECT_GT(divided, 0);
     EXPECT_GT(ShadedAndReshaded(*misled).second, 0);
+}
+
+// One move of a box tool: its colour and its lower corner.
+struct HeldMove {
+    uint8_t colour;
+    qxpos at;
+};
+
+// What the pipeline's workers counted for a stock: checks decided by the record of the mask, and
+// blocks shaded again at their merge.
+std::pair<int64_t, int64_t> RecordedAndReshaded(SLbass* s) {
+    const BassSubtract* sub = s->pExt->pSubtract;
+    int64_t recorded = 0, reshaded = 0;
+    for (int32_t i = 0; i < sub->PacketCount(); ++i) {
+        recorded += sub->packets[static_cast<size_t>(i)]->checksSkipped;
+        reshaded += sub->packets[static_cast<size_t>(i)]->reshades;
+    }
+    return {recorded, reshaded};
+}
+
+// Cuts the moves into a stock 10 high, all in one boards epoch (no wait between them): the first
+// merged before the others are pushed, the others shaded while an earlier ticket holds their merges
+// back, then merged in order. Before the held moves are pushed, wrong (if set) is stored as the
+// forecast, by the first held move's ticket, of the boards of tiles [lo, hi) (columns and rows).
+void CutHeld(SLbass* s, const std::vector<HeldMove>& moves, BassTopForecast wrong, int32_t lo, int32_t hi) {
+    const auto tool = [](const HeldMove& m) {
+        tagfacets* f = BoxTool(4, 4, 3);
+        slChangeColorFacets(f, m.colour);
+        return f;
+    };
+    const auto place = [](const HeldMove& m) {
+        tagSLm4x4s at;
+        slM4x4pReset(&at);
+        at.m[3][0] = m.at.x, at.m[3][1] = m.at.y, at.m[3][2] = m.at.z;
+        return at;
+    };
+    BassThreadPool& pool = BassThreadPool::Instance();
+    // A task of the pipeline that runs until the held moves are pushed: the pipeline never falls
+    // idle (which starts a new epoch) in between.
+    std::promise<void> open;
+    std::shared_future<void> opened = open.get_future().share();
+    slBassSubtractPush(s, [opened](long) { opened.wait(); });
+    {
+        const tagSLm4x4s at = place(moves[0]);
+        stocktest::FacetsPtr f{tool(moves[0])};
+        slBassSubtractPush(s, f, &at, nullptr);
+    }
+    std::promise<void> merged;
+    pool.PushSerial([&merged](long) { merged.set_value(); }); // once the first move has merged
+    merged.get_future().wait();
+    const std::uint64_t held = pool.PushSerialTarget();
+    BassSubtract* sub = s->pExt->pSubtract;
+    const int32_t tilesX = s->pExt->nTileCntX;
+    for (size_t i = 1; i < moves.size(); ++i) {
+        const std::uint64_t ticket = pool.PushSerialTarget();
+        if (i == 1 && wrong) {
+            for (int32_t t = 1; t <= s->pExt->nTileCnt; ++t) {
+                const int32_t c = (t - 1) % tilesX, r = (t - 1) / tilesX;
+                if (c < lo || c >= hi || r < lo || r >= hi) continue;
+                sub->forecastX[t].store(wrong | ((ticket & 0x7FFFFFFFull) << 32));
+                sub->forecastY[t].store(wrong | ((ticket & 0x7FFFFFFFull) << 32));
+            }
+        }
+        const tagSLm4x4s at = place(moves[i]);
+        slBassSubtractPush(s, ticket, tool(moves[i]), &at, nullptr);
+    }
+    open.set_value();
+    pool.Wait(); // the held moves shaded (their registrations keep the pipeline busy)
+    slBassSubtractPush(s, held, nullptr, nullptr, nullptr);
+    slBassSubtractGetResult(s);
+}
+
+// Moves whose masks were taken before an earlier move merged over the same tiles: where that merge
+// leaves a top that cannot stand for what the mask saw (a forecast that did not come true) the later
+// move's merge must look at its left-out tiles again; where it can, the record of the mask spares the
+// look. Either way the boards come out as cut one move after the other.
+TEST_F(SubtractSkipTest, MergesBetweenAMaskAndItsMergeThatBreakItShadeAgain) {
+    slBassThreadPoolInit(8);
+    // A forecast of a floor at level 0, faced in the tool's colour: wrong for boards the moves leave
+    // at 8 or above.
+    const BassTopForecast floor0 = BassMakeForecast(kBassTopClosed | kBassTopFaced | (2u << kBassTopColourShift), 0) &
+                                   ~(0x7FFFFFFFull << 32);
+    struct Case {
+        const char* name;
+        std::vector<HeldMove> moves;
+        BassTopForecast wrong;
+        bool reshades;
+    };
+    const Case cases[] = {
+        // Moves along a floor at one level, each over the tiles the one before cuts: the later masks
+        // leave those out from their tops or forecasts, and the merges between bear them out.
+        {"floor", {{2, {3, 3, 8}}, {2, {3.3, 3.2, 8}}, {2, {3.7, 3.5, 8}}}, 0, false},
+        // The middle move forecast to cut down to level 0 where the last one goes to 7: left out by the
+        // last move's mask, cut by it after all.
+        {"forecast", {{2, {3, 3, 9}}, {2, {3, 3, 8}}, {2, {4, 4, 7}}}, floor0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto make = [] {
+            auto s = FormedStock();
+            stocktest::FillBox(*s, {0, 0, 0}, {20, 20, 10});
+            slBassSubtractInit(*s);
+            return s;
+        };
+        auto reference = make();
+        for (const HeldMove& m : c.moves) {
+            stocktest::FacetsPtr f{BoxTool(4, 4, 3)};
+            slChangeColorFacets(f, m.colour);
+            tagSLm4x4s at;
+            slM4x4pReset(&at);
+            at.m[3][0] = m.at.x, at.m[3][1] = m.at.y, at.m[3][2] = m.at.z;
+            ASSERT_EQ(slBassSubtractSync(*reference, f, &at), 1);
+        }
+        auto held = make();
+        // Tiles 8-13 lie inside the footprints of the middle and last moves.
+        CutHeld(*held, c.moves, c.wrong, 9, 13);
+        EXPECT_TRUE(stocktest::SameBoards(*held, *reference));
+        const auto [recorded, reshaded] = RecordedAndReshaded(*held);
+        EXPECT_EQ(reshaded > 0, c.reshades);
+        if (!c.reshades) EXPECT_GT(recorded, 0);
+    }
+}
+
+// A subtraction whose ticket a pool restart drops leaves the forecasts of the blocks it had converted
+// ahead: no merge of its own holds them against the boards. A later move whose mask leaves tiles out
+// on such a forecast must have them checked against the boards even where those tiles' tops are known
+// (a move before read them) and nothing merged there since.
+TEST_F(SubtractSkipTest, ForecastsOfADroppedTicketAreCheckedAgainstTheBoards) {
+    slBassThreadPoolInit(8);
+    auto make = [] {
+        auto s = FormedStock();
+        stocktest::FillBox(*s, {0, 0, 0}, {20, 20, 10});
+        slBassSubtractInit(*s);
+        return s;
+    };
+    // A move in the stock's colour on its top, which leaves it as it is, then one a level down.
+    const std::vector<HeldMove> moves{{1, {3, 3, 10}}, {2, {3, 3, 9}}};
+    auto reference = make();
+    for (const HeldMove& m : moves) {
+        stocktest::FacetsPtr f{BoxTool(4, 4, 3)};
+        slChangeColorFacets(f, m.colour);
+        tagSLm4x4s at;
+        slM4x4pReset(&at);
+        at.m[3][0] = m.at.x, at.m[3][1] = m.at.y, at.m[3][2] = m.at.z;
+        slBassSubtractSync(*reference, f, &at);
+    }
+    auto dropped = make();
+    {
+        // Shaded and converted while an earlier ticket holds it back, forecasting a floor at 8 in
+        // the colour of the last move; then the restart drops both tickets.
+        BassThreadPool::Instance().PushSerialTarget();
+        stocktest::FacetsPtr f{BoxTool(4, 4, 3)};
+        tagSLm4x4s at = ToolPlace();
+        slBassSubtractPush(*dropped, f, &at, nullptr);
+        BassThreadPool::Instance().Wait();
+        slBassThreadPoolInit(8);
+        // The restart numbers tickets from 0 again: the later moves' come after the dropped ones.
+        for (int k = 0; k < 4; ++k)
+            BassThreadPool::Instance().PushSerial([](long) {});
+    }
+    EXPECT_EQ(RecordedAndReshaded(*dropped).second, 0);
+    CutHeld(*dropped, moves, 0, 0, 0);
+    EXPECT_TRUE(stocktest::SameBoards(*dropped, *reference));
+    EXPECT_GT(RecordedAndReshaded(*dropped).second, 0); // the last move found the tiles cuttable
 }
 
 } // namespace
