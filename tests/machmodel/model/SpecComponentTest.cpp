@@ -322,7 +322,7 @@ struct StockWork {
     }
 };
 
-std::string Offset(qxpos p) {
+std::string OffsetLine(qxpos p) {
     return "COMP_OFFSET " + std::to_string(p.x) + " " + std::to_string(p.y) + " " + std::to_string(p.z) + "\n";
 }
 
@@ -343,7 +343,7 @@ TEST(SpecComponents, TouchStockOntoAStockWorkFromEverySide) {
         SlotsGuard guard;
         ModelFolder folder;
         const std::string text = "MSFVER 2.0\n" + Comp(1, "ROOT", "COMP_SETPOINT WORK 0 0 0 0\n") +
-                                 Comp(2, "ROOT", "COMP_PRIMTYPE BOX 10 10 10\n" + Offset(c.from) +
+                                 Comp(2, "ROOT", "COMP_PRIMTYPE BOX 10 10 10\n" + OffsetLine(c.from) +
                                                      "VM_TOUCH_STOCK " + c.kind + "\n");
         const long slot = Load(folder.Write("touch.msfx", text));
         ASSERT_EQ(slot, 0) << c.kind;
@@ -371,7 +371,7 @@ TEST(SpecComponents, MoveAcrossAStockWorkCollidesOnlyWhenItComesWithinTheMargin)
         ModelFolder folder;
         const std::string text = "MSFVER 2.0\n" + Comp(1, "ROOT", "COMP_SETPOINT WORK 0 0 0 0\n") +
                                  Comp(2, "ROOT", "COMP_PRIMTYPE BOX 10 10 10\nCOLLISION_CHECK YES\n" +
-                                                     Offset({-30, 25, c.z})) +
+                                                     OffsetLine({-30, 25, c.z})) +
                                  "AXIS_START 1\nAXIS_MOVE +X_AXIS\nAXIS_COMP 2\nAXIS_END\n";
         const long slot = Load(folder.Write("across.msfx", text));
         ASSERT_EQ(slot, 0);
