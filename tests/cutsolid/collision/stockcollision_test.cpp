@@ -423,4 +423,34 @@ TEST(StockCollisionDebug, TurningAboutZStopsAtTheFirstContact) {
     slDestroyFacet(cube);
 }
 
+// A probe travelling toward a block built by the stock engine (0..100 x 0..80 x 0..40) from each of
+// its six sides stops where its leading face meets the block's face, also where only a corner of the
+// probe overlaps the block's edge.
+TEST(StockCollision, TouchDistanceFromEverySideOfABuiltBlock) {
+    SLbass* s = slCreateBass();
+    ASSERT_EQ(slDbgBuildBassBox(s, 100, 80, 40, 1, qxpos{0, 0, 0}), 0);
+    ASSERT_EQ(slBuildAABBTreeModelBass(s), 0);
+    tagfacets* cube = UnitCube();
+    tagSLm4x4s ident;
+    slM4x4pReset(&ident);
+    struct Case {
+        qxpos at, dir;
+        double distance;
+    };
+    const Case cases[] = {
+        {{-10, 40, 20}, {1, 0, 0}, 9.5},       {{110, 40, 20}, {-1, 0, 0}, 9.5},
+        {{50, -10, 20}, {0, 1, 0}, 9.5},       {{50, 90, 20}, {0, -1, 0}, 9.5},
+        {{50, 40, 50}, {0, 0, -1}, 9.5},       {{50, 40, -10}, {0, 0, 1}, 9.5},
+        {{-10, 79.7, 39.7}, {1, 0, 0}, 9.5},   {{50, 90.3, 39.8}, {0, -1, 0}, 9.8},
+    };
+    for (const Case& c : cases) {
+        double distance = -1;
+        ASSERT_EQ(slTouchBassXFacets(s, cube, qxpos{0, 0, 0}, &ident, c.at, &ident, c.dir, &distance), 1)
+            << c.at.x << " " << c.at.y << " " << c.at.z;
+        EXPECT_NEAR(distance, c.distance, 1e-3) << c.at.x << " " << c.at.y << " " << c.at.z;
+    }
+    slDestroyFacets(cube);
+    slDestroyBass(s);
+}
+
 } // namespace

@@ -115,4 +115,36 @@ TEST_F(Stepped, SurfaceOfATileWithinALevelRange) {
     slDestroyFacet(mesh);
 }
 
+// A block built by the stock engine from a box mesh, 0..100 x 0..80 x 0..40, so that its walls carry
+// the normals the cutting engine gives them: lines from every side, not only from above, meet the face
+// they reach, and lines from inside leave through the face ahead of them.
+TEST(ThicknessBuiltBlock, LinesFromEverySideMeetTheFaceTheyReach) {
+    StockPtr s;
+    ASSERT_EQ(slDbgBuildBassBox(s, 100, 80, 40, 1, qxpos{0, 0, 0}), 0);
+    struct Case {
+        const char* what;
+        qxpos from, dir;
+        int mode;
+        qxpos expect;
+    };
+    const Case cases[] = {
+        {"into the minus-x face", {-30, 40.3, 20}, {1, 0, 0}, 1, {0, 40.3, 20}},
+        {"into the plus-x face", {130, 40.3, 20}, {-1, 0, 0}, 1, {100, 40.3, 20}},
+        {"into the minus-y face", {50.3, -30, 20}, {0, 1, 0}, 1, {50.3, 0, 20}},
+        {"into the plus-y face", {50.3, 130, 20}, {0, -1, 0}, 1, {50.3, 80, 20}},
+        {"slanted across the minus-x face", {-30, 40.3, 20}, {1, 0.2, 0}, 1, {0, 46.3, 20}},
+        {"onto the top", {50.3, 40.3, 80}, {0, 0, -1}, 1, {50.3, 40.3, 40}},
+        {"up into the bottom", {50.3, 40.3, -30}, {0, 0, 1}, 1, {50.3, 40.3, 0}},
+        {"out through the plus-x face", {50.3, 40.3, 20}, {1, 0, 0}, 0, {100, 40.3, 20}},
+        {"out through the minus-y face", {50.3, 40.3, 20}, {0, -1, 0}, 0, {50.3, 0, 20}},
+    };
+    for (const Case& c : cases) {
+        qxpos out{-7, -7, -7};
+        ASSERT_EQ(slCalcThicknessBass(s, c.from, c.dir, &out, c.mode), 0) << c.what;
+        EXPECT_NEAR(out.x, c.expect.x, 1e-3) << c.what;
+        EXPECT_NEAR(out.y, c.expect.y, 1e-3) << c.what;
+        EXPECT_NEAR(out.z, c.expect.z, 1e-3) << c.what;
+    }
+}
+
 } // namespace

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cwchar>
 
+#include "cutsolid/slbass.h"
+#include "cutsolid/slcollision.h"
 #include "cutsolid/slfacets.h"
 #include "cutsolid/slprimitives.h"
 
@@ -297,6 +299,89 @@ TEST(SpecComponents, TouchStockThatFindsNoWorkLeavesTheProbe) {
         EXPECT_NEAR(p.x, c.rest.x, 1e-9) << c.probe;
         EXPECT_NEAR(p.y, c.rest.y, 1e-9) << c.probe;
         EXPECT_NEAR(p.z, c.rest.z, 1e-9) << c.probe;
+    }
+}
+
+// A cut stock as the work piece: a block 50 x 50 x 20 from the stock engine at the work set point.
+struct StockWork {
+    SLbass* stock = slCreateBass();
+    StockWork() {
+        EXPECT_EQ(slDbgBuildBassBox(stock, 50, 50, 20, 1, qxpos{0, 0, 0}), 0);
+        EXPECT_EQ(slBuildAABBTreeModelBass(stock), 0);
+    }
+    ~StockWork() { slDestroyBass(stock); }
+    long Attach(long slot) const {
+        tagSpecCompInterfaces work{};
+        work.stock = stock;
+        work.shapeKind = 2;
+        work.setSpecKind = VM_SETSPEC_WORK;
+        work.specId = VM_SPEC_WORK;
+        work.collisionCheck = 1;
+        std::wcscpy(work.name, L"stock");
+        return vmlAttachSpecComponet(slot, &work);
+    }
+};
+
+std::string OffsetLine(qxpos p) {
+    return "COMP_OFFSET " + std::to_string(p.x) + " " + std::to_string(p.y) + " " + std::to_string(p.z) + "\n";
+}
+
+// The probe (a cube of 10 about its position) travels toward the stock from each side and stops with
+// its leading face on the stock's face.
+TEST(SpecComponents, TouchStockOntoAStockWorkFromEverySide) {
+    StockWork work;
+    struct Case {
+        const char* kind;
+        qxpos from, to;
+    };
+    const Case cases[] = {
+        {"-GZ", {10, 10, 100}, {10, 10, 25}}, {"+GZ", {10, 10, -100}, {10, 10, -5}},
+        {"+GX", {-60, 10, 10}, {-5, 10, 10}}, {"-GX", {100, 10, 10}, {55, 10, 10}},
+        {"+GY", {10, -60, 10}, {10, -5, 10}}, {"-GY", {10, 100, 10}, {10, 55, 10}},
+    };
+    for (const Case& c : cases) {
+        SlotsGuard guard;
+        ModelFolder folder;
+        const std::string text = "MSFVER 2.0\n" + Comp(1, "ROOT", "COMP_SETPOINT WORK 0 0 0 0\n") +
+                                 Comp(2, "ROOT", "COMP_PRIMTYPE BOX 10 10 10\n" + OffsetLine(c.from) +
+                                                     "VM_TOUCH_STOCK " + c.kind + "\n");
+        const long slot = Load(folder.Write("touch.msfx", text));
+        ASSERT_EQ(slot, 0) << c.kind;
+        ASSERT_EQ(work.Attach(slot), 0) << c.kind;
+        ASSERT_EQ(vmlTouchStock(slot), 0) << c.kind;
+        qxpos p{};
+        vmlGetVmCompGravPos(slot, 2, &p, nullptr);
+        EXPECT_NEAR(p.x, c.to.x, 1e-3) << c.kind;
+        EXPECT_NEAR(p.y, c.to.y, 1e-3) << c.kind;
+        EXPECT_NEAR(p.z, c.to.z, 1e-3) << c.kind;
+    }
+}
+
+// A cube of 10 moved by X across the stock work: a pass through the stock is a collision also when the
+// move ends clear of it; a pass whose bottom stays more than the minimum margin above the top is not.
+TEST(SpecComponents, MoveAcrossAStockWorkCollidesOnlyWhenItComesWithinTheMargin) {
+    StockWork work;
+    struct Case {
+        double z, targetX;
+        long result;
+    };
+    const Case cases[] = {{10, 110, 1}, {10, 30, 1}, {25.4, 110, 1}, {25.6, 110, 0}, {25.6, 30, 0}, {10, -20, 0}};
+    for (const Case& c : cases) {
+        SlotsGuard guard;
+        ModelFolder folder;
+        const std::string text = "MSFVER 2.0\n" + Comp(1, "ROOT", "COMP_SETPOINT WORK 0 0 0 0\n") +
+                                 Comp(2, "ROOT", "COMP_PRIMTYPE BOX 10 10 10\nCOLLISION_CHECK YES\n" +
+                                                     OffsetLine({-30, 25, c.z})) +
+                                 "AXIS_START 1\nAXIS_MOVE +X_AXIS\nAXIS_COMP 2\nAXIS_END\n";
+        const long slot = Load(folder.Write("across.msfx", text));
+        ASSERT_EQ(slot, 0);
+        vmlSetColCheck(slot, 1);
+        ASSERT_EQ(work.Attach(slot), 0);
+        const double v[15] = {c.targetX};
+        EXPECT_EQ(vmlCollisionCheck(slot, v, nullptr, 0, 0x0E000000, false), c.result)
+            << c.z << " " << c.targetX;
+        tagVmColInterfaces pair{};
+        EXPECT_EQ(vmlGetCollisionResult(slot, &pair), c.result) << c.z << " " << c.targetX;
     }
 }
 
