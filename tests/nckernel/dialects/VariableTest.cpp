@@ -500,8 +500,9 @@ namespace {
 using WorkOffsetRunTest = FanucProgramKernel;
 
 // A work selection applies its offset (and the external one, where the member keeps it) to the
-// moves that follow.
-TEST_F(WorkOffsetRunTest, SelectedOffsetsReachTheMoves) {
+// moves that follow, and a changed offset of the system in force, or of the external offset, is in
+// force from the next block on; another system's offset waits for its selection.
+TEST_F(WorkOffsetRunTest, SelectedAndChangedOffsetsReachTheMoves) {
     const struct {
         const wchar_t* row;
         const char* program;
@@ -516,6 +517,13 @@ TEST_F(WorkOffsetRunTest, SelectedOffsetsReachTheMoves) {
         {L"FANUC_0M", "#5201=1.\n#5241=20.\nG55\nG01 X1.\nM30\n", 3, 21},
         {L"FANUC_0M", "G10 L2 P2 X30.\nG55\nG01 X1.\nM30\n", 3, 30},
         {L"FANUC_0M", "#5321=5.\nG59\nG01 X1.\nM30\n", 7, 5},
+        {L"FANUC_CNC", "G54\n#5221=7.\nG01 X1.\nM30\n", 2, 7},
+        {L"FANUC_0M", "G54\n#5221=7.\nG01 X1.\nM30\n", 2, 7},
+        {L"MELDAS500L", "G54\n#5221=7.\nG01 X1.\nM30\n", 1, 7},
+        {L"FANUC_0M", "G54\n#5201=2.\nG01 X1.\nM30\n", 2, 2},
+        {L"FANUC_0M", "G55\n#5221=7.\nG01 X1.\nM30\n", 3, 0},
+        {L"MELDAS500L", "G55\n#5221=7.\nG01 X1.\nM30\n", 2, 0},
+        {L"MELDAS500L", "G54\n#5201=2.\nG01 X1.\nM30\n", 1, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.row)) + " " + c.program);
