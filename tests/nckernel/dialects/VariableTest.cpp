@@ -538,6 +538,13 @@ TEST_F(WorkOffsetRunTest, SelectedAndChangedOffsetsReachTheMoves) {
         EXPECT_EQ(WorkIndex(), c.index);
         EXPECT_DOUBLE_EQ(GetCoordinateState().WorkOffset[0], c.offsetX);
     }
+    // With F6W the same offsets answer to #2500-#2705.
+    ResetWorkCoordinateTable();
+    Select(L"FANUC_0M", 1, {L"F6W"});
+    Run("G54\n#2501=4.\n#2700=-2.\nG01 X1.\nM30\n");
+    EXPECT_TRUE(Codes().empty());
+    EXPECT_DOUBLE_EQ(GetCoordinateState().WorkOffset[0], 4.0);
+    EXPECT_DOUBLE_EQ(GetCoordinateState().WorkOffset[2], -2.0);
     ResetWorkCoordinateTable();
 }
 
