@@ -3,6 +3,7 @@
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/CallStack.h"
 #include "nckernel/interp/MacroExpression.h"
+#include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcProgramIndex.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/NcTextSearch.h"
@@ -52,6 +53,30 @@ bool IsEndStatementAt(int64_t pos) {
     const wchar_t* t = b.Data();
     if (pos > 0 && IsNameCharacter(t[pos - 1])) return false;
     return !(pos + 3 < b.textEnd && IsNameCharacter(t[pos + 3]));
+}
+
+// END at pos stands inside a comment of its block. The text search skips a comment only to its first
+// closer, so the text of a nested comment after an inner closer still reaches here.
+bool EndLiesInComment(int64_t pos) {
+    const NcTextBuffer& b = GetNcTextBuffer();
+    const NcKernelSettings& k = GetNcKernelSettings();
+    const wchar_t* t = b.Data();
+    int64_t start = pos;
+    while (start > 0 && !IsBlockEnd(t[start - 1]))
+        --start;
+    const bool sameMark = k.commentOpen == k.commentClose;
+    int depth = 0;
+    for (int64_t p = start; p < pos; ++p) {
+        if (sameMark) {
+            if (t[p] == k.commentOpen) depth = depth == 0 ? 1 : 0;
+            continue;
+        }
+        if (t[p] == k.commentOpen)
+            ++depth;
+        else if (t[p] == k.commentClose && depth > 0)
+            --depth;
+    }
+    return depth > 0;
 }
 
 } // namespace
@@ -108,7 +133,8 @@ wchar_t* RunDoLoopStatement(wchar_t* p, int count, int code, int length, NcState
             StopWithBlock(-2519, sites.noEnd);
             return end;
         }
-        if (IsEndStatementAt(found - 3) && IdentifierAt(found, value, evaluate) && value == id.value)
+        if (IsEndStatementAt(found - 3) && !EndLiesInComment(found - 3) &&
+            IdentifierAt(found, value, evaluate) && value == id.value)
             break;
     }
     // A loop the call level cannot open (its identifier already open, too many open) has posted its

@@ -246,8 +246,13 @@ void CNCFanucBase::EnPrint(const wchar_t* text, int count) {
             else
                 std::swprintf(buffer, 600, L"??%ls?? ", item.c_str());
         } else if (item.size() > 1 && item[1] == L'S') {
-            const long n = std::wcstol(item.c_str() + 2, nullptr, 10);
-            for (long i = 0; i < std::min(n, 256L); ++i)
+            // The count may be a variable or an expression (#S#1, #S[#1+2]); one that does not
+            // evaluate prints nothing.
+            if (item.size() < 3 || !Evaluate(r, item.c_str() + 2, static_cast<int>(item.size()) - 2, 1.0) ||
+                !(r.value >= 1.0))
+                continue;
+            const long n = static_cast<long>(std::min(std::trunc(r.value), 256.0));
+            for (long i = 0; i < n; ++i)
                 PostNcMessage(0, 0, MessageSite, 0, std::wstring(L"  "));
             continue;
         } else if (item.size() > 1 && item[1] == L'C') {

@@ -222,6 +222,21 @@ void FanucDialect::AfterMapWrite(long number, VariableTarget target, int32_t rec
     if (target == VariableTarget::WorkMap && WorkIndex() > 0.0 &&
         (record == 1 || std::fabs(record - WorkIndex()) < 1e-10))
         SelectWorkCoordinate(nullptr, nullptr, 1, -1);
+    // 0M and MELDAS500L keep their work offsets among the system rows: a changed offset of the system
+    // in force, or of the common offset the member applies (0M's record 1; MELDAS500L applies none),
+    // must reach the next move as on the other members.
+    if (target == VariableTarget::SystemMap && WorkIndex() > 0.0 &&
+        (Data.member == FanucMember::Fanuc0m || Data.member == FanucMember::Meldas500l)) {
+        const SystemVariableRow* row = Tables.FindRow(Tables.systemMap, number, true);
+        const char* cell = row ? reinterpret_cast<const char*>(row->values + (number - row->first)) : nullptr;
+        const char* first = reinterpret_cast<const char*>(WorkCoordinateTable());
+        const char* end = first + sizeof(WorkCoordEntry) * kWorkCoordCount;
+        if (cell != nullptr && cell >= first && cell < end) {
+            const double written = static_cast<double>((cell - first) / sizeof(WorkCoordEntry));
+            const bool common = Data.member == FanucMember::Fanuc0m && written == 1.0;
+            if (common || std::fabs(written - WorkIndex()) < 1e-10) SelectWorkCoordinate(nullptr, nullptr, 1, -1);
+        }
+    }
     if (Data.member == FanucMember::Fanuc30i && number == kExtendedSwitch)
         Tables.extendedOn = std::fabs(value.value) > 1e-10;
 }

@@ -48,7 +48,8 @@ const FanucMemberData kMembers[kFanucMemberCount] = {
     {.member = FanucMember::Fanuc0m,
      .controllerId = 4,
      .site = 28,
-     .events = kEvCore | kEvLocalList | kEvCalls | kEvHoleDetail,
+     // Without the work events G54-G59 would select nothing and no work offset would ever apply.
+     .events = kEvCore | kEvLocalList | kEvCalls | kEvWork | kEvHoleDetail,
      .nonVolatileFirst = 500,
      .nonVolatileLast = 999,
      .check3006 = false,

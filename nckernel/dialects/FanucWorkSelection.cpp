@@ -1,6 +1,6 @@
 // Work coordinate selection and offset reads of the members that differ from FANUC_CNC: 16M knows
-// G54.1 P1-P48, T G54.1 P1-P300, 7M only G53-G59, MELDAS500L numbers G54-G59 from 1; none of them
-// has G54.2. 7M and MELDAS500L read offsets without wear.
+// G54.1 P1-P48, T G54.1 P1-P300, 7M and 0M only G53-G59, MELDAS500L numbers G54-G59 from 1; none of
+// them has G54.2. 7M and MELDAS500L read offsets without wear.
 
 #include "nckernel/dialects/FanucDialect.h"
 
@@ -23,7 +23,8 @@ bool Near(double a, double b) {
 
 void FanucDialect::SelectWork(NcAddressGroup* group, NcCommandDef* def) {
     const bool own = Data.member == FanucMember::Fanuc16m || Data.member == FanucMember::Fanuc7m ||
-                     Data.member == FanucMember::FanucT || Data.member == FanucMember::Meldas500l;
+                     Data.member == FanucMember::Fanuc0m || Data.member == FanucMember::FanucT ||
+                     Data.member == FanucMember::Meldas500l;
     if (!own) {
         CNCFanucBase::SelectWork(group, def);
         return;
@@ -35,7 +36,7 @@ void FanucDialect::SelectWork(NcAddressGroup* group, NcCommandDef* def) {
     if (Near(code, 53)) WorkIndex() = 0;
     for (int g = 54; g <= 59; ++g)
         if (Near(code, g)) WorkIndex() = g - (meldas ? 53 : 52);
-    if (!Near(code, 54.1) || Data.member == FanucMember::Fanuc7m) return;
+    if (!Near(code, 54.1) || Data.member == FanucMember::Fanuc7m || Data.member == FanucMember::Fanuc0m) return;
     const NcWordSlot& p = GetNcWordTable().slots[NcWordSlotIndex(L'P')];
     const double last = Data.member == FanucMember::FanucT ? 300.0 : 48.0;
     if (p.setMark == 0 || !(p.value >= 1.0 && p.value <= last) || p.value != std::trunc(p.value)) return;

@@ -50,6 +50,13 @@ bool IsSet(const NcWordSlot* w) {
     return w != nullptr && w->setMark != 0;
 }
 
+// The order index a word must pass to replace the entry: an entry no word has set yet takes any
+// word, the block's first one (position 0) included.
+int StoredOrder(int number) {
+    const CallArgument& a = Arguments()[number];
+    return a.value.state == 1 ? a.orderIndex : -1;
+}
+
 void Put(int number, const NcWordSlot& w, double scale) {
     if (number <= 0 || number >= kLocalVariableCount) return;
     CallArgument& a = Arguments()[number];
@@ -66,7 +73,7 @@ void AssignLetters(const MacroArgumentEntry map[26], bool later, int activeModal
         if (target <= 0 || target >= kLocalVariableCount) continue;
         for (const NcWordSlot* w = FirstSlot(letter); IsSet(w); w = w->next) {
             if (w->orderIndex < 0) continue;
-            const int stored = Arguments()[target].orderIndex;
+            const int stored = StoredOrder(target);
             const bool takes =
                 w->orderIndex > stored || (later && activeModalCalls > 0 && w->orderIndex == stored);
             if (!takes) continue;
@@ -92,7 +99,7 @@ void AssignIjkGroups(const MacroArgumentEntry map[26], bool scaled) {
             if (!(mine < order((k + 1) % 3) && mine < order((k + 2) % 3))) continue;
             const int number = 3 * (group + 1) + 1 + k;
             const NcWordSlot& w = *next[k];
-            if (w.orderIndex > Arguments()[number].orderIndex) {
+            if (w.orderIndex > StoredOrder(number)) {
                 CallArgument& a = Arguments()[number];
                 a.value.value = (scaled && !w.decimalPoint) ? w.value * scale[k] : w.value;
                 a.value.state = 1;

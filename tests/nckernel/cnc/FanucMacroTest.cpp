@@ -190,6 +190,27 @@ TEST_F(FanucMacroTest, LoopEndStaysInItsProgram) {
     EXPECT_TRUE(Codes().empty());
 }
 
+// A comment that names the loop's end is no end: the loop runs to its END statement.
+TEST_F(FanucMacroTest, LoopEndInACommentIsNoEnd) {
+    const struct {
+        const char* program;
+        std::vector<double> moves;
+    } cases[] = {
+        {"WHILE[1EQ2]DO1\n(SEE END1)\nG01 X5.\nEND1\nG01 X6.\nM30\n", {6}},
+        {"WHILE[1EQ2]DO1\n(NOTE (A) END1)\nG01 X5.\nEND1\nG01 X6.\nM30\n", {6}},
+        {"WHILE[1EQ2]DO1\nG01 X5. (END1)\nEND1\nG01 X6.\nM30\n", {6}},
+        {"#1=0\nWHILE[#1LT2]DO1\n#1=#1+1\n(A (B) END1)\nEND1\nG01 X[#1]\nM30\n", {2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        ClearMessageList(0);
+        Moved().clear();
+        Run(c.program);
+        EXPECT_EQ(MovedX(), c.moves);
+        EXPECT_TRUE(Codes().empty());
+    }
+}
+
 TEST_F(FanucMacroTest, EndlessLoopsStop) {
     GetMacroLoopLimits().sinceMotion = 10000;
     Run("WHILE[1EQ1]DO1\n#1=#1+1\nEND1\nM30\n");

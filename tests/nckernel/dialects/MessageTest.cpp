@@ -141,6 +141,31 @@ TEST_F(MessageTest, PrintWritesTextAndValues) {
     EXPECT_EQ(Texts(), (std::vector<std::wstring>{L" X=", L" 2.5000", L"\n"}));
 }
 
+// Each print item is a message of its own; #S takes a count that may be an expression.
+TEST_F(MessageTest, PrintItemsByForm) {
+    const struct {
+        const char* program;
+        std::vector<std::wstring> texts;
+    } cases[] = {
+        {"ENPRINT #S2 A\nM30\n", {L"  ", L"  ", L" A", L"\n"}},
+        {"#1=3\nENPRINT #S#1\nM30\n", {L"  ", L"  ", L"  ", L"\n"}},
+        {"ENPRINT #S[1+1] B\nM30\n", {L"  ", L"  ", L" B", L"\n"}},
+        {"#101=2.6\nENPRINT #D101\nM30\n", {L"3", L"\n"}},
+        {"ENPRINT #X1 B\nM30\n", {L" B", L"\n"}},
+        {"ENPRINT [#1+1] #1\nM30\n", {L" 1.0000", L" <null>", L"\n"}},
+        {"ENPRINT A #C B\nM30\n", {L" A"}},
+        {"ENPRINT\nM30\n", {L"\n"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        ClearMessageList(0);
+        Select(L"FANUC_CNC");
+        Run(c.program);
+        EXPECT_EQ(Texts(), c.texts);
+        EXPECT_TRUE(Codes().empty());
+    }
+}
+
 TEST_F(MessageTest, OverlongStatementEndsItsBlock) {
     Select(L"FANUC_CNC");
     std::string block = "#1=1";

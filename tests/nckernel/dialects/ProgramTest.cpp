@@ -289,6 +289,36 @@ TEST_F(CallTest, CallBandsCallTheirPrograms) {
     ClearCallCodes();
 }
 
+// The block's first word is an argument like any other, whether it stands before the call code or
+// after it.
+TEST_F(CallTest, FirstWordOfTheBlockIsPassed) {
+    const struct {
+        const wchar_t* row;
+        int classic;
+        const char* call;
+    } cases[] = {
+        {L"FANUC_CNC", 1, "X10. G120 A5."},       {L"FANUC_CNC", 0, "X10. G120 A5."},
+        {L"FANUC_CNC", 1, "X10. G65 P9300 A5."},  {L"FANUC_CNC", 0, "X10. G65 P9300 A5."},
+        {L"FANUC_0M", 1, "X10. G65 P9300 A5."},   {L"FANUC_CNC", 1, "G120 X10. A5."},
+        {L"FANUC_CNC", 1, "X10. G66 P9300 A5.\nG01 Y1.\nG67"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.row)) + " " + std::to_string(c.classic) + " " +
+                     c.call);
+        ClearCallCodes();
+        ClearMessageList(0);
+        ASSERT_TRUE(AddCallCodeBand(L'G', 120, 120, L'O', 9300));
+        testmachine::Define(L"CALLBYGM", L"G120", OnCmd_CALLBYGM);
+        Select(c.row, c.classic);
+        Run(std::string("#100=0\n#124=0\n") + c.call + "\nM30\nO9300\n#100=#1\n#124=#24\nM99\n");
+        EXPECT_TRUE(Codes().empty());
+        EXPECT_EQ(Var(100).value, 5);
+        EXPECT_EQ(Var(124).value, 10);
+        EXPECT_EQ(GetCallDepth(), 0);
+    }
+    ClearCallCodes();
+}
+
 // A head's number is read as block numbers are: O0X10 heads program 0 (the X ends the number), not
 // a hexadecimal 16; O1E3 heads program 1000.
 TEST_F(CallTest, HeadNumbersReadAsBlockNumbers) {

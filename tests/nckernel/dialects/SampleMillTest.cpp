@@ -2,6 +2,7 @@
 // return and program-number commands reach the evaluator through the kernel's command table.
 
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/interp/CallStack.h"
 #include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/ControllerSelection.h"
@@ -137,5 +138,46 @@ TEST_F(SampleMillCallTest, CodeBoundInTheMachineFileCallsItsMacro) {
     LoadMachineFile(nullptr);
     SetTempEnvFlag(1, 0);
 }
+
+} // namespace
+
+namespace {
+
+class SampleMillWorkTest : public NcKernelTest, public ::testing::WithParamInterface<const char*> {};
+
+// On the file's own move handlers the position variables follow the selected work offset: the
+// machine position is the program position plus the offset, the work position the program's.
+TEST_P(SampleMillWorkTest, PositionVariablesFollowTheWorkOffset) {
+    CloseMotionFile();
+    GetNcKernelSettings().motionFilePath.clear();
+    SetTempEnvFlag(1, 1);
+    std::ifstream in(std::string(SIM_SAMPLES_DIR) + "/machines/vertical_mill_3axis.mch", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string mch = std::regex_replace(text.str(), std::regex("MACRO +FANUC_CNC"),
+                                               std::string("MACRO     ") + GetParam());
+    ASSERT_EQ(LoadMachineFile(WriteFile("mill.mch", mch).c_str()), 0);
+    // The kernel's start installs the chain from program to machine positions.
+    ResetCoordinateState();
+    ResetWorkCoordinateTable();
+    GetRunControlState().machineReady = 1;
+    LoadText("%\nO1\n#5241=10.\n#5242=20.\n#5243=-30.\nG90 G55\nG00 X5. Y6. Z7.\n#100=#5021\n#101=#5022\n"
+             "#102=#5023\n#103=#5041\n#104=#5042\n#105=#5043\nM30\n");
+    treset_sw(0);
+    ResetTextCursor();
+    contexec();
+    const double expected[6] = {15, 26, -23, 5, 6, 7};
+    for (int i = 0; i < 6; ++i) {
+        vardats v;
+        CncReadVariable(&v, 100 + i);
+        EXPECT_DOUBLE_EQ(v.value, expected[i]) << "#" << 100 + i;
+    }
+    ResetWorkCoordinateTable();
+    LoadMachineFile(nullptr);
+    SetTempEnvFlag(1, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Controllers, SampleMillWorkTest, ::testing::Values("FANUC_CNC", "FANUC_0M", "FANUC_16M",
+                                                                             "FANUC_T", "MELDAS500L"));
 
 } // namespace

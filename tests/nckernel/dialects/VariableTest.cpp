@@ -389,7 +389,8 @@ TEST_F(WorkSelectionTest, MembersNumberTheirWorkSystems) {
         {FanucMember::Fanuc16m, 54.1, 49, -1}, {FanucMember::Fanuc16m, 54.2, 2, -1},
         {FanucMember::FanucT, 54.1, 300, 307}, {FanucMember::Fanuc7m, 54.1, 1, -1},
         {FanucMember::Fanuc7m, 59, 0, 7},      {FanucMember::Meldas500l, 54, 0, 1},
-        {FanucMember::Meldas500l, 54.1, 1, 7},
+        {FanucMember::Meldas500l, 54.1, 1, 7}, {FanucMember::Fanuc0m, 54, 0, 2},
+        {FanucMember::Fanuc0m, 53, 0, 0},      {FanucMember::Fanuc0m, 54.1, 1, -1},
     };
     GetCoordinateState().RequestedWorkCode = 0;
     for (const Case& c : cases) {
@@ -490,6 +491,61 @@ TEST_F(PreRunTest, MemberTablesCountOncePerRun) {
     std::fill(meldas.LatheOffsets.begin(), meldas.LatheOffsets.end(), 0.0);
     Run("G10 L10 P3 U1.\nM30\n");
     EXPECT_EQ(meldas.LatheOffsets[static_cast<size_t>(LatheOffsetColumn::X) * kLatheOffsetCount + 2], 1);
+}
+
+} // namespace
+
+namespace {
+
+using WorkOffsetRunTest = FanucProgramKernel;
+
+// A work selection applies its offset (and the external one, where the member keeps it) to the
+// moves that follow, and a changed offset of the system in force, or of the external offset, is in
+// force from the next block on; another system's offset waits for its selection.
+TEST_F(WorkOffsetRunTest, SelectedAndChangedOffsetsReachTheMoves) {
+    const struct {
+        const wchar_t* row;
+        const char* program;
+        double index;
+        double offsetX;
+    } cases[] = {
+        {L"FANUC_CNC", "#5241=20.\nG55\nG01 X1.\nM30\n", 3, 20},
+        {L"FANUC_0M", "#5241=20.\nG55\nG01 X1.\nM30\n", 3, 20},
+        {L"FANUC_16M", "#5241=20.\nG55\nG01 X1.\nM30\n", 3, 20},
+        {L"MELDAS500L", "#5241=20.\nG55\nG01 X1.\nM30\n", 2, 20},
+        {L"FANUC_CNC", "#5201=1.\n#5241=20.\nG55\nG01 X1.\nM30\n", 3, 21},
+        {L"FANUC_0M", "#5201=1.\n#5241=20.\nG55\nG01 X1.\nM30\n", 3, 21},
+        {L"FANUC_0M", "G10 L2 P2 X30.\nG55\nG01 X1.\nM30\n", 3, 30},
+        {L"FANUC_0M", "#5321=5.\nG59\nG01 X1.\nM30\n", 7, 5},
+        {L"FANUC_CNC", "G54\n#5221=7.\nG01 X1.\nM30\n", 2, 7},
+        {L"FANUC_0M", "G54\n#5221=7.\nG01 X1.\nM30\n", 2, 7},
+        {L"MELDAS500L", "G54\n#5221=7.\nG01 X1.\nM30\n", 1, 7},
+        {L"FANUC_0M", "G54\n#5201=2.\nG01 X1.\nM30\n", 2, 2},
+        {L"FANUC_0M", "G55\n#5221=7.\nG01 X1.\nM30\n", 3, 0},
+        {L"MELDAS500L", "G55\n#5221=7.\nG01 X1.\nM30\n", 2, 0},
+        {L"MELDAS500L", "G54\n#5201=2.\nG01 X1.\nM30\n", 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.row)) + " " + c.program);
+        ResetWorkCoordinateTable();
+        ClearMessageList(0);
+        testmachine::Define(L"SELECT_WORK54", L"G54", OnCmd_SELECT_WORK54);
+        testmachine::Define(L"SELECT_WORK55", L"G55", OnCmd_SELECT_WORK55);
+        testmachine::Define(L"SELECT_WORK59", L"G59", OnCmd_SELECT_WORK59);
+        Select(c.row);
+        Run(c.program);
+        EXPECT_TRUE(Codes().empty());
+        EXPECT_EQ(WorkIndex(), c.index);
+        EXPECT_DOUBLE_EQ(GetCoordinateState().WorkOffset[0], c.offsetX);
+    }
+    // With F6W the same offsets answer to #2500-#2705.
+    ResetWorkCoordinateTable();
+    Select(L"FANUC_0M", 1, {L"F6W"});
+    Run("G54\n#2501=4.\n#2700=-2.\nG01 X1.\nM30\n");
+    EXPECT_TRUE(Codes().empty());
+    EXPECT_DOUBLE_EQ(GetCoordinateState().WorkOffset[0], 4.0);
+    EXPECT_DOUBLE_EQ(GetCoordinateState().WorkOffset[2], -2.0);
+    ResetWorkCoordinateTable();
 }
 
 } // namespace
