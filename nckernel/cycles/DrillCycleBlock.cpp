@@ -6,6 +6,8 @@
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/NcWordTable.h"
+#include "nckernel/interp/RapidAxisPlan.h"
+#include "nckernel/motion/MotionCommon.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
@@ -296,7 +298,22 @@ int MachineAxisOfLetter(wchar_t letter) {
     return -1;
 }
 
-double ReturnToSPoint(const DrillAxes& axes, double point[3], int moveType) {
+namespace {
+
+// A rapid return of the cycle axis to the program value level: planned by the strokes when the
+// plain engine's machine plans its returns, else one move.
+double ReturnCycleAxisTo(const DrillAxes& axes, double point[3], double level, int moveType, bool planned) {
+    const double offsets[3] = {DrillOffset(0), DrillOffset(1), DrillOffset(2)};
+    if (planned && moveType == 5 && axes.extra < 0 &&
+        ReturnByPlannedAxisSteps(level, axes.drill, point, offsets))
+        return point[axes.drill];
+    PutCycleLevel(axes, point, level + CycleAxisOffset(axes), moveType);
+    return level + CycleAxisOffset(axes);
+}
+
+} // namespace
+
+double ReturnToSPoint(const DrillAxes& axes, double point[3], int moveType, bool planned) {
     const DrillCycleState& s = GetDrillCycleState();
     const int axis = axes.extra >= 0 ? axes.extra : MachineAxisOfLetter(AxisLetter(axes.drill));
     double level = 0.0;
@@ -306,12 +323,10 @@ double ReturnToSPoint(const DrillAxes& axes, double point[3], int moveType) {
         SetMessageWord(GetNcTextBuffer().currentBlockPos);
         PostNcMessage(-2087, 0, kSPointLocation, 0);
     }
-    level += CycleAxisOffset(axes);
-    PutCycleLevel(axes, point, level, moveType);
-    return level;
+    return ReturnCycleAxisTo(axes, point, level, moveType, planned);
 }
 
-double ReturnToMachineZero(const DrillAxes& axes, double point[3]) {
+double ReturnToMachineZero(const DrillAxes& axes, double point[3], bool planned) {
     double level = 0.0;
     if (axes.extra >= 0) {
         // The reference of an additional U, V or W axis, as its program value.
@@ -321,11 +336,16 @@ double ReturnToMachineZero(const DrillAxes& axes, double point[3]) {
             const double reference[3] = {settings.refPointU[0], settings.refPointV[0], settings.refPointW[0]};
             level = reference[axis.letter - L'U'] - axis.offset[0];
         }
-    } else {
-        level = GetReferencePointInWork(56 + axes.drill) + DrillOffset(axes.drill);
+        PutCycleLevel(axes, point, level, 5);
+        return level;
     }
-    PutCycleLevel(axes, point, level, 5);
-    return level;
+    // A machine that plans its returns by the strokes goes as far as the stroke lets it.
+    if (planned && PlannedReturnLimitsAxis(axes.drill)) {
+        const double far = ProgramPosition()[axes.drill] + 100000.0;
+        const double offsets[3] = {DrillOffset(0), DrillOffset(1), DrillOffset(2)};
+        if (ReturnByPlannedAxisSteps(far, axes.drill, point, offsets)) return point[axes.drill];
+    }
+    return ReturnCycleAxisTo(axes, point, GetReferencePointInWork(56 + axes.drill), 5, false);
 }
 
 void DrillHoles(const DrillCycleRequest& request, const DrillAxes& axes, const DrillRepeat& repeat,

@@ -67,10 +67,11 @@ void PutDrillRecord(const double point[3], int moveType, int pathClass);
 // Machine axis index of an address letter, -1 when the machine has none.
 int MachineAxisOfLetter(wchar_t letter);
 
-// Return to the S point, the machine zero or the retract level of the drilling axis from the
-// current record point; gives the level reached.
-double ReturnToSPoint(const DrillAxes& axes, double point[3], int moveType);
-double ReturnToMachineZero(const DrillAxes& axes, double point[3]);
+// Return to the S point or the machine zero of the cycle axis from the current record point; gives
+// the level reached. planned: the plain engine's rapid returns, planned by the strokes when the
+// machine plans its returns.
+double ReturnToSPoint(const DrillAxes& axes, double point[3], int moveType, bool planned);
+double ReturnToMachineZero(const DrillAxes& axes, double point[3], bool planned);
 
 // The drilling and the return of one hole, from the hole marker at point on; gives the level the
 // hole ends at.

@@ -23,10 +23,10 @@ double ReturnFromHole(const DrillCycleRequest& r, const DrillAxes& axes, double 
     switch (s.returnMode) {
     case kDrillReturnSPoint:
         toRLevel();
-        return ReturnToSPoint(axes, point, 5);
+        return ReturnToSPoint(axes, point, 5, true);
     case kDrillReturnMachineZero:
         toRLevel();
-        return ReturnToMachineZero(axes, point);
+        return ReturnToMachineZero(axes, point, true);
     case kDrillReturnRetract:
         toRLevel();
         PutCycleLevel(axes, point, s.retractLevel + CycleAxisOffset(axes), 5);

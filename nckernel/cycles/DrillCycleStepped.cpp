@@ -94,8 +94,8 @@ double DrillStages(const DrillCycleRequest& r, const DrillAxes& axes, double poi
 // Straight from the bottom to the S point or the machine zero; otherwise back to the R level first.
 double ReturnFromSteppedHole(const DrillCycleRequest& r, const DrillAxes& axes, double point[3]) {
     DrillCycleState& s = GetDrillCycleState();
-    if (s.returnMode == kDrillReturnSPoint) return ReturnToSPoint(axes, point, r.returnMoveType);
-    if (s.returnMode == kDrillReturnMachineZero) return ReturnToMachineZero(axes, point);
+    if (s.returnMode == kDrillReturnSPoint) return ReturnToSPoint(axes, point, r.returnMoveType, false);
+    if (s.returnMode == kDrillReturnMachineZero) return ReturnToMachineZero(axes, point, false);
     PutCycleLevel(axes, point, s.rLevel, r.returnMoveType);
     double level = s.rLevel;
     if (s.returnMode == kDrillReturnRetract)

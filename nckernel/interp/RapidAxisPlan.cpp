@@ -2,9 +2,13 @@
 
 #include "machmodel/machmodel.h"
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/interp/MotionStream.h"
+#include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcChannelTable.h"
+#include "nckernel/interp/NcWordTable.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
+#include "nckernel/motion/MotionCommon.h"
 #include "nckernel/workactions/MachineModel.h"
 
 #include <algorithm>
@@ -106,6 +110,63 @@ bool PlanRapidAxisMoves(ChannelAxisLimits& record, std::vector<RapidAxisStep>& l
         std::copy(std::begin(machine ? leg.machine : leg.program), std::end(machine ? leg.machine : leg.program),
                   step.values);
         legs.push_back(step);
+    }
+    return true;
+}
+
+bool PlansRapidReturns() {
+    return GetNcMachineSettings().axisLimitType != 0 && GetChannelAxisLimits(CurrentChannel()).checker != nullptr;
+}
+
+bool PlannedReturnLimitsAxis(int axis) {
+    if (!PlansRapidReturns() || axis < 0 || axis > 2) return false;
+    ChannelAxisLimits& record = GetChannelAxisLimits(CurrentChannel());
+    const int32_t machineAxis = record.checker->xyzAxis[axis];
+    return machineAxis >= 0 && machineAxis < kLimitAxisCount && record.limits.strokes[machineAxis].set != 0;
+}
+
+bool ReturnByPlannedAxisSteps(double target, int axis, double point[3], const double offsets[3]) {
+    if (!PlansRapidReturns() || axis < 0 || axis > 2) return false;
+    // Only the returning axis is planned: the block's other axis words (the hole's position, in
+    // incremental mode a distance already travelled) are hidden, and the target is absolute.
+    NcWordTable& table = GetNcWordTable();
+    struct Kept {
+        NcWordSlot* slot;
+        int16_t mark;
+        double value;
+    };
+    std::vector<Kept> kept;
+    const auto hide = [&](wchar_t letter) {
+        const int index = NcWordSlotIndex(letter);
+        if (index < 0) return;
+        NcWordSlot& w = table.slots[index];
+        kept.push_back({&w, w.setMark, w.value});
+        w.setMark = 0;
+    };
+    for (wchar_t letter : {L'X', L'Y', L'Z'})
+        hide(letter);
+    const NcMachineAxes& m = GetNcMachineAxes();
+    for (int i = 0; i < kNcAxisCount; ++i)
+        if (m.axes[i].letter > L' ' && m.axes[i].letter <= L'Z' && m.axes[i].added != 0) hide(m.axes[i].letter);
+    NcWordSlot& word = table.slots[NcWordSlotIndex(axis == 0 ? L'X' : axis == 1 ? L'Y' : L'Z')];
+    word.setMark = 1;
+    word.value = target;
+    CoordinateState& cs = GetCoordinateState();
+    const int16_t incremental = cs.IncrementalMode;
+    cs.IncrementalMode = 0;
+    std::vector<RapidAxisStep> legs;
+    const bool planned = PlanRapidAxisMoves(GetChannelAxisLimits(CurrentChannel()), legs, false) && !legs.empty();
+    cs.IncrementalMode = incremental;
+    for (auto it = kept.rbegin(); it != kept.rend(); ++it) {
+        it->slot->setMark = it->mark;
+        it->slot->value = it->value;
+    }
+    if (!planned) return false;
+    const int pathClass = GetPathClassSettings().cycle;
+    for (const RapidAxisStep& leg : legs) {
+        point[axis] = leg.values[axis] + offsets[axis];
+        PutPointRecord(point, 5, pathClass);
+        SetProgramPosition(point[0] - offsets[0], point[1] - offsets[1], point[2] - offsets[2]);
     }
     return true;
 }

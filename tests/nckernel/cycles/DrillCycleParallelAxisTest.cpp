@@ -174,3 +174,44 @@ TEST_F(DrillCycleParallelAxisTest, ZStillDrillsWhenTheBlockHasNoW) {
 }
 
 } // namespace
+
+namespace {
+
+using drilltest::AddHole;
+using drilltest::ExpectCycleMoves;
+using drilltest::WantMoves;
+
+// The same mill with a Z stroke up to 40 and stroke-limited rapids.
+class DrillCyclePlannedReturnTest : public DrillKernelTest {
+protected:
+    void SetUp() override {
+        NcKernelTest::SetUp();
+        ASSERT_EQ(CreateWorkJigList(0), 0);
+        CoarseWork(0);
+        ASSERT_EQ(samplemill::SetUp(0x20, SIM_TEST_DATA_DIR L"/nckernel/cycles/drill_stroke.mch"), 0);
+        SetMotionRecordConsumer(drilltest::KeepStraightRecords);
+    }
+};
+
+// The S point above the stroke and the machine zero are reached as far as the stroke lets Z go;
+// an S point within the stroke is reached. X and Y stay at the hole, also when they were given as
+// distances.
+TEST_F(DrillCyclePlannedReturnTest, SPointAndMachineZeroStopAtTheStroke) {
+    Run("G90 G00 X0 Y0 Z30.\n"
+        "G295 Z60.\n"
+        "G296 G81 X10. Y10. Z-5. R2. F100\n"
+        "G297 X20.\n"
+        "G297 G295 Z35.\n"
+        "G91 X5.\n"
+        "G90 G80\n"
+        "M30\n");
+    WantMoves want;
+    AddHole(want, 29, 10, 10, 30, 40);
+    AddHole(want, 29, 20, 10, 40, 40);
+    AddHole(want, 29, 25, 10, 40, 35);
+    ExpectCycleMoves(CycleMoves(), want);
+    EXPECT_NEAR(ProgramPosition()[2], 35.0, 1e-9);
+    EXPECT_NEAR(ProgramPosition()[0], 25.0, 1e-9);
+}
+
+} // namespace
