@@ -7,7 +7,6 @@
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/interp/RapidAxisPlan.h"
-#include "nckernel/motion/MotionCommon.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
@@ -19,6 +18,7 @@
 #include "nckernel/nctext/NcMessageList.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -307,6 +307,12 @@ double ReturnCycleAxisTo(const DrillAxes& axes, double point[3], double level, i
     if (planned && moveType == 5 && axes.extra < 0 &&
         ReturnByPlannedAxisSteps(level, axes.drill, point, offsets))
         return point[axes.drill];
+    std::vector<double> steps;
+    if (planned && moveType == 5 && axes.extra >= 0 && PlanAdditionalAxisReturn(axes.extra, level, steps)) {
+        for (double step : steps)
+            PutCycleLevel(axes, point, step, 5);
+        return steps.back();
+    }
     PutCycleLevel(axes, point, level + CycleAxisOffset(axes), moveType);
     return level + CycleAxisOffset(axes);
 }
@@ -336,8 +342,10 @@ double ReturnToMachineZero(const DrillAxes& axes, double point[3], bool planned)
             const double reference[3] = {settings.refPointU[0], settings.refPointV[0], settings.refPointW[0]};
             level = reference[axis.letter - L'U'] - axis.offset[0];
         }
-        PutCycleLevel(axes, point, level, 5);
-        return level;
+        // A machine that plans its returns by the strokes goes as far as the stroke lets it.
+        if (planned && PlannedReturnLimitsAdditionalAxis(axes.extra) && axes.extra < kAxisValueCount)
+            level = GetAxisValueState().axes[axes.extra].programValue + 100000.0;
+        return ReturnCycleAxisTo(axes, point, level, 5, planned);
     }
     // A machine that plans its returns by the strokes goes as far as the stroke lets it.
     if (planned && PlannedReturnLimitsAxis(axes.drill)) {

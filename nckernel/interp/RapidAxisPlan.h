@@ -52,3 +52,9 @@ bool PlannedReturnLimitsAxis(int axis);
 // follows. Only that axis moves; the block's other words are hidden meanwhile. False, with nothing
 // emitted, when the machine plans no returns or nothing was planned.
 bool ReturnByPlannedAxisSteps(double target, int axis, double point[3], const double offsets[3]);
+// The rapid of the additional machine axis to the program value target planned by the strokes:
+// the axis's program value at the end of each step. False when the machine plans no returns or
+// nothing was planned.
+bool PlanAdditionalAxisReturn(int machineAxis, double target, std::vector<double>& levels);
+// The current channel's checker holds a stroke for the machine axis.
+bool PlannedReturnLimitsAdditionalAxis(int machineAxis);

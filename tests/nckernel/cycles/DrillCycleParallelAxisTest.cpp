@@ -66,7 +66,7 @@ protected:
         NcKernelTest::SetUp();
         ASSERT_EQ(CreateWorkJigList(0), 0);
         CoarseWork(0);
-        ASSERT_EQ(samplemill::SetUp(0x20, SIM_TEST_DATA_DIR L"/nckernel/cycles/drill_boring.mch"), 0);
+        ASSERT_EQ(samplemill::SetUp(0x20, MachineFile()), 0);
         SetMotionRecordConsumer(KeepQuillRecords);
         m_w = -1;
         const NcMachineAxes& m = GetNcMachineAxes();
@@ -76,6 +76,8 @@ protected:
         ASSERT_EQ(m.axes[m_w].added, 1);
         ASSERT_EQ(m.axes[m_w].baseAxis, 58);
     }
+
+    virtual const wchar_t* MachineFile() const { return SIM_TEST_DATA_DIR L"/nckernel/cycles/drill_boring.mch"; }
 
     void RunQuill(const std::string& program) {
         QuillRecords().clear();
@@ -171,6 +173,33 @@ TEST_F(DrillCycleParallelAxisTest, ZStillDrillsWhenTheBlockHasNoW) {
                       {403, 3, 10, 0, -5, 0}, {403, 5, 10, 0, 2, 0}};
     Expect(CycleRecords(), want);
     EXPECT_NEAR(WProgram(), 3.0, 1e-9);
+}
+
+// The same mill with a W stroke up to 100 and stroke-limited rapids: the quill's S point above the
+// stroke and its machine zero (150 in the machine file) stop at the stroke; an S point within it
+// is reached.
+class DrillCycleQuillStrokeTest : public DrillCycleParallelAxisTest {
+protected:
+    const wchar_t* MachineFile() const override {
+        return SIM_TEST_DATA_DIR L"/nckernel/cycles/drill_boring_stroke.mch";
+    }
+};
+
+TEST_F(DrillCycleQuillStrokeTest, QuillReturnsStopAtItsStroke) {
+    RunQuill("G90 G00 X0 Y0 Z5. W3.\n"
+             "G295 W120.\n"
+             "G296 G81 X10. Y0 W-12. R-2. F100\n"
+             "G295 W20.\n"
+             "X20.\n"
+             "G297 X30.\n"
+             "G80\n"
+             "M30\n");
+    WantQuill want;
+    AddQuillHole(want, 10, 0, 5, -2, -12, {-2, 100});
+    AddQuillHole(want, 20, 0, 5, -2, -12, {-2, 20});
+    AddQuillHole(want, 30, 0, 5, -2, -12, {-2, 100});
+    Expect(CycleRecords(), want);
+    EXPECT_NEAR(WProgram(), 100.0, 1e-9);
 }
 
 } // namespace
