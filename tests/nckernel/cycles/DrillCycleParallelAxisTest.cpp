@@ -163,6 +163,20 @@ TEST_F(DrillCycleParallelAxisTest, QuillReturnsToItsSPointAndMachineZero) {
     EXPECT_EQ(CountMessages(-2087), 0);
 }
 
+// The stepped engine's two-stage cycle drills with W too: K is W's intermediate level.
+TEST_F(DrillCycleParallelAxisTest, QuillDrillsTheTwoStageCycle) {
+    RunQuill("G90 G00 X0 Y0 Z5. W3.\n"
+             "G98 G77 X10. W-12. R-2. K-6. F100\n"
+             "G80\n"
+             "M30\n");
+    const WantQuill want = {{403, 5, 10, 0, 5, 0},     {403, 48, 10, 0, 5, 0},    {1621, 5, 10, 0, 5, -2},
+                            {1621, 3, 10, 0, 5, -6},   {1621, 3, 10, 0, 5, -12},  {1621, 5, 10, 0, 5, -2},
+                            {1621, 5, 10, 0, 5, 3}};
+    Expect(CycleRecords(), want);
+    EXPECT_NEAR(WProgram(), 3.0, 1e-9);
+    EXPECT_NEAR(ProgramPosition()[2], 5.0, 1e-9);
+}
+
 // A block with Z and no W drills with Z on the same machine.
 TEST_F(DrillCycleParallelAxisTest, ZStillDrillsWhenTheBlockHasNoW) {
     RunQuill("G90 G00 X0 Y0 Z5. W3.\n"
