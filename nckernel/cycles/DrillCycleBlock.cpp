@@ -369,7 +369,7 @@ void DrillHoles(const DrillCycleRequest& request, const DrillAxes& axes, const D
         if (GetDrillCycleState().parallelAxis != 0 && axes.extra >= 0) {
             // Every channel's position before the hole, the additional axis still where it stands.
             NcWordSlot* word = MotionWord(GetNcMachineAxes().axes[axes.extra].letter);
-            const uint8_t mark = word != nullptr ? word->setMark : 0;
+            const int16_t mark = word != nullptr ? word->setMark : 0;
             if (word != nullptr) word->setMark = 0;
             PutPositionRecordsAllChannels();
             if (word != nullptr) word->setMark = mark;

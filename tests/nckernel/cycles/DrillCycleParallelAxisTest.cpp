@@ -216,6 +216,27 @@ TEST_F(DrillCycleQuillStrokeTest, QuillReturnsStopAtItsStroke) {
     EXPECT_NEAR(WProgram(), 100.0, 1e-9);
 }
 
+// The SEICOS cycles drill with the quill too, the second approach included.
+class DrillCycleSeicosQuillTest : public DrillCycleParallelAxisTest {
+protected:
+    const wchar_t* MachineFile() const override {
+        return SIM_TEST_DATA_DIR L"/nckernel/cycles/seicos_drill_boring.mch";
+    }
+};
+
+TEST_F(DrillCycleSeicosQuillTest, QuillTakesTheSecondApproachAndReturns) {
+    RunQuill("G90 G00 X0 Y0 Z5. W3.\n"
+             "G98 G81 X10. W-8. R-5. D-2. E50. F100\n"
+             "G80\n"
+             "M30\n");
+    const WantQuill want = {{403, 5, 10, 0, 5, 0},   {403, 29, 10, 0, 5, 0},   {1621, 5, 10, 0, 5, -5},
+                            {1621, 3, 10, 0, 5, -7}, {1621, 3, 10, 0, 5, -8},  {1621, 5, 10, 0, 5, -5},
+                            {1621, 5, 10, 0, 5, 3}};
+    Expect(CycleRecords(), want);
+    EXPECT_NEAR(WProgram(), 3.0, 1e-9);
+    EXPECT_NEAR(ProgramPosition()[2], 5.0, 1e-9);
+}
+
 } // namespace
 
 namespace {
