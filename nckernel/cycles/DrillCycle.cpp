@@ -1,4 +1,5 @@
 #include "nckernel/cycles/DrillCycle.h"
+#include "nckernel/cycles/DrillCycleBlock.h"
 #include "nckernel/cycles/OspRotaryToolCycle.h"
 
 #include "nckernel/coords/ChannelState.h"
@@ -127,7 +128,11 @@ constexpr int kPeckBudget = 2 * kMaxPecks;
 // Travel along the drilling axis of the cycle, for the statistics.
 void AccountAlongDrillAxis(int moveType, double length) {
     ++g_accountedPecks;
-    const int axis = g_drill.cycleAxis == 56 ? 0 : g_drill.cycleAxis == 57 ? 1 : 2;
+    int code = g_drill.cycleAxis;
+    // An additional cycle axis travels along the axis it runs parallel to.
+    for (int base : {56, 57, 58})
+        if (ParallelAdditionalAxis(code, base) >= 0) code = base;
+    const int axis = code == 56 ? 0 : code == 57 ? 1 : 2;
     double d[3] = {};
     d[axis] = length;
     const PathClassSettings& classes = GetPathClassSettings();
@@ -279,7 +284,8 @@ void RunDrillCycle(const DrillCycleRequest& request) {
     DrillCycleRequest r = request;
     r.positioningMoveType = PositioningMoveType(request);
 
-    if (!BlockHasCycleWords()) return;
+    ChooseCycleAxis(r);
+    if (!BlockHasCycleWords() && g_drill.parallelAxis == 0) return;
     if (request.definition != nullptr && request.cycleNumber != 80) StartSpindleForCycle(request.definition);
     if (PeckTooDeepForDrill()) {
         PostCycleMessage(-2061, kEngineLocation);

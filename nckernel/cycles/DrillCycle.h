@@ -87,6 +87,10 @@ struct SeicosDrillFields {
 
 struct DrillCycleState {
     int32_t cycleAxis = 58; // word index (letter - 32) of the axis that drills
+    // The block programs the additional axis that drills in place of the plane's drilling axis.
+    int16_t parallelAxis = 0;
+    // Machine axis whose position gave the initial level when an additional axis drills, else -1.
+    int32_t initialAxis = -1;
     int32_t rememberedMotionCode = kDrillCycleMotionCode;
     double initialLevel = 0.0;
     double rLevel = 0.0;

@@ -6,9 +6,11 @@
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/NcWordTable.h"
+#include "nckernel/interp/RapidAxisPlan.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
+#include "nckernel/motion/AxisValues.h"
 #include "nckernel/motion/CycleHelpers.h"
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/LinearBlock.h"
@@ -16,6 +18,7 @@
 #include "nckernel/nctext/NcMessageList.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -122,7 +125,8 @@ bool StartDrillBlock(const DrillCycleRequest& request, bool useK, DrillAxes& axe
                      bool& first) {
     DrillCycleState& s = GetDrillCycleState();
     axes = DrillAxesOf(request);
-    s.cycleAxis = 56 + axes.drill;
+    ChooseCycleAxis(request);
+    if (!axes.turning) axes.extra = ParallelAdditionalAxis(s.cycleAxis, 56 + axes.drill);
     if (request.recordType == 0) {
         SetCycleContourName();
         return false;
@@ -135,20 +139,71 @@ bool StartDrillBlock(const DrillCycleRequest& request, bool useK, DrillAxes& axe
     return true;
 }
 
+void ChooseCycleAxis(const DrillCycleRequest& request) {
+    DrillCycleState& s = GetDrillCycleState();
+    const DrillAxes axes = DrillAxesOf(request);
+    const int drill = 56 + axes.drill;
+    if (!axes.turning && SelectParallelCycleAxis(drill) >= 0) return;
+    s.parallelAxis = 0;
+    const bool continuing = GetMoveState().CurrentMotionCode == kDrillCycleMotionCode && request.recordType != 0;
+    if (continuing && !axes.turning && MotionWord(AxisLetter(axes.drill)) == nullptr &&
+        ParallelAdditionalAxis(s.cycleAxis, drill) >= 0)
+        return;
+    s.cycleAxis = drill;
+}
+
+const NcWordSlot* CycleAxisWord(const DrillAxes& axes) {
+    if (axes.extra >= 0) return MotionWord(GetNcMachineAxes().axes[axes.extra].letter);
+    return MotionWord(AxisLetter(axes.drill));
+}
+
+double CycleAxisOffset(const DrillAxes& axes) {
+    return axes.extra >= 0 ? 0.0 : DrillOffset(axes.drill);
+}
+
+void PutCycleLevel(const DrillAxes& axes, double point[3], double level, int moveType) {
+    if (axes.extra < 0) {
+        point[axes.drill] = level;
+        PutDrillRecord(point, moveType, GetPathClassSettings().cycle);
+        return;
+    }
+    // The axis word carries the level as an absolute value while every channel's position is
+    // written; the block's own word is put back afterwards.
+    NcWordSlot& word = GetNcWordTable().slots[NcWordSlotIndex(GetNcMachineAxes().axes[axes.extra].letter)];
+    const NcWordSlot kept = word;
+    CoordinateState& cs = GetCoordinateState();
+    const int16_t incremental = cs.IncrementalMode;
+    const int16_t additional = cs.AdditionalAxisWords;
+    word.setMark = 1;
+    word.value = level;
+    cs.IncrementalMode = 0;
+    cs.AdditionalAxisWords = 1;
+    PutPositionRecordsAllChannels();
+    cs.IncrementalMode = incremental;
+    cs.AdditionalAxisWords = additional;
+    word.setMark = kept.setMark;
+    word.value = kept.value;
+    PutAxisPositionRecord(point, moveType);
+}
+
 void CaptureInitialLevel(const DrillAxes& axes) {
     MoveState& moves = GetMoveState();
     if (moves.CurrentMotionCode == kDrillCycleMotionCode) return;
     DrillCycleState& s = GetDrillCycleState();
-    s.initialLevel = ProgramPosition()[axes.drill] + DrillOffset(axes.drill);
+    s.initialAxis = axes.extra;
+    if (axes.extra >= 0 && axes.extra < kAxisValueCount)
+        s.initialLevel = GetAxisValueState().axes[axes.extra].programValue;
+    else
+        s.initialLevel = ProgramPosition()[axes.drill] + DrillOffset(axes.drill);
     moves.CurrentMotionCode = kDrillCycleMotionCode;
     s.rLevel = s.bottomLevel = s.initialLevel;
 }
 
 void UpdateDrillLevels(const DrillCycleRequest& request, const DrillAxes& axes) {
     DrillCycleState& s = GetDrillCycleState();
-    const double offset = DrillOffset(axes.drill);
+    const double offset = CycleAxisOffset(axes);
     const NcWordSlot* r = MotionWord(L'R');
-    const NcWordSlot* depth = MotionWord(AxisLetter(axes.drill));
+    const NcWordSlot* depth = CycleAxisWord(axes);
     if (axes.turning) {
         const bool side = axes.drill == 0;
         if (r != nullptr) {
@@ -243,9 +298,30 @@ int MachineAxisOfLetter(wchar_t letter) {
     return -1;
 }
 
-double ReturnToSPoint(const DrillAxes& axes, double point[3], int moveType) {
+namespace {
+
+// A rapid return of the cycle axis to the program value level: planned by the strokes when the
+// plain engine's machine plans its returns, else one move.
+double ReturnCycleAxisTo(const DrillAxes& axes, double point[3], double level, int moveType, bool planned) {
+    const double offsets[3] = {DrillOffset(0), DrillOffset(1), DrillOffset(2)};
+    if (planned && moveType == 5 && axes.extra < 0 &&
+        ReturnByPlannedAxisSteps(level, axes.drill, point, offsets))
+        return point[axes.drill];
+    std::vector<double> steps;
+    if (planned && moveType == 5 && axes.extra >= 0 && PlanAdditionalAxisReturn(axes.extra, level, steps)) {
+        for (double step : steps)
+            PutCycleLevel(axes, point, step, 5);
+        return steps.back();
+    }
+    PutCycleLevel(axes, point, level + CycleAxisOffset(axes), moveType);
+    return level + CycleAxisOffset(axes);
+}
+
+} // namespace
+
+double ReturnToSPoint(const DrillAxes& axes, double point[3], int moveType, bool planned) {
     const DrillCycleState& s = GetDrillCycleState();
-    const int axis = MachineAxisOfLetter(AxisLetter(axes.drill));
+    const int axis = axes.extra >= 0 ? axes.extra : MachineAxisOfLetter(AxisLetter(axes.drill));
     double level = 0.0;
     if (axis >= 0 && axis < kDrillAxisCount && s.sPointDefined[axis] != 0) {
         level = s.sPoint[axis];
@@ -253,15 +329,31 @@ double ReturnToSPoint(const DrillAxes& axes, double point[3], int moveType) {
         SetMessageWord(GetNcTextBuffer().currentBlockPos);
         PostNcMessage(-2087, 0, kSPointLocation, 0);
     }
-    point[axes.drill] = level + DrillOffset(axes.drill);
-    PutDrillRecord(point, moveType, GetPathClassSettings().cycle);
-    return point[axes.drill];
+    return ReturnCycleAxisTo(axes, point, level, moveType, planned);
 }
 
-double ReturnToMachineZero(const DrillAxes& axes, double point[3]) {
-    point[axes.drill] = GetReferencePointInWork(56 + axes.drill) + DrillOffset(axes.drill);
-    PutDrillRecord(point, 5, GetPathClassSettings().cycle);
-    return point[axes.drill];
+double ReturnToMachineZero(const DrillAxes& axes, double point[3], bool planned) {
+    double level = 0.0;
+    if (axes.extra >= 0) {
+        // The reference of an additional U, V or W axis, as its program value.
+        const NcAxisRecord& axis = GetNcMachineAxes().axes[axes.extra];
+        const NcMachineSettings& settings = GetNcMachineSettings();
+        if (axis.letter >= L'U' && axis.letter <= L'W') {
+            const double reference[3] = {settings.refPointU[0], settings.refPointV[0], settings.refPointW[0]};
+            level = reference[axis.letter - L'U'] - axis.offset[0];
+        }
+        // A machine that plans its returns by the strokes goes as far as the stroke lets it.
+        if (planned && PlannedReturnLimitsAdditionalAxis(axes.extra) && axes.extra < kAxisValueCount)
+            level = GetAxisValueState().axes[axes.extra].programValue + 100000.0;
+        return ReturnCycleAxisTo(axes, point, level, 5, planned);
+    }
+    // A machine that plans its returns by the strokes goes as far as the stroke lets it.
+    if (planned && PlannedReturnLimitsAxis(axes.drill)) {
+        const double far = ProgramPosition()[axes.drill] + 100000.0;
+        const double offsets[3] = {DrillOffset(0), DrillOffset(1), DrillOffset(2)};
+        if (ReturnByPlannedAxisSteps(far, axes.drill, point, offsets)) return point[axes.drill];
+    }
+    return ReturnCycleAxisTo(axes, point, GetReferencePointInWork(56 + axes.drill), 5, false);
 }
 
 void DrillHoles(const DrillCycleRequest& request, const DrillAxes& axes, const DrillRepeat& repeat,
@@ -274,6 +366,14 @@ void DrillHoles(const DrillCycleRequest& request, const DrillAxes& axes, const D
     for (int i = 0; i < repeat.count; ++i) {
         double hole[3];
         NextHolePosition(axes, i, start, current, hole);
+        if (GetDrillCycleState().parallelAxis != 0 && axes.extra >= 0) {
+            // Every channel's position before the hole, the additional axis still where it stands.
+            NcWordSlot* word = MotionWord(GetNcMachineAxes().axes[axes.extra].letter);
+            const int16_t mark = word != nullptr ? word->setMark : 0;
+            if (word != nullptr) word->setMark = 0;
+            PutPositionRecordsAllChannels();
+            if (word != nullptr) word->setMark = mark;
+        }
         double point[3] = {hole[0], hole[1], hole[2]};
         point[axes.first] += DrillOffset(axes.first);
         point[axes.second] += DrillOffset(axes.second);
@@ -296,7 +396,8 @@ void DrillHoles(const DrillCycleRequest& request, const DrillAxes& axes, const D
         }
         // The hole ends at its position at the final level.
         double end[3] = {hole[0], hole[1], hole[2]};
-        end[axes.drill] = finalLevel - DrillOffset(axes.drill);
+        // An additional cycle axis keeps its final level as its own position; the drilling axis stays.
+        end[axes.drill] = axes.extra >= 0 ? current[axes.drill] : finalLevel - DrillOffset(axes.drill);
         SetProgramPosition(end[0], end[1], end[2]);
         for (int k = 0; k < 3; ++k)
             current[k] = end[k];

@@ -12,6 +12,7 @@ struct NcWordSlot;
 struct DrillAxes {
     int drill = 2, first = 0, second = 1;
     bool turning = false;
+    int extra = -1; // machine axis index of the additional axis that drills in place of `drill`, or -1
 };
 DrillAxes DrillAxesOfPlane(int plane);
 DrillAxes DrillAxesOf(const DrillCycleRequest& request);
@@ -21,6 +22,18 @@ struct DrillRepeat {
     int count = 1;
     bool positionOnly = false;
 };
+// The cycle axis of the block: the additional axis parallel to the drilling axis when the block
+// programs it; a cycle that drills with one keeps it for its following blocks until a block
+// programs the drilling axis itself; otherwise the plane's drilling axis.
+void ChooseCycleAxis(const DrillCycleRequest& request);
+// The word of the cycle axis in the block (the additional axis's, or the drilling axis's).
+const NcWordSlot* CycleAxisWord(const DrillAxes& axes);
+// The compensation offset along the cycle axis: none for an additional axis.
+double CycleAxisOffset(const DrillAxes& axes);
+// The cycle axis goes to level: the drilling axis by one record 403 at point; an additional axis
+// by its position records and one record 1621 at point (X, Y, Z stay).
+void PutCycleLevel(const DrillAxes& axes, double point[3], double level, int moveType);
+
 // The count from L (and, in the plain engine, from K) and the position-only rules of the settings
 // and of the memorize flag (consumed here).
 DrillRepeat ReadDrillRepeat(const DrillAxes& axes, bool useK);
@@ -54,10 +67,11 @@ void PutDrillRecord(const double point[3], int moveType, int pathClass);
 // Machine axis index of an address letter, -1 when the machine has none.
 int MachineAxisOfLetter(wchar_t letter);
 
-// Return to the S point, the machine zero or the retract level of the drilling axis from the
-// current record point; gives the level reached.
-double ReturnToSPoint(const DrillAxes& axes, double point[3], int moveType);
-double ReturnToMachineZero(const DrillAxes& axes, double point[3]);
+// Return to the S point or the machine zero of the cycle axis from the current record point; gives
+// the level reached. planned: the plain engine's rapid returns, planned by the strokes when the
+// machine plans its returns.
+double ReturnToSPoint(const DrillAxes& axes, double point[3], int moveType, bool planned);
+double ReturnToMachineZero(const DrillAxes& axes, double point[3], bool planned);
 
 // The drilling and the return of one hole, from the hole marker at point on; gives the level the
 // hole ends at.

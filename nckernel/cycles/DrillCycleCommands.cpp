@@ -296,6 +296,8 @@ int OnCmd_MC_CYCLE80(NcAddressGroup* group, NcCommandDef* def) {
     const void* cancelData = CncCycleCancelData();
     DrillCycleState& s = GetDrillCycleState();
     s.cycleAxis = PlaneDrillingAxis(ActivePlane());
+    s.parallelAxis = 0;
+    s.initialAxis = -1;
     s.q = 0.0;
     s.p = 0.0;
     s.e = -1.0;

@@ -19,36 +19,30 @@ namespace {
 // The return of one hole from the bottom; gives the level the hole ends at.
 double ReturnFromHole(const DrillCycleRequest& r, const DrillAxes& axes, double point[3]) {
     DrillCycleState& s = GetDrillCycleState();
-    const int cycle = GetPathClassSettings().cycle;
-    const auto toRLevel = [&] {
-        point[axes.drill] = s.rLevel;
-        PutDrillRecord(point, r.returnMoveType, cycle);
-    };
+    const auto toRLevel = [&] { PutCycleLevel(axes, point, s.rLevel, r.returnMoveType); };
     switch (s.returnMode) {
     case kDrillReturnSPoint:
         toRLevel();
-        return ReturnToSPoint(axes, point, 5);
+        return ReturnToSPoint(axes, point, 5, true);
     case kDrillReturnMachineZero:
         toRLevel();
-        return ReturnToMachineZero(axes, point);
+        return ReturnToMachineZero(axes, point, true);
     case kDrillReturnRetract:
         toRLevel();
-        point[axes.drill] = s.retractLevel + DrillOffset(axes.drill);
-        PutDrillRecord(point, 5, cycle);
-        return point[axes.drill];
+        PutCycleLevel(axes, point, s.retractLevel + CycleAxisOffset(axes), 5);
+        return s.retractLevel + CycleAxisOffset(axes);
     default:
         break;
     }
     // Back boring leaves the hole upwards from its bottom: no return to the R level, and in the R
     // level mode the tool stays where it is, so that no move goes unrecorded.
-    double level = point[axes.drill];
+    double level = axes.extra >= 0 ? s.bottomLevel : point[axes.drill];
     if (r.toolCheck == 0) {
         toRLevel();
         level = s.rLevel;
     }
     if (s.returnMode == kDrillReturnInitial || r.returnToInitial == 1) {
-        point[axes.drill] = s.initialLevel;
-        PutDrillRecord(point, 5, cycle);
+        PutCycleLevel(axes, point, s.initialLevel, 5);
         level = s.initialLevel;
     }
     return level;
@@ -57,12 +51,9 @@ double ReturnFromHole(const DrillCycleRequest& r, const DrillAxes& axes, double 
 // Approach, one feed to the bottom, the dwell and the return.
 double DrillPlainHole(const DrillCycleRequest& r, const DrillAxes& axes, double point[3]) {
     DrillCycleState& s = GetDrillCycleState();
-    const int cycle = GetPathClassSettings().cycle;
-    point[axes.drill] = s.rLevel;
-    PutDrillRecord(point, 5, cycle);
+    PutCycleLevel(axes, point, s.rLevel, 5);
     s.holeDepth = std::fabs(s.bottomLevel - s.rLevel);
-    point[axes.drill] = s.bottomLevel;
-    PutDrillRecord(point, 3, cycle);
+    PutCycleLevel(axes, point, s.bottomLevel, 3);
     GetMoveTotals().dwellTime += r.dwell;
     return ReturnFromHole(r, axes, point);
 }

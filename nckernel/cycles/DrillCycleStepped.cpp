@@ -33,7 +33,7 @@ void UpdateTwoStageLevel(const DrillAxes& axes, bool first) {
     if (const NcWordSlot* k = MotionWord(L'K')) {
         s.rawStage[1] = k->value;
         s.incrementalFlags |= 4;
-        s.twoStageLevel = Incremental() ? s.rLevel + k->value : k->value + DrillOffset(axes.drill);
+        s.twoStageLevel = Incremental() ? s.rLevel + k->value : k->value + CycleAxisOffset(axes);
     } else if (Incremental() && (s.incrementalFlags & 4) != 0 && MotionWord(L'R') != nullptr) {
         s.twoStageLevel = s.rLevel + s.rawStage[1];
     }
@@ -47,10 +47,10 @@ void UpdateMultiStageLevels(const DrillAxes& axes) {
     const NcWordSlot* k = MotionWord(L'K');
     const NcWordSlot* j = MotionWord(L'J');
     const NcWordSlot* q = MotionWord(L'Q');
-    const NcWordSlot* depth = MotionWord(AxisLetter(axes.drill));
+    const NcWordSlot* depth = CycleAxisWord(axes);
     const double raw[4] = {i->value, k ? k->value : 0.0, j ? j->value : 0.0, q ? ScaledQ(*q) : 0.0};
     const NcWordSlot* given[4] = {i, k, j, q};
-    const double offset = DrillOffset(axes.drill);
+    const double offset = CycleAxisOffset(axes);
     double level = s.rLevel;
     for (int n = 0; n < 4; ++n) {
         s.rawStage[n] = raw[n];
@@ -68,10 +68,10 @@ void UpdateMultiStageLevels(const DrillAxes& axes) {
 // The drilling moves from the R level by variant; gives the last level reached.
 double DrillStages(const DrillCycleRequest& r, const DrillAxes& axes, double point[3]) {
     DrillCycleState& s = GetDrillCycleState();
-    const int cycle = GetPathClassSettings().cycle;
+    double last = s.rLevel;
     const auto to = [&](double level, int moveType) {
-        point[axes.drill] = level;
-        PutDrillRecord(point, moveType, cycle);
+        PutCycleLevel(axes, point, level, moveType);
+        last = level;
     };
     if (r.steppedVariant == kStepMultiBoring) {
         if (s.multiStageBits & 1) to(s.stageLevels[0], 3);
@@ -88,33 +88,29 @@ double DrillStages(const DrillCycleRequest& r, const DrillAxes& axes, double poi
         const double shift = std::fabs(s.shiftAmount);
         to(s.rLevel <= s.bottomLevel ? s.bottomLevel + shift : s.bottomLevel - shift, 3);
     }
-    return point[axes.drill];
+    return last;
 }
 
 // Straight from the bottom to the S point or the machine zero; otherwise back to the R level first.
 double ReturnFromSteppedHole(const DrillCycleRequest& r, const DrillAxes& axes, double point[3]) {
     DrillCycleState& s = GetDrillCycleState();
-    const int cycle = GetPathClassSettings().cycle;
-    if (s.returnMode == kDrillReturnSPoint) return ReturnToSPoint(axes, point, r.returnMoveType);
-    if (s.returnMode == kDrillReturnMachineZero) return ReturnToMachineZero(axes, point);
-    point[axes.drill] = s.rLevel;
-    PutDrillRecord(point, r.returnMoveType, cycle);
+    if (s.returnMode == kDrillReturnSPoint) return ReturnToSPoint(axes, point, r.returnMoveType, false);
+    if (s.returnMode == kDrillReturnMachineZero) return ReturnToMachineZero(axes, point, false);
+    PutCycleLevel(axes, point, s.rLevel, r.returnMoveType);
     double level = s.rLevel;
     if (s.returnMode == kDrillReturnRetract)
-        level = s.retractLevel + DrillOffset(axes.drill);
+        level = s.retractLevel + CycleAxisOffset(axes);
     else if (s.returnMode == kDrillReturnInitial || r.returnToInitial == 1)
         level = s.initialLevel;
     else
         return level;
-    point[axes.drill] = level;
-    PutDrillRecord(point, 5, cycle);
+    PutCycleLevel(axes, point, level, 5);
     return level;
 }
 
 double DrillSteppedHole(const DrillCycleRequest& r, const DrillAxes& axes, double point[3]) {
     DrillCycleState& s = GetDrillCycleState();
-    point[axes.drill] = s.rLevel;
-    PutDrillRecord(point, 5, GetPathClassSettings().cycle);
+    PutCycleLevel(axes, point, s.rLevel, 5);
     const double last = DrillStages(r, axes, point);
     s.holeDepth = std::fabs(last - s.rLevel);
     GetMoveTotals().dwellTime += r.dwell;

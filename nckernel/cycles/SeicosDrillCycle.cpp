@@ -14,6 +14,8 @@
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/machinedef/NcMachineAxes.h"
+#include "nckernel/motion/AxisValues.h"
 #include "nckernel/motion/CycleHelpers.h"
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/MotionState.h"
@@ -128,13 +130,16 @@ void UpdateLevels(const DrillCycleRequest& request, const DrillAxes& axes) {
     SeicosDrillFields& f = s.seicos;
     MoveState& moves = GetMoveState();
     if (moves.CurrentMotionCode != kDrillCycleMotionCode) {
-        s.initialLevel = ProgramPosition()[axes.drill];
+        s.initialAxis = axes.extra;
+        s.initialLevel = axes.extra >= 0 && axes.extra < kAxisValueCount
+                             ? GetAxisValueState().axes[axes.extra].programValue
+                             : ProgramPosition()[axes.drill];
         moves.CurrentMotionCode = kDrillCycleMotionCode;
         s.rLevel = s.bottomLevel = s.initialLevel;
         f.secondLevel = s.initialLevel;
     }
     const NcWordSlot* rWord = MotionWord(L'R');
-    const NcWordSlot* depth = MotionWord(AxisLetter(axes.drill));
+    const NcWordSlot* depth = CycleAxisWord(axes);
     double r = rWord != nullptr ? rWord->value : 0.0;
     if (rWord != nullptr && ActivePlane() == 13 && request.definition != nullptr &&
         request.definition->FindOption(L"dia_r_g19") != 0)
@@ -189,26 +194,34 @@ double SPointLevel(const DrillAxes& axes) {
     return 0.0;
 }
 
+// The cycle axis to level: the drilling axis by one record at point, an additional axis by its
+// position records.
+void ToLevel(const DrillAxes& axes, double point[3], double level, int moveType) {
+    if (axes.extra >= 0) {
+        PutCycleLevel(axes, point, level, moveType);
+        return;
+    }
+    point[axes.drill] = level;
+    Put(point, moveType, GetPathClassSettings().cycle);
+}
+
 // Approach, drilling, bottom shift, dwell and return of one hole from its marker; the level it ends at.
 double DrillHole(const DrillCycleRequest& r, const DrillAxes& axes, double point[3]) {
     DrillCycleState& s = GetDrillCycleState();
     SeicosDrillFields& f = s.seicos;
     const int cycle = GetPathClassSettings().cycle;
-    point[axes.drill] = s.rLevel;
-    Put(point, 5, cycle);
+    ToLevel(axes, point, s.rLevel, 5);
     // The second approach runs when its level lies away from R (a level left at R or at the initial
     // level by a block without D would be a zero or a backward feed).
     if (std::fabs(f.secondLevel - s.rLevel) > 1e-10 && f.secondDistance != 0.0) {
         FeedRateState& feeds = GetFeedRateState();
         feeds.savedFeed = feeds.currentFeed;
         if (f.secondFeed != 0.0) ApplyCycleFeedWord(f.secondFeed, true);
-        point[axes.drill] = f.secondLevel;
-        Put(point, 3, cycle);
+        ToLevel(axes, point, f.secondLevel, 3);
         PutRecord6101();
     }
     f.holeDepth = std::fabs(s.bottomLevel - s.rLevel);
-    point[axes.drill] = s.bottomLevel;
-    Put(point, 3, cycle);
+    ToLevel(axes, point, s.bottomLevel, 3);
     double shift[3] = {};
     const bool shifted = f.shiftByQ != 0 || f.shiftByIjk != 0;
     if (f.shiftByQ != 0) {
@@ -223,22 +236,30 @@ double DrillHole(const DrillCycleRequest& r, const DrillAxes& axes, double point
         Put(point, 5, cycle);
     }
     GetMoveTotals().dwellTime += r.dwell;
+    double level = s.rLevel;
     switch (s.returnMode) {
     case kDrillReturnSPoint:
-        point[axes.drill] = SPointLevel(axes);
-        Put(point, r.returnMoveType, cycle);
+        if (axes.extra >= 0) {
+            level = ReturnToSPoint(axes, point, r.returnMoveType, false);
+            break;
+        }
+        level = SPointLevel(axes);
+        ToLevel(axes, point, level, r.returnMoveType);
         break;
     case kDrillReturnMachineZero:
-        point[axes.drill] = GetReferencePointInWork(56 + axes.drill);
-        Put(point, 5, cycle);
+        if (axes.extra >= 0) {
+            level = ReturnToMachineZero(axes, point, false);
+            break;
+        }
+        level = GetReferencePointInWork(56 + axes.drill);
+        ToLevel(axes, point, level, 5);
         break;
     default:
         // Back to the R level by rapid whatever the cycle (tapping too), then to the initial level.
-        point[axes.drill] = s.rLevel;
-        Put(point, 5, cycle);
+        ToLevel(axes, point, s.rLevel, 5);
         if (s.returnMode == kDrillReturnInitial) {
-            point[axes.drill] = s.initialLevel;
-            Put(point, 5, cycle);
+            level = s.initialLevel;
+            ToLevel(axes, point, level, 5);
         }
         break;
     }
@@ -247,7 +268,7 @@ double DrillHole(const DrillCycleRequest& r, const DrillAxes& axes, double point
             point[k] -= shift[k];
         Put(point, 5, cycle);
     }
-    return point[axes.drill];
+    return level;
 }
 
 } // namespace
@@ -266,8 +287,9 @@ void AccountSeicosDeepHolePecks() {
 
 void ExpandSeicosDrillCycle(DrillCycleRequest r) {
     DrillCycleState& s = GetDrillCycleState();
-    const DrillAxes axes = DrillAxesOfPlane(ActivePlane());
-    s.cycleAxis = 56 + axes.drill;
+    DrillAxes axes = DrillAxesOfPlane(ActivePlane());
+    ChooseCycleAxis(r);
+    axes.extra = ParallelAdditionalAxis(s.cycleAxis, 56 + axes.drill);
     if (r.recordType == 0) {
         SetCycleContourName();
         return;
@@ -304,6 +326,14 @@ void ExpandSeicosDrillCycle(DrillCycleRequest r) {
             if (const NcWordSlot* w = MotionWord(AxisLetter(axis)))
                 hole[axis] = incremental ? current[axis] + w->value : w->value;
         double point[3] = {hole[0], hole[1], hole[2]};
+        if (s.parallelAxis != 0 && axes.extra >= 0) {
+            // Every channel's position before the hole, the additional axis still where it stands.
+            NcWordSlot* word = MotionWord(GetNcMachineAxes().axes[axes.extra].letter);
+            const int16_t mark = word != nullptr ? word->setMark : 0;
+            if (word != nullptr) word->setMark = 0;
+            PutPositionRecordsAllChannels();
+            if (word != nullptr) word->setMark = mark;
+        }
         // A block with rotary words reaches the hole by one multi-axis record.
         if (PutRotaryHolePositioning(axes, i, startRotary, point))
             SetProgramPosition(point[0], point[1], point[2]);
@@ -315,7 +345,8 @@ void ExpandSeicosDrillCycle(DrillCycleRequest r) {
             finalLevel = DrillHole(r, axes, point);
             ++s.holesDrilled;
         }
-        hole[axes.drill] = finalLevel;
+        // An additional cycle axis keeps its final level as its own position; the drilling axis stays.
+        if (axes.extra < 0) hole[axes.drill] = finalLevel;
         SetProgramPosition(hole[0], hole[1], hole[2]);
         for (int k = 0; k < 3; ++k)
             current[k] = hole[k];
@@ -332,7 +363,8 @@ void RunSeicosDrillCycle(const DrillCycleRequest& request) {
     FormatCycleNumber(request.cycleNumber, request.context, request.definition);
     DrillCycleRequest r = request;
     r.positioningMoveType = PositioningMoveType(request.definition);
-    if (!BlockHasCycleWords()) return;
+    ChooseCycleAxis(r);
+    if (!BlockHasCycleWords() && GetDrillCycleState().parallelAxis == 0) return;
     AddCycleTimeOption(request.definition);
     DrillCycleState& s = GetDrillCycleState();
     s.holesDrilled = 0;

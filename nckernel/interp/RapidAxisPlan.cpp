@@ -2,9 +2,13 @@
 
 #include "machmodel/machmodel.h"
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/interp/MotionStream.h"
+#include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcChannelTable.h"
+#include "nckernel/interp/NcWordTable.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
+#include "nckernel/motion/MotionCommon.h"
 #include "nckernel/workactions/MachineModel.h"
 
 #include <algorithm>
@@ -108,4 +112,91 @@ bool PlanRapidAxisMoves(ChannelAxisLimits& record, std::vector<RapidAxisStep>& l
         legs.push_back(step);
     }
     return true;
+}
+
+bool PlansRapidReturns() {
+    return GetNcMachineSettings().axisLimitType != 0 && GetChannelAxisLimits(CurrentChannel()).checker != nullptr;
+}
+
+bool PlannedReturnLimitsAxis(int axis) {
+    if (!PlansRapidReturns() || axis < 0 || axis > 2) return false;
+    ChannelAxisLimits& record = GetChannelAxisLimits(CurrentChannel());
+    const int32_t machineAxis = record.checker->xyzAxis[axis];
+    return machineAxis >= 0 && machineAxis < kLimitAxisCount && record.limits.strokes[machineAxis].set != 0;
+}
+
+namespace {
+
+// The plan of a rapid of the one axis of letter to the absolute program value target: the block's
+// other axis words (the hole's position, in incremental mode a distance already travelled) are
+// hidden meanwhile. False when nothing was planned.
+bool PlanOneAxis(wchar_t letter, double target, bool additional, std::vector<RapidAxisStep>& legs) {
+    NcWordTable& table = GetNcWordTable();
+    struct Kept {
+        NcWordSlot* slot;
+        int16_t mark;
+        double value;
+    };
+    std::vector<Kept> kept;
+    const auto hide = [&](wchar_t l) {
+        const int index = NcWordSlotIndex(l);
+        if (index < 0) return;
+        NcWordSlot& w = table.slots[index];
+        kept.push_back({&w, w.setMark, w.value});
+        w.setMark = 0;
+    };
+    for (wchar_t l : {L'X', L'Y', L'Z'})
+        hide(l);
+    const NcMachineAxes& m = GetNcMachineAxes();
+    for (int i = 0; i < kNcAxisCount; ++i)
+        if (m.axes[i].letter > L' ' && m.axes[i].letter <= L'Z' && m.axes[i].added != 0) hide(m.axes[i].letter);
+    NcWordSlot& word = table.slots[NcWordSlotIndex(letter)];
+    word.setMark = 1;
+    word.value = target;
+    CoordinateState& cs = GetCoordinateState();
+    const int16_t incremental = cs.IncrementalMode;
+    const int16_t additionalWords = cs.AdditionalAxisWords;
+    cs.IncrementalMode = 0;
+    if (additional) cs.AdditionalAxisWords = 1;
+    const bool planned = PlanRapidAxisMoves(GetChannelAxisLimits(CurrentChannel()), legs, false) && !legs.empty();
+    cs.IncrementalMode = incremental;
+    cs.AdditionalAxisWords = additionalWords;
+    for (auto it = kept.rbegin(); it != kept.rend(); ++it) {
+        it->slot->setMark = it->mark;
+        it->slot->value = it->value;
+    }
+    return planned;
+}
+
+} // namespace
+
+bool ReturnByPlannedAxisSteps(double target, int axis, double point[3], const double offsets[3]) {
+    if (!PlansRapidReturns() || axis < 0 || axis > 2) return false;
+    std::vector<RapidAxisStep> legs;
+    if (!PlanOneAxis(axis == 0 ? L'X' : axis == 1 ? L'Y' : L'Z', target, false, legs)) return false;
+    const int pathClass = GetPathClassSettings().cycle;
+    for (const RapidAxisStep& leg : legs) {
+        point[axis] = leg.values[axis] + offsets[axis];
+        PutPointRecord(point, 5, pathClass);
+        SetProgramPosition(point[0] - offsets[0], point[1] - offsets[1], point[2] - offsets[2]);
+    }
+    return true;
+}
+
+bool PlanAdditionalAxisReturn(int machineAxis, double target, std::vector<double>& levels) {
+    levels.clear();
+    if (!PlansRapidReturns() || machineAxis < 0 || machineAxis >= kNcAxisCount || machineAxis >= kLimitAxisCount)
+        return false;
+    const NcAxisRecord& axis = GetNcMachineAxes().axes[machineAxis];
+    if (axis.letter <= L' ' || axis.letter > L'Z' || axis.added == 0) return false;
+    std::vector<RapidAxisStep> legs;
+    if (!PlanOneAxis(axis.letter, target, true, legs)) return false;
+    for (const RapidAxisStep& leg : legs)
+        levels.push_back(leg.values[3 + machineAxis]);
+    return true;
+}
+
+bool PlannedReturnLimitsAdditionalAxis(int machineAxis) {
+    if (!PlansRapidReturns() || machineAxis < 0 || machineAxis >= kLimitAxisCount) return false;
+    return GetChannelAxisLimits(CurrentChannel()).limits.strokes[machineAxis].set != 0;
 }

@@ -40,3 +40,21 @@ void ClearRapidAxisPlan();
 // their program side, or their machine side while the block is in machine coordinates (the rapid
 // then writes its words in machine coordinates).
 bool PlanRapidAxisMoves(ChannelAxisLimits& record, std::vector<RapidAxisStep>& legs, bool recordRest);
+
+// The machine plans its rapid returns by the strokes (an axis-limit type is set and the current
+// channel has a checker).
+bool PlansRapidReturns();
+// The current channel's checker holds a stroke for the X, Y or Z axis (0-2).
+bool PlannedReturnLimitsAxis(int axis);
+// A cycle's rapid return of one axis (0 X, 1 Y, 2 Z) to the program value target, planned by the
+// strokes: each planned step becomes a rapid record 403 of the cycle class at point (the record's
+// point, offsets included, whose axis coordinate follows the steps) and the program position
+// follows. Only that axis moves; the block's other words are hidden meanwhile. False, with nothing
+// emitted, when the machine plans no returns or nothing was planned.
+bool ReturnByPlannedAxisSteps(double target, int axis, double point[3], const double offsets[3]);
+// The rapid of the additional machine axis to the program value target planned by the strokes:
+// the axis's program value at the end of each step. False when the machine plans no returns or
+// nothing was planned.
+bool PlanAdditionalAxisReturn(int machineAxis, double target, std::vector<double>& levels);
+// The current channel's checker holds a stroke for the machine axis.
+bool PlannedReturnLimitsAdditionalAxis(int machineAxis);

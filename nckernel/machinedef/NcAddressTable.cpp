@@ -162,15 +162,15 @@ int ParseAddressLetters(const wchar_t* text, wchar_t* letters, int32_t* integerD
             continue;
         }
         if (c == L'G' || c == L'M') {
-            // G and M keep the digits collected so far.
             current = c == L'G' ? 0 : 1;
         } else {
             if (count >= kNcAddressLettersMax - (skipMark ? 1 : 0)) return -1;
             current = count;
             letters[count++] = c;
-            intDigits = -1;
-            decDigits = -1;
         }
+        // Every letter counts its own digits: the previous letter's must not run on into G or M.
+        intDigits = -1;
+        decDigits = -1;
         inFraction = false;
     }
     close(3);

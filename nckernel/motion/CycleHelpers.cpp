@@ -4,12 +4,14 @@
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/CoordWords.h"
 #include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/cycles/DrillCycle.h"
 #include "nckernel/interp/FeedRate.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
+#include "nckernel/motion/LinearBlock.h"
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/MotionReplay.h"
 #include "nckernel/motion/MotionState.h"
@@ -131,4 +133,38 @@ void EmitCycleAxisMove(int moveKind, int i, int j, double b, double d, const dou
 
 void AccountVirtualMove(int moveType, int moveClass, double x, double y, double z, double a, double b, double c) {
     AccumulateMoveStatistics(moveType, moveClass, x, y, z, a, b, c);
+}
+
+int ParallelAdditionalAxis(int cycleAxisCode, int baseCode) {
+    const NcMachineAxes& m = GetNcMachineAxes();
+    for (int i = 0; i < kNcAxisCount; ++i) {
+        const NcAxisRecord& axis = m.axes[i];
+        if (axis.letter != 0 && axis.added != 0 && axis.workCatch == 0 && axis.baseAxis == baseCode &&
+            axis.letter - 32 == cycleAxisCode)
+            return i;
+    }
+    return -1;
+}
+
+int SelectParallelCycleAxis(int axisCode) {
+    DrillCycleState& s = GetDrillCycleState();
+    s.parallelAxis = 0;
+    const NcMachineAxes& m = GetNcMachineAxes();
+    for (int i = 0; i < kNcAxisCount; ++i) {
+        const NcAxisRecord& axis = m.axes[i];
+        if (axis.letter == 0 || axis.added == 0 || axis.workCatch != 0 || axis.baseAxis != axisCode) continue;
+        const NcWordSlot* w = MotionWord(axis.letter);
+        if (w == nullptr || IsBadWord(w)) continue;
+        s.cycleAxis = axis.letter - 32;
+        s.parallelAxis = 1;
+        return i;
+    }
+    return -1;
+}
+
+void PutAxisPositionRecord(const double position[3], int moveType) {
+    double record[21] = {};
+    const double still[3] = {};
+    PutRotaryRecordValues(record, position, still, moveType, GetPathClassSettings().cycle,
+                          moveType == 5 ? 12.0 : 5.0);
 }

@@ -41,6 +41,17 @@ double GetReferencePointInWork(int code);
 // move, then the rest on one axis.
 void EmitCycleAxisMove(int moveKind, int i, int j, double b, double d, const double target[3]);
 
+// An additional linear axis parallel to the axis of word index axisCode (56 X, 57 Y, 58 Z) whose
+// word is in the block becomes the drilling cycle's axis and the parallel-axis flag is set; the
+// machine axis index, or -1 (flag cleared, cycle axis untouched) when the block programs none.
+int SelectParallelCycleAxis(int axisCode);
+// The additional linear axis that a cycle axis word index names and that runs parallel to the axis
+// of baseCode: its machine axis index, or -1.
+int ParallelAdditionalAxis(int cycleAxisCode, int baseCode);
+// Record 1621 at position (X, Y, Z as the cycle's records carry them) with the additional axes'
+// positions as they stand; move class of the cycle moves.
+void PutAxisPositionRecord(const double position[3], int moveType);
+
 // Adds a move that the cycle makes but does not record (pecks, retractions) to the machining
 // statistics: rapid length and time for move type 5, cutting length and time for move type 3, with
 // the class rules of a replayed move. No motion record.

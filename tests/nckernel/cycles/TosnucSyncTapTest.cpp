@@ -18,6 +18,8 @@ class TosnucSyncTapTest : public MotionProgramTest {
 protected:
     void SetUp() override {
         MotionProgramTest::SetUp();
+        // The mill with three-digit M codes (M129).
+        DeclareMachine(L"G2.0M3.0X4.3Y4.3Z4.3I4.3J4.3K4.3R4.3F5.3N5.0P4.0L8.0Q4.3D4.0H4.0S5.0T4.0/");
         Define(L"TOSNUC_SYNCTAP_ON", L"M29");
         Define(L"TOSNUC_SYNCTAP_CLW", L"M129");
         Define(L"TOSNUC_SYNCTAP_CCW", L"M39");

@@ -57,6 +57,9 @@ TEST(ParseAddressLetters, ReadsLettersAndDigitCounts) {
     EXPECT_EQ(Parse(L"GMXYZ"), (V{{L'G', 7, 7}, {L'M', 7, 7}, {L'X', 7, 7}, {L'Y', 7, 7}, {L'Z', 7, 3}}));
     EXPECT_EQ(Parse(L"X4.3Y4.3/"), (V{{L'G', 2, 0}, {L'M', 2, 0}, {L'X', 4, 3}, {L'Y', 4, 3}, {L'/', 2, 0}}));
     EXPECT_EQ(Parse(L"X+4.3F5"), (V{{L'G', 2, 0}, {L'M', 2, 0}, {L'X', 4, 3}, {L'F', 5, 3}}));
+    // G and M count their own digits, wherever they stand.
+    EXPECT_EQ(Parse(L"G3.1M3.0X5.4"), (V{{L'G', 3, 1}, {L'M', 3, 0}, {L'X', 5, 4}}));
+    EXPECT_EQ(Parse(L"X5.4G3"), (V{{L'G', 3, 3}, {L'M', 2, 0}, {L'X', 5, 4}}));
     EXPECT_EQ(Parse(L"4X"), (V{{L'!', -1, 0}}));
     EXPECT_EQ(Parse(L"X4.3.2"), (V{{L'!', -1, 0}}));
     EXPECT_EQ(Parse(L"-X"), (V{{L'!', -1, 0}}));

@@ -111,7 +111,7 @@ protected:
     }
     virtual const wchar_t* Options98() { return nullptr; }
     virtual const wchar_t* AddressLine() {
-        return L"G3.1M2.0X4.3Y4.3Z4.3I4.3J4.3K4.3R4.3F5.3N5.0P5.0L4.0O4.0/"
+        return L"G3.1M3.0X4.3Y4.3Z4.3I4.3J4.3K4.3R4.3F5.3N5.0P5.0L4.0O4.0/"
                L"A4.3B4.3C4.3D4.0E4.0H4.0Q4.3S5.0T4.0U4.3V4.3W4.3";
     }
 
