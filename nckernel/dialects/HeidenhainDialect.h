@@ -57,7 +57,8 @@ struct HeidenhainToolCall {
     int16_t mPoint, mGiven, sPoint, sGiven, fPoint, fGiven;
     int32_t planeCode; // 1100 XY, 1101 ZX, 1102 YZ
     int32_t axisWord;
-    double dr;
+    double dr; // delta radius: added to the radius offset the compensation runs with
+    double dl; // delta length: added to the length offset
 };
 
 using HeidenhainHandler = int (*)(int next);

@@ -120,7 +120,18 @@ int ApplyHeidenhainLengthOffset() {
     NcWordSlot& h = HeidenhainSlot(L'H');
     h.value = GetHeidenhainState().calledTool;
     h.setMark = 1;
-    return OnCmd_SET_CUTTER_LENGTH_OFFSET(HeidenhainAddress(L'H'), HeidenhainCommand(0));
+    // The tool call's delta length goes on top of the offset the handler selects. The handler marks
+    // the word given only when it reads it (not in look-ahead); a number beyond the table selects
+    // no value.
+    ToolOffsetState& o = GetToolOffsetState();
+    const int16_t given = o.HWordGiven;
+    o.HWordGiven = 0;
+    const int result = OnCmd_SET_CUTTER_LENGTH_OFFSET(HeidenhainAddress(L'H'), HeidenhainCommand(0));
+    if (o.HWordGiven == 0)
+        o.HWordGiven = given;
+    else if (o.HNumber >= 1 && o.HNumber < (o.ExtendedOffsets ? 10000 : 2000))
+        o.HValue += GetHeidenhainToolCall().dl;
+    return result;
 }
 
 int EmitHeidenhainLinearMove(int rapid) {

@@ -206,6 +206,29 @@ TEST_F(HeidenhainPathTest, RadiusCompensationOffsetsThePathToItsSide) {
     }
 }
 
+// The tool call's delta radius widens (or narrows) the compensated path by its amount.
+TEST_F(HeidenhainPathTest, ToolCallDeltaRadiusWidensTheCompensatedPath) {
+    DiameterOffsetTable().geometry[0] = 2;
+    const struct {
+        const char* call;
+        std::vector<Line> cut;
+    } cases[] = {{"TOOL CALL 1 Z DR+0.5", {{0, 2.5, 0, 3}, {17.5, 2.5, 0, 3}, {17.5, 20, 0, 3}, {30, 30, 0, 3}}},
+                 {"TOOL CALL 1 Z DR-0.5", {{0, 1.5, 0, 3}, {18.5, 1.5, 0, 3}, {18.5, 20, 0, 3}, {30, 30, 0, 3}}},
+                 {"TOOL CALL 1 Z", {{0, 2, 0, 3}, {18, 2, 0, 3}, {18, 20, 0, 3}, {30, 30, 0, 3}}}};
+    for (const auto& c : cases) {
+        // The test's tool change mounts no tool record: tool 1 is mounted here, and the program's
+        // TOOLCALL label stands in for the change, so the call's data are read but nothing is unmounted.
+        GetActiveToolState().ActiveToolNumber = 1;
+        Run(std::string(c.call) + "\nL X-10 Y-10 Z+0 R0 FMAX\nL X+0 Y+0 RL F100\nL X+20\nL Y+20\nL X+30 Y+30 R0\n"
+                                  "M30\nLBL TOOLCALL\nLBL 0\n");
+        std::vector<Line> cut;
+        for (const Line& l : LinesOf(Records()))
+            if (l.kind == 3) cut.push_back(l);
+        ExpectLines(cut, c.cut);
+        EXPECT_TRUE(Codes().empty()) << c.call;
+    }
+}
+
 // Blocks read ahead for the compensation leave the dialect's state as the running block had it:
 // incremental polar angles count once, and the running block's cycle call (M99) still runs.
 TEST_F(HeidenhainPathTest, CompensationLookAheadLeavesTheDialectStateAlone) {

@@ -271,6 +271,34 @@ TEST_F(HeidenhainProgramTest, ToolCallChangesTheToolAndTheNextMoveCompensatesIts
     EXPECT_TRUE(Codes().empty());
 }
 
+// The tool call's delta length is added to the tool's length offset the channel moves with; the
+// programmed positions stay.
+TEST_F(HeidenhainProgramTest, ToolCallDeltaLengthAddsToTheLengthOffset) {
+    LengthOffsetTable().geometry[4] = 100; // offset 5
+    Run("TOOL CALL 5 Z\nL X+10 Z-3 FMAX\nL Z-4\nM30\n");
+    const std::vector<double> plain = Zs();
+    ASSERT_EQ(plain.size(), 2u);
+    const double plainOffset = GetToolOffsetState().ActiveLengthOffset[2];
+    EXPECT_EQ(GetToolOffsetState().HValue, 100);
+    const struct {
+        const char* delta;
+        double dl;
+    } cases[] = {{" DL+0.5", 0.5}, {" DL-0.25", -0.25}, {" DR+1 DL+Q7", 2}, {" DL+0", 0}};
+    for (const auto& c : cases) {
+        Run(std::string("Q7 = 2\nTOOL CALL 5 Z") + c.delta + "\nL X+10 Z-3 FMAX\nL Z-4\nM30\n");
+        EXPECT_EQ(GetHeidenhainToolCall().dl, c.dl) << c.delta;
+        EXPECT_DOUBLE_EQ(GetToolOffsetState().HValue, 100 + c.dl) << c.delta;
+        EXPECT_DOUBLE_EQ(GetToolOffsetState().ActiveLengthOffset[2], plainOffset + c.dl) << c.delta;
+        EXPECT_DOUBLE_EQ(CurrentChannelState().toolLengthVector[2], plainOffset + c.dl) << c.delta;
+        EXPECT_EQ(Zs(), plain) << c.delta;
+        EXPECT_TRUE(Codes().empty()) << c.delta;
+    }
+    // A later call without a delta takes the plain length again.
+    Run("TOOL CALL 5 Z DL+0.5\nL X+10 Z-3 FMAX\nTOOL CALL 5 Z\nL X+10 Z-3 FMAX\nL Z-4\nM30\n");
+    EXPECT_EQ(GetToolOffsetState().HValue, 100);
+    EXPECT_DOUBLE_EQ(CurrentChannelState().toolLengthVector[2], plainOffset);
+}
+
 TEST_F(HeidenhainProgramTest, ToolZeroAndToolAxesSelectTheirPlane) {
     Run("TOOL CALL 0\nL X+10 FMAX\nM30\n");
     EXPECT_EQ(GetHeidenhainState().toolCalled, 0);
