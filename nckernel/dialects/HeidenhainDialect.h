@@ -48,6 +48,9 @@ struct HeidenhainState {
     double calledTool;
     tagSLm4x4s plane;
     tagSLm4x4s planeInverse;
+    // The corner the block after a move asks for: 1 CHF (chamfer leg), 2 RND (rounding radius).
+    int16_t cornerKind;
+    double cornerSize;
 };
 
 struct HeidenhainToolCall {
@@ -80,6 +83,8 @@ HeidenhainWordBuffer& GetHeidenhainWords();
 wchar_t* ExecHeidenhainBlock(int32_t code, wchar_t* text);
 int SplitHeidenhainBlock(HeidenhainWordBuffer& buffer, const wchar_t* text);
 int FindHeidenhainKeyword(int first);
+// Notes the CHF or RND block that follows the current block as the corner of its move.
+void NoteHeidenhainCornerRequest();
 // Position just after the current block (at most the end of the program text).
 int64_t NextBlockPosition();
 // Text position of the current block.

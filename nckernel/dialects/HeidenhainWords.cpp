@@ -10,6 +10,7 @@
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/CompCommands.h"
 #include "nckernel/motion/LengthComp.h"
+#include "nckernel/motion/MillingCorners.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/OffsetWords.h"
 #include "nckernel/motion/ToolChange.h"
@@ -148,7 +149,9 @@ int ParseHeidenhainWords(int start) {
     const HeidenhainWordBuffer& b = GetHeidenhainWords();
     s.m91 = s.m99 = 0;
     bool afterF = false;
-    const double* position = ProgramPosition();
+    // After a corner element the next block's distances count from the programmed corner.
+    const CornerRunningPosition& corner = GetCornerRunningPosition();
+    const double* position = corner.count > 0 ? corner.point : ProgramPosition();
     const double* rotary = GetCoordinateState().RotaryProgramPosition;
     for (int i = start; i < b.count; ++i) {
         const wchar_t* w = b.words[i];

@@ -77,6 +77,79 @@ TEST_F(HeidenhainPathTest, ArcAboutThePoleTakesItsDirectionFromDr) {
     EXPECT_TRUE(Codes().empty());
 }
 
+// RND R and CHF blocks between two moves cut the corner where the moves meet: the first move ends
+// short of it, the rounding arc (about its centre, turning the way the path turns) or the chamfer
+// line joins the two, and the next move is programmed from the corner.
+TEST_F(HeidenhainPathTest, RoundingAndChamferBlocksCutTheCornerBetweenTwoMoves) {
+    struct Arc {
+        int code;
+        double x, y, cx, cy;
+    };
+    const struct {
+        const char* program;
+        std::vector<Line> lines;
+        std::vector<Arc> arcs;
+    } cases[] = {
+        {"L X+0 Y+0 R0 FMAX\nL X+20 F100\nRND R5\nL Y+20\n",
+         {{0, 0, 0, 5}, {15, 0, 0, 3}, {20, 20, 0, 3}},
+         {{912, 20, 5, 15, 5}}},
+        {"L X+0 Y+0 R0 FMAX\nL X+20 F100\nRND R5\nL Y-20\n",
+         {{0, 0, 0, 5}, {15, 0, 0, 3}, {20, -20, 0, 3}},
+         {{512, 20, -5, 15, -5}}},
+        {"L X+0 Y+0 R0 FMAX\nL X+20 F100\nCHF 3\nL Y+20\n",
+         {{0, 0, 0, 5}, {17, 0, 0, 3}, {20, 3, 0, 3}, {20, 20, 0, 3}},
+         {}},
+        // Block numbers, a feed on the rounding, a Q parameter as its radius and an incremental
+        // move after it, which counts from the programmed corner.
+        {"Q4 = 4\n1 L X+0 Y+0 R0 FMAX\n2 L X+20 F100\n3 RND R+Q4 F50\n4 L IY+20\n",
+         {{0, 0, 0, 5}, {16, 0, 0, 3}, {20, 20, 0, 3}},
+         {{912, 20, 4, 16, 4}}},
+        // Nothing after the rounding to turn onto, and a rounding after a block without a move.
+        {"L X+0 Y+0 R0 FMAX\nL X+20 F100\nRND R5\n", {{0, 0, 0, 5}, {20, 0, 0, 3}}, {}},
+        {"L X+0 Y+0 R0 FMAX\nCC X+5 Y+5\nRND R5\nL X+20 F100\nL Y+20\n",
+         {{0, 0, 0, 5}, {20, 0, 0, 3}, {20, 20, 0, 3}},
+         {}},
+    };
+    for (const auto& c : cases) {
+        Run(std::string(c.program) + "M30\n");
+        ExpectLines(LinesOf(Records()), c.lines);
+        std::vector<Arc> arcs;
+        for (const Record& r : Records())
+            if (r.code == 512 || r.code == 912) arcs.push_back({r.code, r.values[0], r.values[1], r.values[2], r.values[3]});
+        ASSERT_EQ(arcs.size(), c.arcs.size()) << c.program;
+        for (size_t i = 0; i < arcs.size(); ++i) {
+            EXPECT_EQ(arcs[i].code, c.arcs[i].code) << c.program;
+            EXPECT_NEAR(arcs[i].x, c.arcs[i].x, 1e-9) << c.program;
+            EXPECT_NEAR(arcs[i].y, c.arcs[i].y, 1e-9) << c.program;
+            EXPECT_NEAR(arcs[i].cx, c.arcs[i].cx, 1e-9) << c.program;
+            EXPECT_NEAR(arcs[i].cy, c.arcs[i].cy, 1e-9) << c.program;
+        }
+        EXPECT_TRUE(Codes().empty()) << c.program;
+    }
+}
+
+// Under radius compensation the rounding is offset with the path: on the inside of the turn its
+// radius shrinks by the tool's.
+TEST_F(HeidenhainPathTest, RoundingUnderRadiusCompensationFollowsTheOffsetPath) {
+    DiameterOffsetTable().geometry[0] = 2;
+    GetActiveToolState().ActiveToolNumber = 1;
+    Run("L X-10 Y-10 Z+0 R0 FMAX\nL X+0 Y+0 RL F100\nL X+20\nRND R5\nL Y+20\nL X+30 Y+30 R0\nM30\n");
+    std::vector<Line> cut;
+    for (const Line& l : LinesOf(Records()))
+        if (l.kind == 3) cut.push_back(l);
+    ExpectLines(cut, {{0, 2, 0, 3}, {15, 2, 0, 3}, {18, 20, 0, 3}, {30, 30, 0, 3}});
+    // The programmed path is drawn too; the cut is the compensated one.
+    std::vector<Record> arcs;
+    for (const Record& r : Of(912))
+        if (r.motionKind == 3) arcs.push_back(r);
+    ASSERT_EQ(arcs.size(), 1u);
+    EXPECT_NEAR(arcs[0].values[0], 18, 1e-9);
+    EXPECT_NEAR(arcs[0].values[1], 5, 1e-9);
+    EXPECT_NEAR(arcs[0].values[2], 15, 1e-9);
+    EXPECT_NEAR(arcs[0].values[3], 5, 1e-9);
+    EXPECT_TRUE(Codes().empty());
+}
+
 TEST_F(HeidenhainPathTest, PoleWithoutCoordinatesSelectsTheYzPlaneAtTheCurrentPoint) {
     Run("L X+3 Y+4 Z+5 FMAX\nCC\nCC X+1\nM30\n");
     const HeidenhainState& s = GetHeidenhainState();
