@@ -197,11 +197,11 @@ bool BuildCyclePattern(int n) {
         const double start = Q(245), end = Q(246), radius = Q(244) / 2.0;
         double step = Q(247);
         if (std::fabs(step) <= 1e-10) {
-            // A whole circle spreads the holes evenly; an arc puts the last one on the end angle.
+            // The holes divide the span from the start to the end angle, as a pitch circle of a
+            // pattern definition does; an end angle equal to the start is the whole circle (the
+            // holes must not all fall on one point).
             const double span = std::fabs(end - start) <= 1e-10 ? 360.0 : end - start;
-            const double rest = std::fmod(std::fabs(span), 360.0);
-            const bool whole = rest <= 1e-10 || 360.0 - rest <= 1e-10;
-            step = whole ? span / holes : holes > 1 ? span / (holes - 1) : 0.0;
+            step = span / holes;
         }
         for (int i = 0; i < holes; ++i) {
             HolePoint p{{0, 0, 0}, false};

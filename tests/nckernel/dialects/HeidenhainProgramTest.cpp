@@ -418,21 +418,32 @@ TEST_F(HeidenhainProgramTest, CycleCallPositionsAndRunsTheActiveCycle) {
 }
 
 TEST_F(HeidenhainProgramTest, CircularHolePatternDrillsEveryHole) {
-    Run(std::string(kDrilling) +
-            "Q202=0\n"
-            "CYCL DEF 220 POLAR PATTERN ~\nQ216=+0 ~\nQ217=+0 ~\nQ244=20 ~\nQ245=+0 ~\nQ246=+360 ~\nQ247=+0 ~\n"
-            "Q241=4\nM30\n",
-        0, 0, 100);
-    std::vector<std::pair<double, double>> bottoms;
-    for (const Record& r : Of(403))
-        if (std::fabs(r.values[2] + 10) < 1e-9) bottoms.emplace_back(r.values[0], r.values[1]);
-    const std::vector<std::pair<double, double>> want = {{10, 0}, {0, 10}, {-10, 0}, {0, -10}};
-    ASSERT_EQ(bottoms.size(), want.size());
-    for (size_t i = 0; i < want.size(); ++i) {
-        EXPECT_NEAR(bottoms[i].first, want[i].first, 1e-9) << i;
-        EXPECT_NEAR(bottoms[i].second, want[i].second, 1e-9) << i;
+    // Without a step the holes divide the span from the start angle to the end angle.
+    const struct {
+        const char* start;
+        const char* end;
+        const char* step;
+        std::vector<double> angles;
+    } cases[] = {{"+0", "+360", "+0", {0, 90, 180, 270}},
+                 {"+0", "+270", "+0", {0, 67.5, 135, 202.5}},
+                 {"+90", "+90", "+0", {90, 180, 270, 360}},
+                 {"+30", "-30", "+0", {30, 15, 0, -15}},
+                 {"+0", "+270", "+30", {0, 30, 60, 90}}};
+    for (const auto& c : cases) {
+        Run(std::string(kDrilling) + "Q202=0\nCYCL DEF 220 POLAR PATTERN ~\nQ216=+0 ~\nQ217=+0 ~\nQ244=20 ~\nQ245=" +
+                c.start + " ~\nQ246=" + c.end + " ~\nQ247=" + c.step + " ~\nQ241=4\nM30\n",
+            0, 0, 100);
+        std::vector<std::pair<double, double>> bottoms;
+        for (const Record& r : Of(403))
+            if (std::fabs(r.values[2] + 10) < 1e-9) bottoms.emplace_back(r.values[0], r.values[1]);
+        ASSERT_EQ(bottoms.size(), c.angles.size()) << c.end;
+        for (size_t i = 0; i < c.angles.size(); ++i) {
+            const double a = c.angles[i] * std::acos(-1.0) / 180.0;
+            EXPECT_NEAR(bottoms[i].first, 10 * std::cos(a), 1e-9) << c.end << " " << i;
+            EXPECT_NEAR(bottoms[i].second, 10 * std::sin(a), 1e-9) << c.end << " " << i;
+        }
+        EXPECT_TRUE(Codes().empty()) << c.end;
     }
-    EXPECT_TRUE(Codes().empty());
 }
 
 // Between the holes of a pattern cycle the tool stays at the set-up clearance unless Q301 asks for
