@@ -391,6 +391,49 @@ TEST_F(HeidenhainProgramTest, CyclesRetractAtTheirFeed) {
 }
 
 // The dwell at depth (Q211, seconds) counts once per hole, after the last peck.
+// Cycle-specific depths: the universal drilling cycle's pecks shrink by the decrement down to the
+// minimum plunging depth and break their chips by backing off the set-up clearance; back boring
+// works upwards from below the material; centring to a diameter does not run.
+TEST_F(HeidenhainProgramTest, CycleParametersShapeTheirHoles) {
+    using Move = std::pair<double, int>; // normal-axis end, motion kind
+    const std::string drilling203 = "CYCL DEF 203 UNIVERSAL DRILLING ~\nQ200=2 ~\nQ201=-20 ~\nQ206=150 ~\nQ202=8 ~\n"
+                                    "Q210=0 ~\nQ203=+0 ~\nQ204=50 ~\nQ212=2 ~\nQ205=3 ~\nQ211=0 ~\nQ208=500 ~\nQ213=";
+    const struct {
+        std::string definition;
+        std::vector<Move> moves;
+    } cases[] = {
+        // Pecks of 8, 6, 4 and the rest (the next would be 3) to -20, each from the clearance.
+        {drilling203 + "0\n",
+         {{100, 5}, {2, 5}, {-8, 3}, {2, 5}, {-8, 5}, {-14, 3}, {2, 5}, {-14, 5}, {-18, 3}, {2, 5}, {-18, 5},
+          {-20, 3}, {2, 3}, {50, 5}}},
+        // Chip breaks: back 2 at the retract feed between the pecks.
+        {drilling203 + "3\n",
+         {{100, 5}, {2, 5}, {-8, 3}, {-6, 3}, {-14, 3}, {-12, 3}, {-18, 3}, {-16, 3}, {-20, 3}, {2, 3}, {50, 5}}},
+        // Back boring 5 deep under 20 of material: from 2 below it up to 5 above its underside.
+        {"CYCL DEF 204 BACK BORING ~\nQ200=2 ~\nQ249=+5 ~\nQ250=20 ~\nQ251=3.5 ~\nQ252=0 ~\nQ253=750 ~\n"
+         "Q254=200 ~\nQ255=0 ~\nQ203=+0 ~\nQ204=50 ~\nQ214=1 ~\nQ336=0\n",
+         {{100, 5}, {-22, 5}, {-15, 3}, {-22, 5}, {50, 5}}},
+        {"CYCL DEF 240 CENTERING ~\nQ200=2 ~\nQ343=1 ~\nQ201=-2 ~\nQ344=-9 ~\nQ206=150 ~\nQ211=0 ~\nQ203=+0 ~\n"
+         "Q204=50\n",
+         {{100, 5}}},
+        {"CYCL DEF 240 CENTERING ~\nQ200=2 ~\nQ343=0 ~\nQ201=-2 ~\nQ344=-9 ~\nQ206=150 ~\nQ211=0 ~\nQ203=+0 ~\n"
+         "Q204=50\n",
+         {{100, 5}, {2, 5}, {-2, 3}, {2, 5}, {50, 5}}},
+    };
+    for (const auto& c : cases) {
+        Run(c.definition + "L X+10 Y+10 R0 FMAX M99\nM30\n", 0, 0, 100);
+        std::vector<Move> moves;
+        for (const Record& r : Of(403))
+            moves.emplace_back(r.values[2], r.motionKind);
+        EXPECT_EQ(moves, c.moves) << c.definition;
+        EXPECT_TRUE(Codes().empty()) << c.definition;
+    }
+    // Back boring cuts at its own feed, Q254.
+    Run(cases[2].definition + "L X+10 Y+10 R0 FMAX M99\nM30\n", 0, 0, 100);
+    ASSERT_FALSE(Of(6101).empty());
+    EXPECT_EQ(Of(6101).back().values[0], 200);
+}
+
 TEST_F(HeidenhainProgramTest, DwellAtDepthCountsForEveryHole) {
     const struct {
         const char* calls;
