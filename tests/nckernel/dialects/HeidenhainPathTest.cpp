@@ -104,6 +104,11 @@ TEST_F(HeidenhainPathTest, RoundingAndChamferBlocksCutTheCornerBetweenTwoMoves) 
         {"Q4 = 4\n1 L X+0 Y+0 R0 FMAX\n2 L X+20 F100\n3 RND R+Q4 F50\n4 L IY+20\n",
          {{0, 0, 0, 5}, {16, 0, 0, 3}, {20, 20, 0, 3}},
          {{912, 20, 4, 16, 4}}},
+        // After an arc: the rounding touches the circle 12 from its centre and the line 2 above it.
+        {"L X+0 Y+0 R0 FMAX\nCC X+10 Y+0\nC X+20 Y+0 DR- F100\nRND R2\nL X+30\n",
+         {{0, 0, 0, 5}, {30, 0, 0, 3}},
+         {{512, 10 + std::sqrt(140.0) * 10 / 12, 2.0 * 10 / 12, 10, 0},
+          {912, 10 + std::sqrt(140.0), 0, 10 + std::sqrt(140.0), 2}}},
         // Nothing after the rounding to turn onto, and a rounding after a block without a move.
         {"L X+0 Y+0 R0 FMAX\nL X+20 F100\nRND R5\n", {{0, 0, 0, 5}, {20, 0, 0, 3}}, {}},
         {"L X+0 Y+0 R0 FMAX\nCC X+5 Y+5\nRND R5\nL X+20 F100\nL Y+20\n",
