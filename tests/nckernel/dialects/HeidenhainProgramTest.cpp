@@ -78,6 +78,19 @@ TEST_F(HeidenhainProgramTest, ConditionalJumpsLoopUntilTheConditionFails) {
     EXPECT_TRUE(Codes().empty());
 }
 
+// A loop stepping by a decimal fraction ends where its equality test says, not at the jump guard.
+TEST_F(HeidenhainProgramTest, DecimalStepLoopEndsAtItsEqualityTest) {
+    // A loop that missed its end would move for ever: the run is cut short instead.
+    GetMacroLoopLimits().perRun = 100;
+    Run("Q1 = 0\nLBL 1\nQ1 = Q1 + 0.1\nL X+Q1 F100\nFN 10: IF +Q1 NE +0.3 GOTO LBL 1\nQ2 = 7 % 3\nM30\n");
+    const std::vector<double> xs = Xs();
+    ASSERT_EQ(xs.size(), 3u);
+    for (size_t i = 0; i < xs.size(); ++i)
+        EXPECT_NEAR(xs[i], 0.1 * static_cast<double>(i + 1), 1e-12) << i;
+    EXPECT_EQ(Q(2), 1);
+    EXPECT_TRUE(Codes().empty());
+}
+
 TEST_F(HeidenhainProgramTest, ConditionsOfNoSizeDoNotJump) {
     const struct {
         const char* q1;
