@@ -404,7 +404,7 @@ TEST_F(HeidenhainProgramTest, CyclesRetractAtTheirFeed) {
 }
 
 // The dwell at depth (Q211, seconds) counts once per hole, after the last peck.
-// Cycle-specific depths: the universal drilling cycle's pecks shrink by the decrement down to the
+// Each cycle's own depths: the universal drilling cycle's pecks shrink by the decrement down to the
 // minimum plunging depth and break their chips by backing off the set-up clearance; back boring
 // works upwards from below the material; centring to a diameter does not run.
 TEST_F(HeidenhainProgramTest, CycleParametersShapeTheirHoles) {
