@@ -52,16 +52,16 @@ private:
     double Or() {
         double v = And();
         while (m_ok && Take(L"||")) {
-            const bool b = std::lround(And()) != 0;
-            v = (std::lround(v) != 0 || b) ? 1.0 : 0.0;
+            const bool b = std::round(And()) != 0.0;
+            v = (std::round(v) != 0.0 || b) ? 1.0 : 0.0;
         }
         return v;
     }
     double And() {
         double v = Compare();
         while (m_ok && Take(L"&&")) {
-            const bool b = std::lround(Compare()) != 0;
-            v = (std::lround(v) != 0 && b) ? 1.0 : 0.0;
+            const bool b = std::round(Compare()) != 0.0;
+            v = (std::round(v) != 0.0 && b) ? 1.0 : 0.0;
         }
         return v;
     }
