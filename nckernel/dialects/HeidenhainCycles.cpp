@@ -23,6 +23,7 @@
 #include <cwchar>
 #include <cwctype>
 #include <map>
+#include <vector>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -106,41 +107,82 @@ void NormalMove(double level, bool rapid, double feed = 0.0) {
 double PeckStep(int n) {
     return (n == 200 || n == 203 || n == 205 || n == 241) ? std::fabs(Q(202)) : 0.0;
 }
+// How deep below the surface each peck of cycle n goes over a hole of the given depth: the first
+// plunge is the plunging depth, each later one smaller by the decrement (cycles 203 and 205) but not
+// below the minimum plunging depth (the decrement when none is given); the last ends at the depth.
+// The list stops growing past kMaxPecks.
+std::vector<double> PeckDepths(int n, double depth) {
+    const double total = std::fabs(depth);
+    double s = PeckStep(n);
+    if (s <= 1e-10) return {total};
+    const bool decreasing = n == 203 || n == 205;
+    const double d = decreasing ? std::fabs(Q(212)) : 0.0;
+    const double m0 = decreasing ? std::fabs(Q(205)) : 0.0;
+    const double m = m0 >= 1e-10 ? m0 : d;
+    double reached = s;
+    std::vector<double> out{std::fmin(reached, total)};
+    while (total - reached > 1e-9 && out.size() <= static_cast<size_t>(kMaxPecks)) {
+        if (m < s) s = m > s - d ? m : std::fmax(d, s - d);
+        reached += s;
+        out.push_back(std::fmin(reached, total));
+    }
+    return out;
+}
+double HoleDepth(int n) {
+    return n == 204 ? Q(249) : Q(201);
+}
+// Beyond the limit a hole counts as endless.
 double PeckCount(int n) {
-    const double step = PeckStep(n);
-    return step > 1e-10 ? std::ceil(std::fabs(Q(201)) / step - 1e-9) : 1.0;
+    const size_t count = PeckDepths(n, HoleDepth(n)).size();
+    return count > static_cast<size_t>(kMaxPecks) ? HUGE_VAL : static_cast<double>(count);
 }
 
+// A drilling-type cycle at the current position: to the set-up clearance above the surface, down to
+// the depth (in pecks when the cycle has a plunging depth), back to the clearance and to the second
+// set-up clearance. Back boring (204) works upwards from below the material by its thickness.
 void RunDrilling(int n, double surfaceShift, bool patternCycle) {
-    const double surface = Q(203) + surfaceShift, clearance = surface + Q(200);
+    // A centring cycle that centres to a diameter (Q343 = 1) does not run.
+    if (n == 240 && std::fabs(Q(343) - 1.0) <= 1e-10) return;
+    double surface = Q(203) + surfaceShift, setUp = Q(200);
     const double second = surface + std::fmax(Q(204), Q(200));
-    const double depth = Q(201);
+    double depth = HoleDepth(n);
+    // A cycle without depth does not run.
+    if (std::fabs(depth) <= 1e-10) return;
+    if (n == 204 && Q(250) > 1e-10) {
+        surface -= Q(250) + Q(200) + (Q(252) > 1e-10 ? Q(252) : 0.0);
+        depth += Q(200);
+        setUp = 0.0;
+    }
+    const double clearance = surface + setUp;
     const double bottom = surface + depth;
     // A tap leaves its hole along its thread, at the feed it cut with; a rigid tap cuts at the
     // thread pitch for every spindle turn.
     const bool tapping = n == 206 || n == 207 || n == 209;
-    const double feed = n == 207 || n == 209 ? std::fabs(Q(239)) * GetMoveState().SpindleSpeed : Q(206);
+    const double feed = n == 207 || n == 209 ? std::fabs(Q(239)) * GetMoveState().SpindleSpeed
+                        : n == 204          ? Q(254)
+                                            : Q(206);
     // Reaming, boring, the universal and the deep-hole cycles come out at Q208 (0: their plunging
     // feed); the others in rapid.
     const bool retractAtFeed = tapping || n == 201 || n == 202 || n == 203 || n == 241;
     const double retractFeed = tapping || !(Q(208) > 1e-10) ? feed : Q(208);
-    // A cycle without depth does not run.
-    if (std::fabs(depth) <= 1e-10) return;
-    const double step = PeckStep(n);
-    const double count = PeckCount(n);
+    const std::vector<double> pecks = PeckDepths(n, depth);
     // A tiny plunging depth over a long hole would run without end: such a cycle is refused.
-    if (!(count <= kMaxPecks)) {
+    if (pecks.size() > static_cast<size_t>(kMaxPecks)) {
         SetMessageWord(CurrentHeidenhainBlockPosition());
         PostNcMessage(-2059, 0, 0, 0x5000020);
         return;
     }
-    const int pecks = std::max(1, static_cast<int>(count));
+    // The universal drilling cycle breaks its chips by backing off the set-up clearance instead
+    // of leaving the hole between pecks.
+    const bool chipBreaks = n == 203 && std::fabs(Q(213)) > 1e-10;
     NormalMove(clearance, true);
     const double direction = depth < 0.0 ? -1.0 : 1.0;
     double reached = surface;
-    for (int i = 1; i <= pecks; ++i) {
-        const double target = i == pecks ? bottom : surface + direction * step * i;
-        if (i > 1) {
+    for (size_t i = 0; i < pecks.size(); ++i) {
+        const double target = i + 1 == pecks.size() ? bottom : surface + direction * pecks[i];
+        if (i > 0 && chipBreaks) {
+            NormalMove(reached - direction * std::fabs(Q(200)), !retractAtFeed, retractFeed);
+        } else if (i > 0) {
             // Back to the clearance to clear the chips, then rapid down to the depth reached.
             NormalMove(clearance, true);
             NormalMove(reached, true);
@@ -149,7 +191,7 @@ void RunDrilling(int n, double surfaceShift, bool patternCycle) {
         reached = target;
     }
     // The dwell at depth (seconds) before the tool comes out.
-    GetMoveTotals().dwellTime += std::fabs(Q(211)) / 60.0;
+    GetMoveTotals().dwellTime += std::fabs(Q(n == 204 ? 255 : 211)) / 60.0;
     NormalMove(clearance, !retractAtFeed, retractFeed);
     // The holes of a pattern cycle go to the second set-up clearance only when Q301 asks for it.
     if (patternCycle && std::fabs(Q(301) - 1.0) > 1e-10) return;
@@ -197,11 +239,11 @@ bool BuildCyclePattern(int n) {
         const double start = Q(245), end = Q(246), radius = Q(244) / 2.0;
         double step = Q(247);
         if (std::fabs(step) <= 1e-10) {
-            // A whole circle spreads the holes evenly; an arc puts the last one on the end angle.
+            // The holes divide the span from the start to the end angle, as a pitch circle of a
+            // pattern definition does; an end angle equal to the start is the whole circle (the
+            // holes must not all fall on one point).
             const double span = std::fabs(end - start) <= 1e-10 ? 360.0 : end - start;
-            const double rest = std::fmod(std::fabs(span), 360.0);
-            const bool whole = rest <= 1e-10 || 360.0 - rest <= 1e-10;
-            step = whole ? span / holes : holes > 1 ? span / (holes - 1) : 0.0;
+            step = span / holes;
         }
         for (int i = 0; i < holes; ++i) {
             HolePoint p{{0, 0, 0}, false};

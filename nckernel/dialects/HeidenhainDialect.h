@@ -48,6 +48,9 @@ struct HeidenhainState {
     double calledTool;
     tagSLm4x4s plane;
     tagSLm4x4s planeInverse;
+    // The corner the block after a move asks for: 1 CHF (chamfer leg), 2 RND (rounding radius).
+    int16_t cornerKind;
+    double cornerSize;
 };
 
 struct HeidenhainToolCall {
@@ -57,7 +60,8 @@ struct HeidenhainToolCall {
     int16_t mPoint, mGiven, sPoint, sGiven, fPoint, fGiven;
     int32_t planeCode; // 1100 XY, 1101 ZX, 1102 YZ
     int32_t axisWord;
-    double dr;
+    double dr; // delta radius: added to the radius offset the compensation runs with
+    double dl; // delta length: added to the length offset
 };
 
 using HeidenhainHandler = int (*)(int next);
@@ -79,6 +83,8 @@ HeidenhainWordBuffer& GetHeidenhainWords();
 wchar_t* ExecHeidenhainBlock(int32_t code, wchar_t* text);
 int SplitHeidenhainBlock(HeidenhainWordBuffer& buffer, const wchar_t* text);
 int FindHeidenhainKeyword(int first);
+// Notes the CHF or RND block that follows the current block as the corner of its move.
+void NoteHeidenhainCornerRequest();
 // Position just after the current block (at most the end of the program text).
 int64_t NextBlockPosition();
 // Text position of the current block.

@@ -92,6 +92,7 @@ void Reset() {
     for (double& a : s.planeAngles)
         a = 0.0;
     s.toolCalled = 0;
+    s.cornerKind = 0;
     s.openCycle = 0;
     s.openPattern = 0;
     s.planeChanged = 0;
@@ -339,6 +340,10 @@ wchar_t* ExecHeidenhainBlock(int32_t, wchar_t* text) {
     if (!SplitHeidenhainBlock(g_words, s.block)) return text;
     const int first = IsDigit(g_words.words[0][0]) ? 1 : 0;
     s.keywordRow = FindHeidenhainKeyword(first);
+    // A CHF or RND block after a move cuts that move's corner; blocks read ahead keep what the
+    // running block noted.
+    s.cornerKind = 0;
+    if (RunMode() != 1204 && s.keywordRow >= 0) NoteHeidenhainCornerRequest();
     BlockStepState& step = GetBlockStepState();
     if (s.keywordRow >= 0) {
         const HeidenhainKeyword& row = HeidenhainKeywordTable[s.keywordRow];

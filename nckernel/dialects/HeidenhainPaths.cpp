@@ -7,6 +7,7 @@
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/Planes.h"
 #include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/CompCommands.h"
@@ -15,11 +16,14 @@
 #include "nckernel/motion/MoveHandlers.h"
 #include "nckernel/motion/OffsetWords.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwctype>
 #include <numbers>
+#include <string>
 
 namespace {
 
@@ -120,7 +124,18 @@ int ApplyHeidenhainLengthOffset() {
     NcWordSlot& h = HeidenhainSlot(L'H');
     h.value = GetHeidenhainState().calledTool;
     h.setMark = 1;
-    return OnCmd_SET_CUTTER_LENGTH_OFFSET(HeidenhainAddress(L'H'), HeidenhainCommand(0));
+    // The tool call's delta length goes on top of the offset the handler selects. The handler marks
+    // the word given only when it reads it (not in look-ahead); a number beyond the table selects
+    // no value.
+    ToolOffsetState& o = GetToolOffsetState();
+    const int16_t given = o.HWordGiven;
+    o.HWordGiven = 0;
+    const int result = OnCmd_SET_CUTTER_LENGTH_OFFSET(HeidenhainAddress(L'H'), HeidenhainCommand(0));
+    if (o.HWordGiven == 0)
+        o.HWordGiven = given;
+    else if (o.HNumber >= 1 && o.HNumber < (o.ExtendedOffsets ? 10000 : 2000))
+        o.HValue += GetHeidenhainToolCall().dl;
+    return result;
 }
 
 int EmitHeidenhainLinearMove(int rapid) {
@@ -309,4 +324,36 @@ int OnHeidenhainDEP(int next) {
     }
     const bool polar = KeepStraightMoveWords(next, L"R0");
     return polar ? OnHeidenhainLP(next) : OnHeidenhainL(next);
+}
+
+void NoteHeidenhainCornerRequest() {
+    HeidenhainState& s = GetHeidenhainState();
+    s.cornerKind = 0;
+    s.cornerSize = 0.0;
+    // The block after this one, as its own text.
+    const NcTextBuffer& t = GetNcTextBuffer();
+    const int64_t last = std::min<int64_t>(t.textEnd, t.Capacity());
+    std::wstring next;
+    for (int64_t p = NextBlockPosition(); p >= 0 && p < last && next.size() < kHeidenhainBlockLength; ++p) {
+        const wchar_t c = t.At(p);
+        if (c == 0 || IsBlockEnd(c)) break;
+        next += c;
+    }
+    static HeidenhainWordBuffer words;
+    if (!SplitHeidenhainBlock(words, next.c_str())) return;
+    int i = words.count > 0 && std::iswdigit(words.words[0][0]) ? 1 : 0;
+    if (i >= words.count) return;
+    const bool chamfer = std::wcscmp(words.words[i], L"CHF") == 0;
+    if (!chamfer && std::wcscmp(words.words[i], L"RND") != 0) return;
+    // CHF takes its size as the word after it, RND as its R word; a feed word may follow.
+    for (++i; i < words.count; ++i) {
+        const wchar_t* w = words.words[i];
+        if (!chamfer && w[0] != L'R') continue;
+        double value = 0.0;
+        int16_t point = 0;
+        if (!ReadHeidenhainNumber(chamfer ? w : w + 1, value, point)) return;
+        s.cornerKind = chamfer ? 1 : 2;
+        s.cornerSize = value;
+        return;
+    }
 }

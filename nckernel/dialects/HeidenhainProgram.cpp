@@ -234,6 +234,8 @@ int OnHeidenhainTOOL(int next) {
             c.planeCode = 1100, c.axisWord = 58;
         } else if (w[0] == L'D' && w[1] == L'R') {
             good = ReadHeidenhainNumber(w + 2, c.dr, point);
+        } else if (w[0] == L'D' && w[1] == L'L') {
+            good = ReadHeidenhainNumber(w + 2, c.dl, point);
         } else if (w[0] == L'M' || w[0] == L'S' || w[0] == L'F') {
             double& v = w[0] == L'M' ? c.m : w[0] == L'S' ? c.s : c.f;
             int16_t& given = w[0] == L'M' ? c.mGiven : w[0] == L'S' ? c.sGiven : c.fGiven;

@@ -10,6 +10,7 @@
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/CompCommands.h"
 #include "nckernel/motion/LengthComp.h"
+#include "nckernel/motion/MillingCorners.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/OffsetWords.h"
 #include "nckernel/motion/ToolChange.h"
@@ -148,7 +149,9 @@ int ParseHeidenhainWords(int start) {
     const HeidenhainWordBuffer& b = GetHeidenhainWords();
     s.m91 = s.m99 = 0;
     bool afterF = false;
-    const double* position = ProgramPosition();
+    // After a corner element the next block's distances count from the programmed corner.
+    const CornerRunningPosition& corner = GetCornerRunningPosition();
+    const double* position = corner.count > 0 ? corner.point : ProgramPosition();
     const double* rotary = GetCoordinateState().RotaryProgramPosition;
     for (int i = start; i < b.count; ++i) {
         const wchar_t* w = b.words[i];
@@ -213,7 +216,19 @@ int ApplyHeidenhainDiameterOffset() {
     NcWordSlot& d = HeidenhainSlot(L'D');
     d.setMark = 1;
     d.value = GetActiveToolState().ActiveToolNumber;
-    return OnCmd_SET_CUTTER_DIAMETER_OFFSET(HeidenhainAddress(L'D'), HeidenhainCommand(0));
+    // The tool call's delta radius goes on top of the offset the handler selects. The handler marks
+    // the word given only when it reads it (not in look-ahead); numbers outside the table select no
+    // value.
+    const int16_t given = o.DWordGiven;
+    o.DWordGiven = 0;
+    const int result = OnCmd_SET_CUTTER_DIAMETER_OFFSET(HeidenhainAddress(L'D'), HeidenhainCommand(0));
+    if (o.DWordGiven == 0) {
+        o.DWordGiven = given;
+    } else if (o.DNumber >= 1 && o.DNumber < (o.ExtendedOffsets ? 10000 : 2000)) {
+        o.DValue += GetHeidenhainToolCall().dr;
+        GetCompensationState().CompOffsetAmount = o.DValue;
+    }
+    return result;
 }
 
 int ApplyHeidenhainRadiusComp(int rapid) {

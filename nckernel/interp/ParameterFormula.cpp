@@ -25,7 +25,7 @@ public:
     explicit FormulaParser(const wchar_t* text) : m_p(text) {}
 
     bool Whole(double& value) {
-        value = Compare();
+        value = Or();
         SkipBlanks();
         return m_ok && *m_p == 0 && std::isfinite(value);
     }
@@ -48,7 +48,26 @@ private:
         return true;
     }
 
+    // Logical operators bind loosest ('||' below '&&'); operands count as whole numbers.
+    double Or() {
+        double v = And();
+        while (m_ok && Take(L"||")) {
+            const bool b = std::round(And()) != 0.0;
+            v = (std::round(v) != 0.0 || b) ? 1.0 : 0.0;
+        }
+        return v;
+    }
+    double And() {
+        double v = Compare();
+        while (m_ok && Take(L"&&")) {
+            const bool b = std::round(Compare()) != 0.0;
+            v = (std::round(v) != 0.0 && b) ? 1.0 : 0.0;
+        }
+        return v;
+    }
     double Compare() {
+        // Equality within this tolerance, so that decimal steps compare as written.
+        constexpr double kEqual = 1e-10;
         const double a = Additive();
         static const wchar_t* const ops[] = {L"EQU", L"NE", L"GT", L"LT", L"==", L"!=", L"<=", L">=", L"<", L">"};
         for (int i = 0; i < 10; ++i) {
@@ -57,10 +76,10 @@ private:
             switch (i) {
             case 0:
             case 4:
-                return a == b ? 1.0 : 0.0;
+                return std::fabs(a - b) <= kEqual ? 1.0 : 0.0;
             case 1:
             case 5:
-                return a != b ? 1.0 : 0.0;
+                return std::fabs(a - b) > kEqual ? 1.0 : 0.0;
             case 2:
             case 9:
                 return a > b ? 1.0 : 0.0;
@@ -68,9 +87,9 @@ private:
             case 8:
                 return a < b ? 1.0 : 0.0;
             case 6:
-                return a <= b ? 1.0 : 0.0;
+                return a < b || std::fabs(a - b) <= kEqual ? 1.0 : 0.0;
             default:
-                return a >= b ? 1.0 : 0.0;
+                return a > b || std::fabs(a - b) <= kEqual ? 1.0 : 0.0;
             }
         }
         return a;
@@ -97,6 +116,16 @@ private:
                 const double d = Power();
                 if (d == 0.0) return Fail(), 0.0;
                 v /= d;
+            } else if (Take(L"%")) {
+                // Remainder with the sign of the dividend.
+                const double d = Power();
+                if (d == 0.0) return Fail(), 0.0;
+                v = std::fmod(v, d);
+            } else if (Take(L"\\")) {
+                // Whole-number quotient, cut toward zero.
+                const double d = Power();
+                if (d == 0.0) return Fail(), 0.0;
+                v = std::trunc(v / d);
             } else if (Take(L"LEN")) {
                 v = std::hypot(v, Power());
             } else if (Take(L"ANG")) {
@@ -176,7 +205,7 @@ private:
         return Number();
     }
     double Closed(const wchar_t* closer) {
-        const double v = Compare();
+        const double v = Or();
         if (!Take(closer)) Fail();
         return v;
     }

@@ -22,9 +22,9 @@ void ResetFormulaEngine();
 // Clears the statement state only (a reset keeps the parameters).
 void FormulaReset();
 
-// Evaluates an expression over the whole text: numbers, Q parameters, + - * / ^ DIV LEN ANG, the
-// comparisons EQU NE GT LT == != < > <= >=, parentheses and the functions ABS SQRT SIN COS TAN
-// ASIN ACOS ATAN EXP LN LOG INT FRAC NEG SGN SQ and PI (angles in degrees). A text that does not form
+// Evaluates an expression over the whole text: numbers, Q parameters, + - * / % \ ^ DIV LEN ANG, the
+// comparisons EQU NE GT LT == != < > <= >= (equality within 1e-10), && ||, parentheses and the
+// functions ABS SQRT SIN COS TAN ASIN ACOS ATAN EXP LN LOG INT FRAC NEG SGN SQ and PI (angles in degrees). A text that does not form
 // an expression, or whose value is not finite, gives 0 with ok false.
 double EvaluateFormula(const wchar_t* text, bool* ok = nullptr);
 

@@ -2,6 +2,7 @@
 
 #include "cutsolid/slgeometry.h"
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/dialects/HeidenhainDialect.h"
 #include "nckernel/dialects/SiemensDialect.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/ControllerSelection.h"
@@ -109,6 +110,16 @@ Request ReadSiemensRequest() {
     default:
         return {};
     }
+}
+
+// Used once: the corner belongs to the move whose block noted it.
+Request ReadHeidenhainRequest() {
+    HeidenhainState& s = GetHeidenhainState();
+    const int kind = s.cornerKind;
+    s.cornerKind = 0;
+    if (kind == 1) return Sized(CornerKind::Chamfer, s.cornerSize);
+    if (kind == 2) return Sized(CornerKind::Rounding, s.cornerSize);
+    return {};
 }
 
 void Give(ReleasedWord& w, double value) {
@@ -451,6 +462,12 @@ int SiemensCornerProcessor(NcWordSlot*, const NcCommandDef* def, int incremental
                            ReleasedBlock* record0, ReleasedBlock* record1) {
     if (!BeginRecords(record0, record1)) return 0;
     return RunMillingCorner(ReadSiemensRequest(), def, incremental, record0, record1);
+}
+
+int HeidenhainCornerProcessor(NcWordSlot*, const NcCommandDef* def, int incremental, const wchar_t*,
+                              ReleasedBlock* record0, ReleasedBlock* record1) {
+    if (!BeginRecords(record0, record1)) return 0;
+    return RunMillingCorner(ReadHeidenhainRequest(), def, incremental, record0, record1);
 }
 
 bool NoteCornerLookaheadLine() {

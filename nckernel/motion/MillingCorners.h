@@ -24,6 +24,10 @@ int TosnucCornerProcessor(NcWordSlot* word, const NcCommandDef* def, int increme
 // SIEMENS: CHF= (chamfer length), CHR= (chamfer leg), RND= (rounding) of the block.
 int SiemensCornerProcessor(NcWordSlot* word, const NcCommandDef* def, int incremental,
                            const wchar_t* secondOption, ReleasedBlock* record0, ReleasedBlock* record1);
+// HEIDENHAIN: the CHF (chamfer leg) or RND R (rounding) block that follows the move's block, as the
+// dialect noted it when the block started.
+int HeidenhainCornerProcessor(NcWordSlot* word, const NcCommandDef* def, int incremental,
+                              const wchar_t* secondOption, ReleasedBlock* record0, ReleasedBlock* record1);
 
 // Where a released move ended: the number of the block whose element follows it (-1 free), the
 // centre of that element when it is an arc, and the end point.

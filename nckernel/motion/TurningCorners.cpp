@@ -24,6 +24,7 @@ constexpr int kCornerInLine = -2051;
 constexpr int kAngleUnusable = -2052;
 constexpr double kOneDegree = 0.017453292519943295;
 constexpr int kSiemensControllerId = 28;
+constexpr int kHeidenhainControllerId = 25;
 
 ReleasedBlockQueue g_queue;
 SegmentProcessorFn g_processor = nullptr;
@@ -271,6 +272,10 @@ void InstallSegmentProcessor(const NcCommandDef* def) {
         g_processor = SiemensCornerProcessor;
         return;
     }
+    if (GetControllerSelection().controllerId == kHeidenhainControllerId) {
+        g_processor = HeidenhainCornerProcessor;
+        return;
+    }
     const bool lathe = GetNcMachineSettings().lathe != 0;
     if (lathe && GetNcInterpreterState().turnMill) return;
     // The option is written on the straight move; the arcs share its processor.
@@ -281,7 +286,8 @@ void InstallSegmentProcessor(const NcCommandDef* def) {
 
 int IsMillingSegmentProcessor() {
     return g_processor == FanucCornerProcessor || g_processor == OspCornerProcessor ||
-                   g_processor == TosnucCornerProcessor || g_processor == SiemensCornerProcessor
+                   g_processor == TosnucCornerProcessor || g_processor == SiemensCornerProcessor ||
+                   g_processor == HeidenhainCornerProcessor
                ? 1
                : 0;
 }

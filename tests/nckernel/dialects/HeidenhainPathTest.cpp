@@ -77,6 +77,84 @@ TEST_F(HeidenhainPathTest, ArcAboutThePoleTakesItsDirectionFromDr) {
     EXPECT_TRUE(Codes().empty());
 }
 
+// RND R and CHF blocks between two moves cut the corner where the moves meet: the first move ends
+// short of it, the rounding arc (about its centre, turning the way the path turns) or the chamfer
+// line joins the two, and the next move is programmed from the corner.
+TEST_F(HeidenhainPathTest, RoundingAndChamferBlocksCutTheCornerBetweenTwoMoves) {
+    struct Arc {
+        int code;
+        double x, y, cx, cy;
+    };
+    const struct {
+        const char* program;
+        std::vector<Line> lines;
+        std::vector<Arc> arcs;
+    } cases[] = {
+        {"L X+0 Y+0 R0 FMAX\nL X+20 F100\nRND R5\nL Y+20\n",
+         {{0, 0, 0, 5}, {15, 0, 0, 3}, {20, 20, 0, 3}},
+         {{912, 20, 5, 15, 5}}},
+        {"L X+0 Y+0 R0 FMAX\nL X+20 F100\nRND R5\nL Y-20\n",
+         {{0, 0, 0, 5}, {15, 0, 0, 3}, {20, -20, 0, 3}},
+         {{512, 20, -5, 15, -5}}},
+        {"L X+0 Y+0 R0 FMAX\nL X+20 F100\nCHF 3\nL Y+20\n",
+         {{0, 0, 0, 5}, {17, 0, 0, 3}, {20, 3, 0, 3}, {20, 20, 0, 3}},
+         {}},
+        // Block numbers, a feed on the rounding, a Q parameter as its radius and an incremental
+        // move after it, which counts from the programmed corner.
+        {"Q4 = 4\n1 L X+0 Y+0 R0 FMAX\n2 L X+20 F100\n3 RND R+Q4 F50\n4 L IY+20\n",
+         {{0, 0, 0, 5}, {16, 0, 0, 3}, {20, 20, 0, 3}},
+         {{912, 20, 4, 16, 4}}},
+        // After an arc: the rounding touches the circle 12 from its centre and the line 2 above it.
+        {"L X+0 Y+0 R0 FMAX\nCC X+10 Y+0\nC X+20 Y+0 DR- F100\nRND R2\nL X+30\n",
+         {{0, 0, 0, 5}, {30, 0, 0, 3}},
+         {{512, 10 + std::sqrt(140.0) * 10 / 12, 2.0 * 10 / 12, 10, 0},
+          {912, 10 + std::sqrt(140.0), 0, 10 + std::sqrt(140.0), 2}}},
+        // Nothing after the rounding to turn onto, and a rounding after a block without a move.
+        {"L X+0 Y+0 R0 FMAX\nL X+20 F100\nRND R5\n", {{0, 0, 0, 5}, {20, 0, 0, 3}}, {}},
+        {"L X+0 Y+0 R0 FMAX\nCC X+5 Y+5\nRND R5\nL X+20 F100\nL Y+20\n",
+         {{0, 0, 0, 5}, {20, 0, 0, 3}, {20, 20, 0, 3}},
+         {}},
+    };
+    for (const auto& c : cases) {
+        Run(std::string(c.program) + "M30\n");
+        ExpectLines(LinesOf(Records()), c.lines);
+        std::vector<Arc> arcs;
+        for (const Record& r : Records())
+            if (r.code == 512 || r.code == 912) arcs.push_back({r.code, r.values[0], r.values[1], r.values[2], r.values[3]});
+        ASSERT_EQ(arcs.size(), c.arcs.size()) << c.program;
+        for (size_t i = 0; i < arcs.size(); ++i) {
+            EXPECT_EQ(arcs[i].code, c.arcs[i].code) << c.program;
+            EXPECT_NEAR(arcs[i].x, c.arcs[i].x, 1e-9) << c.program;
+            EXPECT_NEAR(arcs[i].y, c.arcs[i].y, 1e-9) << c.program;
+            EXPECT_NEAR(arcs[i].cx, c.arcs[i].cx, 1e-9) << c.program;
+            EXPECT_NEAR(arcs[i].cy, c.arcs[i].cy, 1e-9) << c.program;
+        }
+        EXPECT_TRUE(Codes().empty()) << c.program;
+    }
+}
+
+// Under radius compensation the rounding is offset with the path: on the inside of the turn its
+// radius shrinks by the tool's.
+TEST_F(HeidenhainPathTest, RoundingUnderRadiusCompensationFollowsTheOffsetPath) {
+    DiameterOffsetTable().geometry[0] = 2;
+    GetActiveToolState().ActiveToolNumber = 1;
+    Run("L X-10 Y-10 Z+0 R0 FMAX\nL X+0 Y+0 RL F100\nL X+20\nRND R5\nL Y+20\nL X+30 Y+30 R0\nM30\n");
+    std::vector<Line> cut;
+    for (const Line& l : LinesOf(Records()))
+        if (l.kind == 3) cut.push_back(l);
+    ExpectLines(cut, {{0, 2, 0, 3}, {15, 2, 0, 3}, {18, 20, 0, 3}, {30, 30, 0, 3}});
+    // The programmed path is drawn too; the cut is the compensated one.
+    std::vector<Record> arcs;
+    for (const Record& r : Of(912))
+        if (r.motionKind == 3) arcs.push_back(r);
+    ASSERT_EQ(arcs.size(), 1u);
+    EXPECT_NEAR(arcs[0].values[0], 18, 1e-9);
+    EXPECT_NEAR(arcs[0].values[1], 5, 1e-9);
+    EXPECT_NEAR(arcs[0].values[2], 15, 1e-9);
+    EXPECT_NEAR(arcs[0].values[3], 5, 1e-9);
+    EXPECT_TRUE(Codes().empty());
+}
+
 TEST_F(HeidenhainPathTest, PoleWithoutCoordinatesSelectsTheYzPlaneAtTheCurrentPoint) {
     Run("L X+3 Y+4 Z+5 FMAX\nCC\nCC X+1\nM30\n");
     const HeidenhainState& s = GetHeidenhainState();
@@ -203,6 +281,29 @@ TEST_F(HeidenhainPathTest, RadiusCompensationOffsetsThePathToItsSide) {
         EXPECT_EQ(RadiusCompMode(), 1441) << c.side;
         EXPECT_EQ(GetToolOffsetState().DNumber, 1) << c.side;
         EXPECT_TRUE(Codes().empty()) << c.side;
+    }
+}
+
+// The tool call's delta radius widens (or narrows) the compensated path by its amount.
+TEST_F(HeidenhainPathTest, ToolCallDeltaRadiusWidensTheCompensatedPath) {
+    DiameterOffsetTable().geometry[0] = 2;
+    const struct {
+        const char* call;
+        std::vector<Line> cut;
+    } cases[] = {{"TOOL CALL 1 Z DR+0.5", {{0, 2.5, 0, 3}, {17.5, 2.5, 0, 3}, {17.5, 20, 0, 3}, {30, 30, 0, 3}}},
+                 {"TOOL CALL 1 Z DR-0.5", {{0, 1.5, 0, 3}, {18.5, 1.5, 0, 3}, {18.5, 20, 0, 3}, {30, 30, 0, 3}}},
+                 {"TOOL CALL 1 Z", {{0, 2, 0, 3}, {18, 2, 0, 3}, {18, 20, 0, 3}, {30, 30, 0, 3}}}};
+    for (const auto& c : cases) {
+        // The test's tool change mounts no tool record: tool 1 is mounted here, and the program's
+        // TOOLCALL label stands in for the change, so the call's data are read but nothing is unmounted.
+        GetActiveToolState().ActiveToolNumber = 1;
+        Run(std::string(c.call) + "\nL X-10 Y-10 Z+0 R0 FMAX\nL X+0 Y+0 RL F100\nL X+20\nL Y+20\nL X+30 Y+30 R0\n"
+                                  "M30\nLBL TOOLCALL\nLBL 0\n");
+        std::vector<Line> cut;
+        for (const Line& l : LinesOf(Records()))
+            if (l.kind == 3) cut.push_back(l);
+        ExpectLines(cut, c.cut);
+        EXPECT_TRUE(Codes().empty()) << c.call;
     }
 }
 

@@ -78,6 +78,19 @@ TEST_F(HeidenhainProgramTest, ConditionalJumpsLoopUntilTheConditionFails) {
     EXPECT_TRUE(Codes().empty());
 }
 
+// A loop stepping by a decimal fraction ends where its equality test says, not at the jump guard.
+TEST_F(HeidenhainProgramTest, DecimalStepLoopEndsAtItsEqualityTest) {
+    // A loop that missed its end would move for ever: the run is cut short instead.
+    GetMacroLoopLimits().perRun = 100;
+    Run("Q1 = 0\nLBL 1\nQ1 = Q1 + 0.1\nL X+Q1 F100\nFN 10: IF +Q1 NE +0.3 GOTO LBL 1\nQ2 = 7 % 3\nM30\n");
+    const std::vector<double> xs = Xs();
+    ASSERT_EQ(xs.size(), 3u);
+    for (size_t i = 0; i < xs.size(); ++i)
+        EXPECT_NEAR(xs[i], 0.1 * static_cast<double>(i + 1), 1e-12) << i;
+    EXPECT_EQ(Q(2), 1);
+    EXPECT_TRUE(Codes().empty());
+}
+
 TEST_F(HeidenhainProgramTest, ConditionsOfNoSizeDoNotJump) {
     const struct {
         const char* q1;
@@ -271,6 +284,34 @@ TEST_F(HeidenhainProgramTest, ToolCallChangesTheToolAndTheNextMoveCompensatesIts
     EXPECT_TRUE(Codes().empty());
 }
 
+// The tool call's delta length is added to the tool's length offset the channel moves with; the
+// programmed positions stay.
+TEST_F(HeidenhainProgramTest, ToolCallDeltaLengthAddsToTheLengthOffset) {
+    LengthOffsetTable().geometry[4] = 100; // offset 5
+    Run("TOOL CALL 5 Z\nL X+10 Z-3 FMAX\nL Z-4\nM30\n");
+    const std::vector<double> plain = Zs();
+    ASSERT_EQ(plain.size(), 2u);
+    const double plainOffset = GetToolOffsetState().ActiveLengthOffset[2];
+    EXPECT_EQ(GetToolOffsetState().HValue, 100);
+    const struct {
+        const char* delta;
+        double dl;
+    } cases[] = {{" DL+0.5", 0.5}, {" DL-0.25", -0.25}, {" DR+1 DL+Q7", 2}, {" DL+0", 0}};
+    for (const auto& c : cases) {
+        Run(std::string("Q7 = 2\nTOOL CALL 5 Z") + c.delta + "\nL X+10 Z-3 FMAX\nL Z-4\nM30\n");
+        EXPECT_EQ(GetHeidenhainToolCall().dl, c.dl) << c.delta;
+        EXPECT_DOUBLE_EQ(GetToolOffsetState().HValue, 100 + c.dl) << c.delta;
+        EXPECT_DOUBLE_EQ(GetToolOffsetState().ActiveLengthOffset[2], plainOffset + c.dl) << c.delta;
+        EXPECT_DOUBLE_EQ(CurrentChannelState().toolLengthVector[2], plainOffset + c.dl) << c.delta;
+        EXPECT_EQ(Zs(), plain) << c.delta;
+        EXPECT_TRUE(Codes().empty()) << c.delta;
+    }
+    // A later call without a delta takes the plain length again.
+    Run("TOOL CALL 5 Z DL+0.5\nL X+10 Z-3 FMAX\nTOOL CALL 5 Z\nL X+10 Z-3 FMAX\nL Z-4\nM30\n");
+    EXPECT_EQ(GetToolOffsetState().HValue, 100);
+    EXPECT_DOUBLE_EQ(CurrentChannelState().toolLengthVector[2], plainOffset);
+}
+
 TEST_F(HeidenhainProgramTest, ToolZeroAndToolAxesSelectTheirPlane) {
     Run("TOOL CALL 0\nL X+10 FMAX\nM30\n");
     EXPECT_EQ(GetHeidenhainState().toolCalled, 0);
@@ -363,6 +404,49 @@ TEST_F(HeidenhainProgramTest, CyclesRetractAtTheirFeed) {
 }
 
 // The dwell at depth (Q211, seconds) counts once per hole, after the last peck.
+// Each cycle's own depths: the universal drilling cycle's pecks shrink by the decrement down to the
+// minimum plunging depth and break their chips by backing off the set-up clearance; back boring
+// works upwards from below the material; centring to a diameter does not run.
+TEST_F(HeidenhainProgramTest, CycleParametersShapeTheirHoles) {
+    using Move = std::pair<double, int>; // normal-axis end, motion kind
+    const std::string drilling203 = "CYCL DEF 203 UNIVERSAL DRILLING ~\nQ200=2 ~\nQ201=-20 ~\nQ206=150 ~\nQ202=8 ~\n"
+                                    "Q210=0 ~\nQ203=+0 ~\nQ204=50 ~\nQ212=2 ~\nQ205=3 ~\nQ211=0 ~\nQ208=500 ~\nQ213=";
+    const struct {
+        std::string definition;
+        std::vector<Move> moves;
+    } cases[] = {
+        // Pecks of 8, 6, 4 and the rest (the next would be 3) to -20, each from the clearance.
+        {drilling203 + "0\n",
+         {{100, 5}, {2, 5}, {-8, 3}, {2, 5}, {-8, 5}, {-14, 3}, {2, 5}, {-14, 5}, {-18, 3}, {2, 5}, {-18, 5},
+          {-20, 3}, {2, 3}, {50, 5}}},
+        // Chip breaks: back 2 at the retract feed between the pecks.
+        {drilling203 + "3\n",
+         {{100, 5}, {2, 5}, {-8, 3}, {-6, 3}, {-14, 3}, {-12, 3}, {-18, 3}, {-16, 3}, {-20, 3}, {2, 3}, {50, 5}}},
+        // Back boring 5 deep under 20 of material: from 2 below it up to 5 above its underside.
+        {"CYCL DEF 204 BACK BORING ~\nQ200=2 ~\nQ249=+5 ~\nQ250=20 ~\nQ251=3.5 ~\nQ252=0 ~\nQ253=750 ~\n"
+         "Q254=200 ~\nQ255=0 ~\nQ203=+0 ~\nQ204=50 ~\nQ214=1 ~\nQ336=0\n",
+         {{100, 5}, {-22, 5}, {-15, 3}, {-22, 5}, {50, 5}}},
+        {"CYCL DEF 240 CENTERING ~\nQ200=2 ~\nQ343=1 ~\nQ201=-2 ~\nQ344=-9 ~\nQ206=150 ~\nQ211=0 ~\nQ203=+0 ~\n"
+         "Q204=50\n",
+         {{100, 5}}},
+        {"CYCL DEF 240 CENTERING ~\nQ200=2 ~\nQ343=0 ~\nQ201=-2 ~\nQ344=-9 ~\nQ206=150 ~\nQ211=0 ~\nQ203=+0 ~\n"
+         "Q204=50\n",
+         {{100, 5}, {2, 5}, {-2, 3}, {2, 5}, {50, 5}}},
+    };
+    for (const auto& c : cases) {
+        Run(c.definition + "L X+10 Y+10 R0 FMAX M99\nM30\n", 0, 0, 100);
+        std::vector<Move> moves;
+        for (const Record& r : Of(403))
+            moves.emplace_back(r.values[2], r.motionKind);
+        EXPECT_EQ(moves, c.moves) << c.definition;
+        EXPECT_TRUE(Codes().empty()) << c.definition;
+    }
+    // Back boring cuts at its own feed, Q254.
+    Run(cases[2].definition + "L X+10 Y+10 R0 FMAX M99\nM30\n", 0, 0, 100);
+    ASSERT_FALSE(Of(6101).empty());
+    EXPECT_EQ(Of(6101).back().values[0], 200);
+}
+
 TEST_F(HeidenhainProgramTest, DwellAtDepthCountsForEveryHole) {
     const struct {
         const char* calls;
@@ -390,21 +474,32 @@ TEST_F(HeidenhainProgramTest, CycleCallPositionsAndRunsTheActiveCycle) {
 }
 
 TEST_F(HeidenhainProgramTest, CircularHolePatternDrillsEveryHole) {
-    Run(std::string(kDrilling) +
-            "Q202=0\n"
-            "CYCL DEF 220 POLAR PATTERN ~\nQ216=+0 ~\nQ217=+0 ~\nQ244=20 ~\nQ245=+0 ~\nQ246=+360 ~\nQ247=+0 ~\n"
-            "Q241=4\nM30\n",
-        0, 0, 100);
-    std::vector<std::pair<double, double>> bottoms;
-    for (const Record& r : Of(403))
-        if (std::fabs(r.values[2] + 10) < 1e-9) bottoms.emplace_back(r.values[0], r.values[1]);
-    const std::vector<std::pair<double, double>> want = {{10, 0}, {0, 10}, {-10, 0}, {0, -10}};
-    ASSERT_EQ(bottoms.size(), want.size());
-    for (size_t i = 0; i < want.size(); ++i) {
-        EXPECT_NEAR(bottoms[i].first, want[i].first, 1e-9) << i;
-        EXPECT_NEAR(bottoms[i].second, want[i].second, 1e-9) << i;
+    // Without a step the holes divide the span from the start angle to the end angle.
+    const struct {
+        const char* start;
+        const char* end;
+        const char* step;
+        std::vector<double> angles;
+    } cases[] = {{"+0", "+360", "+0", {0, 90, 180, 270}},
+                 {"+0", "+270", "+0", {0, 67.5, 135, 202.5}},
+                 {"+90", "+90", "+0", {90, 180, 270, 360}},
+                 {"+30", "-30", "+0", {30, 15, 0, -15}},
+                 {"+0", "+270", "+30", {0, 30, 60, 90}}};
+    for (const auto& c : cases) {
+        Run(std::string(kDrilling) + "Q202=0\nCYCL DEF 220 POLAR PATTERN ~\nQ216=+0 ~\nQ217=+0 ~\nQ244=20 ~\nQ245=" +
+                c.start + " ~\nQ246=" + c.end + " ~\nQ247=" + c.step + " ~\nQ241=4\nM30\n",
+            0, 0, 100);
+        std::vector<std::pair<double, double>> bottoms;
+        for (const Record& r : Of(403))
+            if (std::fabs(r.values[2] + 10) < 1e-9) bottoms.emplace_back(r.values[0], r.values[1]);
+        ASSERT_EQ(bottoms.size(), c.angles.size()) << c.end;
+        for (size_t i = 0; i < c.angles.size(); ++i) {
+            const double a = c.angles[i] * std::acos(-1.0) / 180.0;
+            EXPECT_NEAR(bottoms[i].first, 10 * std::cos(a), 1e-9) << c.end << " " << i;
+            EXPECT_NEAR(bottoms[i].second, 10 * std::sin(a), 1e-9) << c.end << " " << i;
+        }
+        EXPECT_TRUE(Codes().empty()) << c.end;
     }
-    EXPECT_TRUE(Codes().empty());
 }
 
 // Between the holes of a pattern cycle the tool stays at the set-up clearance unless Q301 asks for

@@ -149,6 +149,35 @@ TEST(HeidenhainFormula, ExpressionsEvaluate) {
     }
 }
 
+TEST(HeidenhainFormula, RemainderQuotientAndLogicalOperators) {
+    FreeParameters();
+    SetParameterValue(1, 0.1);
+    const struct {
+        const wchar_t* text;
+        double value;
+    } cases[] = {
+        // The remainder keeps the sign of the dividend; the backslash quotient is cut toward zero.
+        {L"7 % 3", 1},     {L"-10 % 3", -1},  {L"10 % -3", 1},     {L"7.5 % 2", 1.5},  {L"10 \\ 3", 3},
+        {L"-10 \\ 3", -3}, {L"2+7%3*2", 4},   {L"1 && 0", 0},      {L"1 && 2", 1},     {L"0 || 0", 0},
+        {L"0 || 3", 1},    {L"1 || 0 && 0", 1}, {L"2 GT 1 && 3 LT 4", 1},
+        // Comparisons tolerate the rounding of decimal steps.
+        {L"Q1 + 0.2 == 0.3", 1}, {L"Q1 + 0.2 EQU 0.3", 1}, {L"Q1 + 0.2 NE 0.3", 0}, {L"Q1 + 0.2 <= 0.3", 1},
+        {L"0.3 >= Q1 + 0.2", 1}, {L"Q1 + 0.2 != 0.3", 0},
+    };
+    for (const auto& c : cases) {
+        bool ok = false;
+        EXPECT_NEAR(EvaluateFormula(c.text, &ok), c.value, 1e-12) << c.text;
+        EXPECT_TRUE(ok) << c.text;
+    }
+    for (const wchar_t* text : {L"1 % 0", L"1 \\ 0", L"1 &&", L"|| 1"}) {
+        bool ok = true;
+        EXPECT_EQ(EvaluateFormula(text, &ok), 0) << text;
+        EXPECT_FALSE(ok) << text;
+    }
+    EXPECT_EQ(ExecuteFormulaStatement(L"Q9 = 7 % 3", 1), 0);
+    EXPECT_EQ(GetParameterValue(9), 1);
+}
+
 TEST(HeidenhainFormula, BadExpressionsGiveZero) {
     std::wstring deep(5000, L'(');
     deep += L"1";
