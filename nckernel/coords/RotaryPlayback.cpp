@@ -9,6 +9,11 @@
 #include "nckernel/guiapi/ToolChannelMount.h"
 #include "nckernel/guiapi/ToolChannelTipOffset.h"
 #include "nckernel/guiapi/ToolChannels.h"
+#include "nckernel/interp/NcChannelTable.h"
+#include "nckernel/machinedef/MachineSettings.h"
+#include "nckernel/machinedef/NcMachineAxes.h"
+#include "nckernel/motion/RotaryAxes.h"
+#include "nckernel/workactions/MachineModel.h"
 #include "nckernel/interp/MoveDivision.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/kinematics/Orientation.h"
@@ -120,6 +125,36 @@ void TurnedLengthVector(const tagAttachment& a, const double* w, double out[3]) 
     out[0] = t.x, out[1] = t.y, out[2] = t.z;
 }
 
+// One sub-step of a rotary move on the channel's A, B and C axes as the machine model shows them:
+// each turns by its n-th part of the increment (against the axis's sense when `bySense` and the
+// sense is negative), so the checks of the sub-step's segment see the machine turned that far.
+// Nothing once the run has ended or is stopping.
+void TurnShownRotaryAxes(const double inc[3], int n, bool bySense) {
+    const RunControlState& run = GetRunControlState();
+    if (run.programEnd != 0 || run.stopRequest != 0 || n < 1) return;
+    const int channel = CurrentChannel();
+    const NcChannelTable& channels = GetNcChannelTable();
+    const NcChannelRecord& r = channels.records[std::clamp(channel, 0, kNcChannelCount - 1)];
+    const NcMachineAxes& machine = GetNcMachineAxes();
+    DisplayPositionState& shown = GetDisplayPositions();
+    KernelMachineModel& model = GetKernelMachineModel();
+    const double threshold = GetNcMachineSettings().axisChangeThreshold;
+    for (int i = 0; i < kNcChannelAxes && r.secondAxes[i] > 0; ++i) {
+        const int axis = r.secondAxes[i] - 1;
+        if (axis >= kNcAxisCount) break;
+        const int role = MachineModelRotaryRole(machine.axes[axis].code);
+        if (role < 0) continue;
+        double step = inc[role] / n;
+        if (bySense && RotaryAxisSign(channel, role) < 0) step = -step;
+        const int k = MachineModelAxisOf(axis);
+        const double value = model.target[k] + step;
+        if (axis < kDisplayAxisCount) MoveDisplayPosition(shown.axes[axis], value);
+        model.previousTarget[k] = model.target[k];
+        if (std::fabs(step) >= threshold) model.moved[k] = 1;
+        model.target[k] = value;
+    }
+}
+
 bool MovesNothing(const double inc[3], const double d[3]) {
     return Largest(inc) <= 1e-10 && Largest(d) <= 1e-10;
 }
@@ -161,6 +196,7 @@ int PlayToolStateMove(const double* w, int16_t headType, int pathClass, double f
         const double f = static_cast<double>(i + 1) / n;
         const double angles[3] = {base[0] + inc[0] * f, base[1] + inc[1] * f, base[2] + inc[2] * f};
         SetAxes(angles);
+        TurnShownRotaryAxes(inc, n, true);
         double ignored[3];
         if (OneOf(mode, {1517, 1519, 1522})) Ask(kWorkRotation, angles, ignored);
         if (mode == 1521) {
@@ -318,6 +354,7 @@ int PlayIndexTableMove(const double* w, int16_t headType, int pathClass, double 
         Between(startAngles, endAngles, i, n, a);
         Between(start, end, i, n, p);
         SetAxes(a);
+        TurnShownRotaryAxes(inc, n, false);
         if (w[13] != 0.0 && std::isfinite(w[13])) {
             double shift = w[13], r[3] = {};
             CallChannelKinematics(r, kToolVector, &shift, nullptr, nullptr);

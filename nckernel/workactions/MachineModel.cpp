@@ -56,16 +56,6 @@ template <size_t N> int32_t Remap(int32_t code, const int32_t (&pairs)[N][2]) {
     return code;
 }
 
-// The rotary role (0 first, 1 second, 2 third) of an axis command code, -1 none.
-int RotaryRole(int32_t code) {
-    switch (code) {
-    case 116: case 125: case 131: return 0;
-    case 117: case 126: case 132: return 1;
-    case 118: case 127: case 133: return 2;
-    default: return -1;
-    }
-}
-
 std::unique_ptr<tagExtInterfaces> g_extInterfaces;
 
 // Which of X (0), Y (1), Z (2) an axis of the kinds 110/137, 111/146, 112/148 stands for; -1 others.
@@ -115,6 +105,15 @@ void SetInitialAxisValues() {
 
 } // namespace
 
+int MachineModelRotaryRole(int32_t code) {
+    switch (code) {
+    case 116: case 125: case 131: return 0;
+    case 117: case 126: case 132: return 1;
+    case 118: case 127: case 133: return 2;
+    default: return -1;
+    }
+}
+
 int MachineModelAxisOf(int machineAxis) {
     if (machineAxis < 0 || machineAxis >= kNcAxisCount) return 0;
     const int32_t model = GetNcMachineAxes().axes[machineAxis].machineModelAxis;
@@ -149,7 +148,7 @@ long BuildExtInterfaces() {
     for (int i = 0; i < kNcChannelAxes && c.secondAxes[i] >= 0; ++i) {
         for (int32_t entry : {c.firstAxes[i], c.secondAxes[i]}) {
             if (entry < 1 || entry > kNcAxisCount) continue;
-            if (const int role = RotaryRole(machine.axes[entry - 1].code); role >= 0)
+            if (const int role = MachineModelRotaryRole(machine.axes[entry - 1].code); role >= 0)
                 record->axisNumbers[role] = entry - 1;
         }
     }

@@ -43,6 +43,8 @@ bool MachineModelLoaded();
 // The model axis that carries a machine axis (0-based): its own mapping, else the same number (the
 // model is handed the machine's axes in order).
 int MachineModelAxisOf(int machineAxis);
+// The rotary role (0 A, 1 B, 2 C) of an axis command code, -1 none.
+int MachineModelRotaryRole(int32_t code);
 
 // Hands the machine definition's axes (letters as names, direction codes for the machine's
 // orientation), machine type, rotary axes and their senses to the model library for an older-format

@@ -13,6 +13,8 @@
 #include "nckernel/kinematics/Orientation.h"
 #include "nckernel/motion/ToolAxisShift.h"
 #include "nckernel/workactions/MachineModel.h"
+#include "nckernel/machinedef/NcMachineAxes.h"
+#include "nckernel/interp/KinematicTypes.h"
 #include "nckernel/guiapi/ToolChannelTipOffset.h"
 #include "nckernel/guiapi/ToolChannels.h"
 
@@ -629,6 +631,103 @@ TEST_F(RotaryPlaybackTest, ReplayOfTheRecordsPlaysThemBack) {
     ApplyMotionRecordValues(15, t.data(), 14, 3, GetPathClassSettings().feed);
     EXPECT_EQ(g_play.axes.size(), 2u);
     EXPECT_EQ(GetMotionReplayState().current[0], 20.0);
+}
+
+} // namespace
+
+namespace {
+
+// A channel with X, Y, Z and a rotary A (machine axis 3, model axis 3); each segment notes the
+// model's A target as the move reaches it.
+std::vector<double> g_modelA;
+
+void NoteModelA(const double*, const double*, int, int, int mark, double) {
+    if (mark == 128) g_modelA.push_back(GetKernelMachineModel().target[3]);
+}
+
+class RotaryModelAxisTest : public RotaryPlaybackTest {
+protected:
+    void SetUp() override {
+        RotaryPlaybackTest::SetUp();
+        keptAxes = GetNcMachineAxes();
+        keptModel = GetKernelMachineModel();
+        NcMachineAxes& axes = GetNcMachineAxes();
+        const struct {
+            wchar_t letter;
+            int32_t code;
+        } defs[] = {{L'X', 110}, {L'Y', 111}, {L'Z', 112}, {L'A', 116}};
+        for (int i = 0; i < 4; ++i) {
+            axes.axes[i] = NcAxisRecord{};
+            axes.axes[i].letter = defs[i].letter;
+            axes.axes[i].code = defs[i].code;
+            axes.axes[i].machineModelAxis = i;
+        }
+        NcChannelRecord& channel = GetNcChannelTable().records[CurrentChannel()];
+        for (int i = 0; i < 4; ++i)
+            channel.secondAxes[i] = i + 1;
+        channel.secondAxes[4] = -1;
+        KernelMachineModel& m = GetKernelMachineModel();
+        std::fill(std::begin(m.target), std::end(m.target), 0.0);
+        std::fill(std::begin(m.moved), std::end(m.moved), int16_t{0});
+        m.target[3] = 10;
+        g_modelA.clear();
+        SetMoveStepCutter(NoteModelA);
+    }
+    void TearDown() override {
+        GetChannelKinematics(CurrentChannel()).parameters[3] = 0;
+        GetRunControlState().programEnd = 0;
+        GetDisplayPositions() = DisplayPositionState{};
+        GetNcMachineAxes() = keptAxes;
+        GetKernelMachineModel() = keptModel;
+        RotaryPlaybackTest::TearDown();
+    }
+    NcMachineAxes keptAxes;
+    KernelMachineModel keptModel;
+};
+
+// A rotary move turns the model's rotary axis with every sub-step, in the axis's sense, so the
+// checks of each segment see the table where it stands; a run at its end turns nothing.
+TEST_F(RotaryModelAxisTest, ToolStateMoveTurnsTheModelsRotaryAxisOnEverySubStep) {
+    const struct {
+        double sign;     // the channel's sense of A
+        int16_t stopped; // the program has ended
+        double step;     // of A per sub-step as the model sees it
+    } cases[] = {{1, 0, 1.2}, {-1, 0, -1.2}, {1, 1, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sign * 10 + c.stopped);
+        GetKernelMachineModel().target[3] = 10;
+        GetKernelMachineModel().moved[3] = 0;
+        GetDisplayPositions() = DisplayPositionState{};
+        GetDisplayPositions().axes[3].value = 10;
+        g_modelA.clear();
+        GetChannelKinematics(CurrentChannel()).parameters[3] = c.sign;
+        GetRunControlState().programEnd = c.stopped;
+        double from[3] = {0, 0, 0};
+        const std::vector<double> w = ToolState({75, 0, -15}, {90, 0, 0}, 1.2);
+        ASSERT_EQ(PlayToolStateMove(w.data(), 0, 3, from), 0);
+        ASSERT_EQ(g_modelA.size(), 75u);
+        for (size_t i = 0; i < g_modelA.size(); ++i)
+            ASSERT_NEAR(g_modelA[i], 10 + c.step * static_cast<double>(i + 1), 1e-9) << i;
+        EXPECT_NEAR(GetKernelMachineModel().target[3], 10 + 75 * c.step, 1e-9);
+        EXPECT_NEAR(GetDisplayPositions().axes[3].value, GetKernelMachineModel().target[3], 1e-9);
+        EXPECT_EQ(GetKernelMachineModel().moved[3] != 0, c.stopped == 0);
+    }
+}
+
+// An index table turns the model's axis the way the record counts, whatever the axis's sense.
+TEST_F(RotaryModelAxisTest, IndexTableMoveTurnsTheModelsRotaryAxisOnEverySubStep) {
+    GetChannelKinematics(CurrentChannel()).parameters[3] = -1;
+    std::vector<double> w(14, 0.0);
+    w[0] = 12; // X end
+    w[3] = 60; // A increment
+    w[6] = 30; // A start
+    w[9] = 5;  // step
+    double from[3] = {0, 0, 0};
+    ASSERT_EQ(PlayIndexTableMove(w.data(), 1, 3, from), 0);
+    ASSERT_EQ(g_modelA.size(), 12u);
+    for (size_t i = 0; i < g_modelA.size(); ++i)
+        EXPECT_NEAR(g_modelA[i], 10 + 5.0 * static_cast<double>(i + 1), 1e-9) << i;
+    EXPECT_NEAR(GetKernelMachineModel().target[3], 70, 1e-9);
 }
 
 } // namespace
