@@ -270,6 +270,10 @@ void CompLineInProgress(int kind, int pathClass) {
         EmitCompPoint(point, kind, pathClass);
         PutAuxPoint(c.CompMoveRecord + 6);
         c.CompHoldVector = 0;
+        // What was read ahead before this block stood in for it (a kept vector has no corner):
+        // the next move must find itself next in the ring, not the element before this one.
+        ring[2].filled = ring[3].filled = 0;
+        ReadCompensationLookahead();
         return;
     }
     AdvanceOffsetRing();
