@@ -442,7 +442,8 @@ void ExecuteLinearBlock(double* moveRecord, int kind, int pathClass, double kind
     switch (state) {
     case 1420:
     case 1430:
-        CheckPlaneMotion(hasLength ? 1 : 0);
+        // A turning start-up waits for a move in the plane; a milling one starts up on any move.
+        if (CheckPlaneMotion(hasLength ? 1 : 0) == 0 && GetNcMachineSettings().lathe != 0) break;
         c.CompHoldVector = 0;
         CompLineStartup(callerKind, callerClass);
         RadiusCompMode() = state + 1;

@@ -378,3 +378,39 @@ TEST_F(CompModesTest, KeptVectorBlockInAContour) {
 }
 
 } // namespace
+
+namespace {
+
+// A start-up block that does not move in the plane (G42 X20. standing at X20): a milling machine
+// starts up on it, a turning machine keeps the start-up for the next move in the plane, which then
+// ends beside the start of the move after it (Z5 before the rise to X30).
+TEST_F(CompModesTest, TurningStartupWaitsForAMoveInThePlane) {
+    Define(L"SELECT_ZXPLANE", L"G18");
+    Define(L"RADIUS_COMP_RIGHT", L"G42");
+    Define(L"RADIUS_COMP_CANCEL", L"G40");
+    struct Case {
+        int lathe;
+        std::vector<std::vector<double>> cut; // X, Z
+    };
+    const Case cases[] = {
+        {0, {{25, 10}, {25, 5}, {30, 5}}},
+        {1, {{20, 5}, {30, 5}}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.lathe);
+        GetNcMachineSettings().lathe = k.lathe;
+        Run("G18 D1\nG0 X20. Z10.\nG42 G1 X20. F100\nG1 Z0\nG1 X30.\nG40 G0 X50.\nM30\n");
+        std::vector<std::vector<double>> cut;
+        for (const Record& r : ToolPath())
+            if (r.kind == 3) cut.push_back({r.values[0], r.values[2]});
+        ASSERT_EQ(cut.size(), k.cut.size());
+        for (size_t i = 0; i < cut.size(); ++i) {
+            EXPECT_NEAR(cut[i][0], k.cut[i][0], 1e-9) << i;
+            EXPECT_NEAR(cut[i][1], k.cut[i][1], 1e-9) << i;
+        }
+        EXPECT_EQ(RadiusCompMode(), 1441);
+    }
+    GetNcMachineSettings().lathe = 0;
+}
+
+} // namespace
