@@ -8,6 +8,7 @@
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcTextBuffer.h"
+#include "nckernel/interp/RunControl.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/FeedSpeedCheck.h"
 #include "nckernel/nctext/NcMessageList.h"
@@ -67,11 +68,14 @@ int OnCmd_FEEDRATE(NcAddressGroup* group, NcCommandDef* def) {
         if (!(scale > 0.0)) scale = 1.0;
     }
     const double f = scale * slot.value;
+    NcInterpreterState& in = GetNcInterpreterState();
     if (group != nullptr) {
         g_feed.feedBeforeWord = g_feed.currentFeed;
         g_feed.wordBlockPos = GetNcTextBuffer().currentBlockPos;
+        g_feed.maxFeedBeforeWord = in.maxFeed;
+        g_feed.minFeedBeforeWord = in.minFeed;
+        g_feed.wordBlockCounter = GetRunControlState().blockCounter;
     }
-    NcInterpreterState& in = GetNcInterpreterState();
     const double spindle = GetNcInterpState().spindleSpeed;
     if (in.feedPerRevolution) {
         double speed = spindle;
@@ -109,6 +113,18 @@ void ApplyCycleFeedWord(double value, bool record) {
     // A definition without options takes the value as it stands.
     static NcCommandDef plain;
     OnCmd_FEEDRATE(nullptr, record ? &plain : nullptr);
+}
+
+bool RetakeBlockFeedInNewMode() {
+    OnCmd_FEEDRATE(nullptr, nullptr);
+    const NcWordSlot& slot = GetNcWordTable().slots[NcWordSlotIndex(L'F')];
+    const bool takenHere = slot.setMark != 0 && g_feed.wordBlockPos == GetNcTextBuffer().currentBlockPos &&
+                           g_feed.wordBlockCounter == GetRunControlState().blockCounter;
+    if (!takenHere) return false;
+    NcInterpreterState& in = GetNcInterpreterState();
+    in.maxFeed = std::fmax(g_feed.maxFeedBeforeWord, g_feed.currentFeed);
+    in.minFeed = std::fmin(g_feed.minFeedBeforeWord, g_feed.currentFeed);
+    return true;
 }
 
 void PutRecord6101() {

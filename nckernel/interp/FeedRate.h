@@ -16,6 +16,10 @@ struct FeedRateState {
     // that reads its block's F as something else (a pitch) puts the earlier feed back.
     double feedBeforeWord = 0.0;
     int64_t wordBlockPos = -1;
+    // The run's feed range before that word, and the block read it came from: a feed-mode change
+    // later in the same block counts the block's feed in the new mode only.
+    double maxFeedBeforeWord = 0.0, minFeedBeforeWord = 0.0;
+    int32_t wordBlockCounter = -1;
 };
 
 FeedRateState& GetFeedRateState();
@@ -30,6 +34,11 @@ int OnCmd_FEEDRATE(NcAddressGroup* group, NcCommandDef* def);
 // A cycle's feed: value goes into the block's F word (as if written with a point) and becomes the
 // modal feed; with record the feed record is written too.
 void ApplyCycleFeedWord(double value, bool record);
+
+// After a change of the feed mode: the block's F taken again in the new mode. When the F handler of
+// this block already counted the feed in the old mode, the run's feed range takes the new feed in
+// its place. true when the block had an F word taken by the F handler.
+bool RetakeBlockFeedInNewMode();
 
 // Writes the saved feed back as the current feed (record 6101).
 void PutRecord6101();

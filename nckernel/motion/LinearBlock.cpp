@@ -270,6 +270,10 @@ void CompLineInProgress(int kind, int pathClass) {
         EmitCompPoint(point, kind, pathClass);
         PutAuxPoint(c.CompMoveRecord + 6);
         c.CompHoldVector = 0;
+        // What was read ahead before this block stood in for it (a kept vector has no corner):
+        // the next move must find itself next in the ring, not the element before this one.
+        ring[2].filled = ring[3].filled = 0;
+        ReadCompensationLookahead();
         return;
     }
     AdvanceOffsetRing();
@@ -438,7 +442,8 @@ void ExecuteLinearBlock(double* moveRecord, int kind, int pathClass, double kind
     switch (state) {
     case 1420:
     case 1430:
-        CheckPlaneMotion(hasLength ? 1 : 0);
+        // A turning start-up waits for a move in the plane; a milling one starts up on any move.
+        if (CheckPlaneMotion(hasLength ? 1 : 0) == 0 && GetNcMachineSettings().lathe != 0) break;
         c.CompHoldVector = 0;
         CompLineStartup(callerKind, callerClass);
         RadiusCompMode() = state + 1;

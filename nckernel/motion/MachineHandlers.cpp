@@ -279,12 +279,13 @@ int OnCmd_CLAMP_OFF(NcAddressGroup*, NcCommandDef* def) {
 static int RefreshBlockFeed() {
     FeedRateState& feed = GetFeedRateState();
     const double before = feed.currentFeed;
-    const int result = OnCmd_FEEDRATE(nullptr, nullptr);
+    // The run's feed range drops the value the F handler may have counted in the old mode.
+    RetakeBlockFeedInNewMode();
     if (MotionWord(L'F') != nullptr && feed.currentFeed != before) {
         PutMotionRecord(6101, &feed.currentFeed, 0, 0);
         GetMoveState().FeedRecordPending = 0;
     }
-    return result;
+    return -1; // a refresh applies no block feed of its own
 }
 
 int OnCmd_SELECT_MPM(NcAddressGroup* group, NcCommandDef* def) {

@@ -9,6 +9,7 @@
 
 #include "MotionTestMachine.h"
 
+#include <cmath>
 #include <limits>
 
 using namespace motiontest;
@@ -311,6 +312,105 @@ TEST_F(CompModesTest, AutomaticModeOnOneSideCutsAsG42) {
             EXPECT_NEAR(automatic[i].values[k], plain[i].values[k], 1e-9) << i << " " << k;
     }
     EXPECT_EQ(CountMessages(-2022) + CountMessages(-2021) + CountMessages(-2020), 0);
+}
+
+} // namespace
+
+namespace {
+
+// Turning a taper on the right of the contour in G18 (nose radius 5): the start-up ends beside the
+// taper's start, the taper's offset runs 5 / sqrt 2 off on both axes and meets the diameter's offset
+// (X35), and the last cut ends beside the diameter's end.
+TEST_F(CompModesTest, RightCompensationOfATaperInTheZxPlane) {
+    Define(L"SELECT_ZXPLANE", L"G18");
+    Define(L"RADIUS_COMP_RIGHT", L"G42");
+    Define(L"RADIUS_COMP_CANCEL", L"G40");
+    Run("G18 D1\nG0 X20. Z10.\nG42 G1 Z0 F100\nG1 X30. Z-10.\nG1 X30. Z-30.\nG40 G0 X50.\nM30\n");
+    std::vector<std::vector<double>> cut;
+    for (const Record& r : ToolPath())
+        if (r.kind == 3) cut.push_back({r.values[0], r.values[2]});
+    const double h = 5.0 / std::sqrt(2.0);
+    // On the taper's offset line X - 20 - h = -(Z - h); it reaches X35 at Z = h - (15 - h).
+    const std::vector<std::vector<double>> want = {{20 + h, h}, {35, 2 * h - 15}, {35, -30}};
+    ASSERT_EQ(cut.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_NEAR(cut[i][0], want[i][0], 1e-9) << i;
+        EXPECT_NEAR(cut[i][1], want[i][1], 1e-9) << i;
+    }
+    EXPECT_EQ(CountMessages(-2022) + CountMessages(-2021) + CountMessages(-2020), 0);
+}
+
+} // namespace
+
+namespace {
+
+// A kept vector (G38) ends its own block at its end point plus the vector the line before ended
+// with; the next move then cuts from there to its own corner, as if nothing had been held before
+// it. The held block is no element of the contour: the line after it must not be taken for the
+// line before it.
+TEST_F(CompModesTest, KeptVectorBlockInAContour) {
+    Define(L"RADIUS_COMP_VECTOR", L"G38");
+    Define(L"RADIUS_COMP_LEFT", L"G41");
+    Define(L"RADIUS_COMP_CANCEL", L"G40");
+    struct Case {
+        const char* after;
+        std::vector<std::vector<double>> path;
+    };
+    const Case cases[] = {
+        // Down at X30 (offset to X35) meets X50 at Y0 (offset Y5): an inside corner.
+        {"Y0\nX50.\n", {{-10, -10}, {-5, 0}, {-5, 40}, {25, 40}, {35, 5}, {50, 5}, {60, -10}}},
+        // On along Y40 (offset Y45) to X50, then down (offset X55): an outside corner.
+        {"X50.\nY0\n", {{-10, -10}, {-5, 0}, {-5, 40}, {25, 40}, {55, 45}, {55, 0}, {60, -10}}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.after);
+        Run(std::string("G0 X-10. Y-10. Z5.\nG1 Z-5. F200\nG41 D1 X0 Y0 F500\nY40.\nG38 X30.\n") + k.after +
+            "G40 X60. Y-10.\nM30\n");
+        EXPECT_EQ(CountMessages(-2021) + CountMessages(-2020) + CountMessages(-2022), 0);
+        const auto got = CutPoints();
+        ASSERT_EQ(got.size(), k.path.size());
+        for (size_t i = 0; i < k.path.size(); ++i) {
+            EXPECT_NEAR(got[i][0], k.path[i][0], 1e-9) << i;
+            EXPECT_NEAR(got[i][1], k.path[i][1], 1e-9) << i;
+        }
+        EXPECT_EQ(RadiusCompMode(), 1441);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A start-up block that does not move in the plane (G42 X20. standing at X20): a milling machine
+// starts up on it, a turning machine keeps the start-up for the next move in the plane, which then
+// ends beside the start of the move after it (Z5 before the rise to X30).
+TEST_F(CompModesTest, TurningStartupWaitsForAMoveInThePlane) {
+    Define(L"SELECT_ZXPLANE", L"G18");
+    Define(L"RADIUS_COMP_RIGHT", L"G42");
+    Define(L"RADIUS_COMP_CANCEL", L"G40");
+    struct Case {
+        int lathe;
+        std::vector<std::vector<double>> cut; // X, Z
+    };
+    const Case cases[] = {
+        {0, {{25, 10}, {25, 5}, {30, 5}}},
+        {1, {{20, 5}, {30, 5}}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.lathe);
+        GetNcMachineSettings().lathe = k.lathe;
+        Run("G18 D1\nG0 X20. Z10.\nG42 G1 X20. F100\nG1 Z0\nG1 X30.\nG40 G0 X50.\nM30\n");
+        std::vector<std::vector<double>> cut;
+        for (const Record& r : ToolPath())
+            if (r.kind == 3) cut.push_back({r.values[0], r.values[2]});
+        ASSERT_EQ(cut.size(), k.cut.size());
+        for (size_t i = 0; i < cut.size(); ++i) {
+            EXPECT_NEAR(cut[i][0], k.cut[i][0], 1e-9) << i;
+            EXPECT_NEAR(cut[i][1], k.cut[i][1], 1e-9) << i;
+        }
+        EXPECT_EQ(RadiusCompMode(), 1441);
+    }
+    GetNcMachineSettings().lathe = 0;
 }
 
 } // namespace

@@ -1219,6 +1219,27 @@ TEST_F(MotionProgramTest, FeedPerRevolutionTimesFollowTheSpindle) {
     }
 }
 
+// The run's feed range holds the feeds the tool cut at: an F in the block that changes the feed
+// mode counts in the new mode only.
+TEST_F(MotionProgramTest, FeedRangeTakesTheFeedOfTheNewMode) {
+    struct Case {
+        const char* program;
+        double maxFeed, minFeed;
+    } cases[] = {
+        {"G95 G1 X100. F0.1\nG94 X0 F200.\n", 200.0, 100.0},
+        {"G1 X100. F300.\nG95 X0 F0.05\n", 300.0, 50.0},
+        {"G95\nG1 X100. F0.2\nG95 X0 F0.1\n", 200.0, 100.0},
+    };
+    Define(L"SELECT_MPR", L"G95");
+    Define(L"SELECT_MPM", L"G94");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        Run(std::string("G94\nG0 X0 Y0 Z0\nS1000 M03\n") + c.program + "M30\n");
+        EXPECT_NEAR(GetNcInterpreterState().maxFeed, c.maxFeed, 1e-9);
+        EXPECT_NEAR(GetNcInterpreterState().minFeed, c.minFeed, 1e-9);
+    }
+}
+
 } // namespace
 
 namespace {
