@@ -1404,6 +1404,14 @@ TEST_F(WorkEndToEndTest, SavingAnUnknownWorkOrIntoAMissingFolderMakesNoFile) {
     EXPECT_FALSE(std::filesystem::exists(dir / "unknown.wrk"));
     EXPECT_EQ(SaveWorkItemToFile(0, 0, (dir / "missing" / "w.wrk").wstring().c_str(), 0), -4);
     EXPECT_EQ(guiFileSaveWrk(0, 0, (dir / "missing" / "w.wrk").wstring().c_str()), -4);
+    // Asked by name, an unknown work is a failed save, reported with the file it did not write.
+    const std::wstring unknown = (dir / "unknown.wrk").wstring();
+    for (const auto& save : {guiFileSaveWrk, guiFileSaveWrkForBatch}) {
+        const long before = CountMessages(-1991);
+        EXPECT_LT(save(6, 1, unknown.c_str()), 0);
+        EXPECT_EQ(CountMessages(-1991) - before, 1);
+        EXPECT_FALSE(std::filesystem::exists(dir / "unknown.wrk"));
+    }
 }
 
 // The kernel builds a work from its shape in the place of a file that does not load: a reload from
