@@ -514,6 +514,7 @@ TEST_F(WorkEndToEndTest, SuccessiveBatchCutsAccumulateOnOneStock) {
         }
         const double pitch = Pitch(0);
         const long failures = CountMessages(-3909) + CountMessages(-1990);
+        const std::wstring first = GetKernelPath(4, 0);
         double left = Volume(0);
         for (const int y : {50, 20, 80}) {
             SCOPED_TRACE(y);
@@ -530,6 +531,10 @@ TEST_F(WorkEndToEndTest, SuccessiveBatchCutsAccumulateOnOneStock) {
             guiBatchWrkBackup();
         }
         EXPECT_EQ(CountMessages(-3909) + CountMessages(-1990), failures);
+        // A backup that is lost gives the work back the file it had before the first backup.
+        std::filesystem::remove(platform::NativePath(GetKernelPath(4, 0)));
+        EXPECT_LT(guiBatchWrkRestore(0, nullptr, nullptr), 0);
+        EXPECT_EQ(GetKernelPath(4, 0), first);
         for (int s = 0; s < kWudCount; ++s)
             FreeWorkJigList(s);
     }
