@@ -11,6 +11,7 @@ const KernelText kLabels[] = {
 #include "simstudiores/kernel_labels_app.inc"
 #include "simstudiores/kernel_labels_interp.inc"
 #include "simstudiores/kernel_labels_status.inc"
+#include "simstudiores/kernel_labels_holes.inc"
 };
 
 const KernelText kMessages[] = {

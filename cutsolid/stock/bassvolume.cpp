@@ -105,8 +105,8 @@ int slGetBassCutVolume(SLbass* bass, double* volume) {
 }
 
 qxpos slGravityBass(const SLbass* bass) {
-    // Centroid of the board polygons: each trapezoid between two run vertices is a
-    // slab of the tile across the board, centred on the tile's middle in the other axis.
+    // Centroid of the board polygons: each trapezoid between two run vertices lies on its
+    // board, the X board on the tile's lower Y edge and the Y board on its lower X edge.
     if (!bass || !bass->pExt) return {0, 0, 0};
     const double d = bass->dTileSize;
     const double sub = bass->dSubSize;
@@ -123,8 +123,8 @@ qxpos slGravityBass(const SLbass* bass) {
             const double sc = h * (w0 * w0 + w0 * w1 + w1 * w1) / (6.0 * a) * sub;
             const bool fromMinus = (lo.aux & BassAux::Ms) != 0;
             const double along = fromMinus ? sc : d - sc;
-            const double px = xBoard ? x0 + along : x0 + d * 0.5;
-            const double py = xBoard ? y0 + d * 0.5 : y0 + along;
+            const double px = xBoard ? x0 + along : x0;
+            const double py = xBoard ? y0 : y0 + along;
             area += a;
             moment.x += a * px;
             moment.y += a * py;

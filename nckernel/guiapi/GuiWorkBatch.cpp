@@ -62,6 +62,7 @@ void guiBatchUnLoadWrkJigAll(long list) {
 }
 
 void guiBatchWrkBackup() {
+    const std::vector<WorkBackup> earlier = std::move(g_backups);
     g_backups.clear();
     // The run number keeps two instances sharing the folder apart.
     const std::wstring base = TempFolder() + L"QXwrk" + std::to_wstring(GetKernelRunNumber()) + L"_";
@@ -71,6 +72,12 @@ void guiBatchWrkBackup() {
         b.id = record.id;
         b.backup = base + std::to_wstring(record.id);
         b.remembered = GetKernelPath(4, record.id);
+        // A work still standing on the last restore's backup keeps the file it had before that.
+        if (b.remembered == b.backup) {
+            b.remembered.clear();
+            for (const WorkBackup& e : earlier)
+                if (e.id == b.id) b.remembered = e.remembered;
+        }
         RemoveFile(b.backup);
         if (const long r = SaveWorkItemToFile(record.id, 1, b.backup.c_str(), 1); r < 0)
             PostNcMessage(-9998, r, Origin(108, 6), 0);
@@ -80,6 +87,8 @@ void guiBatchWrkBackup() {
 
 long guiBatchWrkRestore(long copy, const wchar_t* stem, const wchar_t* extension) {
     long status = 0;
+    // The works whose stock now stands on their backup.
+    std::vector<int32_t> restored;
     {
         CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
         // Each work comes back from the backup taken under its own id, whatever the list order now.
@@ -92,6 +101,8 @@ long guiBatchWrkRestore(long copy, const wchar_t* stem, const wchar_t* extension
                 SetMessageWordText(b.backup);
                 PostNcMessage(-1990, r, Origin(332, 6), 0);
                 if (status == 0) status = r;
+            } else {
+                restored.push_back(b.id);
             }
         }
     }
@@ -114,6 +125,10 @@ long guiBatchWrkRestore(long copy, const wchar_t* stem, const wchar_t* extension
         }
     }
     for (const WorkBackup& b : g_backups) {
+        // The run's reset builds every work again from its file: a restored work keeps its backup
+        // as that file, so the cut goes on from the restored stock and not from the work's first
+        // file (or from a backup deleted under it). The next backup writes it over.
+        if (std::find(restored.begin(), restored.end(), b.id) != restored.end()) continue;
         if (!b.backup.empty()) RemoveFile(b.backup);
         if (!b.remembered.empty())
             SetKernelPath(4, b.id, b.remembered,

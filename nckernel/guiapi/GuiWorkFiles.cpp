@@ -60,7 +60,11 @@ long guiFileOpenWrk(long id, const wchar_t* path) {
 long guiFileSaveWrk(long id, long mode, const wchar_t* path) {
     const std::wstring file(path != nullptr ? path : L"");
     if (RefuseLongSavePath(file)) return -5;
-    const long result = SaveWorkItemToFile(static_cast<int32_t>(id), mode, file.c_str(), 1);
+    // The save answers 0 for a work that does not exist and writes nothing: asked for by its
+    // number, that is a failed save.
+    const long result = FindWorkJigItem(kKindWork, static_cast<int32_t>(id)) == nullptr
+                            ? -1
+                            : SaveWorkItemToFile(static_cast<int32_t>(id), mode, file.c_str(), 1);
     if (result < 0) {
         SetMessageWordText(file);
         PostNcMessage(-1991, result, 0x0600014C, 1);

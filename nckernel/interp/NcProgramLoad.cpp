@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <fstream>
 #include <vector>
 
@@ -144,6 +146,10 @@ void FinishLoad(NcTextBuffer& b) {
 } // namespace
 
 long CheckProgramFile(const std::wstring& path) {
+    // A folder reads as empty and a named pipe or device holds the open until a writer comes: only
+    // a regular file is opened.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(platform::NativePath(path), ec)) return -5;
     std::ifstream in(platform::NativePath(path), std::ios::binary);
     if (!in) return -5;
     std::vector<char> block(32768);

@@ -13,7 +13,8 @@ long LoadNcProgram(const std::wstring& path);
 // Stores the path as the kernel's program path, loads it and puts the cursor at the program start.
 long OpenProgramForRun(const std::wstring& path);
 
-// 0, -5 when the file cannot be opened, -9003 when it holds a NUL character.
+// 0, -5 when the file is not a regular file or cannot be opened, -9003 when it holds a NUL
+// character.
 long CheckProgramFile(const std::wstring& path);
 
 // Appends the MACLIB libraries behind the main text. 0, -5, -9003 or -1050.

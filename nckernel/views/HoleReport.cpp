@@ -439,7 +439,8 @@ long WriteHoleCheckCsv(const wchar_t* path, long kind, tagHole* reference) {
         names.Add(LoadResString(id));
     WriteLine(file, names.Text());
     CsvLine files;
-    files.Add(FileNameOf(GetKernelPath(3, 0)));
+    // The current NC program, the magazines' tool files, the machine definition.
+    files.Add(FileNameOf(GetKernelPath(5, 0)));
     std::wstring magazines;
     for (int c = 0; c < kToolChannelCount; ++c) {
         const tagToolMagazine* m = ToolChannelMagazine(c);
@@ -448,7 +449,7 @@ long WriteHoleCheckCsv(const wchar_t* path, long kind, tagHole* reference) {
         magazines += FileNameOf(m->path);
     }
     if (!magazines.empty()) files.Add(magazines);
-    files.Add(FileNameOf(GetKernelPath(4, 0)));
+    files.Add(FileNameOf(GetKernelPath(2, 0)));
     if (g_report.coordMode >= 0 && g_report.coordMode <= 2) files.Add(LoadResString(9512 + g_report.coordMode));
     WriteLine(file, files.Text());
     WriteLine(file, L"");

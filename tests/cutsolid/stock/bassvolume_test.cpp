@@ -58,9 +58,11 @@ TEST(BassVolume, BoxStockMeasuresItsVolumeCentreAndSurface) {
     const double d = s->dTileSize;
     // Each board stands for a whole tile, so the box is known to within one tile row and column.
     EXPECT_NEAR(slVolumeBass(s), 500000.0, 2 * 100 * 50 * d);
+    // The grid is centred on the box, so its boards stand symmetrically about the box's centre:
+    // a board counted half a tile off its edge would move the centre by a quarter tile.
     const qxpos g = slGravityBass(s);
-    EXPECT_NEAR(g.x, 50.0, d);
-    EXPECT_NEAR(g.y, 50.0, d);
+    EXPECT_NEAR(g.x, 50.0, d / 16);
+    EXPECT_NEAR(g.y, 50.0, d / 16);
     EXPECT_NEAR(g.z, 25.0, 1e-3);
     EXPECT_NEAR(slSurfaceBass(s), 2 * 100 * 100 + 4 * 100 * 50, 4 * 100 * d + 4 * 50 * d);
     EXPECT_EQ(slGravityBass(nullptr).x, 0.0);

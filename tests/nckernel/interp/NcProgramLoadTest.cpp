@@ -5,6 +5,14 @@
 #include "nckernel/support/NcKernelTestSupport.h"
 #include "platform/FileSystem.h"
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 class LoaderTest : public NcKernelTest {
@@ -46,6 +54,31 @@ TEST_F(LoaderTest, RefusedFilesLeaveThePreviousText) {
     EXPECT_EQ(MainText(), L"KEEP\n");
     EXPECT_EQ(OpenProgramForRun((m_dir / "missing.nc").wstring()), -5);
     EXPECT_EQ(GetNcKernelSettings().ncProgramPath, L"");
+}
+
+// What is not a regular file is no program: a folder reads as empty, and a named pipe would hold
+// the open until a writer came. The pipe's writer comes after a while only to free a reader that
+// blocked.
+TEST_F(LoaderTest, AFolderOrAPipeIsRefusedAsAProgram) {
+    const std::filesystem::path folder = m_dir / "folder.nc", pipe = m_dir / "pipe.nc";
+    std::filesystem::create_directories(folder);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        for (int i = 0; i < 300 && !done; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (done) return;
+        const int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) ::close(fd);
+    });
+    LoadText("KEEP\n");
+    for (const std::filesystem::path& p : {folder, pipe}) {
+        EXPECT_EQ(CheckProgramFile(p.wstring()), -5) << p;
+        EXPECT_EQ(LoadNcProgram(p.wstring()), -5) << p;
+        EXPECT_EQ(MainText(), L"KEEP\n") << p;
+    }
+    done = true;
+    writer.join();
 }
 
 TEST_F(LoaderTest, APathTooLongToOpenIsRefusedNotCutToAnotherFile) {

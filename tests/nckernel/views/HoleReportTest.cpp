@@ -99,8 +99,11 @@ TEST_F(HoleReportTest, WithoutAListNothingIsWritten) {
 // one hole and every line ends with a comma.
 TEST_F(HoleReportTest, CsvHasOneLinePerHoleAndStep) {
     ResetKernelHoleList();
-    SetKernelPath(3, 0, L"C:\\nc\\O1000.nc", kPathStore | kPathSlot);
-    SetKernelPath(4, 0, L"/machines/mill.mch", kPathStore | kPathSlot);
+    SetKernelPath(5, 0, L"C:\\nc\\O1000.nc", kPathStore | kPathSlot);
+    SetKernelPath(2, 0, L"/machines/mill.mch", kPathStore | kPathSlot);
+    // A listed file and a work file are neither the program nor the machine.
+    SetKernelPath(3, 0, L"/tools/mill.tol", kPathStore | kPathSlot);
+    SetKernelPath(4, 0, L"/tmp/QXwrk0_0", kPathStore | kPathSlot);
     // One bucket holds both holes, newest first: the hole at x 10 is numbered first.
     Plunge(m_drill, 40, 20);
     Plunge(m_drill, 10, 20);
@@ -124,8 +127,8 @@ TEST_F(HoleReportTest, CsvHasOneLinePerHoleAndStep) {
 // later column stays in place, and the line breaks of the notes never split a row.
 TEST_F(HoleReportTest, CsvQuotesValuesThatWouldShiftColumns) {
     ResetKernelHoleList();
-    SetKernelPath(3, 0, L"C:\\nc\\pocket,v2.nc", kPathStore | kPathSlot);
-    SetKernelPath(4, 0, L"/machines/mill.mch", kPathStore | kPathSlot);
+    SetKernelPath(5, 0, L"C:\\nc\\pocket,v2.nc", kPathStore | kPathSlot);
+    SetKernelPath(2, 0, L"/machines/mill.mch", kPathStore | kPathSlot);
     std::wcscpy(m_drill.name, L"D5,\"x\"");
     std::wcscpy(WorkCoordinateTable()[1].name, L"G55,A");
     tagHole* hole = Plunge(m_drill, 10, 20);

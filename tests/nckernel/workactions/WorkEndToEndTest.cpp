@@ -49,6 +49,7 @@
 #include "nckernel/workactions/WorkSave.h"
 #include "nckernel/workactions/ToolPathSegments.h"
 #include "common/QxXML.h"
+#include "platform/FileSystem.h"
 #include "platform/NotificationSink.h"
 #include "toolform/qxltoollib.h"
 #include "toolform/toolform.h"
@@ -486,10 +487,58 @@ TEST_F(WorkEndToEndTest, BatchBackupAndRestoreKeepEachWorkUnderItsId) {
     EXPECT_NEAR(Volume(0), 500000, BoxTolerance(pitch));
     guiBatchWrkRestore(0, nullptr, nullptr);
     EXPECT_NEAR(Volume(0), 495000, BoxTolerance(pitch));
-    EXPECT_FALSE(std::filesystem::exists(folder / "QXwrk3_0"));
+    // The restored stock stays on its backup for the run's reset.
+    EXPECT_TRUE(std::filesystem::exists(folder / "QXwrk3_0"));
+    EXPECT_EQ(GetKernelPath(4, 0), (folder / "QXwrk3_0").wstring());
     Run(20);
     EXPECT_NEAR(Volume(0), 490000, BoxTolerance(pitch) + 2 * SlotTolerance(pitch));
     EXPECT_EQ(Volume(3), untouched);
+}
+
+// One CUT line as the runner drives it: backup, the program's opening reset, restore, the run's own
+// reset, the run, backup again. Each cut continues on the stock the one before left, whether the work
+// is a shape or was loaded from a work file, and no rebuild fails on the way.
+TEST_F(WorkEndToEndTest, SuccessiveBatchCutsAccumulateOnOneStock) {
+    // In a batch run the backup becomes the work's file.
+    const bool batch = GetNcKernelSettings().batchMode;
+    GetNcKernelSettings().batchMode = true;
+    for (const bool fromFile : {false, true}) {
+        SCOPED_TRACE(fromFile ? "work file" : "box");
+        Configure(1, false);
+        CreateWorkJigList(0);
+        LoadBox(0, 0);
+        if (fromFile) {
+            const std::wstring wrk = WriteFile("start.wrk", "");
+            ASSERT_EQ(guiFileSaveWrk(0, -1, wrk.c_str()), 0);
+            guiBatchSetLoadWork(0, wrk.c_str(), 1, qxpos{0, 0, -50}, 0, qxpos{0, 0, 0});
+        }
+        const double pitch = Pitch(0);
+        const long failures = CountMessages(-3909) + CountMessages(-1990);
+        const std::wstring first = GetKernelPath(4, 0);
+        double left = Volume(0);
+        for (const int y : {50, 20, 80}) {
+            SCOPED_TRACE(y);
+            guiBatchWrkBackup();
+            ResetSimulationState();
+            EXPECT_EQ(guiBatchWrkRestore(0, nullptr, nullptr), 0);
+            EXPECT_TRUE(std::filesystem::is_regular_file(platform::NativePath(GetKernelPath(4, 0))));
+            ResetSimulationState();
+            EXPECT_NEAR(Volume(0), left, 1e-6 * left);
+            Run(y);
+            EXPECT_NEAR(left - Volume(0), 5000, SlotTolerance(pitch));
+            left = Volume(0);
+            guiBatchWrkAfterCut(0, nullptr, nullptr);
+            guiBatchWrkBackup();
+        }
+        EXPECT_EQ(CountMessages(-3909) + CountMessages(-1990), failures);
+        // A backup that is lost gives the work back the file it had before the first backup.
+        std::filesystem::remove(platform::NativePath(GetKernelPath(4, 0)));
+        EXPECT_LT(guiBatchWrkRestore(0, nullptr, nullptr), 0);
+        EXPECT_EQ(GetKernelPath(4, 0), first);
+        for (int s = 0; s < kWudCount; ++s)
+            FreeWorkJigList(s);
+    }
+    GetNcKernelSettings().batchMode = batch;
 }
 
 TEST_F(WorkEndToEndTest, BatchWorkLoadsFromAWorkFileAndFromAnStl) {
@@ -1360,6 +1409,14 @@ TEST_F(WorkEndToEndTest, SavingAnUnknownWorkOrIntoAMissingFolderMakesNoFile) {
     EXPECT_FALSE(std::filesystem::exists(dir / "unknown.wrk"));
     EXPECT_EQ(SaveWorkItemToFile(0, 0, (dir / "missing" / "w.wrk").wstring().c_str(), 0), -4);
     EXPECT_EQ(guiFileSaveWrk(0, 0, (dir / "missing" / "w.wrk").wstring().c_str()), -4);
+    // Asked by name, an unknown work is a failed save, reported with the file it did not write.
+    const std::wstring unknown = (dir / "unknown.wrk").wstring();
+    for (const auto& save : {guiFileSaveWrk, guiFileSaveWrkForBatch}) {
+        const long before = CountMessages(-1991);
+        EXPECT_LT(save(6, 1, unknown.c_str()), 0);
+        EXPECT_EQ(CountMessages(-1991) - before, 1);
+        EXPECT_FALSE(std::filesystem::exists(dir / "unknown.wrk"));
+    }
 }
 
 // The kernel builds a work from its shape in the place of a file that does not load: a reload from
@@ -1832,7 +1889,9 @@ TEST_F(WorkEndToEndTest, BatchStockCallsReturnFailureOfTheirFiles) {
         const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         EXPECT_EQ(kept, "former");
     }
-    // The backups are gone after a restore: a second one cannot reload them.
+    // A backup that is gone cannot be reloaded.
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().starts_with("QXwrk")) std::filesystem::remove(entry.path());
     before = CountMessages(-1990);
     EXPECT_LT(guiBatchWrkRestore(0, nullptr, nullptr), 0);
     EXPECT_EQ(CountMessages(-1990) - before, 1);

@@ -36,6 +36,12 @@ TEST(KernelTexts, ReportLabelsTakeTheValuesTheReportPasses) {
         {250, "ff"}, {252, "ddf"},  {253, "df"},  {269, "dfdfdf"}, {9058, "ff"}, {9062, "f"},
         {9109, "f"}, {9110, "fff"}, {504, "fff"}, {9112, ""},      {721, ""},    {9303, "d"},
         {9066, "d"}, {9067, "d"},   {9070, "fff"}, {9071, "fff"},
+        // The hole list's column titles, its check values and the hole-check report's own lines.
+        {720, ""},   {722, ""},     {9201, ""},   {9202, ""},      {9203, ""},   {9204, ""},
+        {9205, ""},  {9206, ""},    {9207, ""},   {9208, ""},      {9211, ""},   {9212, ""},
+        {9213, ""},  {9218, ""},    {9219, ""},   {9220, ""},      {9216, "f"},  {9217, "f"},
+        {702, ""},   {703, ""},     {704, ""},    {9510, ""},      {9511, ""},   {9512, ""},
+        {9513, ""},  {9514, ""},
     };
     const simstudiores::KernelTextTable table = simstudiores::KernelLabelTexts();
     for (const auto& c : cases) {
