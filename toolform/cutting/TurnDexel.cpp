@@ -460,6 +460,9 @@ long CutThread(SLbass* bass, tagfacets* set, Subtraction how, const qxpos& start
         slSetRvlAttr(rvl.rvl, attr);
         rvl.rvl->forms = ClipOutlineToAxis(rvl.rvl->forms);
         if (rvl.rvl->forms == nullptr) continue;
+        // The helix is revolved from the profile as it runs: an outline turned the other way round (a
+        // posture that mirrors the turning plane) would give it inverted facets.
+        if (Orientation(rvl.rvl->forms) < 0 && slReverseRvl(rvl.rvl, RVL_NRM_KEEP) != 0) return -6;
         auto quarter = [&](double from, double to) {
             long rc = slCnvRvlToDivFacets(set, rvl.rvl, from, to, quarterSteps, 0, 1, advance);
             if (rc < 0) return total.Add(rc);
