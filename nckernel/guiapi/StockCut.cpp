@@ -403,8 +403,8 @@ long TakeTurnResult(StockCutContext& ctx, long r, bool& facetCheck) {
 
 // The straight cut from the slot's pending start to the move's end: the profile (pass 1) and, when
 // that went through or only met the holder zone unchecked, the dexel model (pass 2).
-long TurnStraightCut(StockCutContext& ctx, long flags, bool secondPass, const tagSLm4x4s& posture,
-                     bool& facetCheck) {
+long TurnStraightCut(StockCutContext& ctx, long flags, bool firstPass, bool secondPass,
+                     const tagSLm4x4s& posture, bool& facetCheck) {
     QXLstock* stock = ctx.stock;
     const qxpos from = g_turn[ctx.slot].pending;
     const auto pass = [&](long selector) {
@@ -413,7 +413,7 @@ long TurnStraightCut(StockCutContext& ctx, long flags, bool secondPass, const ta
     };
     long cut = 0;
     long r1 = 0;
-    if (stock->rvl != nullptr) {
+    if (firstPass && stock->rvl != nullptr) {
         r1 = pass(kTurnCutProfile);
         const long taken = TakeTurnResult(ctx, r1, facetCheck);
         if (taken < 0) return -1;
@@ -489,9 +489,13 @@ long TurnCutMove(StockCutContext& ctx) {
     const long straight = (flags & kCutArcAny) != 0 ? (flags & ~kCutArcBits) | kCutCheck : flags;
     const bool checkOnly = o.holderCheck && !o.toolOptimisation && (flags & 0x3) == 0x2;
     const bool asked = ((flags & 0x3) == 0x3 || (flags & 0x5800) != 0) && !skip;
-    if ((asked || checkOnly) && cutStep) {
+    // The arc cutter takes the profile only: a cutting arc's sub-steps still owe the dexel model its cut,
+    // while its profile, already cut along the true arc, is left to the holder check's pass.
+    const bool arcDexel = (flags & kCutArcAny) != 0 && (flags & kCutRemove) != 0 && !skip;
+    if ((asked || checkOnly || arcDexel) && cutStep) {
         // A check-only move takes the profile pass alone.
-        const long taken = TurnStraightCut(ctx, straight, asked, posture, facetCheck);
+        const bool firstPass = asked || checkOnly;
+        const long taken = TurnStraightCut(ctx, straight, firstPass, asked || arcDexel, posture, facetCheck);
         turn.pending = ctx.end;
         if (taken < 0) return 0;
         cut |= taken;

@@ -449,17 +449,22 @@ long CutThread(SLbass* bass, tagfacets* set, Subtraction how, const qxpos& start
         rvl.rvl->forms = slCopyRvlForm(piece.forms.head);
         if (rvl.rvl->forms == nullptr) return -6;
         slTransRvl(rvl.rvl, start);
-        // A thread cut on the negative side is its mirror image half a turn on.
+        // A thread cut on the negative side is its mirror image half a turn on; its taper is mirrored too.
         double phase = -spindleAngle;
+        qxpos advance = perTurn;
         if (start.x < 0 && end.x < 1e-10) {
             slMirrorZRvl(rvl.rvl);
             phase += 180;
+            advance.x = -advance.x;
         }
         slSetRvlAttr(rvl.rvl, attr);
         rvl.rvl->forms = ClipOutlineToAxis(rvl.rvl->forms);
         if (rvl.rvl->forms == nullptr) continue;
+        // The helix is revolved from the profile as it runs: an outline turned the other way round (a
+        // posture that mirrors the turning plane) would give it inverted facets.
+        if (Orientation(rvl.rvl->forms) < 0 && slReverseRvl(rvl.rvl, RVL_NRM_KEEP) != 0) return -6;
         auto quarter = [&](double from, double to) {
-            long rc = slCnvRvlToDivFacets(set, rvl.rvl, from, to, quarterSteps, 0, 1, perTurn);
+            long rc = slCnvRvlToDivFacets(set, rvl.rvl, from, to, quarterSteps, 0, 1, advance);
             if (rc < 0) return total.Add(rc);
             TurnAboutZ(set, phase);
             return total.Add(Subtract(bass, set, how, start, end, posture));
@@ -467,7 +472,7 @@ long CutThread(SLbass* bass, tagfacets* set, Subtraction how, const qxpos& start
         for (long turn = 0; turn < whole; ++turn) {
             for (int i = 1; i <= 4; ++i)
                 if (!quarter((i - 1) * w, i * w)) return total.Result();
-            slTransRvl(rvl.rvl, perTurn);
+            slTransRvl(rvl.rvl, advance);
         }
         if (rest >= 1e-10) {
             const double last = (lead < 0 ? -360.0 : 360.0) * rest;

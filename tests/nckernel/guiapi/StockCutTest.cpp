@@ -820,6 +820,42 @@ TEST_F(StockCutTest, TurningArcSubStepsReachTheStraightCutterAsStraightCuts) {
     EXPECT_EQ(CountMessages(-7905), 0);
 }
 
+// Without the holder check an arc's sub-steps still cut the dexel model, which the arc cutter never
+// reaches: a mill-turn stock turned along an arc loses what the same straight moves take from it.
+TEST_F(StockCutTest, TurningArcSubStepsCutTheDexelModelWithoutTheHolderCheck) {
+    GroovingInsert insert;
+    ASSERT_EQ(insert.built, 0);
+    double removed[2] = {};
+    for (const bool arc : {false, true}) {
+        SCOPED_TRACE(arc);
+        FreeStockSlots();
+        ASSERT_EQ(BuildBox(0, 100, 100, 50, kCoarse), 0);
+        StockMoveInfo& info = GetStockMoveInfo();
+        info = StockMoveInfo{};
+        info.stepCount = 4;
+        if (arc) {
+            info.arcKind = 6;
+            info.arcStart = info.arcEnd = qxpos{60, 0, -20};
+            info.arcCentre = qxpos{50, 0, -20};
+            info.toolDirection[0] = 1, info.toolDirection[2] = 0;
+            StockCutContext ctx;
+            ctx.moveCode = kStockMoveCut;
+            ctx.start = qxpos{60, 0, 5};
+            ASSERT_EQ(ComputeCutFlags(ctx, true), 0x45);
+        }
+        const double before = Volume(0);
+        for (int32_t k = 0; k < 4; ++k) {
+            info.subStep = k;
+            Cut(60, 0, 5 - 6.25 * k, 60, 0, -1.25 - 6.25 * k, kStockMoveCut);
+        }
+        removed[arc ? 1 : 0] = before - Volume(0);
+    }
+    // Tip at r 60 down to Z -20 in the box's quadrant: r 60..70 over Z -23..0.
+    EXPECT_NEAR(removed[0] / (3.141592653589793 * (4900 - 3600) / 4 * 23), 1.0, 0.05);
+    EXPECT_NEAR(removed[1], removed[0], 1e-6 * removed[0]);
+    EXPECT_EQ(CountMessages(-7905), 0);
+}
+
 // A move off the turning plane: the cutters refuse it, the insert's facets swept along it hit the
 // stock, and the slot's tool rapid collision is reported once. The block reset clears the turning
 // collision, so a clean move of the next block reports nothing.
