@@ -382,12 +382,14 @@ int OnCmd_ROTIJK_CANCEL(NcAddressGroup*, NcCommandDef* def) {
 int SetCoordinateRotation(int channel) {
     const ChannelState& k = GetChannelState(ChannelStateIndexOf(channel));
     double* p = ProgramPosition();
-    if (k.rotationSpatial) {
-        TransformPoint4(k.tiltStepInverse, p, p);
-    } else if (channel == CurrentChannel()) {
-        // The plane rotation acts after scaling and mirror image: only the whole program transform
-        // gives the position the tool stands at, so it is read back from the machine position.
+    if (channel == CurrentChannel()) {
+        // The tool stays where it is. The plane rotation acts after scaling and mirror image, and the
+        // tilted plane turns the tool length with the point and takes the place of any scaling or
+        // plane rotation in force: turning the program point by the frame step alone would move the
+        // machine, so the position is read back from the machine position through the new frame.
         UpdateWorkPosition();
+    } else if (k.rotationSpatial) {
+        TransformPoint4(k.tiltStepInverse, p, p);
     } else {
         double inverse[16];
         InvertMatrix4(inverse, k.rotationMatrix);

@@ -2,6 +2,7 @@
 // with every record replayed as the kernel does when it is put.
 
 #include "nckernel/coords/CoordinateRotation.h"
+#include "nckernel/coords/HeadChains.h"
 #include "nckernel/coords/KernelMatrix.h"
 #include "nckernel/coords/KinematicRoutines.h"
 #include "nckernel/coords/RotationFrame.h"
@@ -530,6 +531,67 @@ TEST_F(CoordinateRotationTest, SpatialRotationCarriesTheRotaryOffsetsAndKeepsThe
     Off();
     ExpectPointNear(ProgramPosition(), 10, 0, 20);
     EXPECT_EQ(GetCoordinateState().SpatialRotationActive, 0);
+}
+
+// A tilted plane set or extended while a tool length, scaling or a plane rotation is in force leaves
+// the machine where it is: a move leaving out every axis stays there, an incremental X runs along the
+// tilted X from the tool, and after the cancel the position is the machine's again. B90 (or OSP Q90)
+// turns the plane's X onto the machine's -Z; the axis rotation about K by 90 then turns it onto +Y.
+TEST_F(CoordinateRotationTest, TiltedPlaneKeepsTheToolWhereItStands) {
+    struct Step {
+        std::vector<std::pair<wchar_t, double>> words;
+        const wchar_t* option;
+    };
+    const struct {
+        const char* name;
+        double toolLength, scale;
+        std::vector<Step> steps;
+        double start[3], machine[3];
+        bool tiltedMove;
+        double tiltedEnd[3], endAfterCancel[3];
+    } cases[] = {
+        {"spatial with tool length", 100, 1, {{{{L'B', 90}}, L"spatial"}},
+         {10, 0, 20}, {10, 0, 120}, true, {10, 0, 115}, {11, 0, 115}},
+        {"OSP with tool length", 100, 1, {{{{L'Q', 90}}, L"osp"}},
+         {10, 0, 20}, {10, 0, 120}, true, {10, 0, 115}, {11, 0, 115}},
+        {"spatial under scaling", 0, 2, {{{{L'B', 90}}, L"spatial"}},
+         {5, 0, 10}, {10, 0, 20}, false, {10, 0, 20}, {12, 0, 20}},
+        {"spatial over a plane rotation", 50, 1, {{{{L'R', 90}}, nullptr}, {{{L'B', 90}}, L"spatial"}},
+         {10, 0, 20}, {10, 0, 70}, true, {10, 0, 65}, {11, 0, 65}},
+        {"axis rotation onto a tilt", 100, 1,
+         {{{{L'B', 90}}, L"spatial"}, {{{L'I', 0}, {L'J', 0}, {L'K', 1}, {L'R', 90}}, nullptr}},
+         {10, 0, 20}, {10, 0, 120}, true, {10, 5, 120}, {11, 5, 120}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        ChannelState& k = CurrentChannelState();
+        k.toolLengthVector[2] = c.toolLength;
+        IdentityMatrix4(k.scaleMatrix);
+        k.scaleMatrix[0] = k.scaleMatrix[5] = k.scaleMatrix[10] = c.scale;
+        RecomputeProgramTransform();
+        MoveTo(c.start[0], c.start[1], c.start[2]);
+        ExpectPointNear(MachinePosition(), c.machine[0], c.machine[1], c.machine[2]);
+        for (const Step& step : c.steps) {
+            Block({});
+            for (const auto& [letter, value] : step.words)
+                AddWord(letter, value);
+            NcCommandDef d = step.option ? Def(68, {step.option}) : Def(68);
+            OnCmd_ROTATE_ON(nullptr, &d);
+            ExpectPointNear(MachinePosition(), c.machine[0], c.machine[1], c.machine[2]);
+            ExpectPointNear(LastOf(4703).data(), ProgramPosition()[0], ProgramPosition()[1], ProgramPosition()[2]);
+            MoveBy(0, 0, 0);
+            ExpectPointNear(MachinePosition(), c.machine[0], c.machine[1], c.machine[2]);
+        }
+        EXPECT_EQ(k.rotationSpatial, 1);
+        if (c.tiltedMove) MoveBy(5, 0, 0);
+        ExpectPointNear(MachinePosition(), c.tiltedEnd[0], c.tiltedEnd[1], c.tiltedEnd[2]);
+        Off();
+        EXPECT_EQ(k.rotationActive, 0);
+        ExpectPointNear(MachinePosition(), c.tiltedEnd[0], c.tiltedEnd[1], c.tiltedEnd[2]);
+        MoveBy(1, 0, 0);
+        ExpectPointNear(MachinePosition(), c.endAfterCancel[0], c.endAfterCancel[1], c.endAfterCancel[2]);
+    }
 }
 
 TEST_F(CoordinateRotationTest, BadWordsAndReadAheadChangeNothing) {
