@@ -933,16 +933,28 @@ TEST_F(CoordinateRotationTest, OspRotationTakesItsAxisFromTheLetterAndScalesTheA
 }
 
 TEST_F(CoordinateRotationTest, TableFormShiftsTheOriginAsTheTableTurnsAboutItsCentre) {
-    ChannelState& k = CurrentChannelState();
-    k.tableRotationCentre[2][0] = 12;
-    k.totalWorkShift[0] = 2;
-    On({{L'C', 90}}, {L"spatial", L"plane_table"});
-    const std::vector<double> r = LastOf(4314);
-    // c = (10, 0, 0) turned by 90 about Z is (0, 10, 0): the centre is c less that.
-    EXPECT_NEAR(r[1], 10, 1e-12);
-    EXPECT_NEAR(r[2], -10, 1e-12);
-    EXPECT_NEAR(r[3], 0, 1e-12);
-    EXPECT_EQ(r[6], -90);
+    // c = (10, 0, 0) turned by 90 about Z is (0, 10, 0): the centre is c less that. A C axis of
+    // negative sense turns the table the other way, to (0, -10, 0).
+    const struct {
+        double sign;
+        double centre[3];
+    } cases[] = {{1, {10, -10, 0}}, {-1, {10, 10, 0}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sign);
+        SetUp();
+        ResetChannelKinematics();
+        GetChannelKinematics(CurrentChannel()).parameters[5] = c.sign;
+        ChannelState& k = CurrentChannelState();
+        k.tableRotationCentre[2][0] = 12;
+        k.totalWorkShift[0] = 2;
+        On({{L'C', 90}}, {L"spatial", L"plane_table"});
+        const std::vector<double> r = LastOf(4314);
+        EXPECT_NEAR(r[1], c.centre[0], 1e-12);
+        EXPECT_NEAR(r[2], c.centre[1], 1e-12);
+        EXPECT_NEAR(r[3], c.centre[2], 1e-12);
+        EXPECT_EQ(r[6], -90);
+    }
+    ResetChannelKinematics();
     // Without the option the centre stays at the origin.
     SetUp();
     On({{L'C', 90}}, {L"spatial"});
