@@ -594,6 +594,28 @@ TEST_F(CoordinateRotationTest, TiltedPlaneKeepsTheToolWhereItStands) {
     }
 }
 
+// An OSP rotation set while a tilted plane is in force turns within it: after B90 and P90 the
+// plane's X runs along the machine's +Y. The first cancel takes off the OSP rotation only (X along
+// -Z again), the second the tilt.
+TEST_F(CoordinateRotationTest, OspRotationNestsInATiltInForce) {
+    MoveTo(10, 0, 20);
+    On({{L'B', 90}}, {L"spatial"});
+    On({{L'P', 90}}, {L"osp"});
+    ExpectPointNear(MachinePosition(), 10, 0, 20);
+    EXPECT_EQ(CurrentChannelState().tiltNesting, 2);
+    MoveBy(5, 0, 0);
+    ExpectPointNear(MachinePosition(), 10, 5, 20);
+    Off();
+    EXPECT_EQ(CurrentChannelState().rotationActive, 1);
+    MoveBy(5, 0, 0);
+    ExpectPointNear(MachinePosition(), 10, 5, 15);
+    Off();
+    EXPECT_EQ(CurrentChannelState().rotationActive, 0);
+    EXPECT_EQ(GetCoordinateState().TransformModeBits & 0xA0, 0);
+    MoveBy(1, 0, 0);
+    ExpectPointNear(MachinePosition(), 11, 5, 15);
+}
+
 TEST_F(CoordinateRotationTest, BadWordsAndReadAheadChangeNothing) {
     On({{L'R', std::numeric_limits<double>::quiet_NaN()}});
     EXPECT_EQ(LastCode(), -2015);
