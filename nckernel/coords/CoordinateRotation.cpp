@@ -11,6 +11,7 @@
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/motion/RotaryAxes.h"
 #include "nckernel/nctext/NcMessageList.h"
 
 #include <algorithm>
@@ -195,12 +196,14 @@ void SpatialRotation(const NcCommandDef* def, int mode, double* v) {
     RotaryOffsets(v + 10);
     s.SpatialRotationActive = 1;
     if (HasOption(def, L"plane_table") && HasWord(L'C')) {
-        // The table turns about its C centre: the origin moves by c - Q c.
+        // The table turns about its C centre, the other way round for a C axis of negative sense:
+        // the origin moves by c - Q c.
         const ChannelState& k = CurrentChannelState();
         double c[3], q[16], turned[3];
         for (int i = 0; i < 3; ++i)
             c[i] = k.tableRotationCentre[2][i] - k.totalWorkShift[i];
-        RotationZMatrix4(q, -WordValue(L'C') * 0.017453292519943295);
+        const double turn = WordValue(L'C') * (RotaryAxisSign(CurrentChannel(), 2) < 0 ? -1.0 : 1.0);
+        RotationZMatrix4(q, -turn * 0.017453292519943295);
         TransformPoint4(q, c, turned);
         for (int i = 0; i < 3; ++i)
             v[1 + i] = c[i] - turned[i];
@@ -382,12 +385,14 @@ int OnCmd_ROTIJK_CANCEL(NcAddressGroup*, NcCommandDef* def) {
 int SetCoordinateRotation(int channel) {
     const ChannelState& k = GetChannelState(ChannelStateIndexOf(channel));
     double* p = ProgramPosition();
-    if (k.rotationSpatial) {
-        TransformPoint4(k.tiltStepInverse, p, p);
-    } else if (channel == CurrentChannel()) {
-        // The plane rotation acts after scaling and mirror image: only the whole program transform
-        // gives the position the tool stands at, so it is read back from the machine position.
+    if (channel == CurrentChannel()) {
+        // The tool stays where it is. The plane rotation acts after scaling and mirror image, and the
+        // tilted plane turns the tool length with the point and takes the place of any scaling or
+        // plane rotation in force: turning the program point by the frame step alone would move the
+        // machine, so the position is read back from the machine position through the new frame.
         UpdateWorkPosition();
+    } else if (k.rotationSpatial) {
+        TransformPoint4(k.tiltStepInverse, p, p);
     } else {
         double inverse[16];
         InvertMatrix4(inverse, k.rotationMatrix);

@@ -155,7 +155,13 @@ void BuildNestedRotation(ChannelState& k, const double* P) {
             Product(k.tiltStepInverse, k.tiltLevel3, inverse);
             CopyMatrix4(k.tiltLevel3, f);
         } else {
+            // A rotation of another kind is in force: it becomes the first level and the new one
+            // nests in it, or the frame would hold neither and a cancel would take off only the new one.
+            CopyMatrix4(k.tiltLevel1, k.rotationSpatial ? k.tiltMatrix : k.rotationMatrix);
+            CopyMatrix4(k.tiltLevel2, f);
+            IdentityMatrix4(k.tiltLevel3);
             CopyMatrix4(k.tiltStepInverse, inverse);
+            k.tiltNesting = 1;
         }
         double m[16];
         Product(m, k.tiltLevel1, k.tiltLevel2);

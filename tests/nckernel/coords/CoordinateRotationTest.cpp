@@ -2,6 +2,7 @@
 // with every record replayed as the kernel does when it is put.
 
 #include "nckernel/coords/CoordinateRotation.h"
+#include "nckernel/coords/HeadChains.h"
 #include "nckernel/coords/KernelMatrix.h"
 #include "nckernel/coords/KinematicRoutines.h"
 #include "nckernel/coords/RotationFrame.h"
@@ -532,6 +533,89 @@ TEST_F(CoordinateRotationTest, SpatialRotationCarriesTheRotaryOffsetsAndKeepsThe
     EXPECT_EQ(GetCoordinateState().SpatialRotationActive, 0);
 }
 
+// A tilted plane set or extended while a tool length, scaling or a plane rotation is in force leaves
+// the machine where it is: a move leaving out every axis stays there, an incremental X runs along the
+// tilted X from the tool, and after the cancel the position is the machine's again. B90 (or OSP Q90)
+// turns the plane's X onto the machine's -Z; the axis rotation about K by 90 then turns it onto +Y.
+TEST_F(CoordinateRotationTest, TiltedPlaneKeepsTheToolWhereItStands) {
+    struct Step {
+        std::vector<std::pair<wchar_t, double>> words;
+        const wchar_t* option;
+    };
+    const struct {
+        const char* name;
+        double toolLength, scale;
+        std::vector<Step> steps;
+        double start[3], machine[3];
+        bool tiltedMove;
+        double tiltedEnd[3], endAfterCancel[3];
+    } cases[] = {
+        {"spatial with tool length", 100, 1, {{{{L'B', 90}}, L"spatial"}},
+         {10, 0, 20}, {10, 0, 120}, true, {10, 0, 115}, {11, 0, 115}},
+        {"OSP with tool length", 100, 1, {{{{L'Q', 90}}, L"osp"}},
+         {10, 0, 20}, {10, 0, 120}, true, {10, 0, 115}, {11, 0, 115}},
+        {"spatial under scaling", 0, 2, {{{{L'B', 90}}, L"spatial"}},
+         {5, 0, 10}, {10, 0, 20}, false, {10, 0, 20}, {12, 0, 20}},
+        {"spatial over a plane rotation", 50, 1, {{{{L'R', 90}}, nullptr}, {{{L'B', 90}}, L"spatial"}},
+         {10, 0, 20}, {10, 0, 70}, true, {10, 0, 65}, {11, 0, 65}},
+        {"axis rotation onto a tilt", 100, 1,
+         {{{{L'B', 90}}, L"spatial"}, {{{L'I', 0}, {L'J', 0}, {L'K', 1}, {L'R', 90}}, nullptr}},
+         {10, 0, 20}, {10, 0, 120}, true, {10, 5, 120}, {11, 5, 120}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        ChannelState& k = CurrentChannelState();
+        k.toolLengthVector[2] = c.toolLength;
+        IdentityMatrix4(k.scaleMatrix);
+        k.scaleMatrix[0] = k.scaleMatrix[5] = k.scaleMatrix[10] = c.scale;
+        RecomputeProgramTransform();
+        MoveTo(c.start[0], c.start[1], c.start[2]);
+        ExpectPointNear(MachinePosition(), c.machine[0], c.machine[1], c.machine[2]);
+        for (const Step& step : c.steps) {
+            Block({});
+            for (const auto& [letter, value] : step.words)
+                AddWord(letter, value);
+            NcCommandDef d = step.option ? Def(68, {step.option}) : Def(68);
+            OnCmd_ROTATE_ON(nullptr, &d);
+            ExpectPointNear(MachinePosition(), c.machine[0], c.machine[1], c.machine[2]);
+            ExpectPointNear(LastOf(4703).data(), ProgramPosition()[0], ProgramPosition()[1], ProgramPosition()[2]);
+            MoveBy(0, 0, 0);
+            ExpectPointNear(MachinePosition(), c.machine[0], c.machine[1], c.machine[2]);
+        }
+        EXPECT_EQ(k.rotationSpatial, 1);
+        if (c.tiltedMove) MoveBy(5, 0, 0);
+        ExpectPointNear(MachinePosition(), c.tiltedEnd[0], c.tiltedEnd[1], c.tiltedEnd[2]);
+        Off();
+        EXPECT_EQ(k.rotationActive, 0);
+        ExpectPointNear(MachinePosition(), c.tiltedEnd[0], c.tiltedEnd[1], c.tiltedEnd[2]);
+        MoveBy(1, 0, 0);
+        ExpectPointNear(MachinePosition(), c.endAfterCancel[0], c.endAfterCancel[1], c.endAfterCancel[2]);
+    }
+}
+
+// An OSP rotation set while a tilted plane is in force turns within it: after B90 and P90 the
+// plane's X runs along the machine's +Y. The first cancel takes off the OSP rotation only (X along
+// -Z again), the second the tilt.
+TEST_F(CoordinateRotationTest, OspRotationNestsInATiltInForce) {
+    MoveTo(10, 0, 20);
+    On({{L'B', 90}}, {L"spatial"});
+    On({{L'P', 90}}, {L"osp"});
+    ExpectPointNear(MachinePosition(), 10, 0, 20);
+    EXPECT_EQ(CurrentChannelState().tiltNesting, 2);
+    MoveBy(5, 0, 0);
+    ExpectPointNear(MachinePosition(), 10, 5, 20);
+    Off();
+    EXPECT_EQ(CurrentChannelState().rotationActive, 1);
+    MoveBy(5, 0, 0);
+    ExpectPointNear(MachinePosition(), 10, 5, 15);
+    Off();
+    EXPECT_EQ(CurrentChannelState().rotationActive, 0);
+    EXPECT_EQ(GetCoordinateState().TransformModeBits & 0xA0, 0);
+    MoveBy(1, 0, 0);
+    ExpectPointNear(MachinePosition(), 11, 5, 15);
+}
+
 TEST_F(CoordinateRotationTest, BadWordsAndReadAheadChangeNothing) {
     On({{L'R', std::numeric_limits<double>::quiet_NaN()}});
     EXPECT_EQ(LastCode(), -2015);
@@ -871,16 +955,28 @@ TEST_F(CoordinateRotationTest, OspRotationTakesItsAxisFromTheLetterAndScalesTheA
 }
 
 TEST_F(CoordinateRotationTest, TableFormShiftsTheOriginAsTheTableTurnsAboutItsCentre) {
-    ChannelState& k = CurrentChannelState();
-    k.tableRotationCentre[2][0] = 12;
-    k.totalWorkShift[0] = 2;
-    On({{L'C', 90}}, {L"spatial", L"plane_table"});
-    const std::vector<double> r = LastOf(4314);
-    // c = (10, 0, 0) turned by 90 about Z is (0, 10, 0): the centre is c less that.
-    EXPECT_NEAR(r[1], 10, 1e-12);
-    EXPECT_NEAR(r[2], -10, 1e-12);
-    EXPECT_NEAR(r[3], 0, 1e-12);
-    EXPECT_EQ(r[6], -90);
+    // c = (10, 0, 0) turned by 90 about Z is (0, 10, 0): the centre is c less that. A C axis of
+    // negative sense turns the table the other way, to (0, -10, 0).
+    const struct {
+        double sign;
+        double centre[3];
+    } cases[] = {{1, {10, -10, 0}}, {-1, {10, 10, 0}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sign);
+        SetUp();
+        ResetChannelKinematics();
+        GetChannelKinematics(CurrentChannel()).parameters[5] = c.sign;
+        ChannelState& k = CurrentChannelState();
+        k.tableRotationCentre[2][0] = 12;
+        k.totalWorkShift[0] = 2;
+        On({{L'C', 90}}, {L"spatial", L"plane_table"});
+        const std::vector<double> r = LastOf(4314);
+        EXPECT_NEAR(r[1], c.centre[0], 1e-12);
+        EXPECT_NEAR(r[2], c.centre[1], 1e-12);
+        EXPECT_NEAR(r[3], c.centre[2], 1e-12);
+        EXPECT_EQ(r[6], -90);
+    }
+    ResetChannelKinematics();
     // Without the option the centre stays at the origin.
     SetUp();
     On({{L'C', 90}}, {L"spatial"});

@@ -109,7 +109,9 @@ protected:
              // Forms with option words the handlers refuse.
              << "POLARCOORD_ON G12.2\nCYLINDERCOORD G7.2 sideways\n"
              // G68/G69, G51/G50 and G51.1/G50.1 are the sample's own; more mirror forms.
-             << "MIRROR_ON G51.2 X0\nMIRROR_CANCEL G50.2 XYZCANCEL\nMIRROR_ONOFF G51.3\nMIRROR_ONOFF G51.4 ORIGIN\n";
+             << "MIRROR_ON G51.2 X0\nMIRROR_CANCEL G50.2 XYZCANCEL\nMIRROR_ONOFF G51.3\nMIRROR_ONOFF G51.4 ORIGIN\n"
+             // The tilted working plane by three angles.
+             << "ROTATE_ON G68.2 feature\n";
         // C words for the polar and cylindrical blocks, E for the scaling factor.
         std::string machine = text.str();
         const size_t k = machine.find("K5.4");
@@ -544,6 +546,33 @@ TEST_F(MillProgramTest, RotationUnderScalingOrMirrorKeepsTheToolWhereItStands) {
         for (int k = 0; k < 3; ++k)
             EXPECT_NEAR(after[k], c.program[k], 1e-9) << k;
         ExpectMoveEnds(ends, {{10, 0, 0}, c.end});
+    }
+}
+
+// G68.2 under G51 or G68 leaves the tool where it is: J90. turns the plane about X, so the tool at
+// table (10, 0, 20) stands at tilted (10, 20, 0) and Z0 does not move it; after G69 the incremental
+// X1. runs from there (doubled under the scaling).
+TEST_F(MillProgramTest, TiltedPlaneUnderScalingOrRotationKeepsTheToolWhereItStands) {
+    const struct {
+        const char* blocks;
+        std::vector<std::vector<double>> ends;
+    } cases[] = {
+        {"G51 X0 Y0 Z0 P2.\nG00 X5. Y0 Z10.", {{0, 0, 0}, {10, 0, 20}, {10, 0, 20}, {12, 0, 20}}},
+        {"G00 X10. Y0 Z20.\nG68 X0 Y0 R90.", {{0, 0, 0}, {10, 0, 20}, {10, 0, 20}, {11, 0, 20}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.blocks);
+        ResetCoordinateState();
+        g_records.clear();
+        const auto ends = RunWithReplay(this, [&] {
+            RunFromMachineZero((std::string("G90 G00 X0 Y0 Z0\n") + c.blocks +
+                                "\nG68.2 X0 Y0 Z0 I0 J90. K0\nG01 Z0 F100\nG69\nG91 G01 X1.\nG90\nM30\n")
+                                   .c_str());
+        });
+        ExpectMoveEnds(ends, c.ends);
+        const std::vector<Snapshot> rotations = Of(4314);
+        ASSERT_FALSE(rotations.empty());
+        EXPECT_EQ(rotations.back().values[8], 0);
     }
 }
 
