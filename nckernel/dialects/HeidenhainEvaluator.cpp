@@ -93,6 +93,7 @@ void Reset() {
         a = 0.0;
     s.toolCalled = 0;
     s.cornerKind = 0;
+    s.tangentKnown = 0;
     s.openCycle = 0;
     s.openPattern = 0;
     s.planeChanged = 0;
