@@ -117,6 +117,7 @@ int OnHeidenhainCC(int next);
 int OnHeidenhainC(int next);
 int OnHeidenhainCR(int next);
 int OnHeidenhainCT(int next);
+int OnHeidenhainCTP(int next);
 int OnHeidenhainLP(int next);
 int OnHeidenhainCP(int next);
 int OnHeidenhainAPPR(int next);

@@ -274,8 +274,10 @@ int OnHeidenhainCR(int next) {
     return EmitHeidenhainArcMove(GetHeidenhainState().clockwise);
 }
 
-int OnHeidenhainCT(int next) {
-    ParseHeidenhainWords(next);
+namespace {
+
+// The tangential arc from the current point to the X, Y, Z words of the parsed block.
+int CutTangentialArc() {
     HeidenhainState& s = GetHeidenhainState();
     // The arc takes its centre from the tangent alone: a radius or turn count must not reach it.
     HeidenhainSlot(L'R').setMark = 0;
@@ -303,14 +305,36 @@ int OnHeidenhainCT(int next) {
     return EmitHeidenhainLinearMove(s.rapid);
 }
 
-int OnHeidenhainLP(int next) {
-    HeidenhainState& s = GetHeidenhainState();
-    const Point pole = ToPlane(Point{{s.pole[0], s.pole[1], s.pole[2]}});
-    ParseHeidenhainWords(next);
+// The end point PR, PA from the pole (polar angle in degrees), at the normal coordinate of the
+// X, Y, Z words, as the block's X, Y, Z words.
+void SetPolarEndWords(const Point& pole) {
+    const HeidenhainState& s = GetHeidenhainState();
     const double normal = ToPlane(WordEnd()).v[2];
     const double a = s.polarAngle * kDegree;
     SetEndWords(FromPlane(
         Point{{pole.v[0] + s.polarRadius * std::cos(a), pole.v[1] + s.polarRadius * std::sin(a), normal}}));
+}
+
+} // namespace
+
+int OnHeidenhainCT(int next) {
+    ParseHeidenhainWords(next);
+    return CutTangentialArc();
+}
+
+int OnHeidenhainCTP(int next) {
+    const HeidenhainState& s = GetHeidenhainState();
+    const Point pole = ToPlane(Point{{s.pole[0], s.pole[1], s.pole[2]}});
+    ParseHeidenhainWords(next);
+    SetPolarEndWords(pole);
+    return CutTangentialArc();
+}
+
+int OnHeidenhainLP(int next) {
+    HeidenhainState& s = GetHeidenhainState();
+    const Point pole = ToPlane(Point{{s.pole[0], s.pole[1], s.pole[2]}});
+    ParseHeidenhainWords(next);
+    SetPolarEndWords(pole);
     return ApplyHeidenhainRadiusComp(s.rapid);
 }
 

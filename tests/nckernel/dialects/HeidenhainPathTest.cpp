@@ -216,7 +216,7 @@ TEST_F(HeidenhainPathTest, PolarArcFromThePoleEmitsNothing) {
 TEST_F(HeidenhainPathTest, CornerApproachAndTangentBlocksAreAcceptedWithoutMoving) {
     // A departure without an end point moves nothing either.
     Run("BLK FORM 0.1 Z X+0 Y+0 Z-20\nBLK FORM 0.2 X+100 Y+100 Z+0\nRND R5\nCHF 2\n"
-        "DEP LT LEN10 F100\nCTP X+1 Y+1\nM30\n");
+        "DEP LT LEN10 F100\nM30\n");
     EXPECT_TRUE(LinesOf(Records()).empty());
     EXPECT_TRUE(Of(912).empty());
     EXPECT_TRUE(Of(512).empty());
@@ -258,6 +258,18 @@ TEST_F(HeidenhainPathTest, TangentialArcContinuesThePreviousElement) {
         {"L X+0 Y+0 R0 FMAX\nCR X+10 Y+10 R-10 DR- F100\nCT X+0 Y+20\n",
          {{0, 0, 0, 5}},
          {{512, 10, 10, 0, 10}, {512, 0, 20, 0, 10}}},
+        // The polar form ends PR, PA from the pole.
+        {"L X+0 Y+0 R0 FMAX\nL X+10 F100\nCC X+10 Y+10\nCTP PR+10 PA+0\nCTP IPA+90\n",
+         {{0, 0, 0, 5}, {10, 0, 0, 3}},
+         {{912, 20, 10, 10, 10}, {912, 10, 20, 10, 10}}},
+        // A rounding before it has no corner to round: the arc leaves the line tangentially.
+        {"L X+0 Y+0 R0 FMAX\nL X+10 F100\nRND R2\nCT X+20 Y+10\n",
+         {{0, 0, 0, 5}, {10, 0, 0, 3}},
+         {{912, 20, 10, 10, 10}}},
+        // In the ZX plane (arc records in plane coordinates Z, X): along +X, then clockwise.
+        {"L X+0 Y+0 Z+0 R0 FMAX\nCC X+0 Z+0\nL X+10 F100\nCT X+20 Z+10\n",
+         {{0, 0, 0, 5}, {10, 0, 0, 3}},
+         {{612, 10, 20, 10, 10}}},
         // An end point on the tangent: no arc fits, the tool goes straight on to it.
         {"L X+0 Y+0 R0 FMAX\nL X+10 F100\nCT X+30 Y+0\nL IY+5\n",
          {{0, 0, 0, 5}, {10, 0, 0, 3}, {30, 0, 0, 3}, {30, 5, 0, 3}},
@@ -268,7 +280,8 @@ TEST_F(HeidenhainPathTest, TangentialArcContinuesThePreviousElement) {
         ExpectLines(LinesOf(Records()), c.lines);
         std::vector<Arc> arcs;
         for (const Record& r : Records())
-            if (r.code == 512 || r.code == 912) arcs.push_back({r.code, r.values[0], r.values[1], r.values[2], r.values[3]});
+            if (r.code == 512 || r.code == 912 || r.code == 612 || r.code == 1012)
+                arcs.push_back({r.code, r.values[0], r.values[1], r.values[2], r.values[3]});
         ASSERT_EQ(arcs.size(), c.arcs.size()) << c.program;
         for (size_t i = 0; i < arcs.size(); ++i) {
             EXPECT_EQ(arcs[i].code, c.arcs[i].code) << c.program << " " << i;
