@@ -199,15 +199,16 @@ int EmitHeidenhainLinearMove(int rapid) {
         OnCmd_SELECT_WORK53(HeidenhainAddress(L'G'), HeidenhainCommand(0, L"LCOMPCANCEL"));
         s.m91 = 0;
     }
-    const Point start = Current();
+    // Noted before the move: under radius compensation the move reads the next block ahead, and a
+    // tangential arc there leaves this line's end.
+    const Point start = Current(), end = WordEnd();
+    NoteTangent(Point{{end.v[0] - start.v[0], end.v[1] - start.v[1], end.v[2] - start.v[2]}});
     if (rapid) {
         OnCmd_RAPID_MOVE(HeidenhainAddress(L'G'), HeidenhainCommand(0));
     } else {
         ApplyFeedrateWord();
         OnCmd_CUTTING_MOVE(HeidenhainAddress(L'G'), HeidenhainCommand(1));
     }
-    const Point end = Current();
-    NoteTangent(Point{{end.v[0] - start.v[0], end.v[1] - start.v[1], end.v[2] - start.v[2]}});
     if (s.m99) {
         s.m99 = 0;
         CallActiveCycle();
@@ -222,11 +223,10 @@ int EmitHeidenhainArcMove(int clockwise) {
         OnCmd_LENGTH_COMP_ON(HeidenhainAddress(L'G'), HeidenhainCommand(43));
     }
     ApplyFeedrateWord();
-    const Point tangent = ArcEndTangent(clockwise != 0);
-    const int result = clockwise ? OnCmd_CLW_MOVE(HeidenhainAddress(L'G'), HeidenhainCommand(2, L"Radius=R"))
-                                 : OnCmd_CCW_MOVE(HeidenhainAddress(L'G'), HeidenhainCommand(3, L"Radius=R"));
-    NoteTangent(tangent);
-    return result;
+    // Before the move, as for a line: the block read ahead may be a tangential arc.
+    NoteTangent(ArcEndTangent(clockwise != 0));
+    if (clockwise) return OnCmd_CLW_MOVE(HeidenhainAddress(L'G'), HeidenhainCommand(2, L"Radius=R"));
+    return OnCmd_CCW_MOVE(HeidenhainAddress(L'G'), HeidenhainCommand(3, L"Radius=R"));
 }
 
 int OnHeidenhainL(int next) {

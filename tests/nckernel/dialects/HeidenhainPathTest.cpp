@@ -294,6 +294,28 @@ TEST_F(HeidenhainPathTest, TangentialArcContinuesThePreviousElement) {
     }
 }
 
+// Under radius compensation the block read ahead for the corner is the tangential arc: it must see
+// the line before it, so the compensated line meets the offset arc without a corner.
+TEST_F(HeidenhainPathTest, TangentialArcUnderRadiusCompensation) {
+    DiameterOffsetTable().geometry[0] = 2;
+    GetActiveToolState().ActiveToolNumber = 1;
+    Run("L X-10 Y-10 Z+0 R0 FMAX\nL X+0 Y+0 RL F100\nL X+20\nCT X+30 Y+10\nL Y+20\nL X+40 Y+40 R0\nM30\n");
+    std::vector<Line> cut;
+    for (const Line& l : LinesOf(Records()))
+        if (l.kind == 3) cut.push_back(l);
+    ExpectLines(cut, {{0, 2, 0, 3}, {20, 2, 0, 3}, {28, 20, 0, 3}, {40, 40, 0, 3}});
+    std::vector<Record> arcs;
+    for (const Record& r : Of(912))
+        if (r.motionKind == 3) arcs.push_back(r);
+    ASSERT_EQ(arcs.size(), 1u);
+    EXPECT_NEAR(arcs[0].values[0], 28, 1e-9);
+    EXPECT_NEAR(arcs[0].values[1], 10, 1e-9);
+    EXPECT_NEAR(arcs[0].values[2], 20, 1e-9);
+    EXPECT_NEAR(arcs[0].values[3], 10, 1e-9);
+    EXPECT_TRUE(Of(512).empty());
+    EXPECT_TRUE(Codes().empty());
+}
+
 TEST_F(HeidenhainPathTest, ToolCentrePointSwitchesFiveAxisLengthCompensation) {
     Run("L X+1 M128 F100\nL X+2\nL X+3 M129\nM30\n");
     EXPECT_EQ(GetHeidenhainState().toolCentrePoint, 0);
