@@ -6,6 +6,7 @@
 #include "nckernel/cnc/OffsetTables.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/interp/BlockStep.h"
+#include "nckernel/interp/DialectHooks.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/ToolChange.h"
 
@@ -274,8 +275,14 @@ TEST_F(HeidenhainPathTest, TangentialArcContinuesThePreviousElement) {
         {"L X+0 Y+0 R0 FMAX\nL X+10 F100\nCT X+30 Y+0\nL IY+5\n",
          {{0, 0, 0, 5}, {10, 0, 0, 3}, {30, 0, 0, 3}, {30, 5, 0, 3}},
          {}},
+        // A new program has no element yet (a plunge is none): straight to the end point.
+        {"L X+0 Y+0 Z+0 R0 FMAX\nL Z-5 F100\nCT X+10 Y+10\n",
+         {{0, 0, 0, 5}, {0, 0, -5, 3}, {10, 10, -5, 3}},
+         {}},
     };
     for (const auto& c : cases) {
+        // As every run of the simulator starts: the dialect is reset first.
+        CncResetDialect();
         Run(std::string(c.program) + "M30\n");
         ExpectLines(LinesOf(Records()), c.lines);
         std::vector<Arc> arcs;
