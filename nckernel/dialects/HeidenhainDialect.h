@@ -51,6 +51,10 @@ struct HeidenhainState {
     // The corner the block after a move asks for: 1 CHF (chamfer leg), 2 RND (rounding radius).
     int16_t cornerKind;
     double cornerSize;
+    // The direction the last contour element (line or arc) ended in, in X, Y, Z: a tangential
+    // arc leaves tangent to it. Unknown until a move in the working plane has run.
+    int16_t tangentKnown;
+    double tangent[3];
 };
 
 struct HeidenhainToolCall {
@@ -113,6 +117,7 @@ int OnHeidenhainCC(int next);
 int OnHeidenhainC(int next);
 int OnHeidenhainCR(int next);
 int OnHeidenhainCT(int next);
+int OnHeidenhainCTP(int next);
 int OnHeidenhainLP(int next);
 int OnHeidenhainCP(int next);
 int OnHeidenhainAPPR(int next);

@@ -93,6 +93,7 @@ void Reset() {
         a = 0.0;
     s.toolCalled = 0;
     s.cornerKind = 0;
+    s.tangentKnown = 0;
     s.openCycle = 0;
     s.openPattern = 0;
     s.planeChanged = 0;
@@ -155,7 +156,7 @@ const HeidenhainKeyword HeidenhainKeywordTable[kHeidenhainKeywordRows + 1] = {
     {L"LN", OnHeidenhainLN, 0x10},
     {L"LP", OnHeidenhainLP, 0x10},
     {L"CP", OnHeidenhainCP, 0x10},
-    {L"CTP", Accept, 0x10},
+    {L"CTP", OnHeidenhainCTP, 0x10},
     {L"BEGIN", OnHeidenhainStructure, 0x10},
     {L"END", OnHeidenhainStructure, 0x10},
     {L"BLK", Accept, 0x10},

@@ -90,6 +90,50 @@ bool AnyAxisWord() {
     return false;
 }
 
+// Notes the direction a contour element ended in (X, Y, Z); one with no extent in the working
+// plane (a plunge along the tool axis) leaves the direction of the element before it.
+void NoteTangent(const Point& direction) {
+    const Point d = ToPlane(direction);
+    const double length = std::hypot(d.v[0], d.v[1]);
+    if (length <= kTiny) return;
+    HeidenhainState& s = GetHeidenhainState();
+    for (int i = 0; i < 3; ++i)
+        s.tangent[i] = direction.v[i] / length;
+    s.tangentKnown = 1;
+}
+
+// The end direction of the arc from the current point to the X, Y, Z words, about the centre the
+// arc handlers take: from the R word when present (positive: at most half a turn), else the
+// current point plus the I, J, K words.
+Point ArcEndTangent(bool clockwise) {
+    const Point start = ToPlane(Current());
+    const Point end = ToPlane(WordEnd());
+    Point centre{};
+    const NcWordSlot& radius = HeidenhainSlot(L'R');
+    if (radius.setMark) {
+        const double cx = end.v[0] - start.v[0], cy = end.v[1] - start.v[1];
+        const double chord = std::hypot(cx, cy);
+        if (chord <= kTiny) return Point{};
+        const double half = chord / 2.0;
+        const double rise = std::sqrt(std::fmax(0.0, radius.value * radius.value - half * half));
+        // Clockwise with a positive radius keeps the centre right of the chord.
+        const double side = (clockwise == (radius.value > 0.0)) ? 1.0 : -1.0;
+        centre.v[0] = start.v[0] + cx / 2.0 + side * rise * cy / chord;
+        centre.v[1] = start.v[1] + cy / 2.0 - side * rise * cx / chord;
+    } else {
+        Point offset{};
+        for (int i = 0; i < 3; ++i) {
+            const NcWordSlot& w = HeidenhainSlot(static_cast<wchar_t>(L'I' + i));
+            if (w.setMark) offset.v[i] = w.value;
+        }
+        const Point o = ToPlane(offset);
+        centre.v[0] = start.v[0] + o.v[0];
+        centre.v[1] = start.v[1] + o.v[1];
+    }
+    const double rx = end.v[0] - centre.v[0], ry = end.v[1] - centre.v[1];
+    return FromPlane(clockwise ? Point{{ry, -rx, 0.0}} : Point{{-ry, rx, 0.0}});
+}
+
 int PlaneCodeOf(int code) {
     return code == 1101 ? 11 : code == 1102 ? 13 : 10;
 }
@@ -155,6 +199,10 @@ int EmitHeidenhainLinearMove(int rapid) {
         OnCmd_SELECT_WORK53(HeidenhainAddress(L'G'), HeidenhainCommand(0, L"LCOMPCANCEL"));
         s.m91 = 0;
     }
+    // Noted before the move: under radius compensation the move reads the next block ahead, and a
+    // tangential arc there leaves this line's end.
+    const Point start = Current(), end = WordEnd();
+    NoteTangent(Point{{end.v[0] - start.v[0], end.v[1] - start.v[1], end.v[2] - start.v[2]}});
     if (rapid) {
         OnCmd_RAPID_MOVE(HeidenhainAddress(L'G'), HeidenhainCommand(0));
     } else {
@@ -175,6 +223,8 @@ int EmitHeidenhainArcMove(int clockwise) {
         OnCmd_LENGTH_COMP_ON(HeidenhainAddress(L'G'), HeidenhainCommand(43));
     }
     ApplyFeedrateWord();
+    // Before the move, as for a line: the block read ahead may be a tangential arc.
+    NoteTangent(ArcEndTangent(clockwise != 0));
     if (clockwise) return OnCmd_CLW_MOVE(HeidenhainAddress(L'G'), HeidenhainCommand(2, L"Radius=R"));
     return OnCmd_CCW_MOVE(HeidenhainAddress(L'G'), HeidenhainCommand(3, L"Radius=R"));
 }
@@ -224,22 +274,67 @@ int OnHeidenhainCR(int next) {
     return EmitHeidenhainArcMove(GetHeidenhainState().clockwise);
 }
 
+namespace {
+
+// The tangential arc from the current point to the X, Y, Z words of the parsed block.
+int CutTangentialArc() {
+    HeidenhainState& s = GetHeidenhainState();
+    // The arc takes its centre from the tangent alone: a radius or turn count must not reach it.
+    HeidenhainSlot(L'R').setMark = 0;
+    HeidenhainSlot(L'L').setMark = 0;
+    const Point start = ToPlane(Current());
+    const Point end = ToPlane(WordEnd());
+    const double cx = end.v[0] - start.v[0], cy = end.v[1] - start.v[1];
+    const double chord2 = cx * cx + cy * cy;
+    // The centre lies on the normal to the tangent at the start, where the chord's perpendicular
+    // bisector meets it: at the signed distance |c|^2 / (2 n.c) along the left normal n.
+    double across = 0.0;
+    if (s.tangentKnown) {
+        const Point t = ToPlane(Point{{s.tangent[0], s.tangent[1], s.tangent[2]}});
+        across = -t.v[1] * cx + t.v[0] * cy;
+        if (std::fabs(across) > kTiny * std::sqrt(chord2)) {
+            const double d = chord2 / (2.0 * across);
+            SetCentreWords(FromPlane(Point{{start.v[0] - t.v[1] * d, start.v[1] + t.v[0] * d, start.v[2]}}));
+            RunHeidenhainMSWords();
+            return EmitHeidenhainArcMove(d < 0.0 ? 1 : 0);
+        }
+    }
+    // No element to be tangent to, or the end point on the tangent itself: no arc fits, and the
+    // tool still has to reach the end point the next block starts from.
+    RunHeidenhainMSWords();
+    return EmitHeidenhainLinearMove(s.rapid);
+}
+
+// The end point PR, PA from the pole (polar angle in degrees), at the normal coordinate of the
+// X, Y, Z words, as the block's X, Y, Z words.
+void SetPolarEndWords(const Point& pole) {
+    const HeidenhainState& s = GetHeidenhainState();
+    const double normal = ToPlane(WordEnd()).v[2];
+    const double a = s.polarAngle * kDegree;
+    SetEndWords(FromPlane(
+        Point{{pole.v[0] + s.polarRadius * std::cos(a), pole.v[1] + s.polarRadius * std::sin(a), normal}}));
+}
+
+} // namespace
+
 int OnHeidenhainCT(int next) {
-    // The tangential arc is read, not cut: nothing downstream depends on its move.
     ParseHeidenhainWords(next);
-    (void)ToPlane(Current());
-    (void)ToPlane(WordEnd());
-    return 0;
+    return CutTangentialArc();
+}
+
+int OnHeidenhainCTP(int next) {
+    const HeidenhainState& s = GetHeidenhainState();
+    const Point pole = ToPlane(Point{{s.pole[0], s.pole[1], s.pole[2]}});
+    ParseHeidenhainWords(next);
+    SetPolarEndWords(pole);
+    return CutTangentialArc();
 }
 
 int OnHeidenhainLP(int next) {
     HeidenhainState& s = GetHeidenhainState();
     const Point pole = ToPlane(Point{{s.pole[0], s.pole[1], s.pole[2]}});
     ParseHeidenhainWords(next);
-    const double normal = ToPlane(WordEnd()).v[2];
-    const double a = s.polarAngle * kDegree;
-    SetEndWords(FromPlane(
-        Point{{pole.v[0] + s.polarRadius * std::cos(a), pole.v[1] + s.polarRadius * std::sin(a), normal}}));
+    SetPolarEndWords(pole);
     return ApplyHeidenhainRadiusComp(s.rapid);
 }
 

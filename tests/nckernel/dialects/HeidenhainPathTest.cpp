@@ -6,6 +6,7 @@
 #include "nckernel/cnc/OffsetTables.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/interp/BlockStep.h"
+#include "nckernel/interp/DialectHooks.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/ToolChange.h"
 
@@ -216,9 +217,108 @@ TEST_F(HeidenhainPathTest, PolarArcFromThePoleEmitsNothing) {
 TEST_F(HeidenhainPathTest, CornerApproachAndTangentBlocksAreAcceptedWithoutMoving) {
     // A departure without an end point moves nothing either.
     Run("BLK FORM 0.1 Z X+0 Y+0 Z-20\nBLK FORM 0.2 X+100 Y+100 Z+0\nRND R5\nCHF 2\n"
-        "DEP LT LEN10 F100\nCTP X+1 Y+1\nCT X+5 Y+5\nM30\n");
+        "DEP LT LEN10 F100\nM30\n");
     EXPECT_TRUE(LinesOf(Records()).empty());
     EXPECT_TRUE(Of(912).empty());
+    EXPECT_TRUE(Of(512).empty());
+    EXPECT_TRUE(Codes().empty());
+}
+
+// A tangential arc leaves its start point in the direction the element before it ended in; its
+// centre is where the normal there meets the chord's perpendicular bisector. The move after it
+// starts from its end point.
+TEST_F(HeidenhainPathTest, TangentialArcContinuesThePreviousElement) {
+    struct Arc {
+        int code;
+        double x, y, cx, cy;
+    };
+    const struct {
+        const char* program;
+        std::vector<Line> lines;
+        std::vector<Arc> arcs;
+    } cases[] = {
+        // After a line along +X; the DR word does not turn the arc. A second CT continues the
+        // first one's circle.
+        {"L X+0 Y+0 R0 FMAX\nL X+10 F100\nCT X+20 Y+10 DR-\nL IX+5\nCT X+15 Y+20\nCT X+25 Y+30\n",
+         {{0, 0, 0, 5}, {10, 0, 0, 3}, {25, 10, 0, 3}},
+         {{912, 20, 10, 10, 10}, {912, 15, 20, 25, 20}, {912, 25, 30, 25, 20}}},
+        {"L X+0 Y+0 R0 FMAX\nL X+10 F100\nCT X+20 Y-10\n",
+         {{0, 0, 0, 5}, {10, 0, 0, 3}},
+         {{512, 20, -10, 10, -10}}},
+        // A plunge along the tool axis keeps the direction of the line before it.
+        {"L X+0 Y+0 R0 FMAX\nL X+10 F100\nL Z-5\nCT IX+10 IY+10\n",
+         {{0, 0, 0, 5}, {10, 0, 0, 3}, {10, 0, -5, 3}},
+         {{912, 20, 10, 10, 10}}},
+        // After an arc about the pole and after an arc by radius: the same circle goes on.
+        {"L X+10 Y+0 R0 FMAX\nCC X+0 Y+0\nC X+0 Y+10 DR+ F100\nCT X-10 Y+0\n",
+         {{10, 0, 0, 5}},
+         {{912, 0, 10, 0, 0}, {912, -10, 0, 0, 0}}},
+        {"L X+0 Y+0 R0 FMAX\nCR X+10 Y+10 R+10 DR- F100\nCT X+20 Y+0\n",
+         {{0, 0, 0, 5}},
+         {{512, 10, 10, 10, 0}, {512, 20, 0, 10, 0}}},
+        {"L X+0 Y+0 R0 FMAX\nCR X+10 Y+10 R-10 DR- F100\nCT X+0 Y+20\n",
+         {{0, 0, 0, 5}},
+         {{512, 10, 10, 0, 10}, {512, 0, 20, 0, 10}}},
+        // The polar form ends PR, PA from the pole.
+        {"L X+0 Y+0 R0 FMAX\nL X+10 F100\nCC X+10 Y+10\nCTP PR+10 PA+0\nCTP IPA+90\n",
+         {{0, 0, 0, 5}, {10, 0, 0, 3}},
+         {{912, 20, 10, 10, 10}, {912, 10, 20, 10, 10}}},
+        // A rounding before it has no corner to round: the arc leaves the line tangentially.
+        {"L X+0 Y+0 R0 FMAX\nL X+10 F100\nRND R2\nCT X+20 Y+10\n",
+         {{0, 0, 0, 5}, {10, 0, 0, 3}},
+         {{912, 20, 10, 10, 10}}},
+        // In the ZX plane (arc records in plane coordinates Z, X): along +X, then clockwise.
+        {"L X+0 Y+0 Z+0 R0 FMAX\nCC X+0 Z+0\nL X+10 F100\nCT X+20 Z+10\n",
+         {{0, 0, 0, 5}, {10, 0, 0, 3}},
+         {{612, 10, 20, 10, 10}}},
+        // An end point on the tangent: no arc fits, the tool goes straight on to it.
+        {"L X+0 Y+0 R0 FMAX\nL X+10 F100\nCT X+30 Y+0\nL IY+5\n",
+         {{0, 0, 0, 5}, {10, 0, 0, 3}, {30, 0, 0, 3}, {30, 5, 0, 3}},
+         {}},
+        // A new program has no element yet (a plunge is none): straight to the end point.
+        {"L X+0 Y+0 Z+0 R0 FMAX\nL Z-5 F100\nCT X+10 Y+10\n",
+         {{0, 0, 0, 5}, {0, 0, -5, 3}, {10, 10, -5, 3}},
+         {}},
+    };
+    for (const auto& c : cases) {
+        // As every run of the simulator starts: the dialect is reset first.
+        CncResetDialect();
+        Run(std::string(c.program) + "M30\n");
+        ExpectLines(LinesOf(Records()), c.lines);
+        std::vector<Arc> arcs;
+        for (const Record& r : Records())
+            if (r.code == 512 || r.code == 912 || r.code == 612 || r.code == 1012)
+                arcs.push_back({r.code, r.values[0], r.values[1], r.values[2], r.values[3]});
+        ASSERT_EQ(arcs.size(), c.arcs.size()) << c.program;
+        for (size_t i = 0; i < arcs.size(); ++i) {
+            EXPECT_EQ(arcs[i].code, c.arcs[i].code) << c.program << " " << i;
+            EXPECT_NEAR(arcs[i].x, c.arcs[i].x, 1e-9) << c.program << " " << i;
+            EXPECT_NEAR(arcs[i].y, c.arcs[i].y, 1e-9) << c.program << " " << i;
+            EXPECT_NEAR(arcs[i].cx, c.arcs[i].cx, 1e-9) << c.program << " " << i;
+            EXPECT_NEAR(arcs[i].cy, c.arcs[i].cy, 1e-9) << c.program << " " << i;
+        }
+        EXPECT_TRUE(Codes().empty()) << c.program;
+    }
+}
+
+// Under radius compensation the block read ahead for the corner is the tangential arc: it must see
+// the line before it, so the compensated line meets the offset arc without a corner.
+TEST_F(HeidenhainPathTest, TangentialArcUnderRadiusCompensation) {
+    DiameterOffsetTable().geometry[0] = 2;
+    GetActiveToolState().ActiveToolNumber = 1;
+    Run("L X-10 Y-10 Z+0 R0 FMAX\nL X+0 Y+0 RL F100\nL X+20\nCT X+30 Y+10\nL Y+20\nL X+40 Y+40 R0\nM30\n");
+    std::vector<Line> cut;
+    for (const Line& l : LinesOf(Records()))
+        if (l.kind == 3) cut.push_back(l);
+    ExpectLines(cut, {{0, 2, 0, 3}, {20, 2, 0, 3}, {28, 20, 0, 3}, {40, 40, 0, 3}});
+    std::vector<Record> arcs;
+    for (const Record& r : Of(912))
+        if (r.motionKind == 3) arcs.push_back(r);
+    ASSERT_EQ(arcs.size(), 1u);
+    EXPECT_NEAR(arcs[0].values[0], 28, 1e-9);
+    EXPECT_NEAR(arcs[0].values[1], 10, 1e-9);
+    EXPECT_NEAR(arcs[0].values[2], 20, 1e-9);
+    EXPECT_NEAR(arcs[0].values[3], 10, 1e-9);
     EXPECT_TRUE(Of(512).empty());
     EXPECT_TRUE(Codes().empty());
 }
