@@ -31,10 +31,10 @@ public:
     CQxBatch* Runner() const { return m_runner; }
     bool Closed() const { return m_closed; }
     bool Halted() const { return m_halted; }
-    // The process exit status of a finished batch: 0 it ran to its end, 1 it ran to its end but the
-    // kernel posted an error message on the way (a stock that could not be built at a reset, an
-    // alarm of a run), 2 a command failed and ended it, 4 it could not start (unreadable file,
-    // refused lines), 5 a run was stopped or the batch closed before its end.
+    // The process exit status of a finished batch: 0 it ran to its end, 2 a command failed and ended
+    // it, 3 it ran to its end but the kernel posted an error message on the way (a stock that could
+    // not be built at a reset, an alarm of a run), 4 it could not start (unreadable file, refused
+    // lines), 5 a run was stopped or the batch closed before its end.
     int ExitStatus() const;
 
 private:

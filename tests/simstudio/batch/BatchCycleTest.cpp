@@ -143,9 +143,9 @@ TEST_F(BatchCycleRun, ErrorsTheKernelPostsDuringTheBatchLeaveAFailedExitStatus) 
     const KernelErrorCase cases[] = {
         {"wrk", 0, 0, 0},     // clean
         {"wrk", 0, 3, 0},     // errors of the start-up load are not the batch's
-        {"broken", 0, 0, 1},  // the stock could not be built at the reset
-        {"wrk", -6000, 0, 1}, // an alarm of the run
-        {"wrk", -6001, 2, 1},
+        {"broken", 0, 0, 3},  // the stock could not be built at the reset
+        {"wrk", -6000, 0, 3}, // an alarm of the run (set to be an error)
+        {"wrk", -6001, 2, 3},
     };
     for (const KernelErrorCase& c : cases) {
         RecordingHost kernel;
