@@ -8,6 +8,10 @@
 
 using namespace BatchMessage;
 
+namespace {
+constexpr long kErrorKindMask = 4;
+}
+
 bool BatchCycle::Dispatch(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) {
     switch (message) {
     case kRead:
@@ -63,6 +67,9 @@ void BatchCycle::OnBatchRead() {
     const bool ready = m_runner->ReadFile() == 1 && m_runner->ParseAll() == 1;
     if (ready) {
         m_started = true;
+        // What a project load or an earlier batch left in the list is not this batch's.
+        m_kernelErrors = false;
+        m_errorsSeen = std::max(0L, m_host.guiGetMessageCount(kErrorKindMask));
         m_host.EnterUnattendedRun();
         m_host.Post(kReset, 0, 0);
     } else {
@@ -79,6 +86,7 @@ void BatchCycle::OnBatchReset() {
 }
 
 void BatchCycle::OnAfterReset() {
+    NoteKernelErrors();
     if (m_runner && m_runner->LastResult() == kResultResetRun && m_runner->Current()) {
         m_runner->Current()->BeforeRun();
         m_host.Post(kRun, 0, 0);
@@ -94,6 +102,7 @@ void BatchCycle::OnBatchRun() {
 }
 
 void BatchCycle::OnAfterRun() {
+    NoteKernelErrors();
     const bool cutRun = m_runner && m_runner->LastResult() == kResultResetRun && m_runner->Current();
     if (cutRun && m_host.guiGetGuiStopFlag()) {
         // Halted with the program open; the run command goes on.
@@ -111,6 +120,7 @@ void BatchCycle::OnNextStep() {
         m_host.Post(kClose, 0, 0);
         return;
     }
+    NoteKernelErrors();
     m_runner->Step();
     ScrollTo(m_runner->NextIndex() - 1);
 }
@@ -138,6 +148,14 @@ void BatchCycle::ScrollTo(std::int64_t index) {
     m_host.EnsureVisible(static_cast<long>(std::clamp<std::int64_t>(index, 0, last)));
 }
 
+void BatchCycle::NoteKernelErrors() {
+    if (!m_started) return;
+    const long count = std::max(0L, m_host.guiGetMessageCount(kErrorKindMask));
+    if (count > m_errorsSeen) m_kernelErrors = true;
+    // A list emptied meanwhile counts from where it is now.
+    m_errorsSeen = count;
+}
+
 int BatchCycle::ExitStatus() const {
     if (!m_started) return 4;
     if (m_runner && m_runner->HasFailed()) return 2;
@@ -146,5 +164,5 @@ int BatchCycle::ExitStatus() const {
     // lines after it never ran, so the batch was stopped.
     const int last = m_runner ? m_runner->LastResult() : kResultEnd;
     if (last != kResultEnd && last != kResultExit && last != kResultAfterExit) return 5;
-    return 0;
+    return m_kernelErrors ? 3 : 0;
 }

@@ -32,16 +32,21 @@ public:
     bool Closed() const { return m_closed; }
     bool Halted() const { return m_halted; }
     // The process exit status of a finished batch: 0 it ran to its end, 2 a command failed and ended
-    // it, 4 it could not start (unreadable file, refused lines), 5 a run was stopped or the batch
-    // closed before its end.
+    // it, 3 it ran to its end but the kernel posted an error message on the way (a stock that could
+    // not be built at a reset, an alarm of a run), 4 it could not start (unreadable file, refused
+    // lines), 5 a run was stopped or the batch closed before its end.
     int ExitStatus() const;
 
 private:
     void ScrollTo(std::int64_t index);
+    // Notes whether the kernel's message list gained errors since the last look.
+    void NoteKernelErrors();
 
     IBatchHost& m_host;
     CQxBatch* m_runner = nullptr;
     bool m_started = false;
     bool m_halted = false;
     bool m_closed = false;
+    bool m_kernelErrors = false;
+    long m_errorsSeen = 0;
 };

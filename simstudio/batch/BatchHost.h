@@ -78,6 +78,8 @@ public:
     virtual void guiBatchSetDetailString(const wchar_t* text) = 0;
     virtual void guiSetBatchPathName(const wchar_t* path) = 0;
     virtual int guiGetGuiStopFlag() = 0;
+    // How many messages of the kinds in the mask (bit 1 << kind; 4 errors) the message list holds.
+    virtual long guiGetMessageCount(long kindMask) = 0;
     virtual void guiBatchSetFromPoint(qxpos start, qxpos direction) = 0;
     virtual void guiBatchSetReturnPoint(qxpos point, long number) = 0;
     // These three answer 0 when done and a negative value when the kernel could not do it.

@@ -49,6 +49,7 @@ TEST(BatchKernel, BatchStepsTheKernelCouldNotCarryOutEndAsFailure) {
     const struct {
         const char* text;
         int exit;
+        bool brokenJig = false; // a jig whose model cannot be built is loaded before the batch
     } cases[] = {
         {"LBOX 100 100 50\nCUT a.nc ic_asw_b_ before.wrk\n", 0},
         {"LOADWORK good.wrk\nCUT a.nc\n", 0},
@@ -69,8 +70,14 @@ TEST(BatchKernel, BatchStepsTheKernelCouldNotCarryOutEndAsFailure) {
         {"LBOX 100 100 50\nLOADBAR_JIG 1 -10 50\nCUT a.nc\n", 2},
         {"LBOX 100 100 50\nLOADBAR_JIG 1 10 0\nCUT a.nc\n", 2},
         {"LBOX 100 100 50\nLOADBAR_JIG 1 1e300 50\nCUT a.nc\n", 2},
+        // The batch runs to its end, but every reset reports the jig it could not build.
+        {"LBOX 100 100 50\nCUT a.nc\n", 3, true},
     };
     for (const auto& c : cases) {
+        // Each batch starts as a new program would: a jig that an earlier case left behind would be
+        // rebuilt (and fail) at this batch's resets.
+        guiBatchUnLoadWrkJigAll(-1);
+        if (c.brokenJig) guiBatchSetLoadBoxJig(1, 0, 20, 20, 0, qxpos{0, 0, 0}, 0, qxpos{0, 0, 0});
         ScratchDir scratch;
         const std::filesystem::path& dir = scratch.path;
         std::filesystem::create_directories(dir / "data");
@@ -98,7 +105,7 @@ TEST(BatchKernel, BatchStepsTheKernelCouldNotCarryOutEndAsFailure) {
         frame.FinishStartup();
         frame.RunHeadless();
         EXPECT_EQ(frame.Cycle().ExitStatus(), c.exit) << c.text;
-        EXPECT_EQ(kernel.runs, c.exit == 0 ? 1 : 0) << c.text;
+        EXPECT_EQ(kernel.runs, c.exit == 0 || c.exit == 3 ? 1 : 0) << c.text;
     }
     guiTermDll();
 }

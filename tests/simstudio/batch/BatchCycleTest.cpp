@@ -132,6 +132,46 @@ TEST_F(BatchCycleRun, RefusedOrUnreadableBatchesDoNotStart) {
     EXPECT_TRUE(second.Closed());
 }
 
+struct KernelErrorCase {
+    const char* stock;   // content of the stock file loaded by the batch
+    long alarm;          // alarm the run posts (0: none)
+    long before;         // errors in the list before the batch started
+    int status;
+};
+
+TEST_F(BatchCycleRun, ErrorsTheKernelPostsDuringTheBatchLeaveAFailedExitStatus) {
+    const KernelErrorCase cases[] = {
+        {"wrk", 0, 0, 0},     // clean
+        {"wrk", 0, 3, 0},     // errors of the start-up load are not the batch's
+        {"broken", 0, 0, 3},  // the stock could not be built at the reset
+        {"wrk", -6000, 0, 3}, // an alarm of the run (set to be an error)
+        {"wrk", -6001, 2, 3},
+    };
+    for (const KernelErrorCase& c : cases) {
+        RecordingHost kernel;
+        kernel.kernelErrors = c.before;
+        if (c.alarm) kernel.runAlarms.push_back(c.alarm);
+        BatchCycle run(kernel);
+        Write("w.wrk", c.stock);
+        const std::wstring path = Write("job.bat", "LOADWORK w.wrk\nCUT a.nc\nPRINT after\n");
+        run.OnBatchStart(path, path);
+        kernel.Drive(run);
+        const std::string name = std::string(c.stock) + " " + std::to_string(c.alarm);
+        EXPECT_TRUE(run.Closed()) << name;
+        EXPECT_EQ(run.ExitStatus(), c.status) << name;
+        // The batch goes on after such a message: every line ran.
+        const auto& log = kernel.log;
+        EXPECT_NE(std::find(log.begin(), log.end(), L"$  after"), log.end()) << name;
+        EXPECT_EQ(std::count(log.begin(), log.end(), L"#-3909"), c.status && !c.alarm ? 2 : 0) << name;
+    }
+}
+
+TEST_F(BatchCycleRun, AKernelErrorDoesNotHideACommandThatEndedTheBatch) {
+    host.runAlarms.push_back(-6000);
+    host.status["guiFileSaveWrkForBatch"] = -4;
+    EXPECT_EQ(RunBatch("CUT a.nc\nSAVEWORK o.wrk\n"), 2);
+}
+
 TEST_F(BatchCycleRun, AStoppedRunHaltsUntilTheRunCommand) {
     host.stopFlag = 1;
     RunBatch("CUT a.nc\nPRINT after\n");

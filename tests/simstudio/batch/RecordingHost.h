@@ -36,6 +36,16 @@ public:
     bool partialOnFailure = false; // a failing save leaves a partial file behind
     long finenessBase = 5, finenessMax = 10;
     std::unique_ptr<CQxBatch> runner;
+    // The kernel's side of the message list: errors the fake jobs post. A reset rebuilds every stock
+    // loaded from a file and posts -3909 for one whose file is not a work file; a run posts the
+    // alarms of runAlarms.
+    long kernelErrors = 0;
+    std::vector<std::wstring> stockFiles;
+    std::vector<long> runAlarms;
+    void PostKernelError(long number) {
+        ++kernelErrors;
+        log.push_back(L"#" + std::to_wstring(number));
+    }
 
     // Feeds queued messages to the cycle until it closes or nothing is left; at most `limit` messages.
     void Drive(BatchCycle& cycle, int limit = 10000) {
@@ -121,11 +131,19 @@ public:
     }
     void EnterUnattendedRun() override { Rec("EnterUnattendedRun"); }
     bool StartResetJob(unsigned done) override {
+        for (const std::wstring& file : stockFiles) {
+            std::ifstream in(Text(file));
+            std::string head;
+            in >> head;
+            if (head != "wrk") PostKernelError(-3909);
+        }
         Post(done, 0, 0);
         return status.count("StartResetJob") == 0;
     }
     bool StartRunJob(unsigned done) override {
         Rec("StartRunJob");
+        for (long alarm : runAlarms)
+            PostKernelError(alarm);
         Post(done, 0, 0);
         return true;
     }
@@ -205,6 +223,7 @@ public:
     void guiBatchSetDetailString(const wchar_t* t) override { Rec("guiBatchSetDetailString", t); }
     void guiSetBatchPathName(const wchar_t* p) override { Rec("guiSetBatchPathName", p); }
     int guiGetGuiStopFlag() override { return stopFlag; }
+    long guiGetMessageCount(long mask) override { return (mask & 4) ? kernelErrors : 0; }
     void guiBatchSetFromPoint(qxpos a, qxpos b) override { Rec("guiBatchSetFromPoint", a, b); }
     void guiBatchSetReturnPoint(qxpos p, long n) override { Rec("guiBatchSetReturnPoint", p, n); }
     long guiBatchAxisCenter(long a, qxpos c) override { return Rec("guiBatchAxisCenter", a, c); }
@@ -217,9 +236,11 @@ public:
     }
     long guiBatchSetLoadWorkEx(long w, long k, const wchar_t* path, int pf, qxpos p, int af,
                                qxpos a) override {
+        if (path) stockFiles.emplace_back(path);
         return Rec("guiBatchSetLoadWorkEx", w, k, path, pf, p, af, a);
     }
     long guiBatchSetLoadWork(long w, const wchar_t* path, int pf, qxpos p, int af, qxpos a) override {
+        if (path) stockFiles.emplace_back(path);
         return Rec("guiBatchSetLoadWork", w, path, pf, p, af, a);
     }
     long guiBatchGetFinenessSlider(long step) override {
