@@ -40,6 +40,7 @@ protected:
         GetRunControlState() = RunControlState{};
         GetRunControlState().machineReady = 1;
         g_xs.clear();
+        g_runModeSeen = 0;
     }
     void TearDown() override {
         CloseMotionFile();

@@ -144,9 +144,11 @@ TEST_F(MoveHandlersTest, UnusableTargetsPostAndDoNotMove) {
             i.setMark = 1;
             i.value = 1.0;
             Records().clear();
+            // The position an earlier test left stands: the fixture does not clear it.
+            const double before = GetNcPositionState().program[0];
             handler(nullptr, nullptr);
             EXPECT_TRUE(Records().empty());
-            EXPECT_EQ(GetNcPositionState().program[0], 0.0);
+            EXPECT_EQ(GetNcPositionState().program[0], before);
         }
     }
     EXPECT_EQ(CountMessages(-2015), 9);

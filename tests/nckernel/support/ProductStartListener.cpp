@@ -1,0 +1,21 @@
+// Every kernel test starts with the coordinate state the kernel sets up at start, its program-to-
+// machine conversion included: without it a program point would be copied into the machine position,
+// and whether a test saw the conversion would depend on which test ran before it.
+
+#include "nckernel/coords/ChannelState.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class KernelProductStartListener : public ::testing::EmptyTestEventListener {
+    // Runs before the fixture is built, so a fixture's own set-up still has the last word.
+    void OnTestStart(const ::testing::TestInfo&) override { ResetCoordinateState(); }
+};
+
+const bool g_kernelProductStartListener = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new KernelProductStartListener);
+    return true;
+}();
+
+} // namespace
