@@ -1018,6 +1018,37 @@ TEST_F(StockCutTest, TurningArcSubStepsSweepTheHolderWithTheHolderCheck) {
     }
 }
 
+// A rapid move of a turning tool through the bar's profile: with the holder check the profile cutter
+// is asked for contact and the slot's tool rapid collision is reported once; without it the rapid is
+// not checked. Clear of the bar, nothing is reported.
+TEST_F(StockCutTest, TurningRapidThroughTheProfileIsACollisionWithTheHolderCheck) {
+    GroovingInsert insert;
+    ASSERT_EQ(insert.built, 0);
+    struct Case {
+        bool holderCheck;
+        double r; // the tip's radius on the way down
+        int collision;
+    };
+    const Case cases[] = {{true, 15, 1}, {false, 15, 0}, {true, 30, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "holder check " << c.holderCheck << " r " << c.r);
+        GetStockCutOptions().holderCheck = c.holderCheck;
+        FreeStockSlots();
+        ResetBlockStockLatches();
+        ASSERT_EQ(BuildBox(0, 100, 100, 50, kCoarse), 0);
+        QXLstock* stock = GetStockSlot(0);
+        stock->rvl = slCreateRvl();
+        ASSERT_EQ(slBuildRvl(stock->rvl, RVL_BUILD_FRUSTUM, 40, 40, 100, nullptr, 1), 0);
+        GetStockMoveInfo() = StockMoveInfo{};
+        const int reported = CountMessages(-5001);
+        Cut(c.r, 0, 105, c.r, 0, 65, kStockMoveRapid);
+        EXPECT_EQ(GetTurnSlotState(0).collision, c.collision);
+        PostPendingCutMessages(0, L"WORK1");
+        EXPECT_EQ(CountMessages(-5001) - reported, c.collision);
+        EXPECT_EQ(CountMessages(-7905), 0);
+    }
+}
+
 // A move off the turning plane: the cutters refuse it, the insert's facets swept along it hit the
 // stock, and the slot's tool rapid collision is reported once. The block reset clears the turning
 // collision, so a clean move of the next block reports nothing.
