@@ -414,7 +414,27 @@ long TurnStraightCut(StockCutContext& ctx, long flags, bool firstPass, bool seco
     long cut = 0;
     long r1 = 0;
     if (firstPass && stock->rvl != nullptr) {
+        // The profile cutter answers contact only after cutting: a move that removes nothing (a rapid, a
+        // skip move) asks it on a scratch copy and leaves the profile as it was.
+        tagRvls* kept = nullptr;
+        const uint8_t keptCurrent = stock->rvlFacetsCurrent;
+        if ((flags & kCutRemove) == 0) {
+            tagRvls* scratch = slCreateRvl();
+            if (scratch != nullptr && slCopyRvl(scratch, stock->rvl) == 0) {
+                kept = stock->rvl;
+                stock->rvl = scratch;
+            } else {
+                slDestroyRvl(scratch);
+                PostCutterFailure(-6, 0);
+                return -1;
+            }
+        }
         r1 = pass(kTurnCutProfile);
+        if (kept != nullptr) {
+            slDestroyRvl(stock->rvl);
+            stock->rvl = kept;
+            stock->rvlFacetsCurrent = keptCurrent;
+        }
         const long taken = TakeTurnResult(ctx, r1, facetCheck);
         if (taken < 0) return -1;
         cut |= taken;

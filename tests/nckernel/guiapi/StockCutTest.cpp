@@ -1020,7 +1020,7 @@ TEST_F(StockCutTest, TurningArcSubStepsSweepTheHolderWithTheHolderCheck) {
 
 // A rapid move of a turning tool through the bar's profile: with the holder check the profile cutter
 // is asked for contact and the slot's tool rapid collision is reported once; without it the rapid is
-// not checked. Clear of the bar, nothing is reported.
+// not checked. Clear of the bar, nothing is reported. The rapid removes nothing either way.
 TEST_F(StockCutTest, TurningRapidThroughTheProfileIsACollisionWithTheHolderCheck) {
     GroovingInsert insert;
     ASSERT_EQ(insert.built, 0);
@@ -1041,8 +1041,10 @@ TEST_F(StockCutTest, TurningRapidThroughTheProfileIsACollisionWithTheHolderCheck
         ASSERT_EQ(slBuildRvl(stock->rvl, RVL_BUILD_FRUSTUM, 40, 40, 100, nullptr, 1), 0);
         GetStockMoveInfo() = StockMoveInfo{};
         const int reported = CountMessages(-5001);
+        const double before = RevolvedVolume(stock->rvl);
         Cut(c.r, 0, 105, c.r, 0, 65, kStockMoveRapid);
         EXPECT_EQ(GetTurnSlotState(0).collision, c.collision);
+        EXPECT_DOUBLE_EQ(RevolvedVolume(stock->rvl), before);
         PostPendingCutMessages(0, L"WORK1");
         EXPECT_EQ(CountMessages(-5001) - reported, c.collision);
         EXPECT_EQ(CountMessages(-7905), 0);
