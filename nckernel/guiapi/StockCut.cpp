@@ -414,7 +414,27 @@ long TurnStraightCut(StockCutContext& ctx, long flags, bool firstPass, bool seco
     long cut = 0;
     long r1 = 0;
     if (firstPass && stock->rvl != nullptr) {
+        // The profile cutter answers contact only after cutting: a move that removes nothing (a rapid, a
+        // skip move) asks it on a scratch copy and leaves the profile as it was.
+        tagRvls* kept = nullptr;
+        const uint8_t keptCurrent = stock->rvlFacetsCurrent;
+        if ((flags & kCutRemove) == 0) {
+            tagRvls* scratch = slCreateRvl();
+            if (scratch != nullptr && slCopyRvl(scratch, stock->rvl) == 0) {
+                kept = stock->rvl;
+                stock->rvl = scratch;
+            } else {
+                slDestroyRvl(scratch);
+                PostCutterFailure(-6, 0);
+                return -1;
+            }
+        }
         r1 = pass(kTurnCutProfile);
+        if (kept != nullptr) {
+            slDestroyRvl(stock->rvl);
+            stock->rvl = kept;
+            stock->rvlFacetsCurrent = keptCurrent;
+        }
         const long taken = TakeTurnResult(ctx, r1, facetCheck);
         if (taken < 0) return -1;
         cut |= taken;
@@ -427,18 +447,23 @@ long TurnStraightCut(StockCutContext& ctx, long flags, bool firstPass, bool seco
     return cut;
 }
 
-// The tool's facets swept along a move the turning cutters refuse as off their plane: a hit sets the
-// slot's turning collision. 1 when the check failed, else 0.
-long TurnFacetCheck(StockCutContext& ctx, const tagSLm4x4s& posture) {
-    tagBiteShape* shape = ctx.tool->biteshape;
-    tagfacets* facets = shape != nullptr ? shape->allFacets : nullptr;
+// Facets of the turning tool swept from `from` to `to` against the stock: a hit sets the slot's turning
+// collision. 1 when the check failed, else 0.
+long SweepTurnFacets(StockCutContext& ctx, tagfacets* facets, const qxpos& from, const qxpos& to,
+                     const tagSLm4x4s& posture) {
     if (facets == nullptr) return 0;
     if (facets->tree == nullptr && slBuildAABBTreeModelFacets(facets) < 0) return 1;
     const double tolerance = 0.5 * ctx.stock->bass->dTileSize;
-    const long r = qxlLinColStockXFacets(ctx.stock, facets, ctx.start, ctx.end, &posture, 1, tolerance);
+    const long r = qxlLinColStockXFacets(ctx.stock, facets, from, to, &posture, 1, tolerance);
     if (r < 0) return 1;
     if (r > 0) g_turn[ctx.slot].collision = 1;
     return 0;
+}
+
+// The tool's facets swept along a move the turning cutters refuse as off their plane.
+long TurnFacetCheck(StockCutContext& ctx, const tagSLm4x4s& posture) {
+    tagBiteShape* shape = ctx.tool->biteshape;
+    return SweepTurnFacets(ctx, shape != nullptr ? shape->allFacets : nullptr, ctx.start, ctx.end, posture);
 }
 
 } // namespace
@@ -486,19 +511,26 @@ long TurnCutMove(StockCutContext& ctx) {
     }
     // Straight sub-steps, an arc's included, reach the straight cutter as straight cuts: with the arc
     // bits it would cut an arc about a centre it is not given.
-    const long straight = (flags & kCutArcAny) != 0 ? (flags & ~kCutArcBits) | kCutCheck : flags;
+    const bool arc = (flags & kCutArcAny) != 0;
+    const long straight = arc ? (flags & ~kCutArcBits) | kCutCheck : flags;
     const bool checkOnly = o.holderCheck && !o.toolOptimisation && (flags & 0x3) == 0x2;
     const bool asked = ((flags & 0x3) == 0x3 || (flags & 0x5800) != 0) && !skip;
-    // The arc cutter takes the profile only: a cutting arc's sub-steps still owe the dexel model its cut,
-    // while its profile, already cut along the true arc, is left to the holder check's pass.
-    const bool arcDexel = (flags & kCutArcAny) != 0 && (flags & kCutRemove) != 0 && !skip;
+    // The arc cutter takes the profile only: a cutting arc's sub-steps still owe the dexel model its cut.
+    const bool arcDexel = arc && (flags & kCutRemove) != 0 && !skip;
     if ((asked || checkOnly || arcDexel) && cutStep) {
-        // A check-only move takes the profile pass alone.
-        const bool firstPass = asked || checkOnly;
+        // An arc's profile was cut along the true arc: its chords would cut their sagitta into a convex
+        // contour, so they never reach the profile. A check-only move takes the profile pass alone.
+        const bool firstPass = !arc && (asked || checkOnly);
         const long taken = TurnStraightCut(ctx, straight, firstPass, asked || arcDexel, posture, facetCheck);
+        // The holder check follows an arc through the holder swept along its chords.
+        const bool holderSwept = arc && asked && o.holderCheck && taken >= 0;
+        const qxpos from = turn.pending;
         turn.pending = ctx.end;
         if (taken < 0) return 0;
         cut |= taken;
+        if (holderSwept && ctx.tool->biteshape != nullptr &&
+            SweepTurnFacets(ctx, ctx.tool->biteshape->holderFacets, from, ctx.end, posture) != 0)
+            return 1;
     }
     if (facetCheck && TurnFacetCheck(ctx, posture) != 0) return 1;
     if (turn.collision != 0 && Raise(g_latches.toolRapid[ctx.slot])) {

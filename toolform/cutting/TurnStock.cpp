@@ -89,7 +89,9 @@ long qxlTurnConvZXMove(qxpos* start, qxpos* end, qxpos* centre, const tagSLm4x4s
 long qxlTurnCutRvl(tagRvls* profile, tagBiteShape* bite, long flags, qxpos* start, qxpos* end, qxpos* centre,
                    int64_t attr, double feed, double angle, long kind) {
     TurnCutState& st = CurrentTurnCutState();
-    BeginTurnCut(st, profile, bite, 0);
+    // The call's flags are the cut's options: the rapid-collision and holder-check bits ask for the search
+    // of the stock elements the insert's cutting and non-cutting edges left in contact.
+    BeginTurnCut(st, profile, bite, flags);
     if (profile == nullptr || bite == nullptr || start == nullptr || end == nullptr) return -1001;
     const bool straight = (flags & kTurnFlagStraight) != 0;
     const qxpos c = centre != nullptr ? *centre : qxpos{0, 0, 0};

@@ -36,6 +36,7 @@
 #include <regex>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 using namespace stockslots;
 
@@ -778,17 +779,26 @@ double RevolvedVolume(const tagRvls* rvl) {
     return std::fabs(v) * 3.141592653589793 / 3;
 }
 
-// With the holder check an arc's straight sub-steps also go to the straight cutter, as straight cuts
-// without the arc bits (with them the profile cutter would cut an arc about a centre it is not given):
-// on the slot's profile, a bar of radius 20 from Z 0 to 100, they cut what the same straight moves cut.
+// With the holder check an arc's straight sub-steps go to the straight cutter as straight cuts without
+// the arc bits (with them the cutter would cut an arc about a centre it is not given), for the dexel model
+// only: the profile is the arc cutter's. Down a bar of radius 20 from Z 0 to 100 standing on the box,
+// the arc's sub-steps leave the bar's profile as the arc (one without extent) left it and take from the
+// dexel model what the same straight moves take.
 TEST_F(StockCutTest, TurningArcSubStepsReachTheStraightCutterAsStraightCuts) {
-    GetStockCutOptions().holderCheck = true;
     GroovingInsert insert;
     ASSERT_EQ(insert.built, 0);
-    double removed[2] = {};
-    for (const bool arc : {false, true}) {
-        SCOPED_TRACE(arc);
+    struct Case {
+        bool arc;
+        bool holderCheck;
+    };
+    const Case cases[] = {{false, true}, {true, true}, {true, false}};
+    double profile[3] = {}, dexel[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(testing::Message() << "arc " << c.arc << " holder check " << c.holderCheck);
+        GetStockCutOptions().holderCheck = c.holderCheck;
         FreeStockSlots();
+        ResetBlockStockLatches();
         ASSERT_EQ(BuildBox(0, 100, 100, 50, kCoarse), 0);
         QXLstock* stock = GetStockSlot(0);
         stock->rvl = slCreateRvl();
@@ -796,28 +806,32 @@ TEST_F(StockCutTest, TurningArcSubStepsReachTheStraightCutterAsStraightCuts) {
         StockMoveInfo& info = GetStockMoveInfo();
         info = StockMoveInfo{};
         info.stepCount = 4;
-        if (arc) {
-            // An arc without extent: its whole cut takes nothing, its sub-steps do the cutting.
+        if (c.arc) {
             info.arcKind = 6;
-            info.arcStart = info.arcEnd = qxpos{15, 0, 65};
-            info.arcCentre = qxpos{10, 0, 65};
+            info.arcStart = info.arcEnd = qxpos{15, 0, -15};
+            info.arcCentre = qxpos{10, 0, -15};
             info.toolDirection[0] = 1, info.toolDirection[2] = 0; // turning arcs need no Y or Z in it
             StockCutContext ctx;
             ctx.moveCode = kStockMoveCut;
             ctx.start = qxpos{15, 0, 105};
-            EXPECT_EQ(ComputeCutFlags(ctx, true), 0x1045);
+            EXPECT_EQ(ComputeCutFlags(ctx, true), c.holderCheck ? 0x1045 : 0x45);
         }
-        const double before = RevolvedVolume(stock->rvl);
+        const double profileBefore = RevolvedVolume(stock->rvl), dexelBefore = Volume(0);
         for (int32_t k = 0; k < 4; ++k) {
             info.subStep = k;
-            Cut(15, 0, 105 - 10 * k, 15, 0, 95 - 10 * k, kStockMoveCut);
+            Cut(15, 0, 105 - 30 * k, 15, 0, 75 - 30 * k, kStockMoveCut);
         }
-        removed[arc ? 1 : 0] = before - RevolvedVolume(stock->rvl);
+        profile[i] = profileBefore - RevolvedVolume(stock->rvl);
+        dexel[i] = dexelBefore - Volume(0);
+        EXPECT_EQ(CountMessages(-7905), 0);
     }
-    // Tip at r 15 down to Z 65: r 15..20 over Z 62..100.
-    EXPECT_NEAR(removed[0], 3.141592653589793 * (400 - 225) * 38, 1e-6);
-    EXPECT_NEAR(removed[1], removed[0], 1e-9);
-    EXPECT_EQ(CountMessages(-7905), 0);
+    // Tip at r 15 down to Z -15: r 15..20 over the bar's length, r 15..25 over Z -18..0 of the box.
+    EXPECT_NEAR(profile[0], 3.141592653589793 * (400 - 225) * 100, 1e-6);
+    EXPECT_NEAR(dexel[0] / (3.141592653589793 * (625 - 225) / 4 * 18), 1.0, 0.05);
+    for (int i : {1, 2}) {
+        EXPECT_NEAR(profile[i], 0, 1e-9);
+        EXPECT_NEAR(dexel[i], dexel[0], 1e-6 * dexel[0]);
+    }
 }
 
 // Without the holder check an arc's sub-steps still cut the dexel model, which the arc cutter never
@@ -854,6 +868,187 @@ TEST_F(StockCutTest, TurningArcSubStepsCutTheDexelModelWithoutTheHolderCheck) {
     EXPECT_NEAR(removed[0] / (3.141592653589793 * (4900 - 3600) / 4 * 23), 1.0, 0.05);
     EXPECT_NEAR(removed[1], removed[0], 1e-6 * removed[0]);
     EXPECT_EQ(CountMessages(-7905), 0);
+}
+
+// Points along a profile element: its ends and the points between, along the arc for an arc element.
+std::vector<qxpos> ElementPoints(const tagRvlForms& f, int divisions) {
+    std::vector<qxpos> pts;
+    const bool arc = (f.kind == RVL_ARC_CW || f.kind == RVL_ARC_CCW) && f.radius > 0;
+    double a0 = 0, sweep = 0;
+    if (arc) {
+        a0 = std::atan2(f.start.z - f.center.z, f.start.x - f.center.x);
+        const double a1 = std::atan2(f.end.z - f.center.z, f.end.x - f.center.x);
+        sweep = a1 - a0;
+        // The short way round: profile elements of a turned contour stay under a half turn.
+        while (sweep > 3.141592653589793)
+            sweep -= 2 * 3.141592653589793;
+        while (sweep < -3.141592653589793)
+            sweep += 2 * 3.141592653589793;
+    }
+    for (int i = 0; i <= divisions; ++i) {
+        const double t = static_cast<double>(i) / divisions;
+        if (arc) {
+            const double a = a0 + t * sweep;
+            pts.push_back({f.center.x + f.radius * std::cos(a), 0, f.center.z + f.radius * std::sin(a)});
+        } else {
+            pts.push_back({f.start.x + t * (f.end.x - f.start.x), 0, f.start.z + t * (f.end.z - f.start.z)});
+        }
+    }
+    return pts;
+}
+
+// A bar of radius 20 from Z 0 to 100 gets an R5 corner on its end at Z 0: the tip runs a quarter arc
+// about (15, 5) from the outer diameter to the end face, split by the interpreter into sub-steps. The
+// corner is convex, so straight chords between the arc's points would cut into what the arc leaves; the
+// profile must follow the arc whether or not the holder check sweeps the holder along the sub-steps.
+TEST_F(StockCutTest, TurnedConvexCornerFollowsTheArcWithAndWithoutTheHolderCheck) {
+    GroovingInsert insert;
+    ASSERT_EQ(insert.built, 0);
+    constexpr double kPi = 3.141592653589793;
+    const double cx = 15, cz = 5, radius = 5;
+    const int32_t steps = 60;
+    const auto onArc = [&](int32_t i) {
+        const double a = -0.5 * kPi * i / steps;
+        return qxpos{cx + radius * std::cos(a), 0, cz + radius * std::sin(a)};
+    };
+    for (const bool holderCheck : {false, true}) {
+        SCOPED_TRACE(holderCheck);
+        GetStockCutOptions().holderCheck = holderCheck;
+        FreeStockSlots();
+        ASSERT_EQ(BuildBox(0, 100, 100, 50, 1), 0);
+        QXLstock* stock = GetStockSlot(0);
+        stock->rvl = slCreateRvl();
+        ASSERT_EQ(slBuildRvl(stock->rvl, RVL_BUILD_FRUSTUM, 40, 40, 100, nullptr, 1), 0);
+        const double pitch = stock->bass->dTileSize;
+        StockMoveInfo& info = GetStockMoveInfo();
+        info = StockMoveInfo{};
+        info.arcKind = 10;
+        info.arcStart = onArc(0);
+        info.arcEnd = onArc(steps);
+        info.arcCentre = qxpos{cx, 0, cz};
+        info.toolDirection[0] = 1, info.toolDirection[2] = 0;
+        info.arcStartAngle = 0;
+        info.arcEndAngle = -0.5 * kPi;
+        info.arcRadius = radius;
+        info.stepCount = steps;
+        StockCutContext ctx;
+        ctx.moveCode = kStockMoveCut;
+        ctx.start = onArc(0);
+        ASSERT_NE(ComputeCutFlags(ctx, true) & kCutArcAny, 0);
+        // The sub-steps are gathered into chords long enough to show a sagitta well over the tolerance.
+        ctx.stock = stock;
+        const int32_t divisor = TurnSubStepDivisor(ctx);
+        ASSERT_GT(divisor, 1);
+        const double chord = 2 * radius * std::sin(0.25 * kPi * divisor / steps);
+        const double tolerance = 0.02;
+        ASSERT_GT(chord * chord / (8 * radius), 2 * tolerance) << "pitch " << pitch;
+        for (int32_t k = 0; k < steps; ++k) {
+            info.subStep = k;
+            const qxpos a = onArc(k), b = onArc(k + 1);
+            Cut(a.x, a.y, a.z, b.x, b.y, b.z, kStockMoveCut);
+        }
+        // Every profile point in the corner's quadrant lies on the arc: nothing left over, nothing gouged.
+        int inCorner = 0;
+        double nearest = radius, farthest = radius;
+        for (const tagRvlForms* f = stock->rvl->forms; f != nullptr; f = f->next)
+            for (const qxpos& p : ElementPoints(*f, 8)) {
+                if (p.x < cx + 1e-3 || p.z > cz - 1e-3) continue;
+                ++inCorner;
+                const double d = std::hypot(p.x - cx, p.z - cz);
+                nearest = std::min(nearest, d);
+                farthest = std::max(farthest, d);
+            }
+        EXPECT_GT(inCorner, 8);
+        EXPECT_GT(nearest, radius - tolerance);
+        EXPECT_LT(farthest, radius + tolerance);
+        EXPECT_EQ(CountMessages(-7905), 0);
+    }
+}
+
+// With the holder check the holder is swept along an arc's sub-steps. The insert turns in the air over a
+// box that lies on both sides of the spindle axis; the holder, reaching well below the tip, runs into
+// the box on the low path only, and the collision is reported once. Nothing is cut either way.
+TEST_F(StockCutTest, TurningArcSubStepsSweepTheHolderWithTheHolderCheck) {
+    GroovingInsert insert;
+    ASSERT_EQ(insert.built, 0);
+    ASSERT_NE(insert.tool.biteshape->holderFacets, nullptr);
+    struct Case {
+        bool holderCheck;
+        double top, bottom; // the tip's path down at r 30
+        int16_t collision;
+    };
+    const Case cases[] = {
+        {true, 70, 50, 0},
+        {true, 30, 10, 1},
+        {false, 30, 10, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "holder check " << c.holderCheck << " from Z " << c.top);
+        GetStockCutOptions().holderCheck = c.holderCheck;
+        FreeStockSlots();
+        ResetBlockStockLatches();
+        const int reported = CountMessages(-5001);
+        slSetPrimitiveAttr(-50, -50, -50, 0);
+        tagfacets* box = slBoxFacets(100, 100, 50);
+        slSetPrimitiveAttr(0, 0, 0, 0);
+        WorkShapeRecord shape;
+        shape.shapeCode = 1;
+        shape.precisionLevel = kCoarse;
+        shape.facets = box;
+        ASSERT_EQ(GetKernelStockHooks().buildFromWork(0, &shape), 0);
+        slDestroyFacets(box);
+        StockMoveInfo& info = GetStockMoveInfo();
+        info = StockMoveInfo{};
+        info.stepCount = 4;
+        info.arcKind = 6;
+        info.arcStart = info.arcEnd = qxpos{30, 0, c.bottom};
+        info.arcCentre = qxpos{25, 0, c.bottom};
+        info.toolDirection[0] = 1, info.toolDirection[2] = 0;
+        const double before = Volume(0);
+        const double step = (c.top - c.bottom) / 4;
+        for (int32_t k = 0; k < 4; ++k) {
+            info.subStep = k;
+            Cut(30, 0, c.top - step * k, 30, 0, c.top - step * (k + 1), kStockMoveCut);
+        }
+        EXPECT_EQ(GetTurnSlotState(0).collision, c.collision);
+        EXPECT_DOUBLE_EQ(Volume(0), before);
+        PostPendingCutMessages(0, L"WORK1");
+        EXPECT_EQ(CountMessages(-5001) - reported, c.collision);
+        EXPECT_EQ(CountMessages(-7905), 0);
+    }
+}
+
+// A rapid move of a turning tool through the bar's profile: with the holder check the profile cutter
+// is asked for contact and the slot's tool rapid collision is reported once; without it the rapid is
+// not checked. Clear of the bar, nothing is reported. The rapid removes nothing either way.
+TEST_F(StockCutTest, TurningRapidThroughTheProfileIsACollisionWithTheHolderCheck) {
+    GroovingInsert insert;
+    ASSERT_EQ(insert.built, 0);
+    struct Case {
+        bool holderCheck;
+        double r; // the tip's radius on the way down
+        int collision;
+    };
+    const Case cases[] = {{true, 15, 1}, {false, 15, 0}, {true, 30, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "holder check " << c.holderCheck << " r " << c.r);
+        GetStockCutOptions().holderCheck = c.holderCheck;
+        FreeStockSlots();
+        ResetBlockStockLatches();
+        ASSERT_EQ(BuildBox(0, 100, 100, 50, kCoarse), 0);
+        QXLstock* stock = GetStockSlot(0);
+        stock->rvl = slCreateRvl();
+        ASSERT_EQ(slBuildRvl(stock->rvl, RVL_BUILD_FRUSTUM, 40, 40, 100, nullptr, 1), 0);
+        GetStockMoveInfo() = StockMoveInfo{};
+        const int reported = CountMessages(-5001);
+        const double before = RevolvedVolume(stock->rvl);
+        Cut(c.r, 0, 105, c.r, 0, 65, kStockMoveRapid);
+        EXPECT_EQ(GetTurnSlotState(0).collision, c.collision);
+        EXPECT_DOUBLE_EQ(RevolvedVolume(stock->rvl), before);
+        PostPendingCutMessages(0, L"WORK1");
+        EXPECT_EQ(CountMessages(-5001) - reported, c.collision);
+        EXPECT_EQ(CountMessages(-7905), 0);
+    }
 }
 
 // A move off the turning plane: the cutters refuse it, the insert's facets swept along it hit the

@@ -8,6 +8,7 @@
 #include "cutsolid/slbass.h"
 #include "cutsolid/slgeometry.h"
 #include "cutsolid/slrevolved.h"
+#include "toolform/qxlturncut.h"
 #include "toolform/toolform.h"
 #include "toolform/toolstock.h"
 
@@ -318,3 +319,29 @@ TEST(TurnStock, DivisionCountIsRaisedToADivisorOf360) {
 }
 
 } // namespace
+
+// The flags of the call are the profile cut's options: the contact bits make a pass that cut the bar
+// answer -1020 (its edges left in contact); without them, or clear of the bar, the pass answers as usual.
+TEST(TurnStock, ContactBitsOfTheFlagsAskForTheContactSearch) {
+    struct Case {
+        long flags;
+        double r; // the tip's radius on the way down
+        bool contact;
+    } cases[] = {
+        {kTurnFlagStraight, 15, false},
+        {kTurnFlagStraight | kTurnContactState4, 15, true},
+        {kTurnFlagStraight | kTurnContactState4, 25, false},
+    };
+    for (const Case& c : cases) {
+        BarStock b;
+        GrooveTool g;
+        const double before = RevolvedVolume(b.stock->rvl);
+        const long rc = Line(b.stock, &g.tool, {c.r, 0, 105}, {c.r, 0, 60}, c.flags);
+        if (c.contact)
+            EXPECT_EQ(rc, -1020) << c.flags;
+        else
+            EXPECT_GE(rc, 0) << c.flags;
+        // The contact answer comes after the cut: the profile lost its ring either way.
+        if (c.r < 20) EXPECT_NEAR(before - RevolvedVolume(b.stock->rvl), kPi * (400 - 225) * 43, 1e-6);
+    }
+}
