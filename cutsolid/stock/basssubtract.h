@@ -462,6 +462,10 @@ public:
     bool BlockLeftOut(const SharedFacet& sf, int32_t highest, tagSLintpos first, tagSLintpos end) const;
     // At the merge: whether every tile the shading left out still cannot be changed.
     bool LeftOutStillUncut(uint8_t colour, const SubtractWorkingTile& block) const;
+    // Reads the boards of left-out tiles (global tile, local index), keeping their tops known in epoch;
+    // whether every one still cannot be changed (stops at the first that can).
+    bool ReadLeftOutBoards(const std::vector<std::pair<uint32_t, uint32_t>>& left, const SubtractWorkingTile& block,
+                           uint8_t colour, uint64_t epoch) const;
     // At the merge, when no merge since the mask can have made a tile it left out cuttable (the
     // mask's break counts and epoch hold): whether the tiles it could not vouch for (unread) are
     // still uncut, 1 or 0, reading only those; -1 when the counts do not hold.

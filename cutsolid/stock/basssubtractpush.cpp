@@ -942,6 +942,25 @@ void BassSubtract::MaskBlock(SharedFacet& sf, uint8_t colour, BassPacket& packet
     block.masked = true;
 }
 
+bool BassSubtract::ReadLeftOutBoards(const std::vector<std::pair<uint32_t, uint32_t>>& left,
+                                     const SubtractWorkingTile& block, uint8_t colour, uint64_t epoch) const {
+    const BassBoards& boards = *stock->pExt->pBoards;
+    constexpr size_t kAhead = 6;
+    for (size_t k = 0; k < std::min(kAhead, left.size()); ++k)
+        BassPrefetchBoards(boards, left[k].first);
+    for (size_t k = 0; k < left.size(); ++k) {
+        if (k + kAhead < left.size()) BassPrefetchBoards(boards, left[k + kAhead].first);
+        const size_t g = left[k].first;
+        const int32_t low = block.low[left[k].second];
+        const uint32_t sx = BassTopSummary(boards.xBoards[g]), sy = BassTopSummary(boards.yBoards[g]);
+        topX[g].store(sx, std::memory_order_relaxed);
+        topY[g].store(sy, std::memory_order_relaxed);
+        topKnown[g].store(epoch, std::memory_order_release); // after the tops, for the masks
+        if (!BassCannotCut(sx, low, colour) || !BassCannotCut(sy, low, colour)) return false;
+    }
+    return true;
+}
+
 int BassSubtract::LeftOutByRecord(long worker, uint8_t colour, const SubtractWorkingTile& block) {
     // Every merge of these tiles since the counts were read left tops that dominate those before
     // (and its forecasts' tops), or counted a break: a tile the mask found uncuttable from exact
@@ -957,7 +976,6 @@ int BassSubtract::LeftOutByRecord(long worker, uint8_t colour, const SubtractWor
     // from the tops where the merges before have made them exact since (mostly tiles those cut
     // while this move was shaded), else from the boards, which makes them known from now on.
     const int64_t t0 = BassNowNs();
-    const BassBoards& boards = *stock->pExt->pBoards;
     const auto& unread = block.unread;
     thread_local std::vector<std::pair<uint32_t, uint32_t>> left;
     left.clear();
@@ -972,19 +990,7 @@ int BassSubtract::LeftOutByRecord(long worker, uint8_t colour, const SubtractWor
         uncut = BassCannotCut(topX[g].load(std::memory_order_relaxed), low, colour) &&
                 BassCannotCut(topY[g].load(std::memory_order_relaxed), low, colour);
     }
-    constexpr size_t kAhead = 6;
-    for (size_t k = 0; k < std::min(kAhead, left.size()) && uncut; ++k)
-        BassPrefetchBoards(boards, left[k].first);
-    for (size_t k = 0; k < left.size() && uncut; ++k) {
-        if (k + kAhead < left.size()) BassPrefetchBoards(boards, left[k + kAhead].first);
-        const size_t g = left[k].first;
-        const int32_t low = block.low[left[k].second];
-        const uint32_t sx = BassTopSummary(boards.xBoards[g]), sy = BassTopSummary(boards.yBoards[g]);
-        topX[g].store(sx, std::memory_order_relaxed);
-        topY[g].store(sy, std::memory_order_relaxed);
-        topKnown[g].store(epoch, std::memory_order_release);
-        uncut = BassCannotCut(sx, low, colour) && BassCannotCut(sy, low, colour);
-    }
+    uncut = uncut && ReadLeftOutBoards(left, block, colour, epoch);
     Packet(worker).checkNs += BassNowNs() - t0;
     return uncut ? 1 : 0;
 }
@@ -1004,7 +1010,6 @@ bool BassSubtract::LeftOutStillUncut(long worker, uint8_t colour, const Subtract
 
 bool BassSubtract::LeftOutStillUncut(uint8_t colour, const SubtractWorkingTile& block) const {
     const SLbassExt* e = stock->pExt;
-    const BassBoards& boards = *e->pBoards;
     const int32_t w = block.Width(), h = block.Height();
     // The earlier subtractions have all merged here, and their merges kept the tops: a tile whose
     // boards were read in this epoch is decided from the tops alone. The others are read from the
@@ -1031,19 +1036,7 @@ bool BassSubtract::LeftOutStillUncut(uint8_t colour, const SubtractWorkingTile& 
                 return false;
         }
     }
-    constexpr size_t kAhead = 6;
-    for (size_t k = 0; k < std::min(kAhead, left.size()); ++k)
-        BassPrefetchBoards(boards, left[k].first);
-    for (size_t k = 0; k < left.size(); ++k) {
-        if (k + kAhead < left.size()) BassPrefetchBoards(boards, left[k + kAhead].first);
-        const size_t g = left[k].first;
-        const int32_t low = block.low[left[k].second];
-        const uint32_t sx = BassTopSummary(boards.xBoards[g]), sy = BassTopSummary(boards.yBoards[g]);
-        topX[g].store(sx, std::memory_order_relaxed);
-        topY[g].store(sy, std::memory_order_relaxed);
-        topKnown[g].store(epoch, std::memory_order_release); // after the tops, for the masks
-        if (!BassCannotCut(sx, low, colour) || !BassCannotCut(sy, low, colour)) return false;
-    }
+    if (!ReadLeftOutBoards(left, block, colour, epoch)) return false;
     return true;
 }
 

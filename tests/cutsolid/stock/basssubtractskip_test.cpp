@@ -537,7 +537,9 @@ TEST_F(SubtractSkipTest, MergesBetweenAMaskAndItsMergeThatBreakItShadeAgain) {
         EXPECT_TRUE(stocktest::SameBoards(*held, *reference));
         const auto [recorded, reshaded] = RecordedAndReshaded(*held);
         EXPECT_EQ(reshaded > 0, c.reshades);
-        if (!c.reshades) EXPECT_GT(recorded, 0);
+        if (!c.reshades) {
+            EXPECT_GT(recorded, 0);
+        }
     }
 }
 
