@@ -269,13 +269,23 @@ bool TrianglesCross(const Tri& T, const Tri& U, qxpos* point) {
     return TrianglesCrossFraction(T, U, point, nullptr);
 }
 
+// The prism's faces point outward when its triangle faces along the motion; the sweep of a triangle
+// facing back is the same volume with every face turned inward. +1 or -1 to make them outward.
+double PrismOutward(const Tri prism[8]) {
+    const Tri& end = prism[7];
+    const qxpos n = Cross(Sub(end.v[1], end.v[0]), Sub(end.v[2], end.v[0]));
+    const qxpos d = Sub(end.v[0], prism[6].v[0]);
+    return Dot(n, d) < 0 ? -1.0 : 1.0;
+}
+
 // U against the prism's faces: outside one face, no contact; crossing a face, a contact there; behind
 // every face, U lies inside and its centroid is the contact.
 bool PrismMeetsTriangle(const Tri prism[8], const Tri& U, qxpos* point) {
     bool straddled = false;
+    const double outward = PrismOutward(prism);
     for (int i = 0; i < 8; ++i) {
         const Tri& F = prism[i];
-        const qxpos n = Cross(Sub(F.v[1], F.v[0]), Sub(F.v[2], F.v[0]));
+        const qxpos n = Scale(Cross(Sub(F.v[1], F.v[0]), Sub(F.v[2], F.v[0])), outward);
         int front = 0;
         bool clear = false;
         for (const qxpos& uk : U.v) {

@@ -234,3 +234,45 @@ TEST(MovingMesh, RevolvedCountAndList) {
     EXPECT_EQ(slCollCountMoveRXMoveF(bar, cube, nullptr, nullptr, nullptr, &beside), 0);
     slDestroyRvl(bar);
 }
+
+// A solid speck wholly inside the sweep of a triangle that faces against the motion: that sweep's faces
+// point inward, and the speck lies inside the swept volume all the same. The count and list forms
+// sweep such triangles and must report it; the first-contact form skips a triangle facing away, but not
+// one that only leans back a little, and its sweep holds the speck just as well.
+TEST(MovingMesh, SpeckInsideTheSweepOfATriangleFacingBack) {
+    Mesh speck;
+    AddTriangle(speck, {5, 0.2, 0.24}, {5, 0.3, 0.24}, {5, 0.2, 0.26});
+    const qxpos d{10, 0, 0};
+    struct Case {
+        const char* name;
+        qxpos a, b, c; // the moving triangle
+        int32_t first; // the first-contact form's answer
+    } cases[] = {
+        {"facing back", {0, 0, 0}, {0, 0, 1}, {0, 1, 0}, 0},
+        {"facing forward", {0, 0, 0}, {0, 1, 0}, {0, 0, 1}, 1},
+        // Nearly edge-on, in the plane z = 0.03 x + 0.25: its normal leans 0.03 against the motion,
+        // within the facing test's slack, and its thin sweep holds the speck.
+        {"leaning back", {-3, -1, 0.16}, {3, -1, 0.34}, {0, 2, 0.25}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Mesh leader;
+        AddTriangle(leader, c.a, c.b, c.c);
+        EXPECT_EQ(slCollCountMoveFXMoveF(speck, leader, nullptr, nullptr, nullptr, &d), 1);
+        tagfacetlist* polygon = nullptr;
+        qxpos point{1e9, 1e9, 1e9};
+        ASSERT_EQ(slCollListMoveFXMoveF(speck, leader, nullptr, nullptr, nullptr, &d, 1, &polygon, &point), 0);
+        EXPECT_EQ(polygon, static_cast<SLfacet*>(leader)->head);
+        EXPECT_LT(point.x, 1e8); // written
+        qxpos hit{1e9, 1e9, 1e9};
+        EXPECT_EQ(slCollisionMoveFXMoveF(speck, leader, nullptr, nullptr, nullptr, &d, &hit), c.first);
+    }
+    // The same triangles moved the other way leave the speck behind.
+    const qxpos back{-10, 0, 0};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Mesh leader;
+        AddTriangle(leader, c.a, c.b, c.c);
+        EXPECT_EQ(slCollCountMoveFXMoveF(speck, leader, nullptr, nullptr, nullptr, &back), 0);
+    }
+}
