@@ -23,3 +23,7 @@ long CollectStockCandidates(const tagfacets* set, const tagSLm4x4s* toStock, con
 // Does not wait for the worker pool. `stale` (in and out) is set when a changed cell was met.
 long TestStockCandidate(const SLbass* stock, const StockCandidate* candidate, double tolerance,
                         uint8_t* stale);
+
+// The ray's entry into the stock's box as `slColLineXBassMinMax` finds it, also for a stock without a
+// tree, whose grid extent stands in for the root box: 1 hit, 0 miss, -601 no stock or outputs.
+long RayIntoStock(SLbass* stock, qxpos start, qxpos direction, double* parameter, qxpos* entry);

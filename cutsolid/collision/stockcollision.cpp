@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "cutsolid/collision/colmath.h"
+#include "cutsolid/collision/stock_query.h"
 #include "cutsolid/collision/tree_query.h"
 #include "cutsolid/slbass.h"
 #include "cutsolid/slbassanalysis.h"
@@ -274,7 +275,7 @@ long slTouchBassXFacets(SLbass* stock, const tagfacets* set, qxpos stockPosition
                 p = qxpos{p.x + setOffset.x, p.y + setOffset.y, p.z + setOffset.z};
                 double t = 0;
                 qxpos e{};
-                const long rc = slColLineXBassMinMax(stock, p, direction, &t, &e);
+                const long rc = RayIntoStock(stock, p, direction, &t, &e);
                 if (rc < 0) {
                     failure = rc;
                     break;

@@ -7,6 +7,7 @@
 
 #include "cutsolid/collision/aabbtree.h"
 #include "cutsolid/collision/primitive_tests.h"
+#include "cutsolid/collision/stock_query.h"
 #include "cutsolid/slbass.h"
 #include "cutsolid/slfacets.h"
 #include "cutsolid/slgeometry.h"
@@ -154,15 +155,45 @@ long slColLineXFacetsMinMax(const tagfacets* set, const qxpos* start, const qxpo
     return RayIntoRootBox(set->tree, start, direction, parameter, entry);
 }
 
-long slColLineXBassMinMax(SLbass* stock, qxpos start, qxpos direction, double* parameter, qxpos* entry) {
-    if (!stock || !stock->pExt || !parameter || !entry) return -601;
+namespace {
+
+// The ray in machine coordinates carried into the stock's body frame, tested against `box`, and the
+// entry point carried back.
+long RayIntoStockFrame(const SLbass* stock, qxpos start, qxpos direction, double* parameter, qxpos* entry,
+                       const auto& box) {
     const qxpos o = stock->BodyOriginInWorld;
     qxpos s = slMultiM4x4(start, &stock->mMcInv);
     s = qxpos{s.x - o.x, s.y - o.y, s.z - o.z};
     const qxpos d = slMultiM4x4(direction, &stock->mPostureInv);
-    const long rc = RayIntoRootBox(stock->pExt->pAabbTree, &s, &d, parameter, entry);
+    const long rc = box(s, d);
     if (rc == 1) *entry = slMultiM4x4(qxpos{entry->x + o.x, entry->y + o.y, entry->z + o.z}, &stock->mMc);
     return rc;
+}
+
+} // namespace
+
+long slColLineXBassMinMax(SLbass* stock, qxpos start, qxpos direction, double* parameter, qxpos* entry) {
+    if (!stock || !stock->pExt || !parameter || !entry) return -601;
+    return RayIntoStockFrame(stock, start, direction, parameter, entry, [&](const qxpos& s, const qxpos& d) {
+        return RayIntoRootBox(stock->pExt->pAabbTree, &s, &d, parameter, entry);
+    });
+}
+
+long RayIntoStock(SLbass* stock, qxpos start, qxpos direction, double* parameter, qxpos* entry) {
+    if (!stock || !stock->pExt || !parameter || !entry) return -601;
+    if (QueryRoot(stock->pExt->pAabbTree))
+        return slColLineXBassMinMax(stock, start, direction, parameter, entry);
+    // No tree (too few cells, or never built): the grid's whole extent holds all the material.
+    const SLbassExt& e = *stock->pExt;
+    if (!(e.dInvTileSize > 0.0) || e.nTileCntX <= 0 || e.nTileCntY <= 0) return -601;
+    const qxpos lo{stock->BassOriginInBody.x, stock->BassOriginInBody.y, stock->MinInBody.z};
+    const qxpos hi{lo.x + e.nTileCntX / e.dInvTileSize, lo.y + e.nTileCntY / e.dInvTileSize,
+                   stock->MaxInBody.z};
+    const qxpos c{(lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2};
+    const qxpos h{(hi.x - lo.x) / 2, (hi.y - lo.y) / 2, (hi.z - lo.z) / 2};
+    return RayIntoStockFrame(stock, start, direction, parameter, entry, [&](const qxpos& s, const qxpos& d) {
+        return RayHitsBox(s, d, c, h, parameter, entry);
+    });
 }
 
 long slCollisionSegXFacets(const tagfacets* set, const qxpos* start, const qxpos* end,

@@ -453,4 +453,46 @@ TEST(StockCollision, TouchDistanceFromEverySideOfABuiltBlock) {
     slDestroyBass(s);
 }
 
+// A stock whose search tree is missing (never built, or too few cells for one) is still searched: the
+// touch finds the material rather than failing, and agrees with the same stock once it has its tree.
+TEST(StockCollision, TouchDistanceOfAStockWithoutItsTree) {
+    struct Case {
+        qxpos size;
+    } cases[] = {{{100, 80, 40}}, {{4, 3, 2}}};
+    tagfacets* cube = UnitCube();
+    tagSLm4x4s ident;
+    slM4x4pReset(&ident);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size.x);
+        SLbass* s = slCreateBass();
+        ASSERT_EQ(slDbgBuildBassBox(s, c.size.x, c.size.y, c.size.z, 1, qxpos{0, 0, 0}), 0);
+        ASSERT_EQ(s->pExt->pAabbTree, nullptr);
+        const qxpos above{c.size.x / 2, c.size.y / 2, c.size.z + 10};
+        const qxpos beside{-10, c.size.y / 2, c.size.z / 2};
+        double down = -1, across = -1;
+        EXPECT_EQ(slTouchBassXFacets(s, cube, qxpos{0, 0, 0}, &ident, above, &ident, qxpos{0, 0, -1}, &down), 1);
+        EXPECT_NEAR(down, 9.5, 1e-3);
+        EXPECT_EQ(slTouchBassXFacets(s, cube, qxpos{0, 0, 0}, &ident, beside, &ident, qxpos{1, 0, 0}, &across), 1);
+        EXPECT_NEAR(across, 9.5, 1e-3);
+        // Past the stock's side nothing is met, tree or not.
+        const qxpos past{c.size.x + 10, c.size.y / 2, c.size.z + 10};
+        double none = -1;
+        EXPECT_EQ(slTouchBassXFacets(s, cube, qxpos{0, 0, 0}, &ident, past, &ident, qxpos{0, 0, -1}, &none), 0);
+        EXPECT_EQ(none, -1);
+        // The ray export itself still needs the tree.
+        double t = 0;
+        qxpos e{};
+        if (!s->pExt->pAabbTree) EXPECT_EQ(slColLineXBassMinMax(s, above, qxpos{0, 0, -1}, &t, &e), -601);
+        // With its tree the stock answers the same.
+        if (slBuildAABBTreeModelBass(s) == 0) {
+            double withTree = -1;
+            EXPECT_EQ(
+                slTouchBassXFacets(s, cube, qxpos{0, 0, 0}, &ident, above, &ident, qxpos{0, 0, -1}, &withTree), 1);
+            EXPECT_NEAR(withTree, down, 1e-9);
+        }
+        slDestroyBass(s);
+    }
+    slDestroyFacets(cube);
+}
+
 } // namespace

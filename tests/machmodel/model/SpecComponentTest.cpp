@@ -385,4 +385,31 @@ TEST(SpecComponents, MoveAcrossAStockWorkCollidesOnlyWhenItComesWithinTheMargin)
     }
 }
 
+// A stock work whose search tree was never built is still touched: the probe comes to rest on it
+// instead of staying where it was with the touch reported done.
+TEST(SpecComponents, TouchStockOntoAStockWorkWithoutItsTree) {
+    SLbass* stock = slCreateBass();
+    ASSERT_EQ(slDbgBuildBassBox(stock, 50, 50, 20, 1, qxpos{0, 0, 0}), 0);
+    SlotsGuard guard;
+    ModelFolder folder;
+    const std::string text = "MSFVER 2.0\n" + Comp(1, "ROOT", "COMP_SETPOINT WORK 0 0 0 0\n") +
+                             Comp(2, "ROOT", "COMP_PRIMTYPE BOX 10 10 10\nCOMP_OFFSET 10 10 100\n"
+                                             "VM_TOUCH_STOCK -GZ\n");
+    const long slot = Load(folder.Write("touch.msfx", text));
+    ASSERT_EQ(slot, 0);
+    tagSpecCompInterfaces work{};
+    work.stock = stock;
+    work.shapeKind = 2;
+    work.setSpecKind = VM_SETSPEC_WORK;
+    work.specId = VM_SPEC_WORK;
+    std::wcscpy(work.name, L"stock");
+    ASSERT_EQ(vmlAttachSpecComponet(slot, &work), 0);
+    ASSERT_EQ(vmlTouchStock(slot), 0);
+    qxpos p{};
+    vmlGetVmCompGravPos(slot, 2, &p, nullptr);
+    EXPECT_NEAR(p.z, 25, 1e-3);
+    vmlUnloadVM(slot);
+    slDestroyBass(stock);
+}
+
 } // namespace
