@@ -79,8 +79,9 @@ void triangle(const tagfacets* set, int i, qxpos v[3]) {
         v[k] = {d[3 * k], d[3 * k + 1], d[3 * k + 2]};
 }
 
-// The smallest distance from a point to the work along the touch axis, in either direction.
-void touchAlongLine(const tagfacets* work, qxpos p, int axis, double& best) {
+// The smallest distance from a point to the work ahead of it along the touch axis (`sign` tells which
+// way the probe travels): work behind the probe cannot stop it.
+void touchAlongLine(const tagfacets* work, qxpos p, int axis, double sign, double& best) {
     qxpos a = p, b = p;
     (axis == 0 ? a.x : axis == 1 ? a.y : a.z) = -kFar;
     (axis == 0 ? b.x : axis == 1 ? b.y : b.z) = kFar;
@@ -95,6 +96,8 @@ void touchAlongLine(const tagfacets* work, qxpos p, int axis, double& best) {
             continue;
         SLg3sol sol{};
         if (slG3SolLSegXTri(&line, &tri, &sol) < 0 || sol.code == 0) continue;
+        const double along = axis == 0 ? sol.x - p.x : axis == 1 ? sol.y - p.y : sol.z - p.z;
+        if (along * sign < 0) continue;
         double d = 0;
         slG3DistVrtxToVrtx(p.x, p.y, p.z, sol.x, sol.y, sol.z, 0, &d);
         if (std::fabs(d) < std::fabs(best)) best = d;
@@ -160,9 +163,9 @@ long vmlTouchStock(long slot) {
                                        {(v[1].x + v[0].x) / 2, (v[1].y + v[0].y) / 2, (v[1].z + v[0].z) / 2},
                                        {(v[2].x + v[1].x) / 2, (v[2].y + v[1].y) / 2, (v[2].z + v[1].z) / 2}};
                 for (const qxpos& p : v)
-                    touchAlongLine(workCopy, p, axis, d);
+                    touchAlongLine(workCopy, p, axis, sign, d);
                 for (const qxpos& p : mids)
-                    touchAlongLine(workCopy, p, axis, d);
+                    touchAlongLine(workCopy, p, axis, sign, d);
             }
         }
         slDestroyFacets(workCopy);

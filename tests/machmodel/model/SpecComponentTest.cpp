@@ -412,4 +412,48 @@ TEST(SpecComponents, TouchStockOntoAStockWorkWithoutItsTree) {
     slDestroyBass(stock);
 }
 
+// A facet work touched along one direction: only the work ahead of the probe stops it. Work behind
+// the probe (a bridge above a probe going down, a block below a probe going up) plays no part.
+TEST(SpecComponents, TouchStockIgnoresFacetWorkBehindTheProbe) {
+    struct Case {
+        const char* what;
+        const char* kind;
+        bool bridge; // a second block 150 to 170 above the table
+        double restZ;
+    } cases[] = {
+        {"down under a bridge", "-GZ", true, 25},
+        {"up from above the block", "+GZ", false, 100},
+        {"up under a bridge", "+GZ", true, 145},
+    };
+    for (const Case& c : cases) {
+        SlotsGuard guard;
+        ModelFolder folder;
+        const std::string text = "MSFVER 2.0\n" + Comp(1, "ROOT", "COMP_SETPOINT WORK 0 0 0 0\n") +
+                                 Comp(2, "ROOT", std::string("COMP_PRIMTYPE BOX 10 10 10\nCOMP_OFFSET 10 10 100\n"
+                                                             "VM_TOUCH_STOCK ") +
+                                                     c.kind + "\n");
+        const long slot = Load(folder.Write("bridge.msfx", text));
+        ASSERT_EQ(slot, 0) << c.what;
+        tagfacets* shape = slBoxFacets(50, 50, 20);
+        if (c.bridge) {
+            tagfacets* bridge = slBoxFacets(50, 50, 20);
+            ASSERT_EQ(slTransFacets(bridge, qxpos{0, 0, 150}), 0);
+            ASSERT_EQ(slCombineFacets(&shape, bridge), 0);
+            slDestroyFacets(bridge);
+        }
+        tagSpecCompInterfaces work{};
+        work.facets = shape;
+        work.shapeKind = 1;
+        work.setSpecKind = VM_SETSPEC_WORK;
+        work.specId = VM_SPEC_WORK;
+        std::wcscpy(work.name, L"work");
+        ASSERT_EQ(vmlAttachSpecComponet(slot, &work), 0) << c.what;
+        slDestroyFacets(shape);
+        ASSERT_EQ(vmlTouchStock(slot), 0) << c.what;
+        qxpos p{};
+        vmlGetVmCompGravPos(slot, 2, &p, nullptr);
+        EXPECT_NEAR(p.z, c.restZ, 1e-6) << c.what;
+    }
+}
+
 } // namespace
