@@ -49,8 +49,15 @@ void unite(tagMinMax3& into, const tagMinMax3& b) {
 
 constexpr tagMinMax3 kEmptyBox{1e308, 1e308, 1e308, -1e308, -1e308, -1e308};
 
+// The margin of the coarse pass and of the boxes that prune before it. They only choose the pairs for
+// the fine pass, so they must never be stricter than it: a collision margin below the minimum margin
+// would drop pairs that the fine pass reports.
+double coarseMargin(const tagVmMchStructures* m) {
+    return std::fmax(m->options.margin, m->options.minMargin);
+}
+
 void sweepGroupBox(tagVmMchStructures* m, VmGroupEntry& g, bool first) {
-    const double margin = m->options.margin;
+    const double margin = coarseMargin(m);
     for (VmCompNode* n = g.first; n; n = n->groupNext) {
         tagVmComponents* c = n->comp;
         if (!c || !c->shape || c->colCheck != 1) continue;
@@ -328,7 +335,7 @@ void pushCollision(tagVmMchStructures* m, VmCompNode* p, VmCompNode* q, bool noM
 
 // Coarse test with the collision margin, fine test with the minimum margin; 1 on a fine hit.
 long testPair(tagVmMchStructures* m, VmCompNode* p, VmCompNode* q) {
-    long r = checkCompPair(m, p, q, m->options.margin);
+    long r = checkCompPair(m, p, q, coarseMargin(m));
     if (r <= 0) return r;
     for (VmCompNode* n : {p, q}) {
         tagVmComponents* c = n->comp;

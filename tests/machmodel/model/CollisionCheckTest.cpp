@@ -166,4 +166,33 @@ TEST(CollisionCheck, SpindleRunsIntoTheTableOfTheSampleMachine) {
         EXPECT_EQ(after[i], before[i]);
 }
 
+// The coarse pass only chooses the pairs for the fine pass: a pair within the minimum margin is a
+// collision also when the collision margin is the smaller of the two (a minimum margin of 5 lowered
+// to 4 leaves the collision margin at 3).
+TEST(CollisionCheck, CoarsePassIsNeverStricterThanTheFinePass) {
+    struct Case {
+        double gap; // between the boxes' sides as the moving box passes the fixed one
+        long result;
+    } cases[] = {{3.5, 1}, {4.5, 0}, {2.5, 1}};
+    for (const Case& c : cases) {
+        SlotsGuard guard;
+        ModelFolder folder;
+        const std::string box = "COMP_PRIMTYPE BOX 20 20 20\nCOLLISION_CHECK YES\n";
+        const std::string text =
+            "MSFVER 2.0\n" + Comp(1, "ROOT", "COMP_NAME Fixed\nCOMP_OFFSET 100 0 0\n" + box) +
+            Comp(2, "ROOT", "COMP_NAME Moving\nCOMP_OFFSET 0 " + std::to_string(20 + c.gap) + " 0\n" + box) +
+            "AXIS_START 1\nAXIS_MOVE +X_AXIS\nAXIS_COMP 2\nAXIS_END\n";
+        const long slot = Load(folder.Write("beside.msfx", text));
+        ASSERT_EQ(slot, 0);
+        ASSERT_EQ(vmlSetColCheck(slot, 1), 0);
+        ASSERT_EQ(vmlSetVmOption(slot, L"5", 102), 0);
+        ASSERT_EQ(vmlSetVmOption(slot, L"4", 102), 0);
+        tagVmOptions o{};
+        ASSERT_EQ(vmlGetVmOption(slot, &o), 0);
+        ASSERT_LT(o.margin, o.minMargin);
+        const double v[15] = {200};
+        EXPECT_EQ(vmlCollisionCheck(slot, v, nullptr, 0, kKernelMask, false), c.result) << c.gap;
+    }
+}
+
 } // namespace
