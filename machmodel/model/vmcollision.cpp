@@ -260,22 +260,33 @@ long testShapes(tagVmComponents* a, tagVmComponents* b, double m) {
     return 0;
 }
 
-long countPairSteps(tagVmMchStructures* m, const tagVmComponents* a, const tagVmComponents* b,
-                    double margin) {
+// How far the two shapes may move against each other between two tests with margin `margin`.
+double stepLength(const tagVmMchStructures* m, double margin) {
+    const double minMargin = m->options.minMargin;
+    return margin == 0 ? minMargin : (margin < minMargin ? margin : margin / 3);
+}
+
+// The summed rotation of the axes that move either component (degrees).
+double pairRotation(tagVmMchStructures* m, const tagVmComponents* a, const tagVmComponents* b) {
     double d = 0;
     for (int i = 0; i < kAllAxes; ++i) {
         const VmAxis* ax = axisAt(m, i);
         if (rotary(ax) && g_motion[i].moved && (a->movedBy[i] || b->movedBy[i]))
             d += std::fabs(g_motion[i].step);
     }
+    return d;
+}
+
+long countPairSteps(tagVmMchStructures* m, const tagVmComponents* a, const tagVmComponents* b,
+                    double margin) {
+    const double d = pairRotation(m, a, b);
     // Start and target of the move: the positions saved before the sweep and the backup taken after it.
     const qxpos t = vmSub(vmSub(a->backupPos.worldPos, a->prevPos.worldPos),
                           vmSub(b->backupPos.worldPos, b->prevPos.worldPos));
     if (std::fabs(d) < kMoveEpsilon && std::fabs(t.x) < kMoveEpsilon && std::fabs(t.y) < kMoveEpsilon &&
         std::fabs(t.z) < kMoveEpsilon)
         return m->noValues ? 1 : 0;
-    const double minMargin = m->options.minMargin;
-    const double s = margin == 0 ? minMargin : (margin < minMargin ? margin : margin / 3);
+    const double s = stepLength(m, margin);
     const double length = std::sqrt(t.x * t.x + t.y * t.y + t.z * t.z);
     if (!(s > 0)) return kUncheckable;
     const double linear = std::trunc(length / s) + 1;
@@ -285,10 +296,8 @@ long countPairSteps(tagVmMchStructures* m, const tagVmComponents* a, const tagVm
     return static_cast<long>(count);
 }
 
-long checkCompPair(tagVmMchStructures* m, VmCompNode* p, VmCompNode* q, double margin) {
-    tagVmComponents* a = p->comp;
-    tagVmComponents* b = q->comp;
-    if (!slIsCross3DMinMaxD(&a->marginBox, &b->worldBox)) return 0;
+// Every axis back at the check's start, its step the full step of the check.
+void rewindAxes(tagVmMchStructures* m) {
     for (int i = 0; i < kAllAxes; ++i) {
         VmAxis* ax = axisAt(m, i);
         if (!ax->direction) continue;
@@ -297,17 +306,76 @@ long checkCompPair(tagVmMchStructures* m, VmCompNode* p, VmCompNode* q, double m
         vmMoveAxisComps(ax, 0, nullptr);
     }
     vmWalkComponents(3, m, nullptr);
-    const long n = countPairSteps(m, a, b, margin);
-    if (n < 0) return n;
-    if (n > m->divideCount) m->divideCount = static_cast<int32_t>(n);
-    if (n <= 0) return 0;
-    bool taking[kAllAxes] = {};
+}
+
+void takePart(tagVmMchStructures* m, const tagVmComponents* a, const tagVmComponents* b, long n,
+              bool* taking) {
     for (int i = 0; i < kAllAxes; ++i) {
         VmAxis* ax = axisAt(m, i);
         if (!ax->direction) continue;
         taking[i] = a->movedBy[i] || b->movedBy[i];
         ax->step = taking[i] ? g_motion[i].step / n : 0;
     }
+}
+
+// The corners of c's collision box where they stand now, seen from `from`'s own frame.
+void cornersSeenFrom(const tagVmComponents* c, const tagVmComponents* from, qxpos out[8]) {
+    const tagSLm4x4s inv = slM4x4Inverse(from->worldMatrix);
+    const tagMinMax3& b = c->localBox;
+    for (int i = 0; i < 8; ++i) {
+        const qxpos p{i & 1 ? b.xmax : b.xmin, i & 2 ? b.ymax : b.ymin, i & 4 ? b.zmax : b.zmin};
+        out[i] = slMultiM4x4(slMultiM4x4(p, &c->worldMatrix), &inv);
+    }
+}
+
+// The longest way a point where the two shapes could meet travels against the other shape in one of
+// the n steps. A rigid motion moves the points of a box farthest at a corner, so the corners of either
+// box bound it; a meeting point lies in both boxes, so the smaller bound holds.
+double longestPairStep(tagVmMchStructures* m, const tagVmComponents* a, const tagVmComponents* b, long n,
+                       const bool* taking) {
+    qxpos before[16], now[16];
+    cornersSeenFrom(a, b, before);
+    cornersSeenFrom(b, a, before + 8);
+    double longest[2] = {0, 0};
+    for (long k = 0; k < n; ++k) {
+        moveAllTaking(m, taking);
+        cornersSeenFrom(a, b, now);
+        cornersSeenFrom(b, a, now + 8);
+        for (int i = 0; i < 16; ++i) {
+            const qxpos v = vmSub(now[i], before[i]);
+            longest[i / 8] = std::fmax(longest[i / 8], std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z));
+            before[i] = now[i];
+        }
+    }
+    return std::fmin(longest[0], longest[1]);
+}
+
+long checkCompPair(tagVmMchStructures* m, VmCompNode* p, VmCompNode* q, double margin) {
+    tagVmComponents* a = p->comp;
+    tagVmComponents* b = q->comp;
+    if (!slIsCross3DMinMaxD(&a->marginBox, &b->worldBox)) return 0;
+    rewindAxes(m);
+    long n = countPairSteps(m, a, b, margin);
+    if (n < 0) return n;
+    bool taking[kAllAxes] = {};
+    takePart(m, a, b, n, taking);
+    // A turn counted by its angle alone moves points far from the axis a long way per step: thin
+    // features there could pass each other between two tests. Such steps are divided until no point
+    // travels farther than the step length of a straight move.
+    if (n > 0 && pairRotation(m, a, b) >= kMoveEpsilon) {
+        const double s = stepLength(m, margin);
+        const double longest = longestPairStep(m, a, b, n, taking);
+        rewindAxes(m);
+        if (!std::isfinite(longest)) return kUncheckable;
+        if (longest > s) {
+            const double more = std::ceil(n * (longest / s) * (1 + 1e-9));
+            if (!(more <= kMaxSteps)) return kUncheckable;
+            n = static_cast<long>(more);
+        }
+        takePart(m, a, b, n, taking);
+    }
+    if (n > m->divideCount) m->divideCount = static_cast<int32_t>(n);
+    if (n <= 0) return 0;
     for (long k = 0; k < n; ++k) {
         moveAllTaking(m, taking);
         const long r = testShapes(a, b, margin);

@@ -166,6 +166,41 @@ TEST(CollisionCheck, SpindleRunsIntoTheTableOfTheSampleMachine) {
         EXPECT_EQ(after[i], before[i]);
 }
 
+// A long arm (6000 across, 0.1 thick) turning about C through a thin fixed plate that lies radially 2900
+// to 3000 from the turning axis. Turning 180 degrees in steps of 0.05 degree would move the arm's end
+// 2.6 per step, and the plate at 90 degrees falls halfway between two steps: 1.3 from either, beyond
+// the minimum margin. The steps must be bounded by how far the moving geometry travels.
+TEST(CollisionCheck, ThinPlatesCrossingFarFromATurningAxisAreSeen) {
+    struct Case {
+        const char* what;
+        double plateY; // centre of the plate's radial extent of 100
+        long result;
+    } cases[] = {
+        {"plate across the arm's end", 2950, 1},
+        {"plate 1 beyond the arm's end", 3051, 0},
+    };
+    for (const Case& c : cases) {
+        SlotsGuard guard;
+        ModelFolder folder;
+        const std::string text =
+            "MSFVER 2.0\n" +
+            Comp(1, "ROOT",
+                 "COMP_NAME Plate\nCOMP_PRIMTYPE BOX 0.1 100 10\nCOLLISION_CHECK YES\nCOMP_OFFSET 0 " +
+                     std::to_string(c.plateY) + " 0\n") +
+            Comp(2, "ROOT", "COMP_NAME Arm\nCOMP_PRIMTYPE BOX 6000 0.1 10\nCOLLISION_CHECK YES\n") +
+            "AXIS_START 6\nAXIS_MOVE +C_AXIS\nAXIS_COMP 2\nAXIS_END\n";
+        const long slot = Load(folder.Write("arm.msfx", text));
+        ASSERT_EQ(slot, 0) << c.what;
+        ASSERT_EQ(vmlSetColCheck(slot, 1), 0);
+        double v[15] = {};
+        v[5] = 180;
+        EXPECT_EQ(vmlCollisionCheck(slot, v, nullptr, 0, kKernelMask, false), c.result) << c.what;
+        double after[15] = {};
+        vmlGetAllAxisValue(slot, after);
+        EXPECT_EQ(after[5], 0) << c.what;
+    }
+}
+
 // The coarse pass only chooses the pairs for the fine pass: a pair within the minimum margin is a
 // collision also when the collision margin is the smaller of the two (a minimum margin of 5 lowered
 // to 4 leaves the collision margin at 3).
