@@ -261,7 +261,8 @@ TEST(MovingMesh, SpeckInsideTheSweepOfATriangleFacingBack) {
         EXPECT_EQ(slCollCountMoveFXMoveF(speck, leader, nullptr, nullptr, nullptr, &d), 1);
         tagfacetlist* polygon = nullptr;
         qxpos point{1e9, 1e9, 1e9};
-        ASSERT_EQ(slCollListMoveFXMoveF(speck, leader, nullptr, nullptr, nullptr, &d, 1, &polygon, &point), 0);
+        ASSERT_EQ(slCollListMoveFXMoveF(speck, leader, nullptr, nullptr, nullptr, &d, 1, &polygon, &point),
+                  0);
         EXPECT_EQ(polygon, static_cast<SLfacet*>(leader)->head);
         EXPECT_LT(point.x, 1e8); // written
         qxpos hit{1e9, 1e9, 1e9};

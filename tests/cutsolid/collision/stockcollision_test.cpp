@@ -470,14 +470,17 @@ TEST(StockCollision, TouchDistanceOfAStockWithoutItsTree) {
         const qxpos above{c.size.x / 2, c.size.y / 2, c.size.z + 10};
         const qxpos beside{-10, c.size.y / 2, c.size.z / 2};
         double down = -1, across = -1;
-        EXPECT_EQ(slTouchBassXFacets(s, cube, qxpos{0, 0, 0}, &ident, above, &ident, qxpos{0, 0, -1}, &down), 1);
+        EXPECT_EQ(slTouchBassXFacets(s, cube, qxpos{0, 0, 0}, &ident, above, &ident, qxpos{0, 0, -1}, &down),
+                  1);
         EXPECT_NEAR(down, 9.5, 1e-3);
-        EXPECT_EQ(slTouchBassXFacets(s, cube, qxpos{0, 0, 0}, &ident, beside, &ident, qxpos{1, 0, 0}, &across), 1);
+        EXPECT_EQ(
+            slTouchBassXFacets(s, cube, qxpos{0, 0, 0}, &ident, beside, &ident, qxpos{1, 0, 0}, &across), 1);
         EXPECT_NEAR(across, 9.5, 1e-3);
         // Past the stock's side nothing is met, tree or not.
         const qxpos past{c.size.x + 10, c.size.y / 2, c.size.z + 10};
         double none = -1;
-        EXPECT_EQ(slTouchBassXFacets(s, cube, qxpos{0, 0, 0}, &ident, past, &ident, qxpos{0, 0, -1}, &none), 0);
+        EXPECT_EQ(slTouchBassXFacets(s, cube, qxpos{0, 0, 0}, &ident, past, &ident, qxpos{0, 0, -1}, &none),
+                  0);
         EXPECT_EQ(none, -1);
         // The ray export itself still needs the tree.
         double t = 0;
@@ -486,8 +489,9 @@ TEST(StockCollision, TouchDistanceOfAStockWithoutItsTree) {
         // With its tree the stock answers the same.
         if (slBuildAABBTreeModelBass(s) == 0) {
             double withTree = -1;
-            EXPECT_EQ(
-                slTouchBassXFacets(s, cube, qxpos{0, 0, 0}, &ident, above, &ident, qxpos{0, 0, -1}, &withTree), 1);
+            EXPECT_EQ(slTouchBassXFacets(s, cube, qxpos{0, 0, 0}, &ident, above, &ident, qxpos{0, 0, -1},
+                                         &withTree),
+                      1);
             EXPECT_NEAR(withTree, down, 1e-9);
         }
         slDestroyBass(s);

@@ -393,8 +393,9 @@ TEST(SpecComponents, TouchStockOntoAStockWorkWithoutItsTree) {
     SlotsGuard guard;
     ModelFolder folder;
     const std::string text = "MSFVER 2.0\n" + Comp(1, "ROOT", "COMP_SETPOINT WORK 0 0 0 0\n") +
-                             Comp(2, "ROOT", "COMP_PRIMTYPE BOX 10 10 10\nCOMP_OFFSET 10 10 100\n"
-                                             "VM_TOUCH_STOCK -GZ\n");
+                             Comp(2, "ROOT",
+                                  "COMP_PRIMTYPE BOX 10 10 10\nCOMP_OFFSET 10 10 100\n"
+                                  "VM_TOUCH_STOCK -GZ\n");
     const long slot = Load(folder.Write("touch.msfx", text));
     ASSERT_EQ(slot, 0);
     tagSpecCompInterfaces work{};
@@ -429,9 +430,10 @@ TEST(SpecComponents, TouchStockIgnoresFacetWorkBehindTheProbe) {
         SlotsGuard guard;
         ModelFolder folder;
         const std::string text = "MSFVER 2.0\n" + Comp(1, "ROOT", "COMP_SETPOINT WORK 0 0 0 0\n") +
-                                 Comp(2, "ROOT", std::string("COMP_PRIMTYPE BOX 10 10 10\nCOMP_OFFSET 10 10 100\n"
-                                                             "VM_TOUCH_STOCK ") +
-                                                     c.kind + "\n");
+                                 Comp(2, "ROOT",
+                                      std::string("COMP_PRIMTYPE BOX 10 10 10\nCOMP_OFFSET 10 10 100\n"
+                                                  "VM_TOUCH_STOCK ") +
+                                          c.kind + "\n");
         const long slot = Load(folder.Write("bridge.msfx", text));
         ASSERT_EQ(slot, 0) << c.what;
         tagfacets* shape = slBoxFacets(50, 50, 20);
