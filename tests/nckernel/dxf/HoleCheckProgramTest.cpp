@@ -201,3 +201,63 @@ TEST_F(HoleCheckProgramTest, BlockCirclesLandWhereTheDrawingShowsThem) {
                                                              {400, 3},
                                                              {7, 8}}));
 }
+
+// A program that drills every circle of a plate, each hole once, passes with no error; the same
+// plate drilled with a hole forgotten, one moved and one extra gives exactly those errors.
+TEST_F(HoleCheckProgramTest, APlateDrilledAsDrawnPassesAndItsFaultsAreFound) {
+    const std::string drawing =
+        dxftext::Dxf({"HOLES", "TEXT"}, dxftext::Circle("HOLES", 10, 10, 3) + dxftext::Circle("HOLES", 30, 10, 3) +
+                                            dxftext::Circle("HOLES", 50, 10, 3) + dxftext::Circle("HOLES", 10, 40, 3) +
+                                            dxftext::Arc("HOLES", 80, 80, 5, 0, 90) +
+                                            dxftext::Circle("TEXT", 0, 0, 50));
+    const std::vector<long> layers = Load(drawing, {L"HOLES"});
+    ASSERT_EQ(Centres(layers).size(), 4u) << "the arc is no hole";
+
+    RunHoles("G90 G00 X0 Y0 Z50.\n"
+             "T1 M06\n"
+             "G99 G81 X10. Y10. Z-5. R2. F100\n"
+             "G91 X20. K2\n" // 30,10 and 50,10
+             "G90 X10. Y40.\n"
+             "G80\n"
+             "T2 M06\n"
+             "G99 G82 X10. Y10. Z-8. R2. P100 F80\n" // the first hole again, a second process
+             "G80\n"
+             "M30\n");
+    ASSERT_EQ(Plan(HolePositions()), Plan(std::vector<Centre>{{10, 10}, {30, 10}, {50, 10}, {10, 40}}));
+    CQxHoleCompare compare;
+    std::vector<qxHoleCompResult> rows = Check(compare, layers);
+    EXPECT_EQ(compare.GetErrorCount(), 0);
+    ASSERT_EQ(rows.size(), 4u);
+    for (const qxHoleCompResult& r : rows)
+        EXPECT_TRUE(r.match) << r.position.x << " " << r.position.y;
+    // The hole drilled twice is one row whose processes name both tools in order.
+    const auto twice = std::find_if(rows.begin(), rows.end(), [](const qxHoleCompResult& r) {
+        return std::fabs(r.position.x - 10) < 1e-9 && std::fabs(r.position.y - 10) < 1e-9;
+    });
+    ASSERT_NE(twice, rows.end());
+    compare.SetCurrentResult(static_cast<long>(twice - rows.begin()));
+    std::vector<long> tools;
+    ASSERT_TRUE(compare.GetCurrentProcessParam(tools));
+    EXPECT_EQ(tools, (std::vector<long>{1, 2}));
+
+    RunHoles("G90 G00 X0 Y0 Z50.\n"
+             "T1 M06\n"
+             "G99 G81 X10. Y10. Z-5. R2. F100\n"
+             "X30.02\n" // 0.02 off its circle
+             "X50.\n"
+             "X80. Y80.\n" // the arc's centre: no hole drawn there
+             "G80\n"
+             "M30\n"); // 10,40 forgotten
+    rows = Check(compare, layers);
+    EXPECT_EQ(compare.GetErrorCount(), 4);
+    std::vector<qxpos> unmatchedHoles, loneCentres;
+    for (const qxHoleCompResult& r : rows) {
+        if (!r.match && r.hole >= 0) unmatchedHoles.push_back(r.position);
+        if (r.hole < 0) loneCentres.push_back(r.position);
+    }
+    EXPECT_EQ(Plan(unmatchedHoles), Plan(std::vector<Centre>{{30.02, 10}, {80, 80}}));
+    EXPECT_EQ(Plan(loneCentres), Plan(std::vector<Centre>{{30, 10}, {10, 40}}));
+    // Row numbers are distinct and ascending: holes first by their numbers, then the lone centres.
+    for (size_t i = 1; i < rows.size(); ++i)
+        EXPECT_LT(rows[i - 1].number, rows[i].number);
+}
