@@ -107,6 +107,13 @@ CDxfCoordSysConvert::CDxfCoordSysConvert(const qxpos& normal) : n(normal) {
         isIdentity = true;
         return;
     }
+    // A normal without length (or not a number) spans no plane: its axes would collapse every point
+    // onto the origin. Such an entity is taken as drawn in the drawing's own plane.
+    const double length = std::sqrt(normal.x * normal.x + normal.y * normal.y + normal.z * normal.z);
+    if (!(length > 0) || !std::isfinite(length)) {
+        isIdentity = true;
+        return;
+    }
     if (std::fabs(normal.x) < threshold && std::fabs(normal.y) < threshold)
         ax = Unit(Cross(qxpos{0, 1, 0}, normal));
     else

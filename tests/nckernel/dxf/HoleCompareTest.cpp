@@ -489,6 +489,25 @@ TEST_F(HoleCompareTest, CopiesOwnTheirCentres) {
     EXPECT_EQ(Rows(assigned).size(), 1u);
 }
 
+// A circle whose extrusion normal has no length (or is not a number) has no entity coordinate system
+// of its own; it is taken as drawn in the plane of the drawing, not as a centre at the origin.
+TEST_F(HoleCompareTest, ACircleWithoutAUsableNormalStaysWhereItIsDrawn) {
+    tagHole* a = Drill(10, 10, m_drill);
+    tagHole* b = Drill(0, 0, m_drill);
+    tagHole* c = Drill(30, 20, m_drill);
+    a->index = 1, b->index = 2, c->index = 3;
+    const std::string zero = Circle("HOLES", 10, 10, 3, 0) + "210\n0\n220\n0\n230\n0\n";
+    const std::string nan = Circle("HOLES", 30, 20, 3, 0) + "210\nnan\n220\n0\n230\n1\n";
+    const std::vector<long> layers = Load(Dxf({"HOLES"}, zero + nan), {L"HOLES"});
+    CQxHoleCompare compare;
+    compare.Init(1);
+    compare.SetCurrentHoleDir(0, -1);
+    ASSERT_EQ(compare.Exec(layers), 0);
+    EXPECT_EQ(compare.GetErrorCount(), 1) << "only the hole at the origin has no circle";
+    ExpectRows(Rows(compare),
+               {{2, 0, true, {10, 10, 0}, 1}, {1, -1, false, {0, 0, 5}, 2}, {0, 1, true, {30, 20, 0}, 3}}, 0);
+}
+
 // The current row's mark in a view: green over a matched row, red over an error, nothing without a
 // current row; the kernel's frame draws the instance's mark.
 class HoleCompareViewTest : public HoleCompareTest {
