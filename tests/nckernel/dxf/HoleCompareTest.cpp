@@ -575,4 +575,35 @@ TEST_F(HoleCompareViewTest, TheCurrentRowIsMarkedInItsColour) {
     EXPECT_EQ(PixelNear(origin, 4, 4), black);
 }
 
+// A lone centre far off any screen, or not a number, is a row like any other; selecting it draws
+// no mark instead of projecting it to a pixel that no integer holds.
+TEST_F(HoleCompareViewTest, ARowOffEveryScreenDrawsNoMark) {
+    tagHole* h = Drill(0, 0, m_drill);
+    h->index = 1;
+    const std::vector<long> layers =
+        Load(Dxf({"HOLES"}, Circle("HOLES", 0, 0, 3) + Circle("HOLES", 1e300, 0, 3) +
+                                Circle("HOLES", 0, std::nan(""), 3) + Circle("HOLES", -3e9, 0, 3)),
+             {L"HOLES"});
+    CQxHoleCompare& compare = *guiGetHoleCompareInstance();
+    compare.Init(1);
+    compare.SetCurrentHoleDir(0, -1);
+    ASSERT_EQ(compare.Exec(layers), 0);
+    const std::vector<qxHoleCompResult> rows = Rows(compare);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(compare.GetErrorCount(), 3);
+    const std::vector<int> black{0, 0, 0}, green{0, 255, 0};
+    for (long row : {1L, 2L, 3L}) {
+        SCOPED_TRACE(row);
+        compare.SetCurrentResult(row);
+        Clear();
+        compare.DrawComparePos(m_view.view);
+        EXPECT_EQ(PixelNear({0, 0, 0}, 4, 4), black);
+    }
+    // The matched row still draws its mark.
+    compare.SetCurrentResult(0);
+    Clear();
+    compare.DrawComparePos(m_view.view);
+    EXPECT_EQ(PixelNear({0, 0, 0}, 4, 4), green);
+}
+
 } // namespace
