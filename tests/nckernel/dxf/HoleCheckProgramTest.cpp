@@ -32,6 +32,7 @@ struct HoleBlock {
     const char* name;
     double baseX, baseY;
     std::vector<Centre> circles;
+    std::string more = {}; // further entities, as group-code text
 };
 
 std::string BlockCircle(double x, double y) {
@@ -53,6 +54,7 @@ std::string DrawingWithBlocks(const std::vector<std::string>& layers, const std:
           << block.baseY << "\n 30\n0\n";
         for (const Centre& c : block.circles)
             b << BlockCircle(c.x, c.y);
+        b << block.more;
         b << "  0\nENDBLK\n  8\n0\n";
     }
     b << "  0\nENDSEC\n";
@@ -73,12 +75,9 @@ std::string Insert(const char* layer, const char* block, double x, double y, dou
 
 class HoleCheckProgramTest : public DrillKernelTest {
 protected:
-    // The sample mill with its drilling cycles.
     void SetUp() override {
         DrillKernelTest::SetUp();
         dxftext::ClearDxfDisplay();
-        ASSERT_EQ(samplemill::SetUp(0x20), 0);
-        SetMotionRecordConsumer(drilltest::KeepStraightRecords);
     }
     void TearDown() override {
         guiTermHoleReport();
@@ -182,12 +181,15 @@ TEST_F(HoleCheckProgramTest, BlockCirclesLandWhereTheDrawingShowsThem) {
     const std::vector<HoleBlock> blocks = {
         {"ATORIGIN", 0, 0, {{5, 0}}},
         {"BASED", 10, 10, {{15, 10}, {10, 13}}},
+        // BASED placed inside a block of its own base point: each base lands on its insertion point.
+        {"NESTED", 1, 1, {}, Insert("0", "BASED", 1, 1)},
     };
     const std::string entities = Insert("HOLES", "ATORIGIN", 50, 20, 2, 2, 90) + // (5,0)*2 turned 90: (0,10)
                                  Insert("HOLES", "BASED", 100, 0) +              // (5,0) and (0,3) from the base
                                  Insert("HOLES", "BASED", 200, 0, 2, 1, 0) +     // x doubled about the base
                                  Insert("HOLES", "BASED", 300, 0, 1, 1, 180) +   // turned half about the base
                                  Insert("HOLES", "BASED", -400, 0, 1, 1, 0, -1) + // mirrored: x negated
+                                 Insert("HOLES", "NESTED", 500, 0) +
                                  dxftext::Circle("HOLES", 7, 8, 3);
     const std::vector<long> layers = Load(DrawingWithBlocks({"HOLES"}, blocks, entities), {L"HOLES"});
     EXPECT_EQ(Plan(Centres(layers)), Plan(std::vector<Centre>{{50, 30},
@@ -199,6 +201,8 @@ TEST_F(HoleCheckProgramTest, BlockCirclesLandWhereTheDrawingShowsThem) {
                                                              {300, -3},
                                                              {395, 0},
                                                              {400, 3},
+                                                             {505, 0},
+                                                             {500, 3},
                                                              {7, 8}}));
 }
 
@@ -217,7 +221,7 @@ TEST_F(HoleCheckProgramTest, APlateDrilledAsDrawnPassesAndItsFaultsAreFound) {
              "T1 M06\n"
              "G99 G81 X10. Y10. Z-5. R2. F100\n"
              "G91 X20. K2\n" // 30,10 and 50,10
-             "G90 X10. Y40.\n"
+             "G90 G83 X10. Y40. Z-9. Q3.\n" // pecked
              "G80\n"
              "T2 M06\n"
              "G99 G82 X10. Y10. Z-8. R2. P100 F80\n" // the first hole again, a second process
