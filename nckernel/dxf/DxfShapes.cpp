@@ -25,7 +25,7 @@ constexpr double kMaxOutlineIntervals = 65536.0;
 constexpr auto RealOf = DxfRealOf;
 constexpr auto IntOf = DxfIntOf;
 
-void ReadPoint(const CDxfEntity& e, int32_t code, qxpos& p) {
+void ReadPoint(const CDxfItemBase& e, int32_t code, qxpos& p) {
     p.x = RealOf(e.First(code), p.x);
     p.y = RealOf(e.First(code + 10), p.y);
     p.z = RealOf(e.First(code + 20), p.z);
@@ -104,6 +104,13 @@ private:
 
 CDxfCoordSysConvert::CDxfCoordSysConvert(const qxpos& normal) : n(normal) {
     if (std::fabs(1.0 - normal.z) < kTiny && std::fabs(normal.x) < kTiny && std::fabs(normal.y) < kTiny) {
+        isIdentity = true;
+        return;
+    }
+    // A normal without length (or not a number) spans no plane: its axes would collapse every point
+    // onto the origin. Such an entity is taken as drawn in the drawing's own plane.
+    const double length = std::sqrt(normal.x * normal.x + normal.y * normal.y + normal.z * normal.z);
+    if (!(length > 0) || !std::isfinite(length)) {
         isIdentity = true;
         return;
     }
@@ -547,7 +554,17 @@ int32_t CDxfInsert::Read(const CDxfEntity& e) {
     zScale = RealOf(e.First(43), zScale);
     ReadPoint(e, 210, normal);
     rotation = RealOf(e.First(50), rotation);
+    BuildPlacement();
+    return 1;
+}
 
+void CDxfInsert::BuildPlacement() {
+    tagSLm4x4s b = Identity();
+    if (block) {
+        b.m[3][0] = -block->base.x;
+        b.m[3][1] = -block->base.y;
+        b.m[3][2] = -block->base.z;
+    }
     tagSLm4x4s s = Identity();
     s.m[0][0] = xScale;
     s.m[1][1] = yScale;
@@ -562,14 +579,15 @@ int32_t CDxfInsert::Read(const CDxfEntity& e) {
     t.m[3][0] = insertion.x;
     t.m[3][1] = insertion.y;
     t.m[3][2] = insertion.z;
-    placement = slM4x4Concate(slM4x4Concate(s, r), t);
+    placement = slM4x4Concate(slM4x4Concate(slM4x4Concate(b, s), r), t);
     const CDxfCoordSysConvert convert(normal);
     if (!convert.isIdentity) placement = slM4x4Concate(placement, *convert.entityToWorld);
-    return 1;
 }
 
 void CDxfInsert::ResolveBlock(const CDxfBlockShapeCtrl* blocks) {
-    if (blocks) block = blocks->FindBlock(blockName);
+    if (!blocks) return;
+    block = blocks->FindBlock(blockName);
+    BuildPlacement();
 }
 
 void CDxfInsert::DrawBlock(void (CDxfShape::*draw)() const) const {
@@ -660,6 +678,7 @@ int32_t CDxfBlockShapeCtrl::Load(const CDxfBlocks& source) {
         if (b.entities.items.empty()) continue;
         auto shape = std::make_unique<CDxfBlockShape>();
         shape->name = b.name;
+        ReadPoint(b, 10, shape->base);
         CDxfShapeCreator creator;
         for (const CDxfEntity& e : b.entities.items)
             if (auto s = creator.Create(e, nullptr)) shape->shapes.push_back(std::move(s));

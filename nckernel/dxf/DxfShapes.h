@@ -265,6 +265,9 @@ public:
 private:
     // The block's shapes drawn (or drawn for picking) under the placement.
     void DrawBlock(void (CDxfShape::*draw)() const) const;
+    // Scale, rotation, insertion point and extrusion, applied after the resolved block's base point
+    // has been moved to the origin.
+    void BuildPlacement();
 };
 
 // A POLYLINE being assembled from its VERTEX entities; the polyline is not owned.
@@ -300,6 +303,8 @@ public:
     int32_t FindTransformed(CDxfShapeFinder& finder, const tagSLm4x4s& m) const;
 
     std::wstring name;
+    // The BLOCK's groups 10/20/30: the point of the block that lands on an insertion point.
+    qxpos base{0, 0, 0};
     std::vector<std::unique_ptr<CDxfShape>> shapes;
 };
 

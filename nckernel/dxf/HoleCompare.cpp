@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace {
 
@@ -225,6 +226,10 @@ void CQxHoleCompare::SetCurrentResult(long row) {
 void CQxHoleCompare::DrawComparePos(QxViewCtx* view) {
     const qxHoleCompResult* row = CurrentRow();
     if (!row || !view || !view->slView) return;
+    // A position that projects beyond any integer pixel (a hostile drawing's centre) has no mark.
+    const qxpos w = slGetGLScreenPoint3f(row->position);
+    constexpr double kPixelLimit = 1e9;
+    if (!(std::fabs(w.x) < kPixelLimit) || !(std::fabs(w.y) < kPixelLimit)) return;
     float colour[3] = {row->match ? 0.0f : 1.0f, row->match ? 1.0f : 0.0f, 0.0f};
     tagSLintpos point = slGetScreenPoint2i(row->position);
     slDrawMarkGL(view->slView, &point, 0.0, kCompareMarkKind, colour);

@@ -489,6 +489,25 @@ TEST_F(HoleCompareTest, CopiesOwnTheirCentres) {
     EXPECT_EQ(Rows(assigned).size(), 1u);
 }
 
+// A circle whose extrusion normal has no length (or is not a number) has no entity coordinate system
+// of its own; it is taken as drawn in the plane of the drawing, not as a centre at the origin.
+TEST_F(HoleCompareTest, ACircleWithoutAUsableNormalStaysWhereItIsDrawn) {
+    tagHole* a = Drill(10, 10, m_drill);
+    tagHole* b = Drill(0, 0, m_drill);
+    tagHole* c = Drill(30, 20, m_drill);
+    a->index = 1, b->index = 2, c->index = 3;
+    const std::string zero = Circle("HOLES", 10, 10, 3, 0) + "210\n0\n220\n0\n230\n0\n";
+    const std::string nan = Circle("HOLES", 30, 20, 3, 0) + "210\nnan\n220\n0\n230\n1\n";
+    const std::vector<long> layers = Load(Dxf({"HOLES"}, zero + nan), {L"HOLES"});
+    CQxHoleCompare compare;
+    compare.Init(1);
+    compare.SetCurrentHoleDir(0, -1);
+    ASSERT_EQ(compare.Exec(layers), 0);
+    EXPECT_EQ(compare.GetErrorCount(), 1) << "only the hole at the origin has no circle";
+    ExpectRows(Rows(compare),
+               {{2, 0, true, {10, 10, 0}, 1}, {1, -1, false, {0, 0, 5}, 2}, {0, 1, true, {30, 20, 0}, 3}}, 0);
+}
+
 // The current row's mark in a view: green over a matched row, red over an error, nothing without a
 // current row; the kernel's frame draws the instance's mark.
 class HoleCompareViewTest : public HoleCompareTest {
@@ -554,6 +573,37 @@ TEST_F(HoleCompareViewTest, TheCurrentRowIsMarkedInItsColour) {
     ASSERT_EQ(DrawViewScene(m_view.view, kDrawFrame), 0);
     EXPECT_EQ(PixelNear({-30, 0, 5}, 4, 4), red);
     EXPECT_EQ(PixelNear(origin, 4, 4), black);
+}
+
+// A lone centre far off any screen, or not a number, is a row like any other; selecting it draws
+// no mark instead of projecting it to a pixel that no integer holds.
+TEST_F(HoleCompareViewTest, ARowOffEveryScreenDrawsNoMark) {
+    tagHole* h = Drill(0, 0, m_drill);
+    h->index = 1;
+    const std::vector<long> layers =
+        Load(Dxf({"HOLES"}, Circle("HOLES", 0, 0, 3) + Circle("HOLES", 1e300, 0, 3) +
+                                Circle("HOLES", 0, std::nan(""), 3) + Circle("HOLES", -3e9, 0, 3)),
+             {L"HOLES"});
+    CQxHoleCompare& compare = *guiGetHoleCompareInstance();
+    compare.Init(1);
+    compare.SetCurrentHoleDir(0, -1);
+    ASSERT_EQ(compare.Exec(layers), 0);
+    const std::vector<qxHoleCompResult> rows = Rows(compare);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(compare.GetErrorCount(), 3);
+    const std::vector<int> black{0, 0, 0}, green{0, 255, 0};
+    for (long row : {1L, 2L, 3L}) {
+        SCOPED_TRACE(row);
+        compare.SetCurrentResult(row);
+        Clear();
+        compare.DrawComparePos(m_view.view);
+        EXPECT_EQ(PixelNear({0, 0, 0}, 4, 4), black);
+    }
+    // The matched row still draws its mark.
+    compare.SetCurrentResult(0);
+    Clear();
+    compare.DrawComparePos(m_view.view);
+    EXPECT_EQ(PixelNear({0, 0, 0}, 4, 4), green);
 }
 
 } // namespace
