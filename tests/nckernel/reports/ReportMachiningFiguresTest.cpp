@@ -1,0 +1,113 @@
+// Machining figures of small programs worked by hand: the run's times per move kind, the tools'
+// speed and feed ranges, and the process-break value beside the accumulated time.
+
+#include "ReportTestSupport.h"
+
+#include "nckernel/reports/ToolReport.h"
+
+#include <sstream>
+
+using namespace reporttest;
+
+namespace {
+
+std::vector<std::string> SplitAt(const std::string& text, const std::string& separator) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (size_t at; (at = text.find(separator, start)) != std::string::npos; start = at + separator.size())
+        out.push_back(text.substr(start, at - start));
+    out.push_back(text.substr(start));
+    return out;
+}
+
+// The sample mill with one machine-file line replaced.
+std::string MillWith(std::string mill, const std::string& line, const std::string& with) {
+    const size_t at = mill.find(line);
+    if (at == std::string::npos) return {};
+    mill.replace(at, line.size(), with);
+    return mill;
+}
+
+class MachiningFiguresTest : public ReportRunTest {
+protected:
+    void UseMill(const std::string& rapidLine) {
+        const std::string mill = MillWith(ReadBytes(Sample("machines/vertical_mill_3axis.mch")),
+                                          "RAPIDRATE 30000 30000", rapidLine);
+        ASSERT_FALSE(mill.empty());
+        ASSERT_EQ(LoadMachineFile(WriteFile("mill.mch", mill).c_str()), 0);
+    }
+    // The report run's single process row (the program changes tool once).
+    const std::vector<std::wstring>& OnlyProcess() {
+        static const std::vector<std::wstring> none;
+        const ProcessSheet* sheet = CurrentReportSheet();
+        if (!sheet || sheet->rows.size() != 2) return none;
+        return sheet->rows[0].cells;
+    }
+};
+
+// Every figure is worked from the program by hand: rapids at the machine's rate (the XY plane and Z
+// each at their own rate when they differ, ramps per axis), feeds per minute and per revolution,
+// arcs along their length, dwells in seconds and in revolutions, the tool change.
+TEST_F(MachiningFiguresTest, RunTimesOfSmallProgramsWorkedByHand) {
+    struct Case {
+        const char* name;
+        const char* rapid; // the RAPIDRATE line
+        const char* program;
+        double rapidLength, rapidTime, cuttingLength, cuttingTime, dwellTime;
+    };
+    const double pi = 3.14159265358979323846;
+    const Case cases[] = {
+        {"diagonal rapid, one rate: the path length at the rate", "RAPIDRATE 30000 30000",
+         "%\nO3101\nT01 M06\nG00 X300. Y400.\nM30\n%\n", 500.0, 500.0 / 30000, 0.0, 0.0, 0.0},
+        // The XY plane governs at 500 / 30000; Z's 100 at its own 10000 takes less.
+        {"diagonal rapid, slower Z: the slower of plane and Z", "RAPIDRATE 30000 10000",
+         "%\nO3102\nT01 M06\nG00 X300. Y400. Z100.\nM30\n%\n", std::sqrt(260000.0), 500.0 / 30000, 0.0, 0.0,
+         0.0},
+        {"Z governs when its share takes longer", "RAPIDRATE 30000 1000",
+         "%\nO3103\nT01 M06\nG00 X300. Y400. Z100.\nM30\n%\n", std::sqrt(260000.0), 0.1, 0.0, 0.0, 0.0},
+        // Ramps of 0.6 s (0.01 min): X 300 is all ramp, 2 sqrt(300 0.01 / 30000); Y's 400 runs
+        // 100 at full rate after the 300 of ramp, (400 - 300) / 30000 + 0.02, and takes longest.
+        {"rapid ramps per axis: the slowest axis", "RAPIDRATE 30000 10000 0 0.6 0.6",
+         "%\nO3104\nT01 M06\nG00 X300. Y400.\nM30\n%\n", 500.0, 100.0 / 30000 + 0.02, 0.0, 0.0, 0.0},
+        // A fixed positioning time of 3 s per rapid goes with the other times.
+        {"positioning time of every rapid", "RAPIDRATE 30000 30000 3",
+         "%\nO3105\nT01 M06\nG00 X300.\nG00 X0.\nM30\n%\n", 600.0, 600.0 / 30000, 0.0, 0.0, 0.1},
+        {"rates of 0 or less stand for 120000", "RAPIDRATE 0 -5",
+         "%\nO3106\nT01 M06\nG00 X600.\nM30\n%\n", 600.0, 600.0 / 120000, 0.0, 0.0, 0.0},
+        // A half circle of radius 50 at 1000: pi 50 / 1000.
+        {"arc along its length", "RAPIDRATE 30000 30000",
+         "%\nO3107\nT01 M06\nG01 X100. F1000\nG02 X200. I50. J0.\nM30\n%\n", 0.0, 0.0, 100.0 + pi * 50,
+         (100.0 + pi * 50) / 1000, 0.0},
+        // F0.1 per revolution at 1000 min-1 cuts 100 per minute.
+        {"feed per revolution", "RAPIDRATE 30000 30000",
+         "%\nO3108\nT01 M06\nG95 S1000 M03\nG01 X50. F0.1\nM30\n%\n", 0.0, 0.0, 50.0, 0.5, 0.0},
+        // P1500 is 1.5 s (P counts thousandths); X2. is 2 s.
+        {"dwell in seconds", "RAPIDRATE 30000 30000", "%\nO3109\nT01 M06\nG04 P1500\nG04 X2.\nM30\n%\n", 0.0,
+         0.0, 0.0, 0.0, 3.5 / 60},
+        // Per revolution the dwell counts revolutions: 30 at 600 min-1 are 3 s.
+        {"dwell in revolutions", "RAPIDRATE 30000 30000",
+         "%\nO3110\nT01 M06\nG95 S600 M03\nG04 X30.\nM30\n%\n", 0.0, 0.0, 0.0, 0.0, 3.0 / 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseMill(c.rapid);
+        FreeReportSheets();
+        ASSERT_EQ(Report(WriteFile("times.nc", c.program)), 0);
+        const MoveTotals& m = GetMoveTotals();
+        EXPECT_NEAR(m.rapidLength, c.rapidLength, 1e-9);
+        EXPECT_NEAR(m.rapidTime, c.rapidTime, 1e-12);
+        EXPECT_NEAR(m.cuttingLength, c.cuttingLength, 1e-9);
+        EXPECT_NEAR(m.cuttingTime, c.cuttingTime, 1e-12);
+        EXPECT_NEAR(m.dwellTime, c.dwellTime, 1e-12);
+        EXPECT_NEAR(m.toolChangeTime, 4.0, 1e-12); // the mill's TOOLCHANGE_TIME, once
+        // The process row: rapid time in column 16, the dwell and tool change in column 17.
+        const std::vector<std::wstring>& row = OnlyProcess();
+        ASSERT_EQ(row.size(), 30u);
+        EXPECT_NEAR(std::stod(row[15]), c.cuttingTime, 5e-5);
+        EXPECT_NEAR(std::stod(row[16]), c.rapidTime, 5e-5);
+        EXPECT_NEAR(std::stod(row[17]), 4.0 + c.dwellTime, 5e-5);
+        EXPECT_NEAR(std::stod(row[18]), 4.0 + c.dwellTime + c.rapidTime + c.cuttingTime, 5e-5);
+    }
+}
+
+} // namespace
