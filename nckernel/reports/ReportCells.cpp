@@ -10,6 +10,7 @@
 #include "toolform/qxltoollib.h"
 #include "toolform/toolform.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -142,6 +143,28 @@ tagToolMagazine* GetReportMagazine(int channel) {
 
 ReportToolStats& ReportStatsOf(int32_t toolNumber) {
     return GetReportState().tools[toolNumber];
+}
+
+namespace {
+
+void Widen(bool& seen, double& low, double& high, double value) {
+    low = seen ? std::min(low, value) : value;
+    high = seen ? std::max(high, value) : value;
+    seen = true;
+}
+
+} // namespace
+
+void NoteToolSpindleSpeed(int32_t toolNumber, double speed) {
+    if (toolNumber <= 0 || !(speed > 0.0)) return;
+    ReportToolStats& st = ReportStatsOf(toolNumber);
+    Widen(st.spindleSeen, st.spindleLow, st.spindleHigh, speed);
+}
+
+void NoteToolFeed(int32_t toolNumber, double feed) {
+    if (toolNumber <= 0 || !(feed > 0.0)) return;
+    ReportToolStats& st = ReportStatsOf(toolNumber);
+    Widen(st.feedSeen, st.feedLow, st.feedHigh, feed);
 }
 
 void FormatReportCell(int column, std::wstring& cell) {

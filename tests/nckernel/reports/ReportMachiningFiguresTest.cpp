@@ -110,4 +110,61 @@ TEST_F(MachiningFiguresTest, RunTimesOfSmallProgramsWorkedByHand) {
     }
 }
 
+// The spindle and feed columns give what each tool ran at: the S and F words given while it was
+// mounted, per revolution where the program feeds per revolution; never what the tool before it
+// left set at the change.
+TEST_F(MachiningFiguresTest, SpeedAndFeedRangesAreTheToolsOwn) {
+    struct Case {
+        const char* name;
+        std::string program;
+        std::vector<std::pair<std::wstring, std::wstring>> ranges; // per process row: spindle, feed
+    };
+    const Case cases[] = {
+        {"three tools", ReadBytes(Sample("nc/O2000.nc")),
+         {{L"3000", L"200-600"}, {L"1500", L"100"}, {L"4000-5000", L"300-400"}}},
+        {"feed per revolution", "%\nO3111\nT01 M06\nG95 S1000 M03\nG01 X10. F0.1\nG01 X20. F0.25\nM30\n%\n",
+         {{L"1000", L"0.1-0.25"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreeReportSheets();
+        ReportDescriptor& d = GetReportColumnSet();
+        d.states[11].selected = 1;
+        d.states[12].selected = 1;
+        ASSERT_EQ(Report(WriteFile("ranges.nc", c.program)), 0);
+        const ProcessSheet* sheet = CurrentReportSheet();
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_EQ(sheet->rows.size(), c.ranges.size() + 1);
+        for (size_t i = 0; i < c.ranges.size(); ++i) {
+            EXPECT_EQ(sheet->rows[i].cells[11], c.ranges[i].first) << i;
+            EXPECT_EQ(sheet->rows[i].cells[12], c.ranges[i].second) << i;
+        }
+    }
+}
+
+// The per-tool CSV of an ordinary run shows the ranges of that run.
+TEST_F(MachiningFiguresTest, PerToolReportOfAnOrdinaryRunShowsTheToolsRanges) {
+    ReportDescriptor& d = GetReportColumnSet();
+    d.kind = 0;
+    GetReportColumnSet();
+    d.states[11].selected = 1;
+    d.states[12].selected = 1;
+    d.kind = 1;
+    RunContinuously(Sample("nc/O2000.nc"));
+    const std::wstring csv = WriteFile("tools.csv", "");
+    ASSERT_EQ(WriteCsvReport(&csv), 0);
+    const std::vector<std::string> lines = SplitAt(ReadBytes(csv), "\r\n");
+    ASSERT_GE(lines.size(), 9u);
+    EXPECT_EQ(lines[4], "Process,Tool,Spindle,Feed,Cutting distance,Rapid distance,Cutting time,Rapid time,"
+                        "Process time");
+    // Magazine order: T1, T2, T10.
+    const char* want[][2] = {{"3000", "200-600"}, {"4000-5000", "300-400"}, {"1500", "100"}};
+    for (size_t i = 0; i < 3; ++i) {
+        const std::vector<std::string> cells = SplitAt(lines[5 + i], ",");
+        ASSERT_GE(cells.size(), 4u) << lines[5 + i];
+        EXPECT_EQ(cells[2], want[i][0]) << lines[5 + i];
+        EXPECT_EQ(cells[3], want[i][1]) << lines[5 + i];
+    }
+}
+
 } // namespace
