@@ -275,8 +275,12 @@ void FormatReportCell(int column, std::wstring& cell) {
     }
     case 20:
         if (s.breakLabelPending) {
-            cell = s.pendingBreakLabel + L" / " +
-                   Number(slRoundNum(s.pendingBreakValue + s.accumulatedBefore, -5));
+            // The accumulated time is kept in seconds or hours for those units: the label's
+            // minutes join it in the same unit.
+            const int u = GetKernelTimeConvert().unit;
+            const double value =
+                (u == 0 || u == 2) ? ConvertToUnit(u, s.pendingBreakValue) : s.pendingBreakValue;
+            cell = s.pendingBreakLabel + L" / " + Number(slRoundNum(value + s.accumulatedBefore, -5));
             s.breakLabelPending = false;
         }
         break;

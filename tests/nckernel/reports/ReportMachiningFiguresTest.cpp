@@ -167,4 +167,40 @@ TEST_F(MachiningFiguresTest, PerToolReportOfAnOrdinaryRunShowsTheToolsRanges) {
     }
 }
 
+// A machine stop's message names the break of column 20; its value, the time of the process up to
+// the stop, is given in the unit of the accumulated time beside it, as every time of the row is.
+TEST_F(MachiningFiguresTest, BreakValueIsInTheDisplayUnit) {
+    static const mlxConstLanguageTag stopAlarm[] = {{-2001, L"Measure the depth"}};
+    BindStop(0, [](NcAddressGroup* g, NcCommandDef* d) {
+        const int r = OnCmd_MACHINE_STOP(g, d);
+        PostNcMessage(-2001, 0, 0, 128);
+        return r;
+    });
+    SetErrorMessLanguageTables(stopAlarm, 1, nullptr, 0);
+    // The stop falls in the second process, so the accumulated time before it is the first's.
+    const std::wstring program = WriteFile(
+        "break.nc", "%\nO3112\nT01 M06\nG01 X100. F1000\nT02 M06\nG01 X50. F500\nM00\nT10 M06\nM30\n%\n");
+    for (int unit : {0, 1, 2}) {
+        SCOPED_TRACE(unit);
+        GetKernelTimeConvert().unit = unit;
+        FreeReportSheets();
+        ReportDescriptor& d = GetReportColumnSet();
+        for (int c : {19, 20}) {
+            d.states[c].available = 1;
+            d.states[c].selected = 1;
+        }
+        ASSERT_EQ(Report(program), 0);
+        const ProcessSheet* sheet = CurrentReportSheet();
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_EQ(sheet->rows.size(), 4u);
+        const std::wstring& cell = sheet->rows[1].cells[20];
+        ASSERT_EQ(cell.substr(0, 20), L"Measure the depth / ") << cell;
+        // The first process's accumulated time plus the second's own time up to its stop: the
+        // second row's accumulated time.
+        const double scale = unit == 0 ? 1e-4 * 60 : 1e-4;
+        EXPECT_NEAR(std::stod(cell.substr(20)), std::stod(sheet->rows[1].cells[19]), 2 * scale) << cell;
+    }
+    SetErrorMessLanguageTables(nullptr, 0, nullptr, 0);
+}
+
 } // namespace
