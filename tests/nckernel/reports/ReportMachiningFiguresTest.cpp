@@ -203,4 +203,31 @@ TEST_F(MachiningFiguresTest, BreakValueIsInTheDisplayUnit) {
     SetErrorMessLanguageTables(nullptr, 0, nullptr, 0);
 }
 
+// An M code with a time of its own adds it once per block that carries it, also where the cutter
+// compensation reads blocks ahead of the one it executes.
+TEST_F(MachiningFiguresTest, McodeTimeCountsOncePerExecutedWord) {
+    UseMill("RAPIDRATE 30000 30000\nMCODE_TIME M50 0.5");
+    SetDiameterOffset(1, false, 5.0);
+    struct Case {
+        const char* name;
+        const char* program;
+        double auxiliary;
+    } cases[] = {
+        {"plain", "%\nO3113\nT01 M06\nG01 X10. F100\nM50\nG01 X20.\nM50\nM30\n%\n", 1.0},
+        {"under compensation",
+         "%\nO3114\nT01 M06\nG01 X0. Y0. F100\nG41 D1 X10. Y10.\nM50\nG01 X20.\nM50\nG01 X30.\n"
+         "G40 X40. Y0.\nM50\nM30\n%\n",
+         1.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreeReportSheets();
+        ASSERT_EQ(Report(WriteFile("mcode.nc", c.program)), 0);
+        EXPECT_NEAR(GetRunControlState().auxiliaryTime, c.auxiliary, 1e-12);
+        const std::vector<std::wstring>& row = OnlyProcess();
+        ASSERT_EQ(row.size(), 30u);
+        EXPECT_NEAR(std::stod(row[17]), 4.0 + c.auxiliary, 5e-5); // with the tool change
+    }
+}
+
 } // namespace
