@@ -5,6 +5,8 @@
 
 #include "nckernel/reports/ToolReport.h"
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 using namespace reporttest;
@@ -228,6 +230,49 @@ TEST_F(MachiningFiguresTest, McodeTimeCountsOncePerExecutedWord) {
         ASSERT_EQ(row.size(), 30u);
         EXPECT_NEAR(std::stod(row[17]), 4.0 + c.auxiliary, 5e-5); // with the tool change
     }
+}
+
+// Japanese folder and file names: the files are found and written, and the names in the summary and
+// the text report are written in code page 932.
+TEST_F(MachiningFiguresTest, JapaneseNamesInThePaths) {
+    const std::filesystem::path folder = m_dir / u8"加工データ";
+    std::filesystem::create_directories(folder);
+    const std::string program = "%\nO3115\nT01 M06\nG01 X10. F100\nM30\n%\n";
+    const std::filesystem::path nc = folder / u8"部品Ａ.nc";
+    std::ofstream(nc, std::ios::binary) << program;
+    const std::wstring report = platform::WideFromNative((folder / u8"報告.txt").string());
+    SetKernelPath(18, 0, report, 1);
+    ASSERT_EQ(Report(platform::WideFromNative(nc.string())), 0);
+    const std::wstring csv = platform::WideFromNative((folder / u8"工程表.csv").string());
+    ASSERT_EQ(PrepareCsvColumnOrder(), 0);
+    ASSERT_EQ(WriteChannelCsvReport(csv), 0);
+    CloseReportTextFile();
+    // 部品Ａ.nc in code page 932.
+    const std::string name = "\x95\x94\x95\x69\x82\x60.nc";
+    const std::vector<std::string> lines = SplitAt(ReadBytes(csv), "\r\n");
+    ASSERT_GE(lines.size(), 3u);
+    // The fixture's half minute per machine stop brings the stop time and count along.
+    EXPECT_EQ(lines[2], name + "," + name + ",vertical_mill_3axis.mch,0.0000,0,");
+    EXPECT_NE(ReadBytes(report).find("Program: " + name + "\r\n"), std::string::npos);
+}
+
+// A long program: every block is executed and counted, the closing block gives the program's length
+// in characters, and the times add up over all its moves.
+TEST_F(MachiningFiguresTest, LongProgramIsCountedWhole) {
+    constexpr int kMoves = 30000;
+    std::string program = "%\nO3116\nT01 M06\n";
+    for (int i = 1; i <= kMoves; ++i)
+        program += i % 2 ? "G01 X1. F1000\n" : "G01 X0.\n";
+    program += "M30\n%\n";
+    ASSERT_EQ(Report(WriteFile("long.nc", program)), 0);
+    const std::vector<std::wstring>& row = OnlyProcess();
+    ASSERT_EQ(row.size(), 30u);
+    EXPECT_NEAR(std::stod(row[13]), kMoves, 1e-9);
+    EXPECT_NEAR(std::stod(row[15]), kMoves / 1000.0, 1e-9);
+    // The blocks from the opening "%" to M30, and every character of the text.
+    std::ostringstream blocks;
+    blocks << "Blocks: " << kMoves + 4 << ", characters: " << program.size() << "\r\n";
+    EXPECT_NE(ReadBytes(m_report).find(blocks.str()), std::string::npos) << blocks.str();
 }
 
 } // namespace
