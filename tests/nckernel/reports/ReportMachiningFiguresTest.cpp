@@ -275,4 +275,37 @@ TEST_F(MachiningFiguresTest, LongProgramIsCountedWhole) {
     EXPECT_NE(ReadBytes(m_report).find(blocks.str()), std::string::npos) << blocks.str();
 }
 
+// One process of 0.5 min cutting, 0.01 min rapid and the 4 min tool change, in each time unit: the
+// process row, the totals row and the tool report's total line.
+TEST_F(MachiningFiguresTest, TimesInEachDisplayUnit) {
+    struct Case {
+        int unit;
+        std::vector<std::wstring> cells; // columns 15 to 18
+        const char* total;               // the tool report's total line
+    } cases[] = {
+        {0, {L"30.0000", L"0.6000", L"240.0000", L"270.6000"}, "Total time         270.6000"},
+        {1, {L"0.5000", L"0.0100", L"4.0000", L"4.5100"}, "Total time           4.5100"},
+        {2, {L"0.0083", L"0.0002", L"0.0667", L"0.0752"}, "Total time           0.0752"},
+        // 0.6 s of rapid rounds to a second; 270.6 s to 4 min 31 s.
+        {3, {L"00:00:30", L"00:00:01", L"00:04:00", L"00:04:31"}, "Total time         00:04:31"},
+    };
+    const std::wstring program = WriteFile("units.nc", "%\nO3117\nT01 M06\nG00 X300.\nG01 X0. F600\nM30\n%\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unit);
+        GetKernelTimeConvert().unit = c.unit;
+        FreeReportSheets();
+        std::ofstream(platform::NativePath(m_report), std::ios::trunc).close();
+        ASSERT_EQ(Report(program), 0);
+        const ProcessSheet* sheet = CurrentReportSheet();
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_EQ(sheet->rows.size(), 2u);
+        for (size_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(sheet->rows[0].cells[15 + i], c.cells[i]) << 15 + i;
+            EXPECT_EQ(sheet->rows[1].cells[15 + i], c.cells[i]) << 15 + i; // one process: its totals
+        }
+        ASSERT_EQ(WriteToolReport(), 0);
+        EXPECT_NE(ReadBytes(m_report).find(std::string("\r\n") + c.total + "\r\n"), std::string::npos);
+    }
+}
+
 } // namespace
