@@ -147,7 +147,7 @@ ReportToolStats& ReportStatsOf(int32_t toolNumber) {
 
 namespace {
 
-void Widen(bool& seen, double& low, double& high, double value) {
+void WidenToolRange(bool& seen, double& low, double& high, double value) {
     low = seen ? std::min(low, value) : value;
     high = seen ? std::max(high, value) : value;
     seen = true;
@@ -158,13 +158,13 @@ void Widen(bool& seen, double& low, double& high, double value) {
 void NoteToolSpindleSpeed(int32_t toolNumber, double speed) {
     if (toolNumber <= 0 || !(speed > 0.0)) return;
     ReportToolStats& st = ReportStatsOf(toolNumber);
-    Widen(st.spindleSeen, st.spindleLow, st.spindleHigh, speed);
+    WidenToolRange(st.spindleSeen, st.spindleLow, st.spindleHigh, speed);
 }
 
 void NoteToolFeed(int32_t toolNumber, double feed) {
     if (toolNumber <= 0 || !(feed > 0.0)) return;
     ReportToolStats& st = ReportStatsOf(toolNumber);
-    Widen(st.feedSeen, st.feedLow, st.feedHigh, feed);
+    WidenToolRange(st.feedSeen, st.feedLow, st.feedHigh, feed);
 }
 
 void FormatReportCell(int column, std::wstring& cell) {
