@@ -308,4 +308,19 @@ TEST_F(MachiningFiguresTest, TimesInEachDisplayUnit) {
     }
 }
 
+// Moves made before the first tool change belong to no tool: the per-tool report gives them a row of
+// their own, so that its totals hold the whole run as its summary does.
+TEST_F(MachiningFiguresTest, PerToolReportKeepsTheMovesWithoutTool) {
+    RunContinuously(WriteFile("untooled.nc", "%\nO3118\nG01 X50. F100\nT01 M06\nG01 X100.\nM30\n%\n"));
+    const std::wstring csv = WriteFile("untooled.csv", "");
+    ASSERT_EQ(WriteCsvReport(&csv), 0);
+    const std::vector<std::string> lines = SplitAt(ReadBytes(csv), "\r\n");
+    ASSERT_GE(lines.size(), 8u);
+    EXPECT_EQ(lines[2], "untooled.nc,untooled.nc,vertical_mill_3axis.mch,4.0000,4.0000,5.0000,0.0000,0,");
+    EXPECT_EQ(lines[4], "Process,Tool,Cutting distance,Rapid distance,Cutting time,Rapid time,Process time");
+    EXPECT_EQ(lines[5], "1(TUD1),T1,50.0000,0.0000,0.5000,0.0000,0.5000");
+    EXPECT_EQ(lines[6], "2(TUD1),T0,50.0000,0.0000,0.5000,0.0000,0.5000");
+    EXPECT_EQ(lines[7], "Totals,,100.0000,0.0000,1.0000,0.0000,1.0000");
+}
+
 } // namespace
