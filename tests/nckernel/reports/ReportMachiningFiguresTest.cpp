@@ -323,4 +323,18 @@ TEST_F(MachiningFiguresTest, PerToolReportKeepsTheMovesWithoutTool) {
     EXPECT_EQ(lines[7], "Totals,,100.0000,0.0000,1.0000,0.0000,1.0000");
 }
 
+// The drilling-cycle sample: three G81 holes, two G82 holes with half a second at the bottom and one
+// G85 hole fed out again, each returning to the initial level Z20.
+TEST_F(MachiningFiguresTest, DrillingCycleTimesWorkedByHand) {
+    ASSERT_EQ(Report(Sample("nc/O3000.nc")), 0);
+    const double rapid = std::sqrt(600.0) + (18 + 25) + 2 * (15 + 18 + 25) + (std::sqrt(1000.0) + 18 + 28) +
+                         (15 + 18 + 28) + (15 + 18 + 18) + 30;
+    const MoveTotals& m = GetMoveTotals();
+    EXPECT_NEAR(m.rapidLength, rapid, 1e-9);
+    EXPECT_NEAR(m.rapidTime, rapid / 30000, 1e-12);
+    EXPECT_NEAR(m.cuttingLength, 3 * 7 + 2 * 10 + 2 * 12, 1e-9);
+    EXPECT_NEAR(m.cuttingTime, 3 * 7 / 200.0 + 2 * 10 / 150.0 + 2 * 12 / 100.0, 1e-12);
+    EXPECT_NEAR(m.dwellTime, 2 * 0.5 / 60, 1e-12);
+}
+
 } // namespace
