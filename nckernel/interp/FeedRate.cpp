@@ -12,6 +12,7 @@
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/FeedSpeedCheck.h"
 #include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/reports/ReportCells.h"
 
 #include <cmath>
 #include <cwchar>
@@ -101,6 +102,7 @@ int OnCmd_FEEDRATE(NcAddressGroup* group, NcCommandDef* def) {
     PutFeedRecord(g_feed.currentFeed);
     in.maxFeed = std::fmax(in.maxFeed, g_feed.currentFeed);
     in.minFeed = std::fmin(in.minFeed, g_feed.currentFeed);
+    NoteToolFeed(in.mountedTool, in.feedPerRevolution ? g_feed.feedPerRevolution : g_feed.currentFeed);
     return 0;
 }
 

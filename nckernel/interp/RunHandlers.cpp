@@ -221,6 +221,8 @@ int OnCmd_OPTIONAL_SKIP(NcAddressGroup* group, NcCommandDef*) {
 }
 
 int OnCmd_MCODE_TIME(NcAddressGroup*, NcCommandDef* def) {
+    // A block read ahead (cutter compensation) is executed again later: its time counts then.
+    if (InLookAhead()) return 0;
     if (def && def->options[0][0] != 0)
         GetRunControlState().auxiliaryTime += std::wcstod(def->options[0], nullptr);
     return 0;

@@ -23,6 +23,7 @@
 #include "nckernel/workactions/WorkJigItems.h"
 #include "nckernel/workactions/WorkModels.h"
 #include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/reports/ReportCells.h"
 
 #include <cmath>
 #include <cwchar>
@@ -208,6 +209,7 @@ int OnCmd_SPINDLE_SPEED(NcAddressGroup* group, NcCommandDef* def) {
     PutMotionRecord(6001, v, 0, 0);
     WriteRealStatus(GetMotionStatusTexts().spindleSpeed, group ? group->letter : L'S', m.SpindleSpeed);
     NoteStatusItemChanged(kStatusSpindle);
+    NoteToolSpindleSpeed(GetNcInterpreterState().mountedTool, m.SpindleSpeed);
     GetFeedSpeedCheckState().FeedSpeedCheckPending = 1;
     FeedRateState& feed = GetFeedRateState();
     if (GetNcInterpreterState().feedPerRevolution) {

@@ -10,6 +10,7 @@
 #include "toolform/qxltoollib.h"
 #include "toolform/toolform.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -144,6 +145,28 @@ ReportToolStats& ReportStatsOf(int32_t toolNumber) {
     return GetReportState().tools[toolNumber];
 }
 
+namespace {
+
+void WidenToolRange(bool& seen, double& low, double& high, double value) {
+    low = seen ? std::min(low, value) : value;
+    high = seen ? std::max(high, value) : value;
+    seen = true;
+}
+
+} // namespace
+
+void NoteToolSpindleSpeed(int32_t toolNumber, double speed) {
+    if (toolNumber <= 0 || !(speed > 0.0)) return;
+    ReportToolStats& st = ReportStatsOf(toolNumber);
+    WidenToolRange(st.spindleSeen, st.spindleLow, st.spindleHigh, speed);
+}
+
+void NoteToolFeed(int32_t toolNumber, double feed) {
+    if (toolNumber <= 0 || !(feed > 0.0)) return;
+    ReportToolStats& st = ReportStatsOf(toolNumber);
+    WidenToolRange(st.feedSeen, st.feedLow, st.feedHigh, feed);
+}
+
 void FormatReportCell(int column, std::wstring& cell) {
     ReportState& s = GetReportState();
     const ReportOptions& o = GetReportOptions();
@@ -252,8 +275,12 @@ void FormatReportCell(int column, std::wstring& cell) {
     }
     case 20:
         if (s.breakLabelPending) {
-            cell = s.pendingBreakLabel + L" / " +
-                   Number(slRoundNum(s.pendingBreakValue + s.accumulatedBefore, -5));
+            // The accumulated time is kept in seconds or hours for those units: the label's
+            // minutes join it in the same unit.
+            const int u = GetKernelTimeConvert().unit;
+            const double value =
+                (u == 0 || u == 2) ? ConvertToUnit(u, s.pendingBreakValue) : s.pendingBreakValue;
+            cell = s.pendingBreakLabel + L" / " + Number(slRoundNum(value + s.accumulatedBefore, -5));
             s.breakLabelPending = false;
         }
         break;

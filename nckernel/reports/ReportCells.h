@@ -106,6 +106,11 @@ void SetReportMagazineSource(ReportMagazineFn source);
 tagToolMagazine* GetReportMagazine(int channel);
 
 ReportToolStats& ReportStatsOf(int32_t toolNumber);
+// An S word, and a feed word in the value the feed mode gives it (per revolution or per minute),
+// applied while the tool is mounted: each widens that tool's range (tool numbers and values
+// above 0).
+void NoteToolSpindleSpeed(int32_t toolNumber, double speed);
+void NoteToolFeed(int32_t toolNumber, double feed);
 
 // The cell of column for the current row, from the stored process values (table's format member).
 void FormatReportCell(int column, std::wstring& cell);

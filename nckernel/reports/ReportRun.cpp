@@ -107,7 +107,7 @@ tagToolList* ToolOf(int32_t number) {
     return nullptr;
 }
 
-// The offsets, speeds and feeds in effect, kept for the tool mounted now.
+// The offsets in effect, kept for the tool mounted now, and the machine's speed and feed.
 void NoteToolState() {
     const int32_t number = GetToolSelectionState().ToolNumber;
     if (number <= 0) return;
@@ -124,21 +124,11 @@ void NoteToolState() {
     };
     range(o.DNumber, st.radiusLow, st.radiusHigh);
     range(o.HNumber, st.lengthLow, st.lengthHigh);
-    const double s = GetMoveState().SpindleSpeed;
-    if (s > 0.0) {
-        st.spindleLow = st.spindleSeen ? std::min(st.spindleLow, s) : s;
-        st.spindleHigh = st.spindleSeen ? std::max(st.spindleHigh, s) : s;
-        st.spindleSeen = true;
-    }
-    const double f = GetFeedRateState().currentFeed;
-    if (f > 0.0) {
-        st.feedLow = st.feedSeen ? std::min(st.feedLow, f) : f;
-        st.feedHigh = st.feedSeen ? std::max(st.feedHigh, f) : f;
-        st.feedSeen = true;
-    }
+    // The tool's speed and feed ranges are kept by the S and F words themselves: a tool change
+    // leaves the speed and feed of the tool before in effect, which the new tool need never run at.
     ReportState& r = GetReportState();
-    r.machineSpindle = s;
-    r.machineFeed = f;
+    r.machineSpindle = GetMoveState().SpindleSpeed;
+    r.machineFeed = GetFeedRateState().currentFeed;
 }
 
 // A program is there when the main text holds more than line ends and blanks.

@@ -95,6 +95,17 @@ int WriteCsvReport(const std::wstring* path) {
         if (result >= 0)
             SetReportProcessValues(&t, sum.distance1, sum.distance2, sum.time1, sum.time2, 0.0, 0);
     });
+    // The moves before the first tool change have a row of their own, shown as made with no tool.
+    ToolRunStretch none;
+    const bool untooled = SumToolStretches(0, none) &&
+                          (none.distance1 > 1e-10 || none.distance2 > 1e-10 || none.time1 > 1e-10 ||
+                           none.time2 > 1e-10);
+    if (result >= 0 && untooled) {
+        result = AddReportRow(row++);
+        r.lastToolNumber[r.slot] = 0;
+        if (result >= 0)
+            SetReportProcessValues(nullptr, none.distance1, none.distance2, none.time1, none.time2, 0.0, 0);
+    }
     if (result >= 0) result = AddReportTotalsRow();
     if (result >= 0 && path) {
         result = PrepareCsvColumnOrder() == 0 ? 0 : -100;

@@ -1,0 +1,340 @@
+// Machining figures of small programs worked by hand: the run's times per move kind, the tools'
+// speed and feed ranges, and the process-break value beside the accumulated time.
+
+#include "ReportTestSupport.h"
+
+#include "nckernel/reports/ToolReport.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using namespace reporttest;
+
+namespace {
+
+std::vector<std::string> SplitAt(const std::string& text, const std::string& separator) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (size_t at; (at = text.find(separator, start)) != std::string::npos; start = at + separator.size())
+        out.push_back(text.substr(start, at - start));
+    out.push_back(text.substr(start));
+    return out;
+}
+
+// The sample mill with one machine-file line replaced.
+std::string MillWith(std::string mill, const std::string& line, const std::string& with) {
+    const size_t at = mill.find(line);
+    if (at == std::string::npos) return {};
+    mill.replace(at, line.size(), with);
+    return mill;
+}
+
+class MachiningFiguresTest : public ReportRunTest {
+protected:
+    void UseMill(const std::string& rapidLine) {
+        const std::string mill = MillWith(ReadBytes(Sample("machines/vertical_mill_3axis.mch")),
+                                          "RAPIDRATE 30000 30000", rapidLine);
+        ASSERT_FALSE(mill.empty());
+        ASSERT_EQ(LoadMachineFile(WriteFile("mill.mch", mill).c_str()), 0);
+    }
+    // The report run's single process row (the program changes tool once).
+    const std::vector<std::wstring>& OnlyProcess() {
+        static const std::vector<std::wstring> none;
+        const ProcessSheet* sheet = CurrentReportSheet();
+        if (!sheet || sheet->rows.size() != 2) return none;
+        return sheet->rows[0].cells;
+    }
+};
+
+// Every figure is worked from the program by hand: rapids at the machine's rate (the XY plane and Z
+// each at their own rate when they differ, ramps per axis), feeds per minute and per revolution,
+// arcs along their length, dwells in seconds and in revolutions, the tool change.
+TEST_F(MachiningFiguresTest, RunTimesOfSmallProgramsWorkedByHand) {
+    struct Case {
+        const char* name;
+        const char* rapid; // the RAPIDRATE line
+        const char* program;
+        double rapidLength, rapidTime, cuttingLength, cuttingTime, dwellTime;
+    };
+    const double pi = 3.14159265358979323846;
+    const Case cases[] = {
+        {"diagonal rapid, one rate: the path length at the rate", "RAPIDRATE 30000 30000",
+         "%\nO3101\nT01 M06\nG00 X300. Y400.\nM30\n%\n", 500.0, 500.0 / 30000, 0.0, 0.0, 0.0},
+        // The XY plane governs at 500 / 30000; Z's 100 at its own 10000 takes less.
+        {"diagonal rapid, slower Z: the slower of plane and Z", "RAPIDRATE 30000 10000",
+         "%\nO3102\nT01 M06\nG00 X300. Y400. Z100.\nM30\n%\n", std::sqrt(260000.0), 500.0 / 30000, 0.0, 0.0,
+         0.0},
+        {"Z governs when its share takes longer", "RAPIDRATE 30000 1000",
+         "%\nO3103\nT01 M06\nG00 X300. Y400. Z100.\nM30\n%\n", std::sqrt(260000.0), 0.1, 0.0, 0.0, 0.0},
+        // Ramps of 0.6 s (0.01 min): X 300 is all ramp, 2 sqrt(300 0.01 / 30000); Y's 400 runs
+        // 100 at full rate after the 300 of ramp, (400 - 300) / 30000 + 0.02, and takes longest.
+        {"rapid ramps per axis: the slowest axis", "RAPIDRATE 30000 10000 0 0.6 0.6",
+         "%\nO3104\nT01 M06\nG00 X300. Y400.\nM30\n%\n", 500.0, 100.0 / 30000 + 0.02, 0.0, 0.0, 0.0},
+        // A fixed positioning time of 3 s per rapid goes with the other times.
+        {"positioning time of every rapid", "RAPIDRATE 30000 30000 3",
+         "%\nO3105\nT01 M06\nG00 X300.\nG00 X0.\nM30\n%\n", 600.0, 600.0 / 30000, 0.0, 0.0, 0.1},
+        {"rates of 0 or less stand for 120000", "RAPIDRATE 0 -5",
+         "%\nO3106\nT01 M06\nG00 X600.\nM30\n%\n", 600.0, 600.0 / 120000, 0.0, 0.0, 0.0},
+        // A half circle of radius 50 at 1000: pi 50 / 1000.
+        {"arc along its length", "RAPIDRATE 30000 30000",
+         "%\nO3107\nT01 M06\nG01 X100. F1000\nG02 X200. I50. J0.\nM30\n%\n", 0.0, 0.0, 100.0 + pi * 50,
+         (100.0 + pi * 50) / 1000, 0.0},
+        // F0.1 per revolution at 1000 min-1 cuts 100 per minute.
+        {"feed per revolution", "RAPIDRATE 30000 30000",
+         "%\nO3108\nT01 M06\nG95 S1000 M03\nG01 X50. F0.1\nM30\n%\n", 0.0, 0.0, 50.0, 0.5, 0.0},
+        // P1500 is 1.5 s (P counts thousandths); X2. is 2 s.
+        {"dwell in seconds", "RAPIDRATE 30000 30000", "%\nO3109\nT01 M06\nG04 P1500\nG04 X2.\nM30\n%\n", 0.0,
+         0.0, 0.0, 0.0, 3.5 / 60},
+        // Per revolution the dwell counts revolutions: 30 at 600 min-1 are 3 s.
+        {"dwell in revolutions", "RAPIDRATE 30000 30000",
+         "%\nO3110\nT01 M06\nG95 S600 M03\nG04 X30.\nM30\n%\n", 0.0, 0.0, 0.0, 0.0, 3.0 / 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseMill(c.rapid);
+        FreeReportSheets();
+        ASSERT_EQ(Report(WriteFile("times.nc", c.program)), 0);
+        const MoveTotals& m = GetMoveTotals();
+        EXPECT_NEAR(m.rapidLength, c.rapidLength, 1e-9);
+        EXPECT_NEAR(m.rapidTime, c.rapidTime, 1e-12);
+        EXPECT_NEAR(m.cuttingLength, c.cuttingLength, 1e-9);
+        EXPECT_NEAR(m.cuttingTime, c.cuttingTime, 1e-12);
+        EXPECT_NEAR(m.dwellTime, c.dwellTime, 1e-12);
+        EXPECT_NEAR(m.toolChangeTime, 4.0, 1e-12); // the mill's TOOLCHANGE_TIME, once
+        // The process row: rapid time in column 16, the dwell and tool change in column 17.
+        const std::vector<std::wstring>& row = OnlyProcess();
+        ASSERT_EQ(row.size(), 30u);
+        EXPECT_NEAR(std::stod(row[15]), c.cuttingTime, 5e-5);
+        EXPECT_NEAR(std::stod(row[16]), c.rapidTime, 5e-5);
+        EXPECT_NEAR(std::stod(row[17]), 4.0 + c.dwellTime, 5e-5);
+        EXPECT_NEAR(std::stod(row[18]), 4.0 + c.dwellTime + c.rapidTime + c.cuttingTime, 5e-5);
+    }
+}
+
+// The spindle and feed columns give what each tool ran at: the S and F words given while it was
+// mounted, per revolution where the program feeds per revolution; never what the tool before it
+// left set at the change.
+TEST_F(MachiningFiguresTest, SpeedAndFeedRangesAreTheToolsOwn) {
+    struct Case {
+        const char* name;
+        std::string program;
+        std::vector<std::pair<std::wstring, std::wstring>> ranges; // per process row: spindle, feed
+    };
+    const Case cases[] = {
+        {"three tools", ReadBytes(Sample("nc/O2000.nc")),
+         {{L"3000", L"200-600"}, {L"1500", L"100"}, {L"4000-5000", L"300-400"}}},
+        {"feed per revolution", "%\nO3111\nT01 M06\nG95 S1000 M03\nG01 X10. F0.1\nG01 X20. F0.25\nM30\n%\n",
+         {{L"1000", L"0.1-0.25"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreeReportSheets();
+        ReportDescriptor& d = GetReportColumnSet();
+        d.states[11].selected = 1;
+        d.states[12].selected = 1;
+        ASSERT_EQ(Report(WriteFile("ranges.nc", c.program)), 0);
+        const ProcessSheet* sheet = CurrentReportSheet();
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_EQ(sheet->rows.size(), c.ranges.size() + 1);
+        for (size_t i = 0; i < c.ranges.size(); ++i) {
+            EXPECT_EQ(sheet->rows[i].cells[11], c.ranges[i].first) << i;
+            EXPECT_EQ(sheet->rows[i].cells[12], c.ranges[i].second) << i;
+        }
+    }
+}
+
+// The per-tool CSV of an ordinary run shows the ranges of that run.
+TEST_F(MachiningFiguresTest, PerToolReportOfAnOrdinaryRunShowsTheToolsRanges) {
+    ReportDescriptor& d = GetReportColumnSet();
+    d.kind = 0;
+    GetReportColumnSet();
+    d.states[11].selected = 1;
+    d.states[12].selected = 1;
+    d.kind = 1;
+    RunContinuously(Sample("nc/O2000.nc"));
+    const std::wstring csv = WriteFile("tools.csv", "");
+    ASSERT_EQ(WriteCsvReport(&csv), 0);
+    const std::vector<std::string> lines = SplitAt(ReadBytes(csv), "\r\n");
+    ASSERT_GE(lines.size(), 9u);
+    EXPECT_EQ(lines[4], "Process,Tool,Spindle,Feed,Cutting distance,Rapid distance,Cutting time,Rapid time,"
+                        "Process time");
+    // Magazine order: T1, T2, T10.
+    const char* want[][2] = {{"3000", "200-600"}, {"4000-5000", "300-400"}, {"1500", "100"}};
+    for (size_t i = 0; i < 3; ++i) {
+        const std::vector<std::string> cells = SplitAt(lines[5 + i], ",");
+        ASSERT_GE(cells.size(), 4u) << lines[5 + i];
+        EXPECT_EQ(cells[2], want[i][0]) << lines[5 + i];
+        EXPECT_EQ(cells[3], want[i][1]) << lines[5 + i];
+    }
+}
+
+// A machine stop's message names the break of column 20; its value, the time of the process up to
+// the stop, is given in the unit of the accumulated time beside it, as every time of the row is.
+TEST_F(MachiningFiguresTest, BreakValueIsInTheDisplayUnit) {
+    static const mlxConstLanguageTag stopAlarm[] = {{-2001, L"Measure the depth"}};
+    BindStop(0, [](NcAddressGroup* g, NcCommandDef* d) {
+        const int r = OnCmd_MACHINE_STOP(g, d);
+        PostNcMessage(-2001, 0, 0, 128);
+        return r;
+    });
+    SetErrorMessLanguageTables(stopAlarm, 1, nullptr, 0);
+    // The stop falls in the second process, so the accumulated time before it is the first's.
+    const std::wstring program = WriteFile(
+        "break.nc", "%\nO3112\nT01 M06\nG01 X100. F1000\nT02 M06\nG01 X50. F500\nM00\nT10 M06\nM30\n%\n");
+    for (int unit : {0, 1, 2}) {
+        SCOPED_TRACE(unit);
+        GetKernelTimeConvert().unit = unit;
+        FreeReportSheets();
+        ReportDescriptor& d = GetReportColumnSet();
+        for (int c : {19, 20}) {
+            d.states[c].available = 1;
+            d.states[c].selected = 1;
+        }
+        ASSERT_EQ(Report(program), 0);
+        const ProcessSheet* sheet = CurrentReportSheet();
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_EQ(sheet->rows.size(), 4u);
+        const std::wstring& cell = sheet->rows[1].cells[20];
+        ASSERT_EQ(cell.substr(0, 20), L"Measure the depth / ") << cell;
+        // The first process's accumulated time plus the second's own time up to its stop: the
+        // second row's accumulated time.
+        const double scale = unit == 0 ? 1e-4 * 60 : 1e-4;
+        EXPECT_NEAR(std::stod(cell.substr(20)), std::stod(sheet->rows[1].cells[19]), 2 * scale) << cell;
+    }
+    SetErrorMessLanguageTables(nullptr, 0, nullptr, 0);
+}
+
+// An M code with a time of its own adds it once per block that carries it, also where the cutter
+// compensation reads blocks ahead of the one it executes.
+TEST_F(MachiningFiguresTest, McodeTimeCountsOncePerExecutedWord) {
+    UseMill("RAPIDRATE 30000 30000\nMCODE_TIME M50 0.5");
+    SetDiameterOffset(1, false, 5.0);
+    struct Case {
+        const char* name;
+        const char* program;
+        double auxiliary;
+    } cases[] = {
+        {"plain", "%\nO3113\nT01 M06\nG01 X10. F100\nM50\nG01 X20.\nM50\nM30\n%\n", 1.0},
+        {"under compensation",
+         "%\nO3114\nT01 M06\nG01 X0. Y0. F100\nG41 D1 X10. Y10.\nM50\nG01 X20.\nM50\nG01 X30.\n"
+         "G40 X40. Y0.\nM50\nM30\n%\n",
+         1.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreeReportSheets();
+        ASSERT_EQ(Report(WriteFile("mcode.nc", c.program)), 0);
+        EXPECT_NEAR(GetRunControlState().auxiliaryTime, c.auxiliary, 1e-12);
+        const std::vector<std::wstring>& row = OnlyProcess();
+        ASSERT_EQ(row.size(), 30u);
+        EXPECT_NEAR(std::stod(row[17]), 4.0 + c.auxiliary, 5e-5); // with the tool change
+    }
+}
+
+// Japanese folder and file names: the files are found and written, and the names in the summary and
+// the text report are written in code page 932.
+TEST_F(MachiningFiguresTest, JapaneseNamesInThePaths) {
+    const std::filesystem::path folder = m_dir / u8"加工データ";
+    std::filesystem::create_directories(folder);
+    const std::string program = "%\nO3115\nT01 M06\nG01 X10. F100\nM30\n%\n";
+    const std::filesystem::path nc = folder / u8"部品Ａ.nc";
+    std::ofstream(nc, std::ios::binary) << program;
+    const std::wstring report = platform::WideFromNative((folder / u8"報告.txt").string());
+    SetKernelPath(18, 0, report, 1);
+    ASSERT_EQ(Report(platform::WideFromNative(nc.string())), 0);
+    const std::wstring csv = platform::WideFromNative((folder / u8"工程表.csv").string());
+    ASSERT_EQ(PrepareCsvColumnOrder(), 0);
+    ASSERT_EQ(WriteChannelCsvReport(csv), 0);
+    CloseReportTextFile();
+    // 部品Ａ.nc in code page 932.
+    const std::string name = "\x95\x94\x95\x69\x82\x60.nc";
+    const std::vector<std::string> lines = SplitAt(ReadBytes(csv), "\r\n");
+    ASSERT_GE(lines.size(), 3u);
+    // The fixture's half minute per machine stop brings the stop time and count along.
+    EXPECT_EQ(lines[2], name + "," + name + ",vertical_mill_3axis.mch,0.0000,0,");
+    EXPECT_NE(ReadBytes(report).find("Program: " + name + "\r\n"), std::string::npos);
+}
+
+// A long program: every block is executed and counted, the closing block gives the program's length
+// in characters, and the times add up over all its moves.
+TEST_F(MachiningFiguresTest, LongProgramIsCountedWhole) {
+    constexpr int kMoves = 30000;
+    std::string program = "%\nO3116\nT01 M06\n";
+    for (int i = 1; i <= kMoves; ++i)
+        program += i % 2 ? "G01 X1. F1000\n" : "G01 X0.\n";
+    program += "M30\n%\n";
+    ASSERT_EQ(Report(WriteFile("long.nc", program)), 0);
+    const std::vector<std::wstring>& row = OnlyProcess();
+    ASSERT_EQ(row.size(), 30u);
+    EXPECT_NEAR(std::stod(row[13]), kMoves, 1e-9);
+    EXPECT_NEAR(std::stod(row[15]), kMoves / 1000.0, 1e-9);
+    // The blocks from the opening "%" to M30, and every character of the text.
+    std::ostringstream blocks;
+    blocks << "Blocks: " << kMoves + 4 << ", characters: " << program.size() << "\r\n";
+    EXPECT_NE(ReadBytes(m_report).find(blocks.str()), std::string::npos) << blocks.str();
+}
+
+// One process of 0.5 min cutting, 0.01 min rapid and the 4 min tool change, in each time unit: the
+// process row, the totals row and the tool report's total line.
+TEST_F(MachiningFiguresTest, TimesInEachDisplayUnit) {
+    struct Case {
+        int unit;
+        std::vector<std::wstring> cells; // columns 15 to 18
+        const char* total;               // the tool report's total line
+    } cases[] = {
+        {0, {L"30.0000", L"0.6000", L"240.0000", L"270.6000"}, "Total time         270.6000"},
+        {1, {L"0.5000", L"0.0100", L"4.0000", L"4.5100"}, "Total time           4.5100"},
+        {2, {L"0.0083", L"0.0002", L"0.0667", L"0.0752"}, "Total time           0.0752"},
+        // 0.6 s of rapid rounds to a second; 270.6 s to 4 min 31 s.
+        {3, {L"00:00:30", L"00:00:01", L"00:04:00", L"00:04:31"}, "Total time         00:04:31"},
+    };
+    const std::wstring program = WriteFile("units.nc", "%\nO3117\nT01 M06\nG00 X300.\nG01 X0. F600\nM30\n%\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unit);
+        GetKernelTimeConvert().unit = c.unit;
+        FreeReportSheets();
+        std::ofstream(platform::NativePath(m_report), std::ios::trunc).close();
+        ASSERT_EQ(Report(program), 0);
+        const ProcessSheet* sheet = CurrentReportSheet();
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_EQ(sheet->rows.size(), 2u);
+        for (size_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(sheet->rows[0].cells[15 + i], c.cells[i]) << 15 + i;
+            EXPECT_EQ(sheet->rows[1].cells[15 + i], c.cells[i]) << 15 + i; // one process: its totals
+        }
+        ASSERT_EQ(WriteToolReport(), 0);
+        EXPECT_NE(ReadBytes(m_report).find(std::string("\r\n") + c.total + "\r\n"), std::string::npos);
+    }
+}
+
+// Moves made before the first tool change belong to no tool: the per-tool report gives them a row of
+// their own, so that its totals hold the whole run as its summary does.
+TEST_F(MachiningFiguresTest, PerToolReportKeepsTheMovesWithoutTool) {
+    RunContinuously(WriteFile("untooled.nc", "%\nO3118\nG01 X50. F100\nT01 M06\nG01 X100.\nM30\n%\n"));
+    const std::wstring csv = WriteFile("untooled.csv", "");
+    ASSERT_EQ(WriteCsvReport(&csv), 0);
+    const std::vector<std::string> lines = SplitAt(ReadBytes(csv), "\r\n");
+    ASSERT_GE(lines.size(), 8u);
+    EXPECT_EQ(lines[2], "untooled.nc,untooled.nc,vertical_mill_3axis.mch,4.0000,4.0000,5.0000,0.0000,0,");
+    EXPECT_EQ(lines[4], "Process,Tool,Cutting distance,Rapid distance,Cutting time,Rapid time,Process time");
+    EXPECT_EQ(lines[5], "1(TUD1),T1,50.0000,0.0000,0.5000,0.0000,0.5000");
+    EXPECT_EQ(lines[6], "2(TUD1),T0,50.0000,0.0000,0.5000,0.0000,0.5000");
+    EXPECT_EQ(lines[7], "Totals,,100.0000,0.0000,1.0000,0.0000,1.0000");
+}
+
+// The drilling-cycle sample: three G81 holes, two G82 holes with half a second at the bottom and one
+// G85 hole fed out again, each returning to the initial level Z20.
+TEST_F(MachiningFiguresTest, DrillingCycleTimesWorkedByHand) {
+    ASSERT_EQ(Report(Sample("nc/O3000.nc")), 0);
+    const double rapid = std::sqrt(600.0) + (18 + 25) + 2 * (15 + 18 + 25) + (std::sqrt(1000.0) + 18 + 28) +
+                         (15 + 18 + 28) + (15 + 18 + 18) + 30;
+    const MoveTotals& m = GetMoveTotals();
+    EXPECT_NEAR(m.rapidLength, rapid, 1e-9);
+    EXPECT_NEAR(m.rapidTime, rapid / 30000, 1e-12);
+    EXPECT_NEAR(m.cuttingLength, 3 * 7 + 2 * 10 + 2 * 12, 1e-9);
+    EXPECT_NEAR(m.cuttingTime, 3 * 7 / 200.0 + 2 * 10 / 150.0 + 2 * 12 / 100.0, 1e-12);
+    EXPECT_NEAR(m.dwellTime, 2 * 0.5 / 60, 1e-12);
+}
+
+} // namespace
