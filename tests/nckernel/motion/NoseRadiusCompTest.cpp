@@ -1,0 +1,131 @@
+// Nose-radius compensation of turning in the ZX plane: the nose-centre offset of the tip that the
+// Seicos diameter compensation mode carries the compensated path over by.
+
+#include "nckernel/guiapi/ToolChannels.h"
+#include "nckernel/motion/LatheOffsets.h"
+#include "nckernel/motion/RadiusComp.h"
+#include "toolform/toolform.h"
+
+#include "MotionTestMachine.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+using namespace motiontest;
+
+namespace {
+
+struct ZX {
+    double z, x;
+};
+
+class NoseRadiusCompTest : public MotionProgramTest {
+protected:
+    void SetUp() override {
+        MotionProgramTest::SetUp();
+        Define(L"SELECT_ZXPLANE", L"G18");
+        Define(L"I_AXIS", L"I");
+        Define(L"K_AXIS", L"K");
+    }
+    void TearDown() override {
+        GetToolChannel(CurrentToolChannel())->current.tool = nullptr;
+        for (LatheColumn c : {LatheColumn::NoseRadius, LatheColumn::Tip})
+            *LatheOffsetCell(1, c) = 0.0;
+        GetNcMachineSettings().lathe = 0;
+        GetNcMachineSettings().controlPoint = 0;
+        MotionProgramTest::TearDown();
+    }
+    // Run() with `tool` as the channel's current tool from the reset on (a reset replays the tool
+    // record of the run before it, which may empty the station).
+    void RunWithTool(const std::string& program, tagToolList* tool) {
+        ASSERT_EQ(LoadNcProgram(WriteFile("prog.nc", program)), 0);
+        SetSampleKernelPaths();
+        treset_sw(0);
+        ResetTextCursor();
+        Records().clear();
+        GetToolChannel(CurrentToolChannel())->current.tool = tool;
+        contexec();
+    }
+    // End points (Z, X) of the cutting records: lines, and arcs of the ZX plane with their centres
+    // in `centres`.
+    static std::vector<ZX> Cuts(std::vector<ZX>* centres = nullptr) {
+        std::vector<ZX> out;
+        for (const Record& r : ToolPath()) {
+            if (r.kind != 3) continue;
+            if (r.code == 403) {
+                out.push_back({r.values[2], r.values[0]});
+                continue;
+            }
+            out.push_back({r.values[0], r.values[1]});
+            if (centres) centres->push_back({r.values[2], r.values[3]});
+        }
+        return out;
+    }
+    static void Expect(const std::vector<ZX>& got, const std::vector<ZX>& want) {
+        ASSERT_EQ(got.size(), want.size());
+        for (size_t i = 0; i < want.size(); ++i) {
+            EXPECT_NEAR(got[i].z, want[i].z, 1e-9) << "point " << i;
+            EXPECT_NEAR(got[i].x, want[i].x, 1e-9) << "point " << i;
+        }
+    }
+};
+
+// A turning tool of tip 3 with nose radius 2 (lathe offset row 1): the nose centre lies Z + 2, X + 2
+// from the tool's setting point. The plain nose-radius compensation cuts the nose centre's path; the
+// diameter compensation mode drives the setting point, so every compensated point, the end and the
+// centre of the arc included, lies Z - 2, X - 2 off it. The rapid cancel goes to the programmed point.
+TEST_F(NoseRadiusCompTest, DiameterModeOnALatheDrivesTheSettingPoint) {
+    ASSERT_NE(Define(L"LATHE_OFFSET", L"G44"), nullptr);
+    ASSERT_NE(Define(L"NOSE_R_COMP_LEFT", L"G46"), nullptr);
+    ASSERT_NE(Define(L"NOSE_R_COMP_CANCEL", L"G45"), nullptr);
+    ASSERT_NE(Define(L"DIA_COMP_MODE", L"G36"), nullptr);
+    ASSERT_NE(Define(L"RADIUS_COMP_LEFT_SEICOS", L"G37"), nullptr);
+    ASSERT_NE(Define(L"RADIUS_COMP_CANCEL_SEICOS", L"G35"), nullptr);
+    tagToolList tool{};
+    tool.number = 1;
+    tool.kind = L'T';
+    tool.type = 80000; // OUTERCUT
+    tool.bitedigit = 3;
+    GetNcMachineSettings().lathe = 1;
+    GetNcMachineSettings().controlPoint = 1; // MACHINE_ZEROPT
+    *LatheOffsetCell(1, LatheColumn::NoseRadius) = 2.0;
+    *LatheOffsetCell(1, LatheColumn::Tip) = 3.0;
+    // Down to Z0, up the face to X30, a counter-clockwise quarter about (Z-10, X30) to (Z-10, X40).
+    const std::string contour =
+        "G0 X20. Z10.\n%s G1 Z0 F100\nG1 X30.\nG3 X40. Z-10. K-10.\n%s G0 X50.\nM30\n";
+    const auto program = [&](const char* mode, const char* on, const char* off) {
+        std::string p = std::string("G18") + mode + "\nG44 H1\n" + contour;
+        p.replace(p.find("%s"), 2, on);
+        p.replace(p.find("%s"), 2, off);
+        return p;
+    };
+    struct Case {
+        const char* name;
+        std::string program;
+        ZX shift;
+    };
+    const Case cases[] = {
+        {"plain", program("", "G46", "G45"), {0, 0}},
+        {"diameter mode", program(" G36", "G37", "G35"), {-2, -2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunWithTool(c.program, &tool);
+        EXPECT_EQ(CountMessages(-2021) + CountMessages(-2020) + CountMessages(-2022), 0);
+        std::vector<ZX> centres;
+        const std::vector<ZX> cuts = Cuts(&centres);
+        // The nose centre: on the face's left at Z-2 (up from X20 to X30), then 2 inside the arc.
+        const ZX s = c.shift;
+        Expect(cuts, {{-2 + s.z, 20 + s.x}, {-2 + s.z, 30 + s.x}, {-10 + s.z, 38 + s.x}});
+        Expect(centres, {{-10 + s.z, 30 + s.x}});
+        const std::vector<Record> path = ToolPath();
+        ASSERT_FALSE(path.empty());
+        EXPECT_EQ(path.back().kind, 5);
+        EXPECT_NEAR(path.back().values[0], 50.0, 1e-9);
+        EXPECT_NEAR(path.back().values[2], -10.0, 1e-9);
+        EXPECT_EQ(RadiusCompMode(), 1441);
+    }
+}
+
+} // namespace
