@@ -140,14 +140,19 @@ void BuildLineLookaheadVector(OffsetVector& startRec, OffsetVector& endRec, cons
     }
     const double r = CompOffsetRadius();
     const double direction = DirectionAngle(du, dv);
-    const double normal = NormalAngle(direction);
+    // A start vector given with the nose-radius command sets the offset of the start-up's element.
+    const bool noseStart = offsetFlag && c.NoseStartVectorGiven != 0;
+    const double normal = noseStart ? NoseStartAngle(du, dv) : NormalAngle(direction);
     for (OffsetVector* rec : {&startRec, &endRec}) {
         rec->recordCode = 403;
         rec->moveCode = 0;
         rec->filled = 1;
         rec->next = nullptr;
         rec->angle = normal;
-        if (offsetFlag) {
+        if (noseStart) {
+            rec->vx = r * std::sin(normal);
+            rec->vy = r * std::cos(normal);
+        } else if (offsetFlag) {
             rec->vx = r * std::cos(normal);
             rec->vy = r * std::sin(normal);
         } else {

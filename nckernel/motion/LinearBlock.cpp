@@ -253,6 +253,7 @@ void CompLineStartup(int kind, int pathClass) {
     PutAuxPoint(c.CompMoveRecord + 6);
     c.CompHoldVector = 0;
     if (c.CompModeState == 1441 || c.CompModeState == 14143) c.CompSubState = 14143;
+    c.NoseStartVectorGiven = 0;
 }
 
 void CompLineInProgress(int kind, int pathClass) {

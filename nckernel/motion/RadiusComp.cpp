@@ -368,3 +368,13 @@ double NormalAngle(double direction) {
     const bool left = side == 1420 || side == 1421;
     return NormaliseAngle(left ? direction + kPi / 2 : direction - kPi / 2);
 }
+
+double NoseStartAngle(double dx, double dy) {
+    const CompensationState& c = GetCompensationState();
+    const double a = DirectionAngle(dx, dy);
+    const double given = DirectionAngle(c.NoseStartVectorK, c.NoseStartVectorI);
+    const double d = std::fabs(a - given);
+    const int32_t side = c.LookaheadCompState;
+    const bool left = side == 1420 || side == 1421;
+    return NormaliseAngle(left ? a + 0.5 * d : 0.5 * d - a);
+}

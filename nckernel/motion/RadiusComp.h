@@ -57,6 +57,9 @@ void BuildLineLookaheadVector(OffsetVector& startRec, OffsetVector& endRec, cons
                               int offsetFlag);
 // Normal of a direction on the look-ahead side, in [0, 2 pi).
 double NormalAngle(double direction);
+// The offset angle of a start-up along (dx, dy) that a nose-radius command's start vector
+// (NoseStartVectorK, NoseStartVectorI) turns, on the look-ahead side, in [0, 2 pi).
+double NoseStartAngle(double dx, double dy);
 
 // Reads the following blocks ahead (the interpreter's look-ahead, purpose 1207) until the next
 // element's vectors are known, a cancel is met or the stack is full; the state the executing block

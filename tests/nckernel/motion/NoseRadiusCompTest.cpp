@@ -1,5 +1,6 @@
-// Nose-radius compensation of turning in the ZX plane: the nose-centre offset of the tip that the
-// Seicos diameter compensation mode carries the compensated path over by.
+// Nose-radius compensation of turning in the ZX plane: the start vector that a nose-radius command
+// gives with its I and K words, and the nose-centre offset of the tip that the Seicos diameter
+// compensation mode carries the compensated path over by.
 
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/motion/LatheOffsets.h"
@@ -70,6 +71,44 @@ protected:
         }
     }
 };
+
+// "OSP_IK" on the nose-radius command: I and K of its block turn the offset of the start-up (and
+// of the element it starts up to) by the angle between the move and (K, I). With I1 K1 before the
+// rise along +X the angle is pi/2 + (pi/2 - pi/4) / 2 = 5 pi / 8, the vector r (sin, cos) of it,
+// r = 2. Without the option, or on the next start-up (which G41 asks for without a vector), the
+// tool starts on the rise's left normal, Z - 2.
+TEST_F(NoseRadiusCompTest, StartVectorOfTheNoseRadiusCommand) {
+    SetDiameterOffset(1, false, 2.0);
+    const double a = 5.0 * std::acos(-1.0) / 8.0;
+    const ZX given = {2.0 * std::sin(a), 2.0 * std::cos(a)};
+    const std::string program = "G18 D1\nG0 X20. Z10.\nG46 I1. K1. G1 Z0 F100\nG1 X30.\nG45 G0 X50.\n"
+                                "G41 G1 Z-10.\nG1 X60.\nG40 G0 X80.\nM30\n";
+    const std::vector<ZX> second = {{-12, 50}, {-12, 60}};
+    struct Case {
+        const wchar_t* option;
+        std::vector<ZX> cuts;
+    };
+    const Case cases[] = {
+        {L"OSP_IK", {{given.z, 20 + given.x}, {given.z, 30 + given.x}, second[0], second[1]}},
+        {nullptr, {{-2, 20}, {-2, 30}, second[0], second[1]}},
+        {L"osp_ik", {{-2, 20}, {-2, 30}, second[0], second[1]}}, // the word is compared exactly
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option ? "with the option" : "without the option");
+        FreeCommandDefinitions();
+        DeclareMachine();
+        Define(L"SELECT_ZXPLANE", L"G18");
+        Define(L"I_AXIS", L"I");
+        Define(L"K_AXIS", L"K");
+        ASSERT_NE(Define(L"NOSE_R_COMP_LEFT", L"G46", c.option), nullptr);
+        ASSERT_NE(Define(L"NOSE_R_COMP_CANCEL", L"G45"), nullptr);
+        Run(program);
+        EXPECT_EQ(CountMessages(-2021) + CountMessages(-2020) + CountMessages(-2022), 0);
+        Expect(Cuts(), c.cuts);
+        EXPECT_EQ(GetCompensationState().NoseStartVectorGiven, 0) << "the start-up uses the vector up";
+        EXPECT_EQ(RadiusCompMode(), 1441);
+    }
+}
 
 // A turning tool of tip 3 with nose radius 2 (lathe offset row 1): the nose centre lies Z + 2, X + 2
 // from the tool's setting point. The plain nose-radius compensation cuts the nose centre's path; the
