@@ -113,7 +113,8 @@ TEST_F(NoseRadiusCompTest, StartVectorOfTheNoseRadiusCommand) {
 // A turning tool of tip 3 with nose radius 2 (lathe offset row 1): the nose centre lies Z + 2, X + 2
 // from the tool's setting point. The plain nose-radius compensation cuts the nose centre's path; the
 // diameter compensation mode drives the setting point, so every compensated point, the end and the
-// centre of the arc included, lies Z - 2, X - 2 off it. The rapid cancel goes to the programmed point.
+// centre of an arc and the links of a corner included, lies Z - 2, X - 2 off it. The rapid cancel
+// goes to the programmed point.
 TEST_F(NoseRadiusCompTest, DiameterModeOnALatheDrivesTheSettingPoint) {
     ASSERT_NE(Define(L"LATHE_OFFSET", L"G44"), nullptr);
     ASSERT_NE(Define(L"NOSE_R_COMP_LEFT", L"G46"), nullptr);
@@ -130,40 +131,63 @@ TEST_F(NoseRadiusCompTest, DiameterModeOnALatheDrivesTheSettingPoint) {
     GetNcMachineSettings().controlPoint = 1; // MACHINE_ZEROPT
     *LatheOffsetCell(1, LatheColumn::NoseRadius) = 2.0;
     *LatheOffsetCell(1, LatheColumn::Tip) = 3.0;
-    // Down to Z0, up the face to X30, a counter-clockwise quarter about (Z-10, X30) to (Z-10, X40).
-    const std::string contour =
-        "G0 X20. Z10.\n%s G1 Z0 F100\nG1 X30.\nG3 X40. Z-10. K-10.\n%s G0 X50.\nM30\n";
-    const auto program = [&](const char* mode, const char* on, const char* off) {
-        std::string p = std::string("G18") + mode + "\nG44 H1\n" + contour;
-        p.replace(p.find("%s"), 2, on);
-        p.replace(p.find("%s"), 2, off);
-        return p;
-    };
-    struct Case {
+    const double h = std::sqrt(2.0);
+    struct Contour {
         const char* name;
-        std::string program;
+        const char* blocks;            // after the start-up down to Z0
+        std::vector<ZX> cuts, centres; // of the nose centre
+        ZX end;                        // where the rapid cancel goes
+    };
+    const Contour contours[] = {
+        // Up the face to X30, a counter-clockwise quarter about (Z-10, X30) to (Z-10, X40): the face
+        // on its left at Z-2, the arc 2 inside.
+        {"face and arc",
+         "G1 X30.\nG3 X40. Z-10. K-10.\n",
+         {{-2, 20}, {-2, 30}, {-10, 38}},
+         {{-10, 30}},
+         {-10, 50}},
+        // Up the face to X30, then back down at 45 degrees to (Z10, X20): an outside corner of 45
+        // degrees, passed by the square pair 2 beyond the face's end and 2 before the slope's start.
+        {"acute corner",
+         "G1 X30.\nG1 X20. Z10.\n",
+         {{-2, 20}, {-2, 32}, {0, 30 + 2 * h}, {10 + h, 20 + h}},
+         {},
+         {10, 50}},
+    };
+    struct Mode {
+        const char* name;
+        const char* mode;
+        const char* on;
+        const char* off;
         ZX shift;
     };
-    const Case cases[] = {
-        {"plain", program("", "G46", "G45"), {0, 0}},
-        {"diameter mode", program(" G36", "G37", "G35"), {-2, -2}},
+    const Mode modes[] = {
+        {"plain", "", "G46", "G45", {0, 0}},
+        {"diameter mode", " G36", "G37", "G35", {-2, -2}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        RunWithTool(c.program, &tool);
-        EXPECT_EQ(CountMessages(-2021) + CountMessages(-2020) + CountMessages(-2022), 0);
-        std::vector<ZX> centres;
-        const std::vector<ZX> cuts = Cuts(&centres);
-        // The nose centre: on the face's left at Z-2 (up from X20 to X30), then 2 inside the arc.
-        const ZX s = c.shift;
-        Expect(cuts, {{-2 + s.z, 20 + s.x}, {-2 + s.z, 30 + s.x}, {-10 + s.z, 38 + s.x}});
-        Expect(centres, {{-10 + s.z, 30 + s.x}});
-        const std::vector<Record> path = ToolPath();
-        ASSERT_FALSE(path.empty());
-        EXPECT_EQ(path.back().kind, 5);
-        EXPECT_NEAR(path.back().values[0], 50.0, 1e-9);
-        EXPECT_NEAR(path.back().values[2], -10.0, 1e-9);
-        EXPECT_EQ(RadiusCompMode(), 1441);
+    for (const Contour& k : contours) {
+        for (const Mode& m : modes) {
+            SCOPED_TRACE(testing::Message() << k.name << ", " << m.name);
+            RunWithTool(std::string("G18") + m.mode + "\nG44 H1\nG0 X20. Z10.\n" + m.on + " G1 Z0 F100\n" +
+                            k.blocks + m.off + " G0 X50.\nM30\n",
+                        &tool);
+            EXPECT_EQ(CountMessages(-2021) + CountMessages(-2020) + CountMessages(-2022), 0);
+            std::vector<ZX> centres;
+            const std::vector<ZX> cuts = Cuts(&centres);
+            const auto shifted = [&](std::vector<ZX> points) {
+                for (ZX& p : points)
+                    p = {p.z + m.shift.z, p.x + m.shift.x};
+                return points;
+            };
+            Expect(cuts, shifted(k.cuts));
+            Expect(centres, shifted(k.centres));
+            const std::vector<Record> path = ToolPath();
+            ASSERT_FALSE(path.empty());
+            EXPECT_EQ(path.back().kind, 5);
+            EXPECT_NEAR(path.back().values[0], k.end.x, 1e-9);
+            EXPECT_NEAR(path.back().values[2], k.end.z, 1e-9);
+            EXPECT_EQ(RadiusCompMode(), 1441);
+        }
     }
 }
 
