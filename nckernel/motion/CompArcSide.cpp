@@ -10,6 +10,7 @@
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/machinedef/MachineSwitches.h"
 #include "nckernel/motion/ArcBlock.h"
+#include "nckernel/motion/LatheOffsets.h"
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/RadiusComp.h"
 
@@ -94,6 +95,13 @@ void StoreLookaheadCancelPoint(const OffsetVector& endRec) {
     double* point = c.LookaheadCancelPoint;
     point[p.u] = endRec.px + (onOffset ? endRec.vx : 0.0);
     point[p.v] = endRec.py + (onOffset ? endRec.vy : 0.0);
+    if (onOffset && LatheNoseShiftMode()) {
+        // The tool stands where its path was driven: on the nose centre carried over by the nose
+        // offset, which the path of this mode adds to every compensated point.
+        const double* nose = GetLatheOffsetState().GrooveOffsetVector;
+        point[p.u] += nose[p.u];
+        point[p.v] += nose[p.v];
+    }
     point[p.w] = 0.0;
     c.LookaheadCancelAxes = (1 << p.u) | (1 << p.v);
     c.LookaheadSegmentFlags |= kLookaheadCancelPointStored;
@@ -132,14 +140,19 @@ void BuildLineLookaheadVector(OffsetVector& startRec, OffsetVector& endRec, cons
     }
     const double r = CompOffsetRadius();
     const double direction = DirectionAngle(du, dv);
-    const double normal = NormalAngle(direction);
+    // A start vector given with the nose-radius command sets the offset of the start-up's element.
+    const bool noseStart = offsetFlag && c.NoseStartVectorGiven != 0;
+    const double normal = noseStart ? NoseStartAngle(du, dv) : NormalAngle(direction);
     for (OffsetVector* rec : {&startRec, &endRec}) {
         rec->recordCode = 403;
         rec->moveCode = 0;
         rec->filled = 1;
         rec->next = nullptr;
         rec->angle = normal;
-        if (offsetFlag) {
+        if (noseStart) {
+            rec->vx = r * std::sin(normal);
+            rec->vy = r * std::cos(normal);
+        } else if (offsetFlag) {
             rec->vx = r * std::cos(normal);
             rec->vy = r * std::sin(normal);
         } else {
@@ -168,8 +181,13 @@ void CompensateArcBlock(const double* arc, int pathClass, bool rotary) {
     AdvanceOffsetRing();
     PutAuxPoint(c.CompMoveRecord);
 
-    const double startU = c.CompMoveRecord[PlaneAxesOf(ActivePlane()).u] - ring[1].cx;
-    const double startV = c.CompMoveRecord[PlaneAxesOf(ActivePlane()).v] - ring[1].cy;
+    // Radius vectors are taken from the nose centre: the tool point carries the nose shift.
+    const PlaneAxes p = PlaneAxesOf(ActivePlane());
+    const double* nose = GetLatheOffsetState().GrooveOffsetVector;
+    const bool shifted = LatheNoseShiftApplies(3);
+    const double nu = shifted ? nose[p.u] : 0.0, nv = shifted ? nose[p.v] : 0.0;
+    const double startU = c.CompMoveRecord[p.u] - nu - ring[1].cx;
+    const double startV = c.CompMoveRecord[p.v] - nv - ring[1].cy;
 
     const bool cancelAhead = c.LookaheadCompState == 1441 || ring[2].filled == 0;
     if (cancelAhead) {
@@ -193,9 +211,8 @@ void CompensateArcBlock(const double* arc, int pathClass, bool rotary) {
         }
     }
     double point[3], out[12];
-    const int code = ArcRecordFromVector(point, out, head);
-    const PlaneAxes p = PlaneAxesOf(ActivePlane());
-    double compChord[2] = {point[p.u] - ring[1].cx - startU, point[p.v] - ring[1].cy - startV};
+    const int code = ArcRecordFromVector(point, out, head, 3);
+    double compChord[2] = {point[p.u] - nu - ring[1].cx - startU, point[p.v] - nv - ring[1].cy - startV};
     double progChord[2] = {ring[1].px - ring[0].px, ring[1].py - ring[0].py};
     for (double* v : {compChord, progChord})
         for (int i = 0; i < 2; ++i)

@@ -5,6 +5,7 @@
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/machinedef/MachineSwitches.h"
+#include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/ArcBlock.h"
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/MotionState.h"
@@ -15,6 +16,7 @@
 #include "nckernel/nctext/NcMessageList.h"
 
 #include <cmath>
+#include <cwchar>
 
 namespace {
 
@@ -168,6 +170,16 @@ void ReportNoseRadiusComp(const NcAddressGroup* group, const NcCommandDef* def, 
 int NoseSide(bool left, const NcAddressGroup* group, const NcCommandDef* def) {
     if (GetToolOffsetState().DNumber == 0) return 0;
     CompensationState& c = GetCompensationState();
+    // "OSP_IK" (exactly so): the block's I and K give the direction the tool starts up along.
+    if (def != nullptr && std::wcscmp(def->options[0], L"OSP_IK") == 0) {
+        const NcWordSlot* i = MotionWord(L'I');
+        const NcWordSlot* k = MotionWord(L'K');
+        if (IsBadWord(i)) i = nullptr;
+        if (IsBadWord(k)) k = nullptr;
+        c.NoseStartVectorGiven = i != nullptr || k != nullptr ? 1 : 0;
+        c.NoseStartVectorI = i != nullptr ? i->value : 0.0;
+        c.NoseStartVectorK = k != nullptr ? k->value : 0.0;
+    }
     c.CompAmountIsDiameter = 0;
     const int32_t side = (left != SideSwapped()) ? 1420 : 1430;
     c.LookaheadCompState = side;

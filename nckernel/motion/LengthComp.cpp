@@ -204,6 +204,8 @@ constexpr int kSwitchWorkPiecePositioning = 5; // WKP
 constexpr int kSwitchLc5TableZero = 37;        // LC5_TBLZ
 constexpr int kSwitchLc5NoRotaryOffsets = 38;  // LC5_CDOFF
 constexpr int kSwitchLc5CoordinateOffset = 39; // LC5_COORDOFF
+constexpr int kSwitchLc5Pivot = 40;            // LC5_PIVOT
+constexpr int kSwitchLc6Pivot = 43;            // LC6_PIVOT
 constexpr int kSwitchLc6TableVector = 51;      // LC6_ROTDEF
 constexpr int kSwitchLc6NoRotaryOffsets = 55;  // LC6_CDOFF
 constexpr int kIntegerLc5Number = 17;          // LC5_NUM
@@ -223,6 +225,14 @@ void SetTurnedLengthOffset(double h) {
         k.toolLengthVector[i] = mapped[i];
         o.ActiveLengthOffset[i] = mapped[i];
     }
+}
+
+// The tool length counted from the head's pivot: the machine's pivot length joins H when the
+// machine gives a pivot and the mode's switch asks for it.
+double LengthWithPivot(double h, int pivotSwitch) {
+    const double pivot = GetNcMachineSettings().pivotLength;
+    const bool pivotGiven = std::fabs(pivot - -999999.999999) > 1e-10;
+    return machineSwitches[pivotSwitch] && pivotGiven ? h + pivot : h;
 }
 
 // The position record and the work position follow the new offset; the H word is done.
@@ -349,7 +359,7 @@ int OnCmd_LENGTH_COMP5_ON(NcAddressGroup* group, NcCommandDef* def) {
         PutFiveAxisRecord(table, machineSwitches[kSwitchLc5NoRotaryOffsets] == 0,
                           machineSwitches[kSwitchLc5CoordinateOffset] ? 1.0 : 0.0);
     }
-    SetTurnedLengthOffset(o.HValue);
+    SetTurnedLengthOffset(LengthWithPivot(o.HValue, kSwitchLc5Pivot));
     FinishTurnedLengthOffset();
     WriteLengthCompStatus(GetMotionStatusTexts().lengthComp, group, def, 43.4);
     return 0;
@@ -366,7 +376,7 @@ int OnCmd_LENGTH_COMP6_ON(NcAddressGroup* group, NcCommandDef* def) {
         for (int i = 0; i < 3; ++i)
             table[i] = -CurrentChannelState().tableVector[i];
     PutFiveAxisRecord(table, machineSwitches[kSwitchLc6NoRotaryOffsets] == 0, 0.0);
-    SetTurnedLengthOffset(o.HValue);
+    SetTurnedLengthOffset(LengthWithPivot(o.HValue, kSwitchLc6Pivot));
     FinishTurnedLengthOffset();
     WriteLengthCompStatus(GetMotionStatusTexts().lengthComp, group, def, 43.5);
     return 0;

@@ -235,7 +235,7 @@ void CompLineStartup(int kind, int pathClass) {
     }
     PutAuxPoint(c.CompMoveRecord + 3);
     double point[3];
-    OffsetPointOfVector(point, ring[2]);
+    OffsetPointOfVector(point, ring[2], kind);
     const PlaneAxes p = PlaneAxesOf(ActivePlane());
     const double ou = point[p.u] - c.CompMoveRecord[3 + p.u];
     const double ov = point[p.v] - c.CompMoveRecord[3 + p.v];
@@ -253,6 +253,7 @@ void CompLineStartup(int kind, int pathClass) {
     PutAuxPoint(c.CompMoveRecord + 6);
     c.CompHoldVector = 0;
     if (c.CompModeState == 1441 || c.CompModeState == 14143) c.CompSubState = 14143;
+    c.NoseStartVectorGiven = 0;
 }
 
 void CompLineInProgress(int kind, int pathClass) {
@@ -265,7 +266,7 @@ void CompLineInProgress(int kind, int pathClass) {
         held.px = c.CompMoveRecord[6 + p.u];
         held.py = c.CompMoveRecord[6 + p.v];
         double point[3];
-        OffsetPointOfVector(point, held);
+        OffsetPointOfVector(point, held, kind);
         point[p.w] = c.CompMoveRecord[6 + p.w];
         EmitCompPoint(point, kind, pathClass);
         PutAuxPoint(c.CompMoveRecord + 6);
@@ -295,7 +296,7 @@ void CompLineInProgress(int kind, int pathClass) {
     if (c.geometryFault) return;
     const OffsetVector head = *c.CornerChainHead;
     double point[3];
-    OffsetPointOfVector(point, head);
+    OffsetPointOfVector(point, head, kind);
     point[p.w] = c.CompMoveRecord[6 + p.w];
     c.CompDirection[2] = point[p.u] - c.CompMoveRecord[p.u];
     c.CompDirection[3] = point[p.v] - c.CompMoveRecord[p.v];

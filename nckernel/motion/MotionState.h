@@ -52,6 +52,11 @@ struct CompensationState {
     int32_t CompSubState = 0;        // automatic mode: 14243 / 14143, start requests 14341 / 14342
     int32_t CompPendingNoseSide = 0; // 1420 / 1430 asked for while reading ahead
     int32_t CompAutoStage = 0;
+    // The start-up direction a nose-radius command gave with its I and K words (Z, X of the plane):
+    // the start-up's offset vectors point by it; the start-up uses it up.
+    int16_t NoseStartVectorGiven = 0;
+    double NoseStartVectorI = 0.0;
+    double NoseStartVectorK = 0.0;
     // Set when the compensation met a geometry it cannot cut (-2020, -2022): the run stops.
     int16_t geometryFault = 0;
     // kLookaheadCancelPointStored: a cancel read ahead on a block without plane motion left the

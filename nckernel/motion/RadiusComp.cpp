@@ -6,7 +6,9 @@
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcWordTable.h"
+#include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/motion/ArcBlock.h"
+#include "nckernel/motion/LatheOffsets.h"
 #include "nckernel/motion/MotionCommon.h"
 
 #include <cmath>
@@ -282,24 +284,48 @@ void ComputeCornerVectors(const OffsetVector& prev, const OffsetVector& next) {
     }
 }
 
-void OffsetPointOfVector(double point[3], const OffsetVector& vector) {
+bool LatheNoseShiftMode() {
+    const int32_t mode = GetCompensationState().CompModeState;
+    return GetNcMachineSettings().lathe != 0 && mode != 1441 && mode != 14143;
+}
+
+bool LatheNoseShiftApplies(int kind) {
+    return (kind == 3 || kind == 5) && LatheNoseShiftMode();
+}
+
+void OffsetPointOfVector(double point[3], const OffsetVector& vector, int kind) {
     const PlaneAxes p = PlaneAxesOf(ActivePlane());
     const double* shift = GetCompensationState().PositionOffsetShift;
     point[p.u] = vector.px + vector.vx + shift[p.u];
     point[p.v] = vector.py + vector.vy + shift[p.v];
     point[p.w] = ProgramPosition()[p.w] + shift[p.w];
+    if (!LatheNoseShiftApplies(kind)) return;
+    const double* nose = GetLatheOffsetState().GrooveOffsetVector;
+    for (int i = 0; i < 3; ++i)
+        point[i] += nose[i];
 }
 
-int ArcRecordFromVector(double point[3], double arc[12], const OffsetVector& vector) {
+int ArcRecordFromVector(double point[3], double arc[12], const OffsetVector& vector, int kind) {
     const PlaneAxes p = PlaneAxesOf(ActivePlane());
     const double* shift = GetCompensationState().PositionOffsetShift;
-    OffsetPointOfVector(point, vector);
+    OffsetPointOfVector(point, vector, 0);
+    // Only an arc of the plane itself lies where the nose offset's plane components act.
+    const bool ownPlane =
+        ArcRecordCode(ActivePlane(), IsClockwiseArcCode(vector.recordCode)) == vector.recordCode;
+    double nu = 0.0, nv = 0.0;
+    if (ownPlane && LatheNoseShiftApplies(kind)) {
+        const double* nose = GetLatheOffsetState().GrooveOffsetVector;
+        nu = nose[p.u];
+        nv = nose[p.v];
+    }
+    point[p.u] += nu;
+    point[p.v] += nv;
     for (int i = 0; i < 12; ++i)
         arc[i] = 0.0;
     arc[0] = point[p.u];
     arc[1] = point[p.v];
-    arc[2] = vector.cx + shift[p.u];
-    arc[3] = vector.cy + shift[p.v];
+    arc[2] = vector.cx + shift[p.u] + nu;
+    arc[3] = vector.cy + shift[p.v] + nv;
     arc[4] = point[p.w];
     arc[5] = 1.0;
     FillArcCentreVector(vector.recordCode, arc);
@@ -311,11 +337,11 @@ void EmitVectorChain(const OffsetVector* first, int motionKind, int pathClass) {
     for (const OffsetVector* v = first; v != nullptr; v = v->next) {
         double point[3];
         if (IsStraight(*v)) {
-            OffsetPointOfVector(point, *v);
+            OffsetPointOfVector(point, *v, motionKind);
             PutPointRecord(point, motionKind, pathClass);
         } else {
             double arc[12];
-            const int code = ArcRecordFromVector(point, arc, *v);
+            const int code = ArcRecordFromVector(point, arc, *v, motionKind);
             PutMotionRecordTransformed(code, arc, static_cast<short>(motionKind), pathClass);
         }
         UpdateMachinePosition(point[0], point[1], point[2]);
@@ -341,4 +367,14 @@ double NormalAngle(double direction) {
     const int32_t side = GetCompensationState().LookaheadCompState;
     const bool left = side == 1420 || side == 1421;
     return NormaliseAngle(left ? direction + kPi / 2 : direction - kPi / 2);
+}
+
+double NoseStartAngle(double dx, double dy) {
+    const CompensationState& c = GetCompensationState();
+    const double a = DirectionAngle(dx, dy);
+    const double given = DirectionAngle(c.NoseStartVectorK, c.NoseStartVectorI);
+    const double d = std::fabs(a - given);
+    const int32_t side = c.LookaheadCompState;
+    const bool left = side == 1420 || side == 1421;
+    return NormaliseAngle(left ? a + 0.5 * d : 0.5 * d - a);
 }

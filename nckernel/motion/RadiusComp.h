@@ -21,11 +21,18 @@ void IntersectOffsetWithArc(OffsetVector& v0, const OffsetVector& next, double r
 void BuildAcuteCorner(OffsetVector& v0, const OffsetVector& next, double r);
 void BuildCornerArc(OffsetVector& v0, const OffsetVector& next);
 
+// A lathe in the Seicos diameter compensation mode offsets the nose centre but drives the tool by
+// its setting point: the compensated points of cutting and rapid moves (kind 3, 5) are carried
+// over by the nose-centre offset of the tip (GrooveOffsetVector).
+bool LatheNoseShiftMode();
+bool LatheNoseShiftApplies(int kind);
+
 // The record point of a straight link: plane point plus vector plus the position shift; the third
-// axis from the program position.
-void OffsetPointOfVector(double point[3], const OffsetVector& vector);
-// An arc record (twelve values) ending at the vector's compensated point; returns its code.
-int ArcRecordFromVector(double point[3], double arc[12], const OffsetVector& vector);
+// axis from the program position; plus the nose shift for the move kind.
+void OffsetPointOfVector(double point[3], const OffsetVector& vector, int kind);
+// An arc record (twelve values) ending at the vector's compensated point; returns its code. The nose
+// shift moves the end and the centre of an arc of the active plane.
+int ArcRecordFromVector(double point[3], double arc[12], const OffsetVector& vector, int kind);
 // Emits the chain from first on with the kind and path class.
 void EmitVectorChain(const OffsetVector* first, int motionKind, int pathClass);
 // The straight move to an arc's compensated start that the corner before it left pending.
@@ -50,6 +57,9 @@ void BuildLineLookaheadVector(OffsetVector& startRec, OffsetVector& endRec, cons
                               int offsetFlag);
 // Normal of a direction on the look-ahead side, in [0, 2 pi).
 double NormalAngle(double direction);
+// The offset angle of a start-up along (dx, dy) that a nose-radius command's start vector
+// (NoseStartVectorK, NoseStartVectorI) turns, on the look-ahead side, in [0, 2 pi).
+double NoseStartAngle(double dx, double dy);
 
 // Reads the following blocks ahead (the interpreter's look-ahead, purpose 1207) until the next
 // element's vectors are known, a cancel is met or the stack is full; the state the executing block

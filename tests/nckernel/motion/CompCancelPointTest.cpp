@@ -4,7 +4,11 @@
 
 #include "nckernel/support/HeidenhainKernel.h"
 
+#include "nckernel/guiapi/ToolChannels.h"
+#include "nckernel/machinedef/MachineSettings.h"
+#include "nckernel/motion/LatheOffsets.h"
 #include "nckernel/motion/MotionState.h"
+#include "toolform/toolform.h"
 
 #include <string>
 #include <vector>
@@ -107,6 +111,71 @@ TEST_F(CompCancelPointTest, CancelPointOnAZeroCoordinate) {
     }
     EXPECT_NEAR(ProgramPosition()[0], 0.0, 1e-6);
     EXPECT_NEAR(ProgramPosition()[1], 50.0, 1e-6);
+}
+
+// An OSP lathe with the cancel-point switch, tip 3 and nose radius 2 in lathe offset row 1: the face
+// up from X20 to X30 on the left (nose centre at Z-2), then a cancel without plane motion and an
+// incremental X5. The plain nose-radius compensation leaves the nose centre at (Z-2, X30). The
+// diameter compensation mode drives the tool's setting point, Z-2, X-2 off the nose centre: the
+// cancel must end where that path left the tool, (Z-4, X28), not jump back onto the nose centre.
+std::string CancelLathe() {
+    return "MACHINE   cancel_lathe\nMACRO     OSP_M\n"
+           "ADDRESS   G3.1M3.0X5.4Y5.4Z5.4I5.4K5.4R5.4F5.3S5.0N5.0L5.4D3.0H3.0%/\n"
+           "MODAL_GROUP 1  G00 G01 G02 G03\nMODAL_GROUP 2  G17 G18 G19\nMODAL_GROUP 3  G90 G91\n"
+           "MODAL_GROUP 7  G40 G41 G42\nMODAL_GROUP_INTERPOLATION 1\n"
+           "X_AXIS    X 1 +GX\nY_AXIS    Y 2 +GY\nZ_AXIS    Z 3 +GZ\nDIMENSION 0.001 1.0\n"
+           "RAPIDRATE 30000 30000\nRAPID_MOVE      G00\nCUTTING_MOVE    G01\nCLW_MOVE        G02\n"
+           "CCW_MOVE        G03\nSELECT_XYPLANE  G17\nSELECT_ZXPLANE  G18\nSELECT_YZPLANE  G19\n"
+           "SELECT_ABS      G90\nSELECT_INCR     G91\nREWIND_STOP     M30\nFEEDRATE        F\n"
+           "SPINDLE_SPEED   S\n"
+           "RADIUS_COMP_CANCEL G40\nNOSE_R_COMP_LEFT G41\nDIA_COMP_MODE G36\nRADIUS_COMP_LEFT_SEICOS G37\n"
+           "LATHE_OFFSET G44\nCTRL_POINT MACHINE_ZEROPT\nNC_PARAM SUV 1\nLATHE RADIUS\n";
+}
+
+TEST_F(CompCancelPointTest, CancelPointOfTheSettingPointOnALathe) {
+    ASSERT_EQ(LoadMachineFile(WriteFile("cancel_lathe.mch", CancelLathe()).c_str()), 0);
+    GetRunControlState().machineReady = 1;
+    tagToolList tool{};
+    tool.number = 1;
+    tool.kind = L'T';
+    tool.type = 80000; // OUTERCUT
+    tool.bitedigit = 3;
+    GetToolChannel(CurrentToolChannel())->current.tool = &tool;
+    *LatheOffsetCell(1, LatheColumn::NoseRadius) = 2.0;
+    *LatheOffsetCell(1, LatheColumn::Tip) = 3.0;
+    const struct {
+        const char* name;
+        const char* mode;
+        const char* left;
+        double shift;
+    } cases[] = {
+        {"plain", "", "G41", 0.0},
+        {"diameter mode", " G36", "G37", -2.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Run(std::string("G18 G90") + c.mode + " G00 X20. Z10. S500\nG44 H1\nG01 " + c.left +
+                " Z0 F0.2\nX30.\nG40\nG91 X5.\nM30",
+            0, 0, 0);
+        EXPECT_TRUE(Codes().empty());
+        const double s = c.shift;
+        // X, Z of the cuts: start-up, the face, the cancel where the tool stands, the X5.
+        const std::vector<Point> want = {
+            {20 + s, 0, -2 + s}, {30 + s, 0, -2 + s}, {30 + s, 0, -2 + s}, {35 + s, 0, -2 + s}};
+        const std::vector<Point> got = Cuts();
+        ASSERT_EQ(got.size(), want.size());
+        for (size_t i = 0; i < want.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(got[i].x, want[i].x, 1e-6);
+            EXPECT_NEAR(got[i].z, want[i].z, 1e-6);
+        }
+        EXPECT_NEAR(ProgramPosition()[0], 35 + s, 1e-6);
+        EXPECT_NEAR(ProgramPosition()[2], -2 + s, 1e-6);
+        EXPECT_EQ(RadiusCompMode(), 1441);
+    }
+    GetToolChannel(CurrentToolChannel())->current.tool = nullptr;
+    *LatheOffsetCell(1, LatheColumn::NoseRadius) = 0.0;
+    *LatheOffsetCell(1, LatheColumn::Tip) = 0.0;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "nckernel/coords/KinematicRoutines.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/interp/KinematicTypes.h"
+#include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/machinedef/MachineSwitches.h"
 #include "nckernel/motion/LengthComp.h"
@@ -167,6 +168,38 @@ TEST_F(TurnedLengthCompTest, FiveAxisModesRecordTheTableAndTheRotaryOffsets) {
         EXPECT_EQ(Vec(GetToolOffsetState().ActiveLengthOffset), (std::vector<double>{120, 0, 0}));
         EXPECT_EQ(Of(4703).size(), 2u) << "the work selection's and the compensation's";
         EXPECT_STREQ(GetMotionStatusTexts().lengthComp, c.block[4] == '4' ? L"G43.4" : L"G43.5");
+    }
+}
+
+// The pivot switches of the five-axis modes: with a pivot of length 150 given by the machine the
+// length counts from the pivot, H + 150, along the tool axis (turned onto machine X by the head).
+// Each mode reads its own switch; without a pivot the switch adds nothing.
+TEST_F(TurnedLengthCompTest, PivotLengthJoinsTheFiveAxisLength) {
+    SetKinematicRoutine(CurrentRoutineIndex(), TurnedHead);
+    constexpr int kLc5Pivot = 40, kLc6Pivot = 43;
+    struct Case {
+        const char* block;
+        int pivotSwitch;
+        bool pivotGiven;
+        double length;
+    } cases[] = {
+        {"G43.4 H1", kLc5Pivot, true, 270}, {"G43.4 H1", kLc5Pivot, false, 120},
+        {"G43.4 H1", kLc6Pivot, true, 120}, {"G43.4 H1", -1, true, 120},
+        {"G43.5 H1", kLc6Pivot, true, 270}, {"G43.5 H1", kLc6Pivot, false, 120},
+        {"G43.5 H1", kLc5Pivot, true, 120}, {"G43.5 H1", -1, true, 120},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.block << " switch " << c.pivotSwitch << (c.pivotGiven ? " pivot" : ""));
+        if (c.pivotSwitch >= 0) machineSwitches[c.pivotSwitch] = 1;
+        GetNcMachineSettings().pivotLength = c.pivotGiven ? 150.0 : -999999.999999;
+        Run(std::string("G0 X0 Y0 Z100.\n") + c.block + "\nM30\n");
+        for (int i : {kLc5Pivot, kLc6Pivot})
+            machineSwitches[i] = 0;
+        GetNcMachineSettings().pivotLength = -999999.999999;
+        EXPECT_EQ(Vec(GetToolOffsetState().LengthOffsetVector), (std::vector<double>{0, 0, c.length}));
+        EXPECT_EQ(Vec(CurrentChannelState().toolLengthVector), (std::vector<double>{c.length, 0, 0}));
+        EXPECT_EQ(Vec(GetToolOffsetState().ActiveLengthOffset), (std::vector<double>{c.length, 0, 0}));
     }
 }
 
