@@ -16,10 +16,15 @@ using namespace stockslots;
 namespace turncheck {
 
 // Grooving insert 3 wide reaching 10 toward +X from the tip and 3 down along -Z; its holder reaches 40
-// toward +X and 20 down from the tip, on the -Y side of the turning plane.
+// toward +X and 20 down from the tip, on the -Y side of the turning plane. The outer turning insert
+// instead: a square insert of nose radius 0.8 about the programmed point, reaching outward from the axis
+// and down along -Z.
 struct Insert {
-    Insert() {
-        bitecheck::MakeBite(tool, 80002, 'L', 1, {40, 15, 20, 25}, {10, 3, 0});
+    explicit Insert(bool outer = false) {
+        if (outer)
+            bitecheck::OuterCut(tool);
+        else
+            bitecheck::MakeBite(tool, 80002, 'L', 1, {40, 15, 20, 25}, {10, 3, 0});
         tool.setangle = 180;
         tool.biteshape = qxlCreateBiteShape();
         built = qxlBuildBiteShape(tool.biteshape, 0, 0, &tool);
@@ -194,6 +199,112 @@ TEST_F(StockCutTurnCheckTest, TurningSkipMoveChecksTheHolderAndRemovesNothing) {
         EXPECT_EQ(turncheck::ProfilePoints(GetStockSlot(0)), profile);
         PostPendingCutMessages(0, L"WORK1");
         EXPECT_EQ(CountMessages(-5001) - reported, c.collision);
+        EXPECT_EQ(CountMessages(-7905), 0);
+    }
+}
+
+namespace turncheck {
+
+// Volume of revolution of the profile's chain (arcs taken as chords).
+double ProfileVolume(const QXLstock* stock) {
+    double v = 0;
+    for (const tagRvlForms* f = stock->rvl->forms; f != nullptr; f = f->next)
+        v += (f->end.z - f->start.z) * (f->start.x * f->start.x + f->start.x * f->end.x + f->end.x * f->end.x);
+    return std::fabs(v) * 3.141592653589793 / 3;
+}
+
+// The profile's largest radius at height z, its elements taken as chords.
+double ProfileRadiusAt(const QXLstock* stock, double z) {
+    double r = 0;
+    for (const tagRvlForms* f = stock->rvl->forms; f != nullptr; f = f->next) {
+        const double lo = std::min(f->start.z, f->end.z), hi = std::max(f->start.z, f->end.z);
+        if (z < lo || z > hi) continue;
+        if (hi - lo < 1e-12)
+            r = std::max({r, f->start.x, f->end.x});
+        else
+            r = std::max(r, f->start.x + (z - f->start.z) / (f->end.z - f->start.z) * (f->end.x - f->start.x));
+    }
+    return r;
+}
+
+// The profile's largest radius over the heights z0..z1.
+double ProfileRadiusOver(const QXLstock* stock, double z0, double z1) {
+    double r = std::max(ProfileRadiusAt(stock, z0), ProfileRadiusAt(stock, z1));
+    for (const tagRvlForms* f = stock->rvl->forms; f != nullptr; f = f->next)
+        for (const qxpos& p : {f->start, f->end})
+            if (p.z > z0 && p.z < z1) r = std::max(r, p.x);
+    return r;
+}
+
+} // namespace turncheck
+
+// Turning passes of the grooving insert (3 wide along Z, reaching 10 outward from the tip) down the bar
+// of radius 20 that is both the dexel model and the profile: each leaves the contour worked by hand
+// from the insert's outline swept along the move, and takes that ring from both models.
+TEST_F(StockCutTurnCheckTest, TurningPassesLeaveTheContourWorkedByHand) {
+    turncheck::Insert insert;
+    ASSERT_EQ(insert.built, 0);
+    constexpr double kPi = 3.141592653589793;
+    struct Case {
+        const char* what;
+        qxpos from, to;
+        double r, z0, z1; // the bar is left at radius r over z0..z1
+        double removed;
+    };
+    const Case cases[] = {
+        {"along the bar toward the chuck", {15, 0, 105}, {15, 0, 50}, 15, 47, 100, kPi * (400 - 225) * 53},
+        {"back along the bar", {15, 0, 40}, {15, 0, 90}, 15, 37, 90, kPi * (400 - 225) * 53},
+        {"grooving", {25, 0, 60}, {10, 0, 60}, 10, 57, 60, kPi * (400 - 100) * 3},
+        {"grooving from the axis outward", {10, 0, 60}, {25, 0, 60}, 10, 57, 60, kPi * (400 - 100) * 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GetStockCutOptions().holderCheck = false;
+        FreeStockSlots();
+        ResetBlockStockLatches();
+        ASSERT_TRUE(turncheck::BuildStock(turncheck::Stock::Bar));
+        QXLstock* stock = GetStockSlot(0);
+        GetStockMoveInfo() = StockMoveInfo{};
+        const double dexel = Volume(0), profile = turncheck::ProfileVolume(stock);
+        EXPECT_EQ(Cut(c.from.x, 0, c.from.z, c.to.x, 0, c.to.z, kStockMoveCut), 1);
+        const double pitch = stock->bass->dTileSize;
+        EXPECT_NEAR(profile - turncheck::ProfileVolume(stock), c.removed, 1e-3 * c.removed);
+        EXPECT_NEAR(dexel - Volume(0), c.removed, 0.1 * c.removed) << "pitch " << pitch;
+        EXPECT_NEAR(turncheck::ProfileRadiusOver(stock, c.z0 + 0.01, c.z1 - 0.01), c.r, 1e-6);
+        EXPECT_NEAR(turncheck::ProfileRadiusOver(stock, c.z0 - 3, c.z0 - 0.01), 20, 1e-6);
+        EXPECT_EQ(CountMessages(-7905), 0);
+    }
+}
+
+// The outer turning insert's nose (radius 0.8 about the programmed point) leaves the contour 0.8 from the
+// nose centre's path, measured square to the path: on a straight pass the radius under the path, on a
+// taper of slope 1 in 10 the path less 0.8 times the secant of the taper.
+TEST_F(StockCutTurnCheckTest, TurningNoseRadiusLeavesTheContourOffsetFromItsPath) {
+    turncheck::Insert insert(true);
+    ASSERT_EQ(insert.built, 0);
+    struct Case {
+        const char* what;
+        qxpos from, to;
+    };
+    const Case cases[] = {
+        {"straight", {15.8, 0, 105}, {15.8, 0, 50}},
+        {"taper", {15.8, 0, 105}, {15.8 + 5.5, 0, 50}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GetStockCutOptions().holderCheck = false;
+        FreeStockSlots();
+        ResetBlockStockLatches();
+        ASSERT_TRUE(turncheck::BuildStock(turncheck::Stock::Bar));
+        QXLstock* stock = GetStockSlot(0);
+        GetStockMoveInfo() = StockMoveInfo{};
+        EXPECT_EQ(Cut(c.from.x, 0, c.from.z, c.to.x, 0, c.to.z, kStockMoveCut), 1);
+        const double slope = (c.to.x - c.from.x) / (c.from.z - c.to.z);
+        for (double z : {95.0, 85.0, 75.0, 65.0}) {
+            const double centre = c.from.x + slope * (c.from.z - z);
+            const double expected = centre - 0.8 * std::sqrt(1 + slope * slope);
+            EXPECT_NEAR(turncheck::ProfileRadiusAt(stock, z), expected, 0.01) << "Z " << z;
+        }
         EXPECT_EQ(CountMessages(-7905), 0);
     }
 }
