@@ -546,8 +546,9 @@ long TurnCutMove(StockCutContext& ctx) {
         // dexel check.
         const bool firstPass = !arc && (asked || checkOnly);
         const long taken = TurnStraightCut(ctx, straight, firstPass, asked || arcDexel, posture, facetCheck);
-        // The holder check follows an arc through the holder swept along its chords.
-        const bool holderSwept = arc && removes && asked && o.holderCheck && taken >= 0;
+        // The holder check follows a cutting move, an arc along its chords, with the holder swept against
+        // the dexel model: the turning cut removes only what the insert's cutting edges reach.
+        const bool holderSwept = removes && asked && o.holderCheck && taken >= 0 && turn.collision == 0;
         const qxpos from = turn.pending;
         turn.pending = ctx.end;
         if (taken < 0) return 0;

@@ -308,3 +308,38 @@ TEST_F(StockCutTurnCheckTest, TurningNoseRadiusLeavesTheContourOffsetFromItsPath
         EXPECT_EQ(CountMessages(-7905), 0);
     }
 }
+
+// A cutting move under the holder check has its holder swept against the dexel model along a line as
+// along an arc: the holder running down into the box while the insert stays above it is a collision
+// reported once, with nothing removed; clear of the box nothing is reported.
+TEST_F(StockCutTurnCheckTest, TurningCutChecksTheHolderAgainstTheDexelModel) {
+    turncheck::Insert insert;
+    ASSERT_EQ(insert.built, 0);
+    struct Case {
+        const char* what;
+        bool holderCheck;
+        double top, bottom; // the tip's path down at r 30
+        int collision;
+    };
+    const Case cases[] = {
+        {"holder into the box", true, 30, 10, 1},
+        {"holder into the box without the holder check", false, 30, 10, 0},
+        {"in the air", true, 70, 50, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GetStockCutOptions().holderCheck = c.holderCheck;
+        FreeStockSlots();
+        ResetBlockStockLatches();
+        ASSERT_TRUE(turncheck::BuildStock(turncheck::Stock::Box));
+        GetStockMoveInfo() = StockMoveInfo{};
+        const int reported = CountMessages(-5001);
+        const double before = Volume(0);
+        EXPECT_EQ(Cut(30, 0, c.top, 30, 0, c.bottom, kStockMoveCut), c.collision);
+        EXPECT_EQ(GetTurnSlotState(0).collision, c.collision);
+        EXPECT_DOUBLE_EQ(Volume(0), before);
+        PostPendingCutMessages(0, L"WORK1");
+        EXPECT_EQ(CountMessages(-5001) - reported, c.collision);
+        EXPECT_EQ(CountMessages(-7905), 0);
+    }
+}
