@@ -401,54 +401,27 @@ long TakeTurnResult(StockCutContext& ctx, long r, bool& facetCheck) {
     return r != 0 ? 1 : 0;
 }
 
-// The straight cut from the slot's pending start to the move's end: the profile (pass 1) and, when
-// that went through or only met the holder zone unchecked, the dexel model (pass 2).
-long TurnStraightCut(StockCutContext& ctx, long flags, bool firstPass, bool secondPass,
-                     const tagSLm4x4s& posture, bool& facetCheck) {
-    QXLstock* stock = ctx.stock;
-    const qxpos from = g_turn[ctx.slot].pending;
-    const auto pass = [&](long selector) {
-        return qxlLinTurnStock(stock, ctx.tool, flags, from, ctx.end, {}, g_move.line, g_move.feed, 0.0,
-                               nullptr, &posture, selector, ctx.async ? 1 : 0, RVL_LINE);
-    };
-    long cut = 0;
-    long r1 = 0;
-    if (firstPass && stock->rvl != nullptr) {
-        // The profile cutter answers contact only after cutting: a move that removes nothing (a rapid, a
-        // skip move) asks it on a scratch copy and leaves the profile as it was.
-        tagRvls* kept = nullptr;
-        const uint8_t keptCurrent = stock->rvlFacetsCurrent;
-        if ((flags & kCutRemove) == 0) {
-            tagRvls* scratch = slCreateRvl();
-            if (scratch != nullptr && slCopyRvl(scratch, stock->rvl) == 0) {
-                kept = stock->rvl;
-                stock->rvl = scratch;
-            } else {
-                slDestroyRvl(scratch);
-                PostCutterFailure(-6, 0);
-                return -1;
-            }
-        }
-        r1 = pass(kTurnCutProfile);
-        if (kept != nullptr) {
-            slDestroyRvl(stock->rvl);
-            stock->rvl = kept;
-            stock->rvlFacetsCurrent = keptCurrent;
-        }
-        const long taken = TakeTurnResult(ctx, r1, facetCheck);
-        if (taken < 0) return -1;
-        cut |= taken;
+// The profile cutter answers contact only after cutting: a move that removes nothing (a rapid, a skip
+// move) asks it on a scratch copy and leaves the profile as it was. -6 when no copy can be made.
+template <class Call>
+long OnScratchProfile(QXLstock* stock, Call&& call) {
+    tagRvls* scratch = slCreateRvl();
+    if (scratch == nullptr || slCopyRvl(scratch, stock->rvl) != 0) {
+        slDestroyRvl(scratch);
+        return -6;
     }
-    if (secondPass && (r1 >= 0 || (HolderZone(r1) && !GetStockCutOptions().holderCheck))) {
-        const long taken = TakeTurnResult(ctx, pass(kTurnCutDexel), facetCheck);
-        if (taken < 0) return -1;
-        cut |= taken;
-    }
-    return cut;
+    tagRvls* kept = stock->rvl;
+    const uint8_t keptCurrent = stock->rvlFacetsCurrent;
+    stock->rvl = scratch;
+    const long r = call();
+    slDestroyRvl(stock->rvl);
+    stock->rvl = kept;
+    stock->rvlFacetsCurrent = keptCurrent;
+    return r;
 }
 
-// Facets of the turning tool swept from `from` to `to` against the stock: a hit sets the slot's turning
-// collision. 1 when the check failed, else 0.
+// Facets of the turning tool swept from `from` to `to` against the dexel model: a hit sets the slot's
+// turning collision. 1 when the check failed, else 0.
 long SweepTurnFacets(StockCutContext& ctx, tagfacets* facets, const qxpos& from, const qxpos& to,
                      const tagSLm4x4s& posture) {
     if (facets == nullptr) return 0;
@@ -458,6 +431,49 @@ long SweepTurnFacets(StockCutContext& ctx, tagfacets* facets, const qxpos& from,
     if (r < 0) return 1;
     if (r > 0) g_turn[ctx.slot].collision = 1;
     return 0;
+}
+
+// A move that removes nothing is checked against the dexel model instead of being cut out of it: a rapid
+// with the whole tool, any other move (a skip move is meant to touch) with its holder alone.
+long CheckTurnDexel(StockCutContext& ctx, long flags, const qxpos& from, const tagSLm4x4s& posture) {
+    if (g_turn[ctx.slot].collision != 0) return 0; // already found in this block
+    const tagBiteShape* shape = ctx.tool->biteshape;
+    if (shape == nullptr) return 0;
+    tagfacets* facets = (flags & kCutRapidCheck) != 0 ? shape->allFacets : shape->holderFacets;
+    return SweepTurnFacets(ctx, facets, from, ctx.end, posture);
+}
+
+// The straight cut from the slot's pending start to the move's end: the profile (pass 1) and, when
+// that went through or only met the holder zone unchecked, the dexel model (pass 2). A move that removes
+// nothing asks the profile on a scratch copy and has the dexel model checked, never cut.
+long TurnStraightCut(StockCutContext& ctx, long flags, bool firstPass, bool secondPass,
+                     const tagSLm4x4s& posture, bool& facetCheck) {
+    QXLstock* stock = ctx.stock;
+    const qxpos from = g_turn[ctx.slot].pending;
+    const auto pass = [&](long selector) {
+        return qxlLinTurnStock(stock, ctx.tool, flags, from, ctx.end, {}, g_move.line, g_move.feed, 0.0,
+                               nullptr, &posture, selector, ctx.async ? 1 : 0, RVL_LINE);
+    };
+    const bool removes = (flags & kCutRemove) != 0;
+    long cut = 0;
+    long r1 = 0;
+    if (firstPass && stock->rvl != nullptr) {
+        r1 = removes ? pass(kTurnCutProfile) : OnScratchProfile(stock, [&] { return pass(kTurnCutProfile); });
+        const long taken = TakeTurnResult(ctx, r1, facetCheck);
+        if (taken < 0) return -1;
+        cut |= taken;
+    }
+    if (!removes) {
+        // A move off the turning plane is left to the tool-facet check; a failed check counts as a hit.
+        if (!facetCheck && CheckTurnDexel(ctx, flags, from, posture) != 0) return 1;
+        return cut;
+    }
+    if (secondPass && (r1 >= 0 || (HolderZone(r1) && !GetStockCutOptions().holderCheck))) {
+        const long taken = TakeTurnResult(ctx, pass(kTurnCutDexel), facetCheck);
+        if (taken < 0) return -1;
+        cut |= taken;
+    }
+    return cut;
 }
 
 // The tool's facets swept along a move the turning cutters refuse as off their plane.
@@ -500,11 +516,16 @@ long TurnCutMove(StockCutContext& ctx) {
     const bool cutStep = (step + 1) % std::max<int32_t>(turn.divisor, 1) == 0 || step + 1 >= g_move.stepCount;
     bool facetCheck = false;
     long cut = 0;
-    // The arc goes to the cutter whole at its first sub-step.
+    const bool removes = (flags & kCutRemove) != 0;
+    // The arc goes to the cutter whole at its first sub-step; one that removes nothing (a skip move) asks
+    // it on a scratch copy of the profile.
     if ((flags & kCutArcAny) != 0 && step <= 0) {
-        const long r = qxlArcTurnStock(ctx.stock, ctx.tool, flags, ArcPointInMachine(g_move.arcStart),
-                                       ArcPointInMachine(g_move.arcEnd), ArcPointInMachine(g_move.arcCentre),
-                                       g_move.line, g_move.feed, 0.0, nullptr, &posture, kTurnCutProfile);
+        const auto arcCut = [&] {
+            return qxlArcTurnStock(ctx.stock, ctx.tool, flags, ArcPointInMachine(g_move.arcStart),
+                                   ArcPointInMachine(g_move.arcEnd), ArcPointInMachine(g_move.arcCentre),
+                                   g_move.line, g_move.feed, 0.0, nullptr, &posture, kTurnCutProfile);
+        };
+        const long r = removes || ctx.stock->rvl == nullptr ? arcCut() : OnScratchProfile(ctx.stock, arcCut);
         const long taken = TakeTurnResult(ctx, r, facetCheck);
         if (taken < 0) return 0;
         cut |= taken;
@@ -516,14 +537,18 @@ long TurnCutMove(StockCutContext& ctx) {
     const bool checkOnly = o.holderCheck && !o.toolOptimisation && (flags & 0x3) == 0x2;
     const bool asked = ((flags & 0x3) == 0x3 || (flags & 0x5800) != 0) && !skip;
     // The arc cutter takes the profile only: a cutting arc's sub-steps still owe the dexel model its cut.
-    const bool arcDexel = arc && (flags & kCutRemove) != 0 && !skip;
-    if ((asked || checkOnly || arcDexel) && cutStep) {
+    const bool arcDexel = arc && removes && !skip;
+    // An arc that removes nothing under the holder check has the dexel model checked along its chords.
+    const bool arcCheck = arc && !removes && o.holderCheck;
+    if ((asked || checkOnly || arcDexel || arcCheck) && cutStep) {
         // An arc's profile was cut along the true arc: its chords would cut their sagitta into a convex
-        // contour, so they never reach the profile. A check-only move takes the profile pass alone.
+        // contour, so they never reach the profile. A check-only move takes the profile pass and the
+        // dexel check.
         const bool firstPass = !arc && (asked || checkOnly);
         const long taken = TurnStraightCut(ctx, straight, firstPass, asked || arcDexel, posture, facetCheck);
-        // The holder check follows an arc through the holder swept along its chords.
-        const bool holderSwept = arc && asked && o.holderCheck && taken >= 0;
+        // The holder check follows a cutting move, an arc along its chords, with the holder swept against
+        // the dexel model: the turning cut removes only what the insert's cutting edges reach.
+        const bool holderSwept = removes && asked && o.holderCheck && taken >= 0 && turn.collision == 0;
         const qxpos from = turn.pending;
         turn.pending = ctx.end;
         if (taken < 0) return 0;

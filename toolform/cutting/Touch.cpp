@@ -10,6 +10,7 @@
 #include "cutsolid/slfacets.h"
 #include "cutsolid/slgeometry.h"
 #include "cutsolid/slstockcollision.h"
+#include "cutsolid/stock/bassext.h"
 #include "toolform/cutting/StockWait.h"
 #include "toolform/toolshape/ToolShapeEx.h"
 #include "toolform/toolform.h"
@@ -67,11 +68,30 @@ void ToolCandidates(const tagToolList& tool, const tagSLm4x4s& posture, qxpos di
                                  : Candidates(*tool.shape, posture, dir);
 }
 
+// The ray's entry into the grid's whole extent, which holds all the material, in the stock's body frame
+// and back: the entry for a stock without its search tree (never built, or too few cells for one).
+long RayIntoGrid(const SLbass& bass, qxpos from, qxpos dir, double* d1, qxpos* entry) {
+    const SLbassExt& x = *bass.pExt;
+    if (!(x.dInvTileSize > 0.0) || x.nTileCntX <= 0 || x.nTileCntY <= 0) return -601;
+    const qxpos lo{bass.BassOriginInBody.x, bass.BassOriginInBody.y, bass.MinInBody.z};
+    const qxpos hi{lo.x + x.nTileCntX / x.dInvTileSize, lo.y + x.nTileCntY / x.dInvTileSize, bass.MaxInBody.z};
+    const qxpos o = bass.BodyOriginInWorld;
+    qxpos s = slMultiM4x4(from, &bass.mMcInv);
+    s = {s.x - o.x, s.y - o.y, s.z - o.z};
+    const qxpos v = slMultiM4x4(dir, &bass.mPostureInv);
+    qxpos q;
+    const long hit = slColLineXMinMax(&lo, &hi, &s, &v, d1, &q);
+    if (hit == 1) *entry = slMultiM4x4(qxpos{q.x + o.x, q.y + o.y, q.z + o.z}, &bass.mMc);
+    return hit;
+}
+
 // Distance along dir from `from` to the stock material: 1 and *d, 0 no touch, or a negative error.
 long RayStock(SLbass* bass, qxpos from, qxpos dir, double* d) {
     double d1 = 0;
     qxpos q;
-    const long hit = slColLineXBassMinMax(bass, from, dir, &d1, &q);
+    long hit = slColLineXBassMinMax(bass, from, dir, &d1, &q);
+    if (hit == -601 && bass->pExt != nullptr && bass->pExt->pAabbTree == nullptr)
+        hit = RayIntoGrid(*bass, from, dir, &d1, &q);
     if (hit <= 0) return hit;
     qxpos at;
     if (slCalcThicknessBass(bass, q, dir, &at, 1) != 0) return 0;

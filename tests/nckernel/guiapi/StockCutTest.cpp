@@ -1081,7 +1081,7 @@ TEST_F(StockCutTest, TurningMoveOffThePlaneIsCheckedByTheToolFacets) {
     EXPECT_LT(Volume(0), before);
 }
 
-// With the holder check a skip move is checked by the profile pass only and removes nothing.
+// With the holder check a skip move is checked, not cut, and removes nothing.
 TEST_F(StockCutTest, TurningSkipMoveIsCheckedOnly) {
     GetStockCutOptions().holderCheck = true;
     ASSERT_EQ(BuildBox(0, 100, 100, 50, kCoarse), 0);

@@ -190,3 +190,55 @@ TEST(MillTouch, ZeroLengthMoveOrDirectionIsRefused) {
     EXPECT_EQ(none.z, 0);
     slDestroyFacet(plate);
 }
+
+// A stock whose search tree was never built (or has too few cells for one) is still measured: the mill
+// and the facet touch find the block's top from above and its side from beside, as they do once the
+// stock has its tree, and nothing past the block.
+TEST(MillTouch, StockWithoutItsTreeIsMeasured) {
+    Pool pool(2);
+    Block b;
+    ASSERT_EQ(b.stock->bass->pExt->pAabbTree, nullptr);
+    Tool flat(kToolFlat);
+    const tagSLm4x4s I = Identity();
+    SLfacet* plate = slCreateFacet();
+    const qxpos down{0, 0, -1};
+    const qxpos tri[3] = {{-2, -2, 0}, {-2, 2, 0}, {2, 2, 0}};
+    tagfacetlist* poly = slBeginFacetList(3, 6);
+    for (int k = 0; k < 3; ++k)
+        slAddVertexFacetList(poly, tri[k], down, k);
+    ASSERT_EQ(slEndFacetList(plate, poly), 0);
+    struct Case {
+        const char* what;
+        qxpos start, end;
+        long touched;
+        double distance;
+    };
+    const Case cases[] = {
+        {"down onto the top", {50, 50, 60}, {50, 50, 40}, 1, 10},
+        {"across onto the side", {-20, 50, 25}, {10, 50, 25}, 1, 20 - 3},
+        {"down past the block", {150, 50, 60}, {150, 50, 40}, 0, 0},
+    };
+    double withoutTree[3][2] = {};
+    for (int pass = 0; pass < 2; ++pass) {
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            const Case& c = cases[i];
+            SCOPED_TRACE(testing::Message() << c.what << (pass ? " with the tree" : " without the tree"));
+            double mill = -1;
+            ASSERT_EQ(qxlMillTouchStock(b.stock, &flat.tool, c.start, c.end, &I, &mill), c.touched);
+            if (c.touched) EXPECT_NEAR(mill, c.distance, b.stock->bass->dTileSize);
+            else EXPECT_EQ(mill, -1);
+            if (pass == 0) withoutTree[i][0] = mill;
+            else EXPECT_NEAR(mill, withoutTree[i][0], 1e-9);
+            if (c.end.z == c.start.z) continue; // the plate faces down only
+            qxpos dir{c.end.x - c.start.x, c.end.y - c.start.y, c.end.z - c.start.z};
+            const qxpos origin{0, 0, 0};
+            double facet = -1;
+            ASSERT_EQ(qxlFacetTouchStock(b.stock, plate, &origin, &I, &c.start, &I, &dir, &facet), c.touched);
+            if (c.touched) EXPECT_NEAR(facet, c.distance, b.stock->bass->dTileSize);
+            if (pass == 0) withoutTree[i][1] = facet;
+            else EXPECT_NEAR(facet, withoutTree[i][1], 1e-9);
+        }
+        ASSERT_EQ(slBuildAABBTreeModelBass(b.stock->bass), 0);
+    }
+    slDestroyFacet(plate);
+}
