@@ -23,6 +23,7 @@
 #include "toolform/toolform.h"
 
 #include <ctime>
+#include <vector>
 
 namespace {
 
@@ -96,6 +97,18 @@ void PositionLines(long latheLabel, long millLabel) {
 void TimePairLine(long label, double a, double b) {
     FormatTimePair(GetReportLine(), LoadResString(label), a, b);
     GetReportLine() = CleanReportText(GetReportLine());
+    Note(WriteReportLine());
+}
+
+// A tool line of the closing block: the tool number, then its time in the display unit like every
+// other time of the report, then the further values.
+void ToolTimeLine(long label, int32_t tool, double minutes, std::initializer_list<NcMessageArg> rest) {
+    std::wstring format = LoadResString(label);
+    std::vector<NcMessageArg> values{static_cast<long>(tool)};
+    if (!PutTimeTextInFormat(format, 1, minutes))
+        values.emplace_back(ConvertToUnit(GetKernelTimeConvert().unit, minutes));
+    values.insert(values.end(), rest);
+    GetReportLine() = CleanReportText(FormatNcMessage(format.c_str(), values.data(), values.size()));
     Note(WriteReportLine());
 }
 
@@ -431,7 +444,7 @@ void WriteLatheToolSummary() {
     Line(262, {});
     ForEachUsedReportTool([](tagToolList& t, ReportToolStats&, const ToolRunStretch& sum) {
         Line(263, {});
-        Line(264, {static_cast<long>(t.number), sum.time1 + sum.time2});
+        ToolTimeLine(264, t.number, sum.time1 + sum.time2, {});
     });
     Line(263, {});
     Line(233, {});
@@ -445,8 +458,9 @@ int WriteMillToolSummary() {
     Line(267, {});
     ForEachUsedReportTool([](tagToolList& t, ReportToolStats& st, const ToolRunStretch& sum) {
         Line(263, {});
-        Line(269, {static_cast<long>(t.number), sum.time1 + sum.time2, static_cast<long>(st.radiusNumber),
-                   st.radiusValue, static_cast<long>(st.lengthNumber), st.lengthValue});
+        ToolTimeLine(269, t.number, sum.time1 + sum.time2,
+                     {static_cast<long>(st.radiusNumber), st.radiusValue, static_cast<long>(st.lengthNumber),
+                      st.lengthValue});
     });
     Line(263, {});
     Line(233, {});

@@ -136,6 +136,23 @@ void FormatTimePair(std::wstring& out, const std::wstring& format, double minute
     out = FormatNcMessage(format.c_str(), args, 2);
 }
 
+bool PutTimeTextInFormat(std::wstring& format, size_t index, double minutes) {
+    if (GetKernelTimeConvert().unit != 3) return false;
+    size_t seen = 0;
+    for (const wchar_t* p = format.c_str(); *p;) {
+        if (*p++ != L'%') continue;
+        const wchar_t* start = p - 1;
+        if (ReadConversion(p) == 0) continue;
+        if (seen++ != index) continue;
+        std::wstring text;
+        FormatTimeValue(text, L"", minutes);
+        const size_t at = static_cast<size_t>(start - format.c_str());
+        format.replace(at, static_cast<size_t>(p - start), text);
+        return true;
+    }
+    return false;
+}
+
 void FormatAccumulatedTime(std::wstring& out, double accumulated) {
     const int u = GetKernelTimeConvert().unit;
     if (u == 3)

@@ -5,6 +5,7 @@
 
 #include "nckernel/nckernel_export.h"
 
+#include <cstddef>
 #include <string>
 
 class NCKERNEL_API CTimeConvert {
@@ -36,6 +37,10 @@ void FormatTimeValue(std::wstring& out, const std::wstring& format, double minut
 // A label with two time conversions. A label that cannot take both values is written as text with
 // the values appended.
 void FormatTimePair(std::wstring& out, const std::wstring& format, double minutes1, double minutes2);
+// A label whose conversion number `index` (from 0) takes a time: in unit 3 that conversion is
+// replaced by the time's text as FormatTimeValue gives it, and true is returned; otherwise the
+// format is left for the value ConvertToUnit gives.
+bool PutTimeTextInFormat(std::wstring& format, size_t index, double minutes);
 // The report's running total: in the display unit for units 0 and 2, in minutes for 1 and 3.
 void FormatAccumulatedTime(std::wstring& out, double accumulated);
 // "%02ld:%02ld:%02ld"; hours are not wrapped. A time that is not finite or beyond the 64-bit

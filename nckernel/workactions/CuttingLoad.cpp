@@ -6,9 +6,14 @@
 #include "nckernel/guiapi/StockCut.h"
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/guiapi/ToolChannels.h"
+#include "nckernel/interp/FeedRate.h"
+#include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/OptimizationSettings.h"
+#include "nckernel/motion/MachineHandlers.h"
 #include "nckernel/motion/MotionReplay.h"
+#include "nckernel/motion/MotionState.h"
 #include "nckernel/nctext/NcMessageList.h"
+#include "toolform/qxltoollib.h"
 #include "toolform/toolform.h"
 
 #include <cmath>
@@ -20,6 +25,48 @@ CuttingLoadTotals g_totals;
 
 double Distance(const qxpos& a, const qxpos& b) {
     return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
+}
+
+// The feed per minute and spindle speed a segment is cut at.
+struct LoadSegmentRates {
+    double feed = 0;
+    double speed = 0;
+};
+
+// As the replay stands, except that under constant surface speed a turning tool's spindle follows
+// the radius it cuts at: the speed of the point 70 % of the way out along the segment, and in feed
+// per revolution the feed per minute with it (the feed the last F word left was worked out at
+// another speed). The kernel's speed and feed per minute become those, as in the run's times.
+LoadSegmentRates LoadRatesOfSegment(const tagToolList* tool, const qxpos& start, const qxpos& end) {
+    const MotionReplayState& replay = GetMotionReplayState();
+    LoadSegmentRates rates{replay.feed, replay.spindleSpeed};
+    MoveState& moves = GetMoveState();
+    if (!qxlIsTurnTool(tool) || moves.ConstantSurfaceSpeedMode != 1) return rates;
+    moves.SpindleSpeed = rates.speed = ConstantSurfaceSpeedRpm(start.x, end.x, false);
+    if (GetNcInterpreterState().feedPerRevolution) {
+        FeedRateState& feed = GetFeedRateState();
+        feed.currentFeed = rates.feed = moves.SpindleSpeed * feed.feedPerRevolution;
+    }
+    return rates;
+}
+
+bool AppendLoadRecord(double volume, double seconds, double length, const LoadSegmentRates& rates) {
+    if (!(rates.feed > 0)) {
+        PostNcMessage(-1203, 0, 237, 0);
+        return false;
+    }
+    const tagToolList* tool = ActiveToolCurrentChannel();
+    if (!(seconds > 1e-10) || tool == nullptr) return false;
+    CuttingLoadRecord r;
+    r.volume = static_cast<float>(volume);
+    r.seconds = static_cast<float>(seconds);
+    r.length = static_cast<float>(length);
+    r.feed = static_cast<float>(rates.feed);
+    r.speed = static_cast<float>(rates.speed);
+    r.tool = tool->number;
+    r.textPosition = GetStockMoveInfo().line;
+    AppendGraphRecord(r);
+    return true;
 }
 
 } // namespace
@@ -47,27 +94,14 @@ CuttingLoadTotals& GetCuttingLoadTotals() {
 
 bool AppendCuttingLoadRecord(double volume, double seconds, double length) {
     const MotionReplayState& replay = GetMotionReplayState();
-    if (!(replay.feed > 0)) {
-        PostNcMessage(-1203, 0, 237, 0);
-        return false;
-    }
-    const tagToolList* tool = ActiveToolCurrentChannel();
-    if (!(seconds > 1e-10) || tool == nullptr) return false;
-    CuttingLoadRecord r;
-    r.volume = static_cast<float>(volume);
-    r.seconds = static_cast<float>(seconds);
-    r.length = static_cast<float>(length);
-    r.feed = static_cast<float>(replay.feed);
-    r.speed = static_cast<float>(replay.spindleSpeed);
-    r.tool = tool->number;
-    r.textPosition = GetStockMoveInfo().line;
-    AppendGraphRecord(r);
-    return true;
+    return AppendLoadRecord(volume, seconds, length, LoadSegmentRates{replay.feed, replay.spindleSpeed});
 }
 
 void UpdateCuttingLoadForMove(const qxpos& start, const qxpos& end, const double*) {
-    if (ActiveToolCurrentChannel() == nullptr) return;
-    const double feed = GetMotionReplayState().feed;
+    const tagToolList* tool = ActiveToolCurrentChannel();
+    if (tool == nullptr) return;
+    const LoadSegmentRates rates = LoadRatesOfSegment(tool, start, end);
+    const double feed = rates.feed;
     const double length = feed < 1e-10 ? -1 : Distance(start, end);
     // No feed, no time: a feed of 0 must not divide.
     const double seconds = feed > 0 ? length / feed * 60 : 0;
@@ -77,7 +111,7 @@ void UpdateCuttingLoadForMove(const qxpos& start, const qxpos& end, const double
             mlxBassCutVolumeUpdateMaxAsync(&g_totals.largestMove, &g_totals.tool, &g_totals.run);
             return;
         }
-        float* volume = AppendCuttingLoadRecord(0, seconds, length) ? &g_records.back().volume : nullptr;
+        float* volume = AppendLoadRecord(0, seconds, length, rates) ? &g_records.back().volume : nullptr;
         mlxBassCutVolumeTermAsync(volume, volume != nullptr ? &g_totals.tool : nullptr, &g_totals.run);
         return;
     }
@@ -87,14 +121,14 @@ void UpdateCuttingLoadForMove(const qxpos& start, const qxpos& end, const double
     if (g_totals.feedOptimisation) {
         // The load-based feed optimisation takes each step's removal rate.
         OptimizationSpindle& spindle = GetOptimizationState().spindle;
-        spindle.speed = GetMotionReplayState().spindleSpeed;
+        spindle.speed = rates.speed;
         spindle.feed = feed;
         RecordLoadStep(v, seconds, start.x, end.x);
     }
     if (g_totals.maximumOnly) {
         if (v > g_totals.largestMove) g_totals.largestMove = v;
     } else {
-        AppendCuttingLoadRecord(v, seconds, length);
+        AppendLoadRecord(v, seconds, length, rates);
     }
     g_totals.tool += v;
 }

@@ -5,6 +5,7 @@
 
 #include "nckernel/reports/ToolReport.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -305,6 +306,55 @@ TEST_F(MachiningFiguresTest, TimesInEachDisplayUnit) {
         }
         ASSERT_EQ(WriteToolReport(), 0);
         EXPECT_NE(ReadBytes(m_report).find(std::string("\r\n") + c.total + "\r\n"), std::string::npos);
+    }
+}
+
+// The closing tool block gives each tool's time in the chosen unit, as the process lines above it do:
+// 0.5 min cutting and 0.01 min rapid with T1, on the mill (label with offsets) and on the lathe.
+TEST_F(MachiningFiguresTest, ToolSummaryTimeIsInTheDisplayUnit) {
+    struct Case {
+        int unit;
+        const char* time; // time 1 + time 2 of T1 as the summary line shows it
+    } cases[] = {
+        {0, "30.6000"},
+        {1, "0.5100"},
+        {2, "0.0085"},
+        // 30.6 s rounds to 31 s; the text takes the place of the number.
+        {3, "        00:00:31"},
+    };
+    const std::wstring program = WriteFile("units.nc", "%\nO3117\nT01 M06\nG00 X300.\nG01 X0. F600\nM30\n%\n");
+    auto summary = [this](const char* heading) {
+        const std::vector<std::string> lines = SplitAt(ReadBytes(m_report), "\r\n");
+        const auto at = std::find(lines.begin(), lines.end(), heading);
+        return at != lines.end() && lines.end() - at > 2 ? at[2] : std::string();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unit);
+        GetKernelTimeConvert().unit = c.unit;
+        FreeReportSheets();
+        std::ofstream(platform::NativePath(m_report), std::ios::trunc).close();
+        ASSERT_EQ(Report(program), 0);
+        EXPECT_EQ(summary("Tool  time  D  H").rfind(std::string("T1 ") + c.time + " D", 0), 0u)
+            << summary("Tool  time  D  H");
+    }
+    // The lathe's block: tool number and time only.
+    std::string lathe = ReadBytes(Sample("machines/lathe_2axis.mch"));
+    const std::string turret = "TURRET_Ttthh    T";
+    const size_t at = lathe.find(turret);
+    ASSERT_NE(at, std::string::npos);
+    lathe.replace(at, turret.size(), "TOOL_NUMBER     T\nCHANGE_TOOL     M06");
+    ASSERT_EQ(LoadMachineFile(WriteFile("lathe.mch", lathe).c_str()), 0);
+    const std::wstring turn = WriteFile("turn.nc", "%\nO3000\nG98\nT1 M06\nG01 Z-30. F60\nM30\n%\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unit);
+        GetKernelTimeConvert().unit = c.unit;
+        FreeReportSheets();
+        std::ofstream(platform::NativePath(m_report), std::ios::trunc).close();
+        ASSERT_EQ(Report(turn), 0);
+        // 30 mm at 60 mm/min: half a minute.
+        const std::string want = c.unit == 0 ? "30.0000" : c.unit == 1 ? "0.5000" : c.unit == 2 ? "0.0083"
+                                                                                                : "        00:00:30";
+        EXPECT_EQ(summary("Tool  time"), "T1 " + want);
     }
 }
 

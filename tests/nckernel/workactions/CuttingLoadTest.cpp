@@ -1,0 +1,368 @@
+// The cutting-load history proved like a machinist: a 10 mm flat end mill cuts a slot and an arc in a
+// box stock, and every record's volume, time, length and removal rate is worked by hand from the
+// program; the history's CSV must show the same figures.
+#include "cutsolid/slbass.h"
+#include "nckernel/GuiWork.h"
+#include "nckernel/guiapi/GuiGlobals.h"
+#include "nckernel/guiapi/StockCut.h"
+#include "nckernel/guiapi/StockSlots.h"
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/guiapi/ToolChannels.h"
+#include "nckernel/interp/InterpreterState.h"
+#include "nckernel/interp/NcTextBuffer.h"
+#include "nckernel/interp/KernelPaths.h"
+#include "nckernel/interp/RunControl.h"
+#include "nckernel/machinedef/MachineFileReader.h"
+#include "nckernel/motion/MotionReplay.h"
+#include "nckernel/motion/ToolChange.h"
+#include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/workactions/CuttingLoad.h"
+#include "nckernel/workactions/SimulationReset.h"
+#include "nckernel/workactions/StockCutAlongMove.h"
+#include "nckernel/workactions/WorkJigItems.h"
+#include "toolform/toolstock.h"
+
+#include "nckernel/interp/FeedRate.h"
+#include "nckernel/motion/MotionState.h"
+#include "toolform/qxltoollib.h"
+
+#include "../../toolform/toolshape/bitecheck.h"
+#include "nckernel/support/NcKernelTestSupport.h"
+#include "nckernel/support/SampleMillKernel.h"
+#include "WorkTestSupport.h"
+
+#include <cmath>
+#include <cwchar>
+#include <filesystem>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kLoadPi = 3.14159265358979323846;
+
+// A block of the program and the records it made, in history order.
+struct LoadBlockRecords {
+    std::string block;
+    std::vector<CuttingLoadRecord> records;
+};
+
+class CuttingLoadTest : public NcKernelTest {
+protected:
+    void SetUp() override {
+        NcKernelTest::SetUp();
+        GetNcKernelSettings().appDataFolder = GetNcKernelSettings().workFolder;
+        ClearKernelPathTable();
+        ASSERT_EQ(CreateWorkJigList(0), 0);
+        CoarseWork(0);
+        ASSERT_EQ(samplemill::SetUp(0x20), 0);
+        ASSERT_EQ(LoadToolFile(0, WriteFile("sample.tol", "T1 FLAT 10 50 20\r\nT2 FLAT 10 50 20\r\n").c_str(),
+                               false),
+                  0);
+    }
+    void TearDown() override {
+        for (int s = 0; s < kWudCount; ++s)
+            FreeWorkJigList(s);
+        FreeStockSlots();
+        samplemill::TearDown();
+        NcKernelTest::TearDown();
+    }
+
+    // The box 100 x 100 x 50 with its top at Z0, from X0 Y0; load recording on.
+    void Prepare(bool async) {
+        slBassThreadPoolInit(async ? 4 : 1);
+        SetTempEnvFlag(kTempEnvAsyncCutting, async ? 1 : 0);
+        CoarseWork(0);
+        guiBatchSetLoadBoxMaterial(0, 100, 100, 50, 1, qxpos{0, 0, -50}, 0, qxpos{0, 0, 0});
+        ResetSimulationState();
+        ASSERT_EQ(guiBatchSetCutVolume(1), 0);
+    }
+    static double Volume() {
+        slBassThreadPoolWait();
+        return slVolumeBass(GetStockSlot(0)->bass);
+    }
+    static double Pitch() { return GetStockSlot(0)->bass->dTileSize; }
+
+    void Run(const std::string& program) {
+        LoadText(program);
+        ResetInterpreterRun();
+        for (int i = 0; i < 3; ++i)
+            MachinePosition()[i] = ProgramPosition()[i] = 0;
+        SetStockCutStart(qxpos{0, 0, 0});
+        contexec();
+        slBassThreadPoolWait();
+    }
+
+    // The records grouped by the program line they name.
+    static std::vector<LoadBlockRecords> ByBlock() {
+        std::vector<LoadBlockRecords> out;
+        const NcTextBuffer& text = GetNcTextBuffer();
+        for (const CuttingLoadRecord& r : GetCuttingLoadRecords()) {
+            std::string line;
+            for (int64_t p = r.textPosition; text.At(p) != 0 && text.At(p) != L'\n' && text.At(p) != L'\r'; ++p)
+                line += static_cast<char>(text.At(p));
+            if (out.empty() || out.back().block != line) out.push_back({line, {}});
+            out.back().records.push_back(r);
+        }
+        return out;
+    }
+    static double Sum(const std::vector<CuttingLoadRecord>& records, float CuttingLoadRecord::*field) {
+        double s = 0;
+        for (const CuttingLoadRecord& r : records)
+            s += r.*field;
+        return s;
+    }
+    static std::vector<std::string> ReadLines(const std::wstring& path) {
+        std::vector<std::string> lines;
+        std::string line;
+        for (char c : ReadBytes(path)) {
+            if (c == '\r') continue;
+            if (c != '\n') {
+                line += c;
+                continue;
+            }
+            lines.push_back(line);
+            line.clear();
+        }
+        if (!line.empty()) lines.push_back(line);
+        return lines;
+    }
+};
+
+const char* const kLoadSlotProgram = "O0001\n"
+                                    "G90 G54 G17 G40 G80\n"
+                                    "T1 M06\n"
+                                    "S3000 M03\n"
+                                    "G00 X-10. Y50. Z5.\n"
+                                    "G01 Z-5. F500\n"
+                                    "X5.\n"
+                                    "X95.\n"
+                                    "X110.\n"
+                                    "G00 Z50.\n"
+                                    "M30\n";
+
+// Full-width slot, 10 wide and 5 deep across the 100 long box at F500; the plunge beside the box cuts
+// nothing. Entering to X5 the cutter sweeps a 5 x 10 strip and its front half disc; from X5 to X95 it
+// cuts a full-width slot: 10 x 5 x 90 mm3 at width x depth x feed = 10 x 5 x 500 / 60 mm3/s; leaving
+// it takes the corners its half disc left at the far wall. 5000 mm3 in all.
+TEST_F(CuttingLoadTest, SlotRecordsWorkedByHand) {
+    static const mlxConstLanguageTag texts[] = {{1524, L"Volume,Time,Length,Program,Tool"}};
+    SetMessLanguageTable(texts, 1);
+    const double halfDisc = kLoadPi * 25 / 2;
+    struct Move {
+        const char* block;
+        double length, volume;
+    } moves[] = {
+        {"G01 Z-5. F500", 10, 0},
+        {"X5.", 15, (50 + halfDisc) * 5},
+        {"X95.", 90, 10 * 5 * 90},
+        {"X110.", 15, (50 - halfDisc) * 5},
+    };
+    for (const bool async : {false, true}) {
+        SCOPED_TRACE(async);
+        Prepare(async);
+        const double before = Volume();
+        Run(kLoadSlotProgram);
+        const double cut = before - Volume();
+        // The coarse grid loses a little at the slot's walls.
+        ASSERT_NEAR(cut, 5000, 0.02 * 5000);
+        const std::vector<LoadBlockRecords> blocks = ByBlock();
+        ASSERT_EQ(blocks.size(), std::size(moves));
+        double volume = 0;
+        for (size_t i = 0; i < blocks.size(); ++i) {
+            const Move& m = moves[i];
+            SCOPED_TRACE(m.block);
+            EXPECT_EQ(blocks[i].block, m.block);
+            // Time = length / feed, in seconds.
+            EXPECT_NEAR(Sum(blocks[i].records, &CuttingLoadRecord::length), m.length, 1e-4);
+            EXPECT_NEAR(Sum(blocks[i].records, &CuttingLoadRecord::seconds), m.length / 500 * 60, 1e-4);
+            const double v = Sum(blocks[i].records, &CuttingLoadRecord::volume);
+            EXPECT_NEAR(v, m.volume, 0.02 * m.volume + 2 * 10 * Pitch()) << v;
+            volume += v;
+            for (const CuttingLoadRecord& r : blocks[i].records) {
+                EXPECT_EQ(r.tool, 1);
+                EXPECT_FLOAT_EQ(r.feed, 500);
+                EXPECT_FLOAT_EQ(r.speed, 3000);
+                ASSERT_GT(r.seconds, 0);
+            }
+        }
+        // The full-width stretch: its removal rate.
+        const double rate = Sum(blocks[2].records, &CuttingLoadRecord::volume) /
+                            Sum(blocks[2].records, &CuttingLoadRecord::seconds);
+        EXPECT_NEAR(rate, 10.0 * 5.0 * 500.0 / 60.0, 0.03 * rate);
+        EXPECT_NEAR(volume, cut, 1e-3 * cut);
+        EXPECT_NEAR(GetCuttingLoadTotals().run, cut, 1e-3 * cut);
+
+        // The CSV: one line per record, volume, seconds and length as the history holds them.
+        const std::filesystem::path csv = std::filesystem::path(GetNcKernelSettings().workFolder) / "load.csv";
+        ASSERT_EQ(WriteGraphCsv(csv.wstring().c_str()), 0);
+        const std::vector<std::string> lines = ReadLines(csv.wstring());
+        const auto& records = GetCuttingLoadRecords();
+        ASSERT_EQ(lines.size(), records.size() + 1);
+        EXPECT_EQ(lines[0], "Volume,Time,Length,Program,Tool");
+        size_t i = 1;
+        for (const LoadBlockRecords& b : blocks)
+            for (const CuttingLoadRecord& r : b.records) {
+                const std::wstring w = FormatAdaptive(r.volume) + L"," + FormatAdaptive(r.seconds) + L"," +
+                                       FormatAdaptive(r.length) + L",";
+                EXPECT_EQ(lines[i++], std::string(w.begin(), w.end()) + b.block + ",1");
+            }
+        std::filesystem::remove(csv);
+    }
+    SetMessLanguageTable(nullptr, 0);
+}
+
+// An arc is fed along its length, not its chord: a half circle of radius 30 is 30 pi long; a full
+// circle, whose ends meet, as long as its circumference.
+TEST_F(CuttingLoadTest, ArcRecordsTakeTheArcLength) {
+    struct Case {
+        const char* arc;
+        double length;
+    } cases[] = {
+        {"G02 X80. Y50. R30.", 30 * kLoadPi},
+        {"G03 X80. Y50. R30.", 30 * kLoadPi},
+        {"G02 I30.", 60 * kLoadPi},
+    };
+    for (const bool async : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.arc) + (async ? " async" : ""));
+            Prepare(async);
+            Run(std::string("O0001\nG90 G54 G17 G40 G80\nT1 M06\nS3000 M03\nG00 X20. Y50. Z5.\n"
+                            "G01 Z-2. F600\n") +
+                c.arc + "\nG00 Z50.\nM30\n");
+            const std::vector<LoadBlockRecords> blocks = ByBlock();
+            ASSERT_EQ(blocks.size(), 2u);
+            ASSERT_EQ(blocks[1].block, c.arc);
+            // The interpolated points lie on the arc: the chords fall short by far less than a percent.
+            EXPECT_NEAR(Sum(blocks[1].records, &CuttingLoadRecord::length), c.length, 5e-3 * c.length);
+            EXPECT_NEAR(Sum(blocks[1].records, &CuttingLoadRecord::seconds), c.length / 600 * 60,
+                        5e-3 * c.length / 600 * 60);
+            EXPECT_GT(Sum(blocks[1].records, &CuttingLoadRecord::volume), 0);
+        }
+}
+
+// Two tools cut one slot each: each record names the tool that cut it, the CSV's tool filter keeps
+// only that tool's records, and the run's total holds both.
+TEST_F(CuttingLoadTest, EachToolsRecordsAreItsOwn) {
+    Prepare(false);
+    const double before = Volume();
+    Run("O0001\nG90 G54 G17 G40 G80\nT1 M06\nS3000 M03\nG00 X-10. Y30. Z5.\nG01 Z-5. F500\nX110.\nG00 Z50.\n"
+        "T2 M06\nS2000 M03\nG00 X-10. Y70. Z5.\nG01 Z-2. F400\nX110.\nG00 Z50.\nM30\n");
+    const double cut = before - Volume();
+    double first = 0, second = 0;
+    for (const CuttingLoadRecord& r : GetCuttingLoadRecords()) {
+        ASSERT_TRUE(r.tool == 1 || r.tool == 2) << r.tool;
+        (r.tool == 1 ? first : second) += r.volume;
+        EXPECT_FLOAT_EQ(r.feed, r.tool == 1 ? 500 : 400);
+        EXPECT_FLOAT_EQ(r.speed, r.tool == 1 ? 3000 : 2000);
+    }
+    EXPECT_NEAR(first, 5000, 0.02 * 5000);
+    EXPECT_NEAR(second, 2000, 0.03 * 2000);
+    EXPECT_NEAR(first + second, cut, 1e-3 * cut);
+    EXPECT_NEAR(GetCuttingLoadTotals().run, cut, 1e-3 * cut);
+    const std::filesystem::path csv = std::filesystem::path(GetNcKernelSettings().workFolder) / "t2.csv";
+    GetCuttingLoadTotals().toolFilter = 2;
+    ASSERT_EQ(WriteGraphCsv(csv.wstring().c_str()), 0);
+    GetCuttingLoadTotals().toolFilter = 0;
+    const std::vector<std::string> lines = ReadLines(csv.wstring());
+    ASSERT_GT(lines.size(), 1u);
+    for (size_t i = 1; i < lines.size(); ++i)
+        EXPECT_EQ(lines[i].substr(lines[i].size() - 2), ",2") << lines[i];
+    std::filesystem::remove(csv);
+}
+
+// Segments that take no time make no record and divide nothing: a feed of 0, a move that ends
+// where it starts. Every figure of the history stays a number.
+TEST_F(CuttingLoadTest, SegmentsWithoutTimeMakeNoRecord) {
+    for (const bool async : {false, true}) {
+        SCOPED_TRACE(async);
+        Prepare(async);
+        Run(kLoadSlotProgram);
+        const size_t kept = GetCuttingLoadRecords().size();
+        const double feed = GetMotionReplayState().feed;
+        GetMotionReplayState().feed = 0;
+        UpdateCuttingLoadForMove(qxpos{0, 50, -5}, qxpos{10, 50, -5}, nullptr);
+        GetMotionReplayState().feed = feed;
+        UpdateCuttingLoadForMove(qxpos{10, 50, -5}, qxpos{10, 50, -5}, nullptr);
+        slBassThreadPoolWait();
+        EXPECT_EQ(GetCuttingLoadRecords().size(), kept);
+        for (const CuttingLoadRecord& r : GetCuttingLoadRecords()) {
+            EXPECT_TRUE(std::isfinite(r.volume) && std::isfinite(r.seconds) && std::isfinite(r.length));
+            EXPECT_GT(r.seconds, 0);
+        }
+        EXPECT_TRUE(std::isfinite(GetCuttingLoadTotals().run));
+        EXPECT_TRUE(std::isfinite(GetCuttingLoadTotals().tool));
+    }
+}
+
+// A turning tool under constant surface speed turns each segment at the speed of the radius 70 % of the
+// way out along it: at 200 m/min and 0.2 mm/rev a face from X40 to X20 turns at
+// 200000 / (2 pi 34) rpm and is fed at 0.2 times that; the record's time, feed and speed are those,
+// whatever feed the last F word left. A clamp caps the speed; without surface speed the feed per
+// minute is used as it is.
+TEST_F(CuttingLoadTest, TurningUnderConstantSurfaceSpeedTakesTheSpeedOfTheSegment) {
+    tagToolList turning;
+    bitecheck::OuterCut(turning);
+    ASSERT_TRUE(qxlIsTurnTool(&turning));
+    slBassThreadPoolInit(1);
+    SetTempEnvFlag(kTempEnvAsyncCutting, 0);
+    ResetSimulationState();
+    ToolStationRecord& station = GetToolChannel(0)->current;
+    tagToolList* kept = station.tool;
+    station.tool = &turning;
+    turning.number = 7;
+    MoveState& moves = GetMoveState();
+    const MoveState keptMoves = moves;
+    FeedRateState& feeds = GetFeedRateState();
+    const FeedRateState keptFeeds = feeds;
+    const bool keptMode = GetNcInterpreterState().feedPerRevolution;
+    MotionReplayState& replay = GetMotionReplayState();
+    const MotionReplayState keptReplay = replay;
+    struct Case {
+        bool css;
+        double clamp;
+        qxpos from, to;
+        double speed; // expected rpm
+    } cases[] = {
+        {true, 0, qxpos{40, 0, 2}, qxpos{20, 0, 2}, 200000 / (2 * kLoadPi * 34)},
+        {true, 0, qxpos{20, 0, 2}, qxpos{40, 0, 2}, 200000 / (2 * kLoadPi * 34)},
+        // Along Z at X30: one radius.
+        {true, 0, qxpos{30, 0, 0}, qxpos{30, 0, -25}, 200000 / (2 * kLoadPi * 30)},
+        {true, 1500, qxpos{20, 0, 0}, qxpos{10, 0, 0}, 1500},
+        {false, 0, qxpos{40, 0, 2}, qxpos{20, 0, 2}, 1200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.speed);
+        ClearGraphRecords();
+        moves.ConstantSurfaceSpeedMode = c.css ? 1 : 0;
+        moves.SurfaceSpeed = 200;
+        moves.SpindleSpeedClamp = c.clamp;
+        moves.RangeMaxSpeed = moves.RangeMinSpeed = 0;
+        GetNcInterpreterState().feedPerRevolution = true;
+        feeds.feedPerRevolution = 0.2;
+        // The F word was taken at 1200 rpm.
+        feeds.currentFeed = replay.feed = 0.2 * 1200;
+        replay.spindleSpeed = 1200;
+        UpdateCuttingLoadForMove(c.from, c.to, nullptr);
+        const auto& records = GetCuttingLoadRecords();
+        ASSERT_EQ(records.size(), 1u);
+        const CuttingLoadRecord& r = records.front();
+        const double length = std::sqrt((c.to.x - c.from.x) * (c.to.x - c.from.x) +
+                                        (c.to.z - c.from.z) * (c.to.z - c.from.z));
+        const double feed = 0.2 * c.speed;
+        EXPECT_NEAR(r.length, length, 1e-4);
+        EXPECT_NEAR(r.seconds, length / feed * 60, 1e-4 * r.seconds);
+        EXPECT_NEAR(r.speed, c.speed, 1e-3);
+        EXPECT_NEAR(r.feed, feed, 1e-3);
+        EXPECT_EQ(r.tool, 7);
+    }
+    ClearGraphRecords();
+    replay = keptReplay;
+    GetNcInterpreterState().feedPerRevolution = keptMode;
+    feeds = keptFeeds;
+    moves = keptMoves;
+    station.tool = kept;
+}
+
+} // namespace
