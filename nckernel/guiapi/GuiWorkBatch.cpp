@@ -41,6 +41,20 @@ std::wstring TempFolder() {
     return folder;
 }
 
+// Backups are the base followed by the work's id.
+std::wstring BackupBase() {
+    // The run number keeps two instances sharing the folder apart.
+    return TempFolder() + L"QXwrk" + std::to_wstring(GetKernelRunNumber()) + L"_";
+}
+
+// The named work file of one item: stem + extension for a single item, else with the id + 1 between.
+// Empty without a stem and an extension: a CUT that names no work file has none, and "1", "2", ...
+// would name the user's files in the current folder.
+std::wstring NamedWorkFile(const std::wstring& stem, const std::wstring& extension, size_t items, int32_t id) {
+    if (stem.empty() && extension.empty()) return {};
+    return items == 1 ? stem + extension : stem + std::to_wstring(id + 1) + extension;
+}
+
 void RemoveFile(const std::wstring& path) {
     std::error_code ec;
     std::filesystem::remove(platform::NativePath(path), ec);
@@ -64,8 +78,7 @@ void guiBatchUnLoadWrkJigAll(long list) {
 void guiBatchWrkBackup() {
     const std::vector<WorkBackup> earlier = std::move(g_backups);
     g_backups.clear();
-    // The run number keeps two instances sharing the folder apart.
-    const std::wstring base = TempFolder() + L"QXwrk" + std::to_wstring(GetKernelRunNumber()) + L"_";
+    const std::wstring base = BackupBase();
     CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     for (const tagWrkJigInterface& record : AllWorkRecords()) {
         WorkBackup b;
@@ -114,7 +127,8 @@ long guiBatchWrkRestore(long copy, const wchar_t* stem, const wchar_t* extension
             std::error_code ec;
             // A backup that was never written has had its own message.
             if (!std::filesystem::is_regular_file(backup, ec)) continue;
-            const std::wstring target = g_backups.size() == 1 ? s + e : s + std::to_wstring(b.id + 1) + e;
+            const std::wstring target = NamedWorkFile(s, e, g_backups.size(), b.id);
+            if (target.empty()) continue;
             // Written beside the target and renamed over it: a copy failing part way (disk full)
             // leaves the former file as it was.
             if (!platform::CopyFileReplace(b.backup, target)) {
@@ -171,7 +185,8 @@ long guiBatchWrkAfterCut(long save, const wchar_t* stem, const wchar_t* extensio
     const std::wstring e = extension != nullptr ? extension : L"";
     long status = 0;
     for (const tagWrkJigInterface& record : records) {
-        const std::wstring target = records.size() == 1 ? s + e : s + std::to_wstring(record.id + 1) + e;
+        const std::wstring target = NamedWorkFile(s, e, records.size(), record.id);
+        if (target.empty()) continue;
         if (save != 0) {
             RemoveFile(target);
             // Only a cut that met an interference keeps its work file.

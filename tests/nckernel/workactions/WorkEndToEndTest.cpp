@@ -1906,3 +1906,67 @@ TEST_F(WorkEndToEndTest, BatchStockCallsReturnFailureOfTheirFiles) {
 }
 
 } // namespace
+
+namespace {
+
+// A work file holds its stock as it stands at its own origin (the save takes the stock back there):
+// the load's position is where that origin goes. At (0, 0, -50) the box is where it was saved and the
+// slot 5 mm deep takes 10 x 100 x 5; at (0, 0, 0) the box stands on Z0 to Z50, the cutter at Z-5
+// passes under it and its 20 mm of flute take the lowest 15 mm: 10 x 100 x 15, three times as much.
+TEST_F(WorkEndToEndTest, LoadedWorkFileStandsWhereTheLoadPutsItsOrigin) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    const std::wstring wrk = WriteFile("box.wrk", "");
+    ASSERT_EQ(guiFileSaveWrk(0, -1, wrk.c_str()), 0);
+    const double box = Volume(0);
+    const struct {
+        int posFlag;
+        double z, removed, height;
+    } cases[] = {{1, -50, 5000, 5}, {1, 0, 15000, 15}, {0, -50, 15000, 15}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "flag " << c.posFlag << " z " << c.z);
+        ASSERT_EQ(guiFileNewWrk(), 0);
+        CoarseWork(0);
+        ASSERT_EQ(guiBatchSetLoadWork(0, wrk.c_str(), c.posFlag, qxpos{0, 0, c.z}, 0, qxpos{0, 0, 0}), 0);
+        ResetSimulationState();
+        const double pitch = Pitch(0);
+        EXPECT_NEAR(Volume(0), box, 1e-6 * box);
+        Run(50);
+        EXPECT_NEAR(box - Volume(0), c.removed, (10 * 100 + 2 * c.height * 100) * pitch);
+    }
+}
+
+// A CUT that names no work file hands the after-cut step and the restore an empty path: with several
+// works that is no licence to delete or write "1", "4", ... in the current folder.
+TEST_F(WorkEndToEndTest, BatchCutWithoutAWorkFileLeavesTheCurrentFoldersFilesAlone) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    LoadBox(3, 300);
+    const std::filesystem::path folder = std::filesystem::path(GetNcKernelSettings().workFolder) / "cwd";
+    std::filesystem::create_directories(folder);
+    for (const char* name : {"1", "4", ".wrk", "1.wrk"})
+        std::ofstream(folder / name) << "user's";
+    const std::filesystem::path was = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    for (const short error : {0, 1}) {
+        CuttingErrorFlag() = error;
+        guiBatchWrkBackup();
+        EXPECT_EQ(guiBatchWrkRestore(1, L"", L""), 0);
+        guiBatchWrkAfterCut(0, L"", L"");
+        guiBatchWrkAfterCut(1, L"", L"");
+        guiBatchWrkAfterCut(0, nullptr, nullptr);
+    }
+    CuttingErrorFlag() = 0;
+    std::filesystem::current_path(was);
+    for (const char* name : {"1", "4", ".wrk", "1.wrk"}) {
+        std::ifstream in(folder / name, std::ios::binary);
+        char text[16] = {};
+        in.read(text, sizeof text - 1);
+        EXPECT_STREQ(text, "user's") << name;
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 4);
+}
+
+} // namespace
