@@ -1,4 +1,5 @@
 #include "nckernel/GuiWork.h"
+#include "nckernel/guiapi/BatchWorkBackup.h"
 
 #include "common/QxFile.h"
 #include "nckernel/interp/KernelPaths.h"
@@ -67,6 +68,13 @@ std::vector<tagWrkJigInterface> AllWorkRecords() {
 }
 
 } // namespace
+
+bool IsBatchWorkBackup(const std::wstring& path) {
+    const std::wstring base = BackupBase();
+    if (path.size() <= base.size() || path.compare(0, base.size(), base) != 0) return false;
+    return std::all_of(path.begin() + static_cast<std::ptrdiff_t>(base.size()), path.end(),
+                       [](wchar_t c) { return c >= L'0' && c <= L'9'; });
+}
 
 void guiBatchUnLoadWrkJigAll(long list) {
     CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);

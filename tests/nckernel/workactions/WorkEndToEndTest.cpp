@@ -1969,4 +1969,47 @@ TEST_F(WorkEndToEndTest, BatchCutWithoutAWorkFileLeavesTheCurrentFoldersFilesAlo
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 4);
 }
 
+// In a batch each CUT leaves the works standing on their temporary backups; the project saved at the
+// batch's close must not list those as the works' files (the next batch of the run number writes
+// over them). A work file of the user's stays listed.
+TEST_F(WorkEndToEndTest, BatchBackupsStayOutOfTheProjectsWorkList) {
+    NcKernelSettings& settings = GetNcKernelSettings();
+    const bool batch = settings.batchMode;
+    const uint32_t flags = settings.simFlags17;
+    settings.batchMode = true;
+    settings.simFlags17 |= 0x2; // the project keeps the works' files
+    SetKernelRunNumber(2);
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    const std::wstring user = WriteFile("user.wrk", "");
+    ASSERT_EQ(guiFileSaveWrk(0, -1, user.c_str()), 0);
+    ASSERT_EQ(guiBatchSetLoadWork(0, user.c_str(), 1, qxpos{0, 0, -50}, 0, qxpos{0, 0, 0}), 0);
+    const auto listed = [] {
+        wchar_t useMaster = 0, useWorks = 0;
+        std::vector<std::wstring> masters, works;
+        guiGetMasterModel(useMaster, masters, useWorks, works);
+        return works.empty() ? std::wstring(L"(none)") : works[0];
+    };
+    EXPECT_EQ(listed(), user);
+    // CUT: backup, the program's reset, restore, the run, the after-cut step and the closing backup.
+    guiBatchWrkBackup();
+    ResetSimulationState();
+    ASSERT_EQ(guiBatchWrkRestore(0, nullptr, nullptr), 0);
+    Run(50);
+    guiBatchWrkAfterCut(0, nullptr, nullptr);
+    guiBatchWrkBackup();
+    const std::wstring standing = GetKernelPath(4, 0);
+    EXPECT_NE(standing, user);
+    EXPECT_TRUE(std::filesystem::is_regular_file(platform::NativePath(standing)));
+    EXPECT_EQ(listed(), L"");
+    // A file that only looks like a backup is the user's.
+    const std::wstring lookalike = WriteFile("QXwrk2_0.wrk", "");
+    ASSERT_EQ(guiFileSaveWrk(0, -1, lookalike.c_str()), 0);
+    ASSERT_EQ(guiBatchSetLoadWork(0, lookalike.c_str(), 1, qxpos{0, 0, -50}, 0, qxpos{0, 0, 0}), 0);
+    EXPECT_EQ(listed(), lookalike);
+    settings.batchMode = batch;
+    settings.simFlags17 = flags;
+}
+
 } // namespace
