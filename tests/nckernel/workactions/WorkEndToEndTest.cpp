@@ -2012,4 +2012,44 @@ TEST_F(WorkEndToEndTest, BatchBackupsStayOutOfTheProjectsWorkList) {
     settings.simFlags17 = flags;
 }
 
+// The before- and after-cut files of a batch CUT are kept only after a run that met an interference:
+// the before-cut copy the restore made stays, or the after-cut save writes the cut stock; after a run
+// that only removed material neither file is left.
+TEST_F(WorkEndToEndTest, BatchCutFilesAreKeptOnlyAfterAnInterference) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    const std::filesystem::path folder(GetNcKernelSettings().workFolder);
+    const std::wstring stem = (folder / "job_a").wstring();
+    const std::filesystem::path file = folder / "job_a.wrk";
+    const struct {
+        long save;
+        short error;
+        bool kept, cutStock;
+    } cases[] = {{0, 0, false, false}, {0, 1, true, false}, {1, 0, false, false}, {1, 1, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "save " << c.save << " error " << c.error);
+        ASSERT_EQ(guiFileNewWrk(), 0);
+        LoadBox(0, 0);
+        const double uncut = Volume(0);
+        guiBatchWrkBackup();
+        ResetSimulationState();
+        ASSERT_EQ(guiBatchWrkRestore(1, stem.c_str(), L".wrk"), 0);
+        ASSERT_TRUE(std::filesystem::is_regular_file(file));
+        Run(50);
+        CuttingErrorFlag() = c.error;
+        EXPECT_EQ(guiBatchWrkAfterCut(c.save, stem.c_str(), L".wrk"), 0);
+        CuttingErrorFlag() = 0;
+        ASSERT_EQ(std::filesystem::exists(file), c.kept);
+        if (!c.kept) continue;
+        // The kept file holds the stock before the cut, or the cut stock.
+        const double cut = Volume(0);
+        ASSERT_EQ(guiFileNewWrk(), 0);
+        CoarseWork(0);
+        ASSERT_EQ(guiBatchSetLoadWork(0, file.wstring().c_str(), 1, qxpos{0, 0, -50}, 0, qxpos{0, 0, 0}), 0);
+        EXPECT_NEAR(Volume(0), c.cutStock ? cut : uncut, 1e-6 * uncut);
+        std::filesystem::remove(file);
+    }
+}
+
 } // namespace
