@@ -56,9 +56,12 @@ std::wstring NamedWorkFile(const std::wstring& stem, const std::wstring& extensi
     return items == 1 ? stem + extension : stem + std::to_wstring(id + 1) + extension;
 }
 
+// Deletes a work file; a folder of that name is not one (the removal would take an empty folder).
 void RemoveFile(const std::wstring& path) {
+    const std::filesystem::path native = platform::NativePath(path);
     std::error_code ec;
-    std::filesystem::remove(platform::NativePath(path), ec);
+    if (std::filesystem::is_directory(std::filesystem::symlink_status(native, ec))) return;
+    std::filesystem::remove(native, ec);
 }
 
 std::vector<tagWrkJigInterface> AllWorkRecords() {

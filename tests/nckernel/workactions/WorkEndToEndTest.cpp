@@ -2052,4 +2052,22 @@ TEST_F(WorkEndToEndTest, BatchCutFilesAreKeptOnlyAfterAnInterference) {
     }
 }
 
+// A CUT's work file that names a folder: the after-cut step deletes work files, never the folder
+// (an empty one would otherwise go with the file's deletion).
+TEST_F(WorkEndToEndTest, BatchCutFileThatNamesAFolderLeavesTheFolder) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    const std::filesystem::path folder = std::filesystem::path(GetNcKernelSettings().workFolder) / "taken.wrk";
+    for (const long save : {0L, 1L}) {
+        std::filesystem::create_directories(folder);
+        guiBatchWrkBackup();
+        guiBatchWrkRestore(0, nullptr, nullptr);
+        Run(50);
+        CuttingErrorFlag() = 0;
+        guiBatchWrkAfterCut(save, (folder.parent_path() / "taken").wstring().c_str(), L".wrk");
+        EXPECT_TRUE(std::filesystem::is_directory(folder)) << save;
+    }
+}
+
 } // namespace
