@@ -2070,4 +2070,36 @@ TEST_F(WorkEndToEndTest, BatchCutFileThatNamesAFolderLeavesTheFolder) {
     }
 }
 
+// In a batch the temporary copy of a model comparison or a stock edit becomes the work's file for a
+// while; when the copy is thrown away (or brought back) the work names its own file again, so that
+// the next reset rebuilds the cut stock and not the work's shape from a file that is gone.
+TEST_F(WorkEndToEndTest, BatchWorkKeepsItsFileAcrossATemporaryEditCopy) {
+    NcKernelSettings& settings = GetNcKernelSettings();
+    const bool batch = settings.batchMode;
+    settings.batchMode = true;
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    const double pitch = Pitch(0);
+    Run(50);
+    guiBatchWrkBackup(); // a CUT's end: the work stands on its backup
+    const std::wstring own = GetKernelPath(4, 0);
+    const double cut = Volume(0);
+    ASSERT_NEAR(cut, 495000, BoxTolerance(pitch));
+    for (const bool thrownAway : {true, false}) {
+        SCOPED_TRACE(thrownAway ? "copy thrown away" : "copy brought back");
+        const long failures = CountMessages(-3909);
+        ASSERT_EQ(SaveTmpWorkEditFile(0, 1), 0);
+        if (thrownAway)
+            DeleteTmpWorkEditFile();
+        else
+            EXPECT_EQ(RestoreWorkFromTmpEdit(), 0);
+        EXPECT_EQ(GetKernelPath(4, 0), own);
+        ResetSimulationState();
+        EXPECT_NEAR(Volume(0), cut, 1e-6 * cut);
+        EXPECT_EQ(CountMessages(-3909), failures);
+    }
+    settings.batchMode = batch;
+}
+
 } // namespace
