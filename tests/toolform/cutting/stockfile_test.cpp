@@ -458,3 +458,19 @@ TEST(StockFile, PathsOutsideAsciiSaveAndLoad) {
     EXPECT_EQ(qxlGetModuleNameStock(path, name), 0);
     EXPECT_EQ(name, L"SIMSTUDIO");
 }
+
+// The batch names work files in the Windows spelling, its folder ending in a backslash: the save
+// writes the file in that folder and the load reads it back.
+TEST(StockFile, BackslashSeparatedPathsSaveAndLoad) {
+    Pool pool(1);
+    TempDir tmp;
+    std::filesystem::create_directories(tmp.dir / "out");
+    const std::wstring path = tmp.dir.wstring() + L"\\out\\job_O0001.wrk";
+    Block b(kFileFineness);
+    ASSERT_EQ(qxlSaveStock(b.stock, path.c_str(), MakeHeader("WORK_FILE2").c_str(), 2), 0);
+    EXPECT_TRUE(std::filesystem::is_regular_file(tmp.dir / "out" / "job_O0001.wrk"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tmp.dir), std::filesystem::directory_iterator()), 1);
+    Block back(kFileFineness);
+    ASSERT_EQ(qxlLoadStock(back.stock, path.c_str(), 0), 0);
+    EXPECT_TRUE(SameBoards(b.stock->bass, back.stock->bass));
+}
