@@ -51,7 +51,8 @@ std::wstring BackupBase() {
 // The named work file of one item: stem + extension for a single item, else with the id + 1 between.
 // Empty without a stem and an extension: a CUT that names no work file has none, and "1", "2", ...
 // would name the user's files in the current folder.
-std::wstring NamedWorkFile(const std::wstring& stem, const std::wstring& extension, size_t items, int32_t id) {
+std::wstring NamedWorkFile(const std::wstring& stem, const std::wstring& extension, size_t items,
+                           int32_t id) {
     if (stem.empty() && extension.empty()) return {};
     return items == 1 ? stem + extension : stem + std::to_wstring(id + 1) + extension;
 }

@@ -1966,7 +1966,8 @@ TEST_F(WorkEndToEndTest, BatchCutWithoutAWorkFileLeavesTheCurrentFoldersFilesAlo
         in.read(text, sizeof text - 1);
         EXPECT_STREQ(text, "user's") << name;
     }
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 4);
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 4);
 }
 
 // In a batch each CUT leaves the works standing on their temporary backups; the project saved at the
@@ -2058,7 +2059,8 @@ TEST_F(WorkEndToEndTest, BatchCutFileThatNamesAFolderLeavesTheFolder) {
     Configure(1, false);
     CreateWorkJigList(0);
     LoadBox(0, 0);
-    const std::filesystem::path folder = std::filesystem::path(GetNcKernelSettings().workFolder) / "taken.wrk";
+    const std::filesystem::path folder =
+        std::filesystem::path(GetNcKernelSettings().workFolder) / "taken.wrk";
     for (const long save : {0L, 1L}) {
         std::filesystem::create_directories(folder);
         guiBatchWrkBackup();

@@ -878,7 +878,8 @@ TEST(AppBatch, JapaneseFolderNamesAndAComparisonKeepTheCutStock) {
     fs::copy_file(scratch.root / "nc" / "O0001.nc", files / fs::path(u8"加工 1.nc"));
     const double lo[3] = {0, 0, -50}, hi[3] = {100, 100, 0};
     std::ofstream(files / "design.stl") << BoxStl(lo, hi);
-    const std::string japanese = "\x93\xfa\x96\x7b\x8c\xea", original = "\x8c\xb3", machining = "\x89\xc1\x8d\x48";
+    const std::string japanese = "\x93\xfa\x96\x7b\x8c\xea", original = "\x8c\xb3",
+                      machining = "\x89\xc1\x8d\x48";
     std::ofstream(folder / "job.bat", std::ios::binary)
         << "LOADMACHINE ../../machines/vertical_mill_3axis.mch\nLOADTOOLSET ../../tools/sample.tol\n"
            "LOADBOXMATERIAL 100 100 50 0 0 -50\n"
@@ -887,7 +888,8 @@ TEST(AppBatch, JapaneseFolderNamesAndAComparisonKeepTheCutStock) {
         << "CUT \"" << japanese << "/" << machining << " 1.nc\"\n"
         << "MODELCOMP \"" << japanese << "/design.stl\" 0.2\n"
         << "LOADBOXMATERIALEX 2 100 100 50 300 0 -50\nPRINTVOLUME\nEXIT\n";
-    const Started run = RunProgram(scratch, {"/vorn_%_", "/headless", "/batch", (folder / "job.bat").string()});
+    const Started run =
+        RunProgram(scratch, {"/vorn_%_", "/headless", "/batch", (folder / "job.bat").string()});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_GT(fs::file_size(files / fs::path(u8"元 box.wrk")), 128u);
     const std::size_t at = run.err.find("Stock volume: ");

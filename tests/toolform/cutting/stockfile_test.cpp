@@ -448,8 +448,8 @@ TEST(StockFile, PathsOutsideAsciiSaveAndLoad) {
     ASSERT_EQ(qxlSaveStock(b.stock, path.c_str(), MakeHeader("WORK_FILE2").c_str(), 2), 0);
     const std::filesystem::path written = folder / std::filesystem::path(u8"元 ストック.wrk");
     ASSERT_TRUE(std::filesystem::is_regular_file(written));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()),
-              1);
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
     Block back(kFileFineness);
     ASSERT_EQ(qxlLoadStock(back.stock, path.c_str(), 0), 0);
     EXPECT_EQ(back.stock->settingPos.z, -50);
@@ -469,7 +469,9 @@ TEST(StockFile, BackslashSeparatedPathsSaveAndLoad) {
     Block b(kFileFineness);
     ASSERT_EQ(qxlSaveStock(b.stock, path.c_str(), MakeHeader("WORK_FILE2").c_str(), 2), 0);
     EXPECT_TRUE(std::filesystem::is_regular_file(tmp.dir / "out" / "job_O0001.wrk"));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tmp.dir), std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(tmp.dir), std::filesystem::directory_iterator()),
+        1);
     Block back(kFileFineness);
     ASSERT_EQ(qxlLoadStock(back.stock, path.c_str(), 0), 0);
     EXPECT_TRUE(SameBoards(b.stock->bass, back.stock->bass));
