@@ -28,6 +28,7 @@ struct WorkBackup {
     int32_t id = 0;
     std::wstring backup;
     std::wstring remembered;
+    bool saved = false; // a file of the backup's name that this backup did not write is not its stock
 };
 std::vector<WorkBackup> g_backups;
 
@@ -104,8 +105,9 @@ void guiBatchWrkBackup() {
                 if (e.id == b.id) b.remembered = e.remembered;
         }
         RemoveFile(b.backup);
-        if (const long r = SaveWorkItemToFile(record.id, 1, b.backup.c_str(), 1); r < 0)
-            PostNcMessage(-9998, r, Origin(108, 6), 0);
+        const long r = SaveWorkItemToFile(record.id, 1, b.backup.c_str(), 1);
+        b.saved = r >= 0;
+        if (r < 0) PostNcMessage(-9998, r, Origin(108, 6), 0);
         g_backups.push_back(b);
     }
 }
@@ -119,7 +121,7 @@ long guiBatchWrkRestore(long copy, const wchar_t* stem, const wchar_t* extension
         // Each work comes back from the backup taken under its own id, whatever the list order now.
         for (const WorkBackup& b : g_backups) {
             if (FindWorkJigItem(kKindWork, b.id) == nullptr) continue;
-            long r = ReloadWorkJigItemFromFile(b.id, b.backup.c_str());
+            long r = b.saved ? ReloadWorkJigItemFromFile(b.id, b.backup.c_str()) : -1;
             // A backup that does not load leaves the work built from its shape, with 0.
             if (r >= 0 && GetKernelPath(4, b.id) != b.backup) r = -1;
             if (r < 0) {
@@ -138,7 +140,7 @@ long guiBatchWrkRestore(long copy, const wchar_t* stem, const wchar_t* extension
             const std::filesystem::path backup = platform::NativePath(b.backup);
             std::error_code ec;
             // A backup that was never written has had its own message.
-            if (!std::filesystem::is_regular_file(backup, ec)) continue;
+            if (!b.saved || !std::filesystem::is_regular_file(backup, ec)) continue;
             const std::wstring target = NamedWorkFile(s, e, g_backups.size(), b.id);
             if (target.empty()) continue;
             // Written beside the target and renamed over it: a copy failing part way (disk full)

@@ -1513,6 +1513,45 @@ TEST_F(WorkEndToEndTest, SaveIntoAWriteOnlyFileNeverEmptiesItFirst) {
     EXPECT_GT(std::filesystem::file_size(file), data.size()) << "the stock was written";
 }
 
+// A backup whose save failed is not the work's stock, even when a file of its name is there (left in
+// the shared temporary folder by another user, or by an earlier run, and not to be removed): the
+// restore reports the work instead of reloading that file.
+TEST_F(WorkEndToEndTest, BatchRestoreNeverReloadsABackupItCouldNotWrite) {
+    SetKernelRunNumber(4);
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    const double uncut = Volume(0);
+    const std::filesystem::path folder(GetNcKernelSettings().workFolder);
+    guiBatchWrkBackup(); // the uncut box under the backup's name
+    const std::filesystem::path stale = folder / "QXwrk4_0";
+    ASSERT_TRUE(std::filesystem::is_regular_file(stale));
+    Run(50);
+    ASSERT_LT(Volume(0), uncut - 1000);
+    const long reported = CountMessages(-1990);
+    long restored = 0;
+    bool bites = false;
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    {
+        FileModesBindThisThread modes;
+        const int probe = ::open((folder / "probe").c_str(), O_WRONLY | O_CREAT, 0600);
+        bites = probe < 0;
+        if (probe >= 0) ::close(probe);
+        if (bites) {
+            const SaveStockHookFn kept = GetKernelStockHooks().saveToFile;
+            GetKernelStockHooks().saveToFile = FailingStockSave;
+            guiBatchWrkBackup();
+            GetKernelStockHooks().saveToFile = kept;
+            restored = guiBatchWrkRestore(0, nullptr, nullptr);
+        }
+    }
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+    if (!bites) GTEST_SKIP() << "the folder's mode does not keep this user from writing in it";
+    EXPECT_LT(restored, 0);
+    EXPECT_EQ(CountMessages(-1990) - reported, 1);
+    EXPECT_LT(Volume(0), uncut - 1000) << "the uncut box of the file left there came back";
+}
+
 // In a batch a saved file becomes the work's file; one whose save failed does not, and the work keeps
 // the file it came from.
 TEST_F(WorkEndToEndTest, BatchSaveThatFailsLeavesTheWorkItsFile) {
