@@ -1,4 +1,5 @@
 #include "nckernel/GuiWork.h"
+#include "nckernel/guiapi/BatchWorkBackup.h"
 
 #include "common/QxFile.h"
 #include "nckernel/interp/KernelPaths.h"
@@ -27,6 +28,7 @@ struct WorkBackup {
     int32_t id = 0;
     std::wstring backup;
     std::wstring remembered;
+    bool saved = false; // a file of the backup's name that this backup did not write is not its stock
 };
 std::vector<WorkBackup> g_backups;
 
@@ -41,9 +43,27 @@ std::wstring TempFolder() {
     return folder;
 }
 
+// Backups are the base followed by the work's id.
+std::wstring BackupBase() {
+    // The run number keeps two instances sharing the folder apart.
+    return TempFolder() + L"QXwrk" + std::to_wstring(GetKernelRunNumber()) + L"_";
+}
+
+// The named work file of one item: stem + extension for a single item, else with the id + 1 between.
+// Empty without a stem and an extension: a CUT that names no work file has none, and "1", "2", ...
+// would name the user's files in the current folder.
+std::wstring NamedWorkFile(const std::wstring& stem, const std::wstring& extension, size_t items,
+                           int32_t id) {
+    if (stem.empty() && extension.empty()) return {};
+    return items == 1 ? stem + extension : stem + std::to_wstring(id + 1) + extension;
+}
+
+// Deletes a work file; a folder of that name is not one (the removal would take an empty folder).
 void RemoveFile(const std::wstring& path) {
+    const std::filesystem::path native = platform::NativePath(path);
     std::error_code ec;
-    std::filesystem::remove(platform::NativePath(path), ec);
+    if (std::filesystem::is_directory(std::filesystem::symlink_status(native, ec))) return;
+    std::filesystem::remove(native, ec);
 }
 
 std::vector<tagWrkJigInterface> AllWorkRecords() {
@@ -53,6 +73,13 @@ std::vector<tagWrkJigInterface> AllWorkRecords() {
 }
 
 } // namespace
+
+bool IsBatchWorkBackup(const std::wstring& path) {
+    const std::wstring base = BackupBase();
+    if (path.size() <= base.size() || path.compare(0, base.size(), base) != 0) return false;
+    return std::all_of(path.begin() + static_cast<std::ptrdiff_t>(base.size()), path.end(),
+                       [](wchar_t c) { return c >= L'0' && c <= L'9'; });
+}
 
 void guiBatchUnLoadWrkJigAll(long list) {
     CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
@@ -64,8 +91,7 @@ void guiBatchUnLoadWrkJigAll(long list) {
 void guiBatchWrkBackup() {
     const std::vector<WorkBackup> earlier = std::move(g_backups);
     g_backups.clear();
-    // The run number keeps two instances sharing the folder apart.
-    const std::wstring base = TempFolder() + L"QXwrk" + std::to_wstring(GetKernelRunNumber()) + L"_";
+    const std::wstring base = BackupBase();
     CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     for (const tagWrkJigInterface& record : AllWorkRecords()) {
         WorkBackup b;
@@ -79,8 +105,9 @@ void guiBatchWrkBackup() {
                 if (e.id == b.id) b.remembered = e.remembered;
         }
         RemoveFile(b.backup);
-        if (const long r = SaveWorkItemToFile(record.id, 1, b.backup.c_str(), 1); r < 0)
-            PostNcMessage(-9998, r, Origin(108, 6), 0);
+        const long r = SaveWorkItemToFile(record.id, 1, b.backup.c_str(), 1);
+        b.saved = r >= 0;
+        if (r < 0) PostNcMessage(-9998, r, Origin(108, 6), 0);
         g_backups.push_back(b);
     }
 }
@@ -94,7 +121,7 @@ long guiBatchWrkRestore(long copy, const wchar_t* stem, const wchar_t* extension
         // Each work comes back from the backup taken under its own id, whatever the list order now.
         for (const WorkBackup& b : g_backups) {
             if (FindWorkJigItem(kKindWork, b.id) == nullptr) continue;
-            long r = ReloadWorkJigItemFromFile(b.id, b.backup.c_str());
+            long r = b.saved ? ReloadWorkJigItemFromFile(b.id, b.backup.c_str()) : -1;
             // A backup that does not load leaves the work built from its shape, with 0.
             if (r >= 0 && GetKernelPath(4, b.id) != b.backup) r = -1;
             if (r < 0) {
@@ -113,8 +140,9 @@ long guiBatchWrkRestore(long copy, const wchar_t* stem, const wchar_t* extension
             const std::filesystem::path backup = platform::NativePath(b.backup);
             std::error_code ec;
             // A backup that was never written has had its own message.
-            if (!std::filesystem::is_regular_file(backup, ec)) continue;
-            const std::wstring target = g_backups.size() == 1 ? s + e : s + std::to_wstring(b.id + 1) + e;
+            if (!b.saved || !std::filesystem::is_regular_file(backup, ec)) continue;
+            const std::wstring target = NamedWorkFile(s, e, g_backups.size(), b.id);
+            if (target.empty()) continue;
             // Written beside the target and renamed over it: a copy failing part way (disk full)
             // leaves the former file as it was.
             if (!platform::CopyFileReplace(b.backup, target)) {
@@ -171,7 +199,8 @@ long guiBatchWrkAfterCut(long save, const wchar_t* stem, const wchar_t* extensio
     const std::wstring e = extension != nullptr ? extension : L"";
     long status = 0;
     for (const tagWrkJigInterface& record : records) {
-        const std::wstring target = records.size() == 1 ? s + e : s + std::to_wstring(record.id + 1) + e;
+        const std::wstring target = NamedWorkFile(s, e, records.size(), record.id);
+        if (target.empty()) continue;
         if (save != 0) {
             RemoveFile(target);
             // Only a cut that met an interference keeps its work file.

@@ -5,6 +5,7 @@
 
 #include "machmodel/machmodel.h"
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/guiapi/BatchWorkBackup.h"
 #include "nckernel/guiapi/GuiPack.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/StockSlots.h"
@@ -63,9 +64,11 @@ long CopyItems(long slot, int kind, long n, tagWrkJigInterface* out) {
 constexpr uint32_t kUseMasterBit = 0x4;
 constexpr uint32_t kUseWorksBit = 0x2;
 
+// The kernel's temporary work files, and the copies a batch CUT leaves as the works' files.
 bool IsTemporaryWorkFile(const std::wstring& path) {
     const size_t slash = path.find_last_of(L"\\/");
-    return path.compare(slash == std::wstring::npos ? 0 : slash + 1, 7, L"_QXwrk_") == 0;
+    return path.compare(slash == std::wstring::npos ? 0 : slash + 1, 7, L"_QXwrk_") == 0 ||
+           IsBatchWorkBackup(path);
 }
 
 // With a model: dValueEx[0..2] the machine position of the set-up's work set point (X doubled when the

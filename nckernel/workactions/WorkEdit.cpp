@@ -14,6 +14,7 @@
 #include "platform/FileSystem.h"
 
 #include <filesystem>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -21,6 +22,8 @@ namespace {
 
 int32_t g_editId = -1;
 uint32_t g_savedFlags = 0;
+// The work's file before the copy was saved: in a batch the save makes the copy the work's file.
+std::wstring g_ownPath;
 
 void RemoveTmp() {
     std::error_code ec;
@@ -38,6 +41,7 @@ std::wstring GetTmpWorkEditFileName() {
 long SaveTmpWorkEditFile(int32_t id, int16_t restore) {
     if (g_editId >= 0) return -1;
     g_editId = id;
+    g_ownPath = GetKernelPath(4, id);
     RemoveTmp();
     const long r = SaveWorkItemToFile(id, -1, GetTmpWorkEditFileName().c_str(), restore != 0 ? 1 : 0);
     if (r < 0) {
@@ -51,7 +55,7 @@ long SaveTmpWorkEditFile(int32_t id, int16_t restore) {
 
 long RestoreWorkFromTmpEdit() {
     if (g_editId < 0) return 0;
-    const std::wstring own = GetKernelPath(4, g_editId);
+    const std::wstring own = g_ownPath;
     long r = 0;
     {
         CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
@@ -66,6 +70,9 @@ long RestoreWorkFromTmpEdit() {
 
 void DeleteTmpWorkEditFile() {
     if (g_editId < 0) return;
+    // A work left standing on the copy would be rebuilt from a file that is gone.
+    if (GetKernelPath(4, g_editId) == GetTmpWorkEditFileName())
+        SetKernelPath(4, g_editId, g_ownPath, kPathStore | kPathSlot | kPathDeriveFolder | kPathFolderSlot);
     RemoveTmp();
     g_editId = -1;
 }

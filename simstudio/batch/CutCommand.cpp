@@ -113,8 +113,8 @@ void CBCCut::Finish() {
         program.SetPath(m_programPath.c_str());
         Batch().NoteWritten(program.GetPathWithoutExtension() + L".csv");
     }
-    // The kernel keeps the before- or after-cut file only after some runs; the before-cut copy made
-    // when the program was loaded may have been deleted again.
+    // The kernel keeps the before- or after-cut file only after a run that met an interference; the
+    // before-cut copy made when the program was loaded may have been deleted again.
     if (m_mode != 0 && CQxFilePath().Exists(m_workPath.c_str())) Batch().NoteWritten(m_workPath);
 }
 

@@ -1,5 +1,10 @@
 // CUT: loads one NC program, has the runner reset and run it to its end, and keeps the stocks across
 // the load; optionally writes the stock as it was before or after the cut.
+//
+// The before- and after-cut files ("ic_asw_b_", "ic_asw_a_") are the evidence of a cut that went
+// wrong: the kernel keeps them only when the run met an interference (tool, holder or attachment
+// against a jig or chuck, or a hole-check error that marks the path). A cut that merely removed
+// material leaves neither file; the before-cut copy made at the program's load is deleted again.
 #pragma once
 
 #include "simstudio/batch/BatchCommand.h"

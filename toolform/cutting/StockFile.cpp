@@ -7,7 +7,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "common/QxCharConverter.h"
@@ -15,6 +14,7 @@
 #include "cutsolid/slcollision.h"
 #include "cutsolid/slfacets.h"
 #include "cutsolid/slrevolved.h"
+#include "platform/FileSystem.h"
 #include "toolform/cutting/StockWait.h"
 #include "toolform/toolstock.h"
 
@@ -24,8 +24,10 @@ constexpr char kMagic[] = "MILVOX_FILE_HEADER";
 constexpr char kMarker[] = "WORK_FILE";
 constexpr int kHeaderCodePage = 932;
 
+// Through the platform's conversion: the standard library's one follows the C locale and throws on
+// any character outside it (a Japanese folder name ended the program).
 std::string Native(const std::wstring& path) {
-    return std::filesystem::path(path).string();
+    return platform::NativePath(path);
 }
 
 class File {

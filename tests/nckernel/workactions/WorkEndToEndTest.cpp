@@ -1513,6 +1513,45 @@ TEST_F(WorkEndToEndTest, SaveIntoAWriteOnlyFileNeverEmptiesItFirst) {
     EXPECT_GT(std::filesystem::file_size(file), data.size()) << "the stock was written";
 }
 
+// A backup whose save failed is not the work's stock, even when a file of its name is there (left in
+// the shared temporary folder by another user, or by an earlier run, and not to be removed): the
+// restore reports the work instead of reloading that file.
+TEST_F(WorkEndToEndTest, BatchRestoreNeverReloadsABackupItCouldNotWrite) {
+    SetKernelRunNumber(4);
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    const double uncut = Volume(0);
+    const std::filesystem::path folder(GetNcKernelSettings().workFolder);
+    guiBatchWrkBackup(); // the uncut box under the backup's name
+    const std::filesystem::path stale = folder / "QXwrk4_0";
+    ASSERT_TRUE(std::filesystem::is_regular_file(stale));
+    Run(50);
+    ASSERT_LT(Volume(0), uncut - 1000);
+    const long reported = CountMessages(-1990);
+    long restored = 0;
+    bool bites = false;
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    {
+        FileModesBindThisThread modes;
+        const int probe = ::open((folder / "probe").c_str(), O_WRONLY | O_CREAT, 0600);
+        bites = probe < 0;
+        if (probe >= 0) ::close(probe);
+        if (bites) {
+            const SaveStockHookFn kept = GetKernelStockHooks().saveToFile;
+            GetKernelStockHooks().saveToFile = FailingStockSave;
+            guiBatchWrkBackup();
+            GetKernelStockHooks().saveToFile = kept;
+            restored = guiBatchWrkRestore(0, nullptr, nullptr);
+        }
+    }
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+    if (!bites) GTEST_SKIP() << "the folder's mode does not keep this user from writing in it";
+    EXPECT_LT(restored, 0);
+    EXPECT_EQ(CountMessages(-1990) - reported, 1);
+    EXPECT_LT(Volume(0), uncut - 1000) << "the uncut box of the file left there came back";
+}
+
 // In a batch a saved file becomes the work's file; one whose save failed does not, and the work keeps
 // the file it came from.
 TEST_F(WorkEndToEndTest, BatchSaveThatFailsLeavesTheWorkItsFile) {
@@ -1903,6 +1942,205 @@ TEST_F(WorkEndToEndTest, BatchStockCallsReturnFailureOfTheirFiles) {
     EXPECT_LT(guiBatchWrkAfterCut(1, taken.c_str(), L".wrk"), 0);
     EXPECT_EQ(CountMessages(-1991) - before, 1);
     CuttingErrorFlag() = 0;
+}
+
+} // namespace
+
+namespace {
+
+// A work file holds its stock as it stands at its own origin (the save takes the stock back there):
+// the load's position is where that origin goes. At (0, 0, -50) the box is where it was saved and the
+// slot 5 mm deep takes 10 x 100 x 5; at (0, 0, 0) the box stands on Z0 to Z50, the cutter at Z-5
+// passes under it and its 20 mm of flute take the lowest 15 mm: 10 x 100 x 15, three times as much.
+TEST_F(WorkEndToEndTest, LoadedWorkFileStandsWhereTheLoadPutsItsOrigin) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    const std::wstring wrk = WriteFile("box.wrk", "");
+    ASSERT_EQ(guiFileSaveWrk(0, -1, wrk.c_str()), 0);
+    const double box = Volume(0);
+    const struct {
+        int posFlag;
+        double z, removed, height;
+    } cases[] = {{1, -50, 5000, 5}, {1, 0, 15000, 15}, {0, -50, 15000, 15}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "flag " << c.posFlag << " z " << c.z);
+        ASSERT_EQ(guiFileNewWrk(), 0);
+        CoarseWork(0);
+        ASSERT_EQ(guiBatchSetLoadWork(0, wrk.c_str(), c.posFlag, qxpos{0, 0, c.z}, 0, qxpos{0, 0, 0}), 0);
+        ResetSimulationState();
+        const double pitch = Pitch(0);
+        EXPECT_NEAR(Volume(0), box, 1e-6 * box);
+        Run(50);
+        EXPECT_NEAR(box - Volume(0), c.removed, (10 * 100 + 2 * c.height * 100) * pitch);
+    }
+}
+
+// A CUT that names no work file hands the after-cut step and the restore an empty path: with several
+// works that is no licence to delete or write "1", "4", ... in the current folder.
+TEST_F(WorkEndToEndTest, BatchCutWithoutAWorkFileLeavesTheCurrentFoldersFilesAlone) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    LoadBox(3, 300);
+    const std::filesystem::path folder = std::filesystem::path(GetNcKernelSettings().workFolder) / "cwd";
+    std::filesystem::create_directories(folder);
+    for (const char* name : {"1", "4", ".wrk", "1.wrk"})
+        std::ofstream(folder / name) << "user's";
+    const std::filesystem::path was = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    for (const short error : {0, 1}) {
+        CuttingErrorFlag() = error;
+        guiBatchWrkBackup();
+        EXPECT_EQ(guiBatchWrkRestore(1, L"", L""), 0);
+        guiBatchWrkAfterCut(0, L"", L"");
+        guiBatchWrkAfterCut(1, L"", L"");
+        guiBatchWrkAfterCut(0, nullptr, nullptr);
+    }
+    CuttingErrorFlag() = 0;
+    std::filesystem::current_path(was);
+    for (const char* name : {"1", "4", ".wrk", "1.wrk"}) {
+        std::ifstream in(folder / name, std::ios::binary);
+        char text[16] = {};
+        in.read(text, sizeof text - 1);
+        EXPECT_STREQ(text, "user's") << name;
+    }
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 4);
+}
+
+// In a batch each CUT leaves the works standing on their temporary backups; the project saved at the
+// batch's close must not list those as the works' files (the next batch of the run number writes
+// over them). A work file of the user's stays listed.
+TEST_F(WorkEndToEndTest, BatchBackupsStayOutOfTheProjectsWorkList) {
+    NcKernelSettings& settings = GetNcKernelSettings();
+    const bool batch = settings.batchMode;
+    const uint32_t flags = settings.simFlags17;
+    settings.batchMode = true;
+    settings.simFlags17 |= 0x2; // the project keeps the works' files
+    SetKernelRunNumber(2);
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    const std::wstring user = WriteFile("user.wrk", "");
+    ASSERT_EQ(guiFileSaveWrk(0, -1, user.c_str()), 0);
+    ASSERT_EQ(guiBatchSetLoadWork(0, user.c_str(), 1, qxpos{0, 0, -50}, 0, qxpos{0, 0, 0}), 0);
+    const auto listed = [] {
+        wchar_t useMaster = 0, useWorks = 0;
+        std::vector<std::wstring> masters, works;
+        guiGetMasterModel(useMaster, masters, useWorks, works);
+        return works.empty() ? std::wstring(L"(none)") : works[0];
+    };
+    EXPECT_EQ(listed(), user);
+    // CUT: backup, the program's reset, restore, the run, the after-cut step and the closing backup.
+    guiBatchWrkBackup();
+    ResetSimulationState();
+    ASSERT_EQ(guiBatchWrkRestore(0, nullptr, nullptr), 0);
+    Run(50);
+    guiBatchWrkAfterCut(0, nullptr, nullptr);
+    guiBatchWrkBackup();
+    const std::wstring standing = GetKernelPath(4, 0);
+    EXPECT_NE(standing, user);
+    EXPECT_TRUE(std::filesystem::is_regular_file(platform::NativePath(standing)));
+    EXPECT_EQ(listed(), L"");
+    // A file that only looks like a backup is the user's.
+    const std::wstring lookalike = WriteFile("QXwrk2_0.wrk", "");
+    ASSERT_EQ(guiFileSaveWrk(0, -1, lookalike.c_str()), 0);
+    ASSERT_EQ(guiBatchSetLoadWork(0, lookalike.c_str(), 1, qxpos{0, 0, -50}, 0, qxpos{0, 0, 0}), 0);
+    EXPECT_EQ(listed(), lookalike);
+    settings.batchMode = batch;
+    settings.simFlags17 = flags;
+}
+
+// The before- and after-cut files of a batch CUT are kept only after a run that met an interference:
+// the before-cut copy the restore made stays, or the after-cut save writes the cut stock; after a run
+// that only removed material neither file is left.
+TEST_F(WorkEndToEndTest, BatchCutFilesAreKeptOnlyAfterAnInterference) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    const std::filesystem::path folder(GetNcKernelSettings().workFolder);
+    const std::wstring stem = (folder / "job_a").wstring();
+    const std::filesystem::path file = folder / "job_a.wrk";
+    const struct {
+        long save;
+        short error;
+        bool kept, cutStock;
+    } cases[] = {{0, 0, false, false}, {0, 1, true, false}, {1, 0, false, false}, {1, 1, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "save " << c.save << " error " << c.error);
+        ASSERT_EQ(guiFileNewWrk(), 0);
+        LoadBox(0, 0);
+        const double uncut = Volume(0);
+        guiBatchWrkBackup();
+        ResetSimulationState();
+        ASSERT_EQ(guiBatchWrkRestore(1, stem.c_str(), L".wrk"), 0);
+        ASSERT_TRUE(std::filesystem::is_regular_file(file));
+        Run(50);
+        CuttingErrorFlag() = c.error;
+        EXPECT_EQ(guiBatchWrkAfterCut(c.save, stem.c_str(), L".wrk"), 0);
+        CuttingErrorFlag() = 0;
+        ASSERT_EQ(std::filesystem::exists(file), c.kept);
+        if (!c.kept) continue;
+        // The kept file holds the stock before the cut, or the cut stock.
+        const double cut = Volume(0);
+        ASSERT_EQ(guiFileNewWrk(), 0);
+        CoarseWork(0);
+        ASSERT_EQ(guiBatchSetLoadWork(0, file.wstring().c_str(), 1, qxpos{0, 0, -50}, 0, qxpos{0, 0, 0}), 0);
+        EXPECT_NEAR(Volume(0), c.cutStock ? cut : uncut, 1e-6 * uncut);
+        std::filesystem::remove(file);
+    }
+}
+
+// A CUT's work file that names a folder: the after-cut step deletes work files, never the folder
+// (an empty one would otherwise go with the file's deletion).
+TEST_F(WorkEndToEndTest, BatchCutFileThatNamesAFolderLeavesTheFolder) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    const std::filesystem::path folder =
+        std::filesystem::path(GetNcKernelSettings().workFolder) / "taken.wrk";
+    for (const long save : {0L, 1L}) {
+        std::filesystem::create_directories(folder);
+        guiBatchWrkBackup();
+        guiBatchWrkRestore(0, nullptr, nullptr);
+        Run(50);
+        CuttingErrorFlag() = 0;
+        guiBatchWrkAfterCut(save, (folder.parent_path() / "taken").wstring().c_str(), L".wrk");
+        EXPECT_TRUE(std::filesystem::is_directory(folder)) << save;
+    }
+}
+
+// In a batch the temporary copy of a model comparison or a stock edit becomes the work's file for a
+// while; when the copy is thrown away (or brought back) the work names its own file again, so that
+// the next reset rebuilds the cut stock and not the work's shape from a file that is gone.
+TEST_F(WorkEndToEndTest, BatchWorkKeepsItsFileAcrossATemporaryEditCopy) {
+    NcKernelSettings& settings = GetNcKernelSettings();
+    const bool batch = settings.batchMode;
+    settings.batchMode = true;
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    const double pitch = Pitch(0);
+    Run(50);
+    guiBatchWrkBackup(); // a CUT's end: the work stands on its backup
+    const std::wstring own = GetKernelPath(4, 0);
+    const double cut = Volume(0);
+    ASSERT_NEAR(cut, 495000, BoxTolerance(pitch));
+    for (const bool thrownAway : {true, false}) {
+        SCOPED_TRACE(thrownAway ? "copy thrown away" : "copy brought back");
+        const long failures = CountMessages(-3909);
+        ASSERT_EQ(SaveTmpWorkEditFile(0, 1), 0);
+        if (thrownAway)
+            DeleteTmpWorkEditFile();
+        else
+            EXPECT_EQ(RestoreWorkFromTmpEdit(), 0);
+        EXPECT_EQ(GetKernelPath(4, 0), own);
+        ResetSimulationState();
+        EXPECT_NEAR(Volume(0), cut, 1e-6 * cut);
+        EXPECT_EQ(CountMessages(-3909), failures);
+    }
+    settings.batchMode = batch;
 }
 
 } // namespace

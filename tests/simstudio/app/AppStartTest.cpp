@@ -861,3 +861,41 @@ TEST(AppStart, TheFirstWorkIsNamedFromTheProgramsTexts) {
 }
 
 } // namespace
+
+namespace {
+
+// A batch in a folder with a blank in its name, its files in a Japanese-named folder beside it (the
+// batch file itself in code page 932): the work file is written and loaded back, the program cut,
+// the stock compared; a second work loaded after the comparison rebuilds the first from the file it
+// stands on, so the cut stock is still there at the end.
+TEST(AppBatch, JapaneseFolderNamesAndAComparisonKeepTheCutStock) {
+    Scratch scratch;
+    for (const char* folder : {"machines", "tools", "nc"})
+        fs::copy(fs::path(SIM_SAMPLES_DIR) / folder, scratch.root / folder, fs::copy_options::recursive);
+    const fs::path folder = scratch.root / "b" / "sp ace";
+    const fs::path files = folder / fs::path(u8"日本語");
+    fs::create_directories(files);
+    fs::copy_file(scratch.root / "nc" / "O0001.nc", files / fs::path(u8"加工 1.nc"));
+    const double lo[3] = {0, 0, -50}, hi[3] = {100, 100, 0};
+    std::ofstream(files / "design.stl") << BoxStl(lo, hi);
+    const std::string japanese = "\x93\xfa\x96\x7b\x8c\xea", original = "\x8c\xb3",
+                      machining = "\x89\xc1\x8d\x48";
+    std::ofstream(folder / "job.bat", std::ios::binary)
+        << "LOADMACHINE ../../machines/vertical_mill_3axis.mch\nLOADTOOLSET ../../tools/sample.tol\n"
+           "LOADBOXMATERIAL 100 100 50 0 0 -50\n"
+        << "SAVEWORK \"" << japanese << "/" << original << " box.wrk\"\n"
+        << "LOADWORK \"" << japanese << "\\" << original << " box.wrk\" 0 0 -50\n"
+        << "CUT \"" << japanese << "/" << machining << " 1.nc\"\n"
+        << "MODELCOMP \"" << japanese << "/design.stl\" 0.2\n"
+        << "LOADBOXMATERIALEX 2 100 100 50 300 0 -50\nPRINTVOLUME\nEXIT\n";
+    const Started run =
+        RunProgram(scratch, {"/vorn_%_", "/headless", "/batch", (folder / "job.bat").string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_GT(fs::file_size(files / fs::path(u8"元 box.wrk")), 128u);
+    const std::size_t at = run.err.find("Stock volume: ");
+    ASSERT_NE(at, std::string::npos) << run.err;
+    EXPECT_NEAR(std::stod(run.err.substr(at + 14)), 495000.0, 4950.0) << run.err;
+    EXPECT_EQ(run.err.find("E-3909"), std::string::npos) << run.err;
+}
+
+} // namespace

@@ -434,3 +434,45 @@ TEST(RvlFile, StepCountsBeyondAnyMeshAreRefused) {
         slDestroyRvl(r);
     }
 }
+
+// A stock file in a folder with a Japanese name and a blank: the save, the load and the writer-name
+// query find it; nothing is left beside it.
+TEST(StockFile, PathsOutsideAsciiSaveAndLoad) {
+    Pool pool(1);
+    TempDir tmp;
+    const std::filesystem::path folder = tmp.dir / std::filesystem::path(u8"加工 結果");
+    std::filesystem::create_directories(folder);
+    const std::wstring path = tmp.Path("") + L"加工 結果/元 ストック.wrk";
+    Block b(kFileFineness);
+    qxlSetStockSettingPos(b.stock, {0, 0, -50});
+    ASSERT_EQ(qxlSaveStock(b.stock, path.c_str(), MakeHeader("WORK_FILE2").c_str(), 2), 0);
+    const std::filesystem::path written = folder / std::filesystem::path(u8"元 ストック.wrk");
+    ASSERT_TRUE(std::filesystem::is_regular_file(written));
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+    Block back(kFileFineness);
+    ASSERT_EQ(qxlLoadStock(back.stock, path.c_str(), 0), 0);
+    EXPECT_EQ(back.stock->settingPos.z, -50);
+    EXPECT_TRUE(SameBoards(b.stock->bass, back.stock->bass));
+    std::wstring name;
+    EXPECT_EQ(qxlGetModuleNameStock(path, name), 0);
+    EXPECT_EQ(name, L"SIMSTUDIO");
+}
+
+// The batch names work files in the Windows spelling, its folder ending in a backslash: the save
+// writes the file in that folder and the load reads it back.
+TEST(StockFile, BackslashSeparatedPathsSaveAndLoad) {
+    Pool pool(1);
+    TempDir tmp;
+    std::filesystem::create_directories(tmp.dir / "out");
+    const std::wstring path = tmp.dir.wstring() + L"\\out\\job_O0001.wrk";
+    Block b(kFileFineness);
+    ASSERT_EQ(qxlSaveStock(b.stock, path.c_str(), MakeHeader("WORK_FILE2").c_str(), 2), 0);
+    EXPECT_TRUE(std::filesystem::is_regular_file(tmp.dir / "out" / "job_O0001.wrk"));
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(tmp.dir), std::filesystem::directory_iterator()),
+        1);
+    Block back(kFileFineness);
+    ASSERT_EQ(qxlLoadStock(back.stock, path.c_str(), 0), 0);
+    EXPECT_TRUE(SameBoards(b.stock->bass, back.stock->bass));
+}

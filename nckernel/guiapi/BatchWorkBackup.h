@@ -1,0 +1,8 @@
+// The batch's temporary copies of the works' stocks, as other parts of the kernel need to tell them.
+#pragma once
+
+#include <string>
+
+// True when the path is one of the files the batch's work backup writes (in the kernel's temporary
+// folder, named for this run and a work id).
+bool IsBatchWorkBackup(const std::wstring& path);
