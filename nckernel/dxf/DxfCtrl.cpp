@@ -179,13 +179,24 @@ int32_t CDxfCtrl::Load(const CDxfReader& reader, int32_t keepEmptyLayers) {
     }
     if (layers.empty()) return kNoLayer;
 
-    blockShapes.Load(model.sections.blocks.GetCollection(0));
+    // Counted while the shapes are made, so that a refused drawing never holds more than the budget.
+    int64_t work = 0;
+    const auto refuse = [this] {
+        // Inserts point into the block shapes: the layers go first.
+        layers.clear();
+        blockShapes.blocks.clear();
+        return CDxfReader::kMalformed;
+    };
+    if (blockShapes.Load(model.sections.blocks.GetCollection(0), kMaxDrawingWork, work) != 1) return refuse();
     CDxfShapeCreator creator;
     for (const CDxfEntity& entity : model.sections.entities.GetCollection(0).items) {
         const std::wstring* layerName = entity.First(8);
         CDxfLayer* layer = FindLayer(layerName ? *layerName : std::wstring());
         if (!layer) continue;
-        layer->AddShape(creator.Create(entity, &blockShapes));
+        std::unique_ptr<CDxfShape> shape = creator.Create(entity, &blockShapes);
+        if (shape) work += shape->Work(kMaxDrawingWork - work);
+        layer->AddShape(std::move(shape));
+        if (work > kMaxDrawingWork) return refuse();
     }
     if (!keepEmptyLayers)
         layers.erase(std::remove_if(layers.begin(), layers.end(), [](const auto& l) { return l->shapes.empty(); }),

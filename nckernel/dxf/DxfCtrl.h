@@ -67,13 +67,18 @@ public:
 class CDxfCtrl {
 public:
     static constexpr int32_t kNoLayer = -1415;
+    // The points a whole drawing may come to with its block references expanded (see
+    // CDxfShape::Work): far above any real drawing, far below what exhausts memory or time when a
+    // few bytes of blocks inserting themselves or large circles multiply up.
+    static constexpr int64_t kMaxDrawingWork = int64_t{1} << 24;
 
     CDxfCtrl() = default;
     CDxfCtrl(const CDxfCtrl&) = delete;
     CDxfCtrl& operator=(const CDxfCtrl&) = delete;
     virtual ~CDxfCtrl();
 
-    // 0, or -1415 when the file declares no layer.
+    // 0; -1415 when the file declares no layer; the reader's -300 for a drawing that would cost more
+    // than kMaxDrawingWork (nothing of it is kept then).
     int32_t Load(const CDxfReader& reader, int32_t keepEmptyLayers);
     CDxfLayer* FindLayer(const std::wstring& name) const;
     // The layer of the name, made with the defaults when there is none; never none.

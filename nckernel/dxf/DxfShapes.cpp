@@ -8,6 +8,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cwchar>
@@ -197,6 +198,10 @@ int32_t CDxfShape::IsWritable(int32_t) const {
     return 1;
 }
 
+int64_t CDxfShape::Work(int64_t) const {
+    return 1;
+}
+
 // ------------------------------------------------------------------------------------ line
 
 CDxfLine::CDxfLine(const qxpos& s, const qxpos& e) : start(s), end(e) {}
@@ -319,6 +324,10 @@ int32_t CDxfCircle::GetMinMax(const tagSLm4x4s& m, qxpos& min, qxpos& max) const
     return GetPointsMinMax(outline, m, min, max) ? 1 : 0;
 }
 
+int64_t CDxfCircle::Work(int64_t) const {
+    return std::max<int64_t>(1, static_cast<int64_t>(outline.size()));
+}
+
 int32_t CDxfCircle::IsWritable(int32_t flat) const {
     return flat == 0 || std::fabs(1.0 - std::fabs(normal.z)) <= kTiny ? 1 : 0;
 }
@@ -437,6 +446,11 @@ int32_t CDxfPolyline::Write(CQxFile& file, int32_t) const {
     WriteDxfGroup(file, 66, Int(verticesFollow));
     WriteAttributes(file);
     return 1;
+}
+
+int64_t CDxfPolyline::Work(int64_t) const {
+    // The box walks the vertices, drawing and searching the segments' end points.
+    return std::max<int64_t>(1, static_cast<int64_t>(vertices.size() + 2 * segments.size()));
 }
 
 void CDxfPolyline::BuildSegments() {
@@ -620,6 +634,18 @@ int32_t CDxfInsert::Find(CDxfShapeFinder& finder) const {
     return block->FindTransformed(finder, placement);
 }
 
+int64_t CDxfInsert::Work(int64_t limit) const {
+    // Expanded under the same guard as the operations, so it stops where they stop.
+    const NestingGuard guard;
+    int64_t work = 1;
+    if (!block || !guard.Ok()) return work;
+    for (const auto& s : block->shapes) {
+        work += s->Work(limit - work);
+        if (work > limit) break;
+    }
+    return work;
+}
+
 int32_t CDxfInsert::GetShapeInfo(DxfShapeInfo& info) const {
     const NestingGuard guard;
     if (!block || !guard.Ok()) return 0;
@@ -673,15 +699,24 @@ int32_t CDxfBlockShape::FindTransformed(CDxfShapeFinder& finder, const tagSLm4x4
     return any;
 }
 
-int32_t CDxfBlockShapeCtrl::Load(const CDxfBlocks& source) {
+int32_t CDxfBlockShapeCtrl::Load(const CDxfBlocks& source, int64_t limit, int64_t& work) {
     for (const CDxfBlock& b : source.items) {
         if (b.entities.items.empty()) continue;
         auto shape = std::make_unique<CDxfBlockShape>();
         shape->name = b.name;
         ReadPoint(b, 10, shape->base);
         CDxfShapeCreator creator;
-        for (const CDxfEntity& e : b.entities.items)
-            if (auto s = creator.Create(e, nullptr)) shape->shapes.push_back(std::move(s));
+        for (const CDxfEntity& e : b.entities.items) {
+            auto s = creator.Create(e, nullptr);
+            if (!s) continue;
+            // The block's own shapes, unresolved: each reference is counted where it is expanded.
+            work += s->Work(limit - work);
+            shape->shapes.push_back(std::move(s));
+            if (work > limit) {
+                blocks.push_back(std::move(shape));
+                return 0;
+            }
+        }
         blocks.push_back(std::move(shape));
     }
     for (const auto& b : blocks)

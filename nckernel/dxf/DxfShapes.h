@@ -80,6 +80,9 @@ public:
     // 1 when an entity was written.
     virtual int32_t Write(CQxFile& file, int32_t flat) const;
     virtual int32_t IsWritable(int32_t flat) const;
+    // What drawing, measuring or searching the shape costs: the points it puts out, block references
+    // expanded as those operations expand them; at least 1. Counting may stop once it passes limit.
+    virtual int64_t Work(int64_t limit) const;
 
     int32_t colour = 256;
     std::wstring lineType;
@@ -97,6 +100,7 @@ public:
     int32_t GetShapeInfo(DxfShapeInfo& info) const override;
     int32_t GetMinMax(const tagSLm4x4s& m, qxpos& min, qxpos& max) const override;
     int32_t Write(CQxFile& file, int32_t flat) const override;
+    int64_t Work(int64_t) const override { return 2; }
 
     qxpos start{0, 0, 0};
     qxpos end{0, 0, 0};
@@ -116,6 +120,7 @@ public:
     int32_t GetMinMax(const tagSLm4x4s& m, qxpos& min, qxpos& max) const override;
     int32_t Write(CQxFile& file, int32_t flat) const override;
     int32_t IsWritable(int32_t flat) const override;
+    int64_t Work(int64_t limit) const override;
     virtual double GetRadius() const { return radius; }
     virtual int32_t WriteGeometry(CQxFile& file, int32_t flat) const;
 
@@ -158,6 +163,7 @@ public:
     void DrawPick() const override;
     int32_t Find(CDxfShapeFinder& finder) const override;
     int32_t Write(CQxFile& file, int32_t flat) const override;
+    int64_t Work(int64_t limit) const override;
     // One line per pair of neighbouring vertices; no closing segment.
     void BuildSegments();
 
@@ -251,6 +257,7 @@ public:
     int32_t GetMinMax(const tagSLm4x4s& m, qxpos& min, qxpos& max) const override;
     void DrawPick() const override;
     int32_t Find(CDxfShapeFinder& finder) const override;
+    int64_t Work(int64_t limit) const override;
     // The first block shape of exactly the block name; nothing without a list.
     virtual void ResolveBlock(const CDxfBlockShapeCtrl* blocks);
 
@@ -313,7 +320,9 @@ class CDxfBlocks;
 class CDxfBlockShapeCtrl {
 public:
     virtual ~CDxfBlockShapeCtrl() = default;
-    int32_t Load(const CDxfBlocks& blocks);
+    // 1; 0 when the blocks' own shapes cost more than limit (work = their cost so far, counting stops
+    // there and the blocks made so far stay for the caller to drop).
+    int32_t Load(const CDxfBlocks& blocks, int64_t limit, int64_t& work);
     const CDxfBlockShape* FindBlock(const std::wstring& name) const;
 
     std::vector<std::unique_ptr<CDxfBlockShape>> blocks;

@@ -7,12 +7,14 @@
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/HoleReportRows.h"
 #include "nckernel/guiapi/StockCut.h"
+#include "nckernel/machinedef/MachineFileReader.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/reports/ReportCells.h"
 #include "nckernel/reports/ReportColumns.h"
 #include "nckernel/reports/ReportRun.h"
 #include "nckernel/reports/ToolReport.h"
 #include "nckernel/views/ProcessBreaks.h"
+#include "nckernel/workactions/CuttingLoad.h"
 
 #include "common/QxFormat.h"
 #include "cutsolid/slutil.h"
@@ -24,6 +26,7 @@
 namespace {
 
 constexpr long kPlaceReport = 376;
+constexpr long kPlaceNoMachine = 280;
 // The hole report: one row per hole and process.
 constexpr long kHoleReportKind = 2;
 
@@ -103,6 +106,34 @@ struct RowCursor {
 };
 RowCursor g_cursor;
 
+// The report run executes the program through the interpreter: it needs a machine definition.
+bool ReportMachineSet() {
+    return GetNcMachineFileReader().generation != 0;
+}
+
+// The report shows the program's own feeds and times: the feed and Z optimisation and the load-based
+// feed optimisation would replace them. The user's switches are put back on every way out.
+int RunReportWithoutOptimisation() {
+    GuiOptimSettings& o = GetGuiOptimSettings();
+    CuttingLoadTotals& load = GetCuttingLoadTotals();
+    struct Restore {
+        GuiOptimSettings& o;
+        CuttingLoadTotals& load;
+        int16_t f, z;
+        bool loadOptimisation;
+        ~Restore() {
+            o.f = f;
+            o.z = z;
+            load.feedOptimisation = loadOptimisation;
+        }
+    } restore{o, load, o.f, o.z, load.feedOptimisation};
+    o.f = 0;
+    o.z = 0;
+    load.feedOptimisation = false;
+    SetReportDecimals();
+    return RunProcessReport();
+}
+
 bool ColumnListReady(const ReportDescriptor& d) {
     return !d.order.empty();
 }
@@ -163,8 +194,12 @@ long guiSetReportItem(long options, long decimals, tagGUIPackParams* pack) {
         return r;
     }
     if (sheet) {
+        if (!ReportMachineSet()) {
+            PostNcMessage(-1004, 0, Origin(kPlaceNoMachine, 1), 0);
+            return -1004;
+        }
         BuildProcessReportRows();
-        r = RunProcessReport();
+        r = RunReportWithoutOptimisation();
         if (r < 0) PostNcMessage(-3907, r, Origin(kPlaceReport, 3), 0);
     } else {
         r = WriteCsvReport(nullptr);

@@ -262,6 +262,52 @@ TEST_F(DxfShapesTest, ABlockInsertingItselfTwiceStaysBounded) {
     EXPECT_EQ(FindAll(p, 0).size(), lines.size());
 }
 
+// Drawings that would expand to far more points than any real drawing holds are refused as a whole
+// before any of it is drawn or searched; a few kilobytes can name billions of points.
+TEST_F(DxfShapesTest, ADrawingExpandingBeyondItsBudgetIsRefused) {
+    // A radius that large gives the circle its longest outline.
+    const char* huge = "1e7";
+    const std::string twin =
+        Groups({{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {2, "TWIN"}, {0, "INSERT"}, {8, "0"}, {2, "TWIN"},
+                {10, "1"}, {0, "INSERT"}, {8, "0"}, {2, "TWIN"}, {20, "1"}, {0, "CIRCLE"}, {8, "0"}, {40, huge},
+                {0, "ENDBLK"}, {0, "BLOCK"}, {2, "BIG"}, {0, "CIRCLE"}, {8, "0"}, {40, huge}, {0, "ENDBLK"},
+                {0, "ENDSEC"}});
+    std::string manyInserts, manyCircles;
+    for (int i = 0; i < 300; ++i) {
+        manyInserts += Groups({{0, "INSERT"}, {8, "P"}, {2, "BIG"}});
+        manyCircles += Groups({{0, "CIRCLE"}, {8, "P"}, {40, huge}});
+    }
+    struct Case {
+        const char* what;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"a block inserting itself twice around a circle", Groups({{0, "INSERT"}, {8, "P"}, {2, "TWIN"}})},
+        {"one block with a circle inserted again and again", manyInserts},
+        {"the same circle drawn again and again", manyCircles},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_LT(LayerTable({"P"}).size() + twin.size() + c.body.size(), 32u * 1024u);
+        EXPECT_EQ(Load(LayerTable({"P"}) + twin + Entities(c.body)), CDxfReader::kMalformed);
+        // Nothing of the drawing is left to draw or search.
+        EXPECT_TRUE(m_ctrl->layers.empty());
+        EXPECT_TRUE(m_ctrl->blockShapes.blocks.empty());
+    }
+}
+
+// Many references to a small block are an ordinary drawing: every one of them is kept.
+TEST_F(DxfShapesTest, ManyReferencesToASmallBlockAreKept) {
+    std::string body;
+    for (int i = 0; i < 2000; ++i)
+        body += Groups({{0, "INSERT"}, {8, "P"}, {2, "BOLT"}, {10, std::to_string(i).c_str()}});
+    ASSERT_EQ(Load(LayerTable({"P"}) + kBlocks + Entities(body)), 0);
+    const auto circles = FindAll(Layer(L"P"), 2);
+    ASSERT_EQ(circles.size(), 2000u);
+    // BOLT's circle lies 1 to the right of each insertion point.
+    ExpectPoint(circles[1999].centre, 2000, 0, 0);
+}
+
 // A flag beyond 32 bits is not the 3-D polyline flag 8 it would wrap onto.
 TEST_F(DxfShapesTest, AFlagBeyondThirtyTwoBitsStartsNoPolyline) {
     const std::string body = Groups({{0, "POLYLINE"}, {8, "A"}, {70, "4294967304"}}) +
