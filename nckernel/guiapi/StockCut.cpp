@@ -57,6 +57,15 @@ void ChannelToolMatrices(tagSLm4x4s& posture, tagSLm4x4s& frame, double frameRow
         frameRows[i] = k.headOrientationInverse[i];
 }
 
+// A turning tool's placed outline is seen from its insert's face (+y); on the turret the tool faces
+// the spindle from the other side, half a turn about X. Only so does a right-hand tool lie toward +Z
+// of its nose and do its nose directions read as the machine's (X up from the spindle axis, Z along it).
+void TurretFacingTheSpindle(tagSLm4x4s& posture) {
+    for (int row = 1; row < 3; ++row)
+        for (int c = 0; c < 4; ++c)
+            posture.m[row][c] = -posture.m[row][c];
+}
+
 // The arc's program values where the stocks lie.
 qxpos ArcPointInMachine(qxpos p) {
     ProgramToMachinePoint(&p);
@@ -506,6 +515,7 @@ long TurnCutMove(StockCutContext& ctx) {
     tagSLm4x4s posture, frame;
     double frameRows[12];
     ChannelToolMatrices(posture, frame, frameRows);
+    TurretFacingTheSpindle(posture);
     const long flags = ComputeCutFlags(ctx, true);
     // Feed and speed are held against the tool's once per move, at its first sub-step.
     if (step <= 0 && ctx.moveCode != kStockMoveRapid && ctx.tool != nullptr)

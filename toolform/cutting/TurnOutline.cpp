@@ -3,6 +3,8 @@
 
 #include "cutsolid/slgeometry.h"
 
+#include <utility>
+
 namespace toolform::cutting {
 
 namespace {
@@ -24,7 +26,21 @@ tagRvlForms* TurnedOutline(const tagRvlForms* list, const tagSLm4x4s* posture) {
         f->startNormal = TurnInPlane(f->startNormal, posture);
         f->endNormal = TurnInPlane(f->endNormal, posture);
     }
-    return copy;
+    // A posture that mirrors the turning plane (a tool seen from its other face) would leave the outline
+    // running the other way round, and what is revolved from it inside out: walk it backwards again. An
+    // arc walked backwards in the mirror keeps its kind.
+    const double (&m)[4][4] = posture->m;
+    if (m[0][0] * m[2][2] - m[2][0] * m[0][2] >= 0) return copy;
+    tagRvlForms* reversed = nullptr;
+    while (copy != nullptr) {
+        tagRvlForms* f = copy;
+        copy = copy->next;
+        std::swap(f->start, f->end);
+        std::swap(f->startNormal, f->endNormal);
+        f->next = reversed;
+        reversed = f;
+    }
+    return reversed;
 }
 
 } // namespace toolform::cutting

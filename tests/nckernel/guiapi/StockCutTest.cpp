@@ -651,7 +651,7 @@ TEST_F(StockCutTest, TurningToolFacesTheDexelModel) {
     ASSERT_NEAR(hi.x, 100, 1e-3);
     // Grooving insert 3 wide reaching 10 toward +X from the tip and 3 back along -Z.
     tagToolList turning;
-    bitecheck::MakeBite(turning, 80002, 'L', 1, {40, 15, 20, 25}, {10, 3, 0});
+    bitecheck::MakeBite(turning, 80002, 'L', 0, {40, 15, 20, 25}, {10, 3, 0});
     turning.setangle = 180;
     turning.biteshape = qxlCreateBiteShape();
     ASSERT_EQ(qxlBuildBiteShape(turning.biteshape, 0, 0, &turning), 0);
@@ -682,7 +682,7 @@ constexpr int kCoarse = 2;
 
 struct GroovingInsert {
     GroovingInsert() {
-        bitecheck::MakeBite(tool, 80002, 'L', 1, {40, 15, 20, 25}, {10, 3, 0});
+        bitecheck::MakeBite(tool, 80002, 'L', 0, {40, 15, 20, 25}, {10, 3, 0});
         tool.setangle = 180;
         tool.biteshape = qxlCreateBiteShape();
         built = qxlBuildBiteShape(tool.biteshape, 0, 0, &tool);

@@ -15,16 +15,16 @@ using namespace stockslots;
 
 namespace turncheck {
 
-// Grooving insert 3 wide reaching 10 toward +X from the tip and 3 down along -Z; its holder reaches 40
-// toward +X and 20 down from the tip, on the -Y side of the turning plane. The outer turning insert
-// instead: a square insert of nose radius 0.8 about the programmed point, reaching outward from the axis
-// and down along -Z.
+// Left-hand grooving insert 3 wide reaching 10 toward +X from the tip and 3 down along -Z; its holder
+// reaches 40 toward +X and 20 down from the tip, beside the turning plane. The outer turning insert
+// instead: a right-hand square insert of nose radius 0.8 about the programmed point, reaching outward
+// from the axis and up along +Z.
 struct Insert {
     explicit Insert(bool outer = false) {
         if (outer)
             bitecheck::OuterCut(tool);
         else
-            bitecheck::MakeBite(tool, 80002, 'L', 1, {40, 15, 20, 25}, {10, 3, 0});
+            bitecheck::MakeBite(tool, 80002, 'L', 0, {40, 15, 20, 25}, {10, 3, 0});
         tool.setangle = 180;
         tool.biteshape = qxlCreateBiteShape();
         built = qxlBuildBiteShape(tool.biteshape, 0, 0, &tool);
