@@ -1,6 +1,5 @@
 #include "nckernel/coords/ReportRefresh.h"
 
-#include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/reports/ReportCells.h"
@@ -30,18 +29,5 @@ int RefreshReportRows() {
         return -1004;
     }
     BuildProcessReportRows();
-    // Optimised feeds and Z levels would change the times the report shows; put back on every way out.
-    GuiOptimSettings& o = GetGuiOptimSettings();
-    struct Restore {
-        GuiOptimSettings& o;
-        int16_t f, z;
-        ~Restore() {
-            o.f = f;
-            o.z = z;
-        }
-    } restore{o, o.f, o.z};
-    o.f = 0;
-    o.z = 0;
-    SetReportDecimals();
-    return RunProcessReport();
+    return RunProcessReportAsProgrammed();
 }

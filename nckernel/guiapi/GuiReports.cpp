@@ -14,7 +14,6 @@
 #include "nckernel/reports/ReportRun.h"
 #include "nckernel/reports/ToolReport.h"
 #include "nckernel/views/ProcessBreaks.h"
-#include "nckernel/workactions/CuttingLoad.h"
 
 #include "common/QxFormat.h"
 #include "cutsolid/slutil.h"
@@ -111,29 +110,6 @@ bool ReportMachineSet() {
     return GetNcMachineFileReader().generation != 0;
 }
 
-// The report shows the program's own feeds and times: the feed and Z optimisation and the load-based
-// feed optimisation would replace them. The user's switches are put back on every way out.
-int RunReportWithoutOptimisation() {
-    GuiOptimSettings& o = GetGuiOptimSettings();
-    CuttingLoadTotals& load = GetCuttingLoadTotals();
-    struct Restore {
-        GuiOptimSettings& o;
-        CuttingLoadTotals& load;
-        int16_t f, z;
-        bool loadOptimisation;
-        ~Restore() {
-            o.f = f;
-            o.z = z;
-            load.feedOptimisation = loadOptimisation;
-        }
-    } restore{o, load, o.f, o.z, load.feedOptimisation};
-    o.f = 0;
-    o.z = 0;
-    load.feedOptimisation = false;
-    SetReportDecimals();
-    return RunProcessReport();
-}
-
 bool ColumnListReady(const ReportDescriptor& d) {
     return !d.order.empty();
 }
@@ -199,7 +175,7 @@ long guiSetReportItem(long options, long decimals, tagGUIPackParams* pack) {
             return -1004;
         }
         BuildProcessReportRows();
-        r = RunReportWithoutOptimisation();
+        r = RunProcessReportAsProgrammed();
         if (r < 0) PostNcMessage(-3907, r, Origin(kPlaceReport, 3), 0);
     } else {
         r = WriteCsvReport(nullptr);

@@ -3,6 +3,7 @@
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/TransformChain.h"
 #include "nckernel/guiapi/GuiGlobals.h"
+#include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/interp/FeedRate.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/KernelStateLock.h"
@@ -19,6 +20,7 @@
 #include "nckernel/reports/ReportColumns.h"
 #include "nckernel/reports/ReportText.h"
 #include "nckernel/reports/ReportTime.h"
+#include "nckernel/workactions/CuttingLoad.h"
 #include "toolform/qxltoollib.h"
 #include "toolform/toolform.h"
 
@@ -556,4 +558,25 @@ int RunProcessReport() {
     Note(ReopenReportFile());
     if (interrupted) return kReportRunInterrupted;
     return g_book.firstError;
+}
+
+int RunProcessReportAsProgrammed() {
+    GuiOptimSettings& o = GetGuiOptimSettings();
+    CuttingLoadTotals& load = GetCuttingLoadTotals();
+    struct Restore {
+        GuiOptimSettings& o;
+        CuttingLoadTotals& load;
+        int16_t f, z;
+        bool loadOptimisation;
+        ~Restore() {
+            o.f = f;
+            o.z = z;
+            load.feedOptimisation = loadOptimisation;
+        }
+    } restore{o, load, o.f, o.z, load.feedOptimisation};
+    o.f = 0;
+    o.z = 0;
+    load.feedOptimisation = false;
+    SetReportDecimals();
+    return RunProcessReport();
 }

@@ -29,6 +29,9 @@ void CloseReportTextFile();
 inline constexpr int kReportRunInterrupted = -2;
 
 int RunProcessReport();
+// The report run with the feed and Z optimisation and the load-based feed optimisation off, so that
+// the report shows the program's own feeds and times; the user's switches come back on every way out.
+int RunProcessReportAsProgrammed();
 // Every tool entry of the report's magazine that the run used, in magazine order, with its sums.
 void ForEachUsedReportTool(
     const std::function<void(tagToolList&, ReportToolStats&, const ToolRunStretch&)>& f);
