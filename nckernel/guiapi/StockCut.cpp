@@ -57,9 +57,9 @@ void ChannelToolMatrices(tagSLm4x4s& posture, tagSLm4x4s& frame, double frameRow
         frameRows[i] = k.headOrientationInverse[i];
 }
 
-// The arc's program values where the stocks lie.
+// The arc's program values where the stocks lie: through the program frame, as its segments are.
 qxpos ArcPointInMachine(qxpos p) {
-    ProgramToMachinePoint(&p);
+    ProgramToStockPoint(&p);
     return p;
 }
 
