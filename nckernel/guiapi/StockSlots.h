@@ -159,7 +159,8 @@ tagSLm4x4s RowMatrixOf(const double columnMatrix[16]);
 void ProgramToMachinePoint(qxpos* point);
 // Program point of a tool move to the point where it meets the stocks, in place (null ignored): as
 // ProgramToMachinePoint, but the channel's program frame (coordinate rotation, mirror image,
-// scaling) is applied on every machine plane, so a turned or mirrored path is cut where it runs.
+// scaling, or the tilted working plane) is applied on every machine plane, so a turned, mirrored or
+// tilted path is cut where it runs.
 void ProgramToStockPoint(qxpos* point);
 // Machine point to program (work) point in place: the inverse of the above (null ignored).
 void MachineToWorkPoint(qxpos* point);

@@ -1,6 +1,6 @@
-// Cuts and holes under a turned or mirrored program frame: on the drilling mill with G68/G69 and
-// G51.1/G50.1 bound, a slot or a drilled hole must leave the stock where the turned or mirrored
-// path runs, the hole list must hold the hole there, and the tool-path points follow the same path.
+// Cuts and holes under a turned, mirrored or tilted program frame: on the drilling mill with G68/G69,
+// G51.1/G50.1 and G68.2 bound, a slot or a drilled hole must leave the stock where the framed path
+// runs, the hole list must hold the hole there, and the tool stands at the framed point.
 
 #include "DrillTestKernel.h"
 
@@ -31,7 +31,7 @@ constexpr double kPi = 3.14159265358979323846;
 std::string FrameMachineText() {
     std::ifstream in(std::filesystem::path(drilltest::MachinePath()));
     std::stringstream text;
-    text << in.rdbuf() << "ROTATE_ON G68\nROTATE_CANCEL G69\nMIRROR_ON G51.1\nMIRROR_CANCEL G50.1\n";
+    text << in.rdbuf() << "ROTATE_ON G68\nROTATE_CANCEL G69\nMIRROR_ON G51.1\nMIRROR_CANCEL G50.1\nROTATE_ON G68.2 feature\n";
     return text.str();
 }
 
@@ -122,6 +122,7 @@ TEST_F(FrameTransformCutTest, SlotIsCutWhereTheFramePutsIt) {
         {"G68 X0 Y0 R90.\n", -20, 25},
         {"G51.1 X0\n", -25, 20},
         {"G51.1 Y0\n", 25, -20},
+        {"G68.2 X0 Y0 Z0 I0 J0 K90.\n", -20, 25},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.frame);
@@ -177,12 +178,14 @@ void FrameTransformCutTest::CutArcSlots() {
 TEST_F(FrameTransformCutTest, ToolStandsWhereTheFramePutsTheProgrammedPoint) {
     const struct {
         const char* frame;
-        double x, y;
+        double x, y, z;
     } cases[] = {
-        {"", 10, 20},
-        {"G68 X0 Y0 R90.\n", -20, 10},
-        {"G51.1 X0\n", -10, 20},
-        {"G68 X10. Y0 R180.\n", 10, -20},
+        {"", 10, 20, 5},
+        {"G68 X0 Y0 R90.\n", -20, 10, 5},
+        {"G51.1 X0\n", -10, 20, 5},
+        {"G68 X10. Y0 R180.\n", 10, -20, 5},
+        // The working plane tilted a quarter turn about X: program Y runs up, program Z towards -Y.
+        {"G68.2 X0 Y0 Z0 I0 J90. K0\n", 10, -5, 20},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.frame);
@@ -190,7 +193,7 @@ TEST_F(FrameTransformCutTest, ToolStandsWhereTheFramePutsTheProgrammedPoint) {
         const qxpos& at = GetMachineAnimationState().machinePosition;
         EXPECT_NEAR(at.x, c.x, 1e-9);
         EXPECT_NEAR(at.y, c.y, 1e-9);
-        EXPECT_NEAR(at.z, 5, 1e-9);
+        EXPECT_NEAR(at.z, c.z, 1e-9);
         FreeStockSlots();
     }
 }
