@@ -31,7 +31,10 @@ constexpr double kPi = 3.14159265358979323846;
 std::string FrameMachineText() {
     std::ifstream in(std::filesystem::path(drilltest::MachinePath()));
     std::stringstream text;
-    text << in.rdbuf() << "ROTATE_ON G68\nROTATE_CANCEL G69\nMIRROR_ON G51.1\nMIRROR_CANCEL G50.1\nROTATE_ON G68.2 feature\n";
+    text
+        << in.rdbuf()
+        << "ROTATE_ON G68\nROTATE_CANCEL G69\nMIRROR_ON G51.1\nMIRROR_CANCEL G50.1\nROTATE_ON G68.2 feature\n"
+        << "SCALE_ON G51\nSCALE_CANCEL G50\n";
     return text.str();
 }
 
@@ -100,7 +103,8 @@ protected:
     static std::vector<qxpos> HolePositions() {
         std::vector<qxpos> out;
         tagHole* h = nullptr;
-        for (long i = 0; GetHoleListEntry(i, kHoleSelectAll, nullptr, &h) == 0 && h != nullptr; ++i, h = nullptr) {
+        for (long i = 0; GetHoleListEntry(i, kHoleSelectAll, nullptr, &h) == 0 && h != nullptr;
+             ++i, h = nullptr) {
             qxpos p{};
             EXPECT_EQ(GetHoleDisplayPosition(h, &p), 0);
             out.push_back(p);
@@ -112,24 +116,28 @@ protected:
 const char* kHead = "G90 G00 X0 Y0 Z50.\nT1 M06\nS3000 M03\n";
 
 // A slot programmed along X from (10, 20) to (40, 20), 5 deep: under each frame the removed volume
-// has its centre where the frame puts the slot's middle (25, 20).
+// has its centre where the frame puts the slot's middle (25, 20); scaling by half about the origin
+// also halves the slot's length and depth (the tool keeps its size).
 TEST_F(FrameTransformCutTest, SlotIsCutWhereTheFramePutsIt) {
     const struct {
         const char* frame;
         double x, y;
+        double length = 30, depth = 5;
     } cases[] = {
         {"", 25, 20},
         {"G68 X0 Y0 R90.\n", -20, 25},
         {"G51.1 X0\n", -25, 20},
         {"G51.1 Y0\n", 25, -20},
         {"G68.2 X0 Y0 Z0 I0 J0 K90.\n", -20, 25},
+        {"G51 X0 Y0 Z0 P0.5\n", 12.5, 10, 15, 2.5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.frame);
-        const Removed r = CutBox(std::string(kHead) + c.frame +
-                                 "G00 X10. Y20. Z5.\nG01 Z-5. F200\nX40.\nG00 Z50.\nG69\nG50.1 X0 Y0\nM30\n");
-        // The slot: 30 long, 10 wide with round ends, 5 deep.
-        const double slot = (30 * 10 + kPi * 25) * 5;
+        const Removed r =
+            CutBox(std::string(kHead) + c.frame +
+                   "G00 X10. Y20. Z5.\nG01 Z-5. F200\nX40.\nG00 Z50.\nG69\nG50.1 X0 Y0\nG50\nM30\n");
+        // The slot: 10 wide with round ends.
+        const double slot = (c.length * 10 + kPi * 25) * c.depth;
         EXPECT_NEAR(r.volume, slot, 0.03 * slot);
         EXPECT_NEAR(r.centre.x, c.x, 0.5);
         EXPECT_NEAR(r.centre.y, c.y, 0.5);
@@ -150,7 +158,8 @@ TEST_F(FrameTransformCutTest, ArcSlotIsCutWhereTheFramePutsIt) {
 }
 
 void FrameTransformCutTest::CutArcSlots() {
-    const std::string path = "G00 X10. Y20. Z5.\nG01 Z-5. F200\nG03 X40. Y20. R15.\nG00 Z50.\nG69\nG50.1 X0 Y0\nM30\n";
+    const std::string path =
+        "G00 X10. Y20. Z5.\nG01 Z-5. F200\nG03 X40. Y20. R15.\nG00 Z50.\nG69\nG50.1 X0 Y0\nM30\n";
     const Removed plain = CutBox(std::string(kHead) + path);
     FreeStockSlots();
     ASSERT_GT(plain.volume, 1000);
@@ -212,8 +221,9 @@ TEST_F(FrameTransformCutTest, HoleIsDrilledAndListedWhereTheFramePutsIt) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.frame);
         guiSetCoord(2);
-        const Removed r = CutBox(std::string(kHead) + c.frame +
-                                 "G00 X10. Y5. Z20.\nG99 G81 X10. Y5. Z-10. R2. F200\nG80\nG69\nG50.1 X0 Y0\nM30\n");
+        const Removed r =
+            CutBox(std::string(kHead) + c.frame +
+                   "G00 X10. Y5. Z20.\nG99 G81 X10. Y5. Z-10. R2. F200\nG80\nG69\nG50.1 X0 Y0\nM30\n");
         const double hole = kPi * 25 * 10;
         EXPECT_NEAR(r.volume, hole, 0.03 * hole);
         EXPECT_NEAR(r.centre.x, c.x, 0.3);
