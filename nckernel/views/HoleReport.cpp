@@ -489,11 +489,11 @@ void RecordCycleHole(const qxpos& start, const qxpos& end, const tagSLm4x4s& fra
     // amount, short-retract pecking, return to the initial level, and the initial level's height.
     const DrillCycleState& cycle = GetDrillCycleState();
     const bool toInitial = cycle.returnMode == kDrillReturnInitial || cycle.status.returnToInitial == 1;
-    const long flags = qxlAddHoleList(g_report.list, start, end, ActiveToolCurrentChannel(), frame,
-                                      static_cast<long>(WorkIndex()), replay.spindleSpeed, replay.feed,
-                                      GetCycleStatusState().CycleName, start.z, end.z, text.currentBlockPos - 1, 0, &hole, cycle.status.q,
-                                      cycle.status.returnAmount, cycle.status.highSpeed, toInitial ? 1 : 0,
-                                      std::fabs(cycle.initialLevel - cycle.rLevel), 0, 0);
+    const long flags = qxlAddHoleList(
+        g_report.list, start, end, ActiveToolCurrentChannel(), frame, static_cast<long>(WorkIndex()),
+        replay.spindleSpeed, replay.feed, GetCycleStatusState().CycleName, start.z, end.z,
+        text.currentBlockPos - 1, 0, &hole, cycle.status.q, cycle.status.returnAmount, cycle.status.highSpeed,
+        toInitial ? 1 : 0, std::fabs(cycle.initialLevel - cycle.rLevel), 0, 0);
     if (!hole) return;
     for (int i = 0; i < 3; ++i)
         (&hole->programmed.x)[i] = ProgramPosition()[i];
