@@ -66,9 +66,9 @@ void TurretFacingTheSpindle(tagSLm4x4s& posture) {
             posture.m[row][c] = -posture.m[row][c];
 }
 
-// The arc's program values where the stocks lie.
+// The arc's program values where the stocks lie: through the program frame, as its segments are.
 qxpos ArcPointInMachine(qxpos p) {
-    ProgramToMachinePoint(&p);
+    ProgramToStockPoint(&p);
     return p;
 }
 

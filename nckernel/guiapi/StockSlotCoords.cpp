@@ -14,6 +14,22 @@ tagSLm4x4s WorkMatrixRows() {
     return RowMatrixOf(CurrentChannelState().programTransform);
 }
 
+// Lathe X halving, then the matrix when one is given, then the machine origin offset.
+void ToMachine(qxpos* point, const double* w) {
+    if (point == nullptr) return;
+    const CoordinateState& cs = GetCoordinateState();
+    if (cs.DiameterProgramming == 1) point->x *= 0.5;
+    if (w != nullptr) {
+        const qxpos p = *point;
+        point->x = w[0] * p.x + w[1] * p.y + w[2] * p.z + w[3];
+        point->y = w[4] * p.x + w[5] * p.y + w[6] * p.z + w[7];
+        point->z = w[8] * p.x + w[9] * p.y + w[10] * p.z + w[11];
+    }
+    point->x += cs.MachineOriginShift[0];
+    point->y += cs.MachineOriginShift[1];
+    point->z += cs.MachineOriginShift[2];
+}
+
 } // namespace
 
 tagSLm4x4s RowMatrixOf(const double w[16]) {
@@ -25,19 +41,15 @@ tagSLm4x4s RowMatrixOf(const double w[16]) {
 }
 
 void ProgramToMachinePoint(qxpos* point) {
-    if (point == nullptr) return;
-    const CoordinateState& cs = GetCoordinateState();
-    if (cs.DiameterProgramming == 1) point->x *= 0.5;
-    if (MachinePlane() != 10) {
-        const double* w = CurrentChannelState().programTransform;
-        const qxpos p = *point;
-        point->x = w[0] * p.x + w[1] * p.y + w[2] * p.z + w[3];
-        point->y = w[4] * p.x + w[5] * p.y + w[6] * p.z + w[7];
-        point->z = w[8] * p.x + w[9] * p.y + w[10] * p.z + w[11];
-    }
-    point->x += cs.MachineOriginShift[0];
-    point->y += cs.MachineOriginShift[1];
-    point->z += cs.MachineOriginShift[2];
+    ToMachine(point, MachinePlane() != 10 ? CurrentChannelState().programTransform : nullptr);
+}
+
+void ProgramToStockPoint(qxpos* point) {
+    // The motion records keep the program's own coordinates: the frame that turns or mirrors them
+    // has to be applied before the tool meets the stock, on the XY plane too. A tilted working
+    // plane is its own frame, as for the tool position of the coordinate chain.
+    const ChannelState& k = CurrentChannelState();
+    ToMachine(point, k.rotationActive != 0 && k.rotationSpatial != 0 ? k.tiltMatrix : k.programTransform);
 }
 
 void MachineToWorkPoint(qxpos* point) {

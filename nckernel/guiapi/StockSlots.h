@@ -157,6 +157,11 @@ wchar_t IsStdStockName(const wchar_t* path);
 tagSLm4x4s RowMatrixOf(const double columnMatrix[16]);
 // Program point to machine point in place (null ignored).
 void ProgramToMachinePoint(qxpos* point);
+// Program point of a tool move to the point where it meets the stocks, in place (null ignored): as
+// ProgramToMachinePoint, but the channel's program frame (coordinate rotation, mirror image,
+// scaling, or the tilted working plane) is applied on every machine plane, so a turned, mirrored or
+// tilted path is cut where it runs.
+void ProgramToStockPoint(qxpos* point);
 // Machine point to program (work) point in place: the inverse of the above (null ignored).
 void MachineToWorkPoint(qxpos* point);
 // Posts the work-property messages of slot 0: flag 1 the volume (9109), 2 the size (9110), 4 the

@@ -12,6 +12,7 @@
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/MessageTexts.h"
 #include "nckernel/interp/NcTextBuffer.h"
+#include "nckernel/motion/CycleHelpers.h"
 #include "nckernel/motion/MotionReplay.h"
 #include "nckernel/nctext/NcMessageDefs.h"
 #include "nckernel/nctext/NcMessageFormat.h"
@@ -481,17 +482,18 @@ void RecordCycleHole(const qxpos& start, const qxpos& end, const tagSLm4x4s& fra
     if (!g_report.list) return;
     const MotionReplayState& replay = GetMotionReplayState();
     const NcTextBuffer& text = GetNcTextBuffer();
-    // The cycle's R and Z levels are the move's ends along the hole.
+    // The cycle's R and Z levels are the move's ends along the hole; the step is named by the cycle's
+    // command (its letter and number, as the cycle status shows it).
     tagHole* hole = nullptr;
     // The cycle's values go with the step, for the report's replay of the cycle: peck depth, return
     // amount, short-retract pecking, return to the initial level, and the initial level's height.
     const DrillCycleState& cycle = GetDrillCycleState();
     const bool toInitial = cycle.returnMode == kDrillReturnInitial || cycle.status.returnToInitial == 1;
-    const long flags = qxlAddHoleList(g_report.list, start, end, ActiveToolCurrentChannel(), frame,
-                                      static_cast<long>(WorkIndex()), replay.spindleSpeed, replay.feed,
-                                      L"CYCLE", start.z, end.z, text.currentBlockPos - 1, 0, &hole, cycle.status.q,
-                                      cycle.status.returnAmount, cycle.status.highSpeed, toInitial ? 1 : 0,
-                                      std::fabs(cycle.initialLevel - cycle.rLevel), 0, 0);
+    const long flags = qxlAddHoleList(
+        g_report.list, start, end, ActiveToolCurrentChannel(), frame, static_cast<long>(WorkIndex()),
+        replay.spindleSpeed, replay.feed, GetCycleStatusState().CycleName, start.z, end.z,
+        text.currentBlockPos - 1, 0, &hole, cycle.status.q, cycle.status.returnAmount, cycle.status.highSpeed,
+        toInitial ? 1 : 0, std::fabs(cycle.initialLevel - cycle.rLevel), 0, 0);
     if (!hole) return;
     for (int i = 0; i < 3; ++i)
         (&hole->programmed.x)[i] = ProgramPosition()[i];

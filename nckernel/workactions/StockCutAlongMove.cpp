@@ -185,7 +185,7 @@ void StepCutter(const double from[3], const double to[3], int motionKind, int pa
     GetOptimizationState().stepFraction = fraction;
     qxpos start{from[0], from[1], from[2]};
     g_programPrevious = start;
-    ProgramToMachinePoint(&start);
+    ProgramToStockPoint(&start);
     SetStockCutStart(start);
     const qxpos end{to[0], to[1], to[2]};
     CutSegment(g_programPrevious, end, motionKind, pathClass);
@@ -266,7 +266,7 @@ void CutStockAlongMove(const qxpos& end, uint16_t code, int32_t moveClass) {
         // A hole-pick replay only notes the passes through the picked hole: nothing is cut, drawn or
         // moved. A rapid along the axis enters no hole.
         qxpos p = end;
-        ProgramToMachinePoint(&p);
+        ProgramToStockPoint(&p);
         if (!pick.rapidRecord) {
             NoteHolePassTool(pick.tool);
             const double from[3] = {g_previous.x, g_previous.y, g_previous.z};
@@ -280,9 +280,9 @@ void CutStockAlongMove(const qxpos& end, uint16_t code, int32_t moveClass) {
     MachineAnimationState& animation = GetMachineAnimationState();
     animation.stepCount = 0;
     animation.subdivided = 0;
-    // The tool-path point in the coordinates the stocks are placed in.
+    // The tool-path point in the coordinates the stocks are placed in, through the program frame.
     qxpos p = end;
-    ProgramToMachinePoint(&p);
+    ProgramToStockPoint(&p);
     animation.machinePosition = p;
     if (!Stopped()) UpdateLinearAxisValues(f);
     const qxpos q = g_previous;

@@ -140,12 +140,14 @@ TEST_F(HoleReportExportsTest, SelectionsAndDataFollowTheRecordedHoles) {
     for (long n = 0; n < 2; ++n) {
         tagGUIPackParams& p = Pack();
         ASSERT_EQ(guiGetHoleProcessData(n, &p), 0);
-        EXPECT_EQ(PackTextAt(p, 1), L"CYCLE");
+        // Each step is named by the command of the cycle that made it.
+        texts.push_back(PackTextAt(p, 1));
         float z = 0;
         std::memcpy(&z, &p.lValue[40], sizeof z);
         depths.push_back(z);
     }
     EXPECT_NE(depths[0], depths[1]);
+    EXPECT_EQ(texts, (std::vector<std::wstring>{L"G81", L"G82"}));
     tagGUIPackParams& none = Pack();
     none.lValue[8] = 77;
     EXPECT_EQ(guiGetHoleProcessData(2, &none), 0);

@@ -86,6 +86,10 @@ protected:
         slDestroyFacets(box);
     }
 
+    // Runs the two-tool drilling program under the frame, the holes' first point at `at`, and picks
+    // the first tool's feed into the hole at X50 Y50 of the stock.
+    void PickFeedsDownTheHole(const std::string& frame, const std::string& at);
+
     // Runs the program on a fresh box; the box's volume before the run.
     double Run() {
         EXPECT_EQ(LoadToolFile(0, WriteFile("sample.tol", "T1 FLAT 10 50 20\r\n").c_str(), false), 0);
@@ -340,8 +344,25 @@ TEST_F(StockCutAlongMoveTest, HolePickReplayNotesThePassInsteadOfCutting) {
 }
 
 // The whole way: a run writes the motion file, and picking the first tool's feed into a hole lists
-// the feeds of both tools that went down it, with their tools, F and blocks.
+// the feeds of both tools that went down it, with their tools, F and blocks. The hole is at X50 Y50
+// of the stock also when a turned or mirrored frame puts it there: the replay follows the frame.
 TEST_F(StockCutAlongMoveTest, PickedFeedListsTheFeedsOfBothToolsDownTheHole) {
+    const struct {
+        const char* frame;
+        const char* at; // the program point that the frame puts at X50 Y50
+    } cases[] = {
+        {"", "X50. Y50."},
+        {"G68 X0 Y0 R90.\n", "X50. Y-50."},
+        {"G51.1 X0\n", "X-50. Y50."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frame);
+        PickFeedsDownTheHole(c.frame, c.at);
+        FreeStockSlots();
+    }
+}
+
+void StockCutAlongMoveTest::PickFeedsDownTheHole(const std::string& frame, const std::string& at) {
     slBassThreadPoolInit(1);
     CloseMotionFile();
     GetNcKernelSettings().motionFilePath = WriteFile("holes.mof", "");
@@ -349,10 +370,11 @@ TEST_F(StockCutAlongMoveTest, PickedFeedListsTheFeedsOfBothToolsDownTheHole) {
     ASSERT_EQ(LoadToolFile(0, WriteFile("two.tol", "T1 FLAT 10 50 20\r\nT2 FLAT 6 50 20\r\n").c_str(), false), 0);
     BuildBox();
     LoadText("O0001\n"
-             "G90 G54 G17 G40 G80\n"
+             "G90 G54 G17 G40 G80\n" +
+             frame +
              "T1 M06\n"
              "S3000 M03\n"
-             "G00 X50. Y50. Z2.\n"
+             "G00 " + at + " Z2.\n"
              "G01 Z-10. F100\n"
              "G00 Z50.\n"
              "X80.\n"
@@ -360,9 +382,11 @@ TEST_F(StockCutAlongMoveTest, PickedFeedListsTheFeedsOfBothToolsDownTheHole) {
              "G00 Z50.\n"
              "T2 M06\n"
              "S2000 M03\n"
-             "G00 X50. Y50. Z2.\n"
+             "G00 " + at + " Z2.\n"
              "G01 Z-20. F80\n"
              "G00 Z50.\n"
+             "G69\n"
+             "G50.1 X0 Y0\n"
              "M30\n");
     ResetInterpreterRun();
     for (int i = 0; i < 3; ++i)
@@ -385,13 +409,13 @@ TEST_F(StockCutAlongMoveTest, PickedFeedListsTheFeedsOfBothToolsDownTheHole) {
     AppendPickRecord(r);
     long count = 0;
     EXPECT_EQ(guiGetPickHole(0, &count), 0);
-    ASSERT_EQ(count, 2);
+    EXPECT_EQ(count, 2);
     const struct {
         long tool;
         double feed, speed;
         const wchar_t* block;
     } expected[] = {{1, 100, 3000, L"G01 Z-10. F100"}, {2, 80, 2000, L"G01 Z-20. F80"}};
-    for (long m = 0; m < 2; ++m) {
+    for (long m = 0; m < 2 && count == 2; ++m) {
         SCOPED_TRACE(m);
         long tool = 0;
         double feed = 0, speed = 0;
