@@ -327,9 +327,24 @@ std::shared_ptr<BassSubtract::MergeJob> BassSubtract::BlockDone(long worker, Sha
         }
         sf.regionsLeft -= static_cast<int32_t>(done.size());
         last = sf.regionsLeft == 0;
+        if (last) {
+            // The next subtraction heads the merge order before its merges are handed out, so
+            // that the one that takes its leading edge divides it.
+            for (auto& m : merging_)
+                if (m.first == sf.ticket) {
+                    m.second = true;
+                    break;
+                }
+            while (!merging_.empty() && merging_.front().second)
+                merging_.pop_front();
+            if (!merging_.empty()) headTicket_.store(merging_.front().first, std::memory_order_relaxed);
+        }
     }
+    // The merges let go are handed out first: the rest of the finish (the status, the tool kept
+    // for a later copy, the lane's hold) is not what the next move's merges wait for.
+    std::shared_ptr<MergeJob> next = TakeNext(ready);
     if (last) FinishSubtraction(sf);
-    return TakeNext(ready);
+    return next;
 }
 
 std::shared_ptr<BassSubtract::MergeJob> BassSubtract::TakeNext(std::vector<std::shared_ptr<MergeJob>>& ready) {
@@ -385,14 +400,6 @@ void BassSubtract::FinishSubtraction(SharedFacet& sf) {
         // Half-units of whole levels and widths: exact in any order.
         if (cutCounting) cutTotal += sf.removed;
         a = sf.status;
-        for (auto& m : merging_)
-            if (m.first == sf.ticket) {
-                m.second = true;
-                break;
-            }
-        while (!merging_.empty() && merging_.front().second)
-            merging_.pop_front();
-        if (!merging_.empty()) headTicket_.store(merging_.front().first, std::memory_order_relaxed);
     }
     CombineStatus(a, sf.error.load());
     if (a != 0) {
