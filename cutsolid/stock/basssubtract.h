@@ -541,11 +541,11 @@ private:
     }
 
     // Merge order of the regions: subtractions registered and finished per region, and the
-    // merges waiting for one.
+    // merges waiting for one, each with the count of finished subtractions it waits for there.
     BassSpinMutex gateMutex_;
     int32_t regionsX_ = 0, regionsY_ = 0;
     std::vector<uint32_t> regPushed_, regMerged_;
-    std::vector<std::vector<std::shared_ptr<MergeJob>>> regWaiters_;
+    std::vector<std::vector<std::pair<uint32_t, std::shared_ptr<MergeJob>>>> regWaiters_;
     // Registered subtractions in ticket order and whether each has finished merging; the
     // oldest unfinished one's ticket, read without the lock (only to decide a division).
     std::deque<std::pair<std::uint64_t, bool>> merging_;

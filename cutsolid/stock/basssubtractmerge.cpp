@@ -241,10 +241,14 @@ bool BassSubtract::GateOpenLocked(const SharedFacet& sf, tagSLintpos first, tagS
 
 void BassSubtract::ParkOrReadyLocked(std::shared_ptr<MergeJob> job, std::vector<std::shared_ptr<MergeJob>>& ready) {
     int32_t closed = -1;
-    if (GateOpenLocked(*job->sf, job->first, job->end, closed))
+    const SharedFacet& sf = *job->sf;
+    if (GateOpenLocked(sf, job->first, job->end, closed)) {
         ready.push_back(std::move(job));
-    else
-        regWaiters_[static_cast<size_t>(closed)].push_back(std::move(job));
+        return;
+    }
+    const int32_t x = closed % regionsX_, y = closed / regionsX_;
+    const uint32_t need = sf.seq[static_cast<size_t>((y - sf.rect.y0) * sf.rect.Width() + x - sf.rect.x0)];
+    regWaiters_[static_cast<size_t>(closed)].emplace_back(need, std::move(job));
 }
 
 void BassSubtract::FlushLocked(long worker, SharedFacet& sf) {
@@ -304,18 +308,43 @@ std::shared_ptr<BassSubtract::MergeJob> BassSubtract::BlockDone(long worker, Sha
         for (const int32_t k : done) {
             const int32_t x = sf.rect.x0 + k % sf.rect.Width(), y = sf.rect.y0 + k / sf.rect.Width();
             const auto r = static_cast<size_t>(y * regionsX_ + x);
-            ++regMerged_[r];
-            // Taken out first: a waiter that must wait again may park on this same region.
-            woken.swap(regWaiters_[r]);
+            const uint32_t merged = ++regMerged_[r];
+            // Only the waiters of the subtraction now next in this region can pass it: shading runs
+            // many moves ahead, and every one of their blocks waits here, most of them for later
+            // turns. Taken out first: a waiter that must wait again may park on this same region.
+            auto& waiters = regWaiters_[r];
+            size_t kept = 0;
+            for (size_t i = 0; i < waiters.size(); ++i) {
+                if (waiters[i].first <= merged)
+                    woken.push_back(std::move(waiters[i].second));
+                else if (kept++ != i)
+                    waiters[kept - 1] = std::move(waiters[i]);
+            }
+            waiters.resize(kept);
             for (auto& job : woken)
                 ParkOrReadyLocked(std::move(job), ready);
             woken.clear();
         }
         sf.regionsLeft -= static_cast<int32_t>(done.size());
         last = sf.regionsLeft == 0;
+        if (last) {
+            // The next subtraction heads the merge order before its merges are handed out, so
+            // that the one that takes its leading edge divides it.
+            for (auto& m : merging_)
+                if (m.first == sf.ticket) {
+                    m.second = true;
+                    break;
+                }
+            while (!merging_.empty() && merging_.front().second)
+                merging_.pop_front();
+            if (!merging_.empty()) headTicket_.store(merging_.front().first, std::memory_order_relaxed);
+        }
     }
+    // The merges let go are handed out first: the rest of the finish (the status, the tool kept
+    // for a later copy, the lane's hold) is not what the next move's merges wait for.
+    std::shared_ptr<MergeJob> next = TakeNext(ready);
     if (last) FinishSubtraction(sf);
-    return TakeNext(ready);
+    return next;
 }
 
 std::shared_ptr<BassSubtract::MergeJob> BassSubtract::TakeNext(std::vector<std::shared_ptr<MergeJob>>& ready) {
@@ -371,14 +400,6 @@ void BassSubtract::FinishSubtraction(SharedFacet& sf) {
         // Half-units of whole levels and widths: exact in any order.
         if (cutCounting) cutTotal += sf.removed;
         a = sf.status;
-        for (auto& m : merging_)
-            if (m.first == sf.ticket) {
-                m.second = true;
-                break;
-            }
-        while (!merging_.empty() && merging_.front().second)
-            merging_.pop_front();
-        if (!merging_.empty()) headTicket_.store(merging_.front().first, std::memory_order_relaxed);
     }
     CombineStatus(a, sf.error.load());
     if (a != 0) {
