@@ -43,8 +43,18 @@ public:
     void SetBit(int i) { m_bits[i / 8] |= static_cast<uint8_t>(1u << (i % 8)); }
     bool GetBit(int i) const { return (m_bits[i / 8] >> (i % 8)) & 1u; }
 
+    // The line as the file had it, when known: writing it back needs no undoing of replacements,
+    // which cannot tell a replaced word from the same text written in the file.
+    void SetSourceText(const std::wstring& text) {
+        m_source = text;
+        m_hasSource = true;
+    }
+    const std::wstring* GetSourceText() const { return m_hasSource ? &m_source : nullptr; }
+
 private:
     uint8_t m_bits[6] = {};
+    bool m_hasSource = false;
+    std::wstring m_source;
 };
 
 class NCKERNEL_API CNcData {
@@ -114,6 +124,7 @@ private:
     long ConvChar(std::wstring& text, int reverse) const;
     CNcDataLineDnc* DncReplace(int64_t line, std::wstring& text);
     int GetLineDnc(int64_t line, std::wstring& out) const;
+    void BindLoadedDncLines(const std::wstring& path, int64_t firstLine);
     void CheckLineStatus(int64_t line) {}
     void RebuildFromBuffer();
     void BuildIndexIfStale(bool post);
