@@ -113,6 +113,7 @@ public:
 
 private:
     friend class CNcDataTestAccess;
+    friend class CNcDataManager; // renumbering reads the program as it would be written
 
     void Initialize();
     CNcDataObjectOld* CreateObj();
@@ -125,6 +126,7 @@ private:
     CNcDataLineDnc* DncReplace(int64_t line, std::wstring& text);
     int GetLineDnc(int64_t line, std::wstring& out) const;
     void BindLoadedDncLines(const std::wstring& path, int64_t firstLine);
+    std::wstring GetProgramText() const;
     void CheckLineStatus(int64_t line) {}
     void RebuildFromBuffer();
     void BuildIndexIfStale(bool post);

@@ -277,6 +277,24 @@ long CNcData::WriteData(const wchar_t* path) {
     return 0;
 }
 
+// The program as a file of it would hold it: the lines in front of the macro libraries with the
+// DNC words of unchanged lines undone, each but a last one without line end followed by a line
+// feed (a break point's mark stands for one).
+std::wstring CNcData::GetProgramText() const {
+    std::wstring all;
+    if (!m_obj) return all;
+    const int64_t first = m_obj->GetFirstMaclibLine();
+    const int64_t end = first >= 0 ? first : m_obj->GetLineCount();
+    const int64_t separator = first >= 1 && m_obj->IsMaclibSeparator(first - 1) ? first - 1 : -1;
+    std::wstring text;
+    for (int64_t line = 0; line < end; ++line) {
+        if (line == separator || !GetLineDnc(line, text)) continue;
+        all += text;
+        if (line + 1 < end || m_obj->HasLineFeed(line) || IsBreakPoint(line)) all += L'\n';
+    }
+    return all;
+}
+
 long CNcData::ReadData(const wchar_t* path, int append) {
     if (!append) {
         delete m_obj;
