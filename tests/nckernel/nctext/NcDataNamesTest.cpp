@@ -158,6 +158,52 @@ TEST_F(NamesTest, SequenceNamesAreLookedUpInsideTheirProgram) {
     }
 }
 
+// Typing within a line is an edit like any other: a program renamed so is found by its new name
+// and no longer by its old one, and the channel asks for a new dry run.
+TEST_F(NamesTest, EditsWithinALineRenameTheirProgram) {
+    struct Case {
+        const char* name;
+        bool insert; // insert "5" behind "O2", else delete the "0" behind it
+        const wchar_t* renamed;
+        std::vector<std::wstring> names; // by number
+    } cases[] = {
+        {"typed", true, L"O2500", {L"O100", L"O2500"}},
+        {"deleted", false, L"O20", {L"O20", L"O100"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.Initialize();
+        LoadProgram("O100\nG1\nO200\nG2\nM30\n");
+        long slot = -1;
+        long long line = -1;
+        ASSERT_EQ(store.GetPrgNameLine(0, L"O200", slot, line), 1);
+        store.SetDryrunRequest(0, 0);
+        if (c.insert)
+            ASSERT_EQ(store.InsertText(0, 0, 2, 2, L"5"), 0);
+        else
+            ASSERT_EQ(store.DeleteText(0, 0, 2, 2, 2, 3), 0);
+        std::wstring text;
+        store.GetLine(0, 0, 2, text);
+        ASSERT_EQ(text, c.renamed);
+        EXPECT_EQ(store.CheckDryrunRequest(0), 1);
+        EXPECT_EQ(store.GetPrgNameLine(0, L"O200", slot, line), 0);
+        ASSERT_EQ(store.GetPrgNameLine(0, c.renamed, slot, line), 1);
+        EXPECT_EQ(line, 2);
+        std::vector<std::wstring> names;
+        store.GetPrgNameList(0, -1, names, 0);
+        EXPECT_EQ(names, c.names);
+    }
+}
+
+// An edit that changes nothing leaves the channel as it was.
+TEST_F(NamesTest, AnEmptyEditChangesNothing) {
+    LoadProgram("O100\nG1\n");
+    store.SetDryrunRequest(0, 0);
+    EXPECT_EQ(store.InsertText(0, 0, 1, 1, L""), 0);
+    EXPECT_EQ(store.DeleteText(0, 0, 1, 1, 1, 1), 0);
+    EXPECT_EQ(store.CheckDryrunRequest(0), 0);
+}
+
 class RenumberTest : public NamesTest {
 protected:
     void Settings(int digits, int start, int step, int zeros, int fromProgram) {
