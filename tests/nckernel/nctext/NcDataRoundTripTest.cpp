@@ -88,6 +88,28 @@ TEST_F(RoundTripTest, DncWordsStayUndoneOnTheirLinesThroughEditsElsewhere) {
     EXPECT_EQ(SaveBytes(), "%\r\nO100\r\nG0X1\r\nT3M98P9006\r\nM30\r\n");
 }
 
+// A line break typed at either end of a line splits no text off it: the line keeps its words.
+TEST_F(RoundTripTest, ALineBrokenAtItsEndsKeepsItsDncWords) {
+    struct Case {
+        const char* name;
+        int64_t line;
+        long column;
+        const wchar_t* text;
+        std::string saved;
+    } cases[] = {
+        {"new line behind", 1, -1, L"\nG0Z5", "O100\r\nT1M06\r\nG0Z5\r\nM30\r\n"},
+        {"new line in front", 1, 0, L"G0Z5\n", "O100\r\nG0Z5\r\nT1M06\r\nM30\r\n"},
+        {"typed behind", 1, -1, L" ", "O100\r\nT1M98P9006 \r\nM30\r\n"},
+    };
+    ASSERT_GE(AddDncWord(L"M06", L"M98P9006", false), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(store.Load(0, 0, WriteFile("dnc.nc", "O100\nT1M06\nM30\n").c_str(), 0), 0);
+        store.InsertText(0, 0, c.line, c.column, c.text);
+        EXPECT_EQ(SaveBytes(), c.saved);
+    }
+}
+
 TEST_F(RoundTripTest, AppendedFileKeepsItsDncWordsAndTheLinesAboveTheirs) {
     ASSERT_GE(AddDncWord(L"M06", L"M98P9006", false), 0);
     ASSERT_EQ(store.Load(0, 0, WriteFile("a.nc", "O100\nT1M06\n").c_str(), 0), 0);
