@@ -30,7 +30,7 @@ int CNcDataLineInfo::OnChangeLine(int64_t) {
 }
 
 int CNcDataLineDnc::OnChangeLine(int64_t line) {
-    if (line != m_line) return 0;
+    if (line != m_line || m_hasSource) return 0;
     m_line = -1; // an edited line is written as it stands
     return 1;
 }

@@ -117,7 +117,7 @@ void CNcData::BindLoadedDncLines(const std::wstring& path, int64_t firstLine) {
         for (int i = 0; i < kDncWordCount; ++i) {
             if (read.bits >> i & 1u) record->SetBit(i);
         }
-        record->SetSourceText(read.source);
+        record->SetSourceText(read.source, read.loaded);
         AddLineInfo(record);
         m_dncLines.push_back(record);
         m_obj->SetLineFlags(line, kLineDnc, 0);
@@ -391,10 +391,10 @@ int CNcData::GetLineDnc(int64_t line, std::wstring& out) const {
         }
     }
     if (!record) return 1;
-    // A record follows its line through edits elsewhere and lets go when the line itself changes;
-    // the line's flag does not survive a rebuild of the line store.
+    // A record follows its line through edits; the line's flag does not survive a rebuild of the
+    // line store.
     if (const std::wstring* source = record->GetSourceText()) {
-        out = *source;
+        if (out == record->GetLoadedText()) out = *source;
         return 1;
     }
     if (!IsDncReplace(line)) return 1;

@@ -110,6 +110,19 @@ TEST_F(RoundTripTest, ALineBrokenAtItsEndsKeepsItsDncWords) {
     }
 }
 
+// An edit taken back (the editor's undo) leaves the line as it was loaded: it is written as the
+// file had it. While it differs it is written as it stands, also after a line break behind it.
+TEST_F(RoundTripTest, AnEditTakenBackGivesTheLineItsFileWordsAgain) {
+    ASSERT_GE(AddDncWord(L"M06", L"M98P9006", false), 0);
+    ASSERT_EQ(store.Load(0, 0, WriteFile("dnc.nc", "O100\nT1M06\nM30\n").c_str(), 0), 0);
+    ASSERT_EQ(store.InsertText(0, 0, 1, 2, L"X"), 0);
+    EXPECT_EQ(SaveBytes(), "O100\r\nT1XM98P9006\r\nM30\r\n");
+    ASSERT_EQ(store.InsertText(0, 0, 1, -1, L"\nG0"), 1);
+    EXPECT_EQ(SaveBytes(), "O100\r\nT1XM98P9006\r\nG0\r\nM30\r\n");
+    ASSERT_EQ(store.DeleteText(0, 0, 1, 2, 1, 3), 0);
+    EXPECT_EQ(SaveBytes(), "O100\r\nT1M06\r\nG0\r\nM30\r\n");
+}
+
 TEST_F(RoundTripTest, AppendedFileKeepsItsDncWordsAndTheLinesAboveTheirs) {
     ASSERT_GE(AddDncWord(L"M06", L"M98P9006", false), 0);
     ASSERT_EQ(store.Load(0, 0, WriteFile("a.nc", "O100\nT1M06\n").c_str(), 0), 0);
