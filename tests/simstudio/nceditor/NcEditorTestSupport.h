@@ -36,6 +36,13 @@ struct FakeFrame : INcEditorFrame {
         messages.push_back(stringId);
         return true;
     }
+    // The channels whose program was offered for saving before a replacement, and the answer.
+    std::vector<long> saveQuestions;
+    bool replaceAnswer = true;
+    bool QuerySaveNcProgram(long channel) override {
+        saveQuestions.push_back(channel);
+        return replaceAnswer;
+    }
     uint32_t RunningJobWord() const override { return job; }
     uint32_t InteractionModeWord() const override { return interaction; }
     bool IsBatchOrAutoRun() const override { return batch; }
