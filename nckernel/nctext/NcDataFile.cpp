@@ -162,8 +162,10 @@ long CNcData::AppendTextFromFile(const wchar_t* path) {
     const std::wstring file(path);
     const bool own = m_obj && m_obj->IsDetached();
     const NcTextBuffer& buffer = GetNcTextBuffer();
-    // Where the file's lines begin: the loader puts them behind the program text.
-    const int64_t from = buffer.mainEnd == kNoTextPos ? 1 : buffer.mainEnd;
+    // Where the file's lines begin: the loader puts them behind the program text, in place of the
+    // line feed in front of the libraries.
+    int64_t from = buffer.mainEnd == kNoTextPos ? 1 : buffer.mainEnd;
+    if (buffer.macroLibsAppended && buffer.maclibSeparator && from > 1) --from;
     const long result = own ? AppendFileLines(*m_obj, file) : LoadProgramText(file);
     if (result < 0) {
         SetMessageWordText(file);

@@ -131,6 +131,22 @@ TEST_F(RoundTripTest, AppendedFileKeepsItsDncWordsAndTheLinesAboveTheirs) {
     EXPECT_EQ(SaveBytes(), "O100\r\nT1M06\r\nO200\r\nT2M06\r\nM99\r\n");
 }
 
+// The empty line in front of the macro libraries is not program text: a file appended to the
+// program goes in its place, so appending adds no empty line to the program.
+TEST_F(RoundTripTest, AFileAppendedInFrontOfTheMacroLibrariesAddsNoEmptyLine) {
+    AddMacroLibrary(WriteFile("lib.nc", "O9000\nG65\nM99\n"), true);
+    ASSERT_EQ(store.Load(0, 0, WriteFile("a.nc", "O1\nM30\n").c_str(), 0), 0);
+    ASSERT_EQ(store.AppendTextFromFile(0, 0, WriteFile("b.nc", "O2\nM99\n").c_str()), 0);
+    const std::vector<std::wstring> lines = Lines();
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(std::vector<std::wstring>(lines.begin(), lines.begin() + 5),
+              (std::vector<std::wstring>{L"O1", L"M30", L"O2", L"M99", L""}));
+    EXPECT_EQ(store.GetNcData(0, 0)->IsMaclib(4), 0);
+    EXPECT_EQ(store.GetNcData(0, 0)->IsMaclib(5), 1);
+    EXPECT_EQ(SaveBytes(), "O1\r\nM30\r\nO2\r\nM99\r\n");
+    ClearMacroLibraries();
+}
+
 // Edits through the store against a plain list of lines: the store's lines, its line starts and
 // a save and reload agree with the list after every step, whether the text holds the
 // interpreter's buffer or its own lines (another channel loaded after it).
