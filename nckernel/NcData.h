@@ -43,8 +43,23 @@ public:
     void SetBit(int i) { m_bits[i / 8] |= static_cast<uint8_t>(1u << (i % 8)); }
     bool GetBit(int i) const { return (m_bits[i / 8] >> (i % 8)) & 1u; }
 
+    // The line as the file had it and as it was loaded, when known: while the line holds the
+    // loaded text it is written as the file had it. Undoing replacements instead could not tell a
+    // replaced word from the same text written in the file. Such a record stays on its line
+    // through edits of it, so that an edit taken back is seen as such.
+    void SetSourceText(const std::wstring& source, const std::wstring& loaded) {
+        m_source = source;
+        m_loaded = loaded;
+        m_hasSource = true;
+    }
+    const std::wstring* GetSourceText() const { return m_hasSource ? &m_source : nullptr; }
+    const std::wstring& GetLoadedText() const { return m_loaded; }
+
 private:
     uint8_t m_bits[6] = {};
+    bool m_hasSource = false;
+    std::wstring m_source;
+    std::wstring m_loaded;
 };
 
 class NCKERNEL_API CNcData {
@@ -103,6 +118,7 @@ public:
 
 private:
     friend class CNcDataTestAccess;
+    friend class CNcDataManager; // renumbering reads the program as it would be written
 
     void Initialize();
     CNcDataObjectOld* CreateObj();
@@ -114,6 +130,8 @@ private:
     long ConvChar(std::wstring& text, int reverse) const;
     CNcDataLineDnc* DncReplace(int64_t line, std::wstring& text);
     int GetLineDnc(int64_t line, std::wstring& out) const;
+    void BindLoadedDncLines(const std::wstring& path, int64_t firstLine);
+    std::wstring GetProgramText() const;
     void CheckLineStatus(int64_t line) {}
     void RebuildFromBuffer();
     void BuildIndexIfStale(bool post);

@@ -335,6 +335,8 @@ long LoadProgramText(const std::wstring& path) {
     // The text goes behind the program text; appended macro libraries are dropped and come back
     // with the next index build.
     int64_t w = b.mainEnd == kNoTextPos ? 1 : b.mainEnd;
+    // The line feed put in front of the libraries goes with them; the program ends before it.
+    if (b.macroLibsAppended && b.maclibSeparator && w > 1) --w;
     if (w == 1) b.Data()[0] = 0;
     const int64_t from = w;
     GrowTextBuffer(w + static_cast<int64_t>(CQxFile::GetFileSize(path.c_str())) + 512000);

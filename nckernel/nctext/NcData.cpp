@@ -30,7 +30,7 @@ int CNcDataLineInfo::OnChangeLine(int64_t) {
 }
 
 int CNcDataLineDnc::OnChangeLine(int64_t line) {
-    if (line != m_line) return 0;
+    if (line != m_line || m_hasSource) return 0;
     m_line = -1; // an edited line is written as it stands
     return 1;
 }
@@ -120,10 +120,17 @@ int CNcData::DeleteLine(int64_t line) {
 }
 
 int CNcData::SetLineText(int64_t line, const std::wstring& text) {
-    if (!m_obj || !m_obj->SetLineText(line, text)) return 0;
-    for (CNcDataLineInfo* info : std::vector<CNcDataLineInfo*>(m_lineInfos))
-        info->OnChangeLine(line);
-    if (m_obj->GetLineFlags(line) & kLineDnc) m_obj->SetLineFlags(line, 0, kLineDnc);
+    if (!m_obj) return 0;
+    // A line given its own text again (a line break typed at its start or end) is not edited:
+    // it keeps what it knows of the file's text.
+    std::wstring old;
+    const bool same = m_obj->GetLine(line, old) && old == text.substr(0, text.find(L'\n'));
+    if (!m_obj->SetLineText(line, text)) return 0;
+    if (!same) {
+        for (CNcDataLineInfo* info : std::vector<CNcDataLineInfo*>(m_lineInfos))
+            info->OnChangeLine(line);
+        if (m_obj->GetLineFlags(line) & kLineDnc) m_obj->SetLineFlags(line, 0, kLineDnc);
+    }
     Changed();
     return 1;
 }

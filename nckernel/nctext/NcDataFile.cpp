@@ -49,7 +49,80 @@ long AppendFileLines(CNcDataObjectOld& obj, const std::wstring& path) {
     return 0;
 }
 
+// The character conversion as the loader applies it to the text it read: each character takes the
+// first pair that names it.
+void ConvertAsLoaded(std::wstring& text) {
+    const CharConversionTable& conv = GetCharConversionTable();
+    if (conv.IsEmpty()) return;
+    for (wchar_t& c : text) {
+        for (int i = 0; i < 16 && conv.from[i] != 0 && conv.to[i] != 0; ++i) {
+            if (c == conv.from[i]) {
+                c = conv.to[i];
+                break;
+            }
+        }
+    }
+}
+
 } // namespace
+
+// The loader puts the machine's DNC words into the text it reads, line by line, and keeps no note
+// of it. Reading the file again tells which lines it changed and what they said, so that writing
+// gives those lines back as they were. The lines read must match the loaded ones one by one (joined
+// where a continued block was joined); from the first that does not, nothing more is bound.
+void CNcData::BindLoadedDncLines(const std::wstring& path, int64_t firstLine) {
+    if (!m_obj || m_obj->IsDetached() || !DncTableInUse() || path.empty() || firstLine < 0) return;
+    CQxFile file(932);
+    if (!file.OpenForRead(path.c_str())) return;
+    struct Read {
+        std::wstring loaded;
+        std::wstring source;
+        uint64_t bits = 0;
+    };
+    std::vector<Read> lines;
+    const DncWordTable& dnc = GetDncWordTable();
+    const ContinuedBlockSetting& cont = GetContinuedBlockSetting();
+    const bool continued = cont.on != 0 && cont.character != 0;
+    std::wstring source;
+    bool readable = true;
+    while (readable && file.ReadLine(source)) {
+        std::wstring text = source + L'\n';
+        uint64_t bits = 0;
+        for (int i = 0; i < dnc.count && i < kDncWordCount && dnc.entries[i].inUse > 0; ++i) {
+            if (ApplyReplacePair(dnc.entries[i], text, 0) > 0) bits |= uint64_t{1} << i;
+        }
+        // A replacement that ends or adds a line leaves no line to match.
+        readable = !text.empty() && text.find(L'\n') == text.size() - 1;
+        if (!readable) break;
+        text.pop_back();
+        if (continued && !lines.empty() && !text.empty() && text[0] == cont.character) {
+            Read& joined = lines.back();
+            joined.loaded += L' ' + text;
+            joined.source += L' ' + source;
+            joined.bits |= bits;
+        } else {
+            lines.push_back({text, source, bits});
+        }
+    }
+    file.Close();
+    std::wstring have;
+    for (size_t k = 0; k < lines.size(); ++k) {
+        Read& read = lines[k];
+        ConvertAsLoaded(read.loaded);
+        const int64_t line = firstLine + static_cast<int64_t>(k);
+        if (IsMaclib(line) || !m_obj->GetLine(line, have) || have != read.loaded) break;
+        if (read.bits == 0) continue;
+        ConvertAsLoaded(read.source);
+        auto* record = new CNcDataLineDnc(this, line);
+        for (int i = 0; i < kDncWordCount; ++i) {
+            if (read.bits >> i & 1u) record->SetBit(i);
+        }
+        record->SetSourceText(read.source, read.loaded);
+        AddLineInfo(record);
+        m_dncLines.push_back(record);
+        m_obj->SetLineFlags(line, kLineDnc, 0);
+    }
+}
 
 void CNcData::RebuildFromBuffer() {
     if (!m_obj) m_obj = CreateObj();
@@ -79,6 +152,7 @@ long CNcData::Load(const wchar_t* path, int keepPath) {
     m_modified = 0;
     m_saved = 1;
     BuildIndexIfStale(true);
+    if (result >= 0) BindLoadedDncLines(file, 0);
     return result;
 }
 
@@ -87,6 +161,11 @@ long CNcData::AppendTextFromFile(const wchar_t* path) {
     // The loader refuses a path too long to open rather than cutting it to another file's.
     const std::wstring file(path);
     const bool own = m_obj && m_obj->IsDetached();
+    const NcTextBuffer& buffer = GetNcTextBuffer();
+    // Where the file's lines begin: the loader puts them behind the program text, in place of the
+    // line feed in front of the libraries.
+    int64_t from = buffer.mainEnd == kNoTextPos ? 1 : buffer.mainEnd;
+    if (buffer.macroLibsAppended && buffer.maclibSeparator && from > 1) --from;
     const long result = own ? AppendFileLines(*m_obj, file) : LoadProgramText(file);
     if (result < 0) {
         SetMessageWordText(file);
@@ -96,6 +175,7 @@ long CNcData::AppendTextFromFile(const wchar_t* path) {
     m_modified = 1;
     m_saved = 0;
     BuildIndexIfStale(true);
+    if (result >= 0 && !own) BindLoadedDncLines(file, m_obj->GetLineFromPtr(from));
     return result;
 }
 
@@ -199,6 +279,24 @@ long CNcData::WriteData(const wchar_t* path) {
     return 0;
 }
 
+// The program as a file of it would hold it: the lines in front of the macro libraries with the
+// DNC words of unchanged lines undone, each but a last one without line end followed by a line
+// feed (a break point's mark stands for one).
+std::wstring CNcData::GetProgramText() const {
+    std::wstring all;
+    if (!m_obj) return all;
+    const int64_t first = m_obj->GetFirstMaclibLine();
+    const int64_t end = first >= 0 ? first : m_obj->GetLineCount();
+    const int64_t separator = first >= 1 && m_obj->IsMaclibSeparator(first - 1) ? first - 1 : -1;
+    std::wstring text;
+    for (int64_t line = 0; line < end; ++line) {
+        if (line == separator || !GetLineDnc(line, text)) continue;
+        all += text;
+        if (line + 1 < end || m_obj->HasLineFeed(line) || IsBreakPoint(line)) all += L'\n';
+    }
+    return all;
+}
+
 long CNcData::ReadData(const wchar_t* path, int append) {
     if (!append) {
         delete m_obj;
@@ -286,7 +384,6 @@ CNcDataLineDnc* CNcData::DncReplace(int64_t line, std::wstring& text) {
 
 int CNcData::GetLineDnc(int64_t line, std::wstring& out) const {
     if (!GetLine(line, out)) return 0;
-    if (!IsDncReplace(line)) return 1;
     const CNcDataLineDnc* record = nullptr;
     for (const CNcDataLineDnc* d : m_dncLines) {
         if (d->GetLineNo() > line) break;
@@ -296,6 +393,13 @@ int CNcData::GetLineDnc(int64_t line, std::wstring& out) const {
         }
     }
     if (!record) return 1;
+    // A record follows its line through edits; the line's flag does not survive a rebuild of the
+    // line store.
+    if (const std::wstring* source = record->GetSourceText()) {
+        if (out == record->GetLoadedText()) out = *source;
+        return 1;
+    }
+    if (!IsDncReplace(line)) return 1;
     const DncWordTable& dnc = GetDncWordTable();
     for (int i = kDncWordCount - 1; i >= 0; --i) {
         if (dnc.entries[i].inUse > 0 && record->GetBit(i))

@@ -246,6 +246,12 @@ namespace {
 // The column a text edit really starts at: a negative column is the line's end and a column beyond
 // the end is the end. Whether the edited line keeps its record on its first part depends on this
 // column, so the markers must follow the same rule as the text.
+// Whether an edit that added or removed no line changed the line's text.
+bool LineChanged(const CNcData& d, int64_t line, const std::wstring& before) {
+    std::wstring after;
+    return d.GetLine(line, after) && after != before;
+}
+
 long EditColumn(const CNcData& d, int64_t line, long column) {
     const long length = d.GetLineLength(line);
     return column < 0 || column > length ? length : column;
@@ -257,10 +263,14 @@ int64_t CNcDataManager::InsertText(long ch, long slot, int64_t line, long column
     CNcData* d = Data(ch, slot);
     if (!d) return 0;
     const long at = EditColumn(*d, line, column);
+    std::wstring before;
+    d->GetLine(line, before);
     const int64_t n = d->InsertText(line, column, text);
     if (n > 0) {
         InsertLineMarker(ch, slot, at == 0 ? line : line + 1, n);
         Modified(ch);
+    } else if (LineChanged(*d, line, before)) {
+        Modified(ch); // typing within a line can rename a program as well
     }
     return n;
 }
@@ -270,9 +280,13 @@ int64_t CNcDataManager::DeleteText(long ch, long slot, int64_t line, long column
     CNcData* d = Data(ch, slot);
     if (!d) return 0;
     const long at = EditColumn(*d, line, column);
+    std::wstring before;
+    d->GetLine(line, before);
     const int64_t n = d->DeleteText(line, column, line2, column2);
     if (n > 0) {
         DeleteLineMarker(ch, slot, at == 0 ? line : line + 1, n);
+        Modified(ch);
+    } else if (LineChanged(*d, line, before)) {
         Modified(ch);
     }
     return n;

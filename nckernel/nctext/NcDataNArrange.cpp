@@ -9,6 +9,7 @@
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/RunMarks.h"
 #include "nckernel/nctext/NcDataChannel.h"
+#include "nckernel/nctext/NcDataObject.h"
 #include "nckernel/workactions/WorkRecorder.h"
 
 #include "common/QxFile.h"
@@ -175,8 +176,14 @@ long CNcDataManager::DoNArrange(long ch, long slot) {
     const std::wstring savedProgramPath = settings.ncProgramPath.substr(0, 259);
     std::wstring slotPath;
     d->GetFileName(slotPath);
-    RestoreBlockSeparators();
-    ResetDumstop();
+    // The text walked is the slot's own: the buffer may hold another channel's program, and it
+    // holds the machine's DNC words where the file has its own.
+    const bool own = d->m_obj && d->m_obj->IsDetached();
+    if (!own) {
+        RestoreBlockSeparators();
+        ResetDumstop();
+    }
+    const std::wstring program = std::wstring(1, L'\0') + d->GetProgramText();
 
     const std::wstring work = GetKernelWorkFile();
     // A work file that cannot be removed is reported, not written over.
@@ -186,11 +193,7 @@ long CNcDataManager::DoNArrange(long ch, long slot) {
     if (opened < 0) return opened;
     std::wstring pnum;
     GetPnumChr(pnum);
-    const NcTextBuffer& b = GetNcTextBuffer();
-    int64_t end = b.mainEnd == kNoTextPos ? 1 : b.mainEnd;
-    if (b.macroLibsAppended && b.maclibSeparator && end > 1)
-        --end; // the separator before the libraries is not program text
-    Renumberer(s, pnum, out).Run(b.Data(), 1, end);
+    Renumberer(s, pnum, out).Run(program.data(), 1, static_cast<int64_t>(program.size()));
     out.Close();
 
     SetKernelPath(5, static_cast<int>(ch), work, 1);

@@ -21,6 +21,9 @@ public:
     virtual bool ShowInfoMessage(unsigned /*stringId*/) { return false; }
     // An NC pane got the focus: its channel and file become the current ones.
     virtual void SetCurrentChannel(long /*channel*/, long /*file*/) {}
+    // Before the channel's program is replaced: offers its unsaved edits for saving; false when the
+    // user cancelled, and the program must stay.
+    virtual bool QuerySaveNcProgram(long /*channel*/) { return true; }
 };
 
 void SetNcEditorFrame(INcEditorFrame* frame);

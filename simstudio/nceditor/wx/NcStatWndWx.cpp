@@ -246,6 +246,8 @@ void CNcStatWndWx::RenumberFiles() {
 }
 
 void CNcStatWndWx::OnDropFiles(const wxArrayString& files) {
+    // The dropped files replace the program: like an open, it first offers the edits for saving.
+    if (INcEditorFrame* frame = GetNcEditorFrame(); frame && !frame->QuerySaveNcProgram(m_nChannel)) return;
     std::vector<std::wstring> paths;
     paths.reserve(files.size());
     for (const wxString& file : files)

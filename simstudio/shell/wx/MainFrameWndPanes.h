@@ -82,6 +82,9 @@ public:
     }
     void ShowMessageDialog() override { m_frame.ShowMessageDialog(); }
     void SetCurrentChannel(long channel, long file) override { m_window.SetCurrentNcChannel(channel, file); }
+    bool QuerySaveNcProgram(long channel) override {
+        return m_frame.QuerySaveNcFile(static_cast<int>(channel)) != ShellBox::kAnswerCancel;
+    }
 
     // ---- the work-recorder pane ----
     void SendToMainWindow(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override {

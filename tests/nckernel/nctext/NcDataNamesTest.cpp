@@ -2,6 +2,7 @@
 
 #include "nckernel/GuiPackParams.h"
 #include "nckernel/NcData.h"
+#include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcProgramIndex.h"
 #include "nckernel/support/NcKernelTestSupport.h"
 #include "nckernel/workactions/WorkRecorder.h"
@@ -157,6 +158,52 @@ TEST_F(NamesTest, SequenceNamesAreLookedUpInsideTheirProgram) {
     }
 }
 
+// Typing within a line is an edit like any other: a program renamed so is found by its new name
+// and no longer by its old one, and the channel asks for a new dry run.
+TEST_F(NamesTest, EditsWithinALineRenameTheirProgram) {
+    struct Case {
+        const char* name;
+        bool insert; // insert "5" behind "O2", else delete the "0" behind it
+        const wchar_t* renamed;
+        std::vector<std::wstring> names; // by number
+    } cases[] = {
+        {"typed", true, L"O2500", {L"O100", L"O2500"}},
+        {"deleted", false, L"O20", {L"O20", L"O100"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.Initialize();
+        LoadProgram("O100\nG1\nO200\nG2\nM30\n");
+        long slot = -1;
+        long long line = -1;
+        ASSERT_EQ(store.GetPrgNameLine(0, L"O200", slot, line), 1);
+        store.SetDryrunRequest(0, 0);
+        if (c.insert)
+            ASSERT_EQ(store.InsertText(0, 0, 2, 2, L"5"), 0);
+        else
+            ASSERT_EQ(store.DeleteText(0, 0, 2, 2, 2, 3), 0);
+        std::wstring text;
+        store.GetLine(0, 0, 2, text);
+        ASSERT_EQ(text, c.renamed);
+        EXPECT_EQ(store.CheckDryrunRequest(0), 1);
+        EXPECT_EQ(store.GetPrgNameLine(0, L"O200", slot, line), 0);
+        ASSERT_EQ(store.GetPrgNameLine(0, c.renamed, slot, line), 1);
+        EXPECT_EQ(line, 2);
+        std::vector<std::wstring> names;
+        store.GetPrgNameList(0, -1, names, 0);
+        EXPECT_EQ(names, c.names);
+    }
+}
+
+// An edit that changes nothing leaves the channel as it was.
+TEST_F(NamesTest, AnEmptyEditChangesNothing) {
+    LoadProgram("O100\nG1\n");
+    store.SetDryrunRequest(0, 0);
+    EXPECT_EQ(store.InsertText(0, 0, 1, 1, L""), 0);
+    EXPECT_EQ(store.DeleteText(0, 0, 1, 1, 1, 1), 0);
+    EXPECT_EQ(store.CheckDryrunRequest(0), 0);
+}
+
 class RenumberTest : public NamesTest {
 protected:
     void Settings(int digits, int start, int step, int zeros, int fromProgram) {
@@ -306,6 +353,37 @@ TEST_F(NamesTest, TextBeforeTheMacroLibraryIsSaved) {
         EXPECT_EQ(ReadBytes(out), c.expected) << c.insert;
     }
     ClearMacroLibraries();
+}
+
+// Each channel's program is renumbered from its own lines, also when another channel's program
+// was loaded after it.
+TEST_F(RenumberTest, AChannelIsRenumberedFromItsOwnProgram) {
+    LoadProgram("O100\nG0X0\nG1X10\n");
+    store.SetBreakPoint(0, 0, 1, 1);
+    ASSERT_EQ(store.InsertData(1, -1), 0);
+    ASSERT_EQ(store.Load(1, 0, WriteFile("other.nc", "O200\nG2X2\n").c_str(), 0), 0);
+    Settings(4, 1, 1, 1, 0);
+    ASSERT_EQ(store.DoNArrange(0, 0), 0);
+    EXPECT_EQ(Lines(), (std::vector<std::wstring>{L"O100", L"N0001G0X0", L"N0002G1X10"}));
+    std::vector<std::wstring> other;
+    for (int64_t i = 0; i < store.GetLineCount(1, 0); ++i) {
+        std::wstring l;
+        store.GetLine(1, 0, i, l);
+        other.push_back(l);
+    }
+    EXPECT_EQ(other, (std::vector<std::wstring>{L"O200", L"G2X2"}));
+}
+
+// The machine's DNC words are not the program's: renumbering and saving keep the file's own.
+TEST_F(RenumberTest, TheFilesOwnWordsSurviveRenumbering) {
+    ASSERT_GE(AddDncWord(L"M06", L"M98P9006", false), 0);
+    LoadProgram("O100\nT1M06 (M98P9006)\nG0X1\n");
+    Settings(4, 1, 1, 1, 0);
+    ASSERT_EQ(store.DoNArrange(0, 0), 0);
+    EXPECT_EQ(Lines(), (std::vector<std::wstring>{L"O100", L"N0001T1M98P9006 (M98P9006)", L"N0002G0X1"}));
+    const std::wstring out = (m_dir / "renumbered.nc").wstring();
+    ASSERT_EQ(store.OutPut(0, 0, out.c_str()), 0);
+    EXPECT_EQ(ReadBytes(out), "O100\r\nN0001T1M06 (M98P9006)\r\nN0002G0X1\r\n");
 }
 
 } // namespace

@@ -36,6 +36,13 @@ struct FakeFrame : INcEditorFrame {
         messages.push_back(stringId);
         return true;
     }
+    // The channels whose program was offered for saving before a replacement, and the answer.
+    std::vector<long> saveQuestions;
+    bool replaceAnswer = true;
+    bool QuerySaveNcProgram(long channel) override {
+        saveQuestions.push_back(channel);
+        return replaceAnswer;
+    }
     uint32_t RunningJobWord() const override { return job; }
     uint32_t InteractionModeWord() const override { return interaction; }
     bool IsBatchOrAutoRun() const override { return batch; }
@@ -85,15 +92,11 @@ protected:
         store.Initialize();
         ASSERT_EQ(store.InsertData(kChannel, -1), 0);
     }
-    void TearDown() override {
-        SetNcEditorFrame(nullptr);
-        store.Initialize();
-        std::error_code ignored;
-        std::filesystem::remove(path, ignored);
-    }
+    void TearDown() override { ReleaseStore(written); }
     void LoadProgram(const std::string& text) {
         path = std::filesystem::temp_directory_path() /
                ("nceditor-" + std::to_string(::getpid()) + "-" + std::to_string(++loads) + ".nc");
+        written.push_back(path);
         std::ofstream(path, std::ios::binary) << text;
         ASSERT_EQ(store.Load(kChannel, 0, path.wstring().c_str(), 0), 0);
     }
@@ -129,6 +132,7 @@ protected:
     FakeFrame frame;
     RecordingView view;
     std::filesystem::path path;
+    std::vector<std::filesystem::path> written; // every program file loaded, removed at the end
     int loads = 0;
 };
 

@@ -206,6 +206,28 @@ TEST_F(NcPaneTest, DroppedFilesReplaceTheProgram) {
     }
 }
 
+// Dropping files onto the pane replaces its program, so its edits are offered for saving first;
+// cancelling keeps the edited program.
+TEST_F(NcPaneTest, DroppedFilesOfferTheEditsForSavingFirst) {
+    CNcStatWndWx& pane = PaneOf(0);
+    ASSERT_EQ(pane.OpenFiles(CNcStatWnd::kReplace, {WriteProgram("edited", "OLD\n")}), 0);
+    int64_t endLine = 0;
+    int32_t endColumn = 0;
+    ASSERT_TRUE(pane.GetFileView(0)->GetBuffer()->InsertWithUndo(0, 3, L"X", endLine, endColumn, kNcEditTyping, true));
+    wxArrayString dropped;
+    dropped.Add(WriteProgram("d1", "N1\n"));
+    auto* drop = dynamic_cast<wxFileDropTarget*>(pane.GetDropTarget());
+    ASSERT_NE(drop, nullptr);
+    frame.replaceAnswer = false;
+    drop->OnDropFiles(0, 0, dropped);
+    EXPECT_EQ(frame.saveQuestions, (std::vector<long>{0}));
+    EXPECT_EQ(ViewText(pane), L"OLDX");
+    frame.replaceAnswer = true;
+    drop->OnDropFiles(0, 0, dropped);
+    EXPECT_EQ(frame.saveQuestions, (std::vector<long>{0, 0}));
+    EXPECT_EQ(ViewText(pane), L"N1");
+}
+
 TEST_F(NcPaneTest, FindNextAndPreviousThroughThePaneSelectTheMatch) {
     CNcStatWndWx& pane = PaneOf(0);
     ASSERT_EQ(pane.OpenFiles(CNcStatWnd::kReplace, {WriteProgram("find", "G0 X1\nG1 X20 Y5\nG1 X200\n")}), 0);

@@ -2,6 +2,8 @@
 // where the Part of the editor expects it, the modified flag, and the 1024-record limit.
 #include "NcEditorTestSupport.h"
 
+#include <random>
+
 namespace {
 
 using nctest::EditorStoreTest;
@@ -272,6 +274,51 @@ TEST_F(NcUndoTest, ReloadClearsTheHistory) {
     EXPECT_FALSE(buffer.IsModified());
     EXPECT_FALSE(buffer.Undo());
     EXPECT_EQ(StoreText(), L"ABC");
+}
+
+// Random insertions and deletions at display positions (inside tabs and wide characters too):
+// undoing them one by one passes back through every text in reverse, redoing them through every
+// text again, and the line table keeps agreeing with the store.
+TEST_F(NcUndoTest, UndoAndRedoPassThroughEveryTextOfARandomSession) {
+    const wchar_t* pieces[] = {L"A", L"\t", L"\x4E38", L"\n", L"B\nC", L"xy", L"\n\n"};
+    for (int seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 rng(static_cast<unsigned>(seed));
+        auto rnd = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+        CNcBuffer buffer;
+        Open(buffer, "O100\n\tG0X1\nG1Y2 (\x8a\xdb)\nM30\n");
+        std::vector<std::wstring> texts{StoreText()};
+        for (int step = 0; step < 25; ++step) {
+            const int64_t line = rnd(static_cast<int>(buffer.GetLineCount()));
+            int32_t column = rnd(buffer.GetLineData(line).nWidth + 2);
+            bool done = false;
+            if (rnd(2)) {
+                int64_t endLine = 0;
+                int32_t endColumn = 0;
+                done = buffer.InsertWithUndo(line, column, pieces[rnd(7)], endLine, endColumn, kNcEditPaste, true);
+            } else {
+                const int64_t line2 = std::min<int64_t>(buffer.GetLineCount() - 1, line + rnd(3));
+                int32_t column2 = rnd(buffer.GetLineData(line2).nWidth + 2);
+                if (line2 == line && column2 < column) std::swap(column, column2);
+                done = buffer.DeleteWithUndo(line, column, line2, column2, kNcEditDelete);
+            }
+            ASSERT_TRUE(done);
+            texts.push_back(StoreText());
+            ExpectTableMatchesText(buffer);
+            for (int64_t i = 0; i < buffer.GetLineCount(); ++i)
+                ASSERT_EQ(buffer.GetLineData(i).nWidth, buffer.IndexToColumn(i, buffer.GetLineData(i).nChars));
+        }
+        for (size_t k = texts.size() - 1; k > 0; --k) {
+            ASSERT_TRUE(buffer.Undo());
+            ASSERT_EQ(StoreText(), texts[k - 1]) << "undo to text " << k - 1;
+        }
+        EXPECT_FALSE(buffer.IsModified());
+        for (size_t k = 1; k < texts.size(); ++k) {
+            ASSERT_TRUE(buffer.Redo());
+            ASSERT_EQ(StoreText(), texts[k]) << "redo to text " << k;
+        }
+        EXPECT_TRUE(buffer.IsModified());
+    }
 }
 
 } // namespace

@@ -1,0 +1,243 @@
+// A program loaded into the store and saved again comes back as it was read, except for the
+// edits made in between.
+#include "nckernel/NcDataManager.h"
+
+#include "nckernel/NcData.h"
+#include "nckernel/interp/NcKernelState.h"
+#include "nckernel/support/NcKernelTestSupport.h"
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+class RoundTripTest : public NcKernelTest {
+protected:
+    void SetUp() override {
+        NcKernelTest::SetUp();
+        store.Initialize();
+        ASSERT_EQ(store.InsertData(0, -1), 0);
+    }
+    void TearDown() override {
+        store.Initialize();
+        NcKernelTest::TearDown();
+    }
+    std::vector<std::wstring> Lines() {
+        std::vector<std::wstring> out;
+        for (int64_t i = 0; i < store.GetLineCount(0, 0); ++i) {
+            std::wstring l;
+            store.GetLine(0, 0, i, l);
+            out.push_back(l);
+        }
+        return out;
+    }
+    std::string SaveBytes() {
+        const std::wstring out = (m_dir / "saved.nc").wstring();
+        EXPECT_EQ(store.Save(0, 0, out.c_str()), 0);
+        return ReadBytes(out);
+    }
+    CNcDataManager& store = CNcDataManager::GetInstance();
+};
+
+// The machine's DNC words change what the interpreter runs, not the file: a program opened and
+// saved keeps its own words on every line that was not edited.
+TEST_F(RoundTripTest, DncWordsOfTheMachineNeverReachTheSavedFile) {
+    struct Case {
+        const char* name;
+        const wchar_t* find;
+        const wchar_t* replace;
+        bool regex;
+        std::string bytes;
+        std::wstring loaded; // line 1 as the interpreter holds it
+        wchar_t continuation = 0;
+    };
+    const Case cases[] = {
+        {"word", L"M06", L"M98P9006", false, "O100\r\nT1M06\r\nG0X1\r\nM30\r\n", L"T1M98P9006"},
+        // Undoing the replacement word by word would also turn the comment's text into M06.
+        {"replacement text already in the line", L"M06", L"M98P9006", false,
+         "O100\r\nT1M06 (M98P9006)\r\nM30\r\n", L"T1M98P9006 (M98P9006)"},
+        {"pattern", L"M0?6", L"M98P9006", true, "O100\r\nT2M6\r\nM30\r\n", L"T2M98P9006"},
+        {"Japanese comment", L"M06", L"M6", false, "O100 (\x8a\xdb)\r\nT1M06 (\x8a\xdb)\r\nM30\r\n",
+         L"T1M6 (\x4E38)"},
+        // The continued block is one line in the store and goes back as the file's two.
+        {"continued block", L"M06", L"M98P9006", false, "O100\r\nG0X1\r\n&T1M06\r\nM30\r\n", L"G0X1 &T1M98P9006",
+         L'&'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GetDncWordTable() = DncWordTable();
+        ASSERT_GE(AddDncWord(c.find, c.replace, c.regex), 0);
+        if (c.continuation) SetContinuedBlock(c.continuation);
+        ASSERT_EQ(store.Load(0, 0, WriteFile("dnc.nc", c.bytes).c_str(), 0), 0);
+        ASSERT_GE(Lines().size(), 2u);
+        EXPECT_EQ(Lines()[1], c.loaded);
+        EXPECT_EQ(SaveBytes(), c.bytes);
+    }
+}
+
+TEST_F(RoundTripTest, DncWordsStayUndoneOnTheirLinesThroughEditsElsewhere) {
+    ASSERT_GE(AddDncWord(L"M06", L"M98P9006", false), 0);
+    ASSERT_EQ(store.Load(0, 0, WriteFile("dnc.nc", "O100\nT1M06\nG0X1\nT2M06\nM30\n").c_str(), 0), 0);
+    // A line inserted above moves the restored line with it; the edited line is written as it stands.
+    ASSERT_EQ(store.InsertLine(0, 0, 0, L"%"), 1);
+    ASSERT_EQ(store.SetLineText(0, 0, 4, L"T3M98P9006"), 1);
+    EXPECT_EQ(SaveBytes(), "%\r\nO100\r\nT1M06\r\nG0X1\r\nT3M98P9006\r\nM30\r\n");
+    // Deleting the line takes its words with it.
+    ASSERT_EQ(store.DeleteLine(0, 0, 2), 1);
+    EXPECT_EQ(SaveBytes(), "%\r\nO100\r\nG0X1\r\nT3M98P9006\r\nM30\r\n");
+}
+
+// A line break typed at either end of a line splits no text off it: the line keeps its words.
+TEST_F(RoundTripTest, ALineBrokenAtItsEndsKeepsItsDncWords) {
+    struct Case {
+        const char* name;
+        int64_t line;
+        long column;
+        const wchar_t* text;
+        std::string saved;
+    } cases[] = {
+        {"new line behind", 1, -1, L"\nG0Z5", "O100\r\nT1M06\r\nG0Z5\r\nM30\r\n"},
+        {"new line in front", 1, 0, L"G0Z5\n", "O100\r\nG0Z5\r\nT1M06\r\nM30\r\n"},
+        {"typed behind", 1, -1, L" ", "O100\r\nT1M98P9006 \r\nM30\r\n"},
+    };
+    ASSERT_GE(AddDncWord(L"M06", L"M98P9006", false), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(store.Load(0, 0, WriteFile("dnc.nc", "O100\nT1M06\nM30\n").c_str(), 0), 0);
+        store.InsertText(0, 0, c.line, c.column, c.text);
+        EXPECT_EQ(SaveBytes(), c.saved);
+    }
+}
+
+// An edit taken back (the editor's undo) leaves the line as it was loaded: it is written as the
+// file had it. While it differs it is written as it stands, also after a line break behind it.
+TEST_F(RoundTripTest, AnEditTakenBackGivesTheLineItsFileWordsAgain) {
+    ASSERT_GE(AddDncWord(L"M06", L"M98P9006", false), 0);
+    ASSERT_EQ(store.Load(0, 0, WriteFile("dnc.nc", "O100\nT1M06\nM30\n").c_str(), 0), 0);
+    ASSERT_EQ(store.InsertText(0, 0, 1, 2, L"X"), 0);
+    EXPECT_EQ(SaveBytes(), "O100\r\nT1XM98P9006\r\nM30\r\n");
+    ASSERT_EQ(store.InsertText(0, 0, 1, -1, L"\nG0"), 1);
+    EXPECT_EQ(SaveBytes(), "O100\r\nT1XM98P9006\r\nG0\r\nM30\r\n");
+    ASSERT_EQ(store.DeleteText(0, 0, 1, 2, 1, 3), 0);
+    EXPECT_EQ(SaveBytes(), "O100\r\nT1M06\r\nG0\r\nM30\r\n");
+}
+
+TEST_F(RoundTripTest, AppendedFileKeepsItsDncWordsAndTheLinesAboveTheirs) {
+    ASSERT_GE(AddDncWord(L"M06", L"M98P9006", false), 0);
+    ASSERT_EQ(store.Load(0, 0, WriteFile("a.nc", "O100\nT1M06\n").c_str(), 0), 0);
+    ASSERT_EQ(store.AppendTextFromFile(0, 0, WriteFile("b.nc", "O200\nT2M06\nM99\n").c_str()), 0);
+    EXPECT_EQ(Lines()[3], L"T2M98P9006");
+    EXPECT_EQ(SaveBytes(), "O100\r\nT1M06\r\nO200\r\nT2M06\r\nM99\r\n");
+}
+
+// The empty line in front of the macro libraries is not program text: a file appended to the
+// program goes in its place, so appending adds no empty line to the program.
+TEST_F(RoundTripTest, AFileAppendedInFrontOfTheMacroLibrariesAddsNoEmptyLine) {
+    AddMacroLibrary(WriteFile("lib.nc", "O9000\nG65\nM99\n"), true);
+    ASSERT_EQ(store.Load(0, 0, WriteFile("a.nc", "O1\nM30\n").c_str(), 0), 0);
+    ASSERT_EQ(store.AppendTextFromFile(0, 0, WriteFile("b.nc", "O2\nM99\n").c_str()), 0);
+    const std::vector<std::wstring> lines = Lines();
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(std::vector<std::wstring>(lines.begin(), lines.begin() + 5),
+              (std::vector<std::wstring>{L"O1", L"M30", L"O2", L"M99", L""}));
+    EXPECT_EQ(store.GetNcData(0, 0)->IsMaclib(4), 0);
+    EXPECT_EQ(store.GetNcData(0, 0)->IsMaclib(5), 1);
+    EXPECT_EQ(SaveBytes(), "O1\r\nM30\r\nO2\r\nM99\r\n");
+    ClearMacroLibraries();
+}
+
+// Edits through the store against a plain list of lines: the store's lines, its line starts and
+// a save and reload agree with the list after every step, whether the text holds the
+// interpreter's buffer or its own lines (another channel loaded after it).
+TEST_F(RoundTripTest, RandomEditsAgreeWithAListOfLines) {
+    const wchar_t* pieces[] = {L"G1", L"X\x4E38", L"(C)", L"\t", L"N10", L"\n", L"Y-2.", L"\n\n"};
+    for (int seed = 1; seed <= 60; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 rng(static_cast<unsigned>(seed));
+        auto rnd = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+        auto text = [&] {
+            std::wstring s;
+            for (int i = rnd(4); i > 0; --i)
+                s += pieces[rnd(8)];
+            return s;
+        };
+        auto firstLine = [](const std::wstring& t) { return t.substr(0, t.find(L'\n')); };
+        ASSERT_EQ(store.Load(0, 0, WriteFile("f.nc", "O100\nG0X1\nG1Y2\nM30\n").c_str(), 0), 0);
+        const bool ownLines = seed % 2 == 1;
+        if (ownLines) {
+            if (store.GetFileCount(1, 1) == 0) ASSERT_EQ(store.InsertData(1, -1), 0);
+            ASSERT_EQ(store.Load(1, 0, WriteFile("g.nc", "O2\nM30\n").c_str(), 0), 0);
+        }
+        std::vector<std::wstring> model{L"O100", L"G0X1", L"G1Y2", L"M30"};
+        ASSERT_EQ(Lines(), model);
+        for (int step = 0; step < 60; ++step) {
+            const int n = static_cast<int>(model.size());
+            switch (rnd(6)) {
+            case 0: {
+                const int at = rnd(n + 1);
+                const std::wstring t = text();
+                if (store.InsertLine(0, 0, at, t)) model.insert(model.begin() + at, firstLine(t));
+                break;
+            }
+            case 1: {
+                const int at = rnd(n);
+                if (n > 1 && store.DeleteLine(0, 0, at)) model.erase(model.begin() + at);
+                break;
+            }
+            case 2: {
+                const int at = rnd(n);
+                const std::wstring t = text();
+                if (store.SetLineText(0, 0, at, t)) model[static_cast<size_t>(at)] = firstLine(t);
+                break;
+            }
+            case 3: {
+                const int at = rnd(n);
+                const std::wstring& e = model[static_cast<size_t>(at)];
+                const int col = rnd(static_cast<int>(e.size()) + 1);
+                const std::wstring t = text();
+                const std::wstring all = e.substr(0, static_cast<size_t>(col)) + t + e.substr(static_cast<size_t>(col));
+                std::vector<std::wstring> split;
+                for (size_t p = 0;;) {
+                    const size_t q = all.find(L'\n', p);
+                    split.push_back(all.substr(p, q == std::wstring::npos ? std::wstring::npos : q - p));
+                    if (q == std::wstring::npos) break;
+                    p = q + 1;
+                }
+                EXPECT_EQ(store.InsertText(0, 0, at, col, t), static_cast<int64_t>(split.size() - 1));
+                model.erase(model.begin() + at);
+                model.insert(model.begin() + at, split.begin(), split.end());
+                break;
+            }
+            case 4: {
+                const int a = rnd(n);
+                const int c = a + rnd(std::min(3, n - a));
+                int b = rnd(static_cast<int>(model[static_cast<size_t>(a)].size()) + 1);
+                int d = rnd(static_cast<int>(model[static_cast<size_t>(c)].size()) + 1);
+                if (a == c && d < b) std::swap(b, d);
+                EXPECT_EQ(store.DeleteText(0, 0, a, b, c, d), c - a);
+                const std::wstring joined = model[static_cast<size_t>(a)].substr(0, static_cast<size_t>(b)) +
+                                            model[static_cast<size_t>(c)].substr(static_cast<size_t>(d));
+                model.erase(model.begin() + a, model.begin() + c + 1);
+                model.insert(model.begin() + a, joined);
+                break;
+            }
+            default:
+                store.SetBreakPoint(0, 0, rnd(n), rnd(2));
+                break;
+            }
+            ASSERT_EQ(Lines(), model) << "step " << step;
+            if (!ownLines) {
+                const CNcData* d = store.GetNcData(0, 0);
+                for (int64_t i = 0; i < static_cast<int64_t>(model.size()); ++i)
+                    ASSERT_EQ(d->GetLineFromPtr(d->GetLinePtr(i)), i) << "step " << step;
+            }
+        }
+        const std::wstring out = (m_dir / "edited.nc").wstring();
+        ASSERT_EQ(store.Save(0, 0, out.c_str()), 0);
+        ASSERT_EQ(store.Load(0, 0, out.c_str(), 0), 0);
+        EXPECT_EQ(Lines(), model);
+    }
+}
+
+} // namespace
