@@ -1,7 +1,7 @@
 // Where the sample mill's model stands during a run: the spindle's set point the tool's reach above
 // the programmed tip, so that the model's tool touches the work where the program cuts; the axes in
 // machine coordinates, work offset included, from the initial posture on; and the shipped sample
-// program within the strokes.
+// programs within the strokes.
 #include "machmodel/machmodel.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/guiapi/ToolChannels.h"
@@ -25,7 +25,6 @@ namespace {
 
 const std::wstring kPostureModel = std::wstring(L"" SIM_SAMPLES_DIR) + L"/machines/vertical_mill_3axis.msfx";
 const std::wstring kPostureTools = std::wstring(L"" SIM_SAMPLES_DIR) + L"/tools/sample.tol";
-const std::wstring kPostureProgram = std::wstring(L"" SIM_SAMPLES_DIR) + L"/nc/O1000.nc";
 
 class MachineModelPostureTest : public NcKernelTest {
 protected:
@@ -94,19 +93,36 @@ TEST_F(MachineModelPostureTest, ModelsToolTipStandsOnTheProgrammedPoint) {
     }
 }
 
-TEST_F(MachineModelPostureTest, SampleProgramStaysWithinTheStrokes) {
+// Every shipped mill program, tool changes included, with the sample tools: no axis beyond its
+// stroke, and the model's tool where the program leaves it.
+TEST_F(MachineModelPostureTest, SampleProgramsStayWithinTheStrokes) {
     ASSERT_EQ(LoadToolFile(0, kPostureTools.c_str(), false), 0);
-    ASSERT_EQ(LoadNcProgram(kPostureProgram), 0);
-    RunLoaded();
-    EXPECT_TRUE(MessageWords(-5021).empty());
-    const KernelMachineModel& m = GetKernelMachineModel();
-    for (int axis = 0; axis < 3; ++axis)
-        EXPECT_EQ(m.overStroke[axis], 0) << axis;
-    long over = 0;
-    ASSERT_EQ(vmlGetStrokeResult(m.slot, -1, &over), 0);
-    EXPECT_EQ(over, -1);
-    // The program ends with the tool 50 above the work's corner at X-5 Y-5.
-    ExpectNear(ModelToolTipOnWork(), -5, -5, 50);
+    // Through O2000's program stop, to its other two tools.
+    GetRunControlState().m00NoStop = 1;
+    struct Case {
+        const wchar_t* program;
+        double x, y, z; // the last position of the tool tip
+    } cases[] = {
+        {L"O0001.nc", 110, 50, 50},
+        {L"O1000.nc", -5, -5, 50},
+        {L"O2000.nc", 30, 10, 50},
+        {L"O3000.nc", 40, 20, 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.program);
+        const size_t before = MessageWords(-5021).size();
+        ASSERT_EQ(LoadNcProgram(std::wstring(L"" SIM_SAMPLES_DIR) + L"/nc/" + c.program), 0);
+        RunLoaded();
+        EXPECT_EQ(MessageWords(-5021).size(), before);
+        const KernelMachineModel& m = GetKernelMachineModel();
+        for (int axis = 0; axis < 3; ++axis)
+            EXPECT_EQ(m.overStroke[axis], 0) << axis;
+        long over = 0;
+        ASSERT_EQ(vmlGetStrokeResult(m.slot, -1, &over), 0);
+        EXPECT_EQ(over, -1);
+        ExpectNear(ModelToolTipOnWork(), c.x, c.y, c.z);
+    }
+    GetRunControlState().m00NoStop = 0;
 }
 
 // The initial posture takes the selected work offset: a move to the work's origin without a tool
