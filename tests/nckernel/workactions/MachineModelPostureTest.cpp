@@ -4,6 +4,7 @@
 // programs within the strokes.
 #include "machmodel/machmodel.h"
 #include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/NcProgramLoad.h"
@@ -123,6 +124,22 @@ TEST_F(MachineModelPostureTest, SampleProgramsStayWithinTheStrokes) {
         ExpectNear(ModelToolTipOnWork(), c.x, c.y, c.z);
     }
     GetRunControlState().m00NoStop = 0;
+}
+
+// With the model's collision check on, the sample programs whose tools keep clear of the machine
+// report no collision: the work's zero point lies above the table, the tool stands on the tip.
+TEST_F(MachineModelPostureTest, SampleProgramsRunClearOfTheMachine) {
+    ASSERT_EQ(LoadToolFile(0, kPostureTools.c_str(), false), 0);
+    GetGuiSimSettings().vmColCheck = 1;
+    vmlSetColCheck(GetKernelMachineModel().slot, 1);
+    for (const wchar_t* program : {L"O0001.nc", L"O1000.nc", L"O3000.nc"}) {
+        SCOPED_TRACE(testing::Message() << program);
+        const size_t before = MessageWords(-5020).size();
+        ASSERT_EQ(LoadNcProgram(std::wstring(L"" SIM_SAMPLES_DIR) + L"/nc/" + program), 0);
+        RunLoaded();
+        EXPECT_EQ(MessageWords(-5020).size(), before);
+    }
+    GetGuiSimSettings().vmColCheck = 0;
 }
 
 // The initial posture takes the selected work offset: a move to the work's origin without a tool

@@ -362,9 +362,10 @@ protected:
 };
 
 TEST_F(ProtrusionSearchTest, ShortestClearLengthIsKeptAndTheAxesGoBack) {
-    // The tool's tip hangs its reach, 150 (tool 50, holder 100), below the spindle's set point: at Z
-    // 190 it stands 40 above the table top, placed as if it were 0 long 10 into it.
-    const double z = 190;
+    // The tool's tip hangs its reach, 150 (tool 50, holder 100), below the spindle's set point, which
+    // stands 50 above the table top at Z 0: at Z 140 the tip is 40 above the table top, placed as if
+    // it were 0 long 10 into it.
+    const double z = 140;
     PutZ(z);
     ASSERT_TRUE(CollidesAs(z, 0)) << "the tool placed as if 0 long must touch";
     ASSERT_FALSE(CollidesAs(z, Tool().length)) << "at its own length it must be clear";
