@@ -11,6 +11,7 @@
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/workactions/MachineModel.h"
 #include "nckernel/workactions/MachineModelMotion.h"
+#include "nckernel/workactions/MachineModelChecks.h"
 #include "nckernel/workactions/WorkJigItems.h"
 #include "toolform/toolform.h"
 
@@ -36,6 +37,9 @@ protected:
         CoarseWork(0);
         ASSERT_EQ(samplemill::SetUp(0x20), 0);
         ASSERT_GE(LoadMachineModel(kPostureModel.c_str()), 0);
+        tagWrkJigItem* work = FindWorkJigItem(kKindWork, 0);
+        ASSERT_NE(work, nullptr);
+        ASSERT_EQ(AttachWorkJigToMachineModel(0, kKindWork, work), 0);
     }
     void TearDown() override {
         UnloadMachineModel();
@@ -55,17 +59,23 @@ protected:
         LoadText(program);
         RunLoaded();
     }
-    // The model's tool tip (the origin of the mounted tool) seen from the work's set point on the
-    // table: the work coordinates at which the model's tool stands.
+    // The model's tool tip (the origin of the mounted tool) in the coordinates of the work: less
+    // where the model put the work's origin.
     static qxpos ModelToolTipOnWork() {
         const long slot = GetKernelMachineModel().slot;
         const long tool = vmlGetSpecCompID(slot, 0x8000000u);
         EXPECT_GT(tool, 0) << "a tool is mounted on the model";
-        qxpos tip{}, work{};
+        const long work = vmlGetSpecCompID(slot, 0x80000000u);
+        EXPECT_GT(work, 0) << "the work is on the model";
+        const tagWrkJigItem* item = FindWorkJigItem(kKindWork, 0);
+        EXPECT_NE(item, nullptr);
+        if (item == nullptr) return qxpos{};
+        qxpos tip{}, at{};
         tagSLm4x4s ignored;
         EXPECT_EQ(vmlGetVmCompGravPos(slot, tool, &tip, &ignored), 0);
-        EXPECT_EQ(vmlGetSetSpecPointMchPos(slot, VM_SETSPEC_WORK, 0, 0, &work, &ignored), 0);
-        return qxpos{tip.x - work.x, tip.y - work.y, tip.z - work.z};
+        EXPECT_EQ(vmlGetVmCompGravPos(slot, work, &at, &ignored), 0);
+        return qxpos{tip.x - (at.x - item->pos.x), tip.y - (at.y - item->pos.y),
+                     tip.z - (at.z - item->pos.z)};
     }
     static void ExpectNear(const qxpos& at, double x, double y, double z) {
         EXPECT_NEAR(at.x, x, 1e-6);
