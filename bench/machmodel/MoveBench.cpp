@@ -18,7 +18,7 @@ long LoadSample() {
 void Target(long i, double* v) {
     v[0] = -250 + (i % 500);
     v[1] = -150 + ((i / 500) % 300);
-    v[2] = -50 - 0.01 * (i % 7);
+    v[2] = 50 + 0.01 * (i % 7);
 }
 
 void Translate(benchmark::State& state) {

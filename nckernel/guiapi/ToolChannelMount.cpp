@@ -166,8 +166,11 @@ long AttachMillTool(int channel, long point, const ToolStationRecord& station, l
         SetColour(toolRecord.colour, override ? settings.toolColorShank : tool->cutcolor);
         SetColour(toolRecord.colour2, override ? settings.toolColorEdge : 0);
         SetColour(holderRecord.colour, override ? settings.toolColorHolder : 2);
+        // The station's holder carries the tool: its length is part of the reach (the tool's own
+        // holder length belongs to turning tools).
+        const double holder = station.holder != nullptr ? station.holder->length : 0.0;
         tip = tool->usecutterxyz != 0 ? qxpos{tool->cutterxyz[0], tool->cutterxyz[1], tool->cutterxyz[2]}
-                                      : qxpos{0, 0, tool->length + tool->holderlength};
+                                      : qxpos{0, 0, tool->length + holder};
     } else {
         SetWhite(toolRecord.colour);
         SetWhite(toolRecord.colour2);

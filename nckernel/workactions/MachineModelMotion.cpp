@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cutsolid/slgeometry.h"
+#include "nckernel/coords/ChannelState.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
+#include "nckernel/guiapi/ToolChannelTipOffset.h"
+#include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/RunControl.h"
@@ -11,6 +15,8 @@
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/motion/MotionReplay.h"
 #include "nckernel/nctext/NcMessageList.h"
+#include "toolform/qxltoollib.h"
+#include "toolform/toolform.h"
 
 namespace {
 
@@ -53,7 +59,53 @@ double MoveSpeed(int code) {
     return feed < 1e-5 ? kDefaultFeed : feed;
 }
 
+// The sum of the work offset, the origin shift and the local offset: what carries a program point
+// into the machine position.
+qxpos PositionOffsets() {
+    const CoordinateState& cs = GetCoordinateState();
+    return {cs.WorkOffset[0] + cs.OriginShift[0] + cs.LocalOffset[0],
+            cs.WorkOffset[1] + cs.OriginShift[1] + cs.LocalOffset[1],
+            cs.WorkOffset[2] + cs.OriginShift[2] + cs.LocalOffset[2]};
+}
+
 } // namespace
+
+qxpos ToolSettingPointVector() {
+    const int channel = CurrentToolChannel();
+    const ToolChannelRecord* rec = GetToolChannel(channel);
+    if (rec == nullptr) return qxpos{0, 0, 0};
+    const tagToolList* tool = rec->current.tool;
+    if (tool == nullptr) {
+        // Nothing mounted: the spindle's set point is the tool seat, of an attachment when there is
+        // one. Worked out here: the kernel's tip offset may still be the unmounted tool's.
+        qxpos v{0, 0, 0};
+        if (const tagAttachment* a = CurrentAttachment(channel)) v = AttachmentBasePoint(a);
+        if (rec->frame.enabled) v = slMultiM3x3(v, &rec->frame.matrix);
+        return qxpos{v.x - rec->toolOffsetOrigin[0], v.y - rec->toolOffsetOrigin[1],
+                     v.z - rec->toolOffsetOrigin[2]};
+    }
+    const double* tip = GetToolTipOffsets().toolTip;
+    const qxpos offset{tip[0], tip[1], tip[2]};
+    if (tool->usecutterxyz == 0 || !qxlIsMillTool(tool)) return offset;
+    // A mill tool with its own setting offset hangs on the spindle by that offset, turned into the
+    // attachment's seat (from its base point) or the tool-setting frame, as it is mounted.
+    qxpos v{-tool->cutterxyz[0], -tool->cutterxyz[1], -tool->cutterxyz[2]};
+    if (const tagAttachment* a = CurrentAttachment(channel)) {
+        const tagSLm4x4s seat = AttachmentMillSeat(a);
+        v = slMultiM3x3(v, &seat);
+        const qxpos base = AttachmentBasePoint(a);
+        v.x += base.x, v.y += base.y, v.z += base.z;
+    } else if (rec->frame.enabled) {
+        v = slMultiM3x3(v, &rec->frame.matrix);
+    }
+    return v;
+}
+
+qxpos MachineSpindlePoint(const qxpos& p) {
+    const qxpos shift = PositionOffsets();
+    const qxpos tip = ToolSettingPointVector();
+    return {p.x + shift.x - tip.x, p.y + shift.y - tip.y, p.z + shift.z - tip.z};
+}
 
 MachineAnimationState& GetMachineAnimationState() {
     return g_animation;
@@ -69,7 +121,7 @@ void UpdateLinearAxisValues(int /*code*/) {
         if (axis >= kNcAxisCount) break;
         if (const int role = LinearRole(machine.axes[axis].code); role >= 0) found[role] = axis;
     }
-    const qxpos& p = g_animation.machinePosition;
+    const qxpos p = MachineSpindlePoint(g_animation.machinePosition);
     const double position[3] = {p.x, p.y, p.z};
     KernelMachineModel& m = GetKernelMachineModel();
     const NcMachineSettings& settings = GetNcMachineSettings();

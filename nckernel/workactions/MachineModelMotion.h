@@ -19,15 +19,23 @@ struct MachineAnimationState {
     qxpos start{}, increment{};
     double axisStep[kVmAxes] = {};
     double specStep[kVmSpecAxes] = {};
-    qxpos machinePosition{}; // the current channel's machine position of the move's end
+    qxpos machinePosition{}; // the move's end: the tool tip where the stocks are placed
 };
 
 MachineAnimationState& GetMachineAnimationState();
 
-// The move's machine position becomes the targets of the channel's X, Y and Z axes (each the last
-// axis of its kinds in the channel's axis list, less the axis's origin); an axis whose value
-// changes is marked moved. A clamped axis that jumps by the machine's jump tolerance while a block
-// is evaluated posts -2033, once per block.
+// The vector from the spindle's set point to the tool tip: a mounted mill tool's own setting offset
+// (as the machine model hangs the tool), else the kernel's tool-tip offset.
+qxpos ToolSettingPointVector();
+// Where the spindle's set point stands for a tool tip at `p` (the move's point in the coordinates
+// the stocks are placed in): p plus the work offset, origin shift and local offset, less the
+// setting-point vector. These are the machine coordinates the model's axes take, as the initial
+// posture does (work offset included).
+qxpos MachineSpindlePoint(const qxpos& p);
+// The move's machine coordinates (MachineSpindlePoint) become the targets of the channel's X, Y and
+// Z axes (each the last axis of its kinds in the channel's axis list, less the axis's origin); an
+// axis whose value changes is marked moved. A clamped axis that jumps by the machine's jump
+// tolerance while a block is evaluated posts -2033, once per block.
 void UpdateLinearAxisValues(int code);
 // Divides the move into animation steps by time at the animation speed (rapid moves at the
 // machine's rapid rate, others at the modal feed); without steps the targets are taken at once.

@@ -30,7 +30,7 @@ std::string Axis(int n, const char* move, int comp, const char* extra = "") {
 
 TEST(AxisPlacement, SampleAxesMoveTheTableAndTheHeadWithItsSpindle) {
     SlotsGuard guard;
-    const long slot = Load(SamplePath("vertical_mill_3axis.msfx"));
+    const long slot = Load(MillPath());
     ASSERT_EQ(slot, 0);
     const double target[15] = {100, 50, -20};
     EXPECT_EQ(vmlTranslate(slot, target, nullptr, 0), 0);
@@ -50,7 +50,7 @@ TEST(AxisPlacement, SampleAxesMoveTheTableAndTheHeadWithItsSpindle) {
 
 TEST(AxisPlacement, SmallChangesDoNotMoveAndIncrementsAdd) {
     SlotsGuard guard;
-    const long slot = Load(SamplePath("vertical_mill_3axis.msfx"));
+    const long slot = Load(MillPath());
     ASSERT_EQ(slot, 0);
     EXPECT_EQ(vmlTranslate(slot, nullptr, nullptr, 0), -200);
     const double tiny[15] = {0.0001};
@@ -69,7 +69,7 @@ TEST(AxisPlacement, SmallChangesDoNotMoveAndIncrementsAdd) {
 // A value that is no finite number moves nothing: placed, it would stay in the components for good.
 TEST(AxisPlacement, ValuesThatAreNoFiniteNumberAreRefusedAndMoveNothing) {
     SlotsGuard guard;
-    const long slot = Load(SamplePath("vertical_mill_3axis.msfx"));
+    const long slot = Load(MillPath());
     ASSERT_EQ(slot, 0);
     const double start[15] = {10, 20, -30};
     ASSERT_EQ(vmlTranslate(slot, start, nullptr, 0), 0);
@@ -167,7 +167,7 @@ TEST(AxisPlacement, MachineAnglesTurnTheAxisDirections) {
 
 TEST(AxisPlacement, StrokeOverTravelIsReportedAndSticky) {
     SlotsGuard guard;
-    const long slot = Load(SamplePath("vertical_mill_3axis.msfx"));
+    const long slot = Load(MillPath());
     ASSERT_EQ(slot, 0);
     // Whole units make the distances exact: over the limit by exactly the least increment counts.
     ASSERT_EQ(vmlSetDecimalVM(slot, 0), 0);
@@ -198,7 +198,7 @@ TEST(AxisPlacement, StrokeOverTravelIsReportedAndSticky) {
 
 TEST(AxisPlacement, ClampingSettingHoldsTheValueAtTheLimit) {
     SlotsGuard guard;
-    const long slot = Load(SamplePath("vertical_mill_3axis.msfx"));
+    const long slot = Load(MillPath());
     vmlSetGeneralSetting(0x02);
     const double v[15] = {0, 0, -500};
     EXPECT_EQ(vmlTranslate(slot, v, nullptr, 0), 1);
@@ -222,7 +222,7 @@ TEST(AxisPlacement, DirectionWordsAndAxisProperties) {
     EXPECT_EQ(code, 12);
     EXPECT_STREQ(word, L"-C_AXIS");
     EXPECT_EQ(rotary, 1);
-    const long slot = Load(SamplePath("vertical_mill_3axis.msfx"));
+    const long slot = Load(MillPath());
     EXPECT_EQ(vmlSetAxisProperty(slot, 0, L"5", 299), -200);
     EXPECT_EQ(vmlCheckModified(slot), 0);
     EXPECT_EQ(vmlSetAxisProperty(slot, 0, L"13", 300), 0);

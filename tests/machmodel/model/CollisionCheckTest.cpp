@@ -144,7 +144,7 @@ TEST(CollisionCheck, ExcludedPartnersAreNeverTested) {
 
 TEST(CollisionCheck, SpindleRunsIntoTheTableOfTheSampleMachine) {
     SlotsGuard guard;
-    const long slot = Load(SamplePath("vertical_mill_3axis.msfx"));
+    const long slot = Load(MillPath());
     ASSERT_EQ(slot, 0);
     vmlSetColCheck(slot, 1);
     const double before[15] = {10, 20, -30};

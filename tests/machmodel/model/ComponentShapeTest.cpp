@@ -179,9 +179,10 @@ TEST(ComponentShape, ModelCheckListsDefinitionFaults) {
     EXPECT_EQ(vmlGetErrList(slot, 1), nullptr) << "past the end: no cursor";
     EXPECT_EQ(vmlClearErrorList(slot), 0);
     EXPECT_EQ(vmlGetErrList(slot, 0), nullptr);
-    // The sample machine has no fault.
+    // Neither the shipped sample machine nor the tests' mill has a fault.
     const long sample = Load(SamplePath("vertical_mill_3axis.msfx"));
     EXPECT_EQ(vmlErrorCheck(sample), 0);
+    EXPECT_EQ(vmlErrorCheck(Load(MillPath())), 0);
     const long empty = vmlCreateVM(-1);
     EXPECT_EQ(vmlErrorCheck(empty), 2) << "no axis, no component: the check ends there";
 }

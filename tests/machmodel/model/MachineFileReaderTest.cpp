@@ -13,7 +13,7 @@ const std::string kReaderHead = "MSFVER 2.0\n";
 
 TEST(MachineFileReader, SampleMachineLoadsWithItsComponentsAxesAndSetPoints) {
     SlotsGuard guard;
-    const long slot = Load(SamplePath("vertical_mill_3axis.msfx"));
+    const long slot = Load(MillPath());
     ASSERT_EQ(slot, 0);
     wchar_t name[256] = {};
     ASSERT_EQ(vmlGetMchName(slot, name), 0);

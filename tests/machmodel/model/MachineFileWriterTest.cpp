@@ -147,7 +147,7 @@ TEST(MachineFileWriter, SpecAxesSurviveASaveAndStationAxesAreNotDoubled) {
 TEST(MachineFileWriter, SampleMachineRoundTrips) {
     SlotsGuard guard;
     ModelFolder folder;
-    const long first = Load(SamplePath("vertical_mill_3axis.msfx"));
+    const long first = Load(MillPath());
     ASSERT_EQ(first, 0);
     const std::string once = Save(first, folder.Path() / "once.msfx");
     const long second = Load(folder.Path() / "once.msfx");
@@ -179,7 +179,7 @@ TEST(MachineFileWriter, SampleMachineRoundTrips) {
 TEST(MachineFileWriter, SaveClearsTheModifiedFlag) {
     SlotsGuard guard;
     ModelFolder folder;
-    const long slot = Load(SamplePath("vertical_mill_3axis.msfx"));
+    const long slot = Load(MillPath());
     ASSERT_EQ(vmlSetMchName(slot, L"renamed"), 0);
     EXPECT_EQ(vmlCheckModified(slot), 1);
     EXPECT_EQ(vmlSaveVM(slot, nullptr, VM_FORMAT_MSFX, 0), -200);

@@ -55,6 +55,12 @@ inline std::filesystem::path SamplePath(const char* name) {
     return std::filesystem::path(SIM_SAMPLES_DIR) / "machines" / name;
 }
 
+// The three-axis mill the library's tests move, check and write: a fixture of its own, so that the
+// shipped sample machine may change.
+inline std::filesystem::path MillPath() {
+    return std::filesystem::path(SIM_TEST_DATA_DIR) / "machmodel" / "three_axis_mill.msfx";
+}
+
 inline std::string ReadBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

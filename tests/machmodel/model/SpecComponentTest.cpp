@@ -43,7 +43,7 @@ struct ToolShape {
 
 TEST(SpecComponents, SetSpecLookupsCheckKindAndNumber) {
     SlotsGuard guard;
-    const long slot = Load(SamplePath("vertical_mill_3axis.msfx"));
+    const long slot = Load(MillPath());
     struct Case {
         long kind, number, result;
     } cases[] = {{VM_SETSPEC_TOOL, 0, 5}, {VM_SETSPEC_TOOL, 11, 0},   {VM_SETSPEC_TOOL, 12, -200},
@@ -62,7 +62,7 @@ TEST(SpecComponents, SetSpecLookupsCheckKindAndNumber) {
 TEST(SpecComponents, AttachedToolHangsAtTheSetPointAndFollowsTheAxes) {
     SlotsGuard guard;
     ToolShape shape;
-    const long slot = Load(SamplePath("vertical_mill_3axis.msfx"));
+    const long slot = Load(MillPath());
     const tagSpecCompInterfaces record = ToolRecord(shape.facets, L"T1");
     ASSERT_EQ(vmlAttachSpecComponet(slot, &record), 0);
     const long id = vmlGetSpecCompID(slot, kToolSpec);
@@ -94,7 +94,7 @@ TEST(SpecComponents, AttachedToolHangsAtTheSetPointAndFollowsTheAxes) {
 TEST(SpecComponents, LaterToolGoesFirstAndDetachAllEmptiesTheStation) {
     SlotsGuard guard;
     ToolShape shape;
-    const long slot = Load(SamplePath("vertical_mill_3axis.msfx"));
+    const long slot = Load(MillPath());
     const tagSpecCompInterfaces first = ToolRecord(shape.facets, L"T1", kToolSpec);
     const tagSpecCompInterfaces second = ToolRecord(shape.facets, L"T2", kToolSpec + 1);
     ASSERT_EQ(vmlAttachSpecComponet(slot, &first), 0);
@@ -116,7 +116,7 @@ TEST(SpecComponents, LaterToolGoesFirstAndDetachAllEmptiesTheStation) {
 TEST(SpecComponents, AttachedToolCollidesWithTheTable) {
     SlotsGuard guard;
     ToolShape shape;
-    const long slot = Load(SamplePath("vertical_mill_3axis.msfx"));
+    const long slot = Load(MillPath());
     vmlSetColCheck(slot, 1);
     const tagSpecCompInterfaces record = ToolRecord(shape.facets, L"T1");
     ASSERT_EQ(vmlAttachSpecComponet(slot, &record), 0);
@@ -193,7 +193,7 @@ TEST(SpecComponents, SetSpecInformationIsGivenOnce) {
 
 TEST(SpecComponents, InitialPositionPutsTheToolPointAtTheOrigin) {
     SlotsGuard guard;
-    const long slot = Load(SamplePath("vertical_mill_3axis.msfx"));
+    const long slot = Load(MillPath());
     qxpos position{0, 0, 50};
     ASSERT_EQ(vmlConvertInitPosition(slot, &position), 0);
     qxpos tool{}, work{};

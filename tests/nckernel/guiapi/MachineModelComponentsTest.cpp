@@ -21,7 +21,8 @@
 
 namespace {
 
-const std::wstring kComponentsSampleModel = std::wstring(L"" SIM_SAMPLES_DIR) + L"/machines/vertical_mill_3axis.msfx";
+// The three-axis mill fixture: the component records below are its own.
+const std::wstring kComponentsSampleModel = std::wstring(L"" SIM_TEST_DATA_DIR) + L"/machmodel/three_axis_mill.msfx";
 constexpr long kTable = 2;
 
 class MachineModelComponentsTest : public NcKernelTest {

@@ -17,7 +17,8 @@
 
 namespace {
 
-const std::wstring kExportsSampleModel = std::wstring(L"" SIM_SAMPLES_DIR) + L"/machines/vertical_mill_3axis.msfx";
+// The three-axis mill fixture: its set points are the ones the exports below read back.
+const std::wstring kExportsSampleModel = std::wstring(L"" SIM_TEST_DATA_DIR) + L"/machmodel/three_axis_mill.msfx";
 
 class SetSpecExportsTest : public NcKernelTest {
 protected:

@@ -556,7 +556,9 @@ TEST_F(ToolAttachmentTest, AttachmentPartsAreCarriedOnTheMachineModel) {
     const uint32_t part1 = static_cast<uint32_t>(ToolSpecCompId(0, 0, kSpecAttachmentPart, 1, false));
     const uint32_t holderId = static_cast<uint32_t>(ToolSpecCompId(0, 0, kSpecHolder, 0, false));
     const tagToolList* tool = GetToolChannel(0)->current.tool;
-    const double reach = tool->length + tool->holderlength; // the tip vector of the mounted tool
+    // The tip vector of the mounted tool: its length and its station's holder's.
+    const tagHolderList* holderRecord = GetToolChannel(0)->current.holder;
+    const double reach = tool->length + (holderRecord != nullptr ? holderRecord->length : 0.0);
     qxpos mount{}, point{}, at{};
     tagSLm4x4s ignored;
     ASSERT_EQ(vmlGetVmCompMchPos(slot, vmlGetVmSetSpecCompID(slot, VM_SETSPEC_TOOL, 0), &mount, &ignored), 0);

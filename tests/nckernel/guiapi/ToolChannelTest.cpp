@@ -361,9 +361,9 @@ TEST_F(ToolChannelTest, MachineModelComponentIds) {
     EXPECT_EQ(AttachToolToMachineModel(0, 0, &GetToolChannel(0)->current, false, 0x20000000), 0);
 }
 
-// The mill tool of a station hangs on the sample mill's spindle: the holder a tool length and a
-// holder length below the tool set point, the tool on the holder; errors mark them, a detach takes
-// them off.
+// The mill tool of a station hangs on the sample mill's spindle: the holder a tool length and the
+// station's holder length below the tool set point, the tool on the holder; errors mark them, a
+// detach takes them off.
 TEST_F(ToolChannelTest, MillToolIsCarriedOnTheSpindleOfTheMachineModel) {
     const std::wstring model =
         platform::WideFromNative(std::string(SIM_SAMPLES_DIR) + "/machines/vertical_mill_3axis.msfx");
@@ -396,8 +396,10 @@ TEST_F(ToolChannelTest, MillToolIsCarriedOnTheSpindleOfTheMachineModel) {
     ASSERT_EQ(vmlGetSetSpecPoint(slot, VM_SETSPEC_TOOL, 0, 0, &point, &ignored), 0);
     ASSERT_EQ(vmlGetVmCompMchPos(slot, holder, &at, &ignored), 0);
     ASSERT_EQ(vmlGetVmCompMchPos(slot, tool, &toolAt, &ignored), 0);
-    const double reach = station.tool->length + station.tool->holderlength;
-    EXPECT_GT(reach, 0.0);
+    // The reach: the tool's length and the station's holder's, as the kernel's tip offset counts it.
+    ASSERT_NE(station.holder, nullptr);
+    const double reach = station.tool->length + station.holder->length;
+    EXPECT_GT(station.holder->length, 0.0);
     EXPECT_NEAR(at.x, mount.x + point.x, 1e-9);
     EXPECT_NEAR(at.y, mount.y + point.y, 1e-9);
     EXPECT_NEAR(at.z, mount.z + point.z - reach, 1e-9);

@@ -23,7 +23,8 @@
 
 namespace {
 
-const std::wstring kSampleModel = std::wstring(L"" SIM_SAMPLES_DIR) + L"/machines/vertical_mill_3axis.msfx";
+// The three-axis mill fixture: axes +X, +Y and +Z, which the edits below change.
+const std::wstring kSampleModel = std::wstring(L"" SIM_TEST_DATA_DIR) + L"/machmodel/three_axis_mill.msfx";
 
 class VmAxisExportsTest : public NcKernelTest {
 protected:

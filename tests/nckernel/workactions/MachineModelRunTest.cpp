@@ -9,6 +9,7 @@
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/guiapi/ToolChannelMount.h"
+#include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/workactions/MachineModel.h"
 #include "nckernel/workactions/MachineModelChecks.h"
 #include "nckernel/interp/RunControl.h"
@@ -90,26 +91,33 @@ TEST_F(MachineModelRunTest, ModelAndTableFollowTheMovesAndEachBlockKeepsItsPostu
     GetVmReplaySettings().replayCount = 50;
     Run(kSlot);
     const KernelMachineModel& m = GetKernelMachineModel();
-    ExpectAxes(m.target, 110, 50, -1);
-    ExpectAxes(m.values, 110, 50, -1);
-    ExpectAxes(m.previousTarget, 110, 50, -5);
+    // The spindle's set point stands the tool's reach (tool and holder) above the programmed tip.
+    const ToolStationRecord& station = GetToolChannel(0)->current;
+    ASSERT_NE(station.tool, nullptr);
+    ASSERT_NE(station.holder, nullptr);
+    const double reach = station.tool->length + station.holder->length;
+    ExpectAxes(m.target, 110, 50, -1 + reach);
+    ExpectAxes(m.values, 110, 50, -1 + reach);
+    ExpectAxes(m.previousTarget, 110, 50, -5 + reach);
+    // The table moves against the tool.
     const qxpos table = TablePosition();
-    EXPECT_NEAR(table.x - home.x, 110, 1e-9);
-    EXPECT_NEAR(table.y - home.y, 50, 1e-9);
+    EXPECT_NEAR(table.x - home.x, -110, 1e-9);
+    EXPECT_NEAR(table.y - home.y, -50, 1e-9);
     EXPECT_TRUE(MessageWords(-5021).empty());
 
     // One closed motion per moving block under tool 1, each ending at its block's end point.
     CVmMotionHistory* history = GetVmMotionHistory(m.slot);
     ASSERT_NE(history, nullptr);
-    const double ends[][3] = {{-10, 50, 0}, {-10, 50, -5}, {110, 50, -5}, {110, 50, -1}};
+    // The tool change moves too: the spindle rises by the new tool's reach over the tip it keeps.
+    const double ends[][3] = {{0, 0, 0}, {-10, 50, 0}, {-10, 50, -5}, {110, 50, -5}, {110, 50, -1}};
     ASSERT_EQ(history->motions.size(), std::size(ends));
     size_t k = 0;
     for (const CVmMotion& motion : history->motions) {
         SCOPED_TRACE(k);
         EXPECT_EQ(motion.key, 1);
         ASSERT_FALSE(motion.postures.empty());
-        ExpectAxes(motion.postures.back().axes, ends[k][0], ends[k][1], ends[k][2]);
-        if (k > 0) ExpectAxes(motion.start.axes, ends[k - 1][0], ends[k - 1][1], ends[k - 1][2]);
+        ExpectAxes(motion.postures.back().axes, ends[k][0], ends[k][1], ends[k][2] + reach);
+        if (k > 0) ExpectAxes(motion.start.axes, ends[k - 1][0], ends[k - 1][1], ends[k - 1][2] + reach);
         ++k;
     }
     // The replay runs through every motion and ends on the last posture.
@@ -120,14 +128,14 @@ TEST_F(MachineModelRunTest, ModelAndTableFollowTheMovesAndEachBlockKeepsItsPostu
     EXPECT_EQ(index[0], -7); // appended to what the list held
     EXPECT_EQ(index[1], 0);
     EXPECT_EQ(index.back(), count - 1);
-    ExpectAxes(history->replay[static_cast<size_t>(index.back())].axes, 110, 50, -1);
+    ExpectAxes(history->replay[static_cast<size_t>(index.back())].axes, 110, 50, -1 + reach);
     // Stepping the replay moves the model; a position past the end moves nothing.
-    EXPECT_EQ(guiSetVmMotionReplayPos(index[2]), 0);
-    ExpectAxes(m.values, -10, 50, 0);
+    EXPECT_EQ(guiSetVmMotionReplayPos(index[3]), 0);
+    ExpectAxes(m.values, -10, 50, reach);
     EXPECT_EQ(guiSetVmMotionReplayPos(count), 0);
-    ExpectAxes(m.values, -10, 50, 0);
+    ExpectAxes(m.values, -10, 50, reach);
     const qxpos replayed = TablePosition();
-    EXPECT_NEAR(replayed.x - home.x, -10, 1e-9);
+    EXPECT_NEAR(replayed.x - home.x, 10, 1e-9);
 }
 
 TEST_F(MachineModelRunTest, OlderFormatLoadGetsTheMachinesAxesByLetter) {
@@ -295,9 +303,9 @@ TEST_F(MachineModelRunTest, InitialPostureIsTheBaseValueWithWorkOffsetAndOriginS
         ExpectAxes(m.values, c.x, c.y, c.z);
         ExpectAxes(m.target, c.x, c.y, c.z);
         ExpectAxes(GetVmMotionHistory(m.slot)->restart.axes, c.x, c.y, c.z);
-        // The model stands there: the table carries X and Y.
-        EXPECT_NEAR(TablePosition().x - home.x, c.x, 1e-9);
-        EXPECT_NEAR(TablePosition().y - home.y, c.y, 1e-9);
+        // The model stands there: the table carries X and Y, against the tool.
+        EXPECT_NEAR(TablePosition().x - home.x, -c.x, 1e-9);
+        EXPECT_NEAR(TablePosition().y - home.y, -c.y, 1e-9);
     }
     // Without a selected work coordinate system only the base value and the shift count.
     axes.axes[0].code = 110;
@@ -354,7 +362,10 @@ protected:
 };
 
 TEST_F(ProtrusionSearchTest, ShortestClearLengthIsKeptAndTheAxesGoBack) {
-    const double z = -40;
+    // The tool's tip hangs its reach, 150 (tool 50, holder 100), below the spindle's set point, which
+    // stands 50 above the table top at Z 0: at Z 140 the tip is 40 above the table top, placed as if
+    // it were 0 long 10 into it.
+    const double z = 140;
     PutZ(z);
     ASSERT_TRUE(CollidesAs(z, 0)) << "the tool placed as if 0 long must touch";
     ASSERT_FALSE(CollidesAs(z, Tool().length)) << "at its own length it must be clear";

@@ -33,7 +33,9 @@
 
 namespace {
 
-const std::wstring kModelSampleModel = std::wstring(L"" SIM_SAMPLES_DIR) + L"/machines/vertical_mill_3axis.msfx";
+// The model tests set and check axis values of their own: the three-axis mill fixture, whose stroke
+// and placements they are written for.
+const std::wstring kModelSampleModel = std::wstring(L"" SIM_TEST_DATA_DIR) + L"/machmodel/three_axis_mill.msfx";
 
 class MachineModelTest : public NcKernelTest {
 protected:
@@ -264,7 +266,7 @@ std::vector<std::wstring> PlainTexts() {
 // With the model's stroke check the model's first axis beyond its limit is reported; where the
 // kernel's verdict differs a diagnostic names the axis (not for the model manager).
 TEST_F(MachineModelTest, WithTheModelsStrokeCheckTheModelsVerdictIsReported) {
-    ASSERT_GE(LoadMachineModel(kSampleModel.c_str()), 0);
+    ASSERT_GE(LoadMachineModel(kModelSampleModel.c_str()), 0);
     KernelMachineModel& m = GetKernelMachineModel();
     for (const int16_t manager : {0, 1}) {
         SCOPED_TRACE(manager);
@@ -294,7 +296,7 @@ TEST_F(MachineModelTest, WithTheModelsStrokeCheckTheModelsVerdictIsReported) {
 // The tool path's component sits at the machine origin of the program: the first set-up's work point
 // less its own place; it is put on afresh, never twice, and only with its option.
 TEST_F(MachineModelTest, ToolPathComponentIsPutAfreshOnlyWithItsOption) {
-    ASSERT_GE(LoadMachineModel(kSampleModel.c_str()), 0);
+    ASSERT_GE(LoadMachineModel(kModelSampleModel.c_str()), 0);
     const long slot = GetKernelMachineModel().slot;
     constexpr uint32_t kPath = 0x80000008;
     int16_t status = 0;

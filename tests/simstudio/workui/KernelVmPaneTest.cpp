@@ -83,7 +83,7 @@ TEST_F(KernelVmPane, TreeGridAndAxesOfTheSampleMill) {
     EXPECT_EQ(guiGetCurVmCompID(), 2);
     EXPECT_EQ(grid.CurrentComponent(), 2);
     EXPECT_EQ(grid.Items()[grid.Find(4)].text, L"Table");
-    EXPECT_EQ(grid.Items()[grid.Find(8)].real, -25.0);
+    EXPECT_EQ(grid.Items()[grid.Find(8)].real, -75.0);
     EXPECT_TRUE(grid.Items()[grid.SetSpecGroup()].shown) << "the table carries the work's set-spec point";
 
     pane.FillAxisCombo();

@@ -1,0 +1,179 @@
+// Where the sample mill's model stands during a run: the spindle's set point the tool's reach above
+// the programmed tip, so that the model's tool touches the work where the program cuts; the axes in
+// machine coordinates, work offset included, from the initial posture on; and the shipped sample
+// programs within the strokes.
+#include "machmodel/machmodel.h"
+#include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/guiapi/GuiSimSettings.h"
+#include "nckernel/guiapi/ToolChannels.h"
+#include "nckernel/interp/KernelPaths.h"
+#include "nckernel/interp/NcProgramLoad.h"
+#include "nckernel/interp/RunControl.h"
+#include "nckernel/workactions/MachineModel.h"
+#include "nckernel/workactions/MachineModelMotion.h"
+#include "nckernel/workactions/MachineModelChecks.h"
+#include "nckernel/workactions/WorkJigItems.h"
+#include "toolform/toolform.h"
+
+#include "nckernel/support/NcKernelTestSupport.h"
+#include "MachineModelTestSupport.h"
+#include "nckernel/support/SampleMillKernel.h"
+#include "WorkTestSupport.h"
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+const std::wstring kPostureModel = std::wstring(L"" SIM_SAMPLES_DIR) + L"/machines/vertical_mill_3axis.msfx";
+const std::wstring kPostureTools = std::wstring(L"" SIM_SAMPLES_DIR) + L"/tools/sample.tol";
+
+class MachineModelPostureTest : public NcKernelTest {
+protected:
+    void SetUp() override {
+        NcKernelTest::SetUp();
+        ClearKernelPathTable();
+        ASSERT_EQ(CreateWorkJigList(0), 0);
+        CoarseWork(0);
+        ASSERT_EQ(samplemill::SetUp(0x20), 0);
+        ASSERT_GE(LoadMachineModel(kPostureModel.c_str()), 0);
+        tagWrkJigItem* work = FindWorkJigItem(kKindWork, 0);
+        ASSERT_NE(work, nullptr);
+        ASSERT_EQ(AttachWorkJigToMachineModel(0, kKindWork, work), 0);
+    }
+    void TearDown() override {
+        UnloadMachineModel();
+        for (int s = 0; s < kWudCount; ++s)
+            FreeWorkJigList(s);
+        samplemill::TearDown();
+        NcKernelTest::TearDown();
+    }
+    void RunLoaded() {
+        ResetInterpreterRun();
+        for (int i = 0; i < 3; ++i)
+            MachinePosition()[i] = ProgramPosition()[i] = 0;
+        SetStockCutStart(qxpos{0, 0, 0});
+        contexec();
+    }
+    void Run(const std::string& program) {
+        LoadText(program);
+        RunLoaded();
+    }
+    // The model's tool tip (the origin of the mounted tool) in the coordinates of the work: less
+    // where the model put the work's origin.
+    static qxpos ModelToolTipOnWork() {
+        const long slot = GetKernelMachineModel().slot;
+        const long tool = vmlGetSpecCompID(slot, 0x8000000u);
+        EXPECT_GT(tool, 0) << "a tool is mounted on the model";
+        const long work = vmlGetSpecCompID(slot, 0x80000000u);
+        EXPECT_GT(work, 0) << "the work is on the model";
+        const tagWrkJigItem* item = FindWorkJigItem(kKindWork, 0);
+        EXPECT_NE(item, nullptr);
+        if (item == nullptr) return qxpos{};
+        qxpos tip{}, at{};
+        tagSLm4x4s ignored;
+        EXPECT_EQ(vmlGetVmCompGravPos(slot, tool, &tip, &ignored), 0);
+        EXPECT_EQ(vmlGetVmCompGravPos(slot, work, &at, &ignored), 0);
+        return qxpos{tip.x - (at.x - item->pos.x), tip.y - (at.y - item->pos.y),
+                     tip.z - (at.z - item->pos.z)};
+    }
+    static void ExpectNear(const qxpos& at, double x, double y, double z) {
+        EXPECT_NEAR(at.x, x, 1e-6);
+        EXPECT_NEAR(at.y, y, 1e-6);
+        EXPECT_NEAR(at.z, z, 1e-6);
+    }
+};
+
+// The sample tools: T1 with a setting offset of its own, by which it hangs on the spindle; T2 by its
+// length and its holder's.
+TEST_F(MachineModelPostureTest, ModelsToolTipStandsOnTheProgrammedPoint) {
+    ASSERT_EQ(LoadToolFile(0, kPostureTools.c_str(), false), 0);
+    struct Case {
+        const char* program;
+        double x, y, z;
+    } cases[] = {
+        {"O0001\nG90 G54 G17 G40 G49 G80\nT1 M06\nG00 X20. Y30.\nG43 H1 Z10.\nM30\n", 20, 30, 10},
+        {"O0001\nG90 G54 G17 G40 G49 G80\nT2 M06\nG00 X-5. Y12.5\nG43 H2 Z5.\nG01 Z-1.5 F300\nM30\n", -5,
+         12.5, -1.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        Run(c.program);
+        ExpectNear(ModelToolTipOnWork(), c.x, c.y, c.z);
+        EXPECT_TRUE(MessageWords(-5021).empty());
+    }
+}
+
+// Every shipped mill program, tool changes included, with the sample tools: no axis beyond its
+// stroke, and the model's tool where the program leaves it.
+TEST_F(MachineModelPostureTest, SampleProgramsStayWithinTheStrokes) {
+    ASSERT_EQ(LoadToolFile(0, kPostureTools.c_str(), false), 0);
+    // Through O2000's program stop, to its other two tools.
+    GetRunControlState().m00NoStop = 1;
+    struct Case {
+        const wchar_t* program;
+        double x, y, z; // the last position of the tool tip
+    } cases[] = {
+        {L"O0001.nc", 110, 50, 50},
+        {L"O1000.nc", -5, -5, 50},
+        {L"O2000.nc", 30, 10, 50},
+        {L"O3000.nc", 40, 20, 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.program);
+        const size_t before = MessageWords(-5021).size();
+        ASSERT_EQ(LoadNcProgram(std::wstring(L"" SIM_SAMPLES_DIR) + L"/nc/" + c.program), 0);
+        RunLoaded();
+        EXPECT_EQ(MessageWords(-5021).size(), before);
+        const KernelMachineModel& m = GetKernelMachineModel();
+        for (int axis = 0; axis < 3; ++axis)
+            EXPECT_EQ(m.overStroke[axis], 0) << axis;
+        long over = 0;
+        ASSERT_EQ(vmlGetStrokeResult(m.slot, -1, &over), 0);
+        EXPECT_EQ(over, -1);
+        ExpectNear(ModelToolTipOnWork(), c.x, c.y, c.z);
+    }
+    GetRunControlState().m00NoStop = 0;
+}
+
+// With the model's collision check on, the sample programs whose tools keep clear of the machine
+// report no collision: the work's zero point lies above the table, the tool stands on the tip.
+TEST_F(MachineModelPostureTest, SampleProgramsRunClearOfTheMachine) {
+    ASSERT_EQ(LoadToolFile(0, kPostureTools.c_str(), false), 0);
+    GetGuiSimSettings().vmColCheck = 1;
+    vmlSetColCheck(GetKernelMachineModel().slot, 1);
+    for (const wchar_t* program : {L"O0001.nc", L"O1000.nc", L"O3000.nc"}) {
+        SCOPED_TRACE(testing::Message() << program);
+        const size_t before = MessageWords(-5020).size();
+        ASSERT_EQ(LoadNcProgram(std::wstring(L"" SIM_SAMPLES_DIR) + L"/nc/" + program), 0);
+        RunLoaded();
+        EXPECT_EQ(MessageWords(-5020).size(), before);
+    }
+    GetGuiSimSettings().vmColCheck = 0;
+}
+
+// The initial posture takes the selected work offset: a move to the work's origin without a tool
+// leaves the model there instead of jumping by the offset.
+TEST_F(MachineModelPostureTest, MovesTakeTheWorkOffsetAsTheInitialPostureDoes) {
+    Run("O0001\nG90 G54\nM30\n");
+    const double index = WorkIndex();
+    ASSERT_GE(index, 0);
+    WorkCoordEntry& row = WorkCoordinateTable()[static_cast<int>(index)];
+    const WorkCoordEntry kept = row;
+    row.offset[0] = 7, row.offset[1] = -4, row.offset[2] = 12;
+    ASSERT_EQ(InitMachineModelPosture(), 0);
+    const KernelMachineModel& m = GetKernelMachineModel();
+    EXPECT_NEAR(m.values[0], 7, 1e-9);
+    EXPECT_NEAR(m.values[1], -4, 1e-9);
+    EXPECT_NEAR(m.values[2], 12, 1e-9);
+    Run("O0001\nG90 G54\nG00 X0. Y0. Z0.\nX10. Y20. Z30.\nM30\n");
+    EXPECT_NEAR(m.previousTarget[0], 7, 1e-9);
+    EXPECT_NEAR(m.previousTarget[1], -4, 1e-9);
+    EXPECT_NEAR(m.previousTarget[2], 12, 1e-9);
+    EXPECT_NEAR(m.target[0], 17, 1e-9);
+    EXPECT_NEAR(m.target[1], 16, 1e-9);
+    EXPECT_NEAR(m.target[2], 42, 1e-9);
+    row = kept;
+}
+
+} // namespace
