@@ -1,8 +1,11 @@
 // Every kernel test starts with the coordinate state the kernel sets up at start, its program-to-
 // machine conversion included: without it a program point would be copied into the machine position,
-// and whether a test saw the conversion would depend on which test ran before it.
+// and whether a test saw the conversion would depend on which test ran before it. Nor is there a work
+// table snapshot yet: one taken by an earlier test's reset would put its table back over the offsets
+// the next test writes before its first reset.
 
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/InitProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +13,10 @@ namespace {
 
 class KernelProductStartListener : public ::testing::EmptyTestEventListener {
     // Runs before the fixture is built, so a fixture's own set-up still has the last word.
-    void OnTestStart(const ::testing::TestInfo&) override { ResetCoordinateState(); }
+    void OnTestStart(const ::testing::TestInfo&) override {
+        ResetCoordinateState();
+        InvalidateWorkTableSnapshot();
+    }
 };
 
 const bool g_kernelProductStartListener = [] {
