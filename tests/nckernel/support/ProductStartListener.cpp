@@ -1,11 +1,13 @@
 // Every kernel test starts with the coordinate state the kernel sets up at start, its program-to-
 // machine conversion included: without it a program point would be copied into the machine position,
-// and whether a test saw the conversion would depend on which test ran before it. Nor is there a work
-// table snapshot yet: one taken by an earlier test's reset would put its table back over the offsets
-// the next test writes before its first reset.
+// and whether a test saw the conversion would depend on which test ran before it. The work table is as
+// the process starts: empty, and without a snapshot. Offsets an earlier test's program wrote would
+// move this test's moves, and a snapshot an earlier test's reset took would put its table back over
+// the offsets this test writes before its first reset.
 
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/InitProgram.h"
+#include "nckernel/coords/WorkCoordinates.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,7 @@ class KernelProductStartListener : public ::testing::EmptyTestEventListener {
     // Runs before the fixture is built, so a fixture's own set-up still has the last word.
     void OnTestStart(const ::testing::TestInfo&) override {
         ResetCoordinateState();
+        ResetWorkCoordinateTable();
         InvalidateWorkTableSnapshot();
     }
 };
