@@ -47,9 +47,6 @@ protected:
         testmachine::SetUp();
         ResetInterpreterRun();
         GetNcRunState().RunMode = 1202;
-        // The stops earlier tests made are still counted: only a reset of the run statistics, which
-        // these blocks run without, clears the counts.
-        GetRunControlState().programStops = GetRunControlState().optionalStops = 0;
         g_order.clear();
     }
     void TearDown() override {

@@ -6,6 +6,7 @@
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/KernelStockHooks.h"
 #include "nckernel/interp/ControllerSelection.h"
+#include "nckernel/interp/RunControl.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcProgramLoad.h"
 #include "nckernel/interp/NcTextBuffer.h"
@@ -35,6 +36,8 @@ protected:
         // variables and call arguments would go to it instead of the kernel's own tables.
         DestroyControllerObject();
         GetControllerSelection().installedEvaluator = nullptr;
+        // Nor with the run state another test left: a machine it marked ready, the stops it counted.
+        GetRunControlState() = RunControlState{};
         // Work-holding items another test left behind would stand in the way of touch searches.
         for (int slot = 0; slot < 4; ++slot)
             FreeWorkJigList(slot);
