@@ -3,7 +3,8 @@
 // and whether a test saw the conversion would depend on which test ran before it. The work table is as
 // the process starts: empty, and without a snapshot. Offsets an earlier test's program wrote would
 // move this test's moves, and a snapshot an earlier test's reset took would put its table back over
-// the offsets this test writes before its first reset.
+// the offsets this test writes before its first reset. The first channel is current: the channel an
+// earlier test left would take every head chain of this one through that channel's head.
 
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/InitProgram.h"
@@ -16,6 +17,7 @@ namespace {
 class KernelProductStartListener : public ::testing::EmptyTestEventListener {
     // Runs before the fixture is built, so a fixture's own set-up still has the last word.
     void OnTestStart(const ::testing::TestInfo&) override {
+        SetCurrentChannel(0);
         ResetCoordinateState();
         ResetWorkCoordinateTable();
         InvalidateWorkTableSnapshot();
