@@ -99,6 +99,10 @@ void DestroyLatheCycle() {
 
 void Reset() {
     ResetMacturnStatements();
+    // The named locals of the main program belong to the run that assigned them: a G84 block of the
+    // next program would otherwise take the last program's zone words for its own.
+    for (vardats& v : GetMacroVariableStorage().locals)
+        v = vardats{};
     ResetOspPatternState();
     MarkCallReturnPosition();
     ResetSubprogramStack();

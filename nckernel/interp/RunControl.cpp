@@ -417,6 +417,9 @@ void ResetInterpreterRun() {
         v = 0.0;
     st.motionPresent = 0;
     st.blockFlags = 0;
+    // The hold of the last run's every-block calls ends with the run. The dialect that registered
+    // the calls drops them at its reset; the dialect of another controller would never lift it.
+    GetBlockHoldState() = BlockHoldState{};
     NcAddressTable& t = GetNcAddressTable();
     for (NcModalGroup& g : t.gGroups) {
         g.lastHandler = nullptr;

@@ -6,6 +6,7 @@
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/interp/NcTextBuffer.h"
+#include "nckernel/interp/RunControl.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/ToolChange.h"
 #include "nckernel/motion/ToolRunStatistics.h"
@@ -60,6 +61,10 @@ void ResetToolLifeCounters(tagToolMagazine* magazine) {
         }
     }
     GetMoveTotals() = MoveTotals{};
+    // The stops of the last run and the time they added go with the totals they are part of.
+    RunControlState& rc = GetRunControlState();
+    rc.auxiliaryTime = 0.0;
+    rc.programStops = rc.optionalStops = 0;
     ToolSelectionState& tools = GetToolSelectionState();
     tools.ToolChangeCount = 0;
     ClearToolRunStatistics(tools.ToolNumber);

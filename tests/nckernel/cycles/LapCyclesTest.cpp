@@ -11,6 +11,7 @@
 #include "nckernel/cycles/LapShapeHelpers.h"
 #include "nckernel/cycles/LatheCycleRecord.h"
 #include "nckernel/interp/InterpreterState.h"
+#include "nckernel/interp/RunControl.h"
 #include "toolform/qxltoollib.h"
 
 #include <algorithm>
@@ -426,6 +427,21 @@ TEST_F(LapCyclesTest, ConditionBlockZonesReachTheRoughCut) {
     ASSERT_EQ(got.size(), want.size());
     for (size_t i = 0; i < want.size(); ++i)
         EXPECT_NEAR(got[i], want[i], 1e-9) << "layer " << i;
+}
+
+// The zones are words of the run that wrote them: after the reset the next program's G84 without
+// zone words cuts the plain layers.
+TEST_F(LapCyclesTest, ZonesOfTheLastRunAreGoneAfterTheReset) {
+    Run(LapProgram("G84 XA=30. DA=2. FA=0.1\nG85 NLAP1 D4."));
+    ASSERT_EQ(LapLayerLevels().size(), 15u);
+    LoadText(LapProgram("G84\nG85 NLAP1 D4. F0.3"));
+    treset_sw(0);
+    laptest::Moves().clear();
+    for (int i = 0; i < 4 && !GetRunControlState().programEnd; ++i)
+        contexec();
+    laptest::Want want = LapStepShapeRoughing();
+    LapStraight(want, 5, 40.0, 2.0);
+    laptest::ExpectMoves(LapMovesAfter(1), want);
 }
 
 } // namespace

@@ -148,6 +148,31 @@ TEST_F(NedacTest, EveryBlockModalCall) {
     EXPECT_NE(Var(100).value, 99.0);
 }
 
+// Every-block calls a run leaves registered (the program ends without G67) hold no block of the next
+// run, also when the next run is on another controller whose dialect never registered them.
+TEST_F(NedacTest, EveryBlockCallsLeftByARunHoldNoBlockOfTheNext) {
+    testmachine::Define(L"CALL_MODAL_G661", L"G66.1", OnCmd_CALL_MODAL_G661);
+    const char* const kLeft[] = {
+        "X2.\nM30\n", // no call: every controller moves the next program
+        "G66.1 P9100\nX2.\nM30\nO9100\nM99\n",
+        // More calls than the dialect registers: the last is refused.
+        "G66.1 P9101\nG66.1 P9102\nG66.1 P9103\nG66.1 P9104\nG66.1 P9105\nG66.1 P9106\nG66.1 P9107\nM30\n"
+        "O9101\nM99\nO9102\nM99\nO9103\nM99\nO9104\nM99\nO9105\nM99\nO9106\nM99\nO9107\nM99\n",
+    };
+    for (const char* left : kLeft) {
+        for (const wchar_t* next : {L"NEDAC", L"FANUC_CNC", L"SIEMENS", L"TOSNUC_M"}) {
+            SCOPED_TRACE(testing::PrintToString(std::wstring(next)) + " after " + left);
+            ClearMessageList(0);
+            Select(L"NEDAC");
+            Run(left);
+            Select(next);
+            Moved().clear();
+            Run("G01 X4.\nY3.\nM30\n");
+            EXPECT_EQ(Moved(), (Moves{{4, 0}, {4, 3}}));
+        }
+    }
+}
+
 TEST_F(NedacTest, TProgramTakesItsBlock) {
     testmachine::Define(L"CALLP9000", L"T", OnCmd_CALLP9000);
     Select(L"NEDAC");

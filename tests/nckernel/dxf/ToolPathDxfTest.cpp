@@ -9,6 +9,7 @@
 #include "nckernel/interp/MotionFile.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcInterpState.h"
+#include "nckernel/workactions/WorkJigExtents.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/PathPointList.h"
@@ -288,6 +289,9 @@ TEST_F(ToolPathDxfTest, AFileThatCannotBeWrittenIsAFailure) {
 // out; all referred to the origin of work coordinate 1 and drawn flat.
 TEST_F(ToolPathDxfTest, CheckedHolesBecomeCircles) {
     FreeKernelHoleList();
+    // The hole list's grid spans the scene: the scene an earlier test left would part these holes
+    // into other cells and change the order they are written in.
+    ClearSceneExtent();
     ResetKernelHoleList();
     ASSERT_NE(GetKernelHoleList(), nullptr);
     tagToolList drill;

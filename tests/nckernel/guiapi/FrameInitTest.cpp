@@ -174,6 +174,9 @@ TEST(FrameInit, FixedArcDivisionFieldAlsoFixesInsertArcs) {
     for (const bool fixed : {false, true}) {
         ResetNcKernelState();
         ResetGuiSettings();
+        // The divisions are the process's: an earlier test's fixed division would still be set.
+        qxlSetBiteArcDiv(0);
+        slSetRvlArcDiv(0);
         tagGUIPackParams pack{};
         pack.bFlag[kFieldVorn] = 1;
         pack.bFlag[kFieldSingleThread] = 1;

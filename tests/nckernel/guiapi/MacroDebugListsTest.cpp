@@ -2,6 +2,7 @@
 // controller object: the index limits, and the watch list's empty last entry.
 #include "nckernel/GuiMacroDebug.h"
 #include "nckernel/MacroDebugVariables.h"
+#include "nckernel/interp/ControllerSelection.h"
 
 #include "nckernel/support/KernelLockWait.h"
 
@@ -14,6 +15,12 @@
 namespace {
 
 TEST(MacroDebugBlocks, IndexesOutsideTheBlocksAndKindsAreRefused) {
+    // Without a controller object, and with the common block emptied of what an earlier test's
+    // object listed into it.
+    DestroyControllerObject();
+    GetControllerSelection().installedEvaluator = nullptr;
+    ASSERT_NE(guiInitMacroVar(1), nullptr);
+    ASSERT_EQ(guiGetMacroVarCount(1), 0);
     EXPECT_EQ(guiGetMacroVar(6), nullptr);
     EXPECT_EQ(guiGetMacroVar(-1), nullptr);
     EXPECT_EQ(guiGetMacroVarCount(6), 0);

@@ -25,6 +25,9 @@ protected:
     void SetUp() override {
         NcKernelTest::SetUp();
         ClearKernelPathTable();
+        // The mark of detached components is only ever set, and outlives the model: each test starts
+        // with it clear, as the process does.
+        GetKernelMachineModel().specDetached = 0;
         info = std::make_unique<tagGUIVmSetSpecInfo>();
     }
     void TearDown() override {

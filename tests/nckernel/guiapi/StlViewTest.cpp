@@ -4,6 +4,7 @@
 
 #include "nckernel/GuiStlView.h"
 #include "nckernel/GuiWorkSetup.h"
+#include "nckernel/guiapi/StlViewPreview.h"
 
 #include <cstring>
 #include <vector>
@@ -86,6 +87,9 @@ protected:
         const double zero = 0;
         guiSetTransParamSTLView(&zero, &zero, &zero, &zero, &zero, &zero);
         guiSetFormatSTLView(0);
+        // The model loaded here has no preview to free it with: it would be the model of the next
+        // STL preview, whatever test opens one.
+        EndSTLViewPreview();
         StockSlotTest::TearDown();
     }
     long Info(long& count, qxpos& min, qxpos& max) { return guiGetInfoSTLView(&count, &max, &min); }

@@ -6,6 +6,7 @@
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/PickServices.h"
 #include "nckernel/interp/CutFeatureRecord.h"
+#include "nckernel/interp/MotionFile.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/motion/MotionReplay.h"
 #include "nckernel/motion/ToolChange.h"
@@ -1159,6 +1160,12 @@ TEST_F(StockCutTest, CutFeatureSearchFillsThePicksTheMoveReached) {
     move = CutFeatureSearchMove{};
     move.start = qxpos{50, 50, 0};
     move.end = qxpos{50, 50, -5};
+    // The move's record as the replay carries it out: a straight feed outside any cycle. The head of
+    // the last record an earlier test put (a drilling cycle's) would make the plunge a cycle's.
+    SetMotionRecordConsumer(nullptr);
+    CloseMotionFile();
+    const double end[3] = {50, 50, -5};
+    PutMotionRecord(403, end, 3, GetPathClassSettings().feed);
 
     EXPECT_EQ(SearchCutFeature(GetStockSlot(0)), first) << "nothing reached";
     EXPECT_EQ(TakeCutFeaturePick(2, qxpos{50, 50, -5}, qxpos{0, 0, 1}), 1);

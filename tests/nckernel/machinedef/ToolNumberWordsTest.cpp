@@ -10,6 +10,7 @@
 #include "nckernel/interp/NcKernelState.h"
 #include "toolform/qxltoollib.h"
 #include "nckernel/interp/NcWordTable.h"
+#include "nckernel/kinematics/Kinematics.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/machinedef/NcCommandTable.h"
@@ -43,6 +44,9 @@ class ToolNumberWordsTest : public StockSlotTest {
 protected:
     void SetUp() override {
         StockSlotTest::SetUp();
+        // No machine definition, so no kinematic routine: the default routine that an earlier test's
+        // machine file left (table ABC) would send the tool words down the turret's path.
+        RemoveKinematics();
         GetToolOffsetState() = ToolOffsetState{};
         ResetLatheOffsetState();
         GetToolSelectionState() = ToolSelectionState{};

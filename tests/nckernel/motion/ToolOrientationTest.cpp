@@ -95,7 +95,9 @@ TEST_F(ToolOrientationTest, AngleFromTheRWordAndTheHeadAngles) {
 // answer or holds no number.
 TEST_F(ToolOrientationTest, AngleFromTheControllersRsVariable) {
     ASSERT_NE(Define(L"TOOL_ORIENTATION", L"M19", L"RS"), nullptr);
-    static int16_t state = 1;
+    // Set here, not at its definition: a repeated run of the test starts from 1 again.
+    static int16_t state;
+    state = 1;
     DialectRunHooks& hooks = GetDialectRunHooks();
     hooks.readVariable = [](const wchar_t* name, long, vardats* v) {
         if (std::wcscmp(name, L"RS") != 0) return false;

@@ -11,6 +11,7 @@
 #include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcKernelState.h"
+#include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/nctext/NcMessageList.h"
@@ -43,6 +44,9 @@ protected:
         LayOutWordChains(GetNcWordTable());
         FreeMessageList();
         ASSERT_EQ(InitMessageList(), 0);
+        // An empty program text: a message quotes the block at the text position, and the text an
+        // earlier test left (or its emptied buffer behind a stale end) would stand in for it.
+        ASSERT_EQ(AllocNcTextBuffer(), 0);
         Records().clear();
         SetMotionRecordInterceptor(Capture);
         SetCompensationPassThrough(true);

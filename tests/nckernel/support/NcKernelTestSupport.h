@@ -5,6 +5,8 @@
 
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/KernelStockHooks.h"
+#include "nckernel/interp/ControllerSelection.h"
+#include "nckernel/interp/RunControl.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcProgramLoad.h"
 #include "nckernel/interp/NcTextBuffer.h"
@@ -30,6 +32,12 @@ protected:
         InstallKernelStockHooks(0);
         // Nor with an edition name another test chose: it decides which stock files read back.
         GetEnvironmentInfo().modeName[0] = 0;
+        // Nor with the controller object or evaluator of the machine another test loaded: local
+        // variables and call arguments would go to it instead of the kernel's own tables.
+        DestroyControllerObject();
+        GetControllerSelection().installedEvaluator = nullptr;
+        // Nor with the run state another test left: a machine it marked ready, the stops it counted.
+        GetRunControlState() = RunControlState{};
         // Work-holding items another test left behind would stand in the way of touch searches.
         for (int slot = 0; slot < 4; ++slot)
             FreeWorkJigList(slot);

@@ -1,8 +1,14 @@
 // Every kernel test starts with the coordinate state the kernel sets up at start, its program-to-
 // machine conversion included: without it a program point would be copied into the machine position,
-// and whether a test saw the conversion would depend on which test ran before it.
+// and whether a test saw the conversion would depend on which test ran before it. The work table is as
+// the process starts: empty, and without a snapshot. Offsets an earlier test's program wrote would
+// move this test's moves, and a snapshot an earlier test's reset took would put its table back over
+// the offsets this test writes before its first reset. The first channel is current: the channel an
+// earlier test left would take every head chain of this one through that channel's head.
 
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/InitProgram.h"
+#include "nckernel/coords/WorkCoordinates.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +16,12 @@ namespace {
 
 class KernelProductStartListener : public ::testing::EmptyTestEventListener {
     // Runs before the fixture is built, so a fixture's own set-up still has the last word.
-    void OnTestStart(const ::testing::TestInfo&) override { ResetCoordinateState(); }
+    void OnTestStart(const ::testing::TestInfo&) override {
+        SetCurrentChannel(0);
+        ResetCoordinateState();
+        ResetWorkCoordinateTable();
+        InvalidateWorkTableSnapshot();
+    }
 };
 
 const bool g_kernelProductStartListener = [] {
