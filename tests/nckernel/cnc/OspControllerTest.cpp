@@ -263,6 +263,39 @@ TEST_F(OspObjectKernel, LoopEndIsAStatementNotPartOfAName) {
     }
 }
 
+// A jump out of a WHILE loop leaves it: the same loop number opens again after it, and a jump back
+// to the WHILE block starts the loop afresh. A jump that stays inside the body keeps the loop.
+TEST_F(OspObjectKernel, JumpOutOfALoopLeavesIt) {
+    const struct {
+        const char* program;
+        std::vector<double> moves;
+    } cases[] = {
+        {"VC1=0\nWHILE [VC1 LT 10] DO1\nVC1=VC1+1\nIF [VC1 EQ 2] NOUT\nEND1\nNOUT G01 X=VC1\n"
+         "WHILE [VC1 LT 4] DO1\nVC1=VC1+1\nEND1\nG01 X=VC1\nM30\n",
+         {2, 4}},
+        {"VC1=0\nNTOP VC2=VC1\nWHILE [1 EQ 1] DO1\nVC1=VC1+1\nIF [VC1 LT 3] NTOP\nGOTO NOUT\nEND1\n"
+         "NOUT G01 X=VC1\nM30\n",
+         {3}},
+        {"VC1=0\nVC3=0\nWHILE [VC1 LT 3] DO1\nVC1=VC1+1\nGOTO NIN\nVC2=9\nNIN VC3=VC3+1\nEND1\nG01 X=VC3\nM30\n",
+         {3}},
+        {"VC1=0\nWHILE [VC1 LT 6] DO1\nVC1=VC1+1\nGOTO NOUT\nEND1\nNOUT IF [VC1 LT 6] NAGAIN\nG01 X=VC1\nM30\n"
+         "NAGAIN WHILE [VC1 LT 6] DO2\nVC1=VC1+1\nGOTO NOUT\nEND2\n",
+         {6}},
+    };
+    for (const wchar_t* row : {L"OSP7000", L"OSP_M", L"MULTUS"}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::PrintToString(std::wstring(row)) + c.program);
+            SelectObject(row);
+            ClearMessageList(0);
+            Moved().clear();
+            Run(c.program);
+            EXPECT_EQ(Codes(), std::vector<long>{});
+            EXPECT_EQ(MovedX(), c.moves);
+            EXPECT_EQ(GetCallDepth(), 0);
+        }
+    }
+}
+
 // COPY ... COPYE repeats its section Q times in all, each pass shifted; a negative Q runs once.
 std::vector<std::wstring> g_ospShifts;
 
