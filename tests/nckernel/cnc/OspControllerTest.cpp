@@ -190,6 +190,15 @@ TEST_F(OspObjectKernel, CallsModalCallsAndReturns) {
     }
 }
 
+// The moves of the MODIN program itself make no further modal call.
+TEST_F(OspObjectKernel, ModalProgramsOwnMovesCallNothing) {
+    Run("VC1=0\nMODIN OA\nG01 X1.\nG01 X2.\nMODOUT\nG01 X3.\nM30\nOA\nVC1=VC1+1\nG01 Y5.\nG01 Y0\nRTS\n");
+    EXPECT_DOUBLE_EQ(ObjectCommon(1).value, 2.0);
+    EXPECT_EQ(Moved(), (std::vector<std::pair<double, double>>{{1, 0}, {1, 5}, {1, 0}, {2, 0}, {2, 5}, {2, 0}, {3, 0}}));
+    EXPECT_EQ(Codes(), std::vector<long>{});
+    EXPECT_EQ(GetCallDepth(), 0);
+}
+
 // WHILE [condition] DO n ... END n loops; THEN after a true IF runs the rest of the block.
 TEST_F(OspObjectKernel, WhileLoopsAndThen) {
     for (const wchar_t* row : {L"OSP7000", L"OSP_L"}) {

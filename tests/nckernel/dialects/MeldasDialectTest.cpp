@@ -296,6 +296,16 @@ TEST_F(MeldasCallsTest, ModalCallRunsAfterEachMoveWithItsArguments) {
     EXPECT_TRUE(Codes().empty());
 }
 
+// The moves of the modal program itself make no further modal call.
+TEST_F(MeldasCallsTest, ModalProgramsOwnMovesCallNothing) {
+    Select(L"MELDAS_M");
+    Run("#100=0\nG66 L9100\nG01 X1.\nG01 X2.\nG67\nG01 X3.\nM30\nO9100\n#100=#100+1\nG01 Y5.\nG01 Y0\nM99\n");
+    EXPECT_DOUBLE_EQ(Var(100).value, 2.0);
+    EXPECT_EQ(Moved(), (Moves{{1, 0}, {1, 5}, {1, 0}, {2, 0}, {2, 5}, {2, 0}, {3, 0}}));
+    EXPECT_TRUE(Codes().empty());
+    EXPECT_EQ(GetCallDepth(), 0);
+}
+
 TEST_F(MeldasCallsTest, ModalCallRegistrationLimits) {
     Select(L"MELDAS_M");
     Run("G66 L9100\nG66 L9100\nM30\nO9100\nM99\n");
