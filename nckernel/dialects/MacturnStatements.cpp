@@ -12,6 +12,7 @@
 #include "nckernel/coords/ControllerOptions.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/CallCommands.h"
+#include "nckernel/interp/CallStack.h"
 #include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/MacroArguments.h"
@@ -247,7 +248,11 @@ bool JumpToLabel(const std::wstring& label) {
 // The jump of GOTO and IF; false after its alarm.
 bool Jump(const std::wstring& label, long origin) {
     if (!CountMacturnJump()) return false;
-    if (JumpToLabel(label)) return true;
+    if (JumpToLabel(label)) {
+        // A jump out of a WHILE loop leaves it: its number may open a loop again.
+        FindOpenDoLoop();
+        return true;
+    }
     StopWithBlock(-2516, origin);
     return false;
 }

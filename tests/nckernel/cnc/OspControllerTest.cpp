@@ -190,6 +190,15 @@ TEST_F(OspObjectKernel, CallsModalCallsAndReturns) {
     }
 }
 
+// The moves of the MODIN program itself make no further modal call.
+TEST_F(OspObjectKernel, ModalProgramsOwnMovesCallNothing) {
+    Run("VC1=0\nMODIN OA\nG01 X1.\nG01 X2.\nMODOUT\nG01 X3.\nM30\nOA\nVC1=VC1+1\nG01 Y5.\nG01 Y0\nRTS\n");
+    EXPECT_DOUBLE_EQ(ObjectCommon(1).value, 2.0);
+    EXPECT_EQ(Moved(), (std::vector<std::pair<double, double>>{{1, 0}, {1, 5}, {1, 0}, {2, 0}, {2, 5}, {2, 0}, {3, 0}}));
+    EXPECT_EQ(Codes(), std::vector<long>{});
+    EXPECT_EQ(GetCallDepth(), 0);
+}
+
 // WHILE [condition] DO n ... END n loops; THEN after a true IF runs the rest of the block.
 TEST_F(OspObjectKernel, WhileLoopsAndThen) {
     for (const wchar_t* row : {L"OSP7000", L"OSP_L"}) {
@@ -260,6 +269,39 @@ TEST_F(OspObjectKernel, LoopEndIsAStatementNotPartOfAName) {
         Run(c.program);
         EXPECT_EQ(Codes(), std::vector<long>{});
         EXPECT_EQ(MovedX(), c.moves);
+    }
+}
+
+// A jump out of a WHILE loop leaves it: the same loop number opens again after it, and a jump back
+// to the WHILE block starts the loop afresh. A jump that stays inside the body keeps the loop.
+TEST_F(OspObjectKernel, JumpOutOfALoopLeavesIt) {
+    const struct {
+        const char* program;
+        std::vector<double> moves;
+    } cases[] = {
+        {"VC1=0\nWHILE [VC1 LT 10] DO1\nVC1=VC1+1\nIF [VC1 EQ 2] NOUT\nEND1\nNOUT G01 X=VC1\n"
+         "WHILE [VC1 LT 4] DO1\nVC1=VC1+1\nEND1\nG01 X=VC1\nM30\n",
+         {2, 4}},
+        {"VC1=0\nNTOP VC2=VC1\nWHILE [1 EQ 1] DO1\nVC1=VC1+1\nIF [VC1 LT 3] NTOP\nGOTO NOUT\nEND1\n"
+         "NOUT G01 X=VC1\nM30\n",
+         {3}},
+        {"VC1=0\nVC3=0\nWHILE [VC1 LT 3] DO1\nVC1=VC1+1\nGOTO NIN\nVC2=9\nNIN VC3=VC3+1\nEND1\nG01 X=VC3\nM30\n",
+         {3}},
+        {"VC1=0\nWHILE [VC1 LT 6] DO1\nVC1=VC1+1\nGOTO NOUT\nEND1\nNOUT IF [VC1 LT 6] NAGAIN\nG01 X=VC1\nM30\n"
+         "NAGAIN WHILE [VC1 LT 6] DO2\nVC1=VC1+1\nGOTO NOUT\nEND2\n",
+         {6}},
+    };
+    for (const wchar_t* row : {L"OSP7000", L"OSP_M", L"MULTUS"}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::PrintToString(std::wstring(row)) + c.program);
+            SelectObject(row);
+            ClearMessageList(0);
+            Moved().clear();
+            Run(c.program);
+            EXPECT_EQ(Codes(), std::vector<long>{});
+            EXPECT_EQ(MovedX(), c.moves);
+            EXPECT_EQ(GetCallDepth(), 0);
+        }
     }
 }
 
@@ -649,6 +691,94 @@ TEST_F(OspObjectKernel, WorkSelectionBlocksKeepHFromTheLengthOffset) {
         w.setMark = 0;
     }
     SkipLengthOffset() = 0;
+}
+
+// Programs whose commons end with the values worked out by hand: operator precedence, the OSP
+// functions, arguments that are local to each call level, a modal call's arguments at every move,
+// vacant compared with EMPTY.
+TEST_F(OspObjectKernel, ProgramsGiveTheWorkedValues) {
+    const struct {
+        const char* what;
+        const char* program;
+        std::vector<std::pair<long, double>> values;
+    } cases[] = {
+        {"precedence", "VC1=2+3*4\nVC2=[2+3]*4\nVC3=8/2/2\nVC4=10 MOD 3\nVC5=-2*3\nVC6=2-3-4\nVC7=2 OR 1\n"
+                       "VC8=6 AND 3\nVC9=5 EOR 3\nVC10=10/4\n",
+         {{1, 14}, {2, 20}, {3, 2}, {4, 1}, {5, -6}, {6, -5}, {7, 3}, {8, 2}, {9, 6}, {10, 2.5}}},
+        {"functions", "VC1=SQRT[16]+ABS[-2]\nVC2=SIN[30]\nVC3=COS[60]\nVC4=FIX[-1.5]\nVC5=FUP[1.2]\n"
+                      "VC6=ROUND[-2.5]\nVC7=ATAN[1]\nVC8=ATAN2[-1,-1]\n",
+         {{1, 6}, {2, 0.5}, {3, 0.5}, {4, -1}, {5, 2}, {6, -3}, {7, 45}, {8, -135}}},
+        {"thousandths", "VC1=DROUND[1.23456]\nVC2=DFIX[1.23456]\nVC3=DFUP[1.23411]\nVC4=DFIX[-1.2349]\n",
+         {{1, 1.235}, {2, 1.234}, {3, 1.235}, {4, -1.234}}},
+        {"arguments per call level", "CALL OA VA=1\nM30\nOA\nVC1=VA\nCALL OB VA=2\nVC2=VA\nRTS\nOB\nVC3=VA\nRTS\n",
+         {{1, 1}, {2, 1}, {3, 2}}},
+        {"locals per call level", "LX=3\nCALL OB\nVC1=LX\nM30\nOB\nLX=9\nVC2=LX\nRTS\n", {{1, 3}, {2, 9}}},
+        {"argument expressions", "VC9=4\nCALL OA PX=VC9*2 PY=[VC9+1]\nM30\nOA\nVC1=PX\nVC2=PY\nRTS\n", {{1, 8}, {2, 5}}},
+        {"repeated call", "CALL OA Q3\nM30\nOA\nVC1=VC1+1\nRTS\n", {{1, 3}}},
+        {"call in a loop", "VC1=0\nVC2=0\nWHILE [VC1 LT 3] DO1\nVC1=VC1+1\nCALL OA PA=VC1\nEND1\nM30\nOA\n"
+                           "VC2=VC2+PA\nRTS\n",
+         {{1, 3}, {2, 6}}},
+        {"modal call arguments at every move", "VC1=0\nVC2=0\nMODIN OA PA=2\nG01 X1.\nG01 X2.\nG01 X3.\nMODOUT\n"
+                                               "G01 X4.\nM30\nOA\nVC1=VC1+PA\nVC2=VC2+1\nRTS\n",
+         {{1, 6}, {2, 3}}},
+        {"call inside a modal call", "VC1=0\nMODIN OA PA=2\nG01 X1.\nG01 X2.\nMODOUT\nM30\nOA\nCALL OB PB=PA*3\n"
+                                     "VC2=PA\nRTS\nOB\nVC1=VC1+PB\nRTS\n",
+         {{1, 12}, {2, 2}}},
+        {"compound and relational conditions",
+         "VC1=1\nVC2=0\nIF [[VC1 EQ 1] AND [VC2 EQ 0]] NA\nVC3=5\nNA IF [VC1 LE 1] NB\nVC4=7\nNB IF [VC1 NE 1] NC\n"
+         "VC5=1\nNC VC6=1\n",
+         {{3, 0}, {4, 0}, {5, 1}, {6, 1}}},
+        {"vacant against EMPTY", "IF [VC50 EQ EMPTY] NA\nVC1=1\nNA VC2=2\nIF [VC2 NE EMPTY] NB\nVC3=1\nNB VC4=1\n",
+         {{1, 0}, {2, 2}, {3, 0}, {4, 1}}},
+        {"zero and tool offsets", "VZOFX[2]=12.5\nVC1=VZOFX[2]\nVTOFH[3]=1.5\nVC2=VTOFH[3]\n", {{1, 12.5}, {2, 1.5}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SelectObject(L"OSP7000");
+        ClearMessageList(0);
+        Moved().clear();
+        Run(std::string(c.program) + "M30\n");
+        EXPECT_EQ(Codes(), std::vector<long>{});
+        for (const auto& [n, v] : c.values)
+            EXPECT_NEAR(ObjectCommon(n).value, v, 1e-9) << "VC" << n;
+    }
+}
+
+// Moves of OSP programs: incremental words from variables, a forward jump over a move, a move in a
+// called program between two of the caller.
+TEST_F(OspObjectKernel, ProgramsMoveToTheWorkedPoints) {
+    const struct {
+        const char* what;
+        const char* program;
+        std::vector<double> xs;
+    } cases[] = {
+        {"incremental", "VC1=5\nG91\nG01 X=VC1\nG01 X=VC1\nG90\nG01 X1.\n", {5, 10, 1}},
+        {"jump over a move", "VC1=1\nIF [VC1 EQ 1] NSKIP\nG01 X1.\nNSKIP G01 X2.\n", {2}},
+        {"jump with a comment", "GOTO NAB (TO AB)\nG01 X1.\nNAB G01 X2.\n", {2}},
+        {"label that begins another", "GOTO NAB\nNABC G01 X1.\nNAB G01 X2.\n", {2}},
+        {"move in a call", "G01 X1.\nCALL OA\nG01 X3.\nM30\nOA\nG01 X2.\nRTS\n", {1, 2, 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SelectObject(L"OSP7000");
+        ClearMessageList(0);
+        Moved().clear();
+        Run(std::string(c.program) + "M30\n");
+        EXPECT_EQ(Codes(), std::vector<long>{});
+        EXPECT_EQ(MovedX(), c.xs);
+    }
+}
+
+// Subscripts and numbers beyond the tables reach no storage: the program goes on.
+TEST_F(OspObjectKernel, VariablesBeyondTheTablesTakeNothing) {
+    ClearMessageList(0);
+    Run("VZOFX[400]=1\nVC1=VZOFX[400]\nVZOFX[-1]=2\nVTOFH[20000]=3\nVC2=VTOFH[20000]\nVC5000=1\nVC3=VC5000\n"
+        "VC4=7\nM30\n");
+    EXPECT_EQ(Codes(), std::vector<long>{});
+    EXPECT_DOUBLE_EQ(ObjectCommon(1).value, 0.0);
+    EXPECT_DOUBLE_EQ(ObjectCommon(2).value, 0.0);
+    EXPECT_EQ(ObjectCommon(3).state, 0);
+    EXPECT_DOUBLE_EQ(ObjectCommon(4).value, 7.0);
 }
 
 } // namespace

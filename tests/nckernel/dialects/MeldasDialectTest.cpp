@@ -46,6 +46,60 @@ TEST_F(MeldasStatementTest, AssignmentsLoopsAndJumpsGiveTheWorkedValues) {
     }
 }
 
+// More programs worked by hand: precedence and rounding functions, macro arguments local to each
+// call level, the I, J, K argument groups, a modal call with its arguments on incremental moves,
+// and a jump out of a loop after which the same loop number opens again.
+TEST_F(MeldasStatementTest, CallsAndFunctionsGiveTheWorkedValues) {
+    const struct {
+        const char* what;
+        const char* program;
+        std::vector<std::pair<long, double>> values;
+    } cases[] = {
+        {"precedence", "#1=2+3*4\n#2=8/2/2\n#3=2-3-4\n#4=-2*3\n#5=SIN[30]\n#6=COS[60]\n#7=SQRT[2]*SQRT[2]\n",
+         {{1, 14}, {2, 2}, {3, -5}, {4, -6}, {5, .5}, {6, .5}, {7, 2}}},
+        {"rounding", "#1=FIX[-1.5]\n#2=FUP[-1.5]\n#3=ROUND[-1.5]\n#4=FUP[1.2]\n#5=ROUND[2.5]\n#6=FIX[2.7]\n",
+         {{1, -1}, {2, -2}, {3, -2}, {4, 2}, {5, 3}, {6, 2}}},
+        {"nested macro calls",
+         "#1=1\nG65 L9010 A2.\n#3=#1\nM30\nO9010\n#100=#1\nG65 L9011 A3.\n#101=#1\nM99\nO9011\n#102=#1\nM99\n",
+         {{3, 1}, {100, 2}, {101, 2}, {102, 3}}},
+        {"I J K groups", "G65 L9010 I1. J2. K3. I4.\nM30\nO9010\n#100=#4\n#101=#5\n#102=#6\n#103=#7\nM99\n",
+         {{100, 1}, {101, 2}, {102, 3}, {103, 4}}},
+        {"letters to their locals",
+         "G65 L9010 A1. B2. C3. D4 E5 F6. H7 Q17. R18. S19 T20 U21. V22. W23. X24. Y25. Z26.\nM30\nO9010\n"
+         "#100=#1+#2+#3+#7+#8+#9+#11+#17+#18+#19+#20+#21+#22+#23+#24+#25+#26\nM99\n",
+         {{100, 1 + 2 + 3 + 4 + 5 + 6 + 7 + 17 + 18 + 19 + 20 + 21 + 22 + 23 + 24 + 25 + 26}}},
+        {"modal call on incremental moves",
+         "#100=0\nG66 L9100 A2. B3.\nG91 G01 X1.\nX1.\nG67\nX1.\nG90\n#101=#5001\nM30\nO9100\n#100=#100+#1*#2\nM99\n",
+         {{100, 12}, {101, 3}}},
+        {"jump out of a loop",
+         "#1=0\nWHILE[#1LT10]DO1\n#1=#1+1\nIF[#1EQ3]GOTO20\nEND1\nN20 #2=#1\nWHILE[#2LT5]DO1\n#2=#2+1\nEND1\n",
+         {{1, 3}, {2, 5}}},
+        {"position after incremental moves", "G91 G01 X2. Y3.\nG01 X2.\nG90\n#100=#5001\n#101=#5002\n",
+         {{100, 4}, {101, 3}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearMessageList(0);
+        Select(L"MELDAS_M");
+        Run(std::string(c.program) + "M30\n");
+        EXPECT_TRUE(Codes().empty());
+        for (const auto& [n, v] : c.values) {
+            EXPECT_EQ(Var(n).state, 1) << "#" << n;
+            EXPECT_NEAR(Var(n).value, v, 1e-9) << "#" << n;
+        }
+    }
+}
+
+// Numbers and offsets beyond the tables are refused or ignored; the program goes on.
+TEST_F(MeldasStatementTest, NumbersBeyondTheTablesTakeNothing) {
+    Select(L"MELDAS_M");
+    Run("#1=100000\n#[#1]=5\n#2=#[#1]\n#10000=1\n#3=#10000\nG10 P20000 R1.\nG10 P-1 R1.\n#4=7\nM30\n");
+    EXPECT_TRUE(Codes().empty());
+    EXPECT_TRUE(IsNull(2));
+    EXPECT_TRUE(IsNull(3));
+    EXPECT_DOUBLE_EQ(Var(4).value, 7.0);
+}
+
 TEST_F(MeldasStatementTest, NullValuesCopyAndUnknownNumbersTakeNothing) {
     Select(L"MELDAS_M");
     Run("#1=5\n#1=#2\n#3=[#2]+1\n#5001=3\n#300=4\n#200=1\nM30\n");
@@ -240,6 +294,16 @@ TEST_F(MeldasCallsTest, ModalCallRunsAfterEachMoveWithItsArguments) {
     EXPECT_DOUBLE_EQ(Var(100).value, 4.0);
     EXPECT_EQ(Moved(), (Moves{{1, 0}, {2, 0}, {3, 0}}));
     EXPECT_TRUE(Codes().empty());
+}
+
+// The moves of the modal program itself make no further modal call.
+TEST_F(MeldasCallsTest, ModalProgramsOwnMovesCallNothing) {
+    Select(L"MELDAS_M");
+    Run("#100=0\nG66 L9100\nG01 X1.\nG01 X2.\nG67\nG01 X3.\nM30\nO9100\n#100=#100+1\nG01 Y5.\nG01 Y0\nM99\n");
+    EXPECT_DOUBLE_EQ(Var(100).value, 2.0);
+    EXPECT_EQ(Moved(), (Moves{{1, 0}, {1, 5}, {1, 0}, {2, 0}, {2, 5}, {2, 0}, {3, 0}}));
+    EXPECT_TRUE(Codes().empty());
+    EXPECT_EQ(GetCallDepth(), 0);
 }
 
 TEST_F(MeldasCallsTest, ModalCallRegistrationLimits) {

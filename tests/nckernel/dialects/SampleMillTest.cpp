@@ -82,6 +82,29 @@ INSTANTIATE_TEST_SUITE_P(Controllers, SampleMillTest,
 
 namespace {
 
+// The same machine file with an OSP controller on its MACRO line: a program named by a label, a
+// loop by sequence name, a call with named arguments and an incremental move by the file's G91.
+class OspSampleMillTest : public SampleMillTest {};
+
+TEST_P(OspSampleMillTest, NamedProgramsLoopsAndCallsRunThroughTheMachineFile) {
+    LoadText("OMAIN\nVC1=0\nNL1 G01 X=VC1*10 F100\nVC1=VC1+1\nIF [VC1 LT 3] NL1\nCALL OSUB PX=5 PY=2\n"
+             "G91 G01 X1.\nG90\nM30\nOSUB\nG01 X=PX Y=PY\nRTS\n");
+    treset_sw(0);
+    ResetTextCursor();
+    contexec();
+    const std::vector<std::pair<double, double>> expected = {{0, 0}, {10, 0}, {20, 0}, {5, 2}, {6, 2}};
+    EXPECT_EQ(g_ends, expected);
+    EXPECT_EQ(GetCallDepth(), 0);
+    for (long s = 1; const NcMessageNode* n = FindMessageBySerial(s); ++s)
+        EXPECT_EQ(n->msg.code, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Controllers, OspSampleMillTest, ::testing::Values("OSP_M", "OSP7000", "MULTUS"));
+
+} // namespace
+
+namespace {
+
 class SampleMillMovesTest : public SampleMillTest {};
 
 // With the kernel's own move handlers a finished move makes the after-move call.
