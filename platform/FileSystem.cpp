@@ -210,9 +210,25 @@ bool CreateFolders(const std::wstring& path) {
     return std::filesystem::is_directory(native, ec);
 }
 
+bool PrivateFolderIn(const std::wstring& parent, std::wstring& folder) {
+    if (parent.empty()) return false;
+    std::string dir = NativePath(parent);
+    if (dir.back() != '/') dir += '/';
+    dir += "simstudio-" + std::to_string(::geteuid());
+    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    // lstat: a link planted under the name is refused, not followed. In a sticky folder nobody else
+    // can swap the checked entry afterwards.
+    struct stat st;
+    if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return false;
+    if ((st.st_mode & 077) != 0 && ::chmod(dir.c_str(), 0700) != 0) return false;
+    folder = WideFromNative(dir + '/');
+    return true;
+}
+
 bool GetTempFolder(std::wstring& folder) {
     const char* env = std::getenv("TMPDIR");
-    std::string dir = (env && *env) ? env : "/tmp";
+    if (!env || !*env) return PrivateFolderIn(L"/tmp", folder);
+    std::string dir = env;
     struct stat st;
     if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
     if (dir.back() != '/') dir += '/';

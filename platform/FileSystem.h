@@ -81,9 +81,15 @@ bool RemoveFile(const std::wstring& path);
 // Creates the folder and every missing folder above it; true when it exists afterwards.
 bool CreateFolders(const std::wstring& path);
 
-// The user's folder for temporary files ($TMPDIR, else /tmp), ending in '/'; false when it is not
-// an existing folder.
+// The user's folder for temporary files, ending in '/': $TMPDIR when set (false when it is not an
+// existing folder), else this user's private folder in /tmp (see PrivateFolderIn). Files named there
+// by run number alone must not be reachable by another user of the machine.
 bool GetTempFolder(std::wstring& folder);
+// This user's private folder "simstudio-<uid>" in a folder that others may write to, ending in '/'.
+// A missing one is made with mode 0700; an existing one is refused (false) when it is a link, no
+// folder, or another user's (planted there to read or redirect what this user writes), and loses any
+// group and other permissions when it is this user's.
+bool PrivateFolderIn(const std::wstring& parent, std::wstring& folder);
 
 // Bytes available to the user on the file system that holds the path; false when it cannot be read.
 bool GetAvailableSpace(const std::wstring& path, std::uint64_t& bytes);

@@ -14,6 +14,7 @@
 #include "cutsolid/slprimitives.h"
 #include "cutsolid/slrevolved.h"
 #include "cutsolid/slutil.h"
+#include "platform/FileSystem.h"
 
 namespace {
 
@@ -122,11 +123,11 @@ tagfacets* vmReadCompStl(const wchar_t* path, qxpos origin) {
     if (CQxFile::MakeTempFileName(L"stl", temporary)) {
         std::error_code ec;
         if (slDecodeFile(chosen, temporary.c_str(), 1) != 0) {
-            std::filesystem::remove(std::filesystem::path(temporary), ec);
+            std::filesystem::remove(platform::NativePath(temporary), ec);
             return nullptr;
         }
         tagfacets* set = slBuildFacetsSTL(temporary.c_str(), 0, origin);
-        std::filesystem::remove(std::filesystem::path(temporary)); // a failure is raised, as for any removal
+        std::filesystem::remove(platform::NativePath(temporary)); // a failure is raised, as for any removal
         return set;
     }
     if (selected == 0) {

@@ -15,6 +15,7 @@
 #include "nckernel/machinedef/MachineFileReader.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "toolform/qxltoollib.h"
+#include "platform/FileSystem.h"
 
 #include <clocale>
 #include <filesystem>
@@ -72,7 +73,7 @@ void guiStartOstrel() {
     if (!folder.empty() && folder.back() != L'/' && folder.back() != L'\\') folder += L'/';
     const std::wstring log = folder + stamp + L".log";
     // A file that cannot be removed raises the file-system error.
-    std::filesystem::remove(std::filesystem::path(log));
+    std::filesystem::remove(platform::NativePath(log));
     SetLogFileName(log);
 
     GetNcMachineFileReader().generation = kOstrelLoadNumber;

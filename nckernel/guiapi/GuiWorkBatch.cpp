@@ -35,10 +35,7 @@ std::vector<WorkBackup> g_backups;
 // The run's temporary folder, ending in a separator.
 std::wstring TempFolder() {
     std::wstring folder = GetNcKernelSettings().workFolder;
-    if (folder.empty()) {
-        std::error_code ec;
-        folder = std::filesystem::temp_directory_path(ec).wstring();
-    }
+    if (folder.empty()) platform::GetTempFolder(folder);
     if (!folder.empty() && folder.back() != L'/' && folder.back() != L'\\') folder += L'/';
     return folder;
 }

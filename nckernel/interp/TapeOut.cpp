@@ -12,6 +12,7 @@
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/nctext/NcMessageLog.h"
 #include "nckernel/workactions/CuttingLoad.h"
+#include "platform/FileSystem.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -249,7 +250,7 @@ bool NamesTheRunningProgram(const std::wstring& path) {
     const std::wstring& program = GetNcKernelSettings().ncProgramPath;
     if (program.empty() || path.empty()) return false;
     try {
-        const std::filesystem::path a(path), b(program);
+        const std::filesystem::path a(platform::NativePath(path)), b(platform::NativePath(program));
         if (a.lexically_normal() == b.lexically_normal()) return true;
         std::error_code ec;
         return std::filesystem::equivalent(a, b, ec) && !ec;

@@ -23,6 +23,7 @@
 #include "toolform/qxltoollib.h"
 
 #include "common/SaturatingCast.h"
+#include "platform/FileSystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -165,7 +166,7 @@ bool MountHeadTool(const wchar_t* text) {
 
 bool FileMissing(const wchar_t* path) {
     std::error_code ec;
-    return !std::filesystem::exists(std::filesystem::path(path), ec);
+    return !std::filesystem::exists(platform::NativePath(path), ec);
 }
 
 // A word handler's letter; letters beyond "Z" have no word slot.

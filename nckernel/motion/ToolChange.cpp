@@ -42,6 +42,7 @@
 #include "nckernel/workactions/MachineModel.h"
 #include "toolform/qxltoollib.h"
 #include "toolform/toolform.h"
+#include "platform/FileSystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -194,7 +195,7 @@ void MountMillAttachment(const ToolDefinitionView& tool) {
     for (int i = 0; d != nullptr && i < 3; ++i) {
         const wchar_t* file = d->partFiles[i];
         std::error_code ec;
-        if (file[0] == 0 || std::filesystem::exists(std::filesystem::path(file), ec)) continue;
+        if (file[0] == 0 || std::filesystem::exists(platform::NativePath(file), ec)) continue;
         SetMessageWordText(file);
         PostNcMessage(-1153, -3, kToolSite | (5 << 24), 0);
     }

@@ -433,7 +433,7 @@ void RemoveUnlistedSnapshots(const std::wstring& programName) {
         if (SameProgram(*e, probe)) return;
     std::error_code ec;
     for (const auto& item : std::filesystem::directory_iterator(platform::NativePath(ProgramFolder(probe)), ec)) {
-        const std::wstring name = item.path().filename().wstring();
+        const std::wstring name = platform::WideFromNative(item.path().filename().string());
         const bool snapshot = name.size() == 15 && (name[0] == L'A' || name[0] == L'B') &&
                               name.compare(11, 4, L".wrk") == 0 &&
                               std::all_of(name.begin() + 1, name.begin() + 11, [](wchar_t c) { return c >= L'0' && c <= L'9'; });

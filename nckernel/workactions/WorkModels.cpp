@@ -18,6 +18,7 @@
 #include "nckernel/workactions/WorkRevolved.h"
 #include "nckernel/workactions/WorkSave.h"
 #include "toolform/toolstock.h"
+#include "platform/FileSystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -354,10 +355,7 @@ std::wstring StdStockFileName(int32_t id) {
     std::wstring folder = GetNcKernelSettings().appDataFolder;
     if (folder.empty()) folder = GetNcKernelSettings().workFolder;
     // Never the current directory: an unset folder falls back to the system's temporary one.
-    if (folder.empty()) {
-        std::error_code ec;
-        folder = std::filesystem::temp_directory_path(ec).wstring();
-    }
+    if (folder.empty()) platform::GetTempFolder(folder);
     if (!folder.empty() && folder.back() != L'/' && folder.back() != L'\\') folder += L'/';
     return folder + L"_qx$stdstock__" + std::to_wstring(GetKernelRunNumber()) +
            std::to_wstring(static_cast<long>(id));

@@ -74,7 +74,7 @@ AppEnvironment AppEnvironment::FromProcess() {
     env.home = Env("HOME");
     env.xdgRuntimeDir = Env("XDG_RUNTIME_DIR");
     std::error_code ec;
-    env.currentFolder = std::filesystem::current_path(ec).wstring();
+    env.currentFolder = platform::WideFromNative(std::filesystem::current_path(ec).string());
     return env;
 }
 

@@ -23,7 +23,7 @@ std::wstring Trimmed(std::wstring folder) {
 }
 
 std::wstring FileName(const std::wstring& path) {
-    return fs::path(platform::NativePath(path)).filename().wstring();
+    return platform::WideFromNative(fs::path(platform::NativePath(path)).filename().string());
 }
 
 // The destination of a file in the stamp folder (or its subfolder, made first).

@@ -6,6 +6,7 @@
 #include "nckernel/GuiPackParams.h"
 #include "platform/Utf8.h"
 #include "simstudiores/StringTable.h"
+#include "platform/FileSystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -106,7 +107,7 @@ void CWrkJigLIB::LoadDocument() {
 
 long CWrkJigLIB::Read() {
     std::error_code error;
-    if (m_strPath.empty() || !std::filesystem::exists(std::filesystem::path(m_strPath), error)) {
+    if (m_strPath.empty() || !std::filesystem::exists(platform::NativePath(m_strPath), error)) {
         m_bLoaded = 0;
         return 0;
     }

@@ -1,5 +1,7 @@
 #include "simstudio/workui/VmBatchAddModel.h"
 
+#include "platform/FileSystem.h"
+
 #include <algorithm>
 #include <cwctype>
 #include <filesystem>
@@ -76,11 +78,11 @@ void VmBatchAddModel::Fill(const std::wstring& folder, int type) {
     // The folder's plain files once, then each pattern in order over them.
     std::vector<std::wstring> names;
     std::error_code error;
-    for (std::filesystem::directory_iterator it(std::filesystem::path(folder), error), end;
+    for (std::filesystem::directory_iterator it(platform::NativePath(folder), error), end;
          !error && it != end; it.increment(error)) {
         std::error_code kindError;
         if (it->is_directory(kindError)) continue;
-        names.push_back(it->path().filename().wstring());
+        names.push_back(platform::WideFromNative(it->path().filename().string()));
     }
     for (const std::wstring& pattern : Patterns(type))
         for (const std::wstring& name : names)

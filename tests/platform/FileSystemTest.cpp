@@ -181,6 +181,122 @@ TEST_F(FileSystemTest, TempFolderFollowsTmpdir) {
         ::unsetenv("TMPDIR");
 }
 
+// Restores TMPDIR as it was when the test began.
+struct TmpdirGuard {
+    TmpdirGuard() {
+        const char* old = std::getenv("TMPDIR");
+        had = old != nullptr;
+        if (had) saved = old;
+    }
+    ~TmpdirGuard() {
+        if (had)
+            ::setenv("TMPDIR", saved.c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
+    }
+    bool had = false;
+    std::string saved;
+};
+
+TEST_F(FileSystemTest, TempFolderWithoutTmpdirIsThisUsersPrivateFolder) {
+    TmpdirGuard guard;
+    const std::string own = "/tmp/simstudio-" + std::to_string(::geteuid());
+    for (const char* value : {static_cast<const char*>(nullptr), ""}) {
+        SCOPED_TRACE(value ? "empty TMPDIR" : "no TMPDIR");
+        if (value)
+            ::setenv("TMPDIR", value, 1);
+        else
+            ::unsetenv("TMPDIR");
+        std::wstring folder;
+        ASSERT_TRUE(platform::GetTempFolder(folder));
+        EXPECT_EQ(folder, platform::WideFromNative(own + "/"));
+        struct stat st {};
+        ASSERT_EQ(::lstat(own.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISDIR(st.st_mode));
+        EXPECT_EQ(st.st_uid, ::geteuid());
+        EXPECT_EQ(st.st_mode & 077, 0u);
+    }
+}
+
+TEST_F(FileSystemTest, PrivateFolderIsMadeOnceAndNeverTakenOverFromOthers) {
+    const std::string name = "simstudio-" + std::to_string(::geteuid());
+    // parent (a sub-folder of the fixture's, wide), how the entry is prepared, the expected answer
+    enum Plant { Nothing, OwnOpenFolder, LinkToOwnFolder, DanglingLink, PlainFile, ForeignFolder };
+    const struct {
+        const wchar_t* parent;
+        Plant plant;
+        bool ok;
+    } cases[] = {
+        {L"fresh", Nothing, true},
+        {L"\x52a0\x5de5", Nothing, true},
+        {L"open", OwnOpenFolder, true},
+        {L"link", LinkToOwnFolder, false},
+        {L"dangling", DanglingLink, false},
+        {L"file", PlainFile, false},
+        {L"foreign", ForeignFolder, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.plant);
+        const std::wstring parent = root.wstring() + L"/" + c.parent;
+        const fs::path parentNative(platform::NativePath(parent));
+        fs::create_directories(parentNative);
+        const fs::path entry = parentNative / name;
+        switch (c.plant) {
+        case Nothing:
+            break;
+        case OwnOpenFolder:
+            fs::create_directory(entry);
+            ::chmod(entry.c_str(), 0777);
+            break;
+        case LinkToOwnFolder:
+            fs::create_directory(parentNative / "elsewhere");
+            fs::create_directory_symlink(parentNative / "elsewhere", entry);
+            break;
+        case DanglingLink:
+            fs::create_symlink(parentNative / "nowhere", entry);
+            break;
+        case PlainFile:
+            Put(entry, "x");
+            break;
+        case ForeignFolder:
+            fs::create_directory(entry);
+            if (::geteuid() != 0 || ::chown(entry.c_str(), 65534, 65534) != 0) {
+                ADD_FAILURE() << "a folder of another user cannot be planted here";
+                continue;
+            }
+            break;
+        }
+        std::wstring folder = L"unchanged";
+        EXPECT_EQ(platform::PrivateFolderIn(parent, folder), c.ok);
+        struct stat st {};
+        ASSERT_EQ(::lstat(entry.c_str(), &st), 0);
+        if (c.ok) {
+            EXPECT_EQ(folder, parent + L"/" + platform::WideFromNative(name) + L"/");
+            EXPECT_TRUE(S_ISDIR(st.st_mode));
+            EXPECT_EQ(st.st_mode & 0777, 0700u);
+            // Asked again, the same folder.
+            std::wstring again;
+            EXPECT_TRUE(platform::PrivateFolderIn(parent + L"/", again));
+            EXPECT_EQ(again, folder);
+        } else {
+            EXPECT_EQ(folder, L"unchanged");
+            // What was planted stays as it was: nothing made through a link, nothing chmodded.
+            if (c.plant == LinkToOwnFolder) {
+                EXPECT_TRUE(S_ISLNK(st.st_mode));
+            }
+            if (c.plant == DanglingLink) {
+                EXPECT_FALSE(fs::exists(parentNative / "nowhere"));
+            }
+            if (c.plant == ForeignFolder) {
+                EXPECT_EQ(st.st_uid, 65534u);
+            }
+        }
+    }
+    std::wstring folder;
+    EXPECT_FALSE(platform::PrivateFolderIn(L"", folder));
+    EXPECT_FALSE(platform::PrivateFolderIn(root.wstring() + L"/missing", folder));
+}
+
 TEST_F(FileSystemTest, SpaceOfAnExistingFolderAndTheProgramsFolder) {
     std::uint64_t bytes = 0;
     // Other programs write to the same disk meanwhile: the answer lies between readings taken

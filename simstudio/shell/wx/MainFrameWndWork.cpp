@@ -21,6 +21,7 @@
 #include "simstudio/workui/wx/WCoordSelect.h"
 #include "simstudio/workui/wx/WorkEdit.h"
 #include "simstudio/workui/wx/WorkErase.h"
+#include "platform/FileSystem.h"
 
 #include <wx/utils.h>
 
@@ -163,7 +164,7 @@ void CMainFrameWnd::OpenWorkSetup(long type) {
             sourcePath = source.m_aPaths.front();
         }
         CQxFileDialog work(false, this, kWorkFileKind, 0, false, -1, false);
-        work.m_strStartPath = std::filesystem::path(sourcePath).stem().wstring();
+        work.m_strStartPath = platform::WideFromNative(std::filesystem::path(platform::NativePath(sourcePath)).stem().string());
         if (work.DoModal() != wxID_OK || work.m_aPaths.empty()) return;
         workPath = work.m_aPaths.front();
         itemIndex = QxFileDialogSlotState().slot;

@@ -21,6 +21,7 @@
 #include "cutsolid/slrevolved.h"
 #include "toolform/toolform.h"
 #include "tests/toolform/toolshape/bitecheck.h"
+#include "platform/FileSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -301,6 +302,33 @@ TEST(FrameInit, ModelManagerStartAndStop) {
     EXPECT_EQ(OstrelMode(), 0);
     EXPECT_EQ(GetCutColorShades(0), nullptr); // stopped
     EXPECT_FALSE(StrokeCompatReportSwitch());
+    SetLogFileName(L"");
+    ResetNcKernelState();
+    if (!HasMessageList()) InitMessageList();
+}
+
+TEST(FrameInit, ModelManagerStartInAJapaneseDataFolder) {
+    TempFolder folder;
+    ResetNcKernelState();
+    ResetGuiSettings();
+    // "加工" (machining): the data folder's name is not ASCII.
+    const std::filesystem::path data = folder.path / "\xe5\x8a\xa0\xe5\xb7\xa5";
+    std::filesystem::create_directories(data);
+    GetNcKernelSettings().appDataFolder = folder.path.wstring() + L"/\x52a0\x5de5";
+    const std::vector<std::filesystem::path> old = LogNamesFromNow(data);
+    for (const auto& name : old)
+        std::ofstream(name) << "an old log\n";
+
+    EXPECT_NO_THROW(guiStartOstrel());
+    const std::wstring& log = MessageLogFileName();
+    EXPECT_EQ(log.rfind(GetNcKernelSettings().appDataFolder + L"/", 0), 0u) << platform::NativePath(log);
+    // The old log of this second is gone; the others stay.
+    EXPECT_EQ(std::count_if(old.begin(), old.end(), [](const auto& p) { return std::filesystem::exists(p); }),
+              static_cast<long>(old.size()) - 1);
+    EXPECT_FALSE(std::filesystem::exists(platform::NativePath(log)));
+    EXPECT_EQ(OstrelMode(), 1);
+
+    guiEndOstrel();
     SetLogFileName(L"");
     ResetNcKernelState();
     if (!HasMessageList()) InitMessageList();

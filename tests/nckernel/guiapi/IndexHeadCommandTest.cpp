@@ -222,6 +222,27 @@ TEST_F(IndexHeadCommandTest, BAxisOnePair) {
     EXPECT_EQ(GetIndexHeadState().slots[1].previous, -30);
 }
 
+// Part files whose names are not ASCII ("部品" part, "加工/テスト" machining/test) are checked like
+// any other: the present one passes, the missing one is named, nothing throws.
+TEST_F(IndexHeadCommandTest, ChangeIndexHeadWithJapanesePartFiles) {
+    tagAttachList* head = AddHead(6, false);
+    const std::wstring present = WriteFile("\xe9\x83\xa8\xe5\x93\x81.stp", "x");
+    const std::wstring missing = present.substr(0, present.rfind(L'/') + 1) + L"\x52a0\x5de5/\x30c6\x30b9\x30c8.stp";
+    std::wcscpy(head->attachment->definition->partFiles[0], present.c_str());
+    std::wcscpy(head->attachment->definition->partFiles[1], missing.c_str());
+    // The channel's attachment list outlives the test: later tests must not find these names.
+    struct Forget {
+        tagAttachDef* d;
+        ~Forget() { d->partFiles[0][0] = d->partFiles[1][0] = 0; }
+    } forget{head->attachment->definition};
+    int result = -1;
+    ASSERT_NO_THROW(result = ChangeIndexHead(6, nullptr));
+    EXPECT_EQ(result, 0);
+    ASSERT_EQ(CountMessages(-1153), 1);
+    EXPECT_EQ(std::wstring(LastMessage(-1153)->msg.word), missing);
+    EXPECT_EQ(Of(5501).size(), 1u);
+}
+
 // IDX3 mounts head 3: record 5501, the angles back to zero in a zero pair, the change time added;
 // missing heads and part files are reported and the change goes on.
 TEST_F(IndexHeadCommandTest, ChangeIndexHead) {

@@ -290,6 +290,31 @@ TEST_F(ToolChangeTest, BreakPointStopsTheRunAtTheToolChange) {
     EXPECT_EQ(GetToolSelectionState().ToolNumber, 1);
 }
 
+// Model files in a folder or of a name that is not ASCII ("部品" part): the one that is there is not
+// named, the one that is gone is, and the tool change neither throws nor stops.
+TEST_F(ToolChangeTest, AttachmentModelFilesWithJapaneseNames) {
+    ToolChannelRecord& channel = *GetToolChannel(0);
+    tagAttachList* head = qxlAddAttachList(&channel.attachments, 1);
+    if (head->attachment == nullptr) head->attachment = qxlCreateAttachment();
+    head->attachment->definition->kind = 0x10000001;
+    const std::wstring present = WriteFile("\xe9\x83\xa8\xe5\x93\x81.stp", "x");
+    const std::wstring missing = present.substr(0, present.rfind(L'/') + 1) + L"\x52a0\x5de5/\x30c6\x30b9\x30c8.stp";
+    std::wcscpy(head->attachment->definition->partFiles[0], present.c_str());
+    std::wcscpy(head->attachment->definition->partFiles[1], missing.c_str());
+    // The channel's attachment list outlives the test: later tests must not find these names.
+    struct Forget {
+        tagAttachDef* d;
+        ~Forget() { d->partFiles[0][0] = d->partFiles[1][0] = 0; }
+    } forget{head->attachment->definition};
+    ASSERT_NO_THROW(Run("G0 X1. Y2. Z3.\nT5 M06\nM30\n"));
+    EXPECT_EQ(CountMessages(-1153), 1) << "only the missing file";
+    std::vector<std::wstring> named;
+    for (long serial = 1; serial <= GetMessageTotalCount() + 64; ++serial)
+        if (const NcMessageNode* m = FindMessageBySerial(serial); m && m->msg.code == -1153) named.push_back(m->msg.word);
+    EXPECT_EQ(named, std::vector<std::wstring>{missing});
+    EXPECT_EQ(CountMessages(-7014), 0);
+}
+
 // Tools carried by attachments of the channel's list: a mill marks the head's start posture twice and
 // names the attachment's missing model files; a turning tool on a turning centre mounts its turret
 // attachment as an index head. An attachment that is not there (or, for a turning tool, is an index

@@ -193,6 +193,26 @@ TEST_F(SafeMonitorTest, OnlyEditionsWithFeatureBitsOneOrTwoAloneRecord) {
     GetNcKernelSettings().productMode = 0;
 }
 
+// A record of a program whose name is not ASCII ("加工" machining), in a folder that also holds files
+// of that name: the old snapshots go, the other files stay, and nothing throws.
+TEST_F(SafeMonitorTest, ANewRecordOfAJapaneseProgramClearsOnlyItsOldSnapshots) {
+    GetNcKernelSettings().appDataFolder = (m_folder / "appdata").wstring();
+    GetNcKernelSettings().productMode = 0x1;
+    ASSERT_EQ(OpenSafeMonFile(2, 10), 0);
+    const fs::path sub = m_folder / "\xe5\x8a\xa0\xe5\xb7\xa5";
+    fs::create_directories(sub);
+    for (const char* name : {"\xe5\x8a\xa0\xe5\xb7\xa5.nc", "\xe5\x8a\xa0\xe5\xb7\xa5.mof", "A0000000003.wrk", "B0000000003.wrk"})
+        Touch(sub / name);
+    EXPECT_NO_THROW(BeginSafeMonRecord(L"\x52a0\x5de5", 1));
+    EXPECT_FALSE(fs::exists(sub / "A0000000003.wrk"));
+    EXPECT_FALSE(fs::exists(sub / "B0000000003.wrk"));
+    EXPECT_TRUE(fs::exists(sub / "\xe5\x8a\xa0\xe5\xb7\xa5.nc"));
+    EXPECT_TRUE(fs::exists(sub / "\xe5\x8a\xa0\xe5\xb7\xa5.mof"));
+    ResetSafeMonRecordState();
+    UnlinkSafeMonFile();
+    GetNcKernelSettings().productMode = 0;
+}
+
 // While a run records (mode 2, a snapshot every third block): a block that posts a message gets an
 // entry of its own with the message's text, replayed up to just before it, also when the block stops
 // the run; in a block with a snapshot that entry carries it. A replay's blocks are not recorded, nor

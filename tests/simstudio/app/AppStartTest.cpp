@@ -184,6 +184,21 @@ std::string ReportText(const std::string& bytes) {
     return text;
 }
 
+// Started from a folder whose name is not ASCII ("加工" machining): the environment names it, the
+// start does not end on it.
+TEST(AppStart, TheEnvironmentTakesAJapaneseCurrentFolder) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("appstart-" + std::to_string(::getpid())) / "\xe5\x8a\xa0\xe5\xb7\xa5";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path before = std::filesystem::current_path();
+    ASSERT_EQ(::chdir(folder.c_str()), 0);
+    AppEnvironment env;
+    EXPECT_NO_THROW(env = AppEnvironment::FromProcess());
+    ASSERT_EQ(::chdir(before.c_str()), 0);
+    EXPECT_EQ(env.currentFolder, folder.parent_path().wstring() + L"/\x52a0\x5de5");
+    std::filesystem::remove_all(folder.parent_path());
+}
+
 TEST(AppStart, ExitStatusesAndReport) {
     struct Case {
         const char* what;

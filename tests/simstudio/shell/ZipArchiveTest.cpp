@@ -6,6 +6,8 @@
 #include "simstudio/shell/SupportArchive.h"
 #include "simstudio/shell/ZipArchive.h"
 
+#include "platform/FileSystem.h"
+
 #include <gtest/gtest.h>
 
 #include <zlib.h>
@@ -178,7 +180,7 @@ public:
 private:
     bool Write(const std::wstring& what, const std::wstring& path) {
         written.push_back(what);
-        std::ofstream(std::filesystem::path(path), std::ios::binary) << std::string(what.begin(), what.end());
+        std::ofstream(platform::NativePath(path), std::ios::binary) << std::string(what.begin(), what.end());
         return true;
     }
 };
@@ -237,6 +239,17 @@ TEST_F(SupportArchiveTest, NcProgramsTwiceGiveOneCopyBesideSettingsAndVersion) {
     EXPECT_NE(version.find("Linux 6.1"), std::string::npos);
     EXPECT_TRUE(source.saveFlagCleared);
     EXPECT_TRUE(std::filesystem::is_empty(data / "ToSupport")) << "the collection goes once packed";
+}
+
+TEST_F(SupportArchiveTest, AProgramWithAJapaneseNameIsCollectedUnderItsName) {
+    // "加工/テスト.nc" (machining / test): the program's folder and name are not ASCII.
+    source.paths[{5, 0}] = L"/\x52a0\x5de5/\x30c6\x30b9\x30c8.nc";
+    proc.m_kinds = {5};
+    ASSERT_NO_THROW(proc.Run());
+    ASSERT_EQ(proc.m_nResult, 0);
+    const auto entries = Entries();
+    ASSERT_EQ(entries.count("NC/\xe3\x83\x86\xe3\x82\xb9\xe3\x83\x88.nc"), 1u);
+    EXPECT_EQ(entries.at("NC/\xe3\x83\x86\xe3\x82\xb9\xe3\x83\x88.nc"), "nc0");
 }
 
 TEST_F(SupportArchiveTest, MachineModelWalkAttachmentsAndWithoutSystemLine) {

@@ -135,6 +135,27 @@ TEST(JigLib, ReadsSamplesAndLeavesGapsEmpty) {
     EXPECT_EQ(chucks.Samples()[0].nJawForm, 0);
 }
 
+TEST(JigLib, ReadsALibraryInAJapaneseFolder) {
+    LibFolder folder;
+    // "治具" (jig): a library folder whose name is not ASCII.
+    const fs::path japanese = folder.dir / "\xe6\xb2\xbb\xe5\x85\xb7";
+    fs::create_directories(japanese);
+    std::ofstream(japanese / "m.wlib", std::ios::binary)
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<WRKJIG>\n  <WORK><ID>1</ID></WORK>\n"
+           "  <WORK0><ID>7</ID><FORM>8451</FORM></WORK0>\n</WRKJIG>\n";
+    JigLibEnv env = folder.Env();
+    env.libPath = folder.dir.wstring() + L"/\x6cbb\x5177";
+    CWrkJigLIB lib(L"m.wlib", jiglib_kind::kWork, env);
+    long read = -1;
+    ASSERT_NO_THROW(read = lib.Read());
+    ASSERT_EQ(read, 1);
+    ASSERT_EQ(lib.Samples().size(), 1u);
+    EXPECT_EQ(lib.Samples()[0].nId, 7);
+    CWrkJigLIB missing(L"none.wlib", jiglib_kind::kWork, env);
+    ASSERT_NO_THROW(read = missing.Read());
+    EXPECT_EQ(read, 0);
+}
+
 TEST(JigLib, WritingOneKindKeepsTheOthersAndShrinkingLeavesOldSections) {
     LibFolder folder;
     {

@@ -1,8 +1,11 @@
 // The component batch add's file types and its listing of a folder written by the test.
 #include "simstudio/workui/VmBatchAddModel.h"
 
+#include "platform/FileSystem.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -100,6 +103,27 @@ TEST(VmBatchAddMatchTest, Wildcards) {
     for (const auto& c : cases)
         EXPECT_EQ(VmBatchAddModel::Matches(c.name, c.pattern), c.match)
             << std::string(c.name, c.name + wcslen(c.name));
+}
+
+TEST(VmBatchAddModelJapanese, ListsAFolderWithJapaneseNames) {
+    // "加工/部品.stl" (machining / part) and "治具.STL" (jig): names that are not ASCII.
+    const fs::path folder = fs::temp_directory_path() /
+                            ("vmbatchadd_ja_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed())) /
+                            "\xe5\x8a\xa0\xe5\xb7\xa5";
+    fs::remove_all(folder.parent_path());
+    fs::create_directories(folder);
+    std::ofstream(folder / "\xe9\x83\xa8\xe5\x93\x81.stl") << "solid\n";
+    std::ofstream(folder / "\xe6\xb2\xbb\xe5\x85\xb7.STL") << "solid\n";
+    std::ofstream(folder / "note.txt") << "x\n";
+    VmBatchAddModel model{Types()};
+    const std::wstring wideFolder = platform::WideFromNative(folder.string());
+    ASSERT_NO_THROW(model.Fill(wideFolder, 0));
+    std::vector<std::wstring> files = model.Files();
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::wstring>{L"\x6cbb\x5177.STL", L"\x90e8\x54c1.stl"}));
+    ASSERT_NO_THROW(model.Fill(wideFolder + L"/\x7121\x3057", 0)); // a folder that is not there
+    EXPECT_TRUE(model.Files().empty());
+    fs::remove_all(folder.parent_path());
 }
 
 } // namespace
