@@ -271,6 +271,14 @@ long CNcData::WriteData(const wchar_t* path) {
     for (size_t i = 0; i < flags.size(); ++i) {
         if (flags[i] & kLineBreakPoint) m_obj->SetLineFlags(static_cast<int64_t>(i), kLineBreakPoint, 0);
     }
+    // A character without a code in the file's code page would be stored as the code page's
+    // substitute: the file would no longer hold the program. It is not written at all.
+    if (file.GetSubstitutionCount() > 0) {
+        file.Discard();
+        SetMessageWordText(path);
+        SetMessageOrigin(264 | 2 << 24);
+        return -5;
+    }
     if (!file.Close()) {
         SetMessageWordText(path);
         SetMessageOrigin(264 | 2 << 24);

@@ -209,6 +209,30 @@ TEST_F(NcDataTest, ContinuedBlocksWriteAndReadBack) {
     EXPECT_EQ(Lines(back), (std::vector<std::wstring>{L"X1 &Y2", L"G1X2 &Y3"}));
 }
 
+// A character the file's code page has no code for would be stored as a substitute: the save is
+// refused, the file keeps what it held, and the text stays unsaved.
+TEST_F(NcDataTest, ASaveRefusesCharactersTheFileCannotHold) {
+    const std::wstring target = WriteFile("target.nc", "OLD\r\n");
+    for (const std::wstring typed : {L"(CAF\u00c9)", L"(\u00a5100)", L"G1X1(\U0001F600)"}) {
+        CNcData d;
+        LoadLines(d, "G0X1\nM30\n");
+        ASSERT_EQ(d.SetLineText(0, typed), 1);
+        EXPECT_EQ(d.Save(target.c_str()), -5);
+        ASSERT_NE(GetLastPostedMessage(), nullptr);
+        EXPECT_EQ(GetLastPostedMessage()->msg.code, -1997);
+        EXPECT_EQ(ReadBytes(target), "OLD\r\n");
+        EXPECT_EQ(d.IsModified(), 1);
+        EXPECT_EQ(d.OutPut(target.c_str()), -5);
+        EXPECT_EQ(ReadBytes(target), "OLD\r\n");
+    }
+    // Characters the code page holds are written.
+    CNcData d;
+    LoadLines(d, "G0X1\n");
+    ASSERT_EQ(d.SetLineText(0, L"(\u3042)G0X1"), 1);
+    ASSERT_EQ(d.Save(target.c_str()), 0);
+    EXPECT_EQ(ReadBytes(target), "(\x82\xa0)G0X1\r\n");
+}
+
 TEST_F(NcDataTest, DncWordsAreUndoneOnWriting) {
     AddDncWord(L"AB", L"C", false);
     CNcData d;
