@@ -138,11 +138,18 @@ void CNcData::BuildIndexIfStale(bool post) {
 
 long CNcData::Load(const wchar_t* path, int keepPath) {
     if (!path) return -1;
+    // The loader refuses a path too long to open rather than cutting it to another file's.
+    const std::wstring file(path);
+    // A file the loader would refuse leaves the program as it is: its unsaved edits are still
+    // offered for saving and its DNC lines are still written back as the file had them.
+    if (const long refused = CheckProgramLoad(file); refused < 0) {
+        SetMessageWordText(file);
+        PostNcMessage(-1996, refused, 332 | 3 << 24, 1);
+        return refused;
+    }
     Initialize();
     // The text that indexes the buffer now keeps its lines before the buffer is reloaded.
     CNcDataObjectOld::ReleaseBuffer();
-    // The loader refuses a path too long to open rather than cutting it to another file's.
-    const std::wstring file(path);
     const long result = OpenProgramForRun(file);
     if (result < 0) {
         SetMessageWordText(file);

@@ -209,6 +209,33 @@ TEST_F(NcDataTest, ContinuedBlocksWriteAndReadBack) {
     EXPECT_EQ(Lines(back), (std::vector<std::wstring>{L"X1 &Y2", L"G1X2 &Y3"}));
 }
 
+// A load the loader refuses changes nothing: unsaved edits stay unsaved and are still offered for
+// saving, marks stay, and DNC words of unchanged lines are still written back as the file had them.
+TEST_F(NcDataTest, AFailedLoadLeavesTheProgramAsItWas) {
+    AddDncWord(L"AB", L"C", false);
+    const std::wstring nul = WriteFile("nul.nc", std::string("G0X1\n", 5) + std::string(1, '\0') + "M30\n");
+    const std::wstring missing = (m_dir / "missing.nc").wstring();
+    const std::wstring folder = m_dir.wstring();
+    for (const std::wstring& bad : {missing, nul, folder}) {
+        CNcData d;
+        LoadLines(d, "AB1\nX2\n");
+        ASSERT_EQ(Lines(d), (std::vector<std::wstring>{L"C1", L"X2"}));
+        ASSERT_EQ(d.SetLineText(1, L"X3"), 1);
+        d.SetBookmark(0, 1);
+        EXPECT_LT(d.Load(bad.c_str(), 0), 0);
+        ASSERT_NE(GetLastPostedMessage(), nullptr);
+        EXPECT_EQ(GetLastPostedMessage()->msg.code, -1996);
+        EXPECT_EQ(std::wstring(GetLastPostedMessage()->msg.word), bad);
+        EXPECT_EQ(Lines(d), (std::vector<std::wstring>{L"C1", L"X3"}));
+        EXPECT_EQ(d.IsModified(), 1);
+        EXPECT_EQ(d.IsSaved(), 0);
+        EXPECT_EQ(d.IsBookmark(0), 1);
+        const std::wstring out = (m_dir / "kept.nc").wstring();
+        ASSERT_EQ(d.Save(out.c_str()), 0);
+        EXPECT_EQ(ReadBytes(out), "AB1\r\nX3\r\n");
+    }
+}
+
 // A character the file's code page has no code for would be stored as a substitute: the save is
 // refused, the file keeps what it held, and the text stays unsaved.
 TEST_F(NcDataTest, ASaveRefusesCharactersTheFileCannotHold) {
