@@ -197,9 +197,11 @@ TEST_F(NcDataTest, ProtectedSaveIsRefused) {
 TEST_F(NcDataTest, ContinuedBlocksWriteAndReadBack) {
     SetContinuedBlock(L'&');
     CNcData d;
-    LoadLines(d, "X1\n&Y2\nG1X2&Y3\n");
-    // Loading joins the continuation into the block before it; a '&' inside a line stays.
-    EXPECT_EQ(Lines(d), (std::vector<std::wstring>{L"X1 &Y2", L"G1X2&Y3"}));
+    LoadLines(d, "X1\n&Y2\nG1\n");
+    // Loading joins the continuation into the block before it.
+    EXPECT_EQ(Lines(d), (std::vector<std::wstring>{L"X1 &Y2", L"G1"}));
+    // A '&' typed inside a line splits it on writing.
+    ASSERT_EQ(d.SetLineText(1, L"G1X2&Y3"), 1);
     const std::wstring out = (m_dir / "cont.nc").wstring();
     ASSERT_EQ(d.OutPut(out.c_str()), 0);
     // The space the join put in is dropped; a character that was there is kept.
@@ -207,6 +209,32 @@ TEST_F(NcDataTest, ContinuedBlocksWriteAndReadBack) {
     CNcData back;
     ASSERT_EQ(back.Load(out.c_str(), 0), 0);
     EXPECT_EQ(Lines(back), (std::vector<std::wstring>{L"X1 &Y2", L"G1X2 &Y3"}));
+}
+
+// A line the programmer did not touch comes back as the file had it, however the continued-block
+// rule would split it: a '&' inside a block or a comment, a block continued over several lines.
+TEST_F(NcDataTest, ContinuedBlockLinesLeftAsLoadedAreWrittenAsTheFileHadThem) {
+    SetContinuedBlock(L'&');
+    const std::string file = "X1\n&Y2\n&Z3\nG1X2&Y3\n(A&B)\nX5\n&Y6\nX7&\n";
+    CNcData d;
+    LoadLines(d, file);
+    EXPECT_EQ(Lines(d), (std::vector<std::wstring>{L"X1 &Y2 &Z3", L"G1X2&Y3", L"(A&B)", L"X5 &Y6", L"X7&"}));
+    const std::wstring out = (m_dir / "as-loaded.nc").wstring();
+    ASSERT_EQ(d.OutPut(out.c_str()), 0);
+    EXPECT_EQ(ReadBytes(out), "X1\r\n&Y2\r\n&Z3\r\nG1X2&Y3\r\n(A&B)\r\nX5\r\n&Y6\r\nX7&\r\n");
+    // Reading the written file gives the same program again.
+    CNcData back;
+    ASSERT_EQ(back.Load(out.c_str(), 0), 0);
+    EXPECT_EQ(Lines(back), Lines(d));
+
+    // An edited line follows the rule; an edit taken back leaves the line as loaded; lines that
+    // moved keep their form.
+    ASSERT_EQ(d.SetLineText(3, L"X8 &Y9"), 1);
+    ASSERT_EQ(d.SetLineText(1, L"G0"), 1);
+    ASSERT_EQ(d.SetLineText(1, L"G1X2&Y3"), 1);
+    ASSERT_EQ(d.InsertLine(0, L"O10"), 1);
+    ASSERT_EQ(d.Save(out.c_str()), 0);
+    EXPECT_EQ(ReadBytes(out), "O10\r\nX1\r\n&Y2\r\n&Z3\r\nG1X2&Y3\r\n(A&B)\r\nX8\r\n&Y9\r\nX7&\r\n");
 }
 
 // A load the loader refuses changes nothing: unsaved edits stay unsaved and are still offered for
