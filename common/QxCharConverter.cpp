@@ -72,6 +72,22 @@ void ReplaceUndecodable(const void*, UConverterToUnicodeArgs* args, const char*,
     ucnv_cbToUWriteUChars(args, &kReplacement, 1, 0, error);
 }
 
+} // namespace
+
+// Substitutes as ICU does by default, and counts it: a writer must be able to tell that its text
+// did not survive the conversion.
+struct SubstitutionNote {
+    static void Callback(const void* context, UConverterFromUnicodeArgs* args, const UChar* units,
+                         int32_t length, UChar32 codePoint, UConverterCallbackReason reason,
+                         UErrorCode* error) {
+        if (reason == UCNV_UNASSIGNED || reason == UCNV_ILLEGAL || reason == UCNV_IRREGULAR)
+            ++static_cast<CQxCharConverter*>(const_cast<void*>(context))->m_substituted;
+        UCNV_FROM_U_CALLBACK_SUBSTITUTE(nullptr, args, units, length, codePoint, reason, error);
+    }
+};
+
+namespace {
+
 // The wide text up to its first zero as UTF-16 units (room for two per character). A surrogate pair
 // kept as two wide characters, as text from 16-bit sources holds it, passes as that pair. A lone
 // surrogate or a value beyond U+10FFFF is no character: it becomes U+FFFD and so takes the code
@@ -107,6 +123,8 @@ int32_t WideToUnits(const std::wstring& text, UChar* units) {
 CQxCharConverter::CQxCharConverter(int codePage) : CQxBaseCharConverter(codePage) {
     m_handle = OpenConverter(codePage, nullptr);
     if (m_handle) {
+        UErrorCode status = U_ZERO_ERROR;
+        ucnv_setFromUCallBack(m_handle, SubstitutionNote::Callback, this, nullptr, nullptr, &status);
         m_swapsPcControls = SwapsPcControls(m_handle);
         ucnv_reset(m_handle);
     }

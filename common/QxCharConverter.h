@@ -34,8 +34,11 @@ public:
     UConverter* OpenConverter(int codePage, int* error);
     bool HasHandle() const { return m_handle != nullptr; }
 
-    // The text up to its first zero character, in the code page.
+    // The text up to its first zero character, in the code page. A character the code page has no
+    // code for takes the code page's substitute and is counted (GetSubstitutionCount).
     std::string FromWide(const std::wstring& text);
+    // Characters substituted by FromWide since the converter was made.
+    size_t GetSubstitutionCount() const { return m_substituted; }
     // The bytes up to the first zero byte, as wide text.
     std::wstring ToWide(const std::string& bytes);
     // All `count` bytes (zero bytes included) as wide text. With flush, a sequence cut at the end of
@@ -56,4 +59,7 @@ private:
     bool m_swapsPcControls = false;
     std::vector<char16_t> m_units; // reused by ToWideNInto
     std::string m_bytes;           // reused by PrepareInput
+    size_t m_substituted = 0;
+
+    friend struct SubstitutionNote;
 };

@@ -290,6 +290,10 @@ void CQxFile::WriteBytes(const std::string& bytes) {
     if (!*m_stream) m_writeFailed = true;
 }
 
+size_t CQxFile::GetSubstitutionCount() const {
+    return m_converter ? m_converter->GetSubstitutionCount() : 0;
+}
+
 void CQxFile::WriteString(const wchar_t* text) {
     if (!text || !*text || !IsOpen()) return;
     WriteBytes(m_converter->FromWide(text));

@@ -59,6 +59,9 @@ public:
     void WriteChar(const wchar_t* ch);
 
     bool IsOpen() const;
+    // Characters written since the file was opened that the code page has no code for; each was
+    // written as the code page's substitute.
+    size_t GetSubstitutionCount() const;
     bool IsEof() const { return m_eof; }
     int GetCodePage() const { return m_codePage; }
     // The temporary file that holds text a failed Close could not move onto its target.

@@ -54,12 +54,22 @@ public:
     }
     const std::wstring* GetSourceText() const { return m_hasSource ? &m_source : nullptr; }
     const std::wstring& GetLoadedText() const { return m_loaded; }
+    // The file's own lines (line feeds between them) of a line that holds the continuation
+    // character or was joined from several: while the line holds the loaded text it is written
+    // back as these lines, not split by the continued-block rule.
+    void SetFileLines(const std::wstring& lines) {
+        m_fileLines = lines;
+        m_hasFileLines = true;
+    }
+    const std::wstring* GetFileLines() const { return m_hasFileLines ? &m_fileLines : nullptr; }
 
 private:
     uint8_t m_bits[6] = {};
     bool m_hasSource = false;
+    bool m_hasFileLines = false;
     std::wstring m_source;
     std::wstring m_loaded;
+    std::wstring m_fileLines;
 };
 
 class NCKERNEL_API CNcData {

@@ -163,6 +163,20 @@ long CheckProgramFile(const std::wstring& path) {
     return 0;
 }
 
+long CheckProgramLoad(const std::wstring& path) {
+    if (path.empty()) return 0;
+    if (path.size() > kProgramPathMax) {
+        PostLoadError(path, 159 | 1 << 24);
+        return -5;
+    }
+    const long check = CheckProgramFile(path);
+    if (check != 0) {
+        PostLoadError(path, 159 | 5 << 24);
+        return check;
+    }
+    return 0;
+}
+
 long LoadNcProgram(const std::wstring& path) {
     NcTextBuffer& b = GetNcTextBuffer();
     NcKernelSettings& settings = GetNcKernelSettings();

@@ -16,6 +16,9 @@ long OpenProgramForRun(const std::wstring& path);
 // 0, -5 when the file is not a regular file or cannot be opened, -9003 when it holds a NUL
 // character.
 long CheckProgramFile(const std::wstring& path);
+// What LoadNcProgram would refuse the path with before it touches the text buffer: 0 when the load
+// can go ahead (an empty path too). A refusal records the path and origin as the load does.
+long CheckProgramLoad(const std::wstring& path);
 
 // Appends the MACLIB libraries behind the main text. 0, -5, -9003 or -1050.
 long LoadMacroLibrary();

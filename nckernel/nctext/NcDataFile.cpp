@@ -16,6 +16,7 @@
 #include "common/QxFormat.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -66,23 +67,26 @@ void ConvertAsLoaded(std::wstring& text) {
 
 } // namespace
 
-// The loader puts the machine's DNC words into the text it reads, line by line, and keeps no note
-// of it. Reading the file again tells which lines it changed and what they said, so that writing
-// gives those lines back as they were. The lines read must match the loaded ones one by one (joined
-// where a continued block was joined); from the first that does not, nothing more is bound.
+// The loader puts the machine's DNC words into the text it reads and joins continued blocks, line
+// by line, and keeps no note of it. Reading the file again tells which lines it changed and what
+// they said, so that writing gives those lines back as they were. The lines read must match the
+// loaded ones one by one (joined where a continued block was joined); from the first that does
+// not, nothing more is bound.
 void CNcData::BindLoadedDncLines(const std::wstring& path, int64_t firstLine) {
-    if (!m_obj || m_obj->IsDetached() || !DncTableInUse() || path.empty() || firstLine < 0) return;
+    const ContinuedBlockSetting& cont = GetContinuedBlockSetting();
+    const bool continued = cont.on != 0 && cont.character != 0;
+    if (!m_obj || m_obj->IsDetached() || !(DncTableInUse() || continued) || path.empty() || firstLine < 0)
+        return;
     CQxFile file(932);
     if (!file.OpenForRead(path.c_str())) return;
     struct Read {
         std::wstring loaded;
         std::wstring source;
+        std::wstring fileLines;
         uint64_t bits = 0;
     };
     std::vector<Read> lines;
     const DncWordTable& dnc = GetDncWordTable();
-    const ContinuedBlockSetting& cont = GetContinuedBlockSetting();
-    const bool continued = cont.on != 0 && cont.character != 0;
     std::wstring source;
     bool readable = true;
     while (readable && file.ReadLine(source)) {
@@ -99,9 +103,10 @@ void CNcData::BindLoadedDncLines(const std::wstring& path, int64_t firstLine) {
             Read& joined = lines.back();
             joined.loaded += L' ' + text;
             joined.source += L' ' + source;
+            joined.fileLines += L'\n' + source;
             joined.bits |= bits;
         } else {
-            lines.push_back({text, source, bits});
+            lines.push_back({text, source, source, bits});
         }
     }
     file.Close();
@@ -111,16 +116,22 @@ void CNcData::BindLoadedDncLines(const std::wstring& path, int64_t firstLine) {
         ConvertAsLoaded(read.loaded);
         const int64_t line = firstLine + static_cast<int64_t>(k);
         if (IsMaclib(line) || !m_obj->GetLine(line, have) || have != read.loaded) break;
-        if (read.bits == 0) continue;
+        // Only a line the continued-block rule would split needs its file lines.
+        const bool keepLines = continued && read.fileLines.find(cont.character) != std::wstring::npos;
+        if (read.bits == 0 && !keepLines) continue;
         ConvertAsLoaded(read.source);
         auto* record = new CNcDataLineDnc(this, line);
         for (int i = 0; i < kDncWordCount; ++i) {
             if (read.bits >> i & 1u) record->SetBit(i);
         }
         record->SetSourceText(read.source, read.loaded);
+        if (keepLines) {
+            ConvertAsLoaded(read.fileLines);
+            record->SetFileLines(read.fileLines);
+        }
         AddLineInfo(record);
         m_dncLines.push_back(record);
-        m_obj->SetLineFlags(line, kLineDnc, 0);
+        if (read.bits != 0) m_obj->SetLineFlags(line, kLineDnc, 0);
     }
 }
 
@@ -138,11 +149,18 @@ void CNcData::BuildIndexIfStale(bool post) {
 
 long CNcData::Load(const wchar_t* path, int keepPath) {
     if (!path) return -1;
+    // The loader refuses a path too long to open rather than cutting it to another file's.
+    const std::wstring file(path);
+    // A file the loader would refuse leaves the program as it is: its unsaved edits are still
+    // offered for saving and its DNC lines are still written back as the file had them.
+    if (const long refused = CheckProgramLoad(file); refused < 0) {
+        SetMessageWordText(file);
+        PostNcMessage(-1996, refused, 332 | 3 << 24, 1);
+        return refused;
+    }
     Initialize();
     // The text that indexes the buffer now keeps its lines before the buffer is reloaded.
     CNcDataObjectOld::ReleaseBuffer();
-    // The loader refuses a path too long to open rather than cutting it to another file's.
-    const std::wstring file(path);
     const long result = OpenProgramForRun(file);
     if (result < 0) {
         SetMessageWordText(file);
@@ -249,10 +267,21 @@ long CNcData::WriteData(const wchar_t* path) {
     // writing it would add an empty line at every save. It is that line only while it is still
     // empty and ends the main text; text typed on it or inserted behind it is program text.
     const int64_t separator = first >= 1 && m_obj->IsMaclibSeparator(first - 1) ? first - 1 : -1;
+    // Lines still as loaded that the continued-block rule would change go back as the file had them.
+    std::unordered_map<int64_t, const CNcDataLineDnc*> fileLines;
+    if (continued) {
+        for (const CNcDataLineDnc* d : m_dncLines) {
+            if (d->GetFileLines() && d->GetLineNo() >= 0) fileLines.emplace(d->GetLineNo(), d);
+        }
+    }
     std::wstring text;
     for (int64_t line = 0; line < end; ++line) {
         if (line == separator) continue;
-        if (continued || dnc) {
+        const auto asLoaded = fileLines.find(line);
+        const CNcDataLineDnc* record = asLoaded != fileLines.end() ? asLoaded->second : nullptr;
+        if (record && m_obj->GetLine(line, text) && text == record->GetLoadedText()) {
+            text = *record->GetFileLines();
+        } else if (continued || dnc) {
             if (!GetLineDnc(line, text)) continue;
             const size_t p = continued ? text.find(cont.character) : std::wstring::npos;
             if (p != std::wstring::npos && p >= 1) {
@@ -270,6 +299,14 @@ long CNcData::WriteData(const wchar_t* path) {
     }
     for (size_t i = 0; i < flags.size(); ++i) {
         if (flags[i] & kLineBreakPoint) m_obj->SetLineFlags(static_cast<int64_t>(i), kLineBreakPoint, 0);
+    }
+    // A character without a code in the file's code page would be stored as the code page's
+    // substitute: the file would no longer hold the program. It is not written at all.
+    if (file.GetSubstitutionCount() > 0) {
+        file.Discard();
+        SetMessageWordText(path);
+        SetMessageOrigin(264 | 2 << 24);
+        return -5;
     }
     if (!file.Close()) {
         SetMessageWordText(path);

@@ -1,5 +1,7 @@
 #include "nckernel/NcDataManager.h"
 
+#include "nckernel/interp/NcProgramLoad.h"
+
 #include "common/QxFormat.h"
 
 #include "nckernel/NcData.h"
@@ -112,6 +114,8 @@ void CNcDataManager::RemoveData(long ch, long slot) {
 long CNcDataManager::Load(long ch, long slot, const wchar_t* path, int keepPath) {
     CNcData* d = Data(ch, slot);
     if (!d || !path) return -1;
+    // A file the loader refuses leaves the slot's text, and with it its markers, as they are.
+    if (CheckProgramLoad(path) < 0) return d->Load(path, keepPath);
     // The slot's old text is gone: its markers die (execution markers go to its first line), and
     // markers of later slots keep their slots.
     for (CNcDataMarker* m : std::vector<CNcDataMarker*>(m_markers)) {

@@ -10,6 +10,7 @@
 #include "nckernel/interp/RunMarks.h"
 #include "nckernel/nctext/NcDataChannel.h"
 #include "nckernel/nctext/NcDataObject.h"
+#include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/WorkRecorder.h"
 
 #include "common/QxFile.h"
@@ -194,6 +195,20 @@ long CNcDataManager::DoNArrange(long ch, long slot) {
     std::wstring pnum;
     GetPnumChr(pnum);
     Renumberer(s, pnum, out).Run(program.data(), 1, static_cast<int64_t>(program.size()));
+    // A character without a code in the work file's code page would come back as another one: the
+    // program is left as it is and the failure is told as a failed write.
+    if (out.GetSubstitutionCount() > 0) {
+        out.Discard();
+        if (CQxFile::Exists(work.c_str())) platform::RemoveFile(work);
+        // The text still indexes the buffer: its break points get their marks back.
+        if (!own) {
+            for (int64_t line = 0; line < d->GetLineCount(); ++line)
+                if (d->IsBreakPoint(line)) d->SetBreakPoint(line, 1);
+        }
+        SetMessageWordText(slotPath);
+        PostNcMessage(-1997, -5, 264 | 2 << 24, 1);
+        return -5;
+    }
     out.Close();
 
     SetKernelPath(5, static_cast<int>(ch), work, 1);

@@ -101,6 +101,36 @@ TEST_F(QxFileTest, LineWithAStraySurrogateIsWrittenWithItsLineEnd) {
     EXPECT_EQ(ReadBytes(path), "O1\r\nG01\xFC\xFCX1.\r\nM30\r\n");
 }
 
+// A writer learns which of its characters the code page could not hold, so that it can refuse
+// rather than store the substitute as if it were the text.
+TEST_F(QxFileTest, CharactersWithoutACodeAreCounted) {
+    struct Case {
+        std::wstring text;
+        size_t substituted;
+    } cases[] = {
+        {L"G1X1.\n", 0},
+        {kJapaneseLine + L"\n", 0},
+        {L"(CAF\u00c9)\n", 1},
+        {L"(\u00a5100)\n", 1},
+        {L"(\U0001F600)\n", 1},
+        {L"(\u00e9\u00e8)X" + std::wstring(1, static_cast<wchar_t>(0xDC00)) + L"\n", 3},
+    };
+    for (const Case& c : cases) {
+        const auto path = dir.Path("count.nc");
+        CQxFile file(932);
+        ASSERT_TRUE(file.OpenForWrite(path.wstring().c_str()));
+        EXPECT_EQ(file.GetSubstitutionCount(), 0u);
+        file.WriteString(c.text.c_str());
+        EXPECT_EQ(file.GetSubstitutionCount(), c.substituted) << c.substituted;
+        EXPECT_TRUE(file.Close());
+        // A new open counts afresh.
+        ASSERT_TRUE(file.OpenForWrite(path.wstring().c_str()));
+        file.WriteString(L"M30\n");
+        EXPECT_EQ(file.GetSubstitutionCount(), 0u);
+        EXPECT_TRUE(file.Close());
+    }
+}
+
 TEST_F(QxFileTest, TextModeTranslationTable) {
     struct Case {
         const char* what;

@@ -324,6 +324,26 @@ TEST_F(StoreTest, LoadNamesTheWorkRecordsAfterTheProgram) {
     ResetWorkRecorder();
 }
 
+// A load the loader refuses leaves the slot's program as it was: its bookmarks and its unsaved
+// edits stay.
+TEST_F(StoreTest, AFailedLoadKeepsTheSlotsMarksAndEdits) {
+    MakeChannel(1, 4);
+    store.SetBookmark(0, 0, 2, 1);
+    ASSERT_NE(store.GetNcData(0, 0), nullptr);
+    ASSERT_EQ(store.SetLineText(0, 0, 1, L"X1"), 1);
+    EXPECT_LT(store.Load(0, 0, (m_dir / "missing.nc").wstring().c_str(), 0), 0);
+    EXPECT_EQ(store.IsBookmark(0, 0, 2), 1);
+    long slot = -1;
+    long long line = -1;
+    ASSERT_EQ(store.GetNextBookmark(0, slot, line), 1);
+    EXPECT_EQ(slot, 0);
+    EXPECT_EQ(line, 2);
+    EXPECT_EQ(store.GetNcData(0, 0)->IsModified(), 1);
+    std::wstring text;
+    ASSERT_EQ(store.GetNcData(0, 0)->GetLine(1, text), 1);
+    EXPECT_EQ(text, L"X1");
+}
+
 TEST_F(StoreTest, InsertAndDeleteTextMoveMarkersByColumn) {
     MakeChannel(1, 10);
     store.SetBookmark(0, 0, 5, 1);

@@ -281,6 +281,27 @@ TEST_F(RenumberTest, SettingsCases) {
     EXPECT_EQ(store.DoNArrange(0, 3), -1);
 }
 
+// Renumbering goes through a code page 932 file: a character without a code there would come back
+// as another one. The program is left as it was and the failure is posted.
+TEST_F(RenumberTest, ACharacterWithoutACodeLeavesTheProgramAsItWas) {
+    LoadProgram("G1\nG2\n");
+    ASSERT_EQ(store.SetLineText(0, 0, 0, L"(CAF\u00c9)G1"), 1);
+    store.SetBreakPoint(0, 0, 1, 1);
+    Settings(4, 1, 1, 1, 0);
+    EXPECT_LT(store.DoNArrange(0, 0), 0);
+    EXPECT_EQ(Lines(), (std::vector<std::wstring>{L"(CAF\u00c9)G1", L"G2"}));
+    EXPECT_EQ(store.GetNcData(0, 0)->IsModified(), 1);
+    ASSERT_NE(GetLastPostedMessage(), nullptr);
+    EXPECT_EQ(GetLastPostedMessage()->msg.code, -1997);
+    EXPECT_FALSE(std::filesystem::exists(GetKernelWorkFile()));
+    // The break point still stops the run: its mark is in the buffer.
+    long length = 0;
+    const wchar_t* chars = store.GetNcData(0, 0)->GetLineChars(1, length);
+    ASSERT_NE(chars, nullptr);
+    EXPECT_EQ(chars[length], L'\x01');
+    EXPECT_EQ(store.GetNcData(0, 0)->IsBreakPoint(1), 1);
+}
+
 TEST_F(RenumberTest, MacroLibraryIsNotWritten) {
     AddMacroLibrary(WriteFile("lib.nc", "O9000\nG65\nM99\n"), true);
     LoadProgram("O1\nG1\n");

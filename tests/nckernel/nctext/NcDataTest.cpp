@@ -197,9 +197,11 @@ TEST_F(NcDataTest, ProtectedSaveIsRefused) {
 TEST_F(NcDataTest, ContinuedBlocksWriteAndReadBack) {
     SetContinuedBlock(L'&');
     CNcData d;
-    LoadLines(d, "X1\n&Y2\nG1X2&Y3\n");
-    // Loading joins the continuation into the block before it; a '&' inside a line stays.
-    EXPECT_EQ(Lines(d), (std::vector<std::wstring>{L"X1 &Y2", L"G1X2&Y3"}));
+    LoadLines(d, "X1\n&Y2\nG1\n");
+    // Loading joins the continuation into the block before it.
+    EXPECT_EQ(Lines(d), (std::vector<std::wstring>{L"X1 &Y2", L"G1"}));
+    // A '&' typed inside a line splits it on writing.
+    ASSERT_EQ(d.SetLineText(1, L"G1X2&Y3"), 1);
     const std::wstring out = (m_dir / "cont.nc").wstring();
     ASSERT_EQ(d.OutPut(out.c_str()), 0);
     // The space the join put in is dropped; a character that was there is kept.
@@ -207,6 +209,83 @@ TEST_F(NcDataTest, ContinuedBlocksWriteAndReadBack) {
     CNcData back;
     ASSERT_EQ(back.Load(out.c_str(), 0), 0);
     EXPECT_EQ(Lines(back), (std::vector<std::wstring>{L"X1 &Y2", L"G1X2 &Y3"}));
+}
+
+// A line the programmer did not touch comes back as the file had it, however the continued-block
+// rule would split it: a '&' inside a block or a comment, a block continued over several lines.
+TEST_F(NcDataTest, ContinuedBlockLinesLeftAsLoadedAreWrittenAsTheFileHadThem) {
+    SetContinuedBlock(L'&');
+    const std::string file = "X1\n&Y2\n&Z3\nG1X2&Y3\n(A&B)\nX5\n&Y6\nX7&\n";
+    CNcData d;
+    LoadLines(d, file);
+    EXPECT_EQ(Lines(d), (std::vector<std::wstring>{L"X1 &Y2 &Z3", L"G1X2&Y3", L"(A&B)", L"X5 &Y6", L"X7&"}));
+    const std::wstring out = (m_dir / "as-loaded.nc").wstring();
+    ASSERT_EQ(d.OutPut(out.c_str()), 0);
+    EXPECT_EQ(ReadBytes(out), "X1\r\n&Y2\r\n&Z3\r\nG1X2&Y3\r\n(A&B)\r\nX5\r\n&Y6\r\nX7&\r\n");
+    // Reading the written file gives the same program again.
+    CNcData back;
+    ASSERT_EQ(back.Load(out.c_str(), 0), 0);
+    EXPECT_EQ(Lines(back), Lines(d));
+
+    // An edited line follows the rule; an edit taken back leaves the line as loaded; lines that
+    // moved keep their form.
+    ASSERT_EQ(d.SetLineText(3, L"X8 &Y9"), 1);
+    ASSERT_EQ(d.SetLineText(1, L"G0"), 1);
+    ASSERT_EQ(d.SetLineText(1, L"G1X2&Y3"), 1);
+    ASSERT_EQ(d.InsertLine(0, L"O10"), 1);
+    ASSERT_EQ(d.Save(out.c_str()), 0);
+    EXPECT_EQ(ReadBytes(out), "O10\r\nX1\r\n&Y2\r\n&Z3\r\nG1X2&Y3\r\n(A&B)\r\nX8\r\n&Y9\r\nX7&\r\n");
+}
+
+// A load the loader refuses changes nothing: unsaved edits stay unsaved and are still offered for
+// saving, marks stay, and DNC words of unchanged lines are still written back as the file had them.
+TEST_F(NcDataTest, AFailedLoadLeavesTheProgramAsItWas) {
+    AddDncWord(L"AB", L"C", false);
+    const std::wstring nul = WriteFile("nul.nc", std::string("G0X1\n", 5) + std::string(1, '\0') + "M30\n");
+    const std::wstring missing = (m_dir / "missing.nc").wstring();
+    const std::wstring folder = m_dir.wstring();
+    for (const std::wstring& bad : {missing, nul, folder}) {
+        CNcData d;
+        LoadLines(d, "AB1\nX2\n");
+        ASSERT_EQ(Lines(d), (std::vector<std::wstring>{L"C1", L"X2"}));
+        ASSERT_EQ(d.SetLineText(1, L"X3"), 1);
+        d.SetBookmark(0, 1);
+        EXPECT_LT(d.Load(bad.c_str(), 0), 0);
+        ASSERT_NE(GetLastPostedMessage(), nullptr);
+        EXPECT_EQ(GetLastPostedMessage()->msg.code, -1996);
+        EXPECT_EQ(std::wstring(GetLastPostedMessage()->msg.word), bad);
+        EXPECT_EQ(Lines(d), (std::vector<std::wstring>{L"C1", L"X3"}));
+        EXPECT_EQ(d.IsModified(), 1);
+        EXPECT_EQ(d.IsSaved(), 0);
+        EXPECT_EQ(d.IsBookmark(0), 1);
+        const std::wstring out = (m_dir / "kept.nc").wstring();
+        ASSERT_EQ(d.Save(out.c_str()), 0);
+        EXPECT_EQ(ReadBytes(out), "AB1\r\nX3\r\n");
+    }
+}
+
+// A character the file's code page has no code for would be stored as a substitute: the save is
+// refused, the file keeps what it held, and the text stays unsaved.
+TEST_F(NcDataTest, ASaveRefusesCharactersTheFileCannotHold) {
+    const std::wstring target = WriteFile("target.nc", "OLD\r\n");
+    for (const std::wstring typed : {L"(CAF\u00c9)", L"(\u00a5100)", L"G1X1(\U0001F600)"}) {
+        CNcData d;
+        LoadLines(d, "G0X1\nM30\n");
+        ASSERT_EQ(d.SetLineText(0, typed), 1);
+        EXPECT_EQ(d.Save(target.c_str()), -5);
+        ASSERT_NE(GetLastPostedMessage(), nullptr);
+        EXPECT_EQ(GetLastPostedMessage()->msg.code, -1997);
+        EXPECT_EQ(ReadBytes(target), "OLD\r\n");
+        EXPECT_EQ(d.IsModified(), 1);
+        EXPECT_EQ(d.OutPut(target.c_str()), -5);
+        EXPECT_EQ(ReadBytes(target), "OLD\r\n");
+    }
+    // Characters the code page holds are written.
+    CNcData d;
+    LoadLines(d, "G0X1\n");
+    ASSERT_EQ(d.SetLineText(0, L"(\u3042)G0X1"), 1);
+    ASSERT_EQ(d.Save(target.c_str()), 0);
+    EXPECT_EQ(ReadBytes(target), "(\x82\xa0)G0X1\r\n");
 }
 
 TEST_F(NcDataTest, DncWordsAreUndoneOnWriting) {
