@@ -328,6 +328,26 @@ TEST_F(CuttingLoadTest, FramedSlotRecordsTheMachinePath) {
     }
 }
 
+// An arc under G51 P2: the half circle of program radius 15 from (10, 25) runs from (20, 50) to
+// (80, 50) on the machine with radius 30, 30 pi long; the plunge from Z2.5 to Z-1 is 7 long. The
+// arc's records and the run's cutting length and time take those lengths at F600.
+TEST_F(CuttingLoadTest, ScaledArcRecordsTheScaledArcLength) {
+    Prepare(false);
+    const MoveTotals totals = GetMoveTotals();
+    Run("O0001\nG90 G54 G17 G40 G80\nT1 M06\nS3000 M03\nG51 X0 Y0 Z0 P2.\nG00 X10. Y25. Z2.5\nG01 Z-1. F600\n"
+        "G02 X40. Y25. R15.\nG00 Z25.\nG50\nM30\n");
+    const std::vector<LoadBlockRecords> blocks = ByBlock();
+    ASSERT_EQ(blocks.size(), 2u);
+    ASSERT_EQ(blocks[1].block, "G02 X40. Y25. R15.");
+    const double arc = 30 * kLoadPi;
+    EXPECT_NEAR(Sum(blocks[0].records, &CuttingLoadRecord::length), 7, 1e-4);
+    EXPECT_NEAR(Sum(blocks[1].records, &CuttingLoadRecord::length), arc, 5e-3 * arc);
+    EXPECT_NEAR(Sum(blocks[1].records, &CuttingLoadRecord::seconds), arc / 600 * 60, 5e-3 * arc / 600 * 60);
+    const MoveTotals& after = GetMoveTotals();
+    EXPECT_NEAR(after.cuttingLength - totals.cuttingLength, 7 + arc, 1e-6);
+    EXPECT_NEAR(after.cuttingTime - totals.cuttingTime, (7 + arc) / 600, 1e-9);
+}
+
 // Segments that take no time make no record and divide nothing: a feed of 0, a move that ends
 // where it starts. Every figure of the history stays a number.
 TEST_F(CuttingLoadTest, SegmentsWithoutTimeMakeNoRecord) {
