@@ -44,12 +44,29 @@ void ProgramToMachinePoint(qxpos* point) {
     ToMachine(point, MachinePlane() != 10 ? CurrentChannelState().programTransform : nullptr);
 }
 
-void ProgramToStockPoint(qxpos* point) {
-    // The motion records keep the program's own coordinates: the frame that turns or mirrors them
-    // has to be applied before the tool meets the stock, on the XY plane too. A tilted working
-    // plane is its own frame, as for the tool position of the coordinate chain.
+namespace {
+
+// The motion records keep the program's own coordinates: the frame that turns, mirrors or scales
+// them has to be applied before the tool meets the stock, on the XY plane too. A tilted working
+// plane is its own frame, as for the tool position of the coordinate chain.
+const double* StockFrame() {
     const ChannelState& k = CurrentChannelState();
-    ToMachine(point, k.rotationActive != 0 && k.rotationSpatial != 0 ? k.tiltMatrix : k.programTransform);
+    return k.rotationActive != 0 && k.rotationSpatial != 0 ? k.tiltMatrix : k.programTransform;
+}
+
+} // namespace
+
+void ProgramToStockPoint(qxpos* point) {
+    ToMachine(point, StockFrame());
+}
+
+void ProgramToStockTravel(qxpos* travel) {
+    if (travel == nullptr) return;
+    const double* w = StockFrame();
+    const qxpos d = *travel;
+    travel->x = w[0] * d.x + w[1] * d.y + w[2] * d.z;
+    travel->y = w[4] * d.x + w[5] * d.y + w[6] * d.z;
+    travel->z = w[8] * d.x + w[9] * d.y + w[10] * d.z;
 }
 
 void MachineToWorkPoint(qxpos* point) {

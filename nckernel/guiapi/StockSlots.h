@@ -162,6 +162,10 @@ void ProgramToMachinePoint(qxpos* point);
 // scaling, or the tilted working plane) is applied on every machine plane, so a turned, mirrored or
 // tilted path is cut where it runs.
 void ProgramToStockPoint(qxpos* point);
+// A travel between two program points as the tool makes it through the same frame, in place (null
+// ignored): turned and mirrored as the points are, and as long as the frame scales it. Program X
+// stays as it is programmed (no diameter halving).
+void ProgramToStockTravel(qxpos* travel);
 // Machine point to program (work) point in place: the inverse of the above (null ignored).
 void MachineToWorkPoint(qxpos* point);
 // Posts the work-property messages of slot 0: flag 1 the volume (9109), 2 the size (9110), 4 the

@@ -7,6 +7,7 @@
 #include "nckernel/coords/RotationFrame.h"
 #include "nckernel/coords/ScaleMirror.h"
 #include "nckernel/coords/TransformChain.h"
+#include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/interp/MotionFile.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/RunControl.h"
@@ -319,6 +320,12 @@ double RapidMoveTime(double dx, double dy, double dz, double) {
 void AccumulateMoveStatistics(int kind, int pathClass, double dx, double dy, double dz, double d4, double d5,
                               double d6) {
     if (kind < 2 || kind > 15) return;
+    // The travels are the program's; the tool makes them through the channel's frame, which a
+    // scaling stretches (a turn or a mirror keeps their length).
+    const double programDx = dx;
+    qxpos travel{dx, dy, dz};
+    ProgramToStockTravel(&travel);
+    dx = travel.x, dy = travel.y, dz = travel.z;
     const double L = std::sqrt(dx * dx + dy * dy + dz * dz + d4 * d4 + d5 * d5 + d6 * d6);
     if (!std::isfinite(L)) return;
     const double A = L;
@@ -360,7 +367,7 @@ void AccumulateMoveStatistics(int kind, int pathClass, double dx, double dy, dou
         if (moves.ConstantSurfaceSpeedMode == 1) {
             // The speed follows the turning radius of this move; no reduction, no acceleration.
             const double fromX = g_replay.current[0];
-            const double toX = g_accountingArc ? g_arcEndX : fromX + dx;
+            const double toX = g_accountingArc ? g_arcEndX : fromX + programDx;
             moves.SpindleSpeed = ConstantSurfaceSpeedRpm(fromX, toX, true);
             FeedRateState& feed = GetFeedRateState();
             if (GetNcInterpreterState().feedPerRevolution)

@@ -23,8 +23,12 @@ namespace {
 std::deque<CuttingLoadRecord> g_records;
 CuttingLoadTotals g_totals;
 
+// The length the tool travels between two program points: a scaling frame stretches it, the tool
+// covers it at the programmed feed.
 double Distance(const qxpos& a, const qxpos& b) {
-    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
+    qxpos d{b.x - a.x, b.y - a.y, b.z - a.z};
+    ProgramToStockTravel(&d);
+    return std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
 }
 
 // The feed per minute and spindle speed a segment is cut at.

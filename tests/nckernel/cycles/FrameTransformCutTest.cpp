@@ -7,6 +7,7 @@
 #include "cutsolid/slbass.h"
 #include "cutsolid/slfacets.h"
 #include "cutsolid/slprimitives.h"
+#include "nckernel/GuiWork.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/KernelStockHooks.h"
 #include "nckernel/guiapi/StockSlots.h"
@@ -19,6 +20,7 @@
 #include "toolform/toolstock.h"
 
 #include <cmath>
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -234,6 +236,45 @@ TEST_F(FrameTransformCutTest, HoleIsDrilledAndListedWhereTheFramePutsIt) {
         EXPECT_NEAR(holes[0].y, c.y, 1e-9);
         FreeStockSlots();
     }
+}
+
+// Work coordinates of a point on the stock after a slot cut under G68 R90 about the origin: on this
+// XY-plane machine the work coordinates are the stock's own (the G54 position of the point), so the
+// centre of gravity that the work properties post stands where the stock has it, whether the turn is
+// still in force when it is asked for or was cancelled. Undoing the turn would move it to (y, -x).
+TEST_F(FrameTransformCutTest, WorkPositionOfAFramedCutIsWhereTheStockHasIt) {
+    static const mlxConstLanguageTag texts[] = {{504, L"G %.4f %.4f %.4f"}};
+    SetMessLanguageTable(texts, 1);
+    for (const bool cancelled : {false, true}) {
+        SCOPED_TRACE(cancelled);
+        // A slot from (10, 20) to (40, 20), 15 deep: it lands along Y at x = -20, from y 10 to 40.
+        const Removed r = CutBox(std::string(kHead) + "G68 X0 Y0 R90.\nG00 X10. Y20. Z5.\nG01 Z-15. F200\nX40.\n" +
+                                 "G00 Z50.\n" + (cancelled ? "G69\n" : "") + "M30\n");
+        ASSERT_EQ(CurrentChannelState().rotationActive != 0, !cancelled);
+        const double slot = (30 * 10 + kPi * 25) * 15;
+        ASSERT_NEAR(r.volume, slot, 0.03 * slot);
+        // What is left of the 120 x 120 x 30 box: its centre (0, 0, -15) less the slot about
+        // (-20, 25, -7.5).
+        const double v0 = 120.0 * 120 * 30, v1 = v0 - r.volume;
+        const qxpos want{r.volume * 20 / v1, -r.volume * 25 / v1, (v0 * -15 + r.volume * 7.5) / v1};
+        const qxpos g = slGravityBass(GetStockSlot(0)->bass);
+        EXPECT_NEAR(g.x, want.x, 0.05);
+        EXPECT_NEAR(g.y, want.y, 0.05);
+        guiOutputWorkProperty(4);
+        const NcMessageNode* m = GetLastPostedMessage();
+        ASSERT_NE(m, nullptr);
+        ASSERT_EQ(m->msg.code, 504);
+        double posted[3];
+        ASSERT_EQ(std::swscanf(std::wstring(m->msg.text).c_str(), L"G %lf %lf %lf", &posted[0], &posted[1], &posted[2]), 3);
+        EXPECT_NEAR(posted[0], want.x, 0.05);
+        EXPECT_NEAR(posted[1], want.y, 0.05);
+        EXPECT_NEAR(posted[2], want.z, 0.05);
+        EXPECT_NEAR(m->msg.position[0], posted[0], 1e-3);
+        EXPECT_NEAR(m->msg.position[1], posted[1], 1e-3);
+        FreeStockSlots();
+        ResetInterpreterRun();
+    }
+    SetMessLanguageTable(nullptr, 0);
 }
 
 } // namespace frame_cut

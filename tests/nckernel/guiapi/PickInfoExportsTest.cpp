@@ -5,6 +5,7 @@
 #include "nckernel/GuiDxfAdjust.h"
 #include "nckernel/GuiPick.h"
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/HeadChains.h"
 #include "nckernel/coords/PickServices.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/MotionFile.h"
@@ -23,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cwchar>
 #include <filesystem>
 #include <memory>
@@ -593,6 +595,35 @@ TEST_F(PickInfoExports, ReferencePointsAndWorkZero) {
     EXPECT_EQ(none.x, 0);
     EXPECT_EQ(none.y, 0);
     FreeWorkJigList(2);
+}
+
+// A slot programmed from (10, 20) to (40, 20) under G68 X0 Y0 R90 is cut along Y at x = -20; a
+// point picked on its floor stands at (-20, 25, -5) on the stock. On an XY-plane machine the work
+// coordinates the pick pack gives are the stock's own, whether the turn is still in force when the
+// element is read or was cancelled: the frame of the moment says nothing about the cut.
+TEST_F(PickInfoExports, PickOnASlotCutUnderATurnKeepsItsStockPosition) {
+    const int32_t plane = GetNcMachineSettings().workTablePlane;
+    GetNcMachineSettings().workTablePlane = 10;
+    ChannelState& k = CurrentChannelState();
+    const ChannelState kept = k;
+    AddInfoRecord(0x104, {-20, 25, -5});
+    for (const bool inForce : {true, false}) {
+        SCOPED_TRACE(inForce);
+        // The turn a quarter about Z, as the rotation command leaves it (column vectors, by rows).
+        static const double kQuarter[16] = {0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        static const double kNone[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        std::copy_n(inForce ? kQuarter : kNone, 16, k.rotationMatrix);
+        k.rotationActive = inForce ? 1 : 0;
+        RecomputeProgramTransform();
+        ASSERT_EQ(k.programTransform[1], inForce ? -1.0 : 0.0);
+        auto pack = std::make_unique<tagGUIPackParams>();
+        ASSERT_EQ(guiGetPickElm(0, pack.get()), 0);
+        EXPECT_NEAR(pack->dValueEx[0], -20, 1e-12);
+        EXPECT_NEAR(pack->dValueEx[1], 25, 1e-12);
+        EXPECT_NEAR(pack->dValueEx[2], -5, 1e-12);
+    }
+    k = kept;
+    GetNcMachineSettings().workTablePlane = plane;
 }
 
 } // namespace

@@ -272,6 +272,82 @@ TEST_F(CuttingLoadTest, EachToolsRecordsAreItsOwn) {
     std::filesystem::remove(csv);
 }
 
+// The slot above programmed under a frame that puts it on the same machine path: scaled by 2 about
+// the origin (G51 P2), turned a quarter about it (G68 R90) or mirrored in X (G51.1 X0). The tool
+// travels the machine path at the programmed F500 whatever the frame, so each block's records take
+// the machine lengths 10, 15, 90 and 15 and their times at F500, the slot's removal rate is the
+// unframed one, and the run's cutting length and time are those of 130 mm at F500; its rapid length
+// is the unframed run's.
+TEST_F(CuttingLoadTest, FramedSlotRecordsTheMachinePath) {
+    struct Frame {
+        const char* on;
+        const char* off;
+        // The program points of the machine points (-10, 50, 5), Z-5, X5, X95, X110, Z50.
+        const char* blocks[6];
+    } frames[] = {
+        {"", "", {"G00 X-10. Y50. Z5.", "G01 Z-5. F500", "X5.", "X95.", "X110.", "G00 Z50."}},
+        {"G51 X0 Y0 Z0 P2.", "G50",
+         {"G00 X-5. Y25. Z2.5", "G01 Z-2.5 F500", "X2.5", "X47.5", "X55.", "G00 Z25."}},
+        {"G68 X0 Y0 R90.", "G69", {"G00 X50. Y10. Z5.", "G01 Z-5. F500", "Y-5.", "Y-95.", "Y-110.", "G00 Z50."}},
+        {"G51.1 X0", "G50.1 X0", {"G00 X10. Y50. Z5.", "G01 Z-5. F500", "X-5.", "X-95.", "X-110.", "G00 Z50."}},
+    };
+    const double lengths[] = {10, 15, 90, 15};
+    double plainRapid = -1;
+    for (const Frame& f : frames) {
+        SCOPED_TRACE(f.on);
+        Prepare(false);
+        std::string program = "O0001\nG90 G54 G17 G40 G80\nT1 M06\nS3000 M03\n";
+        if (*f.on != 0) program += std::string(f.on) + "\n";
+        for (const char* b : f.blocks)
+            program += std::string(b) + "\n";
+        if (*f.off != 0) program += std::string(f.off) + "\n";
+        program += "M30\n";
+        const double before = Volume();
+        const MoveTotals totals = GetMoveTotals();
+        Run(program);
+        const double cut = before - Volume();
+        ASSERT_NEAR(cut, 5000, 0.02 * 5000);
+        const std::vector<LoadBlockRecords> blocks = ByBlock();
+        ASSERT_EQ(blocks.size(), std::size(lengths));
+        for (size_t i = 0; i < blocks.size(); ++i) {
+            SCOPED_TRACE(blocks[i].block);
+            EXPECT_EQ(blocks[i].block, f.blocks[i + 1]);
+            EXPECT_NEAR(Sum(blocks[i].records, &CuttingLoadRecord::length), lengths[i], 1e-4);
+            EXPECT_NEAR(Sum(blocks[i].records, &CuttingLoadRecord::seconds), lengths[i] / 500 * 60, 1e-4);
+        }
+        const double rate = Sum(blocks[2].records, &CuttingLoadRecord::volume) /
+                            Sum(blocks[2].records, &CuttingLoadRecord::seconds);
+        EXPECT_NEAR(rate, 10.0 * 5.0 * 500.0 / 60.0, 0.03 * rate);
+        const MoveTotals& after = GetMoveTotals();
+        EXPECT_NEAR(after.cuttingLength - totals.cuttingLength, 130, 1e-6);
+        EXPECT_NEAR(after.cuttingTime - totals.cuttingTime, 130.0 / 500, 1e-9);
+        const double rapid = after.rapidLength - totals.rapidLength;
+        if (plainRapid < 0) plainRapid = rapid;
+        EXPECT_NEAR(rapid, plainRapid, 1e-6);
+        FreeStockSlots();
+    }
+}
+
+// An arc under G51 P2: the half circle of program radius 15 from (10, 25) runs from (20, 50) to
+// (80, 50) on the machine with radius 30, 30 pi long; the plunge from Z2.5 to Z-1 is 7 long. The
+// arc's records and the run's cutting length and time take those lengths at F600.
+TEST_F(CuttingLoadTest, ScaledArcRecordsTheScaledArcLength) {
+    Prepare(false);
+    const MoveTotals totals = GetMoveTotals();
+    Run("O0001\nG90 G54 G17 G40 G80\nT1 M06\nS3000 M03\nG51 X0 Y0 Z0 P2.\nG00 X10. Y25. Z2.5\nG01 Z-1. F600\n"
+        "G02 X40. Y25. R15.\nG00 Z25.\nG50\nM30\n");
+    const std::vector<LoadBlockRecords> blocks = ByBlock();
+    ASSERT_EQ(blocks.size(), 2u);
+    ASSERT_EQ(blocks[1].block, "G02 X40. Y25. R15.");
+    const double arc = 30 * kLoadPi;
+    EXPECT_NEAR(Sum(blocks[0].records, &CuttingLoadRecord::length), 7, 1e-4);
+    EXPECT_NEAR(Sum(blocks[1].records, &CuttingLoadRecord::length), arc, 5e-3 * arc);
+    EXPECT_NEAR(Sum(blocks[1].records, &CuttingLoadRecord::seconds), arc / 600 * 60, 5e-3 * arc / 600 * 60);
+    const MoveTotals& after = GetMoveTotals();
+    EXPECT_NEAR(after.cuttingLength - totals.cuttingLength, 7 + arc, 1e-6);
+    EXPECT_NEAR(after.cuttingTime - totals.cuttingTime, (7 + arc) / 600, 1e-9);
+}
+
 // Segments that take no time make no record and divide nothing: a feed of 0, a move that ends
 // where it starts. Every figure of the history stays a number.
 TEST_F(CuttingLoadTest, SegmentsWithoutTimeMakeNoRecord) {
