@@ -42,6 +42,7 @@ void ClearAxisTables() {
     std::fill(std::begin(m.previousTarget), std::end(m.previousTarget), 0.0);
     std::fill(std::begin(m.moved), std::end(m.moved), int16_t{0});
     std::fill(std::begin(m.overStroke), std::end(m.overStroke), int16_t{0});
+    std::fill(std::begin(m.toolVector), std::end(m.toolVector), 0.0);
     m.jogStarted = false;
 }
 

@@ -142,13 +142,19 @@ TEST_F(MachineModelPostureTest, SampleProgramsRunClearOfTheMachine) {
     ASSERT_EQ(LoadToolFile(0, kPostureTools.c_str(), false), 0);
     GetGuiSimSettings().vmColCheck = 1;
     vmlSetColCheck(GetKernelMachineModel().slot, 1);
-    for (const wchar_t* program : {L"O0001.nc", L"O1000.nc", L"O3000.nc"}) {
+    // Through O2000's program stop, to its other two tools.
+    GetRunControlState().m00NoStop = 1;
+    for (const wchar_t* program : {L"O0001.nc", L"O1000.nc", L"O2000.nc", L"O3000.nc"}) {
         SCOPED_TRACE(testing::Message() << program);
         const size_t before = MessageWords(-5020).size();
         ASSERT_EQ(LoadNcProgram(std::wstring(L"" SIM_SAMPLES_DIR) + L"/nc/" + program), 0);
         RunLoaded();
-        EXPECT_EQ(MessageWords(-5020).size(), before);
+        const std::vector<std::wstring> hits = MessageWords(-5020);
+        EXPECT_EQ(hits.size(), before);
+        for (size_t i = before; i < hits.size(); ++i)
+            ADD_FAILURE() << testing::PrintToString(hits[i]);
     }
+    GetRunControlState().m00NoStop = 0;
     GetGuiSimSettings().vmColCheck = 0;
 }
 
