@@ -5,6 +5,8 @@
 #include "machmodel/machmodel.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/guiapi/ToolChannelTipOffset.h"
+#include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/KinematicTypes.h"
 #include "nckernel/interp/NcChannelTable.h"
@@ -102,6 +104,17 @@ void SetInitialAxisValues() {
         if (const int role = XyzRole(axis.code); !ownElement && role >= 0) value += shift[role];
         g_model.values[MachineModelAxisOf(k)] = value;
     }
+}
+
+// Where a mounted tool's tip lies from the programmed point depends on whether a model carries it:
+// a load or unload recomputes it for the mounted tools.
+// The published tip offset is the current tool channel's: that one goes last.
+void UpdateMountedToolTipOffsets() {
+    const int current = CurrentToolChannel();
+    const long channels = CountToolChannels();
+    for (int channel = 0; channel < channels; ++channel)
+        if (channel != current) UpdateToolTipOffset(channel);
+    UpdateToolTipOffset(current);
 }
 
 } // namespace
@@ -205,6 +218,7 @@ long LoadMachineModel(const wchar_t* path) {
     g_model.slot = static_cast<int32_t>(slot);
     g_model.component = 0;
     g_model.pickedComp = 0;
+    UpdateMountedToolTipOffsets();
     InitMachineModelPosture();
     return slot;
 }
@@ -228,6 +242,7 @@ long UnloadMachineModel() {
     std::fill(std::begin(g_model.specAxisDir), std::end(g_model.specAxisDir), 0);
     ClearAxisTables();
     SetKernelPath(kModelPathKind, 0, L"", kPathSlot);
+    UpdateMountedToolTipOffsets();
     return result;
 }
 

@@ -5,6 +5,8 @@
 #include "machmodel/machmodel.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
+#include "nckernel/guiapi/ToolChannelMount.h"
+#include "nckernel/guiapi/ToolChannelTipOffset.h"
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/NcProgramLoad.h"
@@ -102,6 +104,27 @@ TEST_F(MachineModelPostureTest, ModelsToolTipStandsOnTheProgrammedPoint) {
         ExpectNear(ModelToolTipOnWork(), c.x, c.y, c.z);
         EXPECT_TRUE(MessageWords(-5021).empty());
     }
+}
+
+// A tool mounted before the model is loaded hangs by its reach once the model carries it: the
+// spindle stands over the programmed tip, not on it.
+TEST_F(MachineModelPostureTest, ToolMountedBeforeTheModelLoadStandsOnTheProgrammedPoint) {
+    ASSERT_EQ(LoadToolFile(0, kPostureTools.c_str(), false), 0);
+    UnloadMachineModel();
+    Run("O0001\nG90 G54 G17 G40 G49 G80\nT2 M06\nM30\n");
+    const ToolChannelRecord* channel = GetToolChannel(0);
+    ASSERT_NE(channel, nullptr);
+    ASSERT_NE(channel->current.tool, nullptr);
+    ASSERT_GE(LoadMachineModel(kPostureModel.c_str()), 0);
+    tagWrkJigItem* work = FindWorkJigItem(kKindWork, 0);
+    ASSERT_NE(work, nullptr);
+    ASSERT_EQ(AttachWorkJigToMachineModel(0, kKindWork, work), 0);
+    ASSERT_EQ(AttachToolToMachineModel(0, 0, &channel->current, false, VM_SETSPEC_TOOL), 0);
+    Run("O0001\nG90 G54 G17 G40 G49 G80\nG00 X5. Y6. Z10.\nM30\n");
+    ASSERT_NE(GetToolChannel(0)->current.tool, nullptr) << "the tool stays mounted through the run";
+    ExpectNear(ModelToolTipOnWork(), 5, 6, 10);
+    UnloadMachineModel();
+    EXPECT_EQ(GetToolTipOffsets().toolTip[2], 0.0) << "without a model the tip is programmed";
 }
 
 // Every shipped mill program, tool changes included, with the sample tools: no axis beyond its
