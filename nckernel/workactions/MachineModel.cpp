@@ -7,6 +7,7 @@
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/guiapi/ToolChannelTipOffset.h"
 #include "nckernel/guiapi/ToolChannels.h"
+#include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/KinematicTypes.h"
 #include "nckernel/interp/NcChannelTable.h"
@@ -85,8 +86,19 @@ double WorkOffsetOf(const NcAxisRecord& axis, const WorkCoordEntry& row) {
     return 0.0;
 }
 
+// The common entry the controller adds to every selection (the external offset), or null: asked as
+// a work selection asks it, the selection itself left as it was.
+const WorkCoordEntry* CommonWorkEntry() {
+    const double selected = WorkIndex();
+    NotifyWorkCoordinateChange(nullptr, nullptr);
+    const double common = WorkIndex();
+    WorkIndex() = selected;
+    if (!std::isfinite(common) || common < 0 || common >= kWorkCoordCount) return nullptr;
+    return &WorkCoordinateTable()[static_cast<int>(common)];
+}
+
 // Each machine axis's value at the start of a run: its base value (halved for a diameter axis) and
-// the selected work offset; every axis but an added axis with its own position element also gets
+// the selected work offset with the common one, as the moves take them; every axis but an added axis with its own position element also gets
 // the machine origin shift of its X, Y or Z role.
 void SetInitialAxisValues() {
     const NcMachineAxes& machine = GetNcMachineAxes();
@@ -94,11 +106,13 @@ void SetInitialAxisValues() {
     const WorkCoordEntry* row = std::isfinite(index) && index >= 0 && index < kWorkCoordCount
                                     ? &WorkCoordinateTable()[static_cast<int>(index)]
                                     : nullptr;
+    const WorkCoordEntry* common = row != nullptr ? CommonWorkEntry() : nullptr;
     const double* shift = GetCoordinateState().MachineOriginShift;
     for (int k = 0; k < kNcAxisCount; ++k) {
         const NcAxisRecord& axis = machine.axes[k];
         if (axis.letter == 0) continue;
-        const double d = row != nullptr ? WorkOffsetOf(axis, *row) : 0.0;
+        double d = row != nullptr ? WorkOffsetOf(axis, *row) : 0.0;
+        if (common != nullptr && common != row) d += WorkOffsetOf(axis, *common);
         double value = (DiameterAxis(axis.code) ? axis.origin / 2 : axis.origin) + d;
         const bool ownElement = axis.added != 0 && axis.binding == NcAxisBinding::Added;
         if (const int role = XyzRole(axis.code); !ownElement && role >= 0) value += shift[role];

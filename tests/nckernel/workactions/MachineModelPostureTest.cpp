@@ -205,4 +205,29 @@ TEST_F(MachineModelPostureTest, MovesTakeTheWorkOffsetAsTheInitialPostureDoes) {
     row = kept;
 }
 
+// The common (external) offset adds to every selection: the initial posture takes it with the
+// selected row, as the moves do, so the first move to the work's origin does not jump.
+TEST_F(MachineModelPostureTest, InitialPostureTakesTheExternalOffsetAsTheMovesDo) {
+    Run("O0001\nG90 G54\nM30\n");
+    const double index = WorkIndex();
+    ASSERT_GE(index, 2);
+    WorkCoordEntry* table = WorkCoordinateTable();
+    WorkCoordEntry& row = table[static_cast<int>(index)];
+    WorkCoordEntry& external = table[1];
+    const WorkCoordEntry keptRow = row, keptExternal = external;
+    row.offset[0] = 7, row.offset[1] = -4, row.offset[2] = 12;
+    external.offset[0] = 1.5, external.offset[1] = 2, external.offset[2] = -3;
+    Run("O0001\nG90 G54\nM30\n");
+    ASSERT_EQ(InitMachineModelPosture(), 0);
+    const KernelMachineModel& m = GetKernelMachineModel();
+    const double expected[3] = {8.5, -2, 9};
+    for (int axis = 0; axis < 3; ++axis)
+        EXPECT_NEAR(m.values[axis], expected[axis], 1e-9) << axis;
+    Run("O0001\nG90 G54\nG00 X0. Y0. Z0.\nM30\n");
+    for (int axis = 0; axis < 3; ++axis)
+        EXPECT_NEAR(m.target[axis], expected[axis], 1e-9) << axis;
+    row = keptRow;
+    external = keptExternal;
+}
+
 } // namespace
