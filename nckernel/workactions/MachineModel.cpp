@@ -5,6 +5,9 @@
 #include "machmodel/machmodel.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/guiapi/ToolChannelTipOffset.h"
+#include "nckernel/guiapi/ToolChannels.h"
+#include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/KinematicTypes.h"
 #include "nckernel/interp/NcChannelTable.h"
@@ -42,6 +45,7 @@ void ClearAxisTables() {
     std::fill(std::begin(m.previousTarget), std::end(m.previousTarget), 0.0);
     std::fill(std::begin(m.moved), std::end(m.moved), int16_t{0});
     std::fill(std::begin(m.overStroke), std::end(m.overStroke), int16_t{0});
+    std::fill(std::begin(m.toolVector), std::end(m.toolVector), 0.0);
     m.jogStarted = false;
 }
 
@@ -82,8 +86,19 @@ double WorkOffsetOf(const NcAxisRecord& axis, const WorkCoordEntry& row) {
     return 0.0;
 }
 
+// The common entry the controller adds to every selection (the external offset), or null: asked as
+// a work selection asks it, the selection itself left as it was.
+const WorkCoordEntry* CommonWorkEntry() {
+    const double selected = WorkIndex();
+    NotifyWorkCoordinateChange(nullptr, nullptr);
+    const double common = WorkIndex();
+    WorkIndex() = selected;
+    if (!std::isfinite(common) || common < 0 || common >= kWorkCoordCount) return nullptr;
+    return &WorkCoordinateTable()[static_cast<int>(common)];
+}
+
 // Each machine axis's value at the start of a run: its base value (halved for a diameter axis) and
-// the selected work offset; every axis but an added axis with its own position element also gets
+// the selected work offset with the common one, as the moves take them; every axis but an added axis with its own position element also gets
 // the machine origin shift of its X, Y or Z role.
 void SetInitialAxisValues() {
     const NcMachineAxes& machine = GetNcMachineAxes();
@@ -91,16 +106,29 @@ void SetInitialAxisValues() {
     const WorkCoordEntry* row = std::isfinite(index) && index >= 0 && index < kWorkCoordCount
                                     ? &WorkCoordinateTable()[static_cast<int>(index)]
                                     : nullptr;
+    const WorkCoordEntry* common = row != nullptr ? CommonWorkEntry() : nullptr;
     const double* shift = GetCoordinateState().MachineOriginShift;
     for (int k = 0; k < kNcAxisCount; ++k) {
         const NcAxisRecord& axis = machine.axes[k];
         if (axis.letter == 0) continue;
-        const double d = row != nullptr ? WorkOffsetOf(axis, *row) : 0.0;
+        double d = row != nullptr ? WorkOffsetOf(axis, *row) : 0.0;
+        if (common != nullptr && common != row) d += WorkOffsetOf(axis, *common);
         double value = (DiameterAxis(axis.code) ? axis.origin / 2 : axis.origin) + d;
         const bool ownElement = axis.added != 0 && axis.binding == NcAxisBinding::Added;
         if (const int role = XyzRole(axis.code); !ownElement && role >= 0) value += shift[role];
         g_model.values[MachineModelAxisOf(k)] = value;
     }
+}
+
+// Where a mounted tool's tip lies from the programmed point depends on whether a model carries it:
+// a load or unload recomputes it for the mounted tools.
+// The published tip offset is the current tool channel's: that one goes last.
+void UpdateMountedToolTipOffsets() {
+    const int current = CurrentToolChannel();
+    const long channels = CountToolChannels();
+    for (int channel = 0; channel < channels; ++channel)
+        if (channel != current) UpdateToolTipOffset(channel);
+    UpdateToolTipOffset(current);
 }
 
 } // namespace
@@ -204,6 +232,7 @@ long LoadMachineModel(const wchar_t* path) {
     g_model.slot = static_cast<int32_t>(slot);
     g_model.component = 0;
     g_model.pickedComp = 0;
+    UpdateMountedToolTipOffsets();
     InitMachineModelPosture();
     return slot;
 }
@@ -227,6 +256,7 @@ long UnloadMachineModel() {
     std::fill(std::begin(g_model.specAxisDir), std::end(g_model.specAxisDir), 0);
     ClearAxisTables();
     SetKernelPath(kModelPathKind, 0, L"", kPathSlot);
+    UpdateMountedToolTipOffsets();
     return result;
 }
 

@@ -26,6 +26,8 @@ struct KernelMachineModel {
     int16_t moved[kVmAxes] = {}; // the move changed the axis's target
     bool jogStarted = false;
     int16_t overStroke[kVmAxes] = {};
+    // The spindle-to-tip vector the linear axes were last set for: zero from the initial posture on.
+    double toolVector[3] = {};
     std::wstring axisNames[kVmAxes];
     bool axisNamed[kVmAxes] = {};
     // What the host's axis list shows: the model's direction codes and the names (null: none).

@@ -124,6 +124,21 @@ void UpdateLinearAxisValues(int /*code*/) {
     const qxpos p = MachineSpindlePoint(g_animation.machinePosition);
     const double position[3] = {p.x, p.y, p.z};
     KernelMachineModel& m = GetKernelMachineModel();
+    // A tool change swaps the tool under a tip the kernel keeps: the spindle takes the new tool's
+    // reach at once instead of sweeping the new tool up from where the old one hung.
+    const qxpos v = ToolSettingPointVector();
+    const double vector[3] = {v.x, v.y, v.z};
+    bool reseated = false;
+    for (int role = 0; role < 3; ++role) {
+        const double change = vector[role] - m.toolVector[role];
+        m.toolVector[role] = vector[role];
+        if (found[role] < 0 || change == 0) continue;
+        const int k = MachineModelAxisOf(found[role]);
+        m.values[k] -= change;
+        m.target[k] -= change;
+        reseated = true;
+    }
+    if (reseated && MachineModelLoaded() && ModelFollowsRunMode()) MoveMachineModelAxes();
     const NcMachineSettings& settings = GetNcMachineSettings();
     RunControlState& run = GetRunControlState();
     for (int role = 0; role < 3; ++role) {

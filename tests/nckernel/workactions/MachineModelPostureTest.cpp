@@ -5,6 +5,8 @@
 #include "machmodel/machmodel.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
+#include "nckernel/guiapi/ToolChannelMount.h"
+#include "nckernel/guiapi/ToolChannelTipOffset.h"
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/NcProgramLoad.h"
@@ -104,6 +106,27 @@ TEST_F(MachineModelPostureTest, ModelsToolTipStandsOnTheProgrammedPoint) {
     }
 }
 
+// A tool mounted before the model is loaded hangs by its reach once the model carries it: the
+// spindle stands over the programmed tip, not on it.
+TEST_F(MachineModelPostureTest, ToolMountedBeforeTheModelLoadStandsOnTheProgrammedPoint) {
+    ASSERT_EQ(LoadToolFile(0, kPostureTools.c_str(), false), 0);
+    UnloadMachineModel();
+    Run("O0001\nG90 G54 G17 G40 G49 G80\nT2 M06\nM30\n");
+    const ToolChannelRecord* channel = GetToolChannel(0);
+    ASSERT_NE(channel, nullptr);
+    ASSERT_NE(channel->current.tool, nullptr);
+    ASSERT_GE(LoadMachineModel(kPostureModel.c_str()), 0);
+    tagWrkJigItem* work = FindWorkJigItem(kKindWork, 0);
+    ASSERT_NE(work, nullptr);
+    ASSERT_EQ(AttachWorkJigToMachineModel(0, kKindWork, work), 0);
+    ASSERT_EQ(AttachToolToMachineModel(0, 0, &channel->current, false, VM_SETSPEC_TOOL), 0);
+    Run("O0001\nG90 G54 G17 G40 G49 G80\nG00 X5. Y6. Z10.\nM30\n");
+    ASSERT_NE(GetToolChannel(0)->current.tool, nullptr) << "the tool stays mounted through the run";
+    ExpectNear(ModelToolTipOnWork(), 5, 6, 10);
+    UnloadMachineModel();
+    EXPECT_EQ(GetToolTipOffsets().toolTip[2], 0.0) << "without a model the tip is programmed";
+}
+
 // Every shipped mill program, tool changes included, with the sample tools: no axis beyond its
 // stroke, and the model's tool where the program leaves it.
 TEST_F(MachineModelPostureTest, SampleProgramsStayWithinTheStrokes) {
@@ -142,13 +165,19 @@ TEST_F(MachineModelPostureTest, SampleProgramsRunClearOfTheMachine) {
     ASSERT_EQ(LoadToolFile(0, kPostureTools.c_str(), false), 0);
     GetGuiSimSettings().vmColCheck = 1;
     vmlSetColCheck(GetKernelMachineModel().slot, 1);
-    for (const wchar_t* program : {L"O0001.nc", L"O1000.nc", L"O3000.nc"}) {
+    // Through O2000's program stop, to its other two tools.
+    GetRunControlState().m00NoStop = 1;
+    for (const wchar_t* program : {L"O0001.nc", L"O1000.nc", L"O2000.nc", L"O3000.nc"}) {
         SCOPED_TRACE(testing::Message() << program);
         const size_t before = MessageWords(-5020).size();
         ASSERT_EQ(LoadNcProgram(std::wstring(L"" SIM_SAMPLES_DIR) + L"/nc/" + program), 0);
         RunLoaded();
-        EXPECT_EQ(MessageWords(-5020).size(), before);
+        const std::vector<std::wstring> hits = MessageWords(-5020);
+        EXPECT_EQ(hits.size(), before);
+        for (size_t i = before; i < hits.size(); ++i)
+            ADD_FAILURE() << testing::PrintToString(hits[i]);
     }
+    GetRunControlState().m00NoStop = 0;
     GetGuiSimSettings().vmColCheck = 0;
 }
 
@@ -174,6 +203,31 @@ TEST_F(MachineModelPostureTest, MovesTakeTheWorkOffsetAsTheInitialPostureDoes) {
     EXPECT_NEAR(m.target[1], 16, 1e-9);
     EXPECT_NEAR(m.target[2], 42, 1e-9);
     row = kept;
+}
+
+// The common (external) offset adds to every selection: the initial posture takes it with the
+// selected row, as the moves do, so the first move to the work's origin does not jump.
+TEST_F(MachineModelPostureTest, InitialPostureTakesTheExternalOffsetAsTheMovesDo) {
+    Run("O0001\nG90 G54\nM30\n");
+    const double index = WorkIndex();
+    ASSERT_GE(index, 2);
+    WorkCoordEntry* table = WorkCoordinateTable();
+    WorkCoordEntry& row = table[static_cast<int>(index)];
+    WorkCoordEntry& external = table[1];
+    const WorkCoordEntry keptRow = row, keptExternal = external;
+    row.offset[0] = 7, row.offset[1] = -4, row.offset[2] = 12;
+    external.offset[0] = 1.5, external.offset[1] = 2, external.offset[2] = -3;
+    Run("O0001\nG90 G54\nM30\n");
+    ASSERT_EQ(InitMachineModelPosture(), 0);
+    const KernelMachineModel& m = GetKernelMachineModel();
+    const double expected[3] = {8.5, -2, 9};
+    for (int axis = 0; axis < 3; ++axis)
+        EXPECT_NEAR(m.values[axis], expected[axis], 1e-9) << axis;
+    Run("O0001\nG90 G54\nG00 X0. Y0. Z0.\nM30\n");
+    for (int axis = 0; axis < 3; ++axis)
+        EXPECT_NEAR(m.target[axis], expected[axis], 1e-9) << axis;
+    row = keptRow;
+    external = keptExternal;
 }
 
 } // namespace

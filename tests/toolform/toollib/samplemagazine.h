@@ -86,7 +86,9 @@ inline Magazine BuildSampleMagazine() {
     std::copy(t1cut, t1cut + 10, t1.cutcond);
     t1.cutvolume[0] = 12.5, t1.cutvolumeint[0] = 3, t1.cutvolumeshort = 1;
     t1.bush = 1, t1.bushvalues[0] = 12, t1.bushvalues[1] = 30;
-    t1.usecutterxyz = 1, t1.cutterxyz[2] = 5;
+    // Measured on the presetter from the spindle's set point: the collet holder's length (100) and
+    // the tool's, so the model hangs the tool where its holder seats.
+    t1.usecutterxyz = 1, t1.cutterxyz[2] = 150;
     t1.setangle = 15;
     AddTool(g, t1);
 
