@@ -32,9 +32,16 @@ protected:
         GetFixedHeadPosture(1) = StationTransform{};
         IdentityMatrix4(id);
     }
+    // The orientation source, the station attachment and the postures set here would turn every
+    // later head chain of this program.
     void TearDown() override {
         GetNcMachineSettings().workTablePlane = 10;
         machineIntegers[16] = 0;
+        GetHeadOrientationSource() = HeadOrientationSource{};
+        for (int station = 0; station < kStationCount; ++station)
+            GetStationAttachment(station) = StationAttachment{};
+        GetFixedHeadPosture(0) = StationTransform{};
+        GetFixedHeadPosture(1) = StationTransform{};
     }
     double id[16];
 };

@@ -21,7 +21,6 @@ protected:
         Define(L"SPINDLE_CLW", L"M13", L"TUD1");
         ASSERT_EQ(CreateWorkJigList(0), 0);
         ASSERT_NE(GetWorkJigList(0), nullptr);
-        GetToolChannel(CurrentToolChannel())->current.tool = &m_tool;
     }
     void TearDown() override {
         GetToolChannel(CurrentToolChannel())->current.tool = nullptr;
@@ -32,6 +31,9 @@ protected:
     // Origins of the spindle alarms a cut posts after the program.
     std::vector<std::pair<long, long>> SpindleAlarms(const char* program) {
         Run(std::string(program) + "M30\n");
+        // Mounted after the run, as a tool change in it would: the reset takes every tool off a
+        // channel that has a magazine, and an earlier test's machine may have left one.
+        GetToolChannel(CurrentToolChannel())->current.tool = &m_tool;
         GetCuttingCheckState() = CuttingCheckState{};
         const long total = GetMessageTotalCount();
         long first = 1;

@@ -21,6 +21,8 @@ protected:
     void SetUp() override {
         NcKernelTest::SetUp();
         LayOutWordChains(GetNcWordTable());
+        // The model's changed mark is process-wide: an earlier test's mount or reset may have set it.
+        MachineModelChanged() = 0;
     }
     void TearDown() override {
         GetNcRunState().RunMode = 0;

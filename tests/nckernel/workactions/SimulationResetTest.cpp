@@ -39,6 +39,9 @@ protected:
         NcKernelTest::SetUp();
         ClearKernelPathTable();
         GetNcKernelSettings().productMode = 0;
+        // Any earlier reset without a work file made the turning-centre stock; it is kept from one
+        // reset to the next.
+        ToolChangeStock() = qxlDestroyTCStock(ToolChangeStock());
     }
     void TearDown() override {
         CloseReportTextFile();

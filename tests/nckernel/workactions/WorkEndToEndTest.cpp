@@ -778,11 +778,18 @@ TEST_F(WorkEndToEndTest, WithoutBatchCutVolumeNoLoadIsRecorded) {
     EXPECT_TRUE(GetCuttingLoadRecords().empty());
 }
 
+// Without tools, switching on fails and leaves the switch as it stood (it outlives a test: only a
+// report of the cut volume turns it off).
 TEST_F(WorkEndToEndTest, BatchCutVolumeNeedsToolsToSwitchOn) {
     DestroyToolMagazines(0);
-    EXPECT_EQ(guiBatchSetCutVolume(0), 0);
-    EXPECT_EQ(guiBatchSetCutVolume(1), -1);
-    EXPECT_FALSE(GetCuttingLoadTotals().calculation);
+    for (const bool before : {false, true}) {
+        SCOPED_TRACE(before);
+        GetCuttingLoadTotals().calculation = before;
+        EXPECT_EQ(guiBatchSetCutVolume(0), 0);
+        EXPECT_EQ(guiBatchSetCutVolume(1), -1);
+        EXPECT_EQ(GetCuttingLoadTotals().calculation, before);
+    }
+    GetCuttingLoadTotals().calculation = false;
 }
 
 TEST_F(WorkEndToEndTest, ARunWithTheLoadCalculationFillsTheLoadGraph) {
