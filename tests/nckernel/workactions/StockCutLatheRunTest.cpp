@@ -5,6 +5,9 @@
 #include "cutsolid/slprimitives.h"
 #include "cutsolid/slrevolved.h"
 #include "toolform/qxltoollib.h"
+#include "nckernel/GuiWork.h"
+#include "nckernel/motion/MotionState.h"
+#include "nckernel/workactions/CuttingLoad.h"
 
 #include "nckernel/support/NcKernelTestSupport.h"
 #include "nckernel/support/SampleMillKernel.h"
@@ -40,8 +43,13 @@ protected:
         ASSERT_EQ(GetKernelStockHooks().buildFromWork(0, &shape), 0);
         slDestroyFacets(bar);
     }
-    double RunTurn(const std::string& tool, const std::string& program) {
+    // With recordLoad the run keeps its cutting-load history, from an empty one.
+    double RunTurn(const std::string& tool, const std::string& program, bool recordLoad = false) {
         EXPECT_EQ(LoadToolFile(0, WriteFile("lathe.tol", tool).c_str(), false), 0);
+        if (recordLoad) {
+            ClearGraphRecords();
+            EXPECT_EQ(guiBatchSetCutVolume(1), 0);
+        }
         tagToolList* t = qxlGetToolList(ToolChannelMagazine(0), 1, L'T');
         EXPECT_NE(t, nullptr);
         if (t == nullptr) return 0;
@@ -93,6 +101,103 @@ TEST_F(StockCutLatheRunTest, OuterToolsCutOutsideTheBarOnTheirOwnSide) {
         const double removed = RunTurn(c.tool, c.program);
         const double pitch = GetStockSlot(0)->bass->dTileSize;
         EXPECT_NEAR(removed, c.removed, 0.01 * c.removed) << "pitch " << pitch;
+        FreeStockSlots();
+        GetToolChannel(0)->current.tool = nullptr;
+    }
+}
+
+// X is programmed as a diameter, the tool moves half of it: the run's cutting length and time and the
+// load history's lengths and times count the radial travel. Worked by hand from the programmed
+// points, in feed per minute (G98) and per revolution (G99 at S1000, no constant surface speed).
+TEST_F(StockCutLatheRunTest, DiameterXCountsTheRadialTravelInLengthsAndTimes) {
+    constexpr double kPi = 3.141592653589793;
+    const char* tool = "T1 180 4 RIGHTBITE OUTERCUT 4 90 30 25 100 12 30 S 12.7 0.8\r\n";
+    struct Case {
+        const char* what;
+        const char* program;
+        double length; // mm the tool travels cutting
+        double minutes;
+    };
+    const Case cases[] = {
+        {"facing 100 to 0 per minute", "G98\nG00 X100. Z-2.\nG01 X0. F100.\nG00 Z5.\nM30\n", 50, 0.5},
+        {"facing 100 to 0 per revolution", "G99 S1000 M03\nG00 X100. Z-2.\nG01 X0. F0.2\nG00 Z5.\nM30\n", 50,
+         0.25},
+        {"facing by U-100 per minute", "G98\nG00 X100. Z-2.\nG01 U-100. F100.\nG00 Z5.\nM30\n", 50, 0.5},
+        {"taper 44 to 30 over 7 per minute", "G98\nG00 X44. Z2.\nG01 X30. Z-5. F100.\nG00 X60.\nM30\n",
+         7 * std::sqrt(2.0), 7 * std::sqrt(2.0) / 100},
+        {"taper 44 to 30 over 7 per revolution",
+         "G99 S1000 M03\nG00 X44. Z2.\nG01 X30. Z-5. F0.2\nG00 X60.\nM30\n", 7 * std::sqrt(2.0),
+         7 * std::sqrt(2.0) / 200},
+        // A quarter circle of radius 10 about X20 Z-10 (diameter): from the face at diameter 20 out
+        // to diameter 40.
+        {"quarter arc radius 10 per minute", "G98 G18\nG00 X20. Z2.\nG01 Z0. F100.\nG03 X40. Z-10. R10.\nG00 X60.\nM30\n",
+         2 + 5 * kPi, (2 + 5 * kPi) / 100},
+        {"quarter arc radius 10 per revolution",
+         "G99 S1000 M03 G18\nG00 X20. Z2.\nG01 Z0. F0.2\nG03 X40. Z-10. R10.\nG00 X60.\nM30\n", 2 + 5 * kPi,
+         (2 + 5 * kPi) / 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunTurn(tool, c.program, true);
+        const MoveTotals& m = GetMoveTotals();
+        EXPECT_NEAR(m.cuttingLength, c.length, 1e-6);
+        EXPECT_NEAR(m.cuttingTime, c.minutes, 1e-6);
+        double length = 0, seconds = 0;
+        for (const CuttingLoadRecord& r : GetCuttingLoadRecords()) {
+            length += r.length;
+            seconds += r.seconds;
+        }
+        EXPECT_NEAR(length, c.length, 1e-3);
+        EXPECT_NEAR(seconds, 60 * c.minutes, 1e-3);
+        guiBatchSetCutVolume(0);
+        FreeStockSlots();
+        GetToolChannel(0)->current.tool = nullptr;
+    }
+}
+
+// Under constant surface speed the spindle follows the radius the tool cuts at, half the programmed
+// diameter: Vc 100 m/min between radii r0 and r1 turns between 100000 / (2 pi r) at either end, and
+// the times per revolution lie between the path at the faster and at the slower of the two speeds.
+TEST_F(StockCutLatheRunTest, SurfaceSpeedFollowsTheRadiusOfADiameterX) {
+    constexpr double kPi = 3.141592653589793;
+    std::string machine = ReadBytes(SIM_SAMPLES_DIR L"/machines/lathe_2axis.mch");
+    machine += "\nSPSPEEDCTL_ON   G96\nSPSPEEDCTL_OFF  G97\n";
+    samplemill::TearDown();
+    ASSERT_EQ(samplemill::SetUp(0x20, WriteFile("lathe_css.mch", machine)), 0);
+    const char* tool = "T1 180 4 RIGHTBITE OUTERCUT 4 90 30 25 100 12 30 S 12.7 0.8\r\n";
+    auto rpm = [&](double radius) { return 100000 / (2 * kPi * radius); };
+    struct Case {
+        const char* what;
+        const char* program;
+        double length;
+        double r0, r1; // radii of the cut's ends
+    };
+    const Case cases[] = {
+        {"facing from diameter 100 to 60", "G99 M03\nG00 X100. Z-2.\nG96 S100\nG01 X60. F0.2\nG97 S500\nG00 Z5.\nM30\n",
+         20, 50, 30},
+        {"quarter arc from diameter 20 to 40",
+         "G99 M03 G18\nG00 X20. Z0.\nG96 S100\nG03 X40. Z-10. R10. F0.2\nG97 S500\nG00 X60.\nM30\n", 5 * kPi,
+         10, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunTurn(tool, c.program, true);
+        const double fast = rpm(std::fmin(c.r0, c.r1)), slow = rpm(std::fmax(c.r0, c.r1));
+        const MoveTotals& m = GetMoveTotals();
+        EXPECT_NEAR(m.cuttingLength, c.length, 1e-6);
+        EXPECT_GE(m.cuttingTime, c.length / (0.2 * fast) - 1e-9);
+        EXPECT_LE(m.cuttingTime, c.length / (0.2 * slow) + 1e-9);
+        ASSERT_FALSE(GetCuttingLoadRecords().empty());
+        double seconds = 0;
+        for (const CuttingLoadRecord& r : GetCuttingLoadRecords()) {
+            EXPECT_GE(r.speed, slow * (1 - 1e-6));
+            EXPECT_LE(r.speed, fast * (1 + 1e-6));
+            EXPECT_NEAR(r.feed, 0.2 * r.speed, 1e-3);
+            seconds += r.seconds;
+        }
+        EXPECT_GE(seconds, 60 * c.length / (0.2 * fast) - 1e-3);
+        EXPECT_LE(seconds, 60 * c.length / (0.2 * slow) + 1e-3);
+        guiBatchSetCutVolume(0);
         FreeStockSlots();
         GetToolChannel(0)->current.tool = nullptr;
     }
