@@ -29,7 +29,7 @@ class DrillCycleStockTest : public DrillKernelTest {
 protected:
     // The box over X0-100 Y0-60 Z-30-0 in slot 0 on the given grid level.
     void BuildBox(int32_t precision) {
-        ASSERT_EQ(drilltest::BuildBoxStock(0, 0, 0, -30, 100, 60, 30, precision), 0);
+        ASSERT_EQ(stockslots::BuildBoxAt(0, {0, 0, -30}, 100, 60, 30, precision), 0);
     }
 };
 

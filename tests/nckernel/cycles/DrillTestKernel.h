@@ -4,11 +4,8 @@
 // the whole kernel: programs run continuously and every motion record is kept as it reaches the
 // kernel's record consumer.
 
-#include "cutsolid/slfacets.h"
-#include "cutsolid/slprimitives.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/cycles/DrillCycle.h"
-#include "nckernel/guiapi/KernelStockHooks.h"
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/RunControl.h"
@@ -20,6 +17,7 @@
 
 #include "nckernel/support/NcKernelTestSupport.h"
 #include "nckernel/support/SampleMillKernel.h"
+#include "../guiapi/BoxStock.h"
 #include "../workactions/WorkTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -54,22 +52,6 @@ inline void KeepStraightRecords(int kind, int motionKind, int pathClass) {
 
 inline std::wstring MachinePath() {
     return SIM_TEST_DATA_DIR L"/nckernel/cycles/drill_mill.mch";
-}
-
-// A box stock of dx by dy by dz with its lowest corner at (x, y, z), built into the slot on the grid
-// level through the kernel's stock hook.
-inline long BuildBoxStock(long slot, double x, double y, double z, double dx, double dy, double dz,
-                          int level) {
-    slSetPrimitiveAttr(x, y, z, 0);
-    tagfacets* box = slBoxFacets(dx, dy, dz);
-    slSetPrimitiveAttr(0, 0, 0, 0);
-    WorkShapeRecord shape;
-    shape.shapeCode = 1;
-    shape.precisionLevel = level;
-    shape.facets = box;
-    const long r = GetKernelStockHooks().buildFromWork(slot, &shape);
-    slDestroyFacets(box);
-    return r;
 }
 
 // kind, x, y, z of each expected record.

@@ -51,7 +51,7 @@ protected:
     }
 
     // The box over X-60..60 Y-60..60 Z-30..0 in slot 0.
-    void BuildBox() { ASSERT_EQ(drilltest::BuildBoxStock(0, -60, -60, -30, 120, 120, 30, 4), 0); }
+    void BuildBox() { ASSERT_EQ(stockslots::BuildBoxAt(0, {-60, -60, -30}, 120, 120, 30, 4), 0); }
 
     struct Removed {
         double volume = 0;

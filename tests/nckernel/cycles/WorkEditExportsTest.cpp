@@ -39,7 +39,7 @@ protected:
     // edit reads the stock's bounds, which the grid does not round.
     void BuildBox(double x, double y, double z) {
         FreeStockSlots();
-        ASSERT_EQ(drilltest::BuildBoxStock(0, x, y, z, 100, 60, 30, 1), 0);
+        ASSERT_EQ(stockslots::BuildBoxAt(0, {x, y, z}, 100, 60, 30, 1), 0);
     }
     void TearDown() override {
         guiTermWorkEdit();

@@ -16,6 +16,7 @@
 #include "toolform/toolstock.h"
 
 #include "../support/NcKernelTestSupport.h"
+#include "BoxStock.h"
 
 #include <cwchar>
 #include <string>
@@ -40,20 +41,6 @@ inline const NcMessageNode* LastMessage(long code) {
         if (const NcMessageNode* m = FindMessageBySerial(serial); m != nullptr && m->msg.code == code)
             found = m;
     return found;
-}
-
-// A box of x by y by z with its lowest corner at the given point, built into the slot through hook 3.
-inline long BuildBoxAt(long slot, qxpos corner, double x, double y, double z, int level) {
-    slSetPrimitiveAttr(corner.x, corner.y, corner.z, 0);
-    tagfacets* box = slBoxFacets(x, y, z);
-    slSetPrimitiveAttr(0, 0, 0, 0);
-    WorkShapeRecord shape;
-    shape.shapeCode = 1;
-    shape.precisionLevel = level;
-    shape.facets = box;
-    const long r = GetKernelStockHooks().buildFromWork(slot, &shape);
-    slDestroyFacets(box);
-    return r;
 }
 
 class StockSlotTest : public NcKernelTest {
