@@ -213,18 +213,31 @@ TEST(SpecComponents, InitialPositionPutsTheToolPointAtTheOrigin) {
     EXPECT_EQ(vmlConvertInitPosition(bare, &position), -22006);
 }
 
+// Attaches work spec component 0: the facets as its shape, or else the stock as a cut stock work.
+long AttachWork(long slot, tagfacets* facets, SLbass* stock = nullptr, bool collisionCheck = false) {
+    tagSpecCompInterfaces work{};
+    work.facets = facets;
+    work.stock = stock;
+    work.shapeKind = stock ? 2 : 1;
+    work.setSpecKind = VM_SETSPEC_WORK;
+    work.specId = VM_SPEC_WORK;
+    work.collisionCheck = collisionCheck ? 1 : 0;
+    std::wcscpy(work.name, stock ? L"stock" : L"work");
+    return vmlAttachSpecComponet(slot, &work);
+}
+
 // The work of the touch tests: a box 0..50, 0..50, 0..20 attached as work spec component 0.
 long AttachTouchWork(long slot) {
     tagfacets* box = slBoxFacets(50, 50, 20);
-    tagSpecCompInterfaces work{};
-    work.facets = box;
-    work.shapeKind = 1;
-    work.setSpecKind = VM_SETSPEC_WORK;
-    work.specId = VM_SPEC_WORK;
-    std::wcscpy(work.name, L"work");
-    const long r = vmlAttachSpecComponet(slot, &work);
+    const long r = AttachWork(slot, box);
     slDestroyFacets(box);
     return r;
+}
+
+// A model of the touch tests: the work set point at the origin and component 2, the probe, of the
+// lines given.
+std::string TouchModel(const std::string& probe) {
+    return "MSFVER 2.0\n" + Comp(1, "ROOT", "COMP_SETPOINT WORK 0 0 0 0\n") + Comp(2, "ROOT", probe);
 }
 
 // The probe of the machine file moves down until it touches the work attached to the table.
@@ -232,8 +245,7 @@ TEST(SpecComponents, TouchStockMovesTheProbeOntoTheWork) {
     SlotsGuard guard;
     ModelFolder folder;
     const std::string text =
-        "MSFVER 2.0\n" + Comp(1, "ROOT", "COMP_SETPOINT WORK 0 0 0 0\n") +
-        Comp(2, "ROOT", "COMP_PRIMTYPE BOX 10 10 10\nCOMP_OFFSET 10 10 100\nVM_TOUCH_STOCK -GZ\n");
+        TouchModel("COMP_PRIMTYPE BOX 10 10 10\nCOMP_OFFSET 10 10 100\nVM_TOUCH_STOCK -GZ\n");
     const long slot = Load(folder.Write("touch.msfx", text));
     ASSERT_EQ(slot, 0);
     EXPECT_EQ(vmlTouchStock(slot), -200) << "no work yet";
@@ -255,8 +267,7 @@ TEST(SpecComponents, TouchCompanionsSurviveASave) {
     SlotsGuard guard;
     ModelFolder folder;
     const std::string text =
-        "MSFVER 2.0\n" + Comp(1, "ROOT", "COMP_SETPOINT WORK 0 0 0 0\n") +
-        Comp(2, "ROOT", "COMP_PRIMTYPE BOX 10 10 10\nCOMP_OFFSET 10 10 100\nVM_TOUCH_STOCK -GZ 3\n") +
+        TouchModel("COMP_PRIMTYPE BOX 10 10 10\nCOMP_OFFSET 10 10 100\nVM_TOUCH_STOCK -GZ 3\n") +
         Comp(3, "ROOT", "COMP_PRIMTYPE BOX 4 4 4\nCOMP_OFFSET 30 30 200\n");
     const long first = Load(folder.Write("companion.msfx", text));
     ASSERT_EQ(first, 0);
@@ -288,8 +299,7 @@ TEST(SpecComponents, TouchStockThatFindsNoWorkLeavesTheProbe) {
     for (const Case& c : cases) {
         SlotsGuard guard;
         ModelFolder folder;
-        const std::string text = "MSFVER 2.0\n" + Comp(1, "ROOT", "COMP_SETPOINT WORK 0 0 0 0\n") +
-                                 Comp(2, "ROOT", std::string(c.probe) + "VM_TOUCH_STOCK -GZ\n");
+        const std::string text = TouchModel(std::string(c.probe) + "VM_TOUCH_STOCK -GZ\n");
         const long slot = Load(folder.Write("miss.msfx", text));
         ASSERT_EQ(slot, 0) << c.probe;
         ASSERT_EQ(AttachTouchWork(slot), 0) << c.probe;
@@ -310,16 +320,7 @@ struct StockWork {
         EXPECT_EQ(slBuildAABBTreeModelBass(stock), 0);
     }
     ~StockWork() { slDestroyBass(stock); }
-    long Attach(long slot) const {
-        tagSpecCompInterfaces work{};
-        work.stock = stock;
-        work.shapeKind = 2;
-        work.setSpecKind = VM_SETSPEC_WORK;
-        work.specId = VM_SPEC_WORK;
-        work.collisionCheck = 1;
-        std::wcscpy(work.name, L"stock");
-        return vmlAttachSpecComponet(slot, &work);
-    }
+    long Attach(long slot) const { return AttachWork(slot, nullptr, stock, true); }
 };
 
 std::string OffsetLine(qxpos p) {
@@ -342,9 +343,8 @@ TEST(SpecComponents, TouchStockOntoAStockWorkFromEverySide) {
     for (const Case& c : cases) {
         SlotsGuard guard;
         ModelFolder folder;
-        const std::string text = "MSFVER 2.0\n" + Comp(1, "ROOT", "COMP_SETPOINT WORK 0 0 0 0\n") +
-                                 Comp(2, "ROOT", "COMP_PRIMTYPE BOX 10 10 10\n" + OffsetLine(c.from) +
-                                                     "VM_TOUCH_STOCK " + c.kind + "\n");
+        const std::string text = TouchModel("COMP_PRIMTYPE BOX 10 10 10\n" + OffsetLine(c.from) +
+                                            "VM_TOUCH_STOCK " + c.kind + "\n");
         const long slot = Load(folder.Write("touch.msfx", text));
         ASSERT_EQ(slot, 0) << c.kind;
         ASSERT_EQ(work.Attach(slot), 0) << c.kind;
@@ -369,10 +369,9 @@ TEST(SpecComponents, MoveAcrossAStockWorkCollidesOnlyWhenItComesWithinTheMargin)
     for (const Case& c : cases) {
         SlotsGuard guard;
         ModelFolder folder;
-        const std::string text = "MSFVER 2.0\n" + Comp(1, "ROOT", "COMP_SETPOINT WORK 0 0 0 0\n") +
-                                 Comp(2, "ROOT", "COMP_PRIMTYPE BOX 10 10 10\nCOLLISION_CHECK YES\n" +
-                                                     OffsetLine({-30, 25, c.z})) +
-                                 "AXIS_START 1\nAXIS_MOVE +X_AXIS\nAXIS_COMP 2\nAXIS_END\n";
+        const std::string text =
+            TouchModel("COMP_PRIMTYPE BOX 10 10 10\nCOLLISION_CHECK YES\n" + OffsetLine({-30, 25, c.z})) +
+            "AXIS_START 1\nAXIS_MOVE +X_AXIS\nAXIS_COMP 2\nAXIS_END\n";
         const long slot = Load(folder.Write("across.msfx", text));
         ASSERT_EQ(slot, 0);
         vmlSetColCheck(slot, 1);
@@ -392,19 +391,11 @@ TEST(SpecComponents, TouchStockOntoAStockWorkWithoutItsTree) {
     ASSERT_EQ(slDbgBuildBassBox(stock, 50, 50, 20, 1, qxpos{0, 0, 0}), 0);
     SlotsGuard guard;
     ModelFolder folder;
-    const std::string text = "MSFVER 2.0\n" + Comp(1, "ROOT", "COMP_SETPOINT WORK 0 0 0 0\n") +
-                             Comp(2, "ROOT",
-                                  "COMP_PRIMTYPE BOX 10 10 10\nCOMP_OFFSET 10 10 100\n"
-                                  "VM_TOUCH_STOCK -GZ\n");
+    const std::string text =
+        TouchModel("COMP_PRIMTYPE BOX 10 10 10\nCOMP_OFFSET 10 10 100\nVM_TOUCH_STOCK -GZ\n");
     const long slot = Load(folder.Write("touch.msfx", text));
     ASSERT_EQ(slot, 0);
-    tagSpecCompInterfaces work{};
-    work.stock = stock;
-    work.shapeKind = 2;
-    work.setSpecKind = VM_SETSPEC_WORK;
-    work.specId = VM_SPEC_WORK;
-    std::wcscpy(work.name, L"stock");
-    ASSERT_EQ(vmlAttachSpecComponet(slot, &work), 0);
+    ASSERT_EQ(AttachWork(slot, nullptr, stock), 0);
     ASSERT_EQ(vmlTouchStock(slot), 0);
     qxpos p{};
     vmlGetVmCompGravPos(slot, 2, &p, nullptr);
@@ -429,11 +420,9 @@ TEST(SpecComponents, TouchStockIgnoresFacetWorkBehindTheProbe) {
     for (const Case& c : cases) {
         SlotsGuard guard;
         ModelFolder folder;
-        const std::string text = "MSFVER 2.0\n" + Comp(1, "ROOT", "COMP_SETPOINT WORK 0 0 0 0\n") +
-                                 Comp(2, "ROOT",
-                                      std::string("COMP_PRIMTYPE BOX 10 10 10\nCOMP_OFFSET 10 10 100\n"
-                                                  "VM_TOUCH_STOCK ") +
-                                          c.kind + "\n");
+        const std::string text =
+            TouchModel(std::string("COMP_PRIMTYPE BOX 10 10 10\nCOMP_OFFSET 10 10 100\nVM_TOUCH_STOCK ") +
+                       c.kind + "\n");
         const long slot = Load(folder.Write("bridge.msfx", text));
         ASSERT_EQ(slot, 0) << c.what;
         tagfacets* shape = slBoxFacets(50, 50, 20);
@@ -443,13 +432,7 @@ TEST(SpecComponents, TouchStockIgnoresFacetWorkBehindTheProbe) {
             ASSERT_EQ(slCombineFacets(&shape, bridge), 0);
             slDestroyFacets(bridge);
         }
-        tagSpecCompInterfaces work{};
-        work.facets = shape;
-        work.shapeKind = 1;
-        work.setSpecKind = VM_SETSPEC_WORK;
-        work.specId = VM_SPEC_WORK;
-        std::wcscpy(work.name, L"work");
-        ASSERT_EQ(vmlAttachSpecComponet(slot, &work), 0) << c.what;
+        ASSERT_EQ(AttachWork(slot, shape), 0) << c.what;
         slDestroyFacets(shape);
         ASSERT_EQ(vmlTouchStock(slot), 0) << c.what;
         qxpos p{};

@@ -29,15 +29,7 @@ class DrillCycleStockTest : public DrillKernelTest {
 protected:
     // The box over X0-100 Y0-60 Z-30-0 in slot 0 on the given grid level.
     void BuildBox(int32_t precision) {
-        slSetPrimitiveAttr(0, 0, -30, 0);
-        tagfacets* box = slBoxFacets(100, 60, 30);
-        slSetPrimitiveAttr(0, 0, 0, 0);
-        WorkShapeRecord shape;
-        shape.shapeCode = 1;
-        shape.precisionLevel = precision;
-        shape.facets = box;
-        ASSERT_EQ(GetKernelStockHooks().buildFromWork(0, &shape), 0);
-        slDestroyFacets(box);
+        ASSERT_EQ(stockslots::BuildBoxAt(0, {0, 0, -30}, 100, 60, 30, precision), 0);
     }
 };
 

@@ -6,15 +6,18 @@
 
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/cycles/DrillCycle.h"
+#include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/motion/MotionReplay.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/views/HoleReport.h"
 
 #include "nckernel/support/NcKernelTestSupport.h"
 #include "nckernel/support/SampleMillKernel.h"
+#include "../guiapi/BoxStock.h"
 #include "../workactions/WorkTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +100,20 @@ protected:
         GetMoveTotals() = MoveTotals{};
         LoadText(program);
         ResetInterpreterRun();
+        for (int i = 0; i < 3; ++i)
+            MachinePosition()[i] = ProgramPosition()[i] = 0;
+        contexec();
+    }
+
+    // Runs the program from the origin with a D6 tool as T1 and a D8 as T2; the hole list starts empty.
+    void RunHoles(const std::string& program) {
+        ASSERT_EQ(
+            LoadToolFile(0, WriteFile("drill.tol", "T1 FLAT 6 50 20\r\nT2 FLAT 8 50 20\r\n").c_str(), false),
+            0);
+        drilltest::Moves().clear();
+        LoadText(program);
+        ResetInterpreterRun();
+        ResetKernelHoleList();
         for (int i = 0; i < 3; ++i)
             MachinePosition()[i] = ProgramPosition()[i] = 0;
         contexec();

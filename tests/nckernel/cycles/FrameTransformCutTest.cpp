@@ -53,17 +53,7 @@ protected:
     }
 
     // The box over X-60..60 Y-60..60 Z-30..0 in slot 0.
-    void BuildBox() {
-        slSetPrimitiveAttr(-60, -60, -30, 0);
-        tagfacets* box = slBoxFacets(120, 120, 30);
-        slSetPrimitiveAttr(0, 0, 0, 0);
-        WorkShapeRecord shape;
-        shape.shapeCode = 1;
-        shape.precisionLevel = 4;
-        shape.facets = box;
-        ASSERT_EQ(GetKernelStockHooks().buildFromWork(0, &shape), 0);
-        slDestroyFacets(box);
-    }
+    void BuildBox() { ASSERT_EQ(stockslots::BuildBoxAt(0, {-60, -60, -30}, 120, 120, 30, 4), 0); }
 
     struct Removed {
         double volume = 0;

@@ -44,17 +44,6 @@ protected:
         SetMessLanguageTable(nullptr, 0);
         DrillKernelTest::TearDown();
     }
-    // Runs the program with a D6 tool as T1 and a D8 as T2; the hole list starts empty.
-    void RunHoles(const std::string& program) {
-        ASSERT_EQ(LoadToolFile(0, WriteFile("drill.tol", "T1 FLAT 6 50 20\r\nT2 FLAT 8 50 20\r\n").c_str(), false), 0);
-        drilltest::Moves().clear();
-        LoadText(program);
-        ResetInterpreterRun();
-        ResetKernelHoleList();
-        for (int i = 0; i < 3; ++i)
-            MachinePosition()[i] = ProgramPosition()[i] = 0;
-        contexec();
-    }
     tagGUIPackParams& Pack() {
         std::memset(m_pack.get(), 0, sizeof(tagGUIPackParams));
         return *m_pack;

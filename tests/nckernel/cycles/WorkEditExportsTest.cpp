@@ -39,15 +39,7 @@ protected:
     // edit reads the stock's bounds, which the grid does not round.
     void BuildBox(double x, double y, double z) {
         FreeStockSlots();
-        slSetPrimitiveAttr(x, y, z, 0);
-        tagfacets* box = slBoxFacets(100, 60, 30);
-        slSetPrimitiveAttr(0, 0, 0, 0);
-        WorkShapeRecord shape;
-        shape.shapeCode = 1;
-        shape.precisionLevel = 1;
-        shape.facets = box;
-        ASSERT_EQ(GetKernelStockHooks().buildFromWork(0, &shape), 0);
-        slDestroyFacets(box);
+        ASSERT_EQ(stockslots::BuildBoxAt(0, {x, y, z}, 100, 60, 30, 1), 0);
     }
     void TearDown() override {
         guiTermWorkEdit();

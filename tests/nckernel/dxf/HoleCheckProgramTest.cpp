@@ -12,6 +12,7 @@
 #include "toolform/qxlholelist.h"
 
 #include "nckernel/support/DxfTestText.h"
+#include "DxfLayerLoad.h"
 
 #include <algorithm>
 #include <cmath>
@@ -89,29 +90,15 @@ protected:
     // Runs the program with a D6 drill as T1 and a D8 as T2 from an empty hole list, then numbers
     // the holes as the hole report does.
     void RunHoles(const std::string& program) {
-        ASSERT_EQ(LoadToolFile(0, WriteFile("drill.tol", "T1 FLAT 6 50 20\r\nT2 FLAT 8 50 20\r\n").c_str(), false), 0);
-        drilltest::Moves().clear();
-        LoadText(program);
-        ResetInterpreterRun();
-        ResetKernelHoleList();
-        for (int i = 0; i < 3; ++i)
-            MachinePosition()[i] = ProgramPosition()[i] = 0;
-        contexec();
+        DrillKernelTest::RunHoles(program);
         guiInitHoleReport();
     }
 
-    // Loads the drawing; the layer numbers of the names given.
+    // Loads the drawing; the layer numbers of the names given, each of which has a layer.
     std::vector<long> Load(const std::string& dxf, std::initializer_list<const wchar_t*> names) {
-        EXPECT_EQ(guiLoadDxfDisplay(WriteFile("holes.dxf", dxf).c_str(), 0), 0);
-        std::vector<long> numbers;
-        for (const wchar_t* name : names) {
-            long found = -1;
-            const auto& layers = GetDxfDisplay().layers;
-            for (size_t i = 0; i < layers.size(); ++i)
-                if (layers[i].name == name) found = static_cast<long>(i);
+        std::vector<long> numbers = dxfholes::LoadLayers(WriteFile("holes.dxf", dxf), names);
+        for (long found : numbers)
             EXPECT_GE(found, 0);
-            numbers.push_back(found);
-        }
         return numbers;
     }
 

@@ -15,6 +15,7 @@
 #include "cutsolid/slview.h"
 
 #include "nckernel/support/DxfTestText.h"
+#include "DxfLayerLoad.h"
 #include "nckernel/support/NcKernelTestSupport.h"
 #include "nckernel/support/OffscreenKernelView.h"
 
@@ -70,16 +71,7 @@ protected:
 
     // Loads the drawing and gives the layer numbers of the names, -1 for a name without a layer.
     std::vector<long> Load(const std::string& dxf, std::initializer_list<const wchar_t*> names) {
-        EXPECT_EQ(guiLoadDxfDisplay(WriteFile("holes.dxf", dxf).c_str(), 0), 0);
-        std::vector<long> numbers;
-        for (const wchar_t* name : names) {
-            long found = -1;
-            const auto& layers = GetDxfDisplay().layers;
-            for (size_t i = 0; i < layers.size(); ++i)
-                if (layers[i].name == name) found = static_cast<long>(i);
-            numbers.push_back(found);
-        }
-        return numbers;
+        return dxfholes::LoadLayers(WriteFile("holes.dxf", dxf), names);
     }
 
     static std::vector<qxHoleCompResult> Rows(const CQxHoleCompare& c) {

@@ -72,17 +72,8 @@ protected:
         ASSERT_EQ(SetDefaultWorkInterface(&record), 0);
         record.id = 0;
         ASSERT_GE(SetWorkItem(0, &record), 0);
-        slSetPrimitiveAttr(0, 0, -50, 0);
-        tagfacets* box = slBoxFacets(100, 100, 50);
-        slSetPrimitiveAttr(0, 0, 0, 0);
-        WorkShapeRecord shape;
-        shape.shapeCode = 1;
-        shape.precisionLevel = 5;
-        shape.facets = box;
         ASSERT_NE(GetKernelStockHooks().buildFromWork, nullptr);
-        const long built = GetKernelStockHooks().buildFromWork(0, &shape);
-        slDestroyFacets(box);
-        ASSERT_EQ(built, 0);
+        ASSERT_EQ(stockslots::BuildBoxAt(0, {0, 0, -50}, 100, 100, 50, 5), 0);
         ASSERT_NE(GetStockSlot(0), nullptr);
     }
 

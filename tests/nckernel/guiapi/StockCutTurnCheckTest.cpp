@@ -85,7 +85,34 @@ std::vector<double> ProfilePoints(const QXLstock* stock) {
 
 } // namespace turncheck
 
-class StockCutTurnCheckTest : public StockSlotTest {};
+class StockCutTurnCheckTest : public StockSlotTest {
+protected:
+    // A fresh stock of the given kind in slot 0, latches cleared, with the holder check as asked.
+    static bool FreshStock(turncheck::Stock kind, bool holderCheck) {
+        GetStockCutOptions().holderCheck = holderCheck;
+        FreeStockSlots();
+        ResetBlockStockLatches();
+        return turncheck::BuildStock(kind);
+    }
+
+    // What a move that removes nothing must leave as it was, taken before the move: the dexel volume, the
+    // profile, and the count of collision messages so far.
+    struct Untouched {
+        int reported = CountMessages(-5001);
+        double volume = Volume(0);
+        std::vector<double> profile = turncheck::ProfilePoints(GetStockSlot(0));
+
+        // After the move: nothing removed from either model, and once the move's messages are posted,
+        // one collision message per collision and no other fault.
+        void Expect(int collision) const {
+            EXPECT_DOUBLE_EQ(Volume(0), volume);
+            EXPECT_EQ(turncheck::ProfilePoints(GetStockSlot(0)), profile);
+            PostPendingCutMessages(0, L"WORK1");
+            EXPECT_EQ(CountMessages(-5001) - reported, collision);
+            EXPECT_EQ(CountMessages(-7905), 0);
+        }
+    };
+};
 
 // A rapid of the turning tool never removes material. With the holder check it is checked against the
 // dexel model as well as the profile: a rapid into the box below the bar, which the profile does not
@@ -113,21 +140,12 @@ TEST_F(StockCutTurnCheckTest, TurningRapidIsCheckedAgainstTheDexelModelAndRemove
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        GetStockCutOptions().holderCheck = c.holderCheck;
-        FreeStockSlots();
-        ResetBlockStockLatches();
-        ASSERT_TRUE(turncheck::BuildStock(c.stock));
+        ASSERT_TRUE(FreshStock(c.stock, c.holderCheck));
         GetStockMoveInfo() = StockMoveInfo{};
-        const int reported = CountMessages(-5001);
-        const double before = Volume(0);
-        const std::vector<double> profile = turncheck::ProfilePoints(GetStockSlot(0));
+        const Untouched untouched;
         EXPECT_EQ(Cut(c.r, 0, c.z0, c.r, 0, c.z1, kStockMoveRapid), c.collision);
         EXPECT_EQ(GetTurnSlotState(0).collision, c.collision);
-        EXPECT_DOUBLE_EQ(Volume(0), before);
-        EXPECT_EQ(turncheck::ProfilePoints(GetStockSlot(0)), profile);
-        PostPendingCutMessages(0, L"WORK1");
-        EXPECT_EQ(CountMessages(-5001) - reported, c.collision);
-        EXPECT_EQ(CountMessages(-7905), 0);
+        untouched.Expect(c.collision);
     }
 }
 
@@ -155,10 +173,7 @@ TEST_F(StockCutTurnCheckTest, TurningSkipMoveChecksTheHolderAndRemovesNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        GetStockCutOptions().holderCheck = true;
-        FreeStockSlots();
-        ResetBlockStockLatches();
-        ASSERT_TRUE(turncheck::BuildStock(c.stock));
+        ASSERT_TRUE(FreshStock(c.stock, true));
         StockMoveInfo& info = GetStockMoveInfo();
         info = StockMoveInfo{};
         info.commandCode = 5040;
@@ -187,19 +202,13 @@ TEST_F(StockCutTurnCheckTest, TurningSkipMoveChecksTheHolderAndRemovesNothing) {
             for (int k = 0; k <= 4; ++k)
                 path.push_back({c.r, 0, c.top - step * k});
         }
-        const int reported = CountMessages(-5001);
-        const double before = Volume(0);
-        const std::vector<double> profile = turncheck::ProfilePoints(GetStockSlot(0));
+        const Untouched untouched;
         for (int32_t k = 0; k < 4; ++k) {
             info.subStep = k;
             Cut(path[k].x, 0, path[k].z, path[k + 1].x, 0, path[k + 1].z, kStockMoveCut);
         }
         EXPECT_EQ(GetTurnSlotState(0).collision, c.collision);
-        EXPECT_DOUBLE_EQ(Volume(0), before);
-        EXPECT_EQ(turncheck::ProfilePoints(GetStockSlot(0)), profile);
-        PostPendingCutMessages(0, L"WORK1");
-        EXPECT_EQ(CountMessages(-5001) - reported, c.collision);
-        EXPECT_EQ(CountMessages(-7905), 0);
+        untouched.Expect(c.collision);
     }
 }
 
@@ -259,10 +268,7 @@ TEST_F(StockCutTurnCheckTest, TurningPassesLeaveTheContourWorkedByHand) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        GetStockCutOptions().holderCheck = false;
-        FreeStockSlots();
-        ResetBlockStockLatches();
-        ASSERT_TRUE(turncheck::BuildStock(turncheck::Stock::Bar));
+        ASSERT_TRUE(FreshStock(turncheck::Stock::Bar, false));
         QXLstock* stock = GetStockSlot(0);
         GetStockMoveInfo() = StockMoveInfo{};
         const double dexel = Volume(0), profile = turncheck::ProfileVolume(stock);
@@ -292,10 +298,7 @@ TEST_F(StockCutTurnCheckTest, TurningNoseRadiusLeavesTheContourOffsetFromItsPath
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        GetStockCutOptions().holderCheck = false;
-        FreeStockSlots();
-        ResetBlockStockLatches();
-        ASSERT_TRUE(turncheck::BuildStock(turncheck::Stock::Bar));
+        ASSERT_TRUE(FreshStock(turncheck::Stock::Bar, false));
         QXLstock* stock = GetStockSlot(0);
         GetStockMoveInfo() = StockMoveInfo{};
         EXPECT_EQ(Cut(c.from.x, 0, c.from.z, c.to.x, 0, c.to.z, kStockMoveCut), 1);
@@ -328,18 +331,11 @@ TEST_F(StockCutTurnCheckTest, TurningCutChecksTheHolderAgainstTheDexelModel) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        GetStockCutOptions().holderCheck = c.holderCheck;
-        FreeStockSlots();
-        ResetBlockStockLatches();
-        ASSERT_TRUE(turncheck::BuildStock(turncheck::Stock::Box));
+        ASSERT_TRUE(FreshStock(turncheck::Stock::Box, c.holderCheck));
         GetStockMoveInfo() = StockMoveInfo{};
-        const int reported = CountMessages(-5001);
-        const double before = Volume(0);
+        const Untouched untouched;
         EXPECT_EQ(Cut(30, 0, c.top, 30, 0, c.bottom, kStockMoveCut), c.collision);
         EXPECT_EQ(GetTurnSlotState(0).collision, c.collision);
-        EXPECT_DOUBLE_EQ(Volume(0), before);
-        PostPendingCutMessages(0, L"WORK1");
-        EXPECT_EQ(CountMessages(-5001) - reported, c.collision);
-        EXPECT_EQ(CountMessages(-7905), 0);
+        untouched.Expect(c.collision);
     }
 }

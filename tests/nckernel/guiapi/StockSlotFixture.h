@@ -16,6 +16,7 @@
 #include "toolform/toolstock.h"
 
 #include "../support/NcKernelTestSupport.h"
+#include "BoxStock.h"
 
 #include <cwchar>
 #include <string>
@@ -73,16 +74,7 @@ protected:
 
     // A box of x by y by z whose top face lies at Z 0, built into the slot through hook 3.
     long BuildBox(long slot, double x, double y, double z, int level = 5) {
-        slSetPrimitiveAttr(0, 0, -z, 0);
-        tagfacets* box = slBoxFacets(x, y, z);
-        slSetPrimitiveAttr(0, 0, 0, 0);
-        WorkShapeRecord shape;
-        shape.shapeCode = 1;
-        shape.precisionLevel = level;
-        shape.facets = box;
-        const long r = GetKernelStockHooks().buildFromWork(slot, &shape);
-        slDestroyFacets(box);
-        return r;
+        return BuildBoxAt(slot, {0, 0, -z}, x, y, z, level);
     }
 
     // Loads a tool file into channel 0 and mounts station `station`.

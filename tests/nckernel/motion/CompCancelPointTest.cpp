@@ -15,15 +15,19 @@
 
 namespace {
 
+// The groups, axes, rates and move words the test machines share.
+const char* const kCancelMachineMoves =
+    "MODAL_GROUP 1  G00 G01 G02 G03\nMODAL_GROUP 2  G17 G18 G19\nMODAL_GROUP 3  G90 G91\n"
+    "MODAL_GROUP 7  G40 G41 G42\nMODAL_GROUP_INTERPOLATION 1\n"
+    "X_AXIS    X 1 +GX\nY_AXIS    Y 2 +GY\nZ_AXIS    Z 3 +GZ\nDIMENSION 0.001 1.0\n"
+    "RAPIDRATE 30000 30000\nRAPID_MOVE      G00\nCUTTING_MOVE    G01\nCLW_MOVE        G02\n"
+    "CCW_MOVE        G03\nSELECT_XYPLANE  G17\nSELECT_ZXPLANE  G18\nSELECT_YZPLANE  G19\n"
+    "SELECT_ABS      G90\nSELECT_INCR     G91\nREWIND_STOP     M30\nFEEDRATE        F\n";
+
 std::string CancelMill(const char* controller, bool cancelPointSwitch) {
     return std::string("MACHINE   cancel_mill\nMACRO     ") + controller +
-           "\nADDRESS   G3.1M3.0X5.4Y5.4Z5.4A5.4I5.4J5.4K5.4R5.4F5.3S5.0N5.0L5.4D3.0%/\n"
-           "MODAL_GROUP 1  G00 G01 G02 G03\nMODAL_GROUP 2  G17 G18 G19\nMODAL_GROUP 3  G90 G91\n"
-           "MODAL_GROUP 7  G40 G41 G42\nMODAL_GROUP_INTERPOLATION 1\n"
-           "X_AXIS    X 1 +GX\nY_AXIS    Y 2 +GY\nZ_AXIS    Z 3 +GZ\nDIMENSION 0.001 1.0\n"
-           "RAPIDRATE 30000 30000\nRAPID_MOVE      G00\nCUTTING_MOVE    G01\nCLW_MOVE        G02\n"
-           "CCW_MOVE        G03\nSELECT_XYPLANE  G17\nSELECT_ZXPLANE  G18\nSELECT_YZPLANE  G19\n"
-           "SELECT_ABS      G90\nSELECT_INCR     G91\nREWIND_STOP     M30\nFEEDRATE        F\n"
+           "\nADDRESS   G3.1M3.0X5.4Y5.4Z5.4A5.4I5.4J5.4K5.4R5.4F5.3S5.0N5.0L5.4D3.0%/\n" +
+           kCancelMachineMoves +
            "RADIUS_COMP_CANCEL G40\nRADIUS_COMP_LEFT G41\nRADIUS_COMP_RIGHT G42\n"
            "SET_CUTTER_DIAMETER_OFFSET D\n" +
            (cancelPointSwitch ? "NC_PARAM SUV 1\n" : "");
@@ -47,6 +51,17 @@ protected:
         for (const auto& r : Records())
             if (r.code == 403 && r.motionKind == 3) out.push_back({r.values[0], r.values[1], r.values[2]});
         return out;
+    }
+    // The cutting line records end where wanted (Y left out on a lathe, whose cuts lie in ZX).
+    static void ExpectCuts(const std::vector<Point>& want, bool withY = true) {
+        const std::vector<Point> got = Cuts();
+        ASSERT_EQ(got.size(), want.size());
+        for (size_t i = 0; i < want.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(got[i].x, want[i].x, 1e-6);
+            if (withY) EXPECT_NEAR(got[i].y, want[i].y, 1e-6);
+            EXPECT_NEAR(got[i].z, want[i].z, 1e-6);
+        }
     }
 };
 
@@ -77,14 +92,7 @@ TEST_F(CompCancelPointTest, CancelWithoutPlaneMotion) {
         EXPECT_TRUE(Codes().empty());
         std::vector<Point> want = {{-5, 0, 0}, {-5, 45, 0}, {30, 45, 0}};
         want.insert(want.end(), c.tail.begin(), c.tail.end());
-        const std::vector<Point> got = Cuts();
-        ASSERT_EQ(got.size(), want.size());
-        for (size_t i = 0; i < want.size(); ++i) {
-            SCOPED_TRACE(i);
-            EXPECT_NEAR(got[i].x, want[i].x, 1e-6);
-            EXPECT_NEAR(got[i].y, want[i].y, 1e-6);
-            EXPECT_NEAR(got[i].z, want[i].z, 1e-6);
-        }
+        ExpectCuts(want);
         const double* p = ProgramPosition();
         EXPECT_NEAR(p[0], c.position.x, 1e-6);
         EXPECT_NEAR(p[1], c.position.y, 1e-6);
@@ -101,14 +109,7 @@ TEST_F(CompCancelPointTest, CancelPointOnAZeroCoordinate) {
     Run("G17 G90 G00 X-10. Y-10.\nG01 G41 D1 X5. Y0 F500\nY40.\nG40\nG91 Y10.\nM30", 0, 0, 0);
     EXPECT_TRUE(Codes().empty());
     const std::vector<Point> want = {{0, 0, 0}, {0, 40, 0}, {0, 40, 0}, {0, 50, 0}};
-    const std::vector<Point> got = Cuts();
-    ASSERT_EQ(got.size(), want.size());
-    for (size_t i = 0; i < want.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_NEAR(got[i].x, want[i].x, 1e-6);
-        EXPECT_NEAR(got[i].y, want[i].y, 1e-6);
-        EXPECT_NEAR(got[i].z, want[i].z, 1e-6);
-    }
+    ExpectCuts(want);
     EXPECT_NEAR(ProgramPosition()[0], 0.0, 1e-6);
     EXPECT_NEAR(ProgramPosition()[1], 50.0, 1e-6);
 }
@@ -119,14 +120,9 @@ TEST_F(CompCancelPointTest, CancelPointOnAZeroCoordinate) {
 // diameter compensation mode drives the tool's setting point, Z-2, X-2 off the nose centre: the
 // cancel must end where that path left the tool, (Z-4, X28), not jump back onto the nose centre.
 std::string CancelLathe() {
-    return "MACHINE   cancel_lathe\nMACRO     OSP_M\n"
-           "ADDRESS   G3.1M3.0X5.4Y5.4Z5.4I5.4K5.4R5.4F5.3S5.0N5.0L5.4D3.0H3.0%/\n"
-           "MODAL_GROUP 1  G00 G01 G02 G03\nMODAL_GROUP 2  G17 G18 G19\nMODAL_GROUP 3  G90 G91\n"
-           "MODAL_GROUP 7  G40 G41 G42\nMODAL_GROUP_INTERPOLATION 1\n"
-           "X_AXIS    X 1 +GX\nY_AXIS    Y 2 +GY\nZ_AXIS    Z 3 +GZ\nDIMENSION 0.001 1.0\n"
-           "RAPIDRATE 30000 30000\nRAPID_MOVE      G00\nCUTTING_MOVE    G01\nCLW_MOVE        G02\n"
-           "CCW_MOVE        G03\nSELECT_XYPLANE  G17\nSELECT_ZXPLANE  G18\nSELECT_YZPLANE  G19\n"
-           "SELECT_ABS      G90\nSELECT_INCR     G91\nREWIND_STOP     M30\nFEEDRATE        F\n"
+    return std::string("MACHINE   cancel_lathe\nMACRO     OSP_M\n"
+                       "ADDRESS   G3.1M3.0X5.4Y5.4Z5.4I5.4K5.4R5.4F5.3S5.0N5.0L5.4D3.0H3.0%/\n") +
+           kCancelMachineMoves +
            "SPINDLE_SPEED   S\n"
            "RADIUS_COMP_CANCEL G40\nNOSE_R_COMP_LEFT G41\nDIA_COMP_MODE G36\nRADIUS_COMP_LEFT_SEICOS G37\n"
            "LATHE_OFFSET G44\nCTRL_POINT MACHINE_ZEROPT\nNC_PARAM SUV 1\nLATHE RADIUS\n";
@@ -162,13 +158,7 @@ TEST_F(CompCancelPointTest, CancelPointOfTheSettingPointOnALathe) {
         // X, Z of the cuts: start-up, the face, the cancel where the tool stands, the X5.
         const std::vector<Point> want = {
             {20 + s, 0, -2 + s}, {30 + s, 0, -2 + s}, {30 + s, 0, -2 + s}, {35 + s, 0, -2 + s}};
-        const std::vector<Point> got = Cuts();
-        ASSERT_EQ(got.size(), want.size());
-        for (size_t i = 0; i < want.size(); ++i) {
-            SCOPED_TRACE(i);
-            EXPECT_NEAR(got[i].x, want[i].x, 1e-6);
-            EXPECT_NEAR(got[i].z, want[i].z, 1e-6);
-        }
+        ExpectCuts(want, false);
         EXPECT_NEAR(ProgramPosition()[0], 35 + s, 1e-6);
         EXPECT_NEAR(ProgramPosition()[2], -2 + s, 1e-6);
         EXPECT_EQ(RadiusCompMode(), 1441);

@@ -14,15 +14,6 @@ using namespace reporttest;
 
 namespace {
 
-std::vector<std::string> SplitAt(const std::string& text, const std::string& separator) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (size_t at; (at = text.find(separator, start)) != std::string::npos; start = at + separator.size())
-        out.push_back(text.substr(start, at - start));
-    out.push_back(text.substr(start));
-    return out;
-}
-
 // The sample mill with one machine-file line replaced.
 std::string MillWith(std::string mill, const std::string& line, const std::string& with) {
     const size_t at = mill.find(line);
@@ -38,6 +29,13 @@ protected:
                                           "RAPIDRATE 30000 30000", rapidLine);
         ASSERT_FALSE(mill.empty());
         ASSERT_EQ(LoadMachineFile(WriteFile("mill.mch", mill).c_str()), 0);
+    }
+    // A report run of the program from no sheets and an empty report file, its times in the unit.
+    long ReportInUnit(int unit, const std::wstring& program) {
+        GetKernelTimeConvert().unit = unit;
+        FreeReportSheets();
+        std::ofstream(platform::NativePath(m_report), std::ios::trunc).close();
+        return Report(program);
     }
     // The report run's single process row (the program changes tool once).
     const std::vector<std::wstring>& OnlyProcess() {
@@ -293,10 +291,7 @@ TEST_F(MachiningFiguresTest, TimesInEachDisplayUnit) {
     const std::wstring program = WriteFile("units.nc", "%\nO3117\nT01 M06\nG00 X300.\nG01 X0. F600\nM30\n%\n");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.unit);
-        GetKernelTimeConvert().unit = c.unit;
-        FreeReportSheets();
-        std::ofstream(platform::NativePath(m_report), std::ios::trunc).close();
-        ASSERT_EQ(Report(program), 0);
+        ASSERT_EQ(ReportInUnit(c.unit, program), 0);
         const ProcessSheet* sheet = CurrentReportSheet();
         ASSERT_NE(sheet, nullptr);
         ASSERT_EQ(sheet->rows.size(), 2u);
@@ -330,10 +325,7 @@ TEST_F(MachiningFiguresTest, ToolSummaryTimeIsInTheDisplayUnit) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.unit);
-        GetKernelTimeConvert().unit = c.unit;
-        FreeReportSheets();
-        std::ofstream(platform::NativePath(m_report), std::ios::trunc).close();
-        ASSERT_EQ(Report(program), 0);
+        ASSERT_EQ(ReportInUnit(c.unit, program), 0);
         EXPECT_EQ(summary("Tool  time  D  H").rfind(std::string("T1 ") + c.time + " D", 0), 0u)
             << summary("Tool  time  D  H");
     }
@@ -347,10 +339,7 @@ TEST_F(MachiningFiguresTest, ToolSummaryTimeIsInTheDisplayUnit) {
     const std::wstring turn = WriteFile("turn.nc", "%\nO3000\nG98\nT1 M06\nG01 Z-30. F60\nM30\n%\n");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.unit);
-        GetKernelTimeConvert().unit = c.unit;
-        FreeReportSheets();
-        std::ofstream(platform::NativePath(m_report), std::ios::trunc).close();
-        ASSERT_EQ(Report(turn), 0);
+        ASSERT_EQ(ReportInUnit(c.unit, turn), 0);
         // 30 mm at 60 mm/min: half a minute.
         const std::string want = c.unit == 0 ? "30.0000" : c.unit == 1 ? "0.5000" : c.unit == 2 ? "0.0083"
                                                                                                 : "        00:00:30";

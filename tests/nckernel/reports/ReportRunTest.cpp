@@ -39,15 +39,6 @@ void ExpectGolden(const std::string& bytes, const std::string& name) {
     EXPECT_EQ(bytes, want.str()) << name;
 }
 
-std::vector<std::string> Split(const std::string& text, const std::string& separator) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (size_t at; (at = text.find(separator, start)) != std::string::npos; start = at + separator.size())
-        out.push_back(text.substr(start, at - start));
-    out.push_back(text.substr(start));
-    return out;
-}
-
 TEST_F(ReportRunTest, ThreeToolSampleMatchesTheGoldenReports) {
     ASSERT_EQ(Report(Sample("nc/O2000.nc")), 0);
     ProcessSheet* sheet = CurrentReportSheet();
@@ -78,10 +69,10 @@ TEST_F(ReportRunTest, ThreeToolSampleMatchesTheGoldenReports) {
     ASSERT_EQ(PrepareCsvColumnOrder(), 0);
     ASSERT_EQ(WriteChannelCsvReport(csv), 0);
     const std::string csvBytes = ReadBytes(csv);
-    for (const std::string& line : Split(csvBytes, "\r\n")) {
+    for (const std::string& line : SplitAt(csvBytes, "\r\n")) {
         if (line.empty() || line.find("Process report") == 0) continue;
         if (line.find("Program,") == 0 || line.find("O2000") == 0) continue;
-        EXPECT_EQ(Split(line, ",").size(), 11u) << line;
+        EXPECT_EQ(SplitAt(line, ",").size(), 11u) << line;
     }
     ExpectGolden(csvBytes, "O2000-process.csv");
     ExpectGolden(ReadBytes(m_report), "O2000-process.txt");
@@ -94,7 +85,7 @@ TEST_F(ReportRunTest, ThreeToolSampleMatchesTheGoldenReports) {
     const std::wstring perTool = WriteFile("tools.csv", "");
     ASSERT_EQ(WriteCsvReport(&perTool), 0);
     const std::string perToolBytes = ReadBytes(perTool);
-    const std::vector<std::string> lines = Split(perToolBytes, "\r\n");
+    const std::vector<std::string> lines = SplitAt(perToolBytes, "\r\n");
     ASSERT_GE(lines.size(), 9u);
     EXPECT_EQ(lines[5].substr(0, 11), "1(TUD1),T1,");
     EXPECT_EQ(lines[6].substr(0, 11), "2(TUD1),T2,");
@@ -392,7 +383,7 @@ namespace {
 
 // Splits the report text file into its lines (CR LF ends each).
 std::vector<std::string> ReportLines(const std::string& bytes) {
-    std::vector<std::string> lines = Split(bytes, "\r\n");
+    std::vector<std::string> lines = SplitAt(bytes, "\r\n");
     if (!lines.empty() && lines.back().empty()) lines.pop_back();
     return lines;
 }
@@ -596,7 +587,7 @@ TEST_F(ReportRunTest, SummaryShowsTheStopTimesAndCounts) {
     const std::wstring csv = WriteFile("summary.csv", "");
     ASSERT_EQ(PrepareCsvColumnOrder(), 0);
     ASSERT_EQ(WriteChannelCsvReport(csv), 0);
-    const std::vector<std::string> lines = Split(ReadBytes(csv), "\r\n");
+    const std::vector<std::string> lines = SplitAt(ReadBytes(csv), "\r\n");
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[1], "Program,Channel programs,Machine,Stop time,Optional stop time,Stops,Optional stops,");
     EXPECT_EQ(lines[2], "summary.nc,summary.nc,vertical_mill_3axis.mch,1.0000,0.2500,2,1,");
@@ -609,10 +600,10 @@ TEST_F(ReportRunTest, PerToolSummaryTellsOfTheRunItReports) {
     RunContinuously(WriteFile("three.nc", "%\nO2011\nT01 M06\nG01 X10. F100\nM00\nM00\nM00\nM30\n%\n"));
     const std::wstring csv = WriteFile("three.csv", "");
     ASSERT_EQ(WriteCsvReport(&csv), 0);
-    const std::vector<std::string> lines = Split(ReadBytes(csv), "\r\n");
+    const std::vector<std::string> lines = SplitAt(ReadBytes(csv), "\r\n");
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[1], "Program,Channel programs,Machine,Tool change,Other,Total,Stop time,Stops,");
-    const std::vector<std::string> values = Split(lines[2], ",");
+    const std::vector<std::string> values = SplitAt(lines[2], ",");
     ASSERT_EQ(values.size(), 9u) << lines[2];
     EXPECT_EQ(values[0], "three.nc");
     EXPECT_EQ(values[6], "1.5000");
@@ -677,7 +668,7 @@ TEST_F(ReportRunTest, ProcessToolChangeTimesAddUpToTheRunsTotal) {
         ASSERT_EQ(Report(program), 0);
         double processes = 0.0, total = -1.0;
         int lines = 0;
-        for (const std::string& line : Split(ReadBytes(m_report), "\r\n")) {
+        for (const std::string& line : SplitAt(ReadBytes(m_report), "\r\n")) {
             if (line.rfind("Tool change time", 0) != 0) continue;
             std::istringstream in(line.substr(16));
             std::string word;

@@ -27,6 +27,7 @@
 
 #include <cwchar>
 #include <string>
+#include <vector>
 
 namespace reporttest {
 
@@ -156,6 +157,16 @@ inline void BindStop(double value, NcCommandHandler handler) {
 
 inline std::wstring FixedDate() {
     return L"YYYY/MM/DD";
+}
+
+// The pieces of text between the separators (a report's lines, a CSV line's cells).
+inline std::vector<std::string> SplitAt(const std::string& text, const std::string& separator) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (size_t at; (at = text.find(separator, start)) != std::string::npos; start = at + separator.size())
+        out.push_back(text.substr(start, at - start));
+    out.push_back(text.substr(start));
+    return out;
 }
 
 class ReportRunTest : public NcKernelTest {
