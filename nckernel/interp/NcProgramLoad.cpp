@@ -332,15 +332,7 @@ long LoadProgramText(const std::wstring& path) {
     naming.startNumber = -999999.999999;
     naming.startName.clear();
     if (path.empty()) return 0;
-    if (path.size() > kProgramPathMax) {
-        PostLoadError(path, 159 | 1 << 24);
-        return -5;
-    }
-    const long check = CheckProgramFile(path);
-    if (check != 0) {
-        PostLoadError(path, 159 | 5 << 24);
-        return check;
-    }
+    if (const long check = CheckProgramLoad(path); check != 0) return check;
     CQxFile file(932);
     if (!file.OpenForRead(path.c_str())) {
         PostLoadError(path, 159 | 1 << 24);
