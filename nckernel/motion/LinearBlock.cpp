@@ -301,11 +301,9 @@ void CompLineInProgress(int kind, int pathClass) {
     c.CompDirection[2] = point[p.u] - c.CompMoveRecord[p.u];
     c.CompDirection[3] = point[p.v] - c.CompMoveRecord[p.v];
     c.CompDirection[4] = LinkCosine();
-    if (c.CompDirection[4] < 0.0) {
-        // The corner link runs against the programmed move: cutting it would gouge the part.
-        PostStoppingFault(-2021, kSite, 2);
-        return;
-    }
+    // A corner link running against the programmed move (a step shorter than the cutter radius)
+    // is warned about on the block and still cut, as the start-up and cancel links are.
+    if (c.CompDirection[4] < 0.0) PostBlockMessage(-2021, kSite, 2);
     EmitCompPoint(point, kind, pathClass);
     c.lastEmitted = head;
     c.lastEmitted.next = nullptr;

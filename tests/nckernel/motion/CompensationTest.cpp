@@ -307,14 +307,18 @@ TEST_F(CompensationTest, CompensatedArcRunningBackStops) {
 }
 
 // Two inside corners around a line shorter than twice the offset: the offset line of X-3. runs
-// from (-5,35) to (2,35), against the programmed move. Cutting it would gouge the wall: -2021, stop.
-TEST_F(CompensationTest, CornerLinkAgainstTheMoveStops) {
+// from (-5,35) to (2,35), against the programmed move. The control warns with -2021 and still cuts
+// it, then goes on with the program: the wall at X2 follows, the cancel ends at the programmed point.
+TEST_F(CompensationTest, CornerLinkAgainstTheMoveWarnsAndStillCuts) {
     SetDiameterOffset(1, false, 5.0);
-    Run("G0 X-10. Y-10. Z5.\nG1 Z-5. F200\nG41 D1 X0 Y0 F500\nY40.\nX-3.\nY0\nG40 X-10. Y-10.\nM30\n");
+    Run("G0 X-10. Y-10. Z5.\nG1 Z-5. F200\nG41 D1 X0 Y0 F500\nY40.\nX-3.\nY0\nG40 X-10. Y-10.\nG0 Z5.\nM30\n");
     EXPECT_EQ(CountMessages(-2021), 1);
-    ExpectPath({{-10, -10}, {-5, 0}, {-5, 35}});
-    EXPECT_EQ(GetRunControlState().stopRequest + GetRunControlState().programEnd, 1)
-        << "the run ends on the fault, not on M30";
+    ExpectPath({{-10, -10}, {-5, 0}, {-5, 35}, {2, 35}, {2, 0}, {-10, -10}});
+    EXPECT_EQ(GetRunControlState().stopRequest, 0) << "a warning, not a stop";
+    EXPECT_EQ(RadiusCompMode(), 1441);
+    EXPECT_EQ(GetNcPositionState().program[0], -10.0);
+    EXPECT_EQ(GetNcPositionState().program[1], -10.0);
+    EXPECT_EQ(GetNcPositionState().program[2], 5.0) << "the retract after the cancel ran";
 }
 
 TEST_F(CompensationTest, LineIntoAnArcNeedingAMadeUpPointStops) {
