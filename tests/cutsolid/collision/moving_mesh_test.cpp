@@ -6,6 +6,7 @@
 #include "cutsolid/slgeometry.h"
 #include "cutsolid/slrevolved.h"
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -51,6 +52,49 @@ TEST(MovingRvl, ContactAlongTheMotionOnly) {
     EXPECT_EQ(slCollisionMoveRXMoveF(bar, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), -1);
     slDestroyFacet(tool);
     slDestroyRvl(bar);
+}
+
+// A dome of radius 20 about the origin made of four coarse arc pieces from 100 to 10 degrees (seen from
+// the centre, x = 20 sin, z = 20 cos), closed by a flat end at z = 20 cos 100 and the axis. The solid's
+// surface is the pieces' chords: its greatest radius is the first start point (20 sin 100), its radius
+// at z = 0 about 19.62, while the arc itself reaches 20 there. A probe moving in along -x is met where it
+// crosses the chords, also at the outermost ridge, and is clear where it only enters the arc's bulge.
+TEST(MovingRvl, CoarseArcIsMetAtItsChords) {
+    constexpr double kPi = 3.14159265358979323846;
+    const double r = 20, a0 = 100 * kPi / 180, a1 = 10 * kPi / 180;
+    const qxpos first{r * std::sin(a0), 0, r * std::cos(a0)}, last{r * std::sin(a1), 0, r * std::cos(a1)};
+    tagRvls* dome = slCreateRvl();
+    tagRvlForms* list = nullptr;
+    slPutRvlForm(&list, RVL_LINE, {0, 0, first.z}, first, {}, 1, 0, {}, 1);
+    slPutRvlForm(&list, RVL_ARC_CW, first, last, {0, 0, 0}, 1, 0, {}, 8);
+    slPutRvlForm(&list, RVL_LINE, last, {0, 0, last.z}, {}, 1, 0, {}, 1);
+    slPutRvlForm(&list, RVL_LINE, {0, 0, last.z}, {0, 0, first.z}, {}, 1, 0, {}, 1);
+    dome->forms = list;
+    ASSERT_EQ(slCountRvlForm(dome), 7);
+    SLfacet* tool = Tetra();
+    struct Case {
+        double z;   // of the probe's low corner; it spans one unit in y and z from y = -0.5
+        double end; // x its leading face reaches
+        int32_t want;
+    } cases[] = {
+        {-0.5, 19.9, 0},            // into the bulge only
+        {-0.5, 19.66, 0},           // inside the box, short of the chords
+        {-0.5, 19.5, 1},            // across the chords at the crest
+        {first.z - 0.5, 19.69, 1},  // across the outermost ridge, just inside the box
+        {first.z - 0.5, 19.71, 0},  // short of it
+    };
+    for (const Case& c : cases) {
+        tagSLm4x4s place;
+        slM4x4pTransn(&place, 25, -0.5, c.z);
+        const qxpos move{c.end - 25, 0, 0};
+        qxpos hit{};
+        EXPECT_EQ(slCollisionMoveRXMoveF(dome, tool, nullptr, &place, nullptr, &move, &hit), c.want)
+            << c.z << " " << c.end;
+        EXPECT_EQ(slCollCountMoveRXMoveF(dome, tool, nullptr, &place, nullptr, &move) > 0, c.want == 1)
+            << c.z << " " << c.end;
+    }
+    slDestroyFacet(tool);
+    slDestroyRvl(dome);
 }
 
 } // namespace
