@@ -191,7 +191,9 @@ TEST_F(OspSetKernel, ToolNumbersModalCodesAndPositions) {
     const int other = group == 3 ? 4 : 3;
     GetBlockStepState().gValues[group] = 0.0;
     GetBlockStepState().gValues[other] = 0.0;
-    if (group >= 1 && group <= 30) EXPECT_DOUBLE_EQ(ReadNamed(L"VGCOD", group).value, 254.0);
+    if (group >= 1 && group <= 30) {
+        EXPECT_DOUBLE_EQ(ReadNamed(L"VGCOD", group).value, 254.0);
+    }
     EXPECT_DOUBLE_EQ(ReadNamed(L"VGCOD", other).value, 0.0);
     // VMCOD has number 1 only.
     EXPECT_EQ(ReadNamed(L"VMCOD", 1).state, 1);

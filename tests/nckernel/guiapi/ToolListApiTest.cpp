@@ -528,7 +528,9 @@ TEST_F(ToolViewTest, StationsOfADeletedToolHoldNoStalePointersAcrossTheCheck) {
             EXPECT_EQ(st->tool, qxlExistToolList(Mag(), st->tool->number, L'T')) << st->number;
             EXPECT_EQ(st->tool->number, st->number) << "the check links the tool of the station's number";
         }
-        if (st->holder != nullptr) EXPECT_EQ(st->holder, qxlGetHolderList(Mag(), st->holder->id)) << st->number;
+        if (st->holder != nullptr) {
+            EXPECT_EQ(st->holder, qxlGetHolderList(Mag(), st->holder->id)) << st->number;
+        }
     }
     EXPECT_EQ(s->tool, nullptr) << "no tool 60";
 }

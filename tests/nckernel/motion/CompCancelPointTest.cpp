@@ -59,7 +59,9 @@ protected:
         for (size_t i = 0; i < want.size(); ++i) {
             SCOPED_TRACE(i);
             EXPECT_NEAR(got[i].x, want[i].x, 1e-6);
-            if (withY) EXPECT_NEAR(got[i].y, want[i].y, 1e-6);
+            if (withY) {
+                EXPECT_NEAR(got[i].y, want[i].y, 1e-6);
+            }
             EXPECT_NEAR(got[i].z, want[i].z, 1e-6);
         }
     }

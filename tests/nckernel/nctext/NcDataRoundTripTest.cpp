@@ -166,7 +166,9 @@ TEST_F(RoundTripTest, RandomEditsAgreeWithAListOfLines) {
         ASSERT_EQ(store.Load(0, 0, WriteFile("f.nc", "O100\nG0X1\nG1Y2\nM30\n").c_str(), 0), 0);
         const bool ownLines = seed % 2 == 1;
         if (ownLines) {
-            if (store.GetFileCount(1, 1) == 0) ASSERT_EQ(store.InsertData(1, -1), 0);
+            if (store.GetFileCount(1, 1) == 0) {
+                ASSERT_EQ(store.InsertData(1, -1), 0);
+            }
             ASSERT_EQ(store.Load(1, 0, WriteFile("g.nc", "O2\nM30\n").c_str(), 0), 0);
         }
         std::vector<std::wstring> model{L"O100", L"G0X1", L"G1Y2", L"M30"};

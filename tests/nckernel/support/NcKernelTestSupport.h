@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -83,6 +84,23 @@ protected:
 
     static std::string ReadBytes(const std::wstring& path) {
         return testsupport::ReadWholeFile(platform::NativePath(path));
+    }
+
+    // The lines of a text file without their line ends (CR dropped).
+    static std::vector<std::string> ReadLines(const std::wstring& path) {
+        std::vector<std::string> lines;
+        std::string line;
+        for (char c : ReadBytes(path)) {
+            if (c == '\r') continue;
+            if (c != '\n') {
+                line += c;
+                continue;
+            }
+            lines.push_back(line);
+            line.clear();
+        }
+        if (!line.empty()) lines.push_back(line);
+        return lines;
     }
 
     // Loads ASCII program text (LF line ends) into the buffer.

@@ -86,12 +86,7 @@ protected:
 
     void Run(const std::string& program) {
         LoadText(program);
-        ResetInterpreterRun();
-        for (int i = 0; i < 3; ++i)
-            MachinePosition()[i] = ProgramPosition()[i] = 0;
-        SetStockCutStart(qxpos{0, 0, 0});
-        contexec();
-        slBassThreadPoolWait();
+        RunLoadedProgramFromOrigin();
     }
 
     // The records grouped by the program line they name.
@@ -112,21 +107,6 @@ protected:
         for (const CuttingLoadRecord& r : records)
             s += r.*field;
         return s;
-    }
-    static std::vector<std::string> ReadLines(const std::wstring& path) {
-        std::vector<std::string> lines;
-        std::string line;
-        for (char c : ReadBytes(path)) {
-            if (c == '\r') continue;
-            if (c != '\n') {
-                line += c;
-                continue;
-            }
-            lines.push_back(line);
-            line.clear();
-        }
-        if (!line.empty()) lines.push_back(line);
-        return lines;
     }
 };
 

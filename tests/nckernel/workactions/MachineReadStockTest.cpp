@@ -51,11 +51,6 @@ struct MachineReadOutcome {
     int32_t lastMessageAfterReset = 0;
 };
 
-std::string ReadBytes(const std::wstring& path) {
-    std::ifstream in(std::filesystem::path(path), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 int32_t LastMessageSerial() {
     const NcMessageNode* last = GetLastPostedMessage();
     return last != nullptr ? last->serial : 0;

@@ -96,12 +96,7 @@ protected:
         BuildBox();
         const double before = slVolumeBass(GetStockSlot(0)->bass);
         LoadText(kProgram);
-        ResetInterpreterRun();
-        for (int i = 0; i < 3; ++i)
-            MachinePosition()[i] = ProgramPosition()[i] = 0;
-        SetStockCutStart(qxpos{0, 0, 0});
-        contexec();
-        slBassThreadPoolWait();
+        RunLoadedProgramFromOrigin();
         return before;
     }
 };
@@ -388,12 +383,7 @@ void StockCutAlongMoveTest::PickFeedsDownTheHole(const std::string& frame, const
              "G69\n"
              "G50.1 X0 Y0\n"
              "M30\n");
-    ResetInterpreterRun();
-    for (int i = 0; i < 3; ++i)
-        MachinePosition()[i] = ProgramPosition()[i] = 0;
-    SetStockCutStart(qxpos{0, 0, 0});
-    contexec();
-    slBassThreadPoolWait();
+    RunLoadedProgramFromOrigin();
     ASSERT_TRUE(IsMotionFileOpen());
 
     auto* r = new PickRecord;

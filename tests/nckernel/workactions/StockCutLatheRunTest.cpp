@@ -59,12 +59,7 @@ protected:
         BuildBar();
         const double before = slVolumeBass(GetStockSlot(0)->bass);
         LoadText(program);
-        ResetInterpreterRun();
-        for (int i = 0; i < 3; ++i)
-            MachinePosition()[i] = ProgramPosition()[i] = 0;
-        SetStockCutStart(qxpos{0, 0, 0});
-        contexec();
-        slBassThreadPoolWait();
+        RunLoadedProgramFromOrigin();
         return before - slVolumeBass(GetStockSlot(0)->bass);
     }
 };

@@ -127,12 +127,7 @@ protected:
 
     void Run(int y) {
         LoadText(Program(y));
-        ResetInterpreterRun();
-        for (int i = 0; i < 3; ++i)
-            MachinePosition()[i] = ProgramPosition()[i] = 0;
-        SetStockCutStart(qxpos{0, 0, 0});
-        contexec();
-        slBassThreadPoolWait();
+        RunLoadedProgramFromOrigin();
     }
     void Configure(int workers, bool async) {
         slBassThreadPoolInit(workers);
@@ -157,21 +152,6 @@ protected:
         GetWorkRecorderSettings().on = 1;
         SetWorkRecordName(L"/programs/part.nc");
         return folder;
-    }
-    static std::vector<std::string> ReadLines(const std::wstring& path) {
-        std::vector<std::string> lines;
-        std::string line;
-        for (char c : ReadBytes(path)) {
-            if (c == '\r') continue;
-            if (c != '\n') {
-                line += c;
-                continue;
-            }
-            lines.push_back(line);
-            line.clear();
-        }
-        if (!line.empty()) lines.push_back(line);
-        return lines;
     }
     // Tolerance of a box volume to its pitch, and of the slot's cut (floor 10 x 100, two walls 5 x 100).
     static double BoxTolerance(double pitch) { return 100 * 100 * 2 * pitch; }
@@ -1366,12 +1346,7 @@ TEST_F(WorkEndToEndTest, RecorderStoresAtTheEndOfAChosenSubprogram) {
         SetWorkRecordName(L"part.nc");
         LoadText("O0001\nG90 G54 G17 G40 G80\nT1 M06\nS3000 M03\nG00 X-10. Y50. Z5.\nM98 P1000\n"
                  "G00 Z50.\nM30\nO1000\nG01 Z-5. F500\nM98 P2000\nM99\nO2000\nX110.\nM99\n");
-        ResetInterpreterRun();
-        for (int i = 0; i < 3; ++i)
-            MachinePosition()[i] = ProgramPosition()[i] = 0;
-        SetStockCutStart(qxpos{0, 0, 0});
-        contexec();
-        slBassThreadPoolWait();
+        RunLoadedProgramFromOrigin();
         std::vector<QxWorkRecord> records;
         GetWorkRecords(records);
         ASSERT_EQ(records.size(), c.files.size());
@@ -1665,12 +1640,7 @@ protected:
         return started;
     }
     void RunProgram() {
-        ResetInterpreterRun();
-        for (int i = 0; i < 3; ++i)
-            MachinePosition()[i] = ProgramPosition()[i] = 0;
-        SetStockCutStart(qxpos{0, 0, 0});
-        contexec();
-        slBassThreadPoolWait();
+        RunLoadedProgramFromOrigin();
     }
     struct Listed {
         int32_t number, block;

@@ -3,7 +3,11 @@
 // Test works on the coarsest grid of the stock model: the checks scale their tolerances with the
 // pitch, and a finer grid only makes the sanitised runs slower.
 
+#include "cutsolid/slbass.h"
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/interp/RunControl.h"
 #include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/workactions/StockCutAlongMove.h"
 #include "nckernel/workactions/WorkJigItems.h"
 
 // Work `id` of set-up 0 (created with the defaults when missing) gets the coarsest fineness level, so
@@ -26,4 +30,15 @@ inline long CountMessages(int32_t code) {
     for (int32_t serial = 1; last != nullptr && serial <= last->serial; ++serial)
         if (const NcMessageNode* m = FindMessageBySerial(serial); m != nullptr && m->msg.code == code) ++n;
     return n;
+}
+
+// Runs the program loaded last from the program origin, the stock cut starting there, and waits for
+// the queued cuts.
+inline void RunLoadedProgramFromOrigin() {
+    ResetInterpreterRun();
+    for (int i = 0; i < 3; ++i)
+        MachinePosition()[i] = ProgramPosition()[i] = 0;
+    SetStockCutStart(qxpos{0, 0, 0});
+    contexec();
+    slBassThreadPoolWait();
 }
