@@ -97,9 +97,10 @@ const WorkCoordEntry* CommonWorkEntry() {
     return &WorkCoordinateTable()[static_cast<int>(common)];
 }
 
-// Each machine axis's value at the start of a run: its base value (halved for a diameter axis) and
-// the selected work offset with the common one, as the moves take them; every axis but an added axis with its own position element also gets
-// the machine origin shift of its X, Y or Z role.
+// Each machine axis's value at the start of a run: the selected work offset with the common one,
+// less its base value (halved for a diameter axis), as the moves take them, so that the first move
+// that leaves the axis where it is does not jump it; every axis but an added axis with its own
+// position element also gets the machine origin shift of its X, Y or Z role.
 void SetInitialAxisValues() {
     const NcMachineAxes& machine = GetNcMachineAxes();
     const double index = WorkIndex();
@@ -113,7 +114,7 @@ void SetInitialAxisValues() {
         if (axis.letter == 0) continue;
         double d = row != nullptr ? WorkOffsetOf(axis, *row) : 0.0;
         if (common != nullptr && common != row) d += WorkOffsetOf(axis, *common);
-        double value = (DiameterAxis(axis.code) ? axis.origin / 2 : axis.origin) + d;
+        double value = d - (DiameterAxis(axis.code) ? axis.origin / 2 : axis.origin);
         const bool ownElement = axis.added != 0 && axis.binding == NcAxisBinding::Added;
         if (const int role = XyzRole(axis.code); !ownElement && role >= 0) value += shift[role];
         g_model.values[MachineModelAxisOf(k)] = value;

@@ -11,6 +11,7 @@
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/NcProgramLoad.h"
 #include "nckernel/interp/RunControl.h"
+#include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/workactions/MachineModel.h"
 #include "nckernel/workactions/MachineModelMotion.h"
 #include "nckernel/workactions/MachineModelChecks.h"
@@ -228,6 +229,42 @@ TEST_F(MachineModelPostureTest, InitialPostureTakesTheExternalOffsetAsTheMovesDo
         EXPECT_NEAR(m.target[axis], expected[axis], 1e-9) << axis;
     row = keptRow;
     external = keptExternal;
+}
+
+// A machine axis's base value shifts its reading the same way at the start of a run and on every
+// move: a first move to the point the model already stands at leaves it standing.
+TEST_F(MachineModelPostureTest, InitialPostureTakesTheAxisBaseValueAsTheMovesDo) {
+    Run("O0001\nG90 G54\nM30\n");
+    int z = -1;
+    NcMachineAxes& machine = GetNcMachineAxes();
+    int linear[3] = {-1, -1, -1};
+    for (int k = 0; k < kNcAxisCount; ++k)
+        for (int role = 0; role < 3; ++role)
+            if (machine.axes[k].letter != 0 && machine.axes[k].code == 110 + role) {
+                linear[role] = MachineModelAxisOf(k);
+                if (role == 2) z = k;
+            }
+    ASSERT_GE(z, 0);
+    for (const int a : linear)
+        ASSERT_GE(a, 0);
+    const int modelZ = linear[2];
+    const double kept = machine.axes[z].origin;
+    const KernelMachineModel& m = GetKernelMachineModel();
+    ASSERT_EQ(InitMachineModelPosture(), 0);
+    const double withoutBase = m.values[modelZ];
+    for (const double base : {25.0, -40.5}) {
+        machine.axes[z].origin = base;
+        ASSERT_EQ(InitMachineModelPosture(), 0);
+        double reset[3];
+        for (int role = 0; role < 3; ++role)
+            reset[role] = m.values[linear[role]];
+        EXPECT_NEAR(std::fabs(reset[2] - withoutBase), std::fabs(base), 1e-9) << base;
+        Run("O0001\nG90 G54\nG00 X0. Y0. Z0.\nZ10.\nM30\n");
+        for (int role = 0; role < 3; ++role)
+            EXPECT_NEAR(m.previousTarget[linear[role]], reset[role], 1e-9) << base << " role " << role;
+        EXPECT_NEAR(m.target[modelZ], reset[2] + 10, 1e-9) << base;
+    }
+    machine.axes[z].origin = kept;
 }
 
 } // namespace

@@ -292,8 +292,9 @@ TEST_F(MachineModelRunTest, InitialPostureIsTheBaseValueWithWorkOffsetAndOriginS
         int32_t xCode;
         double x, y, z;
     } cases[] = {
-        {110, 100 + 10 + 1, 20 + 2, -5 + 3},
-        {137, 50 + 5 + 1, 20 + 2, -5 + 3}, // a diameter axis: base and offset halved
+        // The base value counts against the axis, as on every move.
+        {110, -100 + 10 + 1, 20 + 2, -5 + 3},
+        {137, -50 + 5 + 1, 20 + 2, -5 + 3}, // a diameter axis: base and offset halved
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.xCode);
@@ -311,7 +312,7 @@ TEST_F(MachineModelRunTest, InitialPostureIsTheBaseValueWithWorkOffsetAndOriginS
     axes.axes[0].code = 110;
     WorkIndex() = -1;
     ASSERT_EQ(InitMachineModelPosture(), 0);
-    ExpectAxes(GetKernelMachineModel().values, 101, 2, 3);
+    ExpectAxes(GetKernelMachineModel().values, -100 + 1, 2, 3);
     axes = kept;
     WorkIndex() = keptIndex;
     row = WorkCoordEntry{};

@@ -279,7 +279,8 @@ TEST_F(SimulationResetTest, TheModelsAxisElementsStartFromTheMachineAxesWithoutA
     a.code = 5;
     a.increment = qxpos{1, 1, 1};
     ResetSimulationState();
-    const double expected[3] = {25, 0, 300};
+    // The base values count against the axes, as the moves take them.
+    const double expected[3] = {-25, 0, -300};
     for (int k = 0; k < 3; ++k) {
         SCOPED_TRACE(k);
         EXPECT_EQ(m.values[k], expected[k]);
