@@ -15,6 +15,7 @@
 #include "nckernel/machinedef/NcCommandTable.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/ToolChange.h"
+#include "nckernel/support/NonAsciiPartFiles.h"
 #include "toolform/qxltoollib.h"
 
 #include <algorithm>
@@ -226,15 +227,8 @@ TEST_F(IndexHeadCommandTest, BAxisOnePair) {
 // any other: the present one passes, the missing one is named, nothing throws.
 TEST_F(IndexHeadCommandTest, ChangeIndexHeadWithJapanesePartFiles) {
     tagAttachList* head = AddHead(6, false);
-    const std::wstring present = WriteFile("\xe9\x83\xa8\xe5\x93\x81.stp", "x");
-    const std::wstring missing = present.substr(0, present.rfind(L'/') + 1) + L"\x52a0\x5de5/\x30c6\x30b9\x30c8.stp";
-    std::wcscpy(head->attachment->definition->partFiles[0], present.c_str());
-    std::wcscpy(head->attachment->definition->partFiles[1], missing.c_str());
-    // The channel's attachment list outlives the test: later tests must not find these names.
-    struct Forget {
-        tagAttachDef* d;
-        ~Forget() { d->partFiles[0][0] = d->partFiles[1][0] = 0; }
-    } forget{head->attachment->definition};
+    const NonAsciiPartFiles files(head->attachment->definition, WriteFile("\xe9\x83\xa8\xe5\x93\x81.stp", "x"));
+    const std::wstring& missing = files.missing;
     int result = -1;
     ASSERT_NO_THROW(result = ChangeIndexHead(6, nullptr));
     EXPECT_EQ(result, 0);

@@ -11,6 +11,7 @@
 #include "nckernel/kinematics/Orientation.h"
 #include "nckernel/motion/StatusTexts.h"
 #include "nckernel/interp/NcInterpState.h"
+#include "nckernel/support/NonAsciiPartFiles.h"
 #include "nckernel/motion/ToolChange.h"
 #include "nckernel/motion/ToolLife.h"
 #include "nckernel/NcMessage.h"
@@ -297,15 +298,8 @@ TEST_F(ToolChangeTest, AttachmentModelFilesWithJapaneseNames) {
     tagAttachList* head = qxlAddAttachList(&channel.attachments, 1);
     if (head->attachment == nullptr) head->attachment = qxlCreateAttachment();
     head->attachment->definition->kind = 0x10000001;
-    const std::wstring present = WriteFile("\xe9\x83\xa8\xe5\x93\x81.stp", "x");
-    const std::wstring missing = present.substr(0, present.rfind(L'/') + 1) + L"\x52a0\x5de5/\x30c6\x30b9\x30c8.stp";
-    std::wcscpy(head->attachment->definition->partFiles[0], present.c_str());
-    std::wcscpy(head->attachment->definition->partFiles[1], missing.c_str());
-    // The channel's attachment list outlives the test: later tests must not find these names.
-    struct Forget {
-        tagAttachDef* d;
-        ~Forget() { d->partFiles[0][0] = d->partFiles[1][0] = 0; }
-    } forget{head->attachment->definition};
+    const NonAsciiPartFiles files(head->attachment->definition, WriteFile("\xe9\x83\xa8\xe5\x93\x81.stp", "x"));
+    const std::wstring& missing = files.missing;
     ASSERT_NO_THROW(Run("G0 X1. Y2. Z3.\nT5 M06\nM30\n"));
     EXPECT_EQ(CountMessages(-1153), 1) << "only the missing file";
     std::vector<std::wstring> named;
