@@ -6,7 +6,7 @@
 #include <cwctype>
 #include <utility>
 
-using namespace optholder_id;
+namespace oh = optholder_id;
 
 namespace {
 
@@ -61,26 +61,26 @@ void OptHolderModel::Init() {
     m_view.SetCaption(ToolString(kOhCaption));
     for (int k = 0; k < 3; ++k) {
         const std::wstring digit = std::to_wstring(k + 1);
-        m_view.SetText(kTitles[k], ToolString(20118) + digit);
+        m_view.SetText(oh::kTitles[k], ToolString(20118) + digit);
         m_view.SetText(1906 + k, ToolString(20213));
         m_view.SetText(1909 + k, ToolString(20149));
         m_view.SetText(1912 + k, ToolString(1912) + kOhMillimetres);
         m_view.SetText(1915 + k, ToolString(1915) + kOhMillimetres);
         m_view.SetText(1918 + k, ToolString(1918) + kOhMillimetres);
-        m_view.SetText(kApply[k], ToolString(1896));
+        m_view.SetText(oh::kApply[k], ToolString(1896));
     }
-    m_view.SetText(kApplyLabel, ToolString(1896));
-    m_view.SetText(kMarginLabel, ToolString(20242) + kOhMillimetres);
-    m_view.SetText(kShowUsed, ToolString(1900));
-    m_view.SetText(kShowNear, ToolString(1901));
-    m_view.SetText(kUpdate, ToolString(20060));
-    m_view.SetText(kReport, ToolString(1872));
-    m_view.SetText(kReset, ToolString(20475));
-    m_view.SetText(kPathLabel, ToolString(2229));
+    m_view.SetText(oh::kApplyLabel, ToolString(1896));
+    m_view.SetText(oh::kMarginLabel, ToolString(20242) + kOhMillimetres);
+    m_view.SetText(oh::kShowUsed, ToolString(1900));
+    m_view.SetText(oh::kShowNear, ToolString(1901));
+    m_view.SetText(oh::kUpdate, ToolString(20060));
+    m_view.SetText(oh::kReport, ToolString(1872));
+    m_view.SetText(oh::kReset, ToolString(20475));
+    m_view.SetText(oh::kPathLabel, ToolString(2229));
 
     FillToolList();
     FillCandidateCombos();
-    m_view.SetText(kMargin, Number(m_margin));
+    m_view.SetText(oh::kMargin, Number(m_margin));
     ShowCandidates(m_entry, -1);
 
     tagGUIPackParams pack{};
@@ -153,18 +153,18 @@ void OptHolderModel::FillCandidateCombo(int comboId) {
 }
 
 void OptHolderModel::FillCandidateCombos() {
-    for (int id : kCombos)
+    for (int id : oh::kCombos)
         FillCandidateCombo(id);
     // The three columns start with the first three candidates.
-    m_view.SetSelection(kCombos[0], 0);
-    m_view.SetSelection(kCombos[1], m_view.ListCount(kCombos[1]) > 1 ? 1 : 0);
-    m_view.SetSelection(kCombos[2], m_view.ListCount(kCombos[2]) >= 3 ? 2 : 0);
+    m_view.SetSelection(oh::kCombos[0], 0);
+    m_view.SetSelection(oh::kCombos[1], m_view.ListCount(oh::kCombos[1]) > 1 ? 1 : 0);
+    m_view.SetSelection(oh::kCombos[2], m_view.ListCount(oh::kCombos[2]) >= 3 ? 2 : 0);
 }
 
 void OptHolderModel::ShowCandidates(long entry, int which) {
     std::array<long, 3> holders{};
     for (int k = 0; k < 3; ++k)
-        holders[k] = OptHolderNumber(m_view.GetText(kCombos[k]));
+        holders[k] = OptHolderNumber(m_view.GetText(oh::kCombos[k]));
     if (m_kernel.guiCheckOptHolder(entry) == 0) {
         EnableCandidateArea(false);
         return;
@@ -175,12 +175,12 @@ void OptHolderModel::ShowCandidates(long entry, int which) {
         for (int k = first; k < last; ++k) {
             if (c.holder != holders[k]) continue;
             const double length = c.baseLength + m_margin;
-            m_view.SetText(kUnderneck[k], Number(length));
+            m_view.SetText(oh::kUnderneck[k], Number(length));
             double nearValue = 0, p = 0, q = 0;
             m_kernel.guiGetOptHolderNearPoint(c.holder, entry, length, &nearValue, &p, &q);
-            m_view.SetText(kNearValues[k], Number(nearValue));
-            m_view.SetText(kValues[k], Number(c.value));
-            m_view.SetText(kNames[k], c.name);
+            m_view.SetText(oh::kNearValues[k], Number(nearValue));
+            m_view.SetText(oh::kValues[k], Number(c.value));
+            m_view.SetText(oh::kNames[k], c.name);
             lengths[k] = length;
             ps[k] = p;
             qs[k] = q;
@@ -197,10 +197,10 @@ void OptHolderModel::ShowCandidates(long entry, int which) {
 void OptHolderModel::EnableCandidateArea(bool on) {
     for (int id = 1906; id <= 1920; ++id)
         m_view.EnableControl(id, on);
-    for (const auto* ids : {&kCombos, &kApply, &kNames, &kUnderneck, &kValues, &kNearValues})
+    for (const auto* ids : {&oh::kCombos, &oh::kApply, &oh::kNames, &oh::kUnderneck, &oh::kValues, &oh::kNearValues})
         for (int id : *ids)
             m_view.EnableControl(id, on);
-    for (int id : {kMarginLabel, kShowUsed, kShowNear, kUpdate, kMargin, kReport, kReset})
+    for (int id : {oh::kMarginLabel, oh::kShowUsed, oh::kShowNear, oh::kUpdate, oh::kMargin, oh::kReport, oh::kReset})
         m_view.EnableControl(id, on);
 }
 
@@ -265,8 +265,8 @@ void OptHolderModel::OnCandidateChange(int column) {
 
 void OptHolderModel::OnApply(int column) {
     if (column < 0 || column > 2) return;
-    const long holder = OptHolderNumber(m_view.GetText(kCombos[column]));
-    const double length = ToolTextToDouble(m_view.GetText(kUnderneck[column]));
+    const long holder = OptHolderNumber(m_view.GetText(oh::kCombos[column]));
+    const double length = ToolTextToDouble(m_view.GetText(oh::kUnderneck[column]));
     ApplyCandidate(holder, length);
     FillToolList();
     m_kernel.guiSetPreviewOptHolderUsed(holder);
@@ -274,9 +274,9 @@ void OptHolderModel::OnApply(int column) {
 }
 
 void OptHolderModel::OnUpdate() {
-    m_kernel.guiSetPreviewOptShowUsed(m_view.IsChecked(kShowUsed) ? 1 : 0);
-    m_kernel.guiSetPreviewOptShowNear(m_view.IsChecked(kShowNear) ? 1 : 0);
-    m_margin = ToolTextToDouble(m_view.GetText(kMargin));
+    m_kernel.guiSetPreviewOptShowUsed(m_view.IsChecked(oh::kShowUsed) ? 1 : 0);
+    m_kernel.guiSetPreviewOptShowNear(m_view.IsChecked(oh::kShowNear) ? 1 : 0);
+    m_margin = ToolTextToDouble(m_view.GetText(oh::kMargin));
     ShowCandidates(m_entry, -1);
     RefreshPreviews();
 }
@@ -306,7 +306,7 @@ void OptHolderModel::OnFileButton() {
         m_view.SetPathText(path);
         FillToolList();
         FillCandidateCombos();
-        m_view.SetText(kMargin, Number(m_margin));
+        m_view.SetText(oh::kMargin, Number(m_margin));
         ShowCandidates(m_entry, -1);
         SelectFirstRow();
     }
@@ -332,23 +332,23 @@ OptHolderSelectModel::OptHolderSelectModel(OptHolderCalls& kernel, OptHolderSele
 
 void OptHolderSelectModel::Init() {
     m_view.SetCaption(ToolString(kOhSelectCaption));
-    for (int id : {kOptionsLabel, kToolDataCheck, kCountCheck, kHolderLabel})
+    for (int id : {oh::kOptionsLabel, oh::kToolDataCheck, oh::kCountCheck, oh::kHolderLabel})
         m_view.SetText(id, ToolString(static_cast<std::uint32_t>(id)));
     for (int k = 0; k < 3; ++k)
-        m_view.SetText(kColumnChecks[k], ToolString(2193) + std::to_wstring(k + 1));
+        m_view.SetText(oh::kColumnChecks[k], ToolString(2193) + std::to_wstring(k + 1));
 
     tagGUIPackParams pack{};
     m_kernel.guiGetOptHolderReportItem(&pack);
     if (m_view.CreateItemSelector()) m_view.SetSelectorItems(pack);
 
-    m_view.ResetList(kCountCombo);
+    m_view.ResetList(oh::kCountCombo);
     for (long n = 1; n <= 3; ++n)
-        m_view.AddListItem(kCountCombo, std::to_wstring(n), n);
-    m_view.SetSelection(kCountCombo, 0);
-    for (int id : kHolderCombos)
+        m_view.AddListItem(oh::kCountCombo, std::to_wstring(n), n);
+    m_view.SetSelection(oh::kCountCombo, 0);
+    for (int id : oh::kHolderCombos)
         FillHolderCombo(id);
 
-    m_view.SetCheck(kToolDataCheck, true);
+    m_view.SetCheck(oh::kToolDataCheck, true);
     UpdateEnabling();
 }
 
@@ -367,9 +367,9 @@ void OptHolderSelectModel::FillHolderCombo(int comboId) {
 }
 
 void OptHolderSelectModel::UpdateEnabling() {
-    m_view.EnableControl(kCountCombo, m_view.IsChecked(kCountCheck));
+    m_view.EnableControl(oh::kCountCombo, m_view.IsChecked(oh::kCountCheck));
     for (int k = 0; k < 3; ++k)
-        m_view.EnableControl(kHolderCombos[k], m_view.IsChecked(kColumnChecks[k]));
+        m_view.EnableControl(oh::kHolderCombos[k], m_view.IsChecked(oh::kColumnChecks[k]));
 }
 
 void OptHolderSelectModel::OnOK() {
@@ -377,10 +377,10 @@ void OptHolderSelectModel::OnOK() {
     m_view.ReadSelectorItems(pack);
     m_kernel.guiSetOptHolderReportItem(&pack);
     pack = tagGUIPackParams{};
-    const int checks[5] = {kToolDataCheck, kCountCheck, kColumnChecks[0], kColumnChecks[1], kColumnChecks[2]};
+    const int checks[5] = {oh::kToolDataCheck, oh::kCountCheck, oh::kColumnChecks[0], oh::kColumnChecks[1], oh::kColumnChecks[2]};
     for (int i = 0; i < 5; ++i)
         pack.bFlag[i] = m_view.IsChecked(checks[i]) ? 1 : 0;
-    const int combos[4] = {kCountCombo, kHolderCombos[0], kHolderCombos[1], kHolderCombos[2]};
+    const int combos[4] = {oh::kCountCombo, oh::kHolderCombos[0], oh::kHolderCombos[1], oh::kHolderCombos[2]};
     for (int i = 0; i < 4; ++i)
         PackIntSlot(pack, i) = static_cast<int32_t>(OptHolderNumber(m_view.GetText(combos[i])));
     m_kernel.guiSetOptHolderReportInfo(&pack);

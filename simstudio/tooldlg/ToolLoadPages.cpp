@@ -5,14 +5,14 @@
 #include <limits>
 #include <utility>
 
-using namespace load_id;
+namespace ld = load_id;
 
 namespace {
 
 constexpr std::pair<int, std::uint32_t> kLoadLabels[] = {{1869, 20571}, {1870, 20572}, {1868, 1868}};
 constexpr std::pair<int, std::uint32_t> kOptionLabels[] = {
     {1992, 1992}, {1869, 20571}, {1870, 20572}, {1995, 1995}, {1996, 1996}, {1997, 20254},
-    {1993, 1993}, {2002, 2002},  {2003, 2003},  {2006, 2006}, {2007, 2007}, {kSwitchCheck, 1994},
+    {1993, 1993}, {2002, 2002},  {2003, 2003},  {2006, 2006}, {2007, 2007}, {ld::kSwitchCheck, 1994},
 };
 constexpr int kLoadRateSlot = 16, kLoadFirstChoiceSlot = 17, kLoadSecondChoiceSlot = 18, kLoadSwitchFlag = 2;
 constexpr std::uint32_t kLoadOffText = 20259, kLoadOnText = 20257, kLoadThirdText = 20258;
@@ -69,7 +69,7 @@ void ToolLoadPresetBoxes::Reset(const ToolLoadField* fields, std::size_t count, 
 // ---------------------------------------------------------------- tool-load page
 
 const std::array<ToolLoadField, 2>& ToolLoadModel::Fields() {
-    static const std::array<ToolLoadField, 2> fields = {{{kUpperCombo, 53, 29}, {kLowerCombo, 54, 30}}};
+    static const std::array<ToolLoadField, 2> fields = {{{ld::kUpperCombo, 53, 29}, {ld::kLowerCombo, 54, 30}}};
     return fields;
 }
 
@@ -82,12 +82,12 @@ void ToolLoadModel::Init() {
 
 const std::array<ToolLoadField, 6>& ToolLoadOptModel::Fields() {
     static const std::array<ToolLoadField, 6> fields = {{
-        {kUpperCombo, 68, 31},
-        {kLowerCombo, 69, 32},
-        {kCombo3, 70, 33},
-        {kCombo4, 71, 34},
-        {kCombo5, 72, 35},
-        {kSwitchedCombo, 73, 36},
+        {ld::kUpperCombo, 68, 31},
+        {ld::kLowerCombo, 69, 32},
+        {ld::kCombo3, 70, 33},
+        {ld::kCombo4, 71, 34},
+        {ld::kCombo5, 72, 35},
+        {ld::kSwitchedCombo, 73, 36},
     }};
     return fields;
 }
@@ -95,39 +95,39 @@ const std::array<ToolLoadField, 6>& ToolLoadOptModel::Fields() {
 void ToolLoadOptModel::Init() {
     for (const auto& [id, text] : kOptionLabels)
         m_controls.SetText(id, ToolString(text));
-    m_controls.ResetList(kFirstList);
-    m_controls.AddListItem(kFirstList, ToolString(kLoadOffText), 0);
-    m_controls.AddListItem(kFirstList, ToolString(kLoadOnText), 1);
-    m_controls.SetSelection(kFirstList, 0);
-    m_controls.ResetList(kSecondList);
-    m_controls.AddListItem(kSecondList, ToolString(kLoadOffText), 0);
-    m_controls.AddListItem(kSecondList, ToolString(kLoadOnText), 1);
-    m_controls.AddListItem(kSecondList, ToolString(kLoadThirdText), 2);
-    m_controls.SetSelection(kSecondList, 0);
+    m_controls.ResetList(ld::kFirstList);
+    m_controls.AddListItem(ld::kFirstList, ToolString(kLoadOffText), 0);
+    m_controls.AddListItem(ld::kFirstList, ToolString(kLoadOnText), 1);
+    m_controls.SetSelection(ld::kFirstList, 0);
+    m_controls.ResetList(ld::kSecondList);
+    m_controls.AddListItem(ld::kSecondList, ToolString(kLoadOffText), 0);
+    m_controls.AddListItem(ld::kSecondList, ToolString(kLoadOnText), 1);
+    m_controls.AddListItem(ld::kSecondList, ToolString(kLoadThirdText), 2);
+    m_controls.SetSelection(ld::kSecondList, 0);
 }
 
 void ToolLoadOptModel::ShowValues(const tagGUIPackParams& pack) {
     for (const ToolLoadField& f : Fields())
         m_controls.SetText(f.comboId, ToolNumberText(pack.dValue[f.slot], m_decimals));
     // The kernel keeps this one as a fraction and hands it over in hundredths.
-    m_controls.SetText(kRateCombo, std::to_wstring(PackIntSlot(pack, kLoadRateSlot)));
-    LoadSelectByData(m_controls, kFirstList, PackIntSlot(pack, kLoadFirstChoiceSlot));
-    LoadSelectByData(m_controls, kSecondList, PackIntSlot(pack, kLoadSecondChoiceSlot));
-    m_controls.SetCheck(kSwitchCheck, pack.bFlag[kLoadSwitchFlag] != 0);
+    m_controls.SetText(ld::kRateCombo, std::to_wstring(PackIntSlot(pack, kLoadRateSlot)));
+    LoadSelectByData(m_controls, ld::kFirstList, PackIntSlot(pack, kLoadFirstChoiceSlot));
+    LoadSelectByData(m_controls, ld::kSecondList, PackIntSlot(pack, kLoadSecondChoiceSlot));
+    m_controls.SetCheck(ld::kSwitchCheck, pack.bFlag[kLoadSwitchFlag] != 0);
     EnableByCheck();
 }
 
 void ToolLoadOptModel::StoreValues(tagGUIPackParams& pack) const {
     for (const ToolLoadField& f : Fields())
         pack.dValue[f.slot] = ToolTextToDouble(m_controls.GetText(f.comboId));
-    PackIntSlot(pack, kLoadRateSlot) = LoadTruncatedSlotValue(m_controls.GetText(kRateCombo));
-    PackIntSlot(pack, kLoadFirstChoiceSlot) = LoadSelectedData(m_controls, kFirstList);
-    PackIntSlot(pack, kLoadSecondChoiceSlot) = LoadSelectedData(m_controls, kSecondList);
-    pack.bFlag[kLoadSwitchFlag] = m_controls.IsChecked(kSwitchCheck) ? 1 : 0;
+    PackIntSlot(pack, kLoadRateSlot) = LoadTruncatedSlotValue(m_controls.GetText(ld::kRateCombo));
+    PackIntSlot(pack, kLoadFirstChoiceSlot) = LoadSelectedData(m_controls, ld::kFirstList);
+    PackIntSlot(pack, kLoadSecondChoiceSlot) = LoadSelectedData(m_controls, ld::kSecondList);
+    pack.bFlag[kLoadSwitchFlag] = m_controls.IsChecked(ld::kSwitchCheck) ? 1 : 0;
 }
 
 void ToolLoadOptModel::EnableByCheck() {
-    const bool on = m_controls.IsChecked(kSwitchCheck);
-    for (int id : {kSwitchedCombo, kRateCombo, kFirstList, kSecondList})
+    const bool on = m_controls.IsChecked(ld::kSwitchCheck);
+    for (int id : {ld::kSwitchedCombo, ld::kRateCombo, ld::kFirstList, ld::kSecondList})
         m_controls.EnableControl(id, on);
 }

@@ -7,7 +7,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-using namespace load_id;
+namespace ld = load_id;
 
 namespace {
 
@@ -42,8 +42,8 @@ void BindPresetBoxes(wxWindow& page, Model& model, const Fields& fields) {
 CToolLoad::CToolLoad(wxWindow* parent, ToolPageOwner& owner, ToolMillCalls& kernel, int decimals)
     : CToolPageWnd(parent, owner), m_model(m_controls, kernel, *this, decimals) {
     auto* grid = new wxFlexGridSizer(2, 2, 2);
-    LoadRow(grid, LoadLabel(this, 1869), new CQxComboBox(this, kUpperCombo));
-    LoadRow(grid, LoadLabel(this, 1870), new CQxComboBox(this, kLowerCombo));
+    LoadRow(grid, LoadLabel(this, 1869), new CQxComboBox(this, ld::kUpperCombo));
+    LoadRow(grid, LoadLabel(this, 1870), new CQxComboBox(this, ld::kLowerCombo));
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(LoadLabel(this, 1868), 0, wxALL, 6);
     column->Add(grid, 0, wxEXPAND | wxALL, 6);
@@ -55,23 +55,23 @@ CToolLoad::CToolLoad(wxWindow* parent, ToolPageOwner& owner, ToolMillCalls& kern
 CToolLoadOpt::CToolLoadOpt(wxWindow* parent, ToolPageOwner& owner, ToolMillCalls& kernel, int decimals)
     : CToolPageWnd(parent, owner), m_model(m_controls, kernel, *this, decimals) {
     auto* grid = new wxFlexGridSizer(2, 2, 2);
-    const int rows[][2] = {{1869, kUpperCombo}, {1870, kLowerCombo}, {1995, kCombo3},
-                           {1996, kCombo4},     {1997, kCombo5},     {1993, kSwitchedCombo}};
+    const int rows[][2] = {{1869, ld::kUpperCombo}, {1870, ld::kLowerCombo}, {1995, ld::kCombo3},
+                           {1996, ld::kCombo4},     {1997, ld::kCombo5},     {1993, ld::kSwitchedCombo}};
     for (const auto& row : rows)
         LoadRow(grid, LoadLabel(this, row[0]), new CQxComboBox(this, row[1]));
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(LoadLabel(this, 1992), 0, wxALL, 4);
     column->Add(grid, 0, wxEXPAND | wxALL, 4);
-    column->Add(new wxCheckBox(this, kSwitchCheck, wxString()), 0, wxALL, 4);
+    column->Add(new wxCheckBox(this, ld::kSwitchCheck, wxString()), 0, wxALL, 4);
     auto* options = new wxFlexGridSizer(2, 2, 2);
-    LoadRow(options, LoadLabel(this, 2002), new CQxComboBox(this, kRateCombo));
-    LoadRow(options, LoadLabel(this, 2003), new wxChoice(this, kFirstList));
-    LoadRow(options, LoadLabel(this, 2006), new wxChoice(this, kSecondList));
+    LoadRow(options, LoadLabel(this, 2002), new CQxComboBox(this, ld::kRateCombo));
+    LoadRow(options, LoadLabel(this, 2003), new wxChoice(this, ld::kFirstList));
+    LoadRow(options, LoadLabel(this, 2006), new wxChoice(this, ld::kSecondList));
     column->Add(options, 0, wxEXPAND | wxALL, 4);
     column->Add(LoadLabel(this, 2007), 0, wxALL, 4);
     SetSizer(column);
     BindPresetBoxes(*this, m_model, ToolLoadOptModel::Fields());
     Bind(
-        wxEVT_CHECKBOX, [this](wxCommandEvent&) { m_model.OnSwitchClicked(); }, kSwitchCheck);
+        wxEVT_CHECKBOX, [this](wxCommandEvent&) { m_model.OnSwitchClicked(); }, ld::kSwitchCheck);
     m_model.Init();
 }
