@@ -73,7 +73,7 @@ const MenuEntry kMainMenu[] = {
     Separator(1), Item(1, 133), Item(1, 149), Item(1, 193), Item(1, 32824), Item(1, 209),
     Popup(0, "&Analysis"),
     Item(1, 33153), Item(1, 33007), Item(1, 32997), Separator(1), Item(1, 32863), Item(1, 32864),
-    Separator(1), Item(1, 32871), Item(1, 32872), Separator(1), Item(1, 32875),
+    Separator(1), Item(1, 32871), Item(1, 32872), Item(1, 32985), Separator(1), Item(1, 32875),
     Separator(1), Item(1, 32988), Item(1, 32837), Item(1, 32838), Separator(1),
     Popup(1, "Screens&hot"),
     Item(2, 33257), Item(2, 33248), Item(2, 33255), Item(2, 33256), Item(2, 33258),

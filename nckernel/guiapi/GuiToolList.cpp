@@ -3,6 +3,7 @@
 #include "nckernel/guiapi/ToolPreviewRecords.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <cwchar>
 
@@ -282,7 +283,8 @@ long ReadGroups(unsigned long f, const tagToolList& tc, tagGUIPackParams& p, dou
     }
     if (f & 0x80000) {
         std::copy(t.cutvolume + 2, t.cutvolume + 8, p.dValue + 31);
-        p.lValue[24] = static_cast<int32_t>(t.cutvolume[8] * 100.0);
+        // Rounded, not cut: a fraction such as 0.29 times 100 lies just below 29.
+        p.lValue[24] = static_cast<int32_t>(std::lround(t.cutvolume[8] * 100.0));
         p.lValue[25] = t.cutvolumeint[0];
         p.lValue[26] = t.cutvolumeint[1];
         p.bFlag[2] = t.cutvolumeshort;

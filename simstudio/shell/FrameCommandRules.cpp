@@ -30,7 +30,7 @@ int SharedEnable(unsigned id, const FrameRuleWords& w) {
     if (id == 32824) return Quiet(w) && (p & 0x1) == 0;
     if (id == 204) return Quiet(w) && (p & (0x4 | 0x8)) == 0;
     if (In(id, {32813, 32815, 32816, 32999})) return Idle(w) && (p & 0x4) == 0;
-    if (In(id, {33000, 33002})) return Idle(w) && (p == 0 || p == 0x1);
+    if (In(id, {33000, 33002, 32985})) return Idle(w) && (p == 0 || p == 0x1);
     if (id == 32823) return Idle(w) && (p == 0 || p == 0x8);
     // Saving a stock is open to batch runs too; only a busy frame and the stock-less TOOL refuse.
     if (id == 32814) return w.run < 0x10000 && w.mode < 0x10000 && (p & 0x4) == 0;

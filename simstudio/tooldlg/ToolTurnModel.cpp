@@ -4,6 +4,7 @@
 #include "simstudio/tooldlg/ToolCatalog.h"
 #include "simstudio/tooldlg/ToolCutPages.h"
 #include "simstudio/tooldlg/ToolKindTables.h"
+#include "simstudio/tooldlg/ToolLoadPages.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -16,6 +17,7 @@ namespace {
 constexpr std::uint32_t kCaption = 532;
 constexpr std::uint32_t kStoredText = 40003, kExistsText = 40002;
 constexpr std::uint32_t kLibraryRange = 20632, kNumberRange = 40031, kAngleRange = 20655;
+constexpr std::uint32_t kCutTab = 20006, kLoadTab = 20260, kOptimisationText = 20061;
 constexpr std::uint32_t kLeftText = 20056, kRightText = 20055, kCentreText = 20057;
 constexpr long kToolItem = 3, kToolLibrary = 1, kLibraryColours = 135;
 constexpr long kMaxLibraryNumber = 9999, kMaxToolNumber = 99999999;
@@ -194,9 +196,20 @@ void ToolTurnModel::Init() {
         m_view.ShowControl(id, false);
 
     if (m_library == 0) {
-        m_cut = m_view.CreateCutPage(20006);
+        m_cut = m_view.CreateCutPage(kCutTab);
+        // The load pages belong to the editions with the load-based feed optimisation, and only
+        // when the program runs with it.
+        if ((m_env.editionFlags & (tool_edition::kKiv | tool_edition::kVorn)) != 0 && m_switches.sorbane) {
+            m_load = m_view.CreateLoadPage(ToolString(kLoadTab));
+            m_loadOpt =
+                m_view.CreateLoadOptPage(ToolString(kLoadTab) + L"(" + ToolString(kOptimisationText) + L")");
+        }
         m_view.ShowTabPage(0);
         if (m_cut != nullptr) m_cut->LoadValues(*m_pageData);
+        if (m_load != nullptr)
+            for (const ToolLoadField& f : ToolLoadModel::Fields())
+                m_load->Controls().SetText(f.comboId, ToolNumberText(m_pageData->dValue[f.slot], m_env.decimals));
+        if (m_loadOpt != nullptr) m_loadOpt->ShowValues(*m_pageData);
     }
 
     m_view.SetText(kNumberEdit, m_named != 0 ? m_name : (m_number > 0 ? std::to_wstring(m_number) : L""));
@@ -547,6 +560,17 @@ int ToolTurnModel::StoreTool(long number) {
         m_cut->StoreValues(*pack);
         m_kernel.guiSetCurToollistData(kToolCutDataFlag, pack.get());
     }
+    if (m_load != nullptr) {
+        *pack = tagGUIPackParams{};
+        for (const ToolLoadField& f : ToolLoadModel::Fields())
+            pack->dValue[f.slot] = ToolTextToDouble(m_load->Controls().GetText(f.comboId));
+        m_kernel.guiSetCurToollistData(kToolLoadDataFlag, pack.get());
+    }
+    if (m_loadOpt != nullptr) {
+        *pack = tagGUIPackParams{};
+        m_loadOpt->StoreValues(*pack);
+        m_kernel.guiSetCurToollistData(kToolLoadOptionDataFlag, pack.get());
+    }
     *pack = tagGUIPackParams{};
     PackIntSlot(*pack, 0) = static_cast<int32_t>(m_channel);
     m_kernel.guiSetCurToollistData(0, pack.get());
@@ -669,6 +693,8 @@ void ToolTurnModel::OnPresetButton() {
             }
     }
     if (m_cut != nullptr) m_cut->ResetPresetList(m_currentParam);
+    if (m_load != nullptr) m_load->ResetPresetList(m_currentParam);
+    if (m_loadOpt != nullptr) m_loadOpt->ResetPresetList(m_currentParam);
 }
 
 void ToolTurnModel::OnRegister() {

@@ -13,6 +13,8 @@
 #include <string>
 
 struct qxpos;
+class ToolLoadModel;
+class ToolLoadOptModel;
 class ToolTurnOutline;
 
 inline constexpr long kTurnToolKindBit = 0x2000000;
@@ -95,6 +97,9 @@ public:
     virtual bool MessageAt(int controlId, const std::wstring& text, ToolMessageKind kind, int helpId) = 0;
     // The cutting-condition page as a tab with the text; null when not created.
     virtual ToolCutModel* CreateCutPage(std::uint32_t tabText) = 0;
+    // The tool-load and load-option pages as tabs with the texts; null when not created.
+    virtual ToolLoadModel* CreateLoadPage(const std::wstring& tabText) = 0;
+    virtual ToolLoadOptModel* CreateLoadOptPage(const std::wstring& tabText) = 0;
     virtual void ShowTabPage(int index) = 0;
     virtual bool InitPreview() = 0;
     virtual int PreviewView() const = 0;
@@ -234,5 +239,7 @@ private:
     std::unique_ptr<tagGUIPackParams> m_pageData; // report, cutting-condition and load groups as loaded
     bool m_millTurn = false;
     ToolCutModel* m_cut = nullptr;
+    ToolLoadModel* m_load = nullptr;
+    ToolLoadOptModel* m_loadOpt = nullptr;
     bool m_closed = false;
 };

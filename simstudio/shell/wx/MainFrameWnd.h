@@ -246,6 +246,8 @@ public:
     static constexpr int kCmdReport = 32871;
     static constexpr int kCmdReportReset = 32872;
     static constexpr int kCmdHoleReport = 32875;
+    // The holder optimisation dialog, modal.
+    static constexpr int kCmdOptHolder = 32985;
     bool OnReportCommand(int id);
     // The process settings sheet (true when `id` is its command) and its update-UI rule.
     bool OnProcessCommand(int id);
@@ -260,6 +262,7 @@ public:
     void BindReportUpdates();
     void OpenReport();
     void OpenReportReset();
+    void OpenOptHolder();
     void OpenHoleReport();
     CHoleReport* HoleReportWindow() const { return m_pHoleReport; }
     bool HoleReportPicked() override;

@@ -1,5 +1,5 @@
 // The main frame's report commands: the process report after its item selection, the report-reset
-// dialog and the modeless hole report with its hole picking.
+// dialog, the holder optimisation dialog and the modeless hole report with its hole picking.
 #include "simstudio/shell/wx/MainFrameWndReport.h"
 
 #include "simstudio/analysis/wx/HoleReportDialog.h"
@@ -11,6 +11,9 @@
 #include "simstudio/shell/ShellMessages.h"
 #include "simstudio/shell/wx/FileView.h"
 #include "simstudio/shell/wx/MainFrameWnd.h"
+#include "simstudio/tooldlg/OptHolderKernelCalls.h"
+#include "simstudio/tooldlg/ToolCatalog.h"
+#include "simstudio/tooldlg/wx/OptHolderWx.h"
 
 #include <wx/utils.h>
 
@@ -88,6 +91,9 @@ bool CMainFrameWnd::OnReportCommand(int id) {
     case kCmdReportReset:
         if (idle) OpenReportReset();
         return true;
+    case kCmdOptHolder:
+        if (idle) OpenOptHolder();
+        return true;
     case kCmdHoleReport:
         // An open report is only activated; a new one needs the hole list being recorded.
         if (m_pHoleReport)
@@ -150,6 +156,18 @@ void CMainFrameWnd::OpenReport() {
         report.DoModal();
     }
     env.refreshTextReport();
+}
+
+void CMainFrameWnd::OpenOptHolder() {
+    OptHolderKernelCalls kernel;
+    NcReportCalls reportKernel;
+    OptHolderDialogEnv env;
+    env.kernel = &kernel;
+    env.catalog = g_pToolCatalog;
+    env.decimals = GetSettingsPageEnv().decimals;
+    env.showMessages = [this] { m_frame.ShowMessageDialog(); };
+    env.report = MakeReportEnv(reportKernel);
+    RunOptHolderDialog(this, env);
 }
 
 void CMainFrameWnd::OpenReportReset() {

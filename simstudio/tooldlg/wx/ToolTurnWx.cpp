@@ -2,6 +2,7 @@
 
 #include "simstudio/tooldlg/ToolCatalog.h"
 #include "simstudio/tooldlg/ToolDialogLaunch.h"
+#include "simstudio/tooldlg/wx/ToolLoadPagesWx.h"
 #include "simstudio/tooldlg/wx/ToolTurnOutlineWx.h"
 #include "simstudio/uikit/wx/QxControls.h"
 #include "simstudio/uikit/wx/QxCutColorControls.h"
@@ -259,6 +260,18 @@ ToolCutModel* CToolBite::CreateCutPage(std::uint32_t tabText) {
     for (int id : kMillOnlyCutControls)
         if (wxWindow* w = m_cut->FindWindow(id)) w->Hide();
     return &m_cut->Model();
+}
+
+ToolLoadModel* CToolBite::CreateLoadPage(const std::wstring& tabText) {
+    m_load = new CToolLoad(m_tab, *this, *m_env.kernel, m_env.decimals);
+    m_tab->AddPage(m_load, wxString(tabText));
+    return &m_load->Model();
+}
+
+ToolLoadOptModel* CToolBite::CreateLoadOptPage(const std::wstring& tabText) {
+    m_loadOpt = new CToolLoadOpt(m_tab, *this, *m_env.kernel, m_env.decimals);
+    m_tab->AddPage(m_loadOpt, wxString(tabText));
+    return &m_loadOpt->Model();
 }
 
 bool CToolBite::InitPreview() {

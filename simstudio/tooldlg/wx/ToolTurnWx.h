@@ -9,6 +9,8 @@
 #include <map>
 #include <memory>
 
+class CToolLoad;
+class CToolLoadOpt;
 class CToolTurnOutlineGrid;
 
 class CToolBite : public WxToolTabDialog<ToolTurnView, ToolTurnDialog> {
@@ -27,6 +29,8 @@ public:
     ToolTurnModel& Model() { return m_model; }
     void HandlePageMessage(int message, long wParam, long lParam) override;
     CToolCut* CutPage() const { return m_cut; }
+    CToolLoad* LoadPage() const { return m_load; }
+    CToolLoadOpt* LoadOptPage() const { return m_loadOpt; }
     // The outline grid of the kinds without a standard shape.
     CToolTurnOutlineGrid* OutlineGrid() const { return m_outline.get(); }
     // The illustration last shown in the control (image of bitmap 552), -1 for none.
@@ -34,6 +38,8 @@ public:
 
     // ToolTurnView
     ToolCutModel* CreateCutPage(std::uint32_t tabText) override;
+    ToolLoadModel* CreateLoadPage(const std::wstring& tabText) override;
+    ToolLoadOptModel* CreateLoadOptPage(const std::wstring& tabText) override;
     bool InitPreview() override;
     void ShowImage(int controlId, int image) override;
     void ShowNoseIcon(int image) override { m_noseIcon = image; }
@@ -44,6 +50,8 @@ private:
 
     ToolTurnModel m_model;
     CToolCut* m_cut = nullptr;
+    CToolLoad* m_load = nullptr;
+    CToolLoadOpt* m_loadOpt = nullptr;
     std::unique_ptr<CToolTurnOutlineGrid> m_outline;
     std::map<int, int> m_images;
     int m_noseIcon = -1;

@@ -2,10 +2,13 @@
 // notify window and the dialog's end.
 #pragma once
 
+#include "simstudio/tooldlg/ToolLoadPages.h"
 #include "simstudio/tooldlg/ToolTurnModel.h"
 #include "ToolMillFakes.h"
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,16 @@ namespace turnfake {
 
 using millfake::FakeControls;
 using millfake::FakeControlsView;
+
+// A page's host that hands its messages to a function (the owner dialog's handling) and records them.
+class ForwardingPageHost : public millfake::FakePageHost {
+public:
+    std::function<void(int, long, long)> toOwner;
+    void SendToOwner(int message, long wParam, long lParam) override {
+        FakePageHost::SendToOwner(message, wParam, lParam);
+        if (toOwner) toOwner(message, wParam, lParam);
+    }
+};
 
 class FakeTurnView : public FakeControlsView<ToolTurnView> {
 public:
@@ -35,6 +48,28 @@ public:
         return answerYes;
     }
     ToolCutModel* CreateCutPage(std::uint32_t) override { return nullptr; }
+    // The load pages, on controls of their own, when `pageKernel` is given; their tab texts.
+    ToolMillCalls* pageKernel = nullptr;
+    int pageDecimals = 3;
+    std::vector<std::wstring> loadTabs;
+    FakeControls loadControls, loadOptControls;
+    ForwardingPageHost pageHost;
+    std::unique_ptr<ToolLoadModel> load;
+    std::unique_ptr<ToolLoadOptModel> loadOpt;
+    ToolLoadModel* CreateLoadPage(const std::wstring& tab) override {
+        if (pageKernel == nullptr) return nullptr;
+        loadTabs.push_back(tab);
+        load = std::make_unique<ToolLoadModel>(loadControls, *pageKernel, pageHost, pageDecimals);
+        load->Init();
+        return load.get();
+    }
+    ToolLoadOptModel* CreateLoadOptPage(const std::wstring& tab) override {
+        if (pageKernel == nullptr) return nullptr;
+        loadTabs.push_back(tab);
+        loadOpt = std::make_unique<ToolLoadOptModel>(loadOptControls, *pageKernel, pageHost, pageDecimals);
+        loadOpt->Init();
+        return loadOpt.get();
+    }
     void ShowTabPage(int) override {}
     bool InitPreview() override { return true; }
     int PreviewView() const override { return 6; }

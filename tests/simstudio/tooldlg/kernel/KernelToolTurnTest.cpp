@@ -1,6 +1,6 @@
 // The turning tool dialog's logic on the kernel's own tool list, through the program's wiring of the
-// exports: a new tool stored into channel 0 and read back, reopened by its launcher, and a faulty
-// tool refused.
+// exports: a new tool stored into channel 0 and read back, reopened by its launcher, a faulty tool
+// refused, and the load-option page's values exchanged with the kernel.
 #include "simstudio/tooldlg/ToolTurnFakes.h"
 #include "simstudio/tooldlg/kernel/KernelToolDialogTest.h"
 
@@ -32,7 +32,7 @@ protected:
         KernelToolDialogTest::TearDown();
     }
     // A new tool of the kind with the new-tool launcher's defaults.
-    std::unique_ptr<ToolTurnModel> NewTool(long kind) {
+    std::unique_ptr<ToolTurnModel> NewTool(long kind, ToolTurnSwitches switches = {}) {
         std::unique_ptr<ToolTurnModel> model;
         SetToolDialogLaunchKernel(&calls);
         SetToolTurnLaunchKernel(&turn);
@@ -52,8 +52,8 @@ protected:
             }
         };
         SetToolTurnLaunch([&](long channel, int newTool, void*, int library) {
-            return std::make_unique<Dlg>(model,
-                                         std::make_unique<ToolTurnModel>(env, turn, view, channel, newTool, library));
+            return std::make_unique<Dlg>(
+                model, std::make_unique<ToolTurnModel>(env, turn, view, channel, newTool, library, switches));
         });
         EXPECT_EQ(catalog.OpenNewTurningTool(0, kind, nullptr, 0), 1);
         return model;
@@ -123,6 +123,29 @@ TEST_F(KernelToolTurn, AFaultyToolIsRefusedWithTheKernelsMessages) {
     EXPECT_EQ(model->StoreTool(0), -1);
     EXPECT_GE(messageLists, 1);
     EXPECT_NE(guiSetNextToolItem(0, 3, 23, nullptr), 0);
+}
+
+TEST_F(KernelToolTurn, LoadOptionValuesComeBackAsTheyWereTyped) {
+    env.editionFlags = tool_edition::kKiv;
+    view.pageKernel = &calls;
+    // The rate is kept as a fraction: 29 % is 0.29, which times 100 lies just below 29.
+    for (long rate : {29L, 57L, 58L, 85L, 100L, 0L}) {
+        SCOPED_TRACE(rate);
+        auto model = NewTool(80000, ToolTurnSwitches{false, true});
+        ASSERT_NE(model, nullptr);
+        ASSERT_NE(view.loadOpt, nullptr);
+        const long number = 100 + rate;
+        view[1022].text = std::to_wstring(number);
+        view[1784].text = L"0.8";
+        view.loadOptControls[2009].text = std::to_wstring(rate);
+        view.loadOptControls[2001].text = L"12.5";
+        ASSERT_EQ(model->StoreTool(0), 0);
+        ASSERT_EQ(guiSetNextToolItem(0, 3, number, nullptr), 0);
+        auto pack = std::make_unique<tagGUIPackParams>();
+        ASSERT_GE(guiGetCurToollistData(0x80000, pack.get(), nullptr, nullptr, nullptr), 0);
+        EXPECT_EQ(PackIntSlot(*pack, 16), rate);
+        EXPECT_DOUBLE_EQ(pack->dValue[35], 12.5);
+    }
 }
 
 } // namespace

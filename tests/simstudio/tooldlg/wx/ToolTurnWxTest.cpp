@@ -4,9 +4,12 @@
 #include "simstudio/tooldlg/wx/ToolDialogWindows.h"
 
 #include "simstudio/tooldlg/ToolCatalog.h"
+#include "simstudio/tooldlg/wx/ToolLoadPagesWx.h"
 #include "simstudio/tooldlg/wx/ToolTurnWx.h"
 
+#include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/frame.h>
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
@@ -87,6 +90,74 @@ TEST_F(ToolTurnWindows, InstalledLaunchersOpenNothingForAMissingTool) {
     SetToolTurnLaunchKernel(&turn);
     InstallToolTurnDialogs(env);
     EXPECT_EQ(catalog.OpenTurningTool(0, 42, frame, 0, frame, nullptr), 2);
+}
+
+} // namespace
+
+namespace {
+
+// The turning exports of a program started with sorbane.
+class SorbaneTurnKernel : public TurnWxKernel {
+public:
+    ToolTurnSwitches CommandSwitches() override { return {false, true}; }
+};
+
+class ToolTurnLoadWindows : public tooldlg_wx::ToolDialogWindows<QuietCatalogKernel> {
+protected:
+    SorbaneTurnKernel turn;
+};
+
+TEST_F(ToolTurnLoadWindows, LoadPagesAreTabsWhoseControlsAreStoredUnderTheirFlags) {
+    env.editionFlags = tool_edition::kKiv;
+    kernel.AddTool(0, 4, 80000);
+    CToolBite dialog(env, turn, 0, 0, frame, 0);
+    auto pack = std::make_unique<tagGUIPackParams>();
+    PackIntSlot(*pack, 1) = 4;
+    PackIntSlot(*pack, 2) = 80000;
+    PackIntSlot(*pack, 13) = 'T';
+    PackIntSlot(*pack, 14) = 1;
+    pack->dValue[30] = 2.5;
+    pack->dValue[33] = 7;
+    PackIntSlot(*pack, 16) = 40;
+    PackIntSlot(*pack, 18) = 1;
+    dialog.LoadFromPack(0x1 | 0x2 | 0x8000 | 0x10000 | 0x40000 | 0x80000, *pack, nullptr);
+    dialog.Prepare();
+    auto* tabs = static_cast<wxNotebook*>(dialog.FindWindow(1749));
+    ASSERT_EQ(tabs->GetPageCount(), 3u);
+    EXPECT_EQ(tabs->GetPageText(1), wxString(ToolString(20260)));
+    ASSERT_NE(dialog.LoadPage(), nullptr);
+    ASSERT_NE(dialog.LoadOptPage(), nullptr);
+    EXPECT_EQ(Text(dialog.LoadPage(), 1871), "2.50");
+    EXPECT_EQ(Text(dialog.LoadOptPage(), 1999), "7.00");
+    EXPECT_EQ(Text(dialog.LoadOptPage(), 2009), "40");
+    auto* second = static_cast<wxChoice*>(dialog.LoadOptPage()->FindWindow(2005));
+    EXPECT_EQ(second->GetSelection(), 1);
+    EXPECT_FALSE(dialog.LoadOptPage()->FindWindow(2009)->IsEnabled()) << "the switch is off";
+
+    auto* check = static_cast<wxCheckBox*>(dialog.LoadOptPage()->FindWindow(1994));
+    check->SetValue(true);
+    wxCommandEvent click(wxEVT_CHECKBOX, 1994);
+    click.SetEventObject(check);
+    check->GetEventHandler()->ProcessEvent(click);
+    EXPECT_TRUE(dialog.LoadOptPage()->FindWindow(2009)->IsEnabled());
+    static_cast<wxTextEntry*>(static_cast<wxComboBox*>(dialog.LoadPage()->FindWindow(1926)))->ChangeValue("3.75");
+    second->SetSelection(2);
+
+    ASSERT_EQ(dialog.Model().StoreTool(0), 0);
+    const tagGUIPackParams* load = nullptr;
+    const tagGUIPackParams* options = nullptr;
+    for (const auto& [flags, written] : kernel.written) {
+        if (flags == 0x40000) load = &written;
+        if (flags == 0x80000) options = &written;
+    }
+    ASSERT_NE(load, nullptr);
+    ASSERT_NE(options, nullptr);
+    EXPECT_DOUBLE_EQ(load->dValue[29], 3.75);
+    EXPECT_DOUBLE_EQ(load->dValue[30], 2.5);
+    EXPECT_DOUBLE_EQ(options->dValue[33], 7);
+    EXPECT_EQ(PackIntSlot(*options, 16), 40);
+    EXPECT_EQ(PackIntSlot(*options, 18), 2);
+    EXPECT_EQ(options->bFlag[2], 1);
 }
 
 } // namespace
