@@ -387,9 +387,10 @@ int SetCoordinateRotation(int channel) {
     double* p = ProgramPosition();
     if (channel == CurrentChannel()) {
         // The tool stays where it is. The plane rotation acts after scaling and mirror image, and the
-        // tilted plane turns the tool length with the point and takes the place of any scaling or
-        // plane rotation in force: turning the program point by the frame step alone would move the
-        // machine, so the position is read back from the machine position through the new frame.
+        // tilted plane turns the tool length with the point, lies inside the scaling and mirror image
+        // and takes the place of a plane rotation in force: turning the program point by the frame
+        // step alone would move the machine, so the position is read back from the machine position
+        // through the new frame.
         UpdateWorkPosition();
     } else if (k.rotationSpatial) {
         TransformPoint4(k.tiltStepInverse, p, p);

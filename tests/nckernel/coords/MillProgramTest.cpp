@@ -578,6 +578,31 @@ TEST_F(MillProgramTest, TiltedPlaneUnderScalingOrRotationKeepsTheToolWhereItStan
 
 // G50.1 leaves the tool where the mirror put it, also when another axis stays mirrored or scaling
 // acts before the mirror: a one-axis move after it keeps the other axis still at the table.
+// Scaling and mirror image commanded before G68.2 stay in force on the tilted plane: the tilted
+// frame is laid in the scaled or mirrored program coordinates. J90. turns the plane about X, so the
+// tilted point (10, 5, 0) is (10, 0, 5) in the work, plus the tilted origin; P2 about (10, 0, 0)
+// doubles its distance from the centre, the mirror about x = 0 negates X.
+TEST_F(MillProgramTest, ScalingAndMirrorStayInForceOnTheTiltedPlane) {
+    const struct {
+        const char* blocks;
+        std::vector<double> end;
+    } cases[] = {
+        {"G51 X0 Y0 Z0 P2.\nG68.2 X0 Y0 Z0 I0 J90. K0", {20, 0, 10}},
+        // The tilted origin X5 is a program point: (5, 0, 0) + (10, 0, 5) = (15, 0, 5), doubled about x = 10.
+        {"G51 X10. Y0 Z0 P2.\nG68.2 X5. Y0 Z0 I0 J90. K0", {20, 0, 10}},
+        {"G51.1 X0\nG68.2 X0 Y0 Z0 I0 J90. K0", {-10, 0, 5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.blocks);
+        ResetCoordinateState();
+        g_records.clear();
+        const auto ends = RunWithReplay(this, [&] {
+            RunFromMachineZero((std::string("G90 G00 X0 Y0 Z0\n") + c.blocks + "\nG01 X10. Y5. Z0 F100\nM30\n").c_str());
+        });
+        ExpectMoveEnds(ends, {{0, 0, 0}, c.end});
+    }
+}
+
 TEST_F(MillProgramTest, MirrorCancelKeepsTheToolWhereItStands) {
     const struct {
         const char* blocks;
