@@ -247,8 +247,10 @@ int OnCmd_ROTATE_ON(NcAddressGroup*, NcCommandDef* def) {
     const bool threeDimensional = mode == 14 || mode == 17 || mode == 18 || mode == 19;
     if (threeDimensional && s.SpatialRotationActive == 1) {
         // Refused: a record of zero angles would replace the tilted frame in force, and the moves
-        // after it would land elsewhere. The frame and the position stay.
+        // after it would land elsewhere. The frame and the position stay, and the block's origin and
+        // angle words are the refused command's, not a move under the modal motion.
         PostRotationAlarm(kAlarmAlreadySpatial);
+        ConsumeWords(L"XYZIJKABCPQR");
         return 1;
     }
     switch (mode) {

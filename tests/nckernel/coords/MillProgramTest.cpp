@@ -603,6 +603,22 @@ TEST_F(MillProgramTest, ScalingAndMirrorStayInForceOnTheTiltedPlane) {
     }
 }
 
+// A second G68.2 while one is in force is refused with 2085 and the first frame stays; its origin
+// words name no move, so under modal G01 the tool stays where it is. J90. turns the plane about X:
+// the tilted point (10, 5, 0) is (10, 0, 5) in the work, (20, 5, 0) is (20, 0, 5).
+TEST_F(MillProgramTest, RefusedSecondTiltedPlaneLeavesTheToolAndTheFrame) {
+    ClearMessageList(0);
+    const auto ends = RunWithReplay(this, [this] {
+        RunFromMachineZero("G90 G00 X0 Y0 Z0\nG68.2 X0 Y0 Z0 I0 J90. K0\nG01 X10. Y5. Z0 F100\n"
+                           "G68.2 X50. Y0 Z0 I0 J-90. K0\nX20.\nM30\n");
+    });
+    ExpectMoveEnds(ends, {{0, 0, 0}, {10, 0, 5}, {20, 0, 5}});
+    int refused = 0;
+    for (long n = 1; const NcMessageNode* m = FindMessageBySerial(n); ++n)
+        refused += m->msg.code == -2085;
+    EXPECT_EQ(refused, 1);
+}
+
 // G50.1 leaves the tool where the mirror put it, also when another axis stays mirrored or scaling
 // acts before the mirror: a one-axis move after it keeps the other axis still at the table.
 TEST_F(MillProgramTest, MirrorCancelKeepsTheToolWhereItStands) {
