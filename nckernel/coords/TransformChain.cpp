@@ -1,12 +1,15 @@
 #include "nckernel/coords/TransformChain.h"
 
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/HeadChains.h"
 #include "nckernel/coords/KernelMatrix.h"
 
 namespace {
 
+// Modes whose tool length vector the kinematics has already turned into machine axes (G43.1, the
+// turret offset, G43.4 and G43.5): on a tilted plane it is added after the tilt, not turned again.
 bool IsToolCentrePointMode(int lengthCompMode) {
-    return lengthCompMode == 1511 || lengthCompMode == 1514;
+    return IsOuterToolOffsetMode(lengthCompMode);
 }
 
 void Set3(double* out, const double* v) {
