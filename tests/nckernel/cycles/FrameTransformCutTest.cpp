@@ -211,6 +211,9 @@ TEST_F(FrameTransformCutTest, HoleIsDrilledAndListedWhereTheFramePutsIt) {
         {"", 10, 5},
         {"G68 X0 Y0 R90.\n", -5, 10},
         {"G51.1 X0\n", -10, 5},
+        // The working plane turned a quarter about Z, at the origin and with its origin at X20.
+        {"G68.2 X0 Y0 Z0 I0 J0 K90.\n", -5, 10},
+        {"G68.2 X20. Y0 Z0 I0 J0 K90.\n", 15, 10},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.frame);
