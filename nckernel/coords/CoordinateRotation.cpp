@@ -97,13 +97,16 @@ void PlaneRotation(const NcCommandDef* def, double* v) {
         if (MirrorInWork() == 1) TransformPoint4(k.mirrorMatrix, centre, centre); // the mirror acts last
     }
     const wchar_t* words = PlaneCentreWords(ActivePlane());
-    if (!(k.rotationActive && k.rotationSpatial) && (HasWord(words[0]) || HasWord(words[1]))) {
-        // Centre words are program coordinates: the rotation turns the scaled and mirrored contour,
-        // so its centre is scaled and mirrored with it (the mirror only where it acts first).
+    const bool worded = HasWord(words[0]) || HasWord(words[1]);
+    const bool framed = !(k.rotationActive && k.rotationSpatial);
+    // Centre words are program coordinates: the rotation turns the scaled and mirrored contour, so
+    // its centre is scaled and mirrored with it (the mirror only where it acts first).
+    if (worded && framed)
         for (int i = 0; i < 3; ++i)
             centre[i] = p[i];
-        for (int i = 0; i < 2; ++i)
-            if (HasWord(words[i])) centre[AxisIndex(words[i])] = WordValue(words[i]);
+    for (int i = 0; i < 2; ++i)
+        if (HasWord(words[i])) centre[AxisIndex(words[i])] = WordValue(words[i]);
+    if (worded && framed) {
         TransformPoint4(k.scaleMatrix, centre, centre);
         if (MirrorInWork() != 1) TransformPoint4(k.mirrorMatrix, centre, centre);
     }

@@ -603,6 +603,31 @@ TEST_F(MillProgramTest, ScalingAndMirrorStayInForceOnTheTiltedPlane) {
     }
 }
 
+// G68 while a tilted plane is in force takes its centre words as written, one or both.
+TEST_F(MillProgramTest, PlaneRotationUnderATiltedPlaneTakesItsCentreWords) {
+    const struct {
+        const char* block;
+        std::vector<double> centre;
+    } cases[] = {
+        {"G68 X0 Y0 R90.", {0, 0}},
+        {"G68 X3. Y-4. R90.", {3, -4}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.block);
+        ResetCoordinateState();
+        g_records.clear();
+        RunWithReplay(this, [&] {
+            RunFromMachineZero((std::string("G90 G00 X0 Y0 Z0\nG68.2 X0 Y0 Z0 I0 J90. K0\nG01 X10. Y5. F100\n") +
+                                c.block + "\nM30\n").c_str());
+        });
+        const std::vector<Snapshot> rotations = Of(4314);
+        ASSERT_EQ(rotations.size(), 2u);
+        EXPECT_EQ(rotations[1].values[8], 1);
+        EXPECT_NEAR(rotations[1].values[1], c.centre[0], 1e-12);
+        EXPECT_NEAR(rotations[1].values[2], c.centre[1], 1e-12);
+    }
+}
+
 // A second G68.2 while one is in force is refused with 2085 and the first frame stays; its origin
 // words name no move, so under modal G01 the tool stays where it is. J90. turns the plane about X:
 // the tilted point (10, 5, 0) is (10, 0, 5) in the work, (20, 5, 0) is (20, 0, 5).
