@@ -41,14 +41,26 @@ bool ScaleMirrorFrame(const ChannelState& k, double* frame, double* inverse) {
     return true;
 }
 
+// Takes a plane rotation on the tilted plane off a point of that plane.
+void UnturnPlaneRotation(const ChannelState& k, double* u) {
+    if (IsIdentity(k.rotationMatrix)) return;
+    double inverse[16];
+    InvertMatrix4(inverse, k.rotationMatrix);
+    TransformPoint4(inverse, u, u);
+}
+
 } // namespace
 
 void TiltedPlaneFrame(const ChannelState& k, double* out) {
-    double frame[16], inverse[16];
-    if (ScaleMirrorFrame(k, frame, inverse))
-        MultiplyMatrix4(out, k.tiltMatrix, frame);
+    double frame[16], inverse[16], tilt[16];
+    if (IsIdentity(k.rotationMatrix))
+        CopyMatrix4(tilt, k.tiltMatrix);
     else
-        CopyMatrix4(out, k.tiltMatrix);
+        MultiplyMatrix4(tilt, k.rotationMatrix, k.tiltMatrix);
+    if (ScaleMirrorFrame(k, frame, inverse))
+        MultiplyMatrix4(out, tilt, frame);
+    else
+        CopyMatrix4(out, tilt);
 }
 
 void ProgramToMachinePosition(double x, double y, double z, double* machineOut, double* toolTipOut,
@@ -73,9 +85,12 @@ void ProgramToMachinePosition(double x, double y, double z, double* machineOut, 
     } else if (k.rotationSpatial != 0) {
         double frame[16], unused[16];
         const bool framed = ScaleMirrorFrame(k, frame, unused);
+        // A plane rotation on the tilted plane turns the point first.
+        double qp[3] = {q[0], q[1], q[2]};
+        if (!IsIdentity(k.rotationMatrix)) TransformPoint4(k.rotationMatrix, q, qp);
         if (IsToolCentrePointMode(LengthCompMode())) {
             double tt[3];
-            TransformPoint4(k.tiltMatrix, q, u);
+            TransformPoint4(k.tiltMatrix, qp, u);
             if (framed) TransformPoint4(frame, u, u);
             TransformVector4(k.tiltInverse, t, tt);
             for (int i = 0; i < 3; ++i) {
@@ -87,7 +102,7 @@ void ProgramToMachinePosition(double x, double y, double z, double* machineOut, 
             // The tool length turns with the plane; only the point is scaled and mirrored.
             const double r[3] = {q[0] + t[0], q[1] + t[1], q[2] + t[2]};
             Set3(offsetProgramOut, r);
-            TransformPoint4(k.tiltMatrix, q, u);
+            TransformPoint4(k.tiltMatrix, qp, u);
             if (framed) TransformPoint4(frame, u, u);
             double tt[3];
             TransformVector4(k.tiltMatrix, t, tt);
@@ -146,6 +161,7 @@ void MachineToProgramPosition(double x, double y, double z, double* programOut, 
             double tt[3];
             if (framed) TransformPoint4(inverse, d, d);
             TransformPoint4(k.tiltInverse, d, u);
+            UnturnPlaneRotation(k, u);
             TransformVector4(k.tiltInverse, t, tt);
             for (int i = 0; i < 3; ++i) {
                 program[i] = u[i] - comp[i];
@@ -158,6 +174,7 @@ void MachineToProgramPosition(double x, double y, double z, double* programOut, 
             double d[3] = {m[0] - v[0] - tt[0], m[1] - v[1] - tt[1], m[2] - v[2] - tt[2]};
             if (framed) TransformPoint4(inverse, d, d);
             TransformPoint4(k.tiltInverse, d, u);
+            UnturnPlaneRotation(k, u);
             for (int i = 0; i < 3; ++i) {
                 tip[i] = u[i] + t[i];
                 offsetProgram[i] = tip[i];

@@ -628,6 +628,18 @@ TEST_F(MillProgramTest, PlaneRotationUnderATiltedPlaneTakesItsCentreWords) {
     }
 }
 
+// G68 inside a tilted plane turns the contour on that plane: J90. turns the plane about X (tilted
+// (x, y, z) is (x, -z, y) in the work). The tool at tilted (10, 5, 0), the work point (10, 0, 5), is
+// the centre, so the move to it keeps the tool there; X20. turned 90 degrees about it is tilted
+// (10, 15, 0), the work point (10, 0, 15). After G69 the program point is the work point.
+TEST_F(MillProgramTest, PlaneRotationTurnsTheContourOnTheTiltedPlane) {
+    const auto ends = RunWithReplay(this, [this] {
+        RunFromMachineZero("G90 G00 X0 Y0 Z0\nG68.2 X0 Y0 Z0 I0 J90. K0\nG01 X10. Y5. Z0 F100\nG68 X10. Y5. R90.\n"
+                           "G01 X10. Y5. Z0\nX20.\nG69\nX0 Y0 Z0\nM30\n");
+    });
+    ExpectMoveEnds(ends, {{0, 0, 0}, {10, 0, 5}, {10, 0, 5}, {10, 0, 15}, {0, 0, 0}});
+}
+
 // A second G68.2 while one is in force is refused with 2085 and the first frame stays; its origin
 // words name no move, so under modal G01 the tool stays where it is. J90. turns the plane about X:
 // the tilted point (10, 5, 0) is (10, 0, 5) in the work, (20, 5, 0) is (20, 0, 5).
