@@ -97,8 +97,19 @@ void PlaneRotation(const NcCommandDef* def, double* v) {
         if (MirrorInWork() == 1) TransformPoint4(k.mirrorMatrix, centre, centre); // the mirror acts last
     }
     const wchar_t* words = PlaneCentreWords(ActivePlane());
+    const bool worded = HasWord(words[0]) || HasWord(words[1]);
+    const bool framed = !(k.rotationActive && k.rotationSpatial);
+    // Centre words are program coordinates: the rotation turns the scaled and mirrored contour, so
+    // its centre is scaled and mirrored with it (the mirror only where it acts first).
+    if (worded && framed)
+        for (int i = 0; i < 3; ++i)
+            centre[i] = p[i];
     for (int i = 0; i < 2; ++i)
         if (HasWord(words[i])) centre[AxisIndex(words[i])] = WordValue(words[i]);
+    if (worded && framed) {
+        TransformPoint4(k.scaleMatrix, centre, centre);
+        if (MirrorInWork() != 1) TransformPoint4(k.mirrorMatrix, centre, centre);
+    }
     double angle = 0.0;
     if (HasWord(L'R')) {
         const double r = WordValue(L'R');
@@ -239,8 +250,10 @@ int OnCmd_ROTATE_ON(NcAddressGroup*, NcCommandDef* def) {
     const bool threeDimensional = mode == 14 || mode == 17 || mode == 18 || mode == 19;
     if (threeDimensional && s.SpatialRotationActive == 1) {
         // Refused: a record of zero angles would replace the tilted frame in force, and the moves
-        // after it would land elsewhere. The frame and the position stay.
+        // after it would land elsewhere. The frame and the position stay, and the block's origin and
+        // angle words are the refused command's, not a move under the modal motion.
         PostRotationAlarm(kAlarmAlreadySpatial);
+        ConsumeWords(L"XYZIJKABCPQR");
         return 1;
     }
     switch (mode) {
@@ -387,9 +400,10 @@ int SetCoordinateRotation(int channel) {
     double* p = ProgramPosition();
     if (channel == CurrentChannel()) {
         // The tool stays where it is. The plane rotation acts after scaling and mirror image, and the
-        // tilted plane turns the tool length with the point and takes the place of any scaling or
-        // plane rotation in force: turning the program point by the frame step alone would move the
-        // machine, so the position is read back from the machine position through the new frame.
+        // tilted plane turns the tool length with the point, lies inside the scaling and mirror image
+        // and takes the place of a plane rotation in force: turning the program point by the frame
+        // step alone would move the machine, so the position is read back from the machine position
+        // through the new frame.
         UpdateWorkPosition();
     } else if (k.rotationSpatial) {
         TransformPoint4(k.tiltStepInverse, p, p);

@@ -113,8 +113,11 @@ void BuildPlaneRotation(ChannelState& k, const double* P, bool extraPending) {
         // The centre becomes the new origin of the turned axes.
         CopyMatrix4(extraPending ? k.extraTransform : k.rotationMatrix, f);
     }
+    // A rotation about a centre given while a tilted plane is in force turns the contour on that
+    // plane: the tilt frame stays and the chain applies the plane rotation inside it.
+    const bool onTiltedPlane = k.rotationActive && k.rotationSpatial && Near(P[9], 4314);
     k.rotationActive = 1;
-    k.rotationSpatial = 0;
+    k.rotationSpatial = onTiltedPlane ? 1 : 0;
 }
 
 void AxisFrame(double* f, const double* P) {
@@ -194,6 +197,8 @@ void BuildReplacingTilt(ChannelState& k, double* P, int mode) {
     else
         OrderedAxesMatrix(r, P);
     ShiftedTo(k.tiltMatrix, P + 1, r);
+    // The tilted plane takes the place of a plane rotation in force.
+    IdentityMatrix4(k.rotationMatrix);
     CallKinematics(48, P + 10, P + 11, P + 12);
     InvertMatrix4(k.tiltStepInverse, k.tiltMatrix);
     CopyMatrix4(k.tiltInverse, k.tiltStepInverse);
@@ -265,6 +270,7 @@ void ApplyTiltedFrame(int channel, int compose, const double* rotation, double t
         Product(m, k.tiltMatrix, rotation);
     ShiftedTo(k.tiltMatrix, centre, m);
     if (compose == 0) {
+        IdentityMatrix4(k.rotationMatrix); // replaced, as by the tilted planes of three angles
         double offsets[3] = {rotaryOffsets[0], rotaryOffsets[1], rotaryOffsets[2]};
         CallKinematics(48, offsets, offsets + 1, offsets + 2);
     }

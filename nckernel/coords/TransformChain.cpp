@@ -1,12 +1,15 @@
 #include "nckernel/coords/TransformChain.h"
 
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/HeadChains.h"
 #include "nckernel/coords/KernelMatrix.h"
 
 namespace {
 
+// Modes whose tool length vector the kinematics has already turned into machine axes (G43.1, the
+// turret offset, G43.4 and G43.5): on a tilted plane it is added after the tilt, not turned again.
 bool IsToolCentrePointMode(int lengthCompMode) {
-    return lengthCompMode == 1511 || lengthCompMode == 1514;
+    return IsOuterToolOffsetMode(lengthCompMode);
 }
 
 void Set3(double* out, const double* v) {
@@ -22,7 +25,43 @@ void AdditiveOffsets(const CoordinateState& s, double* v) {
         v[i] = s.WorkOffset[i] + s.OriginShift[i] + s.LocalOffset[i];
 }
 
+bool IsIdentity(const double* m) {
+    for (int i = 0; i < 16; ++i)
+        if (m[i] != (i % 5 == 0 ? 1.0 : 0.0)) return false;
+    return true;
+}
+
+// Scaling and mirror image of the channel (the program transform without its rotation), with its
+// inverse; false when both are the identity. The tilted plane is laid in these coordinates: its
+// origin and the contours on it are program coordinates, scaled and mirrored like any other.
+bool ScaleMirrorFrame(const ChannelState& k, double* frame, double* inverse) {
+    if (IsIdentity(k.scaleMatrix) && IsIdentity(k.mirrorMatrix)) return false;
+    MultiplyMatrix4(frame, k.scaleMatrix, k.mirrorMatrix);
+    InvertMatrix4(inverse, frame);
+    return true;
+}
+
+// Takes a plane rotation on the tilted plane off a point of that plane.
+void UnturnPlaneRotation(const ChannelState& k, double* u) {
+    if (IsIdentity(k.rotationMatrix)) return;
+    double inverse[16];
+    InvertMatrix4(inverse, k.rotationMatrix);
+    TransformPoint4(inverse, u, u);
+}
+
 } // namespace
+
+void TiltedPlaneFrame(const ChannelState& k, double* out) {
+    double frame[16], inverse[16], tilt[16];
+    if (IsIdentity(k.rotationMatrix))
+        CopyMatrix4(tilt, k.tiltMatrix);
+    else
+        MultiplyMatrix4(tilt, k.rotationMatrix, k.tiltMatrix);
+    if (ScaleMirrorFrame(k, frame, inverse))
+        MultiplyMatrix4(out, tilt, frame);
+    else
+        CopyMatrix4(out, tilt);
+}
 
 void ProgramToMachinePosition(double x, double y, double z, double* machineOut, double* toolTipOut,
                               double* offsetProgramOut) {
@@ -44,9 +83,15 @@ void ProgramToMachinePosition(double x, double y, double z, double* machineOut, 
         }
         Set3(offsetProgramOut, tip);
     } else if (k.rotationSpatial != 0) {
+        double frame[16], unused[16];
+        const bool framed = ScaleMirrorFrame(k, frame, unused);
+        // A plane rotation on the tilted plane turns the point first.
+        double qp[3] = {q[0], q[1], q[2]};
+        if (!IsIdentity(k.rotationMatrix)) TransformPoint4(k.rotationMatrix, q, qp);
         if (IsToolCentrePointMode(LengthCompMode())) {
             double tt[3];
-            TransformPoint4(k.tiltMatrix, q, u);
+            TransformPoint4(k.tiltMatrix, qp, u);
+            if (framed) TransformPoint4(frame, u, u);
             TransformVector4(k.tiltInverse, t, tt);
             for (int i = 0; i < 3; ++i) {
                 u[i] += t[i];
@@ -54,10 +99,15 @@ void ProgramToMachinePosition(double x, double y, double z, double* machineOut, 
                 tip[i] = u[i] + tt[i];
             }
         } else {
+            // The tool length turns with the plane; only the point is scaled and mirrored.
             const double r[3] = {q[0] + t[0], q[1] + t[1], q[2] + t[2]};
             Set3(offsetProgramOut, r);
-            TransformPoint4(k.tiltMatrix, r, u);
+            TransformPoint4(k.tiltMatrix, qp, u);
+            if (framed) TransformPoint4(frame, u, u);
+            double tt[3];
+            TransformVector4(k.tiltMatrix, t, tt);
             for (int i = 0; i < 3; ++i) {
+                u[i] += tt[i];
                 machine[i] = v[i] + u[i];
                 tip[i] = u[i];
             }
@@ -104,10 +154,14 @@ void MachineToProgramPosition(double x, double y, double z, double* programOut, 
             offsetProgram[i] = tip[i];
         }
     } else if (k.rotationSpatial != 0) {
+        double unused[16], inverse[16];
+        const bool framed = ScaleMirrorFrame(k, unused, inverse);
         if (IsToolCentrePointMode(LengthCompMode())) {
-            const double d[3] = {m[0] - v[0] - t[0], m[1] - v[1] - t[1], m[2] - v[2] - t[2]};
+            double d[3] = {m[0] - v[0] - t[0], m[1] - v[1] - t[1], m[2] - v[2] - t[2]};
             double tt[3];
+            if (framed) TransformPoint4(inverse, d, d);
             TransformPoint4(k.tiltInverse, d, u);
+            UnturnPlaneRotation(k, u);
             TransformVector4(k.tiltInverse, t, tt);
             for (int i = 0; i < 3; ++i) {
                 program[i] = u[i] - comp[i];
@@ -115,12 +169,16 @@ void MachineToProgramPosition(double x, double y, double z, double* programOut, 
                 tip[i] = u[i] + tt[i];
             }
         } else {
-            const double d[3] = {m[0] - v[0], m[1] - v[1], m[2] - v[2]};
+            double tt[3];
+            TransformVector4(k.tiltMatrix, t, tt);
+            double d[3] = {m[0] - v[0] - tt[0], m[1] - v[1] - tt[1], m[2] - v[2] - tt[2]};
+            if (framed) TransformPoint4(inverse, d, d);
             TransformPoint4(k.tiltInverse, d, u);
+            UnturnPlaneRotation(k, u);
             for (int i = 0; i < 3; ++i) {
-                tip[i] = u[i];
-                offsetProgram[i] = u[i];
-                program[i] = u[i] - t[i] - comp[i];
+                tip[i] = u[i] + t[i];
+                offsetProgram[i] = tip[i];
+                program[i] = u[i] - comp[i];
             }
         }
     } else {

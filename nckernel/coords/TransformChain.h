@@ -14,6 +14,13 @@ void ProgramToMachinePosition(double x, double y, double z, double* machineOut, 
 void MachineToProgramPosition(double x, double y, double z, double* programOut, double* toolTipOut,
                               double* offsetProgramOut);
 
+struct ChannelState;
+
+// The frame that places points of the tilted working plane in the work: a plane rotation on the
+// plane first, then the tilt frame, inside the scaling and mirror image commanded before it (which
+// it does not replace). Column vectors, 16 doubles row by row.
+void TiltedPlaneFrame(const ChannelState& k, double* out);
+
 // Re-expresses the current machine position as program, tool-tip, offset-program and tool
 // reference positions of the channel.
 void UpdateWorkPosition();

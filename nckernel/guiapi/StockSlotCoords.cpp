@@ -4,6 +4,7 @@
 
 #include "cutsolid/slgeometry.h"
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/TransformChain.h"
 #include "nckernel/guiapi/StockSlots.h"
 #include "toolform/toolstock.h"
 
@@ -48,21 +49,25 @@ namespace {
 
 // The motion records keep the program's own coordinates: the frame that turns, mirrors or scales
 // them has to be applied before the tool meets the stock, on the XY plane too. A tilted working
-// plane is its own frame, as for the tool position of the coordinate chain.
-const double* StockFrame() {
+// plane is laid in the scaled and mirrored coordinates, as in the coordinate chain.
+const double* StockFrame(double* buffer) {
     const ChannelState& k = CurrentChannelState();
-    return k.rotationActive != 0 && k.rotationSpatial != 0 ? k.tiltMatrix : k.programTransform;
+    if (k.rotationActive == 0 || k.rotationSpatial == 0) return k.programTransform;
+    TiltedPlaneFrame(k, buffer);
+    return buffer;
 }
 
 } // namespace
 
 void ProgramToStockPoint(qxpos* point) {
-    ToMachine(point, StockFrame());
+    double buffer[16];
+    ToMachine(point, StockFrame(buffer));
 }
 
 void ProgramToStockTravel(qxpos* travel) {
     if (travel == nullptr) return;
-    const double* w = StockFrame();
+    double buffer[16];
+    const double* w = StockFrame(buffer);
     const qxpos d = *travel;
     travel->x = w[0] * d.x + w[1] * d.y + w[2] * d.z;
     travel->y = w[4] * d.x + w[5] * d.y + w[6] * d.z;

@@ -521,24 +521,26 @@ TEST_F(MillProgramTest, MirroredArcTurnsTheOtherWay) {
 
 // G68 under scaling or mirror image leaves the tool where it is: a one-axis move after it keeps the
 // other axis where the tool stands in the turned, scaled or mirrored frame. From the table point
-// (10, 0): under P2 about (10, 0) and 90 degrees about the origin the tool stands at program (5, -5),
-// so Y-10 runs to (5, -10), which is table (20, 0); under the mirror about x = 5 the tool stands at
-// program (10, -10), so Y-10 does not move it.
+// (10, 0): under P2 about (10, 0) the centre X0 Y0 stands at the table point (-10, 0), and turned 90
+// degrees about it the tool stands at program (0, -10), so Y-5. runs to the program point (0, -5),
+// scaled (-10, -10), turned to the table point (0, 0); under the mirror about x = 5 the centre is the
+// table point (10, 0) where the tool stands, program (0, 0), so Y-5. runs to mirrored (10, -5),
+// turned to the table point (15, 0).
 TEST_F(MillProgramTest, RotationUnderScalingOrMirrorKeepsTheToolWhereItStands) {
     const struct {
         const char* block;
         std::vector<double> program;
         std::vector<double> end;
     } cases[] = {
-        {"G51 X10. Y0 P2.", {5, -5, 0}, {20, 0, 0}},
-        {"G51.1 X5.", {10, -10, 0}, {10, 0, 0}},
+        {"G51 X10. Y0 P2.", {0, -10, 0}, {0, 0, 0}},
+        {"G51.1 X5.", {0, 0, 0}, {15, 0, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.block);
         ResetCoordinateState();
         g_records.clear();
         const auto ends = RunWithReplay(this, [&] {
-            RunFromMachineZero((std::string("G90 G00 X10. Y0 Z0\n") + c.block + "\nG68 X0 Y0 R90.\nG01 Y-10. F100\nM30\n").c_str());
+            RunFromMachineZero((std::string("G90 G00 X10. Y0 Z0\n") + c.block + "\nG68 X0 Y0 R90.\nG01 Y-5. F100\nM30\n").c_str());
         });
         const std::vector<Snapshot> positions = Of(4703);
         ASSERT_FALSE(positions.empty());
@@ -574,6 +576,84 @@ TEST_F(MillProgramTest, TiltedPlaneUnderScalingOrRotationKeepsTheToolWhereItStan
         ASSERT_FALSE(rotations.empty());
         EXPECT_EQ(rotations.back().values[8], 0);
     }
+}
+
+// Scaling and mirror image commanded before G68.2 stay in force on the tilted plane: the tilted
+// frame is laid in the scaled or mirrored program coordinates. J90. turns the plane about X, so the
+// tilted point (10, 5, 0) is (10, 0, 5) in the work, plus the tilted origin; P2 about (10, 0, 0)
+// doubles its distance from the centre, the mirror about x = 0 negates X.
+TEST_F(MillProgramTest, ScalingAndMirrorStayInForceOnTheTiltedPlane) {
+    const struct {
+        const char* blocks;
+        std::vector<double> end;
+    } cases[] = {
+        {"G51 X0 Y0 Z0 P2.\nG68.2 X0 Y0 Z0 I0 J90. K0", {20, 0, 10}},
+        // The tilted origin X5 is a program point: (5, 0, 0) + (10, 0, 5) = (15, 0, 5), doubled about x = 10.
+        {"G51 X10. Y0 Z0 P2.\nG68.2 X5. Y0 Z0 I0 J90. K0", {20, 0, 10}},
+        {"G51.1 X0\nG68.2 X0 Y0 Z0 I0 J90. K0", {-10, 0, 5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.blocks);
+        ResetCoordinateState();
+        g_records.clear();
+        const auto ends = RunWithReplay(this, [&] {
+            RunFromMachineZero((std::string("G90 G00 X0 Y0 Z0\n") + c.blocks + "\nG01 X10. Y5. Z0 F100\nM30\n").c_str());
+        });
+        ExpectMoveEnds(ends, {{0, 0, 0}, c.end});
+    }
+}
+
+// G68 while a tilted plane is in force takes its centre words as written, one or both.
+TEST_F(MillProgramTest, PlaneRotationUnderATiltedPlaneTakesItsCentreWords) {
+    const struct {
+        const char* block;
+        std::vector<double> centre;
+    } cases[] = {
+        {"G68 X0 Y0 R90.", {0, 0}},
+        {"G68 X3. Y-4. R90.", {3, -4}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.block);
+        ResetCoordinateState();
+        g_records.clear();
+        RunWithReplay(this, [&] {
+            RunFromMachineZero((std::string("G90 G00 X0 Y0 Z0\nG68.2 X0 Y0 Z0 I0 J90. K0\nG01 X10. Y5. F100\n") +
+                                c.block + "\nM30\n").c_str());
+        });
+        const std::vector<Snapshot> rotations = Of(4314);
+        ASSERT_EQ(rotations.size(), 2u);
+        EXPECT_EQ(rotations[1].values[8], 1);
+        EXPECT_NEAR(rotations[1].values[1], c.centre[0], 1e-12);
+        EXPECT_NEAR(rotations[1].values[2], c.centre[1], 1e-12);
+    }
+}
+
+// G68 inside a tilted plane turns the contour on that plane: J90. turns the plane about X (tilted
+// (x, y, z) is (x, -z, y) in the work). The tool at tilted (10, 5, 0), the work point (10, 0, 5), is
+// the centre, so the move to it keeps the tool there; X20. turned 90 degrees about it is tilted
+// (10, 15, 0), the work point (10, 0, 15). After G69 the program point is the work point.
+TEST_F(MillProgramTest, PlaneRotationTurnsTheContourOnTheTiltedPlane) {
+    const auto ends = RunWithReplay(this, [this] {
+        RunFromMachineZero("G90 G00 X0 Y0 Z0\nG68.2 X0 Y0 Z0 I0 J90. K0\nG01 X10. Y5. Z0 F100\nG68 X10. Y5. R90.\n"
+                           "G01 X10. Y5. Z0\nX20.\nG69\nX0 Y0 Z0\nM30\n");
+    });
+    ExpectMoveEnds(ends, {{0, 0, 0}, {10, 0, 5}, {10, 0, 5}, {10, 0, 15}, {0, 0, 0}});
+}
+
+// A second G68.2 while one is in force is refused with 2085 and the first frame stays; its origin
+// words name no move, so under modal G01 the tool stays where it is. J90. turns the plane about X:
+// the tilted point (10, 5, 0) is (10, 0, 5) in the work, (20, 5, 0) is (20, 0, 5).
+TEST_F(MillProgramTest, RefusedSecondTiltedPlaneLeavesTheToolAndTheFrame) {
+    ClearMessageList(0);
+    const auto ends = RunWithReplay(this, [this] {
+        RunFromMachineZero("G90 G00 X0 Y0 Z0\nG68.2 X0 Y0 Z0 I0 J90. K0\nG01 X10. Y5. Z0 F100\n"
+                           "G68.2 X50. Y0 Z0 I0 J-90. K0\nX20.\nM30\n");
+    });
+    ExpectMoveEnds(ends, {{0, 0, 0}, {10, 0, 5}, {20, 0, 5}});
+    int refused = 0;
+    for (long n = 1; const NcMessageNode* m = FindMessageBySerial(n); ++n)
+        refused += m->msg.code == -2085;
+    EXPECT_EQ(refused, 1);
 }
 
 // G50.1 leaves the tool where the mirror put it, also when another axis stays mirrored or scaling
@@ -660,9 +740,10 @@ TEST_F(MillProgramTest, MirrorAboutTheOriginKeepsTheToolWhereItStands) {
 }
 
 // Scaling, mirror image and rotation together, in the chain's order (scaling first, then the mirror,
-// then the rotation): P2 about (10, 0), Y mirrored about y = 5, 90 degrees about the origin. The
-// program G02 quarter from (20, 0) to (10, -10) about (10, 0) comes out at the table from (-10, 30)
-// to (-30, 10) about (-10, 10), radius 20, and counter-clockwise: the mirror turns it round.
+// then the rotation): P2 about (10, 0), Y mirrored about y = 5, 90 degrees about the program origin,
+// which is scaled and mirrored to the table point (-10, 10). The program G02 quarter from (20, 0) to
+// (10, -10) about (10, 0) comes out at the table from (-10, 50) to (-30, 30) about (-10, 30), radius
+// 20, and counter-clockwise: the mirror turns it round.
 TEST_F(MillProgramTest, ArcUnderScalingMirrorAndRotationTogether) {
     g_mirroredArcPoints.clear();
     SetCuttingDispatch(CaptureMirroredArcPoint);
@@ -673,17 +754,42 @@ TEST_F(MillProgramTest, ArcUnderScalingMirrorAndRotationTogether) {
     SetCuttingDispatch(nullptr);
     ASSERT_FALSE(ends.empty());
     for (int k = 0; k < 3; ++k)
-        EXPECT_NEAR(ends.back()[k], (std::vector<double>{-10, 30, 0})[k], 1e-9) << k;
+        EXPECT_NEAR(ends.back()[k], (std::vector<double>{-10, 50, 0})[k], 1e-9) << k;
     ASSERT_GE(g_mirroredArcPoints.size(), 3u);
     double px = 0, py = 20; // the start about the centre
     for (const auto& q : g_mirroredArcPoints) {
-        const double qx = q[0] + 10, qy = q[1] - 10;
+        const double qx = q[0] + 10, qy = q[1] - 30;
         EXPECT_NEAR(std::hypot(qx, qy), 20, 1e-6) << q[0] << " " << q[1];
         EXPECT_GT(px * qy - py * qx, 0.0) << "counter-clockwise at " << q[0] << " " << q[1];
         px = qx, py = qy;
     }
     EXPECT_NEAR(g_mirroredArcPoints.back()[0], -30, 1e-9);
-    EXPECT_NEAR(g_mirroredArcPoints.back()[1], 10, 1e-9);
+    EXPECT_NEAR(g_mirroredArcPoints.back()[1], 30, 1e-9);
+}
+
+// G68's centre words under G51 are program coordinates like any other: the centre is scaled with
+// the contour. Under P2 about the origin the centre X10. Y0 stands at the table point (20, 0): a move
+// to it keeps the tool there, and the program point (10, 5) turned 90 degrees about it is (5, 0),
+// the table point (10, 0). A single centre word takes the other coordinate from the tool's program
+// position (Y0), with the same result; a centre of scaling off the origin moves all of it.
+TEST_F(MillProgramTest, RotationCentreWordsAreScaledWithTheProgram) {
+    const struct {
+        const char* blocks;
+        std::vector<std::vector<double>> ends;
+    } cases[] = {
+        {"G51 X0 Y0 P2.\nG68 X10. Y0 R90.", {{0, 0, 0}, {20, 0, 0}, {10, 0, 0}}},
+        {"G51 X0 Y0 P2.\nG00 X3. Y0\nG68 X10. R90.", {{0, 0, 0}, {6, 0, 0}, {20, 0, 0}, {10, 0, 0}}},
+        {"G51 X4. Y0 P2.\nG68 X10. Y0 R90.", {{0, 0, 0}, {16, 0, 0}, {6, 0, 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.blocks);
+        ResetCoordinateState();
+        g_records.clear();
+        const auto ends = RunWithReplay(this, [&] {
+            RunFromMachineZero((std::string("G90 G00 X0 Y0 Z0\n") + c.blocks + "\nG01 X10. Y0 F100\nX10. Y5.\nM30\n").c_str());
+        });
+        ExpectMoveEnds(ends, c.ends);
+    }
 }
 
 // G68 without centre words turns about the point where the tool stands, also under scaling or

@@ -122,6 +122,10 @@ TEST_F(FrameTransformCutTest, SlotIsCutWhereTheFramePutsIt) {
         {"G51.1 Y0\n", 25, -20},
         {"G68.2 X0 Y0 Z0 I0 J0 K90.\n", -20, 25},
         {"G51 X0 Y0 Z0 P0.5\n", 12.5, 10, 15, 2.5},
+        // A quarter turn on a plane turned a quarter about Z: half a turn in all.
+        {"G68.2 X0 Y0 Z0 I0 J0 K90.\nG68 X0 Y0 R90.\n", -25, -20},
+        // The tilted plane lies in the scaled coordinates: turned a quarter, then halved.
+        {"G51 X0 Y0 Z0 P0.5\nG68.2 X0 Y0 Z0 I0 J0 K90.\n", -10, 12.5, 15, 2.5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.frame);
@@ -209,6 +213,9 @@ TEST_F(FrameTransformCutTest, HoleIsDrilledAndListedWhereTheFramePutsIt) {
         {"", 10, 5},
         {"G68 X0 Y0 R90.\n", -5, 10},
         {"G51.1 X0\n", -10, 5},
+        // The working plane turned a quarter about Z, at the origin and with its origin at X20.
+        {"G68.2 X0 Y0 Z0 I0 J0 K90.\n", -5, 10},
+        {"G68.2 X20. Y0 Z0 I0 J0 K90.\n", 15, 10},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.frame);

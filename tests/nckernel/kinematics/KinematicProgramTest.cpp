@@ -4,6 +4,7 @@
 #include "KinematicsTestSupport.h"
 
 #include "nckernel/interp/MotionFile.h"
+#include "nckernel/interp/RotaryTarget.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/support/SampleMillKernel.h"
 
@@ -183,4 +184,47 @@ TEST_F(KinematicProgramTest, SecondToolFeatureTravelsFromTheFirstsAngles) {
     // The programmed angles are where the turns took the head; a rotary word goes on from there.
     EXPECT_NEAR(GetCoordinateState().RotaryProgramPosition[1], 30, 1e-9);
     EXPECT_NEAR(GetCoordinateState().RotaryProgramPosition[2], -90, 1e-9);
+}
+
+namespace {
+
+int g_limitedSlot = -1;
+
+// The A axis may turn from -120 to 10 degrees; the other axes turn freely.
+bool ATableStroke(int slot, RotaryStroke& stroke) {
+    stroke = RotaryStroke{};
+    stroke.limited = slot == g_limitedSlot;
+    stroke.lower = -120.0, stroke.upper = 10.0;
+    return true;
+}
+
+} // namespace
+
+// G68.2 J-30. tilts the normal to (0, sin 30, cos 30): the A table brings it onto Z with A +30 and C
+// standing, or with A -30 and C half a turn. The first is nearer, but A +30 lies beyond the table's
+// stroke (going round the other way, -330, too): G53.1 takes the second, and the tool points along
+// the normal all the same.
+TEST_F(KinematicProgramTest, ToolFeatureKeepsTheTableWithinItsStroke) {
+    const std::string lines = "MULTIAXIS TABLE_ConA\nROTATE_ON G68.2 feature\nROTATE_CANCEL G69\nROTTOOL_FEATURE G53.1\n";
+    const std::string program = "G90 G0 X0 Y0 Z0\nG68.2 X0 Y0 Z0 I0 J-30. K0\nG53.1\nM30\n";
+    const std::vector<RotaryRecord> free = Run(lines, program);
+    ASSERT_EQ(free.size(), 1u);
+    ExpectVec({free[0].values[3], free[0].values[4], free[0].values[5]}, {30, 0, 0}, 1e-9);
+    samplemill::TearDown();
+
+    const std::wstring machine = WriteFile("five.mch", FiveAxisMill(lines));
+    ASSERT_EQ(samplemill::SetUp(0, machine), 0);
+    g_limitedSlot = FindChannelRotaryAxis(kRotaryAxisCodes[0]);
+    ASSERT_GE(g_limitedSlot, 0);
+    samplemill::TearDown();
+    SetRotaryStrokeSource(ATableStroke);
+    const std::vector<RotaryRecord> limited = Run(lines, program);
+    SetRotaryStrokeSource(nullptr);
+    ASSERT_EQ(limited.size(), 1u);
+    const Vec3 travel = {limited[0].values[3], limited[0].values[4], limited[0].values[5]};
+    EXPECT_NEAR(travel[0], -30, 1e-9);
+    EXPECT_NEAR(std::fabs(travel[2]), 180, 1e-9);
+    AskAbc(KREQ_SET_AXES, travel[0], travel[1], travel[2]);
+    double n[3] = {0, 0.5, std::sqrt(3.0) / 2};
+    ExpectVec(Ask(KREQ_TABLE_VECTOR, &travel[0], &travel[1], &travel[2], n), {0, 0, 1}, 1e-9);
 }
