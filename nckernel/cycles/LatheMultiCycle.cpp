@@ -156,6 +156,14 @@ bool ReadD(tagLatheCycle* c, bool required, long location) {
     return true;
 }
 
+// The stock-removal body. A type I profile (no pocket roughing) must rise steadily from its start
+// and never turn back along the feed axis: the passes of a profile that does would stop at its
+// first wall and leave the pocket for the finishing pass to take in one cut, so it is declined.
+int StockRemovalBody(tagLatheCycle* c) {
+    if (Param(c, kProfileType) == 1.0 && CheckContourMonotone(c->areas[1], 1) != 0) return 1;
+    return RunLatheRoughing(c);
+}
+
 int Rough(int number, long location, NcCommandDef* def) {
     tagLatheCycle* c = EnterCycle(number, location);
     if (c == nullptr) return 0;
@@ -184,7 +192,7 @@ int Rough(int number, long location, NcCommandDef* def) {
         ReadScaled(c, L'T', kT);
     }
     SetParam(c, kDirection, number);
-    if (FinishCycleBlock(c, RunLatheRoughing, location)) ModalMotionSuppressed() = 1;
+    if (FinishCycleBlock(c, StockRemovalBody, location)) ModalMotionSuppressed() = 1;
     return 0;
 }
 
@@ -278,7 +286,7 @@ int RoughTwoBlock(int number, long location, NcCommandDef* def) {
     ReadScaled(c, L'S', kS);
     ReadScaled(c, L'T', kT);
     SetParam(c, kDirection, number);
-    if (FinishCycleBlock(c, RunLatheRoughing, location)) ModalMotionSuppressed() = 1;
+    if (FinishCycleBlock(c, StockRemovalBody, location)) ModalMotionSuppressed() = 1;
     return 0;
 }
 
