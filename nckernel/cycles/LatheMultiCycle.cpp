@@ -156,11 +156,12 @@ bool ReadD(tagLatheCycle* c, bool required, long location) {
     return true;
 }
 
-// The stock-removal body. A type I profile (no pocket roughing) must rise steadily from its start
-// and never turn back along the feed axis: the passes of a profile that does would stop at its
-// first wall and leave the pocket for the finishing pass to take in one cut, so it is declined.
+// The stock-removal body. No profile may turn back along the feed axis (an undercut no pass
+// reaches), and a type I profile (no pocket roughing) must also rise steadily from its start: the
+// passes of one that does not would stop at its first wall and leave the pocket for the finishing
+// pass to take in one cut. Such profiles are declined.
 int StockRemovalBody(tagLatheCycle* c) {
-    if (Param(c, kProfileType) == 1.0 && CheckContourMonotone(c->areas[1], 1) != 0) return 1;
+    if (CheckContourMonotone(c->areas[1], Param(c, kProfileType) == 1.0 ? 1 : 0) != 0) return 1;
     return RunLatheRoughing(c);
 }
 

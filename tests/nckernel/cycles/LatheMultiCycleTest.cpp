@@ -279,6 +279,10 @@ TEST_F(LatheMultiCycleTest, ContoursTheRoughingRefuses) {
         {"G00 X51. Z2.\nG71 P10 Q50 U0.4 W0.2 D2.\nN10 G00 X10.\nN20 G01 Z-10.\nN30 X30. Z-5.\n"
          "N40 Z-20.\nN50 X50.\nM30\n",
          -2056},
+        // Type II (Z in the P block) roughs pockets in X, but an undercut in Z it cannot reach.
+        {"G00 X51. Z2.\nG71 P10 Q50 U0 W0 D2.\nN10 G00 X10. Z2.\nN20 G01 Z-10.\nN30 X30. Z-5.\nN40 Z-20.\n"
+         "N50 X50.\nM30\n",
+         -2056},
         // The same for facing: a face that steps back along Z on its way out.
         {"G00 X51. Z2.\nG72 P10 Q50 U0 W0 D2.5\nN10 G00 Z-10.\nN20 G01 X30.\nN30 Z-4.\nN35 X20.\nN36 Z-7.\n"
          "N40 X10.\nN50 Z2.\nM30\n",
