@@ -326,6 +326,28 @@ TEST_F(LatheMultiCycleTest, ProfileWithCornerRadiiIsRoughed) {
     }
 }
 
+// The same in the other orientations the contour is normalised from: a bore from inside (U
+// negative) and a face (G72), each with a corner radius of either direction, are roughed too.
+TEST_F(LatheMultiCycleTest, MonotoneProfilesOfEveryOrientationAreRoughed) {
+    for (const char* arc : {"G02", "G03"}) {
+        const std::string programs[] = {
+            std::string("G00 X20. Z2.\nG71 P10 Q50 U-0.4 W0.2 D2.\nN10 G00 X40.\nN20 G01 Z-8.\nN25 ") + arc +
+                " X36. Z-10. R2.\nN30 G01 X30.\nN40 Z-20.\nN50 X20.\nM30\n",
+            std::string("G00 X51. Z2.\nG72 P10 Q50 U0 W0 D2.5\nN10 G00 Z-10.\nN20 G01 X30.\nN25 ") + arc +
+                " X26. Z-8. R2.\nN30 G01 Z-4.\nN40 X10.\nN50 Z2.\nM30\n",
+        };
+        for (const std::string& program : programs) {
+            const long before = CountMessages(-2056);
+            Run(program);
+            EXPECT_EQ(CountMessages(-2056) - before, 0) << program;
+            size_t cuts = 0;
+            for (const lathetest::Record& r : MovesAfter(1))
+                cuts += r.kind == 3 ? 1 : 0;
+            EXPECT_GT(cuts, 8u) << program;
+        }
+    }
+}
+
 // A finishing cycle whose contour holds no move, or whose contour comes after a declined roughing
 // cycle: the decline is posted once, execution goes on after the cycle block as after a finished
 // cycle, and no record is left pending for a later cycle block to trip over.
