@@ -392,6 +392,25 @@ TEST_F(LatheMultiCycleTest, DeclinedContourGoesOnAfterTheCycleBlock) {
     EXPECT_NEAR(after[0].at[2], 1.0, 1e-9);
 }
 
+// A roughing cycle declined at its contour's end (the P block without a G word) cuts nothing, so its
+// F0.25 never becomes the feed: the grooving cycle after it, which keeps the feed it finds, and the
+// cut after that run at the F0.1 programmed before.
+TEST_F(LatheMultiCycleTest, DeclinedRoughingLeavesTheFeed) {
+    const long before = CountMessages(-2056);
+    Run("G00 X51. Z2.\nM03 S1000\nG99 G01 F0.1\nG00\nG71 P10 Q30 D2. F0.25\nN10 X10.\nN20 G01 Z-10.\nN30 X50.\n"
+        "G00 X60.\nG75 X40. Z-5. I3. K5.\nG01 X70.\nM30\n");
+    EXPECT_EQ(CountMessages(-2056) - before, 1);
+    double feed = -1.0;
+    size_t cuts = 0;
+    for (const lathetest::Record& r : lathetest::Records()) {
+        if (r.kind == 61) feed = r.at[0];
+        if (r.kind != 3) continue;
+        EXPECT_NEAR(feed, 0.1 * 1000, 1e-9) << "cut to X " << r.at[0] << " Z " << r.at[2];
+        ++cuts;
+    }
+    EXPECT_GT(cuts, 3u);
+}
+
 // The first element a contour type allows: type I (no Z in the P block) moves in X only, type II
 // may start obliquely; neither starts with an arc.
 TEST(LatheContourStartTest, FirstElementOfEachContourType) {
