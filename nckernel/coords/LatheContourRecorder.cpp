@@ -192,6 +192,8 @@ void RecordMove(tagLatheCycle* c, int code, const double* v, int pathClass) {
         mark = 2;
     }
     if (c->areas[0] == nullptr) return;
+    // The finishing pass cuts at the feeds of its contour blocks.
+    if (code / 100 == 61 && c->code == 70) NoteFinishingContourFeed(c, v[0]);
     const PathClassSettings& classes = GetPathClassSettings();
     if (code >= 400 && code < 500) {
         if (pathClass == classes.rapid)

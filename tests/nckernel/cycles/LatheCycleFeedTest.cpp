@@ -1,6 +1,7 @@
 // The feed the lathe cycles cut at reaches the motion records: a cycle's F (per revolution, here at
 // S500) is in force on every cut the cycle makes, and the feed programmed before it comes back
-// after it. A thread cycle cuts at its lead per turn.
+// after it. A thread cycle cuts at its lead per turn; the finishing cycle at the F words of its
+// contour.
 
 #include "LatheTestKernel.h"
 
@@ -41,6 +42,22 @@ TEST_F(LatheCycleFeedTest, CyclesCutAtTheirOwnFeed) {
         for (size_t i = 0; i + 1 < feeds.size(); ++i)
             EXPECT_NEAR(feeds[i], c.feed, 1e-9) << "cut " << i;
         EXPECT_NEAR(feeds.back(), 0.2 * 500, 1e-9) << "the feed before the cycle after it";
+    }
+}
+
+// G70 finishes at the feeds its contour blocks give, each from its block on (F0.1 from N20, F0.05
+// from N40), whatever feed was in force before (none, or F0.3); the last one stays modal after it.
+TEST_F(LatheCycleFeedTest, FinishingCutsAtTheContoursFeeds) {
+    for (const char* before : {"", "G01 F0.3\nG00 X51.\n"}) {
+        SCOPED_TRACE(before);
+        Run(std::string("G00 X51. Z2.\nM03 S1000\nG99\n") + before +
+            "G70 P10 Q50\nG01 X80. Z20.\nM30\nN10 G00 X10.\nN20 G01 Z-10. F0.1\nN30 X30.\nN40 Z-20. F0.05\n"
+            "N50 X50.\n");
+        const std::vector<double> want = {100, 100, 50, 50, 50};
+        const std::vector<double> feeds = CutFeeds();
+        ASSERT_EQ(feeds.size(), want.size());
+        for (size_t i = 0; i < want.size(); ++i)
+            EXPECT_NEAR(feeds[i], want[i], 1e-9) << "cut " << i;
     }
 }
 
