@@ -77,20 +77,10 @@ TEST_F(LatheGrooveCycleTest, LastGrooveAtTheEnd) {
 // radius 10 in pecks of I1.5, G74 X15. steps by I5. from radius 25 to 15, the two-block G175 pecks by
 // P1500 (1.5) to U-15. (radius 10).
 TEST_F(LatheGrooveCycleTest, RadiusProgrammedWordsAreRadii) {
-    std::string machine = ReadBytes(SIM_TEST_DATA_DIR L"/nckernel/cycles/lathe_cycles.mch");
-    for (const auto& [from, to] : {std::pair<std::string, std::string>{"LATHE     DIA", "LATHE     RADIUS"},
-                                   {"DIA_X_AXIS      X", "X_AXIS          X"},
-                                   {"INCR_DIA_X_AXIS U", "INCR_X_AXIS     U"}}) {
-        const size_t at = machine.find(from);
-        ASSERT_NE(at, std::string::npos) << from;
-        machine.replace(at, from.size(), to);
-    }
-    samplemill::TearDown();
-    ASSERT_EQ(samplemill::SetUp(Edition(), WriteFile("lathe_radius.mch", machine)), 0);
-    SetMotionRecordConsumer(lathetest::KeepLatheRecords);
+    UseRadiusProgrammedMachine();
     const struct {
         const char* block;
-        std::vector<double> cutXs; // distinct X of the cuts, deepest first
+        std::vector<double> cutXs; // distinct X of the cuts, ascending
     } cases[] = {
         {"G75 X10. Z-3. I1.5 K3. F0.1", {10, 11.5, 13, 14.5, 16, 17.5, 19, 20.5, 22, 23.5}},
         {"G74 X15. Z-3. I5. K1. F0.1", {15, 20, 25}},

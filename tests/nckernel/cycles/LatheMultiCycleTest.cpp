@@ -411,6 +411,20 @@ TEST_F(LatheMultiCycleTest, DeclinedRoughingLeavesTheFeed) {
     EXPECT_GT(cuts, 3u);
 }
 
+// On a lathe programmed in radius the finishing allowance U is a radius: U0.4 leaves 0.4 on the
+// profile's floor at radius 5 (on the diameter machine it is 0.2), in roughing and in pattern repeat.
+TEST_F(LatheMultiCycleTest, RadiusProgrammedAllowanceIsARadius) {
+    UseRadiusProgrammedMachine();
+    const char* const contour = "N10 G01 X5. Z2.\nN20 Z-10.\nN30 X15.\nN40 Z-20.\nN50 X25.\nM30\n";
+    for (const char* cycle : {"G71 P10 Q50 U0.4 W0.2 D2.", "G73 P10 Q50 I2. K1. U0.4 W0.2 D2."}) {
+        Run(std::string("G00 X25.5 Z2.\n") + cycle + "\n" + contour);
+        double lowest = 1e9;
+        for (const lathetest::Record& r : MovesAfter(1))
+            if (r.kind == 3) lowest = std::min(lowest, r.at[0]);
+        EXPECT_NEAR(lowest, 5.4, 1e-9) << cycle;
+    }
+}
+
 // The first element a contour type allows: type I (no Z in the P block) moves in X only, type II
 // may start obliquely; neither starts with an arc.
 TEST(LatheContourStartTest, FirstElementOfEachContourType) {
