@@ -10,6 +10,7 @@
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcTextBuffer.h"
+#include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/nctext/NcMessageList.h"
@@ -108,7 +109,8 @@ bool PrepareOutlines(tagLatheCycle* c) {
         if (du > 0.0 && c->paramSet[kW]) c->params[kW] = -c->params[kW];
         u = Param(c, kU), w = Param(c, kW);
     }
-    double halfU = u / 2.0, i = Param(c, kI), k = Param(c, kK);
+    // U is a diameter on a lathe programmed in diameter, a radius on one programmed in radius.
+    double halfU = GetNcMachineSettings().lathe == 1 ? u / 2.0 : u, i = Param(c, kI), k = Param(c, kK);
     for (int n = 1; n < 3; ++n) {
         c->areas[n] = slDestroyArea(c->areas[n]);
         c->areas[n] = slCreateArea();
@@ -192,6 +194,8 @@ void RecordMove(tagLatheCycle* c, int code, const double* v, int pathClass) {
         mark = 2;
     }
     if (c->areas[0] == nullptr) return;
+    // The finishing pass cuts at the feeds of its contour blocks.
+    if (code / 100 == 61 && c->code == 70) NoteFinishingContourFeed(c, v[0]);
     const PathClassSettings& classes = GetPathClassSettings();
     if (code >= 400 && code < 500) {
         if (pathClass == classes.rapid)

@@ -45,7 +45,9 @@ void BeginCycleFeed(double feed) {
     FeedRateState& feeds = GetFeedRateState();
     feeds.savedFeed = feeds.currentFeed;
     const double spindle = GetNcInterpState().spindleSpeed;
-    if (spindle != 0.0) ApplyCycleFeedWord(GetNcInterpreterState().feedPerRevolution ? feed : feed * spindle, false);
+    // Without a record the cuts would run at the feed before the cycle; a cycle without F keeps it.
+    if (spindle != 0.0 && feed > 0.0)
+        ApplyCycleFeedWord(GetNcInterpreterState().feedPerRevolution ? feed : feed * spindle, true);
     if (std::atomic<int16_t>* stop = guiGetGuiStop()) stop->store(1);
 }
 

@@ -38,7 +38,8 @@ void ParkLatheCycleRecord(void** slot, tagLatheCycle* cycle);
 bool LatheCycleIdle();
 
 // The cycle's feed per revolution value becomes the modal feed while the cycle emits (when the
-// spindle turns), the previous feed is saved and the stop-request cell is raised; the end writes
-// the saved feed back (record 6101) and lowers the cell.
+// spindle turns and the cycle has a feed), written as a feed record so that the cycle's cuts run at
+// it; the previous feed is saved and the stop-request cell is raised. The end writes the saved feed
+// back (record 6101) and lowers the cell.
 void BeginCycleFeed(double feed);
 void EndCycleFeed();

@@ -8,6 +8,7 @@
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcWordTable.h"
+#include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/motion/MotionCommon.h"
 #include "toolform/qxltoollib.h"
 
@@ -64,14 +65,20 @@ void CutGrooves(bool face, double endX, double endZ, double step, double peck, d
     at(groove, peckStart, kRapid);
 }
 
-// End point of the block: X and U are diameters, U and W increments from the current position.
+// What an X amount (X, U, I, P) is worth in radius: half of it on a lathe programmed in diameter,
+// all of it on one programmed in radius.
+double RadiusFactor() {
+    return GetNcMachineSettings().lathe == 1 ? 0.5 : 1.0;
+}
+
+// End point of the block: U and W increments from the current position.
 void ReadEndPoint(tagLatheCycle* c) {
     const double* pos = ProgramPosition();
     double x = pos[0], z = pos[2];
     if (const NcWordSlot* w = MotionWord(L'X'))
-        x = ScaledCycleWord(*w) * 0.5;
+        x = ScaledCycleWord(*w) * RadiusFactor();
     else if (const NcWordSlot* u = MotionWord(L'U'))
-        x = ScaledCycleWord(*u) * 0.5 + pos[0];
+        x = ScaledCycleWord(*u) * RadiusFactor() + pos[0];
     if (const NcWordSlot* w = MotionWord(L'Z'))
         z = ScaledCycleWord(*w);
     else if (const NcWordSlot* w2 = MotionWord(L'W'))
@@ -80,12 +87,12 @@ void ReadEndPoint(tagLatheCycle* c) {
     SetCycleParam(c, kEndZ, z);
 }
 
-// A word that may not be negative (false); halved for the X amounts.
-bool ReadAmount(tagLatheCycle* c, wchar_t letter, int index, bool halve) {
+// A word that may not be negative (false); an X amount in radius.
+bool ReadAmount(tagLatheCycle* c, wchar_t letter, int index, bool xAmount) {
     const NcWordSlot* w = MotionWord(letter);
     if (w == nullptr) return true;
     if (w->value < 0.0) return false;
-    SetCycleParam(c, index, ScaledCycleWord(*w) * (halve ? 0.5 : 1.0));
+    SetCycleParam(c, index, ScaledCycleWord(*w) * (xAmount ? RadiusFactor() : 1.0));
     return true;
 }
 

@@ -22,11 +22,22 @@
 #include "nckernel/nctext/NcMessageList.h"
 #include "toolform/qxltoollib.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 using namespace lathecycle;
 
 namespace {
+
+// The feeds of the contour a finishing cycle captures: the element index each one takes effect at.
+struct FinishingFeeds {
+    const tagLatheCycle* cycle = nullptr;
+    std::vector<std::pair<size_t, double>> notes;
+};
+
+FinishingFeeds g_finishingFeeds;
 
 constexpr int kRunLookAhead = 1204;
 
@@ -156,6 +167,15 @@ bool ReadD(tagLatheCycle* c, bool required, long location) {
     return true;
 }
 
+// The stock-removal body. No profile may turn back along the feed axis (an undercut no pass
+// reaches), and a type I profile (no pocket roughing) must also rise steadily from its start: the
+// passes of one that does not would stop at its first wall and leave the pocket for the finishing
+// pass to take in one cut. Such profiles are declined.
+int StockRemovalBody(tagLatheCycle* c) {
+    if (CheckContourMonotone(c->areas[1], Param(c, kProfileType) == 1.0 ? 1 : 0) != 0) return 1;
+    return RunLatheRoughing(c);
+}
+
 int Rough(int number, long location, NcCommandDef* def) {
     tagLatheCycle* c = EnterCycle(number, location);
     if (c == nullptr) return 0;
@@ -184,7 +204,7 @@ int Rough(int number, long location, NcCommandDef* def) {
         ReadScaled(c, L'T', kT);
     }
     SetParam(c, kDirection, number);
-    if (FinishCycleBlock(c, RunLatheRoughing, location)) ModalMotionSuppressed() = 1;
+    if (FinishCycleBlock(c, StockRemovalBody, location)) ModalMotionSuppressed() = 1;
     return 0;
 }
 
@@ -215,6 +235,7 @@ int Pattern(long location, bool seicos) {
 int Finish(long location) {
     tagLatheCycle* c = EnterCycle(70, location);
     if (c == nullptr) return 0;
+    g_finishingFeeds = FinishingFeeds{};
     if (!ReadSequenceRange(c, location)) return 0;
     if (!FinishCycleBlock(c, FinishingCycleBody, location)) return 0;
     const double p = c->params[kP];
@@ -278,7 +299,7 @@ int RoughTwoBlock(int number, long location, NcCommandDef* def) {
     ReadScaled(c, L'S', kS);
     ReadScaled(c, L'T', kT);
     SetParam(c, kDirection, number);
-    if (FinishCycleBlock(c, RunLatheRoughing, location)) ModalMotionSuppressed() = 1;
+    if (FinishCycleBlock(c, StockRemovalBody, location)) ModalMotionSuppressed() = 1;
     return 0;
 }
 
@@ -337,10 +358,52 @@ int CheckContourStart(const tagArea* outline, double contourType) {
     return 0;
 }
 
+void NoteFinishingContourFeed(const tagLatheCycle* c, double feedPerMinute) {
+    if (c == nullptr || c->areas[0] == nullptr) return;
+    if (g_finishingFeeds.cycle != c) g_finishingFeeds = FinishingFeeds{c, {}};
+    size_t recorded = 0;
+    for (const tagPrimList* e = c->areas[0]->head; e != nullptr; e = e->next)
+        ++recorded;
+    g_finishingFeeds.notes.emplace_back(recorded, feedPerMinute);
+}
+
+// The contour from its head to its end element, each F word of the contour blocks written as a
+// feed record in front of the first element its block recorded.
+void EmitFinishingContour(const tagLatheCycle* c, int cutFirst) {
+    const tagArea* area = c->areas[0];
+    double end[3];
+    std::vector<std::pair<size_t, double>> notes;
+    if (g_finishingFeeds.cycle == c) notes.swap(g_finishingFeeds.notes);
+    g_finishingFeeds = FinishingFeeds{};
+    if (notes.empty()) {
+        EmitAreaContour(end, c, area, cutFirst, 0.0, 0.0);
+        return;
+    }
+    std::vector<const tagPrimList*> elements;
+    for (const tagPrimList* e = area->head; e != nullptr; e = e->next) {
+        elements.push_back(e);
+        if (e == area->last) break;
+    }
+    size_t from = 0;
+    auto emitUpTo = [&](size_t to) { // elements [from, to)
+        if (to <= from) return;
+        tagArea part = *area;
+        part.head = const_cast<tagPrimList*>(elements[from]);
+        part.last = const_cast<tagPrimList*>(elements[to - 1]);
+        EmitAreaContour(end, c, &part, from == 0 ? cutFirst : 1, 0.0, 0.0);
+        from = to;
+    };
+    for (const auto& [index, feed] : notes) {
+        emitUpTo(std::min(index, elements.size()));
+        double value = feed;
+        PutMotionRecord(6101, &value, 0, 0);
+    }
+    emitUpTo(elements.size());
+}
+
 int FinishingCycleBody(tagLatheCycle* c) {
     SetProgramPosition(Param(c, kStartX), Param(c, kStartY), Param(c, kStartZ));
-    double end[3];
-    EmitAreaContour(end, c, c->areas[0], Param(c, kFirstCuts) != 0.0 ? 1 : 0, 0.0, 0.0);
+    EmitFinishingContour(c, Param(c, kFirstCuts) != 0.0 ? 1 : 0);
     RapidTo(c, Param(c, kStartX), Param(c, kStartZ));
     EmitTail(c, c->areas[0]);
     return 0;

@@ -22,6 +22,10 @@ inline constexpr int kStartX = 0, kStartY = 1, kStartZ = 2, kP = 3, kQ = 4, kU =
 // first move of a type I contour runs in X only), else 0.
 int CheckContourStart(const tagArea* outline, double contourType);
 
+// A feed record met while the contour of a finishing cycle is captured (the feed per minute of an F
+// word of the contour): the finishing pass cuts at it from the next recorded element on.
+void NoteFinishingContourFeed(const tagLatheCycle* cycle, double feedPerMinute);
+
 // The bodies of G70 and G73, run by the contour capture at block Q: 0 when they cut the cycle.
 int FinishingCycleBody(tagLatheCycle* cycle);
 int PatternRepeatBody(tagLatheCycle* cycle);

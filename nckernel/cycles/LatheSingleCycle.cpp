@@ -89,7 +89,10 @@ int RunSingleCycle(Body body, TaperWord taperWord, double number, NcAddressGroup
     return 0;
 }
 
-// The thread feed in the block's F word, applied as the modal feed.
+// The thread feed in the block's F word, applied as the modal feed. F is the lead per turn in both
+// feed modes: under feed per minute the block's F word stands as written in the modal feed, and the
+// cut runs at the lead times the spindle speed. A repeat block without F keeps the lead of the
+// cycle before it: the modal feed then holds the thread feed that cycle applied, not a lead.
 void ApplyThreadFeed() {
     NcInterpreterState& interp = GetNcInterpreterState();
     const double spindle = GetNcInterpState().spindleSpeed;
@@ -97,9 +100,14 @@ void ApplyThreadFeed() {
         interp.threadLead = 0.0;
         return;
     }
-    const double perRevolution = GetFeedRateState().feedPerRevolution;
-    interp.threadLead = interp.feedPerRevolution ? perRevolution : perRevolution * spindle;
-    ApplyCycleFeedWord(interp.threadLead, true);
+    const FeedRateState& feeds = GetFeedRateState();
+    if (interp.feedPerRevolution) {
+        interp.threadLead = feeds.feedPerRevolution;
+        ApplyCycleFeedWord(interp.threadLead, true);
+        return;
+    }
+    if (MotionWord(L'F') != nullptr || !(interp.threadLead > 0.0)) interp.threadLead = feeds.currentFeed;
+    ApplyCycleFeedWord(interp.threadLead * spindle, true);
 }
 
 } // namespace

@@ -370,6 +370,9 @@ private:
 
 int RunLatheRoughing(tagLatheCycle* c) {
     SetProgramPosition(Param(c, kStartX), Param(c, kStartY), Param(c, kStartZ));
+    // A cycle that cuts nothing leaves the feed as it found it.
+    for (int i : kRequired)
+        if (c->paramSet[i] == 0) return 1;
     FeedRateState& feeds = GetFeedRateState();
     feeds.savedFeed = feeds.currentFeed;
     const double spindle = GetNcInterpState().spindleSpeed;
@@ -377,8 +380,6 @@ int RunLatheRoughing(tagLatheCycle* c) {
         ApplyCycleFeedWord(GetNcInterpreterState().feedPerRevolution ? c->params[kFeed] : c->params[kFeed] * spindle,
                            false);
     }
-    for (int i : kRequired)
-        if (c->paramSet[i] == 0) return 1;
     const double feed = Param(c, kFeed);
     int result = 1;
     if (Param(c, kProfileType) != 1.0 && c->areas[1] != nullptr && c->areas[1]->head != nullptr &&

@@ -6,6 +6,11 @@
 #include "nckernel/interp/LatheContourMoves.h"
 #include "toolform/qxltoollib.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+
 namespace {
 
 using LatheGrooveCycleTest = LatheKernelTest;
@@ -66,6 +71,34 @@ TEST_F(LatheGrooveCycleTest, LastGrooveAtTheEnd) {
     for (const lathetest::Record& r : StraightMovesAfter(1))
         if (r.kind == 3 && std::fabs(r.at[2] + 2.0) < 1e-9) grooves.push_back(r.at[0]);
     EXPECT_EQ(grooves, (std::vector<double>{20, 14, 8, 5}));
+}
+
+// On a lathe programmed in radius X, U, I and P are radii as written: G75 X10. from X25. cuts to
+// radius 10 in pecks of I1.5, G74 X15. steps by I5. from radius 25 to 15, the two-block G175 pecks by
+// P1500 (1.5) to U-15. (radius 10).
+TEST_F(LatheGrooveCycleTest, RadiusProgrammedWordsAreRadii) {
+    UseRadiusProgrammedMachine();
+    const struct {
+        const char* block;
+        std::vector<double> cutXs; // distinct X of the cuts, ascending
+    } cases[] = {
+        {"G75 X10. Z-3. I1.5 K3. F0.1", {10, 11.5, 13, 14.5, 16, 17.5, 19, 20.5, 22, 23.5}},
+        {"G74 X15. Z-3. I5. K1. F0.1", {15, 20, 25}},
+        {"G175 U-15. Z-3. P1500 Q3000 F0.1", {10, 11.5, 13, 14.5, 16, 17.5, 19, 20.5, 22, 23.5}},
+    };
+    for (const auto& c : cases) {
+        Run(std::string("G00 X25. Z0\n") + c.block + "\nM30\n");
+        std::vector<double> xs;
+        for (const lathetest::Record& r : StraightMovesAfter(1)) {
+            if (r.kind != 3) continue;
+            if (std::none_of(xs.begin(), xs.end(), [&](double x) { return std::fabs(x - r.at[0]) < 1e-9; }))
+                xs.push_back(r.at[0]);
+        }
+        std::sort(xs.begin(), xs.end());
+        ASSERT_EQ(xs.size(), c.cutXs.size()) << c.block;
+        for (size_t i = 0; i < xs.size(); ++i)
+            EXPECT_NEAR(xs[i], c.cutXs[i], 1e-9) << c.block;
+    }
 }
 
 // The two-block form: R alone keeps the return amount and moves nothing; the second block then

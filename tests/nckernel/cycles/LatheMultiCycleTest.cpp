@@ -12,6 +12,7 @@
 #include "toolform/qxltoollib.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -269,6 +270,23 @@ TEST_F(LatheMultiCycleTest, ContoursTheRoughingRefuses) {
         {"G00 X51. Z2.\nG71 P10 Q30 D2.\nN10 G02 X10. Z-3. R20.\nN20 G01 Z-10.\nN30 X50.\nM30\n", -2059},
         // A depth of 0.001 over a profile 50000 high: more passes than a cycle cuts.
         {"G00 X99998. Z2.\nG71 P10 Q30 D0.001\nN10 G01 X10.\nN20 Z-10.\nN30 X99990.\nM30\n", -2056},
+        // Type I (no Z in the P block) cannot rough a pocket: a profile that falls back in X (the
+        // floor 20 between the walls at Z-15 and Z-25) or turns back in Z (an undercut) is refused
+        // instead of leaving the pocket for the finishing pass to take in one cut.
+        {"G00 X51. Z2.\nG71 P10 Q50 U0.4 W0.2 D2.\nN10 G00 X10.\nN20 G01 Z-10.\nN30 X30.\nN35 Z-15.\n"
+         "N36 X20.\nN37 Z-25.\nN40 X40. Z-30.\nN50 X50.\nM30\n",
+         -2056},
+        {"G00 X51. Z2.\nG71 P10 Q50 U0.4 W0.2 D2.\nN10 G00 X10.\nN20 G01 Z-10.\nN30 X30. Z-5.\n"
+         "N40 Z-20.\nN50 X50.\nM30\n",
+         -2056},
+        // Type II (Z in the P block) roughs pockets in X, but an undercut in Z it cannot reach.
+        {"G00 X51. Z2.\nG71 P10 Q50 U0 W0 D2.\nN10 G00 X10. Z2.\nN20 G01 Z-10.\nN30 X30. Z-5.\nN40 Z-20.\n"
+         "N50 X50.\nM30\n",
+         -2056},
+        // The same for facing: a face that steps back along Z on its way out.
+        {"G00 X51. Z2.\nG72 P10 Q50 U0 W0 D2.5\nN10 G00 Z-10.\nN20 G01 X30.\nN30 Z-4.\nN35 X20.\nN36 Z-7.\n"
+         "N40 X10.\nN50 Z2.\nM30\n",
+         -2056},
     };
     for (const auto& c : cases) {
         const long before = CountMessages(c.code);
@@ -287,6 +305,47 @@ TEST_F(LatheMultiCycleTest, ContoursTheRoughingRefuses) {
     // With the first move towards the axis a positive U passes.
     Run("G00 X51. Z2.\nG71 P10 Q30 U0.4 D2.\nN10 G01 X10.\nN20 Z-10.\nN30 X50.\nM30\n");
     EXPECT_GT(MovesAfter(1).size(), 5u);
+}
+
+// A profile that only climbs, with a corner radius at each step (either turning direction), is
+// still roughed: the passes end on the profile, never beyond the step they meet.
+TEST_F(LatheMultiCycleTest, ProfileWithCornerRadiiIsRoughed) {
+    for (const char* arc : {"G02", "G03"}) {
+        const long before = CountMessages(-2056);
+        Run(std::string("G00 X51. Z2.\nG71 P10 Q50 U0 W0 D2.\nN10 G00 X10.\nN20 G01 Z-8.\nN25 ") + arc +
+            " X14. Z-10. R2.\nN30 G01 X30.\nN40 Z-20.\nN50 X50.\nM30\n");
+        EXPECT_EQ(CountMessages(-2056) - before, 0) << arc;
+        size_t passes = 0;
+        for (const lathetest::Record& r : MovesAfter(1)) {
+            if (r.kind != 3 || std::fabs(r.at[0] - 25.5) < 1e-9) continue;
+            // A cut at radius v: beyond Z-10 only above the step to radius 15.
+            EXPECT_GE(r.at[2], r.at[0] < 15.0 - 1e-9 ? -10.0 - 1e-9 : -20.0 - 1e-9) << arc << " at " << r.at[0];
+            ++passes;
+        }
+        EXPECT_GT(passes, 5u) << arc;
+    }
+}
+
+// The same in the other orientations the contour is normalised from: a bore from inside (U
+// negative) and a face (G72), each with a corner radius of either direction, are roughed too.
+TEST_F(LatheMultiCycleTest, MonotoneProfilesOfEveryOrientationAreRoughed) {
+    for (const char* arc : {"G02", "G03"}) {
+        const std::string programs[] = {
+            std::string("G00 X20. Z2.\nG71 P10 Q50 U-0.4 W0.2 D2.\nN10 G00 X40.\nN20 G01 Z-8.\nN25 ") + arc +
+                " X36. Z-10. R2.\nN30 G01 X30.\nN40 Z-20.\nN50 X20.\nM30\n",
+            std::string("G00 X51. Z2.\nG72 P10 Q50 U0 W0 D2.5\nN10 G00 Z-10.\nN20 G01 X30.\nN25 ") + arc +
+                " X26. Z-8. R2.\nN30 G01 Z-4.\nN40 X10.\nN50 Z2.\nM30\n",
+        };
+        for (const std::string& program : programs) {
+            const long before = CountMessages(-2056);
+            Run(program);
+            EXPECT_EQ(CountMessages(-2056) - before, 0) << program;
+            size_t cuts = 0;
+            for (const lathetest::Record& r : MovesAfter(1))
+                cuts += r.kind == 3 ? 1 : 0;
+            EXPECT_GT(cuts, 8u) << program;
+        }
+    }
 }
 
 // A finishing cycle whose contour holds no move, or whose contour comes after a declined roughing
@@ -331,6 +390,39 @@ TEST_F(LatheMultiCycleTest, DeclinedContourGoesOnAfterTheCycleBlock) {
     ASSERT_EQ(after.size(), 1u);
     EXPECT_NEAR(after[0].at[0], 20.5, 1e-9);
     EXPECT_NEAR(after[0].at[2], 1.0, 1e-9);
+}
+
+// A roughing cycle declined at its contour's end (the P block without a G word) cuts nothing, so its
+// F0.25 never becomes the feed: the grooving cycle after it, which keeps the feed it finds, and the
+// cut after that run at the F0.1 programmed before.
+TEST_F(LatheMultiCycleTest, DeclinedRoughingLeavesTheFeed) {
+    const long before = CountMessages(-2056);
+    Run("G00 X51. Z2.\nM03 S1000\nG99 G01 F0.1\nG00\nG71 P10 Q30 D2. F0.25\nN10 X10.\nN20 G01 Z-10.\nN30 X50.\n"
+        "G00 X60.\nG75 X40. Z-5. I3. K5.\nG01 X70.\nM30\n");
+    EXPECT_EQ(CountMessages(-2056) - before, 1);
+    double feed = -1.0;
+    size_t cuts = 0;
+    for (const lathetest::Record& r : lathetest::Records()) {
+        if (r.kind == 61) feed = r.at[0];
+        if (r.kind != 3) continue;
+        EXPECT_NEAR(feed, 0.1 * 1000, 1e-9) << "cut to X " << r.at[0] << " Z " << r.at[2];
+        ++cuts;
+    }
+    EXPECT_GT(cuts, 3u);
+}
+
+// On a lathe programmed in radius the finishing allowance U is a radius: U0.4 leaves 0.4 on the
+// profile's floor at radius 5 (on the diameter machine it is 0.2), in roughing and in pattern repeat.
+TEST_F(LatheMultiCycleTest, RadiusProgrammedAllowanceIsARadius) {
+    UseRadiusProgrammedMachine();
+    const char* const contour = "N10 G01 X5. Z2.\nN20 Z-10.\nN30 X15.\nN40 Z-20.\nN50 X25.\nM30\n";
+    for (const char* cycle : {"G71 P10 Q50 U0.4 W0.2 D2.", "G73 P10 Q50 I2. K1. U0.4 W0.2 D2."}) {
+        Run(std::string("G00 X25.5 Z2.\n") + cycle + "\n" + contour);
+        double lowest = 1e9;
+        for (const lathetest::Record& r : MovesAfter(1))
+            if (r.kind == 3) lowest = std::min(lowest, r.at[0]);
+        EXPECT_NEAR(lowest, 5.4, 1e-9) << cycle;
+    }
 }
 
 // The first element a contour type allows: type I (no Z in the P block) moves in X only, type II

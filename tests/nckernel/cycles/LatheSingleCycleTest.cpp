@@ -68,6 +68,31 @@ TEST_F(LatheSingleCycleTest, ThreadPassesCarryTheLeadInBothFeedModes) {
     FreeThreadCutRecords();
 }
 
+// The feed in force on each thread cut: the lead per turn under feed per revolution, the lead times
+// the spindle speed under feed per minute, also on a repeat block that carries no F.
+std::vector<double> ThreadCutFeeds() {
+    std::vector<double> feeds;
+    double feed = -1.0;
+    for (const lathetest::Record& r : lathetest::Records()) {
+        if (r.kind == 61) feed = r.at[0];
+        if (r.kind == 3 && r.threading != 0) feeds.push_back(feed);
+    }
+    return feeds;
+}
+
+TEST_F(LatheSingleCycleTest, ThreadCutRunsAtTheLeadPerTurnInBothFeedModes) {
+    for (const char* mode : {"G98", "G99"}) {
+        SCOPED_TRACE(mode);
+        Run(std::string("G00 X50. Z5.\nM03 S500\n") + mode + " G01 F100.\nG00 X50.\nG92 X48. Z-30. F1.5\nX47.\n"
+            "G00 X60.\nM30\n");
+        const std::vector<double> feeds = ThreadCutFeeds();
+        ASSERT_EQ(feeds.size(), 2u);
+        for (double f : feeds)
+            EXPECT_NEAR(f, 1.5 * 500, 1e-9);
+        EXPECT_NEAR(GetNcInterpreterState().threadLead, 1.5, 1e-9);
+    }
+}
+
 // A repeat block of the modal threading cycle cuts again also when it carries a new start angle Q:
 // Q is data of the cycle, not a motion of its own.
 TEST_F(LatheSingleCycleTest, RepeatBlockWithStartAngleCuts) {

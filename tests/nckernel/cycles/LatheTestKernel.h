@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lathetest {
@@ -95,6 +96,22 @@ protected:
         FreeWorkJigList(0);
         samplemill::TearDown();
         NcKernelTest::TearDown();
+    }
+
+    // The same turning centre programmed in radius: X, U (and the cycles' X amounts) are radii.
+    void UseRadiusProgrammedMachine() {
+        std::string machine = ReadBytes(MachineFile());
+        const std::pair<std::string, std::string> lines[] = {{"LATHE     DIA", "LATHE     RADIUS"},
+                                                             {"DIA_X_AXIS      X", "X_AXIS          X"},
+                                                             {"INCR_DIA_X_AXIS U", "INCR_X_AXIS     U"}};
+        for (const auto& [from, to] : lines) {
+            const size_t at = machine.find(from);
+            ASSERT_NE(at, std::string::npos) << from;
+            machine.replace(at, from.size(), to);
+        }
+        samplemill::TearDown();
+        ASSERT_EQ(samplemill::SetUp(Edition(), WriteFile("lathe_radius.mch", machine)), 0);
+        SetMotionRecordConsumer(lathetest::KeepLatheRecords);
     }
 
     void Run(const std::string& program) {
