@@ -41,13 +41,18 @@ double CycleOptionNumber(const NcCommandDef* def, int n) {
     return end == def->options[n - 1] ? 0.0 : v;
 }
 
-void BeginCycleFeed(double feed) {
+void BeginCycleFeed(double feed, bool perTurn) {
     FeedRateState& feeds = GetFeedRateState();
     feeds.savedFeed = feeds.currentFeed;
     const double spindle = GetNcInterpState().spindleSpeed;
+    const bool perRevolution = GetNcInterpreterState().feedPerRevolution != 0;
     // Without a record the cuts would run at the feed before the cycle; a cycle without F keeps it.
-    if (spindle != 0.0 && feed > 0.0)
-        ApplyCycleFeedWord(GetNcInterpreterState().feedPerRevolution ? feed : feed * spindle, true);
+    // Under feed per minute an F of G73-G75 is a feed per minute: taken per turn, F100 at S1000
+    // would cut at 100,000 mm/min.
+    if (feed > 0.0 && (perRevolution || perTurn) && spindle != 0.0)
+        ApplyCycleFeedWord(perRevolution ? feed : feed * spindle, true);
+    else if (feed > 0.0 && !perRevolution && !perTurn)
+        ApplyCycleFeedWord(feed, true);
     if (std::atomic<int16_t>* stop = guiGetGuiStop()) stop->store(1);
 }
 

@@ -37,9 +37,10 @@ void ParkLatheCycleRecord(void** slot, tagLatheCycle* cycle);
 // Cycle handlers do nothing while blocks are read ahead or a reset runs its commands.
 bool LatheCycleIdle();
 
-// The cycle's feed per revolution value becomes the modal feed while the cycle emits (when the
-// spindle turns and the cycle has a feed), written as a feed record so that the cycle's cuts run at
-// it; the previous feed is saved and the stop-request cell is raised. The end writes the saved feed
-// back (record 6101) and lowers the cell.
-void BeginCycleFeed(double feed);
+// The cycle's feed becomes the modal feed while the cycle emits (when the cycle has a feed), written
+// as a feed record so that the cycle's cuts run at it; the previous feed is saved and the stop-request
+// cell is raised. The feed is taken in the feed mode in force, as the block's own F would be; a
+// thread's lead is a feed per turn in either mode (it needs a turning spindle). The end writes the
+// saved feed back (record 6101) and lowers the cell.
+void BeginCycleFeed(double feed, bool perTurn = false);
 void EndCycleFeed();

@@ -201,7 +201,7 @@ int EmitThreadPassSeicos(PassState& st, const Thread& t, int n) {
 
 void RunPasses(Form form, const Thread& t) {
     NcInterpreterState& interp = GetNcInterpreterState();
-    BeginCycleFeed(t.lead);
+    BeginCycleFeed(t.lead, true);
     if (form != Form::Seicos) {
         const double spindle = GetNcInterpState().spindleSpeed;
         interp.threadLead = spindle == 0.0 ? 0.0 : interp.feedPerRevolution ? t.lead : t.lead * spindle;

@@ -45,6 +45,30 @@ TEST_F(LatheCycleFeedTest, CyclesCutAtTheirOwnFeed) {
     }
 }
 
+// Under feed per minute (G98) a grooving or pattern cycle's F is a feed per minute, as the block's
+// own F would be; a thread's lead stays a feed per turn (times S500).
+TEST_F(LatheCycleFeedTest, FeedPerMinuteCyclesCutAtTheirFeedAsWritten) {
+    const struct {
+        const char* cycle;
+        double feed; // per minute
+    } cases[] = {
+        {"G75 X40. Z-5. I3. K5. F30.", 30},
+        {"G74 Z-10. K3. F100.", 100},
+        {"G73 P10 Q30 I4. K2. U0 W0 D2. F200.\nN10 G01 X20. Z0\nN20 Z-10.\nN30 X40. Z-20.", 200},
+        {"G76 X40. Z-30. P1 K1. D0.3 F1.5", 1.5 * 500},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cycle);
+        Run(std::string("G00 X50. Z5.\nM03 S500\nG98 G01 F150.\nG00 X50. Z5.\n") + c.cycle +
+            "\nG01 X60.\nM30\n");
+        const std::vector<double> feeds = CutFeeds();
+        ASSERT_GT(feeds.size(), 2u);
+        for (size_t i = 0; i + 1 < feeds.size(); ++i)
+            EXPECT_NEAR(feeds[i], c.feed, 1e-9) << "cut " << i;
+        EXPECT_NEAR(feeds.back(), 150, 1e-9) << "the feed before the cycle after it";
+    }
+}
+
 // G70 finishes at the feeds its contour blocks give, each from its block on (F0.1 from N20, F0.05
 // from N40), whatever feed was in force before (none, or F0.3); the last one stays modal after it.
 TEST_F(LatheCycleFeedTest, FinishingCutsAtTheContoursFeeds) {
