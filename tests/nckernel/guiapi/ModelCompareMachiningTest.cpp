@@ -1,0 +1,270 @@
+// Model comparison after real machining: the sample mill cuts a box stock through the interpreter,
+// a design model written here says what the part should be, and the comparison's depths, bands,
+// per-area messages and totals are checked against the geometry worked by hand.
+#include "cutsolid/slbass.h"
+#include "cutsolid/slbassanalysis.h"
+#include "cutsolid/slfacets.h"
+#include "cutsolid/slprimitives.h"
+#include "nckernel/GuiModelCompare.h"
+#include "nckernel/GuiPackParams.h"
+#include "nckernel/GuiWork.h"
+#include "nckernel/guiapi/GuiPack.h"
+#include "nckernel/guiapi/ModelCompare.h"
+#include "nckernel/guiapi/StockSlots.h"
+#include "nckernel/workactions/SimulationReset.h"
+#include "nckernel/workactions/WorkJigItems.h"
+#include "toolform/toolform.h"
+
+#include "nckernel/support/NcKernelTestSupport.h"
+#include "nckernel/support/SampleMillKernel.h"
+#include "../workactions/WorkTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <utility>
+#include <cwchar>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kVornEdition = 0x20;
+
+// Messages of a code in the order posted.
+std::vector<const NcMessageNode*> Messages(long code) {
+    std::vector<const NcMessageNode*> found;
+    const NcMessageNode* last = GetLastPostedMessage();
+    for (int32_t serial = 1; last != nullptr && serial <= last->serial; ++serial)
+        if (const NcMessageNode* m = FindMessageBySerial(serial); m != nullptr && m->msg.code == code)
+            found.push_back(m);
+    return found;
+}
+
+long Related(long code) {
+    const std::vector<const NcMessageNode*> all = Messages(code);
+    return all.empty() || all.back()->msg.cause == nullptr ? 0 : all.back()->msg.cause->related;
+}
+
+// A slot of the D10 flat end mill along X at Y50, `depth` below the stock's top, right through the
+// 100 mm box.
+std::string SlotProgram(const char* depth) {
+    return std::string("O0001\n"
+                       "G90 G54 G17 G40 G80\n"
+                       "T1 M06\n"
+                       "S3000 M03\n"
+                       "G00 X-10. Y50. Z5.\n"
+                       "G01 Z-") +
+           depth +
+           " F500\n"
+           "X110.\n"
+           "G00 Z50.\n"
+           "M30\n";
+}
+
+class ModelCompareMachiningTest : public NcKernelTest {
+protected:
+    void SetUp() override {
+        NcKernelTest::SetUp();
+        GetNcKernelSettings().appDataFolder = GetNcKernelSettings().workFolder;
+        ResetModelCompSettings();
+        ASSERT_EQ(CreateWorkJigList(0), 0);
+        CoarseWork(0);
+        ASSERT_EQ(samplemill::SetUp(kVornEdition), 0);
+        ASSERT_EQ(LoadToolFile(0, WriteFile("sample.tol", "T1 FLAT 10 50 20\r\n").c_str(), false), 0);
+        slBassThreadPoolInit(2);
+        // The stock: 100 x 100 x 50 over X0-100 Y0-100 Z-50-0.
+        CoarseWork(0);
+        guiBatchSetLoadBoxMaterial(0, 100, 100, 50, 1, qxpos{0, 0, -50}, 0, qxpos{0, 0, 0});
+        ASSERT_NE(GetStockSlot(0), nullptr);
+        ResetSimulationState();
+        SetBands({0.2, 0.5, 2.0}, {0.2, 0.5, 2.0});
+    }
+    void TearDown() override {
+        ResetModelCompSettings();
+        for (int s = 0; s < kWudCount; ++s)
+            FreeWorkJigList(s);
+        samplemill::TearDown();
+        InstallKernelStockHooks(0);
+        NcKernelTest::TearDown();
+    }
+
+    void Machine(const std::string& program) {
+        LoadText(program);
+        RunLoadedProgramFromOrigin();
+    }
+
+    static void SetBands(std::vector<double> gouge, std::vector<double> uncut) {
+        auto pack = std::make_unique<tagGUIPackParams>();
+        guiGetModelComp(pack.get());
+        for (int i = 0; i < 3; ++i) {
+            pack->dValue[i] = gouge[static_cast<size_t>(i)];
+            pack->dValue[3 + i] = uncut[static_cast<size_t>(i)];
+        }
+        guiSetTolModelComp(pack.get());
+    }
+
+    // A box STL from the corner with the sizes.
+    std::wstring BoxStl(const char* name, qxpos corner, qxpos size) {
+        slSetPrimitiveAttr(corner.x, corner.y, corner.z, 0);
+        tagfacets* box = slBoxFacets(size.x, size.y, size.z);
+        slSetPrimitiveAttr(0, 0, 0, 0);
+        const std::wstring path = (m_dir / name).wstring();
+        EXPECT_EQ(slOutputSTLFacets(path.c_str(), 1, box), 0);
+        slDestroyFacets(box);
+        return path;
+    }
+
+    static long SetDesign(const std::wstring& path) {
+        auto pack = std::make_unique<tagGUIPackParams>();
+        for (size_t i = 0; i < path.size() && i < 259; ++i)
+            pack->szPath[0][i] = static_cast<char16_t>(path[i]);
+        pack->lValue[4] = 1;
+        return guiSetDesignModelComp(pack.get());
+    }
+
+    static long SetPlacement(int32_t mode, qxpos point) {
+        auto pack = std::make_unique<tagGUIPackParams>();
+        pack->lValue[0] = 1;
+        PackIntSlot(*pack, 0) = mode;
+        SetExPoint(*pack, 18, point);
+        return guiSetDesignModelComp(pack.get());
+    }
+
+    static const CBassModelCompInfo& Result() { return *GetModelCompSettings().run->result; }
+    static double Pitch() { return GetStockSlot(0)->bass->dTileSize; }
+};
+
+// The part is the stock less a 1.2 mm wall on its +X side; the slot goes 0.7 below the part's top.
+// Gouge: the slot floor, 0.7 deep, in the cells of the slot (X 0-98.8, Y 45-55, top layer of the
+// 10 mm cells). Uncut: the 1.2 mm wall over the whole +X face, in the cells of the last column.
+TEST_F(ModelCompareMachiningTest, SlotBelowThePartAndAWallLeftGiveTheirDepthsBandsAndCells) {
+    Machine(SlotProgram("0.7"));
+    ASSERT_EQ(SetDesign(BoxStl("part.stl", {0, 0, -50}, {98.8, 100, 50})), 0);
+    ASSERT_EQ(guiDoModelComp(), 0);
+    const double pitch = Pitch();
+    const CBassModelCompInfo& result = Result();
+    EXPECT_NEAR(const_cast<CBassModelCompInfo&>(result).GetGougeMax(), 0.7, 1e-3) << "pitch " << pitch;
+    EXPECT_NEAR(const_cast<CBassModelCompInfo&>(result).GetUncutMax(), 1.2, pitch / 1024 + 1e-6);
+    long gouge = 7, uncut = 7;
+    EXPECT_EQ(guiGetResultModelComp(&gouge, &uncut), 1);
+    EXPECT_EQ(gouge, 1); // 0.7 lies in 0.5 - 2.0
+    EXPECT_EQ(uncut, 1); // 1.2 too
+
+    const std::vector<const NcMessageNode*> gouges = Messages(9070);
+    const std::vector<const NcMessageNode*> uncuts = Messages(9071);
+    for (const NcMessageNode* m : gouges) {
+        EXPECT_EQ(m->msg.hasPosition, 1);
+        EXPECT_GE(m->msg.position[0], 0.0);
+        EXPECT_LE(m->msg.position[0], 98.8 + 1e-6);
+        EXPECT_GE(m->msg.position[1], 45.0 - 1e-6);
+        EXPECT_LE(m->msg.position[1], 55.0 + 1e-6);
+        EXPECT_GE(m->msg.position[2], -0.7 - 1e-3);
+    }
+    for (const NcMessageNode* m : uncuts)
+        EXPECT_GE(m->msg.position[0], 98.8 - 1e-6);
+    // Ten cells along X times the two rows Y40-50 and Y50-60, top layer only.
+    EXPECT_EQ(gouges.size(), 20u);
+    // The whole last column: 10 x 10 cells of the +X face.
+    EXPECT_EQ(uncuts.size(), 100u);
+    for (const NcMessageNode* m : gouges)
+        EXPECT_EQ(std::wstring(m->msg.word), L"0.5000 - 2.0000");
+}
+
+// The same part in its own frame (origin at its lowest corner) placed at the stock's position or
+// at an entered point: the comparison finds what it finds with the part where it belongs.
+TEST_F(ModelCompareMachiningTest, PlacementPutsThePartWhereTheStockIs) {
+    Machine(SlotProgram("0.7"));
+    ASSERT_EQ(SetDesign(BoxStl("part.stl", {0, 0, 0}, {98.8, 100, 50})), 0);
+    const struct {
+        int32_t mode;
+        qxpos point;
+    } cases[] = {{1, {0, 0, 0}}, {2, {0, 0, -50}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        FreeMessageList();
+        ASSERT_EQ(InitMessageList(), 0);
+        ASSERT_EQ(SetPlacement(c.mode, c.point), 0);
+        ASSERT_EQ(guiDoModelComp(), 0);
+        CBassModelCompInfo& result = const_cast<CBassModelCompInfo&>(Result());
+        EXPECT_NEAR(result.GetGougeMax(), 0.7, 1e-3);
+        EXPECT_NEAR(result.GetUncutMax(), 1.2, Pitch() / 1024 + 1e-6);
+        EXPECT_EQ(Messages(9070).size(), 20u);
+        EXPECT_EQ(Messages(9071).size(), 100u);
+    }
+}
+
+// A part turned half a turn about Z lands on the same place whatever the sense of the turn.
+TEST_F(ModelCompareMachiningTest, TurnedPartIsComparedAsTurned) {
+    Machine(SlotProgram("0.7"));
+    ASSERT_EQ(SetDesign(BoxStl("part.stl", {-98.8, -100, -50}, {98.8, 100, 50})), 0);
+    auto pack = std::make_unique<tagGUIPackParams>();
+    pack->lValue[6] = 1;
+    SetExPoint(*pack, 27, qxpos{0, 0, 180});
+    ASSERT_EQ(guiSetDesignModelComp(pack.get()), 0);
+    qxpos lo{}, hi{};
+    ASSERT_EQ(guiGetModelCompMinMax(&lo, &hi), 0);
+    EXPECT_DOUBLE_EQ(lo.x, 0);
+    EXPECT_DOUBLE_EQ(hi.x, 100);
+    ASSERT_EQ(guiDoModelComp(), 0);
+    CBassModelCompInfo& result = const_cast<CBassModelCompInfo&>(Result());
+    EXPECT_NEAR(result.GetGougeMax(), 0.7, 1e-3);
+    EXPECT_NEAR(result.GetUncutMax(), 1.2, Pitch() / 1024 + 1e-6);
+    EXPECT_EQ(Messages(9070).size(), 20u);
+}
+
+// A comparison box over X0-50: only its cells report, in its own divisions (5: 10 x 20 x 10 mm).
+TEST_F(ModelCompareMachiningTest, AreaBoxLimitsWhatIsComparedAndReported) {
+    Machine(SlotProgram("0.7"));
+    ASSERT_EQ(SetDesign(BoxStl("part.stl", {0, 0, -50}, {98.8, 100, 50})), 0);
+    const qxpos lo{0, 0, -50}, hi{50, 100, 0};
+    guiSetAreaModelComp(1, 5, &lo, &hi);
+    ASSERT_EQ(guiDoModelComp(), 0);
+    long gouge = 7, uncut = 7;
+    EXPECT_EQ(guiGetResultModelComp(&gouge, &uncut), 1);
+    EXPECT_EQ(gouge, 1);
+    EXPECT_EQ(uncut, -1); // the wall left at X98.8-100 lies outside the box
+    EXPECT_EQ(Messages(9070).size(), 5u);
+    EXPECT_EQ(Messages(9071).size(), 0u);
+    for (const NcMessageNode* m : Messages(9070))
+        EXPECT_LE(m->msg.position[0], 50.0);
+}
+
+// What cannot be compared fails with the comparison's message and leaves no result.
+TEST_F(ModelCompareMachiningTest, NothingToCompareFailsWithItsMessage) {
+    Machine(SlotProgram("0.7"));
+    // No design model.
+    EXPECT_EQ(guiDoModelComp(), -1);
+    EXPECT_EQ(Messages(-1404).size(), 1u);
+    EXPECT_EQ(Related(-1404), -3115);
+    EXPECT_EQ(guiGetResultModelComp(nullptr, nullptr), 0);
+    // A target slot without a stock.
+    ASSERT_EQ(SetDesign(BoxStl("part.stl", {0, 0, -50}, {98.8, 100, 50})), 0);
+    guiSetTargetIDModelComp(3);
+    EXPECT_EQ(guiDoModelComp(), -1);
+    EXPECT_EQ(Messages(-1404).size(), 2u);
+    EXPECT_EQ(guiGetResultModelComp(nullptr, nullptr), 0);
+    EXPECT_EQ(Messages(9066).size(), 0u);
+}
+
+// A part placed wholly beside the stock in +X: all the stock is material the part does not have,
+// uncut beyond the last band; nothing is gouged.
+TEST_F(ModelCompareMachiningTest, PartBesideTheStockLeavesItAllUncut) {
+    ASSERT_EQ(SetDesign(BoxStl("far.stl", {300, 0, -50}, {98.8, 100, 50})), 0);
+    ASSERT_EQ(guiDoModelComp(), 0);
+    long gouge = 7, uncut = 7;
+    EXPECT_EQ(guiGetResultModelComp(&gouge, &uncut), 1);
+    EXPECT_EQ(gouge, -1);
+    EXPECT_EQ(uncut, 2);
+    EXPECT_DOUBLE_EQ(const_cast<CBassModelCompInfo&>(Result()).GetUncutMax(), 2.0);
+    EXPECT_EQ(Messages(9070).size(), 0u);
+    EXPECT_GT(Messages(9071).size(), 0u);
+    for (const NcMessageNode* m : Messages(9071)) {
+        EXPECT_EQ(std::wstring(m->msg.word), L"2.0000 - ");
+        EXPECT_LE(m->msg.position[0], 100.0 + 1e-6);
+    }
+}
+
+} // namespace
