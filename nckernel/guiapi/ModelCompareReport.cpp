@@ -17,6 +17,16 @@
 namespace {
 
 constexpr long kResultPlace = 439;
+// Far below the stock's resolution: a bound this close to a whole unit is on it (the stock's box
+// carries the rounding of its level arithmetic, e.g. a top at 7e-15 for Z0).
+constexpr double kWholeUnitNoise = 1e-9;
+
+double FloorUnit(double v) {
+    return std::floor(v + kWholeUnitNoise);
+}
+double CeilUnit(double v) {
+    return std::ceil(v - kWholeUnitNoise);
+}
 
 std::vector<double> ThresholdList(const double (&values)[3]) {
     std::vector<double> list;
@@ -90,8 +100,8 @@ long GetModelCompBox(qxpos* min, qxpos* max) {
         box.ymax = std::max(box.ymax, s.designMax.y + r.y);
         box.zmax = std::max(box.zmax, s.designMax.z + r.z);
     }
-    *min = {std::floor(box.xmin), std::floor(box.ymin), std::floor(box.zmin)};
-    *max = {std::ceil(box.xmax), std::ceil(box.ymax), std::ceil(box.zmax)};
+    *min = {FloorUnit(box.xmin), FloorUnit(box.ymin), FloorUnit(box.zmin)};
+    *max = {CeilUnit(box.xmax), CeilUnit(box.ymax), CeilUnit(box.zmax)};
     return 0;
 }
 

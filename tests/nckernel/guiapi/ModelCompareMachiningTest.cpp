@@ -64,6 +64,86 @@ std::string SlotProgram(const char* depth) {
            "M30\n";
 }
 
+// The D10 flat end mill clears X31-69 Y31-69 down to `depth`: zig-zag at 8 mm steps, then the
+// contour, the tool centre 5 mm inside. The corners keep the cutter's 5 mm radius.
+std::string PocketProgram(const char* depth) {
+    return std::string("O0002\n"
+                       "G90 G54 G17 G40 G80\n"
+                       "T1 M06\n"
+                       "S3000 M03\n"
+                       "G00 X36. Y36. Z5.\n"
+                       "G01 Z-") +
+           depth +
+           " F500\n"
+           "X64.\nY44.\nX36.\nY52.\nX64.\nY60.\nX36.\nY64.\nX64.\n"
+           "Y36.\nX36.\nY64.\nX64.\n"
+           "G00 Z50.\n"
+           "M30\n";
+}
+
+// ASCII STL of closed quads, each split in two, wound counter-clockwise about its outward normal.
+class QuadStl {
+public:
+    void Quad(qxpos a, qxpos b, qxpos c, qxpos d, qxpos outward) {
+        const qxpos u{b.x - a.x, b.y - a.y, b.z - a.z}, v{c.x - a.x, c.y - a.y, c.z - a.z};
+        const qxpos n{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
+        if (n.x * outward.x + n.y * outward.y + n.z * outward.z < 0) std::swap(b, d);
+        Triangle(a, b, c, outward);
+        Triangle(a, c, d, outward);
+    }
+    // The axis-parallel rectangle of the plane `axis` = at, cut along the given lines of its two
+    // other axes so that neighbouring faces share their vertices.
+    void Plane(int axis, double at, const std::vector<double>& s, const std::vector<double>& t, qxpos outward,
+               bool (*skip)(double, double) = nullptr) {
+        for (size_t i = 0; i + 1 < s.size(); ++i)
+            for (size_t j = 0; j + 1 < t.size(); ++j) {
+                if (skip && skip((s[i] + s[i + 1]) / 2, (t[j] + t[j + 1]) / 2)) continue;
+                auto p = [&](double a, double b) {
+                    return axis == 0 ? qxpos{at, a, b} : axis == 1 ? qxpos{a, at, b} : qxpos{a, b, at};
+                };
+                Quad(p(s[i], t[j]), p(s[i + 1], t[j]), p(s[i + 1], t[j + 1]), p(s[i], t[j + 1]), outward);
+            }
+    }
+    std::string Text() const { return "solid part\n" + m_text + "endsolid part\n"; }
+
+private:
+    void Triangle(const qxpos& a, const qxpos& b, const qxpos& c, const qxpos& n) {
+        char line[512];
+        std::snprintf(line, sizeof line,
+                      "facet normal %g %g %g\nouter loop\nvertex %.6f %.6f %.6f\nvertex %.6f %.6f %.6f\n"
+                      "vertex %.6f %.6f %.6f\nendloop\nendfacet\n",
+                      n.x, n.y, n.z, a.x, a.y, a.z, b.x, b.y, b.z, c.x, c.y, c.z);
+        m_text += line;
+    }
+    std::string m_text;
+};
+
+// The 100 x 100 x 50 block (X0-100 Y0-100 Z-50-0) with a pocket X30-70 Y30-70 whose floor lies at
+// Z-10, its origin moved by `shift`.
+std::string PocketedBlockStl(qxpos shift = {0, 0, 0}) {
+    const double x = shift.x, y = shift.y, z = shift.z;
+    const std::vector<double> xs{x + 0, x + 30, x + 70, x + 100}, ys{y + 0, y + 30, y + 70, y + 100};
+    QuadStl stl;
+    stl.Plane(2, z - 50, xs, ys, {0, 0, -1});
+    static qxpos centre;
+    centre = {x + 50, y + 50, 0};
+    stl.Plane(2, z + 0, xs, ys, {0, 0, 1}, [](double a, double b) {
+        return std::fabs(a - centre.x) < 20 && std::fabs(b - centre.y) < 20;
+    });
+    const std::vector<double> zs{z - 50, z + 0};
+    stl.Plane(0, x + 0, ys, zs, {-1, 0, 0});
+    stl.Plane(0, x + 100, ys, zs, {1, 0, 0});
+    stl.Plane(1, y + 0, xs, zs, {0, -1, 0});
+    stl.Plane(1, y + 100, xs, zs, {0, 1, 0});
+    const std::vector<double> pz{z - 10, z + 0}, px{x + 30, x + 70}, py{y + 30, y + 70};
+    stl.Plane(0, x + 30, py, pz, {1, 0, 0});
+    stl.Plane(0, x + 70, py, pz, {-1, 0, 0});
+    stl.Plane(1, y + 30, px, pz, {0, 1, 0});
+    stl.Plane(1, y + 70, px, pz, {0, -1, 0});
+    stl.Plane(2, z - 10, px, py, {0, 0, 1});
+    return stl.Text();
+}
+
 class ModelCompareMachiningTest : public NcKernelTest {
 protected:
     void SetUp() override {
@@ -171,6 +251,54 @@ TEST_F(ModelCompareMachiningTest, SlotBelowThePartAndAWallLeftGiveTheirDepthsBan
     EXPECT_EQ(uncuts.size(), 100u);
     for (const NcMessageNode* m : gouges)
         EXPECT_EQ(std::wstring(m->msg.word), L"0.5000 - 2.0000");
+}
+
+// The pocket milled 0.5 below its floor and 1 mm short of its walls. Gouge: the floor, 0.5 deep,
+// over the 4 x 4 cells (10 x 10 x 5 mm) of the pocket's layer Z-15..-10. Uncut: the 1 mm walls from
+// the floor up in the ring of 12 cells around the pocket's middle, in the two top layers; the
+// cutter's corner radius leaves 2.46 mm, beyond the last band, in the four corner columns.
+TEST_F(ModelCompareMachiningTest, PocketCutBelowItsFloorAndShortOfItsWalls) {
+    SetBands({0.2, 0.4, 2.0}, {0.2, 0.4, 2.0});
+    Machine(PocketProgram("10.5"));
+    const std::wstring part = WriteFile("pocket.stl", PocketedBlockStl());
+    ASSERT_EQ(SetDesign(part), 0);
+    // The cells are counted on the box of the stock and the part, X0-100 Y0-100 Z-50-0.
+    qxpos lo{}, hi{};
+    ASSERT_EQ(guiGetModelCompMinMax(&lo, &hi), 0);
+    EXPECT_EQ(lo.x, 0);
+    EXPECT_EQ(lo.z, -50);
+    EXPECT_EQ(hi.x, 100);
+    EXPECT_EQ(hi.y, 100);
+    EXPECT_EQ(hi.z, 0);
+    ASSERT_EQ(guiDoModelComp(), 0);
+    CBassModelCompInfo& result = const_cast<CBassModelCompInfo&>(Result());
+    EXPECT_NEAR(result.GetGougeMax(), 0.5, 1e-3);
+    EXPECT_DOUBLE_EQ(result.GetUncutMax(), 2.0); // no sphere up to the last band reaches the part
+    long gouge = 7, uncut = 7;
+    EXPECT_EQ(guiGetResultModelComp(&gouge, &uncut), 1);
+    EXPECT_EQ(gouge, 1);
+    EXPECT_EQ(uncut, 2);
+
+    const std::vector<const NcMessageNode*> gouges = Messages(9070);
+    const std::vector<const NcMessageNode*> uncuts = Messages(9071);
+    EXPECT_EQ(gouges.size(), 16u);
+    for (const NcMessageNode* m : gouges) {
+        EXPECT_EQ(std::wstring(m->msg.word), L"0.4000 - 2.0000");
+        EXPECT_NEAR(m->msg.position[2], -10.5, 0.51);
+        EXPECT_GE(m->msg.position[0], 31 - 1e-3);
+        EXPECT_LE(m->msg.position[0], 69 + 1e-3);
+    }
+    EXPECT_EQ(uncuts.size(), 24u);
+    int open = 0;
+    for (const NcMessageNode* m : uncuts) {
+        const std::wstring band = m->msg.word;
+        if (band == L"2.0000 - ")
+            ++open;
+        else
+            EXPECT_EQ(band, L"0.4000 - 2.0000");
+        EXPECT_GE(m->msg.position[2], -10.0);
+    }
+    EXPECT_EQ(open, 8);
 }
 
 // The same part in its own frame (origin at its lowest corner) placed at the stock's position or
