@@ -221,6 +221,8 @@ protected:
 // Gouge: the slot floor, 0.7 deep, in the cells of the slot (X 0-98.8, Y 45-55, top layer of the
 // 10 mm cells). Uncut: the 1.2 mm wall over the whole +X face, in the cells of the last column.
 TEST_F(ModelCompareMachiningTest, SlotBelowThePartAndAWallLeftGiveTheirDepthsBandsAndCells) {
+    static const mlxConstLanguageTag kTexts[] = {{9066, L"gouge areas %ld"}, {9067, L"uncut areas %ld"}};
+    SetMessLanguageTable(kTexts, 2);
     Machine(SlotProgram("0.7"));
     ASSERT_EQ(SetDesign(BoxStl("part.stl", {0, 0, -50}, {98.8, 100, 50})), 0);
     ASSERT_EQ(guiDoModelComp(), 0);
@@ -251,6 +253,14 @@ TEST_F(ModelCompareMachiningTest, SlotBelowThePartAndAWallLeftGiveTheirDepthsBan
     EXPECT_EQ(uncuts.size(), 100u);
     for (const NcMessageNode* m : gouges)
         EXPECT_EQ(std::wstring(m->msg.word), L"0.5000 - 2.0000");
+    // The totals count the cells and name the work.
+    const std::vector<const NcMessageNode*> gougeTotal = Messages(9066), uncutTotal = Messages(9067);
+    ASSERT_EQ(gougeTotal.size(), 1u);
+    ASSERT_EQ(uncutTotal.size(), 1u);
+    EXPECT_EQ(std::wstring(gougeTotal[0]->msg.text), L"gouge areas 20");
+    EXPECT_EQ(std::wstring(uncutTotal[0]->msg.text), L"uncut areas 100");
+    EXPECT_EQ(std::wstring(gougeTotal[0]->msg.word), std::wstring(FindWorkJigItem(kKindWork, 0)->name));
+    SetMessLanguageTable(nullptr, 0);
 }
 
 // The pocket milled 0.5 below its floor and 1 mm short of its walls. Gouge: the floor, 0.5 deep,
