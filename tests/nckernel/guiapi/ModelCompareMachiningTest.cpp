@@ -353,21 +353,49 @@ TEST_F(ModelCompareMachiningTest, TurnedPartIsComparedAsTurned) {
     EXPECT_EQ(Messages(9070).size(), 20u);
 }
 
-// A comparison box over X0-50: only its cells report, in its own divisions (5: 10 x 20 x 10 mm).
+// A comparison box limits what is compared and reported, in its own divisions. Over X0-50 (5: 10 x
+// 20 x 10 mm cells) the slot reports in five cells and the wall left at X98.8-100 not at all; over
+// Z-20-0 (2: 50 x 50 x 10 mm) the slot reports in the four cells of Y0-100 X0-100 of the top layer,
+// the wall in the four cells of X50-100, and nothing is measured below Z-20.
 TEST_F(ModelCompareMachiningTest, AreaBoxLimitsWhatIsComparedAndReported) {
     Machine(SlotProgram("0.7"));
     ASSERT_EQ(SetDesign(BoxStl("part.stl", {0, 0, -50}, {98.8, 100, 50})), 0);
-    const qxpos lo{0, 0, -50}, hi{50, 100, 0};
-    guiSetAreaModelComp(1, 5, &lo, &hi);
-    ASSERT_EQ(guiDoModelComp(), 0);
-    long gouge = 7, uncut = 7;
-    EXPECT_EQ(guiGetResultModelComp(&gouge, &uncut), 1);
-    EXPECT_EQ(gouge, 1);
-    EXPECT_EQ(uncut, -1); // the wall left at X98.8-100 lies outside the box
-    EXPECT_EQ(Messages(9070).size(), 5u);
-    EXPECT_EQ(Messages(9071).size(), 0u);
-    for (const NcMessageNode* m : Messages(9070))
-        EXPECT_LE(m->msg.position[0], 50.0);
+    const struct {
+        qxpos lo, hi;
+        long divisions;
+        size_t gougeCells, uncutCells;
+        long uncutBand;
+    } cases[] = {{{0, 0, -50}, {50, 100, 0}, 5, 5, 0, -1}, {{0, 0, -20}, {100, 100, 0}, 2, 4, 4, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.divisions);
+        FreeMessageList();
+        ASSERT_EQ(InitMessageList(), 0);
+        guiSetAreaModelComp(1, c.divisions, &c.lo, &c.hi);
+        ASSERT_EQ(guiDoModelComp(), 0);
+        long gouge = 7, uncut = 7;
+        EXPECT_EQ(guiGetResultModelComp(&gouge, &uncut), 1);
+        EXPECT_EQ(gouge, 1);
+        EXPECT_EQ(uncut, c.uncutBand);
+        EXPECT_EQ(Messages(9070).size(), c.gougeCells);
+        EXPECT_EQ(Messages(9071).size(), c.uncutCells);
+        for (long code : {9070L, 9071L})
+            for (const NcMessageNode* m : Messages(code))
+                for (int k = 0; k < 3; ++k) {
+                    const double at = m->msg.position[k];
+                    EXPECT_GE(at, (&c.lo.x)[k] - 1e-6) << k;
+                    EXPECT_LE(at, (&c.hi.x)[k] + 1e-6) << k;
+                }
+        CBassModelCompInfo& result = const_cast<CBassModelCompInfo&>(Result());
+        result.GetInit();
+        double value = 0;
+        qxpos a{}, b{};
+        // The lowest compared level lies within one Z step of the box.
+        const double step = 1e-4;
+        while (result.GetNext(value, a, b)) {
+            EXPECT_GE(a.z, c.lo.z - step);
+            EXPECT_GE(b.z, c.lo.z - step);
+        }
+    }
 }
 
 // What cannot be compared fails with the comparison's message and leaves no result.

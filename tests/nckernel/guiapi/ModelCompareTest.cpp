@@ -260,6 +260,37 @@ TEST_F(ModelCompareTest, StockGrowsForADesignUpToATenthLargerAndRefusesMore) {
     EXPECT_EQ(guiGetResultModelComp(&gouge, &uncut), 0); // the failed run was dropped
 }
 
+// A work file is a design model with its start field on, but only meshes are compared: the run
+// checks the target stock first (present, not turned), then refuses the work file as not comparable.
+TEST_F(ModelCompareTest, WorkFileDesignIsCheckedThenNotCompared) {
+    const std::wstring work = (m_dir / "design.wrk").wstring();
+    ASSERT_EQ(SaveStockToFile(0, work.c_str()), 0);
+    GetParamFields().flags[58] = 1;
+    auto pack = std::make_unique<tagGUIPackParams>();
+    pack->lValue[0] = 1;
+    PackIntSlot(*pack, 0) = 1; // at the stock's position, which a work file does not take
+    for (size_t i = 0; i < work.size(); ++i)
+        pack->szPath[0][i] = static_cast<char16_t>(work[i]);
+    pack->lValue[4] = 1;
+    ASSERT_EQ(guiSetDesignModelComp(pack.get()), 0);
+    EXPECT_EQ(pack->bFlag[0], 1);
+    EXPECT_EQ(GetModelCompSettings().designKind, 3);
+    EXPECT_EQ(GetModelCompSettings().placement, 0);
+
+    const struct {
+        long target;
+        long related;
+    } cases[] = {{3, -9998}, {0, -3115}};
+    for (const auto& c : cases) {
+        guiSetTargetIDModelComp(c.target);
+        const int before = CountMessages(-1404);
+        EXPECT_EQ(guiDoModelComp(), -1) << c.target;
+        EXPECT_EQ(CountMessages(-1404), before + 1) << c.target;
+        EXPECT_EQ(Related(-1404), c.related) << c.target;
+        EXPECT_EQ(guiGetResultModelComp(nullptr, nullptr), 0) << c.target;
+    }
+}
+
 TEST_F(ModelCompareTest, SettingsTravelThroughThePack) {
     auto pack = std::make_unique<tagGUIPackParams>();
     guiGetModelCompN(pack.get());
