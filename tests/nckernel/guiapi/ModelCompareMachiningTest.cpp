@@ -412,6 +412,12 @@ TEST_F(ModelCompareMachiningTest, NothingToCompareFailsWithItsMessage) {
     EXPECT_EQ(guiDoModelComp(), -1);
     EXPECT_EQ(Messages(-1404).size(), 2u);
     EXPECT_EQ(guiGetResultModelComp(nullptr, nullptr), 0);
+    // A stock with no material left.
+    guiSetTargetIDModelComp(0);
+    slClearBass(GetStockSlot(0)->bass);
+    EXPECT_EQ(guiDoModelComp(), -1);
+    EXPECT_EQ(Messages(-1404).size(), 3u);
+    EXPECT_EQ(guiGetResultModelComp(nullptr, nullptr), 0);
     EXPECT_EQ(Messages(9066).size(), 0u);
 }
 
