@@ -334,23 +334,40 @@ TEST_F(ModelCompareMachiningTest, PlacementPutsThePartWhereTheStockIs) {
     }
 }
 
-// A part turned half a turn about Z lands on the same place whatever the sense of the turn.
+// A part turned half a turn about Z lands on the same place whatever the sense of the turn: turned
+// about its own origin alone, or turned and then put at an entered point (the turn comes first:
+// the other order would put it at X-20-78.8 Y-40-60).
 TEST_F(ModelCompareMachiningTest, TurnedPartIsComparedAsTurned) {
     Machine(SlotProgram("0.7"));
-    ASSERT_EQ(SetDesign(BoxStl("part.stl", {-98.8, -100, -50}, {98.8, 100, 50})), 0);
-    auto pack = std::make_unique<tagGUIPackParams>();
-    pack->lValue[6] = 1;
-    SetExPoint(*pack, 27, qxpos{0, 0, 180});
-    ASSERT_EQ(guiSetDesignModelComp(pack.get()), 0);
-    qxpos lo{}, hi{};
-    ASSERT_EQ(guiGetModelCompMinMax(&lo, &hi), 0);
-    EXPECT_DOUBLE_EQ(lo.x, 0);
-    EXPECT_DOUBLE_EQ(hi.x, 100);
-    ASSERT_EQ(guiDoModelComp(), 0);
-    CBassModelCompInfo& result = const_cast<CBassModelCompInfo&>(Result());
-    EXPECT_NEAR(result.GetGougeMax(), 0.7, 1e-3);
-    EXPECT_NEAR(result.GetUncutMax(), 1.2, Pitch() / 1024 + 1e-6);
-    EXPECT_EQ(Messages(9070).size(), 20u);
+    const struct {
+        qxpos corner, size;
+        int32_t mode;
+        qxpos point;
+    } cases[] = {{{-98.8, -100, -50}, {98.8, 100, 50}, 0, {0, 0, 0}},
+                 {{-88.8, -80, 0}, {98.8, 100, 50}, 2, {10, 20, -50}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        FreeMessageList();
+        ASSERT_EQ(InitMessageList(), 0);
+        ASSERT_EQ(SetDesign(BoxStl("part.stl", c.corner, c.size)), 0);
+        auto pack = std::make_unique<tagGUIPackParams>();
+        pack->lValue[6] = 1;
+        SetExPoint(*pack, 27, qxpos{0, 0, 180});
+        ASSERT_EQ(guiSetDesignModelComp(pack.get()), 0);
+        ASSERT_EQ(SetPlacement(c.mode, c.point), 0);
+        qxpos lo{}, hi{};
+        ASSERT_EQ(guiGetModelCompMinMax(&lo, &hi), 0);
+        EXPECT_DOUBLE_EQ(lo.x, 0);
+        EXPECT_DOUBLE_EQ(lo.y, 0);
+        EXPECT_DOUBLE_EQ(hi.x, 100);
+        EXPECT_DOUBLE_EQ(hi.y, 100);
+        ASSERT_EQ(guiDoModelComp(), 0);
+        CBassModelCompInfo& result = const_cast<CBassModelCompInfo&>(Result());
+        EXPECT_NEAR(result.GetGougeMax(), 0.7, 1e-3);
+        EXPECT_NEAR(result.GetUncutMax(), 1.2, Pitch() / 1024 + 1e-6);
+        EXPECT_EQ(Messages(9070).size(), 20u);
+        EXPECT_EQ(Messages(9071).size(), 100u);
+    }
 }
 
 // A comparison box limits what is compared and reported, in its own divisions. Over X0-50 (5: 10 x
