@@ -260,6 +260,25 @@ TEST_F(ModelCompareTest, StockGrowsForADesignUpToATenthLargerAndRefusesMore) {
     EXPECT_EQ(guiGetResultModelComp(&gouge, &uncut), 0); // the failed run was dropped
 }
 
+// A design no larger than the stock but placed far beside it (another origin, another unit) would
+// make the stock's grid cover both: refused as too large instead, the stock's grid as it was.
+TEST_F(ModelCompareTest, DesignFarBesideTheStockDoesNotGrowIt) {
+    const SLbass* before = GetStockSlot(0)->bass;
+    qxpos tileMin{}, tileMax{};
+    ASSERT_EQ(slGetBassTileSizeInBody(before, tileMin, tileMax), 0);
+    const int32_t columns = before->pExt->nTileCntX;
+    ASSERT_EQ(SetDesign(BoxStl("far.stl", {-400, 0, -10}, {20, 20, 10})), 0);
+    const int messages = CountMessages(-1404);
+    EXPECT_EQ(guiDoModelComp(), -1);
+    EXPECT_EQ(CountMessages(-1404), messages + 1);
+    EXPECT_EQ(Related(-1404), -3116);
+    const SLbass* after = GetStockSlot(0)->bass;
+    EXPECT_EQ(after->pExt->nTileCntX, columns);
+    qxpos afterMin{}, afterMax{};
+    ASSERT_EQ(slGetBassTileSizeInBody(after, afterMin, afterMax), 0);
+    EXPECT_DOUBLE_EQ(afterMin.x, tileMin.x);
+}
+
 // A work file is a design model with its start field on, but only meshes are compared: the run
 // checks the target stock first (present, not turned), then refuses the work file as not comparable.
 TEST_F(ModelCompareTest, WorkFileDesignIsCheckedThenNotCompared) {
