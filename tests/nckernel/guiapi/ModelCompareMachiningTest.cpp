@@ -311,6 +311,28 @@ TEST_F(ModelCompareMachiningTest, PocketCutBelowItsFloorAndShortOfItsWalls) {
     EXPECT_EQ(open, 8);
 }
 
+// One gouge band only and no uncut band (the batch's single tolerance): the slot floor, 0.7 deep,
+// lies beyond the only sphere and counts at that band's threshold; the wall left is not looked at.
+TEST_F(ModelCompareMachiningTest, OneGougeBandAndNoUncutBand) {
+    SetBands({0.2, 0, 0}, {0, 0, 0});
+    Machine(SlotProgram("0.7"));
+    ASSERT_EQ(SetDesign(BoxStl("part.stl", {0, 0, -50}, {98.8, 100, 50})), 0);
+    ASSERT_EQ(guiDoModelComp(), 0);
+    CBassModelCompInfo& result = const_cast<CBassModelCompInfo&>(Result());
+    EXPECT_DOUBLE_EQ(result.GetGougeMax(), 0.2);
+    EXPECT_EQ(result.GetUncutMax(), 0.0);
+    long gouge = 7, uncut = 7;
+    EXPECT_EQ(guiGetResultModelComp(&gouge, &uncut), 1);
+    EXPECT_EQ(gouge, 0);
+    EXPECT_EQ(uncut, -1);
+    EXPECT_EQ(Messages(9070).size(), 20u);
+    for (const NcMessageNode* m : Messages(9070))
+        EXPECT_EQ(std::wstring(m->msg.word), L"0.2000 - ");
+    EXPECT_EQ(Messages(9071).size(), 0u);
+    EXPECT_EQ(Messages(9066).size(), 1u);
+    EXPECT_EQ(Messages(9067).size(), 0u);
+}
+
 // The same part in its own frame (origin at its lowest corner) placed at the stock's position or
 // at an entered point: the comparison finds what it finds with the part where it belongs.
 TEST_F(ModelCompareMachiningTest, PlacementPutsThePartWhereTheStockIs) {
