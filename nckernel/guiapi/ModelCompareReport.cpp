@@ -90,7 +90,9 @@ long GetModelCompBox(qxpos* min, qxpos* max) {
     qxpos lo{}, hi{};
     if (const int r = slMinMaxBassInWorld(&lo, &hi, stock->bass); r != 0) return r;
     tagMinMax3 box{lo.x, lo.y, lo.z, hi.x, hi.y, hi.z};
-    slRotate3DMinMaxD(&box, &stock->bass->mPosture);
+    // The stock turns about its own position, as its machine matrix (and every comparison sample)
+    // does: turning about the world origin would miss a turned stock whose position is not there.
+    slRotate3DMinMaxD(&box, &stock->bass->mMc);
     if (s.designKind != 0) {
         const qxpos& r = s.reference;
         box.xmin = std::min(box.xmin, s.designMin.x + r.x);

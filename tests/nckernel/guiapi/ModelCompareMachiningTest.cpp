@@ -478,4 +478,42 @@ TEST_F(ModelCompareMachiningTest, PartBesideTheStockLeavesItAllUncut) {
     }
 }
 
+// A stock turned a quarter turn about X about its own position (0, 0, -50): the 100 x 60 x 50 box
+// now stands over Y-50-0 Z-50-10. The part covers Y-30-0 only; the 20 mm of stock beyond it is
+// uncut, beyond the last band, and the comparison box holds the turned stock.
+TEST_F(ModelCompareMachiningTest, TurnedStockIsComparedWhereItStands) {
+    CoarseWork(0);
+    guiBatchSetLoadBoxMaterial(0, 100, 60, 50, 1, qxpos{0, 0, -50}, 0, qxpos{0, 0, 0});
+    SLbass* stock = GetStockSlot(0)->bass;
+    ASSERT_EQ(slRotateBass(stock, 1, 0, 0, 90), 0);
+    ASSERT_EQ(slSetBassPosture(stock), 0);
+    ASSERT_EQ(slSetBassMc(stock), 0);
+    ASSERT_EQ(stock->BodyOriginInWorld.z, -50);
+    qxpos lo{}, hi{};
+    ASSERT_EQ(guiGetModelCompMinMax(&lo, &hi), 0);
+    EXPECT_EQ(lo.x, 0);
+    EXPECT_EQ(hi.x, 100);
+    EXPECT_GE(lo.y, -51);
+    EXPECT_LE(lo.y, -50);
+    EXPECT_GE(hi.y, 0);
+    EXPECT_LE(hi.y, 1);
+    EXPECT_GE(lo.z, -51); // the material's box carries the pitch's rounding (a few 1e-5)
+    EXPECT_LE(lo.z, -50);
+    EXPECT_GE(hi.z, 10);
+    EXPECT_LE(hi.z, 11);
+
+    ASSERT_EQ(SetDesign(BoxStl("part.stl", {0, -30, -50}, {100, 30, 60})), 0);
+    ASSERT_EQ(guiDoModelComp(), 0);
+    long gouge = 7, uncut = 7;
+    EXPECT_EQ(guiGetResultModelComp(&gouge, &uncut), 1);
+    EXPECT_EQ(gouge, -1);
+    EXPECT_EQ(uncut, 2);
+    const std::vector<const NcMessageNode*> uncuts = Messages(9071);
+    EXPECT_FALSE(uncuts.empty());
+    for (const NcMessageNode* m : uncuts) {
+        EXPECT_LE(m->msg.position[1], -30 + 1e-3);
+        EXPECT_GE(m->msg.position[1], -50 - 1e-3);
+    }
+}
+
 } // namespace
