@@ -267,8 +267,11 @@ void CBassModelCompWorker::Sample(int32_t z, Kind kind, bool first, bool bottom)
     const qxpos world = slMultiM4x4(qxpos{g.x + o.x, g.y + o.y, g.z + o.z}, &stock_->mMc);
 
     auto inside = [&]() {
+        // The model's grid may hold fewer tiles per row than the stock's: its marks are looked up
+        // by its own number of this column and row.
         const tagBitmem* bad = model_->pExt ? model_->pExt->pBadTiles : nullptr;
-        if (bad && bad->data && tile_ / 8 < bad->bytes && (bad->data[tile_ / 8] >> (tile_ % 8)) & 1)
+        const int32_t t = cursor_.Tile();
+        if (bad && bad->data && t > 0 && t / 8 < bad->bytes && (bad->data[t / 8] >> (t % 8)) & 1)
             return IsInsideFacetsSixRays(target_, g);
         return cursor_.IsInside(h, e, xBoard ? 0 : 1);
     };

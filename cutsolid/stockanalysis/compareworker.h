@@ -33,6 +33,8 @@ public:
     void Init(const SLbass* model, int32_t column, int32_t row);
     // Whether position e (1/1024 of the tile) at height z (grid frame) lies in the model's material.
     bool IsInside(double z, double e, int board);
+    // The tile in the model's own grid (0 outside it); the model's tile-state bits go by it.
+    int32_t Tile() const { return tile_; }
 
 private:
     void SelectBoard(int board);

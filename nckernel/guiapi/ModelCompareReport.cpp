@@ -17,6 +17,16 @@
 namespace {
 
 constexpr long kResultPlace = 439;
+// Far below the stock's resolution: a bound this close to a whole unit is on it (the stock's box
+// carries the rounding of its level arithmetic, e.g. a top at 7e-15 for Z0).
+constexpr double kWholeUnitNoise = 1e-9;
+
+double FloorUnit(double v) {
+    return std::floor(v + kWholeUnitNoise);
+}
+double CeilUnit(double v) {
+    return std::ceil(v - kWholeUnitNoise);
+}
 
 std::vector<double> ThresholdList(const double (&values)[3]) {
     std::vector<double> list;
@@ -80,7 +90,9 @@ long GetModelCompBox(qxpos* min, qxpos* max) {
     qxpos lo{}, hi{};
     if (const int r = slMinMaxBassInWorld(&lo, &hi, stock->bass); r != 0) return r;
     tagMinMax3 box{lo.x, lo.y, lo.z, hi.x, hi.y, hi.z};
-    slRotate3DMinMaxD(&box, &stock->bass->mPosture);
+    // The stock turns about its own position, as its machine matrix (and every comparison sample)
+    // does: turning about the world origin would miss a turned stock whose position is not there.
+    slRotate3DMinMaxD(&box, &stock->bass->mMc);
     if (s.designKind != 0) {
         const qxpos& r = s.reference;
         box.xmin = std::min(box.xmin, s.designMin.x + r.x);
@@ -90,8 +102,8 @@ long GetModelCompBox(qxpos* min, qxpos* max) {
         box.ymax = std::max(box.ymax, s.designMax.y + r.y);
         box.zmax = std::max(box.zmax, s.designMax.z + r.z);
     }
-    *min = {std::floor(box.xmin), std::floor(box.ymin), std::floor(box.zmin)};
-    *max = {std::ceil(box.xmax), std::ceil(box.ymax), std::ceil(box.zmax)};
+    *min = {FloorUnit(box.xmin), FloorUnit(box.ymin), FloorUnit(box.zmin)};
+    *max = {CeilUnit(box.xmax), CeilUnit(box.ymax), CeilUnit(box.zmax)};
     return 0;
 }
 

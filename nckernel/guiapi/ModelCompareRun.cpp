@@ -36,16 +36,19 @@ SLbass* TargetBass(const ModelCompSettings& s) {
 }
 
 // The target stock's grid widened over the box; -3116 when the box outgrows it by more than the limit
-// on an axis, -1 when the wider grid cannot be made.
+// on an axis, -1 when the wider grid cannot be made. The limit holds for the grid the stock would get,
+// the union of both boxes: a design of the stock's size placed far beside it (another origin, another
+// unit) would otherwise multiply the stock's grid.
 long GrowTargetStock(ModelCompSettings& s, const qxpos& min, const qxpos& max, const qxpos& tileMin,
                      const qxpos& tileMax) {
-    const double mesh[3] = {max.x - min.x, max.y - min.y, max.z - min.z};
-    const double tile[3] = {tileMax.x - tileMin.x, tileMax.y - tileMin.y, tileMax.z - tileMin.z};
-    for (int a = 0; a < 3; ++a)
-        if (mesh[a] - tile[a] > kGrowthLimit * tile[a]) return kDesignTooLarge;
-    QXLstock* stock = GetStockSlot(s.target);
     const qxpos from{std::min(min.x, tileMin.x), std::min(min.y, tileMin.y), std::min(min.z, tileMin.z)};
     qxpos to{std::max(max.x, tileMax.x), std::max(max.y, tileMax.y), std::max(max.z, tileMax.z)};
+    const double mesh[3] = {max.x - min.x, max.y - min.y, max.z - min.z};
+    const double united[3] = {to.x - from.x, to.y - from.y, to.z - from.z};
+    const double tile[3] = {tileMax.x - tileMin.x, tileMax.y - tileMin.y, tileMax.z - tileMin.z};
+    for (int a = 0; a < 3; ++a)
+        if (std::max(mesh[a], united[a]) - tile[a] > kGrowthLimit * tile[a]) return kDesignTooLarge;
+    QXLstock* stock = GetStockSlot(s.target);
     slBassThreadPoolWait();
     SLbass* grown = slBassTileExpand(stock->bass, from, &to);
     if (grown == nullptr) return -1;

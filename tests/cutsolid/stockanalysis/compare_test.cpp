@@ -212,6 +212,39 @@ TEST_F(Compare, RefusedRequestsSetTheirStatusAndChangeNothing) {
     }
 }
 
+// The model stock laid over a narrower box than the stock has fewer tiles per row. A tile it marks
+// for the exact inside test (here with its boards emptied, so that only the exact test can see the
+// target there) is found by its own number for the column and row: the gouge on the stock's top
+// stays a gouge in that tile.
+TEST_F(Compare, MarkedModelTileIsFoundByItsOwnNumberOnANarrowerGrid) {
+    StockPtr narrow;
+    qxpos p1{0, 0, 0}, max{16, 20, 20}, origin{0, 0, 0};
+    double pitch = 1.0;
+    ASSERT_EQ(slSpecFormBass(narrow, &p1, &max, &origin, &pitch), 0);
+    FillBox(narrow, {5, 5, 5}, {15, 15, 15});
+    ASSERT_LT(narrow->pExt->nTileCntX, stock->pExt->nTileCntX);
+    const int column = 10, row = 10;
+    const int32_t marked = BassTileNo(*narrow->pExt, column, row);
+    narrow->pExt->pBoards->xBoards[marked].clear();
+    narrow->pExt->pBoards->yBoards[marked].clear();
+    narrow->pExt->pBadTiles = slCreateBitmem();
+    slBuildBassTileState(narrow, narrow->pExt->pBadTiles);
+    BassSetTileState(narrow->pExt->pBadTiles, marked);
+
+    FillBox(stock, {5, 5, 5}, {15, 15, 14.5});
+    CBassModelCompInfo info;
+    CBassModelComp comp;
+    comp.SetParams(target, narrow, {0.1, 0.3}, {0.1, 0.3}, nullptr, nullptr);
+    ASSERT_EQ(comp.BuildReport(stock, &info), 0);
+    int inTile = 0;
+    for (const Elm& e : Elements(info)) {
+        EXPECT_GT(e.value, 0.0) << e.p1.x << " " << e.p1.y << " " << e.p1.z;
+        if (e.p1.x >= column && e.p1.x <= column + 1 && e.p1.y >= row && e.p1.y <= row + 1) ++inTile;
+    }
+    EXPECT_GT(inTile, 0);
+    EXPECT_EQ(info.GetUncutMax(), 0.0);
+}
+
 TEST(CompareInfo, ElementsComeInTileOrderAndTheIteratorStaysAtTheEnd) {
     CBassModelCompInfo info;
     ASSERT_TRUE(info.Initialize(5, 2));

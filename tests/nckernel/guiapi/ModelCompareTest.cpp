@@ -260,6 +260,56 @@ TEST_F(ModelCompareTest, StockGrowsForADesignUpToATenthLargerAndRefusesMore) {
     EXPECT_EQ(guiGetResultModelComp(&gouge, &uncut), 0); // the failed run was dropped
 }
 
+// A design no larger than the stock but placed far beside it (another origin, another unit) would
+// make the stock's grid cover both: refused as too large instead, the stock's grid as it was.
+TEST_F(ModelCompareTest, DesignFarBesideTheStockDoesNotGrowIt) {
+    const SLbass* before = GetStockSlot(0)->bass;
+    qxpos tileMin{}, tileMax{};
+    ASSERT_EQ(slGetBassTileSizeInBody(before, tileMin, tileMax), 0);
+    const int32_t columns = before->pExt->nTileCntX;
+    ASSERT_EQ(SetDesign(BoxStl("far.stl", {-400, 0, -10}, {20, 20, 10})), 0);
+    const int messages = CountMessages(-1404);
+    EXPECT_EQ(guiDoModelComp(), -1);
+    EXPECT_EQ(CountMessages(-1404), messages + 1);
+    EXPECT_EQ(Related(-1404), -3116);
+    const SLbass* after = GetStockSlot(0)->bass;
+    EXPECT_EQ(after->pExt->nTileCntX, columns);
+    qxpos afterMin{}, afterMax{};
+    ASSERT_EQ(slGetBassTileSizeInBody(after, afterMin, afterMax), 0);
+    EXPECT_DOUBLE_EQ(afterMin.x, tileMin.x);
+}
+
+// A work file is a design model with its start field on, but only meshes are compared: the run
+// checks the target stock first (present, not turned), then refuses the work file as not comparable.
+TEST_F(ModelCompareTest, WorkFileDesignIsCheckedThenNotCompared) {
+    const std::wstring work = (m_dir / "design.wrk").wstring();
+    ASSERT_EQ(SaveStockToFile(0, work.c_str()), 0);
+    GetParamFields().flags[58] = 1;
+    auto pack = std::make_unique<tagGUIPackParams>();
+    pack->lValue[0] = 1;
+    PackIntSlot(*pack, 0) = 1; // at the stock's position, which a work file does not take
+    for (size_t i = 0; i < work.size(); ++i)
+        pack->szPath[0][i] = static_cast<char16_t>(work[i]);
+    pack->lValue[4] = 1;
+    ASSERT_EQ(guiSetDesignModelComp(pack.get()), 0);
+    EXPECT_EQ(pack->bFlag[0], 1);
+    EXPECT_EQ(GetModelCompSettings().designKind, 3);
+    EXPECT_EQ(GetModelCompSettings().placement, 0);
+
+    const struct {
+        long target;
+        long related;
+    } cases[] = {{3, -9998}, {0, -3115}};
+    for (const auto& c : cases) {
+        guiSetTargetIDModelComp(c.target);
+        const int before = CountMessages(-1404);
+        EXPECT_EQ(guiDoModelComp(), -1) << c.target;
+        EXPECT_EQ(CountMessages(-1404), before + 1) << c.target;
+        EXPECT_EQ(Related(-1404), c.related) << c.target;
+        EXPECT_EQ(guiGetResultModelComp(nullptr, nullptr), 0) << c.target;
+    }
+}
+
 TEST_F(ModelCompareTest, SettingsTravelThroughThePack) {
     auto pack = std::make_unique<tagGUIPackParams>();
     guiGetModelCompN(pack.get());
