@@ -42,6 +42,8 @@ protected:
         SetReportDateSource(DateSeeingSwitches);
     }
     void TearDown() override {
+        // Through the setter: it also quiets the recommended-feed check, which later tests rely on.
+        guiSetOptF(0);
         GetGuiOptimSettings() = GuiOptimSettings{};
         GetCuttingLoadTotals().feedOptimisation = m_keptLoad;
         ReportRunTest::TearDown();
