@@ -11,6 +11,7 @@
 #include "simstudio/shell/ViewHost.h"
 #include "simstudio/shell/ViewLayout.h"
 #include "simstudio/shell/ViewPlacement.h"
+#include "simstudio/uikit/QxMessageDlg.h"
 #include "simstudiores/Accelerators.h"
 
 #include <wx/aui/framemanager.h>
@@ -370,6 +371,7 @@ public:
     void StartTimer(unsigned id, unsigned intervalMs) override;
     void StopTimer(unsigned id) override;
     bool MouseCaptured() const override;
+    IQxMessageDlgView* MessageDialogView() override;
     void RefreshMessagePane() override;
     void RepaintNcPanes() override;
     void RefreshDataPanes() override;
@@ -613,6 +615,7 @@ private:
     std::unique_ptr<FrameEventSink> m_pSink;
     std::unique_ptr<IQxToolBarsLayoutHost> m_pLayoutHost;
     std::unique_ptr<FramePaneHost> m_pPaneHost;
+    std::unique_ptr<IQxMessageDlgView> m_pMessageDlgView;
     CMessageWnd* m_pMessage = nullptr;
     CFileView* m_pFileView = nullptr;
     CCoordWatch* m_pCoordWatch = nullptr;

@@ -266,6 +266,12 @@ void CMainFrameWnd::RefreshMessages() {
     m_frame.RefreshMessagePane();
 }
 
+IQxMessageDlgView* CMainFrameWnd::MessageDialogView() {
+    if (!m_pMessageDlgView)
+        m_pMessageDlgView = std::make_unique<CQxMessageDlgWxView>([this] { return static_cast<wxWindow*>(this); });
+    return m_pMessageDlgView.get();
+}
+
 void CMainFrameWnd::RefreshMessagePane() {
     if (m_pMessage) m_pMessage->RefreshMessages();
 }

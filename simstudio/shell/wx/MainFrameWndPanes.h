@@ -8,6 +8,7 @@
 #include "simstudio/nceditor/wx/MdbgWnd.h"
 #include "simstudio/nceditor/wx/NcPgnoWnd.h"
 #include "simstudio/nceditor/wx/NcStatManager.h"
+#include "simstudio/shell/ShellKernel.h"
 #include "simstudio/shell/ShellMessages.h"
 #include "simstudio/shell/wx/CoordWatch.h"
 #include "simstudio/shell/wx/FileView.h"
@@ -17,6 +18,7 @@
 #include "simstudio/tooldlg/ToolCatalog.h"
 #include "simstudio/tooldlg/ToolPathModel.h"
 #include "simstudio/tooldlg/ToolListTree.h"
+#include "simstudio/uikit/wx/QxMessageDlgWnd.h"
 #include "simstudio/workui/wx/VmPropertiesWnd.h"
 #include "simstudiores/StringTable.h"
 
@@ -50,10 +52,10 @@ public:
         if (!m_frame.IsClosed()) m_frame.Dispatch(message, wParam, lParam);
     }
     void RedrawAllViews() override { m_window.RedrawViews(); }
-    int RunMessageDialog(const tagMessage& message, bool) override {
-        wxMessageDialog dialog(&m_window, wxString(MessagePaneRowText(message)), "simstudio", wxOK | wxICON_INFORMATION);
-        dialog.ShowModal();
-        return 0;
+    int RunMessageDialog(const tagMessage& message, bool jobActive) override {
+        CQxMessageDlg dialog(m_frame.Kernel(), [](const std::wstring&) {});
+        dialog.SetView(m_window.MessageDialogView());
+        return dialog.DoModalMessage(jobActive ? 1 : 0, &message);
     }
     void RequestClose() override { m_frame.FrameSink()->Post(ShellMessage::kClose, 0, 0); }
 
