@@ -23,6 +23,8 @@
 #include <memory>
 #include <vector>
 
+struct WCoordSelection;
+struct qxpos;
 class CBatchWnd;
 class CGraph;
 struct ToolBarSliders;
@@ -225,6 +227,10 @@ public:
     // The stock import type of a command, -1 for another command.
     static long WorkSetupType(int command);
     void OpenZSpecify();
+    // The work-position and work-coordinate selections over this window, for the panes and tools
+    // that take a point from the work; false when cancelled.
+    bool SelectWorkPosition(qxpos& position);
+    bool SelectWorkCoordinate(WCoordSelection& selection);
     // What those dialogs take from the frame.
     WorkDialogEnv MakeWorkDialogEnv();
     // The hole check: activates the open window or opens the one window (interaction bit 0x1000000).

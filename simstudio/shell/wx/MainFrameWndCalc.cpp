@@ -14,6 +14,7 @@
 #include "simstudio/shell/wx/ChildFrame.h"
 #include "simstudio/shell/wx/PickWnd.h"
 #include "simstudio/shell/wx/SimstudioView.h"
+#include "simstudio/workui/WCoordSelect.h"
 #include "simstudio/workui/wx/SetPointDlg.h"
 #include "simstudio/workui/wx/WorkDialogCommon.h"
 #include "simstudiores/StringTable.h"
@@ -41,9 +42,13 @@ public:
         CChildFrame* active = m_window.ActiveView();
         return active ? active->ViewIndex() : -1;
     }
-    // The work-coordinate and work-position selections are the work UI's dialogs, not built yet.
-    bool SelectWorkCoord(qxpos&) override { return false; }
-    bool SelectWorkPosition(qxpos&) override { return false; }
+    bool SelectWorkCoord(qxpos& position) override {
+        WCoordSelection selection;
+        if (!m_window.SelectWorkCoordinate(selection)) return false;
+        position = qxpos{selection.position[0], selection.position[1], selection.position[2]};
+        return true;
+    }
+    bool SelectWorkPosition(qxpos& position) override { return m_window.SelectWorkPosition(position); }
     void RulerClosed() override { m_window.RulerClosed(); }
 
 private:

@@ -19,6 +19,7 @@
 #include "simstudio/tooldlg/ToolPathModel.h"
 #include "simstudio/tooldlg/ToolListTree.h"
 #include "simstudio/uikit/wx/QxMessageDlgWnd.h"
+#include "simstudio/workui/WCoordSelect.h"
 #include "simstudio/workui/wx/VmPropertiesWnd.h"
 #include "simstudiores/StringTable.h"
 
@@ -74,8 +75,14 @@ public:
     void MessageBox(std::uint32_t stringId) override {
         wxMessageDialog(&m_window, PaneText(stringId), "simstudio", wxOK | wxICON_WARNING).ShowModal();
     }
-    bool SelectWorkPosition(qxpos&) override { return false; }
-    bool SelectWorkCoordinate(qxpos&, std::wstring&) override { return false; }
+    bool SelectWorkPosition(qxpos& point) override { return m_window.SelectWorkPosition(point); }
+    bool SelectWorkCoordinate(qxpos& point, std::wstring& name) override {
+        WCoordSelection selection;
+        if (!m_window.SelectWorkCoordinate(selection)) return false;
+        point = qxpos{selection.position[0], selection.position[1], selection.position[2]};
+        name = selection.name;
+        return true;
+    }
 
     // ---- the NC panes and editor ----
     bool IsBatchOrAutoRun() const override { return m_frame.BatchWord() != 0; }

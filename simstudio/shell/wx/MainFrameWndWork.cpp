@@ -9,6 +9,7 @@
 #include "simstudio/shell/ShellMessages.h"
 #include "simstudio/shell/wx/SimstudioView.h"
 #include "simstudio/uikit/wx/QxFileDialog.h"
+#include "simstudio/uikit/wx/QxPointMenuButton.h"
 #include "simstudio/workui/NcWorkEditCalls.h"
 #include "simstudio/workui/SetWrkJigKernelCalls.h"
 #include "simstudio/workui/ShapeSelKernelCalls.h"
@@ -86,6 +87,17 @@ void CMainFrameWnd::BindShapeSelection() {
     InstallShapeSelection(&ShapeKernel(), [this] { m_frame.ShowMessageDialog(); }, GetSettingsPageEnv().decimals);
     InstallWorkPosSelect(&WorkPosKernel(), GetSettingsPageEnv().decimals);
     InstallWCoordSelect(&ProcessKernelCalls(), GetSettingsPageEnv().decimals);
+}
+
+bool CMainFrameWnd::SelectWorkPosition(qxpos& position) {
+    return RunQxWorkPosSelect(this, wxString(), position);
+}
+
+bool CMainFrameWnd::SelectWorkCoordinate(WCoordSelection& selection) {
+    CWCoordSelect dialog(this, ProcessKernelCalls(), GetSettingsPageEnv().decimals);
+    if (dialog.DoModal() != wxID_OK) return false;
+    selection = dialog.m_result;
+    return true;
 }
 
 void CMainFrameWnd::OpenZSpecify() {

@@ -45,6 +45,10 @@
 
 #include <wx/combobox.h>
 #include "simstudio/analysis/wx/RulerWnd.h"
+#include "simstudio/analysis/wx/DxfDisplayDlg.h"
+#include "simstudio/workui/wx/WCoordSelect.h"
+#include "simstudio/workui/wx/WorkPosDlg.h"
+#include <wx/app.h>
 #include <wx/cmndata.h>
 #include <wx/dcps.h>
 #include "simstudio/nceditor/wx/NcView.h"
@@ -1593,6 +1597,65 @@ TEST_F(MainWindowTest, RulerCommandKeepsOneWindowWithItsModeBitAndTakesThePick) 
     ToolkitSession::Settle();
     EXPECT_EQ(window->Ruler(), nullptr);
     EXPECT_EQ(frame.ModeFlags() & kRulerModeBit, 0u);
+}
+
+// The coordinate-watch pane, the ruler and the DXF display take points from the work: their commands
+// run the work-position and work-coordinate selections over the main window.
+TEST_F(MainWindowTest, PointsFromTheWorkRunTheSelectionDialogs) {
+    options.productMode = 0x20; // Vorn: the ruler
+    Open();
+    std::vector<std::string> opened;
+    // Cancels the selection that the next step opens, noting which one it was.
+    const auto cancelNextSelection = [&opened] {
+        wxTheApp->CallAfter([&opened] {
+            for (wxWindow* w : wxTopLevelWindows) {
+                auto* dialog = dynamic_cast<wxDialog*>(w);
+                if (!dialog || !dialog->IsModal()) continue;
+                if (dynamic_cast<CWorkPosSelect*>(dialog))
+                    opened.push_back("position");
+                else if (dynamic_cast<CWCoordSelect*>(dialog))
+                    opened.push_back("coordinate");
+                else
+                    continue;
+                dialog->EndModal(wxID_CANCEL);
+                return;
+            }
+        });
+    };
+    CCoordWatch* pane = window->CoordWatchPane();
+    ASSERT_NE(pane, nullptr);
+    cancelNextSelection();
+    pane->RunCommand(CoordWatchCmd::kWorkPosition);
+    cancelNextSelection();
+    pane->RunCommand(CoordWatchCmd::kWorkCoordinate);
+    EXPECT_EQ(opened, (std::vector<std::string>{"position", "coordinate"}));
+
+    opened.clear();
+    window->OnCommand(ruler_ids::kCommand);
+    CRuler* ruler = window->Ruler();
+    ASSERT_NE(ruler, nullptr);
+    cancelNextSelection();
+    ruler->OnCommand(ruler_ids::kCmdWorkPos);
+    cancelNextSelection();
+    ruler->OnCommand(ruler_ids::kCmdWorkCoord);
+    EXPECT_EQ(opened, (std::vector<std::string>{"position", "coordinate"}));
+    ruler->OnCancel();
+    ToolkitSession::Settle();
+
+    opened.clear();
+    window->OpenDxfDisplay();
+    CDxfDisplay* dxf = window->DxfDisplayWindow();
+    ASSERT_NE(dxf, nullptr);
+    DxfPoint offset, rotation;
+    ASSERT_TRUE(dxf->Env().selectWorkPosition);
+    ASSERT_TRUE(dxf->Env().selectWorkCoordinate);
+    cancelNextSelection();
+    EXPECT_FALSE(dxf->Env().selectWorkPosition(offset));
+    cancelNextSelection();
+    EXPECT_FALSE(dxf->Env().selectWorkCoordinate(offset, rotation));
+    EXPECT_EQ(opened, (std::vector<std::string>{"position", "coordinate"}));
+    EXPECT_TRUE(dxf->CloseDialog());
+    ToolkitSession::Settle();
 }
 
 TEST_F(MainWindowTest, RulerIsOnlyForTheKivAndVornEditions) {
