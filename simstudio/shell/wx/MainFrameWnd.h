@@ -24,6 +24,7 @@
 #include <vector>
 
 struct WCoordSelection;
+struct tagGUIPackParams;
 struct qxpos;
 class CBatchWnd;
 class CGraph;
@@ -231,6 +232,9 @@ public:
     // that take a point from the work; false when cancelled.
     bool SelectWorkPosition(qxpos& position);
     bool SelectWorkCoordinate(WCoordSelection& selection);
+    // The work and jig shape choice for a component of the assembly dialog over the shape pack (its
+    // name in string slot 0); false when cancelled.
+    bool RunAssemblyShapeChoice(tagGUIPackParams& pack);
     // What those dialogs take from the frame.
     WorkDialogEnv MakeWorkDialogEnv();
     // The hole check: activates the open window or opens the one window (interaction bit 0x1000000).

@@ -60,8 +60,7 @@ class AssemblyFrameHost : public AssemblyHost {
 public:
     explicit AssemblyFrameHost(CMainFrameWnd& window) : m_window(window) {}
     void ShowMessageDialog() override { m_window.Frame().ShowMessageDialog(); }
-    // The work and jig shape dialog has no mode for assembly items yet: nothing is added or changed.
-    bool RunShapeDialog(tagGUIPackParams&) override { return false; }
+    bool RunShapeDialog(tagGUIPackParams& pack) override { return m_window.RunAssemblyShapeChoice(pack); }
     bool ChooseWorkFile(std::wstring& path) override {
         const auto chosen = ChooseWorkSaveFile(&m_window, -1, false);
         if (!chosen) return false;

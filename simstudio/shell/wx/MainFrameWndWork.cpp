@@ -17,6 +17,7 @@
 #include "simstudio/workui/WorkPosKernelCalls.h"
 #include "simstudio/settings/ProcessCalls.h"
 #include "simstudio/workui/wx/SetWrkJigDlg.h"
+#include "simstudio/workui/wx/ShapeChoiceDlg.h"
 #include "simstudio/workui/wx/ShapeSelDlg.h"
 #include "simstudio/workui/wx/WorkPosDlg.h"
 #include "simstudio/workui/wx/WCoordSelect.h"
@@ -98,6 +99,18 @@ bool CMainFrameWnd::SelectWorkCoordinate(WCoordSelection& selection) {
     if (dialog.DoModal() != wxID_OK) return false;
     selection = dialog.m_result;
     return true;
+}
+
+bool CMainFrameWnd::RunAssemblyShapeChoice(tagGUIPackParams& pack) {
+    ShapeChoiceEnv env;
+    env.kernel = &ShapeKernel();
+    env.productMode = ProductMode();
+    env.showMessages = [this] { m_frame.ShowMessageDialog(); };
+    env.library = JigLibrarySettings();
+    env.library.decimals = GetSettingsPageEnv().decimals;
+    CSetWrkJigShape dialog(this, env);
+    constexpr int kAssemblyComponent = 3;
+    return dialog.Run(kAssemblyComponent, false, &pack, nullptr) == wxID_OK;
 }
 
 void CMainFrameWnd::OpenZSpecify() {

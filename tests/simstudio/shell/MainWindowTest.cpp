@@ -46,6 +46,8 @@
 #include <wx/combobox.h>
 #include "simstudio/analysis/wx/RulerWnd.h"
 #include "simstudio/analysis/wx/DxfDisplayDlg.h"
+#include "simstudio/analysis/wx/AssemblyDlg.h"
+#include "simstudio/workui/wx/ShapeChoiceDlg.h"
 #include "simstudio/workui/wx/WCoordSelect.h"
 #include "simstudio/workui/wx/WorkPosDlg.h"
 #include <wx/app.h>
@@ -1656,6 +1658,37 @@ TEST_F(MainWindowTest, PointsFromTheWorkRunTheSelectionDialogs) {
     EXPECT_EQ(opened, (std::vector<std::string>{"position", "coordinate"}));
     EXPECT_TRUE(dxf->CloseDialog());
     ToolkitSession::Settle();
+}
+
+// Adding a component in the assembly dialog opens the work and jig shape choice for a component,
+// which offers the component's name.
+TEST_F(MainWindowTest, AssemblyComponentsAreChosenInTheShapeChoice) {
+    Open();
+    bool assemblyOpen = false, choiceOpen = false, nameShown = false;
+    wxTheApp->CallAfter([&] {
+        for (wxWindow* w : wxTopLevelWindows) {
+            auto* assembly = dynamic_cast<CAssem*>(w);
+            if (!assembly || !assembly->IsModal()) continue;
+            assemblyOpen = true;
+            wxTheApp->CallAfter([&] {
+                for (wxWindow* c : wxTopLevelWindows) {
+                    auto* choice = dynamic_cast<CSetWrkJigShape*>(c);
+                    if (!choice || !choice->IsModal()) continue;
+                    choiceOpen = true;
+                    nameShown = choice->m_nameEdit != nullptr && choice->m_nameEdit->IsShown();
+                    choice->EndModal(wxID_CANCEL);
+                    return;
+                }
+            });
+            assembly->Model().EditItem(-1);
+            assembly->EndModal(wxID_CANCEL);
+            return;
+        }
+    });
+    window->OpenAssembly(1);
+    EXPECT_TRUE(assemblyOpen);
+    EXPECT_TRUE(choiceOpen);
+    EXPECT_TRUE(nameShown);
 }
 
 TEST_F(MainWindowTest, RulerIsOnlyForTheKivAndVornEditions) {
