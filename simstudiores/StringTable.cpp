@@ -48,6 +48,7 @@ const StringEntry kEntries[] = {
 #include "simstudiores/strings_splash.inc"
 #include "simstudiores/strings_framepop.inc"
 #include "simstudiores/strings_procopt.inc"
+#include "simstudiores/strings_mainmenu.inc"
     {0, ""},
 };
 

@@ -1691,6 +1691,26 @@ TEST_F(MainWindowTest, AssemblyComponentsAreChosenInTheShapeChoice) {
     EXPECT_TRUE(nameShown);
 }
 
+// The menu's switches are check items: their update handlers may check them.
+TEST_F(MainWindowTest, MenuSwitchesShowTheirCheckMarks) {
+    Open();
+    wxMenuBar* bar = window->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    window->OnCommand(32996); // no redraw during runs: on
+    bar->UpdateMenus();
+    wxMenuItem* noRedraw = bar->FindItem(CMainFrameWnd::MenuItemOfCommand(32996));
+    ASSERT_NE(noRedraw, nullptr);
+    EXPECT_TRUE(noRedraw->IsCheckable());
+    EXPECT_TRUE(noRedraw->IsChecked());
+    window->OnCommand(32996);
+    bar->UpdateMenus();
+    EXPECT_FALSE(noRedraw->IsChecked());
+    // A pane command stays a plain item.
+    wxMenuItem* watch = bar->FindItem(CMainFrameWnd::MenuItemOfCommand(32974));
+    ASSERT_NE(watch, nullptr);
+    EXPECT_FALSE(watch->IsCheckable());
+}
+
 TEST_F(MainWindowTest, RulerIsOnlyForTheKivAndVornEditions) {
     options.productMode = 0x01; // SOLID
     Open();
