@@ -87,7 +87,7 @@ const MenuEntry kMainMenu[] = {
     Item(2, 32773), Item(2, 32774), Item(2, 32775), Item(2, 32776), Item(2, 32777),
     Popup(1, "&Macro debugger panes"),
     Item(2, 32855), Item(2, 32979), Item(2, 33158), Item(2, 33159), Item(2, 32980), Item(2, 32981),
-    Separator(1), Item(1, 33297), Item(1, 32984),
+    Separator(1), Item(1, 33137), Separator(1), Item(1, 33297), Item(1, 32984),
     Popup(0, "S&ettings"),
     Item(1, 32825), Item(1, 33006), Item(1, 33306), Separator(1), Item(1, 32826), Item(1, 32827),
     Item(1, 33210),

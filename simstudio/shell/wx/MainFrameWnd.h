@@ -188,6 +188,9 @@ public:
     // The machine's NC code list (command 33318, message 11050): activates the open window or opens
     // the one window; it closes before another project or machine file is opened.
     static constexpr int kCmdNcCodeList = 33318;
+    // Puts the panes back in their default places, shown or hidden as at a first start.
+    static constexpr int kCmdDefaultPaneLayout = 33137;
+    void RestoreDefaultPaneLayout();
     static constexpr unsigned kMsgNcCodeList = 11050;
     void OpenNcCodeList();
     void CloseNcCodeList();

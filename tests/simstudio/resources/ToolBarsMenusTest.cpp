@@ -81,7 +81,7 @@ TEST(MenuResources, FrameCommandsOffTheBarsAreInTheMainMenu) {
         // files: index heads, NC programs, stock from shape files, stock as DXF
         33123, 33124, 32809, 32812, 33318, 32815, 32816, 32817, 32818, 32819, 32823,
         // the panes
-        32974, 33014, 32773, 32774, 32775, 32776, 32777, 32855, 32979, 33158, 33159, 32980, 32981,
+        32974, 33014, 32773, 32774, 32775, 32776, 32777, 32855, 32979, 33158, 33159, 32980, 32981, 33137,
         // machine model, settings, stock tools
         33297, 32984, 33006, 33306, 32999, 32867, 32866,
         // optional skips 2 to 9

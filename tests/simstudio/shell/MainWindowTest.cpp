@@ -1711,6 +1711,32 @@ TEST_F(MainWindowTest, MenuSwitchesShowTheirCheckMarks) {
     EXPECT_FALSE(watch->IsCheckable());
 }
 
+// The default pane layout docks the panes in their first-start places, shows those a first start
+// shows and hides the others; the tool bars stay as they are.
+TEST_F(MainWindowTest, DefaultPaneLayoutPutsThePanesBack) {
+    Open();
+    wxAuiManager& dock = window->DockManager();
+    CQxToolBarEx* standard = window->ToolBar(1);
+    ASSERT_NE(standard, nullptr);
+    dock.GetPane(standard).Hide();
+    dock.GetPane(window->MessagePane()).Hide();
+    dock.GetPane(window->ToolPathPane()).Float();
+    dock.GetPane(window->CoordWatchPane()).Show();
+    dock.Update();
+    window->OnCommand(CMainFrameWnd::kCmdDefaultPaneLayout);
+    const wxAuiPaneInfo& message = dock.GetPane(window->MessagePane());
+    EXPECT_TRUE(message.IsShown());
+    EXPECT_EQ(message.dock_direction, wxAUI_DOCK_BOTTOM);
+    const wxAuiPaneInfo& toolPath = dock.GetPane(window->ToolPathPane());
+    EXPECT_TRUE(toolPath.IsShown());
+    EXPECT_TRUE(toolPath.IsDocked());
+    EXPECT_EQ(toolPath.dock_direction, wxAUI_DOCK_LEFT);
+    EXPECT_FALSE(dock.GetPane(window->CoordWatchPane()).IsShown());
+    EXPECT_FALSE(dock.GetPane(window->MachineModelPane()).IsShown());
+    EXPECT_TRUE(dock.GetPane(window->FileViewPane()).IsShown());
+    EXPECT_FALSE(dock.GetPane(standard).IsShown()) << "the tool bars stay as they are";
+}
+
 TEST_F(MainWindowTest, RulerIsOnlyForTheKivAndVornEditions) {
     options.productMode = 0x01; // SOLID
     Open();
