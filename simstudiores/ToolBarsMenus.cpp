@@ -9,7 +9,7 @@ namespace {
 
 // The main frame's thirteen tool bars, each by its resource id.
 const std::uint16_t kBarStandard[] = {32804, 32806, 0, 32807, 33121, 32810, 0, 32805, 32813, 32814};
-const std::uint16_t kBarSimulation[] = {32831, 32832, 32833, 32856, 0, 32845, 32846, 0, 32996, 0, 32926, 32927, 32928};
+const std::uint16_t kBarSimulation[] = {32831, 32832, 32833, 32856, 0, 32845, 32846, 32920, 0, 32996, 0, 32926, 32927, 32928};
 const std::uint16_t kBarView[] = {57600, 57652, 33107, 0, 32885, 32882, 32883};
 const std::uint16_t kBarDisplay[] = {32921, 32922, 33219, 0, 32966, 32970, 32924, 0, 33082, 33259};
 const std::uint16_t kBarWorkView[] = {33212, 0, 33213, 33214, 33215, 33216, 33217, 0, 32860};

@@ -1115,6 +1115,18 @@ TEST_F(MainWindowTest, PointPickShowsThePickPaneAndEndsOnTheSecondCommand) {
 // choice and the kernel is told, also of a choice made in the box.
 TEST_F(MainWindowTest, StandardBreakPointComboShowsAndSendsTheChoice) {
     Open();
+    // A layout whose simulation bar lost the combo box: the choice is only kept.
+    CQxToolBarEx* simulation = window->ToolBar(2);
+    ASSERT_NE(simulation, nullptr);
+    ASSERT_TRUE(simulation->RemoveButton(simulation->CommandToIndex(CMainFrameWnd::kCmdStdBreakPoint)));
+    {
+        // The tool bar keeps a removed control's window: it goes here.
+        std::vector<wxComboBox*> left;
+        CollectCombos(window, CMainFrameWnd::MenuItemOfCommand(CMainFrameWnd::kCmdStdBreakPoint), left);
+        for (wxComboBox* combo : left)
+            combo->Destroy();
+        ToolkitSession::Settle();
+    }
     window->OnCommand(32842);
     EXPECT_EQ(frame.StdBreakPointCommand(), 32842u);
     EXPECT_TRUE(kernel.breakPointsSet.empty());
@@ -1134,6 +1146,18 @@ TEST_F(MainWindowTest, StandardBreakPointComboShowsAndSendsTheChoice) {
     combos[0]->GetEventHandler()->ProcessEvent(chosen);
     EXPECT_EQ(frame.StdBreakPointCommand(), 32840u);
     EXPECT_EQ(kernel.breakPointsSet, (std::vector<int>{16, 1}));
+}
+
+// The simulation bar carries the break-point choice from the start, one named item per choice.
+TEST_F(MainWindowTest, TheSimulationBarCarriesTheBreakPointChoice) {
+    Open();
+    std::vector<wxComboBox*> combos;
+    CollectCombos(window, CMainFrameWnd::MenuItemOfCommand(CMainFrameWnd::kCmdStdBreakPoint), combos);
+    ASSERT_EQ(combos.size(), 1u);
+    ASSERT_EQ(combos[0]->GetCount(), 5u);
+    for (unsigned i = 0; i < combos[0]->GetCount(); ++i)
+        EXPECT_FALSE(combos[0]->GetString(i).empty()) << i;
+    EXPECT_EQ(combos[0]->GetSelection(), 0) << "the first choice at start";
 }
 
 TEST_F(MainWindowTest, WorkSelectorListsAllWorksFirstAndFollowsTheChoice) {
