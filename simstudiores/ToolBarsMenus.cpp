@@ -9,7 +9,7 @@ namespace {
 
 // The main frame's thirteen tool bars, each by its resource id.
 const std::uint16_t kBarStandard[] = {32804, 32806, 0, 32807, 33121, 32810, 0, 32805, 32813, 32814};
-const std::uint16_t kBarSimulation[] = {32831, 32832, 32833, 32856, 0, 32845, 32846, 0, 32996, 0, 32926, 32927, 32928};
+const std::uint16_t kBarSimulation[] = {32831, 32832, 32833, 32856, 0, 32845, 32846, 32920, 0, 32996, 0, 32926, 32927, 32928};
 const std::uint16_t kBarView[] = {57600, 57652, 33107, 0, 32885, 32882, 32883};
 const std::uint16_t kBarDisplay[] = {32921, 32922, 33219, 0, 32966, 32970, 32924, 0, 33082, 33259};
 const std::uint16_t kBarWorkView[] = {33212, 0, 33213, 33214, 33215, 33216, 33217, 0, 32860};
@@ -51,6 +51,9 @@ constexpr MenuEntry Popup(std::uint8_t depth, const char* text) {
 constexpr MenuEntry Item(std::uint8_t depth, std::uint16_t command) {
     return {depth, command, nullptr};
 }
+constexpr MenuEntry Check(std::uint8_t depth, std::uint16_t command) {
+    return {depth, command, nullptr, true};
+}
 constexpr MenuEntry Separator(std::uint8_t depth) {
     return {depth, 0, nullptr};
 }
@@ -59,21 +62,39 @@ constexpr MenuEntry Separator(std::uint8_t depth) {
 const MenuEntry kMainMenu[] = {
     Popup(0, "&File"),
     Item(1, 32804), Item(1, 32806), Separator(1), Item(1, 32807), Item(1, 33121), Item(1, 33122),
-    Item(1, 32810), Item(1, 32811), Separator(1), Item(1, 32805), Item(1, 32813), Item(1, 32814),
-    Item(1, 32820), Separator(1), Item(1, 33225), Separator(1), Item(1, 32987), Item(1, 33027), Separator(1),
+    Item(1, 33123), Item(1, 33124), Separator(1),
+    Item(1, 32810), Item(1, 32811), Item(1, 32812), Item(1, 32809), Item(1, 33318), Separator(1),
+    Item(1, 32805), Item(1, 32813), Item(1, 32814), Item(1, 32820), Item(1, 32823),
+    Popup(1, "Stock from a &shape file"),
+    Item(2, 32815), Item(2, 32816), Item(2, 32817), Item(2, 32818), Item(2, 32819),
+    Separator(1), Item(1, 33225), Separator(1), Item(1, 32987), Item(1, 33027), Separator(1),
     Item(1, 57665),
     Popup(0, "&Simulation"),
     Item(1, 32831), Item(1, 32832), Item(1, 32833), Item(1, 32856), Separator(1), Item(1, 32845),
-    Item(1, 32846), Item(1, 32996),
+    Item(1, 32846),
+    Popup(1, "Optional s&kips"),
+    Check(2, 32847), Check(2, 32848), Check(2, 32849), Check(2, 32850), Check(2, 32851), Check(2, 32852),
+    Check(2, 32853), Check(2, 32854),
+    Check(1, 32996),
     Popup(0, "&View"),
     Item(1, 57600), Item(1, 32885), Item(1, 32882), Item(1, 32883), Item(1, 33083), Separator(1),
     Popup(1, "&Layout"),
     Item(2, 33098), Item(2, 33099), Item(2, 33100), Item(2, 33101), Item(2, 33102), Item(2, 33103),
     Item(2, 33104), Item(2, 33105), Item(2, 33106),
     Separator(1), Item(1, 133), Item(1, 149), Item(1, 193), Item(1, 32824), Item(1, 209),
+    Item(1, 32974), Item(1, 33014),
+    Popup(1, "&NC panes"),
+    Item(2, 32773), Item(2, 32774), Item(2, 32775), Item(2, 32776), Item(2, 32777),
+    Popup(1, "&Macro debugger panes"),
+    Item(2, 32855), Item(2, 32979), Item(2, 33158), Item(2, 33159), Item(2, 32980), Item(2, 32981),
+    Separator(1), Item(1, 33137), Separator(1), Item(1, 33297), Item(1, 32984),
+    Popup(0, "S&ettings"),
+    Item(1, 32825), Item(1, 33006), Item(1, 33306), Separator(1), Item(1, 32826), Item(1, 32827),
+    Item(1, 33210),
     Popup(0, "&Analysis"),
-    Item(1, 33153), Item(1, 33007), Item(1, 32997), Separator(1), Item(1, 32863), Item(1, 32864),
-    Separator(1), Item(1, 32871), Item(1, 32872), Item(1, 32985), Separator(1), Item(1, 32875),
+    Item(1, 33153), Item(1, 33007), Item(1, 32997), Separator(1), Check(1, 32863), Check(1, 32864),
+    Separator(1), Item(1, 32871), Item(1, 32872), Item(1, 32985), Separator(1), Check(1, 32875),
+    Separator(1), Item(1, 32999), Item(1, 32867), Item(1, 32866),
     Separator(1), Item(1, 32988), Item(1, 32837), Item(1, 32838), Separator(1),
     Popup(1, "Screens&hot"),
     Item(2, 33257), Item(2, 33248), Item(2, 33255), Item(2, 33256), Item(2, 33258),

@@ -17,6 +17,7 @@ struct MenuEntry {
     std::uint8_t depth = 0;
     std::uint16_t command = 0; // 0 for popups and separators
     const char* popupText = nullptr; // popups only
+    bool check = false;              // an item that shows a check mark
     bool IsPopup() const { return popupText != nullptr; }
     bool IsSeparator() const { return command == 0 && popupText == nullptr; }
 };

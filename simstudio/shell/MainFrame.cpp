@@ -358,9 +358,13 @@ long CMainFrame::OnThreadProgress(std::uintptr_t percent) {
 
 int CMainFrame::ShowErrorsDialog() {
     CQxMessageDlg dialog(m_kernel, [this](const std::wstring& row) { ErrLine(row); });
+    dialog.SetView(m_pWindow ? m_pWindow->MessageDialogView() : nullptr);
     // The dialog appears only when there are errors; then the splash steps aside for it.
     const bool splashShown = m_pSplash && m_kernel.guiGetErrorCount() > 0 && m_pSplash->HideForDialog();
-    const int result = dialog.DoModalErrors(1);
+    // Running again is offered only at the end of a continuous run or a batch step: elsewhere no
+    // job would start again.
+    const int offerAgain = (m_nRunFlags & (RunBit::kBatchStep | RunBit::kContinuousRun)) != 0 ? 1 : 0;
+    const int result = dialog.DoModalErrors(offerAgain);
     if (m_pSplash) m_pSplash->RestoreAfterDialog(splashShown);
     // A negative prompt value marks messages that follow a load or a run under the batch's prompt:
     // their OK marks the run as stopped by the user, which ends the batch after it.

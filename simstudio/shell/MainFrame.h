@@ -36,6 +36,7 @@ class IShellOutput;
 class IMdbgListPane;
 class ProcessingOptimizeCalls;
 class ProcessingOptimizeView;
+class IQxMessageDlgView;
 
 // What a file dialog chose: the path, the filter type selected, the slot picked in its slot selector,
 // and whether Shift was held when it was confirmed. Set before the dialog, `noSlotSelector` leaves the
@@ -56,6 +57,8 @@ public:
     virtual void StartTimer(unsigned id, unsigned intervalMs) = 0;
     virtual void StopTimer(unsigned id) = 0;
     virtual bool MouseCaptured() const = 0;
+    // The window that shows the simulation message dialog; headless the rows go to the output.
+    virtual IQxMessageDlgView* MessageDialogView() { return nullptr; }
     // The window's panes follow the frame's refreshes; headless there are none.
     virtual void RefreshMessagePane() {}
     virtual void RepaintNcPanes() {}

@@ -127,6 +127,7 @@ void WorkPageModel::EnableControls() {
     c.colourShown = c.colourEnabled;
     c.panelEdits = m_panel == WorkPanelKind::kPrecision;
     c.machineDisplay = m_bMachineModel != 0;
+    c.machineDisplayShown = (m_mode & work_mode::kTirso) != 0;
     const bool shape = !m_view.FileRadioChecked();
     c.shapeButton = shape;
     c.fileEdit = !shape;
@@ -226,6 +227,19 @@ void WorkPageModel::OnColourChanged(std::uint32_t colour) {
     m_color = colour;
     m_bModified = 1;
     m_view.SendItemChanged(1, 0);
+}
+
+long WorkPageModel::OnMachineModelDisplay() {
+    VmWorkDisplay values{m_bVmStl, m_strVmStlFile, m_vmOffset, m_color};
+    if (!m_view.RunMachineModelDisplay(values)) return 0;
+    m_bVmStl = values.useFile;
+    m_strVmStlFile = values.stlPath;
+    m_vmOffset = values.offset;
+    m_color = values.colour;
+    m_view.SetColour(m_color);
+    m_bModified = 1;
+    m_view.SendItemChanged(1, 1);
+    return 1;
 }
 
 long WorkPageModel::LoadItem(const tagWrkJigInterface& record, bool undo) {

@@ -3,6 +3,7 @@
 // the precision or density panel. Every change is reported to the set-up dialog at once.
 #pragma once
 
+#include "simstudio/workui/SetVmWorkModel.h"
 #include "simstudio/workui/SetWrkJigListModel.h"
 #include "simstudio/workui/SetWrkJigPage.h"
 #include "simstudio/workui/WjPlacementPage.h"
@@ -32,6 +33,7 @@ struct WorkPageControls {
     bool colourShown = false;
     bool panelEdits = false;
     bool machineDisplay = false;
+    bool machineDisplayShown = false;
     bool shapeButton = false;
     bool fileEdit = false;
     bool fileButton = false;
@@ -64,6 +66,8 @@ public:
     virtual long RunShapeChoice(tagGUIPackParams& pack, bool diameterMode) = 0;
     // The stock-file dialog starting at the path; the first chosen path, none when cancelled.
     virtual std::optional<std::wstring> ChooseStockFile(const std::wstring& start) = 0;
+    // The machine-model display dialog over the values; true when confirmed, the values changed.
+    virtual bool RunMachineModelDisplay(VmWorkDisplay& values) = 0;
 };
 
 class WorkPageModel : public WjPlacementPage {
@@ -89,6 +93,9 @@ public:
     void OnAxisChange();
     long OnEditCommitted(int id);
     void OnColourChanged(std::uint32_t colour);
+    // How the work shows in the machine model: the STL flag, file and offset and the colour go to
+    // the dialog and come back when it is confirmed. 1 confirmed, 0 cancelled.
+    long OnMachineModelDisplay();
 
     WorkPanelKind Panel() const { return m_panel; }
     bool AxisChoice() const { return m_bAxisChoice != 0; }

@@ -209,8 +209,10 @@ void CMainFrameWnd::CreateMenuBar() {
         } else if (parent) {
             std::string label = simstudiores::CommandTip(entry.command);
             if (label.empty()) label = std::to_string(entry.command);
+            // The update handlers check the items of switches: only check items may be checked.
             parent->Append(MenuItemOfCommand(entry.command), wxString::FromUTF8(label),
-                           wxString::FromUTF8(simstudiores::CommandStatusText(entry.command)));
+                           wxString::FromUTF8(simstudiores::CommandStatusText(entry.command)),
+                           entry.check ? wxITEM_CHECK : wxITEM_NORMAL);
         }
     }
     SetMenuBar(bar);

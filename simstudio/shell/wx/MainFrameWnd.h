@@ -11,6 +11,7 @@
 #include "simstudio/shell/ViewHost.h"
 #include "simstudio/shell/ViewLayout.h"
 #include "simstudio/shell/ViewPlacement.h"
+#include "simstudio/uikit/QxMessageDlg.h"
 #include "simstudiores/Accelerators.h"
 
 #include <wx/aui/framemanager.h>
@@ -22,6 +23,9 @@
 #include <memory>
 #include <vector>
 
+struct WCoordSelection;
+struct tagGUIPackParams;
+struct qxpos;
 class CBatchWnd;
 class CGraph;
 struct ToolBarSliders;
@@ -184,6 +188,9 @@ public:
     // The machine's NC code list (command 33318, message 11050): activates the open window or opens
     // the one window; it closes before another project or machine file is opened.
     static constexpr int kCmdNcCodeList = 33318;
+    // Puts the panes back in their default places, shown or hidden as at a first start.
+    static constexpr int kCmdDefaultPaneLayout = 33137;
+    void RestoreDefaultPaneLayout();
     static constexpr unsigned kMsgNcCodeList = 11050;
     void OpenNcCodeList();
     void CloseNcCodeList();
@@ -224,6 +231,13 @@ public:
     // The stock import type of a command, -1 for another command.
     static long WorkSetupType(int command);
     void OpenZSpecify();
+    // The work-position and work-coordinate selections over this window, for the panes and tools
+    // that take a point from the work; false when cancelled.
+    bool SelectWorkPosition(qxpos& position);
+    bool SelectWorkCoordinate(WCoordSelection& selection);
+    // The work and jig shape choice for a component of the assembly dialog over the shape pack (its
+    // name in string slot 0); false when cancelled.
+    bool RunAssemblyShapeChoice(tagGUIPackParams& pack);
     // What those dialogs take from the frame.
     WorkDialogEnv MakeWorkDialogEnv();
     // The hole check: activates the open window or opens the one window (interaction bit 0x1000000).
@@ -373,6 +387,7 @@ public:
     void StartTimer(unsigned id, unsigned intervalMs) override;
     void StopTimer(unsigned id) override;
     bool MouseCaptured() const override;
+    IQxMessageDlgView* MessageDialogView() override;
     void RefreshMessagePane() override;
     void RepaintNcPanes() override;
     void RefreshDataPanes() override;
@@ -616,6 +631,7 @@ private:
     std::unique_ptr<FrameEventSink> m_pSink;
     std::unique_ptr<IQxToolBarsLayoutHost> m_pLayoutHost;
     std::unique_ptr<FramePaneHost> m_pPaneHost;
+    std::unique_ptr<IQxMessageDlgView> m_pMessageDlgView;
     CMessageWnd* m_pMessage = nullptr;
     CFileView* m_pFileView = nullptr;
     CCoordWatch* m_pCoordWatch = nullptr;

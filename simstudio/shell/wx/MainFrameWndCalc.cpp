@@ -14,6 +14,7 @@
 #include "simstudio/shell/wx/ChildFrame.h"
 #include "simstudio/shell/wx/PickWnd.h"
 #include "simstudio/shell/wx/SimstudioView.h"
+#include "simstudio/workui/WCoordSelect.h"
 #include "simstudio/workui/wx/SetPointDlg.h"
 #include "simstudio/workui/wx/WorkDialogCommon.h"
 #include "simstudiores/StringTable.h"
@@ -41,9 +42,13 @@ public:
         CChildFrame* active = m_window.ActiveView();
         return active ? active->ViewIndex() : -1;
     }
-    // The work-coordinate and work-position selections are the work UI's dialogs, not built yet.
-    bool SelectWorkCoord(qxpos&) override { return false; }
-    bool SelectWorkPosition(qxpos&) override { return false; }
+    bool SelectWorkCoord(qxpos& position) override {
+        WCoordSelection selection;
+        if (!m_window.SelectWorkCoordinate(selection)) return false;
+        position = qxpos{selection.position[0], selection.position[1], selection.position[2]};
+        return true;
+    }
+    bool SelectWorkPosition(qxpos& position) override { return m_window.SelectWorkPosition(position); }
     void RulerClosed() override { m_window.RulerClosed(); }
 
 private:
@@ -55,8 +60,7 @@ class AssemblyFrameHost : public AssemblyHost {
 public:
     explicit AssemblyFrameHost(CMainFrameWnd& window) : m_window(window) {}
     void ShowMessageDialog() override { m_window.Frame().ShowMessageDialog(); }
-    // The work and jig shape dialog has no mode for assembly items yet: nothing is added or changed.
-    bool RunShapeDialog(tagGUIPackParams&) override { return false; }
+    bool RunShapeDialog(tagGUIPackParams& pack) override { return m_window.RunAssemblyShapeChoice(pack); }
     bool ChooseWorkFile(std::wstring& path) override {
         const auto chosen = ChooseWorkSaveFile(&m_window, -1, false);
         if (!chosen) return false;

@@ -10,6 +10,7 @@
 #include "simstudio/shell/JobsSimstudioAnalysis.h"
 #include "simstudio/shell/wx/ChildFrame.h"
 #include "simstudio/shell/wx/SimstudioView.h"
+#include "simstudio/workui/WCoordSelect.h"
 
 namespace {
 
@@ -58,6 +59,20 @@ void CMainFrameWnd::OpenDxfDisplay() {
     };
     env.refreshMessagePane = [this] { RefreshMessagePane(); };
     env.showMessageDialog = [this] { m_frame.ShowMessageDialog(); };
+    // A work coordinate gives the placement's offset and its rotation (A, B, C).
+    env.selectWorkCoordinate = [this](DxfPoint& offset, DxfPoint& rotation) {
+        WCoordSelection selection;
+        if (!SelectWorkCoordinate(selection)) return false;
+        offset = {selection.position[0], selection.position[1], selection.position[2]};
+        rotation = {selection.second[0], selection.second[1], selection.second[2]};
+        return true;
+    };
+    env.selectWorkPosition = [this](DxfPoint& position) {
+        qxpos point{position.x, position.y, position.z};
+        if (!SelectWorkPosition(point)) return false;
+        position = {point.x, point.y, point.z};
+        return true;
+    };
     env.runningJobWord = [this] { return m_frame.RunFlags(); };
     env.interactionModeWord = [this] { return m_frame.ModeFlags(); };
     env.commandLineRunMode = [this] { return static_cast<long>(m_frame.BatchWord() != 0 ? 1 : 0); };

@@ -230,6 +230,42 @@ void CMainFrameWnd::DockPanes() {
                                           .Show(false));
 }
 
+void CMainFrameWnd::RestoreDefaultPaneLayout() {
+    struct Place {
+        wxWindow* pane;
+        int direction, row, position;
+        bool shown;
+    };
+    // The docking manager has no tab groups: the panes that share one follow each other in a row.
+    std::vector<Place> places = {
+        {m_pFileView, wxAUI_DOCK_BOTTOM, 0, 0, true},   {m_pMessage, wxAUI_DOCK_BOTTOM, 0, 1, true},
+        {m_pToolList, wxAUI_DOCK_LEFT, 0, 0, true},     {m_pNcPgno, wxAUI_DOCK_LEFT, 0, 1, true},
+        {m_pBatchPane, wxAUI_DOCK_LEFT, 0, 2, true},    {m_pToolPath, wxAUI_DOCK_LEFT, 0, 3, true},
+        {m_pVmPane, wxAUI_DOCK_LEFT, 0, 5, false},      {m_pCoordWatch, wxAUI_DOCK_LEFT, 0, 6, false},
+        {m_pWorkRecorder, wxAUI_DOCK_RIGHT, 0, 0, false}, {m_pMdbgStack, wxAUI_DOCK_BOTTOM, 1, 0, false},
+        {m_pMdbgLocal, wxAUI_DOCK_BOTTOM, 1, 1, false}, {m_mdbgVars[0], wxAUI_DOCK_BOTTOM, 1, 2, false},
+        {m_mdbgVars[1], wxAUI_DOCK_BOTTOM, 1, 3, false}, {m_mdbgWatches[0], wxAUI_DOCK_BOTTOM, 1, 4, false},
+        {m_mdbgWatches[1], wxAUI_DOCK_BOTTOM, 1, 5, false},
+    };
+    if (m_pNcStatManager) {
+        for (int channel = 0; channel < CNcStatManager::kPaneCount; ++channel)
+            if (CNcStatWndWx* pane = m_pNcStatManager->GetPane(channel))
+                places.push_back({pane, wxAUI_DOCK_LEFT, 0, 4, channel == 0});
+    }
+    wxWindowUpdateLocker lock(this);
+    // Every pane but the views and the tool bars is hidden first; the table shows those it names.
+    wxAuiPaneInfoArray& panes = m_manager.GetAllPanes();
+    for (std::size_t i = 0; i < panes.GetCount(); ++i)
+        if (!panes[i].IsToolbar() && panes[i].dock_direction != wxAUI_DOCK_CENTER) panes[i].Hide();
+    for (const Place& place : places) {
+        if (place.pane == nullptr) continue;
+        wxAuiPaneInfo& info = m_manager.GetPane(place.pane);
+        if (!info.IsOk()) continue;
+        info.Dock().Direction(place.direction).Layer(0).Row(place.row).Position(place.position).Show(place.shown);
+    }
+    m_manager.Update();
+}
+
 std::vector<wxString> CMainFrameWnd::DockedPaneNames() const {
     struct Place {
         int direction, layer, row, position;
@@ -264,6 +300,12 @@ std::vector<wxString> CMainFrameWnd::DockedPaneNames() const {
 
 void CMainFrameWnd::RefreshMessages() {
     m_frame.RefreshMessagePane();
+}
+
+IQxMessageDlgView* CMainFrameWnd::MessageDialogView() {
+    if (!m_pMessageDlgView)
+        m_pMessageDlgView = std::make_unique<CQxMessageDlgWxView>([this] { return static_cast<wxWindow*>(this); });
+    return m_pMessageDlgView.get();
 }
 
 void CMainFrameWnd::RefreshMessagePane() {
@@ -358,6 +400,10 @@ void CMainFrameWnd::CloseNcCodeList() {
 bool CMainFrameWnd::OnPaneCommand(int id) {
     if (id == kCmdNcCodeList) {
         OpenNcCodeList();
+        return true;
+    }
+    if (id == kCmdDefaultPaneLayout) {
+        if ((m_frame.RunFlags() & RunBit::kSingleStep) == 0) RestoreDefaultPaneLayout();
         return true;
     }
     // The code list belongs to the machine: it closes before another project or machine is opened.

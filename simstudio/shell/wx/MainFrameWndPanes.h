@@ -8,6 +8,7 @@
 #include "simstudio/nceditor/wx/MdbgWnd.h"
 #include "simstudio/nceditor/wx/NcPgnoWnd.h"
 #include "simstudio/nceditor/wx/NcStatManager.h"
+#include "simstudio/shell/ShellKernel.h"
 #include "simstudio/shell/ShellMessages.h"
 #include "simstudio/shell/wx/CoordWatch.h"
 #include "simstudio/shell/wx/FileView.h"
@@ -17,6 +18,8 @@
 #include "simstudio/tooldlg/ToolCatalog.h"
 #include "simstudio/tooldlg/ToolPathModel.h"
 #include "simstudio/tooldlg/ToolListTree.h"
+#include "simstudio/uikit/wx/QxMessageDlgWnd.h"
+#include "simstudio/workui/WCoordSelect.h"
 #include "simstudio/workui/wx/VmPropertiesWnd.h"
 #include "simstudiores/StringTable.h"
 
@@ -50,10 +53,10 @@ public:
         if (!m_frame.IsClosed()) m_frame.Dispatch(message, wParam, lParam);
     }
     void RedrawAllViews() override { m_window.RedrawViews(); }
-    int RunMessageDialog(const tagMessage& message, bool) override {
-        wxMessageDialog dialog(&m_window, wxString(MessagePaneRowText(message)), "simstudio", wxOK | wxICON_INFORMATION);
-        dialog.ShowModal();
-        return 0;
+    int RunMessageDialog(const tagMessage& message, bool jobActive) override {
+        CQxMessageDlg dialog(m_frame.Kernel(), [](const std::wstring&) {});
+        dialog.SetView(m_window.MessageDialogView());
+        return dialog.DoModalMessage(jobActive ? 1 : 0, &message);
     }
     void RequestClose() override { m_frame.FrameSink()->Post(ShellMessage::kClose, 0, 0); }
 
@@ -72,8 +75,14 @@ public:
     void MessageBox(std::uint32_t stringId) override {
         wxMessageDialog(&m_window, PaneText(stringId), "simstudio", wxOK | wxICON_WARNING).ShowModal();
     }
-    bool SelectWorkPosition(qxpos&) override { return false; }
-    bool SelectWorkCoordinate(qxpos&, std::wstring&) override { return false; }
+    bool SelectWorkPosition(qxpos& point) override { return m_window.SelectWorkPosition(point); }
+    bool SelectWorkCoordinate(qxpos& point, std::wstring& name) override {
+        WCoordSelection selection;
+        if (!m_window.SelectWorkCoordinate(selection)) return false;
+        point = qxpos{selection.position[0], selection.position[1], selection.position[2]};
+        name = selection.name;
+        return true;
+    }
 
     // ---- the NC panes and editor ----
     bool IsBatchOrAutoRun() const override { return m_frame.BatchWord() != 0; }

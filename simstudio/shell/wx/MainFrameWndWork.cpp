@@ -9,6 +9,7 @@
 #include "simstudio/shell/ShellMessages.h"
 #include "simstudio/shell/wx/SimstudioView.h"
 #include "simstudio/uikit/wx/QxFileDialog.h"
+#include "simstudio/uikit/wx/QxPointMenuButton.h"
 #include "simstudio/workui/NcWorkEditCalls.h"
 #include "simstudio/workui/SetWrkJigKernelCalls.h"
 #include "simstudio/workui/ShapeSelKernelCalls.h"
@@ -16,6 +17,7 @@
 #include "simstudio/workui/WorkPosKernelCalls.h"
 #include "simstudio/settings/ProcessCalls.h"
 #include "simstudio/workui/wx/SetWrkJigDlg.h"
+#include "simstudio/workui/wx/ShapeChoiceDlg.h"
 #include "simstudio/workui/wx/ShapeSelDlg.h"
 #include "simstudio/workui/wx/WorkPosDlg.h"
 #include "simstudio/workui/wx/WCoordSelect.h"
@@ -86,6 +88,29 @@ void CMainFrameWnd::BindShapeSelection() {
     InstallShapeSelection(&ShapeKernel(), [this] { m_frame.ShowMessageDialog(); }, GetSettingsPageEnv().decimals);
     InstallWorkPosSelect(&WorkPosKernel(), GetSettingsPageEnv().decimals);
     InstallWCoordSelect(&ProcessKernelCalls(), GetSettingsPageEnv().decimals);
+}
+
+bool CMainFrameWnd::SelectWorkPosition(qxpos& position) {
+    return RunQxWorkPosSelect(this, wxString(), position);
+}
+
+bool CMainFrameWnd::SelectWorkCoordinate(WCoordSelection& selection) {
+    CWCoordSelect dialog(this, ProcessKernelCalls(), GetSettingsPageEnv().decimals);
+    if (dialog.DoModal() != wxID_OK) return false;
+    selection = dialog.m_result;
+    return true;
+}
+
+bool CMainFrameWnd::RunAssemblyShapeChoice(tagGUIPackParams& pack) {
+    ShapeChoiceEnv env;
+    env.kernel = &ShapeKernel();
+    env.productMode = ProductMode();
+    env.showMessages = [this] { m_frame.ShowMessageDialog(); };
+    env.library = JigLibrarySettings();
+    env.library.decimals = GetSettingsPageEnv().decimals;
+    CSetWrkJigShape dialog(this, env);
+    constexpr int kAssemblyComponent = 3;
+    return dialog.Run(kAssemblyComponent, false, &pack, nullptr) == wxID_OK;
 }
 
 void CMainFrameWnd::OpenZSpecify() {

@@ -101,6 +101,7 @@ public:
     wxStaticText* m_axisLabel = nullptr;
     wxChoice* m_axis = nullptr;
     CQxColorButton* m_colour = nullptr;
+    wxButton* m_machineDisplay = nullptr;
     CSetPrecBufsizeDlg* m_precisionPanel = nullptr;
     CQxEdit* m_precision = nullptr;
     CQxEdit* m_buffer = nullptr;
@@ -130,6 +131,7 @@ private:
     void SetDensityBox(const WjPoint* min, const WjPoint* max) override;
     long RunShapeChoice(tagGUIPackParams& pack, bool diameterMode) override;
     std::optional<std::wstring> ChooseStockFile(const std::wstring& start) override;
+    bool RunMachineModelDisplay(VmWorkDisplay& values) override;
     std::optional<WjCoordChoice> ChooseWorkCoordinate(const WjCoordTable* table) override;
 
     void OnShapeMenu();

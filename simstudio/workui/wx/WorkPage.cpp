@@ -6,6 +6,7 @@
 #include "simstudio/uikit/wx/QxControls.h"
 #include "simstudio/uikit/wx/QxFileDialog.h"
 #include "simstudio/uikit/wx/QxSliderCtrl.h"
+#include "simstudio/workui/wx/SetVmWorkDlg.h"
 #include "simstudio/workui/wx/ShapeChoiceDlg.h"
 #include "simstudio/workui/wx/StockDensityDlg.h"
 #include "simstudio/workui/wx/StockPrecDlg.h"
@@ -178,6 +179,8 @@ bool CWorkDlg::CreatePage(wxWindow* parent) {
     m_colour = new CQxColorButton(this, 2257);
     m_colour->EnableOtherButton(Res(20428) + L"...");
     column->Add(m_colour, 0, wxALL, 4);
+    m_machineDisplay = new wxButton(this, 2358, Res(728));
+    column->Add(m_machineDisplay, 0, wxALL, 4);
     SetSizer(column);
 
     m_axis->Append(Res(33068));
@@ -214,6 +217,7 @@ bool CWorkDlg::CreatePage(wxWindow* parent) {
     });
     Bind(EVT_QXEDIT_COMMIT, [this](wxCommandEvent& e) { OnEditCommitted(e.GetId()); });
     m_colour->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnColourChanged(m_colour->GetColor()); });
+    m_machineDisplay->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnMachineModelDisplay(); });
     Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
         if (!HandleKey(e.GetKeyCode(), e.ControlDown())) e.Skip();
     });
@@ -299,6 +303,8 @@ void CWorkDlg::ApplyControls(const WorkPageControls& c) {
     m_axis->Enable(c.axisCombo);
     m_colour->Show(c.colourShown);
     m_colour->Enable(c.colourEnabled);
+    m_machineDisplay->Show(c.machineDisplayShown);
+    m_machineDisplay->Enable(c.machineDisplay);
     if (m_precision) {
         m_precision->Enable(c.panelEdits);
         m_buffer->Enable(c.panelEdits);
@@ -340,6 +346,12 @@ std::optional<std::wstring> CWorkDlg::ChooseStockFile(const std::wstring& start)
     if (!start.empty()) dialog.m_strStartPath = start;
     if (dialog.DoModal() != wxID_OK || dialog.m_aPaths.empty()) return std::nullopt;
     return dialog.m_aPaths.front();
+}
+bool CWorkDlg::RunMachineModelDisplay(VmWorkDisplay& values) {
+    CSetVmWorkDlg dialog(this, values, Decimals());
+    if (dialog.DoModal() != wxID_OK) return false;
+    values = dialog.Values();
+    return true;
 }
 std::optional<WjCoordChoice> CWorkDlg::ChooseWorkCoordinate(const WjCoordTable* /*table*/) {
     return std::nullopt;

@@ -64,6 +64,36 @@ TEST(MenuResources, MainMenuNestsAndEveryItemHasALabel) {
     EXPECT_TRUE(simstudiores::LoadMenu(128).empty());
 }
 
+// The frame's commands that no tool bar carries are reached from the main menu, and the switches
+// among them show check marks.
+TEST(MenuResources, FrameCommandsOffTheBarsAreInTheMainMenu) {
+    std::set<std::uint16_t> onBars;
+    for (const std::uint32_t id : kMainFrameBars)
+        for (const std::uint16_t command : simstudiores::LoadToolBar(id))
+            onBars.insert(command);
+    std::set<std::uint16_t> inMenu, checks;
+    for (const simstudiores::MenuEntry& entry : simstudiores::LoadMenu(130)) {
+        if (entry.IsPopup() || entry.IsSeparator()) continue;
+        inMenu.insert(entry.command);
+        if (entry.check) checks.insert(entry.command);
+    }
+    const std::uint16_t offered[] = {
+        // files: index heads, NC programs, stock from shape files, stock as DXF
+        33123, 33124, 32809, 32812, 33318, 32815, 32816, 32817, 32818, 32819, 32823,
+        // the panes
+        32974, 33014, 32773, 32774, 32775, 32776, 32777, 32855, 32979, 33158, 33159, 32980, 32981, 33137,
+        // machine model, settings, stock tools
+        33297, 32984, 33006, 33306, 32999, 32867, 32866,
+        // optional skips 2 to 9
+        32847, 32848, 32849, 32850, 32851, 32852, 32853, 32854};
+    for (const std::uint16_t command : offered)
+        EXPECT_TRUE(onBars.count(command) || inMenu.count(command)) << command << " is offered nowhere";
+    for (const std::uint16_t command : {32847, 32854, 32996, 32863, 32864, 32875})
+        EXPECT_TRUE(checks.count(command)) << command << " is a switch";
+    for (const std::uint16_t command : {32825, 32809, 33006, 32974})
+        EXPECT_FALSE(checks.count(command)) << command << " is no switch";
+}
+
 TEST(CommandTexts, TipIsTheSecondLineAndStatusTextTheFirst) {
     // 32832 reads "Run\nRun"; 131 has a status text and a different tip.
     EXPECT_EQ(simstudiores::CommandTip(131), "Windows");

@@ -422,6 +422,57 @@ public:
     bool MouseCaptured() const override { return captured; }
 };
 
+// With a window, the kernel's errors are shown in the window's message dialog and the user's answer
+// counts: running again is offered at the end of a continuous run, and close closes the frame.
+TEST_F(FrameTest, ErrorsAtTheEndOfARunGoToTheWindowsMessageDialog) {
+    struct DialogView : IQxMessageDlgView {
+        std::vector<int> answers;
+        std::vector<std::vector<std::wstring>> shown;
+        std::vector<bool> offeredAgain;
+        int RunModal(CQxMessageDlg& dialog) override {
+            std::vector<std::wstring> rows;
+            for (long r = 0; r < dialog.RowCount(); ++r)
+                rows.push_back(dialog.CellText(r, 1));
+            shown.push_back(rows);
+            offeredAgain.push_back(dialog.ShowsButton(CQxMessageDlg::kButtonCancel));
+            const int answer = answers.empty() ? kMessageOk : answers.front();
+            if (!answers.empty()) answers.erase(answers.begin());
+            return answer;
+        }
+    };
+    struct DialogWindow : CaptureWindow {
+        DialogView view;
+        IQxMessageDlgView* MessageDialogView() override { return &view; }
+    };
+    DialogWindow window;
+    frame.AttachWindow(&window, nullptr);
+
+    // A run that ends with errors: the user asks to run again, and the second end shows its own.
+    int runs = 0;
+    kernel.runBody = [&] {
+        if (++runs == 1) kernel.errors = {FakeKernel::Message(L"first", 1, 5), FakeKernel::Message(L"second", 2)};
+        else kernel.errors = {FakeKernel::Message(L"again", 2)};
+        return 0L;
+    };
+    window.view.answers = {kMessageAgain, kMessageOk};
+    ASSERT_TRUE(frame.StartSimulation(RunBit::kContinuousRun));
+    Pump(frame);
+    EXPECT_EQ(kernel.runs, 2);
+    EXPECT_EQ(window.view.shown, (std::vector<std::vector<std::wstring>>{{L"T5 : first", L"second"}, {L"again"}}));
+    EXPECT_EQ(window.view.offeredAgain, (std::vector<bool>{true, true}));
+    EXPECT_TRUE(out.err.empty());
+    EXPECT_FALSE(frame.IsClosed());
+
+    // Messages after a failed call outside a run offer no second run; close closes the frame.
+    kernel.errors = {FakeKernel::Message(L"load failed", 2)};
+    window.view.answers = {kMessageClose};
+    frame.ShowMessageDialog();
+    ASSERT_EQ(window.view.offeredAgain.size(), 3u);
+    EXPECT_FALSE(window.view.offeredAgain[2]);
+    Pump(frame);
+    EXPECT_TRUE(frame.IsClosed());
+}
+
 // The NC pane's statistics settings command opens the sheet on the page it names.
 TEST_F(FrameTest, OpenSettingsPageMessageOpensTheSheetOnThatPage) {
     struct SheetWindow : CaptureWindow {

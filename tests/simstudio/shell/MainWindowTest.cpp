@@ -45,6 +45,12 @@
 
 #include <wx/combobox.h>
 #include "simstudio/analysis/wx/RulerWnd.h"
+#include "simstudio/analysis/wx/DxfDisplayDlg.h"
+#include "simstudio/analysis/wx/AssemblyDlg.h"
+#include "simstudio/workui/wx/ShapeChoiceDlg.h"
+#include "simstudio/workui/wx/WCoordSelect.h"
+#include "simstudio/workui/wx/WorkPosDlg.h"
+#include <wx/app.h>
 #include <wx/cmndata.h>
 #include <wx/dcps.h>
 #include "simstudio/nceditor/wx/NcView.h"
@@ -1109,6 +1115,18 @@ TEST_F(MainWindowTest, PointPickShowsThePickPaneAndEndsOnTheSecondCommand) {
 // choice and the kernel is told, also of a choice made in the box.
 TEST_F(MainWindowTest, StandardBreakPointComboShowsAndSendsTheChoice) {
     Open();
+    // A layout whose simulation bar lost the combo box: the choice is only kept.
+    CQxToolBarEx* simulation = window->ToolBar(2);
+    ASSERT_NE(simulation, nullptr);
+    ASSERT_TRUE(simulation->RemoveButton(simulation->CommandToIndex(CMainFrameWnd::kCmdStdBreakPoint)));
+    {
+        // The tool bar keeps a removed control's window: it goes here.
+        std::vector<wxComboBox*> left;
+        CollectCombos(window, CMainFrameWnd::MenuItemOfCommand(CMainFrameWnd::kCmdStdBreakPoint), left);
+        for (wxComboBox* combo : left)
+            combo->Destroy();
+        ToolkitSession::Settle();
+    }
     window->OnCommand(32842);
     EXPECT_EQ(frame.StdBreakPointCommand(), 32842u);
     EXPECT_TRUE(kernel.breakPointsSet.empty());
@@ -1128,6 +1146,18 @@ TEST_F(MainWindowTest, StandardBreakPointComboShowsAndSendsTheChoice) {
     combos[0]->GetEventHandler()->ProcessEvent(chosen);
     EXPECT_EQ(frame.StdBreakPointCommand(), 32840u);
     EXPECT_EQ(kernel.breakPointsSet, (std::vector<int>{16, 1}));
+}
+
+// The simulation bar carries the break-point choice from the start, one named item per choice.
+TEST_F(MainWindowTest, TheSimulationBarCarriesTheBreakPointChoice) {
+    Open();
+    std::vector<wxComboBox*> combos;
+    CollectCombos(window, CMainFrameWnd::MenuItemOfCommand(CMainFrameWnd::kCmdStdBreakPoint), combos);
+    ASSERT_EQ(combos.size(), 1u);
+    ASSERT_EQ(combos[0]->GetCount(), 5u);
+    for (unsigned i = 0; i < combos[0]->GetCount(); ++i)
+        EXPECT_FALSE(combos[0]->GetString(i).empty()) << i;
+    EXPECT_EQ(combos[0]->GetSelection(), 0) << "the first choice at start";
 }
 
 TEST_F(MainWindowTest, WorkSelectorListsAllWorksFirstAndFollowsTheChoice) {
@@ -1593,6 +1623,142 @@ TEST_F(MainWindowTest, RulerCommandKeepsOneWindowWithItsModeBitAndTakesThePick) 
     ToolkitSession::Settle();
     EXPECT_EQ(window->Ruler(), nullptr);
     EXPECT_EQ(frame.ModeFlags() & kRulerModeBit, 0u);
+}
+
+// The coordinate-watch pane, the ruler and the DXF display take points from the work: their commands
+// run the work-position and work-coordinate selections over the main window.
+TEST_F(MainWindowTest, PointsFromTheWorkRunTheSelectionDialogs) {
+    options.productMode = 0x20; // Vorn: the ruler
+    Open();
+    std::vector<std::string> opened;
+    // Cancels the selection that the next step opens, noting which one it was.
+    const auto cancelNextSelection = [&opened] {
+        wxTheApp->CallAfter([&opened] {
+            for (wxWindow* w : wxTopLevelWindows) {
+                auto* dialog = dynamic_cast<wxDialog*>(w);
+                if (!dialog || !dialog->IsModal()) continue;
+                if (dynamic_cast<CWorkPosSelect*>(dialog))
+                    opened.push_back("position");
+                else if (dynamic_cast<CWCoordSelect*>(dialog))
+                    opened.push_back("coordinate");
+                else
+                    continue;
+                dialog->EndModal(wxID_CANCEL);
+                return;
+            }
+        });
+    };
+    CCoordWatch* pane = window->CoordWatchPane();
+    ASSERT_NE(pane, nullptr);
+    cancelNextSelection();
+    pane->RunCommand(CoordWatchCmd::kWorkPosition);
+    cancelNextSelection();
+    pane->RunCommand(CoordWatchCmd::kWorkCoordinate);
+    EXPECT_EQ(opened, (std::vector<std::string>{"position", "coordinate"}));
+
+    opened.clear();
+    window->OnCommand(ruler_ids::kCommand);
+    CRuler* ruler = window->Ruler();
+    ASSERT_NE(ruler, nullptr);
+    cancelNextSelection();
+    ruler->OnCommand(ruler_ids::kCmdWorkPos);
+    cancelNextSelection();
+    ruler->OnCommand(ruler_ids::kCmdWorkCoord);
+    EXPECT_EQ(opened, (std::vector<std::string>{"position", "coordinate"}));
+    ruler->OnCancel();
+    ToolkitSession::Settle();
+
+    opened.clear();
+    window->OpenDxfDisplay();
+    CDxfDisplay* dxf = window->DxfDisplayWindow();
+    ASSERT_NE(dxf, nullptr);
+    DxfPoint offset, rotation;
+    ASSERT_TRUE(dxf->Env().selectWorkPosition);
+    ASSERT_TRUE(dxf->Env().selectWorkCoordinate);
+    cancelNextSelection();
+    EXPECT_FALSE(dxf->Env().selectWorkPosition(offset));
+    cancelNextSelection();
+    EXPECT_FALSE(dxf->Env().selectWorkCoordinate(offset, rotation));
+    EXPECT_EQ(opened, (std::vector<std::string>{"position", "coordinate"}));
+    EXPECT_TRUE(dxf->CloseDialog());
+    ToolkitSession::Settle();
+}
+
+// Adding a component in the assembly dialog opens the work and jig shape choice for a component,
+// which offers the component's name.
+TEST_F(MainWindowTest, AssemblyComponentsAreChosenInTheShapeChoice) {
+    Open();
+    bool assemblyOpen = false, choiceOpen = false, nameShown = false;
+    wxTheApp->CallAfter([&] {
+        for (wxWindow* w : wxTopLevelWindows) {
+            auto* assembly = dynamic_cast<CAssem*>(w);
+            if (!assembly || !assembly->IsModal()) continue;
+            assemblyOpen = true;
+            wxTheApp->CallAfter([&] {
+                for (wxWindow* c : wxTopLevelWindows) {
+                    auto* choice = dynamic_cast<CSetWrkJigShape*>(c);
+                    if (!choice || !choice->IsModal()) continue;
+                    choiceOpen = true;
+                    nameShown = choice->m_nameEdit != nullptr && choice->m_nameEdit->IsShown();
+                    choice->EndModal(wxID_CANCEL);
+                    return;
+                }
+            });
+            assembly->Model().EditItem(-1);
+            assembly->EndModal(wxID_CANCEL);
+            return;
+        }
+    });
+    window->OpenAssembly(1);
+    EXPECT_TRUE(assemblyOpen);
+    EXPECT_TRUE(choiceOpen);
+    EXPECT_TRUE(nameShown);
+}
+
+// The menu's switches are check items: their update handlers may check them.
+TEST_F(MainWindowTest, MenuSwitchesShowTheirCheckMarks) {
+    Open();
+    wxMenuBar* bar = window->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    window->OnCommand(32996); // no redraw during runs: on
+    bar->UpdateMenus();
+    wxMenuItem* noRedraw = bar->FindItem(CMainFrameWnd::MenuItemOfCommand(32996));
+    ASSERT_NE(noRedraw, nullptr);
+    EXPECT_TRUE(noRedraw->IsCheckable());
+    EXPECT_TRUE(noRedraw->IsChecked());
+    window->OnCommand(32996);
+    bar->UpdateMenus();
+    EXPECT_FALSE(noRedraw->IsChecked());
+    // A pane command stays a plain item.
+    wxMenuItem* watch = bar->FindItem(CMainFrameWnd::MenuItemOfCommand(32974));
+    ASSERT_NE(watch, nullptr);
+    EXPECT_FALSE(watch->IsCheckable());
+}
+
+// The default pane layout docks the panes in their first-start places, shows those a first start
+// shows and hides the others; the tool bars stay as they are.
+TEST_F(MainWindowTest, DefaultPaneLayoutPutsThePanesBack) {
+    Open();
+    wxAuiManager& dock = window->DockManager();
+    CQxToolBarEx* standard = window->ToolBar(1);
+    ASSERT_NE(standard, nullptr);
+    dock.GetPane(standard).Hide();
+    dock.GetPane(window->MessagePane()).Hide();
+    dock.GetPane(window->ToolPathPane()).Float();
+    dock.GetPane(window->CoordWatchPane()).Show();
+    dock.Update();
+    window->OnCommand(CMainFrameWnd::kCmdDefaultPaneLayout);
+    const wxAuiPaneInfo& message = dock.GetPane(window->MessagePane());
+    EXPECT_TRUE(message.IsShown());
+    EXPECT_EQ(message.dock_direction, wxAUI_DOCK_BOTTOM);
+    const wxAuiPaneInfo& toolPath = dock.GetPane(window->ToolPathPane());
+    EXPECT_TRUE(toolPath.IsShown());
+    EXPECT_TRUE(toolPath.IsDocked());
+    EXPECT_EQ(toolPath.dock_direction, wxAUI_DOCK_LEFT);
+    EXPECT_FALSE(dock.GetPane(window->CoordWatchPane()).IsShown());
+    EXPECT_FALSE(dock.GetPane(window->MachineModelPane()).IsShown());
+    EXPECT_TRUE(dock.GetPane(window->FileViewPane()).IsShown());
+    EXPECT_FALSE(dock.GetPane(standard).IsShown()) << "the tool bars stay as they are";
 }
 
 TEST_F(MainWindowTest, RulerIsOnlyForTheKivAndVornEditions) {

@@ -1,6 +1,7 @@
 // The jig library file: the text it writes, what it reads back, the other kinds' sections it keeps,
 // the replacing of a sample by number and the import of the kernel's samples.
 #include "simstudio/workui/JigLib.h"
+#include "simstudio/workui/SetWrkJigPage.h"
 #include "simstudio/workui/ShapeSelFakes.h"
 
 #include <gtest/gtest.h>

@@ -370,6 +370,15 @@ public:
         return shapeResult;
     }
     std::optional<std::wstring> ChooseStockFile(const std::wstring&) override { return chosenFile; }
+    // The machine-model display dialog: what it was given, and what the user leaves in it.
+    std::optional<VmWorkDisplay> displayAnswer;
+    std::vector<VmWorkDisplay> displayShown;
+    bool RunMachineModelDisplay(VmWorkDisplay& values) override {
+        displayShown.push_back(values);
+        if (!displayAnswer) return false;
+        values = *displayAnswer;
+        return true;
+    }
 };
 
 // A work page with its own fake controls.

@@ -391,3 +391,68 @@ TEST(WorkPage, OnlyTheDensityPanelIsHandedTheReferenceBox) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(WorkPage, MachineModelDisplayTakesItsValuesBackOnlyWhenConfirmed) {
+    WorkFixture f(work_mode::kTirso);
+    tagWrkJigInterface r = Shape(wj_shape::kBox);
+    r.vmstl = 1;
+    WjSetRecordText(r.vmstlpath, kWorkPathLen, L"/parts/a.stl", kWjPathChars);
+    r.vmdiff[0] = 1;
+    r.vmdiff[1] = 2;
+    r.vmdiff[2] = 3;
+    r.col = 0x123456;
+    f.Load(r);
+
+    // Cancelled: the dialog saw the work's values and nothing changes.
+    EXPECT_EQ(f.page.OnMachineModelDisplay(), 0);
+    ASSERT_EQ(f.view().displayShown.size(), 1u);
+    const VmWorkDisplay& shown = f.view().displayShown[0];
+    EXPECT_EQ(shown.useFile, 1u);
+    EXPECT_EQ(shown.stlPath, L"/parts/a.stl");
+    EXPECT_EQ(shown.offset, (WjPoint{1, 2, 3}));
+    EXPECT_EQ(shown.colour, 0x123456u);
+    EXPECT_EQ(f.page.m_bModified, 0);
+    EXPECT_TRUE(f.view().sent.empty());
+
+    // Confirmed: the page holds the new values, reports the change and stores them in the record.
+    f.view().displayAnswer = VmWorkDisplay{0, L"/parts/b.stl", WjPoint{-4, 0, 9.5}, 0x00FF00};
+    EXPECT_EQ(f.page.OnMachineModelDisplay(), 1);
+    EXPECT_EQ(f.page.m_bModified, 1);
+    EXPECT_EQ(f.view().sent, (std::vector<std::pair<long, long>>{{1, 1}}));
+    EXPECT_EQ(f.view().colour, 0x00FF00u);
+    tagWrkJigInterface stored{};
+    f.page.StoreItem(stored);
+    EXPECT_EQ(stored.vmstl, 0);
+    EXPECT_EQ(WjRecordText(stored.vmstlpath, kWorkPathLen), L"/parts/b.stl");
+    EXPECT_EQ(stored.vmdiff[0], -4);
+    EXPECT_EQ(stored.vmdiff[2], 9.5);
+    EXPECT_EQ(stored.col, 0x00FF00u);
+}
+
+TEST(WorkPage, MachineModelDisplayButtonShowsInTirsoAndNeedsAMachineModel) {
+    struct Case {
+        const char* what;
+        std::uint32_t mode;
+        std::uint32_t machineModel;
+        bool shown, enabled;
+    };
+    const Case cases[] = {
+        {"Tirso with a machine model", work_mode::kTirso, 1, true, true},
+        {"Tirso without", work_mode::kTirso, 0, true, false},
+        {"Solid", work_mode::kSolid, 1, false, true},
+        {"Tool", work_mode::kTool, 1, false, true},
+        {"Kiv", work_mode::kKiv, 0, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorkFixture f(c.mode);
+        f.page.m_bMachineModel = c.machineModel;
+        f.Load(Shape(wj_shape::kBox));
+        EXPECT_EQ(f.view().controls.machineDisplayShown, c.shown);
+        EXPECT_EQ(f.view().controls.machineDisplay, c.enabled);
+    }
+}
+
+} // namespace

@@ -11,15 +11,18 @@
 #include "simstudio/workui/wx/SetWrkJigDlg.h"
 #include "simstudio/settings/ProcessCalls.h"
 #include "simstudio/settings/wx/ProcessCoord.h"
+#include "simstudio/workui/wx/SetVmWorkDlg.h"
 #include "simstudio/workui/wx/ShapeChoiceDlg.h"
 #include "simstudio/workui/wx/StockDensityDlg.h"
 
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/frame.h>
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
 
 #include <algorithm>
@@ -220,6 +223,47 @@ TEST_F(SetWrkJigDialog, ProductModesDecideTheCompanionsAndTheOriginGroup) {
     EXPECT_EQ(Tabs(*tirso), (std::vector<wxString>{"Stock", "Vice", Text(20616)}))
         << "no add buttons without a machine model";
     Close(tirso);
+}
+
+TEST_F(SetWrkJigDialog, OnlyTirsoShowsTheMachineModelDisplayButton) {
+    for (std::uint32_t mode : {work_mode::kTirso, work_mode::kSolid}) {
+        CSetWrkJigDlg* dialog = Open(mode);
+        auto* work = dynamic_cast<CWorkDlg*>(dialog->m_tab->GetPage(0));
+        ASSERT_NE(work, nullptr);
+        ASSERT_NE(work->m_machineDisplay, nullptr);
+        EXPECT_EQ(work->m_machineDisplay->IsShown(), mode == work_mode::kTirso) << mode;
+        EXPECT_FALSE(work->m_machineDisplay->IsEnabled()) << "no machine model";
+        Close(dialog);
+    }
+}
+
+// The machine-model display dialog run modally: it opens on the work's shape, the STL radio button
+// frees the path, and OK hands back the offsets typed.
+TEST_F(SetWrkJigDialog, MachineModelDisplayDialogReturnsWhatWasChosen) {
+    CSetVmWorkDlg dialog(frame, VmWorkDisplay{0, L"/parts/a.stl", WjPoint{1, 2, 3}, 0x0000FF}, 3);
+    bool pathEnabledAtStart = true, pathEnabledAfter = false;
+    wxString offsetShown;
+    wxTheApp->CallAfter([&] {
+        pathEnabledAtStart = dialog.m_path->IsEnabled();
+        offsetShown = dialog.m_offset[1]->GetValue();
+        dialog.m_fileRadio->SetValue(true);
+        wxCommandEvent radio(wxEVT_RADIOBUTTON, dialog.m_fileRadio->GetId());
+        radio.SetEventObject(dialog.m_fileRadio);
+        dialog.m_fileRadio->GetEventHandler()->ProcessEvent(radio);
+        pathEnabledAfter = dialog.m_path->IsEnabled();
+        dialog.m_offset[2]->ChangeValue("-8.5");
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        wxWindow* button = dialog.FindWindow(wxID_OK);
+        ok.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(ok);
+    });
+    EXPECT_EQ(dialog.DoModal(), wxID_OK);
+    EXPECT_FALSE(pathEnabledAtStart);
+    EXPECT_TRUE(pathEnabledAfter);
+    EXPECT_EQ(offsetShown, "2.000");
+    EXPECT_EQ(dialog.Values().useFile, 1u);
+    EXPECT_EQ(dialog.Values().offset, (WjPoint{1, 2, -8.5}));
+    EXPECT_EQ(dialog.Values().stlPath, L"/parts/a.stl");
 }
 
 TEST_F(SetWrkJigDialog, AddButtonsAddPagesAndOkWritesTheEntryWhole) {
