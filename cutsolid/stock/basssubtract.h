@@ -70,6 +70,9 @@ struct BassToolReach {
     std::vector<int32_t> binFill; // scratch of the binning
     std::vector<int32_t> blockOf; // scratch: block column per window column, then block row per row
     std::vector<uint8_t> need;    // scratch: per block, whether its triangles are binned
+    // Not binned: each block job picks the triangles whose reach meets its block itself, in the same
+    // order, rather than waiting while one job bins them for all.
+    bool perBlock = false;
 
     // [begin, end) of the triangles of the block whose first tile is first.
     std::pair<const int32_t*, const int32_t*> Bin(tagSLintpos first) const {
@@ -78,6 +81,11 @@ struct BassToolReach {
                 binTris.data() + binStart[static_cast<size_t>(b) + 1]};
     }
 };
+
+// The triangles whose reach meets the tiles [first, end) of a block of reach's layout, in ascending
+// order into out: what the block's bin holds once binned (BassSubtract::BinReach).
+void BassBlockTriangles(const BassToolReach& reach, tagSLintpos first, tagSLintpos end,
+                        std::vector<int32_t>& out);
 
 // Per-worker record of the pipeline: packet table of one block and the merge context.
 struct BassPacket {

@@ -351,10 +351,15 @@ void BassSubtract::Shade(const tagfacets& f, BassPacket& packet, SubtractWorking
         const qxpos nrm[3] = {{n[0], n[1], n[2]}, {n[3], n[4], n[5]}, {n[6], n[7], n[8]}};
         shader.ShadeTriangle(stock, pos, nrm, colour, SameNormals(n) ? 0 : BassAux::Curved);
     };
-    if (reach && !reach->binStart.empty()) {
-        // Only the triangles whose reach meets the block, in the tool's order.
+    if (reach && (reach->perBlock || !reach->binStart.empty())) {
+        // Only the triangles whose reach meets the block, in the tool's order: picked by the mask
+        // when not binned.
         constexpr int32_t kPerBlock = kFacetsBlockValues / 9;
-        const auto [from, to] = reach->Bin(first);
+        const auto [from, to] =
+            reach->perBlock
+                ? std::pair<const int32_t*, const int32_t*>{packet.allTris.data(),
+                                                            packet.allTris.data() + packet.allTris.size()}
+                : reach->Bin(first);
         for (const int32_t* i = from; i != to; ++i) {
             const int32_t b = *i / kPerBlock, k = *i % kPerBlock * 9;
             shade(f.vtxBlocks[b] + k, f.nrmBlocks[b] + k, &reach->tri[static_cast<size_t>(*i)]);
@@ -584,13 +589,21 @@ const BassToolReach& BassSubtract::ReachOf(SharedFacet& sf) {
                 ConvertReach(*sf.facets, sf.reachBounds, sf.reach, c * kReachChunk,
                              std::min(count, (c + 1) * kReachChunk));
                 if (sf.reachChunksDone.fetch_add(1, std::memory_order_acq_rel) + 1 != sf.reachChunks) continue;
-                // Every triangle has its reach: bin them. Without room for the bins every block
-                // visits all triangles, passing over those whose reach misses it.
-                try {
-                    BinReach(sf.layout, sf.reach, &sf.reach.need);
-                } catch (const std::bad_alloc&) {
+                // Every triangle has its reach. With other workers the move's block jobs run side by
+                // side: each picks its own block's triangles, instead of all but one waiting while
+                // that one bins them for all. Alone, it bins them once. Without room for the bins
+                // every block visits all triangles, passing over those whose reach misses it.
+                if (pool.GetSize() > 1) {
                     sf.reach.binStart.clear();
                     sf.reach.binTris.clear();
+                    sf.reach.perBlock = true;
+                } else {
+                    try {
+                        BinReach(sf.layout, sf.reach, &sf.reach.need);
+                    } catch (const std::bad_alloc&) {
+                        sf.reach.binStart.clear();
+                        sf.reach.binTris.clear();
+                    }
                 }
                 sf.reachStage.store(SharedFacet::kReachReady, std::memory_order_release);
                 return sf.reach;
@@ -611,6 +624,7 @@ bool BassSubtract::DecideBlocks(SharedFacet& sf) {
     // Blocks left out whole (or without boards) need no triangle of their own binned.
     std::vector<uint8_t>& need = sf.reach.need;
     need.assign(blocks, 0);
+    sf.reach.perBlock = false;
     bool any = false;
     for (int32_t j = 0; j < l.ny; ++j) {
         for (int32_t i = 0; i < l.nx; ++i) {
@@ -744,6 +758,17 @@ void BassSubtract::ConvertReach(const tagfacets& f, const BassReachBounds& bound
     }
 }
 
+void BassBlockTriangles(const BassToolReach& reach, tagSLintpos first, tagSLintpos end,
+                        std::vector<int32_t>& out) {
+    out.clear();
+    const int32_t c0 = first.x, c1 = end.x - 1, r0 = first.y, r1 = end.y - 1;
+    const auto count = static_cast<int32_t>(reach.tri.size());
+    for (int32_t i = 0; i < count; ++i) {
+        const BassReach& t = reach.tri[static_cast<size_t>(i)];
+        if (t.c1 >= c0 && t.c0 <= c1 && t.r1 >= r0 && t.r0 <= r1) out.push_back(i);
+    }
+}
+
 void BassSubtract::BinReach(const BassBlockLayout& l, BassToolReach& reach, const std::vector<uint8_t>* need) {
     const std::vector<SharedFacet::Reach>& tri = reach.tri;
     const auto needed = [&](int32_t bx, int32_t by) {
@@ -751,6 +776,7 @@ void BassSubtract::BinReach(const BassBlockLayout& l, BassToolReach& reach, cons
     };
     // Binning by block: counts, starts, then the triangles in ascending order.
     reach.layout = l;
+    reach.perBlock = false;
     reach.binStart.clear();
     reach.binTris.clear();
     if (!(l.size > 0 && l.bw > 0 && l.bh > 0)) return;
@@ -849,7 +875,11 @@ void BassSubtract::MaskBlock(SharedFacet& sf, uint8_t colour, BassPacket& packet
     // tool was not binned).
     std::vector<int32_t>& all = packet.allTris;
     std::pair<const int32_t*, const int32_t*> bin;
-    if (!reach.binStart.empty()) {
+    if (reach.perBlock) {
+        // The triangles a bin of the block would hold (see BinReach), for the shading as well.
+        BassBlockTriangles(reach, block.first, block.end, all);
+        bin = {all.data(), all.data() + all.size()};
+    } else if (!reach.binStart.empty()) {
         bin = reach.Bin(block.first);
     } else {
         all.resize(reach.tri.size());
