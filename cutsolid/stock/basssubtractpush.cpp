@@ -160,6 +160,8 @@ void BassRecycle(SharedFacet& f) {
     f.shades.store(0, std::memory_order_relaxed);
     f.error.store(0, std::memory_order_relaxed);
     f.reachStage.store(SharedFacet::kReachFree, std::memory_order_relaxed);
+    f.reachNextBlock.store(0, std::memory_order_relaxed);
+    f.reachBlocksDone.store(0, std::memory_order_relaxed);
     f.reachNextChunk.store(0, std::memory_order_relaxed);
     f.reachChunksDone.store(0, std::memory_order_relaxed);
     f.reachChunks = 0;
@@ -561,8 +563,9 @@ constexpr int32_t kReachChunk = 256;
 
 const BassToolReach& BassSubtract::ReachOf(SharedFacet& sf) {
     // The blocks of one move start together, and each laying out its own reach cost more than
-    // sharing one: the first job decides the blocks, every job converts chunks of the triangles,
-    // and the job that converts the last chunk bins them.
+    // sharing one: the first job sets the blocks' decisions up, every job decides blocks and then
+    // converts chunks of the triangles, and the job that converts the last chunk bins them or,
+    // with other workers, leaves each job to pick its own block's.
     for (;;) {
         int32_t stage = sf.reachStage.load(std::memory_order_acquire);
         if (stage == SharedFacet::kReachReady) return sf.reach;
@@ -571,15 +574,40 @@ const BassToolReach& BassSubtract::ReachOf(SharedFacet& sf) {
                 continue;
             bool any = false;
             try {
-                any = DecideBlocks(sf);
+                StartDecisions(sf);
+                if (sf.blockHighest.empty()) any = FinishDecisions(sf);
             } catch (...) {
                 // Nothing was handed on: another job may try again.
                 sf.reachStage.store(SharedFacet::kReachFree, std::memory_order_release);
                 throw;
             }
-            sf.reachStage.store(any ? SharedFacet::kReachConverting : SharedFacet::kReachReady,
+            sf.reachStage.store(!sf.blockHighest.empty() ? SharedFacet::kReachBlocks
+                                : any                    ? SharedFacet::kReachConverting
+                                                         : SharedFacet::kReachReady,
                                 std::memory_order_release);
             continue;
+        }
+        if (stage == SharedFacet::kReachBlocks) {
+            // The blocks' decisions read their tops, last written by merges on other workers: the
+            // jobs waiting for the reach make them side by side.
+            const auto blocks = static_cast<int32_t>(sf.blockHighest.size());
+            for (;;) {
+                const int32_t b = sf.reachNextBlock.fetch_add(1, std::memory_order_acq_rel);
+                if (b >= blocks) break;
+                DecideBlock(sf, static_cast<size_t>(b));
+                if (sf.reachBlocksDone.fetch_add(1, std::memory_order_acq_rel) + 1 != blocks) continue;
+                bool any = false;
+                try {
+                    any = FinishDecisions(sf);
+                } catch (...) {
+                    sf.reachStage.store(SharedFacet::kReachFree, std::memory_order_release);
+                    throw;
+                }
+                sf.reachStage.store(any ? SharedFacet::kReachConverting : SharedFacet::kReachReady,
+                                    std::memory_order_release);
+                break;
+            }
+            if (sf.reachStage.load(std::memory_order_acquire) != stage) continue;
         }
         if (stage == SharedFacet::kReachConverting) {
             for (;;) {
@@ -613,34 +641,39 @@ const BassToolReach& BassSubtract::ReachOf(SharedFacet& sf) {
     }
 }
 
-bool BassSubtract::DecideBlocks(SharedFacet& sf) {
+void BassSubtract::StartDecisions(SharedFacet& sf) {
     const BassBlockLayout& l = sf.layout;
     const auto blocks = static_cast<size_t>(std::max(l.nx * l.ny, 0));
     sf.blockHighest.assign(blocks, -1);
     sf.blockNone.assign(blocks, 0);
     sf.blockBreaks.assign(blocks, 0);
-    // The epoch and break counts first: whatever they miss comes after the tops read below.
+    // The epoch first: whatever it misses comes after the tops the decisions read.
     sf.decideEpoch = BassBoardsEpoch();
     // Blocks left out whole (or without boards) need no triangle of their own binned.
-    std::vector<uint8_t>& need = sf.reach.need;
-    need.assign(blocks, 0);
+    sf.reach.need.assign(blocks, 0);
     sf.reach.perBlock = false;
-    bool any = false;
-    for (int32_t j = 0; j < l.ny; ++j) {
-        for (int32_t i = 0; i < l.nx; ++i) {
-            const tagSLintpos first{l.x0 + i * l.bw, l.y0 + j * l.bh};
-            const tagSLintpos end{std::min(l.x0 + (i + 1) * l.bw, l.x1), std::min(l.y0 + (j + 1) * l.bh, l.y1)};
-            const auto b = static_cast<size_t>(j * l.nx + i);
-            sf.blockBreaks[b] = BreaksOf(first, end);
-            const int32_t highest = BlockHighest(first, end);
-            sf.blockHighest[b] = highest;
-            if (highest < 0) continue;
-            sf.blockNone[b] = BlockLeftOut(sf, highest, first, end) ? 1 : 0;
-            need[b] = sf.blockNone[b] ? 0 : 1;
-            any = any || need[b];
-        }
-    }
-    if (!any) return false;
+    sf.reachBlocksDone.store(0, std::memory_order_relaxed);
+    sf.reachNextBlock.store(0, std::memory_order_release); // after the vectors, for the jobs that take blocks
+}
+
+void BassSubtract::DecideBlock(SharedFacet& sf, size_t b) {
+    const BassBlockLayout& l = sf.layout;
+    const int32_t i = static_cast<int32_t>(b) % l.nx, j = static_cast<int32_t>(b) / l.nx;
+    const tagSLintpos first{l.x0 + i * l.bw, l.y0 + j * l.bh};
+    const tagSLintpos end{std::min(l.x0 + (i + 1) * l.bw, l.x1), std::min(l.y0 + (j + 1) * l.bh, l.y1)};
+    // The break counts before the tops.
+    sf.blockBreaks[b] = BreaksOf(first, end);
+    const int32_t highest = BlockHighest(first, end);
+    sf.blockHighest[b] = highest;
+    if (highest < 0) return;
+    sf.blockNone[b] = BlockLeftOut(sf, highest, first, end) ? 1 : 0;
+    sf.reach.need[b] = sf.blockNone[b] ? 0 : 1;
+}
+
+bool BassSubtract::FinishDecisions(SharedFacet& sf) {
+    const BassBlockLayout& l = sf.layout;
+    const std::vector<uint8_t>& need = sf.reach.need;
+    if (std::find(need.begin(), need.end(), 1) == need.end()) return false;
     size_t count = 0;
     for (int32_t b = 0; b < sf.facets->blockCount; ++b)
         count += static_cast<size_t>(sf.facets->blockSizes[b] / 9);
