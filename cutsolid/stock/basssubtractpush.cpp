@@ -556,8 +556,9 @@ void AwaitReachStage(const std::atomic<int32_t>& stage, int32_t seen) {
     }
 }
 
-// Triangles converted by one job at a time.
-constexpr int32_t kReachChunk = 256;
+// Triangles converted by one job at a time: a job that finds none left waits for those still
+// being converted, so they are kept short.
+constexpr int32_t kReachChunk = 64;
 
 } // namespace
 
