@@ -70,6 +70,9 @@ struct BassToolReach {
     std::vector<int32_t> binFill; // scratch of the binning
     std::vector<int32_t> blockOf; // scratch: block column per window column, then block row per row
     std::vector<uint8_t> need;    // scratch: per block, whether its triangles are binned
+    // Not binned: each block job picks the triangles whose reach meets its block itself, in the same
+    // order, rather than waiting while one job bins them for all.
+    bool perBlock = false;
 
     // [begin, end) of the triangles of the block whose first tile is first.
     std::pair<const int32_t*, const int32_t*> Bin(tagSLintpos first) const {
@@ -78,6 +81,11 @@ struct BassToolReach {
                 binTris.data() + binStart[static_cast<size_t>(b) + 1]};
     }
 };
+
+// The triangles whose reach meets the tiles [first, end) of a block of reach's layout, in ascending
+// order into out: what the block's bin holds once binned (BassSubtract::BinReach).
+void BassBlockTriangles(const BassToolReach& reach, tagSLintpos first, tagSLintpos end,
+                        std::vector<int32_t>& out);
 
 // Per-worker record of the pipeline: packet table of one block and the merge context.
 struct BassPacket {
@@ -176,11 +184,12 @@ struct SharedFacet {
     std::vector<uint64_t> blockBreaks;
     uint64_t decideEpoch = 0;
     BassToolReach reach;
-    // The lay-out of the reach, shared by the move's block jobs: the first decides the blocks,
-    // then every job that arrives converts chunks of triangles, and the one that finishes the
-    // last chunk bins them.
-    enum ReachStage : int32_t { kReachFree, kReachDeciding, kReachConverting, kReachReady };
+    // The lay-out of the reach, shared by the move's block jobs: the first sets the decisions up,
+    // every job that arrives decides blocks, then converts chunks of triangles, and the one that
+    // finishes the last chunk bins them (alone; with other workers each job picks its own block's).
+    enum ReachStage : int32_t { kReachFree, kReachDeciding, kReachBlocks, kReachConverting, kReachReady };
     std::atomic<int32_t> reachStage{kReachFree};
+    std::atomic<int32_t> reachNextBlock{0}, reachBlocksDone{0};
     std::atomic<int32_t> reachNextChunk{0}, reachChunksDone{0};
     int32_t reachChunks = 0;
     BassReachBounds reachBounds;
@@ -440,12 +449,16 @@ public:
                const BassToolReach* reach = nullptr);
     // Marks the tiles of the block whose boards the tool cannot change, as last merged.
     void MaskBlock(SharedFacet& sf, uint8_t colour, BassPacket& packet, SubtractWorkingTile& block);
-    // The shared reach of the tool's triangles and the blocks' decisions, made by the first
-    // job that asks.
+    // The shared reach of the tool's triangles and the blocks' decisions, made by the move's block
+    // jobs as they ask.
     const BassToolReach& ReachOf(SharedFacet& sf);
-    // The first job's part of it: the blocks' decisions, and the reach sized and bounded for the
-    // conversion. Whether any block has triangles to bin (false: the reach is done).
-    bool DecideBlocks(SharedFacet& sf);
+    // The parts of it: the first job's set-up of the blocks' decisions, the decision of block b of
+    // the layout (by whichever job takes it), and, by the job that made the last, the reach sized
+    // and bounded for the conversion: whether any block has triangles to bin (false: the reach is
+    // done).
+    void StartDecisions(SharedFacet& sf);
+    void DecideBlock(SharedFacet& sf, size_t b);
+    bool FinishDecisions(SharedFacet& sf);
     // need: per block of layout, whether its triangles are binned (all when null); triangles
     // that reach no such block get no reach.
     void LayOutReach(const tagfacets& f, const BassBlockLayout& layout, BassToolReach& reach,

@@ -160,6 +160,8 @@ void BassRecycle(SharedFacet& f) {
     f.shades.store(0, std::memory_order_relaxed);
     f.error.store(0, std::memory_order_relaxed);
     f.reachStage.store(SharedFacet::kReachFree, std::memory_order_relaxed);
+    f.reachNextBlock.store(0, std::memory_order_relaxed);
+    f.reachBlocksDone.store(0, std::memory_order_relaxed);
     f.reachNextChunk.store(0, std::memory_order_relaxed);
     f.reachChunksDone.store(0, std::memory_order_relaxed);
     f.reachChunks = 0;
@@ -351,10 +353,15 @@ void BassSubtract::Shade(const tagfacets& f, BassPacket& packet, SubtractWorking
         const qxpos nrm[3] = {{n[0], n[1], n[2]}, {n[3], n[4], n[5]}, {n[6], n[7], n[8]}};
         shader.ShadeTriangle(stock, pos, nrm, colour, SameNormals(n) ? 0 : BassAux::Curved);
     };
-    if (reach && !reach->binStart.empty()) {
-        // Only the triangles whose reach meets the block, in the tool's order.
+    if (reach && (reach->perBlock || !reach->binStart.empty())) {
+        // Only the triangles whose reach meets the block, in the tool's order: picked by the mask
+        // when not binned.
         constexpr int32_t kPerBlock = kFacetsBlockValues / 9;
-        const auto [from, to] = reach->Bin(first);
+        const auto [from, to] =
+            reach->perBlock
+                ? std::pair<const int32_t*, const int32_t*>{packet.allTris.data(),
+                                                            packet.allTris.data() + packet.allTris.size()}
+                : reach->Bin(first);
         for (const int32_t* i = from; i != to; ++i) {
             const int32_t b = *i / kPerBlock, k = *i % kPerBlock * 9;
             shade(f.vtxBlocks[b] + k, f.nrmBlocks[b] + k, &reach->tri[static_cast<size_t>(*i)]);
@@ -549,15 +556,17 @@ void AwaitReachStage(const std::atomic<int32_t>& stage, int32_t seen) {
     }
 }
 
-// Triangles converted by one job at a time.
-constexpr int32_t kReachChunk = 256;
+// Triangles converted by one job at a time: a job that finds none left waits for those still
+// being converted, so they are kept short.
+constexpr int32_t kReachChunk = 64;
 
 } // namespace
 
 const BassToolReach& BassSubtract::ReachOf(SharedFacet& sf) {
     // The blocks of one move start together, and each laying out its own reach cost more than
-    // sharing one: the first job decides the blocks, every job converts chunks of the triangles,
-    // and the job that converts the last chunk bins them.
+    // sharing one: the first job sets the blocks' decisions up, every job decides blocks and then
+    // converts chunks of the triangles, and the job that converts the last chunk bins them or,
+    // with other workers, leaves each job to pick its own block's.
     for (;;) {
         int32_t stage = sf.reachStage.load(std::memory_order_acquire);
         if (stage == SharedFacet::kReachReady) return sf.reach;
@@ -566,15 +575,40 @@ const BassToolReach& BassSubtract::ReachOf(SharedFacet& sf) {
                 continue;
             bool any = false;
             try {
-                any = DecideBlocks(sf);
+                StartDecisions(sf);
+                if (sf.blockHighest.empty()) any = FinishDecisions(sf);
             } catch (...) {
                 // Nothing was handed on: another job may try again.
                 sf.reachStage.store(SharedFacet::kReachFree, std::memory_order_release);
                 throw;
             }
-            sf.reachStage.store(any ? SharedFacet::kReachConverting : SharedFacet::kReachReady,
+            sf.reachStage.store(!sf.blockHighest.empty() ? SharedFacet::kReachBlocks
+                                : any                    ? SharedFacet::kReachConverting
+                                                         : SharedFacet::kReachReady,
                                 std::memory_order_release);
             continue;
+        }
+        if (stage == SharedFacet::kReachBlocks) {
+            // The blocks' decisions read their tops, last written by merges on other workers: the
+            // jobs waiting for the reach make them side by side.
+            const auto blocks = static_cast<int32_t>(sf.blockHighest.size());
+            for (;;) {
+                const int32_t b = sf.reachNextBlock.fetch_add(1, std::memory_order_acq_rel);
+                if (b >= blocks) break;
+                DecideBlock(sf, static_cast<size_t>(b));
+                if (sf.reachBlocksDone.fetch_add(1, std::memory_order_acq_rel) + 1 != blocks) continue;
+                bool any = false;
+                try {
+                    any = FinishDecisions(sf);
+                } catch (...) {
+                    sf.reachStage.store(SharedFacet::kReachFree, std::memory_order_release);
+                    throw;
+                }
+                sf.reachStage.store(any ? SharedFacet::kReachConverting : SharedFacet::kReachReady,
+                                    std::memory_order_release);
+                break;
+            }
+            if (sf.reachStage.load(std::memory_order_acquire) != stage) continue;
         }
         if (stage == SharedFacet::kReachConverting) {
             for (;;) {
@@ -584,13 +618,21 @@ const BassToolReach& BassSubtract::ReachOf(SharedFacet& sf) {
                 ConvertReach(*sf.facets, sf.reachBounds, sf.reach, c * kReachChunk,
                              std::min(count, (c + 1) * kReachChunk));
                 if (sf.reachChunksDone.fetch_add(1, std::memory_order_acq_rel) + 1 != sf.reachChunks) continue;
-                // Every triangle has its reach: bin them. Without room for the bins every block
-                // visits all triangles, passing over those whose reach misses it.
-                try {
-                    BinReach(sf.layout, sf.reach, &sf.reach.need);
-                } catch (const std::bad_alloc&) {
+                // Every triangle has its reach. With other workers the move's block jobs run side by
+                // side: each picks its own block's triangles, instead of all but one waiting while
+                // that one bins them for all. Alone, it bins them once. Without room for the bins
+                // every block visits all triangles, passing over those whose reach misses it.
+                if (pool.GetSize() > 1) {
                     sf.reach.binStart.clear();
                     sf.reach.binTris.clear();
+                    sf.reach.perBlock = true;
+                } else {
+                    try {
+                        BinReach(sf.layout, sf.reach, &sf.reach.need);
+                    } catch (const std::bad_alloc&) {
+                        sf.reach.binStart.clear();
+                        sf.reach.binTris.clear();
+                    }
                 }
                 sf.reachStage.store(SharedFacet::kReachReady, std::memory_order_release);
                 return sf.reach;
@@ -600,33 +642,39 @@ const BassToolReach& BassSubtract::ReachOf(SharedFacet& sf) {
     }
 }
 
-bool BassSubtract::DecideBlocks(SharedFacet& sf) {
+void BassSubtract::StartDecisions(SharedFacet& sf) {
     const BassBlockLayout& l = sf.layout;
     const auto blocks = static_cast<size_t>(std::max(l.nx * l.ny, 0));
     sf.blockHighest.assign(blocks, -1);
     sf.blockNone.assign(blocks, 0);
     sf.blockBreaks.assign(blocks, 0);
-    // The epoch and break counts first: whatever they miss comes after the tops read below.
+    // The epoch first: whatever it misses comes after the tops the decisions read.
     sf.decideEpoch = BassBoardsEpoch();
     // Blocks left out whole (or without boards) need no triangle of their own binned.
-    std::vector<uint8_t>& need = sf.reach.need;
-    need.assign(blocks, 0);
-    bool any = false;
-    for (int32_t j = 0; j < l.ny; ++j) {
-        for (int32_t i = 0; i < l.nx; ++i) {
-            const tagSLintpos first{l.x0 + i * l.bw, l.y0 + j * l.bh};
-            const tagSLintpos end{std::min(l.x0 + (i + 1) * l.bw, l.x1), std::min(l.y0 + (j + 1) * l.bh, l.y1)};
-            const auto b = static_cast<size_t>(j * l.nx + i);
-            sf.blockBreaks[b] = BreaksOf(first, end);
-            const int32_t highest = BlockHighest(first, end);
-            sf.blockHighest[b] = highest;
-            if (highest < 0) continue;
-            sf.blockNone[b] = BlockLeftOut(sf, highest, first, end) ? 1 : 0;
-            need[b] = sf.blockNone[b] ? 0 : 1;
-            any = any || need[b];
-        }
-    }
-    if (!any) return false;
+    sf.reach.need.assign(blocks, 0);
+    sf.reach.perBlock = false;
+    sf.reachBlocksDone.store(0, std::memory_order_relaxed);
+    sf.reachNextBlock.store(0, std::memory_order_release); // after the vectors, for the jobs that take blocks
+}
+
+void BassSubtract::DecideBlock(SharedFacet& sf, size_t b) {
+    const BassBlockLayout& l = sf.layout;
+    const int32_t i = static_cast<int32_t>(b) % l.nx, j = static_cast<int32_t>(b) / l.nx;
+    const tagSLintpos first{l.x0 + i * l.bw, l.y0 + j * l.bh};
+    const tagSLintpos end{std::min(l.x0 + (i + 1) * l.bw, l.x1), std::min(l.y0 + (j + 1) * l.bh, l.y1)};
+    // The break counts before the tops.
+    sf.blockBreaks[b] = BreaksOf(first, end);
+    const int32_t highest = BlockHighest(first, end);
+    sf.blockHighest[b] = highest;
+    if (highest < 0) return;
+    sf.blockNone[b] = BlockLeftOut(sf, highest, first, end) ? 1 : 0;
+    sf.reach.need[b] = sf.blockNone[b] ? 0 : 1;
+}
+
+bool BassSubtract::FinishDecisions(SharedFacet& sf) {
+    const BassBlockLayout& l = sf.layout;
+    const std::vector<uint8_t>& need = sf.reach.need;
+    if (std::find(need.begin(), need.end(), 1) == need.end()) return false;
     size_t count = 0;
     for (int32_t b = 0; b < sf.facets->blockCount; ++b)
         count += static_cast<size_t>(sf.facets->blockSizes[b] / 9);
@@ -744,6 +792,17 @@ void BassSubtract::ConvertReach(const tagfacets& f, const BassReachBounds& bound
     }
 }
 
+void BassBlockTriangles(const BassToolReach& reach, tagSLintpos first, tagSLintpos end,
+                        std::vector<int32_t>& out) {
+    out.clear();
+    const int32_t c0 = first.x, c1 = end.x - 1, r0 = first.y, r1 = end.y - 1;
+    const auto count = static_cast<int32_t>(reach.tri.size());
+    for (int32_t i = 0; i < count; ++i) {
+        const BassReach& t = reach.tri[static_cast<size_t>(i)];
+        if (t.c1 >= c0 && t.c0 <= c1 && t.r1 >= r0 && t.r0 <= r1) out.push_back(i);
+    }
+}
+
 void BassSubtract::BinReach(const BassBlockLayout& l, BassToolReach& reach, const std::vector<uint8_t>* need) {
     const std::vector<SharedFacet::Reach>& tri = reach.tri;
     const auto needed = [&](int32_t bx, int32_t by) {
@@ -751,6 +810,7 @@ void BassSubtract::BinReach(const BassBlockLayout& l, BassToolReach& reach, cons
     };
     // Binning by block: counts, starts, then the triangles in ascending order.
     reach.layout = l;
+    reach.perBlock = false;
     reach.binStart.clear();
     reach.binTris.clear();
     if (!(l.size > 0 && l.bw > 0 && l.bh > 0)) return;
@@ -849,7 +909,11 @@ void BassSubtract::MaskBlock(SharedFacet& sf, uint8_t colour, BassPacket& packet
     // tool was not binned).
     std::vector<int32_t>& all = packet.allTris;
     std::pair<const int32_t*, const int32_t*> bin;
-    if (!reach.binStart.empty()) {
+    if (reach.perBlock) {
+        // The triangles a bin of the block would hold (see BinReach), for the shading as well.
+        BassBlockTriangles(reach, block.first, block.end, all);
+        bin = {all.data(), all.data() + all.size()};
+    } else if (!reach.binStart.empty()) {
         bin = reach.Bin(block.first);
     } else {
         all.resize(reach.tri.size());

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <future>
+#include <random>
 #include <thread>
 
 #include "cutsolid/stock/bassthreadpool.h"
@@ -72,6 +74,51 @@ TEST(BassSubtractLayout, DeferredMergesAreDividedIntoAtMostEightParts) {
             sum += p;
         EXPECT_EQ(sum, n);
         EXPECT_LE(parts.size(), 8u);
+    }
+}
+
+// A block job that picks its own triangles from the reach shades the very triangles binning gives
+// its block, in the same order: reaches across and along the blocks' edges, beyond the window, and
+// triangles with no reach.
+TEST(BassSubtractLayout, ABlocksOwnTrianglesAreItsBin) {
+    const BassBlockLayout windows[] = {BassLayoutWindow(3, 40, 5, 30), BassLayoutWindow(0, 70, 0, 12),
+                                       BassLayoutWindow(10, 18, 10, 18), BassLayoutWindow(7, 107, 2, 50)};
+    std::mt19937 rng(20);
+    for (const BassBlockLayout& l : windows) {
+        SCOPED_TRACE(testing::Message() << l.x0 << ".." << l.x1 << " x " << l.y0 << ".." << l.y1);
+        BassToolReach reach;
+        const auto pick = [&](int32_t lo, int32_t hi) {
+            return std::uniform_int_distribution<int32_t>(lo, hi)(rng);
+        };
+        for (int i = 0; i < 400; ++i) {
+            const int32_t c0 = pick(l.x0 - 6, l.x1 + 3), r0 = pick(l.y0 - 6, l.y1 + 3);
+            reach.tri.push_back({c0, c0 + pick(0, 9), r0, r0 + pick(0, 9), pick(-5, 5)});
+        }
+        // One column or row wide on each block edge: the last tile of one block and the first of the next.
+        for (int32_t i = 0; i <= l.nx; ++i)
+            for (const int32_t c : {l.x0 + i * l.bw - 1, l.x0 + i * l.bw})
+                reach.tri.push_back({c, c, l.y0, l.y0 + l.bh / 2, 0});
+        for (int32_t j = 0; j <= l.ny; ++j)
+            for (const int32_t r : {l.y0 + j * l.bh - 1, l.y0 + j * l.bh})
+                reach.tri.push_back({l.x0, l.x0 + l.bw / 2, r, r, 0});
+        reach.tri.push_back({INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN, INT32_MAX}); // no reach
+        std::shuffle(reach.tri.begin(), reach.tri.end(), rng);
+        BassSubtract::BinReach(l, reach, nullptr);
+        ASSERT_FALSE(reach.binStart.empty());
+        std::vector<int32_t> own;
+        size_t picked = 0;
+        for (int32_t j = 0; j < l.ny; ++j)
+            for (int32_t i = 0; i < l.nx; ++i) {
+                const tagSLintpos first{l.x0 + i * l.bw, l.y0 + j * l.bh};
+                const tagSLintpos end{std::min(first.x + l.bw, l.x1), std::min(first.y + l.bh, l.y1)};
+                const auto [from, to] = reach.Bin(first);
+                BassBlockTriangles(reach, first, end, own);
+                EXPECT_EQ(own, std::vector<int32_t>(from, to)) << "block " << i << ", " << j;
+                picked += own.size();
+            }
+        // Triangles over several blocks are in each of them; many lie in none.
+        EXPECT_GT(picked, static_cast<size_t>(l.nx * l.ny));
+        EXPECT_LT(picked, reach.tri.size() * static_cast<size_t>(l.nx * l.ny));
     }
 }
 
