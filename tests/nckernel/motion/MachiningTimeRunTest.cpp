@@ -34,15 +34,20 @@ struct Totals {
 
 Totals ReadTotals() {
     const MoveTotals& m = GetMoveTotals();
-    return {m.rapidLength, m.rapidTime,     m.cuttingLength, m.cuttingTime,
-            m.dwellTime,   m.toolChangeTime, GetRunControlState().auxiliaryTime};
+    return {m.rapidLength,
+            m.rapidTime,
+            m.cuttingLength,
+            m.cuttingTime,
+            m.dwellTime,
+            m.toolChangeTime,
+            GetRunControlState().auxiliaryTime};
 }
 
 // What one run added to the totals.
 Totals Added(const Totals& before, const Totals& after) {
-    return {after.rapidLength - before.rapidLength,       after.rapidTime - before.rapidTime,
-            after.cuttingLength - before.cuttingLength,   after.cuttingTime - before.cuttingTime,
-            after.dwellTime - before.dwellTime,           after.toolChangeTime - before.toolChangeTime,
+    return {after.rapidLength - before.rapidLength,     after.rapidTime - before.rapidTime,
+            after.cuttingLength - before.cuttingLength, after.cuttingTime - before.cuttingTime,
+            after.dwellTime - before.dwellTime,         after.toolChangeTime - before.toolChangeTime,
             after.auxiliaryTime - before.auxiliaryTime};
 }
 
@@ -115,6 +120,94 @@ TEST_F(MachiningTimeRunTest, OneDigitFeedsOfTheMachineFile) {
     // Another machine file without the lines: F3 is 3 again.
     UseMachine("vertical_mill_3axis.mch", "");
     EXPECT_NEAR(RunContinuous("%\nO1\nG90 G01 X30. F3\nM30\n%\n").cuttingTime, 10.0, 1e-12);
+}
+
+// FEEDRATE_TC (seconds) is the time a cutting move takes to reach its feed: a straight continuation
+// adds nothing, a corner 0.85 of it at each end, a reversal all of it; a move too short to reach its
+// feed takes 2 sqrt(length t / feed). The rapid before a cut gives the direction the cut turns from.
+TEST_F(MachiningTimeRunTest, CuttingAccelerationAtCornersAndReversals) {
+    UseMachine("vertical_mill_3axis.mch", "FEEDRATE_TC 0.6\n");
+    const double T = 0.01; // minutes
+    const double corner = (10.0 - 0.85 * T * 1000) / 1000 + 2 * 0.85 * T;
+    const struct {
+        const char* name;
+        const char* program;
+        double time;
+    } cases[] = {
+        {"straight on", "G01 X10. F1000\nX20.\nX30.", corner + 0.01 + 0.01},
+        {"corner", "G01 X10. F1000\nY10.", 2 * corner},
+        {"reversal too short to reach the feed", "G01 X10. F1000\nX0.",
+         corner + 2 * std::sqrt(10 * T / 1000)},
+        {"rapid away, cut back", "G00 X-10.\nG01 X10. F1000", (20.0 - T * 1000) / 1000 + 2 * T},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Totals t = RunContinuous(std::string("%\nO1\nG90\n") + c.program + "\nM30\n%\n");
+        EXPECT_NEAR(t.cuttingTime, c.time, 1e-12);
+    }
+}
+
+// Rapid ramps per axis (RAPIDRATE items 4 and 5, seconds): each moving axis takes its travel at its
+// own rate and ramp, and the slowest axis governs.
+TEST_F(MachiningTimeRunTest, RapidRampsPerAxis) {
+    // Ramps of 0.01 and 0.02 minutes: ramp distances 100 (XY at 10000) and 100 (Z at 5000).
+    UseMachine("vertical_mill_3axis.mch", "RAPIDRATE 10000 5000 0 0.6 1.2\n");
+    const struct {
+        const char* target;
+        double time;
+    } cases[] = {
+        // Y's 400 takes longest: 300 at full rate after the ramps.
+        {"X300. Y400. Z50.", 300.0 / 10000 + 0.02},
+        // Z's 400 at the slower rate and longer ramp.
+        {"X300. Z400.", 300.0 / 5000 + 0.04},
+        // Shorter than the ramp distance: the axis never reaches its rate.
+        {"Z50.", 2 * std::sqrt(50 * 0.02 / 5000)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        const Totals t = RunContinuous(std::string("%\nO1\nG90 G00 ") + c.target + "\nM30\n%\n");
+        EXPECT_NEAR(t.rapidTime, c.time, 1e-12);
+    }
+}
+
+// A subprogram repeated three times counts three times; the same program block by block gives the
+// same totals as the continuous run; a run stopped by M00 and started again counts the whole
+// program once.
+TEST_F(MachiningTimeRunTest, RepeatsSingleBlockAndStopsCountTheProgramOnce) {
+    UseMachine("vertical_mill_3axis.mch", "RAPIDRATE 10000 5000\nM00_TIME 0.25\n");
+    const std::string sub = "%\nO1\nG90 G00 X0. Y10.\nM98 P1000 L3\nM30\nO1000\nG91 G01 X10. F100\nM99\n%\n";
+    const Totals want = {10.0, 0.001, 30.0, 0.3, 0.0, 0.0, 0.0};
+    ExpectTotals(RunContinuous(sub), want);
+    ExpectTotals(RunSingleBlock(sub), want);
+    const std::string stop = "%\nO1\nG90 G00 X0. Y10.\nG01 X10. F100\nM00\nG01 X30.\nM30\n%\n";
+    const Totals stopped = RunContinuous(stop);
+    EXPECT_NEAR(stopped.cuttingLength, 10.0, 1e-9);
+    const Totals whole = Added(Totals{}, ReadTotals());
+    contexec();
+    const Totals rest = Added(whole, ReadTotals());
+    ExpectTotals(rest, {0.0, 0.0, 20.0, 0.2, 0.0, 0.0, 0.0});
+    EXPECT_NEAR(stopped.auxiliaryTime, 0.25, 1e-12);
+}
+
+// Constant surface speed on a facing pass: the speed is taken at 70 % of the way from the smaller
+// to the larger radius of the move, and G50 S clamps it; the feed per revolution runs at that speed.
+TEST_F(MachiningTimeRunTest, ConstantSurfaceSpeedFacingWithItsClamp) {
+    UseMachine("lathe_2axis.mch", "SPSPEEDCTL_ON G96\nSPSPEEDCTL_OFF G97\nSPSPEEDCTL_CLAMP G50\n");
+    // Diameter 100 to 0: radius 50 to 0, taken at 35.
+    const double free = 200000.0 / (2 * kPi * 35.0);
+    const struct {
+        const char* clamp;
+        double rpm;
+    } cases[] = {{"G50 S5000\n", free}, {"G50 S800\n", 800.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.clamp);
+        const Totals t = RunContinuous(std::string("%\nO1\n") + c.clamp +
+                                       "G00 X100. Z0.\nG99 G96 S200 M03\nG01 X0. F0.2\nG97\nM30\n%\n");
+        EXPECT_NEAR(t.rapidLength, 50.0, 1e-9);
+        EXPECT_NEAR(t.rapidTime, 50.0 / 20000, 1e-12);
+        EXPECT_NEAR(t.cuttingLength, 50.0, 1e-9);
+        EXPECT_NEAR(t.cuttingTime, 50.0 / (0.2 * c.rpm), 1e-12);
+    }
 }
 
 } // namespace
