@@ -7,6 +7,7 @@
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/motion/MotionState.h"
+#include "nckernel/views/StatusItems.h"
 
 #include "../support/NcKernelTestSupport.h"
 #include "../support/SampleMillKernel.h"
@@ -120,6 +121,20 @@ TEST_F(MachiningTimeRunTest, OneDigitFeedsOfTheMachineFile) {
     // Another machine file without the lines: F3 is 3 again.
     UseMachine("vertical_mill_3axis.mch", "");
     EXPECT_NEAR(RunContinuous("%\nO1\nG90 G01 X30. F3\nM30\n%\n").cuttingTime, 10.0, 1e-12);
+}
+
+// The machining time of the status panel is the whole run's: moves, dwells and positioning, tool
+// changes and the machine-function times of M codes, stops and the spindle.
+TEST_F(MachiningTimeRunTest, StatusPanelTimeCountsEveryTimeOfTheRun) {
+    UseMachine("vertical_mill_3axis.mch", "RAPIDRATE 10000 5000 6\nTOOLCHANGE_TIME 0.1\nMCODE_TIME M50 0.5\n"
+                                          "M00_TIME 0.25\nSPINDLE_TIME 0.01 0.02\n");
+    GetRunControlState().m00NoStop = 1;
+    const Totals t = RunContinuous(
+        "%\nO1\nT1 M06\nM03\nG90 G00 X100.\nG01 X200. F500\nM50\nG04 P1500\nM00\nM05\nM30\n%\n");
+    // 100 at 10000, 6 s of positioning, 100 at 500, 1.5 s of dwell, one tool change; M03, M50, M00
+    // and M05 by the machine file.
+    ExpectTotals(t, {100.0, 0.01, 100.0, 0.2, 0.1 + 0.025, 0.1, 0.01 + 0.5 + 0.25 + 0.02});
+    EXPECT_NEAR(CurrentStatusItemSource().MachiningTime(), 0.01 + 0.2 + 0.125 + 0.1 + 0.78, 1e-12);
 }
 
 // FEEDRATE_TC (seconds) is the time a cutting move takes to reach its feed: a straight continuation
