@@ -7,6 +7,7 @@
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/motion/MotionState.h"
+#include "nckernel/motion/ToolRunStatistics.h"
 #include "nckernel/views/StatusItems.h"
 
 #include "../support/NcKernelTestSupport.h"
@@ -222,6 +223,49 @@ TEST_F(MachiningTimeRunTest, ConstantSurfaceSpeedFacingWithItsClamp) {
         EXPECT_NEAR(t.rapidTime, 50.0 / 20000, 1e-12);
         EXPECT_NEAR(t.cuttingLength, 50.0, 1e-9);
         EXPECT_NEAR(t.cuttingTime, 50.0 / (0.2 * c.rpm), 1e-12);
+    }
+}
+
+// The machine's init program runs at every reset to set the machine up; its moves, dwells, tool
+// changes and machine functions are no part of the run's machining time.
+TEST_F(MachiningTimeRunTest, InitProgramAddsNoMachiningTime) {
+    UseMachine("vertical_mill_3axis.mch", "INIT_PROGRAM 9000\nTOOLCHANGE_TIME 0.1\nMCODE_TIME M50 0.5\n");
+    LoadText("%\nO1\nG90 G01 X10. F100\nM30\nO9000\nG90 G00 X50.\nG01 X60. F100\nG04 P1000\nT2 "
+             "M06\nM50\nM30\n%\n");
+    treset_sw(0);
+    const Totals afterFirstReset = ReadTotals();
+    ResetTextCursor();
+    contexec();
+    const Totals run = Added(afterFirstReset, ReadTotals());
+    treset_sw(0);
+    // Two resets, each running the init program: the totals hold the main program's run only.
+    const Totals afterSecondReset = ReadTotals();
+    ExpectTotals(Added(afterFirstReset, afterSecondReset), run);
+    ExpectTotals(afterFirstReset, {});
+    EXPECT_GT(run.cuttingTime, 0.0);
+}
+
+// The tool the init program mounts runs the main program: its figures are the main program's cuts
+// alone, and the tool mounted before it gains nothing from the init program's moves. Without the
+// report reset the figures of the runs add up.
+TEST_F(MachiningTimeRunTest, InitProgramToolChangeAddsNothingToTheToolsFigures) {
+    UseMachine("vertical_mill_3axis.mch", "INIT_PROGRAM 9000\n");
+    LoadText("%\nO1\nG90 G01 X10. F100\nM30\nO9000\nT1 M06\nG90 G01 X60. F100\nT2 M06\nG01 X70.\nM30\n%\n");
+    for (int runs = 0; runs < 2; ++runs) {
+        SCOPED_TRACE(runs);
+        treset_sw(0);
+        ResetTextCursor();
+        const ToolRunStretch before = OpenToolStretch();
+        EXPECT_EQ(before.toolNumber, 2);
+        // From X70, where the init program left the tool, to X10, once per run.
+        EXPECT_NEAR(before.distance1, runs * 60.0, 1e-9);
+        EXPECT_NEAR(before.time1, runs * 0.6, 1e-12);
+        contexec();
+        const ToolRunStretch after = OpenToolStretch();
+        EXPECT_NEAR(after.distance1 - before.distance1, 60.0, 1e-9);
+        EXPECT_NEAR(after.time1 - before.time1, 0.6, 1e-12);
+        ToolRunStretch first;
+        if (SumToolStretches(1, first)) EXPECT_NEAR(first.distance1, 0.0, 1e-9);
     }
 }
 
