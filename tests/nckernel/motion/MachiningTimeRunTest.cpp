@@ -269,4 +269,27 @@ TEST_F(MachiningTimeRunTest, InitProgramToolChangeAddsNothingToTheToolsFigures) 
     }
 }
 
+// Feed per revolution cuts at the speed the spindle turns now: a new S after the F word changes the
+// feed per minute of the moves that follow; per minute it changes nothing.
+TEST_F(MachiningTimeRunTest, FeedPerRevolutionFollowsALaterSpindleSpeed) {
+    const struct {
+        const char* machine;
+        const char* program;
+        double time;
+    } cases[] = {
+        // 50 at 0.1 x 1000, then 50 at 0.1 x 2000.
+        {"vertical_mill_3axis.mch", "G95 S1000 M03\nG01 X50. F0.1\nS2000\nG01 X100.", 0.5 + 0.25},
+        {"vertical_mill_3axis.mch", "G95 S1000 M03\nG01 X50. F0.1\nG01 X100. S500", 0.5 + 1.0},
+        {"vertical_mill_3axis.mch", "G94 S1000 M03\nG01 X50. F100\nS2000\nG01 X100.", 0.5 + 0.5},
+        // On the lathe (radius 25 to 0 each way, diameters in the program).
+        {"lathe_2axis.mch", "G00 X50. Z0.\nG99 S1000 M03\nG01 X0. F0.1\nS250\nG01 X50.", 0.25 + 1.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        UseMachine(c.machine, "");
+        const Totals t = RunContinuous(std::string("%\nO1\n") + c.program + "\nM30\n%\n");
+        EXPECT_NEAR(t.cuttingTime, c.time, 1e-12);
+    }
+}
+
 } // namespace
