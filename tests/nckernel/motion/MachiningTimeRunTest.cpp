@@ -292,4 +292,33 @@ TEST_F(MachiningTimeRunTest, FeedPerRevolutionFollowsALaterSpindleSpeed) {
     }
 }
 
+// An added axis (W, ADD_AXIS_1, beside Z) moves on its own: its travel is part of the move's length,
+// a cut along it takes that length at the feed, and a rapid takes it at the rate of the axis it
+// belongs to (RAPIDRATE_ADD when given, else Z's) with its ramp.
+TEST_F(MachiningTimeRunTest, AddedAxisTravelCountsLengthAndTime) {
+    std::ifstream in(SIM_TEST_DATA_DIR "/nckernel/cycles/drill_boring.mch", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    const struct {
+        const char* lines;
+        const char* program;
+        Totals want;
+    } cases[] = {
+        {"RAPIDRATE 10000 5000\n", "G00 W-50.", {50.0, 50.0 / 5000, 0, 0, 0, 0, 0}},
+        {"RAPIDRATE 10000 5000\n", "G01 W-50. F100", {0, 0, 50.0, 0.5, 0, 0, 0}},
+        // Z's 50 and W's 80 at once: the path of both, W at its own rate governs.
+        {"RAPIDRATE 10000 5000\nRAPIDRATE_ADD 2000 0\n", "G00 Z-50. W-80.", {130.0, 80.0 / 2000, 0, 0, 0, 0, 0}},
+        // W's ramp of 0.6 s (0.01 min, 20 of travel at 2000): 80 runs 60 at full rate.
+        {"RAPIDRATE 10000 5000\nRAPIDRATE_ADD 2000 0.6\n", "G00 W-80.", {80.0, 60.0 / 2000 + 0.02, 0, 0, 0, 0, 0}},
+        // X alone in a block without W: the plane's rate only.
+        {"RAPIDRATE 10000 5000\n", "G00 X100.", {100.0, 0.01, 0, 0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        ASSERT_EQ(LoadMachineFile(WriteFile("added.mch", text.str() + c.lines).c_str()), 0);
+        GetRunControlState().machineReady = 1;
+        ExpectTotals(RunContinuous(std::string("%\nO1\nG90\n") + c.program + "\nM30\n%\n"), c.want);
+    }
+}
+
 } // namespace
