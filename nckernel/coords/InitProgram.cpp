@@ -8,6 +8,9 @@
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/machinedef/MachineFileReader.h"
 #include "nckernel/machinedef/MachineSettings.h"
+#include "nckernel/motion/MotionState.h"
+#include "nckernel/motion/ToolChange.h"
+#include "nckernel/motion/ToolRunStatistics.h"
 #include "nckernel/nctext/NcMessageList.h"
 
 #include <cmath>
@@ -32,13 +35,20 @@ double ProgramNumberOf(const std::wstring& value) {
     return *end == 0 && std::isfinite(n) ? n : NAN;
 }
 
-// The time totals of the run: the init program adds no machining time.
+// The time totals of the run: the init program adds no machining time, neither by its moves,
+// dwells and tool changes nor by its machine functions, to the run or to a tool's figures.
 struct TimeTotals {
+    MoveTotals moves;
+    ToolRunSnapshot tools;
     double auxiliary, programStop, optionalStop, spindleStop, coolantOff;
     explicit TimeTotals(const RunControlState& r)
-        : auxiliary(r.auxiliaryTime), programStop(r.programStopTime), optionalStop(r.optionalStopTime),
-          spindleStop(r.spindleStopTime), coolantOff(r.coolantOffTime) {}
+        : moves(GetMoveTotals()), tools(SaveToolRunStatistics()), auxiliary(r.auxiliaryTime),
+          programStop(r.programStopTime), optionalStop(r.optionalStopTime), spindleStop(r.spindleStopTime),
+          coolantOff(r.coolantOffTime) {}
     void RestoreTo(RunControlState& r) const {
+        GetMoveTotals() = moves;
+        // The tool the init program left mounted starts its figures here.
+        RestoreToolRunStatistics(tools, GetToolSelectionState().ToolNumber);
         r.auxiliaryTime = auxiliary;
         r.programStopTime = programStop;
         r.optionalStopTime = optionalStop;

@@ -9,6 +9,7 @@
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/RunControl.h"
+#include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/FeedSpeedCheck.h"
 #include "nckernel/nctext/NcMessageList.h"
@@ -46,7 +47,7 @@ FeedRateState& GetFeedRateState() {
 
 void SetOneDigitFeed(int digit, double value) {
     if (digit < 0 || digit > 9) return;
-    g_feed.oneDigitFeeds[digit] = value <= 0.0 ? 1.0 : value;
+    GetNcMachineSettings().fDigitFeed[digit] = value <= 0.0 ? 1.0 : value;
 }
 
 int OnCmd_FEEDRATE(NcAddressGroup* group, NcCommandDef* def) {
@@ -91,10 +92,12 @@ int OnCmd_FEEDRATE(NcAddressGroup* group, NcCommandDef* def) {
         g_feed.feedPerRevolution = f;
         g_feed.currentFeed = f * speed;
     } else {
+        // The table is the machine file's: a digit it does not set is fed as written.
+        const double* table = GetNcMachineSettings().fDigitFeed;
         const double whole = std::trunc(f);
-        const bool oneDigit = whole >= 0.0 && whole <= 9.0 && scale == 1.0 &&
-                              g_feed.oneDigitFeeds[static_cast<int>(whole)] > 0.0;
-        g_feed.currentFeed = oneDigit ? g_feed.oneDigitFeeds[static_cast<int>(whole)] : f;
+        const bool oneDigit =
+            whole >= 0.0 && whole <= 9.0 && scale == 1.0 && table[static_cast<int>(whole)] > 0.0;
+        g_feed.currentFeed = oneDigit ? table[static_cast<int>(whole)] : f;
         g_feed.feedPerRevolution = spindle > 0.0 ? g_feed.currentFeed / spindle : 0.0;
     }
     if (group == nullptr && def == nullptr) return -1;

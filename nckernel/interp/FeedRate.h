@@ -10,8 +10,7 @@ struct NcCommandDef;
 struct FeedRateState {
     double currentFeed = 0.0; // per minute
     double feedPerRevolution = 0.0;
-    double savedFeed = 0.0;        // a cycle's saved feed
-    double oneDigitFeeds[10] = {}; // F0 to F9 of the machine definition
+    double savedFeed = 0.0; // a cycle's saved feed
     // The feed in force before the last F word of a block, and that block's text position: a cycle
     // that reads its block's F as something else (a pitch) puts the earlier feed back.
     double feedBeforeWord = 0.0;
@@ -24,7 +23,8 @@ struct FeedRateState {
 
 FeedRateState& GetFeedRateState();
 
-// F0 to F9 of the machine definition: a value of 0 or less is stored as 1.
+// F0 to F9 of the machine definition (kept with its other settings): a value of 0 or less is
+// stored as 1.
 void SetOneDigitFeed(int digit, double value);
 
 // The FEEDRATE command; with neither group nor definition a refresh after a change of the feed mode.

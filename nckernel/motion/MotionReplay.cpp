@@ -15,6 +15,8 @@
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/interp/FeedRate.h"
 #include "nckernel/interp/InterpreterState.h"
+#include "nckernel/machinedef/NcMachineAxes.h"
+#include "nckernel/motion/AxisValues.h"
 #include "nckernel/motion/MachineHandlers.h"
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/MotionState.h"
@@ -304,6 +306,33 @@ MOTION_ARC_FN(InterpolateArcCcwZX, false, 11)
 MOTION_ARC_FN(InterpolateArcCcwYZ, false, 13)
 #undef MOTION_ARC_FN
 
+namespace {
+
+// The travels of the block's added axes (ADD_AXIS_1 .. ADD_AXIS_9) with the rapid data of each, which
+// the machine file gives per added axis in axis-table order. Nothing outside a block that moves
+// added axes, nor in a file replay, which has no block.
+struct AddedAxisMove {
+    double travel = 0.0;
+    const RapidAxisData* rapid = nullptr;
+};
+
+int AddedAxisMoves(AddedAxisMove (&moves)[9]) {
+    if (GetCoordinateState().AdditionalAxisWords == 0 || IsMotionFileReplay()) return 0;
+    const double* travel = GetAxisValueState().additionalTravel;
+    const NcMachineSettings& s = GetNcMachineSettings();
+    int n = 0, k = 0;
+    for (const NcAxisRecord& axis : GetNcMachineAxes().axes) {
+        if (axis.letter == 0 || !axis.added) continue;
+        const int order = k++;
+        if (axis.code < 151 || axis.code > 159 || order >= 10) continue;
+        const double t = travel[axis.code - 151];
+        if (std::isfinite(t) && t > 1e-10 && n < 9) moves[n++] = {t, &s.addedAxisRapid[order]};
+    }
+    return n;
+}
+
+} // namespace
+
 double RapidMoveTime(double dx, double dy, double dz, double) {
     const NcMachineSettings& m = GetNcMachineSettings();
     auto axisTime = [](double l, double v, double ta, double da) {
@@ -314,6 +343,13 @@ double RapidMoveTime(double dx, double dy, double dz, double) {
     if (dx > 1e-10) t = std::fmax(t, axisTime(dx, m.rapidRate[0], m.rampTime[0], m.rampDistance[0]));
     if (dy > 1e-10) t = std::fmax(t, axisTime(dy, m.rapidRate[0], m.rampTime[0], m.rampDistance[0]));
     if (dz > 1e-10) t = std::fmax(t, axisTime(dz, m.rapidRate[1], m.rampTime[1], m.rampDistance[1]));
+    // Each added axis at its own rate and ramp.
+    AddedAxisMove added[9];
+    const int n = AddedAxisMoves(added);
+    for (int i = 0; i < n; ++i) {
+        const RapidAxisData& r = *added[i].rapid;
+        if (r.rate > 0.0) t = std::fmax(t, axisTime(added[i].travel, r.rate, r.rampTime, r.rampDistance));
+    }
     return t;
 }
 
@@ -328,7 +364,14 @@ void AccumulateMoveStatistics(int kind, int pathClass, double dx, double dy, dou
     dx = travel.x, dy = travel.y, dz = travel.z;
     const double L = std::sqrt(dx * dx + dy * dy + dz * dz + d4 * d4 + d5 * d5 + d6 * d6);
     if (!std::isfinite(L)) return;
-    const double A = L;
+    // The added axes travel besides X, Y and Z: the path of the first three adds to the move's.
+    AddedAxisMove added[9];
+    const int addedCount = AddedAxisMoves(added);
+    double addedTravel = 0.0;
+    if (addedCount > 0)
+        for (int i = 0; i < 3; ++i)
+            addedTravel += GetAxisValueState().additionalTravel[i] * GetAxisValueState().additionalTravel[i];
+    const double A = L + (std::isfinite(addedTravel) ? std::sqrt(addedTravel) : 0.0);
     // The run's progress is measured in path length; the reset scan gives the total.
     GetRunControlState().progressDone += A;
     const NcMachineSettings& machine = GetNcMachineSettings();
@@ -344,7 +387,7 @@ void AccumulateMoveStatistics(int kind, int pathClass, double dx, double dy, dou
     if (kind == 5 && (pathClass == classes.rapid || pathClass == 4)) {
         totals.rapidLength += A;
         double time = 0.0;
-        if (machine.rampsOn)
+        if (machine.rampsOn || addedCount > 0)
             time = RapidMoveTime(std::fabs(dx), std::fabs(dy), std::fabs(dz), L);
         else if (std::fabs(rapidXY - rapidZ) > 1e-10)
             time = std::fmax(std::hypot(dx, dy) / rapidXY, std::fabs(dz) / rapidZ);

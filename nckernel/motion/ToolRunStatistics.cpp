@@ -35,6 +35,16 @@ void ClearToolRunStatistics(int32_t currentTool) {
     g_mark = Totals(currentTool);
 }
 
+ToolRunSnapshot SaveToolRunStatistics() {
+    return ToolRunSnapshot{g_stretches, g_mark};
+}
+
+void RestoreToolRunStatistics(const ToolRunSnapshot& saved, int32_t currentTool) {
+    g_stretches = saved.stretches;
+    g_mark = saved.mark;
+    if (currentTool != g_mark.toolNumber) CloseToolStretch(currentTool);
+}
+
 bool SumToolStretches(int32_t tool, ToolRunStretch& sum) {
     sum = ToolRunStretch{tool};
     bool found = false;

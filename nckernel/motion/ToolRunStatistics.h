@@ -21,3 +21,13 @@ void CloseToolStretch(int32_t nextTool);
 bool SumToolStretches(int32_t tool, ToolRunStretch& sum);
 // Forgets every stretch; the open one starts at the current totals with the tool now mounted.
 void ClearToolRunStatistics(int32_t currentTool);
+
+// The statistics as they stand, to be put back after moves that are no part of the run.
+struct ToolRunSnapshot {
+    std::vector<ToolRunStretch> stretches;
+    ToolRunStretch mark;
+};
+ToolRunSnapshot SaveToolRunStatistics();
+// Puts saved statistics back (the totals must be back as they were too). A tool mounted since the
+// save opens its stretch at the current totals; the stretch of the tool before it closes there.
+void RestoreToolRunStatistics(const ToolRunSnapshot& saved, int32_t currentTool);

@@ -68,8 +68,11 @@ public:
     }
     uint32_t ProductMode() const override { return GetNcKernelSettings().productMode; }
     double MachiningTime() const override {
+        // The machine functions' times (M codes, stops, spindle, coolant, index heads) belong to
+        // the run as the reports count it.
         const MoveTotals& t = GetMoveTotals();
-        return t.rapidTime + t.cuttingTime + t.dwellTime + t.toolChangeTime;
+        return t.rapidTime + t.cuttingTime + t.dwellTime + t.toolChangeTime +
+               GetRunControlState().auxiliaryTime;
     }
     double MachinePosition(int axis) const override { return CurrentChannelState().lastMachinePosition[axis]; }
     double PreviousMachinePosition(int axis) const override {

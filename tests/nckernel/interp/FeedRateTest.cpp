@@ -4,6 +4,7 @@
 #include "nckernel/interp/FeedRate.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/MotionFile.h"
+#include "nckernel/machinedef/MachineSettings.h"
 
 #include "../support/NcKernelTestSupport.h"
 #include "TestMachine.h"
@@ -42,6 +43,8 @@ protected:
     void TearDown() override {
         SetMotionRecordConsumer(nullptr);
         GetNcRunState().RunMode = 0;
+        // The one-digit feeds are machine settings: later tests start without them.
+        ResetNcMachineSettings();
         FreeCommandDefinitions();
         NcKernelTest::TearDown();
     }
