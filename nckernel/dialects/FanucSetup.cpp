@@ -278,10 +278,11 @@ void FanucDialect::BuildSystemMap() {
             map.push_back(Row(DiameterOffsetTable().geometry, 2401, 2600, 2));
         modalRows();
         fixedPositions();
-        // The tool-length offset values of X, Y and Z, once each.
-        map.push_back(Row(&Cells[15], 5081, 5081, 1, ax));
-        map.push_back(Row(&Cells[16], 5082, 5082, 1, ay));
-        map.push_back(Row(&Cells[17], 5083, 5083, 1, az));
+        // The tool-length offset values in force along X, Y and Z, once each.
+        double* length = GetToolOffsetState().ActiveLengthOffset;
+        map.push_back(Row(length + 0, 5081, 5081, 1, ax));
+        map.push_back(Row(length + 1, 5082, 5082, 1, ay));
+        map.push_back(Row(length + 2, 5083, 5083, 1, az));
         if (F6W == 0) staticWorkRows();
         map.push_back(Row(&Alarm3000, 3000, 3000, 2));
         Tables.paramMapEnd = map.size();
@@ -364,7 +365,9 @@ void FanucDialect::AppendPositionRows() {
         map.push_back(Row(pos.machine + b, 5021 + k, 5021 + k, 1, attribute));
         map.push_back(Row(pos.offsetFree + b, 5041 + k, 5041 + k, 1, attribute));
         map.push_back(Row(GetSkipPositions().offsetFree + b, 5061 + k, 5061 + k, 1, attribute));
-        if (!lathe) map.push_back(Row(&a.offset[0], 5081 + k, 5081 + k, 1, attribute));
+        // The length offset in force along X, Y or Z; an axis's own offset serves only U, V and W.
+        if (!lathe)
+            map.push_back(Row(GetToolOffsetState().ActiveLengthOffset + b, 5081 + k, 5081 + k, 1, attribute));
     }
     if (map.size() > Tables.paramMapEnd) return;
     // The skip positions of the last skip move; the tool length offset in force.

@@ -1,0 +1,101 @@
+// Programs that write offsets and then move, on the sample mill with each controller on its MACRO
+// line and the whole kernel behind the run: the machine position a move reaches, and what the
+// position and offset variables read, worked out by hand from the offsets the program set.
+
+#include "nckernel/cnc/OffsetTables.h"
+#include "nckernel/cnc/vardats.h"
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/interp/DialectHooks.h"
+#include "nckernel/interp/InterpreterState.h"
+#include "nckernel/motion/MotionState.h"
+#include "nckernel/nctext/NcMessageList.h"
+
+#include "nckernel/support/SampleMillKernel.h"
+#include "../workactions/WorkTestSupport.h"
+
+#include <cmath>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+namespace {
+
+class OffsetProgramTest : public NcKernelTest {
+protected:
+    void SetUp() override {
+        NcKernelTest::SetUp();
+        ASSERT_EQ(CreateWorkJigList(0), 0);
+        CoarseWork(0);
+    }
+    void TearDown() override {
+        samplemill::TearDown();
+        NcKernelTest::TearDown();
+    }
+    // The sample mill with `row` on its MACRO line, the further work commands and `options` as the
+    // controller's option words.
+    void Machine(const std::string& row, const std::string& options = "") {
+        std::ifstream in(std::string(SIM_SAMPLES_DIR) + "/machines/vertical_mill_3axis.mch", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string mch = std::regex_replace(text.str(), std::regex("MACRO +FANUC_CNC"),
+                                             "MACRO     " + row + (options.empty() ? "" : " " + options));
+        mch += "SELECT_WORK53 G53\nSELECT_WORK5X G54.1\nSELECT_WORK52 G52\nSET_ORIGIN G92\n";
+        ASSERT_EQ(samplemill::SetUp(0x20, WriteFile("mill.mch", mch)), 0);
+    }
+    void Run(const std::string& program) {
+        ClearMessageList(0);
+        ResetWorkCoordinateTable();
+        LengthOffsetTable() = ToolOffsetTable{};
+        DiameterOffsetTable() = ToolOffsetTable{};
+        LoadText(program);
+        ResetInterpreterRun();
+        for (int i = 0; i < 3; ++i)
+            MachinePosition()[i] = ProgramPosition()[i] = 0;
+        contexec();
+    }
+    static double Var(long number) {
+        vardats v;
+        CncReadVariable(&v, number);
+        return v.state == 1 ? v.value : NAN;
+    }
+};
+
+// G10 L2 writes the work offset; the next move in that system lands on machine = offset + point,
+// and the position variables read it back.
+TEST_F(OffsetProgramTest, WorkOffsetSetByG10MovesTheNextMove) {
+    for (const char* row : {"FANUC_CNC", "FANUC_16M", "FANUC_0M", "FANUC30i", "FANUC_T", "MELDAS_M", "MELDAS500L"}) {
+        SCOPED_TRACE(row);
+        Machine(row);
+        Run("G10 L2 P1 X-100. Y-50. Z-200.\nG90 G54 G0 X10. Y20. Z30.\n#500=#5021\n#501=#5023\n#502=#5001\n"
+            "#503=#5221\nM30\n");
+        EXPECT_EQ(MachinePosition()[0], -90);
+        EXPECT_EQ(MachinePosition()[1], -30);
+        EXPECT_EQ(MachinePosition()[2], -170);
+        EXPECT_EQ(Var(500), -90);
+        EXPECT_EQ(Var(501), -170);
+        EXPECT_EQ(Var(502), 10);
+        EXPECT_EQ(Var(503), -100);
+        samplemill::TearDown();
+    }
+}
+
+// #5081-#5083 read the tool length offset in force: H1's 100 along Z after G43, 0 after G49, on the
+// controller object and on the evaluators that build their position rows from the machine's axes.
+TEST_F(OffsetProgramTest, LengthOffsetInForceReadsAsItsVariable) {
+    for (const char* row : {"FANUC_CNC", "FANUC_16M", "FANUC_0M", "FANUC30i", "FANUC_18M"}) {
+        SCOPED_TRACE(row);
+        Machine(row);
+        Run("G10 L10 P1 R100.\nG0 X0 Y0 Z0\nG43 H1 Z5.\n#500=#5083\n#501=#5023\n#502=#5081\nG49 Z10.\n"
+            "#503=#5083\n#504=#5023\nM30\n");
+        EXPECT_EQ(Var(500), 100);
+        EXPECT_EQ(Var(501), 105);
+        EXPECT_EQ(Var(502), 0);
+        EXPECT_EQ(Var(503), 0);
+        EXPECT_EQ(Var(504), 10);
+        samplemill::TearDown();
+    }
+}
+
+} // namespace
