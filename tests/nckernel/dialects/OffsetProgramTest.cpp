@@ -81,6 +81,24 @@ TEST_F(OffsetProgramTest, WorkOffsetSetByG10MovesTheNextMove) {
     }
 }
 
+// The work position (#5041-#5043) follows a change of the work system at once, as the end point
+// (#5001-#5003) does: after G55, and after G10 rewrites the system in force, before any move.
+TEST_F(OffsetProgramTest, WorkPositionFollowsAWorkChangeWithoutAMove) {
+    for (const char* row : {"FANUC_CNC", "FANUC_16M", "FANUC30i", "MELDAS_M"}) {
+        SCOPED_TRACE(row);
+        Machine(row);
+        Run("G10 L2 P2 X-50. Y-5.\nG54 G0 X0 Y0 Z0\nG55\n#500=#5041\n#501=#5042\n#502=#5001\nG54\n"
+            "G10 L2 P1 X-100.\n#503=#5041\n#504=#5001\nG0 X0\n#505=#5021\nM30\n");
+        EXPECT_EQ(Var(500), 50);
+        EXPECT_EQ(Var(501), 5);
+        EXPECT_EQ(Var(502), 50);
+        EXPECT_EQ(Var(503), 100);
+        EXPECT_EQ(Var(504), 100);
+        EXPECT_EQ(Var(505), -100);
+        samplemill::TearDown();
+    }
+}
+
 // #5081-#5083 read the tool length offset in force: H1's 100 along Z after G43, 0 after G49, on the
 // controller object and on the evaluators that build their position rows from the machine's axes.
 TEST_F(OffsetProgramTest, LengthOffsetInForceReadsAsItsVariable) {
@@ -97,5 +115,6 @@ TEST_F(OffsetProgramTest, LengthOffsetInForceReadsAsItsVariable) {
         samplemill::TearDown();
     }
 }
+
 
 } // namespace
