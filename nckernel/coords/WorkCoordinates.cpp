@@ -11,7 +11,6 @@
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/interp/PositionVariables.h"
-#include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/motion/MotionState.h"
@@ -187,9 +186,7 @@ void SelectWorkCoordinate(NcAddressGroup* group, NcCommandDef* def, int withRota
 
     for (int i = 0; i < 3; ++i)
         s.WorkOffset[i] = common.offset[i] + entry.offset[i];
-    // A diameter lathe keeps its X work offsets as diameters (G10 and #5221 take them as the X words
-    // are written); the machine moves the radius.
-    if (s.DiameterProgramming == 1 || GetNcMachineSettings().lathe == 1) s.WorkOffset[0] *= 0.5;
+    if (s.DiameterProgramming == 1) s.WorkOffset[0] *= 0.5;
     if (code != 53)
         for (int i = 0; i < 3; ++i)
             s.WorkOffset[i] += s.MachineOriginShift[i];

@@ -44,16 +44,6 @@ protected:
         mch += "SELECT_WORK53 G53\nSELECT_WORK5X G54.1\nSELECT_WORK52 G52\nSET_ORIGIN G92\n";
         ASSERT_EQ(samplemill::SetUp(0x20, WriteFile("mill.mch", mch)), 0);
     }
-    // The sample lathe (X programmed as a diameter) with `row` on its MACRO line, G10 and G54/G55.
-    void Lathe(const std::string& row) {
-        std::ifstream in(std::string(SIM_SAMPLES_DIR) + "/machines/lathe_2axis.mch", std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        std::string mch = std::regex_replace(text.str(), std::regex("MACRO +FANUC_T"), "MACRO     " + row);
-        mch = std::regex_replace(mch, std::regex("P5\\.3"), "P5.3L4.0"); // the L word of G10
-        mch += "PROGRAMMABLE_DATA_INPUT G10\nSELECT_WORK54 G54\nSELECT_WORK55 G55\nSELECT_ABS G90\nSELECT_INCR G91\n";
-        ASSERT_EQ(samplemill::SetUp(0x20, WriteFile("lathe.mch", mch)), 0);
-    }
     void Run(const std::string& program) {
         ClearMessageList(0);
         ResetWorkCoordinateTable();
@@ -126,26 +116,5 @@ TEST_F(OffsetProgramTest, LengthOffsetInForceReadsAsItsVariable) {
     }
 }
 
-// On a diameter lathe the X of a work offset is a diameter, as the X words are: G10 L2 P1 X20.
-// shifts the radius by 10, so X40. in G54 ends at radius 20 + 10; Z takes its offset as it stands
-// (the sample lists Z as its third axis: #5223).
-TEST_F(OffsetProgramTest, LatheWorkOffsetXIsADiameter) {
-    for (const char* row : {"FANUC_T", "MELDAS500L"}) {
-        SCOPED_TRACE(row);
-        Lathe(row);
-        Run("G10 L2 P1 X20. Z-50.\nG54 G0 X40. Z0\n#500=#5221\n#501=#5223\nG10 L2 P1 X-20.\nG0 X40. Z5.\nM30\n");
-        EXPECT_EQ(Var(500), 20);
-        EXPECT_EQ(Var(501), -50);
-        // The second offset takes effect on the system in force: radius 20 - 10.
-        EXPECT_EQ(MachinePosition()[0], 10);
-        EXPECT_EQ(MachinePosition()[2], -45);
-        samplemill::TearDown();
-    }
-    // The first move, before the offset changed.
-    Lathe("FANUC_T");
-    Run("G10 L2 P1 X20. Z-50.\nG54 G0 X40. Z0\nM30\n");
-    EXPECT_EQ(MachinePosition()[0], 30);
-    EXPECT_EQ(MachinePosition()[2], -50);
-}
 
 } // namespace
