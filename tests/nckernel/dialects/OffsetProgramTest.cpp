@@ -44,6 +44,16 @@ protected:
         mch += "SELECT_WORK53 G53\nSELECT_WORK5X G54.1\nSELECT_WORK52 G52\nSET_ORIGIN G92\n";
         ASSERT_EQ(samplemill::SetUp(0x20, WriteFile("mill.mch", mch)), 0);
     }
+    // The sample lathe (X programmed as a diameter) with `row` on its MACRO line, G10 and G54/G55.
+    void Lathe(const std::string& row) {
+        std::ifstream in(std::string(SIM_SAMPLES_DIR) + "/machines/lathe_2axis.mch", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string mch = std::regex_replace(text.str(), std::regex("MACRO +FANUC_T"), "MACRO     " + row);
+        mch = std::regex_replace(mch, std::regex("P5\\.3"), "P5.3L4.0"); // the L word of G10
+        mch += "PROGRAMMABLE_DATA_INPUT G10\nSELECT_WORK54 G54\nSELECT_WORK55 G55\nSELECT_ABS G90\nSELECT_INCR G91\n";
+        ASSERT_EQ(samplemill::SetUp(0x20, WriteFile("lathe.mch", mch)), 0);
+    }
     void Run(const std::string& program) {
         ClearMessageList(0);
         ResetWorkCoordinateTable();
@@ -116,5 +126,24 @@ TEST_F(OffsetProgramTest, LengthOffsetInForceReadsAsItsVariable) {
     }
 }
 
+
+// A lathe's incremental words in G10 L2 add to the offset as they add to a position, whatever the
+// tool's position: U10. widens the X offset by 10 (X20. + U10. is the offset X30. gives), W-1. moves
+// Z by -1. The sample lists Z as its third axis (#5223).
+TEST_F(OffsetProgramTest, LatheIncrementalWordsAddToTheWorkOffset) {
+    for (const char* row : {"FANUC_T", "MELDAS500L"}) {
+        SCOPED_TRACE(row);
+        Lathe(row);
+        Run("G10 L2 P1 X30. Z-51.\nG54 G0 X40. Z0\nM30\n");
+        const double x = MachinePosition()[0];
+        Run("G10 L2 P1 X20. Z-50.\nG54 G0 X40. Z0\nG10 L2 P1 U10. W-1.\n#500=#5221\n#501=#5223\nG0 X40. Z0\n"
+            "M30\n");
+        EXPECT_EQ(Var(500), 30);
+        EXPECT_EQ(Var(501), -51);
+        EXPECT_EQ(MachinePosition()[0], x);
+        EXPECT_EQ(MachinePosition()[2], -51);
+        samplemill::TearDown();
+    }
+}
 
 } // namespace
