@@ -126,7 +126,6 @@ TEST_F(OffsetProgramTest, LengthOffsetInForceReadsAsItsVariable) {
     }
 }
 
-
 // A lathe's incremental words in G10 L2 add to the offset as they add to a position, whatever the
 // tool's position: U10. widens the X offset by 10 (X20. + U10. is the offset X30. gives), W-1. moves
 // Z by -1. The sample lists Z as its third axis (#5223).
@@ -142,6 +141,37 @@ TEST_F(OffsetProgramTest, LatheIncrementalWordsAddToTheWorkOffset) {
         EXPECT_EQ(Var(501), -51);
         EXPECT_EQ(MachinePosition()[0], x);
         EXPECT_EQ(MachinePosition()[2], -51);
+        samplemill::TearDown();
+    }
+}
+
+// The work-offset forms of G10 where the controllers part ways, each followed by a move to X0: G91
+// adds (the 0M and Nedac forms always replace), L20 reaches G54.1 P1-P300 (16M: P1-P48), the
+// external offset P0 adds to every system (0M has no P0 form).
+TEST_F(OffsetProgramTest, WorkOffsetFormsPerController) {
+    const struct {
+        const char* row;
+        const char* program;
+        double x; // machine X at the end
+    } cases[] = {
+        {"FANUC_CNC", "G10 L2 P1 X-100.\nG91 G10 L2 P1 X5.\nG90 G54 G0 X0\n", -95},
+        {"MELDAS_M", "G10 L2 P1 X-100.\nG91 G10 L2 P1 X5.\nG90 G54 G0 X0\n", -95},
+        {"FANUC_0M", "G10 L2 P1 X-100.\nG91 G10 L2 P1 X5.\nG90 G54 G0 X0\n", 5},
+        {"NEDAC", "G10 L2 P1 X-100.\nG91 G10 L2 P1 X5.\nG90 G54 G0 X0\n", 5},
+        {"FANUC_CNC", "G10 L20 P300 X-7.\nG54.1 P300 G0 X0\n", -7},
+        {"FANUC_16M", "G10 L20 P48 X-7.\nG54.1 P48 G0 X0\n", -7},
+        {"FANUC_16M", "G10 L20 P300 X-7.\nG54.1 P300 G0 X0\n", 0},
+        {"FANUC_CNC", "G10 L2 P0 X5.\nG10 L2 P1 X-100.\nG54 G0 X0\n", -95},
+        {"NEDAC", "G10 L2 P0 X5.\nG10 L2 P1 X-100.\nG54 G0 X0\n", -95},
+        {"FANUC_0M", "G10 L2 P0 X5.\nG10 L2 P1 X-100.\nG54 G0 X0\n", -100},
+        {"FANUC_CNC", "G54 G0 X0 Y0 Z0\nG10 L2 P0 X5.\nG0 X0\n", 5},
+        {"FANUC_CNC", "G54.1 P1 G0 X0 Y0 Z0\n#7001=-25.\nG0 X0\n", -25},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.row) + ": " + c.program);
+        Machine(c.row);
+        Run(std::string(c.program) + "M30\n");
+        EXPECT_EQ(MachinePosition()[0], c.x);
         samplemill::TearDown();
     }
 }
