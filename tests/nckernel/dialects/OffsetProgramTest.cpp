@@ -8,6 +8,7 @@
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/InterpreterState.h"
+#include "nckernel/motion/LatheOffsets.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/nctext/NcMessageList.h"
 
@@ -45,13 +46,14 @@ protected:
         ASSERT_EQ(samplemill::SetUp(0x20, WriteFile("mill.mch", mch)), 0);
     }
     // The sample lathe (X programmed as a diameter) with `row` on its MACRO line, G10 and G54/G55.
-    void Lathe(const std::string& row) {
+    void Lathe(const std::string& row, const std::string& more = "") {
         std::ifstream in(std::string(SIM_SAMPLES_DIR) + "/machines/lathe_2axis.mch", std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
         std::string mch = std::regex_replace(text.str(), std::regex("MACRO +FANUC_T"), "MACRO     " + row);
         mch = std::regex_replace(mch, std::regex("P5\\.3"), "P5.3L4.0"); // the L word of G10
-        mch += "PROGRAMMABLE_DATA_INPUT G10\nSELECT_WORK54 G54\nSELECT_WORK55 G55\nSELECT_ABS G90\nSELECT_INCR G91\n";
+        if (!more.empty()) mch = std::regex_replace(mch, std::regex("TURRET_Ttthh +T\\r?\\n"), "");
+        mch += "PROGRAMMABLE_DATA_INPUT G10\nSELECT_WORK54 G54\nSELECT_WORK55 G55\nSELECT_ABS G90\nSELECT_INCR G91\n" + more;
         ASSERT_EQ(samplemill::SetUp(0x20, WriteFile("lathe.mch", mch)), 0);
     }
     void Run(const std::string& program) {
@@ -172,6 +174,49 @@ TEST_F(OffsetProgramTest, WorkOffsetFormsPerController) {
         Machine(c.row);
         Run(std::string(c.program) + "M30\n");
         EXPECT_EQ(MachinePosition()[0], c.x);
+        samplemill::TearDown();
+    }
+}
+
+// Lathe tool offsets written by the program are the ones the turret word takes: G10 L10 (MELDAS500L)
+// and the #2701/#2801 geometry variables (FANUC_T) move the tool as the same values in the kernel's
+// lathe offset table do.
+TEST_F(OffsetProgramTest, LatheToolOffsetsSetByTheProgramMoveTheTool) {
+    const struct {
+        const char* row;
+        const char* writes;
+    } cases[] = {
+        {"MELDAS500L", "G10 L10 P1 X1. Z2. R0.4 Q3\n"},
+        {"MELDAS500L", "G10 L10 P1 U1. W2. R0.4 Q3\n"},
+        {"FANUC_T", "#2701=1.\n#2801=2.\n#2901=0.4\n#2301=3\n"},
+    };
+    const char* moves = "T1\nG0 X40. Z0\nM30\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.row) + ": " + c.writes);
+        // T n takes lathe offset n.
+        Lathe(c.row, "TOOL_NUMBER T F15T\n");
+        GetToolOffsetState().ToolCompEnabled = 1;
+        // The same offset put into the table directly.
+        Run("M30\n");
+        *LatheOffsetCell(1, LatheColumn::XGeometry) = 1.0;
+        *LatheOffsetCell(1, LatheColumn::ZGeometry) = 2.0;
+        *LatheOffsetCell(1, LatheColumn::NoseRadius) = 0.4;
+        *LatheOffsetCell(1, LatheColumn::Tip) = 3.0;
+        Run(moves);
+        const double x = MachinePosition()[0], z = MachinePosition()[2];
+        const auto clear = [] {
+            for (LatheColumn column : {LatheColumn::XGeometry, LatheColumn::ZGeometry, LatheColumn::NoseRadius,
+                                       LatheColumn::Tip})
+                *LatheOffsetCell(1, column) = 0.0;
+        };
+        clear();
+        ASSERT_NE(z, 0.0) << "the table's offset moves the tool";
+        Run(std::string(c.writes) + moves);
+        EXPECT_EQ(MachinePosition()[0], x);
+        EXPECT_EQ(MachinePosition()[2], z);
+        EXPECT_EQ(*LatheOffsetCell(1, LatheColumn::NoseRadius), 0.4);
+        EXPECT_EQ(*LatheOffsetCell(1, LatheColumn::Tip), 3.0);
+        clear();
         samplemill::TearDown();
     }
 }
