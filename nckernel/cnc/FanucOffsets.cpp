@@ -46,7 +46,8 @@ void Set(double& stored, double value) {
 }
 
 double ColumnWordValue(wchar_t letter) {
-    return (letter == L'X' || letter == L'U') ? GetBlockWordValue(NcWordSlotIndex(letter)) : BlockSlot(letter)->value;
+    return (letter == L'X' || letter == L'U') ? GetBlockWordValue(NcWordSlotIndex(letter))
+                                              : BlockSlot(letter)->value;
 }
 
 // On a lathe whose incremental letter of X, Y or Z is U, V or W, the axis handler leaves in the axis's
@@ -56,8 +57,9 @@ const NcWordSlot* IncrementalWordOf(int axis) {
     if (letter == 0 || letter == kWorkColumns[axis]) return nullptr;
     const NcWordSlot* increment = BlockSlot(letter);
     const NcWordSlot* target = BlockSlot(kWorkColumns[axis]);
-    return increment != nullptr && target != nullptr && increment->orderIndex == target->orderIndex ? increment
-                                                                                                     : nullptr;
+    return increment != nullptr && target != nullptr && increment->orderIndex == target->orderIndex
+               ? increment
+               : nullptr;
 }
 
 // The given column words into an offset row; X and U through the diameter rule of a lathe. A lathe's

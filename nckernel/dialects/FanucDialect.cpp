@@ -134,11 +134,13 @@ void FanucDialect::ResetVariables() {
 
 void FanucDialect::CollectPersistentRegions(std::vector<std::pair<void*, size_t>>& regions) {
     CNCFanucBase::CollectPersistentRegions(regions);
-    if (!FixedOffsets.empty()) regions.emplace_back(FixedOffsets.data(), FixedOffsets.size() * sizeof(double));
+    if (!FixedOffsets.empty())
+        regions.emplace_back(FixedOffsets.data(), FixedOffsets.size() * sizeof(double));
     // The lathe members write the kernel's lathe offsets (G10 L10, #2001...).
     if (Data.member == FanucMember::FanucT || Data.member == FanucMember::Meldas500l)
         for (int c = 0; c < kLatheColumnCount; ++c)
-            regions.emplace_back(LatheOffsetCell(1, static_cast<LatheColumn>(c)), kLatheOffsetRows * sizeof(double));
+            regions.emplace_back(LatheOffsetCell(1, static_cast<LatheColumn>(c)),
+                                 kLatheOffsetRows * sizeof(double));
 }
 
 void FanucDialect::ResetDialect() {

@@ -37,7 +37,8 @@ protected:
     // The sample mill with `row` on its MACRO line, the further work commands and `options` as the
     // controller's option words.
     void Machine(const std::string& row, const std::string& options = "") {
-        std::ifstream in(std::string(SIM_SAMPLES_DIR) + "/machines/vertical_mill_3axis.mch", std::ios::binary);
+        std::ifstream in(std::string(SIM_SAMPLES_DIR) + "/machines/vertical_mill_3axis.mch",
+                         std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
         std::string mch = std::regex_replace(text.str(), std::regex("MACRO +FANUC_CNC"),
@@ -53,7 +54,9 @@ protected:
         std::string mch = std::regex_replace(text.str(), std::regex("MACRO +FANUC_T"), "MACRO     " + row);
         mch = std::regex_replace(mch, std::regex("P5\\.3"), "P5.3L4.0"); // the L word of G10
         if (!more.empty()) mch = std::regex_replace(mch, std::regex("TURRET_Ttthh +T\\r?\\n"), "");
-        mch += "PROGRAMMABLE_DATA_INPUT G10\nSELECT_WORK54 G54\nSELECT_WORK55 G55\nSELECT_ABS G90\nSELECT_INCR G91\n" + more;
+        mch += "PROGRAMMABLE_DATA_INPUT G10\nSELECT_WORK54 G54\nSELECT_WORK55 G55\nSELECT_ABS "
+               "G90\nSELECT_INCR G91\n" +
+               more;
         ASSERT_EQ(samplemill::SetUp(0x20, WriteFile("lathe.mch", mch)), 0);
     }
     void Run(const std::string& program) {
@@ -77,7 +80,8 @@ protected:
 // G10 L2 writes the work offset; the next move in that system lands on machine = offset + point,
 // and the position variables read it back.
 TEST_F(OffsetProgramTest, WorkOffsetSetByG10MovesTheNextMove) {
-    for (const char* row : {"FANUC_CNC", "FANUC_16M", "FANUC_0M", "FANUC30i", "FANUC_T", "MELDAS_M", "MELDAS500L"}) {
+    for (const char* row :
+         {"FANUC_CNC", "FANUC_16M", "FANUC_0M", "FANUC30i", "FANUC_T", "MELDAS_M", "MELDAS500L"}) {
         SCOPED_TRACE(row);
         Machine(row);
         Run("G10 L2 P1 X-100. Y-50. Z-200.\nG90 G54 G0 X10. Y20. Z30.\n#500=#5021\n#501=#5023\n#502=#5001\n"
@@ -205,8 +209,8 @@ TEST_F(OffsetProgramTest, LatheToolOffsetsSetByTheProgramMoveTheTool) {
         Run(moves);
         const double x = MachinePosition()[0], z = MachinePosition()[2];
         const auto clear = [] {
-            for (LatheColumn column : {LatheColumn::XGeometry, LatheColumn::ZGeometry, LatheColumn::NoseRadius,
-                                       LatheColumn::Tip})
+            for (LatheColumn column :
+                 {LatheColumn::XGeometry, LatheColumn::ZGeometry, LatheColumn::NoseRadius, LatheColumn::Tip})
                 *LatheOffsetCell(1, column) = 0.0;
         };
         clear();

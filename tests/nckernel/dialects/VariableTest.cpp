@@ -119,9 +119,9 @@ TEST_F(VariableTest, MeldasDataInputWritesTheLatheToolOffsets) {
         LatheColumn column;
         int offset;
         double value;
-    } expected[] = {{LatheColumn::XGeometry, 3, 6.0},  {LatheColumn::ZGeometry, 3, -1.5},
-                    {LatheColumn::YGeometry, 3, 1.0},  {LatheColumn::NoseRadius, 3, 0.5},
-                    {LatheColumn::Tip, 3, 8.0},        {LatheColumn::YGeometry, 512, 2.0}};
+    } expected[] = {{LatheColumn::XGeometry, 3, 6.0}, {LatheColumn::ZGeometry, 3, -1.5},
+                    {LatheColumn::YGeometry, 3, 1.0}, {LatheColumn::NoseRadius, 3, 0.5},
+                    {LatheColumn::Tip, 3, 8.0},       {LatheColumn::YGeometry, 512, 2.0}};
     double total = 0.0;
     for (const auto& e : expected) {
         EXPECT_DOUBLE_EQ(cell(e.column, e.offset), e.value) << static_cast<int>(e.column) << " " << e.offset;
