@@ -50,25 +50,13 @@ double ColumnWordValue(wchar_t letter) {
                                               : BlockSlot(letter)->value;
 }
 
-// On a lathe whose incremental letter of X, Y or Z is U, V or W, the axis handler leaves in the axis's
-// slot the position that word leads to: the word of that letter when it gave the axis its value.
-const NcWordSlot* IncrementalWordOf(int axis) {
-    const wchar_t letter = GetNcMachineKeptSettings().incrementalLetter[axis];
-    if (letter == 0 || letter == kWorkColumns[axis]) return nullptr;
-    const NcWordSlot* increment = BlockSlot(letter);
-    const NcWordSlot* target = BlockSlot(kWorkColumns[axis]);
-    return increment != nullptr && target != nullptr && increment->orderIndex == target->orderIndex
-               ? increment
-               : nullptr;
-}
-
 // The given column words into an offset row; X and U through the diameter rule of a lathe. A lathe's
 // incremental word (U for X) adds to its axis's offset, as it adds to the axis's position in a move;
 // the position it led to is no offset.
 void SetColumns(double* row, int columns) {
     bool consumed[9] = {};
     for (int axis = 0; axis < 3 && axis < columns; ++axis) {
-        if (IncrementalWordOf(axis) == nullptr) continue;
+        if (IncrementalWordOfAxis(axis) == nullptr) continue;
         const wchar_t letter = GetNcMachineKeptSettings().incrementalLetter[axis];
         row[axis] += ColumnWordValue(letter);
         consumed[axis] = true;

@@ -134,17 +134,19 @@ TEST_F(OffsetProgramTest, LengthOffsetInForceReadsAsItsVariable) {
 
 // A lathe's incremental words in G10 L2 add to the offset as they add to a position, whatever the
 // tool's position: U10. widens the X offset by 10 (X20. + U10. is the offset X30. gives), W-1. moves
-// Z by -1. The sample lists Z as its third axis (#5223).
+// Z by -1. The sample lists Z as its third axis (#5223); SEICOS_T has no #5221.
 TEST_F(OffsetProgramTest, LatheIncrementalWordsAddToTheWorkOffset) {
-    for (const char* row : {"FANUC_T", "MELDAS500L"}) {
+    for (const char* row : {"FANUC_T", "MELDAS500L", "NEDAC", "YASNAC", "MELDAS_M", "SEICOS_T"}) {
         SCOPED_TRACE(row);
         Lathe(row);
         Run("G10 L2 P1 X30. Z-51.\nG54 G0 X40. Z0\nM30\n");
         const double x = MachinePosition()[0];
-        Run("G10 L2 P1 X20. Z-50.\nG54 G0 X40. Z0\nG10 L2 P1 U10. W-1.\n#500=#5221\n#501=#5223\nG0 X40. Z0\n"
-            "M30\n");
-        EXPECT_EQ(Var(500), 30);
-        EXPECT_EQ(Var(501), -51);
+        Run("G10 L2 P1 X20. Z-50.\nG54 G0 X40. Z0\nG10 L2 P1 U10. W-1.\n#500=#5221\n#501=#5223\n"
+            "G54 G0 X40. Z0\nM30\n");
+        if (std::string(row) != "SEICOS_T") {
+            EXPECT_EQ(Var(500), 30);
+            EXPECT_EQ(Var(501), -51);
+        }
         EXPECT_EQ(MachinePosition()[0], x);
         EXPECT_EQ(MachinePosition()[2], -51);
         samplemill::TearDown();
