@@ -9,6 +9,7 @@
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/NcWordTable.h"
+#include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/nctext/NcMessageList.h"
@@ -44,14 +45,28 @@ void Set(double& stored, double value) {
     stored = GetCoordinateState().IncrementalMode == 1 ? stored + value : value;
 }
 
-// The given column words into an offset row; X and U through the diameter rule of a lathe.
+double ColumnWordValue(wchar_t letter) {
+    return (letter == L'X' || letter == L'U') ? GetBlockWordValue(NcWordSlotIndex(letter))
+                                              : BlockSlot(letter)->value;
+}
+
+// The given column words into an offset row; X and U through the diameter rule of a lathe. A lathe's
+// incremental word (U for X) adds to its axis's offset, as it adds to the axis's position in a move;
+// the position it led to is no offset.
 void SetColumns(double* row, int columns) {
+    bool consumed[9] = {};
+    for (int axis = 0; axis < 3 && axis < columns; ++axis) {
+        if (IncrementalWordOfAxis(axis) == nullptr) continue;
+        const wchar_t letter = GetNcMachineKeptSettings().incrementalLetter[axis];
+        row[axis] += ColumnWordValue(letter);
+        consumed[axis] = true;
+        for (int c = 0; c < 9; ++c)
+            if (kWorkColumns[c] == letter) consumed[c] = true;
+    }
     for (int c = 0; c < columns; ++c) {
         const wchar_t letter = kWorkColumns[c];
-        if (BlockSlot(letter) == nullptr) continue;
-        const double v = (letter == L'X' || letter == L'U') ? GetBlockWordValue(NcWordSlotIndex(letter))
-                                                            : BlockSlot(letter)->value;
-        Set(row[c], v);
+        if (consumed[c] || BlockSlot(letter) == nullptr) continue;
+        Set(row[c], ColumnWordValue(letter));
     }
     OffsetSetFlags() = 1;
 }

@@ -1,6 +1,10 @@
 #include "nckernel/cnc/OffsetTables.h"
 
+#include "nckernel/interp/NcWordTable.h"
+#include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/motion/MotionState.h"
+
+#include <cmath>
 
 namespace {
 
@@ -24,4 +28,15 @@ int32_t& OffsetSetFlags() {
 
 int16_t& SkipLengthOffset() {
     return g_skipLengthOffset;
+}
+
+const NcWordSlot* IncrementalWordOfAxis(int axis) {
+    if (axis < 0 || axis > 2) return nullptr;
+    const wchar_t letter = GetNcMachineKeptSettings().incrementalLetter[axis];
+    if (letter == 0 || letter == L"XYZ"[axis]) return nullptr;
+    const NcWordTable& words = GetNcWordTable();
+    const NcWordSlot& increment = words.slots[NcWordSlotIndex(letter)];
+    const NcWordSlot& target = words.slots[NcWordSlotIndex(L"XYZ"[axis])];
+    const bool given = increment.setMark != 0 && std::isfinite(increment.value) && target.setMark != 0;
+    return given && increment.orderIndex == target.orderIndex ? &increment : nullptr;
 }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+struct NcWordSlot;
+
 inline constexpr int kToolOffsetCount = 10000;
 
 struct ToolOffsetTable {
@@ -21,3 +23,8 @@ int32_t& OffsetSetFlags();
 // Set by the dialect when the block's length-offset word is no length offset (an H word in a G22
 // block under M98H); the length-offset command clears it and applies nothing.
 int16_t& SkipLengthOffset();
+
+// On a lathe whose incremental letter of X, Y or Z (axis 0-2) is U, V or W, the axis handler leaves in
+// the axis's word the position the incremental word leads to. That incremental word when it gave the
+// axis its value in this block, else null: G10 adds it to the axis's work offset instead.
+const NcWordSlot* IncrementalWordOfAxis(int axis);

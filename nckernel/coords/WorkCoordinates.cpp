@@ -68,6 +68,8 @@ void ReexpressProgramPosition() {
     for (int i = 0; i < 3; ++i) {
         ToolTipPosition()[i] = u[i] + t[i];
         ProgramPosition()[i] = u[i] - s.CompensationVector[i];
+        // The work position (#5041...) reads it: it must not keep the system the machine left.
+        OffsetProgramPosition()[i] = ToolTipPosition()[i];
     }
 }
 

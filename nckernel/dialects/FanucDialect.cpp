@@ -15,6 +15,7 @@
 #include "nckernel/interp/NcTextSearch.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/machinedef/MachineSettings.h"
+#include "nckernel/motion/LatheOffsets.h"
 #include "nckernel/nctext/NcMessageList.h"
 
 #include "common/QxFormat.h"
@@ -102,8 +103,6 @@ FanucDialect::FanucDialect(FanucMember member) : Data(GetFanucMemberData(member)
         Variables8000.assign(1000, 0.0);
         Tables.extended.assign(20000, 0.0);
     }
-    if (member == FanucMember::FanucT || member == FanucMember::Meldas500l)
-        LatheOffsets.assign(static_cast<size_t>(LatheOffsetColumn::Count) * kLatheOffsetCount, 0.0);
     if (member == FanucMember::Meldas500l) FixedOffsets.assign(16 * 40, 0.0);
 }
 
@@ -135,8 +134,13 @@ void FanucDialect::ResetVariables() {
 
 void FanucDialect::CollectPersistentRegions(std::vector<std::pair<void*, size_t>>& regions) {
     CNCFanucBase::CollectPersistentRegions(regions);
-    for (std::vector<double>* table : {&LatheOffsets, &FixedOffsets})
-        if (!table->empty()) regions.emplace_back(table->data(), table->size() * sizeof(double));
+    if (!FixedOffsets.empty())
+        regions.emplace_back(FixedOffsets.data(), FixedOffsets.size() * sizeof(double));
+    // The lathe members write the kernel's lathe offsets (G10 L10, #2001...).
+    if (Data.member == FanucMember::FanucT || Data.member == FanucMember::Meldas500l)
+        for (int c = 0; c < kLatheColumnCount; ++c)
+            regions.emplace_back(LatheOffsetCell(1, static_cast<LatheColumn>(c)),
+                                 kLatheOffsetRows * sizeof(double));
 }
 
 void FanucDialect::ResetDialect() {

@@ -35,8 +35,6 @@ bool IsSpindleValueForm(const wchar_t* text, int wordOpen);
 
 // Columns of the lathe tool-offset table: geometry X, Z, nose radius, Y, tip direction, then the
 // wear of X, Z and nose radius.
-enum class LatheOffsetColumn : int { X, Z, Radius, Y, Tip, XWear, ZWear, RadiusWear, Count };
-constexpr int kLatheOffsetCount = 512;
 
 class FanucDialect : public CNCFanucBase {
 public:
@@ -77,8 +75,6 @@ public:
     double Cells[32] = {};
     std::vector<vardats> OwnExtraCells; // FANUC_CNCEX #8000-#9999
     std::vector<double> Variables8000;  // FANUC30i #8000-#8999
-    // FANUC_T and MELDAS500L: the lathe tool offsets, column c of offset n at c * 512 + n - 1.
-    std::vector<double> LatheOffsets;
     std::vector<double> FixedOffsets; // MELDAS500L: 16 blocks of 40
     int AxisPositions[9] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
     // FANUC_7M canned cycles as programs 8100-8900: the active cycle (0 none) and whether a cycle

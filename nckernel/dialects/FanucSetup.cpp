@@ -20,6 +20,7 @@
 #include "nckernel/machinedef/MachineSwitches.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
+#include "nckernel/motion/LatheOffsets.h"
 #include "nckernel/motion/MotionState.h"
 
 #include <cstring>
@@ -138,16 +139,17 @@ void FanucDialect::BuildToolOffsetRows(std::vector<SystemVariableRow>& rows) {
     auto put = [&rows](int i, double* v, int32_t first, int32_t last) { rows[i] = Row(v, first, last, 2); };
     rows.assign(8, SystemVariableRow{});
     if (Data.offsets == OffsetLayout::Lathe) {
-        double* l = LatheOffsets.data();
-        // X wear, Z wear, R wear, tip, X geometry, Z geometry, R geometry (arrays 5, 6, 7, 4, 0, 1, 2).
-        put(0, l + 5 * 512, 2001, 2064);
-        put(1, l + 6 * 512, 2101, 2164);
-        put(2, l + 7 * 512, 2201, 2264);
-        put(3, l + 4 * 512, 2301, 2364);
-        put(4, l + 0 * 512, 2701, 2764);
-        put(5, l + 1 * 512, 2801, 2864);
-        put(6, l + 2 * 512, 2901, 2964);
-        put(7, l + 4 * 512, 2301, 2364);
+        // The kernel's lathe offsets, which the turret words take: X wear, Z wear, R wear, tip, X
+        // geometry, Z geometry, R geometry, from offset 1 on.
+        const auto l = [](LatheColumn c) { return LatheOffsetCell(1, c); };
+        put(0, l(LatheColumn::XWear), 2001, 2064);
+        put(1, l(LatheColumn::ZWear), 2101, 2164);
+        put(2, l(LatheColumn::NoseRadiusWear), 2201, 2264);
+        put(3, l(LatheColumn::Tip), 2301, 2364);
+        put(4, l(LatheColumn::XGeometry), 2701, 2764);
+        put(5, l(LatheColumn::ZGeometry), 2801, 2864);
+        put(6, l(LatheColumn::NoseRadius), 2901, 2964);
+        put(7, l(LatheColumn::Tip), 2301, 2364);
         return;
     }
     const bool m16 = Data.offsets == OffsetLayout::Milling16m;
@@ -278,10 +280,11 @@ void FanucDialect::BuildSystemMap() {
             map.push_back(Row(DiameterOffsetTable().geometry, 2401, 2600, 2));
         modalRows();
         fixedPositions();
-        // The tool-length offset values of X, Y and Z, once each.
-        map.push_back(Row(&Cells[15], 5081, 5081, 1, ax));
-        map.push_back(Row(&Cells[16], 5082, 5082, 1, ay));
-        map.push_back(Row(&Cells[17], 5083, 5083, 1, az));
+        // The tool-length offset values in force along X, Y and Z, once each.
+        double* length = GetToolOffsetState().ActiveLengthOffset;
+        map.push_back(Row(length + 0, 5081, 5081, 1, ax));
+        map.push_back(Row(length + 1, 5082, 5082, 1, ay));
+        map.push_back(Row(length + 2, 5083, 5083, 1, az));
         if (F6W == 0) staticWorkRows();
         map.push_back(Row(&Alarm3000, 3000, 3000, 2));
         Tables.paramMapEnd = map.size();
@@ -328,20 +331,20 @@ void FanucDialect::BuildSystemMap() {
     Tables.paramMapEnd = map.size();
     AppendPositionRows();
     if (Data.member == FanucMember::FanucT) {
-        double* l = LatheOffsets.data();
+        const auto l = [](LatheColumn c) { return LatheOffsetCell(1, c); };
         if (OffsetMemory == 1) {
-            map.push_back(Row(l + 0 * 512, 10001, 10160, 2));
-            map.push_back(Row(l + 1 * 512, 11001, 11160, 2));
-            map.push_back(Row(l + 2 * 512, 12001, 12160, 2));
-            map.push_back(Row(l + 4 * 512, 13001, 13160, 2));
+            map.push_back(Row(l(LatheColumn::XGeometry), 10001, 10160, 2));
+            map.push_back(Row(l(LatheColumn::ZGeometry), 11001, 11160, 2));
+            map.push_back(Row(l(LatheColumn::NoseRadius), 12001, 12160, 2));
+            map.push_back(Row(l(LatheColumn::Tip), 13001, 13160, 2));
         } else {
-            map.push_back(Row(l + 0 * 512, 15001, 15512, 2));
-            map.push_back(Row(l + 1 * 512, 16001, 16512, 2));
-            map.push_back(Row(l + 2 * 512, 17001, 17512, 2));
-            map.push_back(Row(l + 4 * 512, 13001, 13512, 2));
-            map.push_back(Row(l + 5 * 512, 10001, 10512, 2));
-            map.push_back(Row(l + 6 * 512, 11001, 11512, 2));
-            map.push_back(Row(l + 7 * 512, 12001, 12512, 2));
+            map.push_back(Row(l(LatheColumn::XGeometry), 15001, 15512, 2));
+            map.push_back(Row(l(LatheColumn::ZGeometry), 16001, 16512, 2));
+            map.push_back(Row(l(LatheColumn::NoseRadius), 17001, 17512, 2));
+            map.push_back(Row(l(LatheColumn::Tip), 13001, 13512, 2));
+            map.push_back(Row(l(LatheColumn::XWear), 10001, 10512, 2));
+            map.push_back(Row(l(LatheColumn::ZWear), 11001, 11512, 2));
+            map.push_back(Row(l(LatheColumn::NoseRadiusWear), 12001, 12512, 2));
         }
     }
 }
@@ -364,7 +367,9 @@ void FanucDialect::AppendPositionRows() {
         map.push_back(Row(pos.machine + b, 5021 + k, 5021 + k, 1, attribute));
         map.push_back(Row(pos.offsetFree + b, 5041 + k, 5041 + k, 1, attribute));
         map.push_back(Row(GetSkipPositions().offsetFree + b, 5061 + k, 5061 + k, 1, attribute));
-        if (!lathe) map.push_back(Row(&a.offset[0], 5081 + k, 5081 + k, 1, attribute));
+        // The length offset in force along X, Y or Z; an axis's own offset serves only U, V and W.
+        if (!lathe)
+            map.push_back(Row(GetToolOffsetState().ActiveLengthOffset + b, 5081 + k, 5081 + k, 1, attribute));
     }
     if (map.size() > Tables.paramMapEnd) return;
     // The skip positions of the last skip move; the tool length offset in force.

@@ -10,6 +10,7 @@
 #include "nckernel/interp/AxisWordHelpers.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/motion/LatheOffsets.h"
 
 #include <cmath>
 
@@ -92,18 +93,16 @@ void FanucDialect::MeldasDataInput(NcAddressGroup* group, NcCommandDef* def) {
         cell = (incremental || letter == relative) ? cell + v : v;
     };
     if (l != nullptr && l->value == 10.0) {
-        if (!pWhole || p->value < 1 || p->value > kLatheOffsetCount) return;
-        const size_t n = static_cast<size_t>(p->value) - 1;
-        const auto cell = [this, n](LatheOffsetColumn c) -> double& {
-            return LatheOffsets[static_cast<size_t>(c) * kLatheOffsetCount + n];
-        };
-        axisValue(L'X', L'U', cell(LatheOffsetColumn::X));
-        axisValue(L'Z', L'W', cell(LatheOffsetColumn::Z));
-        axisValue(L'Y', L'V', cell(LatheOffsetColumn::Y));
+        if (!pWhole || p->value < 1 || p->value > kLatheOffsetRows) return;
+        const int n = static_cast<int>(p->value);
+        // The kernel's lathe offset n, the one the turret word takes.
+        const auto cell = [n](LatheColumn c) -> double& { return *LatheOffsetCell(n, c); };
+        axisValue(L'X', L'U', cell(LatheColumn::XGeometry));
+        axisValue(L'Z', L'W', cell(LatheColumn::ZGeometry));
+        axisValue(L'Y', L'V', cell(LatheColumn::YGeometry));
         if (const NcWordSlot* r = word(L'R'))
-            cell(LatheOffsetColumn::Radius) =
-                incremental ? cell(LatheOffsetColumn::Radius) + r->value : r->value;
-        if (const NcWordSlot* q = word(L'Q')) cell(LatheOffsetColumn::Tip) = q->value;
+            cell(LatheColumn::NoseRadius) = incremental ? cell(LatheColumn::NoseRadius) + r->value : r->value;
+        if (const NcWordSlot* q = word(L'Q')) cell(LatheColumn::Tip) = q->value;
         OffsetSetFlags() = 1;
         return;
     }

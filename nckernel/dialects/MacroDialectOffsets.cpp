@@ -68,14 +68,26 @@ void SetLWord(double value) {
 } // namespace
 
 // The axis words of the block into one slot's offsets: X, Y, Z, A, B, C (and with all nine also
-// U, V, W), X and U diameter-aware; added in incremental mode unless the member always replaces.
+// U, V, W), X and U diameter-aware; added in incremental mode unless the member always replaces. A
+// lathe's incremental word (U for X) adds to its axis's offset: the position it led to is no offset.
 void MacroDialect::WriteWorkSlot(int slot, bool incremental, bool xyzabcOnly) {
     if (slot < 0 || slot >= kWorkSlots) return;
     double* row = WorkCoordinateTable()[slot].offset;
     const wchar_t letters[9] = {L'X', L'Y', L'Z', L'A', L'B', L'C', L'U', L'V', L'W'};
+    bool consumed[9] = {};
+    for (int axis = 0; axis < 3; ++axis) {
+        const NcWordSlot* increment = IncrementalWordOfAxis(axis);
+        if (increment == nullptr) continue;
+        const wchar_t letter = GetNcMachineKeptSettings().incrementalLetter[axis];
+        const double v = letter == L'U' ? GetBlockWordValue(NcWordSlotIndex(letter)) : increment->value;
+        if (std::isfinite(v)) row[axis] += v;
+        consumed[axis] = true;
+        for (int k = 0; k < 9; ++k)
+            if (letters[k] == letter) consumed[k] = true;
+    }
     for (int k = 0; k < (xyzabcOnly ? 6 : 9); ++k) {
         const NcWordSlot* w = Word(letters[k]);
-        if (w == nullptr) continue;
+        if (w == nullptr || consumed[k]) continue;
         const double v = (letters[k] == L'X' || letters[k] == L'U')
                              ? GetBlockWordValue(NcWordSlotIndex(letters[k]))
                              : w->value;

@@ -9,12 +9,20 @@
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
+#include "nckernel/motion/LatheOffsets.h"
 #include "nckernel/motion/MotionState.h"
 
 #include <algorithm>
 #include <ctime>
 
 namespace {
+
+// The kernel's lathe offsets, which the lathe members' G10 L10 and offset variables write.
+void ClearKernelLatheOffsets() {
+    for (int c = 0; c < kLatheColumnCount; ++c)
+        for (int n = 1; n <= kLatheOffsetRows; ++n)
+            *LatheOffsetCell(n, static_cast<LatheColumn>(c)) = 0.0;
+}
 
 using VariableTest = FanucProgramKernel;
 
@@ -102,29 +110,27 @@ TEST_F(VariableTest, MeldasDataInputWritesItsOwnWorkRecords) {
 // nose radius adds only under G91, the tip direction is replaced. Numbers outside change nothing.
 TEST_F(VariableTest, MeldasDataInputWritesTheLatheToolOffsets) {
     Select(L"MELDAS500L");
-    FanucDialect& meldas = GetFanucDialect(FanucMember::Meldas500l);
-    std::fill(meldas.LatheOffsets.begin(), meldas.LatheOffsets.end(), 0.0);
+    ClearKernelLatheOffsets();
     Run("G10 L10 P3 X4. Z-2. Y1. R0.4 Q3\nG10 L10 P3 U1. W0.5 R0.3 Q8\nG91\nG10 L10 P3 X1. R0.2\nG90\n"
         "G10 L10 P512 Y1.\nG10 L10 P512 V1.\nG10 L10 P513 X9.\nG10 L10 P0 X9.\nG10 L10 P2.5 X9.\nM30\n");
     EXPECT_EQ(Codes(), std::vector<long>{-2016}); // P2.5: a point in a whole-number word
-    const auto cell = [&meldas](LatheOffsetColumn c, int n) {
-        return meldas.LatheOffsets[static_cast<size_t>(c) * kLatheOffsetCount + static_cast<size_t>(n) - 1];
-    };
+    const auto cell = [](LatheColumn c, int n) { return *LatheOffsetCell(n, c); };
     const struct {
-        LatheOffsetColumn column;
+        LatheColumn column;
         int offset;
         double value;
-    } expected[] = {{LatheOffsetColumn::X, 3, 6.0},   {LatheOffsetColumn::Z, 3, -1.5},
-                    {LatheOffsetColumn::Y, 3, 1.0},   {LatheOffsetColumn::Radius, 3, 0.5},
-                    {LatheOffsetColumn::Tip, 3, 8.0}, {LatheOffsetColumn::Y, 512, 2.0}};
+    } expected[] = {{LatheColumn::XGeometry, 3, 6.0}, {LatheColumn::ZGeometry, 3, -1.5},
+                    {LatheColumn::YGeometry, 3, 1.0}, {LatheColumn::NoseRadius, 3, 0.5},
+                    {LatheColumn::Tip, 3, 8.0},       {LatheColumn::YGeometry, 512, 2.0}};
     double total = 0.0;
     for (const auto& e : expected) {
         EXPECT_DOUBLE_EQ(cell(e.column, e.offset), e.value) << static_cast<int>(e.column) << " " << e.offset;
         total += e.value;
     }
     double written = 0.0;
-    for (double v : meldas.LatheOffsets)
-        written += v;
+    for (int c = 0; c < kLatheColumnCount; ++c)
+        for (int n = 1; n <= kLatheOffsetRows; ++n)
+            written += *LatheOffsetCell(n, static_cast<LatheColumn>(c));
     EXPECT_DOUBLE_EQ(written, total); // P0 and P513 wrote nowhere, the refused P2.5 block neither
     for (int c = 0; c < 9; ++c)
         EXPECT_EQ(WorkCoordinateTable()[3].offset[c], 0) << c;
@@ -487,10 +493,9 @@ TEST_F(PreRunTest, ValuesThatOutlastAResetCountOncePerRun) {
 
 TEST_F(PreRunTest, MemberTablesCountOncePerRun) {
     Select(L"MELDAS500L");
-    FanucDialect& meldas = GetFanucDialect(FanucMember::Meldas500l);
-    std::fill(meldas.LatheOffsets.begin(), meldas.LatheOffsets.end(), 0.0);
+    ClearKernelLatheOffsets();
     Run("G10 L10 P3 U1.\nM30\n");
-    EXPECT_EQ(meldas.LatheOffsets[static_cast<size_t>(LatheOffsetColumn::X) * kLatheOffsetCount + 2], 1);
+    EXPECT_EQ(*LatheOffsetCell(3, LatheColumn::XGeometry), 1);
 }
 
 } // namespace
