@@ -302,7 +302,11 @@ void RecordLatheContour(int code, const double* values, int, int pathClass) {
         return;
     }
     if (c == nullptr) return;
-    if (code == -1 && RadiusCompMode() != 1441 && !CompensationPassThrough()) g_compensatedContour = true;
+    if (code == -1 && RadiusCompMode() != 1441 && !CompensationPassThrough()) {
+        g_compensatedContour = true;
+        // The rest of a finishing contour is cut as it stands too, after a cancel within it.
+        if (c->code == 70 && g_hookInstalled) SetMotionRecordInterceptor(nullptr);
+    }
     if (code == -1)
         EndOfBlock(c);
     else if (values != nullptr)

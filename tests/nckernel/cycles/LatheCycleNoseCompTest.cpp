@@ -84,8 +84,8 @@ protected:
     }
     // The contour programmed plainly under G42 from the start point, then the cancel and a move
     // after it: its move records after the positioning.
-    std::vector<Record> PlainCompensatedContour() {
-        Run(std::string(kStart) + "G42\n" + kContour + kAfter);
+    std::vector<Record> PlainCompensatedContour(const std::string& contour = kContour) {
+        Run(std::string(kStart) + "G42\n" + contour + kAfter);
         EXPECT_EQ(RadiusCompMode(), 1441);
         return AfterStart(Moves());
     }
@@ -110,12 +110,24 @@ TEST_F(LatheCycleNoseCompTest, FinishingUnderCompensationCutsThePlainProgramsPat
     EXPECT_EQ(plain.back().kind, 5);
     EXPECT_NEAR(plain.back().at[0], 45, 1e-9);
 
-    Run(std::string(kStart) + "G42\nG70 P10 Q60\n" + kAfter + kContour + "G00 X99. Z99.\nM30\n");
-    ExpectSame(AfterStart(Moves()), plain);
-    EXPECT_EQ(CountMessages(-2056), 0);
-    ASSERT_NE(LastLatheCycle(), nullptr);
-    EXPECT_EQ(LastLatheCycle()->code, 70);
-    EXPECT_EQ(RadiusCompMode(), 1441);
+    // The contour as it stands, and with the cancel within it: in its last block, and in the block
+    // before (the last block then cut without compensation).
+    const std::string contours[] = {
+        kContour,
+        "N10 G00 X12.\nN20 G01 Z0 F0.1\nN30 X16.\nN40 X20. Z-2.\nN50 Z-15.\nN60 G40 X51.\n",
+        "N10 G00 X12.\nN20 G01 Z0 F0.1\nN30 X16.\nN40 X20. Z-2.\nN50 G40 Z-15.\nN60 X51.\n",
+    };
+    for (const std::string& contour : contours) {
+        SCOPED_TRACE(contour);
+        const std::vector<Record> want = contour == kContour ? plain : PlainCompensatedContour(contour);
+        ASSERT_GE(want.size(), 5u);
+        Run(std::string(kStart) + "G42\nG70 P10 Q60\n" + kAfter + contour + "G00 X99. Z99.\nM30\n");
+        ExpectSame(AfterStart(Moves()), want);
+        EXPECT_EQ(CountMessages(-2056), 0);
+        ASSERT_NE(LastLatheCycle(), nullptr);
+        EXPECT_EQ(LastLatheCycle()->code, 70);
+        EXPECT_EQ(RadiusCompMode(), 1441);
+    }
 }
 
 // G71 roughs the contour without compensation and leaves the tool at its start point; G70 under
