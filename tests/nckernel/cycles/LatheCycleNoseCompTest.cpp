@@ -9,6 +9,7 @@
 #include "nckernel/motion/LatheOffsets.h"
 #include "toolform/qxltoollib.h"
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -23,6 +24,19 @@ const char* const kContour = "N10 G00 X12.\nN20 G01 Z0 F0.1\nN30 X16.\nN40 X20. 
 // The tool stands at the cycle's start point, diameter 51 at Z2, with the lathe offset of row 1.
 const char* const kStart = "G18 G44 H1\nG00 X51. Z2.\n";
 
+// End point and centre (Z, X) of the arcs in the ZX plane, as they reach the consumer.
+std::vector<std::array<double, 4>>& Arcs() {
+    static std::vector<std::array<double, 4>> arcs;
+    return arcs;
+}
+
+void KeepArcsToo(int kind, int motionKind, int pathClass) {
+    const MotionBuffer& b = GetMotionBuffer();
+    const double* v = b.values.data() + b.read;
+    if ((kind == 6 || kind == 10) && motionKind == 3 && b.write - b.read > 4) Arcs().push_back({v[0], v[1], v[2], v[3]});
+    lathetest::KeepLatheRecords(kind, motionKind, pathClass);
+}
+
 class LatheCycleNoseCompTest : public LatheKernelTest {
 protected:
     void SetUp() override {
@@ -36,7 +50,7 @@ protected:
                    "NOSE_R_COMP_CANCEL G40\nNOSE_R_COMP_LEFT G41\nNOSE_R_COMP_RIGHT G42\n";
         samplemill::TearDown();
         ASSERT_EQ(samplemill::SetUp(Edition(), WriteFile("lathe_nose.mch", machine)), 0);
-        SetMotionRecordConsumer(lathetest::KeepLatheRecords);
+        SetMotionRecordConsumer(KeepArcsToo);
         *LatheOffsetCell(1, LatheColumn::NoseRadius) = 0.8;
         *LatheOffsetCell(1, LatheColumn::Tip) = 3.0;
     }
@@ -85,6 +99,7 @@ protected:
     // The contour programmed plainly under G42 from the start point, then the cancel and a move
     // after it: its move records after the positioning.
     std::vector<Record> PlainCompensatedContour(const std::string& contour = kContour) {
+        Arcs().clear();
         Run(std::string(kStart) + "G42\n" + contour + kAfter);
         EXPECT_EQ(RadiusCompMode(), 1441);
         return AfterStart(Moves());
@@ -110,20 +125,37 @@ TEST_F(LatheCycleNoseCompTest, FinishingUnderCompensationCutsThePlainProgramsPat
     EXPECT_EQ(plain.back().kind, 5);
     EXPECT_NEAR(plain.back().at[0], 45, 1e-9);
 
-    // The contour as it stands, and with the cancel within it: in its last block, and in the block
-    // before (the last block then cut without compensation).
+    // The contour as it stands, with the cancel within it (in its last block, and in the block
+    // before: the last block then cut without compensation), and with an arc.
     const std::string contours[] = {
         kContour,
         "N10 G00 X12.\nN20 G01 Z0 F0.1\nN30 X16.\nN40 X20. Z-2.\nN50 Z-15.\nN60 G40 X51.\n",
         "N10 G00 X12.\nN20 G01 Z0 F0.1\nN30 X16.\nN40 X20. Z-2.\nN50 G40 Z-15.\nN60 X51.\n",
+        // A cove of radius 2 about (Z0, X10) in place of the chamfer.
+        "N10 G00 X12.\nN20 G01 Z0 F0.1\nN30 X16.\nN40 G02 X20. Z-2. R2.\nN50 G01 Z-15.\nN60 X51.\n",
     };
     for (const std::string& contour : contours) {
         SCOPED_TRACE(contour);
         const std::vector<Record> want = contour == kContour ? plain : PlainCompensatedContour(contour);
         ASSERT_GE(want.size(), 5u);
+        const std::vector<std::array<double, 4>> arcs = Arcs();
+        if (contour.find("G02") != std::string::npos) {
+            // The nose centre runs the cove 0.8 inside its radius: to (Z-1.2, X10) about (Z0, X10).
+            ASSERT_EQ(arcs.size(), 1u);
+            const double end[4] = {-1.2, 10, 0, 10};
+            for (int k = 0; k < 4; ++k)
+                EXPECT_NEAR(arcs[0][k], end[k], 1e-9) << k;
+        } else {
+            EXPECT_TRUE(arcs.empty());
+        }
+        Arcs().clear();
         Run(std::string(kStart) + "G42\nG70 P10 Q60\n" + kAfter + contour + "G00 X99. Z99.\nM30\n");
         ExpectSame(AfterStart(Moves()), want);
-        EXPECT_EQ(CountMessages(-2056), 0);
+        ASSERT_EQ(Arcs().size(), arcs.size());
+        for (size_t i = 0; i < arcs.size(); ++i)
+            for (int k = 0; k < 4; ++k)
+                EXPECT_NEAR(Arcs()[i][k], arcs[i][k], 1e-9) << "arc " << i;
+        EXPECT_EQ(CountMessages(-2056) + CountMessages(-2021) + CountMessages(-2022), 0);
         ASSERT_NE(LastLatheCycle(), nullptr);
         EXPECT_EQ(LastLatheCycle()->code, 70);
         EXPECT_EQ(RadiusCompMode(), 1441);
