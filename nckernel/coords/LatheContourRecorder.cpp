@@ -24,6 +24,8 @@ namespace {
 constexpr long kRecorderLocation = 155;
 
 bool g_hookInstalled = false;
+// A block of the cycle ran with radius compensation engaged: its moves were not captured.
+bool g_compensatedContour = false;
 constexpr double kLevel = 1e-4;
 
 // Parameter indices of the record.
@@ -237,6 +239,15 @@ void EndOfBlock(tagLatheCycle* c) {
     if (c->areas[0] == nullptr) return;
     // The capture ends at Q whatever follows: left installed it would swallow every later move.
     RemoveLatheContourHook();
+    if (c->code == 70 && g_compensatedContour) {
+        // Under compensation the contour blocks were cut as they stand, along the compensated
+        // path, as the finishing pass; the path goes on with the block after the cycle.
+        ResumeAfterFinishingBlock(c);
+        FreeLastLatheCycle();
+        LastLatheCycle() = c;
+        if (void** slot = CncGetCycleData()) *slot = nullptr;
+        return;
+    }
     if (c->areas[0]->head == nullptr) {
         PostRecorderMessage(-2056);
         DeclineCycle(c);
@@ -263,8 +274,12 @@ void EndOfBlock(tagLatheCycle* c) {
 } // namespace
 
 void InstallLatheContourHook() {
-    SetMotionRecordInterceptor(RecordLatheContour);
+    // A finishing contour under radius compensation is cut block by block along its compensated
+    // path; a roughing cycle needs its contour captured and loses it instead.
+    const tagLatheCycle* c = PendingCycle();
+    SetMotionRecordInterceptor(RecordLatheContour, c != nullptr && c->code == 70);
     g_hookInstalled = true;
+    g_compensatedContour = false;
     GetBlockStepState().latheCycleHook = BlockHookAdapter;
 }
 
@@ -287,6 +302,11 @@ void RecordLatheContour(int code, const double* values, int, int pathClass) {
         return;
     }
     if (c == nullptr) return;
+    if (code == -1 && RadiusCompMode() != 1441 && !CompensationPassThrough()) {
+        g_compensatedContour = true;
+        // The rest of a finishing contour is cut as it stands too, after a cancel within it.
+        if (c->code == 70 && g_hookInstalled) SetMotionRecordInterceptor(nullptr);
+    }
     if (code == -1)
         EndOfBlock(c);
     else if (values != nullptr)

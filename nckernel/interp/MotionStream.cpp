@@ -26,6 +26,7 @@ PathClassSettings g_classes;
 int32_t g_capacitySetting = 10000;
 MotionRecordConsumer g_consumer = nullptr;
 MotionRecordInterceptor g_interceptor = nullptr;
+bool g_interceptorWritesCompensated = false;
 bool g_passThrough = false;
 
 bool IsRadiusCompEngaged(int32_t state) {
@@ -204,12 +205,17 @@ void ApplyRecordToConsumer(int kind, int motionKind, int pathClass) {
     if (g_consumer) g_consumer(kind, motionKind, pathClass);
 }
 
-void SetMotionRecordInterceptor(MotionRecordInterceptor interceptor) {
+void SetMotionRecordInterceptor(MotionRecordInterceptor interceptor, bool writeWhileCompensated) {
     g_interceptor = interceptor;
+    g_interceptorWritesCompensated = interceptor != nullptr && writeWhileCompensated;
 }
 
 void SetCompensationPassThrough(bool on) {
     g_passThrough = on;
+}
+
+bool CompensationPassThrough() {
+    return g_passThrough;
 }
 
 uint32_t MotionHeadFlags(int motionKind, int pathClass) {
@@ -247,9 +253,12 @@ void PutMotionRecord(int code, const double* values, int motionKind, int pathCla
     const int kind = code / 100;
     const int count = std::clamp(code % 100, 0, kMofMaxValues);
     if (g_interceptor) {
-        if (run.RunMode != 1204 && (GetNcInterpreterState().radiusCompCode == 1441 || g_passThrough))
+        const bool captured = GetNcInterpreterState().radiusCompCode == 1441 || g_passThrough;
+        if (run.RunMode != 1204 && captured) {
             g_interceptor(code, values, motionKind, pathClass);
-        return;
+            return;
+        }
+        if (run.RunMode == 1204 || captured || !g_interceptorWritesCompensated) return;
     }
     if (!g_buffer.allocated) ResetToolPathBuffer();
     g_buffer.status = 0;

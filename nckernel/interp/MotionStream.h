@@ -55,10 +55,13 @@ MotionRecordConsumer GetMotionRecordConsumer();
 void ApplyRecordToConsumer(int kind, int motionKind, int pathClass);
 
 // A record interceptor (the lathe-cycle contour capture); while installed, records go to it only.
+// Records made while radius compensation is engaged are not captured: they are dropped, or, with
+// writeWhileCompensated, written as usual (a finishing contour cut along its compensated path).
 using MotionRecordInterceptor = void (*)(int code, const double* values, int motionKind, int pathClass);
-void SetMotionRecordInterceptor(MotionRecordInterceptor interceptor);
+void SetMotionRecordInterceptor(MotionRecordInterceptor interceptor, bool writeWhileCompensated = false);
 // Lets intercepted records through while radius compensation is engaged.
 void SetCompensationPassThrough(bool on);
+bool CompensationPassThrough();
 
 // Stages, carries out and writes one record: code NNcc (kind NN, cc values).
 void PutMotionRecord(int code, const double* values, int motionKind, int pathClass);
