@@ -108,6 +108,12 @@ bool CAxisLimitMove::PlansAxis(int axis) const {
     return axis != xyzAxis[0] && axis != xyzAxis[1] && axis != xyzAxis[2];
 }
 
+// A rotary axis word moves its axis as an added axis's word does: a leg that ends where the axis
+// meets its stroke must have the axis there, not already at the block's end beyond the stroke.
+bool CAxisLimitMove::MovesAxis(int axis) const {
+    return PlansAxis(axis) && !Near(delta[3 + axis], 0.0);
+}
+
 double CAxisLimitMove::AxisOffsetOfLetter(int axis, int workNumber, const double workOffset[3]) const {
     const CoordinateState& s = GetCoordinateState();
     if (s.MachineCoordinateFlag != 0 || context_ == nullptr || context_->active[axis] == 0) return 0.0;
@@ -211,21 +217,19 @@ void CAxisLimitMove::ClampToLimits(double v[kLimitValueCount]) const {
     };
     for (int k = 0; k < 3; ++k)
         clamp(v[k], Stroke(xyzAxis[k]));
-    if (GetCoordinateState().AdditionalAxisWords == 0) return;
+    const bool additional = GetCoordinateState().AdditionalAxisWords != 0;
     for (int i = 0; i < kLimitAxisCount; ++i)
-        if (PlansAxis(i)) clamp(v[3 + i], Stroke(i));
+        if (additional ? PlansAxis(i) : MovesAxis(i)) clamp(v[3 + i], Stroke(i));
 }
 
 void CAxisLimitMove::BuildLegs() {
-    const bool additional = GetCoordinateState().AdditionalAxisWords != 0;
     for (double t : crossings) {
         AxisLimitItem leg;
         for (int k = 0; k < 3; ++k)
             leg.machine[k] = end.machine[k] - t * delta[k];
         for (int i = 0; i < kLimitAxisCount; ++i) {
             leg.machine[3 + i] = end.machine[3 + i];
-            if (additional && PlansAxis(i) && !Near(delta[3 + i], 0.0))
-                leg.machine[3 + i] = end.machine[3 + i] - t * delta[3 + i];
+            if (MovesAxis(i)) leg.machine[3 + i] = end.machine[3 + i] - t * delta[3 + i];
         }
         ClampToLimits(leg.machine);
         if (!legs.empty() && SameMachineSide(legs.back(), leg.machine)) continue;

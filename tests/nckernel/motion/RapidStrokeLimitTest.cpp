@@ -201,4 +201,33 @@ TEST_F(RapidStrokeLimitTest, StrokeHoldsTheMachineWhateverTheOffsets) {
     }
 }
 
+// A rotary axis with a stroke is held at it like a linear one: the rapid stops turning it at the
+// limit while X goes on.
+TEST_F(RapidStrokeLimitTest, RotaryAxisHeldAtItsStroke) {
+    DeclareRotaryMill();
+    NcMachineAxes& axes = GetNcMachineAxes();
+    NcAxisRecord& a = axes.axes[3];
+    a.letter = L'A';
+    a.code = 116;
+    a.baseAxis = 33;
+    a.binding = NcAxisBinding::Rotary;
+    a.bindingIndex = 0;
+    axes.axisCount = 4;
+    BuildAxisLetterMap();
+    GetNcChannelTable().records[0].firstAxes[3] = 4;
+    Limits(3, {{}, {}, {}, {-90.0, 90.0}});
+    Run("G0 X100. A120.\nM30\n");
+    EXPECT_NEAR(GetCoordinateState().RotaryProgramPosition[0], 90.0, 1e-9);
+    EXPECT_NEAR(MachinePosition()[0], 100.0, 1e-9);
+    // The leg that ends where A meets 90 (X at 90/120 of the way) has A there, not at 120.
+    std::vector<std::pair<double, double>> legs;
+    for (const Record& r : Records())
+        if (r.kind == 5 && (r.code == 1621 || r.code == 403))
+            legs.push_back({r.values[0], r.code == 1621 ? r.values[3] : 90.0});
+    ASSERT_EQ(legs.size(), 2u);
+    EXPECT_NEAR(legs[0].first, 75.0, 1e-9);
+    EXPECT_NEAR(legs[0].second, 90.0, 1e-9);
+    EXPECT_NEAR(legs[1].first, 100.0, 1e-9);
+}
+
 } // namespace
