@@ -290,14 +290,15 @@ long MoveMachineModelAxes() {
     // The kernel's stroke check of the model values, against each checked axis's limits. An axis
     // is beyond from the least increment on: a value that reaches the limit through rounding is on
     // it, and one written a least increment past is past although binary 300.001 - 300 falls short.
+    // The marks stay until the block's status reset: a segment that comes back inside the stroke does
+    // not undo the over-travel of the segment before it.
     const double least = GetNcMachineSettings().leastIncrement - 1e-9;
     for (int axis = 0; axis < kVmAxes; ++axis) {
-        g_model.overStroke[axis] = 0;
         tagVmAxisElms e{};
         if (AxisLimitCheck() == 0 || vmlGetAxisProperty(g_model.slot, axis, &e) != 0 || e.limitCheck == 0)
             continue;
         const double v = g_model.values[axis];
-        g_model.overStroke[axis] = e.lower - v >= least || v - e.upper >= least ? 1 : 0;
+        if (e.lower - v >= least || v - e.upper >= least) g_model.overStroke[axis] = 1;
     }
     return result;
 }

@@ -197,6 +197,18 @@ TEST_F(MachineModelRunTest, AxisOnItsLimitIsNotBeyondTheStroke) {
     }
 }
 
+// The model follows a move segment by segment: an arc whose end points lie inside the stroke but
+// whose bulge goes out (X up to 310 against 300) is past the stroke in its block, although the
+// segments after the bulge are back inside.
+TEST_F(MachineModelRunTest, ArcBulgingPastTheStrokeIsReported) {
+    const size_t before = MessageWords(-5021).size();
+    Run("O0001\nG90 G54\nG00 X250. Y0. Z0.\nG03 X250. Y120. I0. J60. F500\nG00 X0.\nM30\n");
+    const std::vector<std::wstring> words = MessageWords(-5021);
+    ASSERT_EQ(words.size(), before + 1);
+    EXPECT_NE(words[before].find(L"[AxisNo : 1]"), std::wstring::npos) << words[before];
+    EXPECT_NE(words[before].find(L"G03"), std::wstring::npos) << words[before];
+}
+
 TEST_F(MachineModelRunTest, AnimationStepsLandOnTheTargetsAndStopEveryTenthStep) {
     KernelMachineModel& m = GetKernelMachineModel();
     MachineAnimationState& a = GetMachineAnimationState();

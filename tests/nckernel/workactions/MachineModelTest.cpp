@@ -94,6 +94,8 @@ TEST_F(MachineModelTest, StrokeFlagsFollowTheLimitsAndTheKernelSwitch) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << " " << c.z);
         AxisLimitCheck() = c.checked;
+        // Each case is a block of its own: the block's start clears the marks of the one before.
+        std::fill(std::begin(m.overStroke), std::end(m.overStroke), int16_t{0});
         m.values[0] = c.x;
         m.values[2] = c.z;
         MoveMachineModelAxes();
