@@ -108,10 +108,13 @@ bool CAxisLimitMove::PlansAxis(int axis) const {
     return axis != xyzAxis[0] && axis != xyzAxis[1] && axis != xyzAxis[2];
 }
 
-// A rotary axis word moves its axis as an added axis's word does: a leg that ends where the axis
-// meets its stroke must have the axis there, not already at the block's end beyond the stroke.
+// Added axes move in the legs while the block moves them by their own words. A rotary axis word
+// moves its axis as well: a leg that ends where the axis meets its stroke must have the axis there,
+// not already at the block's end beyond the stroke.
 bool CAxisLimitMove::MovesAxis(int axis) const {
-    return PlansAxis(axis) && !Near(delta[3 + axis], 0.0);
+    if (!PlansAxis(axis) || Near(delta[3 + axis], 0.0)) return false;
+    return GetCoordinateState().AdditionalAxisWords != 0 ||
+           GetNcMachineAxes().axes[axis].binding == NcAxisBinding::Rotary;
 }
 
 double CAxisLimitMove::AxisOffsetOfLetter(int axis, int workNumber, const double workOffset[3]) const {

@@ -69,7 +69,7 @@ protected:
     double AxisOffsetOfLetter(int axis, int workNumber, const double workOffset[3]) const;
     // An axis the checker plans besides X, Y and Z: defined, driven by the channel, not one of them.
     bool PlansAxis(int axis) const;
-    // A planned axis that this move turns or shifts.
+    // A planned axis whose value the legs carry from the start to the end of the move.
     bool MovesAxis(int axis) const;
     const AxisStrokeRecord* Stroke(int axis) const;
 
