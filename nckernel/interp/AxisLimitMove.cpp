@@ -68,8 +68,11 @@ double AxisCurrentValue(int axis, bool machineSide) {
     if (a.binding == NcAxisBinding::Linear && b >= 0 && b < 3)
         return machineSide ? MachinePosition()[b] : ProgramPosition()[b];
     if (a.binding == NcAxisBinding::Rotary && b >= 0 && b < 3) {
+        // The moves keep the program angle; the machine angle is it plus the rotary offsets (the
+        // machine-position field is only written by machine-coordinate blocks).
         const CoordinateState& s = GetCoordinateState();
-        return machineSide ? s.RotaryMachinePosition[b] : s.RotaryProgramPosition[b];
+        const double offsets = s.RotaryWorkOffset[b] + s.RotaryLocalOffset[b] + s.RotaryOriginShift[b];
+        return machineSide ? s.RotaryProgramPosition[b] + offsets : s.RotaryProgramPosition[b];
     }
     const AxisValueEntry& v = GetAxisValueState().axes[axis];
     return machineSide ? v.machineValue : v.programValue;

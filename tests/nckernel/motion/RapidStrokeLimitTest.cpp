@@ -202,7 +202,7 @@ TEST_F(RapidStrokeLimitTest, StrokeHoldsTheMachineWhateverTheOffsets) {
 }
 
 // A rotary axis with a stroke is held at it like a linear one: the rapid stops turning it at the
-// limit while X goes on.
+// limit while X goes on, and the split lies where A, counted from where it stands, meets the limit.
 TEST_F(RapidStrokeLimitTest, RotaryAxisHeldAtItsStroke) {
     DeclareRotaryMill();
     NcMachineAxes& axes = GetNcMachineAxes();
@@ -215,19 +215,35 @@ TEST_F(RapidStrokeLimitTest, RotaryAxisHeldAtItsStroke) {
     axes.axisCount = 4;
     BuildAxisLetterMap();
     GetNcChannelTable().records[0].firstAxes[3] = 4;
-    Limits(3, {{}, {}, {}, {-90.0, 90.0}});
-    Run("G0 X100. A120.\nM30\n");
-    EXPECT_NEAR(GetCoordinateState().RotaryProgramPosition[0], 90.0, 1e-9);
-    EXPECT_NEAR(MachinePosition()[0], 100.0, 1e-9);
-    // The leg that ends where A meets 90 (X at 90/120 of the way) has A there, not at 120.
-    std::vector<std::pair<double, double>> legs;
-    for (const Record& r : Records())
-        if (r.kind == 5 && (r.code == 1621 || r.code == 403))
-            legs.push_back({r.values[0], r.code == 1621 ? r.values[3] : 90.0});
-    ASSERT_EQ(legs.size(), 2u);
-    EXPECT_NEAR(legs[0].first, 75.0, 1e-9);
-    EXPECT_NEAR(legs[0].second, 90.0, 1e-9);
-    EXPECT_NEAR(legs[1].first, 100.0, 1e-9);
+    const struct {
+        const char* what;
+        const char* program;
+        std::vector<std::pair<double, double>> rapids; // X and the A motion of every rapid record
+    } cases[] = {
+        // A meets 90 at 90/120 of the way: X 75.
+        {"from 0", "G0 X100. A120.\nM30\n", {{75, 90}, {100, 0}}},
+        // From A 80 the 40 degrees meet 90 after a quarter: X 25.
+        {"from 80", "G0 A80.\nG0 X100. A120.\nM30\n", {{0, 80}, {25, 10}, {100, 0}}},
+        {"back from the limit", "G0 A80.\nG0 A120.\nG0 A-100.\nM30\n", {{0, 80}, {0, 10}, {0, -180}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Limits(3, {{}, {}, {}, {-90.0, 90.0}});
+        Run(c.program);
+        std::vector<std::pair<double, double>> rapids;
+        for (const Record& r : Records())
+            if (r.kind == 5 && (r.code == 1621 || r.code == 403))
+                rapids.push_back({r.values[0], r.code == 1621 ? r.values[3] : 0.0});
+        ASSERT_EQ(rapids.size(), c.rapids.size());
+        for (size_t i = 0; i < rapids.size(); ++i) {
+            EXPECT_NEAR(rapids[i].first, c.rapids[i].first, 1e-9) << "rapid " << i << " X";
+            EXPECT_NEAR(rapids[i].second, c.rapids[i].second, 1e-9) << "rapid " << i << " A";
+        }
+        double endA = 0.0;
+        for (const auto& r : c.rapids)
+            endA += r.second;
+        EXPECT_NEAR(GetCoordinateState().RotaryProgramPosition[0], endA, 1e-9);
+    }
 }
 
 } // namespace
