@@ -68,8 +68,11 @@ double AxisCurrentValue(int axis, bool machineSide) {
     if (a.binding == NcAxisBinding::Linear && b >= 0 && b < 3)
         return machineSide ? MachinePosition()[b] : ProgramPosition()[b];
     if (a.binding == NcAxisBinding::Rotary && b >= 0 && b < 3) {
+        // The moves keep the program angle; the machine angle is it plus the rotary offsets (the
+        // machine-position field is only written by machine-coordinate blocks).
         const CoordinateState& s = GetCoordinateState();
-        return machineSide ? s.RotaryMachinePosition[b] : s.RotaryProgramPosition[b];
+        const double offsets = s.RotaryWorkOffset[b] + s.RotaryLocalOffset[b] + s.RotaryOriginShift[b];
+        return machineSide ? s.RotaryProgramPosition[b] + offsets : s.RotaryProgramPosition[b];
     }
     const AxisValueEntry& v = GetAxisValueState().axes[axis];
     return machineSide ? v.machineValue : v.programValue;
@@ -106,6 +109,15 @@ bool CAxisLimitMove::PlansAxis(int axis) const {
     if (GetNcMachineAxes().axes[axis].letter == 0) return false;
     // X, Y and Z are planned as the machine point; their axes would count twice.
     return axis != xyzAxis[0] && axis != xyzAxis[1] && axis != xyzAxis[2];
+}
+
+// Added axes move in the legs while the block moves them by their own words. A rotary axis word
+// moves its axis as well: a leg that ends where the axis meets its stroke must have the axis there,
+// not already at the block's end beyond the stroke.
+bool CAxisLimitMove::MovesAxis(int axis) const {
+    if (!PlansAxis(axis) || Near(delta[3 + axis], 0.0)) return false;
+    return GetCoordinateState().AdditionalAxisWords != 0 ||
+           GetNcMachineAxes().axes[axis].binding == NcAxisBinding::Rotary;
 }
 
 double CAxisLimitMove::AxisOffsetOfLetter(int axis, int workNumber, const double workOffset[3]) const {
@@ -211,21 +223,19 @@ void CAxisLimitMove::ClampToLimits(double v[kLimitValueCount]) const {
     };
     for (int k = 0; k < 3; ++k)
         clamp(v[k], Stroke(xyzAxis[k]));
-    if (GetCoordinateState().AdditionalAxisWords == 0) return;
+    const bool additional = GetCoordinateState().AdditionalAxisWords != 0;
     for (int i = 0; i < kLimitAxisCount; ++i)
-        if (PlansAxis(i)) clamp(v[3 + i], Stroke(i));
+        if (additional ? PlansAxis(i) : MovesAxis(i)) clamp(v[3 + i], Stroke(i));
 }
 
 void CAxisLimitMove::BuildLegs() {
-    const bool additional = GetCoordinateState().AdditionalAxisWords != 0;
     for (double t : crossings) {
         AxisLimitItem leg;
         for (int k = 0; k < 3; ++k)
             leg.machine[k] = end.machine[k] - t * delta[k];
         for (int i = 0; i < kLimitAxisCount; ++i) {
             leg.machine[3 + i] = end.machine[3 + i];
-            if (additional && PlansAxis(i) && !Near(delta[3 + i], 0.0))
-                leg.machine[3 + i] = end.machine[3 + i] - t * delta[3 + i];
+            if (MovesAxis(i)) leg.machine[3 + i] = end.machine[3 + i] - t * delta[3 + i];
         }
         ClampToLimits(leg.machine);
         if (!legs.empty() && SameMachineSide(legs.back(), leg.machine)) continue;

@@ -69,6 +69,8 @@ protected:
     double AxisOffsetOfLetter(int axis, int workNumber, const double workOffset[3]) const;
     // An axis the checker plans besides X, Y and Z: defined, driven by the channel, not one of them.
     bool PlansAxis(int axis) const;
+    // A planned axis whose value the legs carry from the start to the end of the move.
+    bool MovesAxis(int axis) const;
     const AxisStrokeRecord* Stroke(int axis) const;
 
     const AxisLimitContext* context_ = nullptr;

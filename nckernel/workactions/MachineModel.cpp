@@ -11,6 +11,7 @@
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/KinematicTypes.h"
 #include "nckernel/interp/NcChannelTable.h"
+#include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/nctext/NcMessageList.h"
@@ -287,14 +288,18 @@ long InitMachineModelPosture() {
 long MoveMachineModelAxes() {
     if (!MachineModelLoaded()) return -1;
     const long result = vmlTranslate(g_model.slot, g_model.values, g_model.specValues, 0);
-    // The kernel's stroke check of the model values, against each checked axis's limits.
+    // The kernel's stroke check of the model values, against each checked axis's limits. An axis is
+    // beyond from the least increment on: a value that reaches the limit through rounding is on it,
+    // one written a least increment past is past although binary 300.001 - 300 falls short, and a
+    // least increment of 0 still leaves an axis on its limit inside. The marks stay until the block's
+    // status reset: a segment that comes back inside the stroke does not undo the one before it.
+    const double least = std::max(GetNcMachineSettings().leastIncrement - 1e-9, 1e-9);
     for (int axis = 0; axis < kVmAxes; ++axis) {
-        g_model.overStroke[axis] = 0;
         tagVmAxisElms e{};
         if (AxisLimitCheck() == 0 || vmlGetAxisProperty(g_model.slot, axis, &e) != 0 || e.limitCheck == 0)
             continue;
         const double v = g_model.values[axis];
-        g_model.overStroke[axis] = v < e.lower || v > e.upper ? 1 : 0;
+        if (e.lower - v >= least || v - e.upper >= least) g_model.overStroke[axis] = 1;
     }
     return result;
 }

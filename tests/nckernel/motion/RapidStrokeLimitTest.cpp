@@ -2,6 +2,7 @@
 // axis-limit type keeps, the words of each leg and the positioning time per leg.
 
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/RapidAxisPlan.h"
 #include "nckernel/machinedef/MachineSettings.h"
@@ -156,6 +157,93 @@ TEST_F(RapidStrokeLimitTest, MachineCoordinateRapidHeldAtTheMachineStroke) {
     EXPECT_NEAR(MachinePosition()[0], 500.0, 1e-9);
     cs.MachineCoordinateFlag = 0;
     GetNcRunState().RunMode = 0;
+}
+
+// Where the machine stands after a rapid beyond a stroke: the strokes are machine values, so a work
+// offset or a tool length moves the point where the program meets them; in incremental mode the
+// words are distances from where the last leg left the machine.
+struct OffsetCase {
+    const char* what;
+    const char* program;
+    double machineX, machineZ;
+    std::vector<double> recordX, recordZ; // program X and Z of every rapid record
+};
+
+TEST_F(RapidStrokeLimitTest, StrokeHoldsTheMachineWhateverTheOffsets) {
+    const OffsetCase cases[] = {
+        {"inside", "G0 X499.999 Z-1.\nM30\n", 499.999, -1.0, {499.999}, {-1.0}},
+        // X meets its limit a hair before the end: the leg there, then Z alone.
+        {"just beyond", "G0 X500.001 Z-1.\nM30\n", 500.0, -1.0, {500.0, 500.0}, {-1.0 + 0.001 / 500.001, -1.0}},
+        // G55 stands the program 300 to the plus side: program X 300 is machine 600.
+        {"work offset", "G55\nG0 X100. Z-1.\nG0 X300.\nM30\n", 500.0, -1.0, {100.0, 200.0}, {-1.0, -1.0}},
+        // The 120 long tool stands the machine 120 above the tip: tip Z -100 is machine Z 20.
+        {"tool length", "G0 Z-200.\nG43 H1\nG0 Z-100.\nM30\n", 0.0, 0.0, {0.0, 0.0}, {-200.0, -120.0}},
+        {"tool length, one block", "G0 Z-200.\nG43 H1 Z-100.\nM30\n", 0.0, 0.0, {0.0, 0.0}, {-200.0, -120.0}},
+        {"incremental", "G91 G0 X300.\nG0 X300.\nG0 X-100.\nM30\n", 400.0, 0.0, {300.0, 500.0, 400.0}, {0.0, 0.0, 0.0}},
+    };
+    for (const OffsetCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetWorkCoordinateTable();
+        WorkCoordinateTable()[3].offset[0] = 300.0;
+        ASSERT_TRUE(SetLengthOffset(1, false, 120.0));
+        Limits(3, {{0.0, 500.0}, {}, {-600.0, 0.0}});
+        Run(c.program);
+        EXPECT_NEAR(MachinePosition()[0], c.machineX, 1e-9);
+        EXPECT_NEAR(MachinePosition()[2], c.machineZ, 1e-9);
+        std::vector<double> xs, zs;
+        for (const auto& p : Points(403, 5))
+            xs.push_back(p[0]), zs.push_back(p[2]);
+        EXPECT_EQ(xs.size(), c.recordX.size());
+        for (size_t i = 0; i < xs.size() && i < c.recordX.size(); ++i) {
+            EXPECT_NEAR(xs[i], c.recordX[i], 1e-9) << "record " << i;
+            EXPECT_NEAR(zs[i], c.recordZ[i], 1e-9) << "record " << i;
+        }
+    }
+}
+
+// A rotary axis with a stroke is held at it like a linear one: the rapid stops turning it at the
+// limit while X goes on, and the split lies where A, counted from where it stands, meets the limit.
+TEST_F(RapidStrokeLimitTest, RotaryAxisHeldAtItsStroke) {
+    DeclareRotaryMill();
+    NcMachineAxes& axes = GetNcMachineAxes();
+    NcAxisRecord& a = axes.axes[3];
+    a.letter = L'A';
+    a.code = 116;
+    a.baseAxis = 33;
+    a.binding = NcAxisBinding::Rotary;
+    a.bindingIndex = 0;
+    axes.axisCount = 4;
+    BuildAxisLetterMap();
+    GetNcChannelTable().records[0].firstAxes[3] = 4;
+    const struct {
+        const char* what;
+        const char* program;
+        std::vector<std::pair<double, double>> rapids; // X and the A motion of every rapid record
+    } cases[] = {
+        // A meets 90 at 90/120 of the way: X 75.
+        {"from 0", "G0 X100. A120.\nM30\n", {{75, 90}, {100, 0}}},
+        // From A 80 the 40 degrees meet 90 after a quarter: X 25.
+        {"from 80", "G0 A80.\nG0 X100. A120.\nM30\n", {{0, 80}, {25, 10}, {100, 0}}},
+        {"back from the limit", "G0 A80.\nG0 A120.\nG0 A-100.\nM30\n", {{0, 80}, {0, 10}, {0, -180}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Limits(3, {{}, {}, {}, {-90.0, 90.0}});
+        Run(c.program);
+        std::vector<std::pair<double, double>> rapids;
+        for (const Record& r : Records())
+            if (r.kind == 5 && (r.code == 1621 || r.code == 403))
+                rapids.push_back({r.values[0], r.code == 1621 ? r.values[3] : 0.0});
+        ASSERT_EQ(rapids.size(), c.rapids.size());
+        for (size_t i = 0; i < rapids.size(); ++i) {
+            EXPECT_NEAR(rapids[i].first, c.rapids[i].first, 1e-9) << "rapid " << i << " X";
+            EXPECT_NEAR(rapids[i].second, c.rapids[i].second, 1e-9) << "rapid " << i << " A";
+        }
+        double endA = 0.0;
+        for (const auto& r : c.rapids)
+            endA += r.second;
+        EXPECT_NEAR(GetCoordinateState().RotaryProgramPosition[0], endA, 1e-9);
+    }
 }
 
 } // namespace

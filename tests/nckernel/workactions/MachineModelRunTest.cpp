@@ -175,6 +175,40 @@ TEST_F(MachineModelRunTest, MovePastAStrokeIsReportedAfterItsBlockWithTheAxis) {
     EXPECT_TRUE(GetVmMotionHistory(GetKernelMachineModel().slot)->motions.empty());
 }
 
+// An axis counts as beyond its stroke from the least increment on: distances that add up to the
+// limit as written (here 300.00000000000006 in binary) stop on the stroke, not past it, while a
+// thousandth past is past.
+TEST_F(MachineModelRunTest, AxisOnItsLimitIsNotBeyondTheStroke) {
+    const struct {
+        const char* what;
+        const char* blocks;
+        size_t reports;
+    } cases[] = {
+        {"on the limit by distances", "G91 G00 X123.797\nX170.812\nX5.391\n", 0},
+        {"on the limit", "G00 X300.\n", 0},
+        {"a thousandth past", "G00 X300.001\n", 1},
+        {"a thousandth under the lower limit", "G00 X-300.001\n", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t before = MessageWords(-5021).size();
+        Run(std::string("O0001\nG90 G54\nG00 X0. Y0. Z0.\n") + c.blocks + "M30\n");
+        EXPECT_EQ(MessageWords(-5021).size(), before + c.reports);
+    }
+}
+
+// The model follows a move segment by segment: an arc whose end points lie inside the stroke but
+// whose bulge goes out (X up to 310 against 300) is past the stroke in its block, although the
+// segments after the bulge are back inside.
+TEST_F(MachineModelRunTest, ArcBulgingPastTheStrokeIsReported) {
+    const size_t before = MessageWords(-5021).size();
+    Run("O0001\nG90 G54\nG00 X250. Y0. Z0.\nG03 X250. Y120. I0. J60. F500\nG00 X0.\nM30\n");
+    const std::vector<std::wstring> words = MessageWords(-5021);
+    ASSERT_EQ(words.size(), before + 1);
+    EXPECT_NE(words[before].find(L"[AxisNo : 1]"), std::wstring::npos) << words[before];
+    EXPECT_NE(words[before].find(L"G03"), std::wstring::npos) << words[before];
+}
+
 TEST_F(MachineModelRunTest, AnimationStepsLandOnTheTargetsAndStopEveryTenthStep) {
     KernelMachineModel& m = GetKernelMachineModel();
     MachineAnimationState& a = GetMachineAnimationState();

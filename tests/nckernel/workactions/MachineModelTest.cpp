@@ -2,6 +2,7 @@
 // and the stroke flags, the jog start, moves and jogs by hand, unloading, and loads that cannot be
 // made.
 #include "machmodel/machmodel.h"
+#include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/workactions/MachineModel.h"
@@ -94,12 +95,34 @@ TEST_F(MachineModelTest, StrokeFlagsFollowTheLimitsAndTheKernelSwitch) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << " " << c.z);
         AxisLimitCheck() = c.checked;
+        // Each case is a block of its own: the block's start clears the marks of the one before.
+        std::fill(std::begin(m.overStroke), std::end(m.overStroke), int16_t{0});
         m.values[0] = c.x;
         m.values[2] = c.z;
         MoveMachineModelAxes();
         EXPECT_EQ(m.overStroke[0], c.overX);
         EXPECT_EQ(m.overStroke[2], c.overZ);
     }
+}
+
+// A machine file whose least increment is 0 (DIMENSION 0) keeps an axis on its limit inside.
+TEST_F(MachineModelTest, AxisOnItsLimitIsInsideWhateverTheLeastIncrement) {
+    ASSERT_GE(LoadMachineModel(kModelSampleModel.c_str()), 0);
+    KernelMachineModel& m = GetKernelMachineModel();
+    AxisLimitCheck() = 1;
+    const double kept = GetNcMachineSettings().leastIncrement;
+    for (double least : {0.0, 0.001, 1.0}) {
+        SCOPED_TRACE(least);
+        GetNcMachineSettings().leastIncrement = least;
+        for (const double x : {300.0, 300.0 + least + 0.5}) {
+            std::fill(std::begin(m.overStroke), std::end(m.overStroke), int16_t{0});
+            m.values[0] = x;
+            m.values[2] = 0;
+            MoveMachineModelAxes();
+            EXPECT_EQ(m.overStroke[0], x > 300.0 ? 1 : 0) << x;
+        }
+    }
+    GetNcMachineSettings().leastIncrement = kept;
 }
 
 TEST_F(MachineModelTest, JogStartIsTakenOnceUntilTheNextInitialPosture) {
