@@ -174,6 +174,36 @@ TEST_F(SampleJobPicturesTest, ShadedViewCentresOnTheStockAndShowsTheSlot) {
     Frame(view, "slot-oblique-lines");
 }
 
+// After the run the tool stands where the program left it, X110 Y50 Z50, not at the origin.
+TEST_F(SampleJobPicturesTest, TheToolIsDrawnWhereTheProgramLeftIt) {
+    RunSlotJob();
+    const double* shown = CurrentChannelState().toolPosition;
+    EXPECT_NEAR(shown[0], 110, 1e-6);
+    EXPECT_NEAR(shown[1], 50, 1e-6);
+    EXPECT_NEAR(shown[2], 50, 1e-6);
+    QxViewCtx* view = DrawnView(0, true);
+    ASSERT_NE(view, nullptr);
+    const std::vector<uint8_t> with = Frame(view, "tool-plan");
+    const int16_t toolShow = guiGetToolShow();
+    guiSetToolShow(0);
+    ASSERT_EQ(guiDrawQxView(0), 0);
+    const std::vector<uint8_t> without = Frame(view, "tool-plan-hidden");
+    guiSetToolShow(toolShow);
+    // From above, the pixels the tool changes lie around X110 Y50, within its holder's reach.
+    const qxpos at = WindowPoint(view, qxpos{110, 50, 50});
+    int changed = 0, far = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const size_t i = (static_cast<size_t>(y) * kWidth + x) * 3;
+            if (std::equal(with.begin() + i, with.begin() + i + 3, without.begin() + i)) continue;
+            ++changed;
+            const double dx = x - at.x, dy = (kHeight - 1 - y) - at.y;
+            if (std::hypot(dx, dy) > 25 * view->windowWidth / (view->currentBox[3] - view->currentBox[0])) ++far;
+        }
+    EXPECT_GT(changed, 0);
+    EXPECT_EQ(far, 0) << "of " << changed << " changed pixels";
+}
+
 // The machine-model view fitted to its scene centres on the machine model's box.
 TEST_F(SampleJobPicturesTest, MachineModelViewFitsTheMachineModel) {
     ASSERT_GE(guiVmLoad(Sample("machines/vertical_mill_3axis.msfx").c_str()), 0);
