@@ -204,6 +204,36 @@ TEST_F(SampleJobPicturesTest, TheToolIsDrawnWhereTheProgramLeftIt) {
     EXPECT_EQ(far, 0) << "of " << changed << " changed pixels";
 }
 
+// A section across X at X50 keeps the stock on the low side: from above, the top face shows
+// left of the plane and the window's background right of it.
+TEST_F(SampleJobPicturesTest, SectionAcrossXCutsAwayTheStockBeyondThePlane) {
+    RunSlotJob();
+    QxViewCtx* view = DrawnView(0, true);
+    ASSERT_NE(view, nullptr);
+    const std::vector<uint8_t> whole = Frame(view, "section-before");
+    const std::vector<int> top = ColourAt(view, whole, qxpos{25, 25, 0});
+    ASSERT_NE(top, kBackground);
+    ASSERT_EQ(ColourAt(view, whole, qxpos{75, 25, 0}), top);
+
+    const int16_t on = 1;
+    const qxpos at{50, 50, -25};
+    const int32_t acrossX = 56;
+    ASSERT_EQ(guiSetSolidDisp(&on, &on, &at, &acrossX, nullptr, nullptr), 0);
+    ASSERT_EQ(guiDrawQxView(0), 0);
+    const std::vector<uint8_t> cut = Frame(view, "section-x-plan");
+    EXPECT_EQ(ColourAt(view, cut, qxpos{25, 25, 0}), top);
+    EXPECT_NE(ColourAt(view, cut, qxpos{75, 25, 0}), top);
+    DrawnView(3, true);
+    Frame(view, "section-x-oblique");
+
+    // Both switches off: the whole block again.
+    const int16_t off = 0;
+    ASSERT_EQ(guiSetSolidDisp(&off, &off, nullptr, nullptr, nullptr, nullptr), 0);
+    DrawnView(0, true);
+    const std::vector<uint8_t> back = Frame(view, "section-off");
+    EXPECT_EQ(ColourAt(view, back, qxpos{75, 25, 0}), top);
+}
+
 // The machine-model view fitted to its scene centres on the machine model's box.
 TEST_F(SampleJobPicturesTest, MachineModelViewFitsTheMachineModel) {
     ASSERT_GE(guiVmLoad(Sample("machines/vertical_mill_3axis.msfx").c_str()), 0);
