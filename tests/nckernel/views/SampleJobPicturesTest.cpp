@@ -24,6 +24,7 @@
 #include "nckernel/views/KernelView.h"
 #include "nckernel/views/ViewCamera.h"
 #include "nckernel/workactions/MachineModel.h"
+#include "nckernel/workactions/WorkJigExtents.h"
 #include "machmodel/machmodel.h"
 #include "platform/FileSystem.h"
 #include "platform/GlSurface.h"
@@ -53,6 +54,8 @@ class SampleJobPicturesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(kernel.initResult, 0);
+        // The views fit to the scene box: none from the tests before.
+        ClearSceneExtent();
         surface = platform::GlCreateOffscreenSurface(kWidth, kHeight);
         if (surface == nullptr) GTEST_SKIP() << "no offscreen GL available";
         // The library's start hands every motion record to the replay, as the loaded library does.
@@ -73,6 +76,7 @@ protected:
             guiTermQxView(slot, 0);
         guiSetFrameHwnd(nullptr);
         SetMotionRecordConsumer(nullptr);
+        ClearSceneExtent();
         if (surface) platform::GlDestroySurface(surface);
     }
 
@@ -172,6 +176,25 @@ TEST_F(SampleJobPicturesTest, ShadedViewCentresOnTheStockAndShowsTheSlot) {
     Frame(view, "slot-front-shaded");
     DrawnView(3, false);
     Frame(view, "slot-oblique-lines");
+}
+
+// Until something widens the kernel's scene box (a batch's box stock does not), a line view fits
+// about the works, with the whole block in the window, not about the origin.
+TEST_F(SampleJobPicturesTest, ALineViewWithoutASceneBoxCentresOnTheWorks) {
+    RunSlotJob();
+    QxViewCtx* view = DrawnView(0, false);
+    ASSERT_NE(view, nullptr);
+    const std::vector<uint8_t> plan = Frame(view, "lines-plan");
+    EXPECT_NEAR(view->rotateCentre[0], 50, 0.5);
+    EXPECT_NEAR(view->rotateCentre[1], 50, 0.5);
+    for (const qxpos corner : {qxpos{0, 0, 0}, qxpos{100, 0, 0}, qxpos{0, 100, 0}, qxpos{100, 100, 0}})
+        EXPECT_EQ(ColourAt(view, plan, corner).size(), 3u) << corner.x << ", " << corner.y << " is in the window";
+    // Once the scene box is known, it decides.
+    const double lo[3] = {-100, -100, -50}, hi[3] = {0, 0, 0};
+    WidenSceneExtent(lo, hi);
+    DrawnView(0, false);
+    EXPECT_NEAR(view->rotateCentre[0], -50, 0.5);
+    EXPECT_NEAR(view->rotateCentre[1], -50, 0.5);
 }
 
 // After the run the tool stands where the program left it, X110 Y50 Z50, not at the origin.
