@@ -14,16 +14,19 @@
 #include "nckernel/guiapi/GuiViewLayers.h"
 #include "nckernel/guiapi/ModelCompare.h"
 #include "nckernel/guiapi/SectionSettings.h"
+#include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/interp/ToolPathDisplay.h"
 #include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/KernelStartup.h"
+#include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/interp/MessageTexts.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/PointStacks.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/views/Measure.h"
+#include "nckernel/workactions/MachineModel.h"
 #include "nckernel/workactions/MachineModelMotion.h"
 #include "nckernel/workactions/WorkJigExtents.h"
 #include "nckernel/workactions/WorkJigItems.h"
@@ -40,6 +43,48 @@
 namespace {
 
 tagColorMap* g_colorMap = nullptr;
+
+// The box a view fits to for one item of the set-ups: a work's stock (or facets) at its machine
+// position, a jig's or chuck's facets in the set-up that holds it; -1 for an item of no set-up.
+long ItemMinMax(const tagWrkJigItem* item, double min[3], double max[3]) {
+    if (item == nullptr) return -1;
+    for (int slot = 0; slot < kWudCount; ++slot) {
+        const tagWUD* wud = GetWorkJigList(slot);
+        if (wud == nullptr) continue;
+        for (const tagWrkJigItem* work = wud->works; work != nullptr; work = work->next) {
+            if (work != item) continue;
+            qxpos at = work->pos;
+            ProgramToMachinePoint(&at);
+            std::fill_n(min, 3, 0.0);
+            std::fill_n(max, 3, 0.0);
+            return GetWorkJigItemMinMax(work->id, min, max, at);
+        }
+        for (const tagWrkJigItem* chain : {wud->jigs, wud->chucks})
+            for (const tagWrkJigItem* other = chain; other != nullptr; other = other->next)
+                if (other == item) return GetWorkJigItemBox(slot, item, min, max);
+    }
+    return -1;
+}
+
+int CurrentSetup() {
+    const NcChannelTable& table = GetNcChannelTable();
+    if (table.current < 0 || table.current >= kNcChannelCount) return -1;
+    const int32_t setup = table.records[table.current].pathListIndex;
+    return setup >= 0 && setup < kWudCount ? setup : -1;
+}
+
+int MachineModelSlot() {
+    return GetKernelMachineModel().slot;
+}
+
+long MachineModelWorldBox(int slot, double min[3], double max[3]) {
+    qxpos lo{}, hi{}, centre{};
+    double size = 0;
+    if (const long r = vmlGetWorldMinMax(slot, &lo, &hi, &centre, &size); r != 0) return r;
+    min[0] = lo.x, min[1] = lo.y, min[2] = lo.z;
+    max[0] = hi.x, max[1] = hi.y, max[2] = hi.z;
+    return 0;
+}
 size_t g_stackCapacity = kPointStackBase;
 
 // Switch ranges that guiInitParamFields takes over.
@@ -180,6 +225,11 @@ long guiInitDll(long flags) {
     // The main views fit to the kernel's scene box: the set-ups' items and the DXF drawings shown.
     ViewSceneSource scene = GetViewSceneSource();
     scene.sceneBox = GetSceneExtent;
+    // Shaded views centre on their works, machine-model views on the machine model.
+    scene.itemMinMax = ItemMinMax;
+    scene.currentSetup = CurrentSetup;
+    scene.machineModelSlot = MachineModelSlot;
+    scene.worldMinMax = MachineModelWorldBox;
     SetViewSceneSource(scene);
     if (GetParamFields().flags[kFieldFixedArcDiv]) {
         slSetRvlArcDiv(1);

@@ -1,6 +1,7 @@
 #include "nckernel/guiapi/SectionDisplay.h"
 
 #include "nckernel/GuiStatus.h"
+#include "nckernel/guiapi/StockSlots.h"
 
 #include <cstdlib>
 
@@ -40,6 +41,13 @@ SectionClipState ComputeSectionClip(const SectionDisplaySettings& s) {
 
 void RebuildSectionState() {
     g_clip = ComputeSectionClip(g_settings);
+    // The stocks and the tool path take the section from the stock section settings.
+    StockSectionSettings& stock = GetStockSectionSettings();
+    stock.on = g_clip.active && g_clip.stockAxis != 0 ? 1 : 0;
+    stock.axis = g_settings.axisCode;
+    stock.point = g_settings.point;
+    stock.mode = g_settings.mode;
+    ApplyStockSection();
 }
 
 long guiGetSolidDisp(int16_t* stockSection, int16_t* clipSection, qxpos* point, int32_t* axisCode,

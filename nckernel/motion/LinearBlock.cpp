@@ -9,6 +9,7 @@
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcWordTable.h"
+#include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/motion/CompCommands.h"
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/RadiusComp.h"

@@ -75,6 +75,12 @@ void ClearCamera(QxViewCtx* view) {
 
 // The box the view is fitted to: the machine model's in a machine-model view, else the scene's; a
 // cube of 100 from the origin when there is none.
+bool HasSceneBox() {
+    const ViewSceneSource& source = GetViewSceneSource();
+    double lo[3], hi[3];
+    return source.sceneBox != nullptr && source.sceneBox(lo, hi);
+}
+
 void SceneBox(const QxViewCtx* view, double lo[3], double hi[3]) {
     if (g_fitBox != nullptr) {
         std::copy(g_fitBox, g_fitBox + 3, lo);
@@ -179,9 +185,10 @@ long FitViewToScene(QxViewCtx* view) {
     ViewFitTarget target;
     target.flags = (view->displayMode & kViewMachineModel) ? kViewShowsMachineModel : 0;
     // A wire main view centres on the scene box, which also holds what is drawn beside the works;
-    // shaded main views and previews centre on the works.
+    // shaded main views and previews centre on the works. Before anything widened the scene box a
+    // wire view centres on the works too: about the origin it would show a corner of them.
     const bool shaded = (view->displayMode & (kViewShadedDexel | kViewShadedTool)) != 0;
-    if (!shaded && view->previewKind < 0) target.flags |= kViewHidesItems;
+    if (!shaded && view->previewKind < 0 && HasSceneBox()) target.flags |= kViewHidesItems;
     std::copy(view->rotateCentre, view->rotateCentre + 3, target.centre);
     if (g_fitBox != nullptr) {
         for (int i = 0; i < 3; ++i)

@@ -316,6 +316,9 @@ void CutStockAlongMove(const qxpos& end, uint16_t code, int32_t moveClass) {
         if (!Stopped() && animation.stepCount > 1 && animation.subdivided == 0) ApplyAxisActions();
     }
     g_previous = p;
+    // The views draw the channel's tool at the end of its last move.
+    double* shown = CurrentChannelState().toolPosition;
+    shown[0] = p.x, shown[1] = p.y, shown[2] = p.z;
     UpdateMachineModelForMove(p, f);
     KernelMachineModel& model = GetKernelMachineModel();
     std::fill(std::begin(model.moved), std::end(model.moved), int16_t{0});

@@ -187,6 +187,8 @@ protected:
     int OnGetItemColumnImage(long item, long column) const override;
     int OnGetItemImage(long item) const override { return OnGetItemColumnImage(item, 0); }
     wxItemAttr* OnGetItemColumnAttr(long item, long column) const override;
+    // The toolkit's own list takes a row's colours from the row attribute only: the first cell's.
+    wxItemAttr* OnGetItemAttr(long item) const override { return OnGetItemColumnAttr(item, 0); }
     // With check boxes enabled, a row is ticked when its first cell carries a checked check box.
     bool OnGetItemIsChecked(long item) const override;
 

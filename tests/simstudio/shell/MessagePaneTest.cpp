@@ -385,4 +385,27 @@ TEST_F(MessageWndTest, SteppingMovesTheListSelection) {
     EXPECT_EQ(pane->SelectedRow(), 1);
 }
 
+// The one column spans the list, so that a row shows its text beside its icon.
+TEST_F(MessageWndTest, TheMessageColumnSpansTheList) {
+    guiSetMessageStr(L"spindle not started");
+    pane->RefreshMessages();
+    ToolkitSession::Settle();
+    const int listWidth = pane->List()->GetClientSize().GetWidth();
+    ASSERT_GT(listWidth, 200);
+    EXPECT_GE(pane->List()->GetColumnWidth(0), listWidth - 40) << "list " << listWidth;
+    frame->SetSize(wxSize(800, 300));
+    ToolkitSession::Settle();
+    EXPECT_GE(pane->List()->GetColumnWidth(0), pane->List()->GetClientSize().GetWidth() - 40);
+}
+
+// The rows are drawn in the pane's colours, white text on black: with the toolkit's own text
+// colour the messages would be black on the black list.
+TEST_F(MessageWndTest, RowsAreDrawnWhiteOnBlack) {
+    guiSetMessageStr(L"spindle not started");
+    pane->RefreshMessages();
+    ASSERT_EQ(pane->List()->GetItemCount(), 1);
+    EXPECT_EQ(pane->List()->GetItemTextColour(0), *wxWHITE);
+    EXPECT_EQ(pane->List()->GetItemBackgroundColour(0), *wxBLACK);
+}
+
 } // namespace

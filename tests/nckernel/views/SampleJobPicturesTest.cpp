@@ -1,0 +1,313 @@
+// The sample job as a person sees it in a main view: the sample mill, its tool file and a 100 x 100
+// x 50 box stock, the slot program run through the kernel, then the view drawn headless. With
+// SIM_VIEW_PICTURES naming a folder, each frame is also written there as a PNG to look at.
+#include "cutsolid/slbass.h"
+#include "cutsolid/slview.h"
+#include "nckernel/GuiFiles.h"
+#include "nckernel/GuiKernel.h"
+#include "nckernel/GuiMachineModel.h"
+#include "nckernel/GuiPackParams.h"
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/GuiPostures.h"
+#include "nckernel/GuiSettings.h"
+#include "nckernel/GuiStatus.h"
+#include "nckernel/GuiViewNavigation.h"
+#include "nckernel/GuiViews.h"
+#include "nckernel/GuiWork.h"
+#include "nckernel/guiapi/FrameTestSupport.h"
+#include "nckernel/guiapi/StockSlots.h"
+#include "nckernel/guiapi/ToolChannelParams.h"
+#include "nckernel/interp/KernelLibrary.h"
+#include "nckernel/interp/MotionStream.h"
+#include "nckernel/interp/NcTextBuffer.h"
+#include "nckernel/interp/RunControl.h"
+#include "nckernel/views/KernelView.h"
+#include "nckernel/views/ViewCamera.h"
+#include "nckernel/workactions/MachineModel.h"
+#include "nckernel/workactions/WorkJigExtents.h"
+#include "machmodel/machmodel.h"
+#include "platform/FileSystem.h"
+#include "platform/GlSurface.h"
+#include "platform/NotificationSink.h"
+#include "platform/PngWriter.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 480, kHeight = 360;
+
+std::wstring Sample(const char* path) {
+    return platform::WideFromNative(std::string(SIM_SAMPLES_DIR) + "/" + path);
+}
+
+class SampleJobPicturesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(kernel.initResult, 0);
+        // The views fit to the scene box: none from the tests before.
+        ClearSceneExtent();
+        surface = platform::GlCreateOffscreenSurface(kWidth, kHeight);
+        if (surface == nullptr) GTEST_SKIP() << "no offscreen GL available";
+        // The library's start hands every motion record to the replay, as the loaded library does.
+        ASSERT_EQ(InitKernelLibrary(), 0);
+        SetNcTextBufferLines(20000);
+        ASSERT_EQ(AllocNcTextBuffer(), 0);
+        guiSetFrameHwnd(&frame);
+        ASSERT_EQ(guiFileOpenMch(Sample("machines/vertical_mill_3axis.mch").c_str()), 0);
+        ASSERT_EQ(guiLoadTolFile(0, Sample("tools/sample.tol").c_str(), 0, false), 0);
+        guiInitStationVm(0, 1);
+        // The run cuts the stock, as the program's cutting switch asks.
+        tagGUIPackParams pack{};
+        pack.lValue[8] = pack.lValue[9] = 0x2;
+        ASSERT_EQ(guiSetSimSetting(1, &pack, 0), 0);
+    }
+    void TearDown() override {
+        for (long slot = 0; slot < kKernelViewSlots; ++slot)
+            guiTermQxView(slot, 0);
+        guiSetFrameHwnd(nullptr);
+        SetMotionRecordConsumer(nullptr);
+        ClearSceneExtent();
+        if (surface) platform::GlDestroySurface(surface);
+    }
+
+    // The box of the job over X0-100 Y0-100 Z-50-0, then the program from its start to M30.
+    void RunSlotJob(const char* program = "nc/O0001.nc") {
+        guiBatchSetLoadBoxMaterial(0, 100, 100, 50, 1, qxpos{0, 0, -50}, 0, qxpos{0, 0, 0});
+        ASSERT_EQ(guiFileOpenNc(0, 0, Sample(program).c_str()), 0);
+        treset_sw(0);
+        contexec();
+        slBassThreadPoolWait();
+        ASSERT_NE(GetStockSlot(0), nullptr);
+    }
+
+    // Main view 0 on the surface in the given plane posture, shaded or not, drawn once.
+    QxViewCtx* DrawnView(long plane, bool shaded) {
+        if (GetKernelView(0) == nullptr) EXPECT_EQ(guiInitQxView(surface, surface, kWidth, kHeight, ""), 0);
+        EXPECT_EQ(guiSetActiveQxView(0), 0);
+        // Shading first: the plane's fit centres a shaded view on its works.
+        EXPECT_EQ(guiSetShadeQxView(0, shaded ? 1 : 0), 0);
+        EXPECT_EQ(guiSetPlaneQxView(0, plane), 0);
+        EXPECT_EQ(guiDrawQxView(0), 0);
+        return GetKernelView(0);
+    }
+
+    // The frame left in the view's window; written as a PNG when asked for.
+    std::vector<uint8_t> Frame(QxViewCtx* view, const char* name) {
+        std::vector<uint8_t> rgb;
+        EXPECT_TRUE(slMakeCurrentView(view->slView));
+        glFinish();
+        // GL rows run bottom-up; the picture's rows top-down.
+        std::vector<uint8_t> bottomUp(3u * kWidth * kHeight);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        rgb.resize(bottomUp.size());
+        for (int y = 0; y < kHeight; ++y)
+            std::copy_n(bottomUp.data() + 3u * kWidth * (kHeight - 1 - y), 3u * kWidth, rgb.data() + 3u * kWidth * y);
+        slEndDraw(view->slView, 0);
+        if (const char* folder = std::getenv("SIM_VIEW_PICTURES"); folder != nullptr && *folder != 0)
+            EXPECT_TRUE(platform::WritePngRgb(std::filesystem::path(folder) / (std::string(name) + ".png"), kWidth,
+                                              kHeight, rgb.data()));
+        return rgb;
+    }
+
+    // The window point (x right, y up) of a model point under the view's camera.
+    static qxpos WindowPoint(QxViewCtx* view, qxpos at) {
+        qxpos w{-1, -1, 0};
+        if (slMakeCurrentView(view->slView) && SetViewProjection(view, 0x111) == 0) w = slGetGLScreenPoint3f(at);
+        slEndDraw(view->slView, 0);
+        return w;
+    }
+
+    // The colour at a model point of the last frame; {-1} when the point falls outside the window.
+    static std::vector<int> ColourAt(QxViewCtx* view, const std::vector<uint8_t>& rgb, qxpos at) {
+        const qxpos w = WindowPoint(view, at);
+        const int x = static_cast<int>(w.x), y = kHeight - 1 - static_cast<int>(w.y);
+        if (w.x < 0 || w.y < 0 || x >= kWidth || y < 0 || rgb.size() != 3u * kWidth * kHeight) return {-1};
+        const uint8_t* p = rgb.data() + (static_cast<size_t>(y) * kWidth + x) * 3;
+        return {p[0], p[1], p[2]};
+    }
+    static double StockVolume() {
+        slBassThreadPoolWait();
+        return slVolumeBass(GetStockSlot(0)->bass);
+    }
+
+    FrameKernel kernel{kFieldVorn};
+    platform::QueueNotificationSink frame;
+    platform::GlSurface* surface = nullptr;
+};
+
+const std::vector<int> kBackground{0, 0, 0};
+
+// The shaded view centres on the stock: the whole block is in the window, and the slot the program
+// cut at Y50 shows in the cut colour across the top face.
+TEST_F(SampleJobPicturesTest, ShadedViewCentresOnTheStockAndShowsTheSlot) {
+    RunSlotJob();
+    EXPECT_NEAR(StockVolume(), 495000, 2000) << "the slot is 10 x 5 x 100";
+    QxViewCtx* view = DrawnView(0, true);
+    ASSERT_NE(view, nullptr);
+    const std::vector<uint8_t> plan = Frame(view, "slot-plan-shaded");
+    EXPECT_NEAR(view->rotateCentre[0], 50, 0.5);
+    EXPECT_NEAR(view->rotateCentre[1], 50, 0.5);
+    EXPECT_NEAR(view->rotateCentre[2], -25, 0.5);
+    const std::vector<int> top = ColourAt(view, plan, qxpos{30, 20, 0});
+    EXPECT_NE(top, kBackground);
+    for (const qxpos corner : {qxpos{2, 2, 0}, qxpos{98, 2, 0}, qxpos{2, 98, 0}, qxpos{98, 98, 0}})
+        EXPECT_EQ(ColourAt(view, plan, corner), top) << corner.x << ", " << corner.y;
+    const std::vector<int> floor = ColourAt(view, plan, qxpos{30, 50, -5});
+    EXPECT_NE(floor, top) << "the slot's floor is drawn in the cut colour";
+    EXPECT_NE(floor, kBackground);
+    EXPECT_EQ(ColourAt(view, plan, qxpos{70, 50, -5}), floor);
+    EXPECT_EQ(ColourAt(view, plan, qxpos{30, 80, 0}), top);
+
+    DrawnView(3, true);
+    Frame(view, "slot-oblique-shaded");
+    DrawnView(1, true);
+    Frame(view, "slot-front-shaded");
+    DrawnView(3, false);
+    Frame(view, "slot-oblique-lines");
+}
+
+// Until something widens the kernel's scene box (a batch's box stock does not), a line view fits
+// about the works, with the whole block in the window, not about the origin.
+TEST_F(SampleJobPicturesTest, ALineViewWithoutASceneBoxCentresOnTheWorks) {
+    RunSlotJob();
+    QxViewCtx* view = DrawnView(0, false);
+    ASSERT_NE(view, nullptr);
+    const std::vector<uint8_t> plan = Frame(view, "lines-plan");
+    EXPECT_NEAR(view->rotateCentre[0], 50, 0.5);
+    EXPECT_NEAR(view->rotateCentre[1], 50, 0.5);
+    for (const qxpos corner : {qxpos{0, 0, 0}, qxpos{100, 0, 0}, qxpos{0, 100, 0}, qxpos{100, 100, 0}})
+        EXPECT_EQ(ColourAt(view, plan, corner).size(), 3u) << corner.x << ", " << corner.y << " is in the window";
+    // Once the scene box is known, it decides.
+    const double lo[3] = {-100, -100, -50}, hi[3] = {0, 0, 0};
+    WidenSceneExtent(lo, hi);
+    DrawnView(0, false);
+    EXPECT_NEAR(view->rotateCentre[0], -50, 0.5);
+    EXPECT_NEAR(view->rotateCentre[1], -50, 0.5);
+}
+
+// After the run the tool stands where the program left it, X110 Y50 Z50, not at the origin.
+TEST_F(SampleJobPicturesTest, TheToolIsDrawnWhereTheProgramLeftIt) {
+    RunSlotJob();
+    const double* shown = CurrentChannelState().toolPosition;
+    EXPECT_NEAR(shown[0], 110, 1e-6);
+    EXPECT_NEAR(shown[1], 50, 1e-6);
+    EXPECT_NEAR(shown[2], 50, 1e-6);
+    QxViewCtx* view = DrawnView(0, true);
+    ASSERT_NE(view, nullptr);
+    const std::vector<uint8_t> with = Frame(view, "tool-plan");
+    const int16_t toolShow = guiGetToolShow();
+    guiSetToolShow(0);
+    ASSERT_EQ(guiDrawQxView(0), 0);
+    const std::vector<uint8_t> without = Frame(view, "tool-plan-hidden");
+    guiSetToolShow(toolShow);
+    // From above, the pixels the tool changes lie around X110 Y50, within its holder's reach.
+    const qxpos at = WindowPoint(view, qxpos{110, 50, 50});
+    int changed = 0, far = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const size_t i = (static_cast<size_t>(y) * kWidth + x) * 3;
+            if (std::equal(with.begin() + i, with.begin() + i + 3, without.begin() + i)) continue;
+            ++changed;
+            const double dx = x - at.x, dy = (kHeight - 1 - y) - at.y;
+            if (std::hypot(dx, dy) > 25 * view->windowWidth / (view->currentBox[3] - view->currentBox[0])) ++far;
+        }
+    EXPECT_GT(changed, 0);
+    EXPECT_EQ(far, 0) << "of " << changed << " changed pixels";
+}
+
+// A section across X at X50 keeps the stock on the low side: from above, the top face shows
+// left of the plane and the window's background right of it.
+TEST_F(SampleJobPicturesTest, SectionAcrossXCutsAwayTheStockBeyondThePlane) {
+    RunSlotJob();
+    QxViewCtx* view = DrawnView(0, true);
+    ASSERT_NE(view, nullptr);
+    const std::vector<uint8_t> whole = Frame(view, "section-before");
+    const std::vector<int> top = ColourAt(view, whole, qxpos{25, 25, 0});
+    ASSERT_NE(top, kBackground);
+    ASSERT_EQ(ColourAt(view, whole, qxpos{75, 25, 0}), top);
+
+    const int16_t on = 1;
+    const qxpos at{50, 50, -25};
+    const int32_t acrossX = 56;
+    ASSERT_EQ(guiSetSolidDisp(&on, &on, &at, &acrossX, nullptr, nullptr), 0);
+    ASSERT_EQ(guiDrawQxView(0), 0);
+    const std::vector<uint8_t> cut = Frame(view, "section-x-plan");
+    EXPECT_EQ(ColourAt(view, cut, qxpos{25, 25, 0}), top);
+    EXPECT_NE(ColourAt(view, cut, qxpos{75, 25, 0}), top);
+    DrawnView(3, true);
+    Frame(view, "section-x-oblique");
+
+    // Both switches off: the whole block again.
+    const int16_t off = 0;
+    ASSERT_EQ(guiSetSolidDisp(&off, &off, nullptr, nullptr, nullptr, nullptr), 0);
+    DrawnView(0, true);
+    const std::vector<uint8_t> back = Frame(view, "section-off");
+    EXPECT_EQ(ColourAt(view, back, qxpos{75, 25, 0}), top);
+}
+
+// The machine-model view fitted to its scene centres on the machine model's box.
+TEST_F(SampleJobPicturesTest, MachineModelViewFitsTheMachineModel) {
+    ASSERT_GE(guiVmLoad(Sample("machines/vertical_mill_3axis.msfx").c_str()), 0);
+    RunSlotJob();
+    QxViewCtx* view = DrawnView(3, true);
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(guiSetVmShowMode(0, 5), 0);
+    ASSERT_EQ(guiZoomKeyQxView(0, 0), 0);
+    EXPECT_EQ(guiDrawQxView(0), 0);
+    Frame(view, "machine-oblique");
+    qxpos lo{}, hi{}, centre{};
+    double size = 0;
+    ASSERT_EQ(vmlGetWorldMinMax(GetKernelMachineModel().slot, &lo, &hi, &centre, &size), 0);
+    EXPECT_NEAR(view->rotateCentre[0], (lo.x + hi.x) / 2, 1e-6);
+    EXPECT_NEAR(view->rotateCentre[1], (lo.y + hi.y) / 2, 1e-6);
+    EXPECT_NEAR(view->rotateCentre[2], (lo.z + hi.z) / 2, 1e-6);
+}
+
+// The program with three tools, run on past its M00: each tool's cut in the tool's cut colour.
+TEST_F(SampleJobPicturesTest, ThreeToolsCutInTheirOwnColours) {
+    RunSlotJob("nc/O2000.nc");
+    contexec(); // on from the M00
+    QxViewCtx* view = DrawnView(0, true);
+    ASSERT_NE(view, nullptr);
+    const std::vector<uint8_t> plan = Frame(view, "o2000-plan-shaded");
+    const std::vector<int> top = ColourAt(view, plan, qxpos{80, 80, 0});
+    const std::vector<int> first = ColourAt(view, plan, qxpos{20, 0.5, -1});   // T1 along Y0
+    const std::vector<int> drill = ColourAt(view, plan, qxpos{20, 20, -10});  // T10 at X20 Y20
+    const std::vector<int> third = ColourAt(view, plan, qxpos{27, 9, -0.5});  // T2 from X0 Y0 to X30 Y10
+    EXPECT_NE(first, top);
+    EXPECT_NE(drill, top);
+    EXPECT_NE(third, top);
+    EXPECT_NE(first, drill);
+    EXPECT_NE(drill, third);
+    DrawnView(3, true);
+    Frame(view, "o2000-oblique-shaded");
+}
+
+// The six holes of the drilling cycles, each in the cut colour, with the top face between them.
+TEST_F(SampleJobPicturesTest, DrillingCyclesLeaveSixHoles) {
+    RunSlotJob("nc/O3000.nc");
+    QxViewCtx* view = DrawnView(0, true);
+    ASSERT_NE(view, nullptr);
+    const std::vector<uint8_t> plan = Frame(view, "o3000-plan-shaded");
+    const std::vector<int> top = ColourAt(view, plan, qxpos{80, 80, 0});
+    for (const qxpos hole : {qxpos{10, 10, -5}, qxpos{25, 10, -5}, qxpos{40, 10, -5}, qxpos{10, 20, -8},
+                             qxpos{25, 20, -8}, qxpos{40, 20, -10}})
+        EXPECT_NE(ColourAt(view, plan, hole), top) << hole.x << ", " << hole.y;
+    EXPECT_EQ(ColourAt(view, plan, qxpos{17.5, 15, 0}), top) << "between the holes";
+    DrawnView(3, true);
+    Frame(view, "o3000-oblique-shaded");
+}
+
+} // namespace
