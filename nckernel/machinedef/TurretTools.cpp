@@ -2,11 +2,13 @@
 
 #include "common/QxFormat.h"
 #include "common/SaturatingCast.h"
+#include "cutsolid/slutil.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/CoordWords.h"
 #include "nckernel/coords/KinematicRoutines.h"
 #include "nckernel/coords/TransformChain.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
+#include "nckernel/guiapi/ToolChannelParams.h"
 #include "nckernel/guiapi/ToolChannelTipOffset.h"
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/InterpreterState.h"
@@ -15,6 +17,7 @@
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/machinedef/IndexHeads.h"
+#include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/machinedef/ToolNumberWords.h"
 #include "nckernel/machinedef/ToolOffsetChange.h"
@@ -23,6 +26,7 @@
 #include "nckernel/motion/StatusTexts.h"
 #include "nckernel/motion/ToolChange.h"
 #include "nckernel/nctext/NcMessageList.h"
+#include "toolform/qxltoollib.h"
 #include "nckernel/workactions/WorkRecorder.h"
 #include "toolform/toolform.h"
 
@@ -30,6 +34,8 @@
 #include <climits>
 #include <cmath>
 #include <cwchar>
+#include <cwctype>
+#include <iterator>
 
 namespace {
 
@@ -152,6 +158,7 @@ int SelectTurretTool(NcAddressGroup* group, NcCommandDef* def, int32_t n, int32_
     t.TCodeValue = n;
     t.toolWordLetter = letter;
     GetToolOffsetState().HNumber = h;
+    if (GetNcMachineSettings().toolEye) ParseCommentToolOffset();
     if (def != nullptr && def->FindOption(L"AUTO") != 0) {
         const int turret = CurrentToolChannel();
         const ToolChannelRecord* rec = GetToolChannel(turret);
@@ -164,6 +171,51 @@ int SelectTurretTool(NcAddressGroup* group, NcCommandDef* def, int32_t n, int32_
     CopyStatus(GetMotionStatusTexts().offsetNumber, OffsetStatusText(h, r, second != 0));
     if (def != nullptr && def->FindOption(L"suffix") != 0) NoteStatusItemChanged(kStatusRadiusComp);
     return 0;
+}
+
+void ParseCommentToolOffset() {
+    double* v = GetLatheOffsetState().LatheToolOffsetVector;
+    v[0] = v[1] = v[2] = 0.0;
+    tagToolMagazine* magazine = ToolChannelMagazine(static_cast<int>(LastToolFileChannel()));
+    const int32_t number = SaturatingTrunc<int32_t>(GetToolSelectionState().TCodeValue);
+    const tagToolList* tool = magazine != nullptr ? qxlGetToolList(magazine, number, L'T') : nullptr;
+    if (tool == nullptr) return;
+    constexpr int kFieldLength = 7;
+    wchar_t fields[3][kFieldLength + 1] = {};
+    int lengths[3] = {};
+    int field = -1; // the axis whose field is being read
+    bool open = false;
+    for (const wchar_t* p = tool->comment; p < tool->comment + std::size(tool->comment) && *p != 0; ++p) {
+        const wchar_t c = *p;
+        if (c == L' ' || c == L'\t') continue;
+        if (c == L'$') {
+            if (open) break;
+            open = true;
+            continue;
+        }
+        if (!open) continue;
+        const wchar_t upper = static_cast<wchar_t>(std::towupper(c));
+        if (upper == L'X' || upper == L'Y' || upper == L'Z') {
+            field = upper - L'X';
+            continue;
+        }
+        if ((c >= L'0' && c <= L'9') || c == L'.') {
+            if (field < 0) continue;
+            fields[field][lengths[field]++] = c;
+            if (lengths[field] == kFieldLength) break;
+            continue;
+        }
+        // Anything else (a sign among it) spoils the field in progress and ends the values.
+        if (field >= 0) {
+            lengths[field] = 0;
+            fields[field][0] = 0;
+        }
+        break;
+    }
+    for (int i = 0; i < 3; ++i) {
+        fields[i][lengths[i]] = 0;
+        v[i] = lengths[i] > 0 ? slAtod(fields[i]) : 0.0;
+    }
 }
 
 int SelectTurretToolWithAngle(NcAddressGroup* group, NcCommandDef* def, int32_t n, int32_t h, int32_t r,

@@ -29,6 +29,10 @@ int OnCmd_TURRET_Ttthhh_M6(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_TURRET_Ttthh_B(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_TURRET_TnntthhB(NcAddressGroup* group, NcCommandDef* def);
 
+// The tool-offset vector from the comment of the tool named by the T code in the tool list last
+// loaded through the GUI: "$X1.5Y0Z2.25$" (a tool-setting device's values; no minus sign).
+void ParseCommentToolOffset();
+
 // "P0012" or, with a second offset, "P012/R013" (the offset status text).
 std::wstring OffsetStatusText(int32_t h, int32_t r, bool second);
 // The text of a tool or offset word with four digits: "T0012".

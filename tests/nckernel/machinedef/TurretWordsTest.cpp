@@ -3,6 +3,7 @@
 #include "../cycles/LatheTestKernel.h"
 
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/guiapi/ToolChannelParams.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcWordTable.h"
@@ -46,10 +47,10 @@ protected:
 
     // The sample lathe with its T word bound to `keyword` (with options) and a tool-change time;
     // the T address takes eight digits and three decimals.
-    void UseTurret(const std::string& keyword, const std::string& options = "") {
+    void UseTurret(const std::string& keyword, const std::string& options = "", const std::string& extra = "") {
         std::string machine = ReadBytes(MachineFile());
         const std::pair<std::string, std::string> lines[] = {
-            {"TURRET_Ttthh    T", keyword + " T " + options + "\nTOOLCHANGE_TIME 2.0\n"},
+            {"TURRET_Ttthh    T", keyword + " T " + options + "\nTOOLCHANGE_TIME 2.0\n" + extra},
             {"T4.0", "T8.3B5.3"},
         };
         for (const auto& [from, to] : lines) {
@@ -246,6 +247,32 @@ TEST_F(TurretWordsTest, SuffixWordNamesToolByCode) {
         RunProgram(std::string(c.word) + "\n");
         EXPECT_EQ(GetToolSelectionState().ToolNumber, c.tool);
         EXPECT_EQ(GetToolOffsetState().HNumber, c.offset);
+    }
+}
+
+// With a tool-setting device the offset comes from the tool's comment, not the table: "$", then
+// X, Y and Z fields of digits and points (at most seven characters); a sign or any other character
+// spoils the field in progress and ends the values. Blanks are skipped.
+TEST_F(TurretWordsTest, ToolSettingDeviceReadsTheComment) {
+    UseTurret("TURRET_Ttthh", "", "TOOLEYE_FUNC ON\n");
+    const struct {
+        const char* comment;
+        double x, y, z;
+    } cases[] = {
+        {"$X1.5Z-2$", 1.5, 0, 0},        {"ROUGH $x1.5 z2.25$", 1.5, 0, 2.25}, {"X9$Z1$X3", 0, 0, 1},
+        {"$X1234567Z5$", 1234567, 0, 0}, {"$Y2.5", 0, 2.5, 0},                 {"no values X4", 0, 0, 0},
+        {"$X1.5!Z2", 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.comment);
+        const std::string tools = std::string("T1  0 4 LEFTBITE OUTERCUT 3 150.0 30.0 25.0 100.0 12.0 30.0 S 12.7 0.4 #") +
+                                  c.comment + "\r\nP1  3 2.0 3.0 0.4 0.0 0.0 0.0 0.0 0.0\r\n";
+        ASSERT_EQ(guiLoadTolFile(0, WriteFile("eye.tol", tools).c_str(), 0, false), 0);
+        RunProgram("T0101\n");
+        const double* v = GetLatheOffsetState().LatheToolOffsetVector;
+        EXPECT_NEAR(v[0], c.x, 1e-9);
+        EXPECT_NEAR(v[1], c.y, 1e-9);
+        EXPECT_NEAR(v[2], c.z, 1e-9);
     }
 }
 
