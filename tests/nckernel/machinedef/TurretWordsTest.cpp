@@ -392,4 +392,39 @@ TEST_F(TurretWordsTest, DirectFormsAndLookAhead) {
     EXPECT_EQ(GetToolOffsetState().HNumber, 2);
 }
 
+// A word that turns the tool takes the block's A and B words: their slots are emptied and their
+// commands do not run in this block. A word that turns nothing leaves them.
+TEST_F(TurretWordsTest, TurningWordTakesTheBlocksBWord) {
+    UseTurret("TURRET_Ttthh");
+    LoadTools();
+    NcAddressGroup* b = FindAddressGroup(L'B');
+    ASSERT_NE(b, nullptr);
+    ASSERT_NE(b->definitions, nullptr);
+    NcAddressGroup group;
+    group.letter = L'T';
+    NcCommandDef def;
+    GetNcRunState().RunMode = 1201;
+    NcWordTable& words = GetNcWordTable();
+    const struct {
+        int (*handler)(NcAddressGroup*, NcCommandDef*);
+        double word;
+        bool takesB;
+    } cases[] = {{OnCmd_TURRET_Ttthh, 101, false},
+                 {OnCmd_TURRET_Ttthh_B, 101.15, true},
+                 {OnCmd_TURRET_Tttthhh_B, 1001.5, true},
+                 {OnCmd_TURRET_TnntthhB, 101, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word);
+        words.slots[NcWordSlotIndex(L'T')].setMark = 1, words.slots[NcWordSlotIndex(L'T')].value = c.word;
+        words.slots[NcWordSlotIndex(L'B')].setMark = 1, words.slots[NcWordSlotIndex(L'B')].value = 45.0;
+        b->definitions->blockMark = 1;
+        ASSERT_EQ(c.handler(&group, &def), 0);
+        EXPECT_EQ(words.slots[NcWordSlotIndex(L'B')].setMark, c.takesB ? 0 : 1);
+        EXPECT_EQ(b->definitions->blockMark, c.takesB ? 0 : 1);
+    }
+    // The B form turns by its B word: 45 degrees.
+    EXPECT_EQ(GetCoordinateState().RotaryProgramPosition[1], 45.0);
+    b->definitions->blockMark = 0;
+}
+
 } // namespace
