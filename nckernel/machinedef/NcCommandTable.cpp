@@ -40,6 +40,7 @@
 #include "nckernel/machinedef/IndexHeads.h"
 #include "nckernel/machinedef/ToolOffsetChange.h"
 #include "nckernel/machinedef/ToolNumberWords.h"
+#include "nckernel/machinedef/TurretTools.h"
 #include "nckernel/motion/AxisWords.h"
 #include "nckernel/motion/CompCommands.h"
 #include "nckernel/motion/FullCircle.h"
@@ -381,16 +382,16 @@ const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     {L"CHANGE_STANDBY_TOOL", 3011, OnCmd_CHANGE_STANDBY_TOOL, 0, 0, 0},
     {L"CHANGE_STORE_TOOL", 3012, OnCmd_CHANGE_STORE_TOOL, 0, 0, 0},
     {L"TOOL_ORIENTATION", 3414, OnCmd_TOOL_ORIENTATION, 0, 0, 0},
-    {L"TURRET_Tnntthh", 3102, nullptr, 0, 0, 0},
-    {L"TURRET_Ttthhnn", 3103, nullptr, 0, 0, 0},
-    {L"TURRET_Ttthh", 3100, nullptr, 0, 0, 0},
-    {L"TURRET_Tth", 3101, nullptr, 0, 0, 0},
-    {L"TURRET_Tttthhh", 3104, nullptr, 0, 0, 0},
-    {L"TURRET_Tttthhh.B", 3105, nullptr, 0, 0, 0},
-    {L"TURRET_Ttthh.B", 3108, nullptr, 0, 0, 0},
-    {L"TURRET_TnntthhB", 3109, nullptr, 0, 0, 0},
-    {L"TURRET_Tnntt00", 3106, nullptr, 0, 0, 0},
-    {L"TURRET_Ttthhh_M6", 3107, nullptr, 0, 0, 0},
+    {L"TURRET_Tnntthh", 3102, OnCmd_TURRET_Tnntthh, 0, 0, 0},
+    {L"TURRET_Ttthhnn", 3103, OnCmd_TURRET_Ttthhnn, 0, 0, 0},
+    {L"TURRET_Ttthh", 3100, OnCmd_TURRET_Ttthh, 0, 0, 0},
+    {L"TURRET_Tth", 3101, OnCmd_TURRET_Tth, 0, 0, 0},
+    {L"TURRET_Tttthhh", 3104, OnCmd_TURRET_Tttthhh, 0, 0, 0},
+    {L"TURRET_Tttthhh.B", 3105, OnCmd_TURRET_Tttthhh_B, 0, 0, 0},
+    {L"TURRET_Ttthh.B", 3108, OnCmd_TURRET_Ttthh_B, 0, 0, 0},
+    {L"TURRET_TnntthhB", 3109, OnCmd_TURRET_TnntthhB, 0, 0, 0},
+    {L"TURRET_Tnntt00", 3106, OnCmd_TURRET_Tnntt00, 0, 0, 0},
+    {L"TURRET_Ttthhh_M6", 3107, OnCmd_TURRET_Ttthhh_M6, 0, 0, 0},
     {L"CHUCK_TABLE_GAP", 3150, nullptr, 0, 0, 0},
     {L"CHANGE_TOOL_OFFSET", 3018, OnCmd_CHANGE_TOOL_OFFSET, 0, 0, 0},
     {L"INDEXHEAD", 3201, OnCmd_INDEXHEAD, 0, 0, 0},

@@ -106,11 +106,14 @@ void GetLatheToolOffset(int row, int second, int* secondGiven, double factor, bo
     if (ToolOffsetsSwitchedOff()) return;
     ToolOffsetState& o = GetToolOffsetState();
     double* v = g_lathe.LatheToolOffsetVector;
-    v[0] = Cell(row, LatheColumn::XGeometry) * factor;
-    v[1] = Cell(row, LatheColumn::YGeometry) * factor;
-    v[2] = Cell(row, LatheColumn::ZGeometry) * factor;
-    if (IsLatheDiameterLetter(L'X')) v[0] *= 0.5;
-    if (IsLatheDiameterLetter(L'Y')) v[1] *= 0.5;
+    // With a tool-setting device the vector is the one read from the tool's comment.
+    if (!GetNcMachineSettings().toolEye) {
+        v[0] = Cell(row, LatheColumn::XGeometry) * factor;
+        v[1] = Cell(row, LatheColumn::YGeometry) * factor;
+        v[2] = Cell(row, LatheColumn::ZGeometry) * factor;
+        if (IsLatheDiameterLetter(L'X')) v[0] *= 0.5;
+        if (IsLatheDiameterLetter(L'Y')) v[1] *= 0.5;
+    }
     GetGrooveOffset(ActiveToolCurrentChannel(), -1);
     if (second == -1)
         second = row;
