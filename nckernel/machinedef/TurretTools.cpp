@@ -164,6 +164,10 @@ int SelectTurretTool(NcAddressGroup* group, NcCommandDef* def, int32_t n, int32_
         const ToolChannelRecord* rec = GetToolChannel(turret);
         ComputeAutoToolOffset(turret, rec != nullptr ? rec->current.tool : nullptr, h, r);
     }
+    // The nose-radius compensation and the nose-centre vector take their row from the T word (its
+    // nose-radius entry when the word gives one): with no row G41/G42 never took effect on a turret.
+    const int32_t noseRow = r != -1 ? r : h;
+    GetToolOffsetState().DNumber = noseRow >= 1 && noseRow <= 512 ? noseRow : 0;
     int second = 0;
     GetLatheToolOffset(h, r, &second, 1.0, false);
     PutPositionRecord(0);

@@ -162,6 +162,20 @@ TEST_F(LatheCycleNoseCompTest, FinishingUnderCompensationCutsThePlainProgramsPat
     }
 }
 
+// On a turret lathe the T word names the nose-radius row: T0101 then G42 compensates the contour
+// with row 1 (radius 0.8, tip 3) as the lathe offset command does.
+TEST_F(LatheCycleNoseCompTest, TurretWordGivesTheNoseRadiusRow) {
+    const std::vector<Record> plain = PlainCompensatedContour();
+    Run(std::string("G18 T0101\nG00 X51. Z2.\nG42\n") + kContour + kAfter);
+    EXPECT_EQ(CountMessages(-6022), 0);
+    ExpectSame(Cuts(AfterStart(Moves())), Cuts(plain));
+    EXPECT_EQ(RadiusCompMode(), 1441);
+    // T0100 names no row: the G42 after it takes no effect and the contour is cut as programmed.
+    Run(std::string("G18 T0101\nT0100\nG00 X51. Z2.\nG42\n") + kContour + kAfter);
+    const lathetest::Want programmed = {{3, 6, 0, 0}, {3, 8, 0, 0}, {3, 10, 0, -2}, {3, 10, 0, -15}, {3, 25.5, 0, -15}};
+    lathetest::ExpectRecords(Cuts(AfterStart(Moves())), programmed);
+}
+
 // G71 roughs the contour without compensation and leaves the tool at its start point; G70 under
 // G42 then finishes it along the nose centre's path of the plain program and goes on after itself,
 // not after the contour's last block (which lies before it).
