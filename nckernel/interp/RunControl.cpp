@@ -91,7 +91,8 @@ bool Refused(long place) {
         PostNcMessage(-3930, 0, 0x1000000 | place, 0);
         return true;
     }
-    if (g_run.holdAtProgramEnd && g_run.rewindEnd) {
+    // The forced stop at rewind of the simulation settings holds the run at the program's rewind end.
+    if (GetGuiSimSettings().forcedRewindStop && g_run.rewindEnd) {
         PostNcMessage(-3932, 0, 0x2000000 | place, 0);
         return true;
     }

@@ -35,7 +35,6 @@ struct RunControlState {
     // level): the text after the end is no main program, so the runs read nothing more until the
     // reset starts the program again.
     int16_t mainProgramEnded = 0;
-    int16_t holdAtProgramEnd = 0;
     int16_t detailOnDisplay = 0; // a hole process or pick detail is shown: no run until a reset
     int16_t machineReady = 0;    // a machine definition is loaded
     int16_t ignoreStopMarks = 0;

@@ -346,6 +346,40 @@ TEST_F(CallStackTest, ARunAfterTheProgramEndExecutesNothingUntilTheReset) {
     }
 }
 
+// With the hold at the program end, a run after a rewind stop is refused until the reset; a program
+// end without rewind is not refused, and runs nothing either.
+TEST_F(CallStackTest, HoldAtTheProgramEndRefusesTheRunAfterARewindStop) {
+    struct Restore {
+        ~Restore() { GetGuiSimSettings().forcedRewindStop = 0; }
+    } restore;
+    GetGuiSimSettings().forcedRewindStop = 1;
+    Load("G90 G01 X10.\nM30\nO1000\nG91 G01 Y-5.\nM99\n");
+    contexec();
+    for (const long place : {0x85, 0x6e}) {
+        SCOPED_TRACE(place);
+        g_emitted.clear();
+        place == 0x85 ? contexec() : blockexec();
+        EXPECT_TRUE(g_emitted.empty());
+        ASSERT_NE(GetLastPostedMessage(), nullptr);
+        EXPECT_EQ(LastCode(), -3932);
+        EXPECT_EQ(GetLastPostedMessage()->msg.origin, 0x2000000 | place);
+    }
+    treset_sw(0);
+    g_emitted.clear();
+    blockexec();
+    ASSERT_EQ(g_emitted.size(), 1u);
+    EXPECT_EQ(g_emitted[0].x, 10);
+
+    Load("G90 G01 X10.\nM02\nO1000\nG91 G01 Y-5.\nM99\n");
+    contexec();
+    const long messages = GetMessageTotalCount();
+    g_emitted.clear();
+    contexec();
+    blockexec();
+    EXPECT_TRUE(g_emitted.empty());
+    EXPECT_EQ(GetMessageTotalCount(), messages);
+}
+
 // The reset's scan of a program that loops without moving ends by itself, and a thread asking for
 // the kernel meanwhile gets it between two of the scan's blocks.
 TEST_F(CallStackTest, ScanOfAnEndlessLoopEndsAndHandsTheLockOver) {
