@@ -261,7 +261,9 @@ long ReturnFromSubprogram() {
     NcProgramNaming& naming = GetNcProgramNaming();
     const int depth = GetCallDepth();
     if (depth < 1) {
+        // No caller to return to: whatever text follows is not the main program's.
         StopRun();
+        NoteMainProgramEnd();
         const bool start = naming.namingMode != 0
                                ? naming.programName == naming.startName
                                : std::fabs(naming.programNumber - naming.startNumber) <= 1e-4 ||

@@ -91,7 +91,8 @@ bool Refused(long place) {
         PostNcMessage(-3930, 0, 0x1000000 | place, 0);
         return true;
     }
-    if (g_run.holdAtProgramEnd && g_run.rewindEnd) {
+    // The forced stop at rewind of the simulation settings holds the run at the program's rewind end.
+    if (GetGuiSimSettings().forcedRewindStop && g_run.rewindEnd) {
         PostNcMessage(-3932, 0, 0x2000000 | place, 0);
         return true;
     }
@@ -135,8 +136,10 @@ void WindUp() {
     GetNcInterpreterState().traceMode = g_savedTraceMode;
 }
 
-// The end of the main program when macro libraries follow it: the run stops there.
+// The end of the main program, once it has been executed or when macro libraries follow it: the
+// run stops there.
 bool AtMainProgramEnd() {
+    if (g_run.mainProgramEnded) return true;
     const NcTextBuffer& b = GetNcTextBuffer();
     if (!b.macroLibsAppended || b.mainEnd == kNoTextPos) return false;
     const int64_t last = b.mainEnd - 1;
@@ -223,6 +226,11 @@ void PostStatusRefresh(bool force) {
 
 std::atomic<int16_t>& GetUserStopRequest() {
     return g_userStop;
+}
+
+void NoteMainProgramEnd() {
+    const int32_t mode = GetNcRunState().RunMode;
+    if (mode == 1201 || mode == 1202) g_run.mainProgramEnded = 1;
 }
 
 void PostRunProgress(bool force) {
@@ -380,6 +388,7 @@ void ResetInterpreterRun() {
     g_run.stopRequest = 0;
     g_run.readEnd = 0;
     g_run.rewindEnd = 0;
+    g_run.mainProgramEnded = 0;
     g_run.blockCounter = 0;
     g_run.currentBlockNumber = 0;
     g_run.lastProgress = -1;
@@ -514,6 +523,8 @@ void treset_sw(long viewResetRequest) {
         // The texts of the last run go before the init program writes its own.
         ResetStatusItems();
         RunInitProgram();
+        // The init program's own end is not the end of the main program.
+        g_run.mainProgramEnded = 0;
         // The program's extent outlives the reset of the tool path: only the next scan replaces it.
         std::copy_n(g_programExtent, 6, GetMotionBuffer().extent);
         // The tools the scan listed against the grid of the works just built.

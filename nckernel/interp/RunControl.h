@@ -31,7 +31,10 @@ struct RunControlState {
     int32_t lastProgress = -1; // the percentage last posted
     long messageMark = -1;
     int16_t rewindEnd = 0;
-    int16_t holdAtProgramEnd = 0;
+    // The main program has ended (program end, rewind stop, or a return from the main program's own
+    // level): the text after the end is no main program, so the runs read nothing more until the
+    // reset starts the program again.
+    int16_t mainProgramEnded = 0;
     int16_t detailOnDisplay = 0; // a hole process or pick detail is shown: no run until a reset
     int16_t machineReady = 0;    // a machine definition is loaded
     int16_t ignoreStopMarks = 0;
@@ -84,6 +87,9 @@ wchar_t* NextStackedBlockFromText(int* endFlag, int64_t* textPosition);
 
 // Executes one fetched block as the runs do (block status reset, runner, look-ahead release).
 void RunFetchedBlock(wchar_t* text, int64_t textPosition);
+
+// Called by the ends of the main program while a run executes it (not by the scans).
+void NoteMainProgramEnd();
 
 // Posts 1527 with the percentage of the progress when it changed (always with force).
 void PostRunProgress(bool force);

@@ -142,6 +142,7 @@ int OnCmd_PROGRAM_END(NcAddressGroup*, NcCommandDef* def) {
     if (InLookAhead()) return 0;
     TriggerWorkRecordProgramEnd();
     ProcessProgramStop(def);
+    NoteMainProgramEnd();
     return 0;
 }
 
@@ -195,6 +196,7 @@ int OnCmd_REWIND_STOP(NcAddressGroup*, NcCommandDef* def) {
     if (OptimizationSwitchedOn()) FlushOptimizedMoves();
     ApplySpindleCoolantOff(def);
     rc.rewindEnd = 1;
+    NoteMainProgramEnd();
     // The end starts the tool optimisation's verifying run, automatically or when a verify is due.
     const GuiOptimSettings& opt = GetGuiOptimSettings();
     const bool autoVerify = opt.t == 1 && opt.noAutoVerify == 0;

@@ -2,6 +2,7 @@
 // and "#n=expr", "WHILE[cond]DOn" and "ENDn" through the statement hook. With the test handlers of
 // the machine this runs the sample milling program end to end.
 
+#include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/interp/CallCommands.h"
 #include "nckernel/interp/CallStack.h"
 #include "nckernel/interp/ControllerSelection.h"
@@ -148,6 +149,7 @@ protected:
         testmachine::Define(L"CALL_SUBPRO_M98", L"M98", OnCmd_CALL_SUBPRO_M98);
         testmachine::Define(L"END_SUBPRO_M99", L"M99", OnCmd_END_SUBPRO_M99);
         testmachine::Define(L"SELECT_WORK54", L"G54", NoOp);
+        testmachine::Define(L"PROGRAM_END", L"M02", OnCmd_PROGRAM_END);
         GetNcProgramNaming().pnumAddress = L"O";
         GetMacroExpressionDialect() = MacroExpressionDialect{};
         InstallNumberedVariableExpressionData();
@@ -284,6 +286,98 @@ TEST_F(CallStackTest, ReturnInTheMainProgram) {
     contexec();
     EXPECT_EQ(g_lastCallResult, -1);
     EXPECT_EQ(LastCode(), -2510);
+}
+
+// Main programs that end before the subprogram written after them in the same file: a further run
+// of either kind executes nothing of the text after the end (neither the subprogram nor the rest of
+// a main program left from a call), and only the reset starts the program again from the top.
+TEST_F(CallStackTest, ARunAfterTheProgramEndExecutesNothingUntilTheReset) {
+    const struct {
+        const char* end;
+        const char* program;
+        bool rewind;
+        std::vector<Emitted> run; // what the run up to the end emits
+    } cases[] = {
+        {"M30", "G90 G01 X10.\nM30\nO1000\nG91 G01 Y-5.\nM99\n", true,
+         {{4, 10, 0, 0, 0, 0}, {63, 30, 0, 0, 0, 0}}},
+        {"M02", "G90 G01 X10.\nM02\nO1000\nG91 G01 Y-5.\nM99\n", false,
+         {{4, 10, 0, 0, 0, 0}, {63, 0, 0, 0, 0, 0}}},
+        {"M99", "G90 G01 X10.\nM99\nO1000\nG91 G01 Y-5.\nM99\n", false, {{4, 10, 0, 0, 0, 0}}},
+        // The end inside the call: the return after it and the main program's X30. stay unrun.
+        {"M30 in a call", "G90 G01 X10.\nM98 P1000\nG90 X30.\nM30\nO1000\nG91 G01 Y-5.\nM30\nM99\n", true,
+         {{4, 10, 0, 0, 0, 0}, {4, 10, -5, 0, 0, 0}, {63, 30, 0, 0, 0, 0}}},
+    };
+    const auto expectRun = [](const std::vector<Emitted>& expected) {
+        ASSERT_EQ(g_emitted.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(g_emitted[i].kind, expected[i].kind);
+            EXPECT_NEAR(g_emitted[i].x, expected[i].x, 1e-9);
+            EXPECT_NEAR(g_emitted[i].y, expected[i].y, 1e-9);
+            EXPECT_NEAR(g_emitted[i].z, expected[i].z, 1e-9);
+        }
+    };
+    for (const auto& c : cases) {
+        for (const bool single : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.end << (single ? " then single blocks" : " then a run"));
+            Load(c.program);
+            g_emitted.clear();
+            contexec();
+            expectRun(c.run);
+            const std::vector<double> end(GetNcPositionState().program, GetNcPositionState().program + 3);
+            const int depth = GetCallDepth();
+            g_emitted.clear();
+            for (int i = 0; i < (single ? 4 : 1); ++i)
+                single ? blockexec() : contexec();
+            EXPECT_TRUE(g_emitted.empty());
+            EXPECT_EQ(std::vector<double>(GetNcPositionState().program, GetNcPositionState().program + 3), end);
+            EXPECT_EQ(GetCallDepth(), depth);
+            EXPECT_EQ(GetNcRunState().RunMode, 0);
+            // The rewind end stays until the reset.
+            EXPECT_EQ(GetRunControlState().rewindEnd, c.rewind ? 1 : 0);
+            // The reset alone brings the run back to the top of the main program.
+            treset_sw(0);
+            EXPECT_EQ(GetRunControlState().rewindEnd, 0);
+            EXPECT_EQ(GetCallDepth(), 0);
+            g_emitted.clear();
+            contexec();
+            expectRun(c.run);
+        }
+    }
+}
+
+// With the hold at the program end, a run after a rewind stop is refused until the reset; a program
+// end without rewind is not refused, and runs nothing either.
+TEST_F(CallStackTest, HoldAtTheProgramEndRefusesTheRunAfterARewindStop) {
+    struct Restore {
+        ~Restore() { GetGuiSimSettings().forcedRewindStop = 0; }
+    } restore;
+    GetGuiSimSettings().forcedRewindStop = 1;
+    Load("G90 G01 X10.\nM30\nO1000\nG91 G01 Y-5.\nM99\n");
+    contexec();
+    for (const long place : {0x85, 0x6e}) {
+        SCOPED_TRACE(place);
+        g_emitted.clear();
+        place == 0x85 ? contexec() : blockexec();
+        EXPECT_TRUE(g_emitted.empty());
+        ASSERT_NE(GetLastPostedMessage(), nullptr);
+        EXPECT_EQ(LastCode(), -3932);
+        EXPECT_EQ(GetLastPostedMessage()->msg.origin, 0x2000000 | place);
+    }
+    treset_sw(0);
+    g_emitted.clear();
+    blockexec();
+    ASSERT_EQ(g_emitted.size(), 1u);
+    EXPECT_EQ(g_emitted[0].x, 10);
+
+    Load("G90 G01 X10.\nM02\nO1000\nG91 G01 Y-5.\nM99\n");
+    contexec();
+    const long messages = GetMessageTotalCount();
+    g_emitted.clear();
+    contexec();
+    blockexec();
+    EXPECT_TRUE(g_emitted.empty());
+    EXPECT_EQ(GetMessageTotalCount(), messages);
 }
 
 // The reset's scan of a program that loops without moving ends by itself, and a thread asking for

@@ -121,7 +121,7 @@ TEST_F(RunControlTest, RefusalsComeInTheirOrderAndRunNothing) {
         Load("G01 X1\n");
         RunControlState& rc = GetRunControlState();
         rc.detailOnDisplay = c.detail;
-        rc.holdAtProgramEnd = c.hold;
+        GetGuiSimSettings().forcedRewindStop = c.hold;
         rc.rewindEnd = c.hold;
         rc.machineReady = c.machine;
         for (const long place : {0x6e, 0x85}) {
@@ -134,6 +134,7 @@ TEST_F(RunControlTest, RefusalsComeInTheirOrderAndRunNothing) {
         }
         rc = RunControlState{};
         rc.machineReady = 1;
+        GetGuiSimSettings().forcedRewindStop = 0;
     }
     // A reset takes the shown detail away: the run goes again.
     GetRunControlState().detailOnDisplay = 1;
