@@ -8,6 +8,7 @@ OPTIONAL_SKIP /
 
 MODAL_GROUP 1  G00 G01 G02 G03 G32
 MODAL_GROUP 5  G99 G98
+MODAL_GROUP 7  G40 G41 G42
 MODAL_GROUP 16 G18
 MODAL_GROUP_INTERPOLATION 1
 
@@ -27,6 +28,10 @@ CCW_MOVE        G03
 # G32: thread cutting, the lead by F (per spindle turn), the start shift by Q (0.001 degree).
 SCREW_CUTING_MOVE G32
 SELECT_ZXPLANE  G18
+# Nose-radius compensation: the radius and the tip from the lathe offset row the T word names.
+NOSE_R_COMP_CANCEL G40
+NOSE_R_COMP_LEFT   G41
+NOSE_R_COMP_RIGHT  G42
 SELECT_MPM      G98
 SELECT_MPR      G99
 # G04: the time in seconds by X or U (least increments without a point), else by P in thousandths

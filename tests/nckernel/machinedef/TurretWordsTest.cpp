@@ -428,3 +428,27 @@ TEST_F(TurretWordsTest, TurningWordTakesTheBlocksBWord) {
 }
 
 } // namespace
+
+namespace {
+
+// The sample lathe as shipped compensates the nose radius of the row its T word names: T0303 (nose
+// radius 1.2, tip 3) then G42 on a pass towards the chuck at diameter 40 runs the nose centre 1.2
+// above the radius 20, and G40 takes it off again.
+TEST_F(TurretWordsTest, SampleLatheCompensatesTheNoseRadiusOfTheTurretRow) {
+    LoadTools();
+    UseRecords();
+    RunProgram("G18 T0303\nG00 X50. Z5.\nG42 G01 X40. Z0 F0.1\nZ-20.\nG40 G00 X60. Z10.\nM30\n");
+    std::vector<lathetest::Record> cuts;
+    for (const lathetest::Record& r : Moves())
+        if (r.kind == 3) cuts.push_back(r);
+    // The start-up ends on the offset point of the pass's start (X as a radius), the pass runs
+    // 1.2 above radius 20, the cancel leaves it to the programmed point.
+    const lathetest::Want want = {{3, 21.2, 0, 0}, {3, 21.2, 0, -20}};
+    lathetest::ExpectRecords(cuts, want);
+    const std::vector<lathetest::Record> moves = Moves();
+    ASSERT_FALSE(moves.empty());
+    EXPECT_NEAR(moves.back().at[0], 30, 1e-9);
+    EXPECT_NEAR(moves.back().at[2], 10, 1e-9);
+}
+
+} // namespace
