@@ -1,0 +1,231 @@
+// Union of closed shells in a build: which triangles form which closed shell, and the
+// removal of the pieces of a tile that lie inside another shell's material.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <numeric>
+#include <vector>
+
+#include "cutsolid/stock/bassbuild.h"
+#include "cutsolid/stock/bassnode.h"
+
+using namespace bassnode;
+
+namespace {
+
+int32_t ShellRoot(std::vector<int32_t>& parent, int32_t v) {
+    while (parent[v] != v) {
+        parent[v] = parent[parent[v]];
+        v = parent[v];
+    }
+    return v;
+}
+
+// One piece of a tile's board in the board's own frame: x across the tile in sub-steps
+// (0 at its lower edge), z in levels.
+struct ShellPiece {
+    N* node = nullptr;
+    int32_t shell = 0;
+    bool xBoard = false;
+    bool wall = false;
+    double x0 = 0, z0 = 0, x1 = 0, z1 = 0; // non-vertical: x0 < x1
+    int facing = 0;  // +1: material above (entered going up), -1: material below
+    int outward = 0; // walls: +1 when the outside lies towards +x
+};
+
+double ShellEndX(const N* n) {
+    const int32_t w = std::min<int32_t>(Wid(n), kBassFullWidth);
+    return Has(n, BassAux::Ms) ? w : kBassFullWidth - w;
+}
+
+int ShellFacing(const N* n) {
+    if (Run(n) == BassAux::Up) return 1;
+    if (Run(n) == BassAux::Low) return -1;
+    return 0;
+}
+
+// False for a piece that carries too little to be judged; it is then kept.
+bool DecodeShellPiece(N* lo, ShellPiece& p) {
+    N* up = lo->next;
+    p.node = lo;
+    p.shell = lo->shell;
+    p.xBoard = Has(lo, BassAux::XBoard);
+    const double zl = Lvl(lo), zu = Lvl(up);
+    if (Del(up)) {
+        // Level trace across tiles: the lower end alone, reaching from its side.
+        const int32_t w = std::min<int32_t>(Wid(lo), kBassFullWidth);
+        p.facing = ShellFacing(lo);
+        if (Has(lo, BassAux::Ms)) {
+            p.x0 = 0;
+            p.x1 = w;
+        } else {
+            p.x0 = kBassFullWidth - w;
+            p.x1 = kBassFullWidth;
+        }
+        p.z0 = p.z1 = zl;
+        return p.facing != 0 && p.x1 > p.x0;
+    }
+    double xl = ShellEndX(lo), xu = ShellEndX(up);
+    if (H(lo)) {
+        p.facing = ShellFacing(lo);
+    } else if (Run(lo) == 0 && Run(up) == 0) {
+        p.wall = true;
+    } else {
+        p.facing = ShellFacing(lo) != 0 ? ShellFacing(lo) : ShellFacing(up);
+        if (p.facing == 0 && xl != xu) {
+            // Both ends without a single facing bit: the slope and the side tell it.
+            const bool rises = xu > xl;
+            p.facing = Has(lo, BassAux::Ms) == rises ? 1 : -1;
+        }
+        if (xl == xu) p.wall = true;
+    }
+    if (p.wall) {
+        p.x0 = p.x1 = xl;
+        p.z0 = std::min(zl, zu);
+        p.z1 = std::max(zl, zu);
+        p.outward = Has(lo, BassAux::Ms) ? 1 : -1;
+        return p.z1 > p.z0;
+    }
+    if (xl <= xu) {
+        p.x0 = xl, p.z0 = zl, p.x1 = xu, p.z1 = zu;
+    } else {
+        p.x0 = xu, p.z0 = zu, p.x1 = xl, p.z1 = zl;
+    }
+    return p.facing != 0 && p.x1 > p.x0;
+}
+
+double ShellPieceHeight(const ShellPiece& p, double x) {
+    return p.z0 + (p.z1 - p.z0) * (x - p.x0) / (p.x1 - p.x0);
+}
+
+// Levels closer than this are taken as one surface (two shells sharing a face).
+constexpr double kShellSameLevel = 2.0;
+
+bool InsideOtherShells(const ShellPiece& p, const std::vector<ShellPiece>& all) {
+    if (p.wall) {
+        const double zs = (p.z0 + p.z1) * 0.5 + 0.25;
+        // The outside of a wall on the tile's edge lies in the neighbour: judge its inside.
+        double xs = p.x0 + 0.5 * p.outward;
+        if (xs < 0 || xs > kBassFullWidth) xs = p.x0 - 0.5 * p.outward;
+        int winding = 0;
+        for (const ShellPiece& q : all) {
+            if (q.shell == p.shell || q.xBoard != p.xBoard) continue;
+            if (q.wall) {
+                if (q.shell < p.shell && q.outward == p.outward && std::fabs(q.x0 - p.x0) < 0.5 && q.z0 <= zs &&
+                    zs <= q.z1)
+                    return true;
+                continue;
+            }
+            if (!(q.x0 < xs && xs < q.x1)) continue;
+            if (ShellPieceHeight(q, xs) < zs) winding += q.facing;
+        }
+        return winding > 0;
+    }
+    const double xs = (p.x0 + p.x1) * 0.5 + 0.25;
+    const double zs = ShellPieceHeight(p, xs);
+    int winding = 0;
+    for (const ShellPiece& q : all) {
+        if (q.shell == p.shell || q.xBoard != p.xBoard || q.wall) continue;
+        if (!(q.x0 < xs && xs < q.x1)) continue;
+        const double hq = ShellPieceHeight(q, xs);
+        if (std::fabs(hq - zs) <= kShellSameLevel) {
+            // One surface of two shells: the lower shell number keeps it; otherwise the
+            // other shell counts as below when this piece's outside lies above it.
+            if (q.facing == p.facing && q.shell < p.shell) return true;
+            if (p.facing < 0) winding += q.facing;
+        } else if (hq < zs) {
+            winding += q.facing;
+        }
+    }
+    return winding > 0;
+}
+
+} // namespace
+
+std::vector<int32_t> BassClosedShells(const std::vector<std::array<double, 9>>& triangles) {
+    const size_t n = triangles.size();
+    std::map<std::array<double, 3>, int32_t> ids;
+    std::vector<std::array<int32_t, 3>> tri(n);
+    for (size_t t = 0; t < n; ++t) {
+        for (int k = 0; k < 3; ++k) {
+            std::array<double, 3> key{triangles[t][3 * k] + 0.0, triangles[t][3 * k + 1] + 0.0,
+                                      triangles[t][3 * k + 2] + 0.0};
+            tri[t][k] = ids.emplace(key, static_cast<int32_t>(ids.size())).first->second;
+        }
+    }
+    std::vector<int32_t> out(n, 0);
+    // A triangle repeated with the same winding is one face of two coinciding bodies.
+    bool repeated = false;
+    {
+        std::map<std::array<int32_t, 3>, size_t> seen;
+        for (size_t t = 0; t < n; ++t) {
+            const auto& v = tri[t];
+            const int first = static_cast<int>(std::min_element(v.begin(), v.end()) - v.begin());
+            const std::array<int32_t, 3> key{v[first], v[(first + 1) % 3], v[(first + 2) % 3]};
+            if (!seen.emplace(key, t).second) {
+                out[t] = -1;
+                repeated = true;
+            }
+        }
+    }
+    std::map<std::pair<int32_t, int32_t>, int32_t> edges; // directed edge -> triangle
+    for (size_t t = 0; t < n; ++t) {
+        const auto& v = tri[t];
+        if (out[t] < 0 || v[0] == v[1] || v[1] == v[2] || v[0] == v[2]) continue;
+        for (int k = 0; k < 3; ++k)
+            if (!edges.emplace(std::pair{v[k], v[(k + 1) % 3]}, static_cast<int32_t>(t)).second) return {};
+    }
+    // Closed and consistently wound: every directed edge has its reverse; triangles that
+    // share an edge belong to one shell.
+    std::vector<int32_t> parent(n);
+    std::iota(parent.begin(), parent.end(), 0);
+    for (const auto& [e, t] : edges) {
+        auto back = edges.find({e.second, e.first});
+        if (back == edges.end()) return {};
+        parent[ShellRoot(parent, back->second)] = ShellRoot(parent, t);
+    }
+    std::map<int32_t, int32_t> shellOf;
+    for (size_t t = 0; t < n; ++t) {
+        if (out[t] < 0) continue;
+        const int32_t root = ShellRoot(parent, static_cast<int32_t>(t));
+        out[t] = shellOf.emplace(root, static_cast<int32_t>(shellOf.size()) + 1).first->second;
+    }
+    // Outward shells enclose a positive volume.
+    std::vector<double> volume(shellOf.size() + 1, 0.0);
+    for (size_t t = 0; t < n; ++t) {
+        if (out[t] < 0) continue;
+        const double* a = &triangles[t][0];
+        const double* b = &triangles[t][3];
+        const double* c = &triangles[t][6];
+        volume[out[t]] += a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0]) +
+                          a[2] * (b[0] * c[1] - b[1] * c[0]);
+    }
+    for (size_t s = 1; s < volume.size(); ++s)
+        if (!(volume[s] > 0.0)) return {};
+    if (shellOf.size() < 2) {
+        if (!repeated) return {};
+        for (int32_t& v : out)
+            if (v > 0) v = 0;
+    }
+    return out;
+}
+
+void KeepUnionOfShells(BassBarNode* list) {
+    std::vector<ShellPiece> pieces;
+    bool mixed = false;
+    for (N* p = list; p; p = NextPair(p)) {
+        if (Del(p)) continue;
+        ShellPiece piece;
+        if (!DecodeShellPiece(p, piece)) piece.shell = -1; // kept, and not taken into the winding
+        if (piece.shell > 0 && !pieces.empty() && pieces.front().shell != piece.shell) mixed = true;
+        if (piece.shell > 0) pieces.push_back(piece);
+    }
+    if (!mixed) return;
+    std::vector<N*> drop;
+    for (const ShellPiece& p : pieces)
+        if (InsideOtherShells(p, pieces)) drop.push_back(p.node);
+    for (N* p : drop)
+        KillPair(p);
+}

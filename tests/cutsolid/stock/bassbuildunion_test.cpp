@@ -1,0 +1,136 @@
+// A facet set of several closed shells builds to the union of their solids.
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "cutsolid/slbass.h"
+#include "cutsolid/slfacets.h"
+#include "cutsolid/stock/bassbuild.h"
+#include "stockfixtures.h"
+
+namespace {
+
+using stocktest::FacetsPtr;
+using stocktest::StockPtr;
+using stocktest::SweptBox;
+
+using Box = std::pair<qxpos, qxpos>;
+
+FacetsPtr Bodies(const std::vector<Box>& boxes) {
+    FacetsPtr all = SweptBox(boxes[0].first, boxes[0].second);
+    for (size_t k = 1; k < boxes.size(); ++k) {
+        FacetsPtr one = SweptBox(boxes[k].first, boxes[k].second);
+        EXPECT_EQ(slCombineFacets(&all.p, one.p), 0);
+    }
+    return all;
+}
+
+double BoxVolume(const Box& b) {
+    return (b.second.x - b.first.x) * (b.second.y - b.first.y) * (b.second.z - b.first.z);
+}
+
+const Box kPart{{0, 0, 0}, {100, 100, 50}};
+
+// Faces on whole tiles of a 1 mm grid from (-2, -2, 0): the dexel model holds such boxes
+// exactly, so the built volume is the solid's volume.
+double SpecBuiltVolume(const std::vector<Box>& boxes) {
+    FacetsPtr set = Bodies(boxes);
+    StockPtr s;
+    const qxpos corner{-2, -2, 0};
+    EXPECT_EQ(slBuildSpecBassFacets(s, set.p, 0, qxpos{0, 0, 0}, &corner, 1.0), 0);
+    return slVolumeBass(s);
+}
+
+TEST(BassBuildUnion, OverlappingShellsBuildTheirUnion) {
+    const Box inner{{20, 20, 10}, {60, 60, 30}};
+    const Box shifted{{50, 0, 0}, {150, 100, 50}};
+    const Box beside{{100, 0, 0}, {130, 40, 20}}; // shares the face x = 100
+    struct Case {
+        const char* name;
+        std::vector<Box> boxes;
+        double expected;
+    };
+    const Case cases[] = {
+        {"alone", {kPart}, BoxVolume(kPart)},
+        {"box inside", {kPart, inner}, BoxVolume(kPart)},
+        {"inside first", {inner, kPart}, BoxVolume(kPart)},
+        {"same box twice", {kPart, kPart}, BoxVolume(kPart)},
+        {"half overlap", {kPart, shifted}, BoxVolume(kPart) + BoxVolume(shifted) - 50 * 100 * 50},
+        {"touching", {kPart, beside}, BoxVolume(kPart) + BoxVolume(beside)},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(SpecBuiltVolume(c.boxes), c.expected, 1e-6 * c.expected) << c.name;
+}
+
+// With the grid derived from the items, a box inside another adds nothing and a copy of
+// a box changes nothing: the boards equal those of the box alone.
+TEST(BassBuildUnion, NestedAndRepeatedShellsKeepTheBoardsOfTheOuterOne) {
+    auto build = [](const std::vector<Box>& boxes, StockPtr& s) {
+        FacetsPtr set = Bodies(boxes);
+        ASSERT_EQ(slSetBassItems(s, 1, 0.1), 0);
+        ASSERT_EQ(slBuildBassFacets(s, set.p, 0, qxpos{0, 0, 0}), 0);
+    };
+    StockPtr alone;
+    build({kPart}, alone);
+    ASSERT_GT(slVolumeBass(alone), 0.0);
+    for (const std::vector<Box>& boxes : {std::vector<Box>{kPart, {{20, 20, 10}, {60, 60, 30}}},
+                                          std::vector<Box>{kPart, kPart}}) {
+        StockPtr s;
+        build(boxes, s);
+        ASSERT_EQ(s->pExt->nTileCnt, alone->pExt->nTileCnt);
+        int differing = 0;
+        for (int t = 1; t <= s->pExt->nTileCnt; ++t) {
+            const auto same = [](const BassBarList& a, const BassBarList& b) {
+                if (a.size() != b.size()) return false;
+                for (size_t k = 0; k < a.size(); ++k)
+                    if (a[k].bz != b[k].bz || a[k].aux != b[k].aux) return false;
+                return true;
+            };
+            if (!same(s->pExt->pBoards->xBoards[t], alone->pExt->pBoards->xBoards[t]) ||
+                !same(s->pExt->pBoards->yBoards[t], alone->pExt->pBoards->yBoards[t]))
+                ++differing;
+        }
+        EXPECT_EQ(differing, 0) << boxes.size();
+        EXPECT_DOUBLE_EQ(slVolumeBass(s), slVolumeBass(alone));
+    }
+}
+
+TEST(BassBuildUnion, ShellsOfATriangleSoup) {
+    auto corners = [](const FacetsPtr& set) {
+        std::vector<std::array<double, 9>> out(set->triCount);
+        for (int32_t i = 0; i < set->triCount; ++i) {
+            const int32_t t = set->order[i];
+            const double* v = set->vtxBlocks[t / kFacetsBlockTriangles] + 9 * (t % kFacetsBlockTriangles);
+            std::copy(v, v + 9, out[i].begin());
+        }
+        return out;
+    };
+    FacetsPtr one = Bodies({kPart});
+    EXPECT_TRUE(BassClosedShells(corners(one)).empty()); // a single shell needs no union
+
+    FacetsPtr two = Bodies({kPart, {{200, 0, 0}, {210, 10, 10}}});
+    const std::vector<int32_t> shells = BassClosedShells(corners(two));
+    ASSERT_EQ(shells.size(), 24u);
+    for (size_t i = 0; i < 24; ++i)
+        EXPECT_EQ(shells[i], i < 12 ? 1 : 2) << i;
+
+    // An open shell (a face missing) or one turned inward keeps the piecewise build.
+    std::vector<std::array<double, 9>> open = corners(two);
+    open.erase(open.begin() + 13);
+    EXPECT_TRUE(BassClosedShells(open).empty());
+    std::vector<std::array<double, 9>> inward = corners(two);
+    for (size_t i = 12; i < 24; ++i)
+        for (int k = 0; k < 3; ++k)
+            std::swap(inward[i][3 + k], inward[i][6 + k]);
+    EXPECT_TRUE(BassClosedShells(inward).empty());
+
+    // A body given twice: its second copy is left out, the first stays one shell.
+    FacetsPtr twice = Bodies({kPart, kPart});
+    const std::vector<int32_t> copies = BassClosedShells(corners(twice));
+    ASSERT_EQ(copies.size(), 24u);
+    for (size_t i = 0; i < 24; ++i)
+        EXPECT_EQ(copies[i], i < 12 ? 0 : -1) << i;
+}
+
+} // namespace
