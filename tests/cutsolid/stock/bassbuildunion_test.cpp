@@ -1,6 +1,10 @@
 // A facet set of several closed shells builds to the union of their solids.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -94,6 +98,38 @@ TEST(BassBuildUnion, NestedAndRepeatedShellsKeepTheBoardsOfTheOuterOne) {
         EXPECT_EQ(differing, 0) << boxes.size();
         EXPECT_DOUBLE_EQ(slVolumeBass(s), slVolumeBass(alone));
     }
+}
+
+// A multi-body STL (a part with a fixture block inside it and a second part beside it)
+// goes through the mesh fill: it builds to the union as the facet set does.
+TEST(BassBuildUnion, MultiBodyStlBuildsTheUnion) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("bassunion_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path file = dir / "bodies.stl";
+    const std::vector<Box> boxes{kPart, {{20, 20, 10}, {60, 60, 30}}, {{50, 0, 0}, {150, 100, 50}}};
+    {
+        FacetsPtr set = Bodies(boxes);
+        std::ofstream out(file);
+        out.precision(17);
+        out << "solid bodies\n";
+        for (int32_t i = 0; i < set->triCount; ++i) {
+            const int32_t t = set->order[i];
+            const double* v = set->vtxBlocks[t / kFacetsBlockTriangles] + 9 * (t % kFacetsBlockTriangles);
+            const float* n = set->nrmBlocks[t / kFacetsBlockTriangles] + 9 * (t % kFacetsBlockTriangles);
+            out << "facet normal " << n[0] << ' ' << n[1] << ' ' << n[2] << "\nouter loop\n";
+            for (int k = 0; k < 3; ++k)
+                out << "vertex " << v[3 * k] << ' ' << v[3 * k + 1] << ' ' << v[3 * k + 2] << '\n';
+            out << "endloop\nendfacet\n";
+        }
+        out << "endsolid bodies\n";
+    }
+    StockPtr s;
+    const qxpos corner{-2, -2, 0};
+    ASSERT_EQ(slBuildSpecBassStl(s, file.wstring().c_str(), 0, qxpos{0, 0, 0}, &corner, 1.0), 0);
+    const double expected = BoxVolume(kPart) + BoxVolume(boxes[2]) - 50 * 100 * 50;
+    EXPECT_NEAR(slVolumeBass(s), expected, 1e-6 * expected);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(BassBuildUnion, ShellsOfATriangleSoup) {
