@@ -155,7 +155,8 @@ void CloseBuildTile(SLbass* stock, BassCloseLists& lists, int32_t tileNo) {
     SLbassExt* e = stock->pExt;
     N* list = lists.heads[tileNo];
     lists.heads[tileNo] = nullptr;
-    KeepUnionOfShells(list);
+    // Faces that two bodies share meet within a micrometre.
+    KeepUnionOfShells(list, std::max(2.0, 1e-3 * e->dZScale));
     FlatTracePrepass(list);
 
     N* xBoard = nullptr;

@@ -100,28 +100,43 @@ double ShellPieceHeight(const ShellPiece& p, double x) {
     return p.z0 + (p.z1 - p.z0) * (x - p.x0) / (p.x1 - p.x0);
 }
 
-// Levels closer than this are taken as one surface (two shells sharing a face).
-constexpr double kShellSameLevel = 2.0;
+double ShellPieceSlope(const ShellPiece& p) {
+    return std::fabs((p.z1 - p.z0) / (p.x1 - p.x0));
+}
 
-bool InsideOtherShells(const ShellPiece& p, const std::vector<ShellPiece>& all) {
+// Of two coinciding pieces (ranges qa..qb of q and pa..pb of p along the surface) the
+// wider one is kept, of two equal ones that of the lower shell: q covers p. Neither covers
+// when they only overlap; both are then kept.
+bool ShellPieceCovers(const ShellPiece& q, const ShellPiece& p, double qa, double qb, double pa, double pb) {
+    if (qa > pa || qb < pb) return false;
+    if (qa < pa || qb > pb) return true;
+    return q.shell < p.shell;
+}
+
+bool InsideOtherShells(const ShellPiece& p, const std::vector<ShellPiece>& all, double sameLevel) {
     if (p.wall) {
         const double zs = (p.z0 + p.z1) * 0.5 + 0.25;
-        // The outside of a wall on the tile's edge lies in the neighbour: judge its inside.
+        // The outside of a wall on the tile's edge lies in the neighbour: judge its inside,
+        // which another shell's material reaches past a face of its own on the same line.
         double xs = p.x0 + 0.5 * p.outward;
-        if (xs < 0 || xs > kBassFullWidth) xs = p.x0 - 0.5 * p.outward;
+        const bool onEdge = xs < 0 || xs > kBassFullWidth;
+        if (onEdge) xs = p.x0 - 0.5 * p.outward;
+        bool sharedFace = false;
         int winding = 0;
         for (const ShellPiece& q : all) {
             if (q.shell == p.shell || q.xBoard != p.xBoard) continue;
             if (q.wall) {
-                if (q.shell < p.shell && q.outward == p.outward && std::fabs(q.x0 - p.x0) < 0.5 && q.z0 <= zs &&
-                    zs <= q.z1)
-                    return true;
+                // One face of two shells on a board line: the lower shell number keeps it.
+                if (q.outward == p.outward && std::fabs(q.x0 - p.x0) < 0.5 && q.z0 <= zs && zs <= q.z1) {
+                    if (q.shell < p.shell) return true;
+                    sharedFace = true;
+                }
                 continue;
             }
             if (!(q.x0 < xs && xs < q.x1)) continue;
             if (ShellPieceHeight(q, xs) < zs) winding += q.facing;
         }
-        return winding > 0;
+        return winding > 0 && !(onEdge && sharedFace);
     }
     const double xs = (p.x0 + p.x1) * 0.5 + 0.25;
     const double zs = ShellPieceHeight(p, xs);
@@ -130,10 +145,12 @@ bool InsideOtherShells(const ShellPiece& p, const std::vector<ShellPiece>& all) 
         if (q.shell == p.shell || q.xBoard != p.xBoard || q.wall) continue;
         if (!(q.x0 < xs && xs < q.x1)) continue;
         const double hq = ShellPieceHeight(q, xs);
-        if (std::fabs(hq - zs) <= kShellSameLevel) {
-            // One surface of two shells: the lower shell number keeps it; otherwise the
-            // other shell counts as below when this piece's outside lies above it.
-            if (q.facing == p.facing && q.shell < p.shell) return true;
+        // Crossings are rounded to whole sub-steps: on a slope that moves a shared face's
+        // height by up to its rise over a sub-step or two.
+        if (std::fabs(hq - zs) <= sameLevel + 2.0 * (ShellPieceSlope(p) + ShellPieceSlope(q))) {
+            // One surface of two shells: the covering piece keeps it; otherwise the other
+            // shell counts as below when this piece's outside lies above it.
+            if (q.facing == p.facing && ShellPieceCovers(q, p, q.x0, q.x1, p.x0, p.x1)) return true;
             if (p.facing < 0) winding += q.facing;
         } else if (hq < zs) {
             winding += q.facing;
@@ -212,7 +229,7 @@ std::vector<int32_t> BassClosedShells(const std::vector<std::array<double, 9>>& 
     return out;
 }
 
-void KeepUnionOfShells(BassBarNode* list) {
+void KeepUnionOfShells(BassBarNode* list, double sameLevel) {
     std::vector<ShellPiece> pieces;
     bool mixed = false;
     for (N* p = list; p; p = NextPair(p)) {
@@ -225,7 +242,7 @@ void KeepUnionOfShells(BassBarNode* list) {
     if (!mixed) return;
     std::vector<N*> drop;
     for (const ShellPiece& p : pieces)
-        if (InsideOtherShells(p, pieces)) drop.push_back(p.node);
+        if (InsideOtherShells(p, pieces, sameLevel)) drop.push_back(p.node);
     for (N* p : drop)
         KillPair(p);
 }

@@ -1,6 +1,7 @@
 // A facet set of several closed shells builds to the union of their solids.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -130,6 +131,55 @@ TEST(BassBuildUnion, MultiBodyStlBuildsTheUnion) {
     const double expected = BoxVolume(kPart) + BoxVolume(boxes[2]) - 50 * 100 * 50;
     EXPECT_NEAR(slVolumeBass(s), expected, 1e-6 * expected);
     std::filesystem::remove_all(dir);
+}
+
+// The box lo..hi turned about the Y axis through the origin: its faces cross the boards
+// on slopes.
+FacetsPtr TiltedBox(qxpos lo, qxpos hi, double degrees) {
+    FacetsPtr box = SweptBox(lo, hi);
+    const double a = degrees * M_PI / 180, c = std::cos(a), sn = std::sin(a);
+    auto turn = [&](double* v) {
+        const double x = v[0], z = v[2];
+        v[0] = c * x + sn * z;
+        v[2] = -sn * x + c * z;
+    };
+    for (int32_t t = 0; t < box->triCount; ++t) {
+        double* v = box->vtxBlocks[t / kFacetsBlockTriangles] + 9 * (t % kFacetsBlockTriangles);
+        float* n = box->nrmBlocks[t / kFacetsBlockTriangles] + 9 * (t % kFacetsBlockTriangles);
+        for (int k = 0; k < 3; ++k) {
+            turn(v + 3 * k);
+            double nv[3] = {n[3 * k], n[3 * k + 1], n[3 * k + 2]};
+            turn(nv);
+            for (int j = 0; j < 3; ++j)
+                n[3 * k + j] = static_cast<float>(nv[j]);
+        }
+    }
+    slSetMinMaxFacets(box);
+    return box;
+}
+
+// Sloped faces: two tilted boxes overlapping by half build as the one tilted box they
+// make up, and a tilted box inside another adds nothing.
+TEST(BassBuildUnion, TiltedShellsBuildTheirUnion) {
+    auto volume = [](const FacetsPtr& set) {
+        StockPtr s;
+        const qxpos corner{-40, -2, -80};
+        EXPECT_EQ(slBuildSpecBassFacets(s, set.p, 0, qxpos{0, 0, 0}, &corner, 1.0), 0);
+        return slVolumeBass(s);
+    };
+    FacetsPtr whole = TiltedBox({0, 0, 0}, {150, 100, 50}, 30);
+    FacetsPtr halves = TiltedBox({0, 0, 0}, {100, 100, 50}, 30);
+    FacetsPtr right = TiltedBox({50, 0, 0}, {150, 100, 50}, 30);
+    ASSERT_EQ(slCombineFacets(&halves.p, right.p), 0);
+    const double expected = volume(whole);
+    EXPECT_NEAR(expected, 750000, 750000 * 2e-3);
+    EXPECT_NEAR(volume(halves), expected, expected * 1e-4);
+
+    FacetsPtr outer = TiltedBox({0, 0, 0}, {100, 100, 50}, 30);
+    const double alone = volume(outer);
+    FacetsPtr inner = TiltedBox({20, 20, 10}, {60, 60, 30}, 30);
+    ASSERT_EQ(slCombineFacets(&outer.p, inner.p), 0);
+    EXPECT_NEAR(volume(outer), alone, alone * 1e-9);
 }
 
 TEST(BassBuildUnion, ShellsOfATriangleSoup) {
