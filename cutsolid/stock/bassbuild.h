@@ -66,11 +66,12 @@ void ConvertZeroSolidRow(SLbass* stock, int32_t row);
 // their nodes (lower -> upper -> next lower).
 void CloseBuildTile(SLbass* stock, BassCloseLists& lists, int32_t tileNo);
 void FlatTracePrepass(BassBarNode* list);
-// Deletes the pieces of a tile that lie inside another closed shell, and of coinciding
-// pieces of different shells those another one covers, so that overlapping shells build to their
+// Deletes the pieces of a tile that lie inside another closed shell (walls and level
+// traces only where they do, through new pieces for the rest), and of coinciding pieces
+// of different shells those another one covers, so that overlapping shells build to their
 // union; levels closer than sameLevel are one surface. A tile whose pieces all come from
 // one shell is left as it is.
-void KeepUnionOfShells(BassBarNode* list, double sameLevel);
+void KeepUnionOfShells(BassBarNode*& list, BassCloseLists& lists, double sameLevel);
 
 // Closed shells of a triangle soup: per triangle the number of its shell (from 1; 0 when
 // the soup is one shell), -1 for a repeat of an earlier triangle with the same winding,

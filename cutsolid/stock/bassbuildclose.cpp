@@ -156,7 +156,7 @@ void CloseBuildTile(SLbass* stock, BassCloseLists& lists, int32_t tileNo) {
     N* list = lists.heads[tileNo];
     lists.heads[tileNo] = nullptr;
     // Faces that two bodies share meet within a micrometre.
-    KeepUnionOfShells(list, std::max(2.0, 1e-3 * e->dZScale));
+    KeepUnionOfShells(list, lists, std::max(2.0, 1e-3 * e->dZScale));
     FlatTracePrepass(list);
 
     N* xBoard = nullptr;

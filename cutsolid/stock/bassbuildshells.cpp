@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 #include <numeric>
+#include <utility>
 #include <vector>
 
 #include "cutsolid/stock/bassbuild.h"
@@ -30,6 +31,7 @@ struct ShellPiece {
     int32_t shell = 0;
     bool xBoard = false;
     bool wall = false;
+    bool trace = false; // a level trace (one tile's, or reaching from a side)
     double x0 = 0, z0 = 0, x1 = 0, z1 = 0; // non-vertical: x0 < x1
     int facing = 0;  // +1: material above (entered going up), -1: material below
     int outward = 0; // walls: +1 when the outside lies towards +x
@@ -54,6 +56,7 @@ bool DecodeShellPiece(N* lo, ShellPiece& p) {
     p.xBoard = Has(lo, BassAux::XBoard);
     const double zl = Lvl(lo), zu = Lvl(up);
     if (Del(up)) {
+        p.trace = true;
         // Level trace across tiles: the lower end alone, reaching from its side.
         const int32_t w = std::min<int32_t>(Wid(lo), kBassFullWidth);
         p.facing = ShellFacing(lo);
@@ -69,6 +72,7 @@ bool DecodeShellPiece(N* lo, ShellPiece& p) {
     }
     double xl = ShellEndX(lo), xu = ShellEndX(up);
     if (H(lo)) {
+        p.trace = Lvl(lo) == Lvl(up);
         p.facing = ShellFacing(lo);
     } else if (Run(lo) == 0 && Run(up) == 0) {
         p.wall = true;
@@ -113,32 +117,33 @@ bool ShellPieceCovers(const ShellPiece& q, const ShellPiece& p, double qa, doubl
     return q.shell < p.shell;
 }
 
-bool InsideOtherShells(const ShellPiece& p, const std::vector<ShellPiece>& all, double sameLevel) {
-    if (p.wall) {
-        const double zs = (p.z0 + p.z1) * 0.5 + 0.25;
-        // The outside of a wall on the tile's edge lies in the neighbour: judge its inside,
-        // which another shell's material reaches past a face of its own on the same line.
-        double xs = p.x0 + 0.5 * p.outward;
-        const bool onEdge = xs < 0 || xs > kBassFullWidth;
-        if (onEdge) xs = p.x0 - 0.5 * p.outward;
-        bool sharedFace = false;
-        int winding = 0;
-        for (const ShellPiece& q : all) {
-            if (q.shell == p.shell || q.xBoard != p.xBoard) continue;
-            if (q.wall) {
-                // One face of two shells on a board line: the lower shell number keeps it.
-                if (q.outward == p.outward && std::fabs(q.x0 - p.x0) < 0.5 && q.z0 <= zs && zs <= q.z1) {
-                    if (q.shell < p.shell) return true;
-                    sharedFace = true;
-                }
-                continue;
+// Whether the wall p at level zs lies inside another shell.
+bool WallInsideAt(const ShellPiece& p, double zs, const std::vector<ShellPiece>& all) {
+    // The outside of a wall on the tile's edge lies in the neighbour: judge its inside,
+    // which another shell's material reaches past a face of its own on the same line.
+    double xs = p.x0 + 0.5 * p.outward;
+    const bool onEdge = xs < 0 || xs > kBassFullWidth;
+    if (onEdge) xs = p.x0 - 0.5 * p.outward;
+    bool sharedFace = false;
+    int winding = 0;
+    for (const ShellPiece& q : all) {
+        if (q.shell == p.shell || q.xBoard != p.xBoard) continue;
+        if (q.wall) {
+            // One face of two shells on a board line: the lower shell number keeps it.
+            if (q.outward == p.outward && std::fabs(q.x0 - p.x0) < 0.5 && q.z0 <= zs && zs <= q.z1) {
+                if (q.shell < p.shell) return true;
+                sharedFace = true;
             }
-            if (!(q.x0 < xs && xs < q.x1)) continue;
-            if (ShellPieceHeight(q, xs) < zs) winding += q.facing;
+            continue;
         }
-        return winding > 0 && !(onEdge && sharedFace);
+        if (!(q.x0 < xs && xs < q.x1)) continue;
+        if (ShellPieceHeight(q, xs) < zs) winding += q.facing;
     }
-    const double xs = (p.x0 + p.x1) * 0.5 + 0.25;
+    return winding > 0 && !(onEdge && sharedFace);
+}
+
+// Whether the non-vertical piece p at x = xs lies inside another shell.
+bool InsideAt(const ShellPiece& p, double xs, const std::vector<ShellPiece>& all, double sameLevel) {
     const double zs = ShellPieceHeight(p, xs);
     int winding = 0;
     for (const ShellPiece& q : all) {
@@ -157,6 +162,88 @@ bool InsideOtherShells(const ShellPiece& p, const std::vector<ShellPiece>& all, 
         }
     }
     return winding > 0;
+}
+
+// The stretches of p outside every other shell, split where another shell's surface meets
+// p's line: along z for a wall, along x for a level piece. A sloped piece is judged as a
+// whole at its middle.
+std::vector<std::pair<double, double>> OutsideStretches(const ShellPiece& p, const std::vector<ShellPiece>& all,
+                                                        double sameLevel) {
+    const bool level = !p.wall && p.trace;
+    const double lo = p.wall ? p.z0 : p.x0, hi = p.wall ? p.z1 : p.x1;
+    std::vector<double> cuts{lo, hi};
+    if (p.wall || level) {
+        const double xw = p.x0 + 0.5 * p.outward;
+        for (const ShellPiece& q : all) {
+            if (q.shell == p.shell || q.xBoard != p.xBoard) continue;
+            if (p.wall) {
+                const double xs = (xw < 0 || xw > kBassFullWidth) ? p.x0 - 0.5 * p.outward : xw;
+                if (q.wall) {
+                    if (std::fabs(q.x0 - p.x0) < 0.5) cuts.insert(cuts.end(), {q.z0, q.z1});
+                } else if (q.x0 < xs && xs < q.x1) {
+                    cuts.push_back(std::round(ShellPieceHeight(q, xs)));
+                }
+            } else if (!q.wall) {
+                cuts.insert(cuts.end(), {q.x0, q.x1});
+                if ((q.z0 - p.z0) * (q.z1 - p.z0) < 0) // a slope through p's level
+                    cuts.push_back(std::round(q.x0 + (p.z0 - q.z0) * (q.x1 - q.x0) / (q.z1 - q.z0)));
+            } else {
+                cuts.push_back(q.x0);
+            }
+        }
+    }
+    std::sort(cuts.begin(), cuts.end());
+    std::vector<std::pair<double, double>> keep;
+    for (size_t c = 0; c + 1 < cuts.size(); ++c) {
+        const double a = std::max(cuts[c], lo), b = std::min(cuts[c + 1], hi);
+        if (!(b > a)) continue;
+        const bool inside = (p.wall || level) ? (p.wall ? WallInsideAt(p, (a + b) * 0.5 + 0.25, all)
+                                                        : InsideAt(p, (a + b) * 0.5 + 0.25, all, sameLevel))
+                                              : InsideAt(p, (p.x0 + p.x1) * 0.5 + 0.25, all, sameLevel);
+        if (inside) continue;
+        if (!keep.empty() && keep.back().second == a)
+            keep.back().second = b;
+        else
+            keep.emplace_back(a, b);
+        if (!(p.wall || level)) keep = {{lo, hi}};
+        if (!(p.wall || level)) break;
+    }
+    return keep;
+}
+
+// A new piece of the level trace or wall p, reaching over a .. b only.
+void AddStretch(BassBarNode*& list, BassCloseLists& lists, const ShellPiece& p, double a, double b) {
+    N* lo = lists.TakePair();
+    N* up = lo->next;
+    const N* src = p.node;
+    lo->rec = src->rec;
+    lo->shell = up->shell = src->shell;
+    if (p.wall) {
+        up->rec = src->next->rec;
+        SetCode(lo, static_cast<int32_t>(a), Wid(src));
+        SetCode(up, static_cast<int32_t>(b), Wid(src->next));
+    } else {
+        const int32_t level = Lvl(src);
+        const int32_t ia = static_cast<int32_t>(a), ib = static_cast<int32_t>(b);
+        const uint8_t t = src->rec.aux & (BassAux::XBoard | BassAux::Curved | BassAux::Up | BassAux::Low);
+        if (ia > 0 && ib < kBassFullWidth) {
+            // Both ends inside the tile: a level trace of one tile.
+            lo->rec.aux = t | BassNodeAux::Trace;
+            SetCode(lo, level, kBassFullWidth - ia);
+            up->rec = lo->rec;
+            up->rec.aux = t | BassAux::Ms | BassNodeAux::Trace;
+            SetCode(up, level, ib);
+        } else {
+            // Reaching from a side: the lower end alone, with a placeholder.
+            lo->rec.aux = ia > 0 ? t : (ib < kBassFullWidth ? t | BassAux::Ms : t);
+            SetCode(lo, level, ia > 0 ? kBassFullWidth - ia : ib);
+            up->rec = tagNrm8x2s{};
+            up->rec.aux = (t & BassAux::XBoard) | BassNodeAux::Deleted;
+            up->bz = 0;
+        }
+    }
+    up->next = list;
+    list = lo;
 }
 
 } // namespace
@@ -229,7 +316,7 @@ std::vector<int32_t> BassClosedShells(const std::vector<std::array<double, 9>>& 
     return out;
 }
 
-void KeepUnionOfShells(BassBarNode* list, double sameLevel) {
+void KeepUnionOfShells(BassBarNode*& list, BassCloseLists& lists, double sameLevel) {
     std::vector<ShellPiece> pieces;
     bool mixed = false;
     for (N* p = list; p; p = NextPair(p)) {
@@ -240,9 +327,17 @@ void KeepUnionOfShells(BassBarNode* list, double sameLevel) {
         if (piece.shell > 0) pieces.push_back(piece);
     }
     if (!mixed) return;
-    std::vector<N*> drop;
-    for (const ShellPiece& p : pieces)
-        if (InsideOtherShells(p, pieces, sameLevel)) drop.push_back(p.node);
-    for (N* p : drop)
-        KillPair(p);
+    // Decide every piece against the shells as they came, then edit.
+    std::vector<std::pair<const ShellPiece*, std::vector<std::pair<double, double>>>> edits;
+    for (const ShellPiece& p : pieces) {
+        std::vector<std::pair<double, double>> keep = OutsideStretches(p, pieces, sameLevel);
+        const double lo = p.wall ? p.z0 : p.x0, hi = p.wall ? p.z1 : p.x1;
+        if (keep.size() == 1 && keep[0].first == lo && keep[0].second == hi) continue;
+        edits.emplace_back(&p, std::move(keep));
+    }
+    for (const auto& [p, keep] : edits) {
+        for (const auto& [a, b] : keep)
+            AddStretch(list, lists, *p, a, b);
+        KillPair(p->node);
+    }
 }

@@ -1,6 +1,7 @@
 // A facet set of several closed shells builds to the union of their solids.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -51,6 +52,7 @@ TEST(BassBuildUnion, OverlappingShellsBuildTheirUnion) {
     const Box inner{{20, 20, 10}, {60, 60, 30}};
     const Box shifted{{50, 0, 0}, {150, 100, 50}};
     const Box beside{{100, 0, 0}, {130, 40, 20}}; // shares the face x = 100
+    const Box tallerOnLine{{50, 0, 0}, {150, 100, 80}};
     struct Case {
         const char* name;
         std::vector<Box> boxes;
@@ -63,6 +65,8 @@ TEST(BassBuildUnion, OverlappingShellsBuildTheirUnion) {
         {"same box twice", {kPart, kPart}, BoxVolume(kPart)},
         {"half overlap", {kPart, shifted}, BoxVolume(kPart) + BoxVolume(shifted) - 50 * 100 * 50},
         {"touching", {kPart, beside}, BoxVolume(kPart) + BoxVolume(beside)},
+        // The taller body rises out of the part on the tile line x = 50.
+        {"taller overlap", {kPart, tallerOnLine}, BoxVolume(kPart) + BoxVolume(tallerOnLine) - 50 * 100 * 50},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(SpecBuiltVolume(c.boxes), c.expected, 1e-6 * c.expected) << c.name;
@@ -131,6 +135,58 @@ TEST(BassBuildUnion, MultiBodyStlBuildsTheUnion) {
     const double expected = BoxVolume(kPart) + BoxVolume(boxes[2]) - 50 * 100 * 50;
     EXPECT_NEAR(slVolumeBass(s), expected, 1e-6 * expected);
     std::filesystem::remove_all(dir);
+}
+
+// Quads (corners in order around the face) as triangles wound to the outward normal.
+FacetsPtr Quads(const std::vector<std::array<qxpos, 4>>& quads, const std::vector<qxpos>& normals) {
+    FacetsPtr set{slCreateFacets(static_cast<long>(2 * quads.size()))};
+    for (size_t f = 0; f < quads.size(); ++f) {
+        std::array<qxpos, 4> c = quads[f];
+        qxpos n = normals[f];
+        const qxpos u{c[1].x - c[0].x, c[1].y - c[0].y, c[1].z - c[0].z};
+        const qxpos v{c[2].x - c[0].x, c[2].y - c[0].y, c[2].z - c[0].z};
+        const qxpos w{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
+        if (w.x * n.x + w.y * n.y + w.z * n.z < 0) std::swap(c[1], c[3]);
+        slInputFposFacets(set, static_cast<long>(2 * f), &c[0], &c[1], &c[2], &n, &n, &n, 7, 0);
+        slInputFposFacets(set, static_cast<long>(2 * f + 1), &c[0], &c[2], &c[3], &n, &n, &n, 7, 0);
+    }
+    slSetMinMaxFacets(set);
+    return set;
+}
+
+// A taller body overlapping the part from x = 50.5, half way across a tile, so that its
+// face there rises out of the part's top: the two bodies build as the one stepped body
+// they make up.
+TEST(BassBuildUnion, BodyRisingOutOfAnotherBuildsAsTheSteppedBody) {
+    const double s = 50.5;
+    std::vector<std::array<qxpos, 4>> q;
+    std::vector<qxpos> n;
+    auto add = [&](std::array<qxpos, 4> c, qxpos nn) {
+        q.push_back(c);
+        n.push_back(nn);
+    };
+    add({{{0, 0, 0}, {150, 0, 0}, {150, 100, 0}, {0, 100, 0}}}, {0, 0, -1});
+    add({{{0, 0, 50}, {s, 0, 50}, {s, 100, 50}, {0, 100, 50}}}, {0, 0, 1});
+    add({{{s, 0, 80}, {150, 0, 80}, {150, 100, 80}, {s, 100, 80}}}, {0, 0, 1});
+    add({{{0, 0, 0}, {0, 100, 0}, {0, 100, 50}, {0, 0, 50}}}, {-1, 0, 0});
+    add({{{150, 0, 0}, {150, 100, 0}, {150, 100, 80}, {150, 0, 80}}}, {1, 0, 0});
+    add({{{s, 0, 50}, {s, 100, 50}, {s, 100, 80}, {s, 0, 80}}}, {-1, 0, 0});
+    for (double y : {0.0, 100.0}) {
+        const qxpos side{0, y == 0 ? -1.0 : 1.0, 0};
+        add({{{0, y, 0}, {150, y, 0}, {150, y, 50}, {0, y, 50}}}, side);
+        add({{{s, y, 50}, {150, y, 50}, {150, y, 80}, {s, y, 80}}}, side);
+    }
+    FacetsPtr stepped = Quads(q, n);
+    FacetsPtr bodies = Bodies({kPart, {{s, 0, 0}, {150, 100, 80}}});
+    FacetsPtr reversed = Bodies({{{s, 0, 0}, {150, 100, 80}}, kPart});
+    const qxpos corner{-2, -2, 0};
+    StockPtr one, two, three;
+    ASSERT_EQ(slBuildSpecBassFacets(one, stepped.p, 0, qxpos{0, 0, 0}, &corner, 1.0), 0);
+    ASSERT_EQ(slBuildSpecBassFacets(two, bodies.p, 0, qxpos{0, 0, 0}, &corner, 1.0), 0);
+    ASSERT_EQ(slBuildSpecBassFacets(three, reversed.p, 0, qxpos{0, 0, 0}, &corner, 1.0), 0);
+    EXPECT_NEAR(slVolumeBass(one), 150 * 100 * 50 + (150 - s) * 100 * 30, 1000);
+    EXPECT_NEAR(slVolumeBass(two), slVolumeBass(one), 1e-9 * slVolumeBass(one));
+    EXPECT_NEAR(slVolumeBass(three), slVolumeBass(one), 1e-9 * slVolumeBass(one));
 }
 
 // The box lo..hi turned about the Y axis through the origin: its faces cross the boards
