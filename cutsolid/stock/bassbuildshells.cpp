@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <map>
+#include <unordered_map>
 #include <numeric>
 #include <utility>
 #include <vector>
@@ -15,6 +15,19 @@
 using namespace bassnode;
 
 namespace {
+
+// Hash of a vertex (by its coordinates' bits) or of a triangle's vertex numbers.
+struct ShellKeyHash {
+    template <class T> size_t operator()(const std::array<T, 3>& key) const {
+        uint64_t h = 0x9E3779B97F4A7C15ull;
+        for (const T& v : key) {
+            uint64_t bits = 0;
+            std::memcpy(&bits, &v, sizeof(T));
+            h ^= bits + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+        }
+        return static_cast<size_t>(h);
+    }
+};
 
 int32_t ShellRoot(std::vector<int32_t>& parent, int32_t v) {
     while (parent[v] != v) {
@@ -250,7 +263,8 @@ void AddStretch(BassBarNode*& list, BassCloseLists& lists, const ShellPiece& p, 
 
 std::vector<int32_t> BassClosedShells(const std::vector<std::array<double, 9>>& triangles) {
     const size_t n = triangles.size();
-    std::map<std::array<double, 3>, int32_t> ids;
+    std::unordered_map<std::array<double, 3>, int32_t, ShellKeyHash> ids;
+    ids.reserve(n * 3 / 2 + 1);
     std::vector<std::array<int32_t, 3>> tri(n);
     for (size_t t = 0; t < n; ++t) {
         for (int k = 0; k < 3; ++k) {
@@ -263,7 +277,8 @@ std::vector<int32_t> BassClosedShells(const std::vector<std::array<double, 9>>& 
     // A triangle repeated with the same winding is one face of two coinciding bodies.
     bool repeated = false;
     {
-        std::map<std::array<int32_t, 3>, size_t> seen;
+        std::unordered_map<std::array<int32_t, 3>, size_t, ShellKeyHash> seen;
+        seen.reserve(n);
         for (size_t t = 0; t < n; ++t) {
             const auto& v = tri[t];
             const int first = static_cast<int>(std::min_element(v.begin(), v.end()) - v.begin());
@@ -274,23 +289,27 @@ std::vector<int32_t> BassClosedShells(const std::vector<std::array<double, 9>>& 
             }
         }
     }
-    std::map<std::pair<int32_t, int32_t>, int32_t> edges; // directed edge -> triangle
+    std::unordered_map<uint64_t, int32_t> edges; // directed edge (from << 32 | to) -> triangle
+    edges.reserve(n * 3);
+    const auto edgeKey = [](int32_t a, int32_t b) {
+        return static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32 | static_cast<uint32_t>(b);
+    };
     for (size_t t = 0; t < n; ++t) {
         const auto& v = tri[t];
         if (out[t] < 0 || v[0] == v[1] || v[1] == v[2] || v[0] == v[2]) continue;
         for (int k = 0; k < 3; ++k)
-            if (!edges.emplace(std::pair{v[k], v[(k + 1) % 3]}, static_cast<int32_t>(t)).second) return {};
+            if (!edges.emplace(edgeKey(v[k], v[(k + 1) % 3]), static_cast<int32_t>(t)).second) return {};
     }
     // Closed and consistently wound: every directed edge has its reverse; triangles that
     // share an edge belong to one shell.
     std::vector<int32_t> parent(n);
     std::iota(parent.begin(), parent.end(), 0);
     for (const auto& [e, t] : edges) {
-        auto back = edges.find({e.second, e.first});
+        auto back = edges.find(edgeKey(static_cast<int32_t>(e & 0xFFFFFFFFu), static_cast<int32_t>(e >> 32)));
         if (back == edges.end()) return {};
         parent[ShellRoot(parent, back->second)] = ShellRoot(parent, t);
     }
-    std::map<int32_t, int32_t> shellOf;
+    std::unordered_map<int32_t, int32_t> shellOf;
     for (size_t t = 0; t < n; ++t) {
         if (out[t] < 0) continue;
         const int32_t root = ShellRoot(parent, static_cast<int32_t>(t));
