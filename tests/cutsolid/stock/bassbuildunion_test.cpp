@@ -72,36 +72,55 @@ TEST(BassBuildUnion, OverlappingShellsBuildTheirUnion) {
         EXPECT_NEAR(SpecBuiltVolume(c.boxes), c.expected, 1e-6 * c.expected) << c.name;
 }
 
-// With the grid derived from the items, a box inside another adds nothing and a copy of
-// a box changes nothing: the boards equal those of the box alone.
-TEST(BassBuildUnion, NestedAndRepeatedShellsKeepTheBoardsOfTheOuterOne) {
+bool SameBoards(const SLbass* a, const SLbass* b, int* differing) {
+    *differing = 0;
+    if (a->pExt->nTileCnt != b->pExt->nTileCnt) return false;
+    // The side a full-width element is measured from tells nothing: it follows whichever
+    // triangle of a face reached the board, and a mesh of another cut of the faces differs.
+    const auto flags = [](const BassBar& e) {
+        return BarRawWidth(e) >= kBassFullWidth ? e.aux & ~BassAux::Ms : e.aux;
+    };
+    const auto same = [&](const BassBarList& p, const BassBarList& q) {
+        if (p.size() != q.size()) return false;
+        for (size_t k = 0; k < p.size(); ++k)
+            if (p[k].bz != q[k].bz || flags(p[k]) != flags(q[k])) return false;
+        return true;
+    };
+    for (int t = 1; t <= a->pExt->nTileCnt; ++t)
+        if (!same(a->pExt->pBoards->xBoards[t], b->pExt->pBoards->xBoards[t]) ||
+            !same(a->pExt->pBoards->yBoards[t], b->pExt->pBoards->yBoards[t]))
+            ++*differing;
+    return *differing == 0;
+}
+
+// With the grid derived from the items (faces off the tile lines): a box inside another
+// adds nothing and a copy of a box changes nothing, so the boards equal those of the box
+// alone; two boxes overlapping by half give the boards of the one box they make up.
+TEST(BassBuildUnion, OffGridUnionsKeepTheBoardsOfTheSingleBody) {
     auto build = [](const std::vector<Box>& boxes, StockPtr& s) {
         FacetsPtr set = Bodies(boxes);
         ASSERT_EQ(slSetBassItems(s, 1, 0.1), 0);
         ASSERT_EQ(slBuildBassFacets(s, set.p, 0, qxpos{0, 0, 0}), 0);
     };
-    StockPtr alone;
-    build({kPart}, alone);
-    ASSERT_GT(slVolumeBass(alone), 0.0);
-    for (const std::vector<Box>& boxes : {std::vector<Box>{kPart, {{20, 20, 10}, {60, 60, 30}}},
-                                          std::vector<Box>{kPart, kPart}}) {
-        StockPtr s;
-        build(boxes, s);
-        ASSERT_EQ(s->pExt->nTileCnt, alone->pExt->nTileCnt);
+    const Box whole{{0, 0, 0}, {150, 100, 50}};
+    struct Case {
+        const char* name;
+        std::vector<Box> bodies;
+        Box single;
+    };
+    const Case cases[] = {
+        {"box inside", {kPart, {{20, 20, 10}, {60, 60, 30}}}, kPart},
+        {"same box twice", {kPart, kPart}, kPart},
+        {"half overlap", {kPart, {{50, 0, 0}, {150, 100, 50}}}, whole},
+    };
+    for (const Case& c : cases) {
+        StockPtr one, many;
+        build({c.single}, one);
+        build(c.bodies, many);
+        ASSERT_GT(slVolumeBass(one), 0.0);
         int differing = 0;
-        for (int t = 1; t <= s->pExt->nTileCnt; ++t) {
-            const auto same = [](const BassBarList& a, const BassBarList& b) {
-                if (a.size() != b.size()) return false;
-                for (size_t k = 0; k < a.size(); ++k)
-                    if (a[k].bz != b[k].bz || a[k].aux != b[k].aux) return false;
-                return true;
-            };
-            if (!same(s->pExt->pBoards->xBoards[t], alone->pExt->pBoards->xBoards[t]) ||
-                !same(s->pExt->pBoards->yBoards[t], alone->pExt->pBoards->yBoards[t]))
-                ++differing;
-        }
-        EXPECT_EQ(differing, 0) << boxes.size();
-        EXPECT_DOUBLE_EQ(slVolumeBass(s), slVolumeBass(alone));
+        EXPECT_TRUE(SameBoards(many, one, &differing)) << c.name << ": " << differing << " tiles differ";
+        EXPECT_DOUBLE_EQ(slVolumeBass(many), slVolumeBass(one)) << c.name;
     }
 }
 
