@@ -1,6 +1,7 @@
 // A facet set of several closed shells builds to the union of their solids.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
