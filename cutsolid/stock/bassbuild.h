@@ -2,6 +2,7 @@
 // node pairs and turned into sorted board lists when the operation closes.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -13,6 +14,7 @@ struct BassBarNode {
     BassBarNode* next;
     tagNrm8x2s rec; // U normal, L normal, colour L, colour U, Aux, spare, AttrL, AttrU
     uint32_t bz;
+    int32_t shell = 0; // closed shell of the triangle the piece came from (0 for one shell)
 };
 
 // Aux scratch bits while a node sits in the closing lists.
@@ -42,6 +44,8 @@ struct BassCloseLists {
     int32_t tileCnt;
     Block* blocks = nullptr;
     BassBarNode* freeList = nullptr;
+    // Shell of the triangle being rasterised; the sink stamps it on the pieces.
+    int32_t currentShell = 0;
 };
 
 // Opening steps of a build (operation kind 1); returns 0.
@@ -62,6 +66,18 @@ void ConvertZeroSolidRow(SLbass* stock, int32_t row);
 // their nodes (lower -> upper -> next lower).
 void CloseBuildTile(SLbass* stock, BassCloseLists& lists, int32_t tileNo);
 void FlatTracePrepass(BassBarNode* list);
+// Deletes the pieces of a tile that lie inside another closed shell (walls and level
+// traces only where they do, through new pieces for the rest), and of coinciding pieces
+// of different shells those another one covers, so that overlapping shells build to their
+// union; levels closer than sameLevel are one surface. A tile whose pieces all come from
+// one shell is left as it is.
+void KeepUnionOfShells(BassBarNode*& list, BassCloseLists& lists, double sameLevel);
+
+// Closed shells of a triangle soup: per triangle the number of its shell (from 1; 0 when
+// the soup is one shell), -1 for a repeat of an earlier triangle with the same winding,
+// which adds nothing. Empty when there is nothing to unite, or when a shell is open,
+// inconsistently wound or turned inward (such meshes are built piece by piece as before).
+std::vector<int32_t> BassClosedShells(const std::vector<std::array<double, 9>>& triangles);
 // Normalises the pair and inserts it into the sorted board list; false when it was dropped.
 bool InsertClosePair(BassBarNode*& board, BassBarNode* pair);
 void ResolveBoardPairs(BassBarNode*& board, BassCloseLists& lists);

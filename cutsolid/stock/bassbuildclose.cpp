@@ -91,6 +91,7 @@ void BassBuildSink(SLbass* stock, int32_t count, const int32_t* z, const int32_t
         lower->bz = pendingCode;
         upper->rec = rec[i];
         upper->bz = code;
+        lower->shell = upper->shell = lists->currentShell;
         upper->next = lists->heads[tile];
         lists->heads[tile] = lower;
     }
@@ -154,6 +155,8 @@ void CloseBuildTile(SLbass* stock, BassCloseLists& lists, int32_t tileNo) {
     SLbassExt* e = stock->pExt;
     N* list = lists.heads[tileNo];
     lists.heads[tileNo] = nullptr;
+    // Faces that two bodies share meet within a micrometre.
+    KeepUnionOfShells(list, lists, std::max(2.0, 1e-3 * e->dZScale));
     FlatTracePrepass(list);
 
     N* xBoard = nullptr;

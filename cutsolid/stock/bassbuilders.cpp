@@ -1,5 +1,7 @@
 // Builders of the stock from shapes: reduce the shape to triangles, form the grid
 // around it, rasterise every triangle in build mode and close the build.
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <new>
 #include <vector>
@@ -42,9 +44,27 @@ template <class Feed> int RunBuild(SLbass* stock, Feed&& feed) {
     }
 }
 
+// Tells the sink which closed shell the next triangle belongs to; false for a repeated
+// triangle, which is not shaded.
+bool EnterShell(SLbass* stock, const std::vector<int32_t>& shells, size_t triangle) {
+    if (shells.empty()) return true;
+    if (shells[triangle] < 0) return false;
+    if (BassCloseLists* lists = stock->pExt->pCloseLists) lists->currentShell = shells[triangle];
+    return true;
+}
+
 void ShadeMeshPolygons(const BassShader& shader, SLbass* stock, const SLfacet* mesh) {
+    std::vector<std::array<double, 9>> corners;
     for (const tagfacetlist* p = mesh->head; p; p = p->next) {
         if (p->count < 3) continue;
+        corners.push_back({p->vtx[0].x, p->vtx[0].y, p->vtx[0].z, p->vtx[1].x, p->vtx[1].y, p->vtx[1].z,
+                           p->vtx[2].x, p->vtx[2].y, p->vtx[2].z});
+    }
+    const std::vector<int32_t> shells = BassClosedShells(corners);
+    size_t i = 0;
+    for (const tagfacetlist* p = mesh->head; p; p = p->next) {
+        if (p->count < 3) continue;
+        if (!EnterShell(stock, shells, i++)) continue;
         const qxpos nrm[3] = {DecodeNormal(p->pack[0]), DecodeNormal(p->pack[1]), DecodeNormal(p->pack[2])};
         shader.ShadeTriangle(stock, p->vtx, nrm, 0, 0);
     }
@@ -123,7 +143,15 @@ int slBuildBassFacetCore(SLbass* bass, SLfacet* mesh, int attribute, qxpos posit
 int slBuildBassFacetsCore(SLbass* bass, tagfacets* set, int attribute, qxpos position) {
     if (!bass || !bass->pExt || !set) return -1;
     const int rc = RunBuild(bass, [&](const BassShader& shader) {
+        std::vector<std::array<double, 9>> corners(set->triCount > 0 ? set->triCount : 0);
         for (int32_t i = 0; i < set->triCount; ++i) {
+            const int32_t t = set->order[i];
+            const double* v = set->vtxBlocks[t / kFacetsBlockTriangles] + 9 * (t % kFacetsBlockTriangles);
+            std::copy(v, v + 9, corners[i].begin());
+        }
+        const std::vector<int32_t> shells = BassClosedShells(corners);
+        for (int32_t i = 0; i < set->triCount; ++i) {
+            if (!EnterShell(bass, shells, static_cast<size_t>(i))) continue;
             const int32_t t = set->order[i];
             const double* v = set->vtxBlocks[t / kFacetsBlockTriangles] + 9 * (t % kFacetsBlockTriangles);
             const float* n = set->nrmBlocks[t / kFacetsBlockTriangles] + 9 * (t % kFacetsBlockTriangles);

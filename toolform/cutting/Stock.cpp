@@ -180,6 +180,12 @@ long qxlRotateStockMt(QXLstock* stock, const tagSLm4x4s* m) {
     slSetBassPosture(b);
     const double ax = b->dRotA, ay = b->dRotB;
     b->mPosture = slM4x4Concate(b->mPosture, *m);
+    // The posture is derived from the accumulated turn: without turning that as well, the
+    // derivation would put the old posture back and the call would change nothing.
+    b->mRot = slM4x4Concate(b->mRot, *m);
+    for (auto& row : b->mRot.m)
+        for (double& v : row)
+            if (std::fabs(v) < 1e-10) v = 0.0; // as a turn about an axis leaves it
     slSetBassPosture(b);
     if (stock->rvl != nullptr && (std::fabs(b->dRotA - ax) > 1e-10 || std::fabs(b->dRotB - ay) > 1e-10))
         FreeProfile(stock);

@@ -245,3 +245,32 @@ TEST(StockProfile, NullArgumentsGiveTheirCodes) {
     EXPECT_NE(b.stock->rvlFacets, nullptr);
     slDestroyFacet(mesh);
 }
+
+// The posture turn by a matrix turns the dexel model: a quarter turn about Z leaves its
+// posture matrix at that turn, with the posture angle about Z derived from it.
+TEST(StockPlacement, PostureTurnByMatrixTurnsTheModel) {
+    Pool pool(1);
+    Block b;
+    SLbass* bass = b.stock->bass;
+    tagSLm4x4s turn;
+    slM4x4pRotZ(&turn, 90 * M_PI / 180);
+    ASSERT_EQ(qxlRotateStockMt(b.stock, &turn), 0);
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            EXPECT_NEAR(bass->mPosture.m[i][j], turn.m[i][j], 1e-9) << i << ", " << j;
+    EXPECT_NEAR(std::fabs(bass->dRotC), 90, 1e-9);
+    // A second quarter turn adds to the first.
+    ASSERT_EQ(qxlRotateStockMt(b.stock, &turn), 0);
+    const tagSLm4x4s half = slM4x4Concate(turn, turn);
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            EXPECT_NEAR(bass->mPosture.m[i][j], half.m[i][j], 1e-9) << i << ", " << j;
+    // Turning back by the inverse, as saving the work does around writing the stock,
+    // restores the unturned posture.
+    const tagSLm4x4s back = slM4x4Inverse(half);
+    ASSERT_EQ(qxlRotateStockMt(b.stock, &back), 0);
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            EXPECT_NEAR(bass->mPosture.m[i][j], i == j ? 1.0 : 0.0, 1e-9) << i << ", " << j;
+    EXPECT_NEAR(bass->dRotC, 0, 1e-9);
+}
