@@ -312,8 +312,9 @@ void EndSubprogram() {
     const int entered = GetCallDepth();
     if (HoldReturnOfCallingBlock(entered)) return;
     if (entered < 1) {
-        // RTS in the main program ends the run.
+        // RTS in the main program ends the run; a further run executes nothing until the reset.
         GetRunControlState().programEnd = 1;
+        NoteMainProgramEnd();
         SetMessageWord(GetNcTextBuffer().currentBlockPos);
         PostNcMessage(-2510, 0, MacturnMessagePlace(), 0);
         return;

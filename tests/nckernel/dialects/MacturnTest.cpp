@@ -8,6 +8,8 @@
 #include "nckernel/dialects/SkipMove.h"
 #include "nckernel/dialects/MacturnDialect.h"
 #include "nckernel/interp/BlockStep.h"
+#include "nckernel/interp/NcInterpState.h"
+#include "nckernel/interp/RunControl.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/ToolChange.h"
 
@@ -663,4 +665,35 @@ TEST(OspOffsetVariables, ReadAndWriteTheirStorage) {
     }
     g15h7.offset[0] = kept[0];
     g15h7.offset[8] = kept[1];
+}
+
+// RTS in the main program ends it: a run or single blocks after it execute nothing of the text that
+// follows (a move, a called program) until the reset, which runs the program again from the top.
+TEST_F(MacturnKernel, ARunAfterTheMainProgramsReturnExecutesNothingUntilTheReset) {
+    const char* const programs[] = {
+        "G01 X1. Y2.\nRTS\nG01 X7. Y8.\nM30\n",
+        "G01 X1. Y2.\nRTS\nOSUB\nG01 X7. Y8.\nRTS\n",
+    };
+    for (const char* program : programs) {
+        for (const bool single : {false, true}) {
+            SCOPED_TRACE(testing::Message() << program << (single ? "then single blocks" : "then a run"));
+            ClearMessageList(0);
+            Moved().clear();
+            Run(program);
+            const Moves run = Moved();
+            ASSERT_EQ(run, (Moves{{1, 2}}));
+            EXPECT_EQ(Codes(), std::vector<long>{-2510});
+            const std::vector<double> end(GetNcPositionState().program, GetNcPositionState().program + 3);
+            Moved().clear();
+            for (int i = 0; i < (single ? 4 : 1); ++i)
+                single ? blockexec() : contexec();
+            EXPECT_TRUE(Moved().empty());
+            EXPECT_EQ(std::vector<double>(GetNcPositionState().program, GetNcPositionState().program + 3), end);
+            EXPECT_EQ(GetNcRunState().RunMode, 0);
+            treset_sw(0);
+            Moved().clear();
+            contexec();
+            EXPECT_EQ(Moved(), run);
+        }
+    }
 }
