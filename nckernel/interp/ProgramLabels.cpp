@@ -257,7 +257,9 @@ void ExecHeidenhainProgramBoundary(int token, const std::wstring& name) {
     }
     if (token != kHeidenhainTokenEnd) return;
     if (g_frames.empty()) {
+        // The main program's end: the text after it is not run, now or by a further run, until the reset.
         GetRunControlState().programEnd = 1;
+        NoteMainProgramEnd();
         return;
     }
     const HeidenhainCallFrame& top = g_frames.back();

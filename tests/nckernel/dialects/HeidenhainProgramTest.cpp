@@ -152,6 +152,42 @@ TEST_F(HeidenhainProgramTest, ProgramCallsReturnAtTheirEnd) {
     EXPECT_TRUE(Codes().empty());
 }
 
+// The main program's END PGM ends the run: a run or single blocks after it execute nothing of the text
+// that follows (a move, another program) until the reset, which runs the program again from the top.
+TEST_F(HeidenhainProgramTest, ARunAfterTheMainProgramsEndExecutesNothingUntilTheReset) {
+    const struct {
+        const char* program;
+        std::vector<double> xs;
+    } cases[] = {
+        {"BEGIN PGM MAIN MM\nL X+5 Y+2 FMAX\nEND PGM MAIN MM\nL X+9 Y+8 FMAX\n", {5}},
+        {"BEGIN PGM MAIN MM\nL X+5 Y+2 FMAX\nEND PGM MAIN MM\nBEGIN PGM SUB MM\nL X+9 FMAX\nEND PGM SUB MM\n", {5}},
+        // The called program's text follows the main program's end.
+        {"BEGIN PGM MAIN MM\nCALL PGM SUB\nL X+5 FMAX\nEND PGM MAIN MM\nBEGIN PGM SUB MM\nL X+1 FMAX\n"
+         "END PGM SUB MM\n",
+         {1, 5}},
+    };
+    for (const auto& c : cases) {
+        for (const bool single : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.program << (single ? "then single blocks" : "then a run"));
+            Run(c.program);
+            ASSERT_EQ(Xs(), c.xs);
+            EXPECT_TRUE(Codes().empty());
+            const std::vector<double> end(GetNcPositionState().program, GetNcPositionState().program + 3);
+            heidenhainkernel::g_records.clear();
+            for (int i = 0; i < (single ? 4 : 1); ++i)
+                single ? blockexec() : contexec();
+            EXPECT_TRUE(Of(403).empty());
+            EXPECT_EQ(std::vector<double>(GetNcPositionState().program, GetNcPositionState().program + 3), end);
+            EXPECT_EQ(HeidenhainCallDepth(), 0);
+            EXPECT_EQ(GetNcRunState().RunMode, 0);
+            treset_sw(0);
+            heidenhainkernel::g_records.clear();
+            contexec();
+            EXPECT_EQ(Xs(), c.xs);
+        }
+    }
+}
+
 TEST_F(HeidenhainProgramTest, ProgramsOfOneFileKeepTheirOwnLabels) {
     Run("BEGIN PGM MAIN MM\nCALL LBL 1\nCALL PGM SUB\nL X+100 FMAX\nEND PGM MAIN MM\n"
         "LBL 1\nL X+1 FMAX\nLBL 0\n"
