@@ -190,9 +190,9 @@ TEST_F(ModelCompareTest, DroppingARunKeepsTheStockAsItIsNow) {
 }
 
 // A design drawn as two boxes, the second a shell wholly inside the first one's material, so that
-// the union is the stock: the built design marks the tiles whose boards overlap (its tile-state array
-// sized for its own grid), the inside test asks the design's facets there, and the stock that
-// matches the union shows no deviation.
+// the union is the stock: the design builds to the union (its tile-state array sized for its own
+// grid, no tile left marked by overlapping boards), and the stock that matches the union shows no
+// deviation.
 TEST_F(ModelCompareTest, OverlappingDesignShellsMatchTheirUnion) {
     const std::filesystem::path path = m_dir / "overlap.stl";
     {
@@ -233,10 +233,11 @@ TEST_F(ModelCompareTest, OverlappingDesignShellsMatchTheirUnion) {
     const tagBitmem* marked = design->pExt->pBadTiles;
     ASSERT_NE(marked, nullptr);
     EXPECT_EQ(marked->bits, (design->pExt->nTileCntY + 1) * design->pExt->nTileCntX + 2);
+    // The build unites the shells: no tile is left to the exact test by overlapping boards.
     int overlapping = 0;
     for (int32_t b = 0; b < marked->bits; ++b)
         overlapping += (marked->data[b / 8] >> (b % 8)) & 1;
-    EXPECT_GT(overlapping, 0);
+    EXPECT_EQ(overlapping, 0);
 }
 
 TEST_F(ModelCompareTest, StockGrowsForADesignUpToATenthLargerAndRefusesMore) {

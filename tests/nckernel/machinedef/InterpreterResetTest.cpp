@@ -34,7 +34,7 @@ TEST_F(MachineFileTest, LatheResetSelectsTheZxPlaneAndDiameterWords) {
     EXPECT_EQ(s.plane, 11);
     EXPECT_TRUE(s.feedPerRevolution);
     EXPECT_EQ(s.cycleRapidFeed, 24000.0);
-    EXPECT_EQ(g_blocks, std::vector<std::wstring>{L"G00G99G18\n"});
+    EXPECT_EQ(g_blocks, std::vector<std::wstring>{L"G00G99G40G18\n"});
     EXPECT_EQ(GetNcRunState().RunMode, 0);
 
     NcWordSlot& x = GetNcWordTable().slots[NcWordSlotIndex(L'X')];

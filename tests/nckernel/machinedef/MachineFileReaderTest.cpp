@@ -80,7 +80,7 @@ TEST_F(MachineFileTest, LatheLoadsInDiameterMode) {
     EXPECT_EQ(axes.axes[6].letter, L'U');
     EXPECT_EQ(GetNcMachineKeptSettings().incrementalLetter[0], L'U');
     EXPECT_EQ(GetNcMachineKeptSettings().incrementalLetter[2], L'W');
-    EXPECT_EQ(GetNcAddressTable().initialModalText, L"G00G99G18\n");
+    EXPECT_EQ(GetNcAddressTable().initialModalText, L"G00G99G40G18\n");
     EXPECT_EQ(CountDefinitions(L'T'), 2);
 }
 

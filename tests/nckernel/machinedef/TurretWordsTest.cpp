@@ -443,8 +443,12 @@ TEST_F(TurretWordsTest, SampleLatheCompensatesTheNoseRadiusOfTheTurretRow) {
         if (r.kind == 3) cuts.push_back(r);
     // The start-up ends on the offset point of the pass's start (X as a radius), the pass runs
     // 1.2 above radius 20, the cancel leaves it to the programmed point.
-    const lathetest::Want want = {{3, 21.2, 0, 0}, {3, 21.2, 0, -20}};
-    lathetest::ExpectRecords(cuts, want);
+    // The tool file keeps the radius in single precision.
+    ASSERT_EQ(cuts.size(), 2u);
+    const double want[2][3] = {{21.2, 0, 0}, {21.2, 0, -20}};
+    for (size_t i = 0; i < 2; ++i)
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(cuts[i].at[k], want[i][k], 1e-6) << "cut " << i << " axis " << k;
     const std::vector<lathetest::Record> moves = Moves();
     ASSERT_FALSE(moves.empty());
     EXPECT_NEAR(moves.back().at[0], 30, 1e-9);
