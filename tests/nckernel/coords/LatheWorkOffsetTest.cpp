@@ -90,6 +90,11 @@ TEST_F(LatheWorkOffsetTest, DiameterXOffsetShiftsTheToolByItsRadius) {
     // Changing to G55 keeps the machine where it is: radius 35 reads as diameter 70 in G55.
     EXPECT_DOUBLE_EQ(Var(500), 70.0);
     EXPECT_DOUBLE_EQ(MachinePosition()[0], 25.0);
+
+    // G28 X0 to the machine zero (the sample's reference point): in G54 the diameter -20.
+    Run("G10 L2 P1 X20.\nG54 G0 X50. Z0\nG28 X0\n#500=#5041\nM30\n");
+    EXPECT_DOUBLE_EQ(MachinePosition()[0], 0.0);
+    EXPECT_DOUBLE_EQ(Var(500), -20.0);
 }
 
 // The same offset on the lathe programmed in radius is a radius: machine X 50 + 20.
