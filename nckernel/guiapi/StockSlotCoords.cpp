@@ -15,11 +15,12 @@ tagSLm4x4s WorkMatrixRows() {
     return RowMatrixOf(CurrentChannelState().programTransform);
 }
 
-// Lathe X halving, then the matrix when one is given, then the machine origin offset.
-void ToMachine(qxpos* point, const double* w) {
+// Lathe X halving (for a point given as the program writes it), then the matrix when one is given,
+// then the machine origin offset.
+void ToMachine(qxpos* point, const double* w, bool diameterX) {
     if (point == nullptr) return;
     const CoordinateState& cs = GetCoordinateState();
-    if (cs.DiameterProgramming == 1) point->x *= 0.5;
+    if (diameterX && cs.DiameterProgramming == 1) point->x *= 0.5;
     if (w != nullptr) {
         const qxpos p = *point;
         point->x = w[0] * p.x + w[1] * p.y + w[2] * p.z + w[3];
@@ -42,7 +43,7 @@ tagSLm4x4s RowMatrixOf(const double w[16]) {
 }
 
 void ProgramToMachinePoint(qxpos* point) {
-    ToMachine(point, MachinePlane() != 10 ? CurrentChannelState().programTransform : nullptr);
+    ToMachine(point, MachinePlane() != 10 ? CurrentChannelState().programTransform : nullptr, true);
 }
 
 namespace {
@@ -59,9 +60,10 @@ const double* StockFrame(double* buffer) {
 
 } // namespace
 
+// Tool-path points come from the motion records, whose X the axis words have already made a radius.
 void ProgramToStockPoint(qxpos* point) {
     double buffer[16];
-    ToMachine(point, StockFrame(buffer));
+    ToMachine(point, StockFrame(buffer), false);
 }
 
 void ProgramToStockTravel(qxpos* travel) {

@@ -160,7 +160,7 @@ void ProgramToMachinePoint(qxpos* point);
 // Program point of a tool move to the point where it meets the stocks, in place (null ignored): as
 // ProgramToMachinePoint, but the channel's program frame (coordinate rotation, mirror image,
 // scaling, or the tilted working plane) is applied on every machine plane, so a turned, mirrored or
-// tilted path is cut where it runs.
+// tilted path is cut where it runs, and X is taken as the radius the motion records carry.
 void ProgramToStockPoint(qxpos* point);
 // A travel between two program points as the tool makes it through the same frame, in place (null
 // ignored): turned and mirrored as the points are, and as long as the frame scales it. Program X

@@ -1,5 +1,6 @@
 #include "nckernel/machinedef/MachineFileReader.h"
 
+#include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/TextScan.h"
 #include "nckernel/dxf/DxfDisplay.h"
 #include "nckernel/interp/ControllerSelection.h"
@@ -428,6 +429,9 @@ long ReadMachineDefinitionLines(const std::vector<std::wstring>& lines) {
 
 void FinishMachineFile() {
     NcMachineSettings& s = GetNcMachineSettings();
+    // On a diameter lathe the X work offsets are entered as diameters, like the X words: the work
+    // selection halves them by this. Set before the reset below selects the start-up system.
+    GetCoordinateState().DiameterProgramming = s.lathe == 1 ? 1 : 0;
     RebuildMacroCallWords();
     FinishAxes();
     DeriveAddedAxisRapids();

@@ -580,3 +580,34 @@ TEST_F(FrameSettingsTest, SettingOriginIsTheShiftOfTheMachineConversion) {
     }
     shift[0] = kept[0], shift[1] = kept[1], shift[2] = kept[2];
 }
+
+// Under diameter programming a point given as the program writes it (a work's position) has a
+// diameter X and is halved on its way to the machine; a tool-path point comes from the motion
+// records, whose X is already the radius, and keeps it. Both take the machine origin shift.
+TEST_F(FrameSettingsTest, OnlyProgramPointsHalveTheirDiameterX) {
+    CoordinateState& cs = GetCoordinateState();
+    const double kept[3] = {cs.MachineOriginShift[0], cs.MachineOriginShift[1], cs.MachineOriginShift[2]};
+    const int16_t keptDiameter = cs.DiameterProgramming;
+    cs.MachineOriginShift[0] = 3, cs.MachineOriginShift[1] = 0, cs.MachineOriginShift[2] = -7;
+    const struct {
+        int16_t diameter;
+        double workX, pathX; // machine X of the point X 40
+    } cases[] = {{1, 20 + 3, 40 + 3}, {0, 40 + 3, 40 + 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.diameter);
+        cs.DiameterProgramming = c.diameter;
+        qxpos work{40, 0, -10}, path{40, 0, -10};
+        ProgramToMachinePoint(&work);
+        ProgramToStockPoint(&path);
+        EXPECT_DOUBLE_EQ(work.x, c.workX);
+        EXPECT_DOUBLE_EQ(path.x, c.pathX);
+        EXPECT_DOUBLE_EQ(work.z, -17);
+        EXPECT_DOUBLE_EQ(path.z, -17);
+        // Back from the machine the work point reads as it was written.
+        MachineToWorkPoint(&work);
+        EXPECT_NEAR(work.x, 40, 1e-12);
+    }
+    cs.DiameterProgramming = keptDiameter;
+    for (int i = 0; i < 3; ++i)
+        cs.MachineOriginShift[i] = kept[i];
+}

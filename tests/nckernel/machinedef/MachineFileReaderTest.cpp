@@ -1,5 +1,6 @@
 #include "MachineFileTestSupport.h"
 
+#include "nckernel/coords/ChannelState.h"
 #include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/NcChannelTable.h"
@@ -82,6 +83,30 @@ TEST_F(MachineFileTest, LatheLoadsInDiameterMode) {
     EXPECT_EQ(GetNcMachineKeptSettings().incrementalLetter[2], L'W');
     EXPECT_EQ(GetNcAddressTable().initialModalText, L"G00G99G40G18\n");
     EXPECT_EQ(CountDefinitions(L'T'), 2);
+}
+
+// X is programmed as a diameter only on a LATHE DIA machine: the work selection halves the X work
+// offsets by this. A radius lathe or a mill read after it programs radii again.
+TEST_F(MachineFileTest, DiameterProgrammingFollowsTheLatheLine) {
+    std::string radius = Sample("lathe_2axis.mch");
+    const size_t at = radius.find("LATHE     DIA");
+    ASSERT_NE(at, std::string::npos);
+    radius.replace(at, 13, "LATHE     RADIUS");
+    const struct {
+        const char* what;
+        std::string text;
+        int16_t diameter;
+    } cases[] = {
+        {"diameter lathe", Sample("lathe_2axis.mch"), 1},
+        {"radius lathe", radius, 0},
+        {"diameter lathe again", Sample("lathe_2axis.mch"), 1},
+        {"mill", Mill(), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(Load(c.text), 0) << GetNcMachineFileReader().lineCounter;
+        EXPECT_EQ(GetCoordinateState().DiameterProgramming, c.diameter);
+    }
 }
 
 TEST_F(MachineFileTest, FailuresNameTheirLine) {

@@ -217,10 +217,16 @@ TEST_F(ReferenceReturnTest, HomePositions) {
     EXPECT_TRUE(ReturnMoves().empty());
 }
 
+// On a lathe programmed in diameter the reference X (100) and the G54 X offset (-200) are both
+// diameters: the machine returns to radius 50, which in G54 is the radius 50 + 100 (the diameter
+// 100 + 200 a machinist reads at the reference point).
 TEST_F(ReferenceReturnTest, LatheDiameterReferenceIsHalved) {
     GetNcMachineSettings().lathe = 1;
+    GetCoordinateState().DiameterProgramming = 1;
     Run(std::string(kSetUp) + "G28 X0\nM30\n");
-    EXPECT_EQ(ReturnMoves().back()[0], 50.0 + 200.0);
+    GetCoordinateState().DiameterProgramming = 0;
+    EXPECT_EQ(ReturnMoves().back()[0], 50.0 + 100.0);
+    EXPECT_EQ(GetNcPositionState().machine[0], 50.0);
 }
 
 // Rotary words of a return: the intermediate move turns the axes to the words, the second move to
