@@ -4,6 +4,8 @@
 #include "simstudio/tooldlg/ToolOptPage.h"
 
 #include "ToolMillFakes.h"
+#include "ToolMillViewFakes.h"
+#include "simstudio/tooldlg/ToolMillModel.h"
 
 #include <gtest/gtest.h>
 
@@ -345,6 +347,141 @@ TEST_F(ToolOptPageTest, DisableAllDisablesEveryControlAndStopsResets) {
     page->ResetPresetList(11);
     page->OnDropDown(kDepth);
     EXPECT_EQ(std::count(kernel.calls.begin(), kernel.calls.end(), "presets 11"), 1);
+}
+
+// The page inside the milling tool dialog: when the dialog has it, the tool's values it shows, what
+// the dialog stores from it, the shape it hands over for a calculation and its preset resets.
+class ToolOptInDialogTest : public ::testing::Test {
+protected:
+    ToolOptInDialogTest() {
+        env.kernel = &kernel;
+        env.catalog = &catalog;
+        env.decimals = 4;
+        env.editionFlags = tool_edition::kSolid;
+        env.toolNotCont = [] { return std::int16_t{1}; };
+        env.editPresets = [](long, ToolPresetValues&) { return true; };
+    }
+    ToolMillModel& Dialog(int newTool, int library, int mode, long argument) {
+        model = std::make_unique<ToolMillModel>(env, view, 1, newTool, library);
+        EXPECT_EQ(model->Open(mode, argument, nullptr), 0);
+        model->Init();
+        return *model;
+    }
+    static void SetFloat(tagGUIPackParams& pack, int slot, float v) {
+        std::memcpy(&PackIntSlot(pack, slot), &v, sizeof v);
+    }
+
+    DrillCatalogKernel catalogKernel;
+    CToolCatalog catalog{catalogKernel, NoArt};
+    FakeMillKernel kernel;
+    FakeMillView view{kernel};
+    ToolMillEnv env;
+    std::unique_ptr<ToolMillModel> model;
+};
+
+TEST_F(ToolOptInDialogTest, TheDialogHasThePageForEndMillsOutsideTheKivAndVornEditions) {
+    struct Case {
+        std::uint32_t edition;
+        long kind;
+        bool page;
+    } cases[] = {
+        {tool_edition::kSolid, 90001, true},
+        {tool_edition::kTirso, 90002, true},
+        {tool_edition::kSolid, 90003, true},
+        {tool_edition::kKiv | tool_edition::kSolid, 90001, true},
+        {0, 90001, false},
+        {tool_edition::kKiv, 90001, false},
+        {tool_edition::kVorn, 90002, false},
+        {tool_edition::kKiv | tool_edition::kVorn, 90003, false},
+        {tool_edition::kSolid, 90004, false},
+        {tool_edition::kSolid, 90011, false},
+    };
+    for (const Case& c : cases) {
+        env.editionFlags = c.edition;
+        view.tabs.clear();
+        view.opt.reset();
+        Dialog(1, 0, 0, c.kind);
+        EXPECT_EQ(model->OptPage() != nullptr, c.page) << c.edition << " " << c.kind;
+        const bool tab = !view.tabs.empty() && view.tabs.back() == 20008;
+        EXPECT_EQ(tab, c.page) << c.edition << " " << c.kind;
+        const bool last = !model->TabPages().empty() && model->TabPages().back() == ToolMillModel::kOptTab;
+        EXPECT_EQ(last, c.page) << c.edition << " " << c.kind;
+    }
+    // The library's dialog has no pages.
+    view.tabs.clear();
+    kernel.libraryFree = 5;
+    Dialog(1, 1, 0, 90001);
+    EXPECT_EQ(model->OptPage(), nullptr);
+    EXPECT_TRUE(view.tabs.empty());
+}
+
+TEST_F(ToolOptInDialogTest, AnExistingToolsValuesAreShownAndStoredBack) {
+    FakeTool& t = kernel.AddTool(1, 12, 90001, L"cmt");
+    const float stored[] = {2.5f, 20, 300.3f, 90, 80, 5000};
+    for (int i = 0; i < 6; ++i)
+        SetFloat(t.data, 35 + i, stored[i]);
+    t.data.dValue[22] = 750;
+    t.data.dValue[23] = 0.0125;
+    t.data.dValue[24] = 0.375;
+    Dialog(0, 0, 1, 12);
+    ASSERT_NE(model->OptPage(), nullptr);
+    const std::pair<int, std::wstring> shown[] = {{kDepth, L"2.5000"},      {kFirstShare, L"20.0000"},
+                                                  {kFirstFeed, L"300.3000"}, {kSecondShare, L"90.0000"},
+                                                  {kSecondFeed, L"80.0000"}, {kSpindle, L"5000.0000"},
+                                                  {kSeventh, L"750.0000"},   {kCoefficientU, L"0.0125"},
+                                                  {kCoefficientV, L"0.3750"}};
+    for (const auto& [id, text] : shown)
+        EXPECT_EQ(view.optControls[id].text, text) << id;
+
+    view.optControls[kSecondFeed].text = L"75.5";
+    kernel.written.clear();
+    ASSERT_EQ(model->StoreTool(0), 0);
+    const tagGUIPackParams* opt = nullptr;
+    for (const auto& [flags, pack] : kernel.written)
+        if (flags == kToolOptDataFlag) opt = &pack;
+    ASSERT_NE(opt, nullptr);
+    EXPECT_EQ(OptPackFloat(*opt, 35), 2.5f);
+    EXPECT_EQ(OptPackFloat(*opt, 37), 300.3f);
+    EXPECT_EQ(OptPackFloat(*opt, 39), 75.5f);
+    EXPECT_EQ(OptPackFloat(*opt, 40), 5000.0f);
+    EXPECT_EQ(opt->dValue[22], 750);
+    EXPECT_EQ(opt->dValue[23], 0.0125);
+    EXPECT_EQ(opt->dValue[24], 0.375);
+    // The page's values go before the tool is completed.
+    EXPECT_EQ(kernel.written.back().first, 0u);
+}
+
+TEST_F(ToolOptInDialogTest, CalculatingUsesTheShapePagesDiameterAndTheToolsKind) {
+    // The recording shape page gives a diameter of 10.
+    for (long kind : {90001L, 90002L}) {
+        view.opt.reset();
+        Dialog(1, 0, 0, kind);
+        ASSERT_NE(model->OptPage(), nullptr);
+        EXPECT_EQ(view.optControls[kDepth].text, L"5.0000");
+        EXPECT_EQ(view.optControls[kFirstFeed].text, L"200.0000");
+        model->OnOptCalculateAsked();
+        EXPECT_EQ(view.optControls[kMessage].text, L"") << kind;
+        // 200 at 10 % and 50 at 100 % of the cross-section: u = (m - l / 10) / 0.9, v = o / 10 (l - u).
+        const double l = static_cast<float>(200.0 / 3000), m = static_cast<float>(50.0 / 3000);
+        const double u = (m - l / 10) / 0.9;
+        const double o = kind == 90001 ? 5 * 10 : std::numbers::pi * 25 / 2;
+        EXPECT_EQ(view.optControls[kCoefficientU].text, ToolNumberText(u, 4)) << kind;
+        EXPECT_EQ(view.optControls[kCoefficientV].text, ToolNumberText(o / 10 * (l - u), 4)) << kind;
+    }
+}
+
+TEST_F(ToolOptInDialogTest, EditedPresetsReloadThePagesList) {
+    Dialog(1, 0, 0, 90001);
+    ASSERT_NE(model->OptPage(), nullptr);
+    kernel.presets[13] = {1, ToolPresetValues{}};
+    const auto loads = [this] { return std::count(kernel.calls.begin(), kernel.calls.end(), "presets 13"); };
+    view.opt->OnDropDown(kSecondShare);
+    ASSERT_EQ(loads(), 1);
+    model->OnPresetFocus(13, 1);
+    model->OnParamDefine();
+    const auto afterEdit = loads();
+    view.opt->OnDropDown(kSecondShare);
+    EXPECT_EQ(loads(), afterEdit + 1);
 }
 
 } // namespace
