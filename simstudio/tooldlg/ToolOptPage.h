@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 inline constexpr unsigned long kToolOptDataFlag = 0x1000;
