@@ -49,6 +49,7 @@ const StringEntry kEntries[] = {
 #include "simstudiores/strings_framepop.inc"
 #include "simstudiores/strings_procopt.inc"
 #include "simstudiores/strings_toolload.inc"
+#include "simstudiores/strings_toolopt.inc"
 #include "simstudiores/strings_mainmenu.inc"
     {0, ""},
 };

@@ -3,6 +3,7 @@
 #include "simstudio/tooldlg/ToolCatalog.h"
 #include "simstudio/tooldlg/ToolCutPages.h"
 #include "simstudio/tooldlg/ToolMillParam.h"
+#include "simstudio/tooldlg/ToolOptPage.h"
 
 #include <cmath>
 #include <cstring>
@@ -39,6 +40,7 @@ constexpr long kMaxLibraryNumber = 9999, kMaxToolNumber = 99999999;
 constexpr int kNameChars = 15, kNumberChars = 8, kStoredNameChars = 128;
 constexpr unsigned long kOpenFlags = 0x1FEF, kPreviewFlags = 0x58A, kMemberFlags = 0x78E;
 constexpr unsigned long kOptimFlag = 0x1000;
+constexpr std::uint32_t kOptTabText = 20008;
 constexpr long kParam8 = 8;
 
 bool SwitchDisabledKind(long kind) {
@@ -186,12 +188,20 @@ void ToolMillModel::Init() {
         if (m_cut != nullptr) m_tabs.push_back(kCutTab);
         m_hole = m_view.CreateHolePage(20007);
         if (m_hole != nullptr) m_tabs.push_back(kHoleTab);
+        // The optimisation page belongs to the flat, ball and corner-radius end mills, and not to the
+        // editions that are only Kiv or Vorn.
+        const bool optimKind = m_kind == 90001 || m_kind == 90002 || m_kind == 90003;
+        if (optimKind && (m_env.editionFlags & ~(tool_edition::kKiv | tool_edition::kVorn)) != 0) {
+            m_opt = m_view.CreateOptPage(kOptTabText);
+            if (m_opt != nullptr) m_tabs.push_back(kOptTab);
+        }
         if (!m_tabs.empty()) m_view.ShowTabPage(0);
         if (m_cut != nullptr) m_cut->LoadValues(*m_values);
         if (m_hole != nullptr) {
             m_hole->LoadValues(*m_values);
             m_hole->ShowKindControls(m_kind);
         }
+        if (m_opt != nullptr) m_opt->ShowValues(OptimisationValues());
     }
 
     m_page = m_view.CreateParamPage(m_kind);
@@ -421,6 +431,11 @@ int ToolMillModel::StoreTool(long libraryNumber) {
         m_hole->StoreValues(*pack);
         m_kernel.guiSetCurToollistData(kToolHoleDataFlag, pack.get());
     }
+    if (m_opt != nullptr) {
+        *pack = tagGUIPackParams{};
+        m_opt->ReadValues(*pack);
+        m_kernel.guiSetCurToollistData(kToolOptDataFlag, pack.get());
+    }
     *pack = tagGUIPackParams{};
     PackIntSlot(*pack, 0) = static_cast<int32_t>(m_channel);
     m_kernel.guiSetCurToollistData(0, pack.get());
@@ -545,7 +560,16 @@ void ToolMillModel::OnParamDefine() {
     if (m_focusedIndex == kParam8) m_param8Loaded = 0;
     if (m_cut != nullptr) m_cut->ResetPresetList(m_focusedIndex);
     if (m_hole != nullptr) m_hole->ResetPresetList(m_focusedIndex);
+    if (m_opt != nullptr) m_opt->ResetPresetList(m_focusedIndex);
     if (m_page != nullptr) m_page->ResetPresetList(m_focusedIndex);
+}
+
+void ToolMillModel::OnOptCalculateAsked() {
+    double diameter = 0, second = 0;
+    if (m_page != nullptr) m_page->GetDiameters(&diameter, &second);
+    if (m_opt == nullptr) return;
+    m_opt->SetShape(diameter, second, m_kind);
+    m_opt->OnCalculateMessage();
 }
 
 void ToolMillModel::OnTabChange(int index) {

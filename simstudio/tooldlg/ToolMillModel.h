@@ -15,6 +15,7 @@ class CToolCatalog;
 class CToolMillParamBase;
 class ToolCutModel;
 class ToolHoleModel;
+class ToolOptModel;
 
 inline constexpr long kMillToolKindBit = 0x1000000;
 inline constexpr long kMillPreviewKind = 64;
@@ -67,6 +68,7 @@ public:
     // The tab pages; null when not created. Each created page adds a tab with the text.
     virtual ToolCutModel* CreateCutPage(std::uint32_t tabText) = 0;
     virtual ToolHoleModel* CreateHolePage(std::uint32_t tabText) = 0;
+    virtual ToolOptModel* CreateOptPage(std::uint32_t /*tabText*/) { return nullptr; }
     virtual void ShowTabPage(int index) = 0;
     // The preview: false when it could not be created.
     virtual bool InitPreview() = 0;
@@ -134,6 +136,8 @@ public:
     void OnPageValueChanged();    // 11042
     void OnPreviewRebuilt(long fit); // 11034
     void OnPresetFocus(long index, long enable); // 11036
+    // The optimisation page's calculate button: it gets the tool's shape and calculates.
+    void OnOptCalculateAsked(); // 11037
 
     long Number() const { return m_number; }
     bool Named() const { return m_named != 0; }
@@ -148,9 +152,10 @@ public:
     std::vector<double> OptimisationValues() const;
     const std::vector<int>& TabPages() const { return m_tabs; }
     CToolMillParamBase* Page() const { return m_page; }
+    ToolOptModel* OptPage() const { return m_opt; }
 
     // Tab pages by their tab index.
-    static constexpr int kCutTab = 1, kHoleTab = 2;
+    static constexpr int kCutTab = 1, kHoleTab = 2, kOptTab = 3;
 
 private:
     bool ToolNotContOn() const;
@@ -191,6 +196,7 @@ private:
     CToolMillParamBase* m_page = nullptr;
     ToolCutModel* m_cut = nullptr;
     ToolHoleModel* m_hole = nullptr;
-    std::vector<int> m_tabs; // the page of each tab: kCutTab, kHoleTab
+    ToolOptModel* m_opt = nullptr;
+    std::vector<int> m_tabs; // the page of each tab: kCutTab, kHoleTab, kOptTab
     bool m_closed = false;
 };

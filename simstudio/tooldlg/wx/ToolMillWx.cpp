@@ -7,6 +7,7 @@
 #include "simstudio/tooldlg/wx/ToolMillUserWx.h"
 #include "simstudio/tooldlg/ToolFacemillCalls.h"
 #include "simstudio/tooldlg/wx/ToolMillFacemillWx.h"
+#include "simstudio/tooldlg/wx/ToolOptWx.h"
 #include "simstudio/uikit/wx/QxControls.h"
 #include "simstudio/uikit/wx/QxCutColorControls.h"
 #include "simstudio/uikit/wx/QxPreview.h"
@@ -548,6 +549,7 @@ void CToolMill::HandlePageMessage(int message, long wParam, long lParam) {
     case tool_msg::kPreviewRebuilt: m_model.OnPreviewRebuilt(lParam); break;
     case tool_msg::kPresetFocus: m_model.OnPresetFocus(wParam, lParam); break;
     case tool_msg::kPageValueChanged: m_model.OnPageValueChanged(); break;
+    case opt_msg::kCalculateAsked: m_model.OnOptCalculateAsked(); break;
     case tool_msg::kComboChanged:
     case tool_msg::kHolderChosen: m_model.OnValueCommitted(); break;
     default: break;
@@ -595,6 +597,12 @@ ToolHoleModel* CToolMill::CreateHolePage(std::uint32_t tabText) {
     m_hole = new CToolHole(m_tab, *this, *m_env.kernel, m_env.decimals);
     m_tab->AddPage(m_hole, Res(tabText));
     return &m_hole->Model();
+}
+
+ToolOptModel* CToolMill::CreateOptPage(std::uint32_t tabText) {
+    m_opt = new CToolOpt(m_tab, *this, *m_env.kernel, m_env.decimals);
+    m_tab->AddPage(m_opt, Res(tabText));
+    return &m_opt->Model();
 }
 
 bool CToolMill::InitPreview() {

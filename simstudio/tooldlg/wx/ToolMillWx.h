@@ -248,6 +248,7 @@ public:
     void HandlePageMessage(int message, long wParam, long lParam) override;
     CToolCut* CutPage() const { return m_cut; }
     CToolHole* HolePage() const { return m_hole; }
+    class CToolOpt* OptPage() const { return m_opt; }
     CToolMillParam* ParamPage() const { return m_param; }
     class CToolMillParamUdefEx* FacemillPage() const { return m_facemillParam; }
     wxNotebook* Tabs() const { return m_tab; }
@@ -257,6 +258,7 @@ public:
     void PlaceParamPage() override;
     ToolCutModel* CreateCutPage(std::uint32_t tabText) override;
     ToolHoleModel* CreateHolePage(std::uint32_t tabText) override;
+    ToolOptModel* CreateOptPage(std::uint32_t tabText) override;
     bool InitPreview() override;
 
 private:
@@ -267,6 +269,7 @@ private:
     wxWindow* m_placeholder = nullptr;
     CToolCut* m_cut = nullptr;
     CToolHole* m_hole = nullptr;
+    class CToolOpt* m_opt = nullptr;
     CToolMillParam* m_param = nullptr;
     class CToolMillUserParam* m_userParam = nullptr;
     class CToolMillParamUdefEx* m_facemillParam = nullptr;

@@ -5,6 +5,7 @@
 #include "simstudio/tooldlg/ToolCutPages.h"
 #include "simstudio/tooldlg/ToolMillModel.h"
 #include "simstudio/tooldlg/ToolMillParam.h"
+#include "simstudio/tooldlg/ToolOptPage.h"
 #include "ToolMillFakes.h"
 
 #include <memory>
@@ -74,6 +75,9 @@ public:
     FakePageHost pageHost;
     std::unique_ptr<ToolCutModel> cut;
     std::unique_ptr<ToolHoleModel> hole;
+    FakeControls optControls;
+    std::unique_ptr<ToolOptModel> opt;
+    int optDecimals = 4;
     std::vector<std::uint32_t> tabs;
     int shownTab = -1;
     bool previewOk = true;
@@ -110,6 +114,12 @@ public:
         hole = std::make_unique<ToolHoleModel>(holeControls, kernel, pageHost, 3);
         hole->Init();
         return hole.get();
+    }
+    ToolOptModel* CreateOptPage(std::uint32_t text) override {
+        tabs.push_back(text);
+        opt = std::make_unique<ToolOptModel>(optControls, kernel, pageHost, optDecimals);
+        opt->Init();
+        return opt.get();
     }
     void ShowTabPage(int index) override { shownTab = index; }
     bool InitPreview() override { return previewOk; }

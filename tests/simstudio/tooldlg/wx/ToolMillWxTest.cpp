@@ -4,7 +4,10 @@
 
 #include "simstudio/tooldlg/ToolCatalog.h"
 #include "simstudio/tooldlg/wx/ToolMillWx.h"
+#include "simstudio/tooldlg/wx/ToolOptWx.h"
 #include "simstudio/uikit/wx/QxControls.h"
+
+#include <cstring>
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -82,6 +85,41 @@ TEST_F(ToolMillWindows, NewDrillShowsItsPagesAndStoresIntoTheChannel) {
     // The hole page's tool lists offer the stored tool.
     auto* refs = static_cast<wxChoice*>(dialog.HolePage()->FindWindow(1588));
     EXPECT_EQ(refs->GetString(refs->GetCount() - 1), "12 (drill 10)");
+}
+
+TEST_F(ToolMillWindows, TheOptimisationPageCalculatesFromItsButtonAndIsStored) {
+    env.editionFlags = tool_edition::kSolid;
+    CToolMill dialog(env, 0, 1, frame, 0);
+    ASSERT_TRUE(dialog.Prepare(0, 90001, nullptr));
+    ASSERT_EQ(dialog.Tabs()->GetPageCount(), 3u);
+    EXPECT_EQ(dialog.Tabs()->GetPageText(2), wxString(ToolString(20008)));
+    CToolOpt* opt = dialog.OptPage();
+    ASSERT_NE(opt, nullptr);
+    EXPECT_EQ(Text(opt, 1557), "5.00");
+    EXPECT_EQ(Text(opt, 1565), "3000.00");
+    EXPECT_EQ(Text(opt, 1558), wxString(ToolString(20188) + L"1(%)"));
+
+    // The button goes through the dialog, which hands over the shape and has the page calculate.
+    wxWindow* button = opt->FindWindow(1097);
+    ASSERT_NE(button, nullptr);
+    wxCommandEvent click(wxEVT_BUTTON, 1097);
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
+    EXPECT_EQ(Text(opt, 1004), "");
+    // u does not depend on the diameter; the measured cut at 10 % keeps its feed.
+    EXPECT_EQ(Text(opt, 1005), "0.01");
+    EXPECT_EQ(Text(opt, 1008), " 10.00%");
+    EXPECT_EQ(Text(opt, 1378), "    200");
+
+    static_cast<wxComboBox*>(opt->FindWindow(1567))->ChangeValue("45.5");
+    static_cast<wxTextCtrl*>(dialog.FindWindow(1022))->ChangeValue("14");
+    dialog.Model().OnRegister();
+    ASSERT_EQ(kernel.tools.size(), 1u);
+    float feed;
+    std::memcpy(&feed, &PackIntSlot(kernel.tools[0].data, 39), sizeof feed);
+    EXPECT_EQ(feed, 45.5f);
+    EXPECT_DOUBLE_EQ(kernel.tools[0].data.dValue[23], 0.01);
+    simtest::ToolkitSession::Settle();
 }
 
 TEST_F(ToolMillWindows, ExistingToolFromThePaneHasAFixedNumber) {
