@@ -149,7 +149,11 @@ void FinishToolChange(int32_t previousTool) {
 int SelectTurretTool(NcAddressGroup* group, NcCommandDef* def, int32_t n, int32_t h, int32_t r) {
     ToolSelectionState& t = GetToolSelectionState();
     const wchar_t letter = group != nullptr ? group->letter : L'T';
-    if (n != 0) {
+    // A turret already standing at the tool does not index (T0100 cancels the offset of tool 1, a
+    // repeated T0101 takes it again): no change time, no count. The interpreter reset clears the
+    // mounted number, so a run's first word always mounts its tool.
+    const bool indexes = n != 0 && n != GetNcInterpreterState().mountedTool;
+    if (indexes) {
         const int32_t previous = MountChannelTool(n, true);
         CopyStatus(GetMotionStatusTexts().tool, FourDigitWord(std::wstring(1, t.toolWordLetter).c_str(), n));
         NoteStatusItemChanged(kStatusTool);

@@ -96,7 +96,7 @@ protected:
 
 // The sample lathe as shipped: T0101 mounts tool 1 with offset 1, whose X (a diameter, so half of
 // it) and Z shift the machine position of the next move; T0202 changes to tool 2 with offset 2;
-// T0200 keeps tool 2 and cancels the offset.
+// T0200 keeps tool 2 (no second change) and cancels the offset.
 TEST_F(TurretWordsTest, SampleLatheChangesToolAndOffset) {
     LoadTools();
     const struct {
@@ -109,7 +109,7 @@ TEST_F(TurretWordsTest, SampleLatheChangesToolAndOffset) {
         {"G00 X50. Z5.\n", 0, 0, 0, 25, 25, 5},
         {"T0101\nG00 X50. Z5.\n", 1, 1, 1, 25, 25 + 1.0, 5 + 3.0},
         {"T0101\nG00 X50. Z5.\nT0202\nG00 X40. Z2.\n", 2, 2, 2, 20, 20 - 2.0, 2 + 1.5},
-        {"T0202\nG00 X50. Z5.\nT0200\nG00 X40. Z2.\n", 2, 0, 2, 20, 20, 2},
+        {"T0202\nG00 X50. Z5.\nT0200\nG00 X40. Z2.\n", 2, 0, 1, 20, 20, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.program);
@@ -165,6 +165,59 @@ TEST_F(TurretWordsTest, ToolChangesAddTheirTime) {
     EXPECT_EQ(GetToolSelectionState().ToolNumber, 2);
     EXPECT_EQ(GetToolSelectionState().TCodeValue, 0);
     EXPECT_EQ(GetToolOffsetState().HNumber, 0);
+}
+
+// A word naming the tool already at the cutting position (T0100 to cancel its offset, T0101 to take
+// it again) does not index the turret: no tool-change time, no change counted. A return to a tool
+// after another one does index. The reset takes the tool off, so a second run of the same program
+// gives the same totals as the first.
+TEST_F(TurretWordsTest, WordForTheMountedToolDoesNotIndex) {
+    UseTurret("TURRET_Ttthh");
+    LoadTools();
+    const struct {
+        const char* program;
+        long changes;
+        int32_t tool, offset; // at the end
+    } cases[] = {
+        {"T0101\nG00 X50. Z5.\nT0100\nG00 X60.\nT0101\nG00 X50.\n", 1, 1, 1},
+        {"T0101\nG00 X50. Z5.\nG00 X200. Z200. T0100\nT0202\nG00 X40. Z2.\nG00 X200. Z200. T0200\n", 2, 2, 0},
+        {"T0101\nG00 X50.\nT0202\nG00 X40.\nT0101\nG00 X30.\n", 3, 1, 1},
+        {"T0101\nT0101\nT0\nT0101\n", 1, 1, 1},
+    };
+    for (const auto& c : cases) {
+        for (int run = 0; run < 2; ++run) {
+            SCOPED_TRACE(std::string(c.program) + (run == 0 ? " first run" : " second run"));
+            const double time = GetMoveTotals().toolChangeTime;
+            const long count = GetToolSelectionState().ToolChangeCount;
+            RunProgram(c.program);
+            EXPECT_NEAR(GetMoveTotals().toolChangeTime - time, c.changes * 2.0, 1e-9);
+            EXPECT_EQ(GetToolSelectionState().ToolChangeCount - count, c.changes);
+            EXPECT_EQ(GetNcInterpreterState().mountedTool, c.tool);
+            EXPECT_EQ(GetToolOffsetState().HNumber, c.offset);
+            EXPECT_EQ(ToolText(), FourDigitWord(L"T", c.tool));
+            EXPECT_EQ(OffsetText(), FourDigitWord(L"P", c.offset));
+        }
+    }
+}
+
+// The offset of the mounted tool still changes when the turret does not index: T0100 cancels it
+// for the next move and T0101 brings it back.
+TEST_F(TurretWordsTest, OffsetChangesWithoutIndexing) {
+    UseTurret("TURRET_Ttthh");
+    LoadTools();
+    const struct {
+        const char* program;
+        double x, z; // the machine position after the last move
+    } cases[] = {
+        {"T0101\nG00 X50. Z5.\nT0100\nG00 X60. Z10.\n", 30, 10},
+        {"T0101\nG00 X50. Z5.\nT0100\nG00 X60. Z10.\nT0101\nG00 X50. Z5.\n", 25 + 1.0, 5 + 3.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        RunProgram(c.program);
+        EXPECT_NEAR(MachinePosition()[0], c.x, 1e-9);
+        EXPECT_NEAR(MachinePosition()[2], c.z, 1e-9);
+    }
 }
 
 // Each format's split, through the interpreter: tool, offset, second offset (shown in the offset
