@@ -12,6 +12,7 @@
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/machinedef/TurretTools.h"
 #include "nckernel/motion/LatheOffsets.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/ToolChange.h"
@@ -225,18 +226,8 @@ int OnCmd_CHANGE_TOOL_OFFSET(NcAddressGroup* group, NcCommandDef* def) {
     GetToolOffsetState().HNumber = w.offset;
 
     // The turret's posture for the tool's angle: the kinematics' answer goes into the state record.
-    double angle = w.angle;
-    double answer[3] = {};
-    if (const double* r = CallChannelKinematics(answer, 30, &angle); r != nullptr && r != answer)
-        std::copy(r, r + 3, answer);
     double record[21];
-    FillToolStateRecord(record);
-    double axis[3];
-    ChannelToolDirection(axis);
-    for (int i = 0; i < 3; ++i) {
-        record[3 + i] = answer[i];
-        record[7 + i] = -axis[i];
-    }
+    FillTurnedToolRecord(w.angle, record);
     record[6] = 12.0;
     PutMotionRecord(1621, record, 5, GetPathClassSettings().rapid);
 

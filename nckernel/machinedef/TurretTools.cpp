@@ -226,19 +226,12 @@ void ParseCommentToolOffset() {
     }
 }
 
-int SelectTurretToolWithAngle(NcAddressGroup* group, NcCommandDef* def, int32_t n, int32_t h, int32_t r,
-                              double angle) {
-    SelectTurretTool(group, def, n, h, r);
-    const int rapid = GetPathClassSettings().rapid;
-    const double* p = ProgramPosition();
-    const double at[3] = {p[0], p[1], p[2]};
-    PutMotionRecord(403, at, 5, rapid);
+void FillTurnedToolRecord(double angle, double record[21]) {
     // The kinematics answers the rotary-axis values of the turned tool.
     double turned = angle;
     double answer[3] = {};
     if (const double* a = CallChannelKinematics(answer, 30, &turned); a != nullptr && a != answer)
         std::copy(a, a + 3, answer);
-    double record[21];
     FillToolStateRecord(record);
     double axis[3];
     ChannelToolDirection(axis);
@@ -246,6 +239,17 @@ int SelectTurretToolWithAngle(NcAddressGroup* group, NcCommandDef* def, int32_t 
         record[3 + i] = answer[i];
         record[7 + i] = -axis[i];
     }
+}
+
+int SelectTurretToolWithAngle(NcAddressGroup* group, NcCommandDef* def, int32_t n, int32_t h, int32_t r,
+                              double angle) {
+    SelectTurretTool(group, def, n, h, r);
+    const int rapid = GetPathClassSettings().rapid;
+    const double* p = ProgramPosition();
+    const double at[3] = {p[0], p[1], p[2]};
+    PutMotionRecord(403, at, 5, rapid);
+    double record[21];
+    FillTurnedToolRecord(angle, record);
     record[6] = 90.0;
     record[14] = 0.0;
     record[19] = 0.0;

@@ -33,6 +33,10 @@ int OnCmd_TURRET_TnntthhB(NcAddressGroup* group, NcCommandDef* def);
 // loaded through the GUI: "$X1.5Y0Z2.25$" (a tool-setting device's values; no minus sign).
 void ParseCommentToolOffset();
 
+// The state record (1621) of a tool turned to `angle`: the kinematics' rotary answer in slots 3-5 and
+// the tool direction negated in slots 7-9; the caller sets the record's kind in slot 6.
+void FillTurnedToolRecord(double angle, double record[21]);
+
 // "P0012" or, with a second offset, "P012/R013" (the offset status text).
 std::wstring OffsetStatusText(int32_t h, int32_t r, bool second);
 // The text of a tool or offset word with four digits: "T0012".
