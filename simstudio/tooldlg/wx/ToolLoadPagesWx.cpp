@@ -1,5 +1,7 @@
 #include "simstudio/tooldlg/wx/ToolLoadPagesWx.h"
 
+#include "simstudio/tooldlg/wx/PresetBoxes.h"
+
 #include "simstudio/uikit/wx/QxControls.h"
 
 #include <wx/checkbox.h>
@@ -18,23 +20,6 @@ wxStaticText* LoadLabel(wxWindow* parent, int id) {
 void LoadRow(wxFlexGridSizer* grid, wxWindow* label, wxWindow* control) {
     grid->Add(label, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
     grid->Add(control, 1, wxEXPAND | wxALL, 2);
-}
-
-// Focus and first drop-down of each value box go to the page's logic.
-template <class Model, class Fields>
-void BindPresetBoxes(wxWindow& page, Model& model, const Fields& fields) {
-    for (const ToolLoadField& field : fields) {
-        wxWindow* box = page.FindWindow(field.comboId);
-        if (box == nullptr) continue;
-        box->Bind(wxEVT_SET_FOCUS, [&model, id = field.comboId](wxFocusEvent& e) {
-            model.OnFocus(id);
-            e.Skip();
-        });
-        box->Bind(wxEVT_COMBOBOX_DROPDOWN, [&model, id = field.comboId](wxCommandEvent& e) {
-            model.OnDropDown(id);
-            e.Skip();
-        });
-    }
 }
 
 } // namespace

@@ -1,4 +1,6 @@
 #include "simstudio/tooldlg/wx/ToolMillWx.h"
+
+#include "simstudio/tooldlg/wx/PresetBoxes.h"
 #include "simstudio/tooldlg/wx/LibToolHolderEdit.h"
 
 #include "simstudio/tooldlg/ToolCatalog.h"
@@ -221,17 +223,7 @@ CToolCut::CToolCut(wxWindow* parent, ToolPageOwner& owner, ToolMillCalls& kernel
     column->Add(grid, 0, wxEXPAND | wxALL, 6);
     column->Add(Label(this, 2437), 0, wxALL, 6);
     SetSizer(column);
-    for (const auto& field : ToolCutModel::Fields()) {
-        wxWindow* box = FindWindow(field.comboId);
-        box->Bind(wxEVT_SET_FOCUS, [this, id = field.comboId](wxFocusEvent& e) {
-            m_model.OnFocus(id);
-            e.Skip();
-        });
-        box->Bind(wxEVT_COMBOBOX_DROPDOWN, [this, id = field.comboId](wxCommandEvent& e) {
-            m_model.OnDropDown(id);
-            e.Skip();
-        });
-    }
+    BindPresetBoxes(*this, m_model, ToolCutModel::Fields());
     m_model.Init();
 }
 

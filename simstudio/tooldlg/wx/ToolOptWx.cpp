@@ -1,5 +1,7 @@
 #include "simstudio/tooldlg/wx/ToolOptWx.h"
 
+#include "simstudio/tooldlg/wx/PresetBoxes.h"
+
 #include "simstudio/uikit/wx/QxControls.h"
 
 #include <wx/button.h>
@@ -51,17 +53,7 @@ CToolOpt::CToolOpt(wxWindow* parent, ToolPageOwner& owner, ToolMillCalls& kernel
     column->Add(OptStatic(this, oi::kMessage), 0, wxEXPAND | wxALL, 6);
     SetSizer(column);
 
-    for (const ToolOptField& field : ToolOptModel::Fields()) {
-        wxWindow* box = FindWindow(field.comboId);
-        box->Bind(wxEVT_SET_FOCUS, [this, id = field.comboId](wxFocusEvent& e) {
-            m_model.OnFocus(id);
-            e.Skip();
-        });
-        box->Bind(wxEVT_COMBOBOX_DROPDOWN, [this, id = field.comboId](wxCommandEvent& e) {
-            m_model.OnDropDown(id);
-            e.Skip();
-        });
-    }
+    BindPresetBoxes(*this, m_model, ToolOptModel::Fields());
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { m_model.OnCalculateButton(); }, oi::kCalculateButton);
     m_model.Init();
