@@ -1,0 +1,67 @@
+// The length an H word puts in force: the geometry of its number, and its wear only when the H word's
+// definition carries the option "ofs_m". G43 H1 Z10. with geometry 50 and wear 0.5 leaves the
+// machine Z at 60, or at 60.5 with the option.
+
+#include "nckernel/interp/NcInterpState.h"
+
+#include "../support/NcKernelTestSupport.h"
+#include "../support/SampleMillKernel.h"
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+class LengthWearTest : public NcKernelTest {
+protected:
+    void TearDown() override {
+        samplemill::TearDown();
+        DestroyControllerObject();
+        GetControllerSelection().installedEvaluator = nullptr;
+        NcKernelTest::TearDown();
+    }
+    // The sample mill with its H word line given `hLine`.
+    void Mill(const std::string& hLine) {
+        std::ifstream in(SIM_SAMPLES_DIR "/machines/vertical_mill_3axis.mch", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string machine = text.str();
+        const std::string from = "SET_CUTTER_LENGTH_OFFSET    H";
+        const size_t at = machine.find(from);
+        ASSERT_NE(at, std::string::npos);
+        machine.replace(at, from.size(), hLine);
+        ASSERT_EQ(samplemill::SetUp(0), 0);
+        ASSERT_EQ(LoadMachineFile(WriteFile("wear_mill.mch", machine).c_str()), 0);
+        GetRunControlState().machineReady = 1;
+        GetGuiSimSettings().solidCut = 0;
+        ASSERT_TRUE(SetLengthOffset(1, false, 50.0));
+        ASSERT_TRUE(SetLengthOffset(1, true, 0.5));
+    }
+    void Run(const std::string& program) {
+        LoadText(program);
+        treset_sw(0);
+        for (int i = 0; i < 4 && !GetRunControlState().programEnd; ++i)
+            contexec();
+    }
+};
+
+TEST_F(LengthWearTest, WearCountsOnlyWithTheOption) {
+    const struct {
+        const char* hLine;
+        double z;
+    } cases[] = {
+        {"SET_CUTTER_LENGTH_OFFSET    H", 60.0},
+        {"SET_CUTTER_LENGTH_OFFSET    H ofs_m", 60.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hLine);
+        Mill(c.hLine);
+        Run("%\nO0001\nG90 G00 X0 Y0 Z100.\nG43 H1 Z10.\nM30\n%\n");
+        EXPECT_NEAR(GetToolOffsetState().HValue, c.z - 10, 1e-12);
+        EXPECT_NEAR(MachinePosition()[2], c.z, 1e-9);
+        samplemill::TearDown();
+    }
+}
+
+} // namespace
