@@ -13,6 +13,7 @@
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "toolform/qxltoollib.h"
+#include "toolform/toolstock.h"
 
 #include "nckernel/support/NcKernelTestSupport.h"
 #include "nckernel/support/SampleMillKernel.h"
