@@ -5,6 +5,8 @@
 // machine is shared and wall times do not.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <cmath>
 #include <vector>
 
@@ -15,6 +17,13 @@
 #include "toolform/toolstock.h"
 
 namespace {
+
+// CPU time of the calling thread in seconds.
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
 
 void CutSpiral(benchmark::State& state, int type) {
     const long workers = state.range(0);
@@ -36,7 +45,7 @@ void CutSpiral(benchmark::State& state, int type) {
     tagSLm4x4s I;
     slM4x4pReset(&I);
     const long axial = 0;
-    double cpu = 0;
+    double cpu = 0, callerCpu = 0;
     int64_t wallNs = 0;
     stockbench::WorkerFigures figures;
     // Time per move of the checks, at the merge, of the tiles the shading left out.
@@ -49,11 +58,13 @@ void CutSpiral(benchmark::State& state, int type) {
         slBassSubtractInit(stock->bass);
         const double cpu0 = stockbench::ProcessCpuSeconds();
         const int64_t t0 = BassNowNs();
+        const double caller0 = ThreadCpuSeconds();
         state.ResumeTiming();
         for (size_t i = 1; i < path.size(); ++i)
             if (qxlLinMillStock(stock, &tool, 0x3, path[i - 1], path[i], &I, &I, &axial, 6, 0.01, 1, nullptr,
                                 nullptr) != 0)
                 state.SkipWithError("cut failed");
+        callerCpu += ThreadCpuSeconds() - caller0;
         slBassThreadPoolWait();
         state.PauseTiming();
         wallNs += BassNowNs() - t0;
@@ -74,6 +85,9 @@ void CutSpiral(benchmark::State& state, int type) {
     const double moves = static_cast<double>(path.size() - 1) * runs;
     state.counters["moves/s"] = benchmark::Counter(moves, benchmark::Counter::kIsRate);
     state.counters["moves/cpu_s"] = moves / cpu;
+    // What the calling thread spends per move (drawing its ticket and queueing the build of its
+    // swept volume): the one part of a move that no count of workers shares out.
+    state.counters["caller_us/move"] = 1e6 * callerCpu / moves;
     // The rest of the workers' time: building the swept volumes, queueing and waiting.
     figures.Report(state, static_cast<double>(workers) * static_cast<double>(wallNs), "other%");
     state.counters["check_us/move"] = 1e-3 * static_cast<double>(checkNs) / moves;
