@@ -190,4 +190,27 @@ TEST_F(LatheThreadCycleTest, PassesStopAtTheBound) {
     }
 }
 
+// A taper thread: I is the start radius less the end radius, so the cut runs from radius 21 - v + I
+// at Z5 towards 21 - v at Z-30, and the chamfer (0.5) leaves that line where it stands 0.5 before
+// the end: at 21 - v + I * 0.5 / 35, whichever way I points against the X travel. The end of the
+// chamfer lies 0.5 out from the line's end, at 21.5 - v.
+TEST_F(LatheThreadCycleTest, ChamferStartsOnTheTaperLine) {
+    for (const double taper : {2.0, -2.0}) {
+        SCOPED_TRACE(taper);
+        Run(std::string("G00 X50. Z5.\nG76 X40. Z-30. ") + (taper > 0 ? "I2." : "I-2.") + " P3 K1. D0.3 F1.5\nM30\n");
+        const std::vector<lathetest::Record>& r = lathetest::Records();
+        const std::vector<double> depths = {0.3, 0.6, 0.9, 1.0, 1.0};
+        size_t pass = 0;
+        for (size_t i = 1; i < r.size(); ++i) {
+            if (!(r[i - 1].kind == 3 && r[i].kind == 3 && std::fabs(r[i].at[2] + 30) < 1e-9)) continue;
+            ASSERT_LT(pass, depths.size());
+            const double v = depths[pass++];
+            EXPECT_NEAR(r[i - 1].at[2], -29.5, 1e-9) << "pass " << pass;
+            EXPECT_NEAR(r[i - 1].at[0], 21 - v + taper * 0.5 / 35, 1e-9) << "pass " << pass;
+            EXPECT_NEAR(r[i].at[0], 21.5 - v, 1e-9) << "pass " << pass;
+        }
+        EXPECT_EQ(pass, depths.size());
+    }
+}
+
 } // namespace
