@@ -5,6 +5,7 @@
 // reaches the kernel's record consumer.
 
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/LatheContourRecorder.h"
 #include "nckernel/interp/FeedRate.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/MotionStream.h"
@@ -93,6 +94,8 @@ protected:
     virtual uint32_t Edition() const { return 0x20; }
     virtual const wchar_t* MachineFile() const { return SIM_TEST_DATA_DIR L"/nckernel/cycles/lathe_cycles.mch"; }
     void TearDown() override {
+        // A cycle the last run left open goes with the test, as the next run's reset would take it.
+        DiscardLatheCycles();
         FreeWorkJigList(0);
         samplemill::TearDown();
         NcKernelTest::TearDown();
