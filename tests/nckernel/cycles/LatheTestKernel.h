@@ -17,6 +17,7 @@
 #include "nckernel/support/NcKernelTestSupport.h"
 #include "nckernel/support/SampleMillKernel.h"
 #include "../workactions/WorkTestSupport.h"
+#include "CycleTestWork.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +87,7 @@ protected:
     void SetUp() override {
         NcKernelTest::SetUp();
         ASSERT_EQ(CreateWorkJigList(0), 0);
-        CoarseWork(0);
+        WorkWithoutStock(0);
         ASSERT_EQ(samplemill::SetUp(Edition(), MachineFile()), 0);
         SetMotionRecordConsumer(lathetest::KeepLatheRecords);
     }
