@@ -229,6 +229,17 @@ TEST_F(LatheCycleNoseCompTest, RoughingUnderCompensationRoughsTheNoseCentresPath
     const lathetest::Want end = {{5, 7, 0, 2.2},   {3, 7, 0, 1},      {3, 11, 0, 1}, {3, 11, 0, -14},
                                  {3, 25.7, 0, -14}, {5, 25.5, 0, 2}, {5, 40, 0, 20}, {5, 45, 0, 30}};
     lathetest::ExpectRecords(Tail(got, end.size()), end);
+    // G72 under G41 the same way, on a face profile: down the face at Z-10 to diameter 30, along it
+    // to Z-5, down to diameter 10, along it to Z2. The nose centre on the left: Z-9.2 on the face,
+    // X15.8 on the diameter 30, Z-4.2 on the face to diameter 10, X5.8 on that diameter.
+    const std::string facing = "G72 P10 Q50 U0.4 W0.2 D2. F0.25\n";
+    Run(std::string(kStart) + facing + "N10 G00 Z-9.2\nN20 G01 X31.6 F0.1\nN30 Z-4.2\nN40 X11.6\nN50 Z2.\n" + kAfter);
+    const std::vector<Record> plainFacing = AfterStart(Moves());
+    EXPECT_GT(Cuts(plainFacing).size(), 5u);
+    Run(std::string(kStart) + "G41\n" + facing + "N10 G00 Z-10.\nN20 G01 X30. F0.1\nN30 Z-5.\nN40 X10.\nN50 Z2.\n" +
+        kAfter);
+    ExpectSame(AfterStart(Moves()), plainFacing);
+    EXPECT_EQ(CountMessages(-2056) + CountMessages(-2059), 0);
     // Without the cancel after the contour the compensation never ends and neither does the
     // cycle: nothing is cut.
     Run(std::string(kStart) + "G42\n" + cycle + "N10 G00 X12.\nN20 G01 Z0 F0.1\nN30 X20.\nN40 Z-15.\nN50 X51.\nM30\n");
