@@ -229,6 +229,14 @@ TEST_F(LatheCycleNoseCompTest, RoughingUnderCompensationRoughsTheNoseCentresPath
     const lathetest::Want end = {{5, 7, 0, 2.2},   {3, 7, 0, 1},      {3, 11, 0, 1}, {3, 11, 0, -14},
                                  {3, 25.7, 0, -14}, {5, 25.5, 0, 2}, {5, 40, 0, 20}, {5, 45, 0, 30}};
     lathetest::ExpectRecords(Tail(got, end.size()), end);
+    // The cancel in the contour's last block: the cycle runs at its end. The diameter's offset
+    // then ends at its own end, (X10.8, Z-15), and the cancelling shoulder runs to (X25.5, Z-15).
+    Run(std::string(kStart) + cycle + "N10 G00 X13.6\nN20 G01 Z0.8 F0.1\nN30 X21.6\nN40 Z-15.\nN50 X51.\n" + kAfter);
+    const std::vector<Record> plainCancel = AfterStart(Moves());
+    EXPECT_GT(Cuts(plainCancel).size(), 5u);
+    Run(std::string(kStart) + "G42\n" + cycle +
+        "N10 G00 X12.\nN20 G01 Z0 F0.1\nN30 X20.\nN40 Z-15.\nN50 G40 X51.\nG00 X80. Z20.\nG00 X90. Z30.\nM30\n");
+    ExpectSame(AfterStart(Moves()), plainCancel);
     // G72 under G41 the same way, on a face profile: down the face at Z-10 to diameter 30, along it
     // to Z-5, down to diameter 10, along it to Z2. The nose centre on the left: Z-9.2 on the face,
     // X15.8 on the diameter 30, Z-4.2 on the face to diameter 10, X5.8 on that diameter.
