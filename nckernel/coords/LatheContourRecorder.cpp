@@ -27,6 +27,7 @@ bool g_hookInstalled = false;
 // The recorder of a roughing cycle sees every record and keeps, under compensation, only those the
 // compensation writes for the compensated path.
 bool g_passThroughSet = false;
+bool g_passThroughBefore = false;
 // A block of the cycle ran with radius compensation engaged: its moves were not captured.
 bool g_compensatedContour = false;
 constexpr double kLevel = 1e-4;
@@ -282,7 +283,8 @@ void InstallLatheContourHook() {
     const tagLatheCycle* c = PendingCycle();
     const bool finishing = c != nullptr && c->code == 70;
     SetMotionRecordInterceptor(RecordLatheContour, finishing);
-    if (!finishing) {
+    if (!finishing && !g_passThroughSet) {
+        g_passThroughBefore = CompensationPassThrough();
         SetCompensationPassThrough(true);
         g_passThroughSet = true;
     }
@@ -294,7 +296,7 @@ void InstallLatheContourHook() {
 void RemoveLatheContourHook() {
     // Another interceptor (a record capture of the host) stays.
     if (g_hookInstalled) SetMotionRecordInterceptor(nullptr);
-    if (g_passThroughSet) SetCompensationPassThrough(false);
+    if (g_passThroughSet) SetCompensationPassThrough(g_passThroughBefore);
     g_hookInstalled = false;
     g_passThroughSet = false;
     if (GetBlockStepState().latheCycleHook == BlockHookAdapter) GetBlockStepState().latheCycleHook = nullptr;
