@@ -24,6 +24,10 @@ namespace {
 constexpr long kRecorderLocation = 155;
 
 bool g_hookInstalled = false;
+// The recorder of a roughing cycle sees every record and keeps, under compensation, only those the
+// compensation writes for the compensated path.
+bool g_passThroughSet = false;
+bool g_passThroughBefore = false;
 // A block of the cycle ran with radius compensation engaged: its moves were not captured.
 bool g_compensatedContour = false;
 constexpr double kLevel = 1e-4;
@@ -275,9 +279,15 @@ void EndOfBlock(tagLatheCycle* c) {
 
 void InstallLatheContourHook() {
     // A finishing contour under radius compensation is cut block by block along its compensated
-    // path; a roughing cycle needs its contour captured and loses it instead.
+    // path; a roughing cycle captures that path as its contour.
     const tagLatheCycle* c = PendingCycle();
-    SetMotionRecordInterceptor(RecordLatheContour, c != nullptr && c->code == 70);
+    const bool finishing = c != nullptr && c->code == 70;
+    SetMotionRecordInterceptor(RecordLatheContour, finishing);
+    if (!finishing && !g_passThroughSet) {
+        g_passThroughBefore = CompensationPassThrough();
+        SetCompensationPassThrough(true);
+        g_passThroughSet = true;
+    }
     g_hookInstalled = true;
     g_compensatedContour = false;
     GetBlockStepState().latheCycleHook = BlockHookAdapter;
@@ -286,7 +296,9 @@ void InstallLatheContourHook() {
 void RemoveLatheContourHook() {
     // Another interceptor (a record capture of the host) stays.
     if (g_hookInstalled) SetMotionRecordInterceptor(nullptr);
+    if (g_passThroughSet) SetCompensationPassThrough(g_passThroughBefore);
     g_hookInstalled = false;
+    g_passThroughSet = false;
     if (GetBlockStepState().latheCycleHook == BlockHookAdapter) GetBlockStepState().latheCycleHook = nullptr;
 }
 
@@ -302,6 +314,14 @@ void RecordLatheContour(int code, const double* values, int, int pathClass) {
         return;
     }
     if (c == nullptr) return;
+    if (c->code != 70 && RadiusCompMode() != 1441) {
+        // Under compensation a roughing contour is the compensated path: the records written for
+        // it are kept, the others vanish. Its end counts once the compensation is cancelled, so
+        // the cancelling move joins the contour after its end.
+        if (code != -1 && values != nullptr && GetCompensationState().CompPointEmission != 0)
+            RecordMove(c, code, values, pathClass);
+        return;
+    }
     if (code == -1 && RadiusCompMode() != 1441 && !CompensationPassThrough()) {
         g_compensatedContour = true;
         // The rest of a finishing contour is cut as it stands too, after a cancel within it.

@@ -78,9 +78,10 @@ double ShiftOf(const Thread& t, double w) {
     return std::tan(t.angle / 2.0 * 3.14159265358979323846 / 180.0) * w;
 }
 
-// The chamfer's share of the taper over the thread length.
+// The chamfer's share of the taper over the thread length, signed as the taper: the chamfer starts
+// on the taper line whichever way the taper points against the X travel.
 double ChamferTaper(const Thread& t, double c) {
-    return std::fabs(t.zd) < 1e-10 ? 0.0 : std::fabs(c * t.taper / t.zd);
+    return std::fabs(t.zd) < 1e-10 ? 0.0 : c * t.taper / std::fabs(t.zd);
 }
 
 void Rapid(double x, double z, const Thread& t) {
@@ -97,7 +98,7 @@ void CutPass(const Thread& t, double approachX, double approachZ, double v, doub
     Rapid(approachX, approachZ, t);
     Rapid(t.x0 + vs + t.xd + t.taper - ks, approachZ, t);
     if (threading) interp.threadCuttingActive = 1;
-    Cut(t.x0 + ChamferTaper(t, c) * t.sx + vs + t.xd - ks, t.z0 + t.zd - c * t.sz, t);
+    Cut(t.x0 + ChamferTaper(t, c) + vs + t.xd - ks, t.z0 + t.zd - c * t.sz, t);
     Cut(t.x0 + vs + t.xd - c * t.sx - ks, t.z0 + t.zd, t);
     if (threading) {
         interp.threadCuttingActive = 0;

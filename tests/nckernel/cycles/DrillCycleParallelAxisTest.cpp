@@ -65,7 +65,7 @@ protected:
     void SetUp() override {
         NcKernelTest::SetUp();
         ASSERT_EQ(CreateWorkJigList(0), 0);
-        CoarseWork(0);
+        WorkWithoutStock(0);
         ASSERT_EQ(samplemill::SetUp(0x20, MachineFile()), 0);
         SetMotionRecordConsumer(KeepQuillRecords);
         m_w = -1;
@@ -251,7 +251,7 @@ protected:
     void SetUp() override {
         NcKernelTest::SetUp();
         ASSERT_EQ(CreateWorkJigList(0), 0);
-        CoarseWork(0);
+        WorkWithoutStock(0);
         ASSERT_EQ(samplemill::SetUp(0x20, SIM_TEST_DATA_DIR L"/nckernel/cycles/drill_stroke.mch"), 0);
         SetMotionRecordConsumer(drilltest::KeepStraightRecords);
     }

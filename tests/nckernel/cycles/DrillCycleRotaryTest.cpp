@@ -137,7 +137,7 @@ protected:
     void SetUp() override {
         NcKernelTest::SetUp();
         ASSERT_EQ(CreateWorkJigList(0), 0);
-        CoarseWork(0);
+        WorkWithoutStock(0);
     }
     void TearDown() override {
         FreeWorkJigList(0);

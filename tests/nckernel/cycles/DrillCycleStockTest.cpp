@@ -36,7 +36,7 @@ protected:
 TEST_F(DrillCycleStockTest, EachHoleRemovesItsCylinder) {
     slBassThreadPoolInit(1);
     ASSERT_EQ(LoadToolFile(0, WriteFile("flat.tol", "T1 FLAT 10 50 20\r\n").c_str(), false), 0);
-    BuildBox(4);
+    BuildBox(1);
     const double before = slVolumeBass(GetStockSlot(0)->bass);
     LoadText("G90 G00 X0 Y0 Z50.\n"
              "T1 M06\n"
@@ -82,7 +82,7 @@ protected:
     void SetUp() override {
         NcKernelTest::SetUp();
         ASSERT_EQ(CreateWorkJigList(0), 0);
-        CoarseWork(0);
+        WorkWithoutStock(0);
         ASSERT_EQ(samplemill::SetUp(0x20), 0);
         SetMotionRecordConsumer(drilltest::KeepStraightRecords);
     }

@@ -19,6 +19,7 @@
 #include "nckernel/support/SampleMillKernel.h"
 #include "../guiapi/BoxStock.h"
 #include "../workactions/WorkTestSupport.h"
+#include "CycleTestWork.h"
 
 #include <gtest/gtest.h>
 
@@ -82,12 +83,17 @@ class DrillKernelTest : public NcKernelTest {
 protected:
     void SetUp() override {
         NcKernelTest::SetUp();
-        // The machine load builds the set-up's default work: on the coarse grid.
         ASSERT_EQ(CreateWorkJigList(0), 0);
-        CoarseWork(0);
+        // The machine load builds the set-up's work: its stock only for the tests of the work, on
+        // the coarse grid.
+        if (WorkHasStock())
+            CoarseWork(0);
+        else
+            WorkWithoutStock(0);
         ASSERT_EQ(samplemill::SetUp(0x20, drilltest::MachinePath()), 0);
         SetMotionRecordConsumer(drilltest::KeepStraightRecords);
     }
+    virtual bool WorkHasStock() const { return false; }
     void TearDown() override {
         FreeWorkJigList(0);
         samplemill::TearDown();

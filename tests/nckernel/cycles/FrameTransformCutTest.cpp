@@ -45,15 +45,16 @@ protected:
     void SetUp() override {
         NcKernelTest::SetUp();
         ASSERT_EQ(CreateWorkJigList(0), 0);
-        CoarseWork(0);
+        WorkWithoutStock(0);
         const std::string machine = FrameMachineText();
         ASSERT_NE(machine.find("MC_CYCLE81"), std::string::npos);
         ASSERT_EQ(samplemill::SetUp(0x20, WriteFile("frame_mill.mch", machine)), 0);
         SetMotionRecordConsumer(drilltest::KeepStraightRecords);
     }
 
-    // The box over X-60..60 Y-60..60 Z-30..0 in slot 0.
-    void BuildBox() { ASSERT_EQ(stockslots::BuildBoxAt(0, {-60, -60, -30}, 120, 120, 30, 4), 0); }
+    // The box over X-60..60 Y-60..60 Z-30..0 in slot 0, on the coarsest grid (cells of about 0.6):
+    // the volumes come within 1 % and the centres within 0.1 of the figures below.
+    void BuildBox() { ASSERT_EQ(stockslots::BuildBoxAt(0, {-60, -60, -30}, 120, 120, 30, 1), 0); }
 
     struct Removed {
         double volume = 0;

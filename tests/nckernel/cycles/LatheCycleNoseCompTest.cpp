@@ -198,14 +198,60 @@ TEST_F(LatheCycleNoseCompTest, RoughingThenFinishingUnderCompensation) {
     EXPECT_EQ(RadiusCompMode(), 1441);
 }
 
-// A roughing cycle needs its contour captured; under compensation the contour blocks are not, so the
-// cycle declines with -2056 and nothing of the contour is cut at full depth: after the start-up
-// pending on G42 the only moves are the cancel and the move after it.
-TEST_F(LatheCycleNoseCompTest, RoughingUnderCompensationCutsNothing) {
-    Run(std::string(kStart) + "G42\nG71 P10 Q60 U0.4 W0.2 D2. F0.25\n" + kContour + kAfter);
-    EXPECT_EQ(CountMessages(-2056), 1);
-    EXPECT_TRUE(Cuts(Moves()).empty());
+// G71 under G42 roughs to the nose centre's path: the contour it captures is the compensated path,
+// so it cuts what G71 cuts on that path programmed plainly. Worked by hand (X as a radius, r = 0.8
+// on the right): the start-up ends at X6.8 on the offset of the face cut's start (Z2), the face cut
+// runs at X6.8 to Z0.8, the face at Z0.8 to X10.8, the diameter at X10.8 to Z-14.2, the shoulder at
+// Z-14.2 to X25.5, where the cancel in the next block leaves it. The cycle runs when the cancelling
+// block ends, that block's move the contour's tail; the rapid after it follows.
+TEST_F(LatheCycleNoseCompTest, RoughingUnderCompensationRoughsTheNoseCentresPath) {
+    const std::string cycle = "G71 P10 Q50 U0.4 W0.2 D2. F0.25\n";
+    Run(std::string(kStart) + cycle + "N10 G00 X13.6\nN20 G01 Z0.8 F0.1\nN30 X21.6\nN40 Z-14.2\nN50 X51.\n" +
+        kAfter);
+    const std::vector<Record> plain = AfterStart(Moves());
+    Run(std::string(kStart) + "G42\n" + cycle + "N10 G00 X12.\nN20 G01 Z0 F0.1\nN30 X20.\nN40 Z-15.\nN50 X51.\n" +
+        kAfter);
+    const std::vector<Record> got = AfterStart(Moves());
+    ExpectSame(got, plain);
+    EXPECT_EQ(CountMessages(-2056), 0);
     EXPECT_EQ(RadiusCompMode(), 1441);
+    ASSERT_NE(LastLatheCycle(), nullptr);
+    EXPECT_EQ(LastLatheCycle()->code, 71);
+    // The passes step down by 2 from X25.7 (the start level with the allowance of 0.2) and end on
+    // the path moved by the allowances (0.2 in X and in Z): at Z-14 while above the diameter, at Z1
+    // on the face. The finishing pass runs the moved path, back to the start point, then the tail
+    // and the move after it.
+    std::vector<double> passLevels;
+    for (const Record& r : Cuts(got))
+        if (std::fabs(r.at[2] + 14) < 1e-9 || std::fabs(r.at[2] - 1) < 1e-9) passLevels.push_back(r.at[0]);
+    ASSERT_GE(passLevels.size(), 2u);
+    EXPECT_NEAR(passLevels[0], 23.7, 1e-9);
+    const lathetest::Want end = {{5, 7, 0, 2.2},   {3, 7, 0, 1},      {3, 11, 0, 1}, {3, 11, 0, -14},
+                                 {3, 25.7, 0, -14}, {5, 25.5, 0, 2}, {5, 40, 0, 20}, {5, 45, 0, 30}};
+    lathetest::ExpectRecords(Tail(got, end.size()), end);
+    // The cancel in the contour's last block: the cycle runs at its end. The diameter's offset
+    // then ends at its own end, (X10.8, Z-15), and the cancelling shoulder runs to (X25.5, Z-15).
+    Run(std::string(kStart) + cycle + "N10 G00 X13.6\nN20 G01 Z0.8 F0.1\nN30 X21.6\nN40 Z-15.\nN50 X51.\n" + kAfter);
+    const std::vector<Record> plainCancel = AfterStart(Moves());
+    EXPECT_GT(Cuts(plainCancel).size(), 5u);
+    Run(std::string(kStart) + "G42\n" + cycle +
+        "N10 G00 X12.\nN20 G01 Z0 F0.1\nN30 X20.\nN40 Z-15.\nN50 G40 X51.\nG00 X80. Z20.\nG00 X90. Z30.\nM30\n");
+    ExpectSame(AfterStart(Moves()), plainCancel);
+    // G72 under G41 the same way, on a face profile: down the face at Z-10 to diameter 30, along it
+    // to Z-5, down to diameter 10, along it to Z2. The nose centre on the left: Z-9.2 on the face,
+    // X15.8 on the diameter 30, Z-4.2 on the face to diameter 10, X5.8 on that diameter.
+    const std::string facing = "G72 P10 Q50 U0.4 W0.2 D2. F0.25\n";
+    Run(std::string(kStart) + facing + "N10 G00 Z-9.2\nN20 G01 X31.6 F0.1\nN30 Z-4.2\nN40 X11.6\nN50 Z2.\n" + kAfter);
+    const std::vector<Record> plainFacing = AfterStart(Moves());
+    EXPECT_GT(Cuts(plainFacing).size(), 5u);
+    Run(std::string(kStart) + "G41\n" + facing + "N10 G00 Z-10.\nN20 G01 X30. F0.1\nN30 Z-5.\nN40 X10.\nN50 Z2.\n" +
+        kAfter);
+    ExpectSame(AfterStart(Moves()), plainFacing);
+    EXPECT_EQ(CountMessages(-2056) + CountMessages(-2059), 0);
+    // Without the cancel after the contour the compensation never ends and neither does the
+    // cycle: nothing is cut.
+    Run(std::string(kStart) + "G42\n" + cycle + "N10 G00 X12.\nN20 G01 Z0 F0.1\nN30 X20.\nN40 Z-15.\nN50 X51.\nM30\n");
+    EXPECT_TRUE(Cuts(Moves()).empty());
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "toolform/toolstock.h"
 
 #include "../workactions/WorkTestSupport.h"
+#include "CycleTestWork.h"
 #include "nckernel/support/NcKernelTestSupport.h"
 #include "nckernel/support/SampleMillKernel.h"
 
@@ -25,7 +26,7 @@ protected:
     void SetUp() override {
         NcKernelTest::SetUp();
         ASSERT_EQ(CreateWorkJigList(0), 0);
-        CoarseWork(0);
+        WorkWithoutStock(0);
         // The sample machine with the one-block G71 words: D (depth of cut) and the escape 0.5.
         std::string machine = ReadBytes(SIM_SAMPLES_DIR L"/machines/lathe_2axis.mch");
         const size_t address = machine.find("R5.4");
@@ -62,7 +63,8 @@ protected:
         slSetPrimitiveAttr(0, 0, 0, 0);
         WorkShapeRecord shape;
         shape.shapeCode = 1;
-        shape.precisionLevel = 2;
+        // The coarsest grid, on which the bar was built in the slot of the set-up's work.
+        shape.precisionLevel = 1;
         shape.facets = bar;
         EXPECT_EQ(GetKernelStockHooks().buildFromWork(0, &shape), 0);
         slDestroyFacets(bar);

@@ -139,4 +139,26 @@ TEST_F(LatheGrooveCycleTest, RefusedWords) {
     EXPECT_NEAR(r[2].at[0], 19.0, 1e-9);
 }
 
+// The cycle leaves the tool at the start level of its last groove: G74 at the last groove's X
+// (radius 5 after grooves at 20, 14, 8) and Z0, G75 at radius 25 and the last groove's Z-30; the
+// next block's increments count from there (W-1. to Z-1; U-2. to radius 24).
+TEST_F(LatheGrooveCycleTest, NextBlockStartsWhereTheLastGrooveReturned) {
+    const struct {
+        const char* program;
+        Want tail;
+    } cases[] = {
+        {"G00 X40. Z0\nG74 X10. Z-2. I12. K5. F0.1\nG01 W-1.\nM30\n", {{5, 5, 0, 0}, {5, 5, 0, 0}, {3, 5, 0, -1}}},
+        {"G00 X50. Z0\nG75 X20. Z-30. I4. K10. D1. F0.1\nG01 U-2.\nM30\n",
+         {{5, 25, 0, -29}, {5, 25, 0, -30}, {3, 24, 0, -30}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        Run(c.program);
+        const std::vector<lathetest::Record> moves = StraightMovesAfter(1);
+        ASSERT_GE(moves.size(), c.tail.size());
+        ExpectRecords(std::vector<lathetest::Record>(moves.end() - static_cast<std::ptrdiff_t>(c.tail.size()), moves.end()),
+                      c.tail);
+    }
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 // reaches the kernel's record consumer.
 
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/LatheContourRecorder.h"
 #include "nckernel/interp/FeedRate.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/MotionStream.h"
@@ -16,6 +17,7 @@
 #include "nckernel/support/NcKernelTestSupport.h"
 #include "nckernel/support/SampleMillKernel.h"
 #include "../workactions/WorkTestSupport.h"
+#include "CycleTestWork.h"
 
 #include <gtest/gtest.h>
 
@@ -85,7 +87,7 @@ protected:
     void SetUp() override {
         NcKernelTest::SetUp();
         ASSERT_EQ(CreateWorkJigList(0), 0);
-        CoarseWork(0);
+        WorkWithoutStock(0);
         ASSERT_EQ(samplemill::SetUp(Edition(), MachineFile()), 0);
         SetMotionRecordConsumer(lathetest::KeepLatheRecords);
     }
@@ -93,6 +95,8 @@ protected:
     virtual uint32_t Edition() const { return 0x20; }
     virtual const wchar_t* MachineFile() const { return SIM_TEST_DATA_DIR L"/nckernel/cycles/lathe_cycles.mch"; }
     void TearDown() override {
+        // A cycle the last run left open goes with the test, as the next run's reset would take it.
+        DiscardLatheCycles();
         FreeWorkJigList(0);
         samplemill::TearDown();
         NcKernelTest::TearDown();

@@ -190,4 +190,45 @@ TEST_F(LatheThreadCycleTest, PassesStopAtTheBound) {
     }
 }
 
+// A taper thread: the taper (I, or R in the two-block form) is the start radius less the end radius,
+// so a pass at depth v runs from radius 21 - v + taper at Z5 towards 21 - v at Z-30, and the chamfer
+// c leaves that line where it stands c before the end: at 21 - v + taper * c / 35, whichever way the
+// taper points against the X travel; the chamfer ends c out from the line's end, at 21 - v + c.
+// The chamfers: 0.5 (option word 1), 1.0 lead of 1.5 with chamfering on, 0.5 times the lead.
+TEST_F(LatheThreadCycleTest, ChamferStartsOnTheTaperLine) {
+    const struct {
+        std::string block;
+        double chamfer;
+        std::vector<double> depths; // empty: not worked out here
+    } forms[] = {
+        {"G76 X40. Z-30. I2. P3 K1. D0.3 F1.5", 0.5, {0.3, 0.6, 0.9, 1.0, 1.0}},
+        {"M23\nG176 P021060 Q100 R0.05\nG176 X40. Z-30. R2. P1000 Q300 F1.5", 1.5, {}},
+        {"G276 X40. Z-30. I2. K1. D0.3 F1.5", 0.75, {}},
+    };
+    for (const auto& form : forms) {
+        for (const double taper : {2.0, -2.0}) {
+            std::string block = form.block;
+            if (taper < 0) block.insert(block.rfind("2. "), "-");
+            SCOPED_TRACE(block);
+            Run("G00 X50. Z5.\n" + block + "\nM30\n");
+            const double c = form.chamfer;
+            const std::vector<lathetest::Record>& r = lathetest::Records();
+            size_t pass = 0;
+            for (size_t i = 1; i < r.size(); ++i) {
+                if (!(r[i - 1].kind == 3 && r[i].kind == 3 && std::fabs(r[i].at[2] + 30) < 1e-9)) continue;
+                ++pass;
+                EXPECT_NEAR(r[i - 1].at[2], -30 + c, 1e-9) << "pass " << pass;
+                EXPECT_NEAR(r[i - 1].at[0] - r[i].at[0], taper * c / 35 - c, 1e-9) << "pass " << pass;
+                if (pass <= form.depths.size()) {
+                    const double v = form.depths[pass - 1];
+                    EXPECT_NEAR(r[i - 1].at[0], 21 - v + taper * c / 35, 1e-9) << "pass " << pass;
+                    EXPECT_NEAR(r[i].at[0], 21 - v + c, 1e-9) << "pass " << pass;
+                }
+            }
+            EXPECT_GE(pass, 4u);
+            if (!form.depths.empty()) EXPECT_EQ(pass, form.depths.size());
+        }
+    }
+}
+
 } // namespace

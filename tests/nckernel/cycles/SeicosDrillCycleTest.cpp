@@ -17,7 +17,7 @@ protected:
     void SetUp() override {
         NcKernelTest::SetUp();
         ASSERT_EQ(CreateWorkJigList(0), 0);
-        CoarseWork(0);
+        WorkWithoutStock(0);
         ASSERT_EQ(samplemill::SetUp(0x20, SIM_TEST_DATA_DIR L"/nckernel/cycles/seicos_drill_mill.mch"), 0);
         SetMotionRecordConsumer(drilltest::KeepStraightRecords);
         ClearMessageList(0);

@@ -27,6 +27,7 @@ namespace {
 
 class WorkEditExportsTest : public DrillKernelTest {
 protected:
+    bool WorkHasStock() const override { return true; }
     void SetUp() override {
         DrillKernelTest::SetUp();
         // The work copy is read back only from a file that this edition wrote.
