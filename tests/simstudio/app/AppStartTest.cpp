@@ -199,6 +199,20 @@ TEST(AppStart, TheEnvironmentTakesAJapaneseCurrentFolder) {
     std::filesystem::remove_all(folder.parent_path());
 }
 
+// One headless start of Vorn alone, read by two tests: made by whichever runs first and kept, with
+// its folders, to the end of the program.
+struct VornAloneRun {
+    VornAloneRun() : run(RunProgram(scratch, args)) {}
+    const std::vector<std::string> args{"/vorn_%_", "/headless"};
+    Scratch scratch;
+    Started run;
+};
+
+const VornAloneRun& SharedVornAloneRun() {
+    static const VornAloneRun shared;
+    return shared;
+}
+
 TEST(AppStart, ExitStatusesAndReport) {
     struct Case {
         const char* what;
@@ -223,7 +237,8 @@ TEST(AppStart, ExitStatusesAndReport) {
     };
     for (const Case& c : cases) {
         Scratch scratch;
-        const Started run = RunProgram(scratch, c.args, c.reportFd);
+        const bool vornAlone = c.args == SharedVornAloneRun().args && c.reportFd == -1;
+        const Started run = vornAlone ? SharedVornAloneRun().run : RunProgram(scratch, c.args, c.reportFd);
         EXPECT_EQ(run.status, c.status) << c.what << "\n" << run.err;
         if (c.message) {
             EXPECT_NE(run.err.find(Text(c.message)), std::string::npos) << c.what << "\n" << run.err;
@@ -236,8 +251,8 @@ TEST(AppStart, ExitStatusesAndReport) {
 }
 
 TEST(AppStart, VornAloneLoadsTheStartupProjectAndMakesTheDataFolder) {
-    Scratch scratch;
-    const Started run = RunProgram(scratch, {"/vorn_%_", "/headless"});
+    const Scratch& scratch = SharedVornAloneRun().scratch;
+    const Started& run = SharedVornAloneRun().run;
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find(Text(20003)), std::string::npos) << run.out;
     EXPECT_TRUE(fs::is_directory(scratch.root / "data" / "Orvane Technology" / "MILVOX"));

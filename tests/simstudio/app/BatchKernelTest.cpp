@@ -77,6 +77,8 @@ TEST(BatchKernel, BatchStepsTheKernelCouldNotCarryOutEndAsFailure) {
         // Each batch starts as a new program would: a jig that an earlier case left behind would be
         // rebuilt (and fail) at this batch's resets.
         guiBatchUnLoadWrkJigAll(-1);
+        // The unload leaves a new default work at the default level: back to the coarsest.
+        guiBatchSetFinenessSlider(1);
         if (c.brokenJig) guiBatchSetLoadBoxJig(1, 0, 20, 20, 0, qxpos{0, 0, 0}, 0, qxpos{0, 0, 0});
         ScratchDir scratch;
         const std::filesystem::path& dir = scratch.path;
