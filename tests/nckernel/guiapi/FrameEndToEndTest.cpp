@@ -15,6 +15,7 @@
 #include "nckernel/machinedef/MachineFileReader.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/reports/ReportCells.h"
+#include "nckernel/workactions/WorkJigItems.h"
 #include "toolform/qxltoollib.h"
 #include "platform/FileSystem.h"
 #include "platform/NotificationSink.h"
@@ -123,6 +124,9 @@ TEST(FrameEndToEnd, AlarmOnLineFiveSelectsItsBlockAndTheDumpListsTheUnknownCode)
     guiSetDebugSetting(*std::make_unique<tagGUIPackParams>());
     GetNcWordRegistry().folder.clear();
     guiSetLogFileName(L"");
+    // Without its works the unload's reset has no stock to build again.
+    for (int slot = 0; slot < kWudCount; ++slot)
+        FreeWorkJigList(slot);
     LoadMachineFile(nullptr);
 }
 

@@ -63,7 +63,8 @@ protected:
         platform::GlDestroySurface(surface);
     }
 
-    // A box stock of 100 x 100 x 50 with its top at Z 0 for work 0 of channel 0's set-up.
+    // A box stock of 100 x 100 x 50 with its top at Z 0 for work 0 of channel 0's set-up, on the
+    // coarsest grid: the views draw and pick its flat faces alike on any.
     void LoadBoxStock() {
         GetNcChannelTable().current = 0;
         GetNcChannelTable().records[0].pathListIndex = 0;
@@ -73,7 +74,7 @@ protected:
         record.id = 0;
         ASSERT_GE(SetWorkItem(0, &record), 0);
         ASSERT_NE(GetKernelStockHooks().buildFromWork, nullptr);
-        ASSERT_EQ(stockslots::BuildBoxAt(0, {0, 0, -50}, 100, 100, 50, 5), 0);
+        ASSERT_EQ(stockslots::BuildBoxAt(0, {0, 0, -50}, 100, 100, 50, 1), 0);
         ASSERT_NE(GetStockSlot(0), nullptr);
     }
 

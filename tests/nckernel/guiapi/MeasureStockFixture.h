@@ -21,7 +21,7 @@ protected:
         ClearMeasureState();
         FreePickList();
         MountTool("T1 FLAT 10 50 20\r\n", 1);
-        ASSERT_EQ(BuildBox(0, 100, 100, 50), 0);
+        ASSERT_EQ(BuildBox(0, 100, 100, 50, 1), 0);
         Cut(-10, 50, 50, -10, 50, 5, kStockMoveRapid);
         Cut(-10, 50, 5, -10, 50, -5, kStockMoveCut);
         Cut(-10, 50, -5, 110, 50, -5, kStockMoveCut);

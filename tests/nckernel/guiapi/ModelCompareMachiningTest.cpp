@@ -13,6 +13,7 @@
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/workactions/SimulationReset.h"
 #include "nckernel/workactions/WorkJigItems.h"
+#include "nckernel/workactions/WorkModels.h"
 #include "toolform/toolform.h"
 
 #include "nckernel/support/NcKernelTestSupport.h"
@@ -152,7 +153,11 @@ protected:
         ResetModelCompSettings();
         ASSERT_EQ(CreateWorkJigList(0), 0);
         CoarseWork(0);
-        ASSERT_EQ(samplemill::SetUp(kVornEdition), 0);
+        {
+            // The box loaded below replaces the work: the machine read need not build it first.
+            const WorkStockBuildsDeferred deferred;
+            ASSERT_EQ(samplemill::SetUp(kVornEdition), 0);
+        }
         ASSERT_EQ(LoadToolFile(0, WriteFile("sample.tol", "T1 FLAT 10 50 20\r\n").c_str(), false), 0);
         slBassThreadPoolInit(2);
         // The stock: 100 x 100 x 50 over X0-100 Y0-100 Z-50-0.

@@ -12,7 +12,7 @@ namespace {
 using PickDebugTileTest = StockSlotTest;
 
 TEST_F(PickDebugTileTest, TileOfTheSlotsStockGoesToTheIntSlots) {
-    ASSERT_EQ(BuildBox(2, 40, 30, 10), 0);
+    ASSERT_EQ(BuildBox(2, 40, 30, 10, 1), 0);
     long x = -1, y = -1, tile = -1;
     slBassDebugPickedTile(GetStockSlot(2)->bass, x, y, tile);
     tagGUIPackParams pack{};

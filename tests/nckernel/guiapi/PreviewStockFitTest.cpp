@@ -16,7 +16,7 @@ class PreviewStockFit : public stockslots::StockSlotTest {};
 
 TEST_F(PreviewStockFit, TheEditedStocksBodyWithTheOriginInside) {
     // 100 x 80 x 50 standing on Z 30.
-    ASSERT_EQ(stockslots::BuildBoxAt(2, {0, 0, 30}, 100, 80, 50, 5), 0);
+    ASSERT_EQ(stockslots::BuildBoxAt(2, {0, 0, 30}, 100, 80, 50, 1), 0);
     double lo[3] = {}, hi[3] = {};
     GetStockSlotMinMax(2, lo, hi, nullptr);
     ASSERT_NEAR(lo[0], 0, 1e-3);

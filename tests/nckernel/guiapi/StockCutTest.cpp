@@ -63,7 +63,7 @@ class StockCutTest : public StockSlotTest {};
 
 TEST_F(StockCutTest, SlotThroughBoxRemovesItsVolume) {
     MountTool(kFlat10, 1);
-    ASSERT_EQ(BuildBox(0, 100, 100, 50), 0);
+    ASSERT_EQ(BuildBox(0, 100, 100, 50, 2), 0);
     qxpos lo, hi;
     ASSERT_EQ(slMinMaxBassInWorld(&lo, &hi, GetStockSlot(0)->bass), 0);
     EXPECT_NEAR(lo.z, -50, 1e-6);
@@ -105,7 +105,8 @@ TEST_F(StockCutTest, WorkersAndAsyncSaveTheSameStock) {
 TEST_F(StockCutTest, RapidThroughStockChecksOnlyAndPostsOncePerBlock) {
     GetStockCutOptions().holderCheck = true;
     MountTool(kFlat10, 1);
-    ASSERT_EQ(BuildBox(0, 100, 100, 50), 0);
+    // Messages and latches only: the coarsest stock will do.
+    ASSERT_EQ(BuildBox(0, 100, 100, 50, 1), 0);
     // The hook asks for the check only; the checker itself takes away what collided.
     StockCutContext rapid;
     rapid.moveCode = kStockMoveRapid;
@@ -187,7 +188,7 @@ TEST_F(StockCutTest, OptimisationStopIsPostedOnceUntilItsResets) {
 
 TEST_F(StockCutTest, SlotsOutsideTheTableAndBadPointsAreRefused) {
     MountTool(kFlat10, 1);
-    ASSERT_EQ(BuildBox(0, 100, 100, 50), 0);
+    ASSERT_EQ(BuildBox(0, 100, 100, 50, 1), 0);
     const qxpos a{0, 0, 0};
     EXPECT_EQ(CutStockByMove(-1, &a, &a, kStockMoveCut), -1);
     EXPECT_EQ(CutStockByMove(8, &a, &a, kStockMoveCut), -1);
@@ -204,7 +205,7 @@ TEST_F(StockCutTest, SlotsOutsideTheTableAndBadPointsAreRefused) {
 
 TEST_F(StockCutTest, PlungeOfAnEndMillWarnsOncePerBlock) {
     MountTool("T1 DRILL 10 50 20\r\n", 1);
-    ASSERT_EQ(BuildBox(0, 100, 100, 50), 0);
+    ASSERT_EQ(BuildBox(0, 100, 100, 50, 1), 0);
     Cut(50, 50, 5, 50, 50, 1, kStockMoveCut); // above the stock: no material
     Cut(50, 50, 1, 50, 50, 0.5, kStockMoveCut);
     EXPECT_EQ(GetStockCutLatches().plunge, 1);
@@ -274,7 +275,7 @@ TEST_F(StockCutTest, CutterCheckReportsEveryMoveThatCutsWhileItIsOn) {
 
 TEST_F(StockCutTest, SkipMoveNeverRemovesMaterial) {
     MountTool(kFlat10, 1);
-    ASSERT_EQ(BuildBox(0, 100, 100, 50), 0);
+    ASSERT_EQ(BuildBox(0, 100, 100, 50, 1), 0);
     const double before = Volume(0);
     GetStockMoveInfo().commandCode = 5040;
     Cut(-10, 50, -5, 110, 50, -5, kStockMoveCut);
@@ -331,7 +332,8 @@ TEST_F(StockCutTest, ToolAxisMoveKindIgnoresTheFrameTranslation) {
 TEST_F(StockCutTest, VolumeTasksKeepTheMaximumAndAddTheTotals) {
     MountTool(kFlat10, 1);
     SetTempEnvFlag(kTempEnvAsyncCutting, 1);
-    ASSERT_EQ(BuildBox(0, 100, 100, 50), 0);
+    // The totals are compared with the volumes measured, on any grid.
+    ASSERT_EQ(BuildBox(0, 100, 100, 50, 1), 0);
     double maximum = 0, tool = 0, run = 0;
     float record = 0;
     const double v0 = Volume(0);
@@ -608,8 +610,9 @@ TEST_F(StockCutTest, FreeingSlotsWaitsForQueuedCuts) {
 TEST_F(StockCutTest, CollectResultsAfterAsyncCuts) {
     SetTempEnvFlag(kTempEnvAsyncCutting, 1);
     MountTool(kFlat10, 1);
-    ASSERT_EQ(BuildBox(0, 100, 100, 50), 0);
-    ASSERT_EQ(BuildBox(2, 100, 100, 50), 0);
+    // Flags only: the coarsest stocks will do.
+    ASSERT_EQ(BuildBox(0, 100, 100, 50, 1), 0);
+    ASSERT_EQ(BuildBox(2, 100, 100, 50, 1), 0);
     ASSERT_EQ(CreateWorkJigList(1), 0);
     ASSERT_EQ(CreateWorkJigList(3), 0);
     auto* first = new tagWrkJigItem;
@@ -644,7 +647,7 @@ TEST_F(StockCutTest, CollectResultsAfterAsyncCuts) {
 // A turning tool faces the box's top down to the spindle axis (Z through the machine origin): the ring
 // of 3 mm under the top within the insert's reach (r 90) comes off the dexel model.
 TEST_F(StockCutTest, TurningToolFacesTheDexelModel) {
-    ASSERT_EQ(BuildBox(0, 100, 100, 50), 0);
+    ASSERT_EQ(BuildBox(0, 100, 100, 50, 2), 0);
     qxpos lo, hi;
     ASSERT_EQ(slMinMaxBassInWorld(&lo, &hi, GetStockSlot(0)->bass), 0);
     ASSERT_NEAR(lo.x, 0, 1e-3);
@@ -1103,7 +1106,8 @@ TEST_F(StockCutTest, TurningSkipMoveIsCheckedOnly) {
 // the recommended one. The check posts once and clears the pending flag; a rapid checks nothing.
 TEST_F(StockCutTest, FeedAgainstTheToolsRecommendationAlongAndAcrossTheAxis) {
     MountTool(kFlat10, 1);
-    ASSERT_EQ(BuildBox(0, 100, 100, 50), 0);
+    // The check looks at the feeds, not at the stock's fineness.
+    ASSERT_EQ(BuildBox(0, 100, 100, 50, 1), 0);
     tagToolList* tool = ActiveToolCurrentChannel();
     tool->cutcond[0] = 500;  // recommended feed
     tool->cutcond[1] = 150;  // feed of the alternative cut (along the tool axis)

@@ -46,7 +46,7 @@ enum class Stock { Box, BoxUnderBar, Bar };
 long BuildDexel(tagfacets* shapeFacets) {
     WorkShapeRecord shape;
     shape.shapeCode = 1;
-    shape.precisionLevel = 2;
+    shape.precisionLevel = 1;
     shape.facets = shapeFacets;
     const long r = GetKernelStockHooks().buildFromWork(0, &shape);
     slDestroyFacets(shapeFacets);

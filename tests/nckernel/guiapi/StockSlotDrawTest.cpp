@@ -46,7 +46,7 @@ protected:
         view.rotateCentre[2] = -25;
         view.angle[0] = -60;
         view.angle[2] = -35;
-        ASSERT_EQ(BuildBox(0, 100, 100, 50), 0);
+        ASSERT_EQ(BuildBox(0, 100, 100, 50, 1), 0);
     }
     void TearDown() override {
         slDestroyView(view.dexelView);

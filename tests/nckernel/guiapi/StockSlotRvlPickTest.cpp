@@ -58,7 +58,8 @@ protected:
         if (HasFatalFailure()) return;
         OpenView();
         if (!surface || HasFatalFailure()) return;
-        ASSERT_EQ(BuildBox(0, 20, 20, 10), 0);
+        // The picks go to the revolved form: the dexel model under it may be the coarsest.
+        ASSERT_EQ(BuildBox(0, 20, 20, 10, 1), 0);
         stock = GetStockSlot(0);
         ASSERT_NE(stock, nullptr);
         qxlDestroyStockRvl(stock);

@@ -80,21 +80,23 @@ TEST_F(StockFileTest, WriterCheck) {
                           {"Someone", -11, -1705}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.writer);
-        const std::wstring path = SavedBox("other.wrk", 1);
+        // The saved file with another writer: the stock need not be built again for it.
+        const std::wstring path = WriteFile("other.wrk", ReadBytes(mine));
         WriteAt(path, 32, Field(c.writer));
         EXPECT_EQ(CheckStockWriter(path.c_str()), c.check);
         EXPECT_EQ(GetKernelStockHooks().loadFromFile(1, path.c_str(), nullptr, nullptr), c.load);
     }
     // Written by the Kiv edition itself: the Vorn edition refuses it.
     SetEdition(0x10, L"Kiv");
-    const std::wstring kiv = SavedBox("kiv.wrk", 1);
+    const std::wstring kiv = (m_dir / "kiv.wrk").wstring();
+    ASSERT_EQ(GetKernelStockHooks().saveToFile(0, kiv.c_str()), 0);
     EXPECT_EQ(CheckStockWriter(kiv.c_str()), 0);
     SetEdition(kVorn, L"Vorn");
     EXPECT_EQ(LoadStockFromFile(1, kiv.c_str(), nullptr, nullptr), -10);
 }
 
 TEST_F(StockFileTest, LoadPlacesTheStockAndKeepsItOnFailure) {
-    const std::wstring path = SavedBox("box.wrk");
+    const std::wstring path = SavedBox("box.wrk", 1);
     const qxpos at{5, 6, 7};
     ASSERT_EQ(LoadStockFromFile(2, path.c_str(), &at, nullptr), 0);
     qxpos pos{};
@@ -163,7 +165,7 @@ TEST_F(StockFileTest, BuildFromWorkModel) {
     cylinder.param[5] = 10;
     WorkShapeRecord fromSetup;
     fromSetup.shapeCode = cylinder.form;
-    fromSetup.precisionLevel = 2;
+    fromSetup.precisionLevel = 1;
     fromSetup.source = &cylinder;
     EXPECT_EQ(BuildStockFromWorkModel(0, &fromSetup), 0);
     EXPECT_NE(cylinder.facets, nullptr);
@@ -180,7 +182,7 @@ TEST_F(StockFileTest, BuildFromWorkModel) {
     EXPECT_EQ(BuildStockFromWorkModel(0, &unbuilt), -1);
     EXPECT_EQ(BuildFailureFlag(), 1);
     EXPECT_EQ(CountMessages(-3909), 2);
-    ASSERT_EQ(BuildBox(0, 100, 100, 50), 0);
+    ASSERT_EQ(BuildBox(0, 100, 100, 50, 1), 0);
     qxpos lo, hi;
     ASSERT_EQ(slMinMaxBassInWorld(&lo, &hi, GetStockSlot(0)->bass), 0);
     const double pitch = GetStockSlot(0)->bass->dTileSize;
@@ -196,28 +198,30 @@ TEST_F(StockFileTest, BuildFromWorkModel) {
 // A stock rebuilt in its slot keeps the resolution the slot's stock had; an empty slot takes the
 // shape's precision level unless its stock is to come from a master model.
 TEST_F(StockFileTest, RebuildKeepsTheSlotsResolution) {
-    ASSERT_EQ(BuildBox(1, 40, 30, 20, 3), 0);
-    double levelThree = 0;
-    ASSERT_EQ(slGetBassItems(GetStockSlot(1)->bass, 1, &levelThree), 0);
-    EXPECT_NEAR(levelThree, 0.774, 1e-9);
-    tagBassItems coarse{6.0, 2.0, 0};
+    // The coarsest level and a factor coarser than the default keep the builds cheap; 0.5 is no
+    // level's factor, so a factor snapped to the nearest level (0.447) shows too.
+    ASSERT_EQ(BuildBox(1, 40, 30, 20, 1), 0);
+    double levelOne = 0;
+    ASSERT_EQ(slGetBassItems(GetStockSlot(1)->bass, 1, &levelOne), 0);
+    EXPECT_NEAR(levelOne, 0.447, 1e-9);
+    tagBassItems coarse{6.0, 0.5, 0};
     slSetBassAllItems(GetStockSlot(1)->bass, &coarse);
     ASSERT_EQ(BuildBox(1, 40, 30, 20, 5), 0);
     double factor = 0;
     ASSERT_EQ(slGetBassItems(GetStockSlot(1)->bass, 1, &factor), 0);
-    EXPECT_EQ(factor, 2.0);
-    ASSERT_EQ(BuildBox(4, 40, 30, 20, 3), 0);
+    EXPECT_EQ(factor, 0.5);
+    ASSERT_EQ(BuildBox(4, 40, 30, 20, 1), 0);
     ASSERT_EQ(slGetBassItems(GetStockSlot(4)->bass, 1, &factor), 0);
-    EXPECT_EQ(factor, levelThree);
+    EXPECT_EQ(factor, levelOne);
     // An empty slot whose stock is to come from its master model keeps the model's default.
     GetNcKernelSettings().simFlags17 |= 0x4;
     std::wcscpy(GetGuiSimSettings().masterModels[5], L"master.wrk");
-    ASSERT_EQ(BuildBox(5, 40, 30, 20, 3), 0);
+    ASSERT_EQ(BuildBox(5, 40, 30, 20, 1), 0);
     ASSERT_EQ(slGetBassItems(GetStockSlot(5)->bass, 1, &factor), 0);
     EXPECT_EQ(factor, 1.0);
-    ASSERT_EQ(BuildBox(6, 40, 30, 20, 3), 0); // no master model for slot 6
+    ASSERT_EQ(BuildBox(6, 40, 30, 20, 1), 0); // no master model for slot 6
     ASSERT_EQ(slGetBassItems(GetStockSlot(6)->bass, 1, &factor), 0);
-    EXPECT_EQ(factor, levelThree);
+    EXPECT_EQ(factor, levelOne);
     GetNcKernelSettings().simFlags17 &= ~0x4u;
     GetGuiSimSettings().masterModels[5][0] = 0;
 }
@@ -309,7 +313,7 @@ TEST_F(StockFileTest, BuildFromWorkModelRevolvedForm) {
         std::wcscpy(s.path, c.path);
         WorkShapeRecord record;
         record.shapeCode = s.form;
-        record.precisionLevel = 2;
+        record.precisionLevel = 1;
         record.facets = s.facets;
         record.source = &s;
         BuildFailureFlag() = 0;
@@ -371,7 +375,7 @@ TEST_F(StockFileTest, BuildFromWorkModelRevolvedForm) {
 }
 
 TEST_F(StockFileTest, RevolvedDivisionFromTolerance) {
-    ASSERT_EQ(BuildBox(0, 40, 30, 20, 3), 0);
+    ASSERT_EQ(BuildBox(0, 40, 30, 20, 1), 0);
     QXLstock* stock = GetStockSlot(0);
     stock->rvl = slCreateRvl();
     tagRvlForms* f = slGetRvlFormHeap();
@@ -498,7 +502,7 @@ TEST_F(StockFileTest, SlotBoxAndStandardStockName) {
     const double offset[3] = {1, 2, 3};
     GetStockSlotMinMax(0, lo, hi, offset); // empty slot: untouched
     EXPECT_EQ(lo[0], 7);
-    ASSERT_EQ(BuildBox(0, 40, 30, 20, 3), 0);
+    ASSERT_EQ(BuildBox(0, 40, 30, 20, 1), 0);
     GetStockSlotMinMax(0, lo, hi, offset);
     const double pitch = GetStockSlot(0)->bass->dTileSize;
     EXPECT_NEAR(lo[0], 1, pitch);
@@ -518,7 +522,7 @@ TEST_F(StockFileTest, SlotBoxAndStandardStockName) {
 // A slot's revolved form gets the same section, its point taken from the stock's setting position;
 // switching the section off clears it.
 TEST_F(StockFileTest, SectionReachesTheRevolvedForm) {
-    ASSERT_EQ(BuildBox(0, 40, 30, 20), 0);
+    ASSERT_EQ(BuildBox(0, 40, 30, 20, 1), 0);
     QXLstock* stock = GetStockSlot(0);
     stock->rvl = slCreateRvl();
     ASSERT_EQ(slBuildRvl(stock->rvl, RVL_BUILD_FRUSTUM, 20, 20, 20, nullptr, 1), 0);
@@ -542,13 +546,14 @@ TEST_F(StockFileTest, SectionReachesTheRevolvedForm) {
 TEST_F(StockFileTest, RevolvedDisplayNeedsALatheAndEveryStocksForm) {
     NcMachineSettings& machine = GetNcMachineSettings();
     const NcMachineSettings saved = machine;
-    ASSERT_EQ(BuildBox(0, 40, 30, 20), 0);
+    // Only whether the slots hold stocks matters: the coarsest level will do.
+    ASSERT_EQ(BuildBox(0, 40, 30, 20, 1), 0);
     QXLstock* stock = GetStockSlot(0);
     stock->rvl = slCreateRvl();
     EXPECT_EQ(guiGetEnableShowRvl(), 0); // not a lathe
     machine.lathe = 1;
     EXPECT_EQ(guiGetEnableShowRvl(), 1);
-    ASSERT_EQ(BuildBox(2, 40, 30, 20), 0); // a second stock without a revolved form
+    ASSERT_EQ(BuildBox(2, 40, 30, 20, 1), 0); // a second stock without a revolved form
     EXPECT_EQ(guiGetEnableShowRvl(), 0);
     machine = saved;
 }
@@ -556,8 +561,8 @@ TEST_F(StockFileTest, RevolvedDisplayNeedsALatheAndEveryStocksForm) {
 // The section setting reaches every slot's dexel model: the plane by the axis code, the side by its
 // sign; switched off or cleared, no model keeps a section.
 TEST_F(StockFileTest, SectionReachesEverySlot) {
-    ASSERT_EQ(BuildBox(0, 100, 100, 50), 0);
-    ASSERT_EQ(BuildBox(3, 40, 40, 20), 0);
+    ASSERT_EQ(BuildBox(0, 100, 100, 50, 1), 0);
+    ASSERT_EQ(BuildBox(3, 40, 40, 20, 1), 0);
     auto section = [](long slot) { return *GetStockSlot(slot)->bass->pExt->pViewSec; };
     ASSERT_NE(GetStockSlot(0)->bass->pExt->pViewSec, nullptr);
     StockSectionSettings& s = GetStockSectionSettings();
@@ -592,7 +597,7 @@ TEST_F(StockFileTest, SectionReachesEverySlot) {
 // that shows the revolved forms builds none, the mesh is rebuilt from the cut stock at the next drag,
 // and freeing the slots frees the meshes. Hook 6 refuses a null view.
 TEST_F(StockFileTest, DragMeshesFollowTheStocks) {
-    ASSERT_EQ(BuildBox(0, 100, 100, 50, 2), 0);
+    ASSERT_EQ(BuildBox(0, 100, 100, 50, 1), 0);
     QxViewCtx view;
     view.rvlStockDisplay = 1;
     EXPECT_EQ(BuildStockDragMeshes(&view), 0);
@@ -642,11 +647,11 @@ TEST_F(StockFileTest, ViewBufferPerFilledSlot) {
     EXPECT_EQ(BuildStockViewBuffer(nullptr), 0);
     view.dexelView = slCreateView();
     ASSERT_NE(view.dexelView, nullptr);
-    ASSERT_EQ(BuildBox(0, 100, 100, 50, 2), 0);
+    ASSERT_EQ(BuildBox(0, 100, 100, 50, 1), 0);
     EXPECT_EQ(BuildStockViewBuffer(&view), 0);
     EXPECT_NE(view.dexelView->stockBuf[0], nullptr);
     EXPECT_EQ(view.dexelView->stockBuf[1], nullptr);
-    ASSERT_EQ(BuildBox(3, 50, 50, 50, 2), 0);
+    ASSERT_EQ(BuildBox(3, 50, 50, 50, 1), 0);
     EXPECT_EQ(BuildStockViewBuffer(&view), 0);
     EXPECT_NE(view.dexelView->stockBuf[1], nullptr);
     EXPECT_EQ(view.dexelView->stockBuf[2], nullptr);

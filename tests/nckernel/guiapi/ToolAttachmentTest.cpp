@@ -191,7 +191,7 @@ TEST_F(ToolAttachmentTest, SeatTurnsAndBaseMovesTheToolTip) {
 // raised once in the block and becomes one message.
 TEST_F(ToolAttachmentTest, AttachmentPartSweptThroughTheStockIsLatchedOncePerBlock) {
     MountTool(kAttachFlat10, 1);
-    ASSERT_EQ(BuildBox(0, 100, 100, 50), 0);
+    ASSERT_EQ(BuildBox(0, 100, 100, 50, 1), 0);
     Attach(kUnit, qxpos{0, 0, 0});
     const double before = Volume(0);
     // With the tip at z the part covers z - 30 up to the spindle.

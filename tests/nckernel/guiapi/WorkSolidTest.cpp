@@ -150,7 +150,7 @@ TEST_F(WorkSolidTest, UnknownShapesAndSlotsAreRefused) {
 
 // The work edit saves the placement, turns the stock and puts it back as it was.
 TEST_F(WorkSolidTest, EditTurnsTheStockAndRestoreBringsItBack) {
-    ASSERT_EQ(BuildBox(0, 100, 60, 50), 0);
+    ASSERT_EQ(BuildBox(0, 100, 60, 50, 1), 0);
     SLbass* bass = GetStockSlot(0)->bass;
     // Where the model's machine matrix puts a body point.
     auto place = [bass](qxpos p) { return slMultiM4x4(p, &bass->mMc); };

@@ -7,7 +7,8 @@
 #include "nckernel/nctext/NcMessageList.h"
 
 #include "nckernel/support/NcKernelTestSupport.h"
-#include "nckernel/support/SampleMillKernel.h"
+
+#include "CoarseSampleMill.h"
 
 #include <string>
 #include <vector>
@@ -29,7 +30,7 @@ std::vector<PostedMessage> Posted(long code) {
 class CompLookAheadMessagesTest : public NcKernelTest {
 protected:
     void TearDown() override {
-        samplemill::TearDown();
+        samplemill::TearDownWithoutWorks();
         // An unloaded machine keeps its lathe setting, which later resets read as feed per revolution.
         GetNcMachineSettings().lathe = 0;
         NcKernelTest::TearDown();
@@ -37,7 +38,7 @@ protected:
     // The sample mill with the given lines added to its machine file.
     void Machine(const std::string& extra) {
         const std::string text = ReadBytes(SIM_SAMPLES_DIR L"/machines/vertical_mill_3axis.mch") + "\n" + extra;
-        ASSERT_EQ(samplemill::SetUp(0x20, WriteFile("comp_mill.mch", text)), 0);
+        ASSERT_EQ(samplemill::SetUpCoarse(0x20, WriteFile("comp_mill.mch", text)), 0);
         SetDiameterOffset(1, false, 5.0);
     }
     void Run(const std::string& program) {
@@ -74,7 +75,7 @@ TEST_F(CompLookAheadMessagesTest, MillReportsAZeroMoveOnlyWhenAsked) {
         // The lathe's messages are not the mill's.
         EXPECT_TRUE(Posted(-2035).empty());
         EXPECT_TRUE(Posted(-2036).empty());
-        samplemill::TearDown();
+        samplemill::TearDownWithoutWorks();
     }
 }
 

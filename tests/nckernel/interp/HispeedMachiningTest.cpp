@@ -3,7 +3,8 @@
 #include "nckernel/nctext/NcMessageList.h"
 
 #include "nckernel/support/NcKernelTestSupport.h"
-#include "nckernel/support/SampleMillKernel.h"
+
+#include "CoarseSampleMill.h"
 
 #include <string>
 #include <vector>
@@ -13,12 +14,12 @@ namespace {
 class HispeedMachiningTest : public NcKernelTest {
 protected:
     void TearDown() override {
-        samplemill::TearDown();
+        samplemill::TearDownWithoutWorks();
         NcKernelTest::TearDown();
     }
     void Machine(const std::string& binding) {
         const std::string text = ReadBytes(SIM_SAMPLES_DIR L"/machines/vertical_mill_3axis.mch") + "\n" + binding;
-        ASSERT_EQ(samplemill::SetUp(0x20, WriteFile("hsm_mill.mch", text)), 0);
+        ASSERT_EQ(samplemill::SetUpCoarse(0x20, WriteFile("hsm_mill.mch", text)), 0);
         SetDiameterOffset(1, false, 5.0);
     }
     void Run(const std::string& program) {

@@ -9,6 +9,7 @@
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/MotionFile.h"
 #include "nckernel/workactions/WorkJigItems.h"
+#include "nckernel/workactions/WorkModels.h"
 #include "platform/NotificationSink.h"
 #include "toolform/toolstock.h"
 
@@ -58,7 +59,11 @@ protected:
         GetNcKernelSettings().appDataFolder = GetNcKernelSettings().workFolder;
         std::wcscpy(GetEnvironmentInfo().modeName, L"Vorn");
         ClearKernelPathTable();
-        ASSERT_EQ(samplemill::SetUp(0x20), 0);
+        {
+            // Each run loads its own box: the work the machine read creates need not be built.
+            const WorkStockBuildsDeferred deferred;
+            ASSERT_EQ(samplemill::SetUp(0x20), 0);
+        }
         m_machine = GetRunControlState().machineReady;
         SetMotionRecordConsumer(Recorder);
         SetKernelNotificationSink(&m_sink);
