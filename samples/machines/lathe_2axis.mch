@@ -3,10 +3,10 @@ MACHINE   lathe_2axis
 MACRO     FANUC_T
 LATHE     DIA
 
-ADDRESS   G3.1M3.0X5.4Z5.4U5.4W5.4I5.4K5.4R5.4F5.4S5.0T4.0N5.0O4.0P5.3Q6.3%/
+ADDRESS   G3.1M3.0X5.4Z5.4U5.4W5.4I5.4K5.4R5.4F5.4S5.0T4.0N5.0O4.0P6.3Q6.3%/
 OPTIONAL_SKIP /
 
-MODAL_GROUP 1  G00 G01 G02 G03 G32
+MODAL_GROUP 1  G00 G01 G02 G03 G32 G90 G92 G94
 MODAL_GROUP 5  G99 G98
 MODAL_GROUP 7  G40 G41 G42
 MODAL_GROUP 16 G18
@@ -38,14 +38,21 @@ SELECT_MPR      G99
 # of a second; no G04 word moves the tool. TIMEFIXED: the time stays seconds under G99.
 DWELL           G04 PX 0.001 TIMEFIXED
 
-# Turning cycles.
+# Turning cycles in the two-block form: the first block gives the cycle's amounts (G71 U depth
+# R escape; G72 W depth R escape; G73 U W reliefs R divisions; G74/G75 R return; G76 P with the
+# finishing passes, chamfer and tool angle as two digits each, Q minimum depth, R finishing
+# allowance), the second the contour or end point (P Q, X Z ...). P takes six digits for G76's P.
 L_CYCLE70       G70
-L_CYCLE71       G71
-L_CYCLE72       G72
-L_CYCLE73       G73
-L_CYCLE74       G74
-L_CYCLE75       G75
-L_CYCLE76       G76
+L_CYCLE71_16T   G71
+L_CYCLE72_16T   G72
+L_CYCLE73_16T   G73
+L_CYCLE74_16T   G74
+L_CYCLE75_16T   G75
+L_CYCLE76_16T   G76
+# Single cycles, modal with the moves: a block with only X (or Z) repeats the cycle; R is the taper.
+L_CYCLE90_16T   G90
+L_CYCLE92_16T   G92
+L_CYCLE94_16T   G94
 
 MACHINE_STOP    M00
 OPTIONAL_STOP   M01

@@ -50,7 +50,7 @@ protected:
             replace("DIA_X_AXIS      X", "X_AXIS          X");
             replace("INCR_DIA_X_AXIS U", "INCR_X_AXIS     U");
         }
-        replace("P5.3", "P5.3L4.0");
+        replace("P6.3", "P6.3L4.0");
         mch += "\nPROGRAMMABLE_DATA_INPUT G10\nSELECT_WORK54 G54\nSELECT_WORK55 G55\n"
                "RETURN_TO_REFERNCE G28\nSELECT_ABS G90\nSELECT_INCR G91\n";
         ASSERT_EQ(samplemill::SetUp(0x20, WriteFile("lathe_offsets.mch", mch)), 0);

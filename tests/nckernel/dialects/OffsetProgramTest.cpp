@@ -52,7 +52,7 @@ protected:
         std::stringstream text;
         text << in.rdbuf();
         std::string mch = std::regex_replace(text.str(), std::regex("MACRO +FANUC_T"), "MACRO     " + row);
-        mch = std::regex_replace(mch, std::regex("P5\\.3"), "P5.3L4.0"); // the L word of G10
+        mch = std::regex_replace(mch, std::regex("P6\\.3"), "P6.3L4.0"); // the L word of G10
         if (!more.empty()) mch = std::regex_replace(mch, std::regex("TURRET_Ttthh +T\\r?\\n"), "");
         mch += "PROGRAMMABLE_DATA_INPUT G10\nSELECT_WORK54 G54\nSELECT_WORK55 G55\nSELECT_ABS "
                "G90\nSELECT_INCR G91\n" +
