@@ -181,7 +181,8 @@ bool CMainFrameWnd::OnModelCompCommand(int id) {
             return m_frame.StartWorkCompJob(&StOwner(), source, output) == 0;
         };
         host.saveByAddIn = [this](const std::wstring& path) -> std::optional<std::wstring> {
-            if (!(m_frame.TakeWorkFileRequest(ShiftKeyDown()) & CQxAddInManager::kSaveWork)) return std::nullopt;
+            const std::uint32_t request = m_frame.TakeWorkFileRequest(ShiftKeyDown());
+            if (!(request & CQxAddInManager::kSaveWork)) return std::nullopt;
             return m_frame.SaveWorkFileByAddIn(path, 0);
         };
         host.refreshWorkFileEntry = [this] {
