@@ -12,7 +12,7 @@ const std::uint16_t kBarStandard[] = {32804, 32806, 0, 32807, 33121, 32810, 0, 3
 const std::uint16_t kBarSimulation[] = {32831, 32832, 32833, 32856, 0, 32845, 32846, 32920, 0, 32996, 0, 32926, 32927, 32928};
 const std::uint16_t kBarView[] = {57600, 57652, 33107, 0, 32885, 32882, 32883};
 const std::uint16_t kBarDisplay[] = {32921, 32922, 33219, 0, 32966, 32970, 32924, 0, 33082, 33259};
-const std::uint16_t kBarWorkView[] = {33212, 0, 33213, 33214, 33215, 33216, 33217, 0, 32860};
+const std::uint16_t kBarWorkView[] = {33212, 0, 33213, 33214, 33215, 33216, 33217, 0, 32860, 0, 33209, 33211, 33221};
 const std::uint16_t kBarPick[] = {32857, 32858, 33067, 32964, 0, 33005, 33003, 33004};
 const std::uint16_t kBarBatch[] = {32832, 32833, 32856};
 const std::uint16_t kBarAnalysis[] = {32871, 32829, 33296, 32870, 32859, 32839, 33017, 33000, 33001, 33002, 32868, 32869};
@@ -81,6 +81,14 @@ const MenuEntry kMainMenu[] = {
     Popup(1, "&Layout"),
     Item(2, 33098), Item(2, 33099), Item(2, 33100), Item(2, 33101), Item(2, 33102), Item(2, 33103),
     Item(2, 33104), Item(2, 33105), Item(2, 33106),
+    Popup(1, "&Display"),
+    Check(2, 32921), Check(2, 32922), Check(2, 33219), Separator(2), Check(2, 33220), Check(2, 32923),
+    Check(2, 33221), Separator(2), Check(2, 32966), Check(2, 33211), Check(2, 32970), Check(2, 32971),
+    Check(2, 32973), Check(2, 32972), Check(2, 33209),
+    Popup(1, "&Tool path"),
+    Item(2, 33231), Item(2, 33234), Separator(2), Item(2, 33232), Item(2, 33233), Separator(2), Item(2, 32924),
+    Popup(1, "&Machine model rendering"),
+    Check(2, 33226), Check(2, 33227), Check(2, 33228), Check(2, 33229),
     Separator(1), Item(1, 133), Item(1, 149), Item(1, 193), Item(1, 32824), Item(1, 209),
     Item(1, 32974), Item(1, 33014),
     Popup(1, "&NC panes"),
@@ -92,12 +100,14 @@ const MenuEntry kMainMenu[] = {
     Item(1, 32825), Item(1, 33006), Item(1, 33306), Separator(1), Item(1, 32826), Item(1, 32827),
     Item(1, 33210),
     Popup(0, "&Analysis"),
-    Item(1, 33153), Item(1, 33007), Item(1, 32997), Separator(1), Check(1, 32863), Check(1, 32864),
+    Item(1, 33153), Item(1, 33007), Item(1, 32997), Separator(1), Check(1, 32861), Check(1, 32862),
+    Check(1, 32863), Check(1, 32864),
     Separator(1), Item(1, 32871), Item(1, 32872), Item(1, 32985), Separator(1), Check(1, 32875),
     Separator(1), Item(1, 32999), Item(1, 32867), Item(1, 32866),
     Separator(1), Item(1, 32988), Item(1, 32837), Item(1, 32838), Separator(1),
     Popup(1, "Screens&hot"),
-    Item(2, 33257), Item(2, 33248), Item(2, 33255), Item(2, 33256), Item(2, 33258),
+    Item(2, 33257), Item(2, 33248), Item(2, 33249), Item(2, 33250), Item(2, 33251), Item(2, 33252),
+    Item(2, 33253), Item(2, 33254), Item(2, 33255), Item(2, 33256), Item(2, 33258),
     Popup(0, "&Window"),
     Item(1, 57652), Item(1, 131),
     Popup(0, "&Help"),

@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -624,6 +625,12 @@ public:
                         std::vector<std::wstring>& produced);
     // A taken request holding 0x200: the chosen add-in writes the work; true with its path.
     bool SaveWorkByAddIn(std::uint32_t request, const std::wstring& path, long workId, std::wstring& written);
+    // A window's own save dialog for a work file (set-up, work edit, model comparison) has closed:
+    // the request it leaves (0x200 when an add-in is chosen for work files and Shift was up), taken.
+    std::uint32_t TakeWorkFileRequest(bool shiftDown);
+    // Such a window's save of work `workId` at `path` by the add-in chosen for work files: the path
+    // the add-in wrote, none when no add-in took the save.
+    std::optional<std::wstring> SaveWorkFileByAddIn(const std::wstring& path, long workId);
 
     // ---- automatic test runs ----
     // A test run: the list file, the root of the test logs, and the controlling window that hears

@@ -31,6 +31,17 @@ bool CMainFrame::SaveWorkByAddIn(std::uint32_t request, const std::wstring& path
     return true;
 }
 
+std::uint32_t CMainFrame::TakeWorkFileRequest(bool shiftDown) {
+    ArmAddInRequest(CQxAddInManager::kSaveWork, shiftDown);
+    return TakeAddInRequest();
+}
+
+std::optional<std::wstring> CMainFrame::SaveWorkFileByAddIn(const std::wstring& path, long workId) {
+    std::wstring written;
+    if (!SaveWorkByAddIn(CQxAddInManager::kSaveWork, path, workId, written)) return std::nullopt;
+    return written;
+}
+
 std::uint32_t CMainFrame::AddInTypeMask() const {
     return m_pAddInManager ? m_pAddInManager->TypeMask() : 0;
 }

@@ -20,8 +20,9 @@ struct Group5Toggle {
     bool refusedWhileStepping;
 };
 constexpr Group5Toggle kToggles[] = {
-    {32966, 0x1, false},   {33220, 0x2, false},   {32923, 0x4, false},    {32971, 0x200, false}, {32973, 0x100, true},
-    {32972, 0x400, true},  {33209, 0x8000, true},  {33211, 0x10000, false},
+    {32966, 0x1, false},  {33220, 0x2, false},  {32923, 0x4, false},    {33221, 0x8, false},
+    {32971, 0x200, false}, {32973, 0x100, true}, {32972, 0x400, true},   {33209, 0x8000, true},
+    {33211, 0x10000, false},
 };
 
 const Group5Toggle* ToggleOf(unsigned id) {
@@ -147,6 +148,7 @@ bool CMainFrame::DisplayCommandState(unsigned id, bool& enabled, int& checked) c
         switch (id) {
         case 33220:
         case 32923:
+        case 33221:
             enabled = !noDrawRun && !m_bHoleReportOverride && !locked;
             break;
         case 32966:

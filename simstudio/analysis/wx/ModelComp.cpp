@@ -133,6 +133,9 @@ bool CModelComp::StartComparison() {
 bool CModelComp::StartWorkModel(const std::wstring& source, const std::wstring& output) {
     return m_host.startWorkModel && m_host.startWorkModel(source, output);
 }
+std::optional<std::wstring> CModelComp::SaveByAddIn(const std::wstring& path) {
+    return m_host.saveByAddIn ? m_host.saveByAddIn(path) : std::nullopt;
+}
 void CModelComp::RefreshWorkFileEntry() {
     if (m_host.refreshWorkFileEntry) m_host.refreshWorkFileEntry();
 }

@@ -19,6 +19,9 @@ struct ModelCompStHost {
     std::function<bool()> startComparison;
     std::function<bool(const std::wstring&, const std::wstring&)> startWorkModel;
     std::function<void()> refreshWorkFileEntry;
+    // After the save dialog of the compared stock: the path the add-in chosen for work files wrote
+    // instead, none when no add-in saved it.
+    std::function<std::optional<std::wstring>(const std::wstring&)> saveByAddIn;
     // Modeless only: the frame forgets the window and clears its interaction-mode bit.
     std::function<void()> forget;
 };
@@ -43,6 +46,7 @@ public:
     bool StartComparison() override;
     bool StartWorkModel(const std::wstring& source, const std::wstring& output) override;
     void RefreshWorkFileEntry() override;
+    std::optional<std::wstring> SaveByAddIn(const std::wstring& path) override;
     std::uint32_t RunningJobWord() const override;
     bool BatchMode() const override;
 

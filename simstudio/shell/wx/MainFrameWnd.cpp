@@ -796,6 +796,9 @@ void CMainFrameWnd::ApplySavedPlacements() {
         OpenNewView();
         if (m_views.Count() == before) break; // the kernel has no free view
     }
+    // A view fits its scene when it takes a plane; one that takes none was last fitted when it was
+    // made, before the project brought its works.
+    std::vector<bool> planeTaken(m_views.Count(), false);
     for (std::size_t i = 0; i < std::min(wanted, m_views.Count()); ++i) {
         const tagWndRegistryVals& saved = m_savedPlacements[i];
         CChildFrame* frame = m_views.Entries()[i].frame;
@@ -816,13 +819,24 @@ void CMainFrameWnd::ApplySavedPlacements() {
         }
         CSimstudioView* view = frame->GetView();
         if (view == nullptr) continue;
-        if (saved.plane >= 0) view->SetPlane(saved.plane);
+        if (saved.plane >= 0) {
+            view->SetPlane(saved.plane);
+            planeTaken[i] = true;
+        }
         view->SetDisplayFlags(saved.showFlags);
     }
     m_savedPlacements.clear();
     UpdateVisibleViewMask();
     // A project's views: the planes the kernel kept of them, the layout as just restored.
     RestoreViewLayout(1);
+    if (guiGetLastViewCnt() > 0) return;
+    for (std::size_t i = 0; i < m_views.Count(); ++i) {
+        if (planeTaken[i]) continue;
+        if (CSimstudioView* view = m_views.Entries()[i].frame->GetView()) {
+            guiZoomKeyQxView(view->KernelView(), 0);
+            view->Refresh(false);
+        }
+    }
 }
 
 int CMainFrameWnd::SaveCustomState() {

@@ -67,7 +67,10 @@ public:
         path = *chosen;
         return true;
     }
-    std::uint32_t TakeAddInSaveWord() override { return m_window.Frame().TakeAddInRequest(); }
+    // Read right after the dialog's save dialog for the work file closed.
+    std::uint32_t TakeAddInSaveWord() override {
+        return m_window.Frame().TakeWorkFileRequest(m_window.ShiftKeyDown());
+    }
     bool SaveFileByAddIn(const std::wstring& path, std::wstring& savedPath) override {
         return m_window.Frame().SaveWorkByAddIn(0x200, path, 0, savedPath);
     }

@@ -9,6 +9,7 @@
 #include "simstudio/analysis/wx/MeasureMain.h"
 #include "simstudio/analysis/wx/ModelComp.h"
 #include "simstudio/analysis/wx/ModelCompKiv.h"
+#include "simstudio/shell/QxAddInManager.h"
 #include "simstudio/analysis/wx/SectionInfo.h"
 #include "simstudio/analysis/wx/SolidDisp.h"
 #include "simstudio/analysis/wx/Thick.h"
@@ -178,6 +179,11 @@ bool CMainFrameWnd::OnModelCompCommand(int id) {
         host.startComparison = [this] { return m_frame.StartModelCompJob(&StOwner()) == 0; };
         host.startWorkModel = [this](const std::wstring& source, const std::wstring& output) {
             return m_frame.StartWorkCompJob(&StOwner(), source, output) == 0;
+        };
+        host.saveByAddIn = [this](const std::wstring& path) -> std::optional<std::wstring> {
+            const std::uint32_t request = m_frame.TakeWorkFileRequest(ShiftKeyDown());
+            if (!(request & CQxAddInManager::kSaveWork)) return std::nullopt;
+            return m_frame.SaveWorkFileByAddIn(path, 0);
         };
         host.refreshWorkFileEntry = [this] {
             if (!m_pFileView) return;

@@ -81,6 +81,13 @@ WorkDialogEnv CMainFrameWnd::MakeWorkDialogEnv() {
     env.showMessages = [this] { m_frame.ShowMessageDialog(); };
     env.redrawViews = [this] { RedrawViews(); };
     env.windowMessageType = EVT_SIM_WINDOW_MESSAGE;
+    env.takeAddInRequest = [this] { return m_frame.TakeWorkFileRequest(ShiftKeyDown()); };
+    env.saveFileByAddIn = [this](long item,
+                                 const std::wstring& path) -> std::optional<std::vector<std::wstring>> {
+        auto written = m_frame.SaveWorkFileByAddIn(path, item);
+        if (!written) return std::nullopt;
+        return std::vector<std::wstring>{*written};
+    };
     return env;
 }
 
@@ -209,6 +216,10 @@ void CMainFrameWnd::OpenWorkSetup(long type) {
     env.jigLibrary = JigLibrarySettings();
     env.densityKernel = &DensityKernel();
     env.redrawViews = [this] { RedrawViews(); };
+    env.takeAddInRequest = [this] { return m_frame.TakeWorkFileRequest(ShiftKeyDown()); };
+    env.saveFileByAddIn = [this](long work, const std::wstring& path) {
+        return m_frame.SaveWorkFileByAddIn(path, work);
+    };
     env.startConvertJob = [this](const WjConvertJob& job, CSetWrkJigDlg& dialog) {
         JobParamPack pack;
         pack.ints = {job.shapeKind, job.itemIndex};

@@ -119,13 +119,8 @@ void CMainFrameWnd::ShowWorkInActiveView() {
 }
 
 bool CMainFrameWnd::OnWorkSelectorCommand(int id) {
-    // The popup's items past the work-view bar's five buttons.
-    if (id > kFirstWork + 3 && id <= kPopupLastItem) {
-        if (m_frame.RunFlags() & RunBit::kSingleStep) return true;
-        m_nWorkViewCommand = id;
-        ShowWorkInActiveView();
-        return true;
-    }
+    // The popup's items past the work-view bar's five buttons are picked below, never run as
+    // commands: their ids are the display switches "No tool", "Tool" and "Attachment".
     if (id != kCmdWorkSelector) return false;
     if ((m_frame.RunFlags() & RunBit::kSingleStep) || !WorkComboEdition(ProductMode())) return true;
     // From a menu: a popup with the combo box's texts, one item per entry up to nine.

@@ -393,6 +393,10 @@ std::uint32_t CSetWrkJigDlg::TakeAddInRequest() {
     return m_env.takeAddInRequest ? m_env.takeAddInRequest() : 0;
 }
 
+std::optional<std::wstring> CSetWrkJigDlg::SaveFileByAddIn(long work, const std::wstring& path) {
+    return m_env.saveFileByAddIn ? m_env.saveFileByAddIn(work, path) : std::nullopt;
+}
+
 std::optional<WjPoint> CSetWrkJigDlg::EnterPoint(std::uint32_t captionId, const WjPoint& point) {
     CSetPoint dialog(this, m_env.decimals);
     dialog.m_strCaption = Res(captionId);

@@ -61,6 +61,9 @@ struct SetWrkJigEnv {
     int windowMessageType = 0;
     // The main frame's add-in request word, cleared as it is read.
     std::function<std::uint32_t()> takeAddInRequest;
+    // The add-in chosen for work files saves the work at the path: the path it wrote, none when it
+    // did not.
+    std::function<std::optional<std::wstring>(long, const std::wstring&)> saveFileByAddIn;
     // The shape choice's kernel and the jig library's place.
     ShapeSelCalls* shapeKernel = nullptr;
     JigLibEnv jigLibrary;
@@ -300,6 +303,7 @@ private:
     void ShowMessageDialog() override;
     std::optional<std::wstring> ChooseWorkFile(long work) override;
     std::uint32_t TakeAddInRequest() override;
+    std::optional<std::wstring> SaveFileByAddIn(long work, const std::wstring& path) override;
     bool BatchMode() const override { return m_env.batchMode; }
     std::optional<WjPoint> EnterPoint(std::uint32_t captionId, const WjPoint& point) override;
     SetWrkJigListModel* ListPage() override;

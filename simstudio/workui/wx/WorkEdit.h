@@ -143,6 +143,12 @@ private:
     void SelectItemIndex(int index) override;
     void GridChanged(bool rebuilt) override;
     bool BatchMode() const override { return m_env.batchMode; }
+    std::uint32_t TakeAddInRequest() override {
+        return m_env.takeAddInRequest ? m_env.takeAddInRequest() : 0;
+    }
+    std::optional<std::vector<std::wstring>> SaveFileByAddIn(long item, const std::wstring& path) override {
+        return m_env.saveFileByAddIn ? m_env.saveFileByAddIn(item, path) : std::nullopt;
+    }
 
     void Finish(int code);
     void CreatePages();

@@ -86,6 +86,10 @@ public:
         return true;
     }
     void RefreshWorkFileEntry() override { ++fileRefreshes; }
+    std::optional<std::wstring> SaveByAddIn(const std::wstring& path) override {
+        addInAsked.push_back(path);
+        return byAddIn;
+    }
     std::uint32_t RunningJobWord() const override { return word; }
     bool BatchMode() const override { return batch; }
     struct Ask {
@@ -102,6 +106,8 @@ public:
     std::vector<std::optional<std::wstring>> files;
     std::pair<std::wstring, std::wstring> work;
     std::uint32_t word = 0;
+    std::vector<std::wstring> addInAsked;
+    std::optional<std::wstring> byAddIn;
 };
 
 TEST(ModelCompSolid, TolerancesUpToTheirLimits) {
@@ -183,6 +189,23 @@ TEST(ModelCompSolid, TheComparedStockIsSavedAndLoadedBack) {
     EXPECT_EQ(kernel.saves.size(), 1u) << "no file chosen";
     EXPECT_EQ(kernel.terms, 2) << "the comparison still ends";
     EXPECT_EQ(cancelled.ended, std::vector<bool>{true});
+}
+
+// An add-in chosen for work files writes the compared stock: its file is the one saved and loaded
+// back; without one the chosen file is.
+TEST(ModelCompSolid, TheAddInsFileReplacesTheChosenOne) {
+    StKernel kernel;
+    StView view;
+    ModelCompModel model(kernel, view, true, 4);
+    model.Init();
+    view.files = {std::wstring(L"cmp.foreign")};
+    view.byAddIn = L"cmp.foreign.wrk";
+    model.JobFinished(0x80000080, 0);
+    EXPECT_EQ(view.addInAsked, std::vector<std::wstring>{L"cmp.foreign"});
+    ASSERT_EQ(kernel.saves.size(), 1u);
+    EXPECT_EQ(kernel.saves[0].path, L"cmp.foreign.wrk");
+    ASSERT_EQ(kernel.opens.size(), 1u);
+    EXPECT_EQ(kernel.opens[0].path, L"cmp.foreign.wrk");
 }
 
 TEST(ModelCompTurn, TheReferenceZ) {

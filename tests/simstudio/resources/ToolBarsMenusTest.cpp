@@ -85,13 +85,27 @@ TEST(MenuResources, FrameCommandsOffTheBarsAreInTheMainMenu) {
         // machine model, settings, stock tools
         33297, 32984, 33006, 33306, 32999, 32867, 32866,
         // optional skips 2 to 9
-        32847, 32848, 32849, 32850, 32851, 32852, 32853, 32854};
+        32847, 32848, 32849, 32850, 32851, 32852, 32853, 32854,
+        // line colourings, display switches, the tool path of every view, machine-model rendering,
+        // captures of one view
+        32861, 32862, 33220, 32923, 33221, 32971, 32972, 32973, 33209, 33211, 33231, 33232, 33233, 33234,
+        33226, 33227, 33228, 33229, 33249, 33250, 33251, 33252, 33253, 33254};
     for (const std::uint16_t command : offered)
         EXPECT_TRUE(onBars.count(command) || inMenu.count(command)) << command << " is offered nowhere";
-    for (const std::uint16_t command : {32847, 32854, 32996, 32863, 32864, 32875})
+    for (const std::uint16_t command : {32847, 32854, 32996, 32863, 32864, 32875, 32861, 32862, 33220, 32923,
+                                        33221, 32966, 32970, 32971, 32972, 32973, 33209, 33211, 33226, 33229})
         EXPECT_TRUE(checks.count(command)) << command << " is a switch";
-    for (const std::uint16_t command : {32825, 32809, 33006, 32974})
+    for (const std::uint16_t command : {32825, 32809, 33006, 32974, 33231, 33234, 32924, 33249})
         EXPECT_FALSE(checks.count(command)) << command << " is no switch";
+}
+
+// The work-view bar (548/550) carries the switches its reset rules check: threading paths, work
+// holding and the attachment.
+TEST(ToolBarResources, TheWorkViewBarCarriesItsDisplaySwitches) {
+    const auto buttons = simstudiores::LoadToolBar(550);
+    const std::set<std::uint16_t> commands(buttons.begin(), buttons.end());
+    for (const std::uint16_t command : {33212, 32860, 33209, 33211, 33221})
+        EXPECT_TRUE(commands.count(command)) << command;
 }
 
 TEST(CommandTexts, TipIsTheSecondLineAndStatusTextTheFirst) {

@@ -409,4 +409,38 @@ TEST_F(AddInManagerTest, FileCommandsOpenWhatTheChosenAddInProduced) {
     EXPECT_EQ(frame.TakeAddInRequest(), 0u);
 }
 
+// The set-up, work-edit and model-comparison windows save a work file through their own dialog:
+// as it closes the request is armed for work files and taken at once, and the chosen add-in then
+// writes the work (Shift keeps the file as chosen).
+TEST_F(AddInManagerTest, WorkFilesOfTheWindowsDialogsAreSavedByTheChosenAddIn) {
+    Install("wide", "QxWide64U.so");
+    UseFolder();
+    FakeKernel kernel;
+    RecordingHost batchKernel;
+    CapturedOutput out;
+    CMainFrame frame{kernel, batchKernel, out};
+    // No add-in chosen for work files yet: nothing to take, nothing saved.
+    frame.SetAddInManager(manager.get());
+    EXPECT_EQ(frame.TakeWorkFileRequest(false), 0u);
+    manager->SetSelectedAddIn(0x200, L"QxWide64U");
+    manager->LoadAddIns();
+    ASSERT_EQ(manager->TypeMask(), 0x200u);
+
+    frame.ArmAddInRequest(0x1, false); // a request another command left is replaced
+    EXPECT_EQ(frame.TakeWorkFileRequest(true), 0u);
+    EXPECT_EQ(frame.TakeWorkFileRequest(false), 0x200u);
+    EXPECT_EQ(frame.TakeAddInRequest(), 0u); // taken with the answer
+
+    host.mode = 4;
+    ::setenv("QXADDIN_TEST_SCRIPT", "1", 1);
+    ClearCalls();
+    EXPECT_EQ(frame.SaveWorkFileByAddIn(L"/out/cut.wrk", 3), std::optional<std::wstring>(L"/out/cut.wrk.1"));
+    EXPECT_NE(ReadAll(log).find("SaveFile 512 /out/cut.wrk"), std::string::npos) << ReadAll(log);
+
+    // Without a manager the window saves the file itself.
+    frame.SetAddInManager(nullptr);
+    EXPECT_EQ(frame.TakeWorkFileRequest(false), 0u);
+    EXPECT_EQ(frame.SaveWorkFileByAddIn(L"/out/cut.wrk", 3), std::nullopt);
+}
+
 } // namespace

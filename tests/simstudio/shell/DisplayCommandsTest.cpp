@@ -68,7 +68,8 @@ TEST_F(DisplayCommandsTest, SwitchTogglesSendOnlyTheirBit) {
         unsigned id;
         std::uint32_t bit;
         bool refusedWhileStepping;
-    } cases[] = {{32966, 0x1, false}, {33220, 0x2, false}, {32923, 0x4, false}, {32971, 0x200, false}, {32973, 0x100, true},
+    } cases[] = {{32966, 0x1, false}, {33220, 0x2, false}, {32923, 0x4, false}, {33221, 0x8, false},
+                 {32971, 0x200, false}, {32973, 0x100, true},
                  {32972, 0x400, true}, {33209, 0x8000, true}, {33211, 0x10000, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
@@ -93,6 +94,7 @@ TEST_F(DisplayCommandsTest, HoleReportForcesItsSwitchesAndPutsThemBack) {
     EXPECT_EQ(frame.Group5Word() & 0xEu, 0x6u) << "0x2 and 0x4 on, 0x8 off";
     EXPECT_FALSE(Enabled(33220));
     EXPECT_FALSE(Enabled(32923));
+    EXPECT_FALSE(Enabled(33221));
     frame.SetHoleReportOverride(false);
     EXPECT_EQ(frame.Group5Word() & 0xFu, 0x9u);
     EXPECT_TRUE(Enabled(33220));

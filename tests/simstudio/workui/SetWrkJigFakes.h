@@ -497,6 +497,13 @@ public:
     }
     void ShowMessageDialog() override { ++messages; }
     std::optional<std::wstring> ChooseWorkFile(long) override { return workFile; }
+    std::uint32_t TakeAddInRequest() override { return std::exchange(addInRequest, 0u); }
+    std::optional<std::wstring> SaveFileByAddIn(long work, const std::wstring& path) override {
+        log.push_back("addin save " + std::to_string(work) + " " + Narrow(path));
+        return byAddIn;
+    }
+    std::uint32_t addInRequest = 0;
+    std::optional<std::wstring> byAddIn;
     bool BatchMode() const override { return batch; }
     std::optional<WjPoint> EnterPoint(std::uint32_t, const WjPoint&) override { return point; }
     SetWrkJigListModel* ListPage() override { return hasList ? &m_list : nullptr; }

@@ -457,6 +457,25 @@ TEST_F(SetWrkJig, BatchRunsSaveCutStocksWithTheBatchExportAndFailuresShowMessage
     EXPECT_EQ(ItemWrites().size(), 1u) << "OK goes on after a failed save";
 }
 
+// The request the save dialog left decides: with the work-file bit the add-in writes the cut stock
+// and its file is the one the kernel saves; without it the chosen file is saved as it is.
+TEST_F(SetWrkJig, AnAddInChosenForWorkFilesWritesTheCutStock) {
+    FakeEntry a;
+    a.works = {Record(3, L"A"), Record(4, L"B")};
+    kernel.entries = {a};
+    kernel.cutStocks = {3, 4};
+    Open();
+    Page(0).m_bModified = 1;
+    view->addInRequest = 0x200;
+    view->byAddIn = L"/w/cut.by-addin.wrk";
+    ASSERT_TRUE(model->OnOK());
+    EXPECT_TRUE(Has(view->log, "addin save 3 /w/cut.wrk"));
+    EXPECT_TRUE(Has(kernel.calls, "save 3 -1 /w/cut.by-addin.wrk"));
+    // The request is taken by the first save: the second work is saved to the chosen file.
+    EXPECT_FALSE(Has(view->log, "addin save 4 /w/cut.wrk"));
+    EXPECT_TRUE(Has(kernel.calls, "save 4 -1 /w/cut.wrk"));
+}
+
 TEST_F(SetWrkJig, CancelWritesNothing) {
     FakeEntry a;
     a.works = {Record(0, L"A")};

@@ -1,0 +1,84 @@
+// A project load takes the machine model named like the project's machine definition file.
+#include "SampleProject.h"
+
+#include "simstudio/shell/MainFrame.h"
+#include "simstudio/shell/SimstudioApp.h"
+
+#include "nckernel/GuiMachineModel.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <mutex>
+#include <string>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ProjectFolder {
+    ProjectFolder() {
+        root = fs::temp_directory_path() / ("prj-model-" + std::to_string(::getpid()));
+        fs::create_directories(root / "data");
+    }
+    ~ProjectFolder() {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+    AppEnvironment Environment() const {
+        AppEnvironment env;
+        env.xdgDataHome = (root / "data").string();
+        env.home = root.string();
+        env.xdgRuntimeDir = (root / "data").string();
+        env.currentFolder = root.wstring();
+        return env;
+    }
+    fs::path root;
+};
+
+// The console lines the program writes (the messages it shows headless go to Err).
+class RecordedOutput final : public IShellOutput {
+public:
+    void Out(const std::wstring& line) override { Add(line); }
+    void Err(const std::wstring& line) override { Add(line); }
+    std::wstring All() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_text;
+    }
+
+private:
+    void Add(const std::wstring& line) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_text += line + L"\n";
+    }
+    std::mutex m_mutex;
+    std::wstring m_text;
+};
+
+// The sample mill's project names no model: the load derives it from the machine definition
+// (its stem with the extension msf), finds the sample's model there and loads it without E-1992.
+TEST(AppProjectModel, TheSampleProjectLoadsTheMachinesModel) {
+    ProjectFolder folder;
+    const fs::path project = WriteSampleProject(folder.root / "p");
+    EXPECT_TRUE(fs::is_regular_file(folder.root / "p" / "machines" / "vertical_mill_3axis.msf"));
+    RecordedOutput out;
+    CSimstudioApp app(out, folder.Environment());
+    ASSERT_TRUE(app.InitInstance({L"/vorn_%_", L"/prjf", project.wstring()}));
+    CMainFrame* frame = app.MainFrame();
+    ASSERT_NE(frame, nullptr);
+    // The start-up loads run to their end; the idle frame is not closed, so the model stays loaded.
+    while (frame->Job() || frame->Queue().Size() > 0)
+        ASSERT_TRUE(frame->PumpOnce(100));
+    const std::wstring shown = out.All();
+    EXPECT_EQ(shown.find(L"E-1992"), std::wstring::npos) << std::string(shown.begin(), shown.end());
+    EXPECT_TRUE(frame->MachineModelLoaded());
+    wchar_t name[256] = {};
+    EXPECT_EQ(guiGetVmMachineName(name), 0);
+    EXPECT_EQ(std::wstring(name), L"Vertical mill 3 axis");
+    app.Run();
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+} // namespace
