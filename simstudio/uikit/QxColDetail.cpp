@@ -28,9 +28,9 @@ std::wstring CQxColDetail::SummaryText(const tagGUIPackParams& pack) {
     const std::wstring count = Res(20390), feed = Res(20234), spindle = Res(20190);
     const std::size_t size = count.size() + feed.size() + spindle.size() + 256;
     std::wstring text(size, L'\0');
-    const int n = std::swprintf(text.data(), size, L" %ls  :  %ld\n %ls  :  %.4lf\n %ls  :  %.4lf\n", count.c_str(),
-                                static_cast<long>(PackIntSlot(pack, 0)), feed.c_str(), pack.dValue[2],
-                                spindle.c_str(), pack.dValue[3]);
+    const int n = std::swprintf(text.data(), size, L" %ls  :  %ld\n %ls  :  %.4lf\n %ls  :  %.4lf\n",
+                                count.c_str(), static_cast<long>(PackIntSlot(pack, 0)), feed.c_str(),
+                                pack.dValue[2], spindle.c_str(), pack.dValue[3]);
     text.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
     return text;
 }

@@ -6,8 +6,10 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-CQxColDetailWnd::CQxColDetailWnd(wxWindow* parent, IQxColDetailKernel& kernel, int decimals, Services services)
-    : CQxDialog(CQxColDetail::kTemplateId, parent), m_logic(kernel, decimals), m_services(std::move(services)) {
+CQxColDetailWnd::CQxColDetailWnd(wxWindow* parent, IQxColDetailKernel& kernel, int decimals,
+                                 Services services)
+    : CQxDialog(CQxColDetail::kTemplateId, parent), m_logic(kernel, decimals),
+      m_services(std::move(services)) {
     Create(CQxColDetail::kTemplateId, parent);
 
     auto* values = new wxFlexGridSizer(2, 6, 12);
@@ -15,8 +17,9 @@ CQxColDetailWnd::CQxColDetailWnd(wxWindow* parent, IQxColDetailKernel& kernel, i
     for (const auto& [label, value] : {std::pair{CQxColDetail::kFirstLabel, CQxColDetail::kFirstValue},
                                        std::pair{CQxColDetail::kSecondLabel, CQxColDetail::kSecondValue}}) {
         values->Add(new wxStaticText(this, label, wxString()), 0, wxALIGN_CENTER_VERTICAL);
-        values->Add(new wxStaticText(this, value, wxString(), wxDefaultPosition, wxDefaultSize, wxALIGN_RIGHT), 1,
-                    wxEXPAND | wxALIGN_CENTER_VERTICAL);
+        values->Add(
+            new wxStaticText(this, value, wxString(), wxDefaultPosition, wxDefaultSize, wxALIGN_RIGHT), 1,
+            wxEXPAND | wxALIGN_CENTER_VERTICAL);
     }
     auto* summary = new wxStaticText(this, CQxColDetail::kSummary, wxString());
     m_pPreview = new CQxPreview(this, CQxColDetail::kPreviewId, wxDefaultPosition, wxSize(320, 240));
@@ -30,8 +33,10 @@ CQxColDetailWnd::CQxColDetailWnd(wxWindow* parent, IQxColDetailKernel& kernel, i
     row->Add(m_pPreview, 1, wxEXPAND | wxALL, 8);
     SetSizerAndFit(row);
 
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndDialog(wxID_OK); }, wxID_OK);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndDialog(wxID_CANCEL); }, wxID_CANCEL);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { EndDialog(wxID_OK); }, wxID_OK);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { EndDialog(wxID_CANCEL); }, wxID_CANCEL);
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { EndDialog(wxID_CANCEL); });
 }
 
@@ -84,7 +89,8 @@ int CQxColDetailWnd::PreviewView() const {
 }
 
 void CQxColDetailWnd::RunPreviewViewOperation() {
-    m_pPreview->RunViewOperation(CQxPreview::FitOperation(m_pPreview->m_nKind, m_pPreview->m_nViewIndex), false);
+    m_pPreview->RunViewOperation(CQxPreview::FitOperation(m_pPreview->m_nKind, m_pPreview->m_nViewIndex),
+                                 false);
     m_pPreview->Refresh(false);
 }
 

@@ -16,10 +16,9 @@ TEST(ToolOptTextsTest, LabelsNameTheValuesOfTheFeedModel) {
     ToolOptModel page(controls, kernel, host, 4);
     page.Init();
     const std::pair<int, std::wstring> expected[] = {
-        {1556, L"Depth of cut"},     {1558, L"Engagement 1(%)"}, {1559, L"Engagement 2(%)"},
-        {1562, L"Feed1"},            {1563, L"Feed2"},           {1564, L"Spindle speed"},
-        {1572, L"Engagement (%)"},   {1573, L"Feed"},            {1097, L"Calculate"},
-        {1098, L"Result"},
+        {1556, L"Depth of cut"}, {1558, L"Engagement 1(%)"}, {1559, L"Engagement 2(%)"}, {1562, L"Feed1"},
+        {1563, L"Feed2"},        {1564, L"Spindle speed"},   {1572, L"Engagement (%)"},  {1573, L"Feed"},
+        {1097, L"Calculate"},    {1098, L"Result"},
     };
     for (const auto& [id, text] : expected)
         EXPECT_EQ(controls[id].text, text) << id;

@@ -94,8 +94,8 @@ TEST(ColDetailTest, ValuesAndSummaryComeFromTheKernelsPack) {
     EXPECT_NE(view.texts[2206], view.texts[2207]);
     EXPECT_EQ(view.texts[1007], L"1.235");
     EXPECT_EQ(view.texts[1008], L"0.000");
-    EXPECT_EQ(view.texts[1004], L" " + Res(20390) + L"  :  7\n " + Res(20234) + L"  :  12.5000\n " + Res(20190) +
-                                    L"  :  -3000.2500\n");
+    EXPECT_EQ(view.texts[1004], L" " + Res(20390) + L"  :  7\n " + Res(20234) + L"  :  12.5000\n " +
+                                    Res(20190) + L"  :  -3000.2500\n");
 }
 
 TEST(ColDetailTest, TheStubKernelShowsZeros) {
@@ -105,8 +105,8 @@ TEST(ColDetailTest, TheStubKernelShowsZeros) {
     dialog.Init(view, 0);
     EXPECT_EQ(view.texts[1007], L"0.00");
     EXPECT_EQ(view.texts[1008], L"0.00");
-    EXPECT_EQ(view.texts[1004], L" " + Res(20390) + L"  :  0\n " + Res(20234) + L"  :  0.0000\n " + Res(20190) +
-                                    L"  :  0.0000\n");
+    EXPECT_EQ(view.texts[1004], L" " + Res(20390) + L"  :  0\n " + Res(20234) + L"  :  0.0000\n " +
+                                    Res(20190) + L"  :  0.0000\n");
 }
 
 TEST(ColDetailTest, InitReadsThenPreparesThePreviewAndPlacesTheTool) {
@@ -114,9 +114,9 @@ TEST(ColDetailTest, InitReadsThenPreparesThePreviewAndPlacesTheTool) {
     FakeColView view(kernel.calls);
     CQxColDetail dialog(kernel, 3);
     dialog.Init(view, 5);
-    EXPECT_EQ(kernel.calls, (std::vector<std::string>{"get 5", "preview data 5", "init preview 65536",
-                                                      "view operation", "clear tool", "set tool 5",
-                                                      "redraw views"}));
+    EXPECT_EQ(kernel.calls,
+              (std::vector<std::string>{"get 5", "preview data 5", "init preview 65536", "view operation",
+                                        "clear tool", "set tool 5", "redraw views"}));
     // The caption bar keeps only zoom, move and fit.
     EXPECT_EQ(view.flags, (1u << 28) | (1u << 31));
 }
@@ -137,8 +137,9 @@ TEST(ColDetailTest, APreviewThatFailsShowsTheMessagesAndIsNotFreed) {
     view.previewAnswer = -1;
     CQxColDetail dialog(kernel, 3);
     dialog.Init(view, 2);
-    EXPECT_EQ(kernel.calls, (std::vector<std::string>{"get 2", "preview data 2", "init preview 65536", "messages",
-                                                      "clear tool", "set tool 2", "redraw views"}));
+    EXPECT_EQ(kernel.calls,
+              (std::vector<std::string>{"get 2", "preview data 2", "init preview 65536", "messages",
+                                        "clear tool", "set tool 2", "redraw views"}));
     kernel.calls.clear();
     dialog.End(view);
     EXPECT_EQ(kernel.calls, (std::vector<std::string>{"stop redraw"}));
