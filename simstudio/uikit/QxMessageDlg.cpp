@@ -6,6 +6,14 @@ namespace {
 constexpr int kCategoryFatal = 127;
 constexpr int kCategorySimulation = 1;
 constexpr int kCategoryNoCancel = 0;
+// The message's flags are the kernel record's attribute word, its collision-detail index the word
+// after the tool number; bit 0 of the flags: collision details exist.
+constexpr std::uint32_t kFlagColDetail = 1;
+constexpr std::uint32_t kProductModeColDetail = 1;
+
+std::uint32_t MessageFlags(const tagMessage& message) {
+    return static_cast<std::uint32_t>(message.attribute);
+}
 
 template <std::size_t N> std::wstring Bounded(const wchar_t (&text)[N]) {
     std::size_t n = 0;
@@ -59,6 +67,7 @@ void CQxMessageDlg::Reset(Mode mode, int offerCancel) {
     m_bOfferCancel = offerCancel != 0;
     m_bFatal = false;
     m_bOfferColDetail = false;
+    m_nLastFlags = 0;
     m_nCurrent = -1;
 }
 
@@ -72,7 +81,8 @@ void CQxMessageDlg::AddMessage(const tagMessage& message) {
     m_nIconKind = message.kind;
     if (message.category == kCategoryFatal) m_bFatal = true;
     if (message.category == kCategoryNoCancel) m_bOfferCancel = false;
-    // The kernel's records carry no collision details, so the detail button is never offered.
+    m_nLastFlags = MessageFlags(message);
+    if ((m_nLastFlags & kFlagColDetail) != 0 && m_nProductMode == kProductModeColDetail) m_bOfferColDetail = true;
 }
 
 int CQxMessageDlg::Run(int unattendedResult) {
@@ -156,6 +166,14 @@ std::wstring CQxMessageDlg::CellText(long row, int column) const {
 void CQxMessageDlg::SelectRow(long row) {
     if (m_mode == kModeText || row < 0 || row >= RowCount()) return;
     m_nCurrent = row;
+}
+
+bool CQxMessageDlg::ShowCollisionDetail() {
+    if (m_mode == kModeText || m_nCurrent < 0 || m_nCurrent >= RowCount()) return false;
+    const tagMessage& message = m_messages[static_cast<std::size_t>(m_nCurrent)].message;
+    if ((MessageFlags(message) & kFlagColDetail) == 0 || !m_colDetail) return false;
+    m_colDetail(message.reserved);
+    return true;
 }
 
 std::wstring CQxMessageDlg::DetailText() const {

@@ -55,6 +55,11 @@ public:
 
     // The window that shows the dialog; none (the default) writes the rows to the sink.
     void SetView(IQxMessageDlgView* view) { m_pView = view; }
+    // The application's product mode: collision details are offered only in mode 1.
+    void SetProductMode(std::uint32_t mode) { m_nProductMode = mode; }
+    // Runs the collision-detail dialog modally for a collision-detail index; set by the window.
+    using ColDetailRunner = std::function<void(long index)>;
+    void SetColDetailRunner(ColDetailRunner runner) { m_colDetail = std::move(runner); }
 
     // One text row with the caller's icon kind; OK without a window.
     int DoModalText(int offerCancel, const std::wstring& text, int iconKind);
@@ -86,6 +91,9 @@ public:
     // A click on a row makes its message current; rows outside the list change nothing.
     void SelectRow(long row);
     long CurrentRow() const { return m_nCurrent; }
+    // The collision-detail button: runs the collision-detail dialog with the current message's
+    // index when that message carries collision details; true when it ran.
+    bool ShowCollisionDetail();
     // The detail edit: the current message's source-line record, its text and "==> " with its
     // detail on the next line; empty without such a record.
     std::wstring DetailText() const;
@@ -108,6 +116,8 @@ private:
     IKernelErrorQueue& m_kernel;
     RowSink m_rows;
     IQxMessageDlgView* m_pView = nullptr;
+    std::uint32_t m_nProductMode = 0;
+    ColDetailRunner m_colDetail;
 
     Mode m_mode = kModeMessage;
     std::vector<Row> m_messages;
@@ -116,5 +126,6 @@ private:
     bool m_bOfferCancel = false;
     bool m_bFatal = false;
     bool m_bOfferColDetail = false;
+    std::uint32_t m_nLastFlags = 0;
     long m_nCurrent = -1;
 };

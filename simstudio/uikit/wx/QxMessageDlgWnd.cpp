@@ -166,8 +166,11 @@ void CQxMessageDlgWnd::OnButton(wxCommandEvent& event) {
     case CQxMessageDlg::kButtonClose:
         result = kMessageClose;
         break;
+    case CQxMessageDlg::kButtonDetail:
+        m_dialog.ShowCollisionDetail();
+        return;
     default:
-        return; // the collision detail has nothing to show from this kernel
+        return;
     }
     if (IsModal())
         EndModal(result);
@@ -194,7 +197,15 @@ void CQxMessageDlgWnd::FitColumns() {
 
 int CQxMessageDlgWxView::RunModal(CQxMessageDlg& dialog) {
     CQxMessageDlgWnd window(m_parent ? m_parent() : nullptr, dialog);
+    if (m_pColKernel) {
+        dialog.SetColDetailRunner([this, &window](long index) {
+            CQxColDetailWnd detail(&window, *m_pColKernel, m_nColDecimals, m_colServices);
+            detail.DoModal(index);
+        });
+    }
     const int result = window.ShowModal();
+    // The runner holds the window, which goes now.
+    if (m_pColKernel) dialog.SetColDetailRunner({});
     return result == kMessageOk || result == kMessageAgain || result == kMessageClose ? result
                                                                                       : dialog.EscapeResult();
 }

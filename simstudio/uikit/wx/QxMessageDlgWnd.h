@@ -5,6 +5,7 @@
 #pragma once
 
 #include "simstudio/uikit/QxMessageDlg.h"
+#include "simstudio/uikit/wx/QxColDetailWnd.h"
 #include "simstudio/uikit/wx/QxDialog.h"
 
 #include <functional>
@@ -58,7 +59,17 @@ class CQxMessageDlgWxView final : public IQxMessageDlgView {
 public:
     explicit CQxMessageDlgWxView(std::function<wxWindow*()> parent) : m_parent(std::move(parent)) {}
     int RunModal(CQxMessageDlg& dialog) override;
+    // The kernel and application services of the collision-detail dialog that the detail button
+    // opens over the message window; without a kernel the button opens nothing.
+    void SetColDetail(IQxColDetailKernel* kernel, int decimals, CQxColDetailWnd::Services services = {}) {
+        m_pColKernel = kernel;
+        m_nColDecimals = decimals;
+        m_colServices = std::move(services);
+    }
 
 private:
     std::function<wxWindow*()> m_parent;
+    IQxColDetailKernel* m_pColKernel = nullptr;
+    int m_nColDecimals = 3;
+    CQxColDetailWnd::Services m_colServices;
 };

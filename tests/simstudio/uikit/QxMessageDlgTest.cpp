@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cwchar>
 #include <functional>
 #include <deque>
@@ -270,6 +271,82 @@ TEST(MessageDlgColumns, ATenthForTheNumberAndTheRestForTheMessage) {
         EXPECT_EQ(first, c.first) << c.width;
         EXPECT_EQ(second, c.second) << c.width;
     }
+}
+
+// The collision-detail button needs both the message's flag (bit 0 of its flags word) and product
+// mode 1; other flag bits and other modes never offer it.
+TEST_F(MessageDlgTest, CollisionDetailIsOfferedForFlaggedMessagesInProductMode1) {
+    struct Case {
+        std::int32_t flags;
+        std::uint32_t productMode;
+        bool offered;
+    } cases[] = {
+        {1, 1, true}, {3, 1, true}, {0, 1, false}, {2, 1, false}, {1, 0, false}, {1, 2, false}, {1, 3, false},
+    };
+    for (const Case& c : cases) {
+        dialog.SetProductMode(c.productMode);
+        tagMessage m = Message(L"collision");
+        m.attribute = c.flags;
+        view.buttons.clear();
+        dialog.DoModalMessage(1, &m);
+        const bool shown =
+            std::find(view.buttons.begin(), view.buttons.end(), CQxMessageDlg::kButtonDetail) != view.buttons.end();
+        EXPECT_EQ(shown, c.offered) << c.flags << " in mode " << c.productMode;
+    }
+}
+
+TEST_F(MessageDlgTest, OneFlaggedErrorInTheQueueOffersCollisionDetail) {
+    dialog.SetProductMode(1);
+    tagMessage flagged = Message(L"b");
+    flagged.attribute = 1;
+    kernel.queue = {Message(L"a"), flagged, Message(L"c")};
+    dialog.DoModalErrors(0);
+    EXPECT_NE(std::find(view.buttons.begin(), view.buttons.end(), CQxMessageDlg::kButtonDetail), view.buttons.end());
+    // The next run starts without the offer.
+    view.buttons.clear();
+    kernel.queue = {Message(L"d")};
+    dialog.DoModalErrors(0);
+    EXPECT_EQ(std::find(view.buttons.begin(), view.buttons.end(), CQxMessageDlg::kButtonDetail), view.buttons.end());
+}
+
+// The button runs the collision detail with the current message's index, and only for a current
+// message that has collision details.
+TEST_F(MessageDlgTest, CollisionDetailRunsWithTheCurrentMessagesIndex) {
+    dialog.SetProductMode(1);
+    std::vector<long> runs;
+    dialog.SetColDetailRunner([&runs](long index) { runs.push_back(index); });
+    tagMessage first = Message(L"first");
+    first.attribute = 1;
+    first.reserved = 42;
+    tagMessage second = Message(L"second");
+    second.reserved = 43;
+    kernel.queue = {first, second};
+    std::vector<bool> ran;
+    view.onRun = [&ran](CQxMessageDlg& d) {
+        ran.push_back(d.ShowCollisionDetail());
+        d.SelectRow(1);
+        ran.push_back(d.ShowCollisionDetail());
+        d.SelectRow(0);
+        ran.push_back(d.ShowCollisionDetail());
+    };
+    dialog.DoModalErrors(0);
+    EXPECT_EQ(ran, (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(runs, (std::vector<long>{42, 42}));
+}
+
+TEST_F(MessageDlgTest, CollisionDetailWithoutARunnerOrInTextModeRunsNothing) {
+    tagMessage m = Message(L"m");
+    m.attribute = 1;
+    bool ran = true;
+    view.onRun = [&ran](CQxMessageDlg& d) { ran = d.ShowCollisionDetail(); };
+    dialog.DoModalMessage(0, &m);
+    EXPECT_FALSE(ran);
+    long runs = 0;
+    dialog.SetColDetailRunner([&runs](long) { ++runs; });
+    ran = true;
+    dialog.DoModalText(0, L"plain", 1);
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(runs, 0);
 }
 
 } // namespace

@@ -1,0 +1,65 @@
+#include "simstudio/uikit/QxColDetail.h"
+
+#include "platform/Utf8.h"
+#include "simstudiores/StringTable.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cwchar>
+#include <memory>
+
+namespace {
+
+std::wstring Res(std::uint32_t id) {
+    return platform::WideFromUtf8(simstudiores::LoadString(id));
+}
+
+} // namespace
+
+std::wstring CQxColDetail::LengthText(double value, int decimals) {
+    if (decimals < 0) decimals = 0;
+    if (value <= 0 && value > -0.5 * std::pow(10.0, -decimals)) value = 0;
+    wchar_t buffer[128];
+    std::swprintf(buffer, sizeof buffer / sizeof buffer[0], L"%.*lf", decimals, value);
+    return buffer;
+}
+
+std::wstring CQxColDetail::SummaryText(const tagGUIPackParams& pack) {
+    const std::wstring count = Res(20390), feed = Res(20234), spindle = Res(20190);
+    const std::size_t size = count.size() + feed.size() + spindle.size() + 256;
+    std::wstring text(size, L'\0');
+    const int n = std::swprintf(text.data(), size, L" %ls  :  %ld\n %ls  :  %.4lf\n %ls  :  %.4lf\n",
+                                count.c_str(), static_cast<long>(PackIntSlot(pack, 0)), feed.c_str(),
+                                pack.dValue[2], spindle.c_str(), pack.dValue[3]);
+    text.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    return text;
+}
+
+void CQxColDetail::Init(IQxColDetailView& view, long index) {
+    m_nIndex = index;
+    view.SetCaption(Res(kTemplateId));
+    view.SetControlText(kFirstLabel, Res(kFirstLabel));
+    view.SetControlText(kSecondLabel, Res(kSecondLabel));
+
+    // The pack is large: keep it off the stack.
+    auto pack = std::make_unique<tagGUIPackParams>();
+    m_kernel.guiGetColDetail(index, pack.get());
+    view.SetControlText(kFirstValue, LengthText(pack->dValue[0], m_decimals));
+    view.SetControlText(kSecondValue, LengthText(pack->dValue[1], m_decimals));
+    view.SetControlText(kSummary, SummaryText(*pack));
+
+    m_kernel.guiSetColPreviewData(index);
+    view.SetPreviewFlags(kPreviewFlags);
+    if (view.InitPreview(kPreviewKind) != 0) view.ShowKernelMessages();
+    if (view.PreviewView() >= 0) view.RunPreviewViewOperation();
+
+    m_kernel.guiClearColDetailTool();
+    m_kernel.guiSetColDetailTool(index);
+    view.RedrawAllViews();
+}
+
+void CQxColDetail::End(IQxColDetailView& view) {
+    view.StopPreviewRedraw();
+    const int preview = view.PreviewView();
+    if (preview >= 0) m_kernel.guiTermPreview(preview, kPreviewKind);
+}
