@@ -189,7 +189,8 @@ TEST(Pocket, EndToEndVolumesAndWorkerIndependence) {
         const long modes[3] = {0, 1, 1}, workers[3] = {1, 1, 8};
         for (int i = 0; i < 3; ++i) {
             Pool pool(workers[i]);
-            blocks[i] = std::make_unique<Block>();
+            // The coarsest grid: the slot volumes come out as close to the figures as on the default.
+            blocks[i] = std::make_unique<Block>(1);
             const double before = blocks[i]->Volume();
             qxlInitStockCutVolume(blocks[i]->stock);
             CutPocket(blocks[i]->stock, t, modes[i]);

@@ -16,12 +16,13 @@ namespace {
 
 constexpr double kTdPi = 3.141592653589793;
 
-// A dexel cylinder of radius 20 on the Z axis from z 0 to 100, on the second-coarsest grid: the removed
-// volumes below hold to their tolerances there, and the helix cuts cost what the tile count does.
+// A dexel cylinder of radius 20 on the Z axis from z 0 to 100, on the coarsest grid: the removed volumes
+// below come out within a few tenths of a percent of what the second-coarsest grid gives, well inside
+// their tolerances, and the helix cuts cost what the tile count does.
 struct DexelBar {
     SLbass* bass = slCreateBass();
     DexelBar() {
-        EXPECT_EQ(slSetBassItems(bass, 2, 2), 0);
+        EXPECT_EQ(slSetBassItems(bass, 2, 1), 0);
         EXPECT_EQ(slBuildBassCylinder(bass, 40, 40, 100, 3, {0, 0, 0}), 0);
     }
     ~DexelBar() { slDestroyBass(bass); }

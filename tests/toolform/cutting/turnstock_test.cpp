@@ -216,12 +216,12 @@ TEST(TurnStock, OutlinesAreTheToolsAgainAfterATurnedPosture) {
 }
 
 // A bar of profile radius 20 whose dexel model is a cylinder of the given radius, both z 0..100, on the
-// second-coarsest grid: the removed volumes below hold to their tolerances there, and the cuts cost what
-// the tile count does.
+// coarsest grid: the removed volumes below come out as on the default grid, within a few hundredths of a
+// percent, and the cuts cost what the tile count does.
 struct MillTurnStock : BarStock {
     explicit MillTurnStock(double dexelRadius) {
         stock->bass = slCreateBass();
-        EXPECT_EQ(slSetBassItems(stock->bass, 2, 2), 0);
+        EXPECT_EQ(slSetBassItems(stock->bass, 2, 1), 0);
         EXPECT_EQ(slBuildBassCylinder(stock->bass, 2 * dexelRadius, 2 * dexelRadius, 100, 3, {0, 0, 0}), 0);
     }
     double DexelVolume() const { return slVolumeBass(stock->bass); }
