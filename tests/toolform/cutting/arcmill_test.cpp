@@ -116,12 +116,13 @@ TEST(ArcMill, CounterclockwiseEqualsClockwiseReversed) {
     Pool pool(2);
     Tool ball(kToolBall);
     Block cw, ccw;
+    const double full = cw.Volume();
     const tagSLm4x4s I = Identity();
     const qxpos a{60, 50, 47}, b{50, 60, 47}, c{50, 50, 47};
     EXPECT_GE(qxlArcMillStock(ccw.stock, &ball.tool, kXY | kCcw, a, b, c, 0, 0, 0, &I), 0);
     EXPECT_GE(qxlArcMillStock(cw.stock, &ball.tool, kXY, b, a, c, 0, 0, 0, &I), 0);
     EXPECT_TRUE(SameBoards(cw.stock->bass, ccw.stock->bass));
-    EXPECT_GT(Block().Volume() - cw.Volume(), 100);
+    EXPECT_GT(full - cw.Volume(), 100);
 }
 
 TEST(ArcMill, RejectsPlaneFlagsAndMissingArguments) {

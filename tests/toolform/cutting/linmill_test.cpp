@@ -47,10 +47,12 @@ TEST(LinMill, PocketBoardsDoNotDependOnWorkers) {
     std::unique_ptr<Block> blocks[3];
     const long modes[3] = {0, 1, 1};
     const long workers[3] = {1, 1, 8};
+    double full = 0;
     for (int i = 0; i < 3; ++i) {
         Pool pool(workers[i]);
         // The coarsest grid: the pocket's moves still queue up behind one another on eight workers.
         blocks[i] = std::make_unique<Block>(1);
+        if (i == 2) full = blocks[i]->Volume();
         qxpos at{28, 30, 50};
         const qxpos path[] = {{72, 30, 45}, {80, 38, 45}, {80, 62, 45}, {72, 70, 45}, {28, 70, 45},
                               {20, 62, 45}, {20, 38, 45}, {28, 30, 45}, {28, 30, 60}};
@@ -65,7 +67,7 @@ TEST(LinMill, PocketBoardsDoNotDependOnWorkers) {
     }
     EXPECT_TRUE(SameBoards(blocks[0]->stock->bass, blocks[1]->stock->bass));
     EXPECT_TRUE(SameBoards(blocks[1]->stock->bass, blocks[2]->stock->bass));
-    EXPECT_GT(Block(1).Volume() - blocks[2]->Volume(), 1000);
+    EXPECT_GT(full - blocks[2]->Volume(), 1000);
 }
 
 // The start of the benchmark's spiral, from its centre outwards, where each move overlaps the ones
