@@ -128,7 +128,7 @@ TEST(ArcMill, CounterclockwiseEqualsClockwiseReversed) {
 TEST(ArcMill, RejectsPlaneFlagsAndMissingArguments) {
     Pool pool(1);
     Tool flat(kToolFlat);
-    Block b;
+    Block b(1); // the coarsest grid: only codes and an unchanged volume are asked for
     const tagSLm4x4s I = Identity();
     const qxpos a{60, 50, 47}, e{50, 60, 47}, c{50, 50, 47};
     const double before = b.Volume();

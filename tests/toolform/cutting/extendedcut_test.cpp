@@ -93,7 +93,7 @@ TEST(ExtendedCut, EdgeCheckOfARapidMove) {
 TEST(ExtendedCut, WithoutASolidACutIsRefused) {
     Pool pool(1);
     tagToolList bare = toolcheck::MakeTool(kToolFaceMill, 10, 50, 10);
-    Block b;
+    Block b(1); // the coarsest grid: only codes and an unchanged volume are asked for
     const double before = b.Volume();
     EXPECT_EQ(Move(b.stock, bare, kMillCutRemoves, {20, 50, 47}, {60, 50, 47}, 1), -1001);
     // A move that removes nothing needs no volume.

@@ -142,7 +142,7 @@ TEST(LinMill, QueuedMovesAreRemovedInMoveOrder) {
 TEST(LinMill, CutResultCountsRemovedMaterial) {
     Pool pool(2);
     Tool flat(kToolFlat);
-    Block b;
+    Block b(1); // the coarsest grid: only whether material came off is asked for
     long result = 0;
     ASSERT_EQ(Cut(b.stock, flat, {10, 10, 48}, {30, 10, 48}, 1, &result), 0);
     EXPECT_NE(result, 0);
@@ -154,7 +154,7 @@ TEST(LinMill, CutResultCountsRemovedMaterial) {
 TEST(LinMill, ArgumentErrors) {
     Pool pool(1);
     Tool flat(kToolFlat);
-    Block b;
+    Block b(1); // the coarsest grid: only codes are asked for
     const tagSLm4x4s I = Identity();
     const long axial = 0;
     EXPECT_EQ(qxlLinMillStock(nullptr, &flat.tool, kCut, {}, {}, &I, &I, &axial, 6, 0, 0, nullptr, nullptr),
@@ -217,7 +217,7 @@ TEST(LinMill, ModelWithoutPipelineTakesQueuedCuts) {
 TEST(LinMill, FeatureSearchRecordsInsteadOfCutting) {
     Pool pool(2);
     Tool flat(kToolFlat);
-    Block b;
+    Block b(1); // the coarsest grid: only codes and an unchanged volume are asked for
     const double full = b.Volume();
     const tagSLm4x4s I = Identity();
     const long axial = 0;
