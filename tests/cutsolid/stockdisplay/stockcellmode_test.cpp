@@ -437,9 +437,11 @@ namespace {
 // each quarter and seen from each scan corner, so that every builder meets the narrowing band.
 TEST_F(StockCellMode, RampFloorHasNoGapsForEveryDirectionAndScanCorner) {
     for (const double yaw : {0.0, 90.0, 180.0, 270.0}) {
-        slDestroyBass(stock);
-        stock = slCreateBass();
-        ASSERT_EQ(slDbgBuildBassBox(stock, 100, 100, 50, stockview::kBlockColour, qxpos{0, 0, 0}), 0);
+        if (yaw != 0.0) { // the fixture's block is still whole for the first ramp
+            slDestroyBass(stock);
+            stock = slCreateBass();
+            ASSERT_EQ(slDbgBuildBassBox(stock, 100, 100, 50, stockview::kBlockColour, qxpos{0, 0, 0}), 0);
+        }
         stocktest::FacetsPtr tool = RampCutter({50, 2.5, 50}, 1.2, 0.4, 1.4, 15, yaw);
         ASSERT_GT(slSubtBass(stock, tool, nullptr), 0);
         for (const double az : {-35.0, 55.0, 145.0, -125.0}) {

@@ -116,18 +116,19 @@ TEST(ArcMill, CounterclockwiseEqualsClockwiseReversed) {
     Pool pool(2);
     Tool ball(kToolBall);
     Block cw, ccw;
+    const double full = cw.Volume();
     const tagSLm4x4s I = Identity();
     const qxpos a{60, 50, 47}, b{50, 60, 47}, c{50, 50, 47};
     EXPECT_GE(qxlArcMillStock(ccw.stock, &ball.tool, kXY | kCcw, a, b, c, 0, 0, 0, &I), 0);
     EXPECT_GE(qxlArcMillStock(cw.stock, &ball.tool, kXY, b, a, c, 0, 0, 0, &I), 0);
     EXPECT_TRUE(SameBoards(cw.stock->bass, ccw.stock->bass));
-    EXPECT_GT(Block().Volume() - cw.Volume(), 100);
+    EXPECT_GT(full - cw.Volume(), 100);
 }
 
 TEST(ArcMill, RejectsPlaneFlagsAndMissingArguments) {
     Pool pool(1);
     Tool flat(kToolFlat);
-    Block b;
+    Block b(1); // the coarsest grid: only codes and an unchanged volume are asked for
     const tagSLm4x4s I = Identity();
     const qxpos a{60, 50, 47}, e{50, 60, 47}, c{50, 50, 47};
     const double before = b.Volume();
@@ -189,7 +190,8 @@ TEST(Pocket, EndToEndVolumesAndWorkerIndependence) {
         const long modes[3] = {0, 1, 1}, workers[3] = {1, 1, 8};
         for (int i = 0; i < 3; ++i) {
             Pool pool(workers[i]);
-            blocks[i] = std::make_unique<Block>();
+            // The coarsest grid: the slot volumes come out as close to the figures as on the default.
+            blocks[i] = std::make_unique<Block>(1);
             const double before = blocks[i]->Volume();
             qxlInitStockCutVolume(blocks[i]->stock);
             CutPocket(blocks[i]->stock, t, modes[i]);

@@ -58,6 +58,7 @@ TEST(ExtendedCut, QueuedAndImmediateCutsGiveTheSameBoards) {
     FaceMill mill, twin;
     const qxpos path[] = {{30, 30, 55}, {30, 30, 46}, {70, 30, 46}, {70, 70, 42}, {30, 70, 44}, {30, 30, 55}};
     Block queued, now;
+    const double full = now.Volume();
     for (size_t i = 1; i < std::size(path); ++i) {
         ASSERT_EQ(Move(queued.stock, mill.tool, kMillCutRemoves, path[i - 1], path[i], 1), 0) << i;
         ASSERT_EQ(Move(now.stock, twin.tool, kMillCutRemoves, path[i - 1], path[i], 0), 0) << i;
@@ -66,7 +67,7 @@ TEST(ExtendedCut, QueuedAndImmediateCutsGiveTheSameBoards) {
     // Bar for bar, normals included: where the front and back volumes of a rising move meet at one
     // level, the normal a bar keeps must not depend on the order the workers shaded the faces in.
     EXPECT_TRUE(SameBoards(queued.stock->bass, now.stock->bass));
-    EXPECT_GT(Block().Volume() - now.Volume(), 40 * 10 * 4);
+    EXPECT_GT(full - now.Volume(), 40 * 10 * 4);
 }
 
 TEST(ExtendedCut, EdgeCheckOfARapidMove) {
@@ -92,7 +93,7 @@ TEST(ExtendedCut, EdgeCheckOfARapidMove) {
 TEST(ExtendedCut, WithoutASolidACutIsRefused) {
     Pool pool(1);
     tagToolList bare = toolcheck::MakeTool(kToolFaceMill, 10, 50, 10);
-    Block b;
+    Block b(1); // the coarsest grid: only codes and an unchanged volume are asked for
     const double before = b.Volume();
     EXPECT_EQ(Move(b.stock, bare, kMillCutRemoves, {20, 50, 47}, {60, 50, 47}, 1), -1001);
     // A move that removes nothing needs no volume.

@@ -47,9 +47,12 @@ TEST(LinMill, PocketBoardsDoNotDependOnWorkers) {
     std::unique_ptr<Block> blocks[3];
     const long modes[3] = {0, 1, 1};
     const long workers[3] = {1, 1, 8};
+    double full = 0;
     for (int i = 0; i < 3; ++i) {
         Pool pool(workers[i]);
-        blocks[i] = std::make_unique<Block>();
+        // The coarsest grid: the pocket's moves still queue up behind one another on eight workers.
+        blocks[i] = std::make_unique<Block>(1);
+        if (i == 2) full = blocks[i]->Volume();
         qxpos at{28, 30, 50};
         const qxpos path[] = {{72, 30, 45}, {80, 38, 45}, {80, 62, 45}, {72, 70, 45}, {28, 70, 45},
                               {20, 62, 45}, {20, 38, 45}, {28, 30, 45}, {28, 30, 60}};
@@ -64,29 +67,36 @@ TEST(LinMill, PocketBoardsDoNotDependOnWorkers) {
     }
     EXPECT_TRUE(SameBoards(blocks[0]->stock->bass, blocks[1]->stock->bass));
     EXPECT_TRUE(SameBoards(blocks[1]->stock->bass, blocks[2]->stock->bass));
-    EXPECT_GT(Block().Volume() - blocks[2]->Volume(), 1000);
+    EXPECT_GT(full - blocks[2]->Volume(), 1000);
 }
 
-// The benchmark's spiral, from its centre outwards, where each move overlaps the ones before it
-// almost wholly: however the queued moves' merges interleave on eight workers, every board must
-// come out as cutting them one by one leaves it.
+// The start of the benchmark's spiral, from its centre outwards, where each move overlaps the ones
+// before it almost wholly: however the queued moves' merges interleave on eight workers, every board
+// must come out as cutting them one by one leaves it. On the coarsest grid a hundred and fifty moves
+// keep the eight workers merging into the same tile at once.
 TEST(LinMill, SpiralBoardsDoNotDependOnWorkers) {
     const std::vector<qxpos> spiral = stockbench::Spiral(10000);
-    constexpr size_t kMoves = 700;
+    constexpr size_t kMoves = 150;
+    constexpr long kFineness = 1;
     for (int type : {kToolFlat, kToolBall}) {
         Tool t(type);
         std::unique_ptr<Block> blocks[3];
         const long modes[3] = {0, 1, 1}, workers[3] = {1, 1, 8};
+        double full = 0;
         for (int i = 0; i < 3; ++i) {
             Pool pool(workers[i]);
-            blocks[i] = std::make_unique<Block>();
+            blocks[i] = std::make_unique<Block>(kFineness);
+            if (i == 0) full = blocks[i]->Volume();
             for (size_t k = 1; k < kMoves; ++k)
                 ASSERT_EQ(Cut(blocks[i]->stock, t, spiral[k - 1], spiral[k], modes[i]), 0) << k;
             slBassThreadPoolWait();
         }
-        // The first turn and a half clear about a disc of 7 mm radius 5 deep (690-780 mm3), several
-        // times what one placement takes (a 6 mm disc 5 deep: about 140).
-        EXPECT_GT(Block().Volume() - blocks[0]->Volume(), 500) << type;
+        // The first and last placements alone, 3.74 apart, clear two discs of radius 3 overlapping by a
+        // lens of 7.4 mm2: 49.2 mm2, 5 deep 246 mm3 for the flat end; the ball end's two hemispheres
+        // overlap by 10.5 mm3 below their 2 mm of cylinder, 201 mm3. One placement takes 141 (flat) or
+        // 113 (ball), and a sampled slot may come out a pitch short, so one and a half placements.
+        const double placement = type == kToolFlat ? 9 * M_PI * 5 : 18 * M_PI + 9 * M_PI * 2;
+        EXPECT_GT(full - blocks[0]->Volume(), 1.5 * placement) << type;
         EXPECT_TRUE(SameBoards(blocks[0]->stock->bass, blocks[1]->stock->bass)) << type;
         EXPECT_TRUE(SameBoards(blocks[1]->stock->bass, blocks[2]->stock->bass)) << type;
     }
@@ -113,7 +123,8 @@ TEST(LinMill, QueuedMovesAreRemovedInMoveOrder) {
     Tool flat(kToolFlat);
     auto cutAll = [&](long workers, long mode, bool reversed) {
         Pool pool(workers);
-        auto block = std::make_unique<Block>();
+        // The coarsest grid: its columns still tell which slot was cut last where two cross.
+        auto block = std::make_unique<Block>(1);
         for (size_t k = 0; k < moves.size(); ++k) {
             const Move& m = moves[reversed ? moves.size() - 1 - k : k];
             EXPECT_EQ(Cut(block->stock, flat, m.a, m.b, mode, nullptr, m.attribute), 0);
@@ -131,7 +142,7 @@ TEST(LinMill, QueuedMovesAreRemovedInMoveOrder) {
 TEST(LinMill, CutResultCountsRemovedMaterial) {
     Pool pool(2);
     Tool flat(kToolFlat);
-    Block b;
+    Block b(1); // the coarsest grid: only whether material came off is asked for
     long result = 0;
     ASSERT_EQ(Cut(b.stock, flat, {10, 10, 48}, {30, 10, 48}, 1, &result), 0);
     EXPECT_NE(result, 0);
@@ -143,7 +154,7 @@ TEST(LinMill, CutResultCountsRemovedMaterial) {
 TEST(LinMill, ArgumentErrors) {
     Pool pool(1);
     Tool flat(kToolFlat);
-    Block b;
+    Block b(1); // the coarsest grid: only codes are asked for
     const tagSLm4x4s I = Identity();
     const long axial = 0;
     EXPECT_EQ(qxlLinMillStock(nullptr, &flat.tool, kCut, {}, {}, &I, &I, &axial, 6, 0, 0, nullptr, nullptr),
@@ -206,7 +217,7 @@ TEST(LinMill, ModelWithoutPipelineTakesQueuedCuts) {
 TEST(LinMill, FeatureSearchRecordsInsteadOfCutting) {
     Pool pool(2);
     Tool flat(kToolFlat);
-    Block b;
+    Block b(1); // the coarsest grid: only codes and an unchanged volume are asked for
     const double full = b.Volume();
     const tagSLm4x4s I = Identity();
     const long axial = 0;

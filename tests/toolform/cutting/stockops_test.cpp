@@ -195,7 +195,7 @@ TEST(StockProfile, MillCutCarriedIntoTheProfileOnRequest) {
 // Null arguments, also those the kernel never passes, give the documented code and change nothing.
 TEST(StockProfile, NullArgumentsGiveTheirCodes) {
     Pool pool(1);
-    Block b;
+    Block b(1); // the coarsest grid: only codes and an unchanged model are asked for
     b.stock->rvl = CylinderProfile();
     ASSERT_EQ(qxlUpdateStockRvlFacet(b.stock), 0);
     Tool flat(kToolFlat);

@@ -116,7 +116,7 @@ TEST(StockWait, OperationsActAfterTheQueuedCuts) {
 TEST(StockWait, CutVolumeCountsEveryQueuedCut) {
     Pool pool(4);
     Tool flat(kToolFlat);
-    Block b;
+    Block b(kWaitFineness);
     ASSERT_EQ(qxlInitStockCutVolume(b.stock), 0);
     const double full = b.Volume();
     QueueSlots(b.stock, flat);

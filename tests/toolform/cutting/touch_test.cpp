@@ -134,7 +134,7 @@ TEST(LinColStock, StaleProfileMeshIsRebuiltOnAHit) {
 // positions are refused before any test; the dexel model's own step makes the given tolerance moot.
 TEST(LinColStock, UnusableToleranceOrPositionsAreRefused) {
     Pool pool(1);
-    Block b;
+    Block b(1); // the coarsest grid: only codes and hits are asked for
     b.stock->rvl = CylinderProfile();
     ASSERT_EQ(qxlUpdateStockRvlFacet(b.stock), 0);
     tagfacets* cube = BoxFacets({-2, -2, 0}, {2, 2, 4});
@@ -170,7 +170,7 @@ TEST(LinColStock, UnusableToleranceOrPositionsAreRefused) {
 // A move or direction of length zero has no direction to touch along: refused, out values untouched.
 TEST(MillTouch, ZeroLengthMoveOrDirectionIsRefused) {
     Pool pool(1);
-    Block b;
+    Block b(1); // the coarsest grid: only codes and untouched out values are asked for
     ASSERT_EQ(slBuildAABBTreeModelBass(b.stock->bass), 0);
     Tool flat(kToolFlat);
     const tagSLm4x4s I = Identity();

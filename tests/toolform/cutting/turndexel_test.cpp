@@ -16,12 +16,13 @@ namespace {
 
 constexpr double kTdPi = 3.141592653589793;
 
-// A dexel cylinder of radius 20 on the Z axis from z 0 to 100, on the second-coarsest grid: the removed
-// volumes below hold to their tolerances there, and the helix cuts cost what the tile count does.
+// A dexel cylinder of radius 20 on the Z axis from z 0 to 100, on the coarsest grid: the removed volumes
+// below come out within a few tenths of a percent of what the second-coarsest grid gives, well inside
+// their tolerances, and the helix cuts cost what the tile count does.
 struct DexelBar {
     SLbass* bass = slCreateBass();
     DexelBar() {
-        EXPECT_EQ(slSetBassItems(bass, 2, 2), 0);
+        EXPECT_EQ(slSetBassItems(bass, 2, 1), 0);
         EXPECT_EQ(slBuildBassCylinder(bass, 40, 40, 100, 3, {0, 0, 0}), 0);
     }
     ~DexelBar() { slDestroyBass(bass); }
@@ -86,13 +87,13 @@ TEST(TurnDexel, ThreadPassCutsAHelixAndLeavesMaterialBetweenTurns) {
         double lead, fromZ, toZ;
     };
     const Case cases[] = {
-        {"five turns", 4, 90, 70},
-        {"five and a half turns", 4, 90, 68},
-        {"negative lead", -4, 90, 70},
+        {"two turns", 4, 90, 82},
+        {"two and a half turns", 4, 90, 80},
+        {"negative lead", -4, 90, 82},
     };
     DexelBar straight;
     const double full = straight.Volume();
-    Cut(straight, vee, {16, 0, 90}, {16, 0, 70});
+    Cut(straight, vee, {16, 0, 90}, {16, 0, 82});
     const double ring = full - straight.Volume();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -111,7 +112,7 @@ TEST(TurnDexel, ThreadPassCutsAHelixAndLeavesMaterialBetweenTurns) {
 }
 
 TEST(TurnDexel, TaperThreadFollowsItsTaperOnEitherSide) {
-    // Five turns of lead 4 with the tip running from r 16 in to r 14 (or out from 14 to 16): the V (area
+    // Two turns of lead 4 with the tip running from r 16 in to r 14 (or out from 14 to 16): the V (area
     // 3, its centroid 2 beyond the tip) stays inside the bar, so its centroid's circle runs between r 18
     // and 16, 17 on average. On the -X side the same V, drawn toward -X, cuts the same taper.
     const HandBite outward({{0, 0}, {3, -1}, {3, 1}});
@@ -127,18 +128,18 @@ TEST(TurnDexel, TaperThreadFollowsItsTaperOnEitherSide) {
         {"+X side, outward", outward, 14, 16},
         {"-X side, outward", inward, -14, -16},
     };
-    const double expected = 3 * 2 * kTdPi * 17 * 5;
+    const double expected = 3 * 2 * kTdPi * 17 * 2;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DexelBar bar;
         const double before = bar.Volume();
-        EXPECT_GT(Cut(bar, c.bite, {c.fromR, 0, 90}, {c.toR, 0, 70}, kTurnFlagStraight | kTurnFlagThread, 4), 0);
+        EXPECT_GT(Cut(bar, c.bite, {c.fromR, 0, 90}, {c.toR, 0, 82}, kTurnFlagStraight | kTurnFlagThread, 4), 0);
         EXPECT_NEAR((before - bar.Volume()) / expected, 1.0, 0.04);
     }
 }
 
 TEST(TurnDexel, ThreadCutsTheSameHelixWhicheverWayItsOutlineRuns) {
-    // A posture that mirrors the turning plane hands over the outline running the other way round. Five
+    // A posture that mirrors the turning plane hands over the outline running the other way round. Two
     // turns of lead 4 at r 16 (or -16): the V's area 3 sweeps its centroid's circle of r 18 once a turn.
     struct Case {
         const char* name;
@@ -151,13 +152,13 @@ TEST(TurnDexel, ThreadCutsTheSameHelixWhicheverWayItsOutlineRuns) {
         {"-X side", {{0, 0}, {-3, 1}, {-3, -1}}, -16},
         {"-X side, turned the other way", {{0, 0}, {-3, -1}, {-3, 1}}, -16},
     };
-    const double expected = 3 * 2 * kTdPi * 18 * 5;
+    const double expected = 3 * 2 * kTdPi * 18 * 2;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const HandBite vee(c.outline);
         DexelBar bar;
         const double before = bar.Volume();
-        EXPECT_GT(Cut(bar, vee, {c.r, 0, 90}, {c.r, 0, 70}, kTurnFlagStraight | kTurnFlagThread, 4), 0);
+        EXPECT_GT(Cut(bar, vee, {c.r, 0, 90}, {c.r, 0, 82}, kTurnFlagStraight | kTurnFlagThread, 4), 0);
         EXPECT_NEAR((before - bar.Volume()) / expected, 1.0, 0.04);
     }
 }

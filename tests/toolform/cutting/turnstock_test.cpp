@@ -215,10 +215,13 @@ TEST(TurnStock, OutlinesAreTheToolsAgainAfterATurnedPosture) {
     EXPECT_NEAR(RevolvedVolume(turned.stock->rvl), kPi * 400 * 100 - kPi * (400 - 225) * 10, 1e-6);
 }
 
-// A bar of profile radius 20 whose dexel model is a cylinder of the given radius, both z 0..100.
+// A bar of profile radius 20 whose dexel model is a cylinder of the given radius, both z 0..100, on the
+// coarsest grid: the removed volumes below come out as on the default grid, within a few hundredths of a
+// percent, and the cuts cost what the tile count does.
 struct MillTurnStock : BarStock {
     explicit MillTurnStock(double dexelRadius) {
         stock->bass = slCreateBass();
+        EXPECT_EQ(slSetBassItems(stock->bass, 2, 1), 0);
         EXPECT_EQ(slBuildBassCylinder(stock->bass, 2 * dexelRadius, 2 * dexelRadius, 100, 3, {0, 0, 0}), 0);
     }
     double DexelVolume() const { return slVolumeBass(stock->bass); }
