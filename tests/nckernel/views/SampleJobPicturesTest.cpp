@@ -25,6 +25,7 @@
 #include "nckernel/views/ViewCamera.h"
 #include "nckernel/workactions/MachineModel.h"
 #include "nckernel/workactions/WorkJigExtents.h"
+#include "nckernel/workactions/WorkJigItems.h"
 #include "machmodel/machmodel.h"
 #include "platform/FileSystem.h"
 #include "platform/GlSurface.h"
@@ -63,6 +64,8 @@ protected:
         SetNcTextBufferLines(20000);
         ASSERT_EQ(AllocNcTextBuffer(), 0);
         guiSetFrameHwnd(&frame);
+        // The works are built on the coarsest grid: the checked features are millimetres wide.
+        CoarseWork();
         ASSERT_EQ(guiFileOpenMch(Sample("machines/vertical_mill_3axis.mch").c_str()), 0);
         ASSERT_EQ(guiLoadTolFile(0, Sample("tools/sample.tol").c_str(), 0, false), 0);
         guiInitStationVm(0, 1);
@@ -80,11 +83,24 @@ protected:
         if (surface) platform::GlDestroySurface(surface);
     }
 
-    // The box of the job over X0-100 Y0-100 Z-50-0, then the program from its start to M30.
-    void RunSlotJob(const char* program = "nc/O0001.nc") {
+    // Work 0 of set-up 0 on the coarsest fineness level, so that the machine load and the batch's box
+    // build its stock on that grid.
+    static void CoarseWork() {
+        ASSERT_EQ(CreateWorkJigList(0), 0);
+        tagWrkJigInterface record;
+        ASSERT_EQ(CopyWorkJigItemToInterface(kKindWork, FindWorkJigItem(kKindWork, 0), &record), 0);
+        record.fineness = 1;
+        ASSERT_EQ(SetWorkItem(0, &record), 0);
+    }
+
+    // The box of the job over X0-100 Y0-100 Z-50-0, then the program from its start to M30; `uncut`
+    // takes the stock's volume before the run.
+    void RunSlotJob(const char* program = "nc/O0001.nc", double* uncut = nullptr) {
         guiBatchSetLoadBoxMaterial(0, 100, 100, 50, 1, qxpos{0, 0, -50}, 0, qxpos{0, 0, 0});
         ASSERT_EQ(guiFileOpenNc(0, 0, Sample(program).c_str()), 0);
         treset_sw(0);
+        ASSERT_NE(GetStockSlot(0), nullptr);
+        if (uncut != nullptr) *uncut = StockVolume();
         contexec();
         slBassThreadPoolWait();
         ASSERT_NE(GetStockSlot(0), nullptr);
@@ -152,8 +168,12 @@ const std::vector<int> kBackground{0, 0, 0};
 // The shaded view centres on the stock: the whole block is in the window, and the slot the program
 // cut at Y50 shows in the cut colour across the top face.
 TEST_F(SampleJobPicturesTest, ShadedViewCentresOnTheStockAndShowsTheSlot) {
-    RunSlotJob();
-    EXPECT_NEAR(StockVolume(), 495000, 2000) << "the slot is 10 x 5 x 100";
+    double uncut = 0;
+    RunSlotJob("nc/O0001.nc", &uncut);
+    // The slot is 10 x 5 x 100; its walls and ends lie on the grid to a pitch.
+    const double pitch = GetStockSlot(0)->bass->dTileSize;
+    EXPECT_NEAR(uncut, 500000, 2 * 100 * 50 * pitch) << "the box";
+    EXPECT_NEAR(uncut - StockVolume(), 5000, (2 * 5 * 100 + 2 * 10 * 5) * pitch) << "the slot";
     QxViewCtx* view = DrawnView(0, true);
     ASSERT_NE(view, nullptr);
     const std::vector<uint8_t> plan = Frame(view, "slot-plan-shaded");
