@@ -358,6 +358,7 @@ long CMainFrame::OnThreadProgress(std::uintptr_t percent) {
 
 int CMainFrame::ShowErrorsDialog() {
     CQxMessageDlg dialog(m_kernel, [this](const std::wstring& row) { ErrLine(row); });
+    dialog.SetProductMode(m_nProductMode);
     dialog.SetView(m_pWindow ? m_pWindow->MessageDialogView() : nullptr);
     // The dialog appears only when there are errors; then the splash steps aside for it.
     const bool splashShown = m_pSplash && m_kernel.guiGetErrorCount() > 0 && m_pSplash->HideForDialog();

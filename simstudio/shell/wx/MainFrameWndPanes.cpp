@@ -24,6 +24,8 @@
 #include "simstudio/shell/wx/PickKernel.h"
 #include "simstudio/shell/wx/PickWnd.h"
 #include "simstudio/tooldlg/NcToolPathCalls.h"
+#include "simstudio/uikit/NcColDetailCalls.h"
+#include "simstudio/uikit/wx/QxMessageDlgWnd.h"
 #include "simstudio/tooldlg/ToolListOpen.h"
 #include "simstudio/tooldlg/wx/ToolPathWnd.h"
 #include "simstudio/tooldlg/NcToolListCalls.h"
@@ -303,8 +305,14 @@ void CMainFrameWnd::RefreshMessages() {
 }
 
 IQxMessageDlgView* CMainFrameWnd::MessageDialogView() {
-    if (!m_pMessageDlgView)
-        m_pMessageDlgView = std::make_unique<CQxMessageDlgWxView>([this] { return static_cast<wxWindow*>(this); });
+    if (!m_pMessageDlgView) {
+        auto view = std::make_unique<CQxMessageDlgWxView>([this] { return static_cast<wxWindow*>(this); });
+        // The detail button of a collision message opens the kernel's collision detail.
+        static NcColDetailCalls colDetailCalls;
+        view->SetColDetail(&colDetailCalls, GetSettingsPageEnv().decimals,
+                           {[this] { m_frame.ShowMessageDialog(); }, [this] { RedrawViews(); }});
+        m_pMessageDlgView = std::move(view);
+    }
     return m_pMessageDlgView.get();
 }
 

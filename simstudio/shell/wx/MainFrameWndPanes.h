@@ -55,6 +55,7 @@ public:
     void RedrawAllViews() override { m_window.RedrawViews(); }
     int RunMessageDialog(const tagMessage& message, bool jobActive) override {
         CQxMessageDlg dialog(m_frame.Kernel(), [](const std::wstring&) {});
+        dialog.SetProductMode(m_frame.ProductMode());
         dialog.SetView(m_window.MessageDialogView());
         return dialog.DoModalMessage(jobActive ? 1 : 0, &message);
     }

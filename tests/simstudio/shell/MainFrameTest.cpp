@@ -473,6 +473,32 @@ TEST_F(FrameTest, ErrorsAtTheEndOfARunGoToTheWindowsMessageDialog) {
     EXPECT_TRUE(frame.IsClosed());
 }
 
+// A collision message offers its detail only when the program runs as the SOLID edition: the frame
+// hands its product mode to the message dialog.
+TEST_F(FrameTest, CollisionDetailIsOfferedInTheSolidEditionOnly) {
+    struct DialogView : IQxMessageDlgView {
+        std::vector<bool> offered;
+        int RunModal(CQxMessageDlg& dialog) override {
+            offered.push_back(dialog.OffersCollisionDetail());
+            return kMessageOk;
+        }
+    };
+    struct DialogWindow : CaptureWindow {
+        DialogView view;
+        IQxMessageDlgView* MessageDialogView() override { return &view; }
+    };
+    DialogWindow window;
+    frame.AttachWindow(&window, nullptr);
+    for (const std::uint32_t mode : {1u, 2u, 16u}) {
+        frame.SetProductMode(mode);
+        tagMessage collision = FakeKernel::Message(L"collision", 1);
+        collision.attribute = 1;
+        kernel.errors = {collision};
+        frame.ShowMessageDialog();
+    }
+    EXPECT_EQ(window.view.offered, (std::vector<bool>{true, false, false}));
+}
+
 // The NC pane's statistics settings command opens the sheet on the page it names.
 TEST_F(FrameTest, OpenSettingsPageMessageOpensTheSheetOnThatPage) {
     struct SheetWindow : CaptureWindow {

@@ -102,7 +102,9 @@ TEST_F(MainWindowDisplay, DisplaySwitchesToolPathAndRenderCommandsRunFromTheMenu
     const auto item = [&](int command) -> wxMenuItem* {
         wxMenuItem* found = bar->FindItem(CMainFrameWnd::MenuItemOfCommand(command));
         EXPECT_NE(found, nullptr) << command << " has no menu item";
-        if (found) EXPECT_EQ(found->GetItemLabelText().ToStdString(), simstudiores::CommandTip(command));
+        if (found) {
+            EXPECT_EQ(found->GetItemLabelText().ToStdString(), simstudiores::CommandTip(command));
+        }
         return found;
     };
     const auto choose = [&](int command) {
@@ -119,7 +121,9 @@ TEST_F(MainWindowDisplay, DisplaySwitchesToolPathAndRenderCommandsRunFromTheMenu
     for (const auto& s : switches) {
         SCOPED_TRACE(s.command);
         wxMenuItem* entry = item(s.command);
-        if (entry) EXPECT_TRUE(entry->IsCheckable());
+        if (entry) {
+            EXPECT_TRUE(entry->IsCheckable());
+        }
         const std::size_t before = kernel.group5Sends.size();
         const std::uint32_t word = frame.Group5Word();
         choose(s.command);
@@ -162,7 +166,9 @@ TEST_F(MainWindowDisplay, DisplaySwitchesToolPathAndRenderCommandsRunFromTheMenu
 
     for (const int colouring : {32861, 32862}) {
         wxMenuItem* entry = item(colouring);
-        if (entry) EXPECT_TRUE(entry->IsCheckable());
+        if (entry) {
+            EXPECT_TRUE(entry->IsCheckable());
+        }
     }
     choose(32862);
     EXPECT_EQ(kernel.lineColorMode, 2);
