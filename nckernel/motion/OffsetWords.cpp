@@ -1,6 +1,7 @@
 #include "nckernel/motion/OffsetWords.h"
 
 #include "common/SaturatingCast.h"
+#include "nckernel/cnc/vardats.h"
 #include "nckernel/cnc/OffsetTables.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/CoordWords.h"
@@ -90,11 +91,18 @@ int OnCmd_SET_CUTTER_DIAMETER_OFFSET(NcAddressGroup* group, NcCommandDef* def) {
         WriteCutterOffsetStatus(letter, n);
         return 0;
     }
-    // The controller's offset memory: geometry and wear of number n.
-    o.DValue = DiameterOffsetOf(n, false) + DiameterOffsetOf(n, true);
-    c.CompOffsetAmount = o.DValue;
+    // The dialect knows its offset memory (wear or not, one table or two, a tool call's delta);
+    // without an answer the value of the previous word stays.
+    NcAddressGroup own;
+    own.letter = letter;
+    vardats answer;
+    CncSetCutterDiameterOffset(group ? group : &own, def, &answer);
     if (letter == L'D') o.ModalDCode = n;
     if (letter == L'H') o.ModalHCode = n;
+    if (answer.state != 0) {
+        o.DValue = answer.value;
+        c.CompOffsetAmount = o.DValue;
+    }
     if (ToolMounted()) {
         const double radius = GetActiveToolState().dimensions[0] / 2.0;
         const bool automatic = o.SetDOffsetMode == 2 && GetOffsetTables().setFlags[n - 1] == 0;
