@@ -6,6 +6,7 @@
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/CoordWords.h"
 #include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/KernelHelpers.h"
 #include "nckernel/interp/NcWordTable.h"
@@ -25,6 +26,8 @@
 namespace {
 
 int g_columns[9] = {};
+
+constexpr int32_t kSiemensControllerId = 28;
 
 // The offset word's texts of the status panel: the word ("D1") and the word with its value.
 void WriteCutterOffsetStatus(wchar_t letter, int n) {
@@ -170,6 +173,17 @@ int OnCmd_SET_CUTTER_LENGTH_OFFSET(NcAddressGroup* group, NcCommandDef* def) {
     if (n >= limit) return 0;
     if (letter == L'H') {
         SelectLengthOffset(def, n);
+    } else if (GetControllerSelection().controllerId == kSiemensControllerId) {
+        // The Siemens D word names a cutting edge: its length along the tool and its radius.
+        SelectLengthOffset(def, n);
+        NcAddressGroup g;
+        g.letter = L'G';
+        NcCommandDef alongTool;
+        alongTool.value = 43.1;
+        OnCmd_LENGTH_COMP2_ON(&g, &alongTool);
+        NcAddressGroup d;
+        d.letter = L'D';
+        OnCmd_SET_CUTTER_DIAMETER_OFFSET(group != nullptr && group->letter == L'D' ? group : &d, def);
     } else {
         o.ModalDCode = o.HNumber;
         o.HValue = DiameterOffsetOf(n, false);
