@@ -2,6 +2,7 @@
 // short lines and arcs (G41, incremental), the replay of the records that run leaves, and arc
 // interpolation alone. Reports blocks/s, records/s and points/s; nothing is cut.
 
+#include "nckernel/cnc/CNC.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/interp/MotionFile.h"
 #include "nckernel/interp/MotionStream.h"
@@ -100,6 +101,11 @@ void Prepare() {
         channels.records[i].originIndex = i;
     ResetCoordinateState();
     ResetMotionState();
+    // The controller object answers the D word's value (geometry plus wear).
+    if (GetActiveCnc() == nullptr) {
+        int32_t created = 0;
+        CreateCnc(created, 1, {});
+    }
     SetDiameterOffset(1, false, 1.0);
     GetRunControlState() = RunControlState{};
     GetRunControlState().machineReady = 1;

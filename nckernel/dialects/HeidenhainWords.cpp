@@ -216,18 +216,12 @@ int ApplyHeidenhainDiameterOffset() {
     NcWordSlot& d = HeidenhainSlot(L'D');
     d.setMark = 1;
     d.value = GetActiveToolState().ActiveToolNumber;
-    // The tool call's delta radius goes on top of the offset the handler selects. The handler marks
-    // the word given only when it reads it (not in look-ahead); numbers outside the table select no
-    // value.
+    // The handler asks the evaluator for the value, which adds the tool call's delta radius. It
+    // marks the word given only when it reads it (not in look-ahead).
     const int16_t given = o.DWordGiven;
     o.DWordGiven = 0;
     const int result = OnCmd_SET_CUTTER_DIAMETER_OFFSET(HeidenhainAddress(L'D'), HeidenhainCommand(0));
-    if (o.DWordGiven == 0) {
-        o.DWordGiven = given;
-    } else if (o.DNumber >= 1 && o.DNumber < (o.ExtendedOffsets ? 10000 : 2000)) {
-        o.DValue += GetHeidenhainToolCall().dr;
-        GetCompensationState().CompOffsetAmount = o.DValue;
-    }
+    if (o.DWordGiven == 0) o.DWordGiven = given;
     return result;
 }
 

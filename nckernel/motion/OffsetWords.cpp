@@ -1,10 +1,12 @@
 #include "nckernel/motion/OffsetWords.h"
 
 #include "common/SaturatingCast.h"
+#include "nckernel/cnc/vardats.h"
 #include "nckernel/cnc/OffsetTables.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/CoordWords.h"
 #include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/KernelHelpers.h"
 #include "nckernel/interp/NcWordTable.h"
@@ -24,6 +26,8 @@
 namespace {
 
 int g_columns[9] = {};
+
+constexpr int32_t kSiemensControllerId = 28;
 
 // The offset word's texts of the status panel: the word ("D1") and the word with its value.
 void WriteCutterOffsetStatus(wchar_t letter, int n) {
@@ -90,11 +94,18 @@ int OnCmd_SET_CUTTER_DIAMETER_OFFSET(NcAddressGroup* group, NcCommandDef* def) {
         WriteCutterOffsetStatus(letter, n);
         return 0;
     }
-    // The controller's offset memory: geometry and wear of number n.
-    o.DValue = DiameterOffsetOf(n, false) + DiameterOffsetOf(n, true);
-    c.CompOffsetAmount = o.DValue;
+    // The dialect knows its offset memory (wear or not, one table or two, a tool call's delta);
+    // without an answer the value of the previous word stays.
+    NcAddressGroup own;
+    own.letter = letter;
+    vardats answer;
+    CncSetCutterDiameterOffset(group ? group : &own, def, &answer);
     if (letter == L'D') o.ModalDCode = n;
     if (letter == L'H') o.ModalHCode = n;
+    if (answer.state != 0) {
+        o.DValue = answer.value;
+        c.CompOffsetAmount = o.DValue;
+    }
     if (ToolMounted()) {
         const double radius = GetActiveToolState().dimensions[0] / 2.0;
         const bool automatic = o.SetDOffsetMode == 2 && GetOffsetTables().setFlags[n - 1] == 0;
@@ -162,6 +173,17 @@ int OnCmd_SET_CUTTER_LENGTH_OFFSET(NcAddressGroup* group, NcCommandDef* def) {
     if (n >= limit) return 0;
     if (letter == L'H') {
         SelectLengthOffset(def, n);
+    } else if (GetControllerSelection().controllerId == kSiemensControllerId) {
+        // The Siemens D word names a cutting edge: its length along the tool and its radius.
+        SelectLengthOffset(def, n);
+        NcAddressGroup g;
+        g.letter = L'G';
+        NcCommandDef alongTool;
+        alongTool.value = 43.1;
+        OnCmd_LENGTH_COMP2_ON(&g, &alongTool);
+        NcAddressGroup d;
+        d.letter = L'D';
+        OnCmd_SET_CUTTER_DIAMETER_OFFSET(group != nullptr && group->letter == L'D' ? group : &d, def);
     } else {
         o.ModalDCode = o.HNumber;
         o.HValue = DiameterOffsetOf(n, false);

@@ -193,6 +193,41 @@ TEST_F(CompensationTest, WearIsAddedToTheGeometryOfTheSameNumber) {
     EXPECT_NEAR(CutPath()[1].x, -5.0, 1e-12);
 }
 
+// The D word's value is the controller's answer, not the plain table: D1 has geometry 4 and wear 1
+// in the D table and 3 in the H table. Left of the move up the Y axis the path runs at X = -value.
+TEST_F(CompensationTest, OffsetValueIsTheControllersAnswer) {
+    struct Case {
+        int controller; // 0: none
+        std::vector<std::wstring> options;
+        double value;
+    } cases[] = {
+        {1, {}, 5.0},            // memory C: geometry plus wear of the D table
+        {1, {L"MEMORY_A"}, 3.0}, // memory A: one table for H and D, no wear
+        {15, {}, 4.0},           // the OSP offset is the geometry alone
+        {0, {}, 0.0},            // nobody answers: no value, the path stays the programmed one
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "controller " << c.controller << " options " << c.options.size());
+        DestroyActiveCnc();
+        if (c.controller != 0) {
+            int32_t created = 0;
+            CreateCnc(created, c.controller, c.options);
+            ASSERT_EQ(created, 1);
+        }
+        ResetMotionState();
+        SetDiameterOffset(1, false, 4.0);
+        SetDiameterOffset(1, true, 1.0);
+        SetLengthOffset(1, false, 3.0);
+        Run(kCompContour);
+        const std::vector<P2> path = CutPath();
+        ASSERT_GE(path.size(), 3u);
+        EXPECT_NEAR(path[1].x, -c.value, 1e-9);
+        EXPECT_NEAR(path[2].x, -c.value, 1e-9);
+        EXPECT_NEAR(path[2].y, 40.0 + c.value, 1e-9);
+        EXPECT_EQ(GetToolOffsetState().DValue, c.value);
+    }
+}
+
 TEST_F(CompensationTest, ZeroOffsetNumberOrAmountKeepsCompensationOff) {
     // No D word at all, then D2 whose value is 0: the path stays the programmed one.
     Run("G0 X0 Y0 Z0\nG1 G41 X10. Y0 F100\nX20.\nG40 X30.\nG41 D2 X40.\nX50.\nM30\n");

@@ -4,6 +4,7 @@
 // H, F, N and S words; programs run block by block through the interpreter and every motion record
 // is kept as it reaches the record consumer.
 
+#include "nckernel/cnc/CNC.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/interp/MotionFile.h"
@@ -87,12 +88,17 @@ protected:
         Records().clear();
         GetRunControlState() = RunControlState{};
         GetRunControlState().machineReady = 1;
+        // The controller object answers the D word's value: geometry plus wear of the number.
+        int32_t created = 0;
+        CreateCnc(created, 1, {});
+        ASSERT_EQ(created, 1);
     }
     void TearDown() override {
         CloseMotionFile();
         SetMotionRecordConsumer(nullptr);
         SetCuttingDispatch(nullptr);
         FreeCommandDefinitions();
+        DestroyActiveCnc();
         NcKernelTest::TearDown();
     }
 

@@ -3,6 +3,7 @@
 // Shared set-up of the kernel tests: a fresh text buffer, message list and settings per test, and
 // program files written into a private temporary folder.
 
+#include "nckernel/coords/ChannelState.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/KernelStockHooks.h"
 #include "nckernel/interp/ControllerSelection.h"
@@ -10,6 +11,8 @@
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcProgramLoad.h"
 #include "nckernel/interp/NcTextBuffer.h"
+#include "nckernel/machinedef/MachineSettings.h"
+#include "nckernel/motion/LatheOffsets.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/WorkJigItems.h"
 #include "platform/FileSystem.h"
@@ -57,6 +60,12 @@ protected:
     }
 
     void TearDown() override {
+        // A lathe the test set up by hand, or loaded and unloaded (unloading keeps the machine's
+        // settings), would make the resets of later tests that read no machine file start in the
+        // ZX plane with X as a diameter and the turning tool's offset applied.
+        GetNcMachineSettings().lathe = 0;
+        GetCoordinateState().DiameterProgramming = 0;
+        ResetLatheOffsetState();
         FreeMessageList();
         std::filesystem::remove_all(m_dir);
     }
