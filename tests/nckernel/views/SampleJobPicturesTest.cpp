@@ -2,6 +2,7 @@
 // x 50 box stock, the slot program run through the kernel, then the view drawn headless. With
 // SIM_VIEW_PICTURES naming a folder, each frame is also written there as a PNG to look at.
 #include "cutsolid/slbass.h"
+#include "cutsolid/slcolor.h"
 #include "cutsolid/slview.h"
 #include "nckernel/GuiFiles.h"
 #include "nckernel/GuiKernel.h"
@@ -16,6 +17,7 @@
 #include "nckernel/GuiWork.h"
 #include "nckernel/guiapi/FrameTestSupport.h"
 #include "nckernel/guiapi/StockSlots.h"
+#include "nckernel/guiapi/ToolListCursor.h"
 #include "nckernel/guiapi/ToolChannelParams.h"
 #include "nckernel/interp/KernelLibrary.h"
 #include "nckernel/interp/MotionStream.h"
@@ -37,6 +39,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -152,6 +156,46 @@ protected:
         if (w.x < 0 || w.y < 0 || x >= kWidth || y < 0 || rgb.size() != 3u * kWidth * kHeight) return {-1};
         const uint8_t* p = rgb.data() + (static_cast<size_t>(y) * kWidth + x) * 3;
         return {p[0], p[1], p[2]};
+    }
+    // Main view 0 drawn from above, shaded, without the tool, so that nothing stands over the cuts.
+    std::vector<uint8_t> PlanWithoutTool(QxViewCtx*& view, const char* name) {
+        view = DrawnView(0, true);
+        const int16_t toolShow = guiGetToolShow();
+        guiSetToolShow(0);
+        EXPECT_EQ(guiDrawQxView(0), 0);
+        std::vector<uint8_t> rgb = view != nullptr ? Frame(view, name) : std::vector<uint8_t>{};
+        guiSetToolShow(toolShow);
+        return rgb;
+    }
+    // A map colour as the last shaded draw lit a face looking straight up.
+    static std::vector<int> LitUp(int colourIndex) {
+        qxpos up{0, 0, 1};
+        const unsigned long ref = slGlColor(colourIndex, &up);
+        return {static_cast<int>(ref & 0xFF), static_cast<int>((ref >> 8) & 0xFF), static_cast<int>((ref >> 16) & 0xFF)};
+    }
+    static int CutColourOf(long tool) {
+        const tagToolList* entry = FindToolEntry(0, L'T', tool, nullptr);
+        EXPECT_NE(entry, nullptr) << "T" << tool;
+        return entry != nullptr ? entry->cutcolor : -1;
+    }
+    // Which of the candidates has the pixel's hue: the least angle between the colours as RGB
+    // vectors, so that sloped faces, darker or with a highlight, still tell their colour.
+    static size_t NearestHue(const std::vector<int>& pixel, const std::vector<std::vector<int>>& candidates) {
+        size_t best = candidates.size();
+        double bestCos = -2;
+        for (size_t i = 0; i < candidates.size() && pixel.size() == 3; ++i) {
+            const std::vector<int>& c = candidates[i];
+            const double dot = pixel[0] * c[0] + pixel[1] * c[1] + pixel[2] * c[2];
+            const double norms = std::hypot(pixel[0], pixel[1], pixel[2]) * std::hypot(c[0], c[1], c[2]);
+            const double cosine = norms > 0 ? dot / norms : -1;
+            if (cosine > bestCos) bestCos = cosine, best = i;
+        }
+        return best;
+    }
+    static std::string Text(const std::vector<int>& c) {
+        std::string t;
+        for (const int v : c) t += (t.empty() ? "" : " ") + std::to_string(v);
+        return t;
     }
     static double StockVolume() {
         slBassThreadPoolWait();
@@ -295,37 +339,68 @@ TEST_F(SampleJobPicturesTest, MachineModelViewFitsTheMachineModel) {
     EXPECT_NEAR(view->rotateCentre[2], (lo.z + hi.z) / 2, 1e-6);
 }
 
-// The program with three tools, run on past its M00: each tool's cut in the tool's cut colour.
+// The program with three tools, run on past its M00: each tool's cut in the tool's cut colour. The
+// cut colours are told apart by hue, the faces' slope only changes how bright they are; the flat
+// floor of the end mill's cut is its colour exactly as lit from above.
 TEST_F(SampleJobPicturesTest, ThreeToolsCutInTheirOwnColours) {
     RunSlotJob("nc/O2000.nc");
     contexec(); // on from the M00
-    QxViewCtx* view = DrawnView(0, true);
+    QxViewCtx* view = nullptr;
+    const std::vector<uint8_t> plan = PlanWithoutTool(view, "o2000-plan-shaded");
     ASSERT_NE(view, nullptr);
-    const std::vector<uint8_t> plan = Frame(view, "o2000-plan-shaded");
     const std::vector<int> top = ColourAt(view, plan, qxpos{80, 80, 0});
-    const std::vector<int> first = ColourAt(view, plan, qxpos{20, 0.5, -1});   // T1 along Y0
-    const std::vector<int> drill = ColourAt(view, plan, qxpos{20, 20, -10});  // T10 at X20 Y20
-    const std::vector<int> third = ColourAt(view, plan, qxpos{27, 9, -0.5});  // T2 from X0 Y0 to X30 Y10
-    EXPECT_NE(first, top);
-    EXPECT_NE(drill, top);
-    EXPECT_NE(third, top);
-    EXPECT_NE(first, drill);
-    EXPECT_NE(drill, third);
+    const int colours[3] = {CutColourOf(1), CutColourOf(10), CutColourOf(2)};
+    ASSERT_NE(colours[0], colours[1]);
+    ASSERT_NE(colours[1], colours[2]);
+    ASSERT_NE(colours[0], colours[2]);
+    const std::vector<std::vector<int>> candidates{LitUp(colours[0]), LitUp(colours[1]), LitUp(colours[2]), top};
+    EXPECT_EQ(NearestHue(top, candidates), 3u) << Text(top);
+    // T1 (10 flat) along Y0 at Z-1: a flat floor from Y0 to Y5. T10 (8 drill) at X20 Y20 to Z-10: its
+    // cone, r up to 4. T2 (6 ball) from X0 Y0 to X30 Y10 at Z-0.5: a groove 2 sqrt(3^2 - 2.5^2) = 3.3
+    // wide, sampled 1 either side of its path line, which the path display draws in another colour.
+    struct Sample {
+        qxpos at;
+        size_t tool;
+    };
+    const double across[2] = {-1 / std::sqrt(10.0), 3 / std::sqrt(10.0)};
+    const Sample samples[] = {
+        {{10, 2.5, -1}, 0}, {{20, 2.5, -1}, 0}, {{30, 1.5, -1}, 0}, {{18, 20, -10}, 1}, {{22.5, 20, -10}, 1},
+        {{20, 18, -10}, 1}, {{15 + across[0], 5 + across[1], -0.5}, 2}, {{21 - across[0], 7 - across[1], -0.5}, 2},
+        {{27 + across[0], 9 + across[1], -0.5}, 2},
+    };
+    for (const Sample& sample : samples) {
+        const std::vector<int> pixel = ColourAt(view, plan, sample.at);
+        EXPECT_EQ(NearestHue(pixel, candidates), sample.tool)
+            << sample.at.x << ", " << sample.at.y << ": " << Text(pixel);
+    }
+    for (const qxpos floor : {qxpos{10, 2.5, -1}, qxpos{20, 2.5, -1}})
+        EXPECT_EQ(ColourAt(view, plan, floor), candidates[0]) << floor.x << ", " << floor.y << " is flat";
     DrawnView(3, true);
     Frame(view, "o2000-oblique-shaded");
 }
 
-// The six holes of the drilling cycles, each in the cut colour, with the top face between them.
+// The six holes of the drilling cycles, cut by T1 (10 flat): flat floors in its cut colour, the top
+// face between them, and the volume of six cylinders of radius 5 to Z-5 (three), Z-8 (two) and
+// Z-10 (one): 25 pi (15 + 16 + 10) = 1025 pi = 3220 mm3, their walls on the grid to a pitch.
 TEST_F(SampleJobPicturesTest, DrillingCyclesLeaveSixHoles) {
-    RunSlotJob("nc/O3000.nc");
-    QxViewCtx* view = DrawnView(0, true);
+    double uncut = 0;
+    RunSlotJob("nc/O3000.nc", &uncut);
+    const double pitch = GetStockSlot(0)->bass->dTileSize;
+    EXPECT_NEAR(uncut - StockVolume(), 1025 * M_PI, 2 * M_PI * 5 * 41 * pitch) << "the holes";
+    QxViewCtx* view = nullptr;
+    const std::vector<uint8_t> plan = PlanWithoutTool(view, "o3000-plan-shaded");
     ASSERT_NE(view, nullptr);
-    const std::vector<uint8_t> plan = Frame(view, "o3000-plan-shaded");
     const std::vector<int> top = ColourAt(view, plan, qxpos{80, 80, 0});
+    const std::vector<int> floor = LitUp(CutColourOf(1));
+    ASSERT_NE(floor, top);
+    // Off the centres, which the cycles' path lines pass through.
     for (const qxpos hole : {qxpos{10, 10, -5}, qxpos{25, 10, -5}, qxpos{40, 10, -5}, qxpos{10, 20, -8},
                              qxpos{25, 20, -8}, qxpos{40, 20, -10}})
-        EXPECT_NE(ColourAt(view, plan, hole), top) << hole.x << ", " << hole.y;
-    EXPECT_EQ(ColourAt(view, plan, qxpos{17.5, 15, 0}), top) << "between the holes";
+        for (const qxpos off : {qxpos{2.5, -2.5, 0}, qxpos{-2.5, 2.5, 0}})
+            EXPECT_EQ(ColourAt(view, plan, qxpos{hole.x + off.x, hole.y + off.y, hole.z}), floor)
+                << hole.x + off.x << ", " << hole.y + off.y;
+    for (const qxpos between : {qxpos{17.5, 15, 0}, qxpos{32.5, 5, 0}, qxpos{25, 27, 0}})
+        EXPECT_EQ(ColourAt(view, plan, between), top) << between.x << ", " << between.y << " between the holes";
     DrawnView(3, true);
     Frame(view, "o3000-oblique-shaded");
 }

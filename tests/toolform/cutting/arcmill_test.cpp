@@ -2,7 +2,9 @@
 // flag errors and the pocket cut end to end with lines and arcs.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -204,4 +206,41 @@ TEST(Pocket, EndToEndVolumesAndWorkerIndependence) {
         EXPECT_TRUE(SameBoards(blocks[0]->stock->bass, blocks[1]->stock->bass)) << type;
         EXPECT_TRUE(SameBoards(blocks[1]->stock->bass, blocks[2]->stock->bass)) << type;
     }
+}
+
+// An arc cut straight after queued lines that it crosses: the arc changes the model on the calling
+// thread, so it has to come after every line still queued. Lines and arc share their floor at Z45 but
+// not their colour (the lines' attribute 6, the arc the tool's), so a line merged after the arc shows
+// in the boards even where it removes nothing more. A serial task ahead of the lines holds their
+// merges until the arc has returned, or for a quarter second when the arc rightly waits for the pool
+// first. The arc's own subtraction runs wholly on this thread (worker counts 0): a parallel close
+// would wait for the pool anyway.
+TEST(Pocket, ArcAfterQueuedLinesCutsLast) {
+    Tool t(kToolFlat);
+    const tagSLm4x4s I = Identity();
+    const long axial = 0;
+    std::unique_ptr<Block> blocks[2];
+    const long modes[2] = {0, 1};
+    for (int i = 0; i < 2; ++i) {
+        Pool pool(8);
+        blocks[i] = std::make_unique<Block>(1);
+        QXLstock* s = blocks[i]->stock;
+        slSetBassWorkerCounts(s->bass, 0, 0);
+        std::promise<void> arcDone;
+        std::shared_future<void> gate = arcDone.get_future().share();
+        slBassThreadPoolPushSerial([gate](long) { gate.wait_for(std::chrono::milliseconds(250)); });
+        for (const double y : {66.0, 70.0, 74.0})
+            ASSERT_EQ(qxlLinMillStock(s, &t.tool, 0x3, {-10, y, 45}, {110, y, 45}, &I, &I, &axial, 6, 0.01, modes[i],
+                                      nullptr, nullptr),
+                      0);
+        // 20 degrees of a circle of radius 22 about X50 Y50, from 80 to 100 degrees: across all three
+        // lines, Y 68.7 to 75.
+        const double r = 22, c = r * std::cos(80 * kDeg), h = 50 + r * std::sin(80 * kDeg);
+        ASSERT_GE(qxlArcMillStock(s, &t.tool, kXY | kCcw, {50 + c, h, 45}, {50 - c, h, 45}, {50, 50, 45}, 0, 0, 0, &I),
+                  0);
+        arcDone.set_value();
+        slBassThreadPoolWait();
+    }
+    EXPECT_NEAR(blocks[1]->Volume(), blocks[0]->Volume(), 1e-9 * blocks[0]->Volume());
+    EXPECT_TRUE(SameBoards(blocks[0]->stock->bass, blocks[1]->stock->bass));
 }
