@@ -334,9 +334,12 @@ long slCollisionSpheresXFacets(tagfacets* set, const qxpos* centre, const double
         cut2 = std::min(r2[best], reach * reach);
     };
 
+    // A box whose distance is not a number leaves no sphere, as in the radius-by-radius query:
+    // it adds nothing to the reach.
     SphereSteps steps;
-    const double rootReach2 = BoxDistance2(cc, rb);
-    if (rootReach2 <= cut2) steps.Push({root, rootReach2});
+    const double rootD2 = BoxDistance2(cc, rb);
+    const double rootReach2 = rootD2 > 0.0 ? rootD2 : 0.0;
+    if (!(rootReach2 > cut2)) steps.Push({root, rootReach2});
     while (!steps.Empty()) {
         const SphereStep s = steps.Pop();
         if (s.reach2 > cut2) continue;
@@ -360,14 +363,15 @@ long slCollisionSpheresXFacets(tagfacets* set, const qxpos* centre, const double
         }
         const tagoptaabbtreenode* kids = ChildPair(n);
         if (!kids || !kids[0].box || !kids[1].box) return -1;
-        const double a2 = std::max(s.reach2, BoxDistance2(cc, *kids[0].box));
-        const double b2 = std::max(s.reach2, BoxDistance2(cc, *kids[1].box));
+        const double da = BoxDistance2(cc, *kids[0].box), db = BoxDistance2(cc, *kids[1].box);
+        const double a2 = da > s.reach2 ? da : s.reach2;
+        const double b2 = db > s.reach2 ? db : s.reach2;
         // The nearer child goes on top.
         const bool firstNearer = a2 <= b2;
         const SphereStep nearer = firstNearer ? SphereStep{kids, a2} : SphereStep{kids + 1, b2};
         const SphereStep farther = firstNearer ? SphereStep{kids + 1, b2} : SphereStep{kids, a2};
-        if (farther.reach2 <= cut2) steps.Push(farther);
-        if (nearer.reach2 <= cut2) steps.Push(nearer);
+        if (!(farther.reach2 > cut2)) steps.Push(farther);
+        if (!(nearer.reach2 > cut2)) steps.Push(nearer);
     }
     if (best == count) return 0;
     if (index) *index = best;

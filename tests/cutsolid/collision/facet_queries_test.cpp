@@ -361,6 +361,8 @@ TEST(SphereQuery, GrowingSpheresAnswerAsRadiusByRadius) {
     // The flat faces of the first box: a point straight above a face at the radius and just beyond.
     for (const double slack : {0.0, 5e-11, 2e-10})
         compare(P(1.0, 0.75, 1.0 + std::sqrt(0.09 + slack)), {0.1, 0.3, 0.6}, nullptr);
+    // A centre that is not a number touches nothing either way.
+    compare(P(std::nan(""), 0.5, 0.5), {0.1, 0.3, 0.6}, nullptr);
     // Both outcomes were met many times.
     EXPECT_GT(touched, compared / 10);
     EXPECT_GT(missed, compared / 10);
