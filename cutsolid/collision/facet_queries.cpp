@@ -334,8 +334,8 @@ long slCollisionSpheresXFacets(tagfacets* set, const qxpos* centre, const double
         cut2 = std::min(r2[best], reach * reach);
     };
 
-    // A box whose distance is not a number leaves no sphere, as in the radius-by-radius query:
-    // it adds nothing to the reach.
+    // A box whose distance is not a number is never outside a sphere of the radius-by-radius
+    // query: it adds nothing to the reach.
     SphereSteps steps;
     const double rootD2 = BoxDistance2(cc, rb);
     const double rootReach2 = rootD2 > 0.0 ? rootD2 : 0.0;
