@@ -320,8 +320,8 @@ long slCollisionSpheresXFacets(tagfacets* set, const qxpos* centre, const double
     // closest point, both relative to the coordinates in play: allow far more than that before
     // leaving a box on distance alone.
     const tagaabbbox& rb = *root->box;
-    const double scale = std::fabs(c.x) + std::fabs(c.y) + std::fabs(c.z) + std::fabs(rb.cx) + std::fabs(rb.cy) +
-                         std::fabs(rb.cz) + rb.hx + rb.hy + rb.hz;
+    const double scale = std::fabs(c.x) + std::fabs(c.y) + std::fabs(c.z) + std::fabs(rb.cx) +
+                         std::fabs(rb.cy) + std::fabs(rb.cz) + rb.hx + rb.hy + rb.hz;
     const double slack = 1e-9 * (1.0 + scale);
     // Boxes whose reach exceeds the cut are left: beyond the largest radius, and once a triangle
     // answers, beyond its radius or too far to lie nearer than it or to be reached by the radius
@@ -346,7 +346,8 @@ long slCollisionSpheresXFacets(tagfacets* set, const qxpos* centre, const double
         const tagoptaabbtreenode& n = *s.node;
         if (IsLeaf(n)) {
             const double* v = SetTriangleValues(*set, LeafPrimitive(n));
-            const qxpos p = ClosestPointOnTriangle(c, ValuesVertex(v, 0), ValuesVertex(v, 1), ValuesVertex(v, 2));
+            const qxpos p =
+                ClosestPointOnTriangle(c, ValuesVertex(v, 0), ValuesVertex(v, 1), ValuesVertex(v, 2));
             const qxpos d = Sub(c, p);
             const double t2 = Dot(d, d);
             const int32_t last = best < count ? best : count - 1;

@@ -288,7 +288,8 @@ struct FirstTouch {
 FirstTouch RadiusByRadius(tagfacets* set, qxpos c, const std::vector<double>& radii, tagSLm4x4s* place) {
     for (size_t i = 0; i < radii.size(); ++i) {
         double d = 0;
-        if (slCollisionSphereXFacets(set, &c, radii[i], place, &d) > 0) return {1, static_cast<int32_t>(i), d};
+        if (slCollisionSphereXFacets(set, &c, radii[i], place, &d) > 0)
+            return {1, static_cast<int32_t>(i), d};
     }
     return {};
 }
