@@ -1,5 +1,6 @@
 // Throughput of the model comparison: a 100 x 100 x 50 stock cut 0.5 below its target, compared
-// with a target of about 200,000 triangles on the worker pool.
+// with a target of about 200,000 triangles on the worker pool (argument 0: one worker per core
+// but one; otherwise that many workers). The CPU column is the whole process's.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -44,7 +45,9 @@ void FillBox(SLbass* s, qxpos lo, qxpos hi) {
 }
 
 void BM_ModelComparison(benchmark::State& state) {
-    slBassThreadPoolInit(std::max(1L, static_cast<long>(std::thread::hardware_concurrency()) - 1));
+    const long workers = state.range(0) > 0 ? static_cast<long>(state.range(0))
+                                            : static_cast<long>(std::thread::hardware_concurrency()) - 1;
+    slBassThreadPoolInit(std::max(1L, workers));
     SLbass* stock = slCreateBass();
     SLbass* model = slCreateBass();
     qxpos min{0, 0, 0}, max{100, 100, 50};
@@ -84,7 +87,13 @@ void BM_ModelComparison(benchmark::State& state) {
     slDestroyBass(stock);
     slBassThreadPoolTerm();
 }
-BENCHMARK(BM_ModelComparison)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_ModelComparison)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Iterations(2);
 
 } // namespace
 

@@ -1,6 +1,8 @@
 // Exported facet queries: placed meshes or sets against each other (static and with moving root
-// boxes), the clearance search along a direction and the sphere query.
+// boxes), the clearance search along a direction and the sphere queries.
 #include "cutsolid/collision/tree_query.h"
+
+#include "cutsolid/collision/sphere_query.h"
 
 #include "cutsolid/collision/colmath.h"
 #include "cutsolid/collision/primitive_tests.h"
@@ -237,6 +239,144 @@ long slCollisionSphereXFacets(tagfacets* set, qxpos* centre, double radius, tagS
     }
     if (!touched) return 0;
     if (distance) *distance = best;
+    return 1;
+}
+
+namespace {
+
+// Squared distance from a point to a box, summed axis by axis as the sphere query sums it: a
+// box is outside a sphere there exactly when this exceeds the squared radius.
+inline double BoxDistance2(const double c[3], const tagaabbbox& b) {
+    const double bc[3] = {b.cx, b.cy, b.cz}, bh[3] = {b.hx, b.hy, b.hz};
+    double d2 = 0.0;
+    for (int k = 0; k < 3; ++k) {
+        const double lo = bc[k] - bh[k], hi = bc[k] + bh[k];
+        const double gap = c[k] < lo ? lo - c[k] : (c[k] > hi ? c[k] - hi : 0.0);
+        d2 += gap * gap;
+    }
+    return d2;
+}
+
+struct SphereStep {
+    const tagoptaabbtreenode* node;
+    double reach2; // largest box distance on the way down: the sphere must hold all of them
+};
+
+// Depth-first stack: a nearest-first descent holds at most one node more than the depth.
+class SphereSteps {
+public:
+    bool Empty() const { return size_ == 0; }
+    SphereStep Pop() { return steps_[--size_]; }
+    void Push(const SphereStep& s) {
+        if (size_ == capacity_) Grow();
+        steps_[size_++] = s;
+    }
+
+private:
+    [[gnu::noinline]] void Grow() {
+        if (steps_ == inline_) more_.assign(inline_, inline_ + size_);
+        more_.resize(capacity_ * 2);
+        capacity_ *= 2;
+        steps_ = more_.data();
+    }
+
+    SphereStep inline_[64];
+    std::vector<SphereStep> more_;
+    SphereStep* steps_ = inline_;
+    size_t size_ = 0, capacity_ = 64;
+};
+
+} // namespace
+
+long slCollisionSpheresXFacets(tagfacets* set, const qxpos* centre, const double* radii, int32_t count,
+                               const tagSLm4x4s* placement, int32_t* index, double* distance) {
+    if (!set || !centre || !set->tree || (count > 0 && !radii)) return -1;
+    const tagoptaabbtreenode* root = QueryRoot(set->tree);
+    if (!root || !root->box) return -1;
+    if (count <= 0) return 0;
+    qxpos c = *centre;
+    if (placement) {
+        const tagSLm4x4s inverse = slM4x4Inverse(*placement);
+        c = slMultiM4x4(c, &inverse);
+    }
+    const double cc[3] = {c.x, c.y, c.z};
+    constexpr int32_t kInline = 16;
+    double inlineR2[kInline];
+    std::vector<double> moreR2;
+    double* r2 = inlineR2;
+    if (count > kInline) {
+        moreR2.resize(static_cast<size_t>(count));
+        r2 = moreR2.data();
+    }
+    for (int32_t i = 0; i < count; ++i)
+        r2[i] = radii[i] * radii[i];
+
+    // A triangle answers radius i when every box above it lies within the sphere and its own
+    // squared distance passes the slack rule; it answers every larger radius too. The result
+    // is the smallest such index over all triangles, and the nearest triangle at that index.
+    int32_t best = count; // none yet
+    double best2 = std::numeric_limits<double>::max();
+    // The box distance bounds a triangle's distance only up to rounding in the boxes and in the
+    // closest point, both relative to the coordinates in play: allow far more than that before
+    // leaving a box on distance alone.
+    const tagaabbbox& rb = *root->box;
+    const double scale = std::fabs(c.x) + std::fabs(c.y) + std::fabs(c.z) + std::fabs(rb.cx) +
+                         std::fabs(rb.cy) + std::fabs(rb.cz) + rb.hx + rb.hy + rb.hz;
+    const double slack = 1e-9 * (1.0 + scale);
+    // Boxes whose reach exceeds the cut are left: beyond the largest radius, and once a triangle
+    // answers, beyond its radius or too far to lie nearer than it or to be reached by the radius
+    // before it.
+    double cut2 = r2[count - 1];
+    auto tighten = [&]() {
+        double floor2 = best2;
+        if (best > 0) floor2 = std::max(floor2, r2[best - 1]);
+        const double reach = std::sqrt(floor2 * (1.0 + 1e-9) + 1e-12) + slack;
+        cut2 = std::min(r2[best], reach * reach);
+    };
+
+    // A box whose distance is not a number is never outside a sphere of the radius-by-radius
+    // query: it adds nothing to the reach.
+    SphereSteps steps;
+    const double rootD2 = BoxDistance2(cc, rb);
+    const double rootReach2 = rootD2 > 0.0 ? rootD2 : 0.0;
+    if (!(rootReach2 > cut2)) steps.Push({root, rootReach2});
+    while (!steps.Empty()) {
+        const SphereStep s = steps.Pop();
+        if (s.reach2 > cut2) continue;
+        const tagoptaabbtreenode& n = *s.node;
+        if (IsLeaf(n)) {
+            const double* v = SetTriangleValues(*set, LeafPrimitive(n));
+            const qxpos p =
+                ClosestPointOnTriangle(c, ValuesVertex(v, 0), ValuesVertex(v, 1), ValuesVertex(v, 2));
+            const qxpos d = Sub(c, p);
+            const double t2 = Dot(d, d);
+            const int32_t last = best < count ? best : count - 1;
+            for (int32_t i = 0; i <= last; ++i) {
+                if (s.reach2 > r2[i] || !(t2 - r2[i] < 1e-10)) continue;
+                if (i < best || t2 < best2) {
+                    best = i;
+                    best2 = t2;
+                    tighten();
+                }
+                break;
+            }
+            continue;
+        }
+        const tagoptaabbtreenode* kids = ChildPair(n);
+        if (!kids || !kids[0].box || !kids[1].box) return -1;
+        const double da = BoxDistance2(cc, *kids[0].box), db = BoxDistance2(cc, *kids[1].box);
+        const double a2 = da > s.reach2 ? da : s.reach2;
+        const double b2 = db > s.reach2 ? db : s.reach2;
+        // The nearer child goes on top.
+        const bool firstNearer = a2 <= b2;
+        const SphereStep nearer = firstNearer ? SphereStep{kids, a2} : SphereStep{kids + 1, b2};
+        const SphereStep farther = firstNearer ? SphereStep{kids + 1, b2} : SphereStep{kids, a2};
+        if (!(farther.reach2 > cut2)) steps.Push(farther);
+        if (!(nearer.reach2 > cut2)) steps.Push(nearer);
+    }
+    if (best == count) return 0;
+    if (index) *index = best;
+    if (distance) *distance = std::sqrt(best2);
     return 1;
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "cutsolid/collision/sphere_query.h"
 #include "cutsolid/slbass.h"
 #include "cutsolid/slcollision.h"
 #include "cutsolid/slfacets.h"
@@ -279,12 +280,15 @@ void CBassModelCompWorker::Sample(int32_t z, Kind kind, bool first, bool bottom)
     int deviation = 0;
     double t = 0;
     bool hit = false;
-    for (double r : thresholds_.all) {
+    {
+        // The first threshold sphere that touches the target, smallest first.
+        int32_t i = 0;
         double dist = 0;
-        if (slCollisionSphereXFacets(const_cast<tagfacets*>(target_), &g, r, nullptr, &dist) > 0) {
+        if (slCollisionSpheresXFacets(const_cast<tagfacets*>(target_), &g, thresholds_.all.data(),
+                                      static_cast<int32_t>(thresholds_.all.size()), nullptr, &i, &dist) > 0) {
+            const double r = thresholds_.all[static_cast<size_t>(i)];
             t = r - dist < tolerance_ ? r : dist;
             hit = true;
-            break;
         }
     }
     if (hit) {

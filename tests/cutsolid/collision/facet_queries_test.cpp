@@ -1,4 +1,5 @@
 #include "cutsolid/collision/aabbtree.h"
+#include "cutsolid/collision/sphere_query.h"
 #include "cutsolid/collision/tree_query.h"
 #include "tree_test_support.h"
 
@@ -274,6 +275,125 @@ TEST(SphereQuery, NearestTouchingTriangle) {
     EXPECT_NEAR(d, 0.2, 1e-12);
     EXPECT_EQ(slCollisionSphereXFacets(nullptr, &c, 1, nullptr, &d), -1);
     EXPECT_EQ(slCollisionSphereXFacets(set, nullptr, 1, nullptr, &d), -1);
+    slDestroyFacets(set);
+}
+
+// The sphere query asked radius by radius, smallest first, until one touches.
+struct FirstTouch {
+    long rc = 0;
+    int32_t index = -1;
+    double distance = 0;
+};
+
+FirstTouch RadiusByRadius(tagfacets* set, qxpos c, const std::vector<double>& radii, tagSLm4x4s* place) {
+    for (size_t i = 0; i < radii.size(); ++i) {
+        double d = 0;
+        if (slCollisionSphereXFacets(set, &c, radii[i], place, &d) > 0)
+            return {1, static_cast<int32_t>(i), d};
+    }
+    return {};
+}
+
+FirstTouch AllAtOnce(tagfacets* set, qxpos c, const std::vector<double>& radii, tagSLm4x4s* place) {
+    FirstTouch f;
+    f.rc = slCollisionSpheresXFacets(set, &c, radii.data(), static_cast<int32_t>(radii.size()), place,
+                                     &f.index, &f.distance);
+    if (f.rc != 1) f = FirstTouch{f.rc, -1, 0};
+    return f;
+}
+
+TEST(SphereQuery, GrowingSpheresAnswerAsRadiusByRadius) {
+    std::mt19937 gen(20261230);
+    // Boxes, scattered triangles, slivers and a tilted plate: leaf boxes both tight and loose.
+    std::vector<Triangle> tris = BoxTriangles(P(0, 0, 0), P(2, 1.5, 1));
+    for (const Triangle& t : BoxTriangles(P(2.5, 0.2, 0.3), P(3.1, 0.9, 0.7)))
+        tris.push_back(t);
+    for (const Triangle& t : RandomTriangles(gen, 200, 3.5, 0.3))
+        tris.push_back(t);
+    for (int i = 0; i < 20; ++i) {
+        const double x = 0.17 * i;
+        tris.push_back({P(x, -0.5, 0.2), P(x + 0.9, -0.5 + 1e-7, 0.2), P(x + 1.8, -0.5, 0.2 + 1e-9)});
+    }
+    tris.push_back({P(-1, -1, 1.5), P(1, -1, 2.1), P(0, 1, 1.8)});
+    tagfacets* set = MakeSet(tris);
+    ASSERT_EQ(slBuildAABBTreeModelFacets(set), 0);
+
+    // Close radii (inside the 1e-10 slack of each other) and a single one as well as the usual ladder.
+    const std::vector<std::vector<double>> ladders = {
+        {0.1, 0.3, 0.6}, {0.05}, {0.02, 0.04, 0.08, 0.16, 0.32}, {0.2, 0.2 + 1e-11, 0.25}, {0.4, 1.5}};
+    tagSLm4x4s place = Placement(0.4, -0.3, P(0.2, -0.1, 0.3));
+    std::uniform_real_distribution<double> around(-1.0, 4.5);
+    std::uniform_int_distribution<size_t> pick(0, tris.size() - 1);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    int touched = 0, missed = 0, compared = 0;
+    auto compare = [&](qxpos c, const std::vector<double>& radii, tagSLm4x4s* m) {
+        const FirstTouch a = RadiusByRadius(set, c, radii, m), b = AllAtOnce(set, c, radii, m);
+        ASSERT_EQ(a.rc, b.rc) << c.x << " " << c.y << " " << c.z;
+        ASSERT_EQ(a.index, b.index) << c.x << " " << c.y << " " << c.z;
+        // Bit for bit: the same triangle's distance.
+        ASSERT_EQ(a.distance, b.distance) << c.x << " " << c.y << " " << c.z;
+        (a.rc == 1 ? touched : missed) += 1;
+        ++compared;
+    };
+    for (const std::vector<double>& radii : ladders) {
+        for (int i = 0; i < 600; ++i)
+            compare(P(around(gen), around(gen), around(gen)), radii, i % 4 == 0 ? &place : nullptr);
+        // Points at about each radius from a triangle, just inside and outside the slack.
+        for (int i = 0; i < 150; ++i) {
+            const Triangle& t = tris[pick(gen)];
+            double u = unit(gen), v = unit(gen);
+            if (u + v > 1) u = 1 - u, v = 1 - v;
+            const qxpos on = P(t[0].x + u * (t[1].x - t[0].x) + v * (t[2].x - t[0].x),
+                               t[0].y + u * (t[1].y - t[0].y) + v * (t[2].y - t[0].y),
+                               t[0].z + u * (t[1].z - t[0].z) + v * (t[2].z - t[0].z));
+            const qxpos e1 = P(t[1].x - t[0].x, t[1].y - t[0].y, t[1].z - t[0].z);
+            const qxpos e2 = P(t[2].x - t[0].x, t[2].y - t[0].y, t[2].z - t[0].z);
+            qxpos n = P(e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z, e1.x * e2.y - e1.y * e2.x);
+            const double len = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+            if (!(len > 1e-12)) continue;
+            n = P(n.x / len, n.y / len, n.z / len);
+            const double r = radii[static_cast<size_t>(i) % radii.size()];
+            for (const double slack : {-2e-10, -5e-11, 0.0, 5e-11, 2e-10}) {
+                const double h = std::sqrt(r * r + slack);
+                compare(P(on.x + n.x * h, on.y + n.y * h, on.z + n.z * h), radii, nullptr);
+            }
+        }
+    }
+    // The flat faces of the first box: a point straight above a face at the radius and just beyond.
+    for (const double slack : {0.0, 5e-11, 2e-10})
+        compare(P(1.0, 0.75, 1.0 + std::sqrt(0.09 + slack)), {0.1, 0.3, 0.6}, nullptr);
+    // A centre that is not a number touches nothing either way.
+    compare(P(std::nan(""), 0.5, 0.5), {0.1, 0.3, 0.6}, nullptr);
+    // Both outcomes were met many times.
+    EXPECT_GT(touched, compared / 10);
+    EXPECT_GT(missed, compared / 10);
+    slDestroyFacets(set);
+}
+
+TEST(SphereQuery, GrowingSpheresEdgesAndErrors) {
+    tagfacets* set = MakeSet({{P(0, 0, 0), P(4, 0, 0), P(0, 4, 0)}, {P(0, 0, 2), P(4, 0, 2), P(0, 4, 2)}});
+    ASSERT_EQ(slBuildAABBTreeModelFacets(set), 0);
+    const double radii[] = {0.5, 0.7, 1.5};
+    qxpos c = P(1, 1, 0.7);
+    int32_t index = -1;
+    double d = -1;
+    // Exactly at the second radius.
+    EXPECT_EQ(slCollisionSpheresXFacets(set, &c, radii, 3, nullptr, &index, &d), 1);
+    EXPECT_EQ(index, 1);
+    EXPECT_NEAR(d, 0.7, 1e-12);
+    EXPECT_EQ(slCollisionSpheresXFacets(set, &c, radii, 1, nullptr, &index, &d), 0);
+    EXPECT_EQ(slCollisionSpheresXFacets(set, &c, radii, 0, nullptr, &index, &d), 0);
+    // Lifted by 0.5 the lower triangle is 0.2 away: the first radius touches.
+    tagSLm4x4s m = Placement(0, 0, P(0, 0, 0.5));
+    EXPECT_EQ(slCollisionSpheresXFacets(set, &c, radii, 3, &m, &index, &d), 1);
+    EXPECT_EQ(index, 0);
+    EXPECT_NEAR(d, 0.2, 1e-12);
+    EXPECT_EQ(slCollisionSpheresXFacets(nullptr, &c, radii, 3, nullptr, &index, &d), -1);
+    EXPECT_EQ(slCollisionSpheresXFacets(set, nullptr, radii, 3, nullptr, &index, &d), -1);
+    EXPECT_EQ(slCollisionSpheresXFacets(set, &c, nullptr, 3, nullptr, &index, &d), -1);
+    tagfacets* bare = MakeSet({{P(0, 0, 0), P(1, 0, 0), P(0, 1, 0)}});
+    EXPECT_EQ(slCollisionSpheresXFacets(bare, &c, radii, 3, nullptr, &index, &d), -1);
+    slDestroyFacets(bare);
     slDestroyFacets(set);
 }
 
