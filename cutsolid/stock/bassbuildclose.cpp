@@ -250,7 +250,8 @@ int BassCloseBuild(SLbass* stock) {
                 lookahead = chain[lookahead];
                 ++slot;
             }
-            for (int k = 1; k < slot; ++k) {
+            // The newest slot's head was only just asked for: it moves on next time.
+            for (int k = 1; k + 1 < slot; ++k) {
                 if (BassBarNode* n = ahead[k]) {
                     BassBarNode* up = n->next;
                     ahead[k] = up ? up->next : nullptr;
