@@ -1,5 +1,6 @@
 // Throughput of building a stock from a mesh: forming, rasterising in build mode and
-// closing every touched tile (builds/s), for cylinder meshes at two resolutions.
+// closing every touched tile (builds/s), for cylinder meshes at two resolutions and for
+// the plain box every default stock is.
 #include "cutsolid/slbass.h"
 #include "cutsolid/slfacets.h"
 
@@ -25,6 +26,21 @@ void BM_BuildCylinder(benchmark::State& state) {
     slBassThreadPoolTerm();
 }
 BENCHMARK(BM_BuildCylinder)->Args({96, 5})->Args({96, 10})->Args({720, 10})->Unit(benchmark::kMillisecond);
+
+void BM_BuildBox(benchmark::State& state) {
+    slBassThreadPoolInit(4);
+    SLbass* stock = slCreateBass();
+    const double size = static_cast<double>(state.range(0));
+    double builds = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(slDbgBuildBassBox(stock, size, size, size / 2, 1, qxpos{0, 0, 0}));
+        builds += 1;
+    }
+    state.counters["builds/s"] = benchmark::Counter(builds, benchmark::Counter::kIsRate);
+    slDestroyBass(stock);
+    slBassThreadPoolTerm();
+}
+BENCHMARK(BM_BuildBox)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

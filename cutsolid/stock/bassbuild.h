@@ -46,6 +46,8 @@ struct BassCloseLists {
     BassBarNode* freeList = nullptr;
     // Shell of the triangle being rasterised; the sink stamps it on the pieces.
     int32_t currentShell = 0;
+    // Whether any piece was stamped with a shell: without, no tile has shells to unite.
+    bool shellsStamped = false;
 };
 
 // Opening steps of a build (operation kind 1); returns 0.

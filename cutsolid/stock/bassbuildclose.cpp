@@ -62,6 +62,7 @@ void BassBuildSink(SLbass* stock, int32_t count, const int32_t* z, const int32_t
     SLbassExt* e = stock->pExt;
     BassCloseLists* lists = e->pCloseLists;
     if (!lists) return;
+    if (lists->currentShell != 0) lists->shellsStamped = true;
     uint32_t pendingCode = 0;
     tagNrm8x2s pendingRec{};
     bool pendingOk = false;
@@ -156,7 +157,7 @@ void CloseBuildTile(SLbass* stock, BassCloseLists& lists, int32_t tileNo) {
     N* list = lists.heads[tileNo];
     lists.heads[tileNo] = nullptr;
     // Faces that two bodies share meet within a micrometre.
-    KeepUnionOfShells(list, lists, std::max(2.0, 1e-3 * e->dZScale));
+    if (lists.shellsStamped) KeepUnionOfShells(list, lists, std::max(2.0, 1e-3 * e->dZScale));
     FlatTracePrepass(list);
 
     N* xBoard = nullptr;
@@ -229,7 +230,38 @@ int BassCloseBuild(SLbass* stock) {
     int result = 0;
     if (BassCloseLists* lists = e->pCloseLists) {
         std::vector<int32_t>& chain = *e->pTileChain;
-        for (int32_t t = e->nChainHead; t > 0 && t <= e->nTileCnt;) {
+        // A tile's pairs lie wherever the pool handed them out, and walking them is a
+        // cache miss per pair: the lists of the next tiles are fetched a pair per tile
+        // closed, ahead of their turn.
+        constexpr int kAhead = 8;
+        BassBarNode* ahead[kAhead] = {};
+        int32_t lookahead = e->nChainHead;
+        const auto valid = [e](int32_t t) { return t > 0 && t <= e->nTileCnt; };
+        const auto fetch = [](const BassBarNode* n) {
+            __builtin_prefetch(n);
+            __builtin_prefetch(reinterpret_cast<const char*>(n) + 2 * sizeof(BassBarNode) - 1);
+        };
+        int slot = 0;
+        for (int32_t t = e->nChainHead; valid(t);) {
+            while (valid(lookahead) && slot < kAhead) {
+                // The chain ahead holds unclosed tiles; each slot follows one tile's list.
+                ahead[slot] = lists->heads[lookahead];
+                if (ahead[slot]) fetch(ahead[slot]);
+                lookahead = chain[lookahead];
+                ++slot;
+            }
+            // The newest slot's head was only just asked for: it moves on next time.
+            for (int k = 1; k + 1 < slot; ++k) {
+                if (BassBarNode* n = ahead[k]) {
+                    BassBarNode* up = n->next;
+                    ahead[k] = up ? up->next : nullptr;
+                    if (ahead[k]) fetch(ahead[k]);
+                }
+            }
+            // Slot 0 is this tile: shift the others down.
+            for (int k = 1; k < slot; ++k)
+                ahead[k - 1] = ahead[k];
+            if (slot > 0) --slot;
             const int32_t next = chain[t];
             chain[t] = 0;
             CloseBuildTile(stock, *lists, t);

@@ -339,7 +339,8 @@ void KeepUnionOfShells(BassBarNode*& list, BassCloseLists& lists, double sameLev
     std::vector<ShellPiece> pieces;
     bool mixed = false;
     for (N* p = list; p; p = NextPair(p)) {
-        if (Del(p)) continue;
+        // Pieces outside any numbered shell are neither judged nor judge others.
+        if (Del(p) || p->shell <= 0) continue;
         ShellPiece piece;
         if (!DecodeShellPiece(p, piece)) piece.shell = -1; // kept, and not taken into the winding
         if (piece.shell > 0 && !pieces.empty() && pieces.front().shell != piece.shell) mixed = true;

@@ -73,7 +73,9 @@ void InsertBoardElement(BassBarList& list, const BassBar& bar) {
     list.insert(it, bar);
 }
 
-void EmitBoardPairs(BassBarNode* board, BassBarList& out) {
+namespace {
+
+void EmitInto(BassBarNode* board, BassBarList& out) {
     N* P = board;
     while (P && Del(P))
         P = NextPair(P);
@@ -162,6 +164,26 @@ void EmitBoardPairs(BassBarNode* board, BassBarList& out) {
         s = NextLive(s);
     }
     emit(r);
+}
+
+} // namespace
+
+void EmitBoardPairs(BassBarNode* board, BassBarList& out) {
+    if (!out.empty()) {
+        EmitInto(board, out);
+        return;
+    }
+    // Growing every fresh board element by element cost an allocation per doubling: the
+    // elements gather in a reused buffer and move in with one allocation, of the capacity
+    // that growth would have reached.
+    thread_local BassBarList gathered;
+    gathered.clear();
+    EmitInto(board, gathered);
+    size_t capacity = out.capacity();
+    while (capacity < gathered.size())
+        capacity = capacity ? 2 * capacity : 1;
+    out.reserve(capacity);
+    out.assign(gathered.begin(), gathered.end());
 }
 
 void CleanBoardList(BassBarList& v) {
