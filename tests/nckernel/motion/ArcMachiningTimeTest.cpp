@@ -82,6 +82,9 @@ TEST_F(ArcMachiningTimeTest, AccelerationFollowsTheArcTangents) {
         // The same turned a quarter in the plane: along -X, round clockwise from tangent -X to +Y.
         {"the same turned in the plane", "G01 X-10. F1000\nG02 X-20. Y10. I0. J10.\nG01 Y30.",
          corner(10.0) + straight(quarter) + straight(20.0)},
+        // In the ZX plane: down -Z, round a quarter turn from tangent -Z to +X, on along +X.
+        {"tangent in the ZX plane", "G01 Z-10. F1000\nG18 G02 X10. Z-20. I10. K0.\nG01 X30.",
+         corner(10.0) + straight(quarter) + straight(20.0)},
         // Along +X, then a half turn counter-clockwise starting up +Y (a right angle) and ending
         // down -Y, then on along -X (a right angle again).
         {"right angles at both ends", "G01 X10. F1000\nG03 X0. Y0. I-5. J0.\nG01 X-20.",
