@@ -412,11 +412,9 @@ void AccumulateMoveStatistics(int kind, int pathClass, double dx, double dy, dou
     double leaving[3] = {direction[0], direction[1], direction[2]};
     if (cuttingAccel > 0.0 && A > 0.0) {
         direction[0] = dx / A, direction[1] = dy / A, direction[2] = dz / A;
+        if (g_accountingArc) UnitStockDirection(g_arcStartTangent, direction);
         std::copy(std::begin(direction), std::end(direction), leaving);
-        if (g_accountingArc) {
-            UnitStockDirection(g_arcStartTangent, direction);
-            UnitStockDirection(g_arcEndTangent, leaving);
-        }
+        if (g_accountingArc) UnitStockDirection(g_arcEndTangent, leaving);
     }
     if (kind == 5 && (pathClass == classes.rapid || pathClass == 4)) {
         totals.rapidLength += A;

@@ -69,6 +69,8 @@ TEST_F(ArcMachiningTimeTest, AccelerationFollowsTheArcTangents) {
     // A move of length l after a corner (0.85 T) or a straight continuation.
     const auto corner = [&](double l) { return (l - 0.85 * T * E) / E + 2 * 0.85 * T; };
     const auto straight = [&](double l) { return l / E; };
+    // A corner move too short to reach the feed.
+    const auto shortCorner = [&](double l) { return 2 * std::sqrt(l * 0.85 * T / E); };
     const double quarter = 0.5 * kPi * 10.0, half = kPi * 5.0;
     const struct {
         const char* name;
@@ -85,6 +87,10 @@ TEST_F(ArcMachiningTimeTest, AccelerationFollowsTheArcTangents) {
         // In the ZX plane: down -Z, round a quarter turn from tangent -Z to +X, on along +X.
         {"tangent in the ZX plane", "G01 Z-10. F1000\nG18 G02 X10. Z-20. I10. K0.\nG01 X30.",
          corner(10.0) + straight(quarter) + straight(20.0)},
+        // A steep helix (radius 1, 20 down a turn) leaves a Z plunge along its tangent, whose Z part
+        // is 20 / sqrt((2 pi)^2 + 400) = 0.954 of it: above 0.8, a straight continuation both ways.
+        {"steep helix after a plunge", "G01 X1. F1000\nZ-10.\nG03 X1. Y0. Z-30. I-1. J0.\nG01 Z-40.",
+         shortCorner(1.0) + corner(10.0) + straight(2 * kPi) + straight(10.0)},
         // Along +X, then a half turn counter-clockwise starting up +Y (a right angle) and ending
         // down -Y, then on along -X (a right angle again).
         {"right angles at both ends", "G01 X10. F1000\nG03 X0. Y0. I-5. J0.\nG01 X-20.",
