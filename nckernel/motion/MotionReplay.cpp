@@ -29,6 +29,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cwchar>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -164,6 +165,21 @@ void ReplayArc(int kind, const double* v, int motionKind, int pathClass) {
 // for the turning radius of constant surface speed.
 bool g_accountingArc = false;
 double g_arcEndX = 0.0;
+// The directions of the accounted arc where it starts and where it ends (program axes, not unit):
+// its corner factor is taken at the start tangent and the next move turns from the end tangent. An
+// arc has no one direction; its length, passed as a single travel, would point it along X.
+double g_arcStartTangent[3] = {};
+double g_arcEndTangent[3] = {};
+
+// The direction of travel along the arc at angle t of radius r, in (u, v, w): the turn (the sweep's
+// sign) times the derivative of the point, the spiral and helix rates included.
+void ArcTangentAt(double t, double r, double sweep, double spiralRate, double helixRate, const PlaneAxes& p,
+                  double out[3]) {
+    const double s = sweep < 0.0 ? -1.0 : 1.0;
+    out[p.u] = s * (-r * std::sin(t) + spiralRate * std::cos(t));
+    out[p.v] = s * (r * std::cos(t) + spiralRate * std::sin(t));
+    out[p.w] = s * helixRate;
+}
 
 // "r_prc": on a compensated arc of radius R the tool centre keeps the contour's feed, E R / (D + R)
 // for an offset D (E (2D + R) / (D + R) for a negative one), not below the option's percentage of E.
@@ -184,6 +200,16 @@ double ReducedArcFeed(double E) {
     }
     if (!(G > 0.0)) return E;
     return std::fmax(E * m.ArcFeedMinPercent / 100.0, G);
+}
+
+// A program-axis direction carried into the stock frame the line moves are measured in, as a unit
+// vector; a direction that vanishes there leaves out unchanged.
+void UnitStockDirection(const double d[3], double out[3]) {
+    qxpos v{d[0], d[1], d[2]};
+    ProgramToStockTravel(&v);
+    const double n = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    if (!(n > 1e-12) || !std::isfinite(n)) return;
+    out[0] = v.x / n, out[1] = v.y / n, out[2] = v.z / n;
 }
 
 } // namespace
@@ -261,6 +287,8 @@ int InterpolateArc(bool clockwise, int planeCode, double endU, double endV, doub
     }
     g_accountingArc = true;
     g_arcEndX = p.u == 0 ? endU : p.v == 0 ? endV : endW;
+    ArcTangentAt(start, r1, A, spiralRate, helixRate, p, g_arcStartTangent);
+    ArcTangentAt(end, r2, A, spiralRate, helixRate, p, g_arcEndTangent);
     AccumulateMoveStatistics(motionKind, pathClass, std::fabs(A) * r1, 0.0, 0.0, 0.0, 0.0, 0.0);
     g_accountingArc = false;
 
@@ -381,8 +409,12 @@ void AccumulateMoveStatistics(int kind, int pathClass, double dx, double dy, dou
     const PathClassSettings& classes = GetPathClassSettings();
     MoveTotals& totals = GetMoveTotals();
     double direction[3] = {g_previousDirection[0], g_previousDirection[1], g_previousDirection[2]};
+    double leaving[3] = {direction[0], direction[1], direction[2]};
     if (cuttingAccel > 0.0 && A > 0.0) {
         direction[0] = dx / A, direction[1] = dy / A, direction[2] = dz / A;
+        if (g_accountingArc) UnitStockDirection(g_arcStartTangent, direction);
+        std::copy(std::begin(direction), std::end(direction), leaving);
+        if (g_accountingArc) UnitStockDirection(g_arcEndTangent, leaving);
     }
     if (kind == 5 && (pathClass == classes.rapid || pathClass == 4)) {
         totals.rapidLength += A;
@@ -435,7 +467,7 @@ void AccumulateMoveStatistics(int kind, int pathClass, double dx, double dy, dou
         }
     }
     for (int i = 0; i < 3; ++i)
-        g_previousDirection[i] = direction[i];
+        g_previousDirection[i] = leaving[i];
 }
 
 // A frame change moves no axis: the replayed point is carried through the old frame to the machine
