@@ -38,6 +38,8 @@ struct SettingsScratch {
                ("app-settings-" + std::to_string(::getpid()) + "-" + std::to_string(++count));
         fs::create_directories(SettingsFolder());
         fs::create_directories(root / "run");
+        // The first work on the coarsest level: nothing here looks at its grid.
+        WriteCoarseDefaultProject(root / "data");
     }
     ~SettingsScratch() {
         std::error_code ec;
@@ -156,7 +158,7 @@ TEST(AppSettings, TheSettingsFileReachesTheKernelAndOutlastsTheStartupProjectLoa
     {
         CAppConsoleOutput out;
         CSimstudioApp app(out, scratch.Environment());
-        ASSERT_TRUE(app.InitInstance({L"/vorn_%_", L"/prjf", WriteSampleProject(scratch.root / "p").wstring()}));
+        ASSERT_TRUE(app.InitInstance({L"/vorn_%_", L"/prjf", WriteSampleProject(scratch.root / "p", true).wstring()}));
         app.Run(); // the project load returns the simulation settings to what the start took
         const KernelSettingsSeen seen = KernelSettingsSeen::Read();
         EXPECT_EQ(seen.markSize, 7);

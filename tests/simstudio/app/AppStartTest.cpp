@@ -47,11 +47,14 @@ std::string ReadAll(const fs::path& path) {
 }
 
 struct Scratch {
-    Scratch() {
+    // `coarseWork`: the user's default project puts the first work on the coarsest level, so that the
+    // resets of a start build it cheaply; off for tests that check the figures of a cut stock.
+    explicit Scratch(bool coarseWork = true) {
         root = fs::temp_directory_path() /
                ("app-start-" + std::to_string(::getpid()) + "-" + std::to_string(++count));
         fs::create_directories(root / "data");
         fs::create_directories(root / "run");
+        if (coarseWork) WriteCoarseDefaultProject(root / "data");
     }
     ~Scratch() {
         std::error_code ec;
@@ -551,7 +554,7 @@ double StlVolume(const std::string& bytes) {
 // The sample batch job, headless from the command line: the box stock is cut by the sample
 // program and the outputs are written beside the batch file.
 TEST(AppBatch, SampleJobCutsTheBoxAndWritesItsOutputs) {
-    Scratch scratch;
+    Scratch scratch(false); // the cut stock's figures are checked on the standard grid
     for (const char* folder : {"machines", "tools", "nc", "batch"})
         fs::copy(fs::path(SIM_SAMPLES_DIR) / folder, scratch.root / folder, fs::copy_options::recursive);
     const std::string batch = (scratch.root / "batch" / "demo.bat").string();
@@ -786,9 +789,11 @@ TEST(AppBatch, StockOutlineAsDxfShowsTheBorderAndTheSlot) {
     for (const char* folder : {"machines", "tools", "nc"})
         fs::copy(fs::path(SIM_SAMPLES_DIR) / folder, scratch.root / folder, fs::copy_options::recursive);
     fs::create_directories(scratch.root / "b");
+    // The box on the standard grid (FINENESS_SLIDER 0), whatever level the start left the work at.
     std::ofstream(scratch.root / "b" / "plan.bat")
         << "LOADMACHINE ../machines/vertical_mill_3axis.mch\nLOADTOOLSET ../tools/sample.tol\n"
-           "LOADBOXMATERIAL 100 100 50 0 0 -50\nCUT ../nc/O0001.nc\nSAVEWORK out/plan.dxf\nEXIT\n";
+           "FINENESS_SLIDER 0\nLOADBOXMATERIAL 100 100 50 0 0 -50\nCUT ../nc/O0001.nc\nSAVEWORK out/plan.dxf\n"
+           "EXIT\n";
     const Started run =
         RunProgram(scratch, {"/vorn_%_", "/headless", "/batch", (scratch.root / "b" / "plan.bat").string()});
     ASSERT_EQ(run.status, 0) << run.err;
@@ -851,7 +856,7 @@ namespace {
 // worker, then its tool file and program, so that the program stands ready to run.
 TEST(AppProject, TheStartupProjectLoadsItsMachineToolsAndProgram) {
     Scratch scratch;
-    const fs::path project = WriteSampleProject(scratch.root / "p");
+    const fs::path project = WriteSampleProject(scratch.root / "p", true);
     CAppConsoleOutput out;
     CSimstudioApp app(out, scratch.Environment());
     ASSERT_TRUE(app.InitInstance({L"/vorn_%_", L"/prjf", project.wstring()}));
@@ -877,7 +882,7 @@ TEST(AppStart, TheFirstWorkIsNamedFromTheProgramsTexts) {
     CAppConsoleOutput out;
     CSimstudioApp app(out, scratch.Environment());
     ASSERT_TRUE(app.InitInstance({L"/vorn_%_"}));
-    // No start-up project exists here, so nothing names the work again after the kernel's start.
+    // The start-up project here names no work, so nothing names it again after the kernel's start.
     app.Run();
     tagWrkJigInterface work;
     ASSERT_EQ(guiGetWorkParamsWJ(0, 1, &work), 1);
@@ -910,9 +915,10 @@ TEST(AppBatch, JapaneseFolderNamesAndAComparisonKeepTheCutStock) {
     std::ofstream(files / "design.stl") << BoxStl(lo, hi);
     const std::string japanese = "\x93\xfa\x96\x7b\x8c\xea", original = "\x8c\xb3",
                       machining = "\x89\xc1\x8d\x48";
+    // The box on the standard grid (FINENESS_SLIDER 0), whatever level the start left the work at.
     std::ofstream(folder / "job.bat", std::ios::binary)
         << "LOADMACHINE ../../machines/vertical_mill_3axis.mch\nLOADTOOLSET ../../tools/sample.tol\n"
-           "LOADBOXMATERIAL 100 100 50 0 0 -50\n"
+           "FINENESS_SLIDER 0\nLOADBOXMATERIAL 100 100 50 0 0 -50\n"
         << "SAVEWORK \"" << japanese << "/" << original << " box.wrk\"\n"
         << "LOADWORK \"" << japanese << "\\" << original << " box.wrk\" 0 0 -50\n"
         << "CUT \"" << japanese << "/" << machining << " 1.nc\"\n"

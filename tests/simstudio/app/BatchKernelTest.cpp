@@ -38,12 +38,13 @@ TEST(BatchKernel, BatchStepsTheKernelCouldNotCarryOutEndAsFailure) {
     ScratchDir files;
     // The kernel's data folder (its standard stocks) may still name an earlier test's folder, gone.
     guiSetAppDataPath(files.path.wstring().c_str());
-    // The batches' box stocks are built on the coarsest grid (the loads take the work's level): what
-    // is checked is how each step ends, which the grid does not decide.
+    // The batches' box stocks are small and built on the coarsest grid (the loads take the work's
+    // level): what is checked is how each step ends, which neither the size nor the grid decides. The
+    // jigs stay clear of the stock: 200 mm beside it, or well below it.
     guiBatchSetFinenessSlider(1);
     const std::wstring goodWork = (files.path / "good.wrk").wstring(),
                        goodStl = (files.path / "good.stl").wstring();
-    guiBatchSetLoadBoxMaterial(0, 100, 100, 50, 1, qxpos{0, 0, -50}, 0, qxpos{0, 0, 0});
+    guiBatchSetLoadBoxMaterial(0, 20, 20, 10, 1, qxpos{0, 0, -10}, 0, qxpos{0, 0, 0});
     ASSERT_EQ(guiFileSaveWrk(0, -1, goodWork.c_str()), 0);
     ASSERT_EQ(guiFileSaveWrkToStl(0, goodStl.c_str()), 0);
     const struct {
@@ -51,27 +52,27 @@ TEST(BatchKernel, BatchStepsTheKernelCouldNotCarryOutEndAsFailure) {
         int exit;
         bool brokenJig = false; // a jig whose model cannot be built is loaded before the batch
     } cases[] = {
-        {"LBOX 100 100 50\nCUT a.nc ic_asw_b_ before.wrk\n", 0},
+        {"LBOX 20 20 10\nCUT a.nc ic_asw_b_ before.wrk\n", 0},
         {"LOADWORK good.wrk\nCUT a.nc\n", 0},
         {"LOADSTL good.stl\nCUT a.nc\n", 0},
         {"LOADWORK bad.wrk\nCUT a.nc\n", 2},
         {"LOADSTL bad.stl\nCUT a.nc\n", 2},
-        {"LBOX 100 100 50\nCUT a.nc ic_asw_b_ taken.wrk\n", 2},
+        {"LBOX 20 20 10\nCUT a.nc ic_asw_b_ taken.wrk\n", 2},
         // A jig's model is built from its file: one that gives no model fails the jig's load.
-        {"LBOX 100 100 50\nLSTLJIG 1 good.stl 0 0 -80\nCUT a.nc\n", 0},
-        {"LBOX 100 100 50\nLSTLJIG 1 bad.stl\nCUT a.nc\n", 2},
-        {"LBOX 100 100 50\nLSTLJIG 1 cut.stl\nCUT a.nc\n", 2},
-        {"LBOX 100 100 50\nLSTLJIG 1 empty.stl\nCUT a.nc\n", 2},
+        {"LBOX 20 20 10\nLSTLJIG 1 good.stl 0 0 -80\nCUT a.nc\n", 0},
+        {"LBOX 20 20 10\nLSTLJIG 1 bad.stl\nCUT a.nc\n", 2},
+        {"LBOX 20 20 10\nLSTLJIG 1 cut.stl\nCUT a.nc\n", 2},
+        {"LBOX 20 20 10\nLSTLJIG 1 empty.stl\nCUT a.nc\n", 2},
         // A bar or box jig's model is built from its sizes: sizes that give no model fail its load.
-        {"LBOX 100 100 50\nLOADBOX_JIG 1 20 20 20 0 200 0\nCUT a.nc\n", 0},
-        {"LBOX 100 100 50\nLOADBOX_JIG 1 0 20 20\nCUT a.nc\n", 2},
-        {"LBOX 100 100 50\nLOADBOX_JIG 1 20 -20 20\nCUT a.nc\n", 2},
-        {"LBOX 100 100 50\nLOADBAR_JIG 1 10 50 0 200 0\nCUT a.nc\n", 0},
-        {"LBOX 100 100 50\nLOADBAR_JIG 1 -10 50\nCUT a.nc\n", 2},
-        {"LBOX 100 100 50\nLOADBAR_JIG 1 10 0\nCUT a.nc\n", 2},
-        {"LBOX 100 100 50\nLOADBAR_JIG 1 1e300 50\nCUT a.nc\n", 2},
+        {"LBOX 20 20 10\nLOADBOX_JIG 1 20 20 20 0 200 0\nCUT a.nc\n", 0},
+        {"LBOX 20 20 10\nLOADBOX_JIG 1 0 20 20\nCUT a.nc\n", 2},
+        {"LBOX 20 20 10\nLOADBOX_JIG 1 20 -20 20\nCUT a.nc\n", 2},
+        {"LBOX 20 20 10\nLOADBAR_JIG 1 10 50 0 200 0\nCUT a.nc\n", 0},
+        {"LBOX 20 20 10\nLOADBAR_JIG 1 -10 50\nCUT a.nc\n", 2},
+        {"LBOX 20 20 10\nLOADBAR_JIG 1 10 0\nCUT a.nc\n", 2},
+        {"LBOX 20 20 10\nLOADBAR_JIG 1 1e300 50\nCUT a.nc\n", 2},
         // The batch runs to its end, but every reset reports the jig it could not build.
-        {"LBOX 100 100 50\nCUT a.nc\n", 3, true},
+        {"LBOX 20 20 10\nCUT a.nc\n", 3, true},
     };
     for (const auto& c : cases) {
         // Each batch starts as a new program would: a jig that an earlier case left behind would be

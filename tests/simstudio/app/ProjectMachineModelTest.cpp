@@ -22,6 +22,8 @@ struct ProjectFolder {
     ProjectFolder() {
         root = fs::temp_directory_path() / ("prj-model-" + std::to_string(::getpid()));
         fs::create_directories(root / "data");
+        // The first work on the coarsest level: the model's load does not depend on its grid.
+        WriteCoarseDefaultProject(root / "data");
     }
     ~ProjectFolder() {
         std::error_code ec;
@@ -61,7 +63,7 @@ private:
 // (its stem with the extension msf), finds the sample's model there and loads it without E-1992.
 TEST(AppProjectModel, TheSampleProjectLoadsTheMachinesModel) {
     ProjectFolder folder;
-    const fs::path project = WriteSampleProject(folder.root / "p");
+    const fs::path project = WriteSampleProject(folder.root / "p", true);
     EXPECT_TRUE(fs::is_regular_file(folder.root / "p" / "machines" / "vertical_mill_3axis.msf"));
     RecordedOutput out;
     CSimstudioApp app(out, folder.Environment());
