@@ -89,12 +89,16 @@ long BuildDesignBass(tagfacets* mesh) {
     if (min.x < tileMin.x - pitch / 1024.0 || min.y < tileMin.y - pitch / 1024.0 || min.z < tileMin.z - zStep) {
         if (const long r = GrowTargetStock(s, min, max, tileMin, tileMax); r != 0) return r;
         target = TargetBass(s);
+        if (slGetBassTileSizeInBody(target, tileMin, tileMax) != 0) return -1;
     }
     SLbass* model = s.compStock->bass;
     qxpos origin = target->BassOriginInBody;
     qxpos corner = origin;
     double size = target->dTileSize;
-    if (slSpecFormBass(model, &corner, &max, &origin, &size) != 0) return -1;
+    // Only the target's tiles are compared, so the design's boards beyond them are never asked: a
+    // design far beyond the stock in +X or +Y would otherwise lay a grid of as many more tiles.
+    qxpos top{std::min(max.x, tileMax.x), std::min(max.y, tileMax.y), max.z};
+    if (slSpecFormBass(model, &corner, &top, &origin, &size) != 0) return -1;
     // A fresh tile-state array for the new grid: the build marks the tiles whose boards overlap, and
     // the comparison asks the design's facets there instead of the boards.
     tagBitmem* bits = slCreateBitmem();

@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "cutsolid/slbassanalysis.h"
+#include "cutsolid/slcollision.h"
 #include "cutsolid/slfacets.h"
 #include "cutsolid/stock/stockfixtures.h"
+#include "cutsolid/stockanalysis/compareworker.h"
 
 namespace {
 
@@ -243,6 +245,60 @@ TEST_F(Compare, MarkedModelTileIsFoundByItsOwnNumberOnANarrowerGrid) {
     }
     EXPECT_GT(inTile, 0);
     EXPECT_EQ(info.GetUncutMax(), 0.0);
+}
+
+// The twelve triangles of a box, counter-clockwise seen from outside, with their normals; inward
+// turns every face round, as the cavity of a hollow part is bounded.
+void AddBox(tagfacets* set, long first, qxpos lo, qxpos hi, bool inward) {
+    const qxpos c[8] = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z},
+                        {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}};
+    const int f[12][3] = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
+                          {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}};
+    for (long i = 0; i < 12; ++i) {
+        qxpos a = c[f[i][0]], b = c[f[i][inward ? 2 : 1]], d = c[f[i][inward ? 1 : 2]];
+        const qxpos u{b.x - a.x, b.y - a.y, b.z - a.z}, v{d.x - a.x, d.y - a.y, d.z - a.z};
+        qxpos n{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
+        const double len = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+        n = {n.x / len, n.y / len, n.z / len};
+        ASSERT_EQ(slInputFposFacets(set, first + i, &a, &b, &d, &n, &n, &n, 1, 0), 0);
+    }
+}
+
+// Box 0..20 with a box 5..15 inside it. As a hollow part (the inner shell bounds a cavity) a point
+// in the wall is inside and one in the cavity outside: the nearest face along each ray is the
+// cavity's, facing the point from the cavity side. As two outward shells (one solid within
+// another) the union counts: between the shells and within the inner one both are inside; from
+// the wall left of the inner shell only the +X ray meets it (outward, so one outside vote against
+// five). The tie-breaking projection test must agree on every point.
+TEST(CompareInside, NestedShellsAreClassedByTheNearestFaces) {
+    const struct {
+        qxpos p;
+        bool hollow, solids;
+    } cases[] = {
+        {{2, 10, 10}, true, true},    // in the wall, beside the inner box
+        {{10, 10, 17}, true, true},   // in the wall, above the inner box
+        {{18, 3, 2}, true, true},     // in the wall, off every face of the inner box
+        {{10, 10, 10}, false, true},  // in the cavity's middle
+        {{6, 14, 5.5}, false, true},  // in the cavity, near one of its corners
+        {{25, 10, 10}, false, false}, // beyond the outer box
+        {{10, -1, 10}, false, false},
+    };
+    for (bool hollow : {true, false}) {
+        tagfacets* set = slCreateFacets(24);
+        ASSERT_NE(set, nullptr);
+        AddBox(set, 0, {0, 0, 0}, {20, 20, 20}, false);
+        AddBox(set, 12, {5, 5, 5}, {15, 15, 15}, hollow);
+        ASSERT_EQ(slSetMinMaxFacets(set), 0);
+        ASSERT_EQ(slBuildAABBTreeModelFacets(set), 0);
+        for (const auto& c : cases) {
+            const bool expected = hollow ? c.hollow : c.solids;
+            EXPECT_EQ(IsInsideFacetsSixRays(set, c.p), expected)
+                << (hollow ? "hollow " : "solids ") << c.p.x << " " << c.p.y << " " << c.p.z;
+            EXPECT_EQ(slIsInsideFacetsSphereProjection(set, c.p), expected)
+                << (hollow ? "hollow " : "solids ") << c.p.x << " " << c.p.y << " " << c.p.z;
+        }
+        slDestroyFacets(set);
+    }
 }
 
 TEST(CompareInfo, ElementsComeInTileOrderAndTheIteratorStaysAtTheEnd) {
