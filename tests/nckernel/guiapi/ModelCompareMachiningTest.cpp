@@ -19,6 +19,7 @@
 #include "nckernel/support/NcKernelTestSupport.h"
 #include "nckernel/support/SampleMillKernel.h"
 #include "../workactions/WorkTestSupport.h"
+#include "StockSlotFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -44,10 +45,7 @@ std::vector<const NcMessageNode*> Messages(long code) {
     return found;
 }
 
-long Related(long code) {
-    const std::vector<const NcMessageNode*> all = Messages(code);
-    return all.empty() || all.back()->msg.cause == nullptr ? 0 : all.back()->msg.cause->related;
-}
+using stockslots::Related;
 
 // A slot of the D10 flat end mill along X at Y50, `depth` below the stock's top, right through the
 // 100 mm box.

@@ -26,11 +26,7 @@ namespace {
 using stockslots::CountMessages;
 using stockslots::LastMessage;
 
-// The value a message carries (the cause's number), 0 without the message or a cause.
-long Related(long code) {
-    const NcMessageNode* m = LastMessage(code);
-    return m != nullptr && m->msg.cause != nullptr ? m->msg.cause->related : 0;
-}
+using stockslots::Related;
 
 class ModelCompareTest : public stockslots::StockSlotTest {
 protected:

@@ -43,6 +43,12 @@ inline const NcMessageNode* LastMessage(long code) {
     return found;
 }
 
+// The value the last message of a code carries (its cause's number), 0 without the message or a cause.
+inline long Related(long code) {
+    const NcMessageNode* m = LastMessage(code);
+    return m != nullptr && m->msg.cause != nullptr ? m->msg.cause->related : 0;
+}
+
 class StockSlotTest : public NcKernelTest {
 protected:
     void SetUp() override {
