@@ -8,7 +8,7 @@
 
 #include "nckernel/support/NcKernelTestSupport.h"
 
-#include "CoarseSampleMill.h"
+#include "nckernel/support/CoarseSampleMill.h"
 
 #include <string>
 #include <vector>

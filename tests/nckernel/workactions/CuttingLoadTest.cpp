@@ -194,23 +194,27 @@ TEST_F(CuttingLoadTest, SlotRecordsWorkedByHand) {
 }
 
 // An arc is fed along its length, not its chord: a half circle of radius 30 is 30 pi long; a full
-// circle, whose ends meet, as long as its circumference.
+// circle, whose ends meet, as long as its circumference. The cases share one box: the two half circles
+// cut the box's two halves at Z-2, the full circle a fresh layer at Z-4 under them, so each arc still
+// removes material.
 TEST_F(CuttingLoadTest, ArcRecordsTakeTheArcLength) {
     struct Case {
         const char* arc;
+        const char* depth;
         double length;
     } cases[] = {
-        {"G02 X80. Y50. R30.", 30 * kLoadPi},
-        {"G03 X80. Y50. R30.", 30 * kLoadPi},
-        {"G02 I30.", 60 * kLoadPi},
+        {"G02 X80. Y50. R30.", "-2.", 30 * kLoadPi},
+        {"G03 X80. Y50. R30.", "-2.", 30 * kLoadPi},
+        {"G02 I30.", "-4.", 60 * kLoadPi},
     };
-    for (const bool async : {false, true})
+    for (const bool async : {false, true}) {
+        Prepare(async);
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.arc) + (async ? " async" : ""));
-            Prepare(async);
+            ClearGraphRecords();
             Run(std::string("O0001\nG90 G54 G17 G40 G80\nT1 M06\nS3000 M03\nG00 X20. Y50. Z5.\n"
-                            "G01 Z-2. F600\n") +
-                c.arc + "\nG00 Z50.\nM30\n");
+                            "G01 Z") +
+                c.depth + " F600\n" + c.arc + "\nG00 Z50.\nM30\n");
             const std::vector<LoadBlockRecords> blocks = ByBlock();
             ASSERT_EQ(blocks.size(), 2u);
             ASSERT_EQ(blocks[1].block, c.arc);
@@ -220,6 +224,7 @@ TEST_F(CuttingLoadTest, ArcRecordsTakeTheArcLength) {
                         5e-3 * c.length / 600 * 60);
             EXPECT_GT(Sum(blocks[1].records, &CuttingLoadRecord::volume), 0);
         }
+    }
 }
 
 // Two tools cut one slot each: each record names the tool that cut it, the CSV's tool filter keeps

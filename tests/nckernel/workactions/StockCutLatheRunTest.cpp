@@ -33,7 +33,7 @@ protected:
         NcKernelTest::TearDown();
     }
     void BuildBar() {
-        slSetPrimitiveAttr(0, 0, -100, 0);
+        slSetPrimitiveAttr(0, 0, barEnd - 100, 0);
         tagfacets* bar = slCylinderFacets(40, 100);
         slSetPrimitiveAttr(0, 0, 0, 0);
         WorkShapeRecord shape;
@@ -64,6 +64,8 @@ protected:
     }
     // The fineness level of the bar's grid: the volume checks need the finer one.
     int32_t barLevel = 2;
+    // Z of the bar's end face.
+    double barEnd = 0;
 };
 
 // Passes of outer turning tools on the bar of diameter 40 (Z -100 to 0), X programmed as a diameter.
@@ -107,7 +109,10 @@ TEST_F(StockCutLatheRunTest, OuterToolsCutOutsideTheBarOnTheirOwnSide) {
 // load history's lengths and times count the radial travel. Worked by hand from the programmed
 // points, in feed per minute (G98) and per revolution (G99 at S1000, no constant surface speed).
 TEST_F(StockCutLatheRunTest, DiameterXCountsTheRadialTravelInLengthsAndTimes) {
-    barLevel = 1; // the lengths, times and speeds do not look at the stock
+    // The lengths, times and speeds do not look at the stock, and a pass records its load whether it
+    // removes anything or not: the bar stands clear of the passes, which then cost no cutting.
+    barLevel = 1;
+    barEnd = -200;
     constexpr double kPi = 3.141592653589793;
     const char* tool = "T1 180 4 RIGHTBITE OUTERCUT 4 90 30 25 100 12 30 S 12.7 0.8\r\n";
     struct Case {
@@ -157,7 +162,10 @@ TEST_F(StockCutLatheRunTest, DiameterXCountsTheRadialTravelInLengthsAndTimes) {
 // diameter: Vc 100 m/min between radii r0 and r1 turns between 100000 / (2 pi r) at either end, and
 // the times per revolution lie between the path at the faster and at the slower of the two speeds.
 TEST_F(StockCutLatheRunTest, SurfaceSpeedFollowsTheRadiusOfADiameterX) {
-    barLevel = 1; // the lengths, times and speeds do not look at the stock
+    // The lengths, times and speeds do not look at the stock, and a pass records its load whether it
+    // removes anything or not: the bar stands clear of the passes, which then cost no cutting.
+    barLevel = 1;
+    barEnd = -200;
     constexpr double kPi = 3.141592653589793;
     std::string machine = ReadBytes(SIM_SAMPLES_DIR L"/machines/lathe_2axis.mch");
     machine += "\nSPSPEEDCTL_ON   G96\nSPSPEEDCTL_OFF  G97\n";

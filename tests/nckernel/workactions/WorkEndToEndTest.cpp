@@ -810,9 +810,9 @@ TEST_F(WorkEndToEndTest, CutVolumeReportNameKeepsADotBeforeASeparator) {
 
 TEST_F(WorkEndToEndTest, LongHistoriesAreSplitIntoFilesOf65000Records) {
     Configure(1, false);
-    CreateWorkJigList(0);
-    LoadBox(0, 0);
-    Run(50); // mounts T1
+    // The history is made by hand: the run only mounts T1 and moves nothing.
+    LoadText("O0001\nT1 M06\nM30\n");
+    RunLoadedProgramFromOrigin();
     GetMotionReplayState().feed = 100;
     for (const size_t n : {64999u, 65000u, 65001u}) {
         SCOPED_TRACE(n);
@@ -1734,7 +1734,8 @@ TEST_F(SafeMonitorRecordTest, TheModeChoosesTheSnapshotBlocks) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " count " << c.count);
-        LoadBox(0, 0);
+        // Each run starts on an uncut box: the first on the one the set-up loaded.
+        if (&c != cases) LoadBox(0, 0);
         ASSERT_EQ(StartRecording(c.mode, c.count), 0);
         RunProgram();
         guiSafeMon_UnLink();

@@ -8,7 +8,7 @@
 #include "nckernel/workactions/WorkJigItems.h"
 #include "nckernel/workactions/WorkModels.h"
 
-#include "../support/SampleMillKernel.h"
+#include "SampleMillKernel.h"
 #include "../workactions/WorkTestSupport.h"
 
 #include <string>
