@@ -6,12 +6,5 @@
 #include "../workactions/WorkTestSupport.h"
 
 inline void WorkWithoutStock(long id) {
-    tagWrkJigInterface record;
-    record.id = static_cast<int32_t>(id);
-    if (const tagWrkJigItem* item = FindWorkJigItem(kKindWork, record.id); item != nullptr)
-        CopyWorkJigItemToInterface(kKindWork, item, &record);
-    else
-        SetDefaultWorkInterface(&record);
-    record.form = 0;
-    SetWorkItem(0, &record);
+    ChangeWork(id, [](tagWrkJigInterface& record) { record.form = 0; });
 }

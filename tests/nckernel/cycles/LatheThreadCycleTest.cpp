@@ -226,7 +226,9 @@ TEST_F(LatheThreadCycleTest, ChamferStartsOnTheTaperLine) {
                 }
             }
             EXPECT_GE(pass, 4u);
-            if (!form.depths.empty()) EXPECT_EQ(pass, form.depths.size());
+            if (!form.depths.empty()) {
+                EXPECT_EQ(pass, form.depths.size());
+            }
         }
     }
 }

@@ -10,17 +10,23 @@
 #include "nckernel/workactions/StockCutAlongMove.h"
 #include "nckernel/workactions/WorkJigItems.h"
 
-// Work `id` of set-up 0 (created with the defaults when missing) gets the coarsest fineness level, so
-// that the next load through the batch exports builds its stock on that grid.
-inline void CoarseWork(long id) {
+// Work `id` of set-up 0 (created with the defaults when missing), changed by `edit` and set again.
+template <class Edit>
+inline void ChangeWork(long id, Edit edit) {
     tagWrkJigInterface record;
     record.id = static_cast<int32_t>(id);
     if (const tagWrkJigItem* item = FindWorkJigItem(kKindWork, record.id); item != nullptr)
         CopyWorkJigItemToInterface(kKindWork, item, &record);
     else
         SetDefaultWorkInterface(&record);
-    record.fineness = 1;
+    edit(record);
     SetWorkItem(0, &record);
+}
+
+// The coarsest fineness level, so that the next load through the batch exports builds the work's stock
+// on that grid.
+inline void CoarseWork(long id) {
+    ChangeWork(id, [](tagWrkJigInterface& record) { record.fineness = 1; });
 }
 
 // How many messages of `code` the list holds.
