@@ -48,6 +48,7 @@ struct ShellPiece {
     double x0 = 0, z0 = 0, x1 = 0, z1 = 0; // non-vertical: x0 < x1
     int facing = 0;  // +1: material above (entered going up), -1: material below
     int outward = 0; // walls: +1 when the outside lies towards +x
+    bool loAtX0 = true; // slopes: the lower node holds the end at x0
 };
 
 double ShellEndX(const N* n) {
@@ -105,7 +106,8 @@ bool DecodeShellPiece(N* lo, ShellPiece& p) {
         p.outward = Has(lo, BassAux::Ms) ? 1 : -1;
         return p.z1 > p.z0;
     }
-    if (xl <= xu) {
+    p.loAtX0 = xl <= xu;
+    if (p.loAtX0) {
         p.x0 = xl, p.z0 = zl, p.x1 = xu, p.z1 = zu;
     } else {
         p.x0 = xu, p.z0 = zu, p.x1 = xl, p.z1 = zl;
@@ -156,13 +158,20 @@ bool WallInsideAt(const ShellPiece& p, double zs, const std::vector<ShellPiece>&
 }
 
 // Whether the non-vertical piece p at x = xs lies inside another shell.
-bool InsideAt(const ShellPiece& p, double xs, const std::vector<ShellPiece>& all, double sameLevel) {
+// A slope cut where it passes another shell's level lies wholly on one side of that level
+// (crossing set): near the cut it is not one surface with it.
+bool InsideAt(const ShellPiece& p, double xs, const std::vector<ShellPiece>& all, double sameLevel,
+              bool crossing = false) {
     const double zs = ShellPieceHeight(p, xs);
     int winding = 0;
     for (const ShellPiece& q : all) {
         if (q.shell == p.shell || q.xBoard != p.xBoard || q.wall) continue;
         if (!(q.x0 < xs && xs < q.x1)) continue;
         const double hq = ShellPieceHeight(q, xs);
+        if (crossing && q.trace && (p.z0 - q.z0) * (p.z1 - q.z0) < 0) {
+            if (hq < zs) winding += q.facing;
+            continue;
+        }
         // Crossings are rounded to whole sub-steps: on a slope that moves a shared face's
         // height by up to its rise over a sub-step or two.
         if (std::fabs(hq - zs) <= sameLevel + 2.0 * (ShellPieceSlope(p) + ShellPieceSlope(q))) {
@@ -177,9 +186,23 @@ bool InsideAt(const ShellPiece& p, double xs, const std::vector<ShellPiece>& all
     return winding > 0;
 }
 
+// Where the slope p passes another shell's level trace: x in whole sub-steps, as the
+// trace's own cut rounds it, and the trace's level.
+std::vector<std::pair<double, double>> SlopeCrossings(const ShellPiece& p,
+                                                      const std::vector<ShellPiece>& all) {
+    std::vector<std::pair<double, double>> cuts;
+    for (const ShellPiece& q : all) {
+        if (q.shell == p.shell || q.xBoard != p.xBoard || q.wall || !q.trace) continue;
+        if (!((p.z0 - q.z0) * (p.z1 - q.z0) < 0)) continue;
+        const double x = std::round(p.x0 + (q.z0 - p.z0) * (p.x1 - p.x0) / (p.z1 - p.z0));
+        if (p.x0 < x && x < p.x1 && q.x0 <= x && x <= q.x1) cuts.emplace_back(x, q.z0);
+    }
+    return cuts;
+}
+
 // The stretches of p outside every other shell, split where another shell's surface meets
-// p's line: along z for a wall, along x for a level piece. A sloped piece is judged as a
-// whole at its middle.
+// p's line: along z for a wall, along x for a level piece, and a slope where it passes
+// another shell's level. A slope that passes none is judged as a whole at its middle.
 std::vector<std::pair<double, double>> OutsideStretches(const ShellPiece& p, const std::vector<ShellPiece>& all,
                                                         double sameLevel) {
     const bool level = !p.wall && p.trace;
@@ -205,8 +228,26 @@ std::vector<std::pair<double, double>> OutsideStretches(const ShellPiece& p, con
             }
         }
     }
+    const bool slope = !p.wall && !level;
+    std::vector<std::pair<double, double>> crossings;
+    if (slope) {
+        crossings = SlopeCrossings(p, all);
+        for (const auto& c : crossings)
+            cuts.push_back(c.first);
+    }
     std::sort(cuts.begin(), cuts.end());
     std::vector<std::pair<double, double>> keep;
+    if (slope && !crossings.empty()) {
+        for (size_t c = 0; c + 1 < cuts.size(); ++c) {
+            const double a = cuts[c], b = cuts[c + 1];
+            if (!(b > a) || InsideAt(p, (a + b) * 0.5, all, sameLevel, true)) continue;
+            if (!keep.empty() && keep.back().second == a)
+                keep.back().second = b;
+            else
+                keep.emplace_back(a, b);
+        }
+        return keep;
+    }
     for (size_t c = 0; c + 1 < cuts.size(); ++c) {
         const double a = std::max(cuts[c], lo), b = std::min(cuts[c + 1], hi);
         if (!(b > a)) continue;
@@ -224,14 +265,35 @@ std::vector<std::pair<double, double>> OutsideStretches(const ShellPiece& p, con
     return keep;
 }
 
-// A new piece of the level trace or wall p, reaching over a .. b only.
-void AddStretch(BassBarNode*& list, BassCloseLists& lists, const ShellPiece& p, double a, double b) {
+// The level of the slope p at a cut x: that of the level it crosses there, else its own.
+double SlopeLevelAt(const ShellPiece& p, double x, const std::vector<std::pair<double, double>>& crossings) {
+    for (const auto& c : crossings)
+        if (c.first == x) return c.second;
+    return std::round(ShellPieceHeight(p, x));
+}
+
+// A new piece of the level trace, wall or slope p, reaching over a .. b only.
+void AddStretch(BassBarNode*& list, BassCloseLists& lists, const ShellPiece& p, double a, double b,
+                const std::vector<ShellPiece>& all) {
     N* lo = lists.TakePair();
     N* up = lo->next;
     const N* src = p.node;
     lo->rec = src->rec;
     lo->shell = up->shell = src->shell;
-    if (p.wall) {
+    if (!p.wall && !p.trace) {
+        // A slope keeps its ends' flags; a cut end moves along it to the cut.
+        up->rec = src->next->rec;
+        up->bz = src->next->bz;
+        lo->bz = src->bz;
+        const std::vector<std::pair<double, double>> crossings = SlopeCrossings(p, all);
+        const auto moveEnd = [&](N* n, double x) {
+            const int32_t ix = static_cast<int32_t>(x);
+            SetCode(n, static_cast<int32_t>(SlopeLevelAt(p, x, crossings)),
+                    Has(n, BassAux::Ms) ? ix : kBassFullWidth - ix);
+        };
+        if (a > p.x0) moveEnd(p.loAtX0 ? lo : up, a);
+        if (b < p.x1) moveEnd(p.loAtX0 ? up : lo, b);
+    } else if (p.wall) {
         up->rec = src->next->rec;
         SetCode(lo, static_cast<int32_t>(a), Wid(src));
         SetCode(up, static_cast<int32_t>(b), Wid(src->next));
@@ -357,7 +419,7 @@ void KeepUnionOfShells(BassBarNode*& list, BassCloseLists& lists, double sameLev
     }
     for (const auto& [p, keep] : edits) {
         for (const auto& [a, b] : keep)
-            AddStretch(list, lists, *p, a, b);
+            AddStretch(list, lists, *p, a, b, pieces);
         KillPair(p->node);
     }
 }
