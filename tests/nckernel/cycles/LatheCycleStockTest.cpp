@@ -12,6 +12,7 @@
 #include "toolform/qxltoollib.h"
 #include "toolform/toolstock.h"
 
+#include "../workactions/LatheBarRun.h"
 #include "../workactions/WorkTestSupport.h"
 #include "CycleTestWork.h"
 #include "nckernel/support/NcKernelTestSupport.h"
@@ -52,28 +53,9 @@ protected:
     }
     // A right-hand square insert, nose 0.8, turning toward the chuck; the volume the run removes.
     double RunTurn(const std::string& program) {
-        EXPECT_EQ(LoadToolFile(0,
-                               WriteFile("lathe.tol", "T1 180 4 RIGHTBITE OUTERCUT 4 90 30 25 100 12 30 S 12.7 0.8\r\n")
-                                   .c_str(),
-                               false),
-                  0);
-        tagToolList* t = qxlGetToolList(ToolChannelMagazine(0), 1, L'T');
-        EXPECT_NE(t, nullptr);
-        if (t == nullptr) return 0;
-        t->biteshape = qxlCreateBiteShape();
-        EXPECT_EQ(qxlBuildBiteShape(t->biteshape, 0, 0, t), 0);
-        GetToolChannel(0)->current.tool = t;
-        slSetPrimitiveAttr(0, 0, -100, 0);
-        tagfacets* bar = slCylinderFacets(40, 100);
-        slSetPrimitiveAttr(0, 0, 0, 0);
-        WorkShapeRecord shape;
-        shape.shapeCode = 1;
+        if (MountTurningTool(WriteFile("lathe.tol", kRightHandOuterTool)) == nullptr) return 0;
         // The coarsest grid, on which the bar was built in the slot of the set-up's work.
-        shape.precisionLevel = 1;
-        shape.facets = bar;
-        EXPECT_EQ(GetKernelStockHooks().buildFromWork(0, &shape), 0);
-        slDestroyFacets(bar);
-        const double before = slVolumeBass(GetStockSlot(0)->bass);
+        const double before = BuildLatheBar(1);
         LoadText(program);
         RunLoadedProgramFromOrigin();
         return before - slVolumeBass(GetStockSlot(0)->bass);

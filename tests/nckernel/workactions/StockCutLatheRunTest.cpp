@@ -11,6 +11,7 @@
 
 #include "nckernel/support/NcKernelTestSupport.h"
 #include "nckernel/support/SampleMillKernel.h"
+#include "LatheBarRun.h"
 #include "WorkTestSupport.h"
 
 #include <cmath>
@@ -32,32 +33,14 @@ protected:
         samplemill::TearDown();
         NcKernelTest::TearDown();
     }
-    void BuildBar() {
-        slSetPrimitiveAttr(0, 0, barEnd - 100, 0);
-        tagfacets* bar = slCylinderFacets(40, 100);
-        slSetPrimitiveAttr(0, 0, 0, 0);
-        WorkShapeRecord shape;
-        shape.shapeCode = 1;
-        shape.precisionLevel = barLevel;
-        shape.facets = bar;
-        ASSERT_EQ(GetKernelStockHooks().buildFromWork(0, &shape), 0);
-        slDestroyFacets(bar);
-    }
     // With recordLoad the run keeps its cutting-load history, from an empty one.
     double RunTurn(const std::string& tool, const std::string& program, bool recordLoad = false) {
-        EXPECT_EQ(LoadToolFile(0, WriteFile("lathe.tol", tool).c_str(), false), 0);
+        if (MountTurningTool(WriteFile("lathe.tol", tool)) == nullptr) return 0;
         if (recordLoad) {
             ClearGraphRecords();
             EXPECT_EQ(guiBatchSetCutVolume(1), 0);
         }
-        tagToolList* t = qxlGetToolList(ToolChannelMagazine(0), 1, L'T');
-        EXPECT_NE(t, nullptr);
-        if (t == nullptr) return 0;
-        t->biteshape = qxlCreateBiteShape();
-        EXPECT_EQ(qxlBuildBiteShape(t->biteshape, 0, 0, t), 0);
-        GetToolChannel(0)->current.tool = t;
-        BuildBar();
-        const double before = slVolumeBass(GetStockSlot(0)->bass);
+        const double before = BuildLatheBar(barLevel, barEnd);
         LoadText(program);
         RunLoadedProgramFromOrigin();
         return before - slVolumeBass(GetStockSlot(0)->bass);
@@ -86,10 +69,10 @@ TEST_F(StockCutLatheRunTest, OuterToolsCutOutsideTheBarOnTheirOwnSide) {
     };
     const Case cases[] = {
         {"right hand, outer pass toward the chuck",
-         "T1 180 4 RIGHTBITE OUTERCUT 4 90 30 25 100 12 30 S 12.7 0.8\r\n",
+         kRightHandOuterTool,
          "G00 X44. Z2.\nG01 X30. F0.2\nZ-50.\nG00 X60.\nM30\n", kPi / 4 * (1600 - 900) * 50},
         {"right hand, facing toward the axis",
-         "T1 180 4 RIGHTBITE OUTERCUT 4 90 30 25 100 12 30 S 12.7 0.8\r\n",
+         kRightHandOuterTool,
          "G00 X44. Z-2.\nG01 X0. F0.2\nG00 Z5.\nM30\n", kPi * 400 * 2},
         {"left hand, outer pass away from the chuck",
          "T1 180 4 LEFTBITE OUTERCUT 3 90 30 25 100 12 30 S 12.7 0.8\r\n",
@@ -114,7 +97,7 @@ TEST_F(StockCutLatheRunTest, DiameterXCountsTheRadialTravelInLengthsAndTimes) {
     barLevel = 1;
     barEnd = -200;
     constexpr double kPi = 3.141592653589793;
-    const char* tool = "T1 180 4 RIGHTBITE OUTERCUT 4 90 30 25 100 12 30 S 12.7 0.8\r\n";
+    const char* tool = kRightHandOuterTool;
     struct Case {
         const char* what;
         const char* program;
@@ -171,7 +154,7 @@ TEST_F(StockCutLatheRunTest, SurfaceSpeedFollowsTheRadiusOfADiameterX) {
     machine += "\nSPSPEEDCTL_ON   G96\nSPSPEEDCTL_OFF  G97\n";
     samplemill::TearDown();
     ASSERT_EQ(samplemill::SetUp(0x20, WriteFile("lathe_css.mch", machine)), 0);
-    const char* tool = "T1 180 4 RIGHTBITE OUTERCUT 4 90 30 25 100 12 30 S 12.7 0.8\r\n";
+    const char* tool = kRightHandOuterTool;
     auto rpm = [&](double radius) { return 100000 / (2 * kPi * radius); };
     struct Case {
         const char* what;

@@ -17,6 +17,7 @@
 
 #include "nckernel/support/NcKernelTestSupport.h"
 #include "nckernel/support/SampleMillKernel.h"
+#include "LatheBarRun.h"
 #include "WorkTestSupport.h"
 
 #include <cmath>
@@ -100,27 +101,8 @@ protected:
     }
     // The outer right-hand tool of the lathe runs, on a bar of diameter 40 from Z-100 to Z0.
     double RunTurn(const std::string& program) {
-        EXPECT_EQ(LoadToolFile(0,
-                               WriteFile("lathe.tol", "T1 180 4 RIGHTBITE OUTERCUT 4 90 30 25 100 12 30 S 12.7 0.8\r\n")
-                                   .c_str(),
-                               false),
-                  0);
-        tagToolList* t = qxlGetToolList(ToolChannelMagazine(0), 1, L'T');
-        EXPECT_NE(t, nullptr);
-        if (t == nullptr) return 0;
-        t->biteshape = qxlCreateBiteShape();
-        EXPECT_EQ(qxlBuildBiteShape(t->biteshape, 0, 0, t), 0);
-        GetToolChannel(0)->current.tool = t;
-        slSetPrimitiveAttr(0, 0, -100, 0);
-        tagfacets* bar = slCylinderFacets(40, 100);
-        slSetPrimitiveAttr(0, 0, 0, 0);
-        WorkShapeRecord shape;
-        shape.shapeCode = 1;
-        shape.precisionLevel = 2;
-        shape.facets = bar;
-        EXPECT_EQ(GetKernelStockHooks().buildFromWork(0, &shape), 0);
-        slDestroyFacets(bar);
-        const double before = slVolumeBass(GetStockSlot(0)->bass);
+        if (MountTurningTool(WriteFile("lathe.tol", kRightHandOuterTool)) == nullptr) return 0;
+        const double before = BuildLatheBar(2);
         LoadText(program);
         RunLoadedProgramFromOrigin();
         return before - slVolumeBass(GetStockSlot(0)->bass);
