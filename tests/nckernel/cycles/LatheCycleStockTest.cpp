@@ -60,6 +60,18 @@ protected:
         RunLoadedProgramFromOrigin();
         return before - slVolumeBass(GetStockSlot(0)->bass);
     }
+    // `roughing` (start, G71 and the profile N10-N50 of the test below) leaves the allowance on the
+    // bar; the same with G70 after it takes the bar to the profile.
+    void ExpectAllowanceLeftAndTaken(const std::string& roughing) {
+        const double rough = RunTurn(roughing + "G00 X60. Z10.\nM30\n");
+        const double roughWant = kPi * ((400 - 10.5 * 10.5) * 19.5 + (400 - 15.5 * 15.5) * 20);
+        EXPECT_NEAR(rough, roughWant, 0.01 * roughWant);
+        FreeStockSlots();
+        const double finished = RunTurn(roughing + "G70 P10 Q50\nG00 X60. Z10.\nM30\n");
+        const double finishedWant = kPi * ((400 - 100) * 20 + (400 - 225) * 20);
+        EXPECT_NEAR(finished, finishedWant, 0.01 * finishedWant);
+        EXPECT_EQ(CountMessages(-2056), 0);
+    }
 };
 
 // The profile: diameter 20 to Z-20, 30 to Z-40, then out past the bar. G71 with U1. W0.5 leaves the
@@ -68,14 +80,7 @@ protected:
 TEST_F(LatheCycleStockTest, RoughingLeavesTheAllowanceAndFinishingTakesIt) {
     const std::string roughing = "G99 S1000 M03\nG00 X44. Z2.\nG71 P10 Q50 U1. W0.5 D2. F0.2\n"
                                  "N10 G00 X20.\nN20 G01 Z-20.\nN30 X30.\nN40 Z-40.\nN50 X44.\n";
-    const double rough = RunTurn(roughing + "G00 X60. Z10.\nM30\n");
-    const double roughWant = kPi * ((400 - 10.5 * 10.5) * 19.5 + (400 - 15.5 * 15.5) * 20);
-    EXPECT_NEAR(rough, roughWant, 0.01 * roughWant);
-    FreeStockSlots();
-    const double finished = RunTurn(roughing + "G70 P10 Q50\nG00 X60. Z10.\nM30\n");
-    const double finishedWant = kPi * ((400 - 100) * 20 + (400 - 225) * 20);
-    EXPECT_NEAR(finished, finishedWant, 0.01 * finishedWant);
-    EXPECT_EQ(CountMessages(-2056), 0);
+    ExpectAllowanceLeftAndTaken(roughing);
 }
 
 // The sample lathe as shipped: the first G71 block gives the depth 2.0 (U) and the escape 0.5 (R),
@@ -88,14 +93,7 @@ protected:
 TEST_F(SampleLatheStockTest, TwoBlockRoughingLeavesTheAllowanceAndFinishingTakesIt) {
     const std::string roughing = "G99 S1000 M03\nG00 X44. Z2.\nG71 U2. R0.5\nG71 P10 Q50 U1. W0.5 F0.2\n"
                                  "N10 G00 X20.\nN20 G01 Z-20.\nN30 X30.\nN40 Z-40.\nN50 X44.\n";
-    const double rough = RunTurn(roughing + "G00 X60. Z10.\nM30\n");
-    const double roughWant = kPi * ((400 - 10.5 * 10.5) * 19.5 + (400 - 15.5 * 15.5) * 20);
-    EXPECT_NEAR(rough, roughWant, 0.01 * roughWant);
-    FreeStockSlots();
-    const double finished = RunTurn(roughing + "G70 P10 Q50\nG00 X60. Z10.\nM30\n");
-    const double finishedWant = kPi * ((400 - 100) * 20 + (400 - 225) * 20);
-    EXPECT_NEAR(finished, finishedWant, 0.01 * finishedWant);
-    EXPECT_EQ(CountMessages(-2056), 0);
+    ExpectAllowanceLeftAndTaken(roughing);
     EXPECT_EQ(CountMessages(-2058), 0);
 }
 

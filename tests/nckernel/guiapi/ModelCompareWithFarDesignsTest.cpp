@@ -56,17 +56,7 @@ protected:
     }
 
     long SetBoxDesign(const char* name, qxpos corner, qxpos size) {
-        slSetPrimitiveAttr(corner.x, corner.y, corner.z, 0);
-        tagfacets* box = slBoxFacets(size.x, size.y, size.z);
-        slSetPrimitiveAttr(0, 0, 0, 0);
-        const std::wstring path = (m_dir / name).wstring();
-        EXPECT_EQ(slOutputSTLFacets(path.c_str(), 1, box), 0);
-        slDestroyFacets(box);
-        auto pack = std::make_unique<tagGUIPackParams>();
-        for (size_t i = 0; i < path.size() && i < 259; ++i)
-            pack->szPath[0][i] = static_cast<char16_t>(path[i]);
-        pack->lValue[4] = 1;
-        return guiSetDesignModelComp(pack.get());
+        return stockslots::SetDesignFile(stockslots::WriteBoxStl(m_dir, name, corner, size));
     }
 };
 

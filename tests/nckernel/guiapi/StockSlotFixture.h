@@ -6,6 +6,8 @@
 #include "cutsolid/slbass.h"
 #include "cutsolid/slfacets.h"
 #include "cutsolid/slprimitives.h"
+#include "nckernel/GuiModelCompare.h"
+#include "nckernel/GuiPackParams.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/KernelStockHooks.h"
 #include "nckernel/guiapi/StockCut.h"
@@ -19,6 +21,8 @@
 #include "BoxStock.h"
 
 #include <cwchar>
+#include <filesystem>
+#include <memory>
 #include <string>
 
 namespace stockslots {
@@ -47,6 +51,26 @@ inline const NcMessageNode* LastMessage(long code) {
 inline long Related(long code) {
     const NcMessageNode* m = LastMessage(code);
     return m != nullptr && m->msg.cause != nullptr ? m->msg.cause->related : 0;
+}
+
+// A box STL in `dir` from the corner with the sizes; its path.
+inline std::wstring WriteBoxStl(const std::filesystem::path& dir, const char* name, qxpos corner, qxpos size) {
+    slSetPrimitiveAttr(corner.x, corner.y, corner.z, 0);
+    tagfacets* box = slBoxFacets(size.x, size.y, size.z);
+    slSetPrimitiveAttr(0, 0, 0, 0);
+    const std::wstring path = (dir / name).wstring();
+    EXPECT_EQ(slOutputSTLFacets(path.c_str(), 1, box), 0);
+    slDestroyFacets(box);
+    return path;
+}
+
+// Hands the design file at `path` to the model comparison, as the design dialog does.
+inline long SetDesignFile(const std::wstring& path) {
+    auto pack = std::make_unique<tagGUIPackParams>();
+    for (size_t i = 0; i < path.size() && i < 259; ++i)
+        pack->szPath[0][i] = static_cast<char16_t>(path[i]);
+    pack->lValue[4] = 1;
+    return guiSetDesignModelComp(pack.get());
 }
 
 class StockSlotTest : public NcKernelTest {

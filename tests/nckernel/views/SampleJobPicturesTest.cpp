@@ -112,7 +112,9 @@ protected:
 
     // Main view 0 on the surface in the given plane posture, shaded or not, drawn once.
     QxViewCtx* DrawnView(long plane, bool shaded) {
-        if (GetKernelView(0) == nullptr) EXPECT_EQ(guiInitQxView(surface, surface, kWidth, kHeight, ""), 0);
+        if (GetKernelView(0) == nullptr) {
+            EXPECT_EQ(guiInitQxView(surface, surface, kWidth, kHeight, ""), 0);
+        }
         EXPECT_EQ(guiSetActiveQxView(0), 0);
         // Shading first: the plane's fit centres a shaded view on its works.
         EXPECT_EQ(guiSetShadeQxView(0, shaded ? 1 : 0), 0);
@@ -135,9 +137,10 @@ protected:
         for (int y = 0; y < kHeight; ++y)
             std::copy_n(bottomUp.data() + 3u * kWidth * (kHeight - 1 - y), 3u * kWidth, rgb.data() + 3u * kWidth * y);
         slEndDraw(view->slView, 0);
-        if (const char* folder = std::getenv("SIM_VIEW_PICTURES"); folder != nullptr && *folder != 0)
+        if (const char* folder = std::getenv("SIM_VIEW_PICTURES"); folder != nullptr && *folder != 0) {
             EXPECT_TRUE(platform::WritePngRgb(std::filesystem::path(folder) / (std::string(name) + ".png"), kWidth,
                                               kHeight, rgb.data()));
+        }
         return rgb;
     }
 
