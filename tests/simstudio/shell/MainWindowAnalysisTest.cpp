@@ -1,10 +1,7 @@
 // The main window's analysis commands on a virtual X display: the modeless cutting graph is single
 // and holds interaction-mode bit 0x1 while open, and the animation slider on the simulation bar
 // moves with the slower and faster commands and hands its position to the kernel.
-#include "simstudio/support/ToolkitSession.h"
-#include "RecordingHost.h"
-#include "ShellTestSupport.h"
-#include "ViewKernelSession.h"
+#include "MainWindowFixture.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "simstudio/analysis/ToolBarSliderButton.h"
 #include "simstudio/analysis/wx/CutGraphDlg.h"
@@ -35,42 +32,14 @@ public:
     std::vector<long> steps;
 };
 
-class MainWindowAnalysis : public ::testing::Test {
+class MainWindowAnalysis : public simtest::MainWindowFixture<SliderKernel> {
 protected:
     void SetUp() override {
-        if (!ToolkitSession::Ready()) GTEST_SKIP() << "no X display (Xvfb could not start)";
-        if (!wxGLCanvas::IsDisplaySupported(CSimstudioView::GlAttributes())) GTEST_SKIP() << "no GL visual";
-        configPath = wxFileName::CreateTempFileName("mainwnd-analysis");
-        previousConfig = wxConfigBase::Set(new wxFileConfig("mainwnd", "", configPath, "", wxCONFIG_USE_LOCAL_FILE));
-        ASSERT_EQ(simtest::StartViewKernel(kFieldVorn), 0);
-        kernelStarted = true;
+        MainWindowFixture::SetUp();
+        if (Unready()) return;
         kernel.paramU[41] = 1; // the graph runs modeless
-        window = new CMainFrameWnd(frame, options);
-        ASSERT_TRUE(window->Created());
-        window->Show();
-        ToolkitSession::SettleFor(50);
+        ASSERT_TRUE(Open()->Created());
     }
-    void TearDown() override {
-        if (window) {
-            window->Destroy();
-            ToolkitSession::Settle();
-        }
-        if (kernelStarted) simtest::StopViewKernel();
-        if (!configPath.empty()) {
-            delete wxConfigBase::Set(previousConfig);
-            std::remove(configPath.utf8_str());
-        }
-    }
-
-    SliderKernel kernel;
-    RecordingHost batchKernel;
-    CapturedOutput out;
-    CMainFrame frame{kernel, batchKernel, out};
-    CMainFrameWnd::Options options;
-    CMainFrameWnd* window = nullptr;
-    bool kernelStarted = false;
-    wxString configPath;
-    wxConfigBase* previousConfig = nullptr;
 };
 
 TEST_F(MainWindowAnalysis, TheModelessGraphIsSingleAndHoldsItsModeBit) {

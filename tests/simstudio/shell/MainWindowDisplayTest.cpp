@@ -1,10 +1,7 @@
 // The main window's views and display commands on a virtual X display over the real kernel's views:
 // a view that takes no plane from the last run is fitted to the works the project brought; the
 // display switches, the tool-path commands and the render options are reached from the menu.
-#include "simstudio/support/ToolkitSession.h"
-#include "RecordingHost.h"
-#include "ShellTestSupport.h"
-#include "ViewKernelSession.h"
+#include "MainWindowFixture.h"
 #include "nckernel/views/KernelView.h"
 #include "nckernel/workactions/WorkJigExtents.h"
 #include "simstudio/shell/wx/ChildFrame.h"
@@ -24,47 +21,24 @@ namespace main_window_display_test {
 
 using simtest::ToolkitSession;
 
-class MainWindowDisplay : public ::testing::Test {
+class MainWindowDisplay : public simtest::MainWindowFixture<FakeKernel> {
 protected:
     void SetUp() override {
-        if (!ToolkitSession::Ready()) GTEST_SKIP() << "no X display (Xvfb could not start)";
-        if (!wxGLCanvas::IsDisplaySupported(CSimstudioView::GlAttributes())) GTEST_SKIP() << "no GL visual";
-        configPath = wxFileName::CreateTempFileName("mainwnd-fit");
-        previousConfig = wxConfigBase::Set(new wxFileConfig("mainwnd", "", configPath, "", wxCONFIG_USE_LOCAL_FILE));
-        ASSERT_EQ(simtest::StartViewKernel(kFieldVorn), 0);
-        kernelStarted = true;
+        MainWindowFixture::SetUp();
+        if (Unready()) return;
         ClearSceneExtent();
-        window = new CMainFrameWnd(frame, options);
-        ASSERT_TRUE(window->Created());
-        window->Show();
-        ToolkitSession::SettleFor(50);
+        ASSERT_TRUE(Open()->Created());
     }
     void TearDown() override {
-        if (window) {
-            window->Destroy();
-            ToolkitSession::Settle();
-        }
+        CloseWindow();
         ClearSceneExtent();
-        if (kernelStarted) simtest::StopViewKernel();
-        if (previousConfig) {
-            delete wxConfigBase::Set(previousConfig);
-            std::remove(configPath.utf8_str());
-        }
+        MainWindowFixture::TearDown();
     }
     QxViewCtx* FirstKernelView() const {
         if (window->ViewFrames().Entries().empty()) return nullptr;
         return GetKernelView(static_cast<int>(window->ViewFrames().Entries()[0].frame->ViewIndex()));
     }
 
-    FakeKernel kernel;
-    RecordingHost batchKernel;
-    CapturedOutput out;
-    CMainFrame frame{kernel, batchKernel, out};
-    CMainFrameWnd::Options options;
-    CMainFrameWnd* window = nullptr;
-    bool kernelStarted = false;
-    wxString configPath;
-    wxConfigBase* previousConfig = nullptr;
 };
 
 // The first view is made with the window, before any project; the project's works (here a scene

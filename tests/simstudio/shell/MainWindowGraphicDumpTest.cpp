@@ -1,11 +1,7 @@
 // The graphics dump on a virtual X display: one small shaded view, the log of its OpenGL
 // environment in the data folder, the display switches back as they were and the dump folder
 // packed into an archive on the desktop.
-#include "simstudio/support/ToolkitSession.h"
-
-#include "RecordingHost.h"
-#include "ShellTestSupport.h"
-#include "ViewKernelSession.h"
+#include "MainWindowFixture.h"
 #include "cutsolid/slfacets.h"
 #include "cutsolid/slprimitives.h"
 #include "cutsolid/slview.h"
@@ -63,11 +59,10 @@ std::string FileText(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-class GraphicDumpWindow : public ::testing::Test {
+class GraphicDumpWindow : public simtest::MainWindowFixture<FakeKernel> {
 protected:
     void SetUp() override {
         if (!ToolkitSession::Ready()) GTEST_SKIP() << "no X display (Xvfb could not start)";
-        if (!wxGLCanvas::IsDisplaySupported(CSimstudioView::GlAttributes())) GTEST_SKIP() << "no GL visual";
         std::string pattern = (fs::temp_directory_path() / "grdumpXXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         root = pattern;
@@ -81,31 +76,21 @@ protected:
         if (config) previousXdgConfig = config;
         hadXdgConfig = config != nullptr;
         setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+        xdgSet = true;
 
-        configPath = wxFileName::CreateTempFileName("mainwnd-grdump");
-        previousConfig = wxConfigBase::Set(new wxFileConfig("mainwnd", "", configPath, "", wxCONFIG_USE_LOCAL_FILE));
-        ASSERT_EQ(simtest::StartViewKernel(kFieldVorn), 0);
-        kernelStarted = true;
+        MainWindowFixture::SetUp();
+        if (Unready()) return;
         frame.SetUserDataFolder(data.wstring() + L"/");
-        window = new CMainFrameWnd(frame, options);
-        ASSERT_TRUE(window->Created());
-        window->Show();
-        ToolkitSession::SettleFor(50);
+        ASSERT_TRUE(Open()->Created());
         boxes.Register();
     }
     void TearDown() override {
         boxes.Unregister();
-        if (window) {
-            window->Destroy();
-            ToolkitSession::Settle();
+        MainWindowFixture::TearDown();
+        if (xdgSet) {
+            if (hadXdgConfig) setenv("XDG_CONFIG_HOME", previousXdgConfig.c_str(), 1);
+            else unsetenv("XDG_CONFIG_HOME");
         }
-        if (kernelStarted) simtest::StopViewKernel();
-        if (!configPath.empty()) {
-            delete wxConfigBase::Set(previousConfig);
-            std::remove(configPath.utf8_str());
-        }
-        if (hadXdgConfig) setenv("XDG_CONFIG_HOME", previousXdgConfig.c_str(), 1);
-        else unsetenv("XDG_CONFIG_HOME");
         if (!root.empty()) fs::remove_all(root);
     }
     // The background switches of the display group.
@@ -161,19 +146,11 @@ protected:
         }
     }
 
-    FakeKernel kernel;
-    RecordingHost batchKernel;
-    CapturedOutput out;
-    CMainFrame frame{kernel, batchKernel, out};
-    CMainFrameWnd::Options options;
-    CMainFrameWnd* window = nullptr;
     MessageBoxRecorder boxes;
     fs::path root, data, desktop;
     std::string previousXdgConfig;
     bool hadXdgConfig = false;
-    bool kernelStarted = false;
-    wxString configPath;
-    wxConfigBase* previousConfig = nullptr;
+    bool xdgSet = false;
 };
 
 TEST_F(GraphicDumpWindow, OneSmallShadedViewItsLogAndTheArchiveOnTheDesktop) {

@@ -1,10 +1,7 @@
 // The main window's feed-optimisation commands on a virtual X display, over the real kernel: their
 // enable rules by edition, Cancel leaving the kernel alone, and OK storing the sheet and asking for
 // a reset when the kernel reports a change.
-#include "simstudio/support/ToolkitSession.h"
-#include "RecordingHost.h"
-#include "ShellTestSupport.h"
-#include "ViewKernelSession.h"
+#include "MainWindowFixture.h"
 #include "nckernel/GuiSettings.h"
 #include "simstudio/settings/wx/LoadAnalysis.h"
 #include "simstudio/settings/wx/OptimPropSheet.h"
@@ -28,33 +25,18 @@ namespace main_window_optim_test {
 
 using simtest::ToolkitSession;
 
-class MainWindowOptim : public ::testing::Test {
+class MainWindowOptim : public simtest::MainWindowFixture<FakeKernel> {
 protected:
     void SetUp() override {
-        if (!ToolkitSession::Ready()) GTEST_SKIP() << "no X display (Xvfb could not start)";
-        if (!wxGLCanvas::IsDisplaySupported(CSimstudioView::GlAttributes())) GTEST_SKIP() << "no GL visual";
-        configPath = wxFileName::CreateTempFileName("mainwnd-optim");
-        previousConfig = wxConfigBase::Set(new wxFileConfig("mainwnd", "", configPath, "", wxCONFIG_USE_LOCAL_FILE));
-        ASSERT_EQ(simtest::StartViewKernel(kFieldVorn), 0);
-        kernelStarted = true;
-        window = new CMainFrameWnd(frame, options);
-        ASSERT_TRUE(window->Created());
-        window->Show();
-        ToolkitSession::SettleFor(50);
+        MainWindowFixture::SetUp();
+        if (Unready()) return;
+        ASSERT_TRUE(Open()->Created());
         SetMainWindowPageEdition(0x1);
         frame.SetProductMode(0x1);
     }
     void TearDown() override {
         SetMainWindowPageEdition(0);
-        if (window) {
-            window->Destroy();
-            ToolkitSession::Settle();
-        }
-        if (kernelStarted) simtest::StopViewKernel();
-        if (previousConfig) {
-            delete wxConfigBase::Set(previousConfig);
-            std::remove(configPath.utf8_str());
-        }
+        MainWindowFixture::TearDown();
     }
     bool Enabled(int command) {
         wxUpdateUIEvent event(command);
@@ -85,16 +67,6 @@ protected:
         window->OnCommand(command);
         return start;
     }
-
-    FakeKernel kernel;
-    RecordingHost batchKernel;
-    CapturedOutput out;
-    CMainFrame frame{kernel, batchKernel, out};
-    CMainFrameWnd::Options options;
-    CMainFrameWnd* window = nullptr;
-    bool kernelStarted = false;
-    wxString configPath;
-    wxConfigBase* previousConfig = nullptr;
 };
 
 TEST_F(MainWindowOptim, TheCommandsFollowTheEdition) {

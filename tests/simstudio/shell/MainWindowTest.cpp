@@ -2,11 +2,7 @@
 // threads reaching the frame on the UI thread, the frame's timers on the toolkit's timers, the views
 // it opens with their kernel views, the layouts of the tile command and the views' end at close.
 // Skips without Xvfb or a GL visual.
-#include "simstudio/support/ToolkitSession.h"
-
-#include "RecordingHost.h"
-#include "ShellTestSupport.h"
-#include "ViewKernelSession.h"
+#include "MainWindowFixture.h"
 #include "nckernel/GuiMessages.h"
 #include "nckernel/GuiPackParams.h"
 #include "nckernel/GuiSettings.h"
@@ -113,35 +109,8 @@ using simtest::ToolkitSession;
 
 const auto* const g_mainWindowSession = ::testing::AddGlobalTestEnvironment(new ToolkitSession);
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public simtest::MainWindowFixture<FakeKernel> {
 protected:
-    void SetUp() override {
-        if (!ToolkitSession::Ready()) GTEST_SKIP() << "no X display (Xvfb could not start)";
-        if (!wxGLCanvas::IsDisplaySupported(CSimstudioView::GlAttributes())) GTEST_SKIP() << "no GL visual";
-        configPath = wxFileName::CreateTempFileName("mainwnd");
-        previousConfig = wxConfigBase::Set(new wxFileConfig("mainwnd", "", configPath, "", wxCONFIG_USE_LOCAL_FILE));
-        ASSERT_EQ(simtest::StartViewKernel(kFieldVorn), 0);
-        m_kernelStarted = true;
-    }
-    void TearDown() override {
-        if (window) {
-            window->Destroy();
-            ToolkitSession::Settle();
-        }
-        if (m_kernelStarted) simtest::StopViewKernel();
-        if (!configPath.empty()) {
-            delete wxConfigBase::Set(previousConfig);
-            std::remove(configPath.utf8_str());
-        }
-    }
-    CMainFrameWnd* Open(std::uint32_t batchWord = 0) {
-        frame.SetBatchWord(batchWord);
-        window = new CMainFrameWnd(frame, options);
-        EXPECT_TRUE(window->Created());
-        window->Show();
-        ToolkitSession::SettleFor(50);
-        return window;
-    }
     std::vector<CChildFrame*> Views() const {
         std::vector<CChildFrame*> views;
         for (const auto& entry : window->ViewFrames().Entries())
@@ -159,16 +128,6 @@ protected:
             n += GetKernelView(slot) != nullptr;
         return n;
     }
-
-    FakeKernel kernel;
-    RecordingHost batchKernel;
-    CapturedOutput out;
-    CMainFrame frame{kernel, batchKernel, out};
-    CMainFrameWnd::Options options;
-    CMainFrameWnd* window = nullptr;
-    bool m_kernelStarted = false;
-    wxString configPath;
-    wxConfigBase* previousConfig = nullptr;
 };
 
 TEST_F(MainWindowTest, FrameHasItsStatusPanesAndTwelveToolBars) {
