@@ -1,6 +1,7 @@
 // Work coordinate selection and offset reads of the members that differ from FANUC_CNC: 16M knows
 // G54.1 P1-P48, T G54.1 P1-P300, 7M and 0M only G53-G59, MELDAS500L numbers G54-G59 from 1; none of
-// them has G54.2. 7M and MELDAS500L read offsets without wear.
+// them has G54.2. 7M and MELDAS500L read offsets without wear; 0M and T find the wear above the
+// offset count.
 
 #include "nckernel/dialects/FanucDialect.h"
 
@@ -9,6 +10,7 @@
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/interp/AxisWordHelpers.h"
 #include "nckernel/interp/NcWordTable.h"
+#include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/LatheOffsets.h"
 
@@ -53,6 +55,10 @@ void FanucDialect::ResetWorkSelection() {
 }
 
 void FanucDialect::GetOffsetValue(NcAddressGroup* group, NcCommandDef* def, void* result) {
+    if (Data.member == FanucMember::Fanuc0m || Data.member == FanucMember::FanucT) {
+        ReadOffsetAboveCount(group, result);
+        return;
+    }
     if (Data.member != FanucMember::Fanuc7m && Data.member != FanucMember::Meldas500l) {
         CNCFanucBase::GetOffsetValue(group, def, result);
         return;
@@ -67,6 +73,26 @@ void FanucDialect::GetOffsetValue(NcAddressGroup* group, NcCommandDef* def, void
     vardats& out = *static_cast<vardats*>(result);
     out.state = 1;
     out.value = t.geometry[n - 1];
+}
+
+// 0M and T keep no wear table: the wear of offset n is the offset the machine's offset count above it
+// (200 on 0M, CUTTER_OFFSET_COUNT on T), in the table of its geometry, which G10 L10/L12 write. Memory A
+// has no wear. A wear number past the table adds nothing.
+void FanucDialect::ReadOffsetAboveCount(NcAddressGroup* group, void* result) {
+    if (group == nullptr || result == nullptr || (group->letter != L'D' && group->letter != L'H')) return;
+    const NcWordSlot& w = GetNcWordTable().slots[NcWordSlotIndex(group->letter)];
+    if (w.setMark == 0 || !std::isfinite(w.value)) return;
+    const double n = std::trunc(w.value);
+    if (n < 1 || n > kToolOffsetCount - 1) return;
+    const int i = static_cast<int>(n) - 1;
+    // Memories A and B keep one table for H and D.
+    const bool shared = OffsetMemory == 1 || OffsetMemory == 2 || OffsetMemory == 3;
+    const double* t = (group->letter == L'H' || shared) ? LengthOffsetTable().geometry : DiameterOffsetTable().geometry;
+    const int64_t base = Data.member == FanucMember::FanucT ? GetNcMachineSettings().cutterOffsetCount : 200;
+    const int64_t wear = base + i;
+    vardats& out = *static_cast<vardats*>(result);
+    out.state = 1;
+    out.value = t[i] + (OffsetMemory != 1 && wear >= 0 && wear < kToolOffsetCount ? t[wear] : 0.0);
 }
 
 // MELDAS500L's G10: L2 P0-P6 writes work record P in its own numbering (G54-G59 are 1-6), the
