@@ -116,6 +116,15 @@ TEST_F(FanucOffsetTest, MemoryBKeepsGeometryAndWearApart) {
     EXPECT_TRUE(Codes().empty());
 }
 
+// H and D number the offsets 1-9999: 10000 reads nothing, though the table has an element for it.
+TEST_F(FanucOffsetTest, OffsetNumbersEndAt9999) {
+    LengthOffsetTable().geometry[9998] = 2;
+    LengthOffsetTable().geometry[9999] = 3;
+    EXPECT_DOUBLE_EQ(Offset(L'H', 9999), 2);
+    EXPECT_TRUE(std::isnan(Offset(L'H', 10000)));
+    EXPECT_TRUE(std::isnan(Offset(L'D', 10000)));
+}
+
 TEST_F(FanucOffsetTest, MemoryCHasDiameterTablesAndAssumesL10) {
     Run("G10 P3 R2.\nG10 L12 P3 R0.5\nG10 L13 P3 R-0.05\n#13003=#13003*2\nM30\n");
     EXPECT_EQ(LengthOffsetTable().geometry[2], 2);
