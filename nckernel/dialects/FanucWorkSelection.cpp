@@ -86,7 +86,7 @@ void FanucDialect::ReadOffsetAboveCount(NcAddressGroup* group, void* result) {
     if (n < 1 || n > kToolOffsetCount - 1) return;
     const int i = static_cast<int>(n) - 1;
     // Memories A and B keep one table for H and D.
-    const bool shared = OffsetMemory == 1 || OffsetMemory == 2 || OffsetMemory == 3;
+    const bool shared = OffsetMemory == 1 || OffsetMemory == 2;
     const double* t = (group->letter == L'H' || shared) ? LengthOffsetTable().geometry : DiameterOffsetTable().geometry;
     const int64_t base = Data.member == FanucMember::FanucT ? GetNcMachineSettings().cutterOffsetCount : 200;
     const int64_t wear = base + i;

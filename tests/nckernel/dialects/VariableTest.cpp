@@ -199,7 +199,8 @@ TEST_F(VariableTest, OlderMembersAddTheWearKeptAboveTheOffsetCount) {
 }
 
 // The members without wear forms: L10 sets the H geometry and, under every memory C option word,
-// L12 the D geometry; wear forms and L12 under memory B are refused.
+// L12 the D geometry; wear forms and L12 under memory B are refused. They know no MEMORY_B16: it is
+// memory C to them.
 TEST_F(VariableTest, ReducedDataInputByMemory) {
     const struct {
         const wchar_t* row;
@@ -210,6 +211,7 @@ TEST_F(VariableTest, ReducedDataInputByMemory) {
         {L"FANUC_16M", L"", "G10 L12 P3 R2.", true},       {L"FANUC_16M", L"MEMORY_C16", "G10 L12 P3 R2.", true},
         {L"FANUC_T", L"MEMORY_CI", "G10 L12 P3 R2.", true}, {L"FANUC_0M", L"MEMORY_B", "G10 L12 P3 R2.", false},
         {L"FANUC_16M", L"MEMORY_C16", "G10 L13 P3 R2.", false}, {L"FANUC_16M", L"MEMORY_C16", "G10 L10 P3 R2.", true},
+        {L"FANUC_T", L"MEMORY_B16", "G10 L12 P3 R2.", true},    {L"FANUC_16M", L"MEMORY_B16", "G10 L12 P3 R2.", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.block);
