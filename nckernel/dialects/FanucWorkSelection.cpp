@@ -97,8 +97,8 @@ void FanucDialect::ReadOffsetAboveCount(NcAddressGroup* group, void* result) {
 
 // MELDAS500L's G10: L2 P0-P6 writes work record P in its own numbering (G54-G59 are 1-6), the
 // incremental letters U, V, W adding to X, Y, Z; L10 P1-P512 writes lathe tool offset P (X, Z, Y by
-// the same letters, nose radius R, tip direction Q); without L, P and R set the length offset P.
-// Other forms change nothing.
+// the same letters, nose radius R, tip direction Q); without L, axis words set the work system last
+// selected, else P and R set the length offset P. Other forms change nothing.
 void FanucDialect::MeldasDataInput(NcAddressGroup* group, NcCommandDef* def) {
     const NcWordTable& words = GetNcWordTable();
     const auto word = [&words](wchar_t letter) -> const NcWordSlot* {
@@ -146,8 +146,21 @@ void FanucDialect::MeldasDataInput(NcAddressGroup* group, NcCommandDef* def) {
         return;
     }
     if (l != nullptr) return;
+    bool anyAxis = false;
     for (wchar_t axis : {L'X', L'Y', L'Z', L'A', L'B', L'C'})
-        if (word(axis) != nullptr) return;
+        anyAxis = anyAxis || word(axis) != nullptr;
+    if (anyAxis) {
+        // The work shift of the G53-G59 last selected (G53 its record 0) takes the axis values.
+        const double requested = GetCoordinateState().RequestedWorkCode;
+        const double code = std::trunc(requested != 0.0 ? requested : 54.0);
+        if (code < 53 || code > 59) return;
+        double* row = WorkCoordinateTable()[static_cast<int>(code) - 53].offset;
+        for (int c = 0; c < 6; ++c)
+            if (const NcWordSlot* w = word(L"XYZABC"[c]))
+                row[c] = c == 0 ? GetBlockWordValue(NcWordSlotIndex(L'X')) : w->value;
+        OffsetSetFlags() = 1;
+        return;
+    }
     const NcWordSlot* r = word(L'R');
     if (!pWhole || r == nullptr || p->value < 1 || p->value > 1999) return;
     double& cell = LengthOffsetTable().geometry[static_cast<int>(p->value) - 1];

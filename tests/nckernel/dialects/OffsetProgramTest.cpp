@@ -153,6 +153,23 @@ TEST_F(OffsetProgramTest, LatheIncrementalWordsAddToTheWorkOffset) {
     }
 }
 
+// G10 with axis words and no L sets the work system last selected, replacing its values: the
+// next move in that system lands on the new offset. MELDAS500L numbers G55 as its record 2.
+TEST_F(OffsetProgramTest, G10WithoutLSetsTheSelectedWorkSystem) {
+    for (const char* row : {"MELDAS500L", "MELDAS_M"}) {
+        SCOPED_TRACE(row);
+        Machine(row);
+        Run("G10 L2 P2 X-7. Y-7. Z-7.\nG55\nG10 X-100. Z-200.\nG10 Y-50.\nG55 G0 X10. Y20. Z30.\n#500=#5241\n"
+            "#501=#5243\nM30\n");
+        EXPECT_EQ(MachinePosition()[0], -90);
+        EXPECT_EQ(MachinePosition()[1], -30);
+        EXPECT_EQ(MachinePosition()[2], -170);
+        EXPECT_EQ(Var(500), -100);
+        EXPECT_EQ(Var(501), -200);
+        samplemill::TearDown();
+    }
+}
+
 // The work-offset forms of G10 where the controllers part ways, each followed by a move to X0: G91
 // adds (the 0M and Nedac forms always replace), L20 reaches G54.1 P1-P300 (16M: P1-P48), the
 // external offset P0 adds to every system (0M has no P0 form).

@@ -89,7 +89,8 @@ TEST_F(VariableTest, MeldasDataInputWritesItsOwnWorkRecords) {
     ResetWorkCoordinateTable();
     LengthOffsetTable() = ToolOffsetTable{};
     Select(L"MELDAS500L");
-    Run("G10 L2 P1 X10. Y5.\nG10 L2 P1 U2. W3. B4.\nG10 P5 R1.5\nG10 P5 R9. X1.\nG10 L2 P7 X8.\n"
+    // G10 P5 R9. X1. sets no offset: its X goes to the work system in force (G54), which L2 rewrites.
+    Run("G10 P5 R1.5\nG10 P5 R9. X1.\nG10 L2 P1 X10. Y5.\nG10 L2 P1 U2. W3. B4.\nG10 L2 P7 X8.\n"
         "G10 L10 P1 X8.\nM30\n");
     EXPECT_TRUE(Codes().empty());
     const double* g54 = WorkCoordinateTable()[1].offset;
