@@ -56,6 +56,28 @@ void AddToolOffsets(CNCSystemVariables& set, long first, long count, double* val
     set.Add(first, first + count - 1, std::make_unique<CQxVariableView>(get, put), true);
 }
 
+// The names of the work systems; the G54.2 entries are fixture entries whose X, Y and Z fixture
+// values are kept and whose other fixture fields start cleared.
+void NameWorkCoordinates() {
+    WorkCoordEntry* table = WorkCoordinateTable();
+    for (int e = 0; e < kWorkCoordCount; ++e)
+        table[e].name[0] = 0;
+    const wchar_t* fixed[8] = {L"G53", L"EXOFS", L"G54", L"G55", L"G56", L"G57", L"G58", L"G59"};
+    for (int e = 0; e < 8; ++e)
+        std::swprintf(table[e].name, 16, L"%ls", fixed[e]);
+    for (long p = 1; p <= 300; ++p)
+        std::swprintf(table[p + 7].name, 16, L"G54.1P%03ld", p);
+    for (long p = 1; p <= 8; ++p) {
+        WorkCoordEntry& e = table[p + 307];
+        std::swprintf(e.name, 16, L"G54.2P%02ld", p);
+        e.fixtureOffsetOn = 1;
+        for (int c = 3; c < 9; ++c)
+            e.fixtureOffset[c] = 0.0;
+        for (double& d : e.reserved)
+            d = 0.0;
+    }
+}
+
 // A written work offset of the system in force, or of the external offset, takes effect at once.
 void ReapplyWorkOffset(int entry) {
     if (WorkIndex() > 0 && (entry == 1 || std::fabs(entry - WorkIndex()) <= 1e-10))
@@ -87,6 +109,23 @@ void AddWorkOffsets(CNCSystemVariables& set, long first, int firstEntry, int ent
         return true;
     };
     set.Add(first, first + stride * entries - 1, std::make_unique<CQxVariableView>(get, put), true);
+}
+
+// #2500 + 100c + n: column c (from 0) of the external offset (n 0) and of G54-G59 (n 1-6).
+void AddWorkOffsetColumns(CNCSystemVariables& set, long columns) {
+    for (long column = 0; column < columns; ++column)
+        set.Add(2500 + 100 * column, 2506 + 100 * column,
+                std::make_unique<CQxVariableView>(
+                    [column](long e, double& v) {
+                        v = WorkCoordinateTable()[1 + e].offset[column];
+                        return true;
+                    },
+                    [column](long e, double v) {
+                        WorkCoordinateTable()[1 + e].offset[column] = v;
+                        ReapplyWorkOffset(1 + static_cast<int>(e));
+                        return true;
+                    }),
+                true);
 }
 
 // The last value of an address letter's words; null when the machine has no such address.
@@ -227,7 +266,11 @@ void CNCFanucBase::BuildSystemVariables(CNCSystemVariables& set) {
     ToolOffsetTable& length = LengthOffsetTable();
     ToolOffsetTable& diameter = DiameterOffsetTable();
     const int memory = OffsetMemory == 1 ? 0 : (OffsetMemory == 2 || OffsetMemory == 3) ? 1 : 2;
-    const bool geometryFirst = OffsetMemory == 0 || OffsetMemory == 1 || OffsetMemory == 2;
+    // F6W (not on FANUC30i) numbers the work offsets by column alone; FANUC15's own numbering (geometry
+    // first, diameter offsets from #2401, fixture offsets at #15001) is that of its plain table.
+    const bool columnsOnly = F6W != 0 && ObjectControllerId != 27;
+    const bool fanuc15 = ObjectControllerId == 31 && !columnsOnly;
+    const bool geometryFirst = OffsetMemory == 0 || OffsetMemory == 1 || OffsetMemory == 2 || fanuc15;
     double* first = geometryFirst ? length.geometry : length.wear;
     double* second = geometryFirst ? length.wear : length.geometry;
     if (memory == 0) {
@@ -241,7 +284,7 @@ void CNCFanucBase::BuildSystemVariables(CNCSystemVariables& set) {
     }
     // The machine file's D15 switch (on by default; always on FANUC15) numbers the diameter offsets
     // of memory C from #2401, in place of the work offsets at #2500-#2806.
-    const bool dOffsetNumbers = machineSwitches[4] != 0 || ObjectControllerId == 31;
+    const bool dOffsetNumbers = machineSwitches[4] != 0 || fanuc15;
     if (memory == 2) {
         if (dOffsetNumbers) {
             AddToolOffsets(set, 2401, 200, geometryFirst ? diameter.geometry : diameter.wear);
@@ -315,10 +358,25 @@ void CNCFanucBase::BuildSystemVariables(CNCSystemVariables& set) {
                 return true;
             }),
             false);
+    if (columnsOnly) {
+        // Under memory C the diameter offsets registered above keep the numbers they share.
+        AddWorkOffsetColumns(set, 5);
+    } else {
+        BuildWorkOffsetVariables(set, memory, geometryFirst, dOffsetNumbers, fanuc15);
+    }
+    // The P-code switch keeps its value over a reset.
+    if (PcodeSwitchNumber != 0)
+        set.Add(PcodeSwitchNumber, PcodeSwitchNumber,
+                std::make_unique<CQxVariableArray>(&PcodeSwitch, 1, false), true);
+}
+
+void CNCFanucBase::BuildWorkOffsetVariables(CNCSystemVariables& set, int memory, bool geometryFirst,
+                                            bool dOffsetNumbers, bool fanuc15) {
+    NameWorkCoordinates();
     // #5201 external, #5221-#5329 G54-G59, #7001.. and #14001.. G54.1 P1-P48 / P1-P300.
     AddWorkOffsets(set, 5201, 1, 7);
     AddWorkOffsets(set, 7001, 8, 48);
-    if (ObjectControllerId == 31) {
+    if (fanuc15) {
         // FANUC15 keeps its G54.2 fixture offsets at #15001 and has none of the numbers below.
         AddWorkOffsets(set, 15001, 308, 8, 20, true);
     } else {
@@ -331,25 +389,7 @@ void CNCFanucBase::BuildSystemVariables(CNCSystemVariables& set) {
     }
     // Without D offset numbers, #2500-#2506, #2600-#2606, #2700-#2706 and #2800-#2806 are the first
     // four work offset columns of the external offset and G54-G59.
-    if (!dOffsetNumbers) {
-        for (long column = 0; column < 4; ++column)
-            set.Add(2500 + 100 * column, 2506 + 100 * column,
-                    std::make_unique<CQxVariableView>(
-                        [column](long e, double& v) {
-                            v = WorkCoordinateTable()[1 + e].offset[column];
-                            return true;
-                        },
-                        [column](long e, double v) {
-                            WorkCoordinateTable()[1 + e].offset[column] = v;
-                            ReapplyWorkOffset(1 + static_cast<int>(e));
-                            return true;
-                        }),
-                    true);
-    }
-    // The P-code switch keeps its value over a reset.
-    if (PcodeSwitchNumber != 0)
-        set.Add(PcodeSwitchNumber, PcodeSwitchNumber,
-                std::make_unique<CQxVariableArray>(&PcodeSwitch, 1, false), true);
+    if (!dOffsetNumbers) AddWorkOffsetColumns(set, 4);
 }
 
 bool CNCFanucBase::ListLocalVariables(tagMDBGVar* list) {

@@ -234,6 +234,8 @@ public:
 
 protected:
     void BuildSystemVariables(CNCSystemVariables& set);
+    void BuildWorkOffsetVariables(CNCSystemVariables& set, int memory, bool geometryFirst, bool dOffsetNumbers,
+                                  bool fanuc15);
     // Writes the value; -2506 naming the number when nothing took it.
     bool AssignVariable(long number, vardats& value);
     wchar_t* ParseAssignment(wchar_t* p, NcStatementResult* result, int scaleFlag);

@@ -118,7 +118,8 @@ void CNCFanucBase::GetOffsetValue(NcAddressGroup* group, NcCommandDef*, void* re
     const NcWordSlot* w = BlockSlot(letter);
     if (w == nullptr || (letter != L'D' && letter != L'H')) return;
     const double n = std::trunc(w->value);
-    if (n < 1 || n > kToolOffsetCount) return;
+    // Offsets are numbered 1-9999.
+    if (n < 1 || n > kToolOffsetCount - 1) return;
     const int i = static_cast<int>(n) - 1;
     // Memories A and B keep one table for H and D.
     const bool shared = OffsetMemory == 1 || OffsetMemory == 2 || OffsetMemory == 3;

@@ -93,6 +93,7 @@ private:
     void NameWorkRecords(int g541Count, bool fixtures);
     // After a write into a map: the alarm variables and the re-selection of a changed work offset.
     void MeldasDataInput(NcAddressGroup* group, NcCommandDef* def);
+    void ReadOffsetAboveCount(NcAddressGroup* group, void* result);
     void AfterMapWrite(long number, VariableTarget target, int32_t workRecord, const vardats& value);
     wchar_t* ParseRStatement(wchar_t* text, NcStatementResult* result);
 };

@@ -78,9 +78,9 @@ void FanucDialect::ReadOptions() {
         OffsetMemory = 4;
     else
         OffsetMemory = 0;
-    // 16M and 0M know memories A, B and C only.
-    const bool threeMemories =
-        Data.offsets == OffsetLayout::Milling16m || Data.offsets == OffsetLayout::Milling0m;
+    // 16M, 0M and T know memories A, B and C only: MEMORY_B16, MEMORY_C16 and MEMORY_CI are memory C.
+    const bool threeMemories = Data.offsets == OffsetLayout::Milling16m ||
+                               Data.offsets == OffsetLayout::Milling0m || Data.offsets == OffsetLayout::Lathe;
     if (threeMemories && OffsetMemory > 2) OffsetMemory = 0;
     M98H = IsControllerOption(L"M98H") ? 1 : 0;
     F6W = IsControllerOption(L"F6W") ? 1 : 0;

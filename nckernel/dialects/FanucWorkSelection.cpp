@@ -1,6 +1,7 @@
 // Work coordinate selection and offset reads of the members that differ from FANUC_CNC: 16M knows
 // G54.1 P1-P48, T G54.1 P1-P300, 7M and 0M only G53-G59, MELDAS500L numbers G54-G59 from 1; none of
-// them has G54.2. 7M and MELDAS500L read offsets without wear.
+// them has G54.2. 7M and MELDAS500L read offsets without wear; 0M and T find the wear above the
+// offset count.
 
 #include "nckernel/dialects/FanucDialect.h"
 
@@ -9,6 +10,7 @@
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/interp/AxisWordHelpers.h"
 #include "nckernel/interp/NcWordTable.h"
+#include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/LatheOffsets.h"
 
@@ -53,6 +55,10 @@ void FanucDialect::ResetWorkSelection() {
 }
 
 void FanucDialect::GetOffsetValue(NcAddressGroup* group, NcCommandDef* def, void* result) {
+    if (Data.member == FanucMember::Fanuc0m || Data.member == FanucMember::FanucT) {
+        ReadOffsetAboveCount(group, result);
+        return;
+    }
     if (Data.member != FanucMember::Fanuc7m && Data.member != FanucMember::Meldas500l) {
         CNCFanucBase::GetOffsetValue(group, def, result);
         return;
@@ -69,10 +75,30 @@ void FanucDialect::GetOffsetValue(NcAddressGroup* group, NcCommandDef* def, void
     out.value = t.geometry[n - 1];
 }
 
+// 0M and T keep no wear table: the wear of offset n is the offset the machine's offset count above it
+// (200 on 0M, CUTTER_OFFSET_COUNT on T), in the table of its geometry, which G10 L10/L12 write. Memory A
+// has no wear. A wear number past the table adds nothing.
+void FanucDialect::ReadOffsetAboveCount(NcAddressGroup* group, void* result) {
+    if (group == nullptr || result == nullptr || (group->letter != L'D' && group->letter != L'H')) return;
+    const NcWordSlot& w = GetNcWordTable().slots[NcWordSlotIndex(group->letter)];
+    if (w.setMark == 0 || !std::isfinite(w.value)) return;
+    const double n = std::trunc(w.value);
+    if (n < 1 || n > kToolOffsetCount - 1) return;
+    const int i = static_cast<int>(n) - 1;
+    // Memories A and B keep one table for H and D.
+    const bool shared = OffsetMemory == 1 || OffsetMemory == 2;
+    const double* t = (group->letter == L'H' || shared) ? LengthOffsetTable().geometry : DiameterOffsetTable().geometry;
+    const int64_t base = Data.member == FanucMember::FanucT ? GetNcMachineSettings().cutterOffsetCount : 200;
+    const int64_t wear = base + i;
+    vardats& out = *static_cast<vardats*>(result);
+    out.state = 1;
+    out.value = t[i] + (OffsetMemory != 1 && wear >= 0 && wear < kToolOffsetCount ? t[wear] : 0.0);
+}
+
 // MELDAS500L's G10: L2 P0-P6 writes work record P in its own numbering (G54-G59 are 1-6), the
 // incremental letters U, V, W adding to X, Y, Z; L10 P1-P512 writes lathe tool offset P (X, Z, Y by
-// the same letters, nose radius R, tip direction Q); without L, P and R set the length offset P.
-// Other forms change nothing.
+// the same letters, nose radius R, tip direction Q); without L, axis words set the work system last
+// selected, else P and R set the length offset P. Other forms change nothing.
 void FanucDialect::MeldasDataInput(NcAddressGroup* group, NcCommandDef* def) {
     const NcWordTable& words = GetNcWordTable();
     const auto word = [&words](wchar_t letter) -> const NcWordSlot* {
@@ -120,8 +146,21 @@ void FanucDialect::MeldasDataInput(NcAddressGroup* group, NcCommandDef* def) {
         return;
     }
     if (l != nullptr) return;
+    bool anyAxis = false;
     for (wchar_t axis : {L'X', L'Y', L'Z', L'A', L'B', L'C'})
-        if (word(axis) != nullptr) return;
+        anyAxis = anyAxis || word(axis) != nullptr;
+    if (anyAxis) {
+        // The work shift of the G53-G59 last selected (G53 its record 0) takes the axis values.
+        const double requested = GetCoordinateState().RequestedWorkCode;
+        const double code = std::trunc(requested != 0.0 ? requested : 54.0);
+        if (code < 53 || code > 59) return;
+        double* row = WorkCoordinateTable()[static_cast<int>(code) - 53].offset;
+        for (int c = 0; c < 6; ++c)
+            if (const NcWordSlot* w = word(L"XYZABC"[c]))
+                row[c] = c == 0 ? GetBlockWordValue(NcWordSlotIndex(L'X')) : w->value;
+        OffsetSetFlags() = 1;
+        return;
+    }
     const NcWordSlot* r = word(L'R');
     if (!pWhole || r == nullptr || p->value < 1 || p->value > 1999) return;
     double& cell = LengthOffsetTable().geometry[static_cast<int>(p->value) - 1];

@@ -8,6 +8,8 @@
 
 #include "nckernel/support/FanucProgramKernel.h"
 
+#include <cwchar>
+
 namespace {
 
 class FanucOffsetTest : public FanucObjectKernel {
@@ -105,6 +107,74 @@ TEST_F(FanucOffsetTest, FurtherWorkOffsetNumbers) {
     EXPECT_EQ(Codes(), std::vector<long>{-2506});
 }
 
+// Set-up names the work systems and marks the G54.2 entries as fixture entries, keeping their X, Y
+// and Z fixture values and clearing the rest; the status line shows the name of the system selected.
+TEST_F(FanucOffsetTest, SetUpNamesTheWorkSystems) {
+    WorkCoordEntry* table = WorkCoordinateTable();
+    table[309].fixtureOffset[0] = 4;
+    table[309].fixtureOffset[3] = 5;
+    table[309].reserved[0] = 6;
+    Select(L"FANUC_CNC", 0, {});
+    const struct {
+        int entry;
+        const wchar_t* name;
+    } names[] = {{0, L"G53"},         {1, L"EXOFS"},       {2, L"G54"},        {7, L"G59"},
+                 {8, L"G54.1P001"},   {307, L"G54.1P300"}, {308, L"G54.2P01"}, {315, L"G54.2P08"}};
+    for (const auto& n : names)
+        EXPECT_EQ(std::wstring(table[n.entry].name), n.name) << n.entry;
+    EXPECT_EQ(table[309].fixtureOffsetOn, 1);
+    EXPECT_EQ(table[309].fixtureOffset[0], 4);
+    EXPECT_EQ(table[309].fixtureOffset[3], 0);
+    EXPECT_EQ(table[309].reserved[0], 0);
+    EXPECT_EQ(table[2].fixtureOffsetOn, 0);
+    WorkIndex() = 19; // G54.1 P12
+    SelectWorkCoordinate(nullptr, nullptr, 1, 59);
+    EXPECT_EQ(std::wstring(GetCoordinateState().workText), L"G54.1P012");
+}
+
+// With F6W the work offsets answer by column only: #2500-#2506 the first column of the external
+// offset and G54-G59 up to #2900-#2906 the fifth; the names stay as they were. Under memory C the
+// diameter offsets registered first keep #2401-#2800, so #2501 is a diameter offset until D15 is off.
+TEST_F(FanucOffsetTest, F6WNumbersTheWorkOffsetsByColumn) {
+    WorkCoordEntry* table = WorkCoordinateTable();
+    std::wcscpy(table[2].name, L"MINE");
+    Select(L"FANUC_CNC", 0, {L"F6W"});
+    EXPECT_EQ(std::wstring(table[2].name), L"MINE");
+    Run("#2801=-10.\n#2900=7.\n#2906=2.\n#2501=0.5\nM30\n");
+    EXPECT_TRUE(Codes().empty());
+    EXPECT_EQ(table[2].offset[3], -10); // G54, fourth column
+    EXPECT_EQ(table[1].offset[4], 7);   // external offset, fifth column
+    EXPECT_EQ(table[7].offset[4], 2);   // G59
+    EXPECT_EQ(DiameterOffsetTable().geometry[100], 0.5);
+    EXPECT_EQ(Var(5221).state, 0);
+    EXPECT_EQ(Var(7001).state, 0);
+
+    machineSwitches[4] = 0;
+    Select(L"FANUC_CNC", 0, {L"F6W"});
+    Run("#2501=-5.\nM30\n");
+    EXPECT_EQ(table[2].offset[0], -5);
+    EXPECT_TRUE(Codes().empty());
+}
+
+// FANUC15 numbers geometry first whatever the memory word; with F6W it takes the plain numbering of
+// the memory word, as every F6W controller does.
+TEST_F(FanucOffsetTest, Fanuc15NumbersGeometryFirst) {
+    const char* program = "G10 L10 P1 R5.\nG10 L11 P1 R-0.1\nG10 L12 P1 R2.\nG10 L13 P1 R-0.2\nM30\n";
+    Select(L"FANUC15", 0, {L"MEMORY_C16"});
+    Run(program);
+    EXPECT_TRUE(Codes().empty());
+    EXPECT_EQ(Var(2001).value, 5);
+    EXPECT_DOUBLE_EQ(Var(2201).value, -0.1);
+    EXPECT_EQ(Var(2401).value, 2);
+    EXPECT_DOUBLE_EQ(Var(2601).value, -0.2);
+    EXPECT_EQ(Var(12001).value, 2);
+    EXPECT_DOUBLE_EQ(Var(13001).value, -0.2);
+    Select(L"FANUC15", 0, {L"MEMORY_C16", L"F6W"});
+    Run(program);
+    EXPECT_DOUBLE_EQ(Var(2001).value, -0.1);
+    EXPECT_EQ(Var(2201).value, 5);
+}
+
 TEST_F(FanucOffsetTest, MemoryBKeepsGeometryAndWearApart) {
     Select(L"FANUC_CNC", 0, {L"MEMORY_B"});
     Run("G10 L10 P5 R5.\nG10 L11 P5 R-0.1\nM30\n");
@@ -114,6 +184,15 @@ TEST_F(FanucOffsetTest, MemoryBKeepsGeometryAndWearApart) {
     EXPECT_DOUBLE_EQ(Offset(L'H', 5), 4.9);
     EXPECT_TRUE(std::isnan(Offset(L'D', 0)));
     EXPECT_TRUE(Codes().empty());
+}
+
+// H and D number the offsets 1-9999: 10000 reads nothing, though the table has an element for it.
+TEST_F(FanucOffsetTest, OffsetNumbersEndAt9999) {
+    LengthOffsetTable().geometry[9998] = 2;
+    LengthOffsetTable().geometry[9999] = 3;
+    EXPECT_DOUBLE_EQ(Offset(L'H', 9999), 2);
+    EXPECT_TRUE(std::isnan(Offset(L'H', 10000)));
+    EXPECT_TRUE(std::isnan(Offset(L'D', 10000)));
 }
 
 TEST_F(FanucOffsetTest, MemoryCHasDiameterTablesAndAssumesL10) {

@@ -3,6 +3,7 @@
 #include "nckernel/coords/KernelMatrix.h"
 #include "nckernel/coords/KinematicRoutines.h"
 #include "nckernel/coords/TransformChain.h"
+#include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/interp/NcInterpState.h"
@@ -139,6 +140,71 @@ TEST_F(ChainTest, RandomTransformsRoundTrip) {
         ProgramToMachinePosition(program[0], program[1], program[2], again, nullptr, nullptr);
         ExpectNear(again, {machine[0], machine[1], machine[2]}, 1e-9);
     }
+}
+
+// A tilted working plane under scaling, mirror image and a plane rotation on it, with and without
+// the tool centre point: machine and program positions map back to each other, and a point the
+// interface turns from program to machine coordinates reads back as written, on an XY and a ZX table.
+TEST_F(ChainTest, TiltedPlaneRoundTripsUnderScaleMirrorAndRotation) {
+    CoordinateState& s = GetCoordinateState();
+    ChannelState& k = CurrentChannelState();
+    NcMachineSettings& settings = GetNcMachineSettings();
+    const int keptPlane = settings.workTablePlane;
+    Set(s.OriginShift, {3, -4, 5});
+    Set(s.LocalOffset, {-1, 2, 0.5});
+    Set(s.CompensationVector, {0.25, -0.5, 0});
+    Set(s.MachineOriginShift, {7, 0, -9});
+    const struct {
+        double angle, ax, ay, az; // the tilt: a turn about an axis, then a shift
+        ChainP3 shift;
+    } tilts[] = {{M_PI / 2, 1, 0, 0, {0, 0, 0}},
+                 {-M_PI / 4, 0, 1, 0, {10, -20, 30}},
+                 {2.0, 1, 1, 1, {-5, 5, 12}},
+                 {M_PI / 6, 0, 0, 1, {0, 40, 0}}};
+    const double c = std::cos(0.4), sn = std::sin(0.4);
+    const double scale[16] = {2, 0, 0, 0, 0, 0.5, 0, 0, 0, 0, 1.5, 0, 0, 0, 0, 1};
+    const double mirror[16] = {-1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const double turn[16] = {c, -sn, 0, 0, sn, c, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const ChainP3 points[] = {{10, 20, -5}, {-33.5, 0.125, 70}};
+    for (const auto& t : tilts) {
+        double tilt[16];
+        AxisAngleRotationMatrix(tilt, t.angle, t.ax, t.ay, t.az);
+        tilt[3] = t.shift.x, tilt[7] = t.shift.y, tilt[11] = t.shift.z;
+        SetTilt(tilt);
+        for (int framed = 0; framed < 2; ++framed) {
+            CopyMatrix4(k.scaleMatrix, scale);
+            CopyMatrix4(k.mirrorMatrix, mirror);
+            CopyMatrix4(k.rotationMatrix, turn);
+            if (framed == 0) {
+                IdentityMatrix4(k.scaleMatrix);
+                IdentityMatrix4(k.mirrorMatrix);
+            }
+            RecomputeProgramTransform();
+            for (int mode : {1520, 1511}) {
+                for (int plane : {10, 11}) {
+                    SCOPED_TRACE(testing::Message() << "tilt " << t.angle << " framed " << framed << " mode "
+                                                    << mode << " plane " << plane);
+                    LengthCompMode() = mode;
+                    settings.workTablePlane = plane;
+                    for (const ChainP3& p : points) {
+                        double machine[3], program[3], again[3];
+                        ProgramToMachinePosition(p.x, p.y, p.z, machine, nullptr, nullptr);
+                        MachineToProgramPosition(machine[0], machine[1], machine[2], program, nullptr, nullptr);
+                        ExpectNear(program, p, 1e-9);
+                        ProgramToMachinePosition(program[0], program[1], program[2], again, nullptr, nullptr);
+                        ExpectNear(again, {machine[0], machine[1], machine[2]}, 1e-9);
+                        qxpos point{p.x, p.y, p.z};
+                        ProgramToMachinePoint(&point);
+                        MachineToWorkPoint(&point);
+                        EXPECT_NEAR(point.x, p.x, 1e-9);
+                        EXPECT_NEAR(point.y, p.y, 1e-9);
+                        EXPECT_NEAR(point.z, p.z, 1e-9);
+                    }
+                }
+            }
+        }
+    }
+    settings.workTablePlane = keptPlane;
 }
 
 TEST_F(ChainTest, PositionUpdatesFollowTheMachinePosition) {

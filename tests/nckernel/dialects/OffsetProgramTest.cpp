@@ -132,6 +132,22 @@ TEST_F(OffsetProgramTest, LengthOffsetInForceReadsAsItsVariable) {
     }
 }
 
+// A D word takes the geometry and the wear of its offset where each controller keeps the wear:
+// L13 on FANUC_CNC, #2601 on 16M, the offset 200 numbers up on 0M.
+TEST_F(OffsetProgramTest, DiameterOffsetWordAddsTheWear) {
+    const struct {
+        const char* row;
+        const char* wear;
+    } cases[] = {{"FANUC_CNC", "G10 L13 P1 R-0.5\n"}, {"FANUC_16M", "#2601=-0.5\n"}, {"FANUC_0M", "G10 L12 P201 R-0.5\n"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        Machine(c.row);
+        Run(std::string("G10 L12 P1 R5.\n") + c.wear + "D1\nM30\n");
+        EXPECT_EQ(GetToolOffsetState().DValue, 4.5);
+        samplemill::TearDown();
+    }
+}
+
 // A lathe's incremental words in G10 L2 add to the offset as they add to a position, whatever the
 // tool's position: U10. widens the X offset by 10 (X20. + U10. is the offset X30. gives), W-1. moves
 // Z by -1. The sample lists Z as its third axis (#5223); SEICOS_T has no #5221.
@@ -149,6 +165,23 @@ TEST_F(OffsetProgramTest, LatheIncrementalWordsAddToTheWorkOffset) {
         }
         EXPECT_EQ(MachinePosition()[0], x);
         EXPECT_EQ(MachinePosition()[2], -51);
+        samplemill::TearDown();
+    }
+}
+
+// G10 with axis words and no L sets the work system last selected, replacing its values: the
+// next move in that system lands on the new offset. MELDAS500L numbers G55 as its record 2.
+TEST_F(OffsetProgramTest, G10WithoutLSetsTheSelectedWorkSystem) {
+    for (const char* row : {"MELDAS500L", "MELDAS_M"}) {
+        SCOPED_TRACE(row);
+        Machine(row);
+        Run("G10 L2 P2 X-7. Y-7. Z-7.\nG55\nG10 X-100. Z-200.\nG10 Y-50.\nG55 G0 X10. Y20. Z30.\n#500=#5241\n"
+            "#501=#5243\nM30\n");
+        EXPECT_EQ(MachinePosition()[0], -90);
+        EXPECT_EQ(MachinePosition()[1], -30);
+        EXPECT_EQ(MachinePosition()[2], -170);
+        EXPECT_EQ(Var(500), -100);
+        EXPECT_EQ(Var(501), -200);
         samplemill::TearDown();
     }
 }

@@ -89,7 +89,8 @@ TEST_F(VariableTest, MeldasDataInputWritesItsOwnWorkRecords) {
     ResetWorkCoordinateTable();
     LengthOffsetTable() = ToolOffsetTable{};
     Select(L"MELDAS500L");
-    Run("G10 L2 P1 X10. Y5.\nG10 L2 P1 U2. W3. B4.\nG10 P5 R1.5\nG10 P5 R9. X1.\nG10 L2 P7 X8.\n"
+    // G10 P5 R9. X1. sets no offset: its X goes to the work system in force (G54), which L2 rewrites.
+    Run("G10 P5 R1.5\nG10 P5 R9. X1.\nG10 L2 P1 X10. Y5.\nG10 L2 P1 U2. W3. B4.\nG10 L2 P7 X8.\n"
         "G10 L10 P1 X8.\nM30\n");
     EXPECT_TRUE(Codes().empty());
     const double* g54 = WorkCoordinateTable()[1].offset;
@@ -152,8 +153,55 @@ TEST_F(VariableTest, MemoryBKeepsWearBesideGeometryAndAddsThemForD) {
     EXPECT_DOUBLE_EQ(offset.value, 1.2);
 }
 
+// 0M and T keep an offset's wear as the offset numbered the machine's offset count above it (200 on
+// 0M, the CUTTER_OFFSET_COUNT on T), in the same table, and an H or D word adds it unless the
+// memory is A; a wear number past the table adds nothing. 16M adds the wear its #2001 rows write.
+TEST_F(VariableTest, OlderMembersAddTheWearKeptAboveTheOffsetCount) {
+    const struct {
+        const wchar_t* row;
+        const wchar_t* memory;
+        int32_t count; // CUTTER_OFFSET_COUNT
+        const char* program;
+        wchar_t letter;
+        double number;
+        double value;
+    } cases[] = {
+        {L"FANUC_0M", L"", 200, "G10 L10 P1 R100.\nG10 L10 P201 R0.5\n", L'H', 1, 100.5},
+        {L"FANUC_0M", L"MEMORY_A", 200, "G10 L11 P1 R100.\nG10 L11 P201 R0.5\n", L'H', 1, 100},
+        {L"FANUC_0M", L"", 200, "G10 L12 P2 R4.\nG10 L12 P202 R-0.1\nG10 L10 P202 R9.\n", L'D', 2, 3.9},
+        {L"FANUC_T", L"", 200, "G10 L10 P1 R100.\nG10 L10 P201 R0.5\n", L'H', 1, 100.5},
+        {L"FANUC_T", L"", 50, "G10 L10 P1 R100.\nG10 L10 P51 R0.5\nG10 L10 P201 R9.\n", L'H', 1, 100.5},
+        {L"FANUC_T", L"", 50, "#1=1\n", L'H', 9951, 3}, // its wear would be element 10000
+        {L"FANUC_16M", L"", 200, "G10 L10 P1 R100.\n#2001=0.5\nG10 L10 P201 R9.\n", L'H', 1, 100.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.row) + L" " + c.memory) + " " + c.program);
+        LengthOffsetTable() = ToolOffsetTable{};
+        DiameterOffsetTable() = ToolOffsetTable{};
+        LengthOffsetTable().geometry[9950] = 3;
+        LengthOffsetTable().wear[9950] = 7; // no member's wear table
+        GetNcMachineSettings().cutterOffsetCount = c.count;
+        ClearMessageList(0);
+        std::vector<std::wstring> options;
+        if (c.memory[0] != 0) options.emplace_back(c.memory);
+        Select(c.row, 1, options);
+        Run(std::string(c.program) + "M30\n");
+        EXPECT_TRUE(Codes().empty());
+        NcWordSlot& w = GetNcWordTable().slots[NcWordSlotIndex(c.letter)];
+        w.setMark = 1;
+        w.value = c.number;
+        vardats offset;
+        CncSetCutterDiameterOffset(FindAddressGroup(c.letter), nullptr, &offset);
+        w.setMark = 0;
+        EXPECT_EQ(offset.state, 1);
+        EXPECT_DOUBLE_EQ(offset.value, c.value);
+    }
+    GetNcMachineSettings().cutterOffsetCount = 200;
+}
+
 // The members without wear forms: L10 sets the H geometry and, under every memory C option word,
-// L12 the D geometry; wear forms and L12 under memory B are refused.
+// L12 the D geometry; wear forms and L12 under memory B are refused. They know no MEMORY_B16: it is
+// memory C to them.
 TEST_F(VariableTest, ReducedDataInputByMemory) {
     const struct {
         const wchar_t* row;
@@ -164,6 +212,7 @@ TEST_F(VariableTest, ReducedDataInputByMemory) {
         {L"FANUC_16M", L"", "G10 L12 P3 R2.", true},       {L"FANUC_16M", L"MEMORY_C16", "G10 L12 P3 R2.", true},
         {L"FANUC_T", L"MEMORY_CI", "G10 L12 P3 R2.", true}, {L"FANUC_0M", L"MEMORY_B", "G10 L12 P3 R2.", false},
         {L"FANUC_16M", L"MEMORY_C16", "G10 L13 P3 R2.", false}, {L"FANUC_16M", L"MEMORY_C16", "G10 L10 P3 R2.", true},
+        {L"FANUC_T", L"MEMORY_B16", "G10 L12 P3 R2.", true},    {L"FANUC_16M", L"MEMORY_B16", "G10 L12 P3 R2.", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.block);
