@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "common/QxFormat.h"
@@ -43,8 +44,12 @@ void ClearStation(ToolStationRecord& s) {
 
 void ClearOffsetTables() {
     OffsetTables& t = GetOffsetTables();
-    std::fill(std::begin(t.diameter.geometry), std::end(t.diameter.geometry), 0.0);
-    std::fill(std::begin(t.length.geometry), std::end(t.length.geometry), 0.0);
+    // Wear too: the tables mirror the magazine, which has no wear, so a program's wear writes
+    // (G10 L11/L13, G91 adding up) must not outlive a reload into the next run.
+    for (ToolOffsetTable* table : {&t.diameter, &t.length}) {
+        std::fill(std::begin(table->geometry), std::end(table->geometry), 0.0);
+        std::fill(std::begin(table->wear), std::end(table->wear), 0.0);
+    }
     std::fill(std::begin(g_dSet), std::end(g_dSet), int16_t{0});
     for (auto& table : g_pTables)
         std::fill(std::begin(table), std::end(table), 0.0);

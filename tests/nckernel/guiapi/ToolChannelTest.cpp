@@ -89,6 +89,21 @@ TEST_F(ToolChannelTest, OffsetsFollowTheLoadedToolChannel) {
     EXPECT_EQ(GetOffsetTables().diameter.geometry[0], 7);
 }
 
+// A reload leaves nothing a program wrote: wear kept after it would add up run after run.
+TEST_F(ToolChannelTest, ReloadClearsWearAsWellAsGeometry) {
+    const std::wstring path = WriteFile("w.tol", "D1 1\r\nH1 100\r\n");
+    ASSERT_EQ(LoadToolFile(0, path.c_str(), false), 0);
+    DiameterOffsetTable().wear[0] = 0.25;
+    LengthOffsetTable().wear[0] = -0.5;
+    DiameterOffsetTable().geometry[1] = 3;
+    ASSERT_EQ(LoadToolFile(0, path.c_str(), false), 0);
+    EXPECT_EQ(GetOffsetTables().diameter.geometry[0], 1);
+    EXPECT_EQ(GetOffsetTables().length.geometry[0], 100);
+    EXPECT_EQ(GetOffsetTables().diameter.geometry[1], 0);
+    EXPECT_EQ(GetOffsetTables().diameter.wear[0], 0);
+    EXPECT_EQ(GetOffsetTables().length.wear[0], 0);
+}
+
 TEST_F(ToolChannelTest, MissingFileAndStations) {
     EXPECT_EQ(LoadToolFile(0, (m_dir / "none.tol").wstring().c_str(), false), -3);
     EXPECT_EQ(guiLoadTolFile(0, (m_dir / "none.tol").wstring().c_str(), 0, false), -3);
