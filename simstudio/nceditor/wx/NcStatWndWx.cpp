@@ -175,10 +175,16 @@ long CNcStatWndWx::OpenFiles(int mode, const std::vector<std::wstring>& paths) {
     // A file added again is not appended a second time: its tab comes to the front instead.
     if (mode == CNcStatWnd::kAdd && m_pTabCtrl) {
         CNcDataManager& store = CNcDataManager::GetInstance();
+        bool appends = false;
         for (const std::wstring& path : paths) {
             const long existing = store.CheckExistNcFile(m_nChannel, path);
-            if (existing >= 0) m_pTabCtrl->SelectTab(static_cast<int>(existing), true);
+            if (existing >= 0)
+                m_pTabCtrl->SelectTab(static_cast<int>(existing), true);
+            else
+                appends = true;
         }
+        // Nothing to append: the program is not re-read, so its edits keep their undo steps.
+        if (!appends && !paths.empty()) return -1;
     }
     m_doc->SetReadyToDraw(false);
     const long status = m_files->OpenFiles(mode, paths);

@@ -192,6 +192,26 @@ TEST_F(NcPaneTest, OpenSeveralAppendsInOrderAndAddSkipsTheLoadedFile) {
     EXPECT_EQ(ViewText(pane), L"G0X1\nG0X2\nG0X3\nG0X2");
 }
 
+// Adding the file the program already is appends nothing, so nothing is re-read either: the edits
+// made since keep their undo steps and the caret stays where it was.
+TEST_F(NcPaneTest, AddingTheLoadedFileAgainKeepsTheEditsUndoSteps) {
+    CNcStatWndWx& pane = PaneOf(1);
+    const std::wstring a = WriteProgram("a", "G0X1\nG0X2\n");
+    ASSERT_EQ(pane.OpenFiles(CNcStatWnd::kReplace, {a}), 0);
+    CNcView* view = pane.GetFileView(0);
+    ASSERT_NE(view, nullptr);
+    int64_t endLine = 0;
+    int32_t endColumn = 0;
+    ASSERT_TRUE(view->GetBuffer()->InsertWithUndo(1, 4, L"Y5", endLine, endColumn, kNcEditTyping, true));
+    view->SelectRange(1, 6, 6);
+    EXPECT_EQ(pane.OpenFiles(CNcStatWnd::kAdd, {a}), -1);
+    EXPECT_EQ(ViewText(pane), L"G0X1\nG0X2Y5");
+    EXPECT_EQ(view->GetBuffer()->GetUndoCount(), 1);
+    EXPECT_EQ(view->GetCaretPosition(), (NcPos{6, 1}));
+    ASSERT_TRUE(view->GetBuffer()->Undo());
+    EXPECT_EQ(ViewText(pane), L"G0X1\nG0X2");
+}
+
 TEST_F(NcPaneTest, DroppedFilesReplaceTheProgram) {
     CNcStatWndWx& pane = PaneOf(0);
     ASSERT_EQ(pane.OpenFiles(CNcStatWnd::kReplace, {WriteProgram("before", "OLD\n")}), 0);
