@@ -144,6 +144,29 @@ TEST_F(NcPaneTest, StatisticsListSharesThePaneAndKeepsItsColumnRatio) {
     EXPECT_EQ(list->GetItemCount(), pane.GetStatView()->count);
 }
 
+// The list's context menu follows the frame's rules: while a continuous run holds the kernel the
+// statistics are not updated and the relative coordinates wait; idle, both go ahead.
+TEST_F(NcPaneTest, StatisticsMenuCommandsWaitForARunningJob) {
+    CNcStatWndWx& pane = PaneOf(1);
+    frame.job = 0x20000;
+    EXPECT_FALSE(pane.IsListCommandEnabled(CNcStatWndWx::kCmdUpdateStatistics));
+    EXPECT_FALSE(pane.IsListCommandEnabled(CNcStatWndWx::kCmdRelativeCoord));
+    frame.posts.clear();
+    pane.RunListCommand(CNcStatWndWx::kCmdRelativeCoord);
+    EXPECT_TRUE(frame.posts.empty());
+    frame.job = 0;
+    frame.interaction = 0x80000000u; // an outside program runs: the coordinates wait for it too
+    EXPECT_FALSE(pane.IsListCommandEnabled(CNcStatWndWx::kCmdUpdateStatistics));
+    EXPECT_FALSE(pane.IsListCommandEnabled(CNcStatWndWx::kCmdRelativeCoord));
+    frame.interaction = 0;
+    EXPECT_TRUE(pane.IsListCommandEnabled(CNcStatWndWx::kCmdUpdateStatistics));
+    EXPECT_TRUE(pane.IsListCommandEnabled(CNcStatWndWx::kCmdRelativeCoord));
+    pane.RunListCommand(CNcStatWndWx::kCmdRelativeCoord);
+    ASSERT_EQ(frame.posts.size(), 1u);
+    EXPECT_EQ(frame.posts[0].message, 0x0111u);
+    EXPECT_EQ(frame.posts[0].wParam, static_cast<uintptr_t>(CNcStatWndWx::kCmdRelativeCoord));
+}
+
 TEST_F(NcPaneTest, APaneKeepsAProgramLoadedWithoutItsWindow) {
     const std::wstring path = WriteProgram("pre", "O1\nG0X1\n");
     ASSERT_EQ(store.InsertData(0, 0), 0);
