@@ -175,10 +175,16 @@ long CNcStatWndWx::OpenFiles(int mode, const std::vector<std::wstring>& paths) {
     // A file added again is not appended a second time: its tab comes to the front instead.
     if (mode == CNcStatWnd::kAdd && m_pTabCtrl) {
         CNcDataManager& store = CNcDataManager::GetInstance();
+        bool appends = false;
         for (const std::wstring& path : paths) {
             const long existing = store.CheckExistNcFile(m_nChannel, path);
-            if (existing >= 0) m_pTabCtrl->SelectTab(static_cast<int>(existing), true);
+            if (existing >= 0)
+                m_pTabCtrl->SelectTab(static_cast<int>(existing), true);
+            else
+                appends = true;
         }
+        // Nothing to append: the program is not re-read, so its edits keep their undo steps.
+        if (!appends && !paths.empty()) return -1;
     }
     m_doc->SetReadyToDraw(false);
     const long status = m_files->OpenFiles(mode, paths);
@@ -432,13 +438,31 @@ void CNcStatWndWx::OnListContextMenu(long row, const wxPoint& point) {
     // Submenu 1 of the editor's context menus: statistics settings, relative coordinates, update.
     const QxResourceMenu popup = QxLoadResourceSubMenu(581, 1);
     if (!popup.menu) return;
-    popup.menu->Bind(wxEVT_MENU, [this, &popup](wxCommandEvent& e) {
+    popup.menu->Bind(wxEVT_UPDATE_UI, [this, &popup](wxUpdateUIEvent& e) {
         const int command = popup.CommandOf(e.GetId());
-        if (command == kCmdStatSettings) OnStatSettings();
-        else if (command == kCmdRelativeCoord) OnRelativeCoord();
-        else if (command == kCmdUpdateStatistics) OnUpdateStatistics();
+        if (command >= 0) e.Enable(IsListCommandEnabled(command));
     });
+    popup.menu->Bind(wxEVT_MENU, [this, &popup](wxCommandEvent& e) { RunListCommand(popup.CommandOf(e.GetId())); });
     PopupMenu(popup.menu.get(), point);
+}
+
+bool CNcStatWndWx::IsListCommandEnabled(int command) const {
+    // The frame's rules for these commands: the update needs it idle, the relative coordinates
+    // free (no job above the low word, no outside program).
+    if (command == kCmdUpdateStatistics) return NcCommonEnable();
+    if (command == kCmdRelativeCoord) {
+        const INcEditorFrame* frame = GetNcEditorFrame();
+        const uint32_t mode = frame ? frame->InteractionModeWord() : 0;
+        return NcRunningJobWord() < 0x10000u && (mode & 0x80000000u) == 0;
+    }
+    return true;
+}
+
+void CNcStatWndWx::RunListCommand(int command) {
+    if (!IsListCommandEnabled(command)) return;
+    if (command == kCmdStatSettings) OnStatSettings();
+    else if (command == kCmdRelativeCoord) OnRelativeCoord();
+    else if (command == kCmdUpdateStatistics) OnUpdateStatistics();
 }
 
 void CNcStatWndWx::OnUpdateStatistics() {

@@ -92,6 +92,10 @@ public:
     void OnListItemInfo(CQxListCellEvent& event);
     void OnListItemClick(long row);
     void OnListContextMenu(long row, const wxPoint& point);
+    // A command of the list's context menu, run only while its entry is enabled: the statistics
+    // update needs an idle frame, the relative coordinates a free one.
+    bool IsListCommandEnabled(int command) const;
+    void RunListCommand(int command);
 
     static constexpr int kCmdUpdateStatistics = 33135;
     static constexpr int kCmdStatSettings = 33172;

@@ -69,7 +69,9 @@ void CNcView::OnKeyDown(wxKeyEvent& event) {
             const uint8_t mods = r.fVirt & (simstudiores::kAccelShift | simstudiores::kAccelControl |
                                             simstudiores::kAccelAlt | simstudiores::kAccelVirtKey);
             if (r.key == key && mods == flags) {
-                OnCommand(r.cmd);
+                // A key runs its command only while the command's entry would be enabled: the
+                // rules keep commands such as the break-point toggle off a running job's text.
+                if (IsCommandEnabled(r.cmd)) OnCommand(r.cmd);
                 return;
             }
         }

@@ -144,6 +144,29 @@ TEST_F(NcPaneTest, StatisticsListSharesThePaneAndKeepsItsColumnRatio) {
     EXPECT_EQ(list->GetItemCount(), pane.GetStatView()->count);
 }
 
+// The list's context menu follows the frame's rules: while a continuous run holds the kernel the
+// statistics are not updated and the relative coordinates wait; idle, both go ahead.
+TEST_F(NcPaneTest, StatisticsMenuCommandsWaitForARunningJob) {
+    CNcStatWndWx& pane = PaneOf(1);
+    frame.job = 0x20000;
+    EXPECT_FALSE(pane.IsListCommandEnabled(CNcStatWndWx::kCmdUpdateStatistics));
+    EXPECT_FALSE(pane.IsListCommandEnabled(CNcStatWndWx::kCmdRelativeCoord));
+    frame.posts.clear();
+    pane.RunListCommand(CNcStatWndWx::kCmdRelativeCoord);
+    EXPECT_TRUE(frame.posts.empty());
+    frame.job = 0;
+    frame.interaction = 0x80000000u; // an outside program runs: the coordinates wait for it too
+    EXPECT_FALSE(pane.IsListCommandEnabled(CNcStatWndWx::kCmdUpdateStatistics));
+    EXPECT_FALSE(pane.IsListCommandEnabled(CNcStatWndWx::kCmdRelativeCoord));
+    frame.interaction = 0;
+    EXPECT_TRUE(pane.IsListCommandEnabled(CNcStatWndWx::kCmdUpdateStatistics));
+    EXPECT_TRUE(pane.IsListCommandEnabled(CNcStatWndWx::kCmdRelativeCoord));
+    pane.RunListCommand(CNcStatWndWx::kCmdRelativeCoord);
+    ASSERT_EQ(frame.posts.size(), 1u);
+    EXPECT_EQ(frame.posts[0].message, 0x0111u);
+    EXPECT_EQ(frame.posts[0].wParam, static_cast<uintptr_t>(CNcStatWndWx::kCmdRelativeCoord));
+}
+
 TEST_F(NcPaneTest, APaneKeepsAProgramLoadedWithoutItsWindow) {
     const std::wstring path = WriteProgram("pre", "O1\nG0X1\n");
     ASSERT_EQ(store.InsertData(0, 0), 0);
@@ -190,6 +213,26 @@ TEST_F(NcPaneTest, OpenSeveralAppendsInOrderAndAddSkipsTheLoadedFile) {
     EXPECT_EQ(ViewText(pane), L"G0X1\nG0X2\nG0X3");
     ASSERT_EQ(pane.OpenFiles(CNcStatWnd::kAdd, {b}), 0);
     EXPECT_EQ(ViewText(pane), L"G0X1\nG0X2\nG0X3\nG0X2");
+}
+
+// Adding the file the program already is appends nothing, so nothing is re-read either: the edits
+// made since keep their undo steps and the caret stays where it was.
+TEST_F(NcPaneTest, AddingTheLoadedFileAgainKeepsTheEditsUndoSteps) {
+    CNcStatWndWx& pane = PaneOf(1);
+    const std::wstring a = WriteProgram("a", "G0X1\nG0X2\n");
+    ASSERT_EQ(pane.OpenFiles(CNcStatWnd::kReplace, {a}), 0);
+    CNcView* view = pane.GetFileView(0);
+    ASSERT_NE(view, nullptr);
+    int64_t endLine = 0;
+    int32_t endColumn = 0;
+    ASSERT_TRUE(view->GetBuffer()->InsertWithUndo(1, 4, L"Y5", endLine, endColumn, kNcEditTyping, true));
+    view->SelectRange(1, 6, 6);
+    EXPECT_EQ(pane.OpenFiles(CNcStatWnd::kAdd, {a}), -1);
+    EXPECT_EQ(ViewText(pane), L"G0X1\nG0X2Y5");
+    EXPECT_EQ(view->GetBuffer()->GetUndoCount(), 1);
+    EXPECT_EQ(view->GetCaretPosition(), (NcPos{6, 1}));
+    ASSERT_TRUE(view->GetBuffer()->Undo());
+    EXPECT_EQ(ViewText(pane), L"G0X1\nG0X2");
 }
 
 TEST_F(NcPaneTest, DroppedFilesReplaceTheProgram) {

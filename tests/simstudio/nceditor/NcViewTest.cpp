@@ -290,6 +290,27 @@ struct RecordingPane : INcViewPane {
     void ShowExecLine() override { ++execShown; }
 };
 
+TEST_F(NcViewTest, KeysRunOnlyTheCommandsTheirEnableRulesAllow) {
+    CNcView& view = OpenView("N1\nN2\n");
+    RecordingPane pane;
+    view.SetPane(&pane);
+    // A continuous run holds the kernel's text: the break-point key and the find key wait for it,
+    // as their menu entries do; the bookmark key has no rule of its own and still works.
+    frame.job = 0x20000;
+    Key(WXK_F9);
+    EXPECT_EQ(store.IsBreakPoint(kChannel, 0, 0), 0);
+    EXPECT_EQ(view.GetBuffer()->GetLineData(0).nFlags & kNcLineBreakPoint, 0);
+    Key('F', false, true);
+    EXPECT_TRUE(pane.findTexts.empty());
+    Key(WXK_F2, false, true);
+    EXPECT_EQ(store.IsBookmark(kChannel, 0, 0), 1);
+    frame.job = 0;
+    Key(WXK_F9);
+    EXPECT_EQ(store.IsBreakPoint(kChannel, 0, 0), 1);
+    Key('F', false, true);
+    EXPECT_EQ(pane.findTexts.size(), 1u);
+}
+
 TEST_F(NcViewTest, FindRequestsGoToThePane) {
     CNcView& view = OpenView("G01 \tX10.\nY20.\n");
     RecordingPane pane;
