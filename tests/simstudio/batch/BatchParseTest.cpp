@@ -39,6 +39,18 @@ const ParseCase kParseCases[] = {
     {"LBOXX -1 1 2 3", 2},
     {"LBARX 0 10 20", 1},
     {"LBAR 10", 2},
+    // A stock with no extent: the kernel keeps the stock it had, and the cuts after it would go on
+    // in that one.
+    {"LBOX 100 0 50", 2},
+    {"LBOX -100 100 50", 2},
+    {"LBOXX 1 100 100 -0.5", 2},
+    {"LBAR -20 50", 2},
+    {"LBAR 20 0", 2},
+    {"LBARX 1 0 50", 2},
+    {"LBAR 0.5 1e-3", 1},
+    // A jig's load reports the sizes it cannot build when it runs.
+    {"LOADBOX_JIG 1 0 20 20", 1},
+    {"LOADBAR_JIG 1 -10 50", 1},
     {"LOADSTL s.stl", 1},
     {"LOADSTL missing.stl", 2},
     {"LOADSTL s.stl 1 2 x", 2},
