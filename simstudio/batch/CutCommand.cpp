@@ -25,6 +25,12 @@ struct SplitPath {
 int CBCCut::Parse() {
     SetErrorNumber(kErrBadArguments);
     if (ArgCount() < 1 || !ReadPath(0, 1, m_programPath)) return Refuse();
+    // The customer exchange empties the file it names after the program when the run starts: with
+    // the program's own extension that file would be the program.
+    CQxFilePath named;
+    named.SetPath(m_programPath.c_str());
+    for (const std::wstring& extension : State().CustomerFileExtensions)
+        if (named.ReplaceExtension(extension.c_str()) == m_programPath) return Refuse();
     if (ArgCount() > 1) {
         const std::wstring prefixes = Host().GetPnumChr(0);
         bool workFileNext = false;

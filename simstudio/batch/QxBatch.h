@@ -92,6 +92,9 @@ struct BatchState {
     std::int32_t BatchToolNumber = 0;
     std::int32_t SafeMonMode = 0;
     std::int32_t SafeMonCount = 0;
+    // The extensions the customer exchange gives the files it names after a cut's program, as the
+    // lines parsed so far leave them (none before a VARNELDE_BCOM line).
+    std::vector<std::wstring> CustomerFileExtensions;
 };
 
 // The long and short keyword of every command code.

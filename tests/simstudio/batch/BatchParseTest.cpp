@@ -205,6 +205,30 @@ TEST_F(BatchParse, OutputFilesNamedEarlierMayBeLoadedLater) {
     EXPECT_EQ(Load("SAVEWORK o.wrk\nMODELCOMPEX 1 o.wrk\n"), 0);
 }
 
+// The customer exchange names its two files after each cut's program with its own extensions: one
+// that gives the program's own name would empty the program when the cut starts.
+TEST_F(BatchParse, ACutWhoseProgramTheCustomerExchangeWouldReplaceRefusesTheBatch) {
+    const struct {
+        const char* text;
+        int result;
+        std::size_t refused; // the refused line's index
+    } cases[] = {
+        {"VARNELDE_BCOM nc none com\nCUT a.nc\n", 0, 1},
+        {"VARNELDE_BCOM log none nc\nCUT a.nc\n", 0, 1},
+        {"VARNELDE_BCOM log none com\nVARNELDE_BCOM nc none com\nCUT a.nc\n", 0, 2},
+        {"VARNELDE_BCOM log none com\nCUT a.nc\n", 1, 0},
+        {"CUT a.nc\nVARNELDE_BCOM nc none com\n", 1, 0},   // the cut runs before the exchange
+        {"VARNELDE_BCOM nc none com\nVARNELDE_BCOM log none com\nCUT a.nc\n", 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Load(c.text), c.result);
+        if (c.result == 0) {
+            EXPECT_EQ(Cmd(c.refused).ErrorNumber(), kErrBadArguments);
+        }
+    }
+}
+
 TEST_F(BatchParse, PathsAreTakenFromTheBatchFolderWhateverTheCurrentFolder) {
     Write("jobs/part.stl", "x");
     ASSERT_EQ(Load("LOADSTL part.stl\n", "jobs/run.bat"), 1);
