@@ -3,6 +3,8 @@
 #include "simstudio/batch/BatchHost.h"
 #include "simstudio/batch/BatchText.h"
 
+#include "platform/FileSystem.h"
+
 #include <cmath>
 
 namespace QXBATCH {
@@ -149,7 +151,25 @@ void CBCOutputPathCommand::Reset() {
 }
 
 int CBCSaveOptTolFile::Exec() {
-    if (BeginExec()) Host().guiBatchSetSaveOptTolFile(m_path.c_str());
+    if (!BeginExec()) return CBCommand::Exec();
+    IBatchHost& host = Host();
+    // The kernel writes the tool file at once and keeps its failure to itself: the file it leaves
+    // beside the target is its answer, and only a whole one replaces the target.
+    const long written = !IsReplaceableTarget(m_path)
+                             ? -1
+                             : WriteBesideAndRename(m_path.c_str(), [&](const wchar_t* partial) {
+                                   platform::RemoveFile(partial);
+                                   host.guiBatchSetSaveOptTolFile(partial);
+                                   return platform::QueryPath(partial) == platform::PathStatus::Exists &&
+                                                  !platform::IsDirectory(partial)
+                                              ? 0L
+                                              : -1L;
+                               });
+    if (written != 0) {
+        Batch().PostBatchMessage(kErrToolFileNotWritten, m_path);
+        return FailBatch();
+    }
+    Batch().NoteWritten(m_path);
     return CBCommand::Exec();
 }
 

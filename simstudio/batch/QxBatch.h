@@ -70,6 +70,7 @@ constexpr long kErrUnknownCommand = -1602;
 // The kernel's messages of an output file that cannot be written.
 constexpr long kErrCsvNotWritten = -1962;
 constexpr long kErrStockFileNotWritten = -1991;
+constexpr long kErrToolFileNotWritten = -1989;
 constexpr int kKeywordCount = 96;
 
 // Switches of BatchFlags.
