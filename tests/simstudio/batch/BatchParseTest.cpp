@@ -251,6 +251,35 @@ TEST_F(BatchParse, PathsAreTakenFromTheBatchFolderWhateverTheCurrentFolder) {
     EXPECT_FALSE(ResolveBatchPath(Batch().State(), 0, empty));
 }
 
+// A drive path of another system names nothing here: taken as it stands it would put an output under
+// the process's current folder (a folder named "C:"), wherever the batch file lies.
+TEST_F(BatchParse, DrivePathsAreRefused) {
+    Write("jobs/a.nc", "x\n");
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    const struct {
+        const char* line;
+        int result;
+    } cases[] = {
+        {"SAVEWORK C:\\out\\o.wrk", 0},
+        {"SAVEWORK d:/out/o.wrk", 0},
+        {"REPORT time D:\\t.csv", 0},
+        {"CUT a.nc ic_asw_a_ C:\\cut.wrk", 0},
+        {"LOADSTL C:\\s.stl", 0},
+        {"SAVEWORK out\\o.wrk", 1}, // a relative path with backslashes stays in the batch folder
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(Load(std::string(c.line) + "\n", "jobs/j.bat"), c.result);
+    }
+    for (const char* made : {"C:", "d:", "D:"})
+        EXPECT_FALSE(Exists(made)) << made;
+    EXPECT_TRUE(Exists("jobs/out"));
+    Write("C:/s.stl", "x\n"); // even where the current folder has such a file
+    EXPECT_EQ(Load("LOADSTL C:\\s.stl\n", "jobs/j.bat"), 0);
+    std::filesystem::current_path(before);
+}
+
 // The kernel keeps these paths in 260 characters: a longer one would be cut to the name of another
 // file, so the line is refused before the batch runs.
 TEST_F(BatchParse, FilePathsTheKernelWouldCutAreRefused) {
