@@ -229,13 +229,16 @@ TEST_F(BatchCycleRun, AnOutputThatMayNotBeReplacedEndsTheBatchWithTheReason) {
     fs::permissions(dir / "out" / "ro.csv", fs::perms::owner_read);
     Write("out/ro.tol", "old");
     fs::permissions(dir / "out" / "ro.tol", fs::perms::owner_read);
+    Write("out/holes.csv", "old");
+    fs::permissions(dir / "out" / "holes.csv", fs::perms::owner_read);
     const struct {
         const char* line;
         const char* message;
         const char* file;
     } cases[] = {{"SAVEWORK out/ro.wrk", "#-1991", "out/ro.wrk"},
                  {"REPORT time out/ro.csv", "#-1962", "out/ro.csv"},
-                 {"SAVEOPTTOLFILE out/ro.tol", "#-1989", "out/ro.tol"}};
+                 {"SAVEOPTTOLFILE out/ro.tol", "#-1989", "out/ro.tol"},
+                 {"HOLECHECK report out/holes.csv", "#-1962", "out/holes.csv"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         RecordingHost kernel;

@@ -259,7 +259,9 @@ public:
     }
     long guiBatchReportCutVolume(const wchar_t* p) override { return Rec("guiBatchReportCutVolume", p); }
     void guiBatchCutVarnelDEBCom(int f) override { Rec("guiBatchCutVarnelDEBCom", f); }
-    long guiBatchHoleCheckReport(const wchar_t* p) override { return Rec("guiBatchHoleCheckReport", p); }
+    long guiBatchHoleCheckReport(const wchar_t* p) override {
+        return WriteFile("guiBatchHoleCheckReport", p, "holes");
+    }
     int guiSetHoleCheck(int f) override { return Rec("guiSetHoleCheck", f); }
     void guiSetOpStop(int f) override { Rec("guiSetOpStop", f); }
     void guiSetOpSkip(long l, int f) override { Rec("guiSetOpSkip", l, f); }
