@@ -8,6 +8,9 @@ namespace QXBATCH {
 
 namespace {
 
+// Work items the batch can name (LOADWORKEX 1 to 8).
+constexpr int kWorkItemCount = 8;
+
 // The kernel takes a work path as the path without its extension and the extension with its dot.
 struct SplitPath {
     std::wstring stem, extension;
@@ -69,6 +72,19 @@ int CBCCut::Parse() {
 int CBCCut::Exec() {
     if (!BeginExec()) return CBCommand::Exec();
     IBatchHost& host = Host();
+    // The kernel replaces and deletes the before- or after-cut file of every stock (the item number
+    // inserted when there are several) whatever they are; a file marked read-only, a pipe or a
+    // device is left alone, as for the other outputs, before any stock is touched.
+    if (m_mode != 0) {
+        const SplitPath split(m_workPath);
+        for (int item = 0; item <= kWorkItemCount; ++item) {
+            const std::wstring target =
+                item == 0 ? m_workPath : split.stem + std::to_wstring(item) + split.extension;
+            if (IsReplaceableTarget(target)) continue;
+            Batch().PostBatchMessage(kErrStockFileNotWritten, target);
+            return FailBatch();
+        }
+    }
     host.guiBatchWrkBackup();
     const bool loaded = host.LoadNcFiles(0, {m_programPath}, 1) >= 0;
     long restored;

@@ -231,6 +231,9 @@ TEST_F(BatchCycleRun, AnOutputThatMayNotBeReplacedEndsTheBatchWithTheReason) {
     fs::permissions(dir / "out" / "ro.tol", fs::perms::owner_read);
     Write("out/holes.csv", "old");
     fs::permissions(dir / "out" / "holes.csv", fs::perms::owner_read);
+    // The after-cut file of the second of several stocks.
+    Write("out/cut2.wrk", "old");
+    fs::permissions(dir / "out" / "cut2.wrk", fs::perms::owner_read);
     const struct {
         const char* line;
         const char* message;
@@ -238,7 +241,9 @@ TEST_F(BatchCycleRun, AnOutputThatMayNotBeReplacedEndsTheBatchWithTheReason) {
     } cases[] = {{"SAVEWORK out/ro.wrk", "#-1991", "out/ro.wrk"},
                  {"REPORT time out/ro.csv", "#-1962", "out/ro.csv"},
                  {"SAVEOPTTOLFILE out/ro.tol", "#-1989", "out/ro.tol"},
-                 {"HOLECHECK report out/holes.csv", "#-1962", "out/holes.csv"}};
+                 {"HOLECHECK report out/holes.csv", "#-1962", "out/holes.csv"},
+                 {"CUT a.nc ic_asw_b_ out/ro.wrk", "#-1991", "out/ro.wrk"},
+                 {"CUT a.nc ic_asw_a_ out/cut.wrk", "#-1991", "out/cut2.wrk"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         RecordingHost kernel;
@@ -251,6 +256,7 @@ TEST_F(BatchCycleRun, AnOutputThatMayNotBeReplacedEndsTheBatchWithTheReason) {
         EXPECT_NE(std::find(kernel.log.begin(), kernel.log.end(), message), kernel.log.end());
         EXPECT_TRUE(kernel.Called("guiBatchSetDetailString(" + RecordingHost::Text(Path(c.file)) + ")"));
         EXPECT_EQ(Read(c.file), "old");
+        EXPECT_FALSE(kernel.Called("guiBatchWrkBackup()")) << "refused before the cut touched a stock";
     }
 }
 
