@@ -23,6 +23,13 @@ struct SplitPath {
     }
 };
 
+// The kernel writes the cut-volume report beside the program, under the program's name.
+std::wstring CutVolumeReportPath(const std::wstring& program) {
+    CQxFilePath fp;
+    fp.SetPath(program.c_str());
+    return fp.GetPathWithoutExtension() + L".csv";
+}
+
 } // namespace
 
 int CBCCut::Parse() {
@@ -85,6 +92,14 @@ int CBCCut::Exec() {
             return FailBatch();
         }
     }
+    // Likewise the cut-volume report after the run, which must not take the program's own place.
+    if (State().BatchFlags & kBatchCutVolume) {
+        const std::wstring report = CutVolumeReportPath(m_programPath);
+        if (report == m_programPath || !IsReplaceableTarget(report)) {
+            Batch().PostBatchMessage(kErrCsvNotWritten, report);
+            return FailBatch();
+        }
+    }
     host.guiBatchWrkBackup();
     const bool loaded = host.LoadNcFiles(0, {m_programPath}, 1) >= 0;
     long restored;
@@ -130,10 +145,7 @@ void CBCCut::Finish() {
         return;
     }
     if (m_recordsCutVolume) {
-        // The kernel writes the report beside the program, under the program's name.
-        CQxFilePath program;
-        program.SetPath(m_programPath.c_str());
-        Batch().NoteWritten(program.GetPathWithoutExtension() + L".csv");
+        Batch().NoteWritten(CutVolumeReportPath(m_programPath));
     }
     // The kernel keeps the before- or after-cut file only after a run that met an interference; the
     // before-cut copy made when the program was loaded may have been deleted again.

@@ -234,6 +234,11 @@ TEST_F(BatchCycleRun, AnOutputThatMayNotBeReplacedEndsTheBatchWithTheReason) {
     // The after-cut file of the second of several stocks.
     Write("out/cut2.wrk", "old");
     fs::permissions(dir / "out" / "cut2.wrk", fs::perms::owner_read);
+    // The cut-volume report the kernel writes beside a program, and a program it would replace.
+    Write("out/p.nc", "x\n");
+    Write("out/p.csv", "old");
+    fs::permissions(dir / "out" / "p.csv", fs::perms::owner_read);
+    Write("out/volume.csv", "old");
     const struct {
         const char* line;
         const char* message;
@@ -243,7 +248,9 @@ TEST_F(BatchCycleRun, AnOutputThatMayNotBeReplacedEndsTheBatchWithTheReason) {
                  {"SAVEOPTTOLFILE out/ro.tol", "#-1989", "out/ro.tol"},
                  {"HOLECHECK report out/holes.csv", "#-1962", "out/holes.csv"},
                  {"CUT a.nc ic_asw_b_ out/ro.wrk", "#-1991", "out/ro.wrk"},
-                 {"CUT a.nc ic_asw_a_ out/cut.wrk", "#-1991", "out/cut2.wrk"}};
+                 {"CUT a.nc ic_asw_a_ out/cut.wrk", "#-1991", "out/cut2.wrk"},
+                 {"CUTVOLUME\nCUT out/p.nc", "#-1962", "out/p.csv"},
+                 {"CUTVOLUME\nCUT out/volume.csv", "#-1962", "out/volume.csv"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         RecordingHost kernel;
