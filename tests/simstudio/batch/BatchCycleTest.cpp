@@ -361,8 +361,10 @@ TEST_F(BatchCycleRun, AToolFileTheKernelDidNotWriteEndsTheBatch) {
         run.OnBatchStart(path, path);
         kernel.Drive(run);
         EXPECT_EQ(run.ExitStatus(), c.status);
-        EXPECT_EQ(std::find(kernel.log.begin(), kernel.log.end(), L"#-1989") != kernel.log.end(), c.status != 0);
-        EXPECT_EQ(std::find(kernel.log.begin(), kernel.log.end(), L"$  after") != kernel.log.end(), c.status == 0);
+        EXPECT_EQ(std::find(kernel.log.begin(), kernel.log.end(), L"#-1989") != kernel.log.end(),
+                  c.status != 0);
+        EXPECT_EQ(std::find(kernel.log.begin(), kernel.log.end(), L"$  after") != kernel.log.end(),
+                  c.status == 0);
         if (c.content) {
             EXPECT_EQ(Read(c.file), c.content);
         }

@@ -217,7 +217,7 @@ TEST_F(BatchParse, ACutWhoseProgramTheCustomerExchangeWouldReplaceRefusesTheBatc
         {"VARNELDE_BCOM log none nc\nCUT a.nc\n", 0, 1},
         {"VARNELDE_BCOM log none com\nVARNELDE_BCOM nc none com\nCUT a.nc\n", 0, 2},
         {"VARNELDE_BCOM log none com\nCUT a.nc\n", 1, 0},
-        {"CUT a.nc\nVARNELDE_BCOM nc none com\n", 1, 0},   // the cut runs before the exchange
+        {"CUT a.nc\nVARNELDE_BCOM nc none com\n", 1, 0}, // the cut runs before the exchange
         {"VARNELDE_BCOM nc none com\nVARNELDE_BCOM log none com\nCUT a.nc\n", 1, 0},
     };
     for (const auto& c : cases) {

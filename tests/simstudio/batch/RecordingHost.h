@@ -318,7 +318,9 @@ public:
     int guiSetOptapsRate2(double v, int f) override { return Rec("guiSetOptapsRate2", v, f); }
     int guiSetOptmtsOverrideS(double v) override { return Rec("guiSetOptmtsOverrideS", v); }
     int guiSetOptmtsOverrideM(double v) override { return Rec("guiSetOptmtsOverrideM", v); }
-    void guiBatchSetSaveOptTolFile(const wchar_t* p) override { WriteFile("guiBatchSetSaveOptTolFile", p, "tol"); }
+    void guiBatchSetSaveOptTolFile(const wchar_t* p) override {
+        WriteFile("guiBatchSetSaveOptTolFile", p, "tol");
+    }
     double guiBatchGetEnthick() override { return enthick; }
     void guiGetModelComp(tagGUIPackParams* pack) override {
         Rec("guiGetModelComp");
