@@ -45,6 +45,12 @@ std::size_t LeadingNumberEnd(const std::wstring& s, std::size_t start, bool allo
     return i;
 }
 
+bool HasDriveRoot(const std::wstring& path) {
+    const wchar_t c = path.empty() ? 0 : path[0];
+    const bool letter = (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z');
+    return letter && path.size() >= 3 && path[1] == L':' && (path[2] == L'\\' || path[2] == L'/');
+}
+
 std::size_t SkipBlanks(const std::wstring& s) {
     std::size_t i = 0;
     while (i < s.size() && std::iswspace(s[i]))
@@ -88,6 +94,9 @@ bool ResolveBatchPath(const BatchState& state, int mode, std::wstring& path) {
     CQxFilePath fp;
     if (!path.empty()) path = fp.GetFullPath(state.BatchFolder.c_str(), path.c_str());
     if (path.empty()) return false;
+    // A drive path ("C:\...") is a place of another system: here it would be taken relative to the
+    // process's current folder, not to the batch file.
+    if (HasDriveRoot(path)) return false;
     // A pipe or a device exists but is no input: reading one may wait for ever.
     if (mode == 1) return fp.Exists(path.c_str()) && !platform::IsSpecialFile(path);
     return fp.CreateParentFolders(path.c_str());

@@ -68,6 +68,12 @@ int CBCHoleCheck::Parse() {
 int CBCHoleCheck::Exec() {
     if (!BeginExec()) return CBCommand::Exec();
     if (m_mode == 2) {
+        // The kernel replaces whatever the path names; a file marked read-only, a pipe or a device
+        // is left alone, as for the other reports, and the reason told here.
+        if (!IsReplaceableTarget(m_path)) {
+            Batch().PostBatchMessage(kErrCsvNotWritten, m_path);
+            return FailBatch();
+        }
         const long written = Host().guiBatchHoleCheckReport(m_path.c_str());
         // Without a hole list there is nothing to report; a report that could not be written is lost.
         if (written == kNoHoleList) return NotApplicable();

@@ -8,6 +8,9 @@ namespace QXBATCH {
 
 namespace {
 
+// Work items the batch can name (LOADWORKEX 1 to 8).
+constexpr int kWorkItemCount = 8;
+
 // The kernel takes a work path as the path without its extension and the extension with its dot.
 struct SplitPath {
     std::wstring stem, extension;
@@ -20,11 +23,24 @@ struct SplitPath {
     }
 };
 
+// The kernel writes the cut-volume report beside the program, under the program's name.
+std::wstring CutVolumeReportPath(const std::wstring& program) {
+    CQxFilePath fp;
+    fp.SetPath(program.c_str());
+    return fp.GetPathWithoutExtension() + L".csv";
+}
+
 } // namespace
 
 int CBCCut::Parse() {
     SetErrorNumber(kErrBadArguments);
     if (ArgCount() < 1 || !ReadPath(0, 1, m_programPath)) return Refuse();
+    // The customer exchange empties the file it names after the program when the run starts: with
+    // the program's own extension that file would be the program.
+    CQxFilePath named;
+    named.SetPath(m_programPath.c_str());
+    for (const std::wstring& extension : State().CustomerFileExtensions)
+        if (named.ReplaceExtension(extension.c_str()) == m_programPath) return Refuse();
     if (ArgCount() > 1) {
         const std::wstring prefixes = Host().GetPnumChr(0);
         bool workFileNext = false;
@@ -63,6 +79,27 @@ int CBCCut::Parse() {
 int CBCCut::Exec() {
     if (!BeginExec()) return CBCommand::Exec();
     IBatchHost& host = Host();
+    // The kernel replaces and deletes the before- or after-cut file of every stock (the item number
+    // inserted when there are several) whatever they are; a file marked read-only, a pipe or a
+    // device is left alone, as for the other outputs, before any stock is touched.
+    if (m_mode != 0) {
+        const SplitPath split(m_workPath);
+        for (int item = 0; item <= kWorkItemCount; ++item) {
+            const std::wstring target =
+                item == 0 ? m_workPath : split.stem + std::to_wstring(item) + split.extension;
+            if (IsReplaceableTarget(target)) continue;
+            Batch().PostBatchMessage(kErrStockFileNotWritten, target);
+            return FailBatch();
+        }
+    }
+    // Likewise the cut-volume report after the run, which must not take the program's own place.
+    if (State().BatchFlags & kBatchCutVolume) {
+        const std::wstring report = CutVolumeReportPath(m_programPath);
+        if (report == m_programPath || !IsReplaceableTarget(report)) {
+            Batch().PostBatchMessage(kErrCsvNotWritten, report);
+            return FailBatch();
+        }
+    }
     host.guiBatchWrkBackup();
     const bool loaded = host.LoadNcFiles(0, {m_programPath}, 1) >= 0;
     long restored;
@@ -108,10 +145,7 @@ void CBCCut::Finish() {
         return;
     }
     if (m_recordsCutVolume) {
-        // The kernel writes the report beside the program, under the program's name.
-        CQxFilePath program;
-        program.SetPath(m_programPath.c_str());
-        Batch().NoteWritten(program.GetPathWithoutExtension() + L".csv");
+        Batch().NoteWritten(CutVolumeReportPath(m_programPath));
     }
     // The kernel keeps the before- or after-cut file only after a run that met an interference; the
     // before-cut copy made when the program was loaded may have been deleted again.

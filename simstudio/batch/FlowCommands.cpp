@@ -148,6 +148,8 @@ int CBCVarnelDEBCom::Parse() {
         if (Arg(i).empty()) return Refuse();
         m_texts[i] = Arg(i);
     }
+    // The kernel keeps 15 characters of each extension.
+    State().CustomerFileExtensions = {m_texts[0].substr(0, 15), m_texts[2].substr(0, 15)};
     return Accept();
 }
 

@@ -3,6 +3,8 @@
 #include "simstudio/batch/BatchHost.h"
 #include "simstudio/batch/BatchText.h"
 
+#include "platform/FileSystem.h"
+
 #include <cmath>
 
 namespace QXBATCH {
@@ -149,8 +151,29 @@ void CBCOutputPathCommand::Reset() {
 }
 
 int CBCSaveOptTolFile::Exec() {
-    if (BeginExec()) Host().guiBatchSetSaveOptTolFile(m_path.c_str());
+    if (!BeginExec()) return CBCommand::Exec();
+    // Only a whole tool file replaces the target.
+    const long written =
+        IsReplaceableTarget(m_path)
+            ? WriteBesideAndRename(m_path.c_str(),
+                                   [&](const wchar_t* partial) { return SaveToolFile(partial); })
+            : -1;
+    if (written != 0) {
+        Batch().PostBatchMessage(kErrToolFileNotWritten, m_path);
+        return FailBatch();
+    }
+    Batch().NoteWritten(m_path);
     return CBCommand::Exec();
+}
+
+long CBCSaveOptTolFile::SaveToolFile(const wchar_t* path) {
+    // The kernel writes the tool file at once and keeps its failure to itself: the file it leaves is
+    // its answer.
+    platform::RemoveFile(path);
+    Host().guiBatchSetSaveOptTolFile(path);
+    const bool written =
+        platform::QueryPath(path) == platform::PathStatus::Exists && !platform::IsDirectory(path);
+    return written ? 0 : -1;
 }
 
 int CBCSaveHOpt::Exec() {

@@ -71,6 +71,10 @@ class CBCSaveOptTolFile : public CBCOutputPathCommand {
 public:
     using CBCOutputPathCommand::CBCOutputPathCommand;
     int Exec() override;
+
+private:
+    // 0 when the kernel wrote the tool file at `path`.
+    long SaveToolFile(const wchar_t* path);
 };
 
 // The kernel keeps no H-optimisation file: checked, then not carried out.

@@ -79,6 +79,7 @@ int CQxBatch::ParseAll() {
     m_state.BatchFlags = kBatchEcho;
     m_state.BatchJobFlags = 0;
     m_state.PendingOutputFiles.clear();
+    m_state.CustomerFileExtensions.clear();
     m_failed = false;
     ResetCursor();
     int result = 1;

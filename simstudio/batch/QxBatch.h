@@ -70,6 +70,7 @@ constexpr long kErrUnknownCommand = -1602;
 // The kernel's messages of an output file that cannot be written.
 constexpr long kErrCsvNotWritten = -1962;
 constexpr long kErrStockFileNotWritten = -1991;
+constexpr long kErrToolFileNotWritten = -1989;
 constexpr int kKeywordCount = 96;
 
 // Switches of BatchFlags.
@@ -92,6 +93,9 @@ struct BatchState {
     std::int32_t BatchToolNumber = 0;
     std::int32_t SafeMonMode = 0;
     std::int32_t SafeMonCount = 0;
+    // The extensions the customer exchange gives the files it names after a cut's program, as the
+    // lines parsed so far leave them (none before a VARNELDE_BCOM line).
+    std::vector<std::wstring> CustomerFileExtensions;
 };
 
 // The long and short keyword of every command code.

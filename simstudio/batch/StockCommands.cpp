@@ -12,6 +12,14 @@ bool ReadNumbers(const CBCommand& command, std::size_t first, double* values, st
     return true;
 }
 
+// A stock sized 0 or less in one direction is no stock: the kernel keeps the one it had without a
+// word, and every cut and save after it would work on that. A jig like it fails its own load.
+bool HasExtent(const double* sizes, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i)
+        if (!(sizes[i] > 0)) return false;
+    return true;
+}
+
 } // namespace
 
 bool BatchPlacement::Read(const CBCommand& command, std::size_t first, std::size_t positionCount) {
@@ -31,12 +39,12 @@ bool BatchPlacement::Read(const CBCommand& command, std::size_t first, std::size
     return true;
 }
 
-int CBCLoadBarMaterial::ParseBar(std::size_t first, long limit) {
+int CBCLoadBarMaterial::ParseBar(std::size_t first, long limit, bool needsExtent) {
     SetErrorNumber(kErrBadArguments);
     if (ArgCount() < first + 2) return Refuse();
     if (limit > 0 && !ReadItemNumber(0, limit, m_work)) return Refuse();
     double v[2];
-    if (!ReadNumbers(*this, first, v, 2)) return Refuse();
+    if (!ReadNumbers(*this, first, v, 2) || (needsExtent && !HasExtent(v, 2))) return Refuse();
     m_diameter = v[0];
     m_length = v[1];
     if (!m_place.Read(*this, first + 2, first + 5)) return Refuse();
@@ -65,11 +73,11 @@ int CBCLoadBarJig::Exec() {
     return status < 0 ? FailBatch() : kResultReset;
 }
 
-int CBCLoadBoxMaterial::ParseBox(std::size_t first, long limit) {
+int CBCLoadBoxMaterial::ParseBox(std::size_t first, long limit, bool needsExtent) {
     SetErrorNumber(kErrBadArguments);
     if (ArgCount() < first + 3) return Refuse();
     if (limit > 0 && !ReadItemNumber(0, limit, m_work)) return Refuse();
-    if (!ReadNumbers(*this, first, m_size, 3)) return Refuse();
+    if (!ReadNumbers(*this, first, m_size, 3) || (needsExtent && !HasExtent(m_size, 3))) return Refuse();
     if (!m_place.Read(*this, first + 3, first + 6)) return Refuse();
     return Accept();
 }

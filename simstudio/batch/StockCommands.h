@@ -17,13 +17,14 @@ struct BatchPlacement {
 class CBCLoadBarMaterial : public CBCommand {
 public:
     using CBCommand::CBCommand;
-    int Parse() override { return ParseBar(0, 0); }
+    int Parse() override { return ParseBar(0, 0, true); }
     int Exec() override;
     void Reset() override;
 
 protected:
-    // first: index of the diameter; a number before it (limit > 0) is the item number.
-    int ParseBar(std::size_t first, long limit);
+    // first: index of the diameter; a number before it (limit > 0) is the item number. With
+    // needsExtent a diameter or length that is not above 0 is refused.
+    int ParseBar(std::size_t first, long limit, bool needsExtent);
     long m_work = 0;
     double m_diameter = 0, m_length = 0;
     BatchPlacement m_place;
@@ -32,25 +33,26 @@ protected:
 class CBCLoadBarMaterialEx : public CBCLoadBarMaterial {
 public:
     using CBCLoadBarMaterial::CBCLoadBarMaterial;
-    int Parse() override { return ParseBar(1, 8); }
+    int Parse() override { return ParseBar(1, 8, true); }
 };
 
 class CBCLoadBarJig : public CBCLoadBarMaterialEx {
 public:
     using CBCLoadBarMaterialEx::CBCLoadBarMaterialEx;
-    int Parse() override { return ParseBar(1, 32); }
+    int Parse() override { return ParseBar(1, 32, false); }
     int Exec() override;
 };
 
 class CBCLoadBoxMaterial : public CBCommand {
 public:
     using CBCommand::CBCommand;
-    int Parse() override { return ParseBox(0, 0); }
+    int Parse() override { return ParseBox(0, 0, true); }
     int Exec() override;
     void Reset() override;
 
 protected:
-    int ParseBox(std::size_t first, long limit);
+    // As ParseBar, for the three sizes.
+    int ParseBox(std::size_t first, long limit, bool needsExtent);
     long m_work = 0;
     double m_size[3] = {};
     BatchPlacement m_place;
@@ -59,13 +61,13 @@ protected:
 class CBCLoadBoxMaterialEx : public CBCLoadBoxMaterial {
 public:
     using CBCLoadBoxMaterial::CBCLoadBoxMaterial;
-    int Parse() override { return ParseBox(1, 8); }
+    int Parse() override { return ParseBox(1, 8, true); }
 };
 
 class CBCLoadBoxJig : public CBCLoadBoxMaterialEx {
 public:
     using CBCLoadBoxMaterialEx::CBCLoadBoxMaterialEx;
-    int Parse() override { return ParseBox(1, 32); }
+    int Parse() override { return ParseBox(1, 32, false); }
     int Exec() override;
 };
 

@@ -227,12 +227,30 @@ TEST_F(BatchCycleRun, AnOutputThatMayNotBeReplacedEndsTheBatchWithTheReason) {
     fs::permissions(dir / "out" / "ro.wrk", fs::perms::owner_read);
     Write("out/ro.csv", "old");
     fs::permissions(dir / "out" / "ro.csv", fs::perms::owner_read);
+    Write("out/ro.tol", "old");
+    fs::permissions(dir / "out" / "ro.tol", fs::perms::owner_read);
+    Write("out/holes.csv", "old");
+    fs::permissions(dir / "out" / "holes.csv", fs::perms::owner_read);
+    // The after-cut file of the second of several stocks.
+    Write("out/cut2.wrk", "old");
+    fs::permissions(dir / "out" / "cut2.wrk", fs::perms::owner_read);
+    // The cut-volume report the kernel writes beside a program, and a program it would replace.
+    Write("out/p.nc", "x\n");
+    Write("out/p.csv", "old");
+    fs::permissions(dir / "out" / "p.csv", fs::perms::owner_read);
+    Write("out/volume.csv", "old");
     const struct {
         const char* line;
         const char* message;
         const char* file;
     } cases[] = {{"SAVEWORK out/ro.wrk", "#-1991", "out/ro.wrk"},
-                 {"REPORT time out/ro.csv", "#-1962", "out/ro.csv"}};
+                 {"REPORT time out/ro.csv", "#-1962", "out/ro.csv"},
+                 {"SAVEOPTTOLFILE out/ro.tol", "#-1989", "out/ro.tol"},
+                 {"HOLECHECK report out/holes.csv", "#-1962", "out/holes.csv"},
+                 {"CUT a.nc ic_asw_b_ out/ro.wrk", "#-1991", "out/ro.wrk"},
+                 {"CUT a.nc ic_asw_a_ out/cut.wrk", "#-1991", "out/cut2.wrk"},
+                 {"CUTVOLUME\nCUT out/p.nc", "#-1962", "out/p.csv"},
+                 {"CUTVOLUME\nCUT out/volume.csv", "#-1962", "out/volume.csv"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         RecordingHost kernel;
@@ -245,6 +263,7 @@ TEST_F(BatchCycleRun, AnOutputThatMayNotBeReplacedEndsTheBatchWithTheReason) {
         EXPECT_NE(std::find(kernel.log.begin(), kernel.log.end(), message), kernel.log.end());
         EXPECT_TRUE(kernel.Called("guiBatchSetDetailString(" + RecordingHost::Text(Path(c.file)) + ")"));
         EXPECT_EQ(Read(c.file), "old");
+        EXPECT_FALSE(kernel.Called("guiBatchWrkBackup()")) << "refused before the cut touched a stock";
     }
 }
 
@@ -314,6 +333,43 @@ TEST_F(BatchCycleRun, CutVolumeReportThatIsNotWrittenEndsTheBatch) {
     EXPECT_EQ(Cmd(1).DisplayState(), kStateFailed);
     EXPECT_FALSE(Logged(L"$  after"));
     EXPECT_TRUE(host.Called("guiBatchWrkBackup()")) << "the stock is still kept for a later run";
+}
+
+// The kernel's save of the tool file answers nothing: the file it leaves tells whether it was written.
+TEST_F(BatchCycleRun, AToolFileTheKernelDidNotWriteEndsTheBatch) {
+    Write("old.tol", "old");
+    std::filesystem::create_directories(dir / "folder.tol");
+    const struct {
+        const char* line;
+        long kernel; // the fake kernel writes the file when 0
+        int status;
+        const char* file;
+        const char* content; // null: not a file
+    } cases[] = {
+        {"SAVEOPTTOLFILE out/new.tol", 0, 0, "out/new.tol", "tol"},
+        {"SAVEOPTTOLFILE old.tol", 0, 0, "old.tol", "tol"},
+        {"SAVEOPTTOLFILE old.tol", -1, 2, "old.tol", "old"},
+        {"SAVEOPTTOLFILE folder.tol", 0, 2, "folder.tol", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        Write("old.tol", "old");
+        RecordingHost kernel;
+        kernel.status["guiBatchSetSaveOptTolFile"] = c.kernel;
+        BatchCycle run(kernel);
+        const std::wstring path = Write("j.bat", std::string(c.line) + "\nPRINT after\n");
+        run.OnBatchStart(path, path);
+        kernel.Drive(run);
+        EXPECT_EQ(run.ExitStatus(), c.status);
+        EXPECT_EQ(std::find(kernel.log.begin(), kernel.log.end(), L"#-1989") != kernel.log.end(),
+                  c.status != 0);
+        EXPECT_EQ(std::find(kernel.log.begin(), kernel.log.end(), L"$  after") != kernel.log.end(),
+                  c.status == 0);
+        if (c.content) {
+            EXPECT_EQ(Read(c.file), c.content);
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "folder.tol"));
 }
 
 TEST_F(BatchCycleRun, EmptyAndCommentOnlyBatchesRunToTheirEnd) {

@@ -39,6 +39,18 @@ const ParseCase kParseCases[] = {
     {"LBOXX -1 1 2 3", 2},
     {"LBARX 0 10 20", 1},
     {"LBAR 10", 2},
+    // A stock with no extent: the kernel keeps the stock it had, and the cuts after it would go on
+    // in that one.
+    {"LBOX 100 0 50", 2},
+    {"LBOX -100 100 50", 2},
+    {"LBOXX 1 100 100 -0.5", 2},
+    {"LBAR -20 50", 2},
+    {"LBAR 20 0", 2},
+    {"LBARX 1 0 50", 2},
+    {"LBAR 0.5 1e-3", 1},
+    // A jig's load reports the sizes it cannot build when it runs.
+    {"LOADBOX_JIG 1 0 20 20", 1},
+    {"LOADBAR_JIG 1 -10 50", 1},
     {"LOADSTL s.stl", 1},
     {"LOADSTL missing.stl", 2},
     {"LOADSTL s.stl 1 2 x", 2},
@@ -193,6 +205,30 @@ TEST_F(BatchParse, OutputFilesNamedEarlierMayBeLoadedLater) {
     EXPECT_EQ(Load("SAVEWORK o.wrk\nMODELCOMPEX 1 o.wrk\n"), 0);
 }
 
+// The customer exchange names its two files after each cut's program with its own extensions: one
+// that gives the program's own name would empty the program when the cut starts.
+TEST_F(BatchParse, ACutWhoseProgramTheCustomerExchangeWouldReplaceRefusesTheBatch) {
+    const struct {
+        const char* text;
+        int result;
+        std::size_t refused; // the refused line's index
+    } cases[] = {
+        {"VARNELDE_BCOM nc none com\nCUT a.nc\n", 0, 1},
+        {"VARNELDE_BCOM log none nc\nCUT a.nc\n", 0, 1},
+        {"VARNELDE_BCOM log none com\nVARNELDE_BCOM nc none com\nCUT a.nc\n", 0, 2},
+        {"VARNELDE_BCOM log none com\nCUT a.nc\n", 1, 0},
+        {"CUT a.nc\nVARNELDE_BCOM nc none com\n", 1, 0}, // the cut runs before the exchange
+        {"VARNELDE_BCOM nc none com\nVARNELDE_BCOM log none com\nCUT a.nc\n", 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Load(c.text), c.result);
+        if (c.result == 0) {
+            EXPECT_EQ(Cmd(c.refused).ErrorNumber(), kErrBadArguments);
+        }
+    }
+}
+
 TEST_F(BatchParse, PathsAreTakenFromTheBatchFolderWhateverTheCurrentFolder) {
     Write("jobs/part.stl", "x");
     ASSERT_EQ(Load("LOADSTL part.stl\n", "jobs/run.bat"), 1);
@@ -213,6 +249,35 @@ TEST_F(BatchParse, PathsAreTakenFromTheBatchFolderWhateverTheCurrentFolder) {
     std::wstring empty;
     EXPECT_FALSE(ResolveBatchPath(Batch().State(), 1, empty));
     EXPECT_FALSE(ResolveBatchPath(Batch().State(), 0, empty));
+}
+
+// A drive path of another system names nothing here: taken as it stands it would put an output under
+// the process's current folder (a folder named "C:"), wherever the batch file lies.
+TEST_F(BatchParse, DrivePathsAreRefused) {
+    Write("jobs/a.nc", "x\n");
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    const struct {
+        const char* line;
+        int result;
+    } cases[] = {
+        {"SAVEWORK C:\\out\\o.wrk", 0},
+        {"SAVEWORK d:/out/o.wrk", 0},
+        {"REPORT time D:\\t.csv", 0},
+        {"CUT a.nc ic_asw_a_ C:\\cut.wrk", 0},
+        {"LOADSTL C:\\s.stl", 0},
+        {"SAVEWORK out\\o.wrk", 1}, // a relative path with backslashes stays in the batch folder
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(Load(std::string(c.line) + "\n", "jobs/j.bat"), c.result);
+    }
+    for (const char* made : {"C:", "d:", "D:"})
+        EXPECT_FALSE(Exists(made)) << made;
+    EXPECT_TRUE(Exists("jobs/out"));
+    Write("C:/s.stl", "x\n"); // even where the current folder has such a file
+    EXPECT_EQ(Load("LOADSTL C:\\s.stl\n", "jobs/j.bat"), 0);
+    std::filesystem::current_path(before);
 }
 
 // The kernel keeps these paths in 260 characters: a longer one would be cut to the name of another

@@ -259,7 +259,9 @@ public:
     }
     long guiBatchReportCutVolume(const wchar_t* p) override { return Rec("guiBatchReportCutVolume", p); }
     void guiBatchCutVarnelDEBCom(int f) override { Rec("guiBatchCutVarnelDEBCom", f); }
-    long guiBatchHoleCheckReport(const wchar_t* p) override { return Rec("guiBatchHoleCheckReport", p); }
+    long guiBatchHoleCheckReport(const wchar_t* p) override {
+        return WriteFile("guiBatchHoleCheckReport", p, "holes");
+    }
     int guiSetHoleCheck(int f) override { return Rec("guiSetHoleCheck", f); }
     void guiSetOpStop(int f) override { Rec("guiSetOpStop", f); }
     void guiSetOpSkip(long l, int f) override { Rec("guiSetOpSkip", l, f); }
@@ -316,7 +318,9 @@ public:
     int guiSetOptapsRate2(double v, int f) override { return Rec("guiSetOptapsRate2", v, f); }
     int guiSetOptmtsOverrideS(double v) override { return Rec("guiSetOptmtsOverrideS", v); }
     int guiSetOptmtsOverrideM(double v) override { return Rec("guiSetOptmtsOverrideM", v); }
-    void guiBatchSetSaveOptTolFile(const wchar_t* p) override { Rec("guiBatchSetSaveOptTolFile", p); }
+    void guiBatchSetSaveOptTolFile(const wchar_t* p) override {
+        WriteFile("guiBatchSetSaveOptTolFile", p, "tol");
+    }
     double guiBatchGetEnthick() override { return enthick; }
     void guiGetModelComp(tagGUIPackParams* pack) override {
         Rec("guiGetModelComp");
