@@ -167,7 +167,9 @@ long readFile(tagVmMchStructures* model, const wchar_t* path) {
                 r.n = items.count;
                 r.it = items.items.get();
                 r.text = line.c_str();
-                const long result = row->code == 1210 ? vmReadWarn(r, -23504) : vmReadKeyword(r, row->code);
+                r.notFinite = false;
+                long result = row->code == 1210 ? vmReadWarn(r, -23504) : vmReadKeyword(r, row->code);
+                if (result == 0 && r.notFinite) result = vmReadFatal(r, -23004);
                 if (result) {
                     file.Close();
                     return result;

@@ -10,8 +10,13 @@
 
 namespace {
 
-double num(const VmReader& r, int i) {
-    return vmWtof(r.it[i]);
+// A number that is infinite or none ("nan", "inf") would be placed into components, axes and limits
+// where every later comparison fails: a stroke limit that never trips, boxes that never meet. The line
+// that holds one is refused (see the read loop).
+double num(VmReader& r, int i) {
+    const double v = vmWtof(r.it[i]);
+    if (!std::isfinite(v)) r.notFinite = true;
+    return v;
 }
 long integer(const VmReader& r, int i) {
     return vmWtol(r.it[i]);
@@ -430,8 +435,8 @@ long vmReadKeyword(VmReader& r, long code) {
         return 0;
     case 1047:
         // A value that is not a finite number keeps the margins as they are.
-        if (r.n >= 2 && std::isfinite(num(r, 1))) {
-            const double v = num(r, 1);
+        if (r.n >= 2 && std::isfinite(vmWtof(r.it[1]))) {
+            const double v = vmWtof(r.it[1]);
             m->options.minMargin = v < 0.1 ? 0.1 : v;
             if (!(m->options.margin > 2 * m->options.minMargin)) m->options.margin = 2 * m->options.minMargin;
         }
