@@ -183,7 +183,9 @@ long readFile(tagVmMchStructures* model, const wchar_t* path) {
     return r.finished;
 }
 
-// Gives components with IDs outside 0..99 the lowest free IDs; parents and axis lists follow.
+// Gives components with IDs outside 0..99 the lowest free IDs; parents, axis lists and the partners
+// that components exclude from collision checks follow (an exclusion left at the old ID would no
+// longer name the component, and the pair the file exempts would be reported).
 long renumber(tagVmMchStructures* model) {
     for (VmCompNode* n = model->list ? model->list->next : nullptr; n; n = n->next) {
         if (n->id >= 0 && n->id <= 99) continue;
@@ -192,8 +194,12 @@ long renumber(tagVmMchStructures* model) {
         const int32_t old = n->id;
         n->id = static_cast<int32_t>(fresh);
         model->compIds.set(fresh);
-        for (VmCompNode* m = model->list->next; m; m = m->next)
+        for (VmCompNode* m = model->list->next; m; m = m->next) {
             if (m->parentId == old) m->parentId = n->id;
+            tagVmComponents* c = m->comp;
+            for (int i = 0; c && i < c->excludedCount && i < VM_MAX_EXCLUDED; ++i)
+                if (c->excluded[i] == old) c->excluded[i] = n->id;
+        }
         for (VmAxis* axes : {model->axes, model->specAxes}) {
             const int count = axes == model->axes ? VM_AXIS_COUNT : VM_SPEC_AXIS_COUNT;
             for (int i = 0; i < count; ++i)

@@ -142,6 +142,23 @@ TEST(CollisionCheck, ExcludedPartnersAreNeverTested) {
     EXPECT_EQ(vmlCollisionCheck(slot, v, nullptr, 0, kKernelMask, false), 0);
 }
 
+// An ID outside 0 to 99 is renumbered on load; the partner that names it follows.
+TEST(CollisionCheck, ExcludedPartnerFollowsItsRenumberedId) {
+    SlotsGuard guard;
+    ModelFolder folder;
+    std::string text = TwoBoxes();
+    text.replace(text.find("COMP_ID 1\n"), 10, "COMP_ID 150\n");
+    text.insert(text.find("COMP_NAME Moving"), "COMP_NOT_COLLISION_ID 150\n");
+    const long slot = Load(folder.Write("boxes.msfx", text));
+    ASSERT_EQ(slot, 0);
+    wchar_t name[64] = {};
+    ASSERT_EQ(vmlGetCompName(slot, 1, name), 0);
+    ASSERT_STREQ(name, L"Fixed") << "150 takes the lowest free ID";
+    vmlSetColCheck(slot, 1);
+    const double v[15] = {200};
+    EXPECT_EQ(vmlCollisionCheck(slot, v, nullptr, 0, kKernelMask, false), 0);
+}
+
 TEST(CollisionCheck, SpindleRunsIntoTheTableOfTheSampleMachine) {
     SlotsGuard guard;
     const long slot = Load(MillPath());
