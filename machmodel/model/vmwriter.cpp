@@ -148,7 +148,8 @@ void writeSetPoints(const tagVmComponents* c) {
             if (reaches(c->stationTilt, 3)) rot += L" " + reals(c->stationTilt, 3);
             keywordLine(L"COMP_ROTSTATION", rot);
             keywordLine(L"COMP_SETPOINT", head + L" " + integer(a));
-            for (int i = 1; i < c->setPointCount; ++i)
+            // From the first: beside a later base set point the first is a station like any other.
+            for (int i = 0; i < c->setPointCount; ++i)
                 if (i != a && c->setPoints[i])
                     keywordLine(L"COMP_STATION", integer(i) + L" " + real(c->setPoints[i]->stationAngle));
         }

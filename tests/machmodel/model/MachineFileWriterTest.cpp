@@ -144,6 +144,30 @@ TEST(MachineFileWriter, SpecAxesSurviveASaveAndStationAxesAreNotDoubled) {
     EXPECT_NEAR(p.z, 20, 1e-9);
 }
 
+// A rotary station whose base set point is not the first: every other set point, the first included,
+// comes back with its angle.
+TEST(MachineFileWriter, StationSetPointsBesideALaterBaseSurviveASave) {
+    SlotsGuard guard;
+    ModelFolder folder;
+    const std::string text = "MSFVER 2.0\n" + Comp(1, "ROOT",
+                                                    "COMP_NAME Turret\nCOMP_ROTSTATION 0 0 0 +A_AXIS\n"
+                                                    "COMP_SETPOINT TOOL 0 0 0 10 2\nCOMP_STATION 0 -60\n"
+                                                    "COMP_STATION 1 -30\nCOMP_STATION 3 30\n");
+    const long slot = Load(folder.Write("in.msfx", text));
+    ASSERT_EQ(slot, 0);
+    Save(slot, folder.Path() / "once.msfx");
+    const long again = Load(folder.Path() / "once.msfx");
+    ASSERT_EQ(again, 1);
+    const double angles[] = {-60, -30, 0, 30};
+    for (long i = 0; i < 4; ++i) {
+        double angle = 99;
+        EXPECT_EQ(vmlGetSetSpecDiff(again, VM_SETSPEC_TOOL, 0, i, &angle), 0) << i;
+        EXPECT_EQ(angle, angles[i]) << i;
+    }
+    double angle = 99;
+    EXPECT_EQ(vmlGetSetSpecDiff(again, VM_SETSPEC_TOOL, 0, 4, &angle), -200) << "no set point 4";
+}
+
 TEST(MachineFileWriter, SampleMachineRoundTrips) {
     SlotsGuard guard;
     ModelFolder folder;
