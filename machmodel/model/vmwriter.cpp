@@ -137,11 +137,12 @@ void writeSetPoints(const tagVmComponents* c) {
         keywordLine(L"COMP_SETPOINT", L"WORK " + integer(number) + L" " + point(pt(0)));
     } else if (k & (VM_SETSPEC_TOOL | VM_SETSPEC_SUB)) {
         const std::wstring head = std::wstring(kindWord) + L" " + integer(number) + L" " + point(pt(a));
-        if (k & 0x01000000u) {
-            keywordLine(L"COMP_SETPOINT", head + L" " + integer(a));
-            for (int i = 0; i < c->setPointCount; ++i)
-                if (i != a && c->setPoints[i]) keywordLine(L"COMP_STATION", point(pt(i)) + L" " + integer(i));
-        } else if (!(k & VM_ROTSTATION_BIT)) {
+        // Every station flag makes the component a station that turns its set points about the station
+        // axis; the file knows only the rotary station's form, so each is written in it. A station
+        // without a turning direction has no such form (its set points all lie at the base): only the
+        // base set point is written. Written otherwise, the file would not open again.
+        const bool turns = c->stationDir >= 7 && c->stationDir <= 12;
+        if (!(k & VM_STATION_BITS) || !turns) {
             keywordLine(L"COMP_SETPOINT", head);
         } else {
             std::wstring rot = point(c->stationCentre) + L" " + vmCodeToWord(kVmMoveDirWords, c->stationDir);

@@ -168,6 +168,76 @@ TEST(MachineFileWriter, StationSetPointsBesideALaterBaseSurviveASave) {
     EXPECT_EQ(vmlGetSetSpecDiff(again, VM_SETSPEC_TOOL, 0, 4, &angle), -200) << "no set point 4";
 }
 
+// A station given with its own-axis flag (0x01000000) turns its set points about the station axis as
+// a rotary station does; the file has no word for that flag. The station is saved in the rotary
+// station's form: the saved file opens, with the same set points and the same station axis.
+TEST(MachineFileWriter, OwnAxisStationIsSavedAsARotaryStation) {
+    SlotsGuard guard;
+    ModelFolder folder;
+    const long slot = vmlCreateVM(-1);
+    const long id = vmlAddComponet(slot, 0);
+    tagSetSpecInterfaces info{};
+    info.componentId = static_cast<int32_t>(id);
+    info.count = 3;
+    info.baseSetPoint = 0;
+    info.kind = VM_SETSPEC_TOOL | 0x01000000 | 1;
+    info.stationDirection = 11;
+    info.points[0].position = {100, 0, 0};
+    for (int i = 0; i < 3; ++i) {
+        info.present[i] = 1;
+        info.points[i].stationAngle = 90.0 * i;
+    }
+    ASSERT_EQ(vmlSetSetSpecInfo(slot, &info), 0);
+    ASSERT_EQ(vmlRebuildVmCompTreeGroup(slot), 0);
+    Save(slot, folder.Path() / "station.msfx");
+    const long again = Load(folder.Path() / "station.msfx");
+    ASSERT_EQ(again, 1) << ReadBytes(folder.Path() / "station.msfx");
+    for (long i = 0; i < 3; ++i) {
+        double angle = -1;
+        EXPECT_EQ(vmlGetSetSpecDiff(again, VM_SETSPEC_TOOL, 1, i, &angle), 0) << i;
+        EXPECT_EQ(angle, 90.0 * i) << i;
+        qxpos before{}, after{};
+        ASSERT_EQ(vmlGetCompSetSpecPoint(slot, id, i, &before, nullptr), 0) << i;
+        ASSERT_EQ(vmlGetCompSetSpecPoint(again, id, i, &after, nullptr), 0) << i;
+        EXPECT_NEAR(after.x, before.x, 1e-9) << i;
+        EXPECT_NEAR(after.y, before.y, 1e-9) << i;
+        EXPECT_NEAR(after.z, before.z, 1e-9) << i;
+    }
+    long dirs[16] = {};
+    vmlGetAllSpecAxisDir(again, dirs);
+    EXPECT_EQ(dirs[3], 11) << "the station axis of number 1";
+}
+
+// A station whose direction turns about no axis (none, a linear one, or no direction at all) has no
+// rotary-station line: its base set point is written, and the file opens.
+TEST(MachineFileWriter, StationWithoutTurningDirectionKeepsItsBaseSetPoint) {
+    SlotsGuard guard;
+    ModelFolder folder;
+    for (const int32_t direction : {0, 5, 13}) {
+        SCOPED_TRACE(direction);
+        const long slot = vmlCreateVM(-1);
+        const long id = vmlAddComponet(slot, 0);
+        tagSetSpecInterfaces info{};
+        info.componentId = static_cast<int32_t>(id);
+        info.count = 2;
+        info.baseSetPoint = 1;
+        info.kind = VM_SETSPEC_TOOL | VM_ROTSTATION_FLAG;
+        info.stationDirection = direction;
+        info.points[1].position = {0, 0, -40};
+        info.present[0] = info.present[1] = 1;
+        ASSERT_EQ(vmlSetSetSpecInfo(slot, &info), 0);
+        Save(slot, folder.Path() / "station.msfx");
+        const long again = Load(folder.Path() / "station.msfx");
+        ASSERT_GE(again, 0) << ReadBytes(folder.Path() / "station.msfx");
+        EXPECT_EQ(vmlGetVmSetSpecCompID(again, VM_SETSPEC_TOOL, 0), id);
+        qxpos p{};
+        ASSERT_EQ(vmlGetCompSetSpecPoint(again, id, 0, &p, nullptr), 0);
+        EXPECT_EQ(p.z, -40);
+        vmlUnloadVM(again);
+        vmlUnloadVM(slot);
+    }
+}
+
 TEST(MachineFileWriter, SampleMachineRoundTrips) {
     SlotsGuard guard;
     ModelFolder folder;
