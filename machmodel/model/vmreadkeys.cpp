@@ -18,6 +18,12 @@ double num(VmReader& r, int i) {
     if (!std::isfinite(v)) r.notFinite = true;
     return v;
 }
+// A stroke limit may be infinite (no limit on that side), never no number.
+double bound(VmReader& r, int i) {
+    const double v = vmWtof(r.it[i]);
+    if (std::isnan(v)) r.notFinite = true;
+    return v;
+}
 long integer(const VmReader& r, int i) {
     return vmWtol(r.it[i]);
 }
@@ -339,8 +345,8 @@ long readAxisLine(VmReader& r, long code) {
     case 3104:
         if (r.n >= 2) r.limit = std::wcscmp(r.it[1], L"ON") == 0 ? 1 : 0;
         if (r.n >= 4) {
-            r.lower = num(r, 2);
-            r.upper = num(r, 3);
+            r.lower = bound(r, 2);
+            r.upper = bound(r, 3);
         } else if (r.n == 3 && r.limit) {
             vmReadWarn(r, -23503);
         }
@@ -576,8 +582,8 @@ long readAxisSlot(VmReader& r, long code) {
         return 0;
     case 2:
         if (r.n >= 3) {
-            s.lower = mpx ? integer(r, 1) : num(r, 1);
-            s.upper = mpx ? integer(r, 2) : num(r, 2);
+            s.lower = mpx ? integer(r, 1) : bound(r, 1);
+            s.upper = mpx ? integer(r, 2) : bound(r, 2);
         }
         return 0;
     default:

@@ -140,8 +140,8 @@ TEST(MachineFileReader, FatalErrorsReportCodeLineAndText) {
 
 // A number that is infinite or none would sit in the model where no comparison holds: an axis limit
 // that never trips the stroke check, an offset or a centre that puts a component's box nowhere, so
-// that no collision with it is ever found. The line is refused as a value that is not allowed; a
-// name that reads "nan" is no number and loads.
+// that no collision with it is ever found. The line is refused as a value that is not allowed. A name
+// that reads "nan" is no number and loads, and an infinite stroke limit is no limit on that side.
 TEST(MachineFileReader, NumbersThatAreNoFiniteNumberStopTheLoad) {
     SlotsGuard guard;
     ModelFolder folder;
@@ -170,11 +170,17 @@ TEST(MachineFileReader, NumbersThatAreNoFiniteNumberStopTheLoad) {
         EXPECT_STREQ(err->text, c.text);
         EXPECT_EQ(vmlCheckModified(0), -21003) << "the slot stays empty";
     }
-    const long slot = Load(folder.Write("name.msfx", kReaderHead + Comp(1, "ROOT", "COMP_NAME nan\n")));
+    const long slot = Load(folder.Write("name.msfx", kReaderHead + Comp(1, "ROOT", "COMP_NAME nan\n") + axis +
+                                                       "AXIS_LIMIT ON -inf 50\nAXIS_COMP 1\nAXIS_END\n"));
     ASSERT_EQ(slot, 0);
     wchar_t name[64] = {};
     vmlGetCompName(slot, 1, name);
     EXPECT_STREQ(name, L"nan");
+    vmlSetStrokeCheck(slot, 1);
+    const double far[15] = {-1e9};
+    EXPECT_EQ(vmlTranslate(slot, far, nullptr, 0), 0);
+    const double over[15] = {60};
+    EXPECT_EQ(vmlTranslate(slot, over, nullptr, 0), 1);
 }
 
 TEST(MachineFileReader, DuplicateIdsStopTheLoadWithTheId) {
