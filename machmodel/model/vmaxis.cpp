@@ -191,14 +191,22 @@ long vmlCalcMchAxisMc(const qxpos* angles, tagSLm4x4s* matrix) {
     return 0;
 }
 
-long vmSetMachineAngles(tagVmMchStructures* model, const qxpos* angles) {
+long vmSetMachineFrame(tagVmMchStructures* model, const qxpos* angles) {
     if (!model || !angles) return -1;
     model->machineAngles = *angles;
     if (long r = vmlCalcMchAxisMc(angles, &model->machine)) return r;
     model->machineInv = vmInverse(model->machine);
     for (VmAxis& a : model->axes)
-        vmBindAxisComps(model, &a);
+        vmCalcAxisFrame(model, &a);
     return model->triads[1] ? slSetMatrixGLAxis(model->triads[1], &model->machine) : 0;
+}
+
+long vmSetMachineAngles(tagVmMchStructures* model, const qxpos* angles) {
+    if (!model || !angles) return -1;
+    const long r = vmSetMachineFrame(model, angles);
+    for (VmAxis& a : model->axes)
+        vmBindAxisComps(model, &a);
+    return r;
 }
 
 void vmCalcOffsetAngleMatrix(tagVmComponents* c) {

@@ -203,6 +203,9 @@ void vmClearAxisComps(VmAxis* axis);
 void vmRemoveAxisComp(VmAxis* axis, long id);
 long vmCalcAxisFrame(tagVmMchStructures* model, VmAxis* axis);
 long vmSetMachineAngles(tagVmMchStructures* model, const qxpos* angles);
+// vmSetMachineAngles without binding the axes' components: while a file is read, components that its
+// axis blocks name may still follow (the load binds them when the file is read).
+long vmSetMachineFrame(tagVmMchStructures* model, const qxpos* angles);
 long vmMoveAxisComps(VmAxis* axis, int mode, tagVmMchStructures* model);
 long vmPlaceComp(tagVmComponents* parent, tagVmComponents* comp);
 void vmInitialPlacement(tagVmComponents* parent, tagVmComponents* comp);

@@ -457,7 +457,7 @@ long vmReadKeyword(VmReader& r, long code) {
     case 1250:
         if (r.n >= 4) {
             const qxpos angles{num(r, 1), num(r, 2), num(r, 3)};
-            vmSetMachineAngles(m, &angles);
+            vmSetMachineFrame(m, &angles);
         } else if (r.n >= 2) {
             vmReadWarn(r, -23503);
         }
@@ -675,7 +675,7 @@ void vmApplyLegacyFrame(VmReader& r) {
     default:
         break;
     }
-    vmSetMachineAngles(r.model, &angles);
+    vmSetMachineFrame(r.model, &angles);
     for (int k = 0; k < 3; ++k) {
         const int32_t n = r.ext->axisNumbers[k];
         if (n < 0 || n >= VM_AXIS_COUNT || r.ext->signs[k] != 1) continue;

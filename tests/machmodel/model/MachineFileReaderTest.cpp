@@ -219,6 +219,26 @@ TEST(MachineFileReader, OutOfRangeIdsAreRenumberedWithTheirChildrenAndAxes) {
     EXPECT_NEAR(after.x - before.x, 25, 1e-9);
 }
 
+// Axis blocks may stand before the components they name, and the machine angles anywhere: the axes
+// keep their components and move them along the turned machine axes.
+TEST(MachineFileReader, MachineAnglesBeforeTheComponentsKeepTheAxesComponents) {
+    SlotsGuard guard;
+    ModelFolder folder;
+    const std::string text = kReaderHead + "AXIS_START 1\nAXIS_MOVE +X_AXIS\nAXIS_COMP 1\nAXIS_END\n" +
+                             "MCHAXIS_ANGLE 0 0 90\n" + Comp(1, "ROOT", "COMP_PRIMTYPE BOX 10 10 10\n");
+    const long slot = Load(folder.Write("order.msfx", text));
+    ASSERT_EQ(slot, 0);
+    long id = 0;
+    ASSERT_EQ(vmlGetAxisComponet(slot, 0, 0, &id, nullptr), 1);
+    EXPECT_EQ(id, 1);
+    const double x[15] = {10};
+    ASSERT_EQ(vmlTranslate(slot, x, nullptr, 0), 0);
+    qxpos p{};
+    vmlGetVmCompMchPos(slot, 1, &p, nullptr);
+    EXPECT_NEAR(p.x, 10, 1e-9) << "10 along the machine's X";
+    EXPECT_NEAR(p.y, 0, 1e-9);
+}
+
 TEST(MachineFileReader, WarningsGoToTheErrorListAndLoadingGoesOn) {
     SlotsGuard guard;
     ModelFolder folder;
