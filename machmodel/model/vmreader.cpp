@@ -183,9 +183,10 @@ long readFile(tagVmMchStructures* model, const wchar_t* path) {
     return r.finished;
 }
 
-// Gives components with IDs outside 0..99 the lowest free IDs; parents, axis lists and the partners
-// that components exclude from collision checks follow (an exclusion left at the old ID would no
-// longer name the component, and the pair the file exempts would be reported).
+// Gives components with IDs outside 0..99 the lowest free IDs; parents, axis lists, the partners that
+// components exclude from collision checks and the companions of the stock touch follow (left at the
+// old ID they would no longer name the component: the pair the file exempts would be reported, the
+// companion would stay behind the probe).
 long renumber(tagVmMchStructures* model) {
     for (VmCompNode* n = model->list ? model->list->next : nullptr; n; n = n->next) {
         if (n->id >= 0 && n->id <= 99) continue;
@@ -205,6 +206,10 @@ long renumber(tagVmMchStructures* model) {
             for (int i = 0; i < count; ++i)
                 for (VmAxisComp* e = axes[i].comps; e; e = e->next)
                     if (e->id == old) e->id = n->id;
+        }
+        for (int32_t& companion : model->touchValues) {
+            if (companion == -1) break; // the end of the list
+            if (companion == old) companion = n->id;
         }
     }
     return 0;

@@ -285,6 +285,22 @@ TEST(SpecComponents, TouchCompanionsSurviveASave) {
     EXPECT_NEAR(companion.z, 125, 1e-6) << "the companion moves down with the probe";
 }
 
+// A companion with an ID outside 0 to 99 is renumbered on load and still moves with the probe.
+TEST(SpecComponents, TouchCompanionFollowsItsRenumberedId) {
+    SlotsGuard guard;
+    ModelFolder folder;
+    const std::string text =
+        TouchModel("COMP_PRIMTYPE BOX 10 10 10\nCOMP_OFFSET 10 10 100\nVM_TOUCH_STOCK -GZ 150\n") +
+        Comp(150, "ROOT", "COMP_PRIMTYPE BOX 4 4 4\nCOMP_OFFSET 30 30 200\n");
+    const long slot = Load(folder.Write("companion.msfx", text));
+    ASSERT_EQ(slot, 0);
+    ASSERT_EQ(AttachTouchWork(slot), 0);
+    ASSERT_EQ(vmlTouchStock(slot), 0);
+    qxpos companion{};
+    ASSERT_EQ(vmlGetVmCompGravPos(slot, 3, &companion, nullptr), 0) << "150 takes the lowest free ID";
+    EXPECT_NEAR(companion.z, 125, 1e-6) << "the companion moves down with the probe";
+}
+
 // A probe whose lines meet no triangle of the work (beside it, or with no shape of its own) found no
 // touch: it stays where the reset put it instead of being thrown the start distance away.
 TEST(SpecComponents, TouchStockThatFindsNoWorkLeavesTheProbe) {
