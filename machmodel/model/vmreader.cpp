@@ -184,9 +184,10 @@ long readFile(tagVmMchStructures* model, const wchar_t* path) {
 }
 
 // Gives components with IDs outside 0..99 the lowest free IDs; parents, axis lists, the partners that
-// components exclude from collision checks and the companions of the stock touch follow (left at the
-// old ID they would no longer name the component: the pair the file exempts would be reported, the
-// companion would stay behind the probe).
+// components exclude from collision checks, the companions of the stock touch and the same-group
+// collision records follow (left at the old ID they would no longer name the component: the pair the
+// file exempts would be reported, the companion would stay behind the probe, the pair the file asks
+// for would never be tested).
 long renumber(tagVmMchStructures* model) {
     for (VmCompNode* n = model->list ? model->list->next : nullptr; n; n = n->next) {
         if (n->id >= 0 && n->id <= 99) continue;
@@ -211,6 +212,17 @@ long renumber(tagVmMchStructures* model) {
             if (companion == -1) break; // the end of the list
             if (companion == old) companion = n->id;
         }
+        for (tagVmSameGrpCol* record : model->sameGroup)
+            for (int i = 0; record && i < record->count && i < 32; ++i)
+                if (record->ids[i] == old) record->ids[i] = n->id;
+    }
+    // The same-group records keep component IDs 1 to 99 only.
+    for (tagVmSameGrpCol* record : model->sameGroup) {
+        if (!record) continue;
+        int kept = 0;
+        for (int i = 0; i < record->count && i < 32; ++i)
+            if (record->ids[i] >= 1 && record->ids[i] <= 99) record->ids[kept++] = record->ids[i];
+        record->count = kept;
     }
     return 0;
 }

@@ -254,7 +254,8 @@ long readColchk(VmReader& r) {
             bool seen = false;
             for (int k = 0; k < count; ++k)
                 seen = seen || ids[k] == id;
-            if (id >= 1 && id <= 99 && !seen && count < 32) ids[count++] = static_cast<int32_t>(id);
+            // IDs above 99 are kept until the load has renumbered them (then the rest are dropped).
+            if (id >= 1 && !seen && count < 32) ids[count++] = static_cast<int32_t>(id);
             continue;
         }
         bool found = false;

@@ -301,6 +301,38 @@ TEST(SpecComponents, TouchCompanionFollowsItsRenumberedId) {
     EXPECT_NEAR(companion.z, 125, 1e-6) << "the companion moves down with the probe";
 }
 
+// A jaw on the table overlaps the work: the work is tested against the components that the work's
+// same-group record lists, also when the jaw's ID in the file lies outside 0 to 99 and is renumbered
+// (the record follows it).
+TEST(SpecComponents, WorkIsCheckedAgainstTheComponentsOfItsSameGroupRecord) {
+    for (const int jaw : {3, 150}) {
+        SCOPED_TRACE(jaw);
+        SlotsGuard guard;
+        ModelFolder folder;
+        const std::string text =
+            "MSFVER 2.0\nCOLCHK_SPECID " + std::to_string(jaw) + " 200 WORK 0\n" +
+            Comp(1, "ROOT", "COMP_SETPOINT WORK 0 0 0 0\nCOMP_PRIMTYPE BOX 100 100 10\nCOMP_OFFSET 0 0 -5\n") +
+            Comp(jaw, "1", "COMP_PRIMTYPE BOX 10 10 10\nCOMP_OFFSET 0 0 5\nCOLLISION_CHECK YES\n") +
+            "AXIS_START 1\nAXIS_MOVE +X_AXIS\nAXIS_COMP 1\nAXIS_END\n";
+        const long slot = Load(folder.Write("jaw.msfx", text));
+        ASSERT_EQ(slot, 0);
+        vmlSetColCheck(slot, 1);
+        tagfacets* box = slBoxFacets(50, 50, 20);
+        ASSERT_EQ(AttachWork(slot, box, nullptr, true), 0);
+        slDestroyFacets(box);
+        EXPECT_EQ(vmlCollisionCheck(slot, nullptr, nullptr, 0, 0x0E000000, false), 1);
+        tagVmColInterfaces pair{};
+        ASSERT_EQ(vmlGetCollisionResult(slot, &pair), 1);
+        EXPECT_STREQ(pair.name1, L"work");
+        EXPECT_EQ(pair.id2, jaw == 3 ? 3 : 2) << "150 takes the lowest free ID";
+        // An ID that no component takes does not stay in the record.
+        tagVmSameGrpCol record{};
+        ASSERT_EQ(vmlGetSameGrpCol(slot, static_cast<long>(VM_SPEC_WORK), 0, &record), 0);
+        ASSERT_EQ(record.count, 1);
+        EXPECT_EQ(record.ids[0], pair.id2);
+    }
+}
+
 // A probe whose lines meet no triangle of the work (beside it, or with no shape of its own) found no
 // touch: it stays where the reset put it instead of being thrown the start distance away.
 TEST(SpecComponents, TouchStockThatFindsNoWorkLeavesTheProbe) {
