@@ -226,7 +226,15 @@ long vmMoveAxisComps(VmAxis* axis, int mode, tagVmMchStructures* model) {
     const bool over = axis->value - axis->upper >= e;
     const bool under = axis->lower - axis->value >= e;
     if (!over && !under) return 0;
-    if (vmGeneralSetting() & 0x02) axis->value = over ? axis->upper : axis->lower;
+    if (vmGeneralSetting() & 0x02) {
+        // Held at the limit: the components stand there too, not at the value asked for (the
+        // position getters, drawing and whatever follows the tool read them before the next move).
+        axis->value = over ? axis->upper : axis->lower;
+        if (isRotary(axis->direction))
+            rotateAxisComps(axis, 1);
+        else
+            shiftAxisComps(axis, 1);
+    }
     axis->strokeExceeded = 1;
     for (VmAxisComp* entry = axis->comps; entry; entry = entry->next)
         if (entry->node && entry->node->comp) entry->node->comp->status |= 0x04;

@@ -222,6 +222,10 @@ TEST(AxisPlacement, ClampingSettingHoldsTheValueAtTheLimit) {
     double z = 0;
     vmlGetAxisValue(slot, 2, &z);
     EXPECT_EQ(z, -400);
+    // The head and its spindle stand at the limit as well.
+    qxpos spindle{};
+    vmlGetVmCompGravPos(slot, 5, &spindle, nullptr);
+    EXPECT_NEAR(spindle.z, 130 - 400, 1e-9);
     vmlSetStrokeCheck(slot, 0);
     vmlInitErrorStatus(slot);
     const double w[15] = {0, 0, -600};
