@@ -413,11 +413,10 @@ long readCompLine(VmReader& r, long code) {
         if (r.n == 2) c->specKind = static_cast<uint32_t>(vmWordToCode(kVmSpecKindWords, r.it[1], nullptr));
         return 0;
     case 1200:
-        if (r.n < 2) return 0;
-        for (int i = 1; i < r.n; ++i) {
-            if (i - 1 < VM_MAX_EXCLUDED) c->excluded[i - 1] = static_cast<int32_t>(integer(r, i));
-            if (c->excludedCount < VM_MAX_EXCLUDED) ++c->excludedCount;
-        }
+        // A further line adds its IDs: written over the first ones, the partners they named would be
+        // tested (and reported) again.
+        for (int i = 1; i < r.n && c->excludedCount < VM_MAX_EXCLUDED; ++i)
+            c->excluded[c->excludedCount++] = static_cast<int32_t>(integer(r, i));
         return 0;
     case 1301:
         return readTexture(r, &c->textureNo, &c->textureMode);

@@ -131,15 +131,20 @@ TEST(CollisionCheck, KnownPairIsReportedOnceUntilTheErrorStateIsReset) {
     EXPECT_EQ(vmlCollisionCheck(slot, v, nullptr, 0, kKernelMask, false), 1);
 }
 
+// Also when a component has several exclusion lines: each adds its IDs.
 TEST(CollisionCheck, ExcludedPartnersAreNeverTested) {
     SlotsGuard guard;
     ModelFolder folder;
-    std::string text = TwoBoxes();
-    text.insert(text.find("COMP_NAME Moving"), "COMP_NOT_COLLISION_ID 1\n");
-    const long slot = Load(folder.Write("boxes.msfx", text));
-    vmlSetColCheck(slot, 1);
-    const double v[15] = {200};
-    EXPECT_EQ(vmlCollisionCheck(slot, v, nullptr, 0, kKernelMask, false), 0);
+    for (const char* lines : {"COMP_NOT_COLLISION_ID 1\n", "COMP_NOT_COLLISION_ID 7 1\n",
+                              "COMP_NOT_COLLISION_ID 1\nCOMP_NOT_COLLISION_ID 7\n"}) {
+        std::string text = TwoBoxes();
+        text.insert(text.find("COMP_NAME Moving"), lines);
+        const long slot = Load(folder.Write("boxes.msfx", text));
+        vmlSetColCheck(slot, 1);
+        const double v[15] = {200};
+        EXPECT_EQ(vmlCollisionCheck(slot, v, nullptr, 0, kKernelMask, false), 0) << lines;
+        vmlUnloadVM(slot);
+    }
 }
 
 // An ID outside 0 to 99 is renumbered on load; the partner that names it follows.
