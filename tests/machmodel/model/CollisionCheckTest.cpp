@@ -147,6 +147,27 @@ TEST(CollisionCheck, ExcludedPartnersAreNeverTested) {
     }
 }
 
+// A deleted component leaves the exclusions that named it: a component added later takes the freed ID
+// and is tested like any other.
+TEST(CollisionCheck, DeletedPartnerLeavesTheExclusionsThatNamedIt) {
+    SlotsGuard guard;
+    ModelFolder folder;
+    std::string text = TwoBoxes();
+    text.insert(text.find("COMP_NAME Moving"), "COMP_NOT_COLLISION_ID 1\n");
+    const long slot = Load(folder.Write("boxes.msfx", text));
+    ASSERT_EQ(slot, 0);
+    ASSERT_EQ(vmlDeleteComponent(slot, 1), 0);
+    ASSERT_EQ(vmlAddComponet(slot, 0), 1) << "the freed ID";
+    const long box = 0x2103; // BOX
+    double sizes[13] = {20, 20, 0, 0, 20};
+    ASSERT_EQ(vmlSetCompShapeProperty(slot, 1, &box, sizes, nullptr), 0);
+    ASSERT_EQ(vmlSetCompProperty(slot, 1, L"100", 6), 0);
+    ASSERT_EQ(vmlSetCompProperty(slot, 1, L"1", 22), 0);
+    vmlSetColCheck(slot, 1);
+    const double v[15] = {200};
+    EXPECT_EQ(vmlCollisionCheck(slot, v, nullptr, 0, kKernelMask, false), 1);
+}
+
 // An ID outside 0 to 99 is renumbered on load; the partner that names it follows.
 TEST(CollisionCheck, ExcludedPartnerFollowsItsRenumberedId) {
     SlotsGuard guard;
