@@ -20,6 +20,7 @@ struct Writer {
     long format = 0;
     long options = 0;
     wchar_t path[VM_PATH_LENGTH] = {};
+    bool notFinite = false; // a value written is no number, or infinite where only a limit may be
 };
 Writer g_writer;
 
@@ -51,6 +52,13 @@ void keywordLine(const wchar_t* keyword, const std::wstring& args) {
 }
 
 std::wstring real(double v) {
+    if (!std::isfinite(v)) g_writer.notFinite = true;
+    return FormatWindowsWideText(g_writer.model->numberFormat, v);
+}
+
+// A stroke limit may be infinite (no limit on that side), as the reader takes it.
+std::wstring bound(double v) {
+    if (std::isnan(v)) g_writer.notFinite = true;
     return FormatWindowsWideText(g_writer.model->numberFormat, v);
 }
 
@@ -186,7 +194,8 @@ void writeAxis(const VmAxis& a, const wchar_t* start, const wchar_t* end, long n
     }
     const double limits[2] = {a.lower, a.upper};
     if (reaches(limits, 2))
-        keywordLine(L"AXIS_LIMIT", std::wstring(a.limitCheck == 1 ? L"ON " : L"OFF ") + reals(limits, 2));
+        keywordLine(L"AXIS_LIMIT",
+                    std::wstring(a.limitCheck == 1 ? L"ON " : L"OFF ") + bound(a.lower) + L" " + bound(a.upper));
     keywordLine(end, L"");
 }
 
@@ -324,7 +333,14 @@ long vmlSaveVM(long slot, const wchar_t* path, long format, long options) {
     writeSameGroups(m);
     vmWalkComponents(5, m, m->list->child);
     writeAxes(m);
+    const bool unreadable = g_writer.notFinite;
     g_writer = Writer{};
+    // The reader refuses such a value: the file stays as it was rather than become one that no longer
+    // opens.
+    if (unreadable) {
+        file.Discard();
+        return -1;
+    }
     if (!file.Close()) return -5;
     m->modified = 0;
     return 0;

@@ -1,6 +1,7 @@
 // Writing models as machine files: the text image of a small model, what is left out, and round trips.
 #include "machmodel/model/ModelFiles.h"
 
+#include <limits>
 #include <regex>
 
 using namespace machmodel_test;
@@ -236,6 +237,30 @@ TEST(MachineFileWriter, StationWithoutTurningDirectionKeepsItsBaseSetPoint) {
         vmlUnloadVM(again);
         vmlUnloadVM(slot);
     }
+}
+
+// A value that is no number would be written as a line the reader refuses: the save fails and the
+// file keeps its last good text. An infinite stroke limit (no limit on that side) is saved and read.
+TEST(MachineFileWriter, ValueThatIsNoNumberLeavesTheFileAsItWas) {
+    SlotsGuard guard;
+    ModelFolder folder;
+    const long slot = Load(MillPath());
+    ASSERT_EQ(slot, 0);
+    const auto path = folder.Path() / "mill.msfx";
+    const std::string good = Save(slot, path);
+    ASSERT_EQ(vmlSetCompProperty(slot, 2, L"nan", 7), 0);
+    EXPECT_EQ(vmlSaveVM(slot, path.wstring().c_str(), VM_FORMAT_MSFX, 0), -1);
+    EXPECT_EQ(ReadBytes(path), good);
+    EXPECT_EQ(vmlCheckModified(slot), 1);
+    ASSERT_EQ(vmlSetCompProperty(slot, 2, L"0", 7), 0);
+    ASSERT_EQ(vmlSetAxisProperty(slot, 0, L"inf", 302), 0);
+    Save(slot, path);
+    const long again = Load(path);
+    ASSERT_EQ(again, 1);
+    tagVmAxisElms x{};
+    ASSERT_EQ(vmlGetAxisProperty(again, 0, &x), 0);
+    EXPECT_EQ(x.upper, std::numeric_limits<double>::infinity());
+    EXPECT_EQ(x.limitCheck, 1);
 }
 
 TEST(MachineFileWriter, SampleMachineRoundTrips) {
