@@ -241,6 +241,15 @@ long vmMoveAxisComps(VmAxis* axis, int mode, tagVmMchStructures* model) {
     return 1;
 }
 
+long vmReplaceByAxes(tagVmMchStructures* model) {
+    for (VmAxis* axes : {model->axes, model->specAxes}) {
+        const int count = axes == model->axes ? VM_AXIS_COUNT : VM_SPEC_AXIS_COUNT;
+        for (int i = 0; i < count; ++i)
+            vmMoveAxisComps(&axes[i], 0, nullptr);
+    }
+    return vmWalkComponents(3, model, nullptr);
+}
+
 long vmPlaceComp(tagVmComponents* p, tagVmComponents* c) {
     const tagSLm4x4s* q = c->machine;
     c->accRot = vmMul(c->axisRot, p->accRot);

@@ -166,6 +166,7 @@ long vmlMoveComponent(long slot, long id, long newParentId) {
     unlinkChild(node);
     relinkAsFirstChild(node, parent);
     vmWalkComponents(13, m, nullptr);
+    vmReplaceByAxes(m); // anchoring put every component at its initial placement
     vmRebuildGroups(m);
     m->modified = 1;
     return r;
