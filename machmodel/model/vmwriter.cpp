@@ -20,7 +20,9 @@ struct Writer {
     long format = 0;
     long options = 0;
     wchar_t path[VM_PATH_LENGTH] = {};
-    bool notFinite = false; // a value written is no number, or infinite where only a limit may be
+    // A line the reader would not take back as written: a value that is no number (or infinite where
+    // only a limit may be), or a line longer than the 255 characters the reader keeps of each line.
+    bool unreadable = false;
 };
 Writer g_writer;
 
@@ -28,6 +30,8 @@ constexpr const wchar_t* kTabs = L"\t\t\t";
 
 void writeLine(const std::wstring& line) {
     if (!g_writer.file || line.empty()) return;
+    const size_t length = line.back() == L'\n' ? line.size() - 1 : line.size();
+    if (length > 255) g_writer.unreadable = true;
     g_writer.file->WriteString(line.c_str());
 }
 
@@ -52,13 +56,13 @@ void keywordLine(const wchar_t* keyword, const std::wstring& args) {
 }
 
 std::wstring real(double v) {
-    if (!std::isfinite(v)) g_writer.notFinite = true;
+    if (!std::isfinite(v)) g_writer.unreadable = true;
     return FormatWindowsWideText(g_writer.model->numberFormat, v);
 }
 
 // A stroke limit may be infinite (no limit on that side), as the reader takes it.
 std::wstring bound(double v) {
-    if (std::isnan(v)) g_writer.notFinite = true;
+    if (std::isnan(v)) g_writer.unreadable = true;
     return FormatWindowsWideText(g_writer.model->numberFormat, v);
 }
 
@@ -333,10 +337,10 @@ long vmlSaveVM(long slot, const wchar_t* path, long format, long options) {
     writeSameGroups(m);
     vmWalkComponents(5, m, m->list->child);
     writeAxes(m);
-    const bool unreadable = g_writer.notFinite;
+    const bool unreadable = g_writer.unreadable;
     g_writer = Writer{};
-    // The reader refuses such a value: the file stays as it was rather than become one that no longer
-    // opens.
+    // Read back, such a line would be refused or cut (a shape path cut short loses the shape): the
+    // file stays as it was rather than become one that no longer opens, or opens as another model.
     if (unreadable) {
         file.Discard();
         return -1;

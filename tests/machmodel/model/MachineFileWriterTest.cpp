@@ -1,6 +1,7 @@
 // Writing models as machine files: the text image of a small model, what is left out, and round trips.
 #include "machmodel/model/ModelFiles.h"
 
+#include <functional>
 #include <limits>
 #include <regex>
 
@@ -239,20 +240,34 @@ TEST(MachineFileWriter, StationWithoutTurningDirectionKeepsItsBaseSetPoint) {
     }
 }
 
-// A value that is no number would be written as a line the reader refuses: the save fails and the
-// file keeps its last good text. An infinite stroke limit (no limit on that side) is saved and read.
-TEST(MachineFileWriter, ValueThatIsNoNumberLeavesTheFileAsItWas) {
+// A line the reader would refuse or cut (a value that is no number, a shape path that makes the line
+// longer than the 255 characters the reader keeps): the save fails and the file keeps its last good
+// text. An infinite stroke limit (no limit on that side) is saved and read.
+TEST(MachineFileWriter, LineTheReaderCannotTakeLeavesTheFileAsItWas) {
     SlotsGuard guard;
     ModelFolder folder;
-    const long slot = Load(MillPath());
-    ASSERT_EQ(slot, 0);
     const auto path = folder.Path() / "mill.msfx";
-    const std::string good = Save(slot, path);
-    ASSERT_EQ(vmlSetCompProperty(slot, 2, L"nan", 7), 0);
-    EXPECT_EQ(vmlSaveVM(slot, path.wstring().c_str(), VM_FORMAT_MSFX, 0), -1);
-    EXPECT_EQ(ReadBytes(path), good);
-    EXPECT_EQ(vmlCheckModified(slot), 1);
-    ASSERT_EQ(vmlSetCompProperty(slot, 2, L"0", 7), 0);
+    const std::wstring longPath = L"/" + std::wstring(239, L'p') + L".stl";
+    const long stl = 0x2e80;
+    struct Case {
+        const char* what;
+        std::function<void(long)> edit;
+    } cases[] = {
+        {"offset no number", [](long slot) { vmlSetCompProperty(slot, 2, L"nan", 7); }},
+        {"infinite offset", [](long slot) { vmlSetCompProperty(slot, 2, L"inf", 8); }},
+        {"long shape path",
+         [&](long slot) { vmlSetCompShapeProperty(slot, 1, &stl, nullptr, longPath.c_str()); }},
+    };
+    for (const Case& c : cases) {
+        const long slot = Load(MillPath());
+        ASSERT_EQ(slot, 0) << c.what;
+        const std::string good = Save(slot, path);
+        c.edit(slot);
+        EXPECT_EQ(vmlSaveVM(slot, path.wstring().c_str(), VM_FORMAT_MSFX, 0), -1) << c.what;
+        EXPECT_EQ(ReadBytes(path), good) << c.what;
+        vmlUnloadVM(slot);
+    }
+    const long slot = Load(MillPath());
     ASSERT_EQ(vmlSetAxisProperty(slot, 0, L"inf", 302), 0);
     Save(slot, path);
     const long again = Load(path);
