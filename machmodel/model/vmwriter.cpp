@@ -28,10 +28,12 @@ Writer g_writer;
 
 constexpr const wchar_t* kTabs = L"\t\t\t";
 
-void writeLine(const std::wstring& line) {
+// `cutIsHarmless`: the line holds a text that only names something (the machine name, a texture
+// file); read back cut short, nothing of the model's geometry is lost.
+void writeLine(const std::wstring& line, bool cutIsHarmless = false) {
     if (!g_writer.file || line.empty()) return;
     const size_t length = line.back() == L'\n' ? line.size() - 1 : line.size();
-    if (length > 255) g_writer.unreadable = true;
+    if (length > 255 && !cutIsHarmless) g_writer.unreadable = true;
     g_writer.file->WriteString(line.c_str());
 }
 
@@ -52,7 +54,8 @@ void keywordLine(const wchar_t* keyword, const std::wstring& args) {
     const bool bare = std::wcscmp(keyword, L"COMP_START") == 0 || std::wcscmp(keyword, L"COMP_END") == 0;
     if (!bare) line += kTabs + args;
     line += L"\n";
-    writeLine(line);
+    writeLine(line,
+              std::wcscmp(keyword, L"VM_MACHINENAME") == 0 || std::wcscmp(keyword, L"TEXTUREFILE") == 0);
 }
 
 std::wstring real(double v) {
@@ -198,8 +201,8 @@ void writeAxis(const VmAxis& a, const wchar_t* start, const wchar_t* end, long n
     }
     const double limits[2] = {a.lower, a.upper};
     if (reaches(limits, 2))
-        keywordLine(L"AXIS_LIMIT",
-                    std::wstring(a.limitCheck == 1 ? L"ON " : L"OFF ") + bound(a.lower) + L" " + bound(a.upper));
+        keywordLine(L"AXIS_LIMIT", std::wstring(a.limitCheck == 1 ? L"ON " : L"OFF ") + bound(a.lower) +
+                                       L" " + bound(a.upper));
     keywordLine(end, L"");
 }
 

@@ -145,7 +145,7 @@ TEST(MachineFileReader, FatalErrorsReportCodeLineAndText) {
 TEST(MachineFileReader, NumbersThatAreNoFiniteNumberStopTheLoad) {
     SlotsGuard guard;
     ModelFolder folder;
-    const std::string comp = "COMP_START\nCOMP_ID 1\nPARENT_ID ROOT\n"; // lines 2 to 4
+    const std::string comp = "COMP_START\nCOMP_ID 1\nPARENT_ID ROOT\n";        // lines 2 to 4
     const std::string axis = "AXIS_START 1\nAXIS_NAME C\nAXIS_MOVE +C_AXIS\n"; // lines 2 to 4
     struct Case {
         std::string body;
@@ -171,7 +171,7 @@ TEST(MachineFileReader, NumbersThatAreNoFiniteNumberStopTheLoad) {
         EXPECT_EQ(vmlCheckModified(0), -21003) << "the slot stays empty";
     }
     const long slot = Load(folder.Write("name.msfx", kReaderHead + Comp(1, "ROOT", "COMP_NAME nan\n") + axis +
-                                                       "AXIS_LIMIT ON -inf 50\nAXIS_COMP 1\nAXIS_END\n"));
+                                                         "AXIS_LIMIT ON -inf 50\nAXIS_COMP 1\nAXIS_END\n"));
     ASSERT_EQ(slot, 0);
     wchar_t name[64] = {};
     vmlGetCompName(slot, 1, name);

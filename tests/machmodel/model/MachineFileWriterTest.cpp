@@ -152,9 +152,9 @@ TEST(MachineFileWriter, StationSetPointsBesideALaterBaseSurviveASave) {
     SlotsGuard guard;
     ModelFolder folder;
     const std::string text = "MSFVER 2.0\n" + Comp(1, "ROOT",
-                                                    "COMP_NAME Turret\nCOMP_ROTSTATION 0 0 0 +A_AXIS\n"
-                                                    "COMP_SETPOINT TOOL 0 0 0 10 2\nCOMP_STATION 0 -60\n"
-                                                    "COMP_STATION 1 -30\nCOMP_STATION 3 30\n");
+                                                   "COMP_NAME Turret\nCOMP_ROTSTATION 0 0 0 +A_AXIS\n"
+                                                   "COMP_SETPOINT TOOL 0 0 0 10 2\nCOMP_STATION 0 -60\n"
+                                                   "COMP_STATION 1 -30\nCOMP_STATION 3 30\n");
     const long slot = Load(folder.Write("in.msfx", text));
     ASSERT_EQ(slot, 0);
     Save(slot, folder.Path() / "once.msfx");
@@ -267,7 +267,9 @@ TEST(MachineFileWriter, LineTheReaderCannotTakeLeavesTheFileAsItWas) {
         EXPECT_EQ(ReadBytes(path), good) << c.what;
         vmlUnloadVM(slot);
     }
+    // A long machine name only names the model: cut short on reading, it does not stop the save.
     const long slot = Load(MillPath());
+    ASSERT_EQ(vmlSetMchName(slot, std::wstring(250, L'n').c_str()), 0);
     ASSERT_EQ(vmlSetAxisProperty(slot, 0, L"inf", 302), 0);
     Save(slot, path);
     const long again = Load(path);

@@ -311,7 +311,8 @@ TEST(SpecComponents, WorkIsCheckedAgainstTheComponentsOfItsSameGroupRecord) {
         ModelFolder folder;
         const std::string text =
             "MSFVER 2.0\nCOLCHK_SPECID " + std::to_string(jaw) + " 200 WORK 0\n" +
-            Comp(1, "ROOT", "COMP_SETPOINT WORK 0 0 0 0\nCOMP_PRIMTYPE BOX 100 100 10\nCOMP_OFFSET 0 0 -5\n") +
+            Comp(1, "ROOT",
+                 "COMP_SETPOINT WORK 0 0 0 0\nCOMP_PRIMTYPE BOX 100 100 10\nCOMP_OFFSET 0 0 -5\n") +
             Comp(jaw, "1", "COMP_PRIMTYPE BOX 10 10 10\nCOMP_OFFSET 0 0 5\nCOLLISION_CHECK YES\n") +
             "AXIS_START 1\nAXIS_MOVE +X_AXIS\nAXIS_COMP 1\nAXIS_END\n";
         const long slot = Load(folder.Write("jaw.msfx", text));
