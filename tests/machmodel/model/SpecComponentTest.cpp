@@ -131,6 +131,29 @@ TEST(SpecComponents, AttachedToolCollidesWithTheTable) {
     EXPECT_STREQ(pair.name2, L"T1");
 }
 
+// A tool that collided is taken off and another mounted in its place (taking the freed spec ID): the
+// new tool is tested like any other and its collision with the table reported.
+TEST(SpecComponents, ToolMountedAfterACollidedOneIsTested) {
+    SlotsGuard guard;
+    ToolShape shape;
+    const long slot = Load(MillPath());
+    vmlSetColCheck(slot, 1);
+    const double into[15] = {0, 0, -40};
+    const tagSpecCompInterfaces first = ToolRecord(shape.facets, L"T1");
+    ASSERT_EQ(vmlAttachSpecComponet(slot, &first), 0);
+    ASSERT_EQ(vmlCollisionCheck(slot, into, nullptr, 0, 0x0E000000, false), 1);
+    tagVmColInterfaces pair{};
+    ASSERT_EQ(vmlGetCollisionResult(slot, &pair), 1);
+    ASSERT_EQ(vmlDettachSpecComponet(slot, kToolSpec), 0);
+    const tagSpecCompInterfaces second = ToolRecord(shape.facets, L"T2");
+    ASSERT_EQ(vmlAttachSpecComponet(slot, &second), 0);
+    ASSERT_EQ(vmlGetSpecCompID(slot, kToolSpec), 1000) << "the freed ID";
+    EXPECT_EQ(vmlCollisionCheck(slot, into, nullptr, 0, 0x0E000000, false), 1);
+    ASSERT_EQ(vmlGetCollisionResult(slot, &pair), 1);
+    EXPECT_STREQ(pair.name1, L"Table");
+    EXPECT_STREQ(pair.name2, L"T2");
+}
+
 TEST(SpecComponents, RotaryStationTurnsItsSetPoints) {
     struct Case {
         long direction;
