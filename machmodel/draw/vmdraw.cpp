@@ -5,6 +5,8 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "cutsolid/slfacetdisplay.h"
 #include "cutsolid/slfacets.h"
@@ -223,14 +225,24 @@ void drawOverlays(tagVmMchStructures* m, GLfloat lineWidth) {
     const long mode = vmlGetOptionRenderMode();
     if ((mode & 0x40) && m->arrowLength > 1e-10) {
         if (VmCompNode* node = vmFindComp(m->list, m->arrowId)) {
-            const qxpos saved = node->comp->offset;
-            node->comp->offset = vmAdd(saved, m->arrowDir);
+            // Re-anchoring puts every component back at its initial placement, which drops what the
+            // axes (and a stock touch) did: the records are kept as they are and put back afterwards.
+            std::vector<std::pair<tagVmComponents*, tagVmComponents>> kept;
+            for (VmCompNode* n = m->list; n; n = n->next)
+                if (n->comp) kept.emplace_back(n->comp, *n->comp);
+            const qxpos worldMin = m->worldMin, worldMax = m->worldMax, worldCentre = m->worldCentre;
+            const double worldRadius = m->worldRadius;
+            node->comp->offset = vmAdd(node->comp->offset, m->arrowDir);
             vmWalkComponents(13, m, nullptr);
             blendOn();
             vmWalkComponents(33, m, node);
             blendOff();
-            node->comp->offset = saved;
-            vmWalkComponents(13, m, nullptr);
+            for (auto& [comp, record] : kept)
+                *comp = record;
+            m->worldMin = worldMin;
+            m->worldMax = worldMax;
+            m->worldCentre = worldCentre;
+            m->worldRadius = worldRadius;
             slRender(2);
             glColor4fv(kArrowColour);
             slDrawArrowGL(m->arrowStart, m->arrowDir, m->arrowLength, 3);

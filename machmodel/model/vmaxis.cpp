@@ -191,14 +191,22 @@ long vmlCalcMchAxisMc(const qxpos* angles, tagSLm4x4s* matrix) {
     return 0;
 }
 
-long vmSetMachineAngles(tagVmMchStructures* model, const qxpos* angles) {
+long vmSetMachineFrame(tagVmMchStructures* model, const qxpos* angles) {
     if (!model || !angles) return -1;
     model->machineAngles = *angles;
     if (long r = vmlCalcMchAxisMc(angles, &model->machine)) return r;
     model->machineInv = vmInverse(model->machine);
     for (VmAxis& a : model->axes)
-        vmBindAxisComps(model, &a);
+        vmCalcAxisFrame(model, &a);
     return model->triads[1] ? slSetMatrixGLAxis(model->triads[1], &model->machine) : 0;
+}
+
+long vmSetMachineAngles(tagVmMchStructures* model, const qxpos* angles) {
+    if (!model || !angles) return -1;
+    const long r = vmSetMachineFrame(model, angles);
+    for (VmAxis& a : model->axes)
+        vmBindAxisComps(model, &a);
+    return r;
 }
 
 void vmCalcOffsetAngleMatrix(tagVmComponents* c) {
@@ -218,11 +226,28 @@ long vmMoveAxisComps(VmAxis* axis, int mode, tagVmMchStructures* model) {
     const bool over = axis->value - axis->upper >= e;
     const bool under = axis->lower - axis->value >= e;
     if (!over && !under) return 0;
-    if (vmGeneralSetting() & 0x02) axis->value = over ? axis->upper : axis->lower;
+    if (vmGeneralSetting() & 0x02) {
+        // Held at the limit: the components stand there too, not at the value asked for (the
+        // position getters, drawing and whatever follows the tool read them before the next move).
+        axis->value = over ? axis->upper : axis->lower;
+        if (isRotary(axis->direction))
+            rotateAxisComps(axis, 1);
+        else
+            shiftAxisComps(axis, 1);
+    }
     axis->strokeExceeded = 1;
     for (VmAxisComp* entry = axis->comps; entry; entry = entry->next)
         if (entry->node && entry->node->comp) entry->node->comp->status |= 0x04;
     return 1;
+}
+
+long vmReplaceByAxes(tagVmMchStructures* model) {
+    for (VmAxis* axes : {model->axes, model->specAxes}) {
+        const int count = axes == model->axes ? VM_AXIS_COUNT : VM_SPEC_AXIS_COUNT;
+        for (int i = 0; i < count; ++i)
+            vmMoveAxisComps(&axes[i], 0, nullptr);
+    }
+    return vmWalkComponents(3, model, nullptr);
 }
 
 long vmPlaceComp(tagVmComponents* p, tagVmComponents* c) {

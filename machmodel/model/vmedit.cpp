@@ -42,6 +42,31 @@ bool startsWithZero(const wchar_t* text) {
     return text[0] == L'0';
 }
 
+// The lists that name a deleted component by ID drop it: a component added later takes the freed ID
+// and would inherit them (never tested against the partners that excluded the old one).
+void forgetCompId(tagVmMchStructures* m, long id) {
+    for (VmCompNode* n = m->list; n; n = n->next) {
+        tagVmComponents* c = n->comp;
+        if (!c) continue;
+        int kept = 0;
+        for (int i = 0; i < c->excludedCount && i < VM_MAX_EXCLUDED; ++i)
+            if (c->excluded[i] != id) c->excluded[kept++] = c->excluded[i];
+        c->excludedCount = kept;
+    }
+    for (tagVmSameGrpCol* record : m->sameGroup) {
+        if (!record) continue;
+        int kept = 0;
+        for (int i = 0; i < record->count && i < 32; ++i)
+            if (record->ids[i] != id) record->ids[kept++] = record->ids[i];
+        record->count = kept;
+    }
+    int kept = 0;
+    for (int i = 0; i < 3 && m->touchValues[i] != -1; ++i)
+        if (m->touchValues[i] != id) m->touchValues[kept++] = m->touchValues[i];
+    for (int i = kept; i < 3; ++i)
+        m->touchValues[i] = -1;
+}
+
 } // namespace
 
 long vmlAddComponet(long slot, long parentId) {
@@ -114,6 +139,7 @@ long vmlDeleteComponent(long slot, long id) {
     for (VmAxis& a : m->specAxes)
         vmRemoveAxisComp(&a, id);
     vmFreeCompNode(m, node);
+    forgetCompId(m, id);
     if (id > 0 && id <= 99) m->compIds.reset(id);
     vmWalkComponents(4, m, parent->id == 0 ? parent->child : parent);
     vmRebuildGroups(m);
@@ -140,6 +166,7 @@ long vmlMoveComponent(long slot, long id, long newParentId) {
     unlinkChild(node);
     relinkAsFirstChild(node, parent);
     vmWalkComponents(13, m, nullptr);
+    vmReplaceByAxes(m); // anchoring put every component at its initial placement
     vmRebuildGroups(m);
     m->modified = 1;
     return r;

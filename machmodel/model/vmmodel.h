@@ -203,8 +203,14 @@ void vmClearAxisComps(VmAxis* axis);
 void vmRemoveAxisComp(VmAxis* axis, long id);
 long vmCalcAxisFrame(tagVmMchStructures* model, VmAxis* axis);
 long vmSetMachineAngles(tagVmMchStructures* model, const qxpos* angles);
+// vmSetMachineAngles without binding the axes' components: while a file is read, components that its
+// axis blocks name may still follow (the load binds them when the file is read).
+long vmSetMachineFrame(tagVmMchStructures* model, const qxpos* angles);
 long vmMoveAxisComps(VmAxis* axis, int mode, tagVmMchStructures* model);
 long vmPlaceComp(tagVmComponents* parent, tagVmComponents* comp);
+// Moves the components of every axis to its last placed value again and re-places them: after a walk
+// that anchored the tree anew (initial placement), the tree stands where the axes say.
+long vmReplaceByAxes(tagVmMchStructures* model);
 void vmInitialPlacement(tagVmComponents* parent, tagVmComponents* comp);
 void vmCalcOffsetAngleMatrix(tagVmComponents* comp);
 long vmTranslateModel(tagVmMchStructures* model, const double* values, const double* specValues, long flags);

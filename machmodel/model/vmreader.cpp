@@ -167,7 +167,9 @@ long readFile(tagVmMchStructures* model, const wchar_t* path) {
                 r.n = items.count;
                 r.it = items.items.get();
                 r.text = line.c_str();
-                const long result = row->code == 1210 ? vmReadWarn(r, -23504) : vmReadKeyword(r, row->code);
+                r.notFinite = false;
+                long result = row->code == 1210 ? vmReadWarn(r, -23504) : vmReadKeyword(r, row->code);
+                if (result == 0 && r.notFinite) result = vmReadFatal(r, -23004);
                 if (result) {
                     file.Close();
                     return result;
@@ -181,7 +183,11 @@ long readFile(tagVmMchStructures* model, const wchar_t* path) {
     return r.finished;
 }
 
-// Gives components with IDs outside 0..99 the lowest free IDs; parents and axis lists follow.
+// Gives components with IDs outside 0..99 the lowest free IDs; parents, axis lists, the partners that
+// components exclude from collision checks, the companions of the stock touch and the same-group
+// collision records follow (left at the old ID they would no longer name the component: the pair the
+// file exempts would be reported, the companion would stay behind the probe, the pair the file asks
+// for would never be tested).
 long renumber(tagVmMchStructures* model) {
     for (VmCompNode* n = model->list ? model->list->next : nullptr; n; n = n->next) {
         if (n->id >= 0 && n->id <= 99) continue;
@@ -190,14 +196,33 @@ long renumber(tagVmMchStructures* model) {
         const int32_t old = n->id;
         n->id = static_cast<int32_t>(fresh);
         model->compIds.set(fresh);
-        for (VmCompNode* m = model->list->next; m; m = m->next)
+        for (VmCompNode* m = model->list->next; m; m = m->next) {
             if (m->parentId == old) m->parentId = n->id;
+            tagVmComponents* c = m->comp;
+            for (int i = 0; c && i < c->excludedCount && i < VM_MAX_EXCLUDED; ++i)
+                if (c->excluded[i] == old) c->excluded[i] = n->id;
+        }
         for (VmAxis* axes : {model->axes, model->specAxes}) {
             const int count = axes == model->axes ? VM_AXIS_COUNT : VM_SPEC_AXIS_COUNT;
             for (int i = 0; i < count; ++i)
                 for (VmAxisComp* e = axes[i].comps; e; e = e->next)
                     if (e->id == old) e->id = n->id;
         }
+        for (int32_t& companion : model->touchValues) {
+            if (companion == -1) break; // the end of the list
+            if (companion == old) companion = n->id;
+        }
+        for (tagVmSameGrpCol* record : model->sameGroup)
+            for (int i = 0; record && i < record->count && i < 32; ++i)
+                if (record->ids[i] == old) record->ids[i] = n->id;
+    }
+    // The same-group records keep component IDs 1 to 99 only.
+    for (tagVmSameGrpCol* record : model->sameGroup) {
+        if (!record) continue;
+        int kept = 0;
+        for (int i = 0; i < record->count && i < 32; ++i)
+            if (record->ids[i] >= 1 && record->ids[i] <= 99) record->ids[kept++] = record->ids[i];
+        record->count = kept;
     }
     return 0;
 }

@@ -38,6 +38,7 @@ struct VmReader {
     qxpos pendingCentres[100];
     // Current line.
     long line;
+    bool notFinite; // a number of the current line is infinite or no number
     int n; // items, keyword included
     tagSLitem* it;
     const wchar_t* text;

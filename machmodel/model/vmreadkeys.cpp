@@ -10,8 +10,19 @@
 
 namespace {
 
-double num(const VmReader& r, int i) {
-    return vmWtof(r.it[i]);
+// A number that is infinite or none ("nan", "inf") would be placed into components, axes and limits
+// where every later comparison fails: a stroke limit that never trips, boxes that never meet. The line
+// that holds one is refused (see the read loop).
+double num(VmReader& r, int i) {
+    const double v = vmWtof(r.it[i]);
+    if (!std::isfinite(v)) r.notFinite = true;
+    return v;
+}
+// A stroke limit may be infinite (no limit on that side), never no number.
+double bound(VmReader& r, int i) {
+    const double v = vmWtof(r.it[i]);
+    if (std::isnan(v)) r.notFinite = true;
+    return v;
 }
 long integer(const VmReader& r, int i) {
     return vmWtol(r.it[i]);
@@ -243,7 +254,8 @@ long readColchk(VmReader& r) {
             bool seen = false;
             for (int k = 0; k < count; ++k)
                 seen = seen || ids[k] == id;
-            if (id >= 1 && id <= 99 && !seen && count < 32) ids[count++] = static_cast<int32_t>(id);
+            // IDs above 99 are kept until the load has renumbered them (then the rest are dropped).
+            if (id >= 1 && !seen && count < 32) ids[count++] = static_cast<int32_t>(id);
             continue;
         }
         bool found = false;
@@ -334,8 +346,8 @@ long readAxisLine(VmReader& r, long code) {
     case 3104:
         if (r.n >= 2) r.limit = std::wcscmp(r.it[1], L"ON") == 0 ? 1 : 0;
         if (r.n >= 4) {
-            r.lower = num(r, 2);
-            r.upper = num(r, 3);
+            r.lower = bound(r, 2);
+            r.upper = bound(r, 3);
         } else if (r.n == 3 && r.limit) {
             vmReadWarn(r, -23503);
         }
@@ -401,11 +413,10 @@ long readCompLine(VmReader& r, long code) {
         if (r.n == 2) c->specKind = static_cast<uint32_t>(vmWordToCode(kVmSpecKindWords, r.it[1], nullptr));
         return 0;
     case 1200:
-        if (r.n < 2) return 0;
-        for (int i = 1; i < r.n; ++i) {
-            if (i - 1 < VM_MAX_EXCLUDED) c->excluded[i - 1] = static_cast<int32_t>(integer(r, i));
-            if (c->excludedCount < VM_MAX_EXCLUDED) ++c->excludedCount;
-        }
+        // A further line adds its IDs: written over the first ones, the partners they named would be
+        // tested (and reported) again.
+        for (int i = 1; i < r.n && c->excludedCount < VM_MAX_EXCLUDED; ++i)
+            c->excluded[c->excludedCount++] = static_cast<int32_t>(integer(r, i));
         return 0;
     case 1301:
         return readTexture(r, &c->textureNo, &c->textureMode);
@@ -430,8 +441,8 @@ long vmReadKeyword(VmReader& r, long code) {
         return 0;
     case 1047:
         // A value that is not a finite number keeps the margins as they are.
-        if (r.n >= 2 && std::isfinite(num(r, 1))) {
-            const double v = num(r, 1);
+        if (r.n >= 2 && std::isfinite(vmWtof(r.it[1]))) {
+            const double v = vmWtof(r.it[1]);
             m->options.minMargin = v < 0.1 ? 0.1 : v;
             if (!(m->options.margin > 2 * m->options.minMargin)) m->options.margin = 2 * m->options.minMargin;
         }
@@ -446,7 +457,7 @@ long vmReadKeyword(VmReader& r, long code) {
     case 1250:
         if (r.n >= 4) {
             const qxpos angles{num(r, 1), num(r, 2), num(r, 3)};
-            vmSetMachineAngles(m, &angles);
+            vmSetMachineFrame(m, &angles);
         } else if (r.n >= 2) {
             vmReadWarn(r, -23503);
         }
@@ -571,8 +582,8 @@ long readAxisSlot(VmReader& r, long code) {
         return 0;
     case 2:
         if (r.n >= 3) {
-            s.lower = mpx ? integer(r, 1) : num(r, 1);
-            s.upper = mpx ? integer(r, 2) : num(r, 2);
+            s.lower = mpx ? integer(r, 1) : bound(r, 1);
+            s.upper = mpx ? integer(r, 2) : bound(r, 2);
         }
         return 0;
     default:
@@ -664,7 +675,7 @@ void vmApplyLegacyFrame(VmReader& r) {
     default:
         break;
     }
-    vmSetMachineAngles(r.model, &angles);
+    vmSetMachineFrame(r.model, &angles);
     for (int k = 0; k < 3; ++k) {
         const int32_t n = r.ext->axisNumbers[k];
         if (n < 0 || n >= VM_AXIS_COUNT || r.ext->signs[k] != 1) continue;

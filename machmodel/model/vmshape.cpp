@@ -273,6 +273,7 @@ long vmlUpdateCompShape(long slot, long id) {
     tagVmComponents* parent = node->parent ? node->parent->comp : model->list->comp;
     if (long r = vmBuildCompShape(node->comp)) return r;
     if (long r = vmAnchorComp(node->comp, parent)) return r;
+    vmReplaceByAxes(model); // anchoring put the component at its initial placement
     if (long r = vmSetColShapeKind(node->comp, 0)) return r;
     return vmPlaceColBox(model, node->comp);
 }
@@ -293,6 +294,7 @@ long vmlSetCompShapeProperty(long slot, long id, const long* type, const double*
     // The root has no parent to anchor to: its shape is rebuilt and nothing moves.
     if (node->parent) {
         if (long r = vmAnchorComp(c, node->parent->comp)) return r;
+        vmReplaceByAxes(model); // anchoring put the component at its initial placement
     }
     if (long r = vmSetColShapeKind(c, 0)) return r;
     vmPlaceColBox(model, c);

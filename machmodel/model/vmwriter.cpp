@@ -20,13 +20,20 @@ struct Writer {
     long format = 0;
     long options = 0;
     wchar_t path[VM_PATH_LENGTH] = {};
+    // A line the reader would not take back as written: a value that is no number (or infinite where
+    // only a limit may be), or a line longer than the 255 characters the reader keeps of each line.
+    bool unreadable = false;
 };
 Writer g_writer;
 
 constexpr const wchar_t* kTabs = L"\t\t\t";
 
-void writeLine(const std::wstring& line) {
+// `cutIsHarmless`: the line holds a text that only names something (the machine name, a texture
+// file); read back cut short, nothing of the model's geometry is lost.
+void writeLine(const std::wstring& line, bool cutIsHarmless = false) {
     if (!g_writer.file || line.empty()) return;
+    const size_t length = line.back() == L'\n' ? line.size() - 1 : line.size();
+    if (length > 255 && !cutIsHarmless) g_writer.unreadable = true;
     g_writer.file->WriteString(line.c_str());
 }
 
@@ -47,10 +54,18 @@ void keywordLine(const wchar_t* keyword, const std::wstring& args) {
     const bool bare = std::wcscmp(keyword, L"COMP_START") == 0 || std::wcscmp(keyword, L"COMP_END") == 0;
     if (!bare) line += kTabs + args;
     line += L"\n";
-    writeLine(line);
+    writeLine(line,
+              std::wcscmp(keyword, L"VM_MACHINENAME") == 0 || std::wcscmp(keyword, L"TEXTUREFILE") == 0);
 }
 
 std::wstring real(double v) {
+    if (!std::isfinite(v)) g_writer.unreadable = true;
+    return FormatWindowsWideText(g_writer.model->numberFormat, v);
+}
+
+// A stroke limit may be infinite (no limit on that side), as the reader takes it.
+std::wstring bound(double v) {
+    if (std::isnan(v)) g_writer.unreadable = true;
     return FormatWindowsWideText(g_writer.model->numberFormat, v);
 }
 
@@ -137,18 +152,20 @@ void writeSetPoints(const tagVmComponents* c) {
         keywordLine(L"COMP_SETPOINT", L"WORK " + integer(number) + L" " + point(pt(0)));
     } else if (k & (VM_SETSPEC_TOOL | VM_SETSPEC_SUB)) {
         const std::wstring head = std::wstring(kindWord) + L" " + integer(number) + L" " + point(pt(a));
-        if (k & 0x01000000u) {
-            keywordLine(L"COMP_SETPOINT", head + L" " + integer(a));
-            for (int i = 0; i < c->setPointCount; ++i)
-                if (i != a && c->setPoints[i]) keywordLine(L"COMP_STATION", point(pt(i)) + L" " + integer(i));
-        } else if (!(k & VM_ROTSTATION_BIT)) {
+        // Every station flag makes the component a station that turns its set points about the station
+        // axis; the file knows only the rotary station's form, so each is written in it. A station
+        // without a turning direction has no such form (its set points all lie at the base): only the
+        // base set point is written. Written otherwise, the file would not open again.
+        const bool turns = c->stationDir >= 7 && c->stationDir <= 12;
+        if (!(k & VM_STATION_BITS) || !turns) {
             keywordLine(L"COMP_SETPOINT", head);
         } else {
             std::wstring rot = point(c->stationCentre) + L" " + vmCodeToWord(kVmMoveDirWords, c->stationDir);
             if (reaches(c->stationTilt, 3)) rot += L" " + reals(c->stationTilt, 3);
             keywordLine(L"COMP_ROTSTATION", rot);
             keywordLine(L"COMP_SETPOINT", head + L" " + integer(a));
-            for (int i = 1; i < c->setPointCount; ++i)
+            // From the first: beside a later base set point the first is a station like any other.
+            for (int i = 0; i < c->setPointCount; ++i)
                 if (i != a && c->setPoints[i])
                     keywordLine(L"COMP_STATION", integer(i) + L" " + real(c->setPoints[i]->stationAngle));
         }
@@ -184,7 +201,8 @@ void writeAxis(const VmAxis& a, const wchar_t* start, const wchar_t* end, long n
     }
     const double limits[2] = {a.lower, a.upper};
     if (reaches(limits, 2))
-        keywordLine(L"AXIS_LIMIT", std::wstring(a.limitCheck == 1 ? L"ON " : L"OFF ") + reals(limits, 2));
+        keywordLine(L"AXIS_LIMIT", std::wstring(a.limitCheck == 1 ? L"ON " : L"OFF ") + bound(a.lower) +
+                                       L" " + bound(a.upper));
     keywordLine(end, L"");
 }
 
@@ -322,7 +340,14 @@ long vmlSaveVM(long slot, const wchar_t* path, long format, long options) {
     writeSameGroups(m);
     vmWalkComponents(5, m, m->list->child);
     writeAxes(m);
+    const bool unreadable = g_writer.unreadable;
     g_writer = Writer{};
+    // Read back, such a line would be refused or cut (a shape path cut short loses the shape): the
+    // file stays as it was rather than become one that no longer opens, or opens as another model.
+    if (unreadable) {
+        file.Discard();
+        return -1;
+    }
     if (!file.Close()) return -5;
     m->modified = 0;
     return 0;

@@ -140,6 +140,31 @@ TEST_F(ModelDraw, SelectionNamesCarryComponentIds) {
     ASSERT_EQ(slBeginDraw(view, 1), 1);
 }
 
+// The arrow ghost moves its component for the drawing only: afterwards every component stands where
+// the axes had put it, also one that an axis had moved.
+TEST_F(ModelDraw, ArrowGhostLeavesThePlacementAsItWas) {
+    ASSERT_EQ(vmlSetAxisProperty(slot, 0, L"1", 300), 0); // +X
+    ASSERT_EQ(vmlSetAxisComponet(slot, 0, 2, nullptr), 0);
+    const double x[15] = {30};
+    ASSERT_EQ(vmlTranslate(slot, x, nullptr, 0), 0);
+    const qxpos start{0, 0, 0}, end{0, 50, 0};
+    ASSERT_EQ(vmlSetArrowPosition(slot, 1, &start, &end), 0);
+    vmlSetOptionRenderMode(0x40);
+    Draw(0x1);
+    vmlSetOptionRenderMode(0);
+    struct Case {
+        long id;
+        qxpos expected;
+    } cases[] = {{1, {-60, 0, 0}}, {2, {90, 0, 0}}, {3, {-60, 0, 60}}};
+    for (const Case& c : cases) {
+        qxpos p{};
+        ASSERT_EQ(vmlGetVmCompGravPos(slot, c.id, &p, nullptr), 0);
+        EXPECT_NEAR(p.x, c.expected.x, 1e-9) << c.id;
+        EXPECT_NEAR(p.y, c.expected.y, 1e-9) << c.id;
+        EXPECT_NEAR(p.z, c.expected.z, 1e-9) << c.id;
+    }
+}
+
 TEST_F(ModelDraw, BadArgumentsDrawNothing) {
     Report report;
     vmlDrawVM(5, view, 0x1, 0, -1, Collect, &report);

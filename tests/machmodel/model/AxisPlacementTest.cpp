@@ -196,6 +196,23 @@ TEST(AxisPlacement, StrokeOverTravelIsReportedAndSticky) {
     EXPECT_EQ(axis, -1);
 }
 
+// A spec axis runs over its limit, the error state is reset, and it runs over again: the second
+// over-travel is reported like the first.
+TEST(AxisPlacement, SpecAxisOverTravelIsReportedAgainAfterTheErrorStateIsReset) {
+    SlotsGuard guard;
+    ModelFolder folder;
+    const std::string text = "MSFVER 2.0\n" + Comp(1, "ROOT", "COMP_PRIMTYPE BOX 10 10 10\n") +
+                             "SPAXIS_START 100\nAXIS_MOVE +Z_AXIS\nAXIS_COMP 1\nAXIS_LIMIT ON -50 50\n"
+                             "SPAXIS_END\n";
+    const long slot = Load(folder.Write("spec.msfx", text));
+    ASSERT_EQ(slot, 0);
+    const double over[16] = {60}, inside[16] = {0}, again[16] = {70};
+    EXPECT_EQ(vmlTranslate(slot, nullptr, over, 0), 1);
+    ASSERT_EQ(vmlInitErrorStatus(slot), 0);
+    EXPECT_EQ(vmlTranslate(slot, nullptr, inside, 0), 0);
+    EXPECT_EQ(vmlTranslate(slot, nullptr, again, 0), 1);
+}
+
 TEST(AxisPlacement, ClampingSettingHoldsTheValueAtTheLimit) {
     SlotsGuard guard;
     const long slot = Load(MillPath());
@@ -205,6 +222,10 @@ TEST(AxisPlacement, ClampingSettingHoldsTheValueAtTheLimit) {
     double z = 0;
     vmlGetAxisValue(slot, 2, &z);
     EXPECT_EQ(z, -400);
+    // The head and its spindle stand at the limit as well.
+    qxpos spindle{};
+    vmlGetVmCompGravPos(slot, 5, &spindle, nullptr);
+    EXPECT_NEAR(spindle.z, 130 - 400, 1e-9);
     vmlSetStrokeCheck(slot, 0);
     vmlInitErrorStatus(slot);
     const double w[15] = {0, 0, -600};

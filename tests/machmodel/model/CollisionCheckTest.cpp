@@ -131,12 +131,55 @@ TEST(CollisionCheck, KnownPairIsReportedOnceUntilTheErrorStateIsReset) {
     EXPECT_EQ(vmlCollisionCheck(slot, v, nullptr, 0, kKernelMask, false), 1);
 }
 
+// Also when a component has several exclusion lines: each adds its IDs.
 TEST(CollisionCheck, ExcludedPartnersAreNeverTested) {
+    SlotsGuard guard;
+    ModelFolder folder;
+    for (const char* lines : {"COMP_NOT_COLLISION_ID 1\n", "COMP_NOT_COLLISION_ID 7 1\n",
+                              "COMP_NOT_COLLISION_ID 1\nCOMP_NOT_COLLISION_ID 7\n"}) {
+        std::string text = TwoBoxes();
+        text.insert(text.find("COMP_NAME Moving"), lines);
+        const long slot = Load(folder.Write("boxes.msfx", text));
+        vmlSetColCheck(slot, 1);
+        const double v[15] = {200};
+        EXPECT_EQ(vmlCollisionCheck(slot, v, nullptr, 0, kKernelMask, false), 0) << lines;
+        vmlUnloadVM(slot);
+    }
+}
+
+// A deleted component leaves the exclusions that named it: a component added later takes the freed ID
+// and is tested like any other.
+TEST(CollisionCheck, DeletedPartnerLeavesTheExclusionsThatNamedIt) {
     SlotsGuard guard;
     ModelFolder folder;
     std::string text = TwoBoxes();
     text.insert(text.find("COMP_NAME Moving"), "COMP_NOT_COLLISION_ID 1\n");
     const long slot = Load(folder.Write("boxes.msfx", text));
+    ASSERT_EQ(slot, 0);
+    ASSERT_EQ(vmlDeleteComponent(slot, 1), 0);
+    ASSERT_EQ(vmlAddComponet(slot, 0), 1) << "the freed ID";
+    const long box = 0x2103; // BOX
+    double sizes[13] = {20, 20, 0, 0, 20};
+    ASSERT_EQ(vmlSetCompShapeProperty(slot, 1, &box, sizes, nullptr), 0);
+    ASSERT_EQ(vmlSetCompProperty(slot, 1, L"100", 6), 0);
+    ASSERT_EQ(vmlSetCompProperty(slot, 1, L"1", 22), 0);
+    vmlSetColCheck(slot, 1);
+    const double v[15] = {200};
+    EXPECT_EQ(vmlCollisionCheck(slot, v, nullptr, 0, kKernelMask, false), 1);
+}
+
+// An ID outside 0 to 99 is renumbered on load; the partner that names it follows.
+TEST(CollisionCheck, ExcludedPartnerFollowsItsRenumberedId) {
+    SlotsGuard guard;
+    ModelFolder folder;
+    std::string text = TwoBoxes();
+    text.replace(text.find("COMP_ID 1\n"), 10, "COMP_ID 150\n");
+    text.insert(text.find("COMP_NAME Moving"), "COMP_NOT_COLLISION_ID 150\n");
+    const long slot = Load(folder.Write("boxes.msfx", text));
+    ASSERT_EQ(slot, 0);
+    wchar_t name[64] = {};
+    ASSERT_EQ(vmlGetCompName(slot, 1, name), 0);
+    ASSERT_STREQ(name, L"Fixed") << "150 takes the lowest free ID";
     vmlSetColCheck(slot, 1);
     const double v[15] = {200};
     EXPECT_EQ(vmlCollisionCheck(slot, v, nullptr, 0, kKernelMask, false), 0);

@@ -126,6 +126,26 @@ TEST(ComponentEdit, MovingRelinksAndRefusesCycles) {
     EXPECT_EQ(vmlMoveComponent(slot, b, 50), -22004);
 }
 
+// Moving a component re-anchors the whole tree; every component still stands where the axes put it.
+TEST(ComponentEdit, MovingKeepsTheAxisPlacement) {
+    SlotsGuard guard;
+    ModelFolder folder;
+    const std::string text = "MSFVER 2.0\n" + Comp(1, "ROOT", "COMP_OFFSET 100 0 0\n") + Comp(2, "ROOT", "") +
+                             Comp(3, "ROOT", "COMP_OFFSET 0 50 0\n") +
+                             "AXIS_START 1\nAXIS_MOVE +X_AXIS\nAXIS_COMP 2\nAXIS_END\n"
+                             "AXIS_START 2\nAXIS_MOVE +Y_AXIS\nAXIS_COMP 3\nAXIS_END\n";
+    const long slot = Load(folder.Write("move.msfx", text));
+    ASSERT_EQ(slot, 0);
+    const double v[15] = {30, 20};
+    ASSERT_EQ(vmlTranslate(slot, v, nullptr, 0), 0);
+    ASSERT_EQ(vmlMoveComponent(slot, 2, 1), 0);
+    qxpos p{};
+    vmlGetVmCompGravPos(slot, 2, &p, nullptr);
+    EXPECT_NEAR(p.x, 130, 1e-9) << "its offset now counts from its new parent, and X still moves it 30";
+    vmlGetVmCompGravPos(slot, 3, &p, nullptr);
+    EXPECT_NEAR(p.y, 70, 1e-9) << "an untouched component keeps its Y move";
+}
+
 TEST(ComponentEdit, PropertiesByCode) {
     SlotsGuard guard;
     ModelFolder folder;

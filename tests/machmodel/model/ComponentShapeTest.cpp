@@ -60,6 +60,29 @@ TEST(ComponentShape, PrimitivesAreBuiltFromTheirSizeValues) {
 
 // Side and hole counts are stored as reals: one beyond any count (or not a number) is refused like a
 // count the builders cannot make, and the shape built last stays.
+// A new shape for a component that the axes have moved (here the spindle, carried by Z): the
+// component stays where the axes put it.
+TEST(ComponentShape, NewShapeKeepsTheAxisPlacement) {
+    SlotsGuard guard;
+    const long slot = Load(MillPath());
+    ASSERT_EQ(slot, 0);
+    const double z[15] = {0, 0, -100};
+    ASSERT_EQ(vmlTranslate(slot, z, nullptr, 0), 0);
+    const long cylinder = 0x2202;
+    double sizes[13] = {};
+    sizes[1] = 60;
+    sizes[5] = 100;
+    ASSERT_EQ(vmlSetCompShapeProperty(slot, 5, &cylinder, sizes, nullptr), 0);
+    qxpos p{};
+    vmlGetVmCompGravPos(slot, 5, &p, nullptr);
+    EXPECT_NEAR(p.z, 130 - 100, 1e-9);
+    ASSERT_EQ(vmlUpdateCompShape(slot, 4), 0);
+    vmlGetVmCompGravPos(slot, 5, &p, nullptr);
+    EXPECT_NEAR(p.z, 130 - 100, 1e-9) << "the head's spindle";
+    vmlGetVmCompGravPos(slot, 4, &p, nullptr);
+    EXPECT_NEAR(p.z, 350 - 100, 1e-9) << "the head";
+}
+
 TEST(ComponentShape, CountsBeyondAnyShapeAreRefused) {
     SlotsGuard guard;
     const long slot = vmlCreateVM(-1);

@@ -138,6 +138,51 @@ TEST(MachineFileReader, FatalErrorsReportCodeLineAndText) {
     }
 }
 
+// A number that is infinite or none would sit in the model where no comparison holds: an axis limit
+// that never trips the stroke check, an offset or a centre that puts a component's box nowhere, so
+// that no collision with it is ever found. The line is refused as a value that is not allowed. A name
+// that reads "nan" is no number and loads, and an infinite stroke limit is no limit on that side.
+TEST(MachineFileReader, NumbersThatAreNoFiniteNumberStopTheLoad) {
+    SlotsGuard guard;
+    ModelFolder folder;
+    const std::string comp = "COMP_START\nCOMP_ID 1\nPARENT_ID ROOT\n";        // lines 2 to 4
+    const std::string axis = "AXIS_START 1\nAXIS_NAME C\nAXIS_MOVE +C_AXIS\n"; // lines 2 to 4
+    struct Case {
+        std::string body;
+        const wchar_t* text; // the refused line, always line 5
+    } cases[] = {
+        {comp + "COMP_OFFSET 0 nan 0\n", L"COMP_OFFSET 0 nan 0"},
+        {comp + "COMP_PRIMTYPE BOX 10 inf 10\n", L"COMP_PRIMTYPE BOX 10 inf 10"},
+        {comp + "COMP_SETPOINT TOOL 0 0 0 -inf\n", L"COMP_SETPOINT TOOL 0 0 0 -inf"},
+        {comp + "COMP_OFFSET_ANGLE 0 0 NaN\n", L"COMP_OFFSET_ANGLE 0 0 NaN"},
+        {axis + "AXIS_COMP 1 0 nan 0\nAXIS_END\n", L"AXIS_COMP 1 0 nan 0"},
+        {axis + "AXIS_LIMIT ON nan 100\nAXIS_END\n", L"AXIS_LIMIT ON nan 100"},
+        {axis + "AXIS_MOVE +C_AXIS 0 infinity 0\nAXIS_END\n", L"AXIS_MOVE +C_AXIS 0 infinity 0"},
+        {"\n\n\nMCHAXIS_ANGLE 0 0 nan\n", L"MCHAXIS_ANGLE 0 0 nan"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        EXPECT_EQ(Load(folder.Write("nan.msfx", kReaderHead + c.body + Comp(2, "ROOT", ""))), -23004);
+        const tagVmErrList* err = vmlGetLoadErr();
+        ASSERT_NE(err, nullptr);
+        EXPECT_EQ(err->code, -23004);
+        EXPECT_EQ(err->number, 5);
+        EXPECT_STREQ(err->text, c.text);
+        EXPECT_EQ(vmlCheckModified(0), -21003) << "the slot stays empty";
+    }
+    const long slot = Load(folder.Write("name.msfx", kReaderHead + Comp(1, "ROOT", "COMP_NAME nan\n") + axis +
+                                                         "AXIS_LIMIT ON -inf 50\nAXIS_COMP 1\nAXIS_END\n"));
+    ASSERT_EQ(slot, 0);
+    wchar_t name[64] = {};
+    vmlGetCompName(slot, 1, name);
+    EXPECT_STREQ(name, L"nan");
+    vmlSetStrokeCheck(slot, 1);
+    const double far[15] = {-1e9};
+    EXPECT_EQ(vmlTranslate(slot, far, nullptr, 0), 0);
+    const double over[15] = {60};
+    EXPECT_EQ(vmlTranslate(slot, over, nullptr, 0), 1);
+}
+
 TEST(MachineFileReader, DuplicateIdsStopTheLoadWithTheId) {
     SlotsGuard guard;
     ModelFolder folder;
@@ -172,6 +217,26 @@ TEST(MachineFileReader, OutOfRangeIdsAreRenumberedWithTheirChildrenAndAxes) {
     vmlTranslate(slot, x, nullptr, 0);
     vmlGetVmCompGravPos(slot, 7, &after, nullptr);
     EXPECT_NEAR(after.x - before.x, 25, 1e-9);
+}
+
+// Axis blocks may stand before the components they name, and the machine angles anywhere: the axes
+// keep their components and move them along the turned machine axes.
+TEST(MachineFileReader, MachineAnglesBeforeTheComponentsKeepTheAxesComponents) {
+    SlotsGuard guard;
+    ModelFolder folder;
+    const std::string text = kReaderHead + "AXIS_START 1\nAXIS_MOVE +X_AXIS\nAXIS_COMP 1\nAXIS_END\n" +
+                             "MCHAXIS_ANGLE 0 0 90\n" + Comp(1, "ROOT", "COMP_PRIMTYPE BOX 10 10 10\n");
+    const long slot = Load(folder.Write("order.msfx", text));
+    ASSERT_EQ(slot, 0);
+    long id = 0;
+    ASSERT_EQ(vmlGetAxisComponet(slot, 0, 0, &id, nullptr), 1);
+    EXPECT_EQ(id, 1);
+    const double x[15] = {10};
+    ASSERT_EQ(vmlTranslate(slot, x, nullptr, 0), 0);
+    qxpos p{};
+    vmlGetVmCompMchPos(slot, 1, &p, nullptr);
+    EXPECT_NEAR(p.x, 10, 1e-9) << "10 along the machine's X";
+    EXPECT_NEAR(p.y, 0, 1e-9);
 }
 
 TEST(MachineFileReader, WarningsGoToTheErrorListAndLoadingGoesOn) {

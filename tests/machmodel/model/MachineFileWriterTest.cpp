@@ -1,6 +1,8 @@
 // Writing models as machine files: the text image of a small model, what is left out, and round trips.
 #include "machmodel/model/ModelFiles.h"
 
+#include <functional>
+#include <limits>
 #include <regex>
 
 using namespace machmodel_test;
@@ -142,6 +144,140 @@ TEST(MachineFileWriter, SpecAxesSurviveASaveAndStationAxesAreNotDoubled) {
     qxpos p{};
     vmlGetVmCompGravPos(again, 2, &p, nullptr);
     EXPECT_NEAR(p.z, 20, 1e-9);
+}
+
+// A rotary station whose base set point is not the first: every other set point, the first included,
+// comes back with its angle.
+TEST(MachineFileWriter, StationSetPointsBesideALaterBaseSurviveASave) {
+    SlotsGuard guard;
+    ModelFolder folder;
+    const std::string text = "MSFVER 2.0\n" + Comp(1, "ROOT",
+                                                   "COMP_NAME Turret\nCOMP_ROTSTATION 0 0 0 +A_AXIS\n"
+                                                   "COMP_SETPOINT TOOL 0 0 0 10 2\nCOMP_STATION 0 -60\n"
+                                                   "COMP_STATION 1 -30\nCOMP_STATION 3 30\n");
+    const long slot = Load(folder.Write("in.msfx", text));
+    ASSERT_EQ(slot, 0);
+    Save(slot, folder.Path() / "once.msfx");
+    const long again = Load(folder.Path() / "once.msfx");
+    ASSERT_EQ(again, 1);
+    const double angles[] = {-60, -30, 0, 30};
+    for (long i = 0; i < 4; ++i) {
+        double angle = 99;
+        EXPECT_EQ(vmlGetSetSpecDiff(again, VM_SETSPEC_TOOL, 0, i, &angle), 0) << i;
+        EXPECT_EQ(angle, angles[i]) << i;
+    }
+    double angle = 99;
+    EXPECT_EQ(vmlGetSetSpecDiff(again, VM_SETSPEC_TOOL, 0, 4, &angle), -200) << "no set point 4";
+}
+
+// A station given with its own-axis flag (0x01000000) turns its set points about the station axis as
+// a rotary station does; the file has no word for that flag. The station is saved in the rotary
+// station's form: the saved file opens, with the same set points and the same station axis.
+TEST(MachineFileWriter, OwnAxisStationIsSavedAsARotaryStation) {
+    SlotsGuard guard;
+    ModelFolder folder;
+    const long slot = vmlCreateVM(-1);
+    const long id = vmlAddComponet(slot, 0);
+    tagSetSpecInterfaces info{};
+    info.componentId = static_cast<int32_t>(id);
+    info.count = 3;
+    info.baseSetPoint = 0;
+    info.kind = VM_SETSPEC_TOOL | 0x01000000 | 1;
+    info.stationDirection = 11;
+    info.points[0].position = {100, 0, 0};
+    for (int i = 0; i < 3; ++i) {
+        info.present[i] = 1;
+        info.points[i].stationAngle = 90.0 * i;
+    }
+    ASSERT_EQ(vmlSetSetSpecInfo(slot, &info), 0);
+    ASSERT_EQ(vmlRebuildVmCompTreeGroup(slot), 0);
+    Save(slot, folder.Path() / "station.msfx");
+    const long again = Load(folder.Path() / "station.msfx");
+    ASSERT_EQ(again, 1) << ReadBytes(folder.Path() / "station.msfx");
+    for (long i = 0; i < 3; ++i) {
+        double angle = -1;
+        EXPECT_EQ(vmlGetSetSpecDiff(again, VM_SETSPEC_TOOL, 1, i, &angle), 0) << i;
+        EXPECT_EQ(angle, 90.0 * i) << i;
+        qxpos before{}, after{};
+        ASSERT_EQ(vmlGetCompSetSpecPoint(slot, id, i, &before, nullptr), 0) << i;
+        ASSERT_EQ(vmlGetCompSetSpecPoint(again, id, i, &after, nullptr), 0) << i;
+        EXPECT_NEAR(after.x, before.x, 1e-9) << i;
+        EXPECT_NEAR(after.y, before.y, 1e-9) << i;
+        EXPECT_NEAR(after.z, before.z, 1e-9) << i;
+    }
+    long dirs[16] = {};
+    vmlGetAllSpecAxisDir(again, dirs);
+    EXPECT_EQ(dirs[3], 11) << "the station axis of number 1";
+}
+
+// A station whose direction turns about no axis (none, a linear one, or no direction at all) has no
+// rotary-station line: its base set point is written, and the file opens.
+TEST(MachineFileWriter, StationWithoutTurningDirectionKeepsItsBaseSetPoint) {
+    SlotsGuard guard;
+    ModelFolder folder;
+    for (const int32_t direction : {0, 5, 13}) {
+        SCOPED_TRACE(direction);
+        const long slot = vmlCreateVM(-1);
+        const long id = vmlAddComponet(slot, 0);
+        tagSetSpecInterfaces info{};
+        info.componentId = static_cast<int32_t>(id);
+        info.count = 2;
+        info.baseSetPoint = 1;
+        info.kind = VM_SETSPEC_TOOL | VM_ROTSTATION_FLAG;
+        info.stationDirection = direction;
+        info.points[1].position = {0, 0, -40};
+        info.present[0] = info.present[1] = 1;
+        ASSERT_EQ(vmlSetSetSpecInfo(slot, &info), 0);
+        Save(slot, folder.Path() / "station.msfx");
+        const long again = Load(folder.Path() / "station.msfx");
+        ASSERT_GE(again, 0) << ReadBytes(folder.Path() / "station.msfx");
+        EXPECT_EQ(vmlGetVmSetSpecCompID(again, VM_SETSPEC_TOOL, 0), id);
+        qxpos p{};
+        ASSERT_EQ(vmlGetCompSetSpecPoint(again, id, 0, &p, nullptr), 0);
+        EXPECT_EQ(p.z, -40);
+        vmlUnloadVM(again);
+        vmlUnloadVM(slot);
+    }
+}
+
+// A line the reader would refuse or cut (a value that is no number, a shape path that makes the line
+// longer than the 255 characters the reader keeps): the save fails and the file keeps its last good
+// text. An infinite stroke limit (no limit on that side) is saved and read.
+TEST(MachineFileWriter, LineTheReaderCannotTakeLeavesTheFileAsItWas) {
+    SlotsGuard guard;
+    ModelFolder folder;
+    const auto path = folder.Path() / "mill.msfx";
+    const std::wstring longPath = L"/" + std::wstring(239, L'p') + L".stl";
+    const long stl = 0x2e80;
+    struct Case {
+        const char* what;
+        std::function<void(long)> edit;
+    } cases[] = {
+        {"offset no number", [](long slot) { vmlSetCompProperty(slot, 2, L"nan", 7); }},
+        {"infinite offset", [](long slot) { vmlSetCompProperty(slot, 2, L"inf", 8); }},
+        {"long shape path",
+         [&](long slot) { vmlSetCompShapeProperty(slot, 1, &stl, nullptr, longPath.c_str()); }},
+    };
+    for (const Case& c : cases) {
+        const long slot = Load(MillPath());
+        ASSERT_EQ(slot, 0) << c.what;
+        const std::string good = Save(slot, path);
+        c.edit(slot);
+        EXPECT_EQ(vmlSaveVM(slot, path.wstring().c_str(), VM_FORMAT_MSFX, 0), -1) << c.what;
+        EXPECT_EQ(ReadBytes(path), good) << c.what;
+        vmlUnloadVM(slot);
+    }
+    // A long machine name only names the model: cut short on reading, it does not stop the save.
+    const long slot = Load(MillPath());
+    ASSERT_EQ(vmlSetMchName(slot, std::wstring(250, L'n').c_str()), 0);
+    ASSERT_EQ(vmlSetAxisProperty(slot, 0, L"inf", 302), 0);
+    Save(slot, path);
+    const long again = Load(path);
+    ASSERT_EQ(again, 1);
+    tagVmAxisElms x{};
+    ASSERT_EQ(vmlGetAxisProperty(again, 0, &x), 0);
+    EXPECT_EQ(x.upper, std::numeric_limits<double>::infinity());
+    EXPECT_EQ(x.limitCheck, 1);
 }
 
 TEST(MachineFileWriter, SampleMachineRoundTrips) {

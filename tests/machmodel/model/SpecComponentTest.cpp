@@ -131,6 +131,29 @@ TEST(SpecComponents, AttachedToolCollidesWithTheTable) {
     EXPECT_STREQ(pair.name2, L"T1");
 }
 
+// A tool that collided is taken off and another mounted in its place (taking the freed spec ID): the
+// new tool is tested like any other and its collision with the table reported.
+TEST(SpecComponents, ToolMountedAfterACollidedOneIsTested) {
+    SlotsGuard guard;
+    ToolShape shape;
+    const long slot = Load(MillPath());
+    vmlSetColCheck(slot, 1);
+    const double into[15] = {0, 0, -40};
+    const tagSpecCompInterfaces first = ToolRecord(shape.facets, L"T1");
+    ASSERT_EQ(vmlAttachSpecComponet(slot, &first), 0);
+    ASSERT_EQ(vmlCollisionCheck(slot, into, nullptr, 0, 0x0E000000, false), 1);
+    tagVmColInterfaces pair{};
+    ASSERT_EQ(vmlGetCollisionResult(slot, &pair), 1);
+    ASSERT_EQ(vmlDettachSpecComponet(slot, kToolSpec), 0);
+    const tagSpecCompInterfaces second = ToolRecord(shape.facets, L"T2");
+    ASSERT_EQ(vmlAttachSpecComponet(slot, &second), 0);
+    ASSERT_EQ(vmlGetSpecCompID(slot, kToolSpec), 1000) << "the freed ID";
+    EXPECT_EQ(vmlCollisionCheck(slot, into, nullptr, 0, 0x0E000000, false), 1);
+    ASSERT_EQ(vmlGetCollisionResult(slot, &pair), 1);
+    EXPECT_STREQ(pair.name1, L"Table");
+    EXPECT_STREQ(pair.name2, L"T2");
+}
+
 TEST(SpecComponents, RotaryStationTurnsItsSetPoints) {
     struct Case {
         long direction;
@@ -283,6 +306,55 @@ TEST(SpecComponents, TouchCompanionsSurviveASave) {
     vmlGetVmCompGravPos(slot, 3, &companion, nullptr);
     EXPECT_NEAR(probe.z, 25, 1e-6);
     EXPECT_NEAR(companion.z, 125, 1e-6) << "the companion moves down with the probe";
+}
+
+// A companion with an ID outside 0 to 99 is renumbered on load and still moves with the probe.
+TEST(SpecComponents, TouchCompanionFollowsItsRenumberedId) {
+    SlotsGuard guard;
+    ModelFolder folder;
+    const std::string text =
+        TouchModel("COMP_PRIMTYPE BOX 10 10 10\nCOMP_OFFSET 10 10 100\nVM_TOUCH_STOCK -GZ 150\n") +
+        Comp(150, "ROOT", "COMP_PRIMTYPE BOX 4 4 4\nCOMP_OFFSET 30 30 200\n");
+    const long slot = Load(folder.Write("companion.msfx", text));
+    ASSERT_EQ(slot, 0);
+    ASSERT_EQ(AttachTouchWork(slot), 0);
+    ASSERT_EQ(vmlTouchStock(slot), 0);
+    qxpos companion{};
+    ASSERT_EQ(vmlGetVmCompGravPos(slot, 3, &companion, nullptr), 0) << "150 takes the lowest free ID";
+    EXPECT_NEAR(companion.z, 125, 1e-6) << "the companion moves down with the probe";
+}
+
+// A jaw on the table overlaps the work: the work is tested against the components that the work's
+// same-group record lists, also when the jaw's ID in the file lies outside 0 to 99 and is renumbered
+// (the record follows it).
+TEST(SpecComponents, WorkIsCheckedAgainstTheComponentsOfItsSameGroupRecord) {
+    for (const int jaw : {3, 150}) {
+        SCOPED_TRACE(jaw);
+        SlotsGuard guard;
+        ModelFolder folder;
+        const std::string text =
+            "MSFVER 2.0\nCOLCHK_SPECID " + std::to_string(jaw) + " 200 WORK 0\n" +
+            Comp(1, "ROOT",
+                 "COMP_SETPOINT WORK 0 0 0 0\nCOMP_PRIMTYPE BOX 100 100 10\nCOMP_OFFSET 0 0 -5\n") +
+            Comp(jaw, "1", "COMP_PRIMTYPE BOX 10 10 10\nCOMP_OFFSET 0 0 5\nCOLLISION_CHECK YES\n") +
+            "AXIS_START 1\nAXIS_MOVE +X_AXIS\nAXIS_COMP 1\nAXIS_END\n";
+        const long slot = Load(folder.Write("jaw.msfx", text));
+        ASSERT_EQ(slot, 0);
+        vmlSetColCheck(slot, 1);
+        tagfacets* box = slBoxFacets(50, 50, 20);
+        ASSERT_EQ(AttachWork(slot, box, nullptr, true), 0);
+        slDestroyFacets(box);
+        EXPECT_EQ(vmlCollisionCheck(slot, nullptr, nullptr, 0, 0x0E000000, false), 1);
+        tagVmColInterfaces pair{};
+        ASSERT_EQ(vmlGetCollisionResult(slot, &pair), 1);
+        EXPECT_STREQ(pair.name1, L"work");
+        EXPECT_EQ(pair.id2, jaw == 3 ? 3 : 2) << "150 takes the lowest free ID";
+        // An ID that no component takes does not stay in the record.
+        tagVmSameGrpCol record{};
+        ASSERT_EQ(vmlGetSameGrpCol(slot, static_cast<long>(VM_SPEC_WORK), 0, &record), 0);
+        ASSERT_EQ(record.count, 1);
+        EXPECT_EQ(record.ids[0], pair.id2);
+    }
 }
 
 // A probe whose lines meet no triangle of the work (beside it, or with no shape of its own) found no
