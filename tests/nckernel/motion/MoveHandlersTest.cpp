@@ -1157,8 +1157,8 @@ TEST_F(RotaryArcTest, ToolAxisWordsTurnTheAxes) {
 
 namespace {
 
-// Dwell values by the definition's option word, the dwell unit, the lathe's diameter X and the
-// fixed-time setting.
+// Dwell values by the definition's option word, the dwell unit, the lathe's diameter X, the
+// fixed-time setting and a negative value.
 TEST_F(MotionProgramTest, DwellValues) {
     struct Case {
         const wchar_t* option;
@@ -1182,6 +1182,10 @@ TEST_F(MotionProgramTest, DwellValues) {
         // In feed per revolution a dwell counts revolutions, unless the time is fixed.
         {L"X", "G95 S600 M03\nG04 X10.", 0, false, 1.0},
         {L"X", "G95 S600 M03\nG04 X10.", 0, true, 10.0},
+        // A dwell written negative waits no time; it takes none off the machining time.
+        {nullptr, "G04 X-2.5", 0, false, 0.0},
+        {L"P", "G04 P-1500", 0, false, 0.0},
+        {L"X", "G95 S600 M03\nG04 X-10.", 0, false, 0.0},
     };
     Define(L"SELECT_MPR", L"G95");
     Define(L"SELECT_MPM", L"G94");
