@@ -398,6 +398,8 @@ int CutTosnucCircle(const TosnucCircleParams& p) {
 }
 
 int CutTosnucCircleInside(const TosnucCircleParams& p) {
+    const bool stepped = p.jGiven && p.kGiven && std::fabs(p.i - p.j) > 1e-10;
+    if (OffsetTurnsCircleInsideOut(stepped ? std::fmin(p.i, p.j) : p.i, p.offset, kTosnucSite)) return -1;
     CirclePasses(p, false).Run();
     return 0;
 }

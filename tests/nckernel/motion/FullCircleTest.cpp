@@ -105,6 +105,10 @@ TEST_F(FullCircleTest, CircleSmallerThanTheOffsetIsRefused) {
         {nullptr, "D1\nG12 I6. F100", false},
         {L"tosnuc", "G1 F100\nG12 R5. D1", true},
         {L"tosnuc", "G1 F100\nG12 R6. D1", false},
+        // Passes inside: the smallest radius decides.
+        {L"tosnuc", "G1 F100\nG12 R2. Z-2. I5. J5. D1", true},
+        {L"tosnuc", "G1 F100\nG12 R2. Z-2. I8. J5. K1. D1", true},
+        {L"tosnuc", "G1 F100\nG12 R2. Z-2. I8. J6. K1. D1", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.block);
