@@ -48,7 +48,8 @@ double ReplayedPathLength(const double start[3], const double end[3]) {
     const int kind = r.recordKind;
     const bool clockwise = kind == 5 || kind == 6 || kind == 7;
     qxpos travel{end[0] - start[0], end[1] - start[1], end[2] - start[2]};
-    if (clockwise || kind == 9 || kind == 10 || kind == 11) {
+    // An arc too small to turn about is replayed as a line to its end.
+    if ((clockwise || kind == 9 || kind == 10 || kind == 11) && std::fabs(r.arcRadius) >= 1e-5) {
         const int plane = kind == 6 || kind == 10 ? 11 : kind == 7 || kind == 11 ? 13 : 10;
         const PlaneAxes p = PlaneAxesOf(plane);
         const double a0 = PlaneAngle(start[p.u] - r.centre[p.u], start[p.v] - r.centre[p.v]);
