@@ -1153,6 +1153,22 @@ TEST_F(RotaryArcTest, ToolAxisWordsTurnTheAxes) {
     }
 }
 
+// A straight move takes its tool axis from the block the same way: its I, J, K turn the rotary axes
+// through the kinematics (the tool tilted 45 degrees towards X is A 45, whose motion the routine
+// answers as 90), and a block with the tool axis alone moves too.
+TEST_F(RotaryArcTest, ToolAxisWordsTurnTheAxesOfALine) {
+    SetKinematicRoutine(0, Doubling);
+    SetLengthOffset(1, false, 0.0);
+    for (const char* block : {"G1 X10. I1. J0 K1.", "G1 I1. J0 K1."}) {
+        SCOPED_TRACE(block);
+        Run(std::string("G0 X0 Y0 Z0\nG44 H1\nG1 F100\n") + block + "\nM30\n");
+        const auto moves = RotaryRecords(3);
+        ASSERT_EQ(moves.size(), 1u);
+        EXPECT_NEAR(moves[0].values[0], std::string(block).find('X') != std::string::npos ? 10.0 : 0.0, 1e-9);
+        EXPECT_NEAR(moves[0].values[3], 90.0, 1e-9);
+    }
+}
+
 } // namespace
 
 namespace {
