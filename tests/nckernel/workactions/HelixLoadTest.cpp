@@ -35,7 +35,6 @@ protected:
         ASSERT_EQ(LoadToolFile(0, WriteFile("helix.tol", "T1 FLAT 10 50 20\r\n").c_str(), false), 0);
         slBassThreadPoolInit(1);
         SetTempEnvFlag(kTempEnvAsyncCutting, 0);
-        guiBatchSetLoadBoxMaterial(0, 100, 100, 50, 1, qxpos{0, 0, -50}, 0, qxpos{0, 0, 0});
         ResetSimulationState();
         ASSERT_EQ(guiBatchSetCutVolume(1), 0);
     }
