@@ -377,33 +377,6 @@ void EmitPlainArc(int recordCode, double* arc, int kind, int pathClass) {
     PutMotionRecordTransformed(recordCode, arc, static_cast<short>(kind), pathClass);
 }
 
-// While the tool axis follows the block (LENGTH_COMP6 and its angle form), its I, J, K give the
-// axis and the kinematics the rotary targets that put the tool along it. False without such words
-// or without a kinematics that answers.
-bool ToolAxisRotaryTargets(double targets[3]) {
-    const int mode = LengthCompMode();
-    if (mode != 1519 && mode != 1522) return false;
-    const NcWordSlot* w[3] = {MotionWord(L'I'), MotionWord(L'J'), MotionWord(L'K')};
-    if (!w[0] && !w[1] && !w[2]) return false;
-    for (const NcWordSlot* word : w)
-        if (IsBadWord(word)) return false;
-    double axis[3];
-    if (mode == 1519) {
-        for (int i = 0; i < 3; ++i)
-            axis[i] = w[i] ? w[i]->value : 0.0;
-        // A null vector has no direction: the tool stays along Z.
-        if (std::fabs(axis[0]) < 1e-10 && std::fabs(axis[1]) < 1e-10 && std::fabs(axis[2]) < 1e-10)
-            axis[0] = axis[1] = 0.0, axis[2] = 1.0;
-    } else {
-        const double a = (w[0] ? w[0]->value : 0.0) * kOneDegree;
-        const double b = (w[1] ? w[1]->value : 0.0) * kOneDegree;
-        axis[0] = -std::sin(a) * std::sin(b);
-        axis[1] = std::cos(a) * std::sin(b);
-        axis[2] = std::cos(b);
-    }
-    return CallChannelKinematics(targets, 46, &axis[0], &axis[1], &axis[2]) != nullptr;
-}
-
 // The dialect's per-block arc settings hold for the one arc of the block.
 class BlockArcSettingsScope {
 public:
@@ -465,6 +438,30 @@ void EmitCompArcWithRotaryMotion(int recordCode, double* arc, int pathClass, con
     double from[3] = {start[0], start[1], start[2]};
     from[p.w] = arc[4];
     EmitRotarySteps(SplitArcForRotary(IsClockwiseArcCode(recordCode), arc, from), motion, 1.0, 3, pathClass, 360.0);
+}
+
+bool ToolAxisRotaryTargets(double targets[3]) {
+    const int mode = LengthCompMode();
+    if (mode != 1519 && mode != 1522) return false;
+    const NcWordSlot* w[3] = {MotionWord(L'I'), MotionWord(L'J'), MotionWord(L'K')};
+    if (!w[0] && !w[1] && !w[2]) return false;
+    for (const NcWordSlot* word : w)
+        if (IsBadWord(word)) return false;
+    double axis[3];
+    if (mode == 1519) {
+        for (int i = 0; i < 3; ++i)
+            axis[i] = w[i] ? w[i]->value : 0.0;
+        // A null vector has no direction: the tool stays along Z.
+        if (std::fabs(axis[0]) < 1e-10 && std::fabs(axis[1]) < 1e-10 && std::fabs(axis[2]) < 1e-10)
+            axis[0] = axis[1] = 0.0, axis[2] = 1.0;
+    } else {
+        const double a = (w[0] ? w[0]->value : 0.0) * kOneDegree;
+        const double b = (w[1] ? w[1]->value : 0.0) * kOneDegree;
+        axis[0] = -std::sin(a) * std::sin(b);
+        axis[1] = std::cos(a) * std::sin(b);
+        axis[2] = std::cos(b);
+    }
+    return CallChannelKinematics(targets, 46, &axis[0], &axis[1], &axis[2]) != nullptr;
 }
 
 void ExecuteArcBlock(double* arc, int code, NcAddressGroup*, NcCommandDef* def) {

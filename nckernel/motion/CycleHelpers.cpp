@@ -5,6 +5,7 @@
 #include "nckernel/coords/CoordWords.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/cycles/DrillCycle.h"
+#include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/interp/FeedRate.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcInterpState.h"
@@ -39,25 +40,32 @@ CycleStatusState& GetCycleStatusState() {
 
 double ReplayedMoveLength(const double start[3], const double end[3]) {
     if (GetFeedRateState().currentFeed < 1e-10) return -1.0;
+    return ReplayedPathLength(start, end);
+}
+
+double ReplayedPathLength(const double start[3], const double end[3]) {
     const MotionReplayState& r = GetMotionReplayState();
     const int kind = r.recordKind;
     const bool clockwise = kind == 5 || kind == 6 || kind == 7;
-    if (!clockwise && kind != 9 && kind != 10 && kind != 11)
-        return std::sqrt((end[0] - start[0]) * (end[0] - start[0]) +
-                         (end[1] - start[1]) * (end[1] - start[1]) +
-                         (end[2] - start[2]) * (end[2] - start[2]));
-    const int plane = kind == 6 || kind == 10 ? 11 : kind == 7 || kind == 11 ? 13 : 10;
-    const PlaneAxes p = PlaneAxesOf(plane);
-    const double a0 = PlaneAngle(start[p.u] - r.centre[p.u], start[p.v] - r.centre[p.v]);
-    const double a1 = PlaneAngle(end[p.u] - r.centre[p.u], end[p.v] - r.centre[p.v]);
-    double sweep = a1 - a0;
-    if (sweep < 0.0) sweep += kTwoPi;
-    // Start and end at one angle: the whole circle, in either direction.
-    if (sweep < 1e-10)
-        sweep = kTwoPi;
-    else if (clockwise)
-        sweep = kTwoPi - sweep;
-    return std::fabs(sweep * r.arcRadius);
+    qxpos travel{end[0] - start[0], end[1] - start[1], end[2] - start[2]};
+    // An arc too small to turn about is replayed as a line to its end.
+    if ((clockwise || kind == 9 || kind == 10 || kind == 11) && std::fabs(r.arcRadius) >= 1e-5) {
+        const int plane = kind == 6 || kind == 10 ? 11 : kind == 7 || kind == 11 ? 13 : 10;
+        const PlaneAxes p = PlaneAxesOf(plane);
+        const double a0 = PlaneAngle(start[p.u] - r.centre[p.u], start[p.v] - r.centre[p.v]);
+        const double a1 = PlaneAngle(end[p.u] - r.centre[p.u], end[p.v] - r.centre[p.v]);
+        double sweep = a1 - a0;
+        if (sweep < 0.0) sweep += kTwoPi;
+        // Start and end at one angle: the whole circle, in either direction.
+        if (sweep < 1e-10)
+            sweep = kTwoPi;
+        else if (clockwise)
+            sweep = kTwoPi - sweep;
+        // Passed on as the run's totals pass an arc: its length as one travel.
+        travel = qxpos{std::fabs(sweep * r.arcRadius), 0.0, 0.0};
+    }
+    ProgramToStockTravel(&travel);
+    return std::sqrt(travel.x * travel.x + travel.y * travel.y + travel.z * travel.z);
 }
 
 void SetStatusLetterByValue(int code) {

@@ -82,6 +82,14 @@ void StandardCircleArcs(const CirclePlane& plane, bool clockwise, const double p
     plane.Arc(clockwise, p[0], p[1], p[0] + rad / 2.0, p[1], p[2], kind, pathClass);
 }
 
+// A circle cut from inside with an offset larger than its radius would be cut on the other side of
+// its centre, larger than programmed: a control stops on it, as on a compensated arc turned inside out.
+bool OffsetTurnsCircleInsideOut(double radius, double offset, long site) {
+    if (!(offset > radius + 1e-10)) return false;
+    PostStoppingFault(-2022, site, 1);
+    return true;
+}
+
 int CutStandardCircle(bool clockwise) {
     const NcWordSlot* i = MotionWord(L'I');
     if (i == nullptr) {
@@ -96,6 +104,7 @@ int CutStandardCircle(bool clockwise) {
     ToolOffsetState& o = GetToolOffsetState();
     const double c = o.ToolCompEnabled != 0 && o.ModalDCode > 0 ? RadiusOffsetOf(static_cast<int>(o.ModalDCode)) : 0.0;
     o.DValue = c;
+    if (OffsetTurnsCircleInsideOut(r, c, kStandardSite)) return -1;
     // The records are in the XY plane whatever plane is active.
     const CirclePlane plane = PlaneOf(10);
     const double* at = ProgramPosition();
@@ -380,6 +389,7 @@ int BuildTosnucCircle(int code, const NcCommandDef* def) {
 }
 
 int CutTosnucCircle(const TosnucCircleParams& p) {
+    if (OffsetTurnsCircleInsideOut(p.r, p.offset, kTosnucSite)) return -1;
     const CirclePlane plane = PlaneOf(ActivePlane());
     double at[3];
     plane.FromXyz(ProgramPosition(), at);
@@ -388,6 +398,8 @@ int CutTosnucCircle(const TosnucCircleParams& p) {
 }
 
 int CutTosnucCircleInside(const TosnucCircleParams& p) {
+    const bool stepped = p.jGiven && p.kGiven && std::fabs(p.i - p.j) > 1e-10;
+    if (OffsetTurnsCircleInsideOut(stepped ? std::fmin(p.i, p.j) : p.i, p.offset, kTosnucSite)) return -1;
     CirclePasses(p, false).Run();
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/machinedef/MachineSettings.h"
+#include "nckernel/motion/ArcBlock.h"
 #include "nckernel/motion/CompCommands.h"
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/RadiusComp.h"
@@ -46,24 +47,31 @@ void EmitCompPoint(const double point[3], int kind, int pathClass) {
     SetToolPoint(point);
 }
 
-// A block with A, B or C words: its rotary targets go out in record 1621 and become the rotary
-// program position. False when the block moves no rotary axis.
-bool EmitRotaryMove(const double end[3], int kind, int pathClass, double moveRecord[21]) {
+// A block with A, B or C words, or with the rotary targets of a tool axis it gives: the targets go
+// out in record 1621 and those of the words become the rotary program position. False when the
+// block moves no rotary axis.
+bool EmitRotaryMove(const double end[3], int kind, int pathClass, double moveRecord[21],
+                    const double* toolAxisTargets) {
     const NcWordSlot* words[3] = {MotionWord(L'A'), MotionWord(L'B'), MotionWord(L'C')};
-    if (!words[0] && !words[1] && !words[2]) return false;
+    if (!words[0] && !words[1] && !words[2] && toolAxisTargets == nullptr) return false;
     CoordinateState& cs = GetCoordinateState();
     const bool incremental = cs.IncrementalMode == 1;
     double target[3];
     bool given[3] = {};
     for (int i = 0; i < 3; ++i) {
         target[i] = cs.RotaryProgramPosition[i];
+        if (toolAxisTargets != nullptr) {
+            target[i] = toolAxisTargets[i];
+            given[i] = true;
+            continue;
+        }
         if (words[i] == nullptr) continue;
         target[i] = incremental ? target[i] + words[i]->value : words[i]->value;
         given[i] = true;
     }
     PutRotaryMoveRecord(moveRecord, end, target, given, kind, pathClass, moveRecord[6]);
     for (int i = 0; i < 3; ++i)
-        if (given[i]) cs.RotaryProgramPosition[i] = target[i];
+        if (given[i] && words[i] != nullptr) cs.RotaryProgramPosition[i] = target[i];
     // A fixture offset turns with the table to the axes' new angles.
     if (cs.FixtureOffsetOn) RotateWorkOffsetByRotaryAxes(1, 0);
     return true;
@@ -361,7 +369,12 @@ void ExecuteLinearBlock(double* moveRecord, int kind, int pathClass, double kind
             return;
         }
     }
-    if (!any && !cs.AdditionalAxisWords) return;
+    // Under the tool-axis length modes the block's I, J, K give the tool axis, and the rotary
+    // targets that put the tool along it.
+    const bool axisMode = LengthCompMode() == 1519 || LengthCompMode() == 1522;
+    double toolAxisTargets[3] = {};
+    const bool toolAxis = ToolAxisRotaryTargets(toolAxisTargets);
+    if (!any && !cs.AdditionalAxisWords && !toolAxis && !axisMode) return;
     if (cutting) PutPendingFeedRecord();
 
     const bool incremental = cs.IncrementalMode == 1 && cs.MachineCoordinateFlag == 0;
@@ -425,7 +438,7 @@ void ExecuteLinearBlock(double* moveRecord, int kind, int pathClass, double kind
     for (int i = 0; i < 3; ++i)
         moveRecord[i] = end[i];
     moveRecord[6] = kindValue;
-    if (!EmitRotaryMove(end, recordKind, recordClass, moveRecord))
+    if (!EmitRotaryMove(end, recordKind, recordClass, moveRecord, toolAxis ? toolAxisTargets : nullptr))
         PutPointRecord(end, recordKind, recordClass);
     for (int i = 0; i < 3; ++i) {
         c.CompMoveRecord[3 + i] = start[i];

@@ -181,7 +181,9 @@ int OnCmd_DWELL(NcAddressGroup*, NcCommandDef* def) {
     // The X (or P) word is the dwell time, never a move of the modal motion.
     ModalMotionSuppressed() = 1;
     if (RunMode() == 1203 || RunMode() == 1204) return 0;
-    GetMoveTotals().dwellTime += DwellRevolutionsToSeconds(DwellValue(def)) / 60.0;
+    // A dwell written negative waits no time: the machining time must not run back.
+    const double value = DwellValue(def);
+    if (value > 0.0) GetMoveTotals().dwellTime += DwellRevolutionsToSeconds(value) / 60.0;
     return 0;
 }
 

@@ -436,10 +436,12 @@ void AccumulateMoveStatistics(int kind, int pathClass, double dx, double dy, dou
         totals.secondCuttingLength += A;
         // The silent pre-run's lengths are put back with its totals; they wear no tool.
         if (RunMode() != 1205) AddToolLifeLength(A);
-        const double E = g_accountingArc ? ReducedArcFeed(g_replay.feed) : g_replay.feed;
-        double time = 0.0;
         MoveState& moves = GetMoveState();
-        if (moves.ConstantSurfaceSpeedMode == 1) {
+        // Constant surface speed times its moves at the feed as it stands: no arc feed reduction.
+        const bool surfaceSpeed = moves.ConstantSurfaceSpeedMode == 1;
+        const double E = g_accountingArc && !surfaceSpeed ? ReducedArcFeed(g_replay.feed) : g_replay.feed;
+        double time = 0.0;
+        if (surfaceSpeed) {
             // The speed follows the turning radius of this move; no reduction, no acceleration.
             const double fromX = g_replay.current[0];
             const double toX = g_accountingArc ? g_arcEndX : fromX + programDx;

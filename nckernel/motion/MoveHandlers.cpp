@@ -74,6 +74,12 @@ void EndModalCycle() {
 }
 
 bool BlockMoves() {
+    // Under the tool-axis length modes I, J, K are the tool axis the block moves to.
+    if (LengthCompMode() == 1519 || LengthCompMode() == 1522) {
+        for (wchar_t letter : {L'X', L'Y', L'Z', L'I', L'J', L'K'})
+            if (HasMotionWord(letter)) return true;
+        return false;
+    }
     for (wchar_t letter : {L'X', L'Y', L'Z', L'A', L'B', L'C'})
         if (HasMotionWord(letter)) return true;
     return GetCoordinateState().AdditionalAxisWords != 0;

@@ -9,6 +9,7 @@
 #include "nckernel/interp/FeedRate.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/OptimizationSettings.h"
+#include "nckernel/motion/CycleHelpers.h"
 #include "nckernel/motion/MachineHandlers.h"
 #include "nckernel/motion/MotionReplay.h"
 #include "nckernel/motion/MotionState.h"
@@ -22,14 +23,6 @@ namespace {
 
 std::deque<CuttingLoadRecord> g_records;
 CuttingLoadTotals g_totals;
-
-// The length the tool travels between two program points: a scaling frame stretches it, the tool
-// covers it at the programmed feed.
-double Distance(const qxpos& a, const qxpos& b) {
-    qxpos d{b.x - a.x, b.y - a.y, b.z - a.z};
-    ProgramToStockTravel(&d);
-    return std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-}
 
 // The feed per minute and spindle speed a segment is cut at.
 struct LoadSegmentRates {
@@ -106,7 +99,9 @@ void UpdateCuttingLoadForMove(const qxpos& start, const qxpos& end, const double
     if (tool == nullptr) return;
     const LoadSegmentRates rates = LoadRatesOfSegment(tool, start, end);
     const double feed = rates.feed;
-    const double length = feed < 1e-10 ? -1 : Distance(start, end);
+    // The path the feed is taken along: a scaling frame stretches it, an arc's is its arc.
+    const double from[3] = {start.x, start.y, start.z}, to[3] = {end.x, end.y, end.z};
+    const double length = feed < 1e-10 ? -1 : ReplayedPathLength(from, to);
     // No feed, no time: a feed of 0 must not divide.
     const double seconds = feed > 0 ? length / feed * 60 : 0;
     const bool dexel = IsDexelEdition();

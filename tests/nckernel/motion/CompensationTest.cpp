@@ -391,7 +391,8 @@ TEST_F(CompensationTest, LineIntoAnArcNeedingAMadeUpPointStops) {
 namespace {
 
 // "r_prc" on the arc definition: the compensated arc of radius 5 (N6 of the contour) cuts at
-// E R / (D + R), not below the option's percentage of E; an offset that cancels the radius keeps E.
+// E R / (D + R), not below the option's percentage of E; an offset that cancels the radius, or
+// constant surface speed, keeps E.
 TEST_F(CompensationTest, ReducedFeedOfCompensatedArcs) {
     SetDiameterOffset(1, false, 5.0);
     SetDiameterOffset(2, false, -5.0);
@@ -399,6 +400,10 @@ TEST_F(CompensationTest, ReducedFeedOfCompensatedArcs) {
     const std::string contour = kCompContour;
     const std::string right =
         contour.substr(0, contour.find("G41 D1")) + "G42 D2" + contour.substr(contour.find("G41 D1") + 6);
+    // Under constant surface speed the arc keeps its feed: that mode reduces nothing.
+    Define(L"SPSPEEDCTL_ON", L"G96");
+    Define(L"SPSPEEDCTL_OFF", L"G97");
+    const std::string css = "G96 S100\n" + contour.substr(0, contour.rfind("M30")) + "G97\nM30\n";
     Run(contour);
     const double plain = GetMoveTotals().cuttingTime;
     struct Case {
@@ -412,6 +417,7 @@ TEST_F(CompensationTest, ReducedFeedOfCompensatedArcs) {
         {L"r_prc", L"150", &contour, 500.0}, // clamped to 100 %
         {L"r_prc", L"0", &right, 500.0},     // D -5 with R 5: D + R = 0
         {L"rprc", L"0", &contour, 500.0},
+        {L"R_PRC", L"0", &css, 500.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << *c.program << c.percent);

@@ -55,6 +55,9 @@ TEST_F(CycleHelpersTest, ReplayedMoveLength) {
     r.centre[0] = 100;
     const double a[3] = {110, 0, 0}, b[3] = {100, 10, 0};
     EXPECT_NEAR(ReplayedMoveLength(a, b), 0.5 * kPi * 10, 1e-9);
+    // An arc too small to turn about is replayed as a line to its end: its length is the line's.
+    r.arcRadius = 1e-6;
+    EXPECT_NEAR(ReplayedMoveLength(a, b), std::sqrt(200.0), 1e-9);
     GetFeedRateState().currentFeed = 0;
     EXPECT_EQ(ReplayedMoveLength(a, b), -1.0);
 }

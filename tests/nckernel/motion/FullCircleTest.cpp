@@ -88,6 +88,39 @@ TEST_F(FullCircleTest, StandardCircleWithoutIIsRefused) {
     EXPECT_TRUE(Arcs().empty());
 }
 
+// A circle whose compensation radius is larger than the circle cannot be cut from inside: the tool
+// would cut a circle on the other side of its centre, larger than the one programmed. The block
+// posts -2022, cuts nothing and the run stops (the next move is not made), as a compensated arc
+// turned inside out does. A circle exactly the size of the offset is still taken.
+TEST_F(FullCircleTest, CircleSmallerThanTheOffsetIsRefused) {
+    ASSERT_TRUE(SetDiameterOffset(1, false, 6.0));
+    const struct {
+        const wchar_t* option;
+        const char* block;
+        bool refused;
+    } cases[] = {
+        {nullptr, "G12 I5. F100", false}, // no offset in force yet
+        {nullptr, "D1\nG12 I5. F100", true},
+        {nullptr, "D1\nG13 I5.9 F100", true},
+        {nullptr, "D1\nG12 I6. F100", false},
+        {L"tosnuc", "G1 F100\nG12 R5. D1", true},
+        {L"tosnuc", "G1 F100\nG12 R6. D1", false},
+        // Passes inside: the smallest radius decides.
+        {L"tosnuc", "G1 F100\nG12 R2. Z-2. I5. J5. D1", true},
+        {L"tosnuc", "G1 F100\nG12 R2. Z-2. I8. J5. K1. D1", true},
+        {L"tosnuc", "G1 F100\nG12 R2. Z-2. I8. J6. K1. D1", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.block);
+        Declare(c.option, c.option != nullptr ? L"radius" : nullptr);
+        const int before = CountMessages(-2022);
+        Run(std::string("G0 X5. Y5. Z-1.\n") + c.block + "\nG0 X50.\nM30\n");
+        EXPECT_EQ(CountMessages(-2022) - before, c.refused ? 1 : 0);
+        EXPECT_EQ(Arcs().empty(), c.refused);
+        EXPECT_NEAR(ProgramPosition()[0], c.refused ? 5.0 : 50.0, 1e-12);
+    }
+}
+
 // The plain TOSNUC circle of radius R about P = (0, 0): in along a quarter of half the radius, round,
 // and out along the other quarter; fed in and out, or with the rapid option a rapid approach, in
 // two steps when the clearance I is within the entry point's reach.

@@ -265,7 +265,9 @@ TEST_F(MachiningTimeRunTest, InitProgramToolChangeAddsNothingToTheToolsFigures) 
         EXPECT_NEAR(after.distance1 - before.distance1, 60.0, 1e-9);
         EXPECT_NEAR(after.time1 - before.time1, 0.6, 1e-12);
         ToolRunStretch first;
-        if (SumToolStretches(1, first)) EXPECT_NEAR(first.distance1, 0.0, 1e-9);
+        if (SumToolStretches(1, first)) {
+            EXPECT_NEAR(first.distance1, 0.0, 1e-9);
+        }
     }
 }
 

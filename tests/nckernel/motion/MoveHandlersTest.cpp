@@ -1153,12 +1153,28 @@ TEST_F(RotaryArcTest, ToolAxisWordsTurnTheAxes) {
     }
 }
 
+// A straight move takes its tool axis from the block the same way: its I, J, K turn the rotary axes
+// through the kinematics (the tool tilted 45 degrees towards X is A 45, whose motion the routine
+// answers as 90), and a block with the tool axis alone moves too.
+TEST_F(RotaryArcTest, ToolAxisWordsTurnTheAxesOfALine) {
+    SetKinematicRoutine(0, Doubling);
+    SetLengthOffset(1, false, 0.0);
+    for (const char* block : {"G1 X10. I1. J0 K1.", "G1 I1. J0 K1."}) {
+        SCOPED_TRACE(block);
+        Run(std::string("G0 X0 Y0 Z0\nG44 H1\nG1 F100\n") + block + "\nM30\n");
+        const auto moves = RotaryRecords(3);
+        ASSERT_EQ(moves.size(), 1u);
+        EXPECT_NEAR(moves[0].values[0], std::string(block).find('X') != std::string::npos ? 10.0 : 0.0, 1e-9);
+        EXPECT_NEAR(moves[0].values[3], 90.0, 1e-9);
+    }
+}
+
 } // namespace
 
 namespace {
 
-// Dwell values by the definition's option word, the dwell unit, the lathe's diameter X and the
-// fixed-time setting.
+// Dwell values by the definition's option word, the dwell unit, the lathe's diameter X, the
+// fixed-time setting and a negative value.
 TEST_F(MotionProgramTest, DwellValues) {
     struct Case {
         const wchar_t* option;
@@ -1182,6 +1198,10 @@ TEST_F(MotionProgramTest, DwellValues) {
         // In feed per revolution a dwell counts revolutions, unless the time is fixed.
         {L"X", "G95 S600 M03\nG04 X10.", 0, false, 1.0},
         {L"X", "G95 S600 M03\nG04 X10.", 0, true, 10.0},
+        // A dwell written negative waits no time; it takes none off the machining time.
+        {nullptr, "G04 X-2.5", 0, false, 0.0},
+        {L"P", "G04 P-1500", 0, false, 0.0},
+        {L"X", "G95 S600 M03\nG04 X-10.", 0, false, 0.0},
     };
     Define(L"SELECT_MPR", L"G95");
     Define(L"SELECT_MPM", L"G94");
