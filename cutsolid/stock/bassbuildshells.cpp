@@ -157,8 +157,30 @@ bool WallInsideAt(const ShellPiece& p, double zs, const std::vector<ShellPiece>&
     return winding > 0 && !(onEdge && sharedFace);
 }
 
+// How far apart two non-vertical pieces may lie and still be one surface: crossings are
+// rounded to whole sub-steps, which on a slope moves a shared face's height by up to its
+// rise over a sub-step or two.
+double SameSurfaceGap(const ShellPiece& p, const ShellPiece& q, double sameLevel) {
+    return sameLevel + 2.0 * (ShellPieceSlope(p) + ShellPieceSlope(q));
+}
+
+// Where the slopes p and q of two shells cross, at x in whole sub-steps: only when each
+// lies clearly above the other at one end of their common stretch, so that one face the
+// shells share is never cut by its rounding.
+bool SlopesCrossAt(const ShellPiece& p, const ShellPiece& q, double sameLevel, double& x) {
+    if (p.wall || p.trace || q.wall || q.trace) return false;
+    const double a = std::max(p.x0, q.x0), b = std::min(p.x1, q.x1);
+    if (!(b > a)) return false;
+    const double da = ShellPieceHeight(p, a) - ShellPieceHeight(q, a);
+    const double db = ShellPieceHeight(p, b) - ShellPieceHeight(q, b);
+    const double gap = SameSurfaceGap(p, q, sameLevel);
+    if (!(da * db < 0) || std::fabs(da) <= gap || std::fabs(db) <= gap) return false;
+    x = std::round(a + (b - a) * da / (da - db));
+    return a < x && x < b;
+}
+
 // Whether the non-vertical piece p at x = xs lies inside another shell.
-// A slope cut where it passes another shell's level lies wholly on one side of that level
+// A slope cut where it passes another shell's level or slope lies wholly on one side of it
 // (crossing set): near the cut it is not one surface with it.
 bool InsideAt(const ShellPiece& p, double xs, const std::vector<ShellPiece>& all, double sameLevel,
               bool crossing = false) {
@@ -168,13 +190,12 @@ bool InsideAt(const ShellPiece& p, double xs, const std::vector<ShellPiece>& all
         if (q.shell == p.shell || q.xBoard != p.xBoard || q.wall) continue;
         if (!(q.x0 < xs && xs < q.x1)) continue;
         const double hq = ShellPieceHeight(q, xs);
-        if (crossing && q.trace && (p.z0 - q.z0) * (p.z1 - q.z0) < 0) {
+        double xq = 0;
+        if (crossing && ((q.trace && (p.z0 - q.z0) * (p.z1 - q.z0) < 0) || SlopesCrossAt(p, q, sameLevel, xq))) {
             if (hq < zs) winding += q.facing;
             continue;
         }
-        // Crossings are rounded to whole sub-steps: on a slope that moves a shared face's
-        // height by up to its rise over a sub-step or two.
-        if (std::fabs(hq - zs) <= sameLevel + 2.0 * (ShellPieceSlope(p) + ShellPieceSlope(q))) {
+        if (std::fabs(hq - zs) <= SameSurfaceGap(p, q, sameLevel)) {
             // One surface of two shells: the covering piece keeps it; otherwise the other
             // shell counts as below when this piece's outside lies above it.
             if (q.facing == p.facing && ShellPieceCovers(q, p, q.x0, q.x1, p.x0, p.x1)) return true;
@@ -186,14 +207,28 @@ bool InsideAt(const ShellPiece& p, double xs, const std::vector<ShellPiece>& all
     return winding > 0;
 }
 
-// Where the slope p passes another shell's level trace: x in whole sub-steps, as the
-// trace's own cut rounds it, and the trace's level.
-std::vector<std::pair<double, double>> SlopeCrossings(const ShellPiece& p,
-                                                      const std::vector<ShellPiece>& all) {
+// Where the slope p passes another shell's surface inside the tile: a level trace (x in
+// whole sub-steps, as the trace's own cut rounds it, at the trace's level), a wall within
+// its height (at p's height there) or a slope it crosses (at the two slopes' mean height,
+// so that both cut ends meet).
+std::vector<std::pair<double, double>> SlopeCrossings(const ShellPiece& p, const std::vector<ShellPiece>& all,
+                                                      double sameLevel) {
     std::vector<std::pair<double, double>> cuts;
     for (const ShellPiece& q : all) {
-        if (q.shell == p.shell || q.xBoard != p.xBoard || q.wall || !q.trace) continue;
-        if (!((p.z0 - q.z0) * (p.z1 - q.z0) < 0)) continue;
+        if (q.shell == p.shell || q.xBoard != p.xBoard) continue;
+        if (q.wall) {
+            const double x = q.x0;
+            if (!(p.x0 < x && x < p.x1)) continue;
+            const double z = std::round(ShellPieceHeight(p, x));
+            if (q.z0 < z && z < q.z1) cuts.emplace_back(x, z);
+            continue;
+        }
+        double xs = 0;
+        if (SlopesCrossAt(p, q, sameLevel, xs)) {
+            cuts.emplace_back(xs, std::round((ShellPieceHeight(p, xs) + ShellPieceHeight(q, xs)) * 0.5));
+            continue;
+        }
+        if (!q.trace || !((p.z0 - q.z0) * (p.z1 - q.z0) < 0)) continue;
         const double x = std::round(p.x0 + (q.z0 - p.z0) * (p.x1 - p.x0) / (p.z1 - p.z0));
         if (p.x0 < x && x < p.x1 && q.x0 <= x && x <= q.x1) cuts.emplace_back(x, q.z0);
     }
@@ -202,7 +237,8 @@ std::vector<std::pair<double, double>> SlopeCrossings(const ShellPiece& p,
 
 // The stretches of p outside every other shell, split where another shell's surface meets
 // p's line: along z for a wall, along x for a level piece, and a slope where it passes
-// another shell's level. A slope that passes none is judged as a whole at its middle.
+// another shell's level, wall or slope. A slope that passes none is judged as a whole at
+// its middle.
 std::vector<std::pair<double, double>> OutsideStretches(const ShellPiece& p, const std::vector<ShellPiece>& all,
                                                         double sameLevel) {
     const bool level = !p.wall && p.trace;
@@ -216,6 +252,9 @@ std::vector<std::pair<double, double>> OutsideStretches(const ShellPiece& p, con
                 const double xs = (xw < 0 || xw > kBassFullWidth) ? p.x0 - 0.5 * p.outward : xw;
                 if (q.wall) {
                     if (std::fabs(q.x0 - p.x0) < 0.5) cuts.insert(cuts.end(), {q.z0, q.z1});
+                } else if (!q.trace && q.x0 < p.x0 && p.x0 < q.x1) {
+                    // A slope through the wall is cut at the same level, so that both ends meet.
+                    cuts.push_back(std::round(ShellPieceHeight(q, p.x0)));
                 } else if (q.x0 < xs && xs < q.x1) {
                     cuts.push_back(std::round(ShellPieceHeight(q, xs)));
                 }
@@ -231,7 +270,7 @@ std::vector<std::pair<double, double>> OutsideStretches(const ShellPiece& p, con
     const bool slope = !p.wall && !level;
     std::vector<std::pair<double, double>> crossings;
     if (slope) {
-        crossings = SlopeCrossings(p, all);
+        crossings = SlopeCrossings(p, all, sameLevel);
         for (const auto& c : crossings)
             cuts.push_back(c.first);
     }
@@ -274,7 +313,7 @@ double SlopeLevelAt(const ShellPiece& p, double x, const std::vector<std::pair<d
 
 // A new piece of the level trace, wall or slope p, reaching over a .. b only.
 void AddStretch(BassBarNode*& list, BassCloseLists& lists, const ShellPiece& p, double a, double b,
-                const std::vector<ShellPiece>& all) {
+                const std::vector<ShellPiece>& all, double sameLevel) {
     N* lo = lists.TakePair();
     N* up = lo->next;
     const N* src = p.node;
@@ -285,14 +324,21 @@ void AddStretch(BassBarNode*& list, BassCloseLists& lists, const ShellPiece& p, 
         up->rec = src->next->rec;
         up->bz = src->next->bz;
         lo->bz = src->bz;
-        const std::vector<std::pair<double, double>> crossings = SlopeCrossings(p, all);
+        const std::vector<std::pair<double, double>> crossings = SlopeCrossings(p, all, sameLevel);
         const auto moveEnd = [&](N* n, double x) {
             const int32_t ix = static_cast<int32_t>(x);
             SetCode(n, static_cast<int32_t>(SlopeLevelAt(p, x, crossings)),
                     Has(n, BassAux::Ms) ? ix : kBassFullWidth - ix);
+            // As the rasteriser marks a span's ends: the wide end keeps Up and Low; the other
+            // end, now inside the tile and so not of width 0, carries no facing.
+            if (!Inner(n)) Clear(n, BassAux::Up | BassAux::Low);
         };
         if (a > p.x0) moveEnd(p.loAtX0 ? lo : up, a);
         if (b < p.x1) moveEnd(p.loAtX0 ? up : lo, b);
+        // Both ends full is marked 1025; a cut span is no longer full at both.
+        if (a > p.x0 || b < p.x1)
+            for (N* n : {lo, up})
+                if (Wid(n) == kBassMarkedFull) SetCode(n, Lvl(n), kBassFullWidth);
     } else if (p.wall) {
         up->rec = src->next->rec;
         SetCode(lo, static_cast<int32_t>(a), Wid(src));
@@ -419,7 +465,7 @@ void KeepUnionOfShells(BassBarNode*& list, BassCloseLists& lists, double sameLev
     }
     for (const auto& [p, keep] : edits) {
         for (const auto& [a, b] : keep)
-            AddStretch(list, lists, *p, a, b, pieces);
+            AddStretch(list, lists, *p, a, b, pieces, sameLevel);
         KillPair(p->node);
     }
 }
