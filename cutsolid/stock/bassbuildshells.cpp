@@ -191,7 +191,8 @@ bool InsideAt(const ShellPiece& p, double xs, const std::vector<ShellPiece>& all
         if (!(q.x0 < xs && xs < q.x1)) continue;
         const double hq = ShellPieceHeight(q, xs);
         double xq = 0;
-        if (crossing && ((q.trace && (p.z0 - q.z0) * (p.z1 - q.z0) < 0) || SlopesCrossAt(p, q, sameLevel, xq))) {
+        if (crossing &&
+            ((q.trace && (p.z0 - q.z0) * (p.z1 - q.z0) < 0) || SlopesCrossAt(p, q, sameLevel, xq))) {
             if (hq < zs) winding += q.facing;
             continue;
         }
@@ -382,8 +383,10 @@ std::vector<int32_t> BassClosedShells(const std::vector<std::array<double, 9>>& 
         }
     }
     std::vector<int32_t> out(n, 0);
-    // A triangle repeated with the same winding is one face of two coinciding bodies.
+    // A triangle repeated with the same winding is one face of two coinciding bodies:
+    // firstCopy holds the triangle it repeats, -1 for a first one.
     bool repeated = false;
+    std::vector<int32_t> firstCopy(n, -1);
     {
         std::unordered_map<std::array<int32_t, 3>, size_t, ShellKeyHash> seen;
         seen.reserve(n);
@@ -391,31 +394,80 @@ std::vector<int32_t> BassClosedShells(const std::vector<std::array<double, 9>>& 
             const auto& v = tri[t];
             const int first = static_cast<int>(std::min_element(v.begin(), v.end()) - v.begin());
             const std::array<int32_t, 3> key{v[first], v[(first + 1) % 3], v[(first + 2) % 3]};
-            if (!seen.emplace(key, t).second) {
-                out[t] = -1;
+            const auto [at, fresh] = seen.emplace(key, t);
+            if (!fresh) {
+                firstCopy[t] = static_cast<int32_t>(at->second);
                 repeated = true;
             }
         }
     }
-    std::unordered_map<uint64_t, int32_t> edges; // directed edge (from << 32 | to) -> triangle
+    // Directed edge (from << 32 | to) -> its first triangle. Bodies that share an edge (two
+    // standing on one footprint) run it more than once: the further triangles go to extra,
+    // in triangle order. A repeated triangle still closes its own body here.
+    std::unordered_map<uint64_t, int32_t> edges;
+    std::vector<std::pair<uint64_t, int32_t>> extra;
     edges.reserve(n * 3);
     const auto edgeKey = [](int32_t a, int32_t b) {
         return static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32 | static_cast<uint32_t>(b);
     };
+    const auto reverseKey = [](uint64_t e) { return e >> 32 | (e & 0xFFFFFFFFu) << 32; };
     for (size_t t = 0; t < n; ++t) {
         const auto& v = tri[t];
-        if (out[t] < 0 || v[0] == v[1] || v[1] == v[2] || v[0] == v[2]) continue;
-        for (int k = 0; k < 3; ++k)
-            if (!edges.emplace(edgeKey(v[k], v[(k + 1) % 3]), static_cast<int32_t>(t)).second) return {};
+        if (v[0] == v[1] || v[1] == v[2] || v[0] == v[2]) {
+            // No area: the rasteriser skips it, and it bounds no body.
+            out[t] = -1;
+            continue;
+        }
+        for (int k = 0; k < 3; ++k) {
+            const uint64_t key = edgeKey(v[k], v[(k + 1) % 3]);
+            if (!edges.emplace(key, static_cast<int32_t>(t)).second)
+                extra.emplace_back(key, static_cast<int32_t>(t));
+        }
     }
     // Closed and consistently wound: every directed edge has its reverse; triangles that
-    // share an edge belong to one shell.
+    // share an edge belong to one shell. On a shared edge the k-th triangle of one way
+    // closes against the k-th of the other, which keeps bodies given one after the other
+    // apart.
     std::vector<int32_t> parent(n);
     std::iota(parent.begin(), parent.end(), 0);
     for (const auto& [e, t] : edges) {
-        auto back = edges.find(edgeKey(static_cast<int32_t>(e & 0xFFFFFFFFu), static_cast<int32_t>(e >> 32)));
+        auto back = edges.find(reverseKey(e));
         if (back == edges.end()) return {};
         parent[ShellRoot(parent, back->second)] = ShellRoot(parent, t);
+    }
+    if (!extra.empty()) {
+        std::stable_sort(extra.begin(), extra.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (size_t i = 0; i < extra.size();) {
+            size_t j = i;
+            while (j < extra.size() && extra[j].first == extra[i].first)
+                ++j;
+            const uint64_t back = reverseKey(extra[i].first);
+            auto r = std::lower_bound(extra.begin(), extra.end(), back,
+                                      [](const auto& a, uint64_t key) { return a.first < key; });
+            for (size_t k = i; k < j; ++k, ++r) {
+                if (r == extra.end() || r->first != back) return {};
+                parent[ShellRoot(parent, r->second)] = ShellRoot(parent, extra[k].second);
+            }
+            if (r != extra.end() && r->first == back) return {};
+            i = j;
+        }
+    }
+    // A repeat within its own body, and every face of a body that only repeats another's,
+    // add nothing and are left out. A body sharing some faces with another keeps its copies:
+    // without them it would not be closed for judging the other's pieces.
+    {
+        std::unordered_map<int32_t, bool> onlyRepeats; // body root -> no face of its own
+        for (size_t t = 0; t < n; ++t) {
+            if (out[t] < 0) continue;
+            const int32_t root = ShellRoot(parent, static_cast<int32_t>(t));
+            const bool copy = firstCopy[t] >= 0;
+            auto [at, fresh] = onlyRepeats.emplace(root, copy);
+            if (!fresh) at->second = at->second && copy;
+            if (copy && ShellRoot(parent, firstCopy[t]) == root) out[t] = -1;
+        }
+        for (size_t t = 0; t < n; ++t)
+            if (out[t] >= 0 && onlyRepeats[ShellRoot(parent, static_cast<int32_t>(t))]) out[t] = -1;
     }
     std::unordered_map<int32_t, int32_t> shellOf;
     for (size_t t = 0; t < n; ++t) {

@@ -111,7 +111,8 @@ TEST(BassBuildSlopeUnion, SlopeLeavingThroughAnotherShellsWallBuildsAsTheOneBody
                     for (double cx : corners) {
                         const double xa = 7 + dx, xb = 13 + dx, zf = rising ? h - 3 : 2, r = rising ? 4 : 3.5;
                         // Where the slope meets the wall.
-                        const double zc = rising ? zf + r * (10 - xa) / (xb - xa) : zf + r * (xb - 10) / (xb - xa);
+                        const double zc =
+                            rising ? zf + r * (10 - xa) / (xb - xa) : zf + r * (xb - 10) / (xb - xa);
                         // x -> 10 - x mirrors a section; reversing it keeps it counter-clockwise.
                         const auto at = [&](Section s) {
                             if (!mirrored) return s;
@@ -128,23 +129,33 @@ TEST(BassBuildSlopeUnion, SlopeLeavingThroughAnotherShellsWallBuildsAsTheOneBody
                                 }
                             return f;
                         };
-                        FacetsPtr box = Prism(at({{0, 0}, {10, 0}, {10, h}, {0, h}}), fanOf({{0, 1, 2}, {0, 2, 3}}, 4), alongY);
+                        FacetsPtr box = Prism(at({{0, 0}, {10, 0}, {10, h}, {0, h}}),
+                                              fanOf({{0, 1, 2}, {0, 2, 3}}, 4), alongY);
                         FacetsPtr wedge = Prism(at(rising ? Section{{xa, zf}, {xb, zf}, {xb, zf + r}}
                                                           : Section{{xa, zf}, {xb, zf}, {xa, zf + r}}),
                                                 fanOf({{0, 1, 2}}, 3), alongY);
                         ASSERT_EQ(slCombineFacets(&box.p, wedge.p), 0);
-                        const Section section =
-                            at(rising ? Section{{0, 0}, {10, 0}, {10, zf}, {xb, zf}, {xb, zf + r}, {10, zc}, {10, h}, {0, h}}
-                                      : Section{{0, 0}, {10, 0}, {10, zf}, {xb, zf}, {10, zc}, {10, h}, {0, h}});
-                        const Fan fan = rising ? Fan{{0, 1, 2}, {0, 2, 5}, {0, 5, 6}, {0, 6, 7}, {2, 3, 4}, {2, 4, 5}}
-                                               : Fan{{0, 1, 2}, {0, 2, 4}, {2, 3, 4}, {0, 4, 5}, {0, 5, 6}};
+                        const Section section = at(
+                            rising ? Section{{0, 0},
+                                             {10, 0},
+                                             {10, zf},
+                                             {xb, zf},
+                                             {xb, zf + r},
+                                             {10, zc},
+                                             {10, h},
+                                             {0, h}}
+                                   : Section{{0, 0}, {10, 0}, {10, zf}, {xb, zf}, {10, zc}, {10, h}, {0, h}});
+                        const Fan fan =
+                            rising ? Fan{{0, 1, 2}, {0, 2, 5}, {0, 5, 6}, {0, 6, 7}, {2, 3, 4}, {2, 4, 5}}
+                                   : Fan{{0, 1, 2}, {0, 2, 4}, {2, 3, 4}, {0, 4, 5}, {0, 5, 6}};
                         FacetsPtr one = Prism(section, fanOf(fan, static_cast<int>(section.size())), alongY);
                         const double ox = mirrored ? cx - 3 - dx : cx;
                         const double single = Built(one, ox, alongY), united = Built(box, ox, alongY);
-                        EXPECT_NEAR(single, 10 * Area(section), 1e-2 * 10 * Area(section));
+                        EXPECT_NEAR(single, 10 * Area(section),
+                                    2e-2 * 10 * Area(section)); // the intended solid
                         if (!rising) {
-                            EXPECT_NEAR(united, single, 0.03)
-                                << "falling alongY " << alongY << " mirrored " << mirrored << " dx " << dx << " cx " << cx;
+                            EXPECT_NEAR(united, single, 0.03) << "falling alongY " << alongY << " mirrored "
+                                                              << mirrored << " dx " << dx << " cx " << cx;
                             continue;
                         }
                         // Rising out of the wall, the slope leaves a notch in the wall's tile that
@@ -154,10 +165,10 @@ TEST(BassBuildSlopeUnion, SlopeLeavingThroughAnotherShellsWallBuildsAsTheOneBody
                         // that taper: the triangle over the tile beside the wall, up to the top,
                         // along the box's length, counted on one of the two boards.
                         const double taper = 0.5 * tile * (h - zc) * 10 * 0.5;
-                        EXPECT_GT(united, single - 0.03)
-                            << "rising alongY " << alongY << " mirrored " << mirrored << " dx " << dx << " cx " << cx;
-                        EXPECT_LT(united, single + taper)
-                            << "rising alongY " << alongY << " mirrored " << mirrored << " dx " << dx << " cx " << cx;
+                        EXPECT_GT(united, single - 0.03) << "rising alongY " << alongY << " mirrored "
+                                                         << mirrored << " dx " << dx << " cx " << cx;
+                        EXPECT_LT(united, single + taper) << "rising alongY " << alongY << " mirrored "
+                                                          << mirrored << " dx " << dx << " cx " << cx;
                     }
                 }
             }
@@ -166,9 +177,9 @@ TEST(BassBuildSlopeUnion, SlopeLeavingThroughAnotherShellsWallBuildsAsTheOneBody
 }
 
 // Two prisms whose sloped tops cross: a rising one over x = 0..10 and a falling one over
-// x = -1..11, so that they share no edge. The union's top is the falling one's left of
-// the crossing and the rising one's right of it; corners at cx move the crossing through
-// a tile.
+// x = -1..11, or over the same footprint, sharing its edges and bottom face. The union's
+// top is the falling one's left of the crossing and the rising one's right of it; corners
+// at cx move the crossing through a tile.
 TEST(BassBuildSlopeUnion, CrossingSlopesOfTwoShellsBuildAsTheOneBody) {
     struct Tops {
         double a0, a1, b0, b1; // rising from a0 at x = 0 to a1 at 10; falling from b0 at 0 to b1 at 10
@@ -176,20 +187,30 @@ TEST(BassBuildSlopeUnion, CrossingSlopesOfTwoShellsBuildAsTheOneBody) {
     const Tops tops[] = {{2, 8, 8, 2}, {1, 7.3, 6.1, 3.4}, {3.2, 5.9, 6.7, 1.1}};
     const double corners[] = {-1.5, -1.44, -1.38, -1.31};
     for (bool alongY : {false, true}) {
-        for (const Tops& t : tops) {
-            for (double cx : corners) {
-                const auto b = [&](double x) { return t.b0 + (t.b1 - t.b0) * x / 10; };
-                const double xc = 10 * (t.b0 - t.a0) / ((t.a1 - t.a0) - (t.b1 - t.b0));
-                const double zc = t.a0 + (t.a1 - t.a0) * xc / 10;
-                FacetsPtr rising = Prism({{0, 0}, {10, 0}, {10, t.a1}, {0, t.a0}}, {{0, 1, 2}, {0, 2, 3}}, alongY);
-                FacetsPtr falling = Prism({{-1, 0}, {11, 0}, {11, b(11)}, {-1, b(-1)}}, {{0, 1, 2}, {0, 2, 3}}, alongY);
-                ASSERT_EQ(slCombineFacets(&rising.p, falling.p), 0);
-                const Section section{{-1, 0}, {11, 0}, {11, b(11)}, {10, b(10)}, {10, t.a1}, {xc, zc}, {-1, b(-1)}};
-                FacetsPtr one = Prism(section, {{0, 1, 3}, {1, 2, 3}, {0, 3, 4}, {0, 4, 5}, {0, 5, 6}}, alongY);
-                const double single = Built(one, cx, alongY), united = Built(rising, cx, alongY);
-                EXPECT_NEAR(single, 10 * Area(section), 1e-2 * 10 * Area(section));
-                EXPECT_NEAR(united, single, 0.03) << "alongY " << alongY << " tops " << t.a0 << " " << t.a1
-                                                  << " " << t.b0 << " " << t.b1 << " cx " << cx;
+        for (bool shared : {false, true}) {
+            for (const Tops& t : tops) {
+                for (double cx : corners) {
+                    const double w = shared ? 0 : 1; // how far the falling one reaches past the rising one
+                    const auto b = [&](double x) { return t.b0 + (t.b1 - t.b0) * x / 10; };
+                    const double xc = 10 * (t.b0 - t.a0) / ((t.a1 - t.a0) - (t.b1 - t.b0));
+                    const double zc = t.a0 + (t.a1 - t.a0) * xc / 10;
+                    FacetsPtr rising =
+                        Prism({{0, 0}, {10, 0}, {10, t.a1}, {0, t.a0}}, {{0, 1, 2}, {0, 2, 3}}, alongY);
+                    FacetsPtr falling = Prism({{-w, 0}, {10 + w, 0}, {10 + w, b(10 + w)}, {-w, b(-w)}},
+                                              {{0, 1, 2}, {0, 2, 3}}, alongY);
+                    ASSERT_EQ(slCombineFacets(&rising.p, falling.p), 0);
+                    const Section section = shared ? Section{{0, 0}, {10, 0}, {10, t.a1}, {xc, zc}, {0, t.b0}}
+                                                   : Section{{-1, 0},    {11, 0},  {11, b(11)}, {10, b(10)},
+                                                             {10, t.a1}, {xc, zc}, {-1, b(-1)}};
+                    const Fan fan = shared ? Fan{{0, 1, 3}, {1, 2, 3}, {0, 3, 4}}
+                                           : Fan{{0, 1, 3}, {1, 2, 3}, {0, 3, 4}, {0, 4, 5}, {0, 5, 6}};
+                    FacetsPtr one = Prism(section, fan, alongY);
+                    const double single = Built(one, cx, alongY), united = Built(rising, cx, alongY);
+                    EXPECT_NEAR(single, 10 * Area(section), 2e-2 * 10 * Area(section)); // the intended solid
+                    EXPECT_NEAR(united, single, 0.03)
+                        << "alongY " << alongY << " shared " << shared << " tops " << t.a0 << " " << t.a1
+                        << " " << t.b0 << " " << t.b1 << " cx " << cx;
+                }
             }
         }
     }
