@@ -44,11 +44,11 @@ struct ShellPiece {
     int32_t shell = 0;
     bool xBoard = false;
     bool wall = false;
-    bool trace = false; // a level trace (one tile's, or reaching from a side)
+    bool trace = false;                    // a level trace (one tile's, or reaching from a side)
     double x0 = 0, z0 = 0, x1 = 0, z1 = 0; // non-vertical: x0 < x1
-    int facing = 0;  // +1: material above (entered going up), -1: material below
-    int outward = 0; // walls: +1 when the outside lies towards +x
-    bool loAtX0 = true; // slopes: the lower node holds the end at x0
+    int facing = 0;                        // +1: material above (entered going up), -1: material below
+    int outward = 0;                       // walls: +1 when the outside lies towards +x
+    bool loAtX0 = true;                    // slopes: the lower node holds the end at x0
 };
 
 double ShellEndX(const N* n) {
@@ -179,9 +179,21 @@ bool SlopesCrossAt(const ShellPiece& p, const ShellPiece& q, double sameLevel, d
     return a < x && x < b;
 }
 
+// Whether the slope q passes the level trace p's level inside p's stretch, and rises clearly
+// off it, so that it is no face the two share.
+bool SlopeCrossesLevel(const ShellPiece& p, const ShellPiece& q, double sameLevel) {
+    if (!p.trace || p.wall || q.trace || q.wall) return false;
+    const double d0 = q.z0 - p.z0, d1 = q.z1 - p.z0;
+    if (!(d0 * d1 < 0) || !(std::max(std::fabs(d0), std::fabs(d1)) > SameSurfaceGap(p, q, sameLevel)))
+        return false;
+    const double x = q.x0 + (p.z0 - q.z0) * (q.x1 - q.x0) / (q.z1 - q.z0);
+    return p.x0 < x && x < p.x1;
+}
+
 // Whether the non-vertical piece p at x = xs lies inside another shell.
 // A slope cut where it passes another shell's level or slope lies wholly on one side of it
-// (crossing set): near the cut it is not one surface with it.
+// (crossing set), and so does a level stretch next to a slope passing its level: near the
+// cut they are not one surface.
 bool InsideAt(const ShellPiece& p, double xs, const std::vector<ShellPiece>& all, double sameLevel,
               bool crossing = false) {
     const double zs = ShellPieceHeight(p, xs);
@@ -191,8 +203,9 @@ bool InsideAt(const ShellPiece& p, double xs, const std::vector<ShellPiece>& all
         if (!(q.x0 < xs && xs < q.x1)) continue;
         const double hq = ShellPieceHeight(q, xs);
         double xq = 0;
-        if (crossing &&
-            ((q.trace && (p.z0 - q.z0) * (p.z1 - q.z0) < 0) || SlopesCrossAt(p, q, sameLevel, xq))) {
+        if ((crossing &&
+             ((q.trace && (p.z0 - q.z0) * (p.z1 - q.z0) < 0) || SlopesCrossAt(p, q, sameLevel, xq))) ||
+            SlopeCrossesLevel(p, q, sameLevel)) {
             if (hq < zs) winding += q.facing;
             continue;
         }
@@ -240,8 +253,8 @@ std::vector<std::pair<double, double>> SlopeCrossings(const ShellPiece& p, const
 // p's line: along z for a wall, along x for a level piece, and a slope where it passes
 // another shell's level, wall or slope. A slope that passes none is judged as a whole at
 // its middle.
-std::vector<std::pair<double, double>> OutsideStretches(const ShellPiece& p, const std::vector<ShellPiece>& all,
-                                                        double sameLevel) {
+std::vector<std::pair<double, double>>
+OutsideStretches(const ShellPiece& p, const std::vector<ShellPiece>& all, double sameLevel) {
     const bool level = !p.wall && p.trace;
     const double lo = p.wall ? p.z0 : p.x0, hi = p.wall ? p.z1 : p.x1;
     std::vector<double> cuts{lo, hi};

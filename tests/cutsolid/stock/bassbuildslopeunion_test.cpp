@@ -216,4 +216,28 @@ TEST(BassBuildSlopeUnion, CrossingSlopesOfTwoShellsBuildAsTheOneBody) {
     }
 }
 
+// A nearly level slope of one body crossing another body's top: close to the crossing the
+// two lie within the tolerance of one shared face, yet they cross. Whichever body comes
+// first, the union is the one body's.
+TEST(BassBuildSlopeUnion, ShallowSlopeCrossingAnotherShellsTopBuildsAsTheOneBody) {
+    const double bx0 = 2.82, bx1 = 6.88, bh = 5.25;            // the box
+    const double wx0 = 1.12, wx1 = 7.18, z0 = 5.11, z1 = 5.29; // the slope over the other body
+    const double xc = wx0 + (bh - z0) * (wx1 - wx0) / (z1 - z0);
+    const double zb = z0 + (z1 - z0) * (bx0 - wx0) / (wx1 - wx0); // the slope at the box's left wall
+    const Section section{{wx0, 0}, {wx1, 0}, {wx1, z1}, {xc, bh}, {bx0, bh}, {bx0, zb}, {wx0, z0}};
+    FacetsPtr one = Prism(section, {{0, 1, 2}, {0, 2, 3}, {0, 3, 5}, {3, 4, 5}, {0, 5, 6}});
+    const double corners[] = {-0.5, -0.45, -0.4, -0.35, -0.3};
+    for (double cx : corners) {
+        for (bool boxFirst : {true, false}) {
+            FacetsPtr box = Prism({{bx0, 0}, {bx1, 0}, {bx1, bh}, {bx0, bh}}, {{0, 1, 2}, {0, 2, 3}});
+            FacetsPtr roof = Prism({{wx0, 0}, {wx1, 0}, {wx1, z1}, {wx0, z0}}, {{0, 1, 2}, {0, 2, 3}});
+            FacetsPtr& first = boxFirst ? box : roof;
+            ASSERT_EQ(slCombineFacets(&first.p, boxFirst ? roof.p : box.p), 0);
+            const double single = Built(one, cx), united = Built(first, cx);
+            EXPECT_NEAR(single, 10 * Area(section), 2e-2 * 10 * Area(section)); // the intended solid
+            EXPECT_NEAR(united, single, 0.03) << "cx " << cx << " box first " << boxFirst;
+        }
+    }
+}
+
 } // namespace
