@@ -426,8 +426,10 @@ std::vector<int32_t> BassClosedShells(const std::vector<std::array<double, 9>>& 
     const auto reverseKey = [](uint64_t e) { return e >> 32 | (e & 0xFFFFFFFFu) << 32; };
     for (size_t t = 0; t < n; ++t) {
         const auto& v = tri[t];
-        if (v[0] == v[1] || v[1] == v[2] || v[0] == v[2]) {
-            // No area: the rasteriser skips it, and it bounds no body.
+        const bool finite = std::all_of(triangles[t].begin(), triangles[t].end(),
+                                        [](double c) { return std::isfinite(c); });
+        if (!finite || v[0] == v[1] || v[1] == v[2] || v[0] == v[2]) {
+            // No area, or no place: it is not shaded, and it bounds no body.
             out[t] = -1;
             continue;
         }
