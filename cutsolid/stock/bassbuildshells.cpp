@@ -471,7 +471,7 @@ std::vector<int32_t> BassClosedShells(const std::vector<std::array<double, 9>>& 
     // A repeat within its own body, and every face of a body that only repeats another's,
     // add nothing and are left out. A body sharing some faces with another keeps its copies:
     // without them it would not be closed for judging the other's pieces.
-    {
+    if (repeated) {
         std::unordered_map<int32_t, bool> onlyRepeats; // body root -> no face of its own
         for (size_t t = 0; t < n; ++t) {
             if (out[t] < 0) continue;
