@@ -266,11 +266,11 @@ OutsideStretches(const ShellPiece& p, const std::vector<ShellPiece>& all, double
                 const double xs = (xw < 0 || xw > kBassFullWidth) ? p.x0 - 0.5 * p.outward : xw;
                 if (q.wall) {
                     if (std::fabs(q.x0 - p.x0) < 0.5) cuts.insert(cuts.end(), {q.z0, q.z1});
-                } else if (!q.trace && q.x0 < p.x0 && p.x0 < q.x1) {
-                    // A slope through the wall is cut at the same level, so that both ends meet.
-                    cuts.push_back(std::round(ShellPieceHeight(q, p.x0)));
                 } else if (q.x0 < xs && xs < q.x1) {
-                    cuts.push_back(std::round(ShellPieceHeight(q, xs)));
+                    // A slope that reaches the wall's line is cut at its height there, where
+                    // the two meet, so that the cut ends of both meet too.
+                    const double at = q.x0 <= p.x0 && p.x0 <= q.x1 ? p.x0 : xs;
+                    cuts.push_back(std::round(ShellPieceHeight(q, at)));
                 }
             } else if (!q.wall) {
                 cuts.insert(cuts.end(), {q.x0, q.x1});

@@ -185,7 +185,8 @@ TEST(BassBuildSlopeUnion, CrossingSlopesOfTwoShellsBuildAsTheOneBody) {
         double a0, a1, b0, b1; // rising from a0 at x = 0 to a1 at 10; falling from b0 at 0 to b1 at 10
     };
     const Tops tops[] = {{2, 8, 8, 2}, {1, 7.3, 6.1, 3.4}, {3.2, 5.9, 6.7, 1.1}};
-    const double corners[] = {-1.5, -1.44, -1.38, -1.31};
+    // At -1.3926 the walls at x = 0 lie on a tile line.
+    const double corners[] = {-1.5, -1.44, -1.3926, -1.38, -1.31};
     for (bool alongY : {false, true}) {
         for (bool shared : {false, true}) {
             for (const Tops& t : tops) {
