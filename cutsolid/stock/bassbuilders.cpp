@@ -44,6 +44,25 @@ template <class Feed> int RunBuild(SLbass* stock, Feed&& feed) {
     }
 }
 
+// A triangle with a coordinate that is not a finite number has no place on the grid and is
+// not shaded; a normal that is not finite gives way to the face's own.
+bool UsableTriangle(const qxpos pos[3], qxpos nrm[3]) {
+    for (int k = 0; k < 3; ++k)
+        if (!std::isfinite(pos[k].x) || !std::isfinite(pos[k].y) || !std::isfinite(pos[k].z)) return false;
+    bool finite = true;
+    for (int k = 0; k < 3; ++k)
+        finite = finite && std::isfinite(nrm[k].x) && std::isfinite(nrm[k].y) && std::isfinite(nrm[k].z);
+    if (!finite) {
+        const qxpos u{pos[1].x - pos[0].x, pos[1].y - pos[0].y, pos[1].z - pos[0].z};
+        const qxpos v{pos[2].x - pos[0].x, pos[2].y - pos[0].y, pos[2].z - pos[0].z};
+        qxpos n{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
+        const double l = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+        n = l > 0.0 && std::isfinite(l) ? qxpos{n.x / l, n.y / l, n.z / l} : qxpos{0, 0, 0};
+        nrm[0] = nrm[1] = nrm[2] = n;
+    }
+    return true;
+}
+
 // Tells the sink which closed shell the next triangle belongs to; false for a repeated
 // triangle, which is not shaded.
 bool EnterShell(SLbass* stock, const std::vector<int32_t>& shells, size_t triangle) {
@@ -65,7 +84,8 @@ void ShadeMeshPolygons(const BassShader& shader, SLbass* stock, const SLfacet* m
     for (const tagfacetlist* p = mesh->head; p; p = p->next) {
         if (p->count < 3) continue;
         if (!EnterShell(stock, shells, i++)) continue;
-        const qxpos nrm[3] = {DecodeNormal(p->pack[0]), DecodeNormal(p->pack[1]), DecodeNormal(p->pack[2])};
+        qxpos nrm[3] = {DecodeNormal(p->pack[0]), DecodeNormal(p->pack[1]), DecodeNormal(p->pack[2])};
+        if (!UsableTriangle(p->vtx, nrm)) continue;
         shader.ShadeTriangle(stock, p->vtx, nrm, 0, 0);
     }
 }
@@ -156,7 +176,8 @@ int slBuildBassFacetsCore(SLbass* bass, tagfacets* set, int attribute, qxpos pos
             const double* v = set->vtxBlocks[t / kFacetsBlockTriangles] + 9 * (t % kFacetsBlockTriangles);
             const float* n = set->nrmBlocks[t / kFacetsBlockTriangles] + 9 * (t % kFacetsBlockTriangles);
             const qxpos pos[3] = {{v[0], v[1], v[2]}, {v[3], v[4], v[5]}, {v[6], v[7], v[8]}};
-            const qxpos nrm[3] = {{n[0], n[1], n[2]}, {n[3], n[4], n[5]}, {n[6], n[7], n[8]}};
+            qxpos nrm[3] = {{n[0], n[1], n[2]}, {n[3], n[4], n[5]}, {n[6], n[7], n[8]}};
+            if (!UsableTriangle(pos, nrm)) continue;
             shader.ShadeTriangle(bass, pos, nrm, attribute & 0xFF, 0);
         }
     });

@@ -44,11 +44,11 @@ struct ShellPiece {
     int32_t shell = 0;
     bool xBoard = false;
     bool wall = false;
-    bool trace = false; // a level trace (one tile's, or reaching from a side)
+    bool trace = false;                    // a level trace (one tile's, or reaching from a side)
     double x0 = 0, z0 = 0, x1 = 0, z1 = 0; // non-vertical: x0 < x1
-    int facing = 0;  // +1: material above (entered going up), -1: material below
-    int outward = 0; // walls: +1 when the outside lies towards +x
-    bool loAtX0 = true; // slopes: the lower node holds the end at x0
+    int facing = 0;                        // +1: material above (entered going up), -1: material below
+    int outward = 0;                       // walls: +1 when the outside lies towards +x
+    bool loAtX0 = true;                    // slopes: the lower node holds the end at x0
 };
 
 double ShellEndX(const N* n) {
@@ -157,9 +157,43 @@ bool WallInsideAt(const ShellPiece& p, double zs, const std::vector<ShellPiece>&
     return winding > 0 && !(onEdge && sharedFace);
 }
 
+// How far apart two non-vertical pieces may lie and still be one surface: crossings are
+// rounded to whole sub-steps, which on a slope moves a shared face's height by up to its
+// rise over a sub-step or two.
+double SameSurfaceGap(const ShellPiece& p, const ShellPiece& q, double sameLevel) {
+    return sameLevel + 2.0 * (ShellPieceSlope(p) + ShellPieceSlope(q));
+}
+
+// Where the slopes p and q of two shells cross, at x in whole sub-steps: only when each
+// lies clearly above the other at one end of their common stretch, so that one face the
+// shells share is never cut by its rounding.
+bool SlopesCrossAt(const ShellPiece& p, const ShellPiece& q, double sameLevel, double& x) {
+    if (p.wall || p.trace || q.wall || q.trace) return false;
+    const double a = std::max(p.x0, q.x0), b = std::min(p.x1, q.x1);
+    if (!(b > a)) return false;
+    const double da = ShellPieceHeight(p, a) - ShellPieceHeight(q, a);
+    const double db = ShellPieceHeight(p, b) - ShellPieceHeight(q, b);
+    const double gap = SameSurfaceGap(p, q, sameLevel);
+    if (!(da * db < 0) || std::fabs(da) <= gap || std::fabs(db) <= gap) return false;
+    x = std::round(a + (b - a) * da / (da - db));
+    return a < x && x < b;
+}
+
+// Whether the slope q passes the level trace p's level inside p's stretch, and rises clearly
+// off it, so that it is no face the two share.
+bool SlopeCrossesLevel(const ShellPiece& p, const ShellPiece& q, double sameLevel) {
+    if (!p.trace || p.wall || q.trace || q.wall) return false;
+    const double d0 = q.z0 - p.z0, d1 = q.z1 - p.z0;
+    if (!(d0 * d1 < 0) || !(std::max(std::fabs(d0), std::fabs(d1)) > SameSurfaceGap(p, q, sameLevel)))
+        return false;
+    const double x = q.x0 + (p.z0 - q.z0) * (q.x1 - q.x0) / (q.z1 - q.z0);
+    return p.x0 < x && x < p.x1;
+}
+
 // Whether the non-vertical piece p at x = xs lies inside another shell.
-// A slope cut where it passes another shell's level lies wholly on one side of that level
-// (crossing set): near the cut it is not one surface with it.
+// A slope cut where it passes another shell's level or slope lies wholly on one side of it
+// (crossing set), and so does a level stretch next to a slope passing its level: near the
+// cut they are not one surface.
 bool InsideAt(const ShellPiece& p, double xs, const std::vector<ShellPiece>& all, double sameLevel,
               bool crossing = false) {
     const double zs = ShellPieceHeight(p, xs);
@@ -168,13 +202,14 @@ bool InsideAt(const ShellPiece& p, double xs, const std::vector<ShellPiece>& all
         if (q.shell == p.shell || q.xBoard != p.xBoard || q.wall) continue;
         if (!(q.x0 < xs && xs < q.x1)) continue;
         const double hq = ShellPieceHeight(q, xs);
-        if (crossing && q.trace && (p.z0 - q.z0) * (p.z1 - q.z0) < 0) {
+        double xq = 0;
+        if ((crossing &&
+             ((q.trace && (p.z0 - q.z0) * (p.z1 - q.z0) < 0) || SlopesCrossAt(p, q, sameLevel, xq))) ||
+            SlopeCrossesLevel(p, q, sameLevel)) {
             if (hq < zs) winding += q.facing;
             continue;
         }
-        // Crossings are rounded to whole sub-steps: on a slope that moves a shared face's
-        // height by up to its rise over a sub-step or two.
-        if (std::fabs(hq - zs) <= sameLevel + 2.0 * (ShellPieceSlope(p) + ShellPieceSlope(q))) {
+        if (std::fabs(hq - zs) <= SameSurfaceGap(p, q, sameLevel)) {
             // One surface of two shells: the covering piece keeps it; otherwise the other
             // shell counts as below when this piece's outside lies above it.
             if (q.facing == p.facing && ShellPieceCovers(q, p, q.x0, q.x1, p.x0, p.x1)) return true;
@@ -186,14 +221,28 @@ bool InsideAt(const ShellPiece& p, double xs, const std::vector<ShellPiece>& all
     return winding > 0;
 }
 
-// Where the slope p passes another shell's level trace: x in whole sub-steps, as the
-// trace's own cut rounds it, and the trace's level.
-std::vector<std::pair<double, double>> SlopeCrossings(const ShellPiece& p,
-                                                      const std::vector<ShellPiece>& all) {
+// Where the slope p passes another shell's surface inside the tile: a level trace (x in
+// whole sub-steps, as the trace's own cut rounds it, at the trace's level), a wall within
+// its height (at p's height there) or a slope it crosses (at the two slopes' mean height,
+// so that both cut ends meet).
+std::vector<std::pair<double, double>> SlopeCrossings(const ShellPiece& p, const std::vector<ShellPiece>& all,
+                                                      double sameLevel) {
     std::vector<std::pair<double, double>> cuts;
     for (const ShellPiece& q : all) {
-        if (q.shell == p.shell || q.xBoard != p.xBoard || q.wall || !q.trace) continue;
-        if (!((p.z0 - q.z0) * (p.z1 - q.z0) < 0)) continue;
+        if (q.shell == p.shell || q.xBoard != p.xBoard) continue;
+        if (q.wall) {
+            const double x = q.x0;
+            if (!(p.x0 < x && x < p.x1)) continue;
+            const double z = std::round(ShellPieceHeight(p, x));
+            if (q.z0 < z && z < q.z1) cuts.emplace_back(x, z);
+            continue;
+        }
+        double xs = 0;
+        if (SlopesCrossAt(p, q, sameLevel, xs)) {
+            cuts.emplace_back(xs, std::round((ShellPieceHeight(p, xs) + ShellPieceHeight(q, xs)) * 0.5));
+            continue;
+        }
+        if (!q.trace || !((p.z0 - q.z0) * (p.z1 - q.z0) < 0)) continue;
         const double x = std::round(p.x0 + (q.z0 - p.z0) * (p.x1 - p.x0) / (p.z1 - p.z0));
         if (p.x0 < x && x < p.x1 && q.x0 <= x && x <= q.x1) cuts.emplace_back(x, q.z0);
     }
@@ -202,9 +251,10 @@ std::vector<std::pair<double, double>> SlopeCrossings(const ShellPiece& p,
 
 // The stretches of p outside every other shell, split where another shell's surface meets
 // p's line: along z for a wall, along x for a level piece, and a slope where it passes
-// another shell's level. A slope that passes none is judged as a whole at its middle.
-std::vector<std::pair<double, double>> OutsideStretches(const ShellPiece& p, const std::vector<ShellPiece>& all,
-                                                        double sameLevel) {
+// another shell's level, wall or slope. A slope that passes none is judged as a whole at
+// its middle.
+std::vector<std::pair<double, double>>
+OutsideStretches(const ShellPiece& p, const std::vector<ShellPiece>& all, double sameLevel) {
     const bool level = !p.wall && p.trace;
     const double lo = p.wall ? p.z0 : p.x0, hi = p.wall ? p.z1 : p.x1;
     std::vector<double> cuts{lo, hi};
@@ -217,7 +267,10 @@ std::vector<std::pair<double, double>> OutsideStretches(const ShellPiece& p, con
                 if (q.wall) {
                     if (std::fabs(q.x0 - p.x0) < 0.5) cuts.insert(cuts.end(), {q.z0, q.z1});
                 } else if (q.x0 < xs && xs < q.x1) {
-                    cuts.push_back(std::round(ShellPieceHeight(q, xs)));
+                    // A slope that reaches the wall's line is cut at its height there, where
+                    // the two meet, so that the cut ends of both meet too.
+                    const double at = q.x0 <= p.x0 && p.x0 <= q.x1 ? p.x0 : xs;
+                    cuts.push_back(std::round(ShellPieceHeight(q, at)));
                 }
             } else if (!q.wall) {
                 cuts.insert(cuts.end(), {q.x0, q.x1});
@@ -231,7 +284,7 @@ std::vector<std::pair<double, double>> OutsideStretches(const ShellPiece& p, con
     const bool slope = !p.wall && !level;
     std::vector<std::pair<double, double>> crossings;
     if (slope) {
-        crossings = SlopeCrossings(p, all);
+        crossings = SlopeCrossings(p, all, sameLevel);
         for (const auto& c : crossings)
             cuts.push_back(c.first);
     }
@@ -274,7 +327,7 @@ double SlopeLevelAt(const ShellPiece& p, double x, const std::vector<std::pair<d
 
 // A new piece of the level trace, wall or slope p, reaching over a .. b only.
 void AddStretch(BassBarNode*& list, BassCloseLists& lists, const ShellPiece& p, double a, double b,
-                const std::vector<ShellPiece>& all) {
+                const std::vector<ShellPiece>& all, double sameLevel) {
     N* lo = lists.TakePair();
     N* up = lo->next;
     const N* src = p.node;
@@ -285,14 +338,21 @@ void AddStretch(BassBarNode*& list, BassCloseLists& lists, const ShellPiece& p, 
         up->rec = src->next->rec;
         up->bz = src->next->bz;
         lo->bz = src->bz;
-        const std::vector<std::pair<double, double>> crossings = SlopeCrossings(p, all);
+        const std::vector<std::pair<double, double>> crossings = SlopeCrossings(p, all, sameLevel);
         const auto moveEnd = [&](N* n, double x) {
             const int32_t ix = static_cast<int32_t>(x);
             SetCode(n, static_cast<int32_t>(SlopeLevelAt(p, x, crossings)),
                     Has(n, BassAux::Ms) ? ix : kBassFullWidth - ix);
+            // As the rasteriser marks a span's ends: the wide end keeps Up and Low; the other
+            // end, now inside the tile and so not of width 0, carries no facing.
+            if (!Inner(n)) Clear(n, BassAux::Up | BassAux::Low);
         };
         if (a > p.x0) moveEnd(p.loAtX0 ? lo : up, a);
         if (b < p.x1) moveEnd(p.loAtX0 ? up : lo, b);
+        // Both ends full is marked 1025; a cut span is no longer full at both.
+        if (a > p.x0 || b < p.x1)
+            for (N* n : {lo, up})
+                if (Wid(n) == kBassMarkedFull) SetCode(n, Lvl(n), kBassFullWidth);
     } else if (p.wall) {
         up->rec = src->next->rec;
         SetCode(lo, static_cast<int32_t>(a), Wid(src));
@@ -336,8 +396,10 @@ std::vector<int32_t> BassClosedShells(const std::vector<std::array<double, 9>>& 
         }
     }
     std::vector<int32_t> out(n, 0);
-    // A triangle repeated with the same winding is one face of two coinciding bodies.
+    // A triangle repeated with the same winding is one face of two coinciding bodies:
+    // firstCopy holds the triangle it repeats, -1 for a first one.
     bool repeated = false;
+    std::vector<int32_t> firstCopy(n, -1);
     {
         std::unordered_map<std::array<int32_t, 3>, size_t, ShellKeyHash> seen;
         seen.reserve(n);
@@ -345,31 +407,82 @@ std::vector<int32_t> BassClosedShells(const std::vector<std::array<double, 9>>& 
             const auto& v = tri[t];
             const int first = static_cast<int>(std::min_element(v.begin(), v.end()) - v.begin());
             const std::array<int32_t, 3> key{v[first], v[(first + 1) % 3], v[(first + 2) % 3]};
-            if (!seen.emplace(key, t).second) {
-                out[t] = -1;
+            const auto [at, fresh] = seen.emplace(key, t);
+            if (!fresh) {
+                firstCopy[t] = static_cast<int32_t>(at->second);
                 repeated = true;
             }
         }
     }
-    std::unordered_map<uint64_t, int32_t> edges; // directed edge (from << 32 | to) -> triangle
+    // Directed edge (from << 32 | to) -> its first triangle. Bodies that share an edge (two
+    // standing on one footprint) run it more than once: the further triangles go to extra,
+    // in triangle order. A repeated triangle still closes its own body here.
+    std::unordered_map<uint64_t, int32_t> edges;
+    std::vector<std::pair<uint64_t, int32_t>> extra;
     edges.reserve(n * 3);
     const auto edgeKey = [](int32_t a, int32_t b) {
         return static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32 | static_cast<uint32_t>(b);
     };
+    const auto reverseKey = [](uint64_t e) { return e >> 32 | (e & 0xFFFFFFFFu) << 32; };
     for (size_t t = 0; t < n; ++t) {
         const auto& v = tri[t];
-        if (out[t] < 0 || v[0] == v[1] || v[1] == v[2] || v[0] == v[2]) continue;
-        for (int k = 0; k < 3; ++k)
-            if (!edges.emplace(edgeKey(v[k], v[(k + 1) % 3]), static_cast<int32_t>(t)).second) return {};
+        const bool finite = std::all_of(triangles[t].begin(), triangles[t].end(),
+                                        [](double c) { return std::isfinite(c); });
+        if (!finite || v[0] == v[1] || v[1] == v[2] || v[0] == v[2]) {
+            // No area, or no place: it is not shaded, and it bounds no body.
+            out[t] = -1;
+            continue;
+        }
+        for (int k = 0; k < 3; ++k) {
+            const uint64_t key = edgeKey(v[k], v[(k + 1) % 3]);
+            if (!edges.emplace(key, static_cast<int32_t>(t)).second)
+                extra.emplace_back(key, static_cast<int32_t>(t));
+        }
     }
     // Closed and consistently wound: every directed edge has its reverse; triangles that
-    // share an edge belong to one shell.
+    // share an edge belong to one shell. On a shared edge the k-th triangle of one way
+    // closes against the k-th of the other, which keeps bodies given one after the other
+    // apart.
     std::vector<int32_t> parent(n);
     std::iota(parent.begin(), parent.end(), 0);
     for (const auto& [e, t] : edges) {
-        auto back = edges.find(edgeKey(static_cast<int32_t>(e & 0xFFFFFFFFu), static_cast<int32_t>(e >> 32)));
+        auto back = edges.find(reverseKey(e));
         if (back == edges.end()) return {};
         parent[ShellRoot(parent, back->second)] = ShellRoot(parent, t);
+    }
+    if (!extra.empty()) {
+        std::stable_sort(extra.begin(), extra.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (size_t i = 0; i < extra.size();) {
+            size_t j = i;
+            while (j < extra.size() && extra[j].first == extra[i].first)
+                ++j;
+            const uint64_t back = reverseKey(extra[i].first);
+            auto r = std::lower_bound(extra.begin(), extra.end(), back,
+                                      [](const auto& a, uint64_t key) { return a.first < key; });
+            for (size_t k = i; k < j; ++k, ++r) {
+                if (r == extra.end() || r->first != back) return {};
+                parent[ShellRoot(parent, r->second)] = ShellRoot(parent, extra[k].second);
+            }
+            if (r != extra.end() && r->first == back) return {};
+            i = j;
+        }
+    }
+    // A repeat within its own body, and every face of a body that only repeats another's,
+    // add nothing and are left out. A body sharing some faces with another keeps its copies:
+    // without them it would not be closed for judging the other's pieces.
+    if (repeated) {
+        std::unordered_map<int32_t, bool> onlyRepeats; // body root -> no face of its own
+        for (size_t t = 0; t < n; ++t) {
+            if (out[t] < 0) continue;
+            const int32_t root = ShellRoot(parent, static_cast<int32_t>(t));
+            const bool copy = firstCopy[t] >= 0;
+            auto [at, fresh] = onlyRepeats.emplace(root, copy);
+            if (!fresh) at->second = at->second && copy;
+            if (copy && ShellRoot(parent, firstCopy[t]) == root) out[t] = -1;
+        }
+        for (size_t t = 0; t < n; ++t)
+            if (out[t] >= 0 && onlyRepeats[ShellRoot(parent, static_cast<int32_t>(t))]) out[t] = -1;
     }
     std::unordered_map<int32_t, int32_t> shellOf;
     for (size_t t = 0; t < n; ++t) {
@@ -419,7 +532,7 @@ void KeepUnionOfShells(BassBarNode*& list, BassCloseLists& lists, double sameLev
     }
     for (const auto& [p, keep] : edits) {
         for (const auto& [a, b] : keep)
-            AddStretch(list, lists, *p, a, b, pieces);
+            AddStretch(list, lists, *p, a, b, pieces, sameLevel);
         KillPair(p->node);
     }
 }

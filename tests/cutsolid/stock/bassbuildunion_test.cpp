@@ -54,6 +54,7 @@ TEST(BassBuildUnion, OverlappingShellsBuildTheirUnion) {
     const Box shifted{{50, 0, 0}, {150, 100, 50}};
     const Box beside{{100, 0, 0}, {130, 40, 20}}; // shares the face x = 100
     const Box tallerOnLine{{50, 0, 0}, {150, 100, 80}};
+    const Box sameFootprint{{0, 0, 0}, {100, 100, 80}};
     struct Case {
         const char* name;
         std::vector<Box> boxes;
@@ -68,6 +69,9 @@ TEST(BassBuildUnion, OverlappingShellsBuildTheirUnion) {
         {"touching", {kPart, beside}, BoxVolume(kPart) + BoxVolume(beside)},
         // The taller body rises out of the part on the tile line x = 50.
         {"taller overlap", {kPart, tallerOnLine}, BoxVolume(kPart) + BoxVolume(tallerOnLine) - 50 * 100 * 50},
+        // Standing on the part's footprint: the two share the bottom face and its edges.
+        {"same footprint", {kPart, sameFootprint}, BoxVolume(sameFootprint)},
+        {"same footprint first", {sameFootprint, kPart}, BoxVolume(sameFootprint)},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(SpecBuiltVolume(c.boxes), c.expected, 1e-6 * c.expected) << c.name;
@@ -277,6 +281,15 @@ TEST(BassBuildUnion, ShellsOfATriangleSoup) {
     for (size_t i = 0; i < 24; ++i)
         EXPECT_EQ(shells[i], i < 12 ? 1 : 2) << i;
 
+    // A triangle without area (two corners the same) bounds nothing and is left out; the
+    // bodies around it stay apart.
+    std::vector<std::array<double, 9>> sliver = corners(two);
+    sliver.push_back({0, 0, 0, 0, 0, 0, 100, 0, 0});
+    const std::vector<int32_t> withSliver = BassClosedShells(sliver);
+    ASSERT_EQ(withSliver.size(), 25u);
+    for (size_t i = 0; i < 25; ++i)
+        EXPECT_EQ(withSliver[i], i < 12 ? 1 : (i < 24 ? 2 : -1)) << i;
+
     // An open shell (a face missing) or one turned inward keeps the piecewise build.
     std::vector<std::array<double, 9>> open = corners(two);
     open.erase(open.begin() + 13);
@@ -286,6 +299,14 @@ TEST(BassBuildUnion, ShellsOfATriangleSoup) {
         for (int k = 0; k < 3; ++k)
             std::swap(inward[i][3 + k], inward[i][6 + k]);
     EXPECT_TRUE(BassClosedShells(inward).empty());
+
+    // Two bodies on one footprint share its edges and the triangles of its face: each
+    // keeps its own, the second its copies of the face.
+    FacetsPtr stacked = Bodies({kPart, {{0, 0, 0}, {100, 100, 80}}});
+    const std::vector<int32_t> sharing = BassClosedShells(corners(stacked));
+    ASSERT_EQ(sharing.size(), 24u);
+    for (size_t i = 0; i < 24; ++i)
+        EXPECT_EQ(sharing[i], i < 12 ? 1 : 2) << i;
 
     // A body given twice: its second copy is left out, the first stays one shell.
     FacetsPtr twice = Bodies({kPart, kPart});
