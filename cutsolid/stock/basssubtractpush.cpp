@@ -408,7 +408,12 @@ void BassSubtract::ConvertToBarMap(BassPacket& packet, const SubtractWorkingTile
     // Each list is converted into the worker's own scratch list, which stays in its cache, and
     // appended to the map from there.
     BassBarList& bars = packet.bars;
-    const auto convert = [&](BassPacketList& from, const BassZRange& range, uint32_t& count, uint32_t top) {
+    // The z map's range dates from the pipeline's start. Within an epoch only this pipeline's merges
+    // write the boards, and a merge never raises a top: a tile's top known exact now bounds the
+    // board at its merge, where lists lying wholly above it merge nothing. Those are not converted.
+    const uint64_t epoch = BassBoardsEpoch();
+    const auto convert = [&](BassPacketList& from, BassZRange range, uint32_t& count, uint32_t top, bool exact) {
+        if (exact && top != kBassNoTop) range.second = std::min(range.second, static_cast<int32_t>(top & kBassZMask));
         if (from.ToBars(packet.scratch, range.first, range.second, bars) != 0) bars.clear();
         from.Clear();
         count = static_cast<uint32_t>(bars.size());
@@ -420,8 +425,12 @@ void BassSubtract::ConvertToBarMap(BassPacket& packet, const SubtractWorkingTile
         const size_t slot = packet.table.Slot(t);
         BassBarMap::Tile& tile = map.tiles[static_cast<size_t>(t)];
         tile.at = static_cast<uint32_t>(map.bars.size());
-        const uint32_t fx = convert(packet.table.xLists[slot], zMapX[g], tile.nx, topX[g].load(std::memory_order_relaxed));
-        const uint32_t fy = convert(packet.table.yLists[slot], zMapY[g], tile.ny, topY[g].load(std::memory_order_relaxed));
+        // The tops after their epoch: both were stored before it.
+        const bool exact = topKnown[g].load(std::memory_order_acquire) == epoch;
+        const uint32_t fx =
+            convert(packet.table.xLists[slot], zMapX[g], tile.nx, topX[g].load(std::memory_order_relaxed), exact);
+        const uint32_t fy =
+            convert(packet.table.yLists[slot], zMapY[g], tile.ny, topY[g].load(std::memory_order_relaxed), exact);
         // The merge holds what it forecast against what it leaves, even where a later forecast
         // has taken the slot's place by then.
         tile.fx = tile.fy = kBassNoTop;
