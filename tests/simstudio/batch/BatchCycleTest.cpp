@@ -381,9 +381,9 @@ TEST_F(BatchCycleRun, ALineNotCarriedOutLeavesTheBatchRunToItsEndWithErrors) {
     } cases[] = {
         {"PRINT a\nSAVEWROK out.wrk\nPRINT after\n", 3}, // unknown keyword, skipped
         {"PRINT a\ncut a.nc\n", 3},                      // the last line, lower case
-        {"ENTHICK\nPRINT after\n", 3},                    // no thickness from the kernel
-        {"MODELCOMP s.stl 0.001\nPRINT after\n", 3},      // below the least tolerance
-        {"LIGS s.stl\nPRINT after\n", 3},                 // a stock the kernel cannot load
+        {"ENTHICK\nPRINT after\n", 3},                   // no thickness from the kernel
+        {"MODELCOMP s.stl 0.001\nPRINT after\n", 3},     // below the least tolerance
+        {"LIGS s.stl\nPRINT after\n", 3},                // a stock the kernel cannot load
         {"PRINT a\n# note\n\nPRINT b\n", 0},
         {"PRINT a\nEXIT\nnonsense\n", 0}, // lines after EXIT are never meant to run
     };

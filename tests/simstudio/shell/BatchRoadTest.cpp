@@ -214,7 +214,8 @@ TEST_F(BatchRoad, AFailedCheckJobIsNotCarriedOut) {
         run.SetBatchPath((dir / "check.bat").wstring());
         run.FinishStartup();
         EXPECT_EQ(run.RunHeadless(), 3) << "closed at the batch's end";
-        EXPECT_EQ(run.Cycle().ExitStatus(), c.state == kStateRemark ? 3 : 0) << "the check not made is an error";
+        EXPECT_EQ(run.Cycle().ExitStatus(), c.state == kStateRemark ? 3 : 0)
+            << "the check not made is an error";
         ASSERT_NE(run.EnsureBatchRunner(), nullptr);
         EXPECT_EQ(run.EnsureBatchRunner()->Command(0).DisplayState(), c.state);
         const bool remarked = std::any_of(log.log.begin(), log.log.end(), [](const std::wstring& l) {
