@@ -164,5 +164,5 @@ int BatchCycle::ExitStatus() const {
     // lines after it never ran, so the batch was stopped.
     const int last = m_runner ? m_runner->LastResult() : kResultEnd;
     if (last != kResultEnd && last != kResultExit && last != kResultAfterExit) return 5;
-    return m_kernelErrors ? 3 : 0;
+    return m_kernelErrors || (m_runner && m_runner->HasLinesNotCarriedOut()) ? 3 : 0;
 }

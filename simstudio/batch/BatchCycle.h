@@ -33,8 +33,9 @@ public:
     bool Halted() const { return m_halted; }
     // The process exit status of a finished batch: 0 it ran to its end, 2 a command failed and ended
     // it, 3 it ran to its end but the kernel posted an error message on the way (a stock that could
-    // not be built at a reset, an alarm of a run), 4 it could not start (unreadable file, refused
-    // lines), 5 a run was stopped or the batch closed before its end.
+    // not be built at a reset, an alarm of a run) or a line was not carried out (an unknown keyword,
+    // a check that could not be made), 4 it could not start (unreadable file, refused lines), 5 a
+    // run was stopped or the batch closed before its end.
     int ExitStatus() const;
 
 private:

@@ -172,6 +172,12 @@ int CQxBatch::Step() {
     return m_lastResult;
 }
 
+bool CQxBatch::HasLinesNotCarriedOut() const {
+    return std::any_of(m_commands.begin(), m_commands.end(), [](const auto& command) {
+        return command->RunState() == kStateSkipped || command->RunState() == kStateRemark;
+    });
+}
+
 void CQxBatch::NoteWritten(const std::wstring& path) {
     if (m_progress) m_progress->FileWritten(path);
 }

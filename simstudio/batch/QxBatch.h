@@ -137,6 +137,8 @@ public:
     // A command's load or save failed: the batch ends with it.
     void MarkFailed() { m_failed = true; }
     bool HasFailed() const { return m_failed; }
+    // True when a line whose turn came was not carried out: skipped as refused, or left with a remark.
+    bool HasLinesNotCarriedOut() const;
 
     IBatchHost& Host() { return m_host; }
     BatchState& State() { return m_state; }

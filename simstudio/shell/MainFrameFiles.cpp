@@ -412,23 +412,15 @@ int CMainFrame::CloseAllFiles() {
         return 0;
     }
     if (m_nBatchWord) {
-        // Every batch run leaves its state, not only one with a report window.
-        if (m_bCloseAfterJob)
+        // Every batch run leaves its state, not only one with a report window. The state tells how
+        // the run ended, stopped (5), closed from the message dialog (4) or closed (3); whether its
+        // lines went well is the process exit status and the report's error count.
+        if (m_bCloseAfterJob || m_cycle.ExitStatus() == 5)
             m_nExitCode = 5;
         else if (m_bDialogAskedClose)
             m_nExitCode = 4;
         else
-            switch (m_cycle.ExitStatus()) {
-            case 0:
-                m_nExitCode = 3;
-                break;
-            case 5:
-                m_nExitCode = 5;
-                break;
-            default:
-                m_nExitCode = 4;
-                break;
-            }
+            m_nExitCode = 3;
     }
     // The user may keep the frame open to save what was changed; a close that waited for a job is
     // then over, not due again at the end of the next one.

@@ -90,18 +90,18 @@ int CMainFrame::QuerySaveNcFile(int channel) {
         ShellBox::kYesNoCancel);
     if (answer != ShellBox::kAnswerYes) return answer;
     // Every edited file of the channel is saved, not only its first: a program held by the kernel
-    // alone is the first file. A save dialog left with Cancel leaves the file edited without a
-    // failure: the answer is a Cancel then, so that the caller keeps the program. A failed save has
-    // shown its messages and counts as answered.
+    // alone is the first file. A save dialog left with Cancel, or a save that failed (after its
+    // messages), leaves the edits unsaved: the answer is a Cancel then, so that the caller keeps the
+    // program instead of emptying or replacing it.
     bool saved = false;
     const long files = m_kernel.NcFileCount(channel);
     for (long file = 0; file < files; ++file) {
         if (m_kernel.NcFileModified(channel, file) != 1) continue;
         saved = true;
-        if (SaveNcFileAs(channel, file) == 0 && m_kernel.NcFileModified(channel, file) == 1)
+        if (SaveNcFileAs(channel, file) != 0 || m_kernel.NcFileModified(channel, file) == 1)
             return ShellBox::kAnswerCancel;
     }
-    if (!saved && SaveNcFileAs(channel, 0) == 0 && m_kernel.guiIsFileModifyNc(channel) != 0)
+    if (!saved && (SaveNcFileAs(channel, 0) != 0 || m_kernel.guiIsFileModifyNc(channel) != 0))
         return ShellBox::kAnswerCancel;
     return answer;
 }

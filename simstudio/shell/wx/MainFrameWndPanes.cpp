@@ -334,7 +334,12 @@ void CMainFrameWnd::RefreshDataPanes() {
         m_pToolList->SetMountAllowed(m_frame.MachineModelLoaded() ? 1 : 0);
         m_pToolList->FillTree(-1);
     }
-    if (m_pNcStatManager) m_pNcStatManager->RefreshStatLists(false);
+    if (m_pNcStatManager) {
+        // Every channel root is rebuilt: a machine with fewer channels drops the roots it lacks.
+        if (CNcPgnoTreeCtrl* tree = m_pNcStatManager->GetPgnoTree()) tree->Fill(-1);
+        m_pNcStatManager->UpdateAllLabels();
+        m_pNcStatManager->RefreshStatLists(false);
+    }
     if (m_pFileView == nullptr) return;
     wxWindowUpdateLocker freeze(m_pFileView);
     m_pFileView->RebuildAll();

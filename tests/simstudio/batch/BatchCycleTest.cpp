@@ -214,7 +214,7 @@ TEST_F(BatchCycleRun, ACheckWhoseJobCannotStartIsNotCarriedOutAndTheBatchGoesOn)
         const std::wstring path = Write("j.bat", std::string(c.line) + "\nPRINT after\n");
         run.OnBatchStart(path, path);
         kernel.Drive(run);
-        EXPECT_EQ(run.ExitStatus(), 0);
+        EXPECT_EQ(run.ExitStatus(), 3) << "the batch ran to its end, but without the check";
         EXPECT_NE(std::find(kernel.log.begin(), kernel.log.end(), c.remark), kernel.log.end());
         EXPECT_NE(std::find(kernel.log.begin(), kernel.log.end(), L"$  after"), kernel.log.end());
         EXPECT_EQ(kernel.EnsureBatchRunner()->Command(0).DisplayState(), kStateRemark);
@@ -370,6 +370,33 @@ TEST_F(BatchCycleRun, AToolFileTheKernelDidNotWriteEndsTheBatch) {
         }
     }
     EXPECT_TRUE(std::filesystem::is_empty(dir / "folder.tol"));
+}
+
+// The batch goes on past a line that was not carried out, but its end is no success: a misspelt
+// keyword skipped its step, and a check that could not be made did not check.
+TEST_F(BatchCycleRun, ALineNotCarriedOutLeavesTheBatchRunToItsEndWithErrors) {
+    const struct {
+        const char* text;
+        int status;
+    } cases[] = {
+        {"PRINT a\nSAVEWROK out.wrk\nPRINT after\n", 3}, // unknown keyword, skipped
+        {"PRINT a\ncut a.nc\n", 3},                      // the last line, lower case
+        {"ENTHICK\nPRINT after\n", 3},                   // no thickness from the kernel
+        {"MODELCOMP s.stl 0.001\nPRINT after\n", 3},     // below the least tolerance
+        {"LIGS s.stl\nPRINT after\n", 3},                // a stock the kernel cannot load
+        {"PRINT a\n# note\n\nPRINT b\n", 0},
+        {"PRINT a\nEXIT\nnonsense\n", 0}, // lines after EXIT are never meant to run
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        RecordingHost kernel;
+        BatchCycle run(kernel);
+        const std::wstring path = Write("j.bat", c.text);
+        run.OnBatchStart(path, path);
+        kernel.Drive(run);
+        EXPECT_TRUE(run.Closed());
+        EXPECT_EQ(run.ExitStatus(), c.status);
+    }
 }
 
 TEST_F(BatchCycleRun, EmptyAndCommentOnlyBatchesRunToTheirEnd) {

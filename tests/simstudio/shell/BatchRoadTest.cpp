@@ -135,14 +135,18 @@ TEST_F(BatchRoad, BatchThatReachesItsEndExitsAsSuccess) {
     EXPECT_EQ(frame.Cycle().ExitStatus(), 0);
 }
 
+// The frame's state tells how the run was closed (3 closed, 4 from the message dialog, 5 stopped);
+// that the batch never started is the process exit status.
 TEST_F(BatchRoad, UnreadableOrUnstartableBatchEndsAsFailure) {
-    EXPECT_EQ(Run(nullptr, false), 4);
+    EXPECT_EQ(Run(nullptr, false), 3);
+    EXPECT_EQ(frame.Cycle().ExitStatus(), 4);
     EXPECT_EQ(kernel.runs, 0);
 }
 
 TEST_F(BatchRoad, RefusedStartProjectEndsAsFailure) {
     writerWorks = false;
-    EXPECT_EQ(Run("CUT a.nc\n"), 4);
+    EXPECT_EQ(Run("CUT a.nc\n"), 3);
+    EXPECT_EQ(frame.Cycle().ExitStatus(), 4);
     EXPECT_EQ(kernel.resets, 0);
 }
 
@@ -209,7 +213,9 @@ TEST_F(BatchRoad, AFailedCheckJobIsNotCarriedOut) {
         run.SetBatchWord(0x10000);
         run.SetBatchPath((dir / "check.bat").wstring());
         run.FinishStartup();
-        EXPECT_EQ(run.RunHeadless(), 3);
+        EXPECT_EQ(run.RunHeadless(), 3) << "closed at the batch's end";
+        EXPECT_EQ(run.Cycle().ExitStatus(), c.state == kStateRemark ? 3 : 0)
+            << "the check not made is an error";
         ASSERT_NE(run.EnsureBatchRunner(), nullptr);
         EXPECT_EQ(run.EnsureBatchRunner()->Command(0).DisplayState(), c.state);
         const bool remarked = std::any_of(log.log.begin(), log.log.end(), [](const std::wstring& l) {
@@ -260,7 +266,8 @@ TEST_F(BatchRoad, MachineModelStepLoadsChecksAndAttaches) {
 TEST_F(BatchRoad, MachineModelThatDoesNotLoadEndsTheBatch) {
     kernel.vmLoadResult = -22003;
     std::ofstream(dir / "m.msfx") << "MSFVER 2.0\n";
-    EXPECT_NE(Run("LOAD_VM on m.msfx\nCUT a.nc\n"), 3);
+    EXPECT_EQ(Run("LOAD_VM on m.msfx\nCUT a.nc\n"), 3) << "closed, not stopped";
+    EXPECT_EQ(frame.Cycle().ExitStatus(), 2) << "a command failed and ended the batch";
     EXPECT_EQ(kernel.vmCalls, (std::vector<std::wstring>{L"version " + (dir / "m.msfx").wstring(),
                                                          L"load " + (dir / "m.msfx").wstring(), L"attach",
                                                          L"unload all"}))

@@ -3,6 +3,7 @@
 // it opens with their kernel views, the layouts of the tile command and the views' end at close.
 // Skips without Xvfb or a GL visual.
 #include "MainWindowFixture.h"
+#include "nckernel/GuiInactive.h"
 #include "nckernel/GuiMessages.h"
 #include "nckernel/GuiPackParams.h"
 #include "nckernel/GuiSettings.h"
@@ -26,6 +27,7 @@
 #include "simstudio/nceditor/wx/MdbgRecorder.h"
 #include "simstudio/nceditor/wx/NcCodeList.h"
 #include "nckernel/GuiMacroDebug.h"
+#include "simstudio/nceditor/wx/NcFrame.h"
 #include "simstudio/nceditor/wx/NcPgnoWnd.h"
 #include "simstudio/nceditor/wx/NcStatManager.h"
 #include "simstudio/nceditor/wx/NcStatWndWx.h"
@@ -792,6 +794,34 @@ TEST_F(MainWindowTest, ClearNcEmptiesTheActivePanesProgramWhicheverFileTheFrameH
         EXPECT_EQ(MainWindowNcPaneText(*manager, 0), L"");
     }
     std::filesystem::remove(file);
+}
+
+// The frame's data refresh rebuilds the program-number tree for the kernel's channels and renews
+// the NC pane labels: a root left from a machine with more channels goes, a stale label is replaced.
+TEST_F(MainWindowTest, DataRefreshRebuildsTheProgramTreeForTheKernelsChannelsAndRenewsTheNcLabels) {
+    CNcDataManager::GetInstance().Initialize();
+    Open();
+    CNcStatManager* manager = window->NcStatManager();
+    ASSERT_NE(manager, nullptr);
+    CNcPgnoTreeCtrl* tree = manager->GetPgnoTree();
+    ASSERT_NE(tree, nullptr);
+    ASSERT_NE(manager->GetPane(0), nullptr);
+    ASSERT_LT(guiGetChCount(), 3);
+    // A root of channel 3 as a machine with three channels left it, and a label that is not the store's.
+    tree->Fill(2);
+    ASSERT_TRUE(tree->GetChannelRoot(2).IsOk());
+    CNcTabCtrl* tabs = manager->GetPane(0)->GetTabCtrl();
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_GT(tabs->GetTabCount(), 0);
+    tabs->SetLabel(0, "stale");
+    std::wstring stored;
+    CNcDataManager::GetInstance().GetLabel(0, 0, stored);
+    ASSERT_NE(stored, L"stale");
+
+    frame.Dispatch(ShellMessage::kDataChanged, 0, 0);
+    for (int ch = 0; ch < CNcPgnoTreeCtrl::kChannelSlots; ++ch)
+        EXPECT_EQ(tree->GetChannelRoot(ch).IsOk(), ch < guiGetChCount()) << "channel " << ch;
+    EXPECT_EQ(tabs->GetLabel(0), wxString(stored));
 }
 
 namespace {

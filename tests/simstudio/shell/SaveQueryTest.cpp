@@ -249,7 +249,8 @@ TEST_F(SaveQueryTest, YesSavesEveryEditedFileOfTheChannel) {
 }
 
 // Yes followed by Cancel in the save dialog saves nothing and keeps the frame open, whichever data
-// was asked about; a failed save counts as answered.
+// was asked about; a failed save counts as answered, except for an NC program, whose edits the
+// close would throw away.
 TEST_F(SaveQueryTest, CancelInTheSaveDialogAfterYesKeepsTheFrameOpen) {
     enum { kNc, kTools, kHeads, kStock };
     for (const int what : {kNc, kTools, kHeads, kStock}) {
@@ -286,7 +287,7 @@ TEST_F(SaveQueryTest, CancelInTheSaveDialogAfterYesKeepsTheFrameOpen) {
         EXPECT_TRUE(k.saved.empty()) << what;
         EXPECT_EQ(std::count(k.calls.begin(), k.calls.end(), "files delete"), 0) << what;
 
-        // A save that fails is answered: the close goes on.
+        // A save that fails is answered: the close goes on, but not past an unsaved program.
         w.chooses = true;
         w.ncSaveCancelled = false;
         w.ncSaveStatus = -4;
@@ -295,7 +296,8 @@ TEST_F(SaveQueryTest, CancelInTheSaveDialogAfterYesKeepsTheFrameOpen) {
         w.answers = {ShellBox::kAnswerYes};
         if (what == kStock) w.answers = {ShellBox::kAnswerNo};
         f.Dispatch(ShellMessage::kClose, 0, 0);
-        EXPECT_TRUE(f.IsClosed()) << what;
+        EXPECT_EQ(f.IsClosed(), what != kNc) << what;
+        EXPECT_EQ(std::count(k.calls.begin(), k.calls.end(), "files delete"), what != kNc ? 1 : 0) << what;
         f.AttachWindow(nullptr, nullptr);
     }
 }
@@ -844,17 +846,20 @@ TEST_F(SaveQueryTest, OpenAndAddNcProgramsInTheChosenChannel) {
 TEST_F(SaveQueryTest, OpenNcProgramsAsksAboutTheChosenChannelsEditsFirst) {
     struct Case {
         int answer;
+        long saveStatus;
         std::size_t loads;
         std::size_t saves;
     } cases[] = {
-        {ShellBox::kAnswerCancel, 0, 0},
-        {ShellBox::kAnswerNo, 1, 0},
-        {ShellBox::kAnswerYes, 1, 1},
+        {ShellBox::kAnswerCancel, 0, 0, 0},
+        {ShellBox::kAnswerNo, 0, 1, 0},
+        {ShellBox::kAnswerYes, 0, 1, 1},
+        {ShellBox::kAnswerYes, -4, 0, 1}, // a failed save keeps the edited program
     };
     for (const Case& c : cases) {
         kernel.loaded.clear();
         window.ncSaves.clear();
         window.questions.clear();
+        window.ncSaveStatus = c.saveStatus;
         kernel.ncModified = {{2, 1}};
         kernel.kernelPaths[5] = L"/n/a.nc";
         window.activeChannel = 1;
