@@ -151,6 +151,17 @@ double* InclinedTableTurn(double* out, double angle) {
     return AboutPoint(out, InclinedTurn(r, sign * angle * kRad), CurrentKinematicState().tableCentreB);
 }
 
+double InclinedTableC(double t, double i, double j);
+
+// The choice of the table-on-table machines offers as the other pair the B mirrored with C half a
+// turn on, the other pair of a table turning about Y. When it took that pair (its C, or its C travel
+// from the present C, half a turn from the first pair's), the C becomes the inclined table's own C
+// of the other pair.
+void TakeInclinedOtherC(double& c, double firstC, double otherC, double present) {
+    if (std::fabs(std::remainder(c + present - firstC, 360.0)) > 90.0)
+        c += std::remainder(otherC - (firstC + 180.0), 360.0);
+}
+
 // Requests 43, 50 and 51 of the inclined table: 50 and 51 through the head choice, 43 as the travel
 // from the current targets, small moves (below the tolerances of the MULTIAXIS line) dropped.
 void ConB43DirectionRequest(double* out, const KinematicState& k, int request) {
@@ -162,7 +173,10 @@ void ConB43DirectionRequest(double* out, const KinematicState& k, int request) {
     while (c > 360.0)
         c -= 360.0;
     if (request != KREQ_TOOL_DIR_ANGLES) {
+        // B turned the other way round the cone, the mirror of the first pair in x.
+        const double firstC = c, otherC = InclinedTableC(-b * kRad, d[0], d[1]);
         SolveRotaryAnglesForHead(b, c, 34, 87, request);
+        TakeInclinedOtherC(c, firstC, otherC, GetCoordinateState().RotaryProgramPosition[2]);
         out[1] = b;
         out[2] = c;
         return;
@@ -406,14 +420,15 @@ double* SolveConB43VectorAngles(double* out, double i, double j, double k, int r
             *a -= 360.0;
     }
     const double firstC = c;
-    if (request == KREQ_TOOL_DIR_ANGLES_PLUS || request == KREQ_TOOL_DIR_ANGLES_MINUS)
+    // The head choice answers the travel from the present C, the other choice the angle itself.
+    double present = 0.0;
+    if (request == KREQ_TOOL_DIR_ANGLES_PLUS || request == KREQ_TOOL_DIR_ANGLES_MINUS) {
         SolveRotaryAnglesForHead(b, c, 34, 87, request);
-    else
+        present = GetCoordinateState().RotaryProgramPosition[2];
+    } else {
         SolveRotaryAngles(b, c, 34, 87, 0, 0.0, 0.0, 0, request == KREQ_VECTOR_ANGLES ? 1 : 0);
-    // The choice offers the other pair with C half a turn on, the other pair of a table turning
-    // about Y: when it took that pair, its C is moved onto the inclined table's own.
-    if (request == KREQ_VECTOR_ANGLES && std::fabs(std::remainder(c - firstC, 360.0)) > 90.0)
-        c += std::remainder(otherC - (firstC + 180.0), 360.0);
+    }
+    TakeInclinedOtherC(c, firstC, otherC, present);
     out[1] = b;
     out[2] = c;
     return out;
