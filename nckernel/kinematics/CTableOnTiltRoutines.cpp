@@ -151,6 +151,17 @@ double* InclinedTableTurn(double* out, double angle) {
     return AboutPoint(out, InclinedTurn(r, sign * angle * kRad), CurrentKinematicState().tableCentreB);
 }
 
+double InclinedTableC(double t, double i, double j);
+
+// The choice of the table-on-table machines offers as the other pair the B mirrored with C half a
+// turn on, the other pair of a table turning about Y. When it took that pair (its C, or its C travel
+// from the present C, half a turn from the first pair's), the C becomes the inclined table's own C
+// of the other pair.
+void TakeInclinedOtherC(double& c, double firstC, double otherC, double present) {
+    if (std::fabs(std::remainder(c + present - firstC, 360.0)) > 90.0)
+        c += std::remainder(otherC - (firstC + 180.0), 360.0);
+}
+
 // Requests 43, 50 and 51 of the inclined table: 50 and 51 through the head choice, 43 as the travel
 // from the current targets, small moves (below the tolerances of the MULTIAXIS line) dropped.
 void ConB43DirectionRequest(double* out, const KinematicState& k, int request) {
@@ -162,7 +173,10 @@ void ConB43DirectionRequest(double* out, const KinematicState& k, int request) {
     while (c > 360.0)
         c -= 360.0;
     if (request != KREQ_TOOL_DIR_ANGLES) {
+        // B turned the other way round the cone, the mirror of the first pair in x.
+        const double firstC = c, otherC = InclinedTableC(-b * kRad, d[0], d[1]);
         SolveRotaryAnglesForHead(b, c, 34, 87, request);
+        TakeInclinedOtherC(c, firstC, otherC, GetCoordinateState().RotaryProgramPosition[2]);
         out[1] = b;
         out[2] = c;
         return;
@@ -337,6 +351,36 @@ const InclinedTableAxes& GetInclinedTableAxes() {
     return g_inclined;
 }
 
+namespace {
+
+double Positive(double a) {
+    while (a < 0.0)
+        a += 360.0;
+    return a;
+}
+
+// The turn beta about the inclined axis that brings the C table's axis to the height k of a unit
+// direction: turning (0, 0, 1) about (0, cos a, sin a) by beta gives z = cos beta (1 - sin^2 a) +
+// sin^2 a. Below the reach the value is reflected back into [-1, 1].
+double InclinedLean(double k) {
+    const double s = g_inclined.axisB[2];
+    double x = (k - s * s) / (1.0 - s * s);
+    if (x > 1.0) x = 1.0 - (x - 1.0);
+    if (x < -1.0) x = -1.0 - (x + 1.0);
+    return std::acos(x);
+}
+
+// For the B turn t (radians) as request 0 builds it, the C (degrees, 0 to 360) that turns the
+// leaned C axis's azimuth onto the direction's by the kinematic matrix's Rz(-C).
+double InclinedTableC(double t, double i, double j) {
+    double m[16], turned[3];
+    InclinedTurn(m, t);
+    TransformPoint4(m, g_inclined.tableAxisC, turned);
+    return Positive(Positive(std::atan2(turned[1], turned[0]) / kRad) - Positive(std::atan2(j, i) / kRad));
+}
+
+} // namespace
+
 int SolveConB43Direction(double* outB, double* outC, double direction[3]) {
     if (outB == nullptr || outC == nullptr) return -1;
     const double length = std::sqrt(direction[0] * direction[0] + direction[1] * direction[1] + direction[2] * direction[2]);
@@ -348,47 +392,43 @@ int SolveConB43Direction(double* outB, double* outC, double direction[3]) {
         SetMessageWordText(L"TableAxis < -93.0");
         PostNcMessage(-2095, 0, 442, 0);
     }
-    // Turning (0, 0, 1) about (0, cos a, sin a) by beta gives z = cos beta (1 - sin^2 a) + sin^2 a.
-    const double s = g_inclined.axisB[2];
-    double x = (k - s * s) / (1.0 - s * s);
-    if (x > 1.0) x = 1.0 - (x - 1.0);
-    if (x < -1.0) x = -1.0 - (x + 1.0);
-    const double beta = std::acos(x);
-    // The B turn as request 0 builds it for B = -beta; C then turns that tool axis's azimuth onto the
-    // direction's by the kinematic matrix's Rz(-C). (K(beta) with C1 - C2 leans the table the
-    // mirrored way: the direction came out with its x negated.)
-    double m[16], turned[3];
-    InclinedTurn(m, -beta);
-    TransformPoint4(m, g_inclined.tableAxisC, turned);
-    auto positive = [](double a) {
-        while (a < 0.0)
-            a += 360.0;
-        return a;
-    };
-    const double c1 = positive(std::atan2(j, i) / kRad), c2 = positive(std::atan2(turned[1], turned[0]) / kRad);
+    // B = -beta. (K(beta) with C1 - C2 leans the table the mirrored way: the direction came out
+    // with its x negated.)
+    const double beta = InclinedLean(k);
     *outB = -beta / kRad;
-    *outC = positive(c2 - c1);
+    *outC = InclinedTableC(-beta, i, j);
     return 0;
 }
 
 double* SolveConB43VectorAngles(double* out, double i, double j, double k, int request) {
     out[0] = out[1] = out[2] = 0.0;
-    double r = std::hypot(i, j);
-    double c = SignedAzimuth(i, j, r);
-    double b = -std::atan2(r, k) / kRad;
+    // The table leans about the inclined axis: the B and C of a table turning about Y would point
+    // the tool elsewhere.
+    const double length = std::sqrt(i * i + j * j + k * k);
+    if (length > 0.0) i /= length, j /= length, k /= length;
+    const double beta = length > 0.0 ? InclinedLean(k) : 0.0;
     const int channel = CurrentChannel();
-    b *= RotaryAxisSign(channel, 1);
-    c *= RotaryAxisSign(channel, 2);
+    const double signB = RotaryAxisSign(channel, 1), signC = RotaryAxisSign(channel, 2);
+    double b = -beta / kRad * signB, c = InclinedTableC(-beta, i, j) * signC;
+    // The other pair turns B the other way round the cone (the mirror of the first in x), with its
+    // own C.
+    const double otherC = InclinedTableC(beta, i, j) * signC;
     for (double* a : {&b, &c}) {
         while (*a < 0.0)
             *a += 360.0;
         while (*a > 360.0)
             *a -= 360.0;
     }
-    if (request == KREQ_TOOL_DIR_ANGLES_PLUS || request == KREQ_TOOL_DIR_ANGLES_MINUS)
+    const double firstC = c;
+    // The head choice answers the travel from the present C, the other choice the angle itself.
+    double present = 0.0;
+    if (request == KREQ_TOOL_DIR_ANGLES_PLUS || request == KREQ_TOOL_DIR_ANGLES_MINUS) {
         SolveRotaryAnglesForHead(b, c, 34, 87, request);
-    else
+        present = GetCoordinateState().RotaryProgramPosition[2];
+    } else {
         SolveRotaryAngles(b, c, 34, 87, 0, 0.0, 0.0, 0, request == KREQ_VECTOR_ANGLES ? 1 : 0);
+    }
+    TakeInclinedOtherC(c, firstC, otherC, present);
     out[1] = b;
     out[2] = c;
     return out;

@@ -22,7 +22,8 @@ const InclinedTableAxes& GetInclinedTableAxes();
 // tables' work; the direction is made unit in place. -1 for a null output, -2 for a zero direction
 // (nothing written). A lean beyond the limit posts -2095 and is still solved (reflected back).
 int SolveConB43Direction(double* outB, double* outC, double direction[3]);
-// Request 46's angles (0, B, C) for the direction, the B table taken as turning about Y.
+// Request 46's angles (0, B, C) for the direction, the work leaned about the inclined axis; of the
+// two pairs the choice of the table-on-table machines takes the nearer.
 double* SolveConB43VectorAngles(double* out, double i, double j, double k, int request);
 
 // The transform steps: the work turned about the tilt axis first, then about the C axis.

@@ -93,6 +93,59 @@ TEST_F(InclinedTableTest, DirectionAnglesTurnTheWorkUnderTheTool) {
     }
 }
 
+// The angles of a path direction lean the work about the inclined axis, not about Y: set on the
+// tables they turn the tool axis onto the direction. The other pair (the B turn the other way round
+// the cone, with its own C) is taken when the axes stand nearer to it, and points there too.
+TEST_F(InclinedTableTest, VectorAnglesTurnTheWorkUnderTheTool) {
+    const Vec3 directions[] = {{1, 0, 0}, {0.3, -0.5, 0.8}, {-0.6, 0.2, 0.1}, {0, 0.9, 0.4}, {-0.2, -0.1, 1}};
+    CoordinateState& s = GetCoordinateState();
+    for (const Vec3& d : directions) {
+        SCOPED_TRACE(std::to_string(d[0]) + "," + std::to_string(d[1]) + "," + std::to_string(d[2]));
+        const double length = std::hypot(d[0], d[1], d[2]);
+        const Vec3 u = {d[0] / length, d[1] / length, d[2] / length};
+        s.RotaryProgramPosition[1] = s.RotaryProgramPosition[2] = 0;
+        const Vec3 bc = AskVector(KREQ_VECTOR_ANGLES, u);
+        EXPECT_EQ(bc[0], 0);
+        AskAbc(KREQ_SET_AXES, 0, bc[1], bc[2]);
+        ExpectVec(ApplyRotation(CurrentKinematicState().transform, {0, 0, 1}), u, 1e-9);
+        // Standing at the mirrored B the other pair is nearer.
+        s.RotaryProgramPosition[1] = std::fmod(360.0 - bc[1], 360.0);
+        s.RotaryProgramPosition[2] = bc[2];
+        const Vec3 other = AskVector(KREQ_VECTOR_ANGLES, u);
+        EXPECT_GT(std::fabs(std::remainder(other[1] - bc[1], 360.0)), 1.0);
+        AskAbc(KREQ_SET_AXES, 0, other[1], other[2]);
+        ExpectVec(ApplyRotation(CurrentKinematicState().transform, {0, 0, 1}), u, 1e-9);
+    }
+    s.RotaryProgramPosition[1] = s.RotaryProgramPosition[2] = 0;
+}
+
+// "dir_plus" and "dir_minus" take the two pairs; travelled from where the axes stand, each turns the
+// tool axis onto the direction.
+TEST_F(InclinedTableTest, PlusAndMinusDirectionsBothReachTheDirection) {
+    const Vec3 directions[] = {{1, 0, 0}, {0.3, -0.5, 0.8}, {-0.6, 0.2, 0.1}, {0, 0.9, 0.4}};
+    CoordinateState& s = GetCoordinateState();
+    KinematicState& k = CurrentKinematicState();
+    for (const Vec3& d : directions) {
+        const double length = std::hypot(d[0], d[1], d[2]);
+        const Vec3 u = {d[0] / length, d[1] / length, d[2] / length};
+        std::copy(u.begin(), u.end(), k.toolDirection);
+        for (const double present : {0.0, 40.0}) {
+            Vec3 travel[2];
+            for (int request : {KREQ_TOOL_DIR_ANGLES_PLUS, KREQ_TOOL_DIR_ANGLES_MINUS}) {
+                SCOPED_TRACE(std::to_string(d[0]) + "," + std::to_string(d[1]) + "," + std::to_string(d[2]) +
+                             " from " + std::to_string(present) + " request " + std::to_string(request));
+                s.RotaryProgramPosition[1] = s.RotaryProgramPosition[2] = present;
+                const Vec3 t = Ask(request);
+                travel[request - KREQ_TOOL_DIR_ANGLES_PLUS] = t;
+                AskAbc(KREQ_SET_AXES, 0, present + t[1], present + t[2]);
+                ExpectVec(ApplyRotation(k.transform, {0, 0, 1}), u, 1e-9);
+            }
+            EXPECT_GT(std::fabs(std::remainder(travel[0][1] - travel[1][1], 360.0)), 1.0) << "two pairs";
+        }
+    }
+    s.RotaryProgramPosition[1] = s.RotaryProgramPosition[2] = 0;
+}
+
 TEST_F(InclinedTableTest, ToolDirectionRequestsAnswerTravel) {
     const Vec3 d = {1, 0, 0};
     double b = 0, c = 0, copy[3] = {d[0], d[1], d[2]};
