@@ -1,6 +1,7 @@
 // Writing models as machine files: the text image of a small model, what is left out, and round trips.
 #include "machmodel/model/ModelFiles.h"
 
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <regex>
@@ -253,8 +254,12 @@ TEST(MachineFileWriter, LineTheReaderCannotTakeLeavesTheFileAsItWas) {
         const char* what;
         std::function<void(long)> edit;
     } cases[] = {
-        {"offset no number", [](long slot) { vmlSetCompProperty(slot, 2, L"nan", 7); }},
-        {"infinite offset", [](long slot) { vmlSetCompProperty(slot, 2, L"inf", 8); }},
+        {"infinite box size",
+         [](long slot) {
+             const long box = 0x2103;
+             double sizes[VM_SIZE_VALUES] = {10, 10, 0, 0, HUGE_VAL};
+             vmlSetCompShapeProperty(slot, 3, &box, sizes, L"");
+         }},
         {"long shape path",
          [&](long slot) { vmlSetCompShapeProperty(slot, 1, &stl, nullptr, longPath.c_str()); }},
     };
