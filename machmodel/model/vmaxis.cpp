@@ -352,6 +352,10 @@ long vmlSetAxisProperty(long slot, long axis, const wchar_t* text, long code) {
     if (long r = axisOf(slot, axis, VM_AXIS_COUNT, false, a, model)) return r;
     if (code < 300 || code > 307) return -200;
     if (!text && code != 307) return -200;
+    // A limit may be infinite (no limit on that side), as a machine file may give it, but never no
+    // number; a tilt angle must be finite. Either would leave a model that can no longer be saved.
+    const double value = code >= 302 && code <= 306 ? vmWtof(text) : 0.0;
+    if (std::isnan(value) || (code >= 304 && !std::isfinite(value))) return -200;
     switch (code) {
     case 300: {
         const long d = vmWtol(text);
@@ -362,15 +366,15 @@ long vmlSetAxisProperty(long slot, long axis, const wchar_t* text, long code) {
         a->limitCheck = text[0] == L'0' ? 0 : 1;
         break;
     case 302:
-        a->upper = vmWtof(text);
+        a->upper = value;
         break;
     case 303:
-        a->lower = vmWtof(text);
+        a->lower = value;
         break;
     case 304:
     case 305:
     case 306:
-        a->tilt[code - 304] = vmWtof(text);
+        a->tilt[code - 304] = value;
         vmCalcAxisFrame(model, a);
         break;
     default:
@@ -504,6 +508,7 @@ long vmlSetMchAxisAngle(long slot, const qxpos* angles) {
     tagVmMchStructures* model;
     if (!angles) return -200;
     if (long r = vmCheckSlot(slot, model)) return r;
+    if (!std::isfinite(angles->x) || !std::isfinite(angles->y) || !std::isfinite(angles->z)) return -200;
     const long r = vmSetMachineAngles(model, angles);
     if (r == 0) model->modified = 1;
     return r;

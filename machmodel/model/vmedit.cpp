@@ -179,6 +179,10 @@ long vmlSetCompProperty(long slot, long id, const wchar_t* text, long code) {
     if (long r = findComp(slot, id, m, node)) return r;
     tagVmComponents* c = node->comp;
     if (!c) return -21004;
+    // An offset or an angle that is no finite number would place the component nowhere and make the
+    // model one that can no longer be saved.
+    const double value = code >= 6 && code <= 11 ? vmWtof(text) : 0.0;
+    if (!std::isfinite(value)) return -200;
     switch (code) {
     case 1:
         node->id = static_cast<int32_t>(vmWtol(text));
@@ -199,7 +203,7 @@ long vmlSetCompProperty(long slot, long id, const wchar_t* text, long code) {
     case 6:
     case 7:
     case 8:
-        (code == 6 ? c->offset.x : (code == 7 ? c->offset.y : c->offset.z)) = vmWtof(text);
+        (code == 6 ? c->offset.x : (code == 7 ? c->offset.y : c->offset.z)) = value;
         // Re-base the component itself, then its descendants: a walk started at the component would
         // also re-base its later siblings, whose offsets did not change.
         if (node->parent) {
@@ -217,7 +221,7 @@ long vmlSetCompProperty(long slot, long id, const wchar_t* text, long code) {
     case 9:
     case 10:
     case 11:
-        (code == 9 ? c->offsetAngles.x : (code == 10 ? c->offsetAngles.y : c->offsetAngles.z)) = vmWtof(text);
+        (code == 9 ? c->offsetAngles.x : (code == 10 ? c->offsetAngles.y : c->offsetAngles.z)) = value;
         vmCalcOffsetAngleMatrix(c);
         vmBuildCompShape(c);
         break;

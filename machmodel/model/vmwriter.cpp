@@ -1,14 +1,18 @@
 // The machine file writer: a model as an MSFX file that reads back into the same model.
 #include "machmodel/model/vmmodel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cwchar>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "common/QxFile.h"
 #include "common/QxFormat.h"
 #include "cutsolid/slcrp.h"
 #include "cutsolid/slutil.h"
+#include "platform/FileSystem.h"
 #include "toolform/qxltoollib.h"
 
 namespace {
@@ -102,6 +106,40 @@ std::wstring quoted(const wchar_t* text) {
     return buffer;
 }
 
+bool sameContent(const std::wstring& a, const std::wstring& b) {
+    std::ifstream x(platform::NativePath(a), std::ios::binary), y(platform::NativePath(b), std::ios::binary);
+    if (!x || !y) return false;
+    return std::equal(std::istreambuf_iterator<char>(x), std::istreambuf_iterator<char>(),
+                      std::istreambuf_iterator<char>(y), std::istreambuf_iterator<char>());
+}
+
+// The copy of a shape file in the machine file's folder. The copy never overwrites, so a file of the
+// same name there is taken only when it holds the same shape (an earlier save's copy, another
+// component's, or the file itself); otherwise the copy gets a numbered name of its own ("part_1.stl"),
+// or the component would point at another component's shape.
+std::wstring copyBeside(const wchar_t* used, const wchar_t* targetFolder, const wchar_t* name) {
+    const std::wstring file = name;
+    const size_t dot = file.find_last_of(L'.');
+    const std::wstring stem = dot == std::wstring::npos || dot == 0 ? file : file.substr(0, dot);
+    const std::wstring extension = stem.size() == file.size() ? L"" : file.substr(dot);
+    for (int k = 0; k < 1000; ++k) {
+        const std::wstring candidate = k == 0 ? file : stem + L"_" + std::to_wstring(k) + extension;
+        wchar_t combined[VM_PATH_LENGTH] = {};
+        qxlGetCombinePath(combined, VM_PATH_LENGTH, targetFolder, candidate.c_str());
+        // A name cut short by the path limit would be some other file's.
+        if (std::wcslen(combined) + 1 >= VM_PATH_LENGTH) break;
+        if (platform::PathExists(combined)) {
+            if (sameContent(used, combined)) return combined;
+            continue;
+        }
+        // A failed copy does not stop the write; the name is still one that no other shape holds.
+        qxlCopyFile(used, targetFolder, candidate.c_str());
+        return combined;
+    }
+    // No name of its own is left: the component keeps pointing at its own file, uncopied.
+    return used;
+}
+
 std::wstring shapePath(const tagVmComponents* c) {
     std::wstring path = c->shapePath;
     if (g_writer.options & 0x01) {
@@ -112,10 +150,7 @@ std::wstring shapePath(const tagVmComponents* c) {
         wchar_t targetFolder[VM_PATH_LENGTH] = {}, targetName[VM_PATH_LENGTH] = {};
         slGetFileName(used, folder, VM_PATH_LENGTH, name, VM_PATH_LENGTH);
         slGetFileName(g_writer.path, targetFolder, VM_PATH_LENGTH, targetName, VM_PATH_LENGTH);
-        qxlCopyFile(used, targetFolder, name); // a failed copy does not stop the write
-        wchar_t combined[VM_PATH_LENGTH] = {};
-        qxlGetCombinePath(combined, VM_PATH_LENGTH, targetFolder, name);
-        path = combined;
+        path = copyBeside(used, targetFolder, name);
     }
     if (g_writer.options & 0x02) {
         wchar_t relative[VM_PATH_LENGTH] = {};

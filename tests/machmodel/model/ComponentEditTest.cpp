@@ -1,7 +1,9 @@
 // Editing the component tree, component properties and model options.
 #include "machmodel/model/ModelFiles.h"
 
+#include <cmath>
 #include <cwchar>
+#include <functional>
 #include <vector>
 
 #include "cutsolid/slfacets.h"
@@ -182,6 +184,61 @@ TEST(ComponentEdit, PropertiesByCode) {
     EXPECT_EQ(vmlSetCompProperty(slot, 1, L"0", 22), 0);
     EXPECT_EQ(vmlGetComponentCount(slot, 0x03), 0);
     EXPECT_EQ(vmlGetComponentCount(slot, 0x01), 1);
+}
+
+// A value that is no finite number would be stored where the model can no longer be saved (and a
+// placement or a stroke check would compare against it): the edit is refused and changes nothing.
+TEST(ComponentEdit, EditsThatAreNoFiniteNumberAreRefused) {
+    SlotsGuard guard;
+    ModelFolder folder;
+    const long slot = Load(MillPath());
+    ASSERT_EQ(slot, 0);
+    const qxpos noNumber{std::nan(""), 0, 0}, infinite{0, 0, HUGE_VAL};
+    const struct {
+        const char* what;
+        std::function<long()> edit;
+    } refused[] = {
+        {"offset X nan", [&] { return vmlSetCompProperty(slot, 2, L"nan", 6); }},
+        {"offset Z inf", [&] { return vmlSetCompProperty(slot, 2, L"inf", 8); }},
+        {"offset Y -inf", [&] { return vmlSetCompProperty(slot, 2, L"-inf", 7); }},
+        {"offset angle X nan", [&] { return vmlSetCompProperty(slot, 2, L"nan", 9); }},
+        {"offset angle Z inf", [&] { return vmlSetCompProperty(slot, 2, L"inf", 11); }},
+        {"upper limit nan", [&] { return vmlSetAxisProperty(slot, 0, L"nan", 302); }},
+        {"lower limit nan", [&] { return vmlSetAxisProperty(slot, 0, L"nan", 303); }},
+        {"tilt A inf", [&] { return vmlSetAxisProperty(slot, 0, L"inf", 304); }},
+        {"tilt C nan", [&] { return vmlSetAxisProperty(slot, 0, L"nan", 306); }},
+        {"machine angle nan", [&] { return vmlSetMchAxisAngle(slot, &noNumber); }},
+        {"machine angle inf", [&] { return vmlSetMchAxisAngle(slot, &infinite); }},
+    };
+    tagVmComponents before{};
+    ASSERT_EQ(vmlGetVmComp(slot, 2, &before), 0);
+    tagVmAxisElms axisBefore{};
+    ASSERT_EQ(vmlGetAxisProperty(slot, 0, &axisBefore), 0);
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.edit(), -200);
+        EXPECT_EQ(vmlCheckModified(slot), 0);
+        tagVmComponents now{};
+        ASSERT_EQ(vmlGetVmComp(slot, 2, &now), 0);
+        EXPECT_EQ(now.offset.x, before.offset.x);
+        EXPECT_EQ(now.offset.y, before.offset.y);
+        EXPECT_EQ(now.offset.z, before.offset.z);
+        EXPECT_EQ(now.offsetAngles.x, before.offsetAngles.x);
+        EXPECT_EQ(now.offsetAngles.z, before.offsetAngles.z);
+        tagVmAxisElms axis{};
+        ASSERT_EQ(vmlGetAxisProperty(slot, 0, &axis), 0);
+        EXPECT_EQ(axis.upper, axisBefore.upper);
+        EXPECT_EQ(axis.lower, axisBefore.lower);
+        EXPECT_EQ(axis.tilt[0], axisBefore.tilt[0]);
+        EXPECT_EQ(axis.tilt[2], axisBefore.tilt[2]);
+        qxpos angles{1, 1, 1};
+        ASSERT_EQ(vmlGetMchAxisAngle(slot, &angles), 0);
+        EXPECT_EQ(angles.x, 0);
+        EXPECT_EQ(angles.z, 0);
+    }
+    // An infinite stroke limit is no limit on that side, as a machine file may give it: still taken.
+    EXPECT_EQ(vmlSetAxisProperty(slot, 0, L"inf", 302), 0);
+    EXPECT_EQ(vmlSaveVM(slot, (folder.Path() / "m.msfx").wstring().c_str(), VM_FORMAT_MSFX, 0), 0);
 }
 
 TEST(ComponentEdit, MinimumMarginRaisesTheMarginOnlyPastIt) {

@@ -205,7 +205,17 @@ TEST(ComponentShape, ModelCheckListsDefinitionFaults) {
     // Neither the shipped sample machine nor the tests' mill has a fault.
     const long sample = Load(SamplePath("vertical_mill_3axis.msfx"));
     EXPECT_EQ(vmlErrorCheck(sample), 0);
-    EXPECT_EQ(vmlErrorCheck(Load(MillPath())), 0);
+    const long mill = Load(MillPath());
+    EXPECT_EQ(vmlErrorCheck(mill), 0);
+    // Limits edited the wrong way round with the check on: every value is over travel; the check names
+    // the axis.
+    ASSERT_EQ(vmlSetAxisProperty(mill, 1, L"100", 303), 0);
+    ASSERT_EQ(vmlSetAxisProperty(mill, 1, L"-100", 302), 0);
+    EXPECT_EQ(vmlErrorCheck(mill), 1);
+    const tagVmErrList* reversed = vmlGetErrList(mill, 0);
+    ASSERT_NE(reversed, nullptr);
+    EXPECT_EQ(reversed->code, -22002);
+    EXPECT_EQ(reversed->number, 1);
     const long empty = vmlCreateVM(-1);
     EXPECT_EQ(vmlErrorCheck(empty), 2) << "no axis, no component: the check ends there";
 }

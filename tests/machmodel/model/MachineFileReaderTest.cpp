@@ -324,7 +324,8 @@ TEST(MachineFileReader, AxisLimitNeedsOneLeastIncrement) {
     struct Case {
         const char* limit;
         int16_t check;
-    } cases[] = {{"ON -10 10", 1}, {"ON 0 0.00001", 0}, {"ON 0 0.0001", 1}, {"OFF -10 10", 0}};
+    } cases[] = {{"ON -10 10", 1}, {"ON 0 0.00001", 0}, {"ON 0 0.0001", 1}, {"OFF -10 10", 0},
+                   {"ON 100 -100", 0}};
     for (const Case& c : cases) {
         const std::string text = kReaderHead + Comp(1, "ROOT", "") +
                                  "AXIS_START 1\nAXIS_MOVE +X_AXIS\nAXIS_LIMIT " + c.limit +

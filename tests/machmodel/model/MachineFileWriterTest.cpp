@@ -1,9 +1,13 @@
 // Writing models as machine files: the text image of a small model, what is left out, and round trips.
 #include "machmodel/model/ModelFiles.h"
 
+#include <cmath>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <regex>
+
+#include "cutsolid/slfacets.h"
 
 using namespace machmodel_test;
 
@@ -253,8 +257,12 @@ TEST(MachineFileWriter, LineTheReaderCannotTakeLeavesTheFileAsItWas) {
         const char* what;
         std::function<void(long)> edit;
     } cases[] = {
-        {"offset no number", [](long slot) { vmlSetCompProperty(slot, 2, L"nan", 7); }},
-        {"infinite offset", [](long slot) { vmlSetCompProperty(slot, 2, L"inf", 8); }},
+        {"infinite box size",
+         [](long slot) {
+             const long box = 0x2103;
+             double sizes[VM_SIZE_VALUES] = {10, 10, 0, 0, HUGE_VAL};
+             vmlSetCompShapeProperty(slot, 3, &box, sizes, L"");
+         }},
         {"long shape path",
          [&](long slot) { vmlSetCompShapeProperty(slot, 1, &stl, nullptr, longPath.c_str()); }},
     };
@@ -337,6 +345,44 @@ TEST(MachineFileWriter, RelativeOptionWritesTheBareFileName) {
     ASSERT_EQ(slot, 0);
     const std::string text = Save(slot, folder.Path() / "out.msfx", 0x02);
     EXPECT_NE(text.find("   COMP_PRIMTYPE\t\t\tSTL \"part.stl\"\r\n"), std::string::npos) << text;
+}
+
+// Copied beside the machine file, two shape files of one name from different folders each keep their
+// own shape; a copy that is already there with the same shape is taken again, not copied once more.
+TEST(MachineFileWriter, CopiedShapeFilesOfOneNameKeepTheirOwnShapes) {
+    SlotsGuard guard;
+    ModelFolder folder;
+    std::filesystem::create_directories(folder.Path() / "a");
+    std::filesystem::create_directories(folder.Path() / "b");
+    std::filesystem::create_directories(folder.Path() / "out");
+    folder.Write("a/part.stl", kTetraStl);
+    // The same tetrahedron twice as large.
+    folder.Write("b/part.stl", std::regex_replace(kTetraStl, std::regex("10"), "20"));
+    const long slot = Load(folder.Write(
+        "in.msfx", "MSFVER 2.0\n" + Comp(1, "ROOT", "COMP_PRIMTYPE STL a/part.stl\n") +
+                       Comp(2, "ROOT", "COMP_PRIMTYPE STL b/part.stl\n") +
+                       Comp(3, "ROOT", "COMP_PRIMTYPE STL a/part.stl\n")));
+    ASSERT_EQ(slot, 0);
+    const auto out = folder.Path() / "out" / "m.msfx";
+    for (int save = 0; save < 2; ++save) {
+        SCOPED_TRACE(save);
+        Save(slot, out, 0x01);
+        size_t files = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path() / "out")) {
+            (void)entry;
+            ++files;
+        }
+        EXPECT_EQ(files, 3u) << "the machine file and one copy per distinct shape";
+        const long again = Load(out);
+        ASSERT_GT(again, 0);
+        const double expected[] = {10, 20, 10};
+        for (long id = 1; id <= 3; ++id) {
+            const tagfacets* facets = vmlGetVmCompFacetsPtr(again, id);
+            ASSERT_NE(facets, nullptr) << id;
+            EXPECT_DOUBLE_EQ(facets->max.x, expected[id - 1]) << id;
+        }
+        vmlUnloadVM(again);
+    }
 }
 
 } // namespace
