@@ -48,7 +48,7 @@ public:
 // The shared picking counter: DrawPick increments it and loads the new value as the picking name.
 int32_t& DxfPickCounter();
 
-// The box of the points under the matrix; false (outputs untouched) for no points.
+// The box of the finite points under the matrix; false (outputs untouched) when there are none.
 bool GetPointsMinMax(const std::vector<qxpos>& points, const tagSLm4x4s& m, qxpos& min, qxpos& max);
 
 class CDxfShape;
