@@ -244,8 +244,9 @@ public:
     // Nesting deeper than this is taken as a block inserting itself and stops.
     static constexpr int kMaxNesting = 32;
     // Blocks expanded below one outermost reference at most; a block that inserts itself more than
-    // once would otherwise multiply up to the nesting limit.
-    static constexpr int kMaxExpansions = 1 << 16;
+    // once would otherwise multiply up to the nesting limit. It is the budget of a whole drawing
+    // (every expansion counts in it), so no drawing that is kept loses a reference to it.
+    static constexpr int kMaxExpansions = 1 << 24;
 
     CDxfInsert();
     void Init() override;
