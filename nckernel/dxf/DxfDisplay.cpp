@@ -94,6 +94,15 @@ long CQxDxf::Load(const wchar_t* path, bool keepEmptyLayers) {
 }
 
 void CQxDxf::UnloadAll() {
+    // Every file goes, so the planes lose their layers: a plane kept would place the next drawing's
+    // layer of the same number.
+    if (threeView) {
+        for (const qxDxfPlaneDraw& plane : threeView->planes)
+            if (plane.layer >= 0 && static_cast<size_t>(plane.layer) < layers.size()) {
+                threeView.reset();
+                break;
+            }
+    }
     files.clear();
     layers.clear();
     UpdateLayerIndexes();

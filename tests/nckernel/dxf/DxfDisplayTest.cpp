@@ -489,6 +489,24 @@ TEST_F(Dxf3ViewTest, PlanesKeepTheirLayersWhenAnEarlierFileIsRemoved) {
     SetMode(0);
 }
 
+// Unloading every file takes away the layers the planes show: the three-view drawing goes with them
+// instead of placing the next drawing's layers of the same numbers on the old planes.
+TEST_F(Dxf3ViewTest, UnloadingEveryFileTakesTheDrawingAway) {
+    ASSERT_EQ(guiSetBaseCircleDxfDisplay(top, 10, 1), 0);
+    ASSERT_EQ(guiCheckBaseCircleDxfDisplay(side, 2), 0);
+    SetMode(2);
+    guiAllUnloadDxfDisplay();
+    EXPECT_EQ(guiGetDxf3ViewDraw(), nullptr);
+    ASSERT_EQ(guiLoadDxfDisplay(m_drawing.c_str(), 0), 0);
+    std::vector<qxpos> centres;
+    for (int n = 0; n < static_cast<int>(GetDxfDisplay().layers.size()); ++n) {
+        tagSLm4x4s m{};
+        EXPECT_FALSE(GetDxfDisplay().GetLayerMatrix(n, m)) << n;
+        EXPECT_EQ(GetDxfCircleCenters(n, centres), 0) << n;
+    }
+    SetMode(0);
+}
+
 TEST_F(DxfDisplayTest, GravityOptionOnAZxPlaneMachine) {
     NcMachineSettings& machine = GetNcMachineSettings();
     const NcMachineSettings saved = machine;
