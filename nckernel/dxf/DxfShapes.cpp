@@ -501,6 +501,16 @@ int32_t CDxfLwPolyline::Read(const CDxfEntity& e) {
     return 1;
 }
 
+int32_t CDxfLwPolyline::GetMinMax(const tagSLm4x4s& m, qxpos& min, qxpos& max) const {
+    const CDxfCoordSysConvert convert(normal);
+    if (convert.isIdentity) return CDxfPolyline::GetMinMax(m, min, max);
+    std::vector<qxpos> placed;
+    placed.reserve(vertices.size());
+    for (const qxpos& v : vertices)
+        placed.push_back(convert.ToWorld(v));
+    return GetPointsMinMax(placed, m, min, max) ? 1 : 0;
+}
+
 // ------------------------------------------------------------------- vertex, end and point
 
 void CDxfVertex::Init() {

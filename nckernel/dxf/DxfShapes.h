@@ -178,6 +178,8 @@ public:
     void Init() override;
     int32_t IsValid() const override { return 1; }
     int32_t Read(const CDxfEntity& entity) override;
+    // The box of the vertices placed as they are drawn: the vertex list keeps entity coordinates.
+    int32_t GetMinMax(const tagSLm4x4s& m, qxpos& min, qxpos& max) const override;
 
     int32_t vertexCount = 0;
     int32_t outlineMode = 3; // 3 open (line strip), 2 closed (line loop)

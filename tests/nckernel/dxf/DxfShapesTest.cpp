@@ -318,6 +318,23 @@ TEST_F(DxfShapesTest, EveryHoleOfALargeNestedPatternIsKept) {
     ExpectPoint(circles.back().centre, 299, 299, 0);
 }
 
+// A light-weight polyline seen from below (normal -Z) is drawn mirrored in x; its box is that of the
+// drawn segments, not of the vertices as the entity's own system gives them.
+TEST_F(DxfShapesTest, AnExtrudedLightweightPolylineBoxesWhereItIsDrawn) {
+    const std::string body = Groups({{0, "LWPOLYLINE"}, {8, "P"}, {90, "2"}, {38, "3"}, {10, "10"}, {20, "0"},
+                                     {10, "20"}, {20, "5"}, {210, "0"}, {220, "0"}, {230, "-1"}});
+    ASSERT_EQ(Load(LayerTable({"P"}) + Entities(body)), 0);
+    CDxfLayer& p = Layer(L"P");
+    const auto segments = FindAll(p, 0);
+    ASSERT_EQ(segments.size(), 1u);
+    ExpectPoint(segments[0].points[0], -10, 0, -3);
+    ExpectPoint(segments[0].points[1], -20, 5, -3);
+    qxpos min{}, max{};
+    ASSERT_EQ(p.shapes[0]->GetMinMax(IdentityMatrix(), min, max), 1);
+    ExpectPoint(min, -20, 0, -3);
+    ExpectPoint(max, -10, 5, -3);
+}
+
 // A flag beyond 32 bits is not the 3-D polyline flag 8 it would wrap onto.
 TEST_F(DxfShapesTest, AFlagBeyondThirtyTwoBitsStartsNoPolyline) {
     const std::string body = Groups({{0, "POLYLINE"}, {8, "A"}, {70, "4294967304"}}) +
