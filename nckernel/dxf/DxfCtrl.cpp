@@ -28,6 +28,9 @@ const StandardLineType kStandardLineTypes[] = {
     {L"PHANTOM", L"Phantom", {31.75, -6.35, 6.35, -6.35, 6.35, -6.35}, 63.5},
 };
 
+static_assert(CDxfInsert::kMaxExpansions >= CDxfCtrl::kMaxDrawingWork,
+              "a drawing within its budget is drawn and searched whole");
+
 constexpr auto RealOf = DxfRealOf;
 constexpr auto IntOf = DxfIntOf;
 

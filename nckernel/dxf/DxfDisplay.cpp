@@ -94,6 +94,15 @@ long CQxDxf::Load(const wchar_t* path, bool keepEmptyLayers) {
 }
 
 void CQxDxf::UnloadAll() {
+    // Every file goes, so the planes lose their layers: a plane kept would place the next drawing's
+    // layer of the same number.
+    if (threeView) {
+        for (const qxDxfPlaneDraw& plane : threeView->planes)
+            if (plane.layer >= 0 && static_cast<size_t>(plane.layer) < layers.size()) {
+                threeView.reset();
+                break;
+            }
+    }
     files.clear();
     layers.clear();
     UpdateLayerIndexes();
@@ -125,6 +134,13 @@ void CQxDxf::RemoveFile() {
     }
     const auto first = layers.begin() + foundFirstLayer;
     layers.erase(first, first + static_cast<std::ptrdiff_t>(std::min(count, layers.size() - foundFirstLayer)));
+    // The layers of the later files move down: the planes that show them move with them, or they
+    // would show, place and offer for the hole check whatever layer took their index.
+    if (threeView) {
+        for (qxDxfPlaneDraw& plane : threeView->planes)
+            if (plane.layer >= foundFirstLayer + static_cast<int32_t>(count))
+                plane.layer -= static_cast<int32_t>(count);
+    }
     files.erase(files.begin() + foundFile);
     foundFile = -1;
 }

@@ -146,12 +146,18 @@ int32_t& DxfPickCounter() {
 }
 
 bool GetPointsMinMax(const std::vector<qxpos>& points, const tagSLm4x4s& m, qxpos& min, qxpos& max) {
-    if (points.empty()) return false;
-    qxpos lo = slMultiM4x4(points.front(), &m), hi = lo;
+    // A coordinate read as infinite or not a number ("1e999", "nan") has no place: a box holding it
+    // would give the views fitted to it no finite size.
+    bool any = false;
+    qxpos lo{}, hi{};
     for (const qxpos& p : points) {
         const qxpos q = slMultiM4x4(p, &m);
+        if (!std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z)) continue;
+        if (!any) lo = hi = q;
         Widen(lo, hi, q, q);
+        any = true;
     }
+    if (!any) return false;
     min = lo;
     max = hi;
     return true;
@@ -493,6 +499,16 @@ int32_t CDxfLwPolyline::Read(const CDxfEntity& e) {
     }
     if (outlineMode == 2 && !vertices.empty()) segments.push_back(std::make_unique<CDxfLine>(previous, first));
     return 1;
+}
+
+int32_t CDxfLwPolyline::GetMinMax(const tagSLm4x4s& m, qxpos& min, qxpos& max) const {
+    const CDxfCoordSysConvert convert(normal);
+    if (convert.isIdentity) return CDxfPolyline::GetMinMax(m, min, max);
+    std::vector<qxpos> placed;
+    placed.reserve(vertices.size());
+    for (const qxpos& v : vertices)
+        placed.push_back(convert.ToWorld(v));
+    return GetPointsMinMax(placed, m, min, max) ? 1 : 0;
 }
 
 // ------------------------------------------------------------------- vertex, end and point

@@ -48,7 +48,7 @@ public:
 // The shared picking counter: DrawPick increments it and loads the new value as the picking name.
 int32_t& DxfPickCounter();
 
-// The box of the points under the matrix; false (outputs untouched) for no points.
+// The box of the finite points under the matrix; false (outputs untouched) when there are none.
 bool GetPointsMinMax(const std::vector<qxpos>& points, const tagSLm4x4s& m, qxpos& min, qxpos& max);
 
 class CDxfShape;
@@ -178,6 +178,8 @@ public:
     void Init() override;
     int32_t IsValid() const override { return 1; }
     int32_t Read(const CDxfEntity& entity) override;
+    // The box of the vertices placed as they are drawn: the vertex list keeps entity coordinates.
+    int32_t GetMinMax(const tagSLm4x4s& m, qxpos& min, qxpos& max) const override;
 
     int32_t vertexCount = 0;
     int32_t outlineMode = 3; // 3 open (line strip), 2 closed (line loop)
@@ -244,8 +246,9 @@ public:
     // Nesting deeper than this is taken as a block inserting itself and stops.
     static constexpr int kMaxNesting = 32;
     // Blocks expanded below one outermost reference at most; a block that inserts itself more than
-    // once would otherwise multiply up to the nesting limit.
-    static constexpr int kMaxExpansions = 1 << 16;
+    // once would otherwise multiply up to the nesting limit. It is the budget of a whole drawing
+    // (every expansion counts in it), so no drawing that is kept loses a reference to it.
+    static constexpr int kMaxExpansions = 1 << 24;
 
     CDxfInsert();
     void Init() override;

@@ -21,6 +21,11 @@ constexpr int kCompareMarkKind = 0x20000003; // a 10-pixel circle with two oppos
 constexpr int kPackVectorSlots = static_cast<int>(sizeof(tagGUIPackParams::dValueEx) / sizeof(double)) / 3;
 constexpr int kPackIntSlots = static_cast<int>(sizeof(tagGUIPackParams::lValue) / sizeof(int32_t)) - 8;
 
+// Within the bound by which one layer's circle centres count once.
+bool SameCentre(const qxpos& a, const qxpos& b) {
+    return std::fabs(a.x - b.x) < 1e-10 && std::fabs(a.y - b.y) < 1e-10 && std::fabs(a.z - b.z) < 1e-10;
+}
+
 bool SameKeys(const tagHoleDir& a, const tagHoleDir& b) {
     return a.tilt == b.tilt && a.azimuth == b.azimuth;
 }
@@ -146,11 +151,18 @@ long CQxHoleCompare::GetHoleDirParam(tagGUIPackParams& pack) {
 
 void CQxHoleCompare::BuildComparePos(const std::vector<long>& layers) {
     m_dxfPositions = std::make_unique<CQxDxfHolePos>();
+    std::vector<qxpos>& positions = m_dxfPositions->positions;
     for (long layer : layers) {
         if (layer < 0 || layer > INT_MAX) continue;
         std::vector<qxpos> centres;
-        if (GetDxfCircleCenters(static_cast<int>(layer), centres) > 0)
-            m_dxfPositions->positions.insert(m_dxfPositions->positions.end(), centres.begin(), centres.end());
+        if (GetDxfCircleCenters(static_cast<int>(layer), centres) <= 0) continue;
+        // A centre that another chosen layer (or the same layer chosen again) already gave is the same
+        // hole of the drawing: a hole matches only the first copy, so a second would be reported as a
+        // centre without a hole.
+        for (const qxpos& c : centres)
+            if (std::none_of(positions.begin(), positions.end(),
+                             [&](const qxpos& p) { return SameCentre(p, c); }))
+                positions.push_back(c);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "nckernel/support/NcKernelTestSupport.h"
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -451,6 +452,58 @@ TEST_F(Dxf3ViewTest, ThreeViewModePlacesLayersByTheirPlanes) {
     EXPECT_NE(guiGetDxf3ViewDraw(), nullptr);
     guiUnloadDxfDisplay(m_views.c_str());
     EXPECT_EQ(guiGetDxf3ViewDraw(), nullptr);
+    SetMode(0);
+}
+
+// Removing a file before the one the planes show moves that file's layers down: the planes move with
+// them and keep showing, placing and offering for the hole check the same layers.
+TEST_F(Dxf3ViewTest, PlanesKeepTheirLayersWhenAnEarlierFileIsRemoved) {
+    guiUnloadDxfDisplay(m_views.c_str());
+    ASSERT_EQ(guiLoadDxfDisplay(m_drawing.c_str(), 0), 0);
+    ASSERT_EQ(guiLoadDxfDisplay(m_views.c_str(), 0), 0);
+    ASSERT_GT(LayerNamed(L"TOP"), 0);
+    ASSERT_EQ(guiSetBaseCircleDxfDisplay(LayerNamed(L"TOP"), 10, 1), 0);
+    ASSERT_EQ(guiCheckBaseCircleDxfDisplay(LayerNamed(L"SIDE"), 2), 0);
+    SetMode(2);
+    tagSLm4x4s before{};
+    ASSERT_TRUE(GetDxfDisplay().GetLayerMatrix(LayerNamed(L"SIDE"), before));
+    std::vector<qxpos> topCentres, sideCentres;
+    ASSERT_EQ(GetDxfCircleCenters(LayerNamed(L"TOP"), topCentres), 2);
+    ASSERT_EQ(GetDxfCircleCenters(LayerNamed(L"SIDE"), sideCentres), 1);
+
+    guiUnloadDxfDisplay(m_drawing.c_str());
+    const qxDxf3ViewDraw* view = guiGetDxf3ViewDraw();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->planes[0].layer, LayerNamed(L"TOP"));
+    EXPECT_EQ(view->planes[2].layer, LayerNamed(L"SIDE"));
+    EXPECT_EQ(view->planes[1].layer, -1);
+    tagSLm4x4s after{};
+    ASSERT_TRUE(GetDxfDisplay().GetLayerMatrix(LayerNamed(L"SIDE"), after));
+    EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0);
+    std::vector<qxpos> centres;
+    ASSERT_EQ(GetDxfCircleCenters(LayerNamed(L"TOP"), centres), 2);
+    EXPECT_EQ(std::memcmp(centres.data(), topCentres.data(), 2 * sizeof(qxpos)), 0);
+    centres.clear();
+    ASSERT_EQ(GetDxfCircleCenters(LayerNamed(L"SIDE"), centres), 1);
+    EXPECT_EQ(std::memcmp(centres.data(), sideCentres.data(), sizeof(qxpos)), 0);
+    SetMode(0);
+}
+
+// Unloading every file takes away the layers the planes show: the three-view drawing goes with them
+// instead of placing the next drawing's layers of the same numbers on the old planes.
+TEST_F(Dxf3ViewTest, UnloadingEveryFileTakesTheDrawingAway) {
+    ASSERT_EQ(guiSetBaseCircleDxfDisplay(top, 10, 1), 0);
+    ASSERT_EQ(guiCheckBaseCircleDxfDisplay(side, 2), 0);
+    SetMode(2);
+    guiAllUnloadDxfDisplay();
+    EXPECT_EQ(guiGetDxf3ViewDraw(), nullptr);
+    ASSERT_EQ(guiLoadDxfDisplay(m_drawing.c_str(), 0), 0);
+    std::vector<qxpos> centres;
+    for (int n = 0; n < static_cast<int>(GetDxfDisplay().layers.size()); ++n) {
+        tagSLm4x4s m{};
+        EXPECT_FALSE(GetDxfDisplay().GetLayerMatrix(n, m)) << n;
+        EXPECT_EQ(GetDxfCircleCenters(n, centres), 0) << n;
+    }
     SetMode(0);
 }
 

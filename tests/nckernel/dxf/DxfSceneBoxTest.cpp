@@ -96,6 +96,25 @@ TEST_F(DxfSceneBox, LayersWithoutShapesAreLeftOutOfTheBox) {
     EXPECT_EQ(Scene(), (SceneCorners{200, 250, 0, 300, 260, 0}));
 }
 
+// Coordinates that read as infinite or not a number ("1e999", "nan") place nothing: the box and the
+// views fitted to it keep to the drawing's finite points instead of growing without end or losing
+// every bound.
+TEST_F(DxfSceneBox, PointsOutOfRangeAddNothingToTheBox) {
+    SetStockBox();
+    QxViewCtx* plan = PlanView();
+    ASSERT_NE(plan, nullptr);
+    const std::string bad = "  0\nLINE\n  8\nEDGE\n 10\n1e999\n 20\n0\n 30\n0\n 11\n150\n 21\nnan\n 31\n0\n"
+                            "  0\nPOINT\n  8\nEDGE\n 10\n-1e999\n 20\n-1e999\n 30\n-1e999\n";
+    const std::wstring path = WriteFile("bad.dxf", Dxf({"EDGE"}, Line("EDGE", -40, 20, 400, 60) + bad));
+    ASSERT_EQ(guiLoadDxfDisplay(path.c_str(), 0), 0);
+    qxpos min{}, max{};
+    ASSERT_TRUE(GetDxfLayerBox(0, min, max));
+    EXPECT_EQ((SceneCorners{min.x, min.y, min.z, max.x, max.y, max.z}),
+              (SceneCorners{-40, 20, 0, 400, 60, 0}));
+    EXPECT_EQ(Scene(), (SceneCorners{-40, 0, 0, 400, 100, 50}));
+    EXPECT_NEAR(Width(plan), 528.0, 1e-9);
+}
+
 TEST_F(DxfSceneBox, DisplaySwitchedOffChangesNothing) {
     SetStockBox();
     QxViewCtx* plan = PlanView();

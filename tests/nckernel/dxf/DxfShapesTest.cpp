@@ -239,27 +239,19 @@ TEST_F(DxfShapesTest, ExtentsAndLineTypesComeFromTheHeaderAndTables) {
     ExpectPoint(points[0].points[0], 0, 2, 0);
 }
 
-// A block that inserts itself twice doubles at every level: the expansion must stop long before
-// the nesting limit would, and drawing, measuring and finding all see the same shapes.
+// A block that inserts itself twice doubles at every level: its expansion is counted against the
+// drawing's budget and stops there, long before the nesting limit would.
 TEST_F(DxfShapesTest, ABlockInsertingItselfTwiceStaysBounded) {
     const std::string blocks =
         Groups({{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {2, "TWIN"}, {0, "INSERT"}, {8, "0"}, {2, "TWIN"},
                 {10, "1"}, {0, "INSERT"}, {8, "0"}, {2, "TWIN"}, {20, "1"}, {0, "LINE"}, {8, "0"}, {11, "1"},
                 {0, "ENDBLK"}, {0, "ENDSEC"}});
-    ASSERT_EQ(Load(LayerTable({"P"}) + blocks + Entities(Groups({{0, "INSERT"}, {8, "P"}, {2, "TWIN"}}))), 0);
-    CDxfLayer& p = Layer(L"P");
-    ASSERT_EQ(p.shapes.size(), 1u);
-    const auto lines = FindAll(p, 0);
-    EXPECT_EQ(lines.size(), static_cast<size_t>(CDxfInsert::kMaxExpansions));
-    qxpos min{}, max{};
-    EXPECT_EQ(p.shapes[0]->GetMinMax(IdentityMatrix(), min, max), 1);
-    // Every copy lies in the first quadrant, 1 further out per level.
-    EXPECT_GE(min.x, 0);
-    EXPECT_GE(min.y, 0);
-    EXPECT_LE(max.x, CDxfInsert::kMaxNesting + 1.0);
-    EXPECT_LE(max.y, CDxfInsert::kMaxNesting);
-    // The budget is per use of the reference: a second search finds as many again.
-    EXPECT_EQ(FindAll(p, 0).size(), lines.size());
+    // Each level doubles the references down to the nesting limit: even around a single line that
+    // is billions of them, so the drawing is refused while it is loaded, not drawn in part.
+    EXPECT_EQ(Load(LayerTable({"P"}) + blocks + Entities(Groups({{0, "INSERT"}, {8, "P"}, {2, "TWIN"}}))),
+              CDxfReader::kMalformed);
+    EXPECT_TRUE(m_ctrl->layers.empty());
+    EXPECT_TRUE(m_ctrl->blockShapes.blocks.empty());
 }
 
 // Drawings that would expand to far more points than any real drawing holds are refused as a whole
@@ -306,6 +298,41 @@ TEST_F(DxfShapesTest, ManyReferencesToASmallBlockAreKept) {
     ASSERT_EQ(circles.size(), 2000u);
     // BOLT's circle lies 1 to the right of each insertion point.
     ExpectPoint(circles[1999].centre, 2000, 0, 0);
+}
+
+// A plate of 300 rows of 300 holes, each row one block of references to the hole's block: a drawing
+// well inside the budget keeps every hole, however many references lie below its one outer insert.
+TEST_F(DxfShapesTest, EveryHoleOfALargeNestedPatternIsKept) {
+    std::string blocks = Groups({{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {2, "HOLE"}}) +
+                         Groups({{0, "CIRCLE"}, {8, "0"}, {40, "0.005"}, {0, "ENDBLK"}, {0, "BLOCK"}, {2, "ROW"}});
+    for (int i = 0; i < 300; ++i)
+        blocks += Groups({{0, "INSERT"}, {8, "0"}, {2, "HOLE"}, {10, std::to_string(i).c_str()}});
+    blocks += Groups({{0, "ENDBLK"}, {0, "BLOCK"}, {2, "PLATE"}});
+    for (int j = 0; j < 300; ++j)
+        blocks += Groups({{0, "INSERT"}, {8, "0"}, {2, "ROW"}, {20, std::to_string(j).c_str()}});
+    blocks += Groups({{0, "ENDBLK"}, {0, "ENDSEC"}});
+    const std::string plate = Groups({{0, "INSERT"}, {8, "P"}, {2, "PLATE"}});
+    ASSERT_EQ(Load(LayerTable({"P"}) + blocks + Entities(plate)), 0);
+    const auto circles = FindAll(Layer(L"P"), 2);
+    ASSERT_EQ(circles.size(), 90000u);
+    ExpectPoint(circles.back().centre, 299, 299, 0);
+}
+
+// A light-weight polyline seen from below (normal -Z) is drawn mirrored in x; its box is that of the
+// drawn segments, not of the vertices as the entity's own system gives them.
+TEST_F(DxfShapesTest, AnExtrudedLightweightPolylineBoxesWhereItIsDrawn) {
+    const std::string body = Groups({{0, "LWPOLYLINE"}, {8, "P"}, {90, "2"}, {38, "3"}, {10, "10"}, {20, "0"},
+                                     {10, "20"}, {20, "5"}, {210, "0"}, {220, "0"}, {230, "-1"}});
+    ASSERT_EQ(Load(LayerTable({"P"}) + Entities(body)), 0);
+    CDxfLayer& p = Layer(L"P");
+    const auto segments = FindAll(p, 0);
+    ASSERT_EQ(segments.size(), 1u);
+    ExpectPoint(segments[0].points[0], -10, 0, -3);
+    ExpectPoint(segments[0].points[1], -20, 5, -3);
+    qxpos min{}, max{};
+    ASSERT_EQ(p.shapes[0]->GetMinMax(IdentityMatrix(), min, max), 1);
+    ExpectPoint(min, -20, 0, -3);
+    ExpectPoint(max, -10, 5, -3);
 }
 
 // A flag beyond 32 bits is not the 3-D polyline flag 8 it would wrap onto.

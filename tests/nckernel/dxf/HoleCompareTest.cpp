@@ -234,6 +234,32 @@ TEST_F(HoleCompareTest, WithoutCentresEveryHoleIsAnError) {
     }
 }
 
+// A hole drawn on two of the chosen layers (a counterbore and its drill, or one layer chosen twice)
+// is one centre of the drawing: the drilled hole matches it and no copy of it is left without a hole.
+TEST_F(HoleCompareTest, ACentreOnSeveralChosenLayersIsOneCentre) {
+    tagHole* b = Drill(40, 10, m_drill);
+    tagHole* a = Drill(10, 10, m_drill);
+    a->index = 1, b->index = 2;
+    const std::vector<long> layers =
+        Load(Dxf({"CBORE", "DRILL"}, Circle("CBORE", 10, 10, 5) + Circle("DRILL", 10, 10, 2.5) +
+                                         Circle("DRILL", 40, 10, 2.5) + Circle("CBORE", 60, 10, 5)),
+             {L"CBORE", L"DRILL"});
+    CQxHoleCompare compare;
+    compare.Init(1);
+    compare.SetCurrentHoleDir(0, -1);
+    for (const std::vector<long>& choice :
+         std::vector<std::vector<long>>{layers, {layers[1], layers[0], layers[1]}}) {
+        ASSERT_EQ(compare.Exec(choice), 0);
+        EXPECT_EQ(compare.GetErrorCount(), 1);
+        const std::vector<qxHoleCompResult> rows = Rows(compare);
+        ASSERT_EQ(rows.size(), 3u);
+        EXPECT_TRUE(rows[0].match && rows[1].match);
+        EXPECT_FALSE(rows[2].match);
+        EXPECT_EQ(rows[2].hole, -1);
+        EXPECT_NEAR(rows[2].position.x, 60, 1e-9);
+    }
+}
+
 // Refused arguments leave the state as it was: the tolerance, the direction, the error count of the
 // last comparison and its rows.
 TEST_F(HoleCompareTest, BadArgumentsAreAnsweredByTheirResults) {
