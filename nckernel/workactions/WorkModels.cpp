@@ -14,6 +14,7 @@
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/MachineModelChecks.h"
+#include "nckernel/workactions/WorkJigExtents.h"
 #include "nckernel/workactions/WorkJigItems.h"
 #include "nckernel/workactions/WorkRevolved.h"
 #include "nckernel/workactions/WorkSave.h"
@@ -341,6 +342,50 @@ long LoadWorkFromFile(tagWrkJigItem* work) {
     return 0;
 }
 
+// The sizes of a work's shape that its display solid takes; a shape read from a model file takes
+// the work's own box.
+WorkSolidShape DisplaySolidShape(const tagWrkJigItem& work) {
+    const double* p = work.shape.param;
+    WorkSolidShape s;
+    s.shapeCode = work.shape.form;
+    const bool box = s.shapeCode == kShapeBox;
+    s.first = box ? p[0] : p[1];
+    s.second = box ? p[1] : p[2];
+    s.boxHeight = p[4];
+    s.height = p[5];
+    s.sideCount = p[8];
+    s.sideAngle = p[9];
+    s.filletHeight = p[12];
+    const int32_t f = s.shapeCode;
+    if (f == kShapeRvl || f == kShapeDxf || f == kShapeStl || f == kShapeSwp || f == kShapeIges) {
+        double lo[3] = {}, hi[3] = {};
+        GetWorkJigItemMinMax(work.id, lo, hi, qxpos{0, 0, 0});
+        s.boxMin = qxpos{lo[0], lo[1], lo[2]};
+        s.boxMax = qxpos{hi[0], hi[1], hi[2]};
+    }
+    return s;
+}
+
+// The display solid of the work: from its shape while the work is its shape (no file, or its
+// standard stock), else a box of its extent. A shape the display cannot show leaves none.
+void BuildWorkDisplaySolid(const tagWrkJigItem& work) {
+    if ((GetEditionBits() & (kEditionTool | kEditionKiv | kEditionVorn)) == 0) return;
+    const std::wstring path = GetKernelPath(kWorkPathKind, work.id);
+    if (IsStdStockName(path.c_str())) {
+        const WorkSolidShape shape = DisplaySolidShape(work);
+        BuildWorkSolid(work.id, &shape, &work.pos, work.rotMatrix);
+        return;
+    }
+    double lo[3] = {}, hi[3] = {};
+    GetWorkJigItemMinMax(work.id, lo, hi, qxpos{0, 0, 0});
+    WorkSolidShape extent;
+    extent.shapeCode = kShapeBox;
+    extent.first = hi[0] - lo[0];
+    extent.second = hi[1] - lo[1];
+    extent.boxHeight = hi[2] - lo[2];
+    BuildWorkSolid(work.id, &extent, &work.pos, nullptr);
+}
+
 } // namespace
 
 WorkStockBuildsDeferred::WorkStockBuildsDeferred() : m_kept(g_stockBuildsDeferred) {
@@ -460,6 +505,7 @@ long PlaceAndAttachWorkItem(int slot, tagWrkJigItem* work) {
             stock != nullptr && qxlSetStockSettingPos(stock, at) != 0)
             SetMessageOrigin(0x01000179);
     SetRotationMatrix(work);
+    BuildWorkDisplaySolid(*work);
     const long r = AttachOrReport(slot, kKindWork, work, 0x050001AB);
     if (MillTurn())
         if (tagWUD* wud = GetWorkJigList(slot); wud != nullptr) ApplyChucksToTurningStock(work, wud->chucks);

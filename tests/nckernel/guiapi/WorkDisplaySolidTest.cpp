@@ -1,0 +1,104 @@
+// The display solid each work gets when the set-up places it: from its shape while the work is
+// its shape, a box of its extent when it comes from a user's work file.
+#include "StockSlotFixture.h"
+
+#include "cutsolid/slsolid.h"
+#include "nckernel/GuiWorkSetup.h"
+#include "nckernel/guiapi/StockSlotWorkSolids.h"
+#include "nckernel/workactions/WorkJigExtents.h"
+#include "nckernel/workactions/WorkJigItems.h"
+
+#include <algorithm>
+#include <cwchar>
+
+namespace {
+
+struct SolidExtent {
+    qxpos min{1e9, 1e9, 1e9}, max{-1e9, -1e9, -1e9};
+};
+
+SolidExtent ExtentOfSolid(const tagSolid* solid) {
+    SolidExtent b;
+    for (const tagSolidSurf* s = solid->surfaces; s != nullptr; s = s->next)
+        for (int i = 0; i < s->count; ++i) {
+            const double* v = s->vertices + 3 * i;
+            b.min = qxpos{std::min(b.min.x, v[0]), std::min(b.min.y, v[1]), std::min(b.min.z, v[2])};
+            b.max = qxpos{std::max(b.max.x, v[0]), std::max(b.max.y, v[1]), std::max(b.max.z, v[2])};
+        }
+    return b;
+}
+
+void ExpectExtent(const SolidExtent& b, qxpos min, qxpos max, double tolerance) {
+    EXPECT_NEAR(b.min.x, min.x, tolerance);
+    EXPECT_NEAR(b.min.y, min.y, tolerance);
+    EXPECT_NEAR(b.min.z, min.z, tolerance);
+    EXPECT_NEAR(b.max.x, max.x, tolerance);
+    EXPECT_NEAR(b.max.y, max.y, tolerance);
+    EXPECT_NEAR(b.max.z, max.z, tolerance);
+}
+
+class WorkDisplaySolidTest : public stockslots::StockSlotTest {
+protected:
+    void SetUp() override {
+        stockslots::StockSlotTest::SetUp();
+        GetNcKernelSettings().appDataFolder = m_dir.wstring();
+        ASSERT_EQ(guiCreateWUD(0), 0);
+    }
+    void TearDown() override {
+        for (int slot = 0; slot < kWudCount; ++slot)
+            FreeWorkJigList(slot);
+        ClearSceneExtent();
+        stockslots::StockSlotTest::TearDown();
+    }
+
+    // A box work x by y by z standing on its position, on the coarsest stock grid.
+    static tagWrkJigInterface BoxWork(int32_t id, double x, double y, double z, qxpos at) {
+        tagWrkJigInterface r{};
+        r.id = id;
+        guiGetDefaultParamWJ(kKindWork, &r);
+        r.form = kShapeBox;
+        r.param[0] = x, r.param[1] = y, r.param[4] = z;
+        r.pos[0] = at.x, r.pos[1] = at.y, r.pos[2] = at.z;
+        r.fineness = 1;
+        return r;
+    }
+};
+
+} // namespace
+
+TEST_F(WorkDisplaySolidTest, ParametricWorksGetTheirShapeAtTheirPlace) {
+    tagWrkJigInterface work = BoxWork(0, 40, 30, 20, qxpos{5, 6, -20});
+    ASSERT_EQ(guiSetWorkParamsWJ(0, &work), 0);
+    ASSERT_EQ(guiReBuildWJ(), 0);
+    ASSERT_NE(GetWorkSolid(0), nullptr);
+    ExpectExtent(ExtentOfSolid(GetWorkSolid(0)), {5, 6, -20}, {45, 36, 0}, 1e-6);
+
+    // Turned a quarter about Z, the solid turns with the work: X and Y exchange their sizes.
+    work.rot[2] = 90;
+    ASSERT_EQ(guiSetWorkParamsWJ(0, &work), 0);
+    ASSERT_EQ(guiReBuildWJ(), 0);
+    ASSERT_NE(GetWorkSolid(0), nullptr);
+    const SolidExtent turned = ExtentOfSolid(GetWorkSolid(0));
+    EXPECT_NEAR(turned.max.x - turned.min.x, 30, 1e-6);
+    EXPECT_NEAR(turned.max.y - turned.min.y, 40, 1e-6);
+    EXPECT_NEAR(turned.max.z - turned.min.z, 20, 1e-6);
+}
+
+TEST_F(WorkDisplaySolidTest, WorkFromAUserFileGetsABoxOfItsExtent) {
+    tagWrkJigInterface work = BoxWork(0, 40, 30, 20, qxpos{0, 0, 0});
+    ASSERT_EQ(guiSetWorkParamsWJ(0, &work), 0);
+    ASSERT_EQ(guiReBuildWJ(), 0);
+    const std::wstring path = (m_dir / "user.wrk").wstring();
+    ASSERT_EQ(SaveStockToFile(0, path.c_str()), 0);
+    const double pitch = GetStockSlot(0)->bass->dTileSize;
+
+    // The same work read from the user's file elsewhere: its shape's sizes no longer count.
+    work.param[0] = work.param[1] = work.param[4] = 5;
+    work.pos[0] = 100, work.pos[1] = 10, work.pos[2] = -20;
+    work.hasWrkfile = 1;
+    std::wcsncpy(work.wrkfile, path.c_str(), kWorkPathLen - 1);
+    ASSERT_EQ(guiSetWorkParamsWJ(0, &work), 0);
+    ASSERT_EQ(guiReBuildWJ(), 0);
+    ASSERT_NE(GetWorkSolid(0), nullptr);
+    ExpectExtent(ExtentOfSolid(GetWorkSolid(0)), {100, 10, -20}, {140, 40, 0}, pitch + 1e-6);
+}
