@@ -7,6 +7,7 @@
 #include "cutsolid/slprimitives.h"
 #include "cutsolid/slrevolved.h"
 #include "nckernel/guiapi/GuiGlobals.h"
+#include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/KernelStockHooks.h"
 #include "nckernel/guiapi/StockSlotWorkSolids.h"
 #include "nckernel/guiapi/StockSlots.h"
@@ -482,7 +483,10 @@ long BuildOneWorkItem(int slot, tagWrkJigItem* work, int retry) {
     return 0;
 }
 
-long BuildWorkModels(int32_t id, int retry) {
+namespace {
+
+// The works of every set-up, or the first of the id; the last nonzero result.
+long BuildWorkItems(int32_t id, int retry) {
     long result = 0;
     for (int s = 0; s < kWudCount; ++s) {
         tagWUD* wud = GetWorkJigList(s);
@@ -493,7 +497,21 @@ long BuildWorkModels(int32_t id, int retry) {
             if (id >= 0) return result;
         }
     }
+    return result;
+}
+
+} // namespace
+
+long BuildWorkModels(int32_t id, int retry) {
+    const long result = BuildWorkItems(id, retry);
     if (id < 0) AttachToolPathComponent();
+    // The revolved forms just built or read turn as finely as the chord tolerance asks.
+    GuiSimSettings& settings = GetGuiSimSettings();
+    if (settings.specRvlTolerance != 0) {
+        settings.rvlTolerance = std::max(settings.rvlTolerance, 0.01);
+        for (long slot = 0; slot < kStockSlotCount; ++slot)
+            SetRvlDivisionFromTolerance(slot, settings.rvlTolerance);
+    }
     return result;
 }
 

@@ -1,9 +1,12 @@
-// The display solid each work gets when the set-up places it: from its shape while the work is
-// its shape, a box of its extent when it comes from a user's work file.
+// What the work set-up's build leaves beside each work's stock: the display solid of its placing
+// (from its shape while the work is its shape, a box of its extent when it comes from a user's
+// work file), and the turning division of revolved stock forms from the chord tolerance.
 #include "StockSlotFixture.h"
 
+#include "cutsolid/slrevolved.h"
 #include "cutsolid/slsolid.h"
 #include "nckernel/GuiWorkSetup.h"
+#include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/StockSlotWorkSolids.h"
 #include "nckernel/workactions/WorkJigExtents.h"
 #include "nckernel/workactions/WorkJigItems.h"
@@ -37,7 +40,7 @@ void ExpectExtent(const SolidExtent& b, qxpos min, qxpos max, double tolerance) 
     EXPECT_NEAR(b.max.z, max.z, tolerance);
 }
 
-class WorkDisplaySolidTest : public stockslots::StockSlotTest {
+class WorkSetUpBuildTest : public stockslots::StockSlotTest {
 protected:
     void SetUp() override {
         stockslots::StockSlotTest::SetUp();
@@ -66,7 +69,7 @@ protected:
 
 } // namespace
 
-TEST_F(WorkDisplaySolidTest, ParametricWorksGetTheirShapeAtTheirPlace) {
+TEST_F(WorkSetUpBuildTest, ParametricWorksGetTheirShapeAtTheirPlace) {
     tagWrkJigInterface work = BoxWork(0, 40, 30, 20, qxpos{5, 6, -20});
     ASSERT_EQ(guiSetWorkParamsWJ(0, &work), 0);
     ASSERT_EQ(guiReBuildWJ(), 0);
@@ -84,7 +87,7 @@ TEST_F(WorkDisplaySolidTest, ParametricWorksGetTheirShapeAtTheirPlace) {
     EXPECT_NEAR(turned.max.z - turned.min.z, 20, 1e-6);
 }
 
-TEST_F(WorkDisplaySolidTest, WorkFromAUserFileGetsABoxOfItsExtent) {
+TEST_F(WorkSetUpBuildTest, WorkFromAUserFileGetsABoxOfItsExtent) {
     tagWrkJigInterface work = BoxWork(0, 40, 30, 20, qxpos{0, 0, 0});
     ASSERT_EQ(guiSetWorkParamsWJ(0, &work), 0);
     ASSERT_EQ(guiReBuildWJ(), 0);
@@ -101,4 +104,45 @@ TEST_F(WorkDisplaySolidTest, WorkFromAUserFileGetsABoxOfItsExtent) {
     ASSERT_EQ(guiReBuildWJ(), 0);
     ASSERT_NE(GetWorkSolid(0), nullptr);
     ExpectExtent(ExtentOfSolid(GetWorkSolid(0)), {100, 10, -20}, {140, 40, 0}, pitch + 1e-6);
+}
+
+// On a lathe the built stocks carry revolved forms; with the tolerance setting on, each build
+// divides them by the chord tolerance, raised to 0.01 at least.
+TEST_F(WorkSetUpBuildTest, RevolvedFormsTakeTheDivisionOfTheTolerance) {
+    struct Restore {
+        ~Restore() {
+            qxlSetMcLatheOnOff(0);
+            GetParamFields().flags[kFieldStockRevolvedForm] = 0;
+            GetGuiSimSettings() = GuiSimSettings{};
+        }
+    } restore;
+    qxlSetMcLatheOnOff(1);
+    GetParamFields().flags[kFieldStockRevolvedForm] = 1;
+    tagWrkJigInterface bar = BoxWork(0, 0, 0, 0, qxpos{0, 0, 0});
+    bar.form = kShapeCylinder;
+    bar.param[1] = 200, bar.param[5] = 30; // radius 100
+    struct Case {
+        int16_t on;
+        double tolerance;
+        double stored;  // the tolerance afterwards
+        int32_t count;  // the form's division, 0: the one the stock came with
+    };
+    // R = 100: 0.02 gives 157 steps, 0.01 gives 222; 0.005 (314 steps) is raised to 0.01.
+    for (const Case c : {Case{0, 0.02, 0.02, 0}, Case{1, 0.02, 0.02, 157}, Case{1, 0.005, 0.01, 222}}) {
+        SCOPED_TRACE(c.tolerance);
+        GetGuiSimSettings().specRvlTolerance = c.on;
+        GetGuiSimSettings().rvlTolerance = c.tolerance;
+        bar.param[5] += 1; // a changed work is built again
+        ASSERT_EQ(guiSetWorkParamsWJ(0, &bar), 0);
+        ASSERT_EQ(guiReBuildWJ(), 0);
+        const QXLstock* stock = GetStockSlot(0);
+        ASSERT_NE(stock, nullptr);
+        ASSERT_NE(stock->rvl, nullptr);
+        if (c.count == 0) {
+            EXPECT_NE(stock->rvl->stepCount, 157);
+        } else {
+            EXPECT_EQ(stock->rvl->stepCount, c.count);
+        }
+        EXPECT_EQ(GetGuiSimSettings().rvlTolerance, c.stored);
+    }
 }
