@@ -4,6 +4,7 @@
 #include "StockSlotFixture.h"
 
 #include "cutsolid/slrevolved.h"
+#include "cutsolid/stock/bassext.h"
 #include "cutsolid/slsolid.h"
 #include "nckernel/GuiWorkSetup.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
@@ -145,4 +146,27 @@ TEST_F(WorkSetUpBuildTest, RevolvedFormsTakeTheDivisionOfTheTolerance) {
         }
         EXPECT_EQ(GetGuiSimSettings().rvlTolerance, c.stored);
     }
+}
+
+// Every stock the set-up leaves has the box tree the touch tests search and, with asynchronous
+// subtraction, the pipeline of the queued cuts: a standard stock read back after its build, and a
+// work whose file does not load, rebuilt from its shape.
+TEST_F(WorkSetUpBuildTest, StocksLeftBySetUpHaveTreeAndPipeline) {
+    SetTempEnvFlag(kTempEnvAsyncCutting, 1);
+    auto ready = [] {
+        const QXLstock* stock = GetStockSlot(0);
+        return stock != nullptr && stock->bass != nullptr && stock->bass->pExt != nullptr &&
+               stock->bass->pExt->pAabbTree != nullptr && stock->bass->pExt->pSubtract != nullptr;
+    };
+    tagWrkJigInterface work = BoxWork(0, 40, 30, 20, qxpos{0, 0, 0});
+    ASSERT_EQ(guiSetWorkParamsWJ(0, &work), 0);
+    ASSERT_EQ(guiReBuildWJ(), 0);
+    EXPECT_TRUE(ready());
+
+    work.hasWrkfile = 1;
+    const std::wstring missing = (m_dir / "missing.wrk").wstring();
+    std::wcsncpy(work.wrkfile, missing.c_str(), kWorkPathLen - 1);
+    ASSERT_EQ(guiSetWorkParamsWJ(0, &work), 0);
+    guiReBuildWJ();
+    EXPECT_TRUE(ready());
 }
