@@ -254,13 +254,9 @@ WorkShapeRecord HookRecord(tagWrkJigShape& shape) {
     return r;
 }
 
-// The build hook on the shape, building the facets it needs first.
+// The build hook on the shape; the hook builds the facets the shape lacks, as finely as the start
+// options ask.
 long BuildThroughHook(int32_t id, tagWrkJigShape& shape) {
-    if (shape.facets == nullptr) {
-        const long r = LoadWorkModelFacets(&shape, 0, 0);
-        if (r != 0) return r;
-        if (shape.facets == nullptr) return -1;
-    }
     WorkShapeRecord record = HookRecord(shape);
     BuildFailureFlag() = 0;
     const long r = GetKernelStockHooks().buildFromWork(id, &record);

@@ -170,3 +170,36 @@ TEST_F(WorkSetUpBuildTest, StocksLeftBySetUpHaveTreeAndPipeline) {
     guiReBuildWJ();
     EXPECT_TRUE(ready());
 }
+
+// The stock hook builds a work's missing facets with circles of 36 pieces, or 180 with the start
+// option of fine work facets; the set-up leaves that to it.
+TEST_F(WorkSetUpBuildTest, WorkFacetsTakeTheCircleDivisionOfTheStartOption) {
+    struct Restore {
+        ~Restore() { GetParamFields().flags[kFieldFineWorkFacets] = 0; }
+    } restore;
+    auto cylinderTriangles = [](long pieces) {
+        slSetPrimitiveCircleSplit(pieces);
+        tagfacets* f = slCylinderFacets(40, 30);
+        slResetPrimitiveCircleSplit();
+        const int32_t n = f != nullptr ? f->triCount : -1;
+        slDestroyFacets(f);
+        return n;
+    };
+    ASSERT_GT(cylinderTriangles(36), 0);
+    ASSERT_NE(cylinderTriangles(36), cylinderTriangles(96)); // the primitives' own division
+    ASSERT_NE(cylinderTriangles(36), cylinderTriangles(180));
+    tagWrkJigInterface bar = BoxWork(0, 0, 0, 0, qxpos{0, 0, 0});
+    bar.form = kShapeCylinder;
+    bar.param[1] = 40, bar.param[5] = 30;
+    for (const bool fine : {false, true}) {
+        SCOPED_TRACE(fine ? "fine" : "plain");
+        GetParamFields().flags[kFieldFineWorkFacets] = fine ? 1 : 0;
+        bar.pos[0] += 1; // a changed work is built again
+        ASSERT_EQ(guiSetWorkParamsWJ(0, &bar), 0);
+        ASSERT_EQ(guiReBuildWJ(), 0);
+        const tagWrkJigItem* work = FindWorkJigItem(kKindWork, 0);
+        ASSERT_NE(work, nullptr);
+        ASSERT_NE(work->shape.facets, nullptr);
+        EXPECT_EQ(work->shape.facets->triCount, cylinderTriangles(fine ? 180 : 36));
+    }
+}
