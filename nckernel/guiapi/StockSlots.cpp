@@ -15,6 +15,7 @@
 #include "cutsolid/slcollision.h"
 #include "cutsolid/slgeometry.h"
 #include "cutsolid/slrevolved.h"
+#include "cutsolid/stock/bassext.h"
 #include "machmodel/machmodel.h"
 #include "nckernel/GuiSettings.h"
 #include "nckernel/guiapi/GuiGlobals.h"
@@ -70,6 +71,12 @@ void PutField(char* field, const std::string& text) {
     const size_t n = std::min<size_t>(text.size(), 31);
     std::memcpy(field, text.data(), n);
     std::memset(field + n, ' ', 32 - n);
+}
+
+// The pipeline of asynchronous subtraction depends on nothing but the model's boards: one that is
+// already there (the stock reader builds it) would only be replaced by an equal one.
+bool HasSubtractPipeline(const SLbass* bass) {
+    return bass != nullptr && bass->pExt != nullptr && bass->pExt->pSubtract != nullptr;
 }
 
 } // namespace
@@ -204,7 +211,7 @@ long LoadStockChecked(QXLstock* stock, const wchar_t* path) {
     if (StartOption(kFieldNoParallelStock)) parallel = 0;
     if (StartOption(kFieldNoSubtractWorkers) || GetTempEnvFlag(kTempEnvNoSubtractWorkers) != 0) subtraction = 0;
     slSetBassWorkerCounts(stock->bass, parallel, subtraction);
-    if (AsyncSubtraction()) slBassSubtractInit(stock->bass);
+    if (AsyncSubtraction() && !HasSubtractPipeline(stock->bass)) slBassSubtractInit(stock->bass);
     return 0;
 }
 
@@ -344,16 +351,18 @@ long BuildStockFromWorkModel(long slot, WorkShapeRecord* shape) {
         qxlDestroyStock(stock);
         return BuildFailed(0, 3);
     }
-    if (AsyncSubtraction()) slBassSubtractInit(stock->bass);
     g_slots[slot] = stock;
     long result = 0;
     if (qxlGetMcLatheOnOff() != 0 && StartOption(kFieldStockRevolvedForm))
         result = GiveStockRevolvedForm(slot, shape);
     if (g_slots[slot] == nullptr) return BuildFailed(0, 4);
+    // The read that follows gives its model a pipeline and a box tree of its own.
+    g_treeOwed[slot] = g_treeLeftToRead && result == 0;
+    if (g_treeOwed[slot]) return 0;
+    if (AsyncSubtraction()) slBassSubtractInit(g_slots[slot]->bass);
     // The touch tests (skip moves, contact searches) run on the model's box tree, as for a stock
     // loaded from a file.
-    g_treeOwed[slot] = g_treeLeftToRead && result == 0;
-    const long tree = g_treeOwed[slot] ? 0 : BuildStockTree(g_slots[slot]);
+    const long tree = BuildStockTree(g_slots[slot]);
     return result != 0 ? result : tree;
 }
 
@@ -367,7 +376,10 @@ StockTreeLeftToRead::~StockTreeLeftToRead() {
     for (long slot = 0; slot < kStockSlotCount; ++slot) {
         if (!g_treeOwed[slot]) continue;
         g_treeOwed[slot] = false;
-        if (g_slots[slot] != nullptr && g_slots[slot]->bass != nullptr) BuildStockTree(g_slots[slot]);
+        QXLstock* stock = g_slots[slot];
+        if (stock == nullptr || stock->bass == nullptr) continue;
+        if (AsyncSubtraction()) slBassSubtractInit(stock->bass);
+        BuildStockTree(stock);
     }
 }
 

@@ -51,9 +51,10 @@ long SaveStockToFile(long slot, const wchar_t* path);
 long LoadStockFromFile(long slot, const wchar_t* path, const qxpos* position, const double* angles);
 // Hook 3.
 long BuildStockFromWorkModel(long slot, WorkShapeRecord* shape);
-// While one lives, hook 3 leaves the box tree of the stocks it builds to the read that follows: the
-// work set-up saves a freshly built standard stock and reads it back at once, and the read builds
-// the tree again. A built stock that no read replaced gets its tree when the outermost one ends.
+// While one lives, hook 3 leaves the box tree of the stocks it builds, and with asynchronous
+// subtraction their pipeline, to the read that follows: the work set-up saves a freshly built
+// standard stock and reads it back at once, and the read builds both again. A built stock that no
+// read replaced gets them when the outermost one ends.
 class StockTreeLeftToRead {
 public:
     explicit StockTreeLeftToRead(bool on);

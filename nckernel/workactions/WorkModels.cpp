@@ -7,6 +7,7 @@
 #include "cutsolid/slprimitives.h"
 #include "cutsolid/slrevolved.h"
 #include "nckernel/guiapi/GuiGlobals.h"
+#include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/KernelStockHooks.h"
 #include "nckernel/guiapi/StockSlotWorkSolids.h"
 #include "nckernel/guiapi/StockSlots.h"
@@ -14,6 +15,7 @@
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/MachineModelChecks.h"
+#include "nckernel/workactions/WorkJigExtents.h"
 #include "nckernel/workactions/WorkJigItems.h"
 #include "nckernel/workactions/WorkRevolved.h"
 #include "nckernel/workactions/WorkSave.h"
@@ -252,13 +254,9 @@ WorkShapeRecord HookRecord(tagWrkJigShape& shape) {
     return r;
 }
 
-// The build hook on the shape, building the facets it needs first.
+// The build hook on the shape; the hook builds the facets the shape lacks, as finely as the start
+// options ask.
 long BuildThroughHook(int32_t id, tagWrkJigShape& shape) {
-    if (shape.facets == nullptr) {
-        const long r = LoadWorkModelFacets(&shape, 0, 0);
-        if (r != 0) return r;
-        if (shape.facets == nullptr) return -1;
-    }
     WorkShapeRecord record = HookRecord(shape);
     BuildFailureFlag() = 0;
     const long r = GetKernelStockHooks().buildFromWork(id, &record);
@@ -339,6 +337,50 @@ long LoadWorkFromFile(tagWrkJigItem* work) {
         return r;
     }
     return 0;
+}
+
+// The sizes of a work's shape that its display solid takes; a shape read from a model file takes
+// the work's own box.
+WorkSolidShape DisplaySolidShape(const tagWrkJigItem& work) {
+    const double* p = work.shape.param;
+    WorkSolidShape s;
+    s.shapeCode = work.shape.form;
+    const bool box = s.shapeCode == kShapeBox;
+    s.first = box ? p[0] : p[1];
+    s.second = box ? p[1] : p[2];
+    s.boxHeight = p[4];
+    s.height = p[5];
+    s.sideCount = p[8];
+    s.sideAngle = p[9];
+    s.filletHeight = p[12];
+    const int32_t f = s.shapeCode;
+    if (f == kShapeRvl || f == kShapeDxf || f == kShapeStl || f == kShapeSwp || f == kShapeIges) {
+        double lo[3] = {}, hi[3] = {};
+        GetWorkJigItemMinMax(work.id, lo, hi, qxpos{0, 0, 0});
+        s.boxMin = qxpos{lo[0], lo[1], lo[2]};
+        s.boxMax = qxpos{hi[0], hi[1], hi[2]};
+    }
+    return s;
+}
+
+// The display solid of the work: from its shape while the work is its shape (no file, or its
+// standard stock), else a box of its extent. A shape the display cannot show leaves none.
+void BuildWorkDisplaySolid(const tagWrkJigItem& work) {
+    if ((GetEditionBits() & (kEditionTool | kEditionKiv | kEditionVorn)) == 0) return;
+    const std::wstring path = GetKernelPath(kWorkPathKind, work.id);
+    if (IsStdStockName(path.c_str())) {
+        const WorkSolidShape shape = DisplaySolidShape(work);
+        BuildWorkSolid(work.id, &shape, &work.pos, work.rotMatrix);
+        return;
+    }
+    double lo[3] = {}, hi[3] = {};
+    GetWorkJigItemMinMax(work.id, lo, hi, qxpos{0, 0, 0});
+    WorkSolidShape extent;
+    extent.shapeCode = kShapeBox;
+    extent.first = hi[0] - lo[0];
+    extent.second = hi[1] - lo[1];
+    extent.boxHeight = hi[2] - lo[2];
+    BuildWorkSolid(work.id, &extent, &work.pos, nullptr);
 }
 
 } // namespace
@@ -437,7 +479,10 @@ long BuildOneWorkItem(int slot, tagWrkJigItem* work, int retry) {
     return 0;
 }
 
-long BuildWorkModels(int32_t id, int retry) {
+namespace {
+
+// The works of every set-up, or the first of the id; the last nonzero result.
+long BuildWorkItems(int32_t id, int retry) {
     long result = 0;
     for (int s = 0; s < kWudCount; ++s) {
         tagWUD* wud = GetWorkJigList(s);
@@ -448,7 +493,21 @@ long BuildWorkModels(int32_t id, int retry) {
             if (id >= 0) return result;
         }
     }
+    return result;
+}
+
+} // namespace
+
+long BuildWorkModels(int32_t id, int retry) {
+    const long result = BuildWorkItems(id, retry);
     if (id < 0) AttachToolPathComponent();
+    // The revolved forms just built or read turn as finely as the chord tolerance asks.
+    GuiSimSettings& settings = GetGuiSimSettings();
+    if (settings.specRvlTolerance != 0) {
+        settings.rvlTolerance = std::max(settings.rvlTolerance, 0.01);
+        for (long slot = 0; slot < kStockSlotCount; ++slot)
+            SetRvlDivisionFromTolerance(slot, settings.rvlTolerance);
+    }
     return result;
 }
 
@@ -460,6 +519,7 @@ long PlaceAndAttachWorkItem(int slot, tagWrkJigItem* work) {
             stock != nullptr && qxlSetStockSettingPos(stock, at) != 0)
             SetMessageOrigin(0x01000179);
     SetRotationMatrix(work);
+    BuildWorkDisplaySolid(*work);
     const long r = AttachOrReport(slot, kKindWork, work, 0x050001AB);
     if (MillTurn())
         if (tagWUD* wud = GetWorkJigList(slot); wud != nullptr) ApplyChucksToTurningStock(work, wud->chucks);

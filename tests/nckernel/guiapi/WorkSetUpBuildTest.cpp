@@ -1,0 +1,205 @@
+// What the work set-up's build leaves beside each work's stock: the display solid of its placing
+// (from its shape while the work is its shape, a box of its extent when it comes from a user's
+// work file), and the turning division of revolved stock forms from the chord tolerance.
+#include "StockSlotFixture.h"
+
+#include "cutsolid/slrevolved.h"
+#include "cutsolid/stock/bassext.h"
+#include "cutsolid/slsolid.h"
+#include "nckernel/GuiWorkSetup.h"
+#include "nckernel/guiapi/GuiSimSettings.h"
+#include "nckernel/guiapi/StockSlotWorkSolids.h"
+#include "nckernel/workactions/WorkJigExtents.h"
+#include "nckernel/workactions/WorkJigItems.h"
+
+#include <algorithm>
+#include <cwchar>
+
+namespace {
+
+struct SolidExtent {
+    qxpos min{1e9, 1e9, 1e9}, max{-1e9, -1e9, -1e9};
+};
+
+SolidExtent ExtentOfSolid(const tagSolid* solid) {
+    SolidExtent b;
+    for (const tagSolidSurf* s = solid->surfaces; s != nullptr; s = s->next)
+        for (int i = 0; i < s->count; ++i) {
+            const double* v = s->vertices + 3 * i;
+            b.min = qxpos{std::min(b.min.x, v[0]), std::min(b.min.y, v[1]), std::min(b.min.z, v[2])};
+            b.max = qxpos{std::max(b.max.x, v[0]), std::max(b.max.y, v[1]), std::max(b.max.z, v[2])};
+        }
+    return b;
+}
+
+void ExpectExtent(const SolidExtent& b, qxpos min, qxpos max, double tolerance) {
+    EXPECT_NEAR(b.min.x, min.x, tolerance);
+    EXPECT_NEAR(b.min.y, min.y, tolerance);
+    EXPECT_NEAR(b.min.z, min.z, tolerance);
+    EXPECT_NEAR(b.max.x, max.x, tolerance);
+    EXPECT_NEAR(b.max.y, max.y, tolerance);
+    EXPECT_NEAR(b.max.z, max.z, tolerance);
+}
+
+class WorkSetUpBuildTest : public stockslots::StockSlotTest {
+protected:
+    void SetUp() override {
+        stockslots::StockSlotTest::SetUp();
+        GetNcKernelSettings().appDataFolder = m_dir.wstring();
+        ASSERT_EQ(guiCreateWUD(0), 0);
+    }
+    void TearDown() override {
+        for (int slot = 0; slot < kWudCount; ++slot)
+            FreeWorkJigList(slot);
+        ClearSceneExtent();
+        stockslots::StockSlotTest::TearDown();
+    }
+
+    // A box work x by y by z standing on its position, on the coarsest stock grid.
+    static tagWrkJigInterface BoxWork(int32_t id, double x, double y, double z, qxpos at) {
+        tagWrkJigInterface r{};
+        r.id = id;
+        guiGetDefaultParamWJ(kKindWork, &r);
+        r.form = kShapeBox;
+        r.param[0] = x, r.param[1] = y, r.param[4] = z;
+        r.pos[0] = at.x, r.pos[1] = at.y, r.pos[2] = at.z;
+        r.fineness = 1;
+        return r;
+    }
+};
+
+} // namespace
+
+TEST_F(WorkSetUpBuildTest, ParametricWorksGetTheirShapeAtTheirPlace) {
+    tagWrkJigInterface work = BoxWork(0, 40, 30, 20, qxpos{5, 6, -20});
+    ASSERT_EQ(guiSetWorkParamsWJ(0, &work), 0);
+    ASSERT_EQ(guiReBuildWJ(), 0);
+    ASSERT_NE(GetWorkSolid(0), nullptr);
+    ExpectExtent(ExtentOfSolid(GetWorkSolid(0)), {5, 6, -20}, {45, 36, 0}, 1e-6);
+
+    // Turned a quarter about Z, the solid turns with the work: X and Y exchange their sizes.
+    work.rot[2] = 90;
+    ASSERT_EQ(guiSetWorkParamsWJ(0, &work), 0);
+    ASSERT_EQ(guiReBuildWJ(), 0);
+    ASSERT_NE(GetWorkSolid(0), nullptr);
+    const SolidExtent turned = ExtentOfSolid(GetWorkSolid(0));
+    EXPECT_NEAR(turned.max.x - turned.min.x, 30, 1e-6);
+    EXPECT_NEAR(turned.max.y - turned.min.y, 40, 1e-6);
+    EXPECT_NEAR(turned.max.z - turned.min.z, 20, 1e-6);
+}
+
+TEST_F(WorkSetUpBuildTest, WorkFromAUserFileGetsABoxOfItsExtent) {
+    tagWrkJigInterface work = BoxWork(0, 40, 30, 20, qxpos{0, 0, 0});
+    ASSERT_EQ(guiSetWorkParamsWJ(0, &work), 0);
+    ASSERT_EQ(guiReBuildWJ(), 0);
+    const std::wstring path = (m_dir / "user.wrk").wstring();
+    ASSERT_EQ(SaveStockToFile(0, path.c_str()), 0);
+    const double pitch = GetStockSlot(0)->bass->dTileSize;
+
+    // The same work read from the user's file elsewhere: its shape's sizes no longer count.
+    work.param[0] = work.param[1] = work.param[4] = 5;
+    work.pos[0] = 100, work.pos[1] = 10, work.pos[2] = -20;
+    work.hasWrkfile = 1;
+    std::wcsncpy(work.wrkfile, path.c_str(), kWorkPathLen - 1);
+    ASSERT_EQ(guiSetWorkParamsWJ(0, &work), 0);
+    ASSERT_EQ(guiReBuildWJ(), 0);
+    ASSERT_NE(GetWorkSolid(0), nullptr);
+    ExpectExtent(ExtentOfSolid(GetWorkSolid(0)), {100, 10, -20}, {140, 40, 0}, pitch + 1e-6);
+}
+
+// On a lathe the built stocks carry revolved forms; with the tolerance setting on, each build
+// divides them by the chord tolerance, raised to 0.01 at least.
+TEST_F(WorkSetUpBuildTest, RevolvedFormsTakeTheDivisionOfTheTolerance) {
+    struct Restore {
+        ~Restore() {
+            qxlSetMcLatheOnOff(0);
+            GetParamFields().flags[kFieldStockRevolvedForm] = 0;
+            GetGuiSimSettings() = GuiSimSettings{};
+        }
+    } restore;
+    qxlSetMcLatheOnOff(1);
+    GetParamFields().flags[kFieldStockRevolvedForm] = 1;
+    tagWrkJigInterface bar = BoxWork(0, 0, 0, 0, qxpos{0, 0, 0});
+    bar.form = kShapeCylinder;
+    bar.param[1] = 200, bar.param[5] = 30; // radius 100
+    struct Case {
+        int16_t on;
+        double tolerance;
+        double stored;  // the tolerance afterwards
+        int32_t count;  // the form's division, 0: the one the stock came with
+    };
+    // R = 100: 0.02 gives 157 steps, 0.01 gives 222; 0.005 (314 steps) is raised to 0.01.
+    for (const Case c : {Case{0, 0.02, 0.02, 0}, Case{1, 0.02, 0.02, 157}, Case{1, 0.005, 0.01, 222}}) {
+        SCOPED_TRACE(c.tolerance);
+        GetGuiSimSettings().specRvlTolerance = c.on;
+        GetGuiSimSettings().rvlTolerance = c.tolerance;
+        bar.param[5] += 1; // a changed work is built again
+        ASSERT_EQ(guiSetWorkParamsWJ(0, &bar), 0);
+        ASSERT_EQ(guiReBuildWJ(), 0);
+        const QXLstock* stock = GetStockSlot(0);
+        ASSERT_NE(stock, nullptr);
+        ASSERT_NE(stock->rvl, nullptr);
+        if (c.count == 0) {
+            EXPECT_NE(stock->rvl->stepCount, 157);
+        } else {
+            EXPECT_EQ(stock->rvl->stepCount, c.count);
+        }
+        EXPECT_EQ(GetGuiSimSettings().rvlTolerance, c.stored);
+    }
+}
+
+// Every stock the set-up leaves has the box tree the touch tests search and, with asynchronous
+// subtraction, the pipeline of the queued cuts: a standard stock read back after its build, and a
+// work whose file does not load, rebuilt from its shape.
+TEST_F(WorkSetUpBuildTest, StocksLeftBySetUpHaveTreeAndPipeline) {
+    SetTempEnvFlag(kTempEnvAsyncCutting, 1);
+    auto ready = [] {
+        const QXLstock* stock = GetStockSlot(0);
+        return stock != nullptr && stock->bass != nullptr && stock->bass->pExt != nullptr &&
+               stock->bass->pExt->pAabbTree != nullptr && stock->bass->pExt->pSubtract != nullptr;
+    };
+    tagWrkJigInterface work = BoxWork(0, 40, 30, 20, qxpos{0, 0, 0});
+    ASSERT_EQ(guiSetWorkParamsWJ(0, &work), 0);
+    ASSERT_EQ(guiReBuildWJ(), 0);
+    EXPECT_TRUE(ready());
+
+    work.hasWrkfile = 1;
+    const std::wstring missing = (m_dir / "missing.wrk").wstring();
+    std::wcsncpy(work.wrkfile, missing.c_str(), kWorkPathLen - 1);
+    ASSERT_EQ(guiSetWorkParamsWJ(0, &work), 0);
+    guiReBuildWJ();
+    EXPECT_TRUE(ready());
+}
+
+// The stock hook builds a work's missing facets with circles of 36 pieces, or 180 with the start
+// option of fine work facets; the set-up leaves that to it.
+TEST_F(WorkSetUpBuildTest, WorkFacetsTakeTheCircleDivisionOfTheStartOption) {
+    struct Restore {
+        ~Restore() { GetParamFields().flags[kFieldFineWorkFacets] = 0; }
+    } restore;
+    auto cylinderTriangles = [](long pieces) {
+        slSetPrimitiveCircleSplit(pieces);
+        tagfacets* f = slCylinderFacets(40, 30);
+        slResetPrimitiveCircleSplit();
+        const int32_t n = f != nullptr ? f->triCount : -1;
+        slDestroyFacets(f);
+        return n;
+    };
+    ASSERT_GT(cylinderTriangles(36), 0);
+    ASSERT_NE(cylinderTriangles(36), cylinderTriangles(96)); // the primitives' own division
+    ASSERT_NE(cylinderTriangles(36), cylinderTriangles(180));
+    tagWrkJigInterface bar = BoxWork(0, 0, 0, 0, qxpos{0, 0, 0});
+    bar.form = kShapeCylinder;
+    bar.param[1] = 40, bar.param[5] = 30;
+    for (const bool fine : {false, true}) {
+        SCOPED_TRACE(fine ? "fine" : "plain");
+        GetParamFields().flags[kFieldFineWorkFacets] = fine ? 1 : 0;
+        bar.pos[0] += 1; // a changed work is built again
+        ASSERT_EQ(guiSetWorkParamsWJ(0, &bar), 0);
+        ASSERT_EQ(guiReBuildWJ(), 0);
+        const tagWrkJigItem* work = FindWorkJigItem(kKindWork, 0);
+        ASSERT_NE(work, nullptr);
+        ASSERT_NE(work->shape.facets, nullptr);
+        EXPECT_EQ(work->shape.facets->triCount, cylinderTriangles(fine ? 180 : 36));
+    }
+}
