@@ -577,10 +577,11 @@ TEST(AppBatch, SampleJobCutsTheBoxAndWritesItsOutputs) {
     EXPECT_EQ(run.err.find("unknown"), std::string::npos) << run.err;
 
     // Each step on stderr as "[k/n] line", the run's percent, the files written; the same lines in
-    // the batch's log beside it.
+    // the batch's log beside it. Which percent comes first depends on the machine's load (the frame
+    // keeps only the latest of the run thread's queued reports); the run always ends at 100%.
     for (const char* line :
          {"[1/10] LOADMACHINE ../machines/vertical_mill_3axis.mch\n", "[5/10] CUT ../nc/O0001.nc",
-          "[5/10] 0%\n", "[5/10] 100%\n", "[6/10] SAVEWORK out/stock.stl\n", "[10/10] EXIT\n"})
+          "[5/10] 100%\n", "[6/10] SAVEWORK out/stock.stl\n", "[10/10] EXIT\n"})
         EXPECT_NE(run.err.find(line), std::string::npos) << line << "\n" << run.err;
     EXPECT_NE(run.err.find("[6/10] wrote "), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("out/stock.stl\n"), std::string::npos) << run.err;
