@@ -297,6 +297,7 @@ void RunDrillCycle(const DrillCycleRequest& request) {
         ExpandStepDrillCycle(r);
     else
         ExpandDrillCycle(r);
+    if (r.recordType != 0 && moves.CurrentMotionCode == kDrillCycleMotionCode) g_drill.dwellOfRunningCycle = 1;
     ModalMotionSuppressed() = 1;
     // A cancel moves nothing here: the after-move call comes with the positioning the interpreter
     // makes of its words, once.

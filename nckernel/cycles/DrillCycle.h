@@ -109,6 +109,8 @@ struct DrillCycleState {
     double q = 0.0;        // modal peck depth
     double p = 0.0;        // modal dwell count (P), until the cancel
     double e = -1.0;       // modal dwell count before the tapping's reversal (E), -1 none
+    // P and E belong to a cycle that has drilled: they end with its cycle mode.
+    int16_t dwellOfRunningCycle = 0;
     double steppedQ = 0.0; // raw Q of the stepped engine and the shift
     double diminishing = 0.0;
     double holeDepth = 0.0;

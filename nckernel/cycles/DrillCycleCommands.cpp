@@ -47,9 +47,20 @@ bool HasOption(const NcCommandDef* def, const wchar_t* word) {
     return def != nullptr && def->FindOption(word) != 0;
 }
 
+// P and E of a cycle that another motion has ended (a move of the motion group ends the cycle mode
+// without a cancel) are not the next cycle's.
+void ForgetDwellOfEndedCycle() {
+    DrillCycleState& s = GetDrillCycleState();
+    if (s.dwellOfRunningCycle == 0 || GetMoveState().CurrentMotionCode == kDrillCycleMotionCode) return;
+    s.p = 0.0;
+    s.e = -1.0;
+    s.dwellOfRunningCycle = 0;
+}
+
 // P as a count of dwell units, in minutes. P is modal: the holes that repeat the cycle dwell as the
 // block that gave it.
 double DwellOfP() {
+    ForgetDwellOfEndedCycle();
     DrillCycleState& s = GetDrillCycleState();
     if (const NcWordSlot* p = MotionWord(L'P')) s.p = p->value;
     return std::trunc(s.p) * GetNcMachineSettings().dwellUnit / 60.0;
@@ -96,6 +107,7 @@ bool IsTurningVariant(const NcCommandDef* def) {
 
 // The turning cycles add the machine's dwell count to P; no P, no dwell.
 double TurningDwell() {
+    ForgetDwellOfEndedCycle();
     DrillCycleState& s = GetDrillCycleState();
     const NcWordSlot* p = MotionWord(L'P');
     if (p != nullptr) s.p = p->value;
@@ -301,6 +313,7 @@ int OnCmd_MC_CYCLE80(NcAddressGroup* group, NcCommandDef* def) {
     s.q = 0.0;
     s.p = 0.0;
     s.e = -1.0;
+    s.dwellOfRunningCycle = 0;
     if (cancelData == nullptr) {
         DrillCycleRequest r = RequestOf(CycleRow{80, 0, 5}, group, def);
         RunDrillCycle(r);

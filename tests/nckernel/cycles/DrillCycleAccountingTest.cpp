@@ -131,6 +131,29 @@ TEST_F(DrillCycleAccountingTest, DwellPerHole) {
     }
 }
 
+// A P (and E) stays for the holes of its cycle, not for the next cycle: a move of the motion group
+// ends the cycle, and a cycle started after it dwells by its own words only. A block that only
+// defines the cycle keeps its P for the first hole, and a new P of the next cycle counts.
+TEST_F(DrillCycleAccountingTest, DwellEndsWithItsCycle) {
+    struct Case {
+        const char* program;
+        double seconds;
+    };
+    const Case cases[] = {
+        {"G82 X10. Y10. Z-8. R2. P1000 F100\nG00 X0\nG82 X20. Z-8. R2.\n", 1.0},
+        {"G82 X10. Y10. Z-8. R2. P1000 F100\nG01 X0 F500\nG81 X20. Z-8. R2.\n", 1.0},
+        {"G84 X10. Y10. Z-8. R2. P1000 E500 F100\nG00 X0\nG84 X20. Z-8. R2. P200\n", 1.5 + 0.4},
+        {"G82 X10. Y10. Z-8. R2. P1000 F100\nG00 X0\nG82 X20. Z-8. R2. P300\nX30.\n", 1.0 + 0.6},
+        {"G82 P1000 F100\nX10. Y10. Z-8. R2.\nX20.\n", 2.0},
+        {"G82 X10. Y10. Z-8. R2. P1000 F100\nG00 X0\nG82 P400\nX20. Z-8. R2.\n", 1.0 + 0.4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        Run(std::string("G90 G00 X0 Y0 Z50.\nG99 ") + c.program + "G80\nM30\n");
+        EXPECT_NEAR(GetMoveTotals().dwellTime, c.seconds / 60.0, 1e-12);
+    }
+}
+
 // The time option of a definition: minutes, hours, or seconds for any other last character.
 TEST_F(DrillCycleAccountingTest, TimeOptionAddsToTheDwellTotal) {
     struct Case {
