@@ -165,6 +165,11 @@ void AccountDrillAxisTravel(int moveType, double length) {
     AccountAlongDrillAxis(moveType, length);
 }
 
+double DrillDwellMinutes(double count) {
+    const double whole = std::trunc(count);
+    return whole > 0.0 ? whole * GetNcMachineSettings().dwellUnit / 60.0 : 0.0;
+}
+
 void ResetDrillCycleState() {
     g_drill = DrillCycleState{};
     ResetOspRotaryCycleState();

@@ -139,6 +139,10 @@ void ExpandStepDrillCycle(DrillCycleRequest request);
 // The "at=" option of the definition: its time is added to the dwell total.
 void AddCycleTimeOption(const NcCommandDef* definition);
 
+// Whole dwell units of the machine as minutes; a count below one unit dwells nothing, so that a
+// negative count takes no time off the totals (as a negative dwell block does).
+double DrillDwellMinutes(double count);
+
 // Peck travel added to the machining statistics; no motion records.
 void AccountHighSpeedPecks(double returnAmount);
 void AccountDeepHolePecks(double returnAmount);

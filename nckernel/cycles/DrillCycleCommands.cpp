@@ -63,7 +63,7 @@ double DwellOfP() {
     ForgetDwellOfEndedCycle();
     DrillCycleState& s = GetDrillCycleState();
     if (const NcWordSlot* p = MotionWord(L'P')) s.p = p->value;
-    return std::trunc(s.p) * GetNcMachineSettings().dwellUnit / 60.0;
+    return DrillDwellMinutes(s.p);
 }
 
 // Q written with a point is a length, without one a count of least increments.
@@ -113,7 +113,7 @@ double TurningDwell() {
     if (p != nullptr) s.p = p->value;
     if (p == nullptr && s.p == 0.0) return 0.0;
     const NcMachineSettings& m = GetNcMachineSettings();
-    return std::trunc(s.p + m.latheDrillDwell) * m.dwellUnit / 60.0;
+    return DrillDwellMinutes(s.p + m.latheDrillDwell);
 }
 
 // Face (flags 1) and side (flags 3) drilling of a turning machine.
@@ -217,7 +217,7 @@ int RunNomuraPecks(NcAddressGroup* group, NcCommandDef* def) {
         AccountVirtualMove(3, classes.feed, alongX ? feed : 0.0, 0.0, alongX ? 0.0 : feed, 0.0, 0.0, 0.0);
     }
     DrillCycleRequest r = RequestOf(CycleRow{79, 50, 5}, group, def);
-    r.dwell = counts * GetNcMachineSettings().dwellUnit / 60.0;
+    r.dwell = DrillDwellMinutes(counts);
     RunDrillCycle(r);
     s.nomuraState = 0;
     return 0;
@@ -383,7 +383,7 @@ int OnCmd_MC_CYCLE84(NcAddressGroup* group, NcCommandDef* def) {
     const double p = DwellOfP();
     DrillCycleState& s = GetDrillCycleState();
     if (const NcWordSlot* e = MotionWord(L'E')) s.e = e->value;
-    const double first = s.e >= 0.0 ? std::trunc(s.e) * GetNcMachineSettings().dwellUnit / 60.0 : p;
+    const double first = s.e >= 0.0 ? DrillDwellMinutes(s.e) : p;
     r.dwell = first + p;
     NcInterpreterState& interp = GetNcInterpreterState();
     const bool feedPerRevolution = interp.feedPerRevolution;
