@@ -165,6 +165,11 @@ void AccountDrillAxisTravel(int moveType, double length) {
     AccountAlongDrillAxis(moveType, length);
 }
 
+double DrillDwellMinutes(double count) {
+    const double whole = std::trunc(count);
+    return whole > 0.0 ? whole * GetNcMachineSettings().dwellUnit / 60.0 : 0.0;
+}
+
 void ResetDrillCycleState() {
     g_drill = DrillCycleState{};
     ResetOspRotaryCycleState();
@@ -297,6 +302,7 @@ void RunDrillCycle(const DrillCycleRequest& request) {
         ExpandStepDrillCycle(r);
     else
         ExpandDrillCycle(r);
+    if (r.recordType != 0 && moves.CurrentMotionCode == kDrillCycleMotionCode) g_drill.dwellOfRunningCycle = 1;
     ModalMotionSuppressed() = 1;
     // A cancel moves nothing here: the after-move call comes with the positioning the interpreter
     // makes of its words, once.

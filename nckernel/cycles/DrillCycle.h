@@ -109,6 +109,8 @@ struct DrillCycleState {
     double q = 0.0;        // modal peck depth
     double p = 0.0;        // modal dwell count (P), until the cancel
     double e = -1.0;       // modal dwell count before the tapping's reversal (E), -1 none
+    // P and E belong to a cycle that has drilled: they end with its cycle mode.
+    int16_t dwellOfRunningCycle = 0;
     double steppedQ = 0.0; // raw Q of the stepped engine and the shift
     double diminishing = 0.0;
     double holeDepth = 0.0;
@@ -136,6 +138,10 @@ void ExpandDrillCycle(DrillCycleRequest request);
 void ExpandStepDrillCycle(DrillCycleRequest request);
 // The "at=" option of the definition: its time is added to the dwell total.
 void AddCycleTimeOption(const NcCommandDef* definition);
+
+// Whole dwell units of the machine as minutes; a count below one unit dwells nothing, so that a
+// negative count takes no time off the totals (as a negative dwell block does).
+double DrillDwellMinutes(double count);
 
 // Peck travel added to the machining statistics; no motion records.
 void AccountHighSpeedPecks(double returnAmount);

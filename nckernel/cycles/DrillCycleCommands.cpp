@@ -47,12 +47,23 @@ bool HasOption(const NcCommandDef* def, const wchar_t* word) {
     return def != nullptr && def->FindOption(word) != 0;
 }
 
+// P and E of a cycle that another motion has ended (a move of the motion group ends the cycle mode
+// without a cancel) are not the next cycle's.
+void ForgetDwellOfEndedCycle() {
+    DrillCycleState& s = GetDrillCycleState();
+    if (s.dwellOfRunningCycle == 0 || GetMoveState().CurrentMotionCode == kDrillCycleMotionCode) return;
+    s.p = 0.0;
+    s.e = -1.0;
+    s.dwellOfRunningCycle = 0;
+}
+
 // P as a count of dwell units, in minutes. P is modal: the holes that repeat the cycle dwell as the
 // block that gave it.
 double DwellOfP() {
+    ForgetDwellOfEndedCycle();
     DrillCycleState& s = GetDrillCycleState();
     if (const NcWordSlot* p = MotionWord(L'P')) s.p = p->value;
-    return std::trunc(s.p) * GetNcMachineSettings().dwellUnit / 60.0;
+    return DrillDwellMinutes(s.p);
 }
 
 // Q written with a point is a length, without one a count of least increments.
@@ -96,12 +107,13 @@ bool IsTurningVariant(const NcCommandDef* def) {
 
 // The turning cycles add the machine's dwell count to P; no P, no dwell.
 double TurningDwell() {
+    ForgetDwellOfEndedCycle();
     DrillCycleState& s = GetDrillCycleState();
     const NcWordSlot* p = MotionWord(L'P');
     if (p != nullptr) s.p = p->value;
     if (p == nullptr && s.p == 0.0) return 0.0;
     const NcMachineSettings& m = GetNcMachineSettings();
-    return std::trunc(s.p + m.latheDrillDwell) * m.dwellUnit / 60.0;
+    return DrillDwellMinutes(s.p + m.latheDrillDwell);
 }
 
 // Face (flags 1) and side (flags 3) drilling of a turning machine.
@@ -205,7 +217,7 @@ int RunNomuraPecks(NcAddressGroup* group, NcCommandDef* def) {
         AccountVirtualMove(3, classes.feed, alongX ? feed : 0.0, 0.0, alongX ? 0.0 : feed, 0.0, 0.0, 0.0);
     }
     DrillCycleRequest r = RequestOf(CycleRow{79, 50, 5}, group, def);
-    r.dwell = counts * GetNcMachineSettings().dwellUnit / 60.0;
+    r.dwell = DrillDwellMinutes(counts);
     RunDrillCycle(r);
     s.nomuraState = 0;
     return 0;
@@ -301,6 +313,7 @@ int OnCmd_MC_CYCLE80(NcAddressGroup* group, NcCommandDef* def) {
     s.q = 0.0;
     s.p = 0.0;
     s.e = -1.0;
+    s.dwellOfRunningCycle = 0;
     if (cancelData == nullptr) {
         DrillCycleRequest r = RequestOf(CycleRow{80, 0, 5}, group, def);
         RunDrillCycle(r);
@@ -370,7 +383,7 @@ int OnCmd_MC_CYCLE84(NcAddressGroup* group, NcCommandDef* def) {
     const double p = DwellOfP();
     DrillCycleState& s = GetDrillCycleState();
     if (const NcWordSlot* e = MotionWord(L'E')) s.e = e->value;
-    const double first = s.e >= 0.0 ? std::trunc(s.e) * GetNcMachineSettings().dwellUnit / 60.0 : p;
+    const double first = s.e >= 0.0 ? DrillDwellMinutes(s.e) : p;
     r.dwell = first + p;
     NcInterpreterState& interp = GetNcInterpreterState();
     const bool feedPerRevolution = interp.feedPerRevolution;

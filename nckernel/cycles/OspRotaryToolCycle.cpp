@@ -270,7 +270,7 @@ int RunOspHoleCycle(NcAddressGroup* group, NcCommandDef* def, int markerType, bo
     ApplyPlaneConversionToWords(1);
     double dwell = 0.0;
     if (withDwell && Given(L'E') && std::isfinite(Value(L'E')))
-        dwell = std::trunc(Value(L'E')) * GetNcMachineSettings().dwellUnit / 60.0;
+        dwell = DrillDwellMinutes(Value(L'E'));
     FormatCycleNumber(static_cast<double>(markerType), group, def);
     bool initialReturn = def != nullptr && def->options[0][0] == L'1';
     for (const NcWordSlot* m = &Slot(L'M'); m != nullptr && m->setMark != 0; m = m->next)

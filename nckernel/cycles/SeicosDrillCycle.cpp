@@ -56,7 +56,7 @@ double DwellOf(const SeicosRow& row, const NcCommandDef* def) {
     if (p == nullptr || row.dwell == Dwell::None) return 0.0;
     const bool option = CycleOptionNumber(def, 2) != 0.0;
     if ((row.dwell == Dwell::OptionZero && option) || (row.dwell == Dwell::OptionSet && !option)) return 0.0;
-    return std::trunc(p->value) * GetNcMachineSettings().dwellUnit / 60.0;
+    return DrillDwellMinutes(p->value);
 }
 
 DrillCycleRequest RequestOf(const SeicosRow& row, NcAddressGroup* group, NcCommandDef* def) {

@@ -131,6 +131,50 @@ TEST_F(DrillCycleAccountingTest, DwellPerHole) {
     }
 }
 
+// A P (and E) stays for the holes of its cycle, not for the next cycle: a move of the motion group
+// ends the cycle, and a cycle started after it dwells by its own words only. A block that only
+// defines the cycle keeps its P for the first hole, and a new P of the next cycle counts.
+TEST_F(DrillCycleAccountingTest, DwellEndsWithItsCycle) {
+    struct Case {
+        const char* program;
+        double seconds;
+    };
+    const Case cases[] = {
+        {"G82 X10. Y10. Z-8. R2. P1000 F100\nG00 X0\nG82 X20. Z-8. R2.\n", 1.0},
+        {"G82 X10. Y10. Z-8. R2. P1000 F100\nG01 X0 F500\nG81 X20. Z-8. R2.\n", 1.0},
+        {"G84 X10. Y10. Z-8. R2. P1000 E500 F100\nG00 X0\nG84 X20. Z-8. R2. P200\n", 1.5 + 0.4},
+        {"G82 X10. Y10. Z-8. R2. P1000 F100\nG00 X0\nG82 X20. Z-8. R2. P300\nX30.\n", 1.0 + 0.6},
+        {"G82 P1000 F100\nX10. Y10. Z-8. R2.\nX20.\n", 2.0},
+        {"G82 X10. Y10. Z-8. R2. P1000 F100\nG00 X0\nG82 P400\nX20. Z-8. R2.\n", 1.0 + 0.4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        Run(std::string("G90 G00 X0 Y0 Z50.\nG99 ") + c.program + "G80\nM30\n");
+        EXPECT_NEAR(GetMoveTotals().dwellTime, c.seconds / 60.0, 1e-12);
+    }
+}
+
+// A negative dwell count dwells nothing, as a negative G04 does: it takes no time off the total.
+// The dwell before the tapping's reversal counts on its own; the face and side drilling's P plus
+// the machine's count (500) below 0, and the peck drilling's Q and J counts, likewise.
+TEST_F(DrillCycleAccountingTest, NegativeDwellCountsDwellNothing) {
+    struct Case {
+        const char* cycle;
+        double seconds;
+    };
+    const Case cases[] = {{"G82 P-1000", 0.0},      {"G89 P-250", 0.0},     {"G84 P-1000 E500", 2 * 0.5},
+                          {"G84 P-1000", 0.0},      {"G283 P-1000", 0.0},   {"G284 P-600", 0.0},
+                          {"G284 P-400", 2 * 0.1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cycle);
+        Run(std::string("G90 G00 X0 Y0 Z50.\nG99 ") + c.cycle + " X10. Y10. Z-8. R2. F100\nX20.\nG80\nM30\n");
+        EXPECT_NEAR(GetMoveTotals().dwellTime, c.seconds / 60.0, 1e-12);
+        EXPECT_EQ(CycleMoves().size(), 10u);
+    }
+    Run("G90 G00 X0 Y0 Z50.\nG79 Y10. W10. I3. K2. Q-5000 J-100 F100\nG80\nM30\n");
+    EXPECT_NEAR(GetMoveTotals().dwellTime, 0.0, 1e-12);
+}
+
 // The time option of a definition: minutes, hours, or seconds for any other last character.
 TEST_F(DrillCycleAccountingTest, TimeOptionAddsToTheDwellTotal) {
     struct Case {

@@ -184,6 +184,10 @@ TEST_F(OspRotaryToolCycleTest, DwellPerHole) {
     const double before = GetMoveTotals().dwellTime;
     RunTool("G00 X50. Z10.\nG182 X20. Z-5. K2. Q2 E150\nM30\n");
     EXPECT_NEAR(GetMoveTotals().dwellTime - before, 2 * 1.5 / 60.0, 1e-12);
+    // A negative E dwells nothing rather than taking time off the total.
+    const double again = GetMoveTotals().dwellTime;
+    RunTool("G00 X50. Z10.\nG182 X20. Z-5. K2. Q2 E-150\nM30\n");
+    EXPECT_NEAR(GetMoveTotals().dwellTime - again, 0.0, 1e-12);
 }
 
 // A helix of exactly 45 degrees of C (Z-0.125 at the lead 1) is cut in 4 segments; I2. widens it by

@@ -222,6 +222,12 @@ TEST_F(SeicosDrillTest, DwellByTheCycleRow) {
         bool dwells;
     } cases[] = {{"G82 P3000", true}, {"G81 P3000", false}, {"G83 P3000", true},
                  {"G84 P3000", true}, {"G84.1 P3000", false}, {"G82", false}};
+    // A negative count dwells nothing rather than taking time off the total.
+    for (const char* cycle : {"G82 P-3000", "G84 P-3000"}) {
+        SCOPED_TRACE(cycle);
+        Run(SeicosHole(cycle));
+        EXPECT_NEAR(GetMoveTotals().dwellTime, 0.0, 1e-12);
+    }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cycle);
         Run(SeicosHole(c.cycle));
