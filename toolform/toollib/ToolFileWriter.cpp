@@ -21,10 +21,17 @@ const wchar_t* Word(const tagToolDefLang* table, long code) {
     return row < 0 ? nullptr : table[row].word;
 }
 
+// A name that would split into several items or start a comment is quoted, else only its first
+// word would come back; a name holding a quote cannot be quoted and stays as it is.
+bool NeedsQuotes(const wchar_t* name) {
+    return !std::wcschr(name, L'"') && std::wcspbrk(name, L" \t#\u3000") != nullptr;
+}
+
 void WriteHead(std::wstring& out, const tagToolList& t) {
-    if (t.number == -2)
-        WriteLibraryText(out, t.name[0] == L'T' ? L"%s  " : L"T%s  ", t.name);
-    else
+    if (t.number == -2) {
+        const wchar_t* prefix = t.name[0] == L'T' ? L"" : L"T";
+        WriteLibraryText(out, NeedsQuotes(t.name) ? L"\"%s%s\"  " : L"%s%s  ", prefix, t.name);
+    } else
         WriteLibraryText(out, L"%c%ld  ", t.kind, static_cast<long>(t.number));
 }
 
@@ -378,7 +385,7 @@ void WriteTool(std::wstring& out, const tagToolList& t, bool adjusted, double ma
 
 void WriteHolder(std::wstring& out, const tagHolderList& h, bool named) {
     if (named)
-        WriteLibraryText(out, L"%s", h.name);
+        WriteLibraryText(out, NeedsQuotes(h.name) ? L"\"%s\"" : L"%s", h.name);
     else
         WriteLibraryText(out, L"/%ld", static_cast<long>(h.id));
     const wchar_t* word = Word(qxl_holderdeflang, h.type);

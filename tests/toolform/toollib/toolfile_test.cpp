@@ -573,3 +573,44 @@ TEST_F(ToolFileTest, HoldersSurviveASave) {
     EXPECT_EQ(user->type, kHolderUser);
     EXPECT_EQ(user->paramCount, 0);
 }
+
+namespace {
+
+const tagToolList* NamedTool(const tagToolMagazine* m, const wchar_t* name) {
+    for (const tagToolList* t = m->tools; t; t = t->next)
+        if (t->number == -2 && std::wcscmp(t->name, name) == 0) return t;
+    return nullptr;
+}
+
+} // namespace
+
+// Quoted names may hold blanks and '#'; written bare, only their first word came back.
+TEST_F(ToolFileTest, NamesThatAreNoSingleWordSurviveASave) {
+    ASSERT_EQ(Read("\"T$rough mill\" FLAT 10 50 20 #c\r\n\"T$A#1\" BALL 6 40 10\r\n"
+                   "\"T$\x81\x40x\" FLAT 8 40 10\r\nT$plain FLAT 4 40 10\r\n"
+                   "\"/$long holder\" STD_HOLDER 40 100\r\n\"/$B#2\" STD_HOLDER 30 90\r\n"),
+              0);
+    ASSERT_NE(NamedTool(mag.get(), L"T$rough mill"), nullptr);
+    ASSERT_NE(NamedTool(mag.get(), L"T$A#1"), nullptr);
+    ASSERT_NE(NamedTool(mag.get(), L"T$\u3000x"), nullptr);
+    const std::string out = Written();
+    EXPECT_TRUE(HasLine(out, "\"T$rough mill\"  FLAT  10.0000 50.0000 20.0000 0 #c")) << out;
+    EXPECT_TRUE(HasLine(out, "T$plain  FLAT  4.0000 40.0000 10.0000 0 #")) << out;
+    EXPECT_TRUE(HasLine(out, "\"/$long holder\" STD_HOLDER 40.0000 100.0000")) << out;
+    Magazine again = ReadBack();
+    const struct {
+        const wchar_t* name;
+        double diameter;
+    } tools[] = {{L"T$rough mill", 10}, {L"T$A#1", 6}, {L"T$\u3000x", 8}, {L"T$plain", 4}};
+    for (const auto& c : tools) {
+        const tagToolList* t = NamedTool(again.get(), c.name);
+        ASSERT_NE(t, nullptr) << out;
+        EXPECT_DOUBLE_EQ(t->diameter, c.diameter);
+    }
+    const tagHolderList* h = qxlGetMasterHolder(again.get(), L"/$long holder");
+    ASSERT_NE(h, nullptr) << out;
+    EXPECT_DOUBLE_EQ(h->params[0], 40);
+    h = qxlGetMasterHolder(again.get(), L"/$B#2");
+    ASSERT_NE(h, nullptr) << out;
+    EXPECT_DOUBLE_EQ(h->params[0], 30);
+}
