@@ -187,7 +187,8 @@ void WriteFaceMillAttributes(std::wstring& out, const tagToolList& t, int32_t sh
         head(L"HOLDER");
         WriteLibraryText(out, L"%d\n", static_cast<int>(t.holderid));
     }
-    if (t.comment[0]) {
+    // A quote cannot stand inside the quoted value; the tool line's comment carries such a text whole.
+    if (t.comment[0] && !std::wcschr(t.comment, L'"')) {
         head(L"COMMENT");
         WriteLibraryText(out, L"\"%s\"\n", t.comment);
     }

@@ -614,3 +614,14 @@ TEST_F(ToolFileTest, NamesThatAreNoSingleWordSurviveASave) {
     ASSERT_NE(h, nullptr) << out;
     EXPECT_DOUBLE_EQ(h->params[0], 30);
 }
+
+// The face mill's quoted COMMENT line cannot hold a quote; written anyway, it cut the comment short.
+TEST_F(ToolFileTest, FaceMillCommentWithAQuoteSurvivesASave) {
+    ASSERT_EQ(Read("T1 FACEMILL CIRCLE 5 #3\" insert\r\nT2 FACEMILL CIRCLE 5 #two words\r\n"), 0);
+    ASSERT_STREQ(qxlExistToolList(mag.get(), 1, L'T')->comment, L"3\" insert");
+    const std::string out = Written();
+    EXPECT_TRUE(HasLine(out, "<    COMMENT \"two words\"")) << out;
+    Magazine again = ReadBack();
+    EXPECT_STREQ(qxlExistToolList(again.get(), 1, L'T')->comment, L"3\" insert") << out;
+    EXPECT_STREQ(qxlExistToolList(again.get(), 2, L'T')->comment, L"two words") << out;
+}
