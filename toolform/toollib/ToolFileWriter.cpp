@@ -222,6 +222,27 @@ void WriteFaceMillAttributes(std::wstring& out, const tagToolList& t, int32_t sh
     }
 }
 
+// Whether the reader accepts the tool with the adjusted length `L`, as it checks a line it reads;
+// a length shorter than the edge, the taper or the profile would lose the tool on the next read.
+bool LengthFits(const tagToolList& t, int32_t type, double D, double L, double E, double R, double A,
+                double T, double Q) {
+    if (type == kToolFaceMill) return true; // its shank is resized to the length instead
+    tagToolList probe;
+    probe.type = type;
+    if (type == kToolUserDef) {
+        const std::vector<udefps> entries = CutProfile(ProfileOf(t), L);
+        qxlPackUdefPrm(&probe, entries.data(), static_cast<long>(entries.size()));
+        probe.edgelength = E;
+    } else {
+        probe.diameter = D, probe.length = L, probe.edgelength = E;
+        probe.subvalue1 = R, probe.subvalue2 = Q, probe.angle = A, probe.sublength = T;
+        if (type == kToolChamfer) probe.edgelength = qxlGetDrillEdgeLen((90 - A) * 2, D - Q, L);
+    }
+    probe.shankdia = qxlGetShankDia(probe.type, probe.diameter, probe.sublength, probe.angle, probe.subvalue2,
+                                    probe.subvalue1, probe.subvalue1);
+    return qxlChkMillParams(&probe) == 0;
+}
+
 void WriteMillTool(std::wstring& out, const tagToolList& t, bool adjusted, double margin) {
     int32_t type = t.type;
     double D = t.diameter, L = t.length, E = t.edgelength, R = t.subvalue1, A = t.angle, T = t.sublength;
@@ -238,7 +259,7 @@ void WriteMillTool(std::wstring& out, const tagToolList& t, bool adjusted, doubl
         type = kToolTapered;
         R = 0;
     }
-    const bool cut = adjusted && t.used;
+    const bool cut = adjusted && t.used && LengthFits(t, type, D, margin + t.requiredLength, E, R, A, T, Q);
     if (cut) L = margin + t.requiredLength;
     const long c = static_cast<long>(t.cutcolor) - 136;
     WriteHead(out, t);

@@ -625,3 +625,23 @@ TEST_F(ToolFileTest, FaceMillCommentWithAQuoteSurvivesASave) {
     EXPECT_STREQ(qxlExistToolList(again.get(), 1, L'T')->comment, L"3\" insert") << out;
     EXPECT_STREQ(qxlExistToolList(again.get(), 2, L'T')->comment, L"two words") << out;
 }
+
+// An adjusted length that the tool's own rules refuse (shorter than its edge, its taper or its
+// profile) is not written: the reader would refuse the line and the tool would be lost.
+TEST_F(ToolFileTest, AdjustedLengthTheToolCannotHaveKeepsTheStoredLength) {
+    ASSERT_EQ(Read("T1 FLAT 10 50 20\r\nT2 TAPERED 10 50 20 2 10 30\r\nT3 FLAT 10 50 20\r\n"
+                   "T7 USERDEFTOOL 30 0 5 0 5 30 R2 4 40\r\n"),
+              0);
+    for (long n : {1L, 2L, 3L, 7L})
+        qxlGetToolAttr(mag.get(), n)->requiredLength = n == 3 ? 25 : 10;
+    ASSERT_EQ(qxlRestoreToolMagazine(mag.get(), dir.Wide("out.tol").c_str(), 1, 5), 0);
+    const std::string out = ReadBytes(dir.Narrow("out.tol"));
+    EXPECT_TRUE(HasLine(out, "T1  FLAT  10.0000 50.0000 20.0000 0 #")) << out;
+    EXPECT_TRUE(HasLine(out, "T2  TAPERED  10.0000 50.0000 20.0000 2.0000 10.0000 30.0000 0 #")) << out;
+    // A length the tool can have is still written.
+    EXPECT_TRUE(HasLine(out, "T3  FLAT  10.0000 30.0000 20.0000 0 #")) << out;
+    Magazine again = ReadBack();
+    for (long n : {1L, 2L, 3L, 7L})
+        ASSERT_NE(qxlExistToolList(again.get(), n, L'T'), nullptr) << n << "\n" << out;
+    EXPECT_DOUBLE_EQ(qxlExistToolList(again.get(), 7, L'T')->length, 40) << out;
+}
