@@ -1,6 +1,7 @@
 // Tool file lines: what the reader stores, what the writer writes, byte for byte.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cwchar>
 #include <map>
 #include <set>
@@ -644,4 +645,24 @@ TEST_F(ToolFileTest, AdjustedLengthTheToolCannotHaveKeepsTheStoredLength) {
     for (long n : {1L, 2L, 3L, 7L})
         ASSERT_NE(qxlExistToolList(again.get(), n, L'T'), nullptr) << n << "\n" << out;
     EXPECT_DOUBLE_EQ(qxlExistToolList(again.get(), 7, L'T')->length, 40) << out;
+}
+
+// A ball-ended taper takes its diameter from the ball before its shank is derived from it: the shank
+// widens from the tip diameter the tool has, and a zero diameter with no taper angle is the ball's.
+TEST_F(ToolFileTest, BallEndedTaperShankStartsFromTheBallDiameter) {
+    ASSERT_EQ(Read("T1 TAPERED 2 50 20 2 10 30\r\nT2 TAPERED 0 50 20 5 0 0\r\nT3 TAPERED 8 50 20 2 10 30\r\n"), 0);
+    const double kDeg = 0.017453292519943295;
+    const double ball = 2 * std::tan(40 * kDeg) * 2;
+    const struct {
+        int number;
+        double diameter, shank;
+    } cases[] = {{1, ball, ball + 2 * 30 * std::tan(10 * kDeg)},
+                 {2, 10, 10},
+                 {3, 8, 8 + 2 * 30 * std::tan(10 * kDeg)}};
+    for (const auto& c : cases) {
+        const tagToolList* t = qxlExistToolList(mag.get(), c.number, L'T');
+        ASSERT_NE(t, nullptr) << c.number;
+        EXPECT_NEAR(t->diameter, c.diameter, 1e-12) << c.number;
+        EXPECT_NEAR(t->shankdia, c.shank, 1e-12) << c.number;
+    }
 }
