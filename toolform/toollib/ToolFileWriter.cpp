@@ -94,7 +94,10 @@ void WriteEntries(std::wstring& out, const std::vector<udefps>& entries) {
 
 void WriteAttributes(std::wstring& out, const tagToolList& t) {
     auto head = [&](const wchar_t* word) { WriteLibraryText(out, L"%c    %s ", L'<', word); };
-    bool cut = t.cutcondint[0] > 0 || t.cutcondflag != 0 || t.cutcondshort != 0;
+    // Any value the reader takes keeps the line, so none is lost by a save.
+    bool cut = t.cutcondflag != 0 || t.cutcondshort != 0;
+    for (int32_t i : t.cutcondint)
+        cut = cut || i != 0;
     for (double v : t.cutcond)
         cut = cut || std::fabs(v) > 1e-10;
     if (cut) {
@@ -114,7 +117,8 @@ void WriteAttributes(std::wstring& out, const tagToolList& t) {
         head(L"CUTDEPTHQ");
         WriteLibraryText(out, L" %.4lf\n", t.cutdepthq);
     }
-    if (t.type == kToolTap && (t.subvalue1 != 0 || t.subvalue2 != 0)) {
+    if (t.type == kToolTap && (t.subvalue1 != 0 || t.subvalue2 != 0 || t.subvalue3 != 0 || t.angle != 0 ||
+                               t.sublength != 0)) {
         head(L"HOLE_CONDITION");
         WriteLibraryText(out, L"%.4lf %.4lf %.4lf %.4lf %.4lf\n", t.subvalue1, t.subvalue2, t.subvalue3,
                          t.angle, t.sublength);
@@ -132,9 +136,9 @@ void WriteAttributes(std::wstring& out, const tagToolList& t) {
         WriteLibraryText(out, L"%.4lf %.4lf %.4lf %.4lf %.4lf %.4lf\n", double(o[0]), double(o[5]),
                          double(o[3]), double(o[1]), double(o[4]), double(o[2]));
     }
-    bool volume = t.cutvolumeint[0] != 0 || t.cutvolumeint[1] != 0 || t.cutvolumeshort == 1;
+    bool volume = t.cutvolumeint[0] != 0 || t.cutvolumeint[1] != 0 || t.cutvolumeshort != 0;
     for (double v : t.cutvolume)
-        volume = volume || v > 0;
+        volume = volume || v != 0;
     if (volume) {
         head(L"CUT_VOLUME");
         const double* v = t.cutvolume;
@@ -146,11 +150,10 @@ void WriteAttributes(std::wstring& out, const tagToolList& t) {
         head(L"WITH_IDX_NO");
         WriteLibraryText(out, L"%ld", static_cast<long>(t.idxno) - 1);
         const double* v = t.idxvalues;
-        if (t.idxsub != 0)
+        // Without a mode the values are still read, so they are written whenever one is set.
+        if (t.idxsub != 0 || v[0] != 0 || v[1] != 0 || v[2] != 0 || v[3] != 0)
             WriteLibraryText(out, L" %ld %.4lf %.4lf %.4lf %.4lf", static_cast<long>(t.idxsub), v[0], v[1],
                              v[2], v[3]);
-        else if (v[3] != 0)
-            WriteLibraryText(out, L" 0 %.4lf %.4lf %.4lf %.4lf", 0.0, 0.0, 0.0, v[3]);
         out += L"\n";
     }
     if (t.bush) {

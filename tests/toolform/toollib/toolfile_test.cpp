@@ -666,3 +666,45 @@ TEST_F(ToolFileTest, BallEndedTaperShankStartsFromTheBallDiameter) {
         EXPECT_NEAR(t->shankdia, c.shank, 1e-12) << c.number;
     }
 }
+
+// Every attribute value the reader takes comes back after a save, also when the values that used to
+// decide whether the line is written are zero.
+TEST_F(ToolFileTest, AttributeValuesSurviveASave) {
+    struct Case {
+        const char* text;
+        double (*value)(const tagToolList&);
+        double expected;
+    };
+    const Case cases[] = {
+        {"T1 FLAT 10 50 20\r\n<    WITH_IDX_NO 3 0 1 2 3 0\r\n",
+         [](const tagToolList& t) { return t.idxvalues[0] + 10 * t.idxvalues[1] + 100 * t.idxvalues[2]; }, 321},
+        {"T1 FLAT 10 50 20\r\n<    WITH_IDX_NO 3 0 0 0 0 4\r\n",
+         [](const tagToolList& t) { return t.idxvalues[3]; }, 4},
+        {"T1 TAP 10 50 20\r\n<    HOLE_CONDITION 0 0 1.5 0 0\r\n",
+         [](const tagToolList& t) { return t.subvalue3; }, 1.5},
+        {"T1 TAP 10 50 20\r\n<    HOLE_CONDITION 0 0 0 60 0\r\n",
+         [](const tagToolList& t) { return t.angle; }, 60},
+        {"T1 FLAT 10 50 20\r\n<    CUT_CONDITION 0 0 0 0 0 0 0 5 0 0 0\r\n",
+         [](const tagToolList& t) { return double(t.cutcondint[1]); }, 5},
+        {"T1 FLAT 10 50 20\r\n<    CUT_VOLUME -1 0 0 0 0 0 0 0 0 0 0 0\r\n",
+         [](const tagToolList& t) { return t.cutvolume[0]; }, -1},
+        {"T1 FLAT 10 50 20\r\n<    CUT_VOLUME 0 0 0 0 0 0 0 0 0 0 0 2\r\n",
+         [](const tagToolList& t) { return double(t.cutvolumeshort); }, 2},
+    };
+    for (const Case& c : cases) {
+        mag = NewMagazine();
+        ASSERT_EQ(Read(c.text), 0) << c.text;
+        const tagToolList* read = qxlExistToolList(mag.get(), 1, L'T');
+        ASSERT_NE(read, nullptr) << c.text;
+        ASSERT_DOUBLE_EQ(c.value(*read), c.expected) << c.text;
+        const std::string out = Written();
+        Magazine again = ReadBack();
+        const tagToolList* back = qxlExistToolList(again.get(), 1, L'T');
+        ASSERT_NE(back, nullptr) << c.text;
+        EXPECT_DOUBLE_EQ(c.value(*back), c.expected) << c.text << out;
+    }
+    // Only the fourth index value set: the line keeps its plain form.
+    mag = NewMagazine();
+    ASSERT_EQ(Read(cases[1].text), 0);
+    EXPECT_TRUE(HasLine(Written(), "<    WITH_IDX_NO 3 0 0.0000 0.0000 0.0000 4.0000"));
+}
