@@ -320,7 +320,9 @@ void WriteMillTool(std::wstring& out, const tagToolList& t, bool adjusted, doubl
     if (t.cvalue != 0) WriteLibraryText(out, L" C%.4lf", t.cvalue);
     if (t.vvalue != 0) WriteLibraryText(out, L" V%.4lf", t.vvalue);
     if (t.wvalue != 0) WriteLibraryText(out, L" W%.4lf", t.wvalue);
-    if (t.fvalue != 0) WriteLibraryText(out, L" F%.0lf", t.fvalue);
+    // A whole value as it always was; decimals are kept, the reader takes them.
+    if (t.fvalue != 0)
+        WriteLibraryText(out, t.fvalue == std::trunc(t.fvalue) ? L" F%.0lf" : L" F%.4lf", t.fvalue);
     if (t.holderid != 0) WriteLibraryText(out, L" /%ld", static_cast<long>(t.holderid));
     WriteComment(out, t, L" %s\n", L" #%s\n");
     if (type == kToolFaceMill) {

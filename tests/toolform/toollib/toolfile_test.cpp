@@ -522,6 +522,8 @@ TEST_F(ToolFileTest, ToolValuesSurviveASaveForEveryType) {
     const Case cases[] = {
         {"T1 FLAT 10 50 20 0\r\n<    CUTDEPTHQ 2.5\r\n", [](const tagToolList& t) { return t.cutdepthq; },
          2.5},
+        {"T1 FLAT 10 50 20 0 F0.5\r\n", [](const tagToolList& t) { return t.fvalue; }, 0.5},
+        {"T1 FLAT 10 50 20 0 F2.25\r\n", [](const tagToolList& t) { return t.fvalue; }, 2.25},
         {"T1 BALL 10 50 20 0\r\n<    OPT_PARAMETER 1 2 3 4 5 6\r\n",
          [](const tagToolList& t) { return double(t.optparams[5]); }, 2},
         {"T1 DRILL 10 50 20\r\n<    OPT_PARAMETER 1 2 3 4 5 6\r\n",
