@@ -82,6 +82,21 @@ std::vector<udefps> CutProfile(const std::vector<udefps>& in, double top) {
     return out;
 }
 
+// Height of the last point of a profile, walked as the check walks it; NaN without points.
+double TopHeight(const std::vector<udefps>& entries) {
+    double top = std::nan("");
+    for (size_t i = 0; i + 1 < entries.size();) {
+        if (entries[i].code == 0 && entries[i + 1].code == 0) {
+            top = entries[i + 1].value;
+            i += 2;
+            if (i < entries.size() && entries[i].code == 'R') ++i;
+        } else {
+            ++i;
+        }
+    }
+    return top;
+}
+
 void WriteEntries(std::wstring& out, const std::vector<udefps>& entries) {
     for (const udefps& e : entries) {
         if (e.code == -1) break;
@@ -295,9 +310,13 @@ void WriteMillTool(std::wstring& out, const tagToolList& t, bool adjusted, doubl
         WriteLibraryText(out, L"%.4lf %.4lf %.4lf %.4lf %ld", D, L, A, Q, c);
         break;
     case kToolUserDef: {
-        WriteLibraryText(out, L"%.4lf %ld ", E, c);
         std::vector<udefps> entries = ProfileOf(t);
         if (cut) entries = CutProfile(entries, L);
+        // A profile that reaches the edge length within the reader's tolerance must still reach it
+        // after both are rounded to the written decimals: the edge is written as the top point is.
+        double edge = E;
+        if (const double top = TopHeight(entries); std::fabs(E - top) <= 0.00001) edge = top;
+        WriteLibraryText(out, L"%.4lf %ld ", edge, c);
         WriteEntries(out, entries);
         break;
     }

@@ -710,3 +710,18 @@ TEST_F(ToolFileTest, AttributeValuesSurviveASave) {
     ASSERT_EQ(Read(cases[1].text), 0);
     EXPECT_TRUE(HasLine(Written(), "<    WITH_IDX_NO 3 0 0.0000 0.0000 0.0000 4.0000"));
 }
+
+// An edge length that the profile reaches within the reader's tolerance, with a fifth decimal that
+// rounds apart from the profile's single-precision top, is still reached after a save.
+TEST_F(ToolFileTest, UserProfileToolReachingItsEdgeLengthSurvivesASave) {
+    ASSERT_EQ(Read("T7 USERDEFTOOL 30.00005 0 5 0 5 30.00005\r\nT8 USERDEFTOOL 20 0 5 0 5 30\r\n"), 0);
+    ASSERT_NE(qxlExistToolList(mag.get(), 7, L'T'), nullptr);
+    const std::string out = Written();
+    // An edge length below the top is written as it is.
+    EXPECT_TRUE(HasLine(out, "T8  USERDEFTOOL  20.0000 0 5.0000 0.0000 5.0000 30.0000  #")) << out;
+    Magazine again = ReadBack();
+    const tagToolList* t = qxlExistToolList(again.get(), 7, L'T');
+    ASSERT_NE(t, nullptr) << out;
+    EXPECT_NEAR(t->edgelength, 30.00005, 1e-4);
+    ASSERT_NE(qxlExistToolList(again.get(), 8, L'T'), nullptr) << out;
+}
