@@ -47,9 +47,10 @@ void TakeAngleAndName(tagAttachDef* def, tagSLitem* items, int count, int at) {
     if (at < count) CopyText(def->name, 64, items[at]);
 }
 
-bool HasBlank(const wchar_t* text) {
+// A name that would split into several items or start a comment is quoted.
+bool NeedsQuotes(const wchar_t* text) {
     for (; *text; ++text)
-        if (*text == L' ' || *text == L'\t' || *text == 0x3000) return true;
+        if (*text == L' ' || *text == L'\t' || *text == 0x3000 || *text == L'#') return true;
     return false;
 }
 
@@ -219,8 +220,8 @@ long WriteAttachDef(std::wstring& out, const tagAttachDef& def, const wchar_t* f
         WriteQuotedPath(out, def.partFiles[i], folder);
     if (angle && std::fabs(def.values[10]) > 1e-10) WriteLibraryText(out, L">%.4lf ", def.values[10]);
     if (def.kind != kAttachNotDefined) {
-        // A name with blanks is quoted, or only its first word would come back.
-        WriteLibraryText(out, HasBlank(def.name) ? L"\"%s\" " : L"%s ", def.name);
+        // Quoted, or only its first word (the text before a '#') would come back.
+        WriteLibraryText(out, NeedsQuotes(def.name) ? L"\"%s\" " : L"%s ", def.name);
     }
     out += L"\n";
     if (def.partFiles[2][0]) {

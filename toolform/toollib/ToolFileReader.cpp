@@ -270,6 +270,8 @@ long Reader::MillLine() {
             break;
         case kToolTapered:
             R = get(3), A = get(4), T = get(5), ci = 6;
+            // The ball gives the tip diameter before the shank is derived from it.
+            if (R >= 0) D = std::max(D, qxlGetTaperBallDia(A, R));
             break;
         case kToolStepTaper:
             if (npos < 7) return Fail(t.number, -1152);

@@ -21,10 +21,17 @@ const wchar_t* Word(const tagToolDefLang* table, long code) {
     return row < 0 ? nullptr : table[row].word;
 }
 
+// A name that would split into several items or start a comment is quoted, else only its first
+// word would come back; a name holding a quote cannot be quoted and stays as it is.
+bool NeedsQuotes(const wchar_t* name) {
+    return !std::wcschr(name, L'"') && std::wcspbrk(name, L" \t#\u3000") != nullptr;
+}
+
 void WriteHead(std::wstring& out, const tagToolList& t) {
-    if (t.number == -2)
-        WriteLibraryText(out, t.name[0] == L'T' ? L"%s  " : L"T%s  ", t.name);
-    else
+    if (t.number == -2) {
+        const wchar_t* prefix = t.name[0] == L'T' ? L"" : L"T";
+        WriteLibraryText(out, NeedsQuotes(t.name) ? L"\"%s%s\"  " : L"%s%s  ", prefix, t.name);
+    } else
         WriteLibraryText(out, L"%c%ld  ", t.kind, static_cast<long>(t.number));
 }
 
@@ -75,6 +82,21 @@ std::vector<udefps> CutProfile(const std::vector<udefps>& in, double top) {
     return out;
 }
 
+// Height of the last point of a profile, walked as the check walks it; NaN without points.
+double TopHeight(const std::vector<udefps>& entries) {
+    double top = std::nan("");
+    for (size_t i = 0; i + 1 < entries.size();) {
+        if (entries[i].code == 0 && entries[i + 1].code == 0) {
+            top = entries[i + 1].value;
+            i += 2;
+            if (i < entries.size() && entries[i].code == 'R') ++i;
+        } else {
+            ++i;
+        }
+    }
+    return top;
+}
+
 void WriteEntries(std::wstring& out, const std::vector<udefps>& entries) {
     for (const udefps& e : entries) {
         if (e.code == -1) break;
@@ -87,7 +109,10 @@ void WriteEntries(std::wstring& out, const std::vector<udefps>& entries) {
 
 void WriteAttributes(std::wstring& out, const tagToolList& t) {
     auto head = [&](const wchar_t* word) { WriteLibraryText(out, L"%c    %s ", L'<', word); };
-    bool cut = t.cutcondint[0] > 0 || t.cutcondflag != 0 || t.cutcondshort != 0;
+    // Any value the reader takes keeps the line, so none is lost by a save.
+    bool cut = t.cutcondflag != 0 || t.cutcondshort != 0;
+    for (int32_t i : t.cutcondint)
+        cut = cut || i != 0;
     for (double v : t.cutcond)
         cut = cut || std::fabs(v) > 1e-10;
     if (cut) {
@@ -107,7 +132,8 @@ void WriteAttributes(std::wstring& out, const tagToolList& t) {
         head(L"CUTDEPTHQ");
         WriteLibraryText(out, L" %.4lf\n", t.cutdepthq);
     }
-    if (t.type == kToolTap && (t.subvalue1 != 0 || t.subvalue2 != 0)) {
+    if (t.type == kToolTap && (t.subvalue1 != 0 || t.subvalue2 != 0 || t.subvalue3 != 0 || t.angle != 0 ||
+                               t.sublength != 0)) {
         head(L"HOLE_CONDITION");
         WriteLibraryText(out, L"%.4lf %.4lf %.4lf %.4lf %.4lf\n", t.subvalue1, t.subvalue2, t.subvalue3,
                          t.angle, t.sublength);
@@ -125,9 +151,9 @@ void WriteAttributes(std::wstring& out, const tagToolList& t) {
         WriteLibraryText(out, L"%.4lf %.4lf %.4lf %.4lf %.4lf %.4lf\n", double(o[0]), double(o[5]),
                          double(o[3]), double(o[1]), double(o[4]), double(o[2]));
     }
-    bool volume = t.cutvolumeint[0] != 0 || t.cutvolumeint[1] != 0 || t.cutvolumeshort == 1;
+    bool volume = t.cutvolumeint[0] != 0 || t.cutvolumeint[1] != 0 || t.cutvolumeshort != 0;
     for (double v : t.cutvolume)
-        volume = volume || v > 0;
+        volume = volume || v != 0;
     if (volume) {
         head(L"CUT_VOLUME");
         const double* v = t.cutvolume;
@@ -139,11 +165,10 @@ void WriteAttributes(std::wstring& out, const tagToolList& t) {
         head(L"WITH_IDX_NO");
         WriteLibraryText(out, L"%ld", static_cast<long>(t.idxno) - 1);
         const double* v = t.idxvalues;
-        if (t.idxsub != 0)
+        // Without a mode the values are still read, so they are written whenever one is set.
+        if (t.idxsub != 0 || v[0] != 0 || v[1] != 0 || v[2] != 0 || v[3] != 0)
             WriteLibraryText(out, L" %ld %.4lf %.4lf %.4lf %.4lf", static_cast<long>(t.idxsub), v[0], v[1],
                              v[2], v[3]);
-        else if (v[3] != 0)
-            WriteLibraryText(out, L" 0 %.4lf %.4lf %.4lf %.4lf", 0.0, 0.0, 0.0, v[3]);
         out += L"\n";
     }
     if (t.bush) {
@@ -180,7 +205,8 @@ void WriteFaceMillAttributes(std::wstring& out, const tagToolList& t, int32_t sh
         head(L"HOLDER");
         WriteLibraryText(out, L"%d\n", static_cast<int>(t.holderid));
     }
-    if (t.comment[0]) {
+    // A quote cannot stand inside the quoted value; the tool line's comment carries such a text whole.
+    if (t.comment[0] && !std::wcschr(t.comment, L'"')) {
         head(L"COMMENT");
         WriteLibraryText(out, L"\"%s\"\n", t.comment);
     }
@@ -214,6 +240,27 @@ void WriteFaceMillAttributes(std::wstring& out, const tagToolList& t, int32_t sh
     }
 }
 
+// Whether the reader accepts the tool with the adjusted length `L`, as it checks a line it reads;
+// a length shorter than the edge, the taper or the profile would lose the tool on the next read.
+bool LengthFits(const tagToolList& t, int32_t type, double D, double L, double E, double R, double A,
+                double T, double Q) {
+    if (type == kToolFaceMill) return true; // its shank is resized to the length instead
+    tagToolList probe;
+    probe.type = type;
+    if (type == kToolUserDef) {
+        const std::vector<udefps> entries = CutProfile(ProfileOf(t), L);
+        qxlPackUdefPrm(&probe, entries.data(), static_cast<long>(entries.size()));
+        probe.edgelength = E;
+    } else {
+        probe.diameter = D, probe.length = L, probe.edgelength = E;
+        probe.subvalue1 = R, probe.subvalue2 = Q, probe.angle = A, probe.sublength = T;
+        if (type == kToolChamfer) probe.edgelength = qxlGetDrillEdgeLen((90 - A) * 2, D - Q, L);
+    }
+    probe.shankdia = qxlGetShankDia(probe.type, probe.diameter, probe.sublength, probe.angle, probe.subvalue2,
+                                    probe.subvalue1, probe.subvalue1);
+    return qxlChkMillParams(&probe) == 0;
+}
+
 void WriteMillTool(std::wstring& out, const tagToolList& t, bool adjusted, double margin) {
     int32_t type = t.type;
     double D = t.diameter, L = t.length, E = t.edgelength, R = t.subvalue1, A = t.angle, T = t.sublength;
@@ -230,7 +277,7 @@ void WriteMillTool(std::wstring& out, const tagToolList& t, bool adjusted, doubl
         type = kToolTapered;
         R = 0;
     }
-    const bool cut = adjusted && t.used;
+    const bool cut = adjusted && t.used && LengthFits(t, type, D, margin + t.requiredLength, E, R, A, T, Q);
     if (cut) L = margin + t.requiredLength;
     const long c = static_cast<long>(t.cutcolor) - 136;
     WriteHead(out, t);
@@ -263,9 +310,13 @@ void WriteMillTool(std::wstring& out, const tagToolList& t, bool adjusted, doubl
         WriteLibraryText(out, L"%.4lf %.4lf %.4lf %.4lf %ld", D, L, A, Q, c);
         break;
     case kToolUserDef: {
-        WriteLibraryText(out, L"%.4lf %ld ", E, c);
         std::vector<udefps> entries = ProfileOf(t);
         if (cut) entries = CutProfile(entries, L);
+        // A profile that reaches the edge length within the reader's tolerance must still reach it
+        // after both are rounded to the written decimals: the edge is written as the top point is.
+        double edge = E;
+        if (const double top = TopHeight(entries); std::fabs(E - top) <= 0.00001) edge = top;
+        WriteLibraryText(out, L"%.4lf %ld ", edge, c);
         WriteEntries(out, entries);
         break;
     }
@@ -288,7 +339,9 @@ void WriteMillTool(std::wstring& out, const tagToolList& t, bool adjusted, doubl
     if (t.cvalue != 0) WriteLibraryText(out, L" C%.4lf", t.cvalue);
     if (t.vvalue != 0) WriteLibraryText(out, L" V%.4lf", t.vvalue);
     if (t.wvalue != 0) WriteLibraryText(out, L" W%.4lf", t.wvalue);
-    if (t.fvalue != 0) WriteLibraryText(out, L" F%.0lf", t.fvalue);
+    // A whole value as it always was; decimals are kept, the reader takes them.
+    if (t.fvalue != 0)
+        WriteLibraryText(out, t.fvalue == std::trunc(t.fvalue) ? L" F%.0lf" : L" F%.4lf", t.fvalue);
     if (t.holderid != 0) WriteLibraryText(out, L" /%ld", static_cast<long>(t.holderid));
     WriteComment(out, t, L" %s\n", L" #%s\n");
     if (type == kToolFaceMill) {
@@ -378,7 +431,7 @@ void WriteTool(std::wstring& out, const tagToolList& t, bool adjusted, double ma
 
 void WriteHolder(std::wstring& out, const tagHolderList& h, bool named) {
     if (named)
-        WriteLibraryText(out, L"%s", h.name);
+        WriteLibraryText(out, NeedsQuotes(h.name) ? L"\"%s\"" : L"%s", h.name);
     else
         WriteLibraryText(out, L"/%ld", static_cast<long>(h.id));
     const wchar_t* word = Word(qxl_holderdeflang, h.type);

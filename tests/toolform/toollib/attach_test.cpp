@@ -115,6 +115,23 @@ TEST(AttachFile, WritesRelativeQuotedFilesAndReadsThemBack) {
     EXPECT_EQ(qxlLoadAttachList(nullptr, dir.Wide("heads.idx").c_str()), -1001);
 }
 
+// A quoted name may hold '#'; written bare, the text from the '#' on was read as a comment.
+TEST(AttachFile, NameWithAHashSurvivesASave) {
+    ScratchFolder dir;
+    WriteBytes(dir.Narrow("in.idx"), "IDX3 IDX_STDTYPE_2 1 2 3 4 5 6 \"head#2\"\r\n");
+    ListDeleter list;
+    ASSERT_EQ(qxlLoadAttachList(&list.head, dir.Wide("in.idx").c_str()), 0);
+    ASSERT_NE(Def(&list.head, 3), nullptr);
+    ASSERT_STREQ(Def(&list.head, 3)->name, L"head#2");
+    ASSERT_EQ(qxlSaveAttachList(&list.head, dir.Wide("out.idx").c_str()), 0);
+    const std::string text = ReadBytes(dir.Narrow("out.idx"));
+    EXPECT_EQ(text, "IDX3 IDX_STDTYPE_2 2.0000 2.0000 3.0000 4.0000 5.0000 6.0000 \"head#2\" \r\n");
+    ListDeleter back;
+    ASSERT_EQ(qxlLoadAttachList(&back.head, dir.Wide("out.idx").c_str()), 0);
+    ASSERT_NE(Def(&back.head, 3), nullptr);
+    EXPECT_STREQ(Def(&back.head, 3)->name, L"head#2") << text;
+}
+
 TEST(AttachPlacement, HeadDirectionGivesTiltAndTurn) {
     struct Case {
         qxpos direction;

@@ -1,6 +1,7 @@
 // Tool file lines: what the reader stores, what the writer writes, byte for byte.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cwchar>
 #include <map>
 #include <set>
@@ -521,6 +522,8 @@ TEST_F(ToolFileTest, ToolValuesSurviveASaveForEveryType) {
     const Case cases[] = {
         {"T1 FLAT 10 50 20 0\r\n<    CUTDEPTHQ 2.5\r\n", [](const tagToolList& t) { return t.cutdepthq; },
          2.5},
+        {"T1 FLAT 10 50 20 0 F0.5\r\n", [](const tagToolList& t) { return t.fvalue; }, 0.5},
+        {"T1 FLAT 10 50 20 0 F2.25\r\n", [](const tagToolList& t) { return t.fvalue; }, 2.25},
         {"T1 BALL 10 50 20 0\r\n<    OPT_PARAMETER 1 2 3 4 5 6\r\n",
          [](const tagToolList& t) { return double(t.optparams[5]); }, 2},
         {"T1 DRILL 10 50 20\r\n<    OPT_PARAMETER 1 2 3 4 5 6\r\n",
@@ -572,4 +575,153 @@ TEST_F(ToolFileTest, HoldersSurviveASave) {
     ASSERT_NE(user, nullptr) << out;
     EXPECT_EQ(user->type, kHolderUser);
     EXPECT_EQ(user->paramCount, 0);
+}
+
+namespace {
+
+const tagToolList* NamedTool(const tagToolMagazine* m, const wchar_t* name) {
+    for (const tagToolList* t = m->tools; t; t = t->next)
+        if (t->number == -2 && std::wcscmp(t->name, name) == 0) return t;
+    return nullptr;
+}
+
+} // namespace
+
+// Quoted names may hold blanks and '#'; written bare, only their first word came back.
+TEST_F(ToolFileTest, NamesThatAreNoSingleWordSurviveASave) {
+    ASSERT_EQ(Read("\"T$rough mill\" FLAT 10 50 20 #c\r\n\"T$A#1\" BALL 6 40 10\r\n"
+                   "\"T$\x81\x40x\" FLAT 8 40 10\r\nT$plain FLAT 4 40 10\r\n"
+                   "\"/$long holder\" STD_HOLDER 40 100\r\n\"/$B#2\" STD_HOLDER 30 90\r\n"),
+              0);
+    ASSERT_NE(NamedTool(mag.get(), L"T$rough mill"), nullptr);
+    ASSERT_NE(NamedTool(mag.get(), L"T$A#1"), nullptr);
+    ASSERT_NE(NamedTool(mag.get(), L"T$\u3000x"), nullptr);
+    const std::string out = Written();
+    EXPECT_TRUE(HasLine(out, "\"T$rough mill\"  FLAT  10.0000 50.0000 20.0000 0 #c")) << out;
+    EXPECT_TRUE(HasLine(out, "T$plain  FLAT  4.0000 40.0000 10.0000 0 #")) << out;
+    EXPECT_TRUE(HasLine(out, "\"/$long holder\" STD_HOLDER 40.0000 100.0000")) << out;
+    Magazine again = ReadBack();
+    const struct {
+        const wchar_t* name;
+        double diameter;
+    } tools[] = {{L"T$rough mill", 10}, {L"T$A#1", 6}, {L"T$\u3000x", 8}, {L"T$plain", 4}};
+    for (const auto& c : tools) {
+        const tagToolList* t = NamedTool(again.get(), c.name);
+        ASSERT_NE(t, nullptr) << out;
+        EXPECT_DOUBLE_EQ(t->diameter, c.diameter);
+    }
+    const tagHolderList* h = qxlGetMasterHolder(again.get(), L"/$long holder");
+    ASSERT_NE(h, nullptr) << out;
+    EXPECT_DOUBLE_EQ(h->params[0], 40);
+    h = qxlGetMasterHolder(again.get(), L"/$B#2");
+    ASSERT_NE(h, nullptr) << out;
+    EXPECT_DOUBLE_EQ(h->params[0], 30);
+}
+
+// The face mill's quoted COMMENT line cannot hold a quote; written anyway, it cut the comment short.
+TEST_F(ToolFileTest, FaceMillCommentWithAQuoteSurvivesASave) {
+    ASSERT_EQ(Read("T1 FACEMILL CIRCLE 5 #3\" insert\r\nT2 FACEMILL CIRCLE 5 #two words\r\n"), 0);
+    ASSERT_STREQ(qxlExistToolList(mag.get(), 1, L'T')->comment, L"3\" insert");
+    const std::string out = Written();
+    EXPECT_TRUE(HasLine(out, "<    COMMENT \"two words\"")) << out;
+    Magazine again = ReadBack();
+    EXPECT_STREQ(qxlExistToolList(again.get(), 1, L'T')->comment, L"3\" insert") << out;
+    EXPECT_STREQ(qxlExistToolList(again.get(), 2, L'T')->comment, L"two words") << out;
+}
+
+// An adjusted length that the tool's own rules refuse (shorter than its edge, its taper or its
+// profile) is not written: the reader would refuse the line and the tool would be lost.
+TEST_F(ToolFileTest, AdjustedLengthTheToolCannotHaveKeepsTheStoredLength) {
+    ASSERT_EQ(Read("T1 FLAT 10 50 20\r\nT2 TAPERED 10 50 20 2 10 30\r\nT3 FLAT 10 50 20\r\n"
+                   "T7 USERDEFTOOL 30 0 5 0 5 30 R2 4 40\r\n"),
+              0);
+    for (long n : {1L, 2L, 3L, 7L})
+        qxlGetToolAttr(mag.get(), n)->requiredLength = n == 3 ? 25 : 10;
+    ASSERT_EQ(qxlRestoreToolMagazine(mag.get(), dir.Wide("out.tol").c_str(), 1, 5), 0);
+    const std::string out = ReadBytes(dir.Narrow("out.tol"));
+    EXPECT_TRUE(HasLine(out, "T1  FLAT  10.0000 50.0000 20.0000 0 #")) << out;
+    EXPECT_TRUE(HasLine(out, "T2  TAPERED  10.0000 50.0000 20.0000 2.0000 10.0000 30.0000 0 #")) << out;
+    // A length the tool can have is still written.
+    EXPECT_TRUE(HasLine(out, "T3  FLAT  10.0000 30.0000 20.0000 0 #")) << out;
+    Magazine again = ReadBack();
+    for (long n : {1L, 2L, 3L, 7L})
+        ASSERT_NE(qxlExistToolList(again.get(), n, L'T'), nullptr) << n << "\n" << out;
+    EXPECT_DOUBLE_EQ(qxlExistToolList(again.get(), 7, L'T')->length, 40) << out;
+}
+
+// A ball-ended taper takes its diameter from the ball before its shank is derived from it: the shank
+// widens from the tip diameter the tool has, and a zero diameter with no taper angle is the ball's.
+TEST_F(ToolFileTest, BallEndedTaperShankStartsFromTheBallDiameter) {
+    ASSERT_EQ(Read("T1 TAPERED 2 50 20 2 10 30\r\nT2 TAPERED 0 50 20 5 0 0\r\nT3 TAPERED 8 50 20 2 10 30\r\n"), 0);
+    const double kDeg = 0.017453292519943295;
+    const double ball = 2 * std::tan(40 * kDeg) * 2;
+    const struct {
+        int number;
+        double diameter, shank;
+    } cases[] = {{1, ball, ball + 2 * 30 * std::tan(10 * kDeg)},
+                 {2, 10, 10},
+                 {3, 8, 8 + 2 * 30 * std::tan(10 * kDeg)}};
+    for (const auto& c : cases) {
+        const tagToolList* t = qxlExistToolList(mag.get(), c.number, L'T');
+        ASSERT_NE(t, nullptr) << c.number;
+        EXPECT_NEAR(t->diameter, c.diameter, 1e-12) << c.number;
+        EXPECT_NEAR(t->shankdia, c.shank, 1e-12) << c.number;
+    }
+}
+
+// Every attribute value the reader takes comes back after a save, also when the values that used to
+// decide whether the line is written are zero.
+TEST_F(ToolFileTest, AttributeValuesSurviveASave) {
+    struct Case {
+        const char* text;
+        double (*value)(const tagToolList&);
+        double expected;
+    };
+    const Case cases[] = {
+        {"T1 FLAT 10 50 20\r\n<    WITH_IDX_NO 3 0 1 2 3 0\r\n",
+         [](const tagToolList& t) { return t.idxvalues[0] + 10 * t.idxvalues[1] + 100 * t.idxvalues[2]; }, 321},
+        {"T1 FLAT 10 50 20\r\n<    WITH_IDX_NO 3 0 0 0 0 4\r\n",
+         [](const tagToolList& t) { return t.idxvalues[3]; }, 4},
+        {"T1 TAP 10 50 20\r\n<    HOLE_CONDITION 0 0 1.5 0 0\r\n",
+         [](const tagToolList& t) { return t.subvalue3; }, 1.5},
+        {"T1 TAP 10 50 20\r\n<    HOLE_CONDITION 0 0 0 60 0\r\n",
+         [](const tagToolList& t) { return t.angle; }, 60},
+        {"T1 FLAT 10 50 20\r\n<    CUT_CONDITION 0 0 0 0 0 0 0 5 0 0 0\r\n",
+         [](const tagToolList& t) { return double(t.cutcondint[1]); }, 5},
+        {"T1 FLAT 10 50 20\r\n<    CUT_VOLUME -1 0 0 0 0 0 0 0 0 0 0 0\r\n",
+         [](const tagToolList& t) { return t.cutvolume[0]; }, -1},
+        {"T1 FLAT 10 50 20\r\n<    CUT_VOLUME 0 0 0 0 0 0 0 0 0 0 0 2\r\n",
+         [](const tagToolList& t) { return double(t.cutvolumeshort); }, 2},
+    };
+    for (const Case& c : cases) {
+        mag = NewMagazine();
+        ASSERT_EQ(Read(c.text), 0) << c.text;
+        const tagToolList* read = qxlExistToolList(mag.get(), 1, L'T');
+        ASSERT_NE(read, nullptr) << c.text;
+        ASSERT_DOUBLE_EQ(c.value(*read), c.expected) << c.text;
+        const std::string out = Written();
+        Magazine again = ReadBack();
+        const tagToolList* back = qxlExistToolList(again.get(), 1, L'T');
+        ASSERT_NE(back, nullptr) << c.text;
+        EXPECT_DOUBLE_EQ(c.value(*back), c.expected) << c.text << out;
+    }
+    // Only the fourth index value set: the line keeps its plain form.
+    mag = NewMagazine();
+    ASSERT_EQ(Read(cases[1].text), 0);
+    EXPECT_TRUE(HasLine(Written(), "<    WITH_IDX_NO 3 0 0.0000 0.0000 0.0000 4.0000"));
+}
+
+// An edge length that the profile reaches within the reader's tolerance, with a fifth decimal that
+// rounds apart from the profile's single-precision top, is still reached after a save.
+TEST_F(ToolFileTest, UserProfileToolReachingItsEdgeLengthSurvivesASave) {
+    ASSERT_EQ(Read("T7 USERDEFTOOL 30.00005 0 5 0 5 30.00005\r\nT8 USERDEFTOOL 20 0 5 0 5 30\r\n"), 0);
+    ASSERT_NE(qxlExistToolList(mag.get(), 7, L'T'), nullptr);
+    const std::string out = Written();
+    // An edge length below the top is written as it is.
+    EXPECT_TRUE(HasLine(out, "T8  USERDEFTOOL  20.0000 0 5.0000 0.0000 5.0000 30.0000  #")) << out;
+    Magazine again = ReadBack();
+    const tagToolList* t = qxlExistToolList(again.get(), 7, L'T');
+    ASSERT_NE(t, nullptr) << out;
+    EXPECT_NEAR(t->edgelength, 30.00005, 1e-4);
+    ASSERT_NE(qxlExistToolList(again.get(), 8, L'T'), nullptr) << out;
 }
