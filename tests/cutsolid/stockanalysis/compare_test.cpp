@@ -142,6 +142,29 @@ TEST_F(Compare, MatchingStockHasNoDeviation) {
     EXPECT_EQ(TopOf(10, 10).attrU, 0);
 }
 
+// A wall that narrows from the full width at its foot to a stretch on the minus side: the side is
+// the upper vertex's, while the foot's own side bit says nothing. Vertices inserted where the uncut
+// level changes must lie on that wall, and the stretch above them keep its side.
+TEST_F(Compare, InsertedVertexOnAWallRisingFromAFullFootStaysOnTheWall) {
+    FillBox(stock, {5, 5, 5}, {15, 15, 15});
+    const int tile = BassTileNo(*stock->pExt, 15, 10);
+    auto& wall = stock->pExt->pBoards->xBoards[tile];
+    const int z0 = stocktest::Level(stock, 5), z1 = stocktest::Level(stock, 15);
+    wall = {stocktest::Bar(z0, 1024, BassAux::XBoard | BassAux::Up),
+            stocktest::Bar(z1, 100, BassAux::XBoard | BassAux::Ms | BassAux::Low)};
+    const double volume = slVolumeBass(stock);
+    CBassModelCompInfo info;
+    ASSERT_EQ(Run(info, {}, {0.1, 0.3, 0.6}), 0);
+    ASSERT_GT(wall.size(), 2u);
+    for (size_t i = 1; i + 1 < wall.size(); ++i) {
+        const double share = double(BarLevel(wall[i]) - z0) / (z1 - z0);
+        const double onWall = 1024 + share * (100 - 1024);
+        EXPECT_NEAR(BarRawWidth(wall[i]), onWall, 1.5) << i;
+        EXPECT_TRUE(wall[i].aux & BassAux::Ms) << i;
+    }
+    EXPECT_NEAR(slVolumeBass(stock), volume, 1e-4 * volume);
+}
+
 TEST_F(Compare, RangeBeyondTheStockComparesNothing) {
     FillBox(stock, {5, 5, 5}, {15, 15, 14.5});
     const tagMinMax3 beyond{100, 0, 0, 120, 20, 20};
