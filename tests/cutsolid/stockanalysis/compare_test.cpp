@@ -237,6 +237,36 @@ TEST_F(Compare, RefusedRequestsSetTheirStatusAndChangeNothing) {
     }
 }
 
+// A target whose coordinates are not all numbers (or a placement that makes them so) is refused:
+// measured against it, a stock that matches the part would come out gouged all over.
+TEST_F(Compare, TargetOrPlacementWithoutNumbersIsRefusedAndChangesNothing) {
+    FillBox(stock, {5, 5, 5}, {15, 15, 15});
+    const auto boards = stock->pExt->pBoards->xBoards;
+    tagfacets* broken = BoxFacets({5, 5, 5}, {15, 15, std::nan("")});
+    ASSERT_NE(broken, nullptr);
+    tagSLm4x4s nanPlacement;
+    slM4x4pReset(&nanPlacement);
+    nanPlacement.m[3][0] = std::nan("");
+    const struct {
+        const char* what;
+        const tagfacets* target;
+        tagSLm4x4s* matrix;
+    } cases[] = {{"target", broken, nullptr}, {"placement", target, &nanPlacement}};
+    for (const auto& c : cases) {
+        CBassModelCompInfo info;
+        CBassModelComp comp;
+        comp.SetParams(c.target, model, {0.1, 0.3}, {0.1, 0.3}, c.matrix, nullptr);
+        EXPECT_EQ(comp.BuildReport(stock, &info), -1) << c.what;
+        EXPECT_EQ(info.GetCount(), 0) << c.what;
+        for (size_t t = 0; t < boards.size(); ++t) {
+            ASSERT_EQ(boards[t].size(), stock->pExt->pBoards->xBoards[t].size()) << c.what;
+            for (size_t i = 0; i < boards[t].size(); ++i)
+                EXPECT_TRUE(stocktest::SameBar(boards[t][i], stock->pExt->pBoards->xBoards[t][i])) << c.what;
+        }
+    }
+    slDestroyFacets(broken);
+}
+
 // The model stock laid over a narrower box than the stock has fewer tiles per row. A tile it marks
 // for the exact inside test (here with its boards emptied, so that only the exact test can see the
 // target there) is found by its own number for the column and row: the gouge on the stock's top
