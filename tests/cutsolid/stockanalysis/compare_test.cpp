@@ -142,27 +142,35 @@ TEST_F(Compare, MatchingStockHasNoDeviation) {
     EXPECT_EQ(TopOf(10, 10).attrU, 0);
 }
 
-// A wall that narrows from the full width at its foot to a stretch on the minus side: the side is
-// the upper vertex's, while the foot's own side bit says nothing. Vertices inserted where the uncut
-// level changes must lie on that wall, and the stretch above them keep its side.
+// A wall that narrows from the full width at its foot to a stretch on one side: the side is the
+// upper vertex's, while the foot's own side bit says nothing. Vertices inserted where the uncut
+// level changes must lie on that wall and keep its side, so that the stock keeps its shape.
 TEST_F(Compare, InsertedVertexOnAWallRisingFromAFullFootStaysOnTheWall) {
-    FillBox(stock, {5, 5, 5}, {15, 15, 15});
-    const int tile = BassTileNo(*stock->pExt, 15, 10);
-    auto& wall = stock->pExt->pBoards->xBoards[tile];
-    const int z0 = stocktest::Level(stock, 5), z1 = stocktest::Level(stock, 15);
-    wall = {stocktest::Bar(z0, 1024, BassAux::XBoard | BassAux::Up),
-            stocktest::Bar(z1, 100, BassAux::XBoard | BassAux::Ms | BassAux::Low)};
-    const double volume = slVolumeBass(stock);
-    CBassModelCompInfo info;
-    ASSERT_EQ(Run(info, {}, {0.1, 0.3, 0.6}), 0);
-    ASSERT_GT(wall.size(), 2u);
-    for (size_t i = 1; i + 1 < wall.size(); ++i) {
-        const double share = double(BarLevel(wall[i]) - z0) / (z1 - z0);
-        const double onWall = 1024 + share * (100 - 1024);
-        EXPECT_NEAR(BarRawWidth(wall[i]), onWall, 1.5) << i;
-        EXPECT_TRUE(wall[i].aux & BassAux::Ms) << i;
+    // On the Ms side the wall runs back from x = 16 to 15.1, on the Ps side from x = 4 to 4.9:
+    // 0.1 to 1 beside the target's side face either way.
+    const struct {
+        const char* what;
+        int column;
+        uint8_t footSide, wallSide;
+    } cases[] = {{"minus side", 15, 0, BassAux::Ms}, {"plus side", 4, BassAux::Ms, 0}};
+    for (const auto& c : cases) {
+        FillBox(stock, {5, 5, 5}, {15, 15, 15});
+        const int tile = BassTileNo(*stock->pExt, c.column, 10);
+        auto& wall = stock->pExt->pBoards->xBoards[tile];
+        const int z0 = stocktest::Level(stock, 5), z1 = stocktest::Level(stock, 15);
+        wall = {stocktest::Bar(z0, 1024, BassAux::XBoard | BassAux::Up | c.footSide),
+                stocktest::Bar(z1, 100, BassAux::XBoard | BassAux::Low | c.wallSide)};
+        const double volume = slVolumeBass(stock);
+        CBassModelCompInfo info;
+        ASSERT_EQ(Run(info, {}, {0.1, 0.3, 0.6}), 0) << c.what;
+        ASSERT_GT(wall.size(), 2u) << c.what;
+        for (size_t i = 1; i + 1 < wall.size(); ++i) {
+            const double share = double(BarLevel(wall[i]) - z0) / (z1 - z0);
+            EXPECT_NEAR(BarRawWidth(wall[i]), 1024 + share * (100 - 1024), 1.5) << c.what << " " << i;
+            EXPECT_EQ(wall[i].aux & BassAux::Ms, c.wallSide) << c.what << " " << i;
+        }
+        EXPECT_NEAR(slVolumeBass(stock), volume, 1e-4 * volume) << c.what;
     }
-    EXPECT_NEAR(slVolumeBass(stock), volume, 1e-4 * volume);
 }
 
 TEST_F(Compare, RangeBeyondTheStockComparesNothing) {
