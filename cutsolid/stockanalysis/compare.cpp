@@ -13,6 +13,19 @@
 #include "cutsolid/stock/bassext.h"
 #include "cutsolid/stock/bassthreadpool.h"
 
+namespace {
+
+bool AllFinite(const tagfacets& set) {
+    for (int32_t b = 0; b < set.blockCount; ++b) {
+        const double* v = set.vtxBlocks[b];
+        for (int32_t i = 0; v && i < set.blockSizes[b]; ++i)
+            if (!std::isfinite(v[i])) return false;
+    }
+    return true;
+}
+
+} // namespace
+
 CBassModelComp::CBassModelComp() = default;
 CBassModelComp::~CBassModelComp() = default;
 
@@ -107,6 +120,12 @@ long CBassModelComp::BuildReport(SLbass* stock, CBassModelCompInfo* result) {
     tagSLm4x4s m;
     slM4x4pConcate(&m, &toGrid, &shift);
     long rc = slMultiM4x4Facets(copy, &m);
+    // A target (or placement) with a coordinate that is not a number has no surface to measure
+    // against: every sample near it would read as a deviation.
+    if (rc == 0 && !AllFinite(*copy)) {
+        slDestroyFacets(copy);
+        return -1;
+    }
     if (rc == 0) rc = slBuildAABBTreeModelFacets(copy);
     if (rc != 0) {
         slDestroyFacets(copy);

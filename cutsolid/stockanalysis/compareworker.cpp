@@ -344,11 +344,13 @@ void CBassModelCompWorker::Sample(int32_t z, Kind kind, bool first, bool bottom)
         const BassBar b = l[upper - 1];
         const BassBar& top = l[upper];
         BassBar n = b;
+        // The wall's side is the segment's: a full-width foot below carries no side of its own.
+        const bool ms = side_ == kMs;
         const int32_t te = static_cast<int32_t>(std::trunc(e));
-        int32_t k = (b.aux & BassAux::Ms) ? te : kBassFullWidth - te;
+        int32_t k = ms ? te : kBassFullWidth - te;
         if (k == 0) k = 1;
         n.bz = BarCode(k, z);
-        n.aux = static_cast<uint8_t>((b.aux & 0xFB) | 0x30);
+        n.aux = static_cast<uint8_t>((b.aux & 0xFB & ~BassAux::Ms) | (ms ? BassAux::Ms : 0) | 0x30);
         for (int i = 0; i < 3; ++i) {
             const int64_t v = b.nrmU[i] + static_cast<int64_t>(z - lowerLevel_) * (top.nrmL[i] - b.nrmU[i]) /
                                               (upperLevel_ - lowerLevel_);

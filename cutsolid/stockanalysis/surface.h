@@ -52,6 +52,9 @@ qxpos Decode(const int8_t n[3]);
 // Boundary point of an element of a board at height z.
 qxpos BoundaryAt(const State& s, const Cursor& c, const BassBar& e, double z);
 qxpos Boundary(const State& s, const Cursor& c, const BassBar& e);
+// Boundary point of element i of c's board on a wall. Full-width material has no side of its own:
+// a full-width element takes the side of the partial element joined to it, the one below first.
+qxpos WallBoundary(const State& s, const Cursor& c, size_t i);
 // End of the board on the material side of an element, and the other end (at height z).
 qxpos MaterialEnd(const State& s, const Cursor& c, const BassBar& e, double z);
 qxpos OtherEnd(const State& s, const Cursor& c, const BassBar& e, double z);

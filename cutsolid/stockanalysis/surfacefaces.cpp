@@ -76,6 +76,20 @@ qxpos Boundary(const State& s, const Cursor& c, const BassBar& e) {
     return BoundaryOnSide(s, c, e, HasFlag(e, BassAux::Ms));
 }
 
+qxpos WallBoundary(const State& s, const Cursor& c, size_t i) {
+    const BassBarList& l = *c.list;
+    const BassBar& e = l[i];
+    bool ms = HasFlag(e, BassAux::Ms);
+    if (BarWidth(e) == kBassFullWidth) {
+        const uint8_t joined = BassAux::Up | BassAux::Step;
+        if (i > 0 && (l[i - 1].aux & joined) && BarWidth(l[i - 1]) != kBassFullWidth)
+            ms = HasFlag(l[i - 1], BassAux::Ms);
+        else if (i + 1 < l.size() && (e.aux & joined) && BarWidth(l[i + 1]) != kBassFullWidth)
+            ms = HasFlag(l[i + 1], BassAux::Ms);
+    }
+    return BoundaryOnSide(s, c, e, ms);
+}
+
 qxpos MaterialEnd(const State& s, const Cursor& c, const BassBar& e, double z) {
     return BoardPoint(s, c, !HasFlag(e, BassAux::Ms), z);
 }

@@ -102,8 +102,8 @@ int WallStrip(State& s, int kind, int ia, int ib) {
             const BassBar& from = a.At();
             const BassBar& to = (*A.list)[a.p + 1];
             const int8_t* nb = b.active ? b.At().nrmU : b.At().nrmL;
-            AddTriangle(s, Boundary(s, A, from), Boundary(s, A, to), Boundary(s, B, b.At()), from.nrmU,
-                        to.nrmL, nb, to.colL);
+            AddTriangle(s, WallBoundary(s, A, a.p), WallBoundary(s, A, a.p + 1), WallBoundary(s, B, b.p),
+                        from.nrmU, to.nrmL, nb, to.colL);
             ++a.p;
             CheckStop(a, s.hi);
         }
@@ -113,8 +113,8 @@ int WallStrip(State& s, int kind, int ia, int ib) {
             const BassBar& ae = a.At();
             const int8_t* nFrom = kind == 2 ? ae.nrmU : from.nrmU;
             const int8_t* nTo = kind == 2 ? ae.nrmL : to.nrmL;
-            AddTriangle(s, Boundary(s, B, from), Boundary(s, A, ae), Boundary(s, B, to), nFrom, ae.nrmL, nTo,
-                        to.colL);
+            AddTriangle(s, WallBoundary(s, B, b.p), WallBoundary(s, A, a.p), WallBoundary(s, B, b.p + 1), nFrom,
+                        ae.nrmL, nTo, to.colL);
             ++b.p;
             CheckStop(b, s.hi);
         }

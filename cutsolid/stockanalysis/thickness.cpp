@@ -51,7 +51,10 @@ int MaterialAt(const BassBarList& list, int32_t v, double q, double d) {
     if (!(lo.aux & BassAux::Up)) return 0;
     if (BarRawWidth(lo) == 1024 && BarRawWidth(up) == 1024) return 1;
     const int64_t k = std::llround(q * 1024.0 / d);
-    const int64_t kk = (up.aux & BassAux::Ms) ? k : 1024 - k;
+    // Full-width material has no side of its own: a wall that widens to the full width is measured
+    // from its lower vertex's side.
+    const BassBar& sided = BarWidth(lo) == kBassFullWidth ? up : lo;
+    const int64_t kk = (sided.aux & BassAux::Ms) ? k : 1024 - k;
     if (kk > 1024) return -1;
     const int64_t zl = BarLevel(lo), zu = BarLevel(up), wl = BarWidth(lo), wu = BarWidth(up);
     const int64_t limit = zu == zl ? wl : wl + (v - zl) * (wu - wl) / (zu - zl);

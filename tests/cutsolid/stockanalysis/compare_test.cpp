@@ -142,6 +142,37 @@ TEST_F(Compare, MatchingStockHasNoDeviation) {
     EXPECT_EQ(TopOf(10, 10).attrU, 0);
 }
 
+// A wall that narrows from the full width at its foot to a stretch on one side: the side is the
+// upper vertex's, while the foot's own side bit says nothing. Vertices inserted where the uncut
+// level changes must lie on that wall and keep its side, so that the stock keeps its shape.
+TEST_F(Compare, InsertedVertexOnAWallRisingFromAFullFootStaysOnTheWall) {
+    // On the Ms side the wall runs back from x = 16 to 15.1, on the Ps side from x = 4 to 4.9:
+    // 0.1 to 1 beside the target's side face either way.
+    const struct {
+        const char* what;
+        int column;
+        uint8_t footSide, wallSide;
+    } cases[] = {{"minus side", 15, 0, BassAux::Ms}, {"plus side", 4, BassAux::Ms, 0}};
+    for (const auto& c : cases) {
+        FillBox(stock, {5, 5, 5}, {15, 15, 15});
+        const int tile = BassTileNo(*stock->pExt, c.column, 10);
+        auto& wall = stock->pExt->pBoards->xBoards[tile];
+        const int z0 = stocktest::Level(stock, 5), z1 = stocktest::Level(stock, 15);
+        wall = {stocktest::Bar(z0, 1024, BassAux::XBoard | BassAux::Up | c.footSide),
+                stocktest::Bar(z1, 100, BassAux::XBoard | BassAux::Low | c.wallSide)};
+        const double volume = slVolumeBass(stock);
+        CBassModelCompInfo info;
+        ASSERT_EQ(Run(info, {}, {0.1, 0.3, 0.6}), 0) << c.what;
+        ASSERT_GT(wall.size(), 2u) << c.what;
+        for (size_t i = 1; i + 1 < wall.size(); ++i) {
+            const double share = double(BarLevel(wall[i]) - z0) / (z1 - z0);
+            EXPECT_NEAR(BarRawWidth(wall[i]), 1024 + share * (100 - 1024), 1.5) << c.what << " " << i;
+            EXPECT_EQ(wall[i].aux & BassAux::Ms, c.wallSide) << c.what << " " << i;
+        }
+        EXPECT_NEAR(slVolumeBass(stock), volume, 1e-4 * volume) << c.what;
+    }
+}
+
 TEST_F(Compare, RangeBeyondTheStockComparesNothing) {
     FillBox(stock, {5, 5, 5}, {15, 15, 14.5});
     const tagMinMax3 beyond{100, 0, 0, 120, 20, 20};
@@ -212,6 +243,36 @@ TEST_F(Compare, RefusedRequestsSetTheirStatusAndChangeNothing) {
         for (size_t i = 0; i < boards[t].size(); ++i)
             EXPECT_TRUE(stocktest::SameBar(boards[t][i], stock->pExt->pBoards->xBoards[t][i]));
     }
+}
+
+// A target whose coordinates are not all numbers (or a placement that makes them so) is refused:
+// measured against it, a stock that matches the part would come out gouged all over.
+TEST_F(Compare, TargetOrPlacementWithoutNumbersIsRefusedAndChangesNothing) {
+    FillBox(stock, {5, 5, 5}, {15, 15, 15});
+    const auto boards = stock->pExt->pBoards->xBoards;
+    tagfacets* broken = BoxFacets({5, 5, 5}, {15, 15, std::nan("")});
+    ASSERT_NE(broken, nullptr);
+    tagSLm4x4s nanPlacement;
+    slM4x4pReset(&nanPlacement);
+    nanPlacement.m[3][0] = std::nan("");
+    const struct {
+        const char* what;
+        const tagfacets* target;
+        tagSLm4x4s* matrix;
+    } cases[] = {{"target", broken, nullptr}, {"placement", target, &nanPlacement}};
+    for (const auto& c : cases) {
+        CBassModelCompInfo info;
+        CBassModelComp comp;
+        comp.SetParams(c.target, model, {0.1, 0.3}, {0.1, 0.3}, c.matrix, nullptr);
+        EXPECT_EQ(comp.BuildReport(stock, &info), -1) << c.what;
+        EXPECT_EQ(info.GetCount(), 0) << c.what;
+        for (size_t t = 0; t < boards.size(); ++t) {
+            ASSERT_EQ(boards[t].size(), stock->pExt->pBoards->xBoards[t].size()) << c.what;
+            for (size_t i = 0; i < boards[t].size(); ++i)
+                EXPECT_TRUE(stocktest::SameBar(boards[t][i], stock->pExt->pBoards->xBoards[t][i])) << c.what;
+        }
+    }
+    slDestroyFacets(broken);
 }
 
 // The model stock laid over a narrower box than the stock has fewer tiles per row. A tile it marks

@@ -217,6 +217,48 @@ TEST(TileSurface, CornerOfABlockIsCutAcrossTheTile) {
     EXPECT_NEAR(out.y, 4.1 + 0.8 / 6, 1e-6);
 }
 
+TEST(TileSurface, WallWideningToTheFullWidthRisesToTheFarEnd) {
+    // Column 5 of a block 0 .. 5 x 0 .. 10 x 0 .. 6: on its X boards a wall from 100/1024 on the minus
+    // side at the bottom to the full width at the top, so it rises from x = 5.098 to x = 6. The top
+    // vertex's side bit carries no meaning at full width: either way the wall is the same.
+    const double foot = 5 + 100.0 / 1024;
+    for (const uint8_t bit : {uint8_t{0}, BassAux::Ms}) {
+        StockPtr s;
+        SurfaceFormGrid(s);
+        FillBox(s, {0, 0, 0}, {5, 10, 6});
+        SLbassExt& e = *s->pExt;
+        const int z6 = stocktest::Level(s, 6);
+        for (int r = 0; r < e.nTileCntY; ++r) {
+            const uint8_t X = BassAux::XBoard;
+            BassBarList wall = {Bar(0, 100, X | BassAux::Up | BassAux::Ms), Bar(z6, 1024, X | BassAux::Low | bit)};
+            SetNormal(wall[0].nrmL, 0, 0, -127);
+            SetNormal(wall[0].nrmU, 127, 0, -19);
+            SetNormal(wall[1].nrmL, 127, 0, -19);
+            SetNormal(wall[1].nrmU, 0, 0, 127);
+            e.pBoards->xBoards[BassTileNo(e, 5, r)] = wall;
+        }
+        Mesh m;
+        slCreateSurfaceBass(s, m.p, 5, 4, 0, kBassTopLevel);
+        const Faces f = Classify(m.p);
+        EXPECT_NEAR(f.other, std::sqrt(36 + (6 - foot) * (6 - foot)), 1e-5) << int(bit);
+        // The wall's top edge lies on the tile's far side.
+        for (const tagfacetlist* p = m.p->head; p; p = p->next) {
+            const bool flat = std::fabs(p->vtx[0].z - p->vtx[1].z) < 1e-9 && std::fabs(p->vtx[1].z - p->vtx[2].z) < 1e-9;
+            for (int i = 0; i < p->count && !flat; ++i) {
+                if (std::fabs(p->vtx[i].z - 6) < 1e-5) {
+                    EXPECT_NEAR(p->vtx[i].x, 6, 1e-9) << int(bit);
+                }
+            }
+        }
+
+        // Leaving the material through that wall, half way up.
+        qxpos out{};
+        ASSERT_EQ(slCalcThicknessBass(s, {5.5, 4.5, 3}, {1, 0, 0}, &out, 0), 0) << int(bit);
+        EXPECT_NEAR(out.x, foot + (6 - foot) / 2, 1e-6) << int(bit);
+        EXPECT_NEAR(out.z, 3, 1e-5) << int(bit);
+    }
+}
+
 TEST(TileSurface, SlotSideAsTwoRunsMeetingOnALedge) {
     // Tile (3, 3) of a 10 x 10 x 10 block with a slot along x over y 3 .. 3.5 down to 5, held the way a
     // cut leaves it: on both Y boards the run below the floor ends where the run beyond the slot's side

@@ -115,6 +115,39 @@ TEST_F(Stepped, SurfaceOfATileWithinALevelRange) {
     slDestroyFacet(mesh);
 }
 
+// A wall that widens from 100/1024 on the minus side at z = 2 to the full width at z = 8 (tile
+// column 6, rows 3..7), behind a face at y = 2.5. The full-width vertex's side bit carries no
+// meaning: lines along +Y inside the slanted material enter it at that face whatever the bit.
+TEST(ThicknessWideningWall, FullWidthTopsSideBitDoesNotDecideTheMaterial) {
+    for (const uint8_t bit : {uint8_t{0}, BassAux::Ms}) {
+        StockPtr s;
+        ThicknessFormGrid(s);
+        FillBox(s, {2, 2.5, 2}, {7, 7.5, 8});
+        const int z0 = stocktest::Level(s, 2), z1 = stocktest::Level(s, 8);
+        for (int r = 3; r <= 7; ++r)
+            s->pExt->pBoards->xBoards[BassTileNo(*s->pExt, 6, r)] = {
+                stocktest::Bar(z0, 100, BassAux::XBoard | BassAux::Up | BassAux::Ms),
+                stocktest::Bar(z1, 1024, BassAux::XBoard | BassAux::Low | bit)};
+        // The face at y = 2.5 faces -Y.
+        for (int c = 6; c <= 7; ++c) {
+            auto& l = s->pExt->pBoards->yBoards[BassTileNo(*s->pExt, c, 2)];
+            ASSERT_EQ(l.size(), 2u);
+            l[0].nrmU[1] = -127;
+            l[1].nrmL[1] = -127;
+        }
+        // Inside the slanted material: x = 6.2 at half height (material to 6.55), x = 6.05 near the
+        // foot (material to 6.19).
+        const qxpos starts[] = {{6.2, 0.5, 5}, {6.05, 0.5, 2.6}};
+        for (const qxpos& p : starts) {
+            qxpos out{-7, -7, -7};
+            ASSERT_EQ(slCalcThicknessBass(s, p, {0, 1, 0}, &out, 1), 0) << int(bit) << " " << p.x;
+            EXPECT_NEAR(out.x, p.x, 1e-6) << int(bit);
+            EXPECT_NEAR(out.y, 2.5, 1e-6) << int(bit);
+            EXPECT_NEAR(out.z, p.z, 1e-5) << int(bit);
+        }
+    }
+}
+
 // A block built by the stock engine from a box mesh, 0..100 x 0..80 x 0..40, so that its walls carry
 // the normals the cutting engine gives them: lines from every side, not only from above, meet the face
 // they reach, and lines from inside leave through the face ahead of them.
