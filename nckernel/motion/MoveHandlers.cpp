@@ -5,7 +5,10 @@
 #include "nckernel/coords/MachinePositions.h"
 #include "nckernel/coords/Planes.h"
 #include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/cycles/DrillCycle.h"
+#include "nckernel/cycles/DrillCycleCommands.h"
 #include "nckernel/interp/BlockStep.h"
+#include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/FeedRate.h"
 #include "nckernel/interp/InterpreterState.h"
@@ -46,6 +49,7 @@ namespace {
 
 constexpr double kRapidKindValue = 12.0;
 constexpr double kCuttingKindValue = 5.0;
+constexpr int32_t kTosnucMControllerId = 11;
 
 bool IsCompLookahead() {
     return RunMode() == 1204 && GetNcInterpState().lookAheadPurpose == 1207;
@@ -63,14 +67,25 @@ void FeedLineLookahead() {
     NoteLookaheadElement();
 }
 
-// A move ends a modal canned cycle held in another group.
-void EndModalCycle() {
+// A move ends a modal canned cycle held in another group. TOSNUC_M keeps the cycle instead: the
+// block makes no move of its own, it chooses whether the cycle reaches its holes at rapid or at
+// feed, and the cleared motion flag lets the block step drill at the block's words. Returns true
+// when the block is kept that way.
+bool EndModalCycle(int32_t motionCode) {
     NcAddressTable& t = GetNcAddressTable();
-    if (t.cycleGroup == t.interpolationGroup || t.cycleGroup <= 0 || t.cycleGroup >= kNcGModalGroups) return;
+    if (t.cycleGroup == t.interpolationGroup || t.cycleGroup <= 0 || t.cycleGroup >= kNcGModalGroups)
+        return false;
     NcModalGroup& g = t.gGroups[t.cycleGroup];
+    if (GetControllerSelection().controllerId == kTosnucMControllerId && g.lastHandler != nullptr &&
+        g.lastHandler != OnCmd_MC_CYCLE80) {
+        GetDrillCycleState().rememberedMotionCode = motionCode;
+        GetBlockStepState().motionPresent = 0;
+        return true;
+    }
     g.lastHandler = nullptr;
     g.lastGroup = nullptr;
     g.lastDef = nullptr;
+    return false;
 }
 
 bool BlockMoves() {
@@ -460,7 +475,7 @@ int ArcHandler(int code, NcAddressGroup* group, NcCommandDef* def) {
         }
         return 0;
     }
-    EndModalCycle();
+    if (EndModalCycle(code)) return 0;
     GetMoveState().CurrentMotionCode = code;
     EmitAdditionalAxisPositions();
     if (RunMode() == 1203) return 0;
@@ -647,7 +662,7 @@ int OnCmd_RAPID_MOVE(NcAddressGroup* group, NcCommandDef* def) {
         return 0;
     }
     GetNomuraGangState().gangToolChange = 0; // the gang post's change ends with the next rapid
-    EndModalCycle();
+    if (EndModalCycle(5000)) return 0;
     m.CurrentMotionCode = 5000;
     if (RunMode() == 1203 || !BlockMoves()) return 0;
     TakeOverCornerStart(def, false);
@@ -677,7 +692,7 @@ int OnCmd_RAPID_MOVE45(NcAddressGroup* group, NcCommandDef* def) {
         FeedLineLookahead();
         return 0;
     }
-    EndModalCycle();
+    if (EndModalCycle(5000)) return 0;
     m.CurrentMotionCode = 5000;
     if (RunMode() == 1203 || !BlockMoves()) return 0;
     TakeOverCornerStart(def, false);
@@ -745,7 +760,7 @@ int OnCmd_CUTTING_MOVE(NcAddressGroup* group, NcCommandDef* def) {
         FeedLineLookahead();
         return 0;
     }
-    EndModalCycle();
+    if (EndModalCycle(5011)) return 0;
     GetMoveState().CurrentMotionCode = 5011;
     EmitAdditionalAxisPositions();
     if (RunMode() == 1203 || !BlockMoves()) return 0;
