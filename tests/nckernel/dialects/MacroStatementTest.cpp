@@ -36,7 +36,11 @@ const char* const kLibrary = "O9010\n#1=50\nM99\n"
                              "O9019\n#100=#100+#1\nM99\n"
                              "O9021\n#101=#1\nG65P9022A[#1+1]\nM99\n"
                              "O9022\n#102=#1\nM99\n"
-                             "O9024\n#100=#100+1\nM99L0\n";
+                             "O9024\n#100=#100+1\nM99L0\n"
+                             "O9026\n#107=#7\n#108=#8\n#109=#9\n#111=#11\n#117=#17\n#118=#18\n#119=#19\n"
+                             "#120=#20\n#121=#21\n#122=#22\n#123=#23\n#124=#24\n#125=#25\n#126=#26\nM99\n"
+                             "O9027\n#101=#1\n#104=#4\n#109=#9\n#110=#10\n#131=#31\n#132=#32\n#133=#33\nM99\n"
+                             "O9028\n#5=#5+1\n#100=#5\n#1=#1+1\n#101=#1\n#110=#110*10+#5\n#111=#111*10+#1-5\nM99\n";
 
 class MacroProgramTest : public FanucProgramKernel, public ::testing::WithParamInterface<Case> {};
 
@@ -148,6 +152,19 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"ReturnAtOnceWithZeroRepeats", "#100=0\nM98P9024L5\n", {{100, 1}}, {}},
         Case{"ReturnInTheMainProgramEndsIt", "#100=1\nM99\n#101=1\n", {{100, 1}, {101, kVacant}}, {}},
         Case{"AlarmVariable", "#3000=1\n#101=1\n", {{3000, 0}, {101, kVacant}}, {-2099}},
+        Case{"LetterArguments", "G65P9026D4E5F6.H7Q9.R10.S11T12U13.V14.W15.X16.Y17.Z18.\n",
+             {{107, 4}, {108, 5}, {109, 6}, {111, 7}, {117, 9}, {118, 10}, {119, 11}, {120, 12}, {121, 13},
+              {122, 14}, {123, 15}, {124, 16}, {125, 17}, {126, 18}},
+             {}},
+        Case{"TenArgumentSets",
+             "G65P9027A1.I1.J2.K3.I4.J5.K6.I7.J8.K9.I10.J11.K12.I13.J14.K15.I16.J17.K18.I19.J20.K21.I22.J23.K24."
+             "I25.J26.K27.I28.J29.K30.\n",
+             {{101, 1}, {104, 1}, {109, 6}, {110, 7}, {131, 28}, {132, 29}, {133, 30}}, {}},
+        Case{"ModalLocalsCarryToTheNextRun", "G66P9028A5.\nG01X1.\nG01X2.\nG01X3.\nG67\n",
+             {{100, 3}, {101, 8}, {110, 123}, {111, 123}}, {}},
+        Case{"RepeatedMacroCall", "#100=0\nG65P9014L3\n", {{100, 3}}, {}},
+        Case{"RepeatedModalCall", "#100=0\nG66P9014L3\nG01X1.\nG67\n", {{100, 3}}, {}},
+        Case{"ModalLocalsCarryAcrossRepeats", "G66P9028A5.L2\nG01X1.\nG01X2.\nG67\n", {{100, 4}, {101, 9}, {110, 1234}, {111, 1234}}, {}},
         Case{"LoopInsideMacro", "#1=7\nG65P9016\n#101=#1\n", {{100, 3}, {101, 7}}, {}}));
 
 } // namespace
