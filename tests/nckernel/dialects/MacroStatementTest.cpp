@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -23,6 +24,10 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
+std::string CaseName(const ::testing::TestParamInfo<std::tuple<Case, int>>& info) {
+    return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "OnTheEvaluator" : "OnTheObject");
+}
+
 // The programs the call cases reach.
 const char* const kLibrary = "O9010\n#1=50\nM99\n"
                              "O9011\n#101=#1\n#102=#2\n#103=#3\n#104=#4\n#105=#5\n#106=#6\n#107=#7\n#108=#8\nM99\n"
@@ -37,16 +42,20 @@ const char* const kLibrary = "O9010\n#1=50\nM99\n"
                              "O9021\n#101=#1\nG65P9022A[#1+1]\nM99\n"
                              "O9022\n#102=#1\nM99\n"
                              "O9024\n#100=#100+1\nM99L0\n"
+                             "O9029\n#2=0\nWHILE[#2LT2]DO1\n#2=#2+1\n#100=#100+1\nEND1\nM99\n"
+                             "O9030\nWHILE[1EQ1]DO1\n#100=#100+1\nM99\nEND1\n"
                              "O9026\n#107=#7\n#108=#8\n#109=#9\n#111=#11\n#117=#17\n#118=#18\n#119=#19\n"
                              "#120=#20\n#121=#21\n#122=#22\n#123=#23\n#124=#24\n#125=#25\n#126=#26\nM99\n"
                              "O9027\n#101=#1\n#104=#4\n#109=#9\n#110=#10\n#131=#31\n#132=#32\n#133=#33\nM99\n"
                              "O9028\n#5=#5+1\n#100=#5\n#1=#1+1\n#101=#1\n#110=#110*10+#5\n#111=#111*10+#1-5\nM99\n";
 
-class MacroProgramTest : public FanucProgramKernel, public ::testing::WithParamInterface<Case> {};
+// Each case runs on FANUC_CNC's evaluator (1) and on its controller object (0).
+class MacroProgramTest : public FanucProgramKernel,
+                         public ::testing::WithParamInterface<std::tuple<Case, int>> {};
 
 TEST_P(MacroProgramTest, VariablesAndAlarmsAreAsProgrammed) {
-    const Case& c = GetParam();
-    Select(L"FANUC_CNC");
+    const Case& c = std::get<0>(GetParam());
+    Select(L"FANUC_CNC", std::get<1>(GetParam()));
     Run(std::string(c.program) + "M30\n" + kLibrary);
     for (const Expect& e : c.vars) {
         const vardats v = Var(e.var);
@@ -64,7 +73,7 @@ const double kVacant = NAN;
 
 INSTANTIATE_TEST_SUITE_P(
     Arithmetic, MacroProgramTest,
-    ::testing::Values(
+    ::testing::Combine(::testing::Values(
         Case{"Precedence", "#100=1+2*3\n#101=1-2*3+4\n#102=12/3/2\n#103=2-3-4\n#104=[1+2]*3\n#105=-2*3\n",
              {{100, 7}, {101, -1}, {102, 2}, {103, -5}, {104, 9}, {105, -6}}, {}},
         Case{"Words", "#100=10MOD3\n#101=5AND3\n#102=5OR2\n#103=5XOR1\n#104=1+10MOD4\n",
@@ -100,11 +109,13 @@ INSTANTIATE_TEST_SUITE_P(
              {{100, 1}, {101, 0}, {102, 1}, {103, 1}, {104, 0}, {105, 1}, {106, 1}, {107, 1}}, {}},
         Case{"VariableNumbers", "#2=8\n#100=#[1.6]\n#101=#[#0]\n#3=1(#3=2)\n#102=#3\n",
              {{100, 8}, {101, kVacant}, {102, 1}}, {}},
-        Case{"IndirectVariable", "#1=5\n#5=42\n#100=#[#1]\n#[#1+1]=3\n", {{100, 42}, {6, 3}}, {}}));
+        Case{"IndirectVariable", "#1=5\n#5=42\n#100=#[#1]\n#[#1+1]=3\n", {{100, 42}, {6, 3}}, {}}),
+                       ::testing::Values(1, 0)),
+    CaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     ControlFlow, MacroProgramTest,
-    ::testing::Values(
+    ::testing::Combine(::testing::Values(
         Case{"IfGoto", "#100=0\nIF[1EQ1]GOTO10\n#100=1\nN10#101=2\nIF[1EQ2]GOTO20\n#102=3\nN20\n",
              {{100, 0}, {101, 2}, {102, 3}}, {}},
         Case{"IfThen", "IF[1EQ1]THEN#100=5\nIF[1EQ2]THEN#101=6\n", {{100, 5}, {101, kVacant}}, {}},
@@ -129,11 +140,13 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"SignAfterOperator", "#100=5\n#100=2*-3\n", {{100, 5}}, {-2506, -2004}},
         Case{"NotAVariableOnTheLeft", "[1]=5\n#101=1\n", {{101, 1}}, {-2506, -2003}},
         Case{"CopyKeepsVacancy", "#1=#0\n#2=#1\n#3=#1+0\n", {{2, kVacant}, {3, 0}}, {}},
-        Case{"DoWithoutEnd", "WHILE[1EQ1]DO1\n#100=1\n", {}, {-2519}}));
+        Case{"DoWithoutEnd", "WHILE[1EQ1]DO1\n#100=1\n", {}, {-2519}}),
+                       ::testing::Values(1, 0)),
+    CaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     Calls, MacroProgramTest,
-    ::testing::Values(
+    ::testing::Combine(::testing::Values(
         Case{"ArgumentsByLetter",
              "#1=99\nG65P9010A1.B2.\n#110=#1\n",
              {{110, 99}, {1, 99}},
@@ -165,7 +178,14 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"RepeatedMacroCall", "#100=0\nG65P9014L3\n", {{100, 3}}, {}},
         Case{"RepeatedModalCall", "#100=0\nG66P9014L3\nG01X1.\nG67\n", {{100, 3}}, {}},
         Case{"ModalLocalsCarryAcrossRepeats", "G66P9028A5.L2\nG01X1.\nG01X2.\nG67\n", {{100, 4}, {101, 9}, {110, 1234}, {111, 1234}}, {}},
-        Case{"LoopInsideMacro", "#1=7\nG65P9016\n#101=#1\n", {{100, 3}, {101, 7}}, {}}));
+        Case{"SubprogramLoopsInsideALoop", "#100=0\n#1=0\nWHILE[#1LT2]DO1\nM98P9029\n#1=#1+1\nEND1\n",
+             {{100, 4}, {1, 2}}, {}},
+        Case{"ReturnFromInsideALoop", "#100=0\nM98P9030\nM98P9030\nG65P9030\nG65P9030\n", {{100, 4}}, {}},
+        Case{"ReadOnlyVariablesKeepTheirValues", "G01X1.F100\n#4001=5\n#5001=7\n#100=#4001\n#101=#5001\n",
+             {{100, 1}, {101, 1}}, {-2506, -2506}},
+        Case{"LoopInsideMacro", "#1=7\nG65P9016\n#101=#1\n", {{100, 3}, {101, 7}}, {}}),
+                       ::testing::Values(1, 0)),
+    CaseName);
 
 } // namespace
 
