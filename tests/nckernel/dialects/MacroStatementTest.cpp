@@ -98,6 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
                                            "#103=SQRT[ABS[-16]]\n#104=ROUND[#1]\n#105=10/4\n#106=.5+.5\n"
                                            "#107=SIN[ATAN[1,1]*2]\n#108=[ROUND[2.5]+FIX[1.9]]*2\n",
              {{100, 46}, {101, 90}, {102, 45}, {103, 4}, {104, -1}, {105, 2.5}, {106, 1}, {107, 1}, {108, 8}}, {}},
+        Case{"Signs", "#1=2\n#100=-#1\n#101=-[1+2]\n#102=-SIN[30]\n#103=+5\n#104=2*[-3]\n#105=-#1*3\n#106=-2-3\n",
+             {{100, -2}, {101, -3}, {102, -0.5}, {103, 5}, {104, -6}, {105, -6}, {106, -5}}, {}},
         Case{"SquareRootOfNegative", "#100=SQRT[-4]\n#101=1\n", {{100, 0}, {101, 1}}, {-2501}},
         Case{"DivisionByZero", "#100=7\n#100=2/0\n#101=1\n", {{100, 7}, {101, 1}}, {-2504, -2506, -2004}},
         Case{"DivisionByVacant", "#100=7\n#100=2/#0\n#101=1\n", {{100, 7}, {101, 1}}, {-2504, -2506, -2004}},
@@ -119,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"IfGoto", "#100=0\nIF[1EQ1]GOTO10\n#100=1\nN10#101=2\nIF[1EQ2]GOTO20\n#102=3\nN20\n",
              {{100, 0}, {101, 2}, {102, 3}}, {}},
         Case{"IfThen", "IF[1EQ1]THEN#100=5\nIF[1EQ2]THEN#101=6\n", {{100, 5}, {101, kVacant}}, {}},
-        Case{"IfWithoutGotoOrThen", "IF[1EQ1]#100=5\n", {}, {-2532}},
+        Case{"IfWithoutGotoOrThen", "IF[1EQ1]#100=5\n", {{100, 5}}, {-2532}},
         Case{"GotoComputed", "#1=30\nGOTO#1\n#100=1\nN30#101=1\n", {{100, kVacant}, {101, 1}}, {}},
         Case{"GotoMissingTarget", "GOTO99\n#100=1\n", {{100, kVacant}}, {-2516}},
         Case{"NestedLoops",
@@ -205,6 +207,38 @@ TEST_F(ValueWordTest, AddressWordsTakeExpressionValues) {
         EXPECT_NEAR(Moved()[i].second, expected[i].second, 1e-9) << i;
     }
     EXPECT_TRUE(Codes().empty());
+}
+
+} // namespace
+
+namespace {
+
+// What the members read differently: repeat counts packed into P, return sequences in H, IF without
+// GOTO or THEN, and statement starts the older members do not recognise.
+using MemberProgramTest = FanucProgramKernel;
+
+TEST_F(MemberProgramTest, MembersReadTheirOwnForms) {
+    const struct {
+        const wchar_t* row;
+        const char* program;
+        double value; // of #100
+        std::vector<long> codes;
+    } cases[] = {
+        {L"FANUC_0M", "#100=0\nM98P30123\nM30\nO123\n#100=#100+1\nM99\n", 3, {}},
+        {L"FANUC_0M", "#100=0\nM98P123L3\nM30\nO123\n#100=#100+1\nM99\n", 1, {}},
+        {L"FANUC_CNC", "#100=0\nM98P123L3\nM30\nO123\n#100=#100+1\nM99\n", 3, {}},
+        {L"MELDAS500L", "#100=0\nM98P123\nN5#100=#100+10\nM30\nO123\n#100=#100+1\nM99H5\n", 11, {}},
+        {L"MELDAS500L", "#100=5\nIF[1EQ1]#100=6\nM30\n", 6, {}},
+        {L"FANUC_T", "#100=0\nM98P123\nN5#100=#100+10\nN6M30\nO123\n#100=#100+1\nM99P6\n", 1, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        ClearMessageList(0);
+        Select(c.row);
+        Run(c.program);
+        EXPECT_EQ(Var(100).value, c.value);
+        EXPECT_EQ(Codes(), c.codes);
+    }
 }
 
 } // namespace
