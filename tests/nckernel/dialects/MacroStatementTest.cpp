@@ -42,6 +42,7 @@ const char* const kLibrary = "O9010\n#1=50\nM99\n"
                              "O9021\n#101=#1\nG65P9022A[#1+1]\nM99\n"
                              "O9022\n#102=#1\nM99\n"
                              "O9024\n#100=#100+1\nM99L0\n"
+                             "O9032\nG01X1.M99\n"
                              "O9029\n#2=0\nWHILE[#2LT2]DO1\n#2=#2+1\n#100=#100+1\nEND1\nM99\n"
                              "O9030\nWHILE[1EQ1]DO1\n#100=#100+1\nM99\nEND1\n"
                              "O9026\n#107=#7\n#108=#8\n#109=#9\n#111=#11\n#117=#17\n#118=#18\n#119=#19\n"
@@ -185,6 +186,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"ReturnFromInsideALoop", "#100=0\nM98P9030\nM98P9030\nG65P9030\nG65P9030\n", {{100, 4}}, {}},
         Case{"ReadOnlyVariablesKeepTheirValues", "G01X1.F100\n#4001=5\n#5001=7\n#100=#4001\n#101=#5001\n",
              {{100, 1}, {101, 1}}, {-2506, -2506}},
+        Case{"ReturnWaitsForTheMoveCall", "#100=0\nG66P9019A1.\nM98P9032\nG67\nG01X2.\n#101=1\n",
+             {{100, 1}, {101, 1}}, {}},
         Case{"LoopInsideMacro", "#1=7\nG65P9016\n#101=#1\n", {{100, 3}, {101, 7}}, {}}),
                        ::testing::Values(1, 0)),
     CaseName);
