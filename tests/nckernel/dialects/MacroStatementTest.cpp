@@ -233,6 +233,8 @@ TEST_F(MemberProgramTest, MembersReadTheirOwnForms) {
         {L"MELDAS500L", "#100=0\nM98P123\nN5#100=#100+10\nM30\nO123\n#100=#100+1\nM99H5\n", 11, {}},
         {L"MELDAS500L", "#100=5\nIF[1EQ1]#100=6\nM30\n", 6, {}},
         {L"FANUC_T", "#100=0\nM98P123\nN5#100=#100+10\nN6M30\nO123\n#100=#100+1\nM99P6\n", 1, {}},
+        {L"FANUC30i", "#8570=1\n#10000=5\n#100=#10000\nM30\n", 5, {}},
+        {L"FANUC30i", "#8570=1\n#10000=5\n#8570=0\n#10000=7\n#100=#10000\nM30\n", 0, {-2506}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.program);
