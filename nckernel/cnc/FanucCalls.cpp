@@ -369,6 +369,17 @@ void CNCFanucBase::ReturnWith(const ReturnWords& words) {
     }
     const bool afterMoveMacro = InsideModalCall(4);
     const bool eachBlockMacro = InsideModalCall(2);
+    // An after-move macro's next run, and its next repetition, start from the locals it returns
+    // with, not from the registering block's words again.
+    const ModalCall* afterMoveCall = nullptr;
+    if (afterMoveMacro)
+        for (ModalCall& c : AfterMoveCalls)
+            if (c.level == ModalCallLevel && c.running) {
+                const MacroVariableStorage& vars = GetMacroVariableStorage();
+                std::copy(std::begin(vars.locals), std::end(vars.locals), c.arguments);
+                afterMoveCall = &c;
+                break;
+            }
     if (ReturnFromSubprogram() != 0) return;
     const int depth = GetCallDepth();
     CallLevel& level = GetCallStackState().levels[depth];
@@ -407,9 +418,15 @@ void CNCFanucBase::ReturnWith(const ReturnWords& words) {
         !JumpToSequence(std::trunc(level.startSequence.value), SiteWithIndex(3)))
         return;
     // The repeat entered the macro with cleared locals: each repetition starts from the call's
-    // arguments again, and keeps them for the next one.
+    // arguments again (an after-move macro from the locals its last run returned with), and keeps
+    // them for the next one.
     if (level.kind != 0) {
         RestoreLocalVariables();
+        if (afterMoveCall) {
+            MacroVariableStorage& vars = GetMacroVariableStorage();
+            for (int i = 0; i < kLocalVariableCount; ++i)
+                vars.CallArgumentArray[i] = CallArgument{afterMoveCall->arguments[i], 0};
+        }
         StoreCallArguments();
         SaveLocalVariables();
     }

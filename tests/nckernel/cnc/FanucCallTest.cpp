@@ -110,8 +110,10 @@ TEST_F(FanucCallTest, ModalCallEntersTheMacroWithTheArgumentsOfItsBlock) {
     EXPECT_TRUE(Codes().empty());
 }
 
-// The L word of a modal call's block repeats its macro at every call, each time from the call's
-// arguments (after-move calls by G66, each-block calls by G66.1, whose registering block calls too).
+// The L word of a modal call's block repeats its macro at every call (after-move calls by G66,
+// each-block calls by G66.1, whose registering block calls too). A G66 macro goes on from the locals
+// it returned with, so the #24=0 of its first run holds for every later run; a G66.1 run takes the
+// words of its block.
 TEST_F(FanucCallTest, ModalCallsRepeatTheirMacroByTheirLWord) {
     testmachine::Define(L"CALL_MODAL_G661", L"G66.1", OnCmd_CALL_MODAL_G661);
     const struct {
@@ -119,7 +121,7 @@ TEST_F(FanucCallTest, ModalCallsRepeatTheirMacroByTheirLWord) {
         double runs;
         double sum; // of #24 over the runs
     } cases[] = {
-        {"G66 P40 L2 X5.\nG01 X1.\nG01 X2.\n", 4, 20},
+        {"G66 P40 L2 X5.\nG01 X1.\nG01 X2.\n", 4, 5},
         {"G66 P40 X5.\nG01 X1.\n", 1, 5},
         {"G66.1 P40 L2 X1.\nX2.\n", 4, 6},
     };
