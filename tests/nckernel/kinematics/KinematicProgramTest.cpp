@@ -186,6 +186,30 @@ TEST_F(KinematicProgramTest, SecondToolFeatureTravelsFromTheFirstsAngles) {
     EXPECT_NEAR(GetCoordinateState().RotaryProgramPosition[2], -90, 1e-9);
 }
 
+// A single head standing at 350 turns onto a normal that needs 10 the short way: +20, not -340.
+TEST_F(KinematicProgramTest, ToolFeatureOfASingleHeadTravelsFromWhereItStands) {
+    const struct {
+        const char* machine;
+        const char* start;
+        const char* tilt;
+        Vec3 travel;
+    } cases[] = {
+        {"MULTIAXIS SPN_A\n", "G0 A350.\n", "G68.2 X0 Y0 Z0 I0 J10. K0\n", {20, 0, 0}},
+        {"MULTIAXIS SPN_B\n", "G0 B350.\n", "G68.2 X0 Y0 Z0 I90. J10. K0\n", {0, 20, 0}},
+        {"MULTIAXIS SPN_B\n", "G0 B200.\n", "G68.2 X0 Y0 Z0 I90. J10. K0\n", {0, 170, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.machine) + c.start);
+        const std::vector<RotaryRecord> records =
+            Run(std::string(c.machine) + "ROTATE_ON G68.2 feature\nROTATE_CANCEL G69\nROTTOOL_FEATURE G53.1\n",
+                std::string("G90 G0 X0 Y0 Z0\n") + c.start + c.tilt + "G53.1\nM30\n");
+        EXPECT_EQ(CountMessage(-2088), 0);
+        ASSERT_EQ(records.size(), 2u);
+        ExpectVec({records[1].values[3], records[1].values[4], records[1].values[5]}, c.travel, 1e-9);
+        samplemill::TearDown();
+    }
+}
+
 namespace {
 
 int g_limitedSlot = -1;
