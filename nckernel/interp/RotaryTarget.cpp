@@ -113,7 +113,9 @@ void InitRotaryTarget(RotaryTarget& target, int slot, int word, double angle1, d
     const int axis = std::abs(word) == 33 ? 0 : std::abs(word) == 34 ? 1 : 2;
     const CoordinateState& s = GetCoordinateState();
     target.programmed = s.RotaryProgramPosition[axis];
-    target.origin = slot >= 0 && slot < kNcAxisCount ? GetNcMachineAxes().axes[slot].origin : 0.0;
+    // The relative angles are travels from where the axis stands, so the shorter way and the
+    // choice between candidates follow the axis, not its zero.
+    target.origin = s.RotaryAxisAngle[axis];
     // The channel's direction sign of the axis reverses the angle as it does for plain axes.
     const double factor = RotaryAxisSign(CurrentChannel(), axis);
     target.target1 = Once0To360(angle1 / unit * factor);

@@ -47,12 +47,12 @@ int SolveSingleAxisAngles(CRotateAngleCalculator& calculator, const double direc
 struct RotaryTarget {
     int32_t slot = -1;
     double programmed = 0.0;
-    double origin = 0.0;
+    double origin = 0.0; // where the axis stands (degrees), which the relative angles run from
     double lower = -1.7976931348623157e308;
     double upper = 1.7976931348623157e308;
     double target1 = 0.0, target2 = 0.0; // degrees, 0 to 360
     double spare[2] = {};
-    double relative1 = 0.0, relative2 = 0.0; // degrees from the origin, -180 to 180
+    double relative1 = 0.0, relative2 = 0.0; // travels from the origin, -180 to 180
     double machineAngle = 0.0;
     bool strokeChecked = false; // machineAngle and the limits come from the machine model
     double position1 = 0.0, position2 = 0.0; // machine positions of the candidates (stroke check)

@@ -168,13 +168,20 @@ void ConB43DirectionRequest(double* out, const KinematicState& k, int request) {
     double b = 0.0, c = 0.0;
     double d[3] = {k.toolDirection[0], k.toolDirection[1], k.toolDirection[2]};
     SolveConB43Direction(&b, &c, d);
+    // B turned the other way round the cone, the mirror of the first pair in x.
+    const double otherTurn = -b * kRad;
+    // The solution is the tables' own turn; the words that drive them carry the direction signs,
+    // as for the path directions and the other table types.
+    const int channel = CurrentChannel();
+    const double signB = RotaryAxisSign(channel, 1), signC = RotaryAxisSign(channel, 2);
+    b *= signB;
+    c *= signC;
     while (c < 0.0)
         c += 360.0;
     while (c > 360.0)
         c -= 360.0;
     if (request != KREQ_TOOL_DIR_ANGLES) {
-        // B turned the other way round the cone, the mirror of the first pair in x.
-        const double firstC = c, otherC = InclinedTableC(-b * kRad, d[0], d[1]);
+        const double firstC = c, otherC = InclinedTableC(otherTurn, d[0], d[1]) * signC;
         SolveRotaryAnglesForHead(b, c, 34, 87, request);
         TakeInclinedOtherC(c, firstC, otherC, GetCoordinateState().RotaryProgramPosition[2]);
         out[1] = b;

@@ -91,7 +91,7 @@ TEST_F(RotaryTargetTest, TargetsKeepWithinTheStroke) {
     SetRotaryStrokeSource(Stroke);
     struct Case {
         bool model;
-        double lower, upper, machine, origin;
+        double lower, upper, machine, start;
         int word;
         double y; // direction (0, y, 1 - |y|) about A
         double result;
@@ -99,7 +99,7 @@ TEST_F(RotaryTargetTest, TargetsKeepWithinTheStroke) {
         {false, 0, 0, 0, 0, 33, -1, 90},
         {false, 0, 0, 0, 0, 33, 1, -90},
         {false, 0, 0, 0, 0, -33, 1, 90},  // reversed word
-        {false, 0, 0, 0, 30, 33, -1, 60}, // relative to the axis origin
+        {false, 0, 0, 0, 30, 33, -1, 60}, // relative to where the axis stands
         {true, 0, 360, 0, 0, 33, 1, 270}, // -90 is outside 0..360: a turn on
         {true, 0, 360, 350, 0, 33, 1, -90},
         {true, -180, 0, 0, 0, 33, -1, 90}, // a turn back falls below: the unadjusted target
@@ -109,11 +109,43 @@ TEST_F(RotaryTargetTest, TargetsKeepWithinTheStroke) {
         g_haveModel = c.model;
         g_stroke.limited = true;
         g_stroke.lower = c.lower, g_stroke.upper = c.upper, g_stroke.machineAngle = c.machine;
-        GetNcMachineAxes().axes[3].origin = c.origin;
+        GetCoordinateState().RotaryAxisAngle[0] = c.start;
         EXPECT_NEAR(ComputeRotaryTarget(c.word, 0, c.y, 1 - std::fabs(c.y)), c.result, 1e-9)
             << c.lower << " " << c.upper << " " << c.machine << " " << c.word;
     }
     EXPECT_EQ(GetMessageTotalCount(), 0);
+}
+
+// The travel is measured from where the axis stands, not from its zero: the short way from 350 to
+// 10 is +20, and a start near the target makes the travel small whatever the target's turn count.
+TEST_F(RotaryTargetTest, TravelRunsFromTheAxisPosition) {
+    struct Case {
+        double start, target; // degrees of A
+        int word;
+        double travel;
+    } cases[] = {
+        {350, 10, 33, 20},   {10, 350, 33, -20}, {0, 10, 33, 10},    {180, 270, 33, 90},
+        {90, 270, 33, 180},  {270, 90, 33, -180}, {200, 10, 33, 170}, {190, 10, 33, -180},
+        {350, 10, -33, 20}, // reversed word: the tool leans the other way for the same target
+        {355, 355, 33, 0},
+    };
+    for (const Case& c : cases) {
+        GetCoordinateState().RotaryAxisAngle[0] = c.start;
+        const double a = (c.word < 0 ? -c.target : c.target) * kPi / 180;
+        EXPECT_NEAR(ComputeRotaryTarget(c.word, 0, -std::sin(a), std::cos(a)), c.travel, 1e-9)
+            << c.start << " -> " << c.target << " word " << c.word;
+    }
+    EXPECT_EQ(GetMessageTotalCount(), 0);
+
+    // A machine model's stroke still has the last word: 0..360 keeps the axis from going on to 370.
+    SetRotaryStrokeSource(Stroke);
+    g_haveModel = true;
+    g_stroke.limited = true, g_stroke.lower = 0, g_stroke.upper = 360, g_stroke.machineAngle = 350;
+    GetCoordinateState().RotaryAxisAngle[0] = 350;
+    const double a = 10 * kPi / 180;
+    EXPECT_NEAR(ComputeRotaryTarget(33, 0, -std::sin(a), std::cos(a)), -340, 1e-9);
+    g_stroke.upper = 720;
+    EXPECT_NEAR(ComputeRotaryTarget(33, 0, -std::sin(a), std::cos(a)), 20, 1e-9);
 }
 
 TEST_F(RotaryTargetTest, FailuresGiveZero) {
@@ -134,7 +166,8 @@ TEST_F(RotaryTargetTest, FailuresGiveZero) {
 
 TEST_F(RotaryTargetTest, RecordTakesAnglesAndPositions) {
     GetCoordinateState().RotaryProgramPosition[1] = 12;
-    GetNcMachineAxes().axes[4].origin = 100;
+    GetCoordinateState().RotaryAxisAngle[1] = 100;
+    GetCoordinateState().RotaryAxisAngle[2] = 7; // the slot's own C does not count: the word says B
     RotaryTarget t;
     InitRotaryTarget(t, 4, 34, -kPi / 2, 3 * kPi);
     EXPECT_EQ(t.slot, 4);

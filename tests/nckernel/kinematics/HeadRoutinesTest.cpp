@@ -86,6 +86,36 @@ TEST_F(HeadRoutinesTest, ToolDirectionAnglesOfTheSingleHeads) {
     EXPECT_EQ(CountMessage(-2088), before);
 }
 
+// The angles that point the tool are travels from where the axis stands: the shorter way round
+// from the present angle, for the single heads and the tilting tables alike.
+TEST_F(HeadRoutinesTest, ToolDirectionTravelRunsFromTheAxisPosition) {
+    struct Case {
+        const char* type;
+        int axis;       // 0 A, 1 B
+        double turn;    // the tool leans by this about the axis (a table turns the other way)
+        double start;   // where the axis stands
+        double travel;
+    } cases[] = {
+        {"SPN_A", 0, 10, 350, 20},      {"SPN_A", 0, -10, 10, -20},  {"SPN_A", 0, 10, 0, 10},
+        {"SPN_B", 1, 10, 350, 20},      {"SPN_B", 1, 90, 300, 150},  {"SPN_B", 1, 200, 10, -170},
+        {"TABLE_A", 0, -10, 350, 20},   {"TABLE_A", 0, 10, 10, -20}, {"TABLE_B", 1, -10, 350, 20},
+        {"TABLE_B", 1, -100, 300, 160},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " from " + std::to_string(c.start));
+        ASSERT_EQ(LoadType(c.type), 0);
+        const double s = std::sin(c.turn * kRad), k = std::cos(c.turn * kRad);
+        const Vec3 tool = c.axis == 0 ? Vec3{0, -s, k} : Vec3{s, 0, k};
+        GetCoordinateState().RotaryAxisAngle[c.axis] = c.start;
+        for (int i = 0; i < 3; ++i)
+            CurrentKinematicState().toolDirection[i] = tool[i];
+        const Vec3 out = Ask(KREQ_TOOL_DIR_ANGLES);
+        EXPECT_NEAR(out[c.axis], c.travel, 1e-9);
+        EXPECT_EQ(out[1 - c.axis], 0);
+        ResetCoordinateState();
+    }
+}
+
 // The B90 head stands turned by 90 degrees about Y: the tool axis points along +X at B = 0, and a
 // further B of 90 turns it to -Z.
 TEST_F(HeadRoutinesTest, PostureHeadTurnsThePostureFirst) {

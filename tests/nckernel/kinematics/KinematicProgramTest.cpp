@@ -186,6 +186,55 @@ TEST_F(KinematicProgramTest, SecondToolFeatureTravelsFromTheFirstsAngles) {
     EXPECT_NEAR(GetCoordinateState().RotaryProgramPosition[2], -90, 1e-9);
 }
 
+// A single head standing at 350 turns onto a normal that needs 10 the short way: +20, not -340.
+TEST_F(KinematicProgramTest, ToolFeatureOfASingleHeadTravelsFromWhereItStands) {
+    const struct {
+        const char* machine;
+        const char* start;
+        const char* tilt;
+        Vec3 travel;
+    } cases[] = {
+        {"MULTIAXIS SPN_A\n", "G0 A350.\n", "G68.2 X0 Y0 Z0 I0 J10. K0\n", {20, 0, 0}},
+        {"MULTIAXIS SPN_B\n", "G0 B350.\n", "G68.2 X0 Y0 Z0 I90. J10. K0\n", {0, 20, 0}},
+        {"MULTIAXIS SPN_B\n", "G0 B200.\n", "G68.2 X0 Y0 Z0 I90. J10. K0\n", {0, 170, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.machine) + c.start);
+        const std::vector<RotaryRecord> records =
+            Run(std::string(c.machine) + "ROTATE_ON G68.2 feature\nROTATE_CANCEL G69\nROTTOOL_FEATURE G53.1\n",
+                std::string("G90 G0 X0 Y0 Z0\n") + c.start + c.tilt + "G53.1\nM30\n");
+        EXPECT_EQ(CountMessage(-2088), 0);
+        ASSERT_EQ(records.size(), 2u);
+        ExpectVec({records[1].values[3], records[1].values[4], records[1].values[5]}, c.travel, 1e-9);
+        samplemill::TearDown();
+    }
+}
+
+// The inclined B table turned onto a tilted plane's normal by G53.1 (and its plus and minus forms):
+// whatever the direction signs of the MULTIAXIS line, the travels of the record, set on the tables,
+// carry the tool axis onto the normal.
+TEST_F(KinematicProgramTest, ToolFeatureOnTheInclinedTableHonoursTheDirectionSigns) {
+    const std::string bindings = "ROTATE_ON G68.2 feature\nROTATE_CANCEL G69\nROTTOOL_FEATURE G53.1\n"
+                                 "ROTTOOL_FEATURE G53.2 dir_plus\nROTTOOL_FEATURE G53.3 dir_minus\n";
+    for (const char* signs : {"", " 0 0 0 1 -1 1", " 0 0 0 1 1 -1", " 0 0 0 1 -1 -1"}) {
+        for (const char* feature : {"G53.1\n", "G53.2\n", "G53.3\n"}) {
+            SCOPED_TRACE(std::string(signs) + " " + feature);
+            const std::vector<RotaryRecord> records =
+                Run(std::string("MULTIAXIS TABLE_ConB43") + signs + "\n" + bindings,
+                    std::string("G90 G0 X0 Y0 Z0\nG68.2 X0 Y0 Z0 I20. J30. K0\n") + feature + "M30\n");
+            EXPECT_EQ(CountMessage(-2095), 0);
+            ASSERT_EQ(records.size(), 1u);
+            const Vec3 travel = {records[0].values[3], records[0].values[4], records[0].values[5]};
+            EXPECT_GT(std::fabs(travel[1]), 1.0) << "the table leans";
+            const double* normal = CurrentChannelState().tiltToolDirection;
+            AskAbc(KREQ_SET_AXES, travel[0], travel[1], travel[2]);
+            ExpectVec(ApplyRotation(CurrentKinematicState().transform, {0, 0, 1}), {normal[0], normal[1], normal[2]},
+                      1e-9);
+            samplemill::TearDown();
+        }
+    }
+}
+
 namespace {
 
 int g_limitedSlot = -1;

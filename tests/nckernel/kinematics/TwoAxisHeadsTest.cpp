@@ -229,6 +229,33 @@ TEST_F(TwoAxisHeadsTest, SlantedFirstAxisWithATiltingPartner) {
     ResetCoordinateState();
 }
 
+// On slanted axes the pair is chosen by the travel from where the axes stand: standing on either of
+// the two solutions needs no turn, and C at 350 reaches 10 the short way.
+TEST_F(TwoAxisHeadsTest, SlantedAxesChooseFromWhereTheAxesStand) {
+    ASSERT_EQ(Load(FiveAxisMill("ROTATE_AXIS_ANGLE 5 0 0 0\nMULTIAXIS SPN_BonC\n")), 0);
+    ASSERT_TRUE(SlantAxesPresent());
+    // B 30, C 10 and B -30, C 190 both point the tool along u.
+    const Vec3 u = kHeads[3].toolAxis(0, 30 * kTwoAxisRad, 10 * kTwoAxisRad);
+    struct Case {
+        double b, c; // where B and C stand
+        double travelB, travelC;
+    } cases[] = {
+        {30, 10, 0, 0}, {330, 190, 0, 0}, {30, 350, 0, 20}, {320, 200, 10, -10}, {40, 0, -10, 10},
+    };
+    for (const Case& c : cases) {
+        ResetCoordinateState();
+        GetCoordinateState().RotaryAxisAngle[1] = c.b;
+        GetCoordinateState().RotaryAxisAngle[2] = c.c;
+        for (int i = 0; i < 3; ++i)
+            CurrentKinematicState().toolDirection[i] = u[i];
+        const Vec3 travel = Ask(KREQ_TOOL_DIR_ANGLES);
+        EXPECT_NEAR(travel[1], c.travelB, 1e-9) << "from B " << c.b << " C " << c.c;
+        EXPECT_NEAR(travel[2], c.travelC, 1e-9) << "from B " << c.b << " C " << c.c;
+        EXPECT_EQ(travel[0], 0);
+    }
+    ResetCoordinateState();
+}
+
 // With a machine model checking the strokes, a direction on slanted axes gives the axes' resulting
 // positions (present position plus travel) rather than the angles brought into 0..360.
 bool HeadStrokeAtZero(int, RotaryStroke& stroke) {
