@@ -216,7 +216,8 @@ long ApplyFormulaInit(int n) {
     NcMachineSettings& s = GetNcMachineSettings();
     for (int i = 1; i < n; ++i) {
         const wchar_t* t = It(i);
-        if (t[0] == 0 || t[1] < L'0' || t[1] > L'9' || t[2] != L'=') return -200;
+        const bool letter = (t[0] >= L'A' && t[0] <= L'Z') || (t[0] >= L'a' && t[0] <= L'z');
+        if (!letter || t[1] < L'0' || t[1] > L'9' || t[2] != L'=') return -200;
         s.formulaInit[t[1] - L'0'] = Cut(t + 3, 15);
     }
     return 0;

@@ -89,3 +89,26 @@ TEST_F(MachineFileTest, ReadWaitsForTheKernelLock) {
     EXPECT_TRUE(done);
     EXPECT_EQ(GetNcMachineFileReader().generation, 100);
 }
+
+// Program format lines: FORMULA_INIT items are letter, digit, "=", value; header and footer lines
+// are numbered 0 to 15, negative for an optional line.
+TEST_F(MachineFileTest, FormulaLinesTakeOnlyTheirForms) {
+    ASSERT_EQ(Load(MillWith("FORMULA_INIT P1=10 q2=ABCDEFGHIJKLMNOPQ\nFORMULA_HEADER -3 O1 %\n"
+                            "FORMULA_FOOTER 0 M30")),
+              0);
+    const NcMachineSettings& s = GetNcMachineSettings();
+    EXPECT_EQ(s.formulaInit[1], L"10");
+    EXPECT_EQ(s.formulaInit[2], L"ABCDEFGHIJKLMNO");
+    EXPECT_TRUE(s.formulaHeader[3].given);
+    EXPECT_TRUE(s.formulaHeader[3].optional);
+    ASSERT_EQ(s.formulaHeader[3].words.size(), 2u);
+    EXPECT_EQ(s.formulaHeader[3].words[1], L"%");
+    EXPECT_TRUE(s.formulaFooter[0].given);
+    EXPECT_FALSE(s.formulaFooter[0].optional);
+
+    for (const char* line : {"FORMULA_INIT 11=5", "FORMULA_INIT =1=5", "FORMULA_INIT P1", "FORMULA_INIT PX=1",
+                             "FORMULA_HEADER X O1", "FORMULA_HEADER 16 O1", "FORMULA_FOOTER -16 M30"}) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(Load(MillWith(line)), -200);
+    }
+}
