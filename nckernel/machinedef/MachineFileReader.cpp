@@ -31,6 +31,7 @@
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/motion/AxisValues.h"
 #include "nckernel/motion/MotionState.h"
+#include "nckernel/motion/RotaryAxes.h"
 #include "nckernel/motion/WordDuplication.h"
 #include "nckernel/workactions/SimulationReset.h"
 #include "nckernel/workactions/WorkModels.h"
@@ -149,6 +150,26 @@ void DeriveAddedAxisRapids() {
         const int which = axis.baseAxis == 56 || axis.baseAxis == 57 ? 0 : 1;
         s.addedAxisRapid[k++] = {s.rapidRate[which], s.rampTime[which], s.rampDistance[which]};
     }
+}
+
+// The table rotation-centre lines replace all three rotary centres, also those that axis-origin
+// lines of this or an earlier file set.
+void ApplyTableRotationCentres() {
+    NcMachineSettings& s = GetNcMachineSettings();
+    if (!s.tableCentreGiven) return;
+    RotaryAxisCenters& c = GetRotaryAxisCenters();
+    c = RotaryAxisCenters{};
+    double* centres[3] = {c.a, c.b, c.c};
+    for (int axis = 0; axis < 3; ++axis) {
+        centres[axis][0] = s.tableCentre[axis].x;
+        centres[axis][1] = s.tableCentre[axis].y;
+        centres[axis][2] = s.tableCentre[axis].z;
+    }
+    NcMachineKeptSettings& k = GetNcMachineKeptSettings();
+    for (int axis = 0; axis < 3; ++axis)
+        for (int i = 0; i < 2; ++i)
+            k.axisOrigin[axis][i] = k.axisOriginBase[axis][i] = 0.0;
+    s.tableCentreGiven = false;
 }
 
 void ApplyTosnucPatternWords() {
@@ -434,6 +455,7 @@ void FinishMachineFile() {
     GetCoordinateState().DiameterProgramming = s.lathe == 1 ? 1 : 0;
     RebuildMacroCallWords();
     FinishAxes();
+    ApplyTableRotationCentres();
     DeriveAddedAxisRapids();
     if (!s.cycle83Given) s.cycle83Return = s.cycle73Return;
     GetNcAddressTable().initialModalText += L'\n';

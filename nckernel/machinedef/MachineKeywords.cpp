@@ -15,6 +15,7 @@
 #include "nckernel/machinedef/NcCommandTable.h"
 #include "nckernel/machinedef/SpecialKeys.h"
 #include "nckernel/machinedef/MachineAxisLines.h"
+#include "nckernel/motion/RotaryAxes.h"
 
 #include "common/QxFile.h"
 #include "common/QxFilePath.h"
@@ -256,6 +257,10 @@ long ApplyRapidRateAdd(int n) {
 
 long ApplyAxisOrigin(int which) {
     NcMachineKeptSettings& k = GetNcMachineKeptSettings();
+    // The centre the kinematics turns the axis about: A gives Y and Z, B X and Z, C X and Y.
+    RotaryAxisCenters& centres = GetRotaryAxisCenters();
+    double* centre = which == 0 ? centres.a : which == 1 ? centres.b : centres.c;
+    static constexpr int kCoordinates[3][2] = {{1, 2}, {0, 2}, {0, 1}};
     for (int c = 0; c < 2; ++c) {
         const wchar_t* t = It(1 + c);
         // base+offset or base-offset: the coordinate is the sum, the base is kept.
@@ -266,12 +271,14 @@ long ApplyAxisOrigin(int which) {
         if (sign == nullptr) {
             if (!ReadMachineNumber(t, base)) return -200;
             k.axisOrigin[which][c] = base;
+            centre[kCoordinates[which][c]] = base;
             continue;
         }
         if (!ReadMachineNumber(std::wstring(t, sign).c_str(), base) || !ReadMachineNumber(sign, offset))
             return -200;
         k.axisOriginBase[which][c] = base;
         k.axisOrigin[which][c] = base + offset;
+        centre[kCoordinates[which][c]] = base + offset;
     }
     return 0;
 }

@@ -6,6 +6,8 @@
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
+#include "nckernel/kinematics/Kinematics.h"
+#include "nckernel/motion/RotaryAxes.h"
 
 #include <atomic>
 #include <chrono>
@@ -111,4 +113,36 @@ TEST_F(MachineFileTest, FormulaLinesTakeOnlyTheirForms) {
         SCOPED_TRACE(line);
         EXPECT_EQ(Load(MillWith(line)), -200);
     }
+}
+
+// The rotation centres of the rotary axes: the axis-origin lines set two coordinates each and are kept
+// by a later read; table rotation-centre lines replace all three centres after the read.
+TEST_F(MachineFileTest, RotaryCentresReachTheKinematics) {
+    GetRotaryAxisCenters() = RotaryAxisCenters{};
+    ASSERT_EQ(Load(MillWith("A_AXIS_ORIGIN 100+5 7\nC_AXIS_ORIGIN -3 4")), 0);
+    const RotaryAxisCenters& c = GetRotaryAxisCenters();
+    EXPECT_EQ(c.a[1], 105.0);
+    EXPECT_EQ(c.a[2], 7.0);
+    EXPECT_EQ(c.c[0], -3.0);
+    EXPECT_EQ(c.c[1], 4.0);
+    EXPECT_EQ(GetNcMachineKeptSettings().axisOriginBase[0][0], 100.0);
+    double onMachine[3];
+    AxisCentreOnMachine(0, false, onMachine);
+    EXPECT_EQ(onMachine[1], 105.0);
+
+    ASSERT_EQ(Load(Mill()), 0);
+    EXPECT_EQ(c.a[1], 105.0); // kept by a read without the lines
+    EXPECT_EQ(c.c[1], 4.0);
+
+    ASSERT_EQ(Load(MillWith("B_TABLE_ROTCENTER 10 20 30")), 0);
+    EXPECT_EQ(c.b[0], 10.0);
+    EXPECT_EQ(c.b[1], 20.0);
+    EXPECT_EQ(c.b[2], 30.0);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(c.a[i], 0.0) << i; // replaced with the others
+        EXPECT_EQ(c.c[i], 0.0) << i;
+    }
+    AxisCentreOnMachine(1, false, onMachine);
+    EXPECT_EQ(onMachine[2], 30.0);
+    GetRotaryAxisCenters() = RotaryAxisCenters{};
 }
