@@ -16,6 +16,7 @@
 #include "nckernel/machinedef/SpecialKeys.h"
 #include "nckernel/machinedef/MachineAxisLines.h"
 #include "nckernel/motion/RotaryAxes.h"
+#include "nckernel/workactions/WorkJigItems.h"
 
 #include "common/QxFile.h"
 #include "common/QxFilePath.h"
@@ -349,6 +350,27 @@ long ApplyStockLine(int code, int n) {
         std::copy(v + 2, v + 4, s.stockPlacement);
     }
     s.stockShape = code;
+    // The work item without id takes the shape; without one the default stock of the first list.
+    tagWrkJigInterface record;
+    int slot = 0;
+    if (const tagWrkJigItem* work = FindWorkJigItem(kKindWork, 0, &slot))
+        CopyWorkJigItemToInterface(kKindWork, work, &record);
+    else
+        SetDefaultWorkInterface(&record);
+    record.id = 0;
+    if (code == 8451) {
+        record.form = kShapeBox;
+        record.param[0] = v[0];
+        record.param[1] = v[1];
+        record.param[4] = v[2];
+        std::copy(v + 3, v + 6, record.pos);
+    } else {
+        record.form = kShapeCylinder;
+        record.param[1] = v[0];
+        record.param[5] = v[1];
+        std::copy(v + 2, v + 4, record.pos);
+    }
+    SetWorkItem(slot, &record);
     return 0;
 }
 

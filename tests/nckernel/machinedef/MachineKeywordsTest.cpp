@@ -8,6 +8,8 @@
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/kinematics/Kinematics.h"
 #include "nckernel/motion/RotaryAxes.h"
+#include "nckernel/guiapi/KernelStockHooks.h"
+#include "nckernel/workactions/WorkJigItems.h"
 
 #include <atomic>
 #include <chrono>
@@ -145,4 +147,33 @@ TEST_F(MachineFileTest, RotaryCentresReachTheKinematics) {
     AxisCentreOnMachine(1, false, onMachine);
     EXPECT_EQ(onMachine[2], 30.0);
     GetRotaryAxisCenters() = RotaryAxisCenters{};
+}
+
+// BOXMATERIAL and BARMATERIAL reshape the work item without id through its interface record.
+TEST_F(MachineFileTest, StockLinesReshapeTheFirstWork) {
+    GetNcKernelSettings().productMode = 0x04;
+    InstallKernelStockHooks(0);
+    ASSERT_EQ(CreateWorkJigList(0), 0);
+    tagWrkJigInterface r;
+    r.id = 0;
+    SetDefaultWorkInterface(&r);
+    ASSERT_EQ(SetWorkItem(0, &r), 0);
+
+    ASSERT_EQ(Load(MillWith("BOXMATERIAL 50 60 70 1 2 3")), 0);
+    const tagWrkJigItem* work = FindWorkJigItem(kKindWork, 0);
+    ASSERT_NE(work, nullptr);
+    EXPECT_EQ(work->shape.form, kShapeBox);
+    EXPECT_EQ(work->shape.param[0], 50.0);
+    EXPECT_EQ(work->shape.param[1], 60.0);
+    EXPECT_EQ(work->shape.param[4], 70.0);
+    EXPECT_EQ(work->pos.x, 1.0);
+    EXPECT_EQ(work->pos.y, 2.0);
+    EXPECT_EQ(work->pos.z, 3.0);
+
+    ASSERT_EQ(Load(MillWith("BARMATERIAL 40 120 0 0")), 0);
+    work = FindWorkJigItem(kKindWork, 0);
+    ASSERT_NE(work, nullptr);
+    EXPECT_EQ(work->shape.form, kShapeCylinder);
+    EXPECT_EQ(work->shape.param[1], 40.0);
+    EXPECT_EQ(work->shape.param[5], 120.0);
 }
