@@ -3,6 +3,7 @@
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/TextScan.h"
 #include "nckernel/dxf/DxfDisplay.h"
+#include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/KernelServices.h"
@@ -47,6 +48,7 @@
 #include <cwctype>
 #include <fstream>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -172,6 +174,21 @@ void ApplyTableRotationCentres() {
     s.tableCentreGiven = false;
 }
 
+// The block step checks the G and M codes of a block against the file's usable-code lists.
+void InstallUsableCodes() {
+    ClearAcceptedCodes();
+    const NcMachineSettings& s = GetNcMachineSettings();
+    for (const auto& [letter, list] : {std::pair{L'G', &s.usableG}, std::pair{L'M', &s.usableM}}) {
+        if (list->empty()) continue;
+        std::vector<double> lows, highs;
+        for (const UsableCodeRange& r : *list) {
+            lows.push_back(r.low);
+            highs.push_back(r.high);
+        }
+        SetAcceptedCodes(letter, lows.data(), highs.data(), static_cast<int>(lows.size()));
+    }
+}
+
 void ApplyTosnucPatternWords() {
     NcMachineSettings& s = GetNcMachineSettings();
     std::wstring& text = GetNcAddressTable().initialModalText;
@@ -262,6 +279,7 @@ void ResetMachineDefaults() {
     RunRowHandlerWithoutWord(L"SELECT_XYPLANE");
     DncWordTable& dnc = GetDncWordTable();
     dnc = DncWordTable{};
+    ClearAcceptedCodes();
     SetKernelPath(6, 0, L"", kPathSlot);
     GetContinuedBlockSetting().on = 0;
     NcKernelSettings& k = GetNcKernelSettings();
@@ -456,6 +474,7 @@ void FinishMachineFile() {
     RebuildMacroCallWords();
     FinishAxes();
     ApplyTableRotationCentres();
+    InstallUsableCodes();
     DeriveAddedAxisRapids();
     if (!s.cycle83Given) s.cycle83Return = s.cycle73Return;
     GetNcAddressTable().initialModalText += L'\n';

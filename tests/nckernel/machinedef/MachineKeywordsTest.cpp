@@ -1,10 +1,12 @@
 #include "MachineFileTestSupport.h"
 
+#include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/interp/KinematicTypes.h"
 #include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/machinedef/MachineSettings.h"
+#include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/kinematics/Kinematics.h"
 #include "nckernel/motion/RotaryAxes.h"
@@ -176,4 +178,25 @@ TEST_F(MachineFileTest, StockLinesReshapeTheFirstWork) {
     EXPECT_EQ(work->shape.form, kShapeCylinder);
     EXPECT_EQ(work->shape.param[1], 40.0);
     EXPECT_EQ(work->shape.param[5], 120.0);
+}
+
+// The usable-code lists of the machine file are the lists the block step checks G and M codes against.
+TEST_F(MachineFileTest, UsableCodesReachTheBlockStep) {
+    ASSERT_EQ(Load(MillWith("USABLE_CODE G 100-10 5\nUSABLE_CODE M 3")), 0);
+    NcAddressGroup* g = FindAddressGroup(L'G');
+    NcAddressGroup* m = FindAddressGroup(L'M');
+    ASSERT_NE(g, nullptr);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(CheckUnregisteredGMCode(g, 50), 0);
+    EXPECT_EQ(CheckUnregisteredGMCode(g, 5), 0);
+    EXPECT_EQ(CheckUnregisteredGMCode(g, 7), 1);
+    EXPECT_EQ(CheckUnregisteredGMCode(g, 50.5), 1);
+    EXPECT_EQ(CheckUnregisteredGMCode(m, 3), 0);
+    EXPECT_EQ(CheckUnregisteredGMCode(m, 4), 2);
+
+    ASSERT_EQ(Load(MillWith("USABLE_CODE M 3")), 0);
+    g = FindAddressGroup(L'G');
+    EXPECT_EQ(CheckUnregisteredGMCode(g, 7), 0); // no G list in this file
+    ASSERT_EQ(Load(Mill()), 0);
+    EXPECT_EQ(CheckUnregisteredGMCode(FindAddressGroup(L'M'), 4), 0);
 }
