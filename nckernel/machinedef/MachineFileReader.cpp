@@ -189,6 +189,16 @@ void InstallUsableCodes() {
     }
 }
 
+// The block step reads block text with the file's ignored, line-comment and optional-skip
+// characters; without an optional-skip character from this or an earlier file it keeps its own.
+void ApplyBlockCharacters() {
+    BlockStepState& st = GetBlockStepState();
+    const NcMachineSettings& s = GetNcMachineSettings();
+    st.ignored = s.ignoredCharacter;
+    st.lineComment = s.commentMark;
+    if (const wchar_t skip = GetNcMachineKeptSettings().optionalSkipCharacter; skip != 0) st.optionalSkip = skip;
+}
+
 void ApplyTosnucPatternWords() {
     NcMachineSettings& s = GetNcMachineSettings();
     std::wstring& text = GetNcAddressTable().initialModalText;
@@ -280,6 +290,7 @@ void ResetMachineDefaults() {
     DncWordTable& dnc = GetDncWordTable();
     dnc = DncWordTable{};
     ClearAcceptedCodes();
+    ApplyBlockCharacters();
     SetKernelPath(6, 0, L"", kPathSlot);
     GetContinuedBlockSetting().on = 0;
     NcKernelSettings& k = GetNcKernelSettings();
@@ -475,6 +486,7 @@ void FinishMachineFile() {
     FinishAxes();
     ApplyTableRotationCentres();
     InstallUsableCodes();
+    ApplyBlockCharacters();
     DeriveAddedAxisRapids();
     if (!s.cycle83Given) s.cycle83Return = s.cycle73Return;
     GetNcAddressTable().initialModalText += L'\n';

@@ -200,3 +200,21 @@ TEST_F(MachineFileTest, UsableCodesReachTheBlockStep) {
     ASSERT_EQ(Load(Mill()), 0);
     EXPECT_EQ(CheckUnregisteredGMCode(FindAddressGroup(L'M'), 4), 0);
 }
+
+// The block text characters of the machine file are the ones the block step reads with.
+TEST_F(MachineFileTest, BlockCharactersReachTheBlockStep) {
+    ASSERT_EQ(Load(MillWith("IGNORE_CHARACTER &\nCOMMENTMARK ;\nOPTIONAL_SKIP !")), 0);
+    const BlockStepState& st = GetBlockStepState();
+    EXPECT_EQ(st.ignored, L'&');
+    EXPECT_EQ(st.lineComment, L';');
+    EXPECT_EQ(st.optionalSkip, L'!');
+
+    std::string without = Mill();
+    without.erase(without.find("OPTIONAL_SKIP /\n"), 16);
+    ASSERT_EQ(Load(without), 0);
+    EXPECT_NE(st.ignored, L'&');
+    EXPECT_EQ(st.lineComment, 0);
+    EXPECT_EQ(st.optionalSkip, L'!'); // kept by a read without the line
+    ASSERT_EQ(Load(Mill()), 0);
+    EXPECT_EQ(st.optionalSkip, L'/');
+}
