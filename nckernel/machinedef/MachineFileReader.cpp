@@ -3,6 +3,7 @@
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/TextScan.h"
 #include "nckernel/dxf/DxfDisplay.h"
+#include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/KernelServices.h"
@@ -31,6 +32,7 @@
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/motion/AxisValues.h"
 #include "nckernel/motion/MotionState.h"
+#include "nckernel/motion/RotaryAxes.h"
 #include "nckernel/motion/WordDuplication.h"
 #include "nckernel/workactions/SimulationReset.h"
 #include "nckernel/workactions/WorkModels.h"
@@ -46,6 +48,7 @@
 #include <cwctype>
 #include <fstream>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -151,6 +154,51 @@ void DeriveAddedAxisRapids() {
     }
 }
 
+// The table rotation-centre lines replace all three rotary centres, also those that axis-origin
+// lines of this or an earlier file set.
+void ApplyTableRotationCentres() {
+    NcMachineSettings& s = GetNcMachineSettings();
+    if (!s.tableCentreGiven) return;
+    RotaryAxisCenters& c = GetRotaryAxisCenters();
+    c = RotaryAxisCenters{};
+    double* centres[3] = {c.a, c.b, c.c};
+    for (int axis = 0; axis < 3; ++axis) {
+        centres[axis][0] = s.tableCentre[axis].x;
+        centres[axis][1] = s.tableCentre[axis].y;
+        centres[axis][2] = s.tableCentre[axis].z;
+    }
+    NcMachineKeptSettings& k = GetNcMachineKeptSettings();
+    for (int axis = 0; axis < 3; ++axis)
+        for (int i = 0; i < 2; ++i)
+            k.axisOrigin[axis][i] = k.axisOriginBase[axis][i] = 0.0;
+    s.tableCentreGiven = false;
+}
+
+// The block step checks the G and M codes of a block against the file's usable-code lists.
+void InstallUsableCodes() {
+    ClearAcceptedCodes();
+    const NcMachineSettings& s = GetNcMachineSettings();
+    for (const auto& [letter, list] : {std::pair{L'G', &s.usableG}, std::pair{L'M', &s.usableM}}) {
+        if (list->empty()) continue;
+        std::vector<double> lows, highs;
+        for (const UsableCodeRange& r : *list) {
+            lows.push_back(r.low);
+            highs.push_back(r.high);
+        }
+        SetAcceptedCodes(letter, lows.data(), highs.data(), static_cast<int>(lows.size()));
+    }
+}
+
+// The block step reads block text with the file's ignored, line-comment and optional-skip
+// characters; without an optional-skip character from this or an earlier file it keeps its own.
+void ApplyBlockCharacters() {
+    BlockStepState& st = GetBlockStepState();
+    const NcMachineSettings& s = GetNcMachineSettings();
+    st.ignored = s.ignoredCharacter;
+    st.lineComment = s.commentMark;
+    if (const wchar_t skip = GetNcMachineKeptSettings().optionalSkipCharacter; skip != 0) st.optionalSkip = skip;
+}
+
 void ApplyTosnucPatternWords() {
     NcMachineSettings& s = GetNcMachineSettings();
     std::wstring& text = GetNcAddressTable().initialModalText;
@@ -241,6 +289,8 @@ void ResetMachineDefaults() {
     RunRowHandlerWithoutWord(L"SELECT_XYPLANE");
     DncWordTable& dnc = GetDncWordTable();
     dnc = DncWordTable{};
+    ClearAcceptedCodes();
+    ApplyBlockCharacters();
     SetKernelPath(6, 0, L"", kPathSlot);
     GetContinuedBlockSetting().on = 0;
     NcKernelSettings& k = GetNcKernelSettings();
@@ -434,6 +484,9 @@ void FinishMachineFile() {
     GetCoordinateState().DiameterProgramming = s.lathe == 1 ? 1 : 0;
     RebuildMacroCallWords();
     FinishAxes();
+    ApplyTableRotationCentres();
+    InstallUsableCodes();
+    ApplyBlockCharacters();
     DeriveAddedAxisRapids();
     if (!s.cycle83Given) s.cycle83Return = s.cycle73Return;
     GetNcAddressTable().initialModalText += L'\n';

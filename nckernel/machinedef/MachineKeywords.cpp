@@ -15,6 +15,8 @@
 #include "nckernel/machinedef/NcCommandTable.h"
 #include "nckernel/machinedef/SpecialKeys.h"
 #include "nckernel/machinedef/MachineAxisLines.h"
+#include "nckernel/motion/RotaryAxes.h"
+#include "nckernel/workactions/WorkJigItems.h"
 
 #include "common/QxFile.h"
 #include "common/QxFilePath.h"
@@ -216,7 +218,8 @@ long ApplyFormulaInit(int n) {
     NcMachineSettings& s = GetNcMachineSettings();
     for (int i = 1; i < n; ++i) {
         const wchar_t* t = It(i);
-        if (t[0] == 0 || t[1] < L'0' || t[1] > L'9' || t[2] != L'=') return -200;
+        const bool letter = (t[0] >= L'A' && t[0] <= L'Z') || (t[0] >= L'a' && t[0] <= L'z');
+        if (!letter || t[1] < L'0' || t[1] > L'9' || t[2] != L'=') return -200;
         s.formulaInit[t[1] - L'0'] = Cut(t + 3, 15);
     }
     return 0;
@@ -255,6 +258,10 @@ long ApplyRapidRateAdd(int n) {
 
 long ApplyAxisOrigin(int which) {
     NcMachineKeptSettings& k = GetNcMachineKeptSettings();
+    // The centre the kinematics turns the axis about: A gives Y and Z, B X and Z, C X and Y.
+    RotaryAxisCenters& centres = GetRotaryAxisCenters();
+    double* centre = which == 0 ? centres.a : which == 1 ? centres.b : centres.c;
+    static constexpr int kCoordinates[3][2] = {{1, 2}, {0, 2}, {0, 1}};
     for (int c = 0; c < 2; ++c) {
         const wchar_t* t = It(1 + c);
         // base+offset or base-offset: the coordinate is the sum, the base is kept.
@@ -265,12 +272,14 @@ long ApplyAxisOrigin(int which) {
         if (sign == nullptr) {
             if (!ReadMachineNumber(t, base)) return -200;
             k.axisOrigin[which][c] = base;
+            centre[kCoordinates[which][c]] = base;
             continue;
         }
         if (!ReadMachineNumber(std::wstring(t, sign).c_str(), base) || !ReadMachineNumber(sign, offset))
             return -200;
         k.axisOriginBase[which][c] = base;
         k.axisOrigin[which][c] = base + offset;
+        centre[kCoordinates[which][c]] = base + offset;
     }
     return 0;
 }
@@ -341,6 +350,27 @@ long ApplyStockLine(int code, int n) {
         std::copy(v + 2, v + 4, s.stockPlacement);
     }
     s.stockShape = code;
+    // The work item without id takes the shape; without one the default stock of the first list.
+    tagWrkJigInterface record;
+    int slot = 0;
+    if (const tagWrkJigItem* work = FindWorkJigItem(kKindWork, 0, &slot))
+        CopyWorkJigItemToInterface(kKindWork, work, &record);
+    else
+        SetDefaultWorkInterface(&record);
+    record.id = 0;
+    if (code == 8451) {
+        record.form = kShapeBox;
+        record.param[0] = v[0];
+        record.param[1] = v[1];
+        record.param[4] = v[2];
+        std::copy(v + 3, v + 6, record.pos);
+    } else {
+        record.form = kShapeCylinder;
+        record.param[1] = v[0];
+        record.param[5] = v[1];
+        std::copy(v + 2, v + 4, record.pos);
+    }
+    SetWorkItem(slot, &record);
     return 0;
 }
 

@@ -15,12 +15,15 @@
 #include "nckernel/machinedef/TurretTools.h"
 #include "nckernel/motion/LatheOffsets.h"
 #include "nckernel/motion/MotionState.h"
+#include "nckernel/motion/StatusTexts.h"
 #include "nckernel/motion/ToolChange.h"
 #include "toolform/qxltoollib.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cwchar>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -59,6 +62,11 @@ bool MachineZeroCompensation() {
 
 void Rapid(const double p[3]) {
     EmitMove(0, p[0], p[1], p[2], 0.0, 0.0, 0.0);
+}
+
+void SetStatusText(wchar_t* text, const std::wstring& value) {
+    std::wcsncpy(text, value.c_str(), kStatusTextLength - 1);
+    text[kStatusTextLength - 1] = 0;
 }
 
 void SetCell(int32_t row, LatheColumn column, double value) {
@@ -212,14 +220,12 @@ int OnCmd_CHANGE_TOOL_OFFSET(NcAddressGroup* group, NcCommandDef* def) {
     }
     ToolSelectionState& t = GetToolSelectionState();
     if (w.tool != 0) {
-        NcInterpreterState& is = GetNcInterpreterState();
-        is.previousTool = is.mountedTool;
-        is.mountedTool = w.tool;
-        t.ToolNumber = w.tool;
-        t.LoadedToolNumber = w.tool;
-        UnloadCurrentTool();
-        ExecuteToolChange(1);
+        // Mounted as by the turret words: a tool on an index head takes the head off, the panel
+        // shows the new tool, the work recorder and the tool-change break point see the change.
+        const int32_t previous = MountChannelTool(w.tool, true);
+        SetStatusText(GetMotionStatusTexts().tool, FourDigitWord(std::wstring(1, letter).c_str(), w.tool));
         NoteStatusItemChanged(kStatusToolItem);
+        FinishToolChange(previous);
     }
     t.TCodeValue = w.tool;
     t.toolWordLetter = letter;
@@ -241,6 +247,7 @@ int OnCmd_CHANGE_TOOL_OFFSET(NcAddressGroup* group, NcCommandDef* def) {
         const double target[3] = {p[0] + v[0], p[1] + v[1], p[2] + v[2]};
         Rapid(target);
     }
+    SetStatusText(GetMotionStatusTexts().offsetNumber, OffsetStatusText(w.offset, w.second, flag != 0));
     NoteStatusItemChanged(kStatusOffsetItem);
     return 0;
 }

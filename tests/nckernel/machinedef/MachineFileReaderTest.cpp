@@ -9,6 +9,7 @@
 #include "nckernel/machinedef/MachineSwitches.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
+#include "nckernel/interp/CallCommands.h"
 
 namespace {
 
@@ -193,4 +194,35 @@ TEST_F(MachineFileTest, KeywordsDispatchByTheirRowsCode) {
     ASSERT_EQ(Load(Mill()), 0);
     EXPECT_EQ(machineIntegers[0], 0);
     EXPECT_EQ(CountDefinitions(L'P'), 1);
+}
+
+// The second keyword of the subprogram call and end, and the G band call, define words that run the
+// same handlers as their first keywords.
+TEST_F(MachineFileTest, SharedCallKeywordsBindTheirHandlers) {
+    std::string text = Mill();
+    for (const char* old : {"CALL_SUBPRO_M98 M98", "END_SUBPRO_M99  M99"}) {
+        const size_t at = text.find(old);
+        ASSERT_NE(at, std::string::npos) << old;
+        text.replace(at, std::string(old).size(), old[0] == 'C' ? "CALL_SUBPRO M98" : "END_SUBPRO M99");
+    }
+    text += "CALLBYG_BAND G 100 102 O9100\n";
+    ASSERT_EQ(Load(text), 0) << GetNcMachineFileReader().lineCounter;
+    auto find = [](wchar_t letter, double value, int16_t kind) -> const NcCommandDef* {
+        const NcAddressGroup* g = FindAddressGroup(letter);
+        for (const NcCommandDef* d = g != nullptr ? g->definitions : nullptr; d != nullptr; d = d->next)
+            if (d->kind == kind && d->value == value && d->row >= 0) return d;
+        return nullptr;
+    };
+    const NcCommandDef* call = find(L'M', 98, 1);
+    const NcCommandDef* end = find(L'M', 99, 1);
+    const NcCommandDef* band = find(L'G', 100, 2);
+    ASSERT_NE(call, nullptr);
+    ASSERT_NE(end, nullptr);
+    ASSERT_NE(band, nullptr);
+    EXPECT_EQ(call->handler, &OnCmd_CALL_SUBPRO_M98);
+    EXPECT_EQ(call->controlFlags, 1);
+    EXPECT_EQ(end->handler, &OnCmd_END_SUBPRO_M99);
+    EXPECT_EQ(end->controlFlags, 4);
+    EXPECT_EQ(band->handler, &OnCmd_CALLBYGM);
+    EXPECT_EQ(band->argumentFlag, 8);
 }

@@ -1,11 +1,17 @@
 #include "MachineFileTestSupport.h"
 
+#include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/interp/KinematicTypes.h"
 #include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/machinedef/MachineSettings.h"
+#include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
+#include "nckernel/kinematics/Kinematics.h"
+#include "nckernel/motion/RotaryAxes.h"
+#include "nckernel/guiapi/KernelStockHooks.h"
+#include "nckernel/workactions/WorkJigItems.h"
 
 #include <atomic>
 #include <chrono>
@@ -88,4 +94,127 @@ TEST_F(MachineFileTest, ReadWaitsForTheKernelLock) {
     reader.join();
     EXPECT_TRUE(done);
     EXPECT_EQ(GetNcMachineFileReader().generation, 100);
+}
+
+// Program format lines: FORMULA_INIT items are letter, digit, "=", value; header and footer lines
+// are numbered 0 to 15, negative for an optional line.
+TEST_F(MachineFileTest, FormulaLinesTakeOnlyTheirForms) {
+    ASSERT_EQ(Load(MillWith("FORMULA_INIT P1=10 q2=ABCDEFGHIJKLMNOPQ\nFORMULA_HEADER -3 O1 %\n"
+                            "FORMULA_FOOTER 0 M30")),
+              0);
+    const NcMachineSettings& s = GetNcMachineSettings();
+    EXPECT_EQ(s.formulaInit[1], L"10");
+    EXPECT_EQ(s.formulaInit[2], L"ABCDEFGHIJKLMNO");
+    EXPECT_TRUE(s.formulaHeader[3].given);
+    EXPECT_TRUE(s.formulaHeader[3].optional);
+    ASSERT_EQ(s.formulaHeader[3].words.size(), 2u);
+    EXPECT_EQ(s.formulaHeader[3].words[1], L"%");
+    EXPECT_TRUE(s.formulaFooter[0].given);
+    EXPECT_FALSE(s.formulaFooter[0].optional);
+
+    for (const char* line : {"FORMULA_INIT 11=5", "FORMULA_INIT =1=5", "FORMULA_INIT P1", "FORMULA_INIT PX=1",
+                             "FORMULA_HEADER X O1", "FORMULA_HEADER 16 O1", "FORMULA_FOOTER -16 M30"}) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(Load(MillWith(line)), -200);
+    }
+}
+
+// The rotation centres of the rotary axes: the axis-origin lines set two coordinates each and are kept
+// by a later read; table rotation-centre lines replace all three centres after the read.
+TEST_F(MachineFileTest, RotaryCentresReachTheKinematics) {
+    GetRotaryAxisCenters() = RotaryAxisCenters{};
+    ASSERT_EQ(Load(MillWith("A_AXIS_ORIGIN 100+5 7\nC_AXIS_ORIGIN -3 4")), 0);
+    const RotaryAxisCenters& c = GetRotaryAxisCenters();
+    EXPECT_EQ(c.a[1], 105.0);
+    EXPECT_EQ(c.a[2], 7.0);
+    EXPECT_EQ(c.c[0], -3.0);
+    EXPECT_EQ(c.c[1], 4.0);
+    EXPECT_EQ(GetNcMachineKeptSettings().axisOriginBase[0][0], 100.0);
+    double onMachine[3];
+    AxisCentreOnMachine(0, false, onMachine);
+    EXPECT_EQ(onMachine[1], 105.0);
+
+    ASSERT_EQ(Load(Mill()), 0);
+    EXPECT_EQ(c.a[1], 105.0); // kept by a read without the lines
+    EXPECT_EQ(c.c[1], 4.0);
+
+    ASSERT_EQ(Load(MillWith("B_TABLE_ROTCENTER 10 20 30")), 0);
+    EXPECT_EQ(c.b[0], 10.0);
+    EXPECT_EQ(c.b[1], 20.0);
+    EXPECT_EQ(c.b[2], 30.0);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(c.a[i], 0.0) << i; // replaced with the others
+        EXPECT_EQ(c.c[i], 0.0) << i;
+    }
+    AxisCentreOnMachine(1, false, onMachine);
+    EXPECT_EQ(onMachine[2], 30.0);
+    GetRotaryAxisCenters() = RotaryAxisCenters{};
+}
+
+// BOXMATERIAL and BARMATERIAL reshape the work item without id through its interface record.
+TEST_F(MachineFileTest, StockLinesReshapeTheFirstWork) {
+    GetNcKernelSettings().productMode = 0x04;
+    InstallKernelStockHooks(0);
+    ASSERT_EQ(CreateWorkJigList(0), 0);
+    tagWrkJigInterface r;
+    r.id = 0;
+    SetDefaultWorkInterface(&r);
+    ASSERT_EQ(SetWorkItem(0, &r), 0);
+
+    ASSERT_EQ(Load(MillWith("BOXMATERIAL 50 60 70 1 2 3")), 0);
+    const tagWrkJigItem* work = FindWorkJigItem(kKindWork, 0);
+    ASSERT_NE(work, nullptr);
+    EXPECT_EQ(work->shape.form, kShapeBox);
+    EXPECT_EQ(work->shape.param[0], 50.0);
+    EXPECT_EQ(work->shape.param[1], 60.0);
+    EXPECT_EQ(work->shape.param[4], 70.0);
+    EXPECT_EQ(work->pos.x, 1.0);
+    EXPECT_EQ(work->pos.y, 2.0);
+    EXPECT_EQ(work->pos.z, 3.0);
+
+    ASSERT_EQ(Load(MillWith("BARMATERIAL 40 120 0 0")), 0);
+    work = FindWorkJigItem(kKindWork, 0);
+    ASSERT_NE(work, nullptr);
+    EXPECT_EQ(work->shape.form, kShapeCylinder);
+    EXPECT_EQ(work->shape.param[1], 40.0);
+    EXPECT_EQ(work->shape.param[5], 120.0);
+}
+
+// The usable-code lists of the machine file are the lists the block step checks G and M codes against.
+TEST_F(MachineFileTest, UsableCodesReachTheBlockStep) {
+    ASSERT_EQ(Load(MillWith("USABLE_CODE G 100-10 5\nUSABLE_CODE M 3")), 0);
+    NcAddressGroup* g = FindAddressGroup(L'G');
+    NcAddressGroup* m = FindAddressGroup(L'M');
+    ASSERT_NE(g, nullptr);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(CheckUnregisteredGMCode(g, 50), 0);
+    EXPECT_EQ(CheckUnregisteredGMCode(g, 5), 0);
+    EXPECT_EQ(CheckUnregisteredGMCode(g, 7), 1);
+    EXPECT_EQ(CheckUnregisteredGMCode(g, 50.5), 1);
+    EXPECT_EQ(CheckUnregisteredGMCode(m, 3), 0);
+    EXPECT_EQ(CheckUnregisteredGMCode(m, 4), 2);
+
+    ASSERT_EQ(Load(MillWith("USABLE_CODE M 3")), 0);
+    g = FindAddressGroup(L'G');
+    EXPECT_EQ(CheckUnregisteredGMCode(g, 7), 0); // no G list in this file
+    ASSERT_EQ(Load(Mill()), 0);
+    EXPECT_EQ(CheckUnregisteredGMCode(FindAddressGroup(L'M'), 4), 0);
+}
+
+// The block text characters of the machine file are the ones the block step reads with.
+TEST_F(MachineFileTest, BlockCharactersReachTheBlockStep) {
+    ASSERT_EQ(Load(MillWith("IGNORE_CHARACTER &\nCOMMENTMARK ;\nOPTIONAL_SKIP !")), 0);
+    const BlockStepState& st = GetBlockStepState();
+    EXPECT_EQ(st.ignored, L'&');
+    EXPECT_EQ(st.lineComment, L';');
+    EXPECT_EQ(st.optionalSkip, L'!');
+
+    std::string without = Mill();
+    without.erase(without.find("OPTIONAL_SKIP /\n"), 16);
+    ASSERT_EQ(Load(without), 0);
+    EXPECT_NE(st.ignored, L'&');
+    EXPECT_EQ(st.lineComment, 0);
+    EXPECT_EQ(st.optionalSkip, L'!'); // kept by a read without the line
+    ASSERT_EQ(Load(Mill()), 0);
+    EXPECT_EQ(st.optionalSkip, L'/');
 }

@@ -82,3 +82,15 @@ TEST(NcCommandTable, RowsOfOneCommandShareTheFirstRowsHandler) {
     EXPECT_TRUE(RowUsesHandlerOf(FindCommandRow(L"CALL_MODAL_G66"), L"CALL_MODAL_G66"));
     EXPECT_FALSE(RowUsesHandlerOf(-1, L"X_AXIS"));
 }
+
+// A row that shares the command of an earlier row must carry its handler: the reader copies the
+// row's own handler into the definitions it builds, so a missing one leaves the word doing nothing.
+TEST(NcCommandTable, RowsOfOneCommandCarryTheSameHandler) {
+    for (int i = 0; i < kNcCommandRowCount; ++i) {
+        const int owner = CommandHandlerRow(i);
+        if (owner == i) continue;
+        ASSERT_GE(owner, 0) << i;
+        EXPECT_NE(NcCommandTable[i].handler, nullptr) << "row " << i;
+        EXPECT_EQ(NcCommandTable[i].handler, NcCommandTable[owner].handler) << "row " << i;
+    }
+}

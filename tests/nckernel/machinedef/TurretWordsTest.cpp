@@ -509,3 +509,18 @@ TEST_F(TurretWordsTest, SampleLatheCompensatesTheNoseRadiusOfTheTurretRow) {
 }
 
 } // namespace
+
+// The tool-offset change word shows its tool and offset on the status panel like the turret words.
+TEST_F(TurretWordsTest, ToolOffsetChangeShowsToolAndOffset) {
+    UseTurret("CHANGE_TOOL_OFFSET", "tthhnn");
+    LoadTools();
+    RunProgram("G00 X50. Z5.\nT010203\n");
+    EXPECT_EQ(GetToolSelectionState().ToolNumber, 1);
+    EXPECT_EQ(GetToolOffsetState().HNumber, 2);
+    EXPECT_EQ(ToolText(), L"T0001");
+    // The tool tip is programmed: no lookup runs, so the text has no second number.
+    EXPECT_EQ(OffsetText(), L"P0002");
+    RunProgram("G00 X50. Z5.\nT020100\n");
+    EXPECT_EQ(ToolText(), L"T0002");
+    EXPECT_EQ(OffsetText(), L"P0001");
+}
