@@ -2,6 +2,7 @@
 
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/interp/KinematicTypes.h"
+#include "nckernel/machinedef/MachineSwitches.h"
 
 #include <cmath>
 
@@ -25,16 +26,48 @@ double ShortestTravel(double target, double m) {
     return travel > 180.0 + 1e-10 ? travel - 360.0 : travel;
 }
 
+bool InToolOrientationLengthComp() {
+    switch (LengthCompMode()) {
+    case 1517:
+    case 1518:
+    case 1519:
+    case 1521:
+    case 1522:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int16_t g_rotaryOverride = 0;
+
 } // namespace
+
+int16_t& RotaryOverrideFlag() {
+    return g_rotaryOverride;
+}
 
 int RotaryPositioningModeOf(int axis) {
     if (axis < 0 || axis > 2) return kRotaryShortestWay;
+    // LC5_ROTSHORT: under a tool-orientation length compensation every axis takes the short way.
+    if (machineSwitches[kRotaryShortWaySwitch] == 1 && InToolOrientationLengthComp())
+        return kRotaryShortestWay;
     const double parameter = GetChannelKinematics(CurrentChannel()).parameters[6];
-    if (!std::isfinite(parameter)) return kRotaryShortestWay;
-    const long digits = std::lround(std::fabs(parameter));
-    const long divisor = axis == 0 ? 100 : axis == 1 ? 10 : 1;
-    const int mode = static_cast<int>(digits / divisor % 10);
-    return mode <= kRotaryShortestAlways ? mode : kRotaryShortestWay;
+    int mode = kRotaryShortestWay;
+    if (std::isfinite(parameter)) {
+        const long digits = std::lround(std::fabs(parameter));
+        const long divisor = axis == 0 ? 100 : axis == 1 ? 10 : 1;
+        mode = static_cast<int>(digits / divisor % 10);
+    }
+    if (g_rotaryOverride != 0) {
+        // ROTSYSVAL_A/B/C replace the digit; left at -1 they keep it, but not the linear mode.
+        const int key = static_cast<int16_t>(machineSwitches[kRotarySystemValueSlot + axis]);
+        if (key != -1)
+            mode = key;
+        else if (mode == kRotaryLinear)
+            mode = kRotaryShortestWay;
+    }
+    return mode >= 0 && mode <= kRotaryShortestAlways ? mode : kRotaryShortestWay;
 }
 
 double RolloverRotaryAngle(int axisCode, double* value) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 // The travel of one rotary axis to a programmed word, as every kinematic routine answers it for
 // request 30, by the axis's positioning mode.
 
@@ -12,6 +14,16 @@ enum RotaryPositioningMode : int {
     kRotaryLinear = 3,        // no roll-over: the axis behaves as a linear axis
     kRotaryShortestAlways = 4 // the short way also for incremental words
 };
+
+// Machine switch LC5_ROTSHORT: all axes take the short way while the length compensation follows
+// the tool orientation (states 1517, 1518, 1519, 1521, 1522).
+inline constexpr int kRotaryShortWaySwitch = 47;
+// Machine switch slots of ROTSYSVAL_A, ROTSYSVAL_B, ROTSYSVAL_C.
+inline constexpr int kRotarySystemValueSlot = 20;
+
+// The kernel's rotary-override flag: while it is up, ROTSYSVAL_A/B/C give the modes in place of the
+// channel's digits.
+int16_t& RotaryOverrideFlag();
 
 // The mode of axis 0-2 (A, B, C) on the current channel.
 int RotaryPositioningModeOf(int axis);
