@@ -14,6 +14,7 @@
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/machinedef/MachineFileReader.h"
 #include "nckernel/motion/MotionReplay.h"
+#include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/ToolChange.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/CuttingLoad.h"
@@ -424,6 +425,38 @@ TEST_F(CuttingLoadTest, TurningUnderConstantSurfaceSpeedTakesTheSpeedOfTheSegmen
     feeds = keptFeeds;
     moves = keptMoves;
     station.tool = kept;
+}
+
+// Full turns of radius 5 at F600 that sink 20 (the helix would be 37.2 long, its plane arc 10 pi =
+// 31.4), clockwise and counter-clockwise in XY, and a half turn in ZX that moves 20 along Y. Each
+// block's records hold the plane arc and its time at the feed, as the run's totals count it.
+TEST_F(CuttingLoadTest, HelixRecordsThePlaneArcAtTheFeed) {
+    struct Case {
+        const char* start;
+        const char* helix;
+        double arc;
+    } cases[] = {
+        {"G17 G00 X45. Y50. Z5.", "G02 X45. Y50. Z-21. I5. J0.", 10 * kLoadPi},
+        {"G17 G00 X45. Y30. Z5.", "G03 X45. Y30. Z-21. I5. J0.", 10 * kLoadPi},
+        {"G18 G00 X45. Y70. Z5.", "G02 X55. Y90. Z-1. I5. K0.", 5 * kLoadPi},
+    };
+    Prepare(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.helix);
+        ClearGraphRecords();
+        const MoveTotals before = GetMoveTotals();
+        Run(std::string("O0001\nG90 G54 G40 G80\nT1 M06\nS3000 M03\n") + c.start + "\nG01 Z-1. F600\n" + c.helix +
+            "\nG00 Z50.\nM30\n");
+        std::vector<CuttingLoadRecord> helix;
+        for (const LoadBlockRecords& b : ByBlock())
+            if (b.block == c.helix) helix.insert(helix.end(), b.records.begin(), b.records.end());
+        ASSERT_GT(helix.size(), 1u);
+        EXPECT_NEAR(Sum(helix, &CuttingLoadRecord::length), c.arc, 1e-4 * c.arc);
+        EXPECT_NEAR(Sum(helix, &CuttingLoadRecord::seconds), c.arc / 600 * 60, 1e-4 * c.arc / 600 * 60);
+        // The plunge of 6 and the helix: the run's cutting time in minutes.
+        const MoveTotals& after = GetMoveTotals();
+        EXPECT_NEAR((after.cuttingTime - before.cuttingTime) * 60, (6 + c.arc) / 600 * 60, 1e-6);
+    }
 }
 
 } // namespace
