@@ -572,7 +572,7 @@ long vmlInitErrorStatus(long slot) {
     vmWalkComponents(24, m, nullptr);
     if (m->strokeExceeded == 1) {
         m->strokeExceeded = 0;
-        // The spec axes too: a flag left set skips the axis's stroke check for good, and its next
+        // Both axis tables: a flag left set skips the axis's stroke check for good, and its next
         // over-travel would go unreported.
         for (VmAxis* axes : {m->axes, m->specAxes}) {
             const int count = axes == m->axes ? VM_AXIS_COUNT : VM_SPEC_AXIS_COUNT;
