@@ -572,13 +572,10 @@ long vmlInitErrorStatus(long slot) {
     vmWalkComponents(24, m, nullptr);
     if (m->strokeExceeded == 1) {
         m->strokeExceeded = 0;
-        // Both axis tables: a flag left set skips the axis's stroke check for good, and its next
-        // over-travel would go unreported.
-        for (VmAxis* axes : {m->axes, m->specAxes}) {
-            const int count = axes == m->axes ? VM_AXIS_COUNT : VM_SPEC_AXIS_COUNT;
-            for (int i = 0; i < count; ++i)
-                axes[i].strokeExceeded = 0;
-        }
+        // Every axis, the special ones too: a flag left set skips the axis's stroke check for good,
+        // and its next over-travel would go unreported.
+        for (int i = 0; i < kAllAxes; ++i)
+            axisAt(m, i)->strokeExceeded = 0;
     }
     return 0;
 }
