@@ -113,12 +113,9 @@ void vmFreeCompNode(tagVmMchStructures* model, VmCompNode* node) {
     }
     // The partners found colliding with it forget it: a component made later takes the freed ID (a
     // tool mounted in place of a collided one), and a pair listed as found would never be tested.
-    for (VmCompNode* other = model->list; other; other = other->next) {
-        int kept = 0;
-        for (int i = 0; i < other->checkCount && i < VM_CHECK_LIST; ++i)
-            if (other->checkList[i] != node->id) other->checkList[kept++] = other->checkList[i];
-        other->checkCount = kept;
-    }
+    for (VmCompNode* other = model->list; other; other = other->next)
+        other->checkCount = vmDropIds(other->checkList, other->checkCount, VM_CHECK_LIST,
+                                      [&](int32_t id) { return id == node->id; });
     delete[] node->specChildren;
     vmFreeCompRecord(node->comp);
     delete node;

@@ -45,26 +45,16 @@ bool startsWithZero(const wchar_t* text) {
 // The lists that name a deleted component by ID drop it: a component added later takes the freed ID
 // and would inherit them (never tested against the partners that excluded the old one).
 void forgetCompId(tagVmMchStructures* m, long id) {
-    for (VmCompNode* n = m->list; n; n = n->next) {
-        tagVmComponents* c = n->comp;
-        if (!c) continue;
-        int kept = 0;
-        for (int i = 0; i < c->excludedCount && i < VM_MAX_EXCLUDED; ++i)
-            if (c->excluded[i] != id) c->excluded[kept++] = c->excluded[i];
-        c->excludedCount = kept;
-    }
-    for (tagVmSameGrpCol* record : m->sameGroup) {
-        if (!record) continue;
-        int kept = 0;
-        for (int i = 0; i < record->count && i < 32; ++i)
-            if (record->ids[i] != id) record->ids[kept++] = record->ids[i];
-        record->count = kept;
-    }
-    int kept = 0;
-    for (int i = 0; i < 3 && m->touchValues[i] != -1; ++i)
-        if (m->touchValues[i] != id) m->touchValues[kept++] = m->touchValues[i];
-    for (int i = kept; i < 3; ++i)
-        m->touchValues[i] = -1;
+    const auto named = [id](int32_t listed) { return listed == id; };
+    for (VmCompNode* n = m->list; n; n = n->next)
+        if (tagVmComponents* c = n->comp)
+            c->excludedCount = vmDropIds(c->excluded, c->excludedCount, VM_MAX_EXCLUDED, named);
+    for (tagVmSameGrpCol* record : m->sameGroup)
+        if (record) record->count = vmDropIds(record->ids, record->count, 32, named);
+    // The companions end at the first -1.
+    int32_t* companions = m->touchValues;
+    const int32_t listed = static_cast<int32_t>(std::find(companions, companions + 3, -1) - companions);
+    std::fill(companions + vmDropIds(companions, listed, 3, named), companions + 3, -1);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // the tree walk by operation code, groups, axes and the error list.
 #pragma once
 
+#include <algorithm>
 #include <bitset>
 #include <cstdint>
 
@@ -169,6 +170,12 @@ long vmGeneralSetting();
 // ---- nodes, IDs, walk, groups, error list (vmcore.cpp, vmtree.cpp)
 VmCompNode* vmNewCompNode(tagVmMchStructures* model);
 void vmFreeCompNode(tagVmMchStructures* model, VmCompNode* node);
+// Removes the IDs `drop` accepts from the first `count` (at most `capacity`) of an ID list, the others
+// kept in order; returns how many are left.
+template <class Drop> int32_t vmDropIds(int32_t* ids, int32_t count, int32_t capacity, Drop drop) {
+    const int32_t n = std::clamp<int32_t>(count, 0, capacity);
+    return static_cast<int32_t>(std::remove_if(ids, ids + n, drop) - ids);
+}
 VmCompNode* vmFindComp(VmCompNode* first, long id);
 VmCompNode* vmFindSpecComp(VmCompNode* first, uint32_t specId);
 VmCompNode* vmFindCompByKind(VmCompNode* first, uint32_t kind);

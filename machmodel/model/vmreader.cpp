@@ -217,13 +217,10 @@ long renumber(tagVmMchStructures* model) {
                 if (record->ids[i] == old) record->ids[i] = n->id;
     }
     // The same-group records keep component IDs 1 to 99 only.
-    for (tagVmSameGrpCol* record : model->sameGroup) {
-        if (!record) continue;
-        int kept = 0;
-        for (int i = 0; i < record->count && i < 32; ++i)
-            if (record->ids[i] >= 1 && record->ids[i] <= 99) record->ids[kept++] = record->ids[i];
-        record->count = kept;
-    }
+    for (tagVmSameGrpCol* record : model->sameGroup)
+        if (record)
+            record->count =
+                vmDropIds(record->ids, record->count, 32, [](int32_t id) { return id < 1 || id > 99; });
     return 0;
 }
 
