@@ -168,9 +168,7 @@ long CBCSaveOptTolFile::SaveToolFile(const wchar_t* path) {
     // its answer.
     platform::RemoveFile(path);
     Host().guiBatchSetSaveOptTolFile(path);
-    const bool written =
-        platform::QueryPath(path) == platform::PathStatus::Exists && !platform::IsDirectory(path);
-    return written ? 0 : -1;
+    return platform::PathExists(path) && !platform::IsDirectory(path) ? 0 : -1;
 }
 
 int CBCSaveHOpt::Exec() {
