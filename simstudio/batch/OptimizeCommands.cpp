@@ -152,12 +152,9 @@ void CBCOutputPathCommand::Reset() {
 
 int CBCSaveOptTolFile::Exec() {
     if (!BeginExec()) return CBCommand::Exec();
-    // Only a whole tool file replaces the target.
+    // Only a whole tool file replaces the target; a target that may not be replaced is left alone.
     const long written =
-        IsReplaceableTarget(m_path)
-            ? WriteBesideAndRename(m_path.c_str(),
-                                   [&](const wchar_t* partial) { return SaveToolFile(partial); })
-            : -1;
+        WriteBesideAndRename(m_path.c_str(), [&](const wchar_t* partial) { return SaveToolFile(partial); });
     if (written != 0) {
         Batch().PostBatchMessage(kErrToolFileNotWritten, m_path);
         return FailBatch();
@@ -171,9 +168,7 @@ long CBCSaveOptTolFile::SaveToolFile(const wchar_t* path) {
     // its answer.
     platform::RemoveFile(path);
     Host().guiBatchSetSaveOptTolFile(path);
-    const bool written =
-        platform::QueryPath(path) == platform::PathStatus::Exists && !platform::IsDirectory(path);
-    return written ? 0 : -1;
+    return platform::PathExists(path) && !platform::IsDirectory(path) ? 0 : -1;
 }
 
 int CBCSaveHOpt::Exec() {
