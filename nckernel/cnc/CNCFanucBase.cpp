@@ -56,28 +56,6 @@ void AddToolOffsets(CNCSystemVariables& set, long first, long count, double* val
     set.Add(first, first + count - 1, std::make_unique<CQxVariableView>(get, put), true);
 }
 
-// The names of the work systems; the G54.2 entries are fixture entries whose X, Y and Z fixture
-// values are kept and whose other fixture fields start cleared.
-void NameWorkCoordinates() {
-    WorkCoordEntry* table = WorkCoordinateTable();
-    for (int e = 0; e < kWorkCoordCount; ++e)
-        table[e].name[0] = 0;
-    const wchar_t* fixed[8] = {L"G53", L"EXOFS", L"G54", L"G55", L"G56", L"G57", L"G58", L"G59"};
-    for (int e = 0; e < 8; ++e)
-        std::swprintf(table[e].name, 16, L"%ls", fixed[e]);
-    for (long p = 1; p <= 300; ++p)
-        std::swprintf(table[p + 7].name, 16, L"G54.1P%03ld", p);
-    for (long p = 1; p <= 8; ++p) {
-        WorkCoordEntry& e = table[p + 307];
-        std::swprintf(e.name, 16, L"G54.2P%02ld", p);
-        e.fixtureOffsetOn = 1;
-        for (int c = 3; c < 9; ++c)
-            e.fixtureOffset[c] = 0.0;
-        for (double& d : e.reserved)
-            d = 0.0;
-    }
-}
-
 // A written work offset of the system in force, or of the external offset, takes effect at once.
 void ReapplyWorkOffset(int entry) {
     if (WorkIndex() > 0 && (entry == 1 || std::fabs(entry - WorkIndex()) <= 1e-10))
@@ -370,9 +348,33 @@ void CNCFanucBase::BuildSystemVariables(CNCSystemVariables& set) {
                 std::make_unique<CQxVariableArray>(&PcodeSwitch, 1, false), true);
 }
 
+// The names of the work systems: G54.1 P1 up to g541Count with at least g541Digits digits, and with
+// fixtures the G54.2 entries, fixture entries whose X, Y and Z fixture values are kept and whose other
+// fixture fields start cleared.
+void CNCFanucBase::NameWorkRecords(int g541Count, int g541Digits, bool fixtures) {
+    WorkCoordEntry* table = WorkCoordinateTable();
+    for (int e = 0; e < kWorkCoordCount; ++e)
+        table[e].name[0] = 0;
+    const wchar_t* fixed[8] = {L"G53", L"EXOFS", L"G54", L"G55", L"G56", L"G57", L"G58", L"G59"};
+    for (int e = 0; e < 8; ++e)
+        std::swprintf(table[e].name, 16, L"%ls", fixed[e]);
+    for (long p = 1; p <= g541Count; ++p)
+        std::swprintf(table[p + 7].name, 16, L"G54.1P%0*ld", g541Digits, p);
+    if (!fixtures) return;
+    for (long p = 1; p <= 8; ++p) {
+        WorkCoordEntry& e = table[p + 307];
+        std::swprintf(e.name, 16, L"G54.2P%02ld", p);
+        e.fixtureOffsetOn = 1;
+        for (int c = 3; c < 9; ++c)
+            e.fixtureOffset[c] = 0.0;
+        for (double& d : e.reserved)
+            d = 0.0;
+    }
+}
+
 void CNCFanucBase::BuildWorkOffsetVariables(CNCSystemVariables& set, int memory, bool geometryFirst,
                                             bool dOffsetNumbers, bool fanuc15) {
-    NameWorkCoordinates();
+    NameWorkRecords(300, 3, true);
     // #5201 external, #5221-#5329 G54-G59, #7001.. and #14001.. G54.1 P1-P48 / P1-P300.
     AddWorkOffsets(set, 5201, 1, 7);
     AddWorkOffsets(set, 7001, 8, 48);

@@ -236,6 +236,8 @@ protected:
     void BuildSystemVariables(CNCSystemVariables& set);
     void BuildWorkOffsetVariables(CNCSystemVariables& set, int memory, bool geometryFirst, bool dOffsetNumbers,
                                   bool fanuc15);
+    // The names of the work records; with fixtures also the G54.2 fixture entries.
+    static void NameWorkRecords(int g541Count, int g541Digits, bool fixtures);
     // Writes the value; -2506 naming the number when nothing took it.
     bool AssignVariable(long number, vardats& value);
     wchar_t* ParseAssignment(wchar_t* p, NcStatementResult* result, int scaleFlag);

@@ -90,7 +90,6 @@ private:
     void BuildToolOffsetRows(std::vector<SystemVariableRow>& rows);
     void AppendPositionRows();
     void BuildWorkOffsetRows();
-    void NameWorkRecords(int g541Count, bool fixtures);
     // After a write into a map: the alarm variables and the re-selection of a changed work offset.
     void MeldasDataInput(NcAddressGroup* group, NcCommandDef* def);
     void ReadOffsetAboveCount(NcAddressGroup* group, void* result);

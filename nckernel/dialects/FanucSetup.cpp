@@ -384,28 +384,6 @@ void FanucDialect::AppendPositionRows() {
         }
 }
 
-void FanucDialect::NameWorkRecords(int g541Count, bool fixtures) {
-    WorkCoordEntry* table = WorkCoordinateTable();
-    for (int r = 0; r < kWorkRecords; ++r)
-        table[r].name[0] = 0;
-    const wchar_t* fixed[8] = {L"G53", L"EXOFS", L"G54", L"G55", L"G56", L"G57", L"G58", L"G59"};
-    for (int r = 0; r < 8; ++r)
-        FormatWideString(table[r].name, 16, L"%s", fixed[r]);
-    for (int p = 1; p <= g541Count; ++p)
-        FormatWideString(table[7 + p].name, 16, p < 100 ? L"G54.1P%02ld" : L"G54.1P%03ld",
-                         static_cast<long>(p));
-    if (!fixtures) return;
-    for (int p = 1; p <= 8; ++p) {
-        WorkCoordEntry& e = table[307 + p];
-        FormatWideString(e.name, 16, L"G54.2P%02ld", static_cast<long>(p));
-        e.fixtureOffsetOn = 1;
-        for (int c = 3; c < 9; ++c)
-            e.fixtureOffset[c] = 0.0;
-        for (double& d : e.reserved)
-            d = 0.0;
-    }
-}
-
 void FanucDialect::BuildWorkOffsetRows() {
     std::vector<SystemVariableRow>& map = Tables.workMap;
     map.clear();
@@ -446,7 +424,7 @@ void FanucDialect::BuildWorkOffsetRows() {
             f6w();
             return;
         }
-        NameWorkRecords(300, true);
+        NameWorkRecords(300, 2, true);
         series(1, 7, 5201, 20, 9, false);
         series(8, 48, 7001, 20, 9, false);
         series(308, 8, 15001, 20, 6, true);
@@ -459,14 +437,14 @@ void FanucDialect::BuildWorkOffsetRows() {
             f6w();
             return;
         }
-        NameWorkRecords(300, false);
+        NameWorkRecords(300, 2, false);
         series(1, 7, 5201, 20, 9, false);
         series(8, 48, 7001, 20, 9, false);
         series(8, 300, 14001, 20, 9, false);
         series(8, 300, 101001, 50, 9, false);
         return;
     case WorkLayout::Series16m:
-        NameWorkRecords(48, false);
+        NameWorkRecords(48, 2, false);
         series(1, 7, 5201, 20, 9, false);
         series(8, 48, 7001, 20, 9, false);
         d15Series();

@@ -76,11 +76,6 @@ void SelectTool(wchar_t letter, int32_t n, double tCode) {
     GetFeedSpeedCheckState().FeedSpeedCheckPending = 1;
 }
 
-void CopyText(wchar_t* text, const std::wstring& value) {
-    std::wcsncpy(text, value.c_str(), kStatusTextLength - 1);
-    text[kStatusTextLength - 1] = 0;
-}
-
 // Mounts tool number `tool` in the spindle (0: none) and shows it ("T4"; tool 0 shows as "T0" only
 // with showZero): the standby and store changes.
 void MountSelected(int32_t tool, bool showZero, bool load = true) {
@@ -263,7 +258,7 @@ int OnCmd_TOOL_NUMBER_T32T32(NcAddressGroup* group, NcCommandDef* def) {
     }
     wchar_t* text = GetMotionStatusTexts().offsetNumber2;
     if (h > 0)
-        CopyText(text, FourDigitWord(L"P", h));
+        SetStatusText(text, FourDigitWord(L"P", h));
     else
         text[0] = 0;
     return 0;
@@ -357,7 +352,7 @@ int RotateToolOrientation(tagToolList* tool, double angle, int keep) {
     }
     PutPositionRecord(0);
     if (keep == 0) UpdateWorkPosition();
-    CopyText(GetMotionStatusTexts().offsetNumber, FourDigitWord(L"P", kScratchRow));
+    SetStatusText(GetMotionStatusTexts().offsetNumber, FourDigitWord(L"P", kScratchRow));
     RestoreRow(kScratchRow, saved);
     return 0;
 }
@@ -482,7 +477,7 @@ int ApplyNomuraToolChange(NcAddressGroup* group, int32_t g, int32_t o, const dou
     const wchar_t letter = Letter(group);
     if (g >= 0 && g != t.ToolNumber) {
         MountChannelTool(g, true);
-        CopyText(GetMotionStatusTexts().tool, FourDigitWord(std::wstring(1, letter).c_str(), g));
+        SetStatusText(GetMotionStatusTexts().tool, FourDigitWord(std::wstring(1, letter).c_str(), g));
         NoteStatusItemChanged(kStatusTool);
     }
     t.TCodeValue = g;
@@ -493,7 +488,7 @@ int ApplyNomuraToolChange(NcAddressGroup* group, int32_t g, int32_t o, const dou
     PutPositionRecord(0);
     PutMotionRecord(403, point, 1, GetPathClassSettings().rapid);
     SetProgramPosition(point[0], point[1], point[2]);
-    CopyText(GetMotionStatusTexts().offsetNumber, FourDigitWord(L"P", o));
+    SetStatusText(GetMotionStatusTexts().offsetNumber, FourDigitWord(L"P", o));
     NoteStatusItemChanged(kStatusRadiusComp);
     return 0;
 }

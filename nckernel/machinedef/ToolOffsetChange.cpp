@@ -21,7 +21,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cwchar>
 #include <limits>
 #include <string>
 
@@ -62,11 +61,6 @@ bool MachineZeroCompensation() {
 
 void Rapid(const double p[3]) {
     EmitMove(0, p[0], p[1], p[2], 0.0, 0.0, 0.0);
-}
-
-void SetStatusText(wchar_t* text, const std::wstring& value) {
-    std::wcsncpy(text, value.c_str(), kStatusTextLength - 1);
-    text[kStatusTextLength - 1] = 0;
 }
 
 void SetCell(int32_t row, LatheColumn column, double value) {

@@ -39,11 +39,6 @@
 
 namespace {
 
-void CopyStatus(wchar_t* text, const std::wstring& value) {
-    std::wcsncpy(text, value.c_str(), kStatusTextLength - 1);
-    text[kStatusTextLength - 1] = 0;
-}
-
 // Tool change with the coolant on, or with the spindle turning in turn-mill mode: the tool named
 // by the word is the message's word.
 void WarnToolChange(int32_t n, long place, long coolantIndex, long spindleIndex) {
@@ -103,6 +98,11 @@ int32_t TruncatedSuffixCode(double x) {
 
 } // namespace
 
+void SetStatusText(wchar_t* text, const std::wstring& value) {
+    std::wcsncpy(text, value.c_str(), kStatusTextLength - 1);
+    text[kStatusTextLength - 1] = 0;
+}
+
 std::wstring FourDigitWord(const wchar_t* letter, long value) {
     wchar_t text[kStatusTextLength] = {};
     FormatWideString(text, kStatusTextLength, L"%s%04ld", letter, value);
@@ -155,7 +155,7 @@ int SelectTurretTool(NcAddressGroup* group, NcCommandDef* def, int32_t n, int32_
     const bool indexes = n != 0 && n != GetNcInterpreterState().mountedTool;
     if (indexes) {
         const int32_t previous = MountChannelTool(n, true);
-        CopyStatus(GetMotionStatusTexts().tool, FourDigitWord(std::wstring(1, t.toolWordLetter).c_str(), n));
+        SetStatusText(GetMotionStatusTexts().tool, FourDigitWord(std::wstring(1, t.toolWordLetter).c_str(), n));
         NoteStatusItemChanged(kStatusTool);
         FinishToolChange(previous);
     }
@@ -176,7 +176,7 @@ int SelectTurretTool(NcAddressGroup* group, NcCommandDef* def, int32_t n, int32_
     GetLatheToolOffset(h, r, &second, 1.0, false);
     PutPositionRecord(0);
     UpdateWorkPosition();
-    CopyStatus(GetMotionStatusTexts().offsetNumber, OffsetStatusText(h, r, second != 0));
+    SetStatusText(GetMotionStatusTexts().offsetNumber, OffsetStatusText(h, r, second != 0));
     if (def != nullptr && def->FindOption(L"suffix") != 0) NoteStatusItemChanged(kStatusRadiusComp);
     return 0;
 }

@@ -41,6 +41,8 @@ void FillTurnedToolRecord(double angle, double record[21]);
 std::wstring OffsetStatusText(int32_t h, int32_t r, bool second);
 // The text of a tool or offset word with four digits: "T0012".
 std::wstring FourDigitWord(const wchar_t* letter, long value);
+// A status panel text set to value, cut to the panel's text length.
+void SetStatusText(wchar_t* text, const std::wstring& value);
 
 // Index-head cancel of a mounted tool sitting on an index head, then the unload of the channel's tool.
 void UnloadChannelTool();

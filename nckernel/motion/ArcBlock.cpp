@@ -440,15 +440,18 @@ void EmitCompArcWithRotaryMotion(int recordCode, double* arc, int pathClass, con
     EmitRotarySteps(SplitArcForRotary(IsClockwiseArcCode(recordCode), arc, from), motion, 1.0, 3, pathClass, 360.0);
 }
 
+bool ToolAxisFollowsBlock() {
+    return LengthCompMode() == 1519 || LengthCompMode() == 1522;
+}
+
 bool ToolAxisRotaryTargets(double targets[3]) {
-    const int mode = LengthCompMode();
-    if (mode != 1519 && mode != 1522) return false;
+    if (!ToolAxisFollowsBlock()) return false;
     const NcWordSlot* w[3] = {MotionWord(L'I'), MotionWord(L'J'), MotionWord(L'K')};
     if (!w[0] && !w[1] && !w[2]) return false;
     for (const NcWordSlot* word : w)
         if (IsBadWord(word)) return false;
     double axis[3];
-    if (mode == 1519) {
+    if (LengthCompMode() == 1519) {
         for (int i = 0; i < 3; ++i)
             axis[i] = w[i] ? w[i]->value : 0.0;
         // A null vector has no direction: the tool stays along Z.

@@ -10,9 +10,10 @@ struct NcCommandDef;
 
 // Executes the block as an arc: code 5020 clockwise, 5021 counter-clockwise.
 void ExecuteArcBlock(double* arc, int code, NcAddressGroup* group, NcCommandDef* def);
-// While the tool axis follows the block (LENGTH_COMP6 and its angle form), its I, J, K give the
-// axis and the kinematics the rotary targets that put the tool along it. False without such words
-// or without a kinematics that answers.
+// The tool axis follows the block (LENGTH_COMP6 and its angle form): its I, J, K give the axis.
+bool ToolAxisFollowsBlock();
+// While the tool axis follows the block, its I, J, K give the axis and the kinematics the rotary
+// targets that put the tool along it. False without such words or without a kinematics that answers.
 bool ToolAxisRotaryTargets(double targets[3]);
 
 // Fills the twelve arc values from the block's words. 1 an arc was built, 0 nothing to move, -2041

@@ -371,10 +371,10 @@ void ExecuteLinearBlock(double* moveRecord, int kind, int pathClass, double kind
     }
     // Under the tool-axis length modes the block's I, J, K give the tool axis, and the rotary
     // targets that put the tool along it.
-    const bool axisMode = LengthCompMode() == 1519 || LengthCompMode() == 1522;
+    const bool axisMode = ToolAxisFollowsBlock();
     double toolAxisTargets[3] = {};
     const bool toolAxis = ToolAxisRotaryTargets(toolAxisTargets);
-    if (!any && !cs.AdditionalAxisWords && !toolAxis && !axisMode) return;
+    if (!any && !cs.AdditionalAxisWords && !axisMode) return;
     if (cutting) PutPendingFeedRecord();
 
     const bool incremental = cs.IncrementalMode == 1 && cs.MachineCoordinateFlag == 0;

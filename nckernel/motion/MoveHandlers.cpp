@@ -90,7 +90,7 @@ bool EndModalCycle(int32_t motionCode) {
 
 bool BlockMoves() {
     // Under the tool-axis length modes I, J, K are the tool axis the block moves to.
-    if (LengthCompMode() == 1519 || LengthCompMode() == 1522) {
+    if (ToolAxisFollowsBlock()) {
         for (wchar_t letter : {L'X', L'Y', L'Z', L'I', L'J', L'K'})
             if (HasMotionWord(letter)) return true;
         return false;

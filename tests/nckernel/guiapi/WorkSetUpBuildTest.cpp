@@ -1,6 +1,7 @@
 // What the work set-up's build leaves beside each work's stock: the display solid of its placing
 // (from its shape while the work is its shape, a box of its extent when it comes from a user's
 // work file), and the turning division of revolved stock forms from the chord tolerance.
+#include "SolidExtent.h"
 #include "StockSlotFixture.h"
 
 #include "cutsolid/slrevolved.h"
@@ -17,29 +18,9 @@
 
 namespace {
 
-struct SolidExtent {
-    qxpos min{1e9, 1e9, 1e9}, max{-1e9, -1e9, -1e9};
-};
-
-SolidExtent ExtentOfSolid(const tagSolid* solid) {
-    SolidExtent b;
-    for (const tagSolidSurf* s = solid->surfaces; s != nullptr; s = s->next)
-        for (int i = 0; i < s->count; ++i) {
-            const double* v = s->vertices + 3 * i;
-            b.min = qxpos{std::min(b.min.x, v[0]), std::min(b.min.y, v[1]), std::min(b.min.z, v[2])};
-            b.max = qxpos{std::max(b.max.x, v[0]), std::max(b.max.y, v[1]), std::max(b.max.z, v[2])};
-        }
-    return b;
-}
-
-void ExpectExtent(const SolidExtent& b, qxpos min, qxpos max, double tolerance) {
-    EXPECT_NEAR(b.min.x, min.x, tolerance);
-    EXPECT_NEAR(b.min.y, min.y, tolerance);
-    EXPECT_NEAR(b.min.z, min.z, tolerance);
-    EXPECT_NEAR(b.max.x, max.x, tolerance);
-    EXPECT_NEAR(b.max.y, max.y, tolerance);
-    EXPECT_NEAR(b.max.z, max.z, tolerance);
-}
+using stockslots::ExpectExtent;
+using stockslots::ExtentOfSolid;
+using stockslots::SolidExtent;
 
 class WorkSetUpBuildTest : public stockslots::StockSlotTest {
 protected:

@@ -1,5 +1,6 @@
 // Display solids of work items by shape code, on mills and on lathes, and the work-edit steps that
 // save, turn and restore a stock slot's placement.
+#include "SolidExtent.h"
 #include "StockSlotFixture.h"
 
 #include "cutsolid/slgeometry.h"
@@ -11,37 +12,6 @@
 #include <cmath>
 
 using namespace stockslots;
-
-namespace {
-
-struct Box {
-    qxpos min{1e9, 1e9, 1e9}, max{-1e9, -1e9, -1e9};
-    int surfaces = 0;
-};
-
-Box Extent(const tagSolid* solid) {
-    Box b;
-    for (const tagSolidSurf* s = solid->surfaces; s != nullptr; s = s->next) {
-        ++b.surfaces;
-        for (int i = 0; i < s->count; ++i) {
-            const double* v = s->vertices + 3 * i;
-            b.min = qxpos{std::min(b.min.x, v[0]), std::min(b.min.y, v[1]), std::min(b.min.z, v[2])};
-            b.max = qxpos{std::max(b.max.x, v[0]), std::max(b.max.y, v[1]), std::max(b.max.z, v[2])};
-        }
-    }
-    return b;
-}
-
-void ExpectBox(const Box& b, qxpos min, qxpos max) {
-    EXPECT_NEAR(b.min.x, min.x, 1e-6);
-    EXPECT_NEAR(b.min.y, min.y, 1e-6);
-    EXPECT_NEAR(b.min.z, min.z, 1e-6);
-    EXPECT_NEAR(b.max.x, max.x, 1e-6);
-    EXPECT_NEAR(b.max.y, max.y, 1e-6);
-    EXPECT_NEAR(b.max.z, max.z, 1e-6);
-}
-
-} // namespace
 
 class WorkSolidTest : public StockSlotTest {
 protected:
@@ -93,7 +63,7 @@ TEST_F(WorkSolidTest, ShapesStandAtTheirProgramPosition) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(BuildWorkSolid(2, c.shape, &at, c.matrix), 0);
         ASSERT_NE(GetWorkSolid(2), nullptr);
-        const Box b = Extent(GetWorkSolid(2));
+        const SolidExtent b = ExtentOfSolid(GetWorkSolid(2));
         // The bar's facets approximate its circle: compare the span along the bar and its axis.
         if (c.shape->shapeCode == kShapeCylinderX) {
             EXPECT_NEAR(b.max.x - b.min.x, 30, 1e-6);
@@ -101,7 +71,7 @@ TEST_F(WorkSolidTest, ShapesStandAtTheirProgramPosition) {
             EXPECT_NEAR((b.min.y + b.max.y) / 2, 2, 1e-6);
             EXPECT_NEAR((b.min.z + b.max.z) / 2, 3, 1e-6);
         } else {
-            ExpectBox(b, c.min, c.max);
+            ExpectExtent(b, c.min, c.max);
         }
     }
 }
@@ -115,10 +85,10 @@ TEST_F(WorkSolidTest, LatheShowsTheFlatProfileAtHalfTheProgrammedX) {
     ASSERT_EQ(BuildWorkSolid(0, &cone, &at, nullptr), 0);
     const tagSolid* solid = GetWorkSolid(0);
     ASSERT_NE(solid, nullptr);
-    const Box b = Extent(solid);
+    const SolidExtent b = ExtentOfSolid(solid);
     EXPECT_EQ(b.surfaces, 1);
     // Bottom 40 wide at z 5, top 20 wide at z 35, all in the plane y = 0.
-    ExpectBox(b, {5 - 20, 0, 5}, {5 + 20, 0, 35});
+    ExpectExtent(b, {5 - 20, 0, 5}, {5 + 20, 0, 35});
     const double* v = solid->surfaces->vertices;
     EXPECT_NEAR(v[3], 5 - 10, 1e-9); // second point: top left
     EXPECT_NEAR(v[5], 35, 1e-9);
