@@ -83,11 +83,29 @@ std::array<std::wstring, 5> ToolUsageLabels(int unitKind) {
 }
 
 std::array<std::wstring, 5> ToolUsageValues(ToolListCalls& kernel, const tagGUIPackParams& pack, int decimals) {
+    const auto timeText = [&kernel](double minutes, const std::wstring& format) {
+        return kernel.TimeText(minutes, format);
+    };
+    return ToolUsageValues(timeText, pack, decimals);
+}
+
+std::array<std::wstring, 5> ToolUsageValues(const ToolTimeText& timeText, const tagGUIPackParams& pack,
+                                            int decimals) {
     const std::wstring format = ToolFormat(L"%%.%dlf", decimals);
-    return {kernel.TimeText(ToolSlotFloat(PackIntSlot(pack, 32)), format),
-            kernel.TimeText(ToolSlotFloat(PackIntSlot(pack, 33)), format),
-            ToolLengthText(ToolSlotFloat(PackIntSlot(pack, 34)), decimals), ToolLengthText(pack.dValue[14], decimals),
-            ToolLengthText(pack.dValue[15], decimals)};
+    const auto time = [&](int slot) {
+        return timeText ? timeText(ToolSlotFloat(PackIntSlot(pack, slot)), format) : std::wstring();
+    };
+    return {time(32), time(33), ToolLengthText(ToolSlotFloat(PackIntSlot(pack, 34)), decimals),
+            ToolLengthText(pack.dValue[14], decimals), ToolLengthText(pack.dValue[15], decimals)};
+}
+
+std::unique_ptr<tagGUIPackParams> ToolUsagePack(const tagGUIPackParams& toolData) {
+    auto pack = ClearedPack();
+    for (int slot = 32; slot <= 34; ++slot)
+        PackIntSlot(*pack, slot) = PackIntSlot(toolData, slot);
+    pack->dValue[14] = toolData.dValue[14];
+    pack->dValue[15] = toolData.dValue[15];
+    return pack;
 }
 
 CToolSelectHolderModel::CToolSelectHolderModel(ToolListCalls& kernel, int list, long currentNumber, int mode)

@@ -7,6 +7,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,6 +50,13 @@ std::array<std::wstring, 5> ToolUsageLabels(int unitKind);
 // The values of a pack holding the figures in int slots 32 to 34 (single precision) and double
 // slots 14 and 15.
 std::array<std::wstring, 5> ToolUsageValues(ToolListCalls& kernel, const tagGUIPackParams& pack, int decimals);
+// The same with the time display's conversion of minutes under a number format.
+using ToolTimeText = std::function<std::wstring(double minutes, const std::wstring& format)>;
+std::array<std::wstring, 5> ToolUsageValues(const ToolTimeText& timeText, const tagGUIPackParams& pack,
+                                            int decimals);
+// A cleared pack holding only a tool's usage figures taken from its data (the group of data flag
+// 0x20), as the tool dialogs hand them to their report page.
+std::unique_ptr<tagGUIPackParams> ToolUsagePack(const tagGUIPackParams& toolData);
 
 // The holder or attachment picker's rows.
 namespace tool_pick {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 inline constexpr int kToolPresetCount = 20;
 using ToolPresetValues = std::array<double, kToolPresetCount>;
@@ -58,4 +59,11 @@ public:
 
     virtual void guiSetMinToolDia() {}
     virtual void guiAddStation(long /*channel*/, tagGUIPackParams* /*pack*/) {}
+
+    // The time display's unit kind (0, 1 or 2) and a time in minutes as the display shows it with the
+    // number format: the usage figures of the tool dialogs' report page.
+    virtual int guiGetTimeSetting() { return 1; }
+    virtual std::wstring TimeText(double /*minutes*/, const std::wstring& /*format*/) {
+        return std::wstring();
+    }
 };

@@ -1,5 +1,6 @@
 #include "simstudio/tooldlg/ToolMillKernelCalls.h"
 
+#include "nckernel/GuiFiles.h"
 #include "nckernel/GuiHolderList.h"
 #include "nckernel/GuiPreview.h"
 #include "nckernel/GuiToolLib.h"
@@ -7,6 +8,7 @@
 #include "nckernel/GuiToolStations.h"
 #include "nckernel/GuiWorkSetup.h"
 #include "nckernel/guiapi/ToolChannelParams.h"
+#include "nckernel/reports/ReportTime.h"
 
 #include <algorithm>
 
@@ -100,6 +102,19 @@ void ToolMillKernelCalls::guiSetMinToolDia() {
 
 void ToolMillKernelCalls::guiAddStation(long channel, tagGUIPackParams* pack) {
     ::guiAddStation(channel, pack);
+}
+
+int ToolMillKernelCalls::guiGetTimeSetting() {
+    qxTimeDispSettingParam setting;
+    ::guiGetTimeSetting(setting);
+    return setting.mode;
+}
+
+std::wstring ToolMillKernelCalls::TimeText(double minutes, const std::wstring& format) {
+    CTimeConvert convert;
+    std::wstring out;
+    convert.TimeConvertStr(out, format, minutes);
+    return out;
 }
 
 long ToolHolderKernelCalls::guiGetCurHolderlistData(unsigned long flags, tagGUIPackParams* pack, double* points) {

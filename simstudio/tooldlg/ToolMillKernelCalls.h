@@ -29,6 +29,8 @@ public:
     long guiGetCurHolderlistData(unsigned long flags, tagGUIPackParams* pack) override;
     void guiSetMinToolDia() override;
     void guiAddStation(long channel, tagGUIPackParams* pack) override;
+    int guiGetTimeSetting() override;
+    std::wstring TimeText(double minutes, const std::wstring& format) override;
 };
 
 class ToolHolderKernelCalls : public ToolHolderCalls {

@@ -2,6 +2,7 @@
 
 #include "simstudio/tooldlg/ToolCatalog.h"
 #include "simstudio/tooldlg/ToolCutPages.h"
+#include "simstudio/tooldlg/ToolListPickers.h"
 #include "simstudio/tooldlg/ToolMillParam.h"
 #include "simstudio/tooldlg/ToolOptPage.h"
 
@@ -40,7 +41,7 @@ constexpr long kMaxLibraryNumber = 9999, kMaxToolNumber = 99999999;
 constexpr int kNameChars = 15, kNumberChars = 8, kStoredNameChars = 128;
 constexpr unsigned long kOpenFlags = 0x1FEF, kPreviewFlags = 0x58A, kMemberFlags = 0x78E;
 constexpr unsigned long kOptimFlag = 0x1000;
-constexpr std::uint32_t kOptTabText = 20008;
+constexpr std::uint32_t kReportTabText = 20005, kOptTabText = 20008;
 constexpr long kParam8 = 8;
 
 bool SwitchDisabledKind(long kind) {
@@ -184,6 +185,7 @@ void ToolMillModel::Init() {
 
     // Tab pages, channel mode only; a page's tab index is the number of pages created before it.
     if (m_library == 0) {
+        if (m_view.CreateReportPage(kReportTabText, *ToolUsagePack(*m_values))) m_tabs.push_back(kReportTab);
         m_cut = m_view.CreateCutPage(20006);
         if (m_cut != nullptr) m_tabs.push_back(kCutTab);
         m_hole = m_view.CreateHolePage(20007);

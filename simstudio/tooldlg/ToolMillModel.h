@@ -65,7 +65,9 @@ public:
     virtual CToolMillParamBase* CreateParamPage(long kind) = 0;
     // The shape page takes the area of the placeholder and is shown.
     virtual void PlaceParamPage() = 0;
-    // The tab pages; null when not created. Each created page adds a tab with the text.
+    // The tab pages; null (false) when not created. Each created page adds a tab with the text.
+    // The report page shows the tool's usage figures: a cleared pack with the data of flag 0x20.
+    virtual bool CreateReportPage(std::uint32_t tabText, const tagGUIPackParams& usage) = 0;
     virtual ToolCutModel* CreateCutPage(std::uint32_t tabText) = 0;
     virtual ToolHoleModel* CreateHolePage(std::uint32_t tabText) = 0;
     virtual ToolOptModel* CreateOptPage(std::uint32_t /*tabText*/) { return nullptr; }
@@ -155,7 +157,7 @@ public:
     ToolOptModel* OptPage() const { return m_opt; }
 
     // Tab pages by their tab index.
-    static constexpr int kCutTab = 1, kHoleTab = 2, kOptTab = 3;
+    static constexpr int kReportTab = 0, kCutTab = 1, kHoleTab = 2, kOptTab = 3;
 
 private:
     bool ToolNotContOn() const;
@@ -197,6 +199,6 @@ private:
     ToolCutModel* m_cut = nullptr;
     ToolHoleModel* m_hole = nullptr;
     ToolOptModel* m_opt = nullptr;
-    std::vector<int> m_tabs; // the page of each tab: kCutTab, kHoleTab, kOptTab
+    std::vector<int> m_tabs; // the page of each tab: kReportTab, kCutTab, kHoleTab, kOptTab
     bool m_closed = false;
 };

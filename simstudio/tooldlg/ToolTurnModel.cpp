@@ -4,6 +4,7 @@
 #include "simstudio/tooldlg/ToolCatalog.h"
 #include "simstudio/tooldlg/ToolCutPages.h"
 #include "simstudio/tooldlg/ToolKindTables.h"
+#include "simstudio/tooldlg/ToolListPickers.h"
 #include "simstudio/tooldlg/ToolLoadPages.h"
 
 #include <cmath>
@@ -17,7 +18,7 @@ namespace {
 constexpr std::uint32_t kCaption = 532;
 constexpr std::uint32_t kStoredText = 40003, kExistsText = 40002;
 constexpr std::uint32_t kLibraryRange = 20632, kNumberRange = 40031, kAngleRange = 20655;
-constexpr std::uint32_t kCutTab = 20006, kLoadTab = 20260, kOptimisationText = 20061;
+constexpr std::uint32_t kReportTab = 20005, kCutTab = 20006, kLoadTab = 20260, kOptimisationText = 20061;
 constexpr std::uint32_t kLeftText = 20056, kRightText = 20055, kCentreText = 20057;
 constexpr long kToolItem = 3, kToolLibrary = 1, kLibraryColours = 135;
 constexpr long kMaxLibraryNumber = 9999, kMaxToolNumber = 99999999;
@@ -196,6 +197,7 @@ void ToolTurnModel::Init() {
         m_view.ShowControl(id, false);
 
     if (m_library == 0) {
+        m_view.CreateReportPage(kReportTab, *ToolUsagePack(*m_pageData));
         m_cut = m_view.CreateCutPage(kCutTab);
         // The load pages belong to the editions with the load-based feed optimisation, and only
         // when the program runs with it.

@@ -95,6 +95,9 @@ class ToolTurnView : public ToolControls {
 public:
     virtual void SetCaption(const std::wstring& text) = 0;
     virtual bool MessageAt(int controlId, const std::wstring& text, ToolMessageKind kind, int helpId) = 0;
+    // The report page as a tab with the text, showing the tool's usage figures (a cleared pack with
+    // the data of flag 0x20); false when not created.
+    virtual bool CreateReportPage(std::uint32_t tabText, const tagGUIPackParams& usage) = 0;
     // The cutting-condition page as a tab with the text; null when not created.
     virtual ToolCutModel* CreateCutPage(std::uint32_t tabText) = 0;
     // The tool-load and load-option pages as tabs with the texts; null when not created.

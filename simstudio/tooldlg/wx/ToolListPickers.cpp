@@ -88,9 +88,16 @@ void CToolListParamsDlg::OnEndEdit(CQxListNotifyEvent& event) {
 // ---------------------------------------------------------------- usage report
 
 CToolListReportPanel::CToolListReportPanel(wxWindow* parent, ToolListCalls& kernel, int decimals)
-    : wxPanel(parent, wxID_ANY), m_kernel(kernel), m_decimals(decimals) {
+    : CToolListReportPanel(
+          parent, kernel.guiGetTimeSetting(),
+          [&kernel](double minutes, const std::wstring& format) { return kernel.TimeText(minutes, format); },
+          decimals) {}
+
+CToolListReportPanel::CToolListReportPanel(wxWindow* parent, int unitKind, ToolTimeText timeText,
+                                           int decimals)
+    : wxPanel(parent, wxID_ANY), m_timeText(std::move(timeText)), m_decimals(decimals) {
     auto* grid = new wxFlexGridSizer(2, 4, 8);
-    const std::array<std::wstring, 5> labels = ToolUsageLabels(kernel.guiGetTimeSetting());
+    const std::array<std::wstring, 5> labels = ToolUsageLabels(unitKind);
     for (int i = 0; i < 5; ++i) {
         m_labels[static_cast<std::size_t>(i)] = new wxStaticText(this, 1596 + i, wxString(labels[static_cast<std::size_t>(i)]));
         m_values[static_cast<std::size_t>(i)] = new wxStaticText(this, 1004 + i, wxString());
@@ -101,7 +108,7 @@ CToolListReportPanel::CToolListReportPanel(wxWindow* parent, ToolListCalls& kern
 }
 
 void CToolListReportPanel::ShowUsage(const tagGUIPackParams& pack) {
-    const std::array<std::wstring, 5> values = ToolUsageValues(m_kernel, pack, m_decimals);
+    const std::array<std::wstring, 5> values = ToolUsageValues(m_timeText, pack, m_decimals);
     for (std::size_t i = 0; i < values.size(); ++i)
         m_values[i]->SetLabel(wxString(values[i]));
     Layout();

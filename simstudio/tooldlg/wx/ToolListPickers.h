@@ -52,12 +52,14 @@ class CToolListReportPanel : public wxPanel {
 public:
     static constexpr int kTemplateId = 538;
     CToolListReportPanel(wxWindow* parent, ToolListCalls& kernel, int decimals);
+    // The time display's unit kind and its conversion of minutes, as the tool dialogs' kernel gives them.
+    CToolListReportPanel(wxWindow* parent, int unitKind, ToolTimeText timeText, int decimals);
     void ShowUsage(const tagGUIPackParams& pack);
     wxString Label(int i) const;
     wxString Value(int i) const;
 
 private:
-    ToolListCalls& m_kernel;
+    ToolTimeText m_timeText;
     int m_decimals;
     std::array<wxStaticText*, 5> m_labels{};
     std::array<wxStaticText*, 5> m_values{};

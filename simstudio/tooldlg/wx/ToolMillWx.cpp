@@ -6,6 +6,7 @@
 #include "simstudio/tooldlg/ToolCatalog.h"
 #include "simstudio/tooldlg/ToolKindTables.h"
 #include "simstudio/tooldlg/ToolTurnLaunch.h"
+#include "simstudio/tooldlg/wx/ToolListPickers.h"
 #include "simstudio/tooldlg/wx/ToolMillUserWx.h"
 #include "simstudio/tooldlg/ToolFacemillCalls.h"
 #include "simstudio/tooldlg/wx/ToolMillFacemillWx.h"
@@ -577,6 +578,22 @@ void CToolMill::PlaceParamPage() {
     if (wxSizer* sizer = m_placeholder->GetContainingSizer()) sizer->Replace(m_placeholder, m_pageWindow);
     if (m_userParam != nullptr) m_userParam->RefreshRows();
     m_pageWindow->Show();
+}
+
+CToolListReportPanel* AddToolReportPage(wxNotebook* tabs, ToolMillCalls& kernel, int decimals,
+                                        std::uint32_t tabText, const tagGUIPackParams& usage) {
+    const auto timeText = [&kernel](double minutes, const std::wstring& format) {
+        return kernel.TimeText(minutes, format);
+    };
+    auto* page = new CToolListReportPanel(tabs, kernel.guiGetTimeSetting(), timeText, decimals);
+    tabs->AddPage(page, wxString(ToolString(tabText)));
+    page->ShowUsage(usage);
+    return page;
+}
+
+bool CToolMill::CreateReportPage(std::uint32_t tabText, const tagGUIPackParams& usage) {
+    m_report = AddToolReportPage(m_tab, *m_env.kernel, m_env.decimals, tabText, usage);
+    return true;
 }
 
 ToolCutModel* CToolMill::CreateCutPage(std::uint32_t tabText) {

@@ -253,7 +253,10 @@ public:
     class CToolMillParamUdefEx* FacemillPage() const { return m_facemillParam; }
     wxNotebook* Tabs() const { return m_tab; }
 
+    class CToolListReportPanel* ReportPage() const { return m_report; }
+
     // ToolMillView
+    bool CreateReportPage(std::uint32_t tabText, const tagGUIPackParams& usage) override;
     CToolMillParamBase* CreateParamPage(long kind) override;
     void PlaceParamPage() override;
     ToolCutModel* CreateCutPage(std::uint32_t tabText) override;
@@ -267,6 +270,7 @@ private:
 
     ToolMillModel m_model;
     wxWindow* m_placeholder = nullptr;
+    class CToolListReportPanel* m_report = nullptr;
     CToolCut* m_cut = nullptr;
     CToolHole* m_hole = nullptr;
     class CToolOpt* m_opt = nullptr;
@@ -275,6 +279,11 @@ private:
     class CToolMillParamUdefEx* m_facemillParam = nullptr;
     wxWindow* m_pageWindow = nullptr;
 };
+
+// The report page of the milling and turning dialogs as a tab of `tabs`, showing the usage figures
+// with the kernel's time display.
+class CToolListReportPanel* AddToolReportPage(wxNotebook* tabs, ToolMillCalls& kernel, int decimals,
+                                              std::uint32_t tabText, const tagGUIPackParams& usage);
 
 // Makes the catalogue's launchers open CToolMill with the program's services (without a catalogue,
 // the program's one at the time of opening); the parent and notify windows are toolkit windows.

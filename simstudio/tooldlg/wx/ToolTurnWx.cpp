@@ -254,6 +254,11 @@ void CToolBite::HandlePageMessage(int message, long wParam, long lParam) {
     }
 }
 
+bool CToolBite::CreateReportPage(std::uint32_t tabText, const tagGUIPackParams& usage) {
+    m_report = AddToolReportPage(m_tab, *m_env.kernel, m_env.decimals, tabText, usage);
+    return true;
+}
+
 ToolCutModel* CToolBite::CreateCutPage(std::uint32_t tabText) {
     m_cut = new CToolCut(m_tab, *this, *m_env.kernel, m_env.decimals);
     m_tab->AddPage(m_cut, wxString(ToolString(tabText)));

@@ -36,7 +36,10 @@ public:
     // The illustration last shown in the control (image of bitmap 552), -1 for none.
     int ShownImage(int controlId) const;
 
+    class CToolListReportPanel* ReportPage() const { return m_report; }
+
     // ToolTurnView
+    bool CreateReportPage(std::uint32_t tabText, const tagGUIPackParams& usage) override;
     ToolCutModel* CreateCutPage(std::uint32_t tabText) override;
     ToolLoadModel* CreateLoadPage(const std::wstring& tabText) override;
     ToolLoadOptModel* CreateLoadOptPage(const std::wstring& tabText) override;
@@ -49,6 +52,7 @@ private:
     void BindEvents();
 
     ToolTurnModel m_model;
+    class CToolListReportPanel* m_report = nullptr;
     CToolCut* m_cut = nullptr;
     CToolLoad* m_load = nullptr;
     CToolLoadOpt* m_loadOpt = nullptr;

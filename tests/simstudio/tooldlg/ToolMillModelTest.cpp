@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 using namespace millfake;
@@ -82,8 +83,9 @@ TEST_F(ToolMillModelTest, NewToolTakesTheKindsColourAndNewOptimisationDefaults) 
     EXPECT_EQ(view[1022].text, L"0");
     EXPECT_EQ(view[1022].limit, 8);
     EXPECT_EQ(view.caption, ToolString(531));
-    // Standard edition, a kind without the optimisation page: the cutting-condition and hole tabs.
-    EXPECT_EQ(view.tabs, (std::vector<std::uint32_t>{20006, 20007}));
+    // Standard edition, a kind without the optimisation page: the report, cutting-condition and hole
+    // tabs.
+    EXPECT_EQ(view.tabs, (std::vector<std::uint32_t>{20005, 20006, 20007}));
     EXPECT_EQ(view.shownTab, 0);
     EXPECT_EQ(view.cutControls[2231].selection, 0);
 }
@@ -100,6 +102,33 @@ TEST_F(ToolMillModelTest, ExistingToolWithoutOptimisationValuesTakesTheKernelDef
     ASSERT_NE(Dialog(1, 0, 1, 13), nullptr);
     EXPECT_EQ(kernel.CountCalls("optimdefaults"), 1);
     EXPECT_DOUBLE_EQ(model->OptimisationValues()[6], 1e-9);
+}
+
+TEST_F(ToolMillModelTest, TheReportPageIsTheFirstTabAndShowsOnlyTheToolsUsageFigures) {
+    FakeTool& t = ChannelTool(12);
+    const float figures[3] = {12.5f, 0.25f, 340.0f};
+    for (int i = 0; i < 3; ++i)
+        std::memcpy(&PackIntSlot(t.data, 32 + i), &figures[i], sizeof(float));
+    t.data.dValue[14] = 7.5;
+    t.data.dValue[15] = 1800;
+    t.data.dValue[40] = 1200; // a cutting condition: not the report's
+    ASSERT_NE(Dialog(1, 0, 1, 12), nullptr);
+    ASSERT_FALSE(view.tabs.empty());
+    EXPECT_EQ(view.tabs.front(), 20005u);
+    EXPECT_EQ(model->TabPages().front(), ToolMillModel::kReportTab);
+    EXPECT_EQ(view.shownTab, 0);
+    ASSERT_NE(view.usage, nullptr);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(SlotFloat(*view.usage, 32 + i), figures[i]) << i;
+    EXPECT_EQ(view.usage->dValue[14], 7.5);
+    EXPECT_EQ(view.usage->dValue[15], 1800);
+    EXPECT_EQ(view.usage->dValue[40], 0);
+
+    // A report page that could not be made takes no tab: the cutting conditions come first.
+    view.tabs.clear();
+    view.reportOk = false;
+    ASSERT_NE(Dialog(1, 0, 1, 12), nullptr);
+    EXPECT_EQ(model->TabPages(), (std::vector<int>{ToolMillModel::kCutTab, ToolMillModel::kHoleTab}));
 }
 
 TEST_F(ToolMillModelTest, ExistingToolShowsItsMembers) {

@@ -103,6 +103,15 @@ public:
         return hasPage ? &page : nullptr;
     }
     void PlaceParamPage() override { placed = true; }
+    // The usage figures the report page was given; false refuses the page.
+    std::unique_ptr<tagGUIPackParams> usage;
+    bool reportOk = true;
+    bool CreateReportPage(std::uint32_t text, const tagGUIPackParams& figures) override {
+        if (!reportOk) return false;
+        tabs.push_back(text);
+        usage = std::make_unique<tagGUIPackParams>(figures);
+        return true;
+    }
     ToolCutModel* CreateCutPage(std::uint32_t text) override {
         tabs.push_back(text);
         cut = std::make_unique<ToolCutModel>(cutControls, kernel, pageHost, 3);

@@ -47,6 +47,14 @@ public:
         messages.push_back({control, text, kind});
         return answerYes;
     }
+    // The report page's tab text and the usage figures it was given.
+    std::vector<std::uint32_t> reportTabs;
+    std::unique_ptr<tagGUIPackParams> usage;
+    bool CreateReportPage(std::uint32_t tab, const tagGUIPackParams& figures) override {
+        reportTabs.push_back(tab);
+        usage = std::make_unique<tagGUIPackParams>(figures);
+        return true;
+    }
     ToolCutModel* CreateCutPage(std::uint32_t) override { return nullptr; }
     // The load pages, on controls of their own, when `pageKernel` is given; their tab texts.
     ToolMillCalls* pageKernel = nullptr;

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 using namespace millfake;
@@ -143,6 +144,27 @@ TEST_F(ToolTurnModelTest, KindHandAndShapeDecideTheFieldsAndTheIllustration) {
     }
     EXPECT_EQ(view.images[kOutlineImage], 18);
     EXPECT_TRUE(view.c[kOutlineList].shown);
+}
+
+TEST_F(ToolTurnModelTest, TheReportPageComesFirstWithTheToolsUsageFigures) {
+    model = std::make_unique<ToolTurnModel>(env, turn, view, 1, 0, 0);
+    auto pack = std::make_unique<tagGUIPackParams>();
+    PackIntSlot(*pack, 2) = 80000;
+    const float used = 42.5f;
+    std::memcpy(&PackIntSlot(*pack, 33), &used, sizeof used);
+    pack->dValue[15] = 640;
+    pack->dValue[40] = 180; // a cutting condition
+    model->LoadFromPack(0x62, *pack, nullptr);
+    model->Init();
+    EXPECT_EQ(view.reportTabs, (std::vector<std::uint32_t>{20005}));
+    ASSERT_NE(view.usage, nullptr);
+    EXPECT_EQ(SlotFloat(*view.usage, 33), used);
+    EXPECT_EQ(view.usage->dValue[15], 640);
+    EXPECT_EQ(view.usage->dValue[40], 0);
+    // A library entry has no pages.
+    view.reportTabs.clear();
+    Dialog(80000, 1, 'T', 1, 1);
+    EXPECT_TRUE(view.reportTabs.empty());
 }
 
 TEST_F(ToolTurnModelTest, HandListFollowsTheKindAndAChangeRebuildsTheFields) {

@@ -3,6 +3,7 @@
 #include "simstudio/tooldlg/wx/ToolDialogWindows.h"
 
 #include "simstudio/tooldlg/ToolCatalog.h"
+#include "simstudio/tooldlg/wx/ToolListPickers.h"
 #include "simstudio/tooldlg/wx/ToolMillWx.h"
 #include "simstudio/tooldlg/wx/ToolOptWx.h"
 #include "simstudio/uikit/wx/QxControls.h"
@@ -47,8 +48,13 @@ TEST_F(ToolMillWindows, NewDrillShowsItsPagesAndStoresIntoTheChannel) {
     EXPECT_EQ(Text(page, 1765), "5.77");
     EXPECT_TRUE(page->FindWindow(1765)->IsShown());
     EXPECT_FALSE(page->FindWindow(1764)->IsShown());
-    EXPECT_EQ(dialog.Tabs()->GetPageCount(), 2u);
-    EXPECT_EQ(dialog.Tabs()->GetPageText(0), wxString(ToolString(20006)));
+    ASSERT_EQ(dialog.Tabs()->GetPageCount(), 3u);
+    EXPECT_EQ(dialog.Tabs()->GetPageText(0), wxString(ToolString(20005)));
+    EXPECT_EQ(dialog.Tabs()->GetPageText(1), wxString(ToolString(20006)));
+    // The report page is the first tab: a new tool has no usage yet.
+    ASSERT_NE(dialog.ReportPage(), nullptr);
+    EXPECT_EQ(dialog.Tabs()->GetPage(0), dialog.ReportPage());
+    EXPECT_EQ(dialog.ReportPage()->Value(4), "0.00");
     // The drill's hole value is shown, the tap's are not.
     EXPECT_TRUE(dialog.HolePage()->FindWindow(1022)->IsShown());
     EXPECT_FALSE(dialog.HolePage()->FindWindow(1594)->IsShown());
@@ -91,8 +97,8 @@ TEST_F(ToolMillWindows, TheOptimisationPageCalculatesFromItsButtonAndIsStored) {
     env.editionFlags = tool_edition::kSolid;
     CToolMill dialog(env, 0, 1, frame, 0);
     ASSERT_TRUE(dialog.Prepare(0, 90001, nullptr));
-    ASSERT_EQ(dialog.Tabs()->GetPageCount(), 3u);
-    EXPECT_EQ(dialog.Tabs()->GetPageText(2), wxString(ToolString(20008)));
+    ASSERT_EQ(dialog.Tabs()->GetPageCount(), 4u);
+    EXPECT_EQ(dialog.Tabs()->GetPageText(3), wxString(ToolString(20008)));
     CToolOpt* opt = dialog.OptPage();
     ASSERT_NE(opt, nullptr);
     EXPECT_EQ(Text(opt, 1557), "5.00");

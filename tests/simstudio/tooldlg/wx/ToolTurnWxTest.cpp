@@ -5,6 +5,7 @@
 
 #include "simstudio/tooldlg/ToolCatalog.h"
 #include "simstudio/tooldlg/wx/ToolLoadPagesWx.h"
+#include "simstudio/tooldlg/wx/ToolListPickers.h"
 #include "simstudio/tooldlg/wx/ToolTurnWx.h"
 
 #include <wx/checkbox.h>
@@ -123,8 +124,10 @@ TEST_F(ToolTurnLoadWindows, LoadPagesAreTabsWhoseControlsAreStoredUnderTheirFlag
     dialog.LoadFromPack(0x1 | 0x2 | 0x8000 | 0x10000 | 0x40000 | 0x80000, *pack, nullptr);
     dialog.Prepare();
     auto* tabs = static_cast<wxNotebook*>(dialog.FindWindow(1749));
-    ASSERT_EQ(tabs->GetPageCount(), 3u);
-    EXPECT_EQ(tabs->GetPageText(1), wxString(ToolString(20260)));
+    ASSERT_EQ(tabs->GetPageCount(), 4u);
+    EXPECT_EQ(tabs->GetPageText(0), wxString(ToolString(20005)));
+    EXPECT_EQ(tabs->GetPage(0), dialog.ReportPage());
+    EXPECT_EQ(tabs->GetPageText(2), wxString(ToolString(20260)));
     ASSERT_NE(dialog.LoadPage(), nullptr);
     ASSERT_NE(dialog.LoadOptPage(), nullptr);
     EXPECT_EQ(Text(dialog.LoadPage(), 1871), "2.50");
