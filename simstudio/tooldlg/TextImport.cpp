@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cwchar>
 #include <cwctype>
+#include <limits>
 #include <memory>
 
 using namespace text_import;
@@ -50,7 +51,14 @@ bool CTextInput::ParseInteger(const TextInputItem& item, const std::wstring& tex
     double v = static_cast<double>(read);
     if (!ApplyExpression(item, v)) return false;
     if (!std::isfinite(v)) return false;
-    value = static_cast<long>(std::trunc(v));
+    // A number beyond the integers (a long digit run, or an expression's result) stops at their
+    // ends, as the reading of the digits does.
+    constexpr double kLow = static_cast<double>(std::numeric_limits<long>::min());
+    constexpr double kHigh = static_cast<double>(std::numeric_limits<long>::max()); // 2^63, itself beyond
+    v = std::trunc(v);
+    if (v >= kHigh) value = std::numeric_limits<long>::max();
+    else if (v <= kLow) value = std::numeric_limits<long>::min();
+    else value = static_cast<long>(v);
     return true;
 }
 

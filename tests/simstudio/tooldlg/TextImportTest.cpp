@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 namespace {
 
@@ -145,6 +146,33 @@ TEST_F(TextImportTest, ExpressionsOfItems) {
     // Integer items are truncated toward zero after the expression.
     EXPECT_EQ(Offsets("5,1\n", Delimited(1, {It(kOffsetNumber, L"X/2"), It(kOffsetLength)})), 1);
     EXPECT_EQ(Adds().back(), "add 1 5 2");
+}
+
+TEST_F(TextImportTest, IntegerColumnsBeyondTheRangeOfLongStopAtItsEnds) {
+    const std::string kMax = std::to_string(std::numeric_limits<long>::max());
+    const std::wstring kHuge = L"X*" + std::wstring(25, L'9');
+    const struct {
+        std::string number;
+        std::wstring expression;
+        long taken;
+    } cases[] = {{"99999999999999999999", L"", 1},
+                 {"5", kHuge, 1},
+                 {"-99999999999999999999", L"", 0},
+                 {"-5", kHuge, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number + " " + std::string(c.expression.begin(), c.expression.end()));
+        kernel = offsetfake::FakeOffsetKernel{};
+        const TextInputFormat f = Delimited(1, {It(kOffsetNumber, c.expression), It(kOffsetLength)});
+        EXPECT_EQ(Offsets(c.number + ",2\n", f), c.taken);
+        if (c.taken) {
+            EXPECT_EQ(Adds(), (std::vector<std::string>{"add 1 5 " + kMax}));
+        }
+    }
+    RecordingTarget target;
+    CTextInputCoord parser(&target);
+    EXPECT_EQ(parser.ReadFile(File("3,1\n"), Delimited(1, {It(kCoordNumber, kHuge), It(kFirstAxis)})), 1);
+    ASSERT_EQ(target.rows.size(), 1u);
+    EXPECT_EQ(target.rows[0].first, std::numeric_limits<long>::max());
 }
 
 TEST_F(TextImportTest, CoordinateRowsNeedANumberAndAValue) {
