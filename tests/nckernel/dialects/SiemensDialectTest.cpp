@@ -96,6 +96,26 @@ TEST_F(SiemensTest, IndexedParametersAndSeveralAssignmentsInOneBlock) {
     EXPECT_DOUBLE_EQ(R(5), 20.0);
 }
 
+TEST_F(SiemensTest, LaterAssignmentsReadTheEarlierOnesOfTheirBlock) {
+    // Each case would fail on the values before the block (R1 is 0 or -1 there).
+    const struct {
+        const char* blocks;
+        long n;
+        double value;
+    } cases[] = {
+        {"R1=2 R2=10/R1", 2, 5.0},
+        {"R1=-1\nR1=3 R[R1]=7", 3, 7.0},
+        {"R1=4 R2=SQRT(R1-1) R1=R2*R2", 1, 3.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.blocks);
+        Select(L"SIEMENS");
+        RunFresh(std::string(c.blocks) + "\nM30\n");
+        EXPECT_NEAR(R(c.n), c.value, 1e-12);
+        EXPECT_TRUE(Codes().empty());
+    }
+}
+
 TEST_F(SiemensTest, MalformedFormulasStoreNothing) {
     const char* statements[] = {"R1=R2+", "R1=1/0", "R1=$AA_IM[X]", "R1=SQRT(-1)", "R1=5 R2=", "R1=(2"};
     for (const char* s : statements) {
