@@ -415,6 +415,10 @@ int64_t FindJumpTarget(const std::wstring& raw, int code) {
     }
     for (int64_t pos = BlockEndOf(here) + 1; pos < end && pos < b.textEnd; pos = BlockEndOf(pos) + 1)
         if (numbered(pos)) return pos;
+    if (code != kGoto) return -1;
+    // GOTO goes on from the program's start up to the jump's own block.
+    for (int64_t pos = start; pos <= here && pos < b.textEnd; pos = BlockEndOf(pos) + 1)
+        if (numbered(pos)) return pos;
     return -1;
 }
 

@@ -265,6 +265,19 @@ TEST_F(SiemensTest, JumpsToSequenceNumbersAndQuotedLabels) {
     EXPECT_TRUE(Codes().empty());
 }
 
+TEST_F(SiemensTest, GotoFindsASequenceNumberBeforeTheJump) {
+    // GOTO goes on from the program start; GOTOF looks only ahead.
+    RunFresh("GOTOF N30\nN20 G01 X1\nM30\nN30 GOTO N20\nM30\n");
+    EXPECT_EQ(MovedX(), (std::vector<double>{1}));
+    EXPECT_TRUE(Codes().empty());
+    RunFresh("N10 G01 X1\nR1=R1+1\nIF R1<2 GOTO N10\nM30\n");
+    EXPECT_EQ(MovedX(), (std::vector<double>{1, 1}));
+    EXPECT_TRUE(Codes().empty());
+    RunFresh("N10 G01 X1\nGOTOF N10\nG01 X2\nM30\n");
+    EXPECT_EQ(Codes(), (std::vector<long>{-2533}));
+    EXPECT_EQ(MovedX(), (std::vector<double>{1, 2}));
+}
+
 TEST_F(SiemensTest, MissingJumpTargetIsReportedAndTheRunGoesOn) {
     RunFresh("GOTOF NOWHERE\nG01 X1\nGOTOB N50\nG01 X2\nM30\n");
     EXPECT_EQ(Codes(), (std::vector<long>{-2533, -2533}));
