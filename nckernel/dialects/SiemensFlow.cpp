@@ -214,15 +214,15 @@ int RunRepeat(const std::vector<std::wstring>& words, const std::wstring& text, 
         return at;
     };
     if (words.size() >= 2) {
-        if (words[1][0] == L'P') {
+        // A label is the section end (it may begin with P); any other P word is the count.
+        last = FindLabelEitherWay(words[1]);
+        if (last >= 0) {
+            if (words.size() >= 3) consumed = wordOffset(2);
+        } else if (words[1][0] == L'P') {
             consumed = wordOffset(1);
         } else {
-            last = FindLabelEitherWay(words[1]);
-            if (last < 0) {
-                PostSiemensMessage(-2533, kSiemensOrigin, words[1]);
-                return static_cast<int>(text.size());
-            }
-            if (words.size() >= 3) consumed = wordOffset(2);
+            PostSiemensMessage(-2533, kSiemensOrigin, words[1]);
+            return static_cast<int>(text.size());
         }
     }
     SiemensControlEntry& p = s.pendingRepeat;
