@@ -45,11 +45,19 @@ SiemensControlLevel& Level() {
     return GetSiemensState().levels[depth];
 }
 
-std::wstring Join(const std::vector<std::wstring>& words, size_t from, size_t to) {
+std::wstring Join(const std::vector<std::wstring>& words, size_t from, size_t to, const wchar_t* separator = L"") {
     std::wstring s;
-    for (size_t i = from; i < to && i < words.size(); ++i)
+    for (size_t i = from; i < to && i < words.size(); ++i) {
+        if (i > from) s += separator;
         s += words[i];
+    }
     return s;
+}
+
+// A condition's words keep a blank between them: NOT R1 or R1==1 AND R2==2 joined without one would
+// run the keyword into its operand.
+std::wstring JoinCondition(const std::vector<std::wstring>& words, size_t from, size_t to) {
+    return Join(words, from, to, L" ");
 }
 
 bool IsTrueCondition(const std::wstring& text) {
@@ -273,7 +281,7 @@ int RunSiemensControlStatement(int code, int keywordLength, const std::wstring& 
                 break;
             }
         }
-        const bool condition = IsTrueCondition(Join(words, 0, jumpWord));
+        const bool condition = IsTrueCondition(JoinCondition(words, 0, jumpWord));
         if (jumpCode != 0) {
             // The jump of a true IF runs at once; the rest of the block is its target.
             if (condition) {
@@ -321,7 +329,7 @@ int RunSiemensControlStatement(int code, int keywordLength, const std::wstring& 
             PostSiemensMessage(-2519, kSiemensOrigin);
             return whole;
         }
-        if (!IsTrueCondition(Join(words, 0, words.size()))) {
+        if (!IsTrueCondition(JoinCondition(words, 0, words.size()))) {
             SetTextCursor(BlockEndOf(end) + 1);
             return whole;
         }

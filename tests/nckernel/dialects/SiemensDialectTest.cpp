@@ -257,6 +257,27 @@ TEST_F(SiemensTest, ConditionalForwardJumps) {
     }
 }
 
+TEST_F(SiemensTest, ConditionKeywordsStandBetweenTheirOperands) {
+    const struct {
+        const char* program;
+        double x;
+    } cases[] = {
+        {"R1=0\nIF NOT R1 GOTOF LBL\nG01 X1\nM30\nLBL: G01 X2\nM30\n", 2},
+        {"R1=5\nIF R1 MOD 2 == 1 GOTOF LBL\nG01 X1\nM30\nLBL: G01 X2\nM30\n", 2},
+        {"R1=4\nIF R1 MOD 2 == 1 GOTOF LBL\nG01 X1\nM30\nLBL: G01 X2\nM30\n", 1},
+        {"R1=1 R2=2\nIF (R1==1) AND (R2==2) GOTOF LBL\nG01 X1\nM30\nLBL: G01 X2\nM30\n", 2},
+        {"R1=0\nIF NOT R1\nG01 X2\nELSE\nG01 X1\nENDIF\nM30\n", 2},
+        {"R1=0\nWHILE R1 MOD 4 <> 3\nR1=R1+1\nENDWHILE\nG01 X=R1\nM30\n", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        Select(L"SIEMENS");
+        RunFresh(c.program);
+        EXPECT_EQ(MovedX(), (std::vector<double>{c.x}));
+        EXPECT_TRUE(Codes().empty());
+    }
+}
+
 TEST_F(SiemensTest, JumpsToSequenceNumbersAndQuotedLabels) {
     RunFresh("GOTOF N100\nG01 X5\nN100 G01 X7\nGOTOF \"DONE\"\nG01 X8\nDONE: G01 X9\nM30\n");
     EXPECT_EQ(MovedX(), (std::vector<double>{7, 9}));
