@@ -157,13 +157,15 @@ bool Push(const SiemensControlEntry& e) {
     return true;
 }
 
-// Moves the cursor to target and drops the open structures that do not hold it.
+// Moves the cursor to target and drops the open structures that do not hold it. A structure holds
+// the blocks from its body to its last block: a REPEAT section lies before its REPEAT block, and a
+// jump to an IF or WHILE block runs that statement afresh, which opens the structure again.
 void JumpTo(int64_t target) {
     SiemensControlLevel& level = Level();
     int outside = 0;
     for (int i = 0; i < level.count; ++i) {
         const SiemensControlEntry& e = level.entries[i];
-        if (!(e.structureStart <= target && target <= e.endPosition)) ++outside;
+        if (!(e.bodyStart <= target && target <= e.endPosition)) ++outside;
     }
     level.count -= std::min(outside, level.count);
     SetTextCursor(target);

@@ -352,6 +352,29 @@ TEST_F(SiemensTest, GotoOutOfAWhileDropsTheLoop) {
     EXPECT_EQ(Codes(), (std::vector<long>{-2521}));
 }
 
+TEST_F(SiemensTest, JumpsInsideAStructureKeepItOpenOnce) {
+    // A jump back to an IF or WHILE block opens the structure afresh; a jump within a REPEAT
+    // section (which lies before its REPEAT block) keeps the section's passes.
+    GetMacroLoopLimits().perRun = 500;
+    const struct {
+        const char* program;
+        std::vector<double> xs;
+    } cases[] = {
+        {"R1=0\nLOOP: IF R1<20\nR1=R1+1\nGOTOB LOOP\nENDIF\nG01 X=R1\nM30\n", {20}},
+        {"R1=0\nTOP: WHILE R1<20\nR1=R1+1\nGOTOB TOP\nENDWHILE\nG01 X=R1\nM30\n", {20}},
+        {"R1=0\nLA1: R1=R1+1\nGOTOF SKIP\nG01 X99\nSKIP: G01 X=R1\nREPEAT LA1 P=2\nM30\n", {1, 2, 3}},
+        {"R1=0\nLA1: R1=R1+1\nIF R1==2 GOTOF LA2\nG01 X=R1\nLA2: G01 Y1\nG01 X20\nREPEAT LA1 LA2 P=2\nM30\n",
+         {1, 1, 20, 20, 3, 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        Select(L"SIEMENS");
+        RunFresh(c.program);
+        EXPECT_EQ(MovedX(), c.xs);
+        EXPECT_TRUE(Codes().empty());
+    }
+}
+
 TEST_F(SiemensTest, StructureErrors) {
     struct Case {
         const char* program;
