@@ -79,6 +79,12 @@ TEST_F(SiemensTest, RParameterFormulas) {
         {"R1=ABS(R2-R3*4)", 13.0},
         {"R1 = R2 * R3", 12.0},
         {"N20 R1=R2*2", 6.0},
+        {"R1=10-R2-2", 5.0},            // left to right at one priority
+        {"R1=2*R2 MOD 4", 2.0},
+        {"R1=1 OR 0 AND 0", 1.0},       // AND before OR
+        {"R1=1 XOR 1 AND 0", 1.0},      // AND before XOR
+        {"R1=R2 B_AND 5 B_OR 2", 3.0},  // B_AND before B_OR
+        {"R1=1 << 2 == \"12\"", 1.0},   // << before the comparison
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.statement);
