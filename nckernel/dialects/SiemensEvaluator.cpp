@@ -326,7 +326,8 @@ void SetUp() {
         const bool d828 = IsControllerOption(L"828D") != 0;
         std::wcscpy(table[6].name, d828 ? L"G58" : L"G505");
         std::wcscpy(table[7].name, d828 ? L"G59" : L"G506");
-        for (int i = 8; i <= 99; ++i)
+        // G507 to G599 select entries 8 to 100 (the number less 499), the last one included.
+        for (int i = 8; i <= 100; ++i)
             std::swprintf(table[i].name, 16, L"G%d", 499 + i);
     }
 }

@@ -571,6 +571,8 @@ TEST_F(SiemensTest, WorkSelection) {
     EXPECT_DOUBLE_EQ(WorkIndex(), 1);
     EXPECT_EQ(std::wstring(WorkCoordinateTable()[6].name), L"G505");
     EXPECT_EQ(std::wstring(WorkCoordinateTable()[8].name), L"G507");
+    // Each slot a G number selects carries that number's name, up to the last.
+    EXPECT_EQ(std::wstring(WorkCoordinateTable()[100].name), L"G599");
     Select(L"SIEMENS", 1, {L"828D"});
     EXPECT_EQ(std::wstring(WorkCoordinateTable()[6].name), L"G58");
 }
