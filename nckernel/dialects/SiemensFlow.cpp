@@ -99,6 +99,19 @@ int BlockKeyword(int64_t start) {
                 ++i;
             continue;
         }
+        // A label in front of the statement (DONE: ENDIF): two letters or "_" before any digit.
+        int64_t j = i;
+        int lead = 0;
+        bool digit = false;
+        while (j < end && IsNameChar(b.At(j))) {
+            digit = digit || (b.At(j) >= L'0' && b.At(j) <= L'9');
+            if (!digit) ++lead;
+            ++j;
+        }
+        if (j < end && b.At(j) == L':' && lead >= 2) {
+            i = j + 1;
+            continue;
+        }
         break;
     }
     int length = 0;

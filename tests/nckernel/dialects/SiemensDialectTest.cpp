@@ -404,6 +404,26 @@ TEST_F(SiemensTest, StructureErrors) {
     }
 }
 
+TEST_F(SiemensTest, LabelledBlocksStillCloseTheirStructures) {
+    const struct {
+        const char* program;
+        std::vector<double> xs;
+    } cases[] = {
+        {"R1=0\nIF R1==1\nG01 X1\nDONE: ENDIF\nG01 X2\nM30\n", {2}},
+        {"R1=0\nWHILE R1<2\nR1=R1+1\nLE: ENDWHILE\nG01 X=R1\nM30\n", {2}},
+        {"R1=0\nIF R1==1\nG01 X1\nN20 OTHER: ELSE\nG01 X3\nENDIF\nG01 X2\nM30\n", {3, 2}},
+        // A labelled IF inside a false one is skipped with its own ENDIF.
+        {"R1=0\nIF R1==1\nIN1: IF R1==0\nG01 X1\nENDIF\nG01 X4\nENDIF\nG01 X2\nM30\n", {2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        Select(L"SIEMENS");
+        RunFresh(c.program);
+        EXPECT_EQ(MovedX(), c.xs);
+        EXPECT_TRUE(Codes().empty());
+    }
+}
+
 TEST_F(SiemensTest, SixteenOpenStructuresPerLevel) {
     std::string sixteen, seventeen;
     for (int i = 0; i < 16; ++i)
@@ -820,5 +840,6 @@ TEST_F(SiemensTest, OrientationWordsUnderTraoriBecomeTheToolVector) {
     EXPECT_EQ(Moved(), (Moves{{20, 0}}));
     CncResetDialect();
 }
+
 
 } // namespace
