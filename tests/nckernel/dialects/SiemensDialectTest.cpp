@@ -833,11 +833,14 @@ TEST_F(SiemensTest, OrientationWordsUnderTraoriBecomeTheToolVector) {
     EXPECT_TRUE(Codes().empty());
     EXPECT_EQ(Moved(), (Moves{{10, 5}}));
     EXPECT_EQ(SiemensLengthCompSelection(), 2);
-    // Angles and vector in one block are refused: the block runs not at all.
-    RunFresh("G43 H2\nTRAORI\nG01 X10 A2=10 B3=1\nG01 X20\nM30\n");
+    // Angles and vector in one block are refused: the block runs not at all, and with no
+    // orientation of its own it goes back to the five-axis compensation without one.
+    RunFresh("G43 H2\nTRAORI\nG01 X5 A3=0 B3=0 C3=1\nG01 X10 A2=10 B3=1\nG01 X20\nM30\n");
     EXPECT_EQ(Codes(), (std::vector<long>{-2007}));
     EXPECT_EQ(Origins(), (std::vector<int32_t>{0x20001B5}));
-    EXPECT_EQ(Moved(), (Moves{{20, 0}}));
+    EXPECT_EQ(Moved(), (Moves{{5, 0}, {20, 0}}));
+    EXPECT_EQ(SiemensLengthCompSelection(), 0);
+    EXPECT_EQ(LengthCompMode(), 1517);
     CncResetDialect();
 }
 
