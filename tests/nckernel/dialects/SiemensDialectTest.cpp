@@ -312,6 +312,26 @@ TEST_F(SiemensTest, MissingJumpTargetIsReportedAndTheRunGoesOn) {
     EXPECT_EQ(MovedX(), (std::vector<double>{1, 2}));
 }
 
+TEST_F(SiemensTest, JumpTargetsAreLabelsOfTheirOwnProgram) {
+    // Two letters before the first digit make a label; a label of the next program is not a target.
+    const struct {
+        const char* program;
+        std::vector<double> xs;
+        long first;
+    } cases[] = {
+        {"GOTOF AB\nG01 X1\nAB: G01 X2\nM30\n", {2}, 0},
+        {"GOTOF A1\nG01 X1\nA1: G01 X2\nM30\n", {1}, -2533},
+        {"GOTOF LBL\nG01 X1\nM30\nOSUB\nLBL: G01 X2\nM17\n", {1}, -2533},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        Select(L"SIEMENS");
+        RunFresh(c.program);
+        EXPECT_EQ(MovedX(), c.xs);
+        EXPECT_EQ(Codes().empty() ? 0 : Codes()[0], c.first);
+    }
+}
+
 TEST_F(SiemensTest, StructuredIfElse) {
     const std::string body = "IF R1==1\nG01 X1\nELSE\nG01 X2\nENDIF\nG01 X3\nM30\n";
     RunFresh("R1=1\n" + body);
@@ -843,6 +863,7 @@ TEST_F(SiemensTest, OrientationWordsUnderTraoriBecomeTheToolVector) {
     EXPECT_EQ(LengthCompMode(), 1517);
     CncResetDialect();
 }
+
 
 
 } // namespace
