@@ -420,8 +420,11 @@ int64_t FindJumpTarget(const std::wstring& raw, int code) {
     auto numbered = [&](int64_t pos) {
         const int64_t blockEnd = BlockEndOf(pos);
         int64_t i = pos;
-        while (i < blockEnd && (b.At(i) == L' ' || b.At(i) == L'\t' || b.At(i) == L'/'))
+        // Blanks and a skip mark with its level (/1 N100) may stand before the N word.
+        while (i < blockEnd && (b.At(i) == L' ' || b.At(i) == L'\t' || b.At(i) == L'/')) {
+            if (b.At(i) == L'/' && i + 1 < blockEnd && b.At(i + 1) >= L'0' && b.At(i + 1) <= L'9') ++i;
             ++i;
+        }
         if (b.At(i) != L'N') return false;
         std::wstring digits;
         for (++i; i < blockEnd && b.At(i) >= L'0' && b.At(i) <= L'9' && digits.size() < 12; ++i)

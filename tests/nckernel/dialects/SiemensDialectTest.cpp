@@ -292,6 +292,15 @@ TEST_F(SiemensTest, JumpsToSequenceNumbersAndQuotedLabels) {
     EXPECT_TRUE(Codes().empty());
 }
 
+TEST_F(SiemensTest, SequenceNumbersBehindASkipMarkAreTargets) {
+    for (const char* mark : {"/", "/1", "/9 "}) {
+        SCOPED_TRACE(mark);
+        RunFresh(std::string("GOTOF N100\nG01 X1\n") + mark + " N100 G01 X2\nR1=R1+1\nIF R1<2 GOTOB N100\nM30\n");
+        EXPECT_EQ(MovedX(), (std::vector<double>{2, 2}));
+        EXPECT_TRUE(Codes().empty());
+    }
+}
+
 TEST_F(SiemensTest, GotoFindsASequenceNumberBeforeTheJump) {
     // GOTO goes on from the program start; GOTOF looks only ahead.
     RunFresh("GOTOF N30\nN20 G01 X1\nM30\nN30 GOTO N20\nM30\n");
@@ -863,6 +872,7 @@ TEST_F(SiemensTest, OrientationWordsUnderTraoriBecomeTheToolVector) {
     EXPECT_EQ(LengthCompMode(), 1517);
     CncResetDialect();
 }
+
 
 
 
