@@ -246,6 +246,21 @@ TEST_F(SiemensTest, LabelsAndBackwardJumps) {
     EXPECT_TRUE(Codes().empty());
 }
 
+TEST_F(SiemensTest, LabelsThatBeginWithAKeywordAreLabels) {
+    // The block of such a label runs its words; no frame, call, cycle or message statement is made.
+    for (const char* label : {"ROT_END", "TRANS_1", "CALL_TOOL", "MSG_OK", "CYCLE_END"}) {
+        SCOPED_TRACE(label);
+        Select(L"SIEMENS");
+        for (double& v : GetCoordinateState().LocalOffset)
+            v = 0.0;
+        RunFresh(std::string("GOTOF ") + label + "\nG01 X1\n" + label + ": G01 X2\nM30\n");
+        EXPECT_EQ(MovedX(), (std::vector<double>{2}));
+        EXPECT_TRUE(Codes().empty());
+        EXPECT_DOUBLE_EQ(GetCoordinateState().LocalOffset[0], 0.0);
+        EXPECT_EQ(CurrentChannelState().rotationActive, 0);
+    }
+}
+
 TEST_F(SiemensTest, ConditionalForwardJumps) {
     struct Case {
         const char* r1;
@@ -872,6 +887,7 @@ TEST_F(SiemensTest, OrientationWordsUnderTraoriBecomeTheToolVector) {
     EXPECT_EQ(LengthCompMode(), 1517);
     CncResetDialect();
 }
+
 
 
 
