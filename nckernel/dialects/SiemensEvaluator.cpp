@@ -194,6 +194,20 @@ wchar_t* TakeLabel(wchar_t* text, const std::wstring& st, NcStatementResult* r) 
     return text + w.size();
 }
 
+// The statement's first word goes on past the keyword it begins with (ROTARY1, CALLIB, CYCLE_PREP)
+// and names a program of the loaded text: it is a call of that program, not the keyword statement.
+bool CallsProgramPastKeyword(const std::wstring& st, int keywordLength) {
+    const size_t k = static_cast<size_t>(keywordLength);
+    if (k >= st.size() || !(IsLetter(st[k]) || st[k] == L'_')) return false;
+    const std::vector<std::wstring> words = SplitStatementWords(st, SiemensCommentMark());
+    if (words.empty()) return false;
+    const std::wstring name = words[0].substr(0, words[0].find(L'('));
+    IndexSiemensProgram();
+    for (const SiemensLabel& h : g_state.headers)
+        if (h.name == name) return true;
+    return false;
+}
+
 wchar_t* Recognize(wchar_t* text, NcStatementResult* r) {
     SiemensState& s = g_state;
     r->code = 0;
@@ -225,7 +239,7 @@ wchar_t* Recognize(wchar_t* text, NcStatementResult* r) {
         const int used = RunSiemensControlStatement(code, length, st, r->code);
         return text + used;
     }
-    if (const int code = FindSiemensKeyword(st, &length)) {
+    if (const int code = FindSiemensKeyword(st, &length); code != 0 && !CallsProgramPastKeyword(st, length)) {
         const int used = RunSiemensKeywordStatement(code, length, st, r->code);
         return text + used;
     }

@@ -548,6 +548,23 @@ TEST_F(SiemensTest, CallsOfNamedPrograms) {
     }
 }
 
+TEST_F(SiemensTest, ProgramsWhoseNamesBeginWithAKeywordAreCalled) {
+    for (const char* name : {"ROTARY1", "TRANSFER", "CALLIB", "CYCLE_PREP", "HOLES_A"}) {
+        SCOPED_TRACE(name);
+        Select(L"SIEMENS");
+        for (double& v : GetCoordinateState().LocalOffset)
+            v = 0.0;
+        RunFresh(std::string(name) + "\nG01 X=R1\nM30\nO" + name + "\nR1=R1+1\nM17\n");
+        EXPECT_EQ(MovedX(), (std::vector<double>{1}));
+        EXPECT_TRUE(Codes().empty());
+    }
+    // With no such program the keyword statement stands: SOFTA is passed over like SOFT.
+    Select(L"SIEMENS");
+    RunFresh("SOFTA\nG01 X1\nM30\n");
+    EXPECT_EQ(MovedX(), (std::vector<double>{1}));
+    EXPECT_TRUE(Codes().empty());
+}
+
 TEST_F(SiemensTest, ProgramHeadsNameTheRunningProgram) {
     testmachine::Define(L"PROGRAM_NUMBER", L"O", OnCmd_PROGRAM_NUMBER);
     RunFresh("OMAIN\nR1=1\nSUB_A\nG01 X=R1\nM30\nOSUB_A\nR1=R1+1\nM17\n");
@@ -887,6 +904,7 @@ TEST_F(SiemensTest, OrientationWordsUnderTraoriBecomeTheToolVector) {
     EXPECT_EQ(LengthCompMode(), 1517);
     CncResetDialect();
 }
+
 
 
 
