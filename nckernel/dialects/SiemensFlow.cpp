@@ -330,7 +330,8 @@ int RunSiemensControlStatement(int code, int keywordLength, const std::wstring& 
         e.bodyStart = BlockEndOf(e.structureStart) + 1;
         e.endPosition = BlockEndOf(endIf);
         e.resume = e.endPosition + 1;
-        if (Push(e)) SetTextCursor(e.bodyStart);
+        // A structure refused for want of room is passed over whole.
+        SetTextCursor(Push(e) ? e.bodyStart : e.endPosition + 1);
         return whole;
     }
     case kElse:
@@ -355,7 +356,7 @@ int RunSiemensControlStatement(int code, int keywordLength, const std::wstring& 
         e.bodyStart = hereEnd + 1;
         e.endPosition = BlockEndOf(end);
         e.resume = here;
-        if (Push(e)) SetTextCursor(e.bodyStart);
+        SetTextCursor(Push(e) ? e.bodyStart : e.endPosition + 1);
         return whole;
     }
     case kEndWhile:

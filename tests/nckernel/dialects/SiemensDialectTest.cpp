@@ -469,21 +469,23 @@ TEST_F(SiemensTest, LabelledBlocksStillCloseTheirStructures) {
 }
 
 TEST_F(SiemensTest, SixteenOpenStructuresPerLevel) {
-    std::string sixteen, seventeen;
-    for (int i = 0; i < 16; ++i)
+    std::string sixteen, close16;
+    for (int i = 0; i < 16; ++i) {
         sixteen += "IF 1\n";
-    seventeen = sixteen + "IF 1\n";
-    std::string close16, close17;
-    for (int i = 0; i < 16; ++i)
         close16 += "ENDIF\n";
-    close17 = close16 + "ENDIF\n";
+    }
     RunFresh(sixteen + "G01 X1\n" + close16 + "M30\n");
     EXPECT_TRUE(Codes().empty());
     EXPECT_EQ(MovedX(), (std::vector<double>{1}));
-    // The seventeenth IF is refused; its ENDIF closes the sixteenth, which resumes behind its own.
-    RunFresh(seventeen + "G01 X1\n" + close17 + "M30\n");
-    EXPECT_EQ(Codes(), (std::vector<long>{-2505}));
-    EXPECT_EQ(MovedX(), (std::vector<double>{1}));
+    // A seventeenth IF or WHILE is refused and passed over up to its own end; the sixteen open
+    // ones then close as written.
+    const char* const refused[] = {"IF 1\nG01 X1\nENDIF\n", "WHILE 1\nG01 X1\nENDWHILE\n"};
+    for (const char* inner : refused) {
+        SCOPED_TRACE(inner);
+        RunFresh(sixteen + inner + "G01 X2\n" + close16 + "G01 X3\nM30\n");
+        EXPECT_EQ(Codes(), (std::vector<long>{-2505}));
+        EXPECT_EQ(MovedX(), (std::vector<double>{2, 3}));
+    }
 }
 
 TEST_F(SiemensTest, RepeatSections) {
