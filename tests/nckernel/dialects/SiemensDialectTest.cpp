@@ -538,6 +538,8 @@ TEST_F(SiemensTest, CallsOfNamedPrograms) {
         {"L100\nM30\nOL100\nR1=R1+1\nG01 X=R1\nM17\n", 1, {1}},
         {"CALL \"SUB1\"\nM30\nOSUB1\nR1=R1+1\nM17\n", 1, {}},
         {"R1=0\nMCALL SUB2\nG01 X1\nG01 X2\nMCALL\nG01 X3\nM30\nOSUB2\nR1=R1+1\nM17\n", 2, {1, 2, 3}},
+        // A program whose name begins with CYCLE is called as a program, not taken for a cycle.
+        {"R1=0\nMCALL CYCLE_PREP\nG01 X1\nMCALL\nG01 X3\nM30\nOCYCLE_PREP\nR1=R1+1\nM17\n", 1, {1, 3}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.program);
