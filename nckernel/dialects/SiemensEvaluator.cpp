@@ -167,6 +167,47 @@ bool InBuffer(const wchar_t* p) {
     return p >= b.Data() && p < b.Data() + b.Capacity();
 }
 
+// A known label ("NAME:", or ENDLABEL:) that opens the statement: the position after it (noting the
+// end of a REPEAT section it marks), or null. Looked at before the keywords, so that a label such
+// as ROT_END: or CALL_TOOL: is not taken for the statement its name begins with.
+wchar_t* TakeLabel(wchar_t* text, const std::wstring& st, NcStatementResult* r) {
+    const size_t colon = st.find(L':');
+    if (colon == std::wstring::npos || colon == 0 || st.find_first_of(L" \t") < colon) return nullptr;
+    const std::vector<std::wstring> words = SplitStatementWords(st, SiemensCommentMark());
+    if (words.empty()) return nullptr;
+    const std::wstring& w = words[0];
+    if (w.size() < 2 || w.back() != L':') return nullptr;
+    SiemensState& s = g_state;
+    const std::wstring name = w.substr(0, w.size() - 1);
+    IndexSiemensProgram();
+    bool known = name == L"ENDLABEL";
+    for (const SiemensLabel& l : s.labels)
+        known = known || l.name == name;
+    if (!known) return nullptr;
+    const SiemensControlLevel& level = s.levels[std::min(std::max(GetCallDepth(), 0), kSiemensControlLevels - 1)];
+    if (level.count > 0) {
+        const SiemensControlEntry& e = level.entries[level.count - 1];
+        const int64_t here = GetNcTextBuffer().currentBlockPos;
+        if (e.kind == 9 && (name == L"ENDLABEL" || BlockEndOf(here) == e.endPosition)) s.sectionEnd = 1;
+    }
+    r->code = 10;
+    return text + w.size();
+}
+
+// The statement's first word goes on past the keyword it begins with (ROTARY1, CALLIB, CYCLE_PREP)
+// and names a program of the loaded text: it is a call of that program, not the keyword statement.
+bool CallsProgramPastKeyword(const std::wstring& st, int keywordLength) {
+    const size_t k = static_cast<size_t>(keywordLength);
+    if (k >= st.size() || !(IsLetter(st[k]) || st[k] == L'_')) return false;
+    const std::vector<std::wstring> words = SplitStatementWords(st, SiemensCommentMark());
+    if (words.empty()) return false;
+    const std::wstring name = words[0].substr(0, words[0].find(L'('));
+    IndexSiemensProgram();
+    for (const SiemensLabel& h : g_state.headers)
+        if (h.name == name) return true;
+    return false;
+}
+
 wchar_t* Recognize(wchar_t* text, NcStatementResult* r) {
     SiemensState& s = g_state;
     r->code = 0;
@@ -192,12 +233,13 @@ wchar_t* Recognize(wchar_t* text, NcStatementResult* r) {
     }
     if (!MayStartStatement(text)) return text;
     const std::wstring st = StatementAt(text);
+    if (wchar_t* after = TakeLabel(text, st, r)) return after;
     int length = 0;
     if (const int code = FindSiemensControlKeyword(st, &length)) {
         const int used = RunSiemensControlStatement(code, length, st, r->code);
         return text + used;
     }
-    if (const int code = FindSiemensKeyword(st, &length)) {
+    if (const int code = FindSiemensKeyword(st, &length); code != 0 && !CallsProgramPastKeyword(st, length)) {
         const int used = RunSiemensKeywordStatement(code, length, st, r->code);
         return text + used;
     }
@@ -274,24 +316,6 @@ wchar_t* Recognize(wchar_t* text, NcStatementResult* r) {
     const std::vector<std::wstring> words = SplitStatementWords(st, mark);
     if (words.empty()) return text;
     const std::wstring& w = words[0];
-    if (w.size() >= 2 && w.back() == L':') {
-        const std::wstring name = w.substr(0, w.size() - 1);
-        IndexSiemensProgram();
-        bool known = name == L"ENDLABEL";
-        for (const SiemensLabel& l : s.labels)
-            known = known || l.name == name;
-        if (known) {
-            const SiemensControlLevel& level = s.levels[std::min(std::max(GetCallDepth(), 0),
-                                                                 kSiemensControlLevels - 1)];
-            if (level.count > 0) {
-                const SiemensControlEntry& e = level.entries[level.count - 1];
-                const int64_t here = GetNcTextBuffer().currentBlockPos;
-                if (e.kind == 9 && (name == L"ENDLABEL" || BlockEndOf(here) == e.endPosition)) s.sectionEnd = 1;
-            }
-            r->code = 10;
-            return text + w.size();
-        }
-    }
     const wchar_t prefix = ProgramPrefix();
     if (prefix != 0 && w[0] == prefix && IsAtBlockStart(InBuffer(text) ? text - GetNcTextBuffer().Data() : -1, false)) {
         s.pendingNameChar = prefix;
@@ -326,7 +350,8 @@ void SetUp() {
         const bool d828 = IsControllerOption(L"828D") != 0;
         std::wcscpy(table[6].name, d828 ? L"G58" : L"G505");
         std::wcscpy(table[7].name, d828 ? L"G59" : L"G506");
-        for (int i = 8; i <= 99; ++i)
+        // G507 to G599 select entries 8 to 100 (the number less 499), the last one included.
+        for (int i = 8; i <= 100; ++i)
             std::swprintf(table[i].name, 16, L"G%d", 499 + i);
     }
 }

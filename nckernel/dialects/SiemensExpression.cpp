@@ -342,7 +342,17 @@ double CurrentToolNumber() {
 
 class Parser {
 public:
-    Parser(const std::vector<Token>& tokens, bool assign) : m_tokens(tokens), m_assign(assign) {}
+    explicit Parser(const std::vector<Token>& tokens) : m_tokens(tokens) {}
+
+    // The assignments of the list in their order, held until the whole list has parsed; the later
+    // expressions of the list read them.
+    struct Write {
+        int entry; // 0 an R parameter, else the work-offset entry of a frame variable
+        long parameter;
+        wchar_t letter;
+        double value;
+    };
+    const std::vector<Write>& Writes() const { return m_writes; }
 
     bool AtEnd() const { return Peek().code == kTokEnd; }
     bool Failed() const { return m_failed; }
@@ -393,10 +403,10 @@ public:
             wchar_t letter = 0;
             // Only the frame variables are writable.
             if (!OffsetKey(system, args, entry, letter)) return false;
-            if (m_assign) SetAxisValueByLetter(letter, entry, value.value);
+            m_writes.push_back({entry, 0, letter, value.value});
             return true;
         }
-        if (m_assign) SetRParameter(parameter, value.value);
+        m_writes.push_back({0, parameter, 0, value.value});
         return true;
     }
 
@@ -518,7 +528,10 @@ private:
                 n = index.value;
             }
             if (!(n >= 0.0 && n <= 99999.0)) return Fail();
-            return Number(GetRParameter(static_cast<long>(n)));
+            const long number = static_cast<long>(n);
+            for (auto w = m_writes.rbegin(); w != m_writes.rend(); ++w)
+                if (w->entry == 0 && w->parameter == number) return Number(w->value);
+            return Number(GetRParameter(number));
         }
         case kTokSystem: {
             const int index = static_cast<int>(t.value);
@@ -529,6 +542,8 @@ private:
                 int entry = 0;
                 wchar_t letter = 0;
                 if (!OffsetKey(index, args, entry, letter)) return Fail();
+                for (auto w = m_writes.rbegin(); w != m_writes.rend(); ++w)
+                    if (w->entry == entry && w->letter == letter) return Number(w->value);
                 return Number(GetAxisValueByLetter(letter, entry));
             }
             // Tool-edge data is not kept by this kernel: it reads 0.
@@ -656,7 +671,7 @@ private:
 
     const std::vector<Token>& m_tokens;
     size_t m_pos = 0;
-    bool m_assign;
+    std::vector<Write> m_writes;
     bool m_failed = false;
     int m_depth = 0;
 };
@@ -674,7 +689,7 @@ void SetRParameter(long n, double value) {
 SiemensValue EvaluateSiemensExpression(const std::wstring& text) {
     const std::vector<Token> tokens = Tokenize(text);
     if (tokens.back().code != kTokEnd || tokens.size() == 1) return SiemensValue{};
-    Parser p(tokens, false);
+    Parser p(tokens);
     SiemensValue v = p.Expression();
     if (p.Failed() || !p.AtEnd()) return SiemensValue{};
     return v;
@@ -683,15 +698,16 @@ SiemensValue EvaluateSiemensExpression(const std::wstring& text) {
 bool ExecuteSiemensFormulaStatement(const std::wstring& text, bool assign) {
     const std::vector<Token> tokens = Tokenize(text);
     if (tokens.back().code != kTokEnd || tokens.size() == 1) return false;
-    // The syntax of the whole list first, so that a malformed tail stores nothing.
-    {
-        Parser check(tokens, false);
-        while (!check.AtEnd())
-            if (!check.Assignment() || check.Failed()) return false;
-    }
+    // The whole list parses before anything is stored, so that a malformed tail stores nothing.
+    Parser list(tokens);
+    while (!list.AtEnd())
+        if (!list.Assignment() || list.Failed()) return false;
     if (!assign) return true;
-    Parser run(tokens, true);
-    while (!run.AtEnd())
-        if (!run.Assignment() || run.Failed()) return false;
+    for (const Parser::Write& w : list.Writes()) {
+        if (w.entry == 0)
+            SetRParameter(w.parameter, w.value);
+        else
+            SetAxisValueByLetter(w.letter, w.entry, w.value);
+    }
     return true;
 }

@@ -45,11 +45,19 @@ SiemensControlLevel& Level() {
     return GetSiemensState().levels[depth];
 }
 
-std::wstring Join(const std::vector<std::wstring>& words, size_t from, size_t to) {
+std::wstring Join(const std::vector<std::wstring>& words, size_t from, size_t to, const wchar_t* separator = L"") {
     std::wstring s;
-    for (size_t i = from; i < to && i < words.size(); ++i)
+    for (size_t i = from; i < to && i < words.size(); ++i) {
+        if (i > from) s += separator;
         s += words[i];
+    }
     return s;
+}
+
+// A condition's words keep a blank between them: NOT R1 or R1==1 AND R2==2 joined without one would
+// run the keyword into its operand.
+std::wstring JoinCondition(const std::vector<std::wstring>& words, size_t from, size_t to) {
+    return Join(words, from, to, L" ");
 }
 
 bool IsTrueCondition(const std::wstring& text) {
@@ -89,6 +97,19 @@ int BlockKeyword(int64_t start) {
             ++i;
             while (i < end && b.At(i) >= L'0' && b.At(i) <= L'9')
                 ++i;
+            continue;
+        }
+        // A label in front of the statement (DONE: ENDIF): two letters or "_" before any digit.
+        int64_t j = i;
+        int lead = 0;
+        bool digit = false;
+        while (j < end && IsNameChar(b.At(j))) {
+            digit = digit || (b.At(j) >= L'0' && b.At(j) <= L'9');
+            if (!digit) ++lead;
+            ++j;
+        }
+        if (j < end && b.At(j) == L':' && lead >= 2) {
+            i = j + 1;
             continue;
         }
         break;
@@ -149,13 +170,15 @@ bool Push(const SiemensControlEntry& e) {
     return true;
 }
 
-// Moves the cursor to target and drops the open structures that do not hold it.
+// Moves the cursor to target and drops the open structures that do not hold it. A structure holds
+// the blocks from its body to its last block: a REPEAT section lies before its REPEAT block, and a
+// jump to an IF or WHILE block runs that statement afresh, which opens the structure again.
 void JumpTo(int64_t target) {
     SiemensControlLevel& level = Level();
     int outside = 0;
     for (int i = 0; i < level.count; ++i) {
         const SiemensControlEntry& e = level.entries[i];
-        if (!(e.structureStart <= target && target <= e.endPosition)) ++outside;
+        if (!(e.bodyStart <= target && target <= e.endPosition)) ++outside;
     }
     level.count -= std::min(outside, level.count);
     SetTextCursor(target);
@@ -214,15 +237,15 @@ int RunRepeat(const std::vector<std::wstring>& words, const std::wstring& text, 
         return at;
     };
     if (words.size() >= 2) {
-        if (words[1][0] == L'P') {
+        // A label is the section end (it may begin with P); any other P word is the count.
+        last = FindLabelEitherWay(words[1]);
+        if (last >= 0) {
+            if (words.size() >= 3) consumed = wordOffset(2);
+        } else if (words[1][0] == L'P') {
             consumed = wordOffset(1);
         } else {
-            last = FindLabelEitherWay(words[1]);
-            if (last < 0) {
-                PostSiemensMessage(-2533, kSiemensOrigin, words[1]);
-                return static_cast<int>(text.size());
-            }
-            if (words.size() >= 3) consumed = wordOffset(2);
+            PostSiemensMessage(-2533, kSiemensOrigin, words[1]);
+            return static_cast<int>(text.size());
         }
     }
     SiemensControlEntry& p = s.pendingRepeat;
@@ -273,7 +296,7 @@ int RunSiemensControlStatement(int code, int keywordLength, const std::wstring& 
                 break;
             }
         }
-        const bool condition = IsTrueCondition(Join(words, 0, jumpWord));
+        const bool condition = IsTrueCondition(JoinCondition(words, 0, jumpWord));
         if (jumpCode != 0) {
             // The jump of a true IF runs at once; the rest of the block is its target.
             if (condition) {
@@ -307,7 +330,8 @@ int RunSiemensControlStatement(int code, int keywordLength, const std::wstring& 
         e.bodyStart = BlockEndOf(e.structureStart) + 1;
         e.endPosition = BlockEndOf(endIf);
         e.resume = e.endPosition + 1;
-        if (Push(e)) SetTextCursor(e.bodyStart);
+        // A structure refused for want of room is passed over whole.
+        SetTextCursor(Push(e) ? e.bodyStart : e.endPosition + 1);
         return whole;
     }
     case kElse:
@@ -321,7 +345,7 @@ int RunSiemensControlStatement(int code, int keywordLength, const std::wstring& 
             PostSiemensMessage(-2519, kSiemensOrigin);
             return whole;
         }
-        if (!IsTrueCondition(Join(words, 0, words.size()))) {
+        if (!IsTrueCondition(JoinCondition(words, 0, words.size()))) {
             SetTextCursor(BlockEndOf(end) + 1);
             return whole;
         }
@@ -332,7 +356,7 @@ int RunSiemensControlStatement(int code, int keywordLength, const std::wstring& 
         e.bodyStart = hereEnd + 1;
         e.endPosition = BlockEndOf(end);
         e.resume = here;
-        if (Push(e)) SetTextCursor(e.bodyStart);
+        SetTextCursor(Push(e) ? e.bodyStart : e.endPosition + 1);
         return whole;
     }
     case kEndWhile:
@@ -397,8 +421,11 @@ int64_t FindJumpTarget(const std::wstring& raw, int code) {
     auto numbered = [&](int64_t pos) {
         const int64_t blockEnd = BlockEndOf(pos);
         int64_t i = pos;
-        while (i < blockEnd && (b.At(i) == L' ' || b.At(i) == L'\t' || b.At(i) == L'/'))
+        // Blanks and a skip mark with its level (/1 N100) may stand before the N word.
+        while (i < blockEnd && (b.At(i) == L' ' || b.At(i) == L'\t' || b.At(i) == L'/')) {
+            if (b.At(i) == L'/' && i + 1 < blockEnd && b.At(i + 1) >= L'0' && b.At(i + 1) <= L'9') ++i;
             ++i;
+        }
         if (b.At(i) != L'N') return false;
         std::wstring digits;
         for (++i; i < blockEnd && b.At(i) >= L'0' && b.At(i) <= L'9' && digits.size() < 12; ++i)
@@ -414,6 +441,10 @@ int64_t FindJumpTarget(const std::wstring& raw, int code) {
         return -1;
     }
     for (int64_t pos = BlockEndOf(here) + 1; pos < end && pos < b.textEnd; pos = BlockEndOf(pos) + 1)
+        if (numbered(pos)) return pos;
+    if (code != kGoto) return -1;
+    // GOTO goes on from the program's start up to the jump's own block.
+    for (int64_t pos = start; pos <= here && pos < b.textEnd; pos = BlockEndOf(pos) + 1)
         if (numbered(pos)) return pos;
     return -1;
 }

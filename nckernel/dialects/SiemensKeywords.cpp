@@ -19,6 +19,7 @@
 #include "nckernel/interp/RunControl.h"
 
 #include <cwchar>
+#include <cwctype>
 
 namespace {
 
@@ -168,7 +169,9 @@ int RunSiemensKeywordStatement(int code, int keywordLength, const std::wstring& 
             g_modal = ModalCall{};
             return whole;
         }
-        if (FindSiemensKeyword(words[0]) == kCycle) {
+        // A cycle is CYCLE and its number; CYCLE_PREP and the like are programs.
+        const std::wstring& first = words[0];
+        if (FindSiemensKeyword(first) == kCycle && first.size() > 5 && std::iswdigit(first[5])) {
             g_modal.kind = 2;
             g_modal.text = operand.substr(operand.find_first_not_of(L" \t"));
         } else {

@@ -139,7 +139,8 @@ int RunOrientationWords(const std::wstring& block) {
         g_transform.handled = 1;
         return 0;
     }
-    if (mode > 0) SelectSiemensLengthComp(mode);
+    // A refused block (both kinds of words) leaves the block's mode 0: the plain five-axis one.
+    SelectSiemensLengthComp(mode > 0 ? mode : 0);
     return 1;
 }
 

@@ -79,6 +79,12 @@ TEST_F(SiemensTest, RParameterFormulas) {
         {"R1=ABS(R2-R3*4)", 13.0},
         {"R1 = R2 * R3", 12.0},
         {"N20 R1=R2*2", 6.0},
+        {"R1=10-R2-2", 5.0},            // left to right at one priority
+        {"R1=2*R2 MOD 4", 2.0},
+        {"R1=1 OR 0 AND 0", 1.0},       // AND before OR
+        {"R1=1 XOR 1 AND 0", 1.0},      // AND before XOR
+        {"R1=R2 B_AND 5 B_OR 2", 3.0},  // B_AND before B_OR
+        {"R1=1 << 2 == \"12\"", 1.0},   // << before the comparison
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.statement);
@@ -94,6 +100,26 @@ TEST_F(SiemensTest, IndexedParametersAndSeveralAssignmentsInOneBlock) {
     EXPECT_DOUBLE_EQ(R(3), 9.0);
     EXPECT_DOUBLE_EQ(R(4), 10.0); // the second assignment sees the first
     EXPECT_DOUBLE_EQ(R(5), 20.0);
+}
+
+TEST_F(SiemensTest, LaterAssignmentsReadTheEarlierOnesOfTheirBlock) {
+    // Each case would fail on the values before the block (R1 is 0 or -1 there).
+    const struct {
+        const char* blocks;
+        long n;
+        double value;
+    } cases[] = {
+        {"R1=2 R2=10/R1", 2, 5.0},
+        {"R1=-1\nR1=3 R[R1]=7", 3, 7.0},
+        {"R1=4 R2=SQRT(R1-1) R1=R2*R2", 1, 3.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.blocks);
+        Select(L"SIEMENS");
+        RunFresh(std::string(c.blocks) + "\nM30\n");
+        EXPECT_NEAR(R(c.n), c.value, 1e-12);
+        EXPECT_TRUE(Codes().empty());
+    }
 }
 
 TEST_F(SiemensTest, MalformedFormulasStoreNothing) {
@@ -220,6 +246,21 @@ TEST_F(SiemensTest, LabelsAndBackwardJumps) {
     EXPECT_TRUE(Codes().empty());
 }
 
+TEST_F(SiemensTest, LabelsThatBeginWithAKeywordAreLabels) {
+    // The block of such a label runs its words; no frame, call, cycle or message statement is made.
+    for (const char* label : {"ROT_END", "TRANS_1", "CALL_TOOL", "MSG_OK", "CYCLE_END"}) {
+        SCOPED_TRACE(label);
+        Select(L"SIEMENS");
+        for (double& v : GetCoordinateState().LocalOffset)
+            v = 0.0;
+        RunFresh(std::string("GOTOF ") + label + "\nG01 X1\n" + label + ": G01 X2\nM30\n");
+        EXPECT_EQ(MovedX(), (std::vector<double>{2}));
+        EXPECT_TRUE(Codes().empty());
+        EXPECT_DOUBLE_EQ(GetCoordinateState().LocalOffset[0], 0.0);
+        EXPECT_EQ(CurrentChannelState().rotationActive, 0);
+    }
+}
+
 TEST_F(SiemensTest, ConditionalForwardJumps) {
     struct Case {
         const char* r1;
@@ -237,6 +278,27 @@ TEST_F(SiemensTest, ConditionalForwardJumps) {
     }
 }
 
+TEST_F(SiemensTest, ConditionKeywordsStandBetweenTheirOperands) {
+    const struct {
+        const char* program;
+        double x;
+    } cases[] = {
+        {"R1=0\nIF NOT R1 GOTOF LBL\nG01 X1\nM30\nLBL: G01 X2\nM30\n", 2},
+        {"R1=5\nIF R1 MOD 2 == 1 GOTOF LBL\nG01 X1\nM30\nLBL: G01 X2\nM30\n", 2},
+        {"R1=4\nIF R1 MOD 2 == 1 GOTOF LBL\nG01 X1\nM30\nLBL: G01 X2\nM30\n", 1},
+        {"R1=1 R2=2\nIF (R1==1) AND (R2==2) GOTOF LBL\nG01 X1\nM30\nLBL: G01 X2\nM30\n", 2},
+        {"R1=0\nIF NOT R1\nG01 X2\nELSE\nG01 X1\nENDIF\nM30\n", 2},
+        {"R1=0\nWHILE R1 MOD 4 <> 3\nR1=R1+1\nENDWHILE\nG01 X=R1\nM30\n", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        Select(L"SIEMENS");
+        RunFresh(c.program);
+        EXPECT_EQ(MovedX(), (std::vector<double>{c.x}));
+        EXPECT_TRUE(Codes().empty());
+    }
+}
+
 TEST_F(SiemensTest, JumpsToSequenceNumbersAndQuotedLabels) {
     RunFresh("GOTOF N100\nG01 X5\nN100 G01 X7\nGOTOF \"DONE\"\nG01 X8\nDONE: G01 X9\nM30\n");
     EXPECT_EQ(MovedX(), (std::vector<double>{7, 9}));
@@ -245,11 +307,53 @@ TEST_F(SiemensTest, JumpsToSequenceNumbersAndQuotedLabels) {
     EXPECT_TRUE(Codes().empty());
 }
 
+TEST_F(SiemensTest, SequenceNumbersBehindASkipMarkAreTargets) {
+    for (const char* mark : {"/", "/1", "/9 "}) {
+        SCOPED_TRACE(mark);
+        RunFresh(std::string("GOTOF N100\nG01 X1\n") + mark + " N100 G01 X2\nR1=R1+1\nIF R1<2 GOTOB N100\nM30\n");
+        EXPECT_EQ(MovedX(), (std::vector<double>{2, 2}));
+        EXPECT_TRUE(Codes().empty());
+    }
+}
+
+TEST_F(SiemensTest, GotoFindsASequenceNumberBeforeTheJump) {
+    // GOTO goes on from the program start; GOTOF looks only ahead.
+    RunFresh("GOTOF N30\nN20 G01 X1\nM30\nN30 GOTO N20\nM30\n");
+    EXPECT_EQ(MovedX(), (std::vector<double>{1}));
+    EXPECT_TRUE(Codes().empty());
+    RunFresh("N10 G01 X1\nR1=R1+1\nIF R1<2 GOTO N10\nM30\n");
+    EXPECT_EQ(MovedX(), (std::vector<double>{1, 1}));
+    EXPECT_TRUE(Codes().empty());
+    RunFresh("N10 G01 X1\nGOTOF N10\nG01 X2\nM30\n");
+    EXPECT_EQ(Codes(), (std::vector<long>{-2533}));
+    EXPECT_EQ(MovedX(), (std::vector<double>{1, 2}));
+}
+
 TEST_F(SiemensTest, MissingJumpTargetIsReportedAndTheRunGoesOn) {
     RunFresh("GOTOF NOWHERE\nG01 X1\nGOTOB N50\nG01 X2\nM30\n");
     EXPECT_EQ(Codes(), (std::vector<long>{-2533, -2533}));
     EXPECT_NE(FirstWord().find(L":NOWHERE"), std::wstring::npos);
     EXPECT_EQ(MovedX(), (std::vector<double>{1, 2}));
+}
+
+TEST_F(SiemensTest, JumpTargetsAreLabelsOfTheirOwnProgram) {
+    // Two letters before the first digit make a label; a label of the next program is not a target.
+    const struct {
+        const char* program;
+        std::vector<double> xs;
+        long first;
+    } cases[] = {
+        {"GOTOF AB\nG01 X1\nAB: G01 X2\nM30\n", {2}, 0},
+        {"GOTOF A1\nG01 X1\nA1: G01 X2\nM30\n", {1}, -2533},
+        {"GOTOF LBL\nG01 X1\nM30\nOSUB\nLBL: G01 X2\nM17\n", {1}, -2533},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        Select(L"SIEMENS");
+        RunFresh(c.program);
+        EXPECT_EQ(MovedX(), c.xs);
+        EXPECT_EQ(Codes().empty() ? 0 : Codes()[0], c.first);
+    }
 }
 
 TEST_F(SiemensTest, StructuredIfElse) {
@@ -298,6 +402,29 @@ TEST_F(SiemensTest, GotoOutOfAWhileDropsTheLoop) {
     EXPECT_EQ(Codes(), (std::vector<long>{-2521}));
 }
 
+TEST_F(SiemensTest, JumpsInsideAStructureKeepItOpenOnce) {
+    // A jump back to an IF or WHILE block opens the structure afresh; a jump within a REPEAT
+    // section (which lies before its REPEAT block) keeps the section's passes.
+    GetMacroLoopLimits().perRun = 500;
+    const struct {
+        const char* program;
+        std::vector<double> xs;
+    } cases[] = {
+        {"R1=0\nLOOP: IF R1<20\nR1=R1+1\nGOTOB LOOP\nENDIF\nG01 X=R1\nM30\n", {20}},
+        {"R1=0\nTOP: WHILE R1<20\nR1=R1+1\nGOTOB TOP\nENDWHILE\nG01 X=R1\nM30\n", {20}},
+        {"R1=0\nLA1: R1=R1+1\nGOTOF SKIP\nG01 X99\nSKIP: G01 X=R1\nREPEAT LA1 P=2\nM30\n", {1, 2, 3}},
+        {"R1=0\nLA1: R1=R1+1\nIF R1==2 GOTOF LA2\nG01 X=R1\nLA2: G01 Y1\nG01 X20\nREPEAT LA1 LA2 P=2\nM30\n",
+         {1, 1, 20, 20, 3, 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        Select(L"SIEMENS");
+        RunFresh(c.program);
+        EXPECT_EQ(MovedX(), c.xs);
+        EXPECT_TRUE(Codes().empty());
+    }
+}
+
 TEST_F(SiemensTest, StructureErrors) {
     struct Case {
         const char* program;
@@ -321,22 +448,44 @@ TEST_F(SiemensTest, StructureErrors) {
     }
 }
 
+TEST_F(SiemensTest, LabelledBlocksStillCloseTheirStructures) {
+    const struct {
+        const char* program;
+        std::vector<double> xs;
+    } cases[] = {
+        {"R1=0\nIF R1==1\nG01 X1\nDONE: ENDIF\nG01 X2\nM30\n", {2}},
+        {"R1=0\nWHILE R1<2\nR1=R1+1\nLE: ENDWHILE\nG01 X=R1\nM30\n", {2}},
+        {"R1=0\nIF R1==1\nG01 X1\nN20 OTHER: ELSE\nG01 X3\nENDIF\nG01 X2\nM30\n", {3, 2}},
+        // A labelled IF inside a false one is skipped with its own ENDIF.
+        {"R1=0\nIF R1==1\nIN1: IF R1==0\nG01 X1\nENDIF\nG01 X4\nENDIF\nG01 X2\nM30\n", {2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        Select(L"SIEMENS");
+        RunFresh(c.program);
+        EXPECT_EQ(MovedX(), c.xs);
+        EXPECT_TRUE(Codes().empty());
+    }
+}
+
 TEST_F(SiemensTest, SixteenOpenStructuresPerLevel) {
-    std::string sixteen, seventeen;
-    for (int i = 0; i < 16; ++i)
+    std::string sixteen, close16;
+    for (int i = 0; i < 16; ++i) {
         sixteen += "IF 1\n";
-    seventeen = sixteen + "IF 1\n";
-    std::string close16, close17;
-    for (int i = 0; i < 16; ++i)
         close16 += "ENDIF\n";
-    close17 = close16 + "ENDIF\n";
+    }
     RunFresh(sixteen + "G01 X1\n" + close16 + "M30\n");
     EXPECT_TRUE(Codes().empty());
     EXPECT_EQ(MovedX(), (std::vector<double>{1}));
-    // The seventeenth IF is refused; its ENDIF closes the sixteenth, which resumes behind its own.
-    RunFresh(seventeen + "G01 X1\n" + close17 + "M30\n");
-    EXPECT_EQ(Codes(), (std::vector<long>{-2505}));
-    EXPECT_EQ(MovedX(), (std::vector<double>{1}));
+    // A seventeenth IF or WHILE is refused and passed over up to its own end; the sixteen open
+    // ones then close as written.
+    const char* const refused[] = {"IF 1\nG01 X1\nENDIF\n", "WHILE 1\nG01 X1\nENDWHILE\n"};
+    for (const char* inner : refused) {
+        SCOPED_TRACE(inner);
+        RunFresh(sixteen + inner + "G01 X2\n" + close16 + "G01 X3\nM30\n");
+        EXPECT_EQ(Codes(), (std::vector<long>{-2505}));
+        EXPECT_EQ(MovedX(), (std::vector<double>{2, 3}));
+    }
 }
 
 TEST_F(SiemensTest, RepeatSections) {
@@ -349,6 +498,8 @@ TEST_F(SiemensTest, RepeatSections) {
         {"R1=0\nLA1: R1=R1+1\nREPEAT LA1 P=2\nG01 X=R1\nM30\n", 3, {3}},
         {"R1=0\nGOTOF START\nLA1: R1=R1+1\nENDLABEL:\nR1=R1+100\nSTART: REPEAT LA1 P=2\nG01 X=R1\nM30\n", 2, {2}},
         {"R1=0\nLA1: R1=R1+1\nREPEAT LA1\nM30\n", 2, {}},
+        // A section-end label may begin with P: it is no count word.
+        {"R1=0\nLA1: R1=R1+1\nPEND: G01 X=R1\nG01 X20\nREPEAT LA1 PEND P=2\nM30\n", 3, {1, 20, 2, 3}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.program);
@@ -387,6 +538,8 @@ TEST_F(SiemensTest, CallsOfNamedPrograms) {
         {"L100\nM30\nOL100\nR1=R1+1\nG01 X=R1\nM17\n", 1, {1}},
         {"CALL \"SUB1\"\nM30\nOSUB1\nR1=R1+1\nM17\n", 1, {}},
         {"R1=0\nMCALL SUB2\nG01 X1\nG01 X2\nMCALL\nG01 X3\nM30\nOSUB2\nR1=R1+1\nM17\n", 2, {1, 2, 3}},
+        // A program whose name begins with CYCLE is called as a program, not taken for a cycle.
+        {"R1=0\nMCALL CYCLE_PREP\nG01 X1\nMCALL\nG01 X3\nM30\nOCYCLE_PREP\nR1=R1+1\nM17\n", 1, {1, 3}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.program);
@@ -397,6 +550,23 @@ TEST_F(SiemensTest, CallsOfNamedPrograms) {
         EXPECT_TRUE(Codes().empty());
         EXPECT_EQ(GetCallDepth(), 0);
     }
+}
+
+TEST_F(SiemensTest, ProgramsWhoseNamesBeginWithAKeywordAreCalled) {
+    for (const char* name : {"ROTARY1", "TRANSFER", "CALLIB", "CYCLE_PREP", "HOLES_A"}) {
+        SCOPED_TRACE(name);
+        Select(L"SIEMENS");
+        for (double& v : GetCoordinateState().LocalOffset)
+            v = 0.0;
+        RunFresh(std::string(name) + "\nG01 X=R1\nM30\nO" + name + "\nR1=R1+1\nM17\n");
+        EXPECT_EQ(MovedX(), (std::vector<double>{1}));
+        EXPECT_TRUE(Codes().empty());
+    }
+    // With no such program the keyword statement stands: SOFTA is passed over like SOFT.
+    Select(L"SIEMENS");
+    RunFresh("SOFTA\nG01 X1\nM30\n");
+    EXPECT_EQ(MovedX(), (std::vector<double>{1}));
+    EXPECT_TRUE(Codes().empty());
 }
 
 TEST_F(SiemensTest, ProgramHeadsNameTheRunningProgram) {
@@ -486,6 +656,8 @@ TEST_F(SiemensTest, WorkSelection) {
     EXPECT_DOUBLE_EQ(WorkIndex(), 1);
     EXPECT_EQ(std::wstring(WorkCoordinateTable()[6].name), L"G505");
     EXPECT_EQ(std::wstring(WorkCoordinateTable()[8].name), L"G507");
+    // Each slot a G number selects carries that number's name, up to the last.
+    EXPECT_EQ(std::wstring(WorkCoordinateTable()[100].name), L"G599");
     Select(L"SIEMENS", 1, {L"828D"});
     EXPECT_EQ(std::wstring(WorkCoordinateTable()[6].name), L"G58");
 }
@@ -726,12 +898,20 @@ TEST_F(SiemensTest, OrientationWordsUnderTraoriBecomeTheToolVector) {
     EXPECT_TRUE(Codes().empty());
     EXPECT_EQ(Moved(), (Moves{{10, 5}}));
     EXPECT_EQ(SiemensLengthCompSelection(), 2);
-    // Angles and vector in one block are refused: the block runs not at all.
-    RunFresh("G43 H2\nTRAORI\nG01 X10 A2=10 B3=1\nG01 X20\nM30\n");
+    // Angles and vector in one block are refused: the block runs not at all, and with no
+    // orientation of its own it goes back to the five-axis compensation without one.
+    RunFresh("G43 H2\nTRAORI\nG01 X5 A3=0 B3=0 C3=1\nG01 X10 A2=10 B3=1\nG01 X20\nM30\n");
     EXPECT_EQ(Codes(), (std::vector<long>{-2007}));
     EXPECT_EQ(Origins(), (std::vector<int32_t>{0x20001B5}));
-    EXPECT_EQ(Moved(), (Moves{{20, 0}}));
+    EXPECT_EQ(Moved(), (Moves{{5, 0}, {20, 0}}));
+    EXPECT_EQ(SiemensLengthCompSelection(), 0);
+    EXPECT_EQ(LengthCompMode(), 1517);
     CncResetDialect();
 }
+
+
+
+
+
 
 } // namespace
