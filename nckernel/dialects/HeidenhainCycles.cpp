@@ -164,7 +164,9 @@ void RunDrilling(int n, double surfaceShift, bool patternCycle) {
     // Reaming, boring, the universal and the deep-hole cycles come out at Q208 (0: their plunging
     // feed); the others in rapid.
     const bool retractAtFeed = tapping || n == 201 || n == 202 || n == 203 || n == 241;
-    const double retractFeed = tapping || !(Q(208) > 1e-10) ? feed : Q(208);
+    // Chip-breaking tapping comes out Q403 times faster (a factor outside 0.0001 to 10 counts as 1).
+    const double factor = n == 209 && Q(403) >= 0.0001 && Q(403) <= 10.0 ? Q(403) : 1.0;
+    const double retractFeed = tapping ? feed * factor : !(Q(208) > 1e-10) ? feed : Q(208);
     const std::vector<double> pecks = PeckDepths(n, depth);
     // A tiny plunging depth over a long hole would run without end: such a cycle is refused.
     if (pecks.size() > static_cast<size_t>(kMaxPecks)) {
@@ -300,27 +302,39 @@ void RunPatternPoints(bool patternCycle) {
 }
 
 // The values of a pattern element's words inside its brackets ("X+25 D80 NUM8 START+45 ...") by
-// name; a malformed value leaves the element unread.
-bool ReadPatternWords(const std::wstring& inner, std::map<std::wstring, double>& values) {
-    size_t i = 0;
-    while (i < inner.size()) {
+// name. A name takes its number joined to it or as the next word ("NUM 8"); a malformed number
+// leaves its value 0 and sets the block error; unknown words are passed over.
+void ReadPatternWords(const std::wstring& inner, std::map<std::wstring, double>& values) {
+    static const wchar_t* const kNames[] = {L"X",    L"Y",    L"Z",    L"D",    L"DX",    L"DY",    L"NUM",
+                                            L"NUMX", L"NUMY", L"ROT",  L"ROTX", L"ROTY",  L"START", L"STEP"};
+    std::vector<std::wstring> words;
+    for (size_t i = 0; i < inner.size();) {
         while (i < inner.size() && inner[i] == L' ')
             ++i;
         size_t j = i;
         while (j < inner.size() && inner[j] != L' ')
             ++j;
-        const std::wstring w = inner.substr(i, j - i);
+        if (j > i) words.push_back(inner.substr(i, j - i));
         i = j;
-        if (w.empty()) continue;
+    }
+    for (size_t i = 0; i < words.size(); ++i) {
+        const std::wstring& w = words[i];
         size_t k = 0;
         while (k < w.size() && std::iswupper(w[k]))
             ++k;
+        const std::wstring name = w.substr(0, k);
+        if (std::none_of(std::begin(kNames), std::end(kNames), [&](const wchar_t* n) { return name == n; }))
+            continue;
+        std::wstring number = w.substr(k);
+        if (number.empty() && i + 1 < words.size()) number = words[++i];
         double v = 0.0;
         int16_t point = 0;
-        if (k == 0 || !ReadHeidenhainNumber(w.c_str() + k, v, point)) return false;
-        values[w.substr(0, k)] = v;
+        if (!ReadHeidenhainNumber(number.c_str(), v, point)) {
+            GetHeidenhainState().blockError = kHeidenhainMalformed;
+            v = 0.0;
+        }
+        values[name] = v;
     }
-    return true;
 }
 
 // The points of one pattern element of kind 1 to 6 in the XY plane (Z: the surface of the points).
@@ -424,21 +438,24 @@ int CallActiveCycle() {
     return RunActiveCycle(0.0);
 }
 
-// The cycle number of a CYCL block: DEF n (up to a '.'), CALL 1000.
+// The cycle number of a CYCL block: DEF n (its integer part, up to a '.'), CALL 1000; 0 for a
+// definition that cannot run (no number, or a multi-block cycle without its continuation), -1 for a
+// cycle or word the simulation passes over without a message.
 int ParseHeidenhainCycleNumber(int index) {
     const HeidenhainWordBuffer& b = GetHeidenhainWords();
-    if (index >= b.count) return 0;
+    if (index >= b.count) return -1;
     if (std::wcscmp(b.words[index], L"CALL") == 0) return 1000;
-    if (std::wcscmp(b.words[index], L"DEF") != 0 || index + 1 >= b.count) return 0;
+    if (std::wcscmp(b.words[index], L"DEF") != 0) return -1;
+    if (index + 1 >= b.count) return 0;
     const wchar_t* w = b.words[index + 1];
     long n = 0;
     int digits = 0;
     for (; *w >= L'0' && *w <= L'9'; ++w, ++digits)
         if (digits < 6) n = n * 10 + (*w - L'0');
-    if (digits == 0 || (*w != 0 && *w != L'.')) return 0;
+    if (n <= 0) return 0;
     if (n == 7 || n == 8 || n == 10 || n == 11 || n == 16 || n == 19) return static_cast<int>(n);
     if (IsMultiBlockCycle(static_cast<int>(n))) return b.continued ? static_cast<int>(n) : 0;
-    return 0;
+    return -1;
 }
 
 namespace {
@@ -652,9 +669,10 @@ void ContinueHeidenhainCycle(int first) {
         ExecuteStatements(first);
         if (GetHeidenhainWords().continued) return;
         s.openCycle = 0;
-        const double preset = Q(339);
-        if (Executing() && preset >= 0.0 && preset < kWorkCoordCount) {
-            WorkIndex() = std::trunc(preset);
+        // The preset row is Q339 rounded to a whole number; row 0 selects nothing.
+        const double preset = std::nearbyint(Q(339));
+        if (Executing() && preset > 0.0 && preset < kWorkCoordCount) {
+            WorkIndex() = preset;
             SelectWorkCoordinate(HeidenhainAddress(L'G'), HeidenhainCommand(54), 1, -1);
         }
         return;
@@ -698,13 +716,19 @@ void ReadHeidenhainPatternBlock(int first) {
     for (int i = first; i < b.count; ++i)
         text += std::wstring(b.words[i]) + L" ";
     // KINDn (words): one element; a definition may list elements of several kinds.
-    const size_t open = text.find(L'('), close = text.find(L')');
+    const size_t open = text.find(L'('), close = text.find(L')', open == std::wstring::npos ? 0 : open);
+    const std::wstring inner = open == std::wstring::npos ? std::wstring()
+                               : text.substr(open + 1, close == std::wstring::npos ? std::wstring::npos : close - open - 1);
+    // An element without words ends the definition.
+    if (inner.find_first_not_of(L' ') == std::wstring::npos) {
+        s.openPattern = 0;
+        return;
+    }
     std::map<std::wstring, double> values;
     const int kind = first < b.count ? PatternKindOf(b.words[first]) : 0;
-    if (kind != 0 && open != std::wstring::npos &&
-        ReadPatternWords(text.substr(open + 1, close == std::wstring::npos || close < open ? std::wstring::npos
-                                                                                          : close - open - 1),
-                         values))
+    if (kind != 0) {
+        ReadPatternWords(inner, values);
         AddPatternPoints(kind, values);
+    }
     if (!b.continued) s.openPattern = 0;
 }

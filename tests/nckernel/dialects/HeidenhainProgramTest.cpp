@@ -417,6 +417,11 @@ TEST_F(HeidenhainProgramTest, CyclesRetractAtTheirFeed) {
         {"CYCL DEF 206 TAPPING ~\nQ200=2 ~\nQ201=-10 ~\nQ206=150 ~\nQ211=0 ~\nQ203=+0 ~\nQ204=50\n", 150, 150},
         {"CYCL DEF 207 RIGID TAPPING ~\nQ200=2 ~\nQ201=-10 ~\nQ239=+1.5 ~\nQ203=+0 ~\nQ204=50\n", 750, 750},
         {"CYCL DEF 209 TAPPING W/ CHIP BRKG ~\nQ200=2 ~\nQ201=-10 ~\nQ239=-1 ~\nQ203=+0 ~\nQ204=50\n", 500, 500},
+        // Chip-breaking tapping comes out Q403 times faster; a factor beyond 0.0001 to 10 counts as 1.
+        {"CYCL DEF 209 TAPPING W/ CHIP BRKG ~\nQ200=2 ~\nQ201=-10 ~\nQ239=-1 ~\nQ203=+0 ~\nQ204=50 ~\nQ403=2\n",
+         500, 1000},
+        {"CYCL DEF 209 TAPPING W/ CHIP BRKG ~\nQ200=2 ~\nQ201=-10 ~\nQ239=-1 ~\nQ203=+0 ~\nQ204=50 ~\nQ403=20\n",
+         500, 500},
         {"CYCL DEF 201 REAMING ~\nQ200=2 ~\nQ201=-10 ~\nQ206=150 ~\nQ211=0 ~\nQ208=400 ~\nQ203=+0 ~\nQ204=50\n",
          150, 400},
         {"CYCL DEF 202 BORING ~\nQ200=2 ~\nQ201=-10 ~\nQ206=120 ~\nQ211=0 ~\nQ208=0 ~\nQ203=+0 ~\nQ204=50\n", 120,
@@ -620,9 +625,35 @@ TEST_F(HeidenhainProgramTest, PatternCallWithTooManyPecksIsRefused) {
 TEST_F(HeidenhainProgramTest, CycleDefinitionsThatNeedContinuationAndUnknownCycles) {
     Run("CYCL DEF 200 DRILLING\nCYCL DEF 999 NONE\nCYCL CALL\nL X+1 FMAX M99\nCYCL DEF 8.0 MIRROR\n"
         "CYCL DEF 256 ~\nQ200=1\nM30\n");
-    EXPECT_EQ(Codes(), (std::vector<long>{-2059, -2059}));
+    // Only the drilling cycle that cannot be read is reported; an unknown cycle is passed over.
+    EXPECT_EQ(Codes(), (std::vector<long>{-2059}));
     // No active cycle: the call and M99 drill nothing.
     EXPECT_EQ(Zs(), (std::vector<double>{0}));
+}
+
+// A cycle the simulation does not run (a number or a word it does not know) is passed over without a
+// message; a definition without a number, or a drilling cycle without its parameter lines, is
+// reported. Either way the cycle defined before no longer runs at M99.
+TEST_F(HeidenhainProgramTest, CyclesNotRunArePassedOverOrReported) {
+    const struct {
+        const char* blocks;
+        std::vector<long> codes;
+    } cases[] = {
+        {"CYCL DEF 32.0 TOLERANCE\nCYCL DEF 32.1 T0.05\n", {}},
+        {"CYCL DEF 9.0 DWELL TIME\nCYCL DEF 9.1 V.ZEIT 1\n", {}},
+        {"CYCL DEF 251 RECTANGULAR POCKET ~\nQ215=0 ~\nQ218=80\n", {}},
+        {"CYCL FUNCTION\n", {}},
+        {"CYCL DEF\n", {-2059}},
+        {"CYCL DEF 0\n", {-2059}},
+        {"CYCL DEF NONE\n", {-2059}},
+        {"CYCL DEF 203 UNIVERSAL DRILLING\n", {-2059}},
+    };
+    for (const auto& c : cases) {
+        Run(std::string(kDrilling) + c.blocks + "L X+1 FMAX M99\nM30\n", 0, 0, 100);
+        EXPECT_EQ(Codes(), c.codes) << c.blocks;
+        EXPECT_EQ(Zs(), (std::vector<double>{100})) << c.blocks;
+        EXPECT_EQ(ActiveMachiningCycle(), 0) << c.blocks;
+    }
 }
 
 TEST_F(HeidenhainProgramTest, DatumShiftCycleMovesTheLocalOrigin) {
@@ -657,6 +688,11 @@ TEST_F(HeidenhainProgramTest, PatternKindsGiveTheirPoints) {
         {"PITCHCIRC1 (X+0 Y+0 D20 START+0 STEP+90 NUM2 Z+0)", {{10, 0}, {0, 10}}},
         // Without a step the pitch circle spreads its holes from the start angle back to 0.
         {"PITCHCIRC1 (X+0 Y+0 D20 START+90 NUM2 Z+0)", {{0, 10}, {10 * std::sqrt(0.5), 10 * std::sqrt(0.5)}}},
+        // A number may stand as the word after its name; a malformed one reads as 0.
+        {"CIRC1 (X+0 Y+0 D 20 START +90 NUM 4 Z+0)", {{0, 10}, {-10, 0}, {0, -10}, {10, 0}}},
+        {"POS1 (X+10 Y+1-2 Z+0)", {{10, 0}}},
+        // An element without words ends the definition: the lines after it are no elements.
+        {"POS1 (X+10 Y+10 Z+0) ~\nPOS2 ( ) ~\nPOS3 (X+30 Y+30 Z+0)", {{10, 10}}},
     };
     for (const auto& c : cases) {
         Run(std::string(kDrilling) + "Q202=0\nPATTERN DEF ~\n" + c.element + "\nCYCL CALL PAT\nM30\n", 0, 0, 100);
