@@ -607,22 +607,30 @@ int OnHeidenhainCYCL(int next) {
             if (Executing() && g_activeCycle != 0) RunPatternPoints(false);
         } else if (pos) {
             if (Executing() && g_activeCycle != 0) {
-                // The normal axis first when the tool is below the surface, else last.
+                // Only the axes the block names move, as it says (FMAX or its feed): the normal
+                // axis first when the tool is below the surface, else last.
                 const int normal = NormalAxis();
                 int first = 0, second = 1;
                 PlaneAxes(first, second);
                 const NcWordSlot& nw = HeidenhainSlot(static_cast<wchar_t>(L'X' + normal));
-                const double level = nw.setMark ? nw.value : ProgramPosition()[normal];
+                const bool normalGiven = nw.setMark != 0;
+                const double level = normalGiven ? nw.value : ProgramPosition()[normal];
+                int axes[2];
                 double in[2];
-                for (int i = 0; i < 2; ++i) {
-                    const NcWordSlot& w = HeidenhainSlot(static_cast<wchar_t>(L'X' + (i ? second : first)));
-                    in[i] = w.setMark ? w.value : ProgramPosition()[i ? second : first];
+                int named = 0;
+                for (const int axis : {first, second}) {
+                    const NcWordSlot& w = HeidenhainSlot(static_cast<wchar_t>(L'X' + axis));
+                    if (!w.setMark) continue;
+                    axes[named] = axis;
+                    in[named++] = w.value;
                 }
-                const int axes[2] = {first, second};
-                const bool below = ProgramPosition()[normal] < Q(203);
-                if (below) NormalMove(level, true);
-                CycleMove(axes, in, 2, true, 0.0);
-                if (!below) NormalMove(level, true);
+                const bool rapid = s.rapid != 0;
+                const NcWordSlot& f = HeidenhainSlot(L'F');
+                const double feed = f.setMark ? f.value : 0.0;
+                const bool below = normalGiven && ProgramPosition()[normal] < Q(203);
+                if (below) NormalMove(level, rapid, feed);
+                if (named > 0) CycleMove(axes, in, named, rapid, feed);
+                if (normalGiven && !below) NormalMove(level, rapid, feed);
                 CallActiveCycle();
             }
         } else {

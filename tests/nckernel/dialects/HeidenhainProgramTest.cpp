@@ -514,6 +514,35 @@ TEST_F(HeidenhainProgramTest, CycleCallPositionsAndRunsTheActiveCycle) {
     EXPECT_TRUE(Codes().empty());
 }
 
+// CYCL CALL POS moves only the axes it names, the tool axis first when the tool stands below the
+// surface, and as the block says (FMAX or its feed); then the cycle runs there.
+TEST_F(HeidenhainProgramTest, CycleCallPosMovesTheAxesItNames) {
+    using Move = std::tuple<double, double, double, int>;
+    const std::vector<Move> cycle = {{20, 30, 2, 5}, {20, 30, -10, 3}, {20, 30, 2, 5}, {20, 30, 50, 5}};
+    const struct {
+        const char* call;
+        double z;
+        std::vector<Move> positioning;
+    } cases[] = {
+        {"CYCL CALL POS X+20 Y+30 Z+60 FMAX", 100, {{20, 30, 100, 5}, {20, 30, 60, 5}}},
+        {"CYCL CALL POS X+20 Y+30 Z+60 FMAX", -5, {{0, 0, 60, 5}, {20, 30, 60, 5}}},
+        {"CYCL CALL POS X+20 Y+30 Z+60 F500", 100, {{20, 30, 100, 3}, {20, 30, 60, 3}}},
+        {"L X+20 Y+30 FMAX\nCYCL CALL POS Z+60 FMAX", 100, {{20, 30, 100, 5}, {20, 30, 60, 5}}},
+        {"L X+20 Y+30 FMAX\nCYCL CALL POS Z+60 FMAX", -5, {{20, 30, -5, 5}, {20, 30, 60, 5}}},
+        {"CYCL CALL POS X+20 Y+30 FMAX", -5, {{20, 30, -5, 5}}},
+    };
+    for (const auto& c : cases) {
+        Run(std::string(kDrilling) + "Q202=0\n" + c.call + "\nM30\n", 0, 0, c.z);
+        std::vector<Move> moves;
+        for (const Record& r : Of(403))
+            moves.emplace_back(r.values[0], r.values[1], r.values[2], r.motionKind);
+        std::vector<Move> want = c.positioning;
+        want.insert(want.end(), cycle.begin(), cycle.end());
+        EXPECT_EQ(moves, want) << c.call << " from Z" << c.z;
+        EXPECT_TRUE(Codes().empty()) << c.call;
+    }
+}
+
 TEST_F(HeidenhainProgramTest, CircularHolePatternDrillsEveryHole) {
     // Without a step the holes divide the span from the start angle to the end angle.
     const struct {
