@@ -105,6 +105,8 @@ void NormalMove(double level, bool rapid, double feed = 0.0) {
 // set-up clearance.
 // The plunging depth of drilling cycle n (0: one pass) and the pecks of one hole.
 double PeckStep(int n) {
+    // Chip-breaking tapping plunges by its chip-breaking depth.
+    if (n == 209) return std::fabs(Q(257));
     return (n == 200 || n == 203 || n == 205 || n == 241) ? std::fabs(Q(202)) : 0.0;
 }
 // How deep below the surface each peck of cycle n goes over a hole of the given depth: the first
@@ -176,14 +178,20 @@ void RunDrilling(int n, double surfaceShift, bool patternCycle) {
     }
     // The universal drilling cycle breaks its chips by backing off the set-up clearance instead
     // of leaving the hole between pecks.
-    const bool chipBreaks = n == 203 && std::fabs(Q(213)) > 1e-10;
+    // Chip-breaking tapping backs off Q256 thread pitches, or with less than a tenth of one leaves
+    // the hole at its feed and comes back in rapid.
+    const bool chipBreaks = (n == 203 && std::fabs(Q(213)) > 1e-10) || (n == 209 && std::fabs(Q(256)) >= 0.1);
+    const double backOff = n == 209 ? std::fabs(Q(256)) * std::fabs(Q(239)) : std::fabs(Q(200));
     NormalMove(clearance, true);
     const double direction = depth < 0.0 ? -1.0 : 1.0;
     double reached = surface;
     for (size_t i = 0; i < pecks.size(); ++i) {
         const double target = i + 1 == pecks.size() ? bottom : surface + direction * pecks[i];
         if (i > 0 && chipBreaks) {
-            NormalMove(reached - direction * std::fabs(Q(200)), !retractAtFeed, retractFeed);
+            NormalMove(reached - direction * backOff, !retractAtFeed, retractFeed);
+        } else if (i > 0 && tapping) {
+            NormalMove(clearance, false, retractFeed);
+            NormalMove(reached, true);
         } else if (i > 0) {
             // Back to the clearance to clear the chips, then rapid down to the depth reached.
             NormalMove(clearance, true);

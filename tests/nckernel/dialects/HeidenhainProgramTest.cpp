@@ -467,6 +467,14 @@ TEST_F(HeidenhainProgramTest, CycleParametersShapeTheirHoles) {
         {"CYCL DEF 204 BACK BORING ~\nQ200=2 ~\nQ249=+5 ~\nQ250=20 ~\nQ251=3.5 ~\nQ252=0 ~\nQ253=750 ~\n"
          "Q254=200 ~\nQ255=0 ~\nQ203=+0 ~\nQ204=50 ~\nQ214=1 ~\nQ336=0\n",
          {{100, 5}, {-22, 5}, {-15, 3}, {-22, 5}, {50, 5}}},
+        // Chip-breaking tapping: plunges of Q257, backing off Q256 pitches of 1.5 at its feed, or with
+        // Q256 below 0.1 out of the hole at its feed and back in rapid.
+        {"CYCL DEF 209 TAPPING W/ CHIP BRKG ~\nQ200=2 ~\nQ201=-10 ~\nQ239=+1.5 ~\nQ203=+0 ~\nQ204=50 ~\n"
+         "Q257=4 ~\nQ256=0.5\n",
+         {{100, 5}, {2, 5}, {-4, 3}, {-3.25, 3}, {-8, 3}, {-7.25, 3}, {-10, 3}, {2, 3}, {50, 5}}},
+        {"CYCL DEF 209 TAPPING W/ CHIP BRKG ~\nQ200=2 ~\nQ201=-10 ~\nQ239=+1.5 ~\nQ203=+0 ~\nQ204=50 ~\n"
+         "Q257=6 ~\nQ256=0\n",
+         {{100, 5}, {2, 5}, {-6, 3}, {2, 3}, {-6, 5}, {-10, 3}, {2, 3}, {50, 5}}},
         {"CYCL DEF 240 CENTERING ~\nQ200=2 ~\nQ343=1 ~\nQ201=-2 ~\nQ344=-9 ~\nQ206=150 ~\nQ211=0 ~\nQ203=+0 ~\n"
          "Q204=50\n",
          {{100, 5}}},
