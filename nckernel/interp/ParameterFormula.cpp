@@ -15,6 +15,11 @@ std::map<long, double> g_parameters;
 constexpr int kMaxNesting = 64; // hostile texts must not exhaust the stack
 constexpr double kDegree = std::numbers::pi / 180.0;
 
+// A result this close to 0 is 0: SIN 180 or 0.1 + 0.2 - 0.3 must compare and test its sign as 0.
+double Snap(double v) {
+    return std::fabs(v) <= 1e-10 ? 0.0 : v;
+}
+
 bool SameWord(const wchar_t* a, const wchar_t* word, size_t n) {
     return std::wcsncmp(a, word, n) == 0 && !std::iswalpha(a[n]);
 }
@@ -98,9 +103,9 @@ private:
         double v = Term();
         while (m_ok) {
             if (Take(L"+")) {
-                v += Term();
+                v = Snap(v + Term());
             } else if (Take(L"-")) {
-                v -= Term();
+                v = Snap(v - Term());
             } else {
                 break;
             }
@@ -136,12 +141,13 @@ private:
             } else {
                 break;
             }
+            v = Snap(v);
         }
         return v;
     }
     double Power() {
         const double base = Unary();
-        if (m_ok && Take(L"^")) return std::pow(base, Power());
+        if (m_ok && Take(L"^")) return Snap(std::pow(base, Power()));
         return base;
     }
     double Unary() {
@@ -182,7 +188,7 @@ private:
         };
         for (const Fn& f : fns) {
             if (!Take(f.name)) continue;
-            v = f.apply(Unary());
+            v = Snap(f.apply(Unary()));
             if (!std::isfinite(v)) Fail();
             return true;
         }

@@ -178,6 +178,21 @@ TEST(HeidenhainFormula, RemainderQuotientAndLogicalOperators) {
     EXPECT_EQ(GetParameterValue(9), 1);
 }
 
+// Function and operator results within 1e-10 of 0 are exactly 0, so their sign and comparisons
+// with 0 come out as written.
+TEST(HeidenhainFormula, ResultsNextToZeroAreZero) {
+    FreeParameters();
+    SetParameterValue(1, 0.1);
+    for (const wchar_t* text : {L"SIN 180", L"COS 90", L"Q1 + 0.2 - 0.3", L"SGN (Q1 + 0.2 - 0.3)", L"SIN 180 GT 0",
+                                L"3 * (Q1 + 0.2 - 0.3) * 1E6", L"TAN 180 LT 0"}) {
+        bool ok = false;
+        EXPECT_EQ(EvaluateFormula(text, &ok), 0.0) << text;
+        EXPECT_TRUE(ok) << text;
+    }
+    EXPECT_EQ(ExecuteFormulaStatement(L"Q2 = SIN 360", 1), 0);
+    EXPECT_EQ(GetParameterValue(2), 0.0);
+}
+
 TEST(HeidenhainFormula, BadExpressionsGiveZero) {
     std::wstring deep(5000, L'(');
     deep += L"1";
