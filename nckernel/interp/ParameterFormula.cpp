@@ -26,6 +26,9 @@ bool SameWord(const wchar_t* a, const wchar_t* word, size_t n) {
 
 // Recursive descent over one text; any fault leaves ok false and the rest unread.
 class FormulaParser {
+    // Equality within this tolerance, so that decimal steps compare as written.
+    static constexpr double kEqual = 1e-10;
+
 public:
     explicit FormulaParser(const wchar_t* text) : m_p(text) {}
 
@@ -70,34 +73,48 @@ private:
         }
         return v;
     }
+    // Equality (EQU, NE, ==, !=) binds looser than the order comparisons; both chain from the left.
     double Compare() {
-        // Equality within this tolerance, so that decimal steps compare as written.
-        constexpr double kEqual = 1e-10;
-        const double a = Additive();
-        static const wchar_t* const ops[] = {L"EQU", L"NE", L"GT", L"LT", L"==", L"!=", L"<=", L">=", L"<", L">"};
-        for (int i = 0; i < 10; ++i) {
-            if (!m_ok || !Take(ops[i])) continue;
-            const double b = Additive();
-            switch (i) {
-            case 0:
-            case 4:
-                return std::fabs(a - b) <= kEqual ? 1.0 : 0.0;
-            case 1:
-            case 5:
-                return std::fabs(a - b) > kEqual ? 1.0 : 0.0;
-            case 2:
-            case 9:
-                return a > b ? 1.0 : 0.0;
-            case 3:
-            case 8:
-                return a < b ? 1.0 : 0.0;
-            case 6:
-                return a < b || std::fabs(a - b) <= kEqual ? 1.0 : 0.0;
-            default:
-                return a > b || std::fabs(a - b) <= kEqual ? 1.0 : 0.0;
+        double v = Relation();
+        while (m_ok) {
+            bool equal;
+            if (Take(L"EQU") || Take(L"==")) {
+                equal = true;
+            } else if (Take(L"NE") || Take(L"!=")) {
+                equal = false;
+            } else {
+                break;
             }
+            const double b = Relation();
+            v = (std::fabs(v - b) <= kEqual) == equal ? 1.0 : 0.0;
         }
-        return a;
+        return v;
+    }
+    double Relation() {
+        double v = Additive();
+        while (m_ok) {
+            int op;
+            if (Take(L"GT")) {
+                op = 0;
+            } else if (Take(L"LT")) {
+                op = 1;
+            } else if (Take(L"<=")) {
+                op = 2;
+            } else if (Take(L">=")) {
+                op = 3;
+            } else if (Take(L"<")) {
+                op = 1;
+            } else if (Take(L">")) {
+                op = 0;
+            } else {
+                break;
+            }
+            const double b = Additive();
+            const bool near = std::fabs(v - b) <= kEqual;
+            const bool result = op == 0 ? v > b : op == 1 ? v < b : op == 2 ? (v < b || near) : (v > b || near);
+            v = result ? 1.0 : 0.0;
+        }
+        return v;
     }
     double Additive() {
         double v = Term();
@@ -157,6 +174,8 @@ private:
             v = Unary();
         } else if (Take(L"-")) {
             v = -Unary();
+        } else if (Take(L"!")) {
+            v = std::round(Unary()) == 0.0 ? 1.0 : 0.0;
         } else if (!Function(v)) {
             v = Primary();
         }

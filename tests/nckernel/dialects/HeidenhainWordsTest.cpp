@@ -163,6 +163,11 @@ TEST(HeidenhainFormula, RemainderQuotientAndLogicalOperators) {
         // Comparisons tolerate the rounding of decimal steps.
         {L"Q1 + 0.2 == 0.3", 1}, {L"Q1 + 0.2 EQU 0.3", 1}, {L"Q1 + 0.2 NE 0.3", 0}, {L"Q1 + 0.2 <= 0.3", 1},
         {L"0.3 >= Q1 + 0.2", 1}, {L"Q1 + 0.2 != 0.3", 0},
+        // The order comparisons bind tighter than equality; comparisons chain from the left.
+        {L"2 == 2 < 3", 0}, {L"2 GT 1 == 1", 1}, {L"1 < 2 < 3", 1}, {L"3 > 2 > 1", 0}, {L"1 EQU 1 NE 0", 1},
+        {L"0 == 0 == 0", 0},
+        // Logical not of a whole number.
+        {L"!0", 1},        {L"!2", 0},        {L"!0.4", 1},        {L"!(1 && 0)", 1},
     };
     for (const auto& c : cases) {
         bool ok = false;
