@@ -230,7 +230,8 @@ void ExecuteStatements(int first) {
 void TakeSharedPattern(int first, int second, double surface, bool hasSurface) {
     const PatternPointList& list = GetPatternPoints();
     for (int32_t k = 0; k < list.count && g_pattern.size() < kMaxPatternPoints; ++k) {
-        HolePoint p{{0, 0, surface}, hasSurface};
+        HolePoint p{{0, 0, 0}, hasSurface};
+        p.v[NormalAxis()] = surface;
         p.v[first] = list.points[static_cast<size_t>(k)].v[0];
         p.v[second] = list.points[static_cast<size_t>(k)].v[1];
         g_pattern.push_back(p);
@@ -345,18 +346,26 @@ void ReadPatternWords(const std::wstring& inner, std::map<std::wstring, double>&
     }
 }
 
-// The points of one pattern element of kind 1 to 6 in the XY plane (Z: the surface of the points).
+// The points of one pattern element of kind 1 to 6 in the working plane: X and Y on its first and
+// second axis, Z the surface of the points along the tool axis.
 void AddPatternPoints(int kind, const std::map<std::wstring, double>& w) {
     const auto get = [&w](const wchar_t* name, double fallback) {
         const auto it = w.find(name);
         return it == w.end() ? fallback : it->second;
     };
+    int first = 0, second = 1;
+    PlaneAxes(first, second);
     const double* now = ProgramPosition();
-    const double x = get(L"X", now[0]), y = get(L"Y", now[1]);
+    const double x = get(L"X", now[first]), y = get(L"Y", now[second]);
     const bool hasZ = w.count(L"Z") != 0;
     const double z = get(L"Z", 0.0);
     const auto add = [&](double px, double py) {
-        if (g_pattern.size() < kMaxPatternPoints) g_pattern.push_back({{px, py, z}, hasZ});
+        if (g_pattern.size() >= kMaxPatternPoints) return;
+        HolePoint p{{0, 0, 0}, hasZ};
+        p.v[first] = px;
+        p.v[second] = py;
+        p.v[NormalAxis()] = z;
+        g_pattern.push_back(p);
     };
     const auto count = [](double n) { return n >= 1.0 && n <= kMaxPatternPoints ? static_cast<int>(n) : 0; };
     switch (kind) {
@@ -386,7 +395,7 @@ void AddPatternPoints(int kind, const std::map<std::wstring, double>& w) {
             break;
         GetPatternPoints().count = 0;
         BuildGridPattern(&grid);
-        TakeSharedPattern(0, 1, z, hasZ);
+        TakeSharedPattern(first, second, z, hasZ);
         break;
     }
     case 5:
@@ -404,7 +413,7 @@ void AddPatternPoints(int kind, const std::map<std::wstring, double>& w) {
         circle.step = std::fabs(step) > 1e-10 ? step : (end - circle.start) / circle.count;
         GetPatternPoints().count = 0;
         BuildCirclePattern(circle);
-        TakeSharedPattern(0, 1, z, hasZ);
+        TakeSharedPattern(first, second, z, hasZ);
         break;
     }
     default:

@@ -783,6 +783,28 @@ TEST_F(HeidenhainProgramTest, PatternDefinitionFeedsCyclCallPat) {
     EXPECT_EQ(GetHeidenhainState().openPattern, 0);
 }
 
+// Pattern points lie in the working plane of the tool call: X and Y of an element on the plane's
+// first and second axis, the holes drilled along the tool axis.
+TEST_F(HeidenhainProgramTest, PatternPointsLieInTheToolCallsPlane) {
+    const struct {
+        const char* axis;
+        int normal, first, second;
+    } cases[] = {{"Z", 2, 0, 1}, {"Y", 1, 2, 0}, {"X", 0, 1, 2}};
+    for (const auto& c : cases) {
+        double start[3] = {0, 0, 0};
+        start[c.normal] = 100;
+        Run(std::string("TOOL CALL 1 ") + c.axis + "\n" + kDrilling +
+                "Q202=0\nPATTERN DEF ~\nPOS1 (X+10 Y+20 Z+0) ~\nROW1 (X+0 Y+5 D+10 NUM2 ROT+0 Z+0)\n"
+                "CYCL CALL PAT\nM30\n",
+            start[0], start[1], start[2]);
+        std::vector<std::pair<double, double>> bottoms;
+        for (const Record& r : Of(403))
+            if (std::fabs(r.values[c.normal] + 10) < 1e-9) bottoms.emplace_back(r.values[c.first], r.values[c.second]);
+        EXPECT_EQ(bottoms, (std::vector<std::pair<double, double>>{{10, 20}, {0, 5}, {10, 5}})) << c.axis;
+        EXPECT_TRUE(Codes().empty()) << c.axis;
+    }
+}
+
 // A machine with M50 and M51 bound to program labels.
 class HeidenhainCodeCallTest : public HeidenhainProgramTest {
 protected:
