@@ -199,7 +199,7 @@ private:
             {L"EXP", [](double x) { return std::exp(x); }},
             {L"LN", [](double x) { return x <= 0.0 ? NAN : std::log(x); }},
             {L"LOG", [](double x) { return x <= 0.0 ? NAN : std::log10(x); }},
-            {L"INT", [](double x) { return std::trunc(x); }},
+            {L"INT", [](double x) { return std::floor(x); }}, // the whole number not above x
             {L"FRAC", [](double x) { return x - std::trunc(x); }},
             {L"NEG", [](double x) { return -x; }},
             {L"SGN", [](double x) { return x > 0.0 ? 1.0 : x < 0.0 ? -1.0 : 0.0; }},

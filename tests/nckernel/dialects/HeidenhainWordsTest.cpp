@@ -140,6 +140,8 @@ TEST(HeidenhainFormula, ExpressionsEvaluate) {
         {L"3 LEN 4", 5},      {L"12 DIV 4", 3},    {L"2^3", 8},         {L"5 GT 3", 1},     {L"5 LT 3", 0},
         {L"+Q1 EQU +5", 1},   {L"5 NE 5", 0},      {L"2 <= 2", 1},      {L"PI", pi},        {L"INT 2.7", 2},
         {L"FRAC 2.5", 0.5},   {L"SGN -3", -1},     {L"ABS -3", 3},      {L"SQ 3", 9},       {L"NEG 4", -4},
+        // INT is the whole number not above its argument; FRAC keeps the sign.
+        {L"INT -2.5", -3},    {L"FRAC -2.5", -0.5},
         {L"[1+1]*2", 4},      {L"LOG 100", 2},     {L"ATAN 1", 45},     {L" 7 ", 7},        {L"1.5E2", 150},
     };
     for (const auto& c : cases) {
