@@ -203,6 +203,13 @@ void RunDrilling(int n, double surfaceShift, bool patternCycle) {
     // The dwell at depth (seconds) before the tool comes out.
     GetMoveTotals().dwellTime += std::fabs(Q(n == 204 ? 255 : 211)) / 60.0;
     NormalMove(clearance, !retractAtFeed, retractFeed);
+    // The feed the cycle leaves in force is its plunging feed, not the one it retracted at.
+    if (retractAtFeed && retractFeed > 0.0 && feed > 0.0 && retractFeed != feed) {
+        ClearAxisWords();
+        SetHeidenhainWord(L'F', feed);
+        ApplyFeedrateWord();
+        HeidenhainSlot(L'F').setMark = 0;
+    }
     // The holes of a pattern cycle go to the second set-up clearance only when Q301 asks for it.
     if (patternCycle && std::fabs(Q(301) - 1.0) > 1e-10) return;
     if (second > clearance + 1e-10) NormalMove(second, true);

@@ -442,6 +442,14 @@ TEST_F(HeidenhainProgramTest, CyclesRetractAtTheirFeed) {
     // A cycle without depth does not run.
     Run(std::string(kDrilling) + "Q201=0\nL X+10 Y+10 R0 FMAX M99\nM30\n", 0, 0, 100);
     EXPECT_EQ(Zs(), (std::vector<double>{100}));
+    // The feed the cycle leaves in force is its plunging feed, not the feed it retracted at.
+    Run(std::string("CYCL DEF 201 REAMING ~\nQ200=2 ~\nQ201=-10 ~\nQ206=150 ~\nQ211=0 ~\nQ208=400 ~\nQ203=+0 ~\n"
+                    "Q204=50\nL X+10 Y+10 R0 FMAX M99\nL X+20\nM30\n"),
+        0, 0, 100);
+    ASSERT_FALSE(Of(6101).empty());
+    EXPECT_EQ(Of(6101).back().values[0], 150);
+    EXPECT_EQ(Of(403).back().values[0], 20);
+    EXPECT_EQ(Of(403).back().motionKind, 3);
 }
 
 // The dwell at depth (Q211, seconds) counts once per hole, after the last peck.
