@@ -321,8 +321,8 @@ void RunPatternPoints(bool patternCycle) {
 // name. A name takes its number joined to it or as the next word ("NUM 8"); a malformed number
 // leaves its value 0 and sets the block error; unknown words are passed over.
 void ReadPatternWords(const std::wstring& inner, std::map<std::wstring, double>& values) {
-    static const wchar_t* const kNames[] = {L"X",    L"Y",    L"Z",    L"D",    L"DX",    L"DY",    L"NUM",
-                                            L"NUMX", L"NUMY", L"ROT",  L"ROTX", L"ROTY",  L"START", L"STEP"};
+    static const wchar_t* const kNames[] = {L"X",    L"Y",    L"Z",   L"D",    L"DX",   L"DY",    L"NUM",
+                                            L"NUMX", L"NUMY", L"ROT", L"ROTX", L"ROTY", L"START", L"STEP"};
     std::vector<std::wstring> words;
     for (size_t i = 0; i < inner.size();) {
         while (i < inner.size() && inner[i] == L' ')
@@ -749,8 +749,10 @@ void ReadHeidenhainPatternBlock(int first) {
         text += std::wstring(b.words[i]) + L" ";
     // KINDn (words): one element; a definition may list elements of several kinds.
     const size_t open = text.find(L'('), close = text.find(L')', open == std::wstring::npos ? 0 : open);
-    const std::wstring inner = open == std::wstring::npos ? std::wstring()
-                               : text.substr(open + 1, close == std::wstring::npos ? std::wstring::npos : close - open - 1);
+    const std::wstring inner =
+        open == std::wstring::npos
+            ? std::wstring()
+            : text.substr(open + 1, close == std::wstring::npos ? std::wstring::npos : close - open - 1);
     // An element without words ends the definition.
     if (inner.find_first_not_of(L' ') == std::wstring::npos) {
         s.openPattern = 0;

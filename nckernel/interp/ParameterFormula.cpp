@@ -111,7 +111,10 @@ private:
             }
             const double b = Additive();
             const bool near = std::fabs(v - b) <= kEqual;
-            const bool result = op == 0 ? v > b : op == 1 ? v < b : op == 2 ? (v < b || near) : (v > b || near);
+            const bool result = op == 0   ? v > b
+                                : op == 1 ? v < b
+                                : op == 2 ? (v < b || near)
+                                          : (v > b || near);
             v = result ? 1.0 : 0.0;
         }
         return v;
