@@ -193,8 +193,10 @@ void RunDrilling(int n, double surfaceShift, bool patternCycle) {
             NormalMove(clearance, false, retractFeed);
             NormalMove(reached, true);
         } else if (i > 0) {
-            // Back to the clearance to clear the chips, then rapid down to the depth reached.
+            // Back to the clearance to clear the chips, a dwell there, then rapid down to the
+            // depth reached.
             NormalMove(clearance, true);
+            if (n == 200 || n == 203) GetMoveTotals().dwellTime += std::fabs(Q(210)) / 60.0;
             NormalMove(reached, true);
         }
         NormalMove(target, false, feed);

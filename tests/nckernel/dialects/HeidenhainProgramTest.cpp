@@ -504,6 +504,7 @@ TEST_F(HeidenhainProgramTest, CycleParametersShapeTheirHoles) {
     EXPECT_EQ(Of(6101).back().values[0], 200);
 }
 
+// The dwell at the top (Q210) counts for every time the tool comes out between its pecks.
 TEST_F(HeidenhainProgramTest, DwellAtDepthCountsForEveryHole) {
     const struct {
         const char* calls;
@@ -512,6 +513,10 @@ TEST_F(HeidenhainProgramTest, DwellAtDepthCountsForEveryHole) {
         {"L X+10 Y+10 R0 FMAX M99\n", 1.5},
         {"L X+10 Y+10 R0 FMAX M99\nL X+20 FMAX M99\n", 3},
         {"Q211=0\nL X+10 Y+10 R0 FMAX M99\n", 0},
+        // Q210 at the top each time the tool has come out to clear its chips: once for two pecks,
+        // three times for four.
+        {"Q211=0\nQ210=2\nL X+10 Y+10 R0 FMAX M99\n", 2},
+        {"Q210=2\nQ202=2.5\nL X+10 Y+10 R0 FMAX M99\n", 7.5},
     };
     for (const auto& c : cases) {
         const double before = GetMoveTotals().dwellTime;
