@@ -105,6 +105,8 @@ void NormalMove(double level, bool rapid, double feed = 0.0) {
 // set-up clearance.
 // The plunging depth of drilling cycle n (0: one pass) and the pecks of one hole.
 double PeckStep(int n) {
+    // Chip-breaking tapping plunges by its chip-breaking depth.
+    if (n == 209) return std::fabs(Q(257));
     return (n == 200 || n == 203 || n == 205 || n == 241) ? std::fabs(Q(202)) : 0.0;
 }
 // How deep below the surface each peck of cycle n goes over a hole of the given depth: the first
@@ -164,7 +166,9 @@ void RunDrilling(int n, double surfaceShift, bool patternCycle) {
     // Reaming, boring, the universal and the deep-hole cycles come out at Q208 (0: their plunging
     // feed); the others in rapid.
     const bool retractAtFeed = tapping || n == 201 || n == 202 || n == 203 || n == 241;
-    const double retractFeed = tapping || !(Q(208) > 1e-10) ? feed : Q(208);
+    // Chip-breaking tapping comes out Q403 times faster (a factor outside 0.0001 to 10 counts as 1).
+    const double factor = n == 209 && Q(403) >= 0.0001 && Q(403) <= 10.0 ? Q(403) : 1.0;
+    const double retractFeed = tapping ? feed * factor : !(Q(208) > 1e-10) ? feed : Q(208);
     const std::vector<double> pecks = PeckDepths(n, depth);
     // A tiny plunging depth over a long hole would run without end: such a cycle is refused.
     if (pecks.size() > static_cast<size_t>(kMaxPecks)) {
@@ -174,17 +178,25 @@ void RunDrilling(int n, double surfaceShift, bool patternCycle) {
     }
     // The universal drilling cycle breaks its chips by backing off the set-up clearance instead
     // of leaving the hole between pecks.
-    const bool chipBreaks = n == 203 && std::fabs(Q(213)) > 1e-10;
+    // Chip-breaking tapping backs off Q256 thread pitches, or with less than a tenth of one leaves
+    // the hole at its feed and comes back in rapid.
+    const bool chipBreaks = (n == 203 && std::fabs(Q(213)) > 1e-10) || (n == 209 && std::fabs(Q(256)) >= 0.1);
+    const double backOff = n == 209 ? std::fabs(Q(256)) * std::fabs(Q(239)) : std::fabs(Q(200));
     NormalMove(clearance, true);
     const double direction = depth < 0.0 ? -1.0 : 1.0;
     double reached = surface;
     for (size_t i = 0; i < pecks.size(); ++i) {
         const double target = i + 1 == pecks.size() ? bottom : surface + direction * pecks[i];
         if (i > 0 && chipBreaks) {
-            NormalMove(reached - direction * std::fabs(Q(200)), !retractAtFeed, retractFeed);
+            NormalMove(reached - direction * backOff, !retractAtFeed, retractFeed);
+        } else if (i > 0 && tapping) {
+            NormalMove(clearance, false, retractFeed);
+            NormalMove(reached, true);
         } else if (i > 0) {
-            // Back to the clearance to clear the chips, then rapid down to the depth reached.
+            // Back to the clearance to clear the chips, a dwell there, then rapid down to the
+            // depth reached.
             NormalMove(clearance, true);
+            if (n == 200 || n == 203) GetMoveTotals().dwellTime += std::fabs(Q(210)) / 60.0;
             NormalMove(reached, true);
         }
         NormalMove(target, false, feed);
@@ -193,6 +205,13 @@ void RunDrilling(int n, double surfaceShift, bool patternCycle) {
     // The dwell at depth (seconds) before the tool comes out.
     GetMoveTotals().dwellTime += std::fabs(Q(n == 204 ? 255 : 211)) / 60.0;
     NormalMove(clearance, !retractAtFeed, retractFeed);
+    // The feed the cycle leaves in force is its plunging feed, not the one it retracted at.
+    if (retractAtFeed && retractFeed > 0.0 && feed > 0.0 && retractFeed != feed) {
+        ClearAxisWords();
+        SetHeidenhainWord(L'F', feed);
+        ApplyFeedrateWord();
+        HeidenhainSlot(L'F').setMark = 0;
+    }
     // The holes of a pattern cycle go to the second set-up clearance only when Q301 asks for it.
     if (patternCycle && std::fabs(Q(301) - 1.0) > 1e-10) return;
     if (second > clearance + 1e-10) NormalMove(second, true);
@@ -220,7 +239,8 @@ void ExecuteStatements(int first) {
 void TakeSharedPattern(int first, int second, double surface, bool hasSurface) {
     const PatternPointList& list = GetPatternPoints();
     for (int32_t k = 0; k < list.count && g_pattern.size() < kMaxPatternPoints; ++k) {
-        HolePoint p{{0, 0, surface}, hasSurface};
+        HolePoint p{{0, 0, 0}, hasSurface};
+        p.v[NormalAxis()] = surface;
         p.v[first] = list.points[static_cast<size_t>(k)].v[0];
         p.v[second] = list.points[static_cast<size_t>(k)].v[1];
         g_pattern.push_back(p);
@@ -300,41 +320,61 @@ void RunPatternPoints(bool patternCycle) {
 }
 
 // The values of a pattern element's words inside its brackets ("X+25 D80 NUM8 START+45 ...") by
-// name; a malformed value leaves the element unread.
-bool ReadPatternWords(const std::wstring& inner, std::map<std::wstring, double>& values) {
-    size_t i = 0;
-    while (i < inner.size()) {
+// name. A name takes its number joined to it or as the next word ("NUM 8"); a malformed number
+// leaves its value 0 and sets the block error; unknown words are passed over.
+void ReadPatternWords(const std::wstring& inner, std::map<std::wstring, double>& values) {
+    static const wchar_t* const kNames[] = {L"X",    L"Y",    L"Z",   L"D",    L"DX",   L"DY",    L"NUM",
+                                            L"NUMX", L"NUMY", L"ROT", L"ROTX", L"ROTY", L"START", L"STEP"};
+    std::vector<std::wstring> words;
+    for (size_t i = 0; i < inner.size();) {
         while (i < inner.size() && inner[i] == L' ')
             ++i;
         size_t j = i;
         while (j < inner.size() && inner[j] != L' ')
             ++j;
-        const std::wstring w = inner.substr(i, j - i);
+        if (j > i) words.push_back(inner.substr(i, j - i));
         i = j;
-        if (w.empty()) continue;
+    }
+    for (size_t i = 0; i < words.size(); ++i) {
+        const std::wstring& w = words[i];
         size_t k = 0;
         while (k < w.size() && std::iswupper(w[k]))
             ++k;
+        const std::wstring name = w.substr(0, k);
+        if (std::none_of(std::begin(kNames), std::end(kNames), [&](const wchar_t* n) { return name == n; }))
+            continue;
+        std::wstring number = w.substr(k);
+        if (number.empty() && i + 1 < words.size()) number = words[++i];
         double v = 0.0;
         int16_t point = 0;
-        if (k == 0 || !ReadHeidenhainNumber(w.c_str() + k, v, point)) return false;
-        values[w.substr(0, k)] = v;
+        if (!ReadHeidenhainNumber(number.c_str(), v, point)) {
+            GetHeidenhainState().blockError = kHeidenhainMalformed;
+            v = 0.0;
+        }
+        values[name] = v;
     }
-    return true;
 }
 
-// The points of one pattern element of kind 1 to 6 in the XY plane (Z: the surface of the points).
+// The points of one pattern element of kind 1 to 6 in the working plane: X and Y on its first and
+// second axis, Z the surface of the points along the tool axis.
 void AddPatternPoints(int kind, const std::map<std::wstring, double>& w) {
     const auto get = [&w](const wchar_t* name, double fallback) {
         const auto it = w.find(name);
         return it == w.end() ? fallback : it->second;
     };
+    int first = 0, second = 1;
+    PlaneAxes(first, second);
     const double* now = ProgramPosition();
-    const double x = get(L"X", now[0]), y = get(L"Y", now[1]);
+    const double x = get(L"X", now[first]), y = get(L"Y", now[second]);
     const bool hasZ = w.count(L"Z") != 0;
     const double z = get(L"Z", 0.0);
     const auto add = [&](double px, double py) {
-        if (g_pattern.size() < kMaxPatternPoints) g_pattern.push_back({{px, py, z}, hasZ});
+        if (g_pattern.size() >= kMaxPatternPoints) return;
+        HolePoint p{{0, 0, 0}, hasZ};
+        p.v[first] = px;
+        p.v[second] = py;
+        p.v[NormalAxis()] = z;
+        g_pattern.push_back(p);
     };
     const auto count = [](double n) { return n >= 1.0 && n <= kMaxPatternPoints ? static_cast<int>(n) : 0; };
     switch (kind) {
@@ -364,7 +404,7 @@ void AddPatternPoints(int kind, const std::map<std::wstring, double>& w) {
             break;
         GetPatternPoints().count = 0;
         BuildGridPattern(&grid);
-        TakeSharedPattern(0, 1, z, hasZ);
+        TakeSharedPattern(first, second, z, hasZ);
         break;
     }
     case 5:
@@ -382,7 +422,7 @@ void AddPatternPoints(int kind, const std::map<std::wstring, double>& w) {
         circle.step = std::fabs(step) > 1e-10 ? step : (end - circle.start) / circle.count;
         GetPatternPoints().count = 0;
         BuildCirclePattern(circle);
-        TakeSharedPattern(0, 1, z, hasZ);
+        TakeSharedPattern(first, second, z, hasZ);
         break;
     }
     default:
@@ -424,21 +464,24 @@ int CallActiveCycle() {
     return RunActiveCycle(0.0);
 }
 
-// The cycle number of a CYCL block: DEF n (up to a '.'), CALL 1000.
+// The cycle number of a CYCL block: DEF n (its integer part, up to a '.'), CALL 1000; 0 for a
+// definition that cannot run (no number, or a multi-block cycle without its continuation), -1 for a
+// cycle or word the simulation passes over without a message.
 int ParseHeidenhainCycleNumber(int index) {
     const HeidenhainWordBuffer& b = GetHeidenhainWords();
-    if (index >= b.count) return 0;
+    if (index >= b.count) return -1;
     if (std::wcscmp(b.words[index], L"CALL") == 0) return 1000;
-    if (std::wcscmp(b.words[index], L"DEF") != 0 || index + 1 >= b.count) return 0;
+    if (std::wcscmp(b.words[index], L"DEF") != 0) return -1;
+    if (index + 1 >= b.count) return 0;
     const wchar_t* w = b.words[index + 1];
     long n = 0;
     int digits = 0;
     for (; *w >= L'0' && *w <= L'9'; ++w, ++digits)
         if (digits < 6) n = n * 10 + (*w - L'0');
-    if (digits == 0 || (*w != 0 && *w != L'.')) return 0;
+    if (n <= 0) return 0;
     if (n == 7 || n == 8 || n == 10 || n == 11 || n == 16 || n == 19) return static_cast<int>(n);
     if (IsMultiBlockCycle(static_cast<int>(n))) return b.continued ? static_cast<int>(n) : 0;
-    return 0;
+    return -1;
 }
 
 namespace {
@@ -590,22 +633,30 @@ int OnHeidenhainCYCL(int next) {
             if (Executing() && g_activeCycle != 0) RunPatternPoints(false);
         } else if (pos) {
             if (Executing() && g_activeCycle != 0) {
-                // The normal axis first when the tool is below the surface, else last.
+                // Only the axes the block names move, as it says (FMAX or its feed): the normal
+                // axis first when the tool is below the surface, else last.
                 const int normal = NormalAxis();
                 int first = 0, second = 1;
                 PlaneAxes(first, second);
                 const NcWordSlot& nw = HeidenhainSlot(static_cast<wchar_t>(L'X' + normal));
-                const double level = nw.setMark ? nw.value : ProgramPosition()[normal];
+                const bool normalGiven = nw.setMark != 0;
+                const double level = normalGiven ? nw.value : ProgramPosition()[normal];
+                int axes[2];
                 double in[2];
-                for (int i = 0; i < 2; ++i) {
-                    const NcWordSlot& w = HeidenhainSlot(static_cast<wchar_t>(L'X' + (i ? second : first)));
-                    in[i] = w.setMark ? w.value : ProgramPosition()[i ? second : first];
+                int named = 0;
+                for (const int axis : {first, second}) {
+                    const NcWordSlot& w = HeidenhainSlot(static_cast<wchar_t>(L'X' + axis));
+                    if (!w.setMark) continue;
+                    axes[named] = axis;
+                    in[named++] = w.value;
                 }
-                const int axes[2] = {first, second};
-                const bool below = ProgramPosition()[normal] < Q(203);
-                if (below) NormalMove(level, true);
-                CycleMove(axes, in, 2, true, 0.0);
-                if (!below) NormalMove(level, true);
+                const bool rapid = s.rapid != 0;
+                const NcWordSlot& f = HeidenhainSlot(L'F');
+                const double feed = f.setMark ? f.value : 0.0;
+                const bool below = normalGiven && ProgramPosition()[normal] < Q(203);
+                if (below) NormalMove(level, rapid, feed);
+                if (named > 0) CycleMove(axes, in, named, rapid, feed);
+                if (normalGiven && !below) NormalMove(level, rapid, feed);
                 CallActiveCycle();
             }
         } else {
@@ -652,9 +703,10 @@ void ContinueHeidenhainCycle(int first) {
         ExecuteStatements(first);
         if (GetHeidenhainWords().continued) return;
         s.openCycle = 0;
-        const double preset = Q(339);
-        if (Executing() && preset >= 0.0 && preset < kWorkCoordCount) {
-            WorkIndex() = std::trunc(preset);
+        // The preset row is Q339 rounded to a whole number; row 0 selects nothing.
+        const double preset = std::nearbyint(Q(339));
+        if (Executing() && preset > 0.0 && preset < kWorkCoordCount) {
+            WorkIndex() = preset;
             SelectWorkCoordinate(HeidenhainAddress(L'G'), HeidenhainCommand(54), 1, -1);
         }
         return;
@@ -698,13 +750,21 @@ void ReadHeidenhainPatternBlock(int first) {
     for (int i = first; i < b.count; ++i)
         text += std::wstring(b.words[i]) + L" ";
     // KINDn (words): one element; a definition may list elements of several kinds.
-    const size_t open = text.find(L'('), close = text.find(L')');
+    const size_t open = text.find(L'('), close = text.find(L')', open == std::wstring::npos ? 0 : open);
+    const std::wstring inner =
+        open == std::wstring::npos
+            ? std::wstring()
+            : text.substr(open + 1, close == std::wstring::npos ? std::wstring::npos : close - open - 1);
+    // An element without words ends the definition.
+    if (inner.find_first_not_of(L' ') == std::wstring::npos) {
+        s.openPattern = 0;
+        return;
+    }
     std::map<std::wstring, double> values;
     const int kind = first < b.count ? PatternKindOf(b.words[first]) : 0;
-    if (kind != 0 && open != std::wstring::npos &&
-        ReadPatternWords(text.substr(open + 1, close == std::wstring::npos || close < open ? std::wstring::npos
-                                                                                          : close - open - 1),
-                         values))
+    if (kind != 0) {
+        ReadPatternWords(inner, values);
         AddPatternPoints(kind, values);
+    }
     if (!b.continued) s.openPattern = 0;
 }

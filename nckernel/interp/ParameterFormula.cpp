@@ -15,12 +15,20 @@ std::map<long, double> g_parameters;
 constexpr int kMaxNesting = 64; // hostile texts must not exhaust the stack
 constexpr double kDegree = std::numbers::pi / 180.0;
 
+// A result this close to 0 is 0: SIN 180 or 0.1 + 0.2 - 0.3 must compare and test its sign as 0.
+double Snap(double v) {
+    return std::fabs(v) <= 1e-10 ? 0.0 : v;
+}
+
 bool SameWord(const wchar_t* a, const wchar_t* word, size_t n) {
     return std::wcsncmp(a, word, n) == 0 && !std::iswalpha(a[n]);
 }
 
 // Recursive descent over one text; any fault leaves ok false and the rest unread.
 class FormulaParser {
+    // Equality within this tolerance, so that decimal steps compare as written.
+    static constexpr double kEqual = 1e-10;
+
 public:
     explicit FormulaParser(const wchar_t* text) : m_p(text) {}
 
@@ -65,42 +73,59 @@ private:
         }
         return v;
     }
+    // Equality (EQU, NE, ==, !=) binds looser than the order comparisons; both chain from the left.
     double Compare() {
-        // Equality within this tolerance, so that decimal steps compare as written.
-        constexpr double kEqual = 1e-10;
-        const double a = Additive();
-        static const wchar_t* const ops[] = {L"EQU", L"NE", L"GT", L"LT", L"==", L"!=", L"<=", L">=", L"<", L">"};
-        for (int i = 0; i < 10; ++i) {
-            if (!m_ok || !Take(ops[i])) continue;
-            const double b = Additive();
-            switch (i) {
-            case 0:
-            case 4:
-                return std::fabs(a - b) <= kEqual ? 1.0 : 0.0;
-            case 1:
-            case 5:
-                return std::fabs(a - b) > kEqual ? 1.0 : 0.0;
-            case 2:
-            case 9:
-                return a > b ? 1.0 : 0.0;
-            case 3:
-            case 8:
-                return a < b ? 1.0 : 0.0;
-            case 6:
-                return a < b || std::fabs(a - b) <= kEqual ? 1.0 : 0.0;
-            default:
-                return a > b || std::fabs(a - b) <= kEqual ? 1.0 : 0.0;
+        double v = Relation();
+        while (m_ok) {
+            bool equal;
+            if (Take(L"EQU") || Take(L"==")) {
+                equal = true;
+            } else if (Take(L"NE") || Take(L"!=")) {
+                equal = false;
+            } else {
+                break;
             }
+            const double b = Relation();
+            v = (std::fabs(v - b) <= kEqual) == equal ? 1.0 : 0.0;
         }
-        return a;
+        return v;
+    }
+    double Relation() {
+        double v = Additive();
+        while (m_ok) {
+            int op;
+            if (Take(L"GT")) {
+                op = 0;
+            } else if (Take(L"LT")) {
+                op = 1;
+            } else if (Take(L"<=")) {
+                op = 2;
+            } else if (Take(L">=")) {
+                op = 3;
+            } else if (Take(L"<")) {
+                op = 1;
+            } else if (Take(L">")) {
+                op = 0;
+            } else {
+                break;
+            }
+            const double b = Additive();
+            const bool near = std::fabs(v - b) <= kEqual;
+            const bool result = op == 0   ? v > b
+                                : op == 1 ? v < b
+                                : op == 2 ? (v < b || near)
+                                          : (v > b || near);
+            v = result ? 1.0 : 0.0;
+        }
+        return v;
     }
     double Additive() {
         double v = Term();
         while (m_ok) {
             if (Take(L"+")) {
-                v += Term();
+                v = Snap(v + Term());
             } else if (Take(L"-")) {
-                v -= Term();
+                v = Snap(v - Term());
             } else {
                 break;
             }
@@ -136,12 +161,13 @@ private:
             } else {
                 break;
             }
+            v = Snap(v);
         }
         return v;
     }
     double Power() {
         const double base = Unary();
-        if (m_ok && Take(L"^")) return std::pow(base, Power());
+        if (m_ok && Take(L"^")) return Snap(std::pow(base, Power()));
         return base;
     }
     double Unary() {
@@ -151,6 +177,8 @@ private:
             v = Unary();
         } else if (Take(L"-")) {
             v = -Unary();
+        } else if (Take(L"!")) {
+            v = std::round(Unary()) == 0.0 ? 1.0 : 0.0;
         } else if (!Function(v)) {
             v = Primary();
         }
@@ -174,7 +202,7 @@ private:
             {L"EXP", [](double x) { return std::exp(x); }},
             {L"LN", [](double x) { return x <= 0.0 ? NAN : std::log(x); }},
             {L"LOG", [](double x) { return x <= 0.0 ? NAN : std::log10(x); }},
-            {L"INT", [](double x) { return std::trunc(x); }},
+            {L"INT", [](double x) { return std::floor(x); }}, // the whole number not above x
             {L"FRAC", [](double x) { return x - std::trunc(x); }},
             {L"NEG", [](double x) { return -x; }},
             {L"SGN", [](double x) { return x > 0.0 ? 1.0 : x < 0.0 ? -1.0 : 0.0; }},
@@ -182,7 +210,7 @@ private:
         };
         for (const Fn& f : fns) {
             if (!Take(f.name)) continue;
-            v = f.apply(Unary());
+            v = Snap(f.apply(Unary()));
             if (!std::isfinite(v)) Fail();
             return true;
         }

@@ -458,11 +458,24 @@ TEST_F(HeidenhainPathTest, BlocksReadAheadRunInTheirTurn) {
 }
 
 TEST_F(HeidenhainPathTest, DatumPresetAndMachineCoordinates) {
+    WorkCoordinateTable()[0].offset[0] = 50;
     WorkCoordinateTable()[1].offset[0] = 100;
+    WorkCoordinateTable()[2].offset[0] = 200;
     // Preset 1 from cycle 247, then the same X in work and in machine coordinates.
     Run("CYCL DEF 247 DATUM SETTING ~\nQ339=1\nL X+10 FMAX\nM30\n");
     EXPECT_EQ(GetCoordinateState().WorkOffset[0], 100);
     EXPECT_NEAR(MachinePosition()[0], 110, 1e-9);
+    // The preset row is Q339 rounded; row 0 selects nothing, leaving the datum of the run before.
+    const struct {
+        const char* q339;
+        double offset;
+    } presets[] = {{"1.6", 200}, {"1.4", 100}, {"0", 100}, {"0.4", 100}};
+    for (const auto& p : presets) {
+        Run(std::string("CYCL DEF 247 DATUM SETTING ~\nQ339=1\nL X+0 FMAX\nCYCL DEF 247 DATUM SETTING ~\nQ339=") +
+            p.q339 + "\nL X+10 FMAX\nM30\n");
+        EXPECT_EQ(GetCoordinateState().WorkOffset[0], p.offset) << p.q339;
+        EXPECT_NEAR(MachinePosition()[0], p.offset + 10, 1e-9) << p.q339;
+    }
     Run("CYCL DEF 247 DATUM SETTING ~\nQ339=1\nTOOL CALL 3\nL X+10 M91 FMAX\nM30\n");
     EXPECT_EQ(LengthCompMode(), 1520); // M91 does not switch length compensation on
     EXPECT_NEAR(MachinePosition()[0], 10, 1e-9);

@@ -417,6 +417,11 @@ TEST_F(HeidenhainProgramTest, CyclesRetractAtTheirFeed) {
         {"CYCL DEF 206 TAPPING ~\nQ200=2 ~\nQ201=-10 ~\nQ206=150 ~\nQ211=0 ~\nQ203=+0 ~\nQ204=50\n", 150, 150},
         {"CYCL DEF 207 RIGID TAPPING ~\nQ200=2 ~\nQ201=-10 ~\nQ239=+1.5 ~\nQ203=+0 ~\nQ204=50\n", 750, 750},
         {"CYCL DEF 209 TAPPING W/ CHIP BRKG ~\nQ200=2 ~\nQ201=-10 ~\nQ239=-1 ~\nQ203=+0 ~\nQ204=50\n", 500, 500},
+        // Chip-breaking tapping comes out Q403 times faster; a factor beyond 0.0001 to 10 counts as 1.
+        {"CYCL DEF 209 TAPPING W/ CHIP BRKG ~\nQ200=2 ~\nQ201=-10 ~\nQ239=-1 ~\nQ203=+0 ~\nQ204=50 ~\nQ403=2\n",
+         500, 1000},
+        {"CYCL DEF 209 TAPPING W/ CHIP BRKG ~\nQ200=2 ~\nQ201=-10 ~\nQ239=-1 ~\nQ203=+0 ~\nQ204=50 ~\nQ403=20\n",
+         500, 500},
         {"CYCL DEF 201 REAMING ~\nQ200=2 ~\nQ201=-10 ~\nQ206=150 ~\nQ211=0 ~\nQ208=400 ~\nQ203=+0 ~\nQ204=50\n",
          150, 400},
         {"CYCL DEF 202 BORING ~\nQ200=2 ~\nQ201=-10 ~\nQ206=120 ~\nQ211=0 ~\nQ208=0 ~\nQ203=+0 ~\nQ204=50\n", 120,
@@ -437,6 +442,14 @@ TEST_F(HeidenhainProgramTest, CyclesRetractAtTheirFeed) {
     // A cycle without depth does not run.
     Run(std::string(kDrilling) + "Q201=0\nL X+10 Y+10 R0 FMAX M99\nM30\n", 0, 0, 100);
     EXPECT_EQ(Zs(), (std::vector<double>{100}));
+    // The feed the cycle leaves in force is its plunging feed, not the feed it retracted at.
+    Run(std::string("CYCL DEF 201 REAMING ~\nQ200=2 ~\nQ201=-10 ~\nQ206=150 ~\nQ211=0 ~\nQ208=400 ~\nQ203=+0 ~\n"
+                    "Q204=50\nL X+10 Y+10 R0 FMAX M99\nL X+20\nM30\n"),
+        0, 0, 100);
+    ASSERT_FALSE(Of(6101).empty());
+    EXPECT_EQ(Of(6101).back().values[0], 150);
+    EXPECT_EQ(Of(403).back().values[0], 20);
+    EXPECT_EQ(Of(403).back().motionKind, 3);
 }
 
 // The dwell at depth (Q211, seconds) counts once per hole, after the last peck.
@@ -462,6 +475,14 @@ TEST_F(HeidenhainProgramTest, CycleParametersShapeTheirHoles) {
         {"CYCL DEF 204 BACK BORING ~\nQ200=2 ~\nQ249=+5 ~\nQ250=20 ~\nQ251=3.5 ~\nQ252=0 ~\nQ253=750 ~\n"
          "Q254=200 ~\nQ255=0 ~\nQ203=+0 ~\nQ204=50 ~\nQ214=1 ~\nQ336=0\n",
          {{100, 5}, {-22, 5}, {-15, 3}, {-22, 5}, {50, 5}}},
+        // Chip-breaking tapping: plunges of Q257, backing off Q256 pitches of 1.5 at its feed, or with
+        // Q256 below 0.1 out of the hole at its feed and back in rapid.
+        {"CYCL DEF 209 TAPPING W/ CHIP BRKG ~\nQ200=2 ~\nQ201=-10 ~\nQ239=+1.5 ~\nQ203=+0 ~\nQ204=50 ~\n"
+         "Q257=4 ~\nQ256=0.5\n",
+         {{100, 5}, {2, 5}, {-4, 3}, {-3.25, 3}, {-8, 3}, {-7.25, 3}, {-10, 3}, {2, 3}, {50, 5}}},
+        {"CYCL DEF 209 TAPPING W/ CHIP BRKG ~\nQ200=2 ~\nQ201=-10 ~\nQ239=+1.5 ~\nQ203=+0 ~\nQ204=50 ~\n"
+         "Q257=6 ~\nQ256=0\n",
+         {{100, 5}, {2, 5}, {-6, 3}, {2, 3}, {-6, 5}, {-10, 3}, {2, 3}, {50, 5}}},
         {"CYCL DEF 240 CENTERING ~\nQ200=2 ~\nQ343=1 ~\nQ201=-2 ~\nQ344=-9 ~\nQ206=150 ~\nQ211=0 ~\nQ203=+0 ~\n"
          "Q204=50\n",
          {{100, 5}}},
@@ -483,6 +504,7 @@ TEST_F(HeidenhainProgramTest, CycleParametersShapeTheirHoles) {
     EXPECT_EQ(Of(6101).back().values[0], 200);
 }
 
+// The dwell at the top (Q210) counts for every time the tool comes out between its pecks.
 TEST_F(HeidenhainProgramTest, DwellAtDepthCountsForEveryHole) {
     const struct {
         const char* calls;
@@ -491,6 +513,10 @@ TEST_F(HeidenhainProgramTest, DwellAtDepthCountsForEveryHole) {
         {"L X+10 Y+10 R0 FMAX M99\n", 1.5},
         {"L X+10 Y+10 R0 FMAX M99\nL X+20 FMAX M99\n", 3},
         {"Q211=0\nL X+10 Y+10 R0 FMAX M99\n", 0},
+        // Q210 at the top each time the tool has come out to clear its chips: once for two pecks,
+        // three times for four.
+        {"Q211=0\nQ210=2\nL X+10 Y+10 R0 FMAX M99\n", 2},
+        {"Q210=2\nQ202=2.5\nL X+10 Y+10 R0 FMAX M99\n", 7.5},
     };
     for (const auto& c : cases) {
         const double before = GetMoveTotals().dwellTime;
@@ -507,6 +533,35 @@ TEST_F(HeidenhainProgramTest, CycleCallPositionsAndRunsTheActiveCycle) {
     EXPECT_EQ(lines[0].values, (std::vector<double>{20, 30, 100}));
     EXPECT_EQ(Zs(), (std::vector<double>{100, 60, 2, -10, 2, 50}));
     EXPECT_TRUE(Codes().empty());
+}
+
+// CYCL CALL POS moves only the axes it names, the tool axis first when the tool stands below the
+// surface, and as the block says (FMAX or its feed); then the cycle runs there.
+TEST_F(HeidenhainProgramTest, CycleCallPosMovesTheAxesItNames) {
+    using Move = std::tuple<double, double, double, int>;
+    const std::vector<Move> cycle = {{20, 30, 2, 5}, {20, 30, -10, 3}, {20, 30, 2, 5}, {20, 30, 50, 5}};
+    const struct {
+        const char* call;
+        double z;
+        std::vector<Move> positioning;
+    } cases[] = {
+        {"CYCL CALL POS X+20 Y+30 Z+60 FMAX", 100, {{20, 30, 100, 5}, {20, 30, 60, 5}}},
+        {"CYCL CALL POS X+20 Y+30 Z+60 FMAX", -5, {{0, 0, 60, 5}, {20, 30, 60, 5}}},
+        {"CYCL CALL POS X+20 Y+30 Z+60 F500", 100, {{20, 30, 100, 3}, {20, 30, 60, 3}}},
+        {"L X+20 Y+30 FMAX\nCYCL CALL POS Z+60 FMAX", 100, {{20, 30, 100, 5}, {20, 30, 60, 5}}},
+        {"L X+20 Y+30 FMAX\nCYCL CALL POS Z+60 FMAX", -5, {{20, 30, -5, 5}, {20, 30, 60, 5}}},
+        {"CYCL CALL POS X+20 Y+30 FMAX", -5, {{20, 30, -5, 5}}},
+    };
+    for (const auto& c : cases) {
+        Run(std::string(kDrilling) + "Q202=0\n" + c.call + "\nM30\n", 0, 0, c.z);
+        std::vector<Move> moves;
+        for (const Record& r : Of(403))
+            moves.emplace_back(r.values[0], r.values[1], r.values[2], r.motionKind);
+        std::vector<Move> want = c.positioning;
+        want.insert(want.end(), cycle.begin(), cycle.end());
+        EXPECT_EQ(moves, want) << c.call << " from Z" << c.z;
+        EXPECT_TRUE(Codes().empty()) << c.call;
+    }
 }
 
 TEST_F(HeidenhainProgramTest, CircularHolePatternDrillsEveryHole) {
@@ -620,9 +675,35 @@ TEST_F(HeidenhainProgramTest, PatternCallWithTooManyPecksIsRefused) {
 TEST_F(HeidenhainProgramTest, CycleDefinitionsThatNeedContinuationAndUnknownCycles) {
     Run("CYCL DEF 200 DRILLING\nCYCL DEF 999 NONE\nCYCL CALL\nL X+1 FMAX M99\nCYCL DEF 8.0 MIRROR\n"
         "CYCL DEF 256 ~\nQ200=1\nM30\n");
-    EXPECT_EQ(Codes(), (std::vector<long>{-2059, -2059}));
+    // Only the drilling cycle that cannot be read is reported; an unknown cycle is passed over.
+    EXPECT_EQ(Codes(), (std::vector<long>{-2059}));
     // No active cycle: the call and M99 drill nothing.
     EXPECT_EQ(Zs(), (std::vector<double>{0}));
+}
+
+// A cycle the simulation does not run (a number or a word it does not know) is passed over without a
+// message; a definition without a number, or a drilling cycle without its parameter lines, is
+// reported. Either way the cycle defined before no longer runs at M99.
+TEST_F(HeidenhainProgramTest, CyclesNotRunArePassedOverOrReported) {
+    const struct {
+        const char* blocks;
+        std::vector<long> codes;
+    } cases[] = {
+        {"CYCL DEF 32.0 TOLERANCE\nCYCL DEF 32.1 T0.05\n", {}},
+        {"CYCL DEF 9.0 DWELL TIME\nCYCL DEF 9.1 V.ZEIT 1\n", {}},
+        {"CYCL DEF 251 RECTANGULAR POCKET ~\nQ215=0 ~\nQ218=80\n", {}},
+        {"CYCL FUNCTION\n", {}},
+        {"CYCL DEF\n", {-2059}},
+        {"CYCL DEF 0\n", {-2059}},
+        {"CYCL DEF NONE\n", {-2059}},
+        {"CYCL DEF 203 UNIVERSAL DRILLING\n", {-2059}},
+    };
+    for (const auto& c : cases) {
+        Run(std::string(kDrilling) + c.blocks + "L X+1 FMAX M99\nM30\n", 0, 0, 100);
+        EXPECT_EQ(Codes(), c.codes) << c.blocks;
+        EXPECT_EQ(Zs(), (std::vector<double>{100})) << c.blocks;
+        EXPECT_EQ(ActiveMachiningCycle(), 0) << c.blocks;
+    }
 }
 
 TEST_F(HeidenhainProgramTest, DatumShiftCycleMovesTheLocalOrigin) {
@@ -657,6 +738,11 @@ TEST_F(HeidenhainProgramTest, PatternKindsGiveTheirPoints) {
         {"PITCHCIRC1 (X+0 Y+0 D20 START+0 STEP+90 NUM2 Z+0)", {{10, 0}, {0, 10}}},
         // Without a step the pitch circle spreads its holes from the start angle back to 0.
         {"PITCHCIRC1 (X+0 Y+0 D20 START+90 NUM2 Z+0)", {{0, 10}, {10 * std::sqrt(0.5), 10 * std::sqrt(0.5)}}},
+        // A number may stand as the word after its name; a malformed one reads as 0.
+        {"CIRC1 (X+0 Y+0 D 20 START +90 NUM 4 Z+0)", {{0, 10}, {-10, 0}, {0, -10}, {10, 0}}},
+        {"POS1 (X+10 Y+1-2 Z+0)", {{10, 0}}},
+        // An element without words ends the definition: the lines after it are no elements.
+        {"POS1 (X+10 Y+10 Z+0) ~\nPOS2 ( ) ~\nPOS3 (X+30 Y+30 Z+0)", {{10, 10}}},
     };
     for (const auto& c : cases) {
         Run(std::string(kDrilling) + "Q202=0\nPATTERN DEF ~\n" + c.element + "\nCYCL CALL PAT\nM30\n", 0, 0, 100);
@@ -708,6 +794,28 @@ TEST_F(HeidenhainProgramTest, PatternDefinitionFeedsCyclCallPat) {
         if (std::fabs(r.values[2] + 10) < 1e-9) bottoms.emplace_back(r.values[0], r.values[1]);
     EXPECT_EQ(bottoms, (std::vector<std::pair<double, double>>{{10, 10}, {20, 15}}));
     EXPECT_EQ(GetHeidenhainState().openPattern, 0);
+}
+
+// Pattern points lie in the working plane of the tool call: X and Y of an element on the plane's
+// first and second axis, the holes drilled along the tool axis.
+TEST_F(HeidenhainProgramTest, PatternPointsLieInTheToolCallsPlane) {
+    const struct {
+        const char* axis;
+        int normal, first, second;
+    } cases[] = {{"Z", 2, 0, 1}, {"Y", 1, 2, 0}, {"X", 0, 1, 2}};
+    for (const auto& c : cases) {
+        double start[3] = {0, 0, 0};
+        start[c.normal] = 100;
+        Run(std::string("TOOL CALL 1 ") + c.axis + "\n" + kDrilling +
+                "Q202=0\nPATTERN DEF ~\nPOS1 (X+10 Y+20 Z+0) ~\nROW1 (X+0 Y+5 D+10 NUM2 ROT+0 Z+0)\n"
+                "CYCL CALL PAT\nM30\n",
+            start[0], start[1], start[2]);
+        std::vector<std::pair<double, double>> bottoms;
+        for (const Record& r : Of(403))
+            if (std::fabs(r.values[c.normal] + 10) < 1e-9) bottoms.emplace_back(r.values[c.first], r.values[c.second]);
+        EXPECT_EQ(bottoms, (std::vector<std::pair<double, double>>{{10, 20}, {0, 5}, {10, 5}})) << c.axis;
+        EXPECT_TRUE(Codes().empty()) << c.axis;
+    }
 }
 
 // A machine with M50 and M51 bound to program labels.

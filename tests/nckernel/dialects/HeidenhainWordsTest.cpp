@@ -140,6 +140,8 @@ TEST(HeidenhainFormula, ExpressionsEvaluate) {
         {L"3 LEN 4", 5},      {L"12 DIV 4", 3},    {L"2^3", 8},         {L"5 GT 3", 1},     {L"5 LT 3", 0},
         {L"+Q1 EQU +5", 1},   {L"5 NE 5", 0},      {L"2 <= 2", 1},      {L"PI", pi},        {L"INT 2.7", 2},
         {L"FRAC 2.5", 0.5},   {L"SGN -3", -1},     {L"ABS -3", 3},      {L"SQ 3", 9},       {L"NEG 4", -4},
+        // INT is the whole number not above its argument; FRAC keeps the sign.
+        {L"INT -2.5", -3},    {L"FRAC -2.5", -0.5},
         {L"[1+1]*2", 4},      {L"LOG 100", 2},     {L"ATAN 1", 45},     {L" 7 ", 7},        {L"1.5E2", 150},
     };
     for (const auto& c : cases) {
@@ -163,6 +165,11 @@ TEST(HeidenhainFormula, RemainderQuotientAndLogicalOperators) {
         // Comparisons tolerate the rounding of decimal steps.
         {L"Q1 + 0.2 == 0.3", 1}, {L"Q1 + 0.2 EQU 0.3", 1}, {L"Q1 + 0.2 NE 0.3", 0}, {L"Q1 + 0.2 <= 0.3", 1},
         {L"0.3 >= Q1 + 0.2", 1}, {L"Q1 + 0.2 != 0.3", 0},
+        // The order comparisons bind tighter than equality; comparisons chain from the left.
+        {L"2 == 2 < 3", 0}, {L"2 GT 1 == 1", 1}, {L"1 < 2 < 3", 1}, {L"3 > 2 > 1", 0}, {L"1 EQU 1 NE 0", 1},
+        {L"0 == 0 == 0", 0},
+        // Logical not of a whole number.
+        {L"!0", 1},        {L"!2", 0},        {L"!0.4", 1},        {L"!(1 && 0)", 1},
     };
     for (const auto& c : cases) {
         bool ok = false;
@@ -176,6 +183,21 @@ TEST(HeidenhainFormula, RemainderQuotientAndLogicalOperators) {
     }
     EXPECT_EQ(ExecuteFormulaStatement(L"Q9 = 7 % 3", 1), 0);
     EXPECT_EQ(GetParameterValue(9), 1);
+}
+
+// Function and operator results within 1e-10 of 0 are exactly 0, so their sign and comparisons
+// with 0 come out as written.
+TEST(HeidenhainFormula, ResultsNextToZeroAreZero) {
+    FreeParameters();
+    SetParameterValue(1, 0.1);
+    for (const wchar_t* text : {L"SIN 180", L"COS 90", L"Q1 + 0.2 - 0.3", L"SGN (Q1 + 0.2 - 0.3)", L"SIN 180 GT 0",
+                                L"3 * (Q1 + 0.2 - 0.3) * 1E6", L"TAN 180 LT 0"}) {
+        bool ok = false;
+        EXPECT_EQ(EvaluateFormula(text, &ok), 0.0) << text;
+        EXPECT_TRUE(ok) << text;
+    }
+    EXPECT_EQ(ExecuteFormulaStatement(L"Q2 = SIN 360", 1), 0);
+    EXPECT_EQ(GetParameterValue(2), 0.0);
 }
 
 TEST(HeidenhainFormula, BadExpressionsGiveZero) {
