@@ -222,6 +222,31 @@ TEST_F(TosnucTest, Tosnuc600NumberMap) {
     EXPECT_DOUBLE_EQ(WorkCoordinateTable()[1].offset[2], 8);
 }
 
+// V1000-V1030 are the modal G-code values, read-only: none of them is a letter variable, in a
+// direct or (TOSNUC_M, a block that calls a macro) a deferred assignment.
+TEST_F(TosnucTest, ModalCodeNumbersAreNoLetterVariables) {
+    GetNcAddressTable().macroCallWords = {{L'G' - 32, {65}}};
+    for (const wchar_t* row : kMacroRows) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(row)));
+        RunOn(row, ",VA=7,VB=8,VZ=9\n,V1000=5,V1025=6\n,V1=V1000,V3=V1025\nG65 O10 ,V1001=4\nM30\n"
+                   "O10\n,V100=VB\nM99\n");
+        EXPECT_TRUE(Codes().empty());
+        EXPECT_DOUBLE_EQ(ValueOf(L"VA"), 7);
+        EXPECT_DOUBLE_EQ(ValueOf(L"VB"), 8);
+        EXPECT_DOUBLE_EQ(ValueOf(L"VZ"), 9);
+        EXPECT_EQ(Named(L"V100").state, 0); // the called program has no B
+        BlockStepState& b = GetBlockStepState();
+        b.gValues[0] = 3;
+        b.gValues[25] = 80;
+        EXPECT_DOUBLE_EQ(ValueOf(L"V1000"), 3);
+        EXPECT_DOUBLE_EQ(ValueOf(L"V1025"), 80);
+        b.gValues[0] = b.gValues[25] = 0;
+        EXPECT_NE(ValueOf(L"V1"), 7);
+        EXPECT_NE(ValueOf(L"V3"), 9);
+    }
+    GetNcAddressTable().macroCallWords.clear();
+}
+
 TEST_F(TosnucTest, TosnucMNumberMapAndSparseStore) {
     Select(L"TOSNUC_M");
     MacroVariableStorage& s = GetMacroVariableStorage();
