@@ -677,7 +677,8 @@ void CallByCode(TosnucMember m, NcAddressGroup* group, NcCommandDef* def) {
 }
 
 void ModalCallByCode(TosnucMember m, NcAddressGroup* group, NcCommandDef* def) {
-    if (g_modal->levels[g_modal->index].count > 0) {
+    // Refused while a G66 or a G66.1 call is registered.
+    if (g_modal->levels[g_modal->index].count > 0 || g_everyBlock->count > 0) {
         Post(m, -2031, 1);
         return;
     }

@@ -7,6 +7,7 @@
 #include "nckernel/coords/OriginSetting.h"
 #include "nckernel/cycles/DrillCycleCommands.h"
 #include "nckernel/dialects/TosnucDialect.h"
+#include "nckernel/interp/CallCommands.h"
 #include "nckernel/interp/DialectEvaluator.h"
 #include "nckernel/interp/TestMachine.h"
 
@@ -428,7 +429,11 @@ TEST_F(TosnucTest, CallErrors) {
         {"G66 O100\nG66 O100\nG67\nM30\nO100\nM99\n", -2031, 3},
         {"G66 O100\nG66.1 O100\nG67\nM30\nO100\nM99\n", -2031, 4},
         {"G66.1 O100\nG66 O100\nG67\nM30\nO100\nM99\n", -2031, 2},
+        // A modal call by code while a G66 or a G66.1 call is registered.
+        {"G66 O100\nG110\nG67\nM30\nO100\nM99\n", -2031, 1},
+        {"G66.1 O100\nG110\nG67\nM30\nO100\nM99\n", -2031, 1},
     };
+    testmachine::Define(L"MODALCALL2BYGM", L"G110", OnCmd_MODALCALL2BYGM);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.program);
         RunOn(L"TOSNUC600", c.program);
