@@ -12,6 +12,7 @@
 #include "nckernel/motion/ToolChange.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -205,6 +206,45 @@ TEST_F(SeicosTTest, TransformStateWord) {
     GetCoordinateState().TransformModeBits = 2;
     EXPECT_DOUBLE_EQ(Var(3005).value, 2.0);
     EXPECT_TRUE(IsNull(3007));
+}
+
+// #5003 + k and #5043 + k read the program-side position of the machine's axis k, #5023 + k its
+// machine-side position; an axis the kernel keeps no such positions for has none.
+TEST_F(SeicosTTest, PositionVariablesOfTheMachinesAxes) {
+    LatheAxes();
+    NcMachineAxes& m = GetNcMachineAxes();
+    m.axes[0].binding = m.axes[1].binding = NcAxisBinding::Linear;
+    m.axes[0].bindingIndex = 0;
+    m.axes[1].bindingIndex = 2;
+    m.axes[2].letter = L'C';
+    m.axes[2].baseAxis = L'C' - 32;
+    m.axes[2].binding = NcAxisBinding::Rotary;
+    m.axes[2].bindingIndex = 2;
+    m.axisCount = 3;
+    BuildAxisLetterMap();
+    Select(L"SEICOS_T");
+    NcPositionState& pos = GetNcPositionState();
+    const double program[3] = {10, 0, 5}, machine[3] = {12, 0, 7};
+    for (int i = 0; i < 3; ++i) {
+        pos.program[i] = program[i];
+        pos.machine[i] = machine[i];
+    }
+    const struct {
+        long number;
+        double value; // NAN: no such variable
+    } cases[] = {{5003, 10}, {5043, 10}, {5023, 12}, {5004, 5}, {5044, 5}, {5024, 7},
+                 {5005, NAN}, {5025, NAN}, {5045, NAN}, {5001, 12}, {5002, 7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        if (std::isnan(c.value)) {
+            EXPECT_TRUE(IsNull(c.number));
+        } else {
+            EXPECT_EQ(Var(c.number).state, 1);
+            EXPECT_DOUBLE_EQ(Var(c.number).value, c.value);
+        }
+    }
+    for (int i = 0; i < 3; ++i)
+        pos.program[i] = pos.machine[i] = 0;
 }
 
 TEST_F(SeicosTTest, WorkOffsetVariablesFollowTheAxisSlots) {
