@@ -17,8 +17,10 @@
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/interp/RunControl.h"
+#include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/nctext/NcMessageList.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cwchar>
@@ -364,6 +366,22 @@ void BuildTosnucSystemVariables(TosnucMember member) {
         xyz(pos.offsetFree, 1441);
     }
     xyz(GetSkipPositions().offsetFree, 1521);
+    // The machine's axes j (0-11) the kernel keeps positions for, the linear ones: V1404 + j and
+    // V1444 + j (TOSNUC_M also V1424 + j) their program-side position, TOSNUC_M's V1304 + j and
+    // V1324 + j their machine-side one.
+    const NcMachineAxes& axes = GetNcMachineAxes();
+    for (int j = 0; j < std::min(axes.axisCount, 12); ++j) {
+        const NcAxisRecord& a = axes.axes[j];
+        if (a.letter < L'A' || a.letter > L'Z' || a.binding != NcAxisBinding::Linear || a.bindingIndex < 0 ||
+            a.bindingIndex > 2)
+            continue;
+        const int b = a.bindingIndex;
+        for (const int32_t first : {1404, 1424, 1444})
+            if (m || first != 1424) rows.push_back(MakeSystemRow(pos.program + b, first + j, first + j, 1, flag(a.letter)));
+        if (m)
+            for (const int32_t first : {1304, 1324})
+                rows.push_back(MakeSystemRow(pos.machine + b, first + j, first + j, 1, flag(a.letter)));
+    }
     rows.push_back(MakeSystemRow(&st.alarm700, 700, 700, 2));
     rows.push_back(MakeSystemRow(&st.lastG57H, 1101, 1101, 1));
     WorkCoordEntry* work = WorkCoordinateTable();

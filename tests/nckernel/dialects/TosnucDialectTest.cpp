@@ -10,7 +10,9 @@
 #include "nckernel/interp/CallCommands.h"
 #include "nckernel/interp/DialectEvaluator.h"
 #include "nckernel/interp/TestMachine.h"
+#include "nckernel/machinedef/NcMachineAxes.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -246,6 +248,58 @@ TEST_F(TosnucTest, ModalCodeNumbersAreNoLetterVariables) {
         EXPECT_NE(ValueOf(L"V3"), 9);
     }
     GetNcAddressTable().macroCallWords.clear();
+}
+
+// The appended axis rows: V1404 + j and V1444 + j (TOSNUC_M also V1424 + j) read the program-side
+// position of the machine's axis j, TOSNUC_M's V1304 + j and V1324 + j its machine-side position.
+TEST_F(TosnucTest, PositionVariablesOfTheMachinesAxes) {
+    NcMachineAxes& m = GetNcMachineAxes();
+    const NcMachineAxes kept = m;
+    m = NcMachineAxes{};
+    const struct {
+        wchar_t letter;
+        NcAxisBinding binding;
+        int index;
+    } axes[] = {{L'X', NcAxisBinding::Linear, 0}, {L'Z', NcAxisBinding::Linear, 2}, {L'C', NcAxisBinding::Rotary, 2}};
+    for (int k = 0; k < 3; ++k) {
+        m.axes[k].letter = axes[k].letter;
+        m.axes[k].baseAxis = axes[k].letter - 32;
+        m.axes[k].binding = axes[k].binding;
+        m.axes[k].bindingIndex = axes[k].index;
+    }
+    m.axisCount = 3;
+    BuildAxisLetterMap();
+    const struct {
+        const wchar_t* row;
+        const wchar_t* name;
+        double value; // NAN: no row holds the number
+    } cases[] = {
+        {L"TOSNUC600", L"V1404", 10}, {L"TOSNUC600", L"V1444", 10}, {L"TOSNUC600", L"V1405", 5},
+        {L"TOSNUC600", L"V1445", 5},  {L"TOSNUC600", L"V1406", NAN}, {L"TOSNUC600", L"V1304", NAN},
+        {L"TOSNUC_M", L"V1404", 10},  {L"TOSNUC_M", L"V1424", 10},   {L"TOSNUC_M", L"V1444", 10},
+        {L"TOSNUC_M", L"V1405", 5},   {L"TOSNUC_M", L"V1304", 12},   {L"TOSNUC_M", L"V1324", 12},
+        {L"TOSNUC_M", L"V1305", 7},   {L"TOSNUC_M", L"V1325", 7},
+    };
+    NcPositionState& pos = GetNcPositionState();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.row) + L" " + c.name));
+        Select(c.row);
+        const double program[3] = {10, 0, 5}, machine[3] = {12, 0, 7};
+        for (int i = 0; i < 3; ++i) {
+            pos.program[i] = program[i];
+            pos.machine[i] = machine[i];
+        }
+        const vardats v = Named(c.name);
+        if (std::isnan(c.value)) {
+            EXPECT_EQ(v.state, 0);
+        } else {
+            EXPECT_EQ(v.state, 1);
+            EXPECT_DOUBLE_EQ(v.value, c.value);
+        }
+    }
+    for (int i = 0; i < 3; ++i)
+        pos.program[i] = pos.machine[i] = 0;
+    m = kept;
 }
 
 TEST_F(TosnucTest, TosnucMNumberMapAndSparseStore) {
