@@ -25,6 +25,7 @@
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/nctext/NcMessageList.h"
 
 #include <algorithm>
@@ -353,11 +354,19 @@ void SetOrAdd(double& target, double value, bool add) {
     target = add ? target + value : value;
 }
 
-void WriteWorkEntry(int entry, bool add) {
-    static const wchar_t kLetters[6] = {L'X', L'Y', L'Z', L'A', L'B', L'C'};
+// The machine has an axis of the letter.
+bool MachineHasAxis(wchar_t letter) {
+    const int slot = AxisLetterSlot(letter);
+    return slot >= 0 && GetNcMachineAxes().letterMap[slot] >= 0;
+}
+
+// X, Y, Z, A, B, C; TOSNUC_M also U, V and W where the machine has them.
+void WriteWorkEntry(TosnucMember m, int entry, bool add) {
+    static const wchar_t kLetters[9] = {L'X', L'Y', L'Z', L'A', L'B', L'C', L'U', L'V', L'W'};
     WorkCoordEntry& e = WorkCoordinateTable()[entry];
-    for (int k = 0; k < 6; ++k)
-        if (Has(kLetters[k])) SetOrAdd(e.offset[k], AxisValue(kLetters[k]), add);
+    for (int k = 0; k < 9; ++k)
+        if (Has(kLetters[k]) && (k < 6 || (m == TosnucMember::M && MachineHasAxis(kLetters[k]))))
+            SetOrAdd(e.offset[k], AxisValue(kLetters[k]), add);
     if (WorkIndex() == entry) SelectWorkCoordinate(nullptr, nullptr, 1, -1);
 }
 
@@ -387,7 +396,7 @@ void DataInput(TosnucMember m, NcAddressGroup* group, NcCommandDef* def) {
     const double l = Has(L'L') ? Value(L'L') : 1.0;
     if (m == TosnucMember::T520) {
         if (Has(L'L') && l != 1 && l != 2) {
-            if (Has(L'H') && (Has(L'X') || Has(L'Y') || Has(L'Z'))) WriteWorkEntry(WorkEntryOfH(Value(L'H')), add);
+            if (Has(L'H') && (Has(L'X') || Has(L'Y') || Has(L'Z'))) WriteWorkEntry(m, WorkEntryOfH(Value(L'H')), add);
             return;
         }
         if (!Has(L'R')) return;
@@ -402,7 +411,7 @@ void DataInput(TosnucMember m, NcAddressGroup* group, NcCommandDef* def) {
         if (const int n = Has(L'D') ? OffsetIndex(Value(L'D')) : 0) SetOrAdd(b[n - 1 + shift], Value(L'R'), add);
         return;
     }
-    if (Has(L'H')) WriteWorkEntry(WorkEntryOfH(Value(L'H')), add);
+    if (Has(L'H')) WriteWorkEntry(m, WorkEntryOfH(Value(L'H')), add);
 }
 
 // The D or H word's offset: geometry plus wear (TOSNUC520: the one value).

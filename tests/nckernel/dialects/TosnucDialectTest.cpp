@@ -555,6 +555,38 @@ TEST_F(TosnucTest, DataInputOfOffsetsAndWorkOffsets) {
     EXPECT_DOUBLE_EQ(w[53].offset[0], 4.0);
 }
 
+// TOSNUC_M's work-offset input takes every axis word the machine has, also U, V and W; TOSNUC600
+// takes X, Y, Z, A, B and C.
+TEST_F(TosnucTest, WorkOffsetInputOfTheMachinesAxes) {
+    NcMachineAxes& m = GetNcMachineAxes();
+    const NcMachineAxes kept = m;
+    m = NcMachineAxes{};
+    const wchar_t letters[] = {L'X', L'Y', L'Z', L'U'};
+    for (int k = 0; k < 4; ++k) {
+        m.axes[k].letter = letters[k];
+        m.axes[k].baseAxis = letters[k] - 32;
+    }
+    m.axisCount = 4;
+    BuildAxisLetterMap();
+    const struct {
+        const wchar_t* row;
+        double u, w; // the U and W offsets of G57 H901 afterwards
+    } cases[] = {{L"TOSNUC_M", 2.5, 0}, {L"TOSNUC600", 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.row)));
+        for (double& v : WorkCoordinateTable()[4].offset)
+            v = 0;
+        RunOn(c.row, "G58 H901 X1. U2. W4.\nG59 H901 U0.5\nM30\n");
+        EXPECT_TRUE(Codes().empty());
+        const double* o = WorkCoordinateTable()[4].offset;
+        EXPECT_DOUBLE_EQ(o[0], 1.0);
+        EXPECT_DOUBLE_EQ(o[6], c.u);
+        EXPECT_DOUBLE_EQ(o[8], c.w); // the machine has no W
+    }
+    m = kept;
+    BuildAxisLetterMap();
+}
+
 TEST_F(TosnucTest, OffsetWordsReadGeometryAndWear) {
     DiameterOffsetTable().geometry[2] = 1.5;
     DiameterOffsetTable().geometry[502] = 0.25;
