@@ -7,6 +7,7 @@
 #include "common/QxFormat.h"
 #include "nckernel/cnc/OffsetTables.h"
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/CoordWords.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/cycles/TosnucPatterns.h"
 #include "nckernel/dialects/LocalVariableDump.h"
@@ -15,6 +16,7 @@
 #include "nckernel/interp/CallCommands.h"
 #include "nckernel/interp/CallStack.h"
 #include "nckernel/interp/DialectEvaluator.h"
+#include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/interp/MacroExpression.h"
@@ -236,6 +238,8 @@ void SetUp(TosnucMember m) {
     TosnucState& st = GetTosnucState(m);
     st.place = PlaceOf(m);
     NameWorkSlots(m);
+    // G53-G57 select this dialect's entries (not the previous controller's).
+    SetWorkSelectionDialect({CncSelectWork, NotifyWorkCoordinateChange});
     GetNcProgramNaming().namingMode = 0;
     *g_modal = ModalStack{};
     *g_everyBlock = EveryBlockCalls{};
@@ -884,7 +888,9 @@ int64_t TosnucEventHandler(TosnucMember m, int32_t code, wchar_t* text, void* da
         ReadOffset(m, group, data);
         return 0;
     case 7013:
+        // Nothing is added to the entry being applied.
         GetTosnucState(m).selectedWorkSlot = -1;
+        WorkIndex() = -1;
         return 0;
     case 7014:
         SelectWork(m, def);

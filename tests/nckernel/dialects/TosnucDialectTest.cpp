@@ -4,7 +4,9 @@
 
 #include "nckernel/support/MacroDialectKernel.h"
 
+#include "nckernel/coords/CoordWords.h"
 #include "nckernel/coords/OriginSetting.h"
+#include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/cycles/DrillCycleCommands.h"
 #include "nckernel/dialects/TosnucDialect.h"
 #include "nckernel/interp/CallCommands.h"
@@ -634,6 +636,19 @@ TEST_F(TosnucTest, WorkSelection) {
         SelectedEntry(53, 0);
         EXPECT_DOUBLE_EQ(GetCoordinateState().OriginShift[0], 0.0);
         EXPECT_DOUBLE_EQ(GetNcPositionState().program[0], 4.0);
+    }
+    // The selected entry's offsets are applied once: the change notice leaves no slot to add.
+    testmachine::Define(L"SELECT_WORK54", L"G54", OnCmd_SELECT_WORK54);
+    for (const wchar_t* row : {L"TOSNUC600", L"TOSNUC_M", L"TOSNUC520"}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(row)));
+        WorkCoordinateTable()[1].offset[0] = 10.0;
+        // The selection a destroyed OSP controller object leaves behind.
+        SetWorkSelectionDialect({nullptr, nullptr});
+        RunOn(row, "G54\nG01 X1.\nM30\n");
+        EXPECT_TRUE(Codes().empty());
+        EXPECT_DOUBLE_EQ(WorkIndex(), 1);
+        EXPECT_DOUBLE_EQ(GetCoordinateState().WorkOffset[0], 10.0);
+        WorkCoordinateTable()[1].offset[0] = 0.0;
     }
     Select(L"TOSNUC600");
     SelectedEntry(57, 950);
