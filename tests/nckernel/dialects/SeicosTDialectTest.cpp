@@ -5,6 +5,7 @@
 #include "nckernel/support/MacroDialectKernel.h"
 
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/interp/CallCommands.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/motion/LatheOffsets.h"
@@ -330,6 +331,42 @@ void KeepSeicosRecordKind(int kind, int, int) {
 }
 
 // ENTOOL defines tool 99 and writes its record; it neither unloads the mounted tool nor changes it.
+// CALLP9028 and CALLP9029 hand the B or S value over in #146 or #147; bound to a word of another
+// letter they call as the M codes with arguments do.
+TEST_F(SeicosTTest, BAndSProgramsByTheirLetter) {
+    const struct {
+        const wchar_t* keyword;
+        const wchar_t* code;
+        const char* block;
+        long variable; // holds the value afterwards (0: none)
+        double argument; // #1 in the called program (NAN: null)
+    } cases[] = {
+        {L"CALLP9028", L"B", "B45. A2.", 146, NAN},
+        {L"CALLP9029", L"S", "S800 A2.", 147, NAN},
+        {L"CALLP9028", L"M28", "M28 A2.", 0, 2},
+        {L"CALLP9029", L"M29", "M29 A2.", 0, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.block);
+        testmachine::Define(c.keyword, c.code, std::wstring(c.keyword) == L"CALLP9028" ? OnCmd_CALLP9028 : OnCmd_CALLP9029);
+        ClearMessageList(0);
+        Select(L"SEICOS_T");
+        Run(std::string("#500=-1\n") + c.block + "\nM30\nO9028\n#500=#1\n#501=#146\nM99\nO9029\n#500=#1\n#501=#147\nM99\n");
+        EXPECT_TRUE(Codes().empty());
+        if (std::isnan(c.argument)) {
+            EXPECT_TRUE(IsNull(500));
+        } else {
+            EXPECT_DOUBLE_EQ(Var(500).value, c.argument);
+        }
+        if (c.variable != 0) {
+            EXPECT_EQ(Var(501).state, 1);
+        } else {
+            EXPECT_TRUE(IsNull(501));
+        }
+        EXPECT_EQ(GetCallDepth(), 0);
+    }
+}
+
 TEST_F(SeicosTTest, EnToolDefinesWithoutAToolChange) {
     const struct {
         const wchar_t* row;
