@@ -108,9 +108,10 @@ MacroDialect::MacroDialect(MacroMember member) : Member(member), Place(PlaceOf(m
     IfAlarmSite = 0;
     Valid = 1;
     QuietUnassignable = true;
-    IndexedMessages = true;
     ReadsBracketedVariable = true;
     const bool meldas = IsMeldas(member);
+    // Only the Meldas members tell their call sites apart by an index in the origin.
+    IndexedMessages = meldas;
     CallForm.countedProgramWord = false;
     // Yasnac binds M codes to programs as it binds G codes.
     CallForm.callsByM = member == MacroMember::Yasnac;

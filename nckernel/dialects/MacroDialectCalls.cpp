@@ -182,6 +182,19 @@ void MacroDialect::CallNumberedMacro(int code, NcAddressGroup* group, NcCommandD
         SaveLocalVariables();
         return;
     }
+    // SEICOS_T: CALLP9028 and CALLP9029 bound to a word of another letter than B or S call as the M
+    // codes with arguments do.
+    if (Member == MacroMember::SeicosT && (code == 6058 || code == 6059) && group != nullptr &&
+        group->letter != (code == 6058 ? L'B' : L'S')) {
+        const CallCode key = CodeOf(group, def);
+        if (!CallAllowed(key)) return;
+        TraceAtLevelTwo();
+        SuppressMotion();
+        if (!Called(CallSubprogram(1, 0, key, Numbered(9000.0 + (code - 6030)), WordOf(L'L')))) return;
+        AssignCallArgumentsAlt(GetMacroArguments().assignment, ActiveModalCallCount());
+        SaveLocalVariables();
+        return;
+    }
     const int depth = GetCallDepth();
     CNCFanucBase::CallNumberedMacro(code, group, def);
     // Nedac and SEICOS_T: the T, B and S programs take the rest of their block; its other commands

@@ -7,6 +7,7 @@
 
 #include "nckernel/cnc/OffsetTables.h"
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/CoordWords.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/cycles/OspHolePatterns.h"
 #include "nckernel/dialects/LocalVariableDump.h"
@@ -90,6 +91,8 @@ void SetUp() {
     const wchar_t* format = g_state.profile.workOffsetFormat;
     for (int i = 0; i < NamedWorkOffsets(); ++i)
         FormatWideString(work[i].name, 16, format, static_cast<long>(i));
+    // G15 H selects this dialect's entries (not through the previous controller's selection).
+    SetWorkSelectionDialect({CncSelectWork, NotifyWorkCoordinateChange});
     SetUpMacturnStatements();
 }
 

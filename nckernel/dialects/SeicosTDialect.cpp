@@ -26,6 +26,7 @@
 #include "nckernel/motion/MotionState.h"
 #include "toolform/qxltoollib.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <cwchar>
@@ -210,6 +211,20 @@ void MacroDialect::SeicosSystemRows() {
     map.push_back(Row(&Alarm3006, 3006, 3006, 2));
     const int32_t transform = IsControllerOption(L"F6W") != 0 ? 3005 : 3007;
     map.push_back(Row(&TransformCell, transform, transform, 1));
+    // #5003 + k and #5043 + k: the program-side position of the machine's axis k (0-12), #5023 + k
+    // its machine-side position; only the linear axes keep both in the kernel.
+    const NcMachineAxes& axes = GetNcMachineAxes();
+    const int count = std::min(axes.axisCount, 13);
+    for (int k = 0; k < count; ++k) {
+        const NcAxisRecord& a = axes.axes[k];
+        if (a.letter < L'A' || a.letter > L'Z' || a.binding != NcAxisBinding::Linear || a.bindingIndex < 0 ||
+            a.bindingIndex > 2)
+            continue;
+        const int b = a.bindingIndex;
+        map.push_back(Row(pos.program + b, 5003 + k, 5003 + k, 1, Diameter(a.letter)));
+        map.push_back(Row(pos.machine + b, 5023 + k, 5023 + k, 1, Diameter(a.letter)));
+        map.push_back(Row(pos.program + b, 5043 + k, 5043 + k, 1, Diameter(a.letter)));
+    }
     // The memory variables: 160 offsets of each array, read-only.
     if (IsControllerOption(L"MEMORY_A") != 0) {
         const int arrays[4] = {5, 6, 7, 4};

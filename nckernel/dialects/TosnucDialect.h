@@ -31,7 +31,7 @@ struct TosnucNamedVariable {
 
 // An assignment of a TOSNUC_M block that calls a macro, held until the call is made.
 struct TosnucPendingWrite {
-    long number = 0; // the resolved variable number (letters 1000 + their index)
+    long number = 0; // the resolved variable number (letters above every V number)
     vardats value;
 };
 

@@ -7,6 +7,7 @@
 #include "common/QxFormat.h"
 #include "nckernel/cnc/OffsetTables.h"
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/CoordWords.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/cycles/TosnucPatterns.h"
 #include "nckernel/dialects/LocalVariableDump.h"
@@ -15,6 +16,7 @@
 #include "nckernel/interp/CallCommands.h"
 #include "nckernel/interp/CallStack.h"
 #include "nckernel/interp/DialectEvaluator.h"
+#include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/interp/MacroExpression.h"
@@ -25,6 +27,7 @@
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/nctext/NcMessageList.h"
 
 #include <algorithm>
@@ -235,6 +238,8 @@ void SetUp(TosnucMember m) {
     TosnucState& st = GetTosnucState(m);
     st.place = PlaceOf(m);
     NameWorkSlots(m);
+    // G53-G57 select this dialect's entries (not the previous controller's).
+    SetWorkSelectionDialect({CncSelectWork, NotifyWorkCoordinateChange});
     GetNcProgramNaming().namingMode = 0;
     *g_modal = ModalStack{};
     *g_everyBlock = EveryBlockCalls{};
@@ -353,11 +358,19 @@ void SetOrAdd(double& target, double value, bool add) {
     target = add ? target + value : value;
 }
 
-void WriteWorkEntry(int entry, bool add) {
-    static const wchar_t kLetters[6] = {L'X', L'Y', L'Z', L'A', L'B', L'C'};
+// The machine has an axis of the letter.
+bool MachineHasAxis(wchar_t letter) {
+    const int slot = AxisLetterSlot(letter);
+    return slot >= 0 && GetNcMachineAxes().letterMap[slot] >= 0;
+}
+
+// X, Y, Z, A, B, C; TOSNUC_M also U, V and W where the machine has them.
+void WriteWorkEntry(TosnucMember m, int entry, bool add) {
+    static const wchar_t kLetters[9] = {L'X', L'Y', L'Z', L'A', L'B', L'C', L'U', L'V', L'W'};
     WorkCoordEntry& e = WorkCoordinateTable()[entry];
-    for (int k = 0; k < 6; ++k)
-        if (Has(kLetters[k])) SetOrAdd(e.offset[k], AxisValue(kLetters[k]), add);
+    for (int k = 0; k < 9; ++k)
+        if (Has(kLetters[k]) && (k < 6 || (m == TosnucMember::M && MachineHasAxis(kLetters[k]))))
+            SetOrAdd(e.offset[k], AxisValue(kLetters[k]), add);
     if (WorkIndex() == entry) SelectWorkCoordinate(nullptr, nullptr, 1, -1);
 }
 
@@ -387,7 +400,7 @@ void DataInput(TosnucMember m, NcAddressGroup* group, NcCommandDef* def) {
     const double l = Has(L'L') ? Value(L'L') : 1.0;
     if (m == TosnucMember::T520) {
         if (Has(L'L') && l != 1 && l != 2) {
-            if (Has(L'H') && (Has(L'X') || Has(L'Y') || Has(L'Z'))) WriteWorkEntry(WorkEntryOfH(Value(L'H')), add);
+            if (Has(L'H') && (Has(L'X') || Has(L'Y') || Has(L'Z'))) WriteWorkEntry(m, WorkEntryOfH(Value(L'H')), add);
             return;
         }
         if (!Has(L'R')) return;
@@ -402,7 +415,7 @@ void DataInput(TosnucMember m, NcAddressGroup* group, NcCommandDef* def) {
         if (const int n = Has(L'D') ? OffsetIndex(Value(L'D')) : 0) SetOrAdd(b[n - 1 + shift], Value(L'R'), add);
         return;
     }
-    if (Has(L'H')) WriteWorkEntry(WorkEntryOfH(Value(L'H')), add);
+    if (Has(L'H')) WriteWorkEntry(m, WorkEntryOfH(Value(L'H')), add);
 }
 
 // The D or H word's offset: geometry plus wear (TOSNUC520: the one value).
@@ -677,7 +690,8 @@ void CallByCode(TosnucMember m, NcAddressGroup* group, NcCommandDef* def) {
 }
 
 void ModalCallByCode(TosnucMember m, NcAddressGroup* group, NcCommandDef* def) {
-    if (g_modal->levels[g_modal->index].count > 0) {
+    // Refused while a G66 or a G66.1 call is registered.
+    if (g_modal->levels[g_modal->index].count > 0 || g_everyBlock->count > 0) {
         Post(m, -2031, 1);
         return;
     }
@@ -874,7 +888,9 @@ int64_t TosnucEventHandler(TosnucMember m, int32_t code, wchar_t* text, void* da
         ReadOffset(m, group, data);
         return 0;
     case 7013:
+        // Nothing is added to the entry being applied.
         GetTosnucState(m).selectedWorkSlot = -1;
+        WorkIndex() = -1;
         return 0;
     case 7014:
         SelectWork(m, def);

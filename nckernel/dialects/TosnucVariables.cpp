@@ -17,8 +17,10 @@
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/interp/RunControl.h"
+#include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/nctext/NcMessageList.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cwchar>
@@ -39,17 +41,25 @@ struct Cell {
     int index = 0;
 };
 
-// A name as written (V12, VA, A, or "V" with the number given apart) to its number; a letter
-// variable is 1000 + its letter index. -1: not a variable.
+// A letter variable resolves to kLetterBase + its letter index, above every number a name can
+// spell (V1000-V1030 are the modal G codes, not the letters).
+constexpr long kLetterBase = 2000000000L;
+
+bool IsLetterNumber(long n) {
+    return n >= kLetterBase && n < kLetterBase + 26;
+}
+
+// A name as written (V12, VA, A, or "V" with the number given apart) to its number. -1: not a
+// variable.
 long ResolveName(TosnucMember member, const wchar_t* name, long number) {
     std::wstring n = name != nullptr ? name : L"";
     if (member == TosnucMember::M && n.size() >= 2 && n[0] != L'V') {
         const int i = FindTosnucMName(n.c_str());
         if (i >= 0) n = L"V" + std::to_wstring(GetTosnucState(member).names[i].number);
     }
-    if (n == L"V") return number;
-    if (n.size() == 1 && IsCapital(n[0])) return 1000 + (n[0] - L'A');
-    if (n.size() == 2 && n[0] == L'V' && IsCapital(n[1])) return 1000 + (n[1] - L'A');
+    if (n == L"V") return IsLetterNumber(number) ? -1 : number;
+    if (n.size() == 1 && IsCapital(n[0])) return kLetterBase + (n[0] - L'A');
+    if (n.size() == 2 && n[0] == L'V' && IsCapital(n[1])) return kLetterBase + (n[1] - L'A');
     if (n.size() >= 2 && n[0] == L'V' && n.size() <= 10) {
         long v = 0;
         for (size_t i = 1; i < n.size(); ++i) {
@@ -66,7 +76,7 @@ bool InRange(long n, long first, long last) {
 }
 
 Cell MapNumber(TosnucMember member, long n) {
-    if (n >= 1000 && n < 1026) return {Store::Local, static_cast<int>(31 + n - 1000)};
+    if (IsLetterNumber(n)) return {Store::Local, static_cast<int>(31 + n - kLetterBase)};
     if (n == 0) return {Store::Null, 0};
     if (InRange(n, 1, 30)) return {Store::Local, static_cast<int>(n)};
     if (InRange(n, 31, 150)) return {Store::Common, static_cast<int>(n - 31)};
@@ -230,9 +240,9 @@ bool WriteTosnucMPendingVariable(const vardats& item, long number) {
 void ApplyTosnucMWrites(const std::vector<TosnucPendingWrite>& writes) {
     for (const TosnucPendingWrite& w : writes) {
         vardats v = w.value;
-        const bool letter = w.number >= 1000 && w.number < 1026;
+        const bool letter = IsLetterNumber(w.number);
         v.name[0] = L'V';
-        v.name[1] = letter ? static_cast<wchar_t>(L'A' + (w.number - 1000)) : 0;
+        v.name[1] = letter ? static_cast<wchar_t>(L'A' + (w.number - kLetterBase)) : 0;
         v.name[2] = 0;
         Access(TosnucMember::M, 1, v, letter ? -1 : w.number, false);
     }
@@ -356,6 +366,22 @@ void BuildTosnucSystemVariables(TosnucMember member) {
         xyz(pos.offsetFree, 1441);
     }
     xyz(GetSkipPositions().offsetFree, 1521);
+    // The machine's axes j (0-11) the kernel keeps positions for, the linear ones: V1404 + j and
+    // V1444 + j (TOSNUC_M also V1424 + j) their program-side position, TOSNUC_M's V1304 + j and
+    // V1324 + j their machine-side one.
+    const NcMachineAxes& axes = GetNcMachineAxes();
+    for (int j = 0; j < std::min(axes.axisCount, 12); ++j) {
+        const NcAxisRecord& a = axes.axes[j];
+        if (a.letter < L'A' || a.letter > L'Z' || a.binding != NcAxisBinding::Linear || a.bindingIndex < 0 ||
+            a.bindingIndex > 2)
+            continue;
+        const int b = a.bindingIndex;
+        for (const int32_t first : {1404, 1424, 1444})
+            if (m || first != 1424) rows.push_back(MakeSystemRow(pos.program + b, first + j, first + j, 1, flag(a.letter)));
+        if (m)
+            for (const int32_t first : {1304, 1324})
+                rows.push_back(MakeSystemRow(pos.machine + b, first + j, first + j, 1, flag(a.letter)));
+    }
     rows.push_back(MakeSystemRow(&st.alarm700, 700, 700, 2));
     rows.push_back(MakeSystemRow(&st.lastG57H, 1101, 1101, 1));
     WorkCoordEntry* work = WorkCoordinateTable();

@@ -4,6 +4,8 @@
 #include "nckernel/support/MacturnProgramKernel.h"
 
 #include "nckernel/cnc/OffsetTables.h"
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/CoordWords.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/dialects/MacturnDialect.h"
 #include "nckernel/motion/MotionState.h"
@@ -250,6 +252,30 @@ TEST_F(MultusKernel, G15SelectsWorkOffsetsUpToH200) {
         EXPECT_DOUBLE_EQ(WorkIndex(), c.index);
     }
     h.setMark = 0;
+}
+
+// A G15 block of a program selects the H entry through the dialect, whichever controller ran before;
+// only the entry's own offsets apply (on the evaluator and, for MULTUS, on its controller object).
+TEST_F(MultusKernel, G15BlockAppliesTheEntry) {
+    testmachine::Define(L"SELECT_WORK5X", L"G15", OnCmd_SELECT_WORK5X);
+    const struct {
+        const wchar_t* row;
+        int classic;
+    } cases[] = {{L"MULTUS", 1}, {L"MULTUS", 0}, {L"MULTUS_L", 1}, {L"MACTURN", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.row)) + std::to_string(c.classic));
+        ClearMessageList(0);
+        // The selection a destroyed OSP controller object leaves behind.
+        SetWorkSelectionDialect({nullptr, nullptr});
+        Select(c.row, c.classic);
+        WorkCoordinateTable()[5].offset[0] = 10.0;
+        WorkCoordinateTable()[1].offset[0] = 100.0;
+        Run("G15 H5\nG01 X1.\nM30\n");
+        EXPECT_TRUE(Codes().empty());
+        EXPECT_DOUBLE_EQ(WorkIndex(), 5);
+        EXPECT_DOUBLE_EQ(GetCoordinateState().WorkOffset[0], 10.0);
+        WorkCoordinateTable()[5].offset[0] = WorkCoordinateTable()[1].offset[0] = 0.0;
+    }
 }
 
 TEST_F(MultusKernel, HostileTextEndsInAlarmsNotHangs) {

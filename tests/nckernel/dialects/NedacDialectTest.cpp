@@ -209,4 +209,45 @@ TEST_F(NedacTest, StatementStartsAndPages) {
     EXPECT_EQ(list.size(), 6u);
 }
 
+// The call-site index in the origin belongs to the Meldas members; Nedac, Yasnac and SEICOS_T post
+// every statement and call message with index 0 under their own place.
+TEST_F(NedacTest, MessagesCarryIndexZeroOutsideMeldas) {
+    const struct {
+        const wchar_t* row;
+        const char* program;
+        long code;
+        int32_t origin;
+    } cases[] = {
+        {L"MELDAS_M", "GOTO77\n", -2516, 35 | (1 << 24)},
+        {L"MELDAS_M", "WHILE[1]\nEND1\n", -2517, 35 | (1 << 24)},
+        {L"MELDAS_M", "DO[#1+]\nEND1\n", -2517, 35 | (2 << 24)},
+        {L"MELDAS_M", "M98 L10\nM30\nO10\nM99 H77\n", -2516, 35 | (4 << 24)},
+        {L"NEDAC", "GOTO77\n", -2516, 38},
+        {L"NEDAC", "WHILE[1]\nEND1\n", -2517, 38},
+        {L"NEDAC", "DO[#1+]\nEND1\n", -2517, 38},
+        {L"NEDAC", "M98 P10\nM30\nO10\nM99 P77\n", -2516, 38},
+        {L"NEDAC", "M98 P10 L2\nM30\nO10\nM99 P77\n", -2516, 38},
+        {L"YASNAC", "GOTO77\n", -2516, 45},
+        {L"YASNAC", "DO[#1+]\nEND1\n", -2517, 45},
+        {L"YASNAC", "M98 P10\nM30\nO10\nM99 P77\n", -2516, 45},
+        {L"SEICOS_T", "GOTO77\n", -2516, 41},
+        {L"SEICOS_T", "WHILE[1]\nEND1\n", -2517, 41},
+        {L"SEICOS_T", "M98 P10\nM30\nO10\nM99 P77\n", -2516, 41},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.program);
+        ClearMessageList(0);
+        Select(c.row);
+        Run(std::string(c.program) + "M30\n");
+        ASSERT_FALSE(Codes().empty());
+        EXPECT_EQ(Codes().back(), c.code);
+        EXPECT_EQ(Origins().back(), c.origin);
+    }
+    ClearMessageList(0);
+    Select(L"NEDAC");
+    Run("G66 P9101\nG66 P9102\nG66 P9103\nG66 P9104\nG66 P9105\nG66 P9106\nG66 P9107\nM30\n");
+    EXPECT_EQ(Codes(), std::vector<long>{-2029});
+    EXPECT_EQ(Origins(), std::vector<int32_t>{38});
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include "nckernel/support/MacroDialectKernel.h"
 
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/interp/CallCommands.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/motion/LatheOffsets.h"
@@ -12,6 +13,7 @@
 #include "nckernel/motion/ToolChange.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -207,6 +209,45 @@ TEST_F(SeicosTTest, TransformStateWord) {
     EXPECT_TRUE(IsNull(3007));
 }
 
+// #5003 + k and #5043 + k read the program-side position of the machine's axis k, #5023 + k its
+// machine-side position; an axis the kernel keeps no such positions for has none.
+TEST_F(SeicosTTest, PositionVariablesOfTheMachinesAxes) {
+    LatheAxes();
+    NcMachineAxes& m = GetNcMachineAxes();
+    m.axes[0].binding = m.axes[1].binding = NcAxisBinding::Linear;
+    m.axes[0].bindingIndex = 0;
+    m.axes[1].bindingIndex = 2;
+    m.axes[2].letter = L'C';
+    m.axes[2].baseAxis = L'C' - 32;
+    m.axes[2].binding = NcAxisBinding::Rotary;
+    m.axes[2].bindingIndex = 2;
+    m.axisCount = 3;
+    BuildAxisLetterMap();
+    Select(L"SEICOS_T");
+    NcPositionState& pos = GetNcPositionState();
+    const double program[3] = {10, 0, 5}, machine[3] = {12, 0, 7};
+    for (int i = 0; i < 3; ++i) {
+        pos.program[i] = program[i];
+        pos.machine[i] = machine[i];
+    }
+    const struct {
+        long number;
+        double value; // NAN: no such variable
+    } cases[] = {{5003, 10}, {5043, 10}, {5023, 12}, {5004, 5}, {5044, 5}, {5024, 7},
+                 {5005, NAN}, {5025, NAN}, {5045, NAN}, {5001, 12}, {5002, 7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        if (std::isnan(c.value)) {
+            EXPECT_TRUE(IsNull(c.number));
+        } else {
+            EXPECT_EQ(Var(c.number).state, 1);
+            EXPECT_DOUBLE_EQ(Var(c.number).value, c.value);
+        }
+    }
+    for (int i = 0; i < 3; ++i)
+        pos.program[i] = pos.machine[i] = 0;
+}
+
 TEST_F(SeicosTTest, WorkOffsetVariablesFollowTheAxisSlots) {
     LatheAxes();
     Select(L"SEICOS_T");
@@ -290,6 +331,42 @@ void KeepSeicosRecordKind(int kind, int, int) {
 }
 
 // ENTOOL defines tool 99 and writes its record; it neither unloads the mounted tool nor changes it.
+// CALLP9028 and CALLP9029 hand the B or S value over in #146 or #147; bound to a word of another
+// letter they call as the M codes with arguments do.
+TEST_F(SeicosTTest, BAndSProgramsByTheirLetter) {
+    const struct {
+        const wchar_t* keyword;
+        const wchar_t* code;
+        const char* block;
+        long variable; // holds the value afterwards (0: none)
+        double argument; // #1 in the called program (NAN: null)
+    } cases[] = {
+        {L"CALLP9028", L"B", "B45. A2.", 146, NAN},
+        {L"CALLP9029", L"S", "S800 A2.", 147, NAN},
+        {L"CALLP9028", L"M28", "M28 A2.", 0, 2},
+        {L"CALLP9029", L"M29", "M29 A2.", 0, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.block);
+        testmachine::Define(c.keyword, c.code, std::wstring(c.keyword) == L"CALLP9028" ? OnCmd_CALLP9028 : OnCmd_CALLP9029);
+        ClearMessageList(0);
+        Select(L"SEICOS_T");
+        Run(std::string("#500=-1\n") + c.block + "\nM30\nO9028\n#500=#1\n#501=#146\nM99\nO9029\n#500=#1\n#501=#147\nM99\n");
+        EXPECT_TRUE(Codes().empty());
+        if (std::isnan(c.argument)) {
+            EXPECT_TRUE(IsNull(500));
+        } else {
+            EXPECT_DOUBLE_EQ(Var(500).value, c.argument);
+        }
+        if (c.variable != 0) {
+            EXPECT_EQ(Var(501).state, 1);
+        } else {
+            EXPECT_TRUE(IsNull(501));
+        }
+        EXPECT_EQ(GetCallDepth(), 0);
+    }
+}
+
 TEST_F(SeicosTTest, EnToolDefinesWithoutAToolChange) {
     const struct {
         const wchar_t* row;

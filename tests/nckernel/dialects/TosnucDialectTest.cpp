@@ -4,12 +4,17 @@
 
 #include "nckernel/support/MacroDialectKernel.h"
 
+#include "nckernel/coords/CoordWords.h"
 #include "nckernel/coords/OriginSetting.h"
+#include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/cycles/DrillCycleCommands.h"
 #include "nckernel/dialects/TosnucDialect.h"
+#include "nckernel/interp/CallCommands.h"
 #include "nckernel/interp/DialectEvaluator.h"
 #include "nckernel/interp/TestMachine.h"
+#include "nckernel/machinedef/NcMachineAxes.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -222,6 +227,83 @@ TEST_F(TosnucTest, Tosnuc600NumberMap) {
     EXPECT_DOUBLE_EQ(WorkCoordinateTable()[1].offset[2], 8);
 }
 
+// V1000-V1030 are the modal G-code values, read-only: none of them is a letter variable, in a
+// direct or (TOSNUC_M, a block that calls a macro) a deferred assignment.
+TEST_F(TosnucTest, ModalCodeNumbersAreNoLetterVariables) {
+    GetNcAddressTable().macroCallWords = {{L'G' - 32, {65}}};
+    for (const wchar_t* row : kMacroRows) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(row)));
+        RunOn(row, ",VA=7,VB=8,VZ=9\n,V1000=5,V1025=6\n,V1=V1000,V3=V1025\nG65 O10 ,V1001=4\nM30\n"
+                   "O10\n,V100=VB\nM99\n");
+        EXPECT_TRUE(Codes().empty());
+        EXPECT_DOUBLE_EQ(ValueOf(L"VA"), 7);
+        EXPECT_DOUBLE_EQ(ValueOf(L"VB"), 8);
+        EXPECT_DOUBLE_EQ(ValueOf(L"VZ"), 9);
+        EXPECT_EQ(Named(L"V100").state, 0); // the called program has no B
+        BlockStepState& b = GetBlockStepState();
+        b.gValues[0] = 3;
+        b.gValues[25] = 80;
+        EXPECT_DOUBLE_EQ(ValueOf(L"V1000"), 3);
+        EXPECT_DOUBLE_EQ(ValueOf(L"V1025"), 80);
+        b.gValues[0] = b.gValues[25] = 0;
+        EXPECT_NE(ValueOf(L"V1"), 7);
+        EXPECT_NE(ValueOf(L"V3"), 9);
+    }
+    GetNcAddressTable().macroCallWords.clear();
+}
+
+// The appended axis rows: V1404 + j and V1444 + j (TOSNUC_M also V1424 + j) read the program-side
+// position of the machine's axis j, TOSNUC_M's V1304 + j and V1324 + j its machine-side position.
+TEST_F(TosnucTest, PositionVariablesOfTheMachinesAxes) {
+    NcMachineAxes& m = GetNcMachineAxes();
+    const NcMachineAxes kept = m;
+    m = NcMachineAxes{};
+    const struct {
+        wchar_t letter;
+        NcAxisBinding binding;
+        int index;
+    } axes[] = {{L'X', NcAxisBinding::Linear, 0}, {L'Z', NcAxisBinding::Linear, 2}, {L'C', NcAxisBinding::Rotary, 2}};
+    for (int k = 0; k < 3; ++k) {
+        m.axes[k].letter = axes[k].letter;
+        m.axes[k].baseAxis = axes[k].letter - 32;
+        m.axes[k].binding = axes[k].binding;
+        m.axes[k].bindingIndex = axes[k].index;
+    }
+    m.axisCount = 3;
+    BuildAxisLetterMap();
+    const struct {
+        const wchar_t* row;
+        const wchar_t* name;
+        double value; // NAN: no row holds the number
+    } cases[] = {
+        {L"TOSNUC600", L"V1404", 10}, {L"TOSNUC600", L"V1444", 10}, {L"TOSNUC600", L"V1405", 5},
+        {L"TOSNUC600", L"V1445", 5},  {L"TOSNUC600", L"V1406", NAN}, {L"TOSNUC600", L"V1304", NAN},
+        {L"TOSNUC_M", L"V1404", 10},  {L"TOSNUC_M", L"V1424", 10},   {L"TOSNUC_M", L"V1444", 10},
+        {L"TOSNUC_M", L"V1405", 5},   {L"TOSNUC_M", L"V1304", 12},   {L"TOSNUC_M", L"V1324", 12},
+        {L"TOSNUC_M", L"V1305", 7},   {L"TOSNUC_M", L"V1325", 7},
+    };
+    NcPositionState& pos = GetNcPositionState();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.row) + L" " + c.name));
+        Select(c.row);
+        const double program[3] = {10, 0, 5}, machine[3] = {12, 0, 7};
+        for (int i = 0; i < 3; ++i) {
+            pos.program[i] = program[i];
+            pos.machine[i] = machine[i];
+        }
+        const vardats v = Named(c.name);
+        if (std::isnan(c.value)) {
+            EXPECT_EQ(v.state, 0);
+        } else {
+            EXPECT_EQ(v.state, 1);
+            EXPECT_DOUBLE_EQ(v.value, c.value);
+        }
+    }
+    for (int i = 0; i < 3; ++i)
+        pos.program[i] = pos.machine[i] = 0;
+    m = kept;
+}
+
 TEST_F(TosnucTest, TosnucMNumberMapAndSparseStore) {
     Select(L"TOSNUC_M");
     MacroVariableStorage& s = GetMacroVariableStorage();
@@ -403,7 +485,11 @@ TEST_F(TosnucTest, CallErrors) {
         {"G66 O100\nG66 O100\nG67\nM30\nO100\nM99\n", -2031, 3},
         {"G66 O100\nG66.1 O100\nG67\nM30\nO100\nM99\n", -2031, 4},
         {"G66.1 O100\nG66 O100\nG67\nM30\nO100\nM99\n", -2031, 2},
+        // A modal call by code while a G66 or a G66.1 call is registered.
+        {"G66 O100\nG110\nG67\nM30\nO100\nM99\n", -2031, 1},
+        {"G66.1 O100\nG110\nG67\nM30\nO100\nM99\n", -2031, 1},
     };
+    testmachine::Define(L"MODALCALL2BYGM", L"G110", OnCmd_MODALCALL2BYGM);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.program);
         RunOn(L"TOSNUC600", c.program);
@@ -471,6 +557,38 @@ TEST_F(TosnucTest, DataInputOfOffsetsAndWorkOffsets) {
     EXPECT_DOUBLE_EQ(w[53].offset[0], 4.0);
 }
 
+// TOSNUC_M's work-offset input takes every axis word the machine has, also U, V and W; TOSNUC600
+// takes X, Y, Z, A, B and C.
+TEST_F(TosnucTest, WorkOffsetInputOfTheMachinesAxes) {
+    NcMachineAxes& m = GetNcMachineAxes();
+    const NcMachineAxes kept = m;
+    m = NcMachineAxes{};
+    const wchar_t letters[] = {L'X', L'Y', L'Z', L'U'};
+    for (int k = 0; k < 4; ++k) {
+        m.axes[k].letter = letters[k];
+        m.axes[k].baseAxis = letters[k] - 32;
+    }
+    m.axisCount = 4;
+    BuildAxisLetterMap();
+    const struct {
+        const wchar_t* row;
+        double u, w; // the U and W offsets of G57 H901 afterwards
+    } cases[] = {{L"TOSNUC_M", 2.5, 0}, {L"TOSNUC600", 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.row)));
+        for (double& v : WorkCoordinateTable()[4].offset)
+            v = 0;
+        RunOn(c.row, "G58 H901 X1. U2. W4.\nG59 H901 U0.5\nM30\n");
+        EXPECT_TRUE(Codes().empty());
+        const double* o = WorkCoordinateTable()[4].offset;
+        EXPECT_DOUBLE_EQ(o[0], 1.0);
+        EXPECT_DOUBLE_EQ(o[6], c.u);
+        EXPECT_DOUBLE_EQ(o[8], c.w); // the machine has no W
+    }
+    m = kept;
+    BuildAxisLetterMap();
+}
+
 TEST_F(TosnucTest, OffsetWordsReadGeometryAndWear) {
     DiameterOffsetTable().geometry[2] = 1.5;
     DiameterOffsetTable().geometry[502] = 0.25;
@@ -518,6 +636,19 @@ TEST_F(TosnucTest, WorkSelection) {
         SelectedEntry(53, 0);
         EXPECT_DOUBLE_EQ(GetCoordinateState().OriginShift[0], 0.0);
         EXPECT_DOUBLE_EQ(GetNcPositionState().program[0], 4.0);
+    }
+    // The selected entry's offsets are applied once: the change notice leaves no slot to add.
+    testmachine::Define(L"SELECT_WORK54", L"G54", OnCmd_SELECT_WORK54);
+    for (const wchar_t* row : {L"TOSNUC600", L"TOSNUC_M", L"TOSNUC520"}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(row)));
+        WorkCoordinateTable()[1].offset[0] = 10.0;
+        // The selection a destroyed OSP controller object leaves behind.
+        SetWorkSelectionDialect({nullptr, nullptr});
+        RunOn(row, "G54\nG01 X1.\nM30\n");
+        EXPECT_TRUE(Codes().empty());
+        EXPECT_DOUBLE_EQ(WorkIndex(), 1);
+        EXPECT_DOUBLE_EQ(GetCoordinateState().WorkOffset[0], 10.0);
+        WorkCoordinateTable()[1].offset[0] = 0.0;
     }
     Select(L"TOSNUC600");
     SelectedEntry(57, 950);
