@@ -108,6 +108,9 @@ TEST_F(ReportCellsTest, OffsetColumnsInBothStyles) {
         st.lengthValue = 1.25;
         GetReportOptions().offsetRanges = c.ranges;
         EXPECT_EQ(Row(&t)[9], c.want) << c.low << " " << c.high;
+        // The single-process table's offset columns narrow to the range style.
+        for (int column : {9, 10})
+            EXPECT_EQ(GetReportColumnSet().columns[column].width, c.ranges ? 80 : 120) << column;
     }
     EXPECT_EQ(Row(nullptr)[9], L""); // no tool, no offsets
 }
